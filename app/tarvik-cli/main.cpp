@@ -1,0 +1,109 @@
+// tarvik-cli: the headless front end. Every subcommand that prints data prints ';'-separated CSV on standard output;
+// messages go to standard error.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvik/build_info.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folders {
+  fs::path Program;    // where the program is installed
+  fs::path DataRO;     // read-only data: texts, component databases, demo workspace
+  fs::path Admin;      // preferences, hidden parameters, logs
+  fs::path Workspace;  // root holding the user's data tree
+};
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return (v != nullptr && *v != '\0') ? std::string(v) : fallback;
+}
+
+Folders FindFolders(const std::string& dataOverride) {
+  Folders f;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  f.Program = ec ? fs::current_path() : exe.parent_path();
+  fs::path data = !dataOverride.empty() ? fs::path(dataOverride) : fs::path(tarvik::build_info::kSourceDataDir);
+  f.DataRO = data / "DataRO";
+  const std::string home = EnvOr("HOME", fs::current_path().string());
+  const std::string tarvikHome = EnvOr("TARVIK_HOME", "");
+  if (!tarvikHome.empty()) {
+    f.Admin = fs::path(tarvikHome) / "Admin";
+    f.Workspace = fs::path(tarvikHome);
+  } else {
+    f.Admin = fs::path(EnvOr("XDG_CONFIG_HOME", home + "/.config")) / "tarvik";
+    f.Workspace = fs::path(home);
+  }
+  f.Workspace /= "Tarvik7.0_Data";
+  return f;
+}
+
+void PrintHelp(std::ostream& out) {
+  out << "tarvik-cli " << tarvik::build_info::kVersion << " - headless photovoltaic system design and simulation\n"
+      << "\n"
+      << "Usage: tarvik-cli [--version | --help] COMMAND [OPTIONS]\n"
+      << "\n"
+      << "Commands:\n"
+      << "  demo [--data DIR]   show the program version and the folders it uses\n"
+      << "\n"
+      << "Data is printed as ';'-separated CSV on standard output; messages go to standard error.\n"
+      << "TARVIK_HOME, when set, holds the administration folder and the workspace (for tests and demos).\n";
+}
+
+std::string Describe(const fs::path& p) {
+  std::error_code ec;
+  return p.string() + (fs::exists(p, ec) ? "" : "  (not created yet)");
+}
+
+int RunDemo(const std::vector<std::string_view>& args) {
+  std::string data;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--data" && i + 1 < args.size()) {
+      data = std::string(args[++i]);
+    } else {
+      std::cerr << "demo: unknown option '" << args[i] << "'\n";
+      return 2;
+    }
+  }
+  const Folders f = FindFolders(data);
+  std::cout << "Tarvik " << tarvik::build_info::kVersion << " (" << tarvik::build_info::kBuildType << " build)\n"
+            << "\n"
+            << "Folders in use:\n"
+            << "  program          " << Describe(f.Program) << "\n"
+            << "  read-only data   " << Describe(f.DataRO) << "\n"
+            << "  administration   " << Describe(f.Admin) << "\n"
+            << "  workspace        " << Describe(f.Workspace) << "\n"
+            << "\n"
+            << "Nothing to simulate yet: the demo project arrives with the simulation engine.\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    PrintHelp(std::cerr);
+    return 2;
+  }
+  const std::string_view cmd = args.front();
+  std::vector<std::string_view> rest(args.begin() + 1, args.end());
+  if (cmd == "--version" || cmd == "-V") {
+    std::cout << "tarvik-cli " << tarvik::build_info::kVersion << "\n";
+    return 0;
+  }
+  if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+    PrintHelp(std::cout);
+    return 0;
+  }
+  if (cmd == "demo") return RunDemo(rest);
+  std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";
+  return 2;
+}

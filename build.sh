@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Single entry point: installs what is missing, builds, and runs the demo, the tests or the benchmarks.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$ROOT"
+
+usage() {
+  cat <<'EOT'
+Usage: ./build.sh COMMAND [ARGS...]
+
+  demo            install missing packages, build Release, run the demo
+  test [REGEX]    install missing packages, build the sanitised test configuration, run the tests
+                  (REGEX, when given, is passed to ctest -R to run only matching tests)
+  bench [FILTER]  build Release and run the benchmarks (FILTER goes to --benchmark_filter)
+  build           install missing packages and build Release only
+  deps            install missing packages only
+EOT
+}
+
+JOBS="${JOBS:-$(nproc)}"
+
+install_deps() {
+  local missing=() pkg
+  while IFS= read -r pkg; do
+    pkg="${pkg%%#*}"
+    pkg="$(echo "$pkg" | xargs)"
+    [ -z "$pkg" ] && continue
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done <"$ROOT/deps/debian-packages.txt"
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "== Installing missing packages: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -q
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+setup_ccache() {
+  if command -v ccache >/dev/null 2>&1; then
+    # The cache lives outside the source tree; precompiled headers need the sloppiness settings.
+    export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarvik-ccache}"
+    export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    CCACHE_ARG=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  else
+    CCACHE_ARG=()
+  fi
+}
+
+configure_and_build() {
+  local dir="$1" type="$2"
+  shift 2
+  setup_ccache
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${CCACHE_ARG[@]}" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+RELEASE_DIR="$ROOT/build/release"
+TEST_DIR="$ROOT/build/test"
+
+cmd="${1:-}"
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  deps)
+    install_deps
+    ;;
+  build)
+    install_deps
+    configure_and_build "$RELEASE_DIR" Release -DTARVIK_BUILD_TESTS=OFF
+    ;;
+  demo)
+    install_deps
+    configure_and_build "$RELEASE_DIR" Release -DTARVIK_BUILD_TESTS=OFF
+    export TARVIK_HOME="${TARVIK_HOME:-$ROOT/build/demo-home}"
+    "$RELEASE_DIR/app/tarvik-cli/tarvik-cli" demo --data "$ROOT/data"
+    ;;
+  test)
+    install_deps
+    configure_and_build "$TEST_DIR" Sanitize -DTARVIK_BUILD_BENCH=OFF
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+    ctest_args=(--test-dir "$TEST_DIR" --output-on-failure -j "$JOBS")
+    [ $# -gt 0 ] && ctest_args+=(-R "$1")
+    ctest "${ctest_args[@]}"
+    ;;
+  bench)
+    install_deps
+    configure_and_build "$RELEASE_DIR" Release -DTARVIK_BUILD_TESTS=OFF
+    filter="${1:-.}"
+    for b in "$RELEASE_DIR"/bench/bench_*; do
+      [ -x "$b" ] || continue
+      echo "== $(basename "$b")"
+      "$b" --benchmark_filter="$filter"
+    done
+    ;;
+  -h | --help | help)
+    usage
+    ;;
+  *)
+    usage
+    exit 2
+    ;;
+esac

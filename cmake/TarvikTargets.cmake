@@ -1,0 +1,43 @@
+# Helpers shared by every area library, program, test suite and benchmark.
+
+set(TARVIK_WARNINGS -Wall -Wextra -Werror)
+
+# Heavy standard headers are precompiled once per target.
+set(TARVIK_PCH_HEADERS <string> <string_view> <vector> <map> <unordered_map> <memory> <functional>
+    <algorithm> <optional> <variant> <cmath> <cstdint> <array> <span>)
+
+function(tarvik_common_options target)
+  target_compile_options(${target} PRIVATE ${TARVIK_WARNINGS})
+  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
+  target_precompile_headers(${target} PRIVATE ${TARVIK_PCH_HEADERS})
+endfunction()
+
+# tarvik_area(NAME [DEPS lib...] [SYSTEM_DEPS lib...])
+# One library per area of src/, holding every .cpp below src/NAME. An area links only the areas below it.
+function(tarvik_area name)
+  cmake_parse_arguments(A "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  add_library(tarvik_${name} STATIC ${_srcs})
+  add_library(tarvik::${name} ALIAS tarvik_${name})
+  target_include_directories(tarvik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+  tarvik_common_options(tarvik_${name})
+  target_link_libraries(tarvik_${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
+endfunction()
+
+# tarvik_test_area(NAME DEPS lib...)
+# One GoogleTest program per area of tests/, holding every .cpp below tests/NAME.
+function(tarvik_test_area name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${_srcs})
+  tarvik_common_options(test_${name})
+  target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE
+    TARVIK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${name}/data"
+    TARVIK_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name})
+endfunction()
