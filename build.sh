@@ -46,6 +46,9 @@ setup_ccache() {
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarvik-ccache}"
     export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
     export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    # Paths are hashed relative to the checkout, so that a fresh clone elsewhere (as CI makes) hits the cache.
+    export CCACHE_BASEDIR="$ROOT"
+    export CCACHE_NOHASHDIR=true
     CCACHE_ARG=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   else
     CCACHE_ARG=()

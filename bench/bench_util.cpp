@@ -2,10 +2,11 @@
 
 #include "util/version_number.h"
 
-static void BM_ParseVersionNumber(benchmark::State& state) {
+static void BM_ParseVersion(benchmark::State& state) {
   for (auto _ : state) {
-    auto v = tarvik::ParseVersionNumber("7.4.12");
+    tarvik::TVersion v;
+    v.Parse("7.4.12");
     benchmark::DoNotOptimize(v);
   }
 }
-BENCHMARK(BM_ParseVersionNumber);
+BENCHMARK(BM_ParseVersion);

@@ -23,4 +23,6 @@ void InitThreadGlobalVarsFromMain() {
   if (m != nullptr && m != &tlsVars) tlsVars.CopyInst(*m);
 }
 
+void ResetThreadGlobalVars() { tlsVars = TGlobalVars(); }
+
 }  // namespace tarvik

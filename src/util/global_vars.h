@@ -70,8 +70,11 @@ class TGlobalVars {
   bool MNNetDataImportWarningDisplayed = false;
   uint16_t PlotErrMessage = 0xFFFF;
 
-  // Copies every field; nothing is shared afterwards.
-  void CopyInst(const TGlobalVars& other) { *this = other; }
+  // Copies every field (stacks with their counts, random-draw state, averaging sums, error codes, a full copy
+  // of MathErrorRec); nothing is shared afterwards.
+  void CopyInst(const TGlobalVars& other) {
+    if (this != &other) *this = other;
+  }
 };
 
 // The calling thread's settings. Never null: a thread that was not prepared gets fresh defaults on first use.
@@ -80,7 +83,11 @@ TGlobalVars& ThreadGlobalVars();
 TGlobalVars& MainGlobalVars();
 // Marks the calling thread as the main thread (its settings become MainGlobalVars). Called once at start-up.
 void SetMainThreadGlobalVars();
-// Gives the calling (worker) thread a copy of the main thread's settings.
+// Gives the calling (worker) thread a copy of the main thread's settings. The main thread keeps writing its own
+// object (every number read sets ErrStr), so a thread started by the main thread is best given a copy taken on
+// the main thread when it is created: ThreadGlobalVars().CopyInst(copyTakenAtCreation) in the worker.
 void InitThreadGlobalVarsFromMain();
+// Returns the calling thread's settings to their initial values (a pooled thread at the end of its task).
+void ResetThreadGlobalVars();
 
 }  // namespace tarvik

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "util/date_type.h"
+#include "util/param_ident.h"
+#include "util/version_number.h"
+
 namespace tarvik {
 
 enum tLanguage : uint8_t {
@@ -31,12 +35,23 @@ struct TRuntimeEnv {
   bool BeepSound = false;
   tLanguage Language = lgEnglish;  // the interface language of the process
   int VersionMajor = 0, VersionMinor = 0, VersionRelease = 0, VersionBuild = 0;
-  std::string AdminPath;   // administration folder (logs, preferences), with a trailing '/'
-  std::string DataROPath;  // read-only data folder, with a trailing '/'
+  TDate ReleaseDate = kDefaultDate;  // the program's release date (written in the log's first line)
+  std::string AdminPath;             // administration folder (logs, preferences), with a trailing '/'
+  std::string DataROPath;            // read-only data folder, with a trailing '/'
 };
 
 // The process's environment facts. Set up once on the main thread before any worker starts.
 TRuntimeEnv& RuntimeEnv();
+
+// The running program's version, from the fields above.
+TVersion RuntimeVersion();
+void SetRuntimeVersion(const TVersion& version);
+
+// Hidden model parameters live in a higher layer, which installs its reader here at start-up. Until then (and for
+// identifiers the table does not hold) the default is the value.
+using THiddenParamReader = double (*)(TParamIdent ident, double defaultValue);
+void SetHiddenParamReader(THiddenParamReader reader);
+double GetHiddenParamVal(TParamIdent ident, double defaultValue);
 
 // The language the calling thread translates into: the process language unless the thread switched it for a
 // lookup. The switch is per thread, so one thread asking for English names never changes another's texts.

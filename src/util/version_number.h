@@ -1,23 +1,50 @@
 #pragma once
-// Dotted version numbers ("7.4.12"), as carried by program builds and stored objects.
-#include <compare>
-#include <optional>
+// The version record: the running program's version and the version stamped into every stored object.
 #include <string>
 #include <string_view>
 
 namespace tarvik {
 
-struct VersionNumber {
+struct TVersion {
   int Major = 0;
   int Minor = 0;
   int Release = 0;
+  int Build = 0;
 
-  auto operator<=>(const VersionNumber&) const = default;
-  std::string ToString() const;
+  constexpr TVersion() = default;
+  constexpr TVersion(int major, int minor, int release, int build = 0)
+      : Major(major), Minor(minor), Release(release), Build(build) {}
+
+  // Fills the record (first set to zero) from a text. The text is trimmed and every character other than a digit
+  // or '.' is dropped; then "d.dd" (as "3.41") and "ddd" give Major, Minor and Release one digit each; any other text
+  // is split at '.', and each of the first three parts that is a whole number gives Major, Minor and Release in that
+  // order (a part that is not leaves its field 0); with exactly four parts the fourth gives Build.
+  void Parse(std::string_view text);
+  static TVersion FromString(std::string_view text) {
+    TVersion v;
+    v.Parse(text);
+    return v;
+  }
+
+  // "Major.Minor.Release", or "Major.Minor" when minorOnly is set.
+  std::string ToString(bool minorOnly = false) const;
+
+  // Comparisons on Major, Minor and Release; the build number is ignored.
+  bool Equals(const TVersion& other) const { return Compare(other.Major, other.Minor, other.Release) == 0; }
+  bool Equals(int major, int minor, int release) const { return Compare(major, minor, release) == 0; }
+  bool IsOlderThan(int major, int minor, int release) const { return Compare(major, minor, release) < 0; }
+  bool IsOlderThanOrEqualTo(int major, int minor, int release) const { return Compare(major, minor, release) <= 0; }
+  bool IsNewerThan(int major, int minor, int release) const { return Compare(major, minor, release) > 0; }
+  bool IsNewerThan(const TVersion& other) const { return Compare(other.Major, other.Minor, other.Release) > 0; }
+  bool IsNewerThanOrEqualTo(int major, int minor, int release) const { return Compare(major, minor, release) >= 0; }
+
+  // -1, 0 or 1 as this version is older than, equal to or newer than major.minor.release.
+  int Compare(int major, int minor, int release) const {
+    if (Major != major) return Major < major ? -1 : 1;
+    if (Minor != minor) return Minor < minor ? -1 : 1;
+    if (Release != release) return Release < release ? -1 : 1;
+    return 0;
+  }
 };
-
-// Parses "M", "M.m" or "M.m.r" (missing parts are 0); surrounding blanks are ignored.
-// Returns nothing on any other text, including negative or overflowing numbers.
-std::optional<VersionNumber> ParseVersionNumber(std::string_view text);
 
 }  // namespace tarvik

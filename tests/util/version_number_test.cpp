@@ -5,27 +5,52 @@
 namespace tarvik {
 namespace {
 
-TEST(VersionNumber, ParsesAndOrders) {
+TEST(Version, ParseFollowsTheCompactAndDottedForms) {
   struct Case {
     const char* text;
-    bool ok;
-    VersionNumber v;
+    TVersion v;
   } cases[] = {
-      {"7", true, {7, 0, 0}},        {"7.4", true, {7, 4, 0}},    {" 7.4.12 ", true, {7, 4, 12}},
-      {"", false, {}},               {"7.", false, {}},           {"7..1", false, {}},
-      {"7.4.1.2", false, {}},        {"-1.2", false, {}},         {"a.b", false, {}},
-      {"99999999999", false, {}},    {"7.4x", false, {}},
+      {"3.41", {3, 4, 1, 0}},            // one digit, point, two digits: one digit each
+      {"341", {3, 4, 1, 0}},             // three digits: one each
+      {"7.4.12", {7, 4, 12, 0}},         //
+      {" V7.4.12 beta", {7, 4, 12, 0}},  // letters and blanks are dropped
+      {"7.4.12.1234", {7, 4, 12, 1234}},
+      {"7.4", {7, 4, 0, 0}},
+      {"7", {7, 0, 0, 0}},
+      {"12.41", {12, 41, 0, 0}},  // not the compact form
+      {"3412", {3412, 0, 0, 0}},
+      {"7..2", {7, 0, 2, 0}},           // an empty part leaves its field 0
+      {"7.4.12.5.6", {7, 4, 12, 0}},    // five parts: no build
+      {"99999999999.1", {0, 1, 0, 0}},  // too large for a whole number
+      {"", {0, 0, 0, 0}},
+      {"abc", {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
-    auto v = ParseVersionNumber(c.text);
-    ASSERT_EQ(v.has_value(), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(*v, c.v) << c.text;
-    }
+    TVersion v;
+    v.Build = 99;  // Parse starts from zero
+    v.Parse(c.text);
+    EXPECT_EQ(v.Major, c.v.Major) << c.text;
+    EXPECT_EQ(v.Minor, c.v.Minor) << c.text;
+    EXPECT_EQ(v.Release, c.v.Release) << c.text;
+    EXPECT_EQ(v.Build, c.v.Build) << c.text;
   }
-  EXPECT_LT(*ParseVersionNumber("7.4.9"), *ParseVersionNumber("7.4.10"));
-  EXPECT_LT(*ParseVersionNumber("6.99"), *ParseVersionNumber("7"));
-  EXPECT_EQ(ParseVersionNumber("7.4.12")->ToString(), "7.4.12");
+}
+
+TEST(Version, TextAndComparisonsIgnoreBuild) {
+  TVersion v(7, 4, 12, 3);
+  EXPECT_EQ(v.ToString(), "7.4.12");
+  EXPECT_EQ(v.ToString(true), "7.4");
+  EXPECT_TRUE(v.Equals(TVersion(7, 4, 12, 99)));
+  EXPECT_FALSE(v.Equals(TVersion(7, 4, 11, 3)));
+  EXPECT_TRUE(v.IsOlderThanOrEqualTo(7, 4, 12));
+  EXPECT_TRUE(v.IsOlderThanOrEqualTo(7, 5, 0));
+  EXPECT_TRUE(v.IsOlderThanOrEqualTo(8, 0, 0));
+  EXPECT_FALSE(v.IsOlderThanOrEqualTo(7, 4, 11));
+  EXPECT_FALSE(v.IsOlderThanOrEqualTo(6, 99, 99));
+  EXPECT_TRUE(v.IsOlderThan(7, 4, 13));
+  EXPECT_FALSE(v.IsOlderThan(7, 4, 12));
+  EXPECT_TRUE(v.IsNewerThan(7, 3, 99));
+  EXPECT_TRUE(v.IsNewerThanOrEqualTo(7, 4, 12));
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Text encodings: UTF-8 (the system's strings) and code page 1252 (the single-byte encoding of the CSV tables the
+// system writes and of older files).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+// Decodes the UTF-8 character at byte index i and advances i past it. A malformed byte gives U+FFFD and advances
+// by one byte.
+char32_t DecodeUtf8(std::string_view text, size_t& i);
+// Appends the UTF-8 form of a code point (surrogates and values above U+10FFFF become U+FFFD).
+void AppendUtf8(std::string& out, char32_t code);
+// Number of characters (code points) of a UTF-8 text.
+size_t Utf8Length(std::string_view text);
+// Byte length of the first n characters of a UTF-8 text (the whole length when it has fewer).
+size_t Utf8PrefixBytes(std::string_view text, size_t n);
+// Byte index where the last character of a UTF-8 text begins (0 for an empty text).
+size_t Utf8LastCharStart(std::string_view text);
+// Whether a text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+// The code-page-1252 encoding. Stateless, so one object serves every thread.
+class TEncoding1252 {
+ public:
+  // The code point of a byte (the five undefined bytes 81, 8D, 8F, 90, 9D map to the C1 controls of that value).
+  static char32_t ToCodePoint(unsigned char byte);
+  // The byte of a code point; false when the code page has none.
+  static bool FromCodePoint(char32_t code, unsigned char& byte);
+  // Single-byte text to UTF-8.
+  std::string ToUtf8(std::string_view bytes) const;
+  // UTF-8 text to single bytes; a character the code page lacks becomes the replacement byte.
+  std::string FromUtf8(std::string_view utf8, char replacement = '?') const;
+};
+
+// The shared code-page-1252 encoding object, created on first use and kept for the whole run (thread-safe).
+const TEncoding1252& GetEncoding1252();
+
+}  // namespace tarvik
