@@ -52,5 +52,8 @@ function(tarvik_test_area name)
   target_compile_definitions(test_${name} PRIVATE
     TARVIK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${name}/data"
     TARVIK_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name})
+  # One CTest test per area program: a sanitised process start costs more than most test cases, so running each
+  # case in its own process would multiply the suite's time. GTEST_FILTER selects cases within an area.
+  add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS ${name})
 endfunction()
