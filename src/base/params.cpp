@@ -7,6 +7,7 @@
 
 #include "util/log.h"
 #include "util/runtime_env.h"
+#include "util/string_utils.h"
 
 namespace tarvik {
 
@@ -16,17 +17,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return s;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 bool ParseReal(std::string_view s, double& value) {
@@ -104,7 +94,7 @@ tErrorRec TParams::ReadText(std::string_view aContent, const std::string& aFileN
         Trim(aContent.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
     start = lf == std::string_view::npos ? aContent.size() + 1 : lf + 1;
     ++lineNo;
-    if (SameNoCase(line, "END")) break;
+    if (SameTextAscii(line, "END")) break;
     if (line.empty() || line.front() == '#' || line.substr(0, 2) == "//") continue;
     const size_t sep = line.find(';');
     if (sep == std::string_view::npos) {

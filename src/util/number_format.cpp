@@ -50,35 +50,7 @@ int FormatFixedAbs(double ax, int decimals, char thouSep, char* out, bool& isZer
       done = true;
     }
   }
-  if (ax != 0 && !done) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific);
-    const char* p = buf;
-    for (; p < r.ptr && *p != 'e'; ++p)
-      if (*p != '.') digits[nd++] = *p;
-    int exp10 = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exp10);
-    pointPos = exp10 + 1;
-    const int keep = pointPos + decimals;
-    if (keep < 0) {
-      nd = 0;
-    } else if (keep < nd) {
-      const bool up = digits[keep] >= '5';
-      nd = keep;
-      if (up) {
-        int i = nd - 1;
-        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-        if (i >= 0) {
-          digits[i]++;
-        } else {
-          std::memmove(digits + 1, digits, static_cast<size_t>(nd));
-          digits[0] = '1';
-          ++nd;
-          ++pointPos;
-        }
-      }
-    }
-  }
+  if (ax != 0 && !done) RoundShortestDecimal(ax, decimals, digits, nd, pointPos);
   isZero = true;
   for (int i = 0; i < nd; ++i)
     if (digits[i] != '0') isZero = false;
@@ -133,6 +105,40 @@ std::string RealSeqStr(std::span<const T> values, int count, uint8_t width, uint
 }
 
 }  // namespace
+
+bool RoundShortestDecimal(double ax, int decimals, char* digits, int& nd, int& pointPos) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific);
+  // buf = d[.ddd]e[+-]xx
+  nd = 0;
+  const char* p = buf;
+  for (; p < r.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits[nd++] = *p;
+  int exp10 = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exp10);
+  pointPos = exp10 + 1;
+  const int keep = pointPos + decimals;
+  if (keep >= nd) return false;
+  if (keep < 0) {
+    nd = 0;
+    return true;
+  }
+  const bool up = digits[keep] >= '5';
+  nd = keep;
+  if (up) {
+    int i = nd - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      digits[i]++;
+    } else {
+      std::memmove(digits + 1, digits, static_cast<size_t>(nd));
+      digits[0] = '1';
+      ++nd;
+      ++pointPos;
+    }
+  }
+  return true;
+}
 
 // ---- Integer and Boolean texts ----
 
@@ -410,15 +416,23 @@ int SignifDecimals(double x, int signifDigits, int maxDecimals, bool wholeAsZero
 }
 
 double SignifScaleFactor(std::span<const double> values, int signifDigits) {
+  return SignifScaleFactor(values, signifDigits, Log10, Power10);
+}
+
+double SignifScaleFactor(std::span<const double> values, int signifDigits, double (*log10Fn)(double),
+                         double (*power10Fn)(double)) {
   if (values.empty()) return 100;
   const auto [mn, mx] = std::minmax_element(values.begin(), values.end());
   const double m = std::max(std::fabs(*mn), std::fabs(*mx));
+  return SignifScaleForMagnitude(m, signifDigits, log10Fn, power10Fn, log10Fn(3));
+}
+
+double SignifScaleForMagnitude(double m, int signifDigits, double (*log10Fn)(double), double (*power10Fn)(double),
+                               double log3) {
   if (m < kZeroTol) return 0;
-  const double v = signifDigits - Log10(m);
+  const double v = signifDigits - log10Fn(m);
   const double k = std::trunc(v);
-  const double f = v - k;
-  const double log3 = Log10(3);
-  return f > log3 ? Power10(k + log3) : Power10(k);
+  return v - k > log3 ? power10Fn(k + log3) : power10Fn(k);
 }
 
 std::string EnergyPowerStr(int kind, int scaleClass, double value, bool withValue, bool withUnit) {

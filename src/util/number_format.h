@@ -56,6 +56,12 @@ std::string PluralSuffix(int64_t count, std::string_view word, std::string_view 
 
 // ---- Real texts ----
 
+// Rounds ax (> 0) half away from zero to `decimals` decimals (negative: tens, hundreds...) on its shortest
+// decimal text, so that 2.675, stored as 2.67499999..., goes up as it reads. digits (room for 32) receives the
+// significant digits, nd their count (0 when the value rounds to 0), pointPos how many stand before the decimal
+// point. False, with the digits unrounded, when the text has no more than `decimals` decimals.
+bool RoundShortestDecimal(double ax, int decimals, char* digits, int& nd, int& pointPos);
+
 // The real in a right-aligned field of width characters (width 0: no fixed width, leading blanks removed),
 // decimals rounded half away from zero. Zero (below 1e-9) gives blanks with blankZero or NA_Val_Use bit 3;
 // infinity gives "INF"; -9999, NaN and -999900 (an undefined percentage) follow NA_Val_Use bits 0 (blanks)
@@ -80,6 +86,14 @@ std::string DegStrUnit(double angleRad, uint8_t width, uint8_t decimals);
 int SignifDecimals(double x, int signifDigits, int maxDecimals, bool wholeAsZero = false);
 // Factor that turns the values into whole numbers of about signifDigits significant digits (100 when empty).
 double SignifScaleFactor(std::span<const double> values, int signifDigits);
+// The same rule computed with the given base-10 logarithm and power of ten: stored coded arrays were scaled
+// with other arithmetic than Log10/Power10 and must get the very same scale to carry the same header.
+double SignifScaleFactor(std::span<const double> values, int signifDigits, double (*log10Fn)(double),
+                         double (*power10Fn)(double));
+// The rule for a largest magnitude m: 0 when m < 1e-9; else with x = signifDigits - log10Fn(m) and g = x
+// truncated, power10Fn(g + log3) when the fraction of x exceeds log3 (about 3 x 10^g), else power10Fn(g).
+double SignifScaleForMagnitude(double m, int signifDigits, double (*log10Fn)(double), double (*power10Fn)(double),
+                               double log3);
 // A power or energy value given in kW (kWh) with its unit scaled to its magnitude ("800 W", "12.30 kW"...).
 // kind mod 10: 1 power, 2 peak power, 3 energy, 4 energy per day, 5 AC power, 6 apparent power; kind 0 gives
 // the kW unit alone; kind mod 100 of 3 or 4 divides the value by 3600. scaleClass picks the thresholds.

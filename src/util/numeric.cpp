@@ -115,34 +115,9 @@ double RoundToDec(double x, int n) {
   if (!std::isfinite(x) || x == 0) return x;
   n = std::clamp(n, -37, 37);
   // Round the shortest decimal text of x, so that 2.675 (stored as 2.67499999...) gives 2.68 as it reads.
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
-  // buf = d[.ddd]e[+-]xx
   char digits[32];
-  int nd = 0;
-  const char* p = buf;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') digits[nd++] = *p;
-  int exp10 = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exp10);
-  int pointPos = exp10 + 1;  // digits before the decimal point
-  int keep = pointPos + n;
-  if (keep >= nd) return x;
-  if (keep < 0) return x < 0 ? -0.0 : 0.0;
-  bool up = digits[keep] >= '5';
-  nd = keep;
-  if (up) {
-    int i = nd - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i >= 0) {
-      digits[i]++;
-    } else {
-      std::memmove(digits + 1, digits, static_cast<size_t>(nd));
-      digits[0] = '1';
-      ++nd;
-      ++pointPos;
-    }
-  }
+  int nd = 0, pointPos = 0;
+  if (!RoundShortestDecimal(std::fabs(x), n, digits, nd, pointPos)) return x;
   if (nd == 0) return x < 0 ? -0.0 : 0.0;
   // Rebuild "0.DDDDe<pointPos>" and read it back (correctly rounded).
   char out[64];

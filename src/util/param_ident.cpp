@@ -1,5 +1,7 @@
 #include "util/param_ident.h"
 
+#include "util/string_utils.h"
+
 namespace tarvik {
 
 namespace {
@@ -15,17 +17,6 @@ constexpr TParamIdentEntry kParamIdents[] = {
 #undef TARVIK_PARAM_IDENT
 };
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string_view ParamIdentName(TParamIdent ident) {
@@ -36,7 +27,7 @@ std::string_view ParamIdentName(TParamIdent ident) {
 
 std::optional<TParamIdent> ParamIdentFromName(std::string_view name) {
   for (const auto& e : kParamIdents) {
-    if (SameNoCase(e.Name, name) || SameNoCase(e.Name.substr(3), name)) return e.Ident;
+    if (SameTextAscii(e.Name, name) || SameTextAscii(e.Name.substr(3), name)) return e.Ident;
   }
   return std::nullopt;
 }

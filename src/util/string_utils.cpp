@@ -519,8 +519,10 @@ bool SameStrOpt(std::string_view first, std::string_view second, uint8_t options
 }
 
 bool SameTextTrimmed(std::string_view first, std::string_view second) {
-  first = TrimSpacesView(first);
-  second = TrimSpacesView(second);
+  return SameTextAscii(TrimSpacesView(first), TrimSpacesView(second));
+}
+
+bool SameTextAscii(std::string_view first, std::string_view second) {
   if (first.size() != second.size()) return false;
   for (size_t i = 0; i < first.size(); ++i)
     if (AsciiUpper(first[i]) != AsciiUpper(second[i])) return false;

@@ -121,6 +121,8 @@ inline constexpr uint8_t soIgnoreCase = 1, soTrimRight = 2, soTrimLeft = 4, soCo
                          soNoSpaces = 32;
 bool SameStrOpt(std::string_view first, std::string_view second, uint8_t options);
 bool SameTextTrimmed(std::string_view first, std::string_view second);
+// Same length and the same characters, ASCII letters compared without regard to case; nothing trimmed or copied.
+bool SameTextAscii(std::string_view first, std::string_view second);
 int IndexOfStrOpt(std::string_view text, const std::vector<std::string>& list, uint8_t options);
 bool SameStringLists(const std::vector<std::string>* first, const std::vector<std::string>* second);
 

@@ -1,6 +1,5 @@
 #include "util/tag_elem.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -187,12 +186,18 @@ bool TagReadContinuation(TTagElem& e, TDOSStr& stream, const std::string& declar
     return false;
   }
   const std::string expected = declared + "_contd";
-  std::string_view got = TrimSpacesView(e.TagName);
-  bool same = got.size() == expected.size();
-  for (size_t i = 0; same && i < got.size(); ++i)
-    same = std::toupper(static_cast<unsigned char>(got[i])) == std::toupper(static_cast<unsigned char>(expected[i]));
-  if (!same && rec.IsEmpty()) rec.SetError(efIOE_UnexpectedTag, {}, expected);
+  if (!SameTextAscii(TrimSpacesView(e.TagName), expected) && rec.IsEmpty())
+    rec.SetError(efIOE_UnexpectedTag, {}, expected);
   return true;
+}
+
+std::string_view TTagFieldTokens::Next() {
+  if (Exhausted()) return {};
+  size_t e = fText.find(',', fPos);
+  if (e == std::string::npos) e = fText.size();
+  std::string_view tok = std::string_view(fText).substr(fPos, e - fPos);
+  fPos = e + 1;
+  return TrimSpacesView(tok);
 }
 
 // ---- TTagBool ----

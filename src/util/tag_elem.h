@@ -136,6 +136,24 @@ int TagContinueIfLong(TTagElem& e, TDOSStr& stream, const std::string& declared,
 // reading goes on with the new value from its start). False when no line could be read.
 bool TagReadContinuation(TTagElem& e, TDOSStr& stream, const std::string& declared, tErrorRec& rec);
 
+// The comma-separated tokens of an array's value text, trimmed; empty tokens once the text is exhausted.
+class TTagFieldTokens {
+ public:
+  TTagFieldTokens() = default;
+  explicit TTagFieldTokens(std::string text) : fText(std::move(text)) {}
+  void Reset(std::string text) {
+    fText = std::move(text);
+    fPos = 0;
+  }
+  bool Exhausted() const { return fPos >= fText.size(); }
+  // The next token; a view into the text, valid until the next Reset.
+  std::string_view Next();
+
+ private:
+  std::string fText;
+  size_t fPos = 0;
+};
+
 // ---- Scalar kinds ----
 
 // "True" / "False"; the line is always written. Reads true for "TRUE" in any case, else false.

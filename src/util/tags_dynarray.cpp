@@ -208,11 +208,9 @@ double TTagRealDynArray::AutoCodedScale(const std::vector<double>& values, int n
   // An empty array counts the largest real as its largest magnitude (so nothing is written).
   const double m = std::max(std::fabs(MinRealArray(values, static_cast<int>(values.size()))),
                             std::fabs(MaxRealArray(values, static_cast<int>(values.size()))));
-  if (m < 1e-9) return 0;
-  const double log3 = static_cast<double>(0.47712126f);
-  const double x = nSignif - std::log10(m);
-  const double g = std::trunc(x);
-  return x - g > log3 ? Power10(g + log3) : Power10(g);
+  // The platform's logarithm and log10(3) in single precision, as this form's scales have always been computed.
+  return SignifScaleForMagnitude(
+      m, nSignif, [](double x) { return std::log10(x); }, Power10, static_cast<double>(0.47712126f));
 }
 
 int TTagRealDynArray::WriteTag(TDOSStr& stream) {

@@ -15,29 +15,6 @@ namespace {
 constexpr size_t kIntArrayReserve = 0;
 constexpr size_t kListReserve = 12;
 
-// Comma-separated tokens of a text, trimmed; empty once the text is exhausted.
-class TTokens {
- public:
-  explicit TTokens(std::string text) : fText(std::move(text)) {}
-  void Reset(std::string text) {
-    fText = std::move(text);
-    fPos = 0;
-  }
-  bool Exhausted() const { return fPos >= fText.size(); }
-  std::string_view Next() {
-    if (Exhausted()) return {};
-    size_t e = fText.find(',', fPos);
-    if (e == std::string::npos) e = fText.size();
-    std::string_view tok = std::string_view(fText).substr(fPos, e - fPos);
-    fPos = e + 1;
-    return TrimSpacesView(tok);
-  }
-
- private:
-  std::string fText;
-  size_t fPos = 0;
-};
-
 int32_t Clamp(int32_t n, int32_t limit) { return std::clamp(n, 0, limit); }
 
 void RangeError() { ThreadGlobalVars().ErrStr = static_cast<int16_t>(ThreadGlobalVars().ErrStr | 10); }
@@ -62,7 +39,7 @@ int TTagBoolArray::WriteTag(TDOSStr& stream) {
 tErrorRec TTagBoolArray::ReadTag(TDOSStr& stream) {
   tErrorRec rec = ReadLineBase(stream);
   if (rec.NotEmpty() || VarAdr == nullptr) return rec;
-  TTokens tokens(Field);
+  TTagFieldTokens tokens(Field);
   bool* v = Var<bool>();
   for (int32_t i = 0; i < NValues; ++i) v[i] = StrIsTrue(tokens.Next());
   return rec;
@@ -175,7 +152,7 @@ tErrorRec TTagIntArray::ReadTag(TDOSStr& stream) {
   if (rec.NotEmpty() || VarAdr == nullptr || Field.empty()) return rec;
   const std::string declared = TagName;
   const bool hex = TagBitOn(TagOptions, 12);
-  TTokens tokens(Field);
+  TTagFieldTokens tokens(Field);
   int32_t stored = 0;
   while (stored < Capacity && !tokens.Exhausted()) {
     std::string_view tok = tokens.Next();
@@ -240,7 +217,7 @@ tErrorRec TTagListInteger::ReadTag(TDOSStr& stream) {
   rec = ReadLineBase(stream);
   if (rec.NotEmpty()) return rec;
   const std::string declared = TagName;
-  TTokens tokens(Field);
+  TTagFieldTokens tokens(Field);
   while (true) {
     std::string_view tok = tokens.Next();
     if (tok.empty()) break;
@@ -304,7 +281,7 @@ tErrorRec TTagDictInt_Int::ReadTag(TDOSStr& stream) {
   rec = ReadLineBase(stream);
   if (rec.NotEmpty()) return rec;
   const std::string declared = TagName;
-  TTokens tokens(Field);
+  TTagFieldTokens tokens(Field);
   while (true) {
     std::string_view key = tokens.Next();
     if (key.empty()) break;

@@ -4,11 +4,11 @@
 
 #include "util/dos_str.h"
 #include "util/global_vars.h"
-#include "util/log.h"
 #include "util/string_utils.h"
 #include "util/tag_list.h"
 #include "util/tags_dynarray.h"
 #include "util/tags_enum.h"
+#include "util/tags_error_list.h"
 
 namespace tarvik {
 
@@ -36,46 +36,6 @@ class TReadMark {
   int64_t fPosition;
   int32_t fLine;
   int32_t fSkipped;
-};
-
-// The value of a dictionary entry: an existing object, a header line of its class name and its own block two
-// spaces deeper.
-class TDictObjectElem : public TTagElem {
- public:
-  TDictObjectElem(TTaggedObject& object, int32_t indent)
-      : TTagElem(std::string(object.ClassName()), &object, indent, 0) {
-    VarType = vtTaggedObject;
-    ReadObj = true;
-  }
-  std::string_view ClassName() const override { return "TTagExistingObject"; }
-
-  int WriteTag(TDOSStr& stream) override {
-    Field.clear();
-    const int result = WriteFieldLine(stream);
-    NSPIndent += 2;
-    Object().NSPIndent = NSPIndent;
-    Object().Write(stream);
-    NSPIndent -= 2;
-    return result;
-  }
-  tErrorRec ReadTag(TDOSStr& stream) override {
-    ++NRead;
-    Object().NSPIndent = NSPIndent;
-    tErrorRec rec = Object().Read(stream);
-    if (SameStrOpt("End of Remarks", rec.EMessage, 15)) rec.Clear();
-    if (rec.NotEmpty()) {
-      const bool lesser = rec.GetSeverity() < esSerious;
-      WriteLogMsg(rec.EMessage + (lesser ? " (WarnCode = " : " (ErrCode = ") + ErrorCodeName(rec.ErrCode, false) + ")",
-                  "TTagExistingObject", "ReadTag", lesser ? ltWarn : ltErr);
-    }
-    return rec;
-  }
-  uint32_t GetVarSize() const override { return 8; }
-  void CreateVar() override {}
-  void DestroyVar() override { VarAdr = nullptr; }
-
- private:
-  TTaggedObject& Object() { return *Var<TTaggedObject>(); }
 };
 
 }  // namespace
@@ -123,7 +83,8 @@ void DeclareEnumDictEntry(TTaggedObject& scratch, int options, int32_t indent, c
   scratch.NSPIndent = indent;
   scratch.SetTagList(options);
   scratch.TagList->AddNew<TTagEnum>(std::string(keyType.TypeName()), key, indent, 0, keyType, std::string());
-  scratch.TagList->AddNew<TDictObjectElem>(value, indent);
+  // The value: a header line of its class name alone, then its own block two spaces deeper.
+  scratch.TagList->AddNew<TTagExistingObject>(std::string(value.ClassName()), std::string(), &value, indent);
 }
 
 }  // namespace

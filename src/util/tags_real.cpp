@@ -46,28 +46,6 @@ std::string ValueText(double v, int32_t options, int32_t nDec, int32_t nSignif) 
   return ReStr(v, 0, dec);
 }
 
-// Comma-separated tokens of a text, trimmed; empty tokens once the text is exhausted.
-class TFieldTokens {
- public:
-  void Reset(std::string text) {
-    fText = std::move(text);
-    fPos = 0;
-  }
-  bool Exhausted() const { return fPos >= fText.size(); }
-  std::string_view Next() {
-    if (Exhausted()) return {};
-    size_t e = fText.find(',', fPos);
-    if (e == std::string::npos) e = fText.size();
-    std::string_view tok = std::string_view(fText).substr(fPos, e - fPos);
-    fPos = e + 1;
-    return TrimSpacesView(tok);
-  }
-
- private:
-  std::string fText;
-  size_t fPos = 0;
-};
-
 // Logarithm and power of ten with ln 10 taken as 2.30258509, as the stored coding scales were computed: the
 // 3 x 10^g scale falls slightly short of it (29999.99964 for g = 4) and headers carry it with five decimals.
 constexpr double kLn10Stored = 2.30258509;
@@ -80,18 +58,7 @@ double Power10Stored(double x) {
 
 // The automatic coding scale: keeps about nSignif significant digits in the integer codes.
 double AutoCodingScale(std::span<const double> values, int nSignif) {
-  if (values.empty()) return 100.0;
-  double lo = values[0], hi = values[0];
-  for (double v : values) {
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  }
-  double m = std::max(std::fabs(lo), std::fabs(hi));
-  if (m < 1e-9) return 0.0;
-  double x = nSignif - Log10Stored(m);
-  double g = std::trunc(x);
-  double log3 = Log10Stored(3.0);
-  return (x - g) > log3 ? Power10Stored(g + log3) : Power10Stored(g);
+  return SignifScaleFactor(values, nSignif, Log10Stored, Power10Stored);
 }
 
 }  // namespace
@@ -210,7 +177,7 @@ tErrorRec TTagRealArray::ReadTag(TDOSStr& stream) {
   if (rec.NotEmpty() || VarAdr == nullptr) return rec;
   const std::string declared = TagName;
   double* values = Var<double>();
-  TFieldTokens tokens;
+  TTagFieldTokens tokens;
   tokens.Reset(Field);
   for (int32_t i = 0; i < NValues;) {
     std::string_view tok = tokens.Next();
@@ -375,7 +342,7 @@ tErrorRec TTagRealNewDynArray::ReadValues(TDOSStr* stream) {
   std::vector<double>& a = *Array();
   a.assign(static_cast<size_t>(NValRes > 0 ? NValRes : 0), 0.0);
   if (a.empty()) return rec;
-  TFieldTokens tokens;
+  TTagFieldTokens tokens;
   tokens.Reset(text);
   int32_t stored = 0;
   while (stored < NValues && static_cast<size_t>(stored) < a.size()) {

@@ -6,6 +6,7 @@
 
 #include "util/global_vars.h"
 #include "util/number_format.h"
+#include "util/string_utils.h"
 
 namespace tarvik {
 
@@ -39,17 +40,6 @@ constexpr std::string_view kVarAccNames[kVarAccCount] = {"vaNone", "vaHour",   "
                                                          "vaYear", "vaInst", "vaMinute"};
 
 const TUnitRow& Row(tUnitIdent u) { return kUnitTable[u < kUnitCount ? u : uiNone]; }
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool In(tUnitIdent u, std::initializer_list<tUnitIdent> set) {
   return std::find(set.begin(), set.end(), u) != set.end();
