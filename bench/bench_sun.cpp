@@ -1,0 +1,65 @@
+// Sun position and Perez transposition over the 8,760 hours of a year.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "site/irradiance_models.h"
+#include "site/sun_position.h"
+#include "site/transposition.h"
+
+namespace {
+
+using namespace tarvik;
+
+constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+void BM_SunPositionYear(benchmark::State& state) {
+  TSunGeom sun(46.2 * kDegToRad, 6.1 * kDegToRad, 1.0, 400.0, TDate{23, 1, 1, 0, 0, 0}, true);
+  for (auto _ : state) {
+    double sum = 0;
+    for (int m = 1; m <= 12; ++m)
+      for (int d = 1; d <= kMonthDays[m - 1]; ++d)
+        for (int h = 0; h < 24; ++h) {
+          sun.SetDateHour(2023, m, d, h + 0.5);
+          sum += sun.HSolR + sun.AzSolR;
+        }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 8760);
+}
+BENCHMARK(BM_SunPositionYear)->Unit(benchmark::kMicrosecond);
+
+void BM_PerezYear(benchmark::State& state) {
+  // Sun positions and clear-sky inputs prepared once; the loop times the transposition alone.
+  std::vector<TTranspositionInput> hours;
+  TSunGeom sun(46.2 * kDegToRad, 6.1 * kDegToRad, 1.0, 400.0, TDate{23, 1, 1, 0, 0, 0}, true);
+  for (int m = 1; m <= 12; ++m)
+    for (int d = 1; d <= kMonthDays[m - 1]; ++d)
+      for (int h = 0; h < 24; ++h) {
+        sun.SetDateHour(2023, m, d, h + 0.5);
+        TTranspositionInput in;
+        const TClearSky cs = ClearSkyEsra(sun.HSolR, 400.0, 3.5, sun.SolarConst);
+        in.GlobH = 0.7 * cs.Global;
+        in.DiffH = DiffusHorErbs_KT(in.GlobH, KT(in.GlobH, sun.SinHSol, sun.SolarConst));
+        in.SunHeight = sun.HSolR;
+        in.SunAzimuth = sun.AzSolR;
+        in.Tilt = 30 * kDegToRad;
+        in.ExtraNormal = sun.SolarConst;
+        in.AirMass = sun.AirMass;
+        hours.push_back(in);
+      }
+  TTranspositionResult r;
+  for (auto _ : state) {
+    double sum = 0;
+    for (const auto& in : hours) {
+      TransposePerez(in, r);
+      sum += r.GlobT;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hours.size()));
+}
+BENCHMARK(BM_PerezYear)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

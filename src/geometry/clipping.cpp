@@ -1,0 +1,142 @@
+#include "geometry/clipping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tarvik {
+
+namespace {
+ClipperLib::cInt ToUnits(double metres) { return static_cast<ClipperLib::cInt>(std::llround(metres * kClipScale)); }
+
+double SquaredDistance(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+  const double dx = double(a.X - b.X), dy = double(a.Y - b.Y);
+  return dx * dx + dy * dy;
+}
+
+// Splices a hole into its outer contour through the pair of vertices closest to each other; the bridge is walked once
+// in each direction so it adds no area, and the hole keeps its opposite orientation so its area is subtracted.
+void BridgeHole(TIntPath& outer, const TIntPath& hole) {
+  if (hole.empty() || outer.empty()) return;
+  size_t bo = 0, bh = 0;
+  double best = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < outer.size(); ++i) {
+    for (size_t j = 0; j < hole.size(); ++j) {
+      const double d = SquaredDistance(outer[i], hole[j]);
+      if (d < best) {
+        best = d;
+        bo = i;
+        bh = j;
+      }
+    }
+  }
+  TIntPath joined;
+  joined.reserve(outer.size() + hole.size() + 2);
+  joined.insert(joined.end(), outer.begin(), outer.begin() + static_cast<std::ptrdiff_t>(bo) + 1);
+  for (size_t k = 0; k <= hole.size(); ++k) joined.push_back(hole[(bh + k) % hole.size()]);
+  joined.insert(joined.end(), outer.begin() + static_cast<std::ptrdiff_t>(bo), outer.end());
+  outer.swap(joined);
+}
+}  // namespace
+
+TIntPath ToIntPath(const std::vector<TPoint2D>& pts) {
+  TIntPath path;
+  path.reserve(pts.size());
+  for (const auto& p : pts) path.emplace_back(ToUnits(p.X), ToUnits(p.Y));
+  return path;
+}
+
+std::vector<TPoint2D> FromIntPath(const TIntPath& path) {
+  std::vector<TPoint2D> pts;
+  pts.reserve(path.size());
+  for (const auto& p : path) pts.emplace_back(double(p.X) / kClipScale, double(p.Y) / kClipScale);
+  return pts;
+}
+
+TRect64 PathsBounds(const TIntPaths& paths) {
+  TRect64 r;
+  bool first = true;
+  for (const auto& path : paths) {
+    for (const auto& p : path) {
+      if (first) {
+        r = {p.X, p.X, p.Y, p.Y};
+        first = false;
+      } else {
+        r.Left = std::min<int64_t>(r.Left, p.X);
+        r.Right = std::max<int64_t>(r.Right, p.X);
+        r.Top = std::min<int64_t>(r.Top, p.Y);
+        r.Bottom = std::max<int64_t>(r.Bottom, p.Y);
+      }
+    }
+  }
+  return r;
+}
+
+double PathArea(const TIntPath& path) {
+  // Working on scaled-down coordinates keeps the products of large integers exact enough in doubles.
+  const size_t n = path.size();
+  double s = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const auto& p = path[i];
+    const auto& q = path[(i + 1) % n];
+    s += (double(p.X) / kClipScale) * (double(q.Y) / kClipScale) - (double(q.X) / kClipScale) * (double(p.Y) / kClipScale);
+  }
+  return std::fabs(s / 2.0) * 1e10;
+}
+
+double PathsArea(const TIntPaths& paths) {
+  double s = 0;
+  for (const auto& p : paths) s += PathArea(p);
+  return s;
+}
+
+bool ClipPaths(TClipOp op, const TIntPaths& subject, const TIntPaths& clip, TIntPaths& out) {
+  out.clear();
+  static constexpr ClipperLib::ClipType kTypes[] = {ClipperLib::ctIntersection, ClipperLib::ctUnion,
+                                                     ClipperLib::ctDifference, ClipperLib::ctXor};
+  try {
+    ClipperLib::Clipper c;
+    c.AddPaths(subject, ClipperLib::ptSubject, true);
+    c.AddPaths(clip, ClipperLib::ptClip, true);
+    if (c.Execute(kTypes[static_cast<int>(op)], out, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return true;
+  } catch (const ClipperLib::clipperException&) {
+    // Coordinates beyond the engine's range: reported as a failure below.
+  }
+  out.clear();
+  return false;
+}
+
+bool OffsetPaths(const TIntPaths& paths, double deltaMetres, TIntPaths& out) {
+  out.clear();
+  try {
+    ClipperLib::ClipperOffset co(2.0);
+    co.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    co.Execute(out, deltaMetres * kClipScale);
+    return true;
+  } catch (const ClipperLib::clipperException&) {
+    out.clear();
+    return false;
+  }
+}
+
+TIntPaths UnionPathsBridged(const TIntPaths& a, const TIntPaths& b) {
+  TIntPaths result;
+  try {
+    ClipperLib::Clipper c;
+    c.AddPaths(a, ClipperLib::ptSubject, true);
+    c.AddPaths(b, ClipperLib::ptClip, true);
+    ClipperLib::PolyTree tree;
+    if (!c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return {};
+    for (ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+      if (node->IsHole()) continue;
+      TIntPath outer = node->Contour;
+      for (const ClipperLib::PolyNode* hole : node->Childs) BridgeHole(outer, hole->Contour);
+      result.push_back(std::move(outer));
+    }
+  } catch (const ClipperLib::clipperException&) {
+    return {};
+  }
+  return result;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,98 @@
+#pragma once
+// Sun position, solar/legal time and sunrise/sunset for a site.
+//
+// Conventions (all angles in radians):
+//  - latitude positive north, longitude positive east, time zone in hours (legal = UT + TimeZone);
+//  - sun height above the horizontal plane, geometric (no refraction);
+//  - sun azimuth in the program's convention: measured from the equator direction (south in the
+//    northern hemisphere, north in the southern one), positive toward the west, in (-pi, pi].
+#include "util/date_type.h"
+
+namespace tarvik {
+
+inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kDegToRad = kPi / 180.0;
+// Sun height at which the upper limb touches a level horizon with standard refraction.
+inline constexpr double kSunriseHeight = -0.833 * kDegToRad;
+// Below this height the transposition models count no beam.
+inline constexpr double kMinBeamSunHeight = 2.0 * kDegToRad;
+
+// Julian day of a UT instant (proleptic Gregorian calendar, hour in decimal UT hours).
+double JulianDay(int fullYear, int month, int day, double hourUT);
+
+// Equatorial coordinates of the sun at a Julian day.
+struct TSunEquatorial {
+  double Declination = 0;     // rad
+  double RightAscension = 0;  // rad, [0, 2 pi)
+  double EquationOfTime = 0;  // hours, apparent solar time minus mean solar time
+  double GmstHours = 0;       // Greenwich mean sidereal time, hours [0, 24)
+};
+TSunEquatorial SunEquatorial(double julianDay);
+
+// Solar-time hour angle (rad, 0 at solar noon, positive in the afternoon) of a decimal solar hour.
+inline double HourAngleOfSolarHour(double solarHour) { return (solarHour - 12.0) * (kPi / 12.0); }
+
+// Height and program azimuth of the sun for a declination and an hour angle at a latitude.
+struct TSunHorizontal {
+  double Height = 0;   // rad
+  double Azimuth = 0;  // rad, program convention
+};
+TSunHorizontal SunHorizontal(double latitude, double declination, double hourAngle);
+
+// Converts an azimuth measured from the south, positive toward the west, to the program's
+// convention for the hemisphere of the latitude (and back: the mapping is its own inverse).
+double SouthAzimuthToProgram(double southAzimuth, double latitude);
+
+// Legal hour minus solar hour (hours) for a time zone, a longitude and an equation of time.
+inline double LegalMinusSolarHours(double timeZone, double longitude, double equationOfTime) {
+  return timeZone - longitude / (15.0 * kDegToRad) - equationOfTime;
+}
+
+// Sunrise and sunset of a day in solar hours; with a day without sunrise (polar night) both are
+// 12 and Kind is -1; during the polar day they are 0 and 24 and Kind is +1; else Kind is 0.
+struct TSunriseSunset {
+  double SolarRise = 12;
+  double SolarSet = 12;
+  int Kind = 0;
+};
+TSunriseSunset SunriseSunsetSolar(double latitude, double declination);
+
+// Sun position for a site at a settable date.  The date is taken in legal time when LegalTime is
+// set, else in solar time.
+class TSunGeom {
+ public:
+  TSunGeom(double latitude, double longitude, double timeZone, double altitude, const TDate& date,
+           bool legalTime = true);
+
+  void SetDate(const TDate& date);
+  // Decimal hours of the day, in the object's time base.
+  void SetDateHour(int fullYear, int month, int day, double hour);
+
+  double Latitude = 0, Longitude = 0, TimeZone = 0, Altitude = 0;
+  bool LegalTime = true;
+  TDate fDate{};
+
+  double DeclinR = 0;      // rad
+  double EqTime = 0;       // hours
+  double DHLegHSol = 0;    // legal minus solar time, hours
+  double SolarHour = 12;   // decimal solar hours of the current date
+  double AngHor = 0;       // hour angle, rad
+  double HSolR = 0, SinHSol = 0, CosHSol = 1;  // geometric height (negative below the horizon)
+  double AzSolR = 0, SinAzSol = 0, CosAzSol = 1;
+  double SolarConst = 0;   // extraterrestrial normal irradiance of the date, W/m2
+  double AirMass = 0;      // at the site's altitude; 0 when the sun is below the horizon
+  double HSolSunrise = 12, HSolSunset = 12;  // solar hours
+  double HSunrise = 12, HSunset = 12;        // in the object's time base
+  int DayKind = 0;                           // see TSunriseSunset::Kind
+
+  bool IsDay() const { return SolarHour > HSolSunrise && SolarHour < HSolSunset; }
+
+ private:
+  void Compute(int fullYear, int month, int day, double hour);
+
+  int fDayKey = -1;  // day of the cached sunrise, sunset and solar constant
+  bool fDayLegal = true;
+  double fDayLatitude = 0, fDayLongitude = 0;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,155 @@
+#include "site/transposition.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "site/irradiance_models.h"
+#include "site/sun_position.h"
+
+namespace tarvik {
+
+namespace {
+
+struct TPerezCoef {
+  double Upper, F11, F12, F13, F21, F22, F23;
+};
+// Upper clearness bound of each bin and the coefficients of the all-sites composite fit.
+constexpr TPerezCoef kPerez[8] = {
+    {1.065, -0.008, 0.588, -0.062, -0.060, 0.072, -0.022}, {1.230, 0.130, 0.683, -0.151, -0.019, 0.066, -0.029},
+    {1.500, 0.330, 0.487, -0.221, 0.055, -0.064, -0.026},  {1.950, 0.568, 0.187, -0.295, 0.109, -0.152, -0.014},
+    {2.800, 0.873, -0.392, -0.362, 0.226, -0.462, 0.001},  {4.500, 1.132, -1.237, -0.412, 0.288, -0.823, 0.056},
+    {6.200, 1.060, -1.600, -0.359, 0.264, -1.127, 0.131},  {1e30, 0.678, -0.327, -0.250, 0.156, -1.377, 0.251},
+};
+
+// Common parts: plane orientation, beam, albedo; leaves the diffuse split to the model.
+struct TPlaneGeom {
+  double Tilt, PlaneAz, CosTilt, SinTilt, CosInc;
+  bool Beam;
+};
+
+TPlaneGeom PrepareGeom(const TTranspositionInput& in) {
+  TPlaneGeom g{};
+  g.Tilt = in.Tilt;
+  g.PlaneAz = in.PlaneAzimuth;
+  if (g.Tilt < 0) {
+    g.Tilt = -g.Tilt;
+    g.PlaneAz += kPi;
+  }
+  g.CosTilt = std::cos(g.Tilt);
+  g.SinTilt = std::sin(g.Tilt);
+  g.CosInc = CosIncidence(in.SunHeight, in.SunAzimuth, g.Tilt, g.PlaneAz);
+  g.Beam = in.SunHeight >= kMinBeamSunHeight;
+  return g;
+}
+
+void BeamAndAlbedo(const TTranspositionInput& in, const TPlaneGeom& g, double globH, double diffH,
+                   TTranspositionResult& out) {
+  out.BeamH = g.Beam ? std::max(0.0, globH - diffH) : 0.0;
+  out.BeamN = g.Beam ? out.BeamH / std::sin(in.SunHeight) : 0.0;
+  out.BeamT = out.BeamN * std::max(0.0, g.CosInc);
+  out.AlbV = in.Albedo * globH * 0.5;
+  out.AlbT = in.Albedo * globH * (1.0 - g.CosTilt) * 0.5;
+}
+
+void Finish(TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
+  out.TranspositionAlgorithm = algorithm;
+  if (algorithm == trCircSolWithDiff) {
+    out.DiffIsoH += out.CircSolH;
+    out.DiffIsoT += out.CircSolT;
+    out.CircSolH = out.CircSolT = out.CircSolN = 0;
+  }
+  out.DifSIncT = out.DiffIsoT + out.CircSolT + out.HorizonT;
+  out.GlobT = out.BeamT + out.DifSIncT + out.AlbT;
+}
+
+// Without beam (sun below 2 deg) the whole global is counted as diffuse.
+double EffectiveDiffuse(const TTranspositionInput& in, const TPlaneGeom& g) {
+  const double d = std::clamp(in.DiffH, 0.0, std::max(0.0, in.GlobH));
+  return g.Beam ? d : std::max(0.0, in.GlobH);
+}
+
+}  // namespace
+
+double CosIncidence(double sunHeight, double sunAzimuth, double tilt, double planeAzimuth) {
+  return std::sin(sunHeight) * std::cos(tilt) + std::cos(sunHeight) * std::sin(tilt) * std::cos(sunAzimuth - planeAzimuth);
+}
+
+int PerezBin(double clearness) {
+  for (int i = 0; i < 8; ++i)
+    if (clearness < kPerez[i].Upper) return i + 1;
+  return 8;
+}
+
+void TransposeHay(const TTranspositionInput& in, TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
+  out.Init(algorithm);
+  const TPlaneGeom g = PrepareGeom(in);
+  const double diffH = EffectiveDiffuse(in, g);
+  const double globH = std::max(0.0, in.GlobH);
+  BeamAndAlbedo(in, g, globH, diffH, out);
+  const double ai = in.ExtraNormal > 0 ? std::clamp(out.BeamN / in.ExtraNormal, 0.0, 1.0) : 0.0;
+  out.CircSolH = diffH * ai;
+  out.DiffIsoH = diffH - out.CircSolH;
+  out.CircSolN = g.Beam ? out.CircSolH / std::sin(in.SunHeight) : 0.0;
+  out.CircSolT = out.CircSolN * std::max(0.0, g.CosInc);
+  out.DiffIsoT = out.DiffIsoH * (1.0 + g.CosTilt) * 0.5;
+  Finish(out, algorithm);
+}
+
+void TransposePerez(const TTranspositionInput& in, TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
+  out.Init(algorithm);
+  const TPlaneGeom g = PrepareGeom(in);
+  const double diffH = EffectiveDiffuse(in, g);
+  const double globH = std::max(0.0, in.GlobH);
+  BeamAndAlbedo(in, g, globH, diffH, out);
+  if (diffH <= 0) {
+    Finish(out, algorithm);
+    return;
+  }
+  const double zenith = kPi / 2 - std::max(0.0, in.SunHeight);
+  const double kz3 = 1.041 * zenith * zenith * zenith;
+  const double clearness = ((diffH + out.BeamN) / diffH + kz3) / (1.0 + kz3);
+  const double brightness = diffH * std::max(0.0, in.AirMass) / in.ExtraNormal;
+  const TPerezCoef& c = kPerez[PerezBin(clearness) - 1];
+  const double f1 = std::max(0.0, c.F11 + c.F12 * brightness + c.F13 * zenith);
+  const double f2 = c.F21 + c.F22 * brightness + c.F23 * zenith;
+  const double b = std::max(std::cos(85.0 * kDegToRad), std::cos(zenith));
+  out.DiffIsoH = diffH * (1.0 - f1);
+  out.CircSolH = diffH * f1 * std::cos(zenith) / b;
+  out.CircSolN = diffH * f1 / b;
+  out.CircSolT = out.CircSolN * std::max(0.0, g.CosInc);
+  out.DiffIsoT = out.DiffIsoH * (1.0 + g.CosTilt) * 0.5;
+  out.HorizonV = diffH * f2;
+  out.HorizonT = diffH * f2 * g.SinTilt;
+  Finish(out, algorithm);
+}
+
+bool ReverseTranspose(const TTranspositionInput& in, double planeGlobal, bool usePerez, double& globH,
+                      double& diffH) {
+  globH = diffH = 0;
+  if (in.SunHeight < kMinBeamSunHeight || planeGlobal <= 0) return false;
+  const double sinh = std::sin(in.SunHeight);
+  TTranspositionInput work = in;
+  TTranspositionResult res;
+  auto planeOf = [&](double gh) {
+    work.GlobH = gh;
+    work.DiffH = DiffusHorErbs_KT(gh, KT(gh, sinh, in.ExtraNormal));
+    if (usePerez)
+      TransposePerez(work, res);
+    else
+      TransposeHay(work, res);
+    return res.GlobT;
+  };
+  // The plane global grows with the horizontal global over the physical range (clearness index
+  // up to 1.2); bisection keeps to that range.
+  double lo = 0, hi = 1.2 * in.ExtraNormal * sinh;
+  if (planeOf(hi) < planeGlobal) return false;
+  for (int i = 0; i < 60 && hi - lo > 1e-6; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (planeOf(mid) < planeGlobal ? lo : hi) = mid;
+  }
+  globH = 0.5 * (lo + hi);
+  diffH = DiffusHorErbs_KT(globH, KT(globH, sinh, in.ExtraNormal));
+  return true;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,80 @@
+#include "geometry/clipping.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvik {
+namespace {
+
+TIntPath SquarePath(double x0, double y0, double side) {
+  return ToIntPath({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}});
+}
+
+double SquareMetres(const TIntPaths& p) { return PathsArea(p) / (kClipScale * kClipScale); }
+
+TEST(Clipping, ScaleAndArea) {
+  const TIntPath sq = SquarePath(0, 0, 2);
+  EXPECT_EQ(sq[1].X, 200000);
+  EXPECT_DOUBLE_EQ(PathArea(sq), 4e10);
+  EXPECT_DOUBLE_EQ(PathArea(ToIntPath({{0, 0}, {0, 2}, {2, 2}, {2, 0}})), 4e10);  // orientation does not matter
+  const TRect64 r = PathsBounds({sq, SquarePath(-1, 3, 1)});
+  EXPECT_EQ(r.Left, -100000);
+  EXPECT_EQ(r.Right, 200000);
+  EXPECT_EQ(r.Top, 0);
+  EXPECT_EQ(r.Bottom, 400000);
+}
+
+TEST(Clipping, TwoOverlappingSquares) {
+  // Squares of 2 m overlapping on a 1 m square.
+  const TIntPaths a{SquarePath(0, 0, 2)}, b{SquarePath(1, 1, 2)};
+  struct Case {
+    TClipOp op;
+    double area;
+  };
+  for (const auto& c : {Case{TClipOp::Intersection, 1.0}, Case{TClipOp::Union, 7.0}, Case{TClipOp::Difference, 3.0},
+                        Case{TClipOp::Xor, 6.0}}) {
+    TIntPaths out;
+    ASSERT_TRUE(ClipPaths(c.op, a, b, out));
+    EXPECT_NEAR(SquareMetres(out), c.area, 1e-9) << static_cast<int>(c.op);
+  }
+  TIntPaths out;
+  ASSERT_TRUE(ClipPaths(TClipOp::Intersection, a, {SquarePath(5, 5, 1)}, out));
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(Clipping, OutOfRangeCoordinatesFailAsAValue) {
+  const ClipperLib::cInt huge = ClipperLib::cInt(0x7000000000000000LL);
+  const TIntPaths bad{{{0, 0}, {huge, 0}, {huge, huge}}};
+  TIntPaths out{SquarePath(0, 0, 1)};
+  EXPECT_FALSE(ClipPaths(TClipOp::Union, bad, {}, out));
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(Clipping, OffsettingASquare) {
+  TIntPaths out;
+  ASSERT_TRUE(OffsetPaths({SquarePath(0, 0, 2)}, 0.5, out));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NEAR(SquareMetres(out), 9.0, 1e-6);  // mitred corners: a 3 m square
+  const TRect64 r = PathsBounds(out);
+  EXPECT_EQ(r.Left, -50000);
+  EXPECT_EQ(r.Right, 250000);
+  ASSERT_TRUE(OffsetPaths({SquarePath(0, 0, 2)}, -0.5, out));
+  EXPECT_NEAR(SquareMetres(out), 1.0, 1e-6);
+  ASSERT_TRUE(OffsetPaths({SquarePath(0, 0, 2)}, -1.5, out));
+  EXPECT_TRUE(out.empty());  // shrunk away
+}
+
+TEST(Clipping, UnionBridgedKeepsHolesInOnePath) {
+  // Four strips forming a 4 m square frame around a 2 m hole: 16 - 4 = 12 square metres.
+  const TIntPaths a{ToIntPath({{0, 0}, {4, 0}, {4, 1}, {0, 1}}), ToIntPath({{0, 0}, {1, 0}, {1, 4}, {0, 4}})};
+  const TIntPaths b{ToIntPath({{0, 3}, {4, 3}, {4, 4}, {0, 4}}), ToIntPath({{3, 0}, {4, 0}, {4, 4}, {3, 4}})};
+  const TIntPaths bridged = UnionPathsBridged(a, b);
+  ASSERT_EQ(bridged.size(), 1u);
+  EXPECT_NEAR(SquareMetres(bridged), 12.0, 1e-9);
+  // Disjoint squares stay separate paths.
+  const TIntPaths apart = UnionPathsBridged({SquarePath(0, 0, 1)}, {SquarePath(3, 0, 1)});
+  EXPECT_EQ(apart.size(), 2u);
+  EXPECT_NEAR(SquareMetres(apart), 2.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,116 @@
+#include "site/sun_position.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = kDegToRad;
+
+// Worked example of the NREL solar position algorithm (Reda and Andreas, 2004): Golden, Colorado,
+// 17 October 2003 12:30:30 local time, UTC-7.  Published: topocentric zenith 50.11162 deg (with
+// refraction, about 0.016 deg, and parallax, about 0.002 deg), azimuth 194.34024 deg from the north
+// eastward, geocentric declination -9.31434 deg, equation of time 14.641503 min, sunrise 06:12:43,
+// transit 11:46:04.  The paper's sunset 17:20:19 is a known misprint: the algorithm itself and the
+// NOAA calculator give 17:18:51 and 17:19.
+class SpaExample : public ::testing::Test {
+ protected:
+  TSunGeom sun{39.742476 * kDeg, -105.1786 * kDeg, -7.0, 1830.14, TDate{3, 10, 17, 12, 30, 30}, true};
+};
+
+TEST_F(SpaExample, PositionMatchesPublishedFigures) {
+  EXPECT_NEAR(sun.HSolR / kDeg, 90.0 - 50.11162, 0.025);
+  // Program convention: from the south, positive toward the west (northern hemisphere).
+  EXPECT_NEAR(sun.AzSolR / kDeg, 194.34024 - 180.0, 0.01);
+  EXPECT_NEAR(sun.DeclinR / kDeg, -9.31434, 0.005);
+  EXPECT_NEAR(sun.EqTime * 60.0, 14.641503, 0.1);
+  EXPECT_NEAR(sun.SinHSol, std::sin(sun.HSolR), 1e-12);
+  EXPECT_NEAR(sun.CosAzSol, std::cos(sun.AzSolR), 1e-12);
+}
+
+TEST_F(SpaExample, LegalSolarTimeAndSunriseSunset) {
+  // Legal - solar = zone - longitude/15 - equation of time.
+  EXPECT_NEAR(sun.DHLegHSol, -7.0 + 105.1786 / 15.0 - 14.641503 / 60.0, 0.002);
+  EXPECT_NEAR(sun.SolarHour, 12.0 + 30.5 / 60.0 - sun.DHLegHSol, 1e-9);
+  EXPECT_NEAR(sun.HSunrise, 6 + 12 / 60.0 + 43 / 3600.0, 0.5 / 60.0);
+  EXPECT_NEAR(sun.HSunset, 17 + 18 / 60.0 + 51 / 3600.0, 0.5 / 60.0);
+  EXPECT_NEAR(12.0 + sun.DHLegHSol, 11 + 46 / 60.0 + 4 / 3600.0, 0.5 / 60.0);
+  EXPECT_NEAR(sun.HSolSunrise + sun.HSolSunset, 24.0, 1.0 / 60.0);  // near noon-symmetric
+  EXPECT_TRUE(sun.IsDay());
+  // The same instant given in solar time gives the same sun.
+  TSunGeom solar(sun.Latitude, sun.Longitude, sun.TimeZone, sun.Altitude, TDate{3, 10, 17, 0, 0, 0}, false);
+  solar.SetDateHour(2003, 10, 17, sun.SolarHour);
+  EXPECT_NEAR(solar.HSolR, sun.HSolR, 1e-5);
+  EXPECT_NEAR(solar.AzSolR, sun.AzSolR, 1e-5);
+  EXPECT_NEAR(solar.HSunrise, sun.HSolSunrise, 1e-9);
+}
+
+TEST(SunPosition, AzimuthConventionInBothHemispheres) {
+  // At solar noon the sun stands toward the equator when the declination lies between the latitude
+  // and the equator: azimuth 0 in both hemispheres.  Afternoon azimuths are positive (west).
+  struct Case {
+    double lat, dec, hour;
+    double az;  // expected, deg
+  } cases[] = {
+      {45, 0, 12, 0}, {-45, 0, 12, 0}, {0, 0, 6.0001, -90}, {0, 0, 17.9999, 90},
+      // Equinox, 45 N, 15 h: hour angle 45 deg; az = atan2(sin H, cos H sin lat) = atan(1/sin 45) = 54.7356
+      {45, 0, 15, 54.7356}, {-45, 0, 15, 54.7356}, {45, 0, 9, -54.7356},
+  };
+  for (const auto& c : cases) {
+    const TSunHorizontal p = SunHorizontal(c.lat * kDeg, c.dec * kDeg, HourAngleOfSolarHour(c.hour));
+    EXPECT_NEAR(p.Azimuth / kDeg, c.az, 1e-3) << c.lat << " " << c.hour;
+  }
+  // Noon height at the equinox is 90 - |latitude|.
+  EXPECT_NEAR(SunHorizontal(-30 * kDeg, 0, 0).Height / kDeg, 60.0, 1e-9);
+  EXPECT_NEAR(SouthAzimuthToProgram(SouthAzimuthToProgram(0.3, -1), -1), 0.3, 1e-12);
+}
+
+TEST(SunPosition, SunriseSunsetPolarCases) {
+  // Equinox at the equator: 12 hours of geometric day plus refraction and semi-diameter
+  // (0.833 deg -> 3.33 min each side).
+  const TSunriseSunset eq = SunriseSunsetSolar(0, 0);
+  EXPECT_EQ(eq.Kind, 0);
+  EXPECT_NEAR(eq.SolarRise, 6.0 - 0.833 / 15.0, 1e-6);
+  EXPECT_EQ(SunriseSunsetSolar(80 * kDeg, -20 * kDeg).Kind, -1);
+  const TSunriseSunset day = SunriseSunsetSolar(80 * kDeg, 20 * kDeg);
+  EXPECT_EQ(day.Kind, 1);
+  EXPECT_EQ(day.SolarSet, 24.0);
+}
+
+TEST(SunPosition, JulianDayReferences) {
+  EXPECT_DOUBLE_EQ(JulianDay(2000, 1, 1, 12.0), 2451545.0);  // J2000.0
+  EXPECT_DOUBLE_EQ(JulianDay(1957, 10, 4, 0.0), 2436115.5);  // Meeus, Astronomical Algorithms 7.a (4.81 d)
+}
+
+TEST(SunPosition, DeclinationAtSolsticesAndEquinox) {
+  // Astronomical Almanac: June solstice 2020 at 21:44 UT, declination 23.4368 deg; March equinox
+  // 2020 at 03:50 UT, declination 0.
+  EXPECT_NEAR(SunEquatorial(JulianDay(2020, 6, 20, 21 + 44 / 60.0)).Declination / kDeg, 23.4368, 0.01);
+  EXPECT_NEAR(SunEquatorial(JulianDay(2020, 3, 20, 3 + 50 / 60.0)).Declination / kDeg, 0.0, 0.01);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(SunGeom, DayValuesFollowTheDate) {
+  // The day quantities are cached; moving to another day must give what a fresh object gives.
+  TSunGeom moved(45 * kDegToRad, 7 * kDegToRad, 1.0, 0.0, TDate{23, 12, 21, 9, 0, 0}, true);
+  moved.SetDateHour(2023, 6, 21, 15.0);
+  const TSunGeom fresh(45 * kDegToRad, 7 * kDegToRad, 1.0, 0.0, TDate{23, 6, 21, 15, 0, 0}, true);
+  EXPECT_DOUBLE_EQ(moved.HSunrise, fresh.HSunrise);
+  EXPECT_DOUBLE_EQ(moved.SolarConst, fresh.SolarConst);
+  EXPECT_DOUBLE_EQ(moved.HSolR, fresh.HSolR);
+  // June solstice at 45 N: cos H0 = (sin -0.833 - sin 45 sin 23.44) / (cos 45 cos 23.44) gives a
+  // day of 2 H0 / 15 = 15.617 h.
+  EXPECT_NEAR(fresh.HSolSunset - fresh.HSolSunrise, 15.617, 0.01);
+  EXPECT_NEAR(fresh.SolarConst, 1367 * (1 + 0.033 * std::cos(0.0172024 * 172)), 1e-9);
+  EXPECT_GT(fresh.AirMass, 1.0);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,146 @@
+#include "site/transposition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "site/irradiance_models.h"
+#include "site/sun_position.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = kDegToRad;
+
+// Sun at 60 deg height straight in front of a 30 deg plane (incidence 0), GH 800, DH 200.
+TTranspositionInput FacingSun() {
+  TTranspositionInput in;
+  in.GlobH = 800;
+  in.DiffH = 200;
+  in.SunHeight = 60 * kDeg;
+  in.SunAzimuth = 0;
+  in.Tilt = 30 * kDeg;
+  in.PlaneAzimuth = 0;
+  in.Albedo = 0.2;
+  in.ExtraNormal = 1367;
+  in.AirMass = 1.153992;  // Kasten and Young at 60 deg
+  return in;
+}
+
+TEST(Transposition, HayByHand) {
+  // Beam normal 600 / sin 60 = 692.82; anisotropy 692.82 / 1367 = 0.50682; circumsolar on the
+  // horizontal 101.36, on the plane 101.36 / sin 60 = 117.04; isotropic 98.64 x (1 + cos 30) / 2 =
+  // 92.03; albedo 0.2 x 800 x (1 - cos 30) / 2 = 10.72; total 912.61.
+  TTranspositionResult r;
+  TransposeHay(FacingSun(), r);
+  EXPECT_NEAR(r.BeamH, 600, 1e-9);
+  EXPECT_NEAR(r.BeamN, 692.82, 0.01);
+  EXPECT_NEAR(r.BeamT, 692.82, 0.01);
+  EXPECT_NEAR(r.CircSolH, 101.36, 0.01);
+  EXPECT_NEAR(r.CircSolT, 117.04, 0.01);
+  EXPECT_NEAR(r.DiffIsoT, 92.03, 0.01);
+  EXPECT_NEAR(r.AlbT, 10.72, 0.01);
+  EXPECT_EQ(r.HorizonT, 0.0);
+  EXPECT_NEAR(r.GlobT, 912.61, 0.01);
+  EXPECT_EQ(r.TranspositionAlgorithm, trCircSolSeparate);
+  // With the circumsolar counted in the diffuse, the total is the same.
+  TTranspositionResult w;
+  TransposeHay(FacingSun(), w, trCircSolWithDiff);
+  EXPECT_EQ(w.CircSolT, 0.0);
+  EXPECT_NEAR(w.DiffIsoT, 92.03 + 117.04, 0.02);
+  EXPECT_NEAR(w.GlobT, r.GlobT, 1e-9);
+  EXPECT_EQ(w.TranspositionAlgorithm, trCircSolWithDiff);
+}
+
+TEST(Transposition, PerezByHand) {
+  // Zenith 30 deg: clearness ((200 + 692.82) / 200 + 1.041 Z^3) / (1 + 1.041 Z^3) = 4.0137 -> bin 6;
+  // brightness 200 x 1.154 / 1367 = 0.16884; F1 = 1.132 - 1.237 x 0.16884 - 0.412 x 0.5236 = 0.70743,
+  // F2 = 0.288 - 0.823 x 0.16884 + 0.056 x 0.5236 = 0.17837.  On the plane: isotropic
+  // 200 x 0.29257 x 0.93301 = 54.59, circumsolar 200 x 0.70743 x 1 / cos 30 = 163.37, horizon band
+  // 200 x 0.17837 x sin 30 = 17.84; total with beam and albedo 939.34.
+  EXPECT_EQ(PerezBin(4.0137), 6);
+  TTranspositionResult r;
+  TransposePerez(FacingSun(), r);
+  EXPECT_NEAR(r.DiffIsoT, 54.59, 0.01);
+  EXPECT_NEAR(r.CircSolT, 163.37, 0.01);
+  EXPECT_NEAR(r.HorizonT, 17.84, 0.01);
+  EXPECT_NEAR(r.HorizonV, 200 * 0.17837, 0.01);
+  EXPECT_NEAR(r.DifSIncT, 54.59 + 163.37 + 17.84, 0.02);
+  EXPECT_NEAR(r.GlobT, 939.34, 0.02);
+}
+
+TEST(Transposition, PerezBinBounds) {
+  struct Case {
+    double eps;
+    int bin;
+  } cases[] = {{1.0, 1}, {1.0649, 1}, {1.065, 2}, {1.23, 3}, {1.5, 4}, {1.95, 5}, {2.8, 6}, {4.5, 7}, {6.2, 8}, {50, 8}};
+  for (const auto& c : cases) EXPECT_EQ(PerezBin(c.eps), c.bin) << c.eps;
+}
+
+TEST(Transposition, HorizontalPlaneGivesBackGlobal) {
+  for (double h : {5.0, 30.0, 80.0}) {
+    TTranspositionInput in = FacingSun();
+    in.Tilt = 0;
+    in.SunHeight = h * kDeg;
+    in.SunAzimuth = 1.0;
+    in.AirMass = AirMassKastenYoung(in.SunHeight);
+    TTranspositionResult r;
+    for (auto alg : {trCircSolSeparate, trCircSolWithDiff}) {
+      TransposeHay(in, r, alg);
+      EXPECT_NEAR(r.GlobT, 800, 1e-9) << h;
+      TransposePerez(in, r, alg);
+      EXPECT_NEAR(r.GlobT, 800, 1e-9) << h;
+      EXPECT_NEAR(r.DiffIsoH + r.CircSolH, 200, 1e-9);
+    }
+  }
+}
+
+TEST(Transposition, NoBeamBelowTwoDegreesAndSunBehindPlane) {
+  TTranspositionInput in = FacingSun();
+  in.SunHeight = 1.5 * kDeg;
+  TTranspositionResult r;
+  TransposeHay(in, r);
+  EXPECT_EQ(r.BeamN, 0.0);
+  EXPECT_EQ(r.BeamT, 0.0);
+  // All the global is counted as isotropic diffuse: 800 x (1 + cos 30) / 2 + albedo.
+  EXPECT_NEAR(r.GlobT, 800 * (1 + std::cos(30 * kDeg)) / 2 + 10.718, 0.01);
+  in = FacingSun();
+  in.SunAzimuth = kPi;  // sun behind a vertical plane facing the equator
+  in.Tilt = 90 * kDeg;
+  TransposePerez(in, r);
+  EXPECT_EQ(r.BeamT, 0.0);
+  EXPECT_EQ(r.CircSolT, 0.0);
+  // A negative tilt is the positive tilt facing the other way.
+  in = FacingSun();
+  TTranspositionResult a, b;
+  in.Tilt = -30 * kDeg;
+  in.PlaneAzimuth = kPi;
+  TransposeHay(in, a);
+  TransposeHay(FacingSun(), b);
+  EXPECT_NEAR(a.GlobT, b.GlobT, 1e-9);
+}
+
+TEST(Transposition, ReverseFindsTheHorizontalValues) {
+  TTranspositionInput in = FacingSun();
+  const double sinh = std::sin(in.SunHeight);
+  in.DiffH = DiffusHorErbs_KT(in.GlobH, KT(in.GlobH, sinh, in.ExtraNormal));
+  for (bool perez : {false, true}) {
+    TTranspositionResult r;
+    if (perez)
+      TransposePerez(in, r);
+    else
+      TransposeHay(in, r);
+    double gh = 0, dh = 0;
+    ASSERT_TRUE(ReverseTranspose(in, r.GlobT, perez, gh, dh));
+    EXPECT_NEAR(gh, 800, 0.01);
+    EXPECT_NEAR(dh, in.DiffH, 0.01);
+  }
+  double gh = 1, dh = 1;
+  TTranspositionInput night = in;
+  night.SunHeight = -5 * kDeg;
+  EXPECT_FALSE(ReverseTranspose(night, 500, true, gh, dh));
+  EXPECT_EQ(gh, 0.0);
+}
+
+}  // namespace
+}  // namespace tarvik
