@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "solar_commands.h"
 #include "tarvik/build_info.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,13 @@ void PrintHelp(std::ostream& out) {
       << "\n"
       << "Commands:\n"
       << "  demo [--data DIR]   show the program version and the folders it uses\n"
+      << "  sun --lat DEG --lon DEG --tz H [--alt M] --from YYYY-MM-DD --to YYYY-MM-DD [--step MIN] [--linke TL]\n"
+      << "                      sun position, extraterrestrial and clear-sky irradiance per instant (legal time)\n"
+      << "  transpose --lat DEG --lon DEG --tz H [--alt M] --tilt DEG --azimuth DEG [--albedo 0.2] --model hay|perez\n"
+      << "                      reads date;time;global_horizontal;diffuse_horizontal lines (W/m2) on standard input\n"
+      << "                      and prints the irradiance on the plane\n"
+      << "\n"
+      << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
       << "Data is printed as ';'-separated CSV on standard output; messages go to standard error.\n"
       << "TARVIK_HOME, when set, holds the administration folder and the workspace (for tests and demos).\n";
@@ -104,6 +112,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "demo") return RunDemo(rest);
+  if (cmd == "sun") return tarvik::cli::RunSun(rest);
+  if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";
   return 2;
 }
