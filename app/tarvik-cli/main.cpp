@@ -1,5 +1,8 @@
 // tarvik-cli: the headless front end. Every subcommand that prints data prints ';'-separated CSV on standard output;
 // messages go to standard error.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "site/geo_site.h"
+#include "site/sun_position.h"
 #include "solar_commands.h"
 #include "tarvik/build_info.h"
 
@@ -88,8 +93,49 @@ int RunDemo(const std::vector<std::string_view>& args) {
             << "  read-only data   " << Describe(f.DataRO) << "\n"
             << "  administration   " << Describe(f.Admin) << "\n"
             << "  workspace        " << Describe(f.Workspace) << "\n"
-            << "\n"
-            << "Nothing to simulate yet: the demo project arrives with the simulation engine.\n";
+            << "\n";
+
+  const fs::path sitePath = f.DataRO / "Demo" / "Sites" / "Greensboro_USA.SIT";
+  tarvik::TGeoSite site;
+  const tarvik::tErrorRec err = tarvik::ReadGeoSiteFile(sitePath.string(), site);
+  if (err.HasFatalError()) {
+    std::cerr << "demo: cannot read the demo site " << sitePath << ": " << err.EMessage << "\n";
+    return 1;
+  }
+  constexpr double kDeg = 180.0 / 3.14159265358979323846;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "Demo site: %s, %s  (latitude %.2f, longitude %.2f, altitude %.0f m, UTC%+.1f)\n",
+                site.SiteName.c_str(), site.Country.c_str(), site.Latitude * kDeg, site.Longitude * kDeg,
+                site.Altitude, site.TimeZone);
+  std::cout << buf << "\nmonth;global_kWh_m2;diffuse_kWh_m2;temperature_C;wind_m_s\n";
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (int m = 1; m <= 12; ++m) {
+    std::snprintf(buf, sizeof buf, "%s;%.1f;%.1f;%.1f;%.1f\n", kMonths[m - 1], site.GlobalM[m] / 3.6,
+                  site.DiffusM[m] / 3.6, site.TempM[m], site.VitVentM[m]);
+    std::cout << buf;
+  }
+  std::snprintf(buf, sizeof buf, "Year;%.1f;%.1f;%.1f;%.1f\n", site.GlobalM[13] / 3.6, site.DiffusM[13] / 3.6,
+                site.TempM[13], site.VitVentM[13]);
+  std::cout << buf;
+
+  // Today's sun at the site, in the site's legal (standard) time.
+  const auto today = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+  const int y = static_cast<int>(today.year()), mo = static_cast<int>(static_cast<unsigned>(today.month())),
+            d = static_cast<int>(static_cast<unsigned>(today.day()));
+  tarvik::TSunGeom sun(site.Latitude, site.Longitude, site.TimeZone, site.Altitude, tarvik::kDefaultDate, true);
+  sun.SetDateHour(y, mo, d, 12.0);
+  const double rise = sun.HSolSunrise + sun.DHLegHSol, set = sun.HSolSunset + sun.DHLegHSol;
+  const double noon = 12.0 + sun.DHLegHSol;
+  sun.SetDateHour(y, mo, d, noon);
+  auto hm = [](double h) {
+    const int mins = static_cast<int>(std::lround(h * 60.0));
+    char t[8];
+    std::snprintf(t, sizeof t, "%02d:%02d", (mins / 60 + 24) % 24, (mins % 60 + 60) % 60);
+    return std::string(t);
+  };
+  std::snprintf(buf, sizeof buf, "\nToday (%04d-%02d-%02d) at the site: sunrise %s, solar noon %s (sun height %.1f deg), "
+                "sunset %s\n", y, mo, d, hm(rise).c_str(), hm(noon).c_str(), sun.HSolR * kDeg, hm(set).c_str());
+  std::cout << buf << "\nNothing to simulate yet: the demo project arrives with the simulation engine.\n";
   return 0;
 }
 

@@ -1,0 +1,352 @@
+#include "site/geo_site.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <numbers>
+
+#include "util/dos_str.h"
+#include "util/tag_elem.h"
+#include "util/tag_list.h"
+#include "util/tags_date.h"
+#include "util/tags_enum.h"
+#include "util/tags_real.h"
+#include "util/tags_string.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kMJPerkWh = 3.6;
+// Bounds of a plausible site altitude (m).
+constexpr double kAltitudeMin = -500.0;
+constexpr double kAltitudeMax = 9000.0;
+// Largest accepted gap between the time zone and the longitude's mean solar time (h).
+constexpr double kTimeZoneTolerance = 3.0;
+
+bool IsDefinedReal(double x) { return std::isfinite(x) && x != -9999.0; }
+
+bool SameReal(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+bool SameRow(const TMonthlyRow& a, const TMonthlyRow& b) {
+  for (int i = 1; i <= 13; ++i)
+    if (!SameReal(a[i], b[i])) return false;
+  return true;
+}
+
+struct TRowDesc {
+  const char* tag;
+  TMonthlyRow TGeoSite::*row;
+  TLieuGeoOptions flag;
+  int nDec;
+  bool isSum;
+};
+
+// The monthly rows as stored: tag, field, defined flag, decimals, yearly value a sum (else a mean).
+constexpr TRowDesc kRows[] = {
+    {"GlobalM", &TGeoSite::GlobalM, lgoGlobMDef, 3, true},
+    {"DiffusM", &TGeoSite::DiffusM, lgoDiffusMDef, 3, true},
+    {"TempM", &TGeoSite::TempM, lgoTempMDef, 2, false},
+    {"VitVentM", &TGeoSite::VitVentM, lgoWindMDef, 2, false},
+    {"LinkeM", &TGeoSite::LinkeM, lgoLinkeMDef, 3, false},
+    {"RelHumM", &TGeoSite::RelHumM, lgoRelHumMDef, 3, false},
+    {"ExtraterrM", &TGeoSite::ExtraterrM, lgoExtraTerrMDef, 3, true},
+};
+
+tErrorRec MakeError(TErrorCode code, int32_t month = -9999) {
+  tErrorRec rec;
+  rec.SetError(code);
+  rec.IValue = month;
+  return rec;
+}
+
+tErrorRec FileError(TErrorCode code, const std::string& path) {
+  tErrorRec rec;
+  rec.SetError(code, {}, path);
+  rec.EContext = path;
+  return rec;
+}
+
+}  // namespace
+
+bool TGeoLocation::IsValid() const { return IsDefinedReal(Latitude) && IsDefinedReal(Longitude); }
+
+double TGeoLocation::Distance(double aLatitude, double aLongitude) const {
+  if (!IsValid() || !IsDefinedReal(aLatitude) || !IsDefinedReal(aLongitude))
+    return std::numeric_limits<double>::infinity();
+  const double dLat = aLatitude - Latitude;
+  const double dLon = (aLongitude - Longitude) * std::cos((aLatitude + Latitude) / 2.0);
+  return std::sqrt(dLat * dLat + dLon * dLon) * (20000.0 / std::numbers::pi);
+}
+
+TGeoSite::TGeoSite(TObjPV* parent) : TGeoLocation(pvSite, parent) { InitInst(); }
+
+std::unique_ptr<TTaggedObject> TGeoSite::NewInstance() const { return std::make_unique<TGeoSite>(); }
+
+void TGeoSite::SetTagList(int options) {
+  TObjPV::SetTagList(options);
+  TTagList& list = *TagList;
+  const int32_t ind = list.NSPIndent;
+  const bool reading = (options & 1) != 0;
+  list.AddNew<TTagString>("SiteName", &SiteName, ind);
+  list.AddNew<TTagString>("Comment", &Comment, ind);
+  list.AddNew<TTagString>("Country", &Country, ind);
+  list.AddNew<TTagEnum>("Region", &Region, ind);
+  list.AddNew<TTagString>("NomFSource", &NomFSource, ind);
+  list.AddNew<TTagString>("SourceValM", &SourceValM, ind);
+  // Zero is a valid coordinate (equator, Greenwich): always written; NaN (undefined) is not.
+  list.AddNew<TTagReal>("Latitude", &Latitude, ind, kTagRealAngle | kTagOptWriteZero, 4);
+  list.AddNew<TTagReal>("Longitude", &Longitude, ind, kTagRealAngle | kTagOptWriteZero, 4);
+  list.AddNew<TTagReal>("Altitude", &Altitude, ind, kTagOptWriteZero, 1);
+  list.AddNew<TTagReal>("TimeZone", &TimeZone, ind, kTagOptWriteZero, 2);
+  list.AddNew<TTagBool>("HLeg", &HLeg, ind);
+  list.AddNew<TTagReal>("Albedo", &Albedo, ind, kTagOptWriteZero, 3);
+  list.AddNew<TTagReal>("YrToYrVariability", &YrToYrVariability, ind, 0, 2);
+  list.AddNew<TTagDate>("DateBegAcc", &DateBegAcc, ind);
+  list.AddNew<TTagDate>("DateEndAcc", &DateEndAcc, ind);
+  list.AddNew<TTagLongWord>("LieuGeoOptions", &fLieuGeoOptions, ind, kTagOptHex);
+  for (const TRowDesc& d : kRows) {
+    // Undefined rows are not written; their flag tells the reader they stay empty.
+    if (!reading && !GetSiteOption(d.flag)) continue;
+    list.AddNew<TTagRealArray>(d.tag, &(this->*d.row)[1], ind, 0, 13, d.nDec);
+  }
+}
+
+tErrorRec TGeoSite::ReadBody(TDOSStr& stream) {
+  tErrorRec rec = TObjPV::ReadBody(stream);
+  UpdateYearValues();
+  return rec;
+}
+
+void TGeoSite::InitInst(int /*option*/) {
+  Latitude = std::numeric_limits<double>::quiet_NaN();
+  Longitude = std::numeric_limits<double>::quiet_NaN();
+  Altitude = 0.0;
+  TimeZone = 0.0;
+  SiteName.clear();
+  Country.clear();
+  Region = rnNone;
+  Comment.clear();
+  NomF.clear();
+  NomFSource.clear();
+  SourceValM.clear();
+  HLeg = true;
+  Albedo = 0.2;
+  YrToYrVariability = 0.0;
+  DateBegAcc = kDefaultDate;
+  DateEndAcc = kDefaultDate;
+  fLieuGeoOptions = 0;
+  for (const TRowDesc& d : kRows) (this->*d.row).fill(0.0);
+  Calcul = 0;
+}
+
+void TGeoSite::CopyInst(const TGeoSite& source) {
+  if (&source == this) return;
+  TTaggedObject::CopyInst(source);
+  Calcul = source.Calcul;
+  CopyPartial(3u, source);
+  Comment = source.Comment;
+  NomF = source.NomF;
+  NomFSource = source.NomFSource;
+  YrToYrVariability = source.YrToYrVariability;
+  DateBegAcc = source.DateBegAcc;
+  DateEndAcc = source.DateEndAcc;
+  CopyMeteo(source);
+  fLieuGeoOptions = source.fLieuGeoOptions;
+}
+
+void TGeoSite::CopyPartial(uint32_t mask, const TGeoSite& source) {
+  if (mask & 1u) {
+    SiteName = source.SiteName;
+    Country = source.Country;
+    Region = source.Region;
+    SourceValM = source.SourceValM;
+    SetSiteOption(lgoSourceValMDef, source.GetSiteOption(lgoSourceValMDef));
+  }
+  if (mask & 2u) {
+    Latitude = source.Latitude;
+    Longitude = source.Longitude;
+    Altitude = source.Altitude;
+    TimeZone = source.TimeZone;
+    HLeg = source.HLeg;
+    Albedo = source.Albedo;
+  }
+}
+
+void TGeoSite::CopyMeteo(const TGeoSite& source) {
+  for (const TRowDesc& d : kRows) {
+    this->*d.row = source.*d.row;
+    SetSiteOption(d.flag, source.GetSiteOption(d.flag));
+  }
+  SourceValM = source.SourceValM;
+  NomFSource = source.NomFSource;
+  SetSiteOption(lgoSourceValMDef, source.GetSiteOption(lgoSourceValMDef));
+}
+
+void TGeoSite::SetSiteOption(TLieuGeoOptions option, bool value) {
+  const uint32_t bit = 1u << option;
+  fLieuGeoOptions = value ? (fLieuGeoOptions | bit) : (fLieuGeoOptions & ~bit);
+}
+
+uint32_t TGeoSite::isEqual(const TGeoSite& ref, uint32_t ignore) const {
+  uint32_t diff = 0;
+  if (SiteName != ref.SiteName) diff |= kDiffNames;
+  if (Country != ref.Country) diff |= kDiffCountry;
+  if (Region != ref.Region) diff |= kDiffRegion;
+  if (!SameReal(Latitude, ref.Latitude)) diff |= kDiffLatitude;
+  if (!SameReal(Longitude, ref.Longitude)) diff |= kDiffLongitude;
+  if (!SameReal(Altitude, ref.Altitude)) diff |= kDiffAltitude;
+  if (!SameReal(TimeZone, ref.TimeZone) || HLeg != ref.HLeg) diff |= kDiffTimeZone;
+  if (!SameReal(Albedo, ref.Albedo)) diff |= kDiffAlbedo;
+  const uint32_t rowBits[] = {kDiffGlobal, kDiffDiffuse, kDiffTemp, kDiffWind, kDiffLinke, kDiffRelHum, kDiffOther};
+  int i = 0;
+  for (const TRowDesc& d : kRows) {
+    const bool defA = GetSiteOption(d.flag), defB = ref.GetSiteOption(d.flag);
+    if (defA != defB || (defA && !SameRow(this->*d.row, ref.*d.row))) diff |= rowBits[i];
+    ++i;
+  }
+  if (Comment != ref.Comment || SourceValM != ref.SourceValM || NomFSource != ref.NomFSource ||
+      !SameReal(YrToYrVariability, ref.YrToYrVariability) || !(DateBegAcc == ref.DateBegAcc) ||
+      !(DateEndAcc == ref.DateEndAcc))
+    diff |= kDiffOther;
+  return diff & ~ignore;
+}
+
+tErrorRec TGeoSite::VerifSite(int32_t options) const {
+  const auto on = [options](int bit) { return ((static_cast<uint32_t>(options) >> bit) & 1u) != 0; };
+  if (on(0) && SiteName.find_first_not_of(' ') == std::string::npos) return MakeError(efSIT_DefSiteName);
+  if (on(1) && (Country.find_first_not_of(' ') == std::string::npos || Country == "Undefined"))
+    return MakeError(efSIT_DefCountry);
+  if (on(2) && Region == rnNone) return MakeError(efSIT_DefRegion);
+  if (on(4) && !(IsDefinedReal(Latitude) && std::fabs(Latitude) <= 90.0 * kDeg + 1e-9))
+    return MakeError(efSIT_DefLatitude);
+  if (on(5) && !(IsDefinedReal(Longitude) && std::fabs(Longitude) <= 180.0 * kDeg + 1e-9))
+    return MakeError(efSIT_DefLongitude);
+  if (on(6) && !(IsDefinedReal(Altitude) && Altitude >= kAltitudeMin && Altitude <= kAltitudeMax))
+    return MakeError(efSIT_DefAltitude);
+  if (on(7)) {
+    bool ok = IsDefinedReal(TimeZone) && std::fabs(TimeZone) <= 14.0;
+    if (ok && IsDefinedReal(Longitude)) {
+      // The gap to the longitude's mean time, taken across the date line.
+      double gap = std::fmod(std::fabs(TimeZone - Longitude / kDeg / 15.0), 24.0);
+      gap = std::min(gap, 24.0 - gap);
+      ok = gap <= kTimeZoneTolerance;
+    }
+    if (!ok) return MakeError(efSIT_DefTimeZone);
+  }
+  return VerifMonthlyValues(options);
+}
+
+tErrorRec TGeoSite::VerifMonthlyValues(int32_t options) const {
+  const auto on = [options](int bit) { return ((static_cast<uint32_t>(options) >> bit) & 1u) != 0; };
+  const auto countZero = [](const TMonthlyRow& r) {
+    int n = 0;
+    for (int m = 1; m <= 12; ++m) n += (r[m] == 0.0);
+    return n;
+  };
+  if (on(8)) {
+    if (!isGlobMDefined()) return MakeError(efSIT_GlobHNotDef);
+    if (!IsDefinedReal(Latitude) || std::fabs(Latitude) < 60.0 * kDeg) {
+      for (int m = 1; m <= 12; ++m)
+        if (!(GlobalM[m] >= 0.1)) return MakeError(efSIT_DefGlobHForMonth, m);
+    }
+  }
+  if (on(9)) {
+    if (!isDiffusMDefined()) return MakeError(ewSIT_DiffHNotDef);
+    if (countZero(DiffusM) == 12) return MakeError(ewSIT_DefDiffHNull);
+  }
+  if (on(10)) {
+    if (!isTempMDefined()) return MakeError(efSIT_TAmbNotDef);
+    const int nZero = countZero(TempM);
+    if (nZero == 12) return MakeError(efSIT_DefTempMNull);
+    if (nZero > 5) return MakeError(ewSIT_DefTempMInvalid);
+  }
+  if (on(11)) {
+    if (!GetSiteOption(lgoWindMDef)) return MakeError(ewSIT_WindVelNotDef);
+    if (countZero(VitVentM) == 12) return MakeError(ewSIT_DefVitVentNull);
+  }
+  // Plausibility of the defined rows.
+  if (on(16) && isGlobMDefined() && GetSiteOption(lgoExtraTerrMDef)) {
+    for (int m = 1; m <= 12; ++m) {
+      if (ExtraterrM[m] <= 0.0) continue;
+      const double kt = GlobalM[m] / ExtraterrM[m];
+      if (kt > 0.85 || kt < 0.0) return MakeError(ewSIT_GlobH_IrrealisticKt, m);
+    }
+  }
+  if (on(17) && isGlobMDefined() && isDiffusMDefined()) {
+    for (int m = 1; m <= 12; ++m) {
+      if (!(DiffusM[m] >= 0.0) || (DiffusM[m] == 0.0 && GlobalM[m] > 0.1))
+        return MakeError(efSIT_DefDiffHForMonth, m);
+      if (DiffusM[m] > GlobalM[m] * 1.0001) return MakeError(efSIT_Diffus_GT_Global, m);
+      if (GlobalM[m] > 0.1 && DiffusM[m] / GlobalM[m] < 0.1) return MakeError(ewSIT_DiffFrac_TooLow, m);
+    }
+  }
+  if (on(18) && isTempMDefined()) {
+    for (int m = 1; m <= 12; ++m) {
+      if (TempM[m] < -60.0) return MakeError(ewSIT_TempM_LT_TempMin, m);
+      if (TempM[m] > 50.0) return MakeError(ewSIT_TempM_GT_TempMax, m);
+    }
+  }
+  if (on(19) && GetSiteOption(lgoWindMDef)) {
+    for (int m = 1; m <= 12; ++m) {
+      if (!(VitVentM[m] >= 0.0)) return MakeError(ewSIT_DefVitVentForMonth, m);
+      if (VitVentM[m] > 30.0) return MakeError(ewSIT_WindVM_GT_WindVMax, m);
+    }
+  }
+  return {};
+}
+
+double TGeoSite::GetGlobalM(int month) const {
+  if (!isGlobMDefined()) return 0.0;
+  if (month >= 1 && month <= 12) return GlobalM[month] / kMJPerkWh;
+  double sum = 0.0;
+  for (int m = 1; m <= 12; ++m) sum += GlobalM[m];
+  return sum / kMJPerkWh;
+}
+
+void TGeoSite::UpdateYearValues() {
+  for (const TRowDesc& d : kRows) {
+    if (!GetSiteOption(d.flag)) continue;
+    TMonthlyRow& r = this->*d.row;
+    double sum = 0.0;
+    for (int m = 1; m <= 12; ++m) sum += r[m];
+    r[13] = d.isSum ? sum : sum / 12.0;
+  }
+}
+
+bool RegisterGeoSiteClass() {
+  return RegisterObjPVClass(pvSite, [] { return std::unique_ptr<TObjPV>(new TGeoSite()); });
+}
+
+namespace {
+const bool kGeoSiteRegistered = RegisterGeoSiteClass();
+}  // namespace
+
+tErrorRec ReadGeoSiteFile(const std::string& path, TGeoSite& site) {
+  (void)kGeoSiteRegistered;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    return FileError(ebIOF_FileNotFound, path);
+  TDOSStr stream(path, dosRead);
+  if (stream.IOError != 0) return FileError(efIOF_ErrorReadingFile, path);
+  site.InitInst();
+  site.NomF = path;
+  tErrorRec rec = site.Read(stream);
+  if (rec.IsEmpty() && !site.TagList->EndTagFound) rec.SetError(efIOE_UnrecognizedPVObject);
+  return rec;
+}
+
+tErrorRec WriteGeoSiteFile(const std::string& path, TGeoSite& site) {
+  TDOSStr stream(path, dosCreate);
+  if (stream.IOError != 0) return FileError(efIOF_ErrorWritingFile, path);
+  site.Write(stream);
+  stream.Close();
+  if (stream.IOError != 0) return FileError(efIOF_ErrorWritingFile, path);
+  return {};
+}
+
+}  // namespace tarvik

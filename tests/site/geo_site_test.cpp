@@ -1,0 +1,202 @@
+#include "site/geo_site.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+
+#include "util/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+
+// Greensboro, NC: published monthly means (irradiation kWh/m2, temperature C, wind m/s).
+constexpr double kGlobkWh[12] = {74.8, 85.8, 131.8, 162.3, 174.7, 187.5, 188.6, 174.1, 132.8, 111.3, 73.0, 69.5};
+constexpr double kDiffkWh[12] = {34.9, 31.8, 55.5, 63.0, 82.7, 82.8, 84.3, 79.2, 60.0, 46.9, 32.2, 28.9};
+constexpr double kTemp[12] = {0.3, 5.0, 11.4, 14.7, 19.0, 23.6, 25.4, 24.8, 20.1, 13.1, 10.8, 4.2};
+constexpr double kWind[12] = {3.2, 3.7, 3.8, 3.1, 2.8, 3.1, 2.6, 2.4, 2.1, 3.1, 3.6, 3.3};
+
+void MakeGreensboro(TGeoSite& s) {
+  s.InitInst();
+  s.SiteName = "Greensboro";
+  s.Country = "USA";
+  s.Region = rnNorth_America;
+  s.SourceValM = "Demo values";
+  s.Latitude = 36.10 * kDeg;
+  s.Longitude = -79.95 * kDeg;
+  s.Altitude = 273.0;
+  s.TimeZone = -5.0;
+  for (int m = 1; m <= 12; ++m) {
+    s.GlobalM[m] = kGlobkWh[m - 1] * 3.6;
+    s.DiffusM[m] = kDiffkWh[m - 1] * 3.6;
+    s.TempM[m] = kTemp[m - 1];
+    s.VitVentM[m] = kWind[m - 1];
+  }
+  for (TLieuGeoOptions o : {lgoGlobMDef, lgoDiffusMDef, lgoTempMDef, lgoWindMDef, lgoSourceValMDef})
+    s.SetSiteOption(o, true);
+  s.UpdateYearValues();
+}
+
+std::string WriteText(TGeoSite& s) {
+  auto st = TDOSStr::FromString({}, dosCreate);
+  s.Write(*st);
+  return st->TakeText();
+}
+
+std::string WithoutVersion(const std::string& text) {
+  std::string out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find("Version=") == std::string::npos) out += line + "\n";
+  return out;
+}
+
+const std::string kDemoPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Sites/Greensboro_USA.SIT";
+
+TEST(GeoSite, TaggedRoundTripIsStable) {
+  TGeoSite site;
+  MakeGreensboro(site);
+  site.Comment = "Piedmont";
+  const std::string text = WriteText(site);
+  EXPECT_EQ(text.rfind("PVObject_=pvSite\r\n", 0), 0u);
+  EXPECT_NE(text.find("  Latitude=36.1"), std::string::npos);  // degrees in the file
+  EXPECT_NE(text.find("End of PVObject pvSite\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("LinkeM"), std::string::npos);  // undefined rows are not written
+
+  TGeoSite back;
+  auto st = TDOSStr::FromString(text);
+  tErrorRec rec = back.Read(*st);
+  ASSERT_TRUE(rec.IsEmpty()) << rec.EMessage;
+  EXPECT_EQ(WriteText(back), text);
+  EXPECT_EQ(back.isEqual(site), 0u);
+  EXPECT_EQ(back.Region, rnNorth_America);
+}
+
+TEST(GeoSite, EquatorAndGreenwichSurviveTheFile) {
+  TGeoSite site;
+  site.SiteName = "Null Island";
+  site.Latitude = 0.0;
+  site.Longitude = 0.0;
+  TGeoSite back;
+  auto st = TDOSStr::FromString(WriteText(site));
+  ASSERT_TRUE(back.Read(*st).IsEmpty());
+  EXPECT_TRUE(back.IsValid());
+  EXPECT_EQ(back.Latitude, 0.0);
+}
+
+TEST(GeoSite, CopyAndCompare) {
+  TGeoSite a, b;
+  MakeGreensboro(a);
+  b.CopyInst(a);
+  EXPECT_EQ(b.isEqual(a), 0u);
+  b.Latitude += 0.01;
+  b.TempM[7] += 1.0;
+  EXPECT_EQ(b.isEqual(a), TGeoSite::kDiffLatitude | TGeoSite::kDiffTemp);
+  EXPECT_EQ(b.isEqual(a, TGeoSite::kDiffTemp), TGeoSite::kDiffLatitude);
+
+  TGeoSite c;
+  c.CopyPartial(2u, a);  // coordinates only
+  EXPECT_EQ(c.isEqual(a) & (TGeoSite::kDiffLatitude | TGeoSite::kDiffAltitude), 0u);
+  EXPECT_NE(c.isEqual(a) & TGeoSite::kDiffNames, 0u);
+  EXPECT_FALSE(c.isGlobMDefined());
+}
+
+TEST(GeoSite, ChecksGiveTheirCodes) {
+  TGeoSite good;
+  MakeGreensboro(good);
+  EXPECT_TRUE(good.VerifSite().IsEmpty()) << good.VerifSite().EMessage;
+
+  struct TCase {
+    void (*spoil)(TGeoSite&);
+    TErrorCode code;
+    int32_t month;
+  };
+  const TCase cases[] = {
+      {[](TGeoSite& s) { s.SiteName = "  "; }, efSIT_DefSiteName, -9999},
+      {[](TGeoSite& s) { s.Country = "Undefined"; }, efSIT_DefCountry, -9999},
+      {[](TGeoSite& s) { s.Region = rnNone; }, efSIT_DefRegion, -9999},
+      {[](TGeoSite& s) { s.Latitude = 91.0 * kDeg; }, efSIT_DefLatitude, -9999},
+      {[](TGeoSite& s) { s.Latitude = std::nan(""); }, efSIT_DefLatitude, -9999},
+      {[](TGeoSite& s) { s.Longitude = -181.0 * kDeg; }, efSIT_DefLongitude, -9999},
+      {[](TGeoSite& s) { s.Altitude = 12000.0; }, efSIT_DefAltitude, -9999},
+      {[](TGeoSite& s) { s.TimeZone = 3.0; }, efSIT_DefTimeZone, -9999},  // 8 h from -79.95 degrees
+      {[](TGeoSite& s) { s.SetSiteOption(lgoGlobMDef, false); }, efSIT_GlobHNotDef, -9999},
+      {[](TGeoSite& s) { s.GlobalM[4] = 0.0; }, efSIT_DefGlobHForMonth, 4},
+      {[](TGeoSite& s) { s.DiffusM.fill(0.0); }, ewSIT_DefDiffHNull, -9999},
+      {[](TGeoSite& s) { s.TempM.fill(0.0); }, efSIT_DefTempMNull, -9999},
+      {[](TGeoSite& s) { s.DiffusM[6] = s.GlobalM[6] + 5.0; }, efSIT_Diffus_GT_Global, 6},
+      {[](TGeoSite& s) { s.TempM[1] = -70.0; }, ewSIT_TempM_LT_TempMin, 1},
+      {[](TGeoSite& s) { s.VitVentM[2] = 45.0; }, ewSIT_WindVM_GT_WindVMax, 2},
+  };
+  for (const TCase& c : cases) {
+    TGeoSite s;
+    s.CopyInst(good);
+    c.spoil(s);
+    tErrorRec rec = s.VerifSite();
+    EXPECT_EQ(rec.ErrCode, c.code) << rec.EMessage;
+    EXPECT_EQ(rec.IValue, c.month) << rec.EMessage;
+  }
+  // A check left out of the options is not made.
+  TGeoSite s;
+  s.CopyInst(good);
+  s.Latitude = 95.0 * kDeg;
+  EXPECT_TRUE(s.VerifSite(kVerifSiteAll & ~(1 << 4)).IsEmpty());
+}
+
+TEST(GeoSite, GlobalInkWhAndDistance) {
+  TGeoSite s;
+  MakeGreensboro(s);
+  EXPECT_NEAR(s.GetGlobalM(6), 187.5, 1e-9);
+  EXPECT_NEAR(s.GetGlobalM(0), 1566.2, 1e-9);  // sum of the twelve published months
+  EXPECT_NEAR(s.GlobalM[13], 1566.2 * 3.6, 1e-9);
+  // One degree of latitude is 20000/180 km on this flat-earth measure.
+  EXPECT_NEAR(s.Distance(s.Latitude + kDeg, s.Longitude), 111.111, 1e-3);
+  TGeoSite undefinedSite;
+  EXPECT_TRUE(std::isinf(undefinedSite.Distance(0.0, 0.0)));
+}
+
+TEST(GeoSite, DemoFileReadsBack) {
+  TGeoSite expected;
+  MakeGreensboro(expected);
+  if (const char* out = std::getenv("TARVIK_WRITE_DEMO_SITE")) {
+    ASSERT_TRUE(WriteGeoSiteFile(out, expected).IsEmpty());
+  }
+  TGeoSite site;
+  tErrorRec rec = ReadGeoSiteFile(kDemoPath, site);
+  ASSERT_TRUE(rec.IsEmpty()) << rec.EMessage;
+  EXPECT_EQ(site.SiteName, "Greensboro");
+  EXPECT_EQ(site.Country, "USA");
+  // Stored angles use the rounded factor 0.01745329 rad per degree: a few 1e-5 degree off.
+  EXPECT_NEAR(site.Latitude / kDeg, 36.10, 5e-5);
+  EXPECT_NEAR(site.Longitude / kDeg, -79.95, 5e-5);
+  EXPECT_DOUBLE_EQ(site.Altitude, 273.0);
+  EXPECT_DOUBLE_EQ(site.TimeZone, -5.0);
+  for (int m = 1; m <= 12; ++m) {
+    EXPECT_NEAR(site.GlobalM[m], kGlobkWh[m - 1] * 3.6, 1e-3) << m;
+    EXPECT_NEAR(site.DiffusM[m], kDiffkWh[m - 1] * 3.6, 1e-3) << m;
+    EXPECT_NEAR(site.TempM[m], kTemp[m - 1], 1e-9) << m;
+    EXPECT_NEAR(site.VitVentM[m], kWind[m - 1], 1e-9) << m;
+  }
+  EXPECT_EQ(site.isEqual(expected), 0u);
+  EXPECT_TRUE(site.VerifSite().IsEmpty()) << site.VerifSite().EMessage;
+
+  std::ifstream in(kDemoPath, std::ios::binary);
+  std::stringstream file;
+  file << in.rdbuf();
+  EXPECT_EQ(WithoutVersion(WriteText(site)), WithoutVersion(file.str()));
+}
+
+TEST(GeoSite, MissingFileGivesAnError) {
+  TGeoSite site;
+  EXPECT_EQ(ReadGeoSiteFile("/nonexistent/dir/x.SIT", site).ErrCode, ebIOF_FileNotFound);
+}
+
+}  // namespace
+}  // namespace tarvik
