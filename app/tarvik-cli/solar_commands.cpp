@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
@@ -88,6 +89,19 @@ struct SiteArgs {
 
 // Reads one "--name value" pair of the site options; returns false when name is not a site option.
 bool TakeSiteOption(std::string_view name, std::string_view value, SiteArgs& site, std::string& error) {
+  if (name == "--site") {
+    TGeoSite geo;
+    const tErrorRec err = ReadGeoSiteFile(std::string(value), geo);
+    if (err.HasFatalError() || !geo.IsValid()) {
+      error = "cannot read the site file '" + std::string(value) + "'" + (err.EMessage.empty() ? "" : ": " + err.EMessage);
+      return true;
+    }
+    site.Lat = geo.Latitude / kDegToRad;
+    site.Lon = geo.Longitude / kDegToRad;
+    site.Tz = geo.TimeZone;
+    site.Alt = geo.Altitude;
+    return true;
+  }
   std::optional<double> v = ParseReal(value);
   if (name != "--lat" && name != "--lon" && name != "--tz" && name != "--alt") return false;
   if (!v) {
@@ -103,7 +117,7 @@ bool TakeSiteOption(std::string_view name, std::string_view value, SiteArgs& sit
 
 bool CheckSite(const SiteArgs& site, std::string& error) {
   if (!site.Lat || !site.Lon || !site.Tz) {
-    error = "--lat, --lon and --tz are required (site files are not supported yet)";
+    error = "give --site FILE.SIT, or --lat, --lon and --tz";
     return false;
   }
   if (std::fabs(*site.Lat) > 90 || std::fabs(*site.Lon) > 180 || std::fabs(*site.Tz) > 14) {

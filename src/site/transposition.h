@@ -3,9 +3,10 @@
 // Perez et al.) and the reverse problem.  Angles in radians, azimuths in the program's convention
 // (the sun's and the plane's measured the same way), irradiance in W/m2.
 
+#include "util/enum_codes.h"  // tTranspositionAlgorithm
+
 namespace tarvik {
 
-enum tTranspositionAlgorithm { trNone, trCircSolSeparate, trCircSolWithDiff };
 
 struct TTranspositionResult {
   double BeamH = 0, DiffIsoH = 0, CircSolH = 0;  // horizontal
