@@ -122,6 +122,19 @@ class TTagElem {
   T* Var() const {
     return static_cast<T*>(VarAdr);
   }
+  // For kinds whose variable is a typed object: replaces the variable by a new own V, and frees an own V.
+  template <class V>
+  void CreateOwnVar() {
+    DestroyVar();
+    VarAdr = new V();
+    VarOwn = true;
+  }
+  template <class V>
+  void DestroyOwnVar() {
+    if (VarOwn) delete static_cast<V*>(VarAdr);
+    VarOwn = false;
+    VarAdr = nullptr;
+  }
 };
 
 // ---- Continuation lines of long values ----

@@ -28,17 +28,9 @@ TTagErrorList::TTagErrorList(std::string aTagName, TErrorList* bErrorList, int32
 
 TTagErrorList::~TTagErrorList() { TTagErrorList::DestroyVar(); }
 
-void TTagErrorList::CreateVar() {
-  DestroyVar();
-  VarAdr = new TErrorList();
-  VarOwn = true;
-}
+void TTagErrorList::CreateVar() { CreateOwnVar<TErrorList>(); }
 
-void TTagErrorList::DestroyVar() {
-  if (VarOwn) delete Var<TErrorList>();
-  VarOwn = false;
-  VarAdr = nullptr;
-}
+void TTagErrorList::DestroyVar() { DestroyOwnVar<TErrorList>(); }
 
 int TTagErrorList::WriteTag(TDOSStr& S) {
   const TErrorList* list = Var<TErrorList>();

@@ -179,17 +179,9 @@ TTagListInteger::TTagListInteger(std::string tagName, std::vector<int32_t>* var,
 
 TTagListInteger::~TTagListInteger() { TTagListInteger::DestroyVar(); }
 
-void TTagListInteger::CreateVar() {
-  DestroyVar();
-  VarAdr = new std::vector<int32_t>();
-  VarOwn = true;
-}
+void TTagListInteger::CreateVar() { CreateOwnVar<std::vector<int32_t>>(); }
 
-void TTagListInteger::DestroyVar() {
-  if (VarOwn) delete Var<std::vector<int32_t>>();
-  VarOwn = false;
-  VarAdr = nullptr;
-}
+void TTagListInteger::DestroyVar() { DestroyOwnVar<std::vector<int32_t>>(); }
 
 int TTagListInteger::WriteTag(TDOSStr& stream) {
   auto* list = Var<std::vector<int32_t>>();
@@ -241,17 +233,9 @@ TTagDictInt_Int::TTagDictInt_Int(std::string tagName, std::map<int32_t, int32_t>
 
 TTagDictInt_Int::~TTagDictInt_Int() { TTagDictInt_Int::DestroyVar(); }
 
-void TTagDictInt_Int::CreateVar() {
-  DestroyVar();
-  VarAdr = new std::map<int32_t, int32_t>();
-  VarOwn = true;
-}
+void TTagDictInt_Int::CreateVar() { CreateOwnVar<std::map<int32_t, int32_t>>(); }
 
-void TTagDictInt_Int::DestroyVar() {
-  if (VarOwn) delete Var<std::map<int32_t, int32_t>>();
-  VarOwn = false;
-  VarAdr = nullptr;
-}
+void TTagDictInt_Int::DestroyVar() { DestroyOwnVar<std::map<int32_t, int32_t>>(); }
 
 int TTagDictInt_Int::WriteTag(TDOSStr& stream) {
   auto* dict = Var<std::map<int32_t, int32_t>>();

@@ -147,16 +147,8 @@ class TTagTggdObjList : public TTagElem {
   }
 
   uint32_t GetVarSize() const override { return 8; }
-  void CreateVar() override {
-    DestroyVar();
-    VarAdr = new TList();
-    VarOwn = true;
-  }
-  void DestroyVar() override {
-    if (VarOwn) delete Var<TList>();
-    VarOwn = false;
-    VarAdr = nullptr;
-  }
+  void CreateVar() override { CreateOwnVar<TList>(); }
+  void DestroyVar() override { DestroyOwnVar<TList>(); }
 };
 
 // ---- TTagTaggedObjectList: a list of tagged objects that belong to someone else ----
@@ -214,17 +206,9 @@ class TTagTaggedObjectList : public TTagElem {
   }
 
   uint32_t GetVarSize() const override { return 8; }
-  void CreateVar() override {
-    DestroyVar();
-    VarAdr = new TList();
-    VarOwn = true;
-  }
+  void CreateVar() override { CreateOwnVar<TList>(); }
   // Frees an own list variable, not its items.
-  void DestroyVar() override {
-    if (VarOwn) delete Var<TList>();
-    VarOwn = false;
-    VarAdr = nullptr;
-  }
+  void DestroyVar() override { DestroyOwnVar<TList>(); }
 };
 
 // ---- TTagComposite: one tagged object held in a variable ----
@@ -322,16 +306,8 @@ class TTagEnumDict : public TTagElem {
   }
 
   uint32_t GetVarSize() const override { return 8; }
-  void CreateVar() override {
-    DestroyVar();
-    VarAdr = new TDict();
-    VarOwn = true;
-  }
-  void DestroyVar() override {
-    if (VarOwn) delete Var<TDict>();
-    VarOwn = false;
-    VarAdr = nullptr;
-  }
+  void CreateVar() override { CreateOwnVar<TDict>(); }
+  void DestroyVar() override { DestroyOwnVar<TDict>(); }
 };
 
 // ---- TTagEnumRealDict: a dictionary from an enumeration to reals ----
@@ -375,16 +351,8 @@ class TTagEnumRealDict : public TTagElem {
   }
 
   uint32_t GetVarSize() const override { return 8; }
-  void CreateVar() override {
-    DestroyVar();
-    VarAdr = new TDict();
-    VarOwn = true;
-  }
-  void DestroyVar() override {
-    if (VarOwn) delete Var<TDict>();
-    VarOwn = false;
-    VarAdr = nullptr;
-  }
+  void CreateVar() override { CreateOwnVar<TDict>(); }
+  void DestroyVar() override { DestroyOwnVar<TDict>(); }
 
   std::string SetTypeName;
 };

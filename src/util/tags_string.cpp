@@ -208,17 +208,9 @@ tErrorRec TTagString::CompareVal(TTagElem& ref) {
   return {};
 }
 
-void TTagString::CreateVar() {
-  DestroyVar();
-  VarAdr = new std::string();
-  VarOwn = true;
-}
+void TTagString::CreateVar() { CreateOwnVar<std::string>(); }
 
-void TTagString::DestroyVar() {
-  if (VarOwn) delete Var<std::string>();
-  VarOwn = false;
-  VarAdr = nullptr;
-}
+void TTagString::DestroyVar() { DestroyOwnVar<std::string>(); }
 
 // ---- TTagStringArray ----
 
@@ -370,17 +362,9 @@ tErrorRec TTagStringList::ReadTag(TDOSStr& S) {
   return rec;
 }
 
-void TTagStringList::CreateVar() {
-  DestroyVar();
-  VarAdr = new std::vector<std::string>();
-  VarOwn = true;
-}
+void TTagStringList::CreateVar() { CreateOwnVar<std::vector<std::string>>(); }
 
-void TTagStringList::DestroyVar() {
-  if (VarOwn) delete Var<std::vector<std::string>>();
-  VarOwn = false;
-  VarAdr = nullptr;
-}
+void TTagStringList::DestroyVar() { DestroyOwnVar<std::vector<std::string>>(); }
 
 // ---- TTagStringListCSV ----
 
@@ -451,16 +435,8 @@ tErrorRec TTagStringListCSV::SetVar() {
   return {};
 }
 
-void TTagStringListCSV::CreateVar() {
-  DestroyVar();
-  VarAdr = new std::vector<std::string>();
-  VarOwn = true;
-}
+void TTagStringListCSV::CreateVar() { CreateOwnVar<std::vector<std::string>>(); }
 
-void TTagStringListCSV::DestroyVar() {
-  if (VarOwn) delete Var<std::vector<std::string>>();
-  VarOwn = false;
-  VarAdr = nullptr;
-}
+void TTagStringListCSV::DestroyVar() { DestroyOwnVar<std::vector<std::string>>(); }
 
 }  // namespace tarvik
