@@ -1,10 +1,10 @@
 # Helpers shared by every area library, program, test suite and benchmark.
 
 set(TARVIK_WARNINGS -Wall -Wextra -Werror)
-# GCC 12 at -O2/-O3 reports false stringop-overflow/restrict errors inside libstdc++ for plain string
+# GCC 12 at -O2/-O3 reports false stringop-overflow/restrict/array-bounds errors inside libstdc++ for plain string
 # concatenation ("text" + std::string&&; GCC bugs 105329, 105651), fixed in GCC 13.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND TARVIK_WARNINGS -Wno-stringop-overflow -Wno-restrict)
+  list(APPEND TARVIK_WARNINGS -Wno-stringop-overflow -Wno-restrict -Wno-array-bounds)
 endif()
 
 # Heavy standard headers are precompiled once per target.

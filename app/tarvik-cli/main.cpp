@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/env_manager.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "solar_commands.h"
@@ -26,28 +27,15 @@ struct Folders {
   fs::path Workspace;  // root holding the user's data tree
 };
 
-std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return (v != nullptr && *v != '\0') ? std::string(v) : fallback;
-}
-
+// The folders of the environment (TARVIK_HOME, XDG_CONFIG_HOME, the installed or source data); --data DIR replaces
+// the read-only data folder by DIR/DataRO.
 Folders FindFolders(const std::string& dataOverride) {
+  const tarvik::TTarvikFolders t = tarvik::ResolveSystemFolders();
   Folders f;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  f.Program = ec ? fs::current_path() : exe.parent_path();
-  fs::path data = !dataOverride.empty() ? fs::path(dataOverride) : fs::path(tarvik::build_info::kSourceDataDir);
-  f.DataRO = data / "DataRO";
-  const std::string home = EnvOr("HOME", fs::current_path().string());
-  const std::string tarvikHome = EnvOr("TARVIK_HOME", "");
-  if (!tarvikHome.empty()) {
-    f.Admin = fs::path(tarvikHome) / "Admin";
-    f.Workspace = fs::path(tarvikHome);
-  } else {
-    f.Admin = fs::path(EnvOr("XDG_CONFIG_HOME", home + "/.config")) / "tarvik";
-    f.Workspace = fs::path(home);
-  }
-  f.Workspace /= "Tarvik7.0_Data";
+  f.Program = t.ProgramPath;
+  f.DataRO = dataOverride.empty() ? fs::path(t.DataROPath) : fs::path(dataOverride) / "DataRO";
+  f.Admin = t.AdminPath;
+  f.Workspace = t.DataPath;
   return f;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// Hidden model parameters: values outside the program that tune the models, read at start-up from "Param.dat"
-// (up to the line "END"). Every caller passes its own default, used when the table does not hold the parameter.
+// Hidden model parameters: values outside the program that tune the models. The shipped defaults are in
+// "Param.dat" (read-only data folder); the user's changes are in "Param_Modif.dat" (administration folder).
+// Every read passes its own default, used when the table does not hold the parameter.
 //
-// File lines: identifier ";" value [";" further fields, ignored here]. The identifier is the parameter's name, with
-// or without its "pi_" prefix (case ignored), or its number; the value is a real with "." as decimal point.
-// Empty lines and lines starting with "#" or "//" are skipped; reading stops at the line "END".
-#include <map>
+// File layout (both files, UTF-8): one parameter per line,
+//     number ; identifier ; value ; unit ; caption
+// Fields are trimmed; the value is a real with "." as decimal point. The number and the identifier (with or
+// without "pi_", case ignored) must name the same parameter; either may be left empty. Unit and caption are for
+// the reader of the file only: the program takes them from its own table. Empty lines and lines beginning with
+// "#" or "//" are comments; reading stops at the line "END". "Param_Modif.dat" holds only the changed values and
+// overrides "Param.dat".
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/error_rec.h"
 #include "util/param_ident.h"
@@ -16,10 +21,16 @@ namespace tarvik {
 
 struct TParam {
   TParamIdent ParamIdent = pi_None;
-  double DefaultVal = 0;
+  TParamTitle Category = pt_None;
+  std::string Caption;
+  int Id = 0;  // the parameter's number
+  std::string UnitCaption;
+  double DefaultVal = 0;  // NaN when no default is known (a parameter only set by the user's file)
   double ActualVal = 0;
-  // The parameter's number.
-  int Id() const { return ParamIdent; }
+  double MinVal = 0;
+  double MaxVal = 0;
+  int MinDecimals = 0;
+  int MaxDecimals = 2;
   // The actual value and the default differ by no more than 1e-7.
   bool IsDefault() const;
 };
@@ -28,29 +39,60 @@ class TParams {
  public:
   // The current value, or aDefault when the table does not hold the parameter.
   double GetVal(TParamIdent aIdent, double aDefault) const;
-  // The same rounded to the nearest integer.
+  double GetVal(int aNumber, double aDefault) const;
+  // The same rounded to the nearest integer (aDefault when the value does not fit).
   int32_t GetIntegerVal(TParamIdent aIdent, int32_t aDefault) const;
+  int32_t GetIntegerVal(int aNumber, int32_t aDefault) const;
   // Sets the actual value when the table holds the parameter; otherwise nothing.
   void SetVal(TParamIdent aIdent, double aValue);
-  bool Holds(TParamIdent aIdent) const { return fParams.count(aIdent) != 0; }
-  // Adds (or replaces) a parameter with its default as actual value.
-  void Add(TParamIdent aIdent, double aDefaultVal);
-  const TParam* Find(TParamIdent aIdent) const;
-  size_t Count() const { return fParams.size(); }
-  void Clear() { fParams.clear(); }
-  void CopyInst(const TParams& aOther) { fParams = aOther.fParams; }
+  // The parameter's number.
+  static int GetId(TParamIdent aIdent) { return static_cast<int>(aIdent); }
 
-  // Reads the table from a file / text (see the layout above). Lines with an unknown identifier are skipped and
-  // logged; a line whose value is not a number gives efIOF_ErrorReadingFile (line number in IValue) and reading
-  // stops there, keeping what was read. A missing file gives ebIOF_FileNotFound.
+  bool Holds(TParamIdent aIdent) const { return Find(aIdent) != nullptr; }
+  const TParam* Find(TParamIdent aIdent) const;
+  size_t Count() const { return fCount; }
+  // Categories that hold parameters, and the held identifiers in display order.
+  TParamTitleSet Categories() const { return fCategories; }
+  std::vector<TParamIdent> SortedParams() const;
+
+  // Adds (or replaces) a listed parameter whose default and actual value are aDefaultVal; false for a number
+  // without a parameter.
+  bool Add(TParamIdent aIdent, double aDefaultVal);
+  // Holds every listed parameter that has a built-in default, at that default (what the shipped file holds).
+  void LoadBuiltInDefaults();
+  void Clear();
+  // Empties the table, then copies the other table's categories, display order and every parameter.
+  void CopyInst(const TParams& aOther);
+
+  // Reads "Param.dat": each line gives a parameter's default and actual value. A missing file gives
+  // ebIOF_FileNotFound. Lines with an unknown parameter are skipped and logged. A line whose value is not a
+  // number or lies outside the parameter's range is skipped: the record returned then holds
+  // efIOF_ErrorReadingFile for the first such line (line number in IValue, reason in EContext), and reading goes
+  // on with the next lines.
   tErrorRec ReadFile(const std::string& aFileName);
-  tErrorRec ReadText(std::string_view aContent, const std::string& aFileName = {});
+  // Reads the user's "Param_Modif.dat": each line sets a parameter's actual value (a parameter the table does not
+  // hold yet is added with its built-in default). A missing file is no error (nothing was changed).
+  tErrorRec ReadModifFile(const std::string& aFileName);
+  tErrorRec ReadText(std::string_view aContent, const std::string& aFileName, bool aModifs);
+
+  // Writes the parameters whose value differs from the default to the user's modification file, replacing it
+  // in one step (a failure leaves the former file whole). Without changes the file holds no parameter.
+  tErrorRec WriteModifs(const std::string& aFileName) const;
 
  private:
-  std::map<TParamIdent, TParam> fParams;
+  TParam* FindMutable(int aNumber);
+  std::vector<TParam> fParams;  // by number; Id 0 marks a free slot
+  size_t fCount = 0;
+  TParamTitleSet fCategories = 0;
 };
 
-// The program's table. Installing it makes GetHiddenParamVal (util/runtime_env.h) read from it.
+// The text of the shipped "Param.dat": every listed parameter that has a built-in default, in display order.
+std::string ParamFileText();
+// Writes that text to a file (in one step); used to produce the shipped file.
+tErrorRec WriteParamFile(const std::string& aFileName);
+
+// The program's table. Installing it makes GetHiddenParamVal (util/runtime_env.h) read from it. The table is
+// filled on the main thread before workers start; later changes (editor) replace it as a whole with CopyInst.
 TParams& GlobalParams();
 void InstallGlobalParams();
 

@@ -76,4 +76,15 @@ std::string TVersion::ToString(bool minorOnly) const {
   return s;
 }
 
+std::string TVersion::ToString(int parts) const {
+  if (parts < 1) parts = 1;
+  std::string s = std::to_string(Major);
+  const int fields[3] = {Minor, Release, Build};
+  for (int i = 0; i < 3 && i + 1 < parts; ++i) {
+    s += '.';
+    s += std::to_string(fields[i]);
+  }
+  return s;
+}
+
 }  // namespace tarvik

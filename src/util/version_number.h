@@ -14,6 +14,9 @@ struct TVersion {
   constexpr TVersion() = default;
   constexpr TVersion(int major, int minor, int release, int build = 0)
       : Major(major), Minor(minor), Release(release), Build(build) {}
+  static constexpr TVersion Create(int major, int minor, int release, int build = 0) {
+    return TVersion(major, minor, release, build);
+  }
 
   // Fills the record (first set to zero) from a text. The text is trimmed and every character other than a digit
   // or '.' is dropped; then "d.dd" (as "3.41") and "ddd" give Major, Minor and Release one digit each; any other text
@@ -28,6 +31,8 @@ struct TVersion {
 
   // "Major.Minor.Release", or "Major.Minor" when minorOnly is set.
   std::string ToString(bool minorOnly = false) const;
+  // The first parts (1 to 4, clamped) joined by '.': 1 "Major", 2 "Major.Minor", 3 as above, 4 with the build.
+  std::string ToString(int parts) const;
 
   // Comparisons on Major, Minor and Release; the build number is ignored.
   bool Equals(const TVersion& other) const { return Compare(other.Major, other.Minor, other.Release) == 0; }
@@ -37,6 +42,10 @@ struct TVersion {
   bool IsNewerThan(int major, int minor, int release) const { return Compare(major, minor, release) > 0; }
   bool IsNewerThan(const TVersion& other) const { return Compare(other.Major, other.Minor, other.Release) > 0; }
   bool IsNewerThanOrEqualTo(int major, int minor, int release) const { return Compare(major, minor, release) >= 0; }
+  bool IsNewerThanOrEqualTo(const TVersion& other) const { return Compare(other) >= 0; }
+  bool IsOlderThan(const TVersion& other) const { return Compare(other) < 0; }
+  bool IsOlderThanOrEqualTo(const TVersion& other) const { return Compare(other) <= 0; }
+  int Compare(const TVersion& other) const { return Compare(other.Major, other.Minor, other.Release); }
 
   // -1, 0 or 1 as this version is older than, equal to or newer than major.minor.release.
   int Compare(int major, int minor, int release) const {

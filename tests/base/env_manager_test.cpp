@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <thread>
+#include <vector>
 
+#include "base/init_var.h"
 #include "util/global_vars.h"
 #include "util/log.h"
 #include "util/worker_thread.h"
@@ -24,6 +29,7 @@ class EnvManagerTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
   void TearDown() override {
+    InitVar.reset();
     CloseGlobalLog();
     GlobalTexts.reset();
     RuntimeEnv() = saved_;
@@ -142,6 +148,137 @@ TEST_F(EnvManagerTest, ALogThatCannotBeCreatedIsAnErrorRecord) {
   tErrorRec rec = env.CreateLog(true);
   EXPECT_NE(rec.ErrCode, ecNone);
   EXPECT_FALSE(GlobalLogExists());
+}
+
+TEST_F(EnvManagerTest, SetupRunsTheLoadingStepsInOrderAndGivesTheStatus) {
+  TEnvManager env;
+  fs::create_directories(dir_ + "Admin");
+  std::ofstream(dir_ + "Admin/Tarvik.ini") << "[System]\nLanguage=French\nBeepSound=1\n";
+  TEnvSetupOptions options;
+  options.AdminPath = dir_ + "Admin";
+  options.DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO";
+  options.WorkspaceRoot = dir_ + "home";
+  options.Logs = false;
+  std::vector<TEnvLoadStep> seen;
+  options.OnProgress = [&](TEnvLoadStep s) { seen.push_back(s); };
+  tErrorRec rec = env.Setup(options);
+  EXPECT_EQ((std::vector<TEnvLoadStep>{lsPaths, lsPreferences, lsAnalytics, lsTranslations, lsUpdateCheck,
+                                       lsHiddenParams, lsCurrencies, lsCountries, lsWorkspaceBackup, lsWorkspace}),
+            seen);
+  EXPECT_TRUE(env.Version().Equals(kAppVersion));
+  ASSERT_NE(InitVar, nullptr);
+  EXPECT_EQ(RuntimeEnv().Language, lgFrench);  // the stored choice stands over the default
+  EXPECT_TRUE(env.BeepSound());
+  // No user data folder yet: the user-folder wizard.
+  EXPECT_EQ(rec.ErrCode, efWKS_InvalidPath);
+  EXPECT_EQ(SetupOutcome(rec), soUserFolder);
+  EXPECT_EQ(InitVar->DataPath, dir_ + "home/Tarvik7.0_Data/");
+
+  fs::create_directories(InitVar->DataPath);
+  EXPECT_EQ(env.Setup(options).ErrCode, ecNone);
+  EXPECT_EQ(SetupOutcome(env.SetupStatus()), soHome);
+
+  // A fatal currency step stops the loading there.
+  seen.clear();
+  options.Steps[lsCurrencies] = [] {
+    tErrorRec r;
+    r.SetError(efEnvInitializingCurrencies);
+    return r;
+  };
+  rec = env.Setup(options);
+  EXPECT_EQ(rec.ErrCode, efEnvInitializingCurrencies);
+  EXPECT_EQ(SetupOutcome(rec), soFileAccess);
+  EXPECT_EQ(seen.back(), lsCurrencies);
+}
+
+TEST_F(EnvManagerTest, VersionCanBeForcedForAWriterAndTakenBack) {
+  TEnvManager env;
+  env.ForceAppVersion(TVersion(6, 3, 9, 0));
+  EXPECT_EQ(AppVersionStr(), "6.3.9");
+  env.GetAppVersionFromBuild();
+  EXPECT_TRUE(env.Version().Equals(7, 0, 0));
+}
+
+TEST_F(EnvManagerTest, HeadlessMetricsAndTextWidths) {
+  TEnvManager env;
+  EXPECT_DOUBLE_EQ(env.ScreenScale(), 1.0);
+  EXPECT_NEAR(env.ScreenPixDim(), 0.2646, 1e-4);  // 25.4 mm / 96 dots
+  EXPECT_DOUBLE_EQ(env.FontSizeFactor(), 1.0);
+  EXPECT_FALSE(env.IsRemoteDesktop());
+  EXPECT_FALSE(env.DotNetInstalled());
+  EXPECT_EQ(TEnvManager::GetTextWidth(""), 0);
+  EXPECT_EQ(TEnvManager::GetTextWidth("il"), 4);    // narrow letters: 2 + 2
+  EXPECT_EQ(TEnvManager::GetTextWidth("WM"), 18);   // wide letters: 10 + 8
+  EXPECT_EQ(TEnvManager::GetTextWidth("a\tb"), 11); // a control character counts 0
+  EXPECT_EQ(TEnvManager::GetTextWidth("\xC3\xA9"), 6);  // one character beyond ASCII
+  EXPECT_LT(TEnvManager::GetTextWidth("iiii"), TEnvManager::GetTextWidth("MMMM"));
+}
+
+TEST_F(EnvManagerTest, ExitHooksRunAtTheEndOfEachThread) {
+  std::atomic<int> calls{0};
+  const int id = TEnvManager::AddThreadExitHook([&] { ++calls; });
+  std::thread([] {
+    TEnvManager::StartThread();
+    TEnvManager::EndThread();
+  }).join();
+  EXPECT_EQ(calls.load(), 1);
+  TEnvManager::RemoveThreadExitHook(id);
+  std::thread([] { TEnvManager::EndThread(); }).join();
+  EXPECT_EQ(calls.load(), 1);
+}
+
+// The folder rules, with a fake environment and a fake file system.
+TEST(EnvFolders, RulesFollowTheEnvironment) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> existing;
+    std::string setting;
+    struct {
+      std::string ProgramPath, DataROPath, AdminPath, WorkspaceRoot, DataPath;
+    } expected;
+  };
+  const std::string src = "/src/data/DataRO";
+  const Case cases[] = {
+      {"defaults", {{"HOME", "/home/u"}}, {src}, "",
+       {"/opt/tv/bin/", src + "/", "/home/u/.config/tarvik/", "/home/u/", "/home/u/Tarvik7.0_Data/"}},
+      {"installed data wins over the source tree", {{"HOME", "/home/u"}}, {"/opt/tv/share/tarvik/DataRO", src}, "",
+       {"/opt/tv/bin/", "/opt/tv/share/tarvik/DataRO/", "/home/u/.config/tarvik/", "/home/u/",
+        "/home/u/Tarvik7.0_Data/"}},
+      {"XDG config and a workspace setting", {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}}, {src}, "/data/ws",
+       {"/opt/tv/bin/", src + "/", "/cfg/tarvik/", "/data/ws/", "/data/ws/Tarvik7.0_Data/"}},
+      {"a relative XDG config is ignored", {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "cfg"}}, {src}, "",
+       {"/opt/tv/bin/", src + "/", "/home/u/.config/tarvik/", "/home/u/", "/home/u/Tarvik7.0_Data/"}},
+      {"TARVIK_HOME overrides", {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}, {"TARVIK_HOME", "/t"}}, {src},
+       "/data/ws", {"/opt/tv/bin/", src + "/", "/t/Admin/", "/t/", "/t/Tarvik7.0_Data/"}},
+      {"TARVIK_HOME with its own data", {{"TARVIK_HOME", "/t/"}}, {src, "/t/DataRO"}, "",
+       {"/opt/tv/bin/", "/t/DataRO/", "/t/Admin/", "/t/", "/t/Tarvik7.0_Data/"}},
+      {"no data anywhere: the first candidate", {{"HOME", "/home/u"}}, {}, "",
+       {"/opt/tv/bin/", src + "/", "/home/u/.config/tarvik/", "/home/u/", "/home/u/Tarvik7.0_Data/"}},
+      {"no home", {}, {src}, "", {"/opt/tv/bin/", src + "/", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    auto env = [&](std::string_view name) {
+      auto it = c.env.find(std::string(name));
+      return it == c.env.end() ? std::string() : it->second;
+    };
+    auto exists = [&](const std::string& p) {
+      for (const std::string& e : c.existing)
+        if (e == p || e + "/" == p) return true;
+      return false;
+    };
+    const TTarvikFolders f = ResolveFolders(env, "/opt/tv/bin", {src}, c.setting, exists);
+    EXPECT_EQ(f.ProgramPath, c.expected.ProgramPath) << c.what;
+    EXPECT_EQ(f.DataROPath, c.expected.DataROPath) << c.what;
+    EXPECT_EQ(f.AdminPath, c.expected.AdminPath) << c.what;
+    EXPECT_EQ(f.WorkspaceRoot, c.expected.WorkspaceRoot) << c.what;
+    EXPECT_EQ(f.DataPath, c.expected.DataPath) << c.what;
+    if (!f.DataPath.empty()) {
+      EXPECT_EQ(f.UserImagesPath, f.DataPath + "UserImages/");
+      EXPECT_EQ(f.ModelsPath, f.DataPath + "Models/");
+    }
+    EXPECT_EQ(f.ImagesPath, f.DataROPath + "Images/") << c.what;
+  }
 }
 
 }  // namespace

@@ -53,5 +53,30 @@ TEST(Version, TextAndComparisonsIgnoreBuild) {
   EXPECT_TRUE(v.IsNewerThanOrEqualTo(7, 4, 12));
 }
 
+TEST(Version, CreatePartsAndComparisonsWithARecord) {
+  const TVersion v = TVersion::Create(6, 3, 9, 4);
+  EXPECT_EQ(v.ToString(1), "6");
+  EXPECT_EQ(v.ToString(2), "6.3");
+  EXPECT_EQ(v.ToString(3), "6.3.9");
+  EXPECT_EQ(v.ToString(4), "6.3.9.4");
+  EXPECT_EQ(v.ToString(0), "6");
+  struct Case {
+    TVersion other;
+    int compare;  // sign of v compared with other
+  } cases[] = {
+      {{6, 3, 9, 0}, 0}, {{6, 3, 10, 0}, -1}, {{6, 4, 0, 0}, -1}, {{7, 0, 0, 0}, -1},
+      {{6, 3, 8, 99}, 1}, {{6, 2, 99, 0}, 1}, {{5, 99, 99, 0}, 1}, {{3, 9, 9, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string o = c.other.ToString();
+    EXPECT_EQ(v.Compare(c.other), c.compare) << o;
+    EXPECT_EQ(v.Equals(c.other), c.compare == 0) << o;
+    EXPECT_EQ(v.IsNewerThan(c.other), c.compare > 0) << o;
+    EXPECT_EQ(v.IsNewerThanOrEqualTo(c.other), c.compare >= 0) << o;
+    EXPECT_EQ(v.IsOlderThan(c.other), c.compare < 0) << o;
+    EXPECT_EQ(v.IsOlderThanOrEqualTo(c.other), c.compare <= 0) << o;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
