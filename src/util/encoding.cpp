@@ -143,4 +143,58 @@ const TEncoding1252& GetEncoding1252() {
   return encoding;
 }
 
+void Append1252AsUtf8(std::string_view bytes, std::string& out) {
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80)
+      out.push_back(c);
+    else
+      AppendUtf8(out, TEncoding1252::ToCodePoint(b));
+  }
+}
+
+void AppendUtf16AsUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
+  auto unit = [&](size_t k) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[k]);
+    const auto b = static_cast<unsigned char>(bytes[k + 1]);
+    return bigEndian ? (char32_t{a} << 8 | b) : (char32_t{b} << 8 | a);
+  };
+  const size_t n = bytes.size() & ~size_t{1};
+  for (size_t k = 0; k < n; k += 2) {
+    char32_t u = unit(k);
+    if (u >= 0xD800 && u <= 0xDBFF && k + 2 < n) {
+      char32_t v = unit(k + 2);
+      if (v >= 0xDC00 && v <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        k += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+  }
+}
+
+void AppendUtf8AsUtf16(std::string_view utf8, bool bigEndian, std::string& out) {
+  auto put = [&](char32_t u) {
+    const char hi = static_cast<char>((u >> 8) & 0xFF), lo = static_cast<char>(u & 0xFF);
+    if (bigEndian) {
+      out.push_back(hi);
+      out.push_back(lo);
+    } else {
+      out.push_back(lo);
+      out.push_back(hi);
+    }
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = DecodeUtf8(utf8, i);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      put(0xD800 + (c >> 10));
+      put(0xDC00 + (c & 0x3FF));
+    } else {
+      put(c);
+    }
+  }
+}
+
 }  // namespace tarvik

@@ -34,6 +34,14 @@ class TEncoding1252 {
   std::string FromUtf8(std::string_view utf8, char replacement = '?') const;
 };
 
+// Appends the UTF-8 form of code-page-1252 bytes to out (no allocation when out has room).
+void Append1252AsUtf8(std::string_view bytes, std::string& out);
+// Appends the UTF-8 form of UTF-16 bytes (little- or big-endian) to out; an unpaired surrogate gives U+FFFD and a
+// last odd byte is dropped.
+void AppendUtf16AsUtf8(std::string_view bytes, bool bigEndian, std::string& out);
+// The UTF-16 bytes of a UTF-8 text, appended to out.
+void AppendUtf8AsUtf16(std::string_view utf8, bool bigEndian, std::string& out);
+
 // The shared code-page-1252 encoding object, created on first use and kept for the whole run (thread-safe).
 const TEncoding1252& GetEncoding1252();
 

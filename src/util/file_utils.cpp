@@ -23,17 +23,13 @@ std::string_view TrimBlanks(std::string_view s) {
 
 bool IsDelimiter(char c) { return c == '/' || c == '\\'; }
 
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 std::string AddChemin(std::string_view folder, std::string_view fileName) {
   std::string_view f = TrimBlanks(folder);
   std::string_view n = TrimBlanks(fileName);
+  // A rooted name stands alone, as the platform's path rule has it.
+  if (!n.empty() && IsDelimiter(n.front())) return std::string(n);
   std::string out(f);
   if (!out.empty() && !IsDelimiter(out.back())) out.push_back('/');
   out.append(n);
@@ -109,72 +105,6 @@ int RenommeFich(std::string_view source, std::string_view target) {
   fs::rename(src, dst, ec);
   if (ec) ThreadGlobalVars().IOError = 5;
   return ThreadGlobalVars().IOError;
-}
-
-bool MatchesMask(std::string_view name, std::string_view mask) {
-  if (mask.empty() || mask == "*" || mask == "*.*") return true;
-  // Iterative wildcard match with backtracking on the last "*".
-  size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
-  auto eq = [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-  };
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || eq(mask[m], name[n]))) {
-      ++n;
-      ++m;
-    } else if (m < mask.size() && mask[m] == '*') {
-      starM = m++;
-      starN = n;
-    } else if (starM != std::string_view::npos) {
-      m = starM + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
-}
-
-TDirectory::TDirectory(int capacity, std::string folder, std::string mask, int attributeFilter, bool foldersOnly)
-    : fFolder(std::move(folder)), fMask(std::move(mask)), fAttributeFilter(attributeFilter), fFoldersOnly(foldersOnly) {
-  if (capacity > 0) fNames.reserve(static_cast<size_t>(capacity));
-}
-
-int TDirectory::GetDir(bool /*messageIfEmpty*/, bool recursive) {
-  fNames.clear();
-  std::error_code ec;
-  fs::path root(fFolder);
-  if (!fs::is_directory(root, ec)) return kIOErrPathNotFound;
-  auto take = [&](const fs::directory_entry& e) {
-    std::error_code ec2;
-    bool isDir = e.is_directory(ec2);
-    if (isDir != fFoldersOnly) return;
-    std::string fileName = e.path().filename().string();
-    if (!MatchesMask(fileName, fMask)) return;
-    fNames.push_back(recursive ? fs::relative(e.path(), root, ec2).generic_string() : fileName);
-  };
-  if (recursive) {
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-      take(*it);
-  } else {
-    for (auto it = fs::directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::directory_iterator(); it.increment(ec))
-      take(*it);
-  }
-  if (ec) return IOErrorFromErrno(ec.value());
-  if (TriOpt == 3) {
-    std::stable_sort(fNames.begin(), fNames.end(),
-                     [](const std::string& a, const std::string& b) { return UpperAscii(a) < UpperAscii(b); });
-  }
-  (void)fAttributeFilter;
-  return 0;
-}
-
-std::string TDirectory::NomFich(int index) const {
-  if (index < 1 || index > Count()) return {};
-  return fNames[static_cast<size_t>(index - 1)];
 }
 
 }  // namespace tarvik
