@@ -83,10 +83,4 @@ struct StringI {
   std::string S;
   int32_t I = 0;
 };
-// A point (X, Y) of an interpolation profile and three reals the profile routines keep with it.
-struct TProfilePoint {
-  double X = 0, Y = 0, A = 0, B = 0, C = 0;
-};
-using TProfilePoints = std::vector<TProfilePoint>;
-
 }  // namespace tarvik

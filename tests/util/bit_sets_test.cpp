@@ -84,11 +84,9 @@ TEST(BitSets, GetBitField) {
 TEST(BitSets, SmallRecordsStartEmpty) {
   const RealI ri;
   const StringI si;
-  const TProfilePoint p;
   EXPECT_EQ(ri.R, 0);
   EXPECT_EQ(ri.I, 0);
   EXPECT_TRUE(si.S.empty());
-  EXPECT_EQ(p.C, 0);
 }
 
 }  // namespace
