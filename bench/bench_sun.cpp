@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
@@ -61,5 +62,45 @@ void BM_PerezYear(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hours.size()));
 }
 BENCHMARK(BM_PerezYear)->Unit(benchmark::kMicrosecond);
+
+void BM_TranspositionObjectYear(benchmark::State& state) {
+  // The object form as the hourly simulation drives it: one site, one sun object moved hour by hour by the
+  // transposition itself, inputs set per hour.
+  TGeoSite site;
+  site.Latitude = 46.2 * kDegToRad;
+  site.Longitude = 6.1 * kDegToRad;
+  site.TimeZone = 1.0;
+  site.Altitude = 400.0;
+  std::vector<TDate> dates;
+  std::vector<double> globH, diffH;
+  TSunGeom probe(site, TDate{23, 1, 1, 0, 0, 0});
+  for (int m = 1; m <= 12; ++m)
+    for (int d = 1; d <= kMonthDays[m - 1]; ++d)
+      for (int h = 0; h < 24; ++h) {
+        const TDate date{23, static_cast<uint8_t>(m), static_cast<uint8_t>(d), static_cast<uint8_t>(h), 30, 0};
+        probe.SetDate(date);
+        const TClearSky cs = ClearSkyEsra(probe.HSolR, 400.0, 3.5, probe.SolarConst);
+        const double g = 0.7 * cs.Global;
+        dates.push_back(date);
+        globH.push_back(g);
+        diffH.push_back(DiffusHorErbs_KT(g, KT(g, probe.SinHSol, probe.SolarConst)));
+      }
+  TSunGeom sun(site, TDate{23, 1, 1, 0, 0, 0});
+  TTransposition tr;
+  tr.SetGeoSite(&site);
+  tr.SetSunGeom(&sun);
+  tr.SetOrient(30 * kDegToRad, 0.0);
+  const bool perez = state.range(0) != 0;
+  for (auto _ : state) {
+    double sum = 0;
+    for (size_t i = 0; i < dates.size(); ++i) {
+      tr.SetSkyIrrad(globH[i], diffH[i]);
+      if (perez ? tr.TransposePerez(dates[i]) : tr.TransposeHay(dates[i])) sum += tr.TransposResult.GlobT;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(dates.size()));
+}
+BENCHMARK(BM_TranspositionObjectYear)->Arg(0)->Arg(1)->ArgName("perez")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

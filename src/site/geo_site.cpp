@@ -1,11 +1,18 @@
 #include "site/geo_site.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <numbers>
 
+#include "util/dates.h"
 #include "util/dos_str.h"
+#include "util/number_format.h"
+#include "util/number_parse.h"
+#include "util/separated_fields.h"
+#include "util/string_utils.h"
 #include "util/tag_elem.h"
 #include "util/tag_list.h"
 #include "util/tags_date.h"
@@ -75,12 +82,28 @@ tErrorRec FileError(TErrorCode code, const std::string& path) {
 
 bool TGeoLocation::IsValid() const { return IsDefinedReal(Latitude) && IsDefinedReal(Longitude); }
 
+double GreatCircleDistance(double aLat1, double aLon1, double aLat2, double aLon2) {
+  if (!std::isfinite(aLat1) || !std::isfinite(aLon1) || !std::isfinite(aLat2) || !std::isfinite(aLon2))
+    return std::numeric_limits<double>::infinity();
+  const double sLat = std::sin((aLat2 - aLat1) / 2.0);
+  const double sLon = std::sin((aLon2 - aLon1) / 2.0);
+  const double a = std::clamp(sLat * sLat + std::cos(aLat1) * std::cos(aLat2) * sLon * sLon, 0.0, 1.0);
+  return 2.0 * kMeanEarthRadiusKm * std::asin(std::sqrt(a));
+}
+
 double TGeoLocation::Distance(double aLatitude, double aLongitude) const {
   if (!IsValid() || !IsDefinedReal(aLatitude) || !IsDefinedReal(aLongitude))
     return std::numeric_limits<double>::infinity();
   const double dLat = aLatitude - Latitude;
-  const double dLon = (aLongitude - Longitude) * std::cos((aLatitude + Latitude) / 2.0);
+  // Two sites on either side of the date line are near: the longitude difference goes the short way round.
+  double lonGap = std::remainder(aLongitude - Longitude, 2.0 * std::numbers::pi);
+  const double dLon = lonGap * std::cos((aLatitude + Latitude) / 2.0);
   return std::sqrt(dLat * dLat + dLon * dLon) * (20000.0 / std::numbers::pi);
+}
+
+double TGeoLocation::DistanceSite(const TGeoLocation& site) const {
+  if (!IsValid() || !site.IsValid()) return std::numeric_limits<double>::infinity();
+  return GreatCircleDistance(Latitude, Longitude, site.Latitude, site.Longitude);
 }
 
 TGeoSite::TGeoSite(TObjPV* parent) : TGeoLocation(pvSite, parent) { InitInst(); }
@@ -93,7 +116,6 @@ void TGeoSite::SetTagList(int options) {
   const int32_t ind = list.NSPIndent;
   const bool reading = (options & 1) != 0;
   list.AddNew<TTagString>("SiteName", &SiteName, ind);
-  list.AddNew<TTagString>("Comment", &Comment, ind);
   list.AddNew<TTagString>("Country", &Country, ind);
   list.AddNew<TTagEnum>("Region", &Region, ind);
   list.AddNew<TTagString>("NomFSource", &NomFSource, ind);
@@ -316,6 +338,284 @@ void TGeoSite::UpdateYearValues() {
     for (int m = 1; m <= 12; ++m) sum += r[m];
     r[13] = d.isSum ? sum : sum / 12.0;
   }
+}
+
+// ---------------------------------------------------------------- monthly helpers
+
+void TGeoSite::RAZValMens() {
+  for (const TRowDesc& d : kRows) {
+    (this->*d.row).fill(0.0);
+    SetSiteOption(d.flag, false);
+  }
+  fNAccum = 0;
+}
+
+void TGeoSite::AccumMonthlyValues(const TGeoSite& source) {
+  for (const TRowDesc& d : kRows) {
+    const bool def = source.GetSiteOption(d.flag) && (fNAccum == 0 || GetSiteOption(d.flag));
+    SetSiteOption(d.flag, def);
+    if (!def) continue;
+    TMonthlyRow& r = this->*d.row;
+    const TMonthlyRow& src = source.*d.row;
+    for (int m = 1; m <= 13; ++m) r[m] += src[m];
+  }
+  ++fNAccum;
+}
+
+void TGeoSite::AverageMonthlyValues() {
+  if (fNAccum <= 0) return;
+  for (const TRowDesc& d : kRows) {
+    if (!GetSiteOption(d.flag)) continue;
+    for (int m = 1; m <= 13; ++m) (this->*d.row)[m] /= fNAccum;
+  }
+  fNAccum = 0;
+  UpdateYearValues();
+}
+
+double TGeoSite::LinkeTurbidity(int month) const {
+  if (!GetSiteOption(lgoLinkeMDef)) return 0.0;
+  if (month >= 1 && month <= 12) return LinkeM[month];
+  double sum = 0.0;
+  for (int m = 1; m <= 12; ++m) sum += LinkeM[m];
+  return sum / 12.0;
+}
+
+bool TGeoSite::IsCompleteYear() const {
+  int nLow = 0;
+  for (int m = 1; m <= 12; ++m)
+    if (!isGlobMDefined() || !(GlobalM[m] >= 1.0)) ++nLow;
+  if (nLow == 0) return true;
+  return IsDefinedReal(Latitude) && std::fabs(Latitude) >= 60.0 * kDeg - 1e-12 && nLow < 6 && isGlobMDefined();
+}
+
+// ---------------------------------------------------------------- texts
+
+namespace {
+// Fixed decimals with a full stop, independent of the thread's number settings (coordinates as data).
+std::string Fixed(double x, int decimals) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+  std::string out(buf, res.ptr);
+  if (out.find_first_not_of("-0.") == std::string::npos && out.front() == '-') out.erase(0, 1);  // no "-0.00"
+  return out;
+}
+constexpr std::string_view kDegreeSign = "\xC2\xB0";
+}  // namespace
+
+std::string TGeoSite::LatitudeStr() const {
+  if (!IsDefinedReal(Latitude)) return {};
+  return Fixed(std::fabs(Latitude) / kDeg, 2) + std::string(kDegreeSign) + (Latitude < 0 ? "S" : "N");
+}
+
+std::string TGeoSite::LongitudeStr() const {
+  if (!IsDefinedReal(Longitude)) return {};
+  return Fixed(std::fabs(Longitude) / kDeg, 2) + std::string(kDegreeSign) + (Longitude < 0 ? "W" : "E");
+}
+
+std::string TGeoSite::GetCoordStr() const {
+  const double lat = IsDefinedReal(Latitude) ? Latitude / kDeg : 0.0;
+  const double lon = IsDefinedReal(Longitude) ? Longitude / kDeg : 0.0;
+  return Fixed(lat, 2) + "," + Fixed(lon, 2);
+}
+
+std::string TGeoSite::TitreLieu() const {
+  std::string out = SiteName;
+  if (!Country.empty()) out += " (" + Country + ")";
+  if (IsValid())
+    out += "   Lat. " + LatitudeStr() + ", long. " + LongitudeStr() + ", alt. " + Fixed(Altitude, 0) + " m";
+  return out;
+}
+
+std::string TGeoSite::SolarTimeStr() const { return HLeg ? "Legal Time" : "Solar Time"; }
+
+// ---------------------------------------------------------------- exchange line
+
+namespace {
+// The labels of the optional rows of the exchange line, in their order.
+struct TLineRow {
+  const char* label;
+  TMonthlyRow TGeoSite::*row;
+  TLieuGeoOptions flag;
+  int nDec;
+  double div;
+};
+constexpr TLineRow kLineGlob{"GlobH", &TGeoSite::GlobalM, lgoGlobMDef, 1, kMJPerkWh};
+constexpr TLineRow kLineTemp{"TempM", &TGeoSite::TempM, lgoTempMDef, 2, 1.0};
+constexpr TLineRow kLineOptional[] = {
+    {"DiffH", &TGeoSite::DiffusM, lgoDiffusMDef, 1, kMJPerkWh},
+    {"Wind", &TGeoSite::VitVentM, lgoWindMDef, 2, 1.0},
+    {"Linke", &TGeoSite::LinkeM, lgoLinkeMDef, 3, 1.0},
+    {"RelHum", &TGeoSite::RelHumM, lgoRelHumMDef, 3, 1.0},
+};
+constexpr size_t kLineFixedFields = 12;  // "SI_" to albedo
+}  // namespace
+
+std::string TGeoSite::SetToString() const {
+  const char sep = GetSeparCar();
+  const std::string sepStr(1, sep);
+  std::string out;
+  const auto text = [&](const std::string& t) {
+    out += ReplaceAll(t, sepStr, "_");
+    out += sep;
+  };
+  const auto num = [&](double x, int dec) {
+    out += IsDefinedReal(x) ? ReStr(x, 0, static_cast<uint8_t>(dec)) : std::string();
+    out += sep;
+  };
+  const auto row = [&](const TLineRow& r, bool values) {
+    text(r.label);
+    const TMonthlyRow& v = this->*r.row;
+    for (int m = 1; m <= 13; ++m) {
+      if (values && GetSiteOption(r.flag)) num(v[m] / r.div, r.nDec);
+      else out += sep;
+    }
+  };
+  text("SI_");
+  text(SiteName);
+  text(Country);
+  text(RegionStr(Region));
+  text(NomF);
+  text(SourceValM);
+  num(IsDefinedReal(Latitude) ? Latitude / kDeg : Latitude, 4);
+  num(IsDefinedReal(Longitude) ? Longitude / kDeg : Longitude, 4);
+  num(Altitude, 0);
+  num(TimeZone, 2);
+  text(SolarTimeStr());
+  num(Albedo, 2);
+  row(kLineGlob, true);
+  row(kLineTemp, true);
+  // The optional rows: from the first defined one on, every row up to the last defined one, undefined rows
+  // as labelled empty fields, so that the values keep their places.
+  int last = -1;
+  for (int i = 0; i < 4; ++i)
+    if (GetSiteOption(kLineOptional[i].flag)) last = i;
+  for (int i = 0; i <= last; ++i) row(kLineOptional[i], true);
+  return out;
+}
+
+tErrorRec TGeoSite::GetFromString(std::string_view line) {
+  tErrorRec rec;
+  const std::string_view trimmed = TrimSpacesView(line);
+  if (trimmed.empty()) {
+    rec.SetError(efIOF_EmptyLine);
+    return rec;
+  }
+  if (trimmed.size() < 4 || trimmed.substr(0, 3) != "SI_") {
+    rec.SetError(efGEN_InvalidNumericFormat);
+    return rec;
+  }
+  const char sep = trimmed[3];
+  std::vector<std::string_view> f;
+  for (size_t start = 0;;) {
+    const size_t at = trimmed.find(sep, start);
+    f.push_back(trimmed.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  if (f.size() < kLineFixedFields + 28) {
+    rec.SetError(efIOF_NoData);
+    return rec;
+  }
+  // Reads into a copy: the site stays as it was on failure.
+  TGeoSite site;
+  site.CopyInst(*this);
+  const auto readNum = [&](size_t i, double& v) {
+    const std::string_view t = TrimSpacesView(f[i]);
+    double x = ValRAlt(t, true);
+    if (std::isnan(x)) x = ValRAlt(t, false);
+    if (std::isnan(x)) {
+      rec.SetError(efGEN_FieldReadError);
+      rec.IValue = static_cast<int32_t>(i + 1);
+      return false;
+    }
+    v = x;
+    return true;
+  };
+  // A labelled row at field i: false on a read error; an all-empty row leaves the row undefined.
+  const auto readRow = [&](size_t i, const TLineRow& r) {
+    TMonthlyRow values{};
+    bool any = false;
+    for (int m = 1; m <= 13; ++m) {
+      if (TrimSpacesView(f[i + m]).empty()) continue;
+      if (!readNum(i + m, values[m])) return false;
+      values[m] *= r.div;
+      any = true;
+    }
+    site.*r.row = values;
+    site.SetSiteOption(r.flag, any);
+    return true;
+  };
+  site.SiteName = std::string(f[1]);
+  site.Country = std::string(f[2]);
+  site.Region = StrToRegion(f[3]);
+  site.NomF = std::string(f[4]);
+  site.SourceValM = std::string(f[5]);
+  site.SetSiteOption(lgoSourceValMDef, !site.SourceValM.empty());
+  double lat = 0, lon = 0, alt = 0, tz = 0, albedo = 0;
+  if (!readNum(6, lat) || !readNum(7, lon) || !readNum(8, alt) || !readNum(9, tz) || !readNum(11, albedo)) return rec;
+  if (std::fabs(lat) > 90.0) {
+    rec.SetError(efSIT_DefLatitude);
+    return rec;
+  }
+  if (std::fabs(lon) > 180.0) {
+    rec.SetError(efSIT_DefLongitude);
+    return rec;
+  }
+  site.Latitude = lat * kDeg;
+  site.Longitude = lon * kDeg;
+  site.Altitude = alt;
+  site.TimeZone = tz;
+  site.HLeg = LowerCaseStr(TrimSpacesView(f[10])).find("solar") == std::string::npos;
+  site.Albedo = albedo;
+  for (const TLineRow& r : kLineOptional) {
+    site.SetSiteOption(r.flag, false);
+    (site.*r.row).fill(0.0);
+  }
+  // The labelled rows, wherever they stand.
+  size_t i = kLineFixedFields;
+  while (i + 13 < f.size()) {
+    const std::string_view label = TrimSpacesView(f[i]);
+    const TLineRow* r = nullptr;
+    if (label == kLineGlob.label) r = &kLineGlob;
+    else if (label == kLineTemp.label) r = &kLineTemp;
+    for (const TLineRow& o : kLineOptional)
+      if (label == o.label) r = &o;
+    if (r == nullptr) {
+      ++i;
+      continue;
+    }
+    if (!readRow(i, *r)) return rec;
+    i += 14;
+  }
+  site.UpdateYearValues();
+  CopyInst(site);
+  return rec;
+}
+
+// ---------------------------------------------------------------- source and names
+
+void TGeoSite::SetSourceName(std::string name) {
+  SourceValM = std::move(name);
+  SetSiteOption(lgoSourceValMDef, !SourceValM.empty());
+}
+
+void TGeoSite::SetSourceCustom(const std::string& text, bool value) {
+  if (value) SetSourceName(text);
+}
+
+std::string TGeoSite::NomFDefault(const std::string& aSourceText) const {
+  std::string name = SiteName.empty() ? std::string("Site") : SiteName;
+  const std::string& source = aSourceText.empty() ? SourceValM : aSourceText;
+  if (!source.empty()) name += "_" + source;
+  if (!TDateIsDefault(DateBegAcc) && !TDateIsDefault(DateEndAcc)) {
+    const int y1 = FullYear(DateBegAcc.Year), y2 = FullYear(DateEndAcc.Year);
+    name += "_" + std::to_string(y1);
+    if (y2 != y1) name += "-" + std::to_string(y2);
+  }
+  for (char& c : name)
+    if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 32)
+      c = '_';
+  return name + ".SIT";
 }
 
 bool RegisterGeoSiteClass() {

@@ -42,6 +42,12 @@ enum TLieuGeoOptions : uint8_t {
 // 1-based row of 12 monthly values and the yearly value.
 using TMonthlyRow = std::array<double, 14>;
 
+// Mean radius of the Earth (IUGG mean radius R1), km: the sphere of the great-circle distances.
+inline constexpr double kMeanEarthRadiusKm = 6371.0;
+// Great-circle distance in km between two points (radians) on the sphere of kMeanEarthRadiusKm, by the haversine
+// formula (exact for short distances too); infinite when a coordinate is not finite.
+double GreatCircleDistance(double aLat1, double aLon1, double aLat2, double aLon2);
+
 // A geographic location: coordinates undefined (NaN) until set.
 class TGeoLocation : public TObjPV {
  public:
@@ -51,8 +57,12 @@ class TGeoLocation : public TObjPV {
   bool IsValid() const;
   // -1 south of the equator, else +1.
   int SgnLat() const { return Latitude < 0 ? -1 : 1; }
-  // Flat-earth distance in km to a point (radians); infinite when a coordinate is undefined.
+  // Flat-earth distance in km to a point (radians): the latitude difference and the longitude difference (taken
+  // the short way round, across the date line when shorter) times the cosine of the mean latitude, scaled by
+  // 20000/pi km per radian; infinite when a coordinate is undefined. A quick measure for near sites.
   double Distance(double aLatitude, double aLongitude) const;
+  // Great-circle distance in km to another location; infinite when a coordinate is undefined.
+  double DistanceSite(const TGeoLocation& site) const;
 
   double Latitude = std::numeric_limits<double>::quiet_NaN();   // rad, negative in the south
   double Longitude = std::numeric_limits<double>::quiet_NaN();  // rad, east positive
@@ -125,12 +135,60 @@ class TGeoSite : public TGeoLocation {
   double GetGlobalM(int month) const;
   // Element 13 of each defined row: the sum of irradiation, the mean otherwise.
   void UpdateYearValues();
+  // Clears every monthly row and its defined flag, and the count of accumulated sites.
+  void RAZValMens();
+  // Adds the monthly values of a site (one year of a multi-year summary) to this site's rows. A row stays defined
+  // only while every accumulated site defines it.
+  void AccumMonthlyValues(const TGeoSite& source);
+  // Divides the accumulated rows by the count of accumulated sites (nothing when none), then the yearly values.
+  void AverageMonthlyValues();
+  int NAccumulated() const { return fNAccum; }
+  // Monthly Linke turbidity for months 1..12, the yearly mean for 0 (or any other number); 0 when undefined.
+  double LinkeTurbidity(int month) const;
+  // Every month has a global of 1 MJ/m2 or more; at latitudes of 60 degrees or more, fewer than 6 months may not.
+  bool IsCompleteYear() const;
+
+  // ---- Texts
+  // "45.50°N" / "12.25°S" (two decimals, the hemisphere letter); "" when undefined.
+  std::string LatitudeStr() const;
+  // "6.20°E" / "73.00°W"; "" when undefined.
+  std::string LongitudeStr() const;
+  // Latitude and longitude in degrees, two decimals, joined by "," ("0.00,0.00" for the origin).
+  std::string GetCoordStr() const;
+  // The site's title line: name, country in brackets when known, then latitude, longitude and altitude.
+  std::string TitreLieu() const;
+  // "Legal Time" or "Solar Time" as the site's times are given.
+  std::string SolarTimeStr() const;
+
+  // ---- Exchange line
+  // The site and its monthly values as one line, fields each followed by the thread's list separator
+  // (GetSeparCar), separators inside texts replaced by "_": "SI_", name, country, region, file name, source text,
+  // latitude and longitude in degrees (4 decimals), altitude (0), time zone (2), SolarTimeStr, albedo (2),
+  // "GlobH" and 13 values in kWh/m2 (1), "TempM" and 13 values (2); then, when defined, "DiffH" and 13 values in
+  // kWh/m2 (1; 13 empty fields when only the wind follows), "Wind" (2), "Linke" (3) and "RelHum" (3), each with 13
+  // values.
+  std::string SetToString() const override;
+  // Fills the site from such a line (the separator is found from the text: the thread's, else ";", "," or tab).
+  // Empty text: efIOF_EmptyLine; a line cut before the global values: efIOF_NoData; no "SI_" at the start:
+  // efGEN_InvalidNumericFormat (no site data); a number that does not read: efGEN_FieldReadError with the field
+  // number in IValue; coordinates out of range: efSIT_DefLatitude / efSIT_DefLongitude. The site is unchanged on
+  // failure.
+  tErrorRec GetFromString(std::string_view line) override;
+
+  // ---- Source and file names
+  // The text naming the source of the monthly values.
+  const std::string& GetSourceName() const { return SourceValM; }
+  void SetSourceName(std::string name);
+  // With value true the source text becomes text (the source then counts as custom); false leaves it.
+  void SetSourceCustom(const std::string& text, bool value);
+  // The default ".SIT" file name: the site name, "_" and the source text (aSourceText when not empty, else the
+  // site's), "_" and the year range of the accumulation when it spans years; characters not allowed in file names
+  // become "_".
+  std::string NomFDefault(const std::string& aSourceText = {}) const;
 
   std::string SiteName;
   std::string Country;
   tRegion Region = rnNone;
-  std::string Comment;
-  std::string NomF;
   std::string NomFSource;
   std::string SourceValM;
   bool HLeg = true;
@@ -146,6 +204,9 @@ class TGeoSite : public TGeoLocation {
   TMonthlyRow LinkeM{};      // Linke turbidity
   TMonthlyRow RelHumM{};     // percent
   TMonthlyRow ExtraterrM{};  // MJ/m2
+
+ private:
+  int fNAccum = 0;  // sites accumulated since RAZValMens
 };
 
 // Registers the site class with the object factory (also done at load time).

@@ -1,7 +1,14 @@
 #include "site/horizon.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+
+#include "util/csv_table.h"
+#include "util/profile.h"
+#include "util/tag_list.h"
+#include "util/tags_profile.h"
+#include "util/tags_real.h"
 
 #include "site/sun_position.h"
 
@@ -14,7 +21,44 @@ double WrapPi(double a) {
   if (a > kPi) a -= 2 * kPi;
   return a;
 }
+// A number of degrees, a trailing degree sign allowed; false for anything else.
+bool ParseDegrees(std::string_view text, double& value) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() >= 2 && text.substr(text.size() - 2) == "\xC2\xB0") text.remove_suffix(2);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
 }  // namespace
+
+tErrorRec THorizon::ReadCSVHorizon(const std::string& fileName, bool aAzNorth) {
+  TCSVTable table;
+  std::vector<std::string> header;
+  tErrorRec rec = table.AnalyseAndRead(fileName, header, false);
+  if (rec.HasErrorOrWarning()) return rec;
+  if (table.NColumns() < 2) {
+    rec.SetError(efIMP_UnrecognisedFile);
+    return rec;
+  }
+  std::vector<THorizonPoint> points;
+  points.reserve(static_cast<size_t>(table.NLines()));
+  for (int i = 0; i < table.NLines(); ++i) {
+    double az = 0, h = 0;
+    if (!ParseDegrees(table.GetEntry(0, i), az) || !ParseDegrees(table.GetEntry(1, i), h) || h < -90.0 ||
+        h > 90.0) {
+      rec.SetError(efIMP_ReadValueError);
+      rec.IValue = i + 1;
+      rec.EFileName = fileName;
+      return rec;
+    }
+    const double south = aAzNorth ? az - 180.0 : az;
+    points.push_back({SouthAzimuthToProgram(south * kDegToRad, Latitude), h * kDegToRad});
+  }
+  SetLine(std::move(points));
+  return {};
+}
 
 void THorizon::SetLine(std::vector<THorizonPoint> points) {
   for (auto& p : points) p.Azimuth = WrapPi(p.Azimuth);
@@ -86,5 +130,92 @@ void THorizon::CalculFDiffus(double tilt, double planeAzimuth) {
   FHPAlbedo = 1.0;
   Calcul = IsDefined() ? 1u : 0u;
 }
+
+// ---------------------------------------------------------------- stored form
+
+TStoredHorizon::TStoredHorizon(TObjPV* parent) : TObjPV(pvHorizon, parent) { InitInst(); }
+
+TStoredHorizon::~TStoredHorizon() = default;
+
+std::unique_ptr<TTaggedObject> TStoredHorizon::NewInstance() const { return std::make_unique<TStoredHorizon>(); }
+
+void TStoredHorizon::InitInst(int options) {
+  TObjPV::InitInst(options);
+  Horizon = THorizon();
+  Longitude = std::numeric_limits<double>::quiet_NaN();
+  fLineProfile.reset();
+}
+
+void TStoredHorizon::CopyInst(const TObjPV& source) {
+  if (&source == this) return;
+  TObjPV::CopyInst(source);
+  if (const auto* h = dynamic_cast<const TStoredHorizon*>(&source)) {
+    Horizon = h->Horizon;
+    Longitude = h->Longitude;
+  }
+}
+
+uint32_t TStoredHorizon::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
+  uint32_t diff = TObjPV::IsEqual(ref, calculMask, compareComment);
+  const auto* h = dynamic_cast<const TStoredHorizon*>(&ref);
+  if (h == nullptr) return diff | 2u;
+  const auto near = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= 1e-6;
+  };
+  const auto& a = Horizon.HorizonLine();
+  const auto& b = h->Horizon.HorizonLine();
+  bool same = a.size() == b.size() && near(Horizon.Latitude, h->Horizon.Latitude) && near(Longitude, h->Longitude);
+  for (size_t i = 0; same && i < a.size(); ++i)
+    same = near(a[i].Azimuth, b[i].Azimuth) && near(a[i].Height, b[i].Height);
+  return same ? diff : (diff | 2u);
+}
+
+void TStoredHorizon::SetTagList(int options) {
+  const bool reading = (options & 1) != 0;
+  if (!reading) {
+    // The line in degrees, as a linear profile (straight pieces: the same interpolation as Hauteur).
+    const auto& line = Horizon.HorizonLine();
+    fLineProfile = std::make_unique<TProfile>(1, static_cast<int32_t>(line.size()));
+    for (size_t i = 0; i < line.size(); ++i) {
+      fLineProfile->Pts[i].X = line[i].Azimuth;
+      fLineProfile->Pts[i].Y = line[i].Height;
+    }
+    fLineProfile->NPtsEff = static_cast<int32_t>(line.size());
+    Calcul = (Calcul & 0x80000000u) | (Horizon.Calcul & 0x7FFFFFFFu);
+  } else {
+    fLineProfile.reset();
+  }
+  TObjPV::SetTagList(options);
+  TTagList& list = *TagList;
+  const int32_t ind = list.NSPIndent;
+  list.AddNew<TTagReal>("Latitude", &Horizon.Latitude, ind, kTagRealAngle | kTagOptWriteZero, 4);
+  list.AddNew<TTagReal>("Longitude", &Longitude, ind, kTagRealAngle | kTagOptWriteZero, 4);
+  list.AddNew<TTagReal>("FHHDiffus", &Horizon.FHHDiffus, ind, kTagOptWriteZero, 4);
+  list.AddNew<TTagReal>("FHPDiffus", &Horizon.FHPDiffus, ind, kTagOptWriteZero, 4);
+  list.AddNew<TTagReal>("FHPAlbedo", &Horizon.FHPAlbedo, ind, kTagOptWriteZero, 4);
+  list.AddNew<TTagCProfile>("HorizonLine", &fLineProfile, ind, kTagPrfWriteEmpty | kTagPrfXAngle | kTagPrfYAngle, 2,
+                            2, 4);
+}
+
+tErrorRec TStoredHorizon::ReadBody(TDOSStr& stream) {
+  tErrorRec rec = TObjPV::ReadBody(stream);
+  std::vector<THorizonPoint> points;
+  if (fLineProfile) {
+    const int32_t n = std::min<int32_t>(fLineProfile->NPtsEff, static_cast<int32_t>(fLineProfile->Pts.size()));
+    for (int32_t i = 0; i < n; ++i) points.push_back({fLineProfile->Pts[i].X, fLineProfile->Pts[i].Y});
+  }
+  Horizon.SetLine(std::move(points));
+  Horizon.Calcul = Calcul & 0x7FFFFFFFu;
+  fLineProfile.reset();
+  return rec;
+}
+
+bool RegisterHorizonClass() {
+  return RegisterObjPVClass(pvHorizon, [] { return std::unique_ptr<TObjPV>(new TStoredHorizon()); });
+}
+
+namespace {
+[[maybe_unused]] const bool kHorizonRegistered = RegisterHorizonClass();
+}  // namespace
 
 }  // namespace tarvik

@@ -1,7 +1,13 @@
 #pragma once
 // Far horizon: heights of the skyline by azimuth and the share of the sky diffuse it leaves.
 // Azimuths and heights in radians; azimuths in the program's convention.
+#include <limits>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "base/obj_pv.h"
+#include "util/error_rec.h"
 
 namespace tarvik {
 
@@ -29,6 +35,19 @@ class THorizon {
   // does not hide the ground in front of the plane).
   void CalculFDiffus(double tilt, double planeAzimuth);
 
+  // Horizon files (azimuth and height in degrees, one point a line, header and comment lines passed over,
+  // separator ";", ",", tab or blanks found from the data). Azimuths measured from the south, positive toward the
+  // west, or with aAzNorth from the north, positive toward the east (compass bearings: east 90, south 180); they
+  // are turned to the program's convention with Latitude. On failure the line is left unchanged and the record
+  // holds the error (efIOF_ErrorReadingFile, efIOF_InvalidSeparator, efIMP_UnrecognisedFile, or
+  // efIMP_ReadValueError with the 1-based data line in IValue).
+  tErrorRec ReadCSVHorizon(const std::string& fileName, bool aAzNorth);
+  // The horizon text output of PVGIS: columns "A" (azimuth, 0 = south, 90 = west, -90 = east) and "H_hor"
+  // (height), both in degrees, after a header block and followed by a legend.
+  tErrorRec ReadPVGIS(const std::string& fileName) { return ReadCSVHorizon(fileName, false); }
+
+  double Latitude = 0.0;  // rad, of the site the horizon belongs to (selects the azimuth convention)
+
   double FHHDiffus = 1.0;
   double FHPDiffus = 1.0;
   double FHPAlbedo = 1.0;
@@ -37,5 +56,35 @@ class THorizon {
  private:
   std::vector<THorizonPoint> fLine;
 };
+
+class TProfile;
+
+// The stored form of a far horizon (kind pvHorizon, ".HOR" files of the folder "Shadings"): a THorizon value with
+// the fields that go to the file. THorizon stays a plain value (copied freely by the computations); this object
+// carries the file framing around it. The line is stored as "HorizonLine", a linear profile of height against
+// azimuth in degrees; the horizon's Calcul is the object's "Flags".
+class TStoredHorizon : public TObjPV {
+ public:
+  explicit TStoredHorizon(TObjPV* parent = nullptr);
+  ~TStoredHorizon() override;
+  std::string_view ClassName() const override { return "THorizon"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+  void SetTagList(int options) override;
+  // Reads the fields, then rebuilds the horizon line from the stored profile.
+  tErrorRec ReadBody(TDOSStr& stream) override;
+  void InitInst(int options = 0) override;
+  void CopyInst(const TObjPV& source) override;
+  // The base's differences (bit 0), and bit 1 when the lines or the coordinates differ (1e-6 rad).
+  uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+
+  THorizon Horizon;
+  double Longitude = std::numeric_limits<double>::quiet_NaN();  // rad, of the site the horizon was taken at
+
+ private:
+  std::unique_ptr<TProfile> fLineProfile;  // the line in its stored form, during a read or a write
+};
+
+// Registers the stored horizon with the object factory (also done at load time).
+bool RegisterHorizonClass();
 
 }  // namespace tarvik

@@ -1,7 +1,9 @@
 #include "site/sun_position.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "util/dates.h"
 
@@ -87,6 +89,38 @@ TSunriseSunset SunriseSunsetSolar(double latitude, double declination) {
   return r;
 }
 
+int DaylightSavingRule(tRegion region) {
+  if (region == rnEurope) return 1;
+  if (region == rnNorth_America) return 2;
+  return 0;
+}
+
+double DaylightSavingShift(tRegion region, const TDate& standardDate) {
+  const int rule = DaylightSavingRule(region);
+  if (rule == 0) return 0.0;
+  const int year = FullYear(standardDate.Year);
+  const TDate start = DaylightSavingStart(year, rule);
+  const TDate end = DaylightSavingEnd(year, rule);
+  // The end instant is given in clock (daylight) time: one hour earlier in standard time.
+  TDate endStandard = end;
+  TDateAddHours(endStandard, -1);
+  return (TDateNotBefore(standardDate, start) && TDateBefore(standardDate, endStandard)) ? 1.0 : 0.0;
+}
+
+namespace {
+// The date of a day at a decimal hour (any value: the day moves), rounded to the second.
+TDate DateAtHour(int fullYear, int month, int day, double hour) {
+  TDate d = MakeTDate(fullYear, month, day, 0, 0, 0);
+  TDateAddSeconds(d, static_cast<int>(std::lround(hour * 3600.0)));
+  return d;
+}
+double OrZero(double x) { return std::isfinite(x) ? x : 0.0; }
+}  // namespace
+
+TSunGeom::TSunGeom(const TGeoLocation& site, const TDate& date, bool legalTime)
+    : TSunGeom(OrZero(site.Latitude), OrZero(site.Longitude), OrZero(site.TimeZone), OrZero(site.Altitude), date,
+               legalTime) {}
+
 TSunGeom::TSunGeom(double latitude, double longitude, double timeZone, double altitude, const TDate& date,
                    bool legalTime)
     : Latitude(latitude), Longitude(longitude), TimeZone(timeZone), Altitude(altitude), LegalTime(legalTime) {
@@ -99,7 +133,75 @@ void TSunGeom::SetDate(const TDate& date) {
 }
 
 void TSunGeom::SetDateHour(int fullYear, int month, int day, double hour) {
+  fDate = DateAtHour(fullYear, month, day, hour);
   Compute(fullYear, month, day, hour);
+}
+
+void TSunGeom::SetMonth(int month) {
+  TDate d = fDate;
+  d.Month = static_cast<uint8_t>(std::clamp(month, 1, 12));
+  const int len = MonthLength(d.Year, d.Month);
+  if (d.Day > len) d.Day = static_cast<uint8_t>(len);
+  SetDate(d);
+}
+
+void TSunGeom::SetDay(int day) {
+  TDate d = fDate;
+  d.Day = static_cast<uint8_t>(std::clamp(day, 1, MonthLength(d.Year, d.Month)));
+  SetDate(d);
+}
+
+void TSunGeom::SetMinutesOfDay(int minutes) {
+  TDate d = fDate;
+  minutes = std::clamp(minutes, 0, 24 * 60 - 1);
+  d.Hour = static_cast<uint8_t>(minutes / 60);
+  d.Minute = static_cast<uint8_t>(minutes % 60);
+  d.Second = 0;
+  SetDate(d);
+}
+
+void TSunGeom::IncDateMin(int minutes) {
+  TDate d = fDate;
+  TDateAddMinutes(d, minutes);
+  SetDate(d);
+}
+
+void TSunGeom::IncDateDay(int days) {
+  TDate d = fDate;
+  TDateAddDays(d, days);
+  SetDate(d);
+}
+
+double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aIntervMinutes, int aTimeShiftMinutes) {
+  TDate start = aIntervalStart;
+  TDateAddMinutes(start, aTimeShiftMinutes);
+  const int year = FullYear(start.Year);
+  const double a = TDateHourDec(start);
+  const double b = a + aIntervMinutes / 60.0;
+  // Sunrise and sunset of the interval's day (cached per day by Compute).
+  Compute(year, start.Month, start.Day, a);
+  double lo = a, hi = b;
+  if (DayKind == 0) {
+    lo = std::max(a, HSunrise);
+    hi = std::min(b, HSunset);
+  }
+  fNightInterval = DayKind < 0 || hi <= lo;
+  if (fNightInterval) {
+    SetDateHour(year, start.Month, start.Day, 0.5 * (a + b));
+    return static_cast<double>(aIntervMinutes);
+  }
+  SetDateHour(year, start.Month, start.Day, 0.5 * (lo + hi));
+  return (hi - lo) * 60.0;
+}
+
+void TSunGeom::HeureLegale(TDate& legalDate, const TDate& solarDate) const {
+  const int year = FullYear(solarDate.Year);
+  const double lonHours = Longitude / (15.0 * kDegToRad);
+  const double eqTime =
+      SunEquatorial(JulianDay(year, solarDate.Month, solarDate.Day, TDateHourDec(solarDate) - lonHours))
+          .EquationOfTime;
+  legalDate = solarDate;
+  TDateAddSeconds(legalDate, static_cast<int>(std::lround(LegalMinusSolarHours(TimeZone, Longitude, eqTime) * 3600)));
 }
 
 void TSunGeom::Compute(int fullYear, int month, int day, double hour) {

@@ -7,8 +7,11 @@
 //  - sun azimuth in the program's convention: measured from the equator direction (south in the
 //    northern hemisphere, north in the southern one), positive toward the west, in (-pi, pi].
 #include "util/date_type.h"
+#include "util/enum_codes.h"  // tRegion
 
 namespace tarvik {
+
+class TGeoLocation;
 
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kDegToRad = kPi / 180.0;
@@ -59,14 +62,42 @@ TSunriseSunset SunriseSunsetSolar(double latitude, double declination);
 
 // Sun position for a site at a settable date.  The date is taken in legal time when LegalTime is
 // set, else in solar time.
+// Daylight-saving rule of a region (the rule numbers of DaylightSavingStart in util/dates.h): 1 European for
+// rnEurope, 2 North American for rnNorth_America, 0 (none) for every other region.
+int DaylightSavingRule(tRegion region);
+// 1 when the standard-time date lies in the daylight-saving period of the region's rule, else 0 (hours to add
+// to the standard legal time to get the clock time).
+double DaylightSavingShift(tRegion region, const TDate& standardDate);
+
 class TSunGeom {
  public:
   TSunGeom(double latitude, double longitude, double timeZone, double altitude, const TDate& date,
            bool legalTime = true);
+  // The coordinates, altitude and time zone of a location (undefined coordinates count as 0).
+  TSunGeom(const TGeoLocation& site, const TDate& date, bool legalTime = true);
 
   void SetDate(const TDate& date);
-  // Decimal hours of the day, in the object's time base.
+  // Decimal hours of the day, in the object's time base (the stored date is rounded to the second).
   void SetDateHour(int fullYear, int month, int day, double hour);
+  // Move the current date: month (day kept, limited to the month's length), day of the month, time of day in
+  // minutes (0..1439), by minutes, by days; each recomputes the sun.
+  void SetMonth(int month);
+  void SetDay(int day);
+  void SetMinutesOfDay(int minutes);
+  void IncDateMin(int minutes);
+  void IncDateDay(int days);
+
+  // The measuring interval that begins at aIntervalStart (object's time base) and lasts aIntervMinutes, moved
+  // by aTimeShiftMinutes: the date goes to the centre of its daylight part (sunrise to sunset) and the sun is
+  // computed there. Returns the daylight minutes of the interval; for an interval wholly at night the date goes
+  // to the interval's centre, IsNightInterval becomes true and the whole interval's length is returned.
+  double SetDateToIntervalCenter(const TDate& aIntervalStart, int aIntervMinutes, int aTimeShiftMinutes);
+  // Whether the last interval set by SetDateToIntervalCenter lies wholly at night.
+  bool IsNightInterval() const { return fNightInterval; }
+
+  // The legal-time date of a solar-time date at this object's site (legal = solar + legal minus solar time of
+  // that date); rounded to the second.
+  void HeureLegale(TDate& legalDate, const TDate& solarDate) const;
 
   double Latitude = 0, Longitude = 0, TimeZone = 0, Altitude = 0;
   bool LegalTime = true;
@@ -90,6 +121,7 @@ class TSunGeom {
  private:
   void Compute(int fullYear, int month, int day, double hour);
 
+  bool fNightInterval = false;
   int fDayKey = -1;  // day of the cached sunrise, sunset and solar constant
   bool fDayLegal = true;
   double fDayLatitude = 0, fDayLongitude = 0;

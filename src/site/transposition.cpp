@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 
@@ -149,6 +150,61 @@ bool ReverseTranspose(const TTranspositionInput& in, double planeGlobal, bool us
   }
   globH = 0.5 * (lo + hi);
   diffH = DiffusHorErbs_KT(globH, KT(globH, sinh, in.ExtraNormal));
+  return true;
+}
+
+namespace {
+
+TTranspositionInput InputOf(double tilt, double planeAzimuth, const TGeoSite& site, const TSunGeom& sun, double globH,
+                            double diffH) {
+  TTranspositionInput in;
+  in.GlobH = globH;
+  in.DiffH = diffH;
+  in.SunHeight = sun.HSolR;
+  in.SunAzimuth = sun.AzSolR;
+  in.Tilt = tilt;
+  in.PlaneAzimuth = planeAzimuth;
+  in.Albedo = site.Albedo;
+  in.ExtraNormal = sun.SolarConst;
+  in.AirMass = sun.AirMass > 0 ? sun.AirMass : 1.0;
+  return in;
+}
+
+}  // namespace
+
+void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
+                            const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
+                            tTranspositionAlgorithm algorithm) {
+  const TTranspositionInput in = InputOf(tilt, planeAzimuth, site, sun, globH, diffH);
+  if (usePerez)
+    TransposePerez(in, result, algorithm);
+  else
+    TransposeHay(in, result, algorithm);
+}
+
+void TransposeOrientAtDate(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
+                           const TDate& date, const TGeoSite& site, double globH, double diffH,
+                           tTranspositionAlgorithm algorithm) {
+  const TSunGeom sun(site, date, site.HLeg);
+  TransposeOrientWithSun(result, tilt, planeAzimuth, usePerez, site, sun, globH, diffH, algorithm);
+}
+
+bool ReverseTransposeAtDate(double tilt, double planeAzimuth, const TGeoSite& site, const TDate& date,
+                            double planeGlobal, double& globH, double& diffH, bool usePerez) {
+  const TSunGeom sun(site, date, site.HLeg);
+  return ReverseTranspose(InputOf(tilt, planeAzimuth, site, sun, 0, 0), planeGlobal, usePerez, globH, diffH);
+}
+
+bool TTransposition::Transpose(const TDate& date, bool usePerez) {
+  TransposResult.Init(fAlgorithm);
+  if (fSite == nullptr) return false;
+  if (fSun != nullptr) {
+    fSun->SetDate(date);
+    TransposeOrientWithSun(TransposResult, fTilt, fPlaneAzimuth, usePerez, *fSite, *fSun, fGlobH, fDiffH,
+                           fAlgorithm);
+  } else {
+    TransposeOrientAtDate(TransposResult, fTilt, fPlaneAzimuth, usePerez, date, *fSite, fGlobH, fDiffH, fAlgorithm);
+  }
   return true;
 }
 

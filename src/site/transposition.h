@@ -3,9 +3,13 @@
 // Perez et al.) and the reverse problem.  Angles in radians, azimuths in the program's convention
 // (the sun's and the plane's measured the same way), irradiance in W/m2.
 
+#include "util/date_type.h"
 #include "util/enum_codes.h"  // tTranspositionAlgorithm
 
 namespace tarvik {
+
+class TGeoSite;
+class TSunGeom;
 
 
 struct TTranspositionResult {
@@ -53,5 +57,52 @@ int PerezBin(double clearness);
 // Answers false, with both values 0, when the sun is below 2 deg or no horizontal global fits.
 bool ReverseTranspose(const TTranspositionInput& in, double planeGlobal, bool usePerez, double& globH,
                       double& diffH);
+
+// ---- Transposition at a date or with a computed sun ----
+// The plane is given by its tilt and azimuth (rad, program convention; a negative tilt is the positive tilt
+// facing the other way). The model is Hay, or Perez with usePerez; the albedo is the site's.
+
+// The sun of the site at the date (legal time when the site's HLeg is set, else solar time).
+void TransposeOrientAtDate(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
+                           const TDate& date, const TGeoSite& site, double globH, double diffH,
+                           tTranspositionAlgorithm algorithm = trCircSolSeparate);
+// The sun object's current position, extraterrestrial irradiance and air mass.
+void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
+                            const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
+                            tTranspositionAlgorithm algorithm = trCircSolSeparate);
+// The horizontal global and diffuse that transpose to planeGlobal at the date; false (both 0) when none fits.
+bool ReverseTransposeAtDate(double tilt, double planeAzimuth, const TGeoSite& site, const TDate& date,
+                            double planeGlobal, double& globH, double& diffH, bool usePerez);
+
+// Object form: sky irradiance, plane, site and (optionally) a sun object set once, then transposed at dates.
+// Without a sun object, each call computes the site's sun at the date (in the site's time base); with one, the
+// sun object is moved to the date. The objects are not owned and must outlive the calls.
+class TTransposition {
+ public:
+  void SetSkyIrrad(double globH, double diffH) {
+    fGlobH = globH;
+    fDiffH = diffH;
+  }
+  void SetOrient(double tilt, double planeAzimuth) {
+    fTilt = tilt;
+    fPlaneAzimuth = planeAzimuth;
+  }
+  void SetGeoSite(const TGeoSite* site) { fSite = site; }
+  void SetSunGeom(TSunGeom* sun) { fSun = sun; }
+  void SetAlgorithm(tTranspositionAlgorithm algorithm) { fAlgorithm = algorithm; }
+  // Fill TransposResult; false (result cleared) without a site.
+  bool TransposeHay(const TDate& date) { return Transpose(date, false); }
+  bool TransposePerez(const TDate& date) { return Transpose(date, true); }
+
+  TTranspositionResult TransposResult;
+
+ private:
+  bool Transpose(const TDate& date, bool usePerez);
+
+  double fGlobH = 0, fDiffH = 0, fTilt = 0, fPlaneAzimuth = 0;
+  const TGeoSite* fSite = nullptr;
+  TSunGeom* fSun = nullptr;
+  tTranspositionAlgorithm fAlgorithm = trCircSolSeparate;
+};
 
 }  // namespace tarvik

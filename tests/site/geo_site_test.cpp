@@ -10,6 +10,7 @@
 #include <string>
 
 #include "util/dos_str.h"
+#include "util/separated_fields.h"
 
 namespace tarvik {
 namespace {
@@ -160,6 +161,113 @@ TEST(GeoSite, GlobalInkWhAndDistance) {
   EXPECT_NEAR(s.Distance(s.Latitude + kDeg, s.Longitude), 111.111, 1e-3);
   TGeoSite undefinedSite;
   EXPECT_TRUE(std::isinf(undefinedSite.Distance(0.0, 0.0)));
+}
+
+TEST(GeoSite, GreatCircleAndDateLine) {
+  // Quarter of the equator: 6371 x pi / 2 km.
+  EXPECT_NEAR(GreatCircleDistance(0, 0, 0, 90 * kDeg), 6371.0 * std::numbers::pi / 2, 1e-6);
+  // Paris (48.8566 N, 2.3522 E) to London (51.5074 N, 0.1278 W): 343.5 km on the 6371 km sphere.
+  EXPECT_NEAR(GreatCircleDistance(48.8566 * kDeg, 2.3522 * kDeg, 51.5074 * kDeg, -0.1278 * kDeg), 343.5, 0.3);
+  TGeoSite a, b;
+  a.Latitude = 0;
+  a.Longitude = 179.9 * kDeg;
+  b.Latitude = 0;
+  b.Longitude = -179.9 * kDeg;
+  // 0.2 degree apart across the date line: 0.2 x 20000 / 180 km on the flat measure, 0.2 x 111.195 km round.
+  EXPECT_NEAR(a.Distance(b.Latitude, b.Longitude), 22.222, 1e-3);
+  EXPECT_NEAR(a.DistanceSite(b), 22.239, 1e-3);
+  EXPECT_TRUE(std::isinf(a.DistanceSite(TGeoSite())));
+}
+
+TEST(GeoSite, ExchangeLineRoundTrip) {
+  ASSERT_EQ(GetSeparCar(), ';');
+  TGeoSite s;
+  MakeGreensboro(s);
+  const std::string line = s.SetToString();
+  EXPECT_EQ(line.rfind("SI_;Greensboro;USA;", 0), 0u) << line;
+  EXPECT_NE(line.find(";;Demo values;36.1000;-79.9500;273;-5.00;Legal Time;0.20;GlobH;74.8;85.8;131.8;"),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find(";69.5;1566.2;TempM;0.30;5.00;"), std::string::npos) << line;  // year sum of the months
+  EXPECT_NE(line.find(";DiffH;34.9;"), std::string::npos);
+  EXPECT_NE(line.find(";Wind;3.20;3.70;"), std::string::npos);
+  EXPECT_EQ(line.find("Linke"), std::string::npos);  // undefined rows after the last defined one are left out
+  EXPECT_EQ(line.back(), ';');
+
+  TGeoSite back;
+  ASSERT_TRUE(back.GetFromString(line).IsEmpty());
+  EXPECT_EQ(back.isEqual(s, TGeoSite::kDiffOther), 0u);
+  EXPECT_NEAR(back.GlobalM[1], 74.8 * 3.6, 1e-9);
+
+  // Only the wind among the optional rows: 13 empty diffuse fields keep the wind in its place.
+  s.SetSiteOption(lgoDiffusMDef, false);
+  const std::string windOnly = s.SetToString();
+  EXPECT_NE(windOnly.find(";DiffH;;;;;;;;;;;;;;Wind;3.20;"), std::string::npos) << windOnly;
+  TGeoSite back2;
+  ASSERT_TRUE(back2.GetFromString(windOnly).IsEmpty());
+  EXPECT_FALSE(back2.isDiffusMDefined());
+  EXPECT_NEAR(back2.VitVentM[12], 3.3, 1e-12);
+}
+
+TEST(GeoSite, ExchangeLineErrorsLeaveTheSite) {
+  TGeoSite s;
+  MakeGreensboro(s);
+  const std::string good = s.SetToString();
+  TGeoSite t;
+  MakeGreensboro(t);
+  EXPECT_EQ(t.GetFromString("").ErrCode, efIOF_EmptyLine);
+  EXPECT_EQ(t.GetFromString("SI_;Name;Country;").ErrCode, efIOF_NoData);
+  EXPECT_EQ(t.GetFromString("XX_" + good.substr(3)).ErrCode, efGEN_InvalidNumericFormat);
+  std::string bad = good;
+  bad.replace(bad.find("36.1000"), 7, "36.x");
+  tErrorRec r = t.GetFromString(bad);
+  EXPECT_EQ(r.ErrCode, efGEN_FieldReadError);
+  EXPECT_EQ(r.IValue, 7);  // the latitude is the seventh field
+  bad = good;
+  bad.replace(bad.find("36.1000"), 7, "96.1000");
+  EXPECT_EQ(t.GetFromString(bad).ErrCode, efSIT_DefLatitude);
+  EXPECT_EQ(t.isEqual(s), 0u);  // untouched by every failure
+}
+
+TEST(GeoSite, MonthlyAccumulationAndTexts) {
+  TGeoSite y1, y2, sum;
+  MakeGreensboro(y1);
+  MakeGreensboro(y2);
+  for (int m = 1; m <= 12; ++m) y2.GlobalM[m] = y1.GlobalM[m] + 36.0;  // 10 kWh more each month
+  y2.SetSiteOption(lgoTempMDef, false);
+  sum.RAZValMens();
+  sum.AccumMonthlyValues(y1);
+  sum.AccumMonthlyValues(y2);
+  EXPECT_EQ(sum.NAccumulated(), 2);
+  sum.AverageMonthlyValues();
+  EXPECT_NEAR(sum.GetGlobalM(1), 74.8 + 5.0, 1e-9);
+  EXPECT_NEAR(sum.GetGlobalM(0), 1566.2 + 60.0, 1e-9);
+  EXPECT_FALSE(sum.isTempMDefined());  // not defined in every year
+  EXPECT_TRUE(sum.isDiffusMDefined());
+  EXPECT_TRUE(y1.IsCompleteYear());
+  y1.GlobalM[12] = 0.5;
+  EXPECT_FALSE(y1.IsCompleteYear());
+  y1.Latitude = 65 * kDeg;  // a dark month is allowed in the far north
+  EXPECT_TRUE(y1.IsCompleteYear());
+
+  y1.LinkeM.fill(0);
+  for (int m = 1; m <= 12; ++m) y1.LinkeM[m] = m <= 6 ? 3.0 : 4.0;
+  EXPECT_DOUBLE_EQ(y1.LinkeTurbidity(7), 0.0);  // undefined row
+  y1.SetSiteOption(lgoLinkeMDef, true);
+  EXPECT_DOUBLE_EQ(y1.LinkeTurbidity(7), 4.0);
+  EXPECT_DOUBLE_EQ(y1.LinkeTurbidity(0), 3.5);
+
+  TGeoSite t;
+  t.Latitude = -12.25 * kDeg;
+  t.Longitude = -73.0 * kDeg;
+  EXPECT_EQ(t.LatitudeStr(), "12.25\xC2\xB0S");
+  EXPECT_EQ(t.LongitudeStr(), "73.00\xC2\xB0W");
+  EXPECT_EQ(TGeoSite().GetCoordStr(), "0.00,0.00");
+  t.SiteName = "Lima/Callao";
+  t.DateBegAcc = TDate{5, 1, 1, 0, 0, 0};
+  t.DateEndAcc = TDate{14, 12, 31, 0, 0, 0};
+  EXPECT_EQ(t.NomFDefault("PVGIS"), "Lima_Callao_PVGIS_2005-2014.SIT");
+  EXPECT_EQ(t.SolarTimeStr(), "Legal Time");
 }
 
 TEST(GeoSite, DemoFileReadsBack) {
