@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "base/component_db.h"
 #include "base/countries.h"
 #include "base/env_manager.h"
 #include "base/init_var.h"
@@ -379,7 +380,10 @@ int TListeObjetsPV::SetListeFromCSV() {
   WriteLogMsg("ObjPVTypeL = " + ObjPVTypeToStr(ObjPVTypeL) + ", begin read NomFDB = " + dbName, kClassName,
               "SetListeFromCSV", ltNorm);
 
-  const bool enciphered = ObjPVTypeL == pvModule || ObjPVTypeL == pvGInverter || ObjPVTypeL == pvBattery;
+  // The module, inverter and battery databases may be installed enciphered; a plain copy (ours, or one a user
+  // edited) is recognised by its first bytes and read as it is.
+  const bool enciphered = (ObjPVTypeL == pvModule || ObjPVTypeL == pvGInverter || ObjPVTypeL == pvBattery) &&
+                          IsEncipheredDataFile(path);
   TBufStr stream(path, dosRead, 8760, enciphered ? 1200 : 1000, enciphered, true, 0, 2);
   if (stream.IOError != 0) return ObjPVTypeL == pvSite ? 2 : stream.IOError;
 
