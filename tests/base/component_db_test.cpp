@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixture = fs::path(__FILE__).parent_path() / "data" / "dbcomp" / "DataRO";
-const fs::path kShipped = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "DataRO";
+const fs::path kFixture = fs::path(TARVIK_TEST_DATA_DIR) / "dbcomp" / "DataRO";
+const fs::path kShipped = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO";
 constexpr std::string_view kPhrase = "fixture pass phrase";
 
 std::string ReadAll(const fs::path& p) {

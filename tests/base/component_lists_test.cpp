@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixture = fs::path(__FILE__).parent_path() / "data" / "dbcomp" / "DataRO";
+const fs::path kFixture = fs::path(TARVIK_TEST_DATA_DIR) / "dbcomp" / "DataRO";
 constexpr std::string_view kPhrase = "fixture pass phrase";
 constexpr int kYear = 2024;
 

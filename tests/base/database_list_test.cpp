@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixture = fs::path(__FILE__).parent_path() / "data" / "workspace";
+const fs::path kFixture = fs::path(TARVIK_TEST_DATA_DIR) / "workspace";
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

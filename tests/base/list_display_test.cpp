@@ -235,7 +235,7 @@ class CSVListDisplayTest : public ::testing::Test {
     savedEnv_ = RuntimeEnv();
     dir_ = fs::temp_directory_path() / ("tarvik_dbload_csvdisplay_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
-    fs::copy(fs::path(__FILE__).parent_path() / "data" / "dbload" / "workspace", dir_, fs::copy_options::recursive);
+    fs::copy(fs::path(TARVIK_TEST_DATA_DIR) / "dbload" / "workspace", dir_, fs::copy_options::recursive);
     RuntimeEnv().DataROPath = (dir_ / "DataRO").string() + "/";
     SetObjPVTypeDataRoot((dir_ / "User" / "Tarvik7.0_Data").string() + "/");
     InitVar = std::make_unique<TInitVar>();

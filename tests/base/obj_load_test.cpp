@@ -291,7 +291,7 @@ TEST(ObjLoadCSVTest, ADatabaseLineIsLoadedWithoutFileAndWithItsOrigin) {
   const TRuntimeEnv savedEnv = RuntimeEnv();
   const fs::path dir = fs::temp_directory_path() / ("tarvik_dbload_csvload_" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  fs::copy(fs::path(__FILE__).parent_path() / "data" / "dbload" / "workspace", dir, fs::copy_options::recursive);
+  fs::copy(fs::path(TARVIK_TEST_DATA_DIR) / "dbload" / "workspace", dir, fs::copy_options::recursive);
   RuntimeEnv().DataROPath = (dir / "DataRO").string() + "/";
   RuntimeEnv().RunContext = rcGUI;
   SetObjPVTypeDataRoot((dir / "User" / "Tarvik7.0_Data").string() + "/");
