@@ -10,7 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/database_list.h"
 #include "base/env_manager.h"
+#include "base/obj_pv_types.h"
+#include "base/sort_object.h"
+#include "util/runtime_env.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "solar_commands.h"
@@ -105,6 +109,25 @@ int RunDemo(const std::vector<std::string_view>& args) {
   std::snprintf(buf, sizeof buf, "Year;%.1f;%.1f;%.1f;%.1f\n", site.GlobalM[13] / 3.6, site.DiffusM[13] / 3.6,
                 site.TempM[13], site.VitVentM[13]);
   std::cout << buf;
+
+  // The component and site databases shipped in the read-only data folder.
+  tarvik::RuntimeEnv().DataROPath = f.DataRO.string() + "/";
+  std::cout << "\nkind;database;count;first_element\n";
+  for (int k = 0; k <= tarvik::pvLast; ++k) {
+    const auto kind = static_cast<tarvik::tObjPVType>(k);
+    if (!tarvik::CSVDatabaseKinds().Contains(kind)) continue;
+    tarvik::TListeObjetsPV list(nullptr, 0, 0, kind);
+    list.MessVide = false;
+    list.SetMask();
+    list.SetListeFromCSV();
+    std::string first;
+    if (list.fNObjCSV > 0) {
+      const tarvik::TSortObject* keys = list.SortObject(1);
+      first = !keys->Model.empty() ? keys->Manuf + " " + keys->Model : !keys->Site.empty() ? keys->Site : keys->Comment;
+    }
+    std::cout << tarvik::ObjPVTypeName(kind) << ";" << tarvik::ObjPVTypeCSVDatabase(kind) << ";" << list.fNObjCSV
+              << ";" << first << "\n";
+  }
 
   // Today's sun at the site, in the site's legal (standard) time.
   const auto today = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};

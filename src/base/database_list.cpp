@@ -403,8 +403,19 @@ int TListeObjetsPV::SetListeFromCSV() {
     }
     std::string record = line;
     if (ObjPVTypeL == pvPump) {
+      // A pump record runs over several lines up to the field "END" (a word such as "LEGEND" in a name or a
+      // remark does not end it).
+      auto endsRecord = [](std::string_view l) {
+        for (std::string_view fld : SplitListFields(l))
+          if (TrimSpaces(fld) == "END") return true;
+        return false;
+      };
       std::string next;
-      while (record.find("END") == std::string::npos && stream.Readln(next)) record += ";" + next;
+      bool done = endsRecord(line);
+      while (!done && stream.Readln(next)) {
+        record += ";" + next;
+        done = endsRecord(next);
+      }
       f = SplitListFields(line);
     }
     auto elem = NewCSVElement(record);

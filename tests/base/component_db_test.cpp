@@ -189,6 +189,7 @@ TEST_F(ComponentDBTest, PumpRecordsAndPumpControllers) {
   EXPECT_NEAR(surf->HeadMin, 5 * 0.0981, 1e-12);
   EXPECT_NEAR(surf->HeadMax, 25 * 0.0981, 1e-12);
   EXPECT_DOUBLE_EQ(surf->PNom, 300);
+  // Only an "END" field closes a record: the word "LEGEND" on the second line does not.
   EXPECT_NE(pmp->ObjectStr(1).find("PMP3_;;;curve 3;END"), std::string::npos);
   // The last record lacks "END": it runs to the end of the file.
   EXPECT_TRUE(pmp->ObjectStr(2).ends_with(";PMP2_;;;no end mark"));
