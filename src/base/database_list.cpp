@@ -1415,8 +1415,13 @@ bool TListeObjetsPV::IsFileOverridingROData(const std::string& FileName, bool Is
 
 void TListeObjetsPV::DeleteUserDuplicate(int aUserNo, int aDBNo, const std::string& aFolder,
                                          const std::string& aName) {
+  // The comparison that judged the user's file equal to the database line may be incomplete: the file goes to
+  // the workspace's recycle bin, never away for good; without a workspace it stays where it is.
   std::string p;
-  if (AddCheminChecked(FindFolderIgnoringCase(aFolder), aName, p)) EffaceFich(p, false);
+  const std::string& root = ObjPVTypeDataRoot();
+  if (root.empty() || !AddCheminChecked(FindFolderIgnoringCase(aFolder), aName, p)) return;
+  const std::string bin = AddChemin(root, "UserRecycleBin");
+  if (ForceDossier(bin) != 0 || DeplaceFich(p, AddChemin(bin, aName), false) != 0) return;
   ElimFich(aUserNo);
   NObjets = Count();
   if (TSortObject* k = SortObject(aDBNo)) k->ClearStatusBit(kSortOverridden);

@@ -199,7 +199,10 @@ bool ZipDirectory(const std::string& archivePath, const std::string& folder, std
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string full = (fs::path(folder) / files[i]).string();
     if (!AddFileEntry(z.get(), files[i], full, error)) return false;
-    if (handler && handler(static_cast<double>(i + 1) / n, full)) return true;  // cancelled: nothing written
+    if (handler && handler(static_cast<double>(i + 1) / n, full)) {
+      error = "cancelled";  // a cancelled archive is not a success: nothing is written
+      return false;
+    }
   }
   return CloseArchive(z, archivePath, error);
 }
@@ -224,7 +227,10 @@ bool ZipFiles(const std::string& archivePath, const std::string& rootFolder, con
         return false;
       }
       ++done;
-      if (handler && handler(static_cast<double>(done) / n, p)) return true;  // cancelled: nothing written
+      if (handler && handler(static_cast<double>(done) / n, p)) {
+      error = "cancelled";  // a cancelled archive is not a success: nothing is written
+      return false;
+    }
     }
   }
   return CloseArchive(z, archivePath, error);

@@ -117,12 +117,12 @@ TEST_F(CopyThreadsTest, CompressionWritesTheItemsAndAnAbortWritesNothing) {
   ASSERT_TRUE(ZipEntryNames(P("out.zip"), names, error));
   EXPECT_EQ(names, (std::vector<std::string>{"Sites/", "Sites/a.SIT", "Sites/b.SIT"}));
 
-  // Asked to stop before its first entry: the archive is not written.
+  // Asked to stop before its first entry: the archive is not written, and the thread does not report success.
   TDirectoryCompressionThread t(P("aborted.zip"), P("root"), items);
   t.Terminate();
   t.Start();
   t.WaitFor();
-  EXPECT_EQ(t.Error, "");
+  EXPECT_EQ(t.Error, "cancelled");
   EXPECT_FALSE(fs::exists(P("aborted.zip")));
 }
 

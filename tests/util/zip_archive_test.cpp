@@ -106,7 +106,8 @@ TEST_F(ZipArchiveTest, ZipFilesReportsEachEntryAndCancels) {
   EXPECT_EQ(Names(P("l.zip")), (std::vector<std::string>{"d/", "d/f2.txt", "f1.txt", "f3.txt"}));
 
   int calls = 0;
-  EXPECT_TRUE(ZipFiles(P("c.zip"), P("root"), items, error, [&](double, const std::string&) { return ++calls == 2; }));
+  EXPECT_FALSE(ZipFiles(P("c.zip"), P("root"), items, error, [&](double, const std::string&) { return ++calls == 2; }));
+  EXPECT_EQ(error, "cancelled");
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(fs::exists(P("c.zip")));
 }
