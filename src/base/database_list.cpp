@@ -1021,10 +1021,12 @@ void TListeObjetsPV::ReadFavorites() {
           TSortObject* keys = SortObject(k);
           if (keys && !keys->StatusBit(kSortOverridden) && UpperBare(NomFich(k)) == entry) {
             keys->SetStatusBit(kSortFavorite);
-            FavoriteList->push_back(entry);
             break;
           }
         }
+        // An entry that matches no element is kept all the same: the database may just not have been readable
+        // this time, and the list writes its favourites back when it is freed.
+        FavoriteList->push_back(entry);
       }
     }
   }

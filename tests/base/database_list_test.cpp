@@ -190,8 +190,8 @@ TEST_F(DatabaseListTest, FavouritesAreReadFromTheKindsFileAndWrittenBack) {
   ASSERT_TRUE(l->HasFavorites);
   ASSERT_NE(l->FavoriteList, nullptr);
   // "..\elsewhere\Acme_Reg20.RLT;" flags the line of that bare name; "Gamma_Mid30" the overriding user file, not
-  // the line; "Missing_One" matches nothing and is dropped.
-  EXPECT_EQ(*l->FavoriteList, (std::vector<std::string>{"ACME_REG20", "GAMMA_MID30"}));
+  // the line; "Missing_One" matches nothing (its database may have been unreadable) and is kept for the file.
+  EXPECT_EQ(*l->FavoriteList, (std::vector<std::string>{"ACME_REG20", "GAMMA_MID30", "MISSING_ONE"}));
   const int gammaFile = l->NoObjetFich("Gamma_Mid30.RLT");
   EXPECT_TRUE(l->isFavorite(1));
   EXPECT_FALSE(l->isFavorite(3));
@@ -202,19 +202,19 @@ TEST_F(DatabaseListTest, FavouritesAreReadFromTheKindsFileAndWrittenBack) {
   l->ChangeFavorite(2);
   l->ChangeFavorite(2);
   EXPECT_FALSE(l->isFavorite(2));
-  EXPECT_EQ(l->FavoriteList->size(), 2u);
+  EXPECT_EQ(l->FavoriteList->size(), 3u);
 
   l->ChangeFavorite(1);  // no longer a favourite
   l->ChangeFavorite(2);  // new favourite
   l->WriteFavorites();
   const std::string text = ReadAll(UserFolder() / "Regulator.Fav");
-  EXPECT_EQ(text, "\xEF\xBB\xBFGAMMA_MID30;\r\nBeta_Zeta10;\r\n");
+  EXPECT_EQ(text, "\xEF\xBB\xBFGAMMA_MID30;\r\nMISSING_ONE;\r\nBeta_Zeta10;\r\n");
 
   auto again = FilledList();
   EXPECT_FALSE(again->isFavorite(1));
   EXPECT_TRUE(again->isFavorite(2));
   EXPECT_TRUE(again->isFavorite(again->NoObjetFich("Gamma_Mid30.RLT")));
-  EXPECT_EQ(again->SetFavoritesToSortObjects(true), 2);
+  EXPECT_EQ(again->SetFavoritesToSortObjects(true), 3);  // the entries of the file, "MISSING_ONE" included
 }
 
 TEST_F(DatabaseListTest, AvailabilityFilterAndTexts) {
