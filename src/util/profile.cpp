@@ -9,6 +9,7 @@
 #include "util/error_messages.h"
 #include "util/global_vars.h"
 #include "util/log.h"
+#include "util/math_angles.h"
 #include "util/number_format.h"
 #include "util/numeric.h"
 #include "util/texts.h"
@@ -52,25 +53,6 @@ double SolveCramer3(const double a[3][4], double& x1, double& x2, double& x3) {
     *out[k] = Det3(mk) / d;
   }
   return d;
-}
-
-// Roots of a t^2 + b t + c = 0 (absent roots 0); returns their count.
-int QuadRoots(double a, double b, double c, double& x1, double& x2) {
-  x1 = x2 = 0;
-  if (std::fabs(a) < kNull) {
-    if (std::fabs(b) < kNull) return 0;
-    x1 = -c / b;
-    return 1;
-  }
-  const double d = b * b - 4 * a * c;
-  if (d < -kNull) return 0;
-  if (d < kNull) {
-    x1 = -b / (2 * a);
-    return 1;
-  }
-  x1 = (std::sqrt(d) - b) / (2 * a);
-  x2 = (-b - std::sqrt(d)) / (2 * a);
-  return 2;
 }
 
 // The parabola through three points (single precision abscissas and ordinates) and its vertex: code 0 vertex
@@ -886,9 +868,9 @@ uint8_t TProfile::Maximum(double& bXMax, double& bYMax, int32_t aMode) {
     const TProfilePoint& p = P(k);
     double t1, t2;
     if (k == 1)
-      QuadRoots(0, 2 * p.B, p.C, t1, t2);
+      QuadraticRoots(0, 2 * p.B, p.C, t1, t2);
     else
-      QuadRoots(3 * p.A, 2 * p.B, p.C, t1, t2);
+      QuadraticRoots(3 * p.A, 2 * p.B, p.C, t1, t2);
     const double xEnd = P(k + 1).X;
     auto ok = [&](double t) { return t >= 0 && p.X + t < xEnd; };
     if (ok(t1)) return p.X + t1;
@@ -936,9 +918,9 @@ uint8_t TProfile::Minimum(double& bXMin, double& bYMin, int32_t aMode) {
     const TProfilePoint& p = P(k);
     double t1, t2;
     if (k == 1)
-      QuadRoots(0, 2 * p.B, p.C, t1, t2);
+      QuadraticRoots(0, 2 * p.B, p.C, t1, t2);
     else
-      QuadRoots(3 * p.A, 2 * p.B, p.C, t1, t2);
+      QuadraticRoots(3 * p.A, 2 * p.B, p.C, t1, t2);
     const double xEnd = P(k + 1).X;
     auto ok = [&](double t) { return t >= 0 && p.X + t < xEnd; };
     if (ok(t1)) return p.X + t1;
