@@ -346,6 +346,22 @@ std::string WorkspaceFolderOfFile(std::string_view aFileName) {
   return WithSlash(Join(root, rel));
 }
 
+namespace {
+std::string WorkspaceOwnDir(std::string_view name) {
+  const std::string root = InitVar && !InitVar->DataPath.empty() ? InitVar->DataPath : ObjPVTypeDataRoot();
+  const std::string path = Join(root, name);
+  const std::string found = ExistingFolder(path);
+  return WithSlash(found.empty() ? path : found);
+}
+}  // namespace
+
+std::string UserRecycleBinDir() { return WorkspaceOwnDir("UserRecycleBin"); }
+std::string UserDataDir() { return WorkspaceOwnDir("UserData"); }
+std::string UserBatchDir() { return WorkspaceOwnDir("UserBatch"); }
+std::string UserOptimizationDir() { return WorkspaceOwnDir("UserOptimization"); }
+std::string UserHourlyParamsDir() { return WorkspaceOwnDir("UserHourlyParams"); }
+std::string TemplatesDir() { return WorkspaceOwnDir("Templates"); }
+
 void CheckSwitchTarget(tErrorRec& E, std::string& P) {
   E.Clear();
   if (P.empty()) {

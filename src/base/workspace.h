@@ -75,6 +75,15 @@ std::string WorkspaceSubFolderOfFile(std::string_view aFileName);
 // The same folder in the current data folder (DataPath), with a trailing "/"; empty as above.
 std::string WorkspaceFolderOfFile(std::string_view aFileName);
 
+// The workspace's own folders in the current data folder, each with a trailing "/": the spelling found on disk
+// when the folder exists (case ignored), else the table's.
+std::string UserRecycleBinDir();
+std::string UserDataDir();
+std::string UserBatchDir();
+std::string UserOptimizationDir();
+std::string UserHourlyParamsDir();
+std::string TemplatesDir();
+
 // Checks and resolves the folder chosen for a switch (efWKS_CannotSwitch; eiWKS_OldDataDetected for a data folder
 // of the previous generation without a current one beside it, which a switch migrates).
 void CheckSwitchTarget(tErrorRec& E, std::string& P);

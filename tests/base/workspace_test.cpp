@@ -209,3 +209,19 @@ TEST_F(WorkspaceTest, AFolderWithoutWorkspaceIsRefused) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST_F(WorkspaceTest, OwnFoldersTakeTheSpellingFoundOnDisk) {
+  const fs::path d = dir_ / "Tarvik7.0_Data";
+  fs::create_directories(d / "userrecyclebin");
+  InitVar->DataPath = d.string();
+  EXPECT_EQ(UserRecycleBinDir(), (d / "userrecyclebin").string() + "/");
+  // A folder not created yet keeps the layout's spelling.
+  EXPECT_EQ(UserHourlyParamsDir(), (d / "UserHourlyParams").string() + "/");
+  EXPECT_EQ(TemplatesDir(), (d / "Templates").string() + "/");
+}
+
+}  // namespace
+}  // namespace tarvik
