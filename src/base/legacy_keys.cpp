@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "base/obj_pv.h"
 #include "base/obj_pv_types.h"
 #include "util/dos_str.h"
 #include "util/enum_codes.h"
@@ -171,12 +173,23 @@ void ReadRecord(TSortObject& k, TDOSStr& s, const TVersion& version) {
 }  // namespace
 
 tErrorRec ReadLegacySortKeys(TSortObject& keys, TDOSStr& stream, const std::string& firstLine,
-                             const std::string& /*fileName*/) {
+                             const std::string& fileName) {
   tErrorRec result;
   if (keys.ObjPVType == pvSite || keys.ObjPVType == pvMeteo) {
-    // Sites and meteo files of the older formats are read through their own object classes, not available here:
-    // the element is left out of the display like any file that cannot be read.
-    keys.SetStatusBit(kSortReadFailed);
+    // Older sites and meteo files have no fixed record to pick the keys from: the object's own class reads the
+    // file, and the keys come from its tagged form. Without that class (not registered) or when the file cannot
+    // be read, the element is left out of the display like any unreadable file.
+    std::unique_ptr<TObjPV> obj;
+    if (!CreateObjPVOfType(keys.ObjPVType, obj).HasNoFatalError() || !obj || obj->ReadObjet(fileName) != 0) {
+      keys.SetStatusBit(kSortReadFailed);
+      return result;
+    }
+    const TVersion version = obj->GetVersion();
+    auto out = TDOSStr::FromString({}, dosCreate);
+    obj->Write(*out);
+    auto in = TDOSStr::FromString(out->TakeText());
+    result = keys.ReadFromStream(*in, fileName);
+    keys.SetVersion(version);
     return result;
   }
   const std::string& l = firstLine;

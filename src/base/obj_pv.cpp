@@ -173,6 +173,8 @@ bool RegisterObjPVClass(tObjPVType kind, TObjPVFactory factory) {
 
 bool IsObjPVClassRegistered(tObjPVType kind) { return kind <= pvLast && Registry()[kind] != nullptr; }
 
+TObjPVFactory RegisteredObjPVClass(tObjPVType kind) { return kind <= pvLast ? Registry()[kind] : nullptr; }
+
 tErrorRec CreateObjPVOfType(tObjPVType kind, std::unique_ptr<TObjPV>& obj) {
   obj.reset();
   tErrorRec rec;

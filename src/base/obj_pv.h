@@ -132,8 +132,8 @@ class TObjPV : public TModifObjPV {
   // UsesTags, parent, error list and modification state. Subclasses copy their own fields after calling it.
   virtual void CopyInst(const TObjPV& source);
   // Writes the object to a file: folder (the kind's user folder when empty) and name become the object's; an
-  // existing file is replaced only once the whole text is written; a missing folder is created. options bit 0
-  // (Windows-1252 text) is accepted but the text stays UTF-8 until the stream offers that encoding.
+  // existing file is replaced only once the whole text is written; a missing folder is created. options bit 0:
+  // Windows-1252 text without byte-order mark (characters it lacks become "?"), else UTF-8 with the mark.
   virtual tErrorRec WriteObj(const std::string& fileName, const std::string& folder = {}, int options = 0);
   // 0 when equal, else a mask of differences; bit 0: Calcul under calculMask, the trimmed comments (only when
   // compareComment), ParObj1 or ParObj2. The first difference goes to the log.
@@ -231,6 +231,8 @@ using TObjPVFactory = std::unique_ptr<TObjPV> (*)();
 bool RegisterObjPVClass(tObjPVType kind, TObjPVFactory factory);
 // Whether a class is registered for the kind.
 bool IsObjPVClassRegistered(tObjPVType kind);
+// The class registered for a kind (null when none), so that a caller may put it back after replacing it.
+TObjPVFactory RegisteredObjPVClass(tObjPVType kind);
 // Creates a new, empty object of the kind into obj. A kind without a registered class gives
 // efIOE_UnrecognizedPVObject with "ObjPVType = <kind> not supported" (also logged) and leaves obj null.
 tErrorRec CreateObjPVOfType(tObjPVType kind, std::unique_ptr<TObjPV>& obj);

@@ -83,8 +83,8 @@ int TObjPV::ReadObjet(const std::string& fileName) {
   return rec.HasNoFatalError() ? 0 : rec.ErrCode;
 }
 
-tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folder, int /*options*/) {
-  // The text is UTF-8 until the stream offers the single-byte encoding (option bit 0).
+tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folder, int options) {
+  // Option bit 0: Windows-1252 text without byte-order mark, for older programs that read no UTF-8.
   std::string dir = folder.empty() ? ObjPVTypeDir(ObjPVType) : folder;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   if (!dir.empty() && !DossierExiste(dir)) ForceDossier(dir);
@@ -94,6 +94,7 @@ tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folde
   int16_t ioError = 0;
   {
     TDOSStr stream(temp, dosCreate);
+    if ((options & 1) != 0) stream.Encoding = dosANSI;
     if (stream.IOError == 0) {
       const bool wasNew = NewObj;
       const uint32_t modif = Modif;

@@ -298,12 +298,16 @@ void TSortObject::SetTagList(int aOptions) {
 }
 
 tErrorRec TSortObject::ReadFromFile(const std::string& aFileName) {
+  TDOSMemStr stream(aFileName, dosRead, false, kKeyLineLimit, false, 0, 1);
+  return ReadFromStream(stream, aFileName);
+}
+
+tErrorRec TSortObject::ReadFromStream(TDOSStr& stream, const std::string& aFileName) {
   tErrorRec result;
   const bool readTags = SortedListKinds().Contains(ObjPVType) || ObjPVType == pvGenerator;
   if (readTags) SetStatusBit(kSortTagsRead);
   bool tagsRead = false;
 
-  TDOSMemStr stream(aFileName, dosRead, false, kKeyLineLimit, false, 0, 1);
   auto logIfError = [&]() {
     if (!result.HasErrorOrWarning()) return;
     result.EContext = "Reading file \"" + NomFichSansChemin(aFileName) + "\"";

@@ -73,6 +73,8 @@ class TSortObject : public TTaggedObject, public TSortKeys {
   void SetTagList(int aOptions) override;
   // Fills the keys from the file at the full path aFileName.
   tErrorRec ReadFromFile(const std::string& aFileName);
+  // The same from an open stream at its first line; aFileName names the file in messages.
+  tErrorRec ReadFromStream(TDOSStr& stream, const std::string& aFileName);
   // A diagnostic text: bit 0 kind, manufacturer, model, source; bit 1 version, status, flags, years; bit 4 module
   // or battery values.
   std::string DisplayStr(int aOptions) const;

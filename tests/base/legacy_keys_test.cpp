@@ -6,7 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "base/obj_pv.h"
 #include "util/dos_str.h"
+#include "util/tag_list.h"
+#include "util/tags_string.h"
 
 namespace tarvik {
 namespace {
@@ -134,6 +137,50 @@ TEST(LegacyKeysTest, InstalledReaderServesReadFromFile) {
   EXPECT_DOUBLE_EQ(k.PNom, 100.0);
   std::filesystem::remove(file);
   SetSortObjectLegacyReader(nullptr);  // other suites rely on the default behaviour
+}
+
+// An older site file: "pvSite;comment", the version line, then (in this stand-in class) the country on one line.
+class TOldSite : public TObjPV {
+ public:
+  TOldSite() : TObjPV(pvSite) { InitInst(); }
+  void SetTagList(int options) override {
+    TObjPV::SetTagList(options);
+    TagList->AddNew<TTagString>("Country", &Country, TagList->NSPIndent);
+  }
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override {
+    Country = stream.ReadLn();
+    return {};
+  }
+  std::string Country;
+};
+
+TEST(LegacyKeysTest, OldSiteIsReadThroughItsOwnClass) {
+  RegisterLegacyKeysReader();
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "legacykeys_test_old.SIT";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "pvSite;Old village\r\nVersion=3.39;C=$0;0;0\r\nFrance\r\n";
+  }
+  const TObjPVFactory saved = RegisteredObjPVClass(pvSite);
+  RegisterObjPVClass(pvSite, nullptr);
+  TSortObject k;
+  k.ObjPVType = pvSite;
+  // Without the site class the file cannot be read.
+  k.ReadFromFile(file.string());
+  EXPECT_TRUE(k.StatusBit(kSortReadFailed));
+
+  RegisterObjPVClass(pvSite, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TOldSite>(); });
+  TSortObject k2;
+  k2.ObjPVType = pvSite;
+  const tErrorRec r = k2.ReadFromFile(file.string());
+  EXPECT_FALSE(r.HasFatalError()) << r.EMessage;
+  EXPECT_FALSE(k2.StatusBit(kSortReadFailed));
+  EXPECT_EQ(k2.Comment, "Old village");
+  EXPECT_EQ(k2.Pays, "France");
+  EXPECT_EQ(k2.GetVersion().ToString(), "3.3.9");
+  RegisterObjPVClass(pvSite, saved);
+  std::filesystem::remove(file);
+  SetSortObjectLegacyReader(nullptr);
 }
 
 }  // namespace

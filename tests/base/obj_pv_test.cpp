@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 
 #include "util/dos_str.h"
@@ -372,6 +375,19 @@ TEST(ObjPVFiles, WriteObjReadObjetAndReadObjetPV) {
   EXPECT_EQ(back.NomF, "Geneva.MET");
   EXPECT_EQ(back.IsEqual(m), 0u);
   EXPECT_TRUE(back.GetFileImage());
+
+  // Option bit 0 writes Windows-1252 without byte-order mark; reading finds the encoding again.
+  m.Comment = "Genève";
+  ASSERT_TRUE(m.WriteObj("Geneve.MET", {}, 1).IsEmpty());
+  {
+    std::ifstream in(dir / "Meteo" / "Geneve.MET", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("PVObject_", 0), 0u);
+    EXPECT_NE(bytes.find("Comment=Gen\xE8ve\r\n"), std::string::npos);
+  }
+  TTestMeteo ansi;
+  EXPECT_EQ(ansi.ReadObjet("Geneve.MET"), 0) << ansi.LastReadError.EMessage;
+  EXPECT_EQ(ansi.Comment, "Genève");
 
   // A missing file leaves the object as it was.
   EXPECT_EQ(back.ReadObjet("Missing.MET"), ebIOF_FileNotFound);
