@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "base/database_list.h"
 #include "base/env_manager.h"
 #include "base/obj_pv_types.h"
@@ -17,7 +19,9 @@
 #include "util/runtime_env.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "meteo_commands.h"
 #include "solar_commands.h"
+#include "startup.h"
 #include "tarvik/build_info.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +59,10 @@ void PrintHelp(std::ostream& out) {
       << "  transpose (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --tilt DEG --azimuth DEG [--albedo 0.2] --model hay|perez\n"
       << "                      reads date;time;global_horizontal;diffuse_horizontal lines (W/m2) on standard input\n"
       << "                      and prints the irradiance on the plane\n"
+      << "  meteo-gen --site FILE.SIT [--year Y] [--seed N] --out FILE.MET\n"
+      << "                      a synthetic hourly year from the site's monthly values (same seed, same year)\n"
+      << "  meteo-check FILE.MET\n"
+      << "                      the quality check's findings and the monthly sums of an hourly meteo file\n"
       << "\n"
       << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
@@ -124,6 +132,8 @@ int RunDemo(const std::vector<std::string_view>& args) {
     if (list.fNObjCSV > 0) {
       const tarvik::TSortObject* keys = list.SortObject(1);
       first = !keys->Model.empty() ? keys->Manuf + " " + keys->Model : !keys->Site.empty() ? keys->Site : keys->Comment;
+      // Lines of the Sandia database carry their name as the element's name only.
+      if (first.empty()) first = list.GetNomFByFileNo(1);
     }
     std::cout << tarvik::ObjPVTypeName(kind) << ";" << tarvik::ObjPVTypeCSVDatabase(kind) << ";" << list.fNObjCSV
               << ";" << first << "\n";
@@ -146,7 +156,20 @@ int RunDemo(const std::vector<std::string_view>& args) {
   };
   std::snprintf(buf, sizeof buf, "\nToday (%04d-%02d-%02d) at the site: sunrise %s, solar noon %s (sun height %.1f deg), "
                 "sunset %s\n", y, mo, d, hm(rise).c_str(), hm(noon).c_str(), sun.HSolR * kDeg, hm(set).c_str());
-  std::cout << buf << "\nNothing to simulate yet: the demo project arrives with the simulation engine.\n";
+  std::cout << buf;
+
+  // A synthetic hourly year made from the site's monthly values (a fixed seed gives the same year each run), then
+  // read back and checked like any meteo file.
+  std::cout << "\nSynthetic hourly year of the site (seed 1), its quality check and monthly values:\n";
+  std::cout.flush();
+  std::error_code ec;
+  const fs::path met = fs::temp_directory_path(ec) / ("tarvik_demo_" + std::to_string(::getpid()) + ".MET");
+  const std::string siteArg = sitePath.string(), metArg = met.string();
+  int rc = tarvik::cli::RunMeteoGen({"--site", siteArg, "--seed", "1", "--out", metArg});
+  if (rc == 0) rc = tarvik::cli::RunMeteoCheck({metArg});
+  fs::remove(met, ec);
+  if (rc != 0) return rc;
+  std::cout << "\nNothing to simulate yet: the demo project arrives with the simulation engine.\n";
   return 0;
 }
 
@@ -168,8 +191,11 @@ int main(int argc, char** argv) {
     PrintHelp(std::cout);
     return 0;
   }
+  tarvik::cli::RegisterObjectClasses();
   if (cmd == "demo") return RunDemo(rest);
   if (cmd == "sun") return tarvik::cli::RunSun(rest);
+  if (cmd == "meteo-gen") return tarvik::cli::RunMeteoGen(rest);
+  if (cmd == "meteo-check") return tarvik::cli::RunMeteoCheck(rest);
   if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";
   return 2;

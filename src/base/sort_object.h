@@ -43,8 +43,6 @@ const tObjPVTypeSet& SortedListKinds();
 // The display labels of the module technologies, in value order (16 texts).
 std::string_view ModTechnolLabel(tModTechnol technol);
 
-// The source kind of a site is kept as the byte of its value; the enumeration itself belongs to the meteo model.
-using tSourceTypeMet = uint8_t;
 
 class TSortObject : public TTaggedObject, public TSortKeys {
  public:
@@ -140,7 +138,7 @@ class TSortObject : public TTaggedObject, public TSortKeys {
   std::string TypeM;
   std::string SourceM;
   int32_t OldSourceId = 0;
-  tSourceTypeMet fSourceType = 0;
+  uint8_t fSourceType = 0;  // a site's source kind (tSourceTypeMet of the meteo area), by its ordinal
   // The "SourceType" value name as read (its enumeration lives with the meteo model).
   std::string fSourceTypeName;
   double FusHoraire = 0;

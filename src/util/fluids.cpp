@@ -161,7 +161,7 @@ bool ContainsRect(std::string_view text) { return UpperCaseStr(TrimSpacesView(te
 std::string FluidTypeStr(tFluidType value) { return EnumCodeStr(value); }
 std::string PipeTypeStr(tPipeType value) { return EnumCodeStr(value); }
 tFluidType StrToFluidType(std::string_view text) { return EnumFromCode(TrimSpacesView(text), "ft", ftNone); }
-tPipeType StrToPipeType(std::string_view text) { return EnumFromCode(TrimSpacesView(text), "pt", ptNone); }
+tPipeType StrToPipeType(std::string_view text) { return EnumFromCode(TrimSpacesView(text), "pt", tPipeType::ptNone); }
 
 // ---- TPipeDefinitions ----
 
@@ -366,11 +366,11 @@ void TPipe::SetTagList(int options) {
   TagList->AddNew<TTagString>("PipeName", &PipeName, ind);
   TagList->AddNew<TTagEnum>("PipeType", &PipeType, ind, 0, std::string("pt"));
   TagList->AddNew<TTagInteger>("NoPipeDef", &NoPipeDef, ind);
-  if (reading || PipeType == ptRect) {
+  if (reading || PipeType == tPipeType::ptRect) {
     TagList->AddNew<TTagReal>("Lar1", &Lar1, ind, 0, 4, 4, 1.0);
     TagList->AddNew<TTagReal>("Lar2", &Lar2, ind, 0, 4, 4, 1.0);
   }
-  if (reading || PipeType != ptRect) {
+  if (reading || PipeType != tPipeType::ptRect) {
     TagList->AddNew<TTagReal>("DiamInt", &DiamInt, ind, 0, 4, 4, 1.0);
     TagList->AddNew<TTagReal>("DiamExt", &DiamExt, ind, 0, 4, 4, 1.0);
   }
@@ -437,7 +437,7 @@ bool TPipe::SetPipeParams(int aNoPipe) {
   PipeName.clear();
   DiamInt = 0.0;
   DiamExt = 0.0;
-  PipeType = ptNone;
+  PipeType = tPipeType::ptNone;
   if (aNoPipe < 1 || aNoPipe > kPipeDefCount) return false;
   const std::string& def = Table().Def(aNoPipe);
   PipeName = DefField(def, 1);
@@ -455,8 +455,8 @@ std::string TPipe::GetPipeFullName(int opt, int aNoPipe) const {
   const std::string size = RemoveAllSpaces(NthField(def, 2, ';'));
   switch (opt) {
     case 2:
-      if (PipeType == ptSteelMed) return "Steel " + size;
-      if (PipeType == ptPE) return "PE " + size;
+      if (PipeType == tPipeType::ptSteelMed) return "Steel " + size;
+      if (PipeType == tPipeType::ptPE) return "PE " + size;
       return {};
     case 3: return DefField(def, 1) + " (" + size + ")";
     default: return {};
@@ -512,7 +512,7 @@ uint32_t TPipe::IsEqual(const TPipe* ref) const {
   if (ref == nullptr) return 0xFFFFFFFFu;
   uint32_t result = 0;
   if (PipeName != ref->PipeName || PipeType != ref->PipeType || NoPipeDef != ref->NoPipeDef) result |= 1u;
-  if (PipeType == ptRect) {
+  if (PipeType == tPipeType::ptRect) {
     if (std::fabs(Lar1 - ref->Lar1) > 1e-4 || std::fabs(Lar2 - ref->Lar2) > 1e-4) result |= 2u;
   } else if (std::fabs(DiamInt - ref->DiamInt) > 1e-4 || std::fabs(DiamExt - ref->DiamExt) > 1e-4) {
     result |= 4u;

@@ -23,7 +23,9 @@ namespace tarvik {
 class TDOSStr;
 
 TARVIK_ENUM(tFluidType, "ft", "", ftNone, ftWater, ftAir, ftEthylGlycol, ftPropylGlycol, ftPropylGlyThommen)
-TARVIK_ENUM(tPipeType, "pt", "", ptNone, ptCopper, ptSteelMed, ptSteelHard, ptPE, ptRect)
+// Scoped: the pump kinds of the stored enumerations own the names ptNone and ptLast in this namespace.
+enum class tPipeType : uint8_t { ptNone, ptCopper, ptSteelMed, ptSteelHard, ptPE, ptRect };
+TARVIK_ENUM_INFO(tPipeType, "pt", "", "ptNone, ptCopper, ptSteelMed, ptSteelHard, ptPE, ptRect")
 
 // The enumeration name without its two-letter prefix ("Water", "Copper"); "" outside the enumeration.
 std::string FluidTypeStr(tFluidType value);
@@ -140,7 +142,7 @@ class TPipe : public TTaggedObject {
   std::string DisplayStr() const;
 
   std::string PipeName;
-  tPipeType PipeType = ptNone;
+  tPipeType PipeType = tPipeType::ptNone;
   int32_t NoPipeDef = 0;
   double Length = 0.0;   // m
   double DiamInt = 0.0;  // m

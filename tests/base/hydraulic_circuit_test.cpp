@@ -123,7 +123,7 @@ TEST(HydraulicCircuit, CustomPipeStaysInTheCircuit) {
   ASSERT_FALSE(ReadText(c, CustomCircuitText("Custom", "0.0440", "0.0500")).HasFatalError());
   EXPECT_EQ(c.PipeDefs.Def(31), "Custom;;50;44;PE");
   EXPECT_EQ(c.CustomPipe.PipeName, "Custom");
-  EXPECT_EQ(c.CustomPipe.PipeType, ptPE);
+  EXPECT_EQ(c.CustomPipe.PipeType, tPipeType::ptPE);
   EXPECT_EQ(c.CustomPipe.NoPipeDef, 31);
   EXPECT_EQ(c.CustomPipe.DiamInt, 0.044);
   EXPECT_EQ(c.CustomPipe.DiamExt, 0.05);
@@ -135,7 +135,7 @@ TEST(HydraulicCircuit, CustomPipeStaysInTheCircuit) {
   ASSERT_FALSE(ReadText(again, WriteText(c)).HasFatalError());
   ASSERT_EQ(again.PipeCount(), 1);
   EXPECT_EQ(again.Pipe(1)->DiamInt, 0.044);
-  EXPECT_EQ(again.Pipe(1)->PipeType, ptPE);
+  EXPECT_EQ(again.Pipe(1)->PipeType, tPipeType::ptPE);
 
   // A custom name not in the table becomes entry 31 of the circuit, tenths of millimetres kept.
   TCircuit named(ftWater);

@@ -105,13 +105,13 @@ TEST(Fluids, VelocityReynoldsGrashof) {
 TEST(Fluids, EnumerationNames) {
   EXPECT_EQ(FluidTypeStr(ftEthylGlycol), "EthylGlycol");
   EXPECT_EQ(FluidTypeStr(ftPropylGlyThommen), "PropylGlyThommen");
-  EXPECT_EQ(PipeTypeStr(ptSteelMed), "SteelMed");
-  EXPECT_EQ(PipeTypeStr(ptRect), "Rect");
+  EXPECT_EQ(PipeTypeStr(tPipeType::ptSteelMed), "SteelMed");
+  EXPECT_EQ(PipeTypeStr(tPipeType::ptRect), "Rect");
   EXPECT_EQ(StrToFluidType("water"), ftWater);
   EXPECT_EQ(StrToFluidType("Steam"), ftNone);
-  EXPECT_EQ(StrToPipeType("pe"), ptPE);
-  EXPECT_EQ(StrToPipeType(""), ptNone);
-  EXPECT_EQ(StrToPipeType("ptPE"), ptNone);
+  EXPECT_EQ(StrToPipeType("pe"), tPipeType::ptPE);
+  EXPECT_EQ(StrToPipeType(""), tPipeType::ptNone);
+  EXPECT_EQ(StrToPipeType("ptPE"), tPipeType::ptNone);
 }
 
 TEST(Fluids, FluidCompareAndPersistence) {
@@ -160,11 +160,11 @@ TEST(Pipes, DefinitionTable) {
     tPipeType type;
   };
   const Case cases[] = {
-      {1, "Copper 6/8", 0.008, 0.006, ptCopper},      {13, "Copper 30/32", 0.032, 0.030, ptCopper},
-      {14, "DN10", 0.0172, 0.0125, ptSteelMed},       {18, "DN32", 0.0424, 0.0359, ptSteelMed},
-      {25, "DN150", 0.1651, 0.1554, ptSteelMed},      {26, "PE20", 0.0272, 0.0222, ptPE},
-      {30, "PE50", 0.066, 0.054, ptPE},               {31, "Custom", 0.1, 0.094, ptNone},
-      {32, "Rect", 0.1, 0.1, ptNone},
+      {1, "Copper 6/8", 0.008, 0.006, tPipeType::ptCopper},      {13, "Copper 30/32", 0.032, 0.030, tPipeType::ptCopper},
+      {14, "DN10", 0.0172, 0.0125, tPipeType::ptSteelMed},       {18, "DN32", 0.0424, 0.0359, tPipeType::ptSteelMed},
+      {25, "DN150", 0.1651, 0.1554, tPipeType::ptSteelMed},      {26, "PE20", 0.0272, 0.0222, tPipeType::ptPE},
+      {30, "PE50", 0.066, 0.054, tPipeType::ptPE},               {31, "Custom", 0.1, 0.094, tPipeType::ptNone},
+      {32, "Rect", 0.1, 0.1, tPipeType::ptNone},
   };
   for (const Case& c : cases) {
     TPipe p;
@@ -182,7 +182,7 @@ TEST(Pipes, DefinitionTable) {
   EXPECT_TRUE(p.PipeName.empty());
   EXPECT_EQ(p.DiamInt, 0.0);
   EXPECT_EQ(p.DiamExt, 0.0);
-  EXPECT_EQ(p.PipeType, ptNone);
+  EXPECT_EQ(p.PipeType, tPipeType::ptNone);
   EXPECT_FALSE(p.SetPipeParams(0));
 
   EXPECT_EQ(p.GetNoPipeDef("  DN25 "), 17);
@@ -194,7 +194,7 @@ TEST(Pipes, DefinitionTable) {
 
 TEST(Pipes, CustomEntryOfAnOwnTable) {
   TPipeDefinitions own;
-  own.SetCustom("MyHose", 0.050, 0.0445, ptPE);
+  own.SetCustom("MyHose", 0.050, 0.0445, tPipeType::ptPE);
   EXPECT_EQ(own.Def(31), "MyHose;;50;44.5;PE");
   EXPECT_EQ(own.Def(0), "");
   TPipe p;
@@ -202,7 +202,7 @@ TEST(Pipes, CustomEntryOfAnOwnTable) {
   EXPECT_EQ(p.GetNoPipeDef("MyHose"), 31);
   ASSERT_TRUE(p.SetPipeParams(31));
   EXPECT_NEAR(p.DiamInt, 0.0445, 1e-12);
-  EXPECT_EQ(p.PipeType, ptPE);
+  EXPECT_EQ(p.PipeType, tPipeType::ptPE);
   // The program-wide table is untouched.
   EXPECT_EQ(TPipe().GetNoPipeDef("MyHose"), 0);
   EXPECT_EQ(TPipe().GetNoPipeDef("Custom"), 31);
@@ -293,7 +293,7 @@ TEST(Pipes, CompareAndCopy) {
       {[](TPipe& p) { p.Length += 0.01; }, 8u},
       {[](TPipe& p) { p.NElbows = 2; }, 16u},
       {[](TPipe& p) { p.Rugosity = 0.01; }, 16u},
-      {[](TPipe& p) { p.PipeType = ptRect; p.Lar2 = 0.3; }, 3u},
+      {[](TPipe& p) { p.PipeType = tPipeType::ptRect; p.Lar2 = 0.3; }, 3u},
   };
   for (const Case& c : cases) {
     TPipe changed;
@@ -337,7 +337,7 @@ TEST(Pipes, WriteKeepsAPipeWithoutDefinition) {
   EXPECT_EQ(duct.SKFrott, 1.5);
   EXPECT_EQ(duct.Rugosity, 0.001);
   duct.PipeName = "Rect";
-  duct.PipeType = ptRect;
+  duct.PipeType = tPipeType::ptRect;
   const std::string text = WriteText(duct, 2);
   EXPECT_NE(text.find("PipeName=Rect\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Lar1=0.2000\n"), std::string::npos) << text;

@@ -1,0 +1,10 @@
+#pragma once
+// What a program does once at start, before it reads any object: every stored-object class, list element and
+// reader hook of the areas it links is registered, so that files, database lists and old layouts are read by
+// their own classes.
+
+namespace tarvik::cli {
+
+void RegisterObjectClasses();
+
+}  // namespace tarvik::cli

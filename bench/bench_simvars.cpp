@@ -1,0 +1,90 @@
+// A year of hourly values of every simulation variable: the running accumulation of a simulation (hour into day,
+// day into month, month into year) and the rebuild from stored hours followed by the conversion to words.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/dates.h"
+
+namespace {
+
+using namespace tarvik;
+
+constexpr int kHours = 8760;
+
+// A list over 1990 holding every identifier of the table (group headings and graphs included: they accumulate
+// nothing, as in a real list they would not be there at all).
+std::unique_ptr<TVarSimulList> YearList(tStoreMode storeMode) {
+  auto list = std::make_unique<TVarSimulList>();
+  list->DateBeg = MakeTDate(90, 1, 1, 0, 0, 0);
+  list->DateEnd = MakeTDate(90, 12, 31, 23, 0, 0);
+  for (int i = kFirstVarIdent; i <= kLastVarIdent; ++i) {
+    auto v = std::make_unique<TVarSimul>(list.get(), nullptr, static_cast<TVarIdent>(i));
+    v->SetDefaultValues('*', kAllVarCategories);
+    if (v->VarStore == vsSimul || v->VarStore == vsShow) v->VarStore = vsSimul;
+    v->InitSimulData(storeMode, vaHour);
+    list->Add(std::move(v));
+  }
+  return list;
+}
+
+// Steps of 1990 in the calling order of a run, for every variable of the list.
+void RunYear(TVarSimulList& list) {
+  TDate date = list.DateBeg;
+  int day = 1, month = 1;
+  for (int h = 1; h <= kHours; ++h) {
+    list.DateSim = date;
+    const bool dayStart = date.Hour == 0;
+    const bool monthStart = dayStart && date.Day == 1;
+    for (TVarSimul* v : list) {
+      if (dayStart) v->ValDSim = 0.0;
+      if (monthStart) v->ValMSim = 0.0;
+      v->ValHSim = v->VarIdent == viTMeas ? 1.0 : 0.001 * (h % 977) + static_cast<int>(v->VarIdent);
+    }
+    for (TVarSimul* v : list) v->SimulAccum(h, day, vaHour);
+    if (date.Hour == 23) {
+      for (TVarSimul* v : list) v->NormAverages(day, vaDay);
+      for (TVarSimul* v : list) v->SimulAccum(day, month, vaDay);
+      if (date.Day == MonthLength(date.Year, date.Month)) {
+        for (TVarSimul* v : list) v->NormAverages(month, vaMonth);
+        for (TVarSimul* v : list) v->SimulAccum(month, 14, vaMonth);
+        ++month;
+      }
+      ++day;
+    }
+    TDateAddHours(date, 1);
+  }
+  for (TVarSimul* v : list) v->NormAverages(14, vaYear);
+}
+
+void BM_RunningAccumulationYear(benchmark::State& state) {
+  auto list = YearList(smSimul);
+  for (auto _ : state) {
+    for (TVarSimul* v : *list) v->RazAccum(vaNone);
+    RunYear(*list);
+    benchmark::DoNotOptimize(list->VarSimulByIdent(viE_Grid)->ValMonth[13]);
+  }
+  state.SetItemsProcessed(state.iterations() * kHours * list->Count());
+  state.counters["variables"] = list->Count();
+}
+BENCHMARK(BM_RunningAccumulationYear)->Unit(benchmark::kMillisecond);
+
+// After a run or a reading: days, months and year rebuilt from the hours, then words.
+void BM_RebuildAndWordsYear(benchmark::State& state) {
+  auto filled = YearList(smSingle);
+  RunYear(*filled);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = YearList(smSingle);
+    for (int i = 0; i < list->Count(); ++i) list->Items(i)->ValHorSingle = filled->Items(i)->ValHorSingle;
+    state.ResumeTiming();
+    for (TVarSimul* v : *list) v->Accum_SetWordMode();
+    benchmark::DoNotOptimize(list->VarSimulByIdent(viE_Grid)->ValHorWord[100]);
+  }
+  state.SetItemsProcessed(state.iterations() * kHours * filled->Count());
+}
+BENCHMARK(BM_RebuildAndWordsYear)->Unit(benchmark::kMillisecond);
+
+}  // namespace

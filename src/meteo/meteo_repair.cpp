@@ -1,0 +1,523 @@
+// Repairs and completions of hourly meteo data (missing hours, global above the clear-sky profile, synthetic
+// temperatures), derived values for one time step (horizontal global and diffuse, precipitable water), the yearly
+// irradiation on the plane with its incidence-angle losses, and the bookkeeping of the measured-variable options.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "base/init_var.h"
+#include "base/obj_pv_types.h"
+#include "meteo/meteo.h"
+#include "meteo/meteo_check.h"
+#include "meteo/meteo_format.h"
+#include "meteo/meteo_timeshift.h"
+#include "meteo/synth_generator.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/irradiance_models.h"
+#include "site/sun_position.h"
+#include "site/transposition.h"
+#include "util/dates.h"
+#include "util/global_vars.h"
+#include "util/numeric.h"
+#include "util/path_utils.h"
+#include "util/runtime_env.h"
+#include "util/string_utils.h"
+#include "util/texts.h"
+
+namespace tarvik {
+
+namespace {
+
+// A value at or below this marks a missing hour; only values above kUsableLimit may stand in for one.
+constexpr double kMissingLimit = -98.9;
+constexpr double kUsableLimit = -98.0;
+constexpr double kMissingValue = -99.0;
+// Upper bound of the incidence-angle classes, slightly below pi/2 as the classes have always been cut.
+constexpr double kIncidenceClassRange = 1.5707961;
+
+// The share of isotropic sky (or ground) radiation that a plane receives after an incidence-angle modifier:
+// the modifier averaged over the directions the plane sees, weighted by the cosine of incidence and the solid
+// angle. A plane that sees no such direction keeps the factor 1.
+double IntegraleDiffusIAM(double tilt, double azim, const TModuleContext& iam, int nHeights, int nAzims,
+                          bool ground) {
+  double sumW = 0.0, sumIam = 0.0;
+  const double dh = (kPi / 2) / nHeights;
+  const double daz = (2 * kPi) / nAzims;
+  for (int i = 0; i < nHeights; ++i) {
+    const double h = (ground ? -1.0 : 1.0) * (i + 0.5) * dh;
+    for (int j = 0; j < nAzims; ++j) {
+      const double az = -kPi + (j + 0.5) * daz;
+      const double c = CosIncidence(h, az, tilt, azim);
+      if (c <= 1e-9) continue;
+      const double w = c * std::cos(h);
+      sumW += w;
+      sumIam += w * iam.FacteurIAM(std::acos(std::min(c, 1.0)));
+    }
+  }
+  return sumW > 1e-12 ? sumIam / sumW : 1.0;
+}
+
+// Replaces the missing hours of one hourly array (1-based hour h at index h - 1); returns the count met.
+int ReplaceMissingHours(std::vector<float>& v, int nHours) {
+  int count = 0;
+  for (int h = 1; h <= nHours; ++h) {
+    if (v[static_cast<size_t>(h - 1)] > kMissingLimit) continue;
+    double p = kMissingValue, n = kMissingValue;
+    bool hasP = false, hasN = false;
+    for (int k = h - 24; k > 0; k -= 24) {
+      if (v[static_cast<size_t>(k - 1)] > kUsableLimit) {
+        p = v[static_cast<size_t>(k - 1)];
+        hasP = true;
+        break;
+      }
+    }
+    for (int k = h + 24; k <= nHours; k += 24) {
+      if (v[static_cast<size_t>(k - 1)] > kUsableLimit) {
+        n = v[static_cast<size_t>(k - 1)];
+        hasN = true;
+        break;
+      }
+    }
+    if (hasP && hasN)
+      v[static_cast<size_t>(h - 1)] = static_cast<float>((p + n) / 2);
+    else if (hasP)
+      v[static_cast<size_t>(h - 1)] = static_cast<float>(p);
+    else if (hasN)
+      v[static_cast<size_t>(h - 1)] = static_cast<float>(n);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+int IncidenceAngleClass(double aTheta, int aNVal) {
+  if (aNVal < 1) return 0;
+  const double w = kIncidenceClassRange / aNVal;
+  const double k = std::floor(std::max(aTheta, 0.0) / w) + 1;
+  return k >= aNVal ? aNVal : static_cast<int>(k);
+}
+
+// ---------------------------------------------------------------------------------------------------- repairs
+
+int TMeteo::ReplaceMissingData(TVarIdent aVarID) {
+  if (!VarMeteo) return 0;
+  const int nHours = VarMeteo->NValHour();
+  int count = 0;
+  for (TVarSimul* v : *VarMeteo) {
+    if (!v || (aVarID != viNone && v->VarIdent != aVarID)) continue;
+    if (v->VarAcc != vaHour || !v->HoldsData()) continue;
+    // Missing marks survive only in single precision: words are decoded first and coded again afterwards.
+    const bool wasWord = !v->IsValHorSingleAssigned();
+    if (wasWord) v->SetSingleMode();
+    if (!v->IsValHorSingleAssigned()) continue;
+    count += ReplaceMissingHours(v->ValHorSingle, std::min(nHours, static_cast<int>(v->ValHorSingle.size())));
+    if (wasWord) v->SetWordMode();
+  }
+  return count;
+}
+
+void TMeteo::GenerAmbientTemperatures(const double* aTempM) {
+  if (!VarMeteo) NewVarMeteo();
+  VarMeteo->RemoveVariable(viT_Amb);
+  SetMetOption(meoTAmbDefined, true);
+  SetMetOption(meoTempSynthetic, true);
+
+  // The temperature variable covers one year from the list's start.
+  const TDate savedEnd = VarMeteo->DateEnd;
+  VarMeteo->DateEnd = TDateShift(VarMeteo->DateBeg, true, false, 1);
+  TVarSimul* t = VarMeteo->CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
+  VarMeteo->DateEnd = savedEnd;
+
+  TVarSimul* g = VarMeteo->VarSimulByIdent(viGlobHor);
+  if (!g || !t) return;
+
+  TGenerSynthe gen(&SiteMet);
+  gen.TAmbMonthly = isTAmbMonthly();
+  const int nHours = VarMeteo->NValHour();
+  TDate monthStart = g->DateDebut;
+  monthStart.Day = 1;
+  monthStart.Hour = monthStart.Minute = monthStart.Second = 0;
+  double startTemp = aTempM ? aTempM[0] : SiteMet.TempM[monthStart.Month];
+  TMeteoSun sun(SiteMet);
+
+  for (int i = 1; i <= g->NValMonth; ++i) {
+    SetYearMonthDays(monthStart.Year);
+    const int nDays = ThreadGlobalVars().NbJourMois[monthStart.Month];
+    TDate date = monthStart;
+    for (int d = 1; d <= nDays && d <= 31; ++d) {
+      for (int hour = 0; hour < 24; ++hour) {
+        const int n = VarMeteo->NoMesByDate(date, vaHour);
+        double glob;
+        if (n >= 1 && n <= nHours && n <= g->NValHor) {
+          glob = g->ValueNSingle(n, vaHour, uiW_m2);
+        } else {
+          sun.MilieuIntervSol(date, 60, 0);
+          glob = sun.GlobalCielClairHor();
+        }
+        // A missing hour drives no heating.
+        gen.GlobalH[static_cast<size_t>(d)][static_cast<size_t>(hour)] =
+            static_cast<int16_t>(std::clamp(Round32(glob), 0, 32767));
+        TDateAddHours(date, 1);
+      }
+    }
+    const double target = aTempM ? aTempM[i - 1] : SiteMet.TempM[monthStart.Month];
+    gen.GenerTemper(monthStart.Month, startTemp, target);
+    date = monthStart;
+    for (int d = 1; d <= nDays && d <= 31; ++d) {
+      for (int hour = 0; hour < 24; ++hour) {
+        const int n = VarMeteo->NoMesByDate(date, vaHour);
+        if (n >= 1 && n <= nHours && n <= t->NValHor)
+          t->SetValHorSingle(n, gen.TemperH[static_cast<size_t>(d)][static_cast<size_t>(hour)] / 100.0);
+        TDateAddHours(date, 1);
+      }
+    }
+    SetYearMonthDays(-1);
+    startTemp = 0.0;  // the generator goes on from its own state
+    TDateAddMonths(monthStart, 1);
+  }
+}
+
+void TMeteo::CleanAboveClearDay() {
+  if (!VarMeteo) return;
+  TVarSimul* g = VarMeteo->VarSimulByIdent(viGlobHor);
+  if (!g) return;
+  const tStoreMode savedMode = g->GetStoreMode();
+  g->SetSingleMode();
+  const int nHours = std::min(VarMeteo->NValHour(), g->NValHor);
+  const int nDays = VarMeteo->NValDay();
+  TMeteoSun sun(SiteMet);
+  // Hours scanned for room, from noon outwards: 11, 12, 10, 13, ..., 0, 23.
+  static constexpr std::array<int, 24> kNoonFirst = {11, 12, 10, 13, 9, 14, 8, 15, 7, 16, 6, 17,
+                                                     5,  18, 4,  19, 3, 20, 2, 21, 1, 22, 0, 23};
+  for (int day = 1; day <= nDays; ++day) {
+    TDate dayStart = VarMeteo->DateMes(day, vaDay);
+    dayStart.Hour = dayStart.Minute = dayStart.Second = 0;
+    std::array<double, 24> cs{}, a{}, original{};
+    std::array<int, 24> index{};
+    double sumCs = 0, sumA = 0;
+    for (int i = 0; i < 24; ++i) {
+      TDate date = dayStart;
+      TDateAddHours(date, i);
+      const int n = VarMeteo->NoMesByDate(date, vaHour);
+      index[static_cast<size_t>(i)] = (n >= 1 && n <= nHours) ? n : 0;
+      cs[static_cast<size_t>(i)] = sun.MilieuIntervSol(date, 60, TimeShift) > 0 ? sun.GlobalCielClairHor() : 0.0;
+      const int n0 = index[static_cast<size_t>(i)];
+      a[static_cast<size_t>(i)] = n0 ? g->ValueN(n0, vaHour, uiW_m2) : 0.0;
+      original[static_cast<size_t>(i)] = a[static_cast<size_t>(i)];
+      sumCs += cs[static_cast<size_t>(i)];
+      sumA += a[static_cast<size_t>(i)];
+    }
+    // A day without clear-sky irradiance (polar night) has no profile to compare with: it stays as it is.
+    if (!(sumCs > 1e-9)) continue;
+    const double r = std::max(sumA / sumCs, 1.0);
+    const auto cap = [&](int i) { return r * cs[static_cast<size_t>(i)]; };
+    for (int k = 0; k < 12; ++k) {
+      for (const int c : {k, 23 - k}) {
+        for (;;) {
+          const double e = a[static_cast<size_t>(c)] - cap(c);
+          if (e <= 0) break;
+          a[static_cast<size_t>(c)] -= e;
+          int t = c;
+          double best = 1000.0;
+          for (const int i : kNoonFirst) {
+            const double room = cap(i) - a[static_cast<size_t>(i)];
+            if (room > 1e-9 && room < best) {
+              best = room;
+              t = i;
+            }
+          }
+          a[static_cast<size_t>(t)] += e;
+          double overflow = 0;
+          if (a[static_cast<size_t>(t)] - cap(t) > 1e-9) {
+            overflow = a[static_cast<size_t>(t)] - cap(t);
+            a[static_cast<size_t>(t)] = cap(t);
+            a[static_cast<size_t>(c)] += overflow;
+          }
+          if (!(overflow > 1e-9 && t != c)) break;
+        }
+      }
+    }
+    for (int i = 0; i < 24; ++i) {
+      const int n = index[static_cast<size_t>(i)];
+      if (n && a[static_cast<size_t>(i)] != original[static_cast<size_t>(i)])
+        g->SetValHorSingle(n, a[static_cast<size_t>(i)] * ConvWMJ);
+    }
+  }
+  g->AccumDaysFromHours();
+  g->AccumMonthsFromDays();
+  g->AccumYearFromMonths();
+  if (savedMode == smWord) g->SetWordMode();
+}
+
+// ---------------------------------------------------------------------------------------------- yearly sums
+
+double TMeteo::YearCalculations(int Option, int NVal, std::vector<double>* pResults, const TModuleContext* IAM) {
+  SetOrientation(false, false);
+  const bool classes = pResults && NVal > 0 && Option >= 21 && Option <= 24;
+  const bool table = pResults && Option <= 16;
+  if (pResults) {
+    // The caller's array is grown to what is written into it.
+    const size_t needed = std::max<size_t>(table ? 14 : 0, NVal > 0 ? static_cast<size_t>(NVal) : 0);
+    if (pResults->size() < needed) pResults->resize(needed, 0.0);
+    for (int k = 0; k < NVal; ++k) (*pResults)[static_cast<size_t>(k)] = 0.0;
+  }
+  double sumGH = 0, sumDH = 0, sumGlobInc = 0, sumDifInc = 0, sumAlbInc = 0, sumBm = 0, sumBmIAM = 0;
+  double facBeam = 1, facDiff = 1, facAlb = 1, facGlob = 1;
+
+  TVarSimul* g = VarMeteo ? VarMeteo->VarSimulByIdent(viGlobHor) : nullptr;
+  TVarSimul* d = VarMeteo ? VarMeteo->VarSimulByIdent(viDiffHor) : nullptr;
+  if (g && d) {
+    const double tilt = fOrient.InstTilt, azim = fOrient.InstAzim;
+    if (IAM) {
+      facDiff = IntegraleDiffusIAM(tilt, azim, *IAM, 30, 48, false);
+      facAlb = IntegraleDiffusIAM(tilt, azim, *IAM, 20, 30, true);
+    }
+    const int nHours = std::min({VarMeteo->NValHour(), g->NValHor, d->NValHor});
+    TSunGeom sun(SiteMet, VarMeteo->DateBeg, SiteMet.HLeg);
+    TTranspositionResult tr;
+    for (int h = 1; h <= nHours; ++h) {
+      const double gh = g->ValueN(h, vaHour) / 0.0036;
+      const double dhv = d->ValueN(h, vaHour) / 0.0036;
+      sumGH += gh;
+      sumDH += dhv;
+      const TDate date = VarMeteo->DateMes(h, vaHour);
+      const double sunny = sun.SetDateToIntervalCenter(date, 60, TimeShift);
+      if (sun.IsNightInterval() || !(sunny > 5)) continue;
+      TransposeOrientWithSun(tr, tilt, azim, UsesPerez, SiteMet, sun, gh, dhv);
+      sumGlobInc += tr.GlobT;
+      sumDifInc += tr.DiffIsoT;
+      sumAlbInc += tr.AlbT;
+      const double bm = tr.GlobT - tr.DiffIsoT - tr.AlbT;
+      const double cosInc = CosIncidence(sun.HSolR, sun.AzSolR, tilt, azim);
+      if (bm > 5 && cosInc > 1e-9 && sun.SinHSol > 1e-9) {
+        const double theta = std::acos(std::min(cosInc, 1.0));
+        if (classes) {
+          const int k = IncidenceAngleClass(theta, NVal);
+          (*pResults)[static_cast<size_t>(k - 1)] += (Option <= 22) ? bm : tr.GlobT;
+        }
+        if (IAM) sumBmIAM += bm * IAM->FacteurIAM(theta);
+        sumBm += bm;
+      }
+    }
+  }
+  sumGH /= 1000;
+  sumDH /= 1000;
+  sumGlobInc /= 1000;
+  sumDifInc /= 1000;
+  sumAlbInc /= 1000;
+  sumBm /= 1000;
+  sumBmIAM /= 1000;
+  // Without a modifier nothing is lost to the incidence angle.
+  if (!IAM) sumBmIAM = sumBm;
+  if (sumBm > 1e-9) facBeam = sumBmIAM / sumBm;
+  const double beamInc = sumGlobInc - sumDifInc - sumAlbInc;
+  const double lossTotal = (1 - facBeam) * beamInc + (1 - facDiff) * sumDifInc + (1 - facAlb) * sumAlbInc;
+  if (sumGlobInc > 1e-9) facGlob = 1 - lossTotal / sumGlobInc;
+
+  if (table) {
+    std::vector<double>& res = *pResults;
+    res[0] = sumGH;
+    res[1] = sumDH;
+    res[2] = sumGlobInc;
+    res[3] = beamInc;
+    res[4] = sumDifInc;
+    res[5] = sumAlbInc;
+    res[6] = lossTotal;
+    res[7] = sumBm - sumBmIAM;
+    res[8] = sumDifInc * (1 - facDiff);
+    res[9] = sumAlbInc * (1 - facAlb);
+    res[10] = facGlob;
+    res[11] = facBeam;
+    res[12] = facDiff;
+    res[13] = facAlb;
+  }
+  switch (Option) {
+    case 0: return sumGlobInc;
+    case 1: return beamInc;
+    case 2: return sumDifInc;
+    case 3: return sumAlbInc;
+    case 4: return lossTotal;
+    case 5: return sumBm - sumBmIAM;
+    case 6: return sumDifInc * facDiff;
+    case 7: return sumAlbInc * facAlb;
+    case 8: return facGlob;
+    case 9: return facBeam;
+    case 10: return facDiff;
+    case 11: return facAlb;
+    case 21:
+    case 22:
+    case 23:
+    case 24: {
+      const double total = Option <= 22 ? sumBm : sumGlobInc;
+      if (classes) {
+        const bool percent = Option == 22 || Option == 24;
+        for (int k = 0; k < NVal; ++k) {
+          double& v = (*pResults)[static_cast<size_t>(k)];
+          v /= 1000;
+          if (percent) v = total > 1e-9 ? v / total * 100 : v;
+        }
+      }
+      return total;
+    }
+    default: return 0.0;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------- derived values
+
+double TMeteo::EstimatePrecWatFromRelHum(double aRelHum, double aTamb) {
+  const double t = aTamb + 273.16;
+  const double tr = t / 273.16;
+  const double hv = 0.4976 + 1.5265 * tr + std::exp(13.6897 * tr - 14.9188 * std::pow(tr, 3));
+  const double rhoV =
+      216.7 * aRelHum * std::exp(22.33 - 4914 / t - 10.922 * std::pow(100 / t, 2) - 0.39015 * t / 100) / t;
+  return 0.1 * hv * rhoV;
+}
+
+void TMeteo::CalcPrecWater(TVarSimulList& aVarList) {
+  if (!VarMeteo) return;
+  const int n = TDateHourDiff(aVarList.DateSim, VarMeteo->DateBeg) + 1;
+  if (VarMeteo->Contains(viPrecWat)) {
+    aVarList.SetValHSim(viPrecWat, VarMeteo->ValueN(viPrecWat, n, vaHour, uiNone, 1.0));
+  } else if (VarMeteo->Contains(viRelHum) && VarMeteo->Contains(viT_Amb)) {
+    const double rh = VarMeteo->ValueN(viRelHum, n, vaHour, uiNone, 1.0);
+    const double t = VarMeteo->ValueN(viT_Amb, n, vaHour, uiNone, 1.0);
+    aVarList.SetValHSim(viRelHum, rh);
+    // The relative humidity is held as a fraction; the estimate takes percent and gives cm x 100.
+    aVarList.SetValHSim(viPrecWat, EstimatePrecWatFromRelHum(rh * 100, t) / 100);
+  }
+}
+
+void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
+  if (!VarMeteo) return;
+  constexpr uint32_t G = 1u << meoGlobHorMeas, D = 1u << meoDiffHorMeas, B = 1u << meoDirectHorMeasured,
+                     N = 1u << meoDNIMeasured, P = 1u << meoPOAMeasured;
+  const uint32_t m = fMetOptions & (G | D | B | N | P);
+  const double f = aMeasureStep * 0.0036 / 60;
+  if (f <= 0) return;
+  TVarSimulList& list = *VarMeteo;
+  TSunGeom sun(SiteMet, DateDeb, SiteMet.HLeg);
+  if (m == G || m == (G | P) || (m & N) || (m & P)) sun.SetDateToIntervalCenter(DateDeb, aMeasureStep, TimeShift);
+  const auto ensure = [&list](TVarIdent id) {
+    if (!list.Contains(id)) list.CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
+  };
+  const double sinH = sun.SinHSol;
+  if (m == G || m == (G | P)) {
+    const double glob = list.GetValHSim(viGlobHor) / f;
+    const double kt = KT(glob, sinH, sun.SolarConst);
+    list.SetValHSim(viDiffHor, DiffusHorErbs_KT(glob, kt) * f);
+    SetMetOption(meoDiffusefromModel, true);
+  } else if (m == (G | B)) {
+    list.SetValHSim(viDiffHor, list.GetValHSim(viGlobHor) - list.GetValHSim(viBeamHor));
+  } else if (m == (G | N)) {
+    ensure(viDiffHor);
+    list.SetValHSim(viDiffHor, list.GetValHSim(viGlobHor) - list.GetValHSim(viDNIMeas) * sinH);
+  } else if (m == (D | B)) {
+    ensure(viGlobHor);
+    list.SetValHSim(viGlobHor, list.GetValHSim(viDiffHor) + list.GetValHSim(viBeamHor));
+  } else if (m == (D | N)) {
+    ensure(viGlobHor);
+    list.SetValHSim(viGlobHor, list.GetValHSim(viDiffHor) + list.GetValHSim(viDNIMeas) * sinH);
+  } else if (m == N) {
+    double gh = 0, dh = -1;
+    DefaultOrientCalc().GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.fDate, list.GetValHSim(viDNIMeas) / f, gh, dh);
+    list.SetValHSim(viGlobHor, gh * f);
+    list.SetValHSim(viDiffHor, dh * f);
+    SetMetOption(meoDiffusefromModel, true);
+  } else if (m == P) {
+    const TMeteoFormat* fmt = dynamic_cast<const TMeteoFormat*>(MeteoFormat.get());
+    if (fmt && fmt->MeasOrient().IsTracking()) {
+      fOrient = fmt->MeasOrient();
+      DefaultOrientCalc().OrientTracker(fOrient, sun.HSolR, sun.AzSolR);
+      fOrient.InstFrameTilt = fOrient.InstTilt;
+      fOrient.InstFramePhi = fOrient.InstAzim;
+      fImportedOrient = fmt->MeasOrient();
+    }
+    if (fmt)
+      UsesPerez = fmt->UsesPerez;
+    else
+      UsesPerez = InitVar && InitVar->UsesPerez() && RuntimeEnv().Debug;
+    const int month = list.DateSim.Month;
+    // An undefined monthly albedo (-9999) leaves the site's own.
+    if (month >= 1 && month <= 12 && AlbedoMon[static_cast<size_t>(month)] > -9998)
+      SiteMet.Albedo = AlbedoMon[static_cast<size_t>(month)];
+    double gh = 0, dh = 0;
+    ReverseTransposeAtDate(fOrient.InstTilt, fOrient.InstAzim, SiteMet, sun.fDate, list.GetValHSim(viGlPMeas) / f, gh,
+                           dh, UsesPerez);
+    list.SetValHSim(viGlobHor, gh * f);
+    list.SetValHSim(viDiffHor, dh * f);
+    SetMetOption(meoDiffusefromModel, true);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------- bookkeeping
+
+void TMeteo::UpdateCalcul() {
+  const auto sumOf = [this](TVarIdent id, bool& present) {
+    present = false;
+    if (!VarMeteo) return 0.0;
+    TVarSimul* v = VarMeteo->VarSimulByIdent(id);
+    if (!v) return 0.0;
+    present = true;
+    const int n = std::min(VarMeteo->NValHour(), v->NValHor);
+    double s = 0;
+    for (int h = 1; h <= n; ++h) s += v->ValueN(h, vaHour);
+    return s;
+  };
+  bool has = false;
+  double s = sumOf(viGlPMeas, has);
+  SetMetOption(meoPOAMeasured, has && s > 1);
+  s = sumOf(viDNIMeas, has);
+  SetMetOption(meoDNIMeasured, has && s > 1);
+  s = sumOf(viT_Amb, has);
+  SetMetOption(meoTAmbDefined, has && std::fabs(s) > 1);
+  s = sumOf(viWindVel, has);
+  SetMetOption(meoWindVelDefined, has && s > 1);
+}
+
+void TMeteo::ParamsFromMeteoFormat() {
+  const TMeteoFormat* fmt = dynamic_cast<const TMeteoFormat*>(MeteoFormat.get());
+  if (!fmt) return;
+  ClearOptions();
+  AddOptFlags(CalculToMetOption(fmt->Calcul));
+  NomFormat = fmt->NomF;
+  DateFormat = fmt->DateF;
+  InclSol = fmt->InclSolMF;
+  AzimSol = fmt->AzimSolMF;
+  if (fmt->IsAlbedoMon) {
+    double sum = 0;
+    for (int m = 1; m <= 12; ++m) {
+      AlbedoMon[static_cast<size_t>(m)] = fmt->AlbedoMon[static_cast<size_t>(m)];
+      sum += AlbedoMon[static_cast<size_t>(m)];
+    }
+    AlbedoSol = sum / 12;
+  } else {
+    AlbedoSol = fmt->AlbedoSolMF;
+    for (int m = 1; m <= 12; ++m) AlbedoMon[static_cast<size_t>(m)] = AlbedoSol;
+  }
+  PasAccum = fmt->MeasureStep;
+  TimeShiftImport = TimeShift = fmt->TimeShiftF;
+  HourShift = fmt->HourShiftF;
+}
+
+bool TMeteo::HasTarvikStdFormat() const {
+  return UpperCaseStr(NomFormat) == UpperCaseStr(T("TarvikStdFormat"));
+}
+
+bool TMeteo::Has3ETMYStdFormat() const { return UpperCaseStr(NomFormat) == UpperCaseStr(T("3ETMYStdFormat")); }
+
+tErrorRec TMeteo::LoadMeteo(const std::string& aMeteoName, std::unique_ptr<TMeteo>& aMeteo) {
+  tErrorRec r;
+  std::string name = aMeteoName;
+  const std::string ext = ObjPVTypeExt(pvMeteo, true);
+  if ("." + UpperCaseStr(ExtensionFich(name)) != UpperCaseStr(ext)) name += ext;
+  aMeteo = std::make_unique<TMeteo>();
+  if (aMeteo->ReadObjet(name) != 0) r.ErrCode = efCMDMissingMeteo;
+  if (r.HasFatalError()) aMeteo.reset();
+  return r;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,255 @@
+// Time shift of the data against the clear-sky model of the site, clear-day candidates, measured days, and the
+// sun helper of the hourly meteo computations.
+#include "meteo/meteo_timeshift.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "base/params.h"
+#include "meteo/meteo.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/irradiance_models.h"
+#include "util/dates.h"
+#include "util/global_vars.h"
+#include "util/numeric.h"
+#include "util/param_ident.h"
+#include "util/string_utils.h"
+#include "util/ui_bridge.h"
+
+namespace tarvik {
+
+namespace {
+
+// The largest time shift (minutes) that data may carry. The parameter table's default is 30; one former caller
+// assumed 40: every caller now reads the table.
+int TimeShiftMaxParam() { return GlobalParams().GetIntegerVal(pi_TimeShiftMax, 30); }
+
+TDate DayStart(const TDate& date) {
+  TDate d = date;
+  d.Hour = 0;
+  d.Minute = 0;
+  d.Second = 0;
+  return d;
+}
+
+}  // namespace
+
+// ---- TMeteoSun ----
+
+TMeteoSun::TMeteoSun(const TGeoSite& aSite) : fSite(aSite), fSun(aSite, kDefaultDate, aSite.HLeg) {}
+
+double TMeteoSun::MilieuIntervSol(const TDate& aDate, int aIntervMinutes, int aTimeShiftMinutes) {
+  const double minutes = fSun.SetDateToIntervalCenter(aDate, aIntervMinutes, aTimeShiftMinutes);
+  return fSun.IsNightInterval() ? 0.0 : minutes;
+}
+
+double TMeteoSun::LinkeOfMonth(int aMonth) const {
+  const double tl = fSite.LinkeTurbidity(aMonth);
+  return tl > 0.0 ? tl : kDefaultLinkeTurbidity;
+}
+
+double TMeteoSun::GlobalCielClairHor(double aLinke) const {
+  if (fSun.HSolR <= 0.0) return 0.0;
+  const double tl = aLinke > 0.0 ? aLinke : LinkeOfMonth(fSun.fDate.Month);
+  return ClearSkyEsra(fSun.HSolR, fSite.Altitude, tl, fSun.SolarConst).Global;
+}
+
+double TMeteoSun::GlobalCielClairJour(const TDate& aDate, int aSteps) {
+  TDate day = DayStart(aDate);
+  day.Hour = 12;
+  fSun.SetDate(day);
+  double rise = fSun.HSunrise, set = fSun.HSunset;
+  if (fSun.DayKind < 0) return 0.0;
+  if (fSun.DayKind > 0) {
+    rise = 0.0;
+    set = 24.0;
+  }
+  rise = std::max(rise, 0.0);
+  set = std::min(set, 24.0);
+  if (set <= rise || aSteps <= 0) return 0.0;
+  const double step = (set - rise) / aSteps;
+  const int year = FullYear(day.Year);
+  double sum = 0.0;
+  for (int k = 0; k < aSteps; ++k) {
+    fSun.SetDateHour(year, day.Month, day.Day, rise + (k + 0.5) * step);
+    sum += GlobalCielClairHor();
+  }
+  return sum * step * 0.0036;  // W/m2 over hours to MJ/m2
+}
+
+// ---- Clear-day candidates ----
+
+int TMeteo::SetKtCsDays(double aGlobCSMin) {
+  TVarSimul* gh = VarMeteo ? VarMeteo->VarSimulByIdent(viGlobHor) : nullptr;
+  const int nDays = gh != nullptr ? gh->NValDay : 0;
+  NKtCSDaysEff = 0;
+  if (nDays <= 0) return 0;
+  if (static_cast<int>(DatesKTCS.size()) < nDays) DatesKTCS.resize(nDays);
+  if (static_cast<int>(GlobHCS.size()) < nDays) GlobHCS.resize(nDays);
+  if (static_cast<int>(KtCsDays.size()) < nDays) KtCsDays.resize(nDays);
+  std::vector<TDate> dates(nDays);
+  std::vector<double> clearSky(nDays), index(nDays);
+  std::vector<int16_t> order(nDays);
+  TMeteoSun sun(SiteMet);
+  const double threshold = std::max(aGlobCSMin, 0.1);
+  double sumMeasured = 0.0;
+  int n = 0;
+  TDate day = DayStart(gh->DateDebut);
+  for (int d = 1; d <= nDays; ++d, TDateAddDays(day, 1)) {
+    const double cs = sun.GlobalCielClairJour(day, 21) / 3.6;
+    if (cs <= threshold) continue;
+    const double measured = gh->ValueN(d, vaDay) / 3.6;
+    dates[n] = day;
+    clearSky[n] = cs;
+    index[n] = measured / cs;
+    order[n] = static_cast<int16_t>(n + 1);
+    sumMeasured += measured;
+    ++n;
+  }
+  if (sumMeasured < 10.0)
+    ShowWarning("ValueN (viGlobHor, lNoDay, vaDay) = 0: \r\nCheck that the daily accumulations have been done ! ",
+                "TMeteo.SetKtCsDays");
+  OrdonneR(std::span<double>(index), std::span<int16_t>(order), n);
+  for (int k = 0; k < n; ++k) {
+    DatesKTCS[k] = dates[order[k] - 1];
+    GlobHCS[k] = clearSky[order[k] - 1];
+    KtCsDays[k] = index[k];
+  }
+  NKtCSDaysEff = n;
+  return n;
+}
+
+int TMeteo::GetNoValMaxCC(const TDate& aDate) const {
+  TMeteoSun sun(SiteMet);
+  TDate hour = DayStart(aDate);
+  int best = 0;
+  double vBest = 0.0;
+  for (int h = 0; h < 24; ++h, TDateAddHours(hour, 1)) {
+    const double v = sun.MilieuIntervSol(hour, 60, 0) > 0.0 ? sun.GlobalCielClairHor() : 0.0;
+    if (v > vBest) {
+      vBest = v;
+      best = h;
+    }
+  }
+  return best;
+}
+
+TDate TMeteo::GetDateBestCs(int aMonth) {
+  if (TDateDayDiff(DateFinF, DateDebF) < 1) return DateDebF;
+  if (DatesKTCS.empty()) SetKtCsDays(0.1);
+  for (int k = NKtCSDaysEff - 1; k >= 0; --k)
+    if (aMonth == 0 || aMonth == 13 || DatesKTCS[k].Month == aMonth) return DatesKTCS[k];
+  return kDefaultDate;
+}
+
+int TMeteo::GetTimeShift(const TDate& aDate) const {
+  TVarSimul* gh = VarMeteo ? VarMeteo->VarSimulByIdent(viGlobHor) : nullptr;
+  if (gh == nullptr) return 0;
+  double values[24] = {};
+  const int first = gh->NoValD(aDate, vaHour);
+  for (int i = 0; i < 24; ++i) {
+    const int no = first + i;
+    if (no >= 1 && no <= gh->NValHor) values[i] = gh->ValueN(no, vaHour, uiW_m2);
+  }
+  const int iCS = GetNoValMaxCC(aDate);
+  // The middles of the sunny parts of the day's hours (of the whole hour at night), found once; the model is then
+  // moved from there.
+  TMeteoSun sun(SiteMet);
+  TDate mids[24];
+  TDate hour = aDate;
+  for (int i = 0; i < 24; ++i, TDateAddHours(hour, 1)) {
+    sun.MilieuIntervSol(hour, 60, 0);
+    mids[i] = sun.DateMI();
+  }
+  TSunGeom geom = sun.Sun();
+  const double altitude = SiteMet.Altitude;
+  auto clearSky = [&](int i, int s) {
+    geom.SetDate(mids[i]);
+    if (s != 0) geom.IncDateMin(s);
+    if (geom.HSolR <= 0.0) return 0.0;
+    return ClearSkyEsra(geom.HSolR, altitude, sun.LinkeOfMonth(geom.fDate.Month), geom.SolarConst).Global;
+  };
+  return DayTimeShift(values, iCS, clearSky);
+}
+
+int TMeteo::CalculMonthlyTimeShifts() {
+  const int n = SetKtCsDays(0.8);
+  DatesKTCSMin = 0;
+  DatesKTCSMax = 0;
+  NMonthsKTCSSignif = 0;
+  for (int m = 1; m <= 13; ++m) {
+    DatesKTCSM[m] = GetDateBestCs(m);
+    const bool found = !TDateIsDefault(DatesKTCSM[m]);
+    if (m <= 12 && found) {
+      ++NMonthsKTCSSignif;
+      if (DatesKTCSMin == 0) DatesKTCSMin = m;
+      DatesKTCSMax = m;
+    }
+    TimeShiftM[m] = found ? GetTimeShift(DatesKTCSM[m]) : 0.0;
+  }
+  TimeShiftM[0] = MeanRealArray(std::span<const double>(TimeShiftM.data() + 1, 12), 12, true);
+  const double summer[3] = {TimeShiftM[5], TimeShiftM[6], TimeShiftM[7]};
+  const double winter[3] = {TimeShiftM[1], TimeShiftM[2], TimeShiftM[12]};
+  TimeShiftSummer = static_cast<int32_t>(std::lround(MeanRealArray(summer, 3, true)));
+  TimeShiftWinter = static_cast<int32_t>(std::lround(MeanRealArray(winter, 3, true)));
+  return n;
+}
+
+int TMeteo::NDayMeasure(int aMonth) const {
+  const TGlobalVars& gv = ThreadGlobalVars();
+  const int nDays = aMonth == 13 ? gv.NBJourAn : (aMonth >= 1 && aMonth <= 12 ? gv.NbJourMois[aMonth] : 0);
+  TVarSimul* tm = VarMeteo ? VarMeteo->VarSimulTMeas : nullptr;
+  if (tm == nullptr) return nDays;
+  int count = 0;
+  if (aMonth == 13) {
+    for (int d = 1; d <= tm->NValDay; ++d)
+      if (tm->ValueN(d, vaDay) > 0.0) ++count;
+    return count;
+  }
+  if (aMonth < 1 || aMonth > 12) return 0;
+  TDate first = DayStart(tm->DateDebut);
+  TDate monthStart{first.Year, static_cast<uint8_t>(aMonth), 1, 0, 0, 0};
+  if (aMonth < first.Month) monthStart.Year = static_cast<uint8_t>((first.Year + 1) % 100);
+  TDate next = monthStart;
+  TDateAddMonths(next, 1);
+  const TDate last = DayStart(tm->DateFin);
+  for (TDate day = monthStart; CompareTDate(day, next, 3) < 0; TDateAddDays(day, 1)) {
+    if (CompareTDate(day, first, 3) < 0 || CompareTDate(day, last, 3) > 0) continue;
+    if (std::fabs(tm->ValueN(tm->NoValD(day, vaDay), vaDay)) > 0.01) ++count;
+  }
+  return count;
+}
+
+bool TMeteo::isTimeShiftWithinRange(int aTimeShift) const { return std::abs(aTimeShift) <= TimeShiftMaxParam(); }
+
+int TMeteo::TimeShiftLimited() {
+  IsTimeShiftLimited = true;
+  const int tsMax = TimeShiftMaxParam();
+  const int tsEff = GlobalParams().GetIntegerVal(pi_TimeShiftEff, 15);
+  const int threshold = isPOAMeasured() ? tsEff : tsMax;
+  const int e = static_cast<int>(std::lround(TimeShift - TimeShiftM[0]));
+  const int mean = static_cast<int>(std::lround(TimeShiftM[0]));
+  int shift = 0;
+  if (e > threshold)
+    shift = threshold + mean;
+  else if (e < -threshold)
+    shift = -threshold + mean;
+  return std::clamp(shift, -tsMax, tsMax);
+}
+
+void TMeteo::SecureSourceM(int aYear) {
+  std::string s = SiteMet.SourceValM;
+  const std::string year = std::to_string(aYear);
+  const size_t at = s.find(year);
+  if (at != std::string::npos) s.erase(at, 4);
+  const size_t open = s.find('(');
+  const size_t close = s.find(')');
+  if (open != std::string::npos && close != std::string::npos && close > open) s.erase(open, close - open + 1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == ',' || s.back() == '-' || s.back() == '_')) s.pop_back();
+  SourceM = s;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,433 @@
+#include "meteo/meteo_transp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "base/init_var.h"
+#include "base/tag_pv_object.h"
+#include "meteo/meteo.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/horizon.h"
+#include "site/sun_position.h"
+#include "site/transposition.h"
+#include "util/dates.h"
+#include "util/log.h"
+#include "util/number_format.h"
+#include "util/path_utils.h"
+#include "util/string_utils.h"
+#include "util/tag_list.h"
+#include "util/tags_profile.h"
+#include "util/tags_real.h"
+#include "util/tags_string.h"
+#include "util/texts.h"
+#include "util/ui_bridge.h"
+#include "util/units.h"
+
+namespace tarvik {
+
+namespace {
+
+// The deliberately rounded angle constants of the factor computations.
+constexpr double kRadPerDegree = 0.01745329;
+constexpr double kHalfPi = 1.57079633;
+constexpr double kPiLimit = 3.1415922;
+constexpr double kTenDegrees = 0.1745329;
+// Irradiance of one W/m2 over an hour, MJ/m2.
+constexpr double kConvWMJ = 0.0036;
+// Hourly meteo values at or below this are missing.
+constexpr double kMissingMeteo = -98.9;
+
+// English short month names: the suffixes of the stored tag names, whatever the language file holds.
+constexpr std::array<std::string_view, 13> kMonthTagNames = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The plane of an ideal one-axis tracker whose axis lies in the meridian plane, raised by aAxisTilt toward the
+// pole (0: horizontal north-south axis), rotating within [aPhiMin, aPhiMax] (no limit when aPhiMin >= aPhiMax)
+// to face the sun as closely as it can. Program azimuths (0 toward the equator, positive west); radians.
+void OrientNSAxisTracker(double aAxisTilt, double aSunHeight, double aSunAzim, double aPhiMin, double aPhiMax,
+                         double& aTilt, double& aAzim) {
+  const double sb = std::sin(aAxisTilt), cb = std::cos(aAxisTilt);
+  const double se = std::cos(aSunHeight) * std::cos(aSunAzim);  // toward the equator
+  const double sw = std::cos(aSunHeight) * std::sin(aSunAzim);  // toward the west
+  const double sz = std::sin(aSunHeight);
+  // Plane normal after a rotation phi about the axis: (sb cos phi, sin phi, cb cos phi).
+  double phi = std::atan2(sw, sb * se + cb * sz);
+  if (aPhiMin < aPhiMax) phi = std::clamp(phi, aPhiMin, aPhiMax);
+  const double ne = sb * std::cos(phi), nw = std::sin(phi), nz = cb * std::cos(phi);
+  aTilt = std::acos(std::clamp(nz, -1.0, 1.0));
+  aAzim = aTilt < 1e-9 ? 0.0 : std::atan2(nw, ne);
+}
+
+// The profile angle of the sun on a vertical plane of azimuth aPlaneAzim (radians).
+double ProfileAngle(double aSunHeight, double aSunAzim, double aPlaneAzim) {
+  return std::atan2(std::sin(aSunHeight), std::cos(aSunHeight) * std::cos(aSunAzim - aPlaneAzim));
+}
+
+// Fraction of the hour from aStart during which the sun stands under the far horizon (sampled every 5 minutes).
+double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, const TDate& aStart) {
+  TSunGeom sun(aSite, aStart, aSite.HLeg);
+  int under = 0, up = 0;
+  for (int k = 0; k < 12; ++k) {
+    sun.SetDate(aStart);
+    sun.IncDateMin(5 * k + 2);
+    if (sun.HSolR <= 0) continue;
+    ++up;
+    if (sun.HSolR < aHorizon.Hauteur(sun.AzSolR)) ++under;
+  }
+  return up > 0 ? static_cast<double>(under) / 12.0 : 0.0;
+}
+
+}  // namespace
+
+bool TMeteoTransp::GridOfResol(int aTypeResol, int& aNTilt, int& aNAzim, double& aAzimFirst, double& aAzimStep,
+                               double& aTiltStep) {
+  switch (aTypeResol) {
+    case 1: aAzimFirst = -90, aAzimStep = 15, aTiltStep = 10; break;
+    case 2: aAzimFirst = -90, aAzimStep = 7.5, aTiltStep = 5; break;
+    case 3: aAzimFirst = -180, aAzimStep = 15, aTiltStep = 5; break;
+    default: return false;
+  }
+  aNTilt = static_cast<int>(std::lround(90 / aTiltStep + 1));
+  aNAzim = static_cast<int>(std::lround((aTypeResol == 3 ? 360 : 180) / aAzimStep + 1));
+  return true;
+}
+
+TMeteoTransp::TMeteoTransp(TObjPV* parent) : TObjPV(pvMeteoTransp, parent), fGeoSite(this) {
+  for (int m = 1; m <= kTranspPeriod; ++m) TableTranspos[m] = std::make_unique<TInterpole2D>();
+  MoisAff.fill(true);
+}
+
+TMeteoTransp::~TMeteoTransp() = default;
+
+std::unique_ptr<TTaggedObject> TMeteoTransp::NewInstance() const { return std::make_unique<TMeteoTransp>(); }
+
+void TMeteoTransp::SetTagList(int aOptions) {
+  TObjPV::SetTagList(aOptions);
+  const int32_t ind = TagList->NSPIndent;
+  TagList->AddNew<TTagString>("MeteoSource", &NomMeteoHor, ind);
+  TagList->AddNew<TTagString>("MeteoComment", &MeteoComment, ind);
+  TagList->AddNew<TTagPVObject>("SiteSource", fGeoSite, ind, 4096, this);
+  TagList->AddNew<TTagReal>("Global", &GlobalA, ind, 0, 1, 4, 1.0 / 3.6);
+  TagList->AddNew<TTagByte>("TypeResol", &TypeResol, ind, 0, 255);
+  for (int m = 1; m <= 12; ++m)
+    TagList->AddNew<TTagInterpole2D>("TransposTable_" + std::string(kMonthTagNames[m]), &TableTranspos[m], ind, 0, 3);
+  for (int m = 1; m <= 12; ++m)
+    TagList->AddNew<TTagRealArray>("SpecialValues_" + std::string(kMonthTagNames[m]), &ValSpeciales[m][1], ind, 0,
+                                   5, 3, 4, 1.0);
+  if ((aOptions & 1) != 0 || (Calcul & 4) != 0)
+    TagList->AddNew<TTagPVObject>("Horizon", &Horizon, ind, pvHorizon, 4096, this);
+}
+
+tErrorRec TMeteoTransp::ReadBody(TDOSStr& S) {
+  WriteLogMsg("IN Read file " + NomF, "TMeteoTransp", "Read", ltDev);
+  tErrorRec err = TObjPV::ReadBody(S);
+  for (int m = 1; m <= kTranspPeriod; ++m)
+    if (!TableTranspos[m]) TableTranspos[m] = std::make_unique<TInterpole2D>();
+  WriteLogMsg("After Read file " + NomF, "TMeteoTransp", "Read", ltDev);
+  TypeAff = 1;
+  MoisAff.fill(true);
+  if (!err.HasFatalError()) SetFileImage(true);
+  return err;
+}
+
+THorizon* TMeteoTransp::HorizonLine() const {
+  auto* stored = dynamic_cast<TStoredHorizon*>(Horizon.get());
+  return stored ? &stored->Horizon : nullptr;
+}
+
+double TMeteoTransp::FacteurTransp(int Mois, int aSpecial, double Incl, double Azim) const {
+  if (Mois < 1 || Mois > kTranspPeriod) throw std::out_of_range("TMeteoTransp.FacteurTransp: month out of range");
+  if (aSpecial >= 1 && aSpecial <= 5) return ValSpeciales[Mois][aSpecial];
+  const TInterpole2D* table = TableTranspos[Mois].get();
+  // An empty table (a period without selected months) has no factor to give.
+  if (!table || table->Table.empty()) return 1;
+  return table->Interpole(Azim, Incl, "Facteur Transp");
+}
+
+bool TMeteoTransp::Accumulation() {
+  TVarSimul* glob = nullptr;
+  TVarSimul* diff = nullptr;
+  TGeoSite emptySite;
+  const TGeoSite* site = &emptySite;
+  int timeShift = 0;
+  bool perez = false;
+  if (Meteo) {
+    if (InitVar) Meteo->UsesPerez = InitVar->UsesPerez();
+    if (Meteo->VarMeteo) {
+      glob = Meteo->VarMeteo->VarSimulByIdent(viGlobHor);
+      diff = Meteo->VarMeteo->VarSimulByIdent(viDiffHor);
+    }
+    site = &Meteo->SiteMet;
+    timeShift = Meteo->TimeShift;
+    perez = Meteo->UsesPerez;
+  }
+  if (!AccumulationFromVars(*site, glob, diff, timeShift, perez)) return false;
+  if (Meteo) {
+    NomMeteoHor = Meteo->NomF;
+    MeteoComment = Meteo->Comment;
+  }
+  return true;
+}
+
+bool TMeteoTransp::AccumulationFromVars(const TGeoSite& aSite, TVarSimul* aGlobHor, TVarSimul* aDiffHor,
+                                        int aTimeShift, bool aUsesPerez) {
+  // 1. A fresh start from the meteo's site.
+  Calcul &= ~1u;
+  fGeoSite.CopyInst(aSite);
+  fGeoSite.SetParentObj(this);
+  fGeoSite.Albedo = 0.2;
+  GlobalA = 0;
+  fGeoSite.GlobalM.fill(0);
+  fGeoSite.DiffusM.fill(0);
+  for (int m = 1; m <= 12; ++m) std::fill(ValSpeciales[m].begin(), ValSpeciales[m].end(), 0.0);
+
+  // 2. The grid (an unknown resolution takes the default one).
+  int nTilt = 0, nAzim = 0;
+  double azFirst = 0, azStep = 0, tiltStep = 0;
+  if (!GridOfResol(TypeResol, nTilt, nAzim, azFirst, azStep, tiltStep)) {
+    TypeResol = 2;
+    GridOfResol(TypeResol, nTilt, nAzim, azFirst, azStep, tiltStep);
+  }
+  for (int m = 1; m <= 12; ++m) {
+    if (!TableTranspos[m]) TableTranspos[m] = std::make_unique<TInterpole2D>();
+    TableTranspos[m]->InitInst(static_cast<uint8_t>(nAzim), static_cast<uint8_t>(nTilt), azFirst, azStep, 0,
+                               tiltStep);
+    std::fill(TableTranspos[m]->Table.begin(), TableTranspos[m]->Table.end(), 0.0);
+  }
+  const int nCells = nTilt * nAzim;
+
+  // 3. Progress window.
+  ProgressStart("Computing the Transposition Factor Table  vs  Tilt and Azimuth",
+                "Computing  " + IntStr(nCells, 3) + " TF  values for each hour !", {}, 0);
+
+  // 4. Losses of diffuse and albedo behind the far horizon, per plane.
+  const THorizon* horizon = HorizonLine();
+  std::vector<double> lossDiff, lossAlb;
+  if (horizon && (horizon->Calcul & 1) != 0) {
+    THorizon h = *horizon;
+    lossDiff.resize(static_cast<size_t>(nCells));
+    lossAlb.resize(static_cast<size_t>(nCells));
+    for (int t = 1; t <= nTilt; ++t)
+      for (int a = 1; a <= nAzim; ++a) {
+        h.CalculFDiffus((t - 1) * tiltStep * kRadPerDegree, (azFirst + (a - 1) * azStep) * kRadPerDegree);
+        const size_t i = static_cast<size_t>((t - 1) * nAzim + a - 1);
+        lossDiff[i] = 1 - h.FHPDiffus;
+        lossAlb[i] = 1 - h.FHPAlbedo;
+      }
+  }
+  const bool horizonFraction = (Calcul & 4) != 0 && horizon != nullptr;
+
+  // 5. and 6. The hours.
+  bool aborted = false;
+  const double absLat = std::fabs(fGeoSite.Latitude);
+  if (aGlobHor && aDiffHor) {
+    const TDate dateDebut = aGlobHor->DateDebut;
+    const int nHours = std::min(aGlobHor->NValHor, aDiffHor->NValHor);
+    const int nDays = std::max(1, nHours / 24);
+    TSunGeom sun(fGeoSite, dateDebut, fGeoSite.HLeg);
+    TTranspositionResult res;
+    TDate date = dateDebut;
+    for (int k = 1; k <= nHours && !aborted; ++k) {
+      if (k > 1) TDateAddHours(date, 1);
+      const double sunny = sun.SetDateToIntervalCenter(date, 60, aTimeShift);
+      const double interv = sun.IsNightInterval() ? 0.0 : sunny;
+      const int m = sun.fDate.Month;
+      double gh = 0, dh = 0;
+      if (interv > 5 && m >= 1 && m <= 12) {
+        gh = aGlobHor->ValueN(k, vaHour, uiNone, 1);
+        dh = aDiffHor->ValueN(k, vaHour, uiNone, 1);
+      }
+      // A missing hour is left out: its marker is no irradiation.
+      if (interv > 5 && m >= 1 && m <= 12 && gh > kMissingMeteo && dh > kMissingMeteo) {
+        gh /= kConvWMJ;
+        dh /= kConvWMJ;
+        dh = std::min(dh, gh);
+        if (sun.HSolR < kRadPerDegree) dh = gh;
+        if (horizonFraction) gh -= (gh - dh) * FracSousHorizon(*horizon, fGeoSite, date);
+        GlobalA += gh;
+        fGeoSite.GlobalM[m] += gh;
+        fGeoSite.DiffusM[m] += dh;
+        std::vector<double>& cells = TableTranspos[m]->Table;
+        for (int t = 1; t <= nTilt; ++t)
+          for (int a = 1; a <= nAzim; ++a) {
+            fOrientParams.InstTilt = (t - 1) * tiltStep * kRadPerDegree;
+            fOrientParams.InstAzim = (azFirst + (a - 1) * azStep) * kRadPerDegree;
+            TransposeOrientWithSun(res, fOrientParams.InstTilt, fOrientParams.InstAzim, aUsesPerez, fGeoSite, sun,
+                                   gh, dh);
+            const size_t i = static_cast<size_t>((t - 1) * nAzim + a - 1);
+            cells[i] += lossDiff.empty() ? res.GlobT : res.GlobT - res.DiffIsoT * lossDiff[i] - res.AlbT * lossAlb[i];
+          }
+        // The tracking planes.
+        auto addSpecial = [&](int i) {
+          TransposeOrientWithSun(res, fOrientParams.InstTilt, fOrientParams.InstAzim, aUsesPerez, fGeoSite, sun,
+                                 gh, dh);
+          ValSpeciales[m][i] += res.GlobT;
+        };
+        fOrientParams.InstTilt = kHalfPi - sun.HSolR;
+        fOrientParams.InstAzim = sun.AzSolR;
+        addSpecial(kTranspTwoAxes);
+        fOrientParams.InstAzim = 0;
+        fOrientParams.InstTilt = kHalfPi - ProfileAngle(sun.HSolR, sun.AzSolR, 0);
+        addSpecial(kTranspHorizAxisEW);
+        const double savedMin = fOrientParams.MinAzim, savedMax = fOrientParams.MaxAzim;
+        fOrientParams.MinAzim = -kPiLimit;
+        fOrientParams.MaxAzim = kPiLimit;
+        const double axisTilts[3] = {std::max(absLat - kTenDegrees, 0.0), absLat, 0.0};
+        for (int s = 0; s < 3; ++s) {
+          if (s == 2) {
+            fOrientParams.MinAzim = savedMin;
+            fOrientParams.MaxAzim = savedMax;
+          }
+          fOrientParams.AxisTilt = axisTilts[s];
+          fOrientParams.AxisAzim = 0;
+          OrientNSAxisTracker(fOrientParams.AxisTilt, sun.HSolR, sun.AzSolR, fOrientParams.MinAzim,
+                              fOrientParams.MaxAzim, fOrientParams.InstTilt, fOrientParams.InstAzim);
+          addSpecial(kTranspNSAxisLatM10 + s);
+        }
+      }
+      if (sun.fDate.Hour == 23) {
+        const double fraction = static_cast<double>(TDateDayDiff(sun.fDate, dateDebut)) / std::max(nDays - 1, 1);
+        aborted = ProgressUpdate(fraction, {}, DateStr(sun.fDate, "dd/mm/yy"));
+      }
+    }
+  }
+
+  // 7. End of the run.
+  ProgressEnd();
+  if (aborted) return false;
+
+  // 8. Ratios, then irradiations in MJ/m2.
+  for (int m = 1; m <= 12; ++m) {
+    const double g = fGeoSite.GlobalM[m];
+    if (g <= 0) continue;
+    for (double& v : TableTranspos[m]->Table) v /= g;
+    for (int i = 1; i <= 5; ++i) ValSpeciales[m][i] /= g;
+  }
+  GlobalA *= kConvWMJ;
+  fGeoSite.GlobalM[13] = fGeoSite.DiffusM[13] = 0;
+  for (int m = 1; m <= 12; ++m) {
+    fGeoSite.GlobalM[m] *= kConvWMJ;
+    fGeoSite.DiffusM[m] *= kConvWMJ;
+    fGeoSite.GlobalM[13] += fGeoSite.GlobalM[m];
+    fGeoSite.DiffusM[13] += fGeoSite.DiffusM[m];
+  }
+
+  // 9. Names.
+  NomF = NomFichValide(fGeoSite.SiteName, false, false) + ObjPVTypeExt(pvMeteoTransp, true);
+  Calcul |= 1u;
+  return true;
+}
+
+void TMeteoTransp::AddFTMensuels() {
+  TInterpole2D& period = *TableTranspos[kTranspPeriod];
+  const TInterpole2D& first = *TableTranspos[1];
+  period.InitInst(first.NBinX, first.NBinY, first.XDeb, first.XBin, first.YDeb, first.YBin);
+  std::fill(period.Table.begin(), period.Table.end(), 0.0);
+  std::fill(ValSpeciales[kTranspPeriod].begin(), ValSpeciales[kTranspPeriod].end(), 0.0);
+  double weights = 0;
+  for (int m = 1; m <= 12; ++m) {
+    if (!MoisAff[m]) continue;
+    const double w = fGeoSite.GlobalM[m];
+    const TInterpole2D& table = *TableTranspos[m];
+    const size_t n = std::min(period.Table.size(), table.Table.size());
+    for (size_t i = 0; i < n; ++i) period.Table[i] += table.Table[i] * w;
+    for (int i = 1; i <= 5; ++i) ValSpeciales[kTranspPeriod][i] += ValSpeciales[m][i] * w;
+    weights += w;
+  }
+  if (weights > 0) {
+    for (double& v : period.Table) v /= weights;
+    for (int i = 1; i <= 5; ++i) ValSpeciales[kTranspPeriod][i] /= weights;
+  }
+  if (weights <= 0 || period.Table.empty() || period.Table[0] == 0) period.InitInst(0, 0, 0, 0, 0, 0);
+}
+
+double TMeteoTransp::PeriodMaximum(double& aAzimMax) {
+  const TInterpole2D& period = *TableTranspos[kTranspPeriod];
+  aAzimMax = 0;
+  if (period.Table.empty()) {
+    FTMax = 0;
+    fOrientParams.MaxTilt = 0;
+    return 0;
+  }
+  double x = 0, y = 0;
+  FTMax = period.ValeurMax(x, y);
+  fOrientParams.MaxTilt = y;
+  aAzimMax = y < 1e-9 ? 0.0 : x;
+  return FTMax;
+}
+
+void TMeteoTransp::SetIsoLevels() {
+  ValCourbes[1] = std::trunc(FTMax * 20) * 0.05;
+  if (FTMax - ValCourbes[1] < 0.02) ValCourbes[1] -= 0.05;
+  for (int k = 2; k <= 14; ++k) ValCourbes[k] = ValCourbes[k - 1] - 0.05;
+}
+
+std::string TMeteoTransp::TitreGeneral() const {
+  std::string s = T("TranspoFactForXX", {fGeoSite.SiteName});
+  const THorizon* horizon = HorizonLine();
+  if ((Calcul & 4) != 0 && horizon)
+    s += "\r\n" + T("HorizonMeanHeight") + " " + DegStr(horizon->HauteurMoy(), 0, 1) + UName_Deg();
+  else
+    s += " (" + fGeoSite.Country + ")";
+  return s;
+}
+
+std::string TMeteoTransp::TitrePeriode_Global() {
+  int nSel = 0, nSummer = 0, nWinter = 0;
+  double glob = 0;
+  for (int m = 1; m <= 12; ++m) {
+    if (!MoisAff[m]) continue;
+    ++nSel;
+    if (m >= 4 && m <= 9)
+      ++nSummer;
+    else
+      ++nWinter;
+    glob += fGeoSite.GlobalM[m];
+  }
+  if (nSel == 12)
+    TypeAff = 1;
+  else if (nSel == 6 && nSummer == 6)
+    TypeAff = 2;
+  else if (nSel == 6 && nWinter == 6)
+    TypeAff = 3;
+  else
+    TypeAff = 4;
+  const bool south = fGeoSite.SgnLat() <= 0;
+  std::string period;
+  switch (TypeAff) {
+    case 1: period = T("WholeYear"); break;
+    case 2: period = south ? T("Winter_Apr_Sep") : T("Summer_Apr_Sep"); break;
+    case 3: period = south ? T("Summer_Oct_Mar") : T("Winter_Oct_Mar"); break;
+    default:
+      for (int m = 1; m <= 12; ++m)
+        if (MoisAff[m]) period += MonthName(m, nSel <= 2 ? 0 : 4, true) + " - ";
+      period = DelLastChars(period, 2);
+      break;
+  }
+  return JoinWithSepar(T("Period"), period, ":") + " " + T("GlobHor") + " = " + ReStr(glob / 3.6, 5, 0) + " " +
+         UName_kWh_m2();
+}
+
+std::string TMeteoTransp::DisplayStr(int aOptions) const {
+  std::string s = "TMeteoTransp, File = " + NomF + ":\r\n";
+  if (aOptions & 1)
+    s += "Meteo file   = " + NomMeteoHor + "\r\nMeteoComment = " + MeteoComment + "\r\nGlobalA = " +
+         ReStr(GlobalA, 0, 0) + " MJ/m2, " + ReStr(GlobalA / 3.6, 0, 0) + " kWh/m2, ";
+  if (aOptions & 2)
+    for (int m = 1; m <= 12; ++m)
+      s += "TableTranspos[NoMois = " + std::to_string(m) + "\r\n" +
+           (TableTranspos[m] ? TableTranspos[m]->DisplayStr() : std::string()) + "\r\n";
+  return s;
+}
+
+bool RegisterMeteoTranspClass() {
+  return RegisterObjPVClass(pvMeteoTransp, [] { return std::unique_ptr<TObjPV>(new TMeteoTransp()); });
+}
+
+namespace {
+[[maybe_unused]] const bool kMeteoTranspRegistered = RegisterMeteoTranspClass();
+}  // namespace
+
+}  // namespace tarvik

@@ -1,0 +1,542 @@
+// The running values of a variable list during a calculation: preparing every variable for a run, the counts and
+// dates of the period, the numbers of the current step, the running slots by identifier, the combination of
+// sub-arrays, split hours and sub-hourly records, the accumulation from the hour to the year, the storage switch,
+// the rebuild after reading and the monthly values of old variant files.
+//
+// The hourly path (slots by identifier, transfers, accumulation, RAZ) allocates nothing and searches nothing:
+// identifiers go through the list's fixed index, and sets of identifiers become a bit set on the stack.
+#include <algorithm>
+#include <bitset>
+#include <deque>
+#include <exception>
+
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/dates.h"
+#include "util/log.h"
+#include "util/runtime_env.h"
+#include "util/ui_bridge.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kMaxHours = 8784;  // 366 days x 24
+constexpr int kMaxDays = 366;
+constexpr int kMaxMonths = 13;   // calendar months that a period of one year may touch
+constexpr int kYearEntry = 14;   // the year among the monthly values
+
+using TIdentBits = std::bitset<TVarSimulList::kIndexSize>;
+
+// The identifiers of a set as a bit set (duplicates count once; values outside the table are ignored).
+TIdentBits ToBits(const TVarIdentSet& aSet) {
+  TIdentBits bits;
+  for (TVarIdent id : aSet)
+    if (static_cast<int>(id) < TVarSimulList::kIndexSize) bits.set(id);
+  return bits;
+}
+
+bool InBits(const TIdentBits& bits, TVarIdent id) {
+  return static_cast<int>(id) < TVarSimulList::kIndexSize && bits.test(id);
+}
+
+bool IsStored(const TVarSimul& v) { return v.VarStore == vsSimul || v.VarStore == vsMeas; }
+
+// A value rounded to the nearest integer, as the flag words are combined.
+int64_t RoundToInt(double x) { return static_cast<int64_t>(x >= 0 ? x + 0.5 : x - 0.5); }
+
+// Identifiers whose missing variable is no fault worth a diagnostic when the engine writes them.
+constexpr TVarIdent kSilentMissing[] = {viAngInc,  viAngProf, viPlTilt,  viPlAzim,  viPhiAng,  viPhiInFr,
+                                        viBeamNor, viDegrLss, viIL_Nigh, viAux_Lss, viEACOhmL, viEMVOhmL,
+                                        viEHVOhmL, viEMVTrfL, viEHVTrfL, viEGrdLim};
+// Identifiers never diagnosed.
+constexpr TVarIdent kNeverDiagnosed[] = {viTMeas, viSoilLss, viModQual, viCL_Pmin};
+
+template <size_t N>
+bool InArray(const TVarIdent (&a)[N], TVarIdent v) {
+  return std::find(std::begin(a), std::end(a), v) != std::end(a);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Preparing a run
+
+tErrorRec TVarSimulList::InitSimulData(tStoreMode aStoreMode) {
+  ClearData();
+  SetSystemParams();
+  tErrorRec result;
+  if (ParentType == ptUndef) {
+    ShowWarning("A développer", "InitVarBuffers");
+  } else {
+    OwnerPeriod(DateBeg, DateEnd);
+  }
+  // Month ends are judged with the lengths of the year that holds the period's February.
+  const int yearOfFeb = (DateBeg.Month == 1 || DateBeg.Month == 2) ? DateBeg.Year : DateEnd.Year;
+  SetYearMonthDays(yearOfFeb);
+  NoValHSim = 1;
+  NoValDSim = 1;
+  NoValMSim = 1;
+  DateSim = DateBeg;
+  DaySim = DateBeg.Day;
+  MonthSim = DateBeg.Month;
+  for (TVarSimul* v : *this) {
+    if (v == nullptr) continue;
+    const tErrorRec rec = v->InitSimulData(aStoreMode, v->VarAcc);
+    if (rec.ErrCode != ecNone) result = rec;
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Counts and dates of the period
+
+int TVarSimulList::NValHour() const { return std::min(TDateHourDiff(DateEnd, DateBeg) + 1, kMaxHours); }
+int TVarSimulList::NValDay() const { return std::min(TDateDayDiff(DateEnd, DateBeg) + 1, kMaxDays); }
+int TVarSimulList::NValMonth() const { return std::min(TDateMonthDiff(DateEnd, DateBeg) + 1, kMaxMonths); }
+
+int TVarSimulList::NValMes(tVarAcc aVarAcc) const {
+  switch (aVarAcc) {
+    case vaHour:
+      return NValHour();
+    case vaDay:
+      return NValDay();
+    case vaMonth:
+      return NValMonth();
+    default:
+      return 0;
+  }
+}
+
+int TVarSimulList::NoValSim(tVarAcc aVarAcc) const {
+  switch (aVarAcc) {
+    case vaHour:
+      return NoValHSim;
+    case vaDay:
+      return NoValDSim;
+    case vaMonth:
+      return NoValMSim;
+    case vaYear:
+      return kYearEntry;
+    default:
+      return 0;
+  }
+}
+
+TDate TVarSimulList::DateMes(int aNoMes, tVarAcc aVarAcc) const {
+  TDate d = DateBeg;
+  switch (aVarAcc) {
+    case vaHour:
+      TDateAddHours(d, aNoMes - 1);
+      break;
+    case vaDay:
+      TDateAddDays(d, aNoMes - 1);
+      break;
+    case vaMonth:
+      TDateAddMonths(d, aNoMes - 1);
+      break;
+    default:
+      break;
+  }
+  return d;
+}
+
+int TVarSimulList::NoMesByDate(const TDate& aDateMes, tVarAcc aVarAcc) const {
+  switch (aVarAcc) {
+    case vaHour:
+      return TDateHourDiff(aDateMes, DateBeg) + 1;
+    case vaDay:
+      return TDateDayDiff(aDateMes, DateBeg) + 1;
+    case vaMonth:
+      return TDateMonthDiff(aDateMes, DateBeg) + 1;
+    default:
+      return 0;
+  }
+}
+
+void TVarSimulList::SetNoValHSim() {
+  const int n = NValHour();
+  NoValHSim = TDateHourDiff(DateSim, DateBeg) + 1;
+  if (NoValHSim < 1)
+    NoValHSim += n;
+  else if (NoValHSim > n)
+    NoValHSim -= n;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Values by identifier
+
+double TVarSimulList::ValueN(TVarIdent aVarIdent, int NoVal, tVarAcc aVarAcc, tUnitIdent aUnit, double aSum) {
+  TVarSimul* v = VarSimulByIdent(aVarIdent);
+  if (v == nullptr) {
+    if (aVarIdent == viTMeas) {
+      // Without a duration variable every hour counts in full.
+      v = CreateAndAddVarSimul(viTMeas, vaHour, vsMeas, smSingle);
+      std::fill(v->ValHorSingle.begin(), v->ValHorSingle.end(), 1.0f);
+    } else if (aVarIdent == viEUseful) {
+      // Derived from its associated variables at each call.
+      v = CreateAndAddVarSimul(viEUseful, vaHour, vsMeas, smSingle);
+      v->VarAcc = vaMonth;
+      v->VarStore = vsShow;
+    }
+  }
+  return v != nullptr ? v->ValueN(NoVal, aVarAcc, aUnit, aSum) : 0.0;
+}
+
+double TVarSimulList::GetValHSim(TVarIdent aVarIdent) const {
+  const TVarSimul* v = VarSimulByIdent(aVarIdent);
+  return v != nullptr ? v->ValHSim : 0.0;
+}
+double TVarSimulList::GetValASim(TVarIdent aVarIdent) const {
+  const TVarSimul* v = VarSimulByIdent(aVarIdent);
+  return v != nullptr ? v->ValASim : 0.0;
+}
+double TVarSimulList::GetValBSim(TVarIdent aVarIdent) const {
+  const TVarSimul* v = VarSimulByIdent(aVarIdent);
+  return v != nullptr ? v->ValBSim : 0.0;
+}
+double TVarSimulList::GetValDSim(TVarIdent aVarIdent) const {
+  const TVarSimul* v = VarSimulByIdent(aVarIdent);
+  return v != nullptr ? v->ValDSim : 0.0;
+}
+double TVarSimulList::GetValMSim(TVarIdent aVarIdent) const {
+  const TVarSimul* v = VarSimulByIdent(aVarIdent);
+  return v != nullptr ? v->ValMSim : 0.0;
+}
+
+void TVarSimulList::SetValHSim(TVarIdent aVarIdent, double Value) {
+  TVarSimul* v = VarSimulByIdent(aVarIdent);
+  if (v != nullptr && IsStored(*v)) {
+    v->ValHSim = Value;
+    return;
+  }
+  // Nothing is written; the diagnostic is for developers only (and built only then).
+  if (!RuntimeEnv().Debug || InArray(kNeverDiagnosed, aVarIdent)) return;
+  std::string text;
+  if (v != nullptr)
+    text = "Variable " + VarIdentToStr(aVarIdent) + ", VarStore=" + VarStoreToStr(v->VarStore);
+  else if (!InArray(kSilentMissing, aVarIdent))
+    text = "Variable " + VarIdentToStr(aVarIdent) + " not defined.";
+  if (!text.empty()) ShowWarning(text, "SetValHSim");
+}
+
+void TVarSimulList::SetValASim(TVarIdent aVarIdent, double Value) {
+  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValASim = Value;
+}
+void TVarSimulList::SetValBSim(TVarIdent aVarIdent, double Value) {
+  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValBSim = Value;
+}
+void TVarSimulList::SetValDSim(TVarIdent aVarIdent, double Value) {
+  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValDSim = Value;
+}
+void TVarSimulList::SetValMSim(TVarIdent aVarIdent, double Value) {
+  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValMSim = Value;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Steps, transfers and combinations
+
+void TVarSimulList::RAZValSimul(const TDate& aDateSim) {
+  for (TVarSimul* v : *this) {
+    if (v == nullptr || !IsStored(*v)) continue;
+    NoValASim = 0;
+    v->ValASim = 0.0;
+    v->ValHSim = 0.0;
+    if (DayEnd) v->ValDSim = 0.0;
+    if (MonthEnd) v->ValMSim = 0.0;
+  }
+  if (!(aDateSim == kDefaultDate)) {
+    DateSim = aDateSim;
+    NoValHSim = TDateHourDiff(DateSim, DateBeg) + 1;
+    NoValDSim = TDateDayDiff(DateSim, DateBeg) + 1;
+    NoValMSim = TDateMonthDiff(DateSim, DateBeg) + 1;
+  }
+}
+
+void TVarSimulList::RAZValH_Simul(int aOption, const TVarIdentSet& aVariables) {
+  const TIdentBits bits = ToBits(aVariables);
+  for (TVarSimul* v : *this) {
+    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
+    if (aOption & 1) v->ValHSim = 0.0;
+    if (aOption & 2) v->ValASim = 0.0;
+    if (aOption & 4) v->ValBSim = 0.0;
+  }
+}
+
+void TVarSimulList::TransferValH_ASimul(const TVarIdentSet& aVariables) {
+  const TIdentBits bits = ToBits(aVariables);
+  for (TVarSimul* v : *this) {
+    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
+    v->ValASim = v->ValHSim;
+    v->ValHSim = 0.0;
+  }
+}
+
+void TVarSimulList::TransferValH_BSimul(const TVarIdentSet& aVariables) {
+  const TIdentBits bits = ToBits(aVariables);
+  for (TVarSimul* v : *this) {
+    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
+    v->ValBSim = v->ValHSim;
+    v->ValHSim = 0.0;
+  }
+}
+
+void TVarSimulList::TransferValA_HSimul(const TVarIdentSet& aVariables) {
+  const TIdentBits bits = ToBits(aVariables);
+  for (TVarSimul* v : *this) {
+    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
+    v->ValHSim = v->ValASim;
+    v->ValASim = 0.0;
+  }
+}
+
+void TVarSimulList::AccumuleValH_ASimul(const TVarIdentSet& aVariables, double Frac, bool RAZValH) {
+  const TIdentBits bits = ToBits(aVariables);
+  for (TVarSimul* v : *this) {
+    if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
+    switch (v->VarModeSs) {
+      case vmAccum:
+        v->ValASim += v->ValHSim;
+        break;
+      case vmAver:
+        v->ValASim += Frac * v->ValHSim;
+        break;
+      case vmFlags:
+        v->ValASim = static_cast<double>(RoundToInt(v->ValASim) | RoundToInt(v->ValHSim));
+        break;
+      default:
+        ShowWarning("Variable " + VarIdentToStr(v->VarIdent) +
+                        "\r\nAccumulation mode VarModeSs (for accum. between subArrays) not defined ! ",
+                    "TVarSimulList.AccumuleValH_ASimul");
+        break;
+    }
+    if (RAZValH) v->ValHSim = 0.0;
+  }
+}
+
+void TVarSimulList::AccumuleValB_HSimul(const TVarIdentSet& aVariables, double Interv) {
+  for (TVarIdent id : aVariables)
+    if (TVarSimul* v = VarSimulByIdent(id)) v->AccumuleValB_HSimul(Interv);
+}
+
+void TVarSimulList::AccumValH_ASimul() {
+  for (TVarSimul* v : *this) {
+    if (v == nullptr) continue;
+    if (v->VarMode == vmFlags)
+      v->ValASim = static_cast<double>(RoundToInt(v->ValASim) | RoundToInt(v->ValHSim));
+    else
+      v->ValASim += v->ValHSim;
+    v->ValHSim = 0.0;
+  }
+  ++NoValASim;
+}
+
+void TVarSimulList::GetAccumValA_HSimul() {
+  for (TVarSimul* v : *this) {
+    if (v == nullptr) continue;
+    if (v->VarMode == vmAver || v->VarMode == vmAverNotNull || v->VarMode == vmCondAver)
+      v->ValHSim = NoValASim != 0 ? v->ValASim / NoValASim : 0.0;
+    else
+      v->ValHSim = v->ValASim;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Periods
+
+void TVarSimulList::RazAccum(tVarAcc aVarAcc) {
+  for (TVarSimul* v : *this)
+    if (v != nullptr) v->RazAccum(aVarAcc);
+}
+
+void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
+  int noVal = 0, noValAcc = 0;
+  switch (aVarAcc) {
+    case vaHour:
+      noVal = NoValHSim;
+      noValAcc = NoValDSim;
+      break;
+    case vaDay:
+      noVal = NoValDSim;
+      noValAcc = NoValMSim;
+      break;
+    case vaMonth:
+      noVal = NoValMSim;
+      noValAcc = kYearEntry;
+      break;
+    case vaYear:
+      noVal = kYearEntry;
+      noValAcc = kYearEntry;
+      break;
+    default:
+      break;
+  }
+  for (TVarSimul* v : *this)
+    if (v != nullptr && IsStored(*v)) v->SimulAccum(noVal, noValAcc, aVarAcc);
+}
+
+void TVarSimulList::NormAverages(tVarAcc aVarAcc) {
+  int noVal = 0;
+  switch (aVarAcc) {
+    case vaHour:
+      noVal = NoValHSim;
+      break;
+    case vaDay:
+      noVal = NoValDSim;
+      break;
+    case vaMonth:
+      noVal = NoValMSim;
+      break;
+    case vaYear:
+      noVal = kYearEntry;
+      break;
+    default:
+      break;
+  }
+  for (TVarSimul* v : *this)
+    if (v != nullptr && IsStored(*v)) v->NormAverages(noVal, aVarAcc);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Storage
+
+void TVarSimulList::SetSingleMode() {
+  for (TVarSimul* v : *this)
+    if (v != nullptr) v->SetSingleMode();
+}
+
+void TVarSimulList::SetWordMode() {
+  try {
+    for (TVarSimul* v : *this)
+      if (v != nullptr) v->SetWordMode();
+  } catch (const std::exception& e) {
+    ReportError(e.what(), "TVarSimulList", "SetWordMode");
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Rebuild after reading
+
+std::vector<TVarSimul*> TVarSimulList::GetAccumOrder() const {
+  std::deque<TVarSimul*> work;
+  for (TVarSimul* v : *this)
+    if (v != nullptr) work.push_back(v);
+  std::vector<TVarSimul*> result;
+  result.reserve(work.size());
+  for (int pass = 0; pass < 1000 && !work.empty(); ++pass) {
+    TVarSimul* v = work.front();
+    work.pop_front();
+    const TVarSimul* first = VarSimulByIdent(v->VarAssoc1);
+    const bool ready = v->VarAssoc1 == viNone ||
+                       (first != nullptr && std::find(result.begin(), result.end(), first) != result.end());
+    if (ready) {
+      result.push_back(v);
+    } else {
+      work.push_back(v);
+    }
+  }
+  // Variables whose first associated variable is missing, or whose associations form a cycle, come last.
+  result.insert(result.end(), work.begin(), work.end());
+  return result;
+}
+
+void TVarSimulList::AccumValuesFromHours() {
+  for (TVarSimul* v : GetAccumOrder()) v->Accum_SetWordMode();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Old variant files
+
+namespace {
+
+// The value that an old result record holds for a variable; false for variables it does not hold.
+bool ResultValue(const TResult& r, TVarIdent id, double& value) {
+  const auto acc = [&r](int n) { return r.AccSysEntry(n); };
+  switch (id) {
+    case viTMeas: value = r.NHAcc; break;
+    case viGlobHor: value = r.GlobHor; break;
+    case viDiffHor: value = r.DiffHor; break;
+    case viT_Amb: value = r.TMExt; break;
+    case viWindVel: value = r.VitVent; break;
+    case viGlobInc: value = r.GlobInc; break;
+    case viDifSInc: value = r.DiffInc; break;
+    case viAlb_Inc: value = r.AlbInc; break;
+    case viGlobShd: value = r.GlobOmbre; break;
+    case viGlobIAM: value = r.GlobIAM; break;
+    case viGlobEff: value = r.GlobEff; break;
+    case viModQual: value = r.EPerteModules; break;
+    case viMisLoss: value = r.EPerteMism; break;
+    case viOhmLoss: value = r.EPerteOhm; break;
+    case viEArrMPP: value = r.EChampPMax; break;
+    case viEArUfix: value = r.EChampUNom; break;
+    case viEUnused: value = r.ESurplus; break;
+    case viEArray: value = r.EChampNette; break;
+    case viTExtON: value = r.TMExtON; break;
+    case viTArray: value = r.TMCapt; break;
+    case viDTArrGl: value = r.GlobInc > 0 ? r.DTChGlob / r.GlobInc : 0.0; break;
+    case viIArray: value = r.IChamp; break;
+    case viUArray: value = r.UChamp; break;
+    case viArrayON: value = r.TChampON; break;
+    case viIL_Pmin: value = acc(1); break;
+    case viIL_Vmin: value = acc(3); break;
+    case viIL_Pmax: value = acc(2); break;
+    case viIL_Vmax: value = acc(4); break;
+    case viOutConv: value = acc(14); break;
+    case viCL_Pmin: value = acc(15); break;
+    case viCL_Vmin: value = acc(17); break;
+    case viCL_Pmax: value = acc(16); break;
+    case viCL_Vmax: value = acc(18); break;
+    case viSOCmean: value = r.SOCBatt; break;
+    case viSOC_End: value = r.SOCFin; break;
+    case viChargON: value = acc(0); break;
+    case viDischON: value = acc(1); break;
+    case viU_Batt: value = r.UBatterie; break;
+    case viUBatCh: value = r.UBattCh; break;
+    case viUBatDis: value = r.UBattDech; break;
+    case viIBatCh: value = acc(4); break;
+    case viIBatDis: value = acc(5); break;
+    case viIBGass: value = acc(7); break;
+    case viIBSelf: value = acc(6); break;
+    case viEBatCh: value = acc(10); break;
+    case viEBatDis: value = acc(11); break;
+    case viSOWCycl: value = acc(13); break;
+    case viSOWStat: value = r.StateOfWear; break;
+    case viSyst_ON: value = r.TChampON; break;
+    case viE_Grid: value = r.ESurplus > 1.0 ? r.ESurplus : acc(0); break;
+    case viESupply: value = acc(1); break;
+    case viLigLoss: value = acc(0); break;
+    case viBkUp_ON: value = acc(2); break;
+    case viI_BkUp: value = acc(8); break;
+    case viE_BkUp: value = acc(12); break;
+    case viE_Load: value = r.EDemande; break;
+    case viE_User: value = r.EUtilisee; break;
+    case viU_User: value = r.UBatterie; break;
+    case viT_LOL: value = r.NHAcc - acc(3); break;
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TVarSimulList::StoreFromResults(int NoMois, const TResult* ResultM) {
+  if (ResultM == nullptr) return;
+  if (NoMois < 1 || NoMois > kYearEntry) {
+    // A month number outside the record's range is a caller's fault: nothing is stored.
+    WriteLogMsg("Month number " + std::to_string(NoMois) + " outside 1..14", "TVarSimulList", "StoreFromResults",
+                ltErr);
+    return;
+  }
+  for (TVarSimul* v : *this) {
+    if (v == nullptr) continue;
+    if (NoMois < kYearEntry) v->NValMonth = NoMois;
+    if (v->VarStore != vsSimul) continue;
+    if (v->VarAcc == vaNone) v->VarAcc = vaMonth;
+    if (v->ValMonth.size() < static_cast<size_t>(kYearEntry)) v->ValMonth.resize(kYearEntry, 0.0);
+    double value = 0.0;
+    if (ResultValue(*ResultM, v->VarIdent, value)) v->SetValMonth(NoMois, value);
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,209 @@
+// The meteo object: options, dates, albedo, plane, copy and comparison, default file name.
+#include <gtest/gtest.h>
+
+#include "meteo/meteo.h"
+#include "meteo_test_data.h"
+#include "util/dates.h"
+
+namespace tarvik {
+namespace {
+
+using meteo_test::AddHourly;
+using meteo_test::SetGeneva;
+using meteo_test::SetPeriod;
+
+TEST(Meteo, NewObjectDefaults) {
+  TMeteo m;
+  EXPECT_EQ(m.ObjPVType, pvMeteo);
+  EXPECT_EQ(m.GetOptFlags(), 0u);
+  EXPECT_EQ(m.PasAccum, 60);
+  EXPECT_TRUE(m.ReadData);
+  EXPECT_TRUE(m.UsesPerez);
+  EXPECT_EQ(m.OrientParams().fFieldType, ftHorizontal);
+  EXPECT_EQ(m.ImportedOrient().fFieldType, ftHorizontal);
+  EXPECT_DOUBLE_EQ(m.InclPlan, 0.5235987);
+  EXPECT_DOUBLE_EQ(m.AlbedoSol, 0.2);
+  for (int month = 1; month <= 12; ++month) EXPECT_EQ(m.AlbedoMon[month], -9999.0);
+  EXPECT_TRUE(TDateIsDefault(m.DateDebF));
+  EXPECT_EQ(m.SiteMet.GetParentObj(), &m);
+  ASSERT_TRUE(m.VarMeteo);
+  EXPECT_EQ(m.VarMeteo->Count(), 0);
+}
+
+TEST(Meteo, OptionMembers) {
+  TMeteo m;
+  m.AddOptFlags(MetOpts({meoGlobHorMeas, meoDiffHorMeas, meoSynthetic}));
+  m.SetTimeShiftUsed(true);
+  EXPECT_TRUE(m.isGlobHorRenorm());  // a second name of member 0
+  EXPECT_TRUE(m.GetTimeShiftUsed());
+  EXPECT_EQ(m.MetOptSetStr(),
+            "List of MetOptSet values = [meoGlobHorMeas, meoDiffHorMeas, meoSynthetic , meoTimeShiftUsed ,]");
+  EXPECT_EQ(m.MetOptSetStr(MetOpt(meoSynthetic)), "List of MetOptSet values = [meoSynthetic ,]");
+  m.SetMetOption(32, true);  // beyond the set: ignored
+  EXPECT_FALSE(m.GetMetOption(32));
+  m.RemOptFlags(MetOpt(meoSynthetic));
+  EXPECT_FALSE(m.isSynthetic());
+  // The legacy word carries members 0..10, 13, 15, 16, 17, 20, 22, 24 only.
+  EXPECT_EQ(TMeteo::MetOptionToCalcul(MetOpts({meoGlobHorMeas, meoRenormSynth, meoDataMeasElim, meoTAmbMonthly,
+                                                meoMeteonormDll})),
+            0x1000001u);
+  EXPECT_EQ(TMeteo::CalculToMetOption(0xFFFFFFFFu), kMetOptCalculMask);
+  m.ClearOptions();
+  EXPECT_EQ(m.GetOptFlags(), 0u);
+}
+
+TEST(Meteo, NormalBeamOnlyAndWind) {
+  TMeteo m;
+  m.AddOptFlags(MetOpt(meoDNIMeasured));
+  EXPECT_TRUE(m.isNormalBeamOnly());
+  m.AddOptFlags(MetOpt(meoDiffHorMeas));
+  EXPECT_FALSE(m.isNormalBeamOnly());
+  EXPECT_EQ(m.isWindDefined(), 0);
+  m.SiteMet.SetSiteOption(lgoWindMDef, true);
+  EXPECT_EQ(m.isWindDefined(), 1);
+  SetPeriod(m, {90, 1, 1, 0, 0, 0}, {90, 1, 2, 23, 0, 0});
+  AddHourly(m, viWindVel, [](int, const TDate&) { return 3.0; });
+  EXPECT_EQ(m.isWindDefined(), 2);
+  EXPECT_TRUE(m.Contains(viWindVel));
+  EXPECT_FALSE(m.Contains(viGlobHor));
+}
+
+TEST(Meteo, SetLimDates) {
+  TMeteo m;
+  m.DateDebF = {90, 1, 1, 0, 0, 0};
+  m.DateFinF = {90, 12, 31, 23, 0, 0};
+  struct Case {
+    TDate Beg, End;
+    uint16_t Bits;
+    TDate ExpBeg, ExpEnd;
+  };
+  const Case cases[] = {
+      // A period wholly before the data: the data's own period.
+      {{89, 1, 1, 0, 0, 0}, {89, 3, 31, 23, 0, 0}, 3, {90, 1, 1, 0, 0, 0}, {90, 12, 31, 23, 0, 0}},
+      {{90, 3, 1, 0, 0, 0}, {90, 3, 31, 23, 0, 0}, 0, {90, 3, 1, 0, 0, 0}, {90, 3, 31, 23, 0, 0}},
+      {{89, 12, 1, 0, 0, 0}, {90, 3, 31, 23, 0, 0}, 1, {90, 1, 1, 0, 0, 0}, {90, 3, 31, 23, 0, 0}},
+      {{90, 6, 1, 0, 0, 0}, {91, 3, 31, 23, 0, 0}, 2, {90, 6, 1, 0, 0, 0}, {90, 12, 31, 23, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TDate beg = c.Beg, end = c.End;
+    EXPECT_EQ(m.SetLimDates(beg, end), c.Bits);
+    EXPECT_EQ(beg, c.ExpBeg);
+    EXPECT_EQ(end, c.ExpEnd);
+  }
+}
+
+TEST(Meteo, FullYear) {
+  struct Case {
+    TDate Beg, End;
+    uint16_t Bits;
+  };
+  const Case cases[] = {
+      {{90, 1, 1, 0, 0, 0}, {90, 12, 31, 23, 0, 0}, 1},
+      {{90, 3, 1, 0, 0, 0}, {91, 2, 28, 23, 0, 0}, 2},
+      {{90, 1, 5, 0, 0, 0}, {90, 12, 30, 23, 0, 0}, 4},  // 360 days
+      {{90, 2, 1, 0, 0, 0}, {90, 12, 30, 23, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    TMeteo m;
+    m.DateDebF = c.Beg;
+    m.DateFinF = c.End;
+    EXPECT_EQ(m.isFullYear(), c.Bits);
+  }
+}
+
+TEST(Meteo, ValidateAlbedo) {
+  TMeteo m;
+  m.AlbedoSol = 0.3;
+  m.ValidateAlbedo();
+  EXPECT_FALSE(m.IsAlbedoDef);
+  for (int month = 1; month <= 12; ++month) EXPECT_DOUBLE_EQ(m.AlbedoMon[month], 0.3);
+  TMeteo u;
+  u.AlbedoSol = -9999.0;
+  u.SiteMet.Albedo = 0.25;
+  u.ValidateAlbedo();
+  EXPECT_DOUBLE_EQ(u.AlbedoSol, 0.25);
+  EXPECT_DOUBLE_EQ(u.AlbedoMon[7], 0.25);
+  // Defined values stay.
+  m.AlbedoMon[1] = 0.6;
+  m.AlbedoSol = 0.1;
+  m.ValidateAlbedo();
+  EXPECT_DOUBLE_EQ(m.AlbedoMon[1], 0.6);
+  EXPECT_DOUBLE_EQ(m.AlbedoMon[2], 0.3);
+}
+
+TEST(Meteo, SetOrientation) {
+  TMeteo m;
+  // The horizontal record of a new object becomes a fixed plane at the plane of GlobInc.
+  EXPECT_TRUE(m.SetOrientation(false, false));
+  EXPECT_EQ(m.OrientParams().fFieldType, ftFixedPlane);
+  EXPECT_DOUBLE_EQ(m.OrientParams().InstTilt, m.InclPlan);
+  EXPECT_FALSE(m.SetOrientation(false, false));
+  // The measured plane: the plane of GlobInc follows it, albedo included, so that a second call changes nothing.
+  m.InclSol = 0.7;
+  m.AzimSol = -0.2;
+  m.AlbedoSol = 0.35;
+  EXPECT_TRUE(m.SetOrientation(true, false));
+  EXPECT_DOUBLE_EQ(m.InclPlan, 0.7);
+  EXPECT_DOUBLE_EQ(m.AzimPlan, -0.2);
+  EXPECT_DOUBLE_EQ(m.SiteMet.Albedo, 0.35);
+  EXPECT_FALSE(m.SetOrientation(true, false));
+}
+
+TEST(Meteo, CopyAndCompare) {
+  TMeteo a;
+  SetGeneva(a.SiteMet);
+  a.SiteM = "Geneva";
+  a.SourceM = "Meteonorm";
+  a.TypeM = "TMY";
+  a.AddOptFlags(MetOpts({meoGlobHorMeas, meoPOAMeasured}));
+  SetPeriod(a, {90, 1, 1, 0, 0, 0}, {90, 1, 3, 23, 0, 0});
+  AddHourly(a, viGlobHor, [](int h, const TDate&) { return 0.01 * (h % 24); });
+  a.TimeShiftM[3] = 12;  // results of analyses are not copied
+  a.UsesPerez = false;
+
+  TMeteo b;
+  b.CopyInst(a);
+  EXPECT_EQ(b.IsEqual(a), 0u);
+  EXPECT_EQ(b.SiteMet.GetParentObj(), &b);
+  EXPECT_EQ(b.TimeShiftM[3], 0.0);
+  EXPECT_TRUE(b.UsesPerez);
+  ASSERT_TRUE(b.Contains(viGlobHor));
+
+  struct Change {
+    std::function<void(TMeteo&)> Apply;
+    uint32_t Bit;
+  };
+  const Change changes[] = {
+      {[](TMeteo& m) { m.SiteM = "Lausanne"; }, 1u << 1},
+      {[](TMeteo& m) { m.NomFormat = "fmt.MEF"; }, 1u << 2},
+      {[](TMeteo& m) { m.TimeShift = 10; }, 1u << 3},
+      {[](TMeteo& m) { m.AlbedoMon[5] = 0.5; }, 1u << 4},
+      {[](TMeteo& m) { m.SiteMet.Latitude += 0.1; }, 1u << 7},
+      {[](TMeteo& m) { m.TMYMonthsM = "1990,1991"; }, 1u << 9},
+  };
+  for (const Change& c : changes) {
+    TMeteo d;
+    d.CopyInst(a);
+    c.Apply(d);
+    EXPECT_EQ(d.IsEqual(a), c.Bit);
+  }
+}
+
+TEST(Meteo, DefaultFileName) {
+  TMeteo m;
+  SetGeneva(m.SiteMet);
+  m.TypeM = "TMY";
+  EXPECT_EQ(m.NomFDefault("MN81"), "Geneva_MN81_TMY.MET");
+  m.AddOptFlags(MetOpt(meoSynthetic));
+  EXPECT_EQ(m.NomFDefault("MN81"), "Geneva_MN81_SYN.MET");
+}
+
+TEST(Meteo, FactoryMakesMeteoObjects) {
+  ASSERT_TRUE(RegisterMeteoClass());
+  std::unique_ptr<TObjPV> obj;
+  EXPECT_TRUE(CreateObjPVOfType(pvMeteo, obj).IsEmpty());
+  ASSERT_NE(dynamic_cast<TMeteo*>(obj.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,161 @@
+// Time shift of hourly data against the clear-sky model, clear days and measured days.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "meteo/meteo.h"
+#include "meteo/meteo_test_data.h"
+#include "meteo/meteo_timeshift.h"
+#include "site/irradiance_models.h"
+#include "site/sun_position.h"
+#include "util/dates.h"
+
+namespace tarvik {
+namespace {
+
+using meteo_test::AddHourly;
+using meteo_test::SetGeneva;
+using meteo_test::SetPeriod;
+
+// Mean clear-sky global horizontal irradiance (W/m2) over the hour labelled by date, the data's clock being
+// `shift` minutes behind the sun's: the hour labelled h covers h:shift to h+1:shift. Computed independently of the
+// meteo code, from the sun position and the ESRA model at 6 points of the hour.
+double ShiftedHourMean(const TGeoSite& site, const TDate& date, int shift) {
+  TSunGeom sun(site, date, true);
+  const int year = FullYear(date.Year);
+  double sum = 0.0;
+  for (int k = 0; k < 6; ++k) {
+    sun.SetDateHour(year, date.Month, date.Day, date.Hour + (shift + 5.0 + 10.0 * k) / 60.0);
+    if (sun.HSolR > 0)
+      sum += ClearSkyEsra(sun.HSolR, site.Altitude, kDefaultLinkeTurbidity, sun.SolarConst).Global;
+  }
+  return sum / 6.0;
+}
+
+// A year (or a part) of clear days whose labels are `shift` minutes early.
+void FillClearData(TMeteo& meteo, const TDate& first, const TDate& last, int shift) {
+  SetGeneva(meteo.SiteMet);
+  SetPeriod(meteo, first, last);
+  AddHourly(meteo, viGlobHor,
+            [&](int, const TDate& d) { return ShiftedHourMean(meteo.SiteMet, d, shift) * 0.0036; });
+}
+
+TEST(MeteoTimeShift, FindsTheShiftOfOneClearDay) {
+  struct Case {
+    TDate Day;
+    int Shift;
+  };
+  // A shift within the search range is found to within the step of the model's hourly sampling.
+  for (const Case& c : {Case{{90, 6, 1, 0, 0, 0}, 20}, Case{{90, 3, 1, 0, 0, 0}, -15}, Case{{90, 9, 1, 0, 0, 0}, 0}}) {
+    TMeteo meteo;
+    TDate last = c.Day;
+    TDateAddDays(last, 2);
+    last.Hour = 23;
+    FillClearData(meteo, c.Day, last, c.Shift);
+    TDate day = c.Day;
+    TDateAddDays(day, 1);
+    EXPECT_NEAR(meteo.GetTimeShift(day), c.Shift, 3) << "shift " << c.Shift;
+  }
+}
+
+TEST(MeteoTimeShift, DayShapesGivingWholeHours) {
+  auto noModel = [](int, int) { return 0.0; };
+  // The measured maximum at hour 0: no shift.
+  double atMidnight[24] = {};
+  atMidnight[0] = 500;
+  EXPECT_EQ(DayTimeShift(atMidnight, 12, noModel), 0);
+  // The measured maximum 3 hours after the clear-sky maximum: -180 minutes.
+  double late[24] = {};
+  for (int h = 9; h <= 21; ++h) late[h] = 800.0 - 60.0 * std::abs(h - 15);
+  EXPECT_EQ(DayTimeShift(late, 12, noModel), -180);
+}
+
+TEST(MeteoTimeShift, MonthlyShiftsOfAYear) {
+  TMeteo meteo;
+  FillClearData(meteo, {90, 1, 1, 0, 0, 0}, {90, 12, 31, 23, 0, 0}, 10);
+  EXPECT_GT(meteo.CalculMonthlyTimeShifts(), 300);
+  EXPECT_EQ(meteo.NMonthsKTCSSignif, 12);
+  EXPECT_EQ(meteo.DatesKTCSMin, 1);
+  EXPECT_EQ(meteo.DatesKTCSMax, 12);
+  for (int m = 1; m <= 12; ++m) EXPECT_NEAR(meteo.TimeShiftM[m], 10, 3) << "month " << m;
+  EXPECT_NEAR(meteo.TimeShiftM[0], 10, 2);
+  EXPECT_NEAR(meteo.TimeShiftSummer, 10, 2);
+  EXPECT_NEAR(meteo.TimeShiftWinter, 10, 3);
+  // The best day of the whole data is the best of all candidates, whichever of 0 and 13 asks.
+  EXPECT_EQ(meteo.GetDateBestCs(0), meteo.GetDateBestCs(13));
+  EXPECT_EQ(meteo.GetDateBestCs(13), meteo.DatesKTCS[meteo.NKtCSDaysEff - 1]);
+}
+
+TEST(MeteoTimeShift, OneMonthOfData) {
+  TMeteo meteo;
+  FillClearData(meteo, {90, 4, 1, 0, 0, 0}, {90, 4, 30, 23, 0, 0}, 0);
+  meteo.CalculMonthlyTimeShifts();
+  EXPECT_EQ(meteo.NMonthsKTCSSignif, 1);
+  EXPECT_EQ(meteo.DatesKTCSMin, 4);
+  EXPECT_EQ(meteo.DatesKTCSMax, 4);
+  EXPECT_TRUE(TDateIsDefault(meteo.DatesKTCSM[5]));
+  EXPECT_EQ(meteo.TimeShiftM[5], 0.0);
+}
+
+TEST(MeteoTimeShift, ClearDayCandidatesAreSortedByIndex) {
+  TMeteo meteo;
+  SetGeneva(meteo.SiteMet);
+  SetPeriod(meteo, {90, 7, 1, 0, 0, 0}, {90, 7, 10, 23, 0, 0});
+  // Day n keeps n tenths of the clear-sky values: day 10 is the clearest, day 1 the least clear.
+  AddHourly(meteo, viGlobHor, [&](int, const TDate& d) {
+    return ShiftedHourMean(meteo.SiteMet, d, 0) * 0.0036 * d.Day / 10.0;
+  });
+  ASSERT_EQ(meteo.SetKtCsDays(0.1), 10);
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(meteo.DatesKTCS[k].Day, k + 1);
+  EXPECT_NEAR(meteo.KtCsDays[9], 1.0, 0.05);
+  EXPECT_NEAR(meteo.KtCsDays[0] / meteo.KtCsDays[9], 0.1, 0.002);
+  EXPECT_EQ(meteo.GetDateBestCs(7).Day, 10);
+  EXPECT_TRUE(TDateIsDefault(meteo.GetDateBestCs(8)));
+}
+
+TEST(MeteoTimeShift, LimitsUseTheParameterTable) {
+  TMeteo meteo;
+  // The table's largest shift is 30 minutes.
+  EXPECT_TRUE(meteo.isTimeShiftWithinRange(30));
+  EXPECT_TRUE(meteo.isTimeShiftWithinRange(-30));
+  EXPECT_FALSE(meteo.isTimeShiftWithinRange(31));
+  meteo.TimeShift = 60;
+  meteo.TimeShiftM[0] = 5;
+  EXPECT_EQ(meteo.TimeShiftLimited(), 30);  // 30 + 5, limited to 30
+  EXPECT_TRUE(meteo.IsTimeShiftLimited);
+  meteo.SetMetOption(meoPOAMeasured, true);
+  EXPECT_EQ(meteo.TimeShiftLimited(), 20);  // plane-of-array data: 15 + 5
+  meteo.TimeShift = 10;
+  EXPECT_EQ(meteo.TimeShiftLimited(), 0);
+  meteo.TimeShift = -30;
+  EXPECT_EQ(meteo.TimeShiftLimited(), -10);  // -15 + 5
+}
+
+TEST(MeteoTimeShift, SecureSourceM) {
+  TMeteo meteo;
+  meteo.SiteMet.SourceValM = "PVGIS 2005-2016 (SARAH) -";
+  meteo.SecureSourceM(2005);
+  EXPECT_EQ(meteo.SourceM, "PVGIS -2016");
+  meteo.SiteMet.SourceValM = "Meteonorm 8.1, 1991-2010_ ";
+  meteo.SecureSourceM(2005);
+  EXPECT_EQ(meteo.SourceM, "Meteonorm 8.1, 1991-2010");
+}
+
+TEST(MeteoTimeShift, MeasuredDays) {
+  TMeteo meteo;
+  SetGeneva(meteo.SiteMet);
+  SetPeriod(meteo, {90, 3, 1, 0, 0, 0}, {91, 2, 28, 23, 0, 0});
+  // Daily mean temperature 0.00 on 10 February 1991 and 5 March 1990: those days count as not measured.
+  TVarSimul* t = AddHourly(meteo, viT_Amb, [](int, const TDate& d) {
+    if ((d.Month == 2 && d.Day == 10) || (d.Month == 3 && d.Day == 5)) return 0.0;
+    return 12.0;
+  });
+  EXPECT_EQ(meteo.NDayMeasure(2), 28);  // no measured-time variable: every day counts
+  meteo.VarMeteo->VarSimulTMeas = t;
+  EXPECT_EQ(meteo.NDayMeasure(2), 27);  // February of the next year
+  EXPECT_EQ(meteo.NDayMeasure(3), 30);
+  EXPECT_EQ(meteo.NDayMeasure(13), 363);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,224 @@
+#include "meteo/meteo_transp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "simulation/variables/var_simul.h"
+#include "site/sun_position.h"
+#include "util/dates.h"
+#include "util/dos_str.h"
+#include "util/texts.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.01745329;
+
+// A site in solar time on the Greenwich meridian.
+TGeoSite& MakeSite(TGeoSite& site, double latitudeDeg) {
+  site.SiteName = "Testville";
+  site.Country = "Nowhere";
+  site.Latitude = latitudeDeg * kDegToRad;
+  site.Longitude = 0;
+  site.TimeZone = 0;
+  site.HLeg = false;
+  return site;
+}
+
+// An hourly variable over [begin, end] holding aValueMJ in every hour (MJ/m2).
+std::unique_ptr<TVarSimul> MakeVar(TVarIdent id, const TDate& begin, const TDate& end, double aValueMJ) {
+  auto v = std::make_unique<TVarSimul>(nullptr, nullptr, id);
+  v->StandardInit(begin, end);
+  for (int h = 1; h <= v->NValHor; ++h) v->SetValHorSingle(h, aValueMJ);
+  return v;
+}
+
+TEST(MeteoTransp, Grids) {
+  struct Case {
+    int Resol, NTilt, NAzim;
+    double First, AzStep, TiltStep;
+  };
+  const Case cases[] = {{1, 10, 13, -90, 15, 10}, {2, 19, 25, -90, 7.5, 5}, {3, 19, 25, -180, 15, 5}};
+  for (const Case& c : cases) {
+    int nt = 0, na = 0;
+    double first = 0, az = 0, tilt = 0;
+    ASSERT_TRUE(TMeteoTransp::GridOfResol(c.Resol, nt, na, first, az, tilt));
+    EXPECT_EQ(nt, c.NTilt);
+    EXPECT_EQ(na, c.NAzim);
+    EXPECT_EQ(first, c.First);
+    EXPECT_EQ(az, c.AzStep);
+    EXPECT_EQ(tilt, c.TiltStep);
+  }
+  int nt = 0, na = 0;
+  double first = 0, az = 0, tilt = 0;
+  EXPECT_FALSE(TMeteoTransp::GridOfResol(4, nt, na, first, az, tilt));
+  EXPECT_EQ(TMeteoTransp().TypeResol, 2);
+}
+
+// An overcast sky (diffuse equal to global) has no beam and no circumsolar part: every plane of tilt b receives
+// (1 + cos b) / 2 of the sky and 0.2 (1 - cos b) / 2 of the ground, whatever its azimuth and the hour.
+TEST(MeteoTransp, OvercastSkyAgainstHandComputation) {
+  TGeoSite site;
+  const TDate begin{90, 1, 1, 0, 0, 0}, end{90, 1, 10, 23, 0, 0};
+  auto glob = MakeVar(viGlobHor, begin, end, 0.36);  // 100 W/m2
+  auto diff = MakeVar(viDiffHor, begin, end, 0.36);
+  TMeteoTransp mt;
+  mt.TypeResol = 1;
+  ASSERT_TRUE(mt.AccumulationFromVars(MakeSite(site, 45), glob.get(), diff.get(), 0, false));
+  EXPECT_EQ(mt.Calcul & 1u, 1u);
+  for (double tiltDeg : {0.0, 30.0, 60.0, 90.0}) {
+    const double cb = std::cos(tiltDeg * kDeg);
+    const double expected = (1 + cb) / 2 + 0.2 * (1 - cb) / 2;
+    for (double azim : {-90.0, -45.0, 0.0, 60.0, 90.0})
+      EXPECT_NEAR(mt.FacteurTransp(1, 0, tiltDeg, azim), expected, 1e-4) << tiltDeg << " " << azim;
+  }
+  EXPECT_NEAR(mt.FacteurTransp(1, 0, 90, 0), 0.6, 1e-4);
+  // Irradiations back in MJ/m2: 100 W/m2 during each sunny hour of January, nothing in the other months.
+  EXPECT_GT(mt.fGeoSite.GlobalM[1], 0);
+  EXPECT_NEAR(mt.fGeoSite.GlobalM[1], mt.fGeoSite.DiffusM[1], 1e-9);
+  EXPECT_NEAR(std::fmod(mt.fGeoSite.GlobalM[1] / 0.36 + 1e-6, 1.0), 0, 1e-5);  // a whole number of hours
+  EXPECT_NEAR(mt.GlobalA, mt.fGeoSite.GlobalM[1], 1e-9);
+  EXPECT_EQ(mt.fGeoSite.GlobalM[2], 0);
+  EXPECT_EQ(mt.NomF, "Testville.TFT");
+}
+
+// Whatever the sky, the horizontal plane receives the horizontal global: factor 1.
+TEST(MeteoTransp, HorizontalPlaneFactorIsOne) {
+  TGeoSite site;
+  const TDate begin{90, 6, 1, 0, 0, 0}, end{90, 6, 5, 23, 0, 0};
+  auto glob = MakeVar(viGlobHor, begin, end, 2.0);  // 555 W/m2
+  auto diff = MakeVar(viDiffHor, begin, end, 0.6);
+  for (bool perez : {false, true}) {
+    TMeteoTransp mt;
+    mt.TypeResol = 1;
+    ASSERT_TRUE(mt.AccumulationFromVars(MakeSite(site, 45), glob.get(), diff.get(), 0, perez));
+    for (double azim : {-90.0, 0.0, 45.0})
+      EXPECT_NEAR(mt.FacteurTransp(6, 0, 0, azim), 1.0, 1e-6) << perez;
+    // In June a vertical south-facing plane gets less than one tilted at 30 degrees.
+    EXPECT_LT(mt.FacteurTransp(6, 0, 90, 0), mt.FacteurTransp(6, 0, 30, 0));
+    // Two-axis tracking receives at least what any fixed plane receives.
+    EXPECT_GE(mt.FacteurTransp(6, kTranspTwoAxes, 0, 0) + 1e-9, mt.FacteurTransp(6, 0, 30, 0));
+    EXPECT_GE(mt.FacteurTransp(6, kTranspTwoAxes, 0, 0) + 1e-9, mt.FacteurTransp(6, kTranspNSAxisHoriz, 0, 0));
+  }
+}
+
+// A missing hour (-99) never enters the sums.
+TEST(MeteoTransp, MissingHoursAreLeftOut) {
+  TGeoSite site;
+  const TDate begin{90, 1, 1, 0, 0, 0}, end{90, 1, 3, 23, 0, 0};
+  auto glob = MakeVar(viGlobHor, begin, end, 0.36);
+  auto diff = MakeVar(viDiffHor, begin, end, 0.36);
+  TMeteoTransp full;
+  full.TypeResol = 1;
+  ASSERT_TRUE(full.AccumulationFromVars(MakeSite(site, 45), glob.get(), diff.get(), 0, false));
+  glob->SetValHorSingle(13, -99);  // 1 January 12:00
+  diff->SetValHorSingle(13, -99);
+  TMeteoTransp gap;
+  gap.TypeResol = 1;
+  ASSERT_TRUE(gap.AccumulationFromVars(MakeSite(site, 45), glob.get(), diff.get(), 0, false));
+  EXPECT_NEAR(gap.fGeoSite.GlobalM[1], full.fGeoSite.GlobalM[1] - 0.36, 1e-6);  // single-precision values
+  EXPECT_NEAR(gap.FacteurTransp(1, 0, 90, 0), 0.6, 1e-4);
+}
+
+TEST(MeteoTransp, NoSunNoFactor) {
+  TGeoSite site;
+  // 80 degrees north in December: the sun never rises.
+  const TDate begin{90, 12, 1, 0, 0, 0}, end{90, 12, 3, 23, 0, 0};
+  auto glob = MakeVar(viGlobHor, begin, end, 0.36);
+  auto diff = MakeVar(viDiffHor, begin, end, 0.36);
+  TMeteoTransp mt;
+  mt.TypeResol = 1;
+  ASSERT_TRUE(mt.AccumulationFromVars(MakeSite(site, 80), glob.get(), diff.get(), 0, false));
+  EXPECT_EQ(mt.fGeoSite.GlobalM[12], 0);
+  EXPECT_EQ(mt.FacteurTransp(12, 0, 30, 0), 0);
+  EXPECT_EQ(mt.ValSpeciales[12][kTranspTwoAxes], 0);
+  // Without variables no hour counts, and the run still ends as computed.
+  TMeteoTransp none;
+  ASSERT_TRUE(none.AccumulationFromVars(MakeSite(site, 45), nullptr, nullptr, 0, false));
+  EXPECT_EQ(none.GlobalA, 0);
+  EXPECT_EQ(none.Calcul & 1u, 1u);
+}
+
+TEST(MeteoTransp, PeriodIsWeightedByMonthlyGlobal) {
+  TMeteoTransp mt;
+  for (int m = 1; m <= 12; ++m) {
+    mt.TableTranspos[m]->InitInst(13, 10, -90, 15, 0, 10);
+    std::fill(mt.TableTranspos[m]->Table.begin(), mt.TableTranspos[m]->Table.end(), 0.0);
+  }
+  std::fill(mt.TableTranspos[1]->Table.begin(), mt.TableTranspos[1]->Table.end(), 2.0);
+  std::fill(mt.TableTranspos[7]->Table.begin(), mt.TableTranspos[7]->Table.end(), 1.0);
+  mt.ValSpeciales[1][1] = 2.0;
+  mt.ValSpeciales[7][1] = 1.0;
+  mt.fGeoSite.GlobalM[1] = 100;
+  mt.fGeoSite.GlobalM[7] = 300;
+  mt.MoisAff.fill(false);
+  mt.MoisAff[1] = mt.MoisAff[7] = true;
+  mt.AddFTMensuels();
+  EXPECT_NEAR(mt.FacteurTransp(kTranspPeriod, 0, 30, 15), 1.25, 1e-12);
+  EXPECT_NEAR(mt.FacteurTransp(kTranspPeriod, kTranspTwoAxes, 0, 0), 1.25, 1e-12);
+  double azMax = 0;
+  EXPECT_NEAR(mt.PeriodMaximum(azMax), 1.25, 1e-9);
+  mt.SetIsoLevels();
+  EXPECT_NEAR(mt.ValCourbes[1], 1.20, 1e-9);  // the maximum lies less than 0.02 above 1.25: one step lower
+  EXPECT_NEAR(mt.ValCourbes[2], 1.15, 1e-9);
+
+  // No month with a global: an empty period table.
+  mt.MoisAff.fill(false);
+  mt.MoisAff[3] = true;
+  mt.AddFTMensuels();
+  EXPECT_TRUE(mt.TableTranspos[kTranspPeriod]->Table.empty());
+  EXPECT_THROW(mt.FacteurTransp(14, 0, 0, 0), std::out_of_range);
+  EXPECT_THROW(mt.FacteurTransp(0, 0, 0, 0), std::out_of_range);
+}
+
+TEST(MeteoTransp, PeriodTitles) {
+  TMeteoTransp mt;
+  MakeSite(mt.fGeoSite, 45);
+  mt.MoisAff.fill(false);
+  for (int m = 4; m <= 9; ++m) mt.MoisAff[m] = true;
+  EXPECT_NE(mt.TitrePeriode_Global().find(T("Summer_Apr_Sep")), std::string::npos);
+  EXPECT_EQ(mt.TypeAff, 2);
+  mt.fGeoSite.Latitude = -30 * kDegToRad;
+  EXPECT_NE(mt.TitrePeriode_Global().find(T("Winter_Apr_Sep")), std::string::npos);
+  mt.MoisAff.fill(false);
+  mt.MoisAff[1] = mt.MoisAff[2] = true;
+  const std::string two = mt.TitrePeriode_Global();
+  EXPECT_EQ(mt.TypeAff, 4);
+  EXPECT_NE(two.find(MonthName(1, 0, true) + " - " + MonthName(2, 0, true)), std::string::npos);
+  mt.MoisAff.fill(true);
+  EXPECT_NE(mt.TitrePeriode_Global().find(T("WholeYear")), std::string::npos);
+  EXPECT_EQ(mt.TypeAff, 1);
+  EXPECT_NE(mt.TitreGeneral().find("(Nowhere)"), std::string::npos);
+}
+
+TEST(MeteoTransp, FileRoundTrip) {
+  TGeoSite site;
+  const TDate begin{90, 1, 1, 0, 0, 0}, end{90, 1, 3, 23, 0, 0};
+  auto glob = MakeVar(viGlobHor, begin, end, 0.72);
+  auto diff = MakeVar(viDiffHor, begin, end, 0.36);
+  TMeteoTransp mt;
+  mt.TypeResol = 1;
+  ASSERT_TRUE(mt.AccumulationFromVars(MakeSite(site, 45), glob.get(), diff.get(), 0, false));
+  auto out = TDOSStr::FromString({}, dosCreate);
+  mt.Write(*out);
+  const std::string text = out->Text();
+  EXPECT_NE(text.find("TransposTable_Jan"), std::string::npos);
+  EXPECT_NE(text.find("SpecialValues_Dec"), std::string::npos);
+
+  TMeteoTransp back;
+  auto in = TDOSStr::FromString(text, dosRead);
+  const tErrorRec err = back.Read(*in);
+  EXPECT_FALSE(err.HasFatalError()) << err.DisplayStr(0);
+  EXPECT_EQ(back.TypeResol, 1);
+  EXPECT_EQ(back.fGeoSite.SiteName, "Testville");
+  EXPECT_NEAR(back.GlobalA, mt.GlobalA, 0.2);  // kWh/m2 with one decimal
+  for (double tilt : {0.0, 30.0, 90.0})
+    EXPECT_NEAR(back.FacteurTransp(1, 0, tilt, 15), mt.FacteurTransp(1, 0, tilt, 15), 1e-3) << tilt;
+  EXPECT_NEAR(back.ValSpeciales[1][kTranspTwoAxes], mt.ValSpeciales[1][kTranspTwoAxes], 1e-3);
+  EXPECT_EQ(back.TypeAff, 1);
+  EXPECT_TRUE(back.MoisAff[7]);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,308 @@
+// Simulation buffers of a variable list: counts and dates of the period, running slots, combinations of
+// sub-arrays and sub-hourly records, and a small run through the hour/day/month/year accumulation checked
+// against sums made by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/dates.h"
+
+namespace tarvik {
+namespace {
+
+// A meteo file over a given period.
+class TBufMeteoOwner : public TVarOwnerContext {
+ public:
+  TBufMeteoOwner(TDate b, TDate e) : fBeg(b), fEnd(e) {}
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return fBeg; }
+  TDate PeriodEnd() const override { return fEnd; }
+  bool HasVersion() const override { return true; }
+  TVersion GetVersion() const override { return TVersion(7, 0, 0, 0); }
+  TDate fBeg, fEnd;
+};
+
+class VarListBuffers : public ::testing::Test {
+ protected:
+  void TearDown() override { SetYearMonthDays(-1); }
+};
+
+TEST_F(VarListBuffers, CountsOfThePeriod) {
+  struct Case {
+    TDate beg, end;
+    int hours, days, months;
+  };
+  const Case cases[] = {
+      {{19, 1, 1, 0, 0, 0}, {19, 12, 31, 23, 0, 0}, 8760, 365, 12},
+      {{20, 1, 1, 0, 0, 0}, {20, 12, 31, 23, 0, 0}, 8784, 366, 12},
+      {{19, 1, 15, 0, 0, 0}, {20, 1, 14, 23, 0, 0}, 8760, 365, 13},
+      {{19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0}, 48, 2, 1},
+  };
+  for (const Case& c : cases) {
+    TBufMeteoOwner owner(c.beg, c.end);
+    TVarSimulList list(&owner);
+    EXPECT_EQ(list.NValHour(), c.hours);
+    EXPECT_EQ(list.NValDay(), c.days);
+    EXPECT_EQ(list.NValMonth(), c.months);
+    EXPECT_EQ(list.NValMes(vaHour), c.hours);
+    EXPECT_EQ(list.NValMes(vaYear), 0);
+  }
+  // No count goes beyond a leap year, whatever the dates say.
+  TVarSimulList list(nullptr);
+  list.DateBeg = {19, 1, 1, 0, 0, 0};
+  list.DateEnd = {21, 6, 30, 23, 0, 0};
+  EXPECT_EQ(list.NValHour(), 8784);
+  EXPECT_EQ(list.NValDay(), 366);
+  EXPECT_EQ(list.NValMonth(), 13);
+}
+
+TEST_F(VarListBuffers, ValueNumbersAndDates) {
+  TBufMeteoOwner owner({19, 1, 31, 0, 0, 0}, {19, 12, 31, 23, 0, 0});
+  TVarSimulList list(&owner);
+  EXPECT_EQ(list.NoValSim(vaYear), 14);
+  EXPECT_EQ(list.DateMes(2, vaMonth), (TDate{19, 2, 28, 0, 0, 0}));  // the day is kept within the month
+  EXPECT_EQ(list.DateMes(3, vaDay), (TDate{19, 2, 2, 0, 0, 0}));
+  EXPECT_EQ(list.DateMes(25, vaHour), (TDate{19, 2, 1, 0, 0, 0}));
+  EXPECT_EQ(list.NoMesByDate({19, 2, 1, 5, 0, 0}, vaHour), 30);
+  EXPECT_EQ(list.NoMesByDate({19, 3, 1, 0, 0, 0}, vaMonth), 3);
+  EXPECT_EQ(list.NoMesByDate({19, 3, 1, 0, 0, 0}, vaYear), 0);
+
+  TBufMeteoOwner leap({20, 1, 31, 0, 0, 0}, {20, 12, 31, 23, 0, 0});
+  TVarSimulList leapList(&leap);
+  EXPECT_EQ(leapList.DateMes(2, vaMonth), (TDate{20, 2, 29, 0, 0, 0}));
+
+  // One hour before the start wraps to the last hour of the period.
+  list.DateSim = {19, 1, 30, 23, 0, 0};
+  list.SetNoValHSim();
+  EXPECT_EQ(list.NoValHSim, list.NValHour());
+  list.DateSim = {19, 1, 31, 5, 0, 0};
+  list.SetNoValHSim();
+  EXPECT_EQ(list.NoValHSim, 6);
+}
+
+TEST_F(VarListBuffers, RunningSlotsByIdentifier) {
+  TBufMeteoOwner owner({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
+  TVarSimulList list(&owner);
+  list.CreateAndAddVarSimul(viGlobHor, vaHour, vsSimul, smSimul);
+  list.CreateAndAddVarSimul(viBeamNor, vaMonth, vsShow, smSimul);
+  list.SetValHSim(viGlobHor, 3.5);
+  list.SetValASim(viGlobHor, 1.5);
+  list.SetValHSim(viBeamNor, 7.0);  // not stored: ignored
+  list.SetValHSim(viE_Grid, 7.0);   // absent: ignored
+  list.SetValDSim(viE_Grid, 7.0);
+  EXPECT_DOUBLE_EQ(list.GetValHSim(viGlobHor), 3.5);
+  EXPECT_DOUBLE_EQ(list.GetValASim(viGlobHor), 1.5);
+  EXPECT_DOUBLE_EQ(list.GetValHSim(viBeamNor), 0.0);
+  EXPECT_DOUBLE_EQ(list.GetValHSim(viE_Grid), 0.0);
+  EXPECT_DOUBLE_EQ(list.GetValDSim(viE_Grid), 0.0);
+
+  list.TransferValH_ASimul({viGlobHor});
+  EXPECT_DOUBLE_EQ(list.GetValASim(viGlobHor), 3.5);
+  EXPECT_DOUBLE_EQ(list.GetValHSim(viGlobHor), 0.0);
+  list.TransferValA_HSimul({viGlobHor});
+  EXPECT_DOUBLE_EQ(list.GetValHSim(viGlobHor), 3.5);
+  list.TransferValH_BSimul({viGlobHor});
+  EXPECT_DOUBLE_EQ(list.GetValBSim(viGlobHor), 3.5);
+  list.SetValHSim(viGlobHor, 2.0);
+  list.SetValASim(viGlobHor, 4.0);
+  list.RAZValH_Simul(2 | 4, {viGlobHor});  // A and B cleared, H kept
+  EXPECT_DOUBLE_EQ(list.GetValHSim(viGlobHor), 2.0);
+  EXPECT_DOUBLE_EQ(list.GetValASim(viGlobHor), 0.0);
+  EXPECT_DOUBLE_EQ(list.GetValBSim(viGlobHor), 0.0);
+}
+
+TEST_F(VarListBuffers, SubArraysCombineByTheirMode) {
+  TBufMeteoOwner owner({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
+  TVarSimulList list(&owner);
+  TVarSimul* aver = list.CreateAndAddVarSimul(viT_Amb, vaHour, vsSimul, smSimul);
+  TVarSimul* accum = list.CreateAndAddVarSimul(viE_Grid, vaHour, vsSimul, smSimul);
+  TVarSimul* flags = list.CreateAndAddVarSimul(viE_User, vaHour, vsSimul, smSimul);
+  aver->VarModeSs = vmAver;
+  accum->VarModeSs = vmAccum;
+  flags->VarModeSs = vmFlags;
+  aver->ValASim = 10;
+  aver->ValHSim = 8;
+  accum->ValASim = 10;
+  accum->ValHSim = 8;
+  flags->ValASim = 5;
+  flags->ValHSim = 2;
+  // Listed twice: counted once.
+  list.AccumuleValH_ASimul({viT_Amb, viE_Grid, viE_User, viE_Grid}, 0.25, true);
+  EXPECT_DOUBLE_EQ(aver->ValASim, 12.0);
+  EXPECT_DOUBLE_EQ(accum->ValASim, 18.0);
+  EXPECT_DOUBLE_EQ(flags->ValASim, 7.0);
+  EXPECT_DOUBLE_EQ(aver->ValHSim, 0.0);
+}
+
+TEST_F(VarListBuffers, SubHourlyRecordsGiveSumsOrMeans) {
+  TBufMeteoOwner owner({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
+  TVarSimulList list(&owner);
+  TVarSimul* aver = list.CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
+  TVarSimul* sum = list.CreateAndAddVarSimul(viGlobHor, vaHour, vsMeas, smSingle);
+  aver->VarMode = vmAver;
+  sum->VarMode = vmAccum;
+  list.GetAccumValA_HSimul();  // no record yet
+  EXPECT_DOUBLE_EQ(aver->ValHSim, 0.0);
+  for (int i = 0; i < 4; ++i) {
+    aver->ValHSim = 100;
+    sum->ValHSim = 100;
+    list.AccumValH_ASimul();
+  }
+  EXPECT_EQ(list.NoValASim, 4);
+  list.GetAccumValA_HSimul();
+  EXPECT_DOUBLE_EQ(aver->ValHSim, 100.0);
+  EXPECT_DOUBLE_EQ(sum->ValHSim, 400.0);
+}
+
+// Three days over a month end, driven in the engine's order: GlobHor summed, T_Amb averaged over the time counted
+// by TMeas. Day d (1..3) has GlobHor = hour of the day at each hour (276 a day) and T_Amb = 10 d -/+ 1 by hour.
+TEST_F(VarListBuffers, RunAccumulatesHoursDaysMonthsAndYear) {
+  TBufMeteoOwner owner({19, 6, 30, 0, 0, 0}, {19, 7, 2, 23, 0, 0});
+  TVarSimulList list(&owner);
+  list.CreateAndAddVarSimul(viTMeas, vaHour, vsSimul, smSimul);
+  list.CreateAndAddVarSimul(viGlobHor, vaHour, vsSimul, smSimul);
+  list.CreateAndAddVarSimul(viT_Amb, vaHour, vsSimul, smSimul);
+  ASSERT_EQ(list.VarSimulByIdent(viT_Amb)->VarMode, vmAver);
+  (void)list.InitSimulData(smSimul);
+  EXPECT_EQ(list.NValHour(), 72);
+  EXPECT_EQ(list.DaySim, 30);
+  EXPECT_EQ(list.MonthSim, 6);
+
+  list.DateSim = list.DateBeg;
+  list.SimulEnd = false;
+  double dAtNoon = -1, mAtNoon = -1, dAfterMonthEnd = -1, mAfterMonthEnd = -1;
+  for (int step = 0; step < 100; ++step) {
+    const TDate& d = list.DateSim;
+    list.NoValHSim = TDateHourDiff(d, list.DateBeg) + 1;
+    list.NoValDSim = TDateDayDiff(d, list.DateBeg) + 1;
+    list.NoValMSim = TDateMonthDiff(d, list.DateBeg) + 1;
+    list.DayEnd = d.Hour == 23;
+    list.MonthEnd = list.DayEnd && d.Day == MonthLength(d.Year, d.Month);
+    list.SimulEnd = CompareTDate(d, list.DateEnd, 4) >= 0;
+    const int day = list.NoValDSim;
+    list.SetValHSim(viTMeas, 1.0);
+    list.SetValHSim(viGlobHor, d.Hour);
+    list.SetValHSim(viT_Amb, 10.0 * day + (d.Hour % 2 == 0 ? -1.0 : 1.0));
+    list.SimulAccum(vaHour);
+    if (list.DayEnd || list.SimulEnd) {
+      list.NormAverages(vaDay);
+      list.SimulAccum(vaDay);
+    }
+    if (list.MonthEnd || list.SimulEnd) {
+      list.NormAverages(vaMonth);
+      list.SimulAccum(vaMonth);
+    }
+    if (list.SimulEnd) list.NormAverages(vaYear);
+    list.RAZValSimul(kDefaultDate);
+    if (d.Day == 2 && d.Hour == 12) {
+      dAtNoon = list.GetValDSim(viGlobHor);
+      mAtNoon = list.GetValMSim(viGlobHor);
+    }
+    if (d.Day == 30 && d.Hour == 23) {
+      dAfterMonthEnd = list.GetValDSim(viGlobHor);
+      mAfterMonthEnd = list.GetValMSim(viGlobHor);
+    }
+    if (list.SimulEnd) break;
+    TDateAddHours(list.DateSim, 1);
+  }
+  list.SetSingleMode();
+
+  // D runs on during the day (0 + 1 + ... + 12 = 78 at noon), M holds the days already ended in the month (1 July
+  // at noon of 2 July); both are cleared at the end of the last day of a month.
+  EXPECT_DOUBLE_EQ(dAtNoon, 78.0);
+  EXPECT_DOUBLE_EQ(mAtNoon, 276.0);
+  EXPECT_DOUBLE_EQ(dAfterMonthEnd, 0.0);
+  EXPECT_DOUBLE_EQ(mAfterMonthEnd, 0.0);
+
+  EXPECT_NEAR(list.ValueN(viGlobHor, 5, vaHour, uiNone, 1), 4.0, 1e-6);
+  for (int day = 1; day <= 3; ++day) {
+    EXPECT_NEAR(list.ValueN(viGlobHor, day, vaDay, uiNone, 1), 276.0, 1e-4) << day;
+    EXPECT_NEAR(list.ValueN(viT_Amb, day, vaDay, uiNone, 1), 10.0 * day, 1e-4) << day;
+    EXPECT_NEAR(list.ValueN(viTMeas, day, vaDay, uiNone, 1), 24.0, 1e-4) << day;
+  }
+  EXPECT_NEAR(list.ValueN(viGlobHor, 1, vaMonth, uiNone, 1), 276.0, 1e-6);
+  EXPECT_NEAR(list.ValueN(viGlobHor, 2, vaMonth, uiNone, 1), 552.0, 1e-6);
+  EXPECT_NEAR(list.ValueN(viGlobHor, 14, vaYear, uiNone, 1), 828.0, 1e-6);
+  EXPECT_NEAR(list.ValueN(viT_Amb, 1, vaMonth, uiNone, 1), 10.0, 1e-6);
+  EXPECT_NEAR(list.ValueN(viT_Amb, 2, vaMonth, uiNone, 1), 25.0, 1e-6);
+  EXPECT_NEAR(list.ValueN(viT_Amb, 14, vaYear, uiNone, 1), 20.0, 1e-6);
+  EXPECT_NEAR(list.ValueN(viTMeas, 14, vaYear, uiNone, 1), 72.0, 1e-6);
+}
+
+TEST_F(VarListBuffers, ValueNCreatesDurationAndUsefulEnergy) {
+  TBufMeteoOwner owner({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
+  TVarSimulList list(&owner);
+  EXPECT_NEAR(list.ValueN(viTMeas, 7, vaHour, uiNone, 1), 1.0, 1e-6);
+  ASSERT_NE(list.VarSimulByIdent(viTMeas), nullptr);
+  EXPECT_EQ(list.VarSimulTMeas, nullptr);  // this path does not set the reference
+
+  (void)list.ValueN(viEUseful, 1, vaMonth, uiNone, 1);
+  const TVarSimul* useful = list.VarSimulByIdent(viEUseful);
+  ASSERT_NE(useful, nullptr);
+  EXPECT_EQ(useful->VarAcc, vaMonth);
+  EXPECT_EQ(useful->VarStore, vsShow);
+  EXPECT_DOUBLE_EQ(list.ValueN(viE_Grid, 1, vaMonth, uiNone, 1), 0.0);  // no variable, no value
+}
+
+TEST_F(VarListBuffers, AccumulationOrderFollowsFirstAssociate) {
+  TBufMeteoOwner owner({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
+  TVarSimulList list(&owner);
+  list.CreateAndAddVarSimul(viU_Pump, vaHour, vsSimul, smSingle);   // its Pump_ON is not in the list
+  list.CreateAndAddVarSimul(viTArrWtd, vaHour, vsSimul, smSingle);  // weighted by GlobInc
+  list.CreateAndAddVarSimul(viGlobInc, vaHour, vsSimul, smSingle);
+  list.CreateAndAddVarSimul(viGlobHor, vaHour, vsSimul, smSingle);
+  ASSERT_EQ(list.VarSimulByIdent(viTArrWtd)->VarAssoc1, viGlobInc);
+  ASSERT_EQ(list.VarSimulByIdent(viU_Pump)->VarAssoc1, viPump_ON);
+  std::vector<TVarIdent> order;
+  for (TVarSimul* v : list.GetAccumOrder()) order.push_back(v->VarIdent);
+  EXPECT_EQ(order, (std::vector<TVarIdent>{viGlobInc, viGlobHor, viTArrWtd, viU_Pump}));
+}
+
+TEST_F(VarListBuffers, LegacyResultsFillMonthlyValues) {
+  TBufMeteoOwner owner({19, 1, 1, 0, 0, 0}, {19, 12, 31, 23, 0, 0});
+  TVarSimulList list(&owner);
+  list.AddVariable(viGlobHor);
+  list.AddVariable(viE_Grid);
+  list.AddVariable(viDTArrGl);
+  list.AddVariable(viBeamNor);  // derived: keeps no values
+  TResult year;
+  year.GlobHor = 1200;
+  year.ESurplus = 0.5;  // not above 1: AccSys 0 gives the grid energy
+  year.AccSys = {900};
+  year.DTChGlob = 300;
+  year.GlobInc = 1500;
+  list.StoreFromResults(14, &year);
+  for (int m = 1; m <= 12; ++m) {
+    TResult month;
+    month.GlobHor = 100 + m;
+    month.ESurplus = 10 * m;  // above 1: taken as it is
+    month.AccSys = {1};
+    list.StoreFromResults(m, &month);
+  }
+  list.StoreFromResults(3, nullptr);
+  list.StoreFromResults(15, &year);  // outside the record's months: nothing
+  const TVarSimul* g = list.VarSimulByIdent(viGlobHor);
+  EXPECT_EQ(g->NValMonth, 12);
+  EXPECT_EQ(list.VarSimulByIdent(viBeamNor)->NValMonth, 12);
+  EXPECT_DOUBLE_EQ(g->GetValMonth(14), 1200.0);
+  EXPECT_DOUBLE_EQ(g->GetValMonth(5), 105.0);
+  EXPECT_DOUBLE_EQ(list.VarSimulByIdent(viE_Grid)->GetValMonth(14), 900.0);
+  EXPECT_DOUBLE_EQ(list.VarSimulByIdent(viE_Grid)->GetValMonth(7), 70.0);
+  EXPECT_DOUBLE_EQ(list.VarSimulByIdent(viDTArrGl)->GetValMonth(14), 0.2);
+  EXPECT_DOUBLE_EQ(list.VarSimulByIdent(viDTArrGl)->GetValMonth(2), 0.0);  // no incident global: 0
+
+  // A record shorter than a variable asks for: the missing entry counts 0.
+  list.AddVariable(viIBatCh);
+  TResult shortRecord;
+  shortRecord.AccSys = {1, 2};
+  list.StoreFromResults(14, &shortRecord);
+  EXPECT_DOUBLE_EQ(list.VarSimulByIdent(viIBatCh)->GetValMonth(14), 0.0);
+}
+
+}  // namespace
+}  // namespace tarvik
