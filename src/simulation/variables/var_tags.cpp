@@ -147,37 +147,4 @@ void TTagVarIdentDynArray::SetItemStr(std::string_view text, int i) {
   IdentSetItem(fVarIdentArray, text, i, fTagFlags);
 }
 
-TTagVarIdentList::TTagVarIdentList(std::string ATagName, std::vector<TVarIdent>* aList, int32_t aNSPIndent,
-                                   TTagFlags aTagFlags)
-    : TTagDynArray(std::move(ATagName), aNSPIndent, aTagFlags), fVarIdentList(aList) {}
-
-TTagVarIdentList::~TTagVarIdentList() { DestroyVar(); }
-
-void TTagVarIdentList::CreateVar() {
-  DestroyVar();
-  fVarIdentList = new std::vector<TVarIdent>();
-  VarOwn = true;
-}
-
-void TTagVarIdentList::DestroyVar() {
-  if (VarOwn) {
-    delete fVarIdentList;
-    fVarIdentList = nullptr;
-  }
-  VarOwn = false;
-  VarAdr = nullptr;
-}
-
-int TTagVarIdentList::GetCount() const {
-  return fVarIdentList != nullptr ? static_cast<int>(fVarIdentList->size()) : 0;
-}
-
-void TTagVarIdentList::SetCount(int n) {
-  if (fVarIdentList != nullptr) fVarIdentList->resize(static_cast<size_t>(n < 0 ? 0 : n), viNone);
-}
-
-std::string TTagVarIdentList::GetItemStr(int i) const { return IdentItemStr(fVarIdentList, i, fTagFlags); }
-
-void TTagVarIdentList::SetItemStr(std::string_view text, int i) { IdentSetItem(fVarIdentList, text, i, fTagFlags); }
-
 }  // namespace tarvik

@@ -80,23 +80,11 @@ class TTagVarIdentDynArray : public TTagDynArray {
   TVarIdentSet* fVarIdentArray;
 };
 
-// A list of identifiers.
-class TTagVarIdentList : public TTagDynArray {
+// A list of identifiers: the same storage as the set, under its own class name (comparisons check classes).
+class TTagVarIdentList : public TTagVarIdentDynArray {
  public:
-  TTagVarIdentList(std::string ATagName, std::vector<TVarIdent>* aList, int32_t aNSPIndent,
-                   TTagFlags aTagFlags = {});
-  ~TTagVarIdentList() override;
+  using TTagVarIdentDynArray::TTagVarIdentDynArray;
   std::string_view ClassName() const override { return "TTagVarIdentList"; }
-  void* GetVar() override { return fVarIdentList; }
-  uint32_t GetVarSize() const override { return sizeof(void*); }
-  void CreateVar() override;
-  void DestroyVar() override;
-  int GetCount() const override;
-  void SetCount(int n) override;
-  std::string GetItemStr(int i) const override;
-  void SetItemStr(std::string_view text, int i) override;
-
-  std::vector<TVarIdent>* fVarIdentList;
 };
 
 }  // namespace tarvik
