@@ -19,6 +19,8 @@
 #include "util/runtime_env.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "component_commands.h"
+#include "inverter_commands.h"
 #include "meteo_commands.h"
 #include "solar_commands.h"
 #include "startup.h"
@@ -63,6 +65,10 @@ void PrintHelp(std::ostream& out) {
       << "                      a synthetic hourly year from the site's monthly values (same seed, same year)\n"
       << "  meteo-check FILE.MET\n"
       << "                      the quality check's findings and the monthly sums of an hourly meteo file\n"
+      << "  module FILE.PAN [--g W/M2] [--t C] [--points N]\n"
+      << "                      the one-diode model's parameters, the maximum power point and the I-V curve\n"
+      << "  inverter FILE.OND --pin W [--v V]\n"
+      << "                      output power and efficiency of an inverter at an input power (and voltage)\n"
       << "\n"
       << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
@@ -196,6 +202,8 @@ int main(int argc, char** argv) {
   if (cmd == "sun") return tarvik::cli::RunSun(rest);
   if (cmd == "meteo-gen") return tarvik::cli::RunMeteoGen(rest);
   if (cmd == "meteo-check") return tarvik::cli::RunMeteoCheck(rest);
+  if (cmd == "module") return tarvik::cli::RunModule(rest);
+  if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
   if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";
   return 2;

@@ -7,6 +7,8 @@
 #include "base/contact.h"
 #include "base/hydraulic_circuit.h"
 #include "base/legacy_keys.h"
+#include "components/grid_inverter.h"
+#include "components/pv_module.h"
 #include "meteo/data_mes.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_format.h"
@@ -33,6 +35,8 @@ void RegisterObjectClasses() {
     RegisterMeteoFormatClasses();
     RegisterDataMesClass();
     RegisterMeteoTranspClass();
+    RegisterPVModuleClass();
+    RegisterGridInverterClass();
   });
 }
 

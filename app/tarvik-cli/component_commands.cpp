@@ -1,0 +1,123 @@
+#include "component_commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "components/pv_module.h"
+#include "util/dos_str.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+int Fail(const char* cmd, const std::string& error) {
+  std::cerr << cmd << ": " << error << " (see tarvik-cli --help)\n";
+  return 2;
+}
+
+std::optional<double> ParseReal(std::string_view s) {
+  double v{};
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<int> ParseInteger(std::string_view s) {
+  int v{};
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+// Reals in general notation with enough digits to tell model parameters apart (saturation currents are small).
+std::string Num(double v) {
+  char buf[64];
+  if (std::fabs(v) < 1e-300) v = 0.0;
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 8);
+  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
+}
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;  // no "-0.00"
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
+}
+
+}  // namespace
+
+int RunModule(const std::vector<std::string_view>& args) {
+  std::string path;
+  double g = 1000, t = 25;
+  int nPoints = 30;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (!name.starts_with("--")) {
+      if (!path.empty()) return Fail("module", "only one module file is read");
+      path = std::string(name);
+      continue;
+    }
+    if (i + 1 >= args.size()) return Fail("module", "missing value after " + std::string(name));
+    const std::string_view value = args[++i];
+    if (name == "--g") {
+      const auto v = ParseReal(value);
+      if (!v || *v < 0 || *v > 2000) return Fail("module", "--g takes an irradiance from 0 to 2000 W/m²");
+      g = *v;
+    } else if (name == "--t") {
+      const auto v = ParseReal(value);
+      if (!v || *v < -60 || *v > 120) return Fail("module", "--t takes a module temperature from -60 to 120 °C");
+      t = *v;
+    } else if (name == "--points") {
+      const auto v = ParseInteger(value);
+      if (!v || *v < 3 || *v > 1000) return Fail("module", "--points takes a whole number from 3 to 1000");
+      nPoints = *v;
+    } else {
+      return Fail("module", "unknown option " + std::string(name));
+    }
+  }
+  if (path.empty()) return Fail("module", "a module file (.PAN) is required");
+
+  TDOSStr stream(path, dosRead);
+  if (stream.IOError != 0) return Fail("module", "cannot open '" + path + "'");
+  TPVModule mod;
+  const tErrorRec readRec = mod.Read(stream);
+  if (readRec.HasFatalError()) return Fail("module", "cannot read '" + path + "': " + readRec.EMessage);
+  if (!mod.IsValidModel()) mod.SetFullModele();
+  if (!mod.IsValidModel()) return Fail("module", "no one-diode model can be fitted to the module's datasheet values");
+
+  std::cout << "Parameter;Value;Unit\n";
+  std::cout << "IPhRef;" << Num(mod.IPhRef) << ";A\n";
+  std::cout << "I0Ref;" << Num(mod.I0Ref) << ";nA\n";
+  std::cout << "Rserie;" << Num(mod.Rserie) << ";Ohm\n";
+  std::cout << "Rshunt;" << Num(mod.Rshunt) << ";Ohm\n";
+  std::cout << "RShunt_0;" << Num(mod.RShunt_0) << ";Ohm\n";
+  std::cout << "RShuntExp;" << Num(mod.RShuntExp) << ";\n";
+  std::cout << "Gamma;" << Num(mod.Gamma) << ";\n";
+  std::cout << "muGamma;" << Num(mod.muGamma) << ";1/°C\n";
+  std::cout << "NCelS;" << mod.NCelS << ";\n";
+
+  const double isc = mod.CaractI(g, t, 0, 1, 1e-6);
+  const double voc = mod.CaractV(g, t, 0, 1, 1e-5);
+  const double pmpp = mod.PMaxPV(g, t, 1, 1e-5);
+  std::cout << "\nQuantity;Value;Unit\n";
+  std::cout << "G;" << Fixed(g, 1) << ";W/m²\n";
+  std::cout << "T;" << Fixed(t, 1) << ";°C\n";
+  std::cout << "Isc;" << Fixed(isc, 4) << ";A\n";
+  std::cout << "Voc;" << Fixed(voc, 4) << ";V\n";
+  std::cout << "Impp;" << Fixed(mod.IMax, 4) << ";A\n";
+  std::cout << "Vmpp;" << Fixed(mod.VMax, 4) << ";V\n";
+  std::cout << "Pmpp;" << Fixed(pmpp, 3) << ";W\n";
+
+  std::cout << "\nV [V];I [A];P [W]\n";
+  for (int k = 0; k < nPoints; ++k) {
+    const double v = voc * k / (nPoints - 1);
+    const double i = k == nPoints - 1 ? 0.0 : mod.CaractI(g, t, v, 1, 1e-6);
+    std::cout << Fixed(v, 4) << ';' << Fixed(i, 5) << ';' << Fixed(v * i, 3) << '\n';
+  }
+  return 0;
+}
+
+}  // namespace tarvik::cli
