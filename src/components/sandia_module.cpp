@@ -1,5 +1,7 @@
 #include "components/sandia_module.h"
 
+#include "util/runtime_env.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "util/number_format.h"
 #include "util/number_parse.h"
 #include "util/numeric.h"
+#include "util/runtime_env.h"
 #include "util/separated_fields.h"
 #include "util/solvers.h"
 #include "util/statistics.h"
@@ -380,7 +383,10 @@ int TSandiaPanneauPV::SetModel(double aGlobEff, double aTmod, double aSpcrtlCorr
   if (w.ISC - ix > 1e-8) w.Rshunt = 0.5 * w.Vmp / (w.ISC - ix);
   w.RSMax = w.CalculRSMax_Vco();
 
-  {
+  // Developer traces are only written in debug mode: the texts are not even built otherwise, since a fit can run
+  // every simulated hour.
+  const bool trace = RuntimeEnv().Debug;
+  if (trace) {
     WriteLogMsg("aGlobEff=" + ReStr(gEff, 0, 3) + ", aTMod=" + ReStr(aTmod, 0, 3) + "\r\nVmp = " + ReStr(w.Vmp, 0, 3) +
                     ", Imp = " + ReStr(w.Imp, 0, 3) + "\r\nVco = " + ReStr(w.Voc, 0, 3) + ", Isc = " +
                     ReStr(w.ISC, 0, 3) + "\r\nIx  = " + ReStr(ix, 0, 3) + ", Ixx = " + ReStr(ixx, 0, 3) +
@@ -391,7 +397,8 @@ int TSandiaPanneauPV::SetModel(double aGlobEff, double aTmod, double aSpcrtlCorr
   for (int k = 0; k < 21 && w.RSMax < 0.5 * m->RSMax; ++k) {
     w.Rshunt *= 1.1;
     w.RSMax = w.CalculRSMax_Vco();
-    WriteLogMsg("Rshunt = " + ReStr(w.Rshunt, 0, 1) + ", RSMax = " + ReStr(w.RSMax, 0, 3) +
+    if (trace)
+      WriteLogMsg("Rshunt = " + ReStr(w.Rshunt, 0, 1) + ", RSMax = " + ReStr(w.RSMax, 0, 3) +
                     ", RSMax parent = " + ReStr(m->RSMax, 0, 3),
                 "TSandiaPanneauPV", "SetModel", ltDev);
   }
@@ -413,7 +420,7 @@ int TSandiaPanneauPV::SetModel(double aGlobEff, double aTmod, double aSpcrtlCorr
     o = kSandiaModelOK;
 
   ModelErr = SandiaOutcomeText(o);
-  if (o == kSandiaIxUnattainable || o == kSandiaIxxUnattainable) {
+  if (trace && (o == kSandiaIxUnattainable || o == kSandiaIxxUnattainable)) {
     WriteLogMsg("aGlobEff=" + ReStr(gEff, 0, 3) + ", aTMod=" + ReStr(aTmod, 0, 3) + ",  \r\nErr_Ix  = " +
                     ReStr(eIx * 100.0, 0, 3) + "%, Ix = " + ReStr(ix, 0, 4) + "\r\nErr_Ixx = " +
                     ReStr(eIxx * 100.0, 0, 3) + "%, Ixx = " + ReStr(ixx, 0, 4),

@@ -823,6 +823,22 @@ double TProfile::Integral(double aXBeg, double aXEnd, int32_t aNPas) const {
   return s;
 }
 
+// Where the slope of piece k (from X(k) to X(k+1)) is zero; without such a point, the piece's end on the side of
+// the extremum (its end for the piece below the extremum's point, its start otherwise).
+double TProfile::SlopeZeroOnPiece(int32_t k, bool below) const {
+  const TProfilePoint& p = P(k);
+  double t1, t2;
+  if (k == 1)
+    QuadraticRoots(0, 2 * p.B, p.C, t1, t2);
+  else
+    QuadraticRoots(3 * p.A, 2 * p.B, p.C, t1, t2);
+  const double xEnd = P(k + 1).X;
+  auto ok = [&](double t) { return t >= 0 && p.X + t < xEnd; };
+  if (ok(t1)) return p.X + t1;
+  if (ok(t2)) return p.X + t2;
+  return below ? xEnd : p.X;
+}
+
 uint8_t TProfile::Maximum(double& bXMax, double& bYMax, int32_t aMode) {
   bXMax = bYMax = 0;
   const int32_t n = NPtsEff;
@@ -864,19 +880,7 @@ uint8_t TProfile::Maximum(double& bXMax, double& bYMax, int32_t aMode) {
     }
   }
   // Candidate on the piece of point m (above X(m)), then on the piece of m - 1 (below X(m)).
-  auto candidate = [this](int32_t k, bool below) {
-    const TProfilePoint& p = P(k);
-    double t1, t2;
-    if (k == 1)
-      QuadraticRoots(0, 2 * p.B, p.C, t1, t2);
-    else
-      QuadraticRoots(3 * p.A, 2 * p.B, p.C, t1, t2);
-    const double xEnd = P(k + 1).X;
-    auto ok = [&](double t) { return t >= 0 && p.X + t < xEnd; };
-    if (ok(t1)) return p.X + t1;
-    if (ok(t2)) return p.X + t2;
-    return below ? xEnd : p.X;
-  };
+  auto candidate = [this](int32_t k, bool below) { return SlopeZeroOnPiece(k, below); };
   const double x1 = candidate(m, false);
   bXMax = x1;
   bYMax = Interpole(x1, 1);
@@ -914,19 +918,7 @@ uint8_t TProfile::Minimum(double& bXMin, double& bYMin, int32_t aMode) {
     Mode = 3;
     Compile(LastCompile);
   }
-  auto candidate = [this](int32_t k, bool below) {
-    const TProfilePoint& p = P(k);
-    double t1, t2;
-    if (k == 1)
-      QuadraticRoots(0, 2 * p.B, p.C, t1, t2);
-    else
-      QuadraticRoots(3 * p.A, 2 * p.B, p.C, t1, t2);
-    const double xEnd = P(k + 1).X;
-    auto ok = [&](double t) { return t >= 0 && p.X + t < xEnd; };
-    if (ok(t1)) return p.X + t1;
-    if (ok(t2)) return p.X + t2;
-    return below ? xEnd : p.X;
-  };
+  auto candidate = [this](int32_t k, bool below) { return SlopeZeroOnPiece(k, below); };
   const double x1 = candidate(m, false);
   bXMin = x1;
   bYMin = Interpole(x1, 1);

@@ -180,6 +180,7 @@ class TProfile : public TTaggedObject {
   TProfilePoints Pts;
 
  private:
+  double SlopeZeroOnPiece(int32_t k, bool below) const;
   // Number of points with X <= x among the first n (the piece that holds x; 0 below the first point).
   int32_t PieceOf(double x) const;
   void ComputeCoefficients(int32_t aOpt, tErrorRec& rec);
