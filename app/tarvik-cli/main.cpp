@@ -20,6 +20,7 @@
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "component_commands.h"
+#include "demo_components.h"
 #include "inverter_commands.h"
 #include "meteo_commands.h"
 #include "solar_commands.h"
@@ -144,6 +145,8 @@ int RunDemo(const std::vector<std::string_view>& args) {
     std::cout << tarvik::ObjPVTypeName(kind) << ";" << tarvik::ObjPVTypeCSVDatabase(kind) << ";" << list.fNObjCSV
               << ";" << first << "\n";
   }
+
+  if (tarvik::cli::PrintDemoComponents(f.DataRO) != 0) return 1;
 
   // Today's sun at the site, in the site's legal (standard) time.
   const auto today = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};

@@ -7,8 +7,7 @@
 #include "base/contact.h"
 #include "base/hydraulic_circuit.h"
 #include "base/legacy_keys.h"
-#include "components/grid_inverter.h"
-#include "components/pv_module.h"
+#include "components/component_registry.h"
 #include "meteo/data_mes.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_format.h"
@@ -35,8 +34,7 @@ void RegisterObjectClasses() {
     RegisterMeteoFormatClasses();
     RegisterDataMesClass();
     RegisterMeteoTranspClass();
-    RegisterPVModuleClass();
-    RegisterGridInverterClass();
+    RegisterComponentClasses();
   });
 }
 

@@ -330,8 +330,8 @@ double TConverter::PInBruteImpl(double POut, tConvertLim CPMax, double aVIn, int
   }
   const bool multi = allowCurves && is3Curves() && ProfilPIOV[1] && ProfilPIOV[2] && ProfilPIOV[3];
   if (aNoProfil >= 1) {
+    // Without that voltage profile the output asked is given back as it came (r keeps it).
     if (TProfile* p = ProfilPIOV[static_cast<size_t>(aNoProfil)].get()) r = p->InterpoleInv(POut, 0.001);
-    else r = POut;
   } else if (multi) {
     const double r1 = PInBruteImpl(POut, CPMax, 0, 1, true);
     const double r2 = PInBruteImpl(POut, CPMax, 0, 2, true);
@@ -354,8 +354,7 @@ double TConverter::PLossBrute(double aPIn, double aPOut, tConvertLim CPMax, doub
   return aPIn - aPOut;
 }
 
-double TConverter::POutBruteCh(double aPArray, double aPNomMPPT, int aNInverter, double aVIn,
-                               tUnitIdent aUnit) const {
+double TConverter::POutBruteCh(double aPArray, double aPNomMPPT, int aNInverter, double aVIn, tUnitIdent aUnit) const {
   const double m = aUnit == uikW ? 1000.0 : 1.0;
   double k = aPNomMPPT > 1e-9 && std::fabs(PNomConv) > 1e-12 ? aPNomMPPT / PNomConv : 1.0;
   k *= aNInverter == 0 ? 1 : aNInverter;
@@ -433,8 +432,7 @@ int TConverter::NDecPower(int aOption) const {
       return 1;
     case 5: {
       const auto solarEdge = ConverterParentHooks().IsSolarEdge;
-      if (Parent != nullptr && Parent->ObjPVType == pvGInverter && solarEdge != nullptr && solarEdge(*Parent))
-        return 1;
+      if (Parent != nullptr && Parent->ObjPVType == pvGInverter && solarEdge != nullptr && solarEdge(*Parent)) return 1;
       if (PNomConv <= 0.5) return 3;
       if (PNomConv <= 10) return 2;
       if (PNomConv <= 80) return 1;
@@ -492,9 +490,10 @@ double TConverter::GetEurEfficiency(int aNoProfil) const {
   static constexpr double kCEC[7] = {0, 0.04, 0.05, 0.12, 0.21, 0.53, 0.05};
   if (aNoProfil < 0 || aNoProfil > 3) return 0;
   const double* w = UsesCECEfficiency() ? kCEC : kEuro;
-  // The input powers come from the one profile asked for, never from the interpolation between the three
-  // voltage profiles; the owner's options are left untouched.
-  const bool allowCurves = !is3Voltages();
+  // The input powers of a three-voltage converter come from the one profile asked for, never from the
+  // interpolation between the voltage profiles (as with its option bit 12 cleared: boost-ratio curves remain);
+  // the owner's options are left untouched.
+  const bool allowCurves = !is3Voltages() || is3BuckRatios();
   double sum = 0;
   for (int i = 0; i < 7; ++i) {
     const double pOut = kFractions[i] * PNomConv * 1000;

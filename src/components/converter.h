@@ -118,6 +118,10 @@ class TConverter : public TTaggedObject {
   void RenormalizeProfil(double PSeuilA, double PNomA, int aNoProfil);
   void StoreTableC(double aPIn, double aPOut, float& XAff, float& YAff) const;
   void RestoreTableC(float aXAff, float aYAff, int aNoPoint);
+  // Writes point aNoPoint (1..11) of a profile from a displayed value pair in the given display mode and unit
+  // (an output power with an efficiency gives back its input power, never below the threshold pThresh).
+  static void RestoreProfilePoint(TProfile& aProfile, tConvertAffMode aMode, tUnitIdent aUnit, double aPThresh,
+                                  int aNoPoint, double aXAff, double aYAff);
   tErrorRec VerifAndCorrectsTPLim();
   tErrorRec VerifEfficParams(int aNoProfile) const;
   tErrorRec VerifEfficProfile(int aNoProfile) const;

@@ -182,12 +182,13 @@ void TConverter::StoreTableC(double aPIn, double aPOut, float& XAff, float& YAff
   }
 }
 
-void TConverter::RestoreTableC(float aXAff, float aYAff, int aNoPoint) {
-  if (aNoPoint < 1 || aNoPoint > 11 || ProfilPIO == nullptr) return;
-  if (ProfilPIO->NPtsMax < aNoPoint || static_cast<int32_t>(ProfilPIO->Pts.size()) < aNoPoint) return;
-  const double u = UnitFactor(UnitAffA);
-  TProfilePoint& pt = ProfilPIO->P(aNoPoint);
-  switch (ModeAffA) {
+void TConverter::RestoreProfilePoint(TProfile& aProfile, tConvertAffMode aMode, tUnitIdent aUnit,
+                                     double aPThresh, int aNoPoint, double aXAff, double aYAff) {
+  if (aNoPoint < 1 || aNoPoint > 11) return;
+  if (aProfile.NPtsMax < aNoPoint || static_cast<int32_t>(aProfile.Pts.size()) < aNoPoint) return;
+  const double u = UnitFactor(aUnit);
+  TProfilePoint& pt = aProfile.P(aNoPoint);
+  switch (aMode) {
     case caPOutf_PIn:
       pt.X = aXAff * u;
       pt.Y = aYAff * u;
@@ -199,13 +200,17 @@ void TConverter::RestoreTableC(float aXAff, float aYAff, int aNoPoint) {
     case caEfficf_POut:
       pt.Y = aXAff * u;
       if (aYAff >= 1e-9)
-        pt.X = std::max(pt.Y / (aYAff / 100.0), PThresh);
+        pt.X = std::max(pt.Y / (aYAff / 100.0), aPThresh);
       else
-        pt.X = aNoPoint == 1 ? PThresh : 0;
+        pt.X = aNoPoint == 1 ? aPThresh : 0;
       break;
     default:
       break;
   }
+}
+
+void TConverter::RestoreTableC(float aXAff, float aYAff, int aNoPoint) {
+  if (ProfilPIO != nullptr) RestoreProfilePoint(*ProfilPIO, ModeAffA, UnitAffA, PThresh, aNoPoint, aXAff, aYAff);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -281,7 +286,10 @@ tErrorRec TConverter::VerifEfficProfile(int aNoProfile) const {
     if (expected) rec.SetError(ebCNV_ProfileNotDefined);
     return rec;
   }
-  const std::string label = aNoProfile == 0 ? std::string() : GetVoltageLabel(aNoProfile);
+  // The level label stands in front of the message text: it carries its own ": ".
+  static constexpr const char* kLevelKeys[4] = {"", "LowVoltage", "MediumVoltage", "HighVoltage"};
+  const std::string label =
+      aNoProfile >= 1 && aNoProfile <= 3 ? T(kLevelKeys[aNoProfile], toColonAfter) : std::string();
   const int32_t notNull = p->NPtsNotNull(0);
   int flagPoint = 0;
   bool tooLow = false, over100 = false;

@@ -20,6 +20,10 @@ bool IsZero(double x) { return std::fabs(x) < 1e-9; }
 
 bool Differs(double a, double b, double t) { return std::fabs(a - b) > t; }
 
+// The byte codes of the display mode and unit in old files (index = code).
+constexpr tConvertAffMode kLegacyModes[4] = {caNone, caPOutf_PIn, caEfficf_PIn, caEfficf_POut};
+constexpr tUnitIdent kLegacyUnits[5] = {uiNone, uiW, uikW, uiMJ_h, uiGJ_h};
+
 void SetCalculBit(TObjPV* parent, int bit, bool on) {
   if (parent == nullptr) return;
   const uint32_t mask = uint32_t{1} << bit;
@@ -149,15 +153,9 @@ tErrorRec TConverter::Read(TDOSStr& S) {
 }
 
 void TConverter::AfterReadCorrections(const tErrorRec& readRec) {
-  if (ModeAff_Inf644 >= 1 && ModeAff_Inf644 <= 3) {
-    static constexpr tConvertAffMode kModes[4] = {caNone, caPOutf_PIn, caEfficf_PIn, caEfficf_POut};
-    ModeAff = kModes[ModeAff_Inf644];
-  }
+  if (ModeAff_Inf644 >= 1 && ModeAff_Inf644 <= 3) ModeAff = kLegacyModes[ModeAff_Inf644];
   ModeAff_Inf644 = 0;
-  if (UnitAff_Inf660 >= 1 && UnitAff_Inf660 <= 4) {
-    static constexpr tUnitIdent kUnits[5] = {uiNone, uiW, uikW, uiMJ_h, uiGJ_h};
-    UnitAff = kUnits[UnitAff_Inf660];
-  }
+  if (UnitAff_Inf660 >= 1 && UnitAff_Inf660 <= 4) UnitAff = kLegacyUnits[UnitAff_Inf660];
   UnitAff_Inf660 = 0;
   if (readRec.GetSeverity() >= esSerious) return;
 
@@ -239,12 +237,22 @@ int TConverter::WriteLegacy(TDOSStr& S) {
   n += S.WriteByte(static_cast<uint8_t>(MonoTri));
   const double reals[] = {PNomConv, VOutConv, VMppMin,  VMPPMax,  VAbsMax,   PThresh,   PMaxOUT,   EfficMax,
                           EfficEuro, IDCMax,  INomDC,   VmppNom,  Vmpp_PMax, PNomDC,    PMaxDC,    IMaxDC,
-                          INomAC,   IMaxAC,   FResNorm, PInEffMax, PThreshEff, ILimSlope, VLimSlope, 0,
-                          // The temperature block: the reader of the current version expects it.
-                          TPNom, TPMax, TPLim1, TPLimAbs, PLim1, PLimAbs, 0, 0, 0, 0};
+                          INomAC,   IMaxAC,   FResNorm, PInEffMax, PThreshEff, ILimSlope, VLimSlope, 0};
   for (double r : reals) n += S.WriteReal(r);
-  n += S.WriteByte(static_cast<uint8_t>(ModeAff));
-  n += S.WriteByte(static_cast<uint8_t>(UnitAff));
+  // The temperature block exists from version 6.2.7 on. The reader decides by the version in the owner's header,
+  // which the owner stamped just before (the older layout is written as 6.2.6): write it exactly when that
+  // version makes the reader expect it, or every following byte would be read out of place.
+  const TVersion v = Parent != nullptr ? Parent->GetVersion() : GetVersion();
+  if (v.IsNewerThanOrEqualTo(6, 2, 7))
+    for (double r : {TPNom, TPMax, TPLim1, TPLimAbs, PLim1, PLimAbs, 0.0, 0.0, 0.0, 0.0}) n += S.WriteReal(r);
+  // The display mode and unit as the byte codes the reader turns back into them (0: not given).
+  uint8_t modeCode = 0, unitCode = 0;
+  for (uint8_t k = 1; k <= 3; ++k)
+    if (kLegacyModes[k] == ModeAff) modeCode = k;
+  for (uint8_t k = 1; k <= 4; ++k)
+    if (kLegacyUnits[k] == UnitAff) unitCode = k;
+  n += S.WriteByte(modeCode);
+  n += S.WriteByte(unitCode);
   n += S.WriteCLN();
   TProfile empty(1, 11);
   TProfile* p = ProfilPIO != nullptr ? ProfilPIO : &empty;

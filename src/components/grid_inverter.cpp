@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ios>
+#include <stdexcept>
 
 #include "base/tag_pv_object.h"
 #include "util/dos_str.h"
@@ -110,7 +112,18 @@ void TGridInverter::SetTagList(int options) {
 tErrorRec TGridInverter::Read(TDOSStr& stream) {
   if (!Converter) Converter = std::make_unique<TConverter>(this);
   WriteLogMsg("IN:  NomF = " + NomF + "\nGlobalVars.ErrStr = " + ErrStrHex(), "TGridInverter", "Read", ltNorm);
-  tErrorRec rec = TObjPV::Read(stream);
+  tErrorRec rec;
+  try {
+    rec = TObjPV::Read(stream);
+  } catch (const std::ios_base::failure& e) {
+    rec.SetError(egGEN_SystemException, {}, e.what());
+    rec.EContext = "Reading Inverter";
+    return rec;
+  } catch (const std::range_error& e) {  // a text that is no valid encoding
+    rec.SetError(egGEN_SystemException, {}, e.what());
+    rec.EContext = "Reading Inverter";
+    return rec;
+  }
   if (rec.HasErrorOrWarning()) return rec;
   SetBipolar();
   IsSolarEdge();

@@ -79,6 +79,11 @@ class TGridInverter : public TObjPV {
   // ---- Database line ----
   tErrorRec GetFromString(std::string_view line) override;
   std::string SetToString() const override;
+  // Checks the inverter lines held by the clipboard (which is cleared): each line is read into a scratch inverter
+  // and checked; the faulty ones are logged and listed with this inverter's separator. Shows a summary box and
+  // puts the summary and the list back on the clipboard. Returns that text (empty when the clipboard held no
+  // inverter lines).
+  std::string CheckInvertersFromClibB();
 
   // ---- Other operations ----
   // The parent when it is a sub-array (none yet: sub-arrays live in a higher area).

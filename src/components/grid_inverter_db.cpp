@@ -1,16 +1,21 @@
 // The inverter as one line of the inverter database ("InverterDB.csv") and of inverter lines on the clipboard.
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/grid_inverter.h"
+#include "util/clipboard_str.h"
 #include "util/global_vars.h"
+#include "util/log.h"
 #include "util/math_angles.h"
 #include "util/number_parse.h"
 #include "util/separated_fields.h"
 #include "util/string_utils.h"
 #include "util/texts.h"
+#include "util/ui_bridge.h"
 
 namespace tarvik {
 
@@ -88,6 +93,18 @@ void WritePairs(std::string& out, char sep, const TProfile* profile, bool write)
       out += std::string(1, sep) + sep;
     }
   }
+}
+
+// The translated label of a remark column, capitalised and followed by ": ". The writer drops a remark's text up
+// to its first ":", so the colon must be there even when no text table is loaded (T then answers the bare key),
+// otherwise every write and read would add the label once more.
+std::string RemarkPrefix(std::string_view key) {
+  std::string prefix = T(key, toCapital | toColonAfter);
+  if (prefix.find(':') == std::string::npos) {
+    if (!prefix.empty()) prefix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(prefix[0])));
+    prefix += ": ";
+  }
+  return prefix;
 }
 
 // Restores the thread's conversion-message switch when the reading ends, whatever the path.
@@ -335,7 +352,7 @@ tErrorRec TGridInverter::GetFromString(std::string_view strSource) {
     static constexpr std::string_view kPrefixes[3] = {"Technology", "Protection", "Control"};
     auto& remarks = Commercial->Remarks;
     for (size_t k = 0; k < 3 && k < remarks.size(); ++k)
-      if (!remarks[k].empty()) remarks[k] = T(kPrefixes[k], toCapital | toColonAfter) + remarks[k];
+      if (!remarks[k].empty()) remarks[k] = RemarkPrefix(kPrefixes[k]) + remarks[k];
     for (std::string& r : remarks) {
       if (r.empty()) continue;
       if (ContainsCI(r, "ACModule") || ContainsCI(r, "AC Module")) {
@@ -496,6 +513,51 @@ std::string TGridInverter::SetToString() const {
   }
   gv.NA_Val_Use = savedNA;
   return out;
+}
+
+std::string TGridInverter::CheckInvertersFromClibB() {
+  const std::string clip = ReadFromClipB(0, true);
+  if (clip.size() < 100 || clip.rfind("INV_", 0) != 0) {
+    tErrorRec refused;
+    refused.SetError(efGEN_InvalidClipBLine, {}, "INV_");
+    MessageBoxSafe(refused.EMessage, T("Error"), kMbOK | kMbIconWarning);
+    return {};
+  }
+  std::vector<std::string> lines;
+  SplitToStringList(&lines, clip, '\n');
+  WriteLogMsg("IN: InvertersList.Count = " + std::to_string(lines.size()), "TGridInverter", "CheckInverters IN",
+              ltNorm);
+  const std::string sep(1, fCSVCar);
+  std::string report;
+  int found = 0;
+  for (std::string& line : lines) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    TGridInverter inv;
+    (void)inv.GetFromString(line);
+    const tErrorRec rec = inv.VerifGInverter(kVerifInvTakeReadFatal | kVerifInvTakeReadWarning, 0);
+    if (!rec.HasErrorOrWarning() && !rec.HasInfo()) continue;
+    ++found;
+    // At most the first two lines of the message, kept on one report line; carriage returns removed.
+    std::string message;
+    for (char ch : rec.EMessage)
+      if (ch != '\r') message += ch;
+    std::vector<std::string> parts;
+    SplitToStringList(&parts, message, '\n');
+    message = parts.empty() ? std::string() : parts[0];
+    if (parts.size() > 1) message += "\n" + sep + sep + parts[1];
+    const std::string manuf = inv.Commercial ? inv.Commercial->Manufacturer : std::string();
+    const std::string model = inv.Commercial ? inv.Commercial->Model : std::string();
+    WriteLogMsg(manuf + sep + " " + model + "\n  " + message, "TGridInverter", "CheckInverters E", ltNorm);
+    report += manuf + sep + " " + model + sep + message + "\r\n";
+  }
+  std::string summary = std::to_string(lines.size()) + " inverters analyzed, " + std::to_string(found) +
+                        " errors or infos found.";
+  if (found > 0) summary += "\n\nYou can get the results in the clipboard or the Logs";
+  MessageBoxSafe(summary, "Inverters check", kMbOK | kMbIconInformation);
+  std::string text = summary + "\r\n\r\n" + report;
+  WriteToClipB(text, 8196);
+  return text;
 }
 
 }  // namespace tarvik

@@ -45,6 +45,9 @@ TMeasPoints::TMeasPoints(TPVModule* aPanneauPV, int aNPoints)
     PVModuleMeas->CopyInst(*aPanneauPV);
     PVModuleMeas->SetParentObj(aPanneauPV->GetParentObj());
     PVModuleMeas->Calcul &= ~1u;
+    // The fitted copy is only evaluated: it needs no point lists of its own.
+    PVModuleMeas->OperPoints.reset();
+    PVModuleMeas->MeasPoints.reset();
   }
   for (int k = 0; k < aNPoints; ++k) AddItem(0, 0);
   MeasModif = true;

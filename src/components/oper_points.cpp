@@ -11,7 +11,10 @@
 #include "util/number_parse.h"
 #include "util/separated_fields.h"
 #include "util/string_utils.h"
+#include "util/log.h"
+#include "util/numeric.h"
 #include "util/texts.h"
+#include "util/ui_bridge.h"
 
 namespace tarvik {
 
@@ -34,6 +37,17 @@ std::vector<std::string> SplitAt(std::string_view s, char sep) {
 bool ContainsNoCase(std::string_view text, std::string_view key) {
   return UpperCaseStr(TrimSpaces(text)).find(UpperCaseStr(key)) != std::string::npos;
 }
+
+// Standard deviation of the accumulated values. TAverage::RMS answers 0 when the values sum to zero, which would
+// take a symmetric spread (+1 %, -1 %) for none at all.
+double Spread(const TAverage& a) {
+  if (a.WSum <= 1e-9) return 0.0;
+  const double av = a.XWSum / a.WSum;
+  return std::sqrt(std::max(a.X2WSum / a.WSum - av * av, 0.0));
+}
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
 
 }  // namespace
 
@@ -109,6 +123,123 @@ TPVModule* TOperPoint::PVModule() const {
 }
 
 double TOperPoint::PowerMeasured() const { return (OPImp > 0.1 && OPVmp > 1) ? OPImp * OPVmp : OPPmp; }
+
+double TOperPoint::Power(int aOption) {
+  TPVModule* m = PVModule();
+  switch (aOption) {
+    case 1: return PowerMeasured();
+    case 2:
+      if (m != nullptr && std::fabs(OPGRef - 1000) <= 1 && std::fabs(OPTRef - 25) <= 1) return m->Imp * m->Vmp;
+      return 0.0;
+    case 3: return m != nullptr ? m->PMaxPV(OPGRef, OPTRef, 1.0, 1e-5) : 0.0;
+    case 4: {
+      if (m == nullptr || OperPointsPar == nullptr) return 0.0;
+      if (OperPointsPar->SetModeleFromSTCPoint(0).HasErrorOrWarning()) return 0.0;
+      return m->PMaxPV(OPGRef, OPTRef, 1.0, 1e-5);
+    }
+    case 5: {
+      const double p = Power(1);
+      return p < 1 ? Power(3) : p;
+    }
+    default: return 0.0;
+  }
+}
+
+double TOperPoint::PowerRef1000(int aOption, double aTemp) {
+  TPVModule* m = PVModule();
+  switch (aOption) {
+    case 1: {
+      const TOperPoint* s = OperPointsPar != nullptr ? OperPointsPar->OperPoint_G_T(1000, aTemp) : nullptr;
+      return s != nullptr ? s->PowerMeasured() : 0.0;
+    }
+    case 3: return m != nullptr ? m->PMaxPV(1000, OPTRef, 1.0, 1e-5) : 0.0;
+    case 4:
+      if (m == nullptr || OperPointsPar == nullptr) return 0.0;
+      if (OperPointsPar->SetModeleFromSTCPoint(0).HasErrorOrWarning()) return 0.0;
+      return m->PMaxPV(1000, OPTRef, 1.0, 1e-5);
+    default: return 0.0;
+  }
+}
+
+double TOperPoint::Efficiency(int aOption) {
+  if (aOption == 6) {
+    if (OperPointsPar == nullptr) return 0.0;
+    const double e = OperPointsPar->Efficiency_1000(OPTRef);
+    return IsPVUndef(e) ? 0.0 : e * (OPRelEffic / 100 + 1);
+  }
+  const TPVModule* m = PVModule();
+  if (m == nullptr || OPGRef <= 1e-9) return 0.0;
+  const double area = m->ModuleAreaEff();
+  if (area <= 0.01) return 0.0;
+  return Power(aOption) * 100 / (OPGRef * area);
+}
+
+double TOperPoint::Rel_Effic(int aOption) {
+  if (std::fabs(OPGRef - 1000) <= 10) return 0.0;
+  if (aOption == 1) return OPRelEffic;
+  if (aOption != 2 && aOption != 3) return kPVUndef;
+  TOperPoint* s = OperPointsPar != nullptr ? OperPointsPar->OperPoint_G_T(1000, OPTRef) : nullptr;
+  const double x = s != nullptr ? s->Efficiency(3) : 0.0;
+  if (x <= 1e-9) return kPVUndef;
+  if (aOption == 2) return RelEfficCalc ? (Efficiency(1) / x - 1) * 100 : kPVUndef;
+  const double y = Efficiency(3);
+  return y > 0 ? (y / x - 1) * 100 : kPVUndef;
+}
+
+void TOperPoint::SetRelEffic() {
+  if (std::fabs(OPGRef - 1000) <= 10) {
+    OPRelEffic = 0;
+  } else if (RelEfficCalc) {
+    const double r = Rel_Effic(2);
+    OPRelEffic = IsPVUndef(r) ? Rel_Effic(3) : r;
+  } else {
+    OPPmp = PowerRef1000(3, OPTRef) * OPGRef / 1000 * (OPRelEffic / 100 + 1);
+  }
+  if (OPImp > 1 && OPVmp > 1) OPPmp = OPImp * OPVmp;
+}
+
+double TOperPoint::GetISCError() {
+  if (!RelEfficCalc || OPIsc <= 0 || OPGRef <= 1 || OperPointsPar == nullptr) return 100.0;
+  const double ref = OperPointsPar->ReferenceIsc(*this);
+  if (ref <= 1e-9) return 100.0;
+  const double r = ((OPIsc / OPGRef) / (ref / 1000) - 1) * 100;
+  const TOperPoint* stc = OperPointsPar->STCPoint();
+  WriteLogMsg("GRef=" + Fmt(OPGRef, 0) + ", TRef=" + Fmt(OPTRef, 1) +
+                  ", lOperPointSTC.TRef=" + (stc != nullptr ? Fmt(stc->OPTRef, 1) : std::string("-")) +
+                  ", lIscSTC = " + Fmt(ref, 2) + ", Result = " + Fmt(r, 2),
+              "TOperPoint", "GetISCError", ltDev);
+  return r;
+}
+
+std::string TOperPoint::DisplayStr(int aOptions) {
+  std::string s;
+  TPVModule* m = PVModule();
+  if (aOptions & 1) {
+    s += "OPGRef = " + Fmt(OPGRef, 0) + " W/m2, TRef = " + Fmt(OPTRef, 1) + " °C, PmppSTC = " +
+         Fmt(PowerRef1000(3, OPTRef), 2) + " W, opPmpp = " + Fmt(OPPmp, 2) + " W, RelEfficCalc = " +
+         TrueFalse(RelEfficCalc);
+    if (RelEfficCalc) s += ", Rel effic (PmppSTC) = " + Fmt(Rel_Effic(3), 2) + " %, RelEffic (1) = " +
+                           Fmt(Rel_Effic(1), 2) + " %";
+    s += "\r\n";
+  }
+  if (aOptions & 2) {
+    s += "opRelEffic = " + Fmt(OPRelEffic, 2) + " %, opPmp = " + Fmt(OPPmp, 2) + " W, opVmp = " + Fmt(OPVmp, 2) +
+         " V, opImp = " + Fmt(OPImp, 2) + " A, opVoc = " + Fmt(OPVoc, 2) + " V, opIsc = " + Fmt(OPIsc, 2) +
+         " A\r\n";
+  }
+  if (aOptions & 4) {
+    s += "OPGRef=" + ReStr(OPGRef, 7, 1) + ", OPTRef=" + ReStr(OPTRef, 7, 1) + " °C, RECalc = " +
+         TrueFalse(RelEfficCalc) + ", opRelEffic=" + ReStr(OPRelEffic, 6, 3) + "%, \r\n";
+    if (RelEfficCalc) {
+      const double area = m != nullptr ? m->ModuleAreaEff() : 0.0;
+      const double eff = (area > 0.01 && OPGRef > 1e-9) ? OPPmp / (OPGRef * area) * 100 : 0.0;
+      s += "opPmpp=" + ReStr(OPPmp, 7, 2) + " W, opVmp=" + ReStr(OPVmp, 6, 3) + " V, opImp=" + ReStr(OPImp, 6, 3) +
+           " A,opVoc=" + ReStr(OPVoc, 6, 3) + " V, opIsc=" + ReStr(OPIsc, 6, 3) + " A,=> Effic = " +
+           ReStr(eff, 6, 3) + "%\r\n";
+    }
+  }
+  return s;
+}
 
 // ---- The list ----
 
@@ -256,15 +387,184 @@ tErrorRec TOperPoints::SetModeleFromSTCPoint(double aRSerie) {
   m.Imp = stc->OPImp;
   m.Vmp = stc->OPVmp;
   if (aRSerie > 1e-9) m.Rserie = aRSerie;
-  m.Calcul &= ~((1u << 8) | (1u << 9) | (1u << 10));
+  m.Calcul &= ~((1u << kPVMRShuntDefault) | (1u << kPVMRSerieDefault) | (1u << kPVMRSh0Default));
+  if (GlobalLogExists())
+    WriteLogMsg("Before SetFullModele for PVModuleWrk\r\n" + m.DisplayStr(63), "TOperPoints", "SetModeleFromSTCPoint",
+                ltTst);
   rec = m.SetFullModele();
   stc->RelEfficCalc = true;
   stc->OPPmp = m.PMaxPV(1000, 25, 1.0, 1e-5);
   return rec;
 }
 
+void TOperPoints::CreateWorkModule() {
+  if (PVModulePar == nullptr) return;
+  PVModuleWrk = std::make_unique<TPVModule>(PVModulePar->GetParentObj());
+  PVModuleWrk->CopyInst(*PVModulePar);
+  PVModuleWrk->SetParentObj(PVModulePar->GetParentObj());
+  // The working copy is only refitted and evaluated: it needs no lists of its own.
+  PVModuleWrk->OperPoints.reset();
+  PVModuleWrk->MeasPoints.reset();
+}
+
+double TOperPoints::Power_1000(double aTemp) {
+  for (auto& p : Points)
+    if (std::fabs(p->OPGRef - 1000) < 1 && std::fabs(p->OPTRef - aTemp) < 1) return p->Power(5);
+  return kPVUndef;
+}
+
+double TOperPoints::Efficiency_1000(double aTemp) {
+  for (auto& p : Points)
+    if (std::fabs(p->OPGRef - 1000) < 1 && std::fabs(p->OPTRef - aTemp) < 1) return p->Efficiency(3);
+  return kPVUndef;
+}
+
+void TOperPoints::SetAllRelEffic() {
+  for (auto& p : Points) p->SetRelEffic();
+  if (!GlobalLogExists()) return;
+  std::string s = "Efficiency_1000 (25) = " + Fmt(Efficiency_1000(25), 3) + " %\r\n";
+  for (auto& p : Points) s += p->DisplayStr(4);
+  WriteLogMsg(s, "TOperPoints", "SetAllRelEffic", ltDev);
+}
+
+TAverResult TOperPoints::RelEfficErrorAver() {
+  TAverage av;
+  const bool weighted = (OptimizeOpt & 1) != 0;
+  const bool allTemps = (OptimizeOpt & 2) != 0;
+  double w200 = 0.4, w300 = 0.6, w400 = 0.8;
+  if (weighted) {
+    w200 = GlobalParams().GetVal(pi_RelEffic200Weight, 0.4);
+    w300 = GlobalParams().GetVal(pi_RelEffic300Weight, 0.6);
+    w400 = GlobalParams().GetVal(pi_RelEffic400Weight, 0.8);
+  }
+  for (auto& p : Points) {
+    if (std::fabs(p->OPGRef - 1000) <= 20) continue;
+    if (!allTemps && std::fabs(p->OPTRef - 25) > 1) continue;
+    if (IsPVUndef(Efficiency_1000(p->OPTRef))) continue;
+    const double model = p->Rel_Effic(3);
+    if (IsPVUndef(model)) continue;  // no model value to compare with
+    double w = 1;
+    if (weighted) w = p->OPGRef < 220 ? w200 : p->OPGRef < 320 ? w300 : p->OPGRef < 420 ? w400 : 1.0;
+    av.Accum(p->OPRelEffic - model, w);
+  }
+  TAverResult r;
+  r.NAccess = av.NAccess;
+  r.Aver = av.Average();
+  r.RMS = Spread(av);
+  return r;
+}
+
+double TOperPoints::RSerie_Optimize() {
+  if (!PVModuleWrk) return 0.0;
+  auto err = [this](double r) {
+    (void)SetModeleFromSTCPoint(r);
+    return RelEfficErrorAver().Aver;
+  };
+  double rLo = 0.05, rHi = PVModuleWrk->CalculRSMax_Vco();
+  double eLo = err(rLo), eHi = err(rHi);
+  double rMid = rLo, eMid = eLo;
+  int pass = 0;
+  bool converged = false;
+  while (pass < 21) {
+    ++pass;
+    rMid = (rLo + rHi) / 2;
+    eMid = err(rMid);
+    if (eMid > 0) {
+      rLo = rMid;
+      eLo = eMid;
+    } else {
+      rHi = rMid;
+      eHi = eMid;
+    }
+    WriteLogMsg("lNPass = " + std::to_string(pass) + "\r\nlSerie1 = " + Fmt(rLo, 4) + ", lErr1 = " + Fmt(eLo, 4) +
+                    "\r\nlSerie2 = " + Fmt(rHi, 4) + ", lErr2 = " + Fmt(eHi, 4) + "\r\nlSerie3 = " + Fmt(rMid, 4) +
+                    ", lErr3 = " + Fmt(eMid, 4),
+                "TOperPoints", "RSerie_OptimizeNew", ltDev);
+    if (std::fabs(eHi - eLo) < 5e-4) {
+      converged = true;
+      break;
+    }
+  }
+  if (!converged)
+    ShowWarning("RSerie_Optimize: No cnvergency: " + Fmt(rLo, 3) + ", " + Fmt(eLo, 3) + ", " + Fmt(rHi, 3) + ", " +
+                    Fmt(eHi, 3) + ", " + Fmt(rMid, 3) + ", " + Fmt(eMid, 3),
+                "TOperPoints.RSerie_Optimize");
+  (void)SetModeleFromSTCPoint(rMid);
+  return rMid;
+}
+
+double TOperPoints::ReferenceIsc(const TOperPoint& aOperPoint) {
+  if (const TOperPoint* s = OperPoint_G_T(1000, aOperPoint.OPTRef); s != nullptr) return s->OPIsc;
+  const TOperPoint* stc = STCPoint();
+  if (stc == nullptr) return 0.0;
+  // The one-diode photocurrent grows by MuISC / 1000 A per degC; the short-circuit current follows it.
+  const TPVModule* m = PVModuleWrk ? PVModuleWrk.get() : PVModulePar;
+  const double mu = (m != nullptr && !IsPVUndef(m->MuISC)) ? m->MuISC / 1000 : 0.0;
+  return stc->OPIsc + mu * (aOperPoint.OPTRef - stc->OPTRef);
+}
+
 bool TOperPoints::ISCDefined() const {
   return std::all_of(Points.begin(), Points.end(), [](const auto& p) { return p->RelEfficCalc && p->OPIsc >= 1e-9; });
+}
+
+double TOperPoints::ISC_GRef_RMS() {
+  if (Count() < 2 || !ISCDefined()) return 0.0;
+  const bool allTemps = (OptimizeOpt & 2) != 0;
+  TAverage av;
+  for (auto& p : Points) {
+    if (!allTemps && std::fabs(p->OPTRef - 25) > 1) continue;
+    const TOperPoint* s = OperPoint_G_T(1000, p->OPTRef);
+    if (s == nullptr || p->OPGRef <= 1e-9 || s->OPGRef <= 1e-9 || s->OPIsc <= 1e-9) continue;
+    av.Accum(((p->OPIsc / p->OPGRef) / (s->OPIsc / s->OPGRef) - 1) * 100, 1.0);
+  }
+  const double rms = Spread(av);
+  WriteLogMsg("Average lISC_G / lISCG_STC: NAccess = " + std::to_string(av.NAccess) + "\r\nAverage = " +
+                  Fmt(av.Average(), 4) + " %\r\nRMS = " + Fmt(rms, 4) + " %",
+              "TOperPoints", "ISC_GRef_RMS", ltDev);
+  return rms;
+}
+
+bool TOperPoints::ISCLinearized() {
+  const double rms = ISC_GRef_RMS();
+  const bool r = Count() > 1 && ISCDefined() && rms < 0.001;
+  WriteLogMsg(std::string("ISCLinearized, all points = ") + TrueFalse((OptimizeOpt & 2) != 0) +
+                  "\r\nISC_GRef_RMS = " + Fmt(rms, 5) + ", Resut = " + TrueFalse(r),
+              "TOperPoints", "ISCLinearized", ltDev);
+  return r;
+}
+
+double TOperPoints::ISCLinearize() {
+  if (Count() < 2 || !ISCDefined()) return 0.0;
+  // The references first: moving a point must not change the reference of the points that follow it.
+  std::vector<double> ref(Points.size());
+  for (size_t k = 0; k < Points.size(); ++k) ref[k] = ReferenceIsc(*Points[k]);
+  double dMax = 0;
+  for (size_t k = 0; k < Points.size(); ++k) {
+    if (ref[k] <= 1e-9) continue;
+    TOperPoint& p = *Points[k];
+    // 1000 x Isc / ref keeps a reference point at exactly 1000 W/m2.
+    const double g = 1000 * p.OPIsc / ref[k];
+    dMax = std::max(dMax, std::fabs(g - p.OPGRef));
+    p.OPGRef = g;
+  }
+  SetAllRelEffic();
+  return dMax;
+}
+
+double TOperPoints::ISCRetrieve() {
+  const double step = std::max(10 * (std::floor(GRefErrorMax / 10) + 1), 20.0);
+  for (auto& p : Points)
+    if (p->RelEfficCalc) p->OPGRef = RoundToMultiple(p->OPGRef, step);
+  SetAllRelEffic();
+  return 0.0;
+}
+
+std::string TOperPoints::DisplayStr(int /*aOptions*/) {
+  std::string s = "OperPoints: Count = " + std::to_string(Count()) +
+                  ", RSerie = " + (PVModuleWrk ? Fmt(PVModuleWrk->Rserie, 3) : std::string("-")) +
+                  ", Efficiency_1000 (25) = " + Fmt(Efficiency_1000(25), 3) + " %\r\n";
+  for (auto& p : Points) s += p->DisplayStr(4) + "\r\n";
+  return s;
 }
 
 bool TOperPoints::HasValidData(std::string_view aText) {
@@ -320,7 +620,7 @@ tErrorRec TOperPoints::GetFromText(const std::string& aText) {
   }
   if (col[cG] == 0 && col[cT] == 0 && col[cIsc] == 0 && col[cVoc] == 0 && col[cImp] == 0 && col[cVmp] == 0) {
     rec.SetError(efGEN_Err, {}, "The line of columns titles is not defined");
-    rec.EMessage = "The line of columns titles is not defined";
+    SetAllRelEffic();
     return rec;
   }
   std::string msg;
@@ -331,7 +631,6 @@ tErrorRec TOperPoints::GetFromText(const std::string& aText) {
   if (!msg.empty()) {
     msg.resize(msg.size() - 2);
     rec.SetError(efGEN_Err, {}, "Invalid data:\r\n" + msg);
-    rec.EMessage = "Invalid data:\r\n" + msg;
   }
   for (size_t l = 2; l < lines.size(); ++l) {
     const std::string line = TrimSpaces(lines[l]);
@@ -351,44 +650,124 @@ tErrorRec TOperPoints::GetFromText(const std::string& aText) {
     p->OPPmp = val(col[cPmp]);
     p->RelEfficCalc = true;
   }
+  SetAllRelEffic();
   return rec;
 }
 
 tErrorRec TOperPoints::VerifOperPoints(int aOption, TOperPoint* aOperPoint) {
   tErrorRec rec;
   if (aOption & 1) {
-    if (STCPoint() == nullptr) {
+    TOperPoint* stc = STCPoint();
+    if (stc == nullptr) {
       rec.SetError(efPAN_STCpointNotDef);
-      rec.EMessage = T("STCPointNotDefined");
+      return rec;
+    }
+    if (stc->OPIsc < 0.1 || stc->OPVoc < 0.1 || stc->OPImp < 0.1 || stc->OPVmp < 0.1) {
+      rec.SetError(ewPAN_STCpointNotFullyDef);
+      tErrorRec advice;
+      advice.SetError(eiPAN_TakesParentModule);
+      rec.EAdvice = advice.EMessage;
+      if (PVModulePar != nullptr) {
+        stc->OPIsc = PVModulePar->ISC;
+        stc->OPVoc = PVModulePar->Voc;
+        stc->OPImp = PVModulePar->Imp;
+        stc->OPVmp = PVModulePar->Vmp;
+      }
+      const tErrorRec refit = SetModeleFromSTCPoint(0);
+      if (refit.HasErrorOrWarning()) rec.EMessage += "\r\n" + rec.EAdvice + "\r\n" + refit.EMessage;
       return rec;
     }
   }
   if (aOption & 2) {
     const double impMax = GlobalParams().GetVal(pi_IMP_ISCMax, 97) / 100;
     const double vmpMax = GlobalParams().GetVal(pi_VMP_VOCMax, 86) / 100;
+    // Cell voltage bounds at 25 degC, corrected by the model's Vmpp coefficient at each point's temperature.
+    double vCellMin = 0.35, vCellMax = 1.25, muVmp = 0;
+    int nCelS = 0;
+    if (PVModulePar != nullptr) {
+      VmppCellLimits(PVModulePar->Technol, vCellMin, vCellMax);
+      nCelS = PVModulePar->NCelS;
+    }
+    if (PVModuleWrk) muVmp = PVModuleWrk->GetmuVmppPC(1000, 25);
     auto check = [&](const TOperPoint& p, int no) {
-      auto fail = [&](TErrorCode code, std::string_view key, std::string_view advice = {}) {
-        rec.SetError(code);
-        rec.EMessage = (no >= 1 ? "Point no " + std::to_string(no) + ": " : std::string()) + T(key);
-        if (!advice.empty()) rec.EAdvice = T(advice);
-      };
-      if (!p.RelEfficCalc && p.OPRelEffic < -60) fail(efPAN_RelEfficTooLow, "RelEfficHasIrrealisticValue");
-      else if (!p.RelEfficCalc && std::fabs(p.OPRelEffic) > 50)
-        fail(efPAN_DefineRelEffic, "DefineRelEfficWRSTC", "PressAddPointWhenready");
-      else if (p.RelEfficCalc && p.OPPmp < 1e-9 &&
-               (p.OPVoc < 1e-9 || p.OPIsc < 1e-9 || p.OPImp < 1e-9 || p.OPVmp < 1e-9))
-        fail(efPAN_DefineOperPoints, "DefineOperValuesForTheseCond", "ShouldDefinePmpOr4values");
-      else if (p.OPIsc > 0.1 && p.OPImp > 0.1 && p.OPImp > impMax * p.OPIsc)
-        fail(efPAN_Imp_TooHigh, "MPPCurrentTooHigh");
-      else if (p.OPVoc > 1 && p.OPVmp > 1 && p.OPVmp > vmpMax * p.OPVoc)
-        fail(efPAN_Vmp_TooHigh, "MPPVoltageTooHigh");
-      return rec.ErrCode == ecNone;
+      if (!p.RelEfficCalc && p.OPRelEffic < -60) {
+        rec.SetError(efPAN_RelEfficTooLow);
+      } else if (!p.RelEfficCalc && std::fabs(p.OPRelEffic) > 50) {
+        rec.SetError(efPAN_DefineRelEffic);
+        tErrorRec advice;
+        advice.SetError(eiPAN_PressAddPoint);
+        rec.EAdvice = advice.EMessage;
+      } else if (p.RelEfficCalc && p.OPPmp < 1e-9 &&
+                 (p.OPVoc < 1e-9 || p.OPIsc < 1e-9 || p.OPImp < 1e-9 || p.OPVmp < 1e-9)) {
+        rec.SetError(efPAN_DefineOperPoints);
+        rec.EAdvice = T("ShouldDefinePmpOr4values");
+      } else if (p.OPIsc > 0.1 && p.OPImp > 0.1 && p.OPImp > impMax * p.OPIsc) {
+        rec.SetError(efPAN_Imp_TooHigh);
+      } else if (p.OPVoc > 1 && p.OPVmp > 1 && p.OPVmp > vmpMax * p.OPVoc) {
+        rec.SetError(efPAN_Vmp_TooHigh);
+      } else if (p.OPVmp > 1 && nCelS > 0) {
+        const double c = (p.OPTRef - 25) * muVmp / 100 + 1;
+        const double vCell = p.OPVmp / nCelS;
+        if (vCell < c * vCellMin || vCell > c * vCellMax)
+          rec.SetError(efPAN_VCell_Limits, {}, Fmt(vCell, 2) + " V", Fmt(c * vCellMin, 2) + " V",
+                       Fmt(c * vCellMax, 2) + " V");
+      }
+      if (rec.HasNoErrorOrWarning()) return true;
+      if (no >= 1) rec.EMessage = "Point no " + std::to_string(no) + ": " + rec.EMessage;
+      return false;
     };
     if (aOperPoint != nullptr && !check(*aOperPoint, 0)) return rec;
     for (int k = 1; k <= Count(); ++k)
       if (!check(*Points[static_cast<size_t>(k - 1)], k)) return rec;
   }
+  if ((aOption & 4) && rec.HasNoErrorOrWarning()) {
+    // Each applicable message replaces the previous one: the last that applies is reported.
+    const TOperPoint* p2 = OperPoint(2);
+    if (p2 != nullptr && std::fabs(p2->OPGRef - 200) <= 30 && std::fabs(p2->OPTRef - 25) <= 1)
+      rec.SetError(eiPAN_Ready_Optimize_200W);
+    const int n25 = NPoints(25);
+    if ((OptimizeOpt & 2) == 0 && n25 >= 4) rec.SetError(eiPAN_Ready_Optimize_25Deg, {}, std::to_string(n25));
+    if (Count() >= 4) rec.SetError(eiPAN_Ready_Optimize_All, {}, std::to_string(Count()));
+  }
   return rec;
+}
+
+// ---- The module's relative efficiencies ----
+
+namespace {
+constexpr std::array<double, 5> kRelEfficG = {800, 700, 600, 400, 200};
+std::array<double*, 5> RelEfficFields(TPVModule& m) {
+  return {&m.RelEffic800, &m.RelEffic700, &m.RelEffic600, &m.RelEffic400, &m.RelEffic200};
+}
+}  // namespace
+
+void RelEfficToOperPoints(TPVModule& aModule) {
+  if (!aModule.OperPoints) {
+    aModule.OperPoints.reset(new TOperPoints(&aModule));
+    aModule.OperPoints->CreateWorkModule();
+    aModule.OperPoints->CreateSTCFromModule();
+  }
+  TOperPoints& ops = *aModule.OperPoints;
+  const std::array<double*, 5> f = RelEfficFields(aModule);
+  for (size_t k = 0; k < f.size(); ++k) {
+    if (IsPVUndef(*f[k])) continue;
+    TOperPoint* p = ops.AddPoint();
+    p->OPGRef = kRelEfficG[k];
+    p->OPTRef = 25;
+    p->OPRelEffic = *f[k];
+    ops.IsCopyRelEffic |= 1 << k;
+  }
+}
+
+void OperPointsToRelEffic(TPVModule& aModule) {
+  const std::array<double*, 5> f = RelEfficFields(aModule);
+  for (double* v : f) *v = kPVUndef;
+  if (!aModule.OperPoints) return;
+  for (auto& p : aModule.OperPoints->Points) {
+    if (std::fabs(p->OPTRef - 25) >= 2) continue;
+    for (size_t k = 0; k < f.size(); ++k)
+      if (std::fabs(p->OPGRef - kRelEfficG[k]) <= 20) *f[k] = p->Rel_Effic(1);
+  }
 }
 
 }  // namespace tarvik

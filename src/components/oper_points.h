@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "util/error_rec.h"
+#include "util/statistics.h"
 
 namespace tarvik {
 
@@ -30,8 +31,28 @@ class TOperPoint {
   uint32_t isEqual(const TOperPoint& aOperPointRef) const;
   TPVModule* PVModule() const;
 
-  // Measured power: Imp x Vmp when both are given, else the stored Pmp.
+  // Measured power: Imp x Vmp when both are given, else the stored Pmp (Power with option 1).
   double PowerMeasured() const;
+
+  // Power of the point, W. aOption 1 measured; 2 datasheet (the module's Imp x Vmp, for the STC point only);
+  // 3 the working model's maximum power; 4 the same after refitting the working model to the STC point;
+  // 5 measured, or the model when the measured power is below 1 W; other options 0.
+  double Power(int aOption);
+  // Power at 1000 W/m²: 1 measured at (1000, aTemp); 3 the model at the point's temperature; 4 the model
+  // refitted to the STC point; other options (and failures) 0.
+  double PowerRef1000(int aOption, double aTemp);
+  // Efficiency of the point, %: option 6 from its relative efficiency and the list's Efficiency_1000, any other
+  // option from Power(aOption) and the working module's effective area; 0 when it cannot be computed.
+  double Efficiency(int aOption);
+  // Relative efficiency, % of the efficiency at 1000 W/m² and the same temperature: 1 the stored value,
+  // 2 from the measured power, 3 from the model; 0 within 10 W/m² of 1000; -9999 when undefined.
+  double Rel_Effic(int aOption);
+  // Completes the point: relative efficiency from its measured values, or power from its relative efficiency.
+  void SetRelEffic();
+  // Deviation of the point's Isc from the proportionality to the irradiance, % (100 when not measured).
+  double GetISCError();
+  // Description for the log; bits 0, 1, 2 select the blocks.
+  std::string DisplayStr(int aOptions);
 
   TOperPoints* OperPointsPar = nullptr;
   bool RelEfficCalc = false;
@@ -76,9 +97,32 @@ class TOperPoints {
   int GetNoTempDef(const TOperPoint& aOperPoint) const;
   int GetNoTempDef(int NoOperPoint) const;
 
+  // The working module: a copy of the owning module (without its own point lists). Nothing without an owner.
+  void CreateWorkModule();
   void CreateSTCFromModule();
   tErrorRec SetModeleFromSTCPoint(double aRSerie);
+
+  // Power (option 5) and efficiency (option 3) of the first point within 1 W/m² of 1000 and 1 degC of aTemp;
+  // -9999 when there is none.
+  double Power_1000(double aTemp);
+  double Efficiency_1000(double aTemp);
+  void SetAllRelEffic();
+  // Weighted average and deviation of (stored - model) relative efficiencies, percentage points.
+  TAverResult RelEfficErrorAver();
+  // Series resistance for which the refitted model reproduces the low-light relative efficiencies; the
+  // working module is left fitted with it. 0 without a working module.
+  double RSerie_Optimize();
+
+  // Isc at 1000 W/m² and the point's temperature (the measured point there, else the STC point's Isc carried
+  // with the module's MuISC); 0 when neither exists.
+  double ReferenceIsc(const TOperPoint& aOperPoint);
   bool ISCDefined() const;
+  double ISC_GRef_RMS();
+  bool ISCLinearized();
+  double ISCLinearize();
+  double ISCRetrieve();
+
+  std::string DisplayStr(int aOptions);
 
   // Clipboard table of low-light points: validity test and import (the text variants take the table itself).
   static bool HasValidData(std::string_view aText);
@@ -96,5 +140,11 @@ class TOperPoints {
   std::array<double, 5> TempDef{};  // 0: free slot
   std::vector<std::unique_ptr<TOperPoint>> Points;
 };
+
+// The module's five stored relative efficiencies (800, 700, 600, 400, 200 W/m², 25 degC) as operating points,
+// creating the list (with its working module and STC point) when the module has none.
+void RelEfficToOperPoints(TPVModule& aModule);
+// The five relative efficiencies read back from the operating points near 25 degC (-9999 where none).
+void OperPointsToRelEffic(TPVModule& aModule);
 
 }  // namespace tarvik

@@ -12,7 +12,9 @@
 #include "util/numeric.h"
 #include "util/separated_fields.h"
 #include "util/string_utils.h"
+#include "util/texts.h"
 #include "util/ui_bridge.h"
+#include "util/units.h"
 
 namespace tarvik {
 
@@ -451,8 +453,8 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
   if (res.ErrCode == efOPT_PVModuleNotAssigned) res.EMessage = "PanneauPV not assigned";
 
   if (module == nullptr) return res;
-  // The module's summary values at standard conditions (MiseAJourPMax) are refreshed by the caller until the
-  // module model provides that update.
+  // The module's summary values at standard conditions (the Vmpp at the operating temperatures read below).
+  module->MiseAJourPMax(1000, 25);
   // The clipped value of a Maxim optimizer is that of the whole module (three sub-module optimizers in
   // series), while VOutMax holds the value of one sub-module for the profiles and the voltage sums: it is
   // kept per sub-module, so that repeated checks leave it unchanged.
@@ -460,15 +462,22 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
   if (OptimizType == opMaxim) Converter->VOutMax = GetClippedVOutMax() / 3;
   if (!(aOptions.IsEmpty() || aOptions.Contains(eoSpecial))) return res;
 
-  // Without a sub-array (dialogs drawing one optimizer on one module) the counts are 1.
-  const int32_t ns = 1, np = 1;
-  int32_t ns2 = 1;
+  // The counts of the sub-array; without one (dialogs drawing one optimizer on one module) they are 1.
+  const TSubArrayView* view = SubArrayView();
+  const int32_t ns = view != nullptr ? std::max(1, view->OptIN_NModSerieEff(1, 0)) : 1;
+  int32_t ns2 = view != nullptr ? std::max(1, view->OptIN_NModSerieEff(1, kOptINFirstInput)) : 1;
+  const int32_t ns3 = view != nullptr ? std::max(1, view->OptIN_NModSerieEff(1, 2)) : 1;
+  const int32_t np = view != nullptr ? std::max(1, view->OptIN_NModParall()) : 1;
   const std::string& model = Commercial->Model;
-  if (SameStrOpt(model, "MM-2ES50", 7) || SameStrOpt(model, "MM-2ES75", 7)) ns2 = 2;
+  if (SameStrOpt(model, "MM-2ES50", soIgnoreCase | soTrimLeft | soTrimRight) ||
+      SameStrOpt(model, "MM-2ES75", soIgnoreCase | soTrimLeft | soTrimRight))
+    ns2 = 2;
   const TConverter& c = *Converter;
   const double pnomW = c.PNomConv * 1000;
   const double nDiode = std::max(1, module->NDiode);
   const auto pending = [&](TErrorCode code) { return res.IsEmpty() && aErrCodeBeg <= code; };
+  const TParams& params = GlobalParams();
+  const std::string wp = " " + std::string(UName_Wp()), w = " " + std::string(UName_W());
 
   if (res.IsEmpty() && OptimizType == opMaxim && !module->IsMaximModule())
     res.SetError(efSAO_PVModule_NotMaxim, aOptions);
@@ -476,47 +485,69 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
     res.SetError(efSAO_Optimizer_NotMaxim);
   if (pending(efSAO_PNomPV_GT_PMaxInOpt) && OptimizType != opSolarEdge && OptimizType != opMaxim &&
       OptimizType != opAmptStr) {
-    const TParams& params = GlobalParams();
     double t = 1;
     if (OptimizType == opHuawei) t = 1 + params.GetVal(pi_HuaweiOverPower, 5) / 100;
     if (OptimizType == opSungrow) t = 1 + params.GetVal(pi_SungrowOverPower, 10) / 100;
     const double p = ns * np * module->PNom;
     if (p > pnomW * t)
       res.SetError(efSAO_PNomPV_GT_PMaxInOpt, ns * np > 1 ? tErrOptions(eoParam3) : tErrOptions(),
-                   "(" + ReStr(p, 0, 0) + " Wp", ReStr(pnomW, 0, 0) + " W",
-                   t > 1 ? "( tolerance " + ReStr((t - 1) * 100, 0, 0) + "%)" : std::string());
+                   "(" + ReStr(p, 0, 0) + wp, ReStr(pnomW, 0, 0) + w,
+                   t > 1 ? "( tolerance " + PercentStr((t - 1) * 100, 0, 0) + ")" : std::string());
+  }
+  // The reference power of one optimizer under the SolarEdge sizing rules of the main array.
+  double sePNom = 0;
+  if (pending(efOPT_PNomPV_GT_SEPNomConv) && OptimizType == opSolarEdge && view != nullptr &&
+      view->SEPNomOptRef(sePNom) && sePNom > pnomW)
+    res.SetError(efOPT_PNomPV_GT_SEPNomConv, aOptions, "(" + ReStr(sePNom, 0, 0) + wp + ")",
+                 "(" + ReStr(pnomW, 0, 0) + w + ")");
+  // The highest open-circuit voltage at one optimizer input; for the sub-module optimizers the view already
+  // gives the value of one sub-module, compared as it is with the input limit of one optimizer.
+  if (pending(efSAO_VocTmin_GT_VMaxInOpt) && view != nullptr) {
+    const double v = view->VAbsMaxArray(true);
+    if (c.VAbsMax > 0 && v > c.VAbsMax)
+      res.SetError(efSAO_VocTmin_GT_VMaxInOpt, {},
+                   ns3 == 1 ? "PVModule" : std::to_string(ns3) + " PV modules in series:",
+                   T("Voc", 1) + " (" + ReStr(view->DesignTempMin(), 0, 0) + "°C) = " + ReStrCompact(v, 1) + " V",
+                   "(VAbsMax = " + ReStr(c.VAbsMax, 0, 0) + " V)");
   }
   if (pending(efOPT_VmppTmin_GT_VmppMax)) {
     double v = ns2 * module->VmppTMin;
     if (OptimizType == opMaxim) v /= nDiode;
-    if (c.VMPPMax > 0 && v > c.VMPPMax) res.SetError(efOPT_VmppTmin_GT_VmppMax, aOptions, "(" + ReStr(v, 0, 0) + " V)");
+    if (c.VMPPMax > 0 && v > c.VMPPMax)
+      res.SetError(efOPT_VmppTmin_GT_VmppMax, aOptions, "(" + ReStr(v, 0, 0) + " " + std::string(UName_V()) + ")");
   }
   if (pending(efSAO_ISC_GT_IMaxDC)) {
     const double i = np * (OptimizType == opAmptStr ? module->IMax : module->ISC);
-    const double t = OptimizType == opSungrow ? 1 + GlobalParams().GetVal(pi_SungrowOverCurrent, 0) / 100 : 1;
+    const double t = OptimizType == opSungrow ? 1 + params.GetVal(pi_SungrowOverCurrent, 0) / 100 : 1;
+    const std::string a = " " + std::string(UName_A());
     if (c.IMaxDC > 0 && i > c.IMaxDC * t)
       res.SetError(efSAO_ISC_GT_IMaxDC, {}, OptimizType == opAmptStr ? "Impp" : "Isc",
-                   "(" + ReStrCompact(i, 1) + " A)", "(" + ReStrCompact(c.IMaxDC, 1) + " A)");
+                   "(" + ReStrCompact(i, 1) + a + ")", "(" + ReStrCompact(c.IMaxDC, 1) + a + ")");
   }
   const double pStr = ns * np * module->PNom;
-  if (res.IsEmpty() && OptimizType == opAmptStr &&
-      pStr > pnomW * GlobalParams().GetVal(pi_AMPTStrPNomR_Err, 160) / 100)
-    res.SetError(efOPT_PNomPV_GT_PNomConv, {}, "(" + ReStr(pStr, 0, 0) + " Wp)", "(" + ReStr(pnomW, 0, 0) + " W)");
+  if (res.IsEmpty() && OptimizType == opAmptStr && pStr > pnomW * params.GetVal(pi_AMPTStrPNomR_Err, 160) / 100)
+    res.SetError(efOPT_PNomPV_GT_PNomConv, {}, "(" + ReStr(pStr, 0, 0) + wp + ")", "(" + ReStr(pnomW, 0, 0) + w + ")");
+  // The operating temperatures at which the module's summary update takes its Vmpp values.
+  const double tOperMin = params.GetVal(pi_TempOperMin, 20.0), tOperMax = params.GetVal(pi_TempOperMax, 60.0);
   if (res.IsEmpty()) {
     const double v = OptimizType == opMaxim ? module->VmppTMin / nDiode : module->VmppTMin * ns2;
     if (c.VMPPMax > 0 && v > c.VMPPMax)
-      res.SetError(ewSAO_Vmpp_GT_VMppMaxInOpt, {}, ns2 == 1 ? "PV module" : std::to_string(ns2) + " PV modules in series",
-                   "Vmpp = " + ReStrCompact(v, 1) + " V  ", "(VmppMax = " + ReStrCompact(c.VMPPMax, 1) + " V) ");
+      res.SetError(ewSAO_Vmpp_GT_VMppMaxInOpt, {},
+                   ns2 == 1 ? T("PVModule", 1025) : std::to_string(ns2) + " " + T("PVModulesInSeries", 1025),
+                   "Vmpp (" + ReStr(tOperMin, 0, 0) + "°C) = " + ReStrCompact(v, 1) + " V  ",
+                   "(VmppMax = " + ReStrCompact(c.VMPPMax, 1) + " V) ");
   }
   if (res.IsEmpty()) {
     const double v = module->VMppTMax * ns2;
     if (c.VMppMin > 0 && c.VMppMin > v)
-      res.SetError(ewSAO_Vmpp_LT_VMppMinInOpt, {}, ns2 == 1 ? "PVModule " : std::to_string(ns2) + " PV modules in series: ",
-                   "Vmpp = " + ReStr(v, 0, 1) + " V) ", "(VmppMin = " + ReStr(c.VMppMin, 0, 0) + " V) ");
+      res.SetError(ewSAO_Vmpp_LT_VMppMinInOpt, {},
+                   ns2 == 1 ? "PVModule " : std::to_string(ns2) + " PV modules in series: ",
+                   "Vmpp (" + ReStr(tOperMax, 0, 0) + "°C) = " + ReStr(v, 0, 1) + " V) ",
+                   "(VmppMin = " + ReStr(c.VMppMin, 0, 0) + " V) ");
   }
-  if (res.IsEmpty() && OptimizType == opAmptStr &&
-      pStr > pnomW * GlobalParams().GetVal(pi_AMPTStrPNomR_Warn, 140) / 100)
-    res.SetError(ewOPT_PNomPV_GT_PNomConv, aOptions, "(" + ReStr(pStr, 0, 0) + " Wp)", "(" + ReStr(pnomW, 0, 0) + " W)");
+  if (res.IsEmpty() && OptimizType == opAmptStr && pStr > pnomW * params.GetVal(pi_AMPTStrPNomR_Warn, 140) / 100)
+    res.SetError(ewOPT_PNomPV_GT_PNomConv, aOptions, "(" + ReStr(pStr, 0, 0) + wp + ")",
+                 "(" + ReStr(pnomW, 0, 0) + w + ")");
   return res;
 }
 

@@ -20,6 +20,7 @@
 #include "base/commercial.h"
 #include "base/obj_pv.h"
 #include "components/converter.h"
+#include "components/sub_array_view.h"
 #include "util/enum_codes.h"
 #include "util/enum_labels.h"
 #include "util/error_rec.h"
@@ -58,12 +59,24 @@ class TOptimizer : public TObjPV {
 
   // The owning sub-array (null when the parent is none or not a sub-array).
   TObjPV* SubArray() const;
-  // The module of the owning sub-array; null without one. The sub-array sets it with SetPVModule.
-  TPVModule* PVModule() const { return SubArray() != nullptr || fModuleStandalone ? fModule : nullptr; }
+  // What the checks and the forms read of the sub-array; the sub-array registers itself (null: none).
+  void SetSubArrayView(TSubArrayView* aView) { fView = aView; }
+  TSubArrayView* SubArrayView() const { return fView; }
+  // The module of the owning sub-array (the view's, else the one set by SetPVModule); null without one.
+  TPVModule* PVModule() const {
+    if (fView != nullptr && fView->PVModule() != nullptr) return fView->PVModule();
+    return SubArray() != nullptr || fView != nullptr || fModuleStandalone ? fModule : nullptr;
+  }
   // aStandalone: the module is used even without a sub-array parent (dialogs and tests drawing profiles).
   void SetPVModule(TPVModule* aModule, bool aStandalone = false) {
     fModule = aModule;
     fModuleStandalone = aStandalone;
+  }
+  // The shaded-curve object of the module: the one set here, else the view's; null without one.
+  void SetShdCurves(TShdSubModuleCurves* aCurves) { fShdCurves = aCurves; }
+  TShdSubModuleCurves* ShdCurves() const {
+    if (fShdCurves != nullptr) return fShdCurves;
+    return fView != nullptr ? fView->ShdCurves() : nullptr;
   }
 
   bool CalculBit(uint32_t bit) const { return ((Calcul >> bit) & 1u) != 0; }
@@ -104,9 +117,16 @@ class TOptimizer : public TObjPV {
   tErrorRec SetBuckOnly_IVProfile(double aPOper, double aTemp, double aSpectrlCorr, TProfile& aOUTProfile);
 
   // ---- Sub-module (Maxim) optimizers ----
-  double MaximVoptLimits(int32_t aMode, const TProfile& aSubModProfile) const;
+  // Limits of one sub-module curve (mode 1 lower limit, 2 upper operating voltage, 3 upper limit; else 0).
+  double MaximVoptLimits(int32_t aMode, TProfile& aSubModProfile) const;
+  // The same for the whole module under an even irradiance (the unshaded sub-module curve x NDiode).
+  double MaximVoptLimits(int32_t aMode, double aGincid, double aTemp, double aSpectr);
   double MaximVoptOper(double aPmpp, double aVmpp) const;
+  // aINProfile null: the sub-module curve of the shaded-curve object (0 shaded cells: profile 0, else 1).
   tErrorRec SetMaxim_IVProfile(int32_t aNCShd, double aIRev, TProfile* aINProfile, TProfile& aOutProfile);
+  // From the module's curve under an even irradiance; aPOper plays no part.
+  tErrorRec SetMaxim_IVProfile(double aGIncid, double aTemp, double aSpectrlCorr, double aPOper, double aIRev,
+                               int32_t aNPts, TProfile& aOutProfile);
 
   int32_t CnvNInputs = 1;
   double VRevDiode = -0.7;
@@ -130,10 +150,18 @@ class TOptimizer : public TObjPV {
   void SecondMaxSegment(TProfile& out, const TCurveMaxima& m) const;
   void ClipAtVoltageLimit(TProfile& out, double Xv, double Yv, double Vu) const;
   void SetReverseSegment(TProfile& out, double aIRev, double s, bool aPoint0AtIo) const;
-  double MaximVoptLimitsOf(int32_t aMode, TProfile& prof) const;
+
+  // Points of the temporary module curve of the forms built from a power.
+  int32_t ModuleCurvePoints() const;
+  // The module curve of the forms built from a power: kept between calls, so that the hourly evaluations do
+  // not allocate (recreated only when the number of points changes).
+  TProfile& ScratchCurve(int32_t aNPts);
+  std::unique_ptr<TProfile> fScratchCurve;
 
   TPVModule* fModule = nullptr;
   bool fModuleStandalone = false;
+  TSubArrayView* fView = nullptr;
+  TShdSubModuleCurves* fShdCurves = nullptr;
 };
 
 // Position (from 0) of the point within 0.01 V of aV, or of (aV, aI) inserted in voltage order.

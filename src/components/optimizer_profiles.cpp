@@ -4,6 +4,7 @@
 // into a full profile needs.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "components/optimizer.h"
 #include "components/pv_module.h"
@@ -28,6 +29,14 @@ void SetPoint(TProfile& prof, int32_t slot, double v, double i) {
   pt.Y = i;
 }
 
+}  // namespace
+
+namespace {
+// Caller texts of the module curves, built once.
+const std::string kCurve_MaximVoptLimits = "MaximVoptLimits";
+const std::string kCurve_SetMaxim_IVProfile = "SetMaxim_IVProfile";
+const std::string kCurve_SetAMPTStr_IVProfile = "SetAMPTStr_IVProfile";
+const std::string kCurve_SetTigo_IVProfile = "SetTigo_IVProfile";
 }  // namespace
 
 int32_t FindOrInsertPoint(TProfile& aProfile, double aV, double aI) {
@@ -71,7 +80,8 @@ tErrorRec TOptimizer::SetAMPT_IVProfile(double aPOper, double aIRev, TProfile& a
   }
   SetPoint(aOutProfile, N - 1, c.VOutMax, 0);
   aOutProfile.NPtsEff = N;
-  res = aOutProfile.CompileE((1 << 16) | (1 << 17), "SetAMPT_IVProfile");
+  static const std::string kCaller = "SetAMPT_IVProfile";
+  res = aOutProfile.CompileE((1 << 16) | (1 << 17), kCaller);
   Plateau.Pmpp = P;
   Plateau.Vmin = v1;
   Plateau.VMax = v2;
@@ -103,14 +113,12 @@ tErrorRec TOptimizer::SetSolarEdge_IVProfile(double aPOper, double aIRev, TProfi
     n = N - 2 - 2 * r;
   }
   int32_t slot = 3;
-  for (int32_t k = 1; k <= r - 1; ++k)
-    SetPoint(aProfile, slot++, v1 * k / (r - 1), io - (io - ic) * k / (r - 1));
+  for (int32_t k = 1; k <= r - 1; ++k) SetPoint(aProfile, slot++, v1 * k / (r - 1), io - (io - ic) * k / (r - 1));
   for (int32_t l = 1; l <= n - 1; ++l) {
     const double v = v1 + (v2 - v1) * l / (n - 1);
     SetPoint(aProfile, slot++, v, v > kNullP ? P / v : ic);
   }
-  for (int32_t l = 1; l <= r + 1; ++l)
-    SetPoint(aProfile, slot++, v2 + (vo - v2) * l / (r + 1), iv - iv * l / (r + 1));
+  for (int32_t l = 1; l <= r + 1; ++l) SetPoint(aProfile, slot++, v2 + (vo - v2) * l / (r + 1), iv - iv * l / (r + 1));
   aProfile.NPtsEff = N;
   res = aProfile.CompileE(1 | 8 | 128);
   Plateau.Pmpp = P;
@@ -210,7 +218,7 @@ tErrorRec TOptimizer::SetAMPTStr_IVProfile(TProfile* aINProfile, TProfile* aOUTP
   TProfile& in = *aINProfile;
   TProfile& out = *aOUTProfile;
   const double s = 2 * c.ILimSlope / 1000, t = 2 * c.VLimSlope / 1000, Vu = c.VOutMax / 2;
-  const char* caller = "SetAMPTStr_IVProfile";
+  static const std::string caller = "SetAMPTStr_IVProfile";
   TCurveMaxima m;
   FindCurveMaxima(in, m);
   CrossSecondMax(in, m);
@@ -246,7 +254,7 @@ tErrorRec TOptimizer::SetBuckOnly_IVProfile(TProfile* aINProfile, TProfile* aOUT
   TProfile& in = *aINProfile;
   TProfile& out = *aOUTProfile;
   const double s = c.ILimSlope / 1000, t = c.VLimSlope / 1000, Vu = c.VOutMax, io = c.IMaxAC;
-  const char* caller = "SetBuckOnly_IVProfile";
+  static const std::string caller = "SetBuckOnly_IVProfile";
   TCurveMaxima m;
   FindCurveMaxima(in, m);
   const double pop = m.P1 >= m.P2 ? m.P1 : m.P2;
@@ -328,15 +336,8 @@ void SubModuleMpp(TProfile& prof, double& p, double& v, double& i) {
 }
 }  // namespace
 
-double TOptimizer::MaximVoptLimits(int32_t aMode, const TProfile& aSubModProfile) const {
-  if (PVModule() == nullptr || aSubModProfile.NPtsEff <= 2 || aMode < 1 || aMode > 3) return 0;
-  TProfile prof;
-  prof.CopyInst(&aSubModProfile);
-  return MaximVoptLimitsOf(aMode, prof);
-}
-
-double TOptimizer::MaximVoptLimitsOf(int32_t aMode, TProfile& prof) const {
-  if (prof.NPtsEff <= 2 || aMode < 1 || aMode > 3) return 0;
+double TOptimizer::MaximVoptLimits(int32_t aMode, TProfile& prof) const {
+  if (PVModule() == nullptr || prof.NPtsEff <= 2 || aMode < 1 || aMode > 3) return 0;
   const TConverter& c = *Converter;
   const double io = c.IMaxAC, si = c.ILimSlope / 1000, sv = c.VLimSlope / 1000, vo = c.VOutMax;
   const bool clip = UsesVoltageClipping();
@@ -348,6 +349,7 @@ double TOptimizer::MaximVoptLimitsOf(int32_t aMode, TProfile& prof) const {
   };
   switch (aMode) {
     case 1: {
+      // The stored slope is already that of one sub-module; the limit is drawn with it multiplied once more.
       const double s = si * NSubModMaxim;
       return io + s * v > i ? CurrentLimitV(io, s, p) : 0;
     }
@@ -373,6 +375,27 @@ double TOptimizer::MaximVoptLimitsOf(int32_t aMode, TProfile& prof) const {
   }
 }
 
+double TOptimizer::MaximVoptLimits(int32_t aMode, double aGincid, double aTemp, double aSpectr) {
+  TPVModule* module = PVModule();
+  if (module == nullptr || aMode < 1 || aMode > 3) return 0;
+  const int32_t nDiode = std::max<int32_t>(1, module->NDiode);
+  TShdSubModuleCurves* shd = ShdCurves();
+  if (shd != nullptr) {
+    shd->CreatesProfiles(0);
+    shd->SetShdSubModule_IVProfile(aGincid, aGincid, aTemp, aSpectr, nDiode, 0);
+    TProfile* sub = shd->ShdSubModule_IVProfile(0);
+    return sub != nullptr ? MaximVoptLimits(aMode, *sub) * nDiode : 0;
+  }
+  // Without a shaded-curve object the sub-module curve of an evenly lit module is the module's curve with its
+  // voltages divided by the number of sub-modules.
+  TProfile& sub = ScratchCurve(ModuleCurvePoints());
+  const tErrorRec r =
+      module->SetIV_Profile(aGincid, aTemp, aSpectr, sub, true, false, -0.7, 30, kCurve_MaximVoptLimits);
+  if (r.HasErrorOrWarning()) return 0;
+  sub.MultTableC(1.0 / nDiode, 1, 0);
+  return MaximVoptLimits(aMode, sub) * nDiode;
+}
+
 double TOptimizer::MaximVoptOper(double aPmpp, double aVmpp) const {
   if (!UsesVoltageClipping()) return aVmpp;
   const double vo = Converter->VOutMax, sv = Converter->VLimSlope / 1000;
@@ -380,20 +403,24 @@ double TOptimizer::MaximVoptOper(double aPmpp, double aVmpp) const {
   return std::min(aVmpp, (vo + std::sqrt(std::max(0.0, disc))) / 2);
 }
 
-tErrorRec TOptimizer::SetMaxim_IVProfile(int32_t /*aNCShd*/, double aIRev, TProfile* aINProfile,
-                                         TProfile& aOutProfile) {
+tErrorRec TOptimizer::SetMaxim_IVProfile(int32_t aNCShd, double aIRev, TProfile* aINProfile, TProfile& aOutProfile) {
   tErrorRec res;
-  // The sub-module curves of a shaded module come from the module's shaded-curve object; without an input
-  // curve given here there is nothing to reshape.
-  if (PVModule() == nullptr || aINProfile == nullptr || aINProfile->NPtsEff < 3) return res;
-  TProfile& in = *aINProfile;
+  if (PVModule() == nullptr) return res;
+  TProfile* inP = aINProfile;
+  if (inP == nullptr) {
+    TShdSubModuleCurves* shd = ShdCurves();
+    if (shd != nullptr) inP = shd->ShdSubModule_IVProfile(std::clamp<int32_t>(aNCShd, 0, 1));
+  }
+  if (inP == nullptr || inP->NPtsEff < 3) return res;
+  TProfile& in = *inP;
   TProfile& out = aOutProfile;
   const TConverter& c = *Converter;
   const double si = c.ILimSlope / 1000, vo = c.VOutMax;
+  static const std::string kCaller = "SetMaxim_IVProfile";
   out.CopyInst(&in);
   double p = 0, v = 0, i = 0;
-  SubModuleMpp(out, p, v, i);
-  const double e = MaximVoptLimitsOf(1, in);
+  SubModuleMpp(in, p, v, i);
+  const double e = MaximVoptLimits(1, in);
   const double ie = e > kNullP ? p / e : 0;
   if (out.NPtsMax >= 4 && ie > out.Pts[2].Y) {
     SetReverseSegment(out, aIRev, si, false);
@@ -403,12 +430,12 @@ tErrorRec TOptimizer::SetMaxim_IVProfile(int32_t /*aNCShd*/, double aIRev, TProf
   const double x3 = out.Pts[3].X;
   for (int32_t j = 4; j <= m && m > 3; ++j) {
     const double vj = x3 + (v - e) * (j - 3) / (m - 3);
-    SetPoint(out, j, vj, p / vj);
+    SetPoint(out, j, vj, vj > kNullP ? p / vj : 0);
   }
   double vc = 0;
   if (UsesVoltageClipping()) {
     out.CompileE(1 | 8);
-    vc = MaximVoptLimitsOf(3, in);
+    vc = MaximVoptLimits(3, in);
     const double ic = v > vc ? (vc > kNullP ? p / vc : 0) : out.Interpole(vc, 0);
     int32_t k = out.NoPointX(vc, 0.001);
     if (k < 0 && vc < vo - 0.05) k = out.InsertPoint(vc, ic);
@@ -419,8 +446,8 @@ tErrorRec TOptimizer::SetMaxim_IVProfile(int32_t /*aNCShd*/, double aIRev, TProf
       out.NPtsEff = std::min(out.NPtsEff, k + 2);
     }
   }
-  out.ReduceNptsEff(4, in.NPtsMax, "SetMaxim_IVProfile");
-  res = out.CompileE(1 | 8 | (1 << 17) | (1 << 18) | (1 << 19) | (1 << 20), "SetMaxim_IVProfile");
+  out.ReduceNptsEff(4, in.NPtsMax, kCaller);
+  res = out.CompileE(1 | 8 | (1 << 17) | (1 << 18) | (1 << 19) | (1 << 20), kCaller);
   Plateau.Pmpp = p;
   Plateau.Vmin = e;
   Plateau.VMax = UsesVoltageClipping() ? std::min(vc, v) : 0;
@@ -429,12 +456,33 @@ tErrorRec TOptimizer::SetMaxim_IVProfile(int32_t /*aNCShd*/, double aIRev, TProf
   return res;
 }
 
+tErrorRec TOptimizer::SetMaxim_IVProfile(double aGIncid, double aTemp, double aSpectrlCorr, double /*aPOper*/,
+                                         double aIRev, int32_t aNPts, TProfile& aOutProfile) {
+  tErrorRec res;
+  TPVModule* module = PVModule();
+  if (module == nullptr) return res;
+  TProfile& prof = ScratchCurve(std::max<int32_t>(aNPts, 4));
+  res = module->SetIV_Profile(aGIncid, aTemp, aSpectrlCorr, prof, true, false, -0.7, 30, kCurve_SetMaxim_IVProfile);
+  prof.MultTableC(1.0 / std::max<int32_t>(1, module->NDiode), 1, 0);
+  if (res.HasNoErrorOrWarning()) res = SetMaxim_IVProfile(0, aIRev, &prof, aOutProfile);
+  return res;
+}
+
 // ---- Forms built from an operating power ----
 
-namespace {
-// Points of the temporary module curve of the forms built from a power.
-constexpr int32_t kModuleCurvePoints = 100;
-}  // namespace
+TProfile& TOptimizer::ScratchCurve(int32_t aNPts) {
+  if (!fScratchCurve || fScratchCurve->NPtsMax != aNPts)
+    fScratchCurve = std::make_unique<TProfile>(1, aNPts);
+  else
+    fScratchCurve->RAZTableC(0);
+  return *fScratchCurve;
+}
+
+int32_t TOptimizer::ModuleCurvePoints() const {
+  // The shaded-curve object gives the number of points of the module's profiles; 100 otherwise.
+  const TShdSubModuleCurves* shd = ShdCurves();
+  return shd != nullptr && shd->Npoints() >= 4 ? shd->Npoints() : 100;
+}
 
 tErrorRec TOptimizer::SetAMPTStr_IVProfile(int32_t aNModulesIN, double aPOper, double aTemp, double aSpectrlCorr,
                                            TProfile& aOutProfile) {
@@ -442,8 +490,8 @@ tErrorRec TOptimizer::SetAMPTStr_IVProfile(int32_t aNModulesIN, double aPOper, d
   TPVModule* module = PVModule();
   if (module == nullptr || aNModulesIN < 1) return res;
   const double g = module->GIncidOper(aPOper / aNModulesIN, aTemp, aSpectrlCorr);
-  TProfile prof(1, kModuleCurvePoints);
-  res = module->SetIV_Profile(g, aTemp, aSpectrlCorr, prof, true, false, -2.1, 30, "SetAMPTStr_IVProfile");
+  TProfile& prof = ScratchCurve(ModuleCurvePoints());
+  res = module->SetIV_Profile(g, aTemp, aSpectrlCorr, prof, true, false, -2.1, 30, kCurve_SetAMPTStr_IVProfile);
   prof.MultTableC(aNModulesIN, 1, 0);
   if (res.HasNoErrorOrWarning()) res = SetAMPTStr_IVProfile(&prof, &aOutProfile);
   return res;
@@ -454,8 +502,8 @@ tErrorRec TOptimizer::SetBuckOnly_IVProfile(double aPOper, double aTemp, double 
   TPVModule* module = PVModule();
   if (module == nullptr) return res;
   const double g = module->GIncidOper(aPOper, aTemp, aSpectrlCorr);
-  TProfile prof(1, kModuleCurvePoints);
-  res = module->SetIV_Profile(g, aTemp, aSpectrlCorr, prof, true, false, -2.1, 30, "SetTigo_IVProfile");
+  TProfile& prof = ScratchCurve(ModuleCurvePoints());
+  res = module->SetIV_Profile(g, aTemp, aSpectrlCorr, prof, true, false, -2.1, 30, kCurve_SetTigo_IVProfile);
   prof.MultTableC(std::max(NModINSerie, 1), 1, 0);
   if (res.HasNoErrorOrWarning()) res = SetBuckOnly_IVProfile(&prof, &aOUTProfile);
   return res;

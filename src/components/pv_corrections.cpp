@@ -1,7 +1,6 @@
 // Operating corrections of a PV module (temperature, system voltage, degradation, spectral and concentrator
 // factors) and the two questions that guard edits pushing the model to its limit.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "base/params.h"
@@ -16,8 +15,6 @@
 namespace tarvik {
 
 namespace {
-
-std::atomic<const TPVModule::TProjectDesign*> gOpenProject{nullptr};
 
 constexpr int kProjULRating = 16;
 constexpr int kProjVocCoeffFromSpec = 17;
@@ -39,9 +36,6 @@ double AmorphousSpectral(double am, double k) {
 
 }  // namespace
 
-void TPVModule::SetOpenProjectDesign(const TProjectDesign* aProject) { gOpenProject.store(aProject); }
-const TPVModule::TProjectDesign* TPVModule::OpenProjectDesign() { return gOpenProject.load(); }
-
 double TPVModule::TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv) {
   const double k = KThc + KThv * VitVent;
   if (k <= 1.0) return TempAmb;
@@ -59,9 +53,9 @@ double TPVModule::TempCell(double aPower, double aTModule, double aUvalue, int32
   return aTModule + aPower / (aUvalue * area * aNCell);
 }
 
-double TPVModule::VSMax() const {
+double TPVModule::VSMax(const TProjectDesign* aProject) const {
   double v = VMaxIEC;
-  const TProjectDesign* prj = OpenProjectDesign();
+  const TProjectDesign* prj = aProject;
   if (prj != nullptr && ((prj->Calcul >> kProjULRating) & 1u) != 0) {
     if (VMaxUL > 1.0)
       v = VMaxUL;
@@ -74,8 +68,8 @@ double TPVModule::VSMax() const {
   return v;
 }
 
-double TPVModule::Voc_TMin(double aTemp) {
-  const TProjectDesign* prj = OpenProjectDesign();
+double TPVModule::Voc_TMin(double aTemp, const TProjectDesign* aProject) {
+  const TProjectDesign* prj = aProject;
   double t = aTemp;
   if (aTemp < -100.0) t = prj != nullptr ? prj->DesignTempMin : GlobalParams().GetVal(pi_TempAbsMin, -10.0);
   if (prj != nullptr && ((prj->Calcul >> kProjVocCoeffFromSpec) & 1u) != 0 && !IsPVUndef(muVocSpec))
@@ -170,7 +164,8 @@ int TPVModule::AskUserForRShuntModif(double aRShuntLast, double aRShuntNew) {
     const double rel = RelEffic1000(200, 25);
     if (rsOld > 0.995 * RSMax || (UsesRSerieDefault() && RelEfficDefault() > rel)) {
       const std::string text =
-          T(std::fabs(aRShuntNew - RShuntDefault()) < 1.0 ? "TheDefaultRshunt" : "ThisRshunt") + OhmStr(Rshunt, 0) +
+          T(std::fabs(aRShuntNew - RShuntDefault()) < 1.0 ? "TheDefaultRshunt" : "ThisRshunt", toEqualAfter) +
+          OhmStr(Rshunt, 0) +
           "\r\n" + T("ImpliesRSerieMaxXXRelEfficYY", {OhmStr(RSMax, 3), PercentStr(rel, 0, 1)}) + "\r\n\n" +
           T("DoYouReallyWantToDoThat");
       result = MessageBoxSafe(text, T("Warning"), kMbYesNo | kMbIconQuestion);

@@ -98,8 +98,17 @@ tErrorRec TPVModule::CalculModele(bool Mess, bool RpModifEn, bool CalcmuGamma) {
     if (!(RpModifEn && (h < 1e-9 || x < 1e-9) && Rshunt <= kRShuntMax)) break;
   }
 
-  if (x <= 1e-9) {
-    res.SetError(efPAN_ImpossibleModelISC, {}, ReStr(ISC != 0 ? Imp / ISC : 0.0, 0, 3));
+  // The ideality factor of the datasheet point; it needs cells in series and a diode current at the MPP that
+  // differs from the open-circuit one (ln X = 0 gives no finite factor).
+  const double gammaFit =
+      (NCelS >= 1 && x > 1e-9) ? c * (Vmp + Imp * Rserie - Voc) / (std::log(x) * NCelS) : 0.0;
+  if (NCelS < 1 || x <= 1e-9 || !std::isfinite(gammaFit) || gammaFit <= 0.0) {
+    // Without cells in series there is no module to fit: the equation would divide by zero and yield NaN
+    // parameters behind a "valid" flag.
+    if (NCelS < 1)
+      res.SetError(efPAN_NCellS_Undefined);
+    else
+      res.SetError(efPAN_ImpossibleModelISC, {}, ReStr(ISC != 0 ? Imp / ISC : 0.0, 0, 3));
     IPhRef = ISC;
     I0Ref = 1;
     Gamma = 1;
@@ -108,7 +117,7 @@ tErrorRec TPVModule::CalculModele(bool Mess, bool RpModifEn, bool CalcmuGamma) {
     Rserie = rSerieIn;
     Calcul &= ~kBitValid;
   } else {
-    Gamma = c * (Vmp + Imp * Rserie - Voc) / (std::log(x) * NCelS);
+    Gamma = gammaFit;
     double v = -c * Voc / (Gamma * NCelS);
     if (v < kExpArgMin) {
       res.SetErrorIfFirst(ewPAN_Exp_eV_KTTooLittle, {}, ReStr(v, 0, 3), ReStr(kExpArgMin, 0, 3));
@@ -463,7 +472,9 @@ double TPVModule::RSerieDefault_200W_Old(double aRelEffReq) {
   const double slope = (rs2 - rs1) != 0 ? (r2 - r1) / (rs2 - rs1) : 0.0;
   if (std::abs(slope) > 0.1) {
     for (int pass = 0; pass < 21 && std::abs(aRelEffReq - r1) >= 0.01; ++pass) {
-      Rserie = rs1 + (aRelEffReq - r1) / slope;
+      // Beyond RSMax the fit would lower the value to 0.99 RSMax itself (and log a warning per trial step):
+      // take that value directly.
+      Rserie = std::min(rs1 + (aRelEffReq - r1) / slope, 0.99 * RSMax);
       CalculModele(false, false, false);
       r1 = RelEffic1000(200, TRef);
       rs1 = Rserie;

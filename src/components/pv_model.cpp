@@ -412,6 +412,96 @@ double TPVModule::CaractV_Pmpp(double aPmpp, double aCurrent, double aTempM, dou
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Operating points at a given power: the power curve P(V) sampled on 18 voltages, crossed by the level Puiss.
+int TPVModule::CaractPuiss(double GIncid, double TempM, double Puiss, double SpctrlCorr, double& IP1, double& VP1,
+                           double& IP2, double& VP2, double TolPC) {
+  IP1 = VP1 = IP2 = VP2 = 0;
+  const double pmpp = PMaxPV(GIncid, TempM, SpctrlCorr, 1e-5);
+  const double tol = std::max(TolPC * pmpp / 100.0, 0.2);
+  if (Puiss > pmpp + tol) {
+    WriteLogMsg("Puiss. required = " + ReStr(Puiss, 0, 1) + " W, " + "Pmpp = " + ReStr(pmpp, 0, 1) +
+                    " W, no intersection ! ",
+                "TPanneauPV", "CaractPuiss", ltNorm);
+    return 0;
+  }
+  if (Puiss > pmpp - tol) {
+    IP1 = IP2 = IMax;
+    VP1 = VP2 = (pmpp > Puiss || IMax < 1e-9) ? VMax : Puiss / IMax;
+    return 1;
+  }
+  static constexpr std::array<double, 18> kFractions = {0.10, 0.20, 0.30, 0.40, 0.48, 0.55, 0.60, 0.65, 0.69,
+                                                        0.73, 0.76, 0.80, 0.83, 0.86, 0.90, 0.94, 0.97, 1.00};
+  const double vs = GIncid <= 5 ? 0.2 * Voc : CaractV(GIncid, TempM, 0, SpctrlCorr, 1e-5);
+  // The reverse region is searched on the cells' own characteristic, without the bypass diodes' clamp; the
+  // diodes come back on every way out.
+  struct TNDiodeRestore {
+    int32_t& Ref;
+    int32_t Saved;
+    ~TNDiodeRestore() { Ref = Saved; }
+  } restoreNDiode{NDiode, NDiode};
+  if (Puiss < 0) NDiode = 0;
+  TProfile prf(3, 18);
+  auto sample = [&](double m) {
+    prf.RAZTableC(18);
+    for (size_t i = 0; i < kFractions.size(); ++i) {
+      const double v = Puiss > 0 ? kFractions[i] * vs : m * vs * static_cast<double>(17 - i);
+      double cur = CaractI(GIncid, TempM, v, SpctrlCorr, 1e-6);
+      if (Puiss > 0 && i + 1 == kFractions.size()) cur = 0;
+      prf.AddPoint(v, v * cur);
+    }
+  };
+  if (Puiss > 0) {
+    sample(0);
+  } else {
+    // Widen the reverse span until its far end delivers less than the (negative) power asked; the reverse
+    // power grows at least linearly with the voltage, so a few widenings suffice.
+    double m = -4;
+    for (int pass = 0; pass < 50; ++pass, m -= 1) {
+      sample(m);
+      if (Puiss > prf.Pts[0].Y) break;
+    }
+  }
+  (void)prf.CompileE(0, "CaractPuiss");
+  double xMax = 0, yMax = 0;
+  if (prf.Maximum(xMax, yMax, 3) != 0) {
+    VMax = xMax;
+    if (yMax < Puiss) return 0;
+  }
+  int32_t no = 1, nInter = 0;
+  VP1 = prf.InterpoleInv(Puiss, 1e-5, no, nInter);
+  if (nInter >= 1) IP1 = CaractI(GIncid, TempM, VP1, SpctrlCorr, 1e-6);
+  if (nInter >= 2) {
+    VP2 = prf.InterpoleInv(Puiss, 1e-5, no, nInter);
+    IP2 = CaractI(GIncid, TempM, VP2, SpctrlCorr, 1e-6);
+  } else {
+    VP2 = VP1;
+    IP2 = IP1;
+  }
+  return std::clamp<int32_t>(nInter, 0, 2);
+}
+
+// The voltage at which the module delivers aPOper, on the side of the MPP asked: bisection between the MPP and
+// the far end of the curve (Voc above, 0 V below).
+double TPVModule::VOper_from_POper(double aGIncid, double aTempM, double aPOper, bool aAboveMPP, double aSpctrlCorr,
+                                   double aEpsi) {
+  const double pmpp = PMaxPV(aGIncid, aTempM, aSpctrlCorr, aEpsi);
+  if (!(aPOper <= pmpp) || aPOper <= 1e-9) return 0;
+  double v1 = VMax;  // power above the target
+  double v2 = aAboveMPP ? CaractV(aGIncid, aTempM, 0, aSpctrlCorr, 1e-5) : 0.0;  // power 0
+  double vm = v1;
+  for (int pass = 0; pass < 21; ++pass) {
+    vm = (v1 + v2) / 2.0;
+    const double p = vm * CaractI(aGIncid, aTempM, vm, aSpctrlCorr, 1e-6);
+    if (std::abs(p - aPOper) / aPOper < 10.0 * aEpsi) break;
+    if (p > aPOper)
+      v1 = vm;
+    else
+      v2 = vm;
+  }
+  return vm;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 tErrorRec TPVModule::SetIV_Profile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile,
                                    bool aSegRev, bool aCell, double aXL, double aYU, const std::string& aCaller) {
   tErrorRec res;
@@ -499,8 +589,9 @@ double TPVModule::GetmuVoc_PC(double GIncid, double TempM) {
   const double vLow = CaractV(GIncid, TempM - 0.5, 0, 1, 1e-5);
   const double sum = vLow + vUp;
   if (std::abs(sum) < 1e-12) return 0;
-  // Callers use the sign only: the figure is a quarter of the percentage of the mean voltage.
-  return (vUp - vLow) * 100.0 / sum / 2.0;
+  // Percent of the mean voltage per degree. The fit uses only its sign; other callers read it as %/°C, so it
+  // must not be a quarter of that (dividing the sum, then by 2 again, gave one).
+  return (vUp - vLow) * 100.0 / (sum / 2.0);
 }
 
 double TPVModule::GetmuVmpp(double GIncid, double TempM) {
@@ -540,19 +631,19 @@ double TPVModule::CalculmuPMax(double GIncid, double TempLow, double TempUp) {
   return p1 > 1e-9 ? slope * 100.0 / p1 : slope;
 }
 
-// Summary values at a reference condition. The design temperatures come from the hidden parameters: this
-// library sees no open project.
-void TPVModule::MiseAJourPMax(double GRefP, double TRefP) {
+// Summary values at a reference condition. The design temperatures are those of the project the caller passes,
+// or the hidden parameters without one.
+void TPVModule::MiseAJourPMax(double GRefP, double TRefP, const TProjectDesign* aProject) {
   if (!IsValidModel() || GRefP < 10) {
     VMax = IMax = PMax = muPMax = EfficB = EfficC = FF = 0;
     IMppTmax = VMppTMax = PMppTMax = IMppOper = VMppOper = PMppOper = 0;
     return;
   }
   const TParams& par = GlobalParams();
-  const double tMin = par.GetVal(pi_TempAbsMin, -10.0);
-  const double tOperMin = par.GetVal(pi_TempOperMin, 20.0);
-  const double tOper = par.GetVal(pi_TempOper, 50.0);
-  const double tOperMax = par.GetVal(pi_TempOperMax, 60.0);
+  const double tMin = aProject != nullptr ? aProject->DesignTempMin : par.GetVal(pi_TempAbsMin, -10.0);
+  const double tOperMin = aProject != nullptr ? aProject->TempOperMin : par.GetVal(pi_TempOperMin, 20.0);
+  const double tOper = aProject != nullptr ? aProject->TempOper : par.GetVal(pi_TempOper, 50.0);
+  const double tOperMax = aProject != nullptr ? aProject->TempOperMax : par.GetVal(pi_TempOperMax, 60.0);
   VocMax = CaractV(GRefP, tMin, 0, 1, 1e-4);
   PMaxPV(GRefP, tOperMin, 1, 1e-5);
   VmppTMin = VMax;

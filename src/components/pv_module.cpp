@@ -10,17 +10,8 @@
 #include "components/iam.h"
 #define TARVIK_HAS_IAM 1
 #endif
-#if __has_include("components/oper_points.h")
-#include "components/oper_points.h"
-#define TARVIK_HAS_OPER_POINTS 1
-#endif
-#if 0  // operating-point API not yet wired
-#define TARVIK_OPER_POINTS_API 1
-#endif
-#if __has_include("components/meas_points.h")
 #include "components/meas_points.h"
-#define TARVIK_HAS_MEAS_POINTS 1
-#endif
+#include "components/oper_points.h"
 #if __has_include("components/sandia_module.h")
 #include "components/sandia_module.h"
 #define TARVIK_HAS_SANDIA 1
@@ -37,20 +28,8 @@ void TPVModulePartsDeleter::operator()(TIAM* p) const noexcept {
   (void)p;
 #endif
 }
-void TPVModulePartsDeleter::operator()(TOperPoints* p) const noexcept {
-#ifdef TARVIK_HAS_OPER_POINTS
-  delete p;
-#else
-  (void)p;
-#endif
-}
-void TPVModulePartsDeleter::operator()(TMeasPoints* p) const noexcept {
-#ifdef TARVIK_HAS_MEAS_POINTS
-  delete p;
-#else
-  (void)p;
-#endif
-}
+void TPVModulePartsDeleter::operator()(TOperPoints* p) const noexcept { delete p; }
+void TPVModulePartsDeleter::operator()(TMeasPoints* p) const noexcept { delete p; }
 void TPVModulePartsDeleter::operator()(TSandiaPanneauPV* p) const noexcept {
 #ifdef TARVIK_HAS_SANDIA
   delete p;
@@ -118,9 +97,7 @@ void TPVModule::InitInst(int options) {
   RDiode = GlobalParams().GetVal(pi_DiodeShuntRes, 10.0) / 1000.0;
   VBiFix = 0;
   VocIN = VocCorr = kPVUndef;
-#ifdef TARVIK_OPER_POINTS_API
   if (OperPoints) OperPoints->Clear();
-#endif
 }
 
 // ---- Copy ----
@@ -238,14 +215,12 @@ void TPVModule::CopyInst(const TObjPV& source) {
   if (s->IAM) IAM->CopyInst(*s->IAM);
   IAM->SetParentObj(this);
 #endif
-#ifdef TARVIK_OPER_POINTS_API
   OperPoints.reset();
   if (s->OperPoints) {
     OperPoints.reset(new TOperPoints(this));
     OperPoints->CopyInst(*s->OperPoints);
     OperPoints->SetParentModule(this);
   }
-#endif
   if (!Commercial) Commercial = std::make_unique<TCommercial>(this);
   if (s->Commercial) Commercial->CopyInst(*s->Commercial);
   Commercial->SetParentObj(this);
@@ -326,12 +301,9 @@ uint32_t TPVModule::isEqual(const TPVModule& o, bool complete) const {
   if (go()) {
     if (static_cast<bool>(OperPoints) != static_cast<bool>(o.OperPoints)) {
       r |= 1u << 20;
-    }
-#ifdef TARVIK_OPER_POINTS_API
-    else if (OperPoints && OperPoints->IsEqual(*o.OperPoints) != 0) {
+    } else if (OperPoints && OperPoints->IsEqual(*o.OperPoints) != 0) {
       r |= 1u << 20;
     }
-#endif
   }
   return r;
 }

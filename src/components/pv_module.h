@@ -3,8 +3,8 @@
 // options, its geometry and the objects it owns (commercial data, incidence-angle modifier, low-light operating
 // points, measured IV points, optional Sandia parameters, optional measured shunt-resistance profile).
 //
-// Stored as a ".PAN" object of kind pvModule (tagged text, or the older line layout with binary reals, read
-// only), and as lines of the module database. Holders keep their own copies (CopyInst) and compare them with
+// Stored as a ".PAN" object of kind pvModule (tagged text, or the older line layout with binary reals, written
+// on request through modification bit kModifOldLayout), and as lines of the module database. Holders keep their own copies (CopyInst) and compare them with
 // IsEqual. One thread evaluates a module at a time: the evaluations write scratch fields of the object.
 //
 // The owned sub-objects are held through TPVModulePartsDeleter so that this header needs only their forward
@@ -189,6 +189,18 @@ class TPVModule : public TObjPV {
   bool IsCellSizeAuto();
   int32_t NSubModules() const;
 
+  // The design values of the project a module is evaluated for, passed by the caller so that a computation
+  // never reads another project's values (a simulation on a worker thread passes its own). Null: no project,
+  // the hidden parameters' defaults apply. Calcul bit 16: UL voltage rating; bit 17: Voc coefficient of the
+  // datasheet for the lowest-temperature Voc.
+  struct TProjectDesign {
+    uint32_t Calcul = 0;
+    double DesignTempMin = -10;
+    double TempOperMin = 20;
+    double TempOper = 50;
+    double TempOperMax = 60;
+  };
+
   // ---- One-diode model ----
   double CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi);
   double CaractV(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi);
@@ -211,7 +223,8 @@ class TPVModule : public TObjPV {
   double GetmuVmppPC(double GIncid, double TempM);
   double CalculmuImpp(double GIncid, double TempM);
   double CalculmuPMax(double GIncid, double TempLow, double TempUp);
-  void MiseAJourPMax(double GRefP, double TRefP);
+  // Summary values at (GRefP, TRefP) and at the design temperatures of aProject (null: hidden parameters).
+  void MiseAJourPMax(double GRefP, double TRefP, const TProjectDesign* aProject = nullptr);
   tErrorRec SetIV_Profile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile, bool aSegRev,
                           bool aCell, double aXL, double aYU, const std::string& aCaller);
   double DIModule(double aIReq) const;
@@ -247,16 +260,10 @@ class TPVModule : public TObjPV {
   double TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv);
   // The cells' temperature; aTModule when the cell area is not known or the loss factor or count is not positive.
   double TempCell(double aPower, double aTModule, double aUvalue, int32_t aNCell);
-  // What the corrections read of the open project: Calcul bit 16 (UL voltage rating), bit 17 (Voc coefficient of
-  // the datasheet) and the lowest design temperature. The project installs it while it is open; null: none.
-  struct TProjectDesign {
-    uint32_t Calcul = 0;
-    double DesignTempMin = -10;
-  };
-  static void SetOpenProjectDesign(const TProjectDesign* aProject);
-  static const TProjectDesign* OpenProjectDesign();
-  double VSMax() const;
-  double Voc_TMin(double aTemp);
+  // Maximum system voltage; aProject bit 16 (UL rating) selects the UL value.
+  double VSMax(const TProjectDesign* aProject = nullptr) const;
+  // Voc at 1000 W/m² and aTemp (below -100: the design minimum of aProject, else pi_TempAbsMin).
+  double Voc_TMin(double aTemp, const TProjectDesign* aProject = nullptr);
   tErrorRec SetDegradation(double aPmppDegradFactor, double aCurrentSharing);
   double SpectralCorr(double AirMass, double Ktcd, bool aRef);
   double CPVUtilFactor(double DNI, double AirMass, double TAmb);
@@ -381,6 +388,8 @@ class TPVModule : public TObjPV {
   // The adjustments every reader applies after the fields are read (both file forms); rec receives the model's
   // and the checks' findings.
   void NormaliseAfterRead(tErrorRec& rec, bool streamOk);
+  // The older line layout (modification bit kModifOldLayout); returns the count the stream reports.
+  int WriteLegacy(TDOSStr& stream);
 
   std::vector<TPVModuleModel> fModelStack;
 };
@@ -389,6 +398,10 @@ class TPVModule : public TObjPV {
 std::string_view PVModuleTechnolLabel(tModTechnol aTechnol);
 
 // Registers the module class with the object factory (also done at load time).
+// Lowest and highest cell voltage at the maximum power point for a technology (hidden parameters, with the
+// defaults 0.35 V and 1.25 V for technologies without their own): the plausibility range of a module's Vmpp.
+void VmppCellLimits(tModTechnol aTechnol, double& vMin, double& vMax);
+
 bool RegisterPVModuleClass();
 
 }  // namespace tarvik

@@ -19,9 +19,18 @@ namespace {
 
 double Param(TParamIdent ident, double dflt) { return GlobalParams().GetVal(ident, dflt); }
 
+// A finding of the module's error list taken over by the checks; a reading finding says so in its message.
+void TakeOver(tErrorRec& result, const tErrorRec& found) {
+  if (found.IsEmpty()) return;
+  result = tErrorRec::Assign(found);
+  if (result.HasErrorOrWarning()) result.EMessage = T("ErrorWhileReadingFile") + ": \r\n" + result.EMessage;
+}
 
-// Lower and upper limits of the single-cell voltage at the maximum power point, by technology.
-void CellVoltageLimits(tModTechnol technol, double& vMin, double& vMax) {
+std::string SignedStr(double v, int decimals) { return ReStr(v, 0, static_cast<uint8_t>(decimals), false, true); }
+
+}  // namespace
+
+void VmppCellLimits(tModTechnol technol, double& vMin, double& vMax) {
   TParamIdent lo = pi_VmppMinNotReg;
   TParamIdent hi = pi_VmppMaxNotReg;
   switch (technol) {
@@ -44,17 +53,6 @@ void CellVoltageLimits(tModTechnol technol, double& vMin, double& vMax) {
   vMin = Param(lo, 0.35);
   vMax = Param(hi, 1.25);
 }
-
-// A finding of the module's error list taken over by the checks; a reading finding says so in its message.
-void TakeOver(tErrorRec& result, const tErrorRec& found) {
-  if (found.IsEmpty()) return;
-  result = tErrorRec::Assign(found);
-  if (result.HasErrorOrWarning()) result.EMessage = T("ErrorWhileReadingFile") + ": \r\n" + result.EMessage;
-}
-
-std::string SignedStr(double v, int decimals) { return ReStr(v, 0, static_cast<uint8_t>(decimals), false, true); }
-
-}  // namespace
 
 double TPVModule::PmppAtSTC_Lin() const {
   const double gRef = std::fabs(GRef) > 1e-9 ? GRef : 1000.0;
@@ -87,11 +85,12 @@ std::string TPVModule::PNomBalancesStr(int aOptions) {
   if (PNom <= 1e-9 || !IsSTCRef()) return {};
   const std::string wp = TUnits::UName(uiWp);
   const std::string pc = TUnits::UName(uiPCent);
-  std::string s = T("PNom_Nameplate") + ReStr(PNom, 0, 1) + " " + wp + "\r\n";
-  s += T("ImpxVmpAtSTC") + ReStr(Imp * Vmp, 0, 1) + " " + wp + " (" + SignedStr(PNom_VmpImpBalance(), 2) + pc + ")";
+  std::string s = T("PNom_Nameplate", toEqualAfter) + ReStr(PNom, 0, 1) + " " + wp + "\r\n";
+  s += T("ImpxVmpAtSTC", toEqualAfter) + ReStr(Imp * Vmp, 0, 1) + " " + wp + " (" + SignedStr(PNom_VmpImpBalance(), 2) +
+       pc + ")";
   if (IsValidModel() && (aOptions & 1) != 0) {
     PMax = PMaxPV(1000.0, 25.0, 1.0, 1e-5);
-    s += "\r\n" + T("Pmpp_Model") + ReStr(PMax, 0, 1) + " " + wp + " (" +
+    s += "\r\n" + T("Pmpp_Model", toEqualAfter) + ReStr(PMax, 0, 1) + " " + wp + " (" +
          SignedStr((PMax - PNom) * 100.0 / PNom, 2) + pc + ")";
   }
   return s;
@@ -118,7 +117,7 @@ tErrorRec TPVModule::VerifPVModule(tErrOptions aOptions, TErrorCode aErrCodeBeg)
   if (!isBiFacial()) BiFacialityFactor = 0.0;
   double vMin = 0.0;
   double vMax = 0.0;
-  CellVoltageLimits(Technol, vMin, vMax);
+  VmppCellLimits(Technol, vMin, vMax);
   if (!partial && Commercial) result = Commercial->VerifHeader();
 
   auto open = [&result]() { return result.HasNoErrorOrWarning(); };

@@ -13,7 +13,9 @@
 #include "components/pv_module.h"
 #include "components/sandia_module.h"
 #include "util/enum_codes.h"
+#include "util/clipboard_str.h"
 #include "util/enum_labels.h"
+#include "util/error_messages.h"
 #include "util/error_list.h"
 #include "util/global_vars.h"
 #include "util/log.h"
@@ -555,6 +557,49 @@ tErrorRec TPVModule::GetSandiaFromCSV(const std::string& aSandiaName, bool /*aCr
   }
   result.SetError(ebIOF_FileNotFound, {}, name);
   return result;
+}
+
+// Checks the module lines pasted on the clipboard: each line is read and checked as a database line would be,
+// and the findings go to the log and, with a summary, back to the clipboard.
+void TPVModule::CheckModulesFromClibB() {
+  const std::string text = ReadFromClipB(0, true);
+  if (text.size() < 100 || text.rfind("PV_", 0) != 0) {
+    (void)MessageBoxSafe(GetErrorMessage(efGEN_InvalidClipBLine, {}, "PV_"), T("Error"), kMbIconWarning);
+    return;
+  }
+  std::vector<std::string> lines;
+  SplitToStringList(&lines, DelChar(text, '\r'), '\n');
+  WriteLogMsg("IN: ModulesList.Count = " + std::to_string(lines.size()), "TPVModule", "CheckModules IN", ltNorm);
+  const std::string sep(1, fCSVCar);
+  std::string report;
+  size_t found = 0;
+  size_t analyzed = 0;  // the empty lines (a final line end) are no modules
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    ++analyzed;
+    TPVModule module;
+    (void)module.GetFromString(line);
+    const tErrorRec rec = module.VerifPVModule({eoAddErr1, eoAddErr2}, ecNone);
+    if (!rec.HasErrorOrWarning() && !rec.HasInfo()) continue;
+    ++found;
+    const std::string manuf = module.Commercial ? module.Commercial->Manufacturer : std::string();
+    const std::string model = module.Commercial ? module.Commercial->Model : std::string();
+    WriteLogMsg(manuf + sep + " " + model + "\r\n  " + rec.EMessage, "TPVModule", "CheckModules E", ltNorm);
+    std::string msg = rec.EMessage;
+    const size_t lf = msg.find('\n');
+    if (lf != std::string::npos) {
+      const size_t lf2 = msg.find('\n', lf + 1);
+      msg = msg.substr(0, lf) + "\r\n" + sep + sep + msg.substr(lf + 1, lf2 == std::string::npos ? std::string::npos : lf2 - lf - 1);
+    }
+    msg = DelChar(msg, '\r');
+    report += manuf + sep + " " + model + sep + msg + "\r\n";
+  }
+  const std::string summary = std::to_string(analyzed) + " modules analyzed, " + std::to_string(found) +
+                              " errors or infos found.";
+  std::string boxText = summary;
+  if (found > 0) boxText += "\r\n\r\nYou can get the results in the clipboard or the Logs";
+  (void)MessageBoxSafe(boxText, "PV modules check", kMbIconInformation);
+  (void)WriteToClipB(summary + "\r\n\r\n" + report, 0);
 }
 
 }  // namespace tarvik

@@ -1,12 +1,17 @@
-// The ".PAN" file of a PV module: the tagged text form (read and written) and the older line layout with binary
-// reals (read only), followed by the normalisation every reader applies.
+// The ".PAN" file of a PV module: the tagged text form and the older line layout with binary reals (both read and
+// written), followed by the normalisation every reader applies.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <string>
 
+#include "base/app_version.h"
 #include "base/tag_pv_object.h"
+#include "components/meas_points.h"
+#include "components/oper_points.h"
 #include "components/pv_module.h"
+#include "util/runtime_env.h"
 #include "util/dos_str.h"
 #include "util/enum_labels.h"
 #include "util/log.h"
@@ -58,6 +63,120 @@ constexpr tModTechnol kOldTechnolCodes[] = {mtSiMono, mtSiPoly,  mtasiH_Single, 
                                             mtCIS,    mtuCSi_aSiH, mtGaInP2GaAsGe, mtHIT,       mtGaAs,         mtNotSpec};
 
 bool Below(double x, double eps = 1e-9) { return std::fabs(x) < eps; }
+
+// The version of the file an object was read from. A tagged file written by a process that never set its version
+// carries 0.0.0: it comes from this program, and must not take the adjustments meant for very old files.
+TVersion FileVersion(const TObjPV& obj) {
+  const TVersion v = obj.GetVersion();
+  return (v.Major == 0 && v.Minor == 0 && v.Release == 0) ? kAppVersion : v;
+}
+
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+// The next non-empty line split into its trimmed name and value; false at the end of the stream.
+bool NextTagLine(TDOSStr& S, std::string& name, std::string& value) {
+  std::string line;
+  while (S.ReadLine(line, 0, kStripSpaces)) {
+    if (TrimSpacesView(line).empty()) continue;
+    const size_t eq = line.find('=');
+    name = TrimSpaces(std::string_view(line).substr(0, eq == std::string::npos ? line.size() : eq));
+    value = eq == std::string::npos ? std::string() : TrimSpaces(std::string_view(line).substr(eq + 1));
+    return true;
+  }
+  return false;
+}
+
+// The module's two lists of one-line points, in place inside the module's block:
+//   I   "OperPoints, list of=N tOperPoint"   (or "MeasPoints, list of=N tMeasPoint")
+//   I+2 "Point_1=<the point's line>" ...
+//   I   "End of List OperPoints"
+// preceded by an empty line. Reading creates the module's list when it has none.
+class TTagModulePoints : public TTagElem {
+ public:
+  enum TKind { kOper, kMeas };
+  TTagModulePoints(std::string aName, TPVModule* aModule, TKind aKind, int32_t aIndent)
+      : TTagElem(aName + ", list of", aModule, aIndent, 0), fModule(aModule), fKind(aKind), fName(std::move(aName)) {}
+  std::string_view ClassName() const override { return "TTagModulePoints"; }
+  uint32_t GetVarSize() const override { return sizeof(void*); }
+
+  int WriteTag(TDOSStr& S) override {
+    const int n = Count();
+    if (n <= 0) return 0;
+    int r = TTagList::WriteTag_Line("", "", 0, S);
+    r += TTagList::WriteTag_Line(TagName, std::to_string(n) + (fKind == kOper ? " tOperPoint" : " tMeasPoint"),
+                                 NSPIndent, S);
+    for (int i = 1; i <= n; ++i) {
+      const std::string field = fKind == kOper ? fModule->OperPoints->OperPoint(i)->WriteTagField()
+                                               : fModule->MeasPoints->MeasPoint(i)->WriteTagField();
+      r += TTagList::WriteTag_Line("Point_" + std::to_string(i), field, NSPIndent + 2, S);
+    }
+    r += TTagList::WriteTag_Line("End of List " + fName, "", NSPIndent, S);
+    return r;
+  }
+
+  tErrorRec ReadTag(TDOSStr& S) override {
+    tErrorRec rec;
+    ++NRead;
+    const int n = ValLongInt(TrimSpaces(NthField(Field, 1, ' ')));
+    if (fKind == kOper && !fModule->OperPoints) fModule->OperPoints.reset(new TOperPoints(fModule));
+    if (fKind == kMeas && !fModule->MeasPoints) fModule->MeasPoints.reset(new TMeasPoints(fModule, 0));
+    std::string name, value;
+    for (int i = 1; i <= n; ++i) {
+      const int64_t before = S.Position();
+      const int32_t beforeLine = S.NoLigne;
+      if (!NextTagLine(S, name, value)) break;
+      if (!StartsNoCase(name, "Point")) {
+        // A missing point: the end line (consumed) or a line of the enclosing object (left to it).
+        if (StartsNoCase(name, "End of List")) return rec;
+        S.Seek(before);
+        S.NoLigne = beforeLine;
+        rec.SetError(ewIOE_UnexpectedTag, {}, "Point", name);
+        return rec;
+      }
+      if (fKind == kOper) {
+        fModule->OperPoints->AddPoint()->ReadTagField(value);
+      } else {
+        TMeasPoint p;
+        p.ReadTagField(value);
+        fModule->MeasPoints->AddItem(p.MeasVoltage, p.MeasCurrent);
+      }
+    }
+    if (fKind == kMeas) {
+      fModule->MeasPoints->SetCubicProfile();
+      fModule->MeasPoints->MeasModif = false;
+    }
+    const int64_t before = S.Position();
+    const int32_t beforeLine = S.NoLigne;
+    if (NextTagLine(S, name, value) && !StartsNoCase(name, "End of List")) {
+      S.Seek(before);
+      S.NoLigne = beforeLine;
+    }
+    return rec;
+  }
+
+ private:
+  int Count() const {
+    if (fKind == kOper) return fModule->OperPoints ? fModule->OperPoints->Count() : 0;
+    return fModule->MeasPoints ? fModule->MeasPoints->Count() : 0;
+  }
+  TPVModule* fModule;
+  TKind fKind;
+  std::string fName;
+};
+
+// Whether the measured points are worth storing (at least 8 points with currents and voltages defined).
+bool MeasPointsToWrite(TMeasPoints* m) {
+  if (m == nullptr || m->Count() == 0) return false;
+  m->SetCubicProfile();
+  std::string why;
+  return m->IsValidMeasure(why);
+}
 
 }  // namespace
 
@@ -146,6 +265,10 @@ void TPVModule::SetTagList(int options) {
   if (IAM && (reading || isIAMExtSpecified()))
     l.AddNew<TTagPVObject>("IAM", *IAM, ind, (1 << 12) | kObjPVOptNoComment | kObjPVOptNoVersion, this);
 #endif
+  if (reading || (NOperPts > 0 && OperPoints))
+    l.AddNew<TTagModulePoints>("OperPoints", this, TTagModulePoints::kOper, ind);
+  if (reading || MeasPointsToWrite(MeasPoints.get()))
+    l.AddNew<TTagModulePoints>("MeasPoints", this, TTagModulePoints::kMeas, ind);
   if (reading || (CalculBit(kPVMRpMesure) && RpMesure))
     l.AddNew<TTagCProfile>("RPMeasure", &RpMesure, ind, 0, 1, 1, 3);
   if (reading || CalculBit(kPVMExternalParams)) {
@@ -163,13 +286,58 @@ int TPVModule::Write(TDOSStr& stream) {
   WriteLogMsg("RelEffic800 = " + ReStrN(RelEffic800, 3), "TPVModule", "Write IN", ltDev);
   SetCalculBit(kPVMWritten, true);
   SetCalculBit(kPVMRpMesure, RpMesure && RpMesure->NPtsEff > 1);
-  NOperPts = 0;  // the operating-point list is written by its own element once it is wired in
-  if (!MeasPoints) NMeasPts = 0;
+  NOperPts = OperPoints ? OperPoints->Count() : 0;
+  NMeasPts = MeasPoints ? MeasPoints->NValidPoints() : 0;
   if (Commercial) {
     Commercial->SetParentObj(this);
     Commercial->SetYears();
   }
-  return TObjPV::Write(stream);
+  if (!GetModifBit(kModifOldLayout)) return TObjPV::Write(stream);
+  return WriteLegacy(stream);
+}
+
+// The older line layout, for programs that read no tags: the version is stamped 6.3.9, and what that layout
+// cannot hold (measured shunt profile, external parameters, points, sub-module layout) is left out.
+int TPVModule::WriteLegacy(TDOSStr& S) {
+  const uint32_t saved = Calcul;
+  SetCalculBit(kPVMRpMesure, false);
+  SetCalculBit(kPVMExternalParams, false);
+  const TVersion written(6, 3, 9, 0);
+  int n = 0;
+  n += S.WriteLn("pv" + std::string(ObjPVTypeValueName(ObjPVType)).substr(2) + ";" + Comment);
+  n += S.WriteLn("Version=" + std::to_string(written.Major) + "." + std::to_string(written.Minor) +
+                 std::to_string(written.Release) + ";Flags=" + HexStrL(static_cast<int32_t>(Calcul), 8) + ";" +
+                 std::to_string(ParObj1) + ";" + std::to_string(ParObj2));
+  n += S.WriteLn(std::string(PVModuleTechnolLabel(Technol)) + ";" + std::to_string(NCelS) + ";" +
+                 std::to_string(NCelP) + ";" + std::to_string(NDiode));
+  const double reals[] = {PNom,        VMaxIEC,     VMaxUL,      ModuleArea(), CellAreaSpec, GRef,
+                          TRef,        Absorb,      ISC,         MuISC,        Voc,          muVocSpec,
+                          Imp,         Vmp,         VRevDiode,   ARev,         BRev,         Rshunt,
+                          Rserie,      RSMax,       IPhRef,      I0Ref,        Gamma,        RShunt_0,
+                          RShuntExp,   muPMaxReq,   muGamma,     D2MuTau,      AirMassRef,   IMaxDiode,
+                          LargApp,     LongApp,     PNomTolLow,  PNomTolUp,    LightSoak,    LidLossF,
+                          SandiaAMCorr, RelEffic800, RelEffic700, RelEffic600, RelEffic400,  RelEffic200};
+  static_assert(std::size(reals) == 42, "the older layout holds 42 datasheet reals");
+  for (double x : reals) n += S.WriteReal(x);
+#ifdef TARVIK_HAS_IAM
+  if (isIAMExtSpecified() && IAM) IAM->WritePartial(S);
+#endif
+  if (IsConcentrating()) {
+    for (double x : {ConcentrFactor, FullAcceptAngle, NullAcceptAngle, FracDiffus, 0.0, 0.0, 0.0, 0.0})
+      n += S.WriteReal(x);
+    for (size_t i = 1; i <= 12; ++i) n += S.WriteReal(ConcParams[i]);
+  }
+  n += S.WriteCLN();
+  if (Commercial) {
+    // The commercial block keeps the tagged form (its older layout is not produced by this program); the
+    // reader of the older layout takes either form.
+    Commercial->NSPIndent = 0;
+    n += Commercial->Write(S);
+  }
+  Calcul = saved;
+  UsesTags = false;
+  if (S.IOError == 0) SetObjectSaved();
+  return n;
 }
 
 // ---- Reading ----
@@ -177,6 +345,7 @@ int TPVModule::Write(TDOSStr& stream) {
 tErrorRec TPVModule::Read(TDOSStr& stream) {
   tErrorRec rec;
   try {
+    OperPoints.reset(new TOperPoints(this));
     rec = TObjPV::Read(stream);
     const TErrorCode c = rec.ErrCode;
     if (c == efIOE_UnexpectedPVObject || c == efIOE_UnrecognizedPVObject || c == ewIOF_EndOfList) return rec;
@@ -193,7 +362,7 @@ tErrorRec TPVModule::Read(TDOSStr& stream) {
 
 tErrorRec TPVModule::ReadLegacyBody(TDOSStr& S) {
   tErrorRec rec;
-  const TVersion v = GetVersion();
+  const TVersion v = FileVersion(*this);
   SubModLayout = slNotDef;
   NOperPts = 0;
   NMeasPts = 0;
@@ -257,13 +426,14 @@ tErrorRec TPVModule::ReadLegacyBody(TDOSStr& S) {
                    &SandiaAMCorr, &RelEffic800, &RelEffic700, &RelEffic600, &RelEffic400, &RelEffic200};
     for (double* p : b) *p = S.ReadReal();
   }
-  // 6-7. Operating and measured points in their binary forms are not read: the rest of such a file cannot be
-  // located, so the reading stops here with what was read so far.
-  if (NOperPts > 0 || NMeasPts > 0) {
-    rec.SetError(efGEN_FormatNoLongerSupp, {}, v.ToString());
-    NOperPts = 0;
-    NMeasPts = 0;
-    return rec;
+  // 6. Operating points.
+  if (!OperPoints) OperPoints.reset(new TOperPoints(this));
+  for (int32_t i = 0; i < NOperPts && S.IOError == 0; ++i) OperPoints->AddPoint()->ReadOld(S);
+  // 7. Measured points.
+  if (NMeasPts > 0 && S.IOError == 0) {
+    MeasPoints.reset(new TMeasPoints(this, NMeasPts));
+    MeasPoints->Read(S);
+    MeasPoints->SetCubicProfile();
   }
   // 8. Incidence angle modifier.
 #ifdef TARVIK_HAS_IAM
@@ -316,7 +486,17 @@ tErrorRec TPVModule::ReadLegacyBody(TDOSStr& S) {
     PNomTolLow = PNomTolUp = VMaxUL = kPVUndef;
   }
   if (VMaxIEC <= 2) VMaxIEC = kPVUndef;
-  // 16. The commercial data of these files are not read (their legacy block is not supported).
+  // 16. The commercial data. Their older block is optional for the module: a block this program cannot read
+  // leaves the commercial data empty but the module usable.
+  if (S.IOError == 0 && Commercial) {
+    const tErrorRec comm = Commercial->Read(S);
+    if (!comm.HasNoFatalError()) {
+      WriteLogMsg("Commercial data not read: " + comm.EMessage, "TPVModule", "ReadLegacyBody", ltDev);
+      S.IOError = 0;
+    }
+    Commercial->SetParentObj(this);
+  }
+  // 17.
   if (S.IOError != 0 && rec.ErrCode == 0) rec.SetError(efIOF_ReadError, {}, S.NomFich);
   return rec;
 }
@@ -326,7 +506,7 @@ tErrorRec TPVModule::ReadLegacyBody(TDOSStr& S) {
 namespace tarvik {
 
 void TPVModule::NormaliseAfterRead(tErrorRec& rec, bool streamOk) {
-  const TVersion v = GetVersion();
+  const TVersion v = FileVersion(*this);
   // 1-2. Resistances within what the model accepts.
   Rshunt = std::max(Rshunt, RShuntDefault());
   RShunt_0 = std::max(RShunt_0, Rshunt);
@@ -334,8 +514,8 @@ void TPVModule::NormaliseAfterRead(tErrorRec& rec, bool streamOk) {
   VocIN = Voc;
   Rserie = std::min(Rserie, 0.995 * RSMax);
   // 3. A first fit, only to know whether the model is usable.
+  const tErrorRec fit = CalculModele(false, false, false);
   {
-    const tErrorRec fit = CalculModele(false, false, false);
     tErrorRec check = VerifPVModule(tErrOptions{}, ecNone);
     (void)check;
     if (fit.HasFatalError()) SetCalculBit(kPVMValidModel, false);
@@ -349,8 +529,18 @@ void TPVModule::NormaliseAfterRead(tErrorRec& rec, bool streamOk) {
 #endif
   // 5. Specified cell sizes give the cell area.
   if (isCellSizesSpec()) CellAreaSpec = CellWidthSpec * CellHeightSpec * 10000.0;
-  // 6. Operating points: not wired yet.
-  NOperPts = 0;
+  // 6. Operating points: their working module is a copy of this one, their relative efficiencies follow.
+  if (OperPoints && OperPoints->Count() > 0) {
+    OperPoints->SetParentModule(this);
+    OperPoints->CreateWorkModule();
+    OperPoints->CreateSTCFromModule();
+    OperPoints->SetAllRelEffic();
+    // Counted with the STC point the list may just have received, as every writer counts them.
+    NOperPts = OperPoints->Count();
+  } else {
+    NOperPts = 0;
+    OperPoints.reset();
+  }
   // 7. Spectral correction of the old amorphous files.
   if (v.IsOlderThan(3, 3, 9) && IsAmorphous()) SetCalculBit(kPVMSpectralCorr, true);
   // 8-9.
@@ -382,11 +572,22 @@ void TPVModule::NormaliseAfterRead(tErrorRec& rec, bool streamOk) {
   if (streamOk && IsValidModel()) MiseAJourPMax(G_STC(), T_STC());
   // 14-15.
   SetSpecificitiesFromRemarks();
-  MeasPoints.reset();
-  NMeasPts = 0;
+  if (MeasPoints && MeasPoints->Count() == 0) MeasPoints.reset();
+  NMeasPts = MeasPoints ? MeasPoints->NValidPoints() : 0;
   // 16.
-  if (rec.IsEmpty()) rec = VerifPVModule(tErrOptions{}, ecNone);
-  WriteLogMsg("Reading PV module " + NomF, "TPVModule", "Read OUT", ltDev);
+  if (rec.IsEmpty()) {
+    // The checks evaluate the model at other irradiances; the reference maximum power point stays the one of
+    // step 13 for every holder that reads it after loading.
+    const double iMax = IMax, vMax = VMax, pMax = PMax;
+    rec = VerifPVModule(tErrOptions{}, ecNone);
+    IMax = iMax;
+    VMax = vMax;
+    PMax = pMax;
+  }
+  // 17.
+  if (GlobalLogExists())
+    WriteLogMsg("Reading PV module " + NomF + "\r\nlErrorRec = " + fit.EMessage + "\r\n" + DisplayStr(63), "TPVModule",
+                "Read OUT", ltDev);
 }
 
 }  // namespace tarvik

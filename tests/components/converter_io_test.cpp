@@ -6,6 +6,8 @@
 #include "base/obj_pv.h"
 #include "components/converter.h"
 #include "util/dos_str.h"
+#include "util/runtime_env.h"
+#include "util/version_number.h"
 
 namespace tarvik {
 namespace {
@@ -129,6 +131,34 @@ TEST(ConverterStoredForm, ThreeCurveOptimizerKeepsItsCurves) {
     EXPECT_NEAR(r.VNomEff[n], 0.5 * static_cast<double>(n), 1e-9);
     EXPECT_NEAR(r.ProfilPIOV[n]->Interpole(600, 1), 570 * (1 - 0.01 * static_cast<double>(n)), 1e-6);
   }
+}
+
+// The fixed record of old files: the temperature block is there from version 6.2.7 on only, for the writer as for
+// the reader, so the fields after it keep their places in both kinds of files.
+TEST(ConverterStoredForm, LegacyRecordFollowsTheVersionOfItsFile) {
+  const TVersion saved = RuntimeVersion();
+  for (const TVersion v : {TVersion{6, 2, 6, 0}, TVersion{6, 8, 0, 0}}) {
+    SetRuntimeVersion(v);  // the version the owner stamps and reads back
+    TObjPV owner(pvGInverter, nullptr);
+    TConverter c(&owner);
+    FillFields(c);
+    FillProfile(*c.ProfilPIO, 1);
+    auto out = TDOSStr::FromString({}, dosCreate);
+    c.NSPIndent = 0;
+    c.Write(*out);
+    TObjPV owner2(pvGInverter, nullptr);
+    TConverter r(&owner2);
+    auto in = TDOSStr::FromString(out->Text(), dosRead);
+    r.NSPIndent = 0;
+    EXPECT_FALSE(r.Read(*in).HasFatalError());
+    EXPECT_EQ(r.ModeAff, caPOutf_PIn) << v.ToString();
+    EXPECT_EQ(r.UnitAff, uiW) << v.ToString();
+    EXPECT_EQ(r.ProfilPIO->NPtsEff, 5) << v.ToString();
+    EXPECT_NEAR(r.EfficMax, 95.5, 1e-9);
+    // Only the newer record holds the temperatures; the older one leaves the initial values.
+    EXPECT_DOUBLE_EQ(r.TPNom, v.Minor >= 8 ? 45.0 : TConverter(&owner2).TPNom) << v.ToString();
+  }
+  SetRuntimeVersion(saved);
 }
 
 TEST(ConverterStoredForm, ReadingCorrections) {

@@ -17,7 +17,7 @@ namespace {
 struct TNode {
   double pOut, effic;
 };
-constexpr TNode kNodes[] = {{50, 0.90}, {100, 0.93}, {200, 0.95}, {300, 0.96},
+constexpr TNode kNodes[] = {{50, 0.90},  {100, 0.93},  {200, 0.95},  {300, 0.96},
                             {500, 0.97}, {750, 0.968}, {1000, 0.965}};
 
 void FillHandProfile(TProfile& p, double thresh) {
@@ -71,7 +71,7 @@ TEST_F(ConverterFixture, OutputAndInputPowersAreInverse) {
 }
 
 TEST_F(ConverterFixture, ThresholdAndLimits) {
-  EXPECT_EQ(conv.POutBrute(15, clNone, 0, 0), 0);   // extrapolated below (20, 0): negative, limited to 0
+  EXPECT_EQ(conv.POutBrute(15, clNone, 0, 0), 0);  // extrapolated below (20, 0): negative, limited to 0
   EXPECT_EQ(conv.POutBrute(0, clNone, 0, 0), 0);
   EXPECT_EQ(conv.POutBrute(-5, clNone, 0, 0), 0);
   // Beyond the last point the profile extrapolates; clLim caps at the nominal power, clCut drops to 0.
@@ -83,6 +83,7 @@ TEST_F(ConverterFixture, ThresholdAndLimits) {
   EXPECT_NEAR(conv.PInBrute(1500, clCut, 0, 0), 20, 1e-9);
   // A missing voltage profile gives the output back; an invalid profile number gives 0 output.
   EXPECT_EQ(conv.PInBrute(300, clNone, 0, 2), 300);
+  EXPECT_EQ(conv.PInBrute(1500, clLim, 0, 2), 1500);  // unchanged, even above the nominal power
   EXPECT_EQ(conv.POutBrute(300, clNone, 0, 7), 0);
   // Several identical converters sharing an array: 3 converters of 1 kW, powers in kW.
   EXPECT_NEAR(conv.POutBruteCh(1.2, 0, 3, 0, uikW), 3 * conv.POutBrute(400, clNone, 0, 0) / 1000, 1e-12);

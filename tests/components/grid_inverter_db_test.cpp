@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/app_version.h"
 #include "components/grid_inverter.h"
+#include "util/clipboard_str.h"
 #include "util/global_vars.h"
+#include "util/runtime_env.h"
 #include "util/separated_fields.h"
 
 namespace tarvik {
@@ -39,8 +43,7 @@ std::string MakeLine(const std::vector<std::pair<int, std::string>>& changes) {
   return line;
 }
 
-// Disabled: reading a bundled line ends with a finding of the final check; to be diagnosed.
-TEST(GridInverterDB, DISABLED_EveryBundledLineReadsWritesAndReadsBack) {
+TEST(GridInverterDB, EveryBundledLineReadsWritesAndReadsBack) {
   const std::vector<std::string> lines = BundledLines();
   ASSERT_GE(lines.size(), 3u);
   ThreadGlobalVars().CSVCar = ';';
@@ -57,8 +60,7 @@ TEST(GridInverterDB, DISABLED_EveryBundledLineReadsWritesAndReadsBack) {
   }
 }
 
-// Disabled: same finding as above.
-TEST(GridInverterDB, DISABLED_KnownColumnsOfTheFirstBundledLine) {
+TEST(GridInverterDB, KnownColumnsOfTheFirstBundledLine) {
   TGridInverter inv;
   ASSERT_TRUE(inv.GetFromString(BundledLines().at(0)).HasNoErrorOrWarning());
   EXPECT_EQ(inv.Commercial->Manufacturer, "Generic");
@@ -157,8 +159,7 @@ TEST(GridInverterDB, BadInputIsReported) {
   EXPECT_TRUE(bad.ErrorList.HasErrorCode(ewGEN_InvalidNumFormat));
 }
 
-// Disabled: same finding as above.
-TEST(GridInverterDB, DISABLED_FilesWrittenFromLinesReadBack) {
+TEST(GridInverterDB, FilesWrittenFromLinesReadBack) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("tarvik_ond_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -174,19 +175,47 @@ TEST(GridInverterDB, DISABLED_FilesWrittenFromLinesReadBack) {
   std::filesystem::remove_all(dir);
 }
 
-// Regenerates the demo files of the repository from the bundled lines (run by hand with
-// --gtest_also_run_disabled_tests --gtest_filter=*WriteDemoFiles*).
-TEST(GridInverterDB, DISABLED_WriteDemoFiles) {
+TEST(GridInverterDB, ClipboardCheckReportsTheFaultyLines) {
+  ThreadGlobalVars().CSVCar = ';';
+  const std::vector<std::string> bundled = BundledLines();
+  ASSERT_GE(bundled.size(), 2u);
+  // No grid frequency: the check's warning.
+  const std::string faulty = MakeLine({{3, "No frequency"}, {14, ""}});
+  TGridInverter dialog;
+  dialog.fCSVCar = ';';
+  ASSERT_EQ(Clipboard().SetText(bundled[0] + "\r\n" + faulty + "\r\n" + bundled[1] + "\r\n"),
+            TClipboardAccess::Done);
+  const std::string text = dialog.CheckInvertersFromClibB();
+  EXPECT_EQ(text.rfind("3 inverters analyzed, 1 errors or infos found.", 0), 0u) << text;
+  EXPECT_NE(text.find("\r\n\r\nGeneric; No frequency;"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Grid 5 kW"), std::string::npos);
+  std::string left;
+  Clipboard().GetText(left);
+  EXPECT_TRUE(left.empty());  // read and cleared
+
+  // Too short to hold one inverter line: refused.
+  ASSERT_EQ(Clipboard().SetText("INV_" + std::string(95, ';')), TClipboardAccess::Done);
+  EXPECT_EQ(dialog.CheckInvertersFromClibB(), "");
+}
+
+// Regenerates the demo files of the repository from the first three bundled lines. A generator, not a check: it
+// writes only when TARVIK_WRITE_DEMO_FILES is set in the environment.
+TEST(GridInverterDB, WriteDemoFiles) {
+  if (std::getenv("TARVIK_WRITE_DEMO_FILES") == nullptr) GTEST_SKIP() << "set TARVIK_WRITE_DEMO_FILES to write them";
   const std::string dir = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Inverters/";
   std::filesystem::create_directories(dir);
+  ThreadGlobalVars().CSVCar = ';';
+  // The files carry the version of this build, as the program would write them.
+  const TVersion savedVersion = RuntimeVersion();
+  SetRuntimeVersion(kAppVersion);
   const std::vector<std::string> lines = BundledLines();
   for (size_t k = 0; k < lines.size() && k < 3; ++k) {
     TGridInverter inv;
     ASSERT_TRUE(inv.GetFromString(lines[k]).HasNoErrorOrWarning());
-    std::string name = inv.NomFDefault();
-    name = name.substr(0, name.size() - 4) + ".OND";
-    ASSERT_TRUE(inv.WriteObj(name, dir).IsEmpty());
+    const std::string name = inv.NomF;  // the line's file name, with its ".OND"
+    EXPECT_TRUE(inv.WriteObj(name, dir).IsEmpty()) << name;
   }
+  SetRuntimeVersion(savedVersion);
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "util/dos_str.h"
+#include "util/texts.h"
 
 namespace tarvik {
 namespace {
@@ -52,6 +58,10 @@ void FillSound(TGridInverter& inv) {
   c.PThresh = 25;
   c.EfficMax = 98;
   c.EfficEuro = 97.5;
+  // DC currents as a datasheet gives them (5.1 kW at 600 V is 8.5 A). Left at the fresh value 0 they would read
+  // back as -9999: the reader takes a stored zero current as "not given".
+  c.INomDC = 8.5;
+  c.IMaxDC = 12.5;
   inv.SetGridFrequency(1);
   inv.SetProfilAuto(true);
   inv.Converter->SetAutoProfile(0, false);
@@ -97,8 +107,7 @@ TEST(GridInverter, ConditionalTagsAreLeftOutAndReadBackAtInitialValues) {
   EXPECT_DOUBLE_EQ(back.Converter->PNomConv, 5);
 }
 
-// Disabled: the read-back differs in bits 0 and 20 (file name / a converter bit); to be diagnosed.
-TEST(GridInverter, DISABLED_FullRoundTripKeepsEveryField) {
+TEST(GridInverter, FullRoundTripKeepsEveryField) {
   TGridInverter inv;
   FillSound(inv);
   inv.SetUnbalanced(true);
@@ -123,7 +132,11 @@ TEST(GridInverter, DISABLED_FullRoundTripKeepsEveryField) {
   EXPECT_TRUE(HasLineStarting(text, "TanPhiMin=-0.484"));
   TGridInverter back;
   ASSERT_TRUE(ReadText(back, text).HasNoErrorOrWarning());
+  // The file name is where the text is stored, not part of it: a text stream gives none.
+  EXPECT_EQ(back.IsEqualInv(&inv, true), kInvDiffFileName);
+  back.NomF = inv.NomF;
   EXPECT_EQ(back.IsEqualInv(&inv, true), 0u);
+  EXPECT_DOUBLE_EQ(back.Converter->INomDC, 8.5);
   EXPECT_EQ(back.IsolSurvey, ynYes);
   EXPECT_EQ(back.ENS_Protec, ynNo);
   EXPECT_EQ(back.MasterSlave, msInternalMS);
@@ -136,6 +149,22 @@ TEST(GridInverter, DISABLED_FullRoundTripKeepsEveryField) {
   TGridInverter back2;
   ASSERT_TRUE(ReadText(back2, noBlank).HasNoErrorOrWarning());
   EXPECT_EQ(back2.IsolSurvey, ynYes);
+}
+
+// Files of version 3.4.5 and older kept 60 Hz in bit 2; reading moves it to the frequency bits of today.
+TEST(GridInverter, OldFilesTakeTheirGridFrequencyFromBitTwo) {
+  struct Case {
+    const char* flags;
+    bool is50, is60;
+  };
+  for (const Case& c : {Case{"$0005", false, true}, Case{"$0001", true, false}}) {
+    TGridInverter inv;
+    (void)ReadText(inv, std::string("pvGInverter;Old inverter\r\nVersion=3.45;Flags=") + c.flags + ";0;0\r\n");
+    EXPECT_FALSE(inv.UsesTags);
+    EXPECT_EQ(inv.IsGridFrequency50Hz(), c.is50) << c.flags;
+    EXPECT_EQ(inv.IsGridFrequency60Hz(), c.is60) << c.flags;
+    EXPECT_FALSE(inv.GetBit(kInvBitOld60Hz)) << c.flags;
+  }
 }
 
 TEST(GridInverter, CompareTolerancesAndOrder) {
@@ -267,6 +296,35 @@ TEST(GridInverterCheck, ReadingListRecordsComeFirstWhenAsked) {
   EXPECT_GT(rec.EMessage.size(), fatal.EMessage.size());
 }
 
+// The level label stands in front of a profile finding and carries its own colon.
+TEST(GridInverterCheck, ProfileFindingOfAVoltageLevelStartsWithItsLabel) {
+  // The shipped texts for this test only: other tests may rely on the bare keys of a program without texts.
+  struct TTextsForThisTest {
+    bool Loaded = !GlobalTexts;
+    ~TTextsForThisTest() {
+      if (Loaded) GlobalTexts.reset();
+    }
+  } texts;
+  if (texts.Loaded) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  TGridInverter inv;
+  FillSound(inv);
+  inv.SetEffic3Voltages(true);
+  inv.SetProfilAuto(false);
+  TProfile& p = *inv.Converter->ProfilPIOV[1];
+  p.RAZTableC(11);
+  // The fourth point gives out what it takes in: 100 % efficiency is impossible.
+  for (const auto& [x, y] : {std::pair{25.0, 0.0}, {500.0, 470.0}, {1000.0, 960.0}, {2500.0, 2500.0},
+                             {5000.0, 4900.0}})
+    p.AddPoint(x, y);
+  const tErrorRec rec = inv.Converter->VerifEfficProfile(1);
+  ASSERT_EQ(rec.ErrCode, efCNV_EfficPtGT100PC);
+  EXPECT_EQ(rec.EMessage.rfind(T("LowVoltage", toColonAfter), 0), 0u) << rec.EMessage;
+  EXPECT_NE(rec.EMessage.find(':'), std::string::npos);
+}
+
 TEST(GridInverterVendor, SolarEdgeRecognitionAndModelTable) {
   TGridInverter inv;
   FillSound(inv);
@@ -335,26 +393,135 @@ TEST(GridInverterVendor, ManufacturersBipolarAndACModules) {
   EXPECT_FALSE(inv.IsInvACModule());
 }
 
+// ---- Message keys ----
+
+// Every text key the component code looks up: the keys of the T("...") calls and of the small local wrappers of T in
+// every source of the components folder, the keys of the messages of the converter and inverter error codes, and
+// the keys picked from tables in the code. Each must have its English text in the shipped language file, or the user
+// would read the bare key.
+TEST(ComponentTexts, EveryKeyOfTheComponentsHasAnEnglishText) {
+  TTexts texts;
+  ASSERT_EQ(texts.ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  const std::filesystem::path src = std::filesystem::path(TARVIK_SOURCE_DATA_DIR).parent_path() / "src";
+  auto readAll = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  // Keys put together at run time or picked from tables, which no scan of the calls can see.
+  std::set<std::string> keys = {
+      "ConvAutoProfileError", "ConvAutoProfileErrorLowVoltage", "ConvAutoProfileErrorMediumVoltage",
+      "ConvAutoProfileErrorHighVoltage", "LowVoltage", "MediumVoltage", "HighVoltage",
+      // Remark labels of the inverter and module files.
+      "Technology", "Protection", "Control", "Frame", "Structure", "Connections",
+      // Special properties of the inverter report.
+      "ArrayIsolationMon", "InternalDCSwitch", "InternalACSwitch", "OutputVoltDisconnect", "ENSProtection",
+      // Twin sub-module layouts named in the cell count finding.
+      "TwinHalfCells", "TwinHalfCells4", "TwinThirdCells5", "TwinThirdCells6",
+      // Plot parameters of the module.
+      "IncidentIrrad", "Temperature", "SerieRes", "ShuntRes"};
+  // The keys of the calls of a function: the string literals standing at the top level of the arguments numbered
+  // in argIndexes (0-based), which also takes both keys of a "cond ? "A" : "B"" argument. The name must not be the
+  // end of a longer name; the arguments may run over several lines and end at the closing bracket (or at a ";", as
+  // in the message table). A key is a C++ literal: "\t" stands for a tab character, which is part of the key as the
+  // language file holds it.
+  auto addCalls = [&keys](const std::string& text, const std::string& name, std::initializer_list<int> argIndexes) {
+    const std::string open = name + "(";
+    for (size_t p = text.find(open); p != std::string::npos; p = text.find(open, p + open.size())) {
+      if (p > 0 && (std::isalnum(static_cast<unsigned char>(text[p - 1])) || text[p - 1] == '_')) continue;
+      int depth = 0, arg = 0;
+      for (size_t q = p + open.size(); q < text.size() && !(text[q] == ';' && depth == 0); ++q) {
+        const char c = text[q];
+        if (c == '\'' && !std::isalnum(static_cast<unsigned char>(text[q - 1]))) {
+          q += text[q + 1] == '\\' ? 3 : 2;  // a character literal, which may be a quote or a bracket
+        } else if (c == '"') {
+          std::string key;
+          for (++q; q < text.size() && text[q] != '"' && text[q] != '\n'; ++q) {
+            if (text[q] == '\\' && q + 1 < text.size()) {
+              ++q;
+              key += text[q] == 't' ? '\t' : text[q];
+            } else {
+              key += text[q];
+            }
+          }
+          if (q >= text.size() || text[q] != '"') break;
+          if (depth == 0 && !key.empty() && std::find(argIndexes.begin(), argIndexes.end(), arg) != argIndexes.end())
+            keys.insert(key);
+        } else if (c == '(' || c == '{' || c == '[') {
+          ++depth;
+        } else if (c == ')' || c == '}' || c == ']') {
+          if (depth-- == 0) break;
+        } else if (c == ',' && depth == 0) {
+          ++arg;
+        }
+      }
+    }
+  };
+  // The lookups of the component sources: T itself and the local wrappers that pass a key on to it.
+  auto addLookups = [&addCalls](const std::string& text) {
+    addCalls(text, "T", {0});
+    addCalls(text, "Cap", {0});           // converter report: the text with a capital
+    addCalls(text, "LabelAbbr", {0, 1});  // module report: label and abbreviation
+    addCalls(text, "RemarkPrefix", {0});  // inverter file: remark label
+    addCalls(text, "fail", {1});          // incidence angle check: code and message key
+  };
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(src / "components")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+    const std::string text = readAll(entry.path());
+    ASSERT_FALSE(text.empty()) << entry.path();
+    addLookups(text);
+    ++files;
+  }
+  EXPECT_GE(files, 20);
+  // The messages of the inverter and converter codes, and of the generic codes the line reader raises.
+  std::istringstream def(readAll(src / "util" / "error_messages.def"));
+  const std::string rowStart = "TARVIK_ERROR_MESSAGE(";
+  int rows = 0;
+  for (std::string line; std::getline(def, line);) {
+    if (line.rfind(rowStart, 0) != 0) continue;
+    const std::string code = line.substr(rowStart.size(), line.find(',') - rowStart.size());
+    const bool ours = (code.size() > 6 && code[0] == 'e' && (code.compare(2, 4, "CNV_") == 0 ||
+                                                             code.compare(2, 4, "INV_") == 0)) ||
+                      code == "efGEN_InvalidClipBLine" || code == "ewGEN_InvalidNumFormat";
+    if (!ours) continue;
+    ++rows;
+    addCalls(line, "T", {0});
+  }
+  EXPECT_GE(rows, 40);
+  EXPECT_TRUE(keys.contains("\tClipboardContents_notValidTable"));
+  // Each wrapper is still seen: a key of each, and both keys of a choice between two.
+  for (const char* key : {"MaximumEfficiency", "Vmin", "AModule", "PleaseChooseIAMmode", "PIn_DC", "PIn"})
+    EXPECT_TRUE(keys.contains(key)) << key;
+  std::vector<std::string> missing;
+  for (const std::string& key : keys) {
+    const auto found = texts.TextDictionary().find(key);
+    if (found == texts.TextDictionary().end() || found->second.empty() || found->second[0].empty())
+      missing.push_back(key);
+  }
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
 // ---- Demo files ----
 
-// Disabled: the demo .OND files are not generated yet.
-TEST(GridInverterDemo, DISABLED_BundledDemoFilesRead) {
+TEST(GridInverterDemo, BundledDemoFilesRead) {
   const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Inverters";
   int n = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     if (e.path().extension() != ".OND") continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
     TGridInverter inv;
-    const tErrorRec rec = ReadText(inv, ss.str());
-    EXPECT_TRUE(rec.HasNoErrorOrWarning()) << e.path() << " " << rec.EMessage;
+    ASSERT_EQ(inv.ReadObjet(e.path().string()), 0) << e.path();
     EXPECT_GT(inv.Converter->PNomConv, 0.0) << e.path();
-    EXPECT_TRUE(inv.VerifGInverter(kVerifInvNoHeader, 0).HasNoErrorOrWarning()) << e.path();
-    // Written again, the text is the same inverter.
+    EXPECT_TRUE(inv.GetBit(kInvBit50Hz) || inv.GetBit(kInvBit60Hz)) << e.path();
+    EXPECT_TRUE(inv.VerifGInverter(0, 0).HasNoErrorOrWarning()) << e.path();
+    // Written again and read back, the text is the same inverter and the same text.
+    const std::string text = WriteText(inv);
     TGridInverter again;
-    ASSERT_TRUE(ReadText(again, WriteText(inv)).HasNoErrorOrWarning());
+    ASSERT_TRUE(ReadText(again, text).HasNoErrorOrWarning());
+    again.NomF = inv.NomF;
     EXPECT_EQ(again.IsEqualInv(&inv, true), 0u) << e.path();
+    EXPECT_EQ(WriteText(again), text) << e.path();
     ++n;
   }
   EXPECT_GE(n, 2);

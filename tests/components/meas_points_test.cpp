@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "components/pv_module.h"
+#include "components/test_modules.h"
 #include "util/texts.h"
 
 namespace tarvik {
 namespace {
+
+using testing_modules::FillFromOracle;
+using testing_modules::TDiodeOracle;
 
 // A curve built by hand: I = 8 - 0.01 V up to 30 V, then a straight drop to 0 A at 40 V (slope -0.77 A/V).
 // Below Vmp / 2 every point lies on the first straight line; the power peaks at the knee (30 V, 7.7 A).
@@ -87,6 +93,63 @@ TEST(MeasPoints, StoredLine) {
   q.ReadTagField("12.5,3.25");
   EXPECT_EQ(q.MeasVoltage, 12.5);
   EXPECT_EQ(q.MeasCurrent, 3.25);
+}
+
+
+// ---- A measured curve of the independent diode oracle, against the module fitted to it ----
+
+class MeasPointsModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillFromOracle(mod, oracle);
+    meas = std::make_unique<TMeasPoints>(&mod, 0);
+    const double voc = oracle.Voc();
+    for (double v = 0; v < 30.5; v += 2) meas->AddItem(v, oracle.Current(v));
+    for (double v = 31; v < voc; v += 0.5) meas->AddItem(v, oracle.Current(v));
+    meas->AddItem(voc, 0.0);
+  }
+  TDiodeOracle oracle;
+  TPVModule mod;
+  std::unique_ptr<TMeasPoints> meas;
+};
+
+TEST_F(MeasPointsModelTest, DerivedValuesOfTheCurve) {
+  std::string buf;
+  meas->SetCubicProfile();
+  EXPECT_TRUE(meas->IsValidMeasure(buf)) << buf;
+  EXPECT_EQ(meas->NValidPoints(), meas->Count());
+  EXPECT_NEAR(meas->IscMeas(), oracle.Current(0), 0.002);
+  // Far below Voc the diode does not conduct: the slope is -1 / (Rsh + Rs).
+  EXPECT_NEAR(meas->RshMeas(), oracle.Rsh + oracle.Rs, 0.01 * oracle.Rsh);
+  EXPECT_NEAR(meas->VocMeas(), oracle.Voc(), 0.2);
+  EXPECT_NEAR(meas->PmpMeas(), oracle.Pmax(), 0.005 * oracle.Pmax());
+  EXPECT_NEAR(meas->VmpMeas(), oracle.Vmp(), 0.5);
+  EXPECT_NEAR(meas->ImpMeas(), oracle.Current(oracle.Vmp()), 0.1);
+}
+
+TEST_F(MeasPointsModelTest, SeriesResistanceOfLeastResidues) {
+  TPVModule& fit = *meas->PVModuleMeas;
+  EXPECT_FALSE(fit.IsValidModel());  // a new list's module waits for its fit
+  fit.RSMax = fit.CalculRSMax_Vco();
+  ASSERT_GT(fit.RSMax, oracle.Rs);
+  fit.Rserie = oracle.Rs;
+  ASSERT_FALSE(fit.CalculModele(false, true, false).HasFatalError());
+  // With the oracle's series resistance the model lies on the points (below 1 mA).
+  EXPECT_LT(meas->Residues(0), 1.0);
+  EXPECT_GT(meas->CalculResidues(0.1), 20.0);
+  EXPECT_LT(meas->CalculResidues(oracle.Rs), 1.0);
+  fit.Rserie = 0.2;
+  ASSERT_FALSE(fit.CalculModele(false, true, false).HasFatalError());
+  const double rs = meas->RSerie_Optimize();
+  EXPECT_NEAR(rs, oracle.Rs, 0.005);
+  EXPECT_EQ(fit.Rserie, 0.2);  // the fitted module keeps its model
+  std::string buf = "x";
+  // The owning module (Rs 0.2) and the fitted one now differ in series resistance only.
+  fit.Rserie = rs;
+  EXPECT_EQ(meas->IsMatchingMeasure(buf), 4);
+  EXPECT_TRUE(buf.empty());
+  meas->ClearAll();
+  EXPECT_EQ(meas->CalculResidues(0.3), 100.0);
 }
 
 }  // namespace

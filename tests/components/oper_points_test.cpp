@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "components/pv_module.h"
+#include "components/test_modules.h"
 
 namespace tarvik {
 namespace {
+
+using testing_modules::FillFromOracle;
+using testing_modules::TDiodeOracle;
 
 const char* kTable =
     "Low Light measurements of module XY\r\n"
@@ -102,6 +111,242 @@ TEST(OperPoints, StoredLineAndComparison) {
   EXPECT_EQ(b.OperPoint(1)->OperPointsPar, &b);
   b.DeleteItem(2);
   EXPECT_EQ(b.isEqual(a) & 1u, 1u);
+}
+
+
+// ---- Model-dependent operations, against the independent diode oracle ----
+
+class OperPointsModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillFromOracle(mod, oracle);
+    ops.PVModulePar = &mod;
+    ops.CreateWorkModule();
+    ASSERT_NE(ops.PVModuleWrk, nullptr);
+    ops.CreateSTCFromModule();
+    ASSERT_EQ(ops.Count(), 1);
+  }
+  // The oracle's relative efficiency at g, %.
+  double OracleRelEffic(double g) const { return (oracle.Pmax(g) / g / (oracle.Pmax(1000) / 1000) - 1) * 100; }
+  TOperPoint* AddGiven(double g, double relEffic) {
+    TOperPoint* p = ops.AddPoint();
+    p->OPGRef = g;
+    p->OPTRef = 25;
+    p->OPRelEffic = relEffic;
+    return p;
+  }
+  TDiodeOracle oracle;
+  TPVModule mod;
+  TOperPoints ops;
+};
+
+TEST_F(OperPointsModelTest, SeriesResistanceFoundFromLowLightEfficiencies) {
+  for (double g : {800.0, 600.0, 400.0, 200.0}) AddGiven(g, OracleRelEffic(g));
+  // The oracle loses relatively less at low light than a module without series resistance would.
+  ASSERT_LT(OracleRelEffic(200), 0.0);
+  const double rs = ops.RSerie_Optimize();
+  EXPECT_NEAR(rs, oracle.Rs, 0.005);
+  // The working module is left fitted with it and reproduces the oracle's curve.
+  EXPECT_NEAR(ops.PVModuleWrk->Rserie, rs, 1e-12);
+  EXPECT_NEAR(ops.PVModuleWrk->PMaxPV(200, 25, 1, 1e-5), oracle.Pmax(200), 0.005 * oracle.Pmax(200));
+  const TAverResult r = ops.RelEfficErrorAver();
+  EXPECT_EQ(r.NAccess, 4);
+  EXPECT_NEAR(r.Aver, 0.0, 0.02);
+}
+
+TEST_F(OperPointsModelTest, ModelPowersAndEfficiencies) {
+  ASSERT_TRUE(ops.SetModeleFromSTCPoint(oracle.Rs).HasNoErrorOrWarning());
+  TOperPoint* stc = ops.OperPoint(1);
+  // The STC point's power becomes the model's maximum power, which is the oracle's.
+  EXPECT_NEAR(stc->OPPmp, oracle.Pmax(), 0.002 * oracle.Pmax());
+  // Efficiency at 1000 W/m² on 1.6 m².
+  EXPECT_NEAR(ops.Efficiency_1000(25), oracle.Pmax() / 1600 * 100, 0.002 * oracle.Pmax() / 16);
+  EXPECT_NEAR(ops.Power_1000(25), mod.Imp * mod.Vmp, 1e-9);  // the measured STC values
+  EXPECT_TRUE(IsPVUndef(ops.Power_1000(50)));
+
+  // A measured point at 200 W/m²: the oracle's maximum power point there.
+  TOperPoint* p = ops.AddPoint();
+  p->RelEfficCalc = true;
+  p->OPGRef = 200;
+  p->OPVmp = oracle.Vmp(200);
+  p->OPImp = oracle.Current(p->OPVmp, 200);
+  p->OPVoc = oracle.Voc(200);
+  p->OPIsc = oracle.Current(0, 200);
+  EXPECT_NEAR(p->Efficiency(1), p->OPImp * p->OPVmp / 320 * 100, 1e-9);
+  EXPECT_NEAR(p->Rel_Effic(2), OracleRelEffic(200), 0.03);
+  EXPECT_NEAR(p->Rel_Effic(3), OracleRelEffic(200), 0.03);
+  p->SetRelEffic();
+  EXPECT_NEAR(p->OPRelEffic, OracleRelEffic(200), 0.03);
+  EXPECT_NEAR(p->OPPmp, p->OPImp * p->OPVmp, 1e-12);
+  EXPECT_NEAR(p->Power(3), oracle.Pmax(200), 0.003 * oracle.Pmax(200));
+  EXPECT_EQ(p->Power(2), 0.0);  // the datasheet power belongs to the STC point only
+  EXPECT_NEAR(stc->Power(2), mod.Imp * mod.Vmp, 1e-9);
+  EXPECT_EQ(p->Power(7), 0.0);
+  // Within 10 W/m² of 1000 the relative efficiency is 0 whatever the values.
+  p->OPGRef = 992;
+  EXPECT_EQ(p->Rel_Effic(2), 0.0);
+  p->SetRelEffic();
+  EXPECT_EQ(p->OPRelEffic, 0.0);
+}
+
+TEST_F(OperPointsModelTest, GivenRelativeEfficiencyGivesThePower) {
+  ASSERT_TRUE(ops.SetModeleFromSTCPoint(oracle.Rs).HasNoErrorOrWarning());
+  TOperPoint* p = AddGiven(200, -2);
+  p->SetRelEffic();
+  // STC model power x 0.2 x 0.98.
+  EXPECT_NEAR(p->OPPmp, oracle.Pmax() * 0.2 * 0.98, 0.002 * oracle.Pmax() * 0.2);
+  // Option 6: the STC efficiency lowered by 2 %.
+  EXPECT_NEAR(p->Efficiency(6), ops.Efficiency_1000(25) * 0.98, 1e-9);
+}
+
+TEST_F(OperPointsModelTest, ErrorAverageWeightsFavourHighIrradiances) {
+  ASSERT_TRUE(ops.SetModeleFromSTCPoint(oracle.Rs).HasNoErrorOrWarning());
+  // Errors of +1 point at low light and 0 at 500 W/m²: the weighted mean is w / (w + 1).
+  struct TCase {
+    double g, w;
+  };
+  for (const TCase c : {TCase{200, 0.4}, TCase{220, 0.6}, TCase{300, 0.6}, TCase{400, 0.8}}) {
+    ops.ClearAll();
+    ops.CreateSTCFromModule();
+    (void)ops.SetModeleFromSTCPoint(oracle.Rs);
+    AddGiven(c.g, OracleRelEffic(c.g) + 1);
+    AddGiven(500, OracleRelEffic(500));
+    ops.OptimizeOpt = 1;
+    EXPECT_NEAR(ops.RelEfficErrorAver().Aver, c.w / (c.w + 1), 0.02) << c.g;
+    ops.OptimizeOpt = 0;
+    EXPECT_NEAR(ops.RelEfficErrorAver().Aver, 0.5, 0.02) << c.g;
+  }
+  // A point at 50 degC is left out unless every temperature is asked for (it has no efficiency at 1000 W/m²
+  // at 50 degC anyway, so it stays out).
+  AddGiven(400, 10)->OPTRef = 50;
+  ops.OptimizeOpt = 2;
+  EXPECT_EQ(ops.RelEfficErrorAver().NAccess, 2);
+}
+
+TEST_F(OperPointsModelTest, IscLinearityAndItsCorrection) {
+  TOperPoint* stc = ops.OperPoint(1);
+  stc->OPIsc = 9.0;
+  auto addIsc = [&](double g, double t, double isc) {
+    TOperPoint* p = ops.AddPoint();
+    p->RelEfficCalc = true;
+    p->OPGRef = g;
+    p->OPTRef = t;
+    p->OPIsc = isc;
+    p->OPImp = isc * 0.94;
+    p->OPVmp = 30;
+    p->OPVoc = 36;
+    return p;
+  };
+  TOperPoint* p500 = addIsc(500, 25, 4.545);  // +1 %
+  TOperPoint* p200 = addIsc(200, 25, 1.782);  // -1 %
+  EXPECT_NEAR(p500->GetISCError(), 1.0, 1e-9);
+  EXPECT_NEAR(p200->GetISCError(), -1.0, 1e-9);
+  // Deviations +1, -1 and 0 (the STC point): their spread is sqrt(2/3), although they average to zero.
+  EXPECT_NEAR(ops.ISC_GRef_RMS(), std::sqrt(2.0 / 3.0), 1e-9);
+  EXPECT_FALSE(ops.ISCLinearized());
+  // Without a point at 1000 W/m² and 50 degC, the STC Isc is carried with MuISC = 5 mA/degC: 9.125 A.
+  TOperPoint* p50 = addIsc(500, 50, 4.6);
+  EXPECT_NEAR(ops.ReferenceIsc(*p50), 9.125, 1e-12);
+  EXPECT_NEAR(p50->GetISCError(), (4.6 / 500 / 0.009125 - 1) * 100, 1e-9);
+
+  const double dMax = ops.ISCLinearize();
+  EXPECT_NEAR(p500->OPGRef, 505.0, 1e-9);
+  EXPECT_NEAR(p200->OPGRef, 198.0, 1e-9);
+  EXPECT_NEAR(p50->OPGRef, 1000 * 4.6 / 9.125, 1e-9);
+  EXPECT_NEAR(dMax, 5.0, 1e-9);  // the point at 500 W/m² moved most
+  EXPECT_EQ(stc->OPGRef, 1000.0);
+  EXPECT_TRUE(ops.ISCLinearized());
+
+  ops.GRefErrorMax = 7;  // step 20
+  ops.ISCRetrieve();
+  EXPECT_EQ(p500->OPGRef, 500.0);
+  EXPECT_EQ(p200->OPGRef, 200.0);
+  p200->OPGRef = 214;
+  ops.GRefErrorMax = 23;  // step 30
+  ops.ISCRetrieve();
+  EXPECT_EQ(p200->OPGRef, 210.0);
+  EXPECT_EQ(p500->OPGRef, 510.0);
+}
+
+TEST_F(OperPointsModelTest, ChecksWithTheModule) {
+  // The STC point without its Vmp: a warning, and the module's values are taken.
+  ops.OperPoint(1)->OPVmp = 0;
+  tErrorRec rec = ops.VerifOperPoints(1);
+  EXPECT_EQ(rec.ErrCode, ewPAN_STCpointNotFullyDef);
+  EXPECT_NEAR(ops.OperPoint(1)->OPVmp, mod.Vmp, 1e-12);
+  EXPECT_TRUE(ops.VerifOperPoints(1).IsEmpty());
+
+  // 15 V over 60 cells is 0.25 V a cell, below the 0.35 V of crystalline cells.
+  TOperPoint* p = ops.AddPoint();
+  p->RelEfficCalc = true;
+  p->OPGRef = 200;
+  p->OPIsc = 1.8;
+  p->OPImp = 1.6;
+  p->OPVoc = 30;
+  p->OPVmp = 15;
+  rec = ops.VerifOperPoints(2);
+  EXPECT_EQ(rec.ErrCode, efPAN_VCell_Limits);
+  EXPECT_EQ(rec.EMessage.rfind("Point no 2: ", 0), 0u) << rec.EMessage;
+  EXPECT_NE(rec.EMessage.find("0.25 V"), std::string::npos) << rec.EMessage;
+  p->OPVmp = 25;
+  EXPECT_TRUE(ops.VerifOperPoints(2).IsEmpty());
+
+  // Readiness: point 2 at 200 W/m²; then four points at 25 degC, the count message is the one left.
+  EXPECT_EQ(ops.VerifOperPoints(4).ErrCode, eiPAN_Ready_Optimize_200W);
+  AddGiven(400, -1);
+  AddGiven(600, -0.5);
+  EXPECT_EQ(ops.VerifOperPoints(4).ErrCode, eiPAN_Ready_Optimize_All);
+  // A fault comes before the information.
+  AddGiven(800, -80);
+  EXPECT_EQ(ops.VerifOperPoints(6).ErrCode, efPAN_RelEfficTooLow);
+}
+
+TEST(OperPointsModule, RelativeEfficienciesBothWays) {
+  TDiodeOracle oracle;
+  TPVModule mod;
+  FillFromOracle(mod, oracle);
+  mod.RelEffic800 = -0.5;
+  mod.RelEffic200 = -3;
+  RelEfficToOperPoints(mod);
+  ASSERT_NE(mod.OperPoints, nullptr);
+  TOperPoints& ops = *mod.OperPoints;
+  ASSERT_EQ(ops.Count(), 3);  // the STC point and two points
+  EXPECT_NE(ops.STCPoint(), nullptr);
+  EXPECT_EQ(ops.IsCopyRelEffic, 1 | 16);
+  EXPECT_EQ(ops.GetRelEffic_G_T(200, 25), -3);
+
+  // Points at 30 degC and at 500 W/m² are not taken back.
+  TOperPoint* hot = ops.AddPoint();
+  hot->OPGRef = 400;
+  hot->OPTRef = 30;
+  hot->OPRelEffic = -1;
+  TOperPoint* mid = ops.AddPoint();
+  mid->OPGRef = 500;
+  mid->OPRelEffic = -1;
+  mod.RelEffic400 = 7;
+  OperPointsToRelEffic(mod);
+  EXPECT_EQ(mod.RelEffic800, -0.5);
+  EXPECT_EQ(mod.RelEffic200, -3);
+  EXPECT_TRUE(IsPVUndef(mod.RelEffic400));
+  EXPECT_TRUE(IsPVUndef(mod.RelEffic600));
+  EXPECT_TRUE(IsPVUndef(mod.RelEffic700));
+}
+
+TEST(OperPoints, ImportOfAFileTableWithBadRows) {
+  std::ifstream f(std::string(TARVIK_TEST_DATA_DIR) + "/points_lowlight.txt", std::ios::binary);
+  ASSERT_TRUE(f.good());
+  std::stringstream ss;
+  ss << f.rdbuf();
+  TOperPoints ops;
+  const tErrorRec rec = ops.GetFromText(ss.str());
+  EXPECT_TRUE(rec.IsEmpty()) << rec.EMessage;
+  // The blank and short rows are skipped; the long unreadable one is kept, and the checks point at it.
+  ASSERT_EQ(ops.Count(), 4);
+  EXPECT_EQ(ops.OperPoint(2)->OPGRef, 800);
+  EXPECT_NEAR(ops.OperPoint(3)->OPPmp, 1.7 * 29.5, 1e-12);
+  const tErrorRec chk = ops.VerifOperPoints(2);
+  EXPECT_EQ(chk.ErrCode, efPAN_DefineOperPoints);
+  EXPECT_EQ(chk.EMessage.rfind("Point no 4: ", 0), 0u) << chk.EMessage;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "components/optimizer.h"
+#include "components/pv_module.h"
+#include "components/test_modules.h"
+#include "components/sub_array_view.h"
 
 namespace tarvik {
 namespace {
@@ -190,7 +193,7 @@ TEST(AmptStringProfile, HalfVoltageAndLimits) {
   SetAmptOptimizer(o, opAmptStr);
   o.Converter->IMaxAC = 15;
   o.Converter->VLimSlope = -10000;  // -20 A/V for one input
-  o.Converter->VOutMax = 70;  // 35 V for one input, below the curve's open-circuit voltage
+  o.Converter->VOutMax = 70;        // 35 V for one input, below the curve's open-circuit voltage
   o.Converter->PNomConv = 1;
   TProfile in(1, 60), out(1, 60);
   BuildModuleCurve(in);
@@ -213,6 +216,211 @@ TEST(MaximProfile, OperatingVoltage) {
   EXPECT_DOUBLE_EQ(o.MaximVoptOper(1, 10), 10);
   // (15 + sqrt(225 - 4 * 20 / 2)) / 2
   EXPECT_NEAR(o.MaximVoptOper(20, 30), (15 + std::sqrt(225.0 - 40)) / 2, 1e-12);
+}
+
+// Sub-module curves of a module of 3 sub-modules with the curve above: one sub-module gives I = Isc g -
+// I0 (exp(3 V / a) - 1) up to about Voc / 3; configuration 1 (shaded cells) gives half the current.
+double SubModuleI(double v, double g, double currentFactor) {
+  const double isc = kIsc * g / 1000 * currentFactor;
+  return isc - kIsc / std::expm1(kVoc / kA) * std::expm1(3 * v / kA);
+}
+
+class TTestShdCurves : public TShdSubModuleCurves {
+ public:
+  TTestShdCurves() {
+    for (auto& p : profiles_) p.RAZTableC(60);
+  }
+  int32_t Npoints() const override { return 60; }
+  void CreatesProfiles(int32_t aUseMode) override { lastUseMode = aUseMode; }
+  tErrorRec SetShdSubModule_IVProfile(double aGBeam, double, double, double, int32_t aNSubMod,
+                                      int32_t aConfig) override {
+    lastNSubMod = aNSubMod;
+    Fill(aConfig, aGBeam, aConfig == 0 ? 1.0 : 0.5);
+    return {};
+  }
+  TProfile* ShdSubModule_IVProfile(int32_t aIndex) override {
+    return aIndex >= 0 && aIndex < kNShdSubModuleProfiles ? &profiles_[static_cast<size_t>(aIndex)] : nullptr;
+  }
+  void Fill(int32_t aConfig, double g, double currentFactor) {
+    TProfile& p = profiles_[static_cast<size_t>(aConfig)];
+    p.RAZTableC(60);
+    p.AddPoint(-2, 10.3 * currentFactor);
+    p.AddPoint(-0.7, 10.1 * currentFactor);
+    p.AddPoint(0, SubModuleI(0, g, currentFactor));
+    // Up to the open-circuit voltage of the configuration, found by the sampled sign change.
+    double voc = kVoc / 3;
+    while (SubModuleI(voc, g, currentFactor) < 0) voc -= 1e-4;
+    for (int k = 1; k <= 56; ++k) {
+      const double v = voc * k / 56;
+      p.AddPoint(v, std::max(0.0, SubModuleI(v, g, currentFactor)));
+    }
+    p.Compile(kPrfOptSortUnique | kPrfOptNoLog);
+  }
+  int32_t lastUseMode = -1, lastNSubMod = 0;
+
+ private:
+  TProfile profiles_[kNShdSubModuleProfiles];
+};
+
+// Maximum power of the analytic sub-module curve by a fine scan.
+double SubModulePmax(double g, double currentFactor, double* vAt = nullptr) {
+  double best = 0;
+  for (double v = 0; v < kVoc / 3; v += 1e-4) {
+    const double p = v * SubModuleI(v, g, currentFactor);
+    if (p > best) {
+      best = p;
+      if (vAt != nullptr) *vAt = v;
+    }
+  }
+  return best;
+}
+
+// A Maxim sub-module optimizer: Io 15 A, current-limit slope -10 mA/V (as stored, already x 3), no clipping.
+class MaximSubModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    opt.OptimizType = opMaxim;
+    opt.NSubModMaxim = 3;
+    opt.SetCalculBit(kOptBitBuckOnly, true);
+    opt.Converter->IMaxAC = 15;
+    opt.Converter->ILimSlope = -10;
+    opt.Converter->VLimSlope = -20000;
+    opt.Converter->VOutMax = 15;
+    module.NDiode = 3;
+    opt.SetPVModule(&module, true);
+    opt.SetShdCurves(&shd);
+    shd.Fill(0, 1000, 1.0);
+    shd.Fill(1, 1000, 0.5);
+  }
+  TPVModule module;
+  TTestShdCurves shd;
+  TOptimizer opt;
+  TProfile out{1, 60};
+};
+
+TEST_F(MaximSubModule, LimitsOfTheModule) {
+  // Without clipping the upper limit is the open-circuit voltage: 3 x Voc / 3 = 40 V for the module.
+  EXPECT_NEAR(opt.MaximVoptLimits(3, 1000, 25, 1), kVoc, 0.01);
+  EXPECT_EQ(shd.lastUseMode, 0);
+  EXPECT_EQ(shd.lastNSubMod, 3);
+  EXPECT_DOUBLE_EQ(opt.MaximVoptLimits(4, 1000, 25, 1), 0);
+  EXPECT_DOUBLE_EQ(opt.MaximVoptLimits(0, *shd.ShdSubModule_IVProfile(0)), 0);
+  // Mode 2 without clipping: the maximum power voltage.
+  double vmp = 0;
+  const double pmp = SubModulePmax(1000, 1.0, &vmp);
+  EXPECT_NEAR(opt.MaximVoptLimits(2, *shd.ShdSubModule_IVProfile(0)), vmp, 0.1);
+  // Mode 1: where P meets I = 15 - 0.03 V (the slope once more x 3): -0.03 V^2 + 15 V - P = 0, lower root.
+  const double e = (15 - std::sqrt(225 - 4 * 0.03 * pmp)) / 0.06;
+  EXPECT_NEAR(opt.MaximVoptLimits(1, *shd.ShdSubModule_IVProfile(0)), e, 0.01 * e);
+  // The current limit below the maximum power current: no lower limit.
+  opt.Converter->IMaxAC = 5;
+  EXPECT_DOUBLE_EQ(opt.MaximVoptLimits(1, *shd.ShdSubModule_IVProfile(0)), 0);
+}
+
+TEST_F(MaximSubModule, ProfileFromTheShadedConfiguration) {
+  for (const int32_t nShd : {0, 1, 4}) {
+    const double factor = nShd == 0 ? 1.0 : 0.5;
+    double vmp = 0;
+    const double pmp = SubModulePmax(1000, factor, &vmp);
+    const tErrorRec r = opt.SetMaxim_IVProfile(nShd, 30, nullptr, out);
+    EXPECT_FALSE(r.HasErrorOrWarning()) << r.EMessage;
+    EXPECT_NEAR(opt.Plateau.Pmpp, pmp, 0.01 * pmp) << nShd;
+    EXPECT_NEAR(opt.Plateau.VNom, vmp, 0.2) << nShd;
+    EXPECT_DOUBLE_EQ(opt.Plateau.VMax, 0);  // no clipping
+    // Reverse segment with the reverse current asked (no lower bound), then Io at 0 V.
+    EXPECT_NEAR(out.P(1).Y, 30, 1e-12);
+    EXPECT_NEAR(out.P(3).X, 0, 1e-12);
+    EXPECT_NEAR(out.P(3).Y, 15, 1e-12);
+    // Constant power from the current limit to the maximum power point, never above the input maximum.
+    const double e = opt.Plateau.Vmin;
+    int32_t onPlateau = 0;
+    for (int32_t i = 4; i <= out.NPtsEff; ++i)
+      if (out.P(i).X >= e - 1e-9 && out.P(i).X < vmp - 0.05) {
+        ++onPlateau;
+        EXPECT_NEAR(out.P(i).X * out.P(i).Y, opt.Plateau.Pmpp, 1e-9) << i;
+      }
+    EXPECT_GE(onPlateau, 2);
+    // Between its points the plateau is drawn by chords of the hyperbola.
+    for (double v = e; v < vmp - 0.05; v += 0.5) EXPECT_NEAR(out.Interpole(v) * v, opt.Plateau.Pmpp, 1e-3 * pmp) << v;
+    EXPECT_LE(SampledPmax(out), pmp * 1.001);
+    // The input's tail up to its open-circuit voltage remains.
+    TProfile& in = *shd.ShdSubModule_IVProfile(nShd == 0 ? 0 : 1);
+    for (double v = vmp + 0.5; v < in.P(in.NPtsEff).X - 0.3; v += 0.5)
+      EXPECT_NEAR(out.Interpole(v), in.Interpole(v), 1e-9) << v;
+  }
+}
+
+TEST_F(MaximSubModule, ClippingEndsAtTheSubModuleVOutMax) {
+  opt.SetCalculBit(kOptBitVoltageClipping, true);
+  opt.Converter->VOutMax = 11;  // below the sub-module's maximum power voltage of about 11.9 V
+  const tErrorRec r = opt.SetMaxim_IVProfile(0, 30, nullptr, out);
+  EXPECT_FALSE(r.HasErrorOrWarning()) << r.EMessage;
+  EXPECT_NEAR(out.P(out.NPtsEff).X, 11, 1e-9);
+  EXPECT_NEAR(out.P(out.NPtsEff).Y, 0, 1e-12);
+  for (int32_t i = 1; i <= out.NPtsEff; ++i) EXPECT_LE(out.P(i).X, 11 + 1e-9);
+  EXPECT_GT(opt.Plateau.VMax, 0);
+  EXPECT_LE(opt.Plateau.VMax, 11);
+}
+
+TEST_F(MaximSubModule, NothingWithoutAModuleOrACurve) {
+  opt.SetPVModule(nullptr);
+  out.RAZTableC(60);
+  out.AddPoint(1, 1);
+  EXPECT_TRUE(opt.SetMaxim_IVProfile(0, 30, nullptr, out).IsEmpty());
+  EXPECT_EQ(out.NPtsEff, 1);  // untouched
+  EXPECT_DOUBLE_EQ(opt.MaximVoptLimits(3, 1000, 25, 1), 0);
+  opt.SetPVModule(&module, true);
+  opt.SetShdCurves(nullptr);
+  EXPECT_TRUE(opt.SetMaxim_IVProfile(0, 30, nullptr, out).IsEmpty());
+  EXPECT_EQ(out.NPtsEff, 1);
+}
+
+// A made-up 400 Wp crystalline module (72 cells, 3 bypass diodes) with its one-diode model.
+void FillValidModule(TPVModule& m) { testing_modules::Fill400WpModule(m); }
+
+// The forms built from an operating power: the module curve is taken at the irradiance where one module gives
+// that power, so the plateau carries the power of the modules in series at the input.
+TEST(OptimizerPowerForms, BuckOnlyFromTheOperatingPower) {
+  TPVModule module;
+  FillValidModule(module);
+  ASSERT_FALSE(module.CalculModele(false, true, false).HasFatalError());
+  TOptimizer o;
+  SetBuckOptimizer(o, false);
+  o.Converter->IMaxAC = 15;
+  o.SetPVModule(&module, true);
+  TProfile out(1, 100);
+  for (const int32_t ns : {1, 2}) {
+    o.NModINSerie = ns;
+    for (int rep = 0; rep < 2; ++rep) {  // the kept module curve gives the same answer again
+      const tErrorRec r = o.SetBuckOnly_IVProfile(200, 25, 1, out);
+      EXPECT_FALSE(r.HasErrorOrWarning()) << r.EMessage;
+      EXPECT_NEAR(o.Plateau.Pmpp, 200.0 * ns, 2.0 * ns) << ns;
+      // The maximum power voltage of a module near 0.45 kW/m2: between 0.8 and 1 x Vmp at STC.
+      EXPECT_GT(o.Plateau.VNom, 0.8 * 40.404 * ns);
+      EXPECT_LT(o.Plateau.VNom, 1.0 * 40.404 * ns);
+    }
+  }
+}
+
+TEST(OptimizerPowerForms, MaximFromAnEvenIrradiance) {
+  TPVModule module;
+  FillValidModule(module);
+  ASSERT_FALSE(module.CalculModele(false, true, false).HasFatalError());
+  TOptimizer o;
+  o.OptimizType = opMaxim;
+  o.NSubModMaxim = 3;
+  o.SetCalculBit(kOptBitBuckOnly, true);
+  o.Converter->IMaxAC = 15;
+  o.Converter->ILimSlope = -10;
+  o.SetPVModule(&module, true);
+  TProfile out(1, 100);
+  const tErrorRec r = o.SetMaxim_IVProfile(1000, 25, 1, 0, 30, 100, out);
+  EXPECT_FALSE(r.HasErrorOrWarning()) << r.EMessage;
+  // One sub-module of three: a third of the module's 400 W and of its 40.4 V.
+  EXPECT_NEAR(o.Plateau.Pmpp, 400.0 / 3, 2);
+  EXPECT_NEAR(o.Plateau.VNom, 40.404 / 3, 0.3);
+  // Without a shaded-curve object, the module limits come from the same evenly lit curve: Voc of the module.
+  EXPECT_NEAR(o.MaximVoptLimits(3, 1000, 25, 1), 49.5, 0.3);
 }
 
 }  // namespace

@@ -31,9 +31,7 @@ std::string Line(const std::string& manuf, const std::string& model, const std::
          "Limitation;" + nInputs + ";;" + autoProf + ";99.0;";
 }
 
-// Disabled: the power threshold of the bundled lines reads 2.25 W where the line gives 1 W (the automatic profile
-// rebuilt after reading seems to overwrite it); to be traced before the optimizer lines are relied on.
-TEST(OptimizerDatabase, DISABLED_BundledLinesAreReadWithTheirValues) {
+TEST(OptimizerDatabase, BundledLinesAreReadWithTheirValues) {
   const std::vector<std::string> lines = DatabaseLines();
   ASSERT_EQ(lines.size(), 3u);
   TOptimizer o;
@@ -45,7 +43,8 @@ TEST(OptimizerDatabase, DISABLED_BundledLinesAreReadWithTheirValues) {
   EXPECT_DOUBLE_EQ(c.VOutMin, 5);
   EXPECT_DOUBLE_EQ(c.VOutMax, 60);
   EXPECT_DOUBLE_EQ(c.IMaxAC, 15);
-  EXPECT_DOUBLE_EQ(c.PThresh, 1);
+  EXPECT_DOUBLE_EQ(c.PThresh, 4);  // inside 0.5 % to 5 % of 450 W: kept by the automatic profile
+  EXPECT_FALSE(c.IsDefaultPThresh);
   EXPECT_DOUBLE_EQ(c.VMppMin, 8);
   EXPECT_DOUBLE_EQ(c.VMPPMax, 60);
   EXPECT_DOUBLE_EQ(c.VAbsMax, 80);
@@ -54,6 +53,7 @@ TEST(OptimizerDatabase, DISABLED_BundledLinesAreReadWithTheirValues) {
   EXPECT_EQ(c.CompPMax, clLim);
   EXPECT_EQ(o.CnvNInputs, 1);
   EXPECT_DOUBLE_EQ(c.EfficMax, 99.0);
+  EXPECT_DOUBLE_EQ(c.EfficEuro, 98.5);
   EXPECT_EQ(o.OptimizType, opNone);
   EXPECT_TRUE(o.UsesProfilAuto());  // "X" in the automatic-profile column
 
@@ -63,6 +63,27 @@ TEST(OptimizerDatabase, DISABLED_BundledLinesAreReadWithTheirValues) {
   EXPECT_TRUE(tigo.IsBuckOnly());
   EXPECT_TRUE(tigo.UsesVoltageClipping());
   EXPECT_TRUE(tigo.CalculBit(kOptBitTigo));
+}
+
+// An automatic profile needs a threshold of at least 0.5 % of the nominal power: 1 W on a 450 W optimizer is
+// replaced by 2.25 W, while the same line without the automatic profile keeps its 1 W.
+TEST(OptimizerDatabase, AutomaticProfileRaisesATooLowThreshold) {
+  TOptimizer o;
+  o.GetFromString(Line("Generic", "G", "60", "1", "X"));
+  EXPECT_DOUBLE_EQ(o.Converter->PThresh, 2.25);
+  EXPECT_TRUE(o.Converter->IsDefaultPThresh);
+  o.GetFromString(Line("Generic", "G", "60", "1", ""));
+  EXPECT_DOUBLE_EQ(o.Converter->PThresh, 1);
+}
+
+TEST(OptimizerDatabase, BundledLinesAreCompleteAndConsistent) {
+  for (const std::string& line : DatabaseLines()) {
+    TOptimizer o;
+    const tErrorRec r = o.GetFromString(line);
+    EXPECT_FALSE(r.HasErrorOrWarning()) << line << "\n" << r.EMessage;
+    // The automatic profile reproduces the European figure of the line.
+    EXPECT_NEAR(o.Converter->GetEurEfficiency(0), 98.5, 1e-3) << line;
+  }
 }
 
 TEST(OptimizerDatabase, LinesAreWrittenBackEqual) {
@@ -223,6 +244,94 @@ TEST(OptimizerCopy, CopyKeepsOwnParents) {
   EXPECT_EQ(b.Converter->Parent, &b);
   EXPECT_EQ(b.Commercial->GetParentObj(), &b);
   EXPECT_EQ(b.Commercial->Model, "TS4-A");
+}
+
+// A string of Ns modules in series (Np strings in parallel) at one optimizer input, each with an open-circuit
+// voltage vocTMin at the design temperature; optionally a SolarEdge reference power of the main array.
+class TStringView : public TSubArrayView {
+ public:
+  TStringView(int32_t ns, int32_t np, double vocTMin) : ns_(ns), np_(np), voc_(vocTMin) {}
+  int32_t OptIN_NModSerieEff(int32_t, int32_t aOptions) const override {
+    return OptINNModSerieOf(ns_, opNone, aOptions);
+  }
+  int32_t OptIN_NModParall() const override { return np_; }
+  double VAbsMaxArray(bool aAtOptInput) const override { return aAtOptInput ? ns_ * voc_ : 0; }
+  double DesignTempMin() const override { return -10; }
+  bool SEPNomOptRef(double& aPNomW) const override {
+    aPNomW = sePNom_;
+    return sePNom_ > 0;
+  }
+  double sePNom_ = 0;
+
+ private:
+  int32_t ns_, np_;
+  double voc_;
+};
+
+// A generic 450 W optimizer (input limits 80 V, 14 A) under a sub-array of 200 Wp modules.
+class OptimizerSubArrayChecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    o.GetFromString(Line("Generic", "G", "60", "1", ""));
+    o.Converter->VMPPMax = 1000;
+    o.Converter->VMppMin = 0;
+    o.SetPVModule(&module);
+    module.PNom = 200;
+    module.ISC = 9;
+  }
+  TObjPV subArray{pvSubArray};
+  TPVModule module;
+  TOptimizer o{&subArray};
+};
+
+TEST_F(OptimizerSubArrayChecks, ModuleCountsOfTheSubArray) {
+  TStringView one(1, 1, 45.3), three(3, 1, 45.3), parallel(1, 2, 45.3);
+  o.SetSubArrayView(&one);
+  EXPECT_TRUE(o.VerifOptimizer({}, ecNone).IsEmpty());
+  // 3 x 200 Wp = 600 Wp > 450 W (check 6 comes before the voltage check).
+  o.SetSubArrayView(&three);
+  EXPECT_EQ(o.VerifOptimizer({}, ecNone).ErrCode, efSAO_PNomPV_GT_PMaxInOpt);
+  // 2 strings of 9 A = 18 A > 14 A.
+  o.SetSubArrayView(&parallel);
+  EXPECT_EQ(o.VerifOptimizer({}, ecNone).ErrCode, efSAO_ISC_GT_IMaxDC);
+  // Without a view the counts are 1.
+  o.SetSubArrayView(nullptr);
+  EXPECT_TRUE(o.VerifOptimizer({}, ecNone).IsEmpty());
+}
+
+TEST_F(OptimizerSubArrayChecks, OpenCircuitVoltageAtOneInput) {
+  // 2 x 45.3 V = 90.6 V > 80 V; 400 Wp stays below 450 W.
+  TStringView two(2, 1, 45.3);
+  o.SetSubArrayView(&two);
+  const tErrorRec r = o.VerifOptimizer({}, ecNone);
+  EXPECT_EQ(r.ErrCode, efSAO_VocTmin_GT_VMaxInOpt);
+  // A starting code above the check skips it.
+  EXPECT_NE(o.VerifOptimizer({}, static_cast<TErrorCode>(662)).ErrCode, efSAO_VocTmin_GT_VMaxInOpt);
+  TStringView one(1, 1, 45.3);
+  o.SetSubArrayView(&one);
+  EXPECT_TRUE(o.VerifOptimizer({}, ecNone).IsEmpty());
+}
+
+TEST_F(OptimizerSubArrayChecks, SolarEdgeReferencePower) {
+  o.GetFromString(Line("SolarEdge", "P600", "60", "1", ""));
+  o.Converter->PNomConv = 0.6;
+  o.Converter->VMPPMax = 1000;
+  o.Converter->VMppMin = 0;
+  TStringView two(2, 1, 30);
+  o.SetSubArrayView(&two);
+  EXPECT_TRUE(o.VerifOptimizer({}, ecNone).IsEmpty());  // no SolarEdge architecture list
+  two.sePNom_ = 640;                                    // 2 modules of 320 Wp under the architecture's rules
+  EXPECT_EQ(o.VerifOptimizer({}, ecNone).ErrCode, efOPT_PNomPV_GT_SEPNomConv);
+  two.sePNom_ = 590;
+  EXPECT_TRUE(o.VerifOptimizer({}, ecNone).IsEmpty());
+}
+
+TEST(OptimizerSubArray, TwoInputCountsAreDecoded) {
+  // 2 modules at the first input, 3 at the second: stored as 50 x 3 + 2.
+  EXPECT_EQ(OptINNModSerieOf(152, opAmptStr, kOptINFirstInput), 2);
+  EXPECT_EQ(OptINNModSerieOf(152, opAmptStr, kOptINSecondInput), 3);
+  EXPECT_EQ(OptINNModSerieOf(152, opAmptStr, 0), 5);
+  EXPECT_EQ(OptINNModSerieOf(4, opTigo, kOptINFirstInput), 4);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "components/pv_module.h"
 #include "components/sandia_module.h"
@@ -23,6 +24,8 @@ void MakeModule(TPVModule& m, tModTechnol technol = mtSiMono) {
   m.muPMaxReq = -0.45;
   m.Commercial->Largeur = 0.8;
   m.Commercial->Hauteur = 1.0;
+  // As every reader and the dialog leave a module: the shunt law at low light takes its default.
+  m.SetRSh0Default(true);
   (void)m.SetFullModele();
 }
 
@@ -90,34 +93,63 @@ TEST(PVCorrections, MaximumSystemVoltage) {
   EXPECT_EQ(m.VSMax(), 1000.0);
   TPVModule::TProjectDesign prj;
   prj.Calcul = 1u << 16;  // UL rating
-  TPVModule::SetOpenProjectDesign(&prj);
-  EXPECT_EQ(m.VSMax(), 600.0);
+  EXPECT_EQ(m.VSMax(&prj), 600.0);
   m.VMaxUL = 1500;
-  EXPECT_EQ(m.VSMax(), 1500.0);
+  EXPECT_EQ(m.VSMax(&prj), 1500.0);
+  EXPECT_EQ(m.VSMax(), 1000.0);  // without the project: the IEC value
   m.VMaxUL = kPVUndef;
   m.VMaxIEC = 500;
-  EXPECT_EQ(m.VSMax(), 500.0);
-  TPVModule::SetOpenProjectDesign(nullptr);
+  EXPECT_EQ(m.VSMax(&prj), 500.0);
   m.VMaxIEC = kPVUndef;
   EXPECT_EQ(m.VSMax(), 1000.0);
 }
 
-// Disabled: the fitted test module gives a positive Voc temperature coefficient (+87 mV/K) because its series
-// resistance exceeds the fit's limit (SerieResGTRSmax); the test waits for the datasheet fit to settle.
-TEST(PVCorrections, DISABLED_VocAtLowestTemperature) {
+TEST(PVCorrections, VocAtLowestTemperature) {
   TPVModule m;
   MakeModule(m);
   ASSERT_TRUE(m.IsValidModel());
-  ASSERT_LT(m.GetmuVoc_mV(1000, -10), 0);
+  ASSERT_LE(m.Rserie, m.RSMax);
+  // A crystalline cell loses about 2 mV/K of Voc: 36 cells give about -80 mV/K.
+  const double mu = m.GetmuVoc_mV(1000, -10);
+  EXPECT_LT(mu, -50);
+  EXPECT_GT(mu, -110);
   EXPECT_DOUBLE_EQ(m.Voc_TMin(-200), m.CaractV(1000, -10, 0, 1, 1e-5));
   EXPECT_GT(m.Voc_TMin(-200), m.Voc);
+  EXPECT_DOUBLE_EQ(m.Voc_TMin(0), m.CaractV(1000, 0, 0, 1, 1e-5));
   TPVModule::TProjectDesign prj;
   prj.Calcul = 1u << 17;
   prj.DesignTempMin = -20;
   m.muVocSpec = -80;
-  TPVModule::SetOpenProjectDesign(&prj);
-  EXPECT_NEAR(m.Voc_TMin(-200), m.CaractV(1000, 25, 0, 1, 1e-5) + 0.080 * 45, 1e-9);
-  TPVModule::SetOpenProjectDesign(nullptr);
+  EXPECT_NEAR(m.Voc_TMin(-200, &prj), m.CaractV(1000, 25, 0, 1, 1e-5) + 0.080 * 45, 1e-9);
+  // The project's minimum without its datasheet-coefficient option: the model at that temperature.
+  prj.Calcul = 0;
+  prj.DesignTempMin = -5;
+  EXPECT_DOUBLE_EQ(m.Voc_TMin(-200, &prj), m.CaractV(1000, -5, 0, 1, 1e-5));
+  // Far below, the saturation current reaches its floor and the model's coefficient turns positive: the value
+  // is extrapolated linearly from above, about -70 mV/K from -10 °C down to -20 °C.
+  prj.DesignTempMin = -20;
+  const double v10 = m.CaractV(1000, -10, 0, 1, 1e-5);
+  EXPECT_NEAR(m.Voc_TMin(-200, &prj), v10 - 10 * m.GetmuVoc_mV(1000, -10) / 1000, 0.005);
+  EXPECT_GT(m.Voc_TMin(-200, &prj), v10);
+}
+
+// Two projects evaluated at once on two threads: each computation sees only the design values it was given.
+TEST(PVCorrections, ProjectValuesArePerCall) {
+  TPVModule a, b;
+  MakeModule(a);
+  MakeModule(b);
+  TPVModule::TProjectDesign cold, ul;
+  cold.DesignTempMin = -5;
+  ul.Calcul = 1u << 16;
+  a.VMaxIEC = b.VMaxIEC = 1000;
+  double vocA = 0, vsB = 0;
+  std::thread ta([&] { for (int i = 0; i < 20; ++i) vocA = a.Voc_TMin(-200, &cold); });
+  std::thread tb([&] { for (int i = 0; i < 20; ++i) vsB = b.VSMax(&ul); });
+  ta.join();
+  tb.join();
+  EXPECT_DOUBLE_EQ(vocA, a.CaractV(1000, -5, 0, 1, 1e-5));
+  EXPECT_EQ(vsB, 600.0);
+  EXPECT_EQ(a.VSMax(), 1000.0);
 }
 
 TEST(PVCorrections, DegradationSharesTheLoss) {

@@ -5,36 +5,14 @@
 #include <cmath>
 
 #include "components/pv_module.h"
+#include "components/test_modules.h"
 #include "util/profile.h"
 
 namespace tarvik {
 namespace {
 
 // A made-up 400 Wp crystalline module (72 cells).
-void FillModule(TPVModule& m) {
-  m.Technol = mtSiMono;
-  m.NCelS = 72;
-  m.NCelP = 1;
-  m.NDiode = 3;
-  m.PNom = 400;
-  m.GRef = 1000;
-  m.TRef = 25;
-  m.ISC = 10.5;
-  m.Voc = 49.5;
-  m.Imp = 9.9;
-  m.Vmp = 40.404;
-  m.MuISC = 5.0;
-  m.Rshunt = 500;
-  m.RShunt_0 = 2000;
-  m.RShuntExp = 5.5;
-  m.Rserie = 0.3;
-  m.D2MuTau = 0;
-  m.muGamma = 0;
-  m.VRevDiode = -0.7;
-  m.ARev = 3.2;
-  m.BRev = 12.6;
-  m.RSMax = 1e9;
-}
+void FillModule(TPVModule& m) { testing_modules::Fill400WpModule(m); }
 
 // Independent oracle: the circuit parameters computed here from the formulas of the one-diode model, then the
 // current found by bisection of I = Iph - I0 exp((V + I Rs)/nVt) - (V + I Rs)/Rsh (decreasing in I).
@@ -203,6 +181,98 @@ TEST_F(PVModelTest, IVProfileRunsFromShortCircuitToOpenCircuit) {
   const int32_t n = prf.NPtsEff;
   EXPECT_TRUE(m.SetIV_Profile(0.5, 30, 1, prf, false, false, 0, 0, "test").IsEmpty());
   EXPECT_EQ(prf.NPtsEff, n);
+}
+
+TEST_F(PVModelTest, PowerLevelCrossesTheCurveTwiceBelowTheMPP) {
+  const TOracle o = MakeOracle(m, 800, 30);
+  const double pmpp = m.PMaxPV(800, 30, 1, 1e-5);
+  const double vMpp = m.VMax;
+  double i1, v1, i2, v2;
+  // Half the MPP power: one point on the current side, one on the voltage side of the MPP.
+  EXPECT_EQ(m.CaractPuiss(800, 30, 0.5 * pmpp, 1, i1, v1, i2, v2, 1), 2);
+  EXPECT_LT(v1, vMpp);
+  EXPECT_GT(v2, vMpp);
+  for (double v : {v1, v2}) EXPECT_NEAR(v * OracleCurrent(o, v), 0.5 * pmpp, 0.02 * pmpp) << v;
+  EXPECT_NEAR(i1, OracleCurrent(o, v1), 1e-5);
+  EXPECT_NEAR(i2, OracleCurrent(o, v2), 1e-5);
+  // Within the tolerance band (1 % of Pmpp) around the MPP: the MPP itself, once.
+  EXPECT_EQ(m.CaractPuiss(800, 30, pmpp - 0.5, 1, i1, v1, i2, v2, 1), 1);
+  EXPECT_NEAR(v1, vMpp, 1e-9);
+  EXPECT_EQ(v1, v2);
+  EXPECT_EQ(i1, i2);
+  // Above the band: no point, outputs zeroed.
+  EXPECT_EQ(m.CaractPuiss(800, 30, 1.05 * pmpp, 1, i1, v1, i2, v2, 1), 0);
+  EXPECT_EQ(v1, 0.0);
+  EXPECT_EQ(i2, 0.0);
+}
+
+TEST_F(PVModelTest, NegativePowerIsFoundOnTheReverseSide) {
+  const int32_t nDiode = m.NDiode;
+  double i1, v1, i2, v2;
+  const int n = m.CaractPuiss(1000, 25, -50, 1, i1, v1, i2, v2, 1);
+  ASSERT_GE(n, 1);
+  EXPECT_LT(v1, 0);
+  EXPECT_NEAR(v1 * i1, -50, 1.0);
+  EXPECT_EQ(m.NDiode, nDiode);  // restored
+}
+
+TEST_F(PVModelTest, VoltageForAPowerOnEachSideOfTheMPP) {
+  const TOracle o = MakeOracle(m, 600, 40);
+  const double pmpp = m.PMaxPV(600, 40, 1, 1e-5);
+  const double vMpp = m.VMax;
+  const double p = 0.7 * pmpp;
+  const double vHigh = m.VOper_from_POper(600, 40, p, true, 1, 1e-5);
+  const double vLow = m.VOper_from_POper(600, 40, p, false, 1, 1e-5);
+  EXPECT_GT(vHigh, vMpp);
+  EXPECT_LT(vLow, vMpp);
+  // Stopping rule: relative power error below 10 * epsilon.
+  EXPECT_NEAR(vHigh * OracleCurrent(o, vHigh), p, 1.2e-4 * p);
+  EXPECT_NEAR(vLow * OracleCurrent(o, vLow), p, 1.2e-4 * p);
+  EXPECT_EQ(m.VOper_from_POper(600, 40, 1.01 * pmpp, true, 1, 1e-5), 0.0);
+  EXPECT_EQ(m.VOper_from_POper(600, 40, 0, true, 1, 1e-5), 0.0);
+}
+
+TEST_F(PVModelTest, RelativeVocCoefficientIsPercentOfTheVoltagePerDegree) {
+  // Central difference by hand from the model's own Voc at 24.5 and 25.5 °C: the relative figure is that
+  // slope over the mean voltage, in percent.
+  const double vLow = m.CaractV(1000, 24.5, 0, 1, 1e-5), vUp = m.CaractV(1000, 25.5, 0, 1, 1e-5);
+  const double expected = (vUp - vLow) / (0.5 * (vUp + vLow)) * 100.0;
+  EXPECT_NEAR(m.GetmuVoc_PC(1000, 25), expected, 1e-9);
+  // Crystalline silicon: about -0.3 %/°C, never the quarter of it.
+  EXPECT_LT(m.GetmuVoc_PC(1000, 25), -0.2);
+  EXPECT_GT(m.GetmuVoc_PC(1000, 25), -0.45);
+}
+
+TEST_F(PVModelTest, SummaryUsesTheDesignTemperaturesPassed) {
+  TPVModule::TProjectDesign prj;
+  prj.DesignTempMin = -25;
+  prj.TempOperMin = 10;
+  prj.TempOper = 45;
+  prj.TempOperMax = 70;
+  m.MiseAJourPMax(1000, 25, &prj);
+  EXPECT_DOUBLE_EQ(m.VocMax, m.CaractV(1000, -25, 0, 1, 1e-4));
+  m.PMaxPV(1000, 70, 1, 1e-5);
+  const double pHot = m.PMax;
+  m.MiseAJourPMax(1000, 25, &prj);
+  EXPECT_DOUBLE_EQ(m.PMppTMax, pHot);
+  // The reference point is left in IMax, VMax, PMax; the fill factor is Pmpp / (Isc Voc) there.
+  EXPECT_NEAR(m.PMax, m.Vmp * m.Imp, 0.005 * m.Vmp * m.Imp);
+  EXPECT_NEAR(m.FF, m.PMax / (m.ISC * m.Voc), 1e-3);
+  // Without a project: the hidden parameters' defaults (-10 °C for Voc).
+  m.MiseAJourPMax(1000, 25);
+  EXPECT_DOUBLE_EQ(m.VocMax, m.CaractV(1000, -10, 0, 1, 1e-4));
+}
+
+TEST(PVModelFit, NoCellsInSeriesGivesNoValidModel) {
+  TPVModule m;
+  FillModule(m);
+  m.NCelS = 0;
+  m.SetCalculBit(kPVMValidModel, true);
+  const tErrorRec r = m.CalculModele(false, true, false);
+  EXPECT_EQ(r.ErrCode, efPAN_NCellS_Undefined);
+  EXPECT_FALSE(m.IsValidModel());
+  EXPECT_TRUE(std::isfinite(m.Gamma));
+  EXPECT_TRUE(std::isfinite(m.I0Ref));
 }
 
 }  // namespace

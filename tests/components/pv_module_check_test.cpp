@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/commercial.h"
 #include "components/pv_module.h"
+#include "util/texts.h"
 
 namespace tarvik {
 namespace {
@@ -153,6 +155,34 @@ TEST_F(PVModuleCheck, PowerBalancesAndInformations) {
   m.SetCalculBit(kPVMBiFacial, true);
   m.BiFacialityFactor = 0;
   EXPECT_EQ(Check(), eiPAN_BiFiFactorNull);
+}
+
+// The balance labels come from the language file without their " = ": the lookup adds it, so the value never sticks
+// to the label.
+TEST_F(PVModuleCheck, PowerBalanceLinesSeparateLabelAndValue) {
+  // The shipped texts for this test only: other tests may rely on the bare keys of a program without texts.
+  struct TTextsForThisTest {
+    bool Loaded = !GlobalTexts;
+    ~TTextsForThisTest() {
+      if (Loaded) GlobalTexts.reset();
+    }
+  } texts;
+  if (texts.Loaded) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  m.PNom = 310;
+  // 32.5 V x 9.23 A = 299.975 W, shown 300.0; (299.975 - 310) / 310 = -3.234 %.
+  EXPECT_EQ(m.PNomBalancesStr(0), T("PNom_Nameplate") + " = 310.0 Wp\r\n" + T("ImpxVmpAtSTC") + " = 300.0 Wp (-3.23%)");
+  const std::string withModel = m.PNomBalancesStr(1);
+  const std::string third = "\r\n" + T("Pmpp_Model") + " = ";
+  ASSERT_NE(withModel.find(third), std::string::npos) << withModel;
+  EXPECT_NE(withModel[withModel.find(third) + third.size()], ' ') << withModel;
+  for (const char* key : {"PNom_Nameplate", "ImpxVmpAtSTC", "Pmpp_Model"}) {
+    const std::string label = T(key);
+    EXPECT_NE(label, key);
+    EXPECT_NE(label.back(), '=') << key;
+  }
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include "base/commercial.h"
 #include "components/iam.h"
 #include "components/pv_module.h"
+#include "util/clipboard_str.h"
+#include "util/error_messages.h"
 #include "util/global_vars.h"
+#include "util/runtime_env.h"
+#include "util/ui_bridge.h"
 #include "util/separated_fields.h"
 
 namespace tarvik {
@@ -42,8 +46,6 @@ TEST(PVModuleDBLine, BundledDatabaseReadsAndWritesBackEqual) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line.substr(0, 60));
     TPVModule a;
-    // Some sample lines give a series resistance above the model's limit: the model check reports it, the values
-    // are read all the same.
     a.GetFromString(line);
     // The datasheet values are those of the line's columns.
     EXPECT_DOUBLE_EQ(a.PNom, std::stod(NthField(line, 8, ';')));
@@ -190,6 +192,92 @@ TEST(PVModuleDBLine, ReadingFailures) {
   const tErrorRec w = badTol.GetFromString(WithField(kBaseLine, 10, "abc"));
   EXPECT_EQ(w.ErrCode, ewGEN_InvalidNumFormat);
   EXPECT_TRUE(badTol.IsValidModel());
+}
+
+// Every bundled module is a usable datasheet: its series resistance is kept as given (below the largest the
+// datasheet point admits) and the fitted model gives back the nameplate power, Voc and Isc.
+TEST(PVModuleDBLine, BundledModulesFitTheirDatasheet) {
+  const std::vector<std::string> lines = DatabaseModuleLines();
+  ASSERT_GE(lines.size(), 5u);
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line.substr(0, 60));
+    TPVModule m;
+    const tErrorRec r = m.GetFromString(line);
+    EXPECT_FALSE(r.HasErrorOrWarning()) << r.EMessage;
+    ASSERT_TRUE(m.IsValidModel());
+    EXPECT_FALSE(m.ErrorList.Contains_Code(ewPAN_RserieGTRsMax));
+    const double rsLine = std::stod(NthField(line, 27, ';'));
+    EXPECT_NEAR(m.Rserie, rsLine, 1e-9);
+    EXPECT_GT(m.RSMax, m.Rserie);
+    // Cells: a crystalline cell gives 0.6 to 0.75 V at open circuit.
+    if (m.IsCrystalline()) {
+      EXPECT_GT(m.Voc / m.NCelS, 0.6);
+      EXPECT_LT(m.Voc / m.NCelS, 0.75);
+    }
+    EXPECT_NEAR(m.Vmp * m.Imp, m.PNom, 0.01 * m.PNom);
+    EXPECT_NEAR(m.PMaxPV(1000, 25, 1, 1e-5), m.PNom, 0.01 * m.PNom);
+    EXPECT_NEAR(m.CaractV(1000, 25, 0, 1, 1e-5), m.Voc, 0.002 * m.Voc);
+    EXPECT_NEAR(m.CaractI(1000, 25, 0, 1, 1e-6), m.ISC, 0.002 * m.ISC);
+    // The model's Voc coefficient stays negative, as for every real module.
+    EXPECT_LT(m.GetmuVoc_mV(1000, 25), 0);
+  }
+}
+
+class TBoxRecorder : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+    Texts.push_back(text);
+    Captions.push_back(caption);
+    return kIdOK;
+  }
+  std::vector<std::string> Texts, Captions;
+};
+
+class PVModuleClipboardCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetClipboard(&clip);
+    SetUiBridge(&boxes);
+    savedContext = RuntimeEnv().RunContext;
+    RuntimeEnv().RunContext = rcGUI;
+  }
+  void TearDown() override {
+    RuntimeEnv().RunContext = savedContext;
+    SetUiBridge(nullptr);
+    SetClipboard(nullptr);
+  }
+  TMemoryClipboard clip;
+  TBoxRecorder boxes;
+  TRunContext savedContext = rcCommandLine;
+};
+
+TEST_F(PVModuleClipboardCheck, EachPastedLineIsCheckedAndReported) {
+  const std::string bad = WithField(WithField(kBaseLine, 3, "TC-BAD"), 8, "0");
+  const std::vector<std::string> good = DatabaseModuleLines();
+  ASSERT_FALSE(good.empty());
+  clip.SetText(good[0] + "\r\n" + bad + "\r\n");
+  TPVModule m;
+  m.CheckModulesFromClibB();
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Captions[0], "PV modules check");
+  EXPECT_EQ(boxes.Texts[0].rfind("2 modules analyzed, 1 errors or infos found.", 0), 0u) << boxes.Texts[0];
+  EXPECT_NE(boxes.Texts[0].find("You can get the results in the clipboard or the Logs"), std::string::npos);
+  // The report is on the clipboard: the summary, then one line per module with a finding.
+  const std::string report = clip.Text();
+  EXPECT_EQ(report.rfind(boxes.Texts[0].substr(0, boxes.Texts[0].find('\r')), 0), 0u) << report;
+  EXPECT_NE(report.find("Testing Co; TC-BAD;"), std::string::npos) << report;
+}
+
+TEST_F(PVModuleClipboardCheck, ShortOrForeignTextIsRefused) {
+  for (const std::string& text : {std::string("PV_") + std::string(96, 'x'), "XX_" + kBaseLine}) {
+    boxes.Texts.clear();
+    clip.SetText(text);
+    TPVModule m;
+    m.CheckModulesFromClibB();
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Texts[0], GetErrorMessage(efGEN_InvalidClipBLine, {}, "PV_"));
+    EXPECT_EQ(clip.Text(), "");  // read and emptied, no report
+  }
 }
 
 }  // namespace

@@ -8,11 +8,24 @@
 
 #include <gtest/gtest.h>
 
+#include "base/app_version.h"
+#include "base/obj_pv.h"
+#include "components/iam.h"
+#include "components/meas_points.h"
+#include "components/oper_points.h"
 #include "components/pv_module.h"
 #include "util/dos_str.h"
+#include "util/runtime_env.h"
 
 namespace tarvik {
 namespace {
+
+// The front surface and the incidence modifier that goes with it, as the module dialog sets them.
+void SetFrontSurface(TPVModule& m, tFrontSurface fs) {
+  m.FrontSurface = fs;
+  m.IAM->IAMMode = TIAM::IAMModeDefault(fs);
+  m.IAM->InitProfil();
+}
 
 // A made-up 60-cell polycrystalline module with consistent datasheet values.
 void FillDemoPoly(TPVModule& m) {
@@ -22,7 +35,7 @@ void FillDemoPoly(TPVModule& m) {
   m.NCelP = 1;
   m.NDiode = 3;
   m.SubModLayout = slInLength;
-  m.FrontSurface = fsNormalGlass;
+  SetFrontSurface(m, fsNormalGlass);
   m.PNom = 270;
   m.PNomTolLow = 0;
   m.PNomTolUp = 3;
@@ -50,90 +63,23 @@ void FillDemoPoly(TPVModule& m) {
   m.Commercial->Weight = 18.5;
 }
 
-void FillDemoMono(TPVModule& m) {
-  m.Comment = "Demo generic mono 400";
-  m.Technol = mtSiMono;
-  m.NCelS = 72;
-  m.NCelP = 2;
-  m.NDiode = 3;
-  m.SubModLayout = slTwinHalfCells;
-  m.FrontSurface = fsARCoating;
-  m.PNom = 400;
-  m.PNomTolLow = 0;
-  m.PNomTolUp = 5;
-  m.ISC = 10.4;
-  m.Voc = 49.2;
-  m.Imp = 9.85;
-  m.Vmp = 40.6;
-  m.MuISC = 5.2;
-  m.muVocSpec = -137;
-  m.muPMaxReq = -0.36;
-  m.Rshunt = 800;
-  m.RShunt_0 = 3200;
-  m.RShuntExp = 5.5;
-  m.Rserie = 0.25;
-  m.muGamma = 0;
-  m.VMaxIEC = 1500;
-  m.BRev = 12.48;
-  m.IMaxDiode = 15;
-  m.BiFacialityFactor = 0.7;
-  m.SetCalculBit(kPVMBiFacial, true);
-  m.Commercial->Manufacturer = "Generic";
-  m.Commercial->Model = "Demo-Mono-400-HC";
-  m.Commercial->DataSource = "Made-up demonstration values";
-  m.Commercial->YearBeg = "2020";
-  m.Commercial->Largeur = 1.038;
-  m.Commercial->Hauteur = 2.008;
-  m.Commercial->Weight = 22.5;
-}
-
-void FillDemoCdTe(TPVModule& m) {
-  m.Comment = "Demo generic CdTe 115";
-  m.Technol = mtCdTe;
-  m.NCelS = 154;
-  m.NCelP = 1;
-  m.NDiode = 0;
-  m.SubModLayout = slStripsL;
-  m.PNom = 115;
-  m.PNomTolLow = 0;
-  m.PNomTolUp = 5;
-  m.ISC = 1.83;
-  m.Voc = 87.7;
-  m.Imp = 1.66;
-  m.Vmp = 69.4;
-  m.MuISC = 0.7;
-  m.muVocSpec = -250;
-  m.muPMaxReq = -0.29;
-  m.Rshunt = 2500;
-  m.RShunt_0 = 10000;
-  m.RShuntExp = 5.5;
-  m.Rserie = 4.0;
-  m.muGamma = 0;
-  m.VMaxIEC = 1000;
-  m.Commercial->Manufacturer = "Generic";
-  m.Commercial->Model = "Demo-CdTe-115";
-  m.Commercial->DataSource = "Made-up demonstration values";
-  m.Commercial->YearBeg = "2018";
-  m.Commercial->Largeur = 0.6;
-  m.Commercial->Hauteur = 1.2;
-  m.Commercial->Weight = 12;
-}
-
 std::string WriteToText(TPVModule& m) {
   auto s = TDOSStr::FromString({}, dosCreate);
   m.Write(*s);
   return s->Text();
 }
 
+// The stream is named like a module file: the reader's checks want the module to have a file name.
 tErrorRec ReadFromText(TPVModule& m, const std::string& text) {
   auto s = TDOSStr::FromString(text);
+  s->NomFich = "Demo_Module.PAN";
   return m.Read(*s);
 }
 
 // Bits that the reader recomputes or sets itself.
 constexpr uint32_t kReaderBits = (1u << kPVMValidModel) | (1u << kPVMWritten);
 
-TEST(PVModuleFile, DISABLED_TaggedRoundTrip) {
+TEST(PVModuleFile, TaggedRoundTrip) {
   TPVModule a;
   FillDemoPoly(a);
   a.SetCalculBit(kPVMCellSizesSpec, true);
@@ -195,7 +141,7 @@ TEST(PVModuleFile, WriteRules) {
   EXPECT_NE(text.find("ConcParams="), std::string::npos);
 }
 
-TEST(PVModuleFile, DISABLED_FlagsValidBitIsRecomputed) {
+TEST(PVModuleFile, FlagsValidBitIsRecomputed) {
   TPVModule a;
   FillDemoPoly(a);
   a.NCelS = 0;  // no model can be fitted without cells
@@ -326,44 +272,287 @@ TEST(PVModuleFile, LegacyLayoutWithBinaryIdentity) {
   }
 }
 
+// ---- Operating points, measured points and the older layout written back ----
+
+TEST(PVModuleFile, OperatingPointsRoundTrip) {
+  TPVModule a;
+  FillDemoPoly(a);
+  a.RelEffic400 = -1.5;
+  a.RelEffic200 = -4.0;
+  RelEfficToOperPoints(a);  // the STC point and the two low-light points
+  ASSERT_TRUE(a.OperPoints);
+  ASSERT_EQ(a.OperPoints->Count(), 3);
+  const std::string text = WriteToText(a);
+  EXPECT_NE(text.find("\n  OperPoints, list of=3 tOperPoint"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n    Point_2="), std::string::npos);
+  EXPECT_NE(text.find("\n  End of List OperPoints"), std::string::npos);
+  EXPECT_EQ(text.find("MeasPoints"), std::string::npos);  // no measured points: no block
+  EXPECT_EQ(a.NOperPts, 3);
+  TPVModule b;
+  ReadFromText(b, text);
+  ASSERT_TRUE(b.OperPoints);
+  EXPECT_EQ(b.NOperPts, 3);
+  EXPECT_EQ(b.OperPoints->Count(), 3);
+  ASSERT_TRUE(b.OperPoints->PVModuleWrk);  // the reader gives the points their working module
+  const TOperPoint* p = b.OperPoints->OperPoint_G_T(200, 25);
+  ASSERT_NE(p, nullptr);
+  EXPECT_NEAR(p->OPRelEffic, -4.0, 1e-9);
+  // IsCopyRelEffic is not stored; the powers of points given by a relative efficiency are derived again by
+  // the reader from its fitted model (bit 7).
+  EXPECT_EQ(a.OperPoints->IsEqual(*b.OperPoints) & ~0x84u, 0u);
+  // A module without points reads back without a list.
+  TPVModule c;
+  FillDemoPoly(c);
+  TPVModule d;
+  ReadFromText(d, WriteToText(c));
+  EXPECT_FALSE(d.OperPoints);
+  EXPECT_EQ(d.NOperPts, 0);
+}
+
+TEST(PVModuleFile, MeasuredPointsRoundTrip) {
+  TPVModule a;
+  FillDemoPoly(a);
+  a.MeasPoints.reset(new TMeasPoints(nullptr, 0));
+  // Ten points of a 38.4 V / 9.1 A curve (a rough knee, only the storage is checked).
+  for (int k = 0; k < 10; ++k) {
+    const double v = 4.0 * k;
+    a.MeasPoints->AddItem(v, v < 30 ? 9.1 - 0.01 * v : 9.1 * (38.4 - v) / 8.4);
+  }
+  const std::string text = WriteToText(a);
+  EXPECT_NE(text.find("MeasPoints, list of=10 tMeasPoint"), std::string::npos) << text;
+  EXPECT_NE(text.find("Point_3=8.000,9.020"), std::string::npos);
+  EXPECT_NE(text.find("End of List MeasPoints"), std::string::npos);
+  TPVModule b;
+  ReadFromText(b, text);
+  ASSERT_TRUE(b.MeasPoints);
+  ASSERT_EQ(b.MeasPoints->Count(), 10);
+  EXPECT_EQ(b.NMeasPts, 10);  // every point has a voltage or a current
+  EXPECT_NEAR(b.MeasPoints->MeasPoint(10)->MeasVoltage, 36.0, 1e-9);
+  EXPECT_NEAR(b.MeasPoints->MeasPoint(10)->MeasCurrent, 9.1 * 2.4 / 8.4, 1e-3);
+  // Fewer than 8 points are no measurement: nothing is written.
+  a.MeasPoints->ClearAll();
+  for (int k = 0; k < 5; ++k) a.MeasPoints->AddItem(5.0 * k, 9.0);
+  EXPECT_EQ(WriteToText(a).find("MeasPoints"), std::string::npos);
+}
+
+TEST(PVModuleFile, OlderLayoutWrittenAndReadBack) {
+  TPVModule a;
+  FillDemoPoly(a);
+  a.SetCalculBit(kPVMConcentrating, true);
+  a.ConcentrFactor = 300;
+  a.ConcParams[3] = 0.25;
+  a.SetModifBit(kModifOldLayout);
+  auto out = TDOSStr::FromString({}, dosCreate);
+  a.Write(*out);
+  EXPECT_EQ(a.Calcul & (1u << kPVMRpMesure), 0u);
+  const std::string bytes = out->Text();
+  EXPECT_EQ(bytes.rfind("pvModule;Demo generic poly 270\r\nVersion=6.39;Flags=$", 0), 0u) << bytes.substr(0, 80);
+  EXPECT_NE(bytes.find("Si-poly;60;1;3\r\n"), std::string::npos);
+  auto in = TDOSStr::FromBytes(bytes);
+  in->NomFich = "Demo_Module.PAN";
+  TPVModule b;
+  const tErrorRec rec = b.Read(*in);
+  EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_FALSE(b.UsesTags);
+  EXPECT_EQ(b.Comment, a.Comment);
+  EXPECT_EQ(b.Technol, mtSiPoly);
+  EXPECT_EQ(b.NCelS, 60);
+  EXPECT_EQ(b.NDiode, 3);
+  EXPECT_NEAR(b.PNom, 270, 1e-9);
+  EXPECT_NEAR(b.Vmp, 31.4, 1e-9);
+  EXPECT_NEAR(b.PNomTolUp, 3, 1e-9);
+  EXPECT_NEAR(b.RShunt_0, 2400, 1e-6);
+  EXPECT_NEAR(b.ConcentrFactor, 300, 1e-9);
+  EXPECT_NEAR(b.ConcParams[3], 0.25, 1e-9);
+  EXPECT_EQ(b.Commercial->Model, "Demo-Poly-270");
+  EXPECT_NEAR(b.Commercial->Hauteur, 1.65, 1e-9);
+}
+
+TEST(PVModuleFile, LegacyOperatingPointsAreRead) {
+  std::string bytes = "pvModule;pts\r\nVersion=5.80;Flags=$00000302;0;0\r\nSi-poly;36;1;2;0;0;1;1;8\r\n";
+  bytes += DatasheetBlock(0.03, 0.9, 600) + ShuntBlock();
+  // One point: RelEfficCalc false, 200 W/m2, 25 degC, -3 %, then Pmp, Voc, Isc, Imp.
+  bytes += std::string(1, '\0') + Reals({200, 25, -3, 0, 0, 0, 0}) + "\r\n";
+  // Eight measured points (voltage, current) on one line.
+  for (int k = 0; k < 8; ++k) bytes += Reals({3.0 * k, k < 6 ? 8.5 : 8.5 - 3.0 * (k - 5)});
+  bytes += "\r\n/\r\n";
+  auto s = TDOSStr::FromBytes(bytes);
+  TPVModule m;
+  const tErrorRec rec = m.Read(*s);
+  EXPECT_NE(rec.ErrCode, efGEN_FormatNoLongerSupp) << rec.EMessage;
+  ASSERT_TRUE(m.OperPoints);
+  EXPECT_EQ(m.NOperPts, 2);  // the point read and the STC point made from the module
+  const TOperPoint* p = m.OperPoints->OperPoint_G_T(200, 25);
+  ASSERT_NE(p, nullptr);
+  EXPECT_NEAR(p->OPRelEffic, -3, 1e-9);
+  ASSERT_TRUE(m.MeasPoints);
+  EXPECT_EQ(m.NMeasPts, 8);
+  EXPECT_NEAR(m.MeasPoints->MeasPoint(8)->MeasVoltage, 21, 1e-9);
+  EXPECT_NEAR(m.MeasPoints->MeasPoint(8)->MeasCurrent, 2.5, 1e-9);
+  EXPECT_DOUBLE_EQ(m.PNom, 150);  // what follows the points is still in place
+}
+
 // ---- Demonstration modules of the data folder ----
 
-using FillFn = void (*)(TPVModule&);
-struct DemoFile {
-  const char* Name;
-  FillFn Fill;
-};
-constexpr DemoFile kDemoFiles[] = {{"Generic_Demo_Poly_270.PAN", FillDemoPoly},
-                                   {"Generic_Demo_Mono_400_HC.PAN", FillDemoMono},
-                                   {"Generic_Demo_CdTe_115.PAN", FillDemoCdTe}};
+// Made-up modules of typical present-day sizes: 60 full cells, 72 full cells, 108 half cells (54 x 2).
+void FillDemo330M(TPVModule& m) {
+  m.Comment = "Tarvik Demo 330M";
+  m.D2MuTau = 0;  // no recombination term for crystalline cells
+  m.Technol = mtSiMono;
+  m.NCelS = 60;
+  m.NCelP = 1;
+  m.NDiode = 3;
+  m.SubModLayout = slInLength;
+  SetFrontSurface(m, fsNormalGlass);
+  m.PNom = 330;
+  m.PNomTolLow = 0;
+  m.PNomTolUp = 5;
+  m.ISC = 10.30;
+  m.Voc = 40.90;
+  m.Imp = 9.71;
+  m.Vmp = 34.00;
+  m.MuISC = 5.2;
+  m.muVocSpec = -115;
+  m.muPMaxReq = -0.37;
+  m.Rshunt = 450;
+  m.RShunt_0 = 1800;
+  m.RShuntExp = 5.5;
+  m.Rserie = 0.22;
+  m.SetRShuntDefault(false);
+  m.SetRSerieDefault(false);
+  m.VMaxIEC = 1000;
+  m.IMaxDiode = 15;
+  m.Commercial->Manufacturer = "Tarvik Demo";
+  m.Commercial->Model = "Tarvik Demo 330M";
+  m.Commercial->DataSource = "Made-up demonstration values";
+  m.Commercial->YearBeg = "2019";
+  m.Commercial->Largeur = 0.996;
+  m.Commercial->Hauteur = 1.675;
+  m.Commercial->Weight = 18.6;
+}
 
-TEST(PVModuleFile, DISABLED_DemoModulesReadBack) {
+void FillDemo400M(TPVModule& m) {
+  m.Comment = "Tarvik Demo 400M";
+  m.D2MuTau = 0;  // no recombination term for crystalline cells
+  m.Technol = mtSiMono;
+  m.NCelS = 72;
+  m.NCelP = 1;
+  m.NDiode = 3;
+  m.SubModLayout = slInLength;
+  SetFrontSurface(m, fsARCoating);
+  m.PNom = 400;
+  m.PNomTolLow = 0;
+  m.PNomTolUp = 5;
+  m.ISC = 10.35;
+  m.Voc = 49.60;
+  m.Imp = 9.71;
+  m.Vmp = 41.20;
+  m.MuISC = 5.2;
+  m.muVocSpec = -139;
+  m.muPMaxReq = -0.36;
+  m.Rshunt = 550;
+  m.RShunt_0 = 2200;
+  m.RShuntExp = 5.5;
+  m.Rserie = 0.27;
+  m.SetRShuntDefault(false);
+  m.SetRSerieDefault(false);
+  m.VMaxIEC = 1500;
+  m.IMaxDiode = 15;
+  m.Commercial->Manufacturer = "Tarvik Demo";
+  m.Commercial->Model = "Tarvik Demo 400M";
+  m.Commercial->DataSource = "Made-up demonstration values";
+  m.Commercial->YearBeg = "2020";
+  m.Commercial->Largeur = 1.002;
+  m.Commercial->Hauteur = 2.008;
+  m.Commercial->Weight = 22.5;
+}
+
+void FillDemo410MH(TPVModule& m) {
+  m.Comment = "Tarvik Demo 410MH";
+  m.D2MuTau = 0;  // no recombination term for crystalline cells
+  m.Technol = mtSiMono;
+  m.NCelS = 54;
+  m.NCelP = 2;
+  m.NDiode = 3;
+  m.SubModLayout = slTwinHalfCells;
+  SetFrontSurface(m, fsARCoating);
+  m.PNom = 410;
+  m.PNomTolLow = 0;
+  m.PNomTolUp = 5;
+  m.ISC = 13.90;
+  m.Voc = 37.40;
+  m.Imp = 13.10;
+  m.Vmp = 31.30;
+  m.MuISC = 6.9;
+  m.muVocSpec = -103;
+  m.muPMaxReq = -0.35;
+  m.Rshunt = 300;
+  m.RShunt_0 = 1200;
+  m.RShuntExp = 5.5;
+  m.Rserie = 0.13;
+  m.SetRShuntDefault(false);
+  m.SetRSerieDefault(false);
+  m.VMaxIEC = 1500;
+  m.IMaxDiode = 20;
+  m.Commercial->Manufacturer = "Tarvik Demo";
+  m.Commercial->Model = "Tarvik Demo 410MH";
+  m.Commercial->DataSource = "Made-up demonstration values";
+  m.Commercial->YearBeg = "2022";
+  m.Commercial->Largeur = 1.134;
+  m.Commercial->Hauteur = 1.722;
+  m.Commercial->Weight = 21.5;
+}
+
+using FillFn = void (*)(TPVModule&);
+constexpr FillFn kDemoModules[] = {FillDemo330M, FillDemo400M, FillDemo410MH};
+
+// Run once with TARVIK_WRITE_DEMO_MODULES=1 to (re)write the files from the values above.
+TEST(PVModuleFile, DemoModulesReadBack) {
   const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/PVModules";
   const bool regenerate = std::getenv("TARVIK_WRITE_DEMO_MODULES") != nullptr;
-  for (const DemoFile& d : kDemoFiles) {
-    SCOPED_TRACE(d.Name);
+  for (FillFn fill : kDemoModules) {
     TPVModule built;
-    d.Fill(built);
+    fill(built);
+    const std::string name = built.NomFDefault();
+    SCOPED_TRACE(name);
     if (regenerate) {
+      // The shipped file holds the fitted model (one pass through the reader) and this program's version.
+      const TVersion savedVersion = RuntimeVersion();
+      SetRuntimeVersion(kAppVersion);
+      TPVModule fitted;
+      ReadFromText(fitted, WriteToText(built));
+      ASSERT_TRUE(fitted.IsValidModel());
       std::filesystem::create_directories(dir);
-      TDOSStr out((dir / d.Name).string(), dosCreate);
-      built.Write(out);
+      TDOSStr out((dir / name).string(), dosCreate);
+      fitted.Write(out);
       out.Close();
+      SetRuntimeVersion(savedVersion);
       ASSERT_EQ(out.IOError, 0);
     }
-    TDOSStr in((dir / d.Name).string(), dosRead);
+    TDOSStr in((dir / name).string(), dosRead);
     ASSERT_EQ(in.IOError, 0);
     TPVModule read;
     const tErrorRec rec = read.Read(in);
     EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
     EXPECT_EQ(read.Commercial->Model, built.Commercial->Model);
+    EXPECT_EQ(read.Commercial->Manufacturer, "Tarvik Demo");
     EXPECT_EQ(read.Technol, built.Technol);
     EXPECT_DOUBLE_EQ(read.PNom, built.PNom);
     EXPECT_DOUBLE_EQ(read.Voc, built.Voc);
     EXPECT_DOUBLE_EQ(read.ISC, built.ISC);
+    // The datasheet point is consistent with the nameplate power (within 0.1 %), and the fit accepted the
+    // stored series resistance as it is.
+    EXPECT_NEAR(built.Vmp * built.Imp, built.PNom, 0.001 * built.PNom);
+    EXPECT_TRUE(read.IsValidModel());
+    EXPECT_LT(read.Rserie, read.RSMax);
+    EXPECT_NEAR(read.Rserie, built.Rserie, 1e-9);
+    EXPECT_NEAR(read.Rshunt, built.Rshunt, 1e-9);
+    // The maximum power point was brought up to date after reading: the one-diode model gives back the
+    // datasheet's Pmpp within 0.5 %, and its Voc at STC.
+    EXPECT_NEAR(read.PMax, built.PNom, 0.005 * built.PNom);
+    EXPECT_NEAR(read.CaractV(1000, 25, 0, 1, 1e-5), built.Voc, 0.01 * built.Voc);
     read.NomF = built.NomF;
-    // Datasheet, technology, sizes and options equal; the resistances may be adjusted by the reader.
-    EXPECT_EQ(read.isEqual(built, true) & ~(1u << 12), 0u);
+    EXPECT_EQ(read.isEqual(built, true), 0u);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/oper_points.h"
 #include "components/pv_module.h"
 #include "components/sandia_module.h"
 #include "util/error_codes.h"
@@ -154,6 +155,29 @@ TEST(PVModule, CopyGivesAnIndependentEqualModule) {
   TCommercial c;
   b.CopyInst(c);
   EXPECT_DOUBLE_EQ(b.PNom, 300);
+}
+
+TEST(PVModule, CopyAndCompareOperatingPoints) {
+  TPVModule a;
+  a.OperPoints.reset(new TOperPoints(&a));
+  TOperPoint* p = a.OperPoints->AddPoint();
+  p->OPGRef = 200;
+  p->OPRelEffic = -3;
+  TPVModule b;
+  b.CopyInst(a);
+  ASSERT_TRUE(b.OperPoints);
+  EXPECT_NE(b.OperPoints.get(), a.OperPoints.get());
+  EXPECT_EQ(b.OperPoints->PVModulePar, &b);
+  ASSERT_EQ(b.OperPoints->Count(), 1);
+  EXPECT_EQ(a.isEqual(b, true) & (1u << 20), 0u);
+  b.OperPoints->OperPoint(1)->OPRelEffic = -5;  // the copy is independent
+  EXPECT_DOUBLE_EQ(a.OperPoints->OperPoint(1)->OPRelEffic, -3);
+  EXPECT_NE(a.isEqual(b, true) & (1u << 20), 0u);
+  // A module without points compares unequal to one with points; InitInst empties the list.
+  TPVModule c;
+  EXPECT_NE(a.isEqual(c, true) & (1u << 20), 0u);
+  a.InitInst();
+  EXPECT_EQ(a.OperPoints->Count(), 0);
 }
 
 TEST(PVModule, CopyKeepsSandiaParameters) {

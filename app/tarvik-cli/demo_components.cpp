@@ -1,0 +1,88 @@
+#include "demo_components.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/commercial.h"
+#include "components/converter.h"
+#include "components/grid_inverter.h"
+#include "components/pv_module.h"
+
+namespace tarvik::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> FilesWithExtension(const fs::path& dir, std::string ext) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    std::string x = e.path().extension().string();
+    std::transform(x.begin(), x.end(), x.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (e.is_regular_file() && x == ext) out.push_back(e.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string F(double v, int decimals) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+// "Manufacturer Model", without the manufacturer twice when the model already starts with it.
+std::string DisplayName(const TCommercial* c, const fs::path& p) {
+  if (c == nullptr || c->Model.empty()) return p.stem().string();
+  if (c->Manufacturer.empty() || c->Model.starts_with(c->Manufacturer)) return c->Model;
+  return c->Manufacturer + " " + c->Model;
+}
+
+}  // namespace
+
+int PrintDemoComponents(const fs::path& dataRO) {
+  int rc = 0;
+  std::cout << "\nDemo PV modules: datasheet, then the one-diode model at 1000 W/m2 and 25 C, and at 800 W/m2 and 45 C:\n"
+            << "module;cells;Pnom W;Voc V;Isc A;model Pmpp W;model Voc V;Pmpp 800/45 W\n";
+  for (const fs::path& p : FilesWithExtension(dataRO / "Demo" / "PVModules", ".PAN")) {
+    TPVModule m;
+    if (m.ReadObjet(p.string()) != 0 || (!m.IsValidModel() && (m.SetFullModele(), !m.IsValidModel()))) {
+      std::cerr << "demo: cannot use the module " << p << "\n";
+      rc = 1;
+      continue;
+    }
+    const std::string name = DisplayName(m.Commercial.get(), p);
+    const double pStc = m.PMaxPV(1000, 25, 1, 1e-5);
+    const double vStc = m.CaractV(1000, 25, 0, 1, 1e-5);
+    const double pWarm = m.PMaxPV(800, 45, 1, 1e-5);
+    std::cout << name << ";" << m.NCelS * m.NCelP << ";" << F(m.PNom, 0) << ";" << F(m.Voc, 2) << ";" << F(m.ISC, 2)
+              << ";" << F(pStc, 1) << ";" << F(vStc, 2) << ";" << F(pWarm, 1) << "\n";
+  }
+
+  std::cout << "\nDemo grid inverters: efficiency at 10, 50 and 100 % of the nominal output power:\n"
+            << "inverter;Pnom kW;max eff %;euro eff %;eff 10 %;eff 50 %;eff 100 %\n";
+  for (const fs::path& p : FilesWithExtension(dataRO / "Demo" / "Inverters", ".OND")) {
+    TGridInverter inv;
+    if (inv.ReadObjet(p.string()) != 0 || !inv.Converter) {
+      std::cerr << "demo: cannot read the inverter " << p << "\n";
+      rc = 1;
+      continue;
+    }
+    const TConverter& c = *inv.Converter;
+    const std::string name = DisplayName(inv.Commercial.get(), p);
+    std::cout << name << ";" << F(c.PNomConv, 1) << ";" << F(c.EfficMax, 2) << ";" << F(c.EfficEuro, 2);
+    // The input power that gives a share of the nominal output, found by the converter's own inverse.
+    for (double share : {0.1, 0.5, 1.0}) {
+      const double pOut = share * c.PNomConv * 1000.0;
+      const double pIn = c.PInBrute(pOut, c.CompPMax, 0, 0);
+      std::cout << ";" << (pIn > 0 ? F(pOut / pIn * 100.0, 2) : std::string());
+    }
+    std::cout << "\n";
+  }
+  return rc;
+}
+
+}  // namespace tarvik::cli

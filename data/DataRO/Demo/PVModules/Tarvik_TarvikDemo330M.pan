@@ -1,0 +1,51 @@
+﻿PVObject_=pvModule
+  Comment=Tarvik Demo 330M
+  Version=7.0.0
+  ParObj1=2019
+  Flags=$03
+
+  PVObject_Commercial=pvCommercial
+    Flags=$00
+    Manufacturer=Tarvik Demo
+    Model=Tarvik Demo 330M
+    DataSource=Made-up demonstration values
+    YearBeg=2019
+    Width=0.996
+    Height=1.675
+    Weight=18.60
+  End of PVObject pvCommercial
+
+  Technol=mtSiMono
+  NCelS=60
+  NCelP=1
+  NDiode=3
+  SubModuleLayout=slInLength
+  FrontSurface=fsNormalGlass
+  GRef=1000
+  TRef=25.0
+  PNom=330.0
+  PNomTolLow=0.00
+  PNomTolUp=5.00
+  BifacialityFactor=0.000
+  Isc=10.300
+  Voc=40.90
+  Imp=9.710
+  Vmp=34.00
+  muISC=5.20
+  muVocSpec=-115.0
+  muPmpReq=-0.370
+  RShunt=450
+  Rp_0=1800
+  Rp_Exp=5.50
+  RSerie=0.220
+  Gamma=1.035
+  muGamma=0.0000
+  VMaxIEC=1000
+  Absorb=0.90
+  ARev=3.200
+  RDiode=0.010
+  VRevDiode=-0.70
+  IMaxDiode=15.0
+  AirMassRef=1.500
+  SandiaAMCorr=50.000
+End of PVObject pvModule

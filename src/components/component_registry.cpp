@@ -1,0 +1,35 @@
+#include "components/component_registry.h"
+
+#include "base/database_list.h"
+#include "components/grid_inverter.h"
+#include "components/pv_module.h"
+
+namespace tarvik {
+namespace {
+
+// A module file is compared on everything the simulation or the user sees, comments aside: a user copy that only
+// differs by its comment repeats the database.
+uint32_t CompareModules(const TObjPV& aUser, const TObjPV& aDatabase) {
+  const auto* u = dynamic_cast<const TPVModule*>(&aUser);
+  const auto* d = dynamic_cast<const TPVModule*>(&aDatabase);
+  if (u == nullptr || d == nullptr) return 0xFFFFFFFFu;
+  return u->isEqual(*d, false);
+}
+
+uint32_t CompareInverters(const TObjPV& aUser, const TObjPV& aDatabase) {
+  const auto* u = dynamic_cast<const TGridInverter*>(&aUser);
+  const auto* d = dynamic_cast<const TGridInverter*>(&aDatabase);
+  if (u == nullptr || d == nullptr) return 0xFFFFFFFFu;
+  return u->IsEqualInv(d, false);
+}
+
+}  // namespace
+
+void RegisterComponentClasses() {
+  RegisterPVModuleClass();
+  RegisterGridInverterClass();
+  SetObjPVComparer(pvModule, &CompareModules);
+  SetObjPVComparer(pvGInverter, &CompareInverters);
+}
+
+}  // namespace tarvik

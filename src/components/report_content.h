@@ -1,0 +1,248 @@
+#pragma once
+// Report and plot content as plain data. The model objects describe here what their report blocks and plots
+// hold (block names, titles, lines of label / value / unit, child blocks, image slots, curves with their axes,
+// points, titles and annotations); the report and plot layers turn these descriptions into pages and drawings.
+// Nothing here draws, measures text or allocates outside the values it holds.
+//
+// Colours are 24-bit values written $BBGGRR (red in the low byte), as the drawing layer takes them.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik {
+
+class TCommercial;
+class TObjPV;
+
+// ---- Report options ----
+
+// Options the user ticks for an object of the report. The numeric values are internal to the program (not
+// stored); new options are added just before proLast.
+enum class TPrintOption : uint16_t {
+  // general options of every stored object
+  proGlbNewPage,
+  proObjNameAndComment,
+  proObjFileNameAndDate,
+  // commercial data of a component
+  proCommManufModel,
+  proCommAvailability,
+  proCommDataSource,
+  proCommFileNameAndDate,
+  proCommRemarks,
+  proCommSizes,
+  proCommPrices,
+  // PV module
+  proPannSTCPower,
+  proPannModelSpecs,
+  proPannSingleDiodeParams,
+  proPannSpecialParams,
+  proPannSTCResults,
+  proPannIVPlot,
+  // grid inverter
+  proInvInputCarac,
+  proInvOutputCarac,
+  proInvTechnicalParams,
+  proInvCustomDiagram,
+  proInvInOutDiagram,
+  proInvPINEfficiency,
+  proInvPOUTEfficiency,
+  // converters of controllers and pumps
+  proConvInputData,
+  proConvOutputData,
+  proLast
+};
+
+// A set of TPrintOption values (room for 128 options).
+class TPrintOptions {
+ public:
+  static constexpr int kCapacity = 128;
+  static_assert(static_cast<int>(TPrintOption::proLast) <= kCapacity, "TPrintOptions too small");
+
+  constexpr TPrintOptions() = default;
+  constexpr TPrintOptions(std::initializer_list<TPrintOption> options) {
+    for (TPrintOption o : options) Include(o);
+  }
+
+  constexpr bool Has(TPrintOption o) const {
+    const unsigned i = static_cast<unsigned>(o);
+    return (fWords[i / 64] >> (i % 64)) & 1u;
+  }
+  constexpr TPrintOptions& Include(TPrintOption o) {
+    const unsigned i = static_cast<unsigned>(o);
+    fWords[i / 64] |= uint64_t{1} << (i % 64);
+    return *this;
+  }
+  constexpr TPrintOptions& Exclude(TPrintOption o) {
+    const unsigned i = static_cast<unsigned>(o);
+    fWords[i / 64] &= ~(uint64_t{1} << (i % 64));
+    return *this;
+  }
+  constexpr bool Empty() const { return fWords[0] == 0 && fWords[1] == 0; }
+  constexpr bool operator==(const TPrintOptions&) const = default;
+
+ private:
+  std::array<uint64_t, 2> fWords{};
+};
+
+// ---- Plot content ----
+
+// Line formats of curves and straight lines.
+enum class TContentLine : uint8_t {
+  clNone,      // no line (points only)
+  clSingle,    // thin solid line
+  clDouble,    // double-width solid line
+  clDottedN,   // fine dotted line
+  clDotLineS,  // short dash-dot line
+  clDotLineM,  // medium dash-dot line
+};
+
+// How the values of a channel are drawn.
+enum class TContentCurveKind : uint8_t { ckCurve, ckPoints };
+
+struct TContentPoint {
+  double X = 0;
+  double Y = 0;
+};
+
+// One axis of a plot. With Fixed the bounds, main division and sub-divisions are used as given; otherwise the
+// plot layer grades the axis from ValMin .. ValMax (MainDiv and NSubDiv 0: chosen by the plot layer).
+struct TContentAxis {
+  std::string Title;
+  double ValMin = 0;
+  double ValMax = 1;
+  double MainDiv = 0;
+  int NSubDiv = 0;
+  bool Fixed = false;
+};
+
+// One channel (numbered from 1 like the plot engine's channels) of (x, y) values.
+struct TContentChannel {
+  int Number = 1;
+  std::string Title;  // legend entry of the channel, empty for none
+  std::vector<TContentPoint> Points;
+  TContentCurveKind Kind = TContentCurveKind::ckCurve;
+  TContentLine Line = TContentLine::clSingle;
+  int PointStyle = 0;          // point symbol number of the plot engine, 0 for none
+  uint32_t Color = 0;          // $BBGGRR
+  uint32_t NegColor = 0;       // colour of negative values (the plot engine's convention), 0 for the same colour
+  bool SecondaryAxis = false;  // ordinates read on the secondary Y axis
+};
+
+// A point symbol placed at data coordinates.
+struct TContentMark {
+  TContentPoint At;
+  int Symbol = 0;
+  double Thickness = 1;
+  double RadiusMm = 1;
+  uint32_t Color = 0;
+};
+
+// A text placed at data coordinates, shifted by an offset in page millimetres (positive upwards / rightwards).
+struct TContentText {
+  std::string Text;
+  TContentPoint At;
+  double OffsetXmm = 0;
+  double OffsetYmm = 0;
+};
+
+// A straight line y = Slope * x + Intercept across the X range.
+struct TContentStraight {
+  double Slope = 0;
+  double Intercept = 0;
+  TContentLine Line = TContentLine::clSingle;
+  uint32_t Color = 0;
+};
+
+// Everything a curve plot shows, in drawing order: channels, then marks, texts and straight lines.
+struct TCurveSetContent {
+  std::vector<std::string> TitleLines;  // plot title lines (first = main title)
+  TContentAxis AxisX;
+  TContentAxis AxisY;
+  std::optional<TContentAxis> AxisY2;  // secondary Y axis when the plot has one
+  std::vector<std::string> ColumnLines;  // lines of the text column beside the curves (written top down)
+  int LegendLinesSkipped = 0;            // empty legend lines kept above the first curve title
+  std::vector<TContentChannel> Channels;
+  std::vector<TContentMark> Marks;
+  std::vector<TContentText> Texts;
+  std::vector<TContentStraight> Straights;
+
+  const TContentChannel* Channel(int number) const {
+    for (const TContentChannel& c : Channels)
+      if (c.Number == number) return &c;
+    return nullptr;
+  }
+};
+
+// ---- Report blocks ----
+
+// One line of a block: label, value (right-aligned) and unit. A text line alone has only Title.
+struct TReportLine {
+  std::string Title;
+  std::string Value;
+  std::string Unit;
+};
+
+// The image of an image block: a plot scaled into the block.
+struct TReportImageSlot {
+  TCurveSetContent Plot;
+  double Scale = 1;
+  double AspectRatio = 0;   // width / height; 0 or less: from the content
+  int ColumnsInParent = 1;  // limited by the report layer to the parent's columns
+  double MarginMm = -1;     // negative: default margin
+};
+
+// A report block: stored name, title, lines and child blocks in order. A block with an Image is an image block.
+struct TReportBlockContent {
+  std::string Name;   // stored block name
+  std::string Title;  // may be empty
+  int BlockWidth = 1;    // columns of the parent spanned (99: full width)
+  int ChildColumns = 1;  // columns in which the children are laid out
+  std::array<int, 3> LineColumns{40, 30, 25};  // parts of the width of label, value and unit (of 95)
+  std::vector<TReportLine> Lines;
+  std::vector<TReportBlockContent> Children;
+  std::optional<TReportImageSlot> Image;
+
+  void AddLine(std::string text) { Lines.push_back({std::move(text), {}, {}}); }
+  void AddLine(std::string title, std::string value, std::string unit) {
+    Lines.push_back({std::move(title), std::move(value), std::move(unit)});
+  }
+  // Appends a child and returns it (the reference is valid until the next child is added).
+  TReportBlockContent& AddChild(std::string title, std::string name) {
+    TReportBlockContent& c = Children.emplace_back();
+    c.Title = std::move(title);
+    c.Name = std::move(name);
+    return c;
+  }
+  // First block of that stored name, this one or a descendant (depth first), or null.
+  const TReportBlockContent* Find(std::string_view name) const {
+    if (Name == name) return this;
+    for (const TReportBlockContent& c : Children)
+      if (const TReportBlockContent* f = c.Find(name)) return f;
+    return nullptr;
+  }
+  // First line whose label is exactly that text in this block or its descendants, or null.
+  const TReportLine* FindLine(std::string_view title) const {
+    for (const TReportLine& l : Lines)
+      if (l.Title == title) return &l;
+    for (const TReportBlockContent& c : Children)
+      if (const TReportLine* f = c.FindLine(title)) return f;
+    return nullptr;
+  }
+};
+
+// ---- Shared block builders ----
+
+// The commercial data of a component into a parent block. With exactly {proCommManufModel}: a full-width child
+// "CommercialManufModel" (text columns 40, 45, 10) with the manufacturer and the model. Otherwise a full-width child
+// "CommercialData" titled with the text of "CommercialData" (2 columns when the parent has more than one) with the
+// lines the options select: manufacturer and model, availability (when known), data source, file name and date
+// (unless the name begins with "NEW"), remarks (when any), sizes and weight (when width and height are given).
+// The owner gives the file name and date. Nothing is added when no commercial option is set.
+void AddCommercialContent(TReportBlockContent& parent, const TCommercial& commercial, const TObjPV& owner,
+                          const TPrintOptions& options);
+
+}  // namespace tarvik
