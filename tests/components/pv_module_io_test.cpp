@@ -395,124 +395,67 @@ TEST(PVModuleFile, LegacyOperatingPointsAreRead) {
 // ---- Demonstration modules of the data folder ----
 
 // Made-up modules of typical present-day sizes: 60 full cells, 72 full cells, 108 half cells (54 x 2).
-void FillDemo330M(TPVModule& m) {
-  m.Comment = "Tarvik Demo 330M";
+struct TDemoModule {
+  const char* model;
+  int nCelS, nCelP;
+  tSubModLayout layout;
+  tFrontSurface front;
+  double pNom, isc, voc, imp, vmp, muIsc, muVoc, muPMax, rShunt, rShunt0, rSerie, vMaxIEC, iMaxDiode;
+  const char* year;
+  double width, height, weight;
+};
+constexpr TDemoModule kDemoModules[] = {
+    {"Tarvik Demo 330M", 60, 1, slInLength, fsNormalGlass, 330, 10.30, 40.90, 9.71, 34.00, 5.2, -115, -0.37, 450,
+     1800, 0.22, 1000, 15, "2019", 0.996, 1.675, 18.6},
+    {"Tarvik Demo 400M", 72, 1, slInLength, fsARCoating, 400, 10.35, 49.60, 9.71, 41.20, 5.2, -139, -0.36, 550, 2200,
+     0.27, 1500, 15, "2020", 1.002, 2.008, 22.5},
+    {"Tarvik Demo 410MH", 54, 2, slTwinHalfCells, fsARCoating, 410, 13.90, 37.40, 13.10, 31.30, 6.9, -103, -0.35, 300,
+     1200, 0.13, 1500, 20, "2022", 1.134, 1.722, 21.5},
+};
+
+void FillDemo(TPVModule& m, const TDemoModule& d) {
+  m.Comment = d.model;
   m.D2MuTau = 0;  // no recombination term for crystalline cells
   m.Technol = mtSiMono;
-  m.NCelS = 60;
-  m.NCelP = 1;
+  m.NCelS = d.nCelS;
+  m.NCelP = d.nCelP;
   m.NDiode = 3;
-  m.SubModLayout = slInLength;
-  SetFrontSurface(m, fsNormalGlass);
-  m.PNom = 330;
+  m.SubModLayout = d.layout;
+  SetFrontSurface(m, d.front);
+  m.PNom = d.pNom;
   m.PNomTolLow = 0;
   m.PNomTolUp = 5;
-  m.ISC = 10.30;
-  m.Voc = 40.90;
-  m.Imp = 9.71;
-  m.Vmp = 34.00;
-  m.MuISC = 5.2;
-  m.muVocSpec = -115;
-  m.muPMaxReq = -0.37;
-  m.Rshunt = 450;
-  m.RShunt_0 = 1800;
+  m.ISC = d.isc;
+  m.Voc = d.voc;
+  m.Imp = d.imp;
+  m.Vmp = d.vmp;
+  m.MuISC = d.muIsc;
+  m.muVocSpec = d.muVoc;
+  m.muPMaxReq = d.muPMax;
+  m.Rshunt = d.rShunt;
+  m.RShunt_0 = d.rShunt0;
   m.RShuntExp = 5.5;
-  m.Rserie = 0.22;
+  m.Rserie = d.rSerie;
   m.SetRShuntDefault(false);
   m.SetRSerieDefault(false);
-  m.VMaxIEC = 1000;
-  m.IMaxDiode = 15;
+  m.VMaxIEC = d.vMaxIEC;
+  m.IMaxDiode = d.iMaxDiode;
   m.Commercial->Manufacturer = "Tarvik Demo";
-  m.Commercial->Model = "Tarvik Demo 330M";
+  m.Commercial->Model = d.model;
   m.Commercial->DataSource = "Made-up demonstration values";
-  m.Commercial->YearBeg = "2019";
-  m.Commercial->Largeur = 0.996;
-  m.Commercial->Hauteur = 1.675;
-  m.Commercial->Weight = 18.6;
+  m.Commercial->YearBeg = d.year;
+  m.Commercial->Largeur = d.width;
+  m.Commercial->Hauteur = d.height;
+  m.Commercial->Weight = d.weight;
 }
-
-void FillDemo400M(TPVModule& m) {
-  m.Comment = "Tarvik Demo 400M";
-  m.D2MuTau = 0;  // no recombination term for crystalline cells
-  m.Technol = mtSiMono;
-  m.NCelS = 72;
-  m.NCelP = 1;
-  m.NDiode = 3;
-  m.SubModLayout = slInLength;
-  SetFrontSurface(m, fsARCoating);
-  m.PNom = 400;
-  m.PNomTolLow = 0;
-  m.PNomTolUp = 5;
-  m.ISC = 10.35;
-  m.Voc = 49.60;
-  m.Imp = 9.71;
-  m.Vmp = 41.20;
-  m.MuISC = 5.2;
-  m.muVocSpec = -139;
-  m.muPMaxReq = -0.36;
-  m.Rshunt = 550;
-  m.RShunt_0 = 2200;
-  m.RShuntExp = 5.5;
-  m.Rserie = 0.27;
-  m.SetRShuntDefault(false);
-  m.SetRSerieDefault(false);
-  m.VMaxIEC = 1500;
-  m.IMaxDiode = 15;
-  m.Commercial->Manufacturer = "Tarvik Demo";
-  m.Commercial->Model = "Tarvik Demo 400M";
-  m.Commercial->DataSource = "Made-up demonstration values";
-  m.Commercial->YearBeg = "2020";
-  m.Commercial->Largeur = 1.002;
-  m.Commercial->Hauteur = 2.008;
-  m.Commercial->Weight = 22.5;
-}
-
-void FillDemo410MH(TPVModule& m) {
-  m.Comment = "Tarvik Demo 410MH";
-  m.D2MuTau = 0;  // no recombination term for crystalline cells
-  m.Technol = mtSiMono;
-  m.NCelS = 54;
-  m.NCelP = 2;
-  m.NDiode = 3;
-  m.SubModLayout = slTwinHalfCells;
-  SetFrontSurface(m, fsARCoating);
-  m.PNom = 410;
-  m.PNomTolLow = 0;
-  m.PNomTolUp = 5;
-  m.ISC = 13.90;
-  m.Voc = 37.40;
-  m.Imp = 13.10;
-  m.Vmp = 31.30;
-  m.MuISC = 6.9;
-  m.muVocSpec = -103;
-  m.muPMaxReq = -0.35;
-  m.Rshunt = 300;
-  m.RShunt_0 = 1200;
-  m.RShuntExp = 5.5;
-  m.Rserie = 0.13;
-  m.SetRShuntDefault(false);
-  m.SetRSerieDefault(false);
-  m.VMaxIEC = 1500;
-  m.IMaxDiode = 20;
-  m.Commercial->Manufacturer = "Tarvik Demo";
-  m.Commercial->Model = "Tarvik Demo 410MH";
-  m.Commercial->DataSource = "Made-up demonstration values";
-  m.Commercial->YearBeg = "2022";
-  m.Commercial->Largeur = 1.134;
-  m.Commercial->Hauteur = 1.722;
-  m.Commercial->Weight = 21.5;
-}
-
-using FillFn = void (*)(TPVModule&);
-constexpr FillFn kDemoModules[] = {FillDemo330M, FillDemo400M, FillDemo410MH};
 
 // Run once with TARVIK_WRITE_DEMO_MODULES=1 to (re)write the files from the values above.
 TEST(PVModuleFile, DemoModulesReadBack) {
   const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/PVModules";
   const bool regenerate = std::getenv("TARVIK_WRITE_DEMO_MODULES") != nullptr;
-  for (FillFn fill : kDemoModules) {
+  for (const TDemoModule& demo : kDemoModules) {
     TPVModule built;
-    fill(built);
+    FillDemo(built, demo);
     const std::string name = built.NomFDefault();
     SCOPED_TRACE(name);
     if (regenerate) {
