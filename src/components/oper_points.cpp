@@ -685,7 +685,9 @@ tErrorRec TOperPoints::VerifOperPoints(int aOption, TOperPoint* aOperPoint) {
     double vCellMin = 0.35, vCellMax = 1.25, muVmp = 0;
     int nCelS = 0;
     if (PVModulePar != nullptr) {
-      VmppCellLimits(PVModulePar->Technol, vCellMin, vCellMax);
+      // Organic cells have no bounds of their own for measured points: they take those of unlisted technologies.
+      const tModTechnol technol = PVModulePar->Technol == mtOrganic ? mtNotSpec : PVModulePar->Technol;
+      VmppCellLimits(technol, vCellMin, vCellMax);
       nCelS = PVModulePar->NCelS;
     }
     if (PVModuleWrk) muVmp = PVModuleWrk->GetmuVmppPC(1000, 25);

@@ -453,8 +453,11 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
   if (res.ErrCode == efOPT_PVModuleNotAssigned) res.EMessage = "PanneauPV not assigned";
 
   if (module == nullptr) return res;
-  // The module's summary values at standard conditions (the Vmpp at the operating temperatures read below).
-  module->MiseAJourPMax(1000, 25);
+  // The module's summary values at standard conditions, with the Vmpp at the operating temperatures of the
+  // sub-array's project (the hidden parameters' without one), which the checks below compare and print.
+  const TSubArrayView* prjView = SubArrayView();
+  const TPVModule::TProjectDesign* prj = prjView != nullptr ? prjView->ProjectDesign() : nullptr;
+  module->MiseAJourPMax(1000, 25, prj);
   // The clipped value of a Maxim optimizer is that of the whole module (three sub-module optimizers in
   // series), while VOutMax holds the value of one sub-module for the profiles and the voltage sums: it is
   // kept per sub-module, so that repeated checks leave it unchanged.
@@ -528,7 +531,8 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
   if (res.IsEmpty() && OptimizType == opAmptStr && pStr > pnomW * params.GetVal(pi_AMPTStrPNomR_Err, 160) / 100)
     res.SetError(efOPT_PNomPV_GT_PNomConv, {}, "(" + ReStr(pStr, 0, 0) + wp + ")", "(" + ReStr(pnomW, 0, 0) + w + ")");
   // The operating temperatures at which the module's summary update takes its Vmpp values.
-  const double tOperMin = params.GetVal(pi_TempOperMin, 20.0), tOperMax = params.GetVal(pi_TempOperMax, 60.0);
+  const double tOperMin = prj != nullptr ? prj->TempOperMin : params.GetVal(pi_TempOperMin, 20.0);
+  const double tOperMax = prj != nullptr ? prj->TempOperMax : params.GetVal(pi_TempOperMax, 60.0);
   if (res.IsEmpty()) {
     const double v = OptimizType == opMaxim ? module->VmppTMin / nDiode : module->VmppTMin * ns2;
     if (c.VMPPMax > 0 && v > c.VMPPMax)

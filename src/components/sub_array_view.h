@@ -8,6 +8,7 @@
 #include "util/enum_codes.h"
 #include "util/error_rec.h"
 #include "util/profile.h"
+#include "components/pv_module.h"
 
 namespace tarvik {
 
@@ -56,6 +57,8 @@ class TSubArrayView {
   virtual double VAbsMaxArray(bool aAtOptInput) const = 0;
   // Lowest design temperature of the sub-array's project (°C).
   virtual double DesignTempMin() const { return -10; }
+  // The design values of the sub-array's project (operating temperatures...); null: the hidden parameters'.
+  virtual const TPVModule::TProjectDesign* ProjectDesign() const { return nullptr; }
   // Reference power (W) of one optimizer of this sub-array under the SolarEdge architecture rules of its main
   // array; false when the main array has no such architecture list.
   virtual bool SEPNomOptRef(double& aPNomW) const {

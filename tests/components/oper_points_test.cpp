@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/params.h"
 #include "components/pv_module.h"
 #include "components/test_modules.h"
 
@@ -152,6 +153,31 @@ TEST_F(OperPointsModelTest, SeriesResistanceFoundFromLowLightEfficiencies) {
   const TAverResult r = ops.RelEfficErrorAver();
   EXPECT_EQ(r.NAccess, 4);
   EXPECT_NEAR(r.Aver, 0.0, 0.02);
+}
+
+// The cell-voltage bounds of measured points come from the hidden parameters of the module's technology;
+// organic modules use those of unlisted technologies there.
+TEST_F(OperPointsModelTest, CellVoltageBoundsFollowTheTechnologyParameters) {
+  TParams saved;
+  saved.CopyInst(GlobalParams());
+  struct TRestore {
+    const TParams& From;
+    ~TRestore() { GlobalParams().CopyInst(From); }
+  } restore{saved};
+  const double vCell = ops.OperPoint(1)->OPVmp / mod.NCelS;  // the STC point, at 25 degC
+  ASSERT_GT(vCell, 0.35);
+  ASSERT_LT(vCell, 1.25);
+  mod.Technol = mtOrganic;
+  EXPECT_TRUE(ops.VerifOperPoints(2).IsEmpty());
+
+  ASSERT_TRUE(GlobalParams().Add(pi_VmppMinOrganic, vCell + 0.1));
+  EXPECT_TRUE(ops.VerifOperPoints(2).IsEmpty());
+  ASSERT_TRUE(GlobalParams().Add(pi_VmppMinNotReg, vCell + 0.1));
+  EXPECT_EQ(ops.VerifOperPoints(2).ErrCode, efPAN_VCell_Limits);
+  mod.Technol = mtSiMono;
+  EXPECT_TRUE(ops.VerifOperPoints(2).IsEmpty());
+  ASSERT_TRUE(GlobalParams().Add(pi_VmppMaxSiCryst, vCell - 0.1));
+  EXPECT_EQ(ops.VerifOperPoints(2).ErrCode, efPAN_VCell_Limits);
 }
 
 TEST_F(OperPointsModelTest, ModelPowersAndEfficiencies) {

@@ -1,4 +1,5 @@
 #include "components/optimizer.h"
+#include "components/test_modules.h"
 
 #include <gtest/gtest.h>
 
@@ -261,7 +262,9 @@ class TStringView : public TSubArrayView {
     aPNomW = sePNom_;
     return sePNom_ > 0;
   }
+  const TPVModule::TProjectDesign* ProjectDesign() const override { return prj_; }
   double sePNom_ = 0;
+  const TPVModule::TProjectDesign* prj_ = nullptr;
 
  private:
   int32_t ns_, np_;
@@ -324,6 +327,30 @@ TEST_F(OptimizerSubArrayChecks, SolarEdgeReferencePower) {
   EXPECT_EQ(o.VerifOptimizer({}, ecNone).ErrCode, efOPT_PNomPV_GT_SEPNomConv);
   two.sePNom_ = 590;
   EXPECT_TRUE(o.VerifOptimizer({}, ecNone).IsEmpty());
+}
+
+TEST(OptimizerSubArray, MppVoltageIsCheckedAtTheProjectsOperatingTemperature) {
+  // A 72-cell module (Vmpp 40.4 V at 25 degC, about -0.4 %/degC) on a 450 W optimizer whose MPP range ends at
+  // 44 V: at 20 degC (no project) its Vmpp stays below, at the project's -10 degC it is about 46 V, above.
+  TPVModule module;
+  testing_modules::Fill400WpModule(module);
+  ASSERT_FALSE(module.CalculModele(false, true, false).HasFatalError());
+  TObjPV subArray{pvSubArray};
+  TOptimizer o{&subArray};
+  o.GetFromString(Line("Generic", "G", "60", "1", ""));
+  o.Converter->VMPPMax = 44;
+  o.Converter->VMppMin = 0;
+  o.SetPVModule(&module);
+  TStringView one(1, 1, 55);
+  o.SetSubArrayView(&one);
+  EXPECT_TRUE(o.VerifOptimizer({}, ecNone).IsEmpty());
+  TPVModule::TProjectDesign cold;
+  cold.TempOperMin = -10;
+  one.prj_ = &cold;
+  const tErrorRec r = o.VerifOptimizer({}, ecNone);
+  EXPECT_EQ(r.ErrCode, efOPT_VmppTmin_GT_VmppMax) << r.EMessage;
+  // 40.4 V x (1 + 0.0038 x 35) is about 45.8 V.
+  EXPECT_NEAR(module.VmppTMin, 45.8, 1.0);
 }
 
 TEST(OptimizerSubArray, TwoInputCountsAreDecoded) {
