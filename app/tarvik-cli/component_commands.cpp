@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli_format.h"
 #include "components/pv_module.h"
 #include "util/dos_str.h"
 
@@ -13,24 +14,8 @@ namespace tarvik::cli {
 
 namespace {
 
-int Fail(const char* cmd, const std::string& error) {
-  std::cerr << cmd << ": " << error << " (see tarvik-cli --help)\n";
-  return 2;
-}
 
-std::optional<double> ParseReal(std::string_view s) {
-  double v{};
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || s.empty() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
 
-std::optional<int> ParseInteger(std::string_view s) {
-  int v{};
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
-  return v;
-}
 
 // Reals in general notation with enough digits to tell model parameters apart (saturation currents are small).
 std::string Num(double v) {
@@ -40,12 +25,6 @@ std::string Num(double v) {
   return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
 }
 
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;  // no "-0.00"
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
-}
 
 }  // namespace
 
@@ -56,37 +35,37 @@ int RunModule(const std::vector<std::string_view>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
     if (!name.starts_with("--")) {
-      if (!path.empty()) return Fail("module", "only one module file is read");
+      if (!path.empty()) return FailCommand("module", "only one module file is read");
       path = std::string(name);
       continue;
     }
-    if (i + 1 >= args.size()) return Fail("module", "missing value after " + std::string(name));
+    if (i + 1 >= args.size()) return FailCommand("module", "missing value after " + std::string(name));
     const std::string_view value = args[++i];
     if (name == "--g") {
-      const auto v = ParseReal(value);
-      if (!v || *v < 0 || *v > 2000) return Fail("module", "--g takes an irradiance from 0 to 2000 W/m²");
+      const auto v = ParseRealArg(value);
+      if (!v || *v < 0 || *v > 2000) return FailCommand("module", "--g takes an irradiance from 0 to 2000 W/m²");
       g = *v;
     } else if (name == "--t") {
-      const auto v = ParseReal(value);
-      if (!v || *v < -60 || *v > 120) return Fail("module", "--t takes a module temperature from -60 to 120 °C");
+      const auto v = ParseRealArg(value);
+      if (!v || *v < -60 || *v > 120) return FailCommand("module", "--t takes a module temperature from -60 to 120 °C");
       t = *v;
     } else if (name == "--points") {
-      const auto v = ParseInteger(value);
-      if (!v || *v < 3 || *v > 1000) return Fail("module", "--points takes a whole number from 3 to 1000");
+      const auto v = ParseIntArg(value);
+      if (!v || *v < 3 || *v > 1000) return FailCommand("module", "--points takes a whole number from 3 to 1000");
       nPoints = *v;
     } else {
-      return Fail("module", "unknown option " + std::string(name));
+      return FailCommand("module", "unknown option " + std::string(name));
     }
   }
-  if (path.empty()) return Fail("module", "a module file (.PAN) is required");
+  if (path.empty()) return FailCommand("module", "a module file (.PAN) is required");
 
   TDOSStr stream(path, dosRead);
-  if (stream.IOError != 0) return Fail("module", "cannot open '" + path + "'");
+  if (stream.IOError != 0) return FailCommand("module", "cannot open '" + path + "'");
   TPVModule mod;
   const tErrorRec readRec = mod.Read(stream);
-  if (readRec.HasFatalError()) return Fail("module", "cannot read '" + path + "': " + readRec.EMessage);
+  if (readRec.HasFatalError()) return FailCommand("module", "cannot read '" + path + "': " + readRec.EMessage);
   if (!mod.IsValidModel()) mod.SetFullModele();
-  if (!mod.IsValidModel()) return Fail("module", "no one-diode model can be fitted to the module's datasheet values");
+  if (!mod.IsValidModel()) return FailCommand("module", "no one-diode model can be fitted to the module's datasheet values");
 
   std::cout << "Parameter;Value;Unit\n";
   std::cout << "IPhRef;" << Num(mod.IPhRef) << ";A\n";
@@ -103,19 +82,19 @@ int RunModule(const std::vector<std::string_view>& args) {
   const double voc = mod.CaractV(g, t, 0, 1, 1e-5);
   const double pmpp = mod.PMaxPV(g, t, 1, 1e-5);
   std::cout << "\nQuantity;Value;Unit\n";
-  std::cout << "G;" << Fixed(g, 1) << ";W/m²\n";
-  std::cout << "T;" << Fixed(t, 1) << ";°C\n";
-  std::cout << "Isc;" << Fixed(isc, 4) << ";A\n";
-  std::cout << "Voc;" << Fixed(voc, 4) << ";V\n";
-  std::cout << "Impp;" << Fixed(mod.IMax, 4) << ";A\n";
-  std::cout << "Vmpp;" << Fixed(mod.VMax, 4) << ";V\n";
-  std::cout << "Pmpp;" << Fixed(pmpp, 3) << ";W\n";
+  std::cout << "G;" << FixedStr(g, 1) << ";W/m²\n";
+  std::cout << "T;" << FixedStr(t, 1) << ";°C\n";
+  std::cout << "Isc;" << FixedStr(isc, 4) << ";A\n";
+  std::cout << "Voc;" << FixedStr(voc, 4) << ";V\n";
+  std::cout << "Impp;" << FixedStr(mod.IMax, 4) << ";A\n";
+  std::cout << "Vmpp;" << FixedStr(mod.VMax, 4) << ";V\n";
+  std::cout << "Pmpp;" << FixedStr(pmpp, 3) << ";W\n";
 
   std::cout << "\nV [V];I [A];P [W]\n";
   for (int k = 0; k < nPoints; ++k) {
     const double v = voc * k / (nPoints - 1);
     const double i = k == nPoints - 1 ? 0.0 : mod.CaractI(g, t, v, 1, 1e-6);
-    std::cout << Fixed(v, 4) << ';' << Fixed(i, 5) << ';' << Fixed(v * i, 3) << '\n';
+    std::cout << FixedStr(v, 4) << ';' << FixedStr(i, 5) << ';' << FixedStr(v * i, 3) << '\n';
   }
   return 0;
 }

@@ -1,12 +1,12 @@
 #include "demo_components.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "base/commercial.h"
+#include "cli_format.h"
 #include "components/converter.h"
 #include "components/grid_inverter.h"
 #include "components/pv_module.h"
@@ -26,12 +26,6 @@ std::vector<fs::path> FilesWithExtension(const fs::path& dir, std::string ext) {
   }
   std::sort(out.begin(), out.end());
   return out;
-}
-
-std::string F(double v, int decimals) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
 }
 
 // "Manufacturer Model", without the manufacturer twice when the model already starts with it.
@@ -58,8 +52,8 @@ int PrintDemoComponents(const fs::path& dataRO) {
     const double pStc = m.PMaxPV(1000, 25, 1, 1e-5);
     const double vStc = m.CaractV(1000, 25, 0, 1, 1e-5);
     const double pWarm = m.PMaxPV(800, 45, 1, 1e-5);
-    std::cout << name << ";" << m.NCelS * m.NCelP << ";" << F(m.PNom, 0) << ";" << F(m.Voc, 2) << ";" << F(m.ISC, 2)
-              << ";" << F(pStc, 1) << ";" << F(vStc, 2) << ";" << F(pWarm, 1) << "\n";
+    std::cout << name << ";" << m.NCelS * m.NCelP << ";" << FixedStr(m.PNom, 0) << ";" << FixedStr(m.Voc, 2) << ";" << FixedStr(m.ISC, 2)
+              << ";" << FixedStr(pStc, 1) << ";" << FixedStr(vStc, 2) << ";" << FixedStr(pWarm, 1) << "\n";
   }
 
   std::cout << "\nDemo grid inverters: efficiency at 10, 50 and 100 % of the nominal output power:\n"
@@ -73,12 +67,12 @@ int PrintDemoComponents(const fs::path& dataRO) {
     }
     const TConverter& c = *inv.Converter;
     const std::string name = DisplayName(inv.Commercial.get(), p);
-    std::cout << name << ";" << F(c.PNomConv, 1) << ";" << F(c.EfficMax, 2) << ";" << F(c.EfficEuro, 2);
+    std::cout << name << ";" << FixedStr(c.PNomConv, 1) << ";" << FixedStr(c.EfficMax, 2) << ";" << FixedStr(c.EfficEuro, 2);
     // The input power that gives a share of the nominal output, found by the converter's own inverse.
     for (double share : {0.1, 0.5, 1.0}) {
       const double pOut = share * c.PNomConv * 1000.0;
       const double pIn = c.PInBrute(pOut, c.CompPMax, 0, 0);
-      std::cout << ";" << (pIn > 0 ? F(pOut / pIn * 100.0, 2) : std::string());
+      std::cout << ";" << (pIn > 0 ? FixedStr(pOut / pIn * 100.0, 2) : std::string());
     }
     std::cout << "\n";
   }

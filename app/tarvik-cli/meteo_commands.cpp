@@ -17,6 +17,7 @@
 #include "meteo/synth_generator.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
+#include "cli_format.h"
 #include "site/geo_site.h"
 #include "util/dates.h"
 #include "util/runtime_env.h"
@@ -27,18 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Fail(const char* cmd, const std::string& error) {
-  std::cerr << cmd << ": " << error << " (see tarvik-cli --help)\n";
-  return 2;
-}
 
-template <class T>
-std::optional<T> ParseInteger(std::string_view s) {
-  T v{};
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
-  return v;
-}
 
 // A text on one CSV field: line breaks and separators become blanks.
 std::string OneField(std::string s) {
@@ -47,12 +37,6 @@ std::string OneField(std::string s) {
   return s;
 }
 
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;  // no "-0.00"
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
-}
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -117,39 +101,39 @@ int RunMeteoGen(const std::vector<std::string_view>& args) {
   std::optional<uint64_t> seed;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
-    if (i + 1 >= args.size()) return Fail("meteo-gen", "missing value after " + std::string(name));
+    if (i + 1 >= args.size()) return FailCommand("meteo-gen", "missing value after " + std::string(name));
     const std::string_view value = args[++i];
     if (name == "--site") {
       sitePath = value;
     } else if (name == "--out") {
       outPath = value;
     } else if (name == "--year") {
-      auto y = ParseInteger<int>(value);
-      if (!y || *y < 1961 || *y > 2059) return Fail("meteo-gen", "--year takes a year from 1961 to 2059");
-      if (IsLeap(*y)) return Fail("meteo-gen", "a synthetic year has 365 days: choose a year that is not leap");
+      auto y = ParseIntArg<int>(value);
+      if (!y || *y < 1961 || *y > 2059) return FailCommand("meteo-gen", "--year takes a year from 1961 to 2059");
+      if (IsLeap(*y)) return FailCommand("meteo-gen", "a synthetic year has 365 days: choose a year that is not leap");
       fullYear = *y;
     } else if (name == "--seed") {
-      auto s = ParseInteger<uint64_t>(value);
-      if (!s) return Fail("meteo-gen", "--seed takes a whole number from 0 to 18446744073709551615");
+      auto s = ParseIntArg<uint64_t>(value);
+      if (!s) return FailCommand("meteo-gen", "--seed takes a whole number from 0 to 18446744073709551615");
       seed = *s;
     } else {
-      return Fail("meteo-gen", "unknown option '" + std::string(name) + "'");
+      return FailCommand("meteo-gen", "unknown option '" + std::string(name) + "'");
     }
   }
-  if (sitePath.empty() || outPath.empty()) return Fail("meteo-gen", "--site and --out are required");
+  if (sitePath.empty() || outPath.empty()) return FailCommand("meteo-gen", "--site and --out are required");
 
   TGeoSite site;
   const tErrorRec readRec = ReadGeoSiteFile(sitePath, site);
   if (readRec.HasFatalError() || !site.IsValid())
-    return Fail("meteo-gen", "cannot read the site file '" + sitePath + "'" +
+    return FailCommand("meteo-gen", "cannot read the site file '" + sitePath + "'" +
                                  (readRec.EMessage.empty() ? "" : ": " + readRec.EMessage));
   const tErrorRec monthly = site.VerifMonthlyValues((1 << 8) | (1 << 10) | (1 << 16) | (1 << 18));
   if (monthly.HasErrorOrWarning())
-    return Fail("meteo-gen", "the site's monthly values cannot drive a generation" +
+    return FailCommand("meteo-gen", "the site's monthly values cannot drive a generation" +
                                  (monthly.EMessage.empty() ? std::string() : ": " + monthly.EMessage));
   std::string error;
   const TMarkovKtLibrary* lib = MarkovLibrary(error);
-  if (!lib) return Fail("meteo-gen", error);
+  if (!lib) return FailCommand("meteo-gen", error);
 
   TGenerSynthe gen;
   gen.InitInst(&site);
@@ -157,27 +141,27 @@ int RunMeteoGen(const std::vector<std::string_view>& args) {
   if (seed) gen.SetRandomSeed(*seed);
   std::unique_ptr<TMeteo> meteo = CreateSynthMeteo(gen);
   if (!GenerFichierAnnuelMeteo(gen, *meteo, TGenerSynthe::kOptKt | TGenerSynthe::kOptWrite | TGenerSynthe::kOptTemper))
-    return Fail("meteo-gen", "the generation failed");
+    return FailCommand("meteo-gen", "the generation failed");
   if (fullYear != 1990) MoveToYear(*meteo, fullYear);
 
   const fs::path out(outPath);
   const std::string folder = out.has_parent_path() ? out.parent_path().string() : std::string(".");
   const tErrorRec writeRec = meteo->WriteObj(out.filename().string(), folder);
   if (writeRec.HasFatalError())
-    return Fail("meteo-gen", "cannot write '" + outPath + "'" +
+    return FailCommand("meteo-gen", "cannot write '" + outPath + "'" +
                                  (writeRec.EMessage.empty() ? "" : ": " + writeRec.EMessage));
   std::cerr << "meteo-gen: " << outPath << " written, 8760 hours of " << fullYear << "\n";
   return 0;
 }
 
 int RunMeteoCheck(const std::vector<std::string_view>& args) {
-  if (args.size() != 1) return Fail("meteo-check", "give one meteo file");
+  if (args.size() != 1) return FailCommand("meteo-check", "give one meteo file");
   const std::string path(args[0]);
   auto meteo = std::make_unique<TMeteo>();
   if (meteo->ReadObjet(path) != 0)
-    return Fail("meteo-check", "cannot read '" + path + "'" +
+    return FailCommand("meteo-check", "cannot read '" + path + "'" +
                                    (meteo->LastReadError.EMessage.empty() ? "" : ": " + meteo->LastReadError.EMessage));
-  if (!meteo->VarMeteo) return Fail("meteo-check", "'" + path + "' holds no hourly data");
+  if (!meteo->VarMeteo) return FailCommand("meteo-check", "'" + path + "' holds no hourly data");
 
   TMeteoCheckFindings findings;
   const tErrorRec rec = VerifMeteoFindings(*meteo, -1, 0, false, 0, findings);
@@ -194,7 +178,7 @@ int RunMeteoCheck(const std::vector<std::string_view>& args) {
   for (int m = 1; m <= 13; ++m) {
     // A variable the file does not hold gives empty fields, not zeros.
     const auto field = [m](const TMonthSums& x, double scale) {
-      return x.Present ? Fixed(x.Sum[m] * scale, 2) : std::string();
+      return x.Present ? FixedStr(x.Sum[m] * scale, 2) : std::string();
     };
     std::cout << (m == 13 ? std::string("year") : std::to_string(m)) << ";" << field(g, 1 / 3.6) << ";"
               << field(d, 1 / 3.6) << ";" << field(t, 1) << ";" << field(w, 1) << ";" << g.N[m] << "\n";

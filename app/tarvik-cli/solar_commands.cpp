@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "cli_format.h"
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
@@ -61,12 +62,6 @@ std::optional<double> ParseTime(std::string_view s) {
   return hours <= 24.0 ? std::optional<double>(hours) : std::nullopt;
 }
 
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;  // no "-0.000"
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
-}
 
 std::string DateText(const year_month_day& d) {
   char buf[16];
@@ -127,10 +122,6 @@ bool CheckSite(const SiteArgs& site, std::string& error) {
   return true;
 }
 
-int Fail(const char* cmd, const std::string& error) {
-  std::cerr << cmd << ": " << error << " (see tarvik-cli --help)\n";
-  return 2;
-}
 
 }  // namespace
 
@@ -142,30 +133,30 @@ int RunSun(const std::vector<std::string_view>& args) {
   std::string error;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
-    if (i + 1 >= args.size()) return Fail("sun", "missing value after " + std::string(name));
+    if (i + 1 >= args.size()) return FailCommand("sun", "missing value after " + std::string(name));
     const std::string_view value = args[++i];
     if (TakeSiteOption(name, value, site, error)) {
-      if (!error.empty()) return Fail("sun", error);
+      if (!error.empty()) return FailCommand("sun", error);
     } else if (name == "--from") {
-      if (!(from = ParseIsoDate(value))) return Fail("sun", "invalid date '" + std::string(value) + "'");
+      if (!(from = ParseIsoDate(value))) return FailCommand("sun", "invalid date '" + std::string(value) + "'");
     } else if (name == "--to") {
-      if (!(to = ParseIsoDate(value))) return Fail("sun", "invalid date '" + std::string(value) + "'");
+      if (!(to = ParseIsoDate(value))) return FailCommand("sun", "invalid date '" + std::string(value) + "'");
     } else if (name == "--step") {
       auto s = ParseInt(value);
-      if (!s || *s < 1 || *s > 1440) return Fail("sun", "--step takes whole minutes from 1 to 1440");
+      if (!s || *s < 1 || *s > 1440) return FailCommand("sun", "--step takes whole minutes from 1 to 1440");
       step = *s;
     } else if (name == "--linke") {
       auto l = ParseReal(value);
-      if (!l || *l < 1 || *l > 10) return Fail("sun", "--linke takes a Linke turbidity from 1 to 10");
+      if (!l || *l < 1 || *l > 10) return FailCommand("sun", "--linke takes a Linke turbidity from 1 to 10");
       linke = *l;
     } else {
-      return Fail("sun", "unknown option '" + std::string(name) + "'");
+      return FailCommand("sun", "unknown option '" + std::string(name) + "'");
     }
   }
-  if (!CheckSite(site, error)) return Fail("sun", error);
-  if (!from || !to) return Fail("sun", "--from and --to are required");
-  if (sys_days(*to) < sys_days(*from)) return Fail("sun", "--to lies before --from");
-  if ((sys_days(*to) - sys_days(*from)).count() > 366 * 200) return Fail("sun", "the period is too long");
+  if (!CheckSite(site, error)) return FailCommand("sun", error);
+  if (!from || !to) return FailCommand("sun", "--from and --to are required");
+  if (sys_days(*to) < sys_days(*from)) return FailCommand("sun", "--to lies before --from");
+  if ((sys_days(*to) - sys_days(*from)).count() > 366 * 200) return FailCommand("sun", "the period is too long");
 
   TSunGeom sun(*site.Lat * kDegToRad, *site.Lon * kDegToRad, *site.Tz, site.Alt, kDefaultDate, true);
   std::cout << "date;time;height_deg;azimuth_deg;declination_deg;air_mass;extraterrestrial_normal;"
@@ -184,19 +175,19 @@ int RunSun(const std::vector<std::string_view>& args) {
       line += ';';
       line += TimeText(hour);
       line += ';';
-      line += Fixed(sun.HSolR / kDegToRad, 3);
+      line += FixedStr(sun.HSolR / kDegToRad, 3);
       line += ';';
-      line += Fixed(sun.AzSolR / kDegToRad, 3);
+      line += FixedStr(sun.AzSolR / kDegToRad, 3);
       line += ';';
-      line += Fixed(sun.DeclinR / kDegToRad, 3);
+      line += FixedStr(sun.DeclinR / kDegToRad, 3);
       line += ';';
-      line += Fixed(sun.AirMass, 3);
+      line += FixedStr(sun.AirMass, 3);
       line += ';';
-      line += Fixed(sun.SolarConst, 1);
+      line += FixedStr(sun.SolarConst, 1);
       line += ';';
-      line += Fixed(clear.Global, 1);
+      line += FixedStr(clear.Global, 1);
       line += ';';
-      line += Fixed(clear.Diffuse, 1);
+      line += FixedStr(clear.Diffuse, 1);
       line += '\n';
       std::cout << line;
     }
@@ -213,30 +204,30 @@ int RunTranspose(const std::vector<std::string_view>& args) {
   std::string error;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
-    if (i + 1 >= args.size()) return Fail("transpose", "missing value after " + std::string(name));
+    if (i + 1 >= args.size()) return FailCommand("transpose", "missing value after " + std::string(name));
     const std::string_view value = args[++i];
     if (TakeSiteOption(name, value, site, error)) {
-      if (!error.empty()) return Fail("transpose", error);
+      if (!error.empty()) return FailCommand("transpose", error);
     } else if (name == "--tilt") {
       tilt = ParseReal(value);
-      if (!tilt || *tilt < 0 || *tilt > 180) return Fail("transpose", "--tilt takes degrees from 0 to 180");
+      if (!tilt || *tilt < 0 || *tilt > 180) return FailCommand("transpose", "--tilt takes degrees from 0 to 180");
     } else if (name == "--azimuth") {
       azimuth = ParseReal(value);
-      if (!azimuth || std::fabs(*azimuth) > 360) return Fail("transpose", "--azimuth takes degrees within +-360");
+      if (!azimuth || std::fabs(*azimuth) > 360) return FailCommand("transpose", "--azimuth takes degrees within +-360");
     } else if (name == "--albedo") {
       auto a = ParseReal(value);
-      if (!a || *a < 0 || *a > 1) return Fail("transpose", "--albedo takes a fraction from 0 to 1");
+      if (!a || *a < 0 || *a > 1) return FailCommand("transpose", "--albedo takes a fraction from 0 to 1");
       albedo = *a;
     } else if (name == "--model") {
-      if (value != "hay" && value != "perez") return Fail("transpose", "--model takes hay or perez");
+      if (value != "hay" && value != "perez") return FailCommand("transpose", "--model takes hay or perez");
       perez = value == "perez";
       modelGiven = true;
     } else {
-      return Fail("transpose", "unknown option '" + std::string(name) + "'");
+      return FailCommand("transpose", "unknown option '" + std::string(name) + "'");
     }
   }
-  if (!CheckSite(site, error)) return Fail("transpose", error);
-  if (!tilt || !azimuth || !modelGiven) return Fail("transpose", "--tilt, --azimuth and --model are required");
+  if (!CheckSite(site, error)) return FailCommand("transpose", error);
+  if (!tilt || !azimuth || !modelGiven) return FailCommand("transpose", "--tilt, --azimuth and --model are required");
 
   TSunGeom sun(*site.Lat * kDegToRad, *site.Lon * kDegToRad, *site.Tz, site.Alt, kDefaultDate, true);
   TTranspositionInput in;
@@ -285,8 +276,8 @@ int RunTranspose(const std::vector<std::string_view>& args) {
       TransposeHay(in, out, trCircSolWithDiff);
     }
     const double diffuse = out.DiffIsoT + out.CircSolT + out.HorizonT;
-    std::cout << f[0] << ';' << f[1] << ';' << Fixed(out.BeamT + diffuse + out.AlbT, 1) << ';' << Fixed(out.BeamT, 1)
-              << ';' << Fixed(diffuse, 1) << ';' << Fixed(out.AlbT, 1) << '\n';
+    std::cout << f[0] << ';' << f[1] << ';' << FixedStr(out.BeamT + diffuse + out.AlbT, 1) << ';' << FixedStr(out.BeamT, 1)
+              << ';' << FixedStr(diffuse, 1) << ';' << FixedStr(out.AlbT, 1) << '\n';
   }
   if (bad > 10) std::cerr << "transpose: " << bad << " lines skipped in all\n";
   return bad > 0 ? 1 : 0;

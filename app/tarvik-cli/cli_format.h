@@ -1,0 +1,27 @@
+#pragma once
+// Small helpers shared by the commands: argument parsing, fixed-decimal output, the error exit.
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvik::cli {
+
+// Prints "cmd: error (see tarvik-cli --help)" on standard error; returns the exit code of a usage error (2).
+int FailCommand(std::string_view cmd, const std::string& error);
+
+// A whole argument as a finite real / an integer; nothing else accepted (no blanks, no trailing text).
+std::optional<double> ParseRealArg(std::string_view s);
+template <class T = int>
+std::optional<T> ParseIntArg(std::string_view s) {
+  T v{};
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// A value with a fixed number of decimals, without "-0.00" for values that round to zero.
+std::string FixedStr(double v, int decimals);
+
+}  // namespace tarvik::cli
