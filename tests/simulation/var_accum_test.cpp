@@ -342,6 +342,31 @@ TEST(VarAccumRaw, AccessorsAndRangeErrors) {
   EXPECT_EQ(v->NValHor, 0);
 }
 
+// Without a list, a first-of-period variable dates its values from the start of its own period: the first hour of each
+// day, and the first day of a month (February 1st is day 3 of a period starting January 30th).
+TEST(VarAccumRaw, FirstOfPeriodWithoutAList) {
+  auto soc = StandAlone(viSOC_Beg);
+  ASSERT_EQ(soc->VarMode, vmInstDeb);
+  double days[4] = {};
+  for (int h = 1; h <= 96; ++h) {
+    const int d = (h - 1) / 24 + 1, hr = (h - 1) % 24;
+    if (hr == 0) soc->ValDSim = 0.0;
+    soc->ValHSim = 0.1 * d + 0.001 * hr;
+    soc->SimulAccum(h, d, vaHour);
+    if (hr != 23) continue;
+    days[d - 1] = soc->ValDSim;
+    if (d == 1) soc->ValMSim = 0.0;
+    soc->SimulAccum(d, 1, vaDay);
+    if (d == 2) {
+      EXPECT_DOUBLE_EQ(soc->ValMSim, 0.0);  // no first day in January
+    }
+  }
+  EXPECT_NEAR(days[0], 0.1, 1e-12);
+  EXPECT_NEAR(days[1], 0.2, 1e-12);
+  EXPECT_NEAR(days[3], 0.4, 1e-12);
+  EXPECT_NEAR(soc->ValMSim, 0.3, 1e-12);  // taken on February 1st, kept on the 2nd
+}
+
 // A list whose period grew by a day takes the hours of another variable that starts 12 hours into the period.
 TEST(VarAccumRaw, TransferFromALaterVariable) {
   TVarSimulList list;

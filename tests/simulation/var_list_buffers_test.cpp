@@ -3,6 +3,10 @@
 // against sums made by hand.
 #include <gtest/gtest.h>
 
+#include "util/runtime_env.h"
+
+#include "util/ui_bridge.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -137,6 +141,31 @@ TEST_F(VarListBuffers, SubArraysCombineByTheirMode) {
   EXPECT_DOUBLE_EQ(accum->ValASim, 18.0);
   EXPECT_DOUBLE_EQ(flags->ValASim, 7.0);
   EXPECT_DOUBLE_EQ(aver->ValHSim, 0.0);
+}
+
+// Counts the boxes that reach the interface.
+class CountingBridge : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string&, const std::string&, uint16_t) override { return ++shown, kIdOK; }
+  int shown = 0;
+};
+
+TEST_F(VarListBuffers, MissingSubArrayModeIsReportedOncePerVariable) {
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().RunContext = rcGUI;
+  RuntimeEnv().Debug = true;  // warnings shown as boxes
+  CountingBridge bridge;
+  SetUiBridge(&bridge);
+  ResetCancelledWarnings();
+  TBufMeteoOwner owner({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
+  TVarSimulList list(&owner);
+  TVarSimul* undefined = list.CreateAndAddVarSimul(viT_Amb, vaHour, vsSimul, smSimul);
+  undefined->VarModeSs = vmNone;
+  for (int hour = 0; hour < 24; ++hour) list.AccumuleValH_ASimul({viT_Amb}, 1.0, true);
+  EXPECT_EQ(bridge.shown, 1);
+  SetUiBridge(nullptr);
+  ResetCancelledWarnings();
+  RuntimeEnv() = saved;
 }
 
 TEST_F(VarListBuffers, SubHourlyRecordsGiveSumsOrMeans) {

@@ -41,6 +41,20 @@ const T& Entry(const std::vector<T>& values, int n, const char* what) {
   return values[static_cast<size_t>(n - 1)];
 }
 
+// Folds a finished shorter period into the longer one being accumulated: averages weighted, a first-of-period
+// variable only at the start of the period, a last-of-period variable always, everything else summed.
+void FoldPeriod(tVarMode mode, double& target, double value, double weight, bool periodStart) {
+  if (IsAverage(mode)) {
+    target += value * weight;
+  } else if (mode == vmInstDeb) {
+    if (periodStart) target = value;
+  } else if (mode == vmInstEnd) {
+    target = value;
+  } else {
+    target += value;
+  }
+}
+
 // Accumulator of one period of the rebuild: value a, sum of weights b, flags.
 struct TPeriodAccum {
   double a = 0.0;
@@ -158,67 +172,41 @@ void TVarSimul::RazAccum(tVarAcc aVarAcc) {
 
 // ---------------------------------------------------------------- running accumulation
 
+const TVarSimul* TVarSimul::RunningWeightVar() const {
+  if (VarMode == vmAver || VarMode == vmAverNotNull) return ListVar(viTMeas);
+  if (VarMode == vmCondAver) return ListVar(VarAssoc1);
+  return nullptr;
+}
+
 void TVarSimul::SimulAccum(int NoVal, int NoValAcc, tVarAcc aVarAcc) {
   if (VarMode == vmNone) return;
-  const TVarSimul* weightVar = nullptr;
-  if (VarMode == vmAver || VarMode == vmAverNotNull)
-    weightVar = ListVar(viTMeas);
-  else if (VarMode == vmCondAver)
-    weightVar = ListVar(VarAssoc1);
-  const bool average = IsAverage(VarMode);
+  const TVarSimul* weightVar = RunningWeightVar();
+  // Date of value NoVal, asked only for a first-of-period variable: the list's simulation date, or counted from the
+  // start of the period without a list.
+  const auto simDate = [&](void (*advance)(TDate&, int)) {
+    TDate sim;
+    if (!ListDateSim(sim)) {
+      sim = DateDebut;
+      advance(sim, NoVal - 1);
+    }
+    return sim;
+  };
   switch (aVarAcc) {
-    case vaHour: {
-      const double w = weightVar ? weightVar->ValHSim : 1.0;
-      if (average) {
-        ValDSim += ValHSim * w;
-      } else if (VarMode == vmInstDeb) {
-        TDate sim;
-        if (!ListDateSim(sim)) {
-          sim = DateDebut;
-          TDateAddHours(sim, NoVal - 1);
-        }
-        if (sim.Hour == 0) ValDSim = ValHSim;
-      } else if (VarMode == vmInstEnd) {
-        ValDSim = ValHSim;
-      } else {
-        ValDSim += ValHSim;
-      }
+    case vaHour:
+      FoldPeriod(VarMode, ValDSim, ValHSim, weightVar ? weightVar->ValHSim : 1.0,
+                 VarMode == vmInstDeb && simDate(TDateAddHours).Hour == 0);
       if (NoVal >= 1 && static_cast<size_t>(NoVal) <= ValHorSingle.size())
         ValHorSingle[static_cast<size_t>(NoVal - 1)] = static_cast<float>(ValHSim);
       break;
-    }
-    case vaDay: {
-      const double w = weightVar ? weightVar->ValDSim : 1.0;
-      if (average) {
-        ValMSim += ValDSim * w;
-      } else if (VarMode == vmInstDeb) {
-        TDate sim;
-        if (!ListDateSim(sim)) {
-          sim = DateDebut;
-          TDateAddDays(sim, NoVal - 1);
-        }
-        if (sim.Day == 1) ValMSim = ValDSim;
-      } else if (VarMode == vmInstEnd) {
-        ValMSim = ValDSim;
-      } else {
-        ValMSim += ValDSim;
-      }
+    case vaDay:
+      FoldPeriod(VarMode, ValMSim, ValDSim, weightVar ? weightVar->ValDSim : 1.0,
+                 VarMode == vmInstDeb && simDate(TDateAddDays).Day == 1);
       break;
-    }
-    case vaMonth: {
+    case vaMonth:
       if (ValMonth.empty()) break;
-      double& year = Entry(ValMonth, NoValAcc, "SimulAccum");
-      const double w = weightVar ? weightVar->ValMSim : 1.0;
-      if (average)
-        year += ValMSim * w;
-      else if (VarMode == vmInstDeb) {
-        if (NoVal == 1) year = ValMSim;
-      } else if (VarMode == vmInstEnd)
-        year = ValMSim;
-      else
-        year += ValMSim;
+      FoldPeriod(VarMode, Entry(ValMonth, NoValAcc, "SimulAccum"), ValMSim, weightVar ? weightVar->ValMSim : 1.0,
+                 NoVal == 1);
       break;
-    }
     default: break;
   }
 }
@@ -231,12 +219,7 @@ void TVarSimul::NormAverages(int NoVal, tVarAcc aVarAcc) {
   double w = 0.0;
   if (VarMode != vmNone) {
     w = 1.0;
-    const TVarSimul* weightVar = nullptr;
-    if (VarMode == vmAver || VarMode == vmAverNotNull)
-      weightVar = ListVar(viTMeas);
-    else if (VarMode == vmCondAver)
-      weightVar = ListVar(VarAssoc1);
-    if (weightVar) {
+    if (const TVarSimul* weightVar = RunningWeightVar()) {
       switch (aVarAcc) {
         case vaDay: w = weightVar->ValDSim; break;
         case vaMonth: w = weightVar->ValMSim; break;
@@ -284,6 +267,15 @@ void TVarSimul::AccumuleValB_HSimul(double Interv) {
 
 // ---------------------------------------------------------------- rebuild from stored values
 
+TVarSimul* TVarSimul::RebuildWeightVar(bool aFromHours) const {
+  if (VarMode == vmAver) return ListVar(viTMeas);
+  // From hours, an average over the non-null hours counts those hours itself.
+  if ((VarMode == vmAverNotNull && !aFromHours) || VarMode == vmCondAver || VarMode == vmInstDeb ||
+      VarMode == vmInstEnd)
+    return ListVar(VarAssoc1 != viNone ? VarAssoc1 : viTMeas);
+  return nullptr;
+}
+
 void TVarSimul::AccumDaysFromHours() {
   if (VarMode == vmNone || (fStoreMode != smSingle && fStoreMode != smSimul)) return;
   fStoreMode = smSingle;
@@ -291,11 +283,7 @@ void TVarSimul::AccumDaysFromHours() {
     ValHorSingle.resize(static_cast<size_t>(NValHor), 0.0f);
   if (ValDaySingle.size() < static_cast<size_t>(std::max(NValDay, 0)))
     ValDaySingle.resize(static_cast<size_t>(NValDay), 0.0f);
-  TVarSimul* weightVar = nullptr;
-  if (VarMode == vmAver)
-    weightVar = ListVar(viTMeas);
-  else if (VarMode == vmCondAver || VarMode == vmInstDeb || VarMode == vmInstEnd)
-    weightVar = ListVar(VarAssoc1 != viNone ? VarAssoc1 : viTMeas);
+  TVarSimul* weightVar = RebuildWeightVar(true);
   TDate date = DateDebut;
   date.Hour = 0;
   date.Minute = 0;
@@ -327,11 +315,7 @@ void TVarSimul::AccumMonthsFromDays() {
     DateFin = end;
   }
   if (ValMonth.size() < kMonthEntries) ValMonth.resize(kMonthEntries, 0.0);
-  TVarSimul* weightVar = nullptr;
-  if (VarMode == vmAver)
-    weightVar = ListVar(viTMeas);
-  else if (VarMode == vmAverNotNull || VarMode == vmCondAver || VarMode == vmInstDeb || VarMode == vmInstEnd)
-    weightVar = ListVar(VarAssoc1 != viNone ? VarAssoc1 : viTMeas);
+  TVarSimul* weightVar = RebuildWeightVar(false);
   TPeriodAccum acc;
   int month = 0;
   for (int d = 1; d <= NValDay; ++d) {
@@ -363,11 +347,7 @@ void TVarSimul::AccumYearFromMonths() {
     DateDebut = beg;
     DateFin = end;
   }
-  TVarSimul* weightVar = nullptr;
-  if (VarMode == vmAver)
-    weightVar = ListVar(viTMeas);
-  else if (VarMode == vmAverNotNull || VarMode == vmCondAver || VarMode == vmInstDeb || VarMode == vmInstEnd)
-    weightVar = ListVar(VarAssoc1 != viNone ? VarAssoc1 : viTMeas);
+  TVarSimul* weightVar = RebuildWeightVar(false);
   TPeriodAccum acc;
   for (int m = 1; m <= NValMonth; ++m) {
     if (VarMode == vmFlags) {

@@ -305,9 +305,13 @@ void TVarSimulList::AccumuleValH_ASimul(const TVarIdentSet& aVariables, double F
         v->ValASim = static_cast<double>(RoundToInt(v->ValASim) | RoundToInt(v->ValHSim));
         break;
       default:
-        ShowWarning("Variable " + VarIdentToStr(v->VarIdent) +
-                        "\r\nAccumulation mode VarModeSs (for accum. between subArrays) not defined ! ",
-                    "TVarSimulList.AccumuleValH_ASimul");
+        // A definition fault, the same every hour: one warning per variable, not one per simulated hour.
+        if (InBits(bits, v->VarIdent) && !fModeSsWarned.test(v->VarIdent)) {
+          fModeSsWarned.set(v->VarIdent);
+          ShowWarning("Variable " + VarIdentToStr(v->VarIdent) +
+                          "\r\nAccumulation mode VarModeSs (for accum. between subArrays) not defined ! ",
+                      "TVarSimulList.AccumuleValH_ASimul");
+        }
         break;
     }
     if (RAZValH) v->ValHSim = 0.0;

@@ -482,24 +482,11 @@ bool TVarSimul::IsHourly() const {
 double TVarSimul::ReadBack(int aNoVal, tVarAcc aVarAcc) {
   // Stored singles are read directly (what ValueN gives them, without its unit and derivation steps): the rebuild
   // reads every hour of every variable. The diffuse and albedo factors are always derived by ValueN.
-  if (HoldsData() && fStoreMode == smSingle && aNoVal >= 1) {
-    switch (VarIdent) {
-      case viFHrzDif:
-      case viFHrzAlb:
-      case viFShdDif:
-      case viFShdAlb:
-      case viFIAMDif:
-      case viFIAMAlb:
-      case viFIAMShd:
-      case viFEffDif:
-      case viFEffAlb: break;
-      default:
-        if (aVarAcc == vaHour && aNoVal <= NValHor && static_cast<size_t>(aNoVal) <= ValHorSingle.size())
-          return ValHorSingle[static_cast<size_t>(aNoVal - 1)];
-        if (aVarAcc == vaDay && aNoVal <= NValDay && static_cast<size_t>(aNoVal) <= ValDaySingle.size())
-          return ValDaySingle[static_cast<size_t>(aNoVal - 1)];
-        break;
-    }
+  if (HoldsData() && fStoreMode == smSingle && aNoVal >= 1 && !IsDiffuseAlbedoFactor(VarIdent)) {
+    if (aVarAcc == vaHour && aNoVal <= NValHor && static_cast<size_t>(aNoVal) <= ValHorSingle.size())
+      return ValHorSingle[static_cast<size_t>(aNoVal - 1)];
+    if (aVarAcc == vaDay && aNoVal <= NValDay && static_cast<size_t>(aNoVal) <= ValDaySingle.size())
+      return ValDaySingle[static_cast<size_t>(aNoVal - 1)];
   }
   return ValueN(aNoVal, aVarAcc, uiNone, 1.0);
 }

@@ -252,6 +252,10 @@ class TVarSimul : public TTaggedObject {
   bool ListDateSim(TDate& aDate) const;
   // The variable of that identifier in the parent list; nullptr without a list or when the list lacks it.
   TVarSimul* ListVar(TVarIdent aVarIdent) const;
+  // The weight of the running accumulation of an average (time of measure, or the condition); nullptr otherwise.
+  const TVarSimul* RunningWeightVar() const;
+  // The weight of the rebuild of longer periods from stored values (aFromHours: days from hours); nullptr when unweighted.
+  TVarSimul* RebuildWeightVar(bool aFromHours) const;
   // Value by number in internal units, for the storage and rebuild steps.
   double ReadBack(int aNoVal, tVarAcc aVarAcc);
   // Counts of the period from the list, or from the dates without one.

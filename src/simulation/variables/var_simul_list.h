@@ -18,6 +18,7 @@
 // Identifier lists: TTagVarIdentDynArray / TTagVarIdentList ("VarIdentWr=viGlobHor,viE_Grid," with
 // tfEnumWithPrefix, "fResultIdents=GlobHor,E_Grid," without).
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -244,6 +245,8 @@ class TVarSimulList {
   std::vector<std::unique_ptr<TVarSimul>> fItems;
   // Identifier -> first variable of that identifier (nil when absent).
   std::array<TVarSimul*, kIndexSize> fIndex{};
+  // Variables already reported for a missing accumulation mode between sub-arrays: reported once, not hourly.
+  std::bitset<kIndexSize> fModeSsWarned;
 };
 
 }  // namespace tarvik
