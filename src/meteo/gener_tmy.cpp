@@ -48,11 +48,8 @@ constexpr tVarWeight kQuantities[] = {vwGlobalIrrad, vwDirectIrrad, vwDiffuseIrr
 
 std::string SourceName(tSourceTypeMet s) { return std::string(SourceTypeCatalogueField(s, scfDisplayName)); }
 
-int MonthDays(int fullYear, int month) {
-  static constexpr int d[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && ((fullYear % 4 == 0 && fullYear % 100 != 0) || fullYear % 400 == 0)) return 29;
-  return d[month];
-}
+// The data's full years lie in 1980..2079, where the calendar's two-digit year gives the same leap years.
+int MonthDays(int fullYear, int month) { return MonthLength(fullYear % 100, month); }
 
 }  // namespace
 
@@ -354,23 +351,26 @@ void TGenerTMY::InitDistributions() {
 double TGenerTMY::DayValue(const TTMYYearData& aYear, tVarWeight aVar, int aMonth, int aDay) const {
   const int i0 = aYear.HourIndex(aMonth, aDay, 0);
   if (i0 < 0 || aYear.HourIndex(aMonth, aDay, 23) < 0) return kTMYNoValue;
-  auto hourAt = [&](TVarIdent var, int h) -> double {
-    const auto& v = aYear.Values(var);
+  // The series are looked up once per day, not once per hour.
+  auto hourAt = [i0](const std::vector<float>& v, int h) -> double {
     return static_cast<size_t>(i0 + h) < v.size() ? v[i0 + h] : kTMYNoValue;
   };
   // Hourly values of the quantity's variable (dew points computed when the year has none).
   std::array<double, 24> hv;
   if (IsDewPointVar(aVar) && !aYear.Has(viT_DewPt)) {
     if (!aYear.Has(viT_Amb) || !aYear.Has(viRelHum)) return kTMYNoValue;
+    const std::vector<float>& temps = aYear.Values(viT_Amb);
+    const std::vector<float>& hums = aYear.Values(viRelHum);
     for (int h = 0; h < 24; ++h) {
-      const double t = hourAt(viT_Amb, h), rh = hourAt(viRelHum, h);
+      const double t = hourAt(temps, h), rh = hourAt(hums, h);
       const double td = IsMissing(t) || IsMissing(rh) ? kTMYNoValue : DewPointMagnus(t, rh);
       hv[h] = std::isfinite(td) ? td : kTMYNoValue;
     }
   } else {
     const TVarIdent var = VarWeightToVarIdent(aVar);
     if (!aYear.Has(var)) return kTMYNoValue;
-    for (int h = 0; h < 24; ++h) hv[h] = hourAt(var, h);
+    const std::vector<float>& values = aYear.Values(var);
+    for (int h = 0; h < 24; ++h) hv[h] = hourAt(values, h);
   }
   if (IsIrradVar(aVar)) {  // the day's sum; a missing hour leaves the day without value
     double s = 0.0;

@@ -138,8 +138,7 @@ void TMeteo::GenerAmbientTemperatures(const double* aTempM) {
   gen.TAmbMonthly = isTAmbMonthly();
   const int nHours = VarMeteo->NValHour();
   TDate monthStart = g->DateDebut;
-  monthStart.Day = 1;
-  monthStart.Hour = monthStart.Minute = monthStart.Second = 0;
+  TDateStartOfMonth(monthStart);
   double startTemp = aTempM ? aTempM[0] : SiteMet.TempM[monthStart.Month];
   TMeteoSun sun(SiteMet);
 
@@ -193,8 +192,7 @@ void TMeteo::CleanAboveClearDay() {
   static constexpr std::array<int, 24> kNoonFirst = {11, 12, 10, 13, 9, 14, 8, 15, 7, 16, 6, 17,
                                                      5,  18, 4,  19, 3, 20, 2, 21, 1, 22, 0, 23};
   for (int day = 1; day <= nDays; ++day) {
-    TDate dayStart = VarMeteo->DateMes(day, vaDay);
-    dayStart.Hour = dayStart.Minute = dayStart.Second = 0;
+    const TDate dayStart = TDateStartOfPeriodOf(VarMeteo->DateMes(day, vaDay), 1);
     std::array<double, 24> cs{}, a{}, original{};
     std::array<int, 24> index{};
     double sumCs = 0, sumA = 0;
@@ -399,25 +397,32 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
   const double f = aMeasureStep * 0.0036 / 60;
   if (f <= 0) return;
   TVarSimulList& list = *VarMeteo;
-  TSunGeom sun(SiteMet, DateDeb, SiteMet.HLeg);
-  if (m == G || m == (G | P) || (m & N) || (m & P)) sun.SetDateToIntervalCenter(DateDeb, aMeasureStep, TimeShift);
   const auto ensure = [&list](TVarIdent id) {
     if (!list.Contains(id)) list.CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
   };
+  // Called every simulated hour: the sums of measured components need no sun, and the other combinations (the
+  // global and the diffuse both measured, most often) have nothing to derive; only the rest place the sun.
+  if (m == (G | B)) {
+    list.SetValHSim(viDiffHor, list.GetValHSim(viGlobHor) - list.GetValHSim(viBeamHor));
+    return;
+  }
+  if (m == (D | B)) {
+    ensure(viGlobHor);
+    list.SetValHSim(viGlobHor, list.GetValHSim(viDiffHor) + list.GetValHSim(viBeamHor));
+    return;
+  }
+  if (m != G && m != (G | P) && m != (G | N) && m != (D | N) && m != N && m != P) return;
+  TSunGeom sun(SiteMet, DateDeb, SiteMet.HLeg);
+  sun.SetDateToIntervalCenter(DateDeb, aMeasureStep, TimeShift);
   const double sinH = sun.SinHSol;
   if (m == G || m == (G | P)) {
     const double glob = list.GetValHSim(viGlobHor) / f;
     const double kt = KT(glob, sinH, sun.SolarConst);
     list.SetValHSim(viDiffHor, DiffusHorErbs_KT(glob, kt) * f);
     SetMetOption(meoDiffusefromModel, true);
-  } else if (m == (G | B)) {
-    list.SetValHSim(viDiffHor, list.GetValHSim(viGlobHor) - list.GetValHSim(viBeamHor));
   } else if (m == (G | N)) {
     ensure(viDiffHor);
     list.SetValHSim(viDiffHor, list.GetValHSim(viGlobHor) - list.GetValHSim(viDNIMeas) * sinH);
-  } else if (m == (D | B)) {
-    ensure(viGlobHor);
-    list.SetValHSim(viGlobHor, list.GetValHSim(viDiffHor) + list.GetValHSim(viBeamHor));
   } else if (m == (D | N)) {
     ensure(viGlobHor);
     list.SetValHSim(viGlobHor, list.GetValHSim(viDiffHor) + list.GetValHSim(viDNIMeas) * sinH);

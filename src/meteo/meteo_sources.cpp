@@ -1,7 +1,6 @@
 #include "meteo/meteo_sources.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "util/string_utils.h"
 #include "util/texts.h"
@@ -70,18 +69,10 @@ constexpr TWeightRow kWeightRows[] = {
 };
 static_assert(std::size(kWeightRows) == static_cast<size_t>(vwLast) + 1);
 
-char LowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
-         });
-}
-
 bool ContainsNoCase(std::string_view text, std::string_view part) {
   if (part.size() > text.size()) return false;
   for (size_t i = 0; i + part.size() <= text.size(); ++i)
-    if (EqualNoCase(text.substr(i, part.size()), part)) return true;
+    if (SameTextAscii(text.substr(i, part.size()), part)) return true;
   return false;
 }
 
@@ -233,7 +224,7 @@ tPVGISDBVer StrToPVGISDBVer(std::string_view aText) {
   std::string name(aText);
   std::replace(name.begin(), name.end(), '.', '_');
   for (tPVGISDBVer v : {v5_1, v5_2})
-    if (EqualNoCase(name, EnumName(v))) return v;
+    if (SameTextAscii(name, EnumName(v))) return v;
   return vNone;
 }
 

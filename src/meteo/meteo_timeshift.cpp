@@ -27,14 +27,6 @@ namespace {
 // assumed 40: every caller now reads the table.
 int TimeShiftMaxParam() { return GlobalParams().GetIntegerVal(pi_TimeShiftMax, 30); }
 
-TDate DayStart(const TDate& date) {
-  TDate d = date;
-  d.Hour = 0;
-  d.Minute = 0;
-  d.Second = 0;
-  return d;
-}
-
 }  // namespace
 
 // ---- TMeteoSun ----
@@ -58,7 +50,7 @@ double TMeteoSun::GlobalCielClairHor(double aLinke) const {
 }
 
 double TMeteoSun::GlobalCielClairJour(const TDate& aDate, int aSteps) {
-  TDate day = DayStart(aDate);
+  TDate day = TDateStartOfPeriodOf(aDate, 1);
   day.Hour = 12;
   fSun.SetDate(day);
   double rise = fSun.HSunrise, set = fSun.HSunset;
@@ -97,7 +89,7 @@ int TMeteo::SetKtCsDays(double aGlobCSMin) {
   const double threshold = std::max(aGlobCSMin, 0.1);
   double sumMeasured = 0.0;
   int n = 0;
-  TDate day = DayStart(gh->DateDebut);
+  TDate day = TDateStartOfPeriodOf(gh->DateDebut, 1);
   for (int d = 1; d <= nDays; ++d, TDateAddDays(day, 1)) {
     const double cs = sun.GlobalCielClairJour(day, 21) / 3.6;
     if (cs <= threshold) continue;
@@ -124,7 +116,7 @@ int TMeteo::SetKtCsDays(double aGlobCSMin) {
 
 int TMeteo::GetNoValMaxCC(const TDate& aDate) const {
   TMeteoSun sun(SiteMet);
-  TDate hour = DayStart(aDate);
+  TDate hour = TDateStartOfPeriodOf(aDate, 1);
   int best = 0;
   double vBest = 0.0;
   for (int h = 0; h < 24; ++h, TDateAddHours(hour, 1)) {
@@ -210,12 +202,12 @@ int TMeteo::NDayMeasure(int aMonth) const {
     return count;
   }
   if (aMonth < 1 || aMonth > 12) return 0;
-  TDate first = DayStart(tm->DateDebut);
+  TDate first = TDateStartOfPeriodOf(tm->DateDebut, 1);
   TDate monthStart{first.Year, static_cast<uint8_t>(aMonth), 1, 0, 0, 0};
   if (aMonth < first.Month) monthStart.Year = static_cast<uint8_t>((first.Year + 1) % 100);
   TDate next = monthStart;
   TDateAddMonths(next, 1);
-  const TDate last = DayStart(tm->DateFin);
+  const TDate last = TDateStartOfPeriodOf(tm->DateFin, 1);
   for (TDate day = monthStart; CompareTDate(day, next, 3) < 0; TDateAddDays(day, 1)) {
     if (CompareTDate(day, first, 3) < 0 || CompareTDate(day, last, 3) > 0) continue;
     if (std::fabs(tm->ValueN(tm->NoValD(day, vaDay), vaDay)) > 0.01) ++count;

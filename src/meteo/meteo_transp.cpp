@@ -66,12 +66,14 @@ double ProfileAngle(double aSunHeight, double aSunAzim, double aPlaneAzim) {
 }
 
 // Fraction of the hour from aStart during which the sun stands under the far horizon (sampled every 5 minutes).
+// Called for every hour of the period: one sun position per sample, stepping from the first.
 double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, const TDate& aStart) {
-  TSunGeom sun(aSite, aStart, aSite.HLeg);
+  TDate first = aStart;
+  TDateAddMinutes(first, 2);
+  TSunGeom sun(aSite, first, aSite.HLeg);
   int under = 0, up = 0;
   for (int k = 0; k < 12; ++k) {
-    sun.SetDate(aStart);
-    sun.IncDateMin(5 * k + 2);
+    if (k > 0) sun.IncDateMin(5);
     if (sun.HSolR <= 0) continue;
     ++up;
     if (sun.HSolR < aHorizon.Hauteur(sun.AzSolR)) ++under;

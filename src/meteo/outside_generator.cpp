@@ -35,12 +35,6 @@ std::string Trimmed(std::string s) {
   return s.substr(i);
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // The extension of a file name without its dot; empty when it has none.
 std::string FileExt(const std::string& name) {
   const size_t slash = name.find_last_of("/\\");
@@ -341,7 +335,7 @@ int TMeteo::CreateClearSky(const TGeoSite* aSite, double aLinke, bool aMonthAver
 bool TMeteo::IsGenerSyntheFromTARVIK() const {
   if (!isSynthetic()) return false;
   const std::string ext = Trimmed(FileExt(NomFSource));
-  return ext.empty() || UpperAscii(ext) == "SIT";
+  return ext.empty() || SameTextAscii(ext, "SIT");
 }
 
 }  // namespace tarvik

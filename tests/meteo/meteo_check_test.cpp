@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "meteo/meteo.h"
+#include "meteo_test_data.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/dates.h"
@@ -335,23 +336,7 @@ TEST(MeteoCheckJudgement, TimeShiftTextsAndLowClearnessAdvice) {
 
 // One year of hourly data (1990) with the given variables, every hour set to the given value.
 std::unique_ptr<TMeteo> MeteoYear(std::initializer_list<std::pair<TVarIdent, float>> vars, int nDays = 365) {
-  auto m = std::make_unique<TMeteo>();
-  m->DateDebF = MakeTDate(90, 1, 1, 0, 0, 0);
-  m->DateFinF = m->DateDebF;
-  TDateAddDays(m->DateFinF, nDays - 1);
-  m->DateFinF.Hour = 23;
-  m->NewVarMeteo();
-  for (const auto& [id, value] : vars) {
-    TVarSimul* v = m->VarMeteo->CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
-    for (int h = 1; h <= v->NValHor; ++h) v->SetValHorSingle(h, value);
-    v->AccumDaysFromHours();
-    v->AccumMonthsFromDays();
-    v->AccumYearFromMonths();
-  }
-  m->SiteMet.SiteName = "Check";
-  m->SiteMet.Latitude = 46 * kDeg;
-  m->SiteMet.Longitude = 7 * kDeg;
-  m->SiteMet.TimeZone = 1;
+  auto m = meteo_test::ConstantHourlyMeteo(vars, nDays, MakeTDate(90, 1, 1, 0, 0, 0), "Check");
   m->AddOptFlags(MetOpts({meoGlobHorMeas, meoDiffHorMeas, meoTAmbDefined}));
   return m;
 }

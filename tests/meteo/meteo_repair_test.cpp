@@ -6,6 +6,7 @@
 
 #include "meteo/meteo.h"
 #include "meteo/meteo_check.h"
+#include "meteo_test_data.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -23,24 +24,7 @@ constexpr double kPiT = 3.14159265358979323846;
 // given value, for a site at 46 N, 7 E, UTC+1.
 std::unique_ptr<TMeteo> MeteoDays(std::initializer_list<std::pair<TVarIdent, float>> vars, int nDays,
                                   TDate first = MakeTDate(90, 1, 1, 0, 0, 0)) {
-  auto m = std::make_unique<TMeteo>();
-  m->DateDebF = first;
-  m->DateFinF = first;
-  TDateAddDays(m->DateFinF, nDays - 1);
-  m->DateFinF.Hour = 23;
-  m->SiteMet.SiteName = "Repair";
-  m->SiteMet.Latitude = 46 * kDeg;
-  m->SiteMet.Longitude = 7 * kDeg;
-  m->SiteMet.TimeZone = 1;
-  m->NewVarMeteo();
-  for (const auto& [id, value] : vars) {
-    TVarSimul* v = m->VarMeteo->CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
-    for (int h = 1; h <= v->NValHor; ++h) v->SetValHorSingle(h, value);
-    v->AccumDaysFromHours();
-    v->AccumMonthsFromDays();
-    v->AccumYearFromMonths();
-  }
-  return m;
+  return meteo_test::ConstantHourlyMeteo(vars, nDays, first, "Repair");
 }
 
 // ---- Missing hours
@@ -238,6 +222,28 @@ TEST(MeteoRepair, DiffuseFromGlobalAndNormalBeam) {
   m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
   EXPECT_DOUBLE_EQ(m->VarMeteo->GetValHSim(viDiffHor), 0.7);
   EXPECT_FALSE(m->isDiffusefromModel());
+}
+
+TEST(MeteoRepair, MissingComponentFromMeasuredBeamSum) {
+  // Global = diffuse + horizontal beam, whichever of the two sides is missing; no sun model is involved.
+  auto m = MeteoDays({{viGlobHor, 0.f}, {viBeamHor, 0.f}}, 1, MakeTDate(90, 3, 21, 0, 0, 0));
+  m->ClearOptions();
+  m->AddOptFlags(MetOpts({meoGlobHorMeas, meoDirectHorMeasured}));
+  m->VarMeteo->CreateAndAddVarSimul(viDiffHor, vaHour, vsMeas, smSingle);
+  m->VarMeteo->SetValHSim(viGlobHor, 2.0);
+  m->VarMeteo->SetValHSim(viBeamHor, 1.5);
+  m->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
+  EXPECT_NEAR(m->VarMeteo->GetValHSim(viDiffHor), 0.5, 1e-6);
+
+  auto d = MeteoDays({{viDiffHor, 0.f}, {viBeamHor, 0.f}}, 1, MakeTDate(90, 3, 21, 0, 0, 0));
+  d->ClearOptions();
+  d->AddOptFlags(MetOpts({meoDiffHorMeas, meoDirectHorMeasured}));
+  d->VarMeteo->SetValHSim(viDiffHor, 0.5);
+  d->VarMeteo->SetValHSim(viBeamHor, 1.5);
+  d->DetermGlobal_Diffus(MakeTDate(90, 3, 21, 11, 30, 0), 60);
+  ASSERT_TRUE(d->VarMeteo->Contains(viGlobHor));
+  EXPECT_NEAR(d->VarMeteo->GetValHSim(viGlobHor), 2.0, 1e-6);
+  EXPECT_FALSE(d->isDiffusefromModel());
 }
 
 // ---- Bookkeeping

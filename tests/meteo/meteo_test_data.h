@@ -2,6 +2,10 @@
 // Meteo objects built in code for the meteo tests: a site and hourly data of a given period.
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "meteo/meteo.h"
 #include "simulation/variables/var_simul.h"
@@ -37,6 +41,30 @@ inline TVarSimul* AddHourly(TMeteo& meteo, TVarIdent id, const std::function<dou
   for (int h = 1; h <= v->NValHor; ++h, TDateAddHours(d, 1)) v->SetValHorSingle(h, value(h, d));
   v->Accum_SetWordMode();
   return v;
+}
+
+// nDays of hourly data from the first day, each variable at its given value every hour (single storage,
+// accumulated to days, months and year), for a site named siteName at 46 N, 7 E, UTC+1.
+inline std::unique_ptr<TMeteo> ConstantHourlyMeteo(std::initializer_list<std::pair<TVarIdent, float>> vars,
+                                                   int nDays, const TDate& first, const std::string& siteName) {
+  auto m = std::make_unique<TMeteo>();
+  m->DateDebF = first;
+  m->DateFinF = first;
+  TDateAddDays(m->DateFinF, nDays - 1);
+  m->DateFinF.Hour = 23;
+  m->SiteMet.SiteName = siteName;
+  m->SiteMet.Latitude = 46 * 0.017453292519943295;
+  m->SiteMet.Longitude = 7 * 0.017453292519943295;
+  m->SiteMet.TimeZone = 1;
+  m->NewVarMeteo();
+  for (const auto& [id, value] : vars) {
+    TVarSimul* v = m->VarMeteo->CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
+    for (int h = 1; h <= v->NValHor; ++h) v->SetValHorSingle(h, value);
+    v->AccumDaysFromHours();
+    v->AccumMonthsFromDays();
+    v->AccumYearFromMonths();
+  }
+  return m;
 }
 
 }  // namespace tarvik::meteo_test
