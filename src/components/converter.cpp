@@ -3,6 +3,7 @@
 #include "components/converter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "base/params.h"
@@ -272,11 +273,16 @@ double TConverter::Interp3(double x, double p1, double p2, double p3) const {
     case opHuawei:
       // The lowest reference is paired with the third curve and the highest with the first.
       return Linear3(x, v1, p3, v2, p2, v3, p1, false);
-    default:
-      ShowWarning("The Optimizer " + OptimizerTypeStr(kind) + " is not references in POutBrute =>\r\n" +
-                      "=> Returns POutBrute = 0 !!!",
-                  "TConverter.POutBrute");
+    default: {
+      // A kind without three-curve rules is a definition fault, the same every hour: warned once per kind.
+      static std::atomic<uint64_t> warnedKinds{0};
+      const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(kind) & 63u);
+      if ((warnedKinds.fetch_or(bit) & bit) == 0)
+        ShowWarning("The Optimizer " + OptimizerTypeStr(kind) + " is not references in POutBrute =>\r\n" +
+                        "=> Returns POutBrute = 0 !!!",
+                    "TConverter.POutBrute");
       return 0;
+    }
   }
 }
 

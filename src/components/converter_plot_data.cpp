@@ -263,6 +263,20 @@ std::array<std::string, 3> ThreeCurveTitles(const TConverter& conv, bool editabl
   return titles;
 }
 
+void AddThreeEfficCurves(const TConverter& conv, const TEfficCurveFrame& frame, bool editable, TCurveSetContent& out) {
+  bool voltageKind = true;
+  const std::array<std::string, 3> titles = ThreeCurveTitles(conv, editable, voltageKind);
+  for (int c = 3; c <= 5; ++c) {
+    TContentChannel ch;
+    ch.Number = c;
+    ch.Title = titles[static_cast<size_t>(c - 3)];
+    ch.Line = TContentLine::clDouble;
+    ch.Color = EfficCurveColors[static_cast<size_t>(c - 2)];
+    ComputeEfficCurve(conv, frame, c, kConvPlotCurvePoints, kConvPlotNoTemp, 1, ch.Points);
+    if (!ch.Points.empty()) out.Channels.push_back(std::move(ch));
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 TConvertPlot::TConvertPlot(TConverter* aConverter, bool aPrinting, double aTemp_PNom, double aCosPhi_PNom)
@@ -318,20 +332,8 @@ bool TConvertPlot::Paint(TCurveSetContent& out) {
   out.AxisX = Axes.AxisX;
   out.AxisY = Axes.AxisY;
 
-  if (conv.is3Voltages() || conv.is3BuckRatios()) {
-    bool voltageKind = true;
-    const std::array<std::string, 3> titles = ThreeCurveTitles(conv, false, voltageKind);
-    const TEfficCurveFrame frame{mode, Axes.Mult, Axes.AxisX.ValMin, Axes.AxisX.ValMax};
-    for (int c = 3; c <= 5; ++c) {
-      TContentChannel ch;
-      ch.Number = c;
-      ch.Title = titles[static_cast<size_t>(c - 3)];
-      ch.Line = TContentLine::clDouble;
-      ch.Color = EfficCurveColors[static_cast<size_t>(c - 2)];
-      ComputeEfficCurve(conv, frame, c, kConvPlotCurvePoints, kConvPlotNoTemp, 1, ch.Points);
-      if (!ch.Points.empty()) out.Channels.push_back(std::move(ch));
-    }
-  }
+  if (conv.is3Voltages() || conv.is3BuckRatios())
+    AddThreeEfficCurves(conv, {mode, Axes.Mult, Axes.AxisX.ValMin, Axes.AxisX.ValMax}, false, out);
 
   const bool gi = OwnerIs(conv, pvGInverter), dc = OwnerIs(conv, pvDCConverter);
   uint32_t mask = 0;

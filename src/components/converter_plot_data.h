@@ -91,6 +91,8 @@ void AddConvPlotRefLines(tConvertAffMode mode, const TContentAxis& axisY, bool p
 // plot shows voltages for every owner but a DC converter of a boosting kind; the editable curve (editable true)
 // titles voltages for a grid inverter, ratios for any DC converter, and nothing for other owners.
 std::array<std::string, 3> ThreeCurveTitles(const TConverter& conv, bool editable, bool& isVoltageKind);
+// The three curves (channels 3..5, at no temperature and cos phi 1) with those titles, added to out.
+void AddThreeEfficCurves(const TConverter& conv, const TEfficCurveFrame& frame, bool editable, TCurveSetContent& out);
 
 // The efficiency plot of a converter (DC converters, controllers, the inverter's report block).
 class TConvertPlot {

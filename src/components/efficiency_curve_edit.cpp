@@ -178,17 +178,7 @@ bool TConvertPlotNew::Paint(TCurveSetContent& out) {
     ComputeEfficCurve(conv, frame, 2, kConvPlotCurvePoints, Temp_Pnom, CosPhi_PNom, ch.Points);
     if (!ch.Points.empty()) out.Channels.push_back(std::move(ch));
   } else {
-    bool voltageKind = true;
-    const std::array<std::string, 3> titles = ThreeCurveTitles(conv, true, voltageKind);
-    for (int c = 3; c <= 5; ++c) {
-      TContentChannel ch;
-      ch.Number = c;
-      ch.Title = titles[static_cast<size_t>(c - 3)];
-      ch.Line = TContentLine::clDouble;
-      ch.Color = EfficCurveColors[static_cast<size_t>(c - 2)];
-      ComputeEfficCurve(conv, frame, c, kConvPlotCurvePoints, kConvPlotNoTemp, 1, ch.Points);
-      if (!ch.Points.empty()) out.Channels.push_back(std::move(ch));
-    }
+    AddThreeEfficCurves(conv, frame, true, out);
   }
   TContentChannel pts;
   pts.Number = 1;

@@ -32,8 +32,10 @@ void SetPoint(TProfile& prof, int32_t slot, double v, double i) {
 }  // namespace
 
 namespace {
-// Caller texts of the module curves, built once.
+// Caller texts of the module curves and of the profile builders, built once (the builders run every hour).
 const std::string kCurve_MaximVoptLimits = "MaximVoptLimits";
+const std::string kCurve_SetAMPT_IVProfile = "SetAMPT_IVProfile";
+const std::string kCurve_SetBuckOnly_IVProfile = "SetBuckOnly_IVProfile";
 const std::string kCurve_SetMaxim_IVProfile = "SetMaxim_IVProfile";
 const std::string kCurve_SetAMPTStr_IVProfile = "SetAMPTStr_IVProfile";
 const std::string kCurve_SetTigo_IVProfile = "SetTigo_IVProfile";
@@ -80,8 +82,7 @@ tErrorRec TOptimizer::SetAMPT_IVProfile(double aPOper, double aIRev, TProfile& a
   }
   SetPoint(aOutProfile, N - 1, c.VOutMax, 0);
   aOutProfile.NPtsEff = N;
-  static const std::string kCaller = "SetAMPT_IVProfile";
-  res = aOutProfile.CompileE((1 << 16) | (1 << 17), kCaller);
+  res = aOutProfile.CompileE((1 << 16) | (1 << 17), kCurve_SetAMPT_IVProfile);
   Plateau.Pmpp = P;
   Plateau.Vmin = v1;
   Plateau.VMax = v2;
@@ -218,7 +219,6 @@ tErrorRec TOptimizer::SetAMPTStr_IVProfile(TProfile* aINProfile, TProfile* aOUTP
   TProfile& in = *aINProfile;
   TProfile& out = *aOUTProfile;
   const double s = 2 * c.ILimSlope / 1000, t = 2 * c.VLimSlope / 1000, Vu = c.VOutMax / 2;
-  static const std::string caller = "SetAMPTStr_IVProfile";
   TCurveMaxima m;
   FindCurveMaxima(in, m);
   CrossSecondMax(in, m);
@@ -236,8 +236,8 @@ tErrorRec TOptimizer::SetAMPTStr_IVProfile(TProfile* aINProfile, TProfile* aOUTP
   }
   SecondMaxSegment(out, m);
   if (m.Xv > 1) ClipAtVoltageLimit(out, m.Xv, m.Yv, Vu);
-  out.ReduceNptsEff(4, in.NPtsMax, caller);
-  res = out.CompileE(1 | 8 | 128 | (1 << 17), caller);
+  out.ReduceNptsEff(4, in.NPtsMax, kCurve_SetAMPTStr_IVProfile);
+  res = out.CompileE(1 | 8 | 128 | (1 << 17), kCurve_SetAMPTStr_IVProfile);
 
   Plateau.Pmpp = m.P1;
   Plateau.Vmin = vcl;
@@ -254,7 +254,6 @@ tErrorRec TOptimizer::SetBuckOnly_IVProfile(TProfile* aINProfile, TProfile* aOUT
   TProfile& in = *aINProfile;
   TProfile& out = *aOUTProfile;
   const double s = c.ILimSlope / 1000, t = c.VLimSlope / 1000, Vu = c.VOutMax, io = c.IMaxAC;
-  static const std::string caller = "SetBuckOnly_IVProfile";
   TCurveMaxima m;
   FindCurveMaxima(in, m);
   const double pop = m.P1 >= m.P2 ? m.P1 : m.P2;
@@ -280,8 +279,8 @@ tErrorRec TOptimizer::SetBuckOnly_IVProfile(TProfile* aINProfile, TProfile* aOUT
   }
   SecondMaxSegment(out, m);
   if (UsesVoltageClipping() && m.Xv > 1) ClipAtVoltageLimit(out, m.Xv, m.Yv, Vu);
-  out.ReduceNptsEff(4, in.NPtsMax, caller);
-  res = out.CompileE(1 | 8 | 128 | (1 << 17), caller);
+  out.ReduceNptsEff(4, in.NPtsMax, kCurve_SetBuckOnly_IVProfile);
+  res = out.CompileE(1 | 8 | 128 | (1 << 17), kCurve_SetBuckOnly_IVProfile);
 
   Plateau.Pmpp = m.P1;
   Plateau.Vmin = vcl;
@@ -416,7 +415,6 @@ tErrorRec TOptimizer::SetMaxim_IVProfile(int32_t aNCShd, double aIRev, TProfile*
   TProfile& out = aOutProfile;
   const TConverter& c = *Converter;
   const double si = c.ILimSlope / 1000, vo = c.VOutMax;
-  static const std::string kCaller = "SetMaxim_IVProfile";
   out.CopyInst(&in);
   double p = 0, v = 0, i = 0;
   SubModuleMpp(in, p, v, i);
@@ -446,8 +444,8 @@ tErrorRec TOptimizer::SetMaxim_IVProfile(int32_t aNCShd, double aIRev, TProfile*
       out.NPtsEff = std::min(out.NPtsEff, k + 2);
     }
   }
-  out.ReduceNptsEff(4, in.NPtsMax, kCaller);
-  res = out.CompileE(1 | 8 | (1 << 17) | (1 << 18) | (1 << 19) | (1 << 20), kCaller);
+  out.ReduceNptsEff(4, in.NPtsMax, kCurve_SetMaxim_IVProfile);
+  res = out.CompileE(1 | 8 | (1 << 17) | (1 << 18) | (1 << 19) | (1 << 20), kCurve_SetMaxim_IVProfile);
   Plateau.Pmpp = p;
   Plateau.Vmin = e;
   Plateau.VMax = UsesVoltageClipping() ? std::min(vc, v) : 0;

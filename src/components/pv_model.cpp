@@ -114,30 +114,21 @@ void ReportInvalidModel(TPVModule& m, TErrorCode code, const char* method) {
   m.ErrorList.Add(rec);
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------------------
-double TPVModule::CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi) {
-  if (UsesSandiaModel() && SandiaModule) return SandiaModule->CaractIS(GIncid, TempM, VMod, SpctrlCorr);
-  if (!IsValidModel()) {
-    ReportInvalidModel(*this, efPAN_CaractI_Invalid, "CaractI");
-    return 0;
-  }
-  if (GIncid <= 0) return 0;
-  const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
-  VBIMod = c.VBI;
-  DVBiMin = c.DVBi;
+// The current at VMod for a condition already evaluated, i0 being its saturation current in A: the body of
+// CaractI, shared with the routines that sample one condition many times (maximum power point, voltage search)
+// so that the temperature and irradiance laws are evaluated once per call.
+double CurrentAt(TPVModule& m, const TDiodeCond& c, double i0, double TempM, double VMod, double Epsi) {
+  m.VBIMod = c.VBI;
+  m.DVBiMin = c.DVBi;
   const double kRs = 1.0 + c.Rs / c.Rsh;
-
   if (VMod <= 0) {
-    if (NDiode != 0) return (c.Iph * c.f0 - std::max(VMod, NDiode * VRevDiode) / c.Rsh) / kRs;
-    const double vc = VMod / NCelS;
-    const double iRev = 0.001 * (std::abs(ARev) * vc * vc - std::abs(BRev) * vc);
-    return (c.Iph * c.f0 + NCelP * iRev) / kRs;
+    if (m.NDiode != 0) return (c.Iph * c.f0 - std::max(VMod, m.NDiode * m.VRevDiode) / c.Rsh) / kRs;
+    const double vc = VMod / m.NCelS;
+    const double iRev = 0.001 * (std::abs(m.ARev) * vc * vc - std::abs(m.BRev) * vc);
+    return (c.Iph * c.f0 + m.NCelP * iRev) / kRs;
   }
 
-  const double i0 = SaturationCurrent_nA(*this, c) * 1e-9;
-  I0 = i0;
+  m.I0 = i0;
   const double vOverRsh = VMod / c.Rsh;
   const double dExp = i0 * c.Rs / c.nVt;
   double cur = c.Iph / 2.0;
@@ -147,7 +138,7 @@ double TPVModule::CaractI(double GIncid, double TempM, double VMod, double Spctr
   bool converged = false;
   do {
     ++nIter;
-    const double f = RecombFactor(c, D2MuTau, VMod, cur);
+    const double f = RecombFactor(c, m.D2MuTau, VMod, cur);
     const double e = std::exp(std::min((VMod + cur * c.Rs) / c.nVt, kExpMax));
     const double fz = cur * kRs - c.Iph * f + i0 * e + vOverRsh;
     const double fd = kRs + dExp * e;
@@ -166,11 +157,11 @@ double TPVModule::CaractI(double GIncid, double TempM, double VMod, double Spctr
   // non-finite) is replaced by the bracketing search.
   if (converged && std::isfinite(cur)) return cur;
 
-  VModTemp = VMod;
-  IPhTemp = c.Iph;
-  I0Temp = i0;
-  RPEffTemp = c.Rsh;
-  GammaKTTemp = c.nVt;
+  m.VModTemp = VMod;
+  m.IPhTemp = c.Iph;
+  m.I0Temp = i0;
+  m.RPEffTemp = c.Rsh;
+  m.GammaKTTemp = c.nVt;
   TGlobalVars& gv = ThreadGlobalVars();
   const uint32_t savedMessage = gv.MathErrMessage;
   gv.MathErrMessage &= ~(uint32_t{1} << 3);
@@ -181,22 +172,37 @@ double TPVModule::CaractI(double GIncid, double TempM, double VMod, double Spctr
   ctx.Add1(TempM);
   ctx.Add(", V=");
   ctx.Add1(VMod);
-  auto fn = [this](double x) { return DIModule(x); };
+  auto fn = [&m](double x) { return m.DIModule(x); };
   const double res = FInverseSecante(0.0, -c.Iph, c.Iph - 0.001, 1e-6, 30, fn, ctx.View());
   gv.MathErrMessage = savedMessage;
   if (!std::isfinite(res)) {
-    std::string text = "PV Module: " + ModuleModelName(*this) + ", Manuf: " + ModuleManufName(*this) + "\nGIncid=" +
+    std::string text = "PV Module: " + ModuleModelName(m) + ", Manuf: " + ModuleManufName(m) + "\nGIncid=" +
                        ReStr(c.GEff, 0, 0) + " W/m², T =" + ReStr(TempM, 0, 1) + " °C, Voltage = " +
                        ReStr(VMod, 0, 2) + " V\nnon-finite current";
     ShowWarning(text, "TPanneauPV.CaractI");
-    if (ErrorList.Empty()) {
+    if (m.ErrorList.Empty()) {
       tErrorRec rec;
-      rec.SetError(efPAN_CaractI_Exception, {}, ModuleModelName(*this), "non-finite current");
-      ErrorList.Add(rec);
+      rec.SetError(efPAN_CaractI_Exception, {}, ModuleModelName(m), "non-finite current");
+      m.ErrorList.Add(rec);
     }
     return cur;
   }
   return res;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+double TPVModule::CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi) {
+  if (UsesSandiaModel() && SandiaModule) return SandiaModule->CaractIS(GIncid, TempM, VMod, SpctrlCorr);
+  if (!IsValidModel()) {
+    ReportInvalidModel(*this, efPAN_CaractI_Invalid, "CaractI");
+    return 0;
+  }
+  if (GIncid <= 0) return 0;
+  const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
+  // The saturation current only matters on the forward side.
+  return CurrentAt(*this, c, VMod > 0 ? SaturationCurrent_nA(*this, c) * 1e-9 : 0.0, TempM, VMod, Epsi);
 }
 
 double TPVModule::DIModule(double aIReq) const {
@@ -232,12 +238,18 @@ double TPVModule::CaractV(double GIncid, double TempM, double IMod, double Spctr
     return v;
   }
 
+  // The module curve at this condition, through the same evaluation as CaractI(c.GEff, TempM, v, 1, 1e-6).
+  const double i0nA = SaturationCurrent_nA(*this, c);
+  const double i0A = i0nA * 1e-9;
+  auto curI = [&](double vv) {
+    if (c.GEff <= 0) return 0.0;
+    return CurrentAt(*this, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6);
+  };
   const double v0 = Vmp - c.dT * muVocMod / 1000.0;
-  const double iV0 = CaractI(c.GEff, TempM, v0, 1, 1e-6);
+  const double iV0 = curI(v0);
   double v = 0;
   int nIter = 0;
   if (IMod <= iV0) {
-    const double i0nA = SaturationCurrent_nA(*this, c);
     I0 = i0nA;
     const double lnI0 = std::log(i0nA * 1e-9);
     int state = 1;
@@ -279,8 +291,6 @@ double TPVModule::CaractV(double GIncid, double TempM, double IMod, double Spctr
   }
 
   // Secant search on the module curve.
-  const double gEff = c.GEff;
-  auto curI = [&](double vv) { return CaractI(gEff, TempM, vv, 1, 1e-6); };
   double va, ia, vb, ib;
   if (IMod > iV0) {
     va = v0 / 2.0;
@@ -351,6 +361,14 @@ double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double 
   if (!IsValidModel()) return 0;
   const double g = GIncid * SpctrlCorr;
   const double voc = CaractV(g, TempM, 0, 1, Epsi / 10.0);
+  // One condition for the whole search: the same evaluation as CaractI(g, TempM, v, 1, Epsi), without the
+  // temperature and irradiance laws at each of its samples.
+  const TDiodeCond c = Conditions(*this, g, TempM, 1.0);
+  const double i0A = SaturationCurrent_nA(*this, c) * 1e-9;
+  auto curI = [&](double v) {
+    if (g <= 0) return 0.0;
+    return CurrentAt(*this, c, v > 0 ? i0A : 0.0, TempM, v, Epsi);
+  };
   const double dv = 0.025 * voc;
   double vStart = 0.65 * voc;
   std::array<double, 10> p{};
@@ -358,7 +376,7 @@ double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double 
   for (int window = 0; window < 10; ++window) {
     for (int k = 0; k < 10; ++k) {
       const double v = vStart + k * dv;
-      p[static_cast<size_t>(k)] = v * CaractI(g, TempM, v, 1, Epsi);
+      p[static_cast<size_t>(k)] = v * curI(v);
     }
     const double pm = MaxParabolic(p, vStart, dv, 10, vMax);
     if (std::abs(pm - p[0]) < 1e-5) {
@@ -370,7 +388,7 @@ double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double 
     }
   }
   VMax = vMax;
-  IMax = CaractI(g, TempM, VMax, 1, Epsi);
+  IMax = curI(VMax);
   PMax = IMax * VMax;
   return PMax;
 }
@@ -517,13 +535,22 @@ tErrorRec TPVModule::SetIV_Profile(double aGlobInc, double aTempM, double aSpctl
   }
   const double vd = std::abs(VRevDiode) < 1e-9 ? -0.7 : -std::abs(VRevDiode);
   PMax = PMaxPV(aGlobInc, aTempM, aSpctlCorr, 1e-5);
-  const double isc = CaractI(aGlobInc, aTempM, 0, aSpctlCorr, 1e-6);
+  // The samples share one condition: evaluated once for the one-diode model, CaractI itself otherwise (Sandia
+  // model, unusable model).
+  const bool oneCond = !(UsesSandiaModel() && SandiaModule) && IsValidModel();
+  const TDiodeCond cond = oneCond ? Conditions(*this, aGlobInc, aTempM, aSpctlCorr) : TDiodeCond{};
+  const double i0A = oneCond ? SaturationCurrent_nA(*this, cond) * 1e-9 : 0.0;
+  auto curI = [&](double v) {
+    if (!oneCond) return CaractI(aGlobInc, aTempM, v, aSpctlCorr, 1e-6);
+    return CurrentAt(*this, cond, v > 0 ? i0A : 0.0, aTempM, v, 1e-6);
+  };
+  const double isc = curI(0);
   const int32_t nRev = !aSegRev ? 0 : (NDiode != 0 ? 2 : n / 4);
   const int32_t nV = (n - nRev) / 2;
   const int32_t nI = n - nV - nRev;
   if (aSegRev && NDiode == 0) {
     if (std::abs(aXL) < 1e-9) aXL = -VMax;
-    if (nRev > 2 && aYU > 1e-9 && CaractI(aGlobInc, aTempM, aXL, aSpctlCorr, 1e-6) >= aYU)
+    if (nRev > 2 && aYU > 1e-9 && curI(aXL) >= aYU)
       aXL = CaractV(aGlobInc, aTempM, aYU, aSpctlCorr, 1e-5);
   }
   const double iMpp = IMax;
@@ -532,7 +559,7 @@ tErrorRec TPVModule::SetIV_Profile(double aGlobInc, double aTempM, double aSpctl
     double v = 0, cur = 0;
     if (i <= nRev && NDiode == 0) {
       v = aXL - (i - 1) * aXL / nRev;
-      cur = CaractI(aGlobInc, aTempM, v, aSpctlCorr, 1e-6);
+      cur = curI(v);
     } else if (i <= nRev) {
       if (i == 1) {
         const double i1 = isc >= aYU ? 1.5 * isc : aYU;
@@ -540,11 +567,11 @@ tErrorRec TPVModule::SetIV_Profile(double aGlobInc, double aTempM, double aSpctl
         cur = aYU;
       } else {
         v = vd * NDiode;
-        cur = CaractI(aGlobInc, aTempM, v, aSpctlCorr, 1e-6);
+        cur = curI(v);
       }
     } else if (i <= nRev + nV) {
       v = vMpp * (i - nRev - 1) / nV;
-      cur = CaractI(aGlobInc, aTempM, v, aSpctlCorr, 1e-6);
+      cur = curI(v);
     } else {
       cur = nI > 1 ? iMpp - iMpp / (nI - 1) * (i - nRev - nV - 1) : 0.0;
       v = CaractV(aGlobInc, aTempM, cur, aSpctlCorr, 1e-5);

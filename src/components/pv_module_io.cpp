@@ -513,13 +513,9 @@ void TPVModule::NormaliseAfterRead(tErrorRec& rec, bool streamOk) {
   RSMax = CalculRSMax_Vco();
   VocIN = Voc;
   Rserie = std::min(Rserie, 0.995 * RSMax);
-  // 3. A first fit, only to know whether the model is usable.
+  // 3. A first fit, only to know whether the model is usable (a failed fit clears the valid bit itself).
   const tErrorRec fit = CalculModele(false, false, false);
-  {
-    tErrorRec check = VerifPVModule(tErrOptions{}, ecNone);
-    (void)check;
-    if (fit.HasFatalError()) SetCalculBit(kPVMValidModel, false);
-  }
+  (void)VerifPVModule(tErrOptions{}, ecNone);
   // 4. Default incidence modifier of the front surface.
 #ifdef TARVIK_HAS_IAM
   if (FrontSurface != fsNotDef && IAM && IAM->IAMMode == imDefault) {

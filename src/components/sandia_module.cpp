@@ -164,6 +164,7 @@ void TSandiaPanneauPV::CopyInst(const TObjPV& source) {
   ModelErr.clear();
   fHasFit = false;
   fLastOutcome = kSandiaLowIrradiance;
+  fFailureLogged = false;
 }
 
 std::string TSandiaPanneauPV::DisplayStr(bool /*aClipB*/) const { return {}; }
@@ -429,43 +430,40 @@ int TSandiaPanneauPV::SetModel(double aGlobEff, double aTmod, double aSpcrtlCorr
   fFitKey = key;
   fHasFit = true;
   fLastOutcome = o;
+  if (o != kSandiaIxUnattainable && o != kSandiaIxxUnattainable) fFailureLogged = false;
   return o;
 }
 
-double TSandiaPanneauPV::CaractIS(double aGlobEff, double aTmod, double Umod, double aSpcrtlCorr) {
+// The working model's curve at the condition, or the module's own model when the fit failed: the common body of
+// CaractIS and CaractVS (aCurve is TPVModule::CaractI or TPVModule::CaractV).
+double TSandiaPanneauPV::WorkingCurve(double aGlobEff, double aTmod, double aX, double aSpcrtlCorr, TCurveFn aCurve,
+                                      double aEpsi, std::string_view aMethod) {
   const double s = std::max(aSpcrtlCorr, kMinSpectral);
   if (aGlobEff * s <= 10.0) return 0.0;
   const int o = SetModel(aGlobEff, aTmod, s);
   TPVModule* m = Module();
   if ((o == kSandiaIxUnattainable || o == kSandiaIxxUnattainable) && m != nullptr) {
-    double i;
+    double r;
     {
       TOwnModelGuard guard(*m);
-      i = m->CaractI(aGlobEff, aTmod, Umod, s, 1e-6);
+      r = (m->*aCurve)(aGlobEff, aTmod, aX, s, aEpsi);
     }
-    WriteLogMsg("Sandia model failed: " + ModelErr, "TSandiaPanneauPV", "CaractIS", ltNorm);
-    return i;
+    if (!fFailureLogged) {
+      fFailureLogged = true;
+      WriteLogMsg("Sandia model failed: " + ModelErr, "TSandiaPanneauPV", aMethod, ltNorm);
+    }
+    return r;
   }
   TPVModule& w = *PanneauCalc;
-  return w.CaractI(w.GRef, aTmod, Umod, 1.0, 1e-6);
+  return (w.*aCurve)(w.GRef, aTmod, aX, 1.0, aEpsi);
+}
+
+double TSandiaPanneauPV::CaractIS(double aGlobEff, double aTmod, double Umod, double aSpcrtlCorr) {
+  return WorkingCurve(aGlobEff, aTmod, Umod, aSpcrtlCorr, &TPVModule::CaractI, 1e-6, "CaractIS");
 }
 
 double TSandiaPanneauPV::CaractVS(double aGlobEff, double aTmod, double Imod, double aSpcrtlCorr) {
-  const double s = std::max(aSpcrtlCorr, kMinSpectral);
-  if (aGlobEff * s <= 10.0) return 0.0;
-  const int o = SetModel(aGlobEff, aTmod, s);
-  TPVModule* m = Module();
-  if ((o == kSandiaIxUnattainable || o == kSandiaIxxUnattainable) && m != nullptr) {
-    double v;
-    {
-      TOwnModelGuard guard(*m);
-      v = m->CaractV(aGlobEff, aTmod, Imod, s, 1e-5);
-    }
-    WriteLogMsg("Sandia model failed: " + ModelErr, "TSandiaPanneauPV", "CaractVS", ltNorm);
-    return v;
-  }
-  TPVModule& w = *PanneauCalc;
-  return w.CaractV(w.GRef, aTmod, Imod, 1.0, 1e-5);
+  return WorkingCurve(aGlobEff, aTmod, Imod, aSpcrtlCorr, &TPVModule::CaractV, 1e-5, "CaractVS");
 }
 
 // ---- Tools of the module dialog ----

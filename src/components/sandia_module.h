@@ -117,6 +117,9 @@ class TSandiaPanneauPV : public TObjPV {
   std::unique_ptr<TPVModule> PanneauCalc;
 
  private:
+  using TCurveFn = double (TPVModule::*)(double, double, double, double, double);
+  double WorkingCurve(double aGlobEff, double aTmod, double aX, double aSpcrtlCorr, TCurveFn aCurve, double aEpsi,
+                      std::string_view aMethod);
   // Ee and the thermal voltage per cell of a condition.
   void Conditions(double aGlobEff, double aTmod, double aSpcrtlCorr, double& ee, double& dT, double& delta) const;
   // What the last fit depended on beside its condition: a fit is redone when any of them changes.
@@ -129,6 +132,9 @@ class TSandiaPanneauPV : public TObjPV {
   TFitKey fFitKey;
   bool fHasFit = false;
   int fLastOutcome = kSandiaLowIrradiance;
+  // The failure of the working model is logged once, until a fit succeeds again: the hourly calls that fall
+  // back on the module's own model would otherwise log it every hour.
+  bool fFailureLogged = false;
 };
 
 // The text of a fit outcome (0 to 5).

@@ -67,6 +67,17 @@ TEST_F(PVFitTest, SeriesResistanceAboveTheMaximumIsLoweredWithAWarning) {
   EXPECT_NEAR(m.Rserie, 0.396, 1e-12);
 }
 
+TEST_F(PVFitTest, FitWithoutCellsInvalidatesAModelThatWasValid) {
+  m.RSMax = m.CalculRSMax_Vco();
+  ASSERT_FALSE(m.CalculModele(false, false, false).HasFatalError());
+  ASSERT_TRUE(m.IsValidModel());
+  m.NCelS = 0;
+  const tErrorRec r = m.CalculModele(false, false, false);
+  EXPECT_EQ(r.ErrCode, efPAN_NCellS_Undefined);
+  EXPECT_FALSE(m.IsValidModel());
+  EXPECT_TRUE(std::isfinite(m.IPhRef) && std::isfinite(m.I0Ref) && std::isfinite(m.Gamma));
+}
+
 TEST_F(PVFitTest, ImpossiblePointInvalidatesTheModel) {
   m.Imp = m.ISC;
   m.RSMax = 1e9;

@@ -1,6 +1,10 @@
 #include "components/sandia_module.h"
+#include "util/log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <fstream>
+#include <filesystem>
 
 #include <cmath>
 #include <string>
@@ -277,6 +281,31 @@ TEST(SandiaModule, FailedFitIsNotReused) {
   m.SetCalculBit(kPVMUsesSandia, false);
   EXPECT_DOUBLE_EQ(first, m.CaractI(500, 30, 10, 1, 1e-6));
   EXPECT_DOUBLE_EQ(second, m.CaractI(502, 30, 10, 1, 1e-6));
+}
+
+TEST(SandiaModule, FailureIsLoggedOnceNotEveryHour) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tarvik_sandia_log_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
+  TPVModule m;
+  MakeAcmeModule(m);
+  TSandiaPanneauPV& s = LoadSandia(m, "Acme Solar AS-100");
+  s.Ixxo = 40;  // no one-diode curve reaches it: every hour falls back on the module's own model
+  m.SetCalculBit(kPVMUsesSandia, true);
+  for (int hour = 0; hour < 12; ++hour) (void)s.CaractIS(500 + 2 * hour, 30, 10, 1);
+  CloseGlobalLog();
+  // Every file the log wrote (normal and error logs).
+  std::string log;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  size_t count = 0;
+  for (size_t p = log.find("Sandia model failed"); p != std::string::npos; p = log.find("Sandia model failed", p + 1))
+    ++count;
+  EXPECT_EQ(count, 1u) << log;
+  fs::remove_all(dir);
 }
 
 }  // namespace
