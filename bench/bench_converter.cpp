@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "base/obj_pv.h"
-#include "components/converter.h"
+#include "base/objects/obj_pv.h"
+#include "components/converters/converter.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "base/database_list.h"
-#include "util/runtime_env.h"
+#include "base/databases/database_list.h"
+#include "util/core/runtime_env.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "util/date_parse.h"
-#include "util/dates.h"
-#include "util/text_tokens.h"
+#include "util/text/date_parse.h"
+#include "util/text/dates.h"
+#include "util/text/text_tokens.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "util/directory.h"
+#include "util/files/directory.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "util/global_vars.h"
-#include "util/interpolation.h"
-#include "util/solvers.h"
-#include "util/statistics.h"
+#include "util/core/global_vars.h"
+#include "util/math/interpolation.h"
+#include "util/math/solvers.h"
+#include "util/math/statistics.h"
 
 namespace {
 

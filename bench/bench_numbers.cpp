@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "util/number_format.h"
-#include "util/number_parse.h"
+#include "util/text/number_format.h"
+#include "util/text/number_parse.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "util/profile.h"
-#include "util/table2d.h"
+#include "util/math/profile.h"
+#include "util/math/table2d.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "components/pv_module.h"
+#include "components/pv_module/pv_module.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "util/buf_str.h"
-#include "util/dos_str.h"
+#include "util/files/buf_str.h"
+#include "util/files/dos_str.h"
 
 namespace {
 

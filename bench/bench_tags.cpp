@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "util/dos_str.h"
-#include "util/tag_elem.h"
-#include "util/tagged_object.h"
-#include "util/tags_real.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_elem.h"
+#include "util/tags/tagged_object.h"
+#include "util/tags/tags_real.h"
 
 namespace {
 

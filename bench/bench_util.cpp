@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "util/version_number.h"
+#include "util/core/version_number.h"
 
 static void BM_ParseVersion(benchmark::State& state) {
   for (auto _ : state) {

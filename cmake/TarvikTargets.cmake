@@ -17,16 +17,21 @@ function(tarvik_common_options target)
   target_precompile_headers(${target} PRIVATE ${TARVIK_PCH_HEADERS})
 endfunction()
 
-# tarvik_area(NAME [DIR folder] [DEPS lib...] [SYSTEM_DEPS lib...])
-# One library per area of src/, holding every .cpp below src/NAME (or src/DIR when an area is split into layers that
-# sit at different heights, as the simulation variables below the meteo data and the engine above the components).
-# An area links only the areas below it.
+# tarvik_area(NAME [DIR folder...] [DEPS lib...] [SYSTEM_DEPS lib...])
+# One library per area of src/, holding every .cpp below src/NAME, or below each src/DIR when an area is split into
+# layers that sit at different heights (the simulation variables below the meteo data and the engine above the
+# components; the folders of util, one library each where their includes allow it). An area links only the areas
+# below it.
 function(tarvik_area name)
-  cmake_parse_arguments(A "" "DIR" "DEPS;SYSTEM_DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIR;DEPS;SYSTEM_DEPS" ${ARGN})
   if(NOT A_DIR)
     set(A_DIR ${name})
   endif()
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.cpp)
+  set(_srcs)
+  foreach(_dir ${A_DIR})
+    file(GLOB_RECURSE _dir_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
+    list(APPEND _srcs ${_dir_srcs})
+  endforeach()
   if(NOT _srcs)
     # An area without code yet is a header-only placeholder, so that the layering stays declared.
     add_library(tarvik_${name} INTERFACE)

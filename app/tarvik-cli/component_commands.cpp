@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli_format.h"
-#include "components/pv_module.h"
-#include "util/dos_str.h"
+#include "components/pv_module/pv_module.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik::cli {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "base/commercial.h"
+#include "base/objects/commercial.h"
 #include "cli_format.h"
-#include "components/converter.h"
-#include "components/grid_inverter.h"
-#include "components/pv_module.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
 
 namespace tarvik::cli {
 namespace {

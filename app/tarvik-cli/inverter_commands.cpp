@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli_format.h"
-#include "components/grid_inverter.h"
+#include "components/converters/grid_inverter.h"
 
 namespace tarvik::cli {
 

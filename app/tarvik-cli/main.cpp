@@ -12,20 +12,20 @@
 
 #include <unistd.h>
 
-#include "base/database_list.h"
-#include "base/env_manager.h"
-#include "base/obj_pv_types.h"
-#include "base/sort_object.h"
-#include "util/runtime_env.h"
-#include "site/geo_site.h"
-#include "site/sun_position.h"
+#include "base/databases/database_list.h"
+#include "base/environment/env_manager.h"
+#include "base/objects/obj_pv_types.h"
+#include "base/objects/sort_object.h"
 #include "component_commands.h"
 #include "demo_components.h"
 #include "inverter_commands.h"
 #include "meteo_commands.h"
+#include "site/geo_site.h"
+#include "site/sun_position.h"
 #include "solar_commands.h"
 #include "startup.h"
 #include "tarvik/build_info.h"
+#include "util/core/runtime_env.h"
 
 namespace fs = std::filesystem;
 

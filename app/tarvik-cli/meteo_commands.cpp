@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "base/env_manager.h"
+#include "base/environment/env_manager.h"
+#include "cli_format.h"
 #include "meteo/markov_kt.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_check.h"
@@ -17,10 +18,9 @@
 #include "meteo/synth_generator.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "cli_format.h"
 #include "site/geo_site.h"
-#include "util/dates.h"
-#include "util/runtime_env.h"
+#include "util/core/runtime_env.h"
+#include "util/text/dates.h"
 
 namespace tarvik::cli {
 

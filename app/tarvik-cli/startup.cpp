@@ -2,11 +2,11 @@
 
 #include <mutex>
 
-#include "base/commercial.h"
-#include "base/component_lists.h"
-#include "base/contact.h"
-#include "base/hydraulic_circuit.h"
-#include "base/legacy_keys.h"
+#include "base/databases/component_lists.h"
+#include "base/objects/commercial.h"
+#include "base/objects/contact.h"
+#include "base/objects/hydraulic_circuit.h"
+#include "base/objects/legacy_keys.h"
 #include "components/component_registry.h"
 #include "meteo/data_mes.h"
 #include "meteo/meteo.h"

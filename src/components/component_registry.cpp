@@ -1,8 +1,8 @@
 #include "components/component_registry.h"
 
-#include "base/database_list.h"
-#include "components/grid_inverter.h"
-#include "components/pv_module.h"
+#include "base/databases/database_list.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
 
 namespace tarvik {
 namespace {

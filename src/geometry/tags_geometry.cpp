@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "util/dos_str.h"
-#include "util/global_vars.h"
-#include "util/number_format.h"
-#include "util/number_parse.h"
-#include "util/string_utils.h"
+#include "util/core/global_vars.h"
+#include "util/files/dos_str.h"
+#include "util/text/number_format.h"
+#include "util/text/number_parse.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

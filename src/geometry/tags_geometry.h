@@ -8,7 +8,7 @@
 // Bad numbers read as 0 with efGEN_InvalidNumFormatRead; a block without its closing line gives efIOF_ReadError.
 
 #include "geometry/polygons.h"
-#include "util/tag_elem.h"
+#include "util/tags/tag_elem.h"
 
 namespace tarvik {
 

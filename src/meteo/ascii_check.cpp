@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "meteo/meteo_format.h"
-#include "util/path_utils.h"
-#include "util/string_utils.h"
+#include "util/files/path_utils.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

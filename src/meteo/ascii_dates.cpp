@@ -5,13 +5,13 @@
 #include <string>
 
 #include "meteo/meteo_format.h"
-#include "util/date_parse.h"
-#include "util/dates.h"
-#include "util/enum_labels.h"
-#include "util/global_vars.h"
-#include "util/number_parse.h"
-#include "util/separated_fields.h"
-#include "util/string_utils.h"
+#include "util/core/global_vars.h"
+#include "util/tags/enum_labels.h"
+#include "util/text/date_parse.h"
+#include "util/text/dates.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

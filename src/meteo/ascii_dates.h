@@ -4,7 +4,7 @@
 // into a date. TMeteoFormat::GetDateFromLine runs these readers over the date slots of its format.
 #include <string_view>
 
-#include "util/date_type.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 

@@ -6,14 +6,14 @@
 
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/dos_str.h"
-#include "util/global_vars.h"
-#include "util/number_parse.h"
-#include "util/separated_fields.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
-#include "util/ui_bridge.h"
+#include "util/core/global_vars.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
+#include "util/text/dates.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

@@ -9,9 +9,9 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/sun_position.h"
-#include "util/dates.h"
-#include "util/path_utils.h"
-#include "util/ui_bridge.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/path_utils.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 

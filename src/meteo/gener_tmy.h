@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "base/obj_pv.h"
+#include "base/objects/obj_pv.h"
 #include "meteo/meteo_sources.h"
 #include "simulation/variables/var_ident.h"
 #include "site/geo_site.h"
-#include "util/accumulators.h"
-#include "util/date_type.h"
+#include "util/math/accumulators.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "util/log.h"
-#include "util/runtime_env.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 

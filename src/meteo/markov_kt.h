@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "util/error_rec.h"
+#include "util/core/error_rec.h"
 
 namespace tarvik {
 

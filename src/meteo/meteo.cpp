@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "base/countries.h"
-#include "base/init_var.h"
-#include "base/obj_pv_types.h"
+#include "base/environment/init_var.h"
+#include "base/objects/countries.h"
+#include "base/objects/obj_pv_types.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/buf_str.h"
-#include "util/dates.h"
-#include "util/global_vars.h"
-#include "util/log.h"
-#include "util/path_utils.h"
-#include "util/string_utils.h"
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/files/buf_str.h"
+#include "util/files/path_utils.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

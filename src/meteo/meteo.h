@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "base/obj_pv.h"
+#include "base/objects/obj_pv.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_ident.h"
 #include "site/geo_site.h"
-#include "util/date_type.h"
-#include "util/enum_codes.h"
-#include "util/error_rec.h"
-#include "util/units.h"
+#include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/date_type.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

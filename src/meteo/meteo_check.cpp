@@ -11,13 +11,13 @@
 #include "meteo/meteo_sources.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/error_messages.h"
-#include "util/number_format.h"
-#include "util/numeric.h"
-#include "util/runtime_env.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
+#include "util/core/error_messages.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/numeric.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "util/date_type.h"
-#include "util/error_rec.h"
+#include "util/core/error_rec.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 

@@ -6,22 +6,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/init_var.h"
-#include "base/params.h"
+#include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_sources.h"
 #include "meteo/meteo_timeshift.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/transposition.h"
-#include "util/dates.h"
-#include "util/global_vars.h"
-#include "util/log.h"
-#include "util/number_format.h"
-#include "util/param_ident.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
-#include "util/ui_bridge.h"
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/core/param_ident.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

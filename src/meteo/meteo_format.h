@@ -16,15 +16,15 @@
 #include <utility>
 #include <vector>
 
-#include "base/obj_pv.h"
+#include "base/objects/obj_pv.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_ident.h"
-#include "util/date_type.h"
-#include "util/enum_codes.h"
-#include "util/error_rec.h"
-#include "util/tagged_object.h"
-#include "util/tags_object_list.h"
-#include "util/units.h"
+#include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
+#include "util/tags/tagged_object.h"
+#include "util/tags/tags_object_list.h"
+#include "util/text/date_type.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

@@ -1,23 +1,23 @@
 // The tag form of the .MET file: tags written and read, and what follows a read.
 #include <cmath>
 
-#include "base/tag_pv_object.h"
+#include "base/objects/tag_pv_object.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_sources.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "simulation/variables/var_tags.h"
-#include "util/dos_str.h"
-#include "util/tag_list.h"
-#include "util/tags_date.h"
-#include "util/tags_enum.h"
-#include "util/tags_error_list.h"
-#include "util/tags_object_list.h"
-#include "util/tags_real.h"
-#include "util/tags_string.h"
-#include "util/log.h"
-#include "util/string_utils.h"
-#include "util/units.h"
+#include "util/core/log.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_date.h"
+#include "util/tags/tags_enum.h"
+#include "util/tags/tags_error_list.h"
+#include "util/tags/tags_object_list.h"
+#include "util/tags/tags_real.h"
+#include "util/tags/tags_string.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

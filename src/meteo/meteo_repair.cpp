@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "base/init_var.h"
-#include "base/obj_pv_types.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_check.h"
 #include "meteo/meteo_format.h"
@@ -18,13 +18,13 @@
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
-#include "util/dates.h"
-#include "util/global_vars.h"
-#include "util/numeric.h"
-#include "util/path_utils.h"
-#include "util/runtime_env.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/files/path_utils.h"
+#include "util/text/dates.h"
+#include "util/text/numeric.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

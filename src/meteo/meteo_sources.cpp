@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "util/string_utils.h"
-#include "util/texts.h"
-#include "util/units.h"
+#include "util/core/texts.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

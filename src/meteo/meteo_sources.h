@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "simulation/variables/var_ident.h"
-#include "util/enum_info.h"
+#include "util/text/enum_info.h"
 
 namespace tarvik {
 

@@ -6,18 +6,18 @@
 #include <cmath>
 #include <span>
 
-#include "base/params.h"
+#include "base/environment/params.h"
 #include "meteo/meteo.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
-#include "util/dates.h"
-#include "util/global_vars.h"
-#include "util/numeric.h"
-#include "util/param_ident.h"
-#include "util/string_utils.h"
-#include "util/ui_bridge.h"
+#include "util/core/global_vars.h"
+#include "util/core/param_ident.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
+#include "util/text/numeric.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

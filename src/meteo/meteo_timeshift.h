@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "site/sun_position.h"
-#include "util/date_type.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 

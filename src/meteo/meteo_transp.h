@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "base/obj_pv.h"
+#include "base/objects/obj_pv.h"
 #include "simulation/variables/var_context.h"
 #include "site/geo_site.h"
-#include "util/table2d.h"
+#include "util/math/table2d.h"
 
 namespace tarvik {
 

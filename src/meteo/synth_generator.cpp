@@ -8,12 +8,12 @@
 
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
-#include "util/dates.h"
-#include "util/global_vars.h"
-#include "util/log.h"
-#include "util/number_format.h"
-#include "util/solvers.h"
-#include "util/ui_bridge.h"
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+#include "util/math/solvers.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 

@@ -24,11 +24,11 @@
 #include <span>
 #include <string>
 
-#include "base/obj_pv.h"
+#include "base/objects/obj_pv.h"
 #include "meteo/markov_kt.h"
 #include "site/geo_site.h"
-#include "util/date_type.h"
-#include "util/histogram.h"
+#include "util/math/histogram.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 

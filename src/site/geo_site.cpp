@@ -7,18 +7,18 @@
 #include <system_error>
 #include <numbers>
 
-#include "util/dates.h"
-#include "util/dos_str.h"
-#include "util/number_format.h"
-#include "util/number_parse.h"
-#include "util/separated_fields.h"
-#include "util/string_utils.h"
-#include "util/tag_elem.h"
-#include "util/tag_list.h"
-#include "util/tags_date.h"
-#include "util/tags_enum.h"
-#include "util/tags_real.h"
-#include "util/tags_string.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_elem.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_date.h"
+#include "util/tags/tags_enum.h"
+#include "util/tags/tags_real.h"
+#include "util/tags/tags_string.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

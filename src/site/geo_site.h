@@ -10,10 +10,10 @@
 #include <limits>
 #include <string>
 
-#include "base/obj_pv.h"
-#include "util/date_type.h"
-#include "util/enum_codes.h"
-#include "util/error_rec.h"
+#include "base/objects/obj_pv.h"
+#include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 

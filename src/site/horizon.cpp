@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "util/csv_table.h"
-#include "util/profile.h"
-#include "util/tag_list.h"
-#include "util/tags_profile.h"
-#include "util/tags_real.h"
+#include "util/files/csv_table.h"
+#include "util/math/profile.h"
+#include "util/math/tags_profile.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_real.h"
 
 #include "site/sun_position.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/obj_pv.h"
-#include "util/error_rec.h"
+#include "base/objects/obj_pv.h"
+#include "util/core/error_rec.h"
 
 namespace tarvik {
 

@@ -6,18 +6,18 @@
 #include <set>
 #include <utility>
 
-#include "base/obj_load.h"
-#include "base/obj_pv.h"
-#include "base/sort_object.h"
+#include "base/objects/obj_load.h"
+#include "base/objects/obj_pv.h"
+#include "base/objects/sort_object.h"
 #include "site/site_lists.h"
-#include "util/buf_str.h"
-#include "util/file_utils.h"
-#include "util/number_format.h"
-#include "util/number_parse.h"
-#include "util/runtime_env.h"
-#include "util/separated_fields.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/files/buf_str.h"
+#include "util/files/file_utils.h"
+#include "util/text/number_format.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/database_list.h"
+#include "base/databases/database_list.h"
 #include "site/geo_site.h"
-#include "util/date_type.h"
-#include "util/enum_codes.h"
-#include "util/error_rec.h"
+#include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 

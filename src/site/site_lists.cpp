@@ -5,19 +5,19 @@
 #include <utility>
 #include <vector>
 
-#include "base/countries.h"
-#include "base/database_lists.h"
-#include "base/env_manager.h"
-#include "base/init_var.h"
-#include "base/obj_load.h"
-#include "base/sort_object.h"
-#include "util/enum_labels.h"
-#include "util/number_parse.h"
-#include "util/path_utils.h"
-#include "util/separated_fields.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/env_manager.h"
+#include "base/environment/init_var.h"
+#include "base/objects/countries.h"
+#include "base/objects/obj_load.h"
+#include "base/objects/sort_object.h"
 #include "site/meteo_lists.h"
+#include "util/core/texts.h"
+#include "util/files/path_utils.h"
+#include "util/tags/enum_labels.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

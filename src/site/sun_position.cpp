@@ -5,7 +5,7 @@
 
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 

@@ -6,8 +6,8 @@
 //  - sun height above the horizontal plane, geometric (no refraction);
 //  - sun azimuth in the program's convention: measured from the equator direction (south in the
 //    northern hemisphere, north in the southern one), positive toward the west, in (-pi, pi].
-#include "util/date_type.h"
-#include "util/enum_codes.h"  // tRegion
+#include "util/text/date_type.h"
+#include "util/tags/enum_codes.h"  // tRegion
 
 namespace tarvik {
 

@@ -3,8 +3,8 @@
 // Perez et al.) and the reverse problem.  Angles in radians, azimuths in the program's convention
 // (the sun's and the plane's measured the same way), irradiance in W/m2.
 
-#include "util/date_type.h"
-#include "util/enum_codes.h"  // tTranspositionAlgorithm
+#include "util/text/date_type.h"
+#include "util/tags/enum_codes.h"  // tTranspositionAlgorithm
 
 namespace tarvik {
 

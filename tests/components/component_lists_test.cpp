@@ -7,12 +7,12 @@
 #include <fstream>
 #include <memory>
 
-#include "base/database_list.h"
-#include "base/init_var.h"
-#include "base/obj_pv_types.h"
+#include "base/databases/database_list.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
 #include "components/component_registry.h"
-#include "components/pv_module.h"
-#include "util/runtime_env.h"
+#include "components/pv_module/pv_module.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 namespace {

@@ -3,7 +3,7 @@
 // and an independent one-diode circuit solved by bisection, to check the model and the fits against.
 #include <cmath>
 
-#include "components/pv_module.h"
+#include "components/pv_module/pv_module.h"
 
 namespace tarvik::testing_modules {
 

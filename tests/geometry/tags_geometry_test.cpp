@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "util/dos_str.h"
-#include "util/tag_list.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
 
 namespace tarvik {
 namespace {

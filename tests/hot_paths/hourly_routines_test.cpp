@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "base/obj_pv.h"
-#include "components/converter.h"
-#include "components/iam.h"
-#include "components/pv_module.h"
+#include "base/objects/obj_pv.h"
+#include "components/converters/converter.h"
+#include "components/pv_module/iam.h"
+#include "components/pv_module/pv_module.h"
 #include "components/test_modules.h"
 #include "hot_paths/allocation_counter.h"
 

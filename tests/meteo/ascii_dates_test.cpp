@@ -10,8 +10,8 @@
 #include "meteo/meteo.h"
 #include "meteo/meteo_format.h"
 #include "site/geo_site.h"
-#include "util/dates.h"
-#include "util/texts.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

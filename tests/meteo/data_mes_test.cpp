@@ -8,8 +8,8 @@
 
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dos_str.h"
-#include "util/runtime_env.h"
+#include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {

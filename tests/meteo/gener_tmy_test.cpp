@@ -15,7 +15,7 @@
 #include "meteo/synth_generator.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

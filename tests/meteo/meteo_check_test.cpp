@@ -11,8 +11,8 @@
 #include "meteo_test_data.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/error_messages.h"
+#include "util/core/error_messages.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

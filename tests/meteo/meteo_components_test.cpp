@@ -6,7 +6,7 @@
 #include "meteo/meteo.h"
 #include "meteo_test_data.h"
 #include "site/sun_position.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "meteo/data_mes.h"
-#include "util/dos_str.h"
-#include "util/runtime_env.h"
-#include "util/global_vars.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {

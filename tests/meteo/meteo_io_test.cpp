@@ -7,9 +7,9 @@
 #include "meteo/meteo.h"
 #include "meteo/meteo_sources.h"
 #include "meteo_test_data.h"
-#include "util/dates.h"
-#include "util/dos_str.h"
-#include "util/runtime_env.h"
+#include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

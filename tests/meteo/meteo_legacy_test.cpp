@@ -8,7 +8,7 @@
 #include "meteo_test_data.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dos_str.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {

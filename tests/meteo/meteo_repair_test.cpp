@@ -10,9 +10,9 @@
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "meteo/meteo.h"
 #include "meteo_test_data.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

@@ -10,7 +10,7 @@
 #include "meteo/meteo.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik::meteo_test {
 

@@ -8,7 +8,7 @@
 #include "meteo/meteo_timeshift.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "simulation/variables/var_simul.h"
 #include "site/sun_position.h"
-#include "util/dates.h"
-#include "util/dos_str.h"
-#include "util/texts.h"
+#include "util/core/texts.h"
+#include "util/files/dos_str.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "base/obj_pv.h"
+#include "base/objects/obj_pv.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
-#include "util/dos_str.h"
-#include "util/global_vars.h"
+#include "util/core/global_vars.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {

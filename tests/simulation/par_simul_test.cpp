@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/obj_pv.h"
+#include "base/objects/obj_pv.h"
 #include "simulation/variables/var_context.h"
 
 namespace tarvik {

@@ -5,8 +5,8 @@
 
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/global_vars.h"
+#include "util/core/global_vars.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "simulation/variables/var_simul.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

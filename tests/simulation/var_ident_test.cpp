@@ -5,8 +5,8 @@
 #include <string>
 
 #include "simulation/variables/var_simul.h"
-#include "util/runtime_env.h"
-#include "util/string_utils.h"
+#include "util/core/runtime_env.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {

@@ -8,8 +8,8 @@
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/global_vars.h"
-#include "util/texts.h"
+#include "util/core/global_vars.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {

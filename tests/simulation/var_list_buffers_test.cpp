@@ -3,9 +3,9 @@
 // against sums made by hand.
 #include <gtest/gtest.h>
 
-#include "util/runtime_env.h"
+#include "util/core/runtime_env.h"
 
-#include "util/ui_bridge.h"
+#include "util/core/ui_bridge.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +13,7 @@
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

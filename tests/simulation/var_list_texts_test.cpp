@@ -9,10 +9,10 @@
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/separated_fields.h"
-#include "util/texts.h"
-#include "util/units.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/separated_fields.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {

@@ -10,9 +10,9 @@
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dos_str.h"
-#include "util/error_list.h"
-#include "util/tag_reader.h"
+#include "util/core/error_list.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_reader.h"
 
 namespace tarvik {
 namespace {

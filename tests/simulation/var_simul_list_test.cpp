@@ -10,10 +10,10 @@
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/dos_str.h"
-#include "util/tag_list.h"
-#include "util/tagged_object.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tagged_object.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

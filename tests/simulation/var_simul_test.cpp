@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "util/dos_str.h"
-#include "util/separated_fields.h"
+#include "util/files/dos_str.h"
+#include "util/text/separated_fields.h"
 
 namespace tarvik {
 namespace {

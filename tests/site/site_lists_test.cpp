@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <set>
 
-#include "base/countries.h"
-#include "base/database_lists.h"
-#include "base/init_var.h"
-#include "base/obj_pv_types.h"
-#include "base/sort_object.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/countries.h"
+#include "base/objects/obj_pv_types.h"
+#include "base/objects/sort_object.h"
 #include "site/meteo_lists.h"
-#include "util/runtime_env.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {

@@ -9,8 +9,8 @@
 #include "site/horizon.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
-#include "util/dates.h"
-#include "util/dos_str.h"
+#include "util/files/dos_str.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {

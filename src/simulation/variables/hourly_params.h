@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "simulation/variables/var_ident.h"
-#include "util/date_type.h"
-#include "util/error_rec.h"
-#include "util/tagged_object.h"
-#include "util/units.h"
+#include "util/core/error_rec.h"
+#include "util/tags/tagged_object.h"
+#include "util/text/date_type.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

@@ -1,9 +1,9 @@
 #include "simulation/variables/month_table.h"
 
 #include "simulation/variables/var_simul_list.h"
-#include "util/separated_fields.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
+#include "util/core/texts.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

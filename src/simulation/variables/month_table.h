@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "simulation/variables/var_ident.h"
-#include "util/enum_codes.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 

@@ -3,14 +3,14 @@
 #include <string_view>
 
 #include "simulation/variables/var_context.h"
-#include "util/date_parse.h"
-#include "util/dates.h"
-#include "util/global_vars.h"
-#include "util/number_format.h"
-#include "util/number_parse.h"
-#include "util/separated_fields.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
+#include "util/core/global_vars.h"
+#include "util/core/texts.h"
+#include "util/text/date_parse.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "util/date_type.h"
-#include "util/error_rec.h"
-#include "util/units.h"
-#include "util/value.h"
+#include "util/core/error_rec.h"
+#include "util/core/value.h"
+#include "util/text/date_type.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

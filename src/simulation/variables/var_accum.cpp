@@ -11,8 +11,8 @@
 #include <string>
 
 #include "simulation/variables/var_simul.h"
-#include "util/dates.h"
-#include "util/ui_bridge.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 

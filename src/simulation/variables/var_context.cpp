@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/environment/params.h"
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
-#include "base/params.h"
-#include "util/dates.h"
-#include "util/enum_labels.h"
-#include "util/number_format.h"
-#include "util/tagged_object.h"
+#include "util/tags/enum_labels.h"
+#include "util/tags/tagged_object.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "util/date_type.h"
-#include "util/enum_codes.h"
-#include "util/error_rec.h"
-#include "util/version_number.h"
+#include "util/core/error_rec.h"
+#include "util/core/version_number.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 

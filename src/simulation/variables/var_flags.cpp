@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "base/obj_pv.h"
+#include "base/objects/obj_pv.h"
 #include "simulation/variables/var_simul.h"
-#include "util/dates.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 

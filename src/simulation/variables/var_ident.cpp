@@ -7,7 +7,7 @@
 
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/string_utils.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

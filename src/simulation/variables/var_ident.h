@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "util/enum_codes.h"
-#include "util/enum_info.h"
-#include "util/units.h"
-#include "util/version_number.h"
+#include "util/core/version_number.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/enum_info.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

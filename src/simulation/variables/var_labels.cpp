@@ -8,14 +8,14 @@
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/enum_info.h"
-#include "util/global_vars.h"
-#include "util/number_format.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
-#include "util/units.h"
-#include "util/units_display.h"
+#include "util/core/global_vars.h"
+#include "util/core/texts.h"
+#include "util/tags/units_display.h"
+#include "util/text/dates.h"
+#include "util/text/enum_info.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

@@ -12,10 +12,10 @@
 
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/log.h"
-#include "util/runtime_env.h"
-#include "util/ui_bridge.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 

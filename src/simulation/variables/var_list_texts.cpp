@@ -8,14 +8,14 @@
 #include "simulation/variables/var_labels.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/clipboard_str.h"
-#include "util/dates.h"
-#include "util/number_format.h"
-#include "util/runtime_env.h"
-#include "util/separated_fields.h"
-#include "util/string_utils.h"
-#include "util/texts.h"
-#include "util/units.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/files/clipboard_str.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

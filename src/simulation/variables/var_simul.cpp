@@ -7,12 +7,12 @@
 #include <string>
 
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/log.h"
-#include "util/number_format.h"
-#include "util/runtime_env.h"
-#include "util/string_utils.h"
-#include "util/ui_bridge.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

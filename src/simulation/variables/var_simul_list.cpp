@@ -9,18 +9,18 @@
 #include <map>
 #include <utility>
 
-#include "base/obj_pv.h"
+#include "base/objects/obj_pv.h"
 #include "simulation/variables/var_simul.h"
-#include "util/dates.h"
-#include "util/dos_str.h"
-#include "util/error_messages.h"
-#include "util/log.h"
-#include "util/runtime_env.h"
-#include "util/string_utils.h"
-#include "util/tag_list.h"
-#include "util/tag_reader.h"
-#include "util/tags_enum.h"
-#include "util/ui_bridge.h"
+#include "util/core/error_messages.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tag_reader.h"
+#include "util/tags/tags_enum.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

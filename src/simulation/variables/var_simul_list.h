@@ -25,15 +25,15 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/variables/var_ident.h"
 #include "simulation/variables/var_context.h"
+#include "simulation/variables/var_ident.h"
 #include "simulation/variables/var_list_texts.h"
 #include "simulation/variables/var_tags.h"
-#include "util/date_type.h"
-#include "util/enum_codes.h"
-#include "util/error_rec.h"
-#include "util/units.h"
-#include "util/version_number.h"
+#include "util/core/error_rec.h"
+#include "util/core/version_number.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/date_type.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

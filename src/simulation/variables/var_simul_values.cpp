@@ -14,8 +14,8 @@
 #include "simulation/variables/var_labels.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dates.h"
-#include "util/units.h"
+#include "util/text/dates.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 

@@ -5,10 +5,10 @@
 
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/dos_str.h"
-#include "util/number_parse.h"
-#include "util/string_utils.h"
-#include "util/tag_list.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
+#include "util/text/number_parse.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 

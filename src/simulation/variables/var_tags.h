@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "simulation/variables/var_ident.h"
-#include "util/error_rec.h"
-#include "util/tag_elem.h"
-#include "util/tags_dynarray.h"
+#include "util/core/error_rec.h"
+#include "util/tags/tag_elem.h"
+#include "util/tags/tags_dynarray.h"
 
 namespace tarvik {
 

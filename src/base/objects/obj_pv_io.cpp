@@ -1,0 +1,203 @@
+// Reading and writing whole object files, and the free routines around the object kinds.
+#include <filesystem>
+#include <system_error>
+
+#include "base/objects/obj_pv.h"
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
+#include "util/files/file_utils.h"
+#include "util/tags/tag_list.h"
+
+namespace tarvik {
+
+namespace {
+
+bool HasFolder(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
+
+// The full path of an object file: as given when it names a folder; else in the kind's user folder, then in
+// its read-only folder. "" when no such file exists.
+std::string FindObjectFile(tObjPVType kind, const std::string& fileName) {
+  if (HasFolder(fileName)) return FichExiste(fileName) ? fileName : std::string();
+  for (bool readOnly : {false, true}) {
+    std::string path = AddChemin(ObjPVTypeDir(kind, readOnly), fileName);
+    if (FichExiste(path)) return path;
+  }
+  return {};
+}
+
+tErrorRec FileErrorRec(TErrorCode code, const std::string& path, const std::string& detail = {}) {
+  tErrorRec rec;
+  rec.SetError(code, {}, path, detail);
+  rec.EFileName = path;
+  return rec;
+}
+
+// Kinds that DuplicateObjPV copies: the shading objects, whose classes copy their whole content, and the
+// contact and commercial records.
+const tObjPVTypeSet& DuplicableKinds() {
+  static const tObjPVTypeSet kinds{pvShdObject,         pvShdGenObject,       pvShdArrayTable,     pvShdArrayRect,
+                                   pvShdArrayPoly,      pvShdArrayShed,       pvShdArraySunShield, pvShdArrayTracking,
+                                   pvShdArrayDome,      pvShdElemObject,      pvShdExtrudedPolygon, pvShdBifacialGround,
+                                   pvShdGround,         pvShdBuilding,        pvShdGroundImage,    pvCommercial,
+                                   pvAddress,           pvClient};
+  return kinds;
+}
+
+// Kinds not read while the thread's ReadComponents setting is off.
+const tObjPVTypeSet& ComponentReadKinds() {
+  static const tObjPVTypeSet kinds{pvMeteo,     pvDataMeas,  pvModule, pvGInverter,   pvBattery,
+                                   pvRegulator, pvGenerator, pvPump,   pvRegulPumping};
+  return kinds;
+}
+
+}  // namespace
+
+int TObjPV::ReadObjet(const std::string& fileName) {
+  LastReadError = {};
+  const std::string path = FindObjectFile(ObjPVType, fileName);
+  if (path.empty()) {
+    LastReadError = FileErrorRec(ebIOF_FileNotFound, fileName);
+    return LastReadError.ErrCode;
+  }
+  if (LogReadEnable) WriteLogMsg("Beg Reading " + path, ClassName(), "ReadObjet", ltNorm);
+  TDOSStr stream(path, dosRead);
+  if (stream.IOError != 0) {
+    LastReadError = FileErrorRec(efIOF_ErrorReadingFile, path, FileErrorText(stream.IOError));
+    return LastReadError.ErrCode;
+  }
+  const int32_t savedIndent = NSPIndent;
+  NSPIndent = 0;
+  tErrorRec rec = Read(stream);
+  NSPIndent = savedIndent;
+  // A file that holds no end line was cut short: what was read is not the whole object.
+  if (rec.IsEmpty() && UsesTags && TagList && !TagList->EndTagFound) {
+    rec.SetError(efGEN_ReadFileAbort, {}, std::to_string(stream.Position()), std::to_string(stream.Text().size()),
+                 path);
+  }
+  if (rec.NotEmpty() && rec.EFileName.empty()) rec.EFileName = path;
+  if (LogReadEnable) WriteLogMsg("End Reading " + path, ClassName(), "ReadObjet", ltNorm);
+  LastReadError = rec;
+  return rec.HasNoFatalError() ? 0 : rec.ErrCode;
+}
+
+tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folder, int options) {
+  // Option bit 0: Windows-1252 text without byte-order mark, for older programs that read no UTF-8.
+  std::string dir = folder.empty() ? ObjPVTypeDir(ObjPVType) : folder;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  if (!dir.empty() && !DossierExiste(dir)) ForceDossier(dir);
+  const std::string path = AddChemin(dir, fileName);
+  // Written to a temporary file first: a failed write never destroys the existing file.
+  const std::string temp = path + ".tmp~";
+  int16_t ioError = 0;
+  {
+    TDOSStr stream(temp, dosCreate);
+    if ((options & 1) != 0) stream.Encoding = dosANSI;
+    if (stream.IOError == 0) {
+      const bool wasNew = NewObj;
+      const uint32_t modif = Modif;
+      const bool needsSaving = F_NeedsSaving;
+      Write(stream);
+      stream.Close();
+      ioError = stream.IOError;
+      if (ioError != 0) {  // not saved after all
+        NewObj = wasNew;
+        Modif = modif;
+        F_NeedsSaving = needsSaving;
+      }
+    } else {
+      ioError = stream.IOError;
+    }
+  }
+  std::error_code ec;
+  if (ioError == 0) {
+    std::filesystem::rename(temp, path, ec);
+    if (ec) ioError = kIOErrAccessDenied;
+  }
+  if (ioError != 0) {
+    std::filesystem::remove(temp, ec);
+    return FileErrorRec(efIOF_ErrorWritingFile, path, FileErrorText(ioError));
+  }
+  NomF = NomFichSansChemin(path);
+  CheminS = CheminFich(false, path);
+  return {};
+}
+
+tErrorRec ReadObjetPV(tObjPVType kind, const std::string& fileName, std::unique_ptr<TObjPV>& obj,
+                      bool /*useGlobalList*/) {
+  tErrorRec rec;
+  const TGlobalVars& gv = ThreadGlobalVars();
+  if (!gv.ReadVariantWithResults) return rec;
+  const bool wasEmpty = !obj;
+  if (!obj || obj->ObjPVType != kind) {
+    rec = CreateObjPVOfType(kind, obj);
+    if (!obj) return rec;
+  }
+  if (!gv.ReadComponents && ComponentReadKinds().Contains(kind)) {
+    rec.SetError(ebIOF_FileNotFound, {}, fileName);
+    return rec;
+  }
+  obj->ReadObjet(fileName);
+  rec = obj->LastReadError;
+  if (rec.HasFatalError() && (rec.ErrCode == efGEN_FormatNoLongerSupp || rec.ErrCode == efIOE_TooMuchTagsSkipped)) {
+    ThreadGlobalVars().WMHelpSection = 820;
+    const std::string text = rec.EMessage + "\r\n\r\n" + T("DoYouWantToInvalideteIt");
+    const int answer =
+        MessageBoxSafe(text, T("ReadError", toCapital), static_cast<uint16_t>(kMbYesNo | kMbIconWarning));
+    if (answer == kIdYes) {
+      const std::string path = HasFolder(fileName) ? fileName : FindObjectFile(kind, fileName);
+      if (!path.empty()) RenommeFich(path, CheminFich(false, path) + "$" + NomFichSansChemin(path));
+    }
+  }
+  // A variable that was empty never keeps a half-read object.
+  if (rec.HasFatalError() && wasEmpty) CreateObjPVOfType(kind, obj);
+  return rec;
+}
+
+tErrorRec DuplicateObjPV(const TObjPV* source, std::unique_ptr<TObjPV>& copy) {
+  tErrorRec rec;
+  if (source == nullptr) return rec;
+  copy.reset();
+  const tObjPVType kind = source->ObjPVType;
+  if (DuplicableKinds().Contains(kind)) rec = CreateObjPVOfType(kind, copy);
+  if (copy) {
+    copy->CopyInst(*source);
+    return rec;
+  }
+  const std::string text = "Object type " + ObjPVTypeToStr(kind) + " not registrated";
+  MessageBoxSafe(text, T("Error", toCapital), static_cast<uint16_t>(kMbOK | kMbIconWarning));
+  rec = {};
+  rec.ErrCode = efIOE_UnrecognizedPVObject;
+  rec.EMessage = text;
+  rec.EContext = "DuplicateObjPV";
+  return rec;
+}
+
+int GetClipBObjKind(std::string_view text, int lastLength, int option) {
+  if (text.size() <= 20) return 0;
+  // The first non-empty line.
+  std::string_view line;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    line = text.substr(pos, end - pos);
+    if (line.find_first_not_of(" \t") != std::string_view::npos) break;
+    line = {};
+    pos = end + 1;
+  }
+  const auto len = static_cast<int>(line.size());
+  const auto starts = [&](std::string_view p) { return line.substr(0, p.size()) == p; };
+  if (starts("PV_")) return len > 80 && len != lastLength ? 1 : 0;
+  if (starts("INV_")) return 2;
+  if (starts("REG_")) return 3;
+  if (starts("PMP_")) return 4;
+  if (starts("RLP_")) return len > 100 ? 5 : 0;
+  if (starts("BTR_")) return 6;
+  if (starts("TS_") && (option & 1) != 0) return len > 30 && len != lastLength ? 9 : 0;
+  return 0;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,85 @@
+#pragma once
+// The tag element through which a stored object writes a list of sub-objects in place, inside its own text,
+// and reads it back, creating each element with its class and parent. The element classes live in the areas
+// that own them: each registers a creator for its element kind (RegisterListElementClass).
+//
+// Text of a list of N > 0 elements declared as "OperPoints" (I its indentation):
+//   I   "OperPoints, list of=N tOperPoint"
+//   I+2 one-line elements: "Point_1=<one-line text>" ...; block elements: "Zone=1", then the element's own block
+//       two spaces further in (its own end line included) ...
+//   I   "End of List OperPoints"
+// An empty list writes nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "util/core/error_rec.h"
+#include "util/tags/tag_elem.h"
+#include "util/tags/tagged_object.h"
+#include "util/tags/tags_object_list.h"
+
+namespace tarvik {
+
+enum tTaggedObjectType : uint8_t {
+  toNone,
+  toOperPoints,
+  toMeasPoints,
+  toPLModule,
+  toMLModule,
+  toChampZone,
+  toChampZoneRow,
+  toGroupeObjetsOmbrage,
+  toSEInverter,
+  toHWInverter,
+  toVarASCII,
+  toPipe,
+  toInvestmentCost,
+  toOperatingCost,
+  toLoan,
+  toLast
+};
+
+// The type word of the list line, the element tag and whether elements are blocks (else one line each).
+std::string_view TaggedObjectTypeWord(tTaggedObjectType kind);
+std::string_view TaggedObjectElementTag(tTaggedObjectType kind);
+bool TaggedObjectIsBlock(tTaggedObjectType kind);
+
+// A new element of a kind for the declaring object parent; position is the element's 1-based place in the list.
+using TListElementCreator = std::unique_ptr<TTaggedObject> (*)(TTaggedObject* parent, int position);
+// Registers the creator of a kind (a later registration replaces the former). Returns true (for static use).
+bool RegisterListElementClass(tTaggedObjectType kind, TListElementCreator creator);
+
+class TTagListObjects : public TTagElem {
+ public:
+  using TList = TOwnedObjList<TTaggedObject>;
+
+  // Named aTagName + ", list of", bound to bList (owned by the declaring object). Options: bit 4 keeps the
+  // elements at the list line's indentation, bit 12 an empty line before the list, bit 13 one after.
+  TTagListObjects(std::string aTagName, TList* bList, int32_t aNSPIndent, int32_t aOptions,
+                  tTaggedObjectType aTaggedObjectType, TTaggedObject* aParent);
+  std::string_view ClassName() const override { return "TTagListObjects"; }
+  // The text form above; returns the number of lines written.
+  int WriteTag(TDOSStr& S) override;
+  // After the list line (its value in Field): N elements appended to the bound list, then the end line.
+  // - no bound list: efIOF_ListNotCreated;
+  // - a kind without registered class: efGEN_UndefInstance, nothing read (the element lines are left to the
+  //   enclosing list, which skips them);
+  // - a block element line that does not name the element: ewIOE_UnexpectedListEnd (an end line, consumed) or
+  //   ewIOE_UnexpectedTag (the line is left unread); the elements read before stay.
+  // The results of the elements' own reading are not collected.
+  tErrorRec ReadTag(TDOSStr& S) override;
+  uint32_t GetVarSize() const override { return sizeof(void*); }
+
+  tTaggedObjectType TaggedObjectType;
+  TTaggedObject* fParent;
+  double* PRParam = nullptr;
+  int32_t* PLParam = nullptr;
+
+ private:
+  // The next non-empty line split into name and value; false at the end of the stream.
+  static bool NextLine(TDOSStr& S, std::string& name, std::string& value, std::string& line);
+  std::string fDeclaredName;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,533 @@
+// Converter efficiency model: output power for an input power and back, efficiency figures, thresholds and the
+// temperature derating of the nominal power.
+#include "components/converters/converter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "base/environment/params.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+double HiddenVal(TParamIdent ident, double aDefault) { return GlobalParams().GetVal(ident, aDefault); }
+
+// Piecewise linear through three points ordered by abscissa. hold: constant beyond the end points, else the
+// end segments are extended. Coincident abscissas give the ordinate of the first of them.
+double Linear3(double x, double x1, double y1, double x2, double y2, double x3, double y3, bool hold) {
+  double xs[3] = {x1, x2, x3};
+  double ys[3] = {y1, y2, y3};
+  // Sort the three points by abscissa (stable, so equal abscissas keep their order).
+  for (int i = 1; i < 3; ++i)
+    for (int j = i; j > 0 && xs[j] < xs[j - 1]; --j) {
+      std::swap(xs[j], xs[j - 1]);
+      std::swap(ys[j], ys[j - 1]);
+    }
+  if (hold) {
+    if (x <= xs[0]) return ys[0];
+    if (x >= xs[2]) return ys[2];
+  }
+  const int k = x < xs[1] ? 0 : 1;
+  const double dx = xs[k + 1] - xs[k];
+  if (std::fabs(dx) < 1e-12) return x < xs[k] ? ys[k] : ys[k + 1];
+  return ys[k] + (ys[k + 1] - ys[k]) * (x - xs[k]) / dx;
+}
+
+// The line through two points at x, kept between the two ordinates; equal ordinates give that value, equal
+// abscissas give the smaller ordinate at exactly that abscissa and 0 elsewhere.
+double LineBetween(double x, double x1, double y1, double x2, double y2) {
+  if (std::fabs(y1 - y2) < 1e-9) return y1;
+  if (std::fabs(x1 - x2) < 1e-9) return std::fabs(x - x1) < 1e-9 ? std::min(y1, y2) : 0.0;
+  const double y = y1 + (y2 - y1) * (x - x1) / (x2 - x1);
+  return std::clamp(y, std::min(y1, y2), std::max(y1, y2));
+}
+
+bool CalculBit(const TObjPV* parent, int bit) { return parent != nullptr && ((parent->Calcul >> bit) & 1u) != 0; }
+
+}  // namespace
+
+TConverterParentHooks& ConverterParentHooks() {
+  static TConverterParentHooks hooks;
+  return hooks;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Life cycle
+
+TConverter::TConverter(TObjPV* aParent) : Parent(aParent) {
+  fOwnProfil = std::make_unique<TProfile>(1, 11);
+  ProfilPIO = fOwnProfil.get();
+  InitInst(0);
+  PCUtype.clear();
+  PCUComment.clear();
+}
+
+TConverter::~TConverter() {
+  // ProfilPIO may refer to a voltage profile: drop the reference before the profiles go.
+  ProfilPIO = nullptr;
+}
+
+std::unique_ptr<TTaggedObject> TConverter::NewInstance() const { return std::make_unique<TConverter>(Parent); }
+
+void TConverter::InitInst(int aOptions) {
+  ModeOper = cvMPPT;
+  CompPMax = clLim;
+  CompVMax = clLim;
+  MonoTri = coMono;
+  PNomConv = 1;
+  VOutConv = 24;
+  VMppMin = kConvUndef;
+  VMPPMax = kConvUndef;
+  VAbsMax = kConvUndef;
+  PThresh = PNomConv * 20;
+  PMaxOUT = PNomConv;
+  EfficMax = HiddenVal(pi_MaxEfficDefault, 97);
+  EfficEuro = HiddenVal(pi_EuroEfficDefault, 95);
+  IDCMax = 0;
+  VmppNom = kConvUndef;
+  Vmpp_PMax = kConvUndef;
+  PNomDC = kConvUndef;
+  PMaxDC = kConvUndef;
+  IMaxDC = kConvUndef;
+  INomAC = kConvUndef;
+  IMaxAC = kConvUndef;
+  FResNorm = HiddenVal(pi_ResNormFactor, 3);
+  PInEffMax = 0;
+  PThreshEff = 0;
+  ILimSlope = 0;
+  VLimSlope = 0;
+  TPNom = 50;
+  TPMax = 25;
+  TPLim1 = 60;
+  TPLimAbs = 0;
+  PLim1 = 0;
+  PLimAbs = 0;
+  ModeAff = caEfficf_PIn;
+  ModeAff_Inf644 = 0;
+  UnitAff = uikW;
+  UnitAff_Inf660 = 0;
+  IsDefaultPThresh = false;
+  ProfilState = 0;
+  NoProfilEff = 0;
+  NoVEff = 0;
+  if (Parent != nullptr && Parent->ObjPVType == pvGInverter) {
+    PNomConv = 0;
+    PMaxOUT = 0;
+    VOutConv = 0;
+    VMppMin = 0;
+    VMPPMax = 0;
+    VAbsMax = 0;
+    PThresh = 0;
+    EfficMax = 0;
+    EfficEuro = 0;
+    for (int n = 1; n <= 3; ++n) {
+      VNomEff[n] = 0;
+      EfficMaxV[n] = HiddenVal(pi_MaxEfficDefault, 97);
+      EfficEuroV[n] = HiddenVal(pi_EuroEfficDefault, 95);
+      ReleaseVoltageProfile(n);
+    }
+  }
+  if ((aOptions & 1) != 0) {
+    NoVEff = 0;
+    VmppNom = 120;
+    VMppMin = 100;
+    VMPPMax = 500;
+    Vmpp_PMax = 100;
+    VAbsMax = 1000;
+    PNomDC = 0;
+    PMaxDC = 0;
+    IMaxDC = 0;
+    INomAC = 0;
+    IMaxAC = 0;
+  }
+  if (ProfilPIO == nullptr) NewOwnProfile();
+  ProfilPIO->RAZTableC(0);
+}
+
+TProfile* TConverter::ProfileOf(int aNoProfil) const {
+  if (aNoProfil == 0) return ProfilPIO;
+  if (aNoProfil >= 1 && aNoProfil <= 3) return ProfilPIOV[static_cast<size_t>(aNoProfil)].get();
+  return nullptr;
+}
+
+void TConverter::ReleaseVoltageProfile(int n) {
+  if (n < 1 || n > 3) return;
+  auto& slot = ProfilPIOV[static_cast<size_t>(n)];
+  if (slot && ProfilPIO == slot.get()) ProfilPIO = nullptr;
+  slot.reset();
+}
+
+TProfile* TConverter::NewVoltageProfile(int n) {
+  if (n < 1 || n > 3) return nullptr;
+  ReleaseVoltageProfile(n);
+  ProfilPIOV[static_cast<size_t>(n)] = std::make_unique<TProfile>(1, 11);
+  return ProfilPIOV[static_cast<size_t>(n)].get();
+}
+
+TProfile* TConverter::NewOwnProfile() {
+  fOwnProfil = std::make_unique<TProfile>(1, 11);
+  ProfilPIO = fOwnProfil.get();
+  return ProfilPIO;
+}
+
+void TConverter::SetProfilPIOToVoltage(int n) {
+  if (n < 1 || n > 3 || !ProfilPIOV[static_cast<size_t>(n)]) return;
+  ProfilPIO = ProfilPIOV[static_cast<size_t>(n)].get();
+}
+
+void TConverter::ReleaseOwnProfile() {
+  if (fOwnProfil && ProfilPIO == fOwnProfil.get()) ProfilPIO = nullptr;
+  fOwnProfil.reset();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Predicates on the owner
+
+bool TConverter::UsesProfilAuto() const {
+  if (Parent == nullptr) return false;
+  const tObjPVType k = Parent->ObjPVType;
+  return (k == pvGInverter || k == pvDCConverter || k == pvRegulator || k == pvRegulPumping) &&
+         CalculBit(Parent, kConvBitProfilAuto);
+}
+
+bool TConverter::UsesCECEfficiency() const {
+  return Parent != nullptr && Parent->ObjPVType == pvGInverter && CalculBit(Parent, kConvBitCECEffic);
+}
+
+bool TConverter::is3Voltages() const {
+  if (Parent == nullptr) return false;
+  const tObjPVType k = Parent->ObjPVType;
+  return (k == pvGInverter || k == pvDCConverter) && CalculBit(Parent, kConvBit3Voltages);
+}
+
+bool TConverter::is3BuckRatios() const {
+  return Parent != nullptr && Parent->ObjPVType == pvDCConverter && CalculBit(Parent, kConvBit3BuckRatios);
+}
+
+bool TConverter::HasPnomOverload() const {
+  return Parent != nullptr && Parent->ObjPVType == pvGInverter && CalculBit(Parent, kConvBitPnomOverload);
+}
+
+bool TConverter::HasTempLimitation() const {
+  return Parent != nullptr && Parent->ObjPVType == pvGInverter && CalculBit(Parent, kConvBitTempLimitation);
+}
+
+bool TConverter::UsesEffic3VoltagesGI() const {
+  return Parent != nullptr && Parent->ObjPVType == pvGInverter && CalculBit(Parent, kConvBit3Voltages);
+}
+
+tOptimizerType TConverter::OptimizerType() const {
+  if (Parent == nullptr || Parent->ObjPVType != pvDCConverter) return opNone;
+  const auto fn = ConverterParentHooks().OptimizerType;
+  return fn != nullptr ? fn(*Parent) : opNone;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Output and input powers
+
+double TConverter::DefaultVIn(double x) const {
+  if (std::fabs(x) >= 1e-9) return x;
+  const bool isOptimizer = Parent != nullptr && Parent->ObjPVType == pvDCConverter;
+  if (!isOptimizer) {
+    if (ModeOper == cvMPPT) return (VMppMin + VMPPMax) * 0.5;
+    if (ModeOper == cvDCDC) {
+      if (VmppNom >= 0) return VmppNom;
+      ShowWarning("Error, ModeOper = cvDCDC, VmppNom = " + ReStr(VmppNom, 0, 3), "TConverter.POutBrute");
+      return VAbsMax * 0.6;
+    }
+    return x;
+  }
+  switch (OptimizerType()) {
+    case opHuawei:
+      return (VMppMin + VMPPMax) * 0.5;
+    case opSungrow:
+      return x;
+    default:
+      return 1;
+  }
+}
+
+double TConverter::Interp3(double x, double p1, double p2, double p3) const {
+  const double v1 = VNomEff[1], v2 = VNomEff[2], v3 = VNomEff[3];
+  const bool isOptimizer = Parent != nullptr && Parent->ObjPVType == pvDCConverter;
+  if (!isOptimizer) return Linear3(x, v1, p1, v2, p2, v3, p3, true);
+  const tOptimizerType kind = OptimizerType();
+  switch (kind) {
+    case opSolarEdge: {
+      if (x < 1) return std::fabs(v2 - v1) > 1e-9 ? p1 + (p2 - p1) * (x - v1) / (v2 - v1) : p1;
+      if (x > 1) return std::fabs(v3 - v1) > 1e-9 ? p1 + (p3 - p1) * (x - v1) / (v3 - v1) : p1;
+      return p1;
+    }
+    case opTigo:
+    case opAmptStr:
+    case opMaxim:
+    case opSungrow: {
+      const double s12 = std::fabs(v2 - v1) > 1e-9 ? (p2 - p1) / (v2 - v1) : 0.0;
+      const double s23 = std::fabs(v3 - v2) > 1e-9 ? (p3 - p2) / (v3 - v2) : 0.0;
+      return x < v2 ? p1 + (x - v1) * s12 : p2 + (x - v2) * s23;
+    }
+    case opHuawei:
+      // The lowest reference is paired with the third curve and the highest with the first.
+      return Linear3(x, v1, p3, v2, p2, v3, p1, false);
+    default: {
+      // A kind without three-curve rules is a definition fault, the same every hour: warned once per kind.
+      static std::atomic<uint64_t> warnedKinds{0};
+      const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(kind) & 63u);
+      if ((warnedKinds.fetch_or(bit) & bit) == 0)
+        ShowWarning("The Optimizer " + OptimizerTypeStr(kind) + " is not references in POutBrute =>\r\n" +
+                        "=> Returns POutBrute = 0 !!!",
+                    "TConverter.POutBrute");
+      return 0;
+    }
+  }
+}
+
+double TConverter::POutBrute(double aPArray, tConvertLim aCPMax, double aVIn_or_Boost, int aNoProfil) const {
+  if (aNoProfil < 0 || aNoProfil > 3) return 0;
+  const double x = DefaultVIn(aVIn_or_Boost);
+  double r = 0;
+  if (aNoProfil >= 1) {
+    if (const TProfile* p = ProfilPIOV[static_cast<size_t>(aNoProfil)].get())
+      r = p->Interpole(aPArray, 1);
+    else if (ProfilPIO != nullptr)
+      r = ProfilPIO->Interpole(aPArray, 1);
+  } else if (is3Curves() && ProfilPIOV[1]) {
+    const double p1 = POutBrute(aPArray, aCPMax, x, 1);
+    const double p2 = POutBrute(aPArray, aCPMax, x, 2);
+    const double p3 = POutBrute(aPArray, aCPMax, x, 3);
+    r = Interp3(x, p1, p2, p3);
+  } else if (ProfilPIO != nullptr) {
+    r = ProfilPIO->Interpole(aPArray, 1);
+  }
+  r = aPArray <= 0 ? 0.0 : std::clamp(r, 0.0, aPArray);
+  const double pNom = PNomConv * 1000;
+  switch (aCPMax) {
+    case clLim:
+      r = std::min(r, pNom);
+      break;
+    case clCut:
+    case clCutToEvening:
+      if (r > pNom + 1) r = 0;
+      break;
+    default:
+      break;
+  }
+  return r;
+}
+
+double TConverter::PInBrute(double POut, tConvertLim CPMax, double aVIn, int aNoProfil) const {
+  return PInBruteImpl(POut, CPMax, aVIn, aNoProfil, true);
+}
+
+double TConverter::PInBruteImpl(double POut, tConvertLim CPMax, double aVIn, int aNoProfil, bool allowCurves) const {
+  if (aNoProfil < 0 || aNoProfil > 3) return std::max(POut, 0.0);
+  double r = POut;
+  if (POut < 0) POut = 0;
+  if (aVIn == 0) aVIn = (VMppMin + VMPPMax) * 0.5;
+  const double pNom = PNomConv * 1000;
+  if (CPMax == clLim) {
+    POut = std::min(POut, pNom);
+  } else if (CPMax == clCut || CPMax == clCutToEvening) {
+    if (POut > pNom + 1e-9) POut = 0;
+  }
+  const bool multi = allowCurves && is3Curves() && ProfilPIOV[1] && ProfilPIOV[2] && ProfilPIOV[3];
+  if (aNoProfil >= 1) {
+    // Without that voltage profile the output asked is given back as it came (r keeps it).
+    if (TProfile* p = ProfilPIOV[static_cast<size_t>(aNoProfil)].get()) r = p->InterpoleInv(POut, 0.001);
+  } else if (multi) {
+    const double r1 = PInBruteImpl(POut, CPMax, 0, 1, true);
+    const double r2 = PInBruteImpl(POut, CPMax, 0, 2, true);
+    const double r3 = PInBruteImpl(POut, CPMax, 0, 3, true);
+    r = Linear3(aVIn, VNomEff[1], r1, VNomEff[2], r2, VNomEff[3], r3, true);
+  } else if (ProfilPIO != nullptr) {
+    r = ProfilPIO->InterpoleInv(POut, 0.001);
+  } else {
+    r = POut;
+  }
+  if (POut > r) r = POut;
+  return r;
+}
+
+double TConverter::PLossBrute(double aPIn, double aPOut, tConvertLim CPMax, double aVIn, int aNoProfil) const {
+  if (aPIn > 0.1)
+    aPOut = POutBrute(aPIn, CPMax, aVIn, aNoProfil);
+  else
+    aPIn = PInBrute(aPOut, CPMax, aVIn, aNoProfil);
+  return aPIn - aPOut;
+}
+
+double TConverter::POutBruteCh(double aPArray, double aPNomMPPT, int aNInverter, double aVIn, tUnitIdent aUnit) const {
+  const double m = aUnit == uikW ? 1000.0 : 1.0;
+  double k = aPNomMPPT > 1e-9 && std::fabs(PNomConv) > 1e-12 ? aPNomMPPT / PNomConv : 1.0;
+  k *= aNInverter == 0 ? 1 : aNInverter;
+  if (std::fabs(k) < 1e-12) return 0;
+  return POutBrute(aPArray * m / k, clNone, aVIn, 0) / m * k;
+}
+
+double TConverter::PInBruteCh(double aPOut, double aPNomMPPT, int aNInverter, double aVIn, tUnitIdent aUnit) const {
+  const double m = aUnit == uikW ? 1000.0 : 1.0;
+  double k = aPNomMPPT > 1e-9 && std::fabs(PNomConv) > 1e-12 ? aPNomMPPT / PNomConv : 1.0;
+  k *= aNInverter == 0 ? 1 : aNInverter;
+  if (std::fabs(k) < 1e-12) return 0;
+  return PInBrute(aPOut * m / k, clNone, aVIn, 0) / m * k;
+}
+
+double TConverter::PInMax() const { return PInBrute(PNomConv * 1000, CompPMax, 0, 0) / 1000; }
+
+double TConverter::EffAtPMax() const {
+  const double pIn = PInMax();
+  return std::fabs(pIn) > 1e-12 ? PNomConv / pIn : 0.0;
+}
+
+double TConverter::EffDutyCycle(double aDutyCycle) const {
+  if (OptimizerType() == opHuawei && aDutyCycle < 0.999999999)
+    return 1 - (1 - aDutyCycle) * HiddenVal(pi_HWDutyCycleLoss, 5) / 100;
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Temperature derating
+
+double TConverter::PNomEffTemp(double aTempInv) const {
+  double p = PNomConv;
+  if (HasPnomOverload() && aTempInv <= TPNom) p = LineBetween(aTempInv, TPMax, PMaxOUT, TPNom, PNomConv);
+  if (HasTempLimitation() && aTempInv > TPNom) {
+    if (aTempInv <= TPLim1)
+      p = LineBetween(aTempInv, TPNom, PNomConv, TPLim1, PLim1);
+    else if (aTempInv <= TPLimAbs)
+      p = LineBetween(aTempInv, TPLim1, PLim1, TPLimAbs, PLimAbs);
+    else
+      p = 0;
+  }
+  return p;
+}
+
+double TConverter::PNomTempFactor(double aTempInv) const {
+  return std::fabs(PNomConv) > 1e-12 ? PNomEffTemp(aTempInv) / PNomConv : 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Thresholds, decimals, efficiency figures
+
+double TConverter::GetPThreshMin() const { return HiddenVal(pi_MPPTThresh_PNomMin, 0.5) / 100 * PNomConv * 1000; }
+
+double TConverter::GetPThreshMax() const { return HiddenVal(pi_MPPTThresh_PNomMax, 5) / 100 * PNomConv * 1000; }
+
+int TConverter::NDecPower(int aOption) const {
+  auto byPower = [this] {
+    if (PNomConv < 0.05) return 3;
+    if (PNomConv < 0.5) return 2;
+    if (PNomConv < 5) return 1;
+    return 0;
+  };
+  switch (aOption) {
+    case 1:
+      return byPower();
+    case 2:
+      if (UnitAff == uiW) return byPower();
+      if (UnitAff == uikW) {
+        if (PNomConv < 10) return 3;
+        if (PNomConv < 100) return 2;
+        if (PNomConv < 1000) return 1;
+        return 0;
+      }
+      return 1;
+    case 5: {
+      const auto solarEdge = ConverterParentHooks().IsSolarEdge;
+      if (Parent != nullptr && Parent->ObjPVType == pvGInverter && solarEdge != nullptr && solarEdge(*Parent)) return 1;
+      if (PNomConv <= 0.5) return 3;
+      if (PNomConv <= 10) return 2;
+      if (PNomConv <= 80) return 1;
+      return 0;
+    }
+    default:
+      return 1;
+  }
+}
+
+double TConverter::GetVminIn() {
+  std::unique_ptr<TObjPV> inverter;
+  const auto converterOf = ConverterParentHooks().ConverterOf;
+  if (converterOf != nullptr && CreateObjPVOfType(pvGInverter, inverter).HasNoFatalError() && inverter) {
+    if (const TConverter* c = converterOf(*inverter)) return c->VMppMin;
+  }
+  // No grid inverter class installed: the defaults of a converter owned by a grid inverter.
+  TObjPV owner(pvGInverter, nullptr);
+  TConverter c(&owner);
+  return c.VMppMin;
+}
+
+double TConverter::GetMaxEfficiency(int aNoProfil) const {
+  const TProfile* p = ProfileOf(aNoProfil);
+  if (p == nullptr) return 0;
+  double best = 0;
+  for (int32_t i = 1; i <= p->NPtsEff; ++i) {
+    const TProfilePoint& pt = p->P(i);
+    if (pt.X > 0) best = std::max(best, pt.Y / pt.X);
+  }
+  return best * 100;
+}
+
+double TConverter::GetPInEffMax(int aNoProfil) const {
+  const TProfile* p = ProfileOf(aNoProfil);
+  if (p == nullptr) return 0;
+  double best = 0, x = 0;
+  bool found = false;
+  for (int32_t i = 2; i <= p->NPtsEff; ++i) {
+    const TProfilePoint& pt = p->P(i);
+    if (pt.X <= 1e-9) continue;
+    const double e = pt.Y / pt.X;
+    if (!found || e > best) {
+      best = e;
+      x = pt.X;
+      found = true;
+    }
+  }
+  return x;
+}
+
+double TConverter::GetEurEfficiency(int aNoProfil) const {
+  static constexpr double kFractions[7] = {0.05, 0.10, 0.20, 0.30, 0.50, 0.75, 1.00};
+  static constexpr double kEuro[7] = {0.03, 0.06, 0.13, 0.10, 0.48, 0, 0.20};
+  static constexpr double kCEC[7] = {0, 0.04, 0.05, 0.12, 0.21, 0.53, 0.05};
+  if (aNoProfil < 0 || aNoProfil > 3) return 0;
+  const double* w = UsesCECEfficiency() ? kCEC : kEuro;
+  // The input powers of a three-voltage converter come from the one profile asked for, never from the
+  // interpolation between the voltage profiles (as with its option bit 12 cleared: boost-ratio curves remain);
+  // the owner's options are left untouched.
+  const bool allowCurves = !is3Voltages() || is3BuckRatios();
+  double sum = 0;
+  for (int i = 0; i < 7; ++i) {
+    const double pOut = kFractions[i] * PNomConv * 1000;
+    const double pIn = PInBruteImpl(pOut, clLim, 0, aNoProfil, allowCurves);
+    if (pIn > 1e-9) sum += w[i] * pOut / pIn;
+  }
+  return sum * 100;
+}
+
+double TConverter::EfficMaxEff(int aNoProfil) const {
+  if (UsesProfilAuto()) {
+    if (aNoProfil == 0) return EfficMax;
+    if (aNoProfil >= 1 && aNoProfil <= 3) return EfficMaxV[static_cast<size_t>(aNoProfil)];
+  }
+  return GetMaxEfficiency(aNoProfil);
+}
+
+double TConverter::EfficEuroEff(int aNoProfil) const {
+  if (UsesProfilAuto()) {
+    if (aNoProfil == 0) return EfficEuro;
+    if (aNoProfil >= 1 && aNoProfil <= 3) return EfficEuroV[static_cast<size_t>(aNoProfil)];
+  }
+  return GetEurEfficiency(aNoProfil);
+}
+
+void TConverter::SetMaxAndEuroEfficiencies() {
+  EfficMax = GetMaxEfficiency(0);
+  EfficEuro = GetEurEfficiency(0);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,73 @@
+#pragma once
+// What a DC optimizer reads of the sub-array it serves and of the shaded-curve object of that sub-array's
+// module. The sub-array and the shaded-module code implement these narrow interfaces; the optimizer never
+// sees their classes. Without a view an optimizer works as on one module of its own (every count 1, no
+// architecture list, no design temperature of a project).
+#include <cstdint>
+
+#include "components/pv_module/pv_module.h"
+#include "util/core/error_rec.h"
+#include "util/math/profile.h"
+#include "util/tags/enum_codes.h"
+
+namespace tarvik {
+
+class TPVModule;
+
+// Sub-module curves of a (possibly shaded) module: profile 0 is a sub-module without shaded cells, profiles 1 to
+// 4 shaded configurations.
+class TShdSubModuleCurves {
+ public:
+  static constexpr int32_t kNShdSubModuleProfiles = 5;
+  virtual ~TShdSubModuleCurves() = default;
+  // Number of points of the IV profiles the object builds.
+  virtual int32_t Npoints() const = 0;
+  // Prepares the cell, sub-module, module and string profiles for a use mode (0: optimizer).
+  virtual void CreatesProfiles(int32_t aUseMode) = 0;
+  // Fills profile aConfig with the curve of one of aNSubMod sub-modules under that irradiance.
+  virtual tErrorRec SetShdSubModule_IVProfile(double aGBeam, double aGDiffuse, double aTemp, double aSpectrCorr,
+                                              int32_t aNSubMod, int32_t aConfig) = 0;
+  // Profile aIndex (0 to 4); null when it does not exist.
+  virtual TProfile* ShdSubModule_IVProfile(int32_t aIndex) = 0;
+};
+
+// Option bits of OptIN_NModSerieEff.
+inline constexpr int32_t kOptINFirstInput = 1 << 4;
+inline constexpr int32_t kOptINSecondInput = 1 << 5;
+
+// Modules in series at one optimizer from the stored count: a two-input string optimizer stores
+// 50 x second + first; option bit 4 asks the first input, bit 5 the second, neither their sum.
+inline int32_t OptINNModSerieOf(int32_t aStored, tOptimizerType aKind, int32_t aOptions) {
+  if (aKind != opAmptStr) return aStored;
+  const int32_t first = aStored % 50, second = aStored / 50;
+  if ((aOptions & kOptINFirstInput) != 0) return first;
+  if ((aOptions & kOptINSecondInput) != 0) return second;
+  return first + second;
+}
+
+class TSubArrayView {
+ public:
+  virtual ~TSubArrayView() = default;
+  // Modules in series at optimizer aOptNo (1 to 3), see OptINNModSerieOf.
+  virtual int32_t OptIN_NModSerieEff(int32_t aOptNo, int32_t aOptions) const = 0;
+  // Strings of modules in parallel at one optimizer input.
+  virtual int32_t OptIN_NModParall() const = 0;
+  // Highest open-circuit voltage (V) at one optimizer input (true) or at the string side (false), at the
+  // design temperature; 0 without a valid module.
+  virtual double VAbsMaxArray(bool aAtOptInput) const = 0;
+  // Lowest design temperature of the sub-array's project (°C).
+  virtual double DesignTempMin() const { return -10; }
+  // The design values of the sub-array's project (operating temperatures...); null: the hidden parameters'.
+  virtual const TPVModule::TProjectDesign* ProjectDesign() const { return nullptr; }
+  // Reference power (W) of one optimizer of this sub-array under the SolarEdge architecture rules of its main
+  // array; false when the main array has no such architecture list.
+  virtual bool SEPNomOptRef(double& aPNomW) const {
+    aPNomW = 0;
+    return false;
+  }
+  // The sub-array's module and its shaded-curve object (null when absent).
+  virtual TPVModule* PVModule() const { return nullptr; }
+  virtual TShdSubModuleCurves* ShdCurves() const { return nullptr; }
+};
+
+}  // namespace tarvik

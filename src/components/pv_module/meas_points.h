@@ -1,0 +1,79 @@
+#pragma once
+// Measured IV points of a PV module: the measured curve, the values derived from it (Isc, Voc, maximum power
+// point, shunt resistance) and the series resistance for which the one-diode model of a working copy of the
+// module comes closest to the points.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/math/profile.h"
+
+namespace tarvik {
+
+class TDOSStr;
+class TPVModule;
+
+class TMeasPoint {
+ public:
+  TMeasPoint(double aMeasVoltage = 0, double aMeasCurrent = 0) : MeasVoltage(aMeasVoltage), MeasCurrent(aMeasCurrent) {}
+  // The stored line: voltage and current with 3 decimals each, separated by a comma.
+  std::string WriteTagField() const;
+  void ReadTagField(std::string_view aField);
+  void CopyInst(const TMeasPoint& aMeasPoint) { *this = aMeasPoint; }
+
+  double MeasVoltage = 0;  // V
+  double MeasCurrent = 0;  // A
+};
+
+class TMeasPoints {
+ public:
+  // aPanneauPV may be null (a list without a working module: the model operations then answer 100 / 0).
+  TMeasPoints(TPVModule* aPanneauPV, int aNPoints);
+  ~TMeasPoints();
+  TMeasPoints(const TMeasPoints&) = delete;
+  TMeasPoints& operator=(const TMeasPoints&) = delete;
+
+  void Read(TDOSStr& S);
+  void Write(TDOSStr& S);
+  void CopyInst(const TMeasPoints& aMeasPoints);
+
+  int Count() const { return static_cast<int>(Points.size()); }
+  // The point of that number (1-based); null outside 1..Count.
+  TMeasPoint* MeasPoint(int NoMeasPoint);
+  int NValidPoints() const;
+  void OrderByVoltage();
+  void SetCubicProfile();
+
+  double IscMeas();
+  double VocMeas();
+  double ImpMeas();
+  double VmpMeas();
+  double PmpMeas();
+  double RshMeas();
+
+  double Residues(int Opt);
+  double CalculResidues(double aRSerie);
+  double RSerie_Optimize();
+  bool IsValidMeasure(std::string& Buf);
+  int IsMatchingMeasure(std::string& Buf) const;
+
+  void AddItem(double aV, double aI);
+  void InsertItem(int aNoMeasPoint, double aV, double aI);
+  void DeleteItem(int aNoMeasPoint);
+  void ClearAll();
+
+  TPVModule* PVModulePar = nullptr;
+  std::unique_ptr<TPVModule> PVModuleMeas;
+  std::unique_ptr<TProfile> MeasPtProfil;
+  std::vector<TMeasPoint> Points;
+  bool MeasModif = true;
+
+ private:
+  // Straight line I = Y0 + Slope V through the profile points accepted by keep; false without a solution.
+  template <class Keep>
+  bool FitLine(Keep keep, double& y0, double& slope) const;
+  void MaxPowerPoint(double& v, double& i, double& p);
+};
+
+}  // namespace tarvik

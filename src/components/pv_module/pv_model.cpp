@@ -1,0 +1,703 @@
+// The one-diode equivalent circuit of a PV module: current at a voltage, voltage at a current, maximum power
+// point, irradiance for a power, efficiency and the sampled IV curve handed to the shading and optimizer models.
+//
+// These routines run for every sub-array at every simulated hour: they allocate nothing on their normal path,
+// compute the temperature- and irradiance-dependent parameters once per call and never inside an iteration.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "base/environment/params.h"
+#include "components/pv_module/pv_module.h"
+#include "components/pv_module/sandia_module.h"
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+#include "util/math/profile.h"
+#include "util/math/solvers.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kBoltzmann = 1.38e-23;
+constexpr double kCharge = 1.602e-19;
+constexpr double kKelvin = 273.16;
+constexpr double kExpMax = 709.78;
+constexpr double kDVBiPerCell = 0.02;
+// Without a reverse characteristic nor a bypass diode a cell driven beyond its short-circuit current has no
+// defined voltage; the reverse side then stops at this cell voltage.
+constexpr double kReverseCellVoltageFloor = -1000.0;
+
+// The circuit parameters at one operating condition.
+struct TDiodeCond {
+  double GEff = 0;   // irradiance times the spectral factor
+  double dT = 0;     // temperature above the reference
+  double Tk = 0, TkRef = 0;
+  double n = 1;      // ideality factor per cell
+  double Rs = 0, Rsh = 1;
+  double I0Ref = 0;  // nA, before the temperature law
+  double VBI = 0, DVBi = 0;
+  double Iph = 0;
+  double f0 = 1;     // recombination factor at short circuit
+  double nVt = 1;    // thermal voltage of the module
+  bool Recomb = false;
+};
+
+TDiodeCond Conditions(TPVModule& m, double G, double T, double spctrl) {
+  TDiodeCond c;
+  c.GEff = G * spctrl;
+  c.dT = T - m.TRef;
+  c.Rs = m.Rserie;
+  c.Rsh = m.RShuntEff(c.GEff);
+  c.n = m.Gamma + m.muGamma * c.dT;
+  c.I0Ref = m.I0Ref;
+  if (m.CalculBit(kPVMExternalParams)) {
+    const double dG = (c.GEff - m.GRef) / 1000.0;
+    c.Rs = m.Rserie * (1.0 + m.muRs_G * dG + m.muRs_T * c.dT);
+    c.Rsh = c.Rsh * (1.0 + m.muRp_T * c.dT);
+    c.n = m.Gamma * (1.0 + m.muGamma_G * dG + m.muGamma_T * c.dT + m.muGamma_T2 * c.dT * c.dT);
+    c.I0Ref = m.I0Ref * (1.0 + m.muIoref_G * dG);
+  }
+  c.Tk = T + kKelvin;
+  c.TkRef = m.TRef + kKelvin;
+  c.VBI = m.Vbi(T) * m.NCelS;
+  c.DVBi = kDVBiPerCell * m.NCelS;
+  c.Iph = std::abs(m.GRef) < 1.0 ? 0.0 : (m.IPhRef + m.MuISC * 0.001 * c.dT) * c.GEff / m.GRef;
+  c.Recomb = m.UsesRecombD2MuTau();
+  c.f0 = c.Recomb ? 1.0 - m.D2MuTau / std::max(c.VBI - c.Iph * c.Rs, c.DVBi) : 1.0;
+  c.nVt = c.n * m.NCelS * kBoltzmann * c.Tk / kCharge;
+  return c;
+}
+
+// Saturation current at the condition's temperature, nA.
+double SaturationCurrent_nA(TPVModule& m, const TDiodeCond& c) {
+  double i0 = c.I0Ref * std::pow(c.Tk / c.TkRef, 3) *
+              std::exp(m.EGap() * kCharge / (m.GammaT(c.n) * kBoltzmann) * (1.0 / c.TkRef - 1.0 / c.Tk));
+  const double floor = 0.001 * m.IoMin_pA();
+  if (i0 < floor) i0 = floor;
+  return i0;
+}
+
+inline double RecombFactor(const TDiodeCond& c, double d2MuTau, double v, double i) {
+  return c.Recomb ? 1.0 - d2MuTau / std::max(c.VBI - v - i * c.Rs, c.DVBi) : 1.0;
+}
+
+// "CaractI, G=..., T=..., V=..." into a fixed buffer: the fallback search names its context without allocating.
+struct TContextText {
+  std::array<char, 96> Buf{};
+  size_t Len = 0;
+  void Add(std::string_view s) {
+    const size_t n = std::min(s.size(), Buf.size() - Len);
+    std::copy_n(s.data(), n, Buf.data() + Len);
+    Len += n;
+  }
+  void Add1(double x) {
+    auto r = std::to_chars(Buf.data() + Len, Buf.data() + Buf.size(), std::round(x * 10.0) / 10.0,
+                           std::chars_format::fixed, 1);
+    if (r.ec == std::errc()) Len = static_cast<size_t>(r.ptr - Buf.data());
+  }
+  std::string_view View() const { return {Buf.data(), Len}; }
+};
+
+std::string ModuleModelName(const TPVModule& m) { return m.Commercial ? m.Commercial->Model : std::string(); }
+std::string ModuleManufName(const TPVModule& m) { return m.Commercial ? m.Commercial->Manufacturer : std::string(); }
+
+void ReportInvalidModel(TPVModule& m, TErrorCode code, const char* method) {
+  if (m.ErrorList.Contains_Code(code)) return;
+  tErrorRec rec;
+  rec.SetError(code, {}, ModuleModelName(m));
+  ShowWarning(rec.EMessage, std::string("TPanneauPV.") + method);
+  m.ErrorList.Add(rec);
+}
+
+// The current at VMod for a condition already evaluated, i0 being its saturation current in A: the body of
+// CaractI, shared with the routines that sample one condition many times (maximum power point, voltage search)
+// so that the temperature and irradiance laws are evaluated once per call.
+double CurrentAt(TPVModule& m, const TDiodeCond& c, double i0, double TempM, double VMod, double Epsi) {
+  m.VBIMod = c.VBI;
+  m.DVBiMin = c.DVBi;
+  const double kRs = 1.0 + c.Rs / c.Rsh;
+  if (VMod <= 0) {
+    if (m.NDiode != 0) return (c.Iph * c.f0 - std::max(VMod, m.NDiode * m.VRevDiode) / c.Rsh) / kRs;
+    const double vc = VMod / m.NCelS;
+    const double iRev = 0.001 * (std::abs(m.ARev) * vc * vc - std::abs(m.BRev) * vc);
+    return (c.Iph * c.f0 + m.NCelP * iRev) / kRs;
+  }
+
+  m.I0 = i0;
+  const double vOverRsh = VMod / c.Rsh;
+  const double dExp = i0 * c.Rs / c.nVt;
+  double cur = c.Iph / 2.0;
+  double lastStep = c.Iph / 2.0;
+  double step = 0;
+  int nIter = 0;
+  bool converged = false;
+  do {
+    ++nIter;
+    const double f = RecombFactor(c, m.D2MuTau, VMod, cur);
+    const double e = std::exp(std::min((VMod + cur * c.Rs) / c.nVt, kExpMax));
+    const double fz = cur * kRs - c.Iph * f + i0 * e + vOverRsh;
+    const double fd = kRs + dExp * e;
+    if (std::abs(fd) < 1e-7) {
+      step = lastStep / 2.0;
+    } else {
+      const double lim = 2.0 * std::abs(lastStep);
+      step = std::clamp(fz / fd, -lim, lim);
+    }
+    cur -= step;
+    lastStep = step;
+    converged = std::abs(step) < Epsi;
+  } while (!converged && nIter < 31);
+
+  // A converged iteration is kept whatever the number of steps it needed; only a run that hit the cap (or went
+  // non-finite) is replaced by the bracketing search.
+  if (converged && std::isfinite(cur)) return cur;
+
+  m.VModTemp = VMod;
+  m.IPhTemp = c.Iph;
+  m.I0Temp = i0;
+  m.RPEffTemp = c.Rsh;
+  m.GammaKTTemp = c.nVt;
+  TGlobalVars& gv = ThreadGlobalVars();
+  const uint32_t savedMessage = gv.MathErrMessage;
+  gv.MathErrMessage &= ~(uint32_t{1} << 3);
+  TContextText ctx;
+  ctx.Add("CaractI, G=");
+  ctx.Add1(c.GEff);
+  ctx.Add(", T=");
+  ctx.Add1(TempM);
+  ctx.Add(", V=");
+  ctx.Add1(VMod);
+  auto fn = [&m](double x) { return m.DIModule(x); };
+  const double res = FInverseSecante(0.0, -c.Iph, c.Iph - 0.001, 1e-6, 30, fn, ctx.View());
+  gv.MathErrMessage = savedMessage;
+  if (!std::isfinite(res)) {
+    std::string text = "PV Module: " + ModuleModelName(m) + ", Manuf: " + ModuleManufName(m) + "\nGIncid=" +
+                       ReStr(c.GEff, 0, 0) + " W/m², T =" + ReStr(TempM, 0, 1) + " °C, Voltage = " +
+                       ReStr(VMod, 0, 2) + " V\nnon-finite current";
+    ShowWarning(text, "TPanneauPV.CaractI");
+    if (m.ErrorList.Empty()) {
+      tErrorRec rec;
+      rec.SetError(efPAN_CaractI_Exception, {}, ModuleModelName(m), "non-finite current");
+      m.ErrorList.Add(rec);
+    }
+    return cur;
+  }
+  return res;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+double TPVModule::CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi) {
+  if (UsesSandiaModel() && SandiaModule) return SandiaModule->CaractIS(GIncid, TempM, VMod, SpctrlCorr);
+  if (!IsValidModel()) {
+    ReportInvalidModel(*this, efPAN_CaractI_Invalid, "CaractI");
+    return 0;
+  }
+  if (GIncid <= 0) return 0;
+  const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
+  // The saturation current only matters on the forward side.
+  return CurrentAt(*this, c, VMod > 0 ? SaturationCurrent_nA(*this, c) * 1e-9 : 0.0, TempM, VMod, Epsi);
+}
+
+double TPVModule::DIModule(double aIReq) const {
+  double f = 1.0;
+  if (UsesRecombD2MuTau()) f = 1.0 - D2MuTau / std::max(VBIMod - VModTemp - aIReq * Rserie, DVBiMin);
+  const double v = VModTemp + aIReq * Rserie;
+  return aIReq - IPhTemp * f + I0Temp * std::exp(std::min(v / GammaKTTemp, kExpMax)) + v / RPEffTemp;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+double TPVModule::CaractV(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi) {
+  if (UsesSandiaModel() && SandiaModule) return SandiaModule->CaractVS(GIncid, TempM, IMod, SpctrlCorr);
+  if (!IsValidModel()) {
+    if (!IsNewObj()) ReportInvalidModel(*this, efPAN_CaractV_Invalid, "CaractV");
+    return 0;
+  }
+  if (GIncid <= 0) return 0;
+  const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
+  const double kRs = 1.0 + c.Rs / c.Rsh;
+  const double iscEff = c.Iph * c.f0 / kRs;
+
+  if (IMod > iscEff) {
+    // Reverse side: the cell's quadratic dark characteristic a·Vc² + b·Vc + cc = 0, negative root, written in
+    // the form that stays finite when the quadratic coefficient is 0 (a purely linear characteristic).
+    const double a = 0.001 * std::abs(ARev);
+    const double b = -0.001 * std::abs(BRev);
+    const double cc = (c.Iph * c.f0 - IMod * kRs) / NCelP;
+    const double den = -b + std::sqrt(std::max(b * b - 4.0 * a * cc, 0.0));
+    double vc = den > 1e-15 ? 2.0 * cc / den : kReverseCellVoltageFloor;
+    vc = std::max(vc, kReverseCellVoltageFloor);
+    double v = NCelS * vc;
+    if (NDiode > 0) v = std::max(v, VRevDiode * NDiode);
+    return v;
+  }
+
+  // The module curve at this condition, through the same evaluation as CaractI(c.GEff, TempM, v, 1, 1e-6).
+  const double i0nA = SaturationCurrent_nA(*this, c);
+  const double i0A = i0nA * 1e-9;
+  auto curI = [&](double vv) {
+    if (c.GEff <= 0) return 0.0;
+    return CurrentAt(*this, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6);
+  };
+  const double v0 = Vmp - c.dT * muVocMod / 1000.0;
+  const double iV0 = curI(v0);
+  double v = 0;
+  int nIter = 0;
+  if (IMod <= iV0) {
+    I0 = i0nA;
+    const double lnI0 = std::log(i0nA * 1e-9);
+    int state = 1;
+    double h = 0;
+    double s1 = 0, s2 = 0;  // the two previous steps
+    double s = 0;
+    do {
+      ++nIter;
+      double f = RecombFactor(c, D2MuTau, v, IMod);
+      double id = c.Iph * f - (v + IMod * c.Rs) / c.Rsh - IMod;
+      if (id <= 1e-6 && state == 1) {
+        v = (c.Rsh * (c.Iph * f - IMod) - c.Rs * IMod) / 2.0;
+        f = RecombFactor(c, D2MuTau, v, IMod);
+        id = c.Iph * f - (v + IMod * c.Rs) / c.Rsh - IMod;
+        h = v / 2.0;
+        state = 2;
+      }
+      if (id < 1e-6) {
+        id = 1e-6;
+        state = 3;
+      }
+      const double fz = v - c.nVt * (std::log(id) - lnI0) + IMod * c.Rs;
+      const double fd = 1.0 + c.nVt / (c.Rsh * id);
+      s = fz / fd;
+      if (state == 1) {
+        v -= s;
+      } else if (state == 2) {
+        v = fz > 0 ? v - h : v + h;
+        h /= 2.0;
+      } else {
+        v = c.Rsh * (c.Iph * f - IMod) - c.Rs * IMod;
+        s = 0;
+      }
+      if (s * s1 > 0 && s1 * s2 > 0) nIter = 31;
+      s2 = s1;
+      s1 = s;
+    } while (std::abs(s) >= Epsi && nIter < 30);
+    if (nIter < 30) return v;
+  }
+
+  // Secant search on the module curve.
+  double va, ia, vb, ib;
+  if (IMod > iV0) {
+    va = v0 / 2.0;
+    ia = curI(va);
+    vb = v0;
+    ib = iV0;
+  } else {
+    va = v0;
+    ia = iV0;
+    vb = 1.1 * v0;
+    ib = curI(vb);
+  }
+  int nPass = 0;
+  do {
+    ++nPass;
+    double vn = std::abs(ib - ia) < 1e-8 ? va : va + (vb - va) * (IMod - ia) / (ib - ia);
+    vn = std::clamp(vn, 0.9 * std::min(va, vb), 1.1 * std::max(va, vb));
+    const double in = curI(vn);
+    if (vn <= va) {
+      vb = va;
+      ib = ia;
+      va = vn;
+      ia = in;
+    } else if (vn <= (va + vb) / 2.0) {
+      vb = vn;
+      ib = in;
+    } else if (vn <= vb) {
+      va = vn;
+      ia = in;
+    } else {
+      va = vb;
+      ia = ib;
+      vb = vn;
+      ib = in;
+    }
+  } while (std::abs(vb - va) >= Epsi && nPass < 31);
+  return va;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+double TPVModule::CaractICell(double GIncid, double TempM, double VNCellS, int16_t aNCellS, int16_t aNCellP,
+                              double SpctrlCorr, double Epsi) {
+  if (aNCellS == 0 || NCelP == 0) return 0;
+  const double v = VNCellS * NCelS / aNCellS;
+  return CaractI(GIncid, TempM, v, SpctrlCorr, Epsi) * aNCellP / NCelP;
+}
+
+double TPVModule::CaractVCell(double GIncid, double TempM, double INCellP, int16_t aNCellS, int16_t aNCellP,
+                              double SpctrlCorr, double Epsi) {
+  if (aNCellP == 0 || NCelS == 0) return 0;
+  const double i = INCellP * NCelP / aNCellP;
+  const double v = CaractV(GIncid, TempM, i, SpctrlCorr, Epsi);
+  if (NDiode > 0 && v < 0.9 * VRevDiode * aNCellS / NCelS) return v;
+  return v * aNCellS / NCelS;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double Epsi) {
+  IMax = 0;
+  VMax = 0;
+  PMax = 0;
+  if (UsesSandiaModel() && SandiaModule) {
+    IMax = SandiaModule->Imp_Sandia(GIncid, TempM, SpctrlCorr);
+    VMax = SandiaModule->Vmp_Sandia(GIncid, TempM, SpctrlCorr);
+    PMax = IMax * VMax;
+    return PMax;
+  }
+  if (!IsValidModel()) return 0;
+  const double g = GIncid * SpctrlCorr;
+  const double voc = CaractV(g, TempM, 0, 1, Epsi / 10.0);
+  // One condition for the whole search: the same evaluation as CaractI(g, TempM, v, 1, Epsi), without the
+  // temperature and irradiance laws at each of its samples.
+  const TDiodeCond c = Conditions(*this, g, TempM, 1.0);
+  const double i0A = SaturationCurrent_nA(*this, c) * 1e-9;
+  auto curI = [&](double v) {
+    if (g <= 0) return 0.0;
+    return CurrentAt(*this, c, v > 0 ? i0A : 0.0, TempM, v, Epsi);
+  };
+  const double dv = 0.025 * voc;
+  double vStart = 0.65 * voc;
+  std::array<double, 10> p{};
+  double vMax = 0;
+  for (int window = 0; window < 10; ++window) {
+    for (int k = 0; k < 10; ++k) {
+      const double v = vStart + k * dv;
+      p[static_cast<size_t>(k)] = v * curI(v);
+    }
+    const double pm = MaxParabolic(p, vStart, dv, 10, vMax);
+    if (std::abs(pm - p[0]) < 1e-5) {
+      vStart -= 6.0 * dv;
+    } else if (std::abs(pm - p[9]) < 1e-5) {
+      vStart += 6.0 * dv;
+    } else {
+      break;
+    }
+  }
+  VMax = vMax;
+  IMax = curI(VMax);
+  PMax = IMax * VMax;
+  return PMax;
+}
+
+double TPVModule::EfficPVB(double GIncid, double TempM, double SpctrlCorr, double Epsi) {
+  const double area = ModuleAreaEff();
+  if (area <= 0.01 || GIncid <= 1) return 0;
+  return PMaxPV(GIncid, TempM, SpctrlCorr, Epsi) * 100.0 / (GIncid * area);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+double TPVModule::GIncidOper(double aPmpp, double TempM, double SpctrlCorr) {
+  if (!(PNom > 0) || aPmpp / PNom <= 0.002) return 0;
+  double g = aPmpp * 1000.0 / PNom;
+  for (int pass = 0; pass < 21; ++pass) {
+    const double p = PMaxPV(g, TempM, SpctrlCorr, 1e-5);
+    const double rel = (aPmpp - p) / aPmpp;
+    if (std::abs(rel) < 2e-4) break;
+    g *= std::clamp(rel + 1.0, 0.9, 1.1);
+  }
+  if (g < 0.01 || g > 1600) {
+    const std::string text = "Input aPmpp = " + ReStr(aPmpp, 0, 0) + " W" + " for PNom (module) = " +
+                             ReStr(PNom, 0, 0) + " Wp: " + "\nAberrant result GIncidOper = " + ReStr(g, 0, 0) +
+                             " W !";
+    WriteLogMsg(text, "TPanneauPV", "GIncidOper", ltErr);
+    ShowWarning(text, "TPanneauPV.GIncidOper");
+  }
+  return g;
+}
+
+double TPVModule::CaractI_Pmpp(double aPmpp, double aVoltage, double aTempM, double aSpctrlCorr) {
+  const double g = GIncidOper(aPmpp, aTempM, aSpctrlCorr);
+  return g > 2 ? CaractI(g, aTempM, aVoltage, aSpctrlCorr, 1e-6) : 0.0;
+}
+
+double TPVModule::CaractV_Pmpp(double aPmpp, double aCurrent, double aTempM, double aSpctrlCorr) {
+  const double g = GIncidOper(aPmpp, aTempM, aSpctrlCorr);
+  return g > 2 ? CaractV(g, aTempM, aCurrent, aSpctrlCorr, 1e-5) : 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Operating points at a given power: the power curve P(V) sampled on 18 voltages, crossed by the level Puiss.
+int TPVModule::CaractPuiss(double GIncid, double TempM, double Puiss, double SpctrlCorr, double& IP1, double& VP1,
+                           double& IP2, double& VP2, double TolPC) {
+  IP1 = VP1 = IP2 = VP2 = 0;
+  const double pmpp = PMaxPV(GIncid, TempM, SpctrlCorr, 1e-5);
+  const double tol = std::max(TolPC * pmpp / 100.0, 0.2);
+  if (Puiss > pmpp + tol) {
+    WriteLogMsg("Puiss. required = " + ReStr(Puiss, 0, 1) + " W, " + "Pmpp = " + ReStr(pmpp, 0, 1) +
+                    " W, no intersection ! ",
+                "TPanneauPV", "CaractPuiss", ltNorm);
+    return 0;
+  }
+  if (Puiss > pmpp - tol) {
+    IP1 = IP2 = IMax;
+    VP1 = VP2 = (pmpp > Puiss || IMax < 1e-9) ? VMax : Puiss / IMax;
+    return 1;
+  }
+  static constexpr std::array<double, 18> kFractions = {0.10, 0.20, 0.30, 0.40, 0.48, 0.55, 0.60, 0.65, 0.69,
+                                                        0.73, 0.76, 0.80, 0.83, 0.86, 0.90, 0.94, 0.97, 1.00};
+  const double vs = GIncid <= 5 ? 0.2 * Voc : CaractV(GIncid, TempM, 0, SpctrlCorr, 1e-5);
+  // The reverse region is searched on the cells' own characteristic, without the bypass diodes' clamp; the
+  // diodes come back on every way out.
+  struct TNDiodeRestore {
+    int32_t& Ref;
+    int32_t Saved;
+    ~TNDiodeRestore() { Ref = Saved; }
+  } restoreNDiode{NDiode, NDiode};
+  if (Puiss < 0) NDiode = 0;
+  TProfile prf(3, 18);
+  auto sample = [&](double m) {
+    prf.RAZTableC(18);
+    for (size_t i = 0; i < kFractions.size(); ++i) {
+      const double v = Puiss > 0 ? kFractions[i] * vs : m * vs * static_cast<double>(17 - i);
+      double cur = CaractI(GIncid, TempM, v, SpctrlCorr, 1e-6);
+      if (Puiss > 0 && i + 1 == kFractions.size()) cur = 0;
+      prf.AddPoint(v, v * cur);
+    }
+  };
+  if (Puiss > 0) {
+    sample(0);
+  } else {
+    // Widen the reverse span until its far end delivers less than the (negative) power asked; the reverse
+    // power grows at least linearly with the voltage, so a few widenings suffice.
+    double m = -4;
+    for (int pass = 0; pass < 50; ++pass, m -= 1) {
+      sample(m);
+      if (Puiss > prf.Pts[0].Y) break;
+    }
+  }
+  (void)prf.CompileE(0, "CaractPuiss");
+  double xMax = 0, yMax = 0;
+  if (prf.Maximum(xMax, yMax, 3) != 0) {
+    VMax = xMax;
+    if (yMax < Puiss) return 0;
+  }
+  int32_t no = 1, nInter = 0;
+  VP1 = prf.InterpoleInv(Puiss, 1e-5, no, nInter);
+  if (nInter >= 1) IP1 = CaractI(GIncid, TempM, VP1, SpctrlCorr, 1e-6);
+  if (nInter >= 2) {
+    VP2 = prf.InterpoleInv(Puiss, 1e-5, no, nInter);
+    IP2 = CaractI(GIncid, TempM, VP2, SpctrlCorr, 1e-6);
+  } else {
+    VP2 = VP1;
+    IP2 = IP1;
+  }
+  return std::clamp<int32_t>(nInter, 0, 2);
+}
+
+// The voltage at which the module delivers aPOper, on the side of the MPP asked: bisection between the MPP and
+// the far end of the curve (Voc above, 0 V below).
+double TPVModule::VOper_from_POper(double aGIncid, double aTempM, double aPOper, bool aAboveMPP, double aSpctrlCorr,
+                                   double aEpsi) {
+  const double pmpp = PMaxPV(aGIncid, aTempM, aSpctrlCorr, aEpsi);
+  if (!(aPOper <= pmpp) || aPOper <= 1e-9) return 0;
+  double v1 = VMax;  // power above the target
+  double v2 = aAboveMPP ? CaractV(aGIncid, aTempM, 0, aSpctrlCorr, 1e-5) : 0.0;  // power 0
+  double vm = v1;
+  for (int pass = 0; pass < 21; ++pass) {
+    vm = (v1 + v2) / 2.0;
+    const double p = vm * CaractI(aGIncid, aTempM, vm, aSpctrlCorr, 1e-6);
+    if (std::abs(p - aPOper) / aPOper < 10.0 * aEpsi) break;
+    if (p > aPOper)
+      v1 = vm;
+    else
+      v2 = vm;
+  }
+  return vm;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+tErrorRec TPVModule::SetIV_Profile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile,
+                                   bool aSegRev, bool aCell, double aXL, double aYU, const std::string& aCaller) {
+  tErrorRec res;
+  if (aGlobInc < 1) return res;
+  TProfile& prf = IV_Profile;
+  const int32_t n = prf.NPtsMax;
+  for (int32_t i = 0; i < n; ++i) TProfile::RAZPoint(prf.Pts[static_cast<size_t>(i)]);
+  prf.NPtsEff = 0;
+  const int32_t savedNDiode = NDiode;
+  if (aCell) {
+    NDiode = 0;
+    aXL *= NCelS;
+  }
+  const double vd = std::abs(VRevDiode) < 1e-9 ? -0.7 : -std::abs(VRevDiode);
+  PMax = PMaxPV(aGlobInc, aTempM, aSpctlCorr, 1e-5);
+  // The samples share one condition: evaluated once for the one-diode model, CaractI itself otherwise (Sandia
+  // model, unusable model).
+  const bool oneCond = !(UsesSandiaModel() && SandiaModule) && IsValidModel();
+  const TDiodeCond cond = oneCond ? Conditions(*this, aGlobInc, aTempM, aSpctlCorr) : TDiodeCond{};
+  const double i0A = oneCond ? SaturationCurrent_nA(*this, cond) * 1e-9 : 0.0;
+  auto curI = [&](double v) {
+    if (!oneCond) return CaractI(aGlobInc, aTempM, v, aSpctlCorr, 1e-6);
+    return CurrentAt(*this, cond, v > 0 ? i0A : 0.0, aTempM, v, 1e-6);
+  };
+  const double isc = curI(0);
+  const int32_t nRev = !aSegRev ? 0 : (NDiode != 0 ? 2 : n / 4);
+  const int32_t nV = (n - nRev) / 2;
+  const int32_t nI = n - nV - nRev;
+  if (aSegRev && NDiode == 0) {
+    if (std::abs(aXL) < 1e-9) aXL = -VMax;
+    if (nRev > 2 && aYU > 1e-9 && curI(aXL) >= aYU)
+      aXL = CaractV(aGlobInc, aTempM, aYU, aSpctlCorr, 1e-5);
+  }
+  const double iMpp = IMax;
+  const double vMpp = VMax;
+  for (int32_t i = 1; i <= n; ++i) {
+    double v = 0, cur = 0;
+    if (i <= nRev && NDiode == 0) {
+      v = aXL - (i - 1) * aXL / nRev;
+      cur = curI(v);
+    } else if (i <= nRev) {
+      if (i == 1) {
+        const double i1 = isc >= aYU ? 1.5 * isc : aYU;
+        v = vd * NDiode - NDiode * RDiode * (i1 - isc);
+        cur = aYU;
+      } else {
+        v = vd * NDiode;
+        cur = curI(v);
+      }
+    } else if (i <= nRev + nV) {
+      v = vMpp * (i - nRev - 1) / nV;
+      cur = curI(v);
+    } else {
+      cur = nI > 1 ? iMpp - iMpp / (nI - 1) * (i - nRev - nV - 1) : 0.0;
+      v = CaractV(aGlobInc, aTempM, cur, aSpctlCorr, 1e-5);
+    }
+    if (aCell) {
+      v /= NCelS;
+      cur /= NCelP;
+    }
+    prf.AddPoint(v, cur);
+  }
+  const bool linearStart = aSegRev && !aCell && NDiode != 0;
+  int32_t opt = kPrfOptElimDoubleX | kPrfOptElimNullXY | kPrfOptIVCheckEndCur | kPrfOptIVCheckEndSlope;
+  if (linearStart) opt |= kPrfOptIVCheckStart;
+  res = prf.CompileE(opt, aCaller);
+  if (linearStart) {
+    for (int32_t k = 1; k <= 3; ++k) prf.CompilePoint(k, 1);
+  }
+  NDiode = savedNDiode;
+  return res;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Temperature coefficients by central differences of +-0.5 °C; conditions within rounding of the standard ones
+// are taken as exactly 1000 W/m² and 25 °C.
+namespace {
+void SnapToSTC(double& g, double& t, double tTol) {
+  if (std::abs(g - 1000.0) < 0.5 && std::abs(t - 25.0) < tTol) {
+    g = 1000.0;
+    t = 25.0;
+  }
+}
+}  // namespace
+
+double TPVModule::GetmuVoc_mV(double GIncid, double TempM) {
+  SnapToSTC(GIncid, TempM, 0.01);
+  return (CaractV(GIncid, TempM + 0.5, 0, 1, 1e-5) - CaractV(GIncid, TempM - 0.5, 0, 1, 1e-5)) * 1000.0;
+}
+
+double TPVModule::GetmuVoc_PC(double GIncid, double TempM) {
+  SnapToSTC(GIncid, TempM, 0.01);
+  const double vUp = CaractV(GIncid, TempM + 0.5, 0, 1, 1e-5);
+  const double vLow = CaractV(GIncid, TempM - 0.5, 0, 1, 1e-5);
+  const double sum = vLow + vUp;
+  if (std::abs(sum) < 1e-12) return 0;
+  // Percent of the mean voltage per degree. The fit uses only its sign; other callers read it as %/°C, so it
+  // must not be a quarter of that (dividing the sum, then by 2 again, gave one).
+  return (vUp - vLow) * 100.0 / (sum / 2.0);
+}
+
+double TPVModule::GetmuVmpp(double GIncid, double TempM) {
+  SnapToSTC(GIncid, TempM, 0.01);
+  PMaxPV(GIncid, TempM - 0.5, 1, 1e-5);
+  const double vLow = VMax;
+  PMaxPV(GIncid, TempM + 0.5, 1, 1e-5);
+  return (VMax - vLow) * 1000.0;
+}
+
+double TPVModule::GetmuVmppPC(double GIncid, double TempM) {
+  const double mu = GetmuVmpp(GIncid, TempM);
+  return std::abs(VMax) < 1e-9 ? 0.0 : mu * 0.1 / VMax;
+}
+
+double TPVModule::CalculmuImpp(double GIncid, double TempM) {
+  SnapToSTC(GIncid, TempM, 0.01);
+  PMaxPV(GIncid, TempM - 0.5, 1, 1e-5);
+  const double iLow = IMax;
+  PMaxPV(GIncid, TempM + 0.5, 1, 1e-5);
+  return (IMax - iLow) * 1000.0;
+}
+
+double TPVModule::CalculmuPMax(double GIncid, double TempLow, double TempUp) {
+  if (!IsValidModel()) return 0;
+  if (std::abs(TempUp) < 1e-12) {
+    TempLow = TRef;
+    TempUp = GlobalParams().GetVal(pi_muPmppTempRef, 45.0);
+    if (TempUp < TempLow + 0.5) TempUp = TempLow + 1.0;
+  } else if (std::abs(TempUp - TempLow) < 1.0) {
+    TempUp = TempLow + 1.0;
+  }
+  SnapToSTC(GIncid, TempLow, 0.1);
+  const double p1 = PMaxPV(GIncid, TempLow, 1, 1e-5);
+  const double p2 = PMaxPV(GIncid, TempUp, 1, 1e-5);
+  const double slope = (p2 - p1) / (TempUp - TempLow);
+  return p1 > 1e-9 ? slope * 100.0 / p1 : slope;
+}
+
+// Summary values at a reference condition. The design temperatures are those of the project the caller passes,
+// or the hidden parameters without one.
+void TPVModule::MiseAJourPMax(double GRefP, double TRefP, const TProjectDesign* aProject) {
+  if (!IsValidModel() || GRefP < 10) {
+    VMax = IMax = PMax = muPMax = EfficB = EfficC = FF = 0;
+    IMppTmax = VMppTMax = PMppTMax = IMppOper = VMppOper = PMppOper = 0;
+    return;
+  }
+  const TParams& par = GlobalParams();
+  const double tMin = aProject != nullptr ? aProject->DesignTempMin : par.GetVal(pi_TempAbsMin, -10.0);
+  const double tOperMin = aProject != nullptr ? aProject->TempOperMin : par.GetVal(pi_TempOperMin, 20.0);
+  const double tOper = aProject != nullptr ? aProject->TempOper : par.GetVal(pi_TempOper, 50.0);
+  const double tOperMax = aProject != nullptr ? aProject->TempOperMax : par.GetVal(pi_TempOperMax, 60.0);
+  VocMax = CaractV(GRefP, tMin, 0, 1, 1e-4);
+  PMaxPV(GRefP, tOperMin, 1, 1e-5);
+  VmppTMin = VMax;
+  ImppTMin = IMax;
+  PMppOper = PMaxPV(GRefP, tOper, 1, 1e-5);
+  IMppOper = IMax;
+  VMppOper = VMax;
+  VocOper = CaractV(GRefP, tOper, 0, 1, 1e-5);
+  IscOper = CaractI(GRefP, tOper, 0, 1, 1e-6);
+  PMppTMax = PMaxPV(GRefP, tOperMax, 1, 1e-5);
+  IMppTmax = IMax;
+  VMppTMax = VMax;
+  IscTMax = CaractI(GRefP, tOperMax, 0, 1, 1e-6);
+  const double pLow = PMaxPV(GRefP, TRefP - 1, 1, 1e-5);
+  PMaxPV(GRefP, TRefP, 1, 1e-5);
+  muPMax = std::abs(PMax) < 1e-9 ? 0.0 : (PMax - pLow) * 100.0 / PMax;
+  const double area = ModuleAreaEff();
+  EfficB = area < 1e-9 ? 0.0 : PMax * 100.0 / (GRefP * area);
+  const double cells = CellAreaSpec * NCelS * NCelP;
+  EfficC = std::abs(cells) < 1e-9 ? 0.0 : PMax * 100.0 / (GRefP * cells * 1e-4);
+  const double pm = PMax, im = IMax, vm = VMax;
+  const double voc = CaractV(GRefP, TRefP, 0, 1, 1e-5);
+  const double isc = CaractI(GRefP, TRefP, 0, 1, 1e-6);
+  FF = (voc > 1e-8 && isc > 1e-8) ? pm / (isc * voc) : 0.0;
+  PMax = pm;
+  IMax = im;
+  VMax = vm;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,303 @@
+#include "components/pv_module/pv_module_report.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/objects/commercial.h"
+#include "components/pv_module/pv_module.h"
+#include "components/pv_module/sandia_module.h"
+#include "util/core/texts.h"
+#include "util/math/profile.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kFullWidth = 99;
+
+// Labels, indexed by tModTechnol (the same table as the module file's).
+constexpr std::array<std::string_view, 16> kTechnolReportLabels = {
+    "None", "Si-mono", "Si-poly", "Si-EFG", "a-Si:H single", "a-Si:H tandem", "a-Si:H tripple", "uCSi-aSi:H",
+    "CdTe", "CIS", "CSG", "HIT", "GaAs", "GaInP2/GaAs/Ge", "Organic", "Not Specified"};
+
+std::string U(tUnitIdent u) { return TUnits::UName(u); }
+std::string PerDegC(tUnitIdent u) { return U(u) + "/" + U(uiDegC); }
+
+// "A" ("B"): the text of a key, then the text of another key in parentheses.
+std::string LabelAbbr(std::string_view key, std::string_view abbr, tTextOptions keyOpt = 0,
+                      tTextOptions abbrOpt = 0) {
+  return T(key, keyOpt) + " (" + T(abbr, abbrOpt) + ")";
+}
+
+// A full-width 2-column option block with its left and right line blocks.
+struct TSides {
+  TReportBlockContent* Left;
+  TReportBlockContent* Right;
+};
+
+TSides AddOptionBlock(TReportBlockContent& top, std::string title, std::string name) {
+  TReportBlockContent& b = top.AddChild(std::move(title), std::move(name));
+  b.BlockWidth = kFullWidth;
+  b.ChildColumns = 2;
+  b.Children.reserve(2);
+  TReportBlockContent& l = b.AddChild({}, {});
+  TReportBlockContent& r = b.AddChild({}, {});
+  return {&l, &r};
+}
+
+void AddSTCPower(TReportBlockContent& top, const TPVModule& m) {
+  const TSides s = AddOptionBlock(top, {}, "PVModGeneralParameters");
+  const double appArea = m.LargApp * m.LongApp;
+  // 0.1 m x 0.1 m is no apparent size: the product's rounding error must not make it one.
+  const bool apparent = appArea > 0.01 + 1e-9;
+  const double w = m.Commercial ? m.Commercial->Largeur : 0.0;
+  const double h = m.Commercial ? m.Commercial->Hauteur : 0.0;
+  s.Left->AddLine(T("PNom") + " " + T("STCPower_Manuf"), PVModulePNomText(m.PNom), U(uiWp));
+  s.Left->AddLine(T("ModuleSize_WxL"), ReStr(w, 0, 3) + " x " + ReStr(h, 0, 3), U(uim));
+  if (apparent)
+    s.Left->AddLine(T("Tile_ApparentSizes"), ReStr(m.LargApp, 0, 3) + " x " + ReStr(m.LongApp, 0, 3), U(uim));
+  s.Left->AddLine(T("NumberOfCells"), IntStr(m.NCelP) + " x " + IntStr(m.NCelS), {});
+
+  s.Right->AddLine(T("Technology", toCapital), std::string(PVModuleTechnolReportText(m.Technol)), {});
+  s.Right->AddLine(LabelAbbr("RoughModuleArea", "AModule"), ReStr(m.ModuleArea(), 0, 2), U(uim2));
+  if (apparent) s.Right->AddLine(LabelAbbr("ApparentModuleArea", "A_Apparent"), ReStr(appArea, 0, 2), U(uim2));
+  if (m.CellAreaSpec > 1e-9) {
+    s.Right->AddLine(LabelAbbr("SensitiveArea_Cells", "ACells"),
+                     ReStr(m.CellAreaSpec * m.NCelS * m.NCelP / 10000.0, 0, 2), U(uim2));
+  }
+}
+
+void AddModelSpecs(TReportBlockContent& top, const TPVModule& m) {
+  const TSides s =
+      AddOptionBlock(top, T("SpecificationsForModel") + " (" + T("ManufacturerOrMeasurement") + ")", "PVModModel");
+  s.Left->AddLine(LabelAbbr("ReferenceTemperature", "TRef"), ReStr(m.TRef, 0, 0), U(uiDegC));
+  s.Left->AddLine(LabelAbbr("OpenCircuitVoltage", "Voc"), ReStr(m.Voc, 0, 1), U(uiV));
+  s.Left->AddLine(LabelAbbr("MaxPowerPointVoltage", "Vmpp"), ReStr(m.Vmp, 0, 1), U(uiV));
+  s.Left->AddLine(" => " + LabelAbbr("MaximumPower", "Pmpp"), ReStr(m.Imp * m.Vmp, 0, 1), U(uiW));
+  s.Right->AddLine(LabelAbbr("ReferenceIrradiance", "GRef"), ReStr(m.GRef, 0, 0), U(uiW_m2));
+  s.Right->AddLine(LabelAbbr("ShortCircuitCurrent", "Isc"), ReStr(m.ISC, 0, 2), U(uiA));
+  s.Right->AddLine(LabelAbbr("MaxPowerPointCurrent", "Impp"), ReStr(m.Imp, 0, 2), U(uiA));
+  s.Right->AddLine(LabelAbbr("IscTemperatureCoeff", "muIsc"), ReStr(m.MuISC, 0, 1), PerDegC(uimA));
+}
+
+void AddSingleDiode(TReportBlockContent& top, TPVModule& m) {
+  const TSides s = AddOptionBlock(top, T("OneDiodeModelParameter"), "PVModOneDiode");
+  const bool muGammaShown = m.UsesCorrmuGamma() || m.CalculBit(kPVMThinFilmD2MuTau);
+  s.Left->AddLine(LabelAbbr("ShuntResistance", "Rshunt", toCapital, toCapital), ReStr(m.Rshunt, 0, 0), U(uiOhm));
+  s.Left->AddLine(LabelAbbr("SerieResistance", "Rserie", toCapital, toCapital), ReStr(m.Rserie, 0, 2), U(uiOhm));
+  if (muGammaShown)
+    s.Left->AddLine(LabelAbbr("SpecifiedPmaxTemperCoeff", "muPMaxR"), ReStr(m.muPMaxReq, 0, 2), PerDegC(uiPCent));
+  s.Right->AddLine(LabelAbbr("DiodeSaturationCurrent", "IoRef", 0, toCapital),
+                   ReStr(m.I0Ref, 0, m.I0Ref > 1 ? 2 : 3), U(uinA));
+  s.Right->AddLine(LabelAbbr("VocTempCoefficient", "muVoc", 0, toCapital),
+                   ReStr(m.GetmuVoc_mV(TPVModule::G_STC(), TPVModule::T_STC()), 0, 0), PerDegC(uimV));
+  s.Right->AddLine(LabelAbbr("DiodeQualityFactor", "Gamma", 0, toCapital), ReStr(m.Gamma, 0, 2), {});
+  if (muGammaShown)
+    s.Right->AddLine(LabelAbbr("DiodeFactorTemperCoeff", "MuGamma"), ReStr(m.muGamma, 0, 3), "1/" + U(uiDegC));
+
+  if (m.UsesRecombD2MuTau() && !m.CalculBit(kPVMExternalParams)) {
+    const TSides t = AddOptionBlock(top, T("SpecialParamForAmorphous"), "PVModThinFilm");
+    t.Left->AddLine(LabelAbbr("RshuntExponential", "Rsh_G_0"), ReStr(m.RShunt_0, 0, 0), U(uiOhm));
+    t.Left->AddLine(LabelAbbr("ExponentialParameter", "Rsh_Exp"), ReStr(m.RShuntExp, 0, 1), U(uiOhm));
+    t.Right->AddLine(LabelAbbr("RecombinationParameter", "Di2MuTau"), ReStr(m.D2MuTau, 0, 2), "1/" + U(uiV));
+    t.Right->AddLine(T("SpectralCorrEnabled"), T(m.CalculBit(kPVMSpectralCorr) ? "Yes" : "No", toCapital), {});
+  }
+}
+
+void AddSpecialParams(TReportBlockContent& top, const TPVModule& m) {
+  const TSides s = AddOptionBlock(top, T("ReverseBiasParameters"), "PVModSpecialParams");
+  s.Left->AddLine(LabelAbbr("ReverseChar_Dark", "BRev"), ReStr(m.ARev, 0, 2), U(uimA) + "/" + U(uiV) + "²");
+  s.Left->AddLine(T("NbOfBypassDiodes_Mod"), IntStr(m.NDiode, 2), {});
+  s.Right->AddLine("(" + T("QuadraticFactorPCell") + ")");
+  s.Right->AddLine(T("DirectVoltageOfByPass"), ReStr(m.VRevDiode, 0, 1), U(uiV));
+}
+
+// The maximum-power-point results an evaluation overwrites.
+struct TMppResults {
+  double VMax, IMax, PMax;
+  explicit TMppResults(const TPVModule& m) : VMax(m.VMax), IMax(m.IMax), PMax(m.PMax) {}
+  void Restore(TPVModule& m) const {
+    m.VMax = VMax;
+    m.IMax = IMax;
+    m.PMax = PMax;
+  }
+};
+
+// muPMax at the module's reference conditions; the coefficient's evaluations at other temperatures must not
+// leave their maximum power point in the module's results, which stay those at standard conditions.
+void SetMuPMaxKeepingSTC(TPVModule& m) {
+  const TMppResults stc(m);
+  m.muPMax = m.CalculmuPMax(m.GRef, m.TRef, 0);
+  stc.Restore(m);
+}
+
+void AddSTCResults(TReportBlockContent& top, TPVModule& m) {
+  const double tStc = TPVModule::T_STC(), gStc = TPVModule::G_STC();
+  const std::string title = T("ModelResults_STC") + "  (STC:  T=" + ReStr(tStc, 0, 0) + " " + U(uiDegC) +
+                            ",  G=" + ReStr(gStc, 0, 0) + " " + U(uiW_m2) + ",  AM=1.5)";
+  const TSides s = AddOptionBlock(top, title, "PVModSTC");
+  m.MiseAJourPMax(gStc, tStc);
+  const std::string eff = T("Efficiency", toCapital);
+  s.Left->AddLine(LabelAbbr("MaxPowerPointVoltage", "Vmpp"), ReStr(m.VMax, 5, 1), U(uiV));
+  s.Left->AddLine(LabelAbbr("MaximumPower", "Pmpp", toCapital), ReStr(m.PMax, 7, 1), U(uiWp));
+  s.Left->AddLine(eff + "(/ " + T("ModuleArea_Short") + ")" + " (" + T("Eff_Mod") + ")", ReStr(m.EfficB, 5, 1),
+                  U(uiPCent));
+  if (m.CellAreaSpec > 1e-9) {
+    s.Left->AddLine(eff + "(/ " + T("CellsArea_Short") + ")" + " (" + T("Eff_Cells") + ")", ReStr(m.EfficC, 5, 1),
+                    U(uiPCent));
+  }
+  SetMuPMaxKeepingSTC(m);
+  s.Right->AddLine(LabelAbbr("MaxPowerPointCurrent", "Impp"), ReStr(m.IMax, 5, 2), U(uiA));
+  s.Right->AddLine(LabelAbbr("PowerTemperCoeff", "muPmpp"), ReStr(m.muPMax, 5, 2), PerDegC(uiPCent));
+  s.Right->AddLine(T("FillFactor") + " (FF)", ReStr(m.FF, 5, 3), {});
+}
+
+// Channel colours of the plot engine's screen palette, by channel 1..5 ($BBGGRR).
+constexpr std::array<uint32_t, 5> kChannelColors = {0x000080, 0x008000, 0xFF0080, 0x800000, 0x808080};
+// Radius (mm) of the maximum-power-point dots.
+constexpr double kMppDotRadius = 1.2;
+
+// The Sandia model's curve at the same conditions (channel + 5, dash-dot) and its five characteristic points
+// (open circles). The spectral factor is 1: the air-mass estimate from the irradiance is not available here.
+void AddSandiaCurve(TCurveSetContent& plot, TPVModule& m, double g, double tCell, int channel, uint32_t color,
+                    int nPts) {
+  const TSandiaPanneauPV& sm = *m.SandiaModule;
+  constexpr double s = 1.0;
+  m.SetCalculBit(kPVMUsesSandia, true);
+  TProfile prf(3, nPts);
+  m.SetIV_Profile(g, tCell, s, prf, false, false, plot.AxisX.ValMin, plot.AxisY.ValMax, "PVModuleIVPlot");
+  m.SetCalculBit(kPVMUsesSandia, false);
+  TContentChannel& ch = plot.Channels.emplace_back();
+  ch.Number = channel + 5;
+  ch.Line = TContentLine::clDotLineM;
+  ch.PointStyle = 1;
+  ch.Color = color;
+  for (int32_t k = 1; k <= prf.NPtsEff; ++k) ch.Points.push_back({prf.P(k).X, prf.P(k).Y});
+  const double voc = sm.Voc_Sandia(g, tCell, s), vmp = sm.Vmp_Sandia(g, tCell, s);
+  const TContentPoint pts[] = {{0, sm.Isc_Sandia(g, tCell, s)},
+                               {voc, 0},
+                               {vmp, sm.Imp_Sandia(g, tCell, s)},
+                               {vmp / 2, sm.Ix_Sandia(g, tCell, s)},
+                               {(voc + vmp) / 2, sm.Ixx_Sandia(g, tCell, s)}};
+  for (const TContentPoint& q : pts) plot.Marks.push_back({q, 11, 2, 0.7 * kMppDotRadius, color});
+}
+
+}  // namespace
+
+std::string_view PVModuleTechnolReportText(tModTechnol aTechnol) {
+  const auto i = static_cast<size_t>(aTechnol);
+  return i < kTechnolReportLabels.size() ? kTechnolReportLabels[i] : kTechnolReportLabels.back();
+}
+
+std::string PVModulePNomText(double aPNom) {
+  const double frac = aPNom - std::floor(aPNom);
+  return ReStr(aPNom, 0, frac > 0.05 ? 1 : 0);
+}
+
+TReportBlockContent PVModuleReportContent(TPVModule& m, const TPrintOptions& opt) {
+  TReportBlockContent top;
+  top.Name = "PVModuleMainPrint";
+  top.Title = T("PVModule", toCapital) + " - " + (m.Commercial ? m.Commercial->Model : std::string());
+  top.ChildColumns = 2;
+
+  {
+    TReportBlockContent& general = top.AddChild({}, "PVModGeneralParameters");
+    if (m.Commercial) AddCommercialContent(general, *m.Commercial, m, {TPrintOption::proCommManufModel});
+  }
+  {
+    TReportBlockContent& source = top.AddChild({}, "PVModSourceAvailDate");
+    if (m.Commercial) {
+      AddCommercialContent(source, *m.Commercial, m,
+                           {TPrintOption::proCommAvailability, TPrintOption::proCommDataSource,
+                            TPrintOption::proCommFileNameAndDate});
+    }
+  }
+
+  if (opt.Has(TPrintOption::proPannSTCPower)) AddSTCPower(top, m);
+  if (opt.Has(TPrintOption::proPannModelSpecs)) AddModelSpecs(top, m);
+  if (opt.Has(TPrintOption::proPannSingleDiodeParams)) AddSingleDiode(top, m);
+  if (opt.Has(TPrintOption::proPannSpecialParams)) AddSpecialParams(top, m);
+  if (opt.Has(TPrintOption::proPannSTCResults)) {
+    AddSTCResults(top, m);
+  } else {
+    // Printing leaves the summary values at standard conditions whatever the options.
+    m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC());
+    SetMuPMaxKeepingSTC(m);
+  }
+  if (opt.Has(TPrintOption::proPannIVPlot)) {
+    TReportBlockContent& img = top.AddChild({}, "PVModIV");
+    TReportImageSlot slot;
+    slot.Plot = PVModuleIVPlotContent(m);
+    slot.Scale = 0.9;
+    slot.AspectRatio = 16.0 / 9.0;
+    slot.ColumnsInParent = 3;
+    slot.MarginMm = -1;
+    img.Image = std::move(slot);
+  }
+  return top;
+}
+
+TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettings& set) {
+  TCurveSetContent plot;
+  const std::string manufModel = m.Commercial ? m.Commercial->Manuf_Model() : T("NotDefined");
+  plot.TitleLines.push_back(AddColon(T("PVModule", toCapital)) + " " + manufModel);
+
+  const TMppResults saved(m);
+  // The scales come from the one-diode model even for a module that uses the Sandia model.
+  const bool sandia = m.UsesSandiaModel();
+  m.SetCalculBit(kPVMUsesSandia, false);
+
+  double gRef = 0;
+  for (double p : set.ParamP) gRef = std::max(gRef, p);
+  const double tCell = set.Param1;
+  const double voc = gRef > 0 ? m.CaractV(gRef, tCell, 0, 1, 1e-5) : 0.0;
+  const double isc = gRef > 0 ? m.CaractI(gRef, tCell, 0, 1, 1e-6) : 0.0;
+  plot.AxisX.Title = T("Voltage", toCapital | toSpaceAfter) + TUnits::UName(uiV, true);
+  plot.AxisX.ValMin = 0;
+  plot.AxisX.ValMax = voc * 1.05;
+  plot.AxisY.Title = T("Current", toCapital | toSpaceAfter) + TUnits::UName(uiA, true);
+  plot.AxisY.ValMin = 0;
+  plot.AxisY.ValMax = isc * 1.1;
+
+  const int nPts = std::max(set.NPoints, 4);
+  TProfile prf(3, nPts);
+  bool first = true;
+  for (size_t i = 0; i < set.ParamP.size(); ++i) {
+    const double g = set.ParamP[i];
+    if (std::abs(g) < 1e-9) continue;
+    const int channel = static_cast<int>(i) + 1;
+    const uint32_t color = kChannelColors[i];
+    // The curve reaches from short circuit to open circuit (no reverse segment, whole module).
+    m.SetIV_Profile(g, tCell, 1, prf, false, false, plot.AxisX.ValMin, plot.AxisY.ValMax, "PVModuleIVPlot");
+    TContentChannel& ch = plot.Channels.emplace_back();
+    ch.Number = channel;
+    ch.Kind = TContentCurveKind::ckCurve;
+    ch.Line = TContentLine::clDouble;
+    ch.PointStyle = 1;
+    ch.Color = color;
+    ch.Points.reserve(static_cast<size_t>(prf.NPtsEff));
+    for (int32_t k = 1; k <= prf.NPtsEff; ++k) ch.Points.push_back({prf.P(k).X, prf.P(k).Y});
+
+    // Maximum-power-point dot with its power beside it.
+    plot.Marks.push_back({{m.VMax, m.IMax}, 21, 2, kMppDotRadius, color});
+    plot.Texts.push_back({ReStr(m.PMax, 0, 1) + " " + U(uiW), {m.VMax, m.IMax}, -kMppDotRadius, kMppDotRadius + 2.5});
+    // The irradiance written on the curve at a fifth of the voltage range, 3 mm above it.
+    const double v = 0.2 * (plot.AxisX.ValMax - plot.AxisX.ValMin);
+    plot.Texts.push_back({T("IncidentIrrad", toCapital | toEqualAfter) + ReStr(g, 0, 0) + " " + U(uiW_m2),
+                          {v, m.CaractI(g, tCell, v, 1, 1e-6)}, 0, 3});
+    if (sandia && m.SandiaModule) AddSandiaCurve(plot, m, g, tCell, channel, color, nPts);
+    if (first) {
+      // The cell temperature is common to the family: written once in the text column.
+      plot.ColumnLines.push_back(T("CellsTemp", toCapital | toEqualAfter) + ReStr(tCell, 0, 0) + " " + U(uiDegC));
+      first = false;
+    }
+  }
+
+  m.SetCalculBit(kPVMUsesSandia, sandia);
+  saved.Restore(m);
+  return plot;
+}
+
+}  // namespace tarvik

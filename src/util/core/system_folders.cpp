@@ -1,0 +1,250 @@
+#include "util/core/system_folders.h"
+
+#include <cxxabi.h>
+#include <sys/utsname.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+
+namespace tarvik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvVar(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? std::string(v) : std::string();
+}
+
+std::string WithSlash(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::atomic<uint64_t> gReferenceTick{0};
+
+}  // namespace
+
+std::string GetUserNameEnv() {
+  std::string name = EnvVar("USERNAME");
+  return name.empty() ? EnvVar("USER") : name;
+}
+
+std::string GetProgramDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path(ec).string();
+  return exe.parent_path().string();
+}
+
+std::string GetWindowsDir() { return EnvVar("WINDIR"); }
+
+std::string GetCommonAppDataPath() {
+  std::string dirs = EnvVar("XDG_DATA_DIRS");
+  std::string first = dirs.substr(0, dirs.find(':'));
+  return WithSlash(first.empty() ? "/usr/local/share" : first);
+}
+
+std::string GetLocalAppDataPath() {
+  std::string data = EnvVar("XDG_DATA_HOME");
+  if (!data.empty() && data.front() == '/') return WithSlash(data);
+  std::string home = EnvVar("HOME");
+  if (home.empty()) return {};
+  return WithSlash(home) + ".local/share/";
+}
+
+std::string GetUserHomePath() {
+  std::string home = WithSlash(EnvVar("HOME"));
+  if (home.find("Program") != std::string::npos) ReportError("Result path contains Program", "", "GetUserHomePath");
+  return home;
+}
+
+std::string GetTempDir() {
+  std::string tmp = EnvVar("TMP");
+  if (IsFolder(tmp)) return tmp;
+  tmp = EnvVar("TEMP");
+  if (IsFolder(tmp)) return tmp;
+  return GetLocalAppDataPath() + "Tarvik";
+}
+
+std::string GetSpecialFolderPath(int csidl) {
+  switch (csidl) {
+    case CSIDL_PROFILE:
+      return GetUserHomePath();
+    case CSIDL_LOCAL_APPDATA:
+      return GetLocalAppDataPath();
+    case CSIDL_COMMON_APPDATA:
+      return GetCommonAppDataPath();
+    case CSIDL_PERSONAL: {
+      std::string home = WithSlash(EnvVar("HOME"));
+      return home.empty() ? home : home + "Documents/";
+    }
+    default:
+      return {};
+  }
+}
+
+std::string AdjustWindowsVersionStr(std::string description, int build) {
+  if (build < 22000) return description;
+  auto replace = [&description](std::string_view from, std::string_view to) {
+    size_t pos = description.find(from);
+    if (pos != std::string::npos) description.replace(pos, from.size(), to);
+  };
+  replace("Windows 10", "Windows 11");
+  replace("Version 10.0", "Version 11.0");
+  return description;
+}
+
+std::string GetWindowsVersionStr() {
+  utsname u{};
+  if (uname(&u) != 0) return {};
+  return std::string(u.sysname) + " " + u.release + " (" + u.machine + ")";
+}
+
+std::string GetLocaleInfoText(int /*localeId*/, int /*item*/) { return {}; }
+
+char GetLocaleDecimalChar(int) {
+  const lconv* lc = std::localeconv();
+  return lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != '\0' ? lc->decimal_point[0] : '.';
+}
+
+char GetLocaleThousandChar(int) {
+  const lconv* lc = std::localeconv();
+  return lc != nullptr && lc->thousands_sep != nullptr && lc->thousands_sep[0] != '\0' ? lc->thousands_sep[0] : '\'';
+}
+
+char GetLocaleMonetaryThousandChar(int) {
+  const lconv* lc = std::localeconv();
+  return lc != nullptr && lc->mon_thousands_sep != nullptr && lc->mon_thousands_sep[0] != '\0'
+             ? lc->mon_thousands_sep[0]
+             : '\'';
+}
+
+char GetLocaleListChar(int) { return ';'; }
+
+std::string GetLocaleShortDateFormat(int) { return "dd/mm/yyyy"; }
+
+std::string LanguageNameOfLangId(int id) {
+  switch (id) {
+    case 1031:
+    case 2055:
+    case 3079:
+    case 4103:
+    case 5127:
+      return "German";
+    case 1036:
+    case 2060:
+    case 3084:
+    case 4108:
+    case 5132:
+    case 6156:
+      return "French";
+    case 1040:
+    case 2064:
+      return "Italian";
+    default:
+      break;
+  }
+  if (id >= 1034 && (id - 1034) % 1024 == 0 && (id - 1034) / 1024 <= 20) return "Spanish";
+  return "English";
+}
+
+std::string SystemLanguageName() {
+  std::string lang = EnvVar("LC_ALL");
+  if (lang.empty()) lang = EnvVar("LC_MESSAGES");
+  if (lang.empty()) lang = EnvVar("LANG");
+  std::string code = lang.substr(0, 2);
+  if (code == "de") return "German";
+  if (code == "es") return "Spanish";
+  if (code == "fr") return "French";
+  if (code == "it") return "Italian";
+  return "English";
+}
+
+std::string GetStringValueFromRegistryKeyReadOnly(uintptr_t /*rootKey*/, std::string_view key,
+                                                  std::string_view valueName) {
+  std::string msg = "Registry not available: ";
+  msg += key;
+  msg += '\\';
+  msg += valueName;
+  WriteLogMsg(msg, "", "GetStringValueFromRegistryKeyReadOnly", ltNorm);
+  return {};
+}
+
+uint64_t TickCount64() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+uint64_t ReferenceTick() { return gReferenceTick.load(std::memory_order_relaxed); }
+void SetReferenceTick(uint64_t tick) { gReferenceTick.store(tick, std::memory_order_relaxed); }
+
+void Sleep(uint32_t milliseconds) {
+  WriteLogMsg(std::to_string(milliseconds), "Util.VarD", "Sleep", ltConsole);
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+uint64_t WaitMS(uint32_t milliseconds) {
+  const uint64_t start = TickCount64();
+  uint64_t now = start;
+  while (now - start < milliseconds) {
+    if (IsMainThread()) {
+      ProcessMainThreadCalls();
+      WaitForMainThreadCalls(static_cast<uint32_t>(milliseconds - (now - start)));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds - (now - start)));
+    }
+    now = TickCount64();
+  }
+  return now - start;
+}
+
+std::string ElapsedSecStr(uint64_t startTick, int decimals) {
+  if (startTick == 0) startTick = ReferenceTick();
+  const uint64_t now = TickCount64();
+  const double seconds =
+      now >= startTick ? static_cast<double>(now - startTick) / 1000.0 : -static_cast<double>(startTick - now) / 1000.0;
+  if (decimals < 0) decimals = 0;
+  if (decimals > 9) decimals = 9;
+  // Half away from zero at the asked decimals.
+  const double scale = std::pow(10.0, decimals);
+  const double rounded = std::round(seconds * scale) / scale;
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+  std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
+  const auto& g = ThreadGlobalVars();
+  if (g.DecCarW && g.DecCar != '.') {
+    for (char& c : s)
+      if (c == '.') c = g.DecCar;
+  }
+  return s + " sec";
+}
+
+std::string DemangledTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string s = status == 0 && name ? std::string(name.get()) : std::string(type.name());
+  // Class names without their namespaces, as messages show them.
+  size_t pos = s.rfind("::");
+  if (pos != std::string::npos && s.find('<') == std::string::npos) s.erase(0, pos + 2);
+  return s;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,124 @@
+#pragma once
+// Translated texts: every text the user sees is looked up by key in the language text file "Texts.csv", which holds
+// all languages side by side. The table is read once at start-up and only read afterwards, so T() may be called
+// from any thread without a lock.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "util/core/runtime_env.h"
+
+namespace tarvik {
+
+// The language reached only through a repeated key (translation column 11), and the end marker.
+inline constexpr tLanguage lgCustom = static_cast<tLanguage>(11);
+inline constexpr tLanguage lgLast = static_cast<tLanguage>(12);
+
+// Option bits of T (a 32-bit set). They apply in the order of their bit numbers.
+using tTextOptions = uint32_t;
+inline constexpr tTextOptions toCapital = 1u << 0;         // first letter upper-case
+inline constexpr tTextOptions toUpper = 1u << 1;           // whole text upper-case
+inline constexpr tTextOptions toSpaceBefore = 1u << 4;     // " " before
+inline constexpr tTextOptions toSpaceAfter = 1u << 5;      // " " after
+inline constexpr tTextOptions toCommaBefore = 1u << 6;     // ", " before
+inline constexpr tTextOptions toColonBefore = 1u << 7;     // ": " before
+inline constexpr tTextOptions toCommaAfter = 1u << 8;      // ", " after
+inline constexpr tTextOptions toPointAfter = 1u << 9;      // ". " after, unless the text already ends with "."
+inline constexpr tTextOptions toColonAfter = 1u << 10;     // ": " after
+inline constexpr tTextOptions toSpaceColonAfter = 1u << 11;  // " :" after
+inline constexpr tTextOptions toEqualAfter = 1u << 12;     // " = " after
+inline constexpr tTextOptions toExclamAfter = 1u << 13;    // " ! " after
+inline constexpr tTextOptions toQuestionAfter = 1u << 14;  // " ? " after
+inline constexpr tTextOptions toBrackets = 1u << 15;       // "(" before and ")" after
+inline constexpr tTextOptions toOpenBracket = 1u << 16;    // "(" before
+inline constexpr tTextOptions toCloseBracket = 1u << 17;   // ")" after
+
+// Number of translation columns read from each line of the text file (English .. Japanese).
+inline constexpr int kTextColumns = 10;
+// Default pass phrase of the enciphered text file (30 printable single-byte characters).
+inline constexpr std::string_view kDefaultTextsPassPhrase = "Q#7w!KzR%2m&TpX*4h^Lc@9V(y)N?B";
+
+// Case-insensitive (ASCII case folding) hashing and comparison of keys, usable with string_view lookups.
+struct TTextKeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const noexcept;
+};
+struct TTextKeyEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+using TTextDictionary = std::unordered_map<std::string, std::vector<std::string>, TTextKeyHash, TTextKeyEqual>;
+
+class TTexts {
+ public:
+  TTexts() = default;
+  virtual ~TTexts() = default;
+  TTexts(const TTexts&) = delete;
+  TTexts& operator=(const TTexts&) = delete;
+
+  // Folders scanned by the developer text check: the "src" folder beside the program's folder.
+  virtual std::vector<std::string> SourceFolders() const;
+  // Loads the file: 0 read without error; -1 file missing; 1 reading a line failed; in debug mode a positive
+  // count of keys used in the sources and missing from the file. An enciphered file is deciphered in memory
+  // (never into a temporary file). With Encryption on the file is expected enciphered, with it off in clear; a
+  // file that only reads as UTF-8 in the other form is read in that form.
+  virtual int ReadFile(const std::string& aTextsFile);
+  // Loads the (clear) content of a text file already in memory; same results as ReadFile except -1.
+  int ReadText(std::string_view content);
+
+  // The lookup core of both T. args may be null when lastArg is -1; lastArg is the index of the last argument.
+  void GetText(std::string& result, std::string_view key, const std::string_view* args, int lastArg,
+               tTextOptions options, bool noFallback, tLanguage language) const;
+  // Number of keys used in the sources (T("...") and CompareTextAllLg("...")) and missing from the table.
+  int CheckSourceTexts();
+
+  const TTextDictionary& TextDictionary() const { return fTextDictionary; }
+  bool Encryption() const { return fEncryption; }
+  void SetEncryption(bool value) { fEncryption = value; }
+  // The pass phrase of the enciphered file (kDefaultTextsPassPhrase unless set).
+  const std::string& PassPhrase() const { return fPassPhrase; }
+  void SetPassPhrase(std::string_view value) { fPassPhrase = value; }
+  const std::string& TextFilePath() const { return fTextFilePath; }
+
+ private:
+  bool AddLine(std::string_view line);
+
+  std::string fTextFilePath;
+  TTextDictionary fTextDictionary;
+  bool fEncryption = false;
+  std::string fPassPhrase{kDefaultTextsPassPhrase};
+};
+
+// The process's text table: null before loading and after a failed load (T then returns keys unchanged).
+// Set once on the main thread at start-up, before any worker starts.
+extern std::unique_ptr<TTexts> GlobalTexts;
+
+// The translated text of key in the language (lgNone: the calling thread's current language).
+std::string T(std::string_view key, tTextOptions options = 0, bool noFallback = false, tLanguage language = lgNone);
+// The same with "{1}", "{2}" ... replaced by the arguments in order (first occurrence of each).
+std::string T(std::string_view key, std::initializer_list<std::string_view> args, tTextOptions options = 0,
+              bool noFallback = false, tLanguage language = lgNone);
+std::string T(std::string_view key, std::span<const std::string> args, tTextOptions options = 0,
+              bool noFallback = false, tLanguage language = lgNone);
+
+// The text of key for lgEnglish .. lgCustom (11 entries).
+std::vector<std::string> TAllLanguages(std::string_view key, tTextOptions options = 0, bool noFallback = false);
+// Whether text matches the key's text in one of the 11 language slots (options of SameStrOpt; bit 6: a
+// translation occurs within the text, bit 7: the text occurs within a translation).
+bool CompareTextAllLg(std::string_view text, std::string_view key, uint8_t options);
+
+// Joiners that follow the current language's typography.
+std::string JoinWithSepar(std::string_view first, std::string_view second, std::string_view separ);
+std::string AddColon(std::string_view label);
+std::string AddPercentSign(std::string_view numberText);
+std::string PercentStr(double value, int width, int decimals);
+std::string UnitSingleOrPlural(int count);
+std::string StringSingleOrPlural(int count);
+void SplitTextInTwo(std::string_view text, std::string& first, std::string& second);
+
+}  // namespace tarvik

@@ -1,0 +1,165 @@
+#include "util/files/buf_str.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "util/core/ui_bridge.h"
+#include "util/files/file_utils.h"
+#include "util/files/path_utils.h"
+
+namespace tarvik {
+
+TBufStr::TBufStr(std::string fileName, tDOSMode mode, int sizeBuf, int lineLimit, bool encryption,
+                 bool errorDisplay, int options, int attempts)
+    : TDOSStr(std::move(fileName), mode, encryption, lineLimit, errorDisplay, options, attempts, dosDenyWrite),
+      SizeBuf(sizeBuf) {}
+
+bool TBufStr::EndFile() const { return Pos() >= Bytes().size(); }
+
+void TBufStr::ResetFile() {
+  SetPos(0);
+  FinFichier = Bytes().empty();
+}
+
+int TBufStr::NLignes() {
+  ResetFile();
+  int n = 0;
+  std::string line;
+  while (!FinFichier && Readln(line)) ++n;
+  ResetFile();
+  return n;
+}
+
+bool TBufStr::Readln(std::string& line) {
+  line.clear();
+  NCMaxError = false;
+  const std::string& b = Bytes();
+  const size_t us = UnitSize();
+  const size_t size = b.size() - b.size() % us;
+  size_t pos = std::max(Pos(), static_cast<size_t>(BomLength()));
+  if (pos >= size) {
+    SetPos(b.size());
+    FinFichier = true;
+    return false;
+  }
+  ++NoLigne;
+  const uint32_t f1 = CarF1, f2 = CarF2;
+  auto isEnd = [&](uint32_t u) { return u == f1 || (f2 != 0 && u == f2); };
+  size_t end = pos;
+  if (us == 1) {
+    while (end < size && !isEnd(static_cast<unsigned char>(b[end]))) ++end;
+  } else {
+    while (end < size && !isEnd(UnitAt(end))) end += us;
+  }
+  size_t contentEnd = end;
+  if (NByteMax > 0) {
+    size_t chars = 0, p = pos;
+    while (p < end && chars < static_cast<size_t>(NByteMax)) {
+      p += us;
+      if (Encoding == dosUTF8)
+        while (p < end && (static_cast<unsigned char>(b[p]) & 0xC0) == 0x80) ++p;
+      ++chars;
+    }
+    if (p < end) {
+      NCMaxError = true;
+      contentEnd = p;
+      if (LecMultiple) {
+        DecodeAppend(pos, p, line);  // the next read goes on from the cut
+        SetPos(p);
+        return true;
+      }
+    }
+  }
+  size_t next = end;
+  if (end < size) {
+    const uint32_t c = UnitAt(end);
+    next = end + us;
+    if (next < size) {
+      const uint32_t d = UnitAt(next);
+      if (d != c && isEnd(d)) next += us;  // CR LF or LF CR: one line end
+    }
+  }
+  DecodeAppend(pos, contentEnd, line);
+  SetPos(next);
+  if (next >= size || (next + us == size && UnitAt(next) == 4)) FinFichier = true;
+  return true;
+}
+
+std::string TBufStr::Readln() {
+  std::string line;
+  Readln(line);
+  return line;
+}
+
+int TBufStr::ReadBytes(void* buffer, int count) {
+  FinFichier = false;
+  const std::string& b = Bytes();
+  const size_t pos = Pos();
+  size_t n = std::min<size_t>(count > 0 ? std::min(count, 1000) : 0, b.size() - std::min(pos, b.size()));
+  std::memcpy(buffer, b.data() + pos, n);
+  SetPos(pos + n);
+  if (Pos() >= b.size()) FinFichier = true;
+  return static_cast<int>(n);
+}
+
+int TBufStr::ReadUpToCLN(int maxChars) {
+  const std::string& b = Bytes();
+  size_t pos = Pos();
+  for (int n = 1; n <= maxChars && pos < b.size(); ++n) {
+    ++pos;
+    if (n >= 3 && b.compare(pos - 3, 3, kRecordEnd) == 0) {
+      SetPos(pos);
+      return n;
+    }
+  }
+  SetPos(pos);
+  return -1;
+}
+
+tErrorRec TBufStr::CheckASCIIFile(int nCarMax) {
+  tErrorRec r;
+  const std::string& b = Bytes();
+  const size_t start = Pos();
+  size_t stop = nCarMax > 0 ? std::min(b.size(), start + static_cast<size_t>(nCarMax)) : b.size();
+  int controls = 0;
+  std::pair<size_t, int> first[10];
+  int state = 0;
+  unsigned char prev = 0;
+  for (size_t i = start; i < stop; ++i) {
+    const auto c = static_cast<unsigned char>(b[i]);
+    if (c < 32 && c != 9 && c != 10 && c != 13) {
+      if (controls < 10) first[controls] = {i + 1, c};
+      ++controls;
+    }
+    if (state == 0) {
+      if (c == (CarF1 & 0xFF) || c == (CarF2 & 0xFF)) {
+        if (c == (CarF2 & 0xFF)) std::swap(CarF1, CarF2);
+        state = 1;
+      }
+    } else if (state == 1 && c != prev) {
+      if (c != (CarF2 & 0xFF)) CarF2 = 0;
+      state = 2;
+    }
+    prev = c;
+  }
+  const std::string name = NomFichSansChemin(NomFich);
+  if (controls > 0) {
+    std::string detail;
+    if (controls <= 4) {
+      for (int k = 0; k < controls; ++k)
+        detail += "Car[" + std::to_string(first[k].first) + "] = #" + std::to_string(first[k].second) + ", ";
+    } else {
+      detail = "it contains  " + std::to_string(controls) + " forbidden control characters";
+    }
+    r.SetError(efIOF_NotASCIICtl, {}, name, detail);
+  } else if (state == 0) {
+    r.SetError(efIOF_NotASCIIEOL, {}, name, std::to_string(NByteMax));
+  }
+  if (r.HasErrorOrWarning())
+    ShowWarning("Check routine (new development)\r\n" + r.DisplayStr(0).substr(0, 255), "TBufStr.CheckASCIIFile");
+  SetPos(start);
+  return r;
+}
+
+}  // namespace tarvik

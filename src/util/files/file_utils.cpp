@@ -1,0 +1,110 @@
+#include "util/files/file_utils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "util/core/global_vars.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+bool IsDelimiter(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+std::string AddChemin(std::string_view folder, std::string_view fileName) {
+  std::string_view f = TrimBlanks(folder);
+  std::string_view n = TrimBlanks(fileName);
+  // A rooted name stands alone, as the platform's path rule has it.
+  if (!n.empty() && IsDelimiter(n.front())) return std::string(n);
+  std::string out(f);
+  if (!out.empty() && !IsDelimiter(out.back())) out.push_back('/');
+  out.append(n);
+  return out;
+}
+
+std::string NomFichSansChemin(std::string_view path) {
+  size_t p = path.find_last_of("/\\");
+  return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+
+std::string CheminFich(bool currentFolder, std::string_view path) {
+  size_t p = path.find_last_of("/\\");
+  if (p == std::string_view::npos) return currentFolder ? "./" : "";
+  return std::string(path.substr(0, p + 1));
+}
+
+bool FichExiste(std::string_view path) {
+  std::error_code ec;
+  fs::file_status st = fs::status(fs::path(path), ec);
+  return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+bool DossierExiste(std::string_view path) {
+  std::error_code ec;
+  return fs::is_directory(fs::path(path), ec);
+}
+
+int ForceDossier(std::string_view folder) {
+  std::error_code ec;
+  fs::path p(TrimBlanks(folder));
+  if (p.empty()) return 0;
+  fs::create_directories(p, ec);
+  if (ec && !fs::is_directory(p)) return ec.value() != 0 ? ec.value() : 5;
+  return 0;
+}
+
+int EffaceFich(std::string_view path) {
+  ThreadGlobalVars().IOError = 0;
+  std::error_code ec;
+  bool removed = fs::remove(fs::path(path), ec);
+  if (ec || !removed) ThreadGlobalVars().IOError = 5;
+  return ThreadGlobalVars().IOError;
+}
+
+int DeplaceFich(std::string_view source, std::string_view target) {
+  ThreadGlobalVars().IOError = 0;
+  std::error_code ec;
+  fs::path src(source), dst(target);
+  if (!fs::exists(src, ec) || fs::is_directory(src, ec)) {
+    ThreadGlobalVars().IOError = 5;
+    return 5;
+  }
+  fs::rename(src, dst, ec);
+  if (ec) {
+    // Across file systems a rename fails: copy, then remove the source.
+    std::error_code ec2;
+    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec2);
+    if (!ec2) fs::remove(src, ec2);
+    if (ec2) ThreadGlobalVars().IOError = 5;
+  }
+  return ThreadGlobalVars().IOError;
+}
+
+int RenommeFich(std::string_view source, std::string_view target) {
+  ThreadGlobalVars().IOError = 0;
+  std::error_code ec;
+  fs::path src(source), dst(target);
+  if (!fs::exists(src, ec)) {
+    ThreadGlobalVars().IOError = 5;
+    return 5;
+  }
+  fs::rename(src, dst, ec);
+  if (ec) ThreadGlobalVars().IOError = 5;
+  return ThreadGlobalVars().IOError;
+}
+
+}  // namespace tarvik

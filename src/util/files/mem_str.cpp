@@ -1,0 +1,23 @@
+#include "util/files/mem_str.h"
+
+namespace tarvik {
+
+TDOSMemStr::TDOSMemStr(std::string fileName, tDOSMode /*mode*/, bool encryption, int lineLimit, bool errorDisplay,
+                       int /*options*/, int attempts)
+    : TDOSStr(tNoWait{}, std::move(fileName), dosRead, encryption, lineLimit, errorDisplay, attempts) {}
+
+int TDOSMemStr::LineCount() {
+  int n = 0;
+  std::string line;
+  while (!EndFile() && ReadLine(line)) ++n;
+  return n;
+}
+
+TDosStrANSI::TDosStrANSI(std::string fileName, tDOSMode mode, int lineLimit, bool errorDisplay, int options,
+                         int attempts, tDOSShare share)
+    : TDOSStr(std::move(fileName), mode == dosRead ? dosCreate : mode, false, lineLimit, errorDisplay, options,
+              attempts, share) {
+  Encoding = dosANSI;
+}
+
+}  // namespace tarvik

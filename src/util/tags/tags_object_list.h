@@ -1,0 +1,360 @@
+#pragma once
+// Tags that store whole objects inside their owner's block: a nested object (TTagComposite), a list of objects
+// that the list owns (TTagTggdObjList) or only refers to (TTagTaggedObjectList), a dictionary from an
+// enumeration to objects (TTagEnumDict) and a dictionary from an enumeration to reals (TTagEnumRealDict).
+//
+// Each kind is written once, as a template over the stored type, and instantiated by the classes that store
+// such fields:
+//
+//   TagList->AddNew<TTagTggdObjList<TSimulPlot>>("SimulPlots", &fSimulPlots, TagList->NSPIndent, 0);
+//   TagList->AddNew<TTagComposite<TWire>>("CableType", &fWire, TagList->NSPIndent);
+//   TagList->AddNew<TTagEnumRealDict<tVarWeight>>("LongTermMean", &fLongTermMean, TagList->NSPIndent,
+//                                                  "VarWeightSet");
+//
+// What the stored objects must give (TaggedItem): a constructor without arguments, NSPIndent, Write(stream)
+// writing their block at NSPIndent, Read(stream) reading one object and ReadTagReader(node) for the tree route.
+// The list readers rely on the item's Read to return an error code, without consuming what follows, when the
+// next line is not another item: the items of TTagComposite and TTagTaggedObjectList write no end line of their
+// own (the tag's "End" line closes the block), the items of the other kinds write their own end line two spaces
+// less deep than their lines.
+//
+// Blocks written (I is the tag's indentation):
+//   TTagTggdObjList       I "Name=Start", the items at I+2, I "EndTags"
+//   TTagTaggedObjectList  I "Name=Start", the items at I+2, I "Name=End"
+//   TTagComposite         I "Name=Start", the object at I+2, I "Name=End"
+//   TTagEnumDict          I "Name=Start", then per entry: I key line, I value header, the value at I+2, I "EndTags"
+//   TTagEnumRealDict      I "Name=EnumRealDict", I+2 key set, I+2 values, I "End of EnumRealDict"
+// None of them can be compared (the base CompareVal); only TTagTaggedObjectList and TTagComposite can be read
+// through the tag reader tree.
+#include <concepts>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "util/core/error_rec.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_elem.h"
+#include "util/tags/tag_reader.h"
+#include "util/tags/tagged_object.h"
+#include "util/text/enum_info.h"
+
+namespace tarvik {
+
+class TDOSStr;
+
+// A tagged object that the generic tags can create and store.
+template <class T>
+concept TaggedItem = std::derived_from<T, TTaggedObject> && std::default_initializable<T>;
+
+// The variables bound by the generic tags.
+template <class T>
+using TOwnedObjList = std::vector<std::unique_ptr<T>>;  // owns its items
+template <class T>
+using TObjRefList = std::vector<T*>;  // does not own its items
+template <class K, class V>
+using TEnumObjDict = std::map<K, std::unique_ptr<V>>;  // owns its values; entries in ordinal order of K
+template <class K>
+using TEnumRealDict = std::map<K, double>;
+
+// Enumerations usable as dictionary keys: described, and of at most 256 values.
+template <class K>
+concept DictKeyEnum = DescribedEnum<K> && (EnumTypeInfo<K>().Count() <= 256);
+
+// The non-generic work of the generic tags (one copy in tags_object_list.cpp for every instance).
+namespace tags_detail {
+
+// Field := value, then the tag's line.
+int WriteValueLine(TTagElem& tag, std::string_view value, TDOSStr& stream);
+// The line "EndTags" at the indentation.
+int WriteEndTagsLine(int32_t indent, TDOSStr& stream);
+
+// What an owning list does with an item after its read.
+enum class tItemOutcome : uint8_t { Append, Drop, Stop };
+// Append: severity below serious and the code neither ewIOF_NoTagIdentified nor ewIOF_EndOfList. Stop: after
+// ewIOF_NoTagIdentified, ewIOF_EndOfList or a fatal error, or when the read consumed nothing (a reader that
+// stands still would otherwise create items for ever). Drop: a serious error; reading goes on.
+tItemOutcome OwnedItemOutcome(const tErrorRec& rec, bool progressed);
+
+// Reads the tag's own closing line ("Name=End") when it is the next line and the block's objects left it
+// unread: read again by the enclosing list, it would start the block anew and lose what was just read.
+void SkipOwnClosingLine(const TTagElem& tag, TDOSStr& stream);
+
+// One entry of an enumeration-keyed object dictionary, written as the key line (the value's full name; no
+// line for ordinal 0), the value's header line (its class name) with the value's block two spaces deeper, and
+// "EndTags" at the indentation. Returns the result of the scratch list.
+int WriteEnumDictEntry(TDOSStr& stream, int32_t indent, const TEnumTypeInfo& keyType, int ordinal,
+                       TTaggedObject& value);
+// Reads one entry into ordinal (0 when the entry has no key line) and value. false, with the stream put back
+// before the entry, when the block read gives any code (the next line is not an entry).
+bool ReadEnumDictEntry(TDOSStr& stream, int32_t indent, const TEnumTypeInfo& keyType, int& ordinal,
+                       TTaggedObject& value);
+
+// The inner block of an enumeration-keyed real dictionary from its pairs in ascending ordinal order. Returns
+// the result of the header line.
+int WriteEnumRealDict(TTagElem& tag, TDOSStr& stream, const TEnumTypeInfo& keyType, std::string_view setTypeName,
+                      const std::vector<std::pair<int, double>>& pairs);
+// Reads the inner block after the header line; pairs receives, from the highest key down, the pairs stored.
+// The stream is put back before the block when the record holds an error or a warning.
+tErrorRec ReadEnumRealDict(TTagElem& tag, TDOSStr& stream, const TEnumTypeInfo& keyType,
+                           std::string_view setTypeName, std::vector<std::pair<int, double>>& pairs);
+
+}  // namespace tags_detail
+
+// ---- TTagTggdObjList: an owning list of tagged objects ----
+
+template <TaggedItem T>
+class TTagTggdObjList : public TTagElem {
+ public:
+  using TList = TOwnedObjList<T>;
+
+  TTagTggdObjList(std::string tagName, TList* list, int32_t indent, int32_t options = 0)
+      : TTagElem(std::move(tagName), list, indent, options) {}
+  ~TTagTggdObjList() override { DestroyVar(); }
+
+  std::string_view ClassName() const override { return "TTagTggdObjList"; }
+
+  // Nothing for an empty list; else "Start", each item two spaces deeper, "EndTags".
+  int WriteTag(TDOSStr& stream) override {
+    TList* list = Var<TList>();
+    if (list == nullptr || list->empty()) return 0;
+    int result = tags_detail::WriteValueLine(*this, "Start", stream);
+    for (const std::unique_ptr<T>& item : *list) {
+      if (!item) continue;
+      item->NSPIndent = NSPIndent + 2;
+      item->Write(stream);
+    }
+    return result + tags_detail::WriteEndTagsLine(NSPIndent, stream);
+  }
+
+  // Replaces the list's content by the items read; item errors only end the reading (a serious one drops the
+  // item). The result stays empty.
+  tErrorRec ReadTag(TDOSStr& stream) override {
+    TList* list = Var<TList>();
+    if (list != nullptr) list->clear();
+    while (true) {
+      auto item = std::make_unique<T>();
+      const int64_t before = stream.Position();
+      const tErrorRec rec = item->Read(stream);
+      const auto outcome = tags_detail::OwnedItemOutcome(rec, stream.Position() != before);
+      if (outcome == tags_detail::tItemOutcome::Append && list != nullptr) list->push_back(std::move(item));
+      if (outcome == tags_detail::tItemOutcome::Stop) break;
+    }
+    return {};
+  }
+
+  uint32_t GetVarSize() const override { return 8; }
+  void CreateVar() override { CreateOwnVar<TList>(); }
+  void DestroyVar() override { DestroyOwnVar<TList>(); }
+};
+
+// ---- TTagTaggedObjectList: a list of tagged objects that belong to someone else ----
+
+template <TaggedItem T>
+class TTagTaggedObjectList : public TTagElem {
+ public:
+  using TList = TObjRefList<T>;
+
+  TTagTaggedObjectList(std::string tagName, TList* list, int32_t indent, int32_t options = 0)
+      : TTagElem(std::move(tagName), list, indent, options) {}
+  ~TTagTaggedObjectList() override { DestroyVar(); }
+
+  std::string_view ClassName() const override { return "TTagTaggedObjectList"; }
+
+  // Nothing for an empty list; else "Start", each item two spaces deeper, "End".
+  int WriteTag(TDOSStr& stream) override {
+    TList* list = Var<TList>();
+    if (list == nullptr || list->empty()) return 0;
+    int result = tags_detail::WriteValueLine(*this, "Start", stream);
+    for (T* item : *list) {
+      if (item == nullptr) continue;
+      item->NSPIndent = NSPIndent + 2;
+      item->Write(stream);
+    }
+    return result + tags_detail::WriteValueLine(*this, "End", stream);
+  }
+
+  // Forgets the former items (they are not freed) and appends the items read up to the first item whose read
+  // gives any code. The items appended belong to the owner of the list variable.
+  tErrorRec ReadTag(TDOSStr& stream) override {
+    TList* list = Var<TList>();
+    if (list != nullptr) list->clear();
+    while (true) {
+      auto item = std::make_unique<T>();
+      const int64_t before = stream.Position();
+      const tErrorRec rec = item->Read(stream);
+      if (rec.NotEmpty() || stream.Position() == before) break;
+      if (list != nullptr) list->push_back(item.release());
+    }
+    tags_detail::SkipOwnClosingLine(*this, stream);
+    return {};
+  }
+
+  // One item per child of the node; a child whose read gives a code is left out.
+  tErrorRec ReadTagReader(const TTagReader& node) override {
+    TList* list = Var<TList>();
+    if (list != nullptr) list->clear();
+    for (const auto& child : node) {
+      auto item = std::make_unique<T>();
+      if (item->ReadTagReader(*child).NotEmpty()) continue;
+      if (list != nullptr) list->push_back(item.release());
+    }
+    return {};
+  }
+
+  uint32_t GetVarSize() const override { return 8; }
+  void CreateVar() override { CreateOwnVar<TList>(); }
+  // Frees an own list variable, not its items.
+  void DestroyVar() override { DestroyOwnVar<TList>(); }
+};
+
+// ---- TTagComposite: one tagged object held in a variable ----
+
+template <TaggedItem T>
+class TTagComposite : public TTagElem {
+ public:
+  using TVariable = std::unique_ptr<T>;
+
+  TTagComposite(std::string tagName, TVariable* target, int32_t indent)
+      : TTagElem(std::move(tagName), nullptr, indent, 0), fTarget(target) {}
+  ~TTagComposite() override { DestroyVar(); }
+
+  std::string_view ClassName() const override { return "TTagComposite"; }
+
+  // Nothing when the variable holds no object; else "Start", the object two spaces deeper, "End".
+  int WriteTag(TDOSStr& stream) override {
+    if (fTarget == nullptr || !*fTarget) return 0;
+    int result = tags_detail::WriteValueLine(*this, "Start", stream);
+    (*fTarget)->NSPIndent = NSPIndent + 2;
+    (*fTarget)->Write(stream);
+    return result + tags_detail::WriteValueLine(*this, "End", stream);
+  }
+
+  // The object reads itself (created first when the variable holds none); the read count is not raised.
+  tErrorRec ReadTag(TDOSStr& stream) override {
+    tErrorRec result = Target().Read(stream);
+    tags_detail::SkipOwnClosingLine(*this, stream);
+    return result;
+  }
+  tErrorRec ReadTagReader(const TTagReader& node) override { return Target().ReadTagReader(node); }
+
+  void* GetVar() override { return fTarget; }
+  uint32_t GetVarSize() const override { return 8; }
+  // The tag takes over the object in the variable.
+  void CreateVar() override { VarOwn = fTarget != nullptr; }
+  void DestroyVar() override {
+    if (VarOwn && fTarget != nullptr) fTarget->reset();
+    VarOwn = false;
+    fTarget = nullptr;
+  }
+
+  TVariable* fTarget;
+
+ private:
+  // The object to read into. Without a variable the block is still read (into an object of the tag's own)
+  // so that the lines after it stay in step.
+  T& Target() {
+    TVariable* target = fTarget != nullptr ? fTarget : &fScratch;
+    if (!*target) *target = std::make_unique<T>();
+    return **target;
+  }
+  TVariable fScratch;
+};
+
+// ---- TTagEnumDict: a dictionary from an enumeration to tagged objects ----
+
+template <DictKeyEnum K, TaggedItem V>
+class TTagEnumDict : public TTagElem {
+ public:
+  using TDict = TEnumObjDict<K, V>;
+
+  TTagEnumDict(std::string tagName, TDict* dict, int32_t indent, int32_t options = 0)
+      : TTagElem(std::move(tagName), dict, indent, options) {}
+  ~TTagEnumDict() override { DestroyVar(); }
+
+  std::string_view ClassName() const override { return "TTagEnumDict"; }
+
+  // The header line (also for an empty dictionary), then one entry block per key. The result is that of the
+  // header line.
+  int WriteTag(TDOSStr& stream) override {
+    TDict* dict = Var<TDict>();
+    if (dict == nullptr) return 0;
+    int result = tags_detail::WriteValueLine(*this, "Start", stream);
+    for (auto& [key, value] : *dict) {
+      if (!value) continue;
+      tags_detail::WriteEnumDictEntry(stream, NSPIndent, EnumTypeInfo<K>(), static_cast<int>(key), *value);
+    }
+    return result;
+  }
+
+  // Replaces the dictionary's content by the entries read, up to the first block that is not an entry (the
+  // stream is put back before it). A key read twice keeps its last value.
+  tErrorRec ReadTag(TDOSStr& stream) override {
+    TDict* dict = Var<TDict>();
+    if (dict != nullptr) dict->clear();
+    tErrorRec result = ReadLineBase(stream);
+    while (true) {
+      auto value = std::make_unique<V>();
+      int ordinal = 0;
+      if (!tags_detail::ReadEnumDictEntry(stream, NSPIndent, EnumTypeInfo<K>(), ordinal, *value)) break;
+      if (dict != nullptr) (*dict)[static_cast<K>(ordinal)] = std::move(value);
+    }
+    return result;
+  }
+
+  uint32_t GetVarSize() const override { return 8; }
+  void CreateVar() override { CreateOwnVar<TDict>(); }
+  void DestroyVar() override { DestroyOwnVar<TDict>(); }
+};
+
+// ---- TTagEnumRealDict: a dictionary from an enumeration to reals ----
+
+template <DictKeyEnum K>
+class TTagEnumRealDict : public TTagElem {
+ public:
+  using TDict = TEnumRealDict<K>;
+
+  // setTypeName: the name of the set type of K, which names the key line ("VarWeightSet") and, followed by
+  // "Val", the value line.
+  TTagEnumRealDict(std::string tagName, TDict* dict, int32_t indent, std::string setTypeName)
+      : TTagElem(std::move(tagName), dict, indent, 0), SetTypeName(std::move(setTypeName)) {}
+  ~TTagEnumRealDict() override { DestroyVar(); }
+
+  std::string_view ClassName() const override { return "TTagEnumRealDict"; }
+
+  // "EnumRealDict", the key set and the values (two decimals, in ascending key order) two spaces deeper, and
+  // "End of EnumRealDict". The result is that of the header line.
+  int WriteTag(TDOSStr& stream) override {
+    TDict* dict = Var<TDict>();
+    if (dict == nullptr) return 0;
+    std::vector<std::pair<int, double>> pairs;
+    pairs.reserve(dict->size());
+    for (const auto& [key, value] : *dict) pairs.emplace_back(static_cast<int>(key), value);
+    return tags_detail::WriteEnumRealDict(*this, stream, EnumTypeInfo<K>(), SetTypeName, pairs);
+  }
+
+  // Replaces the dictionary's content. The values are matched to the keys from the highest key down (with as
+  // many values as keys the lowest key gets the first value); fewer values than keys give
+  // efTAG_ValuesNotAssigned, the pairs stored before the shortage staying.
+  tErrorRec ReadTag(TDOSStr& stream) override {
+    TDict* dict = Var<TDict>();
+    if (dict != nullptr) dict->clear();
+    ReadLineBase(stream);
+    std::vector<std::pair<int, double>> pairs;
+    const tErrorRec result = tags_detail::ReadEnumRealDict(*this, stream, EnumTypeInfo<K>(), SetTypeName, pairs);
+    if (dict != nullptr)
+      for (const auto& [ordinal, value] : pairs) (*dict)[static_cast<K>(ordinal)] = value;
+    return result;
+  }
+
+  uint32_t GetVarSize() const override { return 8; }
+  void CreateVar() override { CreateOwnVar<TDict>(); }
+  void DestroyVar() override { DestroyOwnVar<TDict>(); }
+
+  std::string SetTypeName;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,279 @@
+// The one-diode evaluations against an independent solution of the same circuit equation (bisection on the
+// current to 1e-12), and the mended reverse side and fallback paths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "components/pv_module/pv_module.h"
+#include "components/test_modules.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+namespace {
+
+// A made-up 400 Wp crystalline module (72 cells).
+void FillModule(TPVModule& m) { testing_modules::Fill400WpModule(m); }
+
+// Independent oracle: the circuit parameters computed here from the formulas of the one-diode model, then the
+// current found by bisection of I = Iph - I0 exp((V + I Rs)/nVt) - (V + I Rs)/Rsh (decreasing in I).
+struct TOracle {
+  double Iph, I0, nVt, Rs, Rsh;
+};
+
+TOracle MakeOracle(const TPVModule& m, double g, double t) {
+  const double k = 1.38e-23, q = 1.602e-19;
+  const double tk = t + 273.16, tkRef = m.TRef + 273.16;
+  const double n = m.Gamma + m.muGamma * (t - m.TRef);
+  TOracle o;
+  o.Iph = (m.IPhRef + m.MuISC * 0.001 * (t - m.TRef)) * g / m.GRef;
+  double i0 = m.I0Ref * std::pow(tk / tkRef, 3) * std::exp(m.EGap() * q / (m.GammaT(n) * k) * (1 / tkRef - 1 / tk));
+  i0 = std::max(i0, 0.001 * m.IoMin_pA());
+  o.I0 = i0 * 1e-9;
+  o.nVt = n * m.NCelS * k * tk / q;
+  o.Rs = m.Rserie;
+  o.Rsh = m.RShuntEff(g);
+  return o;
+}
+
+double OracleCurrent(const TOracle& o, double v) {
+  auto g = [&](double i) { return o.Iph - o.I0 * std::exp((v + i * o.Rs) / o.nVt) - (v + i * o.Rs) / o.Rsh - i; };
+  double lo = -1000, hi = o.Iph + 1;
+  for (int it = 0; it < 200 && hi - lo > 1e-13; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (g(mid) > 0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+class PVModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillModule(m);
+    const tErrorRec r = m.CalculModele(false, true, false);
+    ASSERT_FALSE(r.HasFatalError()) << r.EMessage;
+    ASSERT_TRUE(m.IsValidModel());
+  }
+  TPVModule m;
+};
+
+TEST_F(PVModelTest, CurrentMatchesIndependentRootAcrossConditions) {
+  const double conds[][2] = {{1000, 25}, {800, 45}, {400, 10}, {200, 60}, {50, -10}};
+  for (const auto& c : conds) {
+    const TOracle o = MakeOracle(m, c[0], c[1]);
+    for (double frac : {0.05, 0.3, 0.6, 0.8, 0.9, 0.97}) {
+      const double v = frac * m.Voc;
+      EXPECT_NEAR(m.CaractI(c[0], c[1], v, 1, 1e-10), OracleCurrent(o, v), 1e-8)
+          << "G=" << c[0] << " T=" << c[1] << " V=" << v;
+    }
+  }
+}
+
+TEST_F(PVModelTest, VoltageInvertsTheCurrent) {
+  for (double g : {1000.0, 300.0}) {
+    const TOracle o = MakeOracle(m, g, 40);
+    for (double i : {0.0, 0.3 * o.Iph, 0.9 * o.Iph}) {
+      const double v = m.CaractV(g, 40, i, 1, 1e-7);
+      EXPECT_NEAR(OracleCurrent(o, v), i, 1e-5) << "G=" << g << " I=" << i;
+    }
+  }
+}
+
+TEST_F(PVModelTest, MaximumPowerPointIsTheMaximumOfTheOracleCurve) {
+  for (double g : {1000.0, 600.0, 150.0}) {
+    const TOracle o = MakeOracle(m, g, 30);
+    // Golden-section maximum of V * I(V) on the oracle curve.
+    double a = 0.5 * m.Voc, b = m.Voc;
+    const double r = (std::sqrt(5.0) - 1) / 2;
+    for (int it = 0; it < 100; ++it) {
+      const double x1 = b - r * (b - a), x2 = a + r * (b - a);
+      if (x1 * OracleCurrent(o, x1) > x2 * OracleCurrent(o, x2)) b = x2; else a = x1;
+    }
+    const double vRef = 0.5 * (a + b);
+    const double pRef = vRef * OracleCurrent(o, vRef);
+    const double p = m.PMaxPV(g, 30, 1, 1e-6);
+    EXPECT_NEAR(p, pRef, 1e-4 * pRef) << "G=" << g;
+    EXPECT_NEAR(m.VMax, vRef, 0.01 * vRef);
+    EXPECT_DOUBLE_EQ(m.PMax, m.IMax * m.VMax);
+  }
+}
+
+TEST_F(PVModelTest, ShortCircuitAndZeroIrradiance) {
+  // Rs/Rsh: Iph = Isc (1 + Rs/Rsh) at the reference, so the short-circuit current is the datasheet Isc.
+  EXPECT_NEAR(m.CaractI(1000, 25, 0, 1, 1e-6), m.ISC, 1e-9);
+  EXPECT_EQ(m.CaractI(0, 25, 10, 1, 1e-6), 0.0);
+  EXPECT_EQ(m.CaractI(-5, 25, 10, 1, 1e-6), 0.0);
+  EXPECT_EQ(m.CaractV(0, 25, 1, 1, 1e-5), 0.0);
+  // The spectral factor multiplies the irradiance.
+  EXPECT_NEAR(m.CaractI(500, 25, 20, 2, 1e-9), m.CaractI(1000, 25, 20, 1, 1e-9), 1e-9);
+}
+
+TEST_F(PVModelTest, BypassDiodesBoundTheReverseVoltage) {
+  const double v = m.CaractV(1000, 25, 2 * m.ISC, 1, 1e-5);
+  EXPECT_GE(v, m.NDiode * m.VRevDiode - 1e-12);
+}
+
+TEST_F(PVModelTest, ReverseSideWithoutQuadraticTermIsFinite) {
+  // A purely linear dark characteristic (ARev = 0) used to divide by zero.
+  m.NDiode = 0;
+  m.ARev = 0;
+  m.BRev = 12.6;
+  const double iReq = 1.2 * m.ISC;
+  const double v = m.CaractV(1000, 25, iReq, 1, 1e-5);
+  ASSERT_TRUE(std::isfinite(v));
+  EXPECT_LT(v, 0);
+  // Back through the reverse-side current: the same point.
+  EXPECT_NEAR(m.CaractI(1000, 25, v, 1, 1e-6), iReq, 1e-9);
+  // Hand value: Irev = -0.001 * BRev * Vc must carry the excess current 0.2 * Isc * (1 + Rs/Rsh).
+  const double excess = iReq * (1 + m.Rserie / m.RShuntEff(1000)) - m.IPhRef;
+  EXPECT_NEAR(v, -excess / (0.001 * 12.6) * m.NCelS, 1e-9);
+  // No reverse characteristic at all: still a finite voltage.
+  m.BRev = 0;
+  EXPECT_TRUE(std::isfinite(m.CaractV(1000, 25, iReq, 1, 1e-5)));
+}
+
+TEST_F(PVModelTest, UnreachableToleranceFallsBackToTheBracketingSearch) {
+  // A tolerance below the resolution of a double never lets the Newton iteration stop on its own.
+  const TOracle o = MakeOracle(m, 700, 35);
+  for (double v : {10.0, 38.0, 45.0}) EXPECT_NEAR(m.CaractI(700, 35, v, 1, 1e-30), OracleCurrent(o, v), 1e-5);
+}
+
+TEST_F(PVModelTest, SlowNewtonRunIsKeptWhenItConverges) {
+  // Far beyond Voc the iteration needs many limited steps; a converged run is kept at its own accuracy.
+  const TOracle o = MakeOracle(m, 1000, 25);
+  for (double v : {1.3 * m.Voc, 1.5 * m.Voc, 1.8 * m.Voc}) {
+    EXPECT_NEAR(m.CaractI(1000, 25, v, 1, 1e-11), OracleCurrent(o, v), 1e-8) << v;
+  }
+}
+
+TEST_F(PVModelTest, InvalidModelGivesZeroAndOneRecord) {
+  m.SetCalculBit(kPVMValidModel, false);
+  EXPECT_EQ(m.CaractI(1000, 25, 10, 1, 1e-6), 0.0);
+  EXPECT_EQ(m.CaractI(1000, 25, 20, 1, 1e-6), 0.0);
+  EXPECT_EQ(m.ErrorList.NError_Code(efPAN_CaractI_Invalid), 1);
+  EXPECT_EQ(m.PMaxPV(1000, 25, 1, 1e-5), 0.0);
+  EXPECT_EQ(m.IMax, 0.0);
+}
+
+TEST_F(PVModelTest, IrradianceForAPower) {
+  const double p = m.PMaxPV(537, 40, 1, 1e-5);
+  EXPECT_NEAR(m.GIncidOper(p, 40, 1), 537, 537 * 5e-4);
+  EXPECT_EQ(m.GIncidOper(0.5, 40, 1), 0.0);  // below 0.002 * PNom
+}
+
+TEST_F(PVModelTest, EfficiencyUsesTheModuleArea) {
+  EXPECT_EQ(m.EfficPVB(0.5, 25, 1, 1e-5), 0.0);
+}
+
+TEST_F(PVModelTest, IVProfileRunsFromShortCircuitToOpenCircuit) {
+  TProfile prf(3, 40);
+  const tErrorRec r = m.SetIV_Profile(800, 30, 1, prf, false, false, 0, 0, "test");
+  EXPECT_FALSE(r.HasFatalError()) << r.EMessage;
+  ASSERT_GE(prf.NPtsEff, 30);
+  const TOracle o = MakeOracle(m, 800, 30);
+  EXPECT_NEAR(prf.P(1).X, 0.0, 1e-12);
+  EXPECT_NEAR(prf.P(1).Y, OracleCurrent(o, 0), 1e-6);
+  EXPECT_NEAR(prf.P(prf.NPtsEff).Y, 0.0, 1e-6);
+  for (int i = 2; i <= prf.NPtsEff; ++i) {
+    EXPECT_GT(prf.P(i).X, prf.P(i - 1).X);
+    EXPECT_NEAR(prf.P(i).Y, OracleCurrent(o, prf.P(i).X), 1e-4);
+  }
+  // Below 1 W/m² the profile is left as it was.
+  const int32_t n = prf.NPtsEff;
+  EXPECT_TRUE(m.SetIV_Profile(0.5, 30, 1, prf, false, false, 0, 0, "test").IsEmpty());
+  EXPECT_EQ(prf.NPtsEff, n);
+}
+
+TEST_F(PVModelTest, PowerLevelCrossesTheCurveTwiceBelowTheMPP) {
+  const TOracle o = MakeOracle(m, 800, 30);
+  const double pmpp = m.PMaxPV(800, 30, 1, 1e-5);
+  const double vMpp = m.VMax;
+  double i1, v1, i2, v2;
+  // Half the MPP power: one point on the current side, one on the voltage side of the MPP.
+  EXPECT_EQ(m.CaractPuiss(800, 30, 0.5 * pmpp, 1, i1, v1, i2, v2, 1), 2);
+  EXPECT_LT(v1, vMpp);
+  EXPECT_GT(v2, vMpp);
+  for (double v : {v1, v2}) EXPECT_NEAR(v * OracleCurrent(o, v), 0.5 * pmpp, 0.02 * pmpp) << v;
+  EXPECT_NEAR(i1, OracleCurrent(o, v1), 1e-5);
+  EXPECT_NEAR(i2, OracleCurrent(o, v2), 1e-5);
+  // Within the tolerance band (1 % of Pmpp) around the MPP: the MPP itself, once.
+  EXPECT_EQ(m.CaractPuiss(800, 30, pmpp - 0.5, 1, i1, v1, i2, v2, 1), 1);
+  EXPECT_NEAR(v1, vMpp, 1e-9);
+  EXPECT_EQ(v1, v2);
+  EXPECT_EQ(i1, i2);
+  // Above the band: no point, outputs zeroed.
+  EXPECT_EQ(m.CaractPuiss(800, 30, 1.05 * pmpp, 1, i1, v1, i2, v2, 1), 0);
+  EXPECT_EQ(v1, 0.0);
+  EXPECT_EQ(i2, 0.0);
+}
+
+TEST_F(PVModelTest, NegativePowerIsFoundOnTheReverseSide) {
+  const int32_t nDiode = m.NDiode;
+  double i1, v1, i2, v2;
+  const int n = m.CaractPuiss(1000, 25, -50, 1, i1, v1, i2, v2, 1);
+  ASSERT_GE(n, 1);
+  EXPECT_LT(v1, 0);
+  EXPECT_NEAR(v1 * i1, -50, 1.0);
+  EXPECT_EQ(m.NDiode, nDiode);  // restored
+}
+
+TEST_F(PVModelTest, VoltageForAPowerOnEachSideOfTheMPP) {
+  const TOracle o = MakeOracle(m, 600, 40);
+  const double pmpp = m.PMaxPV(600, 40, 1, 1e-5);
+  const double vMpp = m.VMax;
+  const double p = 0.7 * pmpp;
+  const double vHigh = m.VOper_from_POper(600, 40, p, true, 1, 1e-5);
+  const double vLow = m.VOper_from_POper(600, 40, p, false, 1, 1e-5);
+  EXPECT_GT(vHigh, vMpp);
+  EXPECT_LT(vLow, vMpp);
+  // Stopping rule: relative power error below 10 * epsilon.
+  EXPECT_NEAR(vHigh * OracleCurrent(o, vHigh), p, 1.2e-4 * p);
+  EXPECT_NEAR(vLow * OracleCurrent(o, vLow), p, 1.2e-4 * p);
+  EXPECT_EQ(m.VOper_from_POper(600, 40, 1.01 * pmpp, true, 1, 1e-5), 0.0);
+  EXPECT_EQ(m.VOper_from_POper(600, 40, 0, true, 1, 1e-5), 0.0);
+}
+
+TEST_F(PVModelTest, RelativeVocCoefficientIsPercentOfTheVoltagePerDegree) {
+  // Central difference by hand from the model's own Voc at 24.5 and 25.5 °C: the relative figure is that
+  // slope over the mean voltage, in percent.
+  const double vLow = m.CaractV(1000, 24.5, 0, 1, 1e-5), vUp = m.CaractV(1000, 25.5, 0, 1, 1e-5);
+  const double expected = (vUp - vLow) / (0.5 * (vUp + vLow)) * 100.0;
+  EXPECT_NEAR(m.GetmuVoc_PC(1000, 25), expected, 1e-9);
+  // Crystalline silicon: about -0.3 %/°C, never the quarter of it.
+  EXPECT_LT(m.GetmuVoc_PC(1000, 25), -0.2);
+  EXPECT_GT(m.GetmuVoc_PC(1000, 25), -0.45);
+}
+
+TEST_F(PVModelTest, SummaryUsesTheDesignTemperaturesPassed) {
+  TPVModule::TProjectDesign prj;
+  prj.DesignTempMin = -25;
+  prj.TempOperMin = 10;
+  prj.TempOper = 45;
+  prj.TempOperMax = 70;
+  m.MiseAJourPMax(1000, 25, &prj);
+  EXPECT_DOUBLE_EQ(m.VocMax, m.CaractV(1000, -25, 0, 1, 1e-4));
+  m.PMaxPV(1000, 70, 1, 1e-5);
+  const double pHot = m.PMax;
+  m.MiseAJourPMax(1000, 25, &prj);
+  EXPECT_DOUBLE_EQ(m.PMppTMax, pHot);
+  // The reference point is left in IMax, VMax, PMax; the fill factor is Pmpp / (Isc Voc) there.
+  EXPECT_NEAR(m.PMax, m.Vmp * m.Imp, 0.005 * m.Vmp * m.Imp);
+  EXPECT_NEAR(m.FF, m.PMax / (m.ISC * m.Voc), 1e-3);
+  // Without a project: the hidden parameters' defaults (-10 °C for Voc).
+  m.MiseAJourPMax(1000, 25);
+  EXPECT_DOUBLE_EQ(m.VocMax, m.CaractV(1000, -10, 0, 1, 1e-4));
+}
+
+TEST(PVModelFit, NoCellsInSeriesGivesNoValidModel) {
+  TPVModule m;
+  FillModule(m);
+  m.NCelS = 0;
+  m.SetCalculBit(kPVMValidModel, true);
+  const tErrorRec r = m.CalculModele(false, true, false);
+  EXPECT_EQ(r.ErrCode, efPAN_NCellS_Undefined);
+  EXPECT_FALSE(m.IsValidModel());
+  EXPECT_TRUE(std::isfinite(m.Gamma));
+  EXPECT_TRUE(std::isfinite(m.I0Ref));
+}
+
+}  // namespace
+}  // namespace tarvik

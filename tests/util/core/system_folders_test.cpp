@@ -1,0 +1,97 @@
+#include "util/core/system_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "util/core/global_vars.h"
+
+namespace tarvik {
+namespace {
+
+// Sets environment variables for one test and puts them back afterwards.
+class EnvGuard {
+ public:
+  void Set(const char* name, const char* value) {
+    if (saved_.find(name) == saved_.end()) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~EnvGuard() {
+    for (auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(SystemFolders, TempDirFallsBackToTheLocalDataFolder) {
+  EnvGuard env;
+  env.Set("TMP", "/nonexistent/folder");
+  env.Set("TEMP", nullptr);
+  env.Set("XDG_DATA_HOME", "/data/home");
+  EXPECT_EQ(GetTempDir(), "/data/home/Tarvik");
+  env.Set("TEMP", "/");
+  EXPECT_EQ(GetTempDir(), "/");
+  env.Set("XDG_DATA_HOME", nullptr);
+  env.Set("HOME", "/home/someone");
+  EXPECT_EQ(GetLocalAppDataPath(), "/home/someone/.local/share/");
+  EXPECT_EQ(GetUserHomePath(), "/home/someone/");
+}
+
+TEST(SystemFolders, LanguageNamesAndWindowsNames) {
+  struct Case {
+    int id;
+    const char* name;
+  } cases[] = {{1031, "German"},   {5127, "German"}, {1034, "Spanish"}, {3082, "Spanish"}, {21514, "Spanish"},
+               {22538, "English"}, {1036, "French"}, {6156, "French"},  {2064, "Italian"}, {2057, "English"}};
+  for (const auto& c : cases) EXPECT_EQ(LanguageNameOfLangId(c.id), c.name) << c.id;
+  EXPECT_EQ(AdjustWindowsVersionStr("Windows 10 Pro Version 10.0 (Build 22631)", 22631),
+            "Windows 11 Pro Version 11.0 (Build 22631)");
+  EXPECT_EQ(AdjustWindowsVersionStr("Windows 10 Pro Version 10.0 (Build 19045)", 19045),
+            "Windows 10 Pro Version 10.0 (Build 19045)");
+  EXPECT_EQ(GetLocaleDecimalChar(), '.');
+  EXPECT_EQ(GetLocaleThousandChar(), '\'');
+  EXPECT_EQ(GetStringValueFromRegistryKeyReadOnly(HKEY_CURRENT_USER, "Software\\Tarvik", "Path"), "");
+}
+
+TEST(SystemFolders, ElapsedSecondsFromTheReferenceTick) {
+  SetReferenceTick(TickCount64() - 2500);
+  EXPECT_EQ(ElapsedSecStr(0, 1), "2.5 sec");
+  EXPECT_EQ(ElapsedSecStr(TickCount64() + 60000, 0), "-60 sec");
+  TGlobalVars& g = ThreadGlobalVars();
+  const TGlobalVars saved = g;
+  g.DecCar = ',';
+  g.DecCarW = true;
+  SetReferenceTick(TickCount64() - 2500);
+  EXPECT_EQ(ElapsedSecStr(0, 1), "2,5 sec");
+  g = saved;
+}
+
+struct Shape {
+  virtual ~Shape() = default;
+};
+struct Circle : Shape {};
+
+TEST(SystemFolders, ClassNames) {
+  Circle c;
+  const Shape* s = &c;
+  EXPECT_EQ(ObjClassName(s), "Circle");
+  EXPECT_EQ(ObjClassName(static_cast<const Shape*>(nullptr)), "Not assigned");
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,291 @@
+#include "util/core/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "util/core/cipher.h"
+#include "util/core/global_vars.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+namespace {
+
+const std::string kSample = std::string(TARVIK_TEST_DATA_DIR) + "/texts_sample.csv";
+
+std::string ReadAll(const std::string& path) {
+  std::string data;
+  EXPECT_TRUE(ReadWholeFile(path, data)) << path;
+  return data;
+}
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("tarvik_texts_" + std::to_string(::getpid()) + "_" + name))
+      .string();
+}
+
+// Installs the sample table as GlobalTexts for the test, in English, and removes it afterwards.
+class TextsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = RuntimeEnv().Language;
+    RuntimeEnv().Language = lgEnglish;
+    auto texts = std::make_unique<TTexts>();
+    ASSERT_EQ(texts->ReadFile(kSample), 0);
+    GlobalTexts = std::move(texts);
+  }
+  void TearDown() override {
+    GlobalTexts.reset();
+    RuntimeEnv().Language = saved_;
+  }
+  tLanguage saved_ = lgEnglish;
+};
+
+TEST(TextsNoTable, KeysComeBackUnchangedBeforeLoading) {
+  GlobalTexts.reset();
+  EXPECT_EQ(T("Error", toCapital), "Error");
+  EXPECT_EQ(T("XXOfYY", {"3", "7"}, toColonAfter), "XXOfYY");
+  EXPECT_EQ(T("SubArrayNbOptiMod"), "SubArrayNbOptiMod");
+}
+
+TEST_F(TextsTest, LookupLanguagesAndFallbacks) {
+  EXPECT_EQ(T("Error"), "error");
+  EXPECT_EQ(T("Error", toCapital), "Error");
+  EXPECT_EQ(T("error"), "error");  // keys ignore case
+  EXPECT_EQ(T("ERROR", 0, false, lgFrench), "erreur");
+  EXPECT_EQ(T("Error", 0, false, lgGerman), "Fehler");
+  EXPECT_EQ(T("Error", 0, false, lgJapanese), "error");  // empty column: English
+  EXPECT_EQ(T("OnlyEnglish", 0, false, lgFrench), "Only English");
+  EXPECT_EQ(T("SubArrayNbOptiMod"), "Sub Array Nb Opti Mod");
+  EXPECT_EQ(T("PNom_Short"), "P Nom");
+  EXPECT_EQ(T("SubArrayNbOptiMod", 0, true), "");
+  EXPECT_EQ(T(""), "");
+  EXPECT_EQ(T("Spaced"), "padded text");
+  EXPECT_EQ(T("Sigma", toCapital), "Σ");
+  EXPECT_EQ(T("CrLf"), "with CR LF");
+}
+
+TEST_F(TextsTest, InterfaceLanguageIsThePerThreadCurrentLanguage) {
+  RuntimeEnv().Language = lgFrench;
+  EXPECT_EQ(T("Error"), "erreur");
+  SetLanguageTemporarily(lgEnglish);
+  std::string other;
+  std::thread([&] { other = T("Error"); }).join();
+  EXPECT_EQ(T("Error"), "error");
+  EXPECT_EQ(other, "erreur");  // another thread keeps the process language
+  RevertLanguage();
+  EXPECT_EQ(T("Error"), "erreur");
+}
+
+TEST_F(TextsTest, WorkerThreadsGetTexts) {
+  // Parallel workers set ThreadRunning; the table is read-only, so they must still get their texts.
+  std::vector<std::string> results(4);
+  std::vector<std::thread> workers;
+  for (size_t k = 0; k < results.size(); ++k) {
+    workers.emplace_back([&, k] {
+      ThreadGlobalVars().ThreadRunning = true;
+      for (int i = 0; i < 200; ++i) results[k] = T("XXOfYY", {std::to_string(k), "7"});
+    });
+  }
+  for (auto& w : workers) w.join();
+  for (size_t k = 0; k < results.size(); ++k) EXPECT_EQ(results[k], std::to_string(k) + " of 7");
+}
+
+TEST_F(TextsTest, Arguments) {
+  EXPECT_EQ(T("XXOfYY", {"3", "7"}), "3 of 7");
+  EXPECT_EQ(T("XXOfYY", {"3", "7"}, 0, false, lgFrench), "3 sur 7");
+  EXPECT_EQ(T("Twice", {"x"}), "x and {1}");
+  EXPECT_EQ(T("XXOfYY", {"3"}), "3 of {2}");
+  const std::vector<std::string> ten = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "J"};
+  EXPECT_EQ(T("TenArgs", ten), "a-b-c-d-e-f-g-h-i-J");
+  // An argument that contains a placeholder is inserted as it is.
+  EXPECT_EQ(T("XXOfYY", {"{2}", "7"}), "{2} of 7");
+}
+
+TEST_F(TextsTest, Options) {
+  struct Case {
+    const char* key;
+    tTextOptions options;
+    tLanguage language;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Done", toPointAfter, lgEnglish, "Done. "},
+      {"DoneDot", toPointAfter, lgEnglish, "Done."},
+      {"Title", toCapital | toColonAfter, lgEnglish, "Title: "},
+      {"TurkI", toCapital, lgTurkish, "\xC4\xB0le"},
+      {"TurkI", toCapital, lgEnglish, "Ile"},
+      {"Amp", toCapital, lgEnglish, "&File"},
+      {"Title", toUpper, lgEnglish, "TITLE"},
+      {"Title", toSpaceBefore | toSpaceAfter, lgEnglish, " title "},
+      {"Title", toCommaBefore | toCommaAfter, lgEnglish, ", title, "},
+      {"Title", toColonBefore | toSpaceColonAfter, lgEnglish, ": title :"},
+      {"Title", toEqualAfter, lgEnglish, "title = "},
+      {"Title", toExclamAfter, lgEnglish, "title ! "},
+      {"Title", toQuestionAfter, lgEnglish, "title ? "},
+      {"Title", toBrackets, lgEnglish, "(title)"},
+      {"Title", toOpenBracket | toCloseBracket | toSpaceBefore, lgEnglish, "( title)"},
+      {"Title", 1u << 2 | 1u << 3 | 1u << 20, lgEnglish, "title"},
+      {"Unknown", toBrackets, lgEnglish, "(Unknown)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(T(c.key, c.options, false, c.language), c.expected) << c.key << c.options;
+  EXPECT_EQ(T("Unknown", toBrackets, true), "");  // no text: no decoration
+}
+
+TEST_F(TextsTest, FileLayout) {
+  const TTextDictionary& dict = GlobalTexts->TextDictionary();
+  // ";;Key;Text" loses both leading separators: "Text" is the key, with empty translations.
+  ASSERT_TRUE(dict.contains("Text"));
+  EXPECT_EQ(dict.at("Text"), std::vector<std::string>(kTextColumns));
+  EXPECT_FALSE(dict.contains("Key"));
+  EXPECT_FALSE(dict.contains("Comment line"));  // comment lines are skipped
+  EXPECT_EQ(T("Multi"), "Line1\r\nLine2");
+  EXPECT_EQ(T("Multi", 0, false, lgFrench), "Next\r\nLine");  // "\N" too
+  ASSERT_TRUE(dict.contains("Rep"));
+  EXPECT_EQ(dict.at("Rep").size(), 2u * kTextColumns);
+  EXPECT_EQ(T("Rep"), "first");
+  EXPECT_EQ(T("Rep", 0, false, lgCustom), "second");
+  EXPECT_EQ(TAllLanguages("Error").size(), 11u);
+  EXPECT_EQ(TAllLanguages("Error")[1], "erreur");
+}
+
+TEST_F(TextsTest, CompareTextAllLanguages) {
+  EXPECT_TRUE(CompareTextAllLg(" ERREUR ", "Error", soIgnoreCase | soTrimLeft | soTrimRight));
+  EXPECT_FALSE(CompareTextAllLg("erreurs", "Error", 7));
+  EXPECT_TRUE(CompareTextAllLg("Fatal Fehler here", "Error", 64));  // a translation within the text
+  EXPECT_FALSE(CompareTextAllLg("Fatal Fehler here", "Error", 128));
+  EXPECT_TRUE(CompareTextAllLg("rreu", "Error", 128));  // the text within a translation
+}
+
+TEST_F(TextsTest, Joiners) {
+  EXPECT_EQ(JoinWithSepar("Area", "12 m²", ":"), "Area: 12 m²");
+  EXPECT_EQ(JoinWithSepar("Area", "12 m²", " - "), "Area - 12 m²");
+  EXPECT_EQ(AddColon("Area"), "Area:");
+  EXPECT_EQ(AddPercentSign("12.5"), "12.5%");
+  EXPECT_EQ(UnitSingleOrPlural(1), "unit");
+  EXPECT_EQ(UnitSingleOrPlural(2), "units");
+  RuntimeEnv().Language = lgFrench;
+  EXPECT_EQ(JoinWithSepar("Area", "12 m²", ":"), "Area : 12 m²");
+  EXPECT_EQ(AddColon("Surface"), "Surface :");
+  EXPECT_EQ(AddPercentSign("12.5"), "12.5 %");
+  RuntimeEnv().Language = lgTurkish;
+  EXPECT_EQ(AddPercentSign("12.5"), "% 12.5");
+  EXPECT_EQ(JoinWithSepar("Area", "12", ":"), "Area: 12");
+
+  std::string first = "keep1", second = "keep2";
+  SplitTextInTwo("Total yearly energy", first, second);
+  EXPECT_EQ(first, "Total");
+  EXPECT_EQ(second, "yearly energy");
+  first = "keep1", second = "keep2";
+  SplitTextInTwo("Alone", first, second);
+  EXPECT_EQ(first, "Alone");
+  EXPECT_EQ(second, "keep2");
+}
+
+TEST(TextsFile, MissingFileAndShippedFile) {
+  TTexts texts;
+  EXPECT_EQ(texts.ReadFile(TempPath("does_not_exist.csv")), -1);
+  EXPECT_TRUE(texts.TextDictionary().empty());
+  EXPECT_EQ(texts.PassPhrase(), kDefaultTextsPassPhrase);
+  EXPECT_EQ(kDefaultTextsPassPhrase.size(), 30u);
+
+  TTexts shipped;
+  ASSERT_EQ(shipped.ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  std::string text;
+  shipped.GetText(text, "NoError", nullptr, -1, 0, true, lgEnglish);
+  EXPECT_EQ(text, "No error");
+}
+
+TEST(TextsFile, EncipheredFileGivesTheSameTable) {
+  const std::string clear = ReadAll(kSample);
+  std::string enciphered = clear;
+  TRc4 rc4(Rc4KeyFromPassPhrase(kDefaultTextsPassPhrase));
+  rc4.Apply(enciphered);
+  ASSERT_NE(enciphered, clear);
+  const std::string path = TempPath("Texts.csv");
+  std::ofstream(path, std::ios::binary) << enciphered;
+
+  TTexts plain, secret;
+  ASSERT_EQ(plain.ReadFile(kSample), 0);
+  secret.SetEncryption(true);
+  ASSERT_EQ(secret.ReadFile(path), 0);
+  EXPECT_EQ(secret.TextDictionary(), plain.TextDictionary());
+  EXPECT_EQ(secret.TextFilePath(), path);
+  // Nothing deciphered was left beside the file or in the temporary folder.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "Texts.csv"));
+
+  // Either form is accepted whatever the setting says.
+  TTexts clearRead, encipheredRead;
+  clearRead.SetEncryption(true);
+  ASSERT_EQ(clearRead.ReadFile(kSample), 0);
+  EXPECT_EQ(clearRead.TextDictionary(), plain.TextDictionary());
+  ASSERT_EQ(encipheredRead.ReadFile(path), 0);
+  EXPECT_EQ(encipheredRead.TextDictionary(), plain.TextDictionary());
+
+  // A wrong pass phrase gives bytes that are not UTF-8: a read failure, not a table of garbled texts.
+  TTexts wrong;
+  wrong.SetEncryption(true);
+  wrong.SetPassPhrase("not the pass phrase");
+  EXPECT_EQ(wrong.ReadFile(path), 1);
+  std::filesystem::remove(path);
+}
+
+TEST(TextsFile, DeveloperCheckCountsMissingKeys) {
+  // The check scans the sources beside the program folder; a subclass points it at a folder of its own.
+  struct TTestTexts : TTexts {
+    std::string folder;
+    std::vector<std::string> SourceFolders() const override { return {folder}; }
+  };
+  const std::string folder = TempPath("src");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/a.cpp") << "#include \"util/core/texts.h\"\nauto x = T( \"Error\" ) + T(\"MissingOne\", 1);\n"
+                                      "bool b = CompareTextAllLg(\"Error\", \"k\", 0); int NT(\"NotACall\");\n";
+  std::ofstream(folder + "/b.cpp") << "auto y = T(\"NotScannedWithoutTheInclude\");\n";
+  TTestTexts texts;
+  texts.folder = folder;
+  ASSERT_EQ(texts.ReadFile(kSample), 0);  // not in debug mode: no check
+  EXPECT_EQ(texts.CheckSourceTexts(), 1);
+  const bool debug = RuntimeEnv().Debug;
+  RuntimeEnv().Debug = true;
+  EXPECT_EQ(texts.ReadFile(kSample), 1);  // one missing key: the same value as a read failure
+  RuntimeEnv().Debug = debug;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Cipher, KnownVectors) {
+  // SHA-1 of "abc" (FIPS 180) and RC4 with key "Key" on "Plaintext" (the classic published vector).
+  const auto h = Sha1("abc");
+  EXPECT_EQ(h[0], 0xA9);
+  EXPECT_EQ(h[1], 0x99);
+  EXPECT_EQ(h[19], 0x9D);
+  std::string data = "Plaintext";
+  TRc4("Key").Apply(data);
+  EXPECT_EQ(data, std::string("\xBB\xF3\x16\xE8\xD9\x40\xAF\x0A\xD3", 9));
+  // The key is the head of the pass phrase's hash; a 40-bit key carries eleven zero bytes of salt.
+  const std::string key = Rc4KeyFromPassPhrase("abc");
+  ASSERT_EQ(key.size(), 16u);
+  EXPECT_EQ(static_cast<uint8_t>(key[0]), 0xA9);
+  const std::string key40 = Rc4KeyFromPassPhrase("abc", 5);
+  EXPECT_EQ(key40, key.substr(0, 5) + std::string(11, '\0'));
+}
+
+TEST(Cipher, FileToFileMatchesInMemoryAcrossBlocks) {
+  std::string clear;
+  for (int i = 0; i < 1500; ++i) clear += static_cast<char>('a' + i % 26);  // three 512-byte blocks
+  const std::string source = TempPath("src.bin"), target = TempPath("dst.bin");
+  std::ofstream(source, std::ios::binary) << DecipherData(clear, "phrase");
+  ASSERT_EQ(DecipherFile(source, target, "phrase"), 0);
+  EXPECT_EQ(ReadAll(target), clear);
+  std::string inMemory;
+  ASSERT_TRUE(DecipherFileToMemory(source, "phrase", inMemory));
+  EXPECT_EQ(inMemory, clear);
+  std::filesystem::remove(target);
+  EXPECT_NE(DecipherFile(TempPath("absent.bin"), target, "phrase"), 0);
+  EXPECT_FALSE(std::filesystem::exists(target));
+  std::filesystem::remove(source);
+}
+
+}  // namespace
+}  // namespace tarvik

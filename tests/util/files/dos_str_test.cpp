@@ -1,0 +1,408 @@
+#include "util/files/dos_str.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "util/core/cipher.h"
+#include "util/core/global_vars.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kData = std::string(TARVIK_TEST_DATA_DIR);
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+class DOSStrFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fDir = fs::temp_directory_path() / ("tarvik_dos_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(fDir);
+    fs::create_directories(fDir);
+    SetOpenRetryDelay(std::chrono::milliseconds(10));
+  }
+  void TearDown() override {
+    fs::remove_all(fDir);
+    SetOpenRetryDelay(std::chrono::milliseconds(1000));
+  }
+  std::string Path(const std::string& name) const { return (fDir / name).string(); }
+  int FilesInDir() const {
+    int n = 0;
+    for (auto it = fs::directory_iterator(fDir); it != fs::directory_iterator(); ++it) ++n;
+    return n;
+  }
+  fs::path fDir;
+};
+
+TEST(DOSStr, ReadLinesWithEveryLineEnd) {
+  auto s = TDOSStr::FromString(
+      "\xEF\xBB\xBF"
+      "a  \r\nb;/ \nc\rd");
+  EXPECT_EQ(s->ReadLn(0, kStripSpaces), "a");
+  EXPECT_EQ(s->ReadLn(0, kStripSpacesSlashSemicolon), "b");
+  EXPECT_EQ(s->ReadLn(), "c");
+  EXPECT_FALSE(s->EndFile());
+  EXPECT_EQ(s->ReadLn(), "d");
+  EXPECT_TRUE(s->EndFile());
+  EXPECT_EQ(s->NoLigne, 4);
+  EXPECT_EQ(s->ReadLn(), "");  // at the end: empty, not counted
+  EXPECT_EQ(s->NoLigne, 4);
+}
+
+// Each fixture holds the same kind of text in another encoding; every one reads back as UTF-8 lines.
+TEST(DOSStr, EncodingsFoundFromTheMark) {
+  struct Case {
+    const char* file;
+    tDOSEncoding encoding;
+    int bom;
+    const char* line1;
+    const char* line2;
+  };
+  const Case cases[] = {
+      {"stream_utf8_bom.txt", dosUTF8, 3, "h\xC3\xA9llo", "w\xC3\xB6rld"},
+      {"stream_utf16le.txt", dosUTF16LE, 2, "ab", "\xC3\xA9\xE2\x82\xAC"},
+      {"stream_utf16be.txt", dosUTF16BE, 2, "ab", "\xC3\xA9\xE2\x82\xAC"},
+      {"stream_cp1252.txt", dosANSI, 0, "caf\xC3\xA9 \xE2\x82\xAC", "second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TDOSStr s(kData + "/" + c.file, dosRead);
+    ASSERT_EQ(s.IOError, 0);
+    EXPECT_EQ(s.Encoding, c.encoding);
+    EXPECT_EQ(s.BomLength(), c.bom);
+    EXPECT_EQ(s.ReadLn(), c.line1);
+    EXPECT_EQ(s.ReadLn(), c.line2);
+    EXPECT_TRUE(s.EndFile());
+  }
+}
+
+TEST(DOSStr, CrRunsAndLoneCrEndLines) {
+  TDOSStr s(kData + "/stream_line_ends.txt", dosRead);  // "abc" CR CR LF "x" CR "y" LF "z"
+  std::string line;
+  std::vector<std::string> got;
+  while (s.ReadLine(line)) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{"abc", "x", "y", "z"}));
+}
+
+TEST(DOSStr, LineLimitReturnsTheRestNext) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+    bool tooLong;
+  };
+  const std::string l25 = "abcdefghijklmnopqrstuvwxy";
+  const Case cases[] = {
+      {l25 + "\n", {"abcdefghij", "klmnopqrst", "uvwxy"}, true},
+      {"123456789\nz", {"123456789", "z"}, false},
+      {"123456789\rz", {"123456789", "z"}, false},
+      {"123456789\r\nz", {"123456789", "z"}, false},
+      {"1234567890\nz", {"1234567890", "", "z"}, true},
+      // Characters, not bytes: five two-byte letters and five ASCII letters fit.
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+       "abcd\n",
+       {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+        "abcd"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto s = TDOSStr::FromString(c.text);
+    s->NByteMax = 10;
+    std::vector<std::string> got;
+    std::string line;
+    bool flagged = false;
+    while (s->ReadLine(line)) {
+      got.push_back(line);
+      if (got.size() == 1) flagged = s->IOError == kIOErrLineTooLong;
+    }
+    EXPECT_EQ(got, c.lines);
+    EXPECT_EQ(flagged, c.tooLong);
+    EXPECT_EQ(s->IOError, c.tooLong ? kIOErrLineTooLong : 0);  // later reads do not clear it
+  }
+}
+
+TEST(DOSStr, UnreadPeekAndSeek) {
+  auto s = TDOSStr::FromString("one\r\ntwo\r\nthree;/ \r\nfour\\\r\nfive\r\n");
+  s->ReadLn();
+  int64_t p = s->Position();
+  EXPECT_EQ(s->ReadLn(), "two");
+  EXPECT_TRUE(s->UnreadLine());
+  EXPECT_FALSE(s->UnreadLine());
+  EXPECT_EQ(s->NoLigne, 1);
+  EXPECT_EQ(s->Position(), p);
+  EXPECT_EQ(s->ReadNextLn(), "two");
+  EXPECT_EQ(s->ReadNextLns(2), "two\r\nthree");
+  EXPECT_EQ(s->NoLigne, 1);
+  EXPECT_EQ(s->Position(), p);
+  EXPECT_EQ(s->ReadLineUpToCLn(), "twothree;/ four\\");
+  EXPECT_EQ(s->ReadLineUpToCLn(), "five");  // no backslash: stops at the end
+  s->Seek(0);
+  EXPECT_EQ(s->ReadLn(), "one");
+}
+
+TEST(DOSStr, WriteLnForms) {
+  auto s = TDOSStr::FromString({}, dosCreate);
+  EXPECT_EQ(s->WriteLn("a", 0), 4);
+  EXPECT_EQ(s->WriteLn("a", -1), 3);
+  EXPECT_EQ(s->WriteLn("ab", 5), 8);
+  EXPECT_EQ(s->WriteLn("abcdef", 2), 9);  // a fixed-width record is never cut
+  EXPECT_EQ(s->Text(), "a;\r\na\r\nab   /\r\nabcdef/\r\n");
+  EXPECT_EQ(s->NoLigne, 4);
+  auto r = TDOSStr::FromString(s->TakeText());
+  EXPECT_EQ(r->ReadLn(), "a;");
+  r->ReadLn();
+  EXPECT_EQ(r->ReadLn(5), "ab");  // fixed-width: blanks cut, record end checked
+  EXPECT_EQ(r->IOError, 0);
+  EXPECT_EQ(r->WriteLn("y"), 0);  // a read stream refuses writes
+  EXPECT_EQ(r->IOError, kIOErrNotOpenForOutput);
+}
+
+TEST(DOSStr, SafeFieldsRoundTrip) {
+  auto s = TDOSStr::FromString({}, dosCreate);
+  s->WriteFieldSafe("a;;b", ';');
+  s->WriteFieldPair("name", "x,y:z", ';', "  ");
+  EXPECT_EQ(s->Text(),
+            "a[separator_semicolon][separator_semicolon]b;  name;x[separator_comma]y[separator_colon]z;\r\n");
+  auto r = TDOSStr::FromString(s->TakeText());
+  EXPECT_EQ(r->ReadFieldSafe(';', 1000), "a;;b");
+  std::string f1, f2;
+  r->ReadFieldPair(f1, f2, ';', 1000);
+  EXPECT_EQ(f1, "name");
+  EXPECT_EQ(f2, "x,y:z");
+  auto any = TDOSStr::FromString("k:v,w;");
+  EXPECT_EQ(any->ReadFieldSafe(0, 100), "k");
+  EXPECT_EQ(any->ReadFieldSafe(0, 100), "v");
+  EXPECT_EQ(any->ReadField(';', 100), "w");
+}
+
+TEST(DOSStr, Real48KnownBytes) {
+  struct Case {
+    double value;
+    uint8_t bytes[6];
+  };
+  // Bytes of the 6-byte real: exponent + 129, then the mantissa without its leading 1, sign in the top bit.
+  const Case cases[] = {
+      {0.0, {0, 0, 0, 0, 0, 0}},          {1.0, {0x81, 0, 0, 0, 0, 0}},
+      {0.5, {0x80, 0, 0, 0, 0, 0}},       {100.0, {0x87, 0, 0, 0, 0, 0x48}},
+      {-1.5, {0x81, 0, 0, 0, 0, 0xC0}},   {3.0, {0x82, 0, 0, 0, 0, 0x40}},
+  };
+  for (const Case& c : cases) {
+    uint8_t b[6];
+    ASSERT_TRUE(DoubleToReal48(c.value, b));
+    EXPECT_EQ(0, std::memcmp(b, c.bytes, 6)) << c.value;
+    EXPECT_EQ(Real48ToDouble(c.bytes), c.value);
+  }
+  uint8_t b[6];
+  ASSERT_TRUE(DoubleToReal48(0.1, b));
+  EXPECT_NEAR(Real48ToDouble(b), 0.1, 1e-12);  // 39-bit mantissa
+  EXPECT_FALSE(DoubleToReal48(1e39, b));
+}
+
+TEST(DOSStr, LegacyBinaryRecord) {
+  TDOSStr s(kData + "/stream_legacy.bin", dosRead);
+  ASSERT_EQ(s.IOError, 0);
+  EXPECT_EQ(s.ReadInt(), -2);
+  EXPECT_EQ(s.ReadWord(), 65535);
+  EXPECT_EQ(s.ReadInteger(), -100000);
+  EXPECT_EQ(s.ReadReal(), 100.0);
+  EXPECT_EQ(s.ReadReal(), -1.5);
+  EXPECT_EQ(s.ReadDate(), (TDate{99, 12, 24, 12, 34, 56}));
+  s.ReadCLN();
+  EXPECT_EQ(s.IOError, 0);
+  EXPECT_TRUE(s.EndFile());
+  s.ReadCLN();  // at the end: nothing
+  EXPECT_EQ(s.IOError, 0);
+
+  auto w = TDOSStr::FromString({}, dosCreate);
+  w->WriteInt(-2);
+  w->WriteWord(65535);
+  w->WriteInteger(-100000);
+  w->WriteReal(100.0);
+  w->WriteReal(-1.5);
+  w->WriteDate(TDate{99, 12, 24, 12, 34, 56});
+  w->WriteCLN();
+  EXPECT_EQ(w->Text(), Slurp(kData + "/stream_legacy.bin"));
+}
+
+TEST(DOSStr, RealsAndArrays) {
+  auto w = TDOSStr::FromString({}, dosCreate);
+  w->FormatDble = true;
+  w->WriteRealDynArray({1.25, -2.5});
+  w->FormatDble = false;
+  w->WriteReal(1e300);  // not storable in 6 bytes: the undefined value
+  w->WriteDateDynArray({TDate{20, 2, 29, 0, 0, 0}});
+  auto r = TDOSStr::FromString(w->TakeText());
+  r->FormatDble = true;
+  std::vector<double> v;
+  r->ReadRealDynArray(v, 2);
+  EXPECT_EQ(v, (std::vector<double>{1.25, -2.5}));
+  r->FormatDble = false;
+  EXPECT_EQ(r->ReadReal(), -9999.0);
+  std::vector<TDate> d(1);
+  r->ReadDateDynArray(d);
+  EXPECT_EQ(d[0], (TDate{20, 2, 29, 0, 0, 0}));
+  EXPECT_EQ(r->IOError, 0);
+  r->FormatDble = true;
+  EXPECT_EQ(r->ReadReal(), 0.0);  // incomplete double
+  EXPECT_EQ(r->IOError, kIOErrRead);
+  std::vector<double> many(5000);
+  auto z = TDOSStr::FromString(std::string(8 * 5000, '\0'));
+  z->FormatDble = true;
+  EXPECT_EQ(z->ReadReals(many.data(), 5000), 4000);
+}
+
+TEST(DOSStr, RecordEndErrors) {
+  ThreadGlobalVars().ErrStr = 0;
+  auto s = TDOSStr::FromString("ab/xyz");
+  s->ReadCLN();  // "ab/" is not a record end
+  EXPECT_EQ(s->IOError, kIOErrRead);
+  EXPECT_NE(ThreadGlobalVars().ErrStr & (1 << 8), 0);
+  EXPECT_NE(s->ErrorBuf.find("Error ReadCLN at position 3 / size = 6"), std::string::npos);
+  EXPECT_EQ(s->Position(), 3);
+  ThreadGlobalVars().ErrStr = 0;
+
+  auto u = TDOSStr::FromString("abcdef/\r\ntail");
+  EXPECT_EQ(u->ReadUpToCLN(5), -1);
+  EXPECT_EQ(u->Position(), 0);
+  EXPECT_GE(u->ReadUpToCLN(100), 0);
+  EXPECT_EQ(u->ReadLn(), "tail");
+  auto n = TDOSStr::FromString(std::string("name\0rest", 9));
+  EXPECT_EQ(n->ReadCharsUpToNull(), "name");
+  EXPECT_EQ(n->ReadTest(2), "re");
+  EXPECT_EQ(n->Position(), 5);
+}
+
+TEST_F(DOSStrFile, Cp1252ReadsAndIsWrittenBackAsUtf8WithMark) {
+  Spit(Path("in.txt"), "caf\xE9\r\n");
+  TDOSStr in(Path("in.txt"), dosRead);
+  std::string line = in.ReadLn();
+  EXPECT_EQ(line, "caf\xC3\xA9");
+  {
+    TDOSStr out(Path("out.txt"), dosCreate);
+    ASSERT_EQ(out.IOError, 0);
+    out.Write(line);
+    out.Write("!");  // the mark only once
+  }
+  EXPECT_EQ(Slurp(Path("out.txt")), "\xEF\xBB\xBF" "caf\xC3\xA9!");
+}
+
+TEST_F(DOSStrFile, CreateReplacesTheFileOnlyOnClose) {
+  Spit(Path("f.txt"), "old");
+  TDOSStr out(Path("f.txt"), dosCreate);
+  ASSERT_EQ(out.IOError, 0);
+  out.WriteLn("new", -1);
+  out.Flush();
+  EXPECT_EQ(Slurp(Path("f.txt")), "old");  // a crash now leaves the old file
+  out.Close();
+  EXPECT_EQ(out.IOError, 0);
+  EXPECT_EQ(Slurp(Path("f.txt")), "\xEF\xBB\xBFnew\r\n");
+  EXPECT_EQ(FilesInDir(), 1);  // no temporary file left
+  {
+    TDOSStr dropped(Path("f.txt"), dosCreate);
+    dropped.WriteLn("half");
+    dropped.Abandon();
+  }
+  EXPECT_EQ(Slurp(Path("f.txt")), "\xEF\xBB\xBFnew\r\n");
+  EXPECT_EQ(FilesInDir(), 1);
+}
+
+TEST_F(DOSStrFile, FailedWriteLeavesTheOldFile) {
+  Spit(Path("f.txt"), "old content");
+  // A file size limit makes the writes fail the way a full disk does.
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int16_t err = 0;
+  {
+    TDOSStr out(Path("f.txt"), dosCreate);
+    EXPECT_EQ(out.IOError, 0);
+    std::string big(1000, 'x');
+    for (int k = 0; k < 200; ++k) out.WriteLn(big);
+    out.Close();
+    err = out.IOError;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(err, 0);
+  EXPECT_EQ(Slurp(Path("f.txt")), "old content");
+  EXPECT_EQ(FilesInDir(), 1);
+}
+
+TEST_F(DOSStrFile, OpenErrors) {
+  auto t0 = std::chrono::steady_clock::now();
+  TDOSStr missing(Path("missing.txt"), dosRead, false, 0, false, 0, 3);
+  EXPECT_EQ(missing.IOError, kIOErrFileNotFound);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(10));  // no attempts, no waits
+  EXPECT_EQ(TDOSStr(Path("a|b.txt"), dosCreate).IOError, kIOErrInvalidFileName);
+  EXPECT_EQ(TDOSStr(Path("x|y/a.txt"), dosCreate).IOError, kIOErrInvalidPath);
+  EXPECT_EQ(TDOSStr(Path("nofolder/a.txt"), dosCreate).IOError, kIOErrFileNotFound);
+  EXPECT_EQ(TDOSStr(Path("e.txt"), dosCreate, true).IOError, kIOErrInvalidAccessCode);  // never enciphered
+}
+
+TEST_F(DOSStrFile, FileInUseIsTriedAgain) {
+  Spit(Path("busy.txt"), "x");
+  int fd = ::open(Path("busy.txt").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  auto t0 = std::chrono::steady_clock::now();
+  TDOSStr busy(Path("busy.txt"), dosRead, false, 0, false, 0, 3);
+  EXPECT_EQ(busy.IOError, kIOErrAccessDenied);
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(20));  // three attempts, two waits
+  {
+    TDOSStr alt(Path("busy.txt"), dosCreate, false, 0, false, kDOSOptAlternateName, 2);
+    EXPECT_EQ(alt.IOError, 0);
+    EXPECT_EQ(alt.NomFich, Path("busy_1.txt"));
+    alt.WriteLn("y");
+  }
+  EXPECT_TRUE(FichExiste(Path("busy_1.txt")));
+  EXPECT_EQ(Slurp(Path("busy.txt")), "x");
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  EXPECT_EQ(TDOSStr(Path("busy.txt"), dosRead).IOError, 0);
+}
+
+TEST_F(DOSStrFile, EncipheredFileReadInMemory) {
+  const std::string phrase = "test pass phrase of thirty ch.";
+  Spit(Path("db.csv"), DecipherData("\xEF\xBB\xBFline 1\r\nline 2\r\n", phrase));  // RC4 is symmetric
+  SetReadOnlyDataPassPhrase(phrase);
+  {
+    TDOSStr s(Path("db.csv"), dosRead, true);
+    ASSERT_EQ(s.IOError, 0);
+    EXPECT_EQ(s.NomFichOrig, Path("db.csv"));
+    EXPECT_EQ(s.ReadLn(), "line 1");
+    EXPECT_EQ(s.ReadLn(), "line 2");
+    EXPECT_EQ(FilesInDir(), 1);  // no deciphered copy on disk
+  }
+  SetReadOnlyDataPassPhrase("");
+  EXPECT_EQ(TDOSStr(Path("db.csv"), dosRead, true).IOError, kIOErrAccessDenied);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "util/files/buf_str.h"
+#include "util/files/mem_str.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StreamVariants : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fDir = fs::temp_directory_path() / ("tarvik_var_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(fDir);
+    fs::create_directories(fDir);
+  }
+  void TearDown() override { fs::remove_all(fDir); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::string p = (fDir / name).string();
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  static std::string Slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::vector<std::string> AllLines(TBufStr& s) {
+    std::vector<std::string> out;
+    std::string line;
+    while (!s.FinFichier && s.Readln(line)) out.push_back(line);
+    return out;
+  }
+  fs::path fDir;
+};
+
+TEST_F(StreamVariants, MemStrKeepsTheOldContent) {
+  std::string p = Write("five.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
+  TDOSMemStr s(p, dosRead, false, 40000, false, 0, 1);
+  ASSERT_EQ(s.IOError, 0);
+  fs::remove(p);
+  EXPECT_EQ(s.ReadLn(), "1");
+  EXPECT_EQ(s.ReadLn(), "2");
+  EXPECT_EQ(s.LineCount(), 3);
+  EXPECT_EQ(s.NoLigne, 5);
+  EXPECT_EQ(TDOSMemStr((fDir / "none.txt").string()).IOError, kIOErrFileNotFound);
+}
+
+TEST_F(StreamVariants, AnsiStreamWrites1252WithoutMark) {
+  std::string p = (fDir / "obj.txt").string();
+  {
+    TDosStrANSI w(p);
+    ASSERT_EQ(w.IOError, 0);
+    w.WriteLn("\xC3\xA9t\xC3\xA9");
+  }
+  EXPECT_EQ(Slurp(p), "\xE9t\xE9\r\n");
+  TDOSStr r(p, dosRead);
+  EXPECT_EQ(r.ReadLn(), "\xC3\xA9t\xC3\xA9");
+}
+
+TEST_F(StreamVariants, BufStrLineEnds) {
+  const std::vector<std::string> expected = {"ab", "cd", "ef"};
+  for (const char* text : {"ab\r\ncd\r\nef\r\n", "ab\n\rcd\n\ref", "ab\ncd\nef\n"}) {
+    TBufStr s(Write("f.txt", text), dosRead, 500, 300);
+    ASSERT_EQ(s.IOError, 0);
+    EXPECT_TRUE(s.CheckASCIIFile(0).IsEmpty());
+    EXPECT_EQ(AllLines(s), expected) << text;
+  }
+  TBufStr lf(Write("lf.txt", "ab\ncd\n"), dosRead, 500, 300);
+  lf.CheckASCIIFile(0);
+  EXPECT_EQ(lf.CarF1, u'\n');
+  EXPECT_EQ(lf.CarF2, 0);
+  EXPECT_EQ(AllLines(lf), (std::vector<std::string>{"ab", "cd"}));
+  TBufStr crcr(Write("cr.txt", "ab\r\rcd"), dosRead, 500, 300);
+  EXPECT_EQ(AllLines(crcr), (std::vector<std::string>{"ab", "", "cd"}));
+  EXPECT_TRUE(crcr.FinFichier);  // last line without end
+  EXPECT_TRUE(crcr.EndFile());
+}
+
+TEST_F(StreamVariants, BufStrLongLinesAndCounts) {
+  TBufStr s(Write("long.txt", std::string(30, 'x') + "\r\nnext\r\n"), dosRead, 8, 20);
+  EXPECT_EQ(s.Readln(), std::string(20, 'x'));
+  EXPECT_TRUE(s.NCMaxError);
+  EXPECT_EQ(s.Readln(), "next");
+  EXPECT_FALSE(s.NCMaxError);
+
+  TBufStr bom(Write("bom.txt", "\xEF\xBB\xBFone\r\ntwo\r\nthree"), dosRead, 4, 300);
+  EXPECT_EQ(bom.NLignes(), 3);
+  EXPECT_EQ(bom.Readln(), "one");
+}
+
+TEST_F(StreamVariants, BufStrTextCheck) {
+  TBufStr s(Write("bin.txt", std::string("ab\0c\x07\r\n", 7)), dosRead, 500, 300);
+  tErrorRec r = s.CheckASCIIFile(0);
+  EXPECT_EQ(r.ErrCode, efIOF_NotASCIICtl);
+  EXPECT_NE(r.EMessage.find("Car[3] = #0"), std::string::npos) << r.EMessage;
+  EXPECT_NE(r.EMessage.find("Car[5] = #7"), std::string::npos) << r.EMessage;
+  EXPECT_EQ(s.Position(), 0);
+  TBufStr noEol(Write("one.txt", "no line end"), dosRead, 500, 300);
+  EXPECT_EQ(noEol.CheckASCIIFile(0).ErrCode, efIOF_NotASCIIEOL);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,161 @@
+#include "util/files/zip_archive.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZipArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fDir = fs::temp_directory_path() / ("tarvik_zip_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(fDir);
+    fs::create_directories(fDir);
+  }
+  void TearDown() override { fs::remove_all(fDir); }
+  std::string P(const std::string& name) const { return (fDir / name).string(); }
+  void Write(const std::string& name, const std::string& content) const {
+    fs::create_directories(fs::path(P(name)).parent_path());
+    std::ofstream(P(name), std::ios::binary) << content;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::vector<std::string> Names(const std::string& archive) {
+    std::vector<std::string> names;
+    std::string error;
+    EXPECT_TRUE(ZipEntryNames(archive, names, error)) << error;
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // An archive written entry by entry, as a hostile archive would be; link entries carry a Unix link mode.
+  void Craft(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries,
+             const std::string& linkName = {}) const {
+    int err = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    auto add = [&](const std::string& name, const std::string& data) -> zip_int64_t {
+      char* copy = static_cast<char*>(malloc(data.size() + 1));
+      std::copy(data.begin(), data.end(), copy);
+      zip_source_t* src = zip_source_buffer(z, copy, data.size(), 1);
+      return zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    };
+    for (const auto& [name, data] : entries) ASSERT_GE(add(name, data), 0) << name;
+    if (!linkName.empty()) {
+      const zip_int64_t i = add(linkName, "/etc");
+      ASSERT_GE(i, 0);
+      zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                       static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  fs::path fDir;
+};
+
+TEST_F(ZipArchiveTest, ZipDirectoryRoundTrip) {
+  Write("data/a.txt", "alpha");
+  Write("data/Sub/b.csv", std::string(10000, 'b'));
+  fs::create_directories(P("data/Empty"));
+  std::string error;
+  ASSERT_TRUE(ZipDirectory(P("out.zip"), P("data") + "/", error)) << error;
+  EXPECT_EQ(Names(P("out.zip")), (std::vector<std::string>{"Empty/", "Sub/", "Sub/b.csv", "a.txt"}));
+  ASSERT_TRUE(ExtractZip(P("out.zip"), P("back"), error)) << error;
+  EXPECT_EQ(Read(P("back/a.txt")), "alpha");
+  EXPECT_EQ(Read(P("back/Sub/b.csv")), std::string(10000, 'b'));
+  EXPECT_TRUE(fs::is_directory(P("back/Empty")));
+  // Deflate is used: 10000 equal bytes shrink far.
+  EXPECT_LT(fs::file_size(P("out.zip")), 2000u);
+}
+
+TEST_F(ZipArchiveTest, ZipDirectoryOfEmptyAndMissingFolders) {
+  fs::create_directories(P("empty"));
+  std::string error;
+  EXPECT_TRUE(ZipDirectory(P("e.zip"), P("empty"), error));
+  EXPECT_TRUE(Names(P("e.zip")).empty());
+  EXPECT_FALSE(ZipDirectory(P("m.zip"), P("missing"), error));
+  EXPECT_EQ(error, T("DirectoryErrorMissing"));
+  EXPECT_FALSE(ZipDirectory(P("m.zip"), P("bad|name"), error));
+  EXPECT_EQ(error, T("DirectoryInvalidCharacters"));
+}
+
+TEST_F(ZipArchiveTest, ZipFilesReportsEachEntryAndCancels) {
+  Write("root/f1.txt", "1");
+  Write("root/d/f2.txt", "2");
+  Write("root/f3.txt", "3");
+  const std::vector<std::string> items = {P("root/f1.txt"), P("root/d"), P("root/d/f2.txt"), P("root/f3.txt")};
+  std::vector<double> fractions;
+  std::string error;
+  ASSERT_TRUE(ZipFiles(P("l.zip"), P("root"), items, error, [&](double f, const std::string&) {
+    fractions.push_back(f);
+    return false;
+  })) << error;
+  EXPECT_EQ(fractions, (std::vector<double>{0.25, 0.5, 0.75, 1.0}));
+  EXPECT_EQ(Names(P("l.zip")), (std::vector<std::string>{"d/", "d/f2.txt", "f1.txt", "f3.txt"}));
+
+  int calls = 0;
+  EXPECT_FALSE(ZipFiles(P("c.zip"), P("root"), items, error, [&](double, const std::string&) { return ++calls == 2; }));
+  EXPECT_EQ(error, "cancelled");
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(fs::exists(P("c.zip")));
+}
+
+TEST_F(ZipArchiveTest, ExtractionRefusesEntriesLandingOutsideTheFolder) {
+  const std::vector<std::vector<std::pair<std::string, std::string>>> hostile = {
+      {{"ok.txt", "fine"}, {"../evil.txt", "x"}},
+      {{"ok.txt", "fine"}, {"/tmp/abs_evil.txt", "x"}},
+      {{"ok.txt", "fine"}, {"a/../../evil.txt", "x"}},
+      {{"ok.txt", "fine"}, {"..\\evil.txt", "x"}},
+      {{"ok.txt", "fine"}, {"C:/evil.txt", "x"}},
+  };
+  std::string error;
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    const std::string archive = P("h" + std::to_string(i) + ".zip");
+    Craft(archive, hostile[i]);
+    EXPECT_FALSE(ExtractZip(archive, P("out"), error)) << hostile[i][1].first;
+    EXPECT_NE(error.find(hostile[i][1].first), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(P("out/ok.txt")));  // refused as a whole
+  }
+  EXPECT_FALSE(fs::exists(P("evil.txt")));
+  EXPECT_FALSE(fs::exists(fDir.parent_path() / "evil.txt"));
+
+  Craft(P("link.zip"), {{"ok.txt", "fine"}}, "etc_link");
+  EXPECT_FALSE(ExtractZip(P("link.zip"), P("out"), error));
+  EXPECT_FALSE(fs::exists(P("out/etc_link")));
+  EXPECT_FALSE(fs::exists(P("out/ok.txt")));
+}
+
+TEST_F(ZipArchiveTest, ExtractionNeverWritesThroughALinkOfTheTarget) {
+  fs::create_directories(P("outside"));
+  fs::create_directories(P("out"));
+  fs::create_directory_symlink(P("outside"), P("out/link"));
+  Craft(P("a.zip"), {{"link/x.txt", "x"}});
+  std::string error;
+  EXPECT_FALSE(ExtractZip(P("a.zip"), P("out"), error));
+  EXPECT_TRUE(fs::is_empty(P("outside")));
+}
+
+TEST_F(ZipArchiveTest, ExtractionKeepsExistingFilesUnlessAskedToReplace) {
+  Craft(P("a.zip"), {{"x.txt", "new"}});
+  Write("out/x.txt", "old");
+  std::string error;
+  EXPECT_FALSE(ExtractZip(P("a.zip"), P("out"), error));
+  EXPECT_EQ(Read(P("out/x.txt")), "old");
+  EXPECT_TRUE(ExtractZip(P("a.zip"), P("out"), error, true)) << error;
+  EXPECT_EQ(Read(P("out/x.txt")), "new");
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,497 @@
+#include "util/math/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "util/core/error_messages.h"
+#include "util/core/global_vars.h"
+
+namespace tarvik {
+namespace {
+
+// A profile of the given points in use (and slots, when more).
+struct TP : TProfile {
+  TP(int mode, std::initializer_list<std::pair<double, double>> pts, int32_t slots = 0)
+      : TProfile(mode, slots > 0 ? slots : static_cast<int32_t>(pts.size())) {
+    int32_t i = 0;
+    for (auto [x, y] : pts) {
+      Pts[static_cast<size_t>(i)].X = x;
+      Pts[static_cast<size_t>(i)].Y = y;
+      ++i;
+    }
+    NPtsEff = i;
+  }
+};
+
+// ---- Compilation and interpolation ----
+
+TEST(ProfileInterpole, LinearModeExamples) {
+  TP p(1, {{0, 1}, {1, 3}, {2, 2}});
+  ASSERT_TRUE(p.Compile(0));
+  struct Case {
+    double x;
+    int opt;
+    double y;
+  };
+  for (const Case& c : std::vector<Case>{{0.5, 0, 2}, {-1, 0, 1}, {-1, 1, -1}, {3, 1, 1}, {3, 0, 2}, {1, 0, 3},
+                                          {2, 0, 2}, {0, 0, 1}, {1.5, 0, 2.5}})
+    EXPECT_DOUBLE_EQ(p.Interpole(c.x, c.opt), c.y) << "x=" << c.x << " opt=" << c.opt;
+}
+
+TEST(ProfileInterpole, CubicModeFirstPieceIsParabolaThroughThreePoints) {
+  TP p(3, {{0, 1}, {1, 3}, {2, 2}});
+  ASSERT_TRUE(p.Compile(0));
+  // y = 1 + 3.5 x - 1.5 x^2 on the first piece, slope 2 below the first point.
+  EXPECT_DOUBLE_EQ(p.P(1).A, 2);
+  EXPECT_DOUBLE_EQ(p.P(1).B, -1.5);
+  EXPECT_DOUBLE_EQ(p.P(1).C, 3.5);
+  // Piece before the last: parabola through its neighbours (0, 1) and (2, 2): 3 + 0.5 t - 1.5 t^2.
+  EXPECT_DOUBLE_EQ(p.P(2).A, 0);
+  EXPECT_DOUBLE_EQ(p.P(2).B, -1.5);
+  EXPECT_DOUBLE_EQ(p.P(2).C, 0.5);
+  EXPECT_DOUBLE_EQ(p.P(3).C, -1);
+  EXPECT_DOUBLE_EQ(p.Interpole(0.5, 0), 2.375);
+  EXPECT_DOUBLE_EQ(p.Interpole(1, 0), 3);
+  EXPECT_DOUBLE_EQ(p.Interpole(1.5, 0), 3 + 0.25 - 1.5 * 0.25);
+  EXPECT_DOUBLE_EQ(p.Interpole(-1, 1), -1);  // first segment's slope 2
+  EXPECT_DOUBLE_EQ(p.Interpole(3, 1), 1);    // last segment's slope -1
+}
+
+TEST(ProfileInterpole, InteriorPiecesAreTheCubicThroughFourPoints) {
+  // Points on y = x^3: the interior pieces reproduce the cubic exactly.
+  TP p(3, {{0, 0}, {1, 1}, {2, 8}, {3, 27}, {4, 64}});
+  ASSERT_TRUE(p.Compile(kPrfOptSortUnique));
+  EXPECT_NEAR(p.P(2).A, 1, 1e-12);
+  EXPECT_NEAR(p.P(2).B, 3, 1e-12);
+  EXPECT_NEAR(p.P(2).C, 3, 1e-12);
+  EXPECT_NEAR(p.P(3).A, 1, 1e-12);
+  EXPECT_NEAR(p.P(3).B, 6, 1e-12);
+  EXPECT_NEAR(p.P(3).C, 12, 1e-12);
+  EXPECT_NEAR(p.Interpole(1.5), 3.375, 1e-12);
+  EXPECT_NEAR(p.Interpole(2.5), 15.625, 1e-12);
+  // The piece of (0,0),(1,1),(2,1),(3,0) at point 2: 1 + 0.5 t - 0.5 t^2.
+  TP q(3, {{0, 0}, {1, 1}, {2, 1}, {3, 0}});
+  ASSERT_TRUE(q.Compile(0));
+  EXPECT_NEAR(q.P(2).A, 0, 1e-12);
+  EXPECT_NEAR(q.P(2).B, -0.5, 1e-12);
+  EXPECT_NEAR(q.P(2).C, 0.5, 1e-12);
+  EXPECT_NEAR(q.Interpole(1.5), 1.125, 1e-12);
+}
+
+TEST(ProfileInterpole, PointAbscissaGivesItsOrdinateInEveryMode) {
+  for (int mode : {1, 3}) {
+    TP p(mode, {{0, 1}, {1, 4}, {2.5, 2}, {4, 7}, {5, 6}});
+    ASSERT_TRUE(p.Compile(0));
+    for (int i = 1; i <= p.NPtsEff; ++i) EXPECT_DOUBLE_EQ(p.Interpole(p.P(i).X, 1), p.P(i).Y) << mode << " " << i;
+  }
+}
+
+TEST(ProfileInterpole, TwoPointsAndTooFewPoints) {
+  TP two(3, {{1, 2}, {3, 6}});
+  ASSERT_TRUE(two.Compile(0));
+  EXPECT_DOUBLE_EQ(two.P(1).A, 2);
+  EXPECT_DOUBLE_EQ(two.P(1).C, 2);
+  EXPECT_DOUBLE_EQ(two.Interpole(2), 4);
+  EXPECT_DOUBLE_EQ(two.Interpole(5, 1), 10);
+
+  TP one(3, {{1, 2}});
+  EXPECT_EQ(one.Interpole(1.5, 1), 0);
+  int32_t no = 7, n = 9;
+  EXPECT_EQ(one.InterpoleInv(2, 1e-6, no, n), 0);
+  EXPECT_EQ(no, 7);
+  EXPECT_EQ(n, 9);
+}
+
+TEST(ProfileCompile, SinglePointBecomesFlatPair) {
+  TP p(3, {{2, 5}}, 1);
+  ASSERT_TRUE(p.Compile(kPrfOptDuplicateSingle));
+  EXPECT_EQ(p.NPtsEff, 2);
+  EXPECT_DOUBLE_EQ(p.P(2).X, 10);
+  EXPECT_DOUBLE_EQ(p.P(2).Y, 5);
+  EXPECT_DOUBLE_EQ(p.Interpole(0), 5);
+  EXPECT_DOUBLE_EQ(p.Interpole(6), 5);
+}
+
+TEST(ProfileCompile, ErrorCodesAndMessages) {
+  struct Case {
+    std::vector<std::pair<double, double>> pts;
+    int32_t opt;
+    TErrorCode code;
+  };
+  const std::vector<Case> cases = {
+      {{{0, 0}, {0, 0}, {0, 0}}, 0, efMAT_Prf_AllValuesNull},
+      {{{0, 1}, {0, 2}}, 0, efMAT_Prf_AllXValuesNull},
+      {{{1, 0}, {2, 0}}, 0, efMAT_Prf_AllYValuesNull},
+      {{{1, 0}, {2, 0}}, kPrfOptAllowNullY, ecNone},
+      {{{1, 1}, {1 + 5e-9, 2}}, 0, efMAT_XValuesIdentical},
+      {{{1, 1}, {1 + 5e-9, 2}}, kPrfOptElimDoubleX, efMAT_LessThanTwoPoints},
+      {{{1, 1}, {3, 2}, {2, 3}}, 0, efMAT_XseqNotMonotonous},
+      {{{1, 1}, {3, 2}, {2, 3}}, kPrfOptSort, ecNone},
+      // Trailing empty slots: trimmed with any of bits 0 to 3, else the X sequence fails.
+      {{{1, 1}, {2, 2}, {0, 0}, {0, 0}}, kPrfOptElimDoubleX, ecNone},
+      {{{1, 1}, {2, 2}, {0, 0}, {0, 0}}, 0, efMAT_XseqNotMonotonous},
+  };
+  for (size_t k = 0; k < cases.size(); ++k) {
+    TProfile p(3, static_cast<int32_t>(cases[k].pts.size()));
+    for (size_t i = 0; i < cases[k].pts.size(); ++i) {
+      p.Pts[i].X = cases[k].pts[i].first;
+      p.Pts[i].Y = cases[k].pts[i].second;
+    }
+    tErrorRec rec = p.CompileE(cases[k].opt, "PV");
+    EXPECT_EQ(rec.ErrCode, cases[k].code) << "case " << k;
+  }
+  TP p(1, {{1, 1}, {1 + 5e-9, 2}});
+  tErrorRec rec = p.CompileE(0, "PV");
+  EXPECT_EQ(rec.EMessage, "Profile PV: Value #1: X values identical.");
+  EXPECT_EQ(rec.EContext, GetErrorMessage(eiMat_InvalidCubicProf));
+  EXPECT_FALSE(p.Compile(kPrfOptNoLog));
+  EXPECT_EQ(p.LastCompile, kPrfOptNoLog);
+}
+
+TEST(ProfileCompile, NullPointRemovalAndRepairs) {
+  TP p(1, {{0, 0}, {1, 1}, {0, 0}, {2, 3}, {3, 4}});
+  ASSERT_TRUE(p.Compile(kPrfOptSort + kPrfOptElimNullXY + kPrfOptElimDoubleX));
+  EXPECT_EQ(p.NPtsEff, 3);
+  EXPECT_DOUBLE_EQ(p.P(1).X, 1);
+  // Y made non-increasing from the end; X repaired one step further.
+  TP q(1, {{0, 1}, {1, 5}, {1, 3}, {4, 4}});
+  q.CompileE(kPrfOptYNonIncreasing + kPrfOptRepairX);
+  EXPECT_DOUBLE_EQ(q.P(3).X, 2);
+  EXPECT_DOUBLE_EQ(q.P(1).Y, 5);
+  EXPECT_DOUBLE_EQ(q.P(3).Y, 4);
+}
+
+TEST(ProfileCompile, MonotonyGuardStraightensOvershootingPieces) {
+  // The first parabola through (0,0),(1,0),(2,1) dips below 0 on [0, 1]; its chord is flat.
+  TP p(3, {{0, 0}, {1, 0}, {2, 1}, {3, 1}});
+  ASSERT_TRUE(p.Compile(0));
+  EXPECT_DOUBLE_EQ(p.Interpole(0.5), -0.125);
+  ASSERT_TRUE(p.Compile(kPrfOptMonotonyGuard));
+  EXPECT_DOUBLE_EQ(p.Interpole(0.5), 0);
+  EXPECT_DOUBLE_EQ(p.P(1).A, 0);
+}
+
+TEST(ProfileCompile, CurrentVoltageChecks) {
+  TP p(1, {{0, 5}, {10, 4}, {20, 2}});
+  tErrorRec rec = p.CompileE(kPrfOptIVCheckEndCur, "M");
+  EXPECT_EQ(rec.ErrCode, ewMAT_IVLastPointNotNull);
+  EXPECT_EQ(rec.EMessage, "I/V profile M: Last point with current not null");
+  EXPECT_NE(rec.EContext.find("NoP="), std::string::npos);
+  EXPECT_FALSE(p.Compile(kPrfOptIVCheckEndCur | kPrfOptNoLog));
+  TP q(1, {{0, 5}, {10, 6}, {20, 0}});
+  EXPECT_EQ(q.CompileE(kPrfOptCheckYDecr).ErrCode, ewMAT_YNotMonotonousDecr);
+  TP r(1, {{0, 5}, {10, 4}, {20, 0}});
+  EXPECT_EQ(r.CompileE(kPrfOptCheckYDecr | kPrfOptIVCheckEndCur | kPrfOptIVCheckEndSlope).ErrCode, ecNone);
+}
+
+TEST(ProfileCompile, CompilePointHermitePiece) {
+  TP p(3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+  ASSERT_TRUE(p.Compile(0));
+  // From (1, 1) with slope 0 to (2, 2) with slope 3: t^3 on [0, 1].
+  EXPECT_FALSE(p.CompilePoint(2, 4, 0, 3));
+  EXPECT_DOUBLE_EQ(p.P(2).A, 1);
+  EXPECT_DOUBLE_EQ(p.P(2).B, 0);
+  EXPECT_DOUBLE_EQ(p.P(2).C, 0);
+  EXPECT_DOUBLE_EQ(p.Interpole(1.5), 1.125);
+}
+
+// ---- Inverse interpolation ----
+
+TEST(ProfileInverse, EnumeratesIntersections) {
+  TP p(1, {{0, 0}, {1, 2}, {2, 0}});
+  ASSERT_TRUE(p.Compile(0));
+  int32_t no = 0, n = 0;
+  EXPECT_DOUBLE_EQ(p.InterpoleInv(1, 1e-6, no, n), 0.5);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(no, 2);
+  EXPECT_DOUBLE_EQ(p.InterpoleInv(1, 1e-6, no, n), 1.5);
+  EXPECT_EQ(no, 3);
+  EXPECT_EQ(p.InterpoleInv(1, 1e-6, no, n), 0);
+  EXPECT_EQ(n, 2);
+  EXPECT_DOUBLE_EQ(p.InterpoleInvLast(1, 1e-6), 1.5);
+  // A value equal to a point's Y gives that point's X.
+  EXPECT_DOUBLE_EQ(p.InterpoleInv(2, 1e-6), 1);
+  // Beyond the ends.
+  TP r(1, {{0, 1}, {1, 3}});
+  ASSERT_TRUE(r.Compile(0));
+  EXPECT_DOUBLE_EQ(r.InterpoleInv(5, 1e-6), 2);
+  EXPECT_DOUBLE_EQ(r.InterpoleInv(-1, 1e-6), -1);
+}
+
+TEST(ProfileInverse, CubicRoundTrips) {
+  TP p(3, {{0, 0}, {1, 0.8}, {2, 1.9}, {3, 2.5}, {4, 3.6}, {6, 4.0}});
+  ASSERT_TRUE(p.Compile(kPrfOptSortUnique | kPrfOptMonotonyGuard));
+  for (double x : {0.1, 0.7, 1.3, 2.2, 2.9, 3.5, 4.4, 5.8}) {
+    const double y = p.Interpole(x);
+    EXPECT_NEAR(p.InterpoleInv(y, 1e-9), x, 1e-7) << x;
+  }
+  EXPECT_EQ(ThreadGlobalVars().MathErrInd & 4u, 0u);
+}
+
+// ---- Analysis ----
+
+TEST(ProfileAnalysis, MaximumAndMinimum) {
+  double x = 0, y = 0;
+  TP p(1, {{0, 1}, {1, 3}, {2, 2}});
+  ASSERT_TRUE(p.Compile(0));
+  EXPECT_EQ(p.Maximum(x, y, 1), 1);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 3);
+  TP first(1, {{0, 5}, {1, 3}, {2, 2}});
+  ASSERT_TRUE(first.Compile(0));
+  EXPECT_EQ(first.Maximum(x, y, 0), 2);
+  EXPECT_EQ(y, 5);
+
+  TP c(3, {{0, 0}, {1, 1}, {2, 1}, {3, 0}});
+  ASSERT_TRUE(c.Compile(0));
+  EXPECT_EQ(c.Maximum(x, y, 0), 1);
+  EXPECT_NEAR(x, 1.5, 1e-12);
+  EXPECT_NEAR(y, 1.125, 1e-12);
+
+  // A linear profile searches on its cubic form and is restored.
+  TP l(1, {{0, 0}, {1, 1}, {2, 1}, {3, 0}});
+  ASSERT_TRUE(l.Compile(0));
+  const TProfilePoints before = l.Pts;
+  EXPECT_EQ(l.Maximum(x, y, 0), 1);
+  EXPECT_NEAR(x, 1.5, 1e-12);
+  EXPECT_NEAR(y, 1.125, 1e-12);
+  EXPECT_EQ(l.Mode, 1);
+  EXPECT_EQ(l.Pts, before);
+
+  TP m(3, {{0, 0}, {1, -1}, {2, -1}, {3, 0}});
+  ASSERT_TRUE(m.Compile(0));
+  EXPECT_EQ(m.Minimum(x, y, 0), 1);
+  EXPECT_NEAR(x, 1.5, 1e-12);
+  EXPECT_NEAR(y, -1.125, 1e-12);
+  EXPECT_EQ(m.Minimum_old(x, y, 0), 1);
+  EXPECT_NEAR(x, 1.5, 1e-12);
+  EXPECT_NEAR(y, -1.125, 1e-12);
+  EXPECT_DOUBLE_EQ(m.P(2).Y, -1);
+}
+
+TEST(ProfileAnalysis, MaxInRange) {
+  TP p(1, {{0, 0}, {1, 2}, {2, 0}});
+  ASSERT_TRUE(p.Compile(0));
+  double x = 0, y = 0;
+  EXPECT_EQ(p.MaxInRange(0.5, 1.5, x, y, 1), 1);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 2);
+  EXPECT_EQ(p.MaxInRange(1.5, 0.5, x, y, 1), 0);
+  // A range on the falling side gives its left end.
+  EXPECT_EQ(p.MaxInRange(1.2, 1.8, x, y, 1), 2);
+  EXPECT_DOUBLE_EQ(x, 1.2);
+  EXPECT_DOUBLE_EQ(y, 1.6);
+}
+
+TEST(ProfileAnalysis, MaximumProduit) {
+  double x = 0, y = 0;
+  TP p(1, {{0, 10}, {10, 9}, {20, 4}, {25, 0}});
+  ASSERT_TRUE(p.Compile(0));
+  EXPECT_DOUBLE_EQ(p.MaximumProduit(1e-4, x, y, 0, 0.995, 0.98), 90);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 9);
+  // Powers 5, 10, 6, 4, 6, 12, 3: a low-X hump at X = 2, a high-X hump at X = 6.
+  TP h(1, {{1, 5}, {2, 5}, {3, 2}, {4, 1}, {5, 1.2}, {6, 2}, {7, 3.0 / 7}});
+  ASSERT_TRUE(h.Compile(0));
+  EXPECT_DOUBLE_EQ(h.MaximumProduit(1e-4, x, y, 5, 0.995, 0.98), 10);
+  EXPECT_EQ(x, 2);
+  EXPECT_DOUBLE_EQ(h.MaximumProduit(1e-4, x, y, 6, 0.995, 0.98), 12);
+  EXPECT_EQ(x, 6);
+  EXPECT_DOUBLE_EQ(h.MaximumProduit(1e-4, x, y, 0, 0.995, 0.98), 12);
+  EXPECT_EQ(h.MaximumProduit(1e-4, x, y, 4, 0.995, 0.98), 0);
+  // Cubic grid refinement of P = x (10 - x): maximum 25 at x = 5.
+  TP c(3, {{0, 10}, {2, 8}, {4, 6}, {6, 4}, {8, 2}, {10, 0}});
+  ASSERT_TRUE(c.Compile(0));
+  EXPECT_NEAR(c.MaximumProduit(1e-6, x, y, 0, 0.995, 0.98), 25, 1e-3);
+  EXPECT_NEAR(x, 5, 0.05);
+}
+
+TEST(ProfileAnalysis, MonotonyPointsAndIntegral) {
+  TP flat(1, {{0, 1}, {1, 1}, {2, 1}});
+  EXPECT_EQ(flat.IsYMonotonous(), -1);
+  EXPECT_EQ(TP(1, {{0, 1}, {1, 2}}).IsYMonotonous(), 1);
+  EXPECT_EQ(TP(1, {{0, 1}, {1, 2}, {2, 0}}).IsYMonotonous(), 0);
+  TP eq(1, {{0, 3}, {1, 2}, {2, 2}, {3, 1}});
+  EXPECT_EQ(eq.IsMonotonous(-2) & 2, 2);
+  EXPECT_EQ(eq.IsMonotonous(-1), 0);
+  EXPECT_EQ(TP(1, {{0, 3}, {1, 2}}).IsMonotonous(-2), 4);
+
+  TP x3(1, {{1, 0}, {2, 0}, {3, 0}});
+  EXPECT_EQ(x3.NoPointX(2.5, 0), 1);
+  EXPECT_EQ(x3.NoPointX(2.05, 0.1), 1);
+  EXPECT_EQ(x3.NoPointX(5, 0), -1);
+  EXPECT_EQ(x3.NoPointC(2.1, 0.1, 0.5), 2);
+  EXPECT_EQ(x3.NoPointC(2.1, 3, 0.5), 0);
+
+  TP lin(1, {{0, 0}, {1, 1}, {2, 2}});
+  ASSERT_TRUE(lin.Compile(0));
+  EXPECT_DOUBLE_EQ(lin.Integral(0, 2, 2), 2);
+  TP two(1, {{0, 0}, {2, 2}});
+  ASSERT_TRUE(two.Compile(0));
+  EXPECT_EQ(two.Integral(0, 2, 2), 0);
+  EXPECT_TRUE(lin.Equal(lin));
+  for (int opt = 0; opt <= 3; ++opt) EXPECT_EQ(lin.Compare(lin, opt, 11, -1, -1), 0) << opt;
+  TP shifted(1, {{0, 1}, {1, 2}, {2, 3}});
+  ASSERT_TRUE(shifted.Compile(0));
+  EXPECT_DOUBLE_EQ(lin.Compare(shifted, 0, 5, -1, -1), -1);
+  EXPECT_FALSE(lin.Equal(shifted));
+}
+
+// ---- Editing ----
+
+TEST(ProfileEdit, AddAndInsert) {
+  TProfile p(1, 0);
+  p.AddPoint(1, 1);
+  EXPECT_EQ(p.NPtsMax, 10);
+  for (int i = 2; i <= 11; ++i) p.AddPoint(i, i);
+  EXPECT_EQ(p.NPtsMax, 20);
+
+  TP q(1, {{1, 1}, {2, 2}, {3, 3}});
+  EXPECT_EQ(q.InsertPoint(1.5, 5), 1);
+  ASSERT_EQ(q.NPtsEff, 4);
+  const double xs[] = {1, 1.5, 2, 3}, ys[] = {1, 5, 2, 3};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(q.Pts[static_cast<size_t>(i)].X, xs[i]);
+    EXPECT_EQ(q.Pts[static_cast<size_t>(i)].Y, ys[i]);
+  }
+  // A null X counts as an empty slot: the new point goes before it.
+  TP z(1, {{0, 1}, {1, 2}, {2, 3}});
+  EXPECT_EQ(z.InsertPoint(0.5, 9), 0);
+  EXPECT_EQ(z.P(1).X, 0.5);
+  EXPECT_EQ(z.P(2).X, 0);
+}
+
+TEST(ProfileEdit, TrimBeginAndEnd) {
+  TP a(1, {{1, 10}, {2, 20}, {3, 30}});
+  EXPECT_EQ(a.ElimBegUntilX(1.5, 2), 0);
+  EXPECT_EQ(a.P(1).X, 1.5);
+  EXPECT_EQ(a.P(1).Y, 15);
+  EXPECT_EQ(a.NPtsEff, 3);
+  TP b(1, {{1, 10}, {2, 20}, {3, 30}});
+  EXPECT_EQ(b.ElimBegUntilX(1.5, 0), 1);
+  EXPECT_EQ(b.NPtsEff, 2);
+  EXPECT_EQ(b.P(1).X, 2);
+  EXPECT_EQ(b.P(2).Y, 30);
+  EXPECT_EQ(b.P(3).X, 0);
+  TP c(1, {{1, 10}, {2, 20}, {3, 30}});
+  EXPECT_EQ(c.ElimEndFromX(2.5, 2), 2);
+  EXPECT_EQ(c.NPtsEff, 3);
+  EXPECT_EQ(c.P(3).X, 2.5);
+  EXPECT_EQ(c.P(3).Y, 25);
+  TP d(1, {{0, 0}, {1, 1}, {2, 2}});
+  d.ElimPointAligne(2, 0, 0);
+  EXPECT_EQ(d.NPtsEff, 2);
+  EXPECT_EQ(d.P(2).X, 2);
+}
+
+TEST(ProfileEdit, CurrentVoltageClosingAndProducts) {
+  TP a(1, {{0, 10}, {1, 8}, {2, 4}});
+  EXPECT_EQ(a.ForceLastYNull(), -1);
+  EXPECT_EQ(a.NPtsEff, 4);
+  EXPECT_EQ(a.P(4).X, 3);
+  EXPECT_EQ(a.P(4).Y, 0);
+  EXPECT_EQ(a.P(4).C, 4);
+  TP b(1, {{0, 10}, {1, 5}, {2, -5}});
+  EXPECT_EQ(b.ForceLastYNull(), 0);
+  EXPECT_EQ(b.P(3).X, 1.5);
+  EXPECT_EQ(b.P(3).Y, 0);
+
+  TP p(3, {{0, 5}, {10, 4.5}, {20, 3}, {25, 0}});
+  ASSERT_TRUE(p.Compile(kPrfOptSortUnique));
+  p.SetProduit(-1);
+  EXPECT_EQ(p.P(2).Y, 45);
+  p.CancelProduit(-1);
+  EXPECT_DOUBLE_EQ(p.P(2).Y, 4.5);
+  EXPECT_DOUBLE_EQ(p.P(3).Y, 3);
+  EXPECT_EQ(p.LastCompile, kPrfOptSortUnique);
+
+  tErrorRec rec = p.MultTableC(2, 0.5, 0);
+  EXPECT_TRUE(rec.IsEmpty());
+  EXPECT_EQ(p.P(2).X, 20);
+  EXPECT_DOUBLE_EQ(p.P(2).Y, 2.25);
+  p.AddTableC(1, 0, 0);
+  EXPECT_EQ(p.P(1).X, 1);
+}
+
+TEST(ProfileEdit, LimitsToLowYKeepsThePointsAboveTheLimit) {
+  TP p(1, {{0, 10}, {1, 8}, {2, 4}, {3, 0}});
+  ASSERT_TRUE(p.Compile(kPrfOptSortUnique));
+  EXPECT_EQ(p.LimitsToLowY(5), 1);
+  ASSERT_EQ(p.NPtsEff, 3);
+  EXPECT_EQ(p.P(2).X, 1);
+  EXPECT_EQ(p.P(2).Y, 8);
+  EXPECT_DOUBLE_EQ(p.P(3).X, 1.75);
+  EXPECT_DOUBLE_EQ(p.P(3).Y, 5);
+  EXPECT_DOUBLE_EQ(p.Interpole(0.5), 9);
+  TP small(1, {{0, 10}, {1, 8}});
+  EXPECT_EQ(small.LimitsToLowY(5), 4);
+  TP up(1, {{0, 0}, {1, 2}, {2, 6}, {3, 8}});
+  ASSERT_TRUE(up.Compile(kPrfOptSortUnique));
+  EXPECT_EQ(up.LimitsToLowY(4), 1);
+  EXPECT_DOUBLE_EQ(up.P(1).X, 1.5);
+  EXPECT_DOUBLE_EQ(up.P(1).Y, 4);
+  EXPECT_TRUE(up.IsXMonotonous());
+}
+
+TEST(ProfileEdit, ReduceDevAndAjuste) {
+  TP t(1, {{0, 0}, {1, 1}, {2, 0}});
+  EXPECT_DOUBLE_EQ(t.DevPoint(2), 1);  // magnitude: area of the triangle
+  EXPECT_EQ(t.DevPoint(1), 0);
+
+  TProfile line(1, 10);
+  for (int i = 1; i <= 10; ++i) line.AddPoint(i, 2 * i + 1);
+  line.NPtsEff = 10;
+  line.NPtsMax = 10;
+  line.Pts.resize(10);
+  EXPECT_EQ(line.ReduceNptsEff(4, 5), 5);
+  EXPECT_EQ(line.NPtsMax, 5);
+  EXPECT_EQ(line.NPtsEff, 5);
+  EXPECT_EQ(line.P(4).X, 4);
+  EXPECT_EQ(line.P(5).X, 10);
+
+  TP fit(1, {{0, 0}, {1, 1}, {2, 4}});
+  ASSERT_TRUE(fit.Compile(0));
+  EXPECT_EQ(fit.Ajuste({0.5, 1.5}, {0.5, 2.5}, 2, 10, 1e-6), 0);
+  EXPECT_EQ(fit.P(3).Y, 4);
+  EXPECT_EQ(fit.NoPointInf(1.5), 2);
+  EXPECT_EQ(fit.NoPointInf(-1), 0);
+}
+
+// ---- Database form, comparison, display ----
+
+TEST(ProfileIO, DatabaseFormAndComparison) {
+  TP p(1, {{1, 2}, {3, 4}}, 3);
+  EXPECT_EQ(p.SetToString(3, 3, 1, 1), "1.000;2.000;3.000;4.000;;;");
+  TProfile q(1, 3);
+  int pos = 1;
+  q.GetFromString("1.5;2;3;4;;;rest", pos, ';', kPrfOptElimDoubleX);
+  EXPECT_EQ(q.NPtsEff, 2);
+  EXPECT_EQ(q.P(1).X, 1.5);
+  EXPECT_EQ(q.P(2).Y, 4);
+  EXPECT_EQ(pos, 13);
+
+  TP a(1, {{1, 2}, {3, 4}}, 3), b(1, {{1, 2}, {3, 4}}, 3);
+  b.P(3).X = 7;  // beyond the points in use
+  EXPECT_EQ(a.IsEqual(b, 16, 3, 3, 3, NAN, NAN), 16u);
+  EXPECT_EQ(a.IsEqual(b, 32 + 4 + 2 + 1, 3, 3, 3, NAN, NAN), 0u);
+  b.P(2).Y = 4.0004;
+  EXPECT_EQ(a.IsEqual(b, 32, 3, 3, 3, NAN, NAN), 0u);
+  EXPECT_EQ(a.IsEqual(b, 32, 3, 4, 3, NAN, NAN), 32u);
+}
+
+TEST(ProfileIO, DisplayTexts) {
+  TP p(3, {{0, 3}, {1, 2}, {2, 0}});
+  ASSERT_TRUE(p.Compile(0));
+  const std::string s = p.DisplayStr(0, 0, 3, 1, 1);
+  EXPECT_EQ(s.substr(0, s.find("\r\n")), "Mode = 3, NPtsMax = 3, NPtsEff = 3, Monotone Decr = True");
+  EXPECT_NE(s.find("Maximum: kind = Lower extremity, X = 0.000, Y = 3.000"), std::string::npos);
+  EXPECT_NE(s.find("NoP=  1, X=    1.000, Y=    2.000"), std::string::npos);
+  EXPECT_EQ(p.DisplayPoint(1, 1), "X=0.0 Y=3.0 A=-1.0 B=-0.5 C=-0.5");
+}
+
+}  // namespace
+}  // namespace tarvik

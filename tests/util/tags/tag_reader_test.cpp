@@ -1,0 +1,59 @@
+#include "util/tags/tag_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+TEST(TagReader, BuildsLevelsFromOpeningNamesAndClosingTexts) {
+  auto s = TDOSStr::FromString(
+      "Name=Circuit;\r\n"
+      "Children=\r\n"
+      "  Node=A\r\n"
+      "\r\n"
+      "  Node=B=lost\r\n"
+      "Children=End\r\n"
+      "After=1\r\n"
+      "MyBaseNodeX=2\r\n"
+      "  Inner=3\r\n");
+  TTagReader root("SystemCircuit", "");
+  root.Read(*s);
+  ASSERT_EQ(root.ChildCount(), 4);
+  EXPECT_EQ(root.Child(0)->TagValue(), "Circuit");
+  const TTagReader* children = root.FindChild(" Children ");
+  ASSERT_NE(children, nullptr);
+  ASSERT_EQ(children->ChildCount(), 2);
+  EXPECT_EQ(children->Child(1)->TagValue(), "B");  // text after a second "=" is dropped
+  EXPECT_EQ(root.Child(2)->TagName(), "After");
+  // An opening name inside a longer name opens a level, which ends with the stream.
+  EXPECT_EQ(root.Child(3)->ChildCount(), 1);
+  EXPECT_EQ(root.FindChild("children"), nullptr);
+  int n = 0;
+  for (const auto& c : root) n += c ? 1 : 0;
+  EXPECT_EQ(n, 4);
+}
+
+TEST(TagReader, ContinuedValues) {
+  TTagReader root;
+  root.ReadText("Values=1,2,contd,\n\nValues=3,4\nList=a contd+\nb\nUpper=x CONTD+\n");
+  ASSERT_EQ(root.ChildCount(), 3);
+  EXPECT_EQ(root.Child(0)->TagValue(), "1,2,3,4");
+  // A continuation line without "=" is taken whole.
+  EXPECT_EQ(root.Child(1)->TagValue(), "a b");
+  // The continuation texts are recognised in their own letter case only.
+  EXPECT_EQ(root.Child(2)->TagValue(), "x CONTD+");
+}
+
+TEST(TagReader, ContinuationAtTheEndOfTheStream) {
+  TTagReader root;
+  root.ReadText("Values=1,contd,");
+  ASSERT_EQ(root.ChildCount(), 1);
+  EXPECT_EQ(root.Child(0)->TagValue(), "1,contd,");
+}
+
+}  // namespace
+}  // namespace tarvik
