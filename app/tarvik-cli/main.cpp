@@ -20,6 +20,7 @@
 #include "demo_components.h"
 #include "inverter_commands.h"
 #include "meteo_commands.h"
+#include "meteo_import_command.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "solar_commands.h"
@@ -63,6 +64,8 @@ void PrintHelp(std::ostream& out) {
       << "                      reads date;time;global_horizontal;diffuse_horizontal lines (W/m2) on standard input\n"
       << "                      and prints the irradiance on the plane\n"
       << "  meteo-gen --site FILE.SIT [--year Y] [--seed N] --out FILE.MET\n"
+      << "  meteo-import FILE [--format auto|tmy2|tmy3|epw|pvgis|nsrdb|sam|solargis|vaisala|solaranywhere|meteonorm|\n"
+      << "               standard] [--tz HOURS] [--name TARGET.MET] --out-dir DIR\n"
       << "                      a synthetic hourly year from the site's monthly values (same seed, same year)\n"
       << "  meteo-check FILE.MET\n"
       << "                      the quality check's findings and the monthly sums of an hourly meteo file\n"
@@ -178,6 +181,14 @@ int RunDemo(const std::vector<std::string_view>& args) {
   if (rc == 0) rc = tarvik::cli::RunMeteoCheck({metArg});
   fs::remove(met, ec);
   if (rc != 0) return rc;
+
+  // The Greensboro typical year (NREL TMY3) imported into the demo workspace's meteo folder.
+  std::cout << "\nImport of the Greensboro TMY3 file into the demo workspace:\n";
+  std::cout.flush();
+  const std::string tmy3 = (f.DataRO / "Demo" / "Meteo" / "723170TYA.CSV").string();
+  const std::string meteoDir = (f.Workspace / "Meteo").string();
+  rc = tarvik::cli::RunMeteoImport({tmy3, "--format", "tmy3", "--out-dir", meteoDir});
+  if (rc != 0) return rc;
   std::cout << "\nNothing to simulate yet: the demo project arrives with the simulation engine.\n";
   return 0;
 }
@@ -205,6 +216,7 @@ int main(int argc, char** argv) {
   if (cmd == "sun") return tarvik::cli::RunSun(rest);
   if (cmd == "meteo-gen") return tarvik::cli::RunMeteoGen(rest);
   if (cmd == "meteo-check") return tarvik::cli::RunMeteoCheck(rest);
+  if (cmd == "meteo-import") return tarvik::cli::RunMeteoImport(rest);
   if (cmd == "module") return tarvik::cli::RunModule(rest);
   if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
   if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);

@@ -1,0 +1,185 @@
+#include "meteo_import_command.h"
+
+#include <array>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "cli_format.h"
+#include "meteo/import/import_conf.h"
+#include "meteo/meteo.h"
+#include "meteo/meteo_sources.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "util/core/error_codes.h"
+#include "base/environment/env_manager.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+
+namespace tarvik::cli {
+
+namespace {
+namespace fs = std::filesystem;
+using enum tSourceTypeMet;
+
+const std::map<std::string_view, tSourceTypeMet>& FormatNames() {
+  static const std::map<std::string_view, tSourceTypeMet> kNames = {
+      {"tmy2", stUSTMY2},       {"tmy3", stUSTMY2},        {"epw", stCanEPW},
+      {"pvgis", stPVGISweb},    {"nsrdb", stNREL_SAM},     {"sam", stNREL_SAM},
+      {"solargis", stSolarGISHour}, {"vaisala", stVaisala}, {"solaranywhere", stSolarAnywhere},
+      {"meteonorm", stMeteonormFile}, {"standard", stTarvikStd}};
+  return kNames;
+}
+
+std::string OneField(std::string s) {
+  for (char& c : s)
+    if (c == '\r' || c == '\n' || c == ';') c = ' ';
+  return s;
+}
+
+struct TMonthly {
+  std::array<double, 14> G{}, D{}, T{}, W{};
+  std::array<int, 14> N{}, NT{}, NW{};
+  bool HasT = false, HasW = false;
+};
+
+// Adds the hours of one .MET file, read back from disk: what the program will use is what is printed.
+bool AddFile(const std::string& path, TMonthly& m) {
+  auto meteo = std::make_unique<TMeteo>();
+  if (meteo->ReadObjet(path) != 0 || !meteo->VarMeteo) return false;
+  TVarSimulList& list = *meteo->VarMeteo;
+  TVarSimul* g = list.VarSimulByIdent(viGlobHor);
+  TVarSimul* d = list.VarSimulByIdent(viDiffHor);
+  TVarSimul* t = list.VarSimulByIdent(viT_Amb);
+  TVarSimul* w = list.VarSimulByIdent(viWindVel);
+  if (!g) return false;
+  m.HasT = m.HasT || t != nullptr;
+  m.HasW = m.HasW || w != nullptr;
+  TDate date = list.DateBeg;
+  for (int h = 1; h <= g->NValHor; ++h, TDateAddHours(date, 1)) {
+    const int mo = date.Month;
+    if (mo < 1 || mo > 12) continue;
+    for (int k : {mo, 13}) {
+      m.G[k] += g->ValueN(h, vaHour);
+      if (d) m.D[k] += d->ValueN(h, vaHour);
+      ++m.N[k];
+      if (t) {
+        m.T[k] += t->ValueN(h, vaHour);
+        ++m.NT[k];
+      }
+      if (w) {
+        m.W[k] += w->ValueN(h, vaHour);
+        ++m.NW[k];
+      }
+    }
+  }
+  return true;
+}
+
+int Fail(const std::string& message, const std::vector<std::string>& written) {
+  // A failed import leaves nothing behind: a partial set of yearly files would look like a complete import.
+  std::error_code ec;
+  for (const std::string& f : written) fs::remove(f, ec);
+  std::cerr << "meteo-import: " << message << "\n";
+  return 2;
+}
+}  // namespace
+
+int RunMeteoImport(const std::vector<std::string_view>& args) {
+  std::string file, format = "auto", outDir, target;
+  std::optional<double> tz;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a.size() > 2 && a.substr(0, 2) == "--") {
+      if (i + 1 >= args.size()) return FailCommand("meteo-import", "missing value after " + std::string(a));
+      const std::string_view v = args[++i];
+      if (a == "--format") {
+        format = v;
+      } else if (a == "--out-dir") {
+        outDir = v;
+      } else if (a == "--name") {
+        target = v;
+      } else if (a == "--tz") {
+        tz = ParseRealArg(v);
+        if (!tz || *tz < -12 || *tz > 14) return FailCommand("meteo-import", "--tz takes hours from -12 to 14");
+      } else {
+        return FailCommand("meteo-import", "unknown option '" + std::string(a) + "'");
+      }
+    } else if (file.empty()) {
+      file = a;
+    } else {
+      return FailCommand("meteo-import", "give one meteo file");
+    }
+  }
+  if (file.empty() || outDir.empty()) return FailCommand("meteo-import", "a file and --out-dir are required");
+  tSourceTypeMet kind = tSourceTypeMet::stNone;
+  if (format == "auto") {
+    kind = RecognizeMeteoFile(file);
+    if (kind == tSourceTypeMet::stNone) return Fail("'" + file + "': the format of this file is not recognised (give --format)", {});
+  } else {
+    const auto it = FormatNames().find(format);
+    if (it == FormatNames().end()) return FailCommand("meteo-import", "unknown format '" + format + "'");
+    kind = it->second;
+  }
+  // The messages of the import are the program's translated texts.
+  if (!GlobalTexts) {
+    auto texts = std::make_unique<TTexts>();
+    if (texts->ReadFile(ResolveSystemFolders().DataROPath + "Texts.csv") == 0) GlobalTexts = std::move(texts);
+  }
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  if (!fs::is_directory(outDir)) return Fail("cannot create the folder '" + outDir + "'", {});
+
+  TMeteoImportConf conf;
+  conf.OutDir = outDir;
+  conf.SetSourceType(kind);
+  const tErrorRec header = conf.SetNomFSource(file);
+  if (header.HasFatalError())
+    return Fail("'" + file + "' cannot be imported: " + OneField(header.EMessage) +
+                    (header.IValue > 0 ? " (line " + std::to_string(header.IValue) + ")" : ""),
+                {});
+  if (tz) conf.SetTimeZone(*tz);
+  if (!target.empty()) conf.SetCustomTargetFileName(target);
+  conf.SetDefaultFileNames();
+  conf.TransferSiteDlgToSiteMet();
+  const tErrorRec data = conf.GenerateMeteo(!target.empty());
+  if (data.HasFatalError() || conf.WrittenFiles.empty())
+    return Fail("'" + file + "' cannot be imported: " +
+                    (data.EMessage.empty() ? std::string("no data read") : OneField(data.EMessage)) +
+                    (data.IValue > 0 ? " (line " + std::to_string(data.IValue) + ")" : ""),
+                conf.WrittenFiles);
+
+  TGeoSite& site = conf.SiteDlg();
+  const std::string siteName = site.NomF.empty() ? site.NomFDefault() : site.NomF;
+  const tErrorRec siteRec = WriteGeoSiteFile((fs::path(outDir) / siteName).string(), site);
+  if (siteRec.HasFatalError()) return Fail("cannot write the site file: " + siteRec.EMessage, conf.WrittenFiles);
+
+  TMonthly m;
+  for (const std::string& f : conf.WrittenFiles)
+    if (!AddFile(f, m)) return Fail("cannot read back '" + f + "'", conf.WrittenFiles);
+
+  const TMeteo& meteo = conf.Meteo();
+  constexpr double kDeg = 57.29577951308232;
+  std::cout << "format;" << SourceTypeMetToStr(conf.SourceType()) << "\n"
+            << "site;" << OneField(site.SiteName) << ";" << FixedStr(site.Latitude * kDeg, 4) << ";"
+            << FixedStr(site.Longitude * kDeg, 4) << ";" << FixedStr(site.Altitude, 0) << ";"
+            << FixedStr(site.TimeZone, 2) << "\n"
+            << "source;" << OneField(meteo.SourceM) << ";" << OneField(meteo.TypeM) << "\n"
+            << "site file;" << siteName << "\n";
+  for (const std::string& f : conf.WrittenFiles) std::cout << "meteo file;" << fs::path(f).filename().string() << "\n";
+  if (data.HasErrorOrWarning()) std::cerr << "meteo-import: warning: " << OneField(data.EMessage) << "\n";
+  std::cout << "\nmonth;GlobHor;DiffHor;T_Amb;WindVel;hours\n";
+  for (int k = 1; k <= 13; ++k) {
+    const double years = conf.WrittenFiles.size();
+    std::cout << (k == 13 ? std::string("year") : std::to_string(k)) << ";" << FixedStr(m.G[k] / 3.6 / years, 2)
+              << ";" << FixedStr(m.D[k] / 3.6 / years, 2) << ";"
+              << (m.HasT && m.NT[k] > 0 ? FixedStr(m.T[k] / m.NT[k], 2) : std::string()) << ";"
+              << (m.HasW && m.NW[k] > 0 ? FixedStr(m.W[k] / m.NW[k], 2) : std::string()) << ";" << m.N[k] << "\n";
+  }
+  return 0;
+}
+
+}  // namespace tarvik::cli

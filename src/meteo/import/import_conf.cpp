@@ -1,0 +1,537 @@
+#include "meteo/import/import_conf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "meteo/import/read_pvgis.h"
+#include "meteo/import/read_sam.h"
+#include "meteo/import/read_tarvik_std.h"
+#include "meteo/import/typical_year_readers.h"
+#include "meteo/import/vendor_readers.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/file_utils.h"
+#include "util/files/path_utils.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+using enum tSourceTypeMet;
+constexpr uint16_t kWarningIcon = 48;
+
+std::string ErrorCaption() { return CapitalizeStr(T("Error")); }
+
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path p(path);
+  std::string d = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+  if (!d.empty() && d.back() != '/') d += '/';
+  return d;
+}
+
+bool IsOneOf(tSourceTypeMet k, std::initializer_list<tSourceTypeMet> kinds) {
+  return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
+}
+
+bool IsNSRDBKind(tSourceTypeMet k) { return IsOneOf(k, {stNREL_NSRDB30, stNREL_NSRDB60, stNREL_NSRDBTMY}); }
+
+std::string Description(tSourceTypeMet k) { return std::string(SourceTypeCatalogueField(k, scfDescription)); }
+}  // namespace
+
+std::string ImportStateName(tImportState aState) {
+  static const char* kNames[] = {"Init",         "NomFIN_Chosen",  "NomFIN_Valid", "ParamsNotReady", "ParamsReady",
+                                 "ImportError",  "Imported",       "TemperNotReady", "TemperReady",  "SourceReady",
+                                 "MeteoGenerated", "SiteSaved",    "MeteoSaved",   "ReadError"};
+  return aState <= isReadError ? kNames[aState] : std::string();
+}
+
+TMeteoImportConf::TMeteoImportConf() : fMeteo(std::make_unique<TMeteo>()), fSiteDlg(std::make_unique<TGeoSite>()) {
+  InitInst();
+}
+
+TMeteoImportConf::~TMeteoImportConf() = default;
+
+void TMeteoImportConf::InitInst() {
+  fNomFSource.clear();
+  fNomFCible.clear();
+  fExtTempSource.clear();
+  fMeteo->SourceM.clear();
+  fSourceFileContents = tSourceTypeMet::stNone;
+  fFilenameChanged = false;
+  fSiteDlg->InitInst();
+  fSiteDlg->Latitude = fSiteDlg->Longitude = fSiteDlg->Altitude = 0;
+  // The SAM and NSRDB files bring their elevation: it is taken from the file unless the user gave one close to it.
+  if (IsOneOf(fSourceType, {stNREL_SAM, stNREL_NSRDB30, stNREL_NSRDB60, stNREL_NSRDBTMY}))
+    fSiteDlg->Altitude = std::nan("");
+  InitMeteo();
+}
+
+void TMeteoImportConf::InitMeteo() {
+  fMeteo = std::make_unique<TMeteo>();
+  fMeteo->SiteMet.CopyInst(*fSiteDlg);
+  fMeteo->ClearOptions();
+  fMeteo->SourceM.clear();
+  fMeteo->SourceTypeFmt = fSourceType;
+}
+
+void TMeteoImportConf::SetSourceType(tSourceTypeMet aSourceType) {
+  if (fMeteo->SourceTypeFmt == tSourceTypeMet::stNone) fMeteo->SourceTypeFmt = aSourceType;
+  if (aSourceType == fSourceType) return;
+  fSourceType = aSourceType;
+  fMeteo->SourceTypeFmt = aSourceType;
+  SetImportState(isInit);
+}
+
+void TMeteoImportConf::SetImportState(tImportState aState) {
+  fImportState = aState;
+  if (aState == isInit) InitInst();
+}
+
+void TMeteoImportConf::SetSiteName(const std::string& aName) {
+  fSiteDlg->SiteName = aName;
+  fMeteo->SiteMet.SiteName = aName;
+  VerifySite(255);
+}
+
+void TMeteoImportConf::SetTimeZone(double aTimeZone) {
+  fSiteDlg->TimeZone = aTimeZone;
+  fMeteo->SiteMet.TimeZone = aTimeZone;
+  VerifySite(255);
+}
+
+void TMeteoImportConf::TransferSiteMetToSiteDlg() { fSiteDlg->CopyInst(fMeteo->SiteMet); }
+
+void TMeteoImportConf::TransferSiteDlgToSiteMet() {
+  fMeteo->SiteMet.CopyInst(*fSiteDlg);
+  if (fMeteo->SourceTypeFmt == tSourceTypeMet::stNone) fMeteo->SourceTypeFmt = fSourceType;
+}
+
+void TMeteoImportConf::SetFileNamesToMeteo() {
+  fMeteo->NomFSource = NomFichSansChemin(fNomFSource);
+  fMeteo->CheminSource = FolderOf(fNomFSource);
+}
+
+std::unique_ptr<TMeteoImport> TMeteoImportConf::CreateReader(tSourceTypeMet aSourceType) {
+  std::unique_ptr<TMeteoImport> r;
+  if (IsOneOf(aSourceType, {stExploradorSolar, stReuniWatt, stVortexSolar, stTarvikStd, st3E, st3Tier})) {
+    r = std::make_unique<TReadTarvikStd>(fSiteDlg.get());
+  } else if (aSourceType == stNREL_SAM) {
+    r = std::make_unique<TReadSAMformat>(fSiteDlg.get());
+  } else if (IsNSRDBKind(aSourceType)) {
+    r = std::make_unique<TReadNSRDB>(fSiteDlg.get(), aSourceType);
+  } else if (IsPVGISKind(aSourceType)) {
+    r = std::make_unique<TReadPVGISwebAPI>(fSiteDlg.get());
+  } else if (aSourceType == stSolarGISHour) {
+    r = std::make_unique<TReadSolarGis>(fSiteDlg.get());
+  } else if (aSourceType == stVaisala) {
+    r = std::make_unique<TReadVaisala>(fSiteDlg.get());
+  } else if (aSourceType == stSolarAnywhere) {
+    r = std::make_unique<TReadSolarAnywhere>(fSiteDlg.get());
+  }
+  if (!r) return r;
+  const tSourceTypeMet kind = r->SourceTypeFmt;
+  const tSourceTypeMet orig = fMeteo->SourceTypeOrig;
+  r->CopyInst(*fMeteo);
+  r->SourceTypeFmt = kind;
+  if (r->SourceTypeOrig == tSourceTypeMet::stNone) r->SourceTypeOrig = orig;
+  r->SetProgressHandler(fProgressHandler);
+  r->OutDir = OutDir;
+  r->OnMeteoWritten = OnMeteoWritten;
+  return r;
+}
+
+tErrorRec TMeteoImportConf::OpenReadHeaderF(tSourceTypeMet aSourceType) {
+  tErrorRec result;
+  std::unique_ptr<TMeteoImport> r = CreateReader(aSourceType);
+  if (!r) return result;
+  result = r->OpenReadHeader();
+  if (result.HasFatalError() && result.IValue <= 0) result.IValue = r->LineIndex;
+  fMeteo->CopyInst(*r);
+  return result;
+}
+
+tErrorRec TMeteoImportConf::OpenReadHourlyDataF(tSourceTypeMet aSourceType, const std::string& aNomFCible,
+                                                bool aFilenameChanged) {
+  tErrorRec result;
+  std::unique_ptr<TMeteoImport> r = CreateReader(aSourceType);
+  if (!r) return result;
+  if (IsPVGISKind(aSourceType)) {
+    auto* p = static_cast<TReadPVGISwebAPI*>(r.get());
+    p->fPVGISDBVer = PVGISverDB;
+    r->SourceTypeFmt = aSourceType;
+    r->SourceTypeOrig = PVGISradDB;
+    r->IsSourceUT = true;
+    if (aSourceType != stPVGISweb) p->fApiToUse = "seriescalc";
+  }
+  const bool readHeaderFirst = aSourceType == stNREL_SAM || IsNSRDBKind(aSourceType) || IsPVGISKind(aSourceType) ||
+                               aSourceType == stSolarAnywhere || aSourceType == stVaisala;
+  if (readHeaderFirst) {
+    result = r->OpenReadHeader();
+    if (result.ErrCode == ewIMP_TempMissing) result.Clear();
+    if (aSourceType == stSolarAnywhere && result.ErrCode == ewIMP_MissingCountry && !r->SiteMet.Country.empty())
+      result.Clear();
+  }
+  if (result.HasNoFatalError()) result.KeepFirstError(r->OpenReadHourlyData(aNomFCible, aFilenameChanged));
+  if (result.HasFatalError() && result.IValue <= 0) result.IValue = r->NoLigErr > 0 ? r->NoLigErr : r->LineIndex;
+  WrittenFiles = r->WrittenFiles;
+  if (aSourceType != stVaisala || result.HasNoErrorOrWarning()) fMeteo->CopyInst(*r);
+  return result;
+}
+
+tErrorRec TMeteoImportConf::CheckSourceFileExtension() {
+  tErrorRec result;
+  const std::string ext = UpperCaseStr(TrimSpaces(ExtensionFich(fNomFSource)));
+  const auto refuse = [&](const std::string& text) {
+    fImportState = isInit;
+    MessageBoxSafe(text, ErrorCaption(), kWarningIcon);
+    result.SetError(efIMP_UnrecognisedFile, {}, NomFichSansChemin(fNomFSource));
+    result.EMessage = text;
+    fNomFSource.clear();
+  };
+  const std::string csvText = T("ExtensionShouldBeXX", {"\".csv\""});
+  if (IsOneOf(fSourceType, {stAshraeIWEC2, stUSTMY2, st3Tier, stNRELIndia})) {
+    if (ext == "TM2" || ext == "CSV")
+      fImportState = isNomFIN_Valid;
+    else
+      refuse("(" + T("InvalidExtension") + ": " + T("ShouldBeCSVorTM2") + ")");
+  } else if (fSourceType == stCanEPW) {
+    if (ext == "EPW")
+      fImportState = isNomFIN_Valid;
+    else
+      refuse(T("NotValidEPWFile") + " \r\n" + T("ExtensionShouldBeXX", {"\".epw\""}));
+  } else if (fSourceType == stMeteonormFile) {
+    if (ext != "DAT") return result;
+    const std::string up = UpperCaseStr(NomFichSansChemin(fNomFSource));
+    const size_t at = up.find("HOUR");
+    if (at != std::string::npos && at >= 2) {
+      fImportState = isNomFIN_Valid;
+    } else {
+      const std::string text = T("NotMeteonormFile") + "\r\n(" + T("MeteonormName") + ")\r\n\r\n" +
+                               T("MeteonormNotModif");
+      MessageBoxSafe(text, ErrorCaption(), kWarningIcon);
+      result.SetError(efIMP_UnrecognisedFile);
+      result.EMessage = text;
+      fNomFSource.clear();
+    }
+  } else if (IsOneOf(fSourceType, {stSolarAnywhere, stSolarAnywhereTMY3})) {
+    if (ext == "CSV")
+      fImportState = isNomFIN_Valid;
+    else
+      refuse(T("NotValidXXFile", {"SolarAnywhere"}) + "\r\n" + csvText);
+  } else if (IsOneOf(fSourceType, {stSolarGISHour, stSolarGISMonth})) {
+    if (ext == "CSV")
+      fImportState = isNomFIN_Valid;
+    else
+      refuse(T("NotValidXXFile", {"Solargis"}) + "\r\n" + csvText);
+  } else {
+    if (ext == "CSV")
+      fImportState = isNomFIN_Valid;
+    else
+      refuse(T("NotValidTarvikStdFile") + " \r\n" + csvText);
+  }
+  return result;
+}
+
+tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck) {
+  tErrorRec result;
+  SetFileNamesToMeteo();
+  TTypicalYearReadInfo info;
+  int status = 0;
+  std::string format;
+  switch (fSourceType) {
+    case stCanEPW:
+      fMeteo->NomFormat = "Can EPW";
+      fMeteo->SourceTypeFmt = stCanEPW;
+      status = ReadCan_EPW(*fMeteo, aCheck, &info);
+      format = "TMY3/EPW";
+      break;
+    case stAshraeIWEC2:
+    case stNRELIndia:
+      fMeteo->SourceTypeFmt = fSourceType;
+      status = ReadUS_TMY3(*fMeteo, aCheck, {}, &info) & ~(aCheck ? 0 : 0x0F00);
+      format = "TMY3";
+      break;
+    case stUSTMY2:
+    case st3Tier:
+    case stSolarProspector:
+      fMeteo->SourceTypeFmt = fSourceType;
+      status = ReadUS_TMY(*fMeteo, aCheck, &info) & ~(aCheck ? 0 : 0x0F00);
+      format = UpperCaseStr(ExtensionFich(fNomFSource)) == "TM2" ? "TMY2" : "TMY3";
+      break;
+    case stMeteonormFile:
+      fMeteo->NomFormat = "Meteonorm Hourly File";
+      fMeteo->SourceTypeFmt = stMeteonormFile;
+      // Bits 4 to 7 (monthly values out of the usual range) are warnings.
+      status = ReadMeteonorm(*fMeteo, aCheck, &info) & 0xFF0F;
+      format = "Meteonorm";
+      break;
+    case stSolarAnywhereTMY3:
+      fMeteo->SourceTypeFmt = stSolarAnywhereTMY3;
+      status = ReadSolarAnywhereOld(*fMeteo, aCheck, &info);
+      if (aCheck) status &= 0x5;
+      format = "SolarAnywhere TMY3";
+      break;
+    default:
+      return result;
+  }
+  if (status != 0) {
+    const std::string text = TypicalYearReadMessage(*fMeteo, format, info);
+    MessageBoxSafe(text, T("ErrorWhileReadingFile"), kWarningIcon);
+    result.SetError(efIMP_UnrecognisedFile);
+    result.EMessage = text;
+    result.IValue = info.Line;
+  }
+  return result;
+}
+
+tErrorRec TMeteoImportConf::CheckFileHeader() {
+  tErrorRec result;
+  if (IsOneOf(fSourceType, {stCanEPW, stAshraeIWEC2, stUSTMY2, stMeteonormFile, stSolarAnywhereTMY3, stNRELIndia}) ||
+      (fSourceType == st3Tier && UpperCaseStr(ExtensionFich(fNomFSource)) == "TM2")) {
+    result = RunTypicalYearReader(true);
+    if (result.HasFatalError())
+      SetImportState(isInit);
+    else
+      TransferSiteMetToSiteDlg();
+    return result;
+  }
+  if (IsOneOf(fSourceType, {stVortexSolar, st3Tier})) {
+    SetFileNamesToMeteo();
+    tErrorRec local = OpenReadHeaderF(fSourceType);
+    if (local.ErrCode == ewIMP_TempMissing) local.SetError(efIMP_MissingTAmb);
+    if (local.IsEmpty()) {
+      TransferSiteMetToSiteDlg();
+    } else {
+      fImportState = isImportError;
+      fNomFSource.clear();
+    }
+    return local;
+  }
+  return result;
+}
+
+tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
+  tErrorRec result;
+  static const std::initializer_list<tSourceTypeMet> kFileKinds = {
+      stAshraeIWEC2,  stCanEPW,     stExploradorSolar, stMeteonormFile,    stNREL_SAM,   stNREL_NSRDB30,
+      stNREL_NSRDB60, stNREL_NSRDBTMY, stReuniWatt,    stSolarAnywhere,    stSolarGISHour, stSolarGISMonth,
+      stVaisala,      stVortexSolar, stTarvikStd,      st3E,               stUSTMY2,     st3Tier,
+      stSolarAnywhereTMY3, stNRELIndia};
+  LastHeaderResult.Clear();
+  // A PVGIS answer saved as a file is read like the service's answer.
+  const bool pvgisFile = IsPVGISKind(fSourceType);
+  if (!IsOneOf(fSourceType, kFileKinds) && !pvgisFile) return result;
+  InitInst();
+  fNomFSource = aNomFSource;
+  if (!FichExiste(aNomFSource)) {
+    result.SetError(efIMP_FileDoesNotExist, {}, aNomFSource);
+    SetImportState(isInit);
+    return result;
+  }
+  result = CheckSourceFileExtension();
+  if (result.HasFatalError()) {
+    SetImportState(isInit);
+    return result;
+  }
+  SetFileNamesToMeteo();
+  if (pvgisFile) {
+    fMeteo->SourceTypeFmt = fSourceType;
+    result = OpenReadHeaderF(fSourceType);
+  } else if (IsOneOf(fSourceType, {stTarvikStd, st3E, stExploradorSolar, stReuniWatt})) {
+    fMeteo->SourceTypeFmt = stTarvikStd;
+    result = OpenReadHeaderF(stTarvikStd);
+  } else if (fSourceType == stNREL_SAM) {
+    fMeteo->SourceTypeFmt = stNREL_SAM;
+    result = OpenReadHeaderF(stNREL_SAM);
+    if (result.HasNoFatalError()) {
+      const tSourceTypeMet orig = fMeteo->SourceTypeOrig;
+      if (orig == stExploradorSolar) {
+        fMeteo->SourceM = Description(orig);
+      } else if (IsOneOf(orig, {stNREL_SUNY, stNREL_PSM, stNREL_PSMv3, stNREL_PSMv3HIMA})) {
+        const std::string type = UpperCaseStr(TrimSpaces(fMeteo->TypeM));
+        // The header stage found the step; the table is read again by the NSRDB reader with its own checks.
+        TReadSAMformat probe(fSiteDlg.get());
+        probe.CopyInst(*fMeteo);
+        probe.OpenReadHeader();
+        const tSourceTypeMet kind = type == "TMY"            ? stNREL_NSRDBTMY
+                                    : probe.fTimeStep == 30 ? stNREL_NSRDB30
+                                                            : stNREL_NSRDB60;
+        fSourceType = kind;
+        fMeteo->SourceTypeFmt = kind;
+        fMeteo->SourceM = Description(kind) + " " + Description(orig);
+      } else {
+        fMeteo->SourceM = Description(orig);
+      }
+    }
+  } else if (IsNSRDBKind(fSourceType)) {
+    fMeteo->SourceTypeFmt = fSourceType;
+    result = OpenReadHeaderF(fSourceType);
+    if (result.HasNoFatalError())
+      fMeteo->SourceM = Description(fSourceType) + " " + Description(fMeteo->SourceTypeOrig);
+  } else if (fSourceType == stSolarAnywhere) {
+    fMeteo->SourceTypeFmt = stSolarAnywhere;
+    result = OpenReadHeaderF(stSolarAnywhere);
+    if (result.HasNoFatalError()) fMeteo->SourceM = Description(stSolarAnywhere);
+  } else if (IsOneOf(fSourceType, {stSolarGISHour, stVaisala})) {
+    fMeteo->SourceTypeFmt = fSourceType;
+    result = OpenReadHeaderF(fSourceType);
+  } else {
+    result = CheckFileHeader();
+  }
+  LastHeaderResult = result;
+  if (result.HasFatalError()) {
+    const std::string kept = result.EMessage;
+    SetImportState(isInit);
+    result.EMessage = kept;
+  } else {
+    TransferSiteMetToSiteDlg();
+  }
+  return result;
+}
+
+tErrorRec TMeteoImportConf::VerifySite(int aOption) {
+  tErrorRec result;
+  if (fImportState == isInit) return result;
+  result = fSiteDlg->VerifSite(aOption);
+  if (IsOneOf(fSourceType, {stCanEPW, stSolarProspector, stUSTMY2})) {
+    if (result.NotEmpty())
+      fImportState = isParamsNotReady;
+    else if (fImportState < isParamsReady)
+      fImportState = isParamsReady;
+  } else {
+    if (result.HasErrorOrWarning())
+      SetImportState(isParamsNotReady);
+    else if (!fMeteo->isTAmbDefined() && !fSiteDlg->isTempMDefined())
+      SetImportState(isTemperNotReady);
+    else if (fImportState < isTemperReady)
+      SetImportState(isTemperReady);
+  }
+  return result;
+}
+
+void TMeteoImportConf::SetDefaultFileNames() {
+  if (fFilenameChanged) {
+    fSiteDlg->NomF = NomFichSansExt(NomFichSansChemin(fNomFCible)) + ".SIT";
+    return;
+  }
+  fSiteDlg->NomF = fSiteDlg->NomFDefault(fMeteo->SourceM);
+  if (fSiteDlg->GetSiteOption(lgoMultiYear) && !fMeteo->isRefYear())
+    fNomFCible = NomFichSansExt(fSiteDlg->NomF) + ".MET";
+  else
+    fNomFCible = fMeteo->NomFDefault(NomFichValide(fMeteo->SourceM, false, false));
+}
+
+tErrorRec TMeteoImportConf::WriteMeteo() {
+  tErrorRec result;
+  fMeteo->SiteM = fMeteo->SiteMet.SiteName;
+  fSiteDlg->CopyMeteo(fMeteo->SiteMet);
+  std::string name = NomFichSansChemin(fNomFCible);
+  if (name.empty()) name = fMeteo->NomFDefault();
+  result = fMeteo->WriteObj(name, OutDir);
+  if (result.HasFatalError()) return result;
+  const std::string path = OutDir.empty() ? name : AddChemin(OutDir, name);
+  WrittenFiles.push_back(path);
+  if (OnMeteoWritten) OnMeteoWritten(path);
+  return result;
+}
+
+tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
+  tErrorRec result;
+  WrittenFiles.clear();
+  if (fSourceType == stPVGISweb && PVGISradDB != tSourceTypeMet::stNone) fMeteo->SourceTypeFmt = PVGISradDB;
+  fMeteo->SiteMet.CopyInst(*fSiteDlg);
+  bool success = false;
+  const tSourceTypeMet fmt = fMeteo->SourceTypeFmt;
+  if (IsOneOf(fmt, {stExploradorSolar, stReuniWatt, stTarvikStd, st3E})) {
+    SetFileNamesToMeteo();
+    result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
+    success = result.HasNoFatalError();
+  } else if (IsOneOf(fSourceType, {stCanEPW, stAshraeIWEC2, stUSTMY2, st3Tier, stNRELIndia, stSolarProspector,
+                                    stMeteonormFile, stSolarAnywhereTMY3})) {
+    result = RunTypicalYearReader(false);
+    success = result.HasNoFatalError();
+  } else if (fSourceType == stNREL_SAM || IsNSRDBKind(fSourceType) || IsOneOf(fSourceType, {stVaisala, stSolarAnywhere,
+                                                                                           stSolarGISHour})) {
+    SetFileNamesToMeteo();
+    tSourceTypeMet kind = fSourceType;
+    if (fSourceType == stSolarGISHour && fMeteo->NomFormat == T("TarvikStdFormat")) kind = stTarvikStd;
+    result = OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
+    success = result.HasNoFatalError();
+  } else if (fSourceType == stVortexSolar) {
+    SetFileNamesToMeteo();
+    result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
+    success = result.HasNoFatalError();
+  } else if (IsPVGISKind(fSourceType)) {
+    if (fNomFSource.empty()) return OpenReadHourlyDataF(fSourceType, fNomFCible, aFileNameChanged);
+    SetFileNamesToMeteo();
+    result = OpenReadHourlyDataF(fSourceType, fNomFCible, aFileNameChanged);
+    success = result.HasNoFatalError();
+  } else {
+    return result;
+  }
+  if (success) {
+    if (result.HasErrorOrWarning())
+      MessageBoxSafe(T("ErrorsWarningsReadingMetFile") + "\r\n" + result.EMessage, "Warning", kWarningIcon);
+    if (WrittenFiles.empty()) {
+      const tErrorRec w = WriteMeteo();
+      if (w.HasFatalError()) {
+        fImportState = isReadError;
+        return w;
+      }
+    } else {
+      fSiteDlg->CopyMeteo(fSiteDlg->NAccumulated() > 0 ? *fSiteDlg : fMeteo->SiteMet);
+    }
+    fImportState = isMeteoSaved;
+  } else {
+    MessageBoxSafe(T("ErrorsMETnotCreated") + "\r\n" + result.EMessage, ErrorCaption(), kWarningIcon);
+    fImportState = isReadError;
+  }
+  return result;
+}
+
+// ------------------------------------------------------------------------------------------------ recognition
+
+tSourceTypeMet RecognizeMeteoFile(const std::string& aPath) {
+  const std::string ext = UpperCaseStr(ExtensionFich(aPath));
+  if (ext == "EPW") return stCanEPW;
+  if (ext == "TM2") return stUSTMY2;
+  std::ifstream in(aPath, std::ios::binary);
+  if (!in) return tSourceTypeMet::stNone;
+  std::vector<std::string> lines;
+  std::string line;
+  while (lines.size() < 40 && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  if (lines.empty()) return tSourceTypeMet::stNone;
+  const std::string first = UpperCaseStr(lines[0]);
+  if (ext == "DAT") return stMeteonormFile;
+  int hashLines = 0;
+  for (const std::string& l : lines)
+    if (!l.empty() && l[0] == '#') ++hashLines;
+  if (hashLines >= 8 && first.find("#") == 0) {
+    for (const std::string& l : lines) {
+      const std::string u = UpperCaseStr(l);
+      if (u.find("SOLARGIS") != std::string::npos) return stSolarGISHour;
+    }
+    return stTarvikStd;
+  }
+  if (first.find("SOURCE") != std::string::npos && lines.size() > 2 &&
+      (UpperCaseStr(lines[1]).find("NSRDB") != std::string::npos || first.find("LOCATION ID") != std::string::npos))
+    return stNREL_SAM;
+  if (first.find("LATITUDE") == 0 && first.find(':') != std::string::npos) return stPVGISweb;
+  for (const std::string& l : lines)
+    if (UpperCaseStr(l).find("TIME(UTC)") == 0) return stPVGISweb;
+  if (first.find("VAISALA") != std::string::npos || first.find("3TIER") != std::string::npos) return stVaisala;
+  if (first.find("SOLARANYWHERE") != std::string::npos) return stSolarAnywhere;
+  // TMY3: the station line (number, quoted name, state, zone, latitude, longitude, elevation), then the
+  // column line that begins with the date.
+  if (lines.size() > 1 && UpperCaseStr(lines[1]).find("DATE (MM/DD/YYYY)") == 0) return stUSTMY2;
+  if (first.find("CITY") != std::string::npos || first.find("LATITUDE") != std::string::npos) return stNREL_SAM;
+  return tSourceTypeMet::stNone;
+}
+
+}  // namespace tarvik

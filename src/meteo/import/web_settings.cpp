@@ -1,0 +1,52 @@
+#include "meteo/import/web_settings.h"
+
+#include <mutex>
+#include <optional>
+
+#include "base/environment/init_var.h"
+
+namespace tarvik {
+
+namespace {
+std::mutex gMutex;
+std::optional<TImportWebSettings> gOverride;
+}  // namespace
+
+TImportWebSettings ImportWebSettings() {
+  {
+    std::lock_guard lock(gMutex);
+    if (gOverride) return *gOverride;
+  }
+  TImportWebSettings s;
+  if (!InitVar) return s;
+  const auto read = [](const char* key, std::string& field) {
+    std::string v = InitVar->ReadString("API", key);
+    if (!v.empty()) field = std::move(v);
+  };
+  read("NSRDBAddress", s.NSRDBAddress);
+  read("NSRDBAPIKey", s.NSRDBKey);
+  read("NSRDBEmail", s.NSRDBEmail);
+  read("PVGISAddress", s.PVGISAddress);
+  read("SolargisAddress", s.SolargisAddress);
+  read("SolargisAPIBasicKey", s.SolargisKey);
+  read("SolarAnywhereAddress", s.SolarAnywhereAddress);
+  read("SolarAnywhereAPIKey", s.SolarAnywhereKey);
+  read("SolcastAddress", s.SolcastAddress);
+  read("SolcastAPIKey", s.SolcastKey);
+  read("ElevationAddress", s.ElevationAddress);
+  read("TimeZoneAddress", s.TimeZoneAddress);
+  read("GeocodingAddress", s.GeocodingAddress);
+  return s;
+}
+
+void SetImportWebSettings(const TImportWebSettings& aSettings) {
+  std::lock_guard lock(gMutex);
+  gOverride = aSettings;
+}
+
+void ResetImportWebSettings() {
+  std::lock_guard lock(gMutex);
+  gOverride.reset();
+}
+
+}  // namespace tarvik

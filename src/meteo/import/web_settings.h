@@ -1,0 +1,36 @@
+#pragma once
+// Addresses, accounts and keys of the meteo web services. They are settings (section "API" of the preferences),
+// never built into the program; an empty key means the service is not configured. Keys and e-mail addresses go
+// into requests only, never into logs or messages (MaskKey when one must be named).
+#include <string>
+
+namespace tarvik {
+
+struct TImportWebSettings {
+  std::string NSRDBAddress = "https://developer.nrel.gov";
+  std::string NSRDBKey;
+  std::string NSRDBEmail;
+  std::string PVGISAddress = "https://re.jrc.ec.europa.eu/api";
+  std::string SolargisAddress = "https://solargis.info/ws/rest";
+  std::string SolargisKey;
+  std::string SolarAnywhereAddress = "https://service.solaranywhere.com/api/v2";
+  std::string SolarAnywhereKey;
+  std::string SolcastAddress = "https://api.solcast.com.au";
+  std::string SolcastKey;
+  std::string ElevationAddress = "https://api.open-elevation.com/api/v1";
+  std::string TimeZoneAddress = "https://timeapi.io/api";
+  std::string GeocodingAddress = "https://nominatim.openstreetmap.org";
+  int ReadTimeoutMs = 10000;
+};
+
+// The settings in force: those set by SetImportWebSettings, else read from the preferences ("API" section: the
+// keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIBasicKey",
+// "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolcastAddress", "SolcastAPIKey", "ElevationAddress",
+// "TimeZoneAddress", "GeocodingAddress"), else the defaults above.
+TImportWebSettings ImportWebSettings();
+// Replaces the settings for the whole process (a test's loopback server, a dialog's choice).
+void SetImportWebSettings(const TImportWebSettings& aSettings);
+// Back to the preferences.
+void ResetImportWebSettings();
+
+}  // namespace tarvik

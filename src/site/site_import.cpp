@@ -1,0 +1,93 @@
+#include "site/site_import.h"
+
+#include <cmath>
+
+#include "util/files/path_utils.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+bool Defined(double x) { return std::isfinite(x) && x != -9999.0; }
+}  // namespace
+
+void CopyPartNonNull(TGeoSite& aDest, const TGeoSite& aSource) {
+  if (!aSource.SiteName.empty()) aDest.SiteName = aSource.SiteName;
+  if (!aSource.Country.empty()) aDest.Country = aSource.Country;
+  if (!aSource.SourceValM.empty()) aDest.SourceValM = aSource.SourceValM;
+  if (Defined(aSource.Latitude)) aDest.Latitude = aSource.Latitude;
+  if (Defined(aSource.Longitude)) aDest.Longitude = aSource.Longitude;
+  if (Defined(aSource.Altitude)) aDest.Altitude = aSource.Altitude;
+  if (Defined(aSource.TimeZone)) {
+    aDest.TimeZone = aSource.TimeZone;
+    aDest.HLeg = aSource.HLeg;
+  }
+  if (aSource.Albedo > 0) aDest.Albedo = aSource.Albedo;
+}
+
+std::string SetNomFYearRangeI(const TGeoSite& aSite, const std::string& aSource, int aOption, int aYearBeg,
+                              int aYearEnd) {
+  std::string years;
+  if (aYearBeg > 0 && aYearEnd > 0 && aYearEnd != aYearBeg)
+    years = std::to_string(aYearBeg) + ((aOption & 16) != 0 ? " to " : "_") + std::to_string(aYearEnd);
+  else if (aYearBeg > 0)
+    years = std::to_string(aYearBeg);
+  else if (aYearEnd > 0)
+    years = std::to_string(aYearEnd);
+  if ((aOption & 16) != 0) return years;
+  std::string name = aSite.SiteName;
+  if (!aSource.empty()) name += "_" + aSource;
+  if ((aOption & 1) != 0 && !years.empty()) name += "_" + years;
+  return NomFichValide(name, false, false) + ".SIT";
+}
+
+std::string SetNomFYearRangeD(const TGeoSite& aSite, const std::string& aSource, int aOption, const TDate& aBeg,
+                              const TDate& aEnd) {
+  const int b = TDateIsDefault(aBeg) ? 0 : FullYear(aBeg.Year);
+  const int e = TDateIsDefault(aEnd) ? 0 : FullYear(aEnd.Year);
+  return SetNomFYearRangeI(aSite, aSource, aOption | 1, b, e);
+}
+
+std::string GetCountryFromSiteName(std::string_view aName) {
+  const size_t close = aName.rfind(')');
+  const size_t open = close == std::string_view::npos ? std::string_view::npos : aName.rfind('(', close);
+  if (open != std::string_view::npos) return TrimSpaces(aName.substr(open + 1, close - open - 1));
+  const size_t comma = aName.rfind(',');
+  if (comma != std::string_view::npos) return TrimSpaces(aName.substr(comma + 1));
+  return {};
+}
+
+std::string GetCleanSiteName(std::string_view aName) {
+  std::string name(aName);
+  const size_t open = name.rfind('(');
+  if (open != std::string::npos && name.find(')', open) != std::string::npos) name.resize(open);
+  else if (const size_t comma = name.rfind(','); comma != std::string::npos) name.resize(comma);
+  std::erase(name, '.');
+  return TrimSpaces(NomFichValide(TrimSpaces(name), false, false));
+}
+
+double DistanceClim(const TGeoSite& aSite1, const TGeoSite& aSite2) {
+  const bool glob = aSite1.isGlobMDefined() && aSite2.isGlobMDefined();
+  const bool temp = aSite1.isTempMDefined() && aSite2.isTempMDefined();
+  if (!glob && !temp) return -1;
+  double meanG = 0;
+  for (int m = 1; m <= 12; ++m) meanG += aSite1.GlobalM[m] / 12.0;
+  double sum = 0;
+  int n = 0;
+  for (int m = 1; m <= 12; ++m) {
+    if (glob && meanG > 0) {
+      const double d = (aSite1.GlobalM[m] - aSite2.GlobalM[m]) / meanG;
+      sum += d * d;
+      ++n;
+    }
+    if (temp) {
+      const double d = (aSite1.TempM[m] - aSite2.TempM[m]) / 10.0;
+      sum += d * d;
+      ++n;
+    }
+  }
+  return n > 0 ? std::sqrt(sum / n) : -1;
+}
+
+}  // namespace tarvik

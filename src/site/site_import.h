@@ -1,0 +1,36 @@
+#pragma once
+// What the meteo import needs of a site beyond the site object itself: copying only its defined parts, the names
+// of files that carry a year range, a site name made fit for a file name, the country named inside a site name,
+// and the distance of two climates.
+#include <string>
+#include <string_view>
+
+#include "site/geo_site.h"
+
+namespace tarvik {
+
+// Copies into aDest the parts of aSource that are defined: name, country and source text when not empty,
+// latitude and longitude when finite and not -9999, altitude and time zone likewise, the albedo when above 0.
+void CopyPartNonNull(TGeoSite& aDest, const TGeoSite& aSource);
+
+// A site's file name carrying a year range: the site name, "_" and the source text, then the years ("_2005" for
+// one year, "_2005_2015" for a range), ".SIT". Option bit 0: with the years; bit 4 (16): the years only, as a
+// label ("2005" or "2005 to 2015"); others are kept for the callers' needs. Years of 0 are left out.
+std::string SetNomFYearRangeI(const TGeoSite& aSite, const std::string& aSource, int aOption, int aYearBeg,
+                              int aYearEnd);
+// The same with the years of two dates.
+std::string SetNomFYearRangeD(const TGeoSite& aSite, const std::string& aSource, int aOption, const TDate& aBeg,
+                              const TDate& aEnd);
+
+// A site name fit for file names: without the country part in brackets or after the last ",", dots removed,
+// characters not allowed in file names made "_", spaces trimmed.
+std::string GetCleanSiteName(std::string_view aName);
+// The country named in a site name: the text in the last brackets, or after the last ","; empty when none.
+std::string GetCountryFromSiteName(std::string_view aName);
+
+// How far apart two climates are: the root mean square of the monthly differences of global irradiation
+// (relative to the first site's yearly mean month) and of temperature (divided by 10 degrees), months where both
+// sites define the value; -1 when they share no month.
+double DistanceClim(const TGeoSite& aSite1, const TGeoSite& aSite2);
+
+}  // namespace tarvik

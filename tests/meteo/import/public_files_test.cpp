@@ -1,0 +1,150 @@
+// The public sample files of the outside formats, each imported end to end and checked against the file's own
+// sums (computed here straight from the file's columns).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "import_test_util.h"
+#include "meteo/import/import_conf.h"
+#include "meteo/meteo_sources.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+namespace {
+
+using import_test::SumColumn;
+using import_test::TTempDir;
+using enum tSourceTypeMet;
+
+constexpr double kDeg = 0.017453292519943295;
+
+std::string TestFile(const std::string& name) { return std::string(TARVIK_TEST_DATA_DIR) + "/import/" + name; }
+std::string Greensboro() { return std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/723170TYA.CSV"; }
+
+struct TRun {
+  TTempDir Dir;
+  TMeteoImportConf Conf;
+  tErrorRec Header, Data;
+  void Import(tSourceTypeMet kind, const std::string& path, double timeZone = 1e9) {
+    Conf.SetSourceType(kind);
+    Conf.OutDir = Dir.Str();
+    Header = Conf.SetNomFSource(path);
+    if (Header.HasFatalError()) return;
+    if (timeZone < 1e8) Conf.SetTimeZone(timeZone);
+    Conf.SetDefaultFileNames();
+    Conf.TransferSiteDlgToSiteMet();
+    Data = Conf.GenerateMeteo(false);
+  }
+  double YearKWh() const { return Conf.SiteDlgConst().GlobalM[13] / 3.6; }
+};
+
+TEST(PublicMeteoFiles, GreensboroTMY3) {
+  TRun run;
+  run.Import(stUSTMY2, Greensboro());
+  ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
+  ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
+  const TGeoSite& site = run.Conf.Meteo().SiteMet;
+  EXPECT_EQ(site.SiteName, "Greensboro Piedmont Triad Int");
+  EXPECT_NEAR(site.Latitude, 36.1 * kDeg, 1e-6);
+  EXPECT_NEAR(site.Longitude, -79.95 * kDeg, 1e-6);
+  EXPECT_DOUBLE_EQ(site.Altitude, 273);
+  EXPECT_DOUBLE_EQ(site.TimeZone, -5);
+  EXPECT_TRUE(run.Conf.Meteo().isRefYear());
+  EXPECT_EQ(run.Conf.Meteo().TypeM, "TMY");
+  ASSERT_EQ(run.Conf.WrittenFiles.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(run.Conf.WrittenFiles[0]));
+  // Hours are stored with the precision of the .MET file's coded values: sums agree to 1e-5.
+  // The file's own sums: GHI (column 5) in Wh/m2, dry-bulb (column 32) mean, over its 8760 records.
+  const auto ghi = SumColumn(Greensboro(), 2, 4);
+  const auto tdry = SumColumn(Greensboro(), 2, 31);
+  ASSERT_EQ(ghi.N, 8760);
+  const auto hours = import_test::HourlySum(*run.Conf.Meteo().VarMeteo, viGlobHor);
+  EXPECT_EQ(hours.N, 8760);
+  EXPECT_NEAR(hours.Sum / 0.0036, ghi.Sum, ghi.Sum * 1e-5);
+  EXPECT_NEAR(run.Conf.Meteo().SiteMet.GlobalM[13] / 0.0036, ghi.Sum, ghi.Sum * 1e-5);
+  EXPECT_NEAR(run.Conf.Meteo().SiteMet.TempM[13], tdry.Sum / tdry.N, 0.01);
+}
+
+TEST(PublicMeteoFiles, PVGISTypicalYearAsEPW) {
+  const std::string path = TestFile("tmy_45.000_8.000_2005_2023.epw");
+  TRun run;
+  run.Import(stCanEPW, path);
+  ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
+  ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
+  const TMeteo& m = run.Conf.Meteo();
+  EXPECT_NEAR(m.SiteMet.Latitude, 45.0 * kDeg, 1e-6);
+  EXPECT_NEAR(m.SiteMet.Longitude, 8.0 * kDeg, 1e-6);
+  EXPECT_DOUBLE_EQ(m.SiteMet.Altitude, 250);
+  EXPECT_DOUBLE_EQ(m.SiteMet.TimeZone, 1);
+  // The source is the file's own, not the Canadian collection.
+  EXPECT_EQ(m.SourceM.find("Canada"), std::string::npos);
+  EXPECT_NE(m.SourceM.find("ECMWF/ERA"), std::string::npos) << m.SourceM;
+  // Every record is stored, the first included: hour 1 holds the first record's dry-bulb temperature 2.04.
+  const auto ghi = SumColumn(path, 8, 13);
+  ASSERT_EQ(ghi.N, 8760);
+  TVarSimul* t = m.VarMeteo->VarSimulByIdent(viT_Amb);
+  ASSERT_NE(t, nullptr);
+  EXPECT_NEAR(t->ValueN(1, vaHour), 2.04, 0.001);
+  const auto hours = import_test::HourlySum(*m.VarMeteo, viGlobHor);
+  EXPECT_EQ(hours.N, 8760);
+  EXPECT_NEAR(hours.Sum / 0.0036, ghi.Sum, ghi.Sum * 1e-5);
+}
+
+TEST(PublicMeteoFiles, PVGISTypicalYearAsCSV) {
+  const std::string path = TestFile("tmy_45.000_8.000_2005_2023.csv");
+  TRun run;
+  run.Import(stPVGISweb, path, 1.0);
+  ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
+  ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
+  const TMeteo& m = run.Conf.Meteo();
+  EXPECT_NEAR(m.SiteMet.Latitude, 45.0 * kDeg, 1e-6);
+  EXPECT_DOUBLE_EQ(m.SiteMet.Altitude, 250);
+  EXPECT_TRUE(m.isRefYear());
+  // Universal-time stamps of a typical year: the hour that the zone moves past the year's end wraps to its start,
+  // so no hour is lost or invented and the year keeps the file's sum (G(h) is column 4).
+  const auto ghi = SumColumn(path, 17, 3);
+  ASSERT_EQ(ghi.N, 8760);
+  const auto hours = import_test::HourlySum(*m.VarMeteo, viGlobHor);
+  EXPECT_EQ(hours.N, 8760);
+  EXPECT_NEAR(hours.Sum / 0.0036, ghi.Sum, ghi.Sum * 1e-5);
+  EXPECT_EQ(run.Conf.WrittenFiles.size(), 1u);
+}
+
+TEST(PublicMeteoFiles, NSRDBHalfHourlySeries) {
+  const std::string path = TestFile("nsrdb_psm3_sam_format.csv");
+  TRun run;
+  run.Import(stNREL_SAM, path);
+  ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
+  // The SAM file holds NSRDB PSM v3 data every 30 minutes: the import becomes a 30-minute NSRDB series.
+  EXPECT_EQ(run.Conf.SourceType(), stNREL_NSRDB30);
+  ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
+  const TMeteo& m = run.Conf.Meteo();
+  EXPECT_NEAR(m.SiteMet.Latitude, 40.53 * kDeg, 1e-6);
+  EXPECT_DOUBLE_EQ(m.SiteMet.Altitude, 2168);
+  EXPECT_DOUBLE_EQ(m.SiteMet.TimeZone, -7);
+  EXPECT_EQ(m.TypeM, "2017");
+  // Each hour is the mean of its two half-hours: the year is half the sum of the half-hourly GHI (column 7), in
+  // Wh/m2; scaling the half-hours once more would halve it.
+  const auto ghi = SumColumn(path, 3, 6);
+  ASSERT_EQ(ghi.N, 17520);
+  const auto hours = import_test::HourlySum(*m.VarMeteo, viGlobHor);
+  EXPECT_EQ(hours.N, 8760);
+  EXPECT_NEAR(hours.Sum / 0.0036, ghi.Sum * 0.5, ghi.Sum * 1e-5);
+}
+
+TEST(PublicMeteoFiles, AMissingFileAndAWrongExtensionAreRefused) {
+  TRun run;
+  run.Conf.SetSourceType(stCanEPW);
+  tErrorRec r = run.Conf.SetNomFSource(run.Dir.File("none.epw"));
+  EXPECT_EQ(r.ErrCode, efIMP_FileDoesNotExist);
+  EXPECT_EQ(run.Conf.ImportState(), isInit);
+  EXPECT_TRUE(run.Conf.SourceFileName().empty());
+  r = run.Conf.SetNomFSource(Greensboro());
+  EXPECT_TRUE(r.HasFatalError());
+  EXPECT_TRUE(run.Conf.SourceFileName().empty());
+}
+
+}  // namespace
+}  // namespace tarvik

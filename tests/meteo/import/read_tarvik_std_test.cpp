@@ -1,0 +1,252 @@
+#include "meteo/import/read_tarvik_std.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "import_test_util.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/global_vars.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+using import_test::TTempDir;
+using import_test::WriteLines;
+
+constexpr double kDeg = 0.017453292519943295;
+
+struct TStdFile {
+  std::vector<std::string> Header = {"#Meteo hourly data", "#Site;Testville", "#Country;Nowhere",
+                                     "#Data source;Test bench", "#Latitude;46.2", "#Longitude;6.15",
+                                     "#Altitude;400", "#Time Zone;1"};
+  std::string Columns = "Year;Month;Day;Hour;GHI;DHI;Tamb";
+  std::string Units = "-;-;-;-;W/m2;W/m2;C";
+  std::vector<std::string> Data;
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> l = Header;
+    l.push_back(Columns);
+    if (!Units.empty()) l.push_back(Units);
+    l.insert(l.end(), Data.begin(), Data.end());
+    return l;
+  }
+};
+
+// Hourly lines from a date for a number of hours: GHI 100 W/m2 from 6:00 to 18:00 (13 hours a day), diffuse 40,
+// temperature the hour of the day. skip(date) leaves a line out.
+template <class Skip>
+std::vector<std::string> HourLines(TDate d, int hours, Skip skip, const char* ghi = "100") {
+  std::vector<std::string> lines;
+  for (int i = 0; i < hours; ++i, TDateAddHours(d, 1)) {
+    if (skip(d)) continue;
+    const bool day = d.Hour >= 6 && d.Hour <= 18;
+    lines.push_back(std::to_string(FullYear(d.Year)) + ";" + std::to_string(d.Month) + ";" + std::to_string(d.Day) +
+                    ";" + std::to_string(d.Hour) + ";" + (day ? ghi : "0") + ";" + (day ? "40" : "0") + ";" +
+                    std::to_string(d.Hour));
+  }
+  return lines;
+}
+std::vector<std::string> HourLines(TDate d, int hours) {
+  return HourLines(d, hours, [](const TDate&) { return false; });
+}
+
+struct TImport {
+  TGeoSite SiteDlg;
+  TReadTarvikStd Reader{&SiteDlg};
+  tErrorRec Header, Data;
+};
+
+void RunImport(TImport& imp, const TTempDir& dir, const std::vector<std::string>& lines, bool data = true,
+               const std::string& target = {}) {
+  WriteLines(dir.File("meteo.csv"), lines);
+  imp.SiteDlg.TimeZone = 1;
+  imp.Reader.CheminSource = dir.Str();
+  imp.Reader.NomFSource = "meteo.csv";
+  imp.Reader.OutDir = dir.Str();
+  imp.Header = imp.Reader.OpenReadHeader();
+  if (data && imp.Header.HasNoFatalError()) imp.Data = imp.Reader.OpenReadHourlyData(target, !target.empty());
+}
+
+TEST(ReadTarvikStd, OneYearGivesOneFileWithTheHandSums) {
+  TTempDir dir;
+  TStdFile f;
+  f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 8760);
+  TImport imp;
+  RunImport(imp, dir, f.Lines(), true, "Testville.MET");
+  ASSERT_TRUE(imp.Header.HasNoFatalError()) << imp.Header.EMessage;
+  EXPECT_TRUE(imp.Data.HasNoErrorOrWarning()) << imp.Data.EMessage;
+  EXPECT_EQ(imp.Reader.SiteMet.SiteName, "Testville");
+  EXPECT_NEAR(imp.Reader.SiteMet.Latitude, 46.2 * kDeg, 1e-6);
+  EXPECT_EQ(imp.Reader.TypeM, "2015");
+  ASSERT_EQ(imp.Reader.WrittenFiles.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(imp.Reader.WrittenFiles[0]));
+  // 365 days x 13 hours x 100 W/m2 = 474.5 kWh/m2; diffuse 40 W/m2 over the same hours = 189.8 kWh/m2.
+  EXPECT_NEAR(imp.Reader.SiteMet.GlobalM[13] / 3.6, 474.5, 0.01);
+  EXPECT_NEAR(imp.Reader.SiteMet.DiffusM[13] / 3.6, 189.8, 0.01);
+  // January: 31 x 13 x 0.1 kWh.
+  EXPECT_NEAR(imp.Reader.SiteMet.GlobalM[1] / 3.6, 40.3, 0.01);
+  EXPECT_NEAR(imp.Reader.SiteMet.TempM[13], 11.5, 0.01);
+  EXPECT_EQ(imp.Reader.NLineMiss, 0);
+}
+
+TEST(ReadTarvikStd, GapsAreCountedAndALongGapKeepsTheYear) {
+  struct TCase {
+    int GapHours;
+    int ExpectedMissing;
+  };
+  // A gap of 3 hours in March; a gap of 48 hours (a logger down for two days) must not lose the year.
+  for (const TCase c : {TCase{3, 3}, TCase{48, 48}}) {
+    TTempDir dir;
+    TStdFile f;
+    const TDate gapStart = MakeTDate(15, 3, 10, 8, 0, 0);
+    TDate gapEnd = gapStart;
+    TDateAddHours(gapEnd, c.GapHours);
+    f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 8760, [&](const TDate& d) {
+      return !TDateBefore(d, gapStart) && TDateBefore(d, gapEnd);
+    });
+    TImport imp;
+    RunImport(imp, dir, f.Lines());
+    SCOPED_TRACE(c.GapHours);
+    EXPECT_EQ(imp.Reader.NLineMiss, c.ExpectedMissing);
+    EXPECT_EQ(imp.Reader.DateLineMiss, gapStart);
+    EXPECT_EQ(imp.Data.ErrCode, ewIMP_MissingLines) << imp.Data.EMessage;
+    EXPECT_EQ(imp.Reader.WrittenFiles.size(), 1u);
+  }
+}
+
+TEST(ReadTarvikStd, ThreeYearsGiveThreeFilesAndAveragedSite) {
+  TTempDir dir;
+  TStdFile f;
+  f.Data = HourLines(MakeTDate(10, 1, 1, 0, 0, 0), (365 + 365 + 366) * 24);
+  TImport imp;
+  RunImport(imp, dir, f.Lines(), true, "Site.MET");
+  EXPECT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
+  ASSERT_EQ(imp.Reader.WrittenFiles.size(), 3u);
+  EXPECT_EQ(std::filesystem::path(imp.Reader.WrittenFiles[0]).filename(), "Site_2010.MET");
+  EXPECT_EQ(std::filesystem::path(imp.Reader.WrittenFiles[2]).filename(), "Site_2012.MET");
+  EXPECT_NE(imp.SiteDlg.SourceValM.find(" averages 01/01/10 to 31/12/12"), std::string::npos)
+      << imp.SiteDlg.SourceValM;
+  // 2010 and 2011: 474.5 kWh/m2; 2012 has one day more (475.8): the average is 474.93.
+  EXPECT_NEAR(imp.SiteDlg.GlobalM[13] / 3.6, (474.5 * 2 + 475.8) / 3, 0.01);
+}
+
+TEST(ReadTarvikStd, HeaderAndColumnErrors) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TStdFile&)> Change;
+    TErrorCode Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"seven header lines", [](TStdFile& f) { f.Header.erase(f.Header.begin() + 3); }, efIMP_ColumnsNotDef},
+      {"no hour column", [](TStdFile& f) { f.Columns = "Year;Month;Day;Hr;GHI;DHI;Tamb"; }, efIMP_DatesFieldsSTD},
+      {"no latitude", [](TStdFile& f) { f.Header[4] = "#Lat;46.2"; }, efIMP_MissingLat},
+      {"no data kind", [](TStdFile& f) { f.Header[0] = "#Hourly data"; }, efIMP_UnrecognisedFile},
+      {"no global nor plane", [](TStdFile& f) { f.Columns = "Year;Month;Day;Hour;G;DHI;Tamb"; }, efIMP_GlobH_POAMissing},
+      {"plane without tilt", [](TStdFile& f) { f.Columns = "Year;Month;Day;Hour;POA;X;Tamb"; }, efIMP_MissingAzimSol},
+      {"time shift too large", [](TStdFile& f) { f.Header.push_back("#Time Shift;45"); }, efIMP_TZOLimit},
+      {"no temperature", [](TStdFile& f) { f.Columns = "Year;Month;Day;Hour;GHI;DHI;T"; }, ewIMP_TempMissing},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 72);
+    c.Change(f);
+    TImport imp;
+    RunImport(imp, dir, f.Lines(), false);
+    EXPECT_EQ(imp.Header.ErrCode, c.Expected) << imp.Header.EMessage;
+  }
+}
+
+TEST(ReadTarvikStd, KeywordsAreFoundInsideFieldsAndElevationStandsForAltitude) {
+  TTempDir dir;
+  TStdFile f;
+  f.Header = {"#TMY hourly data", "#Site name;Alp,", "#country;CH", "#latitude (deg);46.5", "#Longitude;7",
+              "#Elevation;1200", "#Time Zone;1", "#Summarization period;01/01/2005-31/12/2015",
+              "#Time reference;UTC+1"};
+  f.Data = HourLines(MakeTDate(90, 1, 1, 0, 0, 0), 72);
+  TImport imp;
+  RunImport(imp, dir, f.Lines(), false);
+  EXPECT_TRUE(imp.Header.HasNoFatalError()) << imp.Header.EMessage;
+  EXPECT_EQ(imp.Reader.SiteMet.SiteName, "Alp");
+  EXPECT_NEAR(imp.Reader.SiteMet.Latitude, 46.5 * kDeg, 1e-6);
+  EXPECT_DOUBLE_EQ(imp.Reader.SiteMet.Altitude, 1200);
+  EXPECT_TRUE(imp.Reader.isRefYear());
+  EXPECT_EQ(imp.Reader.TypeM, "TMY");
+  EXPECT_DOUBLE_EQ(imp.Reader.UTX, 1.0);
+  EXPECT_FALSE(imp.Reader.IsSourceUT);
+  EXPECT_TRUE(imp.Reader.SiteMet.GetSiteOption(lgoMultiYear));
+}
+
+TEST(ReadTarvikStd, UnitsAndOutOfRangeIrradiances) {
+  TTempDir dir;
+  TStdFile f;
+  f.Units = "-;-;-;-;MJ/m2;w/m2;C";
+  f.Data = HourLines(MakeTDate(15, 6, 1, 0, 0, 0), 72, [](const TDate&) { return false; }, "0.36");
+  // 1.8 MJ/m2 in an hour is a mean of 500 W/m2; -99 is missing; -50 W/m2 is no measurement; -3 a night offset.
+  f.Data[12] = "2015;6;1;12;1.8;40;20";
+  f.Data[13] = "2015;6;1;13;-99;40;20";
+  f.Data[14] = "2015;6;1;14;0.36;-50;20";
+  f.Data[2] = "2015;6;1;2;0;-3;20";
+  TImport imp;
+  RunImport(imp, dir, f.Lines());
+  ASSERT_TRUE(imp.Header.HasNoFatalError()) << imp.Header.EMessage;
+  TVarSimul* g = imp.Reader.VarMeteo->VarSimulByIdent(viGlobHor);
+  TVarSimul* d = imp.Reader.VarMeteo->VarSimulByIdent(viDiffHor);
+  ASSERT_NE(g, nullptr);
+  // Hour 13 of the list is 1 June 12:00.
+  EXPECT_NEAR(g->ValueN(13, vaHour) / 0.0036, 500.0, 0.5);
+  EXPECT_NEAR(d->ValueN(3, vaHour), 0.0, 1e-9);
+  // The missing hours were repaired from the neighbouring days (0.36 MJ/m2, 100 W/m2, and 40 W/m2 at those
+  // hours), not kept at -99 or -50.
+  EXPECT_NEAR(g->ValueN(14, vaHour) / 0.0036, 100.0, 0.5);
+  EXPECT_NEAR(d->ValueN(15, vaHour) / 0.0036, 40.0, 0.5);
+}
+
+TEST(ReadTarvikStd, UniversalTimeYearKeepsItsLastHoursAndAHalfHourZoneSetsTheShiftOnce) {
+  struct TCase {
+    double TimeZone;
+    int ExpectedShift;
+  };
+  for (const TCase c : {TCase{-5, 0}, TCase{5.5, 30}}) {
+    SCOPED_TRACE(c.TimeZone);
+    TTempDir dir;
+    TStdFile f;
+    f.Header[7] = "#Time Zone;" + std::to_string(c.TimeZone);
+    f.Header.push_back("#Time reference;UTC");
+    // Universal time from 31/12/2014 18:00 to 1/1/2016 10:00: the legal year 2015 is complete.
+    TDate d = MakeTDate(14, 12, 31, 18, 0, 0);
+    f.Data.clear();
+    for (int i = 0; i < 8760 + 16; ++i, TDateAddHours(d, 1))
+      f.Data.push_back(std::to_string(FullYear(d.Year)) + ";" + std::to_string(d.Month) + ";" +
+                       std::to_string(d.Day) + ";" + std::to_string(d.Hour) + ";" + std::to_string(i % 500) +
+                       ";0;" + std::to_string(i));
+    TImport imp;
+    imp.SiteDlg.TimeZone = c.TimeZone;
+    WriteLines(dir.File("meteo.csv"), f.Lines());
+    imp.Reader.CheminSource = dir.Str();
+    imp.Reader.NomFSource = "meteo.csv";
+    imp.Reader.OutDir = dir.Str();
+    imp.SiteDlg.TimeZone = c.TimeZone;
+    imp.Header = imp.Reader.OpenReadHeader();
+    ASSERT_TRUE(imp.Header.HasNoFatalError()) << imp.Header.EMessage;
+    // Converting dates does not move the time shift any further: it is the zone's fraction, set once.
+    for (int i = 0; i < 100; ++i) imp.Reader.ShiftFileDate(MakeTDate(15, 6, 1, 12, 0, 0));
+    EXPECT_EQ(imp.Reader.TimeShift, c.ExpectedShift);
+    imp.Data = imp.Reader.OpenReadHourlyData({}, false);
+    EXPECT_EQ(imp.Reader.NLineMiss, 0);
+    TVarSimul* t = imp.Reader.VarMeteo->VarSimulByIdent(viT_Amb);
+    ASSERT_NE(t, nullptr);
+    // The last legal hour of 2015, 31/12 23:00, is universal time 23:00 - zone: line (8760 + 6 - zone) from the
+    // first line at 31/12/2014 18:00, whose temperature field is its rank.
+    const int rank = 8760 + 6 - static_cast<int>(std::trunc(c.TimeZone)) - 1;
+    EXPECT_DOUBLE_EQ(t->ValueN(8760, vaHour), rank);
+  }
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,247 @@
+// The web readers against a loopback HTTP server that answers as the services do (shapes written for these
+// tests), including their errors, a time-out and a cut answer: the import reports the service's trouble and
+// writes nothing.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "base/environment/web_services.h"
+#include "import_test_util.h"
+#include "meteo/import/read_pvgis.h"
+#include "meteo/import/read_sam.h"
+#include "meteo/import/site_lookups.h"
+#include "meteo/import/web_settings.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+namespace {
+
+using import_test::TTempDir;
+constexpr double kDeg = 0.017453292519943295;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The program's HTTP interface over cpp-httplib, for plain HTTP on the loopback address only (the program's own
+// client speaks HTTPS only).
+class TLoopbackClient : public IHttpClient {
+ public:
+  tErrorRec Perform(const TWebRequest& aRequest, TWebResponse& aResponse, const TWebBodySink*) override {
+    tErrorRec r;
+    LastUrl = aRequest.Url;
+    const std::string prefix = "http://127.0.0.1:";
+    if (aRequest.Url.rfind(prefix, 0) != 0) {
+      r.SetError(efAPI_Connection_Error, {}, "not a loopback address");
+      return r;
+    }
+    const size_t slash = aRequest.Url.find('/', prefix.size());
+    const int port = std::stoi(aRequest.Url.substr(prefix.size(), slash - prefix.size()));
+    httplib::Client cli("127.0.0.1", port);
+    const int ms = aRequest.ReadTimeoutMs > 0 ? aRequest.ReadTimeoutMs : 5000;
+    cli.set_read_timeout(ms / 1000, (ms % 1000) * 1000);
+    auto res = cli.Get(aRequest.Url.substr(slash));
+    if (!res) {
+      r.SetError(res.error() == httplib::Error::Read ? efAPI_ReadTimeout : efAPI_Connection_Error, {},
+                 httplib::to_string(res.error()));
+      return r;
+    }
+    aResponse.StatusCode = res->status;
+    aResponse.Body = res->body;
+    return r;
+  }
+  std::string LastUrl;
+};
+
+class TLoopbackServer {
+ public:
+  TLoopbackServer() {
+    fPort = fServer.bind_to_any_port("127.0.0.1");
+    fThread = std::thread([this] { fServer.listen_after_bind(); });
+    while (!fServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~TLoopbackServer() {
+    fServer.stop();
+    fThread.join();
+  }
+  httplib::Server& Server() { return fServer; }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(fPort); }
+
+ private:
+  httplib::Server fServer;
+  int fPort = 0;
+  std::thread fThread;
+};
+
+struct TSettingsScope {
+  explicit TSettingsScope(const TImportWebSettings& s) { SetImportWebSettings(s); }
+  ~TSettingsScope() { ResetImportWebSettings(); }
+};
+
+TEST(WebReaders, PVGISTypicalYearAndTheServicesFailures) {
+  const std::string answer = ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/tmy_45.000_8.000_2005_2023.csv");
+  TLoopbackServer server;
+  std::string mode = "ok";
+  server.Server().Get(R"(/api/v5_2/tmy)", [&](const httplib::Request& req, httplib::Response& res) {
+    if (!req.has_param("lat") || req.get_param_value("lat") != "45" || req.get_param_value("lon") != "8") {
+      res.status = 400;
+      return;
+    }
+    if (mode == "ok") {
+      res.set_content(answer, "text/csv");
+    } else if (mode == "400") {
+      res.status = 400;
+      res.set_content(R"({"message":"Location over the sea"})", "application/json");
+    } else if (mode == "503") {
+      res.status = 503;
+    } else if (mode == "short") {
+      res.set_content(answer.substr(0, 600), "text/csv");
+    } else if (mode == "slow") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      res.set_content(answer, "text/csv");
+    }
+  });
+  TImportWebSettings settings;
+  settings.PVGISAddress = server.Base() + "/api";
+  settings.ReadTimeoutMs = 300;
+  TSettingsScope scope(settings);
+
+  struct TCase {
+    const char* Mode;
+    TErrorCode Expected;
+  };
+  for (const TCase c : {TCase{"ok", ecNone}, TCase{"400", efIMP_PVGIS_NoData}, TCase{"503", efAPI_Connection_Error},
+                        TCase{"short", efIMP_PVGIS_NoData}, TCase{"slow", efAPI_ReadTimeout}}) {
+    SCOPED_TRACE(c.Mode);
+    mode = c.Mode;
+    TTempDir dir;
+    TGeoSite site;
+    site.SiteName = "Piemonte";
+    site.Latitude = 45 * kDeg;
+    site.Longitude = 8 * kDeg;
+    site.Altitude = 250;
+    site.TimeZone = 1;
+    TLoopbackClient client;
+    TReadPVGISwebAPI reader(&site);
+    reader.SetHttpClient(&client);
+    reader.OutDir = dir.Str();
+    const tErrorRec header = reader.OpenReadHeader();
+    tErrorRec data;
+    if (header.HasNoFatalError()) data = reader.OpenReadHourlyData("Piemonte.MET", true);
+    if (c.Expected == ecNone) {
+      EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
+      EXPECT_TRUE(data.HasNoFatalError()) << data.EMessage;
+      EXPECT_NE(client.LastUrl.find("/api/v5_2/tmy?lat=45&lon=8&usehorizon=0"), std::string::npos) << client.LastUrl;
+      ASSERT_EQ(reader.WrittenFiles.size(), 1u);
+      EXPECT_EQ(import_test::HourlySum(*reader.VarMeteo, viGlobHor).N, 8760);
+    } else {
+      EXPECT_EQ(header.ErrCode, c.Expected) << header.EMessage;
+      EXPECT_TRUE(reader.WrittenFiles.empty());
+      EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    }
+  }
+}
+
+TEST(WebReaders, PVGISSeriesQueryNamesTheDatabaseAndItsYears) {
+  const auto p = PVGISQueryParams(45 * kDeg, 8 * kDeg, true, tSourceTypeMet::stPVGIS5_SARAH2, v5_2);
+  const std::vector<std::string> expected = {"lat=45",     "lon=8",          "usehorizon=0",     "angle=0",
+                                             "aspect=0",   "components=1",   "raddatabase=PVGIS-SARAH2",
+                                             "startyear=2005", "endyear=2020"};
+  EXPECT_EQ(p, expected);
+  const auto t = PVGISQueryParams(-33.5 * kDeg, 151.25 * kDeg, false, tSourceTypeMet::stNone, v5_2);
+  EXPECT_EQ(t, (std::vector<std::string>{"lat=-33.5", "lon=151.25", "usehorizon=0"}));
+}
+
+TEST(WebReaders, NSRDBDownloadSendsTheKeyOnlyInTheRequest) {
+  const std::string file = ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/nsrdb_psm3_sam_format.csv");
+  TLoopbackServer server;
+  int calls = 0;
+  std::string seenKey;
+  server.Server().Get(R"(/api/nsrdb/v2/solar/psm3-tmy-download.csv)",
+                      [&](const httplib::Request& req, httplib::Response& res) {
+                        ++calls;
+                        seenKey = req.get_param_value("api_key");
+                        res.set_content(file.substr(0, 300), "text/csv");  // a cut answer: too few lines
+                      });
+  TImportWebSettings settings;
+  settings.NSRDBAddress = server.Base();
+  settings.NSRDBKey = "K3yK3yK3yK3yK3yK3yK3yK3yK3yK3yK3yK3y0042";
+  settings.NSRDBEmail = "someone@example.org";
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  site.Latitude = 40.53 * kDeg;
+  site.Longitude = -108.54 * kDeg;
+  TLoopbackClient client;
+  TReadNSRDB reader(&site, tSourceTypeMet::stNREL_NSRDBTMY, {"psmv3", "tmy-2020"});
+  reader.SiteMet.Latitude = site.Latitude;
+  reader.SiteMet.Longitude = site.Longitude;
+  reader.SetHttpClient(&client);
+  const tErrorRec r = reader.OpenReadHeader();
+  EXPECT_EQ(r.ErrCode, efIMP_NSRDB_NoData);
+  EXPECT_EQ(calls, 3);  // three attempts, then the service counts as without data
+  EXPECT_EQ(seenKey, settings.NSRDBKey);
+  EXPECT_EQ(r.EMessage.find(settings.NSRDBKey), std::string::npos);
+  EXPECT_EQ(r.EMessage.find(settings.NSRDBEmail), std::string::npos);
+}
+
+TEST(WebReaders, SiteLookupsReadTheAnswersAndReportAnUnreachableService) {
+  TLoopbackServer server;
+  server.Server().Get("/elev/lookup", [](const httplib::Request& req, httplib::Response& res) {
+    EXPECT_EQ(req.get_param_value("locations"), "36.1,-79.95");
+    res.set_content(R"({"results":[{"latitude":36.1,"longitude":-79.95,"elevation":273.0}]})", "application/json");
+  });
+  server.Server().Get("/tz/TimeZone/coordinate", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"timeZone":"America/New_York","standardUtcOffset":{"seconds":-18000}})", "application/json");
+  });
+  server.Server().Get("/geo/search", [](const httplib::Request& req, httplib::Response& res) {
+    EXPECT_EQ(req.get_param_value("q"), "Greensboro, NC");
+    res.set_content(R"([{"lat":"36.0726","lon":"-79.7920","display_name":"Greensboro, Guilford County"}])",
+                    "application/json");
+  });
+  server.Server().Get("/geo/reverse", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"address":{"city":"Greensboro","country":"United States"}})", "application/json");
+  });
+  TImportWebSettings settings;
+  settings.ElevationAddress = server.Base() + "/elev";
+  settings.TimeZoneAddress = server.Base() + "/tz";
+  settings.GeocodingAddress = server.Base() + "/geo";
+  TSettingsScope scope(settings);
+  TLoopbackClient client;
+  TGeoSite site;
+  site.Latitude = 36.1 * kDeg;
+  site.Longitude = -79.95 * kDeg;
+  double alt = 0, tz = 0, lat = 0, lon = 0;
+  std::string name;
+  EXPECT_TRUE(GetAltitude(site, alt, &client).IsEmpty());
+  EXPECT_DOUBLE_EQ(alt, 273.0);
+  auto tzFuture = TimeZoneFromWebAsync(site, &client);
+  const TTimeZoneAnswer tza = tzFuture.get();
+  EXPECT_TRUE(tza.Error.IsEmpty()) << tza.Error.EMessage;
+  EXPECT_DOUBLE_EQ(tza.TimeZone, -5.0);
+  EXPECT_TRUE(GetCoordinates("Greensboro, NC", lat, lon, name, &client).IsEmpty());
+  EXPECT_NEAR(lat, 36.0726 * kDeg, 1e-9);
+  EXPECT_NEAR(lon, -79.792 * kDeg, 1e-9);
+  EXPECT_TRUE(GetNearbySite(site, &client).IsEmpty());
+  EXPECT_EQ(site.SiteName, "Greensboro");
+  EXPECT_EQ(site.Country, "United States");
+  // A service that is not there: connection error, nothing changed.
+  settings.ElevationAddress = "http://127.0.0.1:1/elev";
+  SetImportWebSettings(settings);
+  alt = -1;
+  EXPECT_EQ(GetAltitude(site, alt, &client).ErrCode, efAPI_Connection_Error);
+  EXPECT_DOUBLE_EQ(alt, -1);
+  (void)tz;
+}
+
+}  // namespace
+}  // namespace tarvik
