@@ -1,5 +1,6 @@
 #include "cli_format.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace tarvik::cli {
@@ -7,6 +8,30 @@ namespace tarvik::cli {
 int FailCommand(std::string_view cmd, const std::string& error) {
   std::cerr << cmd << ": " << error << " (see tarvik-cli --help)\n";
   return 2;
+}
+
+std::optional<std::string> ResolveInputFile(std::string_view arg, std::string& error) {
+  namespace fs = std::filesystem;
+  const std::string name(arg);
+  std::error_code ec;
+  const fs::path path = arg.empty() ? fs::path() : fs::absolute(fs::path(arg), ec);
+  if (ec || arg.empty()) {
+    error = "cannot use the file name '" + name + "'";
+  } else if (!fs::exists(path, ec)) {
+    error = "file '" + name + "' not found";
+  } else if (fs::is_directory(path, ec)) {
+    error = "'" + name + "' is a folder, not a file";
+  } else {
+    return path.lexically_normal().string();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> InputFile(std::string_view cmd, std::string_view arg) {
+  std::string error;
+  std::optional<std::string> path = ResolveInputFile(arg, error);
+  if (!path) FailCommand(cmd, error);
+  return path;
 }
 
 std::optional<double> ParseRealArg(std::string_view s) {

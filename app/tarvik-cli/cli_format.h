@@ -11,6 +11,13 @@ namespace tarvik::cli {
 // Prints "cmd: error (see tarvik-cli --help)" on standard error; returns the exit code of a usage error (2).
 int FailCommand(std::string_view cmd, const std::string& error);
 
+// An input file named on the command line, as an absolute path resolved against the current folder (the object
+// readers would otherwise look for a bare name in the workspace's folders only). When no such file exists, or it is
+// a folder, the reason is printed as FailCommand does and nothing is returned: the caller exits with 2.
+std::optional<std::string> InputFile(std::string_view cmd, std::string_view arg);
+// The same without printing: the path, or nothing with the reason in error.
+std::optional<std::string> ResolveInputFile(std::string_view arg, std::string& error);
+
 // A whole argument as a finite real / an integer; nothing else accepted (no blanks, no trailing text).
 std::optional<double> ParseRealArg(std::string_view s);
 template <class T = int>

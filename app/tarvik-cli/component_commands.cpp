@@ -58,6 +58,9 @@ int RunModule(const std::vector<std::string_view>& args) {
     }
   }
   if (path.empty()) return FailCommand("module", "a module file (.PAN) is required");
+  const std::optional<std::string> resolved = InputFile("module", path);
+  if (!resolved) return 2;
+  path = *resolved;
 
   TDOSStr stream(path, dosRead);
   if (stream.IOError != 0) return FailCommand("module", "cannot open '" + path + "'");

@@ -11,13 +11,6 @@
 
 namespace tarvik::cli {
 
-namespace {
-
-
-
-
-}  // namespace
-
 int RunInverter(const std::vector<std::string_view>& args) {
   std::string file;
   std::optional<double> pin, vin;
@@ -40,8 +33,10 @@ int RunInverter(const std::vector<std::string_view>& args) {
   if (!pin) return FailCommand("inverter", "give the input power with --pin W");
   if (*pin < 0) return FailCommand("inverter", "the input power must not be negative");
 
+  const std::optional<std::string> path = InputFile("inverter", file);
+  if (!path) return 2;
   TGridInverter inv;
-  if (inv.ReadObjet(file) != 0)
+  if (inv.ReadObjet(*path) != 0)
     return FailCommand("inverter", "cannot read '" + file + "'" +
                 (inv.LastReadError.EMessage.empty() ? "" : ": " + inv.LastReadError.EMessage));
   const TConverter& c = *inv.Converter;

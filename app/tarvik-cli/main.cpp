@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,6 +195,23 @@ int RunDemo(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) {
+  tarvik::cli::RegisterObjectClasses();
+  tarvik::cli::LoadTexts();
+  if (cmd == "demo") return RunDemo(rest);
+  if (cmd == "sun") return tarvik::cli::RunSun(rest);
+  if (cmd == "meteo-gen") return tarvik::cli::RunMeteoGen(rest);
+  if (cmd == "meteo-check") return tarvik::cli::RunMeteoCheck(rest);
+  if (cmd == "meteo-import") return tarvik::cli::RunMeteoImport(rest);
+  if (cmd == "module") return tarvik::cli::RunModule(rest);
+  if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
+  if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
+  // Not a command: a hidden switch for the tests of the command boundary.
+  if (cmd == "--throw-for-test") throw std::out_of_range("test exception");
+  std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,15 +230,14 @@ int main(int argc, char** argv) {
     PrintHelp(std::cout);
     return 0;
   }
-  tarvik::cli::RegisterObjectClasses();
-  if (cmd == "demo") return RunDemo(rest);
-  if (cmd == "sun") return tarvik::cli::RunSun(rest);
-  if (cmd == "meteo-gen") return tarvik::cli::RunMeteoGen(rest);
-  if (cmd == "meteo-check") return tarvik::cli::RunMeteoCheck(rest);
-  if (cmd == "meteo-import") return tarvik::cli::RunMeteoImport(rest);
-  if (cmd == "module") return tarvik::cli::RunModule(rest);
-  if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
-  if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
-  std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";
+  // Anything a command lets escape (a standard-library exception from deep inside a model) ends it with one clear
+  // line and the error exit code, never with an abort.
+  try {
+    return RunCommand(cmd, rest);
+  } catch (const std::exception& e) {
+    std::cerr << "tarvik-cli " << cmd << ": internal error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "tarvik-cli " << cmd << ": internal error\n";
+  }
   return 2;
 }

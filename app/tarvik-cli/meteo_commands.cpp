@@ -123,7 +123,9 @@ int RunMeteoGen(const std::vector<std::string_view>& args) {
   if (sitePath.empty() || outPath.empty()) return FailCommand("meteo-gen", "--site and --out are required");
 
   TGeoSite site;
-  const tErrorRec readRec = ReadGeoSiteFile(sitePath, site);
+  const std::optional<std::string> siteFile = InputFile("meteo-gen", sitePath);
+  if (!siteFile) return 2;
+  const tErrorRec readRec = ReadGeoSiteFile(*siteFile, site);
   if (readRec.HasFatalError() || !site.IsValid())
     return FailCommand("meteo-gen", "cannot read the site file '" + sitePath + "'" +
                                  (readRec.EMessage.empty() ? "" : ": " + readRec.EMessage));
@@ -157,8 +159,10 @@ int RunMeteoGen(const std::vector<std::string_view>& args) {
 int RunMeteoCheck(const std::vector<std::string_view>& args) {
   if (args.size() != 1) return FailCommand("meteo-check", "give one meteo file");
   const std::string path(args[0]);
+  const std::optional<std::string> resolved = InputFile("meteo-check", path);
+  if (!resolved) return 2;
   auto meteo = std::make_unique<TMeteo>();
-  if (meteo->ReadObjet(path) != 0)
+  if (meteo->ReadObjet(*resolved) != 0)
     return FailCommand("meteo-check", "cannot read '" + path + "'" +
                                    (meteo->LastReadError.EMessage.empty() ? "" : ": " + meteo->LastReadError.EMessage));
   if (!meteo->VarMeteo) return FailCommand("meteo-check", "'" + path + "' holds no hourly data");

@@ -85,8 +85,10 @@ struct SiteArgs {
 // Reads one "--name value" pair of the site options; returns false when name is not a site option.
 bool TakeSiteOption(std::string_view name, std::string_view value, SiteArgs& site, std::string& error) {
   if (name == "--site") {
+    const std::optional<std::string> path = ResolveInputFile(value, error);
+    if (!path) return true;
     TGeoSite geo;
-    const tErrorRec err = ReadGeoSiteFile(std::string(value), geo);
+    const tErrorRec err = ReadGeoSiteFile(*path, geo);
     if (err.HasFatalError() || !geo.IsValid()) {
       error = "cannot read the site file '" + std::string(value) + "'" + (err.EMessage.empty() ? "" : ": " + err.EMessage);
       return true;

@@ -1,8 +1,11 @@
 #include "startup.h"
 
+#include <memory>
 #include <mutex>
+#include <string>
 
 #include "base/databases/component_lists.h"
+#include "base/environment/env_manager.h"
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "base/objects/hydraulic_circuit.h"
@@ -15,6 +18,8 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/site_lists.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 
 namespace tarvik::cli {
 
@@ -35,6 +40,19 @@ void RegisterObjectClasses() {
     RegisterDataMesClass();
     RegisterMeteoTranspClass();
     RegisterComponentClasses();
+  });
+}
+
+void LoadTexts() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const TTarvikFolders folders = ResolveSystemFolders();
+    std::string dataRO = folders.DataROPath;
+    if (!dataRO.empty() && dataRO.back() != '/') dataRO += '/';
+    RuntimeEnv().DataROPath = dataRO;
+    auto texts = std::make_unique<TTexts>();
+    texts->SetEncryption(true);  // a clear file is read as it is
+    if (texts->ReadFile(dataRO + "Texts.csv") == 0) GlobalTexts = std::move(texts);
   });
 }
 

@@ -7,4 +7,8 @@ namespace tarvik::cli {
 
 void RegisterObjectClasses();
 
+// Loads the translated texts of the read-only data folder, so that messages read as words ("File ... not found")
+// instead of their keys. Without the file the keys stay: the commands still work.
+void LoadTexts();
+
 }  // namespace tarvik::cli

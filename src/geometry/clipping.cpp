@@ -72,8 +72,10 @@ TRect64 PathsBounds(const TIntPaths& paths) {
   return r;
 }
 
-double PathArea(const TIntPath& path) {
-  // Working on scaled-down coordinates keeps the products of large integers exact enough in doubles.
+namespace {
+// Shoelace area with its sign (positive for a counter-clockwise path), in path units squared. Working on
+// scaled-down coordinates keeps the products of large integers exact enough in doubles.
+double SignedPathArea(const TIntPath& path) {
   const size_t n = path.size();
   double s = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -81,13 +83,18 @@ double PathArea(const TIntPath& path) {
     const auto& q = path[(i + 1) % n];
     s += (double(p.X) / kClipScale) * (double(q.Y) / kClipScale) - (double(q.X) / kClipScale) * (double(p.Y) / kClipScale);
   }
-  return std::fabs(s / 2.0) * 1e10;
+  return s / 2.0 * (kClipScale * kClipScale);
 }
+}  // namespace
+
+double PathArea(const TIntPath& path) { return std::fabs(SignedPathArea(path)); }
 
 double PathsArea(const TIntPaths& paths) {
+  // Holes run opposite to their outer contours, so their signed areas subtract; the sign of the sum only says which
+  // way the outer contours run.
   double s = 0;
-  for (const auto& p : paths) s += PathArea(p);
-  return s;
+  for (const auto& p : paths) s += SignedPathArea(p);
+  return std::fabs(s);
 }
 
 bool ClipPaths(TClipOp op, const TIntPaths& subject, const TIntPaths& clip, TIntPaths& out) {

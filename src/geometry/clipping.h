@@ -31,8 +31,9 @@ std::vector<TPoint2D> FromIntPath(const TIntPath& path);
 // Box of a set of paths (Top the smallest y); all zero for an empty set.
 TRect64 PathsBounds(const TIntPaths& paths);
 
-// Absolute shoelace area in path units squared.
+// Absolute shoelace area of one path in path units squared.
 double PathArea(const TIntPath& path);
+// Area of a set of outer contours and holes (holes run the other way, as clipping results do): holes subtract.
 double PathsArea(const TIntPaths& paths);
 
 enum class TClipOp : uint8_t { Intersection, Union, Difference, Xor };

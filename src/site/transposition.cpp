@@ -106,6 +106,14 @@ void TransposePerez(const TTranspositionInput& in, TTranspositionResult& out, tT
     Finish(out, algorithm);
     return;
   }
+  if (!g.Beam) {
+    // Without beam the sky brightness terms lose their meaning (the brightness keeps growing with the air mass near
+    // the horizon): the sky is isotropic, f1 = f2 = 0.
+    out.DiffIsoH = diffH;
+    out.DiffIsoT = diffH * (1.0 + g.CosTilt) * 0.5;
+    Finish(out, algorithm);
+    return;
+  }
   const double zenith = kPi / 2 - std::max(0.0, in.SunHeight);
   const double kz3 = 1.041 * zenith * zenith * zenith;
   const double clearness = ((diffH + out.BeamN) / diffH + kz3) / (1.0 + kz3);
@@ -166,7 +174,9 @@ TTranspositionInput InputOf(double tilt, double planeAzimuth, const TGeoSite& si
   in.PlaneAzimuth = planeAzimuth;
   in.Albedo = site.Albedo;
   in.ExtraNormal = sun.SolarConst;
-  in.AirMass = sun.AirMass > 0 ? sun.AirMass : 1.0;
+  // Perez's coefficients were fitted on the relative air mass: the site's pressure correction does not belong here.
+  const double relativeAirMass = AirMassKastenYoung(sun.HSolR, 0.0);
+  in.AirMass = relativeAirMass > 0 ? relativeAirMass : 1.0;
   return in;
 }
 

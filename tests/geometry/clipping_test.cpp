@@ -41,6 +41,22 @@ TEST(Clipping, TwoOverlappingSquares) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(Clipping, HolesSubtractFromTheArea) {
+  // A 4 m square minus an inner 2 m square: one outer contour and one hole, 16 - 4 = 12 m2.
+  TIntPaths ring;
+  ASSERT_TRUE(ClipPaths(TClipOp::Difference, {SquarePath(0, 0, 4)}, {SquarePath(1, 1, 2)}, ring));
+  ASSERT_EQ(ring.size(), 2u);
+  EXPECT_NEAR(SquareMetres(ring), 12.0, 1e-9);
+  // Two separate rings add up; an island inside the hole of a ring adds again.
+  TIntPaths other, two, island;
+  ASSERT_TRUE(ClipPaths(TClipOp::Difference, {SquarePath(10, 0, 4)}, {SquarePath(11, 1, 2)}, other));
+  ASSERT_TRUE(ClipPaths(TClipOp::Union, ring, other, two));
+  EXPECT_NEAR(SquareMetres(two), 24.0, 1e-9);
+  ASSERT_TRUE(ClipPaths(TClipOp::Union, ring, {SquarePath(1.5, 1.5, 1)}, island));
+  EXPECT_EQ(island.size(), 3u);
+  EXPECT_NEAR(SquareMetres(island), 13.0, 1e-9);
+}
+
 TEST(Clipping, OutOfRangeCoordinatesFailAsAValue) {
   const ClipperLib::cInt huge = ClipperLib::cInt(0x7000000000000000LL);
   const TIntPaths bad{{{0, 0}, {huge, 0}, {huge, huge}}};

@@ -16,6 +16,7 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/text/dates.h"
+#include "common/temp_folder.h"
 
 namespace tarvik {
 namespace {
@@ -373,14 +374,12 @@ TEST(TMYMeteo, TypicalYearOfMeteoObjects) {
   for (int m = 1; m <= 12; ++m) EXPECT_FALSE(gen.MonthCandidates(m).empty());
 
   // Saved only when the quality check finds neither error nor warning.
-  const auto dir = std::filesystem::temp_directory_path() / "tmy_save_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TTempFolder tmp;
+  const auto& dir = tmp.Path();
   const bool clean = tmy->VerifMeteo(-1, 0, false, 0).GetSeverity() < esWellDef;
   TMeteo* saved = gen.SaveTMY(dir.string() + "/");
   EXPECT_EQ(saved, clean ? tmy : nullptr);
   EXPECT_EQ(std::filesystem::exists(dir / tmy->NomF), clean);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "meteo/markov_kt.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,8 @@ TEST(MarkovKtFile, FaultsAreReportedAndLeaveTheLibraryUnchanged) {
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_GT(lines.size(), 20u);
-  const auto tmp = std::filesystem::temp_directory_path() / "markov_kt_bad.csv";
+  const test::TTempFolder folder;
+  const auto tmp = folder.Path() / "markov_kt_bad.csv";
   auto write = [&](const std::vector<std::string>& ls) {
     std::ofstream out(tmp);
     for (const auto& l : ls) out << l << "\n";
@@ -94,7 +96,6 @@ TEST(MarkovKtFile, FaultsAreReportedAndLeaveTheLibraryUnchanged) {
   write(missing);
   EXPECT_EQ(lib.LoadFromFile(tmp.string()).ErrCode, efGEN_FieldReadError);
   EXPECT_FALSE(lib.IsLoaded());
-  std::filesystem::remove(tmp);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "common/temp_folder.h"
 
 namespace tarvik {
 namespace {
@@ -101,8 +102,8 @@ TEST(MeteoFormatFile, ExampleFormatTagsAndRoundTrip) {
 
 // Through the object factory and a file, as the object lists read them.
 TEST(MeteoFormatFile, ReadObjetFromAFile) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvik_ascii_mef";
-  std::filesystem::create_directories(dir);
+  const test::TTempFolder tmp;
+  const std::filesystem::path& dir = tmp.Path();
   SetRuntimeVersion(TVersion(7, 4, 0));
   TMeteoFormat f;
   SetExample(f);
@@ -117,7 +118,6 @@ TEST(MeteoFormatFile, ReadObjetFromAFile) {
   std::unique_ptr<TObjPV> daf;
   EXPECT_FALSE(CreateObjPVOfType(pvDataMeasFmt, daf).HasFatalError());
   EXPECT_NE(dynamic_cast<TDataMesFormat*>(daf.get()), nullptr);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(MeteoFormatFile, ConditionalTags) {
@@ -470,8 +470,8 @@ TEST(MeteoFormatChain, LeapDayFollowsTheThreadYear) {
 }
 
 TEST(MeteoFormatChain, NextMonthlyFileExists) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvik_ascii_chain";
-  std::filesystem::create_directories(dir);
+  const test::TTempFolder tmp;
+  const std::filesystem::path& dir = tmp.Path();
   std::ofstream((dir / "siteJAN.dat").string()) << "x";
   std::ofstream((dir / "siteFEB.dat").string()) << "x";
   TMeteoFormat f;
@@ -484,7 +484,6 @@ TEST(MeteoFormatChain, NextMonthlyFileExists) {
   EXPECT_EQ(std::filesystem::path(name).filename().string(), "siteFEB.dat");
   EXPECT_FALSE(f.NextFileChain(4, name));
   EXPECT_EQ(std::filesystem::path(name).filename().string(), "siteMAR.dat");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(MeteoFormat, EntriesByVariable) {

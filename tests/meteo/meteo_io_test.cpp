@@ -10,6 +10,7 @@
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
+#include "common/temp_folder.h"
 
 namespace tarvik {
 namespace {
@@ -197,8 +198,8 @@ TEST(MeteoFile, ObjectFileThroughTheFactory) {
   RegisterMeteoClass();
   TMeteo a;
   FillThreeDays(a);
-  const std::string dir = (std::filesystem::temp_directory_path() / "tarvik_meteo_io_test").string() + "/";
-  std::filesystem::create_directories(dir);
+  const test::TTempFolder tmp;
+  const std::string dir = tmp.Dir();
   ASSERT_TRUE(a.WriteObj("meteo_round.MET", dir).HasNoFatalError());
   std::unique_ptr<TObjPV> obj;
   const tErrorRec rec = ReadObjetPV(pvMeteo, dir + "meteo_round.MET", obj);
@@ -207,7 +208,6 @@ TEST(MeteoFile, ObjectFileThroughTheFactory) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->IsEqual(a), 0u);
   EXPECT_EQ(b->NomF, "meteo_round.MET");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "site/sun_position.h"
 #include "util/core/global_vars.h"
 #include "util/text/dates.h"
+#include "common/temp_folder.h"
 
 namespace tarvik {
 namespace {
@@ -115,7 +117,8 @@ TEST_F(SynthGeneratorTest, DailySeriesMeanIsNearTheMonthlyIndex) {
 // A library in which every class sends each day to the state equal to its class number: the daily values then fall
 // in that tenth of the class's range, which shows the class chosen for a monthly index.
 TEST_F(SynthGeneratorTest, MonthlyIndexSelectsItsClass) {
-  const auto path = std::filesystem::temp_directory_path() / "markov_identity.csv";
+  const test::TTempFolder tmp;
+  const auto path = tmp.Path() / "markov_identity.csv";
   {
     std::ofstream out(path);
     out << "class;state;K1;K2;K3;K4;K5;K6;K7;K8;K9;K10\n";
@@ -143,6 +146,38 @@ TEST_F(SynthGeneratorTest, MonthlyIndexSelectsItsClass) {
       EXPECT_GE(kt[d] * 1000 + 1e-9, kMin + (c.ikt - 1) * D) << c.monthly;
       EXPECT_LE(kt[d] * 1000 - 1e-9, kMin + c.ikt * D) << c.monthly;
     }
+  }
+}
+
+// A library in which state j always leads to state j + 1 (10 back to 1): each day's value must then fall in the band
+// that follows the band of the day before, which shows that the row is the previous day's state.
+TEST_F(SynthGeneratorTest, NextDayFollowsTheRowOfThePreviousDaysState) {
+  const test::TTempFolder tmp;
+  const auto path = tmp.Path() / "markov_shift.csv";
+  {
+    std::ofstream out(path);
+    out << "class;state;K1;K2;K3;K4;K5;K6;K7;K8;K9;K10\n";
+    for (int c = 1; c <= 10; ++c)
+      for (int j = 1; j <= 10; ++j) {
+        out << c << ";" << j;
+        for (int k = 1; k <= 10; ++k) out << ";" << (k == j % 10 + 1 ? 1000 : 0);
+        out << "\n";
+      }
+  }
+  TMarkovKtLibrary lib;
+  ASSERT_TRUE(lib.LoadFromFile(path.string()).IsEmpty());
+  auto g = MakeGenerator(11);
+  g->SetMarkovLibrary(&lib);
+  std::vector<double> kt(31);
+  g->GenerKTJours(1, 6, 0.5, 0.52, kt);
+  const int ikt = 6, kMin = KtMinF(ikt), D = (KtMaxF(ikt) - kMin + 5) / 10;
+  for (int d = 0; d + 1 < 30; ++d) {
+    const int previous = static_cast<int>(std::lround(kt[d] * 1000));
+    const int state = std::clamp((previous - kMin) / D + 1, 1, 10);
+    const int next = state % 10 + 1;
+    const double k = kt[d + 1] * 1000;
+    EXPECT_GE(k + 1e-9, kMin + (next - 1) * D) << "day " << d + 2;
+    EXPECT_LE(k - 1e-9, kMin + next * D) << "day " << d + 2;
   }
 }
 
@@ -336,9 +371,8 @@ TEST_F(SynthMeteoTest, SiteWithoutMonthlyValuesIsRefused) {
 }
 
 TEST_F(SynthMeteoTest, ExecuteGenerationWritesAndNeverReplacesWithoutYes) {
-  const auto dir = std::filesystem::temp_directory_path() / "synth_exec_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TTempFolder tmp;
+  const auto& dir = tmp.Path();
   auto g = MakeGenerator(8);
   g->NomF = "Greensboro_Synth.MET";
   g->CheminS = dir.string() + "/";
@@ -353,7 +387,6 @@ TEST_F(SynthMeteoTest, ExecuteGenerationWritesAndNeverReplacesWithoutYes) {
   EXPECT_EQ(ExecuteGeneration(*g, second, tRegionType::rtOpen, false), 7);
   EXPECT_FALSE(second.VarMeteo && second.VarMeteo->Count() > 0);
   EXPECT_EQ(std::filesystem::file_size(dir / "Greensboro_Synth.MET"), size);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(OutsideGenerator, HeadlessClientChecksThenReportsNotAvailable) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 
@@ -69,6 +71,38 @@ TEST(Transposition, PerezByHand) {
   EXPECT_NEAR(r.GlobT, 939.34, 0.02);
 }
 
+// Every clearness bin against the all-sites composite coefficients as published (Perez et al. 1990, Solar Energy
+// 44(5), table 6): each case puts the sky in one bin and checks the circumsolar and horizon-band fractions.
+TEST(Transposition, PerezCoefficientsOfEveryBin) {
+  static constexpr double kPublished[8][6] = {
+      {-0.008, 0.588, -0.062, -0.060, 0.072, -0.022}, {0.130, 0.683, -0.151, -0.019, 0.066, -0.029},
+      {0.330, 0.487, -0.221, 0.055, -0.064, -0.026},  {0.568, 0.187, -0.295, 0.109, -0.152, -0.014},
+      {0.873, -0.392, -0.362, 0.226, -0.462, 0.001},  {1.132, -1.237, -0.412, 0.288, -0.823, 0.056},
+      {1.060, -1.600, -0.359, 0.264, -1.127, 0.131},  {0.678, -0.327, -0.250, 0.156, -1.377, 0.251},
+  };
+  const double clearnessInBin[8] = {1.03, 1.15, 1.36, 1.72, 2.37, 3.65, 5.35, 8.0};
+  const double zenith = 50 * kDeg, diffH = 150, airMass = 1.5, extra = 1367;
+  const double k = 1.041 * zenith * zenith * zenith;
+  for (int bin = 0; bin < 8; ++bin) {
+    const double beamN = diffH * (clearnessInBin[bin] * (1 + k) - k - 1);
+    TTranspositionInput in;
+    in.SunHeight = kPi / 2 - zenith;
+    in.DiffH = diffH;
+    in.GlobH = diffH + beamN * std::sin(in.SunHeight);
+    in.Tilt = 0;
+    in.ExtraNormal = extra;
+    in.AirMass = airMass;
+    TTranspositionResult r;
+    TransposePerez(in, r);
+    const double* c = kPublished[bin];
+    const double delta = diffH * airMass / extra;
+    const double f1 = std::max(0.0, c[0] + c[1] * delta + c[2] * zenith);
+    const double f2 = c[3] + c[4] * delta + c[5] * zenith;
+    EXPECT_NEAR(r.DiffIsoH, diffH * (1 - f1), 1e-9) << "bin " << bin + 1;
+    EXPECT_NEAR(r.HorizonV, diffH * f2, 1e-9) << "bin " << bin + 1;
+  }
+}
+
 TEST(Transposition, PerezBinBounds) {
   struct Case {
     double eps;
@@ -118,6 +152,50 @@ TEST(Transposition, NoBeamBelowTwoDegreesAndSunBehindPlane) {
   TransposeHay(in, a);
   TransposeHay(FacingSun(), b);
   EXPECT_NEAR(a.GlobT, b.GlobT, 1e-9);
+}
+
+TEST(Transposition, PerezWithoutBeamIsIsotropic) {
+  // Sun at 1.5 deg: the beam is dropped and the whole global counts as diffuse; the brightness terms, which grow
+  // with the air mass near the horizon, must not brighten the circumsolar or horizon band: 800 x (1 + cos 90) / 2
+  // + albedo 0.2 x 800 / 2 = 480 on a vertical plane, however large the air mass.
+  TTranspositionInput in = FacingSun();
+  in.SunHeight = 1.5 * kDeg;
+  in.Tilt = 90 * kDeg;
+  for (double airMass : {1.0, 27.0}) {
+    in.AirMass = airMass;
+    TTranspositionResult r;
+    TransposePerez(in, r);
+    EXPECT_EQ(r.CircSolT, 0.0);
+    EXPECT_EQ(r.HorizonT, 0.0);
+    EXPECT_NEAR(r.GlobT, 480.0, 1e-9) << airMass;
+  }
+}
+
+TEST(Transposition, PerezTakesTheRelativeAirMassAtAnyAltitude) {
+  // The site's altitude lowers the pressure-corrected air mass the sun carries, but Perez's fit uses the relative
+  // one: a plane gets the same irradiance at sea level and at 2,168 m under the same sky.
+  TSunGeom sun(0.8, 0, 0, 0, kDefaultDate);
+  sun.HSolR = 25 * kDeg;
+  sun.AzSolR = 0.4;
+  sun.SolarConst = 1400;
+  TGeoSite site;
+  TTranspositionInput expected;
+  expected.GlobH = 500;
+  expected.DiffH = 150;
+  expected.SunHeight = sun.HSolR;
+  expected.SunAzimuth = sun.AzSolR;
+  expected.Tilt = 90 * kDeg;
+  expected.Albedo = site.Albedo;
+  expected.ExtraNormal = sun.SolarConst;
+  expected.AirMass = AirMassKastenYoung(sun.HSolR, 0.0);
+  TTranspositionResult want;
+  TransposePerez(expected, want);
+  for (double altitude : {0.0, 2168.0}) {
+    sun.AirMass = AirMassKastenYoung(sun.HSolR, altitude);
+    TTranspositionResult r;
+    TransposeOrientWithSun(r, 90 * kDeg, 0, true, site, sun, 500, 150);
+    EXPECT_NEAR(r.GlobT, want.GlobT, 1e-9) << altitude;
+  }
 }
 
 TEST(Transposition, ReverseFindsTheHorizontalValues) {

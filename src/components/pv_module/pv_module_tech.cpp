@@ -239,8 +239,10 @@ std::string TPVModule::GetACModuleInverter(int aOption) {
 std::string TPVModule::GetMaximOptimizer(int /*aOption*/) {
   std::string result;
   if (Commercial) {
-    for (std::string& line : Commercial->Remarks) {
-      if (!Contains(line, "Maxim optimizer")) continue;
+    for (const std::string& remark : Commercial->Remarks) {
+      if (!Contains(remark, "Maxim optimizer")) continue;
+      // Commas separate words as blanks do; the user's remark itself stays as written.
+      std::string line = remark;
       std::replace(line.begin(), line.end(), ',', ' ');
       size_t pos = 0;
       while (pos < line.size() && result.empty()) {

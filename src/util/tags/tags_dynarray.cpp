@@ -9,6 +9,7 @@
 #include "util/text/numeric.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
+#include "util/tags/coded_reals.h"
 
 namespace tarvik {
 
@@ -61,7 +62,7 @@ int TTagDynArray::WriteTag(TDOSStr& stream) {
   const bool coded = fTagFlags.Has(tfACoded);
   if (!coded) Field.clear();
   const std::string_view separ = coded ? "" : (fTagFlags.Has(tfDelimitSemicolon) ? ";" : ",");
-  const std::string_view token = coded ? "+contd+" : "contd,";
+  const std::string_view token = coded ? kCodedContinuation : "contd,";
   int result = 0;
   const int n = GetCount();
   for (int i = 0; i < n; ++i) {
@@ -227,7 +228,7 @@ std::string TTagRealDynArray::GetItemStr(int i) const {
   if (i < 0 || i >= GetCount()) return {};
   double v = (*fRealArray)[static_cast<size_t>(i)] * fMult;
   if (fTagFlags.Has(tfAngle)) v /= kAngleFactor;
-  if (fTagFlags.Has(tfACoded)) return IntToBase62(Round32(v * fACodedMult));
+  if (fTagFlags.Has(tfACoded)) return CodeOfValue(v, fACodedMult);
   if (fTagFlags.Has(tfRealCondensed)) return ReStrCompact(v, Narrow(fNDec));
   if (fTagFlags.Has(tfRealAutom)) return ReStrSignif(v, 0, Narrow(fNSignif), Narrow(fNDec));
   if (fTagFlags.Has(tfPlatformFloatToStr)) return GeneralText(v);
@@ -239,7 +240,7 @@ void TTagRealDynArray::SetItemStr(std::string_view text, int i) {
   double v;
   if (fTagFlags.Has(tfACoded)) {
     // A scale of 0 (a file written with nothing to code) gives 0 rather than a division by zero.
-    v = fACodedMult > 0 && fMult != 0 ? Base62ToInt(TrimSpacesView(text)) / fMult / fACodedMult : 0;
+    v = fMult != 0 ? ValueOfCode(TrimSpacesView(text), fACodedMult) / fMult : 0;
   } else {
     v = fMult != 0 ? ValR(TrimSpacesView(text)) / fMult : ValR(TrimSpacesView(text));
   }
@@ -258,33 +259,19 @@ void TTagRealDynArray::ReadItemStrs(tErrorRec& rec, TDOSStr& stream, std::vector
     return;
   }
   const std::string declared = TagName;
+  // The header's count carries no sign of its own: one is put before it so that every piece is a signed token.
+  std::string text = "+" + Field;
   std::vector<std::string> pieces;
+  TCodedLine line;
   while (true) {
-    std::string text = Field;
-    if (!text.empty() && text.back() == '+') text.pop_back();
-    // Every signed code becomes a piece; the first character (the count's first digit, or the "@" before a
-    // continuation line's first code) is blanked.
-    std::string marked;
-    marked.reserve(text.size() * 2);
-    for (char c : text) {
-      if (c == '+' || c == '-') marked.push_back('@');
-      marked.push_back(c);
-    }
-    if (!marked.empty()) marked[0] = ' ';
-    std::vector<std::string> linePieces = SplitFields(marked, '@');
-    const std::string_view lastPiece = linePieces.empty() ? std::string_view{} : linePieces.back();
-    if (lastPiece == "+contd") {
-      linePieces.pop_back();
-      pieces.insert(pieces.end(), linePieces.begin(), linePieces.end());
-      if (!ReadContinuationLine(rec, stream, declared)) return;
-      continue;
-    }
-    if (lastPiece == "end") linePieces.pop_back();
-    pieces.insert(pieces.end(), linePieces.begin(), linePieces.end());
-    break;
+    SplitCodedLine(text, line);
+    pieces.insert(pieces.end(), line.Tokens.begin(), line.Tokens.end());
+    if (!line.Continued) break;
+    if (!ReadContinuationLine(rec, stream, declared)) return;
+    text = Field;
   }
   if (pieces.size() < 2) return;
-  fACodedMult = ValR(TrimSpacesView(pieces[1]));
+  fACodedMult = ValR(std::string_view(pieces[1]).substr(1));
   items.assign(pieces.begin() + 2, pieces.end());
 }
 

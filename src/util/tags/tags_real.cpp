@@ -11,6 +11,7 @@
 #include "util/text/number_parse.h"
 #include "util/text/numeric.h"
 #include "util/text/string_utils.h"
+#include "util/tags/coded_reals.h"
 
 namespace tarvik {
 
@@ -307,11 +308,11 @@ int TTagRealNewDynArray::WriteTag(TDOSStr& stream) {
   }
   int total = 0;
   for (int32_t i = 0; i < NValues; ++i) {
-    total += TagContinueIfLong(*this, stream, declared, kDynArrayReserve, coded ? "+contd+" : "contd,");
+    total += TagContinueIfLong(*this, stream, declared, kDynArrayReserve, coded ? kCodedContinuation : "contd,");
     double v = a[static_cast<size_t>(i)];
     if (angle) v /= kTagAngleFactor;
     if (coded) {
-      Field += IntToBase62(Round32(v * scale));
+      Field += CodeOfValue(v, scale);
     } else {
       Field += ReStrCompact(v * Mult, decimals);
       Field.push_back(',');
@@ -329,13 +330,16 @@ tErrorRec TTagRealNewDynArray::ReadValues(TDOSStr* stream) {
   const bool coded = TagBitOn(TagOptions, 14);
   const bool angle = TagBitOn(TagOptions, 13);
   std::string text = Field;
-  int pos = 1;
   double scale = 1.0;
+  TCodedLine line;
+  size_t next = 0;  // the next code among line.Tokens
   if (coded) {
-    std::string n = ExtractSignedNumber(text, pos);
-    std::string s = ExtractSignedNumber(text, pos);
-    NValues = ValLongInt(n.size() > 1 ? std::string_view(n).substr(1) : std::string_view{});
-    scale = ValR(s.size() > 1 ? std::string_view(s).substr(1) : std::string_view{});
+    SplitCodedLine(text, line);
+    const std::string_view n = line.Tokens.size() > 0 ? line.Tokens[0] : std::string_view{};
+    const std::string_view s = line.Tokens.size() > 1 ? line.Tokens[1] : std::string_view{};
+    NValues = ValLongInt(n.size() > 1 ? n.substr(1) : std::string_view{});
+    scale = ValR(s.size() > 1 ? s.substr(1) : std::string_view{});
+    next = 2;
   }
   if (NValRes < NValues) NValRes = NValues;
   if (VarAdr == nullptr) return rec;
@@ -346,27 +350,27 @@ tErrorRec TTagRealNewDynArray::ReadValues(TDOSStr* stream) {
   tokens.Reset(text);
   int32_t stored = 0;
   while (stored < NValues && static_cast<size_t>(stored) < a.size()) {
-    std::string tok;
+    double v;
     if (coded) {
-      if (static_cast<size_t>(pos) > text.size()) break;
-      tok = ExtractSignedNumber(text, pos);
+      if (next >= line.Tokens.size()) {
+        if (!line.Continued || stream == nullptr || !TagReadContinuation(*this, *stream, declared, rec)) break;
+        text = Field;
+        SplitCodedLine(text, line);
+        next = 0;
+        continue;
+      }
+      v = ValueOfCode(line.Tokens[next++], scale);
     } else {
       if (tokens.Exhausted()) break;
-      tok = std::string(tokens.Next());
-    }
-    if ((coded && tok == "+contd") || (!coded && tok == "contd")) {
-      if (stream == nullptr || !TagReadContinuation(*this, *stream, declared, rec)) break;
-      text = Field;
-      pos = 1;
-      tokens.Reset(text);
-      continue;
-    }
-    if (coded && (tok == "+" || tok == "-")) continue;  // the sign left after a continuation token
-    double v;
-    if (coded)
-      v = std::fabs(scale) < 1e-9 ? 0.0 : Base62ToInt(tok) / scale;
-    else
+      const std::string tok(tokens.Next());
+      if (tok == "contd") {
+        if (stream == nullptr || !TagReadContinuation(*this, *stream, declared, rec)) break;
+        text = Field;
+        tokens.Reset(text);
+        continue;
+      }
       v = ValR(tok) / Mult;
+    }
     if (angle) v *= kTagAngleFactor;
     a[static_cast<size_t>(stored++)] = v;
   }

@@ -325,8 +325,11 @@ std::string ReStr(double x, uint8_t width, uint8_t decimals, bool blankZero, boo
   const int field = width == 0 ? 20 : width;
   const int dec = std::min<int>(decimals, 20);
 
-  char buf[600];
-  char* num = buf + 100;  // leaves room in front for the alignment spaces
+  // Room in front for the alignment spaces (a width up to 255) and a plus sign; behind, for the largest double with
+  // 20 decimals and its thousands marks (about 440 characters).
+  constexpr int kFrontRoom = 260;
+  char buf[kFrontRoom + 560];
+  char* num = buf + kFrontRoom;
   bool isZero = false;
   // Thousands separators are written as a placeholder first, so that a "." separator is never taken for the
   // decimal point when DecCar replaces it.

@@ -57,6 +57,10 @@ TEST_F(PVFitTest, FitReproducesTheDatasheetPoint) {
   EXPECT_GT(m.Gamma, 0.8);
   EXPECT_LT(m.Gamma, 2.0);
   EXPECT_LT(m.muVocMod, 0.0);
+  // The fitted Voc coefficient is the slope of the model's own open-circuit voltage with temperature: a central
+  // difference over 24..26 C agrees within the shunt's small share.
+  const double slope = (m.CaractV(1000, 26, 0, 1, 1e-10) - m.CaractV(1000, 24, 0, 1, 1e-10)) / 2.0 * 1000.0;
+  EXPECT_NEAR(m.muVocMod, slope, 0.02 * std::fabs(slope));
 }
 
 TEST_F(PVFitTest, SeriesResistanceAboveTheMaximumIsLoweredWithAWarning) {

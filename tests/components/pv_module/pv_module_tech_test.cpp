@@ -198,7 +198,7 @@ TEST(PVModuleTech, RemarkProperties) {
   m.SetSpecificitiesFromRemarks();
   EXPECT_TRUE(m.IsMaximModule());
   EXPECT_EQ(m.GetMaximOptimizer(0), "MX-100");
-  EXPECT_EQ(m.Commercial->Remarks[0], "Maxim optimizer MX-100");
+  EXPECT_EQ(m.Commercial->Remarks[0], "Maxim optimizer,MX-100");  // a query leaves the remark as written
   m.Commercial->Remarks = {"Maxim optimizer"};
   EXPECT_EQ(m.GetMaximOptimizer(0), "");
   EXPECT_FALSE(m.IsMaximModule());

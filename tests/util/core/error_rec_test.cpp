@@ -11,6 +11,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "common/temp_folder.h"
 
 namespace tarvik {
 namespace {
@@ -295,9 +296,8 @@ TEST(ErrorRecord, AssignAndMoveKeepTheReceiverPosition) {
 
 TEST(ErrorRecord, LogErrorRecWritesFileContextAndMessage) {
   namespace fs = std::filesystem;
-  const std::string dir = (fs::temp_directory_path() / "tarvik_errrec_log_test").string() + "/";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test::TTempFolder tmp;
+  const std::string dir = tmp.Dir();
   auto log = std::make_unique<TLogFile>(dir, 16, 20, 5, 5);
   ASSERT_TRUE(log->IsOpen());
   const std::string file = log->FileName();
@@ -312,7 +312,6 @@ TEST(ErrorRecord, LogErrorRecWritesFileContextAndMessage) {
   std::stringstream text;
   text << in.rdbuf();
   CloseGlobalLog();
-  fs::remove_all(dir);
 
   const std::string logged = text.str();
   EXPECT_NE(logged.find("ErrorLog"), std::string::npos) << logged;

@@ -11,6 +11,7 @@
 #include "util/files/clipboard_str.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
+#include "common/temp_folder.h"
 
 namespace tarvik {
 namespace {
@@ -178,7 +179,8 @@ TEST_F(StandardTable, StringExportUsesTheThreadSeparatorByDefault) {
 }
 
 TEST_F(StandardTable, FileExportPutsTheCellsOfARowOnOneLine) {
-  const std::string path = (std::filesystem::temp_directory_path() / "tarvik_cell_table_test.csv").string();
+  const test::TTempFolder tmp;
+  const std::string path = tmp.File("table.csv");
   t.TitTab1 = "Title";
   t.CommTab1 = "Comment";
   t.Cells = {{"A", 1, 1}, {"B", 2, 1}, {"C", 1, 2}, {"D", 3, 2}};
@@ -189,7 +191,6 @@ TEST_F(StandardTable, FileExportPutsTheCellsOfARowOnOneLine) {
   std::string line;
   while (in.ReadLine(line)) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"Comment;", "Title;", "A;B;", "C;;D;"}));
-  std::filesystem::remove(path);
 }
 
 TEST_F(StandardTable, FileExportToAnInvalidPathReportsTheError) {

@@ -173,6 +173,20 @@ TEST(RealDynArrayTag, CodedExample) {
   EXPECT_DOUBLE_EQ(reader.fACodedMult, 30000.0);
 }
 
+// A sign with no digit after it (left at the end of a line, or doubled) is no value: the array keeps its three.
+TEST(RealDynArrayTag, CodedStraySignsCarryNoValue) {
+  for (const char* text : {"R=3+30000+mO+1wy-OC", "R=3+30000+mO+1wy-OC+", "R=3+30000+mO++1wy-OC",
+                           "R=3+30000++mO+1wy--OC", "R=+3+30000+mO+1wy-OC"}) {
+    std::vector<double> back;
+    TTagRealDynArray reader("R", &back, 0, Flags({tfACoded}), 2, 4, 1.0);
+    EXPECT_TRUE(Read(reader, text).IsEmpty()) << text;
+    ASSERT_EQ(back.size(), 3u) << text;
+    EXPECT_NEAR(back[0], 0.1, 1.0 / 30000) << text;
+    EXPECT_NEAR(back[1], 0.25, 1.0 / 30000) << text;
+    EXPECT_NEAR(back[2], -0.05, 1.0 / 30000) << text;
+  }
+}
+
 TEST(RealDynArrayTag, CodedNothingToWrite) {
   for (const std::vector<double>& values : {std::vector<double>{0, 0}, std::vector<double>{}}) {
     std::vector<double> v = values;

@@ -171,6 +171,20 @@ TEST(TagRealDynArray, CodedWorkedExamples) {
   }
 }
 
+// The same coded form read by the other real-array kind: stray signs carry no value, and a continuation line picks
+// up after its token.
+TEST(TagRealDynArray, CodedStraySignsAndContinuation) {
+  for (const char* text : {"Val=+3+30000+mO+1wy-OC\r\n", "Val=+3+30000+mO+1wy-OC+\r\n", "Val=+3+30000+mO++1wy-OC\r\n",
+                           "Val=+3+30000++mO+1wy--OC\r\n", "Val=+3+30000+mO+contd+\r\nVal_contd=+1wy-OC\r\n"}) {
+    std::vector<double> back;
+    ReadThrough(std::make_unique<TTagRealNewDynArray>("Val", &back, 0, kTagRealCoded, 3, 0, 4), text);
+    ASSERT_EQ(back.size(), 3u) << text;
+    EXPECT_NEAR(back[0], 0.1, 1.0 / 30000) << text;
+    EXPECT_NEAR(back[1], 0.25, 1.0 / 30000) << text;
+    EXPECT_NEAR(back[2], -0.05, 1.0 / 30000) << text;
+  }
+}
+
 TEST(TagRealDynArray, PlainFormCountsAndReserve) {
   std::vector<double> zeros(5, 0.0);
   TTagRealNewDynArray z("Z", &zeros, 0, 0, 2, 5);

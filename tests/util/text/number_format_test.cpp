@@ -52,6 +52,25 @@ TEST_F(NumberFormat, ReStrFieldsAndRounding) {
         << c.x << " w" << c.width << " d" << c.decimals;
 }
 
+// Wide fields: stored field widths go up to 255 characters, so the padding must stay inside the buffer, with or
+// without a sign, and the largest values keep all their digits.
+TEST_F(NumberFormat, ReStrWideFieldsStayInsideTheBuffer) {
+  for (int width : {100, 150, 254, 255}) {
+    const std::string t = ReStr(3.14, static_cast<uint8_t>(width), 2, false, true);
+    ASSERT_EQ(t.size(), static_cast<size_t>(width) + 1) << width;  // the plus sign comes in front of the field
+    EXPECT_EQ(t.front(), '+') << width;
+    EXPECT_EQ(t.substr(t.size() - 5), " 3.14") << width;
+    EXPECT_EQ(ReStr(-2.0, static_cast<uint8_t>(width), 1), std::string(width - 4, ' ') + "-2.0");
+  }
+  gv.ThousandCar = ',';
+  const std::string huge = ReStr(-std::numeric_limits<double>::max(), 255, 20, false, false, true);
+  ASSERT_EQ(huge.size(), 255u);
+  EXPECT_EQ(huge[0], '*');  // 432 characters do not fit: cut from the left and marked
+  const std::string p600 = ReStr(std::ldexp(1.0, 600), 255, 0);  // 2^600 = 4.1495...e180: 181 digits
+  EXPECT_EQ(p600.find_first_not_of(' '), 255u - 181u);
+  EXPECT_EQ(p600.substr(255 - 181, 5), "41495");
+}
+
 // Every text agrees with the value rounded half away from zero on its decimal reading (RoundToDec), printed
 // with exactly that many decimals: fast scaled rounding and exact digit rounding must never differ.
 TEST_F(NumberFormat, ReStrAgreesWithDecimalRounding) {
