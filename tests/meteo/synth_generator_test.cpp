@@ -114,24 +114,29 @@ TEST_F(SynthGeneratorTest, DailySeriesMeanIsNearTheMonthlyIndex) {
   EXPECT_GE(near, 11);
 }
 
-// A library in which every class sends each day to the state equal to its class number: the daily values then fall
-// in that tenth of the class's range, which shows the class chosen for a monthly index.
-TEST_F(SynthGeneratorTest, MonthlyIndexSelectsItsClass) {
+// Loads a library in which every row leads with certainty to one next state, nextState(class, state).
+template <class F>
+bool LoadCertainLibrary(TMarkovKtLibrary& lib, F nextState) {
   const test::TTempFolder tmp;
-  const auto path = tmp.Path() / "markov_identity.csv";
+  const auto path = tmp.Path() / "markov_certain.csv";
   {
     std::ofstream out(path);
     out << "class;state;K1;K2;K3;K4;K5;K6;K7;K8;K9;K10\n";
     for (int c = 1; c <= 10; ++c)
       for (int j = 1; j <= 10; ++j) {
         out << c << ";" << j;
-        for (int k = 1; k <= 10; ++k) out << ";" << (k == c ? 1000 : 0);
+        for (int k = 1; k <= 10; ++k) out << ";" << (k == nextState(c, j) ? 1000 : 0);
         out << "\n";
       }
   }
+  return lib.LoadFromFile(path.string()).IsEmpty();
+}
+
+// A library in which every class sends each day to the state equal to its class number: the daily values then fall
+// in that tenth of the class's range, which shows the class chosen for a monthly index.
+TEST_F(SynthGeneratorTest, MonthlyIndexSelectsItsClass) {
   TMarkovKtLibrary lib;
-  ASSERT_TRUE(lib.LoadFromFile(path.string()).IsEmpty());
-  std::filesystem::remove(path);
+  ASSERT_TRUE(LoadCertainLibrary(lib, [](int c, int) { return c; }));
   auto g = MakeGenerator(3);
   g->SetMarkovLibrary(&lib);
   std::vector<double> kt(31);
@@ -152,20 +157,8 @@ TEST_F(SynthGeneratorTest, MonthlyIndexSelectsItsClass) {
 // A library in which state j always leads to state j + 1 (10 back to 1): each day's value must then fall in the band
 // that follows the band of the day before, which shows that the row is the previous day's state.
 TEST_F(SynthGeneratorTest, NextDayFollowsTheRowOfThePreviousDaysState) {
-  const test::TTempFolder tmp;
-  const auto path = tmp.Path() / "markov_shift.csv";
-  {
-    std::ofstream out(path);
-    out << "class;state;K1;K2;K3;K4;K5;K6;K7;K8;K9;K10\n";
-    for (int c = 1; c <= 10; ++c)
-      for (int j = 1; j <= 10; ++j) {
-        out << c << ";" << j;
-        for (int k = 1; k <= 10; ++k) out << ";" << (k == j % 10 + 1 ? 1000 : 0);
-        out << "\n";
-      }
-  }
   TMarkovKtLibrary lib;
-  ASSERT_TRUE(lib.LoadFromFile(path.string()).IsEmpty());
+  ASSERT_TRUE(LoadCertainLibrary(lib, [](int, int j) { return j % 10 + 1; }));
   auto g = MakeGenerator(11);
   g->SetMarkovLibrary(&lib);
   std::vector<double> kt(31);
