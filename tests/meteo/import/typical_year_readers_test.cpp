@@ -1,0 +1,227 @@
+// Typical-year files (TMY2, TMY3 with a leap day, Meteonorm hourly export) written by the tests from the layouts,
+// and the monthly renormalisation.
+#include "meteo/import/typical_year_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "import_test_util.h"
+#include "meteo/import/import_conf.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+using import_test::TTempDir;
+using import_test::WriteLines;
+constexpr double kDeg = 0.017453292519943295;
+
+// A TMY2 record: fixed columns (1-based positions) for year, month, day, hour, global, diffuse, dry bulb (tenths of
+// a degree) and wind (tenths of m/s).
+std::string Tmy2Record(int y, int mo, int d, int h, int ghi, int dhi, int t10, int w10) {
+  std::string l(140, '0');
+  const auto put = [&](int pos, int len, int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", len, v);
+    l.replace(static_cast<size_t>(pos - 1), static_cast<size_t>(len), buf);
+  };
+  l[0] = ' ';
+  put(2, 2, y);
+  put(4, 2, mo);
+  put(6, 2, d);
+  put(8, 2, h);
+  put(18, 4, ghi);
+  put(30, 4, dhi);
+  put(68, 4, t10);
+  put(96, 3, w10);
+  return l;
+}
+
+TEST(TypicalYearReaders, TMY2HeaderWithALostBlankAndAYearOfRecords) {
+  TTempDir dir;
+  // The station line at its columns, then with its first blank lost: every field one column to the left.
+  std::string head(60, ' ');
+  const auto at = [&](int pos, const std::string& text) { head.replace(static_cast<size_t>(pos - 1), text.size(), text); };
+  at(2, "13876");
+  at(8, "BIRMINGHAM");
+  at(31, "AL");
+  at(34, " -6");
+  at(38, "N");
+  at(40, "33");
+  at(43, "34");
+  at(46, "W");
+  at(48, " 86");
+  at(52, "45");
+  at(56, " 192");
+  std::vector<std::string> lines = {head.substr(1)};
+  TDate d = MakeTDate(87, 1, 1, 0, 0, 0);
+  for (int i = 0; i < 8760; ++i, TDateAddHours(d, 1)) {
+    // File hours run 1 to 24: the record of the hour d..d+1 is labelled d+1 (24 for the last hour of a day).
+    const bool day = d.Hour >= 8 && d.Hour <= 17;
+    lines.push_back(Tmy2Record(87, d.Month, d.Day, d.Hour + 1, day ? 100 : 0, day ? 40 : 0, 100 + d.Hour, 25));
+  }
+  WriteLines(dir.File("birmingham.tm2"), lines);
+  TMeteo m;
+  m.CheminSource = dir.Str();
+  m.NomFSource = "birmingham.tm2";
+  ASSERT_EQ(ReadUS_TMY(m, true), 0);
+  EXPECT_EQ(m.SiteMet.SiteName, "BIRMINGHAM");
+  EXPECT_DOUBLE_EQ(m.SiteMet.TimeZone, -6);
+  EXPECT_NEAR(m.SiteMet.Latitude, (33 + 34 / 60.0) * kDeg, 1e-6);
+  EXPECT_NEAR(m.SiteMet.Longitude, -(86 + 45 / 60.0) * kDeg, 1e-6);
+  EXPECT_DOUBLE_EQ(m.SiteMet.Altitude, 192);
+  EXPECT_EQ(m.TypeM, "1987");
+  ASSERT_EQ(ReadUS_TMY(m, false), 0);
+  TVarSimul* g = m.VarMeteo->VarSimulByIdent(viGlobHor);
+  TVarSimul* t = m.VarMeteo->VarSimulByIdent(viT_Amb);
+  EXPECT_NEAR(g->ValueN(9, vaHour) / 0.0036, 100, 0.5);
+  EXPECT_NEAR(t->ValueN(24, vaHour), 12.3, 0.01);  // hour 23:00 of 1 January, 10.0 + 23 tenths
+  // Hand figure: 10 hours of 100 Wh/m2 on each of the 365 days read.
+  EXPECT_NEAR(import_test::HourlySum(*m.VarMeteo, viGlobHor).Sum / 3.6, 365 * 10 * 0.1, 0.05);
+  EXPECT_EQ(ReadUS_TMY(m, true) & kTmyBadExtension, 0);
+  m.NomFSource = "station.txt";
+  EXPECT_EQ(ReadUS_TMY(m, true), kTmyBadExtension);
+}
+
+TEST(TypicalYearReaders, TMY3TypicalYearDropsALeapDayWithoutShiftingMarch) {
+  TTempDir dir;
+  std::vector<std::string> lines = {"999999,\"TEST SITE\",XX,1.0,46.200,6.150,400", "Date (MM/DD/YYYY),Time (HH:MM)"};
+  // January and March to December of 1990, February of 1996 with its 29th: a typical year of 8784 records.
+  for (int mo = 1; mo <= 12; ++mo) {
+    const int y = mo == 2 ? 1996 : 1990;
+    for (int day = 1; day <= MonthLength(y % 100, mo); ++day)
+      for (int h = 1; h <= 24; ++h) {
+        std::vector<std::string> f(48, "0");
+        char date[40];
+        std::snprintf(date, sizeof date, "%02d/%02d/%04d", mo, day, y);
+        f[0] = date;
+        f[1] = (h < 10 ? "0" : "") + std::to_string(h) + ":00";
+        f[4] = "10";                                                 // GHI
+        f[31] = std::to_string(mo) + "." + (day < 10 ? "0" : "") + std::to_string(day);  // dry bulb: month.day
+        std::string l;
+        for (const std::string& x : f) l += x + ",";
+        l.pop_back();
+        lines.push_back(l);
+      }
+  }
+  WriteLines(dir.File("test.csv"), lines);
+  TMeteo m;
+  m.CheminSource = dir.Str();
+  m.NomFSource = "test.csv";
+  TTypicalYearReadInfo info;
+  ASSERT_EQ(ReadUS_TMY3(m, true, {}, &info), 0);
+  EXPECT_TRUE(m.isRefYear());
+  EXPECT_EQ(m.TypeM, "TMY");
+  ASSERT_EQ(ReadUS_TMY3(m, false, {}, &info), 0);
+  EXPECT_EQ(info.RecordsStored, 8760);
+  EXPECT_EQ(info.RecordsDropped, 24);
+  // 1 March 00:00 is hour 59 x 24 + 1 of 1990 and holds the file's first record of 1 March (3.01).
+  TVarSimul* t = m.VarMeteo->VarSimulByIdent(viT_Amb);
+  EXPECT_NEAR(t->ValueN(59 * 24 + 1, vaHour), 3.01, 0.005);
+  EXPECT_NEAR(t->ValueN(59 * 24, vaHour), 2.28, 0.005);
+}
+
+std::vector<std::string> MeteonormLines(const char* kind, double lat, const char* temps, bool withGlobal) {
+  std::vector<std::string> l = {"\"Testsite\", made for a test",
+                                std::to_string(lat) + ",-6.5,400,-1,0,0,0,\"" + kind + "\"", "skipped",
+                                "100,120,150,180,200,220,230,210,180,140,110,90", temps,
+                                "2,2,2,2,2,2,2,2,2,2,2,2"};
+  for (int j = 1; j <= 8760; ++j) {
+    const int h = (j - 1) % 24;
+    const int g = withGlobal && h >= 8 && h <= 16 ? 300 : 0;
+    l.push_back(std::to_string(g) + "\t" + std::to_string(g / 3) + "\t12.5\t2.0");
+  }
+  return l;
+}
+
+TEST(TypicalYearReaders, MeteonormHourlyExport) {
+  struct TCase {
+    const char* Name;
+    const char* Kind;
+    double Latitude;
+    const char* Temps;
+    bool Global;
+    uint16_t CheckBits, DataBits;
+  };
+  const char* mild = "5,6,9,12,16,20,22,21,18,13,8,6";
+  const char* cold = "-35,6,9,12,16,20,22,21,18,13,8,6";
+  const TCase cases[] = {
+      {"synthetic year", "SYN", 46.2, mild, true, 0, 0},
+      {"-35 C at 70 N is plausible", "2000-2019", 70, cold, true, 0, 0},
+      {"-35 C at 45 N is not", "2000-2019", 45, cold, true, 1u << 5, 0},
+      {"no global at all", "SYN", 46.2, mild, false, 0, (1u << 8) | (1u << 9)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    WriteLines(dir.File("Test-hour.dat"), MeteonormLines(c.Kind, c.Latitude, c.Temps, c.Global));
+    TMeteo m;
+    m.CheminSource = dir.Str();
+    m.NomFSource = "Test-hour.dat";
+    EXPECT_EQ(ReadMeteonorm(m, true), c.CheckBits);
+    EXPECT_EQ(m.SiteMet.SiteName, "Testsite");
+    // Meteonorm counts longitudes and zones positive to the west.
+    EXPECT_NEAR(m.SiteMet.Longitude, 6.5 * kDeg, 1e-6);
+    EXPECT_DOUBLE_EQ(m.SiteMet.TimeZone, 1);
+    EXPECT_EQ(m.TypeM, std::string(c.Kind) == "SYN" ? "Synthetic" : "TMY " + std::string(c.Kind));
+    // January's mean 100 W/m2 over its 31 days: 100 x 0.0864 x 31 MJ/m2.
+    EXPECT_NEAR(m.SiteMet.GlobalM[1], 100 * 0.0864 * 31, 1e-6);
+    EXPECT_EQ(ReadMeteonorm(m, false) & 0x0F00, c.DataBits);
+  }
+}
+
+TEST(TypicalYearReaders, AMeteonormFileWithoutGlobalWritesNoMeteoFile) {
+  TTempDir dir;
+  WriteLines(dir.File("Test-hour.dat"), MeteonormLines("SYN", 46.2, "5,6,9,12,16,20,22,21,18,13,8,6", false));
+  TMeteoImportConf conf;
+  conf.OutDir = dir.File("out");
+  conf.SetSourceType(tSourceTypeMet::stMeteonormFile);
+  ASSERT_TRUE(conf.SetNomFSource(dir.File("Test-hour.dat")).HasNoFatalError());
+  conf.SetDefaultFileNames();
+  conf.TransferSiteDlgToSiteMet();
+  EXPECT_TRUE(conf.GenerateMeteo(false).HasFatalError());
+  EXPECT_TRUE(conf.WrittenFiles.empty());
+  EXPECT_EQ(conf.ImportState(), isReadError);
+}
+
+TEST(TypicalYearReaders, RenormalisationMeetsTheSitesMonthlyValues) {
+  TMeteo m;
+  m.DateDebF = MakeTDate(90, 1, 1, 0, 0, 0);
+  m.DateFinF = MakeTDate(90, 12, 31, 23, 0, 0);
+  m.NewVarMeteo();
+  m.VarMeteo->DateBeg = m.DateDebF;
+  m.VarMeteo->DateEnd = m.DateFinF;
+  TVarSimul* g = m.VarMeteo->CreateAndAddVarSimul(viGlobHor, vaHour, vsMeas, smSingle);
+  TVarSimul* t = m.VarMeteo->CreateAndAddVarSimul(viT_Amb, vaHour, vsMeas, smSingle);
+  for (int h = 1; h <= g->NValHor; ++h) {
+    g->SetValHorSingle(h, (h % 24 >= 8 && h % 24 <= 16) ? 1.0 : 0.0);
+    t->SetValHorSingle(h, h % 24);
+  }
+  TGeoSite site;
+  for (int mo = 1; mo <= 12; ++mo) {
+    site.GlobalM[static_cast<size_t>(mo)] = 50.0 * mo;
+    site.TempM[static_cast<size_t>(mo)] = mo - 3.0;
+  }
+  RenormToMonthlyValues(m, 1, site);
+  RenormToMonthlyValues(m, 3, site);
+  TDate d = m.DateDebF;
+  int h = 1;
+  for (int mo = 1; mo <= 12; ++mo) {
+    double sum = 0, tsum = 0;
+    int n = 0;
+    for (; h <= g->NValHor && d.Month == mo; ++h, TDateAddHours(d, 1), ++n) {
+      sum += g->ValueN(h, vaHour);
+      tsum += t->ValueN(h, vaHour);
+    }
+    EXPECT_NEAR(sum, 50.0 * mo, 1e-3) << mo;
+    EXPECT_NEAR(tsum / n, mo - 3.0, 1e-3) << mo;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
