@@ -1,0 +1,506 @@
+#include "meteo/import/ascii_conversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "meteo/meteo_format.h"
+#include "meteo/meteo_timeshift.h"
+#include "meteo/synth_generator.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/irradiance_models.h"
+#include "site/transposition.h"
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/buf_str.h"
+#include "util/files/file_utils.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The largest hourly irradiation a sensor can give (1600 W/m2 held for an hour), and the night offset below 0.
+constexpr double kMaxHourIrrad = 5.76;
+constexpr double kMinHourIrrad = -0.1;
+
+std::string DateHM(const TDate& d) { return DateStr(d, "dd/mm/yy hh:nn", ThreadGlobalVars().IsDateUS); }
+
+bool IsIrradiance(TVarIdent id) {
+  return id == viGlobHor || id == viDiffHor || id == viBeamHor || id == viBeamNor || id == viGlobInc ||
+         id == viDNIMeas || id == viGlPMeas;
+}
+}  // namespace
+
+TCustomMeteo::TCustomMeteo(const std::string& aNomFSource, const TMeteo* aMeteo) : TMeteoImport(nullptr) {
+  if (aMeteo) {
+    CopyInst(*aMeteo);
+    // The format travels with the meteo object: the conversion works on its own copy.
+    if (!MeteoFormat)
+      if (const auto* f = dynamic_cast<const TMeteoFormat*>(aMeteo->MeteoFormat.get())) {
+        auto copy = std::make_unique<TMeteoFormat>();
+        copy->CopyInst(*f);
+        MeteoFormat = std::move(copy);
+      }
+  }
+  NomFSourceR = aNomFSource;
+  NomFSource = aNomFSource;
+  if (TMeteoFormat* f = Format()) f->NomFFirstFile = aNomFSource;
+  YearDeb = FullYear(kDefaultDate.Year);
+}
+
+TCustomMeteo::~TCustomMeteo() = default;
+
+TMeteoFormat* TCustomMeteo::Format() const { return dynamic_cast<TMeteoFormat*>(MeteoFormat.get()); }
+
+void TCustomMeteo::AddFault(TErrorCode aCode, const std::string& aText1, const std::string& aText2,
+                            const std::string& aText3) {
+  tErrorRec r;
+  r.SetError(aCode, {}, aText1, aText2, aText3);
+  r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
+  ErrorList.Add(r);
+}
+
+tErrorRec TCustomMeteo::ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines) {
+  tErrorRec result;
+  TBufStr stream(aPath, dosRead, 4096, 0);
+  if (stream.IOError != 0) {
+    result.SetError(stream.IOError == 5 ? efIMP_FileAccessDenied : efIOF_Generic_IOError, {}, aPath);
+    return result;
+  }
+  result = stream.CheckASCIIFile(100000);
+  if (result.HasErrorOrWarning()) return result;
+  std::string line;
+  while (stream.Readln(line)) aLines.push_back(line);
+  WriteLogMsg("FillCSVTable from  " + aPath + "  for NoFile = " + std::to_string(NoFile + 1), "TMeteoConversion",
+              "Conv_FillCSVTable", ltNorm);
+  return result;
+}
+
+tErrorRec TCustomMeteo::Conv_FirstDate(int& bYear) {
+  tErrorRec result;
+  DateRead = kDefaultDate;
+  bYear = 0;
+  TMeteoFormat* fmt = Format();
+  if (!fmt || fmt->DatesMode != dmReadOnFile) return result;
+  std::vector<std::string> lines;
+  result = ReadSourceLines(NomFSourceR, lines);
+  if (result.HasErrorOrWarning()) return result;
+  for (size_t i = fmt->NLigDeb; i < lines.size(); ++i) {
+    if (TrimSpaces(lines[i]).empty()) continue;
+    result = fmt->GetDateFromLine(lines[i], DateRead, 90);
+    break;
+  }
+  bYear = FullYear(DateRead.Year);
+  return result;
+}
+
+tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
+  tErrorRec result;
+  TMeteoFormat& fmt = *Format();
+  LastDateRead = DateRead;
+  TDate d = kDefaultDate;
+  result = fmt.GetDateFromLine(aLine, d, YearDeb % 100);
+  if (result.HasErrorOrWarning() || !TDateValid(d)) {
+    if (result.IsEmpty()) result.SetError(efIOF_InvalidDate, {}, DateHM(d));
+    return result;
+  }
+  // A year read on the file that falls back more than a day (a new year written with the old year's number) keeps
+  // the year of the previous line.
+  if (fmt.IsYearRead(false) && !TDateIsDefault(LastDateRead) && d.Year < LastDateRead.Year &&
+      std::abs(TDateHourDiff(d, LastDateRead)) > 24) {
+    d.Year = LastDateRead.Year;
+    if (!TDateValid(d)) {
+      result.SetError(efIOF_InvalidDate, {}, DateHM(d));
+      return result;
+    }
+  }
+  if (d.Year == 59) d.Year = 90;
+  if (fmt.DateFmtType == dfMM_DD_hh_mm) d.Year = static_cast<uint8_t>(YearDeb % 100);
+  DateRead = d;
+  DateRec = fmt.GetTimeShiftImport(d);
+  if (fStep < 60)
+    DateRec.Minute = static_cast<uint8_t>(DateRec.Minute / fStep * fStep);
+  else
+    DateRec.Minute = 0;
+  DateRec.Second = 0;
+  if (fmt.TypeInterv == 1 && DateRead.Month == 12 && DateRec.Month == 1 && !fmt.IsYearRead(false))
+    DateRec.Year = static_cast<uint8_t>((DateRead.Year + 1) % 100);
+  if (!TDateValid(DateRec)) result.SetError(efIOF_InvalidDate, {}, DateHM(DateRead));
+  return result;
+}
+
+tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent, double>& aValues) {
+  tErrorRec result;
+  TMeteoFormat& fmt = *Format();
+  const int n = fmt.NVarAscii();
+  const int month = std::clamp<int>(DateRec.Month, 1, 12);
+  const auto fieldValue = [&](int i) {
+    const TVarASCII& va = fmt.VarAscii(i);
+    const std::string text = TrimSpaces(fmt.GetField(i, aLine));
+    const double raw = ParseImportNumber(text);
+    if (!std::isfinite(raw) || raw < -98) {
+      // An undefined value (-99, -999, NaN, an unreadable text) is a missing value, never a zero.
+      ++NUndefined;
+      if (result.HasNoErrorOrWarning())
+        result.SetError(ewGEN_UndefinedValue, {}, text,
+                        "Line #" + std::to_string(NoLigSrc) + ", Value " + VarIdentToStr(va.VarIdent) + ": ");
+      return kNaN;
+    }
+    const double unit = va.UnitId == uiNone ? 1.0 : TUnits::Mult(va.UnitId, fDaily ? vaDay : vaHour, month, 1.0);
+    double v = raw * va.FieldMult * unit;
+    // Energies given per step are brought to the hour; powers held over the step are already hourly rates.
+    if (!fDaily && fStep < 60 && IsIrradiance(va.VarIdent) && (fmt.TypeRE & 1) == 0) v *= 60.0 / fStep;
+    if (!fDaily && IsIrradiance(va.VarIdent) && (v < kMinHourIrrad || v > kMaxHourIrrad)) {
+      ++NOutOfRange;
+      if (result.HasNoErrorOrWarning())
+        result.SetError(ewIMP_MissingData, {}, DateHM(DateRead), "\"" + VarIdentToStr(va.VarIdent) + "\"");
+      return kNaN;
+    }
+    return v;
+  };
+  for (int i = 1; i <= n; ++i) {
+    const TVarASCII& va = fmt.VarAscii(i);
+    if (i > 1 && fmt.VarAscii(i - 1).VarIdent == va.VarIdent && fmt.VarAscii(i - 1).fOperator >= 100) continue;
+    double acc = fieldValue(i);
+    if (va.fOperator >= 100) {
+      const int op = va.fOperator / 100, count = va.fOperator % 100;
+      for (int k = i + 1; k < i + count && k <= n; ++k) {
+        if (fmt.VarAscii(k).VarIdent != va.VarIdent) {
+          AddFault(ewIMP_MissingField, DateHM(DateRead), "\"" + VarIdentToStr(fmt.VarAscii(k).VarIdent) + "\"");
+          continue;
+        }
+        const double x = fieldValue(k);
+        acc = op == 3 ? acc * x : acc + x;
+      }
+      if (op == 2 && count > 0) acc /= count;
+    }
+    aValues[va.VarIdent] = acc;
+  }
+  return result;
+}
+
+void TCustomMeteo::Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues) {
+  const int h = TDateHourDiff(aDate, DateDebF) + 1;
+  for (const auto& [id, v] : aValues) {
+    THourAcc& acc = fHours[id];
+    if (acc.Sum.empty()) {
+      acc.Sum.assign(8785, 0.0);
+      acc.N.assign(8785, 0);
+    }
+    if (h < 1 || h > 8784 || !std::isfinite(v)) continue;
+    acc.Sum[static_cast<size_t>(h)] += v;
+    ++acc.N[static_cast<size_t>(h)];
+  }
+}
+
+void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues) {
+  const auto get = [&](TVarIdent id) {
+    const auto it = aValues.find(id);
+    return it == aValues.end() ? kNaN : it->second;
+  };
+  const double dayG = get(viGlobHor), dayD = get(viDiffHor), dayT = get(viT_Amb);
+  TDate day = aDay;
+  day.Hour = day.Minute = 0;
+  TMeteoSun sun(SiteMet);
+  std::array<double, 24> g{}, d{}, t{};
+  double sumCs = 0;
+  for (int h = 0; h < 24; ++h) {
+    TDate at = day;
+    at.Hour = static_cast<uint8_t>(h);
+    sun.MilieuIntervSol(at, 60, 0);
+    g[static_cast<size_t>(h)] = std::max(sun.GlobalCielClairHor(), 0.0);
+    sumCs += g[static_cast<size_t>(h)];
+  }
+  double sumD = 0;
+  for (int h = 0; h < 24; ++h) {
+    // The day's global spread over the hours in the shape of a clear day, then the Erbs diffuse of each hour.
+    const double gh = sumCs > 0 && std::isfinite(dayG) ? dayG * g[static_cast<size_t>(h)] / sumCs : kNaN;
+    TDate at = day;
+    at.Hour = static_cast<uint8_t>(h);
+    sun.MilieuIntervSol(at, 60, 0);
+    const double w = gh / 0.0036;
+    d[static_cast<size_t>(h)] = std::isfinite(gh) && gh > 0 ? DiffusHorErbs_KT(w, KT(w, sun.SinHSol(), sun.CteSolaire())) * 0.0036 : 0;
+    g[static_cast<size_t>(h)] = gh;
+    sumD += d[static_cast<size_t>(h)];
+  }
+  if (std::isfinite(dayD) && sumD > 0 && dayD > sumD / 5)
+    for (double& x : d) x *= dayD / sumD;
+  if (std::isfinite(dayT)) {
+    if (!fGener) fGener = std::make_unique<TGenerSynthe>(&SiteMet);
+    if (fTempA <= -100) fTempA = dayT;
+    std::array<double, 24> gForT{};
+    for (size_t h = 0; h < 24; ++h) gForT[h] = std::isfinite(g[h]) ? g[h] : 0.0;
+    fGener->GenerTemperJ(0, day, fTempA, dayT, gForT, t);
+    fTempA = t[23];
+  }
+  for (int h = 0; h < 24; ++h) {
+    std::map<TVarIdent, double> hour;
+    for (const auto& [id, v] : aValues) hour[id] = v;
+    hour[viGlobHor] = g[static_cast<size_t>(h)];
+    hour[viDiffHor] = std::isfinite(dayG) ? d[static_cast<size_t>(h)] : kNaN;
+    if (std::isfinite(dayT)) hour[viT_Amb] = t[static_cast<size_t>(h)];
+    TDate at = day;
+    at.Hour = static_cast<uint8_t>(h);
+    Accumulate(at, hour);
+  }
+}
+
+tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
+  TNumberSettingsGuard guard;
+  ThreadGlobalVars().DecCarTR = true;
+  tErrorRec result;
+  ErrorList.Clear();
+  Report.clear();
+  TMeteoFormat* fmt = Format();
+  if (!fmt) {
+    result.SetError(efIMP_DefFormatprotocol);
+    return result;
+  }
+  fmt->SetSiteRef(&SiteMet);
+  fmt->SetDateFields();
+  fmt->IsYearRead(true);
+  fStep = fmt->MeasureStep > 0 ? fmt->MeasureStep : 60;
+  fDaily = fStep >= 1440 || fmt->isSourceDaily();
+  const bool readOnFile = fmt->DatesMode == dmReadOnFile;
+  fHours.clear();
+  NoFile = NoLigEff = NRecAnt = NRecMiss = NRecDoubled = NUndefined = NOutOfRange = 0;
+  NDayMiss = 0;
+  if (!readOnFile) {
+    DateRead = DateDebF;
+    DateRec = fmt->GetTimeShiftImport(DateRead);
+  }
+  const std::string firstName = NomFichSansChemin(NomFSourceR);
+  std::string file = NomFSourceR;
+  bool stop = false;
+  while (!stop) {
+    std::vector<std::string> lines;
+    const tErrorRec fileRec = ReadSourceLines(file, lines);
+    if (fileRec.HasErrorOrWarning()) {
+      result = fileRec;
+      break;
+    }
+    ++NoFile;
+    for (size_t i = fmt->NLigDeb; i < lines.size() && !stop; ++i) {
+      NoLigSrc = static_cast<int>(i) + 1;
+      if ((NoLigSrc & 1023) == 0 && !Progress(0, "NoLine;" + std::to_string(NoLigSrc))) {
+        stop = true;
+        break;
+      }
+      const std::string& line = lines[i];
+      // Empty lines and comment lines are not records.
+      if (line.size() < 3 || line.find_first_of("0123456789") == std::string::npos) continue;
+      if (line[0] == '#') continue;
+      if (readOnFile) {
+        const tErrorRec d = Conv_Date(line);
+        if (d.HasErrorOrWarning()) {
+          AddFault(efIOF_InvalidDate, DateHM(DateRead));
+          continue;
+        }
+        if (NoLigEff == 0) {
+          // A shift that moved the first record into the evening before leaves those lines out: the year starts
+          // with the next day.
+          if (DateRec.Hour >= 15) continue;
+          DateDebF = DateRec;
+          DateDebF.Hour = DateDebF.Minute = DateDebF.Second = 0;
+        }
+      }
+      if (NoLigEff == 0) {
+        DateFinF = TDateShift(DateDebF, true, false, 1);
+        LastDateRec = DateRec;
+      }
+      if (CompareTDate(DateRec, DateFinF, 5) > 0) {
+        if (NoLigSrc <= static_cast<int>(lines.size()) - 20)
+          AddFault(efIMP_12MonthsLimit, T("ErrorWhileReadingXX", {"Date " + DateHM(DateRead)}));
+        stop = true;
+        break;
+      }
+      if (readOnFile && NoLigEff > 0) {
+        if (CompareTDate(DateRec, LastDateRec, 4) < 0) {
+          ++NRecAnt;
+          AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateRead));
+        } else if (CompareTDate(DateRec, LastDateRec, 5) == 0 && TDateHourDiff(DateRec, DateDebF) > 2) {
+          ++NRecDoubled;
+          AddFault(ewIMP_DoubledMeas, DateHM(DateRead));
+        } else {
+          const int gapMin = TDateMinuteDiff(DateRec, LastDateRec);
+          const bool gap = fDaily ? gapMin > 1440 : gapMin > fStep && TDateHourDiff(DateRec, DateDebF) > 10;
+          if (gap) {
+            const int step = fDaily ? 1440 : fStep;
+            const int nMiss = gapMin / step - 1;
+            TDate firstMiss = LastDateRead, lastMiss = DateRead;
+            TDateAddMinutes(firstMiss, step);
+            TDateAddMinutes(lastMiss, -step);
+            if (nMiss == 1) {
+              ++NRecMiss;
+              AddFault(ewIMP_OneMeasMissing, DateHM(firstMiss));
+            } else if (nMiss < (60 / std::min(step, 60)) * 24) {
+              NRecMiss += nMiss;
+              AddFault(ewIMP_SeveraMeasMissing, DateHM(firstMiss), DateHM(lastMiss), std::to_string(nMiss));
+            } else if (nMiss > 0) {
+              const double days = gapMin / 60.0 / 24.0;
+              NDayMiss += days;
+              AddFault(ewIMP_SeveraDaysMissing, DateHM(firstMiss), DateHM(lastMiss), ReStr(days, 0, 2));
+            }
+          }
+        }
+      }
+      std::map<TVarIdent, double> values;
+      const tErrorRec lineRec = Conv_Ligne(line, values);
+      if (lineRec.HasErrorOrWarning()) {
+        tErrorRec r = lineRec;
+        r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
+        ErrorList.Add(r);
+      }
+      if (fDaily)
+        Conv_Jour(DateRec, values);
+      else
+        Accumulate(DateRec, values);
+      ++NoLigEff;
+      LastDateRec = DateRec;
+      LastDateRead = DateRead;
+      if (!readOnFile) {
+        TDateAddMinutes(DateRead, fDaily ? 1440 : fStep);
+        DateRec = fmt->GetTimeShiftImport(DateRead);
+      }
+    }
+    if (stop || fAborted) break;
+    // The next file of a chain of daily or monthly files, named after its date.
+    if (fmt->FileType != ftDailyFiles && fmt->FileType != ftMonthlyFiles) break;
+    if (TDateHourDiff(DateFinF, LastDateRec) < 13) break;
+    fmt->fNoMois = LastDateRead.Month;
+    std::string next = file;
+    if (!fmt->NextFileChain(fmt->FileType == ftDailyFiles ? 3 : 4, next)) {
+      AddFault(efIMP_NextFileNotFound, NomFichSansChemin(file));
+      break;
+    }
+    if (UpperCaseStr(NomFichSansChemin(next)) == UpperCaseStr(firstName)) break;
+    file = next;
+    NomFSourceR = next;
+    Progress(0, "SourceFile;" + next);
+  }
+  if (fAborted) {
+    // Stopped by the user: nothing is written.
+    result.SetError(efIMP_ImportAborted);
+    return result;
+  }
+  if (result.HasFatalError()) return result;
+  if (NoLigEff < 10) {
+    result.SetError(efIMP_TooFewLines, {}, std::to_string(NoLigEff));
+    return result;
+  }
+  result = FinishYear(aLieuGeogr);
+  // The report: the counts, then every fault with its line (no box per line: one summary at the end).
+  std::string faults;
+  for (const tErrorRec& r : ErrorList) faults += r.EMessage + "\t(" + r.EContext + ")\r\n";
+  std::string counts;
+  if (NRecAnt + NRecDoubled + NRecMiss + NDayMiss > 0)
+    counts += "*** Errors on the records date sequences\r\n" + std::to_string(NRecAnt) + " anterior records  " +
+              std::to_string(NRecDoubled) + " doubled records  " + std::to_string(NRecMiss) + " records missing  " +
+              ReStrCompact(NDayMiss, 1) + " days missing\r\n";
+  if (NUndefined + NOutOfRange > 0)
+    counts += "*** " + std::to_string(NUndefined) + " undefined values, " + std::to_string(NOutOfRange) +
+              " irradiances out of range: left missing and completed from the neighbouring days\r\n";
+  Report = counts + (faults.empty() ? "" : "\r\n" + faults);
+  return result;
+}
+
+tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {
+  tErrorRec result;
+  const TDate limit = TDateShift(DateDebF, true, false, 1);
+  if (CompareTDate(LastDateRec, limit, 5) <= 0) {
+    if (TDateHourDiff(LastDateRec, DateDebF) < 1) {
+      result.SetError(efIMP_NoDataImported);
+      return result;
+    }
+    DateFinF = LastDateRec;
+    if (DateFinF.Hour < 9) TDateAddDays(DateFinF, -1);
+    DateFinF.Hour = 23;
+    DateFinF.Minute = 0;
+  } else {
+    DateFinF = limit;
+  }
+  SiteMet.DateBegAcc = DateDebF;
+  SiteMet.DateEndAcc = DateFinF;
+  NewVarMeteo();
+  VarMeteo->DateBeg = DateDebF;
+  VarMeteo->DateEnd = DateFinF;
+  VarSimGlobHor = CreateVar(viGlobHor);
+  VarSimDiffHor = CreateVar(viDiffHor);
+  VarSimDNIMeas = fHours.count(viDNIMeas) ? CreateVar(viDNIMeas) : nullptr;
+  VarSimGlPMeas = fHours.count(viGlPMeas) ? CreateVar(viGlPMeas) : nullptr;
+  std::map<TVarIdent, TVarSimul*> others;
+  for (const auto& [id, acc] : fHours)
+    if (id != viGlobHor && id != viDiffHor && id != viDNIMeas && id != viGlPMeas && id != viTMeas)
+      others[id] = CreateVar(id);
+  const int nHours = VarMeteo->NValHour();
+  const auto mean = [&](TVarIdent id, int h) {
+    const auto it = fHours.find(id);
+    if (it == fHours.end() || h >= static_cast<int>(it->second.N.size()) || it->second.N[static_cast<size_t>(h)] == 0)
+      return kNaN;
+    return it->second.Sum[static_cast<size_t>(h)] / it->second.N[static_cast<size_t>(h)];
+  };
+  const bool hasG = fHours.count(viGlobHor) > 0, hasD = fHours.count(viDiffHor) > 0;
+  const bool hasB = fHours.count(viDNIMeas) > 0, hasP = fHours.count(viGlPMeas) > 0;
+  SetMetOption(meoGlobHorMeas, hasG);
+  SetMetOption(meoDiffHorMeas, hasD);
+  SetMetOption(meoDNIMeasured, hasB);
+  SetMetOption(meoPOAMeasured, hasP && !hasG);
+  SetMetOption(meoTAmbDefined, fHours.count(viT_Amb) > 0);
+  SetMetOption(meoWindVelDefined, fHours.count(viWindVel) > 0);
+  const TMeteoFormat* fmt = Format();
+  TDate date = DateDebF;
+  for (int h = 1; h <= nHours; ++h, TDateAddHours(date, 1)) {
+    VarMeteo->NoValHSim = h;
+    const double g = mean(viGlobHor, h), d = mean(viDiffHor, h), b = mean(viDNIMeas, h), p = mean(viGlPMeas, h);
+    const bool missing = (hasG && !std::isfinite(g)) || (!hasG && hasB && !std::isfinite(b)) ||
+                         (!hasG && !hasB && hasP && !std::isfinite(p));
+    if (missing) {
+      VarSimGlobHor->SetValHorSingle(h, kImportUndefined);
+      VarSimDiffHor->SetValHorSingle(h, kImportUndefined);
+    } else if (!hasG && !hasB && hasP && fmt) {
+      // Only the plane was measured: the horizontal values that transpose to it.
+      TMeteoSun sun(SiteMet);
+      sun.MilieuIntervSol(date, 60, TimeShift);
+      double gh = 0, dh = 0;
+      ReverseTransposeAtDate(fmt->InclSolMF, fmt->AzimSolMF, SiteMet, sun.DateMI(), std::max(p, 0.0) / 0.0036, gh,
+                             dh, false);
+      StoreIrradiance(VarSimGlobHor, gh);
+      StoreIrradiance(VarSimDiffHor, dh);
+      SetMetOption(meoDiffusefromModel, true);
+    } else {
+      StoreComponents(date, hasG ? g / 0.0036 : kNaN, hasD && std::isfinite(d) ? d / 0.0036 : kNaN,
+                      hasB && std::isfinite(b) ? b / 0.0036 : kNaN);
+    }
+    if (VarSimGlPMeas) VarSimGlPMeas->SetValHorSingle(h, std::isfinite(p) ? p : kImportUndefined);
+    for (const auto& [id, var] : others) {
+      const double v = mean(id, h);
+      var->SetValHorSingle(h, std::isfinite(v) ? v : kImportUndefined);
+    }
+  }
+  if (!hasD && !hasB) SetMetOption(meoDiffusefromModel, true);
+  ReplaceMissingData(viNone);
+  if (!isTAmbDefined()) {
+    if (aLieuGeogr && aLieuGeogr->isTempMDefined() && !SiteMet.isTempMDefined()) {
+      SiteMet.TempM = aLieuGeogr->TempM;
+      SiteMet.SetSiteOption(lgoTempMDef, true);
+    }
+    GenerAmbientTemperatures(nullptr);
+  }
+  SetValMens(true, false);
+  if (TypeM.empty() || TypeM == "TMY") TypeM = isRefYear() ? "TMY" : YearStr(FullYear(DateDebF.Year));
+  const std::string name = NomF.empty() ? NomFDefault() : NomF;
+  const tErrorRec w = WriteObj(name, OutDir);
+  if (w.HasFatalError()) return w;
+  const std::string path = OutDir.empty() ? name : (std::filesystem::path(OutDir) / name).string();
+  WrittenFiles.push_back(path);
+  if (OnMeteoWritten) OnMeteoWritten(path);
+  return result;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,79 @@
+#pragma once
+// The conversion of user ASCII meteo files described by a format definition (".MEF", TMeteoFormat): one file or a
+// chain of daily or monthly files into one year of hourly data, written as a ".MET" file. Dates are read on each
+// line or counted from a start date; values are converted with their units and factors, several fields may feed
+// one variable, sub-hourly records are averaged into hours and daily values spread over the day's hours.
+//
+// Faulty lines never stop the conversion nor open a box each: they are counted and listed in the end report
+// (Report), which one message sums up. Undefined or impossible values become missing hours, completed by the
+// repair like any gap, never zeros. A conversion stopped by the user writes nothing.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "meteo/import/meteo_import.h"
+
+namespace tarvik {
+
+class TMeteoFormat;
+class TGenerSynthe;
+
+class TCustomMeteo : public TMeteoImport {
+ public:
+  // The source file and the dialog's meteo object (its format, site and dates are copied).
+  TCustomMeteo(const std::string& aNomFSource, const TMeteo* aMeteo);
+  ~TCustomMeteo() override;
+  std::string_view ClassName() const override { return "TCustomMeteo"; }
+
+  // The whole conversion; aLieuGeogr gives the monthly temperatures when the source has none. The result is
+  // empty on success (warnings are in Report and ErrorList), efIMP_TooFewLines, efIMP_ImportAborted,
+  // efIMP_NoDataImported or the format's fault.
+  tErrorRec Conv_Write(const TGeoSite* aLieuGeogr);
+  // The first date of the source (dates read on the file only): into DateRead, its four-digit year into bYear.
+  tErrorRec Conv_FirstDate(int& bYear);
+
+  // The pipeline's per-format slots are not used: the conversion has its own road.
+  tErrorRec SetSourceInfo() override { return {}; }
+  tErrorRec ReadLineDate(int, TDate&) override { return {}; }
+  tErrorRec ReadLineValues(int) override { return {}; }
+
+  std::string NomFSourceR;
+  int YearDeb = 1990;
+  TDate DateRec = kDefaultDate;
+  TDate LastDateRec = kDefaultDate;
+  TDate LastDateRead = kDefaultDate;
+  int NoFile = 0;
+  int NoLigSrc = 0;
+  int NoLigEff = 0;
+  int NRecAnt = 0, NRecMiss = 0, NRecDoubled = 0;
+  double NDayMiss = 0;
+  int NUndefined = 0;    // values undefined on their line (-99, NaN, unreadable)
+  int NOutOfRange = 0;   // irradiances outside what a sensor can give
+  std::string Report;    // the end report: counts, then the faults line by line
+
+ private:
+  struct THourAcc {
+    std::vector<double> Sum;
+    std::vector<int> N;
+  };
+  TMeteoFormat* Format() const;
+  tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines);
+  // The two dates of a line; an error record when the date does not read.
+  tErrorRec Conv_Date(const std::string& aLine);
+  // The values of a line by variable (internal units); NaN for an undefined value.
+  tErrorRec Conv_Ligne(const std::string& aLine, std::map<TVarIdent, double>& aValues);
+  void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
+  void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues);
+  tErrorRec FinishYear(const TGeoSite* aLieuGeogr);
+  void AddFault(TErrorCode aCode, const std::string& aText1, const std::string& aText2 = {},
+                const std::string& aText3 = {});
+
+  std::map<TVarIdent, THourAcc> fHours;
+  int fStep = 60;
+  bool fDaily = false;
+  double fTempA = -100;
+  std::unique_ptr<TGenerSynthe> fGener;
+};
+
+}  // namespace tarvik

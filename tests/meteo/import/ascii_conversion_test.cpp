@@ -1,0 +1,143 @@
+// The conversion of user ASCII files described by a format definition, on small files written by the tests.
+#include "meteo/import/ascii_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import_test_util.h"
+#include "meteo/meteo_format.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+using import_test::TTempDir;
+using import_test::WriteLines;
+
+// Year;month;day;hour;minute;global (W/m2);temperature, after one title line.
+std::unique_ptr<TMeteo> MeteoWithFormat(int16_t step, uint8_t typeRE = 1) {
+  auto m = std::make_unique<TMeteo>();
+  auto f = std::make_unique<TMeteoFormat>();
+  f->DatesMode = dmReadOnFile;
+  f->DateFmtType = dfYY_MM_DD_hh_mm;
+  f->Separ = u';';
+  f->MeasureStep = step;
+  f->NLigDeb = 1;
+  f->TypeRE = typeRE;
+  f->NoFieldDate.fill(0);
+  for (uint8_t i = 1; i <= 5; ++i) f->NoFieldDate[i] = i;
+  f->SetDateFields();
+  f->AddVarAscii(viGlobHor, tUnitVarType::vtIrrad, 6, 1.0, uiW_m2);
+  f->AddVarAscii(viT_Amb, tUnitVarType::vtTemper, 7, 1.0, uiDegC);
+  m->MeteoFormat = std::move(f);
+  m->SiteMet.SiteName = "Asciiville";
+  m->SiteMet.Latitude = 46.2 * 0.017453292519943295;
+  m->SiteMet.Longitude = 6.15 * 0.017453292519943295;
+  m->SiteMet.TimeZone = 1;
+  return m;
+}
+
+std::string Line(const TDate& d, const std::string& g, double t) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%04d;%d;%d;%d;%d;%s;%.1f", FullYear(d.Year), d.Month, d.Day, d.Hour, d.Minute,
+                g.c_str(), t);
+  return buf;
+}
+
+struct TConv {
+  TTempDir Dir;
+  std::unique_ptr<TMeteo> Meteo;
+  std::unique_ptr<TCustomMeteo> Conv;
+  tErrorRec Result;
+  void Run(const std::vector<std::string>& lines, TImportProgress progress = {}) {
+    WriteLines(Dir.File("data.txt"), lines);
+    Conv = std::make_unique<TCustomMeteo>(Dir.File("data.txt"), Meteo.get());
+    Conv->OutDir = Dir.File("out");
+    Conv->NomF = "Ascii.MET";
+    Conv->SetProgressHandler(std::move(progress));
+    Result = Conv->Conv_Write(nullptr);
+  }
+};
+
+TEST(AsciiConversion, HourlyYearWithFaultsKeepsTheHandSums) {
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  std::vector<std::string> lines = {"year;month;day;hour;minute;GHI;T"};
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1)) {
+    const bool day = d.Hour >= 6 && d.Hour <= 18;
+    // Three night hours missing on 10 March; an undefined value and an impossible one at noon on two days; a
+    // repeated line.
+    if (d.Month == 3 && d.Day == 10 && d.Hour >= 1 && d.Hour <= 3) continue;
+    std::string g = day ? "100" : "0";
+    if (d.Month == 5 && d.Day == 5 && d.Hour == 12) g = "-99";
+    if (d.Month == 6 && d.Day == 6 && d.Hour == 12) g = "1700";
+    lines.push_back(Line(d, g, 10.0));
+    if (d.Month == 7 && d.Day == 7 && d.Hour == 7) lines.push_back(Line(d, g, 10.0));
+  }
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  ASSERT_EQ(c.Conv->WrittenFiles.size(), 1u);
+  EXPECT_EQ(c.Conv->NRecMiss, 3);
+  EXPECT_EQ(c.Conv->NRecDoubled, 1);
+  EXPECT_EQ(c.Conv->NUndefined, 1);
+  EXPECT_EQ(c.Conv->NOutOfRange, 1);
+  EXPECT_NE(c.Conv->Report.find("3 records missing"), std::string::npos) << c.Conv->Report;
+  // The undefined and impossible noon values became missing hours, completed from the neighbouring days (100),
+  // not zeros: the year keeps 365 x 13 x 100 Wh/m2 = 474.5 kWh/m2.
+  EXPECT_NEAR(c.Conv->SiteMet.GlobalM[13] / 3.6, 474.5, 0.05);
+  EXPECT_NEAR(c.Conv->SiteMet.TempM[13], 10.0, 0.01);
+}
+
+TEST(AsciiConversion, TenMinutePowersAreAveragedIntoTheHour) {
+  struct TCase {
+    uint8_t TypeRE;
+    const char* Value;  // the same hour of 600 W/m2 given as powers, or as energies per 10 minutes (100 Wh/m2)
+  };
+  for (const TCase k : {TCase{1, "600"}, TCase{0, "100"}}) {
+    SCOPED_TRACE(k.TypeRE);
+    TConv c;
+    c.Meteo = MeteoWithFormat(10, k.TypeRE);
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+    for (int i = 0; i < 3 * 144; ++i, TDateAddMinutes(d, 10)) lines.push_back(Line(d, d.Hour == 12 ? k.Value : "0", 20));
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+    EXPECT_NEAR(g->ValueN(13, vaHour) / 0.0036, 600, 0.5);
+    EXPECT_NEAR(g->ValueN(12, vaHour) / 0.0036, 0, 0.5);
+  }
+}
+
+TEST(AsciiConversion, TooFewLinesOrAStopWriteNothing) {
+  {
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+    for (int i = 0; i < 9; ++i, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", 20));
+    c.Run(lines);
+    EXPECT_EQ(c.Result.ErrCode, efIMP_TooFewLines);
+    EXPECT_FALSE(std::filesystem::exists(c.Dir.File("out")));
+  }
+  {
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    for (int i = 0; i < 8760; ++i, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", 20));
+    c.Run(lines, [](double, const std::string&) { return false; });
+    EXPECT_EQ(c.Result.ErrCode, efIMP_ImportAborted);
+    EXPECT_TRUE(c.Conv->WrittenFiles.empty());
+    EXPECT_FALSE(std::filesystem::exists(c.Dir.File("out")));
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
