@@ -193,6 +193,7 @@ tErrorRec TCurlHttpClient::Perform(const TWebRequest& aRequest, TWebResponse& aR
   curl_slist* headers = nullptr;
   if (!aRequest.ContentType.empty())
     headers = curl_slist_append(headers, ("Content-Type: " + aRequest.ContentType).c_str());
+  for (const std::string& h : aRequest.Headers) headers = curl_slist_append(headers, h.c_str());
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (aRequest.Method == hmPost) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);

@@ -20,6 +20,8 @@ struct TWebRequest {
   std::string Url;
   std::string Body;         // POST body
   std::string ContentType;  // e.g. "application/json; charset=utf-8"
+  // Further request headers, each "Name: value" (an API key or a bearer token of a meteo service).
+  std::vector<std::string> Headers;
   std::string UserName;     // basic authentication when not empty
   std::string Password;
   int ReadTimeoutMs = 0;  // longest wait for data once connected; 0: none

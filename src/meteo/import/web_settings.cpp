@@ -31,7 +31,12 @@ TImportWebSettings ImportWebSettings() {
   read("SolargisAPIBasicKey", s.SolargisKey);
   read("SolarAnywhereAddress", s.SolarAnywhereAddress);
   read("SolarAnywhereAPIKey", s.SolarAnywhereKey);
+  read("SolarAnywhereCoverageKey", s.SolarAnywhereCoverageKey);
+  read("SolarAnywhereTGYSource", s.SolarAnywhereTGYSource);
+  read("SolarAnywhereTGYColName", s.SolarAnywhereTGYColName);
   read("SolcastAddress", s.SolcastAddress);
+  read("SolcastUserId", s.SolcastUserId);
+  read("SolcastTMYColName", s.SolcastTMYColName);
   read("SolcastAPIKey", s.SolcastKey);
   read("ElevationAddress", s.ElevationAddress);
   read("TimeZoneAddress", s.TimeZoneAddress);

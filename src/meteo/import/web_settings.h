@@ -15,8 +15,17 @@ struct TImportWebSettings {
   std::string SolargisKey;
   std::string SolarAnywhereAddress = "https://service.solaranywhere.com/api/v2";
   std::string SolarAnywhereKey;
-  std::string SolcastAddress = "https://api.solcast.com.au";
+  // The key of the coverage check (the provider gives one per partner program); empty: the check is not asked.
+  std::string SolarAnywhereCoverageKey;
+  std::string SolarAnywhereTGYSource = "SolarAnywhereTGYLatest";
+  std::string SolarAnywhereTGYColName;  // ";"-separated overrides of the default field names
+  std::string SolarAnywhereHelpUrl = "https://www.solaranywhere.com/support/";
+  std::string SolcastAddress = "https://api.solcast.com.au/data/historic";
   std::string SolcastKey;
+  // The user id that the service asks for: the user's own account id, never the program's usage statistics.
+  std::string SolcastUserId;
+  std::string SolcastTMYColName;
+  std::string SolcastInfoUrl = "https://solcast.com/";
   std::string ElevationAddress = "https://api.open-elevation.com/api/v1";
   std::string TimeZoneAddress = "https://timeapi.io/api";
   std::string GeocodingAddress = "https://nominatim.openstreetmap.org";
@@ -25,7 +34,8 @@ struct TImportWebSettings {
 
 // The settings in force: those set by SetImportWebSettings, else read from the preferences ("API" section: the
 // keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIBasicKey",
-// "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolcastAddress", "SolcastAPIKey", "ElevationAddress",
+// "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolarAnywhereCoverageKey", "SolarAnywhereTGYSource",
+// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "ElevationAddress",
 // "TimeZoneAddress", "GeocodingAddress"), else the defaults above.
 TImportWebSettings ImportWebSettings();
 // Replaces the settings for the whole process (a test's loopback server, a dialog's choice).

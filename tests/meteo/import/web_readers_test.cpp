@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +21,10 @@
 #include "meteo/import/read_sam.h"
 #include "meteo/import/site_lookups.h"
 #include "meteo/import/web_settings.h"
+#include "meteo/import/web_api_readers.h"
+#include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -50,7 +56,14 @@ class TLoopbackClient : public IHttpClient {
     httplib::Client cli("127.0.0.1", port);
     const int ms = aRequest.ReadTimeoutMs > 0 ? aRequest.ReadTimeoutMs : 5000;
     cli.set_read_timeout(ms / 1000, (ms % 1000) * 1000);
-    auto res = cli.Get(aRequest.Url.substr(slash));
+    httplib::Headers headers;
+    for (const std::string& h : aRequest.Headers) {
+      const size_t colon = h.find(':');
+      headers.emplace(h.substr(0, colon), h.substr(colon + 2));
+    }
+    auto res = aRequest.Method == hmPost
+                   ? cli.Post(aRequest.Url.substr(slash), headers, aRequest.Body, aRequest.ContentType.c_str())
+                   : cli.Get(aRequest.Url.substr(slash), headers);
     if (!res) {
       r.SetError(res.error() == httplib::Error::Read ? efAPI_ReadTimeout : efAPI_Connection_Error, {},
                  httplib::to_string(res.error()));
@@ -241,6 +254,215 @@ TEST(WebReaders, SiteLookupsReadTheAnswersAndReportAnUnreachableService) {
   EXPECT_EQ(GetAltitude(site, alt, &client).ErrCode, efAPI_Connection_Error);
   EXPECT_DOUBLE_EQ(alt, -1);
   (void)tz;
+}
+
+// A typical year of the service's shape: 8760 hours from 1 January, GHI 300 W/m2 from 9:00 to 16:00.
+std::string SolcastAnswer(int hours, bool withAlbedo = true) {
+  nlohmann::json out;
+  nlohmann::json start = nlohmann::json::array(), ghi = start, dhi = start, t = start, w = start, pw = start,
+                 rh = start, alb = start;
+  TDate d = MakeTDate(21, 1, 1, 0, 0, 0);
+  for (int h = 0; h < hours; ++h, TDateAddHours(d, 1)) {
+    char iso[40];
+    std::snprintf(iso, sizeof iso, "20%02d-%02d-%02dT%02d:00:00+01:00", d.Year, d.Month, d.Day, d.Hour);
+    start.push_back(iso);
+    const bool day = d.Hour >= 9 && d.Hour <= 16;
+    ghi.push_back(day ? 300 : 0);
+    dhi.push_back(day ? 100 : 0);
+    t.push_back(12.5);
+    w.push_back(3);
+    pw.push_back(12.3);
+    rh.push_back(65);
+    alb.push_back(0.2);
+  }
+  out["period_start"] = start;
+  out["ghi"] = ghi;
+  out["dhi"] = dhi;
+  out["air_temp"] = t;
+  out["wind_speed_10m"] = w;
+  out["precipitable_water"] = pw;
+  out["relative_humidity"] = rh;
+  if (withAlbedo) out["albedo_daily"] = alb;
+  return nlohmann::json{{"timezone", 1}, {"output_parameters", out}}.dump();
+}
+
+TEST(WebReaders, SolcastTypicalYearAndItsRefusals) {
+  TLoopbackServer server;
+  int status = 200;
+  std::string body, auth, userId, params;
+  server.Server().Get(R"(/data/historic/tmy_hourly/tarvik)", [&](const httplib::Request& req, httplib::Response& res) {
+    auth = req.get_header_value("Authorization");
+    userId = req.get_param_value("user_id");
+    params = req.get_param_value("output_parameters");
+    res.status = status;
+    res.set_content(body, "application/json");
+  });
+  TImportWebSettings settings;
+  settings.SolcastAddress = server.Base() + "/data/historic";
+  settings.SolcastKey = "sk-test-000000000000000000000000001234";
+  TSettingsScope scope(settings);
+  struct TCase {
+    const char* Name;
+    int Status;
+    std::string Body;
+    TErrorCode Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"year", 200, SolcastAnswer(8760), ecNone},
+      {"albedo missing", 200, SolcastAnswer(8760, false), efIMP_Solcast_ReqNoData},
+      {"eleven hours", 200, SolcastAnswer(11), efIMP_Solcast_ReqNoData},
+      {"unauthorized", 401, R"({"response_status":{"message":"bad key"}})", efIMP_Solcast_ReqUnauthorized},
+      {"no plan", 403, R"({"response_status":{"message":" USER DOES NOT HAVE ACTIVE PLAN FOR TMY_P50 "}})",
+       efIMP_Solcast_ReqNoTMYP50},
+      {"forbidden", 403, R"({"response_status":{"message":"other"}})", efAPI_Connection_Error},
+      {"not json", 200, "<html>", efAPI_Connection_Error},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    status = c.Status;
+    body = c.Body;
+    TTempDir dir;
+    TGeoSite site;
+    site.SiteName = "Bern";
+    site.Latitude = 46.95 * kDeg;
+    site.Longitude = 7.45 * kDeg;
+    site.Altitude = 540;
+    site.TimeZone = 1;
+    TLoopbackClient client;
+    TReadSolcastAPI reader(&site);
+    reader.SetHttpClient(&client);
+    reader.OutDir = dir.Str();
+    const tErrorRec header = reader.OpenReadHeader();
+    if (c.Expected != ecNone) {
+      EXPECT_EQ(header.ErrCode, c.Expected) << header.EMessage;
+      continue;
+    }
+    ASSERT_TRUE(header.HasNoFatalError()) << header.EMessage;
+    // The key is the bearer token; the user id is the user's own setting (empty here), never a usage id.
+    EXPECT_EQ(auth, "Bearer " + settings.SolcastKey);
+    EXPECT_EQ(userId, "");
+    EXPECT_EQ(params, "period_start,ghi,dhi,air_temp,wind_speed_10m,precipitable_water,relative_humidity,albedo_daily");
+    const tErrorRec data = reader.OpenReadHourlyData("Bern.MET", true);
+    ASSERT_TRUE(data.HasNoFatalError()) << data.EMessage;
+    EXPECT_EQ(reader.WrittenFiles.size(), 1u);
+    EXPECT_NEAR(reader.SiteMet.GlobalM[13] / 3.6, 365 * 8 * 0.3, 0.05);
+    EXPECT_NEAR(reader.VarMeteo->VarSimulByIdent(viRelHum)->ValueN(100, vaHour), 0.65, 1e-4);
+    EXPECT_NEAR(reader.VarMeteo->VarSimulByIdent(viPrecWat)->ValueN(100, vaHour), 0.0123, 1e-4);
+  }
+}
+
+std::string SolarAnywhereResult(int hours, int firstHourShift) {
+  std::string x = R"(<GetWeatherDataResultResponse Status="Done"><WeatherdataResults>)"
+                  R"(<WeatherDataResult Status="Success"><WeatherDataPeriods>)";
+  TDate d = MakeTDate(5, 1, 1, 0, 0, 0);
+  TDateAddHours(d, -firstHourShift);
+  for (int h = 0; h < hours; ++h, TDateAddHours(d, 1)) {
+    char buf[400];
+    const bool day = d.Hour >= 9 && d.Hour <= 16;
+    std::snprintf(buf, sizeof buf,
+                  R"(<WeatherDataPeriod DataVersion="3.7" StartTime="20%02d-%02d-%02dT%02d:00:00-05:00" )"
+                  R"(GlobalHorizontalIrradiance_WattsPerMeterSquared="%d" )"
+                  R"(DiffuseHorizontalIrradiance_WattsPerMeterSquared="%d" AmbientTemperature_DegreesC="15" )"
+                  R"(WindSpeed_MetersPerSecond="2" RelativeHumidity_Percent="50" Albedo_Unitless="0.2"/>)",
+                  d.Year == 4 ? 4 : 5, d.Month, d.Day, d.Hour, day ? 250 : 0, day ? 80 : 0);
+    x += buf;
+  }
+  return x + "</WeatherDataPeriods></WeatherDataResult></WeatherdataResults></GetWeatherDataResultResponse>";
+}
+
+TEST(WebReaders, SolarAnywhereRequestPolledUntilDone) {
+  TLoopbackServer server;
+  int polls = 0;
+  std::string seenKey, posted;
+  server.Server().Post("/api/v2/WeatherData", [&](const httplib::Request& req, httplib::Response& res) {
+    seenKey = req.get_header_value("X-Api-Key");
+    posted = req.body;
+    res.set_content(R"(<CreateWeatherDataResponse WeatherRequestId="req-42"/>)", "text/xml");
+  });
+  server.Server().Get("/api/v2/WeatherDataResult/req-42", [&](const httplib::Request&, httplib::Response& res) {
+    ++polls;
+    if (polls < 3)
+      res.set_content(R"(<GetWeatherDataResultResponse Status="Pending"/>)", "text/xml");
+    else
+      res.set_content(SolarAnywhereResult(8760, 5), "text/xml");
+  });
+  TImportWebSettings settings;
+  settings.SolarAnywhereAddress = server.Base() + "/api/v2";
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  site.SiteName = "Greensboro <NC>";
+  site.Latitude = 36.1 * kDeg;
+  site.Longitude = -79.95 * kDeg;
+  site.Altitude = 273;
+  site.TimeZone = -5;
+  TLoopbackClient client;
+  TTempDir dir;
+  TReadSolarAnywhereAPI reader(&site);
+  reader.SetHttpClient(&client);
+  reader.OutDir = dir.Str();
+  const std::string key(64, 'k');
+  std::atomic<bool> cancel{false};
+  // A key of 63 characters is refused before any request.
+  EXPECT_EQ(reader.APIRegister(std::string(63, 'k')).ErrCode, efIMP_SolarAnywhere_RegInvalidAPIKey);
+  EXPECT_TRUE(seenKey.empty());
+  const tErrorRec header = FetchSolarAnywhereTGY(reader, key, cancel, 10, 5000);
+  ASSERT_TRUE(header.HasNoFatalError()) << header.EMessage;
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(seenKey, key);
+  EXPECT_NE(posted.find(R"(Name="Greensboro &lt;NC&gt;")"), std::string::npos) << posted;
+  EXPECT_EQ(reader.SiteMet.SourceValM, "3.7");
+  const tErrorRec data = reader.OpenReadHourlyData("Greensboro.MET", true);
+  ASSERT_TRUE(data.HasNoFatalError()) << data.EMessage;
+  // The five periods of 31 December of the year before moved to the end: the year is whole.
+  EXPECT_EQ(reader.NLineMiss, 0);
+  EXPECT_NEAR(reader.SiteMet.GlobalM[13] / 3.6, 365 * 8 * 0.25, 0.05);
+}
+
+TEST(WebReaders, SolarAnywhereAnswersThatAreRefused) {
+  TLoopbackServer server;
+  std::string answer;
+  int status = 200;
+  server.Server().Get("/api/v2/WeatherDataResult/id-1", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = status;
+    res.set_content(answer, "text/xml");
+  });
+  server.Server().Post("/api/v2/WeatherData", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"(<CreateWeatherDataResponse WeatherRequestId="id-1"/>)", "text/xml");
+  });
+  TImportWebSettings settings;
+  settings.SolarAnywhereAddress = server.Base() + "/api/v2";
+  TSettingsScope scope(settings);
+  struct TCase {
+    const char* Name;
+    int Status;
+    std::string Answer;
+    TErrorCode Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"running", 200, R"(<GetWeatherDataResultResponse Status="Running"/>)", efAPI_Internal_Error},
+      {"service error", 400, "<ServiceError><StatusCode>BadRequest</StatusCode><Message/></ServiceError>",
+       efIMP_SolarAnywhere_ReqError},
+      {"unauthorized", 401, "", efIMP_SolarAnywhere_ReqUnauthorized},
+      {"throttled", 429, "", efIMP_SolarAnywhere_ReqThrottled},
+      // A document type that declares an entity is not read: the answer is refused, nothing is expanded.
+      {"entity", 200,
+       R"(<!DOCTYPE r [<!ENTITY x "Done">]><GetWeatherDataResultResponse Status="&x;"/>)", efAPI_Internal_Error},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    status = c.Status;
+    answer = c.Answer;
+    TGeoSite site;
+    site.Latitude = 36.1 * kDeg;
+    site.Longitude = -79.95 * kDeg;
+    TLoopbackClient client;
+    TReadSolarAnywhereAPI reader(&site);
+    reader.SetHttpClient(&client);
+    ASSERT_TRUE(reader.APIRegister(std::string(64, 'k')).IsEmpty());
+    std::vector<std::string> lines;
+    const tErrorRec r = reader.APIquery(lines);
+    EXPECT_EQ(r.ErrCode, c.Expected) << r.EMessage;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,620 @@
+#include "meteo/import/web_api_readers.h"
+
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <sstream>
+#include <thread>
+
+#include "base/environment/web_services.h"
+#include "meteo/import/web_settings.h"
+#include "meteo/meteo_sources.h"
+#include "meteo/meteo_timeshift.h"
+#include "site/irradiance_models.h"
+#include "util/core/log.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+constexpr double kRadDeg = 57.29577951308232;
+constexpr const char* kSolcastDefaultNames =
+    "period_start;;;;;ghi;dhi;;;air_temp;;wind_speed_10m;precipitable_water;relative_humidity;;;;albedo_daily;;";
+constexpr const char* kSolarAnywhereDefaultNames =
+    "StartTime;;;;;GlobalHorizontalIrradiance_WattsPerMeterSquared;DiffuseHorizontalIrradiance_WattsPerMeterSquared;;;"
+    "AmbientTemperature_DegreesC;;WindSpeed_MetersPerSecond;;RelativeHumidity_Percent;;;;Albedo_Unitless;;";
+
+std::string Deg(double rad) {
+  std::ostringstream o;
+  o.precision(15);
+  o << rad * kRadDeg;
+  return o.str();
+}
+
+std::vector<std::string> SplitSemicolons(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    const size_t p = s.find(';', start);
+    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) return out;
+    start = p + 1;
+  }
+}
+
+struct TAnswer {
+  tErrorRec Error;  // transport failure only
+  int Status = 0;
+  std::string Body;
+};
+
+TAnswer Send(IHttpClient& aClient, THttpMethod aMethod, const std::string& aUrl, std::vector<std::string> aHeaders,
+             int aTimeoutMs, const std::string& aBody = {}, const std::string& aContentType = {}) {
+  TWebRequest req;
+  req.Method = aMethod;
+  req.Url = aUrl;
+  req.Headers = std::move(aHeaders);
+  req.ReadTimeoutMs = aTimeoutMs;
+  req.Body = aBody;
+  req.ContentType = aContentType;
+  TWebResponse resp;
+  TAnswer a;
+  a.Error = aClient.Perform(req, resp, nullptr);
+  a.Status = resp.StatusCode;
+  a.Body = std::move(resp.Body);
+  return a;
+}
+
+std::string XmlEscape(const std::string& s) {
+  std::string o;
+  for (char c : s) {
+    switch (c) {
+      case '&': o += "&amp;"; break;
+      case '<': o += "&lt;"; break;
+      case '>': o += "&gt;"; break;
+      case '"': o += "&quot;"; break;
+      case '\'': o += "&apos;"; break;
+      default: o += c;
+    }
+  }
+  return o;
+}
+
+// XML answers are parsed without document type declarations: an answer cannot make the parser fetch or expand
+// anything.
+bool ParseXml(pugi::xml_document& doc, const std::string& text) {
+  const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
+  return doc.load_buffer(text.data(), text.size(), options);
+}
+
+// "2005-03-01T13:00:00": false when the text is no such date.
+bool IsoDate(std::string_view t, int& y, int& mo, int& d, int& h, int& mi) {
+  if (t.size() < 19 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':') return false;
+  y = ParseImportInt(t.substr(0, 4));
+  mo = ParseImportInt(t.substr(5, 2));
+  d = ParseImportInt(t.substr(8, 2));
+  h = ParseImportInt(t.substr(11, 2));
+  mi = ParseImportInt(t.substr(14, 2));
+  return y >= 0 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 && mi >= 0 && mi <= 59;
+}
+
+void LogFailure(const std::string& aClass, const std::string& aMethod, const std::string& aText) {
+  WriteLogMsg(aText, aClass, aMethod, ltErr);
+}
+}  // namespace
+
+std::vector<std::string> ServiceColumnNames(const std::string& aDefault, const std::string& aSetting) {
+  std::vector<std::string> names(kImportColumns + 1);
+  const auto def = SplitSemicolons(aDefault);
+  const auto set = aSetting.empty() ? std::vector<std::string>{} : SplitSemicolons(aSetting);
+  for (int k = 1; k <= kImportColumns; ++k) {
+    const size_t i = static_cast<size_t>(k - 1);
+    const std::string own = i < set.size() ? TrimSpaces(set[i]) : std::string();
+    names[static_cast<size_t>(k)] = !own.empty() ? own : (i < def.size() ? def[i] : std::string());
+  }
+  return names;
+}
+
+// ------------------------------------------------------------------------------------------------ reading steps
+
+TReadWebTMY::TReadWebTMY(TGeoSite* aSiteDlg, std::vector<std::string> aColNames)
+    : TMeteoImport(aSiteDlg), fColNames(std::move(aColNames)) {
+  CsvSepar = ',';
+  fColNames.resize(kImportColumns + 1);
+}
+
+IHttpClient& TReadWebTMY::Client() const { return fClient ? *fClient : DefaultHttpClient(); }
+
+void TReadWebTMY::FillFromLines(std::vector<std::string> aLines) {
+  fCsvTable.SetSepar(',');
+  fCsvTable.SetLines(std::move(aLines));
+  fCsvTableRead = true;
+}
+
+tErrorRec TReadWebTMY::ReadHeader(bool /*aReset*/) {
+  LineIndex = 1;
+  if (rSiteDlg) {
+    SiteMet.Latitude = rSiteDlg->Latitude;
+    SiteMet.Longitude = rSiteDlg->Longitude;
+    SiteMet.Altitude = rSiteDlg->Altitude;
+    SiteMet.TimeZone = rSiteDlg->TimeZone;
+    if (SiteMet.SiteName.empty()) SiteMet.SiteName = rSiteDlg->SiteName;
+  }
+  return {};
+}
+
+tErrorRec TReadWebTMY::ReadColumns() {
+  NoColumn.fill(0);
+  const auto& fields = fCsvTable.Fields(LineIndex - 1);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string title = UpperCaseStr(fields[i]);
+    for (int k = 1; k <= kImportColumns; ++k) {
+      const std::string& n = fColNames[static_cast<size_t>(k)];
+      if (!n.empty() && title.find(UpperCaseStr(n)) != std::string::npos) {
+        NoColumn[static_cast<size_t>(k)] = static_cast<int>(i) + 1;
+        break;
+      }
+    }
+  }
+  RemOptFlags(CalculToMetOption(255));
+  SetMetOption(meoGlobHorMeas, NoColumn[icGHI] > 0);
+  SetMetOption(meoDiffHorMeas, NoColumn[icDHI] > 0);
+  SetMetOption(meoTAmbDefined, NoColumn[icTAmb] > 0);
+  SetMetOption(meoWindVelDefined, NoColumn[icWind] > 0);
+  return TMeteoImport::ReadColumns();
+}
+
+tErrorRec TReadWebTMY::SetSourceInfo() { return {}; }
+
+tErrorRec TReadWebTMY::ReadLineDate(int aLineIndex, TDate& aDate) {
+  tErrorRec result;
+  const std::string_view f = FieldOf(aLineIndex, NoColumn[icYear]);
+  int y, mo, d, h, mi;
+  if (f.empty()) {
+    result.SetError(efMET_DateInterpret);
+    return result;
+  }
+  if (!IsoDate(f, y, mo, d, h, mi)) {
+    result.SetError(efMET_DateInterpret, {}, std::string(f.substr(0, 19)));
+    return result;
+  }
+  if (isRefYear()) {
+    if (mo == 2 && d == 29) {
+      result.SetError(efMET_DateInterpret, {}, std::string(f.substr(0, 19)));
+      return result;
+    }
+    y = 1990;
+  }
+  const TDate date{static_cast<uint8_t>(y % 100), static_cast<uint8_t>(mo), static_cast<uint8_t>(d),
+                   static_cast<uint8_t>(h), static_cast<uint8_t>(mi), 0};
+  if (!TDateValid(date)) {
+    result.SetError(efMET_DateInterpret, {}, std::string(f.substr(0, 19)));
+    return result;
+  }
+  aDate = date;
+  return result;
+}
+
+tErrorRec TReadWebTMY::ReadLineValues(int aLineIndex) {
+  const TDate date = ProcessLine();
+  if (TDateIsDefault(date) || !CurrentHourValid()) return {};
+  const double g = ColValue(aLineIndex, icGHI);
+  const double d = NoColumn[icDHI] > 0 ? ColValue(aLineIndex, icDHI) : std::nan("");
+  StoreComponents(date, g, d, std::nan(""));
+  StoreValue(VarSimT_Amb, ColValue(aLineIndex, icTAmb));
+  StoreValue(VarSimWindVel, ColValue(aLineIndex, icWind));
+  StoreValue(VarSimRelHum, ColValue(aLineIndex, icRelHum));
+  if (fStorePrecWat) StoreValue(VarSimPrecWat, ColValue(aLineIndex, icPrecWat));
+  StoreValue(VarSimAlbedo, ColValue(aLineIndex, icAlbedo));
+  return {};
+}
+
+// ------------------------------------------------------------------------------------------------ Solcast
+
+TReadSolcastAPI::TReadSolcastAPI(TGeoSite* aSiteDlg)
+    : TReadWebTMY(aSiteDlg, ServiceColumnNames(kSolcastDefaultNames, ImportWebSettings().SolcastTMYColName)) {
+  SourceTypeFmt = tSourceTypeMet::stSolcast;
+  fStorePrecWat = true;
+}
+
+tErrorRec TReadSolcastAPI::ReadColumns() {
+  tErrorRec r = TReadWebTMY::ReadColumns();
+  ColMult[icPrecWat] = 0.001;
+  return r;
+}
+
+tErrorRec TReadSolcastAPI::CreateAndFillCsvTable(bool /*aCheckMode*/) {
+  fCsvTable.Clear();
+  std::vector<std::string> lines;
+  tErrorRec result = APIquery(lines, "tmy_hourly");
+  SetMetOption(meoRefYear, true);
+  SiteMet.SetSiteOption(lgoSourceTMY, true);
+  if (result.HasNoFatalError()) FillFromLines(std::move(lines));
+  return result;
+}
+
+tErrorRec TReadSolcastAPI::APIquery(std::vector<std::string>& aLines, const std::string& aPath) {
+  tErrorRec result;
+  const TImportWebSettings s = ImportWebSettings();
+  const TGeoSite& site = rSiteDlg ? *rSiteDlg : SiteMet;
+  const std::string prefix = "Solcast TMY request for lat=" + Deg(site.Latitude) + " lon=" + Deg(site.Longitude);
+  std::string params;
+  for (int k = 1; k <= kImportColumns; ++k)
+    if (!fColNames[static_cast<size_t>(k)].empty()) params += (params.empty() ? "" : ",") + fColNames[static_cast<size_t>(k)];
+  const std::string url = s.SolcastAddress + "/" + aPath + "/tarvik?user_id=" + s.SolcastUserId + "&latitude=" +
+                          Deg(site.Latitude) + "&longitude=" + Deg(site.Longitude) +
+                          "&timezone=longitudinal&output_parameters=" + params;
+  const TAnswer a = Send(Client(), hmGet, url,
+                         {"Accept: application/json", "Authorization: Bearer " + s.SolcastKey}, 20000);
+  if (a.Error.HasFatalError()) {
+    LogFailure("TReadSolcastAPI", "APIquery", prefix + " failed: " + a.Error.EMessage);
+    return a.Error;
+  }
+  const nlohmann::json doc = nlohmann::json::parse(a.Body, nullptr, false);
+  const std::string statusLine = "HTTP status " + std::to_string(a.Status);
+  if (doc.is_discarded() || !doc.is_object()) {
+    result.SetError(efAPI_Connection_Error, {}, statusLine);
+    LogFailure("TReadSolcastAPI", "APIquery", prefix + " failed: " + statusLine);
+    return result;
+  }
+  if (a.Status != 200) {
+    std::string message;
+    if (doc.contains("response_status") && doc["response_status"].contains("message") &&
+        doc["response_status"]["message"].is_string())
+      message = doc["response_status"]["message"].get<std::string>();
+    if (a.Status == 202)
+      result.SetError(efIMP_Solcast_ReqNoData, {}, "Solcast", s.SolcastInfoUrl);
+    else if (a.Status == 401)
+      result.SetError(efIMP_Solcast_ReqUnauthorized, {}, s.SolcastInfoUrl);
+    else if (a.Status == 402)
+      result.SetError(efIMP_Solcast_ReqLimitReached, {}, s.SolcastInfoUrl);
+    else if (a.Status == 403 && UpperCaseStr(TrimSpaces(message)) == "USER DOES NOT HAVE ACTIVE PLAN FOR TMY_P50")
+      result.SetError(efIMP_Solcast_ReqNoTMYP50, {}, s.SolcastInfoUrl);
+    else
+      result.SetError(efAPI_Connection_Error, {}, statusLine);
+    LogFailure("TReadSolcastAPI", "APIquery", prefix + " failed: " + (message.empty() ? statusLine : message));
+    return result;
+  }
+  if (!doc.contains("timezone") || !doc["timezone"].is_number() || !doc.contains("output_parameters") ||
+      !doc["output_parameters"].is_object()) {
+    result.SetError(efIMP_Solcast_ReqNoData, {}, "Solcast", s.SolcastInfoUrl);
+    return result;
+  }
+  UTX = doc["timezone"].get<double>();
+  const auto& out = doc["output_parameters"];
+  std::vector<const nlohmann::json*> slots;
+  std::string title;
+  for (int k = 1; k <= kImportColumns; ++k) {
+    const std::string& n = fColNames[static_cast<size_t>(k)];
+    if (n.empty()) continue;
+    const nlohmann::json* arr = out.contains(n) && out[n].is_array() ? &out[n] : nullptr;
+    slots.push_back(arr);
+    title += (title.empty() ? "" : ",") + n;
+  }
+  const size_t m = slots.empty() || !slots[0] ? 0 : slots[0]->size();
+  for (const nlohmann::json* arr : slots)
+    if (!arr || arr->size() < 12 || arr->size() != m) {
+      result.SetError(efIMP_Solcast_ReqNoData, {}, "Solcast", s.SolcastInfoUrl);
+      return result;
+    }
+  aLines.clear();
+  aLines.reserve(m + 1);
+  aLines.push_back(title);
+  for (size_t r = 0; r < m; ++r) {
+    std::string line;
+    for (size_t c = 0; c < slots.size(); ++c) {
+      const nlohmann::json& v = (*slots[c])[r];
+      std::string t = v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump();
+      for (char& ch : t)
+        if (ch == ',') ch = '.';
+      line += (c ? "," : "") + t;
+    }
+    aLines.push_back(std::move(line));
+  }
+  return result;
+}
+
+tErrorRec TReadSolcastAPI::CheckCoverage(double aLatitude, double aLongitude, IHttpClient* aClient) {
+  tErrorRec result;
+  const TImportWebSettings s = ImportWebSettings();
+  const std::string prefix = "Solcast availability request for lat=" + Deg(aLatitude) + " lon=" + Deg(aLongitude);
+  const TAnswer a = Send(aClient ? *aClient : DefaultHttpClient(), hmGet,
+                         s.SolcastAddress + "/availability/tarvik?latitude=" + Deg(aLatitude) + "&longitude=" +
+                             Deg(aLongitude),
+                         {"Accept: application/json"}, 10000);
+  if (a.Error.HasFatalError()) {
+    LogFailure("TReadSolcastAPI", "CheckCoverage", prefix + " failed: " + a.Error.EMessage);
+    return a.Error;
+  }
+  const nlohmann::json doc = nlohmann::json::parse(a.Body, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || a.Status != 200) {
+    result.SetError(efAPI_Connection_Error, {}, "HTTP status " + std::to_string(a.Status));
+    return result;
+  }
+  if (!doc.contains("valid") || !doc["valid"].is_boolean() || !doc["valid"].get<bool>())
+    result.SetError(efIMP_Solcast_ReqNoData, {}, "Solcast", s.SolcastInfoUrl);
+  WriteLogMsg(prefix + " succeeded: isCovered = " + (result.IsEmpty() ? "True" : "False"), "TReadSolcastAPI",
+              "CheckCoverage", ltNorm);
+  return result;
+}
+
+// ------------------------------------------------------------------------------------------------ SolarAnywhere
+
+TReadSolarAnywhereAPI::TReadSolarAnywhereAPI(TGeoSite* aSiteDlg, int aReadTimeoutMs)
+    : TReadWebTMY(aSiteDlg,
+                  ServiceColumnNames(kSolarAnywhereDefaultNames, ImportWebSettings().SolarAnywhereTGYColName)),
+      fReadTimeout(aReadTimeoutMs) {
+  SourceTypeFmt = tSourceTypeMet::stSolarAnywhereAPI;
+}
+
+tErrorRec TReadSolarAnywhereAPI::CreateAndFillCsvTable(bool /*aCheckMode*/) {
+  fCsvTable.Clear();
+  std::vector<std::string> lines;
+  tErrorRec result = APIquery(lines);
+  SetMetOption(meoRefYear, true);
+  SiteMet.SetSiteOption(lgoSourceTMY, true);
+  if (result.HasNoErrorOrWarning()) FillFromLines(std::move(lines));
+  return result;
+}
+
+tErrorRec TReadSolarAnywhereAPI::APIServiceError(const std::string& aXML, const std::string& aLogPrefix) {
+  tErrorRec result;
+  pugi::xml_document doc;
+  if (!ParseXml(doc, aXML)) {
+    result.SetError(efAPI_Internal_Error, {}, "unreadable answer");
+    return result;
+  }
+  const std::string code = doc.child("ServiceError").child("StatusCode").text().get();
+  const std::string message = doc.child("ServiceError").child("Message").text().get();
+  if (code.empty()) {
+    result.SetError(efAPI_Internal_Error, {}, "empty status code");
+    LogFailure("TReadSolarAnywhereAPI", "APIServiceError", aLogPrefix + " failed: empty status code");
+    return result;
+  }
+  result.SetError(efIMP_SolarAnywhere_ReqError, {}, "SolarAnywhere\xC2\xAE",
+                  code + (message.empty() ? "" : "\r\n" + message), ImportWebSettings().SolarAnywhereHelpUrl);
+  LogFailure("TReadSolarAnywhereAPI", "APIServiceError",
+             aLogPrefix + " failed: StatusCode=" + code + " Message=" + message);
+  return result;
+}
+
+namespace {
+// The status of a registration or result request as an error record; empty for 200.
+tErrorRec StatusRecord(int aStatus, const std::string& aBody, const std::string& aPrefix,
+                       const std::function<tErrorRec(const std::string&, const std::string&)>& aServiceError) {
+  tErrorRec r;
+  const TImportWebSettings s = ImportWebSettings();
+  if (aStatus == 200) return r;
+  if (aStatus == 400 || aStatus == 500) return aServiceError(aBody, aPrefix);
+  if (aStatus == 401)
+    r.SetError(efIMP_SolarAnywhere_ReqUnauthorized, {}, s.SolarAnywhereHelpUrl);
+  else if (aStatus == 403)
+    r.SetError(efIMP_SolarAnywhere_ReqForbidden, {}, "SolarAnywhere\xC2\xAE", s.SolarAnywhereHelpUrl);
+  else if (aStatus == 429)
+    r.SetError(efIMP_SolarAnywhere_ReqThrottled, {}, s.SolarAnywhereHelpUrl);
+  else
+    r.SetError(efAPI_Connection_Error, {}, "HTTP status " + std::to_string(aStatus));
+  WriteLogMsg(aPrefix + " failed: HTTP status " + std::to_string(aStatus), "TReadSolarAnywhereAPI", "Request", ltErr);
+  return r;
+}
+}  // namespace
+
+tErrorRec TReadSolarAnywhereAPI::APIRegister(const std::string& aAPIKey) {
+  tErrorRec result;
+  fAPIKey.clear();
+  fRequestId.clear();
+  const TImportWebSettings s = ImportWebSettings();
+  const std::string prefix = "SolarAnywhere\xC2\xAE registering api_key=\"" + MaskKey(aAPIKey) + "\"";
+  if (aAPIKey.size() != 64) {
+    result.SetError(efIMP_SolarAnywhere_RegInvalidAPIKey, {}, s.SolarAnywhereHelpUrl);
+    LogFailure("TReadSolarAnywhereAPI", "APIRegister", prefix + " failed: " + result.EMessage);
+    return result;
+  }
+  const TGeoSite& site = rSiteDlg ? *rSiteDlg : SiteMet;
+  std::string fields = "DataVersion";
+  for (int k = 1; k <= kImportColumns; ++k)
+    if (!fColNames[static_cast<size_t>(k)].empty()) fields += "," + fColNames[static_cast<size_t>(k)];
+  std::string ns = s.SolarAnywhereAddress;
+  if (ns.rfind("https://", 0) == 0) ns = "http://" + ns.substr(8);
+  const std::string body = "<CreateWeatherDataRequest xmlns=\"" + XmlEscape(ns) + "\"><Sites><Site Name=\"" +
+                           XmlEscape(site.SiteName) + "\" Latitude=\"" + Deg(site.Latitude) + "\" Longitude=\"" +
+                           Deg(site.Longitude) + "\"/></Sites><Options WeatherDataSource=\"" +
+                           XmlEscape(s.SolarAnywhereTGYSource) +
+                           "\" SpatialResolution_Degrees=\"0.1\" TimeResolution_Minutes=\"60\" OutputFields=\"" +
+                           XmlEscape(fields) + "\"/></CreateWeatherDataRequest>";
+  const TAnswer a = Send(Client(), hmPost, s.SolarAnywhereAddress + "/WeatherData",
+                         {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + aAPIKey}, fReadTimeout, body,
+                         "text/xml; charset=utf-8");
+  if (a.Error.HasFatalError()) {
+    LogFailure("TReadSolarAnywhereAPI", "APIRegister", prefix + " failed: " + a.Error.EMessage);
+    return a.Error;
+  }
+  result = StatusRecord(a.Status, a.Body, prefix,
+                        [this](const std::string& x, const std::string& p) { return APIServiceError(x, p); });
+  if (result.NotEmpty()) return result;
+  pugi::xml_document doc;
+  if (!ParseXml(doc, a.Body)) {
+    result.SetError(efAPI_Internal_Error, {}, "unreadable answer");
+    return result;
+  }
+  const std::string id = doc.child("CreateWeatherDataResponse").attribute("WeatherRequestId").value();
+  if (id.empty()) {
+    result.SetError(efAPI_Internal_Error, {}, "empty request id");
+    LogFailure("TReadSolarAnywhereAPI", "APIRegister", prefix + " failed: empty request id");
+    return result;
+  }
+  fRequestId = id;
+  fAPIKey = aAPIKey;
+  WriteLogMsg(prefix + " succeeded: request_id=" + id, "TMeteoSolarAnywhereForm", "APIRegister", ltNorm);
+  return result;
+}
+
+tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
+  tErrorRec result;
+  const TImportWebSettings s = ImportWebSettings();
+  const std::string prefix =
+      "SolarAnywhere\xC2\xAE querying api_key=\"" + MaskKey(fAPIKey) + "\" request_id=\"" + fRequestId + "\"";
+  if (fAPIKey.size() != 64) {
+    result.SetError(efIMP_SolarAnywhere_RegInvalidAPIKey, {}, s.SolarAnywhereHelpUrl);
+    return result;
+  }
+  if (fRequestId.empty()) {
+    result.SetError(efAPI_Internal_Error, {}, "empty request id");
+    return result;
+  }
+  const TAnswer a = Send(Client(), hmGet, s.SolarAnywhereAddress + "/WeatherDataResult/" + fRequestId,
+                         {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + fAPIKey}, fReadTimeout);
+  if (a.Error.HasFatalError()) return a.Error;
+  result = StatusRecord(a.Status, a.Body, prefix,
+                        [this](const std::string& x, const std::string& p) { return APIServiceError(x, p); });
+  if (result.NotEmpty()) return result;
+  pugi::xml_document doc;
+  if (!ParseXml(doc, a.Body)) {
+    result.SetError(efAPI_Internal_Error, {}, "unreadable answer");
+    return result;
+  }
+  const pugi::xml_node resp = doc.child("GetWeatherDataResultResponse");
+  const std::string status = resp.attribute("Status").value();
+  if (status.empty()) {
+    result.SetError(efAPI_Internal_Error, {}, "empty response status");
+    return result;
+  }
+  WriteLogMsg(prefix + " response Status=" + status, "TReadSolarAnywhereAPI", "APIquery", ltNorm);
+  if (status == "Pending") {
+    result.SetError(ewIMP_SolarAnywhere_ReqPending, {}, "SolarAnywhere\xC2\xAE");
+    return result;
+  }
+  if (status != "Done") {
+    result.SetError(efAPI_Internal_Error, {}, "unknown response status");
+    return result;
+  }
+  const pugi::xml_node res = resp.child("WeatherdataResults").child("WeatherDataResult");
+  const std::string rstatus = res.attribute("Status").value();
+  if (rstatus.empty()) {
+    result.SetError(efAPI_Internal_Error, {}, "empty result status");
+    return result;
+  }
+  if (rstatus == "Failure") {
+    const pugi::xml_node e = res.child("ErrorMessages").child("ErrorMessage");
+    const std::string code = e.attribute("StatusCode").value();
+    if (code.empty()) {
+      result.SetError(efAPI_Internal_Error, {}, "empty status code");
+      return result;
+    }
+    const std::string message = e.attribute("Message").value();
+    result.SetError(efIMP_SolarAnywhere_ReqError, {}, "SolarAnywhere\xC2\xAE",
+                    code + (message.empty() ? "" : "\r\n" + message), s.SolarAnywhereHelpUrl);
+    return result;
+  }
+  if (rstatus != "Success") {
+    result.SetError(efAPI_Internal_Error, {}, "unknown result status");
+    return result;
+  }
+  const pugi::xml_node periods = res.child("WeatherDataPeriods");
+  size_t nChildren = 0;
+  for (pugi::xml_node n = periods.first_child(); n; n = n.next_sibling()) ++nChildren;
+  aLines.assign(1, std::string());
+  std::string version;
+  bool stopped = false;
+  for (pugi::xml_node p = periods.first_child(); p && !stopped; p = p.next_sibling()) {
+    if (std::string_view(p.name()) != "WeatherDataPeriod") continue;
+    if (version.empty()) version = p.attribute("DataVersion").value();
+    std::string line;
+    for (int k = 1; k <= kImportColumns; ++k) {
+      const std::string& n = fColNames[static_cast<size_t>(k)];
+      if (n.empty()) continue;
+      const pugi::xml_attribute at = p.attribute(n.c_str());
+      if (!at) {
+        stopped = true;
+        line.clear();
+        break;
+      }
+      line += (line.empty() ? "" : ",") + std::string(at.value());
+      if (aLines.size() == 1) aLines[0] += (aLines[0].empty() ? "" : ",") + n;
+    }
+    if (line.empty()) break;
+    aLines.push_back(std::move(line));
+  }
+  if (aLines.size() < 2) {
+    result.SetError(efAPI_Internal_Error, {}, "empty data");
+    return result;
+  }
+  if (aLines.size() != nChildren + 1) {
+    result.SetError(efAPI_Internal_Error, {}, "data inconsistency");
+    return result;
+  }
+  // The year starts in January: periods of the last hours of the year before (a zone behind universal time) move
+  // to its end.
+  const size_t nData = aLines.size() - 1;
+  for (size_t turn = 0; turn < nData; ++turn) {
+    const std::string& first = aLines[1];
+    const std::string f0 = first.substr(0, first.find(','));
+    int y, mo, d, h, mi;
+    if (!IsoDate(f0, y, mo, d, h, mi)) {
+      result.SetError(efMET_DateInterpret, {}, f0.substr(0, 19));
+      return result;
+    }
+    if (mo == 1) break;
+    std::rotate(aLines.begin() + 1, aLines.begin() + 2, aLines.end());
+  }
+  if (!version.empty()) SiteMet.SourceValM = version;
+  return result;
+}
+
+tErrorRec TReadSolarAnywhereAPI::CheckCoverage(double aLatitude, double aLongitude, IHttpClient* aClient) {
+  tErrorRec result;
+  const TImportWebSettings s = ImportWebSettings();
+  const std::string prefix =
+      "SolarAnywhere\xC2\xAE availability request for lat=" + Deg(aLatitude) + " lon=" + Deg(aLongitude);
+  const TAnswer a = Send(aClient ? *aClient : DefaultHttpClient(), hmGet,
+                         s.SolarAnywhereAddress + "/WeatherDataAvailability/" + s.SolarAnywhereTGYSource +
+                             "?Latitude=" + Deg(aLatitude) + "&Longitude=" + Deg(aLongitude),
+                         {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + s.SolarAnywhereCoverageKey}, 10000);
+  if (a.Error.HasFatalError()) {
+    LogFailure("TReadSolarAnywhereAPI", "CheckCoverage", prefix + " failed: " + a.Error.EMessage);
+    return a.Error;
+  }
+  if (a.Status != 200) {
+    result.SetError(efAPI_Connection_Error, {}, "HTTP status " + std::to_string(a.Status));
+    LogFailure("TReadSolarAnywhereAPI", "CheckCoverage", prefix + " failed: HTTP status " + std::to_string(a.Status));
+    return result;
+  }
+  pugi::xml_document doc;
+  if (!ParseXml(doc, a.Body)) {
+    result.SetError(efAPI_Internal_Error, {}, "unreadable answer");
+    return result;
+  }
+  const pugi::xml_node av = doc.child("WeatherDataAvailabilityResponse").child("Availability");
+  if (av && !av.first_child()) result.SetError(efIMP_SolarAnywhere_ReqNoData, {}, "SolarAnywhere\xC2\xAE", s.SolarAnywhereHelpUrl);
+  return result;
+}
+
+tErrorRec FetchSolarAnywhereTGY(TReadSolarAnywhereAPI& aReader, const std::string& aAPIKey,
+                                const std::atomic<bool>& aCancel, int aPollMs, int aMaxWaitMs) {
+  tErrorRec result = aReader.APIRegister(aAPIKey);
+  if (result.HasFatalError()) return result;
+  const auto start = std::chrono::steady_clock::now();
+  while (true) {
+    const auto asked = std::chrono::steady_clock::now();
+    result = aReader.OpenReadHeader();
+    if (result.ErrCode != ewIMP_SolarAnywhere_ReqPending) return result;
+    // Asked again no sooner than aPollMs after the previous request, watching for a cancel every 100 ms.
+    while (std::chrono::steady_clock::now() - asked < std::chrono::milliseconds(aPollMs)) {
+      if (aCancel.load()) {
+        WriteLogMsg("SolarAnywhere\xC2\xAE failed: aborted", "TReadSolarAnywhereAPI", "Fetch", ltErr);
+        result.SetError(efIMP_ImportAborted);
+        return result;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(aPollMs, 100)));
+    }
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(aMaxWaitMs)) {
+      result.SetError(efAPI_ReadTimeout);
+      return result;
+    }
+  }
+}
+
+}  // namespace tarvik
