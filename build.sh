@@ -80,7 +80,7 @@ case "$cmd" in
     install_deps
     configure_and_build "$RELEASE_DIR" Release -DTARVIK_BUILD_TESTS=OFF
     export TARVIK_HOME="${TARVIK_HOME:-$ROOT/build/demo-home}"
-    "$RELEASE_DIR/app/tarvik-cli/tarvik-cli" demo --data "$ROOT/data"
+    "$RELEASE_DIR/app/tarvik-cli/tarvik-cli" demo --data "$ROOT/data" --plots "$RELEASE_DIR"
     ;;
   test)
     install_deps

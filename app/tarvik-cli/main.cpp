@@ -23,6 +23,7 @@
 #include "inverter_commands.h"
 #include "meteo_commands.h"
 #include "meteo_import_command.h"
+#include "plot_commands.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "solar_commands.h"
@@ -59,7 +60,8 @@ void PrintHelp(std::ostream& out) {
       << "Usage: tarvik-cli [--version | --help] COMMAND [OPTIONS]\n"
       << "\n"
       << "Commands:\n"
-      << "  demo [--data DIR]   show the program version and the folders it uses\n"
+      << "  demo [--data DIR] [--plots DIR]\n"
+      << "                      show the program version and the folders it uses; write the demo's pictures to DIR\n"
       << "  sun (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --from YYYY-MM-DD --to YYYY-MM-DD [--step MIN] [--linke TL]\n"
       << "                      sun position, extraterrestrial and clear-sky irradiance per instant (legal time)\n"
       << "  transpose (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --tilt DEG --azimuth DEG [--albedo 0.2] --model hay|perez\n"
@@ -75,6 +77,9 @@ void PrintHelp(std::ostream& out) {
       << "                      the one-diode model's parameters, the maximum power point and the I-V curve\n"
       << "  inverter FILE.OND --pin W [--v V]\n"
       << "                      output power and efficiency of an inverter at an input power (and voltage)\n"
+      << "  plot iv FILE.PAN [--g W/M2] [--t C] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor] [--step hour|day|month]\n"
+      << "       --out FILE.png|.bmp|.jpg|.svg|.pdf [--size 1600x1000] [--dpi 96]\n"
+      << "                      a picture of a module's I-V curves, an inverter's efficiency or a meteo variable\n"
       << "\n"
       << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
@@ -88,10 +93,12 @@ std::string Describe(const fs::path& p) {
 }
 
 int RunDemo(const std::vector<std::string_view>& args) {
-  std::string data;
+  std::string data, plots;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--data" && i + 1 < args.size()) {
       data = std::string(args[++i]);
+    } else if (args[i] == "--plots" && i + 1 < args.size()) {
+      plots = std::string(args[++i]);
     } else {
       std::cerr << "demo: unknown option '" << args[i] << "'\n";
       return 2;
@@ -181,6 +188,11 @@ int RunDemo(const std::vector<std::string_view>& args) {
   const std::string siteArg = sitePath.string(), metArg = met.string();
   int rc = tarvik::cli::RunMeteoGen({"--site", siteArg, "--seed", "1", "--out", metArg});
   if (rc == 0) rc = tarvik::cli::RunMeteoCheck({metArg});
+  if (rc == 0 && !plots.empty()) {
+    std::cout << "\nThe demo's pictures (module I-V curves, inverter efficiency, monthly global of the year):\n";
+    std::cout.flush();
+    rc = tarvik::cli::WriteDemoPlots(f.DataRO, met, plots);
+  }
   fs::remove(met, ec);
   if (rc != 0) return rc;
 
@@ -206,6 +218,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "module") return tarvik::cli::RunModule(rest);
   if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
   if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
+  if (cmd == "plot") return tarvik::cli::RunPlot(rest);
   // Not a command: a hidden switch for the tests of the command boundary.
   if (cmd == "--throw-for-test") throw std::out_of_range("test exception");
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";

@@ -1,0 +1,274 @@
+#include "plot_commands.h"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/environment/env_manager.h"
+#include "cli_format.h"
+#include "components/converters/converter_plot_data.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "components/pv_module/pv_module_report.h"
+#include "meteo/meteo.h"
+#include "plot/content/curve_set_plot.h"
+#include "plot/qt/plot_picture_file.h"
+#include "simulation/variables/var_ident.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/texts.h"
+#include "util/files/dos_str.h"
+#include "util/text/dates.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+struct TPictureArgs {
+  std::string Out;
+  int Width = 1600, Height = 1000, Dpi = 96;
+};
+
+// A plot of meteo values on a time axis: hourly or daily values as a curve, monthly ones as bars.
+class TMeteoPlot : public TPlotCourbe {
+ public:
+  TMeteoPlot() : TPlotCourbe(tPlotMode::pmBitMap, true) {}
+  void Paint() override {
+    TPlotCourbe::Paint();
+    if (!Canvas) return;
+    AxeX->SetAxeTime(tAxeType::atHours, DateDeb, DateFin, true);
+    AxeY->SetAxeType(tAxeType::atVert);
+    AxeY->SetAxe = kSetAxeAll;
+    if (Bars) {
+      // Bars stand on zero.
+      AxeY->SetAxe &= static_cast<uint8_t>(~saMinVal);
+      AxeY->ValMin = 0;
+    }
+    AxeY->Title = YTitle;
+    AxeY->GridStyle = TLineFmt::lfDottedN;
+    Tit1 = Title;
+    NCurves = 1;
+    DrawFrame(0, true, true, true, true, false);
+    ClipAxes = 15;
+    if (Bars) {
+      SetDebBin(1, 0.8, 1, 1, 1);
+      DrawValues(1, tCurveType::ctHisto, TLineFmt::lfSingle, 0, 0xB06000);
+    } else {
+      DrawValues(1, tCurveType::ctCurve, TLineFmt::lfSingle, 1, 0x800000);
+    }
+    ClipAxes = 0;
+  }
+  TDate DateDeb = kDefaultDate, DateFin = kDefaultDate;
+  std::string Title, YTitle;
+  bool Bars = false;
+};
+
+// Reads --out, --size WxH and --dpi N; other options go to `other`, which returns false for an unknown one.
+template <typename F>
+std::optional<std::string> ParseArgs(const std::vector<std::string_view>& args, size_t from, TPictureArgs& pic,
+                                     std::string& file, F other) {
+  for (size_t i = from; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (!a.starts_with("--")) {
+      if (!file.empty()) return "give one input file";
+      file = std::string(a);
+      continue;
+    }
+    if (i + 1 >= args.size()) return "missing value after " + std::string(a);
+    const std::string_view v = args[++i];
+    if (a == "--out") {
+      pic.Out = std::string(v);
+    } else if (a == "--size") {
+      const size_t x = v.find('x');
+      const auto w = x == std::string_view::npos ? std::nullopt : ParseIntArg<int>(v.substr(0, x));
+      const auto h = x == std::string_view::npos ? std::nullopt : ParseIntArg<int>(v.substr(x + 1));
+      if (!w || !h || *w < 50 || *h < 50 || *w > 10000 || *h > 10000)
+        return std::string("--size takes WIDTHxHEIGHT in pixels, each from 50 to 10000");
+      pic.Width = *w, pic.Height = *h;
+    } else if (a == "--dpi") {
+      const auto d = ParseIntArg<int>(v);
+      if (!d || *d < 24 || *d > 1200) return std::string("--dpi takes a whole number from 24 to 1200");
+      pic.Dpi = *d;
+    } else {
+      std::string err;
+      if (!other(a, v, err)) return err.empty() ? "unknown option " + std::string(a) : err;
+    }
+  }
+  if (file.empty()) return std::string("give an input file");
+  if (pic.Out.empty()) return std::string("give the picture file with --out FILE.png|.svg|.pdf");
+  if (PictureFormatOfName(pic.Out) == TPictureFormat::pfUnknown)
+    return "unknown picture format of '" + pic.Out + "': use .png, .bmp, .jpg, .svg or .pdf";
+  const long long pixels = 1LL * pic.Width * pic.Height * pic.Dpi / 96 * pic.Dpi / 96;
+  if (pixels > 200'000'000LL) return std::string("the picture would exceed 200 million pixels");
+  return std::nullopt;
+}
+
+// Pictures show translated labels (axis titles, month names): the text table is read once when it is missing.
+void EnsureTexts() {
+  if (GlobalTexts) return;
+  const TTarvikFolders folders = ResolveSystemFolders();
+  auto texts = std::make_unique<TTexts>();
+  if (texts->ReadFile((std::filesystem::path(folders.DataROPath) / "Texts.csv").string()) == 0)
+    GlobalTexts = std::move(texts);
+}
+
+int Save(const char* cmd, TPlot& plot, const TPictureArgs& pic) {
+  const tErrorRec e = SavePlotPicture(plot, pic.Out, pic.Width, pic.Height, pic.Dpi);
+  if (e.HasErrorOrWarning()) return FailCommand(cmd, "cannot write '" + pic.Out + "': " + e.EMessage);
+  std::cerr << "plot: wrote " << pic.Out << "\n";
+  return 0;
+}
+
+std::optional<std::string> LoadModule(const std::string& path, TPVModule& mod) {
+  TDOSStr stream(path, dosRead);
+  if (stream.IOError != 0) return "cannot open '" + path + "'";
+  const tErrorRec readRec = mod.Read(stream);
+  if (readRec.HasFatalError()) return "cannot read '" + path + "': " + readRec.EMessage;
+  if (!mod.IsValidModel()) mod.SetFullModele();
+  if (!mod.IsValidModel()) return std::string("no one-diode model can be fitted to the module's datasheet values");
+  return std::nullopt;
+}
+
+int PlotIV(const std::vector<std::string_view>& args) {
+  TPictureArgs pic;
+  std::string file;
+  TPVModuleIVPlotSettings set;
+  std::optional<double> g;
+  auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
+    const auto x = ParseRealArg(v);
+    if (a == "--g") {
+      if (!x || *x <= 0 || *x > 2000) return e = "--g takes an irradiance above 0 and up to 2000 W/m²", false;
+      g = *x;
+      return true;
+    }
+    if (a == "--t") {
+      if (!x || *x < -60 || *x > 120) return e = "--t takes a cell temperature from -60 to 120 °C", false;
+      set.Param1 = *x;
+      return true;
+    }
+    return false;
+  });
+  if (err) return FailCommand("plot", *err);
+  // One irradiance gives one curve; without it, the family of 1000 to 200 W/m².
+  if (g) set.ParamP = {*g, 0, 0, 0, 0};
+  TPVModule mod;
+  if (auto e = LoadModule(file, mod)) return FailCommand("plot", *e);
+  TCurveSetPlot plot(PVModuleIVPlotContent(mod, set));
+  return Save("plot", plot, pic);
+}
+
+int PlotEfficiency(const std::vector<std::string_view>& args) {
+  TPictureArgs pic;
+  std::string file;
+  auto err = ParseArgs(args, 1, pic, file, [](std::string_view, std::string_view, std::string&) { return false; });
+  if (err) return FailCommand("plot", *err);
+  TGridInverter inv;
+  if (inv.ReadObjet(file) != 0)
+    return FailCommand("plot", "cannot read '" + file + "'" +
+                                   (inv.LastReadError.EMessage.empty() ? "" : ": " + inv.LastReadError.EMessage));
+  if (!inv.Converter) return FailCommand("plot", "'" + file + "' holds no efficiency model");
+  TConvertPlot conv(inv.Converter.get(), false);
+  TCurveSetContent content;
+  if (!conv.Paint(content)) return FailCommand("plot", "the inverter's efficiency profile cannot be drawn");
+  TCurveSetPlot plot(std::move(content));
+  return Save("plot", plot, pic);
+}
+
+int PlotMeteo(const std::vector<std::string_view>& args) {
+  TPictureArgs pic;
+  std::string file, var = "GlobHor", step = "hour";
+  auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
+    if (a == "--var") return var = std::string(v), true;
+    if (a == "--step") {
+      if (v != "hour" && v != "day" && v != "month") return e = "--step takes hour, day or month", false;
+      return step = std::string(v), true;
+    }
+    return false;
+  });
+  if (err) return FailCommand("plot", *err);
+  const TVarIdent id = StrToVarIdent(var);
+  if (id == viNone) return FailCommand("plot", "unknown variable '" + var + "'");
+  auto meteo = std::make_unique<TMeteo>();
+  if (meteo->ReadObjet(file) != 0)
+    return FailCommand("plot", "cannot read '" + file + "'" +
+                                   (meteo->LastReadError.EMessage.empty() ? "" : ": " + meteo->LastReadError.EMessage));
+  if (!meteo->VarMeteo) return FailCommand("plot", "'" + file + "' holds no hourly data");
+  const TVarSimulList& list = *meteo->VarMeteo;
+  TVarSimul* v = list.VarSimulByIdent(id);
+  if (!v) return FailCommand("plot", "'" + file + "' holds no variable " + var);
+  const bool irrad = VarTypeOf(id) == tUnitVarType::vtIrrad;
+  TMeteoPlot plot;
+  plot.InitDimPlot();  // the axes
+  plot.DateDeb = list.DateBeg;
+  plot.DateFin = list.DateBeg;
+  TDateAddHours(plot.DateFin, v->NValHor);
+  plot.AxeX->SetAxeTime(tAxeType::atHours, plot.DateDeb, plot.DateFin, true);
+  // Irradiation is held per hour in MJ/m²: hours are shown in W/m², days and months as sums in kWh/m²; other
+  // variables as means.
+  const std::string unit = irrad ? (step == "hour" ? "W/m²" : "kWh/m²") : std::string();
+  plot.YTitle = var + (unit.empty() ? "" : " [" + unit + "]");
+  plot.Title = var + (step == "hour" ? ", hourly values" : step == "day" ? ", daily values" : ", monthly values");
+  std::vector<std::pair<double, double>> pts;
+  double sum = 0;
+  int n = 0;
+  TDate d = list.DateBeg, start = d;
+  auto flush = [&](const TDate& at, double width) {
+    if (n == 0) return;
+    const double value = irrad ? sum / 3.6 : sum / n;
+    pts.push_back({plot.AxeX->ValSujDate(at, 1) + width, value});
+    sum = 0, n = 0;
+  };
+  for (int k = 1; k <= v->NValHor; ++k, TDateAddHours(d, 1)) {
+    const double x = v->ValueN(k, vaHour);
+    if (step == "hour") {
+      if (x > -98.9) pts.push_back({plot.AxeX->ValSujDate(d, 1), irrad ? x / 0.0036 : x});
+      continue;
+    }
+    TDate next = d;
+    TDateAddHours(next, 1);
+    if (x > -98.9) sum += x, ++n;
+    const bool end = step == "day" ? next.Day != d.Day : next.Month != d.Month;
+    if (end || k == v->NValHor) {
+      if (step == "day") flush(start, plot.AxeX->AxeType() == tAxeType::atMonths ? 0.5 / 30.5 : 0.5);
+      else flush(start, 0);
+      start = next;
+    }
+  }
+  plot.Bars = step == "month";
+  plot.NPlotVal[1] = static_cast<int>(pts.size());
+  plot.GetMemVal(1);
+  for (size_t i = 0; i < pts.size(); ++i) plot.XPl[1][i] = float(pts[i].first), plot.YPl[1][i] = float(pts[i].second);
+  if (pts.empty()) return FailCommand("plot", "'" + file + "' holds no defined value of " + var);
+  return Save("plot", plot, pic);
+}
+
+}  // namespace
+
+int RunPlot(const std::vector<std::string_view>& args) {
+  if (args.empty()) return FailCommand("plot", "give what to plot: iv, efficiency or meteo");
+  const std::string_view what = args[0];
+  EnsureTexts();
+  if (what == "iv") return PlotIV(args);
+  if (what == "efficiency") return PlotEfficiency(args);
+  if (what == "meteo") return PlotMeteo(args);
+  return FailCommand("plot", "unknown plot '" + std::string(what) + "': use iv, efficiency or meteo");
+}
+
+int WriteDemoPlots(const std::filesystem::path& dataRO, const std::filesystem::path& metFile,
+                   const std::filesystem::path& outDir) {
+  const std::string pan = (dataRO / "Demo" / "PVModules" / "Tarvik_TarvikDemo400M.pan").string();
+  const std::string ond = (dataRO / "Demo" / "Inverters" / "Generic_Grid_5kW.OND").string();
+  const std::string iv = (outDir / "demo_module_iv.png").string();
+  const std::string eff = (outDir / "demo_inverter_efficiency.png").string();
+  const std::string met = (outDir / "demo_monthly_global.png").string();
+  const std::string metIn = metFile.string();
+  int rc = RunPlot({"iv", pan, "--out", iv});
+  if (rc == 0) rc = RunPlot({"efficiency", ond, "--out", eff});
+  if (rc == 0) rc = RunPlot({"meteo", metIn, "--var", "GlobHor", "--step", "month", "--out", met});
+  if (rc == 0) std::cout << "Pictures: " << iv << "\n          " << eff << "\n          " << met << "\n";
+  return rc;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,54 @@
+// An hourly year (8,760 points) drawn by the plot engine: on the recording canvas (the engine alone) and into a
+// 1600 x 1000 PNG through the QPainter canvas.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "plot/content/curve_set_plot.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/qt/plot_picture_file.h"
+
+namespace {
+
+tarvik::TCurveSetContent HourlyYear() {
+  tarvik::TCurveSetContent c;
+  c.TitleLines = {"Hourly global irradiance"};
+  c.AxisX = {"Hour of the year", 0, 8760, 0, 0, false};
+  c.AxisY = {"W/m2", 0, 1000, 0, 0, false};
+  tarvik::TContentChannel& ch = c.Channels.emplace_back();
+  ch.Title = "GlobHor";
+  ch.Color = 0x800000;
+  ch.Points.resize(8760);
+  for (int h = 0; h < 8760; ++h) {
+    const double day = std::sin(M_PI * ((h % 24) - 6) / 12.0);
+    ch.Points[h] = {double(h), std::max(0.0, 950 * day * (0.75 + 0.25 * std::cos(2 * M_PI * h / 8760.0)))};
+  }
+  return c;
+}
+
+void BM_PlotYearRecording(benchmark::State& state) {
+  tarvik::TCurveSetPlot plot(HourlyYear());
+  tarvik::TRecordingCanvas canvas(1600, 1000);
+  plot.SetCanvas(&canvas, tarvik::tPlotMode::pmBitMap);
+  for (auto _ : state) {
+    canvas.Clear();
+    plot.Paint();
+    benchmark::DoNotOptimize(canvas.Items.data());
+  }
+}
+BENCHMARK(BM_PlotYearRecording)->Unit(benchmark::kMillisecond);
+
+void BM_PlotYearPng(benchmark::State& state) {
+  tarvik::TCurveSetPlot plot(HourlyYear());
+  const auto file = std::filesystem::temp_directory_path() / ("tarvik_bench_plot_" + std::to_string(::getpid()) + ".png");
+  for (auto _ : state) {
+    const tarvik::tErrorRec e = tarvik::SavePlotPicture(plot, file.string(), 1600, 1000, 96);
+    if (e.HasErrorOrWarning()) state.SkipWithError("picture not written");
+  }
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_PlotYearPng)->Unit(benchmark::kMillisecond);
+
+}  // namespace

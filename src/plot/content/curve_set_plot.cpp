@@ -1,0 +1,138 @@
+#include "plot/content/curve_set_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik {
+
+TLineFmt LineFmtOfContent(TContentLine line) {
+  switch (line) {
+    case TContentLine::clNone: return TLineFmt::lfNone;
+    case TContentLine::clSingle: return TLineFmt::lfSingle;
+    case TContentLine::clDouble: return TLineFmt::lfDouble;
+    case TContentLine::clDottedN: return TLineFmt::lfDottedN;
+    case TContentLine::clDotLineS: return TLineFmt::lfDotLineS;
+    case TContentLine::clDotLineM: return TLineFmt::lfDotLineM;
+  }
+  return TLineFmt::lfSingle;
+}
+
+// secondaryOnly: 0 every channel's points count for an empty range, 1 only the primary ones, 2 the secondary.
+void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly) {
+  axe.Title = a.Title;
+  double lo = a.ValMin, hi = a.ValMax;
+  if (!(std::fabs(hi - lo) > 1e-12) && !a.Fixed) {
+    // No range given: the points of the channels read on this axis give it.
+    lo = 3.4e38, hi = -3.4e38;
+    for (const TContentChannel& ch : Content.Channels) {
+      if (vertical && secondaryOnly == 1 && ch.SecondaryAxis) continue;
+      if (vertical && secondaryOnly == 2 && !ch.SecondaryAxis) continue;
+      for (const TContentPoint& p : ch.Points) {
+        const double v = vertical ? p.Y : p.X;
+        if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+      }
+    }
+  }
+  axe.ValMin = lo;
+  axe.ValMax = hi;
+  axe.ValExtMin = axe.ValExtMax = 0;
+  if (a.Fixed) {
+    axe.SetAxe = 0;
+    axe.ValLow = a.ValMin;
+    axe.ValUp = a.ValMax;
+    if (a.MainDiv > 0) axe.MainDiv = a.MainDiv;
+    else axe.SetAxe |= saValDiv;
+    if (a.NSubDiv > 0) axe.NSubDiv = a.NSubDiv;
+    else axe.SetAxe |= saSubDiv;
+  } else {
+    axe.SetAxe = saValLow | saValUp;
+    if (a.MainDiv > 0) axe.MainDiv = a.MainDiv;
+    else axe.SetAxe |= saValDiv;
+    if (a.NSubDiv > 0) axe.NSubDiv = a.NSubDiv;
+    else axe.SetAxe |= saSubDiv;
+  }
+}
+
+void TCurveSetPlot::DrawChannel(const TContentChannel& ch) {
+  // The engine has five channel slots: a content channel takes the slot of its number (numbers above five
+  // reuse the slots; each channel is drawn before the next one is loaded).
+  const int slot = ((std::max(ch.Number, 1) - 1) % 5) + 1;
+  const int n = static_cast<int>(ch.Points.size());
+  NPlotVal[slot] = n;
+  XPl[slot].resize(static_cast<size_t>(n));
+  YPl[slot].resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    XPl[slot][i] = static_cast<float>(ch.Points[i].X);
+    YPl[slot][i] = static_cast<float>(ch.Points[i].Y);
+  }
+  TitC[slot] = ch.Title;
+  tCurveType kind = tCurveType::ctCurve;
+  TLineFmt fmt = LineFmtOfContent(ch.Line);
+  int point = ch.PointStyle;
+  if (ch.Kind == TContentCurveKind::ckPoints || ch.Line == TContentLine::clNone) {
+    kind = tCurveType::ctPoints;
+    if (fmt == TLineFmt::lfNone) fmt = TLineFmt::lfSingle;
+    if (point <= 0) point = 1;
+  }
+  const int64_t neg = ch.NegColor == 0 ? kNoSecondColor : static_cast<int64_t>(ch.NegColor);
+  const bool secondary = ch.SecondaryAxis && Content.AxisY2.has_value();
+  if (secondary) SwapPlotAxes(*this);
+  DrawValues(slot, kind, fmt, point, ch.Color, neg);
+  if (secondary) SwapPlotAxes(*this);
+}
+
+void TCurveSetPlot::Paint() {
+  TPlotCourbe::Paint();
+  if (!Canvas) return;
+  Tit1 = Content.TitleLines.size() > 0 ? Content.TitleLines[0] : std::string();
+  Tit2 = Content.TitleLines.size() > 1 ? Content.TitleLines[1] : std::string();
+  const bool hasY2 = Content.AxisY2.has_value();
+  if (hasY2) {
+    // Room on the right for the secondary axis's labels and title.
+    CadreX = std::max(CadreX - std::max(0.04 * PageX, 10.0), 10.0);
+    AxeX->SetCadre();
+    AxeY->SetCadre();
+  }
+  SetUpAxis(*AxeX, Content.AxisX, false, 0);
+  SetUpAxis(*AxeY, Content.AxisY, true, hasY2 ? 1 : 0);
+  if (hasY2) {
+    AxeZ->SetCadre();
+    SetUpAxis(*AxeZ, *Content.AxisY2, true, 2);
+  }
+  for (int i = 1; i <= 5; ++i) NPlotVal[i] = 0;
+  NCurves = 0;
+  for (const TContentChannel& ch : Content.Channels) NCurves += ch.Title.empty() ? 0 : 1;
+  LastFrameError = DrawFrame(0, true, true, true, !hasY2, hasY2);
+  TextTitC.Y -= Content.LegendLinesSkipped * TitCDY;
+  // Curves, marks and lines stay inside the frame.
+  ClipAxes = 15;
+  for (const TContentChannel& ch : Content.Channels) DrawChannel(ch);
+  for (const TContentMark& m : Content.Marks) {
+    TCanvasSaver save(Canvas);
+    Canvas->Pen.Color = m.Color;
+    const double xo = AxeX->ValObj(m.At.X), yo = AxeY->ValObj(m.At.Y);
+    if (xo < AxeX->ObjLow - 1e-6 || xo > AxeX->ObjUp + 1e-6 || yo < AxeY->ObjLow - 1e-6 || yo > AxeY->ObjUp + 1e-6)
+      continue;
+    DrawDotObj(m.Symbol, std::max(RoundEven(m.Thickness), 1), xo, yo, m.RadiusMm, 0, 0, 0, 0, 0);
+  }
+  for (const TContentStraight& s : Content.Straights) DrawDroiteP(s.Slope, s.Intercept, LineFmtOfContent(s.Line), s.Color);
+  ClipAxes = 0;
+  TStyleText ts;
+  ts.Size = 9;
+  for (const TContentText& t : Content.Texts) {
+    ts.PosHor = t.OffsetXmm < 0 ? 2 : 0;
+    ts.PosVer = 1;
+    const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm, y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
+    TextOutmm(std::max(x, 1e-3), std::max(y, 1e-3), t.Text, ts);
+  }
+  TStyleText col;
+  col.Size = 9;
+  col.PosHor = 2;
+  double y = MargeY + CadreY - 5;
+  for (const std::string& line : Content.ColumnLines) {
+    TextOutmm(MargeX + CadreX - 3, y, line, col);
+    y -= TitCDY;
+  }
+}
+
+}  // namespace tarvik

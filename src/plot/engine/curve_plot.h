@@ -1,0 +1,105 @@
+#pragma once
+// The curve plot: up to five channels of (x, y) values drawn as curves, points with error bars and fits, steps,
+// bars or filled areas, with a legend entry per channel; straight lines, half-lines and segments across the axes;
+// the nearest point to a pixel, point dragging, profile editing and the axis scale steps of the showing window.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "plot/engine/plot_base.h"
+#include "util/math/statistics.h"
+
+namespace tarvik {
+
+class TProfile;
+
+enum class tCurveType : uint8_t { ctNone, ctCurve, ctPoints, ctPtsErrY, ctPtsErrXY, ctPtsFitLin, ctPtsFitWgh,
+                                  ctPaliers, ctHistoCumul, ctHisto, ctHistoNeg, ctFill };
+
+inline constexpr int64_t kNoSecondColor = 0x3000000;
+
+class TPlotCourbe : public TPlot {
+ public:
+  explicit TPlotCourbe(tPlotMode aPlotMode = tPlotMode::pmBitMap, bool aDisplayErrors = false);
+
+  void Paint() override;
+  virtual TPlotColor BinColor(TPlotColor aColor, int, int) { return aColor; }
+
+  // Channels 1..5 (index 0 unused).
+  std::array<int, 6> NPlotVal{};
+  std::array<std::vector<float>, 6> XPl, YPl;
+  std::array<std::vector<TPlotColor>, 6> ColorBin;
+  std::array<std::string, 6> TitC;
+  uint8_t ResInterne = 0;
+  int NCurves = 0;
+  double TitCL = 8, TitCDX = 2, TitCDY = 4;
+  double RayonPt = 2;
+  double LargExtrErr = 2;
+  double LargBin = 0.7;
+  double BinWithFrac = 1;
+  std::array<double, 7> DebBins{};  // 1..6
+  bool YDebPalier = false, YFinPalier = false;
+  // Companion channels of the error kinds: the x array of ErrChannelV gives the upward and its y array the
+  // downward error of each point; the x and y arrays of ErrChannelH the left and right errors (data units).
+  std::array<int, 6> ErrChannelV{}, ErrChannelH{};
+  TRegLinResult RegLinPl;
+  int ClipBEnable = 0;
+  std::string BufClipB;
+  char ClipBSepar = ';';
+  // Mouse editing.
+  TProfile* ProfilePlt = nullptr;
+  int PointDragChannel = 0, NoPointDrag = 0;
+  bool ButtonDown = false, FirstMove = false, PaintEnable = true, Drawing = false;
+  double PtDistMin = 2;
+  std::string XValMLabel, YValMLabel;
+  int XNDecMLabel = 1, YNDecMLabel = 1;
+  int PointEditChannel = 0;
+  bool PointEditModified = false;
+  std::vector<std::string> LastMouseLabel;  // the lines of the drag read-out
+
+  void GetMemVal(int resInt);
+  void CheckMemVal(int aNoCanal);
+  void RAZMemVal(int aNoCanal);
+  int AddValue(int aNoChannel, double aX, double aY);
+  void InsertValue(int aNoChannel, int aPos, double aX, double aY);
+  void FreeTextes();
+  void InitTextes();
+  void SetDebBin(double aDX, double aLargTot, int aNBinTot, int aNoBinDeb, double aBinWidthFrac);
+  void SetDebBinShift(double aXShift);
+  void ChoixPosTexte(int opt, int noV, int nText, double largText, TStyleText& style);
+  void DrawLabel(int aNoChannel, tCurveType aCurveType, TLineFmt aLineFmt, int aPointFmt, TPlotColor aColor);
+  int ShowPlot(const std::string& aTitle);
+
+  // Drawing of a channel and of lines across the axes.
+  void DrawValues(int aNoChannel, tCurveType aCurveType, TLineFmt aLineFmt, int aStylePoint, TPlotColor aColor,
+                  int64_t aColorNeg = kNoSecondColor);
+  void DrawProfile(int aNoChannel, int aOption, TLineFmt aLineFmt, int aDotFmt, const TProfile* aProfile,
+                   TPlotColor aColor);
+  // The ends of a straight line y = slope x + yOrig cut to the axes; slope >= 100000 is the vertical line x = yOrig.
+  struct TSegmentSuj {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  };
+  TSegmentSuj DroitePEnds(double pente, double yOrig) const;
+  void DrawDroiteP(double pente, double yOrig, TLineFmt aLineFmt, int64_t aColor);
+  void DrawDemiDroite(double x0, double y0, double angle, bool obj, std::array<float, 2>& xc,
+                      std::array<float, 2>& yc, TLineFmt aLineFmt);
+  void DrawSegment(double xs1, double ys1, double xs2, double ys2, TLineFmt aLineFmt, TPlotColor aColor);
+  void DrawSegmentObj(double xo1, double yo1, double xo2, double yo2, TLineFmt aLineFmt, TPlotColor aColor);
+  bool InterDroite(int noV, double xDeb, double xO, double yO, double angleD, double& xI, double& yI) const;
+  void TraceIndicCourbe(int noV, double xO, double yO, double lTiret, double inclD, double rPoint);
+  void InitRegLin();
+
+  // The step polyline of a channel in data units (2N + 2 points).
+  void StepPoints(int aNoChannel, std::vector<double>& x, std::vector<double>& y) const;
+
+  // Mouse.
+  int NoPointProche(int aNoChannel, int aX, int aY, double aDistMax, double& bDistMin) const;
+  void OnMouseMove(int x, int y);
+  void OnMouseUp();
+  void SetProfileToXpl(int aNoChannel, TProfile* aProfile);
+  tErrorRec UpDateProfile(int aNoChannel, int aOptCompile);
+  // The scale buttons: the upper (or, with low, the lower) end of an axis one step up or down.
+  void OnClickScaleUpDown(TPlotAxe* aAxe, bool up, bool low = false);
+};
+
+}  // namespace tarvik

@@ -1,0 +1,233 @@
+#pragma once
+// The base of every plot: the drawing surface and the page geometry in millimetres, the conversions between page
+// positions (Obj, mm, Y upwards) and canvas pixels (Pix, Y downwards), the channel colours and styles, and the
+// drawing primitives in page millimetres or data values (texts, clipped lines, dashed curves, shapes, symbols).
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "plot/engine/canvas.h"
+#include "plot/engine/plot_axis.h"
+#include "plot/engine/plot_styles.h"
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+
+enum class tPlotMode : uint8_t { pmNone, pmForm, pmImage, pmBitMap, pmPreview, pmPrevDraw, pmPrint };
+enum class TAspectRatioMode : uint8_t { arCenter, arLow };
+enum class TPosTitC : uint8_t { ptcNone, ptLeft, ptRight, ptLow, ptUp, ptCustom };
+
+// The report page a plot is printed on: its canvas and pixel size, its width and the current position in mm.
+struct TPrintPage {
+  TPlotCanvas* Canvas = nullptr;
+  double DimPixPr = 25.4 / 600;  // mm per printer pixel
+  int DXPixPage = 0, DYPixPage = 0;
+  double DXmmPage = 210;
+  double MargeG = 15, MargeD = 15;  // left and right margins, mm
+  double XPos = 0, YPos = 0;        // current position, mm
+  bool PrintColors = true;
+  int TitleFontSize = 11;
+};
+
+// Placement of a scale button of the showing window, in pixels.
+struct TScaleButtonPlace {
+  bool Visible = false;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+class TPlot {
+ public:
+  explicit TPlot(tPlotMode aPlotMode = tPlotMode::pmBitMap, bool aDisplayErrors = false);
+  virtual ~TPlot();
+  TPlot(const TPlot&) = delete;
+  TPlot& operator=(const TPlot&) = delete;
+
+  virtual void CopyInst(const TPlot* aSource);
+  virtual void InitDimPlot();
+  virtual void Initializations() {}
+  virtual void Paint();
+
+  // The surface: a canvas whose size gives the plot's pixel extent (pmForm without canvas: 640 x 480).
+  void SetCanvas(TPlotCanvas* aCanvas, tPlotMode aPlotMode);
+
+  void ClearClient(TPlotColor aColor);
+
+  // Coordinates.
+  int XPix(double xObj, bool limits = false) const;
+  int YPix(double yObj, bool limits = false) const;
+  double XObjP(int xPix) const { return (xPix - XPOrig) * DimPixX; }
+  double YObjP(int yPix) const { return (YPMax - yPix + YPOrig) * DimPixY; }
+  struct RealXY {
+    double X = 0, Y = 0;
+  };
+  static RealXY Rotation(double aX0, double aY0, double aX, double aY, double aPhi);
+  static RealXY Rotation(double aX, double aY, double aPhi) { return Rotation(0, 0, aX, aY, aPhi); }
+  int FontSizeP(int fSize) const;
+
+  // Styles, line formats and colours.
+  TLineFmtRec GetLineFmtRec(TLineFmt aLineFmt) const;
+  void InitColors() { ColorPlot = DefaultColorTable(); }
+  TPlotColor ColorPlotPr(int canal, int palette) const;
+  int StylesLignesPr(int canal, int defaut) const;
+  TLineFmt LineFmt_Pr(int aChannel, TLineFmt aDefault) const;
+  bool PrintingWithoutColors() const { return PrintON && PrintP != nullptr && !PrintP->PrintColors; }
+
+  // Texts.
+  void TextOutmm(double x, double y, const std::string& aText, const TStyleText& aStyle, bool aHighlight = false);
+  int LargTextPix(const std::string& aText, const TStyleText& aStyle, int& hautTextPix);
+  double LargTextmm(const std::string& aText, const TStyleText& aStyle);
+  double HautTextmm(const std::string& aText, const TStyleText& aStyle);
+  double LeftTextmm(const std::string& aText, const TStyleText& aStyle);
+  double RightTextmm(const std::string& aText, const TStyleText& aStyle);
+  std::string SetTextExtPl(const std::string& aText, int nP, const TStyleText& aStyle);
+
+  // Lines and curves.
+  void Line(int x1, int y1, int x2, int y2);
+  void LigneObj(double x1, double y1, double x2, double y2);
+  void LigneSuj(double x1, double y1, double x2, double y2);
+  void LigneObjRad(double x1, double y1, double phi, double r);
+  void Polygonmm(std::span<const double> x, std::span<const double> y);
+  void DrawCurve(std::span<const float> aXC, std::span<const float> aYC, int aNVal, bool aObj,
+                 const TLineFmtRec& aLineFmtRec, int64_t aColor, double aLinePos);
+  void DrawCurve(std::span<const double> aXC, std::span<const double> aYC, int aNVal, bool aObj,
+                 const TLineFmtRec& aLineFmtRec, int64_t aColor, double aLinePos);
+  bool ClipAxesPoint(int xp, int yp) const;
+
+  // Shapes and symbols.
+  void Cercle(int aXC, int aYC, double aRayon);
+  void Ellipse(double aXC, double aYC, double aAxeHor, double aAxeVer);
+  // Returns the number of points drawn.
+  int Arc(int opt, double xc, double yc, double rayon, double resol, double angMin, double angMax);
+  void Rectangle(int x0, int y0, int width, int height);
+  void Rectanglemm(double xmm, double ymm, double width, double height);
+  void FillRectmm(double xmm, double ymm, double width, double height);
+  void FillRectSuj(double x0Suj, double y0Suj, double width, double height, TPlotColor aColor, int aRetrait);
+  void DrawRectangle(double x0Suj, double y0Suj, double width, double height, TPlotColor aPenColor,
+                     TPlotColor aBrushColor);
+  void DrawPolyColor(std::span<const double> aX, std::span<const double> aY, TPlotColor aPenColor,
+                     TPlotColor aBrushColor);
+  void DrawDotObj(int aTypeP, int aEpaiss, double aXC, double aYC, double aR, double aErrH, double aErrB,
+                  double aErrG, double aErrD, double aLBarre);
+  void DrawDotSuj(int aTypeP, int aEpaiss, double aXS, double aYS, double aR, TPlotColor aColor);
+  void DrawArrow(double xO, double yO, double inclinD, double aLongueur, double aRayon, TLineFmt aLineFmt,
+                 TPlotColor aColor, int typeExtrem, int posExtrem);
+  void ProgressBar(double xl, double dx, double yu, double dy, double ratio, const std::string& text, int widthPen,
+                   TPlotColor colorPen, TPlotColor colorR1, TPlotColor colorRT);
+
+  // Frame: axes computed and drawn, aspect ratio, scale buttons, titles and the no-data text.
+  tErrorRec DrawFrame(int upDown, bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec,
+                      TAspectRatioMode aAspectRatioMode = TAspectRatioMode::arCenter);
+  void SetAspectRatio(TAspectRatioMode aAspectRatioMode);
+  // Where the scale buttons of bits 0..2 and 4..6 of upDown go (index = bit); (dx, dy) is the image's position in
+  // its window.
+  std::array<TScaleButtonPlace, 7> ScaleButtonPlaces(int upDown, int dx = 0, int dy = 0) const;
+
+  // Printing on a report page at its current position; the page, mode and canvas are restored afterwards.
+  void Print(TPrintPage& aPrint);
+  void Print(const std::string& aTitle, double aPageX, double aPageY, double aScaling, int aTypePosX,
+             TPrintPage& aPrint);
+  // Left edge in mm of the plot of width w on the report page by PrtTypePosX.
+  double PrintLeftEdge(double w, const TPrintPage& aPrint) const;
+
+  // A picture of the plot: the page of aWidth x aHeight screen pixels rendered at aDPI (96: same size). The size
+  // in pixels of that picture, then the rendering on a canvas of that size; the plot is left as it was.
+  TTextSize PictureSize(int aWidth, int aHeight, int aDPI) const;
+  void RenderPicture(TPlotCanvas& aCanvas, int aDPI);
+
+  void PushPage();
+  void PopPage();
+
+  tPlotMode PlotMode = tPlotMode::pmNone;
+  TPlotCanvas* Canvas = nullptr;
+  TPrintPage* PrintP = nullptr;
+  std::unique_ptr<TPlotAxe> fAxeX, fAxeY, fAxeZ;  // owned; AxeX/AxeY/AxeZ point to them, swapped by SwapPlotAxes
+  TPlotAxe* AxeX = nullptr;
+  TPlotAxe* AxeY = nullptr;
+  TPlotAxe* AxeZ = nullptr;
+  double AspectRatio = 0;
+  TAspectRatioMode AspectRatioMode = TAspectRatioMode::arCenter;
+  bool AxesPolar = false;
+  int OptionMenu = 0;
+  tErrorRec ErrorRec;
+  TStyleText TextTitW, TextTit1, TextTit2, TextTitC, TextG;
+  std::string Tit1, Tit2;
+  TPosTitC PosTitCX = TPosTitC::ptcNone, PosTitCY = TPosTitC::ptcNone;
+  TColorTable ColorPlot{};
+  mutable std::array<int, 6> StylesLignes{};
+  double LinePos = 0;
+  TPlotColor ColorFondPlot = kClWhite;
+  int64_t ColorFondText = 1;  // 1: transparent
+  bool ClearFond = true;
+  bool RecordTexts = false;
+  int XPMaxEcr = 1920, YPMaxEcr = 1080;
+  int XPMax = 640, YPMax = 480;
+  double DimPixX = 0.2646, DimPixY = 0.2646;
+  double PageX = 0, PageY = 0;
+  double CadreX = 0, CadreY = 0;
+  double MargeX = 0, MargeY = 0;
+  double CentreX = 0, CentreY = 0;
+  double RayonPolar = 0;
+  int XPOrig = 0, YPOrig = 0;
+  double Scaling = 1;
+  bool ChoixAutoEnable = true;
+  uint8_t ClipAxes = 0;
+  TLineFmtRec LineFmtCustom;
+  int ErrPlot = 0;
+  int NPaint = 0;
+  bool PrintON = false;
+  int PrtTypePosX = 2;
+  std::string PrtTitle;
+  bool DisplayErrors = false;
+  bool HighDPI = false;
+
+ protected:
+  // Pen runs: consecutive pieces whose ends meet are drawn as one polyline.
+  void RunAdd(TPixPoint a, TPixPoint b);
+  void RunFlush();
+  // The page-clipped segment in mm, added to the current pen run.
+  void LigneObjRun(double x1, double y1, double x2, double y2);
+
+ private:
+  std::vector<TPixPoint> fRun;
+  std::array<double, 6> fPageMem{};
+  mutable std::array<bool, 6> fBlackInPrint{};  // channels drawn black in the current black-and-white print
+};
+
+void SwapPlotAxes(TPlot& plot);  // exchanges AxeY and AxeZ
+
+// Saves the canvas pen, brush, font and text mode and puts them back when it goes out of scope.
+class TCanvasSaver {
+ public:
+  explicit TCanvasSaver(TPlotCanvas* c) : fCanvas(c) {
+    if (c) {
+      fPen = c->Pen;
+      fBrush = c->Brush;
+      fFont = c->Font;
+      fTransparent = c->TransparentText;
+      fBack = c->TextBackColor;
+    }
+  }
+  ~TCanvasSaver() {
+    if (fCanvas) {
+      fCanvas->Pen = fPen;
+      fCanvas->Brush = fBrush;
+      fCanvas->Font = fFont;
+      fCanvas->TransparentText = fTransparent;
+      fCanvas->TextBackColor = fBack;
+    }
+  }
+  TCanvasSaver(const TCanvasSaver&) = delete;
+  TCanvasSaver& operator=(const TCanvasSaver&) = delete;
+
+ private:
+  TPlotCanvas* fCanvas;
+  TCanvasPen fPen;
+  TCanvasBrush fBrush;
+  TCanvasFont fFont;
+  bool fTransparent = true;
+  TPlotColor fBack = kClWhite;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,99 @@
+// The drawing of plot content on the recording canvas.
+#include <gtest/gtest.h>
+
+#include "plot/content/curve_set_plot.h"
+#include "plot/engine/recording_canvas.h"
+
+namespace tarvik::test {
+namespace {
+
+TCurveSetContent SampleContent() {
+  TCurveSetContent c;
+  c.TitleLines = {"Sample plot", "second line"};
+  c.AxisX = {"Voltage [V]", 0, 7.3, 0, 0, false};
+  c.AxisY = {"Current [A]", 0, 10, 2, 2, true};
+  TContentChannel& ch = c.Channels.emplace_back();
+  ch.Number = 1;
+  ch.Title = "curve";
+  ch.Color = 0x0000FF;
+  ch.Points = {{0, 9}, {3, 8}, {6, 20}, {7, 1}};  // leaves the frame at the top
+  TContentChannel& pts = c.Channels.emplace_back();
+  pts.Number = 7;  // above the five slots of the engine
+  pts.Kind = TContentCurveKind::ckPoints;
+  pts.PointStyle = 1;
+  pts.Points = {{1, 1}, {2, 2}};
+  c.Marks.push_back({{3, 8}, 21, 2, 1.2, 0xFF0000});
+  c.Texts.push_back({"400 W", {3, 8}, -1.2, 3.7});
+  c.Straights.push_back({0, 5, TContentLine::clDottedN, 0});
+  c.ColumnLines = {"Cells temp. = 25 °C"};
+  return c;
+}
+
+class CurveSetPlotTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fSaved = PlotSettings(); }
+  void TearDown() override { PlotSettings() = fSaved; }
+  TPlotSettings fSaved;
+};
+
+TEST_F(CurveSetPlotTest, DrawsEveryPart) {
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(SampleContent());
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_FALSE(plot.LastFrameError.HasErrorOrWarning());
+  // The X axis graded from 0..7.3, the Y axis fixed as given.
+  EXPECT_NEAR(plot.AxeX->ValUp, 8, 1e-12);
+  EXPECT_NEAR(plot.AxeX->MainDiv, 1, 1e-12);
+  EXPECT_NEAR(plot.AxeY->ValUp, 10, 1e-12);
+  EXPECT_NEAR(plot.AxeY->MainDiv, 2, 1e-12);
+  for (const char* t : {"Sample plot", "second line", "Voltage [V]", "Current [A]", "curve", "400 W",
+                        "Cells temp. = 25 °C", "8", "10"})
+    EXPECT_NE(canvas.FindText(t), nullptr) << t;
+  // Curves stay within the frame.
+  const int top = plot.AxeY->ValPixS(10, false), right = plot.AxeX->ValPixS(8, false);
+  int curvePoints = 0;
+  for (const auto& p : canvas.Items) {
+    if (p.Kind != TRecordedKind::rkPolyline && p.Kind != TRecordedKind::rkLine) continue;
+    if (p.Pen.Color != 0x0000FF) continue;
+    for (const TPixPoint& q : p.Points) {
+      EXPECT_GE(q.Y, top);
+      EXPECT_LE(q.X, right);
+      ++curvePoints;
+    }
+  }
+  EXPECT_GT(curvePoints, 2);
+  EXPECT_EQ(canvas.OfKind(TRecordedKind::rkEllipse).size(), 2u + 1u);  // two points and the mark
+}
+
+TEST_F(CurveSetPlotTest, SecondaryAxis) {
+  TCurveSetContent c = SampleContent();
+  c.AxisY2 = TContentAxis{"Power [W]", 0, 400, 100, 1, true};
+  c.Channels[1].SecondaryAxis = true;
+  c.Channels[1].Points = {{1, 100}, {2, 300}};
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_NE(canvas.FindText("Power [W]"), nullptr);
+  EXPECT_NE(canvas.FindText("400"), nullptr);
+  EXPECT_EQ(plot.AxeY->Title, "Current [A]");  // the axes are back in place
+  // The point at 300 W sits at 3/4 of the frame's height.
+  const auto circles = canvas.OfKind(TRecordedKind::rkEllipse);
+  ASSERT_GE(circles.size(), 2u);
+  const int yc = (circles[1]->Points[0].Y + circles[1]->Points[1].Y) / 2;
+  EXPECT_NEAR(yc, plot.YPix(plot.MargeY + 0.75 * plot.CadreY), 1);
+}
+
+TEST_F(CurveSetPlotTest, EmptyContentShowsNoData) {
+  TCurveSetContent c;
+  c.AxisX.ValMin = c.AxisX.ValMax = 0;
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_TRUE(plot.LastFrameError.HasFatalError());
+}
+
+}  // namespace
+}  // namespace tarvik::test

@@ -1,0 +1,100 @@
+// One picture per file format through the QPainter canvas, checked by reading the file back.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "plot/content/curve_set_plot.h"
+#include "plot/qt/plot_picture_file.h"
+
+namespace tarvik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("tarvik_plot_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    TCurveSetContent c;
+    c.TitleLines = {"Picture"};
+    c.AxisX = {"x", 0, 10, 0, 0, false};
+    c.AxisY = {"y", 0, 5, 0, 0, false};
+    TContentChannel& ch = c.Channels.emplace_back();
+    ch.Title = "line";
+    ch.Color = 0xFF0000;
+    ch.Line = TContentLine::clDouble;
+    ch.Points = {{0, 0}, {5, 4}, {10, 1}};
+    plot = std::make_unique<TCurveSetPlot>(std::move(c));
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path dir;
+  std::unique_ptr<TCurveSetPlot> plot;
+};
+
+TEST_F(PictureFile, PngBmpJpegOfExpectedSize) {
+  for (const char* name : {"a.png", "b.BMP", "c.jpg"}) {
+    const fs::path f = dir / name;
+    ASSERT_FALSE(SavePlotPicture(*plot, f.string(), 640, 480, 96).HasErrorOrWarning()) << name;
+    QImage img(QString::fromStdString(f.string()));
+    ASSERT_FALSE(img.isNull()) << name;
+    EXPECT_EQ(img.width(), 640);
+    EXPECT_EQ(img.height(), 480);
+    int dark = 0;
+    for (int y = 0; y < img.height(); y += 2)
+      for (int x = 0; x < img.width(); x += 2) dark += qGray(img.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 100) << name;
+  }
+  // 300 dpi: the same page at 2000 x 1500 pixels.
+  const fs::path big = dir / "big.PNG";
+  ASSERT_FALSE(SavePlotPicture(*plot, big.string(), 640, 480, 300).HasErrorOrWarning());
+  QImage img(QString::fromStdString(big.string()));
+  EXPECT_EQ(img.width(), 2000);
+  EXPECT_EQ(img.height(), 1500);
+}
+
+TEST_F(PictureFile, SvgWithSizeAndDrawing) {
+  const fs::path f = dir / "p.svg";
+  ASSERT_FALSE(SavePlotPicture(*plot, f.string(), 800, 600, 96).HasErrorOrWarning());
+  const std::string s = Read(f);
+  EXPECT_NE(s.find("<svg"), std::string::npos);
+  EXPECT_NE(s.find("viewBox=\"0 0 800 600\""), std::string::npos);
+  EXPECT_NE(s.find("<polyline"), std::string::npos);
+  EXPECT_NE(s.find("Picture"), std::string::npos);
+}
+
+TEST_F(PictureFile, PdfPageSize) {
+  const fs::path f = dir / "p.pdf";
+  ASSERT_FALSE(SavePlotPicture(*plot, f.string(), 960, 480, 96).HasErrorOrWarning());
+  const std::string s = Read(f);
+  ASSERT_EQ(s.rfind("%PDF", 0), 0u);
+  // 960 x 480 pixels at 96 dpi are 10 x 5 inches: 720 x 360 points.
+  const size_t box = s.find("/MediaBox [0 0 720");
+  ASSERT_NE(box, std::string::npos);
+  const std::string dims = s.substr(box, s.find(']', box) - box);
+  EXPECT_NE(dims.find(" 360"), std::string::npos) << dims;
+  EXPECT_EQ(dims.find(" 720.5"), std::string::npos) << dims;
+  EXPECT_GT(s.size(), 2000u);  // a page with content, not an empty one
+}
+
+TEST_F(PictureFile, UnknownExtensionIsAnError) {
+  const fs::path f = dir / "p.gif";
+  const tErrorRec e = SavePlotPicture(*plot, f.string(), 640, 480, 96);
+  EXPECT_TRUE(e.HasFatalError());
+  EXPECT_FALSE(fs::exists(f));
+  EXPECT_EQ(PictureFormatOfName("x.JPEG"), TPictureFormat::pfJpeg);
+  EXPECT_EQ(PictureFormatOfName("dir.png/file"), TPictureFormat::pfUnknown);
+}
+
+}  // namespace
+}  // namespace tarvik::test
