@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/converters/efficiency_curve_edit.h"
+
 namespace tarvik {
 
 TLineFmt LineFmtOfContent(TContentLine line) {
@@ -133,6 +135,43 @@ void TCurveSetPlot::Paint() {
     TextOutmm(MargeX + CadreX - 3, y, line, col);
     y -= TitCDY;
   }
+}
+
+void TCurveSetPlot::DataAt(int px, int py, double& x, double& y) const {
+  x = AxeX ? AxeX->ValSujP(px) : 0;
+  y = AxeY ? AxeY->ValSujP(py) : 0;
+}
+
+double TCurveSetPlot::MmPerUnitX() const { return AxeX && AxeX->Scale != 0 ? 1 / AxeX->Scale : 1; }
+double TCurveSetPlot::MmPerUnitY() const { return AxeY && AxeY->Scale != 0 ? 1 / AxeY->Scale : 1; }
+
+TEfficiencyCurveView::TEfficiencyCurveView(TConvertPlotNew& aEdit) : TCurveSetPlot({}), fEdit(aEdit) {}
+
+void TEfficiencyCurveView::Paint() {
+  TCurveSetContent content;
+  fEdit.Paint(content);
+  Content = std::move(content);
+  TCurveSetPlot::Paint();
+}
+
+void TEfficiencyCurveView::OnButtonDown(bool rightButton, int px, int py) {
+  double x = 0, y = 0;
+  DataAt(px, py, x, y);
+  fEdit.OnButtonDown(rightButton ? TEditMouseButton::Right : TEditMouseButton::Left, x, y, MmPerUnitX(), MmPerUnitY());
+  if (rightButton) Paint();
+}
+
+bool TEfficiencyCurveView::OnMouseMove(int px, int py) {
+  double x = 0, y = 0;
+  DataAt(px, py, x, y);
+  if (!fEdit.MoveMouse(x, y)) return false;
+  Paint();
+  return true;
+}
+
+void TEfficiencyCurveView::OnButtonUp() {
+  fEdit.OnButtonUp();
+  Paint();
 }
 
 }  // namespace tarvik

@@ -16,12 +16,35 @@ class TCurveSetPlot : public TPlotCourbe {
 
   void Paint() override;
 
+  // The data values under a canvas pixel, and the page millimetres per data unit of the two axes (the scales that
+  // the content's mouse editing measures its selection radius with).
+  void DataAt(int px, int py, double& x, double& y) const;
+  double MmPerUnitX() const;
+  double MmPerUnitY() const;
+
   TCurveSetContent Content;
   tErrorRec LastFrameError;  // the axes' error of the last paint
 
  private:
   void SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly);
   void DrawChannel(const TContentChannel& ch);
+};
+
+class TConvertPlotNew;
+
+// The editable efficiency curve of an inverter on the canvas: mouse events in pixels become the edit operations
+// of the curve (select, drag, insert, delete), and every change redraws the curve from the converter.
+class TEfficiencyCurveView : public TCurveSetPlot {
+ public:
+  explicit TEfficiencyCurveView(TConvertPlotNew& aEdit);
+  void Paint() override;
+  void OnButtonDown(bool rightButton, int px, int py);
+  // True when the point moved (the plot was repainted).
+  bool OnMouseMove(int px, int py);
+  void OnButtonUp();
+
+ private:
+  TConvertPlotNew& fEdit;
 };
 
 }  // namespace tarvik

@@ -1,0 +1,56 @@
+#pragma once
+// Small drawing routines on a plot canvas: texts written by alignment and the rectangle they take, text cut or
+// padded to a width, font settings, pen and brush settings that save the former value so that a later call puts
+// it back (five values per setting, in the calling thread's settings), colour save and restore, boxes.
+// Rotated fonts are not needed: the canvas writes angled text itself (TPlotCanvas::TextOut's angle).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "plot/engine/canvas.h"
+
+namespace tarvik {
+
+struct TPixRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const TPixRect&) const = default;
+};
+
+// Value convention of the setting arguments: -1 restores the saved value, -2 keeps the current one, any other
+// value saves the current one and sets it.
+inline constexpr int64_t kCanvasRestore = -1;
+inline constexpr int64_t kCanvasKeep = -2;
+
+void TextOutLeft(TPlotCanvas& c, int x, int y, std::string_view text);
+// Starts at x - (width + 1) div 2, never left of 0.
+void TextOutCenter(TPlotCanvas& c, int x, int y, std::string_view text);
+// Starts at x - width, never left of 0.
+void TextOutRight(TPlotCanvas& c, int x, int y, std::string_view text);
+// 0 left, 1 centre, 2 right; other alignments draw nothing.
+void TextOutAligned(TPlotCanvas& c, int alignment, int x, int y, std::string_view text);
+// The rectangle the text takes (not limited at 0); another alignment keeps the rectangle's left.
+void TextRectAligned(TPlotCanvas& c, int x, int y, int alignment, std::string_view text, TPixRect& rect);
+// A non-empty text: the rectangle is created when absent and filled; an empty text releases it.
+void SetTextRect(TPlotCanvas& c, int x, int y, int alignment, std::string_view text, std::unique_ptr<TPixRect>& rect);
+
+TPixRect RectUnion(const TPixRect& a, const TPixRect& b);
+void RectUnionAlloc(const TPixRect* a, const TPixRect* b, std::unique_ptr<TPixRect>& result);
+void RectPoints(int x1, int y1, int x2, int y2, TPixPoint (&points)[5]);
+
+// The text cut or padded with spaces to widthPix: side -1 keeps the end and aligns right, 0 keeps the middle and
+// centres, other sides keep the beginning and align left (widths measured on the canvas).
+std::string FitTextToWidth(TPlotCanvas& c, std::string_view text, int side, int widthPix);
+
+// size -1 gives 8, -2 keeps; colour -1 black, -2 keeps; bold and italic always set.
+void SetCanvasFont(TPlotCanvas& c, int size, bool bold, bool italic, int64_t color);
+// Pen and brush settings with the save stacks (brush style: 255 restores, above 7 ignored).
+void SetCanvasPen(TPlotCanvas* c, int64_t color, int64_t width, int64_t style);
+void SetCanvasBrush(TPlotCanvas* c, int64_t color, int style);
+// Colour -1 puts back the font, brush and pen colours saved by the previous call; another colour saves them and
+// sets all three. The text background becomes transparent.
+void SetCanvasColors(TPlotCanvas* c, int64_t color);
+// A box with corners (x1, y1) and (x2, y2): brush colour -1 the outline only, else filled in that colour.
+void DrawBox(TPlotCanvas& c, int x1, int y1, int x2, int y2, int penStyle, int penWidth, int64_t penColor,
+             int64_t brushColor);
+
+}  // namespace tarvik

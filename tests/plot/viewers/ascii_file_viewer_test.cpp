@@ -1,0 +1,120 @@
+// The sample-file viewer of user ASCII formats: columns grown to the data, highlighted header and comment lines,
+// and field boundaries edited with the mouse (recording canvas: "Courier New" 8 is 11 pixels high, 5 wide).
+#include <gtest/gtest.h>
+
+#include "plot/engine/recording_canvas.h"
+#include "plot/viewers/ascii_file_viewer.h"
+
+namespace tarvik::test {
+namespace {
+
+class AsciiViewer : public ::testing::Test {
+ protected:
+  std::unique_ptr<TDisplayFileView> View(const std::string& text) {
+    auto v = TDisplayFileView::FromText(text, &format);
+    v->SetCanvas(&canvas, tPlotMode::pmImage);
+    return v;
+  }
+  TMeteoFormat format;
+  TRecordingCanvas canvas{640, 480};
+};
+
+TEST_F(AsciiViewer, SeparatedColumnsGrowToTheData) {
+  format.Separ = u';';
+  format.NLigDeb = 0;
+  auto v = View("2019;1;1;0;12.5\n");
+  v->InitChamps(0);
+  v->Paint();
+  EXPECT_EQ((std::vector<int>{format.LargChamps[1], format.LargChamps[2], format.LargChamps[3], format.LargChamps[4],
+                              format.LargChamps[5]}),
+            (std::vector<int>{5, 2, 2, 2, 5}));
+  EXPECT_EQ(format.NChampsAff, 5);
+  EXPECT_EQ(v->SetTabLigne("2019;1;1;0;12.5", 3), " 2019 1 1 0 12.5");
+  // Drawn twice: the widths grew during the first pass.
+  int drawn = 0;
+  for (const auto& t : canvas.Texts()) drawn += t == " 2019 1 1 0 12.5";
+  EXPECT_EQ(drawn, 2);
+}
+
+TEST_F(AsciiViewer, HeaderCommentAndEmptyLinesHighlighted) {
+  format.Separ = 0;
+  format.NLigDeb = 1;
+  auto v = View("Header\n1 2 3\n# note\n\n4 5 6\n");
+  v->CarComm = '#';
+  v->Paint();
+  auto back = [&](const std::string& prefix) {
+    for (const auto& p : canvas.Items)
+      if (p.Kind == TRecordedKind::rkText && p.Text.rfind(prefix, 0) == 0) return !p.TransparentText;
+    return false;
+  };
+  EXPECT_TRUE(back("Header"));
+  EXPECT_TRUE(back("# note"));
+  EXPECT_FALSE(back("1 2 3"));
+  EXPECT_FALSE(back("4 5 6"));
+  int yellowEmpty = 0;
+  for (const auto& p : canvas.Items)
+    if (p.Kind == TRecordedKind::rkText && !p.TransparentText && p.Text.find_first_not_of(' ') == std::string::npos)
+      ++yellowEmpty;
+  EXPECT_GE(yellowEmpty, 1);  // the empty line, padded
+  EXPECT_EQ(v->ScrollMax, 0);  // five lines for forty shown: no scroll range
+}
+
+TEST_F(AsciiViewer, FixedWidthBoundariesWithTheMouse) {
+  format.Separ = 0;
+  format.TypeSepar = 6;
+  format.NChampsAff = 2;
+  format.LargChamps[1] = 4;
+  format.LargChamps[2] = 6;
+  auto v = View("abcdefghij\n");
+  v->NoActiveTab = 1;
+  v->Paint();
+  const int f = v->FontLarg, a = v->XL;
+  v->OnButtonDown(a + (4 + 3) * f, 0);  // 3 characters into the second field: split 3 + 3
+  EXPECT_EQ(format.NChampsAff, 3);
+  EXPECT_EQ((std::array<int, 3>{format.LargChamps[1], format.LargChamps[2], format.LargChamps[3]}),
+            (std::array<int, 3>{4, 3, 3}));
+  v->OnMouseMove(a + (4 + 5) * f, 0);  // the new boundary 2 characters right
+  EXPECT_EQ((std::array<int, 3>{format.LargChamps[1], format.LargChamps[2], format.LargChamps[3]}),
+            (std::array<int, 3>{4, 5, 1}));
+  v->OnMouseMove(a + (4 + 6) * f, 0);  // onto the next boundary: removed
+  EXPECT_EQ(format.NChampsAff, 2);
+  EXPECT_EQ(format.LargChamps[2], 6);
+  EXPECT_EQ(v->NoChClick, 0);
+  // A click beyond the last boundary adds a field ending there; the rest of the line follows it.
+  v->OnButtonDown(a + (10 + 4) * f, 0);
+  EXPECT_EQ(format.NChampsAff, 3);
+  EXPECT_EQ(format.LargChamps[3], 4);
+  EXPECT_EQ(format.LargChamps[4], 500);
+  v->NoActiveTab = 2;
+  v->OnButtonDown(a + 40 * f, 0);  // outside the first page: nothing
+  EXPECT_EQ(format.NChampsAff, 3);
+}
+
+// The eightieth field is the last the format holds: adding it writes no width past the table, and a further
+// click creates nothing.
+TEST_F(AsciiViewer, NoFieldBeyondEighty) {
+  format.Separ = 0;
+  format.TypeSepar = 6;
+  format.NChampsAff = 79;
+  for (int i = 1; i <= 79; ++i) format.LargChamps[i] = 1;
+  format.MonthNameF[1] = "Jan";
+  auto v = View("x\n");
+  v->NoActiveTab = 1;
+  v->Paint();
+  const int f = v->FontLarg, a = v->XL;
+  v->OnButtonDown(a + (79 + 5) * f, 0);
+  EXPECT_EQ(format.NChampsAff, 80);
+  EXPECT_EQ(format.LargChamps[80], 5);
+  EXPECT_EQ(format.MonthNameF[1], "Jan");
+  v->OnButtonDown(a + (84 + 5) * f, 0);
+  EXPECT_EQ(format.NChampsAff, 80);
+  // A separated line of 100 fields shows 80 of them.
+  format.Separ = u';';
+  std::string line = "1";
+  for (int i = 0; i < 99; ++i) line += ";1";
+  v->SetTabLigne(line, 3);
+  EXPECT_EQ(format.NChampsAff, 80);
+}
+
+}  // namespace
+}  // namespace tarvik::test
