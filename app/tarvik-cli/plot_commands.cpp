@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "base/environment/env_manager.h"
 #include "cli_format.h"
 #include "components/converters/converter_plot_data.h"
 #include "components/converters/grid_inverter.h"
@@ -18,7 +17,6 @@
 #include "simulation/variables/var_ident.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
-#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 
@@ -97,21 +95,16 @@ std::optional<std::string> ParseArgs(const std::vector<std::string_view>& args, 
     }
   }
   if (file.empty()) return std::string("give an input file");
+  std::string why;
+  const std::optional<std::string> resolved = ResolveInputFile(file, why);
+  if (!resolved) return why;
+  file = *resolved;
   if (pic.Out.empty()) return std::string("give the picture file with --out FILE.png|.svg|.pdf");
   if (PictureFormatOfName(pic.Out) == TPictureFormat::pfUnknown)
     return "unknown picture format of '" + pic.Out + "': use .png, .bmp, .jpg, .svg or .pdf";
   const long long pixels = 1LL * pic.Width * pic.Height * pic.Dpi / 96 * pic.Dpi / 96;
   if (pixels > 200'000'000LL) return std::string("the picture would exceed 200 million pixels");
   return std::nullopt;
-}
-
-// Pictures show translated labels (axis titles, month names): the text table is read once when it is missing.
-void EnsureTexts() {
-  if (GlobalTexts) return;
-  const TTarvikFolders folders = ResolveSystemFolders();
-  auto texts = std::make_unique<TTexts>();
-  if (texts->ReadFile((std::filesystem::path(folders.DataROPath) / "Texts.csv").string()) == 0)
-    GlobalTexts = std::move(texts);
 }
 
 int Save(const char* cmd, TPlot& plot, const TPictureArgs& pic) {
@@ -249,7 +242,6 @@ int PlotMeteo(const std::vector<std::string_view>& args) {
 int RunPlot(const std::vector<std::string_view>& args) {
   if (args.empty()) return FailCommand("plot", "give what to plot: iv, efficiency or meteo");
   const std::string_view what = args[0];
-  EnsureTexts();
   if (what == "iv") return PlotIV(args);
   if (what == "efficiency") return PlotEfficiency(args);
   if (what == "meteo") return PlotMeteo(args);
