@@ -29,6 +29,7 @@
 #include "solar_commands.h"
 #include "startup.h"
 #include "tarvik/build_info.h"
+#include "track_commands.h"
 #include "util/core/runtime_env.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +80,9 @@ void PrintHelp(std::ostream& out) {
       << "                      output power and efficiency of an inverter at an input power (and voltage)\n"
       << "  plot iv FILE.PAN [--g W/M2] [--t C] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor] [--step hour|day|month]\n"
       << "       --out FILE.png|.bmp|.jpg|.svg|.pdf [--size 1600x1000] [--dpi 96]\n"
-      << "                      a picture of a module's I-V curves, an inverter's efficiency or a meteo variable\n"
+      << "                      a picture of a module's I-V curves, an inverter's efficiency or a meteo variable\n";
+  tarvik::cli::PrintTrackHelp(out);
+  out
       << "\n"
       << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
@@ -219,6 +222,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
   if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
   if (cmd == "plot") return tarvik::cli::RunPlot(rest);
+  if (cmd == "track") return tarvik::cli::RunTrack(rest);
   // Not a command: a hidden switch for the tests of the command boundary.
   if (cmd == "--throw-for-test") throw std::out_of_range("test exception");
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";

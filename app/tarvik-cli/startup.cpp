@@ -15,6 +15,7 @@
 #include "meteo/meteo.h"
 #include "meteo/meteo_format.h"
 #include "meteo/meteo_transp.h"
+#include "project/orientation/coll_plane.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/site_lists.h"
@@ -40,6 +41,7 @@ void RegisterObjectClasses() {
     RegisterDataMesClass();
     RegisterMeteoTranspClass();
     RegisterComponentClasses();
+    RegisterCollPlaneClass();
   });
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "site/orient_params.h"
 #include "base/objects/obj_pv.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_ident.h"

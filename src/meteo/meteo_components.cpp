@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "site/orient_calc.h"
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
 #include "meteo/meteo.h"
@@ -119,9 +120,7 @@ bool TMeteo::SetGlobInc(bool aSolarimetre, int aTranspModel) {
       double value = 0.0;
       if (sun.MilieuIntervSol(hour, 60, TimeShift) > kMinDayMinutes) {
         if (tracker) {
-          DefaultOrientCalc().OrientTracker(fOrient, sun.HSolR(), sun.AzSolR());
-          fOrient.InstFrameTilt = fOrient.InstTilt;
-          fOrient.InstFramePhi = fOrient.InstAzim;
+          TOrientCalc::OrientTracker(fOrient, sun.HSolR(), sun.AzSolR());
         }
         const int no = gh->NoValD(hour, vaHour);
         const double g = gh->ValueN(no, vaHour, uiW_m2);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "site/orient_params.h"
 #include "base/objects/obj_pv.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_ident.h"

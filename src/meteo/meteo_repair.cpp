@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "site/orient_calc.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
@@ -428,7 +429,7 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
     list.SetValHSim(viGlobHor, list.GetValHSim(viDiffHor) + list.GetValHSim(viDNIMeas) * sinH);
   } else if (m == N) {
     double gh = 0, dh = -1;
-    DefaultOrientCalc().GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.fDate, list.GetValHSim(viDNIMeas) / f, gh, dh);
+    TOrientCalc::GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.fDate, list.GetValHSim(viDNIMeas) / f, gh, dh);
     list.SetValHSim(viGlobHor, gh * f);
     list.SetValHSim(viDiffHor, dh * f);
     SetMetOption(meoDiffusefromModel, true);
@@ -436,9 +437,7 @@ void TMeteo::DetermGlobal_Diffus(const TDate& DateDeb, int aMeasureStep) {
     const TMeteoFormat* fmt = dynamic_cast<const TMeteoFormat*>(MeteoFormat.get());
     if (fmt && fmt->MeasOrient().IsTracking()) {
       fOrient = fmt->MeasOrient();
-      DefaultOrientCalc().OrientTracker(fOrient, sun.HSolR, sun.AzSolR);
-      fOrient.InstFrameTilt = fOrient.InstTilt;
-      fOrient.InstFramePhi = fOrient.InstAzim;
+      TOrientCalc::OrientTracker(fOrient, sun.HSolR, sun.AzSolR);
       fImportedOrient = fmt->MeasOrient();
     }
     if (fmt)

@@ -60,11 +60,6 @@ void OrientNSAxisTracker(double aAxisTilt, double aSunHeight, double aSunAzim, d
   aAzim = aTilt < 1e-9 ? 0.0 : std::atan2(nw, ne);
 }
 
-// The profile angle of the sun on a vertical plane of azimuth aPlaneAzim (radians).
-double ProfileAngle(double aSunHeight, double aSunAzim, double aPlaneAzim) {
-  return std::atan2(std::sin(aSunHeight), std::cos(aSunHeight) * std::cos(aSunAzim - aPlaneAzim));
-}
-
 // Fraction of the hour from aStart during which the sun stands under the far horizon (sampled every 5 minutes).
 // Called for every hour of the period: one sun position per sample, stepping from the first.
 double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, const TDate& aStart) {
@@ -271,7 +266,7 @@ bool TMeteoTransp::AccumulationFromVars(const TGeoSite& aSite, TVarSimul* aGlobH
         fOrientParams.InstAzim = sun.AzSolR;
         addSpecial(kTranspTwoAxes);
         fOrientParams.InstAzim = 0;
-        fOrientParams.InstTilt = kHalfPi - ProfileAngle(sun.HSolR, sun.AzSolR, 0);
+        fOrientParams.InstTilt = kHalfPi - ProfileAngle(sun.HSolR, sun.AzSolR, 0.0);
         addSpecial(kTranspHorizAxisEW);
         const double savedMin = fOrientParams.MinAzim, savedMax = fOrientParams.MaxAzim;
         fOrientParams.MinAzim = -kPiLimit;

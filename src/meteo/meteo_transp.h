@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "site/orient_params.h"
 #include "base/objects/obj_pv.h"
 #include "simulation/variables/var_context.h"
 #include "site/geo_site.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "site/orient_calc.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -249,8 +250,9 @@ TEST(VarContext, PlaneComputationsOfAFixedPlaneAndATwoAxisTracker) {
   const TDate noon{23, 6, 21, 13, 0, 0};
   TOrientParams flat;
   flat.SetFieldType(ftHorizontal);
+  flat.InstTilt = 0;  // the record's current tilt is what the sky is transposed on
   double dif = 0, alb = 0, ext = 0;
-  const double gFlat = DefaultOrientCalc().GlobalCielClair(flat, site, noon, dif, alb, ext);
+  const double gFlat = TOrientCalc::GlobalCielClair(flat, site, noon, dif, alb, ext);
   EXPECT_GT(gFlat, 700.0);  // clear summer noon at 45 deg N
   EXPECT_LT(gFlat, 1100.0);
   EXPECT_NEAR(alb, 0.0, 1e-9);  // a horizontal plane sees no ground
@@ -258,12 +260,12 @@ TEST(VarContext, PlaneComputationsOfAFixedPlaneAndATwoAxisTracker) {
   TOrientParams tracker;
   tracker.SetFieldType(ftTrackTwoAxis);
   EXPECT_TRUE(tracker.IsTracking());
-  DefaultOrientCalc().OrientTracker(tracker, 0.6, 0.3);
-  EXPECT_NEAR(DefaultOrientCalc().CosIncidence(tracker.InstTilt, tracker.InstAzim, 0.6, 0.3), 1.0, 1e-12);
-  DefaultOrientCalc().OrientTracker(tracker, 0.2, 0.3);  // a low sun: the tilt stops at its 60 deg limit
-  EXPECT_NEAR(tracker.InstTilt, 60.0 * 3.14159265358979 / 180.0, 1e-9);
+  TOrientCalc::OrientTracker(tracker, 0.6, 0.3);
+  EXPECT_NEAR(CosIncidence(0.6, 0.3, tracker.InstTilt, tracker.InstAzim), 1.0, 1e-12);
+  TOrientCalc::OrientTracker(tracker, 0.1, 0.3);  // a low sun: the tilt stops at its 80 deg limit
+  EXPECT_NEAR(tracker.InstTilt, 80.0 * 0.01745329, 1e-9);
   // Facing the sun: more than the horizontal plane.
-  EXPECT_GT(DefaultOrientCalc().GlobalCielClair(TOrientParams{tracker}, site, noon, dif, alb, ext), gFlat * 0.99);
+  EXPECT_GT(TOrientCalc::GlobalCielClair(TOrientParams{tracker}, site, noon, dif, alb, ext), gFlat * 0.99);
 }
 
 }  // namespace

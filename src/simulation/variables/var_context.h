@@ -1,8 +1,8 @@
 #pragma once
 // What a variable list and the values derived from it need to know of the object that owns the list: its kind,
 // period, file version and system kind, and, for a calculation variant, its system, PV array, sub-arrays,
-// modules, battery, back-up generator, controller and bifacial data; for a meteo object, its plane
-// orientation and the plane computations.
+// modules, battery, back-up generator, controller and bifacial data. The orientation record and its
+// computations are the site area's (site/orient_params.h, site/orient_calc.h).
 //
 // The owners (variant, meteo file, measured data, one simulation of a series) live in higher layers. The
 // variables reach them only through the small abstract classes below; each method has a default that gives
@@ -217,52 +217,5 @@ const TVarOwnerContext& NoOwnerContext();
 // TVarOwnerContext (a variant, a meteo object), nullptr otherwise.
 const TVarOwnerContext* OwnerContextOf(const TTaggedObject* aOwner);
 
-// ---------------------------------------------------------------------------------------------------------------
-// Orientation of a plane or a tracker (angles in radians, lengths in metres).
-struct TOrientParams {
-  TFieldType fFieldType = ftFixedPlane;
-  bool UsesBacktracking = false;
-  double InstTilt = 0, InstAzim = 0;           // current plane position
-  double InstFrameTilt = 0, InstFramePhi = 0;  // current frame position of a two-axis frame tracker
-  double MinTilt = 0, MaxTilt = 0, MinAzim = 0, MaxAzim = 0;
-  double AxisTilt = 0, AxisAzim = 0;
-  double Pitch = 0, CollectorWidth = 0, TopBandWidth = 0, BottomBandWidth = 0;
-
-  // The record of a new orientation: a fixed plane, horizontal, facing the equator.
-  void Initialize() { *this = TOrientParams{}; }
-  // Sets the field kind; when it changes, the angles and limits of that kind are reset to their defaults.
-  void SetFieldType(TFieldType aFieldType);
-  // Whether the field kind is one of the trackers (ftTrackHorizNSAxis to ftTrackFrameEW).
-  bool IsTracking() const;
-  // Short title: the field kind's label, with tilt and azimuth in degrees for a fixed plane.
-  std::string Title(int aOption) const;
-};
-
-// Plane computations on an orientation. The default works on the plane position held by the record (fixed
-// plane); a tracker model overrides OrientTracker (the default leaves the record as it is).
-class TOrientCalcContext {
- public:
-  virtual ~TOrientCalcContext() = default;
-  // Cosine of the incidence angle on a plane (tilt, azimuth) of the sun (height, azimuth); radians.
-  virtual double CosIncidence(double aPlaneTilt, double aPlaneAzim, double aSunHeight, double aSunAzim) const;
-  // Sets the instantaneous plane position of a tracker for a sun position.
-  virtual void OrientTracker(TOrientParams& aOrient, double aSunHeight, double aSunAzim) const;
-  // Clear-sky global irradiance on the plane at a date, W/m2, with its diffuse and albedo parts and the
-  // extraterrestrial irradiance on the plane.
-  virtual double GlobalCielClair(const TOrientParams& aOrient, const TGeoSite& aSite, const TDate& aDate,
-                                 double& aDiffuse, double& aAlbedo, double& aExtraterr) const;
-  // Clear-day irradiation of the plane (MJ/m2) over the day of the date, integrated in aSteps steps per hour;
-  // global, diffuse, extraterrestrial, largest irradiance of the day (W/m2) and day length (hours).
-  virtual void EnsolBeauJour(const TOrientParams& aOrient, const TGeoSite& aSite, const TDate& aDate, int aSteps,
-                             double& aGlobal, double& aDiffuse, double& aExtraterr, double& aMaximum,
-                             double& aDayLength) const;
-  // Horizontal global and diffuse (W/m2) at a date from a normal beam irradiance aDNI and the diffuse given
-  // in aDH (the Erbs diffuse of the beam's global when aDH is below 0).
-  virtual void GetGlobDiffHor_FromDNI(const TOrientParams& aOrient, const TGeoSite& aSite, const TDate& aDate,
-                                      double aDNI, double& aGH, double& aDH) const;
-};
-
-// The default plane computations.
-const TOrientCalcContext& DefaultOrientCalc();
 
 }  // namespace tarvik

@@ -1,0 +1,289 @@
+#pragma once
+// The collector plane of a variant (TPlanCapteurs, a stored object of kind pvCollPlane): one fixed plane, up to 8
+// fixed orientations, a seasonal tilt, rows of sheds or sun shields, or one of twelve tracker geometries with
+// limits, backtracking, irradiance-optimised tracking and wind stow. It stores itself in the variant file, gives
+// its orientation for every hour (the tracking laws of site/tracking_laws.h on its own fields), the mutual
+// shading of its rows, clear-sky irradiance and the diffuse integral over its view.
+//
+// The variant, PV array and shading scene are built elsewhere: the plane reaches them through TCollPlaneOwner,
+// whose defaults are the answers without a variant.
+//
+// Angles in radians (degree values with the program's 0.01745329), lengths in metres, azimuths from the equator,
+// positive toward the west.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/objects/obj_pv.h"
+#include "site/orient_calc.h"
+#include "site/orient_params.h"
+#include "site/tracking_laws.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/date_type.h"
+
+namespace tarvik {
+
+class TGeoSite;
+class TSunGeom;
+class THorizon;
+class TPlanCapteurs;
+
+// What the plane asks of the variant that owns it. The defaults answer for a plane without a variant.
+class TCollPlaneOwner {
+ public:
+  virtual ~TCollPlaneOwner() = default;
+  // The project's site, which the plane then uses (none: the plane's own).
+  virtual const TGeoSite* ProjectSite() const { return nullptr; }
+  // The PV module of the main array concentrates the light.
+  virtual bool IsConcentrating() const { return false; }
+  // Cell width of the variant's modules, m (0: unknown).
+  virtual double GetCellWidth() const { return 0.0; }
+  // Horizon-and-shading factors on diffuse and albedo of the plane's current orientation (1 minus a loss; the
+  // optimised tracking subtracts diffuse * fd and albedo * fa): 0 without a variant.
+  virtual void DiffuseFactors(const TPlanCapteurs& /*aPlane*/, double& bFd, double& bFa) const { bFd = bFa = 0; }
+  // The transposition of the simulation is Perez (else Hay).
+  virtual bool PerezUsedInSimul() const { return true; }
+};
+
+// Calcul bits of the plane.
+inline constexpr uint32_t kPCFixedFromScene = 1u << 7;
+inline constexpr uint32_t kPCTrackingFromScene = 1u << 8;
+inline constexpr uint32_t kPCSixExtraReals = 1u << 9;
+inline constexpr uint32_t kPCBacktracking = 1u << 10;
+inline constexpr uint32_t kPCIrradOptim = 1u << 11;
+inline constexpr uint32_t kPCShedsElec = 1u << 12;
+inline constexpr uint32_t kPCPerezInOldVariant = 1u << 13;
+inline constexpr uint32_t kPCOwnsSite = 1u << 16;
+
+// Kind sets: trackers, and the kinds that may backtrack (not the two-axis tracker).
+inline constexpr uint32_t kTrackingKinds = 0x1FF0;
+inline constexpr uint32_t kBacktrackingKinds = 0x1AF0;
+inline bool KindIn(uint32_t aSet, TFieldType aKind) { return aKind < 32 && ((aSet >> aKind) & 1u) != 0; }
+
+class TPlanCapteurs : public TObjPV {
+ public:
+  TPlanCapteurs();
+  ~TPlanCapteurs() override;
+  TPlanCapteurs(const TPlanCapteurs&) = delete;
+  TPlanCapteurs& operator=(const TPlanCapteurs&) = delete;
+
+  std::string_view ClassName() const override { return "TPlanCapteurs"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TPlanCapteurs>(); }
+
+  // ---- Stored object ----
+  void SetTagList(int aOptions) override;
+  int Write(TDOSStr& aStream) override;
+  tErrorRec ReadBody(TDOSStr& aStream) override;
+  tErrorRec ReadLegacyBody(TDOSStr& aStream) override;
+  // Bit 0 of aOptions: a blank (horizontal, no rows) plane.
+  void InitInst(int aOptions = 0) override;
+  void CopyInst(const TObjPV& aSource) override;
+  uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
+  // Modifications the user made (coarse tolerances, masked by kind), and those that change the geometry.
+  uint32_t GetModif(const TPlanCapteurs& aOther) const;
+  uint32_t GetModifSignif(const TPlanCapteurs& aOther) const;
+  void CopyParamsTrack(const TPlanCapteurs& aSource);
+  // Normalisation after reading or reading files of older versions (the version given, else the object's).
+  void NormaliseAfterRead(const TVersion& aVersion);
+
+  // ---- Defaults and normalisation ----
+  void SetDefaultValues();
+  void UpdateVariables();
+  static void CheckHorizNSAxisFieldType(TFieldType& bFieldType, double aInclAxe);
+  double AzimPlAff(int aNoOrient) const;
+
+  // ---- Owner, site ----
+  void SetOwner(const TCollPlaneOwner* aOwner) { fOwner = aOwner; }
+  const TCollPlaneOwner* Owner() const { return fOwner; }
+  // The site: the project's when the owner gives one, else the plane's (a copy it owns, or a reference).
+  const TGeoSite* Site() const;
+  void SetSiteRef(const TGeoSite* aSite);
+  void SetOwnedSite(const TGeoSite& aSite);
+  int SgnLat() const;
+
+  // ---- Predicates ----
+  bool IsMultiOrient() const { return FieldType == ftMultiOrient; }
+  bool IsConcentrating() const { return fOwner && fOwner->IsConcentrating(); }
+  bool IsTracking() const { return KindIn(kTrackingKinds, FieldType); }
+  bool IsBacktracking() const { return KindIn(kBacktrackingKinds, FieldType) && (Calcul & kPCBacktracking) != 0; }
+  void SetBacktracking(bool aValue) { aValue ? Calcul |= kPCBacktracking : Calcul &= ~kPCBacktracking; }
+  bool UsesIrradOptTracking() const { return KindIn(kBacktrackingKinds, FieldType) && (Calcul & kPCIrradOptim) != 0; }
+  bool UsesWindStowTracking() const {
+    return (FieldType == ftTrackHorizNSAxis || FieldType == ftTrackTiltedAxis) && UsesWindStow;
+  }
+  bool UsesShedsElecShadings() const {
+    return (FieldType == ftUnlimTracking || FieldType == ftSheds || FieldType == ftSunShields) &&
+           (Calcul & kPCShedsElec) != 0;
+  }
+  bool IsPartialShadingPertinent() const;
+
+  // ---- Orientations ----
+  int NoOrientMulti(double aTilt, double aAzim) const;
+  int NoOrientSeason(const TDate& aDate) const;
+  int NoOrientDouble() const;
+  int InsertOrient(int aNoOrient);
+  int DeleteOrient(int aNoOrient);
+  void ToOrientParams(int aNoOrient, TOrientParams& bOrient) const;
+  void FromOrientParams(const TOrientParams& aOrient, int aNoOrient);
+
+  // ---- Tracker limits and accessors ----
+  double GetTrackTiltMin() const;
+  double GetTrackTiltMax() const;
+  void SetTrackTiltMin(double aValue);
+  void SetTrackTiltMax(double aValue);
+  double GetTrackAzimMin() const;
+  double GetTrackAzimMax() const;
+  void SetTrackAzimMin(double aValue);
+  void SetTrackAzimMax(double aValue);
+  double GetTrackPhiMin() const;
+  double GetTrackPhiMax() const;
+  void SetTrackPhiMin(double aValue);
+  void SetTrackPhiMax(double aValue);
+  double GetPlaneTilt() const;
+  void SetPlaneTilt(double aValue);
+  double GetAxisTilt() const;
+  void SetAxisTilt(double aValue);
+  double GetTilt() const;
+  bool HasPlaneTilt() const { return FieldType == ftTrackVertAxis; }
+  bool HasAxisTilt() const { return FieldType == ftTrackTiltedAxis; }
+  bool HasBackTracking() const { return KindIn(kBacktrackingKinds, FieldType); }
+  // Limit by option: 1, 2 the first pair, 3, 4 the second (NaN where the kind has none).
+  double GetTrackLimAngle(int aOption) const;
+  void GetTrackLimAngleBounds(int aOption, double& bMin, double& bMax, double aMult) const;
+  void GetTrackTiltAxisBounds(double& bMin, double& bMax, double aMult) const;
+  void GetTrackAzimAxisBounds(double& bMin, double& bMax, double aMult) const;
+  double GetDefaultCellWidth() const;
+  // Orientations taken from the near-shading scene; true when the plane changed.
+  bool SetFixedSingleOrientation(double aTilt, double aAzim);
+  bool SetFixedMultiOrientations(const double* aTilts, const double* aAzims, int aNOrient);
+
+  // ---- Sun on the plane (the sun object's current position) ----
+  double SinHSolI(const TSunGeom& aSun) const;
+  double AngIncidence(const TSunGeom& aSun) const;
+  double HSolLimPlan(double aAzimR, int aNoOrient) const;
+  double ProfileAngleInv(double aPrfAngleLim, double aAzSol) const;
+  double ProfileAngleTrk(double aHSol, double aAzSol) const;
+  double AngBetaEW(const TSunGeom& aSun) const;
+  double AngGammaEW(const TSunGeom& aSun) const;
+  double AngDiffHeteroFields() const;
+
+  // ---- Tracking laws (they change the plane's current orientation fields) ----
+  double PhiUnlimTracker(double aAngPrf, bool aLimits);
+  double PhiUnlimTrackerS(double aHSol, double aAzimSol, bool aLimits);
+  double PhiUnlimTrackerExt(double aAngPrf, bool aLimits);
+  double SuivAxeOblPhi(double aHSol, double aAzSol);
+  double SuivAxeOblInclPhi(double aPhi);
+  double SuivAxeHorPhi(double aHSol, double aAzSol);
+  double SuivAxeVertAzim(double aHSol, double aAzSol);
+  double SuivSunShield(double aHSol, double aAzSol);
+  double SuivTwoAxes(double aHSol, double aAzSol);
+  double SuivTwoAxesFrameNS(double aHSol, double aAzSol);
+  double SuivTwoAxesFrameEW(double aHSol, double aAzSol);
+  double GetAngPlane_FrameNS(double aPhiFrame, double aPhiTracker, double& bIncl, double& bAzim) const;
+  double GetAngPlane_FrameEW(double aPhiFrame, double aPhiTracker, double& bIncl, double& bAzim) const;
+  // Orientation aNoOrient at a date (the site's sun, legal time when the site uses it), or for a sun already
+  // placed (the hourly loop's form: no sun computed here).
+  void OrientationPlanCapteurs(const TDate& aDate, int aNoOrient, double& bInclPl, double& bAzPl);
+  void OrientationPlanCapteursSun(const TSunGeom& aSun, int aNoOrient, double& bInclPl, double& bAzPl);
+  // Orientation of a tracker for a sun position.
+  void OrientationPlanSuiveur(double aHSolR, double aAzSolR);
+  // Irradiance-optimised rotation of a single-axis tracker for the hour; returns the gain (W/m2).
+  double OptimizOrientTracker(const TSunGeom& aSun, double aGlobH, double aDiffH, bool aUsesPerez);
+  // Stow rotation (degrees) of an inclined-axis tracker; the caller decides on the wind.
+  double WindStowOrientTracker(double aWindSpeed, double aWindStowPosition);
+
+  // ---- Rows ----
+  double GetWidth(bool aInactive) const;
+  void SetWidth(double aWidth, bool aInactive);
+  double GetGCR(bool aInactive) const;
+  void SetGCR(double aGCR, bool aInactive);
+  double AngPrfLimSheds(double aPitch, bool aLowBand) const;
+  double Pitch_AngPrfLim(double aAngLimR) const;
+  double BackTrackingLimitAngle(bool aPositive);
+  std::string BTModeDescription() const;
+  double AngPrfTopLeftShed(double aXPos) const;
+  double AngPrfTopRightShed(double aXPos) const;
+  // Shaded fraction of the rows; may store the default number of strings in the plane.
+  double FOmbreSheds(double aHSol, double aAzSol, double aProfileAngle, bool aCalculElec);
+  double FOmbreShedsElec(double aHSol, double aAzSol, double aInclETC);
+  double ShadedWidth(double aHSol, double aAzSol);
+  TShedGeom ShedGeom() const;
+
+  // ---- Diffuse over the view ----
+  double IntegraleDiffus(uint8_t aOption, int aNHSol, int aNAzSol, const TFctObjet3Var& aFonctAtten = {},
+                         const THorizon* aHorizon = nullptr);
+  double FOmbreShedsDiffus(uint8_t aOpt);
+
+  // ---- Clear sky on the plane ----
+  double GlobalCielClair(const TDate& aDate, double& bDiffusCC, double& bAlbCC, double& bExtTerr) const;
+  void EnsolBeauJour(const TDate& aDate, int aNPas, double& bHGlobBJ, double& bHDiffBJ, double& bHExtTerr,
+                     double& bGMaxBJ, double& bLJour) const;
+  double ExtraTerrJourPlan(const TDate& aDate) const;
+  double GlobPMaxDay(int aNoOrient, bool aBeamNor, TDate& bDateMax);
+  double GlobPMaxYear(int aNoOrient, bool aBeamNor, TDate& bDateMax);
+
+  // ---- Texts ----
+  std::string TitrePlan(int aOpt) const;
+  std::string DisplayStr(int aOption) const;
+
+  // ---- Fields ----
+  bool IsDefined = false;
+  TFieldType FieldType = ftFixedPlane;
+  double InclPlR = 0, AzPlR = 0;
+  double InclMin = 0, InclMax = 0, AzimMin = 0, AzimMax = 0;
+  double InclAxe = 0, AzimAxe = 0;
+  int16_t NOrient = 1;
+  double CentralGap = 0;
+  int16_t NoOrientSel = 1;
+  std::array<double, 9> InclPlMulti{};  // 1..8
+  std::array<double, 9> AzimPlMulti{};  // 1..8
+  int16_t NSheds = 0, NStringLarg = 0, ReserveI1 = 0, ReserveI2 = 0;
+  double Pitch = 0, LargCapt = 0, LargHaut = 0, LargBas = 0, LargCell = 0;
+  tModuleOrient ModuleOrient = moUndef;
+  double HeightGr = 0, Reserve6 = 0;
+  int32_t WinterMonths = 0;
+  double PhiOper = 0, PhiAxe = 0, InclFrR = 0, AzFrR = 0, InclModR = 0;
+  double InclPlRDefault = 0, AzimShdObject = 0, PitchSlopeShd = 0;
+  bool IsBackTrackingActive = false, IsPhiLimitActive = false;
+  std::array<int32_t, 3> BTNoTrackers{0, -1, -1};  // 1..2: -1 automatic, 0 manual, > 0 a chosen tracker
+  bool UsesWindStow = false;
+  double WindStowTresh = 0;  // m/s
+  double WindStowPos = 0;    // degrees
+  tTranspositionAlgorithm TranspositionAlgorithm = trNone;
+  std::string Caller;
+  // The last diffuse integration: its grid when SkyIntegralLog is set, its plane.
+  bool SkyIntegralLog = false;
+  std::vector<std::vector<double>> SkyIntegralTable;
+  double SkyIntTilt = 0, SkyIntAzim = 0;
+  // Law G's recomputation of the plane disagreed at its last call (logged).
+  bool FrameCheckFailed = false;
+
+ private:
+  TTrackGeom Geom() const;
+  void TakeGeom(const TTrackGeom& aGeom);
+  void CopyBlock(const TPlanCapteurs& aSource);
+  const TCollPlaneOwner* fOwner = nullptr;
+  const TGeoSite* fSiteRef = nullptr;
+  std::unique_ptr<TGeoSite> fOwnedSite;
+};
+
+// A named orientation record, and the variant's list of them.
+struct TOrientGroup {
+  std::string Name;
+  TOrientParams Params;
+  bool IsAverage = false;
+  std::vector<int32_t> Fields;
+  void SetDefaultName();
+  uint32_t IsEqual(const TOrientGroup& aRef) const;
+};
+using TOrientationList = std::vector<TOrientGroup>;
+
+// The groups of a plane's orientations, appended to bOrients (one per orientation; none for a horizontal plane).
+void CreateNewOrientGroups(const TPlanCapteurs& aPC, TOrientationList& bOrients);
+
+// Registers the plane's kind with the object factory.
+bool RegisterCollPlaneClass();
+
+}  // namespace tarvik

@@ -1,0 +1,267 @@
+#include "project/orientation/coll_plane.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "site/geo_site.h"
+#include "site/sun_position.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kD = kOrDeg;
+constexpr double kR = 3.14159265358979323846 / 180.0;
+
+std::string WriteText(TPlanCapteurs& p) {
+  auto st = TDOSStr::FromString({}, dosCreate);
+  p.Write(*st);
+  return st->TakeText();
+}
+
+tErrorRec ReadText(const std::string& text, TPlanCapteurs& p) {
+  auto st = TDOSStr::FromString(text);
+  return p.Read(*st);
+}
+
+TGeoSite Greensboro() {
+  TGeoSite s;
+  s.SiteName = "Greensboro";
+  s.Latitude = 36.1 * kR;
+  s.Longitude = -79.95 * kR;
+  s.TimeZone = -5;
+  s.Altitude = 273;
+  s.HLeg = true;
+  return s;
+}
+
+TEST(CollPlane, NewPlaneWritesItsFixedOrientation) {
+  TPlanCapteurs p;
+  EXPECT_EQ(p.FieldType, ftFixedPlane);
+  EXPECT_NEAR(p.InclPlR, 30 * kD, 1e-12);
+  EXPECT_EQ(p.NOrient, 1);
+  const std::string text = WriteText(p);
+  EXPECT_NE(text.find("FieldType=FixedPlane"), std::string::npos) << text;
+  EXPECT_NE(text.find("IsDefined=False"), std::string::npos) << text;
+  EXPECT_NE(text.find("InclPlR=30.0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("AzimPlR"), std::string::npos);  // an azimuth of 0 is not written
+  TPlanCapteurs blank;
+  blank.InitInst(1);
+  EXPECT_EQ(WriteText(blank).find("FieldType="), std::string::npos);
+}
+
+TEST(CollPlane, TrackerRoundTripKeepsTheWindStowAsEntered) {
+  // The stored wind stow goes through the angle conversion of the file (12 m/s as 687.5): reading gives back the
+  // tenths entered, not 11.9991.
+  TPlanCapteurs p;
+  p.FieldType = ftTrackTiltedAxis;
+  p.SetDefaultValues();
+  p.UsesWindStow = true;
+  p.WindStowTresh = 12.0;
+  p.WindStowPos = 30.0;
+  const std::string text = WriteText(p);
+  EXPECT_NE(text.find("WindStowTresh=687.5"), std::string::npos) << text;
+  EXPECT_NE(text.find("WindStowPos=1718.9"), std::string::npos) << text;
+  EXPECT_EQ(text.find("NSheds="), std::string::npos);  // rows only with backtracking
+  EXPECT_EQ(text.find("CentralGap"), std::string::npos);
+  TPlanCapteurs back;
+  ASSERT_TRUE(ReadText(text, back).IsEmpty());
+  EXPECT_EQ(back.FieldType, ftTrackTiltedAxis);
+  EXPECT_EQ(back.WindStowTresh, 12.0);
+  EXPECT_EQ(back.WindStowPos, 30.0);
+  EXPECT_TRUE(back.UsesWindStowTracking());
+  EXPECT_NEAR(back.InclAxe, 10 * kD, 1e-6);
+  EXPECT_EQ(back.IsEqual(p), 0u);
+
+  p.SetBacktracking(true);
+  p.CentralGap = 0.2;
+  const std::string withRows = WriteText(p);
+  EXPECT_NE(withRows.find("BTNoTrackers="), std::string::npos);
+  EXPECT_NE(withRows.find("CentralGap=0.20"), std::string::npos);
+}
+
+TEST(CollPlane, ReadingNormalisesKindsAndOlderForms) {
+  TPlanCapteurs p;
+  p.FieldType = ftTrackTiltedAxis;
+  p.InclAxe = 0.05 * kD;
+  p.UpdateVariables();
+  EXPECT_EQ(p.FieldType, ftTrackHorizNSAxis);
+  // A two-axis plane does not count as backtracking even with its flag.
+  TPlanCapteurs two;
+  two.FieldType = ftTrackTwoAxis;
+  two.SetBacktracking(true);
+  EXPECT_FALSE(two.IsBacktracking());
+  // A seasonal plane of a 6.3 file kept its month set in AzimMax.
+  struct Case {
+    double azimMax;
+    int32_t months;
+  } cases[] = {{1.0, 3591}, {1027.0, 1027}};
+  for (const Case& c : cases) {
+    TPlanCapteurs s;
+    s.FieldType = ftSeasonalTilt;
+    s.AzimMax = c.azimMax;
+    s.NormaliseAfterRead(TVersion(6, 3, 0));
+    EXPECT_EQ(s.WinterMonths, c.months);
+    EXPECT_TRUE(s.IsDefined);
+  }
+  // Two heterogeneous planes of a 4.0 file become two orientations.
+  TPlanCapteurs h;
+  h.FieldType = ftHeteroPlanes;
+  h.InclPlR = 20 * kD;
+  h.AzPlR = -10 * kD;
+  h.InclAxe = 35 * kD;
+  h.AzimAxe = 15 * kD;
+  h.NormaliseAfterRead(TVersion(4, 0, 0));
+  EXPECT_EQ(h.FieldType, ftMultiOrient);
+  EXPECT_EQ(h.NOrient, 2);
+  EXPECT_NEAR(h.InclPlMulti[2], 35 * kD, 1e-12);
+  EXPECT_NEAR(h.AzimPlMulti[1], -10 * kD, 1e-12);
+}
+
+TEST(CollPlane, OrientationsInsertDeleteMatchAndSeason) {
+  TPlanCapteurs p;
+  EXPECT_EQ(p.NoOrientMulti(30.4 * kD, 0.3 * kD), 1);
+  EXPECT_EQ(p.NoOrientMulti(30.6 * kD, 0), 0);
+  EXPECT_EQ(p.NoOrientSeason(TDate{26, 11, 5, 12, 0, 0}), 2);
+  EXPECT_EQ(p.NoOrientSeason(TDate{26, 6, 5, 12, 0, 0}), 1);
+  p.FieldType = ftMultiOrient;
+  p.NOrient = 3;
+  p.InclPlMulti[1] = 20 * kD;
+  p.InclPlMulti[2] = 20.3 * kD;
+  p.AzimPlMulti[2] = 0.2 * kD;
+  p.InclPlMulti[3] = 35 * kD;
+  EXPECT_EQ(p.NoOrientDouble(), 2);
+  EXPECT_EQ(p.InsertOrient(0), 1);
+  EXPECT_EQ(p.NOrient, 4);
+  EXPECT_NEAR(p.InclPlMulti[1], 30 * kD, 1e-12);
+  EXPECT_NEAR(p.InclPlMulti[4], 35 * kD, 1e-12);
+  EXPECT_EQ(p.DeleteOrient(4), 3);
+  EXPECT_EQ(p.NOrient, 3);
+  TPlanCapteurs one;
+  EXPECT_EQ(one.DeleteOrient(1), 1);
+  EXPECT_EQ(one.NOrient, 1);
+}
+
+TEST(CollPlane, SceneOrientationsAreCappedAtEight) {
+  // The scene may hold more orientations than a plane keeps: the plane takes the first eight and stays valid.
+  double tilts[10], azims[10];
+  for (int i = 0; i < 10; ++i) {
+    tilts[i] = (10 + i) * kD;
+    azims[i] = (-40 + 8 * i) * kD;
+  }
+  TPlanCapteurs p;
+  EXPECT_TRUE(p.SetFixedMultiOrientations(tilts, azims, 10));
+  EXPECT_EQ(p.FieldType, ftMultiOrient);
+  EXPECT_EQ(p.NOrient, 8);
+  EXPECT_NEAR(p.InclPlMulti[8], 17 * kD, 1e-12);
+  EXPECT_TRUE(p.Calcul & kPCFixedFromScene);
+  EXPECT_FALSE(p.SetFixedMultiOrientations(tilts, azims, 10));  // nothing changes the second time
+  TPlanCapteurs f;
+  EXPECT_FALSE(f.SetFixedSingleOrientation(f.InclPlR, f.AzPlR));
+  EXPECT_FALSE(f.Calcul & kPCFixedFromScene);
+}
+
+TEST(CollPlane, RecordConversionsRoundTrip) {
+  TPlanCapteurs p;
+  p.FieldType = ftTrackTiltedAxis;
+  p.SetDefaultValues();
+  p.InclAxe = 15 * kD;
+  p.AzimAxe = 5 * kD;
+  p.AzimMin = -50 * kD;
+  p.AzimMax = 55 * kD;
+  p.Pitch = 5;
+  p.LargCapt = 2;
+  p.SetBacktracking(true);
+  p.UsesWindStow = true;
+  p.WindStowTresh = 14;
+  TOrientParams o;
+  p.ToOrientParams(0, o);
+  EXPECT_EQ(o.FieldType(), ftTrackTiltedAxis);
+  EXPECT_NEAR(o.AxisTilt, 15 * kD, 1e-12);
+  EXPECT_TRUE(o.UsesBacktracking);
+  TPlanCapteurs q;
+  q.FromOrientParams(o, 0);
+  EXPECT_EQ(q.IsEqual(p, 0xFFFFFFFFu | (1u << 10)) & ~1u, 0u);
+  EXPECT_TRUE(q.UsesWindStowTracking());
+  EXPECT_EQ(q.WindStowTresh, 14.0);
+  // Multi-orientation: one fixed record per orientation.
+  TPlanCapteurs m;
+  m.FieldType = ftMultiOrient;
+  m.NOrient = 3;
+  m.InclPlMulti[2] = 42 * kD;
+  TOrientParams r2;
+  m.ToOrientParams(2, r2);
+  EXPECT_EQ(r2.FieldType(), ftFixedPlane);
+  EXPECT_NEAR(r2.Tilt, 42 * kD, 1e-12);
+  EXPECT_NEAR(r2.InstTilt, 42 * kD, 1e-12);
+  TOrientationList groups;
+  CreateNewOrientGroups(m, groups);
+  EXPECT_EQ(groups.size(), 3u);
+  TPlanCapteurs flat;
+  flat.InitInst(1);
+  groups.clear();
+  CreateNewOrientGroups(flat, groups);
+  EXPECT_TRUE(groups.empty());
+}
+
+TEST(CollPlane, ComparisonTolerances) {
+  TPlanCapteurs a, b;
+  b.CopyInst(a);
+  b.InclPlR += 0.05 * kD;
+  EXPECT_EQ(a.IsEqual(b) & (1u << 4), 0u);
+  EXPECT_EQ(a.GetModif(b), 0u);
+  b.InclPlR += 0.45 * kD;
+  EXPECT_NE(a.IsEqual(b) & (1u << 4), 0u);
+  EXPECT_EQ(a.GetModif(b), 0u);
+  TPlanCapteurs c;
+  c.Pitch += 1;
+  EXPECT_EQ(a.GetModif(c), 0u);  // the pitch does not matter to a fixed plane
+  a.FieldType = c.FieldType = ftSheds;
+  EXPECT_EQ(a.GetModif(c), 1u << 12);
+}
+
+TEST(CollPlane, HourlyOrientationWindStowAndOptimisedTracking) {
+  const TGeoSite site = Greensboro();
+  TPlanCapteurs p;
+  p.FieldType = ftTrackHorizNSAxis;
+  p.SetDefaultValues();
+  p.SetSiteRef(&site);
+  TSunGeom sun(site, TDate{26, 6, 21, 16, 0, 0}, true);
+  double tilt = 0, azim = 0;
+  p.OrientationPlanCapteursSun(sun, 1, tilt, azim);
+  EXPECT_GT(p.PhiAxe, 0.0);  // afternoon: toward the west
+  EXPECT_NEAR(azim, 90 * kD, 1e-6);
+  // Stowing puts the rotation at the stow position, without limits.
+  p.UsesWindStow = true;
+  p.WindStowOrientTracker(20, 75);
+  EXPECT_NEAR(p.PhiAxe, 75 * kD, 1e-12);
+  EXPECT_NEAR(p.InclPlR, 75 * kD, 1e-9);
+  // Under an overcast sky (all diffuse) the flatter plane collects more: the search turns back toward 0.
+  p.UsesWindStow = false;
+  p.Calcul |= kPCIrradOptim;
+  p.OrientationPlanCapteursSun(sun, 1, p.InclPlR, p.AzPlR);
+  const double phiLaw = p.PhiAxe;
+  const double gain = p.OptimizOrientTracker(sun, 200, 195, false);
+  EXPECT_GT(gain, 0.0);
+  EXPECT_LT(p.PhiAxe, phiLaw);
+  // A clear sky: the tracking law is already best.
+  p.OrientationPlanCapteursSun(sun, 1, p.InclPlR, p.AzPlR);
+  EXPECT_NEAR(p.OptimizOrientTracker(sun, 800, 80, false), 0.0, 1.0);
+}
+
+TEST(CollPlane, DiffuseIntegralOfSheds) {
+  TPlanCapteurs p;
+  EXPECT_EQ(p.FOmbreShedsDiffus(1), 1.0);  // a fixed plane: no rows
+  p.FieldType = ftSheds;
+  p.SetDefaultValues();
+  const double sky = p.FOmbreShedsDiffus(1), ground = p.FOmbreShedsDiffus(2);
+  EXPECT_GT(sky, 0.8);
+  EXPECT_LT(sky, 1.0);
+  EXPECT_LT(ground, sky);  // the ground in front of a row is mostly hidden by the row before it
+  EXPECT_NEAR(p.InclPlR, 20 * kD, 1e-12);  // the plane is given back
+}
+
+}  // namespace
+}  // namespace tarvik
