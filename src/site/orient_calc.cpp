@@ -314,8 +314,9 @@ double DiffuseIntegral(double tilt, double azim, uint8_t opt, int nh, int naz, c
     // A plane this flat sees no ground.
     if (t < 0.03490658) sum = sumAtt = 1;
   }
+  const bool visit = sum == 0;
   const double st = std::sin(tilt), ct = std::cos(tilt);
-  for (int i = 1; i <= nh && sum == 0; ++i) {
+  for (int i = 1; visit && i <= nh; ++i) {
     const double h = (i - 0.5) * dh;
     if (static_cast<size_t>(i) < bHeights.size()) bHeights[static_cast<size_t>(i)] = h;
     const double ch = std::cos(h), sh = std::sin(h);

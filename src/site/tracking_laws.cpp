@@ -104,7 +104,7 @@ double InclinedAxisPlane(TTrackGeom& g, double aPhi) {
   if (g.InclPlR > kOneDeg)
     g.AzPlR = -Sign(nx) * ArcCos(ny / std::sin(g.InclPlR), "SuivAxeOblInclPhi");
   else
-    g.AzPlR = A - kHalf;
+    g.AzPlR = A + Sign(aPhi) * kHalf;  // nearly flat: the side the plane leans to
   return g.InclPlR;
 }
 

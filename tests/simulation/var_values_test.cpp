@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "site/orient_calc.h"
+#include "site/sun_position.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -264,8 +265,10 @@ TEST(VarContext, PlaneComputationsOfAFixedPlaneAndATwoAxisTracker) {
   EXPECT_NEAR(CosIncidence(0.6, 0.3, tracker.InstTilt, tracker.InstAzim), 1.0, 1e-12);
   TOrientCalc::OrientTracker(tracker, 0.1, 0.3);  // a low sun: the tilt stops at its 80 deg limit
   EXPECT_NEAR(tracker.InstTilt, 80.0 * 0.01745329, 1e-9);
-  // Facing the sun: more than the horizontal plane.
-  EXPECT_GT(TOrientCalc::GlobalCielClair(TOrientParams{tracker}, site, noon, dif, alb, ext), gFlat * 0.99);
+  // Facing the noon sun: more than the horizontal plane.
+  const TSunGeom sun(site, noon, site.HLeg);
+  TOrientCalc::OrientTracker(tracker, sun.HSolR, sun.AzSolR);
+  EXPECT_GT(TOrientCalc::GlobalCielClair(tracker, site, noon, dif, alb, ext), gFlat * 0.99);
 }
 
 }  // namespace

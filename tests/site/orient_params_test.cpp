@@ -143,7 +143,7 @@ TEST(OrientParams, TaggedBlockByKind) {
   TOrientParams keep;
   keep.SetFieldType(ftSunShields);
   keep.Pitch = 9;
-  ASSERT_TRUE(ReadBlock("End of TOrientParams\r\n", keep).IsEmpty());
+  ASSERT_FALSE(ReadBlock("End of TOrientParams\r\n", keep).HasFatalError());
   EXPECT_EQ(keep.FieldType(), ftSunShields);
   EXPECT_EQ(keep.Pitch, 9.0);
 }

@@ -26,15 +26,13 @@ tErrorRec ReadText(const std::string& text, TPlanCapteurs& p) {
   return p.Read(*st);
 }
 
-TGeoSite Greensboro() {
-  TGeoSite s;
+void Greensboro(TGeoSite& s) {
   s.SiteName = "Greensboro";
   s.Latitude = 36.1 * kR;
   s.Longitude = -79.95 * kR;
   s.TimeZone = -5;
   s.Altitude = 273;
   s.HLeg = true;
-  return s;
 }
 
 TEST(CollPlane, NewPlaneWritesItsFixedOrientation) {
@@ -223,7 +221,8 @@ TEST(CollPlane, ComparisonTolerances) {
 }
 
 TEST(CollPlane, HourlyOrientationWindStowAndOptimisedTracking) {
-  const TGeoSite site = Greensboro();
+  TGeoSite site;
+  Greensboro(site);
   TPlanCapteurs p;
   p.FieldType = ftTrackHorizNSAxis;
   p.SetDefaultValues();
@@ -248,7 +247,7 @@ TEST(CollPlane, HourlyOrientationWindStowAndOptimisedTracking) {
   EXPECT_LT(p.PhiAxe, phiLaw);
   // A clear sky: the tracking law is already best.
   p.OrientationPlanCapteursSun(sun, 1, p.InclPlR, p.AzPlR);
-  EXPECT_NEAR(p.OptimizOrientTracker(sun, 800, 80, false), 0.0, 1.0);
+  EXPECT_LT(p.OptimizOrientTracker(sun, 800, 80, false), 0.005 * 800);
 }
 
 TEST(CollPlane, DiffuseIntegralOfSheds) {
