@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "site/orient_calc.h"
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
 #include "meteo/meteo.h"
@@ -14,6 +13,7 @@
 #include "meteo/meteo_timeshift.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
+#include "site/orient_calc.h"
 #include "site/transposition.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "site/orient_calc.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
@@ -17,6 +16,7 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/irradiance_models.h"
+#include "site/orient_calc.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
 #include "util/core/global_vars.h"

@@ -11,6 +11,7 @@
 #include "site/irradiance_models.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
+#include "site/orient_calc.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -672,7 +673,7 @@ void TMeteoImport::StoreComponents(const TDate& aDate, double aG, double aD, dou
       g = d > kImportMissingLimit ? d + bh : d;
     } else {
       double gh = 0, dh = -1;
-      DefaultOrientCalc().GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.DateMI(), b, gh, dh);
+      TOrientCalc::GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.DateMI(), b, gh, dh);
       g = gh;
       d = dh;
       SetMetOption(meoDiffusefromModel, true);

@@ -12,6 +12,7 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/irradiance_models.h"
+#include "site/orient_calc.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -318,7 +319,7 @@ tErrorRec TReadSAMformat::ReadLineValues(int aLineIndex) {
       g = d > kImportMissingLimit ? d + bh : d;
     } else if (!hasG && !hasD) {
       double gh = 0, dh = -1;
-      DefaultOrientCalc().GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.DateMI(), std::max(b, 0.0), gh, dh);
+      TOrientCalc::GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.DateMI(), std::max(b, 0.0), gh, dh);
       g = gh;
       d = dh;
       SetMetOption(meoDiffusefromModel, true);

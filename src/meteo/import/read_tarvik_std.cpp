@@ -9,6 +9,7 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/irradiance_models.h"
+#include "site/orient_calc.h"
 #include "site/transposition.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
@@ -369,7 +370,7 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
         g = d > kImportMissingLimit ? d + bh : d;
       } else if (!hasG && !hasD) {
         double gh = 0, dh = -1;
-        DefaultOrientCalc().GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.DateMI(), std::max(b, 0.0), gh, dh);
+        TOrientCalc::GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.DateMI(), std::max(b, 0.0), gh, dh);
         g = gh;
         d = dh;
         SetMetOption(meoDiffusefromModel, true);
