@@ -474,7 +474,7 @@ tErrorRec TMeteoImport::OpenReadHourlyData(const std::string& aNomFCible, bool a
   tErrorRec result;
   FilenameChanged = aFilenameChanged;
   NomFCible = aNomFCible;
-  if (rSiteDlg && rSiteDlg->IsValid()) {
+  if (rSiteDlg && rSiteDlg->IsValid() && !fKeepHeaderSite) {
     // The dialog's site (the header's, completed by the user) wins; a dialog without a site (its coordinates
     // undefined) leaves the header's, and an undefined value there does not erase the header's either.
     const auto defined = [](double x) { return std::isfinite(x) && x != kImportUndefined; };
@@ -492,7 +492,8 @@ tErrorRec TMeteoImport::OpenReadHourlyData(const std::string& aNomFCible, bool a
     if (result.ErrCode == ewIMP_TempMissing) result.Clear();
   }
   if (result.HasNoFatalError()) {
-    if (rSiteDlg && rSiteDlg->IsValid() && std::isfinite(rSiteDlg->TimeZone) && rSiteDlg->TimeZone != kImportUndefined)
+    if (rSiteDlg && rSiteDlg->IsValid() && !fKeepHeaderSite && std::isfinite(rSiteDlg->TimeZone) &&
+        rSiteDlg->TimeZone != kImportUndefined)
       SiteMet.TimeZone = rSiteDlg->TimeZone;
     SiteM = SiteMet.SiteName;
     result.KeepFirstError(ReadHourlyData());

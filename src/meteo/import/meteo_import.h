@@ -211,6 +211,8 @@ class TMeteoImport : public TMeteo {
   // The records of the current year that count toward the limit of unreadable lines (missing records do not:
   // a long gap in a good file is reported, not fatal).
   int fNLineErrors = 0;
+  // The data stage keeps the site of the header (a service's answer for the dialog's coordinates).
+  bool fKeepHeaderSite = false;
   bool fAborted = false;
   // The time shift read from the file's header, before the fractional time zone of a universal-time source.
   int fHeaderTimeShift = 0;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
 #include <thread>
 
 #include "base/environment/web_services.h"
@@ -13,6 +16,7 @@
 #include "meteo/meteo_timeshift.h"
 #include "site/irradiance_models.h"
 #include "util/core/log.h"
+#include "util/files/zip_archive.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -590,6 +594,222 @@ tErrorRec TReadSolarAnywhereAPI::CheckCoverage(double aLatitude, double aLongitu
   const pugi::xml_node av = doc.child("WeatherDataAvailabilityResponse").child("Availability");
   if (av && !av.first_child()) result.SetError(efIMP_SolarAnywhere_ReqNoData, {}, "SolarAnywhere\xC2\xAE", s.SolarAnywhereHelpUrl);
   return result;
+}
+
+// ------------------------------------------------------------------------------------------------ Solargis
+
+TReadSolargisAPI::TReadSolargisAPI(TGeoSite* aSiteDlg, int aReadTimeoutMs)
+    : TReadSolarGis(aSiteDlg), fReadTimeout(aReadTimeoutMs) {
+  CsvSepar = ';';
+  SourceTypeFmt = tSourceTypeMet::stSolargisAPI;
+}
+
+IHttpClient& TReadSolargisAPI::Client() const { return fClient ? *fClient : DefaultHttpClient(); }
+
+tErrorRec TReadSolargisAPI::ValidateKeyFormat(const std::string& aKey) {
+  tErrorRec r;
+  if (aKey.empty()) {
+    r.SetError(efAPI_Internal_Error, {}, "empty API Key");
+    LogFailure("TReadSolargisAPI", "ValidateKeyFormat", " failed: empty API key");
+  } else if (aKey.size() != 92) {
+    r.SetError(efIMP_Solargis_RegInvalidAPIKey, {}, ImportWebSettings().SolargisHelpUrl);
+    LogFailure("TReadSolargisAPI", "ValidateKeyFormat", r.EMessage);
+  }
+  return r;
+}
+
+tErrorRec TReadSolargisAPI::ValidateIDFormat(const std::string& aId) {
+  tErrorRec r;
+  if (aId.empty()) {
+    r.SetError(efAPI_Internal_Error, {}, "empty Request ID");
+    LogFailure("TReadSolargisAPI", "ValidateIDFormat", "Solargis validating requestID format \"\" failed: empty Request ID");
+  } else if (aId.size() != 36) {
+    r.SetError(efIMP_Solargis_ReqInvalidID, {}, ImportWebSettings().SolargisHelpUrl);
+    LogFailure("TReadSolargisAPI", "ValidateIDFormat",
+               "Solargis validating requestID format \"" + aId + "\" failed: " + r.EMessage);
+  }
+  return r;
+}
+
+tErrorRec TReadSolargisAPI::SetKeyAndID(const std::string& aKey, const std::string& aId) {
+  fAPIKey.clear();
+  fRequestId.clear();
+  tErrorRec r = ValidateKeyFormat(aKey);
+  if (r.HasFatalError()) return r;
+  fAPIKey = aKey;
+  r = ValidateIDFormat(aId);
+  if (r.HasNoFatalError()) fRequestId = aId;
+  return r;
+}
+
+tErrorRec TReadSolargisAPI::APIRegister(const std::string& aKey) {
+  fAPIKey.clear();
+  fRequestId.clear();
+  tErrorRec result = ValidateKeyFormat(aKey);
+  if (result.HasFatalError()) return result;
+  const TImportWebSettings s = ImportWebSettings();
+  const TGeoSite& site = rSiteDlg ? *rSiteDlg : SiteMet;
+  nlohmann::ordered_json body;
+  body["latitude"] = site.Latitude * kRadDeg;
+  body["longitude"] = site.Longitude * kRadDeg;
+  body["timeStep"] = "PT60M";
+  body["tmyScenario"] = "P50";
+  body["outputFormats"] = nlohmann::json::array({"SOLARGIS_CSV"});
+  body["siteName"] = site.SiteName;
+  body["fileLabel"] = "tempSGData";
+  if (s.SolargisAddress.find("-integration") != std::string::npos) {
+    body["outputFormats"] = nlohmann::json::array({"SOLARGIS_CSV", "SOLARGIS_JSON", "SAM", "HELIOSCOPE"});
+    body["fileLabel"] = "basic_01";
+  }
+  const TAnswer a = Send(Client(), hmPost, s.SolargisAddress, {"Authorization: Bearer " + aKey}, fReadTimeout,
+                         body.dump(), "application/json; charset=utf-8");
+  if (a.Error.HasFatalError()) {
+    LogFailure("TReadSolargisAPI", "APIRegister", " failed: " + a.Error.EMessage);
+    return a.Error;
+  }
+  if (a.Status != 200) {
+    if (a.Status == 400)
+      result.SetError(efIMP_Solargis_ReqNoData, {}, "Solargis", s.SolargisHelpUrl);
+    else if (a.Status == 401)
+      result.SetError(efIMP_Solargis_ReqUnauthorized, {}, s.SolargisHelpUrl);
+    else if (a.Status == 404)
+      result.SetError(efAPI_Connection_Error, {}, a.Body.substr(0, 200));
+    else
+      result.SetError(efIMP_Solargis_ReqError, {}, "Solargis", a.Body.substr(0, 200), s.SolargisHelpUrl);
+    LogFailure("TReadSolargisAPI", "APIRegister", " failed: " + a.Body.substr(0, 200));
+    return result;
+  }
+  const nlohmann::json doc = nlohmann::json::parse(a.Body, nullptr, false);
+  if (!doc.is_discarded() && doc.is_object() && doc.contains("requestId") && doc["requestId"].is_string())
+    fRequestId = doc["requestId"].get<std::string>();
+  fAPIKey = aKey;
+  WriteLogMsg("Solargis registering succeeded: request_id=" + fRequestId, "TMeteoSolargisForm", "APIRegister", ltNorm);
+  return result;
+}
+
+tErrorRec TReadSolargisAPI::APIQuery(std::vector<std::string>& aLines) {
+  tErrorRec result;
+  const TImportWebSettings s = ImportWebSettings();
+  const std::string url = s.SolargisAddress + "/" + fRequestId;
+  bool success = false;
+  std::string downloadUrl;
+  for (int poll = 0; poll < fMaxPolls && !Aborted.load(); ++poll) {
+    if (poll > 0) {
+      // Waits for the next request in short steps, so that an abort is seen at once.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(fPollMs);
+      while (std::chrono::steady_clock::now() < until && !Aborted.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(fPollMs, 100)));
+      if (Aborted.load()) break;
+    }
+    const TAnswer a = Send(Client(), hmGet, url, {"Authorization: Bearer " + fAPIKey}, fReadTimeout);
+    if (a.Error.HasFatalError()) {
+      LogFailure("TReadSolargisAPI", "APIQuery", " failed: " + a.Error.EMessage);
+      return a.Error;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(a.Body, nullptr, false);
+    const auto member = [&](const char* key) {
+      return !doc.is_discarded() && doc.is_object() && doc.contains(key) && doc[key].is_string()
+                 ? doc[key].get<std::string>()
+                 : std::string();
+    };
+    if (a.Status != 200) {
+      const std::string error = member("error");
+      if (a.Status == 400 && error == "api.subscription.type")
+        result.SetError(efIMP_Solargis_ReqUnauthorized, {}, s.SolargisHelpUrl);
+      else if (a.Status == 400)
+        result.SetError(efIMP_Solargis_ReqNoData, {}, "Solargis", s.SolargisHelpUrl);
+      else if (a.Status == 401)
+        result.SetError(efIMP_Solargis_ReqUnauthorized, {}, s.SolargisHelpUrl);
+      else if (a.Status == 404 && error == "api.data_request.not_found")
+        result.SetError(efIMP_Solargis_ReqInvalidID, {}, s.SolargisHelpUrl);
+      else if (a.Status == 404)
+        result.SetError(efAPI_Connection_Error, {}, error);
+      else
+        result.SetError(efIMP_Solargis_ReqError, {}, "Solargis", a.Body.substr(0, 200), s.SolargisHelpUrl);
+      LogFailure("TReadSolargisAPI", "APIQuery", " failed: " + a.Body.substr(0, 200));
+      return result;
+    }
+    const std::string status = member("status");
+    if (status == "queued") {
+      result.SetError(eiIMP_Solargis_ReqQueued, {}, "Solargis");
+    } else if (status == "processing") {
+      result.SetError(eiIMP_Solargis_ReqInProgress, {}, "Solargis");
+    } else if (status == "expired") {
+      result.SetError(efIMP_Solargis_DataExpired, {}, "Solargis", s.SolargisHelpUrl);
+      return result;
+    } else if (status == "reject" || status == "error") {
+      result.SetError(efIMP_Solargis_ReqError, {}, "Solargis", member("statusMessage"), s.SolargisHelpUrl);
+      return result;
+    } else if (status == "success") {
+      result.Clear();
+      success = true;
+      downloadUrl = member("downloadUrl");
+      break;
+    }
+  }
+  if (!success) {
+    if (result.HasNoErrorOrWarning()) {
+      result.SetError(efAPI_Internal_Error, {}, "unknown response status");
+      LogFailure("TReadSolargisAPI", "APIquery", " failed: unknown status");
+    }
+    return result;
+  }
+  if (downloadUrl.empty()) return result;
+  // A folder of this download's own: nothing else in the temporary folder is touched, and it goes with its
+  // content once read.
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tarvik_solargis_XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) return result;
+  const std::filesystem::path dir(tmpl);
+  const std::string zip = (dir / "solargis.zip").string();
+  const std::filesystem::path out = dir / "solargis";
+  tErrorRec dl;
+  if (DownloadFile(Client(), downloadUrl, {}, {}, {}, zip, {}, &dl)) {
+    std::string error;
+    if (ExtractZip(zip, out.string(), error)) {
+      std::error_code ec;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(out, ec)) {
+        if (!e.is_regular_file() || e.path().filename().string().find("SOLARGIS_CSV") == std::string::npos) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+          if (!line.empty() && line.back() == '\r') line.pop_back();
+          aLines.push_back(line);
+        }
+        HeaderIdent = "#";
+        break;
+      }
+    } else {
+      LogFailure("TReadSolargisAPI", "APIQuery", "the answer's archive was refused: " + error);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return result;
+}
+
+tErrorRec TReadSolargisAPI::CreateAndFillCsvTable(bool /*aCheckMode*/) {
+  fCsvTable.Clear();
+  std::vector<std::string> lines;
+  tErrorRec result = APIQuery(lines);
+  SetMetOption(meoRefYear, true);
+  SiteMet.SetSiteOption(lgoSourceTMY, true);
+  if (result.HasNoErrorOrWarning()) {
+    if (lines.empty()) {
+      result.SetError(efIMP_Solargis_ReqNoData, {}, "Solargis", ImportWebSettings().SolargisHelpUrl);
+      return result;
+    }
+    fCsvTable.SetSepar(';');
+    fCsvTable.SetLines(std::move(lines));
+    fCsvTableRead = true;
+  }
+  return result;
+}
+
+tErrorRec TReadSolargisAPI::OpenReadHourlyData(const std::string& aNomFCible, bool aFilenameChanged) {
+  // The site is the service's answer for the dialog's coordinates: only the dialog's name is taken.
+  if (rSiteDlg && !rSiteDlg->SiteName.empty()) SiteMet.SiteName = rSiteDlg->SiteName;
+  fKeepHeaderSite = true;
+  return TMeteoImport::OpenReadHourlyData(aNomFCible, aFilenameChanged);
 }
 
 tErrorRec FetchSolarAnywhereTGY(TReadSolarAnywhereAPI& aReader, const std::string& aAPIKey,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "meteo/import/meteo_import.h"
+#include "meteo/import/vendor_readers.h"
 
 namespace tarvik {
 
@@ -67,6 +68,41 @@ class TReadSolarAnywhereAPI : public TReadWebTMY {
   int fReadTimeout;
   std::string fAPIKey;
   std::string fRequestId;
+};
+
+// A typical year from the Solargis service: a data request registered with the user's key (92 characters) or
+// given by its identifier (36 characters), polled until the service has made the data, downloaded as a zip archive
+// into a folder of its own (unpacked with the archive's paths kept inside it) and read with the Solargis file steps.
+class TReadSolargisAPI : public TReadSolarGis {
+ public:
+  TReadSolargisAPI(TGeoSite* aSiteDlg, int aReadTimeoutMs = 100000);
+  std::string_view ClassName() const override { return "TReadSolargisAPI"; }
+  tErrorRec CreateAndFillCsvTable(bool aCheckMode) override;
+  tErrorRec OpenReadHourlyData(const std::string& aNomFCible, bool aFilenameChanged) override;
+
+  static tErrorRec ValidateKeyFormat(const std::string& aKey);
+  static tErrorRec ValidateIDFormat(const std::string& aId);
+  tErrorRec SetKeyAndID(const std::string& aKey, const std::string& aId);
+  tErrorRec APIRegister(const std::string& aKey);
+  // Polls the request (every aPollMs, at most aMaxPolls requests), then downloads and unpacks the result.
+  tErrorRec APIQuery(std::vector<std::string>& aLines);
+  void SetHttpClient(IHttpClient* aClient) { fClient = aClient; }
+  void SetPolling(int aPollMs, int aMaxPolls) {
+    fPollMs = aPollMs;
+    fMaxPolls = aMaxPolls;
+  }
+  const std::string& RequestId() const { return fRequestId; }
+
+  std::atomic<bool> Aborted{false};
+
+ private:
+  IHttpClient& Client() const;
+  std::string fAPIKey;
+  std::string fRequestId;
+  int fReadTimeout;
+  int fPollMs = 15000;
+  int fMaxPolls = 21;
+  IHttpClient* fClient = nullptr;
 };
 
 // The whole SolarAnywhere exchange for a worker thread: registration, then the result asked again after every

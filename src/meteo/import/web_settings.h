@@ -11,7 +11,9 @@ struct TImportWebSettings {
   std::string NSRDBKey;
   std::string NSRDBEmail;
   std::string PVGISAddress = "https://re.jrc.ec.europa.eu/api";
-  std::string SolargisAddress = "https://solargis.info/ws/rest";
+  // The address of the typical-year data requests (a request's state is asked at this address + "/" + its id).
+  std::string SolargisAddress = "https://api.solargis.com/tmy/data-request";
+  std::string SolargisHelpUrl = "https://solargis.com/docs/";
   std::string SolargisKey;
   std::string SolarAnywhereAddress = "https://service.solaranywhere.com/api/v2";
   std::string SolarAnywhereKey;

@@ -23,6 +23,7 @@
 #include "meteo/import/web_settings.h"
 #include "meteo/import/web_api_readers.h"
 #include "simulation/variables/var_simul.h"
+#include "util/files/zip_archive.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/text/dates.h"
 
@@ -43,7 +44,7 @@ std::string ReadAll(const std::string& path) {
 // client speaks HTTPS only).
 class TLoopbackClient : public IHttpClient {
  public:
-  tErrorRec Perform(const TWebRequest& aRequest, TWebResponse& aResponse, const TWebBodySink*) override {
+  tErrorRec Perform(const TWebRequest& aRequest, TWebResponse& aResponse, const TWebBodySink* aSink) override {
     tErrorRec r;
     LastUrl = aRequest.Url;
     const std::string prefix = "http://127.0.0.1:";
@@ -70,7 +71,10 @@ class TLoopbackClient : public IHttpClient {
       return r;
     }
     aResponse.StatusCode = res->status;
-    aResponse.Body = res->body;
+    if (aSink && aSink->Write)
+      aSink->Write(res->body);
+    else
+      aResponse.Body = res->body;
     return r;
   }
   std::string LastUrl;
@@ -462,6 +466,97 @@ TEST(WebReaders, SolarAnywhereAnswersThatAreRefused) {
     std::vector<std::string> lines;
     const tErrorRec r = reader.APIquery(lines);
     EXPECT_EQ(r.ErrCode, c.Expected) << r.EMessage;
+  }
+}
+
+// A Solargis typical year as the service's archive holds it: 8760 hours labelled at their middle.
+std::string SolargisTmyCsv() {
+  std::string t = "#TYPICAL METEOROLOGICAL YEAR (P50) - HOURLY VALUES\n#Site name: Lyon, France\n"
+                  "#Latitude: 45.76; Longitude: 4.84; Elevation: 170\n#Time reference: UTC+01\n"
+                  "Day;Time;GHI;DNI;DIF;TEMP;WS\n";
+  for (int day = 1; day <= 365; ++day)
+    for (int h = 0; h < 24; ++h) {
+      const bool sun = h >= 9 && h <= 16;
+      t += std::to_string(day) + ";" + std::to_string(h) + ":30;" + (sun ? "400" : "0") + ";0;" +
+           (sun ? "150" : "0") + ";11.5;2\n";
+    }
+  return t;
+}
+
+TEST(WebReaders, SolargisRequestPolledDownloadedAndUnpacked) {
+  TTempDir files;
+  {
+    std::ofstream(files.File("Lyon_SOLARGIS_CSV.csv"), std::ios::binary) << SolargisTmyCsv();
+    std::string error;
+    ASSERT_TRUE(ZipFiles(files.File("result.zip"), files.Str(), {files.File("Lyon_SOLARGIS_CSV.csv")}, error)) << error;
+  }
+  const std::string zip = ReadAll(files.File("result.zip"));
+  const std::string id = "0123456789abcdef0123456789abcdef0123";  // 36 characters
+  TLoopbackServer server;
+  int polls = 0;
+  std::string auth;
+  server.Server().Post("/tmy/data-request", [&](const httplib::Request& req, httplib::Response& res) {
+    auth = req.get_header_value("Authorization");
+    const auto body = nlohmann::json::parse(req.body);
+    EXPECT_EQ(body["siteName"], "Lyon \"centre\"");
+    res.set_content(R"({"requestId":")" + id + R"("})", "application/json");
+  });
+  server.Server().Get("/tmy/data-request/" + id, [&](const httplib::Request&, httplib::Response& res) {
+    ++polls;
+    if (polls == 1)
+      res.set_content(R"({"status":"queued"})", "application/json");
+    else
+      res.set_content(R"({"status":"success","downloadUrl":")" + server.Base() + R"(/files/result.zip"})",
+                      "application/json");
+  });
+  server.Server().Get("/files/result.zip", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(zip, "application/zip");
+  });
+  server.Server().Get("/tmy/data-request/" + std::string(36, 'x'), [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content(R"({"error":"api.data_request.not_found"})", "application/json");
+  });
+  TImportWebSettings settings;
+  settings.SolargisAddress = server.Base() + "/tmy/data-request";
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  site.SiteName = "Lyon \"centre\"";
+  site.Latitude = 45.76 * kDeg;
+  site.Longitude = 4.84 * kDeg;
+  site.Altitude = 170;
+  site.TimeZone = 1;
+  TLoopbackClient client;
+  TTempDir dir;
+  const std::string key(92, 'g');
+  {
+    TReadSolargisAPI reader(&site);
+    reader.SetHttpClient(&client);
+    EXPECT_EQ(reader.APIRegister(std::string(91, 'g')).ErrCode, efIMP_Solargis_RegInvalidAPIKey);
+    EXPECT_TRUE(auth.empty());
+    ASSERT_TRUE(reader.APIRegister(key).IsEmpty());
+    EXPECT_EQ(auth, "Bearer " + key);
+    EXPECT_EQ(reader.RequestId(), id);
+    reader.SetPolling(10, 5);
+    reader.OutDir = dir.Str();
+    const tErrorRec header = reader.OpenReadHeader();
+    ASSERT_TRUE(header.HasNoFatalError()) << header.EMessage;
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(reader.SiteMet.SiteName, "Lyon");
+    const tErrorRec data = reader.OpenReadHourlyData("Lyon.MET", true);
+    ASSERT_TRUE(data.HasNoFatalError()) << data.EMessage;
+    EXPECT_EQ(reader.WrittenFiles.size(), 1u);
+    EXPECT_NEAR(reader.SiteMet.GlobalM[13] / 3.6, 365 * 8 * 0.4, 0.05);
+  }
+  {
+    // An identifier the service does not know; an abort while the service is still busy.
+    TReadSolargisAPI reader(&site);
+    reader.SetHttpClient(&client);
+    ASSERT_TRUE(reader.SetKeyAndID(key, std::string(36, 'x')).IsEmpty());
+    std::vector<std::string> lines;
+    EXPECT_EQ(reader.APIQuery(lines).ErrCode, efIMP_Solargis_ReqInvalidID);
+    reader.Aborted = true;
+    EXPECT_EQ(reader.APIQuery(lines).ErrCode, efAPI_Internal_Error);
+    EXPECT_TRUE(lines.empty());
   }
 }
 
