@@ -76,7 +76,10 @@ TEST(ReadTarvikStd, OneYearGivesOneFileWithTheHandSums) {
   TStdFile f;
   f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 8760);
   TImport imp;
+  // The import reads decimal commas while it runs, and gives the thread its own setting back.
+  ThreadGlobalVars().DecCarTR = false;
   RunImport(imp, dir, f.Lines(), true, "Testville.MET");
+  EXPECT_FALSE(ThreadGlobalVars().DecCarTR);
   ASSERT_TRUE(imp.Header.HasNoFatalError()) << imp.Header.EMessage;
   EXPECT_TRUE(imp.Data.HasNoErrorOrWarning()) << imp.Data.EMessage;
   EXPECT_EQ(imp.Reader.SiteMet.SiteName, "Testville");
