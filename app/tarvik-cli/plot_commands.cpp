@@ -1,5 +1,6 @@
 #include "plot_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -40,9 +41,11 @@ class TMeteoPlot : public TPlotCourbe {
     AxeY->SetAxeType(tAxeType::atVert);
     AxeY->SetAxe = kSetAxeAll;
     if (Bars) {
-      // Bars stand on zero.
-      AxeY->SetAxe &= static_cast<uint8_t>(~saMinVal);
+      // Bars stand on zero: the range is 0 .. the largest value (the scale still rounds it).
+      AxeY->SetAxe &= static_cast<uint8_t>(~(saMinVal | saMaxVal));
       AxeY->ValMin = 0;
+      AxeY->ValMax = 0;
+      for (int i = 0; i < NPlotVal[1]; ++i) AxeY->ValMax = std::max<double>(AxeY->ValMax, YPl[1][i]);
     }
     AxeY->Title = YTitle;
     AxeY->GridStyle = TLineFmt::lfDottedN;

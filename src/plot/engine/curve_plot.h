@@ -8,6 +8,7 @@
 
 #include "plot/engine/plot_base.h"
 #include "util/math/statistics.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 
@@ -56,6 +57,12 @@ class TPlotCourbe : public TPlot {
   int PointEditChannel = 0;
   bool PointEditModified = false;
   std::vector<std::string> LastMouseLabel;  // the lines of the drag read-out
+  // Days shown by day-scrolled plots.
+  int NJourScrOpt = 0;
+  TDate DateDebD = kDefaultDate, DateFinD = kDefaultDate;
+  int NoJourDeb = 0;
+  int NJoursPl = 365;
+  TScrollRange* JoursScrollB = nullptr;  // the window's day scroll bar, not owned
 
   void GetMemVal(int resInt);
   void CheckMemVal(int aNoCanal);
@@ -88,6 +95,12 @@ class TPlotCourbe : public TPlot {
   bool InterDroite(int noV, double xDeb, double xO, double yO, double angleD, double& xI, double& yI) const;
   void TraceIndicCourbe(int noV, double xO, double yO, double lTiret, double inclD, double rPoint);
   void InitRegLin();
+  // A four-arrow compass rose at (aX0, aY0) in page mm turned by aAzimR (radians; -9999 keeps the letters
+  // upright); bit 4 of aOptions swaps east/west and north/south.
+  void DrawCompass(double aX0, double aY0, double aSize, double aAzimR, int aOptions);
+  // The range of the day scroll bar (window plots only).
+  void SetJoursScrollB();
+  std::string DisplayStr(int opt, int noCan, int nPts) const;
 
   // The step polyline of a channel in data units (2N + 2 points).
   void StepPoints(int aNoChannel, std::vector<double>& x, std::vector<double>& y) const;

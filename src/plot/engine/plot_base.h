@@ -31,6 +31,12 @@ struct TPrintPage {
   int TitleFontSize = 11;
 };
 
+// The range and position of a scroll bar of the showing window (the window's bar follows these values).
+struct TScrollRange {
+  int Min = 1, Max = 1, LargeChange = 1, SmallChange = 1, Position = 1;
+  bool Visible = true;
+};
+
 // Placement of a scale button of the showing window, in pixels.
 struct TScaleButtonPlace {
   bool Visible = false;
@@ -115,6 +121,12 @@ class TPlot {
                  TPlotColor aColor, int typeExtrem, int posExtrem);
   void ProgressBar(double xl, double dx, double yu, double dy, double ratio, const std::string& text, int widthPen,
                    TPlotColor colorPen, TPlotColor colorR1, TPlotColor colorRT);
+  // Schematic symbol typeS of the wiring drawings (boxes 2, 3, 11..14, triangles 4, 15, lines 1, 16, 31, sine 8,
+  // switches 21, 22, battery box 27, battery 28, inverter 29); opt bits 0, 2, 3 turn it a quarter clockwise, a
+  // quarter counter-clockwise or half a turn. Positions and lengths in page mm when obj, else in data units.
+  void Symbole(int typeS, int opt, TLineFmt fmt1, TLineFmt fmt2, bool obj, double xc, double yc, double x2, double y2,
+               double larg, double haut, double l1, double h1, double l2, double h2, TPlotColor color1,
+               TPlotColor color2);
 
   // Frame: axes computed and drawn, aspect ratio, scale buttons, titles and the no-data text.
   tErrorRec DrawFrame(int upDown, bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec,

@@ -10,10 +10,6 @@
 
 namespace tarvik {
 
-struct TScrollRange {
-  int Min = 1, Max = 1, LargeChange = 1, Position = 1;
-};
-
 class TShowFile : public TPlot {
  public:
   TShowFile(const std::string& aFileName, const std::string& aPathName);

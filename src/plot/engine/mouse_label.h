@@ -1,0 +1,39 @@
+#pragma once
+// The small label that floats beside the mouse over a plot: its size in screen units (scaled by the screen
+// factor), its place kept whole on the canvas, and its one to four text lines. The window keeps the pixels under
+// the label and puts them back when it is hidden; here the label is drawn on the canvas given.
+#include <string>
+#include <vector>
+
+#include "plot/engine/canvas.h"
+#include "plot/engine/canvas_helpers.h"
+
+namespace tarvik {
+
+class TMouseLabel {
+ public:
+  // Colour 0 takes the tooltip background (light yellow).
+  TMouseLabel(int aWidth, int aHeight, int aXOff, int aYOff, TPlotColor aColor, double aScreenScale = 1.0);
+
+  void SetSize(int aWidth, int aHeight);
+  // The label's place for the mouse at (x, y): its lower-left corner XOffset right of and YOffset above the
+  // mouse, moved (not resized) to lie within the clip rectangle.
+  TPixRect PlaceFor(int x, int y, const TPixRect& clip) const;
+  // The label with one to four lines at the mouse; the width grows to the widest text + 10 and never shrinks.
+  // Returns the rectangle drawn.
+  TPixRect ShowLines(TPlotCanvas& canvas, int x, int y, const std::vector<std::string>& lines);
+  // The coordinates of a 3D point by view: modes 1, 2 X, Y and Z; 3 X, Y; 4 X, Z; 5 Y, Z; others nothing (an
+  // empty list is returned and nothing is drawn).
+  std::vector<std::string> Point3DLines(int modeObserv, int nCar, int nDec, double xp, double yp, double zp) const;
+  void HideLabel() { Saved = false; }
+
+  int fWidth = 0, fHeight = 0;  // wanted size in screen units
+  int PixWidth = 0, PixHeight = 0;
+  int XOffset = 0, YOffset = 0;
+  bool Saved = false;  // shown (the window holds the pixels under it)
+  TPixRect ParentRect;
+  TPlotColor Colorlabel = 0xE1FFFF;
+  double ScreenScale = 1.0;
+};
+
+}  // namespace tarvik
