@@ -3,6 +3,9 @@
 #include "base/databases/database_list.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
 
 namespace tarvik {
 namespace {
@@ -23,6 +26,15 @@ uint32_t CompareInverters(const TObjPV& aUser, const TObjPV& aDatabase) {
   return u->IsEqualInv(d, false);
 }
 
+// Batteries and controllers: everything but the comment and the file name (a user copy has its own name).
+uint32_t CompareBatteries(const TObjPV& aUser, const TObjPV& aDatabase) {
+  return aUser.IsEqual(aDatabase, 0xFFFFFFFFu, false) & ~kBattDiffFileName;
+}
+
+uint32_t CompareControllers(const TObjPV& aUser, const TObjPV& aDatabase) {
+  return aUser.IsEqual(aDatabase, 0xFFFFFFFFu, false) & ~1u;
+}
+
 }  // namespace
 
 void RegisterComponentClasses() {
@@ -30,6 +42,11 @@ void RegisterComponentClasses() {
   RegisterGridInverterClass();
   SetObjPVComparer(pvModule, &CompareModules);
   SetObjPVComparer(pvGInverter, &CompareInverters);
+  RegisterBatteryClass();
+  RegisterSAControllerClass();
+  RegisterGeneratorClass();
+  SetObjPVComparer(pvBattery, &CompareBatteries);
+  SetObjPVComparer(pvRegulator, &CompareControllers);
 }
 
 }  // namespace tarvik

@@ -13,6 +13,8 @@
 namespace tarvik {
 
 class TPVModule;
+class TSAController;
+class TStorageSystemView;
 
 // Sub-module curves of a (possibly shaded) module: profile 0 is a sub-module without shaded cells, profiles 1 to
 // 4 shaded configurations.
@@ -68,6 +70,18 @@ class TSubArrayView {
   // The sub-array's module and its shaded-curve object (null when absent).
   virtual TPVModule* PVModule() const { return nullptr; }
   virtual TShdSubModuleCurves* ShdCurves() const { return nullptr; }
+
+  // What a stand-alone controller and its battery read of their sub-array. Without a sub-array the controller
+  // works as the only one of its system (one string, one controller, no PV power known).
+  // The sub-array's charge controller (null when none).
+  virtual TSAController* SAController() const { return nullptr; }
+  // Strings of modules in parallel, and controllers (inverters) of the sub-array.
+  virtual int32_t NStringCh() const { return 1; }
+  virtual int32_t NInverter() const { return 1; }
+  // Nominal PV power of the sub-array, kW: the module's nameplate power times the module count / 1000.
+  virtual double PNomPV() const { return 0; }
+  // The system the sub-array belongs to (null when none).
+  virtual const TStorageSystemView* SystemeParent() const { return nullptr; }
 };
 
 }  // namespace tarvik

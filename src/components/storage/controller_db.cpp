@@ -1,0 +1,396 @@
+// The stand-alone controller as one line of "ControllersDB.csv", and its description for the log.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
+#include "util/core/global_vars.h"
+#include "util/tags/enum_labels.h"
+#include "util/text/number_format.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+
+bool IsUndef(double v) { return std::isnan(v) || std::fabs(v + 9999) < 1e-6; }
+std::string Num(double v, int nDec) { return IsUndef(v) ? std::string() : ReStr(v, 0, static_cast<uint8_t>(nDec)); }
+bool HasY(std::string_view s) { return SameStrOpt("Y", s, soIgnoreCase | soContained); }
+bool Has(std::string_view s, std::string_view what) { return SameStrOpt(what, s, soIgnoreCase | soContained); }
+std::string YN(bool b) { return b ? "Y" : "N"; }
+
+class TSettingsGuard {
+ public:
+  TSettingsGuard() : fGv(ThreadGlobalVars()), fNA(fGv.NA_Val_Use), fVal(fGv.ValErrMessage) {}
+  ~TSettingsGuard() {
+    fGv.NA_Val_Use = fNA;
+    fGv.ValErrMessage = fVal;
+  }
+  TSettingsGuard(const TSettingsGuard&) = delete;
+  TSettingsGuard& operator=(const TSettingsGuard&) = delete;
+
+ private:
+  TGlobalVars& fGv;
+  uint8_t fNA;
+  int32_t fVal;
+};
+
+constexpr int kProfilePairs = 7;
+
+}  // namespace
+
+std::string TSAController::SetToString() const {
+  TSettingsGuard guard;
+  ThreadGlobalVars().NA_Val_Use = 5;
+  const char sep = GetSeparCar();
+  std::string out;
+  auto put = [&](const std::string& s) {
+    out += ReplaceSeparCar(s, sep);
+    out += sep;
+  };
+  const bool sa = ObjPVType == pvRegulator;
+  if (sa) out += Commercial->SetHeaderToString(sep);
+  put(RegTechnol == rtNone ? std::string() : RegTechnolStr(RegTechnol));
+  put(RegDisplay == rdNone ? std::string() : RegDisplayStr(RegDisplay));
+  put(isMPPT() ? "MPPT" : isDCDC() ? "DCDC" : "");
+  if (sa) put(YN(HasLoadControl()));
+  put(YN(HasBackUpControl()));
+  put(YN(VNomSwich));
+  put(Num(VNomAssocBatt[0], 1));
+  put(Num(VNomAssocBatt[1], 1));
+  put(Num(IMax_ChargeSpec, 1));
+  put(HasLoadControl() ? Num(IMax_DischSpec, 1) : "N/A");
+  put(HasBackUpControl() ? Num(IMax_BackUpSpec, 1) : "N/A");
+  put(Num(SelfCurrentCh * 1000, 1));
+  put(Num(SelfCurrentN * 1000, 1));
+  put(YN(HasAdjustableThresholds()));
+  put(UsesSOCThresholds() ? "SOC" : "Voltage");
+  put(SpecSOCThresholds() ? "SOC" : "Voltage");
+  for (int k = thChDecl; k <= thBkUpDecl; ++k) {
+    const auto t = static_cast<TThreshIndex>(k);
+    put(Num(SpecSOCThresholds() ? SOCAt(t) : VRefAt(t), 3));
+  }
+  if (sa) {
+    put(YN(ControlsLABattery()));
+    put(YN(ControlsLIBattery()));
+  }
+  put(BattTechnolStr(BattTechnol));
+  put(IntStr(NBattElemR));
+  put(Num(VNomAssocElem, 1));
+  put(CorrTempModeStr(CorrTempMode));
+  put(Num(RegCoeffTemp, 1));
+  put(Num(RegTempBRef, 3));
+  const TConverter* c = Converter.get();
+  if (c != nullptr && HasConverter()) {
+    put(Num(c->PThresh, 1));
+    put(Num(c->VMppMin, 0));
+    put(Num(c->VMPPMax, 0));
+    put(Num(c->VAbsMax, 0));
+    put(Num(c->INomDC, 1));
+    put(Num(c->IMaxDC, 1));
+    put(Num(c->PNomConv, 2));
+    if (!sa) put(Num(c->VOutConv, 0));
+    put(Num(c->VOutMin, 1));
+    put(Num(c->VOutMax, 1));
+    put(Num(c->INomAC, 1));
+    put(Num(c->IMaxAC, 1));
+    auto lim = [](tConvertLim l) { return l == clLim ? "Limitation" : l == clCut ? "Cut" : ""; };
+    put(lim(c->CompPMax));
+    put(lim(c->CompVMax));
+    put(UsesProfilAuto() ? "X" : "");
+    put(Num(UsesProfilAuto() ? c->EfficMax : c->GetMaxEfficiency(0), 2));
+    put(Num(UsesProfilAuto() ? c->EfficEuro : c->GetEurEfficiency(0), 2));
+    put(Num(UsesProfilAuto() && Bit(kRegBitConvOption) ? c->EfficEuro : 0, 2));
+    const TProfile* p = c->ProfilPIO;
+    for (int k = 2; k <= kProfilePairs + 1; ++k) {
+      if (!UsesProfilAuto() && p != nullptr && p->NPtsEff >= k && p->P(k).X > 1e-9) {
+        put(ReStr(p->P(k).X / 1000, 0, 3));
+        put(ReStr(p->P(k).Y / p->P(k).X * 100, 0, 2));
+      } else {
+        put("");
+        put("");
+      }
+    }
+  } else {
+    out += std::string(sa ? 31 : 32, sep);
+  }
+  put(Num(Commercial->Hauteur * 1000, 0));
+  put(Num(Commercial->Largeur * 1000, 0));
+  put(Num(Commercial->Profondeur * 1000, 0));
+  put(Num(Commercial->Weight, 1));
+  std::string remarks;
+  for (const std::string& r : Commercial->Remarks) remarks += r + "#";
+  put(remarks);
+  out += ReplaceSeparCar(Commercial->Comment, sep);
+  return out;
+}
+
+tErrorRec TSAController::GetFromString(std::string_view strSource) {
+  tErrorRec result;
+  TSettingsGuard guard;
+  TGlobalVars& gv = ThreadGlobalVars();
+  gv.NA_Val_Use = 0;
+  gv.ValErrMessage = 0;
+  gv.ErrStr = 0;
+  std::string contextNote, unrecNote;
+  const bool sa = ObjPVType == pvRegulator;
+  if (sa) {
+    Calcul &= 1u;
+    SetObjectLoaded();
+    fPosC = 0;
+    fCSVCar = gv.CSVCar;
+    Commercial->SetParentObj(this);
+    result = Commercial->GetHeaderFromString(strSource);
+  }
+  const char sep = fCSVCar;
+  std::string lineBuf(strSource);
+  if (sep != ',') {
+    const size_t head = static_cast<size_t>(std::max(fPosC, 0));
+    if (head < lineBuf.size()) lineBuf = lineBuf.substr(0, head) + DecimalCommaToPoint(lineBuf.substr(head), false);
+  }
+  auto notes = [&]() {
+    if (!contextNote.empty()) ErrorList.Add(ewGEN_InvalidNumFormat, {}, contextNote);
+    if (!unrecNote.empty()) {
+      const size_t semi = unrecNote.find(';');
+      ErrorList.Add(ewGEN_UnrecognizedVal, {}, unrecNote.substr(0, semi),
+                    semi == std::string::npos ? std::string() : unrecNote.substr(semi + 1));
+    }
+  };
+  if (result.ErrCode == efGEN_InvalidClipBLine) return result;
+  if (sa) {
+    for (const char* u : {"Universal_Controller_LA_Direct.RLT", "Universal_Controller_LA_MPPT.RLT",
+                          "Universal_Controller_LA_DCDC.RLT"})
+      if (SameStrOpt(u, NomF, soIgnoreCase)) SetBit(kRegBitUniversal, true);
+  }
+  const std::string_view line = lineBuf;
+  int pos = fPosC;
+  auto field = [&]() { return TrimSpaces(ExtractField(line, pos, sep)); };
+  auto real = [&]() { return ValR(field()); };
+  auto group = [&](const char* note) {
+    if (gv.ErrStr != 0) contextNote = note;
+    gv.ErrStr = 0;
+  };
+  // Columns 8 to 15.
+  const std::string tech = field();
+  RegTechnol = RegTechnolFromText(tech);
+  if (!tech.empty() && RegTechnol == rtNone) unrecNote = "Technology; " + tech;
+  const std::string disp = field();
+  RegDisplay = RegDisplayFromText(disp);
+  if (!disp.empty() && RegDisplay == rdNone) unrecNote = "Display; " + disp;
+  const std::string conv = field();
+  SetMPPT(Has(conv, "MPPT"));
+  SetDCDC(Has(conv, "DCDC"));
+  if (!conv.empty() && !HasConverter()) unrecNote = "Converter Mode; " + conv;
+  if (sa) SetBit(kRegBitLoadControl, HasY(field()));
+  else SetBit(kRegBitLoadControl, true);
+  SetBit(kRegBitBackUpControl, HasY(field()));
+  VNomSwich = HasY(field());
+  VNomAssocBatt[0] = real();
+  VNomAssocBatt[1] = real();
+  if (!VNomSwich) VNomAssocBatt[1] = 0;
+  // Columns 16 to 20: an empty field is "not given".
+  gv.NA_Val_Use = 16;
+  auto realNA = [&]() {
+    const std::string f = field();
+    return (f.empty() || SameStrOpt("N/A", f, soIgnoreCase)) ? -9999.0 : ValR(f);
+  };
+  IMax_ChargeSpec = realNA();
+  IMax_DischSpec = realNA();
+  IMax_BackUpSpec = realNA();
+  const double scCh = realNA(), scN = realNA();
+  SelfCurrentCh = IsUndef(scCh) ? -9999 : scCh / 1000;
+  SelfCurrentN = IsUndef(scN) ? -9999 : scN / 1000;
+  gv.NA_Val_Use = 0;
+  if (!HasLoadControl()) IMax_DischOper = -9999;
+  if (!HasBackUpControl()) IMax_BackUpOper = -9999;
+  group("when reading electrical characteristics");
+  // Columns 21 to 29.
+  SetBit(kRegBitAdjustable, HasY(field()));
+  auto socMode = [&]() {
+    std::string f;
+    for (char c : field())
+      if (c != ' ') f += c;
+    return f.empty() || Has(f, "SOC");
+  };
+  SetBit(kRegBitUsesSOC, socMode());
+  SetBit(kRegBitSpecSOC, socMode());
+  for (int k = thChDecl; k <= thBkUpDecl; ++k) {
+    const auto t = static_cast<TThreshIndex>(k);
+    if (SpecSOCThresholds()) SOCAt(t) = real();
+    else VRefAt(t) = real();
+  }
+  const bool plausible = SpecSOCThresholds()
+                             ? (SOCChDecl >= 0.7 && SOCChDecl <= 0.999 && SOCChEncl >= 0.3 && SOCChEncl <= 0.95)
+                             : (VChDeclRef >= 2.1 && VChDeclRef <= 2.7 && VChEnclRef >= 2.0 && VChEnclRef <= 2.5);
+  SetBit(kRegBitDefaultThresh, !plausible);
+  group("in the \"Control thresholds\" group");
+  // Columns 30 to 37.
+  if (sa) {
+    SetBit(kRegBitLABattery, HasY(field()));
+    SetBit(kRegBitLIBattery, HasY(field()));
+  }
+  BattTechnol = StrToBattTechnol(field());
+  if (AreDefaultThresholds()) (void)SetDefaultThresholds(BattTechnol);
+  NBattElemR = ValInt(field());
+  VNomAssocElem = real();
+  {
+    const std::string ct = field();
+    const int ord = EnumTypeInfo<tCorrTempMode>().Ordinal("ct" + ct);
+    if (ord >= 0) CorrTempMode = static_cast<tCorrTempMode>(ord);
+    else if (Has(ct, "No_Corr") || Has(ct, "No Corr")) CorrTempMode = ctNoCorrTemp;
+    else CorrTempMode = ctNone;
+  }
+  RegCoeffTemp = real();
+  RegTempBRef = real();
+  // A count of 0 stands for "from the voltage": the nominal voltage over the cell voltage of the technology
+  // (2 V for lead-acid, 3.2 V for an LFP cell...), not always over 2 V.
+  if (NBattElemR == 0) NBattElemR = static_cast<int32_t>(std::nearbyint(VNomAssocBatt[0] / VNomBattTechnol(BattTechnol)));
+  group("in the \"Associated battery\" group");
+  // Columns 38 to 68.
+  if (HasConverter()) {
+    if (Converter) {
+      Converter->InitInst(0);
+      Converter->INomDC = 0;
+    } else {
+      Converter = std::make_unique<TConverter>(this);
+    }
+    TConverter& c = *Converter;
+    c.PThresh = real();
+    gv.NA_Val_Use = 16;
+    c.VMppMin = realNA();
+    c.VMPPMax = realNA();
+    c.VAbsMax = realNA();
+    c.INomDC = realNA();
+    c.IMaxDC = realNA();
+    c.PNomConv = realNA();
+    c.PMaxOUT = c.PNomConv;
+    if (!sa) {
+      c.VOutConv = realNA();
+      if (c.VOutConv < 1e-9) c.VOutConv = -9999;
+    }
+    c.VOutMin = realNA();
+    c.VOutMax = realNA();
+    c.INomAC = realNA();
+    c.IMaxAC = realNA();
+    gv.NA_Val_Use = 0;
+    if (sa && NElemBatterie() > 0) c.VOutConv = VNomBattery(BattTechnol);
+    c.ModeOper = isMPPT() ? cvMPPT : cvDCDC;
+    auto lim = [&](const std::string& f) { return Has(f, "Lim") ? clLim : Has(f, "Cut") ? clCut : clNone; };
+    c.CompPMax = lim(field());
+    c.CompVMax = lim(field());
+    group("in the \"Power Converter IN/OUT\" group");
+    const std::string autoP = field();
+    SetBit(kRegBitProfilAuto, Has(autoP, "X") || Has(autoP, "Y"));
+    c.EfficMax = real();
+    c.EfficEuro = real();
+    const double userEuro = real();
+    if (userEuro > 90) {
+      c.EfficEuro = userEuro;
+      SetBit(kRegBitConvOption, true);
+    }
+    group("in the \" Efficiencies\" group");
+    (void)c.SetProfil(c.PThresh);
+    TProfile* prof = c.ProfilPIO;
+    if (prof != nullptr) {
+      prof->RAZTableC(11);
+      prof->AddPoint(c.PThresh, 0);
+    }
+    for (int k = 0; k < kProfilePairs; ++k) {
+      const double p = real() * 1000;
+      const double eta = real();
+      if (prof != nullptr && p > 1e-9) prof->AddPoint(p, p * eta / 100);
+    }
+    group("in the \"Efficiency curve\" group");
+    if (!UsesProfilAuto() && prof != nullptr) {
+      (void)prof->Compile(kPrfOptSortUnique);
+      const tErrorRec pr = c.VerifEfficProfile(0);
+      if (pr.HasErrorOrWarning()) {
+        SetBit(kRegBitProfilAuto, true);
+      } else {
+        c.EfficMax = c.GetMaxEfficiency(0);
+        c.EfficEuro = c.GetEurEfficiency(0);
+      }
+    }
+    if (UsesProfilAuto()) {
+      c.PThresh = std::max(c.PThresh, 5 * c.PNomConv);
+      const double savedP = c.PNomConv, savedT = c.PThresh;
+      if (c.PNomConv < 1e-9) {
+        c.PNomConv = 1;
+        c.PThresh = 10;
+      }
+      const tErrorRec ar = c.SetAutoProfile(0, false);
+      c.PNomConv = savedP;
+      c.PThresh = savedT;
+      if (ar.HasErrorOrWarning()) {
+        SetBit(kRegBitProfilAuto, false);
+        if (result.HasNoErrorOrWarning()) result.SetError(efINV_Profil_UserEffSimple_Err);
+      }
+    }
+  } else {
+    for (int k = 0; k < 31; ++k) (void)field();
+  }
+  // Columns 69 to 74.
+  Commercial->Hauteur = real() / 1000;
+  Commercial->Largeur = real() / 1000;
+  Commercial->Profondeur = real() / 1000;
+  Commercial->Weight = real();
+  group("in the \"Mechanical data\" group");
+  {
+    const std::string rem = field();
+    Commercial->Remarks.clear();
+    if (rem.find('#') != std::string::npos) {
+      std::vector<std::string> parts;
+      SplitToStringList(&parts, rem, '#');
+      for (const std::string& r : parts)
+        if (!TrimSpaces(r).empty()) Commercial->Remarks.push_back(TrimSpaces(r));
+    } else if (!rem.empty()) {
+      std::string r = rem;
+      std::erase(r, '"');
+      Commercial->Remarks.push_back(r);
+    }
+  }
+  Commercial->Comment = field();
+  notes();
+  return result;
+}
+
+std::string TSAController::DisplayStr(int32_t aOpt, int32_t aNElem, double aTBatt, double /*aVBatt*/,
+                                      double aIBatt) {
+  std::string s;
+  const std::string nl = "\r\n";
+  auto r = [](double v, int d) { return ReStr(v, 0, static_cast<uint8_t>(d)); };
+  if (aOpt & 1) {
+    s += "Controller: " + Commercial->Manuf_Model() + ", NomF = " + NomF + nl;
+    s += "RegTechnol = " + RegTechnolStr(RegTechnol) + ", MPPT = " + BoolStr(isMPPT(), 6) + ", DCDC = " +
+         BoolStr(isDCDC(), 6) + ", Universal = " + BoolStr(IsUniversal(), 6) + nl;
+  }
+  if (aOpt & 2) {
+    s += "VNomBatt = " + r(VNomAssocBatt[0], 1) + " / " + r(VNomAssocBatt[1], 1) + " V, NBattElemR = " +
+         IntStr(NBattElemR) + ", IMax charge = " + r(IMax_ChargeSpec, 1) + " A, IMax load = " + r(IMax_DischSpec, 1) +
+         " A, IMax back-up = " + r(IMax_BackUpSpec, 1) + " A" + nl;
+  }
+  if (aOpt & 4) {
+    s += "SOC thresholds: " + r(SOCChDecl, 3) + ", " + r(SOCChEncl, 3) + ", " + r(SOCDechDecl, 3) + ", " +
+         r(SOCDechEncl, 3) + ", " + r(SOCBkUpEncl, 3) + ", " + r(SOCBkUpDecl, 3) + nl;
+    s += "Voltage thresholds (per element): " + r(VChDeclRef, 3) + ", " + r(VChEnclRef, 3) + ", " + r(VDechDeclRef, 3) +
+         ", " + r(VDechEnclRef, 3) + ", " + r(VBkUpEnclRef, 3) + ", " + r(VBkUpDeclRef, 3) + nl;
+  }
+  if ((aOpt & 16) && BatterieReg != nullptr) {
+    const int32_t n = aNElem > 0 ? aNElem : NBattElemR;
+    s += "Thresholds as SOC for " + IntStr(n) + " elements at " + r(aTBatt, 0) + " °C (for I=" + r(aIBatt, 1) +
+         "A): charging off " + r(GetSOCCharge_Decl(BatterieReg, n, aIBatt, aTBatt), 3) + ", load off " +
+         r(GetSOCDischarge_Decl(BatterieReg, n, -std::fabs(aIBatt), aTBatt), 3) + nl;
+  }
+  if ((aOpt & 64) && UsesBackUp() && BatterieReg != nullptr) {
+    const int32_t n = aNElem > 0 ? aNElem : NBattElemR;
+    s += "Back-up start SOC (for I=" + r(-std::fabs(aIBatt), 1) + "A) = " +
+         r(GetSOCBackUp_Encl(BatterieReg, n, -std::fabs(aIBatt), aTBatt), 3) + ", back-up stop SOC (for I=0) = " +
+         r(GetSOCBackUp_Decl(BatterieReg, n, 0, aTBatt), 3) + nl;
+  }
+  return s;
+}
+
+}  // namespace tarvik
