@@ -10,6 +10,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
 
 namespace tarvik::cli {
 namespace {
@@ -75,6 +76,21 @@ int PrintDemoComponents(const fs::path& dataRO) {
       std::cout << ";" << (pIn > 0 ? FixedStr(pOut / pIn * 100.0, 2) : std::string());
     }
     std::cout << "\n";
+  }
+
+  std::cout << "\nDemo batteries: capacity of the whole battery at the 10-hour and the 100-hour rate:\n"
+            << "battery;technology;voltage V;C10 Ah;C100 Ah\n";
+  for (const fs::path& p : FilesWithExtension(dataRO / "Demo" / "Batteries", ".BTR")) {
+    TBattery b;
+    if (b.ReadObjet(p.string()) != 0) {
+      std::cerr << "demo: cannot read the battery " << p << "\n";
+      rc = 1;
+      continue;
+    }
+    const double np = b.NCellParallTot();
+    std::cout << DisplayName(b.Commercial.get(), p) << ";" << BattTechnolStr(b.BattTechnol) << ";"
+              << FixedStr(b.VNomBattery(), 1) << ";" << FixedStr(b.CapNomC10 * np, 1) << ";"
+              << FixedStr(b.GetCapa_DischHours(100, 0) * np, 1) << "\n";
   }
   return rc;
 }

@@ -21,6 +21,7 @@
 #include "component_commands.h"
 #include "demo_components.h"
 #include "inverter_commands.h"
+#include "storage_commands.h"
 #include "meteo_commands.h"
 #include "meteo_import_command.h"
 #include "plot_commands.h"
@@ -83,6 +84,11 @@ void PrintHelp(std::ostream& out) {
       << "                      a picture of a module's I-V curves, an inverter's efficiency or a meteo variable\n";
   tarvik::cli::PrintTrackHelp(out);
   out
+      << "  battery FILE.BTR [--soc S] [--i A] [--t C] [--v V]\n"
+      << "                      capacities (C10, C100, at the current), open-circuit, charge and discharge voltages\n"
+      << "                      (cell, battery), SOC of a battery voltage, self-discharge and stored energy\n"
+      << "  controller FILE.RLT --battery FILE.BTR [--t C]\n"
+      << "                      a charge controller's thresholds in volts and as states of charge of the battery\n"
       << "\n"
       << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
@@ -220,6 +226,8 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "meteo-import") return tarvik::cli::RunMeteoImport(rest);
   if (cmd == "module") return tarvik::cli::RunModule(rest);
   if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
+  if (cmd == "battery") return tarvik::cli::RunBattery(rest);
+  if (cmd == "controller") return tarvik::cli::RunController(rest);
   if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
   if (cmd == "plot") return tarvik::cli::RunPlot(rest);
   if (cmd == "track") return tarvik::cli::RunTrack(rest);

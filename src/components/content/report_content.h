@@ -53,6 +53,15 @@ enum class TPrintOption : uint16_t {
   // converters of controllers and pumps
   proConvInputData,
   proConvOutputData,
+  // battery, stand-alone controller and back-up generator
+  proBattBasicParams,
+  proBattOtherParams,
+  proBattDimensions,
+  proBattParamGraphs,
+  proSACtrlGeneralFeatures,
+  proSACtrlFctThresholds,
+  proSACtrlTechFeatures,
+  proGenParams,
   proLast
 };
 

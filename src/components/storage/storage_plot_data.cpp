@@ -1,0 +1,458 @@
+#include "components/storage/storage_plot_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000, kOrange = 0x0080FF, kViolet = 0xFF0080, kBlue = 0xFF0000,
+                   kDarkGreen = 0x004000, kGrey = 0x808080;
+
+std::string Cap(std::string_view key) { return T(key, toCapital); }
+std::string CapB(std::string_view key) { return T(key, toCapital | toSpaceAfter); }
+
+TContentChannel Curve(int number, TContentLine line, uint32_t color) {
+  TContentChannel c;
+  c.Number = number;
+  c.Line = line;
+  c.Color = color;
+  return c;
+}
+
+TContentChannel ProfilePoints(const TProfile& p) {
+  TContentChannel c = Curve(3, TContentLine::clDottedN, kOrange);
+  c.Kind = TContentCurveKind::ckPoints;
+  c.PointStyle = 1;
+  for (int32_t k = 1; k <= p.NPtsEff; ++k) c.Points.push_back({p.P(k).X, p.P(k).Y});
+  return c;
+}
+
+void Segment(TCurveSetContent& out, double x1, double y1, double x2, double y2, uint32_t color) {
+  // A segment is a two-point channel of its own, after the others.
+  TContentChannel c = Curve(10 + static_cast<int>(out.Channels.size()), TContentLine::clDotLineM, color);
+  c.Points = {{x1, y1}, {x2, y2}};
+  out.Channels.push_back(std::move(c));
+}
+
+}  // namespace
+
+std::string BattCurveKindStr(tFullModelMode aMode) {
+  switch (aMode) {
+    case fmChargeVoltage: return Cap("ChargeVoltage");
+    case fmDisChargeVoltage: return Cap("DischargeVoltage");
+    case fmCapacity: return Cap("Capacity");
+    default: return Cap("Undefined");
+  }
+}
+
+TCurveSetContent BatteryParamsPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattParamsPlotOptions& o) {
+  TCurveSetContent out;
+  if (aKind == bkNone || aKind >= bkChargeDisch_SOC) return out;
+  const double mv = b.MultVoltage(true), mi = b.MultCurrent(true);
+  const bool li = IsLithium(b.BattTechnol), la = IsLeadAcid(b.BattTechnol);
+  const double n = o.ShowAbsValues ? 1 : mi * b.CapNomC10;
+  TContentAxis& x = out.AxisX;
+  TContentAxis& y = out.AxisY;
+  auto fixedX = [&](double lo, double hi, double div, int sub) {
+    x.ValMin = lo;
+    x.ValMax = hi;
+    x.MainDiv = div;
+    x.NSubDiv = sub;
+    x.Fixed = true;
+  };
+  TContentChannel c1 = Curve(1, TContentLine::clDouble, kBlack);
+  auto grid = [&](auto f) {
+    for (int i = 0; i < 50; ++i) {
+      const double xi = x.ValMin + i * (x.ValMax - x.ValMin) / 49;
+      c1.Points.push_back({xi, f(xi)});
+    }
+  };
+  const double tLow = li && !std::isnan(b.TempMinDisch) ? b.TempMinDisch - 10 : -20;
+  const std::string capTitle = o.ShowAbsValues ? CapB("EffectiveCapacity") + "[Ah]" : CapB("CorrectionFactor") + "/ C10 ";
+  switch (aKind) {
+    case bkVoc_SOC: {
+      fixedX(0, 1, 0.2, 2);
+      x.Title = o.Voc_XAxisSOC ? CapB("StateOfCharge") + "(SOC)" : CapB("DepthOfDischarge") + "(DOD)";
+      y.ValMin = (li ? b.VMinDischarge : 1.7) * mv;
+      y.ValMax = (li ? b.VMaxCharge : 2.2) * mv;
+      y.Title = CapB("OpenCircuitVoltage") +
+                (b.BattModeAff == bmByElement ? " [V/" + b.ElemStr(true) + "]" : std::string(" [V]"));
+      out.TitleLines = {T("OpenCircuitVoc", toCapital | toEqualAfter) + "f(" + (o.Voc_XAxisSOC ? "SOC" : "DOD") + ")"};
+      grid([&](double xi) { return b.VBattCell(0, b.BattTempRef, o.Voc_XAxisSOC ? xi : 1 - xi) * mv; });
+      out.Channels.push_back(std::move(c1));
+      if (o.Voc_SOCorDOD > 0.01 && o.Voc_SOCorDOD < 0.99) {
+        const double s = o.Voc_XAxisSOC ? o.Voc_SOCorDOD : 1 - o.Voc_SOCorDOD;
+        out.Marks.push_back({{o.Voc_SOCorDOD, b.VBattCell(0, b.BattTempRef, s) * mv}, 1, 1, 0.9, kOrange});
+      }
+      out.Marks.push_back({{0.5, b.VHalfSOC * mv}, 1, 1, 0.9, kBlack});
+      if (li) {
+        Segment(out, 0, b.VMaxCharge * mv, 1, b.VMaxCharge * mv, kViolet);
+        Segment(out, 0, b.VMinDischarge * mv, 1, b.VMinDischarge * mv, kViolet);
+      }
+      return out;
+    }
+    case bkCapa_DischRateH:
+    case bkCapa_DischRateA: {
+      const bool hours = aKind == bkCapa_DischRateH;
+      x.ValMin = 0;
+      x.ValMax = hours ? 200 : 0.2 * b.CapNomC10 * mi;
+      x.Title = CapB("DischargeRate") + (hours ? "[" + T("Hours") + "]" : std::string("[Amps]"));
+      y.Title = capTitle;
+      out.TitleLines = {T(hours ? "CapacityVsDischRate" : "CapacityVsDischCurr")};
+      for (int i = 0; i < 50; ++i) {
+        const double xi = i * x.ValMax / 49;
+        const double yi = hours ? mi * b.GetCapa_DischHours(xi, 0) / n : mi * b.GetCapa_DischAmps(xi / mi, 0) / n;
+        c1.Points.push_back({xi, yi});
+      }
+      y.ValMin = hours ? mi * b.GetCapa_DischHours(2, 0) / n : mi * b.GetCapa_DischAmps(x.ValMax / mi, 0) / n;
+      y.ValMax = hours ? mi * b.GetCapa_DischHours(x.ValMax, 0) / n : mi * b.GetCapa_DischAmps(0, 0) / n;
+      out.Channels.push_back(std::move(c1));
+      if (hours && la && !o.ShowAbsValues && mi == 1) out.Channels.push_back(ProfilePoints(*b.Capa_DischRate));
+      const double cRef = o.ShowAbsValues ? mi * b.CapNomC10 : 1;
+      Segment(out, x.ValMin, cRef, x.ValMax, cRef, kViolet);
+      out.Texts.push_back({Cap("C10Capacity") + " = " + ReStrSignif(mi * b.CapNomC10, 0, 3, 1) + " " + UName_Ah(),
+                           {hours ? (x.ValMin + x.ValMax) / 2 : x.ValMax, cRef}, hours ? 0.0 : -2.0, hours ? -2.0 : 2.0});
+      const double xRef = hours ? 10 : mi * b.CapNomC10 / 10;
+      Segment(out, xRef, y.ValMin, xRef, y.ValMax, kViolet);
+      return out;
+    }
+    case bkCapa_Temperature:
+    case bkResInt_Temp: {
+      fixedX(tLow, 50, 0, 0);
+      x.Title = CapB("Temperature") + "[°C]";
+      if (aKind == bkCapa_Temperature) {
+        y.Title = T("CapacityCorrFactor");
+        out.TitleLines = {T("CapacityCorrForTemp")};
+        grid([&](double xi) { return b.RelCapa_Temperature(xi); });
+        y.ValMin = b.RelCapa_Temperature(x.ValMin);
+        y.ValMax = b.RelCapa_Temperature(x.ValMax);
+        out.Channels.push_back(std::move(c1));
+        out.Channels.push_back(ProfilePoints(*b.Capa_Temperature));
+        const double yr = b.Capa_Temperature->Interpole(b.BattTempRef, 1);
+        Segment(out, x.ValMin, yr, b.BattTempRef, yr, kBlack);
+        Segment(out, b.BattTempRef, y.ValMin, b.BattTempRef, yr, kBlack);
+        if (li) {
+          const double tc = std::isnan(b.TempMinCharge) ? -100 : b.TempMinCharge;
+          const double td = std::isnan(b.TempMinDisch) ? -100 : b.TempMinDisch;
+          for (double tt : {tc, td})
+            if (tt > x.ValMin) Segment(out, tt, y.ValMin, tt, y.ValMax, kViolet);
+          auto label = [&](const char* key, double tt) {
+            out.Texts.push_back({T(key, toCapital | toEqualAfter) + ReStr(tt, 0, 0) + UName_DegC(), {tt, y.ValMax}, -2, -2});
+          };
+          if (tc > x.ValMin && std::fabs(tc - td) <= 2) {
+            label("MinOperatingTemp", tc);
+          } else {
+            if (tc > x.ValMin) label("MinChargingTemp", tc);
+            if (td > x.ValMin) label("MinDischargingTemp", td);
+          }
+        }
+      } else {
+        y.Title = T("ResistanceCorrFactor");
+        out.TitleLines = {T("IntResFactor_f_Temp")};
+        grid([&](double xi) { return b.ResIntTempCorr(b.ActivEResInt, xi); });
+        y.ValMin = 0;
+        y.ValMax = b.ResIntTempCorr(b.ActivEResInt, x.ValMin);
+        out.Channels.push_back(std::move(c1));
+      }
+      return out;
+    }
+    case bkResInt_SOC_EOC:
+      x.ValMin = 0.9;
+      x.ValMax = 1;
+      x.Title = "SOC " + T("EndOfCharge", toBrackets);
+      y.ValMin = 0;
+      y.ValMax = 10;
+      y.Title = T("ResistanceCorrFactor");
+      out.TitleLines = {T("ResIncreaseEndOfCharge")};
+      grid([&](double xi) { return b.ResIntSOCCorr(xi); });
+      out.Channels.push_back(std::move(c1));
+      return out;
+    case bkGassing_SOC:
+      x.ValMin = 0.8;
+      x.ValMax = 1;
+      x.Title = "SOC " + T("EndOfCharge", toBrackets);
+      y.ValMin = 0;
+      y.ValMax = b.DVGassShape->Interpole(1, 1);
+      y.Title = T("GassingFunction");
+      out.TitleLines = {T("OverchargeGassingFunc")};
+      grid([&](double xi) { return b.DVGassShape->Interpole(xi, 1); });
+      out.Channels.push_back(std::move(c1));
+      out.Channels.push_back(ProfilePoints(*b.DVGassShape));
+      return out;
+    case bkMaxVGass_Rate:
+      fixedX(0, 200, 0, 0);
+      x.Title = CapB("ChargeRate") + "[" + T("Hours") + "]";
+      y.ValMin = 2.2 * mv;
+      y.ValMax = b.VMaxCharge_Rate->Interpole(5, 1) * mv;
+      y.Title = CapB("MaxChargingVoltage") + "[V]";
+      out.TitleLines = {CapB("MaxChargingVoltage") + T("gassing", toBrackets)};
+      grid([&](double xi) { return b.VMaxCharge_Rate->Interpole(xi, 1) * mv; });
+      out.Channels.push_back(std::move(c1));
+      out.Channels.push_back(ProfilePoints(*b.VMaxCharge_Rate));
+      return out;
+    case bkNbCycle_DOD: {
+      const double x0 = b.NbCycleMax->NPtsEff > 0 ? std::min(0.2, b.NbCycleMax->P(1).X) : 0.2;
+      fixedX(x0, 1, 0.2, 2);
+      x.Title = CapB("DepthOfDischarge") + "(DOD = 1 - SOC)";
+      y.ValMin = b.NbCycles(x.ValMax);
+      y.ValMax = b.NbCycles(x.ValMin);
+      y.Title = T("NumberOfCycles");
+      out.TitleLines = {T("NumberOfCyclesf_DOD")};
+      grid([&](double xi) { return b.NbCycles(xi); });
+      out.Channels.push_back(std::move(c1));
+      out.Channels.push_back(ProfilePoints(*b.NbCycleMax));
+      return out;
+    }
+    case bkSelfDisch_Temp:
+      fixedX(-10, 50, 0, 0);
+      x.Title = CapB("Temperature") + "[°C]";
+      y.ValMin = 0;
+      y.ValMax = b.ISelfDischarge(x.ValMax) * 1000;
+      y.Title = T("DischCurrent", toSpaceAfter) + "[mA]";
+      out.TitleLines = {Cap("SelfDischargeCurrent")};
+      grid([&](double xi) { return b.ISelfDischarge(xi) * 1000; });
+      out.Channels.push_back(std::move(c1));
+      return out;
+    default: return out;
+  }
+}
+
+TBattCurvesSettings TBattCurvesSettings::Defaults(const TBattery& b) {
+  TBattCurvesSettings s;
+  const double hours[3] = {100, 20, 5};
+  for (int i = 0; i < 3; ++i) {
+    s.Current[static_cast<size_t>(i)] = b.CapNomC10 / hours[i];
+    s.Temperature[static_cast<size_t>(i)] = b.BattTempRef;
+  }
+  s.TRefPlot = b.BattTempRef;
+  return s;
+}
+
+TCurveSetContent BatteryCurvesPlotContent(const TBattery& b, tBattPlotKind aKind, const TBattCurvesSettings& s) {
+  TCurveSetContent out;
+  if (aKind < bkChargeDisch_SOC || aKind >= bkLast) return out;
+  // The curves step a battery's SOC: they do it on a copy, so that drawing leaves the battery (its SOC, capacity
+  // mode and discharge memory) as the simulation or the dialog left it.
+  TBattery w;
+  w.CopyInst(b);
+  w.CapacityMode = cmCapaEff;
+  const double mv = w.MultVoltage(true), mi = w.MultCurrent(true);
+  const int n = std::max(s.NPoints, 2);
+  double iMin = 10000, iMax = 0, tMin = 100, tMax = -20;
+  for (int i = 0; i < 3; ++i) {
+    if (!s.Shown[static_cast<size_t>(i)]) continue;
+    iMin = std::min(iMin, s.Current[static_cast<size_t>(i)]);
+    iMax = std::max(iMax, s.Current[static_cast<size_t>(i)]);
+    tMin = std::min(tMin, s.Temperature[static_cast<size_t>(i)]);
+    tMax = std::max(tMax, s.Temperature[static_cast<size_t>(i)]);
+  }
+  const bool sameTemp = std::fabs(s.Temperature[1] - s.Temperature[0]) <= 0.5 &&
+                        std::fabs(s.Temperature[2] - s.Temperature[0]) <= 0.5;
+  auto v = [&](double i, double t, double soc) { return w.VBattCell(i, t, soc) * mv; };
+  out.TitleLines = {T(w.BattModeAff == bmByElement ? "BatteryCell" : "BatteryBlock", toCapital) + ": " +
+                        w.Commercial->Manuf_Model(),
+                    ReStrSignif(w.VNomCell * mv, 0, 3, 2) + " " + UName_V() + ", " + Cap("NominalCapacityAtC10") +
+                        " = " + ReStrSignif(w.CapNomC10 * mi, 0, 3, 2) + " " + UName_Ah()};
+  if (aKind == bkChargeDisch_SOC || sameTemp)
+    out.TitleLines[1] += ", " + Cap("Temp_Short") + " = " + ReStr(s.TRefPlot, 0, 0) + UName_DegC();
+  TContentAxis& x = out.AxisX;
+  TContentAxis& y = out.AxisY;
+  const bool li = IsLithium(w.BattTechnol);
+  if (li) {
+    y.ValMin = w.VMinDischarge * mv;
+    y.ValMax = w.VMaxCharge * mv;
+  } else if (aKind == bkChargeDisch_SOC) {
+    y.ValMin = v(-iMax, tMin, 0);
+    y.ValMax = v(iMax, s.TRefPlot, 0.96);
+  } else if (aKind == bkChargeVoltage_Ah || aKind == bkChargeVoltage_Time) {
+    y.ValMin = v(iMin, tMax, 0);
+    y.ValMax = v(iMax, tMin, 0.96);
+  } else {
+    y.ValMin = v(-iMax, tMax, 0);
+    y.ValMax = v(-iMin, tMin, 0.96);
+  }
+  x.ValMin = 0;
+  switch (aKind) {
+    case bkChargeDisch_SOC:
+      x.ValMax = 1;
+      x.Title = CapB("StateOfCharge") + "(SOC)";
+      break;
+    case bkChargeVoltage_Ah:
+    case bkDisChargeVoltage_Ah:
+      x.ValMax = w.CapacityEffCell(iMin, tMin) * mi;
+      x.Title = CapB(aKind == bkChargeVoltage_Ah ? "StateOfCharge" : "DepthOfDischarge") + "[" + UName_Ah() + "]";
+      break;
+    case bkChargeVoltage_Time:
+      x.ValMin = 1;
+      x.ValMax = iMin > 0 ? w.CapNomC10 / (iMin * w.EfficI * 0.95) : 1;
+      x.Title = CapB("ChargingTime") + "[" + T("Hours") + "]";
+      break;
+    default:
+      x.ValMin = 1;
+      x.ValMax = iMin > 0 ? w.CapNomC10 / iMin : 1;
+      x.Title = CapB("DischargeTime") + "[" + T("Hours") + "]";
+  }
+  const char* vTitle = w.BattModeAff == bmByElement ? (li ? "CellVoltage" : "ElementVoltage")
+                       : w.BattModeAff == bmByString ? "StringVoltage"
+                       : w.BattModeAff == bmWholeBatt ? "BatteryVoltage" : "BatteryPackVoltage";
+  y.Title = CapB(vTitle) + "[" + UName_V() + "]";
+  auto legend = [&](const char* key, int i) {
+    const double cur = s.Current[static_cast<size_t>(i)], t = s.Temperature[static_cast<size_t>(i)];
+    const double c = w.CapacityEffCell(cur, t);
+    const double h = cur > 0 ? c / cur : 0;
+    std::string text = CapB(key) + ReStrSignif(cur * mi, 0, 2, 2) + " " + UName_A() + " (" +
+                       ReStr(h, 0, h < 20 ? 1 : 0) + " " + T("Hours") + ")";
+    if (!sameTemp) text += ", " + Cap("Temp_Short") + " = " + ReStr(t, 0, 0) + UName_DegC();
+    return text;
+  };
+  const bool charge = aKind == bkChargeDisch_SOC || aKind == bkChargeVoltage_Ah || aKind == bkChargeVoltage_Time;
+  const bool discharge =
+      aKind == bkChargeDisch_SOC || aKind == bkDisChargeVoltage_Ah || aKind == bkDisChargeVoltage_Time;
+  if (charge) {
+    for (int i = 2; i >= 0; --i) {
+      if (!s.Shown[static_cast<size_t>(i)]) continue;
+      const double cur = s.Current[static_cast<size_t>(i)], t = s.Temperature[static_cast<size_t>(i)];
+      const double c = w.CapacityEffCell(cur, t);
+      TContentChannel ch = Curve(i + 1, TContentLine::clDouble, 0);
+      ch.Title = legend("Charge", i);
+      double step, soc = 0, iGass = 0;
+      if (aKind == bkChargeDisch_SOC) step = 1.0 / (n - 1);
+      else if (aKind == bkChargeVoltage_Ah) step = (x.ValMax - x.ValMin) / mi / (n - 1);
+      else {
+        step = (c / (cur * w.EfficI * 0.9) - 1) / (n - 1);
+        soc = c > 0 ? cur / c : 0;
+      }
+      for (int k = 1; k <= n; ++k) {
+        double xk;
+        if (aKind == bkChargeDisch_SOC) {
+          xk = k * step;
+          soc = xk;
+        } else if (aKind == bkChargeVoltage_Ah) {
+          xk = (k - 1) * step * mi;
+          soc = w.GetSOCNextCell(soc, cur, t, iGass, cur > 0 ? step / cur : 0, true);
+        } else {
+          xk = 1 + (k - 1) * step;
+          soc = w.GetSOCNextCell(soc, cur, t, iGass, step, true);
+        }
+        TBattVoltOutputs o;
+        ch.Points.push_back({xk, w.VBattCell(cur, t, soc, &o) * mv});
+        iGass = o.IGass;
+        if (soc >= 0.9995) break;
+      }
+      out.Channels.push_back(std::move(ch));
+    }
+  }
+  if (aKind == bkChargeDisch_SOC) {
+    TContentChannel oc = Curve(4, TContentLine::clSingle, kGrey);
+    oc.Title = Cap("OpenCircuit");
+    for (int k = 1; k <= n; ++k) {
+      const double xk = x.ValMin + (k - 1) * (x.ValMax - x.ValMin) / (n - 1);
+      oc.Points.push_back({xk, v(0, s.Temperature[0], xk)});
+    }
+    out.Channels.push_back(std::move(oc));
+  }
+  if (discharge) {
+    for (int i = 0; i < 3; ++i) {
+      if (!s.Shown[static_cast<size_t>(i)]) continue;
+      const double cur = s.Current[static_cast<size_t>(i)], t = s.Temperature[static_cast<size_t>(i)];
+      const double c = w.CapacityEffCell(cur, t);
+      TContentChannel ch = Curve(5 + i, TContentLine::clDouble, 0);
+      ch.Title = legend("Discharge", i);
+      double step;
+      if (aKind == bkChargeDisch_SOC) step = (x.ValMax - x.ValMin) / (n - 1);
+      else if (aKind == bkDisChargeVoltage_Ah) step = c * mi / (n - 1);
+      else step = (cur > 0 ? c / cur : 0) / (n - 1);
+      double soc = 1;
+      for (int k = 1; k <= n; ++k) {
+        const double xk = x.ValMin + (k - 1) * step;
+        if (aKind == bkChargeDisch_SOC) soc = xk;
+        else if (aKind == bkDisChargeVoltage_Ah) soc = w.GetSOCNextCell(soc, -cur, t, 0, cur > 0 ? step / (cur * mi) : 0, true);
+        else soc = w.GetSOCNextCell(soc, -cur, t, 0, step, true);
+        ch.Points.push_back({xk, v(-cur, t, soc)});
+        if (aKind != bkChargeDisch_SOC && soc < 0.01) break;
+      }
+      out.Channels.push_back(std::move(ch));
+    }
+  }
+  if (li) {
+    for (double vv : {w.VMaxCharge * mv, w.VMinDischarge * mv}) Segment(out, x.ValMin, vv, x.ValMax, vv, kViolet);
+  }
+  return out;
+}
+
+TCurveSetContent ControllerThresholdPlotContent(const TSAController& c, const TBattery& b,
+                                                const TControlPlotSettings& s) {
+  TCurveSetContent out;
+  double m = 0;
+  switch (b.BattModeAff) {
+    case bmByElement: m = 1; break;
+    case bmWholeBatt: m = b.NCellSerieTot(); break;
+    case bmPackBatt: m = s.NElemTot; break;
+    // No voltage factor for the other modes: the element voltage is shown.
+    default: m = 1;
+  }
+  const double np = c.NBattPackParall() > 0 ? c.NBattPackParall() : 1;
+  const bool disDefined = std::fabs(s.IDischarge + 9999) > 1e-6;
+  const bool bkDefined = std::fabs(s.IChargeBUp + 9999) > 1e-6;
+  const double id = disDefined ? s.IDischarge : -s.ICharge;
+  auto v = [&](double i, double soc) { return m * b.VBattCell(i, s.TRefPlot, soc); };
+  out.TitleLines = {T("Battery", toCapital) + ": " + b.Commercial->Manuf_Model()};
+  if (std::fabs(b.CapNomC10) > 1e-9)
+    out.TitleLines.push_back(ReStr(b.VNomCell * b.NCellSerieTot(), 4, 0) + " V, " + T("NominalCapacityAtC10") + " = " +
+                             ReStr(b.CapNomC10, 0, 0) + " Ah, " + T("Temper_short", toEqualAfter) +
+                             ReStr(s.TRefPlot, 0, 0) + UName_DegC());
+  out.AxisX = {CapB("StateOfCharge") + "(SOC)", 0, 1, 0.2, 2, true};
+  out.AxisY.ValMin = v(id / np, 0);
+  out.AxisY.ValMax = v(s.ICharge / np, 1);
+  out.AxisY.Title = b.BattModeAff == bmByElement ? b.ElemStr(false) + " " + T("Voltage", toSpaceAfter) + "[V]"
+                    : b.BattModeAff == bmWholeBatt ? CapB("BatteryVoltage") + "[V]"
+                                                   : CapB("BatteryPackVoltage") + "[V]";
+  out.Straights.push_back({0, m * const_cast<TSAController&>(c).VNomBattery(btPb_Open_Tub), TContentLine::clDotLineS, 0});
+  const int n = std::max(s.NPoints, 2);
+  TContentChannel c1 = Curve(1, TContentLine::clDouble, kBlack), c2 = Curve(2, TContentLine::clSingle, kBlue),
+                  c3 = Curve(3, TContentLine::clSingle, kOrange), c4 = Curve(4, TContentLine::clDottedN, kDarkGreen);
+  c1.Title = T("OpenCircuitBattVoltage");
+  c2.Title = CapB("Charging") + ReStr(s.ICharge, 0, 1) + " " + UName_A();
+  c3.Title = CapB("Discharging") + ReStr(s.IDischarge, 0, 1) + " " + UName_A();
+  c4.Title = CapB("BackUp") + ReStr(s.IChargeBUp, 0, 1) + " " + UName_A();
+  for (int k = 1; k <= n; ++k) {
+    const double x = (k - 1) * 1.0 / (n - 1);
+    c1.Points.push_back({x, v(0, x)});
+    c2.Points.push_back({x, v(s.ICharge / np, x)});
+    c3.Points.push_back({x, v(id / np, x)});
+    // The back-up curve ends below SOC 0.8: the generator stops before.
+    if (x < 0.8) c4.Points.push_back({x, v(s.IChargeBUp / np, x)});
+  }
+  out.Channels.push_back(std::move(c1));
+  out.Channels.push_back(std::move(c2));
+  if (disDefined) out.Channels.push_back(std::move(c3));
+  if (bkDefined) out.Channels.push_back(std::move(c4));
+  int nTh = 2;
+  if (disDefined) nTh = (c.HasBackUpControl() || c.UsesBackUp()) ? 6 : 4;
+  struct Th {
+    TThreshIndex k;
+    uint32_t color;
+    double dx, dy;
+  };
+  static constexpr Th kTh[6] = {{thChDecl, kBlue, -2, 2},      {thChEncl, kBlue, 2, -3},
+                                {thDechDecl, kOrange, 2, -2},  {thDechEncl, kOrange, 2, -2},
+                                {thBkUpEncl, kDarkGreen, -4, 2}, {thBkUpDecl, kDarkGreen, -2, 2}};
+  for (int k = 0; k < nTh; ++k) {
+    const Th& t = kTh[k];
+    const double vv = m * c.VEffAt(t.k), soc = c.SOCAt(t.k);
+    out.Marks.push_back({{soc, vv}, 8, 1, 1.0, t.color});
+    out.Marks.push_back({{soc, v(0, soc)}, 1, 1, 1.0, t.color});
+    out.Texts.push_back({ReStr(vv, 0, 2) + " " + UName_V(), {soc, vv}, t.dx, t.dy});
+  }
+  return out;
+}
+
+}  // namespace tarvik

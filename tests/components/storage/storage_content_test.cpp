@@ -1,0 +1,117 @@
+// The report sections and diagrams of the battery, the controller and the generator, as content.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
+#include "components/storage/storage_plot_data.h"
+#include "components/storage/storage_report.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+namespace {
+
+TEST(StorageReport, BatteryTablesForOneAndTwoStrings) {
+  TBattery b;
+  b.NBlockSerie = 24;
+  b.CapNomC10 = 200;
+  b.ResInterne = 0.001;
+  b.EfficI = 0.97;
+  const TStorageReport r = BatteryReportContent(b, BatteryPrintOptions(b), false);
+  const TStorageReportTable* t = r.Table("BatteryBasicParamsTable");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(TrimSpaces(t->Rows[0][2]), "2.0");
+  EXPECT_EQ(TrimSpaces(t->Rows[0][3]), "48.0");
+  EXPECT_EQ(TrimSpaces(t->Rows[1][2]), "200");
+  EXPECT_EQ(TrimSpaces(t->Rows[2][3]), "9.60");
+  EXPECT_EQ(TrimSpaces(t->Rows[3][2]), "1.0");
+  EXPECT_EQ(TrimSpaces(t->Rows[3][3]), "24");
+  EXPECT_EQ(TrimSpaces(t->Rows[4][2]), "97");
+  ASSERT_NE(r.Table("BatterySecondaryParamsTable"), nullptr);
+  // Two strings in parallel store twice the energy of one, and halve the resistance.
+  b.NBlockParall = 2;
+  const TStorageReport r2 = BatteryReportContent(b, BatteryPrintOptions(b), false);
+  EXPECT_EQ(TrimSpaces(r2.Table("BatteryBasicParamsTable")->Rows[1][3]), "400.0");  // five characters wide
+  EXPECT_EQ(TrimSpaces(r2.Table("BatteryBasicParamsTable")->Rows[2][3]), "19.20");
+  EXPECT_EQ(TrimSpaces(r2.Table("BatteryBasicParamsTable")->Rows[3][3]), "12");
+  // Without the two parameter options: the commercial lines only.
+  const TStorageReport bare = BatteryReportContent(b, {}, true);
+  EXPECT_TRUE(bare.Tables.empty());
+  EXPECT_EQ(bare.Block.Find("BatteryBasicParams"), nullptr);
+}
+
+TEST(StorageReport, GeneratorAndControllerSections) {
+  TGenerator g;
+  const TStorageReport r = GeneratorReportContent(g, GeneratorPrintOptions(g), true);
+  const TReportBlockContent* s = r.Block.Find("BckGeneratorParams");
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->Lines.size(), 3u);
+  EXPECT_EQ(TrimSpaces(s->Lines[2].Value), "20");
+  TSAController c;
+  c.CorrTempMode = ctInternal;
+  c.SetDCDC(true);
+  const TStorageReport rc = ControllerReportContent(c, ControllerPrintOptions(c), false);
+  const TStorageReportTable* t = rc.Table("SAControllerRunningThresholds");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->LineCount, 9);
+}
+
+TEST(StoragePlots, OpenCircuitAndCapacityCurves) {
+  TBattery b;
+  const TCurveSetContent voc = BatteryParamsPlotContent(b, bkVoc_SOC, {});
+  const TContentChannel* c1 = voc.Channel(1);
+  ASSERT_NE(c1, nullptr);
+  ASSERT_EQ(c1->Points.size(), 50u);
+  // Whole battery of one cell: the open-circuit law, 2.045 V at half charge.
+  EXPECT_NEAR(c1->Points[0].Y, b.VBattCell(0, 20, 0), 1e-12);
+  ASSERT_EQ(voc.Marks.size(), 2u);
+  EXPECT_NEAR(voc.Marks[1].At.Y, 2.045, 1e-12);
+  const TCurveSetContent cap = BatteryParamsPlotContent(b, bkCapa_DischRateH, {});
+  ASSERT_NE(cap.Channel(3), nullptr);
+  EXPECT_EQ(cap.Channel(3)->Points.size(), 6u);  // the profile's points
+  EXPECT_NEAR(cap.Channel(1)->Points[49].Y, 1.48, 1e-9);  // 200 h
+  EXPECT_TRUE(BatteryParamsPlotContent(b, bkChargeDisch_SOC, {}).Channels.empty());
+}
+
+TEST(StoragePlots, ChargeCurvesLeaveTheBatteryAlone) {
+  TBattery b;
+  b.SOC = 0.37;
+  b.CapacityMode = cmLastDischAver;
+  b.LastDischCapacity = 93;
+  for (tBattPlotKind k : {bkChargeDisch_SOC, bkChargeVoltage_Ah, bkDisChargeVoltage_Time}) {
+    const TCurveSetContent p = BatteryCurvesPlotContent(b, k, TBattCurvesSettings::Defaults(b));
+    EXPECT_FALSE(p.Channels.empty()) << k;
+  }
+  EXPECT_DOUBLE_EQ(b.SOC, 0.37);
+  EXPECT_EQ(b.CapacityMode, cmLastDischAver);
+  EXPECT_DOUBLE_EQ(b.LastDischCapacity, 93);
+  // Charge from SOC 1 / 79 to 1 on the SOC axis; a slow charge stops once full.
+  const TCurveSetContent soc = BatteryCurvesPlotContent(b, bkChargeDisch_SOC, TBattCurvesSettings::Defaults(b));
+  const TContentChannel* c = soc.Channel(1);
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->Points.front().X, 1.0 / 79, 1e-12);
+}
+
+TEST(StoragePlots, ControllerThresholds) {
+  TBattery b;
+  TSAController c;
+  c.SetAssociatedBattery(&b);
+  c.SetVEffFromSOCThresholds(&b, 10, -10, 10, 20);
+  TControlPlotSettings s;
+  s.ICharge = 10;
+  const TCurveSetContent undefined = ControllerThresholdPlotContent(c, b, s);
+  EXPECT_EQ(undefined.Channel(3), nullptr);
+  EXPECT_EQ(undefined.Texts.size(), 2u);
+  s.IDischarge = -10;
+  s.IChargeBUp = 8;
+  c.SetBit(kRegBitBackUpControl, true);
+  const TCurveSetContent full = ControllerThresholdPlotContent(c, b, s);
+  ASSERT_NE(full.Channel(4), nullptr);
+  EXPECT_EQ(full.Channel(4)->Points.size(), 40u);  // abscissas below SOC 0.8
+  EXPECT_EQ(full.Texts.size(), 6u);
+}
+
+}  // namespace
+}  // namespace tarvik
