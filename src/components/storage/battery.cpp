@@ -109,7 +109,7 @@ void TBattery::SetTagList(int options) {
     if (!reading && (*var == nullptr || (*var)->NPtsEff <= 0)) opt |= kTagOptInactive;
     list.AddNew<TTagCProfile>(name, var, ind, opt, dx, dy, dp);
   };
-  list.AddNew<TTagPVObject>("PVObject_Commercial", *Commercial, ind, kTagOptBlankLineBefore, this);
+  list.AddNew<TTagPVObject>("Commercial", *Commercial, ind, kTagOptBlankLineBefore, this);
   list.AddNew<TTagEnum>("BattModeAff", &BattModeAff, ind);
   list.AddNew<TTagEnum>("BattTechnol", &BattTechnol, ind);
   list.AddNew<TTagEnum>("Category", &Category, ind);

@@ -372,7 +372,7 @@ std::string CheckBatteriesFromText(const std::string& aText, char aSep) {
   }
   const std::string summary = std::to_string(lines.size()) + " batteries analyzed, " + std::to_string(found) +
                               " errors or infos found.";
-  return summary + "\r\n\n\n" + report;
+  return summary + "\r\n\n" + report;
 }
 
 std::string TBattery::CheckBatteriesFromClibB() {

@@ -34,7 +34,7 @@ void TGenerator::SetTagList(int options) {
   TObjPV::SetTagList(options);
   TTagList& list = *TagList;
   const int32_t ind = list.NSPIndent;
-  list.AddNew<TTagPVObject>("PVObject_Commercial", *Commercial, ind,
+  list.AddNew<TTagPVObject>("Commercial", *Commercial, ind,
                             kTagOptBlankLineBefore | kObjPVOptNoVersion | kObjPVOptNoParObj, this);
   list.AddNew<TTagByte>("TypeGen", &TypeGen, ind, 0, 255);
   // A power or a consumption of 0 is written as such: it must not come back as the creation default.

@@ -119,7 +119,7 @@ void TSAController::SetTagList(int options) {
   // Zeros are written: a threshold, a temperature or a voltage of 0 is a value of its own, not "the default".
   constexpr int32_t z = kTagOptWriteZero;
   auto real = [&](const char* name, double* var, int nDec) { list.AddNew<TTagReal>(name, var, ind, z, nDec); };
-  list.AddNew<TTagPVObject>("PVObject_Commercial", *Commercial, ind,
+  list.AddNew<TTagPVObject>("Commercial", *Commercial, ind,
                             kTagOptBlankLineBefore | kObjPVOptNoVersion | kObjPVOptNoParObj, this);
   list.AddNew<TTagEnum>("RegTechnol", &RegTechnol, ind);
   list.AddNew<TTagEnum>("RegDisplay", &RegDisplay, ind);

@@ -1,6 +1,7 @@
 // The stored forms of the battery (".BTR": tagged and the older layout B built byte by byte), the controller
 // (".RLT") and the back-up generator (".GEN"), their copies and comparisons, and the database lines of batteries
 // and controllers with the values they lose on the way.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -69,6 +70,7 @@ TEST(BatteryFile, LeadAcidRoundTrip) {
   EXPECT_TRUE(Has(text, "CapaCourant=TCubicProfile"));
   EXPECT_TRUE(Has(text, "DVDech=0.000"));
   EXPECT_TRUE(Has(text, "BattTechnol=Pb_Sealed_AGM"));
+  EXPECT_TRUE(Has(text, "\n  PVObject_Commercial=pvCommercial")) << text;
 
   TBattery b;
   const tErrorRec rec = ReadFromText(b, text);
@@ -366,6 +368,13 @@ TEST(BatteryDatabaseLine, RoundTripAndItsLosses) {
   EXPECT_TRUE(std::isnan(a.VMaxCharge));
   EXPECT_DOUBLE_EQ(b.VMaxCharge, 0);
   EXPECT_EQ(b.IsEqual(a) & kBattDiffProfiles, 0u);
+  // 118 columns, each followed by the separator, when all seven remarks are given (6 and 7 only when not empty).
+  a.Commercial->Remarks = {"r1", "r2", "r3", "r4", "r5", "r6", "r7"};
+  const std::string full = a.SetToString();
+  EXPECT_EQ(std::count(full.begin(), full.end(), ';'), 118) << full;
+  a.Commercial->Remarks.clear();
+  const std::string bare = a.SetToString();
+  EXPECT_EQ(std::count(bare.begin(), bare.end(), ';'), 116) << bare;
 }
 
 TEST(BatteryDatabaseLine, HeaderAndUnknownTexts) {
