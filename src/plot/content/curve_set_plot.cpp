@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "components/converters/efficiency_curve_edit.h"
+#include "components/pv_module/iam.h"
 
 namespace tarvik {
 
@@ -171,6 +172,55 @@ bool TEfficiencyCurveView::OnMouseMove(int px, int py) {
 
 void TEfficiencyCurveView::OnButtonUp() {
   fEdit.OnButtonUp();
+  Paint();
+}
+
+
+TIAMPlotView::TIAMPlotView(TIAM& aIAM, const TIAMPlotSwitches& aSwitches, bool aOwnerTakesModuleIAM)
+    : TCurveSetPlot({}), fIAM(aIAM), fSwitches(aSwitches), fOwnerTakes(aOwnerTakesModuleIAM) {}
+
+void TIAMPlotView::Paint() {
+  TIAMPlotContent c = IAMPlotContent(fIAM, fSwitches, fOwnerTakes, ButtonDown);
+  fEditable = c.Editable;
+  Content = std::move(c.Plot);
+  TCurveSetPlot::Paint();
+}
+
+void TIAMPlotView::OnButtonDown(bool rightButton, int px, int py) {
+  if (!fEditable || !fIAM.IAMProfile) return;
+  double dist = 0;
+  // The profile's points are the content's channel 1, held in the first slot after a paint.
+  const int noP = NoPointProche(1, px, py, PtDistMin, dist);
+  double x = 0, y = 0;
+  DataAt(px, py, x, y);
+  if (rightButton) {
+    if (ProfileRightClick(*fIAM.IAMProfile, noP, x, y, IAMPlotEditLimits()).Modified) Paint();
+    return;
+  }
+  if (noP == 0) return;
+  NoPointDrag = noP;
+  PointDragChannel = 1;
+  ButtonDown = true;
+  FirstMove = true;
+}
+
+bool TIAMPlotView::OnMouseMove(int px, int py) {
+  if (!ButtonDown || NoPointDrag <= 0 || !fIAM.IAMProfile) return false;
+  double x = 0, y = 0;
+  DataAt(px, py, x, y);
+  const TProfileEditResult r = ProfileDragPoint(*fIAM.IAMProfile, NoPointDrag, x, y, IAMPlotEditLimits());
+  if (!r.Modified) return false;
+  if (!FirstMove) PointEditModified = true;
+  FirstMove = false;
+  NoPointDrag = r.NoPoint;
+  Paint();
+  return true;
+}
+
+void TIAMPlotView::OnButtonUp() {
+  ButtonDown = false;
+  NoPointDrag = 0;
+  PointDragChannel = 0;
   Paint();
 }
 

@@ -3,6 +3,7 @@
 // optional secondary Y axis, channels, marks, texts, straight lines, the legend and the text column), so that
 // every model object that describes its plot as content gets a picture.
 #include "components/content/report_content.h"
+#include "components/pv_module/iam_plot_data.h"
 #include "plot/engine/curve_plot.h"
 
 namespace tarvik {
@@ -45,6 +46,27 @@ class TEfficiencyCurveView : public TCurveSetPlot {
 
  private:
   TConvertPlotNew& fEdit;
+};
+
+
+// The IAM plot on the canvas with its point edits: a left button grabs the profile point under the mouse (within
+// 2 mm) and drags it, a right button deletes the point under the mouse or inserts one there; every edit keeps the
+// limits of the IAM profile (points, spacing, 0..90 degrees) and recompiles it.
+class TIAMPlotView : public TCurveSetPlot {
+ public:
+  TIAMPlotView(TIAM& aIAM, const TIAMPlotSwitches& aSwitches, bool aOwnerTakesModuleIAM);
+  void Paint() override;
+  void OnButtonDown(bool rightButton, int px, int py);
+  // True when the point moved (the plot was repainted).
+  bool OnMouseMove(int px, int py);
+  void OnButtonUp();
+  bool Editable() const { return fEditable; }
+
+ private:
+  TIAM& fIAM;
+  TIAMPlotSwitches fSwitches;
+  bool fOwnerTakes;
+  bool fEditable = false;
 };
 
 }  // namespace tarvik

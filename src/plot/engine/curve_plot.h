@@ -101,6 +101,9 @@ class TPlotCourbe : public TPlot {
   // The range of the day scroll bar (window plots only).
   void SetJoursScrollB();
   std::string DisplayStr(int opt, int noCan, int nPts) const;
+  // The values of the channels as the plot draws them, as text for the clipboard: the plot is painted once on
+  // its canvas (or on a recording one when it has none) with the values dump on.
+  std::string CopyValuesText();
 
   // The step polyline of a channel in data units (2N + 2 points).
   void StepPoints(int aNoChannel, std::vector<double>& x, std::vector<double>& y) const;

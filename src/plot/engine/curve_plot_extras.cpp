@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "plot/engine/curve_plot.h"
+#include "plot/engine/recording_canvas.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -67,6 +68,25 @@ std::string TPlotCourbe::DisplayStr(int opt, int noCan, int nPts) const {
   }
   while (s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0) s.erase(s.size() - 2);
   return s;
+}
+
+
+std::string TPlotCourbe::CopyValuesText() {
+  TRecordingCanvas scratch(std::max(XPMax, 1), std::max(YPMax, 1));
+  TPlotCanvas* old = Canvas;
+  const tPlotMode oldMode = PlotMode;
+  if (!Canvas) SetCanvas(&scratch, tPlotMode::pmBitMap);
+  ClipBEnable = 2;
+  BufClipB.clear();
+  Paint();
+  ClipBEnable = 0;
+  std::string text = std::move(BufClipB);
+  BufClipB.clear();
+  if (!old) {
+    Canvas = nullptr;
+    PlotMode = oldMode;
+  }
+  return text;
 }
 
 }  // namespace tarvik

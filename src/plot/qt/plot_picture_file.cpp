@@ -121,4 +121,38 @@ tErrorRec SavePlotPicture(TPlot& plot, const std::string& fileName, int aWidth, 
   return err;
 }
 
+
+tErrorRec RenderPlotImage(TPlot& plot, int aWidth, int aHeight, int aDPI, TPlotImage& out) {
+  tErrorRec err;
+  out = TPlotImage{};
+  if (aWidth <= 0 || aHeight <= 0 || aDPI <= 0 || plot.PlotMode == tPlotMode::pmPrint) {
+    err.SetError(efIOF_ErrorWritingFile, {}, "clipboard", "size");
+    return err;
+  }
+  EnsureGuiApplication();
+  const TTextSize size = plot.PictureSize(aWidth, aHeight, aDPI);
+  QImage image(size.Width, size.Height, QImage::Format_RGB32);
+  if (image.isNull()) {
+    err.SetError(efIOF_ErrorWritingFile, {}, "clipboard", "size");
+    return err;
+  }
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    TQPainterCanvas canvas(painter, size.Width, size.Height);
+    plot.RenderPicture(canvas, aDPI);
+  }
+  out.Width = size.Width;
+  out.Height = size.Height;
+  out.Pixels.resize(static_cast<size_t>(size.Width) * static_cast<size_t>(size.Height));
+  for (int r = 0; r < size.Height; ++r) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(r));
+    for (int c = 0; c < size.Width; ++c)
+      out.Pixels[static_cast<size_t>(r) * size.Width + c] =
+          static_cast<TPlotColor>(qRed(line[c]) | (qGreen(line[c]) << 8) | (qBlue(line[c]) << 16));
+  }
+  return err;
+}
+
 }  // namespace tarvik

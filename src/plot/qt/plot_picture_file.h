@@ -17,4 +17,7 @@ TPictureFormat PictureFormatOfName(const std::string& fileName);
 // QT_QPA_PLATFORM=offscreen when no display is set; the routine sets it itself when neither is set.
 tErrorRec SavePlotPicture(TPlot& plot, const std::string& fileName, int aWidth, int aHeight, int aDPI);
 
+// The same picture as pixels (for an image clipboard): aWidth x aHeight screen pixels rendered at aDPI.
+tErrorRec RenderPlotImage(TPlot& plot, int aWidth, int aHeight, int aDPI, TPlotImage& out);
+
 }  // namespace tarvik

@@ -95,5 +95,20 @@ TEST_F(CurveSetPlotTest, EmptyContentShowsNoData) {
   EXPECT_TRUE(plot.LastFrameError.HasFatalError());
 }
 
+TEST_F(CurveSetPlotTest, ValuesForTheClipboard) {
+  TCurveSetContent c;
+  c.AxisX = {"x", 0, 2, 0, 0, false};
+  c.AxisY = {"y", 0, 5, 0, 0, false};
+  TContentChannel& ch = c.Channels.emplace_back();
+  ch.Title = "line";
+  ch.Points = {{0, 1}, {1, 2.5}, {2, 4}};
+  TCurveSetPlot plot(std::move(c));
+  const std::string text = plot.CopyValuesText();
+  EXPECT_NE(text.find("Curve no;1;NPoints;3\r\nline\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("1.0000;2.5000;\r\n"), std::string::npos) << text;
+  EXPECT_EQ(plot.ClipBEnable, 0);
+  EXPECT_EQ(plot.Canvas, nullptr);  // a plot without a surface keeps none
+}
+
 }  // namespace
 }  // namespace tarvik::test

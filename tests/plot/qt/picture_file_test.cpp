@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,6 +95,16 @@ TEST_F(PictureFile, UnknownExtensionIsAnError) {
   EXPECT_FALSE(fs::exists(f));
   EXPECT_EQ(PictureFormatOfName("x.JPEG"), TPictureFormat::pfJpeg);
   EXPECT_EQ(PictureFormatOfName("dir.png/file"), TPictureFormat::pfUnknown);
+}
+
+TEST_F(PictureFile, ImageForTheClipboard) {
+  TPlotImage img;
+  ASSERT_FALSE(RenderPlotImage(*plot, 400, 300, 192, img).HasErrorOrWarning());
+  EXPECT_EQ(img.Width, 800);
+  EXPECT_EQ(img.Height, 600);
+  ASSERT_EQ(img.Pixels.size(), 800u * 600u);
+  EXPECT_EQ(img.Pixels[0], 0xFFFFFFu);  // white background
+  EXPECT_GT(std::count_if(img.Pixels.begin(), img.Pixels.end(), [](TPlotColor p) { return p == 0xFF0000u; }), 0);
 }
 
 }  // namespace
