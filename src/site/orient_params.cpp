@@ -16,6 +16,9 @@
 #include "util/tags/tags_real.h"
 #include "util/text/numeric.h"
 #include "util/text/number_format.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -471,25 +474,240 @@ uint32_t TOrientParams::IsEqual(const TOrientParams& r, bool inst) const {
   return d;
 }
 
-std::string TOrientParams::Title(int /*aOpt*/) const {
-  std::string s = FieldTypeText(fFieldType);
-  if (fFieldType == ftFixedPlane) {
-    s += " ";
-    s += ReStrCompact(InstTilt / kDeg, 1);
-    s += "°/";
-    s += ReStrCompact(InstAzim / kDeg, 1);
-    s += "°";
+TOrientTextData TOrientParams::TextData(int aSgnLat) const {
+  TOrientTextData d;
+  d.Kind = fFieldType;
+  d.Tilt = InstTilt;
+  d.Azim = InstAzim;
+  d.SeasonAzim = Azim;
+  d.SummerTilt = Tilt;
+  d.WinterTilt = WinterTilt;
+  d.WinterAzim = Azim;
+  if (fFieldType == ftSeasonalTilt) d.SummerTilt = SummerTilt;
+  d.WinterMonths = WinterMonths;
+  d.SgnLat = aSgnLat;
+  d.AxisTilt = AxisTilt;
+  d.AxisAzim = AxisAzim;
+  d.PhiMin = MinPhi;
+  d.PhiMax = MaxPhi;
+  d.TiltMin = MinTilt;
+  d.TiltMax = MaxTilt;
+  d.AzimMin = MinAzim;
+  d.AzimMax = MaxAzim;
+  d.VertPlaneTilt = MinTilt;
+  d.NSheds = NSheds;
+  d.Pitch = Pitch;
+  d.Width = CollectorWidth;
+  d.TopBand = TopBandWidth;
+  d.BottomBand = BottomBandWidth;
+  d.Band1 = RightBandWidth;
+  d.Band2 = LeftBandWidth;
+  d.FixedTilt = Tilt;
+  d.FixedAzim = Azim;
+  d.Backtracking = UsesBacktracking;
+  d.LimitProfileAngle = AngPrfLimSheds(Pitch, false);
+  return d;
+}
+
+std::string TOrientParams::Title(int aOpt, int aSgnLat) const { return OrientTitle(TextData(aSgnLat), aOpt); }
+
+std::string TOrientParams::DisplayStr(int aOption) const { return OrientDescription(TextData(), aOption); }
+
+namespace {
+
+std::string Ang(double rad, int decimals = 0) { return DegStr(rad, 0, static_cast<uint8_t>(decimals)) + TUnits::UName(uiDeg); }
+std::string Len(double m) { return ReStr(m, 0, 2) + TUnits::UName(uim); }
+std::string Joined(std::string_view key, const std::string& value, tTextOptions opt = 0) {
+  return JoinWithSepar(T(key, opt), value, ":");
+}
+void Add(std::string& s, const std::string& part) {
+  if (part.empty()) return;
+  if (!s.empty()) s += ", ";
+  s += part;
+}
+
+}  // namespace
+
+std::string OrientTitle(const TOrientTextData& d, int aOpt) {
+  std::string s;
+  const bool main = (aOpt & 2) != 0 || d.Kind == ftFixedPlane;
+  if (main) {
+    switch (d.Kind) {
+      case ftHorizontal:
+        if (aOpt & 1) s = T("HorizontalPlane", toCapital);
+        break;
+      case ftFixedPlane:
+        if (std::fabs(d.Tilt) < 1e-9) {
+          if (aOpt & 1) s = T("HorizontalPlane");
+        } else {
+          s = T("FixedPlane", toCapital);
+          Add(s, Joined("Tilts_Azimuths", Ang(d.Tilt) + "/ " + Ang(d.Azim), toCapital));
+        }
+        break;
+      case ftMultiOrient: {
+        s = Joined("FixedPlanes", std::to_string(d.NOrient) + " " + T("Orientations"));
+        std::string list;
+        for (int i = 1; d.MultiTilts && i <= d.NOrient; ++i) {
+          if (i > 1) list += "; ";
+          list += Ang(d.MultiTilts[i]) + " / " + Ang(d.MultiAzims[i]);
+        }
+        Add(s, JoinWithSepar(T("Tilts_Azimuths", toCapital), list, ":"));
+        break;
+      }
+      case ftSeasonalTilt: {
+        s = T("CollectorPlane_Short", toCapital);
+        Add(s, Joined("Azimuth", Ang(d.SeasonAzim)));
+        Add(s, T("SeasonalTiltAdjustment"));
+        Add(s, Joined("SummerTilt", Ang(d.SummerTilt)));
+        Add(s, Joined("Winter", Ang(d.WinterTilt)));
+        if (aOpt & 16) {
+          s += ";";
+          std::string months;
+          const int first = d.SgnLat < 1 ? 1 : 7;
+          for (int k = 0; k < 12; ++k) {
+            const int m = (first - 1 + k) % 12 + 1;
+            if ((d.WinterMonths >> (m - 1)) & 1) months += MonthName(m, 4, true) + "-";
+          }
+          if (!months.empty()) months.pop_back();
+          s += months;
+        }
+        break;
+      }
+      case ftUnlimTracking: s = T("TrackingHorizAxis"); break;
+      case ftTrackTiltedAxis:
+        s = T("TrackingPlaneTiltedAxis");
+        Add(s, Joined("AxisTilt", Ang(d.AxisTilt)));
+        Add(s, Joined("Azimuth", Ang(d.AxisAzim)));
+        break;
+      case ftTrackHorizAxis:
+        s = T("TrackingPlaneHorizEWAxis");
+        Add(s, Joined("NormalAzimutToAxis", Ang(d.AxisAzim)));
+        break;
+      case ftTrackVertAxis:
+        s = T("TrackingPlaneVertAxis");
+        Add(s, Joined("PlaneTilt_Short", Ang(d.VertPlaneTilt)));
+        break;
+      case ftTrackSunShield:
+        s = T("TrackingSunShields");
+        Add(s, Joined("FacadeOrientation", Ang(d.AxisAzim)));
+        break;
+      case ftTrackTwoAxis: s = T("TrackingPlaneTwoAxes"); break;
+      case ftTrackFrameNS: s = T("TrackingTwoAxesFrameNS"); break;
+      case ftTrackFrameEW: s = T("TrackingTwoAxesFrameEW"); break;
+      case ftSheds:
+      case ftSunShields:
+        if (aOpt & 1) s = T(d.Kind == ftSheds ? "Sheds" : "SunShields", toCapital);
+        Add(s, Joined("Tilt", Ang(d.Tilt)));
+        Add(s, Joined("Azimuth", Ang(d.Azim)));
+        break;
+      default: break;
+    }
+  }
+  if (aOpt & 4) {
+    std::string det;
+    const auto item = [&det](const std::string& x) { det += ", " + x; };
+    switch (d.Kind) {
+      case ftUnlimTracking:
+        item(T("SimplifiedModelUnlim"));
+        item(std::to_string(d.NSheds) + T("TrackerRows"));
+        item(Joined("AxisAzimuth", Ang(d.AxisAzim), toCapital));
+        item(T("RotationLimitations", toCapital));
+        item(Joined("PhiMin", Ang(d.PhiMin), toCapital));
+        item(Joined("PhiMax", Ang(d.PhiMax), toCapital));
+        break;
+      case ftTrackHorizNSAxis:
+      case ftTrackTiltedAxis:
+      case ftTrackVertAxis: {
+        const double lo = d.Kind == ftTrackVertAxis ? d.AzimMin : d.PhiMin;
+        const double hi = d.Kind == ftTrackVertAxis ? d.AzimMax : d.PhiMax;
+        item(T("RotationFrom") + " " + Ang(lo) + " " + T("To") + " " + Ang(hi));
+        break;
+      }
+      case ftTrackHorizAxis:
+      case ftTrackSunShield: item(T("Tilt") + " " + Ang(d.TiltMin) + " " + T("To") + " " + Ang(d.TiltMax)); break;
+      case ftTrackTwoAxis:
+        item(JoinWithSepar(T("AzimRotation"), " " + Ang(d.AzimMin) + "/" + Ang(d.AzimMax), ":"));
+        item(JoinWithSepar(T("AndTilt"), " " + Ang(d.TiltMin) + "/" + Ang(d.TiltMax), ":"));
+        break;
+      case ftTrackFrameNS:
+        item(Joined("FrameAxisTilt", Ang(d.AxisTilt)));
+        item(Joined("FrameAxisAzim", Ang(d.AxisAzim)));
+        item(T("FrameRotationLimits"));
+        item(Joined("MinimumPhi", Ang(d.PhiMin)));
+        item(Joined("MaximumPhi", Ang(d.PhiMax)));
+        item(T("TrackersTiltOnFrame"));
+        item(Joined("MinimumTilt", Ang(d.TiltMin)));
+        item(Joined("MaximumTilt", Ang(d.TiltMax)));
+        break;
+      case ftTrackFrameEW:
+        item(Joined("FrameAxisAzim", Ang(d.AxisAzim)));
+        item(T("FrameRotationLimits"));
+        item(Joined("MinimumTilt", Ang(d.TiltMin)));
+        item(Joined("MaximumTilt", Ang(d.TiltMax)));
+        item(T("TrackersTiltOnFrame"));
+        item(Joined("MinimumPhi", Ang(d.PhiMin)));
+        item(Joined("MaximumPhi", Ang(d.PhiMax)));
+        break;
+      case ftSheds:
+      case ftSunShields:
+        if (aOpt & 1) {
+          item(Joined("Pitch_Short", Len(d.Pitch), toCapital));
+          item(Joined("Width", Len(d.Width)));
+        }
+        break;
+      default: break;
+    }
+    if (aOpt & 1) {
+      if (d.Kind == ftSheds && d.TopBand > 1e-9) item(T("TopBand") + " " + ReStr(d.TopBand, 0, 2) + " m");
+      if (d.Kind == ftSunShields && d.BottomBand > 1e-9) item(T("BottomBand") + " " + ReStr(d.BottomBand, 0, 2) + " m");
+    }
+    s += det;
   }
   return s;
 }
 
-std::string TOrientParams::DisplayStr(int /*aOption*/) const {
-  std::string s = "FieldType = " + FieldTypeStr(fFieldType);
-  s += ", Tilt = " + ReStrCompact(InstTilt / kDeg, 1) + "°, Azim = " + ReStrCompact(InstAzim / kDeg, 1) + "°";
-  if (IsTracking()) {
-    s += "\r\nPhi = " + ReStrCompact(InstPhi / kDeg, 1) + "°, Backtracking = " + (UsesBacktracking ? "Yes" : "No");
-    if (Pitch > 0) s += ", Pitch = " + ReStrCompact(Pitch, 3) + " m, Width = " + ReStrCompact(CollectorWidth, 3) + " m";
+std::string OrientDescription(const TOrientTextData& d, int aOption) {
+  if (!(aOption & 2)) return {};
+  const auto a = [](double v) { return DegStr(v, 0, 1); };
+  std::string s = "FieldType = " + FieldTypeText(d.Kind);
+  if (d.IsPlane) {
+    s += ", NOrient = " + std::to_string(d.NOrient);
+    if (d.Kind == ftMultiOrient) s += ", NoOrientSel = " + std::to_string(d.NoOrientSel);
   }
+  s += "\r\nInclplR = " + a(d.Tilt) + ", AzPlR = " + a(d.Azim);
+  switch (d.Kind) {
+    case ftFixedPlane:
+      s += std::string("\r\n") + (d.IsPlane ? "Tilt/AzimPlMulti[1] = " : "Tilt/Azim = ") + a(d.FixedTilt) + " / " +
+           a(d.FixedAzim);
+      break;
+    case ftMultiOrient:
+      s += "\r\nIncl/AzimPlMult = ";
+      for (int i = 1; d.MultiTilts && i <= d.NOrient; ++i) s += a(d.MultiTilts[i]) + " / " + a(d.MultiAzims[i]) + ",  ";
+      break;
+    case ftSeasonalTilt:
+      s += "\r\nSummer: Tilt/Azim = " + a(d.SummerTilt) + " / " + a(d.SeasonAzim);
+      s += "\r\nWinter: Tilt/Azim = " + a(d.WinterTilt) + " / " + a(d.WinterAzim);
+      break;
+    case ftUnlimTracking:
+      s += "\r\nAzim Axis = " + a(d.AxisAzim) + "°";
+      s += "\r\nPhiLeft / Right = " + a(d.PhiMin) + "° / " + a(d.PhiMax) + "°";
+      s += "\r\nPitch = " + ReStr(d.Pitch, 0, 1) + ", LargCapt = " + ReStr(d.Width, 0, 1) +
+           ", LargLeft  = " + ReStr(d.Band1, 0, 2) + ", LargRight = " + ReStr(d.Band2, 0, 2) + "m";
+      break;
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis:
+      s += "\r\nInclAxe = " + a(d.AxisTilt) + "°, Phi limits:  AzimMin = " + a(d.PhiMin) + ", AzimMax = " + a(d.PhiMax);
+      break;
+    case ftTrackHorizAxis: s += "\r\nPhi limits: AzimMin = " + a(d.TiltMin) + ", AzimMax = " + a(d.TiltMax); break;
+    case ftSheds:
+    case ftSunShields:
+      s += "\r\nIncl/AzimPlMult = " + a(d.FixedTilt) + " / " + a(d.FixedAzim) + ",  , AngLim = " + a(d.LimitProfileAngle);
+      s += "\r\nPitch = " + ReStr(d.Pitch, 0, 1) + ", LargCapt = " + ReStr(d.Width, 0, 1) + ", LargHaut = " +
+           ReStr(d.TopBand, 0, 2) + ", LargBas = " + ReStr(d.BottomBand, 0, 2);
+      break;
+    default: break;
+  }
+  if (d.Kind >= ftUnlimTracking && d.Kind <= ftTrackFrameEW) s += d.Backtracking ? "\r\nBacktracking" : "\r\nNo Backtracking";
   return s;
 }
 

@@ -19,6 +19,29 @@ namespace tarvik {
 inline constexpr double kOrDeg = 0.01745329;
 inline constexpr double kOrHalfPi = 1.57079633;
 
+// What the title and the description of an orientation show, taken from a record or from a collector plane.
+struct TOrientTextData {
+  TFieldType Kind = ftFixedPlane;
+  double Tilt = 0, Azim = 0;                   // current plane
+  double SeasonAzim = 0, SummerTilt = 0, WinterTilt = 0, WinterAzim = 0;
+  int32_t WinterMonths = 0;
+  int SgnLat = 1;
+  double AxisTilt = 0, AxisAzim = 0, PhiMin = 0, PhiMax = 0, TiltMin = 0, TiltMax = 0, AzimMin = 0, AzimMax = 0;
+  double VertPlaneTilt = 0;
+  int NSheds = 0, NOrient = 1, NoOrientSel = 1;
+  double Pitch = 0, Width = 0, TopBand = 0, BottomBand = 0, Band1 = 0, Band2 = 0;
+  double FixedTilt = 0, FixedAzim = 0;          // the fixed plane's stored orientation
+  const double* MultiTilts = nullptr;          // 1..NOrient, collector plane only
+  const double* MultiAzims = nullptr;
+  bool Backtracking = false;
+  double LimitProfileAngle = 0;
+  bool IsPlane = false;                        // the collector plane's description (NOrient line)
+};
+// One-line title (option bits: 0 horizontal and sheds texts, 1 main title, 2 details, 4 winter months).
+std::string OrientTitle(const TOrientTextData& aData, int aOpt);
+// Technical description for logs (option bit 1: the general description).
+std::string OrientDescription(const TOrientTextData& aData, int aOption);
+
 struct TOrientParams {
   TFieldType fFieldType = ftFixedPlane;
   double Tilt = 0, Azim = 0, FieldAzim = 0;
@@ -94,8 +117,9 @@ struct TOrientParams {
   uint32_t IsEqual(const TOrientParams& aRef, bool aCompareInstValues) const;
 
   // One line in the interface language, and a multi-line technical description (fixed English words).
-  std::string Title(int aOpt = 0) const;
+  std::string Title(int aOpt = 0, int aSgnLat = 1) const;
   std::string DisplayStr(int aOption = 0) const;
+  TOrientTextData TextData(int aSgnLat = 1) const;
 };
 
 // The tagged text of an orientation record, closed by "End of TOrientParams". Read mode declares every tag;

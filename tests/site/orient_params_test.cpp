@@ -6,7 +6,9 @@
 #include "site/orient_calc.h"
 #include "site/orient_params.h"
 #include "site/horizon.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -146,6 +148,36 @@ TEST(OrientParams, TaggedBlockByKind) {
   ASSERT_FALSE(ReadBlock("End of TOrientParams\r\n", keep).HasFatalError());
   EXPECT_EQ(keep.FieldType(), ftSunShields);
   EXPECT_EQ(keep.Pitch, 9.0);
+}
+
+TEST(OrientParams, TitlesAndDescriptions) {
+  TOrientParams o;
+  o.InstTilt = 0;
+  EXPECT_EQ(o.Title(0), "");
+  EXPECT_EQ(o.Title(1), T("HorizontalPlane"));
+  o.InstTilt = 30 * kD;
+  const std::string fixed = o.Title(0);
+  EXPECT_EQ(fixed.rfind(T("FixedPlane", toCapital), 0), 0u) << fixed;
+  EXPECT_NE(fixed.find("30°"), std::string::npos) << fixed;
+  EXPECT_NE(fixed.find("0°"), std::string::npos) << fixed;
+  // A northern winter from October to March is one run; in the south the months go from January.
+  TOrientParams s;
+  s.SetFieldType(ftSeasonalTilt);
+  const auto m = [](int k) { return MonthName(k, 4, true); };
+  const std::string north = s.Title(18, 1), south = s.Title(18, -1);
+  EXPECT_NE(north.find(";" + m(10) + "-" + m(11) + "-" + m(12) + "-" + m(1) + "-" + m(2) + "-" + m(3)), std::string::npos)
+      << north;
+  EXPECT_NE(south.find(";" + m(1) + "-" + m(2) + "-" + m(3) + "-" + m(10) + "-" + m(11) + "-" + m(12)), std::string::npos)
+      << south;
+  EXPECT_NE(north.back(), '-');
+  s.WinterMonths = 0;
+  EXPECT_EQ(s.Title(18).back(), ';');
+  TOrientParams ns;
+  ns.SetFieldType(ftTrackHorizNSAxis);
+  EXPECT_EQ(ns.Title(2), "");
+  EXPECT_EQ(ns.Title(6).rfind(", ", 0), 0u);
+  EXPECT_EQ(ns.DisplayStr(0), "");
+  EXPECT_NE(ns.DisplayStr(2).find("No Backtracking"), std::string::npos);
 }
 
 TEST(DiffuseIntegral, IsotropicSkyViewAndAttenuations) {

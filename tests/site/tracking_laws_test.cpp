@@ -172,6 +172,15 @@ TEST(TrackingLaws, FramesGiveAPlaneFacingTheSunWithinTheirLimits) {
     }
     TOrientCalc::OrientTracker(o, h, az);
     EXPECT_NEAR(Dot(Normal(o.InstTilt, o.InstAzim), SunVec(h, az)), 1.0, 1e-6) << static_cast<int>(k);
+    if (k == ftTrackFrameEW) {
+      // The record keeps the modules' rotation on the frame, as the plane does, not the frame tilt again.
+      TTrackGeom g = TOrientCalc::GeomOf(o);
+      g.RecordForm = false;
+      RunTrackingLaw(g, h, az);
+      EXPECT_NEAR(o.InstModulesPhi, g.InclModR, 1e-12);
+      EXPECT_NEAR(o.InstFrameTilt, g.InclFrR, 1e-12);
+      EXPECT_GT(std::fabs(o.InstModulesPhi - o.InstFrameTilt), 0.1);
+    }
   }
 }
 

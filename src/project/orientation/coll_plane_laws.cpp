@@ -649,28 +649,63 @@ double TPlanCapteurs::GlobPMaxYear(int aNoOrient, bool aBeamNor, TDate& bDateMax
 
 // ---- Texts ----
 
-std::string TPlanCapteurs::TitrePlan(int aOpt) const {
-  TOrientParams o;
-  ToOrientParams(1, o);
-  o.InstTilt = InclPlR;
-  o.InstAzim = AzPlR;
-  return o.Title(aOpt);
+namespace {
+TOrientTextData PlaneTextData(const TPlanCapteurs& p) {
+  TOrientTextData d;
+  d.Kind = p.FieldType;
+  d.Tilt = p.InclPlR;
+  d.Azim = p.AzPlR;
+  d.SeasonAzim = p.AzimPlMulti[1];
+  d.SummerTilt = p.InclPlMulti[1];
+  d.WinterTilt = p.InclPlMulti[2];
+  d.WinterAzim = p.AzimPlMulti[2];
+  d.WinterMonths = p.WinterMonths;
+  d.SgnLat = p.SgnLat();
+  d.AxisTilt = p.InclAxe;
+  d.AxisAzim = p.AzimAxe;
+  d.PhiMin = p.FieldType == ftUnlimTracking ? p.InclMin : p.AzimMin;
+  d.PhiMax = p.FieldType == ftUnlimTracking ? p.InclMax : p.AzimMax;
+  d.TiltMin = p.InclMin;
+  d.TiltMax = p.InclMax;
+  d.AzimMin = p.AzimMin;
+  d.AzimMax = p.AzimMax;
+  d.VertPlaneTilt = p.InclMin;
+  d.NSheds = p.NSheds;
+  d.NOrient = p.NOrient;
+  d.NoOrientSel = p.NoOrientSel;
+  d.Pitch = p.Pitch;
+  d.Width = p.LargCapt;
+  d.TopBand = p.LargHaut;
+  d.BottomBand = p.LargBas;
+  d.Band1 = p.LargBas;
+  d.Band2 = p.LargHaut;
+  d.FixedTilt = p.InclPlMulti[1];
+  d.FixedAzim = p.AzimPlMulti[1];
+  d.MultiTilts = p.InclPlMulti.data();
+  d.MultiAzims = p.AzimPlMulti.data();
+  d.NOrient = std::clamp<int>(p.NOrient, 0, 8);
+  d.Backtracking = p.IsBacktracking();
+  d.LimitProfileAngle = p.AngPrfLimSheds(p.Pitch, false);
+  d.IsPlane = true;
+  return d;
 }
+}  // namespace
+
+std::string TPlanCapteurs::TitrePlan(int aOpt) const { return OrientTitle(PlaneTextData(*this), aOpt); }
 
 std::string TPlanCapteurs::DisplayStr(int aOption) const {
-  TOrientParams o;
-  ToOrientParams(1, o);
-  std::string s = o.DisplayStr(aOption);
-  s += "\r\nNOrient = " + std::to_string(NOrient);
-  if (FieldType == ftMultiOrient)
-    for (int i = 1; i <= std::min<int>(NOrient, 8); ++i)
-      s += "\r\n  " + std::to_string(i) + ": " + ReStr(InclPlMulti[i] / kDeg, 0, 1) + "° / " +
-           ReStr(AzimPlMulti[i] / kDeg, 0, 1) + "°";
+  std::string s = OrientDescription(PlaneTextData(*this), aOption);
+  if (aOption & 4) {
+    s += "\r\nTracking parameters : \r\nInclAxe =" + ReStr(InclAxe / kDeg, 5, 1) + ", AzimAxe =" +
+         ReStr(AzimAxe / kDeg, 6, 1) + ", AzimShdObject =" + ReStr(AzimShdObject / kDeg, 6, 1);
+  }
   if ((aOption & 256) && !SkyIntegralTable.empty()) {
-    s += "\r\nSky integral, tilt " + ReStr(SkyIntTilt / kDeg, 0, 1) + "°, azimuth " + ReStr(SkyIntAzim / kDeg, 0, 1) + "°";
-    for (const auto& row : SkyIntegralTable) {
-      s += "\r\n";
-      for (double x : row) s += ReStr(x / kDeg, 0, 1) + ";";
+    s += "SkyIntegral function \r\n     HSol = ";
+    for (size_t l = 1; l < SkyIntegralTable[0].size(); ++l) s += ReStr(SkyIntegralTable[0][l] / kDeg, 5, 1);
+    s += "\r\nNoP Azimuts  (middle of each bin)";
+    for (size_t j = 1; j < SkyIntegralTable.size(); ++j) {
+      s += "\r\n" + ReStr(static_cast<double>(j), 2, 0) + ReStr(SkyIntegralTable[j][0] / kDeg, 8, 1) + "  ";
+      for (size_t l = 1; l < SkyIntegralTable[j].size(); ++l) s += ReStr(SkyIntegralTable[j][l] / kDeg, 5, 0);
     }
   }
   return s;

@@ -1,4 +1,5 @@
 #include "project/orientation/coll_plane.h"
+#include "project/orientation/orientation_report.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -248,6 +250,52 @@ TEST(CollPlane, HourlyOrientationWindStowAndOptimisedTracking) {
   // A clear sky: the tracking law is already best.
   p.OrientationPlanCapteursSun(sun, 1, p.InclPlR, p.AzPlR);
   EXPECT_LT(p.OptimizOrientTracker(sun, 800, 80, false), 0.005 * 800);
+}
+
+TEST(CollPlane, TitleAndDescriptionOfThePlane) {
+  TPlanCapteurs m;
+  m.FieldType = ftMultiOrient;
+  m.NOrient = 2;
+  m.InclPlMulti[2] = 45 * kD;
+  m.AzimPlMulti[2] = -90 * kD;
+  const std::string t = m.TitrePlan(2);
+  EXPECT_NE(t.find("45°"), std::string::npos) << t;
+  EXPECT_NE(t.find("-90°"), std::string::npos) << t;
+  TPlanCapteurs tr;
+  tr.FieldType = ftTrackTiltedAxis;
+  tr.SetDefaultValues();
+  EXPECT_EQ(tr.DisplayStr(4).rfind("\r\nTracking parameters : ", 0), 0u);
+  EXPECT_NE(tr.DisplayStr(2).find("NOrient = 0"), std::string::npos);
+}
+
+TEST(CollPlane, ReportSectionAndDiffusePlotContent) {
+  TPlanCapteurs p;
+  p.FieldType = ftTrackHorizNSAxis;
+  p.SetDefaultValues();
+  p.SetBacktracking(true);
+  p.UsesWindStow = true;
+  p.WindStowTresh = 15;
+  const TReportBlockContent s = OrientationReportSection(p);
+  EXPECT_EQ(s.Name, "TPlanCapteursPrint");
+  ASSERT_NE(s.Find("TPlanCapteursOrientation"), nullptr);
+  const TReportBlockContent* algo = s.Find("TPlanCapteursShedTrackDetails");
+  ASSERT_NE(algo, nullptr);
+  ASSERT_NE(algo->FindLine(T("WindStowThresh")), nullptr);
+  EXPECT_EQ(algo->FindLine(T("WindStowThresh"))->Value, "15");
+  EXPECT_EQ(s.Find("TPlanCapteursUsedModels")->Lines.size(), 0u);  // no variant: no transposition line
+  // Orientation alone: its block has no title.
+  TPlanCapteurs f;
+  const TReportBlockContent only = OrientationReportSection(f, {true, false});
+  EXPECT_TRUE(only.Find("TPlanCapteursOrientation")->Title.empty());
+  // The diffuse distribution of a 30 degree plane in 18 classes sums to 100 %.
+  TOrientParams o;
+  o.InstTilt = 30 * kD;
+  const TCurveSetContent plot = DiffuseDistributionPlot(o, 1);
+  ASSERT_EQ(plot.Channels.size(), 1u);
+  double sum = 0;
+  for (const TContentPoint& pt : plot.Channels[0].Points) sum += pt.Y;
+  EXPECT_NEAR(sum, 100.0, 1e-6);
+  EXPECT_EQ(plot.Channels[0].Points[1].X, 5.0);
 }
 
 TEST(CollPlane, DiffuseIntegralOfSheds) {
