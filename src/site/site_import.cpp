@@ -1,6 +1,8 @@
 #include "site/site_import.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
@@ -65,6 +67,79 @@ std::string GetCleanSiteName(std::string_view aName) {
   else if (const size_t comma = name.rfind(','); comma != std::string::npos) name.resize(comma);
   std::erase(name, '.');
   return TrimSpaces(NomFichValide(TrimSpaces(name), false, false));
+}
+
+namespace {
+// The numbers of a pasted row: separators are any of tab, ";", blanks, or "," when the text also holds "." or no
+// ";" and tab (then "," separates); a "," is the decimal character when the values are separated otherwise.
+std::vector<double> NumbersOf(std::string_view aText) {
+  const bool hasOtherSep = aText.find('\t') != std::string_view::npos || aText.find(';') != std::string_view::npos;
+  std::vector<double> out;
+  std::string cur;
+  const auto flush = [&] {
+    if (cur.empty()) return;
+    char* end = nullptr;
+    const double v = std::strtod(cur.c_str(), &end);
+    if (end != cur.c_str() && *end == 0 && std::isfinite(v)) out.push_back(v);
+    cur.clear();
+  };
+  for (char c : aText) {
+    if (c == '\t' || c == ';' || c == ' ' || c == '\r' || c == '\n' || (c == ',' && !hasOtherSep)) {
+      flush();
+    } else {
+      cur.push_back(c == ',' ? '.' : c);
+    }
+  }
+  flush();
+  if (out.size() > 12) out.resize(12);
+  return out;
+}
+
+tErrorRec ReadRow(TGeoSite& aSite, TMonthlyRow TGeoSite::*aRow, TLieuGeoOptions aFlag, int aCheckBit, bool aSum,
+                  std::string_view aText, double aFactor, bool aCheck) {
+  tErrorRec r;
+  if (aText.size() <= 23) {
+    r.SetError(efGEN_InvalidClipB);
+    return r;
+  }
+  const std::vector<double> v = NumbersOf(aText);
+  if (v.empty()) {
+    r.SetError(efGEN_InvalidClipB);
+    return r;
+  }
+  TMonthlyRow& row = aSite.*aRow;
+  const TMonthlyRow previous = row;
+  const bool previousFlag = aSite.GetSiteOption(aFlag);
+  double total = 0;
+  for (size_t m = 0; m < v.size(); ++m) {
+    row[m + 1] = v[m] * aFactor;
+    total += row[m + 1];
+  }
+  row[13] = aSum ? total : total / static_cast<double>(v.size());
+  aSite.SetSiteOption(aFlag, true);
+  r = aSite.VerifMonthlyValues(1 << aCheckBit);
+  if (aCheck || r.HasErrorOrWarning()) {
+    row = previous;
+    aSite.SetSiteOption(aFlag, previousFlag);
+  }
+  return r;
+}
+}  // namespace
+
+tErrorRec ReadGlobHList(TGeoSite& aSite, std::string_view aText, tUnitIdent aUnit, bool aCheck) {
+  return ReadRow(aSite, &TGeoSite::GlobalM, lgoGlobMDef, 8, true, aText, TUnits::Mult(aUnit, vaMonth, 1, 1.0), aCheck);
+}
+
+tErrorRec ReadDiffHList(TGeoSite& aSite, std::string_view aText, tUnitIdent aUnit, bool aCheck) {
+  return ReadRow(aSite, &TGeoSite::DiffusM, lgoDiffusMDef, 9, true, aText, TUnits::Mult(aUnit, vaMonth, 1, 1.0), aCheck);
+}
+
+tErrorRec ReadTempList(TGeoSite& aSite, std::string_view aText, bool aCheck) {
+  return ReadRow(aSite, &TGeoSite::TempM, lgoTempMDef, 10, false, aText, 1.0, aCheck);
+}
+
+tErrorRec ReadWindList(TGeoSite& aSite, std::string_view aText, bool aCheck) {
+  return ReadRow(aSite, &TGeoSite::VitVentM, lgoWindMDef, 11, false, aText, 1.0, aCheck);
 }
 
 double DistanceClim(const TGeoSite& aSite1, const TGeoSite& aSite2) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "site/geo_site.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -33,6 +34,15 @@ std::string SetNomFYearRangeD(const TGeoSite& aSite, const std::string& aSource,
 std::string GetCleanSiteName(std::string_view aName);
 // The country named in a site name: the text in the last brackets, or after the last ","; empty when none.
 std::string GetCountryFromSiteName(std::string_view aName);
+
+// Monthly rows pasted as text (from a spreadsheet): up to twelve numbers (separator and decimal character found
+// from the text) into the row, irradiation converted from aUnit to MJ/m2, element 13 their sum (irradiation) or
+// mean; the row is flagged defined and checked. A text of 23 characters or fewer gives efGEN_InvalidClipB. With
+// aCheck, or when the check finds a fault, the previous values are put back (the record tells what was found).
+tErrorRec ReadGlobHList(TGeoSite& aSite, std::string_view aText, tUnitIdent aUnit, bool aCheck);
+tErrorRec ReadDiffHList(TGeoSite& aSite, std::string_view aText, tUnitIdent aUnit, bool aCheck);
+tErrorRec ReadTempList(TGeoSite& aSite, std::string_view aText, bool aCheck);
+tErrorRec ReadWindList(TGeoSite& aSite, std::string_view aText, bool aCheck);
 
 // How far apart two climates are: the root mean square of the monthly differences of global irradiation
 // (relative to the first site's yearly mean month) and of temperature (divided by 10 degrees), months where both

@@ -77,3 +77,43 @@ TEST(SiteImport, ClimateDistance) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(SiteImport, PastedMonthlyRows) {
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    double Jan, Year;  // expected January and year of the global row, MJ/m2 (kWh x 3.6)
+    TErrorCode Code;
+  };
+  const TCase cases[] = {
+      {"tabs and decimal commas", "74,8\t85,7\t131,8\t162,3\t174,7\t187,5\t188,6\t174,0\t132,8\t111,3\t73,0\t69,5",
+       74.8 * 3.6, 1566.0 * 3.6, ecNone},
+      {"commas and points", "74.8,85.7,131.8,162.3,174.7,187.5,188.6,174.0,132.8,111.3,73.0,69.5", 74.8 * 3.6,
+       1566.0 * 3.6, ecNone},
+      {"too short", "1;2;3", 0, 0, efGEN_InvalidClipB},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGeoSite s;
+    s.Latitude = 36.1 * 0.017453292519943295;
+    const tErrorRec r = ReadGlobHList(s, c.Text, uikWh_m2, false);
+    EXPECT_EQ(r.ErrCode, c.Code) << r.EMessage;
+    if (c.Code != ecNone) continue;
+    EXPECT_NEAR(s.GlobalM[1], c.Jan, 1e-9);
+    EXPECT_NEAR(s.GlobalM[13], c.Year, 1e-6);
+    EXPECT_TRUE(s.isGlobMDefined());
+  }
+  // A check only: the values are read and judged, then the previous ones come back.
+  TGeoSite s;
+  s.Latitude = 36.1 * 0.017453292519943295;
+  EXPECT_TRUE(ReadTempList(s, "0.3;5.0;11.4;14.7;19.0;23.6;25.4;24.8;20.1;13.1;10.8;4.2", true).IsEmpty());
+  EXPECT_DOUBLE_EQ(s.TempM[1], 0.0);
+  EXPECT_TRUE(ReadTempList(s, "0.3;5.0;11.4;14.7;19.0;23.6;25.4;24.8;20.1;13.1;10.8;4.2", false).IsEmpty());
+  EXPECT_NEAR(s.TempM[13], (0.3 + 5.0 + 11.4 + 14.7 + 19.0 + 23.6 + 25.4 + 24.8 + 20.1 + 13.1 + 10.8 + 4.2) / 12, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik
