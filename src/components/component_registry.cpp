@@ -2,6 +2,7 @@
 
 #include "base/databases/database_list.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
@@ -40,6 +41,7 @@ uint32_t CompareControllers(const TObjPV& aUser, const TObjPV& aDatabase) {
 void RegisterComponentClasses() {
   RegisterPVModuleClass();
   RegisterGridInverterClass();
+  RegisterPumpClass();
   SetObjPVComparer(pvModule, &CompareModules);
   SetObjPVComparer(pvGInverter, &CompareInverters);
   RegisterBatteryClass();
