@@ -3,6 +3,7 @@
 #include "base/databases/database_list.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
@@ -42,6 +43,7 @@ void RegisterComponentClasses() {
   RegisterPVModuleClass();
   RegisterGridInverterClass();
   RegisterPumpClass();
+  RegisterPmpControllerClass();
   SetObjPVComparer(pvModule, &CompareModules);
   SetObjPVComparer(pvGInverter, &CompareInverters);
   RegisterBatteryClass();
