@@ -9,6 +9,7 @@
 #include "cli_format.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 
@@ -91,6 +92,21 @@ int PrintDemoComponents(const fs::path& dataRO) {
     std::cout << DisplayName(b.Commercial.get(), p) << ";" << BattTechnolStr(b.BattTechnol) << ";"
               << FixedStr(b.VNomBattery(), 1) << ";" << FixedStr(b.CapNomC10 * np, 1) << ";"
               << FixedStr(b.GetCapa_DischHours(100, 0) * np, 1) << "\n";
+  }
+
+  // Pumps: the flow a power gives at two heads (a higher head gives less water for the same power).
+  std::cout << "\nDemo pumps\npump;power W;flow at 10 m m3/h;flow at 20 m m3/h\n";
+  for (const fs::path& p : FilesWithExtension(dataRO / "Demo" / "Pumps", ".PMP")) {
+    TPump pump;
+    if (pump.ReadObjet(p.string()) != 0 && !pump.isModelValid()) {
+      std::cerr << "demo: cannot read the pump " << p << "\n";
+      rc = 1;
+      continue;
+    }
+    const double w = 0.6 * pump.PMax_Abs;
+    std::cout << DisplayName(pump.Commercial.get(), p) << ";" << FixedStr(w, 0) << ";"
+              << FixedStr(pump.FlowR_fromP_H(w, 10 * kBarPerMWater), 3) << ";"
+              << FixedStr(pump.FlowR_fromP_H(w, 20 * kBarPerMWater), 3) << "\n";
   }
   return rc;
 }

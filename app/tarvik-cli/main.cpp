@@ -21,6 +21,7 @@
 #include "component_commands.h"
 #include "demo_components.h"
 #include "inverter_commands.h"
+#include "pumping_commands.h"
 #include "storage_commands.h"
 #include "meteo_commands.h"
 #include "meteo_import_command.h"
@@ -79,6 +80,12 @@ void PrintHelp(std::ostream& out) {
       << "                      the one-diode model's parameters, the maximum power point and the I-V curve\n"
       << "  inverter FILE.OND --pin W [--v V]\n"
       << "                      output power and efficiency of an inverter at an input power (and voltage)\n"
+      << "  pump FILE.PMP --head M [--power W]\n"
+      << "                      flow, current, voltage, hydraulic power and efficiency of a pump at a head (metres\n"
+      << "                      of water) and a power; without --power, the flow against power\n"
+      << "  needs FILE.LOD [--hourly]\n"
+      << "                      monthly energies (or water volumes and heads), powers and night share of user needs;\n"
+      << "                      --hourly prints the 8760 hours of the typical year\n"
       << "  plot iv FILE.PAN [--g W/M2] [--t C] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor] [--step hour|day|month]\n"
       << "       --out FILE.png|.bmp|.jpg|.svg|.pdf [--size 1600x1000] [--dpi 96]\n"
       << "                      a picture of a module's I-V curves, an inverter's efficiency or a meteo variable\n";
@@ -228,6 +235,8 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
   if (cmd == "battery") return tarvik::cli::RunBattery(rest);
   if (cmd == "controller") return tarvik::cli::RunController(rest);
+  if (cmd == "pump") return tarvik::cli::RunPump(rest);
+  if (cmd == "needs") return tarvik::cli::RunNeeds(rest);
   if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
   if (cmd == "plot") return tarvik::cli::RunPlot(rest);
   if (cmd == "track") return tarvik::cli::RunTrack(rest);

@@ -15,6 +15,7 @@
 #include "meteo/meteo.h"
 #include "meteo/meteo_format.h"
 #include "meteo/meteo_transp.h"
+#include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -42,6 +43,7 @@ void RegisterObjectClasses() {
     RegisterMeteoTranspClass();
     RegisterComponentClasses();
     RegisterCollPlaneClass();
+    RegisterUserNeedsClass();
   });
 }
 

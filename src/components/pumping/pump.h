@@ -228,6 +228,7 @@ class TPump : public TObjPV {
   double HeadTemp = 0, FlowRTemp = 0, PElecTemp = 0;
   int32_t NoPass = 0, NoPassIElecSeuil = 0, NoPassPElecSeuil = 0;
   bool fNotImplementedWarned = false;
+  bool fNoZeroWarned = false;
 
  private:
   void ReadTagged3(double* a, double* b, double* c);
@@ -240,6 +241,10 @@ class TPump : public TObjPV {
   int CountCollect(double aHead, double& pa, double& fa, double& pb, double& fb);
   std::array<std::unique_ptr<TProfile>, 3> fScratch;
 };
+
+// Inserts (x, y) into the first n points of a temporary profile kept in increasing x (no heap sort in the hourly
+// path); a point whose x is already there is dropped, the earlier one staying.
+void PumpAddSorted(TProfile& p, int& n, double x, double y);
 
 // A curve value with extrapolation beyond its end points (0 without a curve).
 double PumpCurveAt(const TProfile* p, double x);

@@ -125,12 +125,10 @@ double TPump::Current_fromU_H(double aUeff, double aHead, bool aPositive) {
                                        ? PumpCurveAt(c, aHead) / Params[4][static_cast<size_t>(i - 1)]
                                        : 0.0)
                                 : PumpCurveAt(c, aHead);
-          ++n;
-          t.P(n).X = Params[2][static_cast<size_t>(i - 1)];
-          t.P(n).Y = ii;
+          PumpAddSorted(t, n, Params[2][static_cast<size_t>(i - 1)], ii);
         }
         t.NPtsEff = n;
-        built = CompileScratch(t, 32901) && t.NPtsEff >= 2;
+        built = CompileScratch(t, 32901 & ~kPrfOptSort) && t.NPtsEff >= 2;
       }
       if (built && aUeff > t.P(2).X)
         r = t.Interpole(aUeff, 1);

@@ -18,7 +18,27 @@ namespace tarvik {
 
 namespace {
 
-constexpr int32_t kTempProfileOpt = 32901;  // sorted, no doubled x, no null x but the first, no log
+// Temporary profiles are filled in increasing x by AddSorted (a library sort would take a buffer from the heap
+// every hour): no doubled x, no null x but the first, no log.
+constexpr int32_t kTempProfileOpt = 32901 & ~kPrfOptSort;
+
+}  // namespace
+
+void PumpAddSorted(TProfile& p, int& n, double x, double y) {
+  int i = n;
+  for (int k = 1; k <= n; ++k)
+    if (std::fabs(p.P(k).X - x) < 1e-8) return;
+  while (i >= 1 && p.P(i).X > x) {
+    p.P(i + 1) = p.P(i);
+    --i;
+  }
+  p.P(i + 1).X = x;
+  p.P(i + 1).Y = y;
+  p.P(i + 1).A = p.P(i + 1).B = p.P(i + 1).C = 0;
+  ++n;
+}
+
+namespace {
 
 struct TSearchResult {
   double X = 0;
@@ -35,6 +55,18 @@ TSearchResult Search(bool bracketScan, double target, double lo, double hi, doub
   const uint32_t saved = gv.MathErrMessage;
   gv.MathErrMessage &= ~silenced;
   TSearchResult r;
+  if (!bracketScan) {
+    // Same sign at both ends: no zero to find. Answered here, the hours below a pump's threshold (every morning
+    // and evening) cost two evaluations and no failure record of the solver.
+    const double fLo = f(lo) - target, fHi = f(hi) - target;
+    if (fLo * fHi > 0) {
+      gv.MathErrMessage = saved;
+      gv.MathErrInd |= 1u << 3;
+      r.X = std::fabs(fLo) <= std::fabs(fHi) ? lo : hi;
+      r.NoZero = true;
+      return r;
+    }
+  }
   r.X = bracketScan ? FInverseSecanteB(target, lo, hi, tol, nMax, f, caller)
                     : FInverseSecante(target, lo, hi, tol, nMax, f, caller);
   gv.MathErrMessage = saved;
@@ -69,9 +101,7 @@ bool TPump::BuildFlowPowerProfile(double aHead, TProfile& out) {
       if (ih == nullptr) continue;
       p = Params[3][static_cast<size_t>(i - 1)] * PumpCurveAt(ih, aHead);
     }
-    ++n;
-    out.P(n).X = p;
-    out.P(n).Y = PumpCurveAt(fh, aHead);
+    PumpAddSorted(out, n, p, PumpCurveAt(fh, aHead));
   }
   out.NPtsEff = n;
   return CompileScratch(out, kTempProfileOpt) && out.NPtsEff >= 2;
@@ -158,7 +188,8 @@ double TPump::PElec_fromF_H(double aFlowRate, double aHead, bool aPositive) {
       } else if (aHead < 0.5 * Head_Min) {
         const double eta = Effic_FromF_H(aFlowRate, Head_Min);
         result = eta > 1e-9 ? PuissHydr(aHead, aFlowRate) / eta : 0.0;
-      } else {
+      } else if (!fNoZeroWarned) {
+        fNoZeroWarned = true;  // once per pump: the next hours would only repeat it
         ShowWarning("Erreur à traiter: pas de zéros dans limites\r\nHead=" + MWater(aHead, 3) + "\r\nFlowRate=" +
                         ReStr(aFlowRate, 0, 3) + "\r\nPElec_Similarity=" + ReStr(PElec_Similarity(FlowR_HMax), 0, 3),
                     "PElec_fromF_H");
@@ -175,9 +206,7 @@ double TPump::PElec_fromF_H(double aFlowRate, double aHead, bool aPositive) {
       for (int i = 1; i <= cNProfMax; ++i) {
         TProfile* fp = GetCurveByOrd(1, i);
         if (fp == nullptr) continue;
-        ++n;
-        t.P(n).X = Params[0][static_cast<size_t>(i - 1)];
-        t.P(n).Y = fp->InterpoleInv(aFlowRate, 1e-6);
+        PumpAddSorted(t, n, Params[0][static_cast<size_t>(i - 1)], fp->InterpoleInv(aFlowRate, 1e-6));
       }
       t.NPtsEff = n;
       result = CompileScratch(t, kTempProfileOpt) ? t.Interpole(aHead, 1) : 0.0;
@@ -244,9 +273,7 @@ double TPump::FlowR_fromP_H(double aPElec, double aHead, bool aPositive) {
       for (int i = 1; i <= cNProfMax; ++i) {
         const TProfile* fp = GetCurveByOrd(1, i);
         if (fp == nullptr) continue;
-        ++n;
-        t.P(n).X = Params[0][static_cast<size_t>(i - 1)];
-        t.P(n).Y = PumpCurveAt(fp, aPElec);
+        PumpAddSorted(t, n, Params[0][static_cast<size_t>(i - 1)], PumpCurveAt(fp, aPElec));
       }
       t.NPtsEff = n;
       result = CompileScratch(t, kTempProfileOpt) ? t.Interpole(aHead, 1) : 0.0;
@@ -309,9 +336,7 @@ double TPump::Head_fromP_F(double aPElec, double aFlowRate, bool aPositive) {
       for (int i = 1; i <= cNProfMax; ++i) {
         const TProfile* fp = GetCurveByOrd(1, i);
         if (fp == nullptr) continue;
-        ++n;
-        t.P(n).X = PumpCurveAt(fp, aPElec);
-        t.P(n).Y = Params[0][static_cast<size_t>(i - 1)];
+        PumpAddSorted(t, n, PumpCurveAt(fp, aPElec), Params[0][static_cast<size_t>(i - 1)]);
       }
       t.NPtsEff = n;
       result = CompileScratch(t, kTempProfileOpt) ? std::max(t.Interpole(aFlowRate, 1), 0.0) : 0.0;

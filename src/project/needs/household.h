@@ -1,0 +1,105 @@
+#pragma once
+// Household consumption: one typical day of appliance use (THouseAppliances: ten fixed channels, each a number of
+// appliances, a power and the hours it runs) and the household over the year (THouseHoldUses: one such day per
+// period, year, season or month; inside a period a day is a working day, or a week-end day when only stand-by
+// consumers may run). Energies of appliances in Wh, of the household in MJ (1 Wh = 0.0036 MJ).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
+#include "util/tags/tagged_object.h"
+#include "util/text/date_type.h"
+
+namespace tarvik {
+
+class TDOSStr;
+class THouseHoldUses;
+
+inline constexpr int kNAppChannels = 10;
+inline constexpr int kChannelStandBy = 9;
+inline constexpr int kChannelExternal = 10;
+inline constexpr uint32_t kAllHours = 0xFFFFFF;
+
+class THouseAppliances {
+ public:
+  explicit THouseAppliances(THouseHoldUses* aParent = nullptr);
+
+  // Channel 1..10: nothing used, 2 hour masks, no power (name and entered hours kept). Outside 1..10: nothing.
+  void ClearAppl(int aNoAppl);
+  // Names, channels cleared; option bit 0: the default masks of channels 4, 5 and 9 and the 1 W stand-by.
+  void InitInst(int aOptions);
+  // Default hour windows of channel aNoCan (0: all), from aHours[1..10] when given.
+  void SetHourDefault(int aNoCan, const double* aHours = nullptr);
+  // Hours of use of a channel within aHBeg..aHEnd (the mask count is limited to 1..4 and kept).
+  double NHeDayCan(int aNoCan, int aHBeg, int aHEnd);
+  double EnerDayCan(int aNoCan, int aHBeg, int aHEnd, double aNHour = 0);
+  double EnerDayTot(int aHBeg, int aHEnd);
+  double EnerDayTotMJ(int aHBeg, int aHEnd) { return EnerDayTot(aHBeg, aHEnd) * 0.0036; }
+  double EnerStandBy_WE_Day();
+  double EnerDayAver();
+  double PowerDayMax();
+  double PowerDayAver() { return EnerDayTot(0, 23) / 24; }
+  int NAppDefined(int aOption) const;
+  // A flat external load of a daily energy (MJ) on channel 10.
+  void SetValeurJour(double aEJourMJ);
+  tErrorRec VerifAppliances(int aOptions);
+  void CopyInst(const THouseAppliances* aSource);
+  uint32_t IsEqual(const THouseAppliances* aOther) const;
+  // Channel blocks at aIndent, then "NJourW_E" and "End Appliances"; nothing when no channel is used.
+  int Write(TDOSStr& S, int aIndent);
+  // Blocks up to "End Appliances"; channel 10 is switched off afterwards.
+  tErrorRec Read(TDOSStr& S);
+  // The older binary form (eight channels).
+  tErrorRec ReadLegacy(TDOSStr& S);
+  std::string DisplayStr(int aOptions);
+
+  THouseHoldUses* Parent = nullptr;
+  std::array<std::string, kNAppChannels + 1> AppName;
+  std::array<int16_t, kNAppChannels + 1> NApp{};
+  std::array<double, kNAppChannels + 1> NHeDay{};
+  std::array<int16_t, kNAppChannels + 1> NValPerHour{};
+  std::array<std::array<int32_t, 5>, kNAppChannels + 1> HoursDefined{};
+  std::array<double, kNAppChannels + 1> AppPower{};
+  int16_t NWorkingDays = 7;
+};
+
+class THouseHoldUses : public TTaggedObject {
+ public:
+  THouseHoldUses();
+  std::string_view ClassName() const override { return "THouseHoldUses"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<THouseHoldUses>(); }
+
+  // Periods of the modulation: 0, 1, 4, 12 or 2 (weekly).
+  int NHouseAppls() const;
+  // Period of a date: 1 for the year, the season for the hemisphere, the month; 0 for weekly and no modulation
+  // (no day profile: those dates have no load).
+  int PeriodOf(const TDate& aDate) const;
+  bool isWeekEnd(const TDate& aDate);
+  double ValeurH(const TDate& aDate, bool aForceLoad);
+  double ValeurJ(const TDate& aDate, bool aForceLoad);
+  double StandbyDayValue(const TDate& aDate);
+  double ValeurM(const TDate& aDate);
+  double ValeurAn(bool aExacte);
+  double LoadBetween(TDate aDate1, const TDate& aDate2, bool aForceLoad);
+  void ClearExtAppliances();
+  tErrorRec VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBeg);
+  void CopyInst(const THouseHoldUses* aSource);
+  uint32_t IsEqual(const THouseHoldUses* aOther) const;
+  tErrorRec Read(TDOSStr& S) override;
+  int Write(TDOSStr& S) override;
+  tErrorRec ReadLegacy(TDOSStr& S);
+
+  int SgnLat = 1;  // hemisphere of the owner's site, set by the owner
+  tUsesModul UsesModul = umYearly;
+  std::array<std::unique_ptr<THouseAppliances>, 13> HouseAppls;  // periods 1..12
+};
+
+// Season (1 summer .. 4 spring) of a month for a hemisphere sign.
+int NeedsSeasonOfMonth(int aMonth, int aSgnLat);
+// Days of month m (February 28), 365 for 13.
+int NeedsMonthDays(int aMonth);
+
+}  // namespace tarvik

@@ -1,0 +1,138 @@
+#pragma once
+// What the user of a stand-alone, DC-grid or pumping system consumes: an electrical load (unlimited, constant,
+// monthly energies, daily profiles, power probability profiles, household appliances, an hourly file) or water
+// needs and pumping heads. Energies in MJ, powers in kW, water in m3; the ".LOD" file holds energies in kWh. The
+// typical year is 1990 (February 28 days).
+//
+// NeedsHour runs once per simulated hour: it reads the stored values in place and allocates nothing; the
+// probability kind draws from the calling thread's own random generator (SeedThreadRandom makes a run repeat).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/objects/obj_pv.h"
+#include "project/needs/household.h"
+#include "project/needs/needs_context.h"
+#include "project/needs/water_use.h"
+#include "simulation/variables/hourly_params.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+class TTagList;
+
+// Calcul bits: 0 monthly values, 1..4 hourly series, 9 household, 10 water use, 14 hourly file.
+inline constexpr int kLoadBitMonthly = 0;
+inline constexpr int kLoadBitHousehold = 9;
+inline constexpr int kLoadBitWater = 10;
+inline constexpr int kLoadBitHourlyFile = 14;
+
+// The up to four hourly series: daily profiles (25 values: hours 0..23 in MJ, then the day's total) or power
+// probability profiles (15 values: bins 1..12 in %, daily energy in MJ, total %, bin width kW).
+class TUserNeedsValHoraires {
+ public:
+  void Clear();
+  void PrepareBuffers(uint32_t aMask, bool aClear);
+  void CleanBuffers(tUsesModul aUsesModul);
+  // Series 1..4 (an empty one first gets 25 zeros); an empty array for other numbers.
+  std::vector<double>& GetSeries(int aSerie);
+  const std::vector<double>* Series(int aSerie) const;
+  double ValueH(int aSerie, int aHour) const;
+  double ValueD(int aSerie) const;
+  void CopyInst(const TUserNeedsValHoraires& aSource) { fHourlyValues = aSource.fHourlyValues; }
+  void MakeTags(TTagList& aList, bool aRead, tLoadType aLoadType, uint32_t aMask);
+  void ReadBinaryFormat(TDOSStr& S, const TVersion& aVersion, uint32_t aMask, double aPasPuissance);
+
+  std::array<std::vector<double>, 5> fHourlyValues;  // series 1..4
+
+ private:
+  std::vector<double> fNone;
+};
+
+class TUserNeeds : public TObjPV {
+ public:
+  explicit TUserNeeds(TObjPV* aParent = nullptr, const TNeedsContext* aContext = nullptr);
+  ~TUserNeeds() override;
+  TUserNeeds(const TUserNeeds&) = delete;
+  TUserNeeds& operator=(const TUserNeeds&) = delete;
+
+  std::string_view ClassName() const override { return "TUserNeeds"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+
+  // ---- Stored object ----
+  void SetTagList(int options) override;
+  tErrorRec Read(TDOSStr& stream) override;
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
+  int Write(TDOSStr& stream) override;
+  void CopyInst(const TObjPV& source) override;
+  uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+  // The component mask from the load: a load whose data are missing becomes unlimited.
+  void SetCalcul();
+  // The load as household appliances (other kinds as a flat external load per month).
+  void LoadUtilDomJour();
+
+  // ---- Context ----
+  void SetContext(const TNeedsContext* aContext);
+  int Sgnlat() const { return fContext != nullptr ? fContext->SgnLat() : 1; }
+  int NSeriesOfModul() const;
+  bool UsesHourlyFile() const { return LoadType == ltHourlyFile && HourlyLoad != nullptr; }
+
+  // ---- Hourly load model ----
+  int SeriesOfDate(const TDate& aDate) const;
+  double NeedsHour(const TDate& aDate) const;
+  double NeedsDay(const TDate& aDate, tUnitIdent aUnits = uiMJ_d) const;
+  double NeedsMonth(const TDate& aDate, tUnitIdent aUnits = uiMJ_d) const;
+  double NeedsMonthI(int aNoMois) const;
+  double NeedsYear() const;
+  double NeedsDayAff(int aNoVAff) const;
+  double NeedsBetween(int aTypeV, const TDate& aDateDeb, const TDate& aDateFin) const;
+  double PLoadMax() const;
+  double PLoadMin(int aHourMin, int aHourMax) const;
+  double PLoadAver() const { return NeedsYear() / 31536; }
+  double ILoadMax(double aVNomBatt) const { return aVNomBatt > 0.1 ? PLoadMax() * 1000 / aVNomBatt : 0.0; }
+  void RenormJour(int aMois, double aValeurJ);
+  void RenormProb(int aNoVal, int aNoVFixe);
+  double MoyenneProb(int aNoVal) const;
+  void CalculSommes();
+  double NightRatio() const;
+  double ValHeadH(const TDate& aDate) const { return WaterUse ? WaterUse->HeadValJour(aDate) : 0.0; }
+  void RenormHourlyFile();
+
+  // ---- Checks ----
+  bool IsValidUserneeds() const;
+  tErrorRec VerifWaterUse(int32_t aOptions, TErrorCode aErrCodeBeg) const;
+
+  // ---- Fields ----
+  tLoadType LoadType = ltUnlimited;
+  tUsesModul UsesModul = umYearly;
+  tUnitIdent UnitIdCh = uikWh;
+  uint8_t NJourSem = 5;
+  double ChargeCte = 0;
+  double PasPuissance = 0.1;
+  uint8_t NValHoraire = 1;
+  std::vector<double> ValMens;  // 12 months and the year, MJ
+  TUserNeedsValHoraires ValHoraire;
+  std::unique_ptr<THouseHoldUses> HouseHoldUses;
+  std::unique_ptr<TWaterUse> WaterUse;
+  std::unique_ptr<THourlyParams> HourlyLoad;
+  bool fRenormalizeYear = false;
+  double fYearlySum = 1.0;
+  tMonth fRenormMonth = moYear;
+  double VNomBattLoad = 12.0;
+  int NoMois = 1;
+  int NoValAff = 0;
+  std::array<int, 5> NoMoisPlot{0, 1, 4, 7, 10};
+  double SumValHor = 0, MaxValHor = 0, MaxValMens = 0;
+
+ private:
+  double ProbabilityDraw(int aSerie) const;
+  double DailyOfSeries(int aSerie) const;
+  const TNeedsContext* fContext = nullptr;
+};
+
+bool RegisterUserNeedsClass();
+
+}  // namespace tarvik

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "project/needs/user_needs.h"
+#include "util/files/dos_str.h"
+#include "util/math/statistics.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+class TSouth : public TNeedsContext {
+ public:
+  int SgnLat() const override { return -1; }
+};
+
+class TWell : public TNeedsContext {
+ public:
+  TPmpSystLayout PmpSystLayout() const override { return plWell; }
+  double DynamicLowerLevel() const override { return 35; }
+};
+
+TDate Date90(int m, int d, int h = 0) { return MakeTDate(90, m, d, h, 0, 0); }
+
+// Sums of the typical year hour by hour, day by day and month by month must agree with the day, month and year
+// answers of every load that does not draw at random.
+void ExpectHoursSumToDaysMonthsYear(const TUserNeeds& u) {
+  double year = 0;
+  for (int m = 1; m <= 12; ++m) {
+    double month = 0;
+    for (int d = 1; d <= NeedsMonthDays(m); ++d) {
+      double day = 0;
+      for (int h = 0; h < 24; ++h) day += u.NeedsHour(Date90(m, d, h));
+      EXPECT_NEAR(u.NeedsDay(Date90(m, d)), day, 1e-9 * std::max(1.0, day)) << m << "/" << d;
+      month += day;
+    }
+    EXPECT_NEAR(u.NeedsMonth(Date90(m, 1)), month, 1e-6 * std::max(1.0, month)) << "month " << m;
+    year += month;
+  }
+  EXPECT_NEAR(u.NeedsYear(), year, 1e-6 * std::max(1.0, year));
+}
+
+std::vector<double> FlatDay(double perHour) {
+  std::vector<double> s(25, perHour);
+  s[24] = 24 * perHour;
+  return s;
+}
+
+// A constant load of 2 kW: 7.2 MJ an hour, 172.8 MJ a day, 5356.8 MJ in January, 63072 MJ a year.
+TEST(UserNeeds, ConstantLoadFigures) {
+  TUserNeeds u;
+  u.LoadType = ltConstant;
+  u.ChargeCte = 2;
+  EXPECT_NEAR(u.NeedsHour(Date90(1, 1, 5)), 7.2, 1e-12);
+  EXPECT_NEAR(u.NeedsDay(Date90(1, 1)), 172.8, 1e-9);
+  EXPECT_NEAR(u.NeedsMonth(Date90(1, 1)), 5356.8, 1e-9);
+  EXPECT_NEAR(u.NeedsYear(), 63072, 1e-6);
+  EXPECT_NEAR(u.PLoadAver(), 2, 1e-12);
+  EXPECT_EQ(u.PLoadMax(), 2);
+  EXPECT_EQ(u.PLoadMin(0, 23), 2);
+  EXPECT_EQ(u.ILoadMax(0.05), 0);
+  EXPECT_NEAR(u.ILoadMax(24), 2000.0 / 24, 1e-9);
+  EXPECT_NEAR(u.NightRatio(), 0.5, 1e-12);  // hours 0..6 and 19..23: 12 of 24
+  ExpectHoursSumToDaysMonthsYear(u);
+}
+
+TEST(UserNeeds, DeterministicKindsSumUp) {
+  struct Case {
+    const char* Name;
+    void (*Make)(TUserNeeds&);
+  };
+  const Case cases[] = {
+      {"monthly", [](TUserNeeds& u) {
+         u.LoadType = ltMonthly;
+         u.ValMens.assign(13, 0);
+         for (int m = 0; m < 12; ++m) u.ValMens[static_cast<size_t>(m)] = 1000 + 100 * m;
+       }},
+      {"daily yearly", [](TUserNeeds& u) {
+         u.LoadType = ltDailyProfile;
+         u.ValHoraire.GetSeries(1) = FlatDay(1.5);
+         u.ValHoraire.GetSeries(1)[20] = 9;
+       }},
+      {"daily seasonal", [](TUserNeeds& u) {
+         u.LoadType = ltDailyProfile;
+         u.UsesModul = umSeasonal;
+         for (int s = 1; s <= 4; ++s) u.ValHoraire.GetSeries(s) = FlatDay(s);
+       }},
+      {"household weekly days", [](TUserNeeds& u) {
+         u.LoadType = ltHouseHold;
+         u.HouseHoldUses = std::make_unique<THouseHoldUses>();
+         THouseAppliances& a = *u.HouseHoldUses->HouseAppls[1];
+         a.NApp[1] = 4, a.AppPower[1] = 10;
+         a.SetHourDefault(1);
+         a.NApp[9] = 2, a.AppPower[9] = 5;
+         a.NWorkingDays = 5;
+       }},
+      {"water", [](TUserNeeds& u) {
+         u.LoadType = ltWaterNeeds;
+         u.WaterUse = std::make_unique<TWaterUse>();
+         u.WaterUse->FlowAn = 10;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TUserNeeds u;
+    c.Make(u);
+    u.SetCalcul();
+    u.CalculSommes();
+    if (u.LoadType == ltWaterNeeds) {
+      // Water needs are volumes by the hour; their monthly energy is the water use's, not a load's.
+      EXPECT_NEAR(u.NeedsHour(Date90(2, 3, 4)) * 24, 10, 1e-12);
+      continue;
+    }
+    ExpectHoursSumToDaysMonthsYear(u);
+  }
+}
+
+TEST(UserNeeds, MonthlyLoadAndProfileScaling) {
+  TUserNeeds u;
+  u.LoadType = ltMonthly;
+  u.ValMens.assign(13, 0);
+  u.ValMens[0] = 2678.4;  // 744 kWh
+  EXPECT_NEAR(u.NeedsHour(Date90(1, 9, 13)), 3.6, 1e-12);
+  EXPECT_NEAR(u.PLoadMax(), 2678.4 / 2592, 1e-12);
+  // A yearly profile of 36 MJ a day gives 1116 MJ in January; with January's monthly energy of 2232 MJ each hour
+  // doubles.
+  TUserNeeds p;
+  p.LoadType = ltDailyProfile;
+  p.ValHoraire.GetSeries(1) = FlatDay(1.5);
+  EXPECT_NEAR(p.NeedsMonth(Date90(1, 1)), 1116, 1e-9);
+  p.UsesModul = umMonthly;
+  p.ValMens.assign(13, 0);
+  p.ValMens[0] = 2232;
+  EXPECT_NEAR(p.NeedsHour(Date90(1, 2, 7)), 3.0, 1e-12);
+  EXPECT_NEAR(p.NeedsMonth(Date90(1, 1)), 2232, 1e-9);
+}
+
+TEST(UserNeeds, ModulationSeries) {
+  TUserNeeds u;
+  u.LoadType = ltDailyProfile;
+  u.UsesModul = umWeekly;
+  u.ValHoraire.GetSeries(1) = FlatDay(2);
+  u.ValHoraire.GetSeries(2) = FlatDay(1);
+  // 6 January 1990 is a Saturday.
+  EXPECT_EQ(u.SeriesOfDate(Date90(1, 6)), 2);
+  EXPECT_EQ(u.SeriesOfDate(Date90(1, 5)), 1);
+  EXPECT_NEAR(u.NeedsMonth(Date90(1, 1)), (5 * 48.0 + 2 * 24.0) * 31 / 7, 1e-9);
+  u.UsesModul = umSeasonal;
+  EXPECT_EQ(u.SeriesOfDate(Date90(1, 15)), 3);  // northern winter
+  TSouth south;
+  u.SetContext(&south);
+  EXPECT_EQ(u.SeriesOfDate(Date90(1, 15)), 1);  // southern summer
+}
+
+// Every draw lands in the bin that holds all the probability; a thread seeded alike draws alike.
+TEST(UserNeeds, ProbabilityDraws) {
+  TUserNeeds u;
+  u.LoadType = ltProbability;
+  std::vector<double>& s = u.ValHoraire.GetSeries(1);
+  s.assign(15, 0);
+  s[2] = 100;
+  s[14] = 0.1;
+  u.NValHoraire = 1;
+  u.CalculSommes();
+  EXPECT_NEAR(s[12], 21.6, 1e-9);
+  EXPECT_NEAR(u.MoyenneProb(1), 0.25, 1e-12);
+  for (int i = 0; i < 200; ++i) {
+    const double e = u.NeedsHour(Date90(3, 1, i % 24));
+    EXPECT_GE(e, 0.2 * 3.6 - 1e-12);
+    EXPECT_LE(e, 0.3 * 3.6 + 1e-12);
+  }
+  SeedThreadRandom(7);
+  const double a = u.NeedsHour(Date90(1, 1, 1));
+  SeedThreadRandom(7);
+  EXPECT_EQ(u.NeedsHour(Date90(1, 1, 1)), a);
+}
+
+// A seasonal probability load draws from the season's own profile.
+TEST(UserNeeds, SeasonalProbabilityDrawsFromTheSeason) {
+  TUserNeeds u;
+  u.LoadType = ltProbability;
+  u.UsesModul = umSeasonal;
+  for (int n = 1; n <= 4; ++n) {
+    std::vector<double>& s = u.ValHoraire.GetSeries(n);
+    s.assign(15, 0);
+    s[static_cast<size_t>(n == 3 ? 9 : 0)] = 100;  // winter in the top bins, the others in bin 1
+    s[13] = 100;
+    s[14] = 1;
+  }
+  for (int h = 0; h < 24; ++h) {
+    EXPECT_GE(u.NeedsHour(Date90(1, 10, h)), 9 * 3.6 - 1e-9);   // January: northern winter
+    EXPECT_LE(u.NeedsHour(Date90(7, 10, h)), 1 * 3.6 + 1e-9);   // July: summer
+  }
+}
+
+TEST(UserNeeds, RenormalisedProbabilities) {
+  TUserNeeds u;
+  u.LoadType = ltProbability;
+  std::vector<double>& s = u.ValHoraire.GetSeries(1);
+  s.assign(15, 0);
+  for (int i = 0; i < 12; ++i) s[static_cast<size_t>(i)] = i == 3 ? 20 : 100.0 / 11;
+  u.RenormProb(1, 4);
+  EXPECT_NEAR(s[3], 20, 1e-12);
+  EXPECT_NEAR(s[0], 100.0 / 11 * 0.8, 1e-9);
+  EXPECT_NEAR(s[13], 100, 1e-9);
+}
+
+// Only the night hours of a load count as night.
+TEST(UserNeeds, NightRatioFollowsTheHours) {
+  TUserNeeds u;
+  u.LoadType = ltDailyProfile;
+  std::vector<double> day(25, 0);
+  for (int h = 9; h <= 16; ++h) day[static_cast<size_t>(h)] = 1;
+  day[24] = 8;
+  u.ValHoraire.GetSeries(1) = day;
+  EXPECT_EQ(u.NightRatio(), 0);
+  std::vector<double> night(25, 0);
+  night[2] = 3, night[12] = 1, night[24] = 4;
+  u.ValHoraire.GetSeries(1) = night;
+  EXPECT_NEAR(u.NightRatio(), 0.75, 1e-12);
+}
+
+TEST(UserNeeds, Validity) {
+  struct Case {
+    const char* Name;
+    void (*Make)(TUserNeeds&);
+    bool Valid;
+  };
+  const Case cases[] = {
+      {"unlimited", [](TUserNeeds& u) { u.LoadType = ltUnlimited; }, false},
+      {"1 W constant", [](TUserNeeds& u) { u.LoadType = ltConstant, u.ChargeCte = 0.000001; }, true},
+      {"0 constant", [](TUserNeeds& u) { u.LoadType = ltConstant, u.ChargeCte = 0; }, false},
+      {"zero months", [](TUserNeeds& u) { u.LoadType = ltMonthly, u.ValMens.assign(13, 0); }, false},
+      {"one month", [](TUserNeeds& u) { u.LoadType = ltMonthly, u.ValMens.assign(13, 0), u.ValMens[4] = 0.02; }, true},
+      {"household without appliances", [](TUserNeeds& u) { u.LoadType = ltHouseHold; }, false},
+  };
+  for (const Case& c : cases) {
+    TUserNeeds u;
+    c.Make(u);
+    EXPECT_EQ(u.IsValidUserneeds(), c.Valid) << c.Name;
+  }
+}
+
+// ---- Water needs ----
+
+TEST(WaterUse, YearlyVolumesAndEnergies) {
+  TWaterUse w;
+  w.FlowAn = 10;
+  w.HeadAn = 2;
+  EXPECT_NEAR(w.EnergyValJour(Date90(5, 1)), 2, 1e-12);
+  EXPECT_NEAR(w.FlowValMens(Date90(2, 1)), 280, 1e-12);
+  EXPECT_NEAR(w.FlowValAn(), 3650, 1e-9);
+  EXPECT_NEAR(w.EnergyValAn(), 730, 1e-9);
+  // 1 m3 lifted 10.19 m (1 bar) takes rho g V H = 1000 x 9.81 x 1 x 10.19 J = 0.1 MJ.
+  EXPECT_NEAR(1.0 * (10 * 0.0981) * 0.1, 1000 * 9.81 * 1 * 10 / 1e6, 1e-9);
+}
+
+TEST(WaterUse, SeasonalAndMonthlyHeads) {
+  TWaterUse w;
+  w.HeadModul = umSeasonal;
+  w.HeadSais = {1, 2, 3, 4};
+  EXPECT_NEAR(w.HeadMoyAn(), 2.5, 1e-12);
+  EXPECT_EQ(w.StaticHeadMax(), 4);
+  EXPECT_EQ(w.HeadValJour(Date90(1, 1)), 3);
+  w.SgnLat = -1;
+  EXPECT_EQ(w.HeadValJour(Date90(1, 1)), 1);
+  TWaterUse m;
+  m.FlowModul = umMonthly;
+  m.FlowMois[0] = 10;
+  EXPECT_NEAR(m.FlowValAn(), 310, 1e-12);
+  m.SetValDefault();
+  EXPECT_NEAR(m.FlowAn, 310.0 / 365, 1e-12);
+  TWaterUse none;
+  none.FlowModul = umNone;
+  none.FlowAn = 5;
+  EXPECT_EQ(none.FlowValJour(Date90(3, 1)), 0);
+  EXPECT_EQ(none.FlowMaxJour(), 0);
+}
+
+TEST(WaterUse, Checks) {
+  struct Case {
+    const char* Name;
+    void (*Edit)(TWaterUse&);
+    TErrorCode Begin, Code;
+  };
+  const Case cases[] = {
+      {"no flow", [](TWaterUse& w) { w.HeadModul = umNone; }, ecNone, efUWT_DefWaterNeedsYear},
+      {"no flow, after 1111", [](TWaterUse& w) { w.HeadModul = umNone; }, efUWT_DefWaterNeedsYear, efUWT_DefHead},
+      {"well deeper than the head", [](TWaterUse& w) { w.FlowAn = 5, w.HeadAn = 3; }, ecNone, efUWT_MaxHead_GT_Depth},
+      {"monthly head reaching 4 bar",
+       [](TWaterUse& w) { w.FlowAn = 5, w.HeadModul = umMonthly, w.HeadMois.fill(2), w.HeadMois[6] = 4; }, ecNone,
+       ecNone},
+  };
+  TWell well;
+  for (const Case& c : cases) {
+    TUserNeeds u(nullptr, &well);
+    u.LoadType = ltWaterNeeds;
+    u.WaterUse = std::make_unique<TWaterUse>();
+    c.Edit(*u.WaterUse);
+    EXPECT_EQ(u.VerifWaterUse(0, c.Begin).ErrCode, c.Code) << c.Name;
+  }
+}
+
+// ---- Household ----
+
+TEST(Household, ChannelsAndDays) {
+  THouseAppliances a;
+  EXPECT_EQ(a.EnerDayTot(0, 23), 0);
+  EXPECT_EQ(a.VerifAppliances(0).ErrCode, efUHA_NoApplianceDef);
+  a.SetValeurJour(0.864);
+  EXPECT_NEAR(a.AppPower[10], 10, 1e-12);
+  EXPECT_NEAR(a.EnerDayTot(0, 23), 240, 1e-9);
+  EXPECT_NEAR(a.PowerDayMax(), 10, 1e-12);
+  THouseAppliances b;
+  b.NApp[9] = 1, b.AppPower[9] = 5;
+  EXPECT_NEAR(b.EnerDayTot(0, 23), 120, 1e-12);
+  EXPECT_EQ(b.EnerStandBy_WE_Day(), 0);
+  b.NApp[9] = 2;
+  EXPECT_NEAR(b.EnerStandBy_WE_Day(), 120, 1e-12);
+  b.NApp[1] = 1;
+  b.SetHourDefault(1, std::array<double, 11>{0, 8}.data());
+  EXPECT_EQ(b.HoursDefined[1][1], 0xFF0000);  // hours 16..23
+  b.SetHourDefault(1, std::array<double, 11>{0, 30}.data());
+  EXPECT_EQ(b.HoursDefined[1][1], static_cast<int32_t>(kAllHours));
+}
+
+TEST(Household, PeriodsAndWeekEnds) {
+  THouseHoldUses h;
+  THouseAppliances& a = *h.HouseAppls[1];
+  a.NApp[9] = 2, a.AppPower[9] = 10;
+  a.NApp[1] = 2, a.AppPower[1] = 50;
+  a.SetHourDefault(1);  // 5 hours from 19 h
+  a.NWorkingDays = 5;
+  const TDate saturday = MakeTDate(90, 1, 6, 20, 0, 0);
+  EXPECT_NEAR(h.ValeurJ(saturday, false), 0.864, 1e-12);
+  EXPECT_NEAR(h.ValeurH(saturday, false), 0.036, 1e-12);
+  EXPECT_NEAR(h.ValeurH(saturday, true), (100 + 10) * 0.0036, 1e-12);
+  // From 10:30 to 12:15 of a working day: half of hour 10, hour 11 and a quarter of hour 12, each 10 Wh.
+  EXPECT_NEAR(h.LoadBetween(MakeTDate(90, 1, 3, 10, 30, 0), MakeTDate(90, 1, 3, 12, 15, 0), false),
+              (0.5 + 1 + 0.25) * 10 * 0.0036, 1e-12);
+  a.NWorkingDays = 7;
+  EXPECT_NEAR(h.ValeurAn(true), 365 * a.EnerDayTotMJ(0, 23), 1e-9);
+  // Weekly modulation: working days and week-end days each have their own profile.
+  h.UsesModul = umWeekly;
+  a.NWorkingDays = 5;
+  THouseAppliances& we = *h.HouseAppls[2];
+  we.NApp[3] = 1, we.AppPower[3] = 100;
+  we.SetHourDefault(3);
+  EXPECT_NEAR(h.ValeurJ(saturday, false), 200 * 0.0036, 1e-12);
+  EXPECT_NEAR(h.ValeurJ(MakeTDate(90, 1, 3, 0, 0, 0), false), a.EnerDayTotMJ(0, 23), 1e-12);
+}
+
+// ---- File ----
+
+std::string WriteToText(TUserNeeds& u) {
+  auto s = TDOSStr::FromString({}, dosCreate);
+  u.Write(*s);
+  return s->Text();
+}
+
+TEST(UserNeedsFile, RoundTripOfEachKind) {
+  struct Case {
+    const char* Name;
+    void (*Make)(TUserNeeds&);
+  };
+  const Case cases[] = {
+      {"constant", [](TUserNeeds& u) { u.LoadType = ltConstant, u.ChargeCte = 1.25; }},
+      {"weekly profile", [](TUserNeeds& u) {
+         u.LoadType = ltDailyProfile, u.UsesModul = umWeekly, u.NJourSem = 6;
+         u.ValHoraire.GetSeries(1) = FlatDay(3.6);
+         u.ValHoraire.GetSeries(2) = FlatDay(1.8);
+       }},
+      {"monthly", [](TUserNeeds& u) { u.LoadType = ltMonthly, u.ValMens.assign(13, 360); }},
+      {"household", [](TUserNeeds& u) {
+         u.LoadType = ltHouseHold;
+         u.HouseHoldUses = std::make_unique<THouseHoldUses>();
+         u.HouseHoldUses->UsesModul = umSeasonal;
+         for (int s = 1; s <= 4; ++s) {
+           THouseAppliances& a = *u.HouseHoldUses->HouseAppls[static_cast<size_t>(s)];
+           a.NApp[1] = static_cast<int16_t>(s), a.AppPower[1] = 15;
+           a.SetHourDefault(1);
+           a.NWorkingDays = 5;
+         }
+       }},
+      {"water", [](TUserNeeds& u) {
+         u.LoadType = ltWaterNeeds;
+         u.WaterUse = std::make_unique<TWaterUse>();
+         u.WaterUse->FlowModul = umMonthly;
+         for (int m = 0; m < 12; ++m) u.WaterUse->FlowMois[static_cast<size_t>(m)] = 5 + m;
+         u.WaterUse->HeadAn = 3;
+       }},
+      {"heads only", [](TUserNeeds& u) {
+         u.LoadType = ltWaterHead;
+         u.WaterUse = std::make_unique<TWaterUse>();
+         u.WaterUse->HeadModul = umSeasonal;
+         u.WaterUse->HeadSais = {2, 3, 4, 5};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TUserNeeds a;
+    c.Make(a);
+    const std::string text = WriteToText(a);
+    SCOPED_TRACE(text);
+    TUserNeeds b;
+    auto s = TDOSStr::FromString(text);
+    EXPECT_TRUE(b.Read(*s).HasNoFatalError());
+    EXPECT_EQ(b.IsEqual(a), 0u);
+    EXPECT_NEAR(b.NeedsYear(), a.NeedsYear(), 1e-3 * std::max(1.0, a.NeedsYear()));
+    if (a.WaterUse) {
+      ASSERT_TRUE(b.WaterUse);
+      EXPECT_EQ(b.WaterUse->IsEqual(a.WaterUse.get()), 0u);
+    }
+  }
+}
+
+TEST(UserNeedsFile, MonthlyValuesInKWh) {
+  TUserNeeds a;
+  a.LoadType = ltMonthly;
+  a.ValMens.assign(13, 3.6);
+  const std::string text = WriteToText(a);
+  EXPECT_NE(text.find("ValMonth=1,1,1,"), std::string::npos) << text;
+}
+
+// An emptied load is saved as unlimited and read back as unlimited, whatever the reader's default kind.
+TEST(UserNeedsFile, EmptiedLoadStaysUnlimited) {
+  TUserNeeds a;
+  a.LoadType = ltMonthly;  // no monthly values
+  const std::string text = WriteToText(a);
+  EXPECT_EQ(a.LoadType, ltUnlimited);
+  TUserNeeds b;
+  b.LoadType = ltHouseHold;  // the default of a battery system
+  auto s = TDOSStr::FromString(text);
+  b.Read(*s);
+  EXPECT_EQ(b.LoadType, ltUnlimited);
+}
+
+// Older binary layout: kinds as bytes, 6-byte reals, and the byte of hourly series only up to version 2.9.0.
+TEST(UserNeedsFile, LegacyLayouts) {
+  auto real48 = [](double v) {
+    uint8_t b[6];
+    DoubleToReal48(v, b);
+    return std::string(reinterpret_cast<const char*>(b), 6);
+  };
+  struct Case {
+    const char* Version;
+    bool CountByte;
+  };
+  const Case cases[] = {{"2.00", true}, {"2.90", true}, {"3.00", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Version);
+    std::string bytes = "pvLoad;old load\r\nVersion=" + std::string(c.Version) + ";Flags=$00000003;0;0\r\n";
+    bytes += std::string{static_cast<char>(ltDailyProfile), static_cast<char>(umYearly), 21, 5};
+    bytes += real48(0) + real48(0.1);
+    if (c.CountByte) bytes += std::string(1, '\x01');
+    bytes += "/\r\n";
+    for (int m = 0; m < 13; ++m) bytes += real48(m < 12 ? 100 : 1200);
+    bytes += "/\r\n";
+    for (int h = 0; h < 25; ++h) bytes += real48(h < 24 ? 2 : 48);
+    bytes += "/\r\n";
+    auto s = TDOSStr::FromBytes(bytes);
+    TUserNeeds u;
+    u.Read(*s);
+    EXPECT_EQ(u.LoadType, ltDailyProfile);
+    EXPECT_EQ(u.UnitIdCh, uikWh);
+    EXPECT_EQ(u.NValHoraire, 1);
+    ASSERT_EQ(u.ValMens.size(), 13u);
+    EXPECT_EQ(u.ValMens[11], 100);
+    EXPECT_NEAR(u.NeedsDay(Date90(4, 2)), 48, 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
