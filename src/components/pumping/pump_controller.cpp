@@ -106,7 +106,7 @@ void TPmpController::AfterRead(uint16_t aLegacyOptions) {
     SetBit(kPmpRegBitPowerCascade, (aLegacyOptions & 2u) == 0 && (NCascThresh > 0 || GEffThresh > 10));
     SetBit(kPmpRegBitProtectLim, (aLegacyOptions & 2u) != 0 && NCascThresh > 0);
   }
-  SetBit(kRegBitLeadAcid,
+  SetBit(kPmpCtlBitLeadAcid,
          TypeRegulPmp == rpBatteryBuff || TypeRegulPmp == rpDC_Batt_ACInv || TypeRegulPmp == rpMPPT_Batt_ACInv);
   if (!HasConverter()) Converter.reset();
 }
@@ -174,8 +174,8 @@ std::string TPmpController::NomFDefault() const {
 void TPmpController::SetConverterFromType(tTypeRegulPmp t) {
   const bool mppt = t == rpMPPT_DCConv || t == rpMPPT_Batt || t == rpMPPT_ACInv || t == rpMPPT_Batt_ACInv;
   const bool dcdc = t == rpDC_DCConv || t == rpDC_Cascade || t == rpDC_ACInv || t == rpDC_Batt_ACInv;
-  SetBit(kRegBitMPPT, mppt);
-  SetBit(kRegBitDCDC, dcdc);
+  SetBit(kPmpCtlBitMPPT, mppt);
+  SetBit(kPmpCtlBitDCDC, dcdc);
   if (Converter) Converter->ModeOper = mppt ? cvMPPT : dcdc ? cvDCDC : cvNone;
 }
 
@@ -210,7 +210,7 @@ std::string TPmpController::SetToString() const {
   auto f = [&](bool b) { return YNStr(b) + s; };
   std::string out = Commercial->SetHeaderToString(sep);
   out += (TypeRegulPmp == rpNone ? std::string() : TypeRegulPmpStr(TypeRegulPmp)) + s;
-  out += r(PNomPompe, 3) + r(VNomPompe, 1) + f(Bit(kRegBitConvInPump)) + f(HasMaxPowerProtection()) +
+  out += r(PNomPompe, 3) + r(VNomPompe, 1) + f(Bit(kPmpCtlBitConvInPump)) + f(HasMaxPowerProtection()) +
          r(PMaxPompe, 3) + f(HasMaxVoltageProtection()) + r(VMaxPompe, 1) + f(HasMaxCurrentProtection()) +
          r(IMaxPompe, 1) + f(HasPumpTempProtection()) + f(HasMainSwitch()) + f(HasTankFullSwitch()) +
          f(HasLowInPumpLevel()) + f(UsesIrradCascade()) + r(GEffThresh, 0) + f(UsesPowerCascade()) +
@@ -235,7 +235,7 @@ tErrorRec TPmpController::GetFromString(std::string_view strSource) {
     if (fCSVCar != ',') line = DecimalCommaToPoint(line, false);
     const std::string upperName = UpperTrim(NomF);
     for (const char* n : kUniversalNames)
-      if (upperName == UpperTrim(n)) SetBit(kRegBitUniversal, true);
+      if (upperName == UpperTrim(n)) SetBit(kPmpCtlBitUniversal, true);
     int pos = fPosC;
     const char sep = fCSVCar;
     auto field = [&]() { return ExtractField(line, pos, sep); };
@@ -246,7 +246,7 @@ tErrorRec TPmpController::GetFromString(std::string_view strSource) {
     if (!type.empty() && TypeRegulPmp == rpNone) unrecognised.SetError(ewGEN_UnrecognizedVal, {}, T("ControlType"), type);
     PNomPompe = real();
     VNomPompe = real();
-    flag(kRegBitConvInPump);
+    flag(kPmpCtlBitConvInPump);
     flag(kPmpRegBitMaxPower);
     PMaxPompe = real();
     flag(kPmpRegBitMaxVoltage);
@@ -267,7 +267,7 @@ tErrorRec TPmpController::GetFromString(std::string_view strSource) {
       gv.ErrStr = 0;
     }
     fPosC = pos;
-    SetBit(kRegBitLeadAcid,
+    SetBit(kPmpCtlBitLeadAcid,
            TypeRegulPmp == rpBatteryBuff || TypeRegulPmp == rpDC_Batt_ACInv || TypeRegulPmp == rpMPPT_Batt_ACInv);
   }
   if (invalid.NotEmpty()) ErrorList.AddAndClear(invalid);

@@ -22,12 +22,12 @@ namespace tarvik {
 
 // Calcul bits of the controller (those of the stand-alone controller it shares: 0 universal, 1 converter within
 // the pump, 2 MPPT, 3 DC-DC, 7 one converter per pump, 13 lead-acid battery).
-inline constexpr int kRegBitUniversal = 0;
-inline constexpr int kRegBitConvInPump = 1;
-inline constexpr int kRegBitMPPT = 2;
-inline constexpr int kRegBitDCDC = 3;
-inline constexpr int kRegBitConvPerPump = 7;
-inline constexpr int kRegBitLeadAcid = 13;
+inline constexpr int kPmpCtlBitUniversal = 0;
+inline constexpr int kPmpCtlBitConvInPump = 1;
+inline constexpr int kPmpCtlBitMPPT = 2;
+inline constexpr int kPmpCtlBitDCDC = 3;
+inline constexpr int kPmpCtlBitConvPerPump = 7;
+inline constexpr int kPmpCtlBitLeadAcid = 13;
 inline constexpr int kPmpRegBitOneConvPerPump = 17;
 inline constexpr int kPmpRegBitMaxPower = 18;
 inline constexpr int kPmpRegBitMaxVoltage = 19;
@@ -80,8 +80,8 @@ class TPmpController : public TObjPV {
 
   bool Bit(int n) const { return ((Calcul >> n) & 1u) != 0; }
   void SetBit(int n, bool on) { Calcul = on ? (Calcul | (1u << n)) : (Calcul & ~(1u << n)); }
-  bool IsUniversal() const { return Bit(kRegBitUniversal); }
-  bool HasConverter() const { return Bit(kRegBitMPPT) || Bit(kRegBitDCDC); }
+  bool IsUniversal() const { return Bit(kPmpCtlBitUniversal); }
+  bool HasConverter() const { return Bit(kPmpCtlBitMPPT) || Bit(kPmpCtlBitDCDC); }
   bool OneConvertPerPump() const { return Bit(kPmpRegBitOneConvPerPump); }
   bool HasMaxPowerProtection() const { return Bit(kPmpRegBitMaxPower); }
   bool HasMaxVoltageProtection() const { return Bit(kPmpRegBitMaxVoltage); }

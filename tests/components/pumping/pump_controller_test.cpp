@@ -42,11 +42,11 @@ TEST(PumpController, EveryControlType) {
     c.SetConverterFromType(k.Type);
     SCOPED_TRACE(TypeRegulPmpStr(k.Type));
     EXPECT_EQ(c.IsDirectCoupling(), k.Direct);
-    EXPECT_EQ(c.Bit(kRegBitMPPT), k.Mppt);
-    EXPECT_EQ(c.Bit(kRegBitDCDC), k.DcDc);
+    EXPECT_EQ(c.Bit(kPmpCtlBitMPPT), k.Mppt);
+    EXPECT_EQ(c.Bit(kPmpCtlBitDCDC), k.DcDc);
     EXPECT_EQ(c.Converter->ModeOper, k.Mppt ? cvMPPT : k.DcDc ? cvDCDC : cvNone);
     c.AfterRead(0);
-    EXPECT_EQ(c.Bit(kRegBitLeadAcid), k.LeadAcid);
+    EXPECT_EQ(c.Bit(kPmpCtlBitLeadAcid), k.LeadAcid);
     EXPECT_EQ(c.Converter != nullptr, k.Mppt || k.DcDc);  // a converter the type does not use is dropped
   }
 }
