@@ -1,7 +1,8 @@
 // Parallel simulations share their components: one module, one inverter and the program's hidden parameters are
 // read by every thread that computes a year. The tests run 8 such threads at once (and, beside them, the
 // parameter editor publishing tables and a reader creating objects through the factory); under the
-// ThreadSanitizer build (./build.sh tsan) any unsynchronised write to the shared objects is reported.
+// ThreadSanitizer build (./build.sh tsan) any unsynchronised write to the shared objects is reported. Every
+// thread's figures must equal those of the same year computed alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "components/converters/converter.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
+#include "components/pv_module/sandia_module.h"
 #include "components/test_modules.h"
 
 namespace tarvik {
@@ -155,6 +158,48 @@ TEST_F(SharedComponents, AnInvalidModelIsRecordedOnceWhateverTheThreads) {
       });
   }
   EXPECT_EQ(module.ErrorList.NError_Code(efPAN_CaractI_Invalid), 1);
+}
+
+// A module evaluated through the Sandia model refits its working model for each condition: threads sharing it
+// take turns on that model and each gets the curve of its own condition.
+TEST(SharedSandiaModule, EveryThreadGetsTheCurveOfItsCondition) {
+  TPVModule module;
+  testing_modules::Fill400WpModule(module);
+  ASSERT_FALSE(module.CalculModele(false, true, false).HasFatalError());
+  std::string line;
+  ASSERT_EQ(FindSandiaLine(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/SandiaModuleDB_300712.csv",
+                           "Acme Solar AS-100", line)
+                .ErrCode,
+            ecNone);
+  module.SandiaModule.reset(new TSandiaPanneauPV(&module));
+  ASSERT_EQ(module.SandiaModule->GetFromString(line).ErrCode, ecNone);
+  module.SetCalculBit(kPVMUsesSandia, true);
+  const TPVModule& shared = module;
+
+  // Conditions further apart than the refit tolerance, so that each one has a single answer.
+  struct TCond {
+    double G, T;
+  };
+  std::vector<TCond> conds;
+  for (double g : {300.0, 500.0, 700.0, 900.0})
+    for (double t : {20.0, 35.0, 50.0}) conds.push_back({g, t});
+  std::vector<double> alone;
+  for (const TCond& c : conds) alone.push_back(shared.CaractI(c.G, c.T, 10, 1, 1e-6));
+  std::vector<std::vector<double>> results(kThreads, std::vector<double>(conds.size()));
+  {
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < kThreads; ++t)
+      workers.emplace_back([&, t] {
+        for (int pass = 0; pass < 5; ++pass)
+          for (size_t k = 0; k < conds.size(); ++k) {
+            const size_t i = (k + static_cast<size_t>(t)) % conds.size();  // threads at different conditions
+            results[static_cast<size_t>(t)][i] = shared.CaractI(conds[i].G, conds[i].T, 10, 1, 1e-6);
+          }
+      });
+  }
+  for (int t = 0; t < kThreads; ++t)
+    for (size_t i = 0; i < conds.size(); ++i)
+      EXPECT_DOUBLE_EQ(results[static_cast<size_t>(t)][i], alone[i]) << "thread " << t << ", condition " << i;
 }
 
 }  // namespace
