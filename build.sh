@@ -12,6 +12,8 @@ Usage: ./build.sh COMMAND [ARGS...]
   demo            install missing packages, build Release, run the demo
   test [REGEX]    install missing packages, build the sanitised test configuration, run the tests
                   (REGEX, when given, is passed to ctest -R to run only matching tests)
+  tsan            build the multi-threaded tests with ThreadSanitizer (build/tsan) and run them (CTest label
+                  "threads"); any data race fails them
   bench [FILTER]  build Release and run the benchmarks (FILTER goes to --benchmark_filter)
   build           install missing packages and build Release only
   deps            install missing packages only
@@ -65,6 +67,7 @@ configure_and_build() {
 
 RELEASE_DIR="$ROOT/build/release"
 TEST_DIR="$ROOT/build/test"
+TSAN_DIR="$ROOT/build/tsan"
 
 cmd="${1:-}"
 [ $# -gt 0 ] && shift
@@ -90,6 +93,21 @@ case "$cmd" in
     ctest_args=(--test-dir "$TEST_DIR" --output-on-failure -j "$JOBS")
     [ $# -gt 0 ] && ctest_args+=(-R "$1")
     ctest "${ctest_args[@]}"
+    ;;
+  tsan)
+    install_deps
+    setup_ccache
+    cmake -S "$ROOT" -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTARVIK_BUILD_BENCH=OFF "${CCACHE_ARG[@]}" >/dev/null
+    # Only the programs of the "threads" tests: the rest of the suite runs in the test configuration.
+    cmake --build "$TSAN_DIR" -j "$JOBS" --target test_threads
+    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+    # ThreadSanitizer cannot map its shadow memory under the large address randomisation of recent kernels:
+    # the tests run without it when setarch is there.
+    runner=()
+    if command -v setarch >/dev/null 2>&1 && setarch "$(uname -m)" -R true 2>/dev/null; then
+      runner=(setarch "$(uname -m)" -R)
+    fi
+    "${runner[@]}" ctest --test-dir "$TSAN_DIR" --output-on-failure -L threads
     ;;
   bench)
     install_deps

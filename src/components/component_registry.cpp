@@ -1,9 +1,12 @@
 #include "components/component_registry.h"
 
+#include <mutex>
+
 #include "base/databases/database_list.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
@@ -37,6 +40,13 @@ uint32_t CompareControllers(const TObjPV& aUser, const TObjPV& aDatabase) {
   return aUser.IsEqual(aDatabase, 0xFFFFFFFFu, false) & ~1u;
 }
 
+// The converter embedded in an owner: each owning class answers for its own objects, and one hook asks them all
+// (a hook per class would leave the last registered one answering for every owner).
+TConverter* ConverterOfOwner(TObjPV& owner) {
+  if (TConverter* c = ConverterOfGridInverter(owner)) return c;
+  return ConverterOfOptimizer(owner);
+}
+
 }  // namespace
 
 void RegisterComponentClasses() {
@@ -51,6 +61,24 @@ void RegisterComponentClasses() {
   RegisterGeneratorClass();
   SetObjPVComparer(pvBattery, &CompareBatteries);
   SetObjPVComparer(pvRegulator, &CompareControllers);
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterPVModuleClass();
+    RegisterGridInverterClass();
+    RegisterOptimizerClass();
+    SetObjPVComparer(pvModule, &CompareModules);
+    SetObjPVComparer(pvGInverter, &CompareInverters);
+    RegisterBatteryClass();
+    RegisterSAControllerClass();
+    RegisterGeneratorClass();
+    SetObjPVComparer(pvBattery, &CompareBatteries);
+    SetObjPVComparer(pvRegulator, &CompareControllers);
+    TConverterParentHooks hooks;
+    hooks.OptimizerType = &OptimizerTypeOf;
+    hooks.IsSolarEdge = &IsSolarEdgeInverter;
+    hooks.ConverterOf = &ConverterOfOwner;
+    InstallConverterParentHooks(hooks);
+  });
 }
 
 }  // namespace tarvik

@@ -180,8 +180,4 @@ bool RegisterDataMesClass() {
   return RegisterObjPVClass(pvDataMeas, [] { return std::unique_ptr<TObjPV>(new TDataMes()); });
 }
 
-namespace {
-[[maybe_unused]] const bool kDataMesRegistered = RegisterDataMesClass();
-}  // namespace
-
 }  // namespace tarvik

@@ -1158,8 +1158,4 @@ bool RegisterMeteoFormatClasses() {
   return true;
 }
 
-namespace {
-[[maybe_unused]] const bool kMeteoFormatRegistered = RegisterMeteoFormatClasses();
-}  // namespace
-
 }  // namespace tarvik

@@ -271,8 +271,7 @@ class TMeteoFormat : public TObjPV {
   TGeoSite* fSiteRef = nullptr;
 };
 
-// Registers the classes of the kinds pvMeteoFormat, pvDataMeasFmt and pvDataMeas with the object factory (also
-// done at load time).
+// Registers the classes of the kinds pvMeteoFormat, pvDataMeasFmt and pvDataMeas with the object factory.
 bool RegisterMeteoFormatClasses();
 
 }  // namespace tarvik

@@ -423,8 +423,4 @@ bool RegisterMeteoTranspClass() {
   return RegisterObjPVClass(pvMeteoTransp, [] { return std::unique_ptr<TObjPV>(new TMeteoTransp()); });
 }
 
-namespace {
-[[maybe_unused]] const bool kMeteoTranspRegistered = RegisterMeteoTranspClass();
-}  // namespace
-
 }  // namespace tarvik

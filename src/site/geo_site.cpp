@@ -622,12 +622,7 @@ bool RegisterGeoSiteClass() {
   return RegisterObjPVClass(pvSite, [] { return std::unique_ptr<TObjPV>(new TGeoSite()); });
 }
 
-namespace {
-const bool kGeoSiteRegistered = RegisterGeoSiteClass();
-}  // namespace
-
 tErrorRec ReadGeoSiteFile(const std::string& path, TGeoSite& site) {
-  (void)kGeoSiteRegistered;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return FileError(ebIOF_FileNotFound, path);

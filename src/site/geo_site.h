@@ -209,7 +209,7 @@ class TGeoSite : public TGeoLocation {
   int fNAccum = 0;  // sites accumulated since RAZValMens
 };
 
-// Registers the site class with the object factory (also done at load time).
+// Registers the site class with the object factory.
 bool RegisterGeoSiteClass();
 
 // Reads a ".SIT" file into site; the stream's open error or the read's error record.

@@ -214,8 +214,4 @@ bool RegisterHorizonClass() {
   return RegisterObjPVClass(pvHorizon, [] { return std::unique_ptr<TObjPV>(new TStoredHorizon()); });
 }
 
-namespace {
-[[maybe_unused]] const bool kHorizonRegistered = RegisterHorizonClass();
-}  // namespace
-
 }  // namespace tarvik

@@ -84,7 +84,7 @@ class TStoredHorizon : public TObjPV {
   std::unique_ptr<TProfile> fLineProfile;  // the line in its stored form, during a read or a write
 };
 
-// Registers the stored horizon with the object factory (also done at load time).
+// Registers the stored horizon with the object factory.
 bool RegisterHorizonClass();
 
 }  // namespace tarvik

@@ -26,11 +26,16 @@ long AllocationsOf(F&& f) {
   return AllocationsOfThisThread() - before;
 }
 
+// Where the guard's own allocation goes: a volatile pointer is stored and read back, so the optimiser can neither
+// drop the new/delete pair nor fold it away (it does in Release when the pointer stays local).
+double* volatile gEscapedAllocation = nullptr;
+
 TEST(HourlyRoutines, CounterSeesAnAllocation) {
-  // Guards the guard: a routine that allocates is counted.
+  // Guards the guard: a routine that allocates is counted, whatever the build's optimisation.
   EXPECT_GE(AllocationsOf([] {
-              auto* p = new double(1);
-              delete p;
+              gEscapedAllocation = new double(1);
+              delete gEscapedAllocation;
+              gEscapedAllocation = nullptr;
             }),
             1);
 }

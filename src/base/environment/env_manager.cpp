@@ -224,15 +224,18 @@ tErrorRec TEnvManager::ReadHiddenParams() {
   tErrorRec rec;
   const std::string path = DataROPath() + "Param.dat";
   std::error_code ec;
+  // Filled apart, then published whole: threads reading the program's table never see a half-read file.
+  TParams params;
   if (!DataROPath().empty() && fs::is_regular_file(path, ec)) {
-    rec = GlobalParams().ReadFile(path);
+    rec = params.ReadFile(path);
   } else {
     // The shipped file holds the built-in defaults: the program runs the same without it.
     WriteLogMsg("No hidden parameter file " + path + "; built-in values used", "Base.EnvManager", "ReadHiddenParams",
                 ltWarn);
-    GlobalParams().LoadBuiltInDefaults();
+    params.LoadBuiltInDefaults();
   }
-  if (!AdminPath().empty()) rec.CombineError(GlobalParams().ReadModifFile(AdminPath() + "Param_Modif.dat"));
+  if (!AdminPath().empty()) rec.CombineError(params.ReadModifFile(AdminPath() + "Param_Modif.dat"));
+  SetGlobalParams(params);
   InstallGlobalParams();
   return rec;
 }

@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "util/core/log.h"
@@ -330,9 +333,34 @@ std::string ParamFileText() {
 
 tErrorRec WriteParamFile(const std::string& aFileName) { return WriteWhole(aFileName, ParamFileText(), "WriteParamFile"); }
 
-TParams& GlobalParams() {
-  static TParams params;
-  return params;
+namespace {
+
+struct TPublishedParams {
+  std::mutex Mutex;  // between publishers
+  std::vector<std::unique_ptr<const TParams>> Tables;
+  std::atomic<const TParams*> Current{nullptr};
+  TPublishedParams() {
+    Tables.push_back(std::make_unique<const TParams>());
+    Current.store(Tables.back().get(), std::memory_order_release);
+  }
+};
+
+TPublishedParams& Published() {
+  static TPublishedParams published;
+  return published;
+}
+
+}  // namespace
+
+const TParams& GlobalParams() { return *Published().Current.load(std::memory_order_acquire); }
+
+void SetGlobalParams(const TParams& aParams) {
+  auto table = std::make_unique<TParams>();
+  table->CopyInst(aParams);
+  TPublishedParams& pub = Published();
+  std::lock_guard<std::mutex> lock(pub.Mutex);
+  pub.Tables.push_back(std::move(table));
+  pub.Current.store(pub.Tables.back().get(), std::memory_order_release);
 }
 
 void InstallGlobalParams() { SetHiddenParamReader(&ReadGlobalParam); }

@@ -91,9 +91,13 @@ std::string ParamFileText();
 // Writes that text to a file (in one step); used to produce the shipped file.
 tErrorRec WriteParamFile(const std::string& aFileName);
 
-// The program's table. Installing it makes GetHiddenParamVal (util/runtime_env.h) read from it. The table is
-// filled on the main thread before workers start; later changes (editor) replace it as a whole with CopyInst.
-TParams& GlobalParams();
+// The program's table. A published table never changes, so any thread may read it while simulations run: a
+// change (start-up, the parameter editor) fills a table of its own and publishes a copy with SetGlobalParams.
+// A reader keeps the table it holds; every published table lives until the process ends (a change is rare and a
+// table is a few kilobytes), so no reference ever dangles. Until the first publication the table is empty.
+const TParams& GlobalParams();
+void SetGlobalParams(const TParams& aParams);
+// Makes GetHiddenParamVal (util/runtime_env.h) read from the program's table.
 void InstallGlobalParams();
 
 }  // namespace tarvik

@@ -285,8 +285,4 @@ bool RegisterCommercialClass() {
   return RegisterObjPVClass(pvCommercial, [] { return std::unique_ptr<TObjPV>(new TCommercial()); });
 }
 
-namespace {
-const bool kCommercialRegistered = RegisterCommercialClass();
-}  // namespace
-
 }  // namespace tarvik

@@ -78,7 +78,7 @@ class TCommercial : public TObjPV {
   TObjPV& Owner() const;
 };
 
-// Registers the class with the object factory (also done at load time).
+// Registers the class with the object factory.
 bool RegisterCommercialClass();
 
 }  // namespace tarvik

@@ -111,8 +111,4 @@ bool RegisterContactClasses() {
          RegisterObjPVClass(pvClient, [] { return std::unique_ptr<TObjPV>(new TClient()); });
 }
 
-namespace {
-const bool kContactsRegistered = RegisterContactClasses();
-}  // namespace
-
 }  // namespace tarvik

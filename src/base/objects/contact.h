@@ -58,7 +58,7 @@ class TClient : public TContact {
   std::unique_ptr<TTaggedObject> NewInstance() const override;
 };
 
-// Registers both classes with the object factory (also done at load time).
+// Registers both classes with the object factory.
 bool RegisterContactClasses();
 
 }  // namespace tarvik

@@ -92,12 +92,7 @@ bool RegisterHydraulicCircuitClass() {
   return RegisterObjPVClass(pvHydrCircuit, [] { return std::unique_ptr<TObjPV>(new TCircuit()); });
 }
 
-namespace {
-const bool kHydraulicCircuitRegistered = RegisterHydraulicCircuitClass();
-}  // namespace
-
 TCircuit::TCircuit(tFluidType aFluidType, TObjPV* parent) : TObjPV(pvHydrCircuit, parent), Fluide(aFluidType) {
-  (void)kHydraulicCircuitRegistered;
   TObjPV::InitInst();
   Comment = "Hydraulic circuit";
   CustomPipe.Defs = &PipeDefs;

@@ -1,6 +1,7 @@
 #include "base/objects/obj_pv.h"
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -25,8 +26,10 @@ namespace tarvik {
 
 namespace {
 
-std::array<TObjPVFactory, pvLast + 1>& Registry() {
-  static std::array<TObjPVFactory, pvLast + 1> registry{};
+// Filled at start-up and read whenever an object is created, by any thread: each slot is atomic, so that a
+// reader on a worker never races with a registration.
+std::array<std::atomic<TObjPVFactory>, pvLast + 1>& Registry() {
+  static std::array<std::atomic<TObjPVFactory>, pvLast + 1> registry{};
   return registry;
 }
 
@@ -167,18 +170,20 @@ void InstallObjPVLegacyFactory() {
 bool RegisterObjPVClass(tObjPVType kind, TObjPVFactory factory) {
   InstallObjPVLegacyFactory();
   if (kind > pvLast) return false;
-  Registry()[kind] = factory;
+  Registry()[kind].store(factory, std::memory_order_release);
   return true;
 }
 
-bool IsObjPVClassRegistered(tObjPVType kind) { return kind <= pvLast && Registry()[kind] != nullptr; }
+bool IsObjPVClassRegistered(tObjPVType kind) { return RegisteredObjPVClass(kind) != nullptr; }
 
-TObjPVFactory RegisteredObjPVClass(tObjPVType kind) { return kind <= pvLast ? Registry()[kind] : nullptr; }
+TObjPVFactory RegisteredObjPVClass(tObjPVType kind) {
+  return kind <= pvLast ? Registry()[kind].load(std::memory_order_acquire) : nullptr;
+}
 
 tErrorRec CreateObjPVOfType(tObjPVType kind, std::unique_ptr<TObjPV>& obj) {
   obj.reset();
   tErrorRec rec;
-  TObjPVFactory f = kind <= pvLast ? Registry()[kind] : nullptr;
+  TObjPVFactory f = RegisteredObjPVClass(kind);
   if (f != nullptr) obj = f();
   if (!obj) {
     rec.ErrCode = efIOE_UnrecognizedPVObject;

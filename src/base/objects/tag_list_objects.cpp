@@ -1,6 +1,7 @@
 #include "base/objects/tag_list_objects.h"
 
 #include <array>
+#include <atomic>
 
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
@@ -36,8 +37,9 @@ constexpr std::array<TKindText, toLast + 1> kKinds = {{
     {"tPoint", "Point", true},                                // toLast
 }};
 
-std::array<TListElementCreator, toLast + 1>& Creators() {
-  static std::array<TListElementCreator, toLast + 1> creators{};
+// Filled at start-up, read whenever a list is read, by any thread: atomic slots.
+std::array<std::atomic<TListElementCreator>, toLast + 1>& Creators() {
+  static std::array<std::atomic<TListElementCreator>, toLast + 1> creators{};
   return creators;
 }
 
@@ -51,7 +53,7 @@ bool TaggedObjectIsBlock(tTaggedObjectType kind) { return Kind(kind).Block; }
 
 bool RegisterListElementClass(tTaggedObjectType kind, TListElementCreator creator) {
   if (kind > toLast) return false;
-  Creators()[kind] = creator;
+  Creators()[kind].store(creator, std::memory_order_release);
   return true;
 }
 
@@ -117,7 +119,7 @@ tErrorRec TTagListObjects::ReadTag(TDOSStr& S) {
   if (TaggedObjectType == toNone || TaggedObjectType >= toLast) return rec;
   const int n = ValLinStr(Field, 1);
   if (n <= 0) return rec;
-  const TListElementCreator create = Creators()[TaggedObjectType];
+  const TListElementCreator create = Creators()[TaggedObjectType].load(std::memory_order_acquire);
   if (create == nullptr) {
     rec.SetError(efGEN_UndefInstance, {}, "TaggedObjectType = " + std::string(Kind(TaggedObjectType).TypeWord) +
                                               " not registered");

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <string>
 
 #include "base/environment/params.h"
+#include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
@@ -50,9 +53,36 @@ bool CalculBit(const TObjPV* parent, int bit) { return parent != nullptr && ((pa
 
 }  // namespace
 
-TConverterParentHooks& ConverterParentHooks() {
+namespace {
+TConverterParentHooks& Hooks() {
   static TConverterParentHooks hooks;
   return hooks;
+}
+
+template <class Fn>
+bool InstallHook(Fn& slot, Fn given, std::string_view name) {
+  if (given == nullptr || slot == given) return true;
+  if (slot == nullptr) {
+    slot = given;
+    return true;
+  }
+  WriteLogMsg(std::string("Converter hook ") + std::string(name) + " is already set: the second one is ignored",
+              "TConverter", "InstallConverterParentHooks", ltErr);
+  return false;
+}
+}  // namespace
+
+const TConverterParentHooks& ConverterParentHooks() { return Hooks(); }
+
+bool InstallConverterParentHooks(const TConverterParentHooks& aHooks) {
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> lock(mutex);
+  TConverterParentHooks& h = Hooks();
+  bool ok = InstallHook(h.OptimizerType, aHooks.OptimizerType, "OptimizerType");
+  ok = InstallHook(h.IsSolarEdge, aHooks.IsSolarEdge, "IsSolarEdge") && ok;
+  ok = InstallHook(h.IsUniversalController, aHooks.IsUniversalController, "IsUniversalController") && ok;
+  ok = InstallHook(h.ConverterOf, aHooks.ConverterOf, "ConverterOf") && ok;
+  return ok;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

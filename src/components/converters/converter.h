@@ -36,8 +36,8 @@ inline constexpr int kConvBitTempLimitation = 19;
 
 inline constexpr double kConvUndef = -9999.0;
 
-// Answers about the owner that only the owner's class knows. The owning classes (optimizer, grid inverter,
-// stand-alone controller) install them once; unset hooks answer the neutral value (opNone, false, null).
+// Answers about the owner that only the owner's class knows. The owning classes' registration installs them once,
+// at start-up (InstallConverterParentHooks); unset hooks answer the neutral value (opNone, false, null).
 struct TConverterParentHooks {
   // The optimizer kind of an owner that is a TOptimizer (opNone otherwise).
   tOptimizerType (*OptimizerType)(const TObjPV& parent) = nullptr;
@@ -45,10 +45,15 @@ struct TConverterParentHooks {
   bool (*IsSolarEdge)(const TObjPV& parent) = nullptr;
   // The owner is a stand-alone (or pump) controller that is one of the universal default controllers.
   bool (*IsUniversalController)(const TObjPV& parent) = nullptr;
-  // The converter embedded in an owner object (used by GetVminIn on a new default grid inverter).
+  // The converter embedded in an owner object, whatever the owner's class (used by GetVminIn on a new default
+  // grid inverter).
   TConverter* (*ConverterOf)(TObjPV& owner) = nullptr;
 };
-TConverterParentHooks& ConverterParentHooks();
+const TConverterParentHooks& ConverterParentHooks();
+// Sets each hook that aHooks gives (non-null) and that is still unset; giving the function a hook already has is
+// no change. A hook already set to another function keeps its first value and the call logs it and returns
+// false: two classes answering one question would make the answer depend on the order of registration.
+bool InstallConverterParentHooks(const TConverterParentHooks& aHooks);
 
 class TConverter : public TTaggedObject {
  public:

@@ -355,21 +355,18 @@ double TGridInverter::CosPhiMax(int aLeadLag) const {
   return CosPhi(std::min(std::fabs(TanPhiMin), TanPhiMax));
 }
 
-bool RegisterGridInverterClass() {
-  TConverterParentHooks& hooks = ConverterParentHooks();
-  hooks.IsSolarEdge = [](const TObjPV& parent) {
-    const auto* inv = dynamic_cast<const TGridInverter*>(&parent);
-    return inv != nullptr && inv->GetBit(kInvBitSolarEdge);
-  };
-  hooks.ConverterOf = [](TObjPV& owner) -> TConverter* {
-    auto* inv = dynamic_cast<TGridInverter*>(&owner);
-    return inv != nullptr ? inv->Converter.get() : nullptr;
-  };
-  return RegisterObjPVClass(pvGInverter, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TGridInverter>(); });
+bool IsSolarEdgeInverter(const TObjPV& parent) {
+  const auto* inv = dynamic_cast<const TGridInverter*>(&parent);
+  return inv != nullptr && inv->GetBit(kInvBitSolarEdge);
 }
 
-namespace {
-[[maybe_unused]] const bool kGridInverterRegistered = RegisterGridInverterClass();
+TConverter* ConverterOfGridInverter(TObjPV& owner) {
+  auto* inv = dynamic_cast<TGridInverter*>(&owner);
+  return inv != nullptr ? inv->Converter.get() : nullptr;
+}
+
+bool RegisterGridInverterClass() {
+  return RegisterObjPVClass(pvGInverter, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TGridInverter>(); });
 }
 
 }  // namespace tarvik

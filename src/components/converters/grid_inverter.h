@@ -173,7 +173,11 @@ class TGridInverter : public TObjPV {
   void RebuildAutoProfiles();
 };
 
-// Registers the class with the object factory (kind pvGInverter).
+// Registers the class with the object factory (kind pvGInverter). Called by the components' registration.
 bool RegisterGridInverterClass();
+// The grid inverter's answers to the converter's hooks: a SolarEdge inverter, and the embedded converter (null
+// when the owner is no grid inverter).
+bool IsSolarEdgeInverter(const TObjPV& parent);
+TConverter* ConverterOfGridInverter(TObjPV& owner);
 
 }  // namespace tarvik

@@ -42,6 +42,8 @@ tConvertLim ReadLimMode(std::string_view text) {
 
 std::unique_ptr<TObjPV> NewOptimizerObj() { return std::make_unique<TOptimizer>(nullptr); }
 
+}  // namespace
+
 tOptimizerType OptimizerTypeOf(const TObjPV& parent) {
   const auto* opt = dynamic_cast<const TOptimizer*>(&parent);
   return opt != nullptr ? opt->OptimizType : opNone;
@@ -52,19 +54,9 @@ TConverter* ConverterOfOptimizer(TObjPV& owner) {
   return opt != nullptr ? opt->Converter.get() : nullptr;
 }
 
-// The optimizer is the only class that knows its own kind: it answers the converter's question once installed.
-const bool kRegistered = [] {
-  RegisterObjPVClass(pvDCConverter, &NewOptimizerObj);
-  TConverterParentHooks& hooks = ConverterParentHooks();
-  hooks.OptimizerType = &OptimizerTypeOf;
-  if (hooks.ConverterOf == nullptr) hooks.ConverterOf = &ConverterOfOptimizer;
-  return true;
-}();
-
-}  // namespace
+bool RegisterOptimizerClass() { return RegisterObjPVClass(pvDCConverter, &NewOptimizerObj); }
 
 TOptimizer::TOptimizer(TObjPV* aParent) : TObjPV(pvDCConverter, nullptr) {
-  (void)kRegistered;
   SetParentObj(aParent);
   const TParams& params = GlobalParams();
   VRevDiode = params.GetVal(pi_DiodeShuntVolt, -0.7);

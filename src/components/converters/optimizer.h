@@ -164,6 +164,13 @@ class TOptimizer : public TObjPV {
   TShdSubModuleCurves* fShdCurves = nullptr;
 };
 
+// Registers the class with the object factory (kind pvDCConverter). Called by the components' registration.
+bool RegisterOptimizerClass();
+// The optimizer kind of an owner that is an optimizer (opNone otherwise), and its embedded converter (null
+// otherwise): the optimizer's answers to the converter's hooks.
+tOptimizerType OptimizerTypeOf(const TObjPV& parent);
+TConverter* ConverterOfOptimizer(TObjPV& owner);
+
 // Position (from 0) of the point within 0.01 V of aV, or of (aV, aI) inserted in voltage order.
 int32_t FindOrInsertPoint(TProfile& aProfile, double aV, double aI);
 

@@ -389,7 +389,7 @@ double TOptimizer::MaximVoptLimits(int32_t aMode, double aGincid, double aTemp, 
   // voltages divided by the number of sub-modules.
   TProfile& sub = ScratchCurve(ModuleCurvePoints());
   const tErrorRec r =
-      module->SetIV_Profile(aGincid, aTemp, aSpectr, sub, true, false, -0.7, 30, kCurve_MaximVoptLimits);
+      module->IVProfile(aGincid, aTemp, aSpectr, sub, true, false, -0.7, 30, kCurve_MaximVoptLimits);
   if (r.HasErrorOrWarning()) return 0;
   sub.MultTableC(1.0 / nDiode, 1, 0);
   return MaximVoptLimits(aMode, sub) * nDiode;
@@ -460,7 +460,7 @@ tErrorRec TOptimizer::SetMaxim_IVProfile(double aGIncid, double aTemp, double aS
   TPVModule* module = PVModule();
   if (module == nullptr) return res;
   TProfile& prof = ScratchCurve(std::max<int32_t>(aNPts, 4));
-  res = module->SetIV_Profile(aGIncid, aTemp, aSpectrlCorr, prof, true, false, -0.7, 30, kCurve_SetMaxim_IVProfile);
+  res = module->IVProfile(aGIncid, aTemp, aSpectrlCorr, prof, true, false, -0.7, 30, kCurve_SetMaxim_IVProfile);
   prof.MultTableC(1.0 / std::max<int32_t>(1, module->NDiode), 1, 0);
   if (res.HasNoErrorOrWarning()) res = SetMaxim_IVProfile(0, aIRev, &prof, aOutProfile);
   return res;
@@ -489,7 +489,7 @@ tErrorRec TOptimizer::SetAMPTStr_IVProfile(int32_t aNModulesIN, double aPOper, d
   if (module == nullptr || aNModulesIN < 1) return res;
   const double g = module->GIncidOper(aPOper / aNModulesIN, aTemp, aSpectrlCorr);
   TProfile& prof = ScratchCurve(ModuleCurvePoints());
-  res = module->SetIV_Profile(g, aTemp, aSpectrlCorr, prof, true, false, -2.1, 30, kCurve_SetAMPTStr_IVProfile);
+  res = module->IVProfile(g, aTemp, aSpectrlCorr, prof, true, false, -2.1, 30, kCurve_SetAMPTStr_IVProfile);
   prof.MultTableC(aNModulesIN, 1, 0);
   if (res.HasNoErrorOrWarning()) res = SetAMPTStr_IVProfile(&prof, &aOutProfile);
   return res;
@@ -501,7 +501,7 @@ tErrorRec TOptimizer::SetBuckOnly_IVProfile(double aPOper, double aTemp, double 
   if (module == nullptr) return res;
   const double g = module->GIncidOper(aPOper, aTemp, aSpectrlCorr);
   TProfile& prof = ScratchCurve(ModuleCurvePoints());
-  res = module->SetIV_Profile(g, aTemp, aSpectrlCorr, prof, true, false, -2.1, 30, kCurve_SetTigo_IVProfile);
+  res = module->IVProfile(g, aTemp, aSpectrlCorr, prof, true, false, -2.1, 30, kCurve_SetTigo_IVProfile);
   prof.MultTableC(std::max(NModINSerie, 1), 1, 0);
   if (res.HasNoErrorOrWarning()) res = SetBuckOnly_IVProfile(&prof, &aOUTProfile);
   return res;

@@ -36,7 +36,7 @@ double AmorphousSpectral(double am, double k) {
 
 }  // namespace
 
-double TPVModule::TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv) {
+double TPVModule::TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv) const {
   const double k = KThc + KThv * VitVent;
   if (k <= 1.0) return TempAmb;
   // First estimate with 15 % efficiency, then one correction with the model's efficiency at that temperature.
@@ -123,7 +123,7 @@ tErrorRec TPVModule::SetDegradation(double aPmppDegradFactor, double aCurrentSha
   return VerifPVModule({}, ecNone);
 }
 
-double TPVModule::SpectralCorr(double AirMass, double Ktcd, bool aRef) {
+double TPVModule::SpectralCorr(double AirMass, double Ktcd, bool aRef) const {
   double result = 1.0;
   const bool amorphous = IsAmorphous();
   const double amLim = std::clamp(AirMass, 1.0, 8.0);
@@ -136,7 +136,7 @@ double TPVModule::SpectralCorr(double AirMass, double Ktcd, bool aRef) {
   return result;
 }
 
-double TPVModule::CPVUtilFactor(double DNI, double AirMass, double TAmb) {
+double TPVModule::CPVUtilFactor(double DNI, double AirMass, double TAmb) const {
   if (!UsesCPVUFactor()) return 1.0;
   const auto& c = ConcParams;
   const double d = DNI / 1000.0;

@@ -1,12 +1,14 @@
 // The one-diode equivalent circuit of a PV module: current at a voltage, voltage at a current, maximum power
 // point, irradiance for a power, efficiency and the sampled IV curve handed to the shading and optimizer models.
 //
-// These routines run for every sub-array at every simulated hour: they allocate nothing on their normal path,
+// These routines run for every sub-array at every simulated hour, on several threads at once for one module: they
+// are const, keep their working values on the stack of the call, allocate nothing on their normal path, and
 // compute the temperature- and irradiance-dependent parameters once per call and never inside an iteration.
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "base/environment/params.h"
@@ -47,7 +49,7 @@ struct TDiodeCond {
   bool Recomb = false;
 };
 
-TDiodeCond Conditions(TPVModule& m, double G, double T, double spctrl) {
+TDiodeCond Conditions(const TPVModule& m, double G, double T, double spctrl) {
   TDiodeCond c;
   c.GEff = G * spctrl;
   c.dT = T - m.TRef;
@@ -74,7 +76,7 @@ TDiodeCond Conditions(TPVModule& m, double G, double T, double spctrl) {
 }
 
 // Saturation current at the condition's temperature, nA.
-double SaturationCurrent_nA(TPVModule& m, const TDiodeCond& c) {
+double SaturationCurrent_nA(const TPVModule& m, const TDiodeCond& c) {
   double i0 = c.I0Ref * std::pow(c.Tk / c.TkRef, 3) *
               std::exp(m.EGap() * kCharge / (m.GammaT(c.n) * kBoltzmann) * (1.0 / c.TkRef - 1.0 / c.Tk));
   const double floor = 0.001 * m.IoMin_pA();
@@ -106,29 +108,24 @@ struct TContextText {
 std::string ModuleModelName(const TPVModule& m) { return m.Commercial ? m.Commercial->Model : std::string(); }
 std::string ModuleManufName(const TPVModule& m) { return m.Commercial ? m.Commercial->Manufacturer : std::string(); }
 
-void ReportInvalidModel(TPVModule& m, TErrorCode code, const char* method) {
-  if (m.ErrorList.Contains_Code(code)) return;
-  tErrorRec rec;
-  rec.SetError(code, {}, ModuleModelName(m));
-  ShowWarning(rec.EMessage, std::string("TPanneauPV.") + method);
-  m.ErrorList.Add(rec);
+void ReportInvalidModel(const TPVModule& m, TErrorCode code, const char* method) {
+  m.RecordModelFault(code, {}, std::string("TPanneauPV.") + method);
 }
 
-// The current at VMod for a condition already evaluated, i0 being its saturation current in A: the body of
-// CaractI, shared with the routines that sample one condition many times (maximum power point, voltage search)
-// so that the temperature and irradiance laws are evaluated once per call.
-double CurrentAt(TPVModule& m, const TDiodeCond& c, double i0, double TempM, double VMod, double Epsi) {
-  m.VBIMod = c.VBI;
-  m.DVBiMin = c.DVBi;
+// The current at VMod for a condition already evaluated, i0 being its saturation current in A and nDiode the
+// bypass diodes that clamp the reverse side (0: the cells' own reverse characteristic): the body of CaractI,
+// shared with the routines that sample one condition many times (maximum power point, voltage search) so that
+// the temperature and irradiance laws are evaluated once per call.
+double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double TempM, double VMod, double Epsi,
+                 int32_t nDiode) {
   const double kRs = 1.0 + c.Rs / c.Rsh;
   if (VMod <= 0) {
-    if (m.NDiode != 0) return (c.Iph * c.f0 - std::max(VMod, m.NDiode * m.VRevDiode) / c.Rsh) / kRs;
+    if (nDiode != 0) return (c.Iph * c.f0 - std::max(VMod, nDiode * m.VRevDiode) / c.Rsh) / kRs;
     const double vc = VMod / m.NCelS;
     const double iRev = 0.001 * (std::abs(m.ARev) * vc * vc - std::abs(m.BRev) * vc);
     return (c.Iph * c.f0 + m.NCelP * iRev) / kRs;
   }
 
-  m.I0 = i0;
   const double vOverRsh = VMod / c.Rsh;
   const double dExp = i0 * c.Rs / c.nVt;
   double cur = c.Iph / 2.0;
@@ -157,11 +154,14 @@ double CurrentAt(TPVModule& m, const TDiodeCond& c, double i0, double TempM, dou
   // non-finite) is replaced by the bracketing search.
   if (converged && std::isfinite(cur)) return cur;
 
-  m.VModTemp = VMod;
-  m.IPhTemp = c.Iph;
-  m.I0Temp = i0;
-  m.RPEffTemp = c.Rsh;
-  m.GammaKTTemp = c.nVt;
+  // The circuit equation's residual at a current, for the bracketing search (the series resistance is the
+  // module's own, as the search has always used).
+  auto residual = [&m, &c, i0, VMod](double aIReq) {
+    double f = 1.0;
+    if (c.Recomb) f = 1.0 - m.D2MuTau / std::max(c.VBI - VMod - aIReq * m.Rserie, c.DVBi);
+    const double v = VMod + aIReq * m.Rserie;
+    return aIReq - c.Iph * f + i0 * std::exp(std::min(v / c.nVt, kExpMax)) + v / c.Rsh;
+  };
   TGlobalVars& gv = ThreadGlobalVars();
   const uint32_t savedMessage = gv.MathErrMessage;
   gv.MathErrMessage &= ~(uint32_t{1} << 3);
@@ -172,19 +172,14 @@ double CurrentAt(TPVModule& m, const TDiodeCond& c, double i0, double TempM, dou
   ctx.Add1(TempM);
   ctx.Add(", V=");
   ctx.Add1(VMod);
-  auto fn = [&m](double x) { return m.DIModule(x); };
-  const double res = FInverseSecante(0.0, -c.Iph, c.Iph - 0.001, 1e-6, 30, fn, ctx.View());
+  const double res = FInverseSecante(0.0, -c.Iph, c.Iph - 0.001, 1e-6, 30, residual, ctx.View());
   gv.MathErrMessage = savedMessage;
   if (!std::isfinite(res)) {
-    std::string text = "PV Module: " + ModuleModelName(m) + ", Manuf: " + ModuleManufName(m) + "\nGIncid=" +
-                       ReStr(c.GEff, 0, 0) + " W/m², T =" + ReStr(TempM, 0, 1) + " °C, Voltage = " +
-                       ReStr(VMod, 0, 2) + " V\nnon-finite current";
+    const std::string text = "PV Module: " + ModuleModelName(m) + ", Manuf: " + ModuleManufName(m) +
+                             "\nGIncid=" + ReStr(c.GEff, 0, 0) + " W/m², T =" + ReStr(TempM, 0, 1) +
+                             " °C, Voltage = " + ReStr(VMod, 0, 2) + " V\nnon-finite current";
     ShowWarning(text, "TPanneauPV.CaractI");
-    if (m.ErrorList.Empty()) {
-      tErrorRec rec;
-      rec.SetError(efPAN_CaractI_Exception, {}, ModuleModelName(m), "non-finite current");
-      m.ErrorList.Add(rec);
-    }
+    m.RecordModelFault(efPAN_CaractI_Exception, "non-finite current", {});
     return cur;
   }
   return res;
@@ -193,8 +188,33 @@ double CurrentAt(TPVModule& m, const TDiodeCond& c, double i0, double TempM, dou
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
-double TPVModule::CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi) {
+void TPVModule::RecordModelFault(TErrorCode aCode, std::string_view aDetail, const std::string& aWarnTitle) const {
+  tErrorRec rec;
+  {
+    // The fault log is the one thing a const evaluation writes: threads sharing the module add to it under the
+    // module's lock, once per fault, and only when the model cannot answer (a simulation checks the model before
+    // it starts, so no reader walks the list meanwhile).
+    std::lock_guard<std::mutex> lock(fFaultMutex);
+    TErrorList& faults = const_cast<TErrorList&>(ErrorList);
+    if (faults.Contains_Code(aCode)) return;
+    rec.SetError(aCode, {}, ModuleModelName(*this), std::string(aDetail));
+    faults.Add(rec);
+  }
+  if (!aWarnTitle.empty()) ShowWarning(rec.EMessage, aWarnTitle);
+}
+
+double TPVModule::CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi) const {
+  return CaractIDiodes(GIncid, TempM, VMod, SpctrlCorr, Epsi, NDiode);
+}
+
+double TPVModule::CaractIDiodes(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi,
+                                int32_t aNDiode) const {
   if (UsesSandiaModel() && SandiaModule) return SandiaModule->CaractIS(GIncid, TempM, VMod, SpctrlCorr);
+  return CaractIOwn(GIncid, TempM, VMod, SpctrlCorr, Epsi, aNDiode);
+}
+
+double TPVModule::CaractIOwn(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi,
+                             int32_t aNDiode) const {
   if (!IsValidModel()) {
     ReportInvalidModel(*this, efPAN_CaractI_Invalid, "CaractI");
     return 0;
@@ -202,19 +222,22 @@ double TPVModule::CaractI(double GIncid, double TempM, double VMod, double Spctr
   if (GIncid <= 0) return 0;
   const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
   // The saturation current only matters on the forward side.
-  return CurrentAt(*this, c, VMod > 0 ? SaturationCurrent_nA(*this, c) * 1e-9 : 0.0, TempM, VMod, Epsi);
-}
-
-double TPVModule::DIModule(double aIReq) const {
-  double f = 1.0;
-  if (UsesRecombD2MuTau()) f = 1.0 - D2MuTau / std::max(VBIMod - VModTemp - aIReq * Rserie, DVBiMin);
-  const double v = VModTemp + aIReq * Rserie;
-  return aIReq - IPhTemp * f + I0Temp * std::exp(std::min(v / GammaKTTemp, kExpMax)) + v / RPEffTemp;
+  return CurrentAt(*this, c, VMod > 0 ? SaturationCurrent_nA(*this, c) * 1e-9 : 0.0, TempM, VMod, Epsi, aNDiode);
 }
 
 // ---------------------------------------------------------------------------------------------------------
-double TPVModule::CaractV(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi) {
+double TPVModule::CaractV(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi) const {
+  return CaractVDiodes(GIncid, TempM, IMod, SpctrlCorr, Epsi, NDiode);
+}
+
+double TPVModule::CaractVDiodes(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi,
+                                int32_t aNDiode) const {
   if (UsesSandiaModel() && SandiaModule) return SandiaModule->CaractVS(GIncid, TempM, IMod, SpctrlCorr);
+  return CaractVOwn(GIncid, TempM, IMod, SpctrlCorr, Epsi, aNDiode);
+}
+
+double TPVModule::CaractVOwn(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi,
+                             int32_t aNDiode) const {
   if (!IsValidModel()) {
     if (!IsNewObj()) ReportInvalidModel(*this, efPAN_CaractV_Invalid, "CaractV");
     return 0;
@@ -234,7 +257,7 @@ double TPVModule::CaractV(double GIncid, double TempM, double IMod, double Spctr
     double vc = den > 1e-15 ? 2.0 * cc / den : kReverseCellVoltageFloor;
     vc = std::max(vc, kReverseCellVoltageFloor);
     double v = NCelS * vc;
-    if (NDiode > 0) v = std::max(v, VRevDiode * NDiode);
+    if (aNDiode > 0) v = std::max(v, VRevDiode * aNDiode);
     return v;
   }
 
@@ -243,14 +266,13 @@ double TPVModule::CaractV(double GIncid, double TempM, double IMod, double Spctr
   const double i0A = i0nA * 1e-9;
   auto curI = [&](double vv) {
     if (c.GEff <= 0) return 0.0;
-    return CurrentAt(*this, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6);
+    return CurrentAt(*this, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6, aNDiode);
   };
   const double v0 = Vmp - c.dT * muVocMod / 1000.0;
   const double iV0 = curI(v0);
   double v = 0;
   int nIter = 0;
   if (IMod <= iV0) {
-    I0 = i0nA;
     const double lnI0 = std::log(i0nA * 1e-9);
     int state = 1;
     double h = 0;
@@ -332,14 +354,14 @@ double TPVModule::CaractV(double GIncid, double TempM, double IMod, double Spctr
 
 // ---------------------------------------------------------------------------------------------------------
 double TPVModule::CaractICell(double GIncid, double TempM, double VNCellS, int16_t aNCellS, int16_t aNCellP,
-                              double SpctrlCorr, double Epsi) {
+                              double SpctrlCorr, double Epsi) const {
   if (aNCellS == 0 || NCelP == 0) return 0;
   const double v = VNCellS * NCelS / aNCellS;
   return CaractI(GIncid, TempM, v, SpctrlCorr, Epsi) * aNCellP / NCelP;
 }
 
 double TPVModule::CaractVCell(double GIncid, double TempM, double INCellP, int16_t aNCellS, int16_t aNCellP,
-                              double SpctrlCorr, double Epsi) {
+                              double SpctrlCorr, double Epsi) const {
   if (aNCellP == 0 || NCelS == 0) return 0;
   const double i = INCellP * NCelP / aNCellP;
   const double v = CaractV(GIncid, TempM, i, SpctrlCorr, Epsi);
@@ -348,17 +370,15 @@ double TPVModule::CaractVCell(double GIncid, double TempM, double INCellP, int16
 }
 
 // ---------------------------------------------------------------------------------------------------------
-double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double Epsi) {
-  IMax = 0;
-  VMax = 0;
-  PMax = 0;
+TPVModule::TMppPoint TPVModule::MppPoint(double GIncid, double TempM, double SpctrlCorr, double Epsi) const {
+  TMppPoint mpp;
   if (UsesSandiaModel() && SandiaModule) {
-    IMax = SandiaModule->Imp_Sandia(GIncid, TempM, SpctrlCorr);
-    VMax = SandiaModule->Vmp_Sandia(GIncid, TempM, SpctrlCorr);
-    PMax = IMax * VMax;
-    return PMax;
+    mpp.I = SandiaModule->Imp_Sandia(GIncid, TempM, SpctrlCorr);
+    mpp.V = SandiaModule->Vmp_Sandia(GIncid, TempM, SpctrlCorr);
+    mpp.P = mpp.I * mpp.V;
+    return mpp;
   }
-  if (!IsValidModel()) return 0;
+  if (!IsValidModel()) return mpp;
   const double g = GIncid * SpctrlCorr;
   const double voc = CaractV(g, TempM, 0, 1, Epsi / 10.0);
   // One condition for the whole search: the same evaluation as CaractI(g, TempM, v, 1, Epsi), without the
@@ -367,7 +387,7 @@ double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double 
   const double i0A = SaturationCurrent_nA(*this, c) * 1e-9;
   auto curI = [&](double v) {
     if (g <= 0) return 0.0;
-    return CurrentAt(*this, c, v > 0 ? i0A : 0.0, TempM, v, Epsi);
+    return CurrentAt(*this, c, v > 0 ? i0A : 0.0, TempM, v, Epsi, NDiode);
   };
   const double dv = 0.025 * voc;
   double vStart = 0.65 * voc;
@@ -387,24 +407,32 @@ double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double 
       break;
     }
   }
-  VMax = vMax;
-  IMax = curI(VMax);
-  PMax = IMax * VMax;
+  mpp.V = vMax;
+  mpp.I = curI(vMax);
+  mpp.P = mpp.I * mpp.V;
+  return mpp;
+}
+
+double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double Epsi) {
+  const TMppPoint mpp = MppPoint(GIncid, TempM, SpctrlCorr, Epsi);
+  IMax = mpp.I;
+  VMax = mpp.V;
+  PMax = mpp.P;
   return PMax;
 }
 
-double TPVModule::EfficPVB(double GIncid, double TempM, double SpctrlCorr, double Epsi) {
+double TPVModule::EfficPVB(double GIncid, double TempM, double SpctrlCorr, double Epsi) const {
   const double area = ModuleAreaEff();
   if (area <= 0.01 || GIncid <= 1) return 0;
-  return PMaxPV(GIncid, TempM, SpctrlCorr, Epsi) * 100.0 / (GIncid * area);
+  return MppPoint(GIncid, TempM, SpctrlCorr, Epsi).P * 100.0 / (GIncid * area);
 }
 
 // ---------------------------------------------------------------------------------------------------------
-double TPVModule::GIncidOper(double aPmpp, double TempM, double SpctrlCorr) {
+double TPVModule::GIncidOper(double aPmpp, double TempM, double SpctrlCorr) const {
   if (!(PNom > 0) || aPmpp / PNom <= 0.002) return 0;
   double g = aPmpp * 1000.0 / PNom;
   for (int pass = 0; pass < 21; ++pass) {
-    const double p = PMaxPV(g, TempM, SpctrlCorr, 1e-5);
+    const double p = MppPoint(g, TempM, SpctrlCorr, 1e-5).P;
     const double rel = (aPmpp - p) / aPmpp;
     if (std::abs(rel) < 2e-4) break;
     g *= std::clamp(rel + 1.0, 0.9, 1.1);
@@ -419,12 +447,12 @@ double TPVModule::GIncidOper(double aPmpp, double TempM, double SpctrlCorr) {
   return g;
 }
 
-double TPVModule::CaractI_Pmpp(double aPmpp, double aVoltage, double aTempM, double aSpctrlCorr) {
+double TPVModule::CaractI_Pmpp(double aPmpp, double aVoltage, double aTempM, double aSpctrlCorr) const {
   const double g = GIncidOper(aPmpp, aTempM, aSpctrlCorr);
   return g > 2 ? CaractI(g, aTempM, aVoltage, aSpctrlCorr, 1e-6) : 0.0;
 }
 
-double TPVModule::CaractV_Pmpp(double aPmpp, double aCurrent, double aTempM, double aSpctrlCorr) {
+double TPVModule::CaractV_Pmpp(double aPmpp, double aCurrent, double aTempM, double aSpctrlCorr) const {
   const double g = GIncidOper(aPmpp, aTempM, aSpctrlCorr);
   return g > 2 ? CaractV(g, aTempM, aCurrent, aSpctrlCorr, 1e-5) : 0.0;
 }
@@ -432,9 +460,10 @@ double TPVModule::CaractV_Pmpp(double aPmpp, double aCurrent, double aTempM, dou
 // ---------------------------------------------------------------------------------------------------------
 // Operating points at a given power: the power curve P(V) sampled on 18 voltages, crossed by the level Puiss.
 int TPVModule::CaractPuiss(double GIncid, double TempM, double Puiss, double SpctrlCorr, double& IP1, double& VP1,
-                           double& IP2, double& VP2, double TolPC) {
+                           double& IP2, double& VP2, double TolPC) const {
   IP1 = VP1 = IP2 = VP2 = 0;
-  const double pmpp = PMaxPV(GIncid, TempM, SpctrlCorr, 1e-5);
+  const TMppPoint mpp = MppPoint(GIncid, TempM, SpctrlCorr, 1e-5);
+  const double pmpp = mpp.P;
   const double tol = std::max(TolPC * pmpp / 100.0, 0.2);
   if (Puiss > pmpp + tol) {
     WriteLogMsg("Puiss. required = " + ReStr(Puiss, 0, 1) + " W, " + "Pmpp = " + ReStr(pmpp, 0, 1) +
@@ -443,27 +472,21 @@ int TPVModule::CaractPuiss(double GIncid, double TempM, double Puiss, double Spc
     return 0;
   }
   if (Puiss > pmpp - tol) {
-    IP1 = IP2 = IMax;
-    VP1 = VP2 = (pmpp > Puiss || IMax < 1e-9) ? VMax : Puiss / IMax;
+    IP1 = IP2 = mpp.I;
+    VP1 = VP2 = (pmpp > Puiss || mpp.I < 1e-9) ? mpp.V : Puiss / mpp.I;
     return 1;
   }
   static constexpr std::array<double, 18> kFractions = {0.10, 0.20, 0.30, 0.40, 0.48, 0.55, 0.60, 0.65, 0.69,
                                                         0.73, 0.76, 0.80, 0.83, 0.86, 0.90, 0.94, 0.97, 1.00};
   const double vs = GIncid <= 5 ? 0.2 * Voc : CaractV(GIncid, TempM, 0, SpctrlCorr, 1e-5);
-  // The reverse region is searched on the cells' own characteristic, without the bypass diodes' clamp; the
-  // diodes come back on every way out.
-  struct TNDiodeRestore {
-    int32_t& Ref;
-    int32_t Saved;
-    ~TNDiodeRestore() { Ref = Saved; }
-  } restoreNDiode{NDiode, NDiode};
-  if (Puiss < 0) NDiode = 0;
+  // The reverse region is searched on the cells' own characteristic, without the bypass diodes' clamp.
+  const int32_t nDiode = Puiss < 0 ? 0 : NDiode;
   TProfile prf(3, 18);
   auto sample = [&](double m) {
     prf.RAZTableC(18);
     for (size_t i = 0; i < kFractions.size(); ++i) {
       const double v = Puiss > 0 ? kFractions[i] * vs : m * vs * static_cast<double>(17 - i);
-      double cur = CaractI(GIncid, TempM, v, SpctrlCorr, 1e-6);
+      double cur = CaractIDiodes(GIncid, TempM, v, SpctrlCorr, 1e-6, nDiode);
       if (Puiss > 0 && i + 1 == kFractions.size()) cur = 0;
       prf.AddPoint(v, v * cur);
     }
@@ -481,16 +504,13 @@ int TPVModule::CaractPuiss(double GIncid, double TempM, double Puiss, double Spc
   }
   (void)prf.CompileE(0, "CaractPuiss");
   double xMax = 0, yMax = 0;
-  if (prf.Maximum(xMax, yMax, 3) != 0) {
-    VMax = xMax;
-    if (yMax < Puiss) return 0;
-  }
+  if (prf.Maximum(xMax, yMax, 3) != 0 && yMax < Puiss) return 0;
   int32_t no = 1, nInter = 0;
   VP1 = prf.InterpoleInv(Puiss, 1e-5, no, nInter);
-  if (nInter >= 1) IP1 = CaractI(GIncid, TempM, VP1, SpctrlCorr, 1e-6);
+  if (nInter >= 1) IP1 = CaractIDiodes(GIncid, TempM, VP1, SpctrlCorr, 1e-6, nDiode);
   if (nInter >= 2) {
     VP2 = prf.InterpoleInv(Puiss, 1e-5, no, nInter);
-    IP2 = CaractI(GIncid, TempM, VP2, SpctrlCorr, 1e-6);
+    IP2 = CaractIDiodes(GIncid, TempM, VP2, SpctrlCorr, 1e-6, nDiode);
   } else {
     VP2 = VP1;
     IP2 = IP1;
@@ -501,10 +521,10 @@ int TPVModule::CaractPuiss(double GIncid, double TempM, double Puiss, double Spc
 // The voltage at which the module delivers aPOper, on the side of the MPP asked: bisection between the MPP and
 // the far end of the curve (Voc above, 0 V below).
 double TPVModule::VOper_from_POper(double aGIncid, double aTempM, double aPOper, bool aAboveMPP, double aSpctrlCorr,
-                                   double aEpsi) {
-  const double pmpp = PMaxPV(aGIncid, aTempM, aSpctrlCorr, aEpsi);
-  if (!(aPOper <= pmpp) || aPOper <= 1e-9) return 0;
-  double v1 = VMax;  // power above the target
+                                   double aEpsi) const {
+  const TMppPoint mpp = MppPoint(aGIncid, aTempM, aSpctrlCorr, aEpsi);
+  if (!(aPOper <= mpp.P) || aPOper <= 1e-9) return 0;
+  double v1 = mpp.V;  // power above the target
   double v2 = aAboveMPP ? CaractV(aGIncid, aTempM, 0, aSpctrlCorr, 1e-5) : 0.0;  // power 0
   double vm = v1;
   for (int pass = 0; pass < 21; ++pass) {
@@ -522,51 +542,63 @@ double TPVModule::VOper_from_POper(double aGIncid, double aTempM, double aPOper,
 // ---------------------------------------------------------------------------------------------------------
 tErrorRec TPVModule::SetIV_Profile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile,
                                    bool aSegRev, bool aCell, double aXL, double aYU, const std::string& aCaller) {
+  TMppPoint mpp;
+  const tErrorRec res = IVProfile(aGlobInc, aTempM, aSpctlCorr, IV_Profile, aSegRev, aCell, aXL, aYU, aCaller, &mpp);
+  if (aGlobInc >= 1) {
+    IMax = mpp.I;
+    VMax = mpp.V;
+    PMax = mpp.P;
+  }
+  return res;
+}
+
+tErrorRec TPVModule::IVProfile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile, bool aSegRev,
+                               bool aCell, double aXL, double aYU, const std::string& aCaller,
+                               TMppPoint* aMpp) const {
   tErrorRec res;
   if (aGlobInc < 1) return res;
   TProfile& prf = IV_Profile;
   const int32_t n = prf.NPtsMax;
   for (int32_t i = 0; i < n; ++i) TProfile::RAZPoint(prf.Pts[static_cast<size_t>(i)]);
   prf.NPtsEff = 0;
-  const int32_t savedNDiode = NDiode;
-  if (aCell) {
-    NDiode = 0;
-    aXL *= NCelS;
-  }
+  // A cell's curve is the cells' own characteristic: no bypass diode clamps its reverse side.
+  const int32_t nDiode = aCell ? 0 : NDiode;
+  if (aCell) aXL *= NCelS;
   const double vd = std::abs(VRevDiode) < 1e-9 ? -0.7 : -std::abs(VRevDiode);
-  PMax = PMaxPV(aGlobInc, aTempM, aSpctlCorr, 1e-5);
+  const TMppPoint mpp = MppPoint(aGlobInc, aTempM, aSpctlCorr, 1e-5);
+  if (aMpp != nullptr) *aMpp = mpp;
   // The samples share one condition: evaluated once for the one-diode model, CaractI itself otherwise (Sandia
   // model, unusable model).
   const bool oneCond = !(UsesSandiaModel() && SandiaModule) && IsValidModel();
   const TDiodeCond cond = oneCond ? Conditions(*this, aGlobInc, aTempM, aSpctlCorr) : TDiodeCond{};
   const double i0A = oneCond ? SaturationCurrent_nA(*this, cond) * 1e-9 : 0.0;
   auto curI = [&](double v) {
-    if (!oneCond) return CaractI(aGlobInc, aTempM, v, aSpctlCorr, 1e-6);
-    return CurrentAt(*this, cond, v > 0 ? i0A : 0.0, aTempM, v, 1e-6);
+    if (!oneCond) return CaractIDiodes(aGlobInc, aTempM, v, aSpctlCorr, 1e-6, nDiode);
+    return CurrentAt(*this, cond, v > 0 ? i0A : 0.0, aTempM, v, 1e-6, nDiode);
   };
   const double isc = curI(0);
-  const int32_t nRev = !aSegRev ? 0 : (NDiode != 0 ? 2 : n / 4);
+  const int32_t nRev = !aSegRev ? 0 : (nDiode != 0 ? 2 : n / 4);
   const int32_t nV = (n - nRev) / 2;
   const int32_t nI = n - nV - nRev;
-  if (aSegRev && NDiode == 0) {
-    if (std::abs(aXL) < 1e-9) aXL = -VMax;
+  if (aSegRev && nDiode == 0) {
+    if (std::abs(aXL) < 1e-9) aXL = -mpp.V;
     if (nRev > 2 && aYU > 1e-9 && curI(aXL) >= aYU)
-      aXL = CaractV(aGlobInc, aTempM, aYU, aSpctlCorr, 1e-5);
+      aXL = CaractVDiodes(aGlobInc, aTempM, aYU, aSpctlCorr, 1e-5, nDiode);
   }
-  const double iMpp = IMax;
-  const double vMpp = VMax;
+  const double iMpp = mpp.I;
+  const double vMpp = mpp.V;
   for (int32_t i = 1; i <= n; ++i) {
     double v = 0, cur = 0;
-    if (i <= nRev && NDiode == 0) {
+    if (i <= nRev && nDiode == 0) {
       v = aXL - (i - 1) * aXL / nRev;
       cur = curI(v);
     } else if (i <= nRev) {
       if (i == 1) {
         const double i1 = isc >= aYU ? 1.5 * isc : aYU;
-        v = vd * NDiode - NDiode * RDiode * (i1 - isc);
+        v = vd * nDiode - nDiode * RDiode * (i1 - isc);
         cur = aYU;
       } else {
-        v = vd * NDiode;
+        v = vd * nDiode;
         cur = curI(v);
       }
     } else if (i <= nRev + nV) {
@@ -574,7 +606,7 @@ tErrorRec TPVModule::SetIV_Profile(double aGlobInc, double aTempM, double aSpctl
       cur = curI(v);
     } else {
       cur = nI > 1 ? iMpp - iMpp / (nI - 1) * (i - nRev - nV - 1) : 0.0;
-      v = CaractV(aGlobInc, aTempM, cur, aSpctlCorr, 1e-5);
+      v = CaractVDiodes(aGlobInc, aTempM, cur, aSpctlCorr, 1e-5, nDiode);
     }
     if (aCell) {
       v /= NCelS;
@@ -582,14 +614,13 @@ tErrorRec TPVModule::SetIV_Profile(double aGlobInc, double aTempM, double aSpctl
     }
     prf.AddPoint(v, cur);
   }
-  const bool linearStart = aSegRev && !aCell && NDiode != 0;
+  const bool linearStart = aSegRev && !aCell && nDiode != 0;
   int32_t opt = kPrfOptElimDoubleX | kPrfOptElimNullXY | kPrfOptIVCheckEndCur | kPrfOptIVCheckEndSlope;
   if (linearStart) opt |= kPrfOptIVCheckStart;
   res = prf.CompileE(opt, aCaller);
   if (linearStart) {
     for (int32_t k = 1; k <= 3; ++k) prf.CompilePoint(k, 1);
   }
-  NDiode = savedNDiode;
   return res;
 }
 
@@ -605,12 +636,12 @@ void SnapToSTC(double& g, double& t, double tTol) {
 }
 }  // namespace
 
-double TPVModule::GetmuVoc_mV(double GIncid, double TempM) {
+double TPVModule::GetmuVoc_mV(double GIncid, double TempM) const {
   SnapToSTC(GIncid, TempM, 0.01);
   return (CaractV(GIncid, TempM + 0.5, 0, 1, 1e-5) - CaractV(GIncid, TempM - 0.5, 0, 1, 1e-5)) * 1000.0;
 }
 
-double TPVModule::GetmuVoc_PC(double GIncid, double TempM) {
+double TPVModule::GetmuVoc_PC(double GIncid, double TempM) const {
   SnapToSTC(GIncid, TempM, 0.01);
   const double vUp = CaractV(GIncid, TempM + 0.5, 0, 1, 1e-5);
   const double vLow = CaractV(GIncid, TempM - 0.5, 0, 1, 1e-5);
@@ -621,28 +652,27 @@ double TPVModule::GetmuVoc_PC(double GIncid, double TempM) {
   return (vUp - vLow) * 100.0 / (sum / 2.0);
 }
 
-double TPVModule::GetmuVmpp(double GIncid, double TempM) {
+double TPVModule::GetmuVmpp(double GIncid, double TempM) const {
   SnapToSTC(GIncid, TempM, 0.01);
-  PMaxPV(GIncid, TempM - 0.5, 1, 1e-5);
-  const double vLow = VMax;
-  PMaxPV(GIncid, TempM + 0.5, 1, 1e-5);
-  return (VMax - vLow) * 1000.0;
+  const double vLow = MppPoint(GIncid, TempM - 0.5, 1, 1e-5).V;
+  return (MppPoint(GIncid, TempM + 0.5, 1, 1e-5).V - vLow) * 1000.0;
 }
 
-double TPVModule::GetmuVmppPC(double GIncid, double TempM) {
+double TPVModule::GetmuVmppPC(double GIncid, double TempM) const {
   const double mu = GetmuVmpp(GIncid, TempM);
-  return std::abs(VMax) < 1e-9 ? 0.0 : mu * 0.1 / VMax;
-}
-
-double TPVModule::CalculmuImpp(double GIncid, double TempM) {
+  // Relative to the upper point of the difference.
   SnapToSTC(GIncid, TempM, 0.01);
-  PMaxPV(GIncid, TempM - 0.5, 1, 1e-5);
-  const double iLow = IMax;
-  PMaxPV(GIncid, TempM + 0.5, 1, 1e-5);
-  return (IMax - iLow) * 1000.0;
+  const double vUp = MppPoint(GIncid, TempM + 0.5, 1, 1e-5).V;
+  return std::abs(vUp) < 1e-9 ? 0.0 : mu * 0.1 / vUp;
 }
 
-double TPVModule::CalculmuPMax(double GIncid, double TempLow, double TempUp) {
+double TPVModule::CalculmuImpp(double GIncid, double TempM) const {
+  SnapToSTC(GIncid, TempM, 0.01);
+  const double iLow = MppPoint(GIncid, TempM - 0.5, 1, 1e-5).I;
+  return (MppPoint(GIncid, TempM + 0.5, 1, 1e-5).I - iLow) * 1000.0;
+}
+
+double TPVModule::CalculmuPMax(double GIncid, double TempLow, double TempUp) const {
   if (!IsValidModel()) return 0;
   if (std::abs(TempUp) < 1e-12) {
     TempLow = TRef;
@@ -652,8 +682,8 @@ double TPVModule::CalculmuPMax(double GIncid, double TempLow, double TempUp) {
     TempUp = TempLow + 1.0;
   }
   SnapToSTC(GIncid, TempLow, 0.1);
-  const double p1 = PMaxPV(GIncid, TempLow, 1, 1e-5);
-  const double p2 = PMaxPV(GIncid, TempUp, 1, 1e-5);
+  const double p1 = MppPoint(GIncid, TempLow, 1, 1e-5).P;
+  const double p2 = MppPoint(GIncid, TempUp, 1, 1e-5).P;
   const double slope = (p2 - p1) / (TempUp - TempLow);
   return p1 > 1e-9 ? slope * 100.0 / p1 : slope;
 }

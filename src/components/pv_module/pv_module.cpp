@@ -399,8 +399,4 @@ bool RegisterPVModuleClass() {
   return RegisterObjPVClass(pvModule, [] { return std::unique_ptr<TObjPV>(new TPVModule()); });
 }
 
-namespace {
-const bool kPVModuleRegistered = RegisterPVModuleClass();
-}  // namespace
-
 }  // namespace tarvik

@@ -5,13 +5,17 @@
 //
 // Stored as a ".PAN" object of kind pvModule (tagged text, or the older line layout with binary reals, written
 // on request through modification bit kModifOldLayout), and as lines of the module database. Holders keep their own copies (CopyInst) and compare them with
-// IsEqual. One thread evaluates a module at a time: the evaluations write scratch fields of the object.
+// IsEqual. The hourly evaluations (CaractI, CaractV, MppPoint and the routines built on them) are const and keep
+// their working values per call: any number of threads may evaluate one module at once, as long as none edits it.
+// PMaxPV, SetIV_Profile and MiseAJourPMax are the set-up and display forms: they also store the maximum power
+// point in the summary fields (IMax, VMax, PMax, ...), so only the thread that owns the module calls them.
 //
 // The owned sub-objects are held through TPVModulePartsDeleter so that this header needs only their forward
 // declarations; each is created by its own class (e.g. mod.IAM.reset(new TIAM(&mod))).
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -202,32 +206,50 @@ class TPVModule : public TObjPV {
   };
 
   // ---- One-diode model ----
-  double CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi);
-  double CaractV(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi);
+  // The maximum power point at one condition.
+  struct TMppPoint {
+    double P = 0, I = 0, V = 0;
+  };
+  double CaractI(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi) const;
+  double CaractV(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi) const;
+  // The module's own one-diode model whatever the Sandia option, with aNDiode bypass diodes clamping the reverse
+  // side (0: the cells' own reverse characteristic). The Sandia model falls back on these.
+  double CaractIOwn(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi, int32_t aNDiode) const;
+  double CaractVOwn(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi, int32_t aNDiode) const;
   double CaractICell(double GIncid, double TempM, double VNCellS, int16_t aNCellS, int16_t aNCellP,
-                     double SpctrlCorr, double Epsi);
+                     double SpctrlCorr, double Epsi) const;
   double CaractVCell(double GIncid, double TempM, double INCellP, int16_t aNCellS, int16_t aNCellP,
-                     double SpctrlCorr, double Epsi);
+                     double SpctrlCorr, double Epsi) const;
+  // The maximum power point; the form for the hourly code.
+  TMppPoint MppPoint(double GIncid, double TempM, double SpctrlCorr, double Epsi) const;
+  // MppPoint, stored in IMax, VMax and PMax; returns PMax.
   double PMaxPV(double GIncid, double TempM, double SpctrlCorr, double Epsi);
-  double EfficPVB(double GIncid, double TempM, double SpctrlCorr, double Epsi);
+  double EfficPVB(double GIncid, double TempM, double SpctrlCorr, double Epsi) const;
   int CaractPuiss(double GIncid, double TempM, double Puiss, double SpctrlCorr, double& IP1, double& VP1,
-                  double& IP2, double& VP2, double TolPC);
-  double GIncidOper(double aPmpp, double TempM, double SpctrlCorr);
-  double CaractI_Pmpp(double aPmpp, double aVoltage, double aTempM, double aSpctrlCorr);
-  double CaractV_Pmpp(double aPmpp, double aCurrent, double aTempM, double aSpctrlCorr);
+                  double& IP2, double& VP2, double TolPC) const;
+  double GIncidOper(double aPmpp, double TempM, double SpctrlCorr) const;
+  double CaractI_Pmpp(double aPmpp, double aVoltage, double aTempM, double aSpctrlCorr) const;
+  double CaractV_Pmpp(double aPmpp, double aCurrent, double aTempM, double aSpctrlCorr) const;
   double VOper_from_POper(double aGIncid, double aTempM, double aPOper, bool aAboveMPP, double aSpctrlCorr,
-                          double aEpsi);
-  double GetmuVoc_mV(double GIncid, double TempM);
-  double GetmuVoc_PC(double GIncid, double TempM);
-  double GetmuVmpp(double GIncid, double TempM);
-  double GetmuVmppPC(double GIncid, double TempM);
-  double CalculmuImpp(double GIncid, double TempM);
-  double CalculmuPMax(double GIncid, double TempLow, double TempUp);
+                          double aEpsi) const;
+  double GetmuVoc_mV(double GIncid, double TempM) const;
+  double GetmuVoc_PC(double GIncid, double TempM) const;
+  double GetmuVmpp(double GIncid, double TempM) const;
+  double GetmuVmppPC(double GIncid, double TempM) const;
+  double CalculmuImpp(double GIncid, double TempM) const;
+  double CalculmuPMax(double GIncid, double TempLow, double TempUp) const;
   // Summary values at (GRefP, TRefP) and at the design temperatures of aProject (null: hidden parameters).
   void MiseAJourPMax(double GRefP, double TRefP, const TProjectDesign* aProject = nullptr);
+  // The sampled IV curve at one condition; aMpp, when given, receives the maximum power point.
+  tErrorRec IVProfile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile, bool aSegRev,
+                      bool aCell, double aXL, double aYU, const std::string& aCaller,
+                      TMppPoint* aMpp = nullptr) const;
+  // IVProfile, with the maximum power point stored in IMax, VMax and PMax.
   tErrorRec SetIV_Profile(double aGlobInc, double aTempM, double aSpctlCorr, TProfile& IV_Profile, bool aSegRev,
                           bool aCell, double aXL, double aYU, const std::string& aCaller);
-  double DIModule(double aIReq) const;
+  // Adds a fault of the model (e.g. an invalid model asked for a current) to ErrorList, once per code, under the
+  // module's lock; a non-empty aWarnTitle also shows the message. Callable from concurrent evaluations.
+  void RecordModelFault(TErrorCode aCode, std::string_view aDetail, const std::string& aWarnTitle) const;
 
   // ---- Model parameters from datasheet values ----
   tErrorRec CalculModele(bool Mess, bool RpModifEn, bool CalcmuGamma);
@@ -257,7 +279,7 @@ class TPVModule : public TObjPV {
   double RSerieDefault_LowLight(bool aSetModel, bool aUsesWeights);
 
   // ---- Operating corrections and user prompts ----
-  double TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv);
+  double TempModule(double GIncid, double TempAmb, double KThc, double VitVent, double KThv) const;
   // The cells' temperature; aTModule when the cell area is not known or the loss factor or count is not positive.
   double TempCell(double aPower, double aTModule, double aUvalue, int32_t aNCell);
   // Maximum system voltage; aProject bit 16 (UL rating) selects the UL value.
@@ -265,8 +287,8 @@ class TPVModule : public TObjPV {
   // Voc at 1000 W/m² and aTemp (below -100: the design minimum of aProject, else pi_TempAbsMin).
   double Voc_TMin(double aTemp, const TProjectDesign* aProject = nullptr);
   tErrorRec SetDegradation(double aPmppDegradFactor, double aCurrentSharing);
-  double SpectralCorr(double AirMass, double Ktcd, bool aRef);
-  double CPVUtilFactor(double DNI, double AirMass, double TAmb);
+  double SpectralCorr(double AirMass, double Ktcd, bool aRef) const;
+  double CPVUtilFactor(double DNI, double AirMass, double TAmb) const;
   int AskUserForRShuntModif(double aRShuntLast, double aRShuntNew);
   int AskUserForRelEffic(double aRelEffNew);
 
@@ -373,8 +395,6 @@ class TPVModule : public TObjPV {
   double VocCorr = kPVUndef;
   double D2MuTauMax = 0, muPMaxD2mt = 0;
   double muPMaxReqIN = 0;
-  // Working state of the one-diode equation at the current irradiance and temperature (not copied).
-  double VModTemp = 0, IPhTemp = 0, I0Temp = 0, RPEffTemp = 0, GammaKTTemp = 0, VBIMod = 0, DVBiMin = 0;
 
   // Owned objects.
   std::unique_ptr<TProfile> RpMesure;
@@ -391,17 +411,24 @@ class TPVModule : public TObjPV {
   // The older line layout (modification bit kModifOldLayout); returns the count the stream reports.
   int WriteLegacy(TDOSStr& stream);
 
+  // CaractI / CaractV with aNDiode bypass diodes: the Sandia model when the module uses it, else the own model.
+  double CaractIDiodes(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi,
+                       int32_t aNDiode) const;
+  double CaractVDiodes(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi,
+                       int32_t aNDiode) const;
+
   std::vector<TPVModuleModel> fModelStack;
+  mutable std::mutex fFaultMutex;
 };
 
 // Technology label of the older line layout ("" for mteNone, "Si-mono", ..., "Not Specified").
 std::string_view PVModuleTechnolLabel(tModTechnol aTechnol);
 
-// Registers the module class with the object factory (also done at load time).
 // Lowest and highest cell voltage at the maximum power point for a technology (hidden parameters, with the
 // defaults 0.35 V and 1.25 V for technologies without their own): the plausibility range of a module's Vmpp.
 void VmppCellLimits(tModTechnol aTechnol, double& vMin, double& vMax);
 
+// Registers the module class with the object factory. Called by the components' registration.
 bool RegisterPVModuleClass();
 
 }  // namespace tarvik

@@ -394,7 +394,7 @@ std::string TPVModule::SetToString() const {
   if (IsValidModel()) {
     // Without the recombination term the line holds the coefficient the model gives. The evaluation writes
     // only scratch fields of the module; the module itself keeps its required coefficient.
-    if (!UsesRecombD2MuTau()) muPmppCol = const_cast<TPVModule*>(this)->CalculmuPMax(GRef, TRef, 0.0);
+    if (!UsesRecombD2MuTau()) muPmppCol = CalculmuPMax(GRef, TRef, 0.0);
     col11 = ReStr(Technol == mtCIS ? LightSoak : LidLossF, 0, 1);
     if (CalculBit(22)) {
       col30 = "X";

@@ -453,30 +453,28 @@ double TSandiaPanneauPV::WorkingCurve(double aGlobEff, double aTmod, double aX, 
                                       double aEpsi, std::string_view aMethod) {
   const double s = std::max(aSpcrtlCorr, kMinSpectral);
   if (aGlobEff * s <= 10.0) return 0.0;
+  std::lock_guard<std::mutex> turn(fFitMutex);
   const int o = SetModel(aGlobEff, aTmod, s);
-  TPVModule* m = Module();
+  const TPVModule* m = Module();
   if ((o == kSandiaIxUnattainable || o == kSandiaIxxUnattainable) && m != nullptr) {
-    double r;
-    {
-      TOwnModelGuard guard(*m);
-      r = (m->*aCurve)(aGlobEff, aTmod, aX, s, aEpsi);
-    }
+    // The module's own one-diode model answers, without touching the module's options.
+    const double r = (m->*aCurve)(aGlobEff, aTmod, aX, s, aEpsi, m->NDiode);
     if (!fFailureLogged) {
       fFailureLogged = true;
       WriteLogMsg("Sandia model failed: " + ModelErr, "TSandiaPanneauPV", aMethod, ltNorm);
     }
     return r;
   }
-  TPVModule& w = *PanneauCalc;
-  return (w.*aCurve)(w.GRef, aTmod, aX, 1.0, aEpsi);
+  const TPVModule& w = *PanneauCalc;
+  return (w.*aCurve)(w.GRef, aTmod, aX, 1.0, aEpsi, w.NDiode);
 }
 
 double TSandiaPanneauPV::CaractIS(double aGlobEff, double aTmod, double Umod, double aSpcrtlCorr) {
-  return WorkingCurve(aGlobEff, aTmod, Umod, aSpcrtlCorr, &TPVModule::CaractI, 1e-6, "CaractIS");
+  return WorkingCurve(aGlobEff, aTmod, Umod, aSpcrtlCorr, &TPVModule::CaractIOwn, 1e-6, "CaractIS");
 }
 
 double TSandiaPanneauPV::CaractVS(double aGlobEff, double aTmod, double Imod, double aSpcrtlCorr) {
-  return WorkingCurve(aGlobEff, aTmod, Imod, aSpcrtlCorr, &TPVModule::CaractV, 1e-5, "CaractVS");
+  return WorkingCurve(aGlobEff, aTmod, Imod, aSpcrtlCorr, &TPVModule::CaractVOwn, 1e-5, "CaractVS");
 }
 
 // ---- Tools of the module dialog ----

@@ -6,9 +6,11 @@
 //
 // The object belongs to a TPVModule (its parent), which delegates CaractI, CaractV and PMaxPV to it when its
 // option bit 17 is set. The hourly code calls the value routines and CaractIS / CaractVS: they allocate nothing
-// and open no file or box; a new fit happens only when the condition or the parameters moved.
+// and open no file or box; a new fit happens only when the condition or the parameters moved. CaractIS and
+// CaractVS may be called from several threads at once (they take turns on the working model).
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -118,7 +120,7 @@ class TSandiaPanneauPV : public TObjPV {
   std::unique_ptr<TPVModule> PanneauCalc;
 
  private:
-  using TCurveFn = double (TPVModule::*)(double, double, double, double, double);
+  using TCurveFn = double (TPVModule::*)(double, double, double, double, double, int32_t) const;
   double WorkingCurve(double aGlobEff, double aTmod, double aX, double aSpcrtlCorr, TCurveFn aCurve, double aEpsi,
                       std::string_view aMethod);
   // Ee and the thermal voltage per cell of a condition.
@@ -136,6 +138,9 @@ class TSandiaPanneauPV : public TObjPV {
   // The failure of the working model is logged once, until a fit succeeds again: the hourly calls that fall
   // back on the module's own model would otherwise log it every hour.
   bool fFailureLogged = false;
+  // The working model is refitted per condition: threads sharing one module take turns for the Sandia curves
+  // (the closed-form values above need no turn).
+  std::mutex fFitMutex;
 };
 
 // The text of a fit outcome (0 to 5).

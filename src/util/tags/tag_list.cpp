@@ -1,6 +1,7 @@
 #include "util/tags/tag_list.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -20,7 +21,8 @@ bool DetailTrace = false;
 
 namespace {
 
-TLegacyObjectFactory* gLegacyFactory = nullptr;
+// Installed at start-up, read by every reader of the older layout on any thread.
+std::atomic<TLegacyObjectFactory*> gLegacyFactory{nullptr};
 
 // Undeclared lines carrying exactly one of these names are skipped silently (no count, no block skip).
 constexpr std::array<std::string_view, 6> kSilentLegacyNames = {"TypeUnitER",  "TypeUnitSP", "NDiodesMod",
@@ -127,7 +129,7 @@ std::string WithFirstField(std::string_view line, std::string_view newName) {
 
 }  // namespace
 
-void SetLegacyObjectFactory(TLegacyObjectFactory* factory) { gLegacyFactory = factory; }
+void SetLegacyObjectFactory(TLegacyObjectFactory* factory) { gLegacyFactory.store(factory); }
 
 TTagList::TTagList(TTaggedObject* owner, int32_t indent) : Owner(owner), NSPIndent(indent) {}
 
@@ -550,10 +552,11 @@ bool TTagList::AddLegacyObject(int kind, const std::string& identifier, const st
                                TTaggedObject* parent) {
   std::string message;
   std::unique_ptr<TTaggedObject> obj;
-  if (gLegacyFactory == nullptr)
+  TLegacyObjectFactory* const factory = gLegacyFactory.load();
+  if (factory == nullptr)
     message = "Legacy object must be a TObjPV (no stored-object factory registered)";
   else
-    obj = gLegacyFactory->CreateLegacyObject(kind, parent, message);
+    obj = factory->CreateLegacyObject(kind, parent, message);
   if (!obj) {
     WriteLogMsg(message.empty() ? std::string("Legacy object must be a TObjPV") : message, "TTagList",
                 "AddLegacyObject", ltErr);
@@ -562,7 +565,7 @@ bool TTagList::AddLegacyObject(int kind, const std::string& identifier, const st
   if (!fLegacyObjects) fLegacyObjects = std::make_unique<std::map<std::string, std::unique_ptr<TTaggedObject>>>();
   auto [it, added] = fLegacyObjects->try_emplace(identifier, std::move(obj));
   if (!added) return false;
-  auto elem = gLegacyFactory->CreateObjectElem(tagName, it->second.get(), NSPIndent);
+  auto elem = factory->CreateObjectElem(tagName, it->second.get(), NSPIndent);
   if (elem) Add(std::move(elem));
   return true;
 }

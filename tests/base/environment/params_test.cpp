@@ -286,12 +286,16 @@ TEST_F(ParamFiles, MissingFilesAndTheProgramTable) {
   const std::string file = Path("Param.dat");
   std::ofstream(file) << "4;pi_TimeShiftMax;25\nEND\n";
   SetHiddenParamReader(nullptr);  // other start-up code may have installed the table already
-  EXPECT_EQ(GlobalParams().ReadFile(file).ErrCode, ecNone);
+  TParams saved;
+  saved.CopyInst(GlobalParams());
+  TParams read;
+  EXPECT_EQ(read.ReadFile(file).ErrCode, ecNone);
+  SetGlobalParams(read);
   EXPECT_EQ(GetHiddenParamVal(pi_TimeShiftMax, 3), 3);  // util code sees the table only once it is installed
   InstallGlobalParams();
   EXPECT_EQ(GetHiddenParamVal(pi_TimeShiftMax, 3), 25);
   SetHiddenParamReader(nullptr);
-  GlobalParams().Clear();
+  SetGlobalParams(saved);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/objects/obj_pv.h"
+#include "components/converters/converter.h"
 #include "components/pv_module/pv_module.h"
 #include "util/core/global_vars.h"
 
@@ -359,6 +362,45 @@ TEST(OptimizerSubArray, TwoInputCountsAreDecoded) {
   EXPECT_EQ(OptINNModSerieOf(152, opAmptStr, kOptINSecondInput), 3);
   EXPECT_EQ(OptINNModSerieOf(152, opAmptStr, 0), 5);
   EXPECT_EQ(OptINNModSerieOf(4, opTigo, kOptINFirstInput), 4);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The converter asks its owner for the embedded converter and the optimizer kind through hooks that the
+// components' registration installs once: each owning class answers for its own objects, whatever the order in
+// which the classes were registered.
+TEST(ConverterHooks, EveryOwnerClassAnswersForItsOwnObjects) {
+  const TConverterParentHooks& hooks = ConverterParentHooks();
+  ASSERT_NE(hooks.ConverterOf, nullptr);
+  ASSERT_NE(hooks.OptimizerType, nullptr);
+  std::unique_ptr<TObjPV> optimizer, inverter;
+  ASSERT_TRUE(CreateObjPVOfType(pvDCConverter, optimizer).HasNoFatalError());
+  ASSERT_TRUE(CreateObjPVOfType(pvGInverter, inverter).HasNoFatalError());
+  ASSERT_TRUE(optimizer && inverter);
+  auto* opt = dynamic_cast<TOptimizer*>(optimizer.get());
+  ASSERT_NE(opt, nullptr);
+  EXPECT_EQ(hooks.ConverterOf(*optimizer), opt->Converter.get());
+  EXPECT_NE(hooks.ConverterOf(*inverter), nullptr);
+  TObjPV plain(pvSite, nullptr);
+  EXPECT_EQ(hooks.ConverterOf(plain), nullptr);
+  opt->OptimizType = opTigo;
+  EXPECT_EQ(hooks.OptimizerType(*optimizer), opTigo);
+  EXPECT_EQ(hooks.OptimizerType(*inverter), opNone);
+}
+
+TEST(ConverterHooks, AHookIsSetOnce) {
+  const TConverterParentHooks before = ConverterParentHooks();
+  TConverterParentHooks other;
+  other.ConverterOf = [](TObjPV&) -> TConverter* { return nullptr; };
+  EXPECT_FALSE(InstallConverterParentHooks(other));
+  EXPECT_EQ(ConverterParentHooks().ConverterOf, before.ConverterOf);
+  // The same functions again (a start-up run twice) change nothing and are no fault.
+  EXPECT_TRUE(InstallConverterParentHooks(before));
+  EXPECT_EQ(ConverterParentHooks().ConverterOf, before.ConverterOf);
 }
 
 }  // namespace

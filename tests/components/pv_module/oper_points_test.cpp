@@ -162,21 +162,28 @@ TEST_F(OperPointsModelTest, CellVoltageBoundsFollowTheTechnologyParameters) {
   saved.CopyInst(GlobalParams());
   struct TRestore {
     const TParams& From;
-    ~TRestore() { GlobalParams().CopyInst(From); }
+    ~TRestore() { SetGlobalParams(From); }
   } restore{saved};
+  TParams changed;
+  changed.CopyInst(saved);
+  auto add = [&changed](TParamIdent ident, double value) {
+    const bool added = changed.Add(ident, value);
+    SetGlobalParams(changed);
+    return added;
+  };
   const double vCell = ops.OperPoint(1)->OPVmp / mod.NCelS;  // the STC point, at 25 degC
   ASSERT_GT(vCell, 0.35);
   ASSERT_LT(vCell, 1.25);
   mod.Technol = mtOrganic;
   EXPECT_TRUE(ops.VerifOperPoints(2).IsEmpty());
 
-  ASSERT_TRUE(GlobalParams().Add(pi_VmppMinOrganic, vCell + 0.1));
+  ASSERT_TRUE(add(pi_VmppMinOrganic, vCell + 0.1));
   EXPECT_TRUE(ops.VerifOperPoints(2).IsEmpty());
-  ASSERT_TRUE(GlobalParams().Add(pi_VmppMinNotReg, vCell + 0.1));
+  ASSERT_TRUE(add(pi_VmppMinNotReg, vCell + 0.1));
   EXPECT_EQ(ops.VerifOperPoints(2).ErrCode, efPAN_VCell_Limits);
   mod.Technol = mtSiMono;
   EXPECT_TRUE(ops.VerifOperPoints(2).IsEmpty());
-  ASSERT_TRUE(GlobalParams().Add(pi_VmppMaxSiCryst, vCell - 0.1));
+  ASSERT_TRUE(add(pi_VmppMaxSiCryst, vCell - 0.1));
   EXPECT_EQ(ops.VerifOperPoints(2).ErrCode, efPAN_VCell_Limits);
 }
 

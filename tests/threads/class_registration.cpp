@@ -1,0 +1,29 @@
+// The stored-object classes of the areas up to the components, registered before the tests as the programs'
+// start-up does.
+#include "class_registration.h"
+
+#include "base/objects/commercial.h"
+#include "base/objects/contact.h"
+#include "base/objects/hydraulic_circuit.h"
+#include "components/component_registry.h"
+#include "meteo/data_mes.h"
+#include "meteo/meteo_format.h"
+#include "meteo/meteo_transp.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+
+namespace {
+void RegisterAreaClasses() {
+  tarvik::RegisterCommercialClass();
+  tarvik::RegisterContactClasses();
+  tarvik::RegisterHydraulicCircuitClass();
+  tarvik::RegisterGeoSiteClass();
+  tarvik::RegisterHorizonClass();
+  tarvik::RegisterMeteoFormatClasses();
+  tarvik::RegisterDataMesClass();
+  tarvik::RegisterMeteoTranspClass();
+  tarvik::RegisterComponentClasses();
+}
+[[maybe_unused]] ::testing::Environment* const kRegistration =
+    tarvik::testing_start::AddRegistration(&RegisterAreaClasses);
+}  // namespace
