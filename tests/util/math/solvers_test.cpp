@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "util/core/global_vars.h"
@@ -101,6 +103,33 @@ TEST_F(Solvers, FInverseGauss) {
   // Iteration limit reached: bit 1.
   FInverseGauss(2, 10, 1, 1e-12, 2, Square);
   EXPECT_NE(Ind() & 2u, 0u);
+}
+
+// A function that answers NaN (a model fitted on nonsense values) moved neither of the search's counters, and
+// the search never ended. It now stops after its rounds, with the failure bit, whatever the function answers.
+TEST_F(Solvers, FInverseGaussEndsWhateverTheFunctionAnswers) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::function<double(double)> f;
+  };
+  const Case cases[] = {
+      {"NaN everywhere", [nan](double) { return nan; }},
+      {"NaN past the first step", [nan](double x) { return x == 0 ? 1.0 : nan; }},
+      {"infinite", [](double) { return std::numeric_limits<double>::infinity(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ThreadGlobalVars().MathErrInd = 0;
+    int calls = 0;
+    auto counted = [&](double x) {
+      ++calls;
+      return c.f(x);
+    };
+    FInverseGauss(2, 0, 0.1, 1e-9, 30, counted);
+    EXPECT_LE(calls, 2 * 30 + 1);
+    EXPECT_NE(Ind() & 2u, 0u);
+  }
 }
 
 TEST_F(Solvers, FMinimize) {
