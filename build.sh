@@ -81,7 +81,7 @@ run_fuzzer() {
     "$FUZZ_DIR/fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 "$work" "$ROOT/fuzz/corpus/$h" >"$log" 2>&1) || status=$?
   local stats
-  stats="$(grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" | tr '\n' ' ')"
+  stats="$(grep -aE '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 | tr -s '[:space:]' ' ')"
   if [ "$status" -ne 0 ]; then
     echo "== $h: FAILED (see $log; input in $found)"
   else
