@@ -15,6 +15,9 @@ Usage: ./build.sh COMMAND [ARGS...]
   tsan            build the multi-threaded tests with ThreadSanitizer (build/tsan) and run them (CTest label
                   "threads"); any data race fails them
   bench [FILTER]  build Release and run the benchmarks (FILTER goes to --benchmark_filter)
+  fuzz [SECONDS] [HARNESS...]
+                  build the libFuzzer harnesses of fuzz/ with clang and run each for SECONDS (default 60),
+                  two at a time; new failing inputs are left in build/fuzz/findings/<harness>/
   build           install missing packages and build Release only
   deps            install missing packages only
 EOT
@@ -68,6 +71,27 @@ configure_and_build() {
 RELEASE_DIR="$ROOT/build/release"
 TEST_DIR="$ROOT/build/test"
 TSAN_DIR="$ROOT/build/tsan"
+FUZZ_DIR="$ROOT/build/fuzz"
+
+# One harness fuzzed for a while: its corpus grows in build/fuzz/corpus/<harness> (seeded from fuzz/corpus), a
+# failing input lands in build/fuzz/findings/<harness>/ and the run's last lines (executions, coverage) are printed.
+run_fuzzer() {
+  local h="$1" seconds="$2" work="$FUZZ_DIR/corpus/$1" found="$FUZZ_DIR/findings/$1" log="$FUZZ_DIR/logs/$1.log"
+  mkdir -p "$work" "$found" "$(dirname "$log")"
+  local status=0
+  (cd "$found" && ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+    "$FUZZ_DIR/fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -print_final_stats=1 "$work" "$ROOT/fuzz/corpus/$h" >"$log" 2>&1) || status=$?
+  local stats
+  stats="$(grep -aE '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 | tr -s '[:space:]' ' ')"
+  if [ "$status" -ne 0 ]; then
+    echo "== $h: FAILED (see $log; input in $found)"
+  else
+    echo "== $h: $stats"
+  fi
+  return "$status"
+}
 
 cmd="${1:-}"
 [ $# -gt 0 ] && shift
@@ -118,6 +142,36 @@ case "$cmd" in
       echo "== $(basename "$b")"
       "$b" --benchmark_filter="$filter"
     done
+    ;;
+  fuzz)
+    install_deps
+    seconds="${1:-60}"
+    [ $# -gt 0 ] && shift
+    setup_ccache
+    cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++ -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF \
+      "${CCACHE_ARG[@]}" >/dev/null
+    cmake --build "$FUZZ_DIR" -j "$JOBS"
+    harnesses=("$@")
+    if [ "${#harnesses[@]}" -eq 0 ]; then
+      for f in "$ROOT"/fuzz/fuzz_*.cpp; do
+        h="$(basename "$f" .cpp)"
+        harnesses+=("${h#fuzz_}")
+      done
+    fi
+    # Two fuzzers at a time: the machine is shared.
+    failed=0
+    pids=()
+    for h in "${harnesses[@]}"; do
+      run_fuzzer "$h" "$seconds" &
+      pids+=($!)
+      if [ "${#pids[@]}" -ge 2 ]; then
+        wait "${pids[0]}" || failed=1
+        pids=("${pids[@]:1}")
+      fi
+    done
+    for p in "${pids[@]}"; do wait "$p" || failed=1; done
+    exit "$failed"
     ;;
   -h | --help | help)
     usage

@@ -89,11 +89,12 @@ tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folde
   if (!dir.empty() && dir.back() != '/') dir += '/';
   if (!dir.empty() && !DossierExiste(dir)) ForceDossier(dir);
   const std::string path = AddChemin(dir, fileName);
-  // Written to a temporary file first: a failed write never destroys the existing file.
-  const std::string temp = path + ".tmp~";
+  // The stream writes a temporary file and renames it over the target only once every byte is written: a failed
+  // write never destroys the existing file. (A second temporary "<name>.tmp~" of its own, as earlier versions
+  // made, only widened the window in which a killed save leaves a stray file.)
   int16_t ioError = 0;
   {
-    TDOSStr stream(temp, dosCreate);
+    TDOSStr stream(path, dosCreate);
     if ((options & 1) != 0) stream.Encoding = dosANSI;
     if (stream.IOError == 0) {
       const bool wasNew = NewObj;
@@ -111,15 +112,7 @@ tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folde
       ioError = stream.IOError;
     }
   }
-  std::error_code ec;
-  if (ioError == 0) {
-    std::filesystem::rename(temp, path, ec);
-    if (ec) ioError = kIOErrAccessDenied;
-  }
-  if (ioError != 0) {
-    std::filesystem::remove(temp, ec);
-    return FileErrorRec(efIOF_ErrorWritingFile, path, FileErrorText(ioError));
-  }
+  if (ioError != 0) return FileErrorRec(efIOF_ErrorWritingFile, path, FileErrorText(ioError));
   NomF = NomFichSansChemin(path);
   CheminS = CheminFich(false, path);
   return {};

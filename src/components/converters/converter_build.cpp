@@ -86,9 +86,13 @@ tErrorRec TConverter::SetAutoProfile(int aNoProfil, bool aMess) {
   }
 
   // The threshold search, widening the upper bound by 20 % after each failure up to 30 % of the nominal power.
+  // The widening is counted (from 30 to 300 times the nominal power in kW: 13 steps), so that a nominal power of
+  // zero, or one that is not a number, read from a damaged database line ends in an error, not in an endless loop.
+  constexpr int kWideningsMax = 13;
   auto search = [&](double target, const std::string& caller) {
     bool failed = true;
-    while (upper <= 300 * PNomConv) {
+    if (!(PNomConv > 0) || !std::isfinite(PNomConv)) return failed;
+    for (int k = 0; k <= kWideningsMax && upper <= 300 * PNomConv; ++k) {
       gv.MathErrInd = 0;
       PThreshEff = FInverseSecante(
           target, 0, upper, 1e-5, 30, [this](double t) { return SetProfil(t); }, caller);

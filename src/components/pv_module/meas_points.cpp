@@ -60,10 +60,11 @@ void TMeasPoints::AddItem(double aV, double aI) {
   MeasPtProfil->AddPoint(aV, aI);
 }
 
-void TMeasPoints::Read(TDOSStr& S) {
-  for (TMeasPoint& p : Points) {
-    p.MeasVoltage = S.ReadReal();
-    p.MeasCurrent = S.ReadReal();
+void TMeasPoints::Read(TDOSStr& S, int aNPoints) {
+  for (int k = 0; k < aNPoints && !S.EndFile(); ++k) {
+    const double v = S.ReadReal();
+    const double i = S.ReadReal();
+    AddItem(v, i);
   }
   S.ReadLn();
   MeasModif = false;

@@ -34,7 +34,10 @@ class TMeasPoints {
   TMeasPoints(const TMeasPoints&) = delete;
   TMeasPoints& operator=(const TMeasPoints&) = delete;
 
-  void Read(TDOSStr& S);
+  // Appends the points of the older binary layout (voltage, current), then reads the line end. aNPoints is the
+  // count the file's header claims: points are added only as the data hold them, so that a false count (up to
+  // two billion) allocates nothing the file does not prove.
+  void Read(TDOSStr& S, int aNPoints);
   void Write(TDOSStr& S);
   void CopyInst(const TMeasPoints& aMeasPoints);
 

@@ -426,13 +426,14 @@ tErrorRec TPVModule::ReadLegacyBody(TDOSStr& S) {
                    &SandiaAMCorr, &RelEffic800, &RelEffic700, &RelEffic600, &RelEffic400, &RelEffic200};
     for (double* p : b) *p = S.ReadReal();
   }
-  // 6. Operating points.
+  // 6. Operating points. The header's counts are only claims: a point is made when its bytes are there, so that
+  // a false count neither allocates nor loops beyond the data.
   if (!OperPoints) OperPoints.reset(new TOperPoints(this));
-  for (int32_t i = 0; i < NOperPts && S.IOError == 0; ++i) OperPoints->AddPoint()->ReadOld(S);
+  for (int32_t i = 0; i < NOperPts && S.IOError == 0 && !S.EndFile(); ++i) OperPoints->AddPoint()->ReadOld(S);
   // 7. Measured points.
   if (NMeasPts > 0 && S.IOError == 0) {
-    MeasPoints.reset(new TMeasPoints(this, NMeasPts));
-    MeasPoints->Read(S);
+    MeasPoints.reset(new TMeasPoints(this, 0));
+    MeasPoints->Read(S, NMeasPts);
     MeasPoints->SetCubicProfile();
   }
   // 8. Incidence angle modifier.

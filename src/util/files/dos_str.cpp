@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -203,6 +204,49 @@ void TDOSStr::ShowOpenError(const std::string& systemText) {
   MessageBoxSafe(text, T("Error", toCapital), kMbIconWarning);
 }
 
+namespace {
+
+// Whether a file name is a temporary file of our atomic saves: ".<target>.tmp-XXXXXX" (the stream's own, six
+// characters of mkstemp) or "<target>.tmp~" (an object save of earlier versions).
+bool IsSaveTemporaryName(std::string_view n) {
+  if (n.size() > 5 && n.substr(n.size() - 5) == ".tmp~") return true;
+  if (n.size() < 1 + 1 + 5 + 6 || n.front() != '.') return false;
+  const std::string_view tail = n.substr(n.size() - 11);
+  if (tail.substr(0, 5) != ".tmp-") return false;
+  for (char c : tail.substr(5))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+}  // namespace
+
+int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds minAge) {
+  std::error_code ec;
+  const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+  fs::directory_iterator it(dir, ec);
+  if (ec) return 0;
+  const auto now = fs::file_time_type::clock::now();
+  const uid_t me = ::geteuid();
+  int removed = 0;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::directory_entry& e = *it;
+    if (!IsSaveTemporaryName(e.path().filename().string())) continue;
+    // Only plain files of this user, untouched for a while: a save running now in another process keeps its
+    // temporary file fresh, and a link is never followed.
+    struct stat st;
+    if (::lstat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;
+    const auto written = e.last_write_time(ec);
+    if (ec || now - written < minAge) continue;
+    if (fs::remove(e.path(), ec)) {
+      ++removed;
+      WriteLogMsg("Stale temporary file of an interrupted save removed: " + e.path().string(), "TDOSStr",
+                  "RemoveStaleSaveTemporaries", ltNorm);
+    }
+  }
+  return removed;
+}
+
 bool TDOSStr::OpenForWriting(const std::string& name) {
   if (fMode == dosAppend) {
     errno = 0;
@@ -213,6 +257,9 @@ bool TDOSStr::OpenForWriting(const std::string& name) {
     fFlushed = end > 0 ? end : 0;
     return true;
   }
+  // A save killed before its rename leaves its temporary file for good: those of earlier saves in this folder go
+  // now that the folder is written again.
+  RemoveStaleSaveTemporaries(CheminFich(false, name), kStaleSaveTemporaryAge);
   // A temporary file beside the target, renamed over it on a successful close.
   std::string tmpl = CheminFich(false, name) + "." + NomFichSansChemin(name) + ".tmp-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -449,6 +496,12 @@ bool TDOSStr::ReadLine(std::string& line, int fixedWidth, std::string_view strip
   if (IOError != kIOErrLineTooLong) IOError = 0;
   if (fPos < fBomLen) fPos = fBomLen;  // the mark is never part of a line
   if (fPos >= fBuf.size()) return false;
+  if (fixedWidth <= 0 && fBuf.size() - fPos < UnitSize()) {
+    // A UTF-16 file cut after an odd number of bytes: the stray last byte is no character. It ends the stream,
+    // else every reader would get an empty line here forever without the position moving.
+    fPos = fBuf.size();
+    return false;
+  }
   const size_t start = fPos;
   fLastLineStart = start;
   fLastLineCount = NoLigne;

@@ -66,6 +66,13 @@ std::string ReadOnlyDataPassPhrase();
 double Real48ToDouble(const uint8_t bytes[6]);
 bool DoubleToReal48(double value, uint8_t bytes[6]);
 
+// A temporary file of an atomic save untouched for this long belongs to a save that was killed or crashed.
+inline constexpr std::chrono::seconds kStaleSaveTemporaryAge{600};
+// Removes the temporary files of interrupted atomic saves (".<name>.tmp-XXXXXX", "<name>.tmp~") from the folder:
+// plain files of the running user whose last write is at least minAge old. Returns the count removed. Called
+// whenever a file of the folder is created.
+int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds minAge = kStaleSaveTemporaryAge);
+
 class TDOSStr {
  public:
   // Opens a file. IOError holds the outcome (0 on success): 13 invalid folder part, 66 invalid file name, 2 missing

@@ -254,7 +254,7 @@ bool ZipEntryNames(const std::string& archivePath, std::vector<std::string>& nam
 }
 
 bool ExtractZip(const std::string& archivePath, const std::string& folder, std::string& error, bool overwrite,
-                const TZipProgressHandler& handler) {
+                const TZipProgressHandler& handler, const TZipLimits& limits) {
   error.clear();
   int code = 0;
   ZipPtr z(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
@@ -263,6 +263,31 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
     return false;
   }
   std::error_code ec;
+  // The limits are checked on what the archive states before the target folder is even made.
+  const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  if (count < 0 || static_cast<uint64_t>(count) > limits.MaxEntries) {
+    error = archivePath + ": " + T("ZipTooLarge") + " (" + std::to_string(count) + " entries)";
+    return false;
+  }
+  uint64_t stated = 0;
+  bool allStated = true;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0)
+      stated += std::min<uint64_t>(st.size, limits.MaxTotalBytes + 1);
+    else
+      allStated = false;
+  }
+  const uint64_t archiveBytes = fs::file_size(fs::path(archivePath), ec);
+  const bool tooMuch = stated > limits.MaxTotalBytes;
+  const bool tooPacked = stated > limits.RatioFloorBytes &&
+                         static_cast<double>(stated) > limits.MaxRatio * static_cast<double>(ec ? 0 : archiveBytes);
+  if (tooMuch || tooPacked) {
+    error = archivePath + ": " + T("ZipTooLarge") + " (" + std::to_string(stated) + " bytes)";
+    return false;
+  }
+  ec.clear();
   fs::create_directories(fs::path(folder), ec);
   const fs::path root = fs::canonical(fs::path(folder), ec);
   if (ec) {
@@ -275,7 +300,6 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
     bool isDir;
   };
   std::vector<Entry> entries;
-  const zip_int64_t count = zip_get_num_entries(z.get(), 0);
   // Every entry is checked before anything is written, so that a refused archive leaves no trace.
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
@@ -301,6 +325,9 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
     entries.push_back({index, std::move(target), isDir});
   }
   const double n = static_cast<double>(std::max<size_t>(entries.size(), 1));
+  // What may really be written: the stated total (already within the limit), for sizes that lie.
+  const uint64_t allowed = allStated ? stated : limits.MaxTotalBytes;
+  uint64_t written = 0;
   std::vector<char> buf(64 * 1024);
   for (size_t k = 0; k < entries.size(); ++k) {
     const Entry& e = entries[k];
@@ -327,6 +354,9 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
           ok = false;
         } else if (got == 0) {
           break;
+        } else if ((written += static_cast<uint64_t>(got)) > allowed) {
+          error = archivePath + ": " + T("ZipTooLarge") + " (" + e.target.string() + ")";
+          ok = false;
         } else if (::write(fd, buf.data(), static_cast<size_t>(got)) != got) {
           error = e.target.string() + ": " + std::strerror(errno);
           ok = false;
@@ -337,7 +367,10 @@ bool ExtractZip(const std::string& archivePath, const std::string& folder, std::
         ok = false;
       }
       zip_fclose(zf);
-      if (!ok) return false;
+      if (!ok) {
+        if (fd >= 0) fs::remove(e.target, ec);  // no half-written file left behind
+        return false;
+      }
     }
     if (handler && handler(static_cast<double>(k + 1) / n, e.target.string())) return true;
   }

@@ -1,5 +1,6 @@
 #pragma once
 // Zip archives (deflate) of a folder or of a list of files and folders, and the safe extraction of an archive.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,13 +23,27 @@ bool ZipDirectory(const std::string& archivePath, const std::string& folder, std
 bool ZipFiles(const std::string& archivePath, const std::string& rootFolder, const std::vector<std::string>& paths,
               std::string& error, const TZipProgressHandler& handler = {});
 
+// What an extraction may write. An archive of a few hundred kilobytes can inflate to gigabytes (a "zip bomb"):
+// an archive is refused before anything is written when its entries are more than MaxEntries, when their stated
+// sizes add up to more than MaxTotalBytes, or when they inflate the archive more than MaxRatio times (and to more
+// than RatioFloorBytes, so that small archives of text, which pack well, always pass). Stated sizes may lie: the
+// bytes actually inflated are counted too, and the extraction stops (the file being written is removed) once they
+// pass the stated total or MaxTotalBytes.
+struct TZipLimits {
+  uint64_t MaxEntries = 20000;
+  uint64_t MaxTotalBytes = 4ull << 30;     // 4 GiB
+  double MaxRatio = 100;                   // packed text and meteo data stay far below it
+  uint64_t RatioFloorBytes = 16ull << 20;  // 16 MiB
+};
+
 // Extracts the archive into the folder (created when missing). An archive holding an entry that would land
 // outside the folder (an absolute name, a drive name, a ".." step, a symbolic link, or a path through a link of
 // the target folder) is refused as a whole: nothing is written, false with error naming the entry. Existing files
 // are replaced only with overwrite (otherwise false, "FileXXExistsOverwrite"-style error, nothing more written).
-// The handler gets the entries done divided by the number of entries.
+// The handler gets the entries done divided by the number of entries. An archive beyond the limits is refused
+// (false, error "ZipTooLarge" with the figure that passed its limit).
 bool ExtractZip(const std::string& archivePath, const std::string& folder, std::string& error, bool overwrite = false,
-                const TZipProgressHandler& handler = {});
+                const TZipProgressHandler& handler = {}, const TZipLimits& limits = {});
 
 // The names of the archive's entries in stored order; false with error when it cannot be read.
 bool ZipEntryNames(const std::string& archivePath, std::vector<std::string>& names, std::string& error);

@@ -83,7 +83,14 @@ double FInverseGauss(double y, double x0, double dx, double tol, int32_t nMax, T
   double xa = 0.0, fa = 0.0;
   double xb = x0, fb = F(x0);
   double x = x0 + dx;
+  // Each round moves i (a step) or j (a flat stretch) on; a function that answers NaN moves neither. The rounds
+  // themselves are counted too, so that no function can keep the search going: at most 2 nMax evaluations.
+  int32_t rounds = 0;
   do {
+    if (++rounds > 2 * nMax) {
+      i = std::max(i, nMax);
+      break;
+    }
     const double xa2 = xa, fa2 = fa;
     xa = xb;
     fa = fb;

@@ -87,10 +87,18 @@ std::string TTagReader::StripContinuation(std::string_view value) {
 
 template <class NextLine>
 void TTagReader::ReadLines(NextLine& next) {
+  // The open nodes, innermost last: a loop over lines rather than one call per opening line, so that a file of
+  // opening lines cannot overflow the stack. Below kMaxDepth an opening line is kept as a plain node (no real tree
+  // nests that deep; the tree's own destruction stays shallow).
+  std::vector<TTagReader*> open{this};
   std::string line, more;
   while (next(line)) {
     if (line.empty()) continue;
-    if (IsEndLine(line)) return;
+    if (IsEndLine(line)) {
+      open.pop_back();
+      if (open.empty()) return;
+      continue;
+    }
     std::string_view name, value;
     bool hasValue;
     SplitLine(line, name, value, hasValue);
@@ -108,8 +116,8 @@ void TTagReader::ReadLines(NextLine& next) {
     }
     auto child = std::make_unique<TTagReader>(std::string(name), std::move(fullValue));
     TTagReader* c = child.get();
-    Add(std::move(child));
-    if (OpensChildren(c->F_TagName)) c->ReadLines(next);
+    open.back()->Add(std::move(child));
+    if (OpensChildren(c->F_TagName) && open.size() <= kMaxDepth) open.push_back(c);
   }
 }
 

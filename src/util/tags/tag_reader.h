@@ -40,6 +40,9 @@ class TTagReader {
   auto begin() const { return Children.begin(); }
   auto end() const { return Children.end(); }
 
+  // The deepest nesting read as a tree; opening lines deeper than this are read as plain nodes.
+  static constexpr size_t kMaxDepth = 256;
+
   static bool OpensChildren(std::string_view name);
   static bool IsEndLine(std::string_view line);
   static bool HasContinuation(std::string_view value);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -162,6 +163,29 @@ TEST(ConverterAutoProfile, LossModelAndSearch) {
   // A European figure too close to the maximum is fatal and builds nothing.
   conv.EfficEuro = 97.45;
   EXPECT_EQ(conv.SetAutoProfile(0, false).ErrCode, efCNV_EuroEfficTooHigh);
+}
+
+// The threshold search widens its upper bound from 30 to 300 times the nominal power. A nominal power of zero (a
+// database line with empty fields) kept the bound at zero and the search of a voltage profile running for good;
+// it is an error now, whatever the profile.
+TEST(ConverterAutoProfile, NoNominalPowerEndsInAnError) {
+  for (double pNom : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
+    for (int profile = 0; profile <= 3; ++profile) {
+      SCOPED_TRACE(::testing::Message() << "PNom " << pNom << ", profile " << profile);
+      TObjPV owner(pvGInverter, nullptr);
+      owner.Calcul |= 1u << kConvBitProfilAuto;
+      TConverter conv(&owner);
+      conv.PNomConv = pNom;
+      conv.EfficMax = 97.5;
+      conv.EfficEuro = 96.8;
+      for (int n = 1; n <= 3; ++n) {
+        conv.NewVoltageProfile(n);
+        conv.EfficMaxV[static_cast<size_t>(n)] = 97.5;
+        conv.EfficEuroV[static_cast<size_t>(n)] = 96.8;
+      }
+      EXPECT_TRUE(conv.SetAutoProfile(profile, false).HasErrorOrWarning());
+    }
+  }
 }
 
 TEST(ConverterAutoProfile, ThresholdFractionSkipped) {

@@ -82,6 +82,15 @@ TEST(PVModuleDBLine, BundledDatabaseReadsAndWritesBackEqual) {
   }
 }
 
+// A temperature coefficient of -6 %/K sent the fit of the model's muGamma into a search on NaN values that never
+// ended (a module line read for minutes). The line is read at once, and the coefficient it asks is an error of
+// that line.
+TEST(PVModuleDBLine, ImpossibleTemperatureCoefficientIsAnErrorOfTheLine) {
+  TPVModule m;
+  const tErrorRec r = m.GetFromString(WithField(kBaseLine, 23, "-6"));
+  EXPECT_EQ(r.ErrCode, efPAN_muPmpp_Limits) << r.EMessage;
+}
+
 TEST(PVModuleDBLine, PastedLineWithDecimalCommas) {
   std::string line = kBaseLine;
   line = WithField(line, 17, "32,5");

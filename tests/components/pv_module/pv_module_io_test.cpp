@@ -392,6 +392,36 @@ TEST(PVModuleFile, LegacyOperatingPointsAreRead) {
   EXPECT_DOUBLE_EQ(m.PNom, 150);  // what follows the points is still in place
 }
 
+// A header that claims two billion operating or measured points once made the reader allocate them all (over
+// 2 GB) before reading one, or loop two billion times past the end of the data. The points are made only as the
+// data hold them: the read ends at once with no more points than the bytes can carry.
+TEST(PVModuleFile, LegacyPointCountsClaimOnlyWhatTheDataHold) {
+  struct Case {
+    const char* counts;  // operating points; measured points
+    size_t maxOper, maxMeas;
+  };
+  // The data below: one operating point (43 bytes and its line end), three measured points (36 bytes), the end.
+  const Case cases[] = {
+      {"2000000000;3", 4, 1},  // the operating points swallow the rest: at most 128 / 45 of them, then STC
+      {"1;2000000000", 2, 3 + 1},  // three points, and the end line's bytes read as a fourth
+      {"2000000000;2000000000", 4, 1},
+      {"5;8", 5, 3},  // smaller false counts: also only what is there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counts);
+    std::string bytes = "pvModule;pts\r\nVersion=5.80;Flags=$00000302;0;0\r\nSi-poly;36;1;2;0;0;1;";
+    bytes += std::string(c.counts) + "\r\n" + DatasheetBlock(0.03, 0.9, 600) + ShuntBlock();
+    bytes += std::string(1, '\0') + Reals({200, 25, -3, 0, 0, 0, 0}) + "\r\n";
+    bytes += Reals({0, 8.5, 10, 8.2, 20, 0}) + "\r\n/\r\n";
+    auto s = TDOSStr::FromBytes(bytes);
+    TPVModule m;
+    m.Read(*s);
+    EXPECT_LE(m.OperPoints ? static_cast<size_t>(m.OperPoints->Count()) : 0u, c.maxOper);
+    EXPECT_LE(m.MeasPoints ? static_cast<size_t>(m.MeasPoints->Count()) : 0u, c.maxMeas);
+    EXPECT_TRUE(s->EndFile());
+  }
+}
+
 // ---- Demonstration modules of the data folder ----
 
 // Made-up modules of typical present-day sizes: 60 full cells, 72 full cells, 108 half cells (54 x 2).

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -97,6 +98,30 @@ TEST(DOSStr, EncodingsFoundFromTheMark) {
     EXPECT_EQ(s.ReadLn(), c.line1);
     EXPECT_EQ(s.ReadLn(), c.line2);
     EXPECT_TRUE(s.EndFile());
+  }
+}
+
+// A UTF-16 file cut after an odd number of bytes once returned empty lines forever without moving on, so every
+// reader looping to the end of the stream hung. The stray byte ends the stream like the end of the data.
+TEST(DOSStr, Utf16CutAfterAnOddByteEnds) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {std::string("\xFE\xFF\x41", 3), {}},
+      {std::string("\xFF\xFE\x41", 3), {}},
+      {std::string("\xFE\xFF\x00\x61\x00\x0A\x00", 7), {"a"}},
+      {std::string("\xFF\xFE\x61\x00\x62\x00\x63", 7), {"ab"}},
+  };
+  for (const Case& c : cases) {
+    auto s = TDOSStr::FromBytes(c.bytes);
+    std::vector<std::string> got;
+    std::string line;
+    while (s->ReadLine(line) && got.size() < 10) got.push_back(line);
+    EXPECT_EQ(got, c.lines);
+    EXPECT_TRUE(s->EndFile());
+    EXPECT_EQ(s->ReadLn(), "");
   }
 }
 
@@ -328,6 +353,56 @@ TEST_F(DOSStrFile, CreateReplacesTheFileOnlyOnClose) {
   }
   EXPECT_EQ(Slurp(Path("f.txt")), "\xEF\xBB\xBFnew\r\n");
   EXPECT_EQ(FilesInDir(), 1);
+}
+
+// A save killed between its write and its rename left its temporary file beside the target for good. The next
+// file created in that folder removes the temporaries of our saves that nobody touched for a while; a fresh one
+// (a save running now elsewhere), a file of another name and a link stay.
+TEST_F(DOSStrFile, StaleTemporariesOfKilledSavesGoWhenTheFolderIsWritten) {
+  Spit(Path("g.txt"), "whole");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TDOSStr out(Path("g.txt"), dosCreate);
+    out.WriteLn("half");
+    out.Flush();
+    ::_exit(0);  // killed before the close: no destructor, no rename
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::vector<fs::path> killed;
+  for (const auto& e : fs::directory_iterator(fDir))
+    if (e.path().filename() != "g.txt") killed.push_back(e.path());
+  ASSERT_EQ(killed.size(), 1u);
+  EXPECT_EQ(Slurp(Path("g.txt")), "whole");
+
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Case {
+    std::string name;
+    bool stale;
+    bool removed;
+  };
+  const Case cases[] = {
+      {killed[0].filename().string(), true, true},
+      {".b.PAN.tmp-Ab12Cd", true, true},
+      {"c.PAN.tmp~", true, true},
+      {".d.txt.tmp-Xy34Zw", false, false},  // fresh: maybe a save running now
+      {"e.tmp", true, false},
+      {".f.tmp-abc", true, false},
+      {"g.txt", true, false},
+  };
+  for (const Case& c : cases) {
+    if (!fs::exists(Path(c.name))) Spit(Path(c.name), "x");
+    if (c.stale) fs::last_write_time(Path(c.name), old);
+  }
+  fs::create_symlink(Path("g.txt"), Path(".h.txt.tmp-Qq11Qq"));
+  {
+    TDOSStr other(Path("other.txt"), dosCreate);
+    other.WriteLn("saved");
+  }
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(Path(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_symlink(Path(".h.txt.tmp-Qq11Qq")));
+  EXPECT_EQ(Slurp(Path("g.txt")), "whole");
 }
 
 TEST_F(DOSStrFile, FailedWriteLeavesTheOldFile) {

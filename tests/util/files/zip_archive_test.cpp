@@ -157,5 +157,43 @@ TEST_F(ZipArchiveTest, ExtractionKeepsExistingFilesUnlessAskedToReplace) {
   EXPECT_EQ(Read(P("out/x.txt")), "new");
 }
 
+// Archives that would inflate beyond what an extraction may write are refused before anything is written; the
+// limits are lowered here so that the fixtures stay small, except for the last case, a 32 MiB run of zeros that
+// packs into some 32 kB (a thousandfold), refused by the default limits.
+TEST_F(ZipArchiveTest, ExtractionRefusesArchivesBeyondItsLimits) {
+  TZipLimits few;
+  few.MaxEntries = 2;
+  TZipLimits small;
+  small.MaxTotalBytes = 1000;
+  TZipLimits packed;
+  packed.RatioFloorBytes = 64 * 1024;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> entries;
+    TZipLimits limits;
+    bool accepted;
+  };
+  const std::string zeros(1 << 20, '\0');
+  const Case cases[] = {
+      {"two entries of two", {{"a.txt", "a"}, {"b.txt", "b"}}, few, true},
+      {"three entries of two", {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}, few, false},
+      {"1000 bytes of 1000", {{"a.txt", std::string(600, 'x')}, {"b.txt", std::string(400, 'y')}}, small, true},
+      {"1001 bytes of 1000", {{"a.txt", std::string(600, 'x')}, {"b.txt", std::string(401, 'y')}}, small, false},
+      {"1 MiB of zeros, ratio limited", {{"z.bin", zeros}}, packed, false},
+      {"1 MiB of zeros under the ratio floor", {{"z.bin", zeros}}, TZipLimits{}, true},
+      {"32 MiB of zeros", {{"z.bin", std::string(32u << 20, '\0')}}, TZipLimits{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(P("out"));
+    Craft(P("a.zip"), c.entries);
+    std::string error;
+    EXPECT_EQ(ExtractZip(P("a.zip"), P("out"), error, false, {}, c.limits), c.accepted) << error;
+    if (c.accepted) continue;
+    EXPECT_NE(error.find(T("ZipTooLarge")), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(P("out")));  // refused before the target is even made
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

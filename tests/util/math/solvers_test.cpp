@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "util/core/global_vars.h"
@@ -101,6 +102,23 @@ TEST_F(Solvers, FInverseGauss) {
   // Iteration limit reached: bit 1.
   FInverseGauss(2, 10, 1, 1e-12, 2, Square);
   EXPECT_NE(Ind() & 2u, 0u);
+}
+
+// A function that answers NaN (a model fitted on nonsense values) after a first good step moved neither of the
+// search's counters, and the search never ended. It now stops after its rounds, with the failure bit.
+TEST_F(Solvers, FInverseGaussEndsWhateverTheFunctionAnswers) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double bad : {nan, inf}) {
+    SCOPED_TRACE(bad);
+    ThreadGlobalVars().MathErrInd = 0;
+    int calls = 0;
+    // x itself for the first two calls (one good secant step toward 2), then the bad value.
+    auto f = [&](double x) { return ++calls <= 2 ? x : bad; };
+    FInverseGauss(2, 0, 0.1, 1e-9, 30, f);
+    EXPECT_LE(calls, 2 * 30 + 1);
+    EXPECT_NE(Ind() & 2u, 0u);
+  }
 }
 
 TEST_F(Solvers, FMinimize) {

@@ -55,5 +55,26 @@ TEST(TagReader, ContinuationAtTheEndOfTheStream) {
   EXPECT_EQ(root.Child(0)->TagValue(), "1,contd,");
 }
 
+// 100,000 nested opening lines (a hostile or broken file) once took one call per line and overflowed the stack.
+// They are read without recursion; nesting stops at the reader's bound, and a closing line still closes a level.
+TEST(TagReader, DeepNestingReadsWithoutRecursion) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "Children=\n";
+  text += "Leaf=1\nChildren=End\nAfter=2\n";
+  TTagReader root;
+  root.ReadText(text);
+  ASSERT_EQ(root.ChildCount(), 1);
+  size_t depth = 0;
+  const TTagReader* parent = nullptr;
+  const TTagReader* node = &root;
+  while (node->ChildCount() > 0 && node->Child(0)->ChildCount() > 0) parent = node, node = node->Child(0), ++depth;
+  EXPECT_EQ(depth, TTagReader::kMaxDepth);
+  // The deepest level holds the remaining opening lines as plain nodes, then the leaf; its closing text ends it,
+  // and the line after goes to the level above.
+  ASSERT_EQ(node->ChildCount(), static_cast<int>(100000 - TTagReader::kMaxDepth + 1));
+  EXPECT_EQ(node->Child(node->ChildCount() - 1)->TagName(), "Leaf");
+  EXPECT_EQ(parent->Child(parent->ChildCount() - 1)->TagName(), "After");
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -1,0 +1,51 @@
+#﻿PVObject_=pvModule
+  Comment=Tarvik Demo 410MH
+  Version=7.0.0
+  ParObj1=2022
+  Flags=$03
+
+  PVObject_Commercial=pvCommercial
+    Flags=$00
+    Manufacturer=Tarvik Demo
+    Model=Tarvik Demo 410MH
+    DataSource=Made-up demonstration values
+    YearBeg=2022
+    Width=1.134
+    Height=1.722
+    Weight=21.50
+  End of PVObject pvCommercial
+
+  Technol=mtSiMono
+  NCelS=54
+  NCelP=2
+  NDiode=3
+  SubModuleLayout=slTwinHalfCells
+  FrontSurface=fsARCoating
+  GRef=1000
+  TRef=25.0
+  PNom=410.0
+  PNomTolLow=0.00
+  PNomTolUp=5.00
+  BifacialityFactor=0.000
+  Isc=13.900
+  Voc=37.40
+  Imp=13.100
+  Vmp=31.30
+  muISC=6.90
+  muVocSpec=-103.0
+  muPmpReq=-0.350
+  RShunt=300
+  Rp_0=1200
+  Rp_Exp=5.50
+  RSerie=0.130
+  Gamma=1.062
+  muGamma=0.0000
+  VMaxIEC=1500
+  Absorb=0.90
+  ARev=3.200
+  RDiode=0.010
+  VRevDiode=-0.70
+  IMaxDiode=20.0
+  AirMassRef=1.500
+  SandiaAMCorr=50.000
+End of PVObject pvModule
