@@ -14,6 +14,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/system_links.h"
+#include "util/core/texts.h"
 
 namespace tarvik::testing {
 
@@ -110,6 +111,23 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   bool apparent = false;
   double globHor = 0;
   std::vector<std::string> infos;
+};
+
+// The shipped texts for one test (other tests may rely on the bare keys of a program without texts).
+class ShippedTexts {
+ public:
+  ShippedTexts() : loaded_(!GlobalTexts) {
+    if (loaded_) {
+      GlobalTexts = std::make_unique<TTexts>();
+      GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv");
+    }
+  }
+  ~ShippedTexts() {
+    if (loaded_) GlobalTexts.reset();
+  }
+
+ private:
+  bool loaded_;
 };
 
 // A per-test temporary folder, removed at the end.

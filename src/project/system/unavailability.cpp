@@ -88,6 +88,14 @@ void TUnavailability::SetTagList(int aOptions) {
 
 tErrorRec TUnavailability::Read(TDOSStr& S) {
   tErrorRec rec = TObjPV::Read(S);
+  if (HourlyVal && HourlyVal->IsValHorWordAssigned() && !HourlyVal->IsValHorSingleAssigned()) {
+    // Work on singles, like a fresh draw.
+    const int n = HourlyVal->GetNEntries(vaHour);
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int h = 1; h <= n; ++h) v[static_cast<size_t>(h - 1)] = HourlyVal->ValueN(h, vaHour);
+    HourlyVal->SetSingleMode();
+    for (int h = 1; h <= n && HourlyVal->IsValHorSingleAssigned(); ++h) HourlyVal->SetValHorSingle(h, v[static_cast<size_t>(h - 1)]);
+  }
   TimeFractionA = TimeFraction;
   NbPeriodsA = NbPeriods;
   MinDurationA = MinDuration;
@@ -144,10 +152,15 @@ bool TUnavailability::ParamsChanged() const {
 }
 
 int TUnavailability::NHourValues() const {
-  return HourlyVal && HourlyVal->IsValHorSingleAssigned() ? HourlyVal->GetNEntries(vaHour) : 0;
+  if (!HourlyVal || !(HourlyVal->IsValHorSingleAssigned() || HourlyVal->IsValHorWordAssigned())) return 0;
+  return HourlyVal->GetNEntries(vaHour);
 }
 
-double TUnavailability::HourValue(int aNoH) const { return HourlyVal->GetValHorSingle(aNoH); }
+double TUnavailability::HourValue(int aNoH) const {
+  // Values read from a file may come in the coded word storage; drawn ones are singles.
+  if (HourlyVal->IsValHorSingleAssigned()) return HourlyVal->GetValHorSingle(aNoH);
+  return HourlyVal->ValueN(aNoH, vaHour);
+}
 
 int TUnavailability::HourIndex(const TDate& aDate) const {
   TDate d = aDate;
