@@ -634,9 +634,11 @@ void TGridStorage::Simul_Weakgrid(TVarSimulList& aVarList) {
 bool TGridStorage::Simul_CheckBalances(TVarSimulList& aVarList) {
   if (Links() == nullptr) return true;
   auto v = [&aVarList](TVarIdent id) { return aVarList.Contains(id) ? aVarList.GetValHSim(id) / 3.6 : 0.0; };
-  const double eAvail = v(viE_Avail), clChrg = v(viCL_Chrg), eBatCh = v(viEBatCh), eBatDis = v(viEBatDis);
+  // The available and the missing energies are derived variables of the table (array energy less unused
+  // energy, load less supplied energy), not stored by the step: the hour's own figures stand for them.
+  const double eAvail = BattVar.E_Avail, clChrg = v(viCL_Chrg), eBatCh = v(viEBatCh), eBatDis = v(viEBatDis);
   const double clInvB = v(viCL_InvB), eAvailB = v(viEAvailB), eUnused = v(viEUnused), clOver = v(viCL_Over);
-  const double eGrid = v(viE_Grid), eUser = v(viE_User), eFrGrid = v(viEFrGrid), eMiss = v(viE_Miss);
+  const double eGrid = v(viE_Grid), eUser = v(viE_User), eFrGrid = v(viEFrGrid), eMiss = BattVar.E_Miss;
   const bool peak = Strategy == gsPeakShaving;
   double b1 = eAvail - clChrg - eBatCh + eBatDis - clInvB - eAvailB;
   if (peak) b1 -= eUnused + clOver;
