@@ -16,6 +16,7 @@
 #include "meteo/meteo_format.h"
 #include "meteo/meteo_transp.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project_classes.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/site_lists.h"
@@ -42,6 +43,7 @@ void RegisterObjectClasses() {
     RegisterMeteoTranspClass();
     RegisterComponentClasses();
     RegisterCollPlaneClass();
+    RegisterProjectClasses();
   });
 }
 
