@@ -93,6 +93,7 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   bool IsP50_P90EApp() const override { return apparent; }
   double YearlyGlobHor_kWhm2() const override { return globHor; }
   std::vector<std::string>* ResultsInfos() override { return &infos; }
+  const TSystemArrayModel* PumpArray() const override { return pumpArray; }
 
   TSysteme* system = nullptr;
   TGridStorage* storage = nullptr;
@@ -111,6 +112,7 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   bool apparent = false;
   double globHor = 0;
   std::vector<std::string> infos;
+  const TSystemArrayModel* pumpArray = nullptr;
 };
 
 // The shipped texts for one test (other tests may rely on the bare keys of a program without texts).

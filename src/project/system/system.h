@@ -186,6 +186,36 @@ class TSysteme : public TObjPV {
   double TankLevelPr(double Pressuriz) const;
   double TankSection() const;
 
+  // ---- Pump operating points (the set of NPumpsESerie x NPumpsEParall pumps) ----
+  double PumpsI_UH(double UPumps, double Head, bool Positive) const;
+  double PumpsI_PH(double PPumps, double Head, bool Positive) const;
+  double PumpsU_FH(double aFlowR, double Head) const;
+  double PumpsI_FH(double aFlowR, double Head) const;
+  double PumpsP_FH(double aFlowR, double Head, bool Positive) const;
+  double PumpsFR_PH(double PPumps, double Head, bool Positive) const;
+  double PumpsE_PF(double PPumps, double aFlowR) const;
+  double PumpsUThresh(double Head) const;
+  double PumpsIThresh(double Head, bool aPumpRunning) const;
+  double PumpsPThresh(double Head, bool aPumpRunning) const;
+  // A negative head asks for the system's own head at the set's largest flow.
+  double PumpsPMax(double Head) const;
+  double PumpsUMax(double Head) const;
+  double PumpsIMax(double Head) const;
+  double DPumpsFMax(double aFlowR) const;
+  double PumpsFMax(double Head) const;
+  // Current (A) of the set fed at a voltage / a power, at the flow where it meets the system's total head.
+  double PumpsI_U_Htot(double UPumps, int aNoMois, double& bFlowR) const;
+  double PumpsI_P_Htot(double PPumps, int aNoMois, double& bFlowR) const;
+  double PumpsF_P_Htot(double PPumps, int aNoMois, double& bIElec) const;
+  // Array current minus pump current at a voltage, under the working conditions (GlobIncTemp ... HeadTemp).
+  double DiffCurrentPV_Pump(double UPumpIN) const;
+  tPumpingStatusOper PumpRunPoint_FixedH(double GIncid, double TempM, double SpctrlCorr, double Head, double& POper,
+                                         double& VOper, double& IOper);
+  // At the system's total head; FlowR 0 when the iteration does not settle within 20 passes.
+  tPumpingStatusOper PumpRunPoint_Htot(double GIncid, double TempM, double SpctrlCorr, int aNoMois, double& bFlowR,
+                                       double& POper, double& VOper, double& IOper);
+  double IBattUser(double VBatt, double ELoad, int aNoMois, double& bFlowR) const;
+
   // ---- Data ----
   tSystemType SystemType = stNone;
   double AuxPower_Const = 0, AuxPower_CThresh = 0, AuxPower_Pout = 0, AuxPower_PThresh = 0, AuxPower_Night = 0;

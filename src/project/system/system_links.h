@@ -77,6 +77,8 @@ class TSystemVariantLinks {
   virtual const TMeteo* MeteoSimul() const { return nullptr; }
   // Yearly horizontal global irradiation of the results, kWh/m2.
   virtual double YearlyGlobHor_kWhm2() const { return 0.0; }
+  // The PV array that feeds the pumps of a pumping system, or null.
+  virtual const class TSystemArrayModel* PumpArray() const { return nullptr; }
 };
 
 // The variant links of an object's parent, or null.
@@ -129,7 +131,42 @@ class TSystemPumpModel {
   virtual double PNom_HMax() const = 0;
   // Flow at an electrical power and head (positive branch).
   virtual double FlowR_fromP_H(double aPower, double aHead) const = 0;
+  // ---- Electrical model of one pump (operating points). A pump without one answers isModelValid false. ----
+  virtual bool isModelValid() const { return false; }
+  // Current-voltage curves defined: the pump can be coupled to the array directly.
+  virtual bool IsI_UDefined() const { return false; }
+  // Integrated converter: 0 none, 1 MPPT, 2 DC-DC at UNom_Conv, 3 direct.
+  virtual int IntegrPCU() const { return 0; }
+  virtual double UNom_Conv() const { return 0; }
+  virtual double UMax_Abs() const { return 0; }
+  virtual double IMax_Abs() const { return 0; }
+  virtual double PMax_Abs() const { return 0; }
+  virtual double Current_fromU_H(double /*aU*/, double /*aHead*/, bool /*aPositive*/) const { return 0; }
+  virtual double Current_fromP_H(double /*aP*/, double /*aHead*/, bool /*aPositive*/) const { return 0; }
+  virtual double Voltage_FromF_H(double /*aFlow*/, double /*aHead*/) const { return 0; }
+  virtual double Current_FromF_H(double /*aFlow*/, double /*aHead*/) const { return 0; }
+  virtual double PElec_fromF_H(double /*aFlow*/, double /*aHead*/, bool /*aPositive*/) const { return 0; }
+  virtual double Head_fromP_F(double /*aP*/, double /*aFlow*/, bool /*aPositive*/) const { return 0; }
+  virtual double UElecSeuil(double /*aHead*/) const { return 0; }
+  virtual double IElecSeuil(double /*aHead*/, bool /*aRunning*/) const { return 0; }
+  virtual double PElecSeuil(double /*aHead*/, bool /*aRunning*/) const { return 0; }
+  virtual double PElecMax(double /*aHead*/, bool /*aVLim*/, bool /*aILim*/) const { return 0; }
+  virtual double UElecMax(double /*aHead*/) const { return 0; }
+  virtual double IElecMax(double /*aHead*/) const { return 0; }
 };
+// The PV array that feeds the pumps (the effective sub-array), under the conditions of the hour.
+class TSystemArrayModel {
+ public:
+  virtual ~TSystemArrayModel() = default;
+  virtual bool IsValidModel() const = 0;
+  // Array current at a voltage; aMode 0 effective strings, 1 all strings, 3 with wiring and diode drop.
+  virtual double CurrentAt(double aV, double aGIncid, double aTempM, double aSpctrlCorr, int aMode) const = 0;
+  // Maximum power point: power (W), its voltage and current.
+  virtual double PMaxAt(double aGIncid, double aTempM, double aSpctrlCorr, double& bV, double& bI) const = 0;
+  // Open-circuit voltage.
+  virtual double VocAt(double aGIncid, double aTempM, double aSpctrlCorr) const = 0;
+};
+
 
 using TBatteryModelAdapter = std::function<std::unique_ptr<TSystemBatteryModel>(TObjPV&)>;
 using TPumpModelAdapter = std::function<std::unique_ptr<TSystemPumpModel>(TObjPV&)>;
