@@ -20,6 +20,7 @@
 #include "base/objects/sort_object.h"
 #include "component_commands.h"
 #include "demo_components.h"
+#include "demo_project.h"
 #include "inverter_commands.h"
 #include "pumping_commands.h"
 #include "storage_commands.h"
@@ -175,6 +176,7 @@ int RunDemo(const std::vector<std::string_view>& args) {
   }
 
   if (tarvik::cli::PrintDemoComponents(f.DataRO) != 0) return 1;
+  if (tarvik::cli::PrintDemoProject(f.DataRO) != 0) return 1;
 
   // Today's sun at the site, in the site's legal (standard) time.
   const auto today = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};

@@ -17,6 +17,7 @@
 #include "meteo/meteo_transp.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project_classes.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/site_lists.h"
@@ -44,6 +45,7 @@ void RegisterObjectClasses() {
     RegisterComponentClasses();
     RegisterCollPlaneClass();
     RegisterUserNeedsClass();
+    RegisterProjectClasses();
   });
 }
 

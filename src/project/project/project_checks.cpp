@@ -1,0 +1,79 @@
+// The project's checks before a simulation and in the project dialog, its comparison advice and the message about
+// a meteo file that could not be loaded.
+#include <cmath>
+
+#include "project/project/project.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+tErrorRec TProjet::VerifProjet(int aOptions, int aMeteoCBoxItemsCount) const {
+  tErrorRec rec;
+  const tErrOptions opt = tErrOptions::FromBits(static_cast<uint32_t>(aOptions));
+  TGeoSite blank;
+  if (SitePrj.isEqual(blank) == 0) rec.SetError(ewPRJ_DefGeogrSite);
+  if (rec.IsEmpty()) {
+    const tErrorRec site = SitePrj.VerifSite(0x40500);
+    if (site.HasFatalError()) rec.SetError(efPRJ_InvalidSite, {}, SitePrj.NomF);
+  }
+  if (rec.IsEmpty() && !TrimSpaces(NomFMeteo).empty() && !IsMeteoSelected) {
+    if (MeteoError.HasNoErrorOrWarning()) {
+      const double d = GetSitePrjNomFMeteoDist();
+      if (d > SiteMeteoMaxDistForList) {
+        const bool sameInt = std::trunc(d) == std::trunc(SiteMeteoMaxDistForList);
+        rec.SetError(ewPRJ_MeteoDistToSiteGTLim, opt, NomFMeteo, ReStrN(d, sameInt ? 1 : 0),
+                     ReStrN(SiteMeteoMaxDistForList, 0), T("MeteoDatabase"));
+      }
+    } else {
+      rec.SetError(aMeteoCBoxItemsCount == 0 ? ewPRJ_MeteoNotFoundNoChoice : efPRJ_MeteoPrjNotFoundWithinList, opt,
+                   NomFMeteo, T("MeteoDatabase"));
+    }
+  }
+  if (rec.IsEmpty() && (!MeteoPrj || MeteoPrj->IsNewObj())) {
+    if (aMeteoCBoxItemsCount == 0)
+      rec.SetError(ewPRJ_NoMeteoFilesAround, opt, ReStrN(SiteMeteoMaxDistForList, 0), T("MeteoDatabase"));
+    else
+      rec.SetError(ewPRJ_HasMeteoFilesAround, opt, std::to_string(aMeteoCBoxItemsCount));
+  }
+  if (rec.IsEmpty() && GetBit(kPrjBitMeasVariants) && (!MeteoPrj || MeteoPrj->IsNewObj()))
+    rec.SetError(efPRJ_DefDataMesFile);
+  // The meteo choice of this project (the spec's open project is this one whenever the dialog or the simulation
+  // asks; checking this project's own selection keeps the check meaningful for any other project too).
+  if (rec.IsEmpty() && IsMeteoSelected && MeteoPrj) {
+    const TErrorCode code = MeteoPrj->VerifMeteoSeverity >= esFatal ? efPRJ_InvalidMeteo : ecNone;
+    if (code != ecNone)
+      rec.SetError(code);
+    else if (IsNewObj())
+      rec.SetError(ewPRJ_MeteoPrjSelectedAskforSave, opt, MeteoPrj->NomF);
+    const int ft = static_cast<int>(MeteoPrj->ImportedOrient().fFieldType);
+    if (ft >= 5 && ft <= 12 && GetPerezUse() != MeteoPrj->UsesPerez)
+      rec.SetError(ewPRJ_NotEqualMetModel, opt, MeteoPrj->NomF);
+  }
+  return rec;
+}
+
+tErrorRec TProjet::VerifIsEqual(const TProjet& aProjet) const {
+  tErrorRec rec;
+  const uint32_t d = IsEqualProject(aProjet, 0xFFFFFFFFu);
+  const std::pair<int, TErrorCode> order[] = {{0, ewPRJ_NotEqualNomF},   {1, ewPRJ_NotEqualCalcul},
+                                              {2, ewPRJ_NotEqualDateproj}, {3, ewPRJ_NotEqualComment},
+                                              {4, ewPRJ_NotEqualSitePrj}, {6, ewPRJ_NotEqualMeteo}};
+  for (const auto& [bit, code] : order)
+    if (rec.HasNoErrorOrWarning() && (d >> bit) & 1u) rec.SetError(code);
+  if (rec.HasNoErrorOrWarning() && d != 0) rec.SetError(ewPRJ_NotEqualprojectPref);
+  if (rec.HasErrorOrWarning()) {
+    tErrorRec advice;
+    advice.SetError(eiPRJ_SaveProject);
+    rec.EAdvice = advice.EMessage;
+  }
+  return rec;
+}
+
+std::string TProjet::MeteoErrorStr() const {
+  return T("Project_", toCapital) + "  \"" + Comment + "\"\r\n\n" + T("ErrorWhileReadingMeteo") + ": \"" + NomFMeteo +
+         "\"  :" + MeteoError.EMessage;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,243 @@
+// Battery functions of the system: the pack made of NBattSerie x NBattParall blocks of the battery model, its
+// voltages and state of charge, its wear, the cost of the stored energy and the universal battery layout; and the
+// loading of the system's own components.
+#include <cmath>
+
+#include "base/environment/params.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+bool IsLeadAcid(int technol) { return technol >= 1 && technol <= 9; }
+bool IsLithium(int technol) { return technol >= 12 && technol <= 18; }
+// Nearest integer, halves to the even one.
+int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+}  // namespace
+
+bool TSysteme::UsesBattery() const {
+  return (SystemType == stBattery || GetBit(kSysBitBattery)) && Batterie != nullptr && !NomFBattery.empty();
+}
+
+bool TSysteme::usesUniversalBattery() const {
+  const TSystemBatteryModel* b = BatteryModel();
+  return Batterie != nullptr && b != nullptr && b->IsUniversal();
+}
+
+int TSysteme::NBattElem() const {
+  const TSystemBatteryModel* b = BatteryModel();
+  return b ? b->NCellSerieTot() * NBattSerie : 6;
+}
+
+double TSysteme::VNomBatt() const {
+  const TSystemBatteryModel* b = BatteryModel();
+  return b ? b->VNomBattery() * NBattSerie : 12.0;
+}
+
+double TSysteme::CNomBatt() const {
+  const TSystemBatteryModel* b = BatteryModel();
+  return b ? b->CapNomC10() * b->MultCurrent() * NBattParall : 100.0;
+}
+
+double TSysteme::DODEff(uint8_t aDODDefault) const {
+  const double d = 1.0 - GlobalParams().GetVal(pi_SOCMin, 20) / 100.0;
+  switch (aDODDefault) {
+    case 2:
+      if (usesGridStorage()) return 1.0 - Links()->GridStorage()->SOCDischDecl;
+      return d;
+    case 3: return 1.0;
+    default: return d;  // 1: the controllers' SOC thresholds come with the stand-alone sub-arrays
+  }
+}
+
+double TSysteme::PNomDisch(double aRate) const {
+  const TSystemBatteryModel* b = BatteryModel();
+  return b ? b->PNomDisch(aRate) * NBattSerie * NBattParall / 1000.0 : 0.0;
+}
+
+double TSysteme::CRateDisch(double aPower) const {
+  const TSystemBatteryModel* b = BatteryModel();
+  const int n = NBattSerie * NBattParall;
+  return b && n > 0 ? b->CRateDisch(aPower / n * 1000.0) : 0.0;
+}
+
+double TSysteme::TempBatterie(double TAmb, int NoMois) const {
+  switch (TypeTempBatt) {
+    case 1: return TempBattRef;
+    case 2: return NoMois >= 1 && NoMois <= 12 ? TempBattMois[NoMois] : TempBattRef;
+    case 3: return TAmb;
+    case 4: return (TempBattRef + TAmb) / 2.0;
+    default: return TempBattRef;
+  }
+}
+
+double TSysteme::VBatteries(double aIBatt, double aTBatt, double aSOCInst, double& bIEffL, double& bDVGass,
+                            double& bIGass) const {
+  const TSystemBatteryModel* b = BatteryModel();
+  if (b == nullptr || NBattParall <= 0) return VNomBatt();
+  bIGass /= NBattParall;
+  const double v = b->VBattBlock(aIBatt / NBattParall, aTBatt, aSOCInst, bIEffL, bDVGass, bIGass);
+  bIEffL *= NBattParall;
+  bIGass *= NBattParall;
+  bDVGass *= NBattSerie;
+  return NBattSerie * v;
+}
+
+double TSysteme::GetSOCNextP(double aSOCBeg, double aPBatt, double aTBatt, double aDuration, double& bVBatt,
+                             double& bIBatt) const {
+  TSystemBatteryModel* b = BatteryModel();
+  if (b == nullptr || NBattParall <= 0 || NBattSerie <= 0) return 0.8;
+  double ib = aPBatt * 1000.0 / VNomBatt() / NBattParall;
+  double ip = ib * NBattParall;
+  double ieff = 0, dvg = 0, ig = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const double v = NBattSerie * b->VBattBlock(ib, aTBatt, aSOCBeg, ieff, dvg, ig);
+    ip = v > 1e-9 ? aPBatt * 1000.0 / v : 0.0;
+    ib = ip / NBattParall;
+  }
+  const double socEnd = b->GetSOCNextGlob(aSOCBeg, ib, aTBatt, ig, aDuration);
+  bVBatt = NBattSerie * b->VBattBlock(ib, aTBatt, (aSOCBeg + socEnd) / 2.0, ieff, dvg, ig);
+  bIBatt = ip;
+  return socEnd;
+}
+
+double TSysteme::BatteryLifeTime() const {
+  TSystemVariantLinks* links = Links();
+  if (links == nullptr || !links->IsSimulationDone() || links->VarList() == nullptr) return -9999.0;
+  TVarSimulList& vl = *links->VarList();
+  double cCyc = vl.ValueN(viSOWCycl, 1, vaYear, uiNone, 1.0);
+  double cSta = vl.ValueN(viSOWStat, 1, vaYear, uiNone, 1.0);
+  if (const auto* infos = links->ResultsInfos()) {
+    for (const std::string& line : *infos)
+      if (line.rfind("BRE_", 0) == 0) {
+        cCyc -= 1.0;
+        cSta -= 1.0;
+        break;
+      }
+  }
+  const double w = std::max(SOWCyclesBeg - cCyc, SOWStaticBeg - cSta);
+  const double h = vl.Contains(viTMeas) ? std::min(vl.ValueN(viTMeas, 1, vaYear, uiNone, 1.0), 8760.0) : 8760.0;
+  if (h > 0.08 && w > 0.001) return (h / 8760.0) / w;
+  return -9999.0;
+}
+
+double TSysteme::StoredEnergyCost(double aBattCost) const {
+  TSystemVariantLinks* links = Links();
+  if (links == nullptr) return -9999.0;
+  const double cost = aBattCost > 1e-9 ? aBattCost : 0.0;
+  if (cost <= 1e-9 || !links->IsSimulationDone() || links->VarList() == nullptr) return -9999.0;
+  const double total = cost * NBattSerie * NBattParall;
+  const double life = BatteryLifeTime();
+  const double e = links->VarList()->ValueN(viEBatDis, 1, vaYear, uikWh, 1.0);
+  // An undefined lifetime (-9999) or no discharged energy gives no cost per kWh, never a negative or infinite one.
+  if (life <= 0.0 || e <= 1e-9) return -9999.0;
+  const double result = total / (e * life);
+  WriteLogMsg("lBattDisch = " + ReStrN(e, 3) + "\nlBattDisch = " + ReStrN(e * life, 3) + "\nlLifeTime = " +
+                  ReStrN(life, 3) + "\nlBattCost = " + ReStrN(total, 3) + "\nResult = " + ReStrN(result, 3),
+              "TSysteme", "StoredEnergyCost", ltDev);
+  return result;
+}
+
+std::string TSysteme::CheckBatteryReplacement(const TDate& aDate) {
+  if (aDate.Day != 4 || !(SOWCycles < 0.001 || SOWStatic < 0.001)) return {};
+  std::string s = "On " + DateStr(aDate, "dd/mm/yy") + " : " +
+                  T(SOWCycles < 0.001 ? "StateOfWearCycleLimit" : "StateOfWearAgingLimit", toCapital) + "\r\n" +
+                  T("BatteryPackReplaced", toCapital);
+  if (TSystemVariantLinks* links = Links())
+    if (auto* infos = links->ResultsInfos()) infos->push_back("BRE_" + s);
+  SOWCycles = 1.0;
+  SOWStatic = 1.0;
+  return s;
+}
+
+double TSysteme::DefineUniversalBatteryBlock() {
+  TSystemBatteryModel* b = BatteryModel();
+  if (!usesUniversalBattery() || BattVoltage_Syst <= 1.0 || b == nullptr || b->VNomCell() <= 0) return 0.0;
+  // The layout is reported, not applied to the block model here: the block's own fields belong to the battery
+  // component; the adapter of that component takes NCellSerie and the capacity from the result.
+  const int n = RoundEven(BattVoltage_Syst / b->VNomCell());
+  int nCellSerie;
+  if (IsLeadAcid(b->BattTechnol())) {
+    const int r = n % 6;
+    nCellSerie = r == 3 ? 3 : 6;
+    if (n <= 30 && BattCapacity_Syst > 500) nCellSerie = 1;
+    NBattSerie = static_cast<int16_t>(n / nCellSerie);
+    const double limit = nCellSerie == 3 ? 500.0 : nCellSerie == 6 ? 250.0 : 5000.0;
+    NBattParall = static_cast<int16_t>(std::trunc(BattCapacity_Syst / limit) + 1);
+  } else if (IsLithium(b->BattTechnol())) {
+    if (n % 16 == 0) nCellSerie = 16;
+    else if (n % 8 == 0) nCellSerie = 8;
+    else if (n % 4 == 0) nCellSerie = 4;
+    else if (n > 94) nCellSerie = 16;
+    else {
+      const int r16 = n % 16;
+      if (r16 <= 3 || r16 >= 13) nCellSerie = 16;
+      else {
+        const int r8 = n % 8;
+        nCellSerie = (r8 >= 3 && r8 <= 5) ? 4 : 8;
+      }
+    }
+    NBattSerie = static_cast<int16_t>(n / nCellSerie);
+    NBattParall = static_cast<int16_t>(std::max(1, RoundEven(BattCapacity_Syst / 100.0)));
+  } else {
+    return 0.0;
+  }
+  UniversalCellSerie = nCellSerie;
+  UniversalBlockCapacity = BattCapacity_Syst / NBattParall;
+  return NBattSerie * nCellSerie * b->VNomCell();
+}
+
+// ---- Components ----
+
+std::string TSysteme::ModifiedInvNames(const std::string& aFileName) {
+  if (SameTextTrimmed(aFileName, "SMA_Tripower_STP_110_60_CORE2.OND")) return "SMA_Tripower_STP110_60_CORE2.OND";
+  return aFileName;
+}
+
+tErrorRec TSysteme::ReadComponents() {
+  const int count0 = ErrorList.Count();
+  auto load = [this](tObjPVType kind, std::string& name, std::unique_ptr<TObjPV>& obj, TErrorCode notDefined,
+                     TErrorCode invalid) {
+    tErrorRec rec;
+    if (TrimSpaces(name).empty()) {
+      rec.SetError(notDefined);
+    } else {
+      const tErrorRec r = ReadObjetPV(kind, name, obj);
+      if (r.HasErrorOrWarning())
+        rec.SetError(invalid, {}, name, T(r.ErrCode == ebIOF_FileNotFound ? "FileNotFound" : "InvalidFile", toCapital));
+      if (obj) obj->SetParentObj(this);
+    }
+    if (rec.NotEmpty()) {
+      ErrorList.Add(rec);
+      name.clear();
+    }
+    return rec.NotEmpty();
+  };
+  if (SystemType == stBattery || GetBit(kSysBitBattery))
+    load(pvBattery, NomFBattery, Batterie, ebSYB_BatteryNotDefined, efSYS_InvalidBattery);
+  if (GetBit(kSysBitBackUp)) {
+    if (load(pvGenerator, NomFGenset, Generatrice, ebSYB_GensetNotDefined, efSYS_InvalidGenSet))
+      SetBit(kSysBitBackUp, false);
+  }
+  if (SystemType == stPumping) load(pvPump, NomFPump, Pump, ebSYP_PumpNotDefined, efSYS_InvalidPump);
+  tErrorRec result;
+  if (ErrorList.Count() > count0) {
+    result = ErrorList[count0];
+    result.EContext = T("YouWillDefineInSystem");
+    result.EFileName = T("ReadingPVArrayParams") + "  " + NomF;
+    // A summary in the log, not a box: components are loaded while a variant is read, possibly on a worker
+    // thread or in a batch run where nobody could answer.
+    WriteLogMsg(result.EFileName + ": " + result.EMessage + " " + result.EContext, "TSysteme", "ReadComponents",
+                ltWarn);
+  }
+  return result;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,283 @@
+// Pump operating points: the set of identical pumps (ES x EP electrically, WS x WP on the water side) as the
+// system sees it, its limits, the flow and current at the system's total head, and the operating point of the PV
+// array coupled to the pumps, at a fixed head and at the system's head curve.
+#include <cmath>
+
+#include "project/system/system.h"
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+#include "util/math/solvers.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+int ES(const TSysteme& s) { return std::max<int>(1, s.NPumpsESerie); }
+int EP(const TSysteme& s) { return std::max<int>(1, s.NPumpsEParall); }
+int WS(const TSysteme& s) { return std::max<int>(1, s.NPumpsWSerie); }
+int WP(const TSysteme& s) { return std::max<int>(1, s.NPumpsWParall); }
+}  // namespace
+
+double TSysteme::PumpsI_UH(double UPumps, double Head, bool Positive) const {
+  const TSystemPumpModel* p = PumpModel();
+  return p ? EP(*this) * p->Current_fromU_H(UPumps / ES(*this), Head / WS(*this), Positive) : 0.0;
+}
+double TSysteme::PumpsI_PH(double PPumps, double Head, bool Positive) const {
+  const TSystemPumpModel* p = PumpModel();
+  return p ? EP(*this) * p->Current_fromP_H(PPumps / (ES(*this) * EP(*this)), Head / WS(*this), Positive) : 0.0;
+}
+double TSysteme::PumpsU_FH(double aFlowR, double Head) const {
+  const TSystemPumpModel* p = PumpModel();
+  return p ? ES(*this) * p->Voltage_FromF_H(aFlowR / WP(*this), Head / WS(*this)) : 0.0;
+}
+double TSysteme::PumpsI_FH(double aFlowR, double Head) const {
+  const TSystemPumpModel* p = PumpModel();
+  return p ? EP(*this) * p->Current_FromF_H(aFlowR / WP(*this), Head / WS(*this)) : 0.0;
+}
+double TSysteme::PumpsP_FH(double aFlowR, double Head, bool Positive) const {
+  const TSystemPumpModel* p = PumpModel();
+  return p ? ES(*this) * EP(*this) * p->PElec_fromF_H(aFlowR / WP(*this), Head / WS(*this), Positive) : 0.0;
+}
+double TSysteme::PumpsFR_PH(double PPumps, double Head, bool /*Positive*/) const {
+  const TSystemPumpModel* p = PumpModel();
+  // The head goes to the pump undivided.
+  return p ? WP(*this) * p->FlowR_fromP_H(PPumps / (ES(*this) * EP(*this)), Head) : 0.0;
+}
+double TSysteme::PumpsE_PF(double PPumps, double aFlowR) const {
+  return PPumps > 1e-9 ? HeadTot(aFlowR, 0, false) * aFlowR * 1000.0 / (PPumps * 36.0) : 0.0;
+}
+double TSysteme::PumpsUThresh(double Head) const {
+  const TSystemPumpModel* p = PumpModel();
+  return p ? ES(*this) * p->UElecSeuil(Head) : 0.0;
+}
+double TSysteme::PumpsIThresh(double Head, bool aPumpRunning) const {
+  const TSystemPumpModel* p = PumpModel();
+  return p ? EP(*this) * p->IElecSeuil(Head, aPumpRunning) : 0.0;
+}
+double TSysteme::PumpsPThresh(double Head, bool aPumpRunning) const {
+  const TSystemPumpModel* p = PumpModel();
+  return p ? ES(*this) * EP(*this) * p->PElecSeuil(Head, aPumpRunning) : 0.0;
+}
+double TSysteme::PumpsPMax(double Head) const {
+  const TSystemPumpModel* p = PumpModel();
+  if (p == nullptr) return 0.0;
+  if (Head < -1e-9) Head = HeadTot(PumpsFMax(-1), 0, false);
+  return ES(*this) * EP(*this) * p->PElecMax(Head / WS(*this), true, true);
+}
+double TSysteme::PumpsUMax(double Head) const {
+  const TSystemPumpModel* p = PumpModel();
+  if (p == nullptr) return 0.0;
+  if (Head < -1e-9) Head = HeadTot(PumpsFMax(-1), 0, false);
+  return ES(*this) * p->UElecMax(Head / WS(*this));
+}
+double TSysteme::PumpsIMax(double Head) const {
+  const TSystemPumpModel* p = PumpModel();
+  if (p == nullptr) return 0.0;
+  if (Head < -1e-9) Head = HeadTot(PumpsFMax(-1), 0, false);
+  return EP(*this) * p->IElecMax(Head / WS(*this));
+}
+
+double TSysteme::DPumpsFMax(double aFlowR) const {
+  const TSystemPumpModel* p = PumpModel();
+  if (p == nullptr) return 0.0;
+  const double ht = HeadTot(aFlowR, 0, false);
+  const double pMax = p->PElecMax(ht / WS(*this), false, false);
+  return WS(*this) * p->Head_fromP_F(pMax, aFlowR / WP(*this), true) - ht;
+}
+
+double TSysteme::PumpsFMax(double Head) const {
+  const TSystemPumpModel* p = PumpModel();
+  if (p == nullptr) return 0.0;
+  auto atFullPower = [this, p](double h) {
+    return PumpsFR_PH(ES(*this) * EP(*this) * p->PElecMax(h / WS(*this), true, true), h, true);
+  };
+  if (Head > -1e-9) return atFullPower(Head);
+  const double hMin = p->Head_Min() * WS(*this), hNom = p->Head_Nom() * WS(*this), hMax = p->Head_Max() * WS(*this);
+  const double qHMin = p->FlowR_HMin() * WP(*this), qHMax = p->FlowR_HMax() * WP(*this);
+  if (DPumpsFMax(qHMin) > 0) return atFullPower(hMin);
+  if (DPumpsFMax(qHMax) < 0) return atFullPower(hMax);
+  TGlobalVars& g = ThreadGlobalVars();
+  g.MathErrorRec = tErrorRec{};
+  const double q = FInverseSecanteB(0.0, 0.8 * qHMax, 1.2 * qHMin, 1e-4, 30,
+                                    [this](double x) { return DPumpsFMax(x); }, "TSysteme.PumpsFMax");
+  if (g.MathErrorRec.NotEmpty()) return atFullPower(hNom);
+  return q;
+}
+
+namespace {
+// The damped fixed point of the flow at the system's head: each pass moves the estimate part of the way to the
+// target, halving the step while it swings back more than 0.7 of the previous step.
+template <class Target>
+double DampedFlow(double bound, double tol, int passes, Target target, bool& converged, double& lastStep) {
+  double estimate = 0.0, previous = 0.0;
+  converged = false;
+  for (int n = 1; n <= passes; ++n) {
+    const double old = estimate;
+    const double qt = target(old);
+    double f = 0.5;
+    double next = old + (qt - old) * f;
+    for (int k = 0; k < 30 && (next - old) * (old - previous) < bound &&
+                    std::fabs(next - old) > 0.7 * std::fabs(old - previous);
+         ++k) {
+      f /= 2;
+      next = old + (qt - old) * f;
+    }
+    previous = old;
+    estimate = next;
+    lastStep = next - old;
+    if (std::fabs(next - old) < tol) {
+      converged = n < passes;
+      if (converged) break;
+    }
+  }
+  return estimate;
+}
+}  // namespace
+
+double TSysteme::PumpsI_U_Htot(double UPumps, int aNoMois, double& bFlowR) const {
+  double current = 0.0, step = 0.0;
+  bool ok = false;
+  bFlowR = DampedFlow(-1e-9, 0.001, 30,
+                      [&](double q) {
+                        const double h = HeadTot(q, aNoMois, false);
+                        current = PumpsI_UH(UPumps, h, true);
+                        return PumpsFR_PH(current * UPumps, h, true);
+                      },
+                      ok, step);
+  if (!ok)
+    WriteLogMsg("IN: UPumps = " + ReStrN(UPumps, 1) + " V, FlowR = " + ReStrN(bFlowR, 2) +
+                    " m3/h: no convergence after 30 passes, last step " + ReStrN(step, 3) + " m3/h",
+                "TSysteme", "PumpsI_U_Htot", ltDev);
+  bFlowR = std::max(bFlowR, 0.0);
+  return current;
+}
+
+double TSysteme::PumpsI_P_Htot(double PPumps, int aNoMois, double& /*bFlowR*/) const {
+  double current = 0.0, step = 0.0;
+  bool ok = false;
+  const double q = DampedFlow(-1e-9, 0.0001, 20,
+                              [&](double old) {
+                                const double h = HeadTot(old, aNoMois, false);
+                                const double qt = PumpsFR_PH(PPumps, h, true);
+                                const double u = std::max(PumpsU_FH(qt, h), 0.1);
+                                current = PPumps / u;
+                                return qt;
+                              },
+                              ok, step);
+  if (!ok)
+    WriteLogMsg("No convergence after 20 passes, last step " + ReStrN(step, 3) + " m3/h", "TSysteme",
+                "PumpsI_P_Htot", ltDev);
+  (void)q;
+  return current;
+}
+
+double TSysteme::PumpsF_P_Htot(double PPumps, int aNoMois, double& bIElec) const {
+  double q = 0.0, step = 0.0;
+  bool ok = false;
+  double current = 0.0;
+  q = DampedFlow(-1e-9, 0.0001, 20,
+                 [&](double old) {
+                   const double h = HeadTot(old, aNoMois, false);
+                   const double qt = PumpsFR_PH(PPumps, h, true);
+                   current = PPumps / std::max(PumpsU_FH(qt, h), 0.1);
+                   return qt;
+                 },
+                 ok, step);
+  bIElec = current;
+  return q;
+}
+
+double TSysteme::DiffCurrentPV_Pump(double UPumpIN) const {
+  const TSystemVariantLinks* links = Links();
+  const TSystemArrayModel* array = links ? links->PumpArray() : nullptr;
+  if (array == nullptr) return 0.0;
+  const double ia = array->CurrentAt(UPumpIN, GlobIncTemp, TArrayTemp, SpctrlCorrTemp, 0);
+  return ia - PumpsI_UH(UPumpIN, HeadTemp, true);
+}
+
+tPumpingStatusOper TSysteme::PumpRunPoint_FixedH(double GIncid, double TempM, double SpctrlCorr, double Head,
+                                                 double& POper, double& VOper, double& IOper) {
+  POper = VOper = IOper = 0.0;
+  tPumpingStatusOper status = soUndef;
+  const TSystemVariantLinks* links = Links();
+  const TSystemArrayModel* array = links ? links->PumpArray() : nullptr;
+  const TSystemPumpModel* pump = PumpModel();
+  if (array == nullptr || pump == nullptr || !pump->isModelValid() || !array->IsValidModel()) return status;
+  if (pump->IsI_UDefined()) {
+    GlobIncTemp = GIncid;
+    TArrayTemp = TempM;
+    SpctrlCorrTemp = SpctrlCorr;
+    HeadTemp = Head;
+    const double vMax = std::max(1.2 * PumpsUMax(Head), array->VocAt(GIncid, TempM, SpctrlCorr));
+    // No crossing of the curves shows as both ends of the search on the same side.
+    const double dLow = DiffCurrentPV_Pump(0.0), dHigh = DiffCurrentPV_Pump(vMax);
+    if (dLow * dHigh > 0) {
+      status = DiffCurrentPV_Pump(vMax / 2) > 0 ? soUThresh : soIThresh;
+      return status;
+    }
+    TGlobalVars& g = ThreadGlobalVars();
+    const uint32_t keep = g.MathErrMessage;
+    g.MathErrMessage &= ~(1u << 3);
+    g.MathErrorRec = tErrorRec{};
+    VOper = FInverseSecanteB(0.0, 0.0, vMax, 1e-5, 30, [this](double v) { return DiffCurrentPV_Pump(v); },
+                             "PumpRunPoint_FixedH ");
+    g.MathErrMessage = keep;
+    IOper = PumpsI_UH(VOper, Head, true);
+    POper = VOper * IOper;
+    // A zero met only where neither curve gives current (the pumps not started) is no crossing either.
+    if (POper <= 1e-9) {
+      POper = IOper = 0.0;
+      return DiffCurrentPV_Pump(vMax / 2) > 0 ? soUThresh : soIThresh;
+    }
+  } else if (pump->IntegrPCU() == 2) {  // DC-DC converter at a fixed input voltage
+    VOper = pump->UNom_Conv();
+    IOper = array->CurrentAt(VOper, GIncid, TempM, SpctrlCorr, 1);
+    POper = VOper * IOper;
+  } else if (pump->IntegrPCU() == 1) {  // MPPT converter
+    POper = array->PMaxAt(GIncid, TempM, SpctrlCorr, VOper, IOper);
+  } else {
+    return status;
+  }
+  if (POper > 0 && status == soUndef) {
+    if (VOper > ES(*this) * pump->UMax_Abs() || VOper > PumpsUMax(Head))
+      status = soUOver;
+    else if (IOper > EP(*this) * pump->IMax_Abs() || IOper > PumpsIMax(Head))
+      status = soIOver;
+    else if (POper > ES(*this) * EP(*this) * pump->PMax_Abs() || POper > PumpsPMax(Head))
+      status = soPOver;
+    else
+      status = soNormal;
+  }
+  return status;
+}
+
+tPumpingStatusOper TSysteme::PumpRunPoint_Htot(double GIncid, double TempM, double SpctrlCorr, int aNoMois,
+                                               double& bFlowR, double& POper, double& VOper, double& IOper) {
+  tPumpingStatusOper status = soUndef;
+  double step = 0.0;
+  bool ok = false;
+  bFlowR = DampedFlow(0.0, 0.0001, 20,
+                      [&](double q) {
+                        const double h = HeadTot(q, aNoMois, false);
+                        status = PumpRunPoint_FixedH(GIncid, TempM, SpctrlCorr, h, POper, VOper, IOper);
+                        return PumpsFR_PH(POper, h, true);
+                      },
+                      ok, step);
+  if (!ok) {
+    WriteLogMsg("Operating point of pumps and array: no convergence after 20 passes, GIncid = " + ReStrN(GIncid, 0) +
+                    " W/m2, last step " + ReStrN(step, 4) + " m3/h",
+                "TSysteme", "PumpRunPoint_Htot", ltErr);
+    bFlowR = 0.0;
+  }
+  return status;
+}
+
+double TSysteme::IBattUser(double VBatt, double ELoad, int aNoMois, double& bFlowR) const {
+  bFlowR = 0.0;
+  if (SystemType == stBattery) return VBatt > 1e-9 ? ELoad / (VBatt * 0.0036) : 0.0;
+  if (SystemType == stPumping) return PumpsI_U_Htot(VBatt, aNoMois, bFlowR);
+  return 0.0;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,134 @@
+// System unavailability: up to five periods during which the whole system is out of service.
+//
+// A period of D hours starting at S covers the hours S, S + 1 h, ..., S + (D - 1) h: exactly D hours, like the
+// grid outages (a stop of 2 hours from 10:00 blocks 10:00 and 11:00, not 12:00 as well).
+#include <cmath>
+
+#include "project/system/lcg_random.h"
+#include "project/system/system.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+
+namespace {
+
+TDate PeriodEnd(const TDate& start, int hours) {
+  TDate e = start;
+  TDateAddHours(e, hours - 1);
+  return e;
+}
+
+void AddYears(TDate& d, int years) {
+  int y = (d.Year + years) % 100;
+  if (y < 0) y += 100;
+  d.Year = static_cast<uint8_t>(y);
+  // 29 February in a year without it becomes the 28th.
+  if (d.Month == 2 && d.Day > MonthLength(d.Year, 2)) d.Day = static_cast<uint8_t>(MonthLength(d.Year, 2));
+}
+
+}  // namespace
+
+void TSysteme::SetRandomUnavail(uint32_t aSeed) {
+  TSystemVariantLinks* links = Links();
+  TDate first, last;
+  if (UnavNbPeriods > 0 && links != nullptr && links->MeteoPeriod(first, last)) {
+    TLcgRandom rnd = aSeed != 0 ? TLcgRandom(aSeed) : TLcgRandom::FromClock();
+    const int s = TDateHourDiff(last, first);
+    const int p = static_cast<int>(std::lround(UnavTotDuration * 24.0 / UnavNbPeriods));
+    const int a = s - p;
+    const int n = std::min(UnavNbPeriods, 5);
+    for (int i = 1; i <= n; ++i) {
+      const int k = static_cast<int>(std::lround(a * rnd.Real()));
+      TDate d = first;
+      TDateAddHours(d, k);
+      d.Year = 90;
+      if (d.Month == 2 && d.Day == 29) d.Day = 28;
+      UnavBegDateTime[i] = d;
+      UnavDuration[i] = p;
+    }
+  }
+  SortUnavailPeriods();
+}
+
+void TSysteme::SortUnavailPeriods() {
+  const int n = std::clamp(UnavNbPeriods, 0, 5);
+  bool exchanged = true;
+  while (exchanged) {
+    exchanged = false;
+    for (int i = 1; i < n; ++i) {
+      if (CompareTDate(UnavBegDateTime[i + 1], UnavBegDateTime[i], 4) < 0) {
+        std::swap(UnavBegDateTime[i], UnavBegDateTime[i + 1]);
+        std::swap(UnavDuration[i], UnavDuration[i + 1]);
+        exchanged = true;
+      }
+    }
+  }
+}
+
+int TSysteme::VerifUnavailParams(std::string& Buf) const {
+  Buf.clear();
+  const int n = std::clamp(UnavNbPeriods, 0, 5);
+  int sum = 0;
+  for (int i = 1; i <= n; ++i) sum += UnavDuration[i];
+  const int d = sum - static_cast<int>(std::lround(UnavTotDuration * 24.0));
+  if (d > 2) {
+    Buf = T("XXHoursOver", {std::to_string(d)});
+    return 11;
+  }
+  if (d < -2) {
+    Buf = T("XXHoursMissing", {std::to_string(-d)});
+    return 12;
+  }
+  auto within = [](const TDate& x, const TDate& a, const TDate& b) {
+    return CompareTDate(x, a) >= 0 && CompareTDate(x, b) <= 0;
+  };
+  for (int i = 1; i <= n; ++i) {
+    const TDate si = UnavBegDateTime[i], ei = PeriodEnd(si, UnavDuration[i]);
+    for (int j = 1; j <= n; ++j) {
+      if (j == i) continue;
+      const TDate sj = UnavBegDateTime[j], ej = PeriodEnd(sj, UnavDuration[j]);
+      if (within(sj, si, ei) || within(ej, si, ei)) {
+        Buf = T("intervalXXInterfersWithIntervalYY", {std::to_string(j), std::to_string(i)});
+        return std::max(i, j);
+      }
+    }
+  }
+  return 0;
+}
+
+void TSysteme::CheckUnavailYears() {
+  TSystemVariantLinks* links = Links();
+  if (!(UsesUnavailability() || UnavTotDuration > 1e-9) || links == nullptr) return;
+  TDate first, last;
+  if (!links->SimulPeriod(first, last)) return;
+  const int n = std::clamp(UnavNbPeriods, 0, 5);
+  for (int i = 1; i <= n; ++i) {
+    TDate& start = UnavBegDateTime[i];
+    for (int guard = 0; guard < 100 && CompareTDate(start, first) < 0; ++guard) AddYears(start, 1);
+    // A period that runs past the last simulated date moves back a year as long as it then still starts within
+    // the simulation; the start and its end stay in order even for a period across the turn of a year.
+    for (int guard = 0; guard < 100; ++guard) {
+      if (CompareTDate(PeriodEnd(start, UnavDuration[i]), last) <= 0) break;
+      TDate earlier = start;
+      AddYears(earlier, -1);
+      if (CompareTDate(earlier, first) < 0) break;
+      start = earlier;
+    }
+  }
+}
+
+bool TSysteme::IsSystemAvailable(const TDate& aDate) const {
+  if (UnavTotDuration <= 0.0375 || UnavNbPeriods <= 0) return true;
+  const int n = std::min(UnavNbPeriods, 5);
+  for (int i = 1; i <= n; ++i) {
+    const TDate& s = UnavBegDateTime[i];
+    if (UnavDuration[i] <= 0) continue;
+    TDate after = s;
+    TDateAddHours(after, UnavDuration[i]);
+    if (CompareTDate(aDate, s) >= 0 && CompareTDate(aDate, after) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace tarvik

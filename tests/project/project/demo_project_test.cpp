@@ -1,0 +1,57 @@
+// The demo project shipped in the read-only data: written by the code, read back here.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/environment/app_version.h"
+#include "project/project/demo_project.h"
+#include "project/project_fakes.h"
+#include "util/core/runtime_env.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Run once with TARVIK_WRITE_DEMO_PROJECT=1 to (re)write the shipped files.
+TEST(DemoProject, ShippedFilesAreWhatTheCodeWrites) {
+  const fs::path data = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo";
+  TGeoSite site;
+  ASSERT_TRUE(ReadGeoSiteFile((data / "Sites/Greensboro_USA.SIT").string(), site).HasNoFatalError());
+  const TVersion saved = RuntimeVersion();
+  SetRuntimeVersion(kAppVersion);
+  if (std::getenv("TARVIK_WRITE_DEMO_PROJECT") != nullptr) {
+    ASSERT_TRUE(WriteDemoProject(site, (data / "Projects").string() + "/").HasNoFatalError());
+  }
+  testing::TempFolder dir;
+  ASSERT_TRUE(WriteDemoProject(site, dir.str()).HasNoFatalError());
+  SetRuntimeVersion(saved);
+  for (const char* f : {"Greensboro_Demo.PRJ", "Greensboro_Demo.VC0"})
+    EXPECT_EQ(FileText(dir.path() / f), FileText(data / "Projects" / f)) << f;
+
+  TDemoProjectSummary s;
+  const tErrorRec rec = ReadDemoProject((data / "Projects/Greensboro_Demo.PRJ").string(), s);
+  EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_EQ(s.SiteName, site.SiteName);
+  EXPECT_NEAR(s.Latitude, 36.1, 0.1);
+  EXPECT_NEAR(s.Longitude, -79.9, 0.2);
+  EXPECT_EQ(s.MeteoFile, "Greensboro_USA_TMY3.MET");
+  EXPECT_EQ(s.Variants, 1);
+  EXPECT_EQ(s.SystemKind, stGrid);
+  EXPECT_DOUBLE_EQ(s.PlaneTiltDeg, 30.0);
+  EXPECT_DOUBLE_EQ(s.PlaneAzimDeg, 0.0);
+  EXPECT_TRUE(s.Perez);
+}
+
+}  // namespace
+}  // namespace tarvik

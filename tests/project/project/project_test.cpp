@@ -1,0 +1,278 @@
+// The project file, its variants on disk, the altitude correction, the project-level parameters and the checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "project/project/project.h"
+#include "project/project/variant_files.h"
+#include "project/project_fakes.h"
+#include "project/system/system.h"
+#include "util/core/global_vars.h"
+#include "util/files/dos_str.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::string Text(TProjet& p) {
+  auto out = TDOSStr::FromString("", dosCreate);
+  p.Write(*out);
+  return out->Text();
+}
+
+void ReadText(const std::string& text, TProjet& p) {
+  auto in = TDOSStr::FromString(text);
+  p.Read(*in);
+}
+
+TEST(Project, NewProjectWritesOnlyWhatItHolds) {
+  TProjet p;
+  p.SetBit(kPrjBitAltitudeCorr, true);  // without corrections the flag does not survive writing
+  const std::string t = Text(p);
+  EXPECT_EQ(t.find("PVObject_Client"), std::string::npos);
+  EXPECT_EQ(t.find("CorrAltitude="), std::string::npos);
+  EXPECT_NE(t.find("DesignTempMin=-10\r\n"), std::string::npos);
+  EXPECT_NE(t.find("TempOper=50\r\n"), std::string::npos);
+  EXPECT_NE(t.find("TranspositionAlgorithm="), std::string::npos);
+  EXPECT_FALSE(p.UsesAltitudeCorrection());
+}
+
+TEST(Project, RoundTrip) {
+  TProjet p;
+  p.Comment = "Rooftop at Greensboro";
+  p.Client.Comment = "Acme Solar";
+  p.Client.Person = "J. Doe";
+  p.DateProjet = MakeTDate(2026, 12, 17, 9, 30, 0);
+  p.NomFMeteo = "No_such_meteo_file.MET";
+  p.SitePrj.SiteName = "Greensboro";
+  p.SitePrj.Latitude = 36.1 * 0.01745329;
+  p.SitePrj.Longitude = -79.95 * 0.01745329;
+  p.SitePrj.Altitude = 273;
+  for (int m = 1; m <= 12; ++m) p.Albedo[m] = m == 1 ? 0.6 : 0.2;
+  p.DesignTempMin = -15;
+  p.TempOper = 45;
+  p.LimOverloadLoss = 2.5;
+  p.SpreadMaxDiff = 12;
+  p.RegionMeteo = 4;
+  p.CorrAltitude.assign(12, 1.0);
+  p.CorrAltitude[6] = 1.0465591397849462;
+  p.SetBit(kPrjBitAltitudeCorr, true);
+  p.SetPerezUse(true);
+  p.TranspositionAlgorithm = trCircSolWithDiff;
+  p.ACLossesRef = lrPNom;
+  TProjet r;
+  ReadText(Text(p), r);
+  r.NomF = p.NomF;
+  EXPECT_EQ(r.IsEqualProject(p, 0xFFFFFFFFu), 0u);
+  EXPECT_EQ(r.Client.Person, "J. Doe");
+  EXPECT_NEAR(r.CorrAltitude[6], 1.0465591397849462, 1e-13);  // fifteen digits, not the tag default
+  EXPECT_TRUE(r.GetPerezUse());
+  // A missing meteo file is no reading error: it is kept in MeteoError and the project has no meteo.
+  EXPECT_TRUE(r.MeteoError.HasErrorOrWarning());
+  EXPECT_EQ(r.MeteoPrj, nullptr);
+}
+
+TEST(Project, Comparison) {
+  TProjet a, b;
+  b.NomF = a.NomF;
+  EXPECT_TRUE(a.IsInit());
+  b.NomFMeteo = "  geneva.met ";
+  a.NomFMeteo = "Geneva.MET";
+  EXPECT_EQ(a.IsEqualProject(b, 0xFFFFFFFFu) & (1u << 6), 0u);
+  b.Albedo[4] = 0.25;
+  EXPECT_EQ(a.IsEqualProject(b, 0xFFFFFFFFu), 1u << 5);
+  const tErrorRec rec = a.VerifIsEqual(b);
+  EXPECT_EQ(rec.ErrCode, ewPRJ_NotEqualprojectPref);
+  EXPECT_FALSE(rec.EAdvice.empty());
+  b.Albedo[4] = 0.2;
+  b.Comment = "Other";
+  EXPECT_EQ(a.VerifIsEqual(b).ErrCode, ewPRJ_NotEqualComment);
+  TProjet c;
+  c.Albedo[1] = 0.3;
+  EXPECT_FALSE(c.IsInit());
+  EXPECT_FALSE(c.AlbedoConst());
+  EXPECT_TRUE(a.AlbedoConst());
+}
+
+TEST(Project, ChecksBeginWithTheSite) {
+  TProjet p;
+  EXPECT_EQ(p.VerifProjet(0, 0).ErrCode, ewPRJ_DefGeogrSite);
+}
+
+// The project's own limits override the hidden parameters for that project, whichever project is open.
+TEST(Project, ProjectParameters) {
+  TProjet p;
+  p.SpreadMaxDiff = 0;
+  const double hidden = ProjectParamVal(nullptr, pi_SpreadMaxDiff, 10);
+  EXPECT_DOUBLE_EQ(ProjectParamVal(&p, pi_SpreadMaxDiff, 10), hidden);
+  p.SpreadMaxDiff = 12;
+  EXPECT_DOUBLE_EQ(ProjectParamVal(&p, pi_SpreadMaxDiff, 10), 12);
+  auto open = std::make_shared<TProjet>();
+  open->SpreadMaxDiff = 7;
+  SetCurrentProject(open);
+  EXPECT_DOUBLE_EQ(ProjectParamVal(&p, pi_SpreadMaxDiff, 10), 12);
+  EXPECT_DOUBLE_EQ(ProjectParamVal(pi_SpreadMaxDiff, 10), 7);
+  EXPECT_DOUBLE_EQ(ProjectParamVal(&p, pi_TempOper, 50), ProjectParamVal(nullptr, pi_TempOper, 50));
+  SetCurrentProject(nullptr);
+}
+
+// Region 4 in July, meteo at 400 m and site at 1500 m: band 1 (350 to 1200 m, 50 per 100 m) from 400 to 1200 m
+// and band 2 (1200 to 3300 m, 11 per 100 m) from 1200 to 1500 m: 8 x 50 + 3 x 11 = 433.
+TEST(Project, AltitudeCorrection) {
+  struct Case {
+    int region, month;
+    double altMet, altSite;
+    double sum;
+    int sign;
+  };
+  for (const Case c : {Case{4, 7, 400, 1500, 433, 1}, Case{4, 7, 1500, 400, 433, -1},
+                       Case{1, 6, 400, 1200, 6 * 25 - 2 * 27, 1}}) {
+    int sign = 0;
+    EXPECT_NEAR(TProjet::AltitudeCorrectionSum(c.region, c.month, c.altMet, c.altSite, sign), c.sum, 1e-9)
+        << c.region << " " << c.altMet;
+    EXPECT_EQ(sign, c.sign);
+  }
+  EXPECT_EQ(TProjet::AltitudeValidityState(1, 200, 500), 1);
+  EXPECT_EQ(TProjet::AltitudeValidityState(4, 400, 1500), 0);
+  EXPECT_EQ(TProjet::AltitudeValidityState(4, 400, 3500), 4);
+
+  // The factor of July: 1 + 433 / (10 x 600 x 31 / 200) with a meteo month of 600 global and 200 diffuse.
+  TProjet p;
+  p.RegionMeteo = 4;
+  p.SitePrj.Altitude = 1500;
+  p.MeteoPrj = std::make_unique<TMeteo>();
+  p.MeteoPrj->SiteMet.Altitude = 400;
+  p.MeteoPrj->SiteMet.GlobalM[7] = 600;
+  p.MeteoPrj->SiteMet.DiffusM[7] = 200;
+  EXPECT_EQ(p.CalculCorrAltitude(), -1);  // the correction is not switched on
+  p.SetBit(kPrjBitAltitudeCorr, true);
+  EXPECT_EQ(p.CalculCorrAltitude(), 0);
+  ASSERT_EQ(p.CorrAltitude.size(), 12u);
+  EXPECT_NEAR(p.CorrAltitude[6], 1 + 433.0 / (10 * 600.0 * 31 / 200), 1e-12);
+  EXPECT_DOUBLE_EQ(p.CorrAltitude[0], 1.0);  // no meteo values in January
+  p.SitePrj.Altitude = 4000;
+  EXPECT_EQ(p.CalculCorrAltitude(), 4);  // out of range: the caller asks first
+}
+
+// ---- Variant files ----
+
+TEST(VariantFiles, Naming) {
+  struct Case {
+    int index;
+    const char* ext;
+  };
+  for (const Case c : {Case{0, "VC0"}, Case{9, "VC9"}, Case{10, "VCA"}, Case{35, "VCZ"}, Case{36, "VD0"},
+                       Case{71, "VDZ"}}) {
+    EXPECT_EQ(VariantExtension(c.index), c.ext);
+    EXPECT_EQ(VariantIndexFromName(std::string("Project.") + c.ext), c.index);
+  }
+  EXPECT_EQ(VariantIndexFromName("Project.vca"), 10);
+  EXPECT_EQ(VariantIndexFromName("Project.PRJ"), -1);
+  EXPECT_EQ(VariantIndexFromName("Project.CM0"), -1);
+}
+
+void Touch(const fs::path& p, const std::string& text = "x") { std::ofstream(p) << text; }
+
+// A variant file whose system block is that of the given kind.
+std::string VariantWithSystem(tSystemType kind) {
+  TSysteme s;
+  s.SystemType = kind;
+  auto out = TDOSStr::FromString("", dosCreate);
+  s.Write(*out);
+  std::string block, line;
+  std::istringstream in(out->Text());
+  while (std::getline(in, line)) block += "  " + line + "\n";
+  const size_t h = block.find("PVObject_=");
+  block.replace(h, 10, "PVObject_System=");
+  return "PVObject_=pvVCalcul\n  Comment=Variant\n" + block + "End of PVObject pvVCalcul\n";
+}
+
+TEST(VariantFiles, CountListAndNextName) {
+  TempFolder dir;
+  for (const char* f : {"P.PRJ", "P.VC0", "P.VC1", "P.CM0", "Q.VC0", "P.VCZ"}) Touch(dir.path() / f);
+  TProjet p;
+  p.NomF = "P.PRJ";
+  p.CheminS = dir.str();
+  EXPECT_EQ(p.CountVCalcul(), 4);
+  const auto calc = ListVariantFiles(dir.str(), "P.PRJ", kVariantCalc);
+  ASSERT_EQ(calc.size(), 3u);
+  EXPECT_EQ(fs::path(calc[2]).extension(), ".VCZ");
+  EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.VC0")).filename(), "P.VC2");
+  EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.VCZ")).filename(), "P.VD0");
+}
+
+// Copying takes the variants of the project named, not of whatever project was opened last, and never
+// overwrites a variant of the target.
+TEST(VariantFiles, CopyVariantsFromTheNamedProject) {
+  TempFolder dir;
+  Touch(dir.path() / "Source.PRJ");
+  Touch(dir.path() / "Source.VC0", "source 0");
+  Touch(dir.path() / "Other.PRJ");
+  Touch(dir.path() / "Other.VC0", "other 0");
+  Touch(dir.path() / "Q.PRJ");
+  Touch(dir.path() / "Q.VC0", "own 0");
+  TProjet q;
+  q.NomF = "Q.PRJ";
+  q.CheminS = dir.str();
+  EXPECT_EQ(q.CopyVariantsFrom("Source"), 1);
+  std::ifstream own(dir.path() / "Q.VC0"), copied(dir.path() / "Q.VC1");
+  std::string a, b;
+  std::getline(own, a);
+  std::getline(copied, b);
+  EXPECT_EQ(a, "own 0");
+  EXPECT_EQ(b, "source 0");
+}
+
+TEST(VariantFiles, SystemKindFromTheVariants) {
+  ThreadGlobalVars().ReadVariantWithResults = true;
+  TempFolder dir;
+  Touch(dir.path() / "P.CM0", VariantWithSystem(stPumping));
+  TProjet p;
+  p.NomF = "P.PRJ";
+  p.CheminS = dir.str();
+  p.SetPerezUse(true);
+  p.SetBit(17, true);
+  // Only a measured-data variant: its kind, and the measured-data bit.
+  EXPECT_EQ(p.SetSystemInfo(false), stPumping);
+  EXPECT_TRUE(p.GetBit(kPrjBitMeasVariants));
+  EXPECT_EQ(p.GetSystemType(), stPumping);
+  // A calculation variant wins; the flags above the kind bits (the Perez choice among them) stay.
+  Touch(dir.path() / "P.VC0", VariantWithSystem(stBattery));
+  EXPECT_EQ(p.SetSystemInfo(true), stBattery);
+  EXPECT_EQ(p.GetSystemType(), stBattery);
+  EXPECT_TRUE(p.GetPerezUse());
+  EXPECT_TRUE(p.GetBit(17));
+  // Rewritten in place, with the flags read back.
+  TProjet back;
+  TDOSStr in((dir.path() / "P.PRJ").string(), dosRead);
+  back.LoadMeteoOnRead = false;
+  back.Read(in);
+  EXPECT_EQ(back.GetSystemType(), stBattery);
+  EXPECT_TRUE(back.GetPerezUse());
+}
+
+TEST(VariantFiles, LoadProjectByName) {
+  TempFolder dir;
+  TProjet p;
+  p.Comment = "Loaded";
+  p.LoadMeteoOnRead = false;
+  ASSERT_TRUE(p.WriteObj("P.PRJ", dir.str()).HasNoErrorOrWarning());
+  std::shared_ptr<TProjet> loaded;
+  const tErrorRec rec = LoadProject(dir.str() + "P", loaded);
+  EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Comment, "Loaded");
+  EXPECT_EQ(CurrentProject(), loaded);
+  std::shared_ptr<TProjet> none;
+  EXPECT_EQ(LoadProject(dir.str() + "P.prj", none).ErrCode, efCMDMissingProject);
+  EXPECT_EQ(none, nullptr);
+  SetCurrentProject(nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik

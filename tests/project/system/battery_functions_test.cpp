@@ -1,0 +1,145 @@
+// Battery pack functions: the universal battery's block layout, battery temperature, pack values without a
+// battery, the state of charge after a power step, and the replacement of a worn pack.
+#include <gtest/gtest.h>
+
+#include "project/project_fakes.h"
+#include "project/system/system.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+using testing::FakeVariant;
+using testing::IdealBattery;
+
+struct Universal {
+  Universal(double vCell, int technol) {
+    sys.Batterie = std::make_unique<TObjPV>(pvBattery);
+    sys.NomFBattery = "Universal.BTR";
+    auto b = std::make_unique<IdealBattery>();
+    b->vNom = vCell * 6;
+    b->technol = technol;
+    b->universal = true;
+    sys.SetBatteryModel(std::move(b));
+  }
+  // The layout of a requested pack: series blocks, cells per block, parallel strings, pack voltage.
+  void Define(double volt, double capa) {
+    sys.BattVoltage_Syst = volt;
+    sys.BattCapacity_Syst = capa;
+    packVoltage = sys.DefineUniversalBatteryBlock();
+  }
+  TSysteme sys;
+  double packVoltage = 0;
+};
+
+TEST(BatteryFunctions, UniversalBatteryLayouts) {
+  struct Case {
+    const char* what;
+    double vCell;
+    int technol;
+    double volt, capa;
+    int nSerie, cellsPerBlock, nParall;
+    double packVolt;
+  };
+  const Case cases[] = {
+      // Lead-acid 2 V cells: 24 cells; above 500 Ah and at most 30 cells, single cells.
+      {"LA 48 V 600 Ah", 2.0, 9, 48, 600, 24, 1, 1, 48},
+      {"LA 48 V 400 Ah", 2.0, 9, 48, 400, 4, 6, 2, 48},
+      {"LA 18 V 200 Ah", 2.0, 9, 18, 200, 3, 3, 1, 18},
+      // Lithium 3.2 V cells: 16 cells make one module; about 100 Ah per string.
+      {"Li 51.2 V 300 Ah", 3.2, 13, 51.2, 300, 1, 16, 3, 51.2},
+      {"Li 51.2 V 40 Ah", 3.2, 13, 51.2, 40, 1, 16, 1, 51.2},
+      {"Li 52 cells", 3.2, 13, 52 * 3.2, 100, 13, 4, 1, 52 * 3.2},
+      {"Li 54 cells", 3.2, 13, 54 * 3.2, 100, 6, 8, 1, 48 * 3.2},
+  };
+  for (const Case& c : cases) {
+    Universal u(c.vCell, c.technol);
+    u.Define(c.volt, c.capa);
+    EXPECT_EQ(u.sys.NBattSerie, c.nSerie) << c.what;
+    EXPECT_EQ(u.sys.UniversalCellSerie, c.cellsPerBlock) << c.what;
+    EXPECT_EQ(u.sys.NBattParall, c.nParall) << c.what;
+    EXPECT_NEAR(u.packVoltage, c.packVolt, 1e-9) << c.what;
+  }
+  Universal nickel(1.2, 10);  // neither lead-acid nor lithium: nothing defined
+  nickel.sys.NBattSerie = 7;
+  nickel.Define(48, 100);
+  EXPECT_DOUBLE_EQ(nickel.packVoltage, 0);
+  EXPECT_EQ(nickel.sys.NBattSerie, 7);
+}
+
+TEST(BatteryFunctions, PackWithoutBatteryAndTemperature) {
+  TSysteme s;
+  EXPECT_DOUBLE_EQ(s.VNomBatt(), 12);
+  EXPECT_DOUBLE_EQ(s.CNomBatt(), 100);
+  EXPECT_EQ(s.NBattElem(), 6);
+  double v = 0, i = 0;
+  EXPECT_DOUBLE_EQ(s.GetSOCNextP(0.5, 1, 20, 1, v, i), 0.8);
+  s.TypeTempBatt = 4;
+  s.TempBattRef = 20;
+  EXPECT_DOUBLE_EQ(s.TempBatterie(30, 6), 25);
+  s.TypeTempBatt = 2;
+  s.TempBattMois[6] = 17;
+  EXPECT_DOUBLE_EQ(s.TempBatterie(30, 6), 17);
+  s.TypeTempBatt = 3;
+  EXPECT_DOUBLE_EQ(s.TempBatterie(30, 6), 30);
+}
+
+// 1 kW into a 48 V, 100 Ah pack (4 blocks of 12 V) for one hour: 20.8 A, 20.8 % of the capacity.
+TEST(BatteryFunctions, StateOfChargeAfterAPowerStep) {
+  TSysteme s;
+  s.Batterie = std::make_unique<TObjPV>(pvBattery);
+  s.SetBatteryModel(std::make_unique<IdealBattery>());
+  s.NBattSerie = 4;
+  double v = 0, i = 0;
+  const double soc = s.GetSOCNextP(0.5, 1.0, 20, 1.0, v, i);
+  EXPECT_NEAR(soc, 0.5 + 1000.0 / 48 / 100, 1e-12);
+  EXPECT_NEAR(v, 48, 1e-12);
+  EXPECT_NEAR(i, 1000.0 / 48, 1e-12);
+  EXPECT_NEAR(s.ENomBatt(3), 4.8, 1e-12);
+}
+
+TEST(BatteryFunctions, WornPackIsReplacedOnTheFourth) {
+  FakeVariant v;
+  TSysteme s(&v);
+  s.SOWCycles = 0.0005;
+  EXPECT_TRUE(s.CheckBatteryReplacement(MakeTDate(2021, 3, 3, 12, 0, 0)).empty());
+  EXPECT_DOUBLE_EQ(s.SOWCycles, 0.0005);
+  EXPECT_FALSE(s.CheckBatteryReplacement(MakeTDate(2021, 3, 4, 12, 0, 0)).empty());
+  EXPECT_DOUBLE_EQ(s.SOWCycles, 1.0);
+  EXPECT_DOUBLE_EQ(s.SOWStatic, 1.0);
+  ASSERT_EQ(v.infos.size(), 1u);
+  EXPECT_EQ(v.infos[0].rfind("BRE_On 04/03/21", 0), 0u);
+}
+
+TEST(BatteryFunctions, StoredEnergyCostNeedsAKnownLifetime) {
+  FakeVariant v;
+  TSysteme s(&v);
+  EXPECT_DOUBLE_EQ(s.StoredEnergyCost(200), -9999);  // no simulation done
+  EXPECT_DOUBLE_EQ(s.BatteryLifeTime(), -9999);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Missing components are collected in the system's error list and their names cleared, so that the dialogs ask
+// for them again; loading goes on and the first record comes back with the advice texts.
+TEST(SystemComponents, MissingFilesAreCollected) {
+  TSysteme s;
+  s.SystemType = stBattery;
+  s.SetBit(kSysBitBackUp, true);
+  s.NomFGenset = "No_such_genset.GEN";
+  const tErrorRec r = s.ReadComponents();
+  EXPECT_EQ(r.ErrCode, ebSYB_BatteryNotDefined);
+  ASSERT_EQ(s.ErrorList.Count(), 2);
+  EXPECT_EQ(s.ErrorList[1].ErrCode, efSYS_InvalidGenSet);
+  EXPECT_TRUE(s.NomFGenset.empty());
+  EXPECT_FALSE(s.GetBit(kSysBitBackUp));
+  EXPECT_EQ(TSysteme::ModifiedInvNames(" sma_tripower_stp_110_60_core2.ond "), "SMA_Tripower_STP110_60_CORE2.OND");
+  EXPECT_EQ(TSysteme::ModifiedInvNames("Other.OND"), "Other.OND");
+}
+
+}  // namespace
+}  // namespace tarvik

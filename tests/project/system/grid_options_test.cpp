@@ -1,0 +1,172 @@
+// Grid options: power factor, auxiliaries, the grid limit hour by hour and the inverter temperature.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "project/project_fakes.h"
+#include "project/system/system.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+using testing::FakeVariant;
+
+TSubArrayInverterInfo Inverter(double pNomAC, bool pf, double tMin = 0, double tMax = 0) {
+  TSubArrayInverterInfo i;
+  i.HasInverter = true;
+  i.PNomInvAC = pNomAC;
+  i.NInverterTot = 2;
+  i.HasPowerFactor = pf;
+  i.TanPhiMin = tMin;
+  i.TanPhiMax = tMax;
+  i.AuxLoss = 10;
+  i.NightLoss = 3;
+  return i;
+}
+
+struct GridFixture {
+  GridFixture() : sys(&variant) {
+    variant.system = &sys;
+    sys.SystemType = stGrid;
+    sys.Calcul = 0;
+    variant.inverters = {Inverter(50, true, -0.3, 0.5), Inverter(50, true, -0.6, 0.2)};
+  }
+  FakeVariant variant;
+  TSysteme sys;
+};
+
+TEST(GridOptions, PowerFactorNeedsGridKindAndInverters) {
+  GridFixture f;
+  f.sys.SetBit(kSysBitPowerFactor, true);
+  EXPECT_TRUE(f.sys.UsesPowerFactor());
+  f.sys.SystemType = stDCGrid;
+  EXPECT_FALSE(f.sys.UsesPowerFactor());
+  EXPECT_DOUBLE_EQ(f.sys.CosPhi(5), 1.0);
+  // Exactly 10 % of the AC power allows a power factor: not enough.
+  f.sys.SystemType = stGrid;
+  f.variant.inverters = {Inverter(10, true), Inverter(90, false)};
+  EXPECT_NEAR(f.sys.InvPowerFactorAllowed(), 0.1, 1e-12);
+  EXPECT_FALSE(f.sys.UsesPowerFactor());
+}
+
+// cos(atan(0.75)) = 0.8 (the 3-4-5 triangle).
+TEST(GridOptions, CosPhiByMonth) {
+  GridFixture f;
+  f.sys.SetBit(kSysBitPowerFactor, true);
+  f.sys.TanPhi = 0.75;
+  EXPECT_NEAR(f.sys.CosPhi(0), 0.8, 1e-12);
+  f.sys.SetBit(kSysBitMonthlyPF, true);
+  f.sys.TanPhiM[1] = 0.75;
+  struct Case {
+    int month;
+    double expected;
+  };
+  for (const Case c : {Case{1, 0.8}, Case{3, 1.0}, Case{0, 0.8}, Case{13, 1.0}, Case{-1, (0.8 + 11) / 12},
+                       Case{-2, std::cos(std::atan(0.0625))}})
+    EXPECT_NEAR(f.sys.CosPhi(c.month), c.expected, 1e-12) << c.month;
+}
+
+TEST(GridOptions, SignAndTanPhi) {
+  GridFixture f;
+  f.sys.SetBit(kSysBitPowerFactor, true);
+  f.sys.TanPhi = -0.2;
+  for (int m : {0, 1, 7, -1}) EXPECT_EQ(f.sys.SignPhi(m), -1);
+  EXPECT_NEAR(TSysteme::GetTanPhi(0.8, 1), 0.75, 1e-12);
+  EXPECT_NEAR(TSysteme::GetTanPhi(0.8, -1), -0.75, 1e-12);
+  EXPECT_NEAR(TSysteme::GetTanPhi(1.2, 1), 0.0, 1e-12);
+}
+
+TEST(GridOptions, ForcedInverterPowerBitsExcludeEachOther) {
+  TSysteme s;
+  s.ForcePNomInvActPower(true);
+  s.ForcePNomInvAppPower(true);
+  EXPECT_TRUE(s.IsForcePNomInvAppPower());
+  EXPECT_FALSE(s.IsForcePNomInvActPower());
+  s.ForcePNomInvActPower(true);
+  s.ForcePNomInvAppPower(false);
+  EXPECT_TRUE(s.IsForcePNomInvActPower());
+}
+
+TEST(GridOptions, InverterLimitsAndCheck) {
+  GridFixture f;
+  f.sys.SetBit(kSysBitPowerFactor, true);
+  EXPECT_DOUBLE_EQ(f.sys.InvTanPhiLim(false), -0.6);
+  EXPECT_DOUBLE_EQ(f.sys.InvTanPhiLim(true), 0.5);
+  f.sys.TanPhi = 0.6;
+  EXPECT_EQ(f.sys.VerifPowerFactor().ErrCode, eiSYA_PFLaggingLowerThanInv);
+  f.sys.TanPhi = -0.5;
+  EXPECT_TRUE(f.sys.VerifPowerFactor().IsEmpty());
+  f.sys.SetBit(kSysBitMonthlyPF, true);
+  f.sys.TanPhiM[7] = 0.9;
+  EXPECT_EQ(f.sys.VerifPowerFactor().ErrCode, eiSYA_PFMonthlyNotWithinInvLim);
+}
+
+TEST(GridOptions, Auxiliaries) {
+  GridFixture f;
+  f.sys.SetBit(kSysBitAuxiliaries, true);
+  f.sys.AuxPower_Const = 100;
+  f.sys.AuxPower_CThresh = 5;
+  f.sys.AuxPower_Pout = 2;
+  f.sys.AuxPower_PThresh = 10;
+  f.sys.AuxPower_Night = 7;
+  struct Case {
+    double p;
+    bool night;
+    double expected;
+  };
+  for (const Case c : {Case{4, false, 0}, Case{5, false, 100}, Case{10, false, 120}, Case{50, true, 7}})
+    EXPECT_DOUBLE_EQ(f.sys.AuxiliariesLoss(c.p, c.night), c.expected) << c.p;
+  EXPECT_DOUBLE_EQ(f.sys.InvAuxiliaries(1), 2 * (10 * 2));
+  EXPECT_DOUBLE_EQ(f.sys.InvAuxiliaries(3), 2 * (3 * 2));
+}
+
+// A limit of 100 kVA at an average cos phi of 0.9 in June allows 90 kW.
+TEST(GridOptions, ApparentGridLimit) {
+  GridFixture f;
+  f.sys.SetBit(kSysBitPowerFactor, true);
+  f.sys.SetBit(kSysBitPMaxGridApp, true);
+  f.sys.PLimGrid = 100;
+  f.variant.cosPhiAver = [](int m) { return m == 6 ? 0.9 : 1.0; };
+  EXPECT_NEAR(f.sys.PLimGridEff(MakeTDate(2021, 6, 15, 12, 0, 0)), 90.0, 1e-9);
+  EXPECT_NEAR(f.sys.PLimGridEff(MakeTDate(2021, 1, 15, 12, 0, 0)), 100.0, 1e-9);
+}
+
+// An hour with 120 kW under a 100 kW limit.
+TEST(GridOptions, GridLimitationOfAnHour) {
+  for (bool separ : {false, true}) {
+    GridFixture f;
+    f.sys.SetBit(kSysBitPowerLimGrid, true);
+    f.sys.PLimGrid = 100;
+    f.sys.LimGrSeparLoss = separ;
+    TVarSimulList list;
+    for (TVarIdent v : {viE_Grid, viEOutInv, viIL_Pmax, viEGrdLim}) list.AddVariable(v);
+    list.DateSim = MakeTDate(2021, 6, 1, 12, 0, 0);
+    list.SetValHSim(viE_Grid, 120 * 3.6);
+    list.SetValHSim(viEOutInv, 125 * 3.6);
+    list.SetValHSim(viIL_Pmax, 1 * 3.6);
+    list.SetValHSim(viEGrdLim, 0);
+    f.sys.CalculGridLimitation(list);
+    EXPECT_NEAR(list.GetValHSim(viE_Grid) / 3.6, 100, 1e-9) << separ;
+    EXPECT_NEAR(list.GetValHSim(viEGrdLim) / 3.6, 20, 1e-9) << separ;
+    // A separate grid-limitation loss gives the excess back to the inverter output and its limitation loss.
+    EXPECT_NEAR(list.GetValHSim(viEOutInv) / 3.6, separ ? 125 : 105, 1e-9) << separ;
+    EXPECT_NEAR(list.GetValHSim(viIL_Pmax) / 3.6, separ ? 1 : 21, 1e-9) << separ;
+  }
+}
+
+TEST(GridOptions, InverterTemperature) {
+  TSysteme s;
+  s.TempShift = 5;
+  s.TempFixed = 30;
+  s.TempGrad = 10;
+  EXPECT_DOUBLE_EQ(s.InverterTemperature(20, 800), 20);
+  s.SetBit(kSysBitInvTempFixed, true);
+  EXPECT_DOUBLE_EQ(s.InverterTemperature(20, 800), 38);
+  s.SetBit(kSysBitInvTempShift, true);
+  EXPECT_DOUBLE_EQ(s.InverterTemperature(20, 800), 25);
+}
+
+}  // namespace
+}  // namespace tarvik

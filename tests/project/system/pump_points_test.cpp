@@ -1,0 +1,125 @@
+// Operating points of a PV array and its pumps, checked against the crossing of two simple curves solved by hand:
+// an array that gives 8 A up to 80 V and falls linearly to 0 A at 100 V, and pumps that draw I = U / 8 Ohm.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "project/project_fakes.h"
+#include "project/system/system.h"
+
+namespace tarvik {
+namespace {
+
+using testing::FakeVariant;
+
+class KneeArray : public TSystemArrayModel {
+ public:
+  bool IsValidModel() const override { return true; }
+  double CurrentAt(double v, double, double, double, int) const override {
+    if (v <= 80) return 8.0;
+    return v >= 100 ? 0.0 : 8.0 * (100 - v) / 20;
+  }
+  double PMaxAt(double, double, double, double& bV, double& bI) const override {
+    bV = 80;
+    bI = 8;
+    return 640;
+  }
+  double VocAt(double, double, double) const override { return 100; }
+};
+
+// A pump seen as an 8 Ohm load above its starting voltage, half of whose electrical power becomes hydraulic.
+class ResistivePump : public testing::LinearPump {
+ public:
+  bool isModelValid() const override { return true; }
+  bool IsI_UDefined() const override { return direct; }
+  int IntegrPCU() const override { return direct ? 3 : 1; }
+  double UMax_Abs() const override { return 1000; }
+  double IMax_Abs() const override { return 100; }
+  double PMax_Abs() const override { return pMaxAbs; }
+  double Current_fromU_H(double u, double, bool) const override { return u > uThresh ? u / r : 0.0; }
+  double Current_fromP_H(double p, double, bool) const override { return std::sqrt(p / r); }
+  double Voltage_FromF_H(double q, double h) const override { return std::sqrt(q * h * 1000 / 36 / eff * r); }
+  double UElecMax(double) const override { return 150; }
+  double IElecMax(double) const override { return 20; }
+  double PElecMax(double, bool, bool) const override { return 3000; }
+  double r = 8, uThresh = 0, pMaxAbs = 5000;
+  bool direct = true;
+};
+
+struct PumpFixture {
+  PumpFixture() : sys(&variant) {
+    variant.pumpArray = &array;
+    sys.SystemType = stPumping;
+    sys.PmpSystLayout = plLake;
+    sys.StaticDepth = -2 / 0.0981;  // a flat 2 bar head
+    auto p = std::make_unique<ResistivePump>();
+    pump = p.get();
+    sys.SetPumpModel(std::move(p));
+  }
+  FakeVariant variant;
+  KneeArray array;
+  TSysteme sys;
+  ResistivePump* pump = nullptr;
+  double p = 0, v = 0, i = 0;
+};
+
+// 8 A through 8 Ohm: 64 V, on the flat part of the array curve.
+TEST(PumpOperatingPoints, DirectCouplingAtAFixedHead) {
+  PumpFixture f;
+  EXPECT_EQ(f.sys.PumpRunPoint_FixedH(800, 40, 1, 2, f.p, f.v, f.i), soNormal);
+  EXPECT_NEAR(f.v, 64, 1e-3);
+  EXPECT_NEAR(f.i, 8, 1e-4);
+  EXPECT_NEAR(f.p, 512, 0.05);
+}
+
+// Two pumps in series see half the voltage each: U / 16 = 0.4 (100 - U) gives U = 40 / 0.4625 = 86.49 V.
+TEST(PumpOperatingPoints, PumpsInSeriesMeetTheSlope) {
+  PumpFixture f;
+  f.sys.NPumpsESerie = 2;
+  f.sys.NPumpsWParall = 2;
+  EXPECT_EQ(f.sys.PumpRunPoint_FixedH(800, 40, 1, 2, f.p, f.v, f.i), soNormal);
+  EXPECT_NEAR(f.v, 40 / 0.4625, 1e-3);
+  EXPECT_NEAR(f.i, 40 / 0.4625 / 16, 1e-4);
+}
+
+TEST(PumpOperatingPoints, NoCrossing) {
+  PumpFixture f;
+  f.pump->uThresh = 150;  // the pumps do not start below the array's open-circuit voltage
+  EXPECT_EQ(f.sys.PumpRunPoint_FixedH(800, 40, 1, 2, f.p, f.v, f.i), soUThresh);
+  EXPECT_DOUBLE_EQ(f.p, 0);
+  EXPECT_DOUBLE_EQ(f.i, 0);
+}
+
+// An integrated MPPT converter takes the array's maximum power; above the pump's limit the point is still given.
+TEST(PumpOperatingPoints, IntegratedConverterAndLimits) {
+  PumpFixture f;
+  f.pump->direct = false;
+  f.pump->pMaxAbs = 500;
+  EXPECT_EQ(f.sys.PumpRunPoint_FixedH(800, 40, 1, 2, f.p, f.v, f.i), soPOver);
+  EXPECT_DOUBLE_EQ(f.p, 640);
+  EXPECT_DOUBLE_EQ(f.v, 80);
+  f.pump->pMaxAbs = 5000;
+  EXPECT_EQ(f.sys.PumpRunPoint_FixedH(800, 40, 1, 2, f.p, f.v, f.i), soNormal);
+}
+
+// At the system's head curve (flat 2 bar): 512 W x 50 % / (2 bar x 1000 / 36) = 4.608 m3/h.
+TEST(PumpOperatingPoints, AtTheSystemHead) {
+  PumpFixture f;
+  double q = 0;
+  EXPECT_EQ(f.sys.PumpRunPoint_Htot(800, 40, 1, 0, q, f.p, f.v, f.i), soNormal);
+  EXPECT_NEAR(q, 512 * 0.5 / (2 * 1000.0 / 36), 1e-3);
+  // The set fed at 64 V: the same 8 A and the same flow.
+  double q2 = 0;
+  EXPECT_NEAR(f.sys.PumpsI_U_Htot(64, 0, q2), 8, 1e-9);
+  EXPECT_NEAR(q2, q, 1e-3);
+}
+
+TEST(PumpOperatingPoints, WithoutArrayNothingIsComputed) {
+  PumpFixture f;
+  f.variant.pumpArray = nullptr;
+  EXPECT_EQ(f.sys.PumpRunPoint_FixedH(800, 40, 1, 2, f.p, f.v, f.i), soUndef);
+  EXPECT_DOUBLE_EQ(f.p, 0);
+}
+
+}  // namespace
+}  // namespace tarvik
