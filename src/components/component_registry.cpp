@@ -50,22 +50,13 @@ TConverter* ConverterOfOwner(TObjPV& owner) {
 }  // namespace
 
 void RegisterComponentClasses() {
-  RegisterPVModuleClass();
-  RegisterGridInverterClass();
-  RegisterPumpClass();
-  RegisterPmpControllerClass();
-  SetObjPVComparer(pvModule, &CompareModules);
-  SetObjPVComparer(pvGInverter, &CompareInverters);
-  RegisterBatteryClass();
-  RegisterSAControllerClass();
-  RegisterGeneratorClass();
-  SetObjPVComparer(pvBattery, &CompareBatteries);
-  SetObjPVComparer(pvRegulator, &CompareControllers);
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterPVModuleClass();
     RegisterGridInverterClass();
     RegisterOptimizerClass();
+    RegisterPumpClass();
+    RegisterPmpControllerClass();
     SetObjPVComparer(pvModule, &CompareModules);
     SetObjPVComparer(pvGInverter, &CompareInverters);
     RegisterBatteryClass();
