@@ -39,8 +39,8 @@ tErrorRec TProjet::VerifProjet(int aOptions, int aMeteoCBoxItemsCount) const {
   }
   if (rec.IsEmpty() && GetBit(kPrjBitMeasVariants) && (!MeteoPrj || MeteoPrj->IsNewObj()))
     rec.SetError(efPRJ_DefDataMesFile);
-  // The meteo choice of this project (the spec's open project is this one whenever the dialog or the simulation
-  // asks; checking this project's own selection keeps the check meaningful for any other project too).
+  // The meteo choice of this project itself, not of whichever project is open: the check then means the same for a
+  // project checked in a batch run as for the one the dialog or the simulation works on.
   if (rec.IsEmpty() && IsMeteoSelected && MeteoPrj) {
     const TErrorCode code = MeteoPrj->VerifMeteoSeverity >= esFatal ? efPRJ_InvalidMeteo : ecNone;
     if (code != ecNone)
