@@ -46,20 +46,24 @@ struct TDiodeCond {
   double Iph = 0;
   double f0 = 1;     // recombination factor at short circuit
   double nVt = 1;    // thermal voltage of the module
+  double RsOwn = 0;  // the module's own series resistance plus the share of the array wiring, before the laws
   bool Recomb = false;
 };
 
-TDiodeCond Conditions(const TPVModule& m, double G, double T, double spctrl) {
+// rsExtra: ohms added to the module's series resistance for this evaluation (the array wiring spread over the
+// modules), so that a shared module is never changed.
+TDiodeCond Conditions(const TPVModule& m, double G, double T, double spctrl, double rsExtra = 0) {
   TDiodeCond c;
   c.GEff = G * spctrl;
   c.dT = T - m.TRef;
-  c.Rs = m.Rserie;
+  c.RsOwn = m.Rserie + rsExtra;
+  c.Rs = c.RsOwn;
   c.Rsh = m.RShuntEff(c.GEff);
   c.n = m.Gamma + m.muGamma * c.dT;
   c.I0Ref = m.I0Ref;
   if (m.CalculBit(kPVMExternalParams)) {
     const double dG = (c.GEff - m.GRef) / 1000.0;
-    c.Rs = m.Rserie * (1.0 + m.muRs_G * dG + m.muRs_T * c.dT);
+    c.Rs = c.RsOwn * (1.0 + m.muRs_G * dG + m.muRs_T * c.dT);
     c.Rsh = c.Rsh * (1.0 + m.muRp_T * c.dT);
     c.n = m.Gamma * (1.0 + m.muGamma_G * dG + m.muGamma_T * c.dT + m.muGamma_T2 * c.dT * c.dT);
     c.I0Ref = m.I0Ref * (1.0 + m.muIoref_G * dG);
@@ -158,8 +162,8 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
   // module's own, as the search has always used).
   auto residual = [&m, &c, i0, VMod](double aIReq) {
     double f = 1.0;
-    if (c.Recomb) f = 1.0 - m.D2MuTau / std::max(c.VBI - VMod - aIReq * m.Rserie, c.DVBi);
-    const double v = VMod + aIReq * m.Rserie;
+    if (c.Recomb) f = 1.0 - m.D2MuTau / std::max(c.VBI - VMod - aIReq * c.RsOwn, c.DVBi);
+    const double v = VMod + aIReq * c.RsOwn;
     return aIReq - c.Iph * f + i0 * std::exp(std::min(v / c.nVt, kExpMax)) + v / c.Rsh;
   };
   TGlobalVars& gv = ThreadGlobalVars();
@@ -215,12 +219,31 @@ double TPVModule::CaractIDiodes(double GIncid, double TempM, double VMod, double
 
 double TPVModule::CaractIOwn(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi,
                              int32_t aNDiode) const {
+  return CaractIOwnRs(GIncid, TempM, VMod, SpctrlCorr, Epsi, aNDiode, 0);
+}
+
+double TPVModule::CaractIRs(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi,
+                            double aRsExtra) const {
+  if (UsesSandiaModel() && SandiaModule) return SandiaModule->CaractIS(GIncid, TempM, VMod, SpctrlCorr);
+  return CaractIOwnRs(GIncid, TempM, VMod, SpctrlCorr, Epsi, NDiode, aRsExtra);
+}
+
+double TPVModule::CaractVRs(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi,
+                            double aRsExtra) const {
+  // The junction sees the same voltage whatever resistance follows it: the terminal voltage only loses I x R.
+  const double v = CaractV(GIncid, TempM, IMod, SpctrlCorr, Epsi);
+  if (UsesSandiaModel() && SandiaModule) return v;
+  return v - IMod * aRsExtra;
+}
+
+double TPVModule::CaractIOwnRs(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi,
+                               int32_t aNDiode, double aRsExtra) const {
   if (!IsValidModel()) {
     ReportInvalidModel(*this, efPAN_CaractI_Invalid, "CaractI");
     return 0;
   }
   if (GIncid <= 0) return 0;
-  const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
+  const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr, aRsExtra);
   // The saturation current only matters on the forward side.
   return CurrentAt(*this, c, VMod > 0 ? SaturationCurrent_nA(*this, c) * 1e-9 : 0.0, TempM, VMod, Epsi, aNDiode);
 }
@@ -371,6 +394,11 @@ double TPVModule::CaractVCell(double GIncid, double TempM, double INCellP, int16
 
 // ---------------------------------------------------------------------------------------------------------
 TPVModule::TMppPoint TPVModule::MppPoint(double GIncid, double TempM, double SpctrlCorr, double Epsi) const {
+  return MppPointRs(GIncid, TempM, SpctrlCorr, Epsi, 0);
+}
+
+TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double SpctrlCorr, double Epsi,
+                                           double aRsExtra) const {
   TMppPoint mpp;
   if (UsesSandiaModel() && SandiaModule) {
     mpp.I = SandiaModule->Imp_Sandia(GIncid, TempM, SpctrlCorr);
@@ -383,7 +411,7 @@ TPVModule::TMppPoint TPVModule::MppPoint(double GIncid, double TempM, double Spc
   const double voc = CaractV(g, TempM, 0, 1, Epsi / 10.0);
   // One condition for the whole search: the same evaluation as CaractI(g, TempM, v, 1, Epsi), without the
   // temperature and irradiance laws at each of its samples.
-  const TDiodeCond c = Conditions(*this, g, TempM, 1.0);
+  const TDiodeCond c = Conditions(*this, g, TempM, 1.0, aRsExtra);
   const double i0A = SaturationCurrent_nA(*this, c) * 1e-9;
   auto curI = [&](double v) {
     if (g <= 0) return 0.0;

@@ -222,6 +222,12 @@ class TPVModule : public TObjPV {
                      double SpctrlCorr, double Epsi) const;
   // The maximum power point; the form for the hourly code.
   TMppPoint MppPoint(double GIncid, double TempM, double SpctrlCorr, double Epsi) const;
+  // CaractI, CaractV and MppPoint with aRsExtra ohms added to the series resistance for the call: the array's
+  // wiring spread over its modules, without changing a module that other threads read. The Sandia model has no
+  // series resistance of its own and ignores it.
+  double CaractIRs(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi, double aRsExtra) const;
+  double CaractVRs(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi, double aRsExtra) const;
+  TMppPoint MppPointRs(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra) const;
   // MppPoint, stored in IMax, VMax and PMax; returns PMax.
   double PMaxPV(double GIncid, double TempM, double SpctrlCorr, double Epsi);
   double EfficPVB(double GIncid, double TempM, double SpctrlCorr, double Epsi) const;
@@ -416,6 +422,8 @@ class TPVModule : public TObjPV {
                        int32_t aNDiode) const;
   double CaractVDiodes(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi,
                        int32_t aNDiode) const;
+  double CaractIOwnRs(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi, int32_t aNDiode,
+                      double aRsExtra) const;
 
   std::vector<TPVModuleModel> fModelStack;
   mutable std::mutex fFaultMutex;
