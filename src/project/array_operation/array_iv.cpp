@@ -17,11 +17,13 @@ namespace tarvik {
 
 namespace {
 
-constexpr int32_t kCompileCubic = 141;      // sorted, no doubled X, no null X but the first, no null point
-constexpr int32_t kCompileMixed = 133;      // sorted, no doubled X, no null X but the first
-constexpr int32_t kCompileScaled = 137;     // sorted, no doubled X, no null point
-constexpr int32_t kCompilePower = 33177;    // the power form: points kept as they are, no log
-constexpr int32_t kCompileCurrent = 2056;   // back to the current form
+// Compilation options of the characteristic. The curves are built in increasing voltage, so they are never sorted
+// again (the sort would take a buffer from the heap every hour).
+constexpr int32_t kCompileCubic = kPrfOptElimDoubleX | kPrfOptElimNullXNotFirst | kPrfOptElimNullXY;
+constexpr int32_t kCompileMixed = kPrfOptElimDoubleX | kPrfOptElimNullXNotFirst;
+// The power form: the points in use kept as they are, no log.
+constexpr int32_t kCompilePower =
+    kPrfOptNoLog | kPrfOptMonotonyGuard | kPrfOptKeepNPtsEff | kPrfOptElimNullXY | kPrfOptElimDoubleX;
 
 bool IsTableEpsi(double e) { return std::abs(e) < 1e-9; }
 bool IsProfileEpsi(double e) { return std::abs(e + 1.0) < 1e-9; }

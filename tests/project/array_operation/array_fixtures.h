@@ -25,7 +25,7 @@ inline void FlatEfficiency(TConverter& c, double aPNomkW) {
   p->RAZTableC(2);
   p->AddPoint(0, 0);
   p->AddPoint(2000 * aPNomkW, 0.97 * 2000 * aPNomkW);
-  p->Compile(kPrfOptSortUnique);
+  p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
 }
 
 // A 10 kW inverter, window 200..800 V, threshold 50 W, one MPPT input, limitation on overload and voltage.

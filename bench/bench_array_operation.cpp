@@ -1,0 +1,134 @@
+// One sub-array's hourly chain over a synthetic year (8760 hours): the array's maximum power point with its
+// wiring, the current at an operating voltage by the method of the characteristic (curve table, characteristic
+// built for the hour, or the module model directly), the inverter's operating point, and the AC accounting.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array_operation/ac_circuit.h"
+#include "project/array_operation/array_iv.h"
+#include "project/array_operation/inverter_operation.h"
+
+namespace {
+
+using namespace tarvik;
+
+void FillModule(TPVModule& m) {
+  m.Technol = mtSiMono;
+  m.NCelS = 72;
+  m.NCelP = 1;
+  m.NDiode = 3;
+  m.PNom = 400;
+  m.ISC = 10.5;
+  m.Voc = 49.5;
+  m.Imp = 9.9;
+  m.Vmp = 40.404;
+  m.MuISC = 5.0;
+  m.Rshunt = 500;
+  m.RShunt_0 = 2000;
+  m.RShuntExp = 5.5;
+  m.Rserie = 0.3;
+  m.D2MuTau = 0;
+  m.muGamma = 0;
+  m.BRev = 12.6;
+  m.RSMax = 1e9;
+  m.CalculModele(false, true, false);
+}
+
+struct THour {
+  double G, T;
+};
+
+std::vector<THour> SyntheticYear() {
+  std::vector<THour> hours;
+  hours.reserve(8760);
+  for (int h = 0; h < 8760; ++h) {
+    const double day = h / 24;
+    const double hod = h % 24;
+    const double season = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * (day - 80) / 365);
+    const double sun = std::max(0.0, std::sin(std::numbers::pi * (hod - 6) / 12));
+    const double g = 1000 * season * sun * (0.7 + 0.3 * std::cos(day * 1.7));
+    hours.push_back({g, 5 + 15 * season + 0.03 * g});
+  }
+  return hours;
+}
+
+// Arg 0: curve table (Epsi 0); 1: the hour's characteristic (Epsi -1); 2: the module model (Epsi 1e-5).
+void BM_SubArrayHourlyChainYear(benchmark::State& state) {
+  const double epsi = state.range(0) == 0 ? 0.0 : state.range(0) == 1 ? -1.0 : 1e-5;
+  TPVModule mod;
+  FillModule(mod);
+  TGridInverter inv;
+  TConverter& c = *inv.Converter;
+  c.PNomConv = 10;
+  c.VMppMin = 200;
+  c.VMPPMax = 800;
+  c.VmppNom = 600;
+  c.PThresh = 50;
+  c.VOutConv = 400;
+  c.MonoTri = coTri;
+  TProfile* p = c.NewOwnProfile();
+  p->Mode = 3;
+  p->RAZTableC(6);
+  for (double x : {0.0, 500.0, 1000.0, 3000.0, 7000.0, 14000.0})
+    p->AddPoint(x, x <= 50 ? 0.0 : (x - 50) * (0.975 - 300 / (x + 5000)));
+  p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+  TSubArrayModel m;
+  m.Module = &mod;
+  m.Inverter = &inv;
+  m.NModSerie = 16;
+  m.NStringCh = 2;
+  m.RSCablageEff = 300;
+  m.VDiodeSerieEff = 0.7;
+  TIVCurveTable table;
+  if (epsi == 0) table.Build(m, 2);
+  TSubArrayHour h;
+  h.NStringChEff = h.NStrPerMPPTLow = 2;
+  h.PNomAC_InMPPT = h.PNomAC_MPPTLow = h.PNomAC_MPPTHigh = 10;
+  TArrayAC ac;
+  ac.ResACDefined = true;
+  ac.ResACByInverter = true;
+  TSubArrayAC sub;
+  sub.VOutConv = 400;
+  sub.PNomInvAC = 10;
+  sub.PAC_STC = 12;
+  sub.ACWireNoSect = 4;
+  sub.ACWireLength = 25;
+  sub.HasOwnMVTrf = true;
+  ac.SubArrays.push_back(sub);
+  ac.InitValuesAC_Ref(0);
+  const std::vector<THour> year = SyntheticYear();
+  TACLossesHour losses;
+  for (auto _ : state) {
+    double eOut = 0;
+    for (size_t k = 0; k < year.size(); ++k) {
+      const THour& y = year[k];
+      h.StartHour();
+      TArrayIV iv(m, h, &table);
+      const double pMpp = iv.PMaxChamp(y.G, y.T, 1, 1e-5, true);
+      h.PArrMPPInv = h.PArrayInv = h.PArrINArrLss = h.PArrOUTArrLss = pMpp;
+      h.UArrayInv = h.UArray = h.UArrINArrLss = h.UArrOUTArrLss = h.VChMax;
+      h.IArrayInv = h.IChMax;
+      h.ArrayONInv = 1;
+      const TDate d{26, static_cast<uint8_t>(1 + k / 744), static_cast<uint8_t>(1 + (k / 24) % 28),
+                    static_cast<uint8_t>(k % 24), 0, 0};
+      const double vMpp = h.VChMax;
+      const double out = TInverterOperation(m, h).POutInverter(1, d, y.G, y.G, 20, y.T, epsi).RValue;
+      // The method's own cost: the current a little below the maximum power voltage.
+      benchmark::DoNotOptimize(iv.CaractICh(y.G, y.T, 0.95 * vMpp, 1, kIVWithWiring, epsi));
+      CalculACCircuit(ac, ac.SubArrays[0], out, d.Month, losses);
+      eOut += out;
+    }
+    benchmark::DoNotOptimize(eOut);
+  }
+  state.SetItemsProcessed(state.iterations() * 8760);
+}
+BENCHMARK(BM_SubArrayHourlyChainYear)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,407 @@
+// The grid inverter's hour: night, MPPT with its limits, fixed voltage and SolarEdge inputs, losses by cause and
+// the warnings of the hour, and the grid-limit dispatch. Runs for every hour and unit: the only work beyond
+// arithmetic is on the hour's characteristic, whose profiles are allocated once with the hour state.
+#include "project/array_operation/inverter_operation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "project/array_operation/array_iv.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/tags/tag_list.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace {
+
+// The power form of the characteristic (in increasing voltage already: not sorted again), no log.
+constexpr int32_t kCompilePower =
+    kPrfOptNoLog | kPrfOptMonotonyGuard | kPrfOptKeepNPtsEff | kPrfOptElimNullXY | kPrfOptElimDoubleX;
+
+bool IsOn(double aArrayON) { return aArrayON >= 1e-9; }
+
+}  // namespace
+
+double InverterPNomEff(const TGridInverter* aInverter, double aInverterTemp, double aCosPhi, bool aForceActive,
+                       bool aForceApparent) {
+  if (aForceActive) aCosPhi = 1;
+  if (aInverter == nullptr || !aInverter->Converter) return 0;
+  double p = aInverter->Converter->PNomEffTemp(aInverterTemp);
+  const bool apparent = aInverter->IsPNomAppPower() || aForceApparent;
+  if (aInverter->HasPowerFactor() && apparent && !std::isnan(aCosPhi))
+    p *= std::max(aCosPhi, aInverter->CosPhiMax(0));
+  return p;
+}
+
+tErrorRec TInverterOperation::POutInverter(int32_t aNoInv, const TDate& aDate, double aGlobEff, double aGlobEff_Lss,
+                                           double aTamb, double aTArray, double aEpsiMode) {
+  tErrorRec res;
+  res.RValue = 0;
+  H.IL_PMin = H.IL_PMax = H.IL_VMin = H.IL_VMax = H.IL_IMax = H.IL_Nigh = H.Aux_Lss = 0;
+  H.Date = aDate;
+  if (aGlobEff < M.GlobIncThresh) return POutInvNight();
+  if (M.HasSystem) return POutInvDay(aNoInv, aDate, aGlobEff, aGlobEff_Lss, aTamb, aTArray, aEpsiMode);
+  return res;
+}
+
+tErrorRec TInverterOperation::POutInvNight() {
+  tErrorRec res;
+  H.OperMode = cmPMin;
+  H.ArrayONInv = 0;
+  H.IL_PMin = H.PArrayInv;
+  res.RValue = 0;
+  const double nightLoss = M.Inverter != nullptr ? M.Inverter->Night_Loss : 0.0;
+  if (nightLoss > 1e-9 && !M.TrfNightDisconnect) {
+    H.IL_Nigh = nightLoss;
+    if (M.UsesMultiMPPT && M.Inverter->NbMPPT > 0) H.IL_Nigh /= M.Inverter->NbMPPT;
+    res.RValue = -H.IL_Nigh;
+  }
+  return res;
+}
+
+void TInverterOperation::RefreshCurve(double aGlobEff, double aTArray) {
+  TArrayIV(M, H).SetCaractChAfterArrayLosses(aGlobEff, aTArray, 1.0);
+}
+
+double TInverterOperation::LimitOnCurve(double aPArrayLim, double aGlobEff, double aTArray, int32_t aNMSActive) {
+  const TConverter& cv = *M.Inverter->Converter;
+  const double bp = M.BiPolarFactor;
+  RefreshCurve(aGlobEff, aTArray);
+  TProfile& w = H.Work;
+  w.CopyInst(&H.CaractChI);
+  w.SetProduit(kCompilePower);
+  const double pMax = w.NPtsEff > 0 ? w.PointYMax(1) : 0.0;
+  if (aPArrayLim < pMax) {
+    // The crossing above the maximum power point: the inverter moves toward the open circuit.
+    int32_t no = 2, n = 0;
+    const double u = w.InterpoleInv(aPArrayLim, 0.0001, no, n);
+    if (n >= 2 && u > 1e-9) {
+      H.PArrayInv = aPArrayLim;
+      H.UArrayInv = u;
+      H.IArrayInv = aPArrayLim / u;
+    }
+  }
+  return cv.POutBruteCh(aPArrayLim, H.PNomAC_InMPPT, aNMSActive, H.UArrayInv / bp, uiW);
+}
+
+tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, double aGlobEff, double aGlobEff_Lss,
+                                         double aTamb, double aTArray, double aEpsiMode) {
+  (void)aGlobEff_Lss;
+  (void)aTamb;
+  tErrorRec res;
+  res.RValue = 0;
+  if (M.Inverter == nullptr || !M.Inverter->Converter) return res;
+  const TGridInverter& inv = *M.Inverter;
+  const TConverter& cv = *inv.Converter;
+  const double bp = M.BiPolarFactor > 0 ? M.BiPolarFactor : 1;
+  double pOut = 0;
+  int32_t nMSActive = 0;
+  tConvOperMode mode = cmNormal;
+  double deltaV = 0;
+
+  // the allowed power of the computed input.
+  double pEff = 0;
+  if (H.NStrPerMPPTLow == H.NStringChEff || M.IsHuawei) {
+    pEff = H.PNomAC_MPPTLow;
+  } else if (H.NStrPerMPPTLow + 1 == H.NStringChEff) {
+    pEff = H.PNomAC_MPPTHigh;
+  } else {
+    WriteLogMsg("SubArray no " + std::to_string(M.NoSubArray) + "\nlNMPPTLow = " + std::to_string(H.NMPPTLow) +
+                    ", lNStrPerMPPTLow = " + std::to_string(H.NStrPerMPPTLow) +
+                    ", NStringChEff = " + std::to_string(H.NStringChEff),
+                "TSubArray", "POutInvDay", ltDev);
+  }
+  const double pThreshEff = cv.PNomConv > 1e-12 ? cv.PThresh * pEff / cv.PNomConv : 0.0;
+  double clip = 0;
+
+  if (cv.ModeOper == cvMPPT) {
+    // limits of the hour.
+    const double iMaxIN = inv.IMaxInput(M.UsesMultiMPPT, M.UsesMainInput, false);
+    const double iMaxGlob = M.UsesMultiMPPT ? iMaxIN : iMaxIN * inv.NbMPPT;
+    if (H.CoupureJour && aDate.Day != H.DateCoupure.Day) H.CoupureJour = false;
+    nMSActive = 1;
+    if (M.IsMasterSlave)
+      for (int32_t i = 1; i <= M.NInvSlave; ++i)
+        if (H.PArrayInv > i * inv.MS_Thresh * pEff * 1000) ++nMSActive;
+    clip = nMSActive * 1000 * pEff;
+    if (std::abs(H.UArrayInv / bp - cv.VMPPMax) < 0.1) H.UArrayInv = cv.VMPPMax * bp;
+
+    // the mode of the maximum power point.
+    if (H.CoupureJour) {
+      mode = cmPMax_Day;
+      H.ArrayONInv = 0;
+    } else if (H.PArrayInv < pThreshEff) {
+      mode = cmPMin;
+    } else if (H.UArrayInv / bp < cv.VMppMin) {
+      mode = cmVMin;
+    } else if (H.UArrayInv / bp > cv.VMPPMax) {
+      mode = cmVMax;
+    } else if (H.IArrayInv > iMaxGlob) {
+      mode = cmIMax;
+    }
+
+    // output and overload.
+    if (mode == cmNormal || mode == cmVMax || mode == cmVMin || mode == cmIMax) {
+      H.ArrayONInv = 1;
+      pOut = cv.POutBruteCh(H.PArrayInv, H.PNomAC_InMPPT, nMSActive, H.UArrayInv / bp, uiW);
+      if (pOut > clip) {
+        switch (cv.CompPMax) {
+          case clLim: {
+            const double pLim = cv.PInBruteCh(clip, H.PNomAC_InMPPT, nMSActive, H.UArrayInv / bp, uiW);
+            const double p2 = LimitOnCurve(pLim, aGlobEff, aTArray, nMSActive);
+            // The point is brought back to the limit exactly: the efficiency at the new voltage differs a little.
+            H.IArrayInv = p2 == 0 ? 0.0 : H.IArrayInv * (1 - (p2 - clip) / p2);
+            H.PArrayInv = H.IArrayInv * H.UArrayInv;
+            mode = cmPMax;
+            pOut = clip;
+            if (H.UArrayInv / bp < cv.VMppMin) {
+              RefreshCurve(aGlobEff, aTArray);
+              H.UArrayInv = cv.VMppMin * bp;
+              H.IArrayInv = H.CaractChI.Interpole(H.UArrayInv, 1);
+              H.PArrayInv = H.IArrayInv * H.UArrayInv;
+              pOut = cv.POutBruteCh(H.PArrayInv, H.PNomAC_InMPPT, nMSActive, H.UArrayInv / bp, uiW);
+            }
+            if (H.UArrayInv / bp > cv.VMPPMax) {
+              mode = cmPMax_Cut;
+              H.ArrayONInv = 0;
+            }
+            break;
+          }
+          case clCut:
+            mode = cmPMax_Cut;
+            H.ArrayONInv = 0;
+            break;
+          case clCutToEvening:
+            mode = cmPMax_Day;
+            H.ArrayONInv = 0;
+            H.CoupureJour = true;
+            H.DateCoupure = aDate;
+            break;
+          default:
+            break;
+        }
+      }
+      // Distribution of the unit's strings over the inputs, and the current limit of one input.
+      int32_t nStrPer = H.NStringChEff, nDiff = 0;
+      double iLow = H.IArrayInv, iUp = 0;
+      if (inv.NbMPPT > 1 && !M.UsesMultiMPPT && H.NStringChEff > 0) {
+        nStrPer = H.NStringChEff / inv.NbMPPT;
+        nDiff = H.NStringChEff % inv.NbMPPT;
+        iLow = H.IArrayInv / H.NStringChEff * nStrPer;
+        if (nDiff > 0) iUp = H.IArrayInv / H.NStringChEff * (nStrPer + 1);
+      }
+      if ((mode == cmNormal || mode == cmPMax || mode == cmIMax) && (iUp > iMaxIN || iLow > iMaxIN)) {
+        if (mode != cmPMax) RefreshCurve(aGlobEff, aTArray);
+        if (inv.NbMPPT == 1 || M.UsesMultiMPPT)
+          H.IArrayInv = iMaxIN;
+        else
+          H.IArrayInv = nDiff * iMaxIN + (inv.NbMPPT - nDiff) * std::min(iLow, iMaxIN);
+        H.UArrayInv = H.CaractChI.InterpoleInv(H.IArrayInv, 0.0001);
+        H.PArrayInv = H.UArrayInv * H.IArrayInv;
+        if (mode != cmPMax) mode = cmIMax;
+        if (H.UArray > cv.VMPPMax * bp) H.ArrayONInv = 0;
+      }
+    }
+
+    // the voltage window.
+    if (mode == cmVMax || mode == cmVMin) {
+      const double vlo = cv.VMppMin * bp, vhi = cv.VMPPMax * bp;
+      deltaV = mode == cmVMax ? H.UArrayInv - vhi : vlo - H.UArrayInv;
+      if (cv.CompVMax == clCut) {
+        mode = mode == cmVMax ? cmVMax_Cut : cmVMin_Cut;
+        H.ArrayONInv = 0;
+      } else {
+        if (H.VOperModified) {
+          if (vlo > 1e-9 && std::abs(H.UArrayInv - vlo) / vlo < 0.02) H.UArrayInv = vlo;
+        } else {
+          H.UArrayInv = mode == cmVMax ? vhi : vlo;
+        }
+        H.ArrayONInv = 1;
+        RefreshCurve(aGlobEff, aTArray);
+        H.IArrayInv = H.CaractChI.Interpole(H.UArrayInv, 1);
+        H.PArrayInv = H.IArrayInv * H.UArrayInv;
+        if (H.IArrayInv < 0) {
+          H.IArrayInv = 0;
+          H.UArrayInv = H.CaractChI.InterpoleInv(0, 0.0001);
+          H.PArrayInv = 0;
+        }
+        if (H.IArrayInv > iMaxGlob) {
+          H.IArrayInv = iMaxGlob;
+          H.UArrayInv = H.CaractChI.InterpoleInv(H.IArrayInv, 0.0001);
+          H.PArrayInv = H.IArrayInv * H.UArrayInv;
+          mode = cmIMax;
+        }
+        pOut = cv.POutBruteCh(H.PArrayInv, H.PNomAC_InMPPT, nMSActive, H.UArrayInv / bp, uiW);
+        if (pOut > 1.001 * clip) {
+          if (cv.CompPMax == clLim) {
+            const double pLim = cv.PInBruteCh(clip, H.PNomAC_InMPPT, nMSActive, H.UArrayInv / bp, uiW);
+            pOut = LimitOnCurve(pLim, aGlobEff, aTArray, nMSActive);
+            if (H.UArrayInv < vlo || H.UArrayInv > vhi) H.ArrayONInv = 0;
+          } else {
+            H.ArrayONInv = 0;
+          }
+        }
+      }
+    }
+  } else if (M.IsSolarEdge) {
+    // optimizers hold the inverter's input at its fixed voltage.
+    if (aGlobEff < M.GlobIncThresh || H.PArrayInv < pThreshEff) mode = cmPMin;
+    if (mode == cmNormal) {
+      H.ArrayONInv = 1;
+      H.UArrayInv = cv.VmppNom;
+      H.IArrayInv = H.UArrayInv > 1e-9 ? H.PArrayInv / H.UArrayInv : 0.0;
+      pOut = cv.POutBruteCh(H.PArrayInv, H.PNomAC_InMPPT, 0, H.UArrayInv / bp, uiW);
+    }
+    if (pOut > 1000 * pEff) {
+      pOut = 1000 * pEff;
+      H.PArrayInv = cv.PInBruteCh(pOut, H.PNomAC_InMPPT, 0, H.UArrayInv / bp, uiW);
+      H.IArrayInv = H.UArrayInv > 1e-9 ? H.PArrayInv / H.UArrayInv : 0.0;
+      mode = cmPMax;
+    }
+  } else {
+    // fixed input voltage.
+    if (H.CoupureJour && aDate.Day != H.DateCoupure.Day) H.CoupureJour = false;
+    if (H.CoupureJour)
+      mode = cmPMax_Cut;
+    else if (H.PArrayInv < pThreshEff || aGlobEff < M.GlobIncThresh)
+      mode = cmPMin;
+    H.UArrayInv = cv.VmppNom;
+    RefreshCurve(aGlobEff, aTArray);
+    // Beyond the open circuit the extrapolated curve goes negative: no current, not a negative power.
+    H.IArrayInv = std::max(H.CaractChI.Interpole(H.UArrayInv, 1), 0.0);
+    H.PArrayInv = H.UArrayInv * H.IArrayInv;
+    if (H.IArrayInv <= 0.001) {
+      mode = cmVMin;
+    } else {
+      pOut = cv.POutBruteCh(H.PArrayInv, H.PNomAC_InMPPT, 0, H.UArrayInv / bp, uiW);
+      if (pOut > 1000 * pEff)
+        mode = cmPMax;
+      else if (pOut <= 0)
+        mode = cmPMin;
+      else
+        H.ArrayONInv = 1;
+    }
+  }
+
+  // the final output.
+  if (IsOn(H.ArrayONInv) && mode != cmNormal) {
+    // A point within 0.2 % of the maximum power point counts as the maximum power point (only when there is one:
+    // a zero maximum power has no relative difference).
+    if (H.PArrMPPInv > 1e-9 && std::abs(H.PArrMPPInv - H.PArrayInv) / H.PArrMPPInv < 0.002 && mode != cmPMax)
+      H.PArrayInv = H.PArrMPPInv;
+    pOut = cv.POutBruteCh(H.PArrayInv, H.PNomAC_InMPPT, nMSActive, H.UArrayInv / bp, uiW);
+  }
+  if (!IsOn(H.ArrayONInv)) {
+    pOut = H.PArrayInv = H.IArrayInv = H.UArrayInv = 0;
+    if (aGlobEff > M.GlobIncThresh)
+      H.UArrayInv = TArrayIV(M, H).CaractVCh(aGlobEff, aTArray, 0, H.SpectrlCorr, 0, aEpsiMode);
+  }
+
+  // the loss of the hour by its final mode.
+  switch (mode) {
+    case cmPMax: H.IL_PMax = H.PArrMPPInv - H.PArrayInv; break;
+    case cmPMax_Cut:
+    case cmPMax_Day: H.IL_PMax = H.PArrMPPInv; break;
+    case cmVMax: H.IL_VMax = H.PArrMPPInv - H.PArrayInv; break;
+    case cmVMax_Cut: H.IL_VMax = H.PArrMPPInv; break;
+    case cmVMin: H.IL_VMin = H.PArrMPPInv - H.PArrayInv; break;
+    case cmVMin_Cut: H.IL_VMin = H.PArrMPPInv; break;
+    case cmIMax: H.IL_IMax = H.PArrMPPInv - H.PArrayInv; break;
+    case cmPMin: H.IL_PMin = H.PArrMPPInv; break;
+    default: break;
+  }
+
+  // auxiliary consumption.
+  if (inv.NbMPPT > 0 && inv.Aux_Thresh / inv.NbMPPT < H.PArrMPPInv && inv.Aux_Loss > 1e-9 && cv.PNomConv > 1e-12)
+    H.Aux_Lss = inv.Aux_Loss * H.PNomAC_InMPPT / cv.PNomConv;
+
+  // warnings. The voltage warnings need a meaningful production: 4 % of the input's allowed power (W).
+  const bool significant = aGlobEff > 200 && H.PArrMPPInv > 0.04 * 1000 * pEff && deltaV > 1;
+  auto gText = [&] { return ReStr(aGlobEff, 0, 0) + " " + TUnits::UName(uiW_m2); };
+  auto sText = [&] {
+    return M.NSubArrays > 1 ? ", " + T("SubArray", toCapital) + " #" + std::to_string(M.NoSubArray) : std::string();
+  };
+  auto vText = [&] { return ReStr(deltaV, 0, 0) + " " + TUnits::UName(uiV); };
+  switch (mode) {
+    case cmVMax:
+      if (significant) res.SetError(ewSIM_VMppGTVmppMax, {}, gText(), sText(), vText(), T("OfTheInverter"));
+      break;
+    case cmVMax_Cut:
+      if (significant) res.SetError(ewSIM_VMppGTVmppMaxCut, {}, gText(), sText(), vText(), T("OfTheInverter"));
+      break;
+    case cmVMin:
+      if (significant) res.SetError(ewSIM_VMppLTVmppmin, {}, gText(), sText(), vText(), T("OfTheInverter"));
+      break;
+    case cmVMin_Cut:
+      if (significant) res.SetError(ewSIM_VMppLTVmppminCut, {}, gText(), sText(), vText(), T("OfTheInverter"));
+      break;
+    case cmPMax_Cut:
+      if (cv.CompPMax == clLim) res.SetError(ewSIM_POver_VMaxCut, {}, T("OfTheInverter"));
+      break;
+    case cmPMax_Day:
+      if (aGlobEff < 750) res.SetError(ewSIM_PMaxDayOver, {}, gText());
+      break;
+    case cmPMin:
+      if (aGlobEff > 150 && H.PArrayInv > 0.001)
+        res.SetError(ewSIM_PmppLTPThresh, {}, gText(), sText(), ReStr(H.PArrayInv, 0, 0) + " " + TUnits::UName(uiW),
+                     T("OfTheInverter"));
+      break;
+    default:
+      break;
+  }
+  if (DetailTrace)
+    WriteLogMsg("NoInv = " + std::to_string(aNoInv) + ", ConvOperMode = " + std::to_string(static_cast<int>(mode)) +
+                    ", PArrMPPInv = " + ReStr(H.PArrMPPInv, 0, 1) + ", PArrayInv = " + ReStr(H.PArrayInv, 0, 1) +
+                    ", UArrayInv = " + ReStr(H.UArrayInv, 0, 1) + ", IArrayInv = " + ReStr(H.IArrayInv, 0, 2) +
+                    ", POutInv = " + ReStr(pOut, 0, 1),
+                "TSubArray", "POutInvDay", ltDev);
+  H.OperMode = mode;
+  res.RValue = pOut;
+  return res;
+}
+
+tErrorRec TInverterOperation::DispatchEGrdLim(int32_t aNoInv, double aGlobEff, double aPArray, double aUArray,
+                                              double aIArray, double aTamb, double aTArray, double aPNomLow,
+                                              double aPNomHigh) {
+  const double sP = H.PArrayInv, sU = H.UArrayInv, sI = H.IArrayInv;
+  const double sPMin = H.IL_PMin, sPMax = H.IL_PMax, sVMin = H.IL_VMin, sVMax = H.IL_VMax, sIMax = H.IL_IMax;
+  const double sNigh = H.IL_Nigh, sAux = H.Aux_Lss, sLow = H.PNomAC_MPPTLow, sHigh = H.PNomAC_MPPTHigh;
+  const bool sLimited = H.GridLimited;
+  const tConvOperMode sMode = H.OperMode;
+  H.PArrayInv = aPArray;
+  H.UArrayInv = aUArray;
+  H.IArrayInv = aIArray;
+  H.IL_PMax = 0;
+  H.GridLimited = false;
+  H.PNomAC_MPPTLow = aPNomLow;
+  H.PNomAC_MPPTHigh = aPNomHigh;
+  tErrorRec res = POutInvDay(aNoInv, H.Date, aGlobEff, aGlobEff, aTamb, aTArray, 1e-5);
+  if (res.HasNoFatalError()) H.EGrdlim = std::max(sPMax - H.IL_PMax, 0.0);
+  if (DetailTrace)
+    WriteLogMsg("SubArray #" + std::to_string(M.NoSubArray) + ", ILPMaxA = " + ReStr(sPMax, 0, 1) +
+                    ", ILPMax = " + ReStr(H.IL_PMax, 0, 1) + ", EGrdLim = " + ReStr(H.EGrdlim, 0, 1),
+                "TSubArray", "DispatchEGrdLim", ltDev);
+  H.PArrayInv = sP;
+  H.UArrayInv = sU;
+  H.IArrayInv = sI;
+  H.IL_PMin = sPMin;
+  H.IL_PMax = sPMax;
+  H.IL_VMin = sVMin;
+  H.IL_VMax = sVMax;
+  H.IL_IMax = sIMax;
+  H.IL_Nigh = sNigh;
+  H.Aux_Lss = sAux;
+  H.PNomAC_MPPTLow = sLow;
+  H.PNomAC_MPPTHigh = sHigh;
+  H.GridLimited = sLimited;
+  H.OperMode = sMode;
+  return res;
+}
+
+}  // namespace tarvik

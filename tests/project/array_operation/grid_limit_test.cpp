@@ -1,0 +1,116 @@
+// The grid limitation's lowering of allowed powers on the worked example of two sub-arrays, and the sharing of
+// an inverter type's nominal power between orientations.
+#include "project/array_operation/grid_limit.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numeric>
+
+#include "project/array_operation/ac_circuit.h"
+
+namespace tarvik {
+namespace {
+
+TEST(GridLimit, LeastLoadedFirstThenInProportion) {
+  // Limit 100 kW; 80 kW allowed each; 50 and 90 kW available (ratios 0.625 and 1.125). The first pass brings the
+  // first to the second's ratio (50 / 1.125 = 44.4 kW) rather than to the 20 kW the whole excess would give; the
+  // second shares the remaining 24.4 kW in proportion: 44.4 x 100 / 124.4 and 80 x 100 / 124.4.
+  std::array<double, 2> allowed{80, 80};
+  const std::array<double, 2> avail{50, 90};
+  std::array<bool, 2> limited{};
+  LowerAllowedPowers(allowed, avail, limited, 100);
+  const double first = 50 / 1.125;
+  EXPECT_NEAR(allowed[0], first * 100 / (first + 80), 1e-9);
+  EXPECT_NEAR(allowed[1], 80 * 100 / (first + 80), 1e-9);
+  EXPECT_NEAR(allowed[0] + allowed[1], 100, 0.01);
+  EXPECT_TRUE(limited[0] && limited[1]);
+}
+
+TEST(GridLimit, OnePassWhenAllRatiosAgree) {
+  std::array<double, 3> allowed{40, 60, 100};
+  const std::array<double, 3> avail{36, 54, 90};
+  std::array<bool, 3> limited{};
+  LowerAllowedPowers(allowed, avail, limited, 150);
+  EXPECT_NEAR(allowed[0], 30, 1e-9);
+  EXPECT_NEAR(allowed[1], 45, 1e-9);
+  EXPECT_NEAR(allowed[2], 75, 1e-9);
+}
+
+TEST(GridLimit, PerInputAllowedPowersAndWhenNothingIsLowered) {
+  auto entries = [] {
+    std::array<TGridLimitEntry, 2> e{};
+    for (TGridLimitEntry& x : e) {
+      x.PNomAC_InMPPT = 20;
+      x.PNomConv = 40;
+      x.PNomEff = 40;
+      x.NMPPTInputs = 4;  // 80 kW each
+    }
+    e[0].AvailkW = 50;
+    e[1].AvailkW = 90;
+    return e;
+  };
+  std::array<double, 2> sa{}, sv{};
+  std::array<bool, 2> sl{};
+  // Limited: the worked example, per input.
+  auto e = entries();
+  SetPNomAC_GridLimit(e, 100, sa, sv, sl);
+  EXPECT_NEAR((e[0].PNomAC_MPPTLow + e[1].PNomAC_MPPTLow) * 4, 100, 0.01);
+  EXPECT_TRUE(e[0].GridLimited);
+  struct Case {
+    double limit;
+    double avail0, avail1;
+  };
+  // No limitation; a limit above the allowed power; a cloudy hour below 85 % of the limit.
+  for (const Case c : {Case{-1, 50, 90}, Case{200, 50, 90}, Case{100, 30, 50}}) {
+    e = entries();
+    e[0].AvailkW = c.avail0;
+    e[1].AvailkW = c.avail1;
+    SetPNomAC_GridLimit(e, c.limit, sa, sv, sl);
+    EXPECT_NEAR(e[0].PNomAC_MPPTLow, 20, 1e-12) << c.limit;
+    EXPECT_FALSE(e[0].GridLimited || e[1].GridLimited) << c.limit;
+  }
+  // A temperature-derated inverter allows less: 36 of 40 kW.
+  e = entries();
+  e[0].PNomEff = 36;
+  SetPNomAC_GridLimit(e, -1, sa, sv, sl);
+  EXPECT_NEAR(e[0].PNomAC_MPPTLow, 18, 1e-12);
+}
+
+TEST(GridLimit, LimitOfTheInverterOutput) {
+  TArrayAC ac;
+  TGridLimitHour h;
+  h.PLimGridEff = 100;
+  h.LoadkW = 20;
+  h.ChargekW = 5;
+  // The hour's load and a charging storage raise what the inverters may give; 0.2 % margin.
+  EXPECT_NEAR(CalculGridLimit(ac, h), 125 * 1.002, 1e-12);
+  // On the injection, the AC losses at the limit are added (none here without a circuit).
+  h.LimitOnInjection = true;
+  EXPECT_NEAR(CalculGridLimit(ac, h), 125 * 1.002, 1e-12);
+}
+
+TEST(OrientationSharing, NominalPowerFollowsTheIrradiance) {
+  // Two orientations of one inverter type (2 inverters of 50 kW, 2 inputs each): 60 kWp east at 300 W/m² and
+  // 60 kWp west at 700 W/m² share 100 kW as 30 and 70 kW, over 2 inputs each.
+  std::array<TOrientShareEntry, 2> e{};
+  for (TOrientShareEntry& x : e) {
+    x.PNomPV = 60;
+    x.NInvMPPT = 2;
+    x.PNomConv = 50;
+    x.NbMPPT = 2;
+    x.PNomAC_InMPPT = 25;
+  }
+  e[0].GlobInc = 300;
+  e[1].GlobInc = 700;
+  SetPNomAC_OrientForInverterType(e);
+  EXPECT_NEAR(e[0].PNomAC_InMPPT, 15, 1e-9);
+  EXPECT_NEAR(e[1].PNomAC_InMPPT, 35, 1e-9);
+  // At night nothing changes.
+  e[0].GlobInc = e[1].GlobInc = 0;
+  SetPNomAC_OrientForInverterType(e);
+  EXPECT_NEAR(e[0].PNomAC_InMPPT, 15, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik
