@@ -1,4 +1,4 @@
-// The stored-object classes of the areas up to the components, registered before the tests as the programs'
+// The stored-object classes of the areas up to the project area, registered before the tests as the programs'
 // start-up does.
 #include "class_registration.h"
 
@@ -9,6 +9,7 @@
 #include "meteo/data_mes.h"
 #include "meteo/meteo_format.h"
 #include "meteo/meteo_transp.h"
+#include "project/project/project_classes.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 
@@ -23,6 +24,7 @@ void RegisterAreaClasses() {
   tarvik::RegisterDataMesClass();
   tarvik::RegisterMeteoTranspClass();
   tarvik::RegisterComponentClasses();
+  tarvik::RegisterProjectClasses();
 }
 [[maybe_unused]] ::testing::Environment* const kRegistration =
     tarvik::testing_start::AddRegistration(&RegisterAreaClasses);

@@ -1,6 +1,7 @@
 #include "project/project/project_classes.h"
 
 #include "base/environment/init_var.h"
+#include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
@@ -15,6 +16,7 @@ void RegisterProjectClasses() {
   RegisterSystemClass();
   RegisterGridStorageClass();
   RegisterUnavailabilityClass();
+  RegisterMainArrayClasses();
 }
 
 void RegisterImportedProject(const std::string& aFileName) {

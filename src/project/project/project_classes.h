@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the project area's stored classes with the object factory (project, system, grid storage, grid
-// unavailability), so that files naming these kinds are read instead of answering "not supported". Called once at
+// unavailability, PV array and sub-array), so that files naming these kinds are read instead of answering "not supported". Called once at
 // start-up by the programs; safe to call again.
 #include <string>
 

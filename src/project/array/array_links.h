@@ -1,0 +1,85 @@
+#pragma once
+// What the PV array reaches outside itself through narrow interfaces, each with the answer of "no such object":
+// - TArrayVariantLinks: the calculation variant that owns the array (its project, system, needs, collector plane,
+//   simulation site and variables). The variant class implements it beside its TObjPV base; the array finds it by
+//   casting its parent.
+// - TArrayPart: an array-wide part whose class lives elsewhere (vendor inverter lists, spectral correction, the
+//   detailed wiring of a sub-array). Its class registers a factory; without one the array holds none.
+// - TAgeingModel: what the array compares of its ageing object.
+#include <cstdint>
+#include <memory>
+
+#include "util/tags/tagged_object.h"
+
+namespace tarvik {
+
+class TObjPV;
+class TPlanCapteurs;
+class TGeoSite;
+class TSysteme;
+class TVarSimulList;
+class TMainArray;
+
+class TArrayVariantLinks {
+ public:
+  virtual ~TArrayVariantLinks() = default;
+  // The variant's project (a TProjet when well formed), system and user needs; null when absent.
+  virtual TObjPV* ProjetObj() const { return nullptr; }
+  virtual TSysteme* SystemeObj() const { return nullptr; }
+  virtual TObjPV* UserNeedsObj() const { return nullptr; }
+  // The collector plane of the variant's incident-energy object.
+  virtual TPlanCapteurs* PlanCapteursObj() const { return nullptr; }
+  virtual const TGeoSite* SiteSimulObj() const { return nullptr; }
+  // The result variables (their DateSim is the hour being simulated); null before a simulation.
+  virtual TVarSimulList* VarListObj() const { return nullptr; }
+  // The variant simulates identical MPPT inputs once.
+  virtual bool UsesOptimizedSimul() const { return false; }
+  // The shading scene computes the electrical shading of the module layout during the simulation.
+  virtual bool SimulatesModLayoutShading() const { return false; }
+  virtual bool PerezUsedInSimul() const { return true; }
+  // Time shift of the variant's meteo file, minutes.
+  virtual double MeteoTimeShift() const { return 0.0; }
+};
+
+// The variant links of the array's parent, or null.
+const TArrayVariantLinks* ArrayVariantLinksOf(const TObjPV* aParent);
+
+// Kinds of array-wide parts held through TArrayPart.
+enum tArrayPartKind : int32_t {
+  apSEInverterList = 0,
+  apHWInverterList,
+  apSGInverterList,
+  apSpectralCorrection,
+  apWiringResistance,
+  apLast
+};
+
+class TArrayPart : public TTaggedObject {
+ public:
+  // An independent copy owned by aNewOwner (the array, or the sub-array for a wiring definition).
+  virtual std::unique_ptr<TArrayPart> Clone(TObjPV* aNewOwner) const = 0;
+  // 0 when equal, else a set of differences.
+  virtual uint32_t IsEqualPart(const TArrayPart& aOther) const = 0;
+  // The SolarEdge list drops the inputs of a sub-array (1-based position); the others ignore it.
+  virtual void DeleteSubArray(int32_t /*aNoSubArray*/) {}
+  // Empties the list (the Huawei list when a sub-array is deleted).
+  virtual void ClearAll() {}
+};
+
+using TArrayPartFactory = std::unique_ptr<TArrayPart> (*)(TObjPV* aOwner);
+// Registered once at start-up by the area that holds the class; a later registration replaces the former.
+void RegisterArrayPartFactory(tArrayPartKind aKind, TArrayPartFactory aFactory);
+// A new part of that kind owned by aOwner; null when no class is registered.
+std::unique_ptr<TArrayPart> CreateArrayPart(tArrayPartKind aKind, TObjPV* aOwner);
+
+// The ageing object of an array, as its comparisons read it.
+class TAgeingModel {
+ public:
+  virtual ~TAgeingModel() = default;
+  virtual double ModuleDegradFactor() const = 0;
+  // Yearly RMS dispersion of the modules' Isc and Voc degradation, % per year.
+  virtual double GetModulesRMSYearISC() const = 0;
+  virtual double GetModulesRMSYearVoc() const = 0;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,227 @@
+#pragma once
+// The PV array of one calculation variant (TMainArray, kind pvMainArray): the ordered list of its sub-arrays and
+// the one selected for editing, the array-wide loss settings (thermal, soiling, degradation, LID, spectral
+// correction), the AC side (wires, MV and HV lines and transformers), and the array-wide parts (ageing, bifacial
+// model, system circuit, vendor inverter lists). Array-wide values are computed on each call from the sub-arrays,
+// never stored.
+//
+// The array owns its sub-arrays and parts; its parent is the variant, reached through TArrayVariantLinks. One
+// thread at a time: parallel simulations each work on their own copy of the variant.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/objects/obj_pv.h"
+#include "project/array/array_links.h"
+#include "project/array/sub_array.h"
+#include "project/array/sub_array_collection.h"
+#include "util/math/histogram.h"
+#include "util/tags/enum_codes.h"
+#include "util/tags/tags_object_list.h"
+
+namespace tarvik {
+
+class TPVModule;
+class TPlanCapteurs;
+class TSysteme;
+
+// Orientations (collector planes) of an array: numbered 1..8.
+inline constexpr int cNOrientMax = 8;
+
+// Bits of the array's Calcul ("Flags").
+namespace ma_bits {
+inline constexpr int kOldWiring1 = 1;
+inline constexpr int kOldWiring2 = 2;
+inline constexpr int kOldWiring3 = 3;
+inline constexpr int kOldHeteroOrient = 4;
+inline constexpr int kMonthlySoiling = 5;
+inline constexpr int kYearlySoiling = 6;
+inline constexpr int kAutoEqualPnom = 10;
+inline constexpr int kBiFacial = 12;
+inline constexpr int kOld16 = 16;
+inline constexpr int kNOCTLoaded = 17;
+inline constexpr int kMVTrfFromDataSheets = 18;
+inline constexpr int kHVTransfoDefined = 19;
+inline constexpr int kResACByInverter = 20;
+inline constexpr int kResACDefined = 21;
+inline constexpr int kMVTransfoDefined = 22;
+inline constexpr int kTrfIronLossDefault = 23;
+inline constexpr int kTrfResLossDefault = 24;
+inline constexpr int kMountFree = 25;
+inline constexpr int kMountSemi = 26;
+inline constexpr int kMountInsulated = 27;
+inline constexpr int kTempArrayMeasured = 28;
+inline constexpr int kTrfNightDisconnect = 29;
+inline constexpr int kMountDomes = 30;
+// Calcul2 ("Flags2").
+inline constexpr int kTwinHalfCells = 6;
+inline constexpr int kDegradation = 20;
+inline constexpr int kOldHuawei = 24;
+}  // namespace ma_bits
+
+inline constexpr uint32_t kMainArrayCalcul2Default = (1u << 1) | (1u << 3) | (1u << 5) | (1u << 11);
+
+enum TWireMaterial : int32_t { wmDefault = 0, wmCopper, wmAluminium, wmCustomResistivity };
+
+class TMainArray : public TObjPV, public ISubArrayCollection {
+ public:
+  explicit TMainArray(TObjPV* aParentObj = nullptr);
+  ~TMainArray() override;
+
+  std::string_view ClassName() const override { return "TMainArray"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+
+  // ---- Life cycle ----
+  void InitInst(int aOptions = 0) override;
+  void CopyInst(const TObjPV& ObjSource) override;
+  void CopyInstTyped(const TMainArray& ASource);
+  uint32_t IsEqual(const TObjPV& aObjPV, uint32_t CalculMask = 0xFFFFFFFFu, bool CompareComment = true) const override;
+  uint32_t IsEqualLosses(const TMainArray& aMainArrayIN) const;
+  void SetComponentsParentObj();
+  void RazVarSimul();
+  bool NeedsSaving() const override;
+
+  // ---- Parents ----
+  TObjPV* VCalculParent() const;
+  TPlanCapteurs* PlanCaptParent() const;
+  tSystemType SystemType() const;
+  TObjPV* UserNeedsParent() const;
+  TObjPV* ProjectParent() const;
+  TSysteme* SystemeParent() const;
+
+  // ---- ISubArrayCollection ----
+  std::unique_ptr<TSubArrayEnumerator> GetEnumerator() const override;
+  int32_t NSubArrays() const override { return static_cast<int32_t>(fSubArrays.size()); }
+  // Null for a position outside 1..count.
+  TSubArray* SubArray(int32_t aNoSubArray) const override;
+  int32_t IndexOf(const TSubArray* aSubArray) const override;
+  void Sort(const TSubArrayComparer& aComparer) override;
+
+  // ---- Sub-array list ----
+  TSubArray* SubArrayById(int32_t aSubArrayId) const;
+  TSubArray* SubArrayByString(int32_t aNoString) const;
+  void SelectSubArray(int32_t aNoSubArray);
+  void SelSubArrayById(int32_t aSubArrayId);
+  TSubArray* SubArrayEff();
+  int32_t NoSubArrayEff() const;
+  int32_t IdSubArrayEff() const;
+  // Takes ownership; gives the sub-array a free id when its own is 0 or taken, and selects it.
+  void AddSubArray(std::unique_ptr<TSubArray> aSubArray);
+  void DeleteSubArray(int32_t aNoSubArray);
+  void ChangeOrder(int32_t aNoSubArray, int32_t aNoSubArrayTarget);
+  void EnsureFirstSubArray();
+  int32_t NSubArrayOrient(int32_t aNoOrient) const;
+  int32_t NoSubArrayByOrient(int32_t aNoOrient) const;
+  int32_t NoSubArrayIdByOrient(int32_t aNoOrient) const;
+  TSubArray* SubArrayByPVModSize(int32_t aOption, const std::string& aPVModSizeStr) const;
+  TPVModule* PVModuleByPVModSize(int32_t aOption, const std::string& aPVModSizeStr) const;
+
+  // ---- Queries over the sub-arrays ----
+  bool IdentModules() const;
+  bool IdentInverters() const;
+  bool HasSpectralCorr() const;
+  TPVModule* MainPVModule() const;
+  // Compares each sub-array's module with its database file. A module that differs is reported (developer
+  // warning and a warning record in the result) and left as the user set it: a run never silently replaces the
+  // parameters of the project. aReplace asks for the replacement (the "update from database" action).
+  tErrorRec CheckPVModules(bool aReplace = false);
+  // Sum over the sub-arrays of their nominal PV power (kWp) for an orientation (0: all) and a power kind.
+  double PNomPV(int32_t aNoOrient, int32_t aPNomKind) const;
+
+  // ---- Option bits ----
+  bool CalculBit(int n) const { return n >= 0 && n < 32 && ((Calcul >> n) & 1u) != 0; }
+  void SetCalculBit(int n, bool aOn);
+  bool Calcul2Bit(int n) const { return n >= 0 && n < 32 && ((Calcul2 >> n) & 1u) != 0; }
+  void SetCalcul2Bit(int n, bool aOn);
+  bool UsesMonthlySoiling() const { return CalculBit(ma_bits::kMonthlySoiling); }
+  void SetMonthlySoiling(bool aOn) { SetCalculBit(ma_bits::kMonthlySoiling, aOn); }
+  bool IsAutoEqualPnom() const { return CalculBit(ma_bits::kAutoEqualPnom); }
+  bool HasBiFacial() const { return CalculBit(ma_bits::kBiFacial); }
+  bool UsesBiFacial() const { return HasBiFacial() && BiFacial != nullptr; }
+  bool IsMVTrfFromDataSheets() const { return CalculBit(ma_bits::kMVTrfFromDataSheets); }
+  void SetMVTrfFromDataSheets(bool aOn) { SetCalculBit(ma_bits::kMVTrfFromDataSheets, aOn); }
+  bool IsHVTransfoDefined() const { return CalculBit(ma_bits::kHVTransfoDefined); }
+  void SetHVTransfoDefined(bool aOn) { SetCalculBit(ma_bits::kHVTransfoDefined, aOn); }
+  bool IsResACByInverter() const { return CalculBit(ma_bits::kResACByInverter); }
+  void SetResACByInverter(bool aOn) { SetCalculBit(ma_bits::kResACByInverter, aOn); }
+  bool IsResACDefined() const { return CalculBit(ma_bits::kResACDefined); }
+  void SetResACDefined(bool aOn) { SetCalculBit(ma_bits::kResACDefined, aOn); }
+  bool IsMVTransfoDefined() const { return CalculBit(ma_bits::kMVTransfoDefined); }
+  void SetMVTransfoDefined(bool aOn) { SetCalculBit(ma_bits::kMVTransfoDefined, aOn); }
+  bool IsTrfIronLossdefault() const { return CalculBit(ma_bits::kTrfIronLossDefault); }
+  bool IsTrfResLossDefault() const { return CalculBit(ma_bits::kTrfResLossDefault); }
+  bool UsesTempArrayMeasured() const { return CalculBit(ma_bits::kTempArrayMeasured); }
+  bool UsesTrfNightDisconnect() const { return CalculBit(ma_bits::kTrfNightDisconnect); }
+  bool ReplacebyTwinHalfCells() const { return Calcul2Bit(ma_bits::kTwinHalfCells); }
+  bool UsesDegradation() const { return Calcul2Bit(ma_bits::kDegradation); }
+  void SetDegradation(bool aOn) { SetCalcul2Bit(ma_bits::kDegradation, aOn); }
+  bool IsOldHuawei() const { return Calcul2Bit(ma_bits::kOldHuawei); }
+  bool UsesFSSpectralCorr() const { return fUseSpectralCorr; }
+  // The array is on a tracking plane.
+  bool IsTracking() const;
+  // Any sub-array uses the SolarEdge / Huawei architecture (Huawei: 3 when any does).
+  bool HasSolarEdge() const;
+  int32_t HasHuawei(int32_t aOption = 3) const;
+  // An MV transformer is defined for the array or for any sub-array: 1 array-wide, 2 per sub-array, else 0.
+  int32_t HasMVTransfoGlob() const;
+
+  // ---- Fields ----
+  std::unique_ptr<TObjPV> Ageing;
+  std::unique_ptr<TObjPV> BiFacial;
+  std::unique_ptr<TObjPV> SystemCircuit;
+  std::unique_ptr<TArrayPart> SEInverterList;
+  std::unique_ptr<TArrayPart> HWInverterList;
+  std::unique_ptr<TArrayPart> SGInverterList;
+  uint32_t Calcul2 = kMainArrayCalcul2Default;
+  double KTh = 20, KThVent = 0, Alpha = 0.9, EffMoyenne = 15;
+  double SoilingLoss = 0;
+  std::array<double, 13> SoilingLossM{};  // months 1..12
+  int32_t NoYearSimul = 10;
+  double DegradLossFactor = 0, DegradMismFactor = 0;
+  double LIDLoss = 0, LightSoaking = 0;
+  bool fUseSpectralCorr = false;
+  bool fUseSpctCrrDefCoeffs = true;
+  std::unique_ptr<TArrayPart> fSpectralCorrection;
+  tConvertOut MonoTriCh = coNone;
+  double PAC_Ref = 0, VAC_Inv = 0, IAC_Ref = 0, PAC_Ref_MV = 0, IAC_Ref_MV = 0, PAC_Ref_HV = 0, IAC_Ref_HV = 0;
+  double VAC_Trf_MV = 20000;
+  double VAC_Trf_HV = -9999;
+  int32_t ACWireNoSect = 0;
+  double ACWireLength = 0;
+  TWireMaterial ACWireMetal = wmCopper;
+  int32_t MVWireNoSect = 0;
+  double MVWireLength = 0;
+  TWireMaterial MVWireMetal = wmCopper;
+  int32_t HVWireNoSect = 0;
+  double HVWireLength = 0;
+  TWireMaterial HVWireMetal = wmCopper;
+  double MVTrfIronLossFrac = 0, MVTrfResLossFrac = 0;
+  double MVTrfIronLossFrac_STC = 0, MVTrfResLossFrac_STC = 0;
+  int32_t MVNbTransfos = 1;
+  double MVTrfDSNomPower = -9999, MVTrfDSIronLoss = -9999, MVTrfDSCopperLoss = -9999;
+  double HVTrfDSNomPower = -9999, HVTrfDSIronLoss = -9999, HVTrfDSCopperLoss = -9999;
+  std::array<double, cNOrientMax + 1> GlobMaxPlan{};  // 1..8
+  std::array<double, cNOrientMax + 1> fGlobInc{};     // 1..8, W/m2
+  bool SEInvListReady = false;
+  std::unique_ptr<std::vector<std::string>> fModuleList, fInverterList, fModSizeList;
+  std::array<std::unique_ptr<THistogramme>, cNOrientMax + 1> GlobPHisto;  // 1..8
+  // The plot drawn into the report; not owned.
+  TObjPV* PrintPlot = nullptr;
+
+  // The owning list of sub-arrays (read by the storage of the list).
+  TOwnedObjList<TSubArray>& SubArrayList() { return fSubArrays; }
+
+ private:
+  const TArrayVariantLinks* VariantLinks() const { return ArrayVariantLinksOf(GetParentObj()); }
+  void MakeOwnedParts();
+
+  TOwnedObjList<TSubArray> fSubArrays;
+  TSubArray* fSelectedSubArray = nullptr;
+};
+
+// Registers the array and sub-array classes with the object factory.
+void RegisterMainArrayClasses();
+
+}  // namespace tarvik

@@ -1,0 +1,298 @@
+#pragma once
+// One sub-array of a variant's PV array (TSubArray, kind pvSubArray): one module model, one inverter model (grid
+// systems), optional optimizers or a stand-alone / pumping controller, the string layout, the loss options, the
+// AC side of its inverters and the hourly values the simulation writes. Components are referenced by file name
+// (and date) and held as objects the sub-array owns once the system has loaded them.
+//
+// A sub-array keeps its parent object (the array) and its owner collection (ISubArrayCollection) without owning
+// either. It belongs to one variant and is used by one thread at a time.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/objects/obj_pv.h"
+#include "project/array/array_links.h"
+#include "project/array/sub_array_collection.h"
+#include "util/math/profile.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/date_type.h"
+
+namespace tarvik {
+
+class TPVModule;
+class TGridInverter;
+class TOptimizer;
+class TSAController;
+class TIAM;
+class TMainArray;
+class TPlanCapteurs;
+class TProjet;
+class TSysteme;
+class TVarSimulList;
+
+// Option bits of Calcul (stored as "Flags").
+namespace sa_bits {
+inline constexpr int kWiringLossPC = 0;
+inline constexpr int kWiringLExpCalc = 1;
+inline constexpr int kWiringLDefault = 2;
+inline constexpr int kUsesWiringLExpCalc = 3;
+inline constexpr int kMixedOrientation = 4;
+inline constexpr int kSharedSubArray = 5;
+inline constexpr int kMixedOrientAllInv = 6;
+inline constexpr int kMainInput = 7;
+inline constexpr int kPNomSharing = 8;
+inline constexpr int kOrientPNomSharing = 9;
+inline constexpr int kMultiMPPT = 10;
+inline constexpr int kBiPolar = 11;
+inline constexpr int kPlannedPower = 12;
+inline constexpr int kPlannedArea = 13;
+inline constexpr int kOptimizer = 14;
+inline constexpr int kSandiaModel = 15;
+inline constexpr int kGridLimited = 16;
+inline constexpr int kDefaultPMismString = 17;
+inline constexpr int kDefaultPMismMPP = 18;
+inline constexpr int kDefaultMismBatch = 19;
+inline constexpr int kDefaultPQuality = 20;
+inline constexpr int kOldResACByInverter = 21;
+inline constexpr int kMVTransfoDefined = 22;
+inline constexpr int kTrfIronLossDefault = 23;
+inline constexpr int kTrfResLossDefault = 24;
+inline constexpr int kSEPnomACComputed = 25;
+inline constexpr int kOldTrfNightDisconnect = 29;
+inline constexpr int kOldMVLineOnAC = 30;
+// Calcul2 (stored as "Flags2").
+inline constexpr int kLIDDefault = 0;
+inline constexpr int kLIDFromModule = 1;
+inline constexpr int kLightSoakDefault = 2;
+inline constexpr int kLightSoakFromModule = 3;
+inline constexpr int kIAMModule = 5;
+inline constexpr int kSecondaryNotUsed = 7;
+inline constexpr int kMPPTConverter = 8;
+inline constexpr int kDCDCConverter = 9;
+inline constexpr int kAdjustableController = 10;
+inline constexpr int kUniversalController = 11;
+inline constexpr int kSpecSOCThresholds = 16;
+inline constexpr int kExtLoadControl = 28;
+inline constexpr int kExtBackUpControl = 29;
+}  // namespace sa_bits
+
+// Default words of a new sub-array.
+inline constexpr uint32_t kSubArrayCalculDefault = (1u << 0) | (1u << 2) | (1u << 16) | (1u << 17) | (1u << 18) |
+                                                   (1u << 19) | (1u << 20);
+inline constexpr uint32_t kSubArrayCalcul2Default = (1u << 1) | (1u << 3) | (1u << 5) | (1u << 11) | (1u << 16);
+
+class TSubArray : public TObjPV {
+ public:
+  // Without parent: no collection until the array adopts it.
+  TSubArray();
+  // The collection is the parent's when the parent is an array (or another collection-holding object).
+  explicit TSubArray(TObjPV* aParentObj);
+  ~TSubArray() override;
+
+  std::string_view ClassName() const override { return "TSubArray"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+
+  // ---- Life cycle and storage ----
+  void InitInst(int aOptions = 0) override;
+  void CopyInst(const TObjPV& ObjSource) override;
+  void CopyInstTyped(const TSubArray& ASource);
+  void SetTagList(int aOptions) override;
+  tErrorRec Read(TDOSStr& S) override;
+  void SetParentObj(TObjPV* AObj) override;
+  void SetSimulParEdited() override;
+  // Makes this sub-array the parent of its module, inverter, optimizer, controller and IAM.
+  void SetComponentsParentObj();
+  // Resets the hourly values before a run.
+  void RazVarSimul();
+
+  // ---- Comparison ----
+  uint32_t IsEqual(const TObjPV& aObjPV, uint32_t CalculMask = 0xFFFFFFFFu, bool CompareComment = true) const override;
+  uint32_t IsEqualLosses(const TSubArray& aSubArrayIN) const;
+  bool IsEqualSimul(int32_t aNoMPPTSelf, int32_t aNoMPPTExt, double aFactOmbre) const;
+  int32_t GetNIdenticalMPPT(int32_t aNoMPPT, int32_t aNoSimul, double aFactOmbre, std::vector<int32_t>& aSimulated) const;
+  bool IsEqualModSize(int32_t aOption, const std::string& aPVModSizeStrExt) const;
+
+  // ---- Parents ----
+  ISubArrayCollection* ParentCollection() const { return fParentCollection; }
+  TMainArray* MainArray() const;
+  int32_t NoSubArray() const;
+  tSystemType SystemType() const;
+  TObjPV* VCalculParent() const;
+  TPlanCapteurs* PlanCaptParent() const;
+  TObjPV* UserNeedsParent() const;
+  TObjPV* ProjectParent() const;
+  TSysteme* SystemeParent() const;
+  TObjPV* BiFacial() const;
+  bool UsesBiFacial() const;
+  bool IsTracking() const;
+  TDate GetDateSimul() const;
+  // Tilt and azimuth (rad) of the sub-array's plane; the second orientation of a mixed sub-array with aSecond.
+  double PlaneTilt(bool aSecond = false) const;
+  double PlaneAzim(bool aSecond = false) const;
+
+  // ---- Module queries ----
+  bool IsValidModule() const;
+  bool HasSpectralCorr() const;
+  // "model;width;length" (3 decimals), empty without module.
+  std::string GetPVModSizeStr() const;
+
+  // ---- Option bits ----
+  bool CalculBit(int n) const { return n >= 0 && n < 32 && ((Calcul >> n) & 1u) != 0; }
+  void SetCalculBit(int n, bool aOn);
+  bool Calcul2Bit(int n) const { return n >= 0 && n < 32 && ((Calcul2 >> n) & 1u) != 0; }
+  void SetCalcul2Bit(int n, bool aOn);
+
+  bool isWiringLossPC() const { return CalculBit(sa_bits::kWiringLossPC); }
+  void SetWiringLossPC(bool aOn) { SetCalculBit(sa_bits::kWiringLossPC, aOn); }
+  bool isWiringLExpCalc() const { return CalculBit(sa_bits::kWiringLExpCalc); }
+  bool isWiringLDefault() const { return CalculBit(sa_bits::kWiringLDefault); }
+  // The detailed wiring result counts only when the detailed wiring is chosen.
+  bool usesWiringLExpCalc() const { return isWiringLExpCalc() && CalculBit(sa_bits::kUsesWiringLExpCalc); }
+  bool IsMixedOrientation() const { return CalculBit(sa_bits::kMixedOrientation); }
+  void SetMixedOrientation(bool aOn) { SetCalculBit(sa_bits::kMixedOrientation, aOn); }
+  bool IsSharedSubArray() const { return CalculBit(sa_bits::kSharedSubArray); }
+  bool UsesMixedOrient_AllInverters() const { return CalculBit(sa_bits::kMixedOrientAllInv); }
+  void SetMixedOrient_AllInverters(bool aOn) { SetCalculBit(sa_bits::kMixedOrientAllInv, aOn); }
+  bool UsesMainInput() const { return CalculBit(sa_bits::kMainInput); }
+  void SetMainInput() { SetCalculBit(sa_bits::kMainInput, true); }
+  void SetSecondaryInput() { SetCalculBit(sa_bits::kMainInput, false); }
+  bool UsesPNomSharing() const { return CalculBit(sa_bits::kPNomSharing); }
+  void SetPNomSharing(bool aOn) { SetCalculBit(sa_bits::kPNomSharing, aOn); }
+  bool UsesOrientPNomSharing() const { return CalculBit(sa_bits::kOrientPNomSharing); }
+  void SetOrientPNomSharing(bool aOn) { SetCalculBit(sa_bits::kOrientPNomSharing, aOn); }
+  bool IsMultiMPPT() const { return CalculBit(sa_bits::kMultiMPPT); }
+  void SetMultiMPPT(bool aOn) { SetCalculBit(sa_bits::kMultiMPPT, aOn); }
+  bool IsBiPolar() const { return CalculBit(sa_bits::kBiPolar); }
+  bool UsesPlannedPower() const { return CalculBit(sa_bits::kPlannedPower); }
+  bool UsesPlannedArea() const { return CalculBit(sa_bits::kPlannedArea); }
+  bool UsesOptimizer() const { return CalculBit(sa_bits::kOptimizer); }
+  bool UsesSandiaModel() const { return CalculBit(sa_bits::kSandiaModel); }
+  bool IsGridLimited() const { return CalculBit(sa_bits::kGridLimited); }
+  bool IsDefaultPMismMPP() const { return CalculBit(sa_bits::kDefaultPMismMPP); }
+  void SetDefaultPMismMPP(bool aOn) { SetCalculBit(sa_bits::kDefaultPMismMPP, aOn); }
+  bool IsMVTransfoDefined() const { return CalculBit(sa_bits::kMVTransfoDefined); }
+  void SetMVTransfoDefined(bool aOn) { SetCalculBit(sa_bits::kMVTransfoDefined, aOn); }
+  bool IsTrfIronLossdefault() const { return CalculBit(sa_bits::kTrfIronLossDefault); }
+  void SetTrfIronLossDefault(bool aOn) { SetCalculBit(sa_bits::kTrfIronLossDefault, aOn); }
+  bool IsTrfResLossDefault() const { return CalculBit(sa_bits::kTrfResLossDefault); }
+  void SetTrfResLossDefault(bool aOn) { SetCalculBit(sa_bits::kTrfResLossDefault, aOn); }
+  bool SEIs_PnomAC_InMPPT_computed() const { return CalculBit(sa_bits::kSEPnomACComputed); }
+  bool IsSecondaryNotUsed() const { return Calcul2Bit(sa_bits::kSecondaryNotUsed); }
+  void SetSecondaryNotUsed(bool aOn) { SetCalcul2Bit(sa_bits::kSecondaryNotUsed, aOn); }
+  bool UsesMPPTConverter() const { return Calcul2Bit(sa_bits::kMPPTConverter); }
+  bool UsesDCDCConverter() const { return Calcul2Bit(sa_bits::kDCDCConverter); }
+  bool UsesAdjustableController() const { return Calcul2Bit(sa_bits::kAdjustableController); }
+  bool UsesUniversalController() const { return Calcul2Bit(sa_bits::kUniversalController); }
+  bool SpecSOCThresholds() const { return Calcul2Bit(sa_bits::kSpecSOCThresholds); }
+  bool UsesIAMModule() const { return Calcul2Bit(sa_bits::kIAMModule); }
+  bool UsesExtLoadControl() const { return Calcul2Bit(sa_bits::kExtLoadControl); }
+  bool UsesExtBackUpControl() const { return Calcul2Bit(sa_bits::kExtBackUpControl); }
+  // Optimizers of the SolarEdge or Huawei architecture.
+  bool IsSolarEdge() const { return UsesOptimizer() && OptimizerType == opSolarEdge; }
+  bool IsHuawei() const { return UsesOptimizer() && OptimizerType == opHuawei; }
+  // A multi-MPPT inverter counted input by input.
+  bool UsesMultiMPPT() const { return IsMultiMPPT(); }
+
+  // Nominal PV power of the sub-array (kWp): module nameplate power x modules / 1000; aNoOrient 0 or the
+  // sub-array's orientation, aKind unused here.
+  virtual double PNomPV(int32_t aNoOrient, int32_t aKind) const;
+  // Modules of the sub-array.
+  int32_t NModules() const { return NModSerie * NStringCh; }
+  // The MPPT power-sharing configuration (-1: none).
+  int32_t PNomSharingConfigId() const { return fPNomSharingConfigId; }
+  void SetPNomSharingConfigId(int32_t aId) { fPNomSharingConfigId = aId; }
+
+  // ---- Fields ----
+  uint32_t Calcul2 = kSubArrayCalcul2Default;
+  int32_t SubArrayID = 0;
+  std::string NomFPann;
+  TDate DateFPann = kDefaultDate;
+  std::unique_ptr<TPVModule> PVModule;
+  std::string NomFInverter;
+  TDate DateFInverter = kDefaultDate;
+  std::unique_ptr<TGridInverter> Inverter;
+  std::string NomFOptimizer;
+  tOptimizerType OptimizerType = opNone;
+  std::unique_ptr<TOptimizer> Optimizer;
+  std::string NomFController;
+  TDate DateFController = kDefaultDate;
+  std::unique_ptr<TSAController> Controller;
+  int32_t NModSerie = 1;
+  int32_t NStringCh = 1;
+  int32_t NStrOrient1 = 0;
+  int16_t NoOrientation = 1;
+  int32_t NInverter = 1;
+  int32_t NInvMPPT = 1;
+  int32_t NInvSlave = 0;
+  int32_t OptIN_NModParall = 1;
+  int32_t OptIN_NModSerie = 1;
+  int32_t NOptSerie = 1;
+  int32_t OptIN_NModSerie2 = 0, OptIN_NModSerie3 = 0;
+  double AreaSizing = 0, PNomSizing = 0, VInitDegrad = 0;
+  double PNomAC_InMPPT = 0, PNomAC_MPPTLow = 0, PNomAC_MPPTHigh = 0;
+  double PQualityModU = 0, PQualityModI = 0, PQualityModP = 0;
+  double PMismMPP = 0, PMismUFixe = 0, PMismString = 0;
+  double LIDLoss = 0, LightSoaking = 0;
+  double VDiodeSerie = 0;
+  std::unique_ptr<TIAM> IAM;
+  double RSCablageCh = 0;
+  double RSCablagePC = 0;
+  std::unique_ptr<TArrayPart> WiringResistance;
+  double PAC_Ref = 0, VAC_Inv = 0, IAC_Ref = 0, PAC_Ref_Inv = 0, IAC_Ref_Inv = 0, IAC_Ref_MV = 0;
+  tConvertOut MonoTriCh = coNone;
+  int32_t ACWireNoSect = 0;
+  double ACWireLength = 0;
+  double ACWireLoss = 0;
+  double MVWireLength = 0;
+  double MVTrfIronLossFrac = 0, MVTrfResLossFrac = 0;
+  double MVTrfIronLossFrac_STC = 0, MVTrfResLossFrac_STC = 0;
+  double MVTrfDSNomPower = -9999, MVTrfDSIronLoss = -9999, MVTrfDSCopperLoss = -9999;
+  double MPPTEfficMax = 0, MPPTEfficEuro = 0;
+  double VNomDCIN_User = 0, VmppMin_User = 0, VmppMax_User = 0;
+  double VChDecl_syst = 0, VChEncl_syst = 0, VDechDecl_syst = 0, VDechEncl_syst = 0, VBkUpEncl_syst = 0,
+         VBkUpDecl_syst = 0;
+  double SelfCurrentCh_syst = 0, SelfCurrentN_syst = 0;
+  std::unique_ptr<TProfile> CaractChI;
+  bool UsesCaractCHI = false, IsCaractCHIFromML = false, IsCaractCHIMixed = false, IsCaractCHIGlobEff = false,
+       VOperModified = false;
+  int32_t ShdElecState = 0;
+  int32_t NStringChEff = 1;
+  double ICh = 0, VCh = 0, IChMax = 0, VChMax = 0, PChMax = 0;
+  double RSCablageEff = 0, VDiodeSerieEff = 0;
+  std::unique_ptr<TPVModule> PVModuleOrig, PVModuleDegrad;
+  int32_t NoOptAMPTStr = 0;
+  int32_t OptIN_NModSerieA = 0, OptIN_NModSerieB = 0;
+  double SpectrlCorr = 1;
+  double PArrNomInv = 0, PArrMPPInv = 0, PArrayInv = 0, UArrayInv = 0, IArrayInv = 0, ArrayONInv = 0,
+         DegrLssInv = 0, GIncLssInv = 0, TempLssInv = 0, SpctCorInv = 0;
+  double PArrINArrLss = 0, UArrINArrLss = 0, PArrOUTArrLss = 0, UArrOUTArrLss = 0;
+  double PShdLinInv = 0, PShdMLLinInv = 0, PShdMLElecInv = 0;
+  double PArrNom = 0, PArrMPP = 0, PArray = 0, UArray = 0, IArray = 0, ArrayON = 0, IL_Oper = 0, IL_PMin = 0,
+         IL_PMax = 0, IL_VMin = 0, IL_VMax = 0, IL_IMax = 0, IL_Nigh = 0, EGrdlim = 0, POutInv = 0, Aux_Lss = 0;
+  double PArrayA = 0, UArrayA = 0, IArrayA = 0, IChargingA = 0, PArrayB = 0, UArrayB = 0, IArrayB = 0,
+         IChargingB = 0, PInAvail = 0, PInConv = 0, POutConv = 0;
+  bool IsNewSubarray = true;
+  bool IsDefNomFModIN = false, IsDefNomFInvIN = false;
+  double PNomRatio_Histo = 1;
+  int32_t BiPolarFactor = 1;
+  std::string BiPolarStr;
+  double FPMisMatch = 0;
+  bool CoupureJour = false;
+  TDate DateCoupure = kDefaultDate;
+  // Grids of the characteristic table, indices 1..11 (index 0 unused).
+  std::array<double, 12> TableGInc{};
+  std::array<double, 12> TableTemp{};
+  std::array<std::array<std::unique_ptr<TProfile>, 12>, 12> TableCaract;
+
+ private:
+  void ReadCollectionFromParent();
+  const TArrayVariantLinks* VariantLinks() const;
+
+  ISubArrayCollection* fParentCollection = nullptr;
+  int32_t fPNomSharingConfigId = -1;
+};
+
+void RegisterSubArrayClass();
+
+}  // namespace tarvik

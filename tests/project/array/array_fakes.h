@@ -1,0 +1,49 @@
+#pragma once
+// A stand-in variant for the array tests: a stored object of the variant kind that gives its plane, system and
+// project from plain fields, and helpers that build sub-arrays with a module of a given model and power.
+#include <memory>
+#include <string>
+
+#include "base/objects/commercial.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/array_links.h"
+#include "project/array/main_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
+
+namespace tarvik::testing {
+
+class FakeVariant : public TObjPV, public TArrayVariantLinks {
+ public:
+  FakeVariant() : TObjPV(pvVCalcul, nullptr) {}
+  TPlanCapteurs* PlanCapteursObj() const override { return Plane.get(); }
+  TSysteme* SystemeObj() const override { return System.get(); }
+  bool UsesOptimizedSimul() const override { return Optimized; }
+
+  std::unique_ptr<TPlanCapteurs> Plane;
+  std::unique_ptr<TSysteme> System;
+  bool Optimized = false;
+};
+
+// A module of that commercial model and nameplate power (W).
+inline std::unique_ptr<TPVModule> MakeModule(const std::string& aModel, double aPNom) {
+  auto m = std::make_unique<TPVModule>();
+  m->Commercial->Model = aModel;
+  m->PNom = aPNom;
+  return m;
+}
+
+// A sub-array of the array with nSer x nStr modules of that model and power.
+inline TSubArray* AddModuleSubArray(TMainArray& aArray, const std::string& aModel, double aPNom, int nSer,
+                                   int nStr) {
+  auto sa = std::make_unique<TSubArray>(&aArray);
+  sa->NomFPann = aModel + ".PAN";
+  sa->PVModule = MakeModule(aModel, aPNom);
+  sa->NModSerie = nSer;
+  sa->NStringCh = nStr;
+  TSubArray* raw = sa.get();
+  aArray.AddSubArray(std::move(sa));
+  return raw;
+}
+
+}  // namespace tarvik::testing

@@ -1,0 +1,218 @@
+// One sub-array: its stored block (what a new one writes, round trip, the power-sharing tag), its comparisons
+// and module-size matching, and the plane it sits on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "array_fakes.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "util/files/dos_str.h"
+#include "util/text/dates.h"
+#include "util/text/separated_fields.h"
+
+namespace tarvik {
+namespace {
+
+using testing::FakeVariant;
+using testing::MakeModule;
+
+std::string Text(TObjPV& o) {
+  auto out = TDOSStr::FromString("", dosCreate);
+  o.Write(*out);
+  return out->Text();
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return text.find("  " + line + "\r\n") != std::string::npos || text.find("  " + line + "\n") != std::string::npos;
+}
+
+TEST(SubArray, NewSubArrayWritesItsDefaultsOnly) {
+  TSubArray sa;
+  const std::string t = Text(sa);
+  for (const char* line : {"Flags2=$0001082A", "NModSerie=1", "NStringCh=1", "NoOrientation=1", "NInverter=1",
+                           "NInvMPPT=1", "PowerSharingInverterId=-1", "PNomAC_InMPPT=0.00", "PQualityModP=3.00",
+                           "PMismMPP=2.00", "LIDLoss=0.00", "RSCablageCh=0.000", "VDiodeSerie=0.00",
+                           "ACWireNoSect=0", "ACWireLength=0.0"})
+    EXPECT_TRUE(HasLine(t, line)) << line << "\n" << t;
+  EXPECT_NE(t.find("PVObject_IAM=pvIAM"), std::string::npos) << t;
+  for (const char* tag : {"SubArrayId=", "PVModule=", "DateFMod=", "NStrOrient1=", "NInvSlave=", "PMismString=",
+                          "AreaSizing=", "OptIN_NModSerie=", "WiringResistance=", "MPPTEfficMax=", "TrfResLossFrac="})
+    EXPECT_EQ(t.find(tag), std::string::npos) << tag;
+}
+
+TEST(SubArray, StoredBlockReadsBack) {
+  TSubArray sa;
+  sa.Comment = "East roof";
+  sa.SubArrayID = 7;
+  sa.NomFPann = "Mod.PAN";
+  sa.DateFPann = TDate{24, 3, 5, 10, 30, 0};
+  sa.NomFInverter = "Inv.OND";
+  sa.NModSerie = 14;
+  sa.NStringCh = 6;
+  sa.NStrOrient1 = 2;
+  sa.NoOrientation = 3;
+  sa.SetMixedOrientation(true);
+  sa.NInverter = 2;
+  sa.PMismMPP = 1.25;
+  sa.RSCablageCh = 123.456;
+  sa.SetMVTransfoDefined(true);
+  sa.MVWireLength = 350;
+  sa.MVTrfResLossFrac_STC = 0.0123456;
+  sa.SetCalculBit(sa_bits::kOptimizer, true);
+  sa.NOptSerie = 12;
+  const std::string t = Text(sa);
+
+  TSubArray back;
+  auto in = TDOSStr::FromString(t);
+  const tErrorRec rec = back.Read(*in);
+  EXPECT_FALSE(rec.NotEmpty()) << rec.EMessage;
+  EXPECT_EQ(back.IsEqual(sa), 0u) << std::hex << back.IsEqual(sa);
+  EXPECT_EQ(back.SubArrayID, 7);
+  EXPECT_EQ(back.Comment, "East roof");
+  EXPECT_EQ(back.NStrOrient1, 2);
+  EXPECT_EQ(back.NOptSerie, 12);
+  EXPECT_DOUBLE_EQ(back.RSCablageCh, 123.456);
+  EXPECT_DOUBLE_EQ(back.MVWireLength, 350);
+  EXPECT_NEAR(back.MVTrfResLossFrac_STC, 0.012346, 1e-9);
+  EXPECT_EQ(CompareTDate(back.DateFPann, sa.DateFPann, 5), 0);
+  EXPECT_EQ(rec.EContext, "SubArray: East roof");
+}
+
+TEST(SubArray, PowerSharingIdSwitchesSharingOn) {
+  for (const int32_t id : {-1, 0, 3}) {
+    TSubArray sa;
+    sa.SetPNomSharingConfigId(id);
+    const std::string t = Text(sa);
+    TSubArray back;
+    auto in = TDOSStr::FromString(t);
+    back.Read(*in);
+    EXPECT_EQ(back.PNomSharingConfigId(), id);
+    EXPECT_EQ(back.UsesPNomSharing(), id >= 0) << id;
+  }
+}
+
+TEST(SubArray, BadNumberIsReportedAndPassedToTheArray) {
+  TMainArray a;
+  TSubArray sa(&a);
+  sa.Comment = "S1";
+  std::string t = Text(sa);
+  const auto pos = t.find("PMismMPP=2.00");
+  ASSERT_NE(pos, std::string::npos);
+  t.replace(pos, 13, "PMismMPP=2,x0");
+  auto in = TDOSStr::FromString(t);
+  const tErrorRec rec = sa.Read(*in);
+  EXPECT_TRUE(rec.NotEmpty());
+  EXPECT_EQ(rec.EContext, "SubArray: S1");
+  EXPECT_FALSE(a.ErrorList.Empty());
+}
+
+TEST(SubArray, StandAloneConverterTagsOnlyInStandAloneSystems) {
+  FakeVariant v;
+  v.System = std::make_unique<TSysteme>();
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  sa->VChDecl_syst = 14.2;
+  for (const tSystemType kind : {stGrid, stBattery, stPumping}) {
+    v.System->SystemType = kind;
+    const std::string t = Text(*sa);
+    const bool standAlone = kind != stGrid;
+    EXPECT_EQ(t.find("MPPTEfficMax=97.00") != std::string::npos, standAlone) << kind;
+    EXPECT_EQ(t.find("VChDecl_syst=14.200") != std::string::npos, standAlone) << kind;
+    EXPECT_EQ(t.find("VChEncl_syst="), std::string::npos);  // zero: not written
+  }
+}
+
+TEST(SubArray, ComparisonOfFilesCountsAndOptimizer) {
+  TSubArray a;
+  a.NomFPann = "Module.PAN";
+  a.DateFPann = TDate{24, 3, 5, 10, 30, 0};
+  TSubArray b;
+  b.CopyInst(a);
+  EXPECT_EQ(a.IsEqual(b), 0u);
+  b.NomFPann = "  module.pan ";
+  b.DateFPann.Second = 40;  // seconds do not count
+  b.NomFOptimizer = "Other.OPT";
+  EXPECT_EQ(a.IsEqual(b), 0u);
+  const struct {
+    void (*change)(TSubArray&);
+    uint32_t bit;
+  } cases[] = {
+      {[](TSubArray& s) { s.DateFPann.Minute = 31; }, 1u << 16},
+      {[](TSubArray& s) { s.NomFInverter = "X.OND"; }, 1u << 17},
+      {[](TSubArray& s) { s.NomFController = "C.RLT"; }, 1u << 18},
+      {[](TSubArray& s) { s.NModSerie = 9; }, 1u << 20},
+      {[](TSubArray& s) { s.NoOrientation = 2; }, 1u << 23},
+      {[](TSubArray& s) { s.NInvSlave = 1; }, 1u << 26},
+      {[](TSubArray& s) { s.SetPNomSharingConfigId(2); }, 1u << 29},
+      {[](TSubArray& s) { s.LIDLoss = 1.5; }, 1u << 3},
+  };
+  for (const auto& c : cases) {
+    TSubArray d;
+    d.CopyInst(a);
+    c.change(d);
+    EXPECT_EQ(a.IsEqual(d), c.bit) << std::hex << c.bit;
+  }
+  // Inverter inputs count only where the inverter is counted input by input.
+  TSubArray e;
+  e.CopyInst(a);
+  e.NInvMPPT = 4;
+  EXPECT_EQ(a.IsEqual(e), 0u);
+  a.SetMultiMPPT(true);
+  e.SetMultiMPPT(true);
+  EXPECT_EQ(a.IsEqual(e), 1u << 25);
+}
+
+TEST(SubArray, ModuleSizeMatching) {
+  TSubArray sa;
+  EXPECT_FALSE(sa.IsEqualModSize(0, "X;1.000;2.000"));  // no module: no size
+  sa.PVModule = MakeModule("Alpha 400", 400);
+  const std::string own = sa.GetPVModSizeStr();
+  ASSERT_FALSE(own.empty());
+  const std::string width = NthField(own, 2), length = NthField(own, 3);
+  EXPECT_TRUE(sa.IsEqualModSize(0, "anything"));
+  EXPECT_FALSE(sa.IsEqualModSize(3, ""));
+  EXPECT_TRUE(sa.IsEqualModSize(3, " alpha 400 ;" + width + ";" + length));
+  EXPECT_FALSE(sa.IsEqualModSize(2, "Beta;" + width + ";" + length));
+  EXPECT_TRUE(sa.IsEqualModSize(1, "Beta;" + width + ";" + length));
+}
+
+TEST(SubArray, PlaneOfItsOrientation) {
+  FakeVariant v;
+  v.Plane = std::make_unique<TPlanCapteurs>();
+  v.Plane->InclPlR = 0.1;
+  v.Plane->AzPlR = 0.2;
+  for (int n = 1; n <= 8; ++n) {
+    v.Plane->InclPlMulti[static_cast<size_t>(n)] = n * 0.01;
+    v.Plane->AzimPlMulti[static_cast<size_t>(n)] = -n * 0.01;
+  }
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  sa->NoOrientation = 3;
+  EXPECT_DOUBLE_EQ(sa->PlaneTilt(), 0.1);
+  EXPECT_DOUBLE_EQ(sa->PlaneAzim(true), 0.2);
+  v.Plane->FieldType = ftMultiOrient;
+  EXPECT_DOUBLE_EQ(sa->PlaneTilt(), 0.03);
+  EXPECT_DOUBLE_EQ(sa->PlaneAzim(), -0.03);
+  EXPECT_DOUBLE_EQ(sa->PlaneTilt(true), 0.04);
+  EXPECT_DOUBLE_EQ(sa->PlaneAzim(true), -0.04);
+  TSubArray orphan;
+  EXPECT_DOUBLE_EQ(orphan.PlaneTilt(), 0);
+  EXPECT_EQ(orphan.NoSubArray(), 0);
+}
+
+TEST(SubArray, IdenticalInputsNeedTheOptimizedSimulation) {
+  FakeVariant v;
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  std::vector<int32_t> served(4, 0);
+  EXPECT_EQ(sa->GetNIdenticalMPPT(1, 5, 0, served), 1);
+  EXPECT_EQ(served, (std::vector<int32_t>{0, 0, 0, 0}));
+  v.Optimized = true;
+  EXPECT_EQ(sa->GetNIdenticalMPPT(4, 5, 0, served), 1);  // the last input
+  EXPECT_EQ(sa->GetNIdenticalMPPT(2, 6, 0, served), 3);
+  EXPECT_EQ(served, (std::vector<int32_t>{0, 6, 6, 6}));
+}
+
+}  // namespace
+}  // namespace tarvik
