@@ -13,9 +13,9 @@
 
 namespace tarvik::testing {
 
-class FakeVariant : public TObjPV, public TArrayVariantLinks {
+class FakeArrayVariant : public TObjPV, public TArrayVariantLinks {
  public:
-  FakeVariant() : TObjPV(pvVCalcul, nullptr) {}
+  FakeArrayVariant() : TObjPV(pvVCalcul, nullptr) {}
   TPlanCapteurs* PlanCapteursObj() const override { return Plane.get(); }
   TSysteme* SystemeObj() const override { return System.get(); }
   bool UsesOptimizedSimul() const override { return Optimized; }

@@ -15,7 +15,7 @@ namespace tarvik {
 namespace {
 
 using testing::AddModuleSubArray;
-using testing::FakeVariant;
+using testing::FakeArrayVariant;
 
 std::vector<int32_t> Ids(const TMainArray& a) {
   std::vector<int32_t> ids;
@@ -108,7 +108,7 @@ TEST(MainArray, SubArrayByStringNumbersStringsAcrossTheArray) {
 }
 
 TEST(MainArray, OrientationLookUps) {
-  FakeVariant v;
+  FakeArrayVariant v;
   v.Plane = std::make_unique<TPlanCapteurs>();
   v.Plane->FieldType = ftMultiOrient;
   TMainArray a(&v);
@@ -167,7 +167,7 @@ TEST(MainArray, LossComparisonUsesTolerances) {
 }
 
 TEST(MainArray, CopyIsIndependentAndKeepsIdsSelectionAndEdits) {
-  FakeVariant v;
+  FakeArrayVariant v;
   TMainArray a(&v);
   AddModuleSubArray(a, "A", 300, 10, 2);
   AddModuleSubArray(a, "B", 400, 8, 3);
@@ -197,7 +197,7 @@ TEST(MainArray, CopyIsIndependentAndKeepsIdsSelectionAndEdits) {
 TEST(MainArray, SystemTypeComesFromTheVariantsSystem) {
   TMainArray alone;
   EXPECT_EQ(alone.SystemType(), stNone);
-  FakeVariant v;
+  FakeArrayVariant v;
   v.System = std::make_unique<TSysteme>();
   v.System->SystemType = stPumping;
   TMainArray a(&v);

@@ -14,7 +14,7 @@
 namespace tarvik {
 namespace {
 
-using testing::FakeVariant;
+using testing::FakeArrayVariant;
 using testing::MakeModule;
 
 std::string Text(TObjPV& o) {
@@ -108,7 +108,7 @@ TEST(SubArray, BadNumberIsReportedAndPassedToTheArray) {
 }
 
 TEST(SubArray, StandAloneConverterTagsOnlyInStandAloneSystems) {
-  FakeVariant v;
+  FakeArrayVariant v;
   v.System = std::make_unique<TSysteme>();
   TMainArray a(&v);
   TSubArray* sa = a.SubArrayEff();
@@ -178,7 +178,7 @@ TEST(SubArray, ModuleSizeMatching) {
 }
 
 TEST(SubArray, PlaneOfItsOrientation) {
-  FakeVariant v;
+  FakeArrayVariant v;
   v.Plane = std::make_unique<TPlanCapteurs>();
   v.Plane->InclPlR = 0.1;
   v.Plane->AzPlR = 0.2;
@@ -202,7 +202,7 @@ TEST(SubArray, PlaneOfItsOrientation) {
 }
 
 TEST(SubArray, IdenticalInputsNeedTheOptimizedSimulation) {
-  FakeVariant v;
+  FakeArrayVariant v;
   TMainArray a(&v);
   TSubArray* sa = a.SubArrayEff();
   std::vector<int32_t> served(4, 0);
