@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <string>
+
 #include "util/tags/tagged_object.h"
 
 namespace tarvik {
@@ -19,6 +21,8 @@ class TGeoSite;
 class TSysteme;
 class TVarSimulList;
 class TMainArray;
+class TPVModule;
+class TTagList;
 
 class TArrayVariantLinks {
  public:
@@ -64,6 +68,38 @@ class TArrayPart : public TTaggedObject {
   virtual void DeleteSubArray(int32_t /*aNoSubArray*/) {}
   // Empties the list (the Huawei list when a sub-array is deleted).
   virtual void ClearAll() {}
+  // Declares the part's block in its owner's tag list under that name (an existing object by default).
+  virtual void DeclareTag(TTagList& aList, const std::string& aName, int32_t aIndent);
+
+  // ---- Vendor inverter lists (neutral answers for the other parts) ----
+  // Physical inverters and strings the list holds.
+  virtual int32_t NInverters() const { return 0; }
+  virtual int32_t NStrings() const { return 0; }
+  // Total nominal AC power of the list's inverters, kW.
+  virtual double PNomInvTot() const { return 0; }
+  // Per sub-array id: MPPT inputs, equivalent inverters, strings on one input (1 or 2), AC power (kW).
+  virtual int32_t NMPPTPerSubArray(int32_t /*aSubArrayId*/) const { return 0; }
+  virtual double NInvTotPerSubArray(int32_t /*aSubArrayId*/) const { return 0; }
+  virtual int32_t NStringsPerMPPT(int32_t /*aSubArrayId*/, int32_t /*aNoMPPT*/) const { return 1; }
+  virtual double PNomACTotSubArray(int32_t /*aSubArrayId*/) const { return 0; }
+  // Per sub-array position: equivalent inverters, shared with another sub-array, reference PV power (W).
+  virtual double NInvEffOnSubArray(int32_t /*aNoSubArray*/) const { return 0; }
+  virtual bool IsSubArrayShared(int32_t /*aNoSubArray*/) const { return false; }
+  virtual double SEPNomPVRef(int32_t /*aNoSubArray*/) const { return 0; }
+  // Huawei: the AC power (kW) of the inverter input that holds input aNoMPPT of the sub-array (per string,
+  // doubled when the input has a second string) and the inputs used on that inverter; false when not found.
+  virtual bool HWInputPower(int32_t /*aSubArrayId*/, int32_t /*aNoMPPT*/, double& /*bPNomAC*/,
+                            int32_t& /*bNMPPTUsed*/) const {
+    return false;
+  }
+
+  // ---- Detailed wiring of a sub-array ----
+  // Global resistance of the definition, mOhm.
+  virtual double ResGlobal() const { return 0; }
+
+  // ---- Spectral correction ----
+  // Takes the default coefficient set of the module's technology.
+  virtual void SetDefaultCoeffSetFor(const TPVModule& /*aModule*/) {}
 };
 
 using TArrayPartFactory = std::unique_ptr<TArrayPart> (*)(TObjPV* aOwner);
@@ -80,6 +116,9 @@ class TAgeingModel {
   // Yearly RMS dispersion of the modules' Isc and Voc degradation, % per year.
   virtual double GetModulesRMSYearISC() const = 0;
   virtual double GetModulesRMSYearVoc() const = 0;
+  // Module and mismatch degradation losses (%) of a simulated year.
+  virtual double GetDegradLossModule(int32_t /*aYear*/) const { return 0; }
+  virtual double GetDegradLossMismatch(int32_t /*aYear*/) const { return 0; }
 };
 
 }  // namespace tarvik

@@ -15,6 +15,8 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_error_list.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -57,6 +59,10 @@ std::unique_ptr<TArrayPart> CreateArrayPart(tArrayPartKind aKind, TObjPV* aOwner
   if (aKind < 0 || aKind >= apLast) return nullptr;
   const TArrayPartFactory f = PartFactories()[static_cast<size_t>(aKind)];
   return f != nullptr ? f(aOwner) : nullptr;
+}
+
+void TArrayPart::DeclareTag(TTagList& aList, const std::string& aName, int32_t aIndent) {
+  aList.AddNew<TTagExistingObject>(aName, std::string(ClassName()), this, aIndent);
 }
 
 // ---- TMainArray ----
@@ -324,7 +330,7 @@ uint32_t TMainArray::IsEqual(const TObjPV& aObjPV, uint32_t CalculMask, bool /*C
     if (SEInverterList && o.SEInverterList && SEInverterList->IsEqualPart(*o.SEInverterList) != 0) d |= 1u << 22;
   }
   if (HasHuawei(3) != o.HasHuawei(3)) d |= 1u << 21;
-  if (HasHuawei(3) > 0 && !IsOldHuawei()) {
+  if (HasHuawei(3) > 0 && !IsOldHuaweiNow()) {
     if ((HWInverterList == nullptr) != (o.HWInverterList == nullptr)) d |= 1u << 21;
     if (HWInverterList && o.HWInverterList && HWInverterList->IsEqualPart(*o.HWInverterList) != 0) d |= 1u << 22;
   }

@@ -20,12 +20,25 @@
 #include "util/math/histogram.h"
 #include "util/tags/enum_codes.h"
 #include "util/tags/tags_object_list.h"
+#include "util/text/enum_info.h"
+
+#include <functional>
 
 namespace tarvik {
 
 class TPVModule;
+class TGridInverter;
+class TOptimizer;
 class TPlanCapteurs;
 class TSysteme;
+class TVersion;
+
+// Distinct components of the array in order of first occurrence; Owned holds the copies when asked for.
+template <class T>
+struct TComponentTypeList {
+  std::vector<T*> Items;
+  std::vector<std::unique_ptr<T>> Owned;
+};
 
 // Orientations (collector planes) of an array: numbered 1..8.
 inline constexpr int cNOrientMax = 8;
@@ -63,7 +76,7 @@ inline constexpr int kOldHuawei = 24;
 
 inline constexpr uint32_t kMainArrayCalcul2Default = (1u << 1) | (1u << 3) | (1u << 5) | (1u << 11);
 
-enum TWireMaterial : int32_t { wmDefault = 0, wmCopper, wmAluminium, wmCustomResistivity };
+TARVIK_ENUM(TWireMaterial, "wm", "", wmDefault, wmCopper, wmAluminium, wmCustomResistivity)
 
 class TMainArray : public TObjPV, public ISubArrayCollection {
  public:
@@ -72,6 +85,18 @@ class TMainArray : public TObjPV, public ISubArrayCollection {
 
   std::string_view ClassName() const override { return "TMainArray"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override;
+
+  // ---- Storage in the variant file ----
+  void SetTagList(int aOptions) override;
+  tErrorRec Read(TDOSStr& S) override;
+  // Flags that files of 6.3.9 and older kept in the system move to sub-array 1.
+  void TransferOldFlagsfromSystem(TSysteme& aSysteme);
+  // The PV field block of files older than 6.6.0, converted into this array and its sub-arrays.
+  tErrorRec ReadLegacyField(TDOSStr& S);
+  // The transformer fractions of the model from the stored ones (fractions at the reference power per
+  // transformer), and the reverse before writing; aPRef the reference AC power, aPNomInvAC the inverters'.
+  void SetTrfFractionsFromStored(double aPRef, double aPNomInvAC);
+  void StoreTrfFractions(double aPRef, double aPNomInvAC);
 
   // ---- Life cycle ----
   void InitInst(int aOptions = 0) override;
@@ -130,6 +155,127 @@ class TMainArray : public TObjPV, public ISubArrayCollection {
   // Sum over the sub-arrays of their nominal PV power (kWp) for an orientation (0: all) and a power kind.
   double PNomPV(int32_t aNoOrient, int32_t aPNomKind) const;
 
+  // ---- Loss and model options ----
+  void SetUFactors_Defaults(bool aInitEffic);
+  void SetDefaults_UFactors();
+  double NOCTFromUFactor(double aKth, double aKthVent);
+  double UFactorFromNOCT(double aNOCT);
+  bool UsesThinFilm() const;
+  bool UsesAmorphous() const;
+  bool UsesSandiaModel() const;
+  bool UsesSpectralCorr() const;
+  bool HasCrystalline() const;
+  bool HasCIS() const;
+  bool IsConcentrating() const;
+  bool HasShingleModules() const;
+  bool UsesTwinHalfCells() const;
+  bool HasChampMixed() const;
+  bool IsMPPT() const;
+  bool UsesMultiMPPT() const;
+  bool UsesUnbalancedMPPT() const;
+  bool UsesOptimizer() const;
+  bool HasSharedSubArrays() const;
+  bool IsDefInvSolarEdge() const;
+  bool IsOldSolarEdge() const;
+  bool IsDefInvHuawei() const;
+  bool IsOldHuawei();
+  // The same without clearing the stale flag.
+  bool IsOldHuaweiNow() const;
+  bool AllSubArraysBiFacial() const;
+  double BifacialityFactorAver() const;
+  bool IsLidLossDefined() const;
+  bool IsLidLossModDefined() const;
+  double SetLidLossEff();
+  bool IsLightSoakingDefined() const;
+  bool IsLightSoakingModDefined() const;
+  double LightSoakingEff();
+  bool UsesIAMModule() const;
+  void IAMCopyToAll(const TSubArray& aSource);
+  double YearSoilingLoss() const;
+  double DegradationLossFactor() const { return 1.0; }
+  void SetNoYearSimul(int32_t aNoYearSimul);
+  double GetMismatch_Simul(int32_t aOptions);
+  double RSCablageGlobal() const;
+  bool IsDCLossGlobal() const;
+  double RSCablagePC_FromCH() const;
+  void RSCablageCH_fromPC(double aRSCablagePC);
+  void SetFSSpectralCorr(bool aValue) { fUseSpectralCorr = aValue; }
+  bool GetUseDefaultCoeffs() const { return fUseSpctCrrDefCoeffs; }
+  void SetUseDefaultCoeffs(bool aValue);
+  void UpdateDefaultCoeffs();
+  int32_t HasResACDefined() const;
+  bool UsesPowerFactor() const;
+  double CosPhi(int32_t aMonth) const;
+  double CosPhiAver(int32_t aMonth) const;
+  double PNomLimitMode() const;
+  std::string PNomLimitModeStr(int32_t aOptions) const;
+  double InvAux_Losses() const;
+  double InvAux_LossThreshold() const;
+  bool HasInvAuxLosses() const;
+  bool HasInvNightLosses() const;
+  void SetReplacebyTwinHalfCells(bool aValue) { SetCalcul2Bit(ma_bits::kTwinHalfCells, aValue); }
+  void SetTrfNightDisconnect(bool aValue) { SetCalculBit(ma_bits::kTrfNightDisconnect, aValue); }
+  void SetTrfIronLossDefault(bool aValue) { SetCalculBit(ma_bits::kTrfIronLossDefault, aValue); }
+  void SetTrfResLossDefault(bool aValue) { SetCalculBit(ma_bits::kTrfResLossDefault, aValue); }
+
+  // ---- Totals ----
+  double NInverterTot() const;
+  int32_t NInverterTotI() const;
+  int32_t NMPPTInputs() const;
+  int32_t NSubArraysWithInverter(int32_t aOpt, const std::string& aNomFInverter) const;
+  int32_t NModuleTot(int32_t aNoOrient) const;
+  int32_t NStringTot() const;
+  int32_t NoStringBeg(int32_t aNoSubArray, int32_t aNoMPPT) const;
+  double PNomRef() const;
+  double PNomInvAC() const;
+  double PMaxOut() const;
+  double PNomInvDC() const;
+  double ModulesArea(int32_t aNoOrient) const;
+  double CellsArea() const;
+  double RSCablageGlob(bool aPC) const;
+  double muPmppGlob(double aTemp) const;
+  double NSerieAver(int32_t aOption) const;
+  double NStringAver(int32_t aOption) const;
+  double OptIN_NModSerieAver() const;
+  double PmppOperCh(double GOper, double TOper) const;
+  double EArrayYear() const;
+  tErrorRec FillPArrayHisto(int32_t aNoSubArray, int32_t aNModules);
+
+  // ---- Component types ----
+  int32_t NModuleType() const;
+  int32_t NModuleTech() const;
+  int32_t NManufModuleType() const;
+  int32_t NInverterType() const;
+  TComponentTypeList<TPVModule> CreatModuleTypesList(bool ACopy) const;
+  TComponentTypeList<TGridInverter> InverterTypes(bool ACopy, bool aPowerSharing) const;
+  int32_t SetModuleList();
+  int32_t SetInverterList();
+  int32_t SetModSizeList();
+  // Modules in total (entry 0) and per orientation 1..8.
+  std::array<int32_t, cNOrientMax + 1> NModulesByOrient() const;
+  std::vector<TOptimizer*> GetDCConverters() const;
+  void CheckSingleDCConvModelLayout(bool& SingleDCConvModel, bool& SingleDCConvLayout,
+                                    const ISubArrayCollection* aSubArrays) const;
+  double GetTotalModuleWeight() const;
+  double PNomRatio() const;
+  std::string PNomPVStr() const;
+  void SetAutoEqualPnom(bool aValue);
+
+  // ---- Kinds of sub-arrays and AC wiring texts ----
+  std::vector<std::string> SubArrayKindList() const;
+  std::vector<TSubArray*> SubArraysInKind(const std::string& aSubKind) const;
+  int32_t NSubArrInKind(const std::vector<std::string>* aSubArrKind, int32_t aNoSubKind) const;
+  int32_t NoSubArrInKind(const std::vector<std::string>* aSubArrKind, int32_t aNoSubKind, int32_t aNoSubDeb) const;
+  std::vector<int32_t> ACWireNoSectList() const;
+  std::string ACWireInvNames(int32_t aNoSect) const;
+  std::string ACWireLengthLbl(int32_t aNoSect) const;
+  std::string ACWireLengthAver(int32_t aNoSect) const;
+  std::string ACWireSectionLbl(int32_t aNoSect) const;
+  std::string ACWireSectionVal(int32_t aNoSect) const;
+  std::string ACWireLossFracLbl() const;
+  // The AC wiring loss (kW at the reference power) as a percentage of PAC_Ref, 2 decimals.
+  std::string ACWireLossFracVal(double aLosskW) const;
+
   // ---- Option bits ----
   bool CalculBit(int n) const { return n >= 0 && n < 32 && ((Calcul >> n) & 1u) != 0; }
   void SetCalculBit(int n, bool aOn);
@@ -157,7 +303,6 @@ class TMainArray : public TObjPV, public ISubArrayCollection {
   bool ReplacebyTwinHalfCells() const { return Calcul2Bit(ma_bits::kTwinHalfCells); }
   bool UsesDegradation() const { return Calcul2Bit(ma_bits::kDegradation); }
   void SetDegradation(bool aOn) { SetCalcul2Bit(ma_bits::kDegradation, aOn); }
-  bool IsOldHuawei() const { return Calcul2Bit(ma_bits::kOldHuawei); }
   bool UsesFSSpectralCorr() const { return fUseSpectralCorr; }
   // The array is on a tracking plane.
   bool IsTracking() const;
@@ -214,6 +359,10 @@ class TMainArray : public TObjPV, public ISubArrayCollection {
   TOwnedObjList<TSubArray>& SubArrayList() { return fSubArrays; }
 
  private:
+  bool AnySubArray(const std::function<bool(const TSubArray&)>& aTest) const;
+  double NOCTElectricalCorrection();
+  int32_t NInverterOnSection(int32_t aNoSect) const;
+  void ConvertOldVersions(const TVersion& aVersion);
   const TArrayVariantLinks* VariantLinks() const { return ArrayVariantLinksOf(GetParentObj()); }
   void MakeOwnedParts();
 

@@ -694,35 +694,22 @@ std::string TSubArray::GetPVModSizeStr() const {
   return model + ";" + ReStrN(PVModule->LargEff(), 3) + ";" + ReStrN(PVModule->LongEff(), 3);
 }
 
-double TSubArray::PNomPV(int32_t aNoOrient, int32_t aKind) const {
-  if (!PVModule) return 0;
-  int32_t perString = NModSerie;
-  if (OptimizerType != opNone && OptimizerType != opMaxim && OptimizerType != opAmptStr)
-    perString = OptIN_NModSerie * OptIN_NModParall * NOptSerie;
-  const double nTot = static_cast<double>(perString) * NStringCh;
-  double unit = PVModule->PNom;
-  if (aKind == 1) unit = PVModule->Imp * PVModule->Vmp;
-  if (IsPVUndef(unit)) return 0;
-  if (IsMixedOrientation() && NoOrientation > 0 && aNoOrient != 0) {
-    const double share = NStringCh > 0 ? static_cast<double>(NStrOrient1) / NStringCh : 0.0;
-    if (aNoOrient == NoOrientation) return nTot * share * PVModule->PNom / 1000;
-    if (aNoOrient == NoOrientation + 1) return nTot * (1 - share) * PVModule->PNom / 1000;
-    return 0;
-  }
-  if (aNoOrient != 0 && aNoOrient != NoOrientation) return 0;
-  return nTot * unit / 1000;
-}
-
 bool TSubArray::IsEqualSimul(int32_t aNoMPPTSelf, int32_t aNoMPPTExt, double aFactOmbre) const {
-  // Without the string distribution of the inputs every input of a sub-array holds the same strings.
-  bool equal = true;
-  if (IsMixedOrientation() && UsesMixedOrient_AllInverters()) equal = false;
+  bool equal;
+  if (IsHuawei()) {
+    equal = std::fabs(GetPNomAC_MPPTHuawei(aNoMPPTExt, 0) - PNomAC_MPPTLow) <= 0.01;
+  } else {
+    const bool multi = UsesMultiMPPT();
+    equal = NStringPerInverter(aNoMPPTSelf, multi, isAlternate) == NStringPerInverter(aNoMPPTExt, multi, isAlternate);
+  }
+  if (equal && IsMixedOrientation()) {
+    const int32_t self = NoOrientInverter(aNoMPPTSelf);
+    equal = !UsesMixedOrient_AllInverters() && self <= 10 && self == NoOrientInverter(aNoMPPTExt);
+  }
   if (equal) {
     const TArrayVariantLinks* v = VariantLinks();
     if (v != nullptr && v->SimulatesModLayoutShading() && aFactOmbre > 0.005) equal = false;
   }
-  (void)aNoMPPTSelf;
-  (void)aNoMPPTExt;
   return equal;
 }
 

@@ -25,6 +25,7 @@ class TGridInverter;
 class TOptimizer;
 class TSAController;
 class TIAM;
+class TConverter;
 class TMainArray;
 class TPlanCapteurs;
 class TProjet;
@@ -155,14 +156,8 @@ class TSubArray : public TObjPV {
   bool UsesMixedOrient_AllInverters() const { return CalculBit(sa_bits::kMixedOrientAllInv); }
   void SetMixedOrient_AllInverters(bool aOn) { SetCalculBit(sa_bits::kMixedOrientAllInv, aOn); }
   bool UsesMainInput() const { return CalculBit(sa_bits::kMainInput); }
-  void SetMainInput() { SetCalculBit(sa_bits::kMainInput, true); }
-  void SetSecondaryInput() { SetCalculBit(sa_bits::kMainInput, false); }
-  bool UsesPNomSharing() const { return CalculBit(sa_bits::kPNomSharing); }
-  void SetPNomSharing(bool aOn) { SetCalculBit(sa_bits::kPNomSharing, aOn); }
   bool UsesOrientPNomSharing() const { return CalculBit(sa_bits::kOrientPNomSharing); }
-  void SetOrientPNomSharing(bool aOn) { SetCalculBit(sa_bits::kOrientPNomSharing, aOn); }
   bool IsMultiMPPT() const { return CalculBit(sa_bits::kMultiMPPT); }
-  void SetMultiMPPT(bool aOn) { SetCalculBit(sa_bits::kMultiMPPT, aOn); }
   bool IsBiPolar() const { return CalculBit(sa_bits::kBiPolar); }
   bool UsesPlannedPower() const { return CalculBit(sa_bits::kPlannedPower); }
   bool UsesPlannedArea() const { return CalculBit(sa_bits::kPlannedArea); }
@@ -185,20 +180,136 @@ class TSubArray : public TObjPV {
   bool UsesAdjustableController() const { return Calcul2Bit(sa_bits::kAdjustableController); }
   bool UsesUniversalController() const { return Calcul2Bit(sa_bits::kUniversalController); }
   bool SpecSOCThresholds() const { return Calcul2Bit(sa_bits::kSpecSOCThresholds); }
-  bool UsesIAMModule() const { return Calcul2Bit(sa_bits::kIAMModule); }
   bool UsesExtLoadControl() const { return Calcul2Bit(sa_bits::kExtLoadControl); }
   bool UsesExtBackUpControl() const { return Calcul2Bit(sa_bits::kExtBackUpControl); }
   // Optimizers of the SolarEdge or Huawei architecture.
   bool IsSolarEdge() const { return UsesOptimizer() && OptimizerType == opSolarEdge; }
-  bool IsHuawei() const { return UsesOptimizer() && OptimizerType == opHuawei; }
-  // A multi-MPPT inverter counted input by input.
-  bool UsesMultiMPPT() const { return IsMultiMPPT(); }
 
-  // Nominal PV power of the sub-array (kWp): module nameplate power x modules / 1000; aNoOrient 0 or the
-  // sub-array's orientation, aKind unused here.
+  // Nominal PV power (kWp) of the modules on an orientation (0: all); aKind 0 the module's PNom, 1 Imp x Vmp,
+  // 2 the modelled maximum power at standard conditions.
   virtual double PNomPV(int32_t aNoOrient, int32_t aKind) const;
-  // Modules of the sub-array.
-  int32_t NModules() const { return NModSerie * NStringCh; }
+
+  // ---- Inverters, MPPT inputs and strings ----
+  // How the inputs group into inverters of at most two configurations.
+  struct TMPPTConfigurations {
+    int32_t NStr1 = 1, NStr2 = 0, NInv1 = 1, NInv2 = 0, NMPPT11 = 1, NMPPT12 = 0, NMPPT21 = 0, NMPPT22 = 0,
+            NMPPT31 = 0, NMPPT32 = 0;
+  };
+  int32_t NMPPTInputs() const;
+  // Inverters as a real (shares of shared inverters); the whole number above unless the fraction is below 0.05.
+  double NInverterTot() const;
+  int32_t NInverterTotI() const;
+  // Inputs with the smaller (larger) string count; bNString receives that count.
+  int32_t NMPPT_WithMinStr(int32_t& bNString) const;
+  int32_t NMPPT_WithMaxStr(int32_t& bNString) const;
+  // Strings on unit aNoInverter (1-based): inverters, or inputs with aUsesMultiMPPT.
+  int32_t NStringPerInverter(int32_t aNoInverter, bool aUsesMultiMPPT, tInvStrSequence aSeq) const;
+  // Strings of the first orientation on unit aNoInverter of a mixed sub-array.
+  int32_t NStringPerInverterOrient(int32_t aNoInverter, int32_t aNoOrient, bool aUsesMultiMPPT,
+                                   tInvStrSequence aSeq) const;
+  int32_t NoInverter(int32_t aNoString) const;
+  // Orientation of a unit; above 10: both orientations, + 10 x the first-orientation strings.
+  int32_t NoOrientInverter(int32_t aNoInverter) const;
+  TMPPTConfigurations GroupStringsAndMPPT() const;
+  int32_t NoInverterModel() const;
+  tErrorRec AllInvertersDefined() const;
+  double CosPhiSub(int32_t aMonth) const;
+  bool IsMPPT() const;
+  void SetMultiMPPT(bool aValue);
+  // Multi-MPPT counted by input, with a multi-MPPT or SolarEdge inverter.
+  bool UsesMultiMPPT() const;
+  bool UsesUnbalancedMPPT() const;
+  void SetMainInput(bool aValue = true) { SetCalculBit(sa_bits::kMainInput, aValue); }
+  bool UsesSecondaryInput() const { return !UsesMainInput(); }
+  void SetSecondaryInput(bool aValue = true) { SetCalculBit(sa_bits::kMainInput, !aValue); }
+  int32_t UnbalancedInput() const { return UsesMainInput() ? 1 : 2; }
+  bool AllowsSuppressSecondaryInput() const { return UsesUnbalancedMPPT() && UsesMainInput(); }
+  bool IsStringInverter(int32_t aOptions) const;
+  bool IsMasterSlave(bool aValue) const;
+  bool IsSolarEdgeInv() const;
+  void SetSolarEdge(bool aValue) { SetCalculBit(sa_bits::kOptimizer, aValue); }
+  bool IsHuawei() const;
+  bool IsHuaweiS() const;
+  bool IsHuaweiM() const;
+  bool IsSharedSolarEdge() const;
+  bool IsConcentrating() const;
+  bool HasCrystalline() const;
+  bool HasCIS() const;
+  // Nominal AC power of the inverter's converter, kW (0 without inverter).
+  double PNomConvInv() const;
+
+  // ---- Loss options ----
+  double ResLoadMPP(double GIncCh, double TempCh) const;
+  double RSCablageUpdate();
+  double RSCablagePC_FromCH() const;
+  double RSCablageCH_fromPC();
+  void SetWiringLossPC(double aWiringLossPC);
+  double RSCablageSsChamp(double aRsGlobal) const;
+  double UNom() const;
+  double INom() const;
+  double IAMDiffus() const;
+  bool UsesIAMModule() const;
+  double MPPMismatchDefault() const;
+  double StringMismatchDefault() const;
+  double GetMismatch_Simul(int32_t aOptions);
+  double GetPQualityModP() const;
+  bool IsLidLossModDefined() const;
+  bool IsLidLossDefined() const;
+  double SetLidLossEff();
+  bool IsLightSoakingModDefined() const;
+  bool IsLightSoakingDefined() const;
+  double SetLightSoakingEff();
+  bool UsesDegradation() const;
+  bool UsesThinFilm() const;
+  bool UsesAmorphous() const;
+  bool UsesSpectralCorr() const;
+  tErrorRec SetDegradation(double aPmppDegradFactor, double aCurrentSharing);
+
+  // ---- MPPT power sharing ----
+  bool UsesPNomSharing() const;
+  void SetPNomSharing(bool aValue);
+  void SetOrientPNomSharing(bool aValue);
+  bool AllowsPNomSharing(bool aCheckOther) const;
+  bool AllowsOrientPNomSharing();
+  bool AllowsMixedOrDailySharing(bool aEffective) const;
+  void SetPnomAC_InMPPT(double aNewValue);
+  double GetPnomAC_Fraction() const;
+  void SetPnomAC_Fraction(double aNewValue);
+  void SetPNomAC_InMPPT_Default();
+  void InValidatePnomSharing();
+  tErrorRec SetPNomAC_MPPTLowHigh(double aPNomInvEff, double aPnomRatio);
+  void SetPNomAC_MPPTLowHigh_NoPowerSharing(double aLimTot, double aPnomInv);
+  double GetPNomAC_Eff(int32_t aNStringEff) const;
+  double GetPNomAC_MPPTHuawei(int32_t aNoMPPT, double aPNomEff) const;
+
+  // ---- Nominal values ----
+  int32_t NModulesPerString() const;
+  int32_t OptIN_NModSerieEff(int32_t aNoOpt, int32_t aOption) const;
+  // Modules of the sub-array; of the first (1) or second (2) orientation of a mixed one.
+  int32_t NModuleTot(int32_t aOrMixed) const;
+  double ModulesArea(int32_t aNoOrient) const;
+  double CellsArea() const;
+  double PNomPV_Frac() const;
+  double PNomRef() const;
+  std::string PNomPVStr() const;
+  double PNomInvAC() const;
+  double PNomRatio() const;
+  double PNomACConvRef() const;
+  double PNomDCConvRef() const;
+  double PMaxDCConvRef() const;
+  double IMaxDCConvRef() const;
+  double PNomInvDC() const;
+  double PDC_InputMPPTNom(double aPNomRatio) const;
+  int32_t NInverterEff(bool aMasterSlave) const;
+  double GetNInverterDlg() const;
+  void SetNInverterDlg(double aNInverterDlg);
+  TConverter* UsedConverter() const;
+  bool CheckSandiaModel();
+  double RSCablageGlob(bool aPC) const;
+  double PmppOperCh(double GOper, double TOper, int32_t aNModules) const;
+  double EArrayYear(int32_t aNModules) const;
+  // Module file ";" inverter file: sub-arrays of one kind are printed once.
+  std::string KindText() const;
   // The MPPT power-sharing configuration (-1: none).
   int32_t PNomSharingConfigId() const { return fPNomSharingConfigId; }
   void SetPNomSharingConfigId(int32_t aId) { fPNomSharingConfigId = aId; }
@@ -287,6 +398,10 @@ class TSubArray : public TObjPV {
 
  private:
   void ReadCollectionFromParent();
+  int32_t NUnits(bool aUsesMultiMPPT) const;
+  std::string OptimizerModel() const;
+  bool SharingBase() const;
+  double IscShare() const;
   const TArrayVariantLinks* VariantLinks() const;
 
   ISubArrayCollection* fParentCollection = nullptr;

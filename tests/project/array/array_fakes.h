@@ -15,7 +15,8 @@ namespace tarvik::testing {
 
 class FakeArrayVariant : public TObjPV, public TArrayVariantLinks {
  public:
-  FakeArrayVariant() : TObjPV(pvVCalcul, nullptr) {}
+  // A variant file of a recent version unless a test says otherwise.
+  FakeArrayVariant() : TObjPV(pvVCalcul, nullptr) { SetVersion(TVersion{8, 2, 0}); }
   TPlanCapteurs* PlanCapteursObj() const override { return Plane.get(); }
   TSysteme* SystemeObj() const override { return System.get(); }
   bool UsesOptimizedSimul() const override { return Optimized; }

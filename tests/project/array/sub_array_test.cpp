@@ -5,6 +5,7 @@
 #include <string>
 
 #include "array_fakes.h"
+#include "components/converters/grid_inverter.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/files/dos_str.h"
@@ -88,7 +89,7 @@ TEST(SubArray, PowerSharingIdSwitchesSharingOn) {
     auto in = TDOSStr::FromString(t);
     back.Read(*in);
     EXPECT_EQ(back.PNomSharingConfigId(), id);
-    EXPECT_EQ(back.UsesPNomSharing(), id >= 0) << id;
+    EXPECT_EQ(back.CalculBit(sa_bits::kPNomSharing), id >= 0) << id;
   }
 }
 
@@ -153,7 +154,10 @@ TEST(SubArray, ComparisonOfFilesCountsAndOptimizer) {
     c.change(d);
     EXPECT_EQ(a.IsEqual(d), c.bit) << std::hex << c.bit;
   }
-  // Inverter inputs count only where the inverter is counted input by input.
+  // Inverter inputs count only where a multi-MPPT inverter is counted input by input.
+  a.Inverter = std::make_unique<TGridInverter>();
+  a.Inverter->SetMultiMPPT(true);
+  a.Inverter->NbMPPT = 4;
   TSubArray e;
   e.CopyInst(a);
   e.NInvMPPT = 4;

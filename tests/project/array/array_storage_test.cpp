@@ -1,0 +1,199 @@
+// The array's block of a variant file: what a new array writes, round trips, the post-processing of sub-arrays
+// read, and the conversions of blocks of older versions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "array_fakes.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array/wire_sections.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+using testing::AddModuleSubArray;
+using testing::FakeArrayVariant;
+
+std::string Text(TMainArray& a) {
+  auto out = TDOSStr::FromString("", dosCreate);
+  a.Write(*out);
+  return out->Text();
+}
+
+// Reads a block as the variant does: the array's version is the variant's.
+tErrorRec ReadInto(TMainArray& a, const std::string& aText) {
+  auto in = TDOSStr::FromString(aText);
+  return a.Read(*in);
+}
+
+// The block of a, written without its own version line (a variant's block).
+std::string VariantBlock(TMainArray& a) {
+  a.TagOptions |= kObjPVOptNoComment | kObjPVOptNoVersion;
+  return Text(a);
+}
+
+TEST(ArrayStorage, NewArrayWritesItsAlwaysTagsOnly) {
+  TMainArray a;
+  const std::string t = Text(a);
+  for (const char* tag : {"Flags2=", "UFactor=", "Alpha=", "UFAverEffic=", "SoilingLoss=", "MVNbTransfos=1",
+                          "UseSpectralCorr="})
+    EXPECT_NE(t.find(tag), std::string::npos) << tag << "\n" << t;
+  for (const char* tag : {"UVFactor=", "SubArrays=", "ACWireNoSect=", "VOutTransfo=", "TrfIronLossFrac=",
+                          "NoYearSimul="})
+    EXPECT_EQ(t.find(tag), std::string::npos) << tag;
+  // An undefined HV voltage is not written even with the HV transformer.
+  a.SetHVTransfoDefined(true);
+  const std::string hv = Text(a);
+  EXPECT_NE(hv.find("HVWireNoSect="), std::string::npos);
+  EXPECT_EQ(hv.find("VOutHVTransfo="), std::string::npos);
+}
+
+TEST(ArrayStorage, RoundTripKeepsSubArraysAndSettings) {
+  FakeArrayVariant v;
+  TMainArray a(&v);
+  AddModuleSubArray(a, "A", 300, 12, 4)->SubArrayID = 5;
+  AddModuleSubArray(a, "B", 400, 10, 2)->NoOrientation = 2;
+  a.KTh = 25;
+  a.KThVent = 1.2;
+  a.SetMonthlySoiling(true);
+  a.SoilingLossM[3] = 0.025;
+  a.SetResACDefined(true);
+  a.ACWireNoSect = 9;
+  a.ACWireLength = 42;
+  a.ACWireMetal = wmAluminium;
+  const std::string t = VariantBlock(a);
+  EXPECT_NE(t.find("ACWireMetal=Aluminium"), std::string::npos) << t;
+
+  FakeArrayVariant v2;
+  TMainArray b(&v2);
+  const tErrorRec rec = ReadInto(b, t);
+  EXPECT_FALSE(rec.NotEmpty()) << rec.EMessage;
+  ASSERT_EQ(b.NSubArrays(), 2);
+  EXPECT_EQ(b.SubArray(1)->SubArrayID, 5);
+  EXPECT_EQ(b.SubArray(1)->MainArray(), &b);
+  EXPECT_EQ(b.NoSubArrayEff(), 1);
+  EXPECT_EQ(b.SubArray(2)->NoOrientation, 2);
+  EXPECT_DOUBLE_EQ(b.KTh, 25);
+  EXPECT_DOUBLE_EQ(b.KThVent, 1.2);
+  EXPECT_DOUBLE_EQ(b.SoilingLossM[3], 0.025);
+  EXPECT_EQ(b.ACWireMetal, wmAluminium);
+  EXPECT_EQ(b.ACWireNoSect, 9);
+  // Components are loaded by the system after reading: compare what is stored.
+  for (int32_t i = 1; i <= 2; ++i) b.SubArray(i)->PVModule = testing::MakeModule(i == 1 ? "A" : "B", i == 1 ? 300 : 400);
+  EXPECT_EQ(b.IsEqual(a) & ~(1u << 0), 0u) << std::hex << b.IsEqual(a);
+}
+
+TEST(ArrayStorage, SubArraysWithoutIdsAndOnTrackers) {
+  FakeArrayVariant v;
+  v.SetVersion(TVersion{7, 3, 0});
+  TMainArray a(&v);
+  for (int i = 0; i < 3; ++i) AddModuleSubArray(a, "A", 300, 1, 1)->NoOrientation = 1;
+  std::string t = VariantBlock(a);
+  for (const char* id : {"SubArrayId=1", "SubArrayId=2", "SubArrayId=3"}) {
+    const auto pos = t.find(id);
+    ASSERT_NE(pos, std::string::npos);
+    t.replace(pos, std::string(id).size(), "SubArrayId=0");
+  }
+  const struct {
+    TFieldType plane;
+    int16_t orientation;
+  } cases[] = {{ftUnlimTracking, 1}, {ftTrackTwoAxis, 0}, {ftFixedPlane, 1}};
+  for (const auto& c : cases) {
+    v.Plane = std::make_unique<TPlanCapteurs>();
+    v.Plane->FieldType = c.plane;
+    TMainArray b(&v);
+    ReadInto(b, t);
+    ASSERT_EQ(b.NSubArrays(), 3);
+    for (int32_t i = 1; i <= 3; ++i) {
+      EXPECT_EQ(b.SubArray(i)->SubArrayID, i);
+      EXPECT_EQ(b.SubArray(i)->NoOrientation, c.orientation) << c.plane;
+    }
+  }
+}
+
+TEST(ArrayStorage, WireSectionsOfOlderVersions) {
+  // Before 7.2.1 the section table had no entry 17: numbers from 17 on move up by one.
+  const struct {
+    TVersion version;
+    int32_t stored, expected;
+  } cases[] = {{{7, 2, 0}, 17, 18}, {{7, 2, 0}, 16, 16}, {{7, 2, 1}, 17, 17}};
+  for (const auto& c : cases) {
+    FakeArrayVariant v;
+    TMainArray a(&v);
+    a.SetResACDefined(true);
+    a.ACWireNoSect = c.stored;
+    AddModuleSubArray(a, "A", 300, 1, 1)->ACWireNoSect = c.stored;
+    a.SubArray(1)->NInverter = 2;
+    const std::string t = VariantBlock(a);
+    v.SetVersion(c.version);
+    TMainArray b(&v);
+    ReadInto(b, t);
+    EXPECT_EQ(b.ACWireNoSect, c.expected) << c.stored;
+    EXPECT_EQ(b.SubArray(1)->ACWireNoSect, c.expected) << c.stored;
+  }
+  // 6.9: the array's AC wire of one sub-array with 4 inverters moves to the sub-array, each inverter taking a
+  // quarter of the section (16 mm2 x 0.99 / 4 = 3.96 mm2: the 4 mm2 section).
+  FakeArrayVariant v;
+  TMainArray a(&v);
+  a.SetResACDefined(true);
+  a.ACWireNoSect = WireNoSectionSup(16);
+  a.ACWireLength = 35;
+  AddModuleSubArray(a, "A", 300, 1, 4)->NInverter = 4;
+  const std::string t = VariantBlock(a);
+  v.SetVersion(TVersion{6, 9, 0});
+  TMainArray b(&v);
+  ReadInto(b, t);
+  EXPECT_DOUBLE_EQ(WireSection(b.SubArray(1)->ACWireNoSect), 4);
+  EXPECT_DOUBLE_EQ(b.SubArray(1)->ACWireLength, 35);
+  EXPECT_EQ(b.ACWireNoSect, 0);
+  EXPECT_DOUBLE_EQ(b.ACWireLength, 0);
+  EXPECT_TRUE(b.IsResACByInverter());
+}
+
+TEST(ArrayStorage, TransformerFractionsSurviveReadAndWrite) {
+  FakeArrayVariant v;
+  v.SetVersion(TVersion{8, 1, 0});
+  TMainArray a(&v);
+  a.SetMVTransfoDefined(true);
+  a.MVTrfIronLossFrac = 0.0012;
+  a.MVTrfResLossFrac = 0.0133;
+  a.StoreTrfFractions(100, 100);
+  TSubArray* sa = AddModuleSubArray(a, "A", 300, 1, 1);
+  sa->SetMVTransfoDefined(true);
+  sa->MVTrfResLossFrac_STC = sa->MVTrfResLossFrac = 0.0177;
+  const std::string t = VariantBlock(a);
+  TMainArray b(&v);
+  ReadInto(b, t);
+  EXPECT_NEAR(b.MVTrfIronLossFrac, 0.0012, 1e-9);
+  EXPECT_NEAR(b.MVTrfResLossFrac, 0.0133, 1e-9);
+  EXPECT_NEAR(b.SubArray(1)->MVTrfResLossFrac, 0.0177, 1e-9);
+  // With the reference powers of the variant the stored fractions come back to the model's.
+  b.StoreTrfFractions(120, 100);
+  const double ironStored = b.MVTrfIronLossFrac_STC, resStored = b.MVTrfResLossFrac_STC;
+  b.SetTrfFractionsFromStored(120, 100);
+  EXPECT_NEAR(b.MVTrfIronLossFrac, 0.0012, 1e-12);
+  EXPECT_NEAR(b.MVTrfResLossFrac, 0.0133, 1e-12);
+  EXPECT_NEAR(ironStored, 0.0012 * 100 / 120, 1e-12);
+  EXPECT_NEAR(resStored, 0.0133 * 120 / 100, 1e-12);
+}
+
+TEST(ArrayStorage, OldSystemFlagsMoveToTheFirstSubArray) {
+  FakeArrayVariant v;
+  v.SetVersion(TVersion{6, 3, 9});
+  TMainArray a(&v);
+  a.SubArrayEff();
+  TSysteme sys;
+  sys.SystemType = stBattery;
+  sys.Calcul = (1u << 2) | (1u << 4) | (1u << 7);
+  a.SubArray(1)->SetCalcul2Bit(sa_bits::kUniversalController, false);
+  a.TransferOldFlagsfromSystem(sys);
+  EXPECT_TRUE(a.SubArray(1)->UsesMPPTConverter());
+  EXPECT_FALSE(a.SubArray(1)->UsesDCDCConverter());
+  EXPECT_TRUE(a.SubArray(1)->UsesUniversalController());
+  EXPECT_EQ(sys.Calcul, 1u << 7);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,200 @@
+// Loss options of a sub-array (mismatch defaults, module quality, wiring loss, LID) and the limits of MPPT
+// inputs with fewer and with more strings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "array_fakes.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+
+namespace tarvik {
+namespace {
+
+using testing::FakeArrayVariant;
+using testing::MakeModule;
+
+std::unique_ptr<TPVModule> DemoModule() {
+  std::unique_ptr<TObjPV> m;
+  const std::string file = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan";
+  if (ReadObjetPV(pvModule, file, m).ErrCode != ecNone) return nullptr;
+  return std::unique_ptr<TPVModule>(dynamic_cast<TPVModule*>(m.release()));
+}
+
+TEST(SubArrayLosses, MismatchDefaults) {
+  const struct {
+    tModTechnol technol;
+    int32_t nSerie;
+    double expected;
+  } mpp[] = {{mtSiMono, 1, 0}, {mtSiMono, 2, 0.5}, {mtSiMono, 3, 1.0}, {mtSiMono, 20, 2.0},
+             {mtCdTe, 2, 0.2}};  // thin film: 1 / 4 = 0.25 truncated to one decimal
+  for (const auto& c : mpp) {
+    TSubArray sa;
+    sa.PVModule = MakeModule("M", 300);
+    sa.PVModule->Technol = c.technol;
+    sa.NModSerie = c.nSerie;
+    EXPECT_NEAR(sa.MPPMismatchDefault(), c.expected, 1e-12) << c.nSerie;
+  }
+  const struct {
+    int32_t strings;
+    tOptimizerType optimizer;
+    double expected;
+  } strings[] = {{20, opNone, 0.05}, {10, opNone, 0}, {200, opNone, 0.15}, {50, opNone, 0.1}, {20, opSolarEdge, 0}};
+  for (const auto& c : strings) {
+    TSubArray sa;
+    sa.NInverter = 10;
+    sa.NStringCh = c.strings;
+    sa.OptimizerType = c.optimizer;
+    EXPECT_NEAR(sa.StringMismatchDefault(), c.expected, 1e-12) << c.strings;
+  }
+  // Options 0 give 0 but still refresh the string mismatch held at its default.
+  TSubArray sa;
+  sa.NInverter = 10;
+  sa.NStringCh = 20;
+  EXPECT_EQ(sa.GetMismatch_Simul(0), 0);
+  EXPECT_NEAR(sa.PMismString, 0.05, 1e-12);
+  EXPECT_NEAR(sa.GetMismatch_Simul(1 | 8), sa.MPPMismatchDefault() + 0.05, 1e-12);
+}
+
+TEST(SubArrayLosses, ModuleQualityFromTolerances) {
+  TSubArray sa;
+  sa.PVModule = MakeModule("M", 300);
+  sa.PVModule->PNomTolLow = -3;
+  sa.PVModule->PNomTolUp = 3;
+  EXPECT_NEAR(sa.GetPQualityModP(), 1.5, 1e-12);  // -(-3 + 6 x 0.25)
+  sa.PVModule->PNomTolLow = 0;
+  sa.PVModule->PNomTolUp = 5;
+  EXPECT_NEAR(sa.GetPQualityModP(), -1.25, 1e-12);  // a gain
+  sa.PVModule->PNomTolLow = -9999;
+  sa.PVModule->PNomTolUp = -9999;
+  EXPECT_NEAR(sa.GetPQualityModP(), 3, 1e-12);
+  sa.SetCalculBit(sa_bits::kDefaultPQuality, false);
+  sa.PQualityModP = 0.7;
+  EXPECT_NEAR(sa.GetPQualityModP(), 0.7, 1e-12);
+}
+
+TEST(SubArrayLosses, WiringLossFollowsTheLoadResistance) {
+  TSubArray sa;
+  sa.PVModule = DemoModule();
+  ASSERT_NE(sa.PVModule, nullptr);
+  ASSERT_TRUE(sa.PVModule->IsValidModel());
+  sa.NomFPann = "Demo.PAN";
+  sa.NModSerie = 10;
+  sa.NStringCh = 2;
+  // Datasheet maximum power point of the demo module: 41.2 V, 9.71 A; the array's load: 412 V / 19.42 A, which
+  // the one-diode model meets within 2 %.
+  EXPECT_NEAR(sa.ResLoadMPP(1000, 25), 412.0 / 19.42, 0.02 * 412.0 / 19.42);
+  const double r0 = sa.ResLoadMPP(1000, 25);
+  sa.SetWiringLossPC(1.5);
+  EXPECT_NEAR(sa.RSCablageCh, 1.5 * 10 * r0, 1e-9);
+  EXPECT_TRUE(sa.isWiringLossPC());
+  EXPECT_FALSE(sa.isWiringLDefault());
+  sa.RSCablageCh = 2 * r0 * 10;  // a resistance entered in mOhm
+  sa.SetCalculBit(sa_bits::kWiringLossPC, false);
+  EXPECT_NEAR(sa.RSCablagePC_FromCH(), 2.0, 1e-9);
+  EXPECT_NEAR(sa.RSCablageUpdate(), 2 * r0 * 10, 1e-9);
+  EXPECT_NEAR(sa.RSCablagePC, 2.0, 1e-9);
+  TSubArray none;
+  none.RSCablageCh = 55;
+  EXPECT_EQ(none.RSCablagePC_FromCH(), 0);
+  EXPECT_EQ(none.RSCablageUpdate(), 55);
+  EXPECT_EQ(none.RSCablageGlob(true), 0);
+  EXPECT_EQ(none.RSCablageGlob(false), 55);
+}
+
+TEST(SubArrayLosses, LIDFollowsTheTechnology) {
+  TSubArray sa;
+  sa.PVModule = MakeModule("M", 300);
+  sa.PVModule->Technol = mtCdTe;
+  sa.SetCalcul2Bit(sa_bits::kLIDDefault, true);
+  sa.LIDLoss = 1;
+  EXPECT_EQ(sa.SetLidLossEff(), 0);
+  EXPECT_FALSE(sa.Calcul2Bit(sa_bits::kLIDDefault));
+  EXPECT_FALSE(sa.Calcul2Bit(sa_bits::kLIDFromModule));
+  sa.PVModule->Technol = mtSiMono;
+  sa.SetCalcul2Bit(sa_bits::kLIDFromModule, true);  // the module gives none
+  EXPECT_EQ(sa.SetLidLossEff(), 0);
+  sa.PVModule->LidLossF = 1.2;
+  EXPECT_NEAR(sa.SetLidLossEff(), 1.2, 1e-12);
+  sa.SetCalcul2Bit(sa_bits::kLIDDefault, true);
+  EXPECT_NEAR(sa.SetLidLossEff(), 2, 1e-12);
+}
+
+TEST(SubArrayLosses, NominalVoltageBySystem) {
+  FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  sa->PVModule = MakeModule("M", 300);
+  sa->PVModule->VMppOper = 30;
+  sa->PVModule->VMax = 33;
+  sa->NModSerie = 10;
+  const struct {
+    tSystemType kind;
+    double expected;
+  } cases[] = {{stPumping, 300}, {stGrid, 300}, {stBattery, 330}, {stNone, 0}};
+  for (const auto& c : cases) {
+    v.System->SystemType = c.kind;
+    EXPECT_DOUBLE_EQ(sa->UNom(), c.expected) << c.kind;
+  }
+}
+
+TEST(SubArrayLosses, InputLimitsWithFewerAndMoreStrings) {
+  // Five inputs: 3 with 2 strings, 2 with 3 strings.
+  TSubArray sa;
+  sa.NInverter = 5;
+  sa.NStringCh = 12;
+  sa.SetCalculBit(sa_bits::kGridLimited, true);
+  const double t = 10.0 * 5 / 12;  // the limit per string
+  const struct {
+    double invPower, low, high;
+  } cases[] = {{100, 2 * t, 3 * t}, {11, 2 * t + (3 * t - 11) * 2 / 3, 11}};
+  for (const auto& c : cases) {
+    sa.PNomAC_MPPTLow = 10;
+    EXPECT_FALSE(sa.SetPNomAC_MPPTLowHigh(c.invPower, 1).NotEmpty());
+    EXPECT_NEAR(sa.PNomAC_MPPTLow, c.low, 1e-9) << c.invPower;
+    EXPECT_NEAR(sa.PNomAC_MPPTHigh, c.high, 1e-9) << c.invPower;
+    // The total allotted to the inputs is kept.
+    EXPECT_NEAR(3 * sa.PNomAC_MPPTLow + 2 * sa.PNomAC_MPPTHigh, 50, 1e-9);
+  }
+  // Orientation sharing, not grid-limited: the power of one input spread in proportion to the strings.
+  sa.SetCalculBit(sa_bits::kGridLimited, false);
+  sa.SetOrientPNomSharing(true);
+  sa.PNomAC_InMPPT = 10;
+  sa.SetPNomAC_MPPTLowHigh(100, 1);
+  EXPECT_NEAR(sa.PNomAC_MPPTLow, 50.0 / 6, 1e-9);
+  EXPECT_NEAR(sa.PNomAC_MPPTHigh, 12.5, 1e-9);
+  EXPECT_NEAR(sa.GetPNomAC_Eff(2), 50.0 / 6, 1e-9);
+  EXPECT_NEAR(sa.GetPNomAC_Eff(3), 12.5, 1e-9);
+  // Equal inputs: no split.
+  TSubArray even;
+  even.NInverter = 10;
+  even.NStringCh = 20;
+  even.PNomAC_MPPTLow = 4;
+  even.SetPNomAC_MPPTLowHigh(3, 1);
+  EXPECT_DOUBLE_EQ(even.PNomAC_MPPTLow, 3);
+  EXPECT_DOUBLE_EQ(even.PNomAC_MPPTHigh, 3);
+}
+
+TEST(SubArrayLosses, PowerOfOneInputAndSharingSwitch) {
+  TSubArray sa;
+  sa.Inverter = std::make_unique<TGridInverter>();
+  sa.Inverter->NbMPPT = 4;
+  sa.Inverter->SetMultiMPPT(true);
+  sa.Inverter->Converter->PNomConv = 20;
+  sa.SetMultiMPPT(true);
+  EXPECT_DOUBLE_EQ(sa.PNomAC_InMPPT, 5);
+  sa.SetPnomAC_InMPPT(5);
+  EXPECT_FALSE(sa.UsesPNomSharing());
+  sa.SetPnomAC_InMPPT(5.1);
+  EXPECT_TRUE(sa.UsesPNomSharing());
+  sa.SetPnomAC_InMPPT(5);  // never switched off here
+  EXPECT_TRUE(sa.UsesPNomSharing());
+  sa.InValidatePnomSharing();  // no configuration: nothing changes
+  EXPECT_TRUE(sa.UsesPNomSharing());
+}
+
+}  // namespace
+}  // namespace tarvik
