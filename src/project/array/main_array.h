@@ -88,7 +88,7 @@ class TMainArray : public TObjPV, public ISubArrayCollection {
 
   // ---- Storage in the variant file ----
   void SetTagList(int aOptions) override;
-  tErrorRec Read(TDOSStr& S) override;
+  tErrorRec ReadBody(TDOSStr& S) override;
   // Flags that files of 6.3.9 and older kept in the system move to sub-array 1.
   void TransferOldFlagsfromSystem(TSysteme& aSysteme);
   // The PV field block of files older than 6.6.0, converted into this array and its sub-arrays.

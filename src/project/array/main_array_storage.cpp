@@ -99,7 +99,9 @@ void TMainArray::SetTagList(int aOptions) {
   l.AddNew<TTagTggdObjList<TSubArray>>("SubArrays", &fSubArrays, ind);
 }
 
-tErrorRec TMainArray::Read(TDOSStr& S) {
+// The body is read here, after the begin line: a variant reads its array as an embedded object, which reads the
+// body only; a file of its own comes through TObjPV::Read, which reads the begin line and then the body.
+tErrorRec TMainArray::ReadBody(TDOSStr& S) {
   TGlobalVars& gv = ThreadGlobalVars();
   gv.ErrStr = 0;
   fSelectedSubArray = nullptr;
@@ -116,7 +118,7 @@ tErrorRec TMainArray::Read(TDOSStr& S) {
       }
     }
     if (!SEInverterList) SEInverterList = CreateArrayPart(apSEInverterList, this);
-    rec = TObjPV::Read(S);
+    rec = TObjPV::ReadBody(S);
   }
   const TVersion fileVersion = GetVersion();
   if (rec.HasNoErrorOrWarning()) {
@@ -274,7 +276,7 @@ void TMainArray::ConvertOldVersions(const TVersion& v) {
 
 tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
   // The block is consumed so that the variant's later lines stay in step; its PV field layout is not converted.
-  tErrorRec rec = TObjPV::Read(S);
+  tErrorRec rec = TObjPV::ReadBody(S);
   fSubArrays.clear();
   if (rec.ErrCode == ecNone) rec.SetError(efGEN_FormatNoLongerSupp, {}, "PV field of a file older than 6.6.0");
   return rec;

@@ -8,7 +8,9 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array/wire_sections.h"
+#include "base/objects/tag_pv_object.h"
 #include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
 
 namespace tarvik {
 namespace {
@@ -32,6 +34,48 @@ tErrorRec ReadInto(TMainArray& a, const std::string& aText) {
 std::string VariantBlock(TMainArray& a) {
   a.TagOptions |= kObjPVOptNoComment | kObjPVOptNoVersion;
   return Text(a);
+}
+
+// A variant that stores its array as the embedded object "PVMainArray", as the variant file does.
+class VariantWithArray : public FakeArrayVariant {
+ public:
+  void SetTagList(int aOptions) override {
+    TObjPV::SetTagList(aOptions);
+    TagList->AddNew<TTagPVObject>("PVMainArray", &Array, TagList->NSPIndent, pvMainArray,
+                                  kObjPVOptNoComment | kObjPVOptNoVersion | (1 << 12), this);
+  }
+  std::unique_ptr<TObjPV> Array;
+};
+
+TEST(ArrayStorage, ArrayEmbeddedInItsVariantIsPostProcessed) {
+  VariantWithArray v;
+  v.Array = std::make_unique<TMainArray>(&v);
+  auto* a = static_cast<TMainArray*>(v.Array.get());
+  for (int i = 0; i < 2; ++i) AddModuleSubArray(*a, "A", 300, 10, 2);
+  a->SubArray(2)->SubArrayID = 0;  // as older files leave it
+  a->SubArray(1)->PQualityModU = 2;
+  a->SubArray(1)->PQualityModI = 4;
+  auto out = TDOSStr::FromString("", dosCreate);
+  v.Write(*out);
+  std::string text = out->Text();
+  EXPECT_NE(text.find("PVObject_PVMainArray=pvMainArray"), std::string::npos) << text;
+  // The file of a recent version (the tests run without a program version of their own).
+  const auto pos = text.find("Version=");
+  ASSERT_NE(pos, std::string::npos);
+  text.replace(pos, text.find_first_of("\r\n", pos) - pos, "Version=8.2.0");
+
+  VariantWithArray back;
+  auto in = TDOSStr::FromString(text);
+  const tErrorRec rec = back.Read(*in);
+  EXPECT_FALSE(rec.NotEmpty()) << rec.EMessage;
+  auto* b = dynamic_cast<TMainArray*>(back.Array.get());
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->NSubArrays(), 2);
+  EXPECT_EQ(b->SubArray(2)->SubArrayID, 2);  // its position
+  EXPECT_EQ(b->SubArray(2)->MainArray(), b);
+  EXPECT_EQ(b->SubArray(2)->NoSubArray(), 2);
+  EXPECT_EQ(b->NoSubArrayEff(), 1);
+  EXPECT_DOUBLE_EQ(b->SubArray(1)->PQualityModP, 3);  // the mean of voltage and current quality
 }
 
 TEST(ArrayStorage, NewArrayWritesItsAlwaysTagsOnly) {
