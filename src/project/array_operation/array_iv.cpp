@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "util/core/global_vars.h"
@@ -21,6 +22,7 @@ namespace {
 // again (the sort would take a buffer from the heap every hour).
 constexpr int32_t kCompileCubic = kPrfOptElimDoubleX | kPrfOptElimNullXNotFirst | kPrfOptElimNullXY;
 constexpr int32_t kCompileMixed = kPrfOptElimDoubleX | kPrfOptElimNullXNotFirst;
+constexpr int32_t kCompileScaled = kPrfOptElimDoubleX | kPrfOptElimNullXY;
 // The power form: the points in use kept as they are, no log.
 constexpr int32_t kCompilePower =
     kPrfOptNoLog | kPrfOptMonotonyGuard | kPrfOptKeepNPtsEff | kPrfOptElimNullXY | kPrfOptElimDoubleX;
@@ -439,6 +441,65 @@ void TArrayIV::SetCaractMixed(const TProfile* aCaract1, const TProfile* aCaract2
   H.UsesCaractCHI = H.IsCaractCHIMixed = true;
 }
 
+double TArrayIV::SetCaractCh_DCConv(double aGIncid, double aTemp, double aPArray, int32_t aNOptParall,
+                                    double& bUOper, double& bIOper) {
+  bUOper = bIOper = 0;
+  TProfile& c = H.CaractChI;
+  TOptimizer* opt = M.OptimizerCurves;
+  if (DetailTrace) WriteLogMsg("IN", "TSubArray", "SetCaractCh_DCConv", ltDev);
+  if (c.NPtsEff > 3 || opt == nullptr || aNOptParall <= 0 || M.NOptSerie <= 0 || aPArray <= 0) return 0;
+  c.RAZTableC(c.NPtsMax);
+  double s = M.NOptSerie;
+  const double p1 = aPArray / (static_cast<double>(aNOptParall) * M.NOptSerie);
+  const double pm = p1 / std::max(M.OptIN_NModSerie * M.OptIN_NModParall, int32_t{1});
+  switch (M.OptimizerType) {
+    case opSolarEdge:
+      if (opt->IsBuckOnly())
+        (void)opt->SetBuckOnly_IVProfile(pm, aTemp, 1.0, c);
+      else
+        (void)opt->SetSolarEdge_IVProfile(p1, 15, c);
+      break;
+    case opTigo:
+    case opHuawei:
+    case opSungrow:
+      (void)opt->SetBuckOnly_IVProfile(pm, aTemp, 1.0, c);
+      break;
+    case opAmpt:
+      (void)opt->SetAMPT_IVProfile(p1, 15, c);
+      break;
+    case opMaxim: {
+      const double pMaxim = aPArray / (static_cast<double>(aNOptParall) * std::max(M.NModSerie, int32_t{1}));
+      (void)opt->SetMaxim_IVProfile(aGIncid, aTemp, 1.0, pMaxim, 30, c.NPtsMax, c);
+      s = static_cast<double>(M.NModSerie) * (M.Module != nullptr ? M.Module->NDiode : 1);
+      break;
+    }
+    default:
+      // Strings of dual-input optimizers need the series addition of their inputs' curves: not built here.
+      return 0;
+  }
+  if (c.NPtsEff < 2) return 0;
+  c.MultTableC(s, aNOptParall, kCompileScaled);
+  c.MaximumProduit(1e-4, bUOper, bIOper, 6, 0.995, 0.98);
+  H.UsesCaractCHI = true;
+  H.VOperModified = true;
+  const double r = bUOper * bIOper / aPArray;
+  if (r > 1.001) {
+    WriteLogMsg("Error out optimizer: aPArray = " + std::to_string(aPArray) + " W, POper = " +
+                    std::to_string(bUOper * bIOper) + " W !",
+                "TSubArray", "SetCaractCh_DCConv", ltWarn);
+  } else if (r < 0.99) {
+    c.MaximumProduit(1e-4, bUOper, bIOper, 0, 0.995, 0.98);
+    if (M.Inverter != nullptr && M.Inverter->Converter)
+      bUOper = std::clamp(bUOper, M.Inverter->Converter->VMppMin, std::max(M.Inverter->Converter->VMPPMax,
+                                                                           M.Inverter->Converter->VMppMin));
+    bIOper = c.Interpole(bUOper, 1);
+    if (DetailTrace) WriteLogMsg("OUT", "TSubArray", "SetCaractCh_DCConv", ltDev);
+    return bUOper * bIOper;
+  }
+  if (DetailTrace) WriteLogMsg("OUT", "TSubArray", "SetCaractCh_DCConv", ltDev);
+  return 0;
+}
+
 void TArrayIV::SetCaractChAfterArrayLosses(double aGlobEff, double aTArray, double aSpctrlCorr) {
   TProfile& c = H.CaractChI;
   if (H.IsCaractCHIGlobEff) return;
@@ -446,8 +507,10 @@ void TArrayIV::SetCaractChAfterArrayLosses(double aGlobEff, double aTArray, doub
   const double pIn = H.PArrINArrLss, uIn = H.UArrINArrLss, pOut = H.PArrOUTArrLss, uOut = H.UArrOUTArrLss;
   auto ratioI = [&]() { return (uOut > 1e-9 && uIn > 1e-9 && pIn > 1e-9) ? (pOut / uOut) / (pIn / uIn) : 1.0; };
   if (optimizer && !H.IsCaractCHIFromML) {
-    // The optimizers' output curve of the hour is rescaled like the array's (the Huawei long strings with their
-    // duty cycle on the voltage).
+    // The optimizers' output curve for the power before the losses, rescaled to the array after them (the
+    // Huawei long strings with their duty cycle on the voltage).
+    double u = 0, i = 0;
+    SetCaractCh_DCConv(aGlobEff, aTArray, pIn, H.NStringChEff / std::max(M.OptIN_NModParall, int32_t{1}), u, i);
     if (c.NPtsEff <= 3 || uIn <= 1e-9) return;
     const double lambda = M.OptimizerType == opHuawei ? M.HWLongStringRatio : 1.0;
     c.MultTableC(lambda * uOut / uIn, ratioI() / lambda, 0);

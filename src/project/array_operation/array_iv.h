@@ -62,6 +62,12 @@ class TArrayIV {
   void CubiqueMismatch(double GIncCh, double TempCh);
   // CaractChI := the parallel sum of two curves (either may be null or empty).
   void SetCaractMixed(const TProfile* aCaract1, const TProfile* aCaract2);
+  // CaractChI := the output characteristic of aNOptParall parallel strings of optimizers carrying aPArray (W)
+  // (not for strings of dual-input optimizers); bUOper, bIOper receive its maximum power point. Returns the power
+  // at the operating point when the curve gives less than 99 % of aPArray (the point brought into the inverter's
+  // window), else 0.
+  double SetCaractCh_DCConv(double aGIncid, double aTemp, double aPArray, int32_t aNOptParall, double& bUOper,
+                            double& bIOper);
   // Rescales CaractChI once for the array losses of the hour (PArrINArrLss ... UArrOUTArrLss set by the engine).
   void SetCaractChAfterArrayLosses(double aGlobEff, double aTArray, double aSpctrlCorr);
   // Highest open-circuit voltage at the project's lowest temperature: of a string at the inverter, or of one

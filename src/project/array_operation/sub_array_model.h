@@ -48,6 +48,9 @@ struct TSubArrayModel {
   // ---- Optimizers ----
   tOptimizerType OptimizerType = opNone;
   const TOptimizer* Optimizer = nullptr;
+  // The same optimizer for its output-curve builders, which keep scratch curves of their own: each simulation
+  // works on its own copy of the sub-array's optimizer (null: no output characteristic is built).
+  TOptimizer* OptimizerCurves = nullptr;
   int32_t NOptSerie = 1;        // optimizers in series per string
   int32_t OptIN_NModSerie = 1;  // modules in series at one optimizer input
   int32_t OptIN_NModParall = 1; // module strings in parallel at one optimizer input

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "components/converters/optimizer.h"
 #include "project/array_operation/array_fixtures.h"
 
 namespace tarvik {
@@ -233,6 +234,46 @@ TEST_F(ArrayIV, IrradianceForAGivenMaximumPower) {
   const double g = iv.GlobEff_FromPMax(target, 0, 0, 35, 1, 0.5);
   EXPECT_NEAR(g, 640, 0.5);
   EXPECT_NEAR(hour.PChMax, target, 1);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(ArrayIVOptimizers, OutputCurveOfParallelOptimizerStrings) {
+  // Ampt optimizers holding a constant power between their current and voltage limits (600 V): 3 strings of 2
+  // carrying 6 kW give 1 kW per optimizer; the curve seen by the inverter is 2 x the voltage, 3 x the current,
+  // 6 kW along its plateau up to 1200 V.
+  TOptimizer opt;
+  opt.OptimizType = opAmpt;
+  opt.Converter->IMaxAC = 10;
+  opt.Converter->ILimSlope = -2;
+  opt.Converter->VLimSlope = -500;
+  opt.Converter->VOutMax = 600;
+  opt.Converter->PNomConv = 6;
+  opt.Converter->PThresh = 5;
+  auto mod = testing_array::Module400();
+  TSubArrayModel model = testing_array::Model(*mod);
+  model.OptimizerType = opAmpt;
+  model.Optimizer = &opt;
+  model.OptimizerCurves = &opt;
+  model.NOptSerie = 2;
+  TSubArrayHour hour;
+  hour.NStringChEff = 3;
+  TArrayIV iv(model, hour);
+  double u = 0, i = 0;
+  EXPECT_EQ(iv.SetCaractCh_DCConv(800, 40, 6000, 3, u, i), 0);
+  EXPECT_TRUE(hour.UsesCaractCHI);
+  EXPECT_TRUE(hour.VOperModified);
+  EXPECT_NEAR(u * i, 6000, 0.01 * 6000);
+  const TProfile& c = hour.CaractChI;
+  EXPECT_NEAR(c.P(c.NPtsEff).X, 1200, 1e-6);
+  EXPECT_NEAR(c.Interpole(800, 1) * 800, 6000, 0.01 * 6000);
+  // A curve already there is kept.
+  EXPECT_EQ(iv.SetCaractCh_DCConv(800, 40, 3000, 3, u, i), 0);
+  EXPECT_NEAR(c.P(c.NPtsEff).X, 1200, 1e-6);
 }
 
 }  // namespace
