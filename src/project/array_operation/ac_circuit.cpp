@@ -15,10 +15,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::array<double, 33> kSections = {1.5,  2.5,  4,    6,    10,   16,    25,    35,    50,    70,   95,
-                                              120,  150,  185,  240,  300,  400,   500,   700,   1000,  1200, 1500,
-                                              2000, 2500, 3000, 4000, 5000, 10000, 15000, 20000, 30000, 50000, 100000};
-
 double Param(TParamIdent aIdent, double aDefault) { return GlobalParams().GetVal(aIdent, aDefault); }
 
 // Divisor of the phase current: three phases, bipolar, otherwise none.
@@ -60,10 +56,6 @@ double LengthFromLossFrac(double aTarget, FracFn frac, PresentFn present, double
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
-double WireSection(int32_t aNoSect) {
-  return kSections[static_cast<size_t>(std::clamp(aNoSect, int32_t{1}, int32_t{33}) - 1)];
-}
-
 int32_t WireNoSectionMin(double aCurrent, TWireMaterial aMetal) {
   const double k = aMetal == wmAluminium ? 10.5 : 13.5;
   const double cap = Param(pi_MaxWireSection, 300);
@@ -558,6 +550,18 @@ double ACWireLossFrac_Ref(const TArrayAC& aArray, TSubArrayAC& aSub) {
   if (!aArray.IsGrid || aSub.PAC_Ref_Inv <= 0.01) return 0;
   const double loss = ACWireLosskW_Ref(aArray, aSub, true, 0);
   return aSub.PAC_Ref_Inv > 1e-9 ? loss / aSub.PAC_Ref_Inv : 0.0;
+}
+
+double ACWireLossFrac_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, double aOneWireLength) {
+  // A per-inverter wire counts at least 5 m.
+  aSub.ACWireLength = std::max(aSub.ACWireLength, 5.0);
+  return ACWireLossFrac_Ref(aArray, aSub) * aOneWireLength / aSub.ACWireLength;
+}
+
+double ACWireLengthFromLossFrac(const TArrayAC& aArray, TSubArrayAC& aSub, double aACLossFrac_Ref) {
+  return LengthFromLossFrac(
+      aACLossFrac_Ref, [&](double l) { return ACWireLossFrac_Ref(aArray, aSub, l); },
+      [&] { return ACWireLossFrac_Ref(aArray, aSub); }, 10, 15, 5, 20, 1);
 }
 
 namespace {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "project/array/main_array.h"
+#include "project/array/wire_sections.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {
@@ -23,10 +25,7 @@ inline constexpr double kBipolarFactor = 2.7071067823730948;
 inline constexpr double kBipolarWiresMVHV = 3.41421356;
 inline constexpr double kBipolarHourSubArray = 1.41421356;
 
-// ---- Standard wires ----
-enum TWireMaterial : uint8_t { wmDefault, wmCopper, wmAluminium, wmCustomResistivity };
-// Cross-section (mm²) of standard section number n, clamped to 1..33.
-double WireSection(int32_t aNoSect);
+// ---- Standard wires (sections numbered 1 to 33 of wire_sections.h, materials of the array) ----
 // The smallest section number whose admissible current is not exceeded (33 when none is large enough).
 int32_t WireNoSectionMin(double aCurrent, TWireMaterial aMetal);
 // Resistance in mΩ of a wire of section number aNoSect and length aLength (m).
@@ -153,6 +152,10 @@ void InitValuesAC_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, int aMonth, tCo
 double ACOneWireRes(const TArrayAC& aArray, const TSubArrayAC& aSub);
 double ACWireLosskW_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, bool aInverter, int aMonth);
 double ACWireLossFrac_Ref(const TArrayAC& aArray, TSubArrayAC& aSub);
+// The fraction for another length of one inverter's wire (the present length counts at least 5 m), and the length
+// that gives a fraction (0: the present one).
+double ACWireLossFrac_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, double aOneWireLength);
+double ACWireLengthFromLossFrac(const TArrayAC& aArray, TSubArrayAC& aSub, double aACLossFrac_Ref);
 double GetMVTrfIronLossFrac(const TArrayAC& aArray, const TSubArrayAC& aSub);
 double GetMVTrfResLossFrac(const TArrayAC& aArray, const TSubArrayAC& aSub);
 double MVTrfIronLoss(const TArrayAC& aArray, const TSubArrayAC& aSub);

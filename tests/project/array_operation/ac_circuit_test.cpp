@@ -202,5 +202,23 @@ TEST(ACCircuit, SubArrayMVLinesShareTheCurrentByNominalPower) {
   EXPECT_NEAR(h.EMVOhmL / 0.0036, 3 * r * 1e-3 * (imv * imv * (0.75 * 0.75 + 0.25 * 0.25)), 1e-9);
 }
 
+TEST(ACCircuit, PerInverterWireLengthForALoss) {
+  TArrayAC a = Array100kW();
+  a.ResACByInverter = true;
+  TSubArrayAC& s = a.SubArrays[0];
+  // Never initialised: no reference power, no fraction.
+  EXPECT_EQ(ACWireLossFrac_Ref(a, s), 0);
+  a.InitValuesAC_Ref(0);
+  // Four inverters of 25 kW: 36.08 A each, 6 mm² copper; 2 m are first taken as 5 m.
+  s.ACWireLength = 2;
+  const double frac5 = ACWireLossFrac_Ref(a, s, 5);
+  EXPECT_EQ(s.ACWireLength, 5);
+  const double i = 25000.0 / 400 / 1.73205081;
+  EXPECT_EQ(WireSection(s.ACWireNoSect), 6);
+  EXPECT_NEAR(frac5, 3 * (5 * 18.8 / 6) * 1e-3 * i * i / 1000 / 25, 1e-12);
+  // The length for twice that loss: 10 m.
+  EXPECT_NEAR(ACWireLengthFromLossFrac(a, s, 2 * frac5), 10, 0.05);
+}
+
 }  // namespace
 }  // namespace tarvik

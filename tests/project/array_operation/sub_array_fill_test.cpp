@@ -1,0 +1,47 @@
+// A sub-array object runs the hourly chain through the values filled from it: the array's maximum power point
+// scales its module, and its inverter converts it.
+#include "project/array_operation/sub_array_fill.h"
+
+#include <gtest/gtest.h>
+
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_operation/array_fixtures.h"
+#include "project/array_operation/array_iv.h"
+#include "project/array_operation/inverter_operation.h"
+
+namespace tarvik {
+namespace {
+
+TEST(SubArrayFill, ChainOfASubArrayObject) {
+  TMainArray main;
+  auto sa = std::make_unique<TSubArray>(&main);
+  sa->PVModule = testing_array::Module400();
+  sa->Inverter = testing_array::Inverter10kW();
+  sa->NModSerie = 16;
+  sa->NStringCh = 2;
+  main.AddSubArray(std::move(sa));
+  const TSubArray& s = *main.SubArray(1);
+  TSubArrayModel m;
+  FillSubArrayModel(s, m);
+  EXPECT_EQ(m.Module, s.PVModule.get());
+  EXPECT_EQ(m.Inverter, s.Inverter.get());
+  EXPECT_EQ(m.NoSubArray, 1);
+  EXPECT_EQ(m.NSubArrays, 1);
+  m.HasSystem = true;  // no system around this array
+  TSubArrayHour h;
+  h.NStringChEff = h.NStrPerMPPTLow = 2;
+  h.PNomAC_InMPPT = h.PNomAC_MPPTLow = h.PNomAC_MPPTHigh = 10;
+  TArrayIV iv(m, h);
+  const double p = iv.PMaxChamp(600, 40, 1, 1e-5, true);
+  EXPECT_NEAR(p, 32 * s.PVModule->MppPoint(600, 40, 1, 1e-5).P, 1e-6);
+  h.PArrMPPInv = h.PArrayInv = p;
+  h.UArrayInv = h.VChMax;
+  h.IArrayInv = h.IChMax;
+  h.ArrayONInv = 1;
+  const TDate noon{26, 6, 21, 12, 0, 0};
+  EXPECT_NEAR(TInverterOperation(m, h).POutInverter(1, noon, 600, 600, 20, 40, 1e-5).RValue, 0.97 * p, 1e-6);
+}
+
+}  // namespace
+}  // namespace tarvik
