@@ -462,7 +462,7 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
   const int32_t ns = view != nullptr ? std::max(1, view->OptIN_NModSerieEff(1, 0)) : 1;
   int32_t ns2 = view != nullptr ? std::max(1, view->OptIN_NModSerieEff(1, kOptINFirstInput)) : 1;
   const int32_t ns3 = view != nullptr ? std::max(1, view->OptIN_NModSerieEff(1, 2)) : 1;
-  const int32_t np = view != nullptr ? std::max(1, view->OptIN_NModParall()) : 1;
+  const int32_t np = view != nullptr ? std::max(1, view->OptINNModParall()) : 1;
   const std::string& model = Commercial->Model;
   if (SameStrOpt(model, "MM-2ES50", soIgnoreCase | soTrimLeft | soTrimRight) ||
       SameStrOpt(model, "MM-2ES75", soIgnoreCase | soTrimLeft | soTrimRight))
@@ -499,10 +499,13 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
   // gives the value of one sub-module, compared as it is with the input limit of one optimizer.
   if (pending(efSAO_VocTmin_GT_VMaxInOpt) && view != nullptr) {
     const double v = view->VAbsMaxArray(true);
+    // The lowest design temperature is the project's (the hidden parameters' without a project).
+    const TPVModule::TProjectDesign* design = view->ProjectDesign();
+    const double tMin = design != nullptr ? design->DesignTempMin : params.GetVal(pi_TempAbsMin, -10);
     if (c.VAbsMax > 0 && v > c.VAbsMax)
       res.SetError(efSAO_VocTmin_GT_VMaxInOpt, {},
                    ns3 == 1 ? "PVModule" : std::to_string(ns3) + " PV modules in series:",
-                   T("Voc", 1) + " (" + ReStr(view->DesignTempMin(), 0, 0) + "°C) = " + ReStrCompact(v, 1) + " V",
+                   T("Voc", 1) + " (" + ReStr(tMin, 0, 0) + "°C) = " + ReStrCompact(v, 1) + " V",
                    "(VAbsMax = " + ReStr(c.VAbsMax, 0, 0) + " V)");
   }
   if (pending(efOPT_VmppTmin_GT_VmppMax)) {

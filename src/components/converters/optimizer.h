@@ -64,7 +64,7 @@ class TOptimizer : public TObjPV {
   TSubArrayView* SubArrayView() const { return fView; }
   // The module of the owning sub-array (the view's, else the one set by SetPVModule); null without one.
   TPVModule* PVModule() const {
-    if (fView != nullptr && fView->PVModule() != nullptr) return fView->PVModule();
+    if (fView != nullptr && fView->ModulePV() != nullptr) return fView->ModulePV();
     return SubArray() != nullptr || fView != nullptr || fModuleStandalone ? fModule : nullptr;
   }
   // aStandalone: the module is used even without a sub-array parent (dialogs and tests drawing profiles).

@@ -1,8 +1,9 @@
 #pragma once
-// What a DC optimizer reads of the sub-array it serves and of the shaded-curve object of that sub-array's
-// module. The sub-array and the shaded-module code implement these narrow interfaces; the optimizer never
-// sees their classes. Without a view an optimizer works as on one module of its own (every count 1, no
-// architecture list, no design temperature of a project).
+// What the components read of the sub-array that owns them (a DC optimizer, a stand-alone controller and its
+// battery) and of the shaded-curve object of that sub-array's module. The project's sub-array (TSubArray)
+// implements the view; the shaded-module code implements the curves; the components never see their classes.
+// Without a view an optimizer works as on one module of its own (every count 1, no architecture list, the
+// design temperatures of the hidden parameters).
 #include <cstdint>
 
 #include "components/pv_module/pv_module.h"
@@ -53,13 +54,12 @@ class TSubArrayView {
   // Modules in series at optimizer aOptNo (1 to 3), see OptINNModSerieOf.
   virtual int32_t OptIN_NModSerieEff(int32_t aOptNo, int32_t aOptions) const = 0;
   // Strings of modules in parallel at one optimizer input.
-  virtual int32_t OptIN_NModParall() const = 0;
+  virtual int32_t OptINNModParall() const = 0;
   // Highest open-circuit voltage (V) at one optimizer input (true) or at the string side (false), at the
   // design temperature; 0 without a valid module.
   virtual double VAbsMaxArray(bool aAtOptInput) const = 0;
-  // Lowest design temperature of the sub-array's project (°C).
-  virtual double DesignTempMin() const { return -10; }
-  // The design values of the sub-array's project (operating temperatures...); null: the hidden parameters'.
+  // The design values of the sub-array's project (lowest and operating temperatures...); null: the hidden
+  // parameters'.
   virtual const TPVModule::TProjectDesign* ProjectDesign() const { return nullptr; }
   // Reference power (W) of one optimizer of this sub-array under the SolarEdge architecture rules of its main
   // array; false when the main array has no such architecture list.
@@ -68,7 +68,7 @@ class TSubArrayView {
     return false;
   }
   // The sub-array's module and its shaded-curve object (null when absent).
-  virtual TPVModule* PVModule() const { return nullptr; }
+  virtual TPVModule* ModulePV() const { return nullptr; }
   virtual TShdSubModuleCurves* ShdCurves() const { return nullptr; }
 
   // What a stand-alone controller and its battery read of their sub-array. Without a sub-array the controller
@@ -76,12 +76,12 @@ class TSubArrayView {
   // The sub-array's charge controller (null when none).
   virtual TSAController* SAController() const { return nullptr; }
   // Strings of modules in parallel, and controllers (inverters) of the sub-array.
-  virtual int32_t NStringCh() const { return 1; }
-  virtual int32_t NInverter() const { return 1; }
+  virtual int32_t StringCount() const { return 1; }
+  virtual int32_t InverterCount() const { return 1; }
   // Nominal PV power of the sub-array, kW: the module's nameplate power times the module count / 1000.
-  virtual double PNomPV() const { return 0; }
+  virtual double PNomPVkW() const { return 0; }
   // The system the sub-array belongs to (null when none).
-  virtual const TStorageSystemView* SystemeParent() const { return nullptr; }
+  virtual const TStorageSystemView* StorageSystem() const { return nullptr; }
 };
 
 }  // namespace tarvik

@@ -78,7 +78,7 @@ double TSAController::NBattPackParall() const {
   const TStorageSystemView* s = SystemeParent();
   const TSubArrayView* sa = SubArrayParent();
   const double np = s != nullptr ? s->NBattParall() : 1;
-  const double ni = sa != nullptr && sa->NInverter() > 0 ? sa->NInverter() : 1;
+  const double ni = sa != nullptr && sa->InverterCount() > 0 ? sa->InverterCount() : 1;
   return np / ni;
 }
 
@@ -97,12 +97,12 @@ double TSAController::IRefCharging(const TObjPV* aVCalcul, double aChargingTime)
   const double start = IMax_ChargeSpec > 0 ? 0.8 * IMax_ChargeSpec : 0;
   if (const TStorageVariantView* v = AsVariant(aVCalcul)) {
     const TSubArrayView* sa = SelectedSubArray(v);
-    if (sa == nullptr || sa->PVModule() == nullptr || sa->SAController() == nullptr) return start;
-    const double nInv = sa->NInverter() > 0 ? sa->NInverter() : 1;
+    if (sa == nullptr || sa->ModulePV() == nullptr || sa->SAController() == nullptr) return start;
+    const double nInv = sa->InverterCount() > 0 ? sa->InverterCount() : 1;
     const TSAController* c = sa->SAController();
     if (HasConverter() && c->Converter != nullptr && c->Converter->VOutConv > 1e-9)
-      return std::min(0.9 * sa->PNomPV(), c->Converter->PNomConv) * 1000 / c->Converter->VOutConv / nInv;
-    return sa->PVModule()->Imp * sa->NStringCh() / nInv;
+      return std::min(0.9 * sa->PNomPVkW(), c->Converter->PNomConv) * 1000 / c->Converter->VOutConv / nInv;
+    return sa->ModulePV()->Imp * sa->StringCount() / nInv;
   }
   if (BatterieReg != nullptr)
     return NBattPackParall() * BatterieReg->CapNomC10 / DurationOr(aChargingTime, pi_ChargingTimeDef, 30);
@@ -115,7 +115,7 @@ double TSAController::IRefDisCharging(const TObjPV* aVCalcul, double aDischTime)
   if (const TStorageVariantView* v = AsVariant(aVCalcul)) {
     if (v->UserNeeds() == nullptr) return start;
     const TSubArrayView* sa = SubArrayParent();
-    const double nInv = sa != nullptr && sa->NInverter() > 0 ? sa->NInverter() : 1;
+    const double nInv = sa != nullptr && sa->InverterCount() > 0 ? sa->InverterCount() : 1;
     return v->UserNeeds()->ILoadMax(VNomBattery(BattTechnol)) / nInv;
   }
   if (BatterieReg != nullptr)
@@ -144,8 +144,8 @@ double TSAController::ILimCharging(const TObjPV* aVCalcul, double aChargingTime)
     return BatterieReg->CapNomC10 / DurationOr(aChargingTime, pi_ChargingTimeDef, 30);
   }
   const TSubArrayView* sa = SelectedSubArray(AsVariant(aVCalcul));
-  if (sa == nullptr || sa->PVModule() == nullptr) return IMax_ChargeSpec;
-  return sa->PVModule()->Imp * sa->NStringCh() / (sa->NInverter() > 0 ? sa->NInverter() : 1);
+  if (sa == nullptr || sa->ModulePV() == nullptr) return IMax_ChargeSpec;
+  return sa->ModulePV()->Imp * sa->StringCount() / (sa->InverterCount() > 0 ? sa->InverterCount() : 1);
 }
 
 double TSAController::ILimDisCharging(const TObjPV* aVCalcul, double aDischTime) const {
@@ -175,7 +175,7 @@ double TSAController::ILimBackUp(const TObjPV* aVCalcul, double aBackUpTime) con
 double TSAController::PNomConvRef(const TObjPV* aVCalcul) const {
   if (aVCalcul == nullptr) return -9999;
   const TSubArrayView* sa = SelectedSubArray(AsVariant(aVCalcul));
-  const double pNom = sa != nullptr ? sa->PNomPV() : 0;
+  const double pNom = sa != nullptr ? sa->PNomPVkW() : 0;
   return pNom / GlobalParams().GetVal(pi_PNomRatioNom, 1.25);
 }
 

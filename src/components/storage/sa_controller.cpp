@@ -388,7 +388,7 @@ const TSubArrayView* TSAController::SubArrayParent() const { return dynamic_cast
 
 const TStorageSystemView* TSAController::SystemeParent() const {
   const TSubArrayView* sa = SubArrayParent();
-  return sa == nullptr ? nullptr : sa->SystemeParent();
+  return sa == nullptr ? nullptr : sa->StorageSystem();
 }
 
 std::string TSAController::NomFDefault() const {

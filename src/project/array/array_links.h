@@ -86,6 +86,8 @@ class TArrayPart : public TTaggedObject {
   virtual double NInvEffOnSubArray(int32_t /*aNoSubArray*/) const { return 0; }
   virtual bool IsSubArrayShared(int32_t /*aNoSubArray*/) const { return false; }
   virtual double SEPNomPVRef(int32_t /*aNoSubArray*/) const { return 0; }
+  // Reference power (W) of one optimizer of the sub-array under the SolarEdge rules; 0 without rule.
+  virtual double SEPNomOptRef(int32_t /*aNoSubArray*/) const { return 0; }
   // Huawei: the AC power (kW) of the inverter input that holds input aNoMPPT of the sub-array (per string,
   // doubled when the input has a second string) and the inputs used on that inverter; false when not found.
   virtual bool HWInputPower(int32_t /*aSubArrayId*/, int32_t /*aNoMPPT*/, double& /*bPNomAC*/,

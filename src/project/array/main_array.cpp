@@ -448,6 +448,10 @@ TSubArray* TMainArray::SubArrayEff() {
   return fSelectedSubArray;
 }
 
+const TSubArrayView* TMainArray::SubArrayEff() const {
+  return fSelectedSubArray != nullptr ? fSelectedSubArray : SubArray(1);
+}
+
 int32_t TMainArray::NoSubArrayEff() const { return fSelectedSubArray != nullptr ? IndexOf(fSelectedSubArray) + 1 : 0; }
 
 int32_t TMainArray::IdSubArrayEff() const { return fSelectedSubArray != nullptr ? fSelectedSubArray->SubArrayID : 0; }

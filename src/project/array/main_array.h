@@ -17,6 +17,7 @@
 #include "project/array/array_links.h"
 #include "project/array/sub_array.h"
 #include "project/array/sub_array_collection.h"
+#include "components/storage/storage_views.h"
 #include "util/math/histogram.h"
 #include "util/tags/enum_codes.h"
 #include "util/tags/tags_object_list.h"
@@ -78,7 +79,8 @@ inline constexpr uint32_t kMainArrayCalcul2Default = (1u << 1) | (1u << 3) | (1u
 
 TARVIK_ENUM(TWireMaterial, "wm", "", wmDefault, wmCopper, wmAluminium, wmCustomResistivity)
 
-class TMainArray : public TObjPV, public ISubArrayCollection {
+// The array is also what the storage components see of it (TStorageArrayView).
+class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArrayView {
  public:
   explicit TMainArray(TObjPV* aParentObj = nullptr);
   ~TMainArray() override;
@@ -121,6 +123,8 @@ class TMainArray : public TObjPV, public ISubArrayCollection {
   int32_t NSubArrays() const override { return static_cast<int32_t>(fSubArrays.size()); }
   // Null for a position outside 1..count.
   TSubArray* SubArray(int32_t aNoSubArray) const override;
+  // The selected sub-array, else sub-array 1; null for an empty array (nothing is created).
+  const TSubArrayView* SubArrayEff() const override;
   int32_t IndexOf(const TSubArray* aSubArray) const override;
   void Sort(const TSubArrayComparer& aComparer) override;
 
@@ -219,7 +223,7 @@ class TMainArray : public TObjPV, public ISubArrayCollection {
   void SetTrfResLossDefault(bool aValue) { SetCalculBit(ma_bits::kTrfResLossDefault, aValue); }
 
   // ---- Totals ----
-  double NInverterTot() const;
+  double NInverterTot() const override;
   int32_t NInverterTotI() const;
   int32_t NMPPTInputs() const;
   int32_t NSubArraysWithInverter(int32_t aOpt, const std::string& aNomFInverter) const;

@@ -9,6 +9,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
@@ -104,7 +105,9 @@ void TMainArray::SetTagList(int aOptions) {
 tErrorRec TMainArray::ReadBody(TDOSStr& S) {
   TGlobalVars& gv = ThreadGlobalVars();
   gv.ErrStr = 0;
+  // An array read again holds only what the block holds.
   fSelectedSubArray = nullptr;
+  fSubArrays.clear();
   tErrorRec rec;
   const TVersion version = GetVersion();
   if (version.IsOlderThan(6, 6, 0)) {
@@ -130,7 +133,7 @@ tErrorRec TMainArray::ReadBody(TDOSStr& S) {
       sa->PQualityModP = (sa->PQualityModU + sa->PQualityModI) * 0.5;
       const TPlanCapteurs* plane = sa->PlanCaptParent();
       if (plane != nullptr && IsTrackerKind(plane->FieldType)) sa->NoOrientation = 0;
-      if (fileVersion.IsOlderThan(7, 0, 2) && sa->IsDefaultPMismMPP()) {
+      if (fileVersion.IsOlderThan(7, 0, 2) && !fileVersion.Equals(RuntimeVersion()) && sa->IsDefaultPMismMPP()) {
         const double def = sa->MPPMismatchDefault();
         if (std::fabs(sa->PMismMPP - def) > 0.001 * std::max(std::fabs(sa->PMismMPP), std::fabs(def)))
           sa->SetDefaultPMismMPP(false);
@@ -145,10 +148,15 @@ tErrorRec TMainArray::ReadBody(TDOSStr& S) {
   if (rec.ErrCode == ecNone && gv.ErrStr != 0) rec.SetError(efGEN_InvalidNumericFormat);
   gv.ErrStr = 0;
   if (HasMVTransfoGlob() == 0) SetHVTransfoDefined(false);
-  ConvertOldVersions(fileVersion);
+  // A block written by this program carries the program's own version, which may be older than the format
+  // versions converted below: converting it again would, for one, renumber its wire sections on every read.
+  const TVersion running = RuntimeVersion();
+  const bool ownFile = (running.Major != 0 || running.Minor != 0 || running.Release != 0) &&
+                       fileVersion.Equals(running.Major, running.Minor, running.Release);
+  if (!ownFile) ConvertOldVersions(fileVersion);
   // The model fractions of the transformers come back from the stored ones; the variant refines them with the
   // reference powers once the components are loaded (SetTrfFractionsFromStored).
-  if (!fileVersion.IsOlderThan(8, 0, 0)) {
+  if (ownFile || !fileVersion.IsOlderThan(8, 0, 0)) {
     MVTrfIronLossFrac = MVTrfIronLossFrac_STC;
     MVTrfResLossFrac = MVTrfResLossFrac_STC;
     for (auto& sa : fSubArrays) {
@@ -272,14 +280,6 @@ void TMainArray::ConvertOldVersions(const TVersion& v) {
       }
     }
   }
-}
-
-tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
-  // The block is consumed so that the variant's later lines stay in step; its PV field layout is not converted.
-  tErrorRec rec = TObjPV::ReadBody(S);
-  fSubArrays.clear();
-  if (rec.ErrCode == ecNone) rec.SetError(efGEN_FormatNoLongerSupp, {}, "PV field of a file older than 6.6.0");
-  return rec;
 }
 
 void TMainArray::TransferOldFlagsfromSystem(TSysteme& aSysteme) {

@@ -13,6 +13,7 @@
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
+#include "components/storage/storage_views.h"
 #include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -225,7 +226,10 @@ void TSubArray::SetSimulParEdited() {
 void TSubArray::SetComponentsParentObj() {
   if (PVModule) PVModule->SetParentObj(this);
   if (Inverter) Inverter->SetParentObj(this);
-  if (Optimizer) Optimizer->SetParentObj(this);
+  if (Optimizer) {
+    Optimizer->SetParentObj(this);
+    Optimizer->SetSubArrayView(this);
+  }
   if (Controller) Controller->SetParentObj(this);
   if (IAM) IAM->SetParentObj(this);
 }
@@ -258,6 +262,7 @@ void TSubArray::CopyInstTyped(const TSubArray& s) {
   Inverter = CopyComponent(s.Inverter.get(), this);
   NomFOptimizer = s.NomFOptimizer;
   Optimizer = CopyComponent(s.Optimizer.get(), this);
+  if (Optimizer) Optimizer->SetSubArrayView(this);
   NomFController = s.NomFController;
   DateFController = s.DateFController;
   Controller = CopyComponent(s.Controller.get(), this);
@@ -727,6 +732,40 @@ int32_t TSubArray::GetNIdenticalMPPT(int32_t aNoMPPT, int32_t aNoSimul, double a
     ++count;
   }
   return 1 + count;
+}
+
+// ---- What its components read ----
+
+const TPVModule::TProjectDesign* TSubArray::ProjectDesign() const {
+  const auto* prj = dynamic_cast<const TProjet*>(ProjectParent());
+  if (prj == nullptr) return nullptr;
+  fDesign.DesignTempMin = prj->DesignTempMin;
+  fDesign.TempOperMin = prj->TempOperMin;
+  fDesign.TempOper = prj->TempOper;
+  fDesign.TempOperMax = prj->TempOperMax;
+  return &fDesign;
+}
+
+double TSubArray::VAbsMaxArray(bool aAtOptInput) const {
+  if (!IsValidModule()) return 0;
+  // Below -100 the module takes the lowest design temperature of the project (of the hidden parameters).
+  const double voc = PVModule->Voc_TMin(-1000, ProjectDesign());
+  if (!aAtOptInput) return NModSerie * voc;
+  if (OptimizerType == opMaxim) return voc / std::max(PVModule->NDiode, 1);
+  const int32_t n = OptimizerType == opAmptStr ? OptIN_NModSerieEff(0, 2) : OptIN_NModSerie;
+  return std::max(n, 1) * voc;
+}
+
+bool TSubArray::SEPNomOptRef(double& aPNomW) const {
+  aPNomW = 0;
+  const TMainArray* a = MainArray();
+  if (a == nullptr || !a->SEInverterList) return false;
+  aPNomW = a->SEInverterList->SEPNomOptRef(NoSubArray());
+  return aPNomW > 0;
+}
+
+const TStorageSystemView* TSubArray::StorageSystem() const {
+  return dynamic_cast<const TStorageSystemView*>(SystemeParent());
 }
 
 void RegisterSubArrayClass() {

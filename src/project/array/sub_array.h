@@ -12,6 +12,8 @@
 #include <string>
 
 #include "base/objects/obj_pv.h"
+#include "components/converters/sub_array_view.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array/array_links.h"
 #include "project/array/sub_array_collection.h"
 #include "util/math/profile.h"
@@ -83,7 +85,9 @@ inline constexpr uint32_t kSubArrayCalculDefault = (1u << 0) | (1u << 2) | (1u <
                                                    (1u << 19) | (1u << 20);
 inline constexpr uint32_t kSubArrayCalcul2Default = (1u << 1) | (1u << 3) | (1u << 5) | (1u << 11) | (1u << 16);
 
-class TSubArray : public TObjPV {
+// The sub-array is also what its components see of it (TSubArrayView): the optimizer and the stand-alone
+// controller with its battery read its counts, module, design temperatures and system through it.
+class TSubArray : public TObjPV, public TSubArrayView {
  public:
   // Without parent: no collection until the array adopts it.
   TSubArray();
@@ -284,7 +288,21 @@ class TSubArray : public TObjPV {
 
   // ---- Nominal values ----
   int32_t NModulesPerString() const;
-  int32_t OptIN_NModSerieEff(int32_t aNoOpt, int32_t aOption) const;
+  int32_t OptIN_NModSerieEff(int32_t aNoOpt, int32_t aOption) const override;
+
+  // ---- What its components read ----
+  int32_t OptINNModParall() const override { return OptIN_NModParall; }
+  // Open-circuit voltage at the lowest design temperature: at one optimizer input, or of a string.
+  double VAbsMaxArray(bool aAtOptInput) const override;
+  // The project's design temperatures; null without project (the hidden parameters' then apply).
+  const TPVModule::TProjectDesign* ProjectDesign() const override;
+  bool SEPNomOptRef(double& aPNomW) const override;
+  TPVModule* ModulePV() const override { return PVModule.get(); }
+  TSAController* SAController() const override { return Controller.get(); }
+  int32_t StringCount() const override { return NStringCh; }
+  int32_t InverterCount() const override { return NInverter; }
+  double PNomPVkW() const override { return PNomPV(0, 0); }
+  const TStorageSystemView* StorageSystem() const override;
   // Modules of the sub-array; of the first (1) or second (2) orientation of a mixed one.
   int32_t NModuleTot(int32_t aOrMixed) const;
   double ModulesArea(int32_t aNoOrient) const;
@@ -405,6 +423,8 @@ class TSubArray : public TObjPV {
   const TArrayVariantLinks* VariantLinks() const;
 
   ISubArrayCollection* fParentCollection = nullptr;
+  // The last design values given to the components (ProjectDesign).
+  mutable TPVModule::TProjectDesign fDesign;
   int32_t fPNomSharingConfigId = -1;
 };
 

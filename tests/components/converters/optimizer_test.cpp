@@ -258,9 +258,8 @@ class TStringView : public TSubArrayView {
   int32_t OptIN_NModSerieEff(int32_t, int32_t aOptions) const override {
     return OptINNModSerieOf(ns_, opNone, aOptions);
   }
-  int32_t OptIN_NModParall() const override { return np_; }
+  int32_t OptINNModParall() const override { return np_; }
   double VAbsMaxArray(bool aAtOptInput) const override { return aAtOptInput ? ns_ * voc_ : 0; }
-  double DesignTempMin() const override { return -10; }
   bool SEPNomOptRef(double& aPNomW) const override {
     aPNomW = sePNom_;
     return sePNom_ > 0;

@@ -16,14 +16,14 @@ class FakeSubArray : public TObjPV, public TSubArrayView {
  public:
   FakeSubArray() : TObjPV(pvNone, nullptr) {}
   int32_t OptIN_NModSerieEff(int32_t, int32_t) const override { return 1; }
-  int32_t OptIN_NModParall() const override { return 1; }
+  int32_t OptINNModParall() const override { return 1; }
   double VAbsMaxArray(bool) const override { return 0; }
-  TPVModule* PVModule() const override { return Module; }
+  TPVModule* ModulePV() const override { return Module; }
   TSAController* SAController() const override { return Controller; }
-  int32_t NStringCh() const override { return Strings; }
-  int32_t NInverter() const override { return Inverters; }
-  double PNomPV() const override { return PNomKW; }
-  const TStorageSystemView* SystemeParent() const override { return System; }
+  int32_t StringCount() const override { return Strings; }
+  int32_t InverterCount() const override { return Inverters; }
+  double PNomPVkW() const override { return PNomKW; }
+  const TStorageSystemView* StorageSystem() const override { return System; }
 
   TPVModule* Module = nullptr;
   TSAController* Controller = nullptr;

@@ -20,10 +20,12 @@ class FakeArrayVariant : public TObjPV, public TArrayVariantLinks {
   TPlanCapteurs* PlanCapteursObj() const override { return Plane.get(); }
   TSysteme* SystemeObj() const override { return System.get(); }
   bool UsesOptimizedSimul() const override { return Optimized; }
+  TObjPV* ProjetObj() const override { return Projet; }
 
   std::unique_ptr<TPlanCapteurs> Plane;
   std::unique_ptr<TSysteme> System;
   bool Optimized = false;
+  TObjPV* Projet = nullptr;
 };
 
 // A module of that commercial model and nameplate power (W).

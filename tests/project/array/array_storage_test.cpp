@@ -5,10 +5,12 @@
 #include <string>
 
 #include "array_fakes.h"
+#include "project/array/legacy_pv_field.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array/wire_sections.h"
 #include "base/objects/tag_pv_object.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 
@@ -76,6 +78,58 @@ TEST(ArrayStorage, ArrayEmbeddedInItsVariantIsPostProcessed) {
   EXPECT_EQ(b->SubArray(2)->NoSubArray(), 2);
   EXPECT_EQ(b->NoSubArrayEff(), 1);
   EXPECT_DOUBLE_EQ(b->SubArray(1)->PQualityModP, 3);  // the mean of voltage and current quality
+}
+
+TEST(ArrayStorage, LegacyPVFieldBecomesSubArrays) {
+  // A 6.5 file: a main field with three sub-fields in the array's place.
+  VariantWithArray v;
+  auto field = std::make_unique<TLegacyChampPV>(&v);
+  field->Calcul |= 1u << 8;
+  field->KTh = 29;
+  field->SoilingLoss = 0.03;
+  field->VOutTransfo = 15000;
+  for (int i = 1; i <= 3; ++i) {
+    auto sub = std::make_unique<TLegacyChampPV>(field.get());
+    sub->Calcul |= 1u << 9;
+    sub->Comment = "Field " + std::to_string(i);
+    sub->NomFPann = "Mod" + std::to_string(i) + ".PAN";
+    sub->NModSerie = static_cast<int16_t>(10 + i);
+    sub->NStringCh = 2 * i;
+    sub->NoOrientation = static_cast<int16_t>(i == 3 ? 2 : 1);
+    sub->PNomAC_InMPPT = 5;
+    field->SousChamps.push_back(std::move(sub));
+  }
+  v.Array = std::move(field);
+  auto out = TDOSStr::FromString("", dosCreate);
+  v.Write(*out);
+  std::string text = out->Text();
+  const auto pos = text.find("Version=");
+  ASSERT_NE(pos, std::string::npos);
+  text.replace(pos, text.find_first_of("\r\n", pos) - pos, "Version=6.5.0");
+
+  VariantWithArray back;
+  back.Array = std::make_unique<TMainArray>(&back);
+  auto in = TDOSStr::FromString(text);
+  const tErrorRec rec = back.Read(*in);
+  EXPECT_FALSE(rec.NotEmpty()) << rec.EMessage;
+  auto* a = dynamic_cast<TMainArray*>(back.Array.get());
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->NSubArrays(), 3);
+  for (int32_t i = 1; i <= 3; ++i) {
+    const TSubArray* sa = a->SubArray(i);
+    EXPECT_EQ(sa->SubArrayID, i);
+    EXPECT_EQ(sa->Comment, "Field " + std::to_string(i));
+    EXPECT_EQ(sa->NomFPann, "Mod" + std::to_string(i) + ".PAN");
+    EXPECT_EQ(sa->NModSerie, 10 + i);
+    EXPECT_EQ(sa->NStringCh, 2 * i);
+    EXPECT_EQ(sa->MainArray(), a);
+  }
+  EXPECT_EQ(a->SubArray(3)->NoOrientation, 2);
+  EXPECT_EQ(a->NoSubArrayEff(), 1);
+  EXPECT_DOUBLE_EQ(a->KTh, 29);
+  EXPECT_DOUBLE_EQ(a->SoilingLoss, 0.03);
+  EXPECT_DOUBLE_EQ(a->VAC_Trf_MV, 15000);
+  EXPECT_FALSE(a->CalculBit(8));  // the main-field flag has no meaning in the array
 }
 
 TEST(ArrayStorage, NewArrayWritesItsAlwaysTagsOnly) {
@@ -194,6 +248,25 @@ TEST(ArrayStorage, WireSectionsOfOlderVersions) {
   EXPECT_EQ(b.ACWireNoSect, 0);
   EXPECT_DOUBLE_EQ(b.ACWireLength, 0);
   EXPECT_TRUE(b.IsResACByInverter());
+}
+
+TEST(ArrayStorage, OwnFilesAreNotConvertedAgain) {
+  // The program's own version may be older than the format conversions: its own files keep their sections.
+  const TVersion kept = RuntimeVersion();
+  SetRuntimeVersion(TVersion{7, 0, 0});
+  FakeArrayVariant v;
+  v.SetVersion(TVersion{7, 0, 0});
+  TMainArray a(&v);
+  a.SetResACDefined(true);
+  a.ACWireNoSect = 17;
+  AddModuleSubArray(a, "A", 300, 1, 1)->ACWireNoSect = 20;
+  const std::string t = VariantBlock(a);
+  TMainArray b(&v);
+  ReadInto(b, t);
+  SetRuntimeVersion(kept);
+  EXPECT_EQ(b.ACWireNoSect, 17);
+  EXPECT_EQ(b.SubArray(1)->ACWireNoSect, 20);
+  EXPECT_TRUE(b.IsAutoEqualPnom());
 }
 
 TEST(ArrayStorage, TransformerFractionsSurviveReadAndWrite) {

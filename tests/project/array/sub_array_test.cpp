@@ -6,6 +6,9 @@
 
 #include "array_fakes.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/storage/sa_controller.h"
+#include "project/project/project.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/files/dos_str.h"
@@ -203,6 +206,61 @@ TEST(SubArray, PlaneOfItsOrientation) {
   TSubArray orphan;
   EXPECT_DOUBLE_EQ(orphan.PlaneTilt(), 0);
   EXPECT_EQ(orphan.NoSubArray(), 0);
+}
+
+TEST(SubArray, ItsComponentsSeeTheSubArray) {
+  FakeArrayVariant v;
+  TProjet project(false);
+  project.DesignTempMin = -25;
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  sa->NStringCh = 4;
+  sa->NInverter = 2;
+  sa->Optimizer = std::make_unique<TOptimizer>();
+  sa->Controller = std::make_unique<TSAController>();
+  sa->SetComponentsParentObj();
+  EXPECT_EQ(sa->Optimizer->SubArrayView(), sa);
+  EXPECT_EQ(sa->Controller->SubArrayParent(), sa);
+  EXPECT_EQ(sa->Controller->SubArrayParent()->StringCount(), 4);
+  EXPECT_EQ(sa->Controller->SubArrayParent()->InverterCount(), 2);
+  // A copy's optimizer sees the copy.
+  TMainArray c;
+  c.CopyInst(a);
+  EXPECT_EQ(c.SubArray(1)->Optimizer->SubArrayView(), c.SubArray(1));
+  // The design temperatures are the project's; without a project, none are given.
+  EXPECT_EQ(sa->ProjectDesign(), nullptr);
+  v.Projet = &project;
+  ASSERT_NE(sa->ProjectDesign(), nullptr);
+  EXPECT_DOUBLE_EQ(sa->ProjectDesign()->DesignTempMin, -25);
+  // The array as the storage components see it.
+  const TStorageArrayView& view = a;
+  EXPECT_EQ(view.SubArray(1), sa);
+  EXPECT_EQ(view.SubArrayEff(), sa);
+  const TMainArray empty;
+  EXPECT_EQ(static_cast<const TStorageArrayView&>(empty).SubArrayEff(), nullptr);
+}
+
+TEST(SubArray, OpenCircuitVoltageAtTheProjectsLowestTemperature) {
+  std::unique_ptr<TObjPV> m;
+  ASSERT_EQ(ReadObjetPV(pvModule, std::string(TARVIK_SOURCE_DATA_DIR) +
+                                      "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan", m).ErrCode,
+            ecNone);
+  FakeArrayVariant v;
+  TProjet project(false);
+  v.Projet = &project;
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  sa->NomFPann = "Demo.PAN";
+  sa->PVModule.reset(dynamic_cast<TPVModule*>(m.release()));
+  sa->NModSerie = 10;
+  project.DesignTempMin = -10;
+  const double cold = sa->VAbsMaxArray(false);
+  project.DesignTempMin = -30;
+  const double colder = sa->VAbsMaxArray(false);
+  // Voc of the datasheet is 49.6 V at 25 degC and grows as the cells cool.
+  EXPECT_GT(cold, 10 * 49.6);
+  EXPECT_GT(colder, cold);
+  EXPECT_NEAR(sa->VAbsMaxArray(true), colder / 10, 1e-9);  // one module at one optimizer input
 }
 
 TEST(SubArray, IdenticalInputsNeedTheOptimizedSimulation) {

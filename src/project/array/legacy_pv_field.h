@@ -1,0 +1,65 @@
+#pragma once
+// The PV field of variant files older than 6.6.0 (TLegacyChampPV, kind pvArray): a main field with a list of
+// sub-fields, or a single field. It exists only while such a file is read: the array reads the block into one,
+// converts it into its own values and sub-arrays, and frees it. It is never written. The tagged form is read;
+// the older untagged byte layout is reported as no longer supported.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/objects/obj_pv.h"
+#include "project/array/array_links.h"
+#include "util/tags/tags_object_list.h"
+
+namespace tarvik {
+
+class TIAM;
+
+class TLegacyChampPV : public TObjPV {
+ public:
+  TLegacyChampPV();
+  explicit TLegacyChampPV(TObjPV* aParentObj);
+  ~TLegacyChampPV() override;
+
+  std::string_view ClassName() const override { return "TLegacyChampPV"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+  void InitInst(int aOptions = 0) override;
+  void SetTagList(int aOptions) override;
+  tErrorRec ReadBody(TDOSStr& S) override;
+  tErrorRec ReadLegacy(TDOSStr& S) override;
+
+  bool IsMultiChamp() const { return ((Calcul >> 8) & 1u) != 0; }
+  bool IsSousChamp() const { return ((Calcul >> 9) & 1u) != 0; }
+  int32_t NSousChamps() const { return static_cast<int32_t>(SousChamps.size()); }
+  bool UsesDegradation() const;
+
+  TOwnedObjList<TLegacyChampPV> SousChamps;
+  std::unique_ptr<TIAM> IAM;
+  std::unique_ptr<TArrayPart> WiringResistance;
+  std::unique_ptr<TObjPV> Ageing;
+  uint32_t Calcul2 = 0;
+  std::string NomFPann, NomFInverter, NomFDCConverter, NomFController;
+  TDate DateFPann = kDefaultDate, DateFInverter = kDefaultDate, DateFController = kDefaultDate;
+  int16_t NModSerie = 1;
+  int32_t NStringCh = 1;
+  int16_t NStrOrient1 = 0, NoOrientation = 1, NInverter = 1, NInvMPPT = 1, NInvSlave = 0;
+  int16_t OptIN_NModSerie = 1, OptIN_NModParall = 1, NOptSerie = 1, NOptParall = 1, OptIN_NModSerie2 = 0,
+          OptIN_NModSerie3 = 0;
+  double AreaSizing = 0, PNomSizing = 0, PNomAC_InMPPT = 0, UNom = 0, INom = 0, VInitDegrad = 0;
+  double VOutTransfo = 20000;
+  double KTh = 20, KThVent = 0, Alpha = 0.9, EffMoyenne = 10, SoilingLoss = 0;
+  std::array<double, 12> SoilingLossM{};
+  double IAMDiffus = 1;
+  int32_t NoYearSimul = 10;
+  double DegradLossFactor = 0, DegradMismFactor = 0;
+  double PQualityModU = 3, PQualityModI = 3, PQualityModP = 3, PMismMPP = 2, PMismUFixe = 4;
+  double LIDLoss = 0, LightSoaking = 0, RSCablageCh = 0, VDiodeSerie = 0;
+  int16_t ACWireNoSect = 0;
+  double ACWireLength = 0, TrfIronLossFrac = 0, TrfResLossFrac = 0;
+  double MPPTEfficMax = 97, MPPTEfficEuro = 95, VNomDCIN_User = 0, VmppMin_User = 0, VmppMax_User = 0;
+  double VChDecl_syst = 0, VChEncl_syst = 0, VDechDecl_syst = 0, VDechEncl_syst = 0, VBkUpEncl_syst = 0,
+         VBkUpDecl_syst = 0, SelfCurrentCh_syst = 0, SelfCurrentN_syst = 0;
+};
+
+}  // namespace tarvik
