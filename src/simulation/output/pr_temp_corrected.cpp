@@ -1,0 +1,27 @@
+#include "simulation/output/pr_temp_corrected.h"
+
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+
+void CalculPR_TempCorrected(TVarSimulList& aList, double aPNomKWp, const std::function<double(double)>& aMuPmppAt) {
+  if (!aList.Contains(viTArrWtd) || !aList.Contains(viGlobInc)) return;
+  const double tArrYear = aList.ValueN(viTArrWtd, 14, vaYear, uiNone, 1.0);
+  const double mu = aMuPmppAt ? aMuPmppAt(tArrYear) : 0.0;
+  // One degree below the yearly value, as the published figures of this ratio are defined.
+  const double tRef = tArrYear - 1.0;
+  aList.RemoveVariable(viPRTAux);
+  TVarSimul* aux = aList.CreateAndAddVarSimul(viPRTAux, vaHour, vsSimul, smSingle);
+  if (aux == nullptr) return;
+  const int nHours = aList.NValHour();
+  for (int h = 1; h <= nHours && h <= aux->NValHor; ++h) {
+    const double g = aList.ValueN(viGlobInc, h, vaHour, uikWh_m2, 1.0);
+    const double t = aList.ValueN(viTArrWtd, h, vaHour, uiNone, 1.0);
+    // kWh x 3.6 = MJ, the base energy unit of the variables.
+    aux->SetValHorSingle(h, aPNomKWp * g * (mu / 100.0 * (t - tRef) + 1.0) * 3.6);
+  }
+  aux->AccumAllData();
+}
+
+}  // namespace tarvik

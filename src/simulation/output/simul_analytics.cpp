@@ -1,0 +1,69 @@
+#include "simulation/output/simul_analytics.h"
+
+#include <cmath>
+#include <exception>
+
+#include "base/environment/analytics.h"
+#include "util/core/log.h"
+#include "util/tags/enum_labels.h"
+
+namespace tarvik {
+
+int64_t AnalyticsSystemSize(double aPNomPV) {
+  if (!std::isfinite(aPNomPV)) return 0;
+  // nearbyint follows the current rounding mode: to nearest, a half to the even integer.
+  return static_cast<int64_t>(std::nearbyint(aPNomPV));
+}
+
+std::string AnalyticsShadingsMode(const TSimulAnalyticsFacts& f) {
+  if (f.ShadingsModLayout) return "ModuleLayout";
+  if (f.ShadingsModules) return "Strings";
+  if (f.ShadingsLinear) return "Linear";
+  if (!f.ShadingsOther) return "None";
+  return {};
+}
+
+void StoreAnalyticsDimensions(TAnalytics* aAnalytics, const TAnalyticsStep& aStep, const TSimulAnalyticsFacts& f) {
+  if (aAnalytics == nullptr) return;
+  try {
+    const std::string systemType = SystemTypeStr(f.SystemType);
+    const int64_t size = AnalyticsSystemSize(f.PNomPV);
+    const std::string fieldType = FieldTypeStr(f.FieldType);
+    const std::string shadings = f.HasScene ? AnalyticsShadingsMode(f) : std::string();
+    aAnalytics->AddCustomDimension(aStep, acdSystemType, std::string_view(systemType));
+    aAnalytics->AddCustomDimension(aStep, acdSystemSize, size);
+    aAnalytics->AddCustomDimension(aStep, acdProjectHasHorizon, f.HasHorizon);
+    if (!shadings.empty()) aAnalytics->AddCustomDimension(aStep, acdProjectShadingsMode, std::string_view(shadings));
+    aAnalytics->AddCustomDimension(aStep, acdProjectUsesBifacial, f.UsesBiFacial);
+    aAnalytics->AddCustomDimension(aStep, acdProjectOrientation, std::string_view(fieldType));
+
+    constexpr std::string_view kCat = "Simulation";
+    aAnalytics->AddEvent(kCat, "Simul_Start", {}, 1);
+    aAnalytics->AddEvent(kCat, "Simul_Hemisphere", (!f.HasSite || f.Latitude > 0) ? "North" : "South", 1);
+    aAnalytics->AddEvent(kCat, "Simul_System_Type", systemType, 1);
+    aAnalytics->AddEvent(kCat, "Simul_System_Size", std::to_string(size), 1);
+    aAnalytics->AddEvent(kCat, "Simul_System_NbSubArrays", {}, f.NSubArrays);
+    aAnalytics->AddEvent(kCat, "Simul_Meteo_Source", f.MeteoSource, 1);
+    if (f.HasHorizon) aAnalytics->AddEvent(kCat, "Simul_Horizon_Enabled", {}, 1);
+    if (f.HasBackTracking) aAnalytics->AddEvent(kCat, "Simul_BT_Possible", {}, 1);
+    if (f.IsBacktracking) aAnalytics->AddEvent(kCat, "Simul_BT_Enabled", {}, 1);
+    if (f.UsesIrradOptTracking) aAnalytics->AddEvent(kCat, "Simul_IrradOptim_Enabled", {}, 1);
+    if (f.UsesBiFacial) aAnalytics->AddEvent(kCat, "Simul_Bifacial_Enabled", {}, 1);
+    aAnalytics->AddEvent(kCat, "Simul_Orientation_Type", fieldType, 1);
+    aAnalytics->AddEvent(kCat, "Simul_GS_Strategy", GridStorageStrategyText(f.Strategy), 1);
+    if (f.EcoEvalDefined) aAnalytics->AddEvent(kCat, "Simul_EcoEval_Defined", {}, 1);
+    if (f.ClientDefined) aAnalytics->AddEvent(kCat, "Simul_Client_Defined", {}, 1);
+    const bool scene3D = f.HasScene && (f.ShadingsLinear || f.ShadingsModules || f.ShadingsModLayout);
+    if (scene3D) {
+      aAnalytics->AddEvent(kCat, "Simul_3D_Enabled", {}, 1);
+      aAnalytics->AddEvent(kCat, "Simul_3D_NbTables", {}, f.NTables);
+      aAnalytics->AddEvent(kCat, "Simul_3D_NbPolygons", {}, f.NFaces);
+      aAnalytics->AddEvent(kCat, "Simul_3D_Mode", AnalyticsShadingsMode(f), 1);
+    }
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("Exception occured while trying to record simulation analytics : ") + e.what(), "TVCalcul",
+                "StoreAnalyticsDimensions", ltWarn);
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,50 @@
+#pragma once
+// What kind of system a user simulates, for the usage statistics (recorded locally only, and only when usage
+// statistics are on): a few dimensions attached to the action that started the run, and events of the category
+// "Simulation". Recording never disturbs the run: a failure is logged and dropped.
+#include <cstdint>
+#include <string>
+
+#include "util/tags/enum_codes.h"
+
+namespace tarvik {
+
+class TAnalytics;
+struct TAnalyticsStep;
+
+// The facts of a variant that the statistics record.
+struct TSimulAnalyticsFacts {
+  tSystemType SystemType = stNone;
+  double PNomPV = 0.0;  // kWp
+  int NSubArrays = 0;
+  bool HasSite = false;
+  double Latitude = 0.0;  // radians; the sign gives the hemisphere
+  bool HasHorizon = false;
+  bool HasScene = false;
+  // Shading modes of the scene's simulation.
+  bool ShadingsLinear = false;
+  bool ShadingsModules = false;
+  bool ShadingsModLayout = false;
+  bool ShadingsOther = false;  // another mode (thin objects ...) is set
+  int NTables = 0;
+  int NFaces = 0;
+  bool UsesBiFacial = false;
+  TFieldType FieldType = ftHorizontal;
+  bool HasBackTracking = false;
+  bool IsBacktracking = false;
+  bool UsesIrradOptTracking = false;
+  tGridStorageStrategy Strategy = gsNoStorage;
+  bool EcoEvalDefined = false;
+  bool ClientDefined = false;  // the project's client differs from a new empty one
+  std::string MeteoSource;
+};
+
+// The rounded size (half to even) as the statistics give it.
+int64_t AnalyticsSystemSize(double aPNomPV);
+// "ModuleLayout", "Strings", "Linear", "None" (no mode), or empty for other modes alone.
+std::string AnalyticsShadingsMode(const TSimulAnalyticsFacts& aFacts);
+
+// Adds the dimensions to aStep and the events to the session. Nothing without a recorder.
+void StoreAnalyticsDimensions(TAnalytics* aAnalytics, const TAnalyticsStep& aStep, const TSimulAnalyticsFacts& aFacts);
+
+}  // namespace tarvik

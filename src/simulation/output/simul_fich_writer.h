@@ -1,0 +1,98 @@
+#pragma once
+// Writes the output file of a simulation as the run goes: a header block that identifies the project, site, meteo
+// file, variant and period, two lines of column titles and units, then one line per hour, day or month with the
+// chosen variables, and for a monthly file a yearly-total line. Every line ends with CR LF.
+//
+// The writer goes through a file buffer and one reused line; after Open nothing is allocated for the lines of
+// numbers (short texts only). A failure to create the file or to write it never throws: it comes back as an error
+// record, the file is closed and the output bits of the definition are cleared, and the simulation goes on
+// without output.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulation/variables/var_ident.h"
+#include "util/core/error_rec.h"
+#include "util/text/date_type.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+class TObjPV;
+class TSimulFich;
+class TVarSimul;
+class TVarSimulList;
+
+// What the header block names: the objects (each may be absent: an empty line) and the dates of the run.
+struct TSimulFichHeader {
+  std::string Version;  // Major.Minor.Release of the program
+  const TObjPV* Project = nullptr;
+  const TObjPV* Site = nullptr;
+  const TObjPV* Meteo = nullptr;
+  const TObjPV* Variant = nullptr;
+  TDate DateCalcul = kDefaultDate;  // date of this simulation
+  TDate DateDebS = kDefaultDate;    // first and last simulated dates
+  TDate DateFinS = kDefaultDate;
+};
+
+class TSimulFichWriter {
+ public:
+  // The definition and the list stay the caller's and must outlive the writer.
+  TSimulFichWriter(TSimulFich& aDef, TVarSimulList& aList);
+  ~TSimulFichWriter();
+  TSimulFichWriter(const TSimulFichWriter&) = delete;
+  TSimulFichWriter& operator=(const TSimulFichWriter&) = delete;
+
+  // Creates the file (replacing an existing one) and writes the 13 header lines; the definition's file date
+  // becomes the simulation date. Nothing happens when the definition's output bit is off. A file that cannot be
+  // created: the output bits are cleared, a warning box names the file and the reason, and the record holds the
+  // error (the run goes on without output).
+  tErrorRec Open(const TSimulFichHeader& aHeader);
+  bool IsOpen() const { return fFile != nullptr; }
+
+  // One data line for the period that ends at the list's simulation date, with step aStep (the definition's step,
+  // or vaYear for the yearly line of a monthly file). A write failure closes the file (see the header comment).
+  tErrorRec WriteValues(tVarAcc aStep);
+  // One line of text (the note of an aborted run).
+  tErrorRec WriteTextLine(std::string_view aLine);
+
+  // Closes the file; unless silent, an information box says where it is. The output bits are cleared whatever
+  // the outcome.
+  tErrorRec Close();
+  // Closes and deletes the file of an aborted batch run; the output bits are cleared.
+  void Abort();
+
+  // The texts of one line, without the line end (for tests and the yearly table).
+  const std::string& LastLine() const { return fLine; }
+
+ private:
+  struct TColumn {
+    TVarSimul* Var = nullptr;
+    tUnitIdent Unit = uiNone;      // for the definition's step
+    tUnitIdent UnitYear = uiNone;  // for the yearly line
+  };
+  tUnitIdent ColumnUnit(const TVarSimul& aVar, tVarAcc aStep) const;
+  void AppendDatePart(const TDate& aDate, tVarAcc aStep);
+  void AppendNumber(double aValue);
+  std::string DateTitles() const;
+  bool HeaderDayFirst() const;
+  tErrorRec PutLine();
+  tErrorRec WriteFailed();
+
+  TSimulFich& fDef;
+  TVarSimulList& fList;
+  std::FILE* fFile = nullptr;
+  std::vector<char> fBuffer;
+  std::string fPath;
+  std::string fSep;
+  std::string fLine;
+  std::vector<TColumn> fColumns;
+};
+
+// "Yearly total", the date part of the yearly line.
+inline constexpr std::string_view kYearlyTotalText = "Yearly total";
+// The line written into the file of a run that the user aborted.
+inline constexpr std::string_view kSimulAbortedText = "Simulation aborted by the user";
+
+}  // namespace tarvik
