@@ -23,6 +23,7 @@
 #include "demo_project.h"
 #include "inverter_commands.h"
 #include "pumping_commands.h"
+#include "simulate_command.h"
 #include "storage_commands.h"
 #include "meteo_commands.h"
 #include "meteo_import_command.h"
@@ -97,6 +98,8 @@ void PrintHelp(std::ostream& out) {
       << "                      (cell, battery), SOC of a battery voltage, self-discharge and stored energy\n"
       << "  controller FILE.RLT --battery FILE.BTR [--t C]\n"
       << "                      a charge controller's thresholds in volts and as states of charge of the battery\n"
+      << "  simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST] [--threads N]\n"
+      << "                      runs a variant of a project and prints its yearly balance\n"
       << "\n"
       << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
@@ -242,6 +245,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
   if (cmd == "plot") return tarvik::cli::RunPlot(rest);
   if (cmd == "track") return tarvik::cli::RunTrack(rest);
+  if (cmd == "simulate") return tarvik::cli::RunSimulate(rest);
   // Not a command: a hidden switch for the tests of the command boundary.
   if (cmd == "--throw-for-test") throw std::out_of_range("test exception");
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";

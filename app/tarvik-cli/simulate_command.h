@@ -1,0 +1,11 @@
+#pragma once
+// simulate: runs a calculation variant of a project and prints its yearly balance.
+#include <string_view>
+#include <vector>
+
+namespace tarvik::cli {
+
+// simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST] [--threads N]
+int RunSimulate(const std::vector<std::string_view>& args);
+
+}  // namespace tarvik::cli

@@ -1,0 +1,223 @@
+#include "simulation/engine/simulation.h"
+
+#include <exception>
+#include <mutex>
+
+#include "simulation/output/simul_fich_writer.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
+#include "util/core/system_folders.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+std::atomic<int> gKeepAwakeCount{0};
+std::mutex gKeepAwakeHookMutex;
+std::function<void(bool)> gKeepAwakeHook;
+
+void CallKeepAwakeHook(bool aAwake) {
+  std::lock_guard lock(gKeepAwakeHookMutex);
+  if (gKeepAwakeHook) gKeepAwakeHook(aAwake);
+}
+
+}  // namespace
+
+TKeepAwake::TKeepAwake() {
+  if (gKeepAwakeCount.fetch_add(1) == 0) CallKeepAwakeHook(true);
+}
+
+TKeepAwake::~TKeepAwake() {
+  if (gKeepAwakeCount.fetch_sub(1) == 1) CallKeepAwakeHook(false);
+}
+
+int TKeepAwake::Active() { return gKeepAwakeCount.load(); }
+
+void TKeepAwake::SetPlatformHook(std::function<void(bool)> aHook) {
+  std::lock_guard lock(gKeepAwakeHookMutex);
+  gKeepAwakeHook = std::move(aHook);
+}
+
+std::string BatchCommentText(const std::string& aComment) {
+  if (aComment.size() <= 45) return aComment;
+  return aComment.substr(0, 44) + "...";
+}
+
+TSimulation::TSimulation(TSimulVariant& aVariant) : fVariant(aVariant) {}
+
+TSimulation::~TSimulation() = default;
+
+void TSimulation::SetDoubleProgressHandler(const TDoubleProgressEvent& aHandler) {
+  AddDoubleProgressHandler(fHandlers, aHandler);
+}
+
+TProgressState TSimulation::CallHandlers(double aFraction, double aFraction2, const std::string& aMessage,
+                                         const std::string& aMessage2) {
+  if (fHandlers.empty()) return prsContinue;
+  return CallDoubleProgressHandlers(&fHandlers, aFraction, aFraction2, aMessage, aMessage2);
+}
+
+TProgressState TSimulation::ChildUpdateProgress(double aProgressFraction, const std::string& aMessage) {
+  fChildProgressFrac = aProgressFraction;
+  if (!aMessage.empty()) fChildProgressMessage = aMessage;
+  return CallHandlers(fChildProgressFrac, fActualProgressFrac + 0.1 * fChildProgressFrac, {}, {});
+}
+
+std::string TSimulation::ProgressDetail(const std::string& aSimIdent) const {
+  const std::string date = DateStr(fVariant.VarList().DateSim, "dd/mm/yy", ThreadGlobalVars().IsDateUS);
+  const std::string text = T("Simulation", toCapital | toSpaceAfter);
+  if (!fVariant.IsBatchModeActivated()) return text + date;
+  return text + "\"" + BatchCommentText(fVariant.Comment()) + "\" - " + aSimIdent + " - " + date;
+}
+
+void TSimulation::AccumSimulStep() {
+  TVarSimulList& L = fVariant.VarList();
+  TSimulFichWriter* file = fVariant.OutputFile();
+  const bool active = file != nullptr && file->IsOpen();
+  const auto step = static_cast<tVarAcc>(fVariant.OutputStep());
+  bool write = active && step == vaHour;
+  L.SimulAccum(vaHour);
+  if (L.DayEnd || L.SimulEnd) {
+    L.NormAverages(vaDay);
+    L.SimulAccum(vaDay);
+  }
+  if (L.MonthEnd || L.SimulEnd) {
+    L.NormAverages(vaMonth);
+    L.SimulAccum(vaMonth);
+  }
+  if (L.SimulEnd) L.NormAverages(vaYear);
+  if (L.DayEnd) {
+    write = write || (active && step == vaDay);
+    if (L.MonthEnd && active && step == vaMonth) {
+      ++fNoAcc;
+      write = fNoAcc != 0;
+    }
+  }
+  // A run that ends within its first month writes no month line, only the year line.
+  if (L.SimulEnd && active && step == vaMonth) write = fNoAcc != 0;
+  if (write) {
+    tErrorRec rec = file->WriteValues(step);
+    if (rec.HasErrorOrWarning()) {
+      rec.DateVal = L.DateSim;
+      fVariant.ErrorList().Add(rec);
+    }
+  }
+  fVariant.HourlyOutputs();
+  if (L.SimulEnd && file != nullptr && file->IsOpen() && step == vaMonth) {
+    tErrorRec rec = file->WriteValues(vaYear);
+    if (rec.HasErrorOrWarning()) fVariant.ErrorList().Add(rec);
+  }
+}
+
+void TSimulation::HandleErrorMessages() {
+  fVariant.AccumSimulErrors();
+  const TErrorList& errors = fVariant.ErrorList();
+  if (errors.Count() > 0)
+    WriteLogMsg("Errors during the simulation:\r\n" + errors.DispMessages(27, 10), "TSimulation",
+                "HandleErrorMessages", ltWarn);
+}
+
+tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
+  // Withdrawn when the run returns and when it ends by an exception.
+  const TKeepAwake keepAwake;
+  tErrorRec result;
+  int posHeure = 10000;
+  int posInHeure = 0;
+  fTimeBeg = TickCount64();
+  TVarSimulList& L = fVariant.VarList();
+  TErrorList& errors = fVariant.ErrorList();
+  try {
+    tErrorRec r = fVariant.SimulInitialisations(*this);
+    if (r.HasErrorOrWarning()) {
+      errors.Add(r);
+      WriteLogMsg("Errors during SimulInitializations:\r\n" + errors.DispMessages(27, 8), "TSimulation",
+                  "ExecSimulation", ltErr);
+    }
+    WriteLogMsg("*** After SimulInitializations ***", "TSimulation", "ExecSimulation", ltNorm);
+
+    const TDate debS = fVariant.DateDebS();
+    L.DateSim = debS;
+    posHeure = 0;
+    TProgressState state = prsContinue;
+    if (errors.HasNoFatalError()) {
+      posHeure = 1;
+      // The last day is always simulated to its end.
+      TDate finS = fVariant.DateFinS();
+      finS.Hour = 23;
+      fVariant.SetDateFinS(finS);
+      L.SimulEnd = false;
+      const std::string stage = fHandlers.empty() ? std::string() : T("ExecutesSimulationByHour");
+      state = CallHandlers(0, fActualProgressFrac, stage, {});
+      const double nDays = TDateDayDiff(finS, debS) + 1.0;
+      const auto& monthDays = ThreadGlobalVars().NbJourMois;
+      while (!L.SimulEnd && state == prsContinue) {
+        posInHeure = 1;
+        // Numbers and calendar flags of the hour, used by its step and by its accumulation.
+        const TDate& d = L.DateSim;
+        L.NoValHSim = TDateHourDiff(d, L.DateBeg) + 1;
+        L.NoValDSim = TDateDayDiff(d, L.DateBeg) + 1;
+        L.NoValMSim = TDateMonthDiff(d, L.DateBeg) + 1;
+        L.DayEnd = d.Hour == 23;
+        L.MonthEnd = L.DayEnd && d.Month >= 1 && d.Month <= 12 && d.Day == monthDays[d.Month];
+        L.SimulEnd = CompareTDate(d, finS, 4) >= 0;
+        r = fVariant.ExecuteSimulationStep(*this);
+        if (r.HasErrorOrWarning()) {
+          r.DateVal = L.DateSim;
+          errors.Add(r);
+          WriteLogMsg(r.FullMessage(31), "TSimulation", "ExecSimulation", ltDev);
+        }
+        posInHeure = 2;
+        AccumSimulStep();
+        ++fHoursSimulated;
+        if (!fHandlers.empty()) {
+          const double dayFrac = nDays > 0 ? TDateDayDiff(L.DateSim, debS) / nDays : 1.0;
+          const double runFrac =
+              fActualProgressFrac <= 0 ? dayFrac : fActualProgressFrac + dayFrac * (1 - fActualProgressFrac);
+          state = CallHandlers(dayFrac, runFrac, stage, ProgressDetail(aSimIdent));
+        }
+        posInHeure = 3;
+        L.RAZValSimul(kDefaultDate);
+        TDateAddHours(L.DateSim, 1);
+      }
+    }
+    const bool aborted = state == prsAbort;
+    posHeure = 10001;
+    if (aborted) {
+      WriteLogMsg("Simulation aborted by the user: DateSim = " + DateStr(L.DateSim, "dd/mm/yy hh:nn"), "TSimulation",
+                  "ExecSimulation", ltNorm);
+      if (TSimulFichWriter* file = fVariant.OutputFile(); file != nullptr && file->IsOpen()) {
+        (void)file->WriteTextLine(kSimulAbortedText);
+        (void)file->Close();
+      }
+    }
+    L.SetSingleMode();
+    fVariant.ClosingSteps(aborted);
+    posHeure = 10002;
+    fVariant.SetSimDuration(TickCount64() - fTimeBeg);
+    HandleErrorMessages();
+    posHeure = 10003;
+    if (aborted) {
+      fVariant.SetSimulationAborted();
+      result.SetError(efSIM_SimulAborted);
+    } else {
+      BeepIfEnabled();
+      fVariant.SetSimulationSuccessful();
+      result.SetError(eiSIM_SimulDone);
+    }
+    WriteLogMsg("*** End simulation " + ElapsedSecStr(fTimeBeg, 3) + " ***\r\nStatus = " + result.EMessage,
+                "TSimulation", "ExecSimulation OUT", ltNorm);
+  } catch (const std::exception& e) {
+    ShowWarning(std::string(e.what()) + "\r\nPosHeure = " + std::to_string(posHeure) +
+                    ", PosInHeure = " + std::to_string(posInHeure) + "\r\n\n" + errors.DispMessages(27, 5),
+                "TSimulation.ExecSimulation");
+    throw;
+  }
+  return result;
+}
+
+}  // namespace tarvik

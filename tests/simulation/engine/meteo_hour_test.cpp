@@ -1,0 +1,124 @@
+// The meteo part of a simulated hour: plausibility limits of the irradiance and the temperature, the missing
+// record, and the incident irradiance of a plane with its threshold.
+#include "simulation/engine/meteo_hour.h"
+
+#include <gtest/gtest.h>
+
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/sun_position.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+// Greensboro at the June solstice.
+class TDayOwner : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 6, 21, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 6, 21, 23, 0, 0}; }
+};
+
+class MeteoHourTest : public ::testing::Test {
+ protected:
+  MeteoHourTest() : sun(36.1 * kDeg, -79.95 * kDeg, -5, 270, TDate{23, 6, 21, 12, 0, 0}) {
+    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb}) {
+      meteo.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+      list.CreateAndAddVarSimul(v, vaHour, vsSimul, smSingle);
+    }
+    for (TVarIdent v : {viGlobInc, viGincThr, viDifSInc, viAlb_Inc})
+      list.CreateAndAddVarSimul(v, vaHour, vsSimul, smSingle);
+  }
+  // One hour of meteo data (W/m2, degC) read at that hour.
+  tErrorRec Read(int hour, double g, double d, double t) {
+    meteo.VarSimulByIdent(viGlobHor)->SetValHorSingle(hour + 1, g * 0.0036);
+    meteo.VarSimulByIdent(viDiffHor)->SetValHorSingle(hour + 1, d * 0.0036);
+    meteo.VarSimulByIdent(viT_Amb)->SetValHorSingle(hour + 1, t);
+    list.DateSim = TDate{23, 6, 21, static_cast<uint8_t>(hour), 0, 0};
+    double tArr = -1;
+    return ReadMeteoHour(list, meteo, sun, params, tArr);
+  }
+  double H(TVarIdent v) const { return list.GetValHSim(v); }
+
+  TDayOwner owner;
+  TVarSimulList meteo{&owner};
+  TVarSimulList list{&owner};
+  TSunGeom sun;
+  TMeteoHourParams params;
+};
+
+TEST_F(MeteoHourTest, IrradianceAndTemperatureLimits) {
+  struct TCase {
+    int hour;
+    double g, d, t;
+    TErrorCode code;
+    double globAfter, tAfter;
+  };
+  const TCase cases[] = {
+      {12, 1600, 100, 20, ecNone, 1600, 20},
+      {12, 1600.5, 100, 20, ewSIM_GlobHInvalid, 0, 20},
+      {12, -10, -10, 20, ecNone, -10, 20},
+      {2, 5, 5, 15, ecNone, 5, 15},  // a night hour
+      {2, 6, 5, 15, ewSIM_GlobHByNight, 0, 15},
+      {12, 500, 400, -40, ecNone, 500, -40},
+      {12, 500, 400, -40.5, ewSIM_InvalidTemper, 500, 25},
+      // A temperature too high replaces the irradiance warning.
+      {12, 1700, 400, 56, ewSIM_InvalidTemper, 0, 25},
+      {12, 1700, 400, -41, ewSIM_GlobHInvalid, 0, -41},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << "h g=" << c.g << " t=" << c.t);
+    const tErrorRec rec = Read(c.hour, c.g, c.d, c.t);
+    EXPECT_EQ(rec.ErrCode, c.code);
+    EXPECT_NEAR(H(viGlobHor) / 0.0036, c.globAfter, 1e-3);
+    EXPECT_NEAR(H(viT_Amb), c.tAfter, 1e-4);
+  }
+}
+
+TEST_F(MeteoHourTest, DiffuseAboveTheCorrectedGlobal) {
+  // The diffuse is capped at the global before the altitude correction lowers the global.
+  EXPECT_TRUE(Read(12, 500, 600, 20).IsEmpty());
+  EXPECT_NEAR(H(viDiffHor) / 0.0036, 500, 1e-3);
+  params.AltitudeCorrection = true;
+  params.CorrAltitude.fill(0.9);
+  const tErrorRec rec = Read(12, 500, 500, 20);
+  EXPECT_EQ(rec.ErrCode, ewSIM_DifffHGTGlobH);
+  EXPECT_DOUBLE_EQ(H(viGlobHor), 0.0);
+  EXPECT_DOUBLE_EQ(H(viDiffHor), 0.0);
+}
+
+TEST_F(MeteoHourTest, MissingRecord) {
+  TVarSimul* tMeas = meteo.CreateAndAddVarSimul(viTMeas, vaHour, vsMeas, smSingle);
+  meteo.VarSimulTMeas = tMeas;
+  tMeas->SetValHorSingle(13, 0.0);
+  EXPECT_EQ(Read(12, 500, 100, 20).ErrCode, ewSIM_MissingRecord);
+  tMeas->SetValHorSingle(13, 1.0);
+  EXPECT_TRUE(Read(12, 500, 100, 20).IsEmpty());
+}
+
+TEST_F(MeteoHourTest, HorizontalPlaneGetsTheHorizontalGlobalAndTheThresholdHolds) {
+  TGeoSite site;
+  TIncidentHour h;
+  for (bool perez : {false, true}) {
+    ASSERT_TRUE(Read(12, 800, 200, 25).IsEmpty());
+    PrepareOrientation(list, sun, site, TPlaneOrient{0, 0}, perez, 7.0, true, h);
+    EXPECT_NEAR(H(viGlobInc) / 0.0036, 800, 0.5) << perez;
+    EXPECT_DOUBLE_EQ(H(viGincThr), 0.0);
+  }
+  // 6 W/m2 in the plane: below the threshold of 7, counted apart; 7 exactly is kept.
+  ASSERT_TRUE(Read(12, 6, 6, 25).IsEmpty());
+  PrepareOrientation(list, sun, site, TPlaneOrient{0, 0}, false, 7.0, true, h);
+  EXPECT_DOUBLE_EQ(H(viGlobInc), 0.0);
+  EXPECT_NEAR(H(viGincThr) / 0.0036, 6, 1e-3);
+  ASSERT_TRUE(Read(12, 7, 7, 25).IsEmpty());
+  PrepareOrientation(list, sun, site, TPlaneOrient{0, 0}, false, 7.0, true, h);
+  EXPECT_NEAR(H(viGlobInc) / 0.0036, 7, 1e-3);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,246 @@
+// The hour loop of a run and its worker thread, on a small variant whose hourly step writes the hour of the day:
+// period bounds, abort after the current hour, hourly warnings, fatal initialisations, exceptions, the lines of a
+// monthly output file, and the progress of an ageing sequence.
+#include "simulation/engine/simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/temp_folder.h"
+#include "simulation/engine/simulation_handling.h"
+#include "simulation/output/simul_fich.h"
+#include "simulation/output/simul_fich_writer.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+namespace {
+
+class TYearOwner : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 1, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 12, 31, 23, 0, 0}; }
+};
+
+class TTestVariant : public TSimulVariant {
+ public:
+  TTestVariant() {
+    list.CreateAndAddVarSimul(viGlobHor, vaHour, vsSimul, smSingle);
+  }
+  TVarSimulList& VarList() override { return list; }
+  TDate DateDebS() const override { return debS; }
+  TDate DateFinS() const override { return finS; }
+  void SetDateFinS(const TDate& d) override { finS = d; }
+  TErrorList& ErrorList() override { return errors; }
+  tErrorRec SimulInitialisations(TSimulation&) override {
+    list.InitSimulData(smSimul);
+    return initResult;
+  }
+  tErrorRec ExecuteSimulationStep(TSimulation&) override {
+    ++steps;
+    if (throwAtStep == steps) throw std::runtime_error("model failure");
+    // Global of the hour: its hour of the day in MJ/m2.
+    list.SetValHSim(viGlobHor, list.DateSim.Hour);
+    tErrorRec r;
+    if (warnAtStep == steps) r.SetError(ewSIM_GlobHInvalid, {}, "1700 W/m2");
+    return r;
+  }
+  TSimulFichWriter* OutputFile() override { return writer.get(); }
+  uint8_t OutputStep() const override { return fich.TypeValW; }
+  void SetSimulationSuccessful() override { ++successes; }
+  void SetSimulationAborted() override { ++aborts; }
+  void ClosingSteps(bool aAborted) override { closedAborted = aAborted; }
+
+  TYearOwner owner;
+  TVarSimulList list{&owner};
+  TErrorList errors;
+  TDate debS{23, 1, 5, 0, 0, 0};
+  TDate finS{23, 1, 5, 10, 0, 0};
+  tErrorRec initResult;
+  int steps = 0;
+  int throwAtStep = -1;
+  int warnAtStep = -1;
+  int successes = 0;
+  int aborts = 0;
+  bool closedAborted = false;
+  TSimulFich fich;
+  std::unique_ptr<TSimulFichWriter> writer;
+};
+
+TEST(Simulation, OneDayIsTwentyFourHoursToItsEnd) {
+  TTestVariant v;
+  TSimulation run(v);
+  const tErrorRec rec = run.ExecSimulation();
+  EXPECT_EQ(rec.ErrCode, eiSIM_SimulDone);
+  EXPECT_EQ(run.HoursSimulated(), 24);
+  EXPECT_EQ(v.steps, 24);
+  EXPECT_EQ(v.finS.Hour, 23);  // the variant keeps its last day to 23:00
+  EXPECT_EQ(v.successes, 1);
+  // 0 + 1 + ... + 23 = 276 MJ/m2 in the day of 5 January, and in the period.
+  TVarSimul* gh = v.list.VarSimulByIdent(viGlobHor);
+  EXPECT_NEAR(gh->ValueN(5, vaDay), 276.0, 1e-3);
+  EXPECT_NEAR(gh->ValueN(14, vaMonth), 276.0, 1e-3);
+  EXPECT_EQ(TKeepAwake::Active(), 0);
+}
+
+TEST(Simulation, FirstDateAfterTheLastSimulatesOneHour) {
+  TTestVariant v;
+  v.debS = TDate{23, 1, 6, 5, 0, 0};
+  TSimulation run(v);
+  EXPECT_EQ(run.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  EXPECT_EQ(run.HoursSimulated(), 1);
+}
+
+TEST(Simulation, AbortEndsTheRunAfterTheCurrentHour) {
+  struct TCase {
+    int abortAtCall;  // 1: the call before the loop
+    int hours;
+  };
+  for (TCase c : {TCase{2, 1}, TCase{1, 0}, TCase{5, 4}}) {
+    SCOPED_TRACE(c.abortAtCall);
+    TTestVariant v;
+    TSimulation run(v);
+    int calls = 0;
+    run.SetDoubleProgressHandler(TDoubleProgressEvent::Make(
+        &calls, nullptr, [&](double, double, const std::string&, const std::string&) {
+          return ++calls >= c.abortAtCall ? prsAbort : prsContinue;
+        }));
+    EXPECT_EQ(run.ExecSimulation().ErrCode, efSIM_SimulAborted);
+    EXPECT_EQ(run.HoursSimulated(), c.hours);
+    EXPECT_EQ(v.aborts, 1);
+    EXPECT_EQ(v.successes, 0);
+    EXPECT_TRUE(v.closedAborted);
+  }
+}
+
+TEST(Simulation, HourlyWarningIsDatedAndTheRunGoesOn) {
+  TTestVariant v;
+  v.warnAtStep = 13;
+  TSimulation run(v);
+  EXPECT_EQ(run.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  EXPECT_EQ(run.HoursSimulated(), 24);
+  ASSERT_EQ(v.errors.Count(), 1);
+  const tErrorRec rec = v.errors.GetError(1);
+  EXPECT_EQ(rec.ErrCode, ewSIM_GlobHInvalid);
+  EXPECT_EQ(rec.DateVal, (TDate{23, 1, 5, 12, 0, 0}));
+}
+
+TEST(Simulation, FatalInitialisationSkipsTheHourLoop) {
+  TTestVariant v;
+  v.initResult.SetError(efSIM_InvalidMeteo);
+  TSimulation run(v);
+  EXPECT_EQ(run.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  EXPECT_EQ(run.HoursSimulated(), 0);
+  EXPECT_EQ(v.errors.Count(), 1);
+}
+
+TEST(Simulation, ExceptionLeavesTheRunAndWithdrawsKeepAwake) {
+  TTestVariant v;
+  v.throwAtStep = 3;
+  int hookCalls = 0;
+  bool awake = false;
+  TKeepAwake::SetPlatformHook([&](bool a) {
+    ++hookCalls;
+    awake = a;
+  });
+  {
+    TSimulation run(v);
+    EXPECT_THROW(run.ExecSimulation(), std::runtime_error);
+  }
+  TKeepAwake::SetPlatformHook({});
+  EXPECT_EQ(TKeepAwake::Active(), 0);
+  EXPECT_EQ(hookCalls, 2);
+  EXPECT_FALSE(awake);
+}
+
+TEST(Simulation, WorkerThreadReportsAFailedRun) {
+  TTestVariant v;
+  v.throwAtStep = 2;
+  TSimulationHandling thread(v, false);
+  thread.Start();
+  thread.WaitFor();
+  EXPECT_TRUE(thread.Failed());
+  EXPECT_FALSE(thread.Aborted());
+  EXPECT_EQ(TKeepAwake::Active(), 0);
+}
+
+TEST(Simulation, WorkerThreadAbortAsksOnTheMainThread) {
+  TTestVariant v;
+  v.finS = TDate{23, 1, 20, 0, 0, 0};
+  TSimulationHandling thread(v, false);
+  thread.SetSyncInterval(1);
+  int calls = 0;
+  thread.SetDoubleProgressHandler(TDoubleProgressEvent::Make(
+      &calls, nullptr, [&](double, double, const std::string&, const std::string&) {
+        ++calls;
+        return prsAbort;
+      }));
+  thread.Start();
+  thread.WaitFor();
+  EXPECT_TRUE(thread.Aborted());
+  EXPECT_FALSE(thread.Failed());
+  EXPECT_EQ(thread.LastResult().ErrCode, efSIM_SimulAborted);
+  EXPECT_GE(calls, 1);
+  EXPECT_LT(v.steps, 16 * 24);  // stopped well before the end
+  EXPECT_EQ(v.aborts, 1);
+}
+
+TEST(Simulation, AgeingSequenceFraction) {
+  TTestVariant v;
+  TSimulationHandling thread(v, true);
+  // The third of ten simulations at its half: (10 - 7 - 1 + 0.5) / 10.
+  thread.SetAgingParams(10, 7, "3/10");
+  EXPECT_DOUBLE_EQ(thread.SequenceFraction(0.5), 0.25);
+}
+
+TEST(Simulation, BatchCommentIsCutBeyondFortyFiveCharacters) {
+  const std::string c45(45, 'a');
+  EXPECT_EQ(BatchCommentText(c45), c45);
+  EXPECT_EQ(BatchCommentText(c45 + "b"), std::string(44, 'a') + "...");
+}
+
+// A monthly output file: one line per month end, the last partial month only when a month end was passed before,
+// then the year line.
+TEST(Simulation, MonthlyOutputFileLines) {
+  struct TCase {
+    TDate deb, fin;
+    std::vector<std::string> dataLines;
+  };
+  const TCase cases[] = {
+      {TDate{23, 1, 5, 0, 0, 0}, TDate{23, 1, 6, 0, 0, 0}, {"Yearly total"}},
+      {TDate{23, 1, 30, 0, 0, 0}, TDate{23, 2, 1, 0, 0, 0}, {"01/01/23", "01/02/23", "Yearly total"}},
+  };
+  for (const TCase& c : cases) {
+    test::TTempFolder tmp;
+    TTestVariant v;
+    v.debS = c.deb;
+    v.finS = c.fin;
+    v.fich.NomChemin = tmp.Path().string();
+    v.fich.NomFichWr = "m.CSV";
+    v.fich.TypeValW = vaMonth;
+    v.fich.VarIdentWr = {viGlobHor};
+    v.fich.SetSilent(true);
+    v.writer = std::make_unique<TSimulFichWriter>(v.fich, v.list);
+    ASSERT_TRUE(v.writer->Open(TSimulFichHeader{}).IsEmpty());
+    TSimulation run(v);
+    EXPECT_EQ(run.ExecSimulation().ErrCode, eiSIM_SimulDone);
+    ASSERT_TRUE(v.writer->Close().IsEmpty());
+    std::ifstream in(v.fich.FilePath(), std::ios::binary);
+    std::string line;
+    std::vector<std::string> data;
+    int n = 0;
+    while (std::getline(in, line))
+      if (++n > 13) data.push_back(line.substr(0, line.find(';')));
+    EXPECT_EQ(data, c.dataLines);
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
