@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ class TTestVariant : public TSimulVariant {
   }
   tErrorRec ExecuteSimulationStep(TSimulation&) override {
     ++steps;
+    if (slowSteps) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (throwAtStep == steps) throw std::runtime_error("model failure");
     // Global of the hour: its hour of the day in MJ/m2.
     list.SetValHSim(viGlobHor, list.DateSim.Hour);
@@ -70,6 +73,7 @@ class TTestVariant : public TSimulVariant {
   int successes = 0;
   int aborts = 0;
   bool closedAborted = false;
+  bool slowSteps = false;  // an hour of 1 ms, so that a progress interval passes
   TSimulFich fich;
   std::unique_ptr<TSimulFichWriter> writer;
 };
@@ -174,6 +178,7 @@ TEST(Simulation, WorkerThreadReportsAFailedRun) {
 TEST(Simulation, WorkerThreadAbortAsksOnTheMainThread) {
   TTestVariant v;
   v.finS = TDate{23, 1, 20, 0, 0, 0};
+  v.slowSteps = true;
   TSimulationHandling thread(v, false);
   thread.SetSyncInterval(1);
   int calls = 0;
