@@ -365,4 +365,16 @@ double TConverterOperation::VmppMax_FromArray() {
   return (std::floor(H.VChMax * 1.05 / 10) + 1) * 10;
 }
 
+double TConverterOperation::VDCOperNom_FromArray(std::span<const TFixedVoltageHour> aHours) {
+  const double v = (VMppMin_FromArray() + VmppMax_FromArray()) / 2;
+  if (aHours.empty() || M.Module == nullptr) return v;
+  TFixedVoltageOptimisation f;
+  f.NPSerie = M.NModSerie;
+  f.NPParall = M.NStringCh;
+  f.WireRes = M.RSCablageEff / 1000;
+  f.VDiode = M.VDiodeSerie;
+  f.Calculate(*M.Module, aHours);
+  return f.ValueVMax[3];
+}
+
 }  // namespace tarvik

@@ -8,7 +8,9 @@
 //   window or a DC-DC converter at a fixed voltage, several in parallel and in series.
 // Both book their losses by cause in the hour state and return the output power in W.
 #include <cstdint>
+#include <span>
 
+#include "project/array_operation/fixed_voltage.h"
 #include "project/array_operation/sub_array_model.h"
 #include "util/core/error_rec.h"
 
@@ -47,6 +49,10 @@ class TConverterOperation {
   // 50 W/m² and 60 °C down to a multiple of 10 V, and 105 % of the one at 1000 W/m² and 0 °C up to the next.
   double VMppMin_FromArray();
   double VmppMax_FromArray();
+  // Nominal operating voltage of a fixed-voltage converter fed by this array: the yearly optimum after wiring and
+  // diode over the hours given (the project's meteo on the sub-array's plane), the middle of the two defaults above
+  // without hours.
+  double VDCOperNom_FromArray(std::span<const TFixedVoltageHour> aHours);
 
  private:
   void RefreshCurve(double aGlobEff, double aTArray);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "components/converters/optimizer.h"
 #include "project/array_operation/array_fixtures.h"
@@ -209,6 +210,18 @@ TEST_F(ConverterHour, DefaultVoltagesOnMultiplesOfTen) {
   EXPECT_EQ(std::fmod(vMax, 10), 0);
   EXPECT_GT(vMax, 1.05 * hour.VChMax);
   EXPECT_LE(vMax, 1.05 * hour.VChMax + 10);
+}
+
+TEST_F(ConverterHour, NominalOperatingVoltageIsTheYearlyOptimum) {
+  TConverterOperation op(model, hour);
+  // Without hours: the middle of the two defaults.
+  const double mid = (op.VMppMin_FromArray() + op.VmppMax_FromArray()) / 2;
+  EXPECT_NEAR(op.VDCOperNom_FromArray({}), mid, 1e-9);
+  // With hours: the optimum after wiring and diode, near the array's maximum power voltage.
+  const std::vector<TFixedVoltageHour> hours{{800, 20, 1}, {500, 10, 3}, {300, 15, 2}};
+  const double v = op.VDCOperNom_FromArray(hours);
+  TArrayIV(model, hour).PMaxChamp(600, 30, 1, 1e-5, false);
+  EXPECT_NEAR(v, hour.VChMax, 0.1 * hour.VChMax);
 }
 
 }  // namespace
