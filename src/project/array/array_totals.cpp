@@ -209,6 +209,19 @@ double TMainArray::EArrayYear() const {
   return s;
 }
 
+double TMainArray::PACOperCh(double GOper, double TOper) const {
+  double s = 0;
+  for (const auto& sa : fSubArrays) s += sa->PACOperCh(GOper, TOper);
+  return s;
+}
+
+double TMainArray::ELossOverLoad(double aPNomAC, tUnitIdent aUnit) {
+  double loss = 0;
+  for (auto& sa : fSubArrays) loss += sa->ELossOverLoad(sa->NModuleTot(0), aPNomAC, uikWh);
+  if (aUnit == uiPCent) return 100 * loss / std::max(EArrayYear(), 0.1);
+  return loss;
+}
+
 tErrorRec TMainArray::FillPArrayHisto(int32_t aNoSubArray, int32_t aNModules) {
   const TSubArray* s = SubArray(aNoSubArray);
   if (s == nullptr || !s->IsValidModule()) return {};

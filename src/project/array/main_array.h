@@ -243,6 +243,9 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   double OptIN_NModSerieAver() const;
   double PmppOperCh(double GOper, double TOper) const;
   double EArrayYear() const;
+  double PACOperCh(double GOper, double TOper) const;
+  // Inverter overload loss of all sub-arrays, the limit aPNomAC (kW) given to each: kWh, or % with uiPCent.
+  double ELossOverLoad(double aPNomAC, tUnitIdent aUnit);
   tErrorRec FillPArrayHisto(int32_t aNoSubArray, int32_t aNModules);
 
   // ---- Component types ----

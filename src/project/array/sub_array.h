@@ -19,6 +19,7 @@
 #include "util/math/profile.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/date_type.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -326,6 +327,11 @@ class TSubArray : public TObjPV, public TSubArrayView {
   double RSCablageGlob(bool aPC) const;
   double PmppOperCh(double GOper, double TOper, int32_t aNModules) const;
   double EArrayYear(int32_t aNModules) const;
+  // AC output (kW) of the sub-array's inverters (or controllers) at an irradiance and module temperature.
+  double PACOperCh(double GOper, double TOper) const;
+  // Energy lost to the inverter's power limit over the year of the orientation's histogram: kWh, or % of
+  // EArrayYear with aUnit uiPCent. NInverter is raised to at least 1.
+  double ELossOverLoad(int32_t aNModules, double aPNomAC, tUnitIdent aUnit);
   // Module file ";" inverter file: sub-arrays of one kind are printed once.
   std::string KindText() const;
   // The MPPT power-sharing configuration (-1: none).

@@ -270,6 +270,55 @@ double TSubArray::PmppOperCh(double GOper, double TOper, int32_t aNModules) cons
   return n * PVModule->MppPoint(GOper, TOper, 1.0, 1e-5).P / 1000;
 }
 
+double TSubArray::PACOperCh(double GOper, double TOper) const {
+  const TConverter* conv = SystemType() == stGrid ? (Inverter ? Inverter->Converter.get() : nullptr)
+                                                  : (Controller ? Controller->Converter.get() : nullptr);
+  if (!IsValidModule() || conv == nullptr) return 0;
+  const double nInv = NInverterTot();
+  if (nInv <= 1e-9) return 0;
+  const double p = PmppOperCh(GOper, TOper, 0) * 1000;
+  const double vIn = PVModule->Vmp * NModSerie / std::max(BiPolarFactor, 1);
+  return nInv * conv->POutBrute(p / nInv, clNone, vIn, 0) / 1000;
+}
+
+double TSubArray::ELossOverLoad(int32_t aNModules, double aPNomAC, tUnitIdent aUnit) {
+  NInverter = std::max(NInverter, 1);
+  const TMainArray* a = MainArray();
+  const TConverter* conv = SystemType() == stGrid ? (Inverter ? Inverter->Converter.get() : nullptr)
+                                                  : (Controller ? Controller->Converter.get() : nullptr);
+  const THistogramme* h =
+      a != nullptr ? a->GlobPHisto[static_cast<size_t>(std::clamp<int>(NoOrientation, 1, cNOrientMax))].get() : nullptr;
+  if (conv == nullptr || h == nullptr || h->NCan <= 0) return 0;
+  const double eff = conv->EffAtPMax();
+  const double pLim0 = eff > 1e-9 ? aPNomAC / eff : aPNomAC;
+  const TSysteme* sys = SystemeParent();
+  const double wind = GlobalParams().GetVal(pi_WindSpeedDef, 3);
+  const std::shared_ptr<TProjet> prj = CurrentProject();
+  double loss = 0;
+  for (int32_t k = h->NCan; k >= 2; --k) {
+    const double hours = h->Accum[static_cast<size_t>(k - 1)];
+    if (hours <= 0) continue;
+    const double g = h->XInf + h->XPas * (k - 0.5);
+    double tAmb = h->AccumA.size() >= static_cast<size_t>(k) ? h->AccumA[static_cast<size_t>(k - 1)] : 20.0;
+    const double tMod = PVModule ? PVModule->TempModule(g, tAmb, a->KTh, wind, a->KThVent)
+                                 : (prj ? prj->TempOper : GlobalParams().GetVal(pi_TempOper, 50));
+    const double p = PmppOperCh(g, tMod, aNModules);
+    double phi = 1;
+    if (sys != nullptr) {
+      tAmb = sys->InverterTemperature(tAmb, g);
+      if (sys->IsForcePNomInvAppPower()) phi = sys->CosPhi(0);
+    }
+    const double pLim = pLim0 * conv->PNomTempFactor(tAmb) * phi;
+    if (p > pLim) {
+      loss += (p - pLim) * hours;
+      if (conv->CompPMax == clCut) loss += p * hours;
+    }
+    if (p > 0.1 && p < pLim) break;
+  }
+  if (aUnit == uiPCent) return 100 * loss / std::max(EArrayYear(aNModules), 0.1);
+  return loss;
+}
+
 double TSubArray::EArrayYear(int32_t aNModules) const {
   const TMainArray* a = MainArray();
   if (a == nullptr) return 0;

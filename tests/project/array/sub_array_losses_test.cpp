@@ -178,6 +178,37 @@ TEST(SubArrayLosses, InputLimitsWithFewerAndMoreStrings) {
   EXPECT_DOUBLE_EQ(even.PNomAC_MPPTHigh, 3);
 }
 
+TEST(SubArrayLosses, InverterOverloadOverTheYear) {
+  FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  v.System->SystemType = stGrid;
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  sa->NomFPann = "Demo.PAN";
+  sa->PVModule = DemoModule();
+  ASSERT_NE(sa->PVModule, nullptr);
+  std::unique_ptr<TObjPV> inv;
+  ASSERT_EQ(ReadObjetPV(pvGInverter, std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND",
+                        inv).ErrCode,
+            ecNone);
+  sa->Inverter.reset(dynamic_cast<TGridInverter*>(inv.release()));
+  ASSERT_NE(sa->Inverter, nullptr);
+  sa->NModSerie = 14;
+  sa->NInverter = 0;
+  // 10 hours in each class from 700 to 1000 W/m2 on the plane.
+  a.GlobPHisto[1] = std::make_unique<THistogramme>(7, 20, 60, 3);
+  for (size_t k = 35; k <= 50; ++k) a.GlobPHisto[1]->Accum[k - 1] = 10;
+  EXPECT_EQ(sa->ELossOverLoad(0, 1000, uikWh), 0);
+  EXPECT_EQ(sa->NInverter, 1);  // raised to one inverter
+  EXPECT_GT(sa->PACOperCh(1000, 25), 0);
+  // A limit far below the array's power: nearly all of it is lost; cutting at overload loses it twice.
+  const double limited = sa->ELossOverLoad(0, 1e-6, uikWh);
+  EXPECT_GT(limited, 0);
+  sa->Inverter->Converter->CompPMax = clCut;
+  EXPECT_NEAR(sa->ELossOverLoad(0, 1e-6, uikWh) / limited, 2, 1e-3);
+  EXPECT_NEAR(a.ELossOverLoad(1e-6, uikWh), sa->ELossOverLoad(0, 1e-6, uikWh), 1e-9);
+}
+
 TEST(SubArrayLosses, PowerOfOneInputAndSharingSwitch) {
   TSubArray sa;
   sa.Inverter = std::make_unique<TGridInverter>();
