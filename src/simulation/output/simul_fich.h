@@ -6,6 +6,7 @@
 // Bits of the inherited Calcul set: bit 0 the output is on, bit 1 silent (no message when the file is complete,
 // set for batch runs). Both are cleared when a file is closed, so that the output has to be switched on again for
 // each run; the variant has its own output flag, and a file is written only when both are on.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,12 @@ class TSimulFich : public TObjPV {
   std::string_view ClassName() const override { return "TSimulFich"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override;
   void CopyInst(const TObjPV& source) override;
+  // Stored form after the common object tags: "FileNameWr", "VarIdentWr" (with "vi"), "Units" (four names without
+  // "ui": energy, irradiation, flow rate, head), "TypeValW", "Separator" (a space stored as the character 31),
+  // "DecimalSep", "NCarCol", "ASCIIFmt", "DatesFmt".
+  void SetTagList(int options) override;
+  tErrorRec Read(TDOSStr& stream) override;
+  int Write(TDOSStr& stream) override;
 
   bool UsesHourlyFile() const { return (Calcul & kSimulFichOutputOn) != 0; }
   bool IsSilent() const { return (Calcul & kSimulFichSilent) != 0; }
@@ -82,6 +89,9 @@ class TSimulFich : public TObjPV {
   uint8_t DatesFmt = kDatesDayFirst;
   tVarAcc TypeValW = vaHour;
   char16_t DecimalSep = u'.';
+
+ private:
+  std::array<std::string, 4> fUnitNames;  // the four units as stored
 };
 
 }  // namespace tarvik
