@@ -18,6 +18,7 @@
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project_classes.h"
+#include "project/vendor/huawei.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/site_lists.h"
@@ -46,6 +47,7 @@ void RegisterObjectClasses() {
     RegisterCollPlaneClass();
     RegisterUserNeedsClass();
     RegisterProjectClasses();
+    RegisterVendorListElements();
   });
 }
 

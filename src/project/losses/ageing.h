@@ -1,0 +1,78 @@
+#pragma once
+// Module ageing of the PV array (TAgeing): a basic degradation of every module (a yearly rate, linear or
+// compounded) and a growing mismatch loss, every module degrading at its own random rate around the mean. The
+// mismatch part is the mean of Monte-Carlo runs of the mismatch model over random yearly rates. The runs use the
+// object's seeded generator and a number of curves fixed by the size of the array, so the same inputs give the
+// same curves on every machine and at every speed.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/losses/mismatch.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+
+class TAgeing : public TMismatch {
+ public:
+  static constexpr int32_t kMaxCurves = 100;
+
+  explicit TAgeing(TObjPV* aParent = nullptr);
+  ~TAgeing() override;
+
+  std::string_view ClassName() const override { return "TAgeing"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+  void SetTagList(int aOptions) override;
+  void CopyInst(const TObjPV& aSource) override;
+
+  // The basic curve exists and is valid (the owner also checks that the array uses the degradation model).
+  bool IsValidAgeing() const;
+  // aOption bit 0 basic degradation, bit 1 mismatch evolution anew, bit 2 mismatch curves added to the existing.
+  tErrorRec CreateAlldata(int32_t aOption);
+  double ModuleWarrLinear(int32_t aNoPt) const;
+  void SetModuleDegradFactorFromFinalvalue(double aDegradFactor, int32_t aYear);
+  void SetModulesRMSYearISC(double aNewValue);
+  void SetModulesRMSYearVoc(double aNewValue);
+  double GetModulesRMSYearISC() const { return ModulesRMSYearISC; }
+  double GetModulesRMSYearVoc() const { return ModulesRMSYearVoc; }
+  // Losses (%) in the middle of year aNoYear.
+  double GetDegradLossModule(int32_t aNoYear) const;
+  double GetDegradLossMismatch(int32_t aNoYear) const;
+  double GetDegradLossTotal(int32_t aNoYear) const;
+  std::string DisplayStr(int32_t aOption) const;
+
+  // Number of random curves a full evolution computes for this array: at most kMaxCurves, fewer for large
+  // arrays, so that the work stays bounded (at least one).
+  int32_t NCurvesPlanned() const;
+
+  std::unique_ptr<TProfile> CreateRandomCurve();
+  void SetRandomYearFactors();
+  double MismatchLossYear(double aYear);
+  double CorrISCYear(int32_t aNoModule, double aYear) const;
+  double CorrVocYear(int32_t aNoModule, double aYear) const;
+
+  bool KeepMCValues = false;
+  bool ReadFromModel = false;
+  int32_t PlotKind = 1;
+  int32_t CurveWarranty = 1;
+  double NSigmaLimit = 2;
+  int32_t NYearOneStep = 5;
+  int32_t NYearSteps = 6;
+  int32_t NoYearMax = 30;
+  int32_t NCurvesRandom = 0;
+  int32_t ProgressMode = 1;
+  std::array<int32_t, 5> ModuleYearWarr{0, 0, 10, 20, 25};     // 1..4
+  std::array<double, 5> ModuleWarranty{0, 98, 91, 84, 80};     // 1..4
+  double ModuleDegradFactor = 0.4;
+  double ModulesRMSYearISC = 0.4;
+  double ModulesRMSYearVoc = 0.4;
+  std::vector<double> CorrYearISC, CorrYearVoc;
+  std::array<std::unique_ptr<TProfile>, kMaxCurves> AgeingLossEvol;
+  std::unique_ptr<TProfile> AgeingLossPure, AgeingLossAver, AgeingLossSigma;
+  // Seed of the Monte-Carlo curves; stored, so that a file gives back the same curves.
+  int32_t RandomSeed = 1;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,329 @@
+#include "project/losses/mismatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "components/pv_module/pv_module.h"
+
+namespace tarvik {
+
+// ---- Generator ----
+
+void TMismatchRandom::Seed(uint64_t aSeed) {
+  fEngine.seed(aSeed);
+  fHasSpare = false;
+}
+
+double TMismatchRandom::Uniform() { return static_cast<double>(fEngine() >> 11) * 0x1.0p-53; }
+
+double TMismatchRandom::Gauss(double aMean, double aSigma) {
+  if (fHasSpare) {
+    fHasSpare = false;
+    return aMean + aSigma * fSpare;
+  }
+  double u1;
+  do u1 = Uniform();
+  while (u1 <= 0.0);
+  const double u2 = Uniform();
+  const double r = std::sqrt(-2.0 * std::log(u1));
+  fSpare = r * std::sin(2.0 * std::numbers::pi * u2);
+  fHasSpare = true;
+  return aMean + aSigma * r * std::cos(2.0 * std::numbers::pi * u2);
+}
+
+double TMismatchRandom::GaussLim(double aMean, double aSigma, double aNSigInf, double aNSigSup) {
+  if (aSigma < 1e-9) return aMean;
+  const double lo = aMean + aNSigInf * aSigma, hi = aMean + aNSigSup * aSigma;
+  double v = aMean;
+  for (int k = 0; k < 11; ++k) {
+    v = Gauss(aMean, aSigma);
+    if (v >= lo && v <= hi) break;
+  }
+  return v;
+}
+
+// ---- TMismatch ----
+
+namespace {
+
+// Points of the reference module's curve: finer than the summed curves, so that inverting it adds no visible
+// error to the string curves.
+constexpr int32_t kModuleCurveFactor = 4;
+
+}  // namespace
+
+TMismatch::TMismatch(TObjPV* aParent, int32_t aNPas, tObjPVType aKind)
+    : TObjPV(aKind, aParent), NPas(std::max<int32_t>(aNPas, 3)) {
+  TempPann = 50;
+}
+
+TMismatch::~TMismatch() = default;
+
+std::unique_ptr<TTaggedObject> TMismatch::NewInstance() const { return std::make_unique<TMismatch>(); }
+
+void TMismatch::SetPVModule(const TPVModule* aModule) {
+  if (aModule == nullptr) {
+    PVModule.reset();
+    return;
+  }
+  PVModule = std::make_unique<TPVModule>();
+  PVModule->CopyInst(*aModule);
+}
+
+void TMismatch::CopyInst(const TObjPV& aSource) {
+  TObjPV::CopyInst(aSource);
+  const auto* s = dynamic_cast<const TMismatch*>(&aSource);
+  if (s == nullptr) return;
+  GlobInc = s->GlobInc;
+  TempPann = s->TempPann;
+  NPas = s->NPas;
+  CellsGr = s->CellsGr;
+  PannTries = s->PannTries;
+  NSerieM = s->NSerieM;
+  NParallM = s->NParallM;
+  DistribType = s->DistribType;
+  ISCEff = s->ISCEff;
+  ISCRMS = s->ISCRMS;
+  ISCPourCent = s->ISCPourCent;
+  VocEff = s->VocEff;
+  VocRMS = s->VocRMS;
+  VocPourCent = s->VocPourCent;
+  Vref_mppRatio = s->Vref_mppRatio;
+  PMaxRes = s->PMaxRes;
+  VMaxRes = s->VMaxRes;
+  IMaxRes = s->IMaxRes;
+  IRefRes = s->IRefRes;
+  PMaxNom = s->PMaxNom;
+  VMaxNom = s->VMaxNom;
+  IMaxNom = s->IMaxNom;
+  IRefNom = s->IRefNom;
+  IMaxMod = s->IMaxMod;
+  VMaxMod = s->VMaxMod;
+  SetPVModule(s->PVModule.get());
+  CaractI_VPann = s->CaractI_VPann;
+  CaractAffPann = s->CaractAffPann;
+  CaractSerie = s->CaractSerie;
+  CaractChamp = s->CaractChamp;
+  CorrISC = s->CorrISC;
+  CorrVoc = s->CorrVoc;
+  CorrISCMin = s->CorrISCMin;
+  CorrISCMax = s->CorrISCMax;
+  Seed = s->Seed;
+  fRandom = s->fRandom;
+}
+
+tErrorRec TMismatch::InitPVModuleCurves() {
+  tErrorRec rec;
+  if (!PVModule) {
+    rec.SetError(ebCNV_ProfileNotDefined);
+    return rec;
+  }
+  TPVModule& m = *PVModule;
+  if (!m.IsValidModel()) m.SetFullModele();
+  if (!m.IsValidModel()) {
+    rec.SetError(ebCNV_ProfileNotDefined);
+    return rec;
+  }
+  const double g = GlobInc, t = TempPann;
+  CaractI_VPann.Clear();
+  if (m.NDiode == 0) m.NDiode = 1;
+  const int32_t nCells = CellsGr ? std::max<int32_t>(m.NCelS, 1) : 1;
+  const double voc = m.CaractV(g, t, 0, 1, 1e-5);
+  const double vLeft = CellsGr ? -1.0 : -3.0;
+  const double iUp = CellsGr ? 1e9 : 1.5 * m.ISC;
+  const int32_t n = NPas * kModuleCurveFactor;
+  // In a cell study the curve is that of one cell: the module's voltages divided by its cells in series.
+  for (int32_t k = 0; k < n; ++k) {
+    const double v = vLeft + (voc - vLeft) * k / (n - 1);
+    double i = k == n - 1 ? 0.0 : m.CaractI(g, t, v, 1, 1e-6);
+    i = std::min(i, iUp);
+    CaractI_VPann.X.push_back(CellsGr ? v / nCells : v);
+    CaractI_VPann.Y.push_back(std::max(i, 0.0));
+  }
+  m.PMaxPV(g, t, 1, 1e-5);
+  IMaxMod = m.IMax;
+  VMaxMod = m.VMax;
+  ISCEff = m.CaractI(g, t, 0, 1, 1e-6);
+  VocEff = voc;
+  if (CellsGr) {
+    IMaxMod = m.IMax / std::max<int32_t>(m.NCelP, 1);
+    VMaxMod = m.VMax / nCells;
+    ISCEff /= std::max<int32_t>(m.NCelP, 1);
+    VocEff = voc / nCells;
+    IMaxNom = IMaxMod;
+    VMaxNom = VMaxMod;
+    PMaxNom = IMaxNom * VMaxNom;
+    IRefNom = CurveCurrent(CaractI_VPann, VMaxMod * Vref_mppRatio);
+    VocRMS = 0;
+  } else {
+    IMaxNom = IMaxMod * NParallM;
+    VMaxNom = VMaxMod * NSerieM;
+    PMaxNom = VMaxNom * IMaxNom;
+    IRefNom = NParallM * m.CaractI(g, t, VMaxMod * Vref_mppRatio, 1, 1e-6);
+  }
+  return rec;
+}
+
+void TMismatch::SetRandomDistribution() {
+  const size_t n = static_cast<size_t>(std::max<int32_t>(NSerieM, 0)) * static_cast<size_t>(std::max<int32_t>(NParallM, 0));
+  CorrISC.assign(n, 0.0);
+  CorrVoc.assign(n, 0.0);
+  const double rI = ISCEff > 1e-9 ? ISCRMS / ISCEff : 0.0;
+  const double rV = VocEff > 1e-9 ? VocRMS / VocEff : 0.0;
+  for (size_t k = 0; k < n; ++k) {
+    if (DistribType == 1) {
+      CorrISC[k] = fRandom.GaussLim(1, rI, -3, 3);
+      CorrVoc[k] = fRandom.GaussLim(1, rV, -3, 3);
+    } else if (DistribType == 2) {
+      CorrISC[k] = 1 - rI + fRandom.Uniform() * 2 * rI;
+      CorrVoc[k] = 1 - rV + fRandom.Uniform() * 2 * rV;
+    }
+  }
+  CorrISCMin = n > 0 ? *std::min_element(CorrISC.begin(), CorrISC.end()) : 0.0;
+  CorrISCMax = n > 0 ? *std::max_element(CorrISC.begin(), CorrISC.end()) : 0.0;
+  if (PannTries) std::sort(CorrISC.begin(), CorrISC.end());
+}
+
+double TMismatch::ModuleVoltage(double aCurrent) const {
+  const TIVCurve& c = CaractI_VPann;
+  const int32_t n = c.Size();
+  if (n == 0) return 0.0;
+  // Y decreases with X: find the segment whose currents bracket aCurrent.
+  if (aCurrent >= c.Y.front()) return c.X.front();
+  if (aCurrent <= c.Y.back()) return c.X.back();
+  int32_t lo = 0, hi = n - 1;
+  while (hi - lo > 1) {
+    const int32_t mid = (lo + hi) / 2;
+    if (c.Y[static_cast<size_t>(mid)] >= aCurrent) lo = mid;
+    else hi = mid;
+  }
+  const double y0 = c.Y[static_cast<size_t>(lo)], y1 = c.Y[static_cast<size_t>(hi)];
+  const double x0 = c.X[static_cast<size_t>(lo)], x1 = c.X[static_cast<size_t>(hi)];
+  return y0 == y1 ? x0 : x0 + (aCurrent - y0) * (x1 - x0) / (y1 - y0);
+}
+
+double TMismatch::CurveCurrent(const TIVCurve& c, double aVoltage) {
+  const int32_t n = c.Size();
+  if (n == 0) return 0.0;
+  if (aVoltage <= c.X.front()) return c.Y.front();
+  if (aVoltage >= c.X.back()) return aVoltage > c.X.back() ? 0.0 : c.Y.back();
+  const auto it = std::upper_bound(c.X.begin(), c.X.end(), aVoltage);
+  const size_t hi = static_cast<size_t>(it - c.X.begin()), lo = hi - 1;
+  const double x0 = c.X[lo], x1 = c.X[hi];
+  return x1 == x0 ? c.Y[lo] : c.Y[lo] + (aVoltage - x0) * (c.Y[hi] - c.Y[lo]) / (x1 - x0);
+}
+
+void TMismatch::CurveMaxPower(const TIVCurve& c, double& bP, double& bV, double& bI) {
+  bP = 0;
+  bV = 0;
+  bI = 0;
+  for (int32_t k = 0; k < c.Size(); ++k) {
+    const double p = c.X[static_cast<size_t>(k)] * c.Y[static_cast<size_t>(k)];
+    if (p > bP) {
+      bP = p;
+      bV = c.X[static_cast<size_t>(k)];
+      bI = c.Y[static_cast<size_t>(k)];
+    }
+    if (k + 1 >= c.Size()) break;
+    // On a straight segment the power is a parabola in V: its top may lie inside the segment.
+    const double x0 = c.X[static_cast<size_t>(k)], x1 = c.X[static_cast<size_t>(k + 1)];
+    const double y0 = c.Y[static_cast<size_t>(k)], y1 = c.Y[static_cast<size_t>(k + 1)];
+    if (x1 <= x0) continue;
+    const double s = (y1 - y0) / (x1 - x0);
+    if (s >= 0) continue;
+    const double v = 0.5 * (x0 - y0 / s);
+    if (v <= x0 || v >= x1) continue;
+    const double i = y0 + s * (v - x0);
+    if (v * i > bP) {
+      bP = v * i;
+      bV = v;
+      bI = i;
+    }
+  }
+}
+
+void TMismatch::AddModule(int32_t aNoSerie, int32_t aNoParall) {
+  const size_t idx = static_cast<size_t>(aNoParall - 1) * static_cast<size_t>(NSerieM) + static_cast<size_t>(aNoSerie - 1);
+  if (aNoSerie < 1 || aNoParall < 1 || idx >= CorrISC.size()) return;
+  if (aNoSerie == 1) {
+    CaractSerie.Clear();
+    const int32_t m = std::clamp<int32_t>(static_cast<int32_t>(std::lround(0.8 * NPas)), 2, NPas - 1);
+    const double iTop = ISCEff * CorrISCMax * 1.005, iKnee = IMaxMod * CorrISCMin;
+    for (int32_t k = 1; k <= NPas; ++k) {
+      const double i = k <= m ? iTop - (iTop - iKnee) * (k - 1) / (m - 1) : iKnee - iKnee * (k - m) / (NPas - m);
+      CaractSerie.Y.push_back(i);
+      CaractSerie.X.push_back(0.0);
+    }
+  }
+  const double cI = CorrISC[idx], cV = CorrVoc[idx];
+  CaractAffPann.Clear();
+  for (int32_t k = 0; k < CaractSerie.Size(); ++k) {
+    const double i = CaractSerie.Y[static_cast<size_t>(k)];
+    const double v = cI > 1e-9 ? ModuleVoltage(i / cI) : CaractI_VPann.X.empty() ? 0.0 : CaractI_VPann.X.front();
+    CaractSerie.X[static_cast<size_t>(k)] += v * cV;
+    const double x = CaractSerie.X[static_cast<size_t>(k)];
+    CaractAffPann.X.push_back(x);
+    CaractAffPann.Y.push_back(i + (aNoParall > 1 ? CurveCurrent(CaractChamp, x) : 0.0));
+  }
+}
+
+void TMismatch::AddModSerie(int32_t aNoParall) {
+  if (aNoParall == 1) {
+    CaractChamp.Clear();
+    const double vMax = NSerieM * (VocEff + 2 * VocRMS);
+    for (int32_t k = 0; k < NPas; ++k) {
+      CaractChamp.X.push_back(vMax * k / (NPas - 1));
+      CaractChamp.Y.push_back(0.0);
+    }
+  }
+  // The string curve runs from its short-circuit end (lowest voltage) to I = 0: X increases, except where
+  // bypassed modules give equal voltages at the top; keep it non-decreasing for the interpolation.
+  TIVCurve s = CaractSerie;
+  for (size_t k = 1; k < s.X.size(); ++k) s.X[k] = std::max(s.X[k], s.X[k - 1]);
+  for (int32_t k = 0; k < CaractChamp.Size(); ++k)
+    CaractChamp.Y[static_cast<size_t>(k)] += CurveCurrent(s, CaractChamp.X[static_cast<size_t>(k)]);
+}
+
+double TMismatch::GlobalPResult(bool aEscape) {
+  InitPVModuleCurves();
+  SetRandomDistribution();
+  if (aEscape) return 0.0;
+  for (int32_t p = 1; p <= NParallM; ++p) {
+    for (int32_t s = 1; s <= NSerieM; ++s) AddModule(s, p);
+    AddModSerie(p);
+  }
+  CurveMaxPower(CaractChamp, PMaxRes, VMaxRes, IMaxRes);
+  IRefRes = CurveCurrent(CaractChamp, VMaxRes * Vref_mppRatio);
+  return PMaxRes;
+}
+
+// ---- TIVProfile ----
+
+tErrorRec TIVProfile::RenormaliseCaractCh(double aNewP, double aNewU, int32_t aMode) {
+  tErrorRec rec;
+  if (!IsValid(0) || NPtsEff < 2) return rec;
+  double vm = 0, im = 0;
+  const double p = MaximumProduit(0.001, vm, im, aMode, 0.995, 0.98);
+  if (aNewP < 1e-8) {
+    NPtsEff = 0;
+    return rec;
+  }
+  if (p <= 1e-9 || vm <= 1e-9 || im <= 1e-9) return rec;
+  double scaleV, newI;
+  if (std::fabs(aNewU) < 1e-8) {
+    scaleV = 1;
+    newI = aNewP / vm;
+  } else {
+    newI = aNewP / aNewU;
+    scaleV = aNewU / vm;
+  }
+  const double scaleI = newI / im;
+  if (scaleV > 1e-9 && scaleI > 1e-9) {
+    rec = MultTableC(scaleV, scaleI, 0);
+    if (rec.HasNoErrorOrWarning()) Compile(2185);
+  }
+  return rec;
+}
+
+}  // namespace tarvik

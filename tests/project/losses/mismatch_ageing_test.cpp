@@ -1,0 +1,243 @@
+// Mismatch by I-V summation and module ageing, on the demo 400 W module.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/pv_module/pv_module.h"
+#include "project/losses/ageing.h"
+#include "project/losses/mismatch.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+const TPVModule& DemoModule() {
+  static TPVModule* m = [] {
+    auto* mod = new TPVModule();
+    TDOSStr s(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan", dosRead);
+    mod->Read(s);
+    if (!mod->IsValidModel()) mod->SetFullModele();
+    return mod;
+  }();
+  return *m;
+}
+
+void SetUpStudy(TMismatch& m, int32_t nSerie, int32_t nParall) {
+  m.SetPVModule(&DemoModule());
+  m.NSerieM = nSerie;
+  m.NParallM = nParall;
+  m.GlobInc = 1000;
+  m.TempPann = 25;
+}
+
+TEST(Mismatch, IdenticalModulesLoseOnlyTheCurveResolution) {
+  ASSERT_TRUE(DemoModule().IsValidModel());
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 6, 3);
+  const double p = m.GlobalPResult(false);
+  // 6 x 3 demo modules at STC: 18 x 400 W.
+  EXPECT_NEAR(m.PMaxNom, 18 * 400, 18 * 400 * 0.005);
+  EXPECT_NEAR(p, m.PMaxNom, m.PMaxNom * 0.01);
+  EXPECT_LE(p, m.PMaxNom * 1.001);
+}
+
+TEST(Mismatch, DispersionCostsPowerAndDrawsAreReproducible) {
+  TMismatch a(nullptr, 50), b(nullptr, 50);
+  for (TMismatch* m : {&a, &b}) {
+    SetUpStudy(*m, 10, 4);
+    m->InitPVModuleCurves();
+    m->ISCRMS = 0.05 * m->ISCEff;
+    m->VocRMS = 0.02 * m->VocEff;
+    m->Seed = 42;
+    m->Reseed();
+  }
+  TMismatch ideal(nullptr, 50);
+  SetUpStudy(ideal, 10, 4);
+  const double pIdeal = ideal.GlobalPResult(false);
+  const double pa = a.GlobalPResult(false), pb = b.GlobalPResult(false);
+  EXPECT_EQ(pa, pb);
+  EXPECT_LT(pa, pIdeal);
+  EXPECT_GT(pa, pIdeal * 0.9);
+  b.Seed = 43;
+  b.Reseed();
+  EXPECT_NE(b.GlobalPResult(false), pa);
+}
+
+TEST(Mismatch, UniformFactorsStayWithinTheirHalfWidth) {
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 10, 10);
+  m.InitPVModuleCurves();
+  m.DistribType = 2;
+  m.ISCRMS = 0.05 * m.ISCEff;
+  m.GlobalPResult(true);
+  ASSERT_EQ(m.CorrISC.size(), 100u);
+  for (double f : m.CorrISC) {
+    EXPECT_GE(f, 0.95 - 1e-12);
+    EXPECT_LT(f, 1.05 + 1e-12);
+  }
+  for (double f : m.CorrVoc) EXPECT_EQ(f, 1.0);
+}
+
+TEST(Mismatch, SortedModulesPutTheWeakestInTheFirstString) {
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 3, 2);
+  m.InitPVModuleCurves();
+  m.ISCRMS = 0.05 * m.ISCEff;
+  m.PannTries = true;
+  m.GlobalPResult(true);
+  const double firstMax = std::max({m.CorrISC[0], m.CorrISC[1], m.CorrISC[2]});
+  const double secondMin = std::min({m.CorrISC[3], m.CorrISC[4], m.CorrISC[5]});
+  EXPECT_LE(firstMax, secondMin);
+}
+
+TEST(Mismatch, StringCurrentGrid) {
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 2, 1);
+  m.GlobalPResult(true);
+  m.AddModule(1, 1);
+  ASSERT_EQ(m.CaractSerie.Size(), 50);
+  EXPECT_NEAR(m.CaractSerie.Y[0], 1.005 * m.ISCEff * m.CorrISCMax, 1e-9);
+  EXPECT_NEAR(m.CaractSerie.Y[39], m.IMaxMod * m.CorrISCMin, 1e-9);
+  EXPECT_EQ(m.CaractSerie.Y[49], 0.0);
+}
+
+TEST(Ageing, BasicDegradationCurves) {
+  TAgeing a;
+  a.ModuleDegradFactor = 0.4;
+  a.ProgressMode = 1;
+  a.CreateAlldata(1);
+  ASSERT_TRUE(a.AgeingLossPure);
+  ASSERT_EQ(a.AgeingLossPure->NPtsEff, 7);
+  EXPECT_DOUBLE_EQ(a.AgeingLossPure->P(2).X, 5);
+  EXPECT_NEAR(a.AgeingLossPure->P(2).Y, 2, 1e-12);
+  EXPECT_NEAR(a.AgeingLossPure->P(7).Y, 12, 1e-12);
+  EXPECT_NEAR(a.GetDegradLossModule(10), 3.8, 1e-12);
+  a.ProgressMode = 2;
+  a.CreateAlldata(1);
+  EXPECT_NEAR(a.AgeingLossPure->P(2).Y, (1 - std::pow(0.996, 5)) * 100, 1e-9);  // 1.9841
+  EXPECT_NEAR(a.AgeingLossPure->P(2).Y, 1.9841, 1e-4);
+}
+
+TEST(Ageing, RateFromAFinalValueAndWarranty) {
+  TAgeing a;
+  a.ModuleDegradFactor = 0.4;
+  a.CreateAlldata(1);
+  a.SetModuleDegradFactorFromFinalvalue(20, 25);
+  EXPECT_NEAR(a.ModuleDegradFactor, 0.8, 1e-9);
+  EXPECT_NEAR(a.ModuleWarrLinear(2), 91, 1e-9);
+  a.ModuleYearWarr[1] = 20;
+  EXPECT_EQ(a.ModuleWarrLinear(2), 98);
+  EXPECT_EQ(a.ModuleWarrLinear(4), 98);
+}
+
+TEST(Ageing, MismatchEvolutionIsReproducibleAndGrows) {
+  TAgeing a, b;
+  for (TAgeing* g : {&a, &b}) {
+    g->SetPVModule(&DemoModule());
+    g->NSerieM = 8;
+    g->NParallM = 4;
+    g->RandomSeed = 7;
+    g->CreateAlldata(3);
+  }
+  ASSERT_TRUE(a.AgeingLossAver);
+  EXPECT_GT(a.NCurvesRandom, 0);
+  EXPECT_EQ(a.NCurvesRandom, b.NCurvesRandom);
+  for (int32_t k = 1; k <= a.AgeingLossAver->NPtsEff; ++k)
+    EXPECT_EQ(a.AgeingLossAver->P(k).Y, b.AgeingLossAver->P(k).Y);
+  // Year 0 has no dispersion: only the curve resolution; the loss grows with the spread of the rates.
+  const double y0 = a.AgeingLossAver->P(1).Y, y30 = a.AgeingLossAver->P(7).Y;
+  EXPECT_LT(std::fabs(y0), 1.0);
+  EXPECT_GT(y30, y0 + 0.1);
+  EXPECT_GT(a.GetDegradLossTotal(30), a.GetDegradLossModule(30));
+}
+
+TEST(Ageing, NoDispersionGivesAFlatMismatchCurve) {
+  TAgeing a;
+  a.SetPVModule(&DemoModule());
+  a.NSerieM = 4;
+  a.NParallM = 2;
+  a.ModulesRMSYearISC = 0;
+  a.ModulesRMSYearVoc = 0;
+  a.CreateAlldata(3);
+  ASSERT_TRUE(a.AgeingLossSigma);
+  for (int32_t k = 2; k <= a.AgeingLossAver->NPtsEff; ++k) {
+    EXPECT_NEAR(a.AgeingLossAver->P(k).Y, a.AgeingLossAver->P(1).Y, 1e-9);
+    EXPECT_NEAR(a.AgeingLossSigma->P(k).Y, 0, 1e-6);
+  }
+}
+
+TEST(Ageing, StoredAndCopied) {
+  TAgeing a;
+  a.ModuleDegradFactor = 0.55;
+  a.ProgressMode = 2;
+  a.ModuleWarranty = {0, 97, 90, 85, 82};
+  a.KeepMCValues = true;
+  a.RandomSeed = 12;
+  a.CreateAlldata(1);
+  auto out = TDOSStr::FromString("", dosCreate);
+  a.Write(*out);
+  const std::string text = out->Text();
+  EXPECT_NE(text.find("End of TAgeing"), std::string::npos);
+  TAgeing r;
+  auto in = TDOSStr::FromString(text);
+  r.Read(*in);
+  EXPECT_DOUBLE_EQ(r.ModuleDegradFactor, 0.55);
+  EXPECT_EQ(r.ProgressMode, 2);
+  EXPECT_EQ(r.RandomSeed, 12);
+  EXPECT_DOUBLE_EQ(r.ModuleWarranty[4], 82);
+  ASSERT_TRUE(r.AgeingLossPure);
+  EXPECT_NEAR(r.GetDegradLossModule(6), a.GetDegradLossModule(6), 1e-3);
+  TAgeing c;
+  c.CopyInst(a);
+  EXPECT_EQ(c.GetParentObj(), nullptr);
+  EXPECT_EQ(c.NCurvesRandom, 0);
+  EXPECT_NEAR(c.GetDegradLossModule(6), a.GetDegradLossModule(6), 1e-12);
+}
+
+TEST(IVProfile, Renormalise) {
+  TIVProfile p(1, 0);
+  for (int k = 0; k <= 10; ++k) p.AddPoint(k * 4.0, 10.0 - 0.1 * k * k);  // I = 10 - V²/160
+  p.Compile(129);
+  const double v0 = p.P(6).X;
+  ASSERT_TRUE(p.RenormaliseCaractCh(100, 0, 0).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(p.P(6).X, v0);  // only the currents change
+  p.RenormaliseCaractCh(0, 0, 0);
+  EXPECT_EQ(p.NPtsEff, 0);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+#include "project/losses/ageing_plot_data.h"
+
+namespace tarvik {
+namespace {
+
+TEST(AgeingPlot, Values) {
+  TAgeing a;
+  a.ModuleDegradFactor = 0.4;
+  a.CreateAlldata(1);
+  a.CurveWarranty = 3;
+  TAgeingPlotData d = AgeingPlotValues(a, 25);
+  ASSERT_EQ(d.Basic.size(), 31u);
+  EXPECT_NEAR(d.Basic[10], 96, 1e-9);
+  EXPECT_TRUE(d.WithMismatch.empty());
+  EXPECT_EQ(d.WarrantyLinear.size(), 4u);
+  ASSERT_EQ(d.WarrantySteps.size(), 6u);
+  EXPECT_EQ(d.WarrantySteps[0], (std::pair<double, double>(0, 91)));
+  EXPECT_EQ(d.YMin, 70);
+  EXPECT_TRUE(d.TextsLeft);
+  EXPECT_NEAR(d.YearY, 100 - 0.4 * 24.5, 1e-9);
+  // Loss kind with at most 1 % of basic loss: the axis reaches 20 %.
+  a.ModuleDegradFactor = 0.02;
+  a.PlotKind = 2;
+  a.CreateAlldata(1);
+  d = AgeingPlotValues(a, 0);
+  EXPECT_EQ(d.YMax, 20);
+  EXPECT_FALSE(d.HasYear);
+  EXPECT_TRUE(d.WarrantyLinear.empty());
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,415 @@
+// SolarEdge architecture: rules file, stored inverters, string distribution, feedback and checks.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../../common/temp_folder.h"
+#include "project/vendor/huawei.h"
+#include "util/core/error_messages.h"
+#include "project/vendor/solar_edge.h"
+#include "util/files/dos_str.h"
+#include "vendor_fakes.h"
+
+namespace tarvik {
+namespace {
+
+using test::TFakeVendorArray;
+using test::TFakeVendorSA;
+
+std::string WriteFile(const test::TTempFolder& dir, const std::string& name, const std::string& text) {
+  std::ofstream(dir.File(name)) << text;
+  return dir.File(name);
+}
+
+// A rules section of 50 lines: two categories, then filler lines of a third.
+std::string RulesText(const std::string& head) {
+  std::string t = "# comment\nus_1phase;ignored;All;1;1;;;;;\n" + head;
+  for (int k = 0; k < 50; ++k) t += (k == 0 ? "ROW_3phase" : "") + std::string(";SE27.6K;P850;14;30;1;2;11250;13500;\n");
+  return t + "END\nROW_1phase;after the end;All;;;;;;;\n";
+}
+
+const std::string kTwoBlocks =
+    "US_1phase;SE3000A-US;P370, p505;8;25;1;2;5250;5700;REM_3\n"
+    ";SE3000A-US;All;9;20;1;2;;;\n"
+    "ROW_1phase_H;SE5000H;P404;;12;1;2;5700;6000;REM_5\n"
+    ";SE5000H;S440;;;1;2;;;  REM_5\n";
+
+TEST(SolarEdgeRules, SectionAndBlocks) {
+  test::TTempFolder dir;
+  TSEInverterList l;
+  const tErrorRec rec = l.ReadSolarEdgeRulesFrom(WriteFile(dir, "r.csv", RulesText(kTwoBlocks)));
+  EXPECT_TRUE(rec.HasNoErrorOrWarning()) << rec.EMessage;
+  ASSERT_EQ(l.SolarEdgeRules.size(), 54u);  // from the first "US" line to "END", both excluded of the others
+  EXPECT_EQ(l.SolarEdgeRules.front().rfind("US_1phase", 0), 0u);
+  struct TCase {
+    TSolarEdgeInvKind kind;
+    const char* optimizer;
+    int32_t line;
+  };
+  const TCase cases[] = {
+      {siUS_1phase, "P505 W", 1},      {siUS_1phase, "P370 W", 1},  {siUS_1phase, "S1200 W", 2},
+      {siROW_1phase_H, "S440", 4},     {siROW_1phase_H, "P850", 0},  // the next block's lines do not count
+      {siROW_3phase, "P850 W", 5},     {siNone, "P850", 0},          {siROW_1phase, "P404", 0},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(l.SENoLineData(c.kind, c.optimizer), c.line) << c.optimizer;
+  EXPECT_EQ(l.SEInverterKind("se5000h"), siROW_1phase_H);
+  EXPECT_EQ(l.SEInverterKind("SE27.6K"), siROW_3phase);
+  EXPECT_EQ(l.SEInverterKind("SE9999"), siNone);
+}
+
+TEST(SolarEdgeRules, ShortFileIsKeptAndNotReadAgain) {
+  test::TTempFolder dir;
+  TSEInverterList l;
+  EXPECT_EQ(l.ReadSolarEdgeRulesFrom(WriteFile(dir, "r.csv", "US_1phase;A;All;;;;;;;\nEND\n")).ErrCode,
+            efIOF_ErrorReadingFile);
+  EXPECT_EQ(l.SolarEdgeRules.size(), 1u);
+  EXPECT_TRUE(l.ReadSolarEdgeRules().HasNoErrorOrWarning());  // lines held: nothing read
+  EXPECT_EQ(l.SEInverterKind("A"), siUS_1phase);
+}
+
+TEST(SolarEdgeRules, MissingFileIsNotReadAtEveryLookUp) {
+  test::TTempFolder dir;
+  TSEInverterList l;
+  EXPECT_EQ(l.ReadSolarEdgeRulesFrom(dir.File("missing.csv")).ErrCode, efIOF_Generic_IOError);
+  EXPECT_EQ(l.SEInverterKind("SE5K"), siNone);
+  EXPECT_EQ(l.SENoLineData(siROW_3phase, "P404"), 0);
+  EXPECT_TRUE(l.SolarEdgeRules.empty());
+}
+
+TEST(SolarEdgeRules, ShippedFileFollowsTheLayout) {
+  TSEInverterList l;
+  const tErrorRec rec = l.ReadSolarEdgeRulesFrom(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/SolarEdge_Rules.csv");
+  EXPECT_TRUE(rec.HasNoErrorOrWarning()) << rec.EMessage;
+  EXPECT_EQ(l.SEInverterKind("SE27.6K"), siROW_3phase);
+  EXPECT_GT(l.SENoLineData(siROW_3phase, "P850 W"), 0);
+}
+
+struct TSEFixture : ::testing::Test {
+  test::TTempFolder dir;
+  TFakeVendorArray a;
+  TSEInverterList l{&a};
+  void Rules() { l.ReadSolarEdgeRulesFrom(WriteFile(dir, "r.csv", RulesText(kTwoBlocks))); }
+};
+
+TEST_F(TSEFixture, StringLimitsFromTheRules) {
+  Rules();
+  TFakeVendorSA& sa = a.Add("A");
+  sa.InvModel = "SE5000H";
+  sa.OptModel = "S440";
+  struct TCase {
+    double modP;
+    int32_t expected;
+  };
+  // Column 10 "REM_5" (here after spaces: not exactly the key) gives way to the voltage rule.
+  EXPECT_EQ(l.SENOptSerieMin(1), 380 / 60 + 3);
+  sa.OptModel = "P404";
+  for (const TCase& c : {TCase{450, 24}, TCase{399.9, 29}, TCase{560, 22}}) {
+    sa.ModP = c.modP;
+    EXPECT_EQ(l.SENOptSerieMin(1), c.expected) << c.modP;
+  }
+  sa.InvModel = "SE3000A-US";
+  sa.OptModel = "X";  // the "All" line: column 4 = 9
+  EXPECT_EQ(l.SENOptSerieMin(1), 9);
+  // A 208 V inverter needs at least 8.
+  sa.InvModel = "SE-none";
+  sa.VmppNom = 400;
+  sa.OptVOut = 85;
+  sa.VOutConv = 208;
+  EXPECT_EQ(l.SENOptSerieMin(1), 8);
+}
+
+TEST_F(TSEFixture, LargestOptimizersPerString) {
+  Rules();
+  TFakeVendorSA& sa = a.Add("A");
+  sa.InvModel = "SE3000A-US";
+  sa.OptModel = "P370";  // line 1: string limit 5700 W, no column 5 limit below 25
+  sa.ModP = 400;
+  sa.PConv = 50;  // the AC power does not limit
+  EXPECT_EQ(l.SENOptSerieMax(1, false), 14);  // 5700 / 400
+  sa.PConv = 5;  // 5 kW x 1.35 / 400 W = 16: 14 stays
+  EXPECT_EQ(l.SENOptSerieMax(1, false), 14);
+  sa.OptModel = "S1200";  // line 2: no string power, column 5 = 20
+  sa.PConv = 2;           // 2 kW x 1.35 / 400 W = 6
+  EXPECT_EQ(l.SENOptSerieMax(1, false), 6);
+}
+
+TEST_F(TSEFixture, RatioLimitByCategoryAndPower) {
+  Rules();
+  TFakeVendorSA& sa = a.Add("A");
+  struct TCase {
+    const char* model;
+    double power;
+    double expected;
+  };
+  const TCase cases[] = {{"SE27.6K", 27.6, 1.75}, {"SE27.6K", 25, 1.35}, {"SE5000H", 5, 1.55}, {"unknown", 30, 1.75}};
+  for (const TCase& c : cases) {
+    sa.InvModel = c.model;
+    sa.PConv = c.power;
+    EXPECT_NEAR(l.SEPNomRatioMax(1), c.expected, 1e-12) << c.model;
+  }
+  EXPECT_NEAR(l.SEPNomRatioMax(0), 1.75, 1e-12);
+}
+
+TEST(SolarEdgeInverter, StoredValue) {
+  struct TCase {
+    const char* text;
+    int32_t ref;
+    std::vector<int32_t> strings;
+  };
+  // A 0 or a negative number names no sub-array: it is skipped, and the strings after it stay.
+  const TCase cases[] = {{"5,", 5, {}}, {"3,1,1,2,", 3, {1, 1, 2}}, {"5,2,0,3,", 5, {2, 3}}, {"5,2,-1,3,", 5, {2, 3}},
+                         {"5,2,x,3,", 5, {2}}};
+  for (const TCase& c : cases) {
+    TSEInverterInputs inv;
+    std::string t = c.text;
+    inv.ReadTagField(t);
+    EXPECT_EQ(inv.NoSubArrayRef, c.ref) << c.text;
+    EXPECT_EQ(inv.NoSAStringsList, c.strings) << c.text;
+  }
+  TSEInverterInputs inv;
+  inv.NoSubArrayRef = 3;
+  inv.NoSAStringsList = {1, 1, 2};
+  EXPECT_EQ(inv.WriteTagField(), "3,1,1,2,");
+}
+
+TEST_F(TSEFixture, StoredListRoundTrip) {
+  RegisterVendorListElements();
+  a.Add("A");
+  a.Add("B");
+  l.PNomRatioLim = 1.3;
+  l.AppendInverter(1)->NoSAStringsList = {1, 1, 2};
+  l.AppendInverter(2)->NoSAStringsList = {2};
+  auto out = TDOSStr::FromString("", dosCreate);
+  l.Write(*out);
+  const std::string text = out->Text();
+  EXPECT_NE(text.find("SEInvInputsList, list of=2 TSEInverterInputs"), std::string::npos) << text;
+  EXPECT_NE(text.find("SEInverter_1=1,1,1,2,"), std::string::npos) << text;
+  TSEInverterList r(&a);
+  auto in = TDOSStr::FromString(text);
+  r.Read(*in);
+  EXPECT_EQ(r.isEqual(&l), 0u);
+  r.PNomRatioLim = 1.36;
+  EXPECT_EQ(r.isEqual(&l), 64u);
+}
+
+TEST_F(TSEFixture, ListEditing) {
+  for (const char* n : {"A", "B", "C"}) a.Add(n);
+  l.AppendInverter(1)->NoSAStringsList = {1, 3};
+  l.AppendInverter(2)->NoSAStringsList = {2, 3};
+  l.AppendInverter(3)->NoSAStringsList = {3, 3};
+  l.CreateInverter(7);
+  ASSERT_EQ(l.NSEInverter(), 4);
+  EXPECT_EQ(l.SEInverterInputs(4)->NoSubArrayRef, 3);
+  l.CreateInverter(2);
+  EXPECT_EQ(l.SEInverterInputs(2)->NoSubArrayRef, 2);
+  EXPECT_EQ(l.SEInverterInputs(3)->NoSAStringsList, (std::vector<int32_t>{2, 3}));
+  l.DeleteEmptyInverters();
+  ASSERT_EQ(l.NSEInverter(), 3);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(l.SEInverterInputs(k)->NoInvInputsID, k);
+  EXPECT_EQ(l.NoStringInMainArray(2, 2), 1 + a.SAs[0]->NStr + a.SAs[1]->NStr + 1);
+}
+
+TEST_F(TSEFixture, EffectiveInvertersOfASubArray) {
+  TFakeVendorSA& sa = a.Add("A");
+  a.Add("B");
+  sa.NStr = 3;
+  l.AppendInverter(1)->NoSAStringsList = {1, 1};
+  l.AppendInverter(1)->NoSAStringsList = {1, 2, 2, 2};
+  EXPECT_NEAR(l.NInvEffOnSubArray(1), 1.25, 1e-12);
+  EXPECT_TRUE(l.IsSubArrayShared(1));
+  EXPECT_EQ(l.SENoInverter(1, 3), 2);
+}
+
+// ---- Distribution of the strings ----
+
+struct TFillCase {
+  std::vector<std::pair<int32_t, int32_t>> subArrays;  // strings, inverters
+  int32_t nStringMax;
+  double pConv;
+  int32_t nOpt;
+  std::vector<std::vector<int32_t>> expected;
+};
+
+TEST_F(TSEFixture, Fill) {
+  // Strings of 10 x 400 W (4 kW) on 100 kW inverters never reach the ratio limit; strings of 12 x 400 W on a
+  // 10 kW inverter (limit 1.35) refuse a third string.
+  const TFillCase cases[] = {
+      {{{10, 3}}, 4, 100, 10, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1}}},
+      {{{10, 3}}, 10, 100, 10, {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}}},
+      {{{3, 1}, {3, 1}}, 4, 100, 10, {{1, 1, 1, 2}, {2, 2}}},
+      {{{6, 1}}, 10, 10, 12, {{1, 1}, {1, 1}, {1, 1}}},
+  };
+  for (const TFillCase& c : cases) {
+    TFakeVendorArray arr;
+    for (auto [s, i] : c.subArrays) {
+      TFakeVendorSA& sa = arr.Add("S");
+      sa.NStr = s;
+      sa.NInv = i;
+      sa.PConv = c.pConv;
+      sa.NOpt = c.nOpt;
+      sa.File = "SE.OND";
+    }
+    TSEInverterList list(&arr);
+    list.NStringMax = c.nStringMax;
+    list.NManualModif = 3;
+    list.FillSEInvInputList();
+    ASSERT_EQ(list.NSEInverter(), static_cast<int32_t>(c.expected.size()));
+    for (int32_t k = 1; k <= list.NSEInverter(); ++k)
+      EXPECT_EQ(list.SEInverterInputs(k)->NoSAStringsList, c.expected[static_cast<size_t>(k - 1)]);
+    EXPECT_EQ(list.NManualModif, 0);
+    EXPECT_NEAR(list.PNomRatioLim, c.pConv > 25 ? 1.75 : 1.35, 1e-12);
+  }
+}
+
+TEST_F(TSEFixture, FillWithoutInverterFileOrOldDefinition) {
+  TFakeVendorSA& sa = a.Add("A");
+  sa.File = " ";
+  l.AppendInverter(1);
+  l.SEInvListChecked = true;
+  l.FillSEInvInputList();
+  EXPECT_EQ(l.NSEInverter(), 0);
+  EXPECT_FALSE(l.SEInvListChecked);
+  sa.File = "SE.OND";
+  a.OldSE = true;
+  l.SEInvListChecked = true;
+  l.FillSEInvInputList();
+  EXPECT_EQ(l.NSEInverter(), 0);
+  EXPECT_TRUE(l.SEInvListChecked);
+}
+
+TEST_F(TSEFixture, FeedbackToTheSubArrays) {
+  TFakeVendorSA& s1 = a.Add("A");
+  TFakeVendorSA& s2 = a.Add("B");
+  l.AppendInverter(1)->NoSAStringsList = {1, 1, 2};
+  l.AppendInverter(2)->NoSAStringsList = {2, 2};
+  l.UpdateSubArraysFromInverters();
+  EXPECT_EQ(s1.NStr, 2);
+  EXPECT_EQ(s1.NInv, 1);
+  EXPECT_EQ(s2.NStr, 3);
+  EXPECT_EQ(s2.NInv, 2);
+  EXPECT_EQ(s1.NModSerieSet, 10);
+}
+
+TEST_F(TSEFixture, ACPowerPerInput) {
+  struct TCase {
+    int32_t strings, inverters;
+    double expected;
+  };
+  // 10 kW inverters: 7 strings on 3 inverters get 10 / (7/3); fewer strings than inverters count 1 per inverter.
+  for (const TCase& c : {TCase{7, 3, 4.285714}, TCase{2, 3, 10}}) {
+    TFakeVendorArray arr;
+    TFakeVendorSA& sa = arr.Add("A");
+    sa.PConv = 10;
+    sa.NStr = c.strings;
+    sa.NInv = c.inverters;
+    TSEInverterList list(&arr);
+    list.DispatchPNomAC_InMPPT();
+    EXPECT_NEAR(sa.PAC, c.expected, 1e-6);
+    EXPECT_TRUE(sa.PacComputed);
+  }
+  // No inverter: nothing to divide by; the sub-array keeps its value (the check reports it).
+  TFakeVendorArray arr;
+  TFakeVendorSA& sa = arr.Add("A");
+  sa.NInv = 0;
+  sa.PAC = 2.5;
+  TSEInverterList list(&arr);
+  list.DispatchPNomAC_InMPPT();
+  EXPECT_EQ(sa.PAC, 2.5);
+  EXPECT_FALSE(sa.PacComputed);
+}
+
+TEST_F(TSEFixture, KindsOfInverters) {
+  a.Add("A");
+  for (auto s : {std::vector<int32_t>{1, 1}, {1, 2}, {1, 1}, {1, 2}, {1, 1}}) l.AppendInverter(1)->NoSAStringsList = s;
+  l.FillSEInvKindList(1);
+  EXPECT_EQ(l.NoSEInvKind, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(l.NSEInvKind, (std::vector<int32_t>{3, 2}));
+}
+
+// ---- Checks ----
+
+struct TCheckCase {
+  const char* name;
+  std::vector<std::vector<int32_t>> inverters;  // first value: reference sub-array
+  tErrOptions options;
+  bool oldDefinition;
+  TErrorCode expected;
+  TErrorCode advice;
+};
+
+TEST_F(TSEFixture, ListChecks) {
+  const TCheckCase cases[] = {
+      {"consistent", {{1, 1, 1}, {2, 2, 2}}, {}, false, ecNone, ecNone},
+      {"missing sub-array", {{1, 1, 7}, {2, 2, 2}}, {}, false, efSAO_SESubArrayNotExists, ecNone},
+      {"other inverter file", {{1, 1, 3}, {2, 2, 2}}, {}, false, efSAO_SEInvalidInverter, ecNone},
+      {"strings differ", {{1, 1}, {2, 2, 2}}, {}, false, efSAO_SENStrSA_NE_NStrInv, ecNone},
+      {"strings differ, dialog", {{1, 1}, {2, 2, 2}}, eoDialog, false, efSAO_SENStrSA_NE_NStrInv,
+       eiSAO_OpenSEStringsConfigBtn},
+      {"strings differ, dialog and update", {{1, 1}, {2, 2, 2}}, {eoDialog, eoParam1}, false,
+       efSAO_SENStrSA_NE_NStrInv, eiSAO_UpdateSubArrays},
+      {"old definition", {{1, 1, 1}, {2, 2, 2}}, eoDialog, true, eiSAO_SEOldConfig, eiSAO_SEOldConfig_Redef},
+      {"old definition, elsewhere", {{1, 1, 1}, {2, 2, 2}}, {}, true, eiSAO_SEOldConfig, eiSAO_SEOldConfig_Adv},
+  };
+  for (const TCheckCase& c : cases) {
+    TFakeVendorArray arr;
+    for (int k = 0; k < 2; ++k) {
+      TFakeVendorSA& sa = arr.Add(k == 0 ? "A" : "B");
+      sa.NStr = 2;
+      sa.NInv = 1;
+      sa.PConv = 10;
+      sa.NOpt = 5;  // 2 kW strings: ratio 0.4 per inverter, far from the limits
+    }
+    TFakeVendorSA& other = arr.Add("C");
+    other.File = "Other.OND";
+    other.OptKind = opNone;
+    arr.OldSE = c.oldDefinition;
+    TSEInverterList list(&arr);
+    list.NStringMax = 10;
+    for (const auto& inv : c.inverters) list.AppendInverter(inv[0])->NoSAStringsList.assign(inv.begin() + 1, inv.end());
+    const tErrorRec rec = list.VerifSEInverters(c.options);
+    EXPECT_EQ(rec.ErrCode, c.expected) << c.name;
+    EXPECT_EQ(rec.EAdvice, c.advice == ecNone ? std::string() : GetErrorMessage(c.advice)) << c.name;
+  }
+}
+
+TEST_F(TSEFixture, LowArrayRatioWarning) {
+  for (int32_t nStringMax : {3, 4}) {
+    TFakeVendorArray arr;
+    TFakeVendorSA& sa = arr.Add("A");
+    sa.NStr = 2;
+    sa.NInv = 1;
+    sa.PConv = 10;
+    sa.NOpt = 9;  // 2 x 3.6 kW on 10 kW: ratio 0.72
+    TSEInverterList list(&arr);
+    list.NStringMax = nStringMax;
+    list.AppendInverter(1)->NoSAStringsList = {1, 1};
+    const tErrorRec rec = list.VerifSEInverters({});
+    EXPECT_EQ(rec.ErrCode, nStringMax == 3 ? ewSAO_SEPNomRatioLow : ecNone);
+    EXPECT_EQ(list.SEInvListChecked, nStringMax != 3);
+  }
+}
+
+TEST_F(TSEFixture, InverterChecks) {
+  Rules();
+  // Two strings whose sub-arrays have 12 and 19 optimizers, the stronger one on a "REM_3" rules line.
+  for (int32_t nOpt2 : {19, 17}) {
+    TFakeVendorArray arr;
+    TSEInverterList list(&arr);
+    list.SolarEdgeRules = l.SolarEdgeRules;
+    for (int32_t n : {12, nOpt2}) {
+      TFakeVendorSA& sa = arr.Add("S");
+      sa.InvModel = "SE3000A-US";
+      sa.OptModel = "P370";
+      sa.ModP = 250;
+      sa.NOpt = n;
+      sa.PConv = 20;
+      sa.ClearSky = 250;
+    }
+    TSEInverterInputs* inv = list.AppendInverter(1);
+    inv->NoSAStringsList = {1, 2};
+    EXPECT_EQ(inv->VerifSEInverter().ErrCode, nOpt2 == 19 ? efSAO_SEStringNOptDiff : ecNone);
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
