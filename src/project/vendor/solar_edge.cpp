@@ -442,7 +442,7 @@ TSolarEdgeInvKind TSEInverterList::SEInverterKind(const std::string& aInvName) {
     const tErrorRec rec = ReadSolarEdgeRules();
     if (rec.HasErrorOrWarning() && SolarEdgeRules.empty()) {
       WriteLogMsg("Error when reading the  SolarEdgeRules.CSV file:\r\n" + rec.EMessage, "TSEInverterList",
-                  "SEInverterKind", ltErr);
+                  "SEInverterKind", ltDev);
       return siNone;
     }
   }
