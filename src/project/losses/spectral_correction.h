@@ -8,9 +8,14 @@
 
 #include "util/core/error_list.h"
 #include "util/tags/enum_codes.h"
+#include "util/text/enum_info.h"
 #include "util/tags/tagged_object.h"
 
 namespace tarvik {
+
+// The coefficient sets, stored by value name without the prefix "sc" (ordinals fixed by the stored files).
+TARVIK_ENUM(TSpectCorrCoeffSet, "sc", "", scNone, scCdTe, scSiMono, scSiPoly, scCIGS, scSiAm, scCdTeFS41, scCdTeFS42,
+            scCustom)
 
 class TPVModule;
 class TVarSimulList;

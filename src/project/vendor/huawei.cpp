@@ -301,6 +301,8 @@ int THWInverterList::Write(TDOSStr& S) {
 void THWInverterList::CopyInst(const THWInverterList& aSource, TVendorArray* aMainArray) {
   MainArray = aMainArray;
   NManualModif = aSource.NManualModif;
+  // The limit is part of the design: a copy (a parallel run, a dialog's working copy) keeps it.
+  PNomRatioLim = aSource.PNomRatioLim;
   HWRulesListLines = aSource.HWRulesListLines;
   ClearAll();
   for (const auto& s : aSource.HWStringsList) {

@@ -5,7 +5,9 @@
 
 #include "../../common/temp_folder.h"
 #include "project/vendor/huawei.h"
+#include "project/vendor/rules_checks.h"
 #include "project/vendor/sungrow_rules.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "vendor_fakes.h"
 
@@ -190,6 +192,23 @@ TEST_F(THuaweiFixture, StoredListRoundTrip) {
   EXPECT_EQ(r.isEqual(&l), 0u);
 }
 
+TEST_F(THuaweiFixture, CopyKeepsTheDesign) {
+  Rules();
+  AddHW("A", 3).PConv = 10;
+  l.CreateHWStringsList();
+  l.CreateHWInverterList();
+  l.PNomRatioLim = 1.25;
+  l.NManualModif = 2;
+  TFakeVendorArray other;
+  THWInverterList copy(&other);
+  copy.CopyInst(l, &other);
+  EXPECT_EQ(copy.PNomRatioLim, 1.25);
+  EXPECT_EQ(copy.NManualModif, 2);
+  EXPECT_EQ(copy.isEqual(&l), 0u);
+  EXPECT_EQ(copy.HWInverter(1)->List, &copy);
+  EXPECT_EQ(copy.HWRulesListLines.size(), l.HWRulesListLines.size());
+}
+
 TEST_F(THuaweiFixture, Checks) {
   Rules();
   struct TCase {
@@ -296,11 +315,45 @@ TEST(SungrowRules, LookUps) {
 
 TEST(SungrowRules, MissingFileIsTriedOnce) {
   test::TTempFolder dir;
+  const std::string saved = RuntimeEnv().DataROPath;
+  RuntimeEnv().DataROPath = dir.Dir();
   TSGInverterList l;
-  EXPECT_EQ(l.ReadCSVFileFrom(dir.File("none.csv")).ErrCode, efIOF_Generic_IOError);
   const TRulesComponent inv{"SG5.0RS", "Sungrow", 1}, opt{"SP600", "", 0};
   EXPECT_EQ(l.isAllowed(&inv, &opt), 1);
   EXPECT_EQ(l.MaxPowerPerString(&inv, &opt), 0);
+  // The file appears: the look-ups do not go back to the disk each time, an explicit read does.
+  WriteFile(dir, TSGInverterList::kFileName, SungrowRules());
+  EXPECT_EQ(l.isAllowed(&inv, &opt), 1);
+  EXPECT_TRUE(l.ReadCSVFile().HasNoErrorOrWarning());
+  EXPECT_EQ(l.isAllowed(&inv, &opt), 2);
+  RuntimeEnv().DataROPath = saved;
+}
+
+TEST(RulesChecks, CatalogueAgainstRules) {
+  test::TTempFolder dir;
+  const std::vector<TCatalogueInverter> catalogue = {
+      {"Sungrow Power Supply", "SG5.0RS", {"Allows Optimizer SP600S"}, true, ""},
+      {"Sungrow Power Supply", "SG6.0RS", {"Remark", "Allows Optimizer SP600S"}, true, ""},
+      {"Huawei Technologies", "SUN2000-10KTL-M1", {"Allows Optimizer SUN2000-450W-P2"}, true, ""},
+      {"Huawei Technologies", "SUN2000-50KTL", {"Allows Optimizer MERC-1300W"}, true, ""},
+  };
+  TSGInverterList sg;
+  sg.ReadCSVFileFrom(WriteFile(dir, "s.csv", SungrowRules()));
+  const TRulesCheckReport s = CheckSungrowRules(sg, catalogue);
+  // The Sungrow lines are looked up among the Sungrow inverters: SG5.0RS is found, SH10RT is not.
+  EXPECT_NE(s.LinesReport.find("lNoLine =  1: SG5.0RS"), std::string::npos) << s.LinesReport;
+  EXPECT_NE(s.LinesReport.find("SH10RT"), std::string::npos);
+  EXPECT_EQ(s.LinesReport.find("SUN2000"), std::string::npos);
+  EXPECT_NE(s.RemarksReport.find("SG6.0RS"), std::string::npos);
+  EXPECT_EQ(s.RemarksReport.find("SG5.0RS "), std::string::npos);
+  THWInverterList hw;
+  hw.ReadHWRulesFrom(WriteFile(dir, "h.csv", HuaweiRules(kHead)));
+  const TRulesCheckReport h = CheckHuaweiRules(hw, catalogue);
+  // The rules name "SUN2000-10KTL", which the catalogue holds only as a longer model.
+  EXPECT_NE(h.LinesReport.find("lField = SUN2000-10KTL                 Inverter not found"), std::string::npos)
+      << h.LinesReport;
+  EXPECT_NE(h.RemarksReport.find("SUN2000-50KTL"), std::string::npos) << h.RemarksReport;
+  EXPECT_EQ(h.RemarksReport.find("SUN2000-10KTL-M1"), std::string::npos);
 }
 
 }  // namespace

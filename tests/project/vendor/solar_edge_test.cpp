@@ -5,6 +5,7 @@
 
 #include "../../common/temp_folder.h"
 #include "project/vendor/huawei.h"
+#include "project/vendor/rules_checks.h"
 #include "util/core/error_messages.h"
 #include "project/vendor/solar_edge.h"
 #include "util/files/dos_str.h"
@@ -409,6 +410,32 @@ TEST_F(TSEFixture, InverterChecks) {
     inv->NoSAStringsList = {1, 2};
     EXPECT_EQ(inv->VerifSEInverter().ErrCode, nOpt2 == 19 ? efSAO_SEStringNOptDiff : ecNone);
   }
+}
+
+TEST_F(TSEFixture, DeveloperCheckOfTheRules) {
+  Rules();
+  const std::vector<TCatalogueInverter> catalogue = {
+      {"SolarEdge", "SE3000A-US", {}, true, ""},
+      {"SolarEdge", "SE4000X", {}, true, ""},  // in no category
+      {"Other", "SE5000H", {}, true, ""},
+  };
+  TRulesCheckReport r = CheckSolarEdgeRules(l, catalogue, 1);
+  EXPECT_NE(r.LinesReport.find("ROW_1phase_H" + std::string(12, ' ') + "3  ROW_1phase_H"), std::string::npos)
+      << r.LinesReport;
+  EXPECT_TRUE(r.Result.HasNoErrorOrWarning());
+  r = CheckSolarEdgeRules(l, catalogue, 2);
+  EXPECT_EQ(r.Result.ErrCode, efGEN_Err);
+  EXPECT_NE(r.RemarksReport.find("SE4000X"), std::string::npos);
+  EXPECT_EQ(r.RemarksReport.find("SE3000A-US"), std::string::npos);
+  // SE27.6K is named on 50 lines: 1 + 2 + ... + 49 repetitions; SE3000A-US on two lines: once.
+  r = CheckSolarEdgeRules(l, catalogue, 8);
+  EXPECT_EQ(r.Result.ErrCode, ewGEN_Warn);
+  size_t n = 0;
+  for (size_t at = r.RemarksReport.find("SE3000A-US"); at != std::string::npos; at = r.RemarksReport.find("SE3000A-US", at + 1)) ++n;
+  EXPECT_EQ(n, 1u);
+  r = CheckSolarEdgeRules(l, catalogue, 4);
+  EXPECT_EQ(r.Result.ErrCode, ewGEN_Warn);
+  EXPECT_NE(r.RemarksReport.find("SE27.6K"), std::string::npos);
 }
 
 }  // namespace
