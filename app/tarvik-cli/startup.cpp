@@ -18,7 +18,7 @@
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project_classes.h"
-#include "project/vendor/huawei.h"
+#include "project/vendor/array_parts.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/site_lists.h"
@@ -47,7 +47,7 @@ void RegisterObjectClasses() {
     RegisterCollPlaneClass();
     RegisterUserNeedsClass();
     RegisterProjectClasses();
-    RegisterVendorListElements();
+    RegisterArrayParts();
   });
 }
 

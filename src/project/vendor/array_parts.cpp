@@ -1,0 +1,295 @@
+#include "project/vendor/array_parts.h"
+
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/losses/spectral_correction.h"
+#include "project/losses/wiring_resistance.h"
+#include "project/vendor/huawei.h"
+#include "project/vendor/solar_edge.h"
+#include "project/vendor/sungrow_rules.h"
+#include "util/tags/tags_error_list.h"
+#include "util/tags/tags_object_list.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string ModelOf(const TCommercial* c) { return c != nullptr ? c->Model : std::string(); }
+std::string ManufacturerOf(const TCommercial* c) { return c != nullptr ? c->Manufacturer : std::string(); }
+
+class TSubArrayVendorView : public TVendorSubArray {
+ public:
+  explicit TSubArrayVendorView(TSubArray* aSubArray) : S(*aSubArray) {}
+  std::string Comment() const override { return S.Comment; }
+  int32_t SubArrayID() const override { return S.SubArrayID; }
+  bool HasInverter() const override { return S.Inverter != nullptr; }
+  std::string NomFInverter() const override { return S.NomFInverter; }
+  std::string InverterModel() const override { return S.Inverter ? ModelOf(S.Inverter->Commercial.get()) : ""; }
+  std::string InverterManufacturer() const override {
+    return S.Inverter ? ManufacturerOf(S.Inverter->Commercial.get()) : "";
+  }
+  double InverterPNomConv() const override {
+    return S.Inverter && S.Inverter->Converter ? S.Inverter->Converter->PNomConv : 0.0;
+  }
+  int32_t InverterNbMPPT() const override { return S.Inverter ? S.Inverter->NbMPPT : 0; }
+  double InverterVmppNom() const override {
+    return S.Inverter && S.Inverter->Converter ? S.Inverter->Converter->VmppNom : 0.0;
+  }
+  double InverterVOutConv() const override {
+    return S.Inverter && S.Inverter->Converter ? S.Inverter->Converter->VOutConv : 0.0;
+  }
+  int32_t SENStringNomPerInverter(double aPNomString) const override {
+    return S.Inverter ? S.Inverter->SENStringNomPerInverter(aPNomString) : 1;
+  }
+  bool HasOptimizer() const override { return S.Optimizer != nullptr; }
+  std::string OptimizerModel() const override { return S.Optimizer ? ModelOf(S.Optimizer->Commercial.get()) : ""; }
+  tOptimizerType OptimizerType() const override { return S.OptimizerType; }
+  double OptimizerVOutMax() const override { return S.Optimizer ? S.Optimizer->GetClippedVOutMax() : 0.0; }
+  bool HasModule() const override { return S.PVModule != nullptr; }
+  double ModulePNom() const override { return S.PVModule ? S.PVModule->PNom : 0.0; }
+  int32_t NOptSerie() const override { return S.NOptSerie; }
+  int32_t OptIN_NModSerie() const override { return S.OptIN_NModSerie; }
+  int32_t OptIN_NModParall() const override { return S.OptIN_NModParall; }
+  double PNomPV() const override { return S.PNomPV(0, 0); }
+  double PMaxModule_ClearSky() const override { return ModulePNom(); }
+  int32_t NStringCh() const override { return S.NStringCh; }
+  void SetNStringCh(int32_t v) override { S.NStringCh = v; }
+  int32_t NInverter() const override { return S.NInverter; }
+  void SetNInverter(int32_t v) override { S.NInverter = v; }
+  int32_t NInvMPPT() const override { return S.NInvMPPT; }
+  void SetNInvMPPT(int32_t v) override { S.NInvMPPT = v; }
+  void SetNModSerie(int32_t v) override { S.NModSerie = v; }
+  double PNomAC_InMPPT() const override { return S.PNomAC_InMPPT; }
+  void SetPNomAC_InMPPT(double v) override { S.PNomAC_InMPPT = v; }
+  void SetMultiMPPT(bool v) override { S.SetMultiMPPT(v); }
+  bool IsSolarEdge() const override { return S.IsSolarEdge() && S.Inverter != nullptr; }
+  bool IsHuawei() const override { return S.IsHuawei(); }
+
+ private:
+  TSubArray& S;
+};
+
+// ---- Vendor lists ----
+
+class TSEListPart : public TArrayPart {
+ public:
+  explicit TSEListPart(TObjPV* aOwner) : fView(aOwner), fList(&fView) {}
+  std::string_view ClassName() const override { return "TSEInverterList"; }
+  std::unique_ptr<TArrayPart> Clone(TObjPV* aNewOwner) const override {
+    auto p = std::make_unique<TSEListPart>(aNewOwner);
+    p->fList.CopyInst(fList, &p->fView);
+    return p;
+  }
+  uint32_t IsEqualPart(const TArrayPart& aOther) const override {
+    const auto* o = dynamic_cast<const TSEListPart*>(&aOther);
+    return fList.isEqual(o != nullptr ? &o->fList : nullptr);
+  }
+  void DeleteSubArray(int32_t aNoSubArray) override { fList.DeleteSubArray(aNoSubArray); }
+  void ClearAll() override { fList.ClearList(); }
+  void DeclareTag(TTagList& aList, const std::string& aName, int32_t aIndent) override {
+    aList.AddNew<TTagExistingObject>(aName, "TSEInverterList", &fList, aIndent);
+  }
+  int32_t NInverters() const override { return fList.NSEInverter(); }
+  int32_t NStrings() const override {
+    int32_t n = 0;
+    for (int32_t k = 1; k <= fList.NSEInverter(); ++k) n += fList.SEInverterInputs(k)->NStrings();
+    return n;
+  }
+  double PNomInvTot() const override { return fList.PNomInvTot(); }
+  double NInvEffOnSubArray(int32_t aNo) const override { return fList.NInvEffOnSubArray(aNo); }
+  bool IsSubArrayShared(int32_t aNo) const override { return fList.IsSubArrayShared(aNo); }
+  double SEPNomPVRef(int32_t aNo) const override { return fList.SEPNomPVRef(aNo, pfNone); }
+
+ private:
+  TMainArrayVendorView fView;
+  TSEInverterList fList;
+};
+
+class THWListPart : public TArrayPart {
+ public:
+  explicit THWListPart(TObjPV* aOwner) : fView(aOwner), fList(&fView) {}
+  std::string_view ClassName() const override { return "THWInverterList"; }
+  std::unique_ptr<TArrayPart> Clone(TObjPV* aNewOwner) const override {
+    auto p = std::make_unique<THWListPart>(aNewOwner);
+    p->fList.CopyInst(fList, &p->fView);
+    return p;
+  }
+  uint32_t IsEqualPart(const TArrayPart& aOther) const override {
+    const auto* o = dynamic_cast<const THWListPart*>(&aOther);
+    return fList.isEqual(o != nullptr ? &o->fList : nullptr);
+  }
+  void ClearAll() override { fList.ClearAll(); }
+  void DeclareTag(TTagList& aList, const std::string& aName, int32_t aIndent) override {
+    aList.AddNew<TTagExistingObject>(aName, "THWInverterList", &fList, aIndent);
+  }
+  int32_t NInverters() const override { return fList.NInverters(); }
+  int32_t NStrings() const override { return fList.NStrings(); }
+  double PNomInvTot() const override {
+    double p = 0;
+    for (int32_t k = 1; k <= fList.NInverters(); ++k) p += fList.HWInverter(k)->PNomACInv();
+    return p;
+  }
+  int32_t NMPPTPerSubArray(int32_t aId) const override { return fList.NMPPTPerSubArray(aId); }
+  double NInvTotPerSubArray(int32_t aId) const override { return fList.NInvTotPerSubArray(aId); }
+  int32_t NStringsPerMPPT(int32_t aId, int32_t aNoMPPT) const override {
+    int32_t input = 0;
+    const THWInverter* inv = fList.HWInverterBySubArray_MPPT(aId, aNoMPPT, input);
+    return inv != nullptr && inv->HWString(input, 2) != nullptr ? 2 : 1;
+  }
+  double PNomACTotSubArray(int32_t aId) const override { return fList.PNomACTotSubArray(aId); }
+  bool HWInputPower(int32_t aId, int32_t aNoMPPT, double& bPNomAC, int32_t& bNMPPTUsed) const override {
+    int32_t input = 0;
+    const THWInverter* inv = fList.HWInverterBySubArray_MPPT(aId, aNoMPPT, input);
+    if (inv == nullptr) return false;
+    bPNomAC = inv->PNomACPerString(input) * inv->NStrPerMPPT(input);
+    bNMPPTUsed = inv->NMPPTUsed();
+    return true;
+  }
+
+ private:
+  TMainArrayVendorView fView;
+  THWInverterList fList;
+};
+
+class TSGListPart : public TArrayPart {
+ public:
+  explicit TSGListPart(TObjPV* aOwner) : fView(aOwner), fList(&fView) {}
+  std::string_view ClassName() const override { return "TSGInverterList"; }
+  std::unique_ptr<TArrayPart> Clone(TObjPV* aNewOwner) const override {
+    auto p = std::make_unique<TSGListPart>(aNewOwner);
+    p->fList.CopyInst(fList, &p->fView);
+    return p;
+  }
+  uint32_t IsEqualPart(const TArrayPart& aOther) const override {
+    return dynamic_cast<const TSGListPart*>(&aOther) != nullptr ? 0u : 1u;
+  }
+  // The Sungrow list holds only the rules: it is never stored.
+  void DeclareTag(TTagList&, const std::string&, int32_t) override {}
+
+ private:
+  TMainArrayVendorView fView;
+  TSGInverterList fList;
+};
+
+// ---- Loss objects ----
+
+class TSpectralPart : public TArrayPart {
+ public:
+  TSpectralPart() : fObj(std::make_unique<TSpectralCorrection>()) {}
+  std::string_view ClassName() const override { return "TSpectralCorrection"; }
+  std::unique_ptr<TArrayPart> Clone(TObjPV*) const override {
+    auto p = std::make_unique<TSpectralPart>();
+    if (fObj) p->fObj->CopyInst(*fObj);
+    return p;
+  }
+  uint32_t IsEqualPart(const TArrayPart& aOther) const override {
+    const auto* o = dynamic_cast<const TSpectralPart*>(&aOther);
+    if (o == nullptr || !o->fObj || !fObj) return 1u;
+    uint32_t d = 0;
+    if (fObj->GetCoeffSet() != o->fObj->GetCoeffSet()) d |= 1u;
+    if (fObj->Coefficients() != o->fObj->Coefficients()) d |= 2u;
+    if (fObj->UseRelHum() != o->fObj->UseRelHum()) d |= 4u;
+    return d;
+  }
+  void DeclareTag(TTagList& aList, const std::string& aName, int32_t aIndent) override {
+    aList.AddNew<TTagComposite<TSpectralCorrection>>(aName, &fObj, aIndent);
+  }
+  void SetDefaultCoeffSetFor(const TPVModule& aModule) override {
+    if (!fObj) fObj = std::make_unique<TSpectralCorrection>();
+    fObj->SetCoeffSet(TSpectralCorrection::GetDefaultCoeffSet(&aModule));
+  }
+
+ private:
+  std::unique_ptr<TSpectralCorrection> fObj;
+};
+
+// What the wiring reads of its sub-array.
+class TSubArrayWiringView : public TWiringSubArray {
+ public:
+  explicit TSubArrayWiringView(TObjPV* aOwner) : fSub(dynamic_cast<TSubArray*>(aOwner)) {}
+  double ModuleImp() const override { return fSub && fSub->PVModule ? fSub->PVModule->Imp : 0.0; }
+  double ModuleIMax() const override { return fSub && fSub->PVModule ? fSub->PVModule->IMax : 0.0; }
+  int32_t NStringCh() const override { return fSub ? fSub->NStringCh : 1; }
+  double INom() const override { return fSub ? fSub->INom() : 0.0; }
+  double ResLoadMPP(double aG, double aT) const override { return fSub ? fSub->ResLoadMPP(aG, aT) : 0.0; }
+  bool ConverterIsMPPT() const override {
+    const TConverter* c = fSub ? fSub->UsedConverter() : nullptr;
+    return c != nullptr && c->ModeOper == cvMPPT;
+  }
+
+ private:
+  TSubArray* fSub;
+};
+
+// The sub-array declares the part itself under "WiringResistance": the part reads and writes the wiring's lines.
+class TWiringPart : public TArrayPart {
+ public:
+  explicit TWiringPart(TObjPV* aOwner) : fView(aOwner), fWiring(&fView) {}
+  std::string_view ClassName() const override { return "TWiringResistance"; }
+  std::unique_ptr<TArrayPart> Clone(TObjPV* aNewOwner) const override {
+    auto p = std::make_unique<TWiringPart>(aNewOwner);
+    p->fWiring.CopyInst(&fWiring);
+    return p;
+  }
+  uint32_t IsEqualPart(const TArrayPart& aOther) const override {
+    const auto* o = dynamic_cast<const TWiringPart*>(&aOther);
+    return o != nullptr ? fWiring.IsEqual(o->fWiring) : 1u;
+  }
+  tErrorRec Read(TDOSStr& S) override {
+    fWiring.NSPIndent = NSPIndent;
+    return fWiring.Read(S);
+  }
+  int Write(TDOSStr& S) override {
+    fWiring.NSPIndent = NSPIndent;
+    return fWiring.Write(S);
+  }
+  double ResGlobal() const override { return fWiring.ResGlobal(); }
+  TWiringResistance& Wiring() { return fWiring; }
+
+ private:
+  TSubArrayWiringView fView;
+  TWiringResistance fWiring;
+};
+
+}  // namespace
+
+// ---- TMainArrayVendorView ----
+
+TMainArrayVendorView::TMainArrayVendorView(TObjPV* aOwner) : fArray(dynamic_cast<TMainArray*>(aOwner)) {}
+TMainArrayVendorView::~TMainArrayVendorView() = default;
+
+void TMainArrayVendorView::SetOwner(TObjPV* aOwner) {
+  fArray = dynamic_cast<TMainArray*>(aOwner);
+  fViews.clear();
+}
+
+int32_t TMainArrayVendorView::NSubArrays() const { return fArray != nullptr ? fArray->NSubArrays() : 0; }
+
+TVendorSubArray* TMainArrayVendorView::SubArray(int32_t aNo) const {
+  TSubArray* s = fArray != nullptr ? fArray->SubArray(aNo) : nullptr;
+  if (s == nullptr) return nullptr;
+  std::unique_ptr<TVendorSubArray>& v = fViews[s];
+  if (!v) v = std::make_unique<TSubArrayVendorView>(s);
+  return v.get();
+}
+
+int32_t TMainArrayVendorView::SubArrayEffNo() const { return fArray != nullptr ? fArray->NoSubArrayEff() : 1; }
+bool TMainArrayVendorView::IsOldSolarEdge() const { return fArray != nullptr && fArray->IsOldSolarEdge(); }
+bool TMainArrayVendorView::IsOldHuawei() const { return fArray != nullptr && fArray->IsOldHuaweiNow(); }
+double TMainArrayVendorView::PNomPV() const { return fArray != nullptr ? fArray->PNomPV(0, 0) : 0.0; }
+
+void RegisterArrayParts() {
+  RegisterVendorListElements();
+  RegisterArrayPartFactory(apSEInverterList, [](TObjPV* o) -> std::unique_ptr<TArrayPart> { return std::make_unique<TSEListPart>(o); });
+  RegisterArrayPartFactory(apHWInverterList, [](TObjPV* o) -> std::unique_ptr<TArrayPart> { return std::make_unique<THWListPart>(o); });
+  RegisterArrayPartFactory(apSGInverterList, [](TObjPV* o) -> std::unique_ptr<TArrayPart> { return std::make_unique<TSGListPart>(o); });
+  RegisterArrayPartFactory(apSpectralCorrection, [](TObjPV*) -> std::unique_ptr<TArrayPart> { return std::make_unique<TSpectralPart>(); });
+  RegisterArrayPartFactory(apWiringResistance, [](TObjPV* o) -> std::unique_ptr<TArrayPart> { return std::make_unique<TWiringPart>(o); });
+}
+
+}  // namespace tarvik
