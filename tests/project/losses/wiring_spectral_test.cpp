@@ -3,11 +3,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
 #include "project/losses/spectral_correction.h"
 #include "project/losses/wiring_resistance.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/error_list.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tags_object_list.h"
 
@@ -170,6 +173,40 @@ TEST(SpectralCorrection, FactorsOutsideTheModelRangeGiveOne) {
   }
   s.SetCoefficient(0, 0.95);
   EXPECT_DOUBLE_EQ(s.FirstSolarSpectCorr(1.0, 1.5), 0.95);
+}
+
+TEST(SpectralCorrection, VariablesBeforeARun) {
+  struct TCase {
+    std::vector<TErrorCode> messages;
+    bool useRelHum, keepsFactor, addsHumidity;
+  };
+  const TCase cases[] = {
+      {{eiSPC_PrecWatAvailable}, false, true, false},
+      {{eiSPC_RelHumAvailable}, true, true, true},
+      {{eiSPC_PrecWatAvailable, eiSPC_RelHumAvailable}, false, true, false},
+      {{eiSPC_RelHumAvailable, ewSPC_SeveralModuleTypes}, true, false, false},
+      {{ewSPC_PrecWatNotAvailable}, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    TSpectralCorrection s;
+    s.SetCoeffSet(scCdTe);
+    TVarSimulList vars;
+    vars.AddVariable(viSpctCor);
+    TErrorList messages;
+    for (TErrorCode code : c.messages) messages.Add(code, tErrOptions{});
+    s.ConfigureSpectCorr(messages, vars);
+    EXPECT_EQ(s.UseRelHum(), c.useRelHum);
+    EXPECT_EQ(vars.Contains(viSpctCor), c.keepsFactor);
+    EXPECT_EQ(vars.Contains(viRelHum), c.addsHumidity);
+    EXPECT_EQ(vars.Contains(viPrecWat), c.addsHumidity);
+    bool warned = false;
+    for (const tErrorRec& r : messages) warned = warned || r.ErrCode == ewSPC_UseRelHum;
+    EXPECT_EQ(warned, c.addsHumidity);
+    // Without the precipitable water there is no factor.
+    if (!vars.Contains(viPrecWat)) {
+      EXPECT_TRUE(std::isnan(s.CalculateSpectCorr(vars, 1.5)));
+    }
+  }
 }
 
 TEST(SpectralCorrection, CoefficientEditing) {
