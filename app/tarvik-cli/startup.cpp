@@ -6,6 +6,7 @@
 
 #include "base/databases/component_lists.h"
 #include "base/environment/env_manager.h"
+#include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "base/objects/hydraulic_circuit.h"
@@ -60,6 +61,7 @@ void LoadTexts() {
     RuntimeEnv().DataROPath = dataRO;
     auto texts = std::make_unique<TTexts>();
     texts->SetEncryption(true);  // a clear file is read as it is
+    texts->SetPassPhrase(TextsPassPhrase(InitVar.get()));
     if (texts->ReadFile(dataRO + "Texts.csv") == 0) GlobalTexts = std::move(texts);
   });
 }

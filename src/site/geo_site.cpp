@@ -156,6 +156,7 @@ void TGeoSite::InitInst(int /*option*/) {
   NomF.clear();
   NomFSource.clear();
   SourceValM.clear();
+  fSourceType = {};
   HLeg = true;
   Albedo = 0.2;
   YrToYrVariability = 0.0;
@@ -187,6 +188,7 @@ void TGeoSite::CopyPartial(uint32_t mask, const TGeoSite& source) {
     Country = source.Country;
     Region = source.Region;
     SourceValM = source.SourceValM;
+    fSourceType = source.fSourceType;
     SetSiteOption(lgoSourceValMDef, source.GetSiteOption(lgoSourceValMDef));
   }
   if (mask & 2u) {
@@ -600,7 +602,9 @@ void TGeoSite::SetSourceName(std::string name) {
 }
 
 void TGeoSite::SetSourceCustom(const std::string& text, bool value) {
-  if (value) SetSourceName(text);
+  if (!value) return;
+  SetSourceName(text);
+  fSourceType = static_cast<tSourceTypeMet>(kSourceTypeCustomCode);
 }
 
 std::string TGeoSite::NomFDefault(const std::string& aSourceText) const {

@@ -17,6 +17,11 @@
 
 namespace tarvik {
 
+// The kinds of meteo sources (declared with the meteo catalogue, meteo/meteo_sources.h); 0 is "none" and 1 a
+// custom source.
+enum class tSourceTypeMet : uint8_t;
+inline constexpr uint8_t kSourceTypeCustomCode = 1;
+
 // Site option flags (bit numbers of TGeoSite::fLieuGeoOptions).
 enum TLieuGeoOptions : uint8_t {
   lgoGlobMDef,
@@ -179,8 +184,12 @@ class TGeoSite : public TGeoLocation {
   // The text naming the source of the monthly values.
   const std::string& GetSourceName() const { return SourceValM; }
   void SetSourceName(std::string name);
-  // With value true the source text becomes text (the source then counts as custom); false leaves it.
+  // With value true the source text becomes text and the source kind custom; false leaves both.
   void SetSourceCustom(const std::string& text, bool value);
+  // The kind of source of the monthly values (or of the data they were drawn from); none until set.
+  void SetSourceType(tSourceTypeMet aKind) { fSourceType = aKind; }
+  tSourceTypeMet GetSourceType() const { return fSourceType; }
+  bool isSourceType(tSourceTypeMet aKind) const { return fSourceType == aKind; }
   // The default ".SIT" file name: the site name, "_" and the source text (aSourceText when not empty, else the
   // site's), "_" and the year range of the accumulation when it spans years; characters not allowed in file names
   // become "_".
@@ -197,6 +206,7 @@ class TGeoSite : public TGeoLocation {
   TDate DateBegAcc = kDefaultDate;
   TDate DateEndAcc = kDefaultDate;
   uint32_t fLieuGeoOptions = 0;
+  tSourceTypeMet fSourceType{};
   TMonthlyRow GlobalM{};     // MJ/m2
   TMonthlyRow DiffusM{};     // MJ/m2
   TMonthlyRow TempM{};       // degrees C

@@ -10,6 +10,7 @@
 
 #include "base/environment/web_services.h"
 #include "util/core/log.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 
@@ -215,28 +216,19 @@ tErrorRec TAnalytics::SaveSession() const {
   tErrorRec rec;
   const std::string file = SessionFileName();
   if (file.empty()) return rec;
-  const std::string temp = file + ".tmp" + std::to_string(::getpid());
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << SessionJson();
-    out.flush();
-    if (!out) {
+    // The atomic save of the file streams: a temporary file renamed over the target once whole, and the
+    // temporaries of interrupted saves in the folder removed.
+    TDOSStr out(file, dosCreate);
+    out.WriteMark = false;  // JSON without a byte-order mark
+    if (out.IOError == 0) out.Write(SessionJson());
+    out.Close();
+    if (out.IOError != 0) {
       rec.SetError(efIOF_ErrorWritingFile, {}, file);
       rec.EFileName = file;
     }
   }
-  std::error_code ec;
-  if (rec.IsEmpty()) {
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-      rec.SetError(efIOF_ErrorWritingFile, {}, file);
-      rec.EFileName = file;
-    }
-  }
-  if (rec.NotEmpty()) {
-    std::filesystem::remove(temp, ec);
-    WriteLogMsg("Cannot write " + file, kClass, "SaveSession", ltWarn);
-  }
+  if (rec.NotEmpty()) WriteLogMsg("Cannot write " + file, kClass, "SaveSession", ltWarn);
   return rec;
 }
 

@@ -295,6 +295,7 @@ tErrorRec TEnvManager::LoadTexts() {
     texts = std::make_unique<TTexts>();
     texts->SetEncryption(true);
   }
+  if (texts->PassPhrase().empty()) texts->SetPassPhrase(TextsPassPhrase(InitVar.get()));
   const int result = texts->ReadFile(path);
   if (result == -1) {
     rec.SetError(efENVMissingTextsFile);

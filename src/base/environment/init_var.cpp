@@ -1,5 +1,7 @@
 #include "base/environment/init_var.h"
 
+#include <optional>
+
 #include <fcntl.h>
 #include <ini.h>
 #include <sys/stat.h>
@@ -21,6 +23,17 @@ namespace tarvik {
 namespace fs = std::filesystem;
 
 std::unique_ptr<TInitVar> InitVar;
+
+std::string TextsPassPhrase(const TBaseInitVar* aVar) {
+  // The phrase of the shipped enciphered text files: a setting's default, so that a build of the read-only data
+  // with another phrase only needs the preference.
+  constexpr std::string_view kDefault = "Q#7w!KzR%2m&TpX*4h^Lc@9V(y)N?B";
+  if (aVar) {
+    std::optional<std::string> v = aVar->Document().Get("System", "TextsPassPhrase");
+    if (v && !v->empty()) return *v;
+  }
+  return std::string(kDefault);
+}
 
 namespace {
 

@@ -356,4 +356,8 @@ class TInitVar : public TBaseInitVar, public TUnitPrefSource {
 // The program's preferences; null until the environment has read them (and in tools that run without).
 extern std::unique_ptr<TInitVar> InitVar;
 
+// The pass phrase of the enciphered text file: the key "TextsPassPhrase" of the section "System" of the
+// preferences when set there, else the shipped default. aVar may be null (tools that run without preferences).
+std::string TextsPassPhrase(const TBaseInitVar* aVar);
+
 }  // namespace tarvik

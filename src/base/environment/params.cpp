@@ -14,6 +14,7 @@
 
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -90,31 +91,22 @@ std::string ParamLine(const TParamInfo& info, double value) {
   return line;
 }
 
-// Writes the text next to the target, then renames it over the target: readers see the old or the new file.
+// Writes the text through the atomic save of the file streams (a temporary file beside the target, renamed over it
+// once whole; temporaries of interrupted saves in the folder are removed): readers see the old or the new file.
 tErrorRec WriteWhole(const std::string& fileName, const std::string& text, std::string_view method) {
   tErrorRec rec;
-  const std::string temp = fileName + ".tmp" + std::to_string(::getpid());
+  int16_t ioError = 0;
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      rec.SetError(efIOF_ErrorWritingFile, {}, fileName);
-      rec.EFileName = fileName;
-      WriteLogMsg("Cannot write " + fileName, kClass, method, ltErr);
-      return rec;
-    }
+    TDOSStr out(fileName, dosCreate);
+    out.WriteMark = false;  // a plain text file, as the shipped one
+    if (out.IOError == 0) out.Write(text);
+    out.Close();
+    ioError = out.IOError;
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, fileName, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
+  if (ioError != 0) {
     rec.SetError(efIOF_ErrorWritingFile, {}, fileName);
     rec.EFileName = fileName;
-    WriteLogMsg("Cannot replace " + fileName, kClass, method, ltErr);
+    WriteLogMsg("Cannot write " + fileName, kClass, method, ltErr);
   }
   return rec;
 }

@@ -268,6 +268,11 @@ tErrorRec TMeteoImport::OpenReadHeader() {
   if (result.HasNoFatalError()) result.KeepFirstError(ReadUnits());
   if (result.HasNoFatalError()) result.KeepFirstError(GetDatesBeg_EndFile());
   if (result.HasNoFatalError()) result.KeepFirstError(SetSourceInfo());
+  // The imported site keeps the kind of its data: the original source when the file names one, else the format.
+  if (SourceTypeOrig != tSourceTypeMet::stNone)
+    SiteMet.SetSourceType(SourceTypeOrig);
+  else if (SourceTypeFmt != tSourceTypeMet::stNone)
+    SiteMet.SetSourceType(SourceTypeFmt);
   return result;
 }
 

@@ -1350,8 +1350,4 @@ bool RegisterCollPlaneClass() {
   return RegisterObjPVClass(pvCollPlane, [] { return std::unique_ptr<TObjPV>(new TPlanCapteurs()); });
 }
 
-namespace {
-const bool kCollPlaneRegistered = RegisterCollPlaneClass();
-}  // namespace
-
 }  // namespace tarvik

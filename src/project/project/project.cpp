@@ -538,8 +538,5 @@ bool RegisterProjectClass() {
   return done;
 }
 
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterProjectClass();
-}
 
 }  // namespace tarvik

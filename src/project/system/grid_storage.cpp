@@ -747,8 +747,5 @@ bool RegisterGridStorageClass() {
   return done;
 }
 
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterGridStorageClass();
-}
 
 }  // namespace tarvik

@@ -825,8 +825,5 @@ bool RegisterSystemClass() {
   return done;
 }
 
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterSystemClass();
-}
 
 }  // namespace tarvik

@@ -437,8 +437,5 @@ bool RegisterUnavailabilityClass() {
   return done;
 }
 
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterUnavailabilityClass();
-}
 
 }  // namespace tarvik

@@ -40,8 +40,6 @@ inline constexpr tTextOptions toCloseBracket = 1u << 17;   // ")" after
 
 // Number of translation columns read from each line of the text file (English .. Japanese).
 inline constexpr int kTextColumns = 10;
-// Default pass phrase of the enciphered text file (30 printable single-byte characters).
-inline constexpr std::string_view kDefaultTextsPassPhrase = "Q#7w!KzR%2m&TpX*4h^Lc@9V(y)N?B";
 
 // Case-insensitive (ASCII case folding) hashing and comparison of keys, usable with string_view lookups.
 struct TTextKeyHash {
@@ -80,7 +78,7 @@ class TTexts {
   const TTextDictionary& TextDictionary() const { return fTextDictionary; }
   bool Encryption() const { return fEncryption; }
   void SetEncryption(bool value) { fEncryption = value; }
-  // The pass phrase of the enciphered file (kDefaultTextsPassPhrase unless set).
+  // The pass phrase of the enciphered file: a setting, given by the start-up (empty until set).
   const std::string& PassPhrase() const { return fPassPhrase; }
   void SetPassPhrase(std::string_view value) { fPassPhrase = value; }
   const std::string& TextFilePath() const { return fTextFilePath; }
@@ -91,7 +89,7 @@ class TTexts {
   std::string fTextFilePath;
   TTextDictionary fTextDictionary;
   bool fEncryption = false;
-  std::string fPassPhrase{kDefaultTextsPassPhrase};
+  std::string fPassPhrase;
 };
 
 // The process's text table: null before loading and after a failed load (T then returns keys unchanged).

@@ -79,7 +79,9 @@ double FInverseGauss(double y, double x0, double dx, double tol, int32_t nMax, T
   double g = 1.0;
   int32_t i = 0, j = 0;
   double bestStep = kHuge, result = 0.0;
-  double e = 0.0;
+  // No step has been taken yet: the search cannot end on the tolerance before its first step (a function that
+  // answers NaN at the start takes none).
+  double e = kHuge;
   double xa = 0.0, fa = 0.0;
   double xb = x0, fb = F(x0);
   double x = x0 + dx;
@@ -119,6 +121,8 @@ double FInverseGauss(double y, double x0, double dx, double tol, int32_t nMax, T
       ++i;
     }
   } while (!(tol > e || i >= nMax || j >= nMax));
+  // Ending without a single step means that the function gave nothing to work with: a failure, never a result.
+  if (bestStep == kHuge) i = std::max(i, nMax);
   if (i >= nMax || j >= nMax) {
     SetIndBit(1);
     std::string text;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "base/environment/web_services.h"
 
@@ -128,6 +129,19 @@ TEST_F(AnalyticsFiles, SessionsAreKeptLocallyAndSentOnlyToAGivenEndpoint) {
   EXPECT_EQ(client.Requests[0].Url.rfind("https://stats.example.org/api/push", 0), 0u);
   EXPECT_NE(client.Requests[0].Body.find("\"name\":\"Start\""), std::string::npos);
   EXPECT_EQ(fs::directory_iterator(dir_), fs::directory_iterator());  // sent files are removed
+}
+
+TEST_F(AnalyticsFiles, SaveRemovesTheTemporaryOfAnInterruptedSave) {
+  // A save killed before its rename left its temporary file an hour ago; the next save of the folder removes it.
+  const fs::path stale = dir_ / ".Session_old.json.tmp-Zz9Yy8";
+  std::ofstream(stale) << "{\"act";
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  TAnalytics local({dir_.string(), "", "u", "1.0.0"});
+  local.AddAction("Start");
+  ASSERT_EQ(local.SaveSession().ErrCode, ecNone);
+  std::vector<fs::path> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path());
+  EXPECT_EQ(names, std::vector<fs::path>{fs::path(local.SessionFileName())});
 }
 
 TEST(Analytics, TheProgramRecorderIsAbsentUntilSet) {

@@ -134,6 +134,18 @@ TEST_F(InitVarTest, AMissingFileGivesTheDefaults) {
   EXPECT_EQ(prefs.IniText(), "");  // nothing chosen, nothing written
 }
 
+TEST_F(InitVarTest, TheTextsPassPhraseIsASettingWithTheShippedDefault) {
+  // The shipped enciphered texts are read with the default; a build of the data with another phrase only needs the
+  // preference.
+  const std::string shipped = "Q#7w!KzR%2m&TpX*4h^Lc@9V(y)N?B";
+  EXPECT_EQ(TextsPassPhrase(nullptr), shipped);
+  TInitVar v;
+  v.ReadIniText("[System]\nLanguage=English\n");
+  EXPECT_EQ(TextsPassPhrase(&v), shipped);
+  v.ReadIniText("[System]\nTextsPassPhrase=An0ther phrase\n");
+  EXPECT_EQ(TextsPassPhrase(&v), "An0ther phrase");
+}
+
 TEST_F(InitVarTest, ValuesThatAreNotUnderstoodKeepTheirDefault) {
   TInitVar prefs;
   prefs.ReadIniText(

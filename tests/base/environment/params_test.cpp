@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "util/core/runtime_env.h"
 
@@ -230,6 +232,21 @@ TEST_F(ParamFiles, ModificationsOverrideAndAreWrittenBack) {
   TParams s;
   s.ReadModifFile(modif);
   EXPECT_EQ(s.Count(), 0u);
+}
+
+TEST_F(ParamFiles, SaveRemovesTheTemporaryOfAnInterruptedSave) {
+  // A save killed before its rename left its temporary file an hour ago; the next save of the folder removes it.
+  const fs::path stale = dir_ / ".Param_Modif.dat.tmp-Ab12Cd";
+  std::ofstream(stale) << "4;pi_TimeShiftMax;4";
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  TParams p;
+  p.Add(pi_TimeShiftMax, 30);
+  p.SetVal(pi_TimeShiftMax, 50);
+  ASSERT_EQ(p.WriteModifs(Path("Param_Modif.dat")).ErrCode, ecNone);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Param_Modif.dat"});
+  EXPECT_EQ(ReadAll(Path("Param_Modif.dat")).rfind("# ", 0), 0u);  // plain text, no byte-order mark
 }
 
 TEST_F(ParamFiles, FailedWriteKeepsTheFormerFile) {

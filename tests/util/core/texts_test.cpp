@@ -188,8 +188,7 @@ TEST(TextsFile, MissingFileAndShippedFile) {
   TTexts texts;
   EXPECT_EQ(texts.ReadFile(TempPath("does_not_exist.csv")), -1);
   EXPECT_TRUE(texts.TextDictionary().empty());
-  EXPECT_EQ(texts.PassPhrase(), kDefaultTextsPassPhrase);
-  EXPECT_EQ(kDefaultTextsPassPhrase.size(), 30u);
+  EXPECT_EQ(texts.PassPhrase(), "");  // a setting given by the start-up, none built in
 
   TTexts shipped;
   ASSERT_EQ(shipped.ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
@@ -201,7 +200,8 @@ TEST(TextsFile, MissingFileAndShippedFile) {
 TEST(TextsFile, EncipheredFileGivesTheSameTable) {
   const std::string clear = ReadAll(kSample);
   std::string enciphered = clear;
-  TRc4 rc4(Rc4KeyFromPassPhrase(kDefaultTextsPassPhrase));
+  const std::string phrase = "An0ther phrase, of the settings";
+  TRc4 rc4(Rc4KeyFromPassPhrase(phrase));
   rc4.Apply(enciphered);
   ASSERT_NE(enciphered, clear);
   const std::string path = TempPath("Texts.csv");
@@ -210,6 +210,7 @@ TEST(TextsFile, EncipheredFileGivesTheSameTable) {
   TTexts plain, secret;
   ASSERT_EQ(plain.ReadFile(kSample), 0);
   secret.SetEncryption(true);
+  secret.SetPassPhrase(phrase);
   ASSERT_EQ(secret.ReadFile(path), 0);
   EXPECT_EQ(secret.TextDictionary(), plain.TextDictionary());
   EXPECT_EQ(secret.TextFilePath(), path);
@@ -219,6 +220,8 @@ TEST(TextsFile, EncipheredFileGivesTheSameTable) {
   // Either form is accepted whatever the setting says.
   TTexts clearRead, encipheredRead;
   clearRead.SetEncryption(true);
+  clearRead.SetPassPhrase(phrase);
+  encipheredRead.SetPassPhrase(phrase);
   ASSERT_EQ(clearRead.ReadFile(kSample), 0);
   EXPECT_EQ(clearRead.TextDictionary(), plain.TextDictionary());
   ASSERT_EQ(encipheredRead.ReadFile(path), 0);

@@ -105,19 +105,27 @@ TEST_F(Solvers, FInverseGauss) {
 }
 
 // A function that answers NaN (a model fitted on nonsense values) after a first good step moved neither of the
-// search's counters, and the search never ended. It now stops after its rounds, with the failure bit.
+// search's counters, and the search never ended. It now stops after its rounds, with the failure bit. A bad first
+// answer ended the search at once with 0 and no failure bit, as if 0 were the answer.
 TEST_F(Solvers, FInverseGaussEndsWhateverTheFunctionAnswers) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (double bad : {nan, inf}) {
-    SCOPED_TRACE(bad);
-    ThreadGlobalVars().MathErrInd = 0;
-    int calls = 0;
-    // x itself for the first two calls (one good secant step toward 2), then the bad value.
-    auto f = [&](double x) { return ++calls <= 2 ? x : bad; };
-    FInverseGauss(2, 0, 0.1, 1e-9, 30, f);
-    EXPECT_LE(calls, 2 * 30 + 1);
-    EXPECT_NE(Ind() & 2u, 0u);
+  struct TCase {
+    int FirstBad, LastBad;  // the calls (1-based) that answer the bad value; the others answer x
+  };
+  for (const TCase c : {TCase{3, 1000}, TCase{1, 1}, TCase{1, 1000}}) {
+    for (double bad : {nan, inf}) {
+      SCOPED_TRACE(testing::Message() << bad << " from call " << c.FirstBad << " to " << c.LastBad);
+      ThreadGlobalVars().MathErrInd = 0;
+      int calls = 0;
+      auto f = [&](double x) {
+        ++calls;
+        return calls >= c.FirstBad && calls <= c.LastBad ? bad : x;
+      };
+      FInverseGauss(2, 0, 0.1, 1e-9, 30, f);
+      EXPECT_LE(calls, 2 * 30 + 1);
+      EXPECT_NE(Ind() & 2u, 0u);
+    }
   }
 }
 
