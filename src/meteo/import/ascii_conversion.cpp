@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <span>
 
 #include "meteo/meteo_format.h"
 #include "meteo/meteo_timeshift.h"
@@ -10,6 +12,7 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/irradiance_models.h"
+#include "site/sun_position.h"
 #include "site/transposition.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
@@ -204,23 +207,72 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     const auto it = aValues.find(id);
     return it == aValues.end() ? kNaN : it->second;
   };
-  const double dayG = get(viGlobHor), dayD = get(viDiffHor), dayT = get(viT_Amb);
+  double dayG = get(viGlobHor);
+  const double dayD = get(viDiffHor), dayT = get(viT_Amb);
+  // The day's irradiation measured on the plane of the meteo object's orientation, when there is one.
+  const double gInc = std::isfinite(get(viGlobInc)) ? get(viGlobInc) : get(viGlPMeas);
+  const bool onPlane = isPOAMeasured() && std::isfinite(gInc) && gInc > 0;
   TDate day = aDay;
   day.Hour = day.Minute = 0;
   TMeteoSun sun(SiteMet);
   std::array<double, 24> g{}, d{}, t{};
   double sumCs = 0;
-  for (int h = 0; h < 24; ++h) {
-    TDate at = day;
-    at.Hour = static_cast<uint8_t>(h);
-    sun.MilieuIntervSol(at, 60, 0);
-    g[static_cast<size_t>(h)] = std::max(sun.GlobalCielClairHor(), 0.0);
-    sumCs += g[static_cast<size_t>(h)];
+  if (isSynthetic() && (onPlane || std::isfinite(dayG))) {
+    // The hours of a day drawn by the Markov model of hourly clearness indices (Aguiar and Collares-Pereira),
+    // from the day's clearness index, then scaled to the day's global.
+    if (!fGener) fGener = std::make_unique<TGenerSynthe>(&SiteMet);
+    const int year = FullYear(day.Year);
+    TSunGeom noon(SiteMet, day, SiteMet.HLeg);
+    noon.SetDateHour(year, day.Month, day.Day, 12.0);
+    const double h0 = ExtraTerrJour(SiteMet.Latitude, noon.DeclinR, DayOfYear(year, day.Month, day.Day));
+    const double target = onPlane ? gInc : dayG;
+    double kt = h0 > 0 ? target / h0 : 0.0;
+    if (kt > 0.95 || kt < 0.04)
+      AddFault(ewIMP_OtherWarnings, DateHM(day).substr(0, 8) + ": " + ReStr(target / 3.6, 0, 1) +
+                                        " kWh/m2, clearness index " + ReStr(kt, 0, 2) + " (0.04 to 0.95)");
+    kt = std::min(kt, 0.95);
+    if (onPlane) {
+      // Horizontal hours whose transposition onto the measuring plane gives the day measured there: the index is
+      // corrected by the ratio of the plane's sum to the measurement, at most 20 times.
+      for (int pass = 0; pass < 20; ++pass) {
+        fGener->GenerKTHeuresJ(24, day, kt, std::span<double>(g));
+        double onPlaneSum = 0;
+        for (int h = 0; h < 24; ++h) {
+          const double w = g[static_cast<size_t>(h)] / 0.0036;
+          if (w <= 0) continue;
+          TDate mid = day;
+          mid.Hour = static_cast<uint8_t>(h);
+          sun.MilieuIntervSol(mid, 60, 0);
+          mid.Minute = 30;
+          const double dh = DiffusHorErbs_KT(w, KT(w, sun.SinHSol(), sun.CteSolaire()));
+          TTranspositionResult r;
+          TransposeOrientAtDate(r, InclSol, AzimSol, UsesPerez, mid, SiteMet, w, dh);
+          onPlaneSum += std::max(r.GlobT, 0.0) * 0.0036;
+        }
+        if (onPlaneSum <= 0 || std::fabs(gInc - onPlaneSum) < 0.05) break;
+        kt = std::min(kt * gInc / onPlaneSum, 0.95);
+      }
+      dayG = 0;
+      for (double x : g) dayG += x;
+      sumCs = dayG;
+    } else {
+      fGener->GenerKTHeuresJ(8, day, kt, std::span<double>(g));
+      for (double x : g) sumCs += x;
+    }
+  } else {
+    for (int h = 0; h < 24; ++h) {
+      TDate at = day;
+      at.Hour = static_cast<uint8_t>(h);
+      sun.MilieuIntervSol(at, 60, 0);
+      g[static_cast<size_t>(h)] = std::max(sun.GlobalCielClairHor(), 0.0);
+      sumCs += g[static_cast<size_t>(h)];
+    }
   }
   double sumD = 0;
   for (int h = 0; h < 24; ++h) {
-    // The day's global spread over the hours in the shape of a clear day, then the Erbs diffuse of each hour.
-    const double gh = sumCs > 0 && std::isfinite(dayG) ? dayG * g[static_cast<size_t>(h)] / sumCs : kNaN;
+    // The day's global spread over the hours in the shape drawn (or of a clear day), then the Erbs diffuse of each
+    // hour. A day without any hour drawn stays dark.
+    const double gh = !std::isfinite(dayG) ? kNaN : sumCs > 0 ? dayG * g[static_cast<size_t>(h)] / sumCs : 0.0;
     TDate at = day;
     at.Hour = static_cast<uint8_t>(h);
     sun.MilieuIntervSol(at, 60, 0);
@@ -277,6 +329,7 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
   }
   const std::string firstName = NomFichSansChemin(NomFSourceR);
   std::string file = NomFSourceR;
+  std::set<std::string> readFiles;
   bool stop = false;
   while (!stop) {
     std::vector<std::string> lines;
@@ -370,6 +423,17 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
       }
     }
     if (stop || fAborted) break;
+    if (fmt->FileType == ftSequManual) {
+      // A chain of files that the user picks one after the other: the progress handler is asked for the next one
+      // (it sets NomFSourceR and clears LastFile); a file already read ends the chain rather than looping.
+      readFiles.insert(file);
+      LastFile = true;
+      if (!Progress(0, "NextFile")) break;
+      if (LastFile || NomFSourceR.empty() || readFiles.count(NomFSourceR) > 0) break;
+      file = NomFSourceR;
+      Progress(0, "SourceFile;" + file);
+      continue;
+    }
     // The next file of a chain of daily or monthly files, named after its date.
     if (fmt->FileType != ftDailyFiles && fmt->FileType != ftMonthlyFiles) break;
     if (TDateHourDiff(DateFinF, LastDateRec) < 13) break;

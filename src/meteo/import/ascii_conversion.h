@@ -2,7 +2,10 @@
 // The conversion of user ASCII meteo files described by a format definition (".MEF", TMeteoFormat): one file or a
 // chain of daily or monthly files into one year of hourly data, written as a ".MET" file. Dates are read on each
 // line or counted from a start date; values are converted with their units and factors, several fields may feed
-// one variable, sub-hourly records are averaged into hours and daily values spread over the day's hours.
+// one variable, sub-hourly records are averaged into hours and daily values spread over the day's hours (in the
+// shape of a clear day, or drawn by the Markov model of hourly clearness indices for a synthetic meteo object, then
+// fitted to the day's global or to the day measured on the meteo object's plane). A chain of files is named by
+// date (daily or monthly files) or picked by the user one after the other (the "NextFile" notice).
 //
 // Faulty lines never stop the conversion nor open a box each: they are counted and listed in the end report
 // (Report), which one message sums up. Undefined or impossible values become missing hours, completed by the
@@ -38,7 +41,10 @@ class TCustomMeteo : public TMeteoImport {
   tErrorRec ReadLineDate(int, TDate&) override { return {}; }
   tErrorRec ReadLineValues(int) override { return {}; }
 
+  // The file being read. In a chain of files picked by hand, the progress notice "NextFile" lets the caller set
+  // it to the next file and clear LastFile; leaving LastFile set ends the chain.
   std::string NomFSourceR;
+  bool LastFile = true;
   int YearDeb = 1990;
   TDate DateRec = kDefaultDate;
   TDate LastDateRec = kDefaultDate;

@@ -139,5 +139,92 @@ TEST(AsciiConversion, TooFewLinesOrAStopWriteNothing) {
   }
 }
 
+TEST(AsciiConversion, ChainOfFilesPickedByHand) {
+  // January to June in one file, July to December in the next; the dialog answers the "NextFile" notice with the
+  // second file every time: the chain ends once it has been read instead of reading it again and again.
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  c.Meteo->MeteoFormat->FileType = ftSequManual;
+  std::vector<std::string> first = {"year;month;day;hour;minute;GHI;T"}, second = first;
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1))
+    (d.Month <= 6 ? first : second).push_back(Line(d, d.Hour >= 6 && d.Hour <= 18 ? "100" : "0", 10.0));
+  const std::string next = WriteLines(c.Dir.File("second.txt"), second);
+  int asked = 0;
+  c.Run(first, [&](double, const std::string& text) {
+    if (text == "NextFile") {
+      ++asked;
+      c.Conv->NomFSourceR = next;
+      c.Conv->LastFile = false;
+    }
+    return true;
+  });
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(c.Conv->NoFile, 2);
+  EXPECT_EQ(c.Conv->NRecMiss, 0);
+  // Both halves: 365 days x 13 hours x 100 Wh/m2.
+  EXPECT_NEAR(c.Conv->SiteMet.GlobalM[13] / 3.6, 474.5, 0.05);
+}
+
+TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
+  // June of daily globals of 25 MJ/m2 (a clearness index near 0.6 at 46 N), one day of 0 on the 15th.
+  TConv c;
+  c.Meteo = MeteoWithFormat(1440);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+  c.Meteo->SetMetOption(meoSynthetic, true);
+  std::vector<std::string> lines = {"year;month;day;hour;minute;H;T"};
+  for (int day = 1; day <= 30; ++day)
+    lines.push_back(Line(MakeTDate(15, 6, day, 0, 0, 0), day == 15 ? "0" : "25", 20.0));
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+  const auto hour = [&](int day, int h) { return g->ValueN((day - 1) * 24 + h + 1, vaHour); };
+  double differs = 0;
+  for (int day : {1, 2, 15}) {
+    SCOPED_TRACE(day);
+    double sum = 0;
+    for (int h = 0; h < 24; ++h) sum += hour(day, h);
+    // Every hour drawn, the day keeps its global; the night stays dark.
+    EXPECT_NEAR(sum, day == 15 ? 0.0 : 25.0, 1e-6);
+    EXPECT_EQ(hour(day, 1), 0.0);
+    EXPECT_EQ(hour(day, 23), 0.0);
+  }
+  // Drawn hours, not the same clear-day shape each day.
+  for (int h = 0; h < 24; ++h) differs = std::max(differs, std::fabs(hour(1, h) - hour(2, h)));
+  EXPECT_GT(differs, 0.01);
+  // The day without irradiation is reported (its clearness index is below what the model draws), not dropped.
+  EXPECT_NE(c.Conv->Report.find("clearness index 0.00"), std::string::npos) << c.Conv->Report;
+}
+
+TEST(AsciiConversion, DailyPlaneValuesSpreadByTheMarkovModel) {
+  // January days of 8 MJ/m2 measured on a plane tilted 30 degrees toward the equator at 46 N: the horizontal
+  // hours drawn for them hold clearly less (a clear winter day gives such a plane about 1.5 times the
+  // horizontal), and every hour is light or dark as the sun is.
+  TConv c;
+  c.Meteo = MeteoWithFormat(1440);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->VarAscii(1).VarIdent = viGlobInc;
+  fmt->VarAscii(1).UnitId = uiMJ_m2_d;
+  c.Meteo->SetMetOption(meoSynthetic, true);
+  c.Meteo->SetMetOption(meoPOAMeasured, true);
+  c.Meteo->InclSol = 30 * 0.017453292519943295;
+  c.Meteo->AzimSol = 0;
+  std::vector<std::string> lines = {"year;month;day;hour;minute;Hinc;T"};
+  for (int day = 1; day <= 20; ++day) lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), "8", 2.0));
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+  for (int day : {1, 10}) {
+    SCOPED_TRACE(day);
+    double sum = 0;
+    for (int h = 0; h < 24; ++h) sum += g->ValueN((day - 1) * 24 + h + 1, vaHour);
+    EXPECT_GT(sum, 0.4 * 8);
+    EXPECT_LT(sum, 0.9 * 8);
+    EXPECT_EQ(g->ValueN((day - 1) * 24 + 3, vaHour), 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
