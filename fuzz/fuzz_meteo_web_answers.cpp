@@ -67,14 +67,12 @@ class TScriptedClient : public IHttpClient {
 
 constexpr double kDeg = 0.017453292519943295;
 
-TGeoSite Site() {
-  TGeoSite s;
+void SetSite(TGeoSite& s) {
   s.SiteName = "Somewhere";
   s.Latitude = 45 * kDeg;
   s.Longitude = 8 * kDeg;
   s.Altitude = 250;
   s.TimeZone = 1;
-  return s;
 }
 
 void Settings() {
@@ -113,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   std::filesystem::remove_all(out, ec);
   std::filesystem::create_directories(out, ec);
-  TGeoSite site = Site();
+  TGeoSite site;
+  SetSite(site);
   switch (data[0] % 7) {
     case 0: {
       TReadPVGISwebAPI reader(&site);

@@ -106,7 +106,9 @@ double FInverseGauss(double y, double x0, double dx, double tol, int32_t nMax, T
       g /= 2.0;
       ++j;
     }
-    if (std::fabs(fa - fb) > 1e-9) {
+    // A step needs two finite values: against an infinite one the secant is flat and the step 0, which would
+    // read as convergence.
+    if (std::isfinite(fa) && std::isfinite(fb) && std::fabs(fa - fb) > 1e-9) {
       x = xb - g * fb * (xa - xb) / (fa - fb);
       e = std::fabs(x - xb);
       if (e > std::fabs(x - xa)) {

@@ -144,7 +144,7 @@ TEST(AsciiConversion, ChainOfFilesPickedByHand) {
   // second file every time: the chain ends once it has been read instead of reading it again and again.
   TConv c;
   c.Meteo = MeteoWithFormat(60);
-  c.Meteo->MeteoFormat->FileType = ftSequManual;
+  dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get())->FileType = ftSequManual;
   std::vector<std::string> first = {"year;month;day;hour;minute;GHI;T"}, second = first;
   TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
   for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1))
@@ -186,8 +186,8 @@ TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
     SCOPED_TRACE(day);
     double sum = 0;
     for (int h = 0; h < 24; ++h) sum += hour(day, h);
-    // Every hour drawn, the day keeps its global; the night stays dark.
-    EXPECT_NEAR(sum, day == 15 ? 0.0 : 25.0, 1e-6);
+    // Every hour drawn, the day keeps its global (within the precision of the stored hours); the night stays dark.
+    EXPECT_NEAR(sum, day == 15 ? 0.0 : 25.0, 1e-4);
     EXPECT_EQ(hour(day, 1), 0.0);
     EXPECT_EQ(hour(day, 23), 0.0);
   }

@@ -53,9 +53,10 @@ TEST(SiteSource, KindNamesAndCustomSources) {
 
 TEST(SiteSource, TheImportedSiteKeepsTheKindOfItsFile) {
   import_test::TTempDir dir;
-  std::vector<std::string> lines = {"#Meteo hourly data", "#Site;Testville", "#Country;Nowhere", "#Latitude;46.2",
-                                    "#Longitude;6.15", "#Altitude;400", "#Time Zone;1",
-                                    "Year;Month;Day;Hour;GHI;DHI;Tamb"};
+  std::vector<std::string> lines = {"#Meteo hourly data", "#Site;Testville", "#Country;Nowhere",
+                                    "#Data source;Test bench", "#Latitude;46.2", "#Longitude;6.15",
+                                    "#Altitude;400", "#Time Zone;1", "Year;Month;Day;Hour;GHI;DHI;Tamb",
+                                    "-;-;-;-;W/m2;W/m2;C"};
   for (int h = 0; h < 48; ++h)
     lines.push_back("2019;6;" + std::to_string(1 + h / 24) + ";" + std::to_string(h % 24) + ";100;40;20");
   import_test::WriteLines(dir.File("std.csv"), lines);
