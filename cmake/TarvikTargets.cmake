@@ -59,13 +59,17 @@ function(tarvik_test_area name)
   if(NOT _srcs)
     return()
   endif()
-  add_executable(test_${name} ${_srcs})
+  # The data folders live in one generated file: absolute paths on every compile line would make each checkout
+  # recompile every test file instead of sharing the compiler cache.
+  set(TARVIK_TEST_DATA_DIR_VALUE "${CMAKE_CURRENT_SOURCE_DIR}/${name}/data")
+  set(TARVIK_SOURCE_DATA_DIR_VALUE "${PROJECT_SOURCE_DIR}/data")
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/common/test_paths.cpp.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_paths.cpp @ONLY)
+  add_executable(test_${name} ${_srcs} ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_paths.cpp)
   tarvik_common_options(test_${name})
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(test_${name} PRIVATE
-    TARVIK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${name}/data"
-    TARVIK_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  target_compile_options(test_${name} PRIVATE -include ${CMAKE_CURRENT_SOURCE_DIR}/common/test_paths.h)
   # One CTest test per area program: a sanitised process start costs more than most test cases, so running each
   # case in its own process would multiply the suite's time. GTEST_FILTER selects cases within an area.
   add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)

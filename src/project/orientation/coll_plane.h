@@ -84,6 +84,12 @@ class TPlanCapteurs : public TObjPV {
   // Modifications the user made (coarse tolerances, masked by kind), and those that change the geometry.
   uint32_t GetModif(const TPlanCapteurs& aOther) const;
   uint32_t GetModifSignif(const TPlanCapteurs& aOther) const;
+  // Whether the trackers of a near-shading scene (described by aScene) agree with this plane: the difference
+  // bits that matter to the scene, and in bErrorStr the translated explanation of the first disagreement (empty
+  // when the result is 0). aDAzimut1 and aDAzimut2 are axis azimuths (rad) measured in the scene, or kNoAzimuth.
+  static constexpr double kNoAzimuth = -9999;
+  uint32_t CompareParams(const TPlanCapteurs& aScene, double aDAzimut1, double aDAzimut2, std::string& bErrorStr,
+                         uint32_t aCalculMask) const;
   void CopyParamsTrack(const TPlanCapteurs& aSource);
   // Normalisation after reading or reading files of older versions (the version given, else the object's).
   void NormaliseAfterRead(const TVersion& aVersion);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "site/geo_site.h"
@@ -220,6 +221,64 @@ TEST(CollPlane, ComparisonTolerances) {
   EXPECT_EQ(a.GetModif(c), 0u);  // the pitch does not matter to a fixed plane
   a.FieldType = c.FieldType = ftSheds;
   EXPECT_EQ(a.GetModif(c), 1u << 12);
+}
+
+// The scene's trackers against the variant's plane: which differences the scene reports, and its message.
+TEST(CollPlane, SceneTrackersAgreementAndItsMessage) {
+  struct TTextsForThisTest {
+    bool Loaded = !GlobalTexts;
+    ~TTextsForThisTest() {
+      if (Loaded) GlobalTexts.reset();
+    }
+  } texts;
+  if (texts.Loaded) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  constexpr uint32_t kAll = 0xFFFFFFFFu & ~(1u << 10);
+  std::string msg = "stale";
+  TPlanCapteurs ns, tilted;
+  ns.FieldType = ftTrackHorizNSAxis;
+  ns.SetDefaultValues();
+  tilted.CopyInst(ns);
+  tilted.FieldType = ftTrackTiltedAxis;
+  ns.AzimShdObject = tilted.AzimAxe;
+  // A horizontal north-south axis agrees with a tilted axis of the same parameters.
+  EXPECT_EQ(ns.CompareParams(tilted, TPlanCapteurs::kNoAzimuth, TPlanCapteurs::kNoAzimuth, msg, kAll), 0u);
+  EXPECT_EQ(msg, "");
+
+  // An axis azimuth measured in the scene 5° away from the plane's axis: bit 17, with the difference in the text.
+  EXPECT_EQ(ns.CompareParams(tilted, 5 * kD, TPlanCapteurs::kNoAzimuth, msg, kAll), 1u << 17);
+  EXPECT_EQ(msg, "The axis azimuths differ by 5.0°, too much. ");
+  // Within the scene's tolerance (1°): agreement.
+  EXPECT_EQ(ns.CompareParams(tilted, 0.5 * kD, TPlanCapteurs::kNoAzimuth, msg, kAll), 0u);
+  // Both azimuths measured: they are compared with each other, not with the plane.
+  EXPECT_EQ(ns.CompareParams(tilted, 3 * kD, 2.5 * kD, msg, kAll), 0u);
+
+  // Only the central gaps differ: the literal message.
+  TPlanCapteurs gap;
+  gap.CopyInst(tilted);
+  gap.CentralGap = ns.CentralGap + 0.2;
+  EXPECT_EQ(ns.CompareParams(gap, TPlanCapteurs::kNoAzimuth, TPlanCapteurs::kNoAzimuth, msg, kAll), 1u << 12);
+  EXPECT_EQ(msg, "The central gaps don't match.");
+
+  // Only the widths differ on a tracker without backtracking: nothing the scene cares about.
+  ns.SetBacktracking(false);
+  TPlanCapteurs wide;
+  wide.CopyInst(ns);
+  wide.LargCapt = ns.LargCapt + 1;
+  EXPECT_EQ(ns.CompareParams(wide, TPlanCapteurs::kNoAzimuth, TPlanCapteurs::kNoAzimuth, msg, kAll), 0u);
+  EXPECT_EQ(msg, "");
+  // With backtracking the widths set the backtracking limit: they must match.
+  ns.SetBacktracking(true);
+  wide.SetBacktracking(true);
+  EXPECT_EQ(ns.CompareParams(wide, TPlanCapteurs::kNoAzimuth, TPlanCapteurs::kNoAzimuth, msg, kAll), 1u << 7);
+  EXPECT_EQ(msg, "The backtracking parameters don't match. ");
+
+  // A fixed plane against a tracker: the kinds differ, first message without the closing full stop.
+  TPlanCapteurs fixed;
+  EXPECT_NE(fixed.CompareParams(ns, TPlanCapteurs::kNoAzimuth, TPlanCapteurs::kNoAzimuth, msg, kAll) & 2u, 0u);
+  EXPECT_EQ(msg, "The fields are not of the same kind");
 }
 
 TEST(CollPlane, HourlyOrientationWindStowAndOptimisedTracking) {
