@@ -393,8 +393,8 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
 
   while (true) {
     const int64_t p0 = stream.Position();
-    while (stream.ReadLine(raw, 0, kStripSpaces) && raw.empty()) {
-    }
+    SkippedBlankLines = 0;
+    while (stream.ReadLine(raw, 0, kStripSpaces) && raw.empty()) ++SkippedBlankLines;
     std::string_view line = ReplaceSpecificTagsInto(raw, replaced) ? std::string_view(replaced) : std::string_view(raw);
     if (nRead == 0) lastLine.assign(line);
     std::string_view name = NameOfLine(line);
@@ -443,7 +443,11 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
       bool silent = false;
       for (std::string_view s : kSilentLegacyNames)
         if (name == s) silent = true;
-      if (name.substr(0, 3) != "End" && !silent) {
+      if (UnknownTagSink != nullptr && name.substr(0, 3) != "End" && !silent) {
+        stream.UnreadLine();
+        UnknownTagSink->ReadTag(stream);
+        ++nRead;
+      } else if (name.substr(0, 3) != "End" && !silent) {
         ++gv.NTagsSkipped;
         // Skip the undeclared tag's block: the following lines indented deeper than it. The first line of equal
         // or smaller depth (an empty line included) is put back and read by the loop.
