@@ -23,6 +23,7 @@
 #include "project/system/system_links.h"
 #include "project/variant/opaque_block.h"
 #include "simulation/variables/var_context.h"
+#include "simulation/variables/month_table.h"
 #include "simulation/variables/par_simul.h"
 #include "simulation/variables/var_ident.h"
 #include "simulation/variables/var_simul.h"
@@ -257,7 +258,7 @@ class TVCalcul : public TVCalculLinks {
   TDate PeriodBegin() const override { return DateDebS; }
   TDate PeriodEnd() const override { return DateFinS; }
   tSystemType SystemType() const override { return GetSystemType(); }
-  double PNomArray() const override { return 0.0; }
+  double PNomArray() const override { return PNomPVArray; }
   bool IsConcentrating() const override { return false; }
   TObjPV* AsObjPV() const override { return const_cast<TVCalcul*>(this); }
   // TSystemVariantLinks
@@ -293,6 +294,11 @@ class TVCalcul : public TVCalculLinks {
   TOpaqueBlock AgingTool;
   TOpaqueBlock BatchSimul;
   TOpaqueBlock SimulFich;
+  // Nominal power of the PV array (kWp), kept here until the array object is read by the variant.
+  double PNomPVArray = 0;
+  // The monthly result tables adjusted for this variant (each variant its own: adjusting one for a report or a
+  // result view changes no other variant's, and no table shared between threads).
+  std::array<TMonthTable, kMonthTableCount> MonthTables;
   // Tags of later program versions, written back at their place.
   TUnknownTags UnknownTags;
 
