@@ -2,6 +2,7 @@
 
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
+#include "util/tags/tag_unknown_sink.h"
 #include <algorithm>
 #include <cctype>
 
@@ -144,7 +145,7 @@ TTagUnknownSink::TTagUnknownSink(TUnknownTags* aTags, const TTagList* aList)
 tErrorRec TTagUnknownSink::ReadTag(TDOSStr& S) {
   TUnknownTag tag;
   if (fList != nullptr) {
-    tag.Block.BlankBefore = fList->SkippedBlankLines;
+    tag.Block.BlankBefore = TagUnknownSink().SkippedBlankLines;
     for (int i = fList->Count(); i >= 1; --i) {
       const TTagElem* e = fList->GetTagByIndex(i);
       if (e != nullptr && e->NRead > 0) {

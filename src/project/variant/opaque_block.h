@@ -66,7 +66,7 @@ struct TUnknownTag {
 };
 using TUnknownTags = std::vector<TUnknownTag>;
 
-// The sink of a tag list (TTagList::UnknownTagSink) that appends every undeclared tag to a list, anchored at
+// The sink of a tag list (see util/tags/tag_unknown_sink.h) that appends every undeclared tag to a list, anchored at
 // the last declared element of the list already read (files are written in the list's order).
 class TTagUnknownSink : public TTagElem {
  public:

@@ -24,6 +24,7 @@
 #include "util/files/dos_str.h"
 #include "util/files/file_utils.h"
 #include "util/tags/tag_list.h"
+#include "util/tags/tag_unknown_sink.h"
 #include "util/tags/tags_date.h"
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_error_list.h"
@@ -101,7 +102,7 @@ void TVCalcul::SetTagList(int aOptions) {
   };
   auto opaque = [&](const std::string& name, TOpaqueBlock* b) {
     auto e = std::make_unique<TTagOpaqueBlock>(name, b, ind);
-    e->BlankSource = &list.SkippedBlankLines;
+    e->BlankSource = &TagUnknownSink().SkippedBlankLines;
     add(std::move(e));
   };
 
@@ -196,10 +197,9 @@ tErrorRec TVCalcul::ReadBody(TDOSStr& S) {
   if (GetBit(kVCBitBatchDefined)) SetBit(kVCBitBatchUsed, false);
   UnknownTags.clear();
   TTagUnknownSink sink(&UnknownTags, &list);
-  list.UnknownTagSink = &sink;
+  TTagUnknownSinkScope scope(&list, &sink);
   if (!gv.ReadVariantWithResults) list.LastTagToRead = "PVObject_System";
   tErrorRec rec = list.ReadTagList(S);
-  list.UnknownTagSink = nullptr;
   if (fGridStorageRead) {
     auto* gs = dynamic_cast<TGridStorage*>(fGridStorageRead.get());
     if (gs != nullptr) {

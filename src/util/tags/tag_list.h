@@ -155,12 +155,6 @@ class TTagList {
   std::string LastTagSpec;
   std::string EndTag = "EndTags";
   std::string BufError;
-  // When set, the lines of an undeclared tag are handed to this element instead of being skipped: the stream is
-  // put back to the start of the tag's line and the element's ReadTag reads the block (an owner keeps blocks of
-  // later program versions this way and writes them back unchanged).
-  TTagElem* UnknownTagSink = nullptr;
-  // Empty lines met before the line just given to an element (set before each ReadTag of the loop).
-  int32_t SkippedBlankLines = 0;
 
  private:
   TTagElem* FindByUpperName(std::string_view upperName, std::string_view upperShort) const;
