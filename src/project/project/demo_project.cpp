@@ -4,6 +4,7 @@
 
 #include "project/project/variant_files.h"
 #include "project/system/system.h"
+#include "project/variant/en_incidente.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tags_real.h"
 #include "util/text/dates.h"
@@ -31,46 +32,35 @@ std::unique_ptr<TProjet> BuildDemoProject(const TGeoSite& aSite) {
 }
 
 namespace {
-// The variant: its collector plane (one fixed plane facing the equator) and its system (grid-connected, no
-// option). The plane block is written in the collector plane's stored form; the variant's other blocks come with
-// the variant itself.
-std::string VariantText(const TSysteme& aSystem) {
-  auto sys = TDOSStr::FromString("", dosCreate);
-  TSysteme copy;
-  copy.CopyInst(aSystem);
-  copy.VarName = "System";
-  copy.Write(*sys);
-  std::string block;
-  for (size_t pos = 0; pos < sys->Text().size();) {
-    const size_t e = sys->Text().find('\n', pos);
-    block += "  " + sys->Text().substr(pos, e == std::string::npos ? std::string::npos : e + 1 - pos);
-    pos = e == std::string::npos ? sys->Text().size() : e + 1;
-  }
-  return "PVObject_=pvVCalcul\r\n"
-         "  Comment=Fixed plane 30 deg toward the equator\r\n"
-         "  Flags=$00000000\r\n"
-         "  PVObject_PlanCapteurs=pvCollPlane\r\n"
-         "    Flags=$00000000\r\n"
-         "    FieldType=FixedPlane\r\n"
-         "    IsDefined=True\r\n"
-         "    InclPlR=" + ReStrN(kDemoPlaneTiltDeg, 1) + "\r\n"
-         "  End of PVObject pvCollPlane\r\n" +
-         block + "End of PVObject pvVCalcul\r\n";
-}
+constexpr double kDemoDeg = 0.017453292519943295;
 }  // namespace
 
+std::unique_ptr<TVCalcul> BuildDemoVariant(std::shared_ptr<TProjet> aProject) {
+  auto v = std::make_unique<TVCalcul>(std::move(aProject));
+  v->Comment = "Fixed plane 30 deg toward the equator";
+  TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftFixedPlane;
+  pc.IsDefined = true;
+  pc.InclPlR = kDemoPlaneTiltDeg * kDemoDeg;
+  pc.InclPlMulti[1] = pc.InclPlR;
+  pc.AzPlR = 0.0;  // azimuths count from the equator
+  v->Systeme->SystemType = stGrid;
+  v->Systeme->Calcul = 0;
+  // The PV array joins the variant file with the array object; until then the variant holds its nominal power
+  // only. It is one sub-array: one string of 15 demo modules of 400 W on the 5 kW demo inverter, 6.0 kWp. The
+  // string is what a designer picks in the inverter's window: 15 x 41.2 V = 618 V at the maximum power point
+  // (window 160 .. 800 V), 15 x 49.6 V = 744 V open circuit at 25 C, about 820 V at -10 C (limit 1000 V).
+  v->PNomPVArray = 6.0;
+  return v;
+}
+
 tErrorRec WriteDemoProject(const TGeoSite& aSite, const std::string& aFolder) {
-  std::unique_ptr<TProjet> p = BuildDemoProject(aSite);
+  std::shared_ptr<TProjet> p = BuildDemoProject(aSite);
   tErrorRec rec = p->WriteObj(kDemoProjectFile, aFolder);
   if (rec.HasFatalError()) return rec;
-  TSysteme sys;
-  sys.SystemType = stGrid;
-  sys.Calcul = 0;
-  TDOSStr out((fs::path(aFolder) / fs::path(kDemoProjectFile).replace_extension(".VC0")).string(), dosCreate);
-  out.Write(VariantText(sys));
-  out.Close();
-  if (out.IOError != 0) rec = StreamErrorRec(out, "WriteDemoProject");
-  return rec;
+  p->CheminS = aFolder;
+  std::unique_ptr<TVCalcul> v = BuildDemoVariant(p);
+  return v->WriteObj(fs::path(kDemoProjectFile).replace_extension(".VC0").string(), aFolder);
 }
 
 tErrorRec ReadDemoProject(const std::string& aProjectPath, TDemoProjectSummary& s) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 
 namespace tarvik {
 
@@ -14,6 +15,8 @@ inline constexpr double kDemoPlaneTiltDeg = 30.0;
 
 // The demo project for a site read from its ".SIT" file.
 std::unique_ptr<TProjet> BuildDemoProject(const TGeoSite& aSite);
+// The demo's first variant: the project's site, one fixed plane 30 deg toward the equator, grid-connected.
+std::unique_ptr<TVCalcul> BuildDemoVariant(std::shared_ptr<TProjet> aProject);
 // Writes the project and its variant file into aFolder.
 tErrorRec WriteDemoProject(const TGeoSite& aSite, const std::string& aFolder);
 

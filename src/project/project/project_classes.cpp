@@ -6,6 +6,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
+#include "project/variant/vcalcul.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_utils.h"
 
@@ -17,6 +18,7 @@ void RegisterProjectClasses() {
   RegisterGridStorageClass();
   RegisterUnavailabilityClass();
   RegisterMainArrayClasses();
+  RegisterVCalculClass();
 }
 
 void RegisterImportedProject(const std::string& aFileName) {

@@ -1,4 +1,5 @@
 #include "util/tags/tag_list.h"
+#include "util/tags/tag_unknown_sink.h"
 
 #include <array>
 #include <atomic>
@@ -371,6 +372,11 @@ std::string TTagList::OwnerText() const {
   return Owner != nullptr ? std::string(Owner->ClassName()) : std::string("owner not assigned");
 }
 
+TTagUnknownSinkState& TagUnknownSink() {
+  thread_local TTagUnknownSinkState state;
+  return state;
+}
+
 tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
   // The result is the first record of the highest severity met (an earlier fault is not hidden by a later,
   // cleaner element).
@@ -393,8 +399,11 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
 
   while (true) {
     const int64_t p0 = stream.Position();
-    while (stream.ReadLine(raw, 0, kStripSpaces) && raw.empty()) {
-    }
+    int32_t blanks = 0;
+    while (stream.ReadLine(raw, 0, kStripSpaces) && raw.empty()) ++blanks;
+    TTagUnknownSinkState& sink = TagUnknownSink();
+    const bool withSink = sink.List == this;
+    if (withSink) sink.SkippedBlankLines = blanks;
     std::string_view line = ReplaceSpecificTagsInto(raw, replaced) ? std::string_view(replaced) : std::string_view(raw);
     if (nRead == 0) lastLine.assign(line);
     std::string_view name = NameOfLine(line);
@@ -443,7 +452,11 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
       bool silent = false;
       for (std::string_view s : kSilentLegacyNames)
         if (name == s) silent = true;
-      if (name.substr(0, 3) != "End" && !silent) {
+      if (withSink && sink.Sink != nullptr && name.substr(0, 3) != "End" && !silent) {
+        stream.UnreadLine();
+        sink.Sink->ReadTag(stream);
+        ++nRead;
+      } else if (name.substr(0, 3) != "End" && !silent) {
         ++gv.NTagsSkipped;
         // Skip the undeclared tag's block: the following lines indented deeper than it. The first line of equal
         // or smaller depth (an empty line included) is put back and read by the loop.

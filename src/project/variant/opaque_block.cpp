@@ -1,0 +1,169 @@
+#include "project/variant/opaque_block.h"
+
+#include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tag_unknown_sink.h"
+#include <algorithm>
+#include <cctype>
+
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+
+int Depth(const std::string& line) {
+  const size_t p = line.find_first_not_of(' ');
+  return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+
+std::string NameOf(const std::string& line) {
+  const size_t eq = line.find('=');
+  return TrimSpaces(eq == std::string::npos ? line : line.substr(0, eq));
+}
+
+std::string ValueOf(const std::string& line) {
+  const size_t eq = line.find('=');
+  return eq == std::string::npos ? std::string() : TrimSpaces(line.substr(eq + 1));
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  return UpperCaseStr(text).find(UpperCaseStr(part)) != std::string::npos;
+}
+
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+TOpaqueBlock TOpaqueBlock::Create(const std::string& aName, const std::string& aValue, int aIndent) {
+  TOpaqueBlock b;
+  b.Lines.push_back(std::string(static_cast<size_t>(std::max(aIndent, 0)), ' ') + aName +
+                    (aValue.empty() ? std::string() : "=" + aValue));
+  return b;
+}
+
+std::string TOpaqueBlock::TagName() const { return Lines.empty() ? std::string() : NameOf(Lines.front()); }
+
+tErrorRec TOpaqueBlock::Read(TDOSStr& S) {
+  Lines.clear();
+  std::string line;
+  if (!S.ReadLine(line)) return {};
+  while (!line.empty() && line.back() == '\r') line.pop_back();
+  const int depth = Depth(line);
+  const std::string name = NameOf(line);
+  const std::string value = ValueOf(line);
+  Lines.push_back(line);
+  // Blocks closed by an end line at the header's depth.
+  std::string endPrefix;
+  if (StartsNoCase(name, "PVObject_"))
+    endPrefix = "End of PVObject";
+  else if (SameTextAscii(value, "Start"))
+    endPrefix = "EndTags";
+  if (!endPrefix.empty()) {
+    while (S.ReadLine(line)) {
+      Lines.push_back(line);
+      if (Depth(line) == depth && StartsNoCase(TrimSpaces(line), endPrefix)) return {};
+    }
+    tErrorRec rec;
+    rec.SetError(efIOE_TagNotFound, {}, endPrefix, "TOpaqueBlock");
+    return rec;
+  }
+  // Deeper lines; blank lines count only when the block goes on after them.
+  std::vector<std::string> pendingBlank;
+  int64_t blankStart = -1;
+  while (true) {
+    const int64_t p = S.Position();
+    if (!S.ReadLine(line)) break;
+    const int d = Depth(line);
+    if (d < 0) {
+      if (pendingBlank.empty()) blankStart = p;
+      pendingBlank.push_back(line);
+      continue;
+    }
+    if (d > depth) {
+      for (auto& b : pendingBlank) Lines.push_back(std::move(b));
+      pendingBlank.clear();
+      Lines.push_back(line);
+      continue;
+    }
+    const std::string t = TrimSpaces(line);
+    if (pendingBlank.empty() && d == depth && StartsNoCase(t, "End") && name.size() > 2 &&
+        ContainsNoCase(t, name)) {
+      Lines.push_back(line);
+      return {};
+    }
+    // The line (and the blank lines before it) belongs to what follows.
+    S.Seek(pendingBlank.empty() ? p : blankStart);
+    return {};
+  }
+  if (!pendingBlank.empty()) S.Seek(blankStart);
+  return {};
+}
+
+int TOpaqueBlock::Write(TDOSStr& S) const {
+  int n = 0;
+  for (int i = 0; i < BlankBefore; ++i) n += S.WriteLn("");
+  for (const std::string& l : Lines) n += S.WriteLn(l);
+  return n;
+}
+
+TTagOpaqueBlock::TTagOpaqueBlock(std::string aTagName, TOpaqueBlock* aBlock, int32_t aIndent)
+    : TTagElem(std::move(aTagName), aBlock, aIndent, 0), fBlock(aBlock) {}
+
+int TTagOpaqueBlock::WriteTag(TDOSStr& S) {
+  if (fBlock == nullptr || fBlock->IsEmpty()) return 0;
+  return fBlock->Write(S);
+}
+
+tErrorRec TTagOpaqueBlock::ReadTag(TDOSStr& S) {
+  ++NRead;
+  if (fBlock == nullptr) return {};
+  S.UnreadLine();
+  const int32_t blanks = BlankSource != nullptr ? *BlankSource : 0;
+  tErrorRec rec = fBlock->Read(S);
+  fBlock->BlankBefore = blanks;
+  return rec;
+}
+
+tErrorRec TTagOpaqueBlock::CompareVal(TTagElem& ref) {
+  auto* other = dynamic_cast<TTagOpaqueBlock*>(&ref);
+  if (other == nullptr) return WrongTypeRec(ref);
+  const bool same = (fBlock == nullptr || other->fBlock == nullptr) ? fBlock == other->fBlock
+                                                                     : fBlock->Lines == other->fBlock->Lines;
+  return same ? tErrorRec{} : ValuesDifferRec(TagName, other->TagName);
+}
+
+TTagUnknownSink::TTagUnknownSink(TUnknownTags* aTags, const TTagList* aList)
+    : TTagElem("*", nullptr, 0, 0), fTags(aTags), fList(aList) {}
+
+tErrorRec TTagUnknownSink::ReadTag(TDOSStr& S) {
+  TUnknownTag tag;
+  if (fList != nullptr) {
+    tag.Block.BlankBefore = TagUnknownSink().SkippedBlankLines;
+    for (int i = fList->Count(); i >= 1; --i) {
+      const TTagElem* e = fList->GetTagByIndex(i);
+      if (e != nullptr && e->NRead > 0) {
+        tag.After = TTagList::GetTagName(*e);
+        break;
+      }
+    }
+  }
+  tErrorRec rec = tag.Block.Read(S);
+  if (!tag.Block.IsEmpty() && fTags != nullptr) fTags->push_back(std::move(tag));
+  return rec;
+}
+
+int WriteUnknownTags(const TUnknownTags& aTags, const std::string& aAfter, TDOSStr& S) {
+  int n = 0;
+  for (const TUnknownTag& t : aTags)
+    if (SameTextAscii(t.After, aAfter)) n += t.Block.Write(S);
+  return n;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,264 @@
+#include "project/variant/vcalcul.h"
+
+#include "meteo/meteo.h"
+#include "project/needs/user_needs.h"
+#include "project/project/p50_p90.h"
+#include "project/project/project.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "util/core/log.h"
+
+namespace tarvik {
+
+namespace {
+
+bool SameDate5(const TDate& a, const TDate& b) {
+  for (int i = 1; i <= 5; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+TVCalcul::TVCalcul(std::shared_ptr<TProjet> aProjet) : TVCalculLinks(pvVCalcul, nullptr) {
+  InitInst();
+  Projet = std::move(aProjet);
+  if (!Projet) {
+    Projet = CurrentProject();
+    if (!Projet) {
+      Projet = std::make_shared<TProjet>(false);
+      SetCurrentProject(Projet);
+    }
+  }
+  CreateOwned();
+}
+
+void TVCalcul::CreateOwned() {
+  SiteSimul = std::make_unique<TGeoSite>(this);
+  MeteoSimul = std::make_unique<TMeteo>();
+  MeteoSimul->SetParentObj(this);
+  MeteoSimul->ReadData = false;
+  if (Projet && Projet->MeteoPrj) {
+    DateDebS = Projet->MeteoPrj->DateDebF;
+    DateFinS = Projet->MeteoPrj->DateFinF;
+  } else {
+    // The generic year 1990, first to last hour.
+    DateDebS = TDate{90, 1, 1, 0, 0, 0};
+    DateFinS = TDate{90, 12, 31, 23, 0, 0};
+  }
+  fLegacyEnIncidente = std::make_unique<TEnIncidente>(this);
+  Horizon = std::make_unique<TStoredHorizon>(this);
+  Systeme = std::make_unique<TSysteme>(this);
+  UserNeeds = std::make_unique<TUserNeeds>(this);
+  P50_P90 = std::make_unique<TP50_P90>(this);
+  VarList = std::make_unique<TVarSimulList>(this);
+  LinkPlane();
+  Orientations.clear();
+  TOrientGroup g;
+  TPlanCapteurs fixed;
+  fixed.FieldType = ftFixedPlane;
+  fixed.SetDefaultValues();
+  fixed.ToOrientParams(0, g.Params);
+  g.SetDefaultName();
+  Orientations.push_back(std::move(g));
+}
+
+void TVCalcul::LinkPlane() {
+  if (fLegacyEnIncidente && fLegacyEnIncidente->PlanCapteurs) {
+    fLegacyEnIncidente->PlanCapteurs->SetOwner(this);
+    if (Projet) fLegacyEnIncidente->PlanCapteurs->TranspositionAlgorithm = Projet->TranspositionAlgorithm;
+  }
+}
+
+TVCalcul::~TVCalcul() {
+  // The owned objects point back to the variant: free them before the variant's bases go.
+  VarList.reset();
+  GridStorage.reset();
+  UserNeeds.reset();
+  Systeme.reset();
+  Horizon.reset();
+  fLegacyEnIncidente.reset();
+  P50_P90.reset();
+  SiteSimul.reset();
+  MeteoSimul.reset();
+}
+
+std::unique_ptr<TTaggedObject> TVCalcul::NewInstance() const { return std::make_unique<TVCalcul>(Projet); }
+
+void TVCalcul::InitInst(int aOptions) {
+  TObjPV::InitInst(aOptions);
+  NoVCalcul = -1;
+  DoFullRead = true;
+  DateCalcul = kDefaultDate;
+  VersionSimul = TVersion{};
+  SimDuration = 0;
+  NoSimulPlot = 2;
+  NSimulValHor = 0;
+  ReportOptions = 0;
+  SystemKindCustom = false;
+  SystemKindString.clear();
+  CoverPageCustomVCName = false;
+  CoverPageVCNameText.clear();
+  WriteNotesOnReport = false;
+  NotesNeedsSaving = false;
+  PRCorrTemp = false;
+  TableCol_7 = TableCol_8 = TableCol_9 = TableCol_10 = viNone;
+  VCPowerUnits = uikW;
+  VCEnergyUnits = uikWh;
+  TranspositionAlgorithm = trNone;
+  ACLossesRef = lrSTC;
+  PerezUsedInSimul = false;
+  UserTextNotebook.clear();
+  RAZFacteursDiffus();
+}
+
+void TVCalcul::CopyInst(const TObjPV& aSource) {
+  const auto* src = dynamic_cast<const TVCalcul*>(&aSource);
+  if (src == nullptr) return;
+  const bool copyBatch = !GetModifBit(9);
+  TObjPV::CopyInst(aSource);
+  SetParentObj(nullptr);
+  NoVCalcul = src->NoVCalcul;
+  DateDebS = src->DateDebS;
+  DateFinS = src->DateFinS;
+  NSimulValHor = src->NSimulValHor;
+  DateCalcul = src->DateCalcul;
+  DateDebSPrev = src->DateDebSPrev;
+  DateFinSPrev = src->DateFinSPrev;
+  ReportOptions = src->ReportOptions;
+  CoverPageCustomVCName = src->CoverPageCustomVCName;
+  CoverPageVCNameText = src->CoverPageVCNameText;
+  UserTextNotebook = src->UserTextNotebook;
+  WriteNotesOnReport = src->WriteNotesOnReport;
+  SystemKindCustom = src->SystemKindCustom;
+  SystemKindString = src->SystemKindString;
+  PRCorrTemp = src->PRCorrTemp;
+  TableCol_7 = src->TableCol_7;
+  TableCol_8 = src->TableCol_8;
+  TableCol_9 = src->TableCol_9;
+  TableCol_10 = src->TableCol_10;
+  VCPowerUnits = src->VCPowerUnits;
+  VCEnergyUnits = src->VCEnergyUnits;
+  VEStatus = src->VEStatus;
+
+  fLegacyEnIncidente->CopyInst(*src->fLegacyEnIncidente);
+  Horizon->CopyInst(*src->Horizon);
+  ShdScene = src->ShdScene;
+  MainArray = src->MainArray;
+  Systeme->CopyInst(*src->Systeme);
+  UserNeeds->CopyInst(*src->UserNeeds);
+  ModuleLayout = src->ModuleLayout;
+  P50_P90->CopyInst(src->P50_P90.get());
+  VarList->CopyInst(src->VarList.get());
+  ResultsInfos = src->ResultsInfos;
+  Orientations = src->Orientations;
+  UnknownTags = src->UnknownTags;
+
+  // Parents: the receiver's objects belong to the receiver when the source's belonged to the source.
+  auto reparent = [&](TObjPV* own, const TObjPV* theirs) {
+    if (theirs->GetParentObj() == src) own->SetParentObj(this);
+  };
+  reparent(fLegacyEnIncidente.get(), src->fLegacyEnIncidente.get());
+  reparent(Horizon.get(), src->Horizon.get());
+  reparent(Systeme.get(), src->Systeme.get());
+  reparent(UserNeeds.get(), src->UserNeeds.get());
+  LinkPlane();
+
+  GridStorage.reset();
+  if (src->GridStorage) {
+    GridStorage = std::make_unique<TGridStorage>(this);
+    GridStorage->CopyInst(*src->GridStorage);
+    GridStorage->SetParentObj(this);
+  }
+  EcoEvaluation = src->EcoEvaluation;
+  AgingTool = src->AgingTool;
+  CarbonBalance = src->CarbonBalance;
+  if (src->SiteSimul) {
+    SiteSimul->CopyInst(*src->SiteSimul);
+    if (src->SiteSimul->GetParentObj() == src) SiteSimul->SetParentObj(this);
+  }
+  if (src->MeteoSimul) {
+    MeteoSimul->CopyInst(*src->MeteoSimul);
+    if (src->MeteoSimul->GetParentObj() == src) MeteoSimul->SetParentObj(this);
+  }
+  SimulPlots = src->SimulPlots;
+  SimulFich = src->SimulFich;
+  if (copyBatch) BatchSimul = src->BatchSimul;
+}
+
+uint32_t TVCalcul::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompareComment) const {
+  uint32_t r = TObjPV::IsEqual(aRef, aCalculMask, aCompareComment);
+  const auto* ref = dynamic_cast<const TVCalcul*>(&aRef);
+  if (ref == nullptr) return r | 1u;
+  auto bit = [&r](int n, bool differ) {
+    if (differ) r |= 1u << n;
+  };
+  bit(1, !SameDate5(DateDebS, ref->DateDebS) || !SameDate5(DateFinS, ref->DateFinS) ||
+             NSimulValHor != ref->NSimulValHor || !SameDate5(DateCalcul, ref->DateCalcul));
+  bit(2, ReportOptions != ref->ReportOptions || SystemKindCustom != ref->SystemKindCustom ||
+             SystemKindString != ref->SystemKindString || TableCol_7 != ref->TableCol_7 ||
+             TableCol_8 != ref->TableCol_8 || TableCol_9 != ref->TableCol_9 || TableCol_10 != ref->TableCol_10 ||
+             VCPowerUnits != ref->VCPowerUnits || VCEnergyUnits != ref->VCEnergyUnits ||
+             UserTextNotebook != ref->UserTextNotebook || WriteNotesOnReport != ref->WriteNotesOnReport);
+  bit(3, (SiteSimul == nullptr) != (ref->SiteSimul == nullptr) ||
+             (SiteSimul && ref->SiteSimul && SiteSimul->isEqual(*ref->SiteSimul) != 0));
+  bit(4, !MeteoSimul || !ref->MeteoSimul || MeteoSimul->IsEqual(*ref->MeteoSimul, 0xFFFFFFFFu, false) != 0);
+  const bool hrzDef = Horizon && Horizon->Horizon.IsDefined();
+  const bool refHrzDef = ref->Horizon && ref->Horizon->Horizon.IsDefined();
+  bit(6, (Horizon == nullptr) != (ref->Horizon == nullptr) || hrzDef != refHrzDef ||
+             (hrzDef && refHrzDef && Horizon->IsEqual(*ref->Horizon) != 0));
+  bit(7, !(MainArray == ref->MainArray));
+  const uint32_t sysMask = GetSystemType() == stPumping ? ~(1u << 14) : 0xFFFFFFFFu;
+  bit(8, !Systeme || !ref->Systeme || Systeme->IsEqual(*ref->Systeme, sysMask, true) != 0);
+  bit(9, !(ShdScene == ref->ShdScene));
+  bit(10, !(ModuleLayout == ref->ModuleLayout));
+  bit(11, !UserNeeds || !ref->UserNeeds || UserNeeds->IsEqual(*ref->UserNeeds, 0xFFFFFFFFu, true) != 0);
+  bit(20, (GridStorage == nullptr) != (ref->GridStorage == nullptr) ||
+              (GridStorage && ref->GridStorage && GridStorage->IsEqual(*ref->GridStorage) != 0));
+  bit(12, !(EcoEvaluation == ref->EcoEvaluation));
+  bit(13, !(BatchSimul == ref->BatchSimul));
+  bit(14, (P50_P90 == nullptr) != (ref->P50_P90 == nullptr) ||
+              (P50_P90 && ref->P50_P90 && P50_P90->IsEqual(*ref->P50_P90, 0xFFFF) != 0));
+  bit(15, !(CarbonBalance == ref->CarbonBalance));
+  bit(17, !(SimulFich == ref->SimulFich));
+  bit(18, !(SimulPlots == ref->SimulPlots));
+  bit(19, (VarList == nullptr) != (ref->VarList == nullptr) ||
+              (VarList && ref->VarList && VarList->IsEqual(ref->VarList.get()) != 0));
+  bool orientDiffer = Orientations.size() != ref->Orientations.size();
+  for (size_t i = 0; !orientDiffer && i < Orientations.size(); ++i)
+    orientDiffer = Orientations[i].IsEqual(ref->Orientations[i]) != 0;
+  bit(20, orientDiffer);
+  return r;
+}
+
+void TVCalcul::SetComponentsParentObj() {
+  // The system's components are loaded with the system as their parent; the array's, once the array is read here.
+  if (Systeme) Systeme->SetParentObj(this);
+}
+
+int8_t TVCalcul::SgnLat() const {
+  if (!SiteSimul) return 1;
+  const double lat = SiteSimul->Latitude;
+  return lat > 0 ? 1 : (lat < 0 ? -1 : 0);
+}
+
+tSystemType TVCalcul::ProjectSystemType() const { return Projet ? Projet->GetSystemType() : stNone; }
+
+bool TVCalcul::SimulPeriod(TDate& first, TDate& last) const {
+  first = DateDebS;
+  last = DateFinS;
+  return true;
+}
+
+const TGeoSite* TVCalcul::ProjectSite() const { return Projet ? &Projet->SitePrj : nullptr; }
+
+bool RegisterVCalculClass() {
+  RegisterEnIncidenteClass();
+  return RegisterObjPVClass(pvVCalcul, [] { return std::unique_ptr<TObjPV>(new TVCalcul()); });
+}
+
+}  // namespace tarvik

@@ -1,0 +1,366 @@
+#pragma once
+// The calculation variant (TVCalcul, kind pvVCalcul): one complete simulation case of a project. It owns its own
+// copy of every object its simulation reads (site and meteo, incident-energy object with the collector plane,
+// horizon, system, user needs, P50-P90, grid storage, PV array, scene ...), the results of its last run (the
+// variable list and the information lines) and the input status records; it is stored as one tagged text file
+// beside its project file ("<project>.VC0" ...).
+//
+// Objects of parts of the program that do not read them yet (PV array until its class is wired here, scene,
+// module layout, economic evaluation, batch settings, carbon balance, optimisation scans, ageing tool, output
+// file, simulation plots) are kept as verbatim blocks (TOpaqueBlock): a variant file that holds them loads and
+// saves unchanged. Tags of later program versions are kept the same way and written back at their place.
+//
+// A variant and everything it owns is used by one thread at a time; parallel runs work on copies (CopyInst).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/objects/obj_pv.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/system_links.h"
+#include "project/variant/opaque_block.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/month_table.h"
+#include "simulation/variables/par_simul.h"
+#include "simulation/variables/var_ident.h"
+#include "simulation/variables/var_simul.h"
+#include "util/core/bit_sets.h"
+#include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+class TProjet;
+class TGeoSite;
+class TMeteo;
+class TEnIncidente;
+class TStoredHorizon;
+class TSysteme;
+class TUserNeeds;
+class TP50_P90;
+class TGridStorage;
+class TVarSimulList;
+class TParSimul;
+
+inline constexpr int kVEStatusCount = static_cast<int>(veLast) + 1;
+
+// Calculation flag bits of a variant (Calcul).
+inline constexpr int kVCBitSimulDone = 0;
+inline constexpr int kVCBitSimulFich = 14;
+inline constexpr int kVCBitEcoEval = 17;
+inline constexpr int kVCBitEcoEvalValid = 18;
+inline constexpr int kVCBitSelfConsumption = 19;
+inline constexpr int kVCBitBatchDefined = 20;
+inline constexpr int kVCBitBatchUsed = 21;
+inline constexpr int kVCBitResultExport = 22;
+inline constexpr int kVCBitOptimizedSimul = 23;
+inline constexpr int kVCBitP50P90 = 24;
+inline constexpr int kVCBitP50P90EApp = 25;
+inline constexpr int kVCBitCarbonBalance = 26;
+inline constexpr int kVCBitOptimScans = 27;
+inline constexpr int kVCBitAgingTool = 29;
+
+// The interfaces through which the system, the variables and the plane reach their variant. Their methods that
+// share a name with a field of the variant forward to Link* methods, so that the variant may keep the field names.
+class TVCalculLinks : public TObjPV,
+                      public TVariantContext,
+                      public TSystemVariantLinks,
+                      public TCollPlaneOwner {
+ public:
+  TVCalculLinks(tObjPVType aKind, TObjPV* aParent) : TObjPV(aKind, aParent) {}
+
+  // TVariantContext
+  TDate DateDebS() const override { return LinkDateDebS(); }
+  TDate DateFinS() const override { return LinkDateFinS(); }
+  const TSystemContext* Systeme() const override { return nullptr; }
+  const TArrayContext* MainArray() const override { return nullptr; }
+  // TSystemVariantLinks
+  TSysteme* Systeme() override { return LinkSysteme(); }
+  TGridStorage* GridStorage() override { return LinkGridStorage(); }
+  const TGeoSite* SiteSimul() const override { return LinkSiteSimul(); }
+  TVarSimulList* VarList() override { return LinkVarList(); }
+  std::vector<std::string>* ResultsInfos() override { return LinkResultsInfos(); }
+  const TMeteo* MeteoSimul() const override { return LinkMeteoSimul(); }
+  // TCollPlaneOwner
+  bool PerezUsedInSimul() const override { return LinkPerezUsedInSimul(); }
+
+ protected:
+  virtual TDate LinkDateDebS() const = 0;
+  virtual TDate LinkDateFinS() const = 0;
+  virtual TSysteme* LinkSysteme() = 0;
+  virtual TGridStorage* LinkGridStorage() = 0;
+  virtual const TGeoSite* LinkSiteSimul() const = 0;
+  virtual TVarSimulList* LinkVarList() = 0;
+  virtual std::vector<std::string>* LinkResultsInfos() = 0;
+  virtual const TMeteo* LinkMeteoSimul() const = 0;
+  virtual bool LinkPerezUsedInSimul() const = 0;
+};
+
+class TVCalcul : public TVCalculLinks {
+ public:
+  // The variant of a project; without one, of the open project (an empty one is opened when there is none).
+  explicit TVCalcul(std::shared_ptr<TProjet> aProjet = nullptr);
+  ~TVCalcul() override;
+
+  std::string_view ClassName() const override { return "TVCalcul"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+
+  // ---- Object (create, copy, compare) ----
+  void InitInst(int aOptions = 0) override;
+  void CopyInst(const TObjPV& aSource) override;
+  // The base's bit 0, then: 1 dates, 2 report settings and notes, 3 site, 4 meteo, 6 horizon, 7 PV array,
+  // 8 system, 9 scene, 10 module layout, 11 user needs, 12 economic evaluation, 13 batch settings, 14 P50-P90,
+  // 15 carbon balance, 17 output file, 18 plots, 19 variables, 20 grid storage or orientation groups.
+  uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
+  TVersion GetVersion() const override { return TObjPV::GetVersion(); }
+  void SetComponentsParentObj();
+  // Sign of the simulation site's latitude (1 without site).
+  int8_t SgnLat() const;
+
+  // ---- File ----
+  void SetTagList(int aOptions) override;
+  tErrorRec Read(TDOSStr& S) override;
+  tErrorRec ReadBody(TDOSStr& S) override;
+  tErrorRec ReadLegacyBody(TDOSStr& S) override;
+  int Write(TDOSStr& S) override;
+  // Reads only the header (comment, version, flags): for lists of variants.
+  void ReadTObjPV(TDOSStr& S);
+  // The name of a new variant file of the same project: the last character of NomF stepped to the first free
+  // base-36 digit among the files of the variant's folder and of the other "Projects" folder (VCZ -> VD0).
+  std::string GetNextVCName() const;
+  // The variant of a project by its name or extension ("VC3", "Demo.VC3"); efCMDMissingVariant when the
+  // project or the file is missing.
+  static tErrorRec LoadVariant(const std::string& aVariantName, std::shared_ptr<TProjet> aProject,
+                               std::unique_ptr<TVCalcul>& aVariant);
+  // The variant number of a file name: 36 x (second letter of the extension - 'C') + base-36 digit.
+  static int32_t VariantNumberFromName(const std::string& aNomF);
+
+  // ---- State ----
+  bool GetBit(int n) const { return ((Calcul >> n) & 1u) != 0; }
+  void SetBit(int n, bool v) { Calcul = v ? (Calcul | (1u << n)) : (Calcul & ~(1u << n)); }
+  bool isSimulationDone() const { return GetBit(kVCBitSimulDone); }
+  bool isSimulFichDefined() const { return GetBit(kVCBitSimulFich); }
+  bool isEcoEvalDefined() const { return GetBit(kVCBitEcoEval); }
+  void SetEcoEvalDefined(bool v) { SetBit(kVCBitEcoEval, v); }
+  bool isEcoEvalValid() const { return GetBit(kVCBitEcoEvalValid); }
+  void SetEcoEvalValid(bool v) { SetBit(kVCBitEcoEvalValid, v); }
+  bool isBatchDefined() const { return GetBit(kVCBitBatchDefined); }
+  bool isBatchUsed() const { return GetBit(kVCBitBatchUsed); }
+  bool isResultExportDefined() const { return GetBit(kVCBitResultExport); }
+  bool usesOptimizedSimul() const { return GetBit(kVCBitOptimizedSimul); }
+  void SetOptimizedSimul(bool v) { SetBit(kVCBitOptimizedSimul, v); }
+  bool isP50_P90Defined() const { return GetBit(kVCBitP50P90); }
+  bool isP50_P90EApp() const { return GetBit(kVCBitP50P90EApp); }
+  bool isCarbonBalanceDefined() const { return GetBit(kVCBitCarbonBalance); }
+  bool isOptimizToolDefined() const { return GetBit(kVCBitOptimScans); }
+  bool isAgingToolDefined() const { return GetBit(kVCBitAgingTool); }
+
+  void SetSimulationSuccessful() override;
+  void SetSimulationAborted() override;
+  void SetResultsLoaded() override;
+  bool HasValidResults() const override;
+  std::string HasValidResultsStr() const;
+  bool NeedsSaving() const override;
+  bool NeedsSavingLog(bool aLog) const;
+  std::string NeedsSavingStr() const;
+  // Before a new run or when results are discarded.
+  virtual void RAZSimul();
+  void RAZVEStatus();
+  // The text after the 4-character key of the first information line that starts with it ("BRE_").
+  std::string GetResultsInfo(const std::string& anID) const;
+
+  // ---- Queries ----
+  const TGeoSite* GetSiteEff() const;
+  const TGeoSite* GetSitePrj() const;
+  const TMeteo* GetMeteoEff() const;
+  TPlanCapteurs* GetPlanCapteurs() const;
+  TFieldType GetFieldType() const;
+  tSystemType GetSystemType() const;
+  bool UsesSelfConsumption() const override;
+  bool UsesNetMetering() const { return UsesSelfConsumption(); }
+  bool SelfConsumptionDefined() const;
+  bool usesGridStorage() const override;
+  bool IsPeakShaving() const;
+  tGridStorageStrategy GetgsStrategy() const;
+  tGridStorageStrategy GridStorageStrategy() const override { return GetgsStrategy(); }
+  bool HasTracking() const;
+  bool HasBackTracking() const;
+  bool IsBackTracking() const;
+  // The computed kind (the scene's rules apply once the scene is read by this program; until then a variant with
+  // a scene block counts as shaded by its fields only through the legacy plane).
+  TSystemKind GetSystemKind() const;
+  static std::string SystemKindLibStr(TSystemKind aSystemKind);
+  // Yearly production of the carbon balance (unit aUnit), renormalised to a full year.
+  double YearlySystemProduction(tUnitIdent aUnit) const;
+
+  // ---- Results (variables, month tables, getters) ----
+  void CreateDefaultVariables();
+  void SetContextVariables();
+  void SetVariable(TVarIdent aVarIdent, bool Exist);
+  void SetContextMonthTables(bool aDefault);
+  bool MTable_Default_To_Custom();
+  bool MTable_Custom_To_Default();
+  double GetUsefulEnergy(tUnitIdent aUnits, bool aRenormYear) const;
+  double GetMaxEnergykWh() const;
+  tUnitIdent SuggestedEnergyUnits() const;
+  double GetBifacialPR() const;
+  // A variable's total over the period (value 14) in a unit; 0 when absent.
+  double TotalOf(TVarIdent aVarIdent, tVarAcc aVarAcc, tUnitIdent aUnit) const;
+
+  // ---- Diffuse factors ----
+  void RAZFacteursDiffus();
+  void CalculFacteursDiffus();
+  void GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, double aPhiAxe, double aInclModR);
+  std::string FactDiffusDisplayStr() const;
+  int NoValRUpDate(int NoValRA) const;
+  // IAM of the effective sub-array at an incidence angle (1 without a module model).
+  double FacteurIAM(double aAngIncR) const;
+  // Horizon and near-shading attenuation of a direction (1: nothing lost).
+  double FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngIncR) const;
+  // Losses (1 - mean attenuation) over the sky (option 3) or the ground (option 13).
+  double FacteurDiffus_IAM(uint8_t aNoOpt, int aNHSol, int aNAzSol);
+  double FactDiffus_Hrz_Shd(uint8_t aNoOpt, int aNHSol, int aNAzSol);
+  double FactDiffus_Hrz_Shd_IAM(uint8_t aNoOpt, int aNHSol, int aNAzSol);
+
+  // ---- Orientation geometry ----
+  double GetTilt() const;
+  double GetAzimuth() const;
+  int GetNTables() const;
+  RealI GetPitch(int aNoOrient, int aOption) const;
+  RealI GetWidth(bool aInactive) const;
+  RealI GetInactivebands(bool aSide) const;
+  RealI GetGCR(int aOption) const;
+  RealI GetLimitAngle(int aOption) const;
+  void SetTiltR(double aTilt);
+  void SetAzimuth(double aAzimuth);
+  tErrorRec SetPitch(double aPitch);
+  // aGCR in percent.
+  void SetGCR(double aGCR);
+  tErrorRec SetWidth(double aWidth, bool aInactive);
+  tErrorRec SetLimitAngleKeepTilt(double aLimitAngle);
+  tErrorRec SetTiltKeepLimitAngle(double aTilt);
+  double GetTrackingParameter(tParIdent ParIdent) const;
+  tErrorRec SetTrackingParameterReal(tParIdent ParIdent, double aValue);
+
+  // ---- Batch parameters ----
+  tErrorRec GetParSimul(TParSimul* aParSimul) const override;
+  tErrorRec SetParSimul(TParSimul& aParSimul);
+  bool IsPertinent(tParIdent aParIdent) const;
+  bool HasOrientationParameter(tParIdent ParIdent) const;
+  bool HasTrackingParameter(tParIdent ParIdent) const;
+
+  // ---- TVarOwnerContext ----
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return DateDebS; }
+  TDate PeriodEnd() const override { return DateFinS; }
+  tSystemType SystemType() const override { return GetSystemType(); }
+  double PNomArray() const override { return PNomPVArray; }
+  bool IsConcentrating() const override { return false; }
+  TObjPV* AsObjPV() const override { return const_cast<TVCalcul*>(this); }
+  // TSystemVariantLinks
+  tSystemType ProjectSystemType() const override;
+  bool IsSimulationDone() const override { return isSimulationDone(); }
+  bool IsP50_P90EApp() const override { return isP50_P90EApp(); }
+  bool SimulPeriod(TDate& first, TDate& last) const override;
+  // TCollPlaneOwner
+  const TGeoSite* ProjectSite() const override;
+
+  // ---- Owned objects ----
+  std::shared_ptr<TProjet> Projet;
+  std::unique_ptr<TGeoSite> SiteSimul;
+  std::unique_ptr<TMeteo> MeteoSimul;
+  std::unique_ptr<TEnIncidente> fLegacyEnIncidente;
+  std::unique_ptr<TStoredHorizon> Horizon;
+  TOpaqueBlock ShdScene;
+  TOpaqueBlock MainArray;
+  std::unique_ptr<TSysteme> Systeme;
+  TOpaqueBlock ModuleLayout;
+  std::unique_ptr<TUserNeeds> UserNeeds;
+  std::unique_ptr<TP50_P90> P50_P90;
+  TOrientationList Orientations;
+  TOpaqueBlock SimulPlots;
+  std::unique_ptr<TVarSimulList> VarList;
+  std::vector<std::string> ResultsInfos;
+  std::vector<std::string> UserTextNotebook;
+  // On demand.
+  TOpaqueBlock EcoEvaluation;
+  std::unique_ptr<TGridStorage> GridStorage;
+  TOpaqueBlock CarbonBalance;
+  TOpaqueBlock OptimizationScans;
+  TOpaqueBlock AgingTool;
+  TOpaqueBlock BatchSimul;
+  TOpaqueBlock SimulFich;
+  // Nominal power of the PV array (kWp), kept here until the array object is read by the variant.
+  double PNomPVArray = 0;
+  // The monthly result tables adjusted for this variant (each variant its own: adjusting one for a report or a
+  // result view changes no other variant's, and no table shared between threads).
+  std::array<TMonthTable, kMonthTableCount> MonthTables;
+  // Tags of later program versions, written back at their place.
+  TUnknownTags UnknownTags;
+
+  std::array<tErrorRec, kVEStatusCount> VEStatus{};
+
+  // ---- Plain fields ----
+  int32_t NoVCalcul = -1;
+  bool DoFullRead = true;
+  TDate DateDebS = kDefaultDate, DateFinS = kDefaultDate;
+  TDate DateDebSPrev = kDefaultDate, DateFinSPrev = kDefaultDate;
+  TDate DateCalcul = kDefaultDate;
+  TVersion VersionSimul;
+  uint32_t SimDuration = 0;
+  uint8_t NoSimulPlot = 2;
+  uint8_t NSimulValHor = 0;
+  uint32_t ReportOptions = 0;
+  bool SystemKindCustom = false;
+  std::string SystemKindString;
+  bool CoverPageCustomVCName = false;
+  std::string CoverPageVCNameText;
+  bool WriteNotesOnReport = false;
+  bool NotesNeedsSaving = false;
+  bool PRCorrTemp = false;
+  TVarIdent TableCol_7 = viNone, TableCol_8 = viNone, TableCol_9 = viNone, TableCol_10 = viNone;
+  tUnitIdent VCPowerUnits = uikW;
+  tUnitIdent VCEnergyUnits = uikWh;
+  tTranspositionAlgorithm TranspositionAlgorithm = trNone;
+  tACLossesRef ACLossesRef = lrSTC;
+  bool PerezUsedInSimul = false;
+
+  // ---- Diffuse and albedo factors ----
+  static constexpr int kNValMax = 28;
+  using TFactTable = std::array<double, kNValMax + 1>;
+  int NValDiffus = 1, NoValDiffus = 0;
+  double FHrzDiffus = 0, FHrzAlbedo = 0, FIAMDiffus = 0, FIAMAlbedo = 0, FHrz_ShdDiffus = 0, FHrz_ShdAlbedo = 0,
+         FHrz_Shd_IAMDiffus = 0, FHrz_Shd_IAMAlbedo = 0;
+  TFactTable DiffInclPlR{}, DiffAzPlR{}, DiffPhi{}, DiffTheta{}, FHrzDiffusT{}, FHrzAlbedoT{}, FIAMDiffusT{},
+      FIAMAlbedoT{}, FHrz_ShdDiffusT{}, FHrz_ShdAlbedoT{}, FHrz_Shd_IAMDiffusT{}, FHrz_Shd_IAMAlbedoT{};
+  // The IAM of the effective sub-array, as a function of the incidence angle (rad); unset: no IAM loss. Set by
+  // whoever knows the array's modules (the array object, or a caller with a module model).
+  std::function<double(double)> IAMFunction;
+
+ protected:
+  TDate LinkDateDebS() const override { return DateDebS; }
+  TDate LinkDateFinS() const override { return DateFinS; }
+  TSysteme* LinkSysteme() override { return Systeme.get(); }
+  TGridStorage* LinkGridStorage() override { return GridStorage.get(); }
+  const TGeoSite* LinkSiteSimul() const override { return SiteSimul.get(); }
+  TVarSimulList* LinkVarList() override { return VarList.get(); }
+  std::vector<std::string>* LinkResultsInfos() override { return &ResultsInfos; }
+  const TMeteo* LinkMeteoSimul() const override { return MeteoSimul.get(); }
+  bool LinkPerezUsedInSimul() const override { return PerezUsedInSimul; }
+
+ private:
+  // The grid storage while a file is read (the reading element creates it through a TObjPV owner).
+  std::unique_ptr<TObjPV> fGridStorageRead;
+  void CreateOwned();
+  void LinkPlane();
+  // Steps after reading a file (older versions brought up to date, stale results dropped).
+  void RepairsAfterRead(const tErrorRec& aReadResult);
+};
+
+bool RegisterVCalculClass();
+
+}  // namespace tarvik

@@ -1,0 +1,238 @@
+// Batch parameters of a variant: read from and written to its objects, and whether each means anything for it.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "base/objects/obj_pv_types.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "util/core/value.h"
+#include "util/files/dos_str.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+bool ShedsKind(TFieldType f) { return f == ftSheds || f == ftSunShields; }
+tErrorRec NotUsed(tParIdent p) {
+  tErrorRec rec;
+  rec.SetError(efGEN_Error, {}, "Trying to set Parameter  " + ParIdentToStr(p) + " that is not being used in Variant ");
+  return rec;
+}
+}  // namespace
+
+tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
+  tErrorRec rec;
+  if (aParSimul == nullptr) return rec;
+  TParSimul& p = *aParSimul;
+  p.ResetValue();
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  const TFieldType f = GetFieldType();
+  auto setReal = [&](double v) { (void)p.SetValue(TValue(v)); };
+  switch (p.ParIdent) {
+    case piNoVci:
+      (void)p.SetValue(TValue(!NomF.empty() && !NeedsSaving() ? std::filesystem::path(NomF).extension().string().substr(1)
+                                                             : std::string("Not saved")));
+      break;
+    case piComment: (void)p.SetValue(TValue(Comment)); break;
+    case piProjectFile:
+      if (Projet) (void)p.SetValue(TValue(std::filesystem::path(Projet->NomF).stem().string()));
+      break;
+    case piSiteDef:
+      if (Projet) (void)p.SetValue(TValue(Projet->SitePrj.SiteName));
+      break;
+    case piMeteoDef:
+      if (Projet) (void)p.SetValue(TValue(Projet->NomFMeteo));
+      break;
+    case piDateDebS: (void)p.SetDate(DateDebS); break;
+    case piDateFinS: (void)p.SetDate(DateFinS); break;
+    case piFixedTilt:
+    case piShedTilt:
+    case piTilt: setReal(GetTilt()); break;
+    case piFixedAzim:
+    case piShedAzim:
+      if (pc != nullptr && (f <= ftSeasonalTilt || ShedsKind(f))) setReal(pc->AzimPlMulti[1]);
+      break;
+    case piAzimuth: setReal(GetAzimuth()); break;
+    case piNSheds:
+      if (pc != nullptr && ShedsKind(f)) (void)p.SetValue(TValue(static_cast<int32_t>(pc->NSheds)));
+      break;
+    case piShedWidth: setReal(GetWidth(false).R); break;
+    case piShedPitch:
+      if (pc != nullptr && ShedsKind(f)) setReal(pc->Pitch);
+      break;
+    case piShedsGCR:
+    case piGCR: setReal(GetGCR(0).R * 100.0); break;
+    case piPitch: setReal(GetPitch(1, 0).R); break;
+    case piShedAngLim_Tilt:
+    case piShedsAngLim:
+      if (pc != nullptr && f == ftSheds) setReal(pc->AngPrfLimSheds(pc->Pitch, false));
+      break;
+    case piShedTilt_AngLim:
+      if (pc != nullptr && f == ftSheds) setReal(pc->InclPlR);
+      break;
+    case piTrackPlaneTilt:
+    case piTrackAxisTilt:
+    case piTrackTiltMin:
+    case piTrackTiltMax:
+    case piTrackAzimMin:
+    case piTrackAzimMax:
+    case piTrackPhiMin:
+    case piTrackPhiMax: setReal(GetTrackingParameter(p.ParIdent)); break;
+    case piNTrackers:
+      if (pc != nullptr && f == ftUnlimTracking) (void)p.SetValue(TValue(static_cast<int32_t>(pc->NSheds)));
+      break;
+    default: break;
+  }
+  if (Systeme) return Systeme->GetParSimul(p);
+  return rec;
+}
+
+tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
+  TParSimul& p = aParSimul;
+  TPlanCapteurs* pc = GetPlanCapteurs();
+  const TFieldType f = GetFieldType();
+  const double real = p.ParType == TParType::ptAngle ? p.ValueAngle : p.ValueReal;
+  switch (p.ParIdent) {
+    case piComment: Comment = p.ValueString; return {};
+    case piSaveVCi:
+    case piSaveasVCi:
+      if (p.ValueBool) SetModifBit(8); else RAZModifBit(8);
+      return {};
+    case piFixedTilt:
+    case piShedTilt:
+    case piTilt: SetTiltR(real); return {};
+    case piFixedAzim:
+    case piShedAzim:
+    case piAzimuth: SetAzimuth(real); return {};
+    case piNSheds:
+      // Stored in 16 bits: a negative count is none, a count beyond the field's range its largest value.
+      if (pc != nullptr) pc->NSheds = static_cast<int16_t>(std::clamp<int32_t>(p.ValueInt, 0, 32767));
+      return {};
+    case piShedNStrings:
+      if (pc != nullptr) pc->NStringLarg = static_cast<int16_t>(std::clamp<int32_t>(p.ValueInt, -32768, 32767));
+      return {};
+    case piShedWidth: return SetWidth(real, false);
+    case piShedPitch:
+    case piPitch: return SetPitch(real);
+    case piGCR: SetGCR(real); return {};
+    case piShedTilt_AngLim: return SetTiltKeepLimitAngle(real);
+    case piShedAngLim_Tilt: return SetLimitAngleKeepTilt(real);
+    case piShedElec:
+      if (pc != nullptr && ShedsKind(f)) pc->Calcul = p.ValueBool ? (pc->Calcul | kPCShedsElec) : (pc->Calcul & ~kPCShedsElec);
+      return {};
+    case piTrackPlaneTilt:
+    case piTrackAxisTilt:
+    case piTrackTiltMin:
+    case piTrackTiltMax:
+    case piTrackAzimMin:
+    case piTrackAzimMax:
+    case piTrackPhiMin:
+    case piTrackPhiMax: return SetTrackingParameterReal(p.ParIdent, real);
+    case piNTrackers:
+      if (pc != nullptr && f == ftUnlimTracking) pc->NSheds = static_cast<int16_t>(std::clamp<int32_t>(p.ValueInt, 0, 32767));
+      return {};
+    case piNBattParall:
+    case piUnivBattVolt:
+    case piUnivBattCapa:
+    case piSOWCyclesBeg:
+    case piSOWStaticBeg:
+    case piGridLimit: {
+      return Systeme ? Systeme->SetParSimul(p) : tErrorRec{};
+    }
+    default: return NotUsed(p.ParIdent);
+  }
+}
+
+bool TVCalcul::HasOrientationParameter(tParIdent ParIdent) const {
+  const TFieldType f = GetFieldType();
+  return (ParIdent == piTilt || ParIdent == piAzimuth) && GetPlanCapteurs() != nullptr &&
+         (f == ftFixedPlane || f == ftSheds);
+}
+
+bool TVCalcul::HasTrackingParameter(tParIdent ParIdent) const {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  if (!HasTracking() || pc == nullptr) return false;
+  const TFieldType k = pc->FieldType;
+  switch (ParIdent) {
+    case piNTrackers: return true;
+    case piTrackPitchEW:
+    case piTrackPitchNS:
+    case piTrackShiftEW: return k != ftUnlimTracking;
+    case piTrackPlaneTilt: return k == ftTrackVertAxis;
+    case piTrackAxisTilt: return k == ftTrackTiltedAxis;
+    case piTrackTiltMin:
+    case piTrackTiltMax:
+      return k == ftTrackHorizAxis || k == ftTrackSunShield || k == ftTrackTwoAxis || k == ftTrackFrameNS ||
+             k == ftTrackFrameEW;
+    case piTrackAzimMin:
+    case piTrackAzimMax: return k == ftTrackVertAxis || k == ftTrackTwoAxis;
+    case piTrackPhiMin:
+    case piTrackPhiMax:
+      return k == ftUnlimTracking || k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameNS ||
+             k == ftTrackFrameEW;
+    case piTrackBacktr: return pc->HasBackTracking();
+    default: return false;
+  }
+}
+
+bool TVCalcul::IsPertinent(tParIdent aParIdent) const {
+  const TFieldType f = GetFieldType();
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  switch (aParIdent) {
+    case piNone:
+    case piTrackShiftEW:
+    case piLosses:
+    case piLast: return false;
+    case piSimulCond:
+    case piOrient:
+    case piNoVci:
+    case piComment:
+    case piSaveVCi:
+    case piSaveasVCi:
+    case piProjectFile:
+    case piSiteDef:
+    case piMeteoDef:
+    case piHourlyFile:
+    case piDateDebS:
+    case piDateFinS:
+    case piShadingMode:
+    case piSystem: return true;
+    case piFixedTilt:
+    case piFixedAzim: return f == ftHorizontal || f == ftFixedPlane || f == ftSeasonalTilt;
+    case piShedTilt:
+    case piShedAzim:
+    case piNSheds:
+    case piShedPitch:
+    case piShedElec:
+    case piShedNStrings: return ShedsKind(f);
+    case piTilt:
+    case piAzimuth: return f == ftFixedPlane || f == ftSheds;
+    case piShedWidth: return f == ftUnlimTracking || ShedsKind(f);
+    case piShedTilt_AngLim:
+    case piShedAngLim_Tilt:
+    case piShedsAngLim:
+    case piShedsGCR: return f == ftSheds;
+    case piPitch:
+    case piGCR: return pc != nullptr && (f == ftUnlimTracking || f == ftSheds);
+    case piNTrackers:
+    case piTrackPitchEW:
+    case piTrackPitchNS:
+    case piTrackPlaneTilt:
+    case piTrackAxisTilt:
+    case piTrackTiltMin:
+    case piTrackTiltMax:
+    case piTrackAzimMin:
+    case piTrackAzimMax:
+    case piTrackPhiMin:
+    case piTrackPhiMax:
+    case piTrackBacktr: return HasTrackingParameter(aParIdent);
+    default:
+      // The economic parameters are set by the economic evaluation, not here.
+      return aParIdent < piEco;
+  }
+}
+
+}  // namespace tarvik

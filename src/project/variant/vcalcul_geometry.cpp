@@ -1,0 +1,192 @@
+// Orientation geometry of a variant: tilt, azimuth, pitch, width, ground cover ratio and limit angle, read from
+// and written to the legacy collector plane (unlimited sheds, sun shields and trackers). The fields of a
+// near-shading scene answer once this program reads the scene; until then their values are undefined (bit 4).
+#include <cmath>
+#include <limits>
+
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+
+namespace tarvik {
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int32_t kBitUndef = 1 << 4;
+bool RowsKind(TFieldType f) { return f == ftUnlimTracking || f == ftSheds; }
+}  // namespace
+
+double TVCalcul::GetTilt() const {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  return pc != nullptr ? pc->GetTilt() : kNaN;
+}
+
+double TVCalcul::GetAzimuth() const {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  return pc != nullptr ? pc->AzPlR : kNaN;
+}
+
+int TVCalcul::GetNTables() const {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc != nullptr && RowsKind(pc->FieldType)) return pc->NSheds;
+  return 0;
+}
+
+RealI TVCalcul::GetPitch(int /*aNoOrient*/, int /*aOption*/) const {
+  RealI r{kNaN, kBitUndef};
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc != nullptr && RowsKind(pc->FieldType)) r = RealI{pc->Pitch, 0};
+  if (r.R < 1e-9) r.I |= 1 << 9;
+  return r;
+}
+
+RealI TVCalcul::GetWidth(bool aInactive) const {
+  RealI r{kNaN, 0};
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc != nullptr && (RowsKind(pc->FieldType) || pc->FieldType == ftSunShields))
+    r.R = pc->GetWidth(aInactive);
+  else
+    r.I |= kBitUndef;
+  return r;
+}
+
+RealI TVCalcul::GetInactivebands(bool aSide) const {
+  RealI r{kNaN, 0};
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc == nullptr) return RealI{kNaN, kBitUndef};
+  switch (pc->FieldType) {
+    case ftSeasonalTilt:
+    case ftUnlimTracking:
+    case ftSheds:
+      r.R = aSide ? pc->LargHaut : pc->LargBas;
+      break;
+    case ftSunShields:
+      r.R = aSide ? pc->LargBas : pc->LargHaut;
+      break;
+    default:
+      return RealI{kNaN, kBitUndef};
+  }
+  if (std::fabs(r.R) > 0.001) r.I |= 1 << 5;
+  if (std::fabs(r.R) > 0.011) r.I |= 1 << 6;
+  if (aSide) {
+    const RealI bottom = GetInactivebands(false);
+    if (std::fabs(bottom.R - r.R) > 0.01) r.I |= 1 << 7;
+  }
+  return r;
+}
+
+RealI TVCalcul::GetGCR(int aOption) const {
+  RealI r{kNaN, kBitUndef};
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  const bool inactive = (aOption & 1) != 0;
+  if (pc != nullptr && RowsKind(pc->FieldType) && pc->Pitch > 0) {
+    const double width = pc->LargCapt + (inactive ? pc->LargBas + pc->LargHaut : 0.0);
+    return RealI{width / pc->Pitch, 0};
+  }
+  if (aOption == 0 || aOption == 1) {
+    const RealI w = GetWidth(inactive);
+    const RealI p = GetPitch(1, 0);
+    // Without a pitch (no rows) the ratio is undefined, not a division by zero.
+    if (p.R > 1e-9 && !std::isnan(w.R)) return RealI{w.R / p.R, w.I | p.I};
+    r.I |= w.I | p.I;
+  }
+  return r;
+}
+
+RealI TVCalcul::GetLimitAngle(int aOption) const {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc == nullptr) return RealI{kNaN, kBitUndef};
+  const bool positive = (aOption & 1) == 0;
+  if (pc->FieldType == ftUnlimTracking) return RealI{const_cast<TPlanCapteurs*>(pc)->BackTrackingLimitAngle(positive), 0};
+  if (pc->FieldType == ftSheds || pc->FieldType == ftSunShields) return RealI{pc->AngPrfLimSheds(pc->Pitch, false), 0};
+  return RealI{kNaN, kBitUndef};
+}
+
+void TVCalcul::SetTiltR(double aTilt) {
+  TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc == nullptr) return;
+  pc->InclPlR = aTilt;
+  pc->InclPlMulti[1] = aTilt;
+}
+
+void TVCalcul::SetAzimuth(double aAzimuth) {
+  TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc == nullptr) return;
+  pc->AzPlR = aAzimuth;
+  pc->AzimPlMulti[1] = aAzimuth;
+}
+
+tErrorRec TVCalcul::SetPitch(double aPitch) {
+  TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc != nullptr && RowsKind(pc->FieldType)) pc->Pitch = aPitch;
+  return {};
+}
+
+void TVCalcul::SetGCR(double aGCR) {
+  if (aGCR < 1e-9) return;
+  TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc != nullptr && (RowsKind(pc->FieldType) || pc->FieldType == ftSunShields))
+    pc->Pitch = pc->LargCapt / (aGCR / 100.0);
+}
+
+tErrorRec TVCalcul::SetWidth(double aWidth, bool aInactive) {
+  TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc != nullptr && RowsKind(pc->FieldType)) pc->SetWidth(aWidth, aInactive);
+  return {};
+}
+
+tErrorRec TVCalcul::SetLimitAngleKeepTilt(double aLimitAngle) {
+  tErrorRec rec;
+  if (aLimitAngle < 0.01745329) {
+    rec.SetError(efGEN_Error, {}, "Invalid limit angle, < 1° !");
+    return rec;
+  }
+  TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc != nullptr && pc->FieldType == ftSheds) pc->Pitch = pc->Pitch_AngPrfLim(aLimitAngle);
+  return rec;
+}
+
+tErrorRec TVCalcul::SetTiltKeepLimitAngle(double aTilt) {
+  TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc != nullptr && pc->FieldType == ftSheds) {
+    const double lim = pc->AngPrfLimSheds(pc->Pitch, false);
+    pc->InclPlR = aTilt;
+    pc->InclPlMulti[1] = aTilt;
+    pc->Pitch = pc->Pitch_AngPrfLim(lim);
+  }
+  return {};
+}
+
+double TVCalcul::GetTrackingParameter(tParIdent ParIdent) const {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc == nullptr) return kNaN;
+  switch (ParIdent) {
+    case piTrackPlaneTilt: return pc->GetPlaneTilt();
+    case piTrackAxisTilt: return pc->GetAxisTilt();
+    case piTrackTiltMin: return pc->GetTrackTiltMin();
+    case piTrackTiltMax: return pc->GetTrackTiltMax();
+    case piTrackAzimMin: return pc->GetTrackAzimMin();
+    case piTrackAzimMax: return pc->GetTrackAzimMax();
+    case piTrackPhiMin: return pc->GetTrackPhiMin();
+    case piTrackPhiMax: return pc->GetTrackPhiMax();
+    default: return kNaN;
+  }
+}
+
+tErrorRec TVCalcul::SetTrackingParameterReal(tParIdent ParIdent, double aValue) {
+  TPlanCapteurs* pc = GetPlanCapteurs();
+  if (pc == nullptr) return {};
+  switch (ParIdent) {
+    case piTrackPlaneTilt: pc->SetPlaneTilt(aValue); break;
+    case piTrackAxisTilt: pc->SetAxisTilt(aValue); break;
+    case piTrackTiltMin: pc->SetTrackTiltMin(aValue); break;
+    case piTrackTiltMax: pc->SetTrackTiltMax(aValue); break;
+    case piTrackAzimMin: pc->SetTrackAzimMin(aValue); break;
+    case piTrackAzimMax: pc->SetTrackAzimMax(aValue); break;
+    case piTrackPhiMin: pc->SetTrackPhiMin(aValue); break;
+    case piTrackPhiMax: pc->SetTrackPhiMax(aValue); break;
+    default: break;
+  }
+  return {};
+}
+
+}  // namespace tarvik

@@ -1,0 +1,282 @@
+// Result variables of a variant (the defaults of its system kind, then those of its options), its monthly result
+// tables, and the result getters.
+#include <algorithm>
+#include <cmath>
+
+#include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/variables/month_table.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/horizon.h"
+
+namespace tarvik {
+
+namespace {
+
+char SystemLetter(tSystemType s) {
+  switch (s) {
+    case stGrid: return 'G';
+    case stDCGrid: return 'D';
+    case stBattery: return 'B';
+    case stPumping: return 'P';
+    default: return '*';
+  }
+}
+
+tMonthTableIdent BalanceTable(tSystemType s) {
+  switch (s) {
+    case stGrid: return mtG_Balances;
+    case stDCGrid: return mtD_Balances;
+    case stBattery: return mtB_Balances;
+    case stPumping: return mtP_Balances;
+    default: return mtbNone;
+  }
+}
+
+}  // namespace
+
+void TVCalcul::SetVariable(TVarIdent aVarIdent, bool Exist) {
+  if (!VarList) VarList = std::make_unique<TVarSimulList>(this);
+  if (Exist)
+    VarList->AddVariable(aVarIdent);
+  else
+    VarList->RemoveVariable(aVarIdent);
+}
+
+void TVCalcul::CreateDefaultVariables() {
+  if (!VarList) VarList = std::make_unique<TVarSimulList>(this);
+  VarList->Clear();
+  const char letter = SystemLetter(GetSystemType());
+  for (int id = 1; id < static_cast<int>(viLast); ++id) {
+    auto v = std::make_unique<TVarSimul>(VarList.get(), this, static_cast<TVarIdent>(id));
+    v->DateDebut = VarList->DateBeg;
+    v->DateFin = VarList->DateEnd;
+    const bool exists = v->SetDefaultValues(letter, kAllVarCategories);
+    if (exists && (v->VarStore == vsSimul || v->VarStore == vsMeas || v->VarStore == vsShow))
+      VarList->Add(std::move(v));
+  }
+  VarList->RebuildIndex();
+}
+
+void TVCalcul::SetContextVariables() {
+  const tSystemType s = GetSystemType();
+  const TFieldType f = GetFieldType();
+  const TVersion v = GetVersion();
+  auto set = [this](std::initializer_list<TVarIdent> ids, bool exist) {
+    for (TVarIdent id : ids) SetVariable(id, exist);
+  };
+  auto store = [this](TVarIdent id, tVarStore st) {
+    if (VarList) VarList->SetVarStore(id, st);
+  };
+  const bool tracker = f >= ftTrackHorizNSAxis && f <= ftTrackFrameEW;
+  set({viPlTilt, viPlAzim}, tracker);
+  set({viPhiAng}, f == ftUnlimTracking || f == ftTrackHorizNSAxis || f == ftTrackTiltedAxis || f == ftTrackFrameNS ||
+                      f == ftTrackFrameEW);
+  set({viPhiInFr}, f == ftTrackFrameNS || f == ftTrackFrameEW);
+  set({viSoilLss}, false);
+  if (Systeme) {
+    set({viEApGrid, viEReGrid}, Systeme->UsesPowerFactor());
+    const tVarStore pf = Systeme->UsesMonthlyPF() ? vsSimul : vsShow;
+    store(viEApGrid, pf);
+    store(viEReGrid, pf);
+  }
+  set({viGlobHrz, viHrzLoss, viHrzBLss, viHrzCLss, viHrzDLss, viHrzALss, viFHrzGl, viFHrzBm, viFHrzCrc, viFHrzDif,
+       viFHrzAlb},
+      v.IsNewerThan(3, 3, 9) && Horizon && Horizon->Horizon.IsDefined());
+  set({viGlobShd, viShdLoss, viShdBLss, viShdCLss, viShdDLss, viShdALss, viFShdGl, viFShdBm, viFShdCrc, viFShdDif,
+       viFShdAlb},
+      v.IsOlderThanOrEqualTo(3, 3, 9) || !ShdScene.IsEmpty() || f == ftUnlimTracking || f == ftSheds ||
+          f == ftSunShields);
+  set({viShdBLML}, false);
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  set({viShdElec}, pc != nullptr && pc->UsesShedsElecShadings());
+  set({viUnavLss}, Systeme && Systeme->UnavTotDuration > 0.0375);
+  set({viEArrBal, viPmppShL, viPmppShd, viPmppGlE, viIVState}, false);
+  const bool sc = UsesSelfConsumption();
+  const bool gs = usesGridStorage();
+  const tGridStorageStrategy g = GetgsStrategy();
+  if (s == stGrid && Systeme) {
+    set({viAux_Lss}, Systeme->UsesAuxiliaries());
+    set({viEGrdLim}, Systeme->UsesPowerLimGridNoPeakShaving() && Systeme->LimGrSeparLoss);
+    set({viEUnused}, (Systeme->UsesPowerLimGridNoPeakShaving() && !Systeme->isPMaxGridAppPower()) ||
+                         (sc && !gs && Systeme->IsNoGridInjection()) ||
+                         (gs && g == gsSelfConsumption && Systeme->IsNoGridInjection()) ||
+                         (gs && (g == gsPeakShaving || g == gsWeakGrid)));
+  }
+  if (s == stGrid && sc && !gs) {
+    set({viE_Avail, viE_User, viEFrGrid, viE_Solar, viSolFrac}, true);
+    if (Systeme && Systeme->IsNoGridInjection()) set({viEUnused}, true);
+    store(viE_Avail, vsSimul);
+  }
+  if (s == stGrid && gs) {
+    set({viE_Avail, viEDirUse, viEBatCh, viEBatDis, viESOCBal, viEBatLss, viEAvailB, viChargON, viDischON, viCapaEff,
+         viSOCmean, viSOC_Beg, viSOC_End, viCL_Chrg, viCL_InvB, viSOWCycl, viSOWStat, viU_Batt},
+        true);
+    set({viE_User, viEFrGrid, viE_Solar, viSolFrac}, sc);
+    set({viCL_Over}, g == gsPeakShaving);
+    set({viT_LOL}, g == gsSelfConsumption || g == gsWeakGrid);
+    set({viE_Miss}, g == gsWeakGrid);
+    if (g == gsWeakGrid) store(viE_Miss, vsSimul);
+    store(viE_Avail, vsSimul);
+  }
+  if (VarList) {
+    if (TVarSimul* sf = VarList->VarSimulByIdent(viSolFrac)) {
+      sf->VarAssoc1 = viE_User;
+      sf->VarAssoc2 = viE_Solar;
+    }
+    if (TVarSimul* av = VarList->VarSimulByIdent(viE_Avail); av != nullptr && s == stGrid) av->VarAssoc1 = viE_Grid;
+  }
+  if (s == stDCGrid && v.IsNewerThan(3, 3, 9)) {
+    const bool needs = UserNeeds && UserNeeds->LoadType != ltUnlimited;
+    set({viE_Load, viESupply, viE_Miss, viEUnused}, needs);
+    if (needs) store(viMPPLoss, vsSimul);
+  }
+  if ((s == stBattery || s == stPumping) && Systeme)
+    set({viBkUp_ON, viI_BkUp, viE_BkUp, viFuelBU}, Systeme->UsesBackUp());
+  store(viBeamEff, vsSimul);
+  store(viDiffEff, vsSimul);
+  store(viAlb_Eff, vsSimul);
+  set({viTotInstCost, viModuleCost, viInverterCost, viBatteryCost, viOwnFunds, viTotLoan, viAvgOpCost_yr, viLCOE,
+       viNPV, viIRR, viPaybackPeriod, viROI},
+      true);
+}
+
+void TVCalcul::SetContextMonthTables(bool aDefault) {
+  const tGridStorageStrategy g = GetgsStrategy();
+  const bool sc = UsesSelfConsumption();
+  const bool ni = Systeme && Systeme->IsNoGridInjection();
+  for (int i = 1; i <= 21; ++i) {
+    TMonthTable& t = MonthTables[static_cast<size_t>(i)];
+    t = TMonthTable(static_cast<tMonthTableIdent>(i));
+    t.SetValues("");
+    if (i == mtG_Balances) {
+      t.SetColumn(6, viEArray);
+      t.SetColumn(7, sc ? viE_User : viE_Grid);
+      TVarIdent c8 = viPR;
+      if ((sc && g == gsNoStorage) || g == gsSelfConsumption)
+        c8 = viE_Solar;
+      else if (g == gsWeakGrid)
+        c8 = ni ? viEUnused : viE_Grid;
+      else if (g == gsPeakShaving)
+        c8 = viEBatDis;
+      t.SetColumn(8, c8);
+      TVarIdent c9 = viNone;
+      if (g == gsNoStorage)
+        c9 = sc ? (ni ? viEUnused : viE_Grid) : viNone;
+      else if (g == gsSelfConsumption)
+        c9 = ni ? viEUnused : viE_Grid;
+      else if (g == gsPeakShaving)
+        c9 = viPR;
+      else if (g == gsWeakGrid)
+        c9 = viEFrGrid;
+      t.VarMonth[8] = c9;
+      t.VarMonth[9] = (g == gsNoStorage || g == gsSelfConsumption) ? viEFrGrid : (g == gsWeakGrid ? viE_Miss : viNone);
+    }
+    if (!aDefault && i >= 1 && i <= 4) {
+      int col = 7;
+      for (TVarIdent c : {TableCol_7, TableCol_8, TableCol_9, TableCol_10})
+        if (c != viNone) t.VarMonth[static_cast<size_t>(col++ - 1)] = c;
+    }
+  }
+}
+
+bool TVCalcul::MTable_Default_To_Custom() {
+  const tMonthTableIdent b = BalanceTable(GetSystemType());
+  if (b == mtbNone) return false;
+  const TMonthTable& t = MonthTables[static_cast<size_t>(b)];
+  bool changed = false;
+  TVarIdent* cols[4] = {&TableCol_7, &TableCol_8, &TableCol_9, &TableCol_10};
+  for (int k = 7; k <= 10; ++k) {
+    if (*cols[k - 7] != t.Column(k)) changed = true;
+    *cols[k - 7] = t.Column(k);
+  }
+  return changed;
+}
+
+bool TVCalcul::MTable_Custom_To_Default() {
+  if (!Systeme) return false;
+  SetContextMonthTables(true);
+  const tMonthTableIdent b = BalanceTable(GetSystemType());
+  if (b == mtbNone) return false;
+  TMonthTable& t = MonthTables[static_cast<size_t>(b)];
+  TVarIdent* cols[4] = {&TableCol_7, &TableCol_8, &TableCol_9, &TableCol_10};
+  bool changed = false;
+  for (int k = 7; k <= 10; ++k) {
+    if (*cols[k - 7] != t.Column(k)) {
+      SetObjectEdited();
+      changed = true;
+    }
+    t.VarMonth[static_cast<size_t>(k - 1)] = *cols[k - 7];
+  }
+  // Empty columns and repeated variables go; the following columns move left.
+  for (int k = 10; k >= 7; --k) {
+    const TVarIdent c = t.Column(k);
+    bool drop = c == viNone;
+    for (int j = 1; j < k && !drop; ++j) drop = t.Column(j) == c;
+    if (!drop) continue;
+    for (int j = k; j < 10; ++j) t.VarMonth[static_cast<size_t>(j - 1)] = t.VarMonth[static_cast<size_t>(j)];
+    t.VarMonth[9] = viNone;
+  }
+  for (int k = 7; k <= 10; ++k) *cols[k - 7] = t.Column(k);
+  return changed;
+}
+
+// ---- Getters ----
+
+double TVCalcul::TotalOf(TVarIdent aVarIdent, tVarAcc aVarAcc, tUnitIdent aUnit) const {
+  if (!VarList) return 0.0;
+  if (aVarIdent != viTMeas && aVarIdent != viEUseful && !VarList->Contains(aVarIdent)) return 0.0;
+  return VarList->ValueN(aVarIdent, 14, aVarAcc, aUnit, 1.0);
+}
+
+double TVCalcul::GetUsefulEnergy(tUnitIdent aUnits, bool aRenormYear) const {
+  double e = TotalOf(viEUseful, vaYear, aUnits);
+  if (aRenormYear) {
+    const double h = TotalOf(viTMeas, vaYear, uiNone);
+    if (h > 0 && h < 8750) e *= 8760.0 / h;
+  }
+  return e;
+}
+
+double TVCalcul::YearlySystemProduction(tUnitIdent aUnit) const {
+  if (GetSystemType() == stPumping) return 0.0;
+  const double x = TotalOf(viTMeas, vaYear, uiNone);
+  if (x <= 1) return 0.0;
+  const bool gridOnly = GetSystemType() == stGrid && !UsesSelfConsumption() && !usesGridStorage();
+  double e = TotalOf(gridOnly ? viE_Grid : viE_Avail, vaYear, aUnit);
+  if (x < 8750) e *= 8760.0 / x;
+  return e;
+}
+
+double TVCalcul::GetMaxEnergykWh() const {
+  double e = 0.0;
+  if (HasValidResults() && VarList) {
+    if (VarList->Contains(viEArrMPP))
+      e = TotalOf(viEArrMPP, vaMonth, uikWh);
+    else if (VarList->Contains(viEArrNom))
+      e = TotalOf(viEArrNom, vaMonth, uikWh);
+  }
+  if (e < 1e-9) e = PNomPVArray * 1000.0;
+  return e;
+}
+
+tUnitIdent TVCalcul::SuggestedEnergyUnits() const {
+  const double e = GetMaxEnergykWh();
+  if (e > 5000000.0) return uiGWh;
+  if (e > 50000.0) return uiMWh;
+  return uikWh;
+}
+
+double TVCalcul::GetBifacialPR() const {
+  const double pr = TotalOf(viPR, vaMonth, uiNone);
+  const double g = TotalOf(viGlobInc, vaMonth, uiNone);
+  const double b = TotalOf(viGlobBak, vaMonth, uiNone);
+  const double s = TotalOf(viBackShd, vaMonth, uiNone);
+  return std::fabs(g) > 1e-9 ? pr / ((b + s) / g + 1.0) : pr;
+}
+
+}  // namespace tarvik

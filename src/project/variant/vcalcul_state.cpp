@@ -1,0 +1,265 @@
+// State of a variant (results valid, needs saving, run ended or aborted) and its queries (site, meteo, system
+// kind, self-consumption, tracking).
+#include "meteo/meteo.h"
+#include "project/needs/user_needs.h"
+#include "project/project/p50_p90.h"
+#include "project/project/project.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+
+// ---- State ----
+
+void TVCalcul::SetSimulationSuccessful() {
+  TObjPV::SetSimulationSuccessful();
+  Systeme->SetSimulationSuccessful();
+  Horizon->SetSimulationSuccessful();
+  UserNeeds->SetSimulationSuccessful();
+  if (GridStorage) GridStorage->SetSimulationSuccessful();
+  fLegacyEnIncidente->SetSimulationSuccessful();
+  if (Projet) {
+    TranspositionAlgorithm = Projet->TranspositionAlgorithm;
+    ACLossesRef = Projet->ACLossesRef;
+  }
+  SetObjectEdited();
+  if (VarList) VarList->SetWordMode();
+  // The run-state bits 1..12 and the tool bits 20..31 go; bits 20, 24, 26 and 27 are derived again when the
+  // variant is written, and bits 22, 23, 25 and 29 are kept: they describe the variant's settings (result export,
+  // optimised simulation, P50-P90 on apparent energy, ageing tool), not the run, and nothing would restore them.
+  constexpr uint32_t kKeptSettings = (1u << kVCBitResultExport) | (1u << kVCBitOptimizedSimul) |
+                                     (1u << kVCBitP50P90EApp) | (1u << kVCBitAgingTool);
+  Calcul &= 0x000FE001u | kKeptSettings;
+  SetVersion(RuntimeVersion());
+}
+
+void TVCalcul::SetSimulationAborted() { TObjPV::SetSimulationAborted(); }
+
+void TVCalcul::SetResultsLoaded() {
+  TObjPV::SetResultsLoaded();
+  fLegacyEnIncidente->SetResultsLoaded();
+  Systeme->SetResultsLoaded();
+  Horizon->SetResultsLoaded();
+  UserNeeds->SetResultsLoaded();
+  if (GridStorage) GridStorage->SetResultsLoaded();
+}
+
+bool TVCalcul::HasValidResults() const {
+  if (!TObjPV::HasValidResults()) return false;
+  if (fLegacyEnIncidente && !fLegacyEnIncidente->HasValidResults()) return false;
+  if (Systeme && !Systeme->HasValidResults()) return false;
+  if (Horizon && !Horizon->HasValidResults()) return false;
+  if (UserNeeds && !UserNeeds->HasValidResults()) return false;
+  if (GridStorage && !GridStorage->HasValidResults()) return false;
+  return true;
+}
+
+std::string TVCalcul::HasValidResultsStr() const {
+  auto flag = [](bool b) { return std::string(b ? "  True" : " False"); };
+  std::string s = "VCalcul HasValidResults     = " + flag(TObjPV::HasValidResults()) + "\r\n";
+  auto line = [&](const TObjPV* o, const char* prefix, const char* nil) {
+    s += o != nullptr ? std::string(prefix) + flag(o->HasValidResults()) : std::string(nil);
+    s += "\r\n";
+  };
+  line(fLegacyEnIncidente.get(), "EnIncidente.HasValidResults = ", "EnIncidente = nil");
+  line(Systeme.get(), "Systeme.HasValidResults     = ", "Systeme = nil");
+  s += "MainArray = nil\r\n";
+  line(Horizon.get(), "Horizon.HasValidResults     = ", "Horizon = nil");
+  s += "ShdScene = nil\r\n";
+  s += "ModuleLayout = nil\r\n";
+  line(UserNeeds.get(), "UserNeeds.HasValidResults   = ", "UserNeeds = nil");
+  line(GridStorage.get(), "GridStorage.HasValidResults = ", "GridStorage = nil");
+  return s;
+}
+
+bool TVCalcul::NeedsSaving() const { return NeedsSavingLog(false); }
+
+bool TVCalcul::NeedsSavingLog(bool aLog) const {
+  bool r = TObjPV::NeedsSaving() || fLegacyEnIncidente->NeedsSaving() || Systeme->NeedsSaving() ||
+           Horizon->NeedsSaving() || UserNeeds->NeedsSaving() || (GridStorage && GridStorage->NeedsSaving()) ||
+           (isP50_P90Defined() && P50_P90 && P50_P90->NeedsSaving()) || NotesNeedsSaving;
+  if (aLog) WriteLogMsg(NeedsSavingStr(), "TVCalcul", "NeedsSaving", ltDev);
+  return r;
+}
+
+std::string TVCalcul::NeedsSavingStr() const {
+  const bool all = NeedsSaving();
+  auto yn = [](bool b) { return std::string(b ? "Y" : "N"); };
+  std::string s = "TVCalcul.NeedsSaving     = " + yn(all) + "\r\n";
+  if (!all) return s;
+  s += "Systeme.NeedsSaving       = " + yn(Systeme->NeedsSaving()) + "\r\n";
+  s += "MainArray.NeedsSaving     = N\r\n";
+  s += "Ombrage.NeedsSaving       = N\r\n";
+  s += "ModuleLayout.NeedsSaving  = N\r\n";
+  s += "UserNeeds.NeedsSaving     = " + yn(UserNeeds->NeedsSaving()) + "\r\n";
+  s += "Horizon.NeedsSaving       = " + yn(Horizon->NeedsSaving()) + "\r\n";
+  if (GridStorage) s += "GridStorage.NeedsSaving   = " + yn(GridStorage->NeedsSaving()) + "\r\n";
+  if (isP50_P90Defined() && P50_P90) s += "P50_P90.NeedsSaving       = " + yn(P50_P90->NeedsSaving()) + "\r\n";
+  return s;
+}
+
+void TVCalcul::RAZSimul() {
+  Calcul &= ~0x1FFFu;
+  if (VarList) VarList->ClearData();
+  if (Projet) {
+    SiteSimul->CopyInst(Projet->SitePrj);
+    SiteSimul->SetParentObj(Projet->SitePrj.GetParentObj());
+    if (Projet->MeteoPrj) {
+      MeteoSimul->CopyInst(*Projet->MeteoPrj);
+      MeteoSimul->SetParentObj(Projet->MeteoPrj->GetParentObj());
+    }
+  }
+  SetEcoEvalValid(false);
+  SetBit(kVCBitAgingTool, false);
+  AgingTool = TOpaqueBlock{};
+}
+
+void TVCalcul::RAZVEStatus() {
+  for (tErrorRec& r : VEStatus) r = tErrorRec{};
+}
+
+std::string TVCalcul::GetResultsInfo(const std::string& anID) const {
+  for (const std::string& l : ResultsInfos)
+    if (l.size() > 4 && l.compare(0, 4, anID) == 0) return l.substr(4);
+  return {};
+}
+
+// ---- Queries ----
+
+const TGeoSite* TVCalcul::GetSiteEff() const {
+  if (SiteSimul && SiteSimul->isDefined()) return SiteSimul.get();
+  return GetSitePrj();
+}
+
+const TGeoSite* TVCalcul::GetSitePrj() const { return Projet ? &Projet->SitePrj : nullptr; }
+
+const TMeteo* TVCalcul::GetMeteoEff() const {
+  if (ObjPVType == pvVCalcul) return Projet ? Projet->MeteoPrj.get() : nullptr;
+  if (ObjPVType == pvVCalculMes) return MeteoSimul.get();
+  return nullptr;
+}
+
+TPlanCapteurs* TVCalcul::GetPlanCapteurs() const {
+  return fLegacyEnIncidente ? fLegacyEnIncidente->PlanCapteurs.get() : nullptr;
+}
+
+TFieldType TVCalcul::GetFieldType() const {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  return pc != nullptr ? pc->FieldType : ftHorizontal;
+}
+
+tSystemType TVCalcul::GetSystemType() const { return Systeme ? Systeme->SystemType : stNone; }
+
+bool TVCalcul::UsesSelfConsumption() const {
+  // The economic evaluation is not read by this program yet: its selling-price rule of stand-alone systems does
+  // not apply.
+  return GetBit(kVCBitSelfConsumption) && GetSystemType() == stGrid && UserNeeds &&
+         UserNeeds->LoadType != ltUnlimited;
+}
+
+bool TVCalcul::SelfConsumptionDefined() const {
+  if (!UserNeeds) return false;
+  switch (UserNeeds->LoadType) {
+    case ltConstant:
+    case ltMonthly:
+    case ltDailyProfile:
+    case ltProbability:
+    case ltHouseHold:
+    case ltHourlyFile:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TVCalcul::usesGridStorage() const { return Systeme && Systeme->usesGridStorage(); }
+
+bool TVCalcul::IsPeakShaving() const { return usesGridStorage() && GetgsStrategy() == gsPeakShaving; }
+
+tGridStorageStrategy TVCalcul::GetgsStrategy() const { return GridStorage ? GridStorage->Strategy : gsNoStorage; }
+
+bool TVCalcul::HasTracking() const {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  return pc != nullptr && pc->IsTracking();
+}
+
+bool TVCalcul::HasBackTracking() const {
+  switch (GetFieldType()) {
+    case ftUnlimTracking:
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis:
+    case ftTrackHorizAxis:
+    case ftTrackSunShield:
+    case ftTrackFrameNS:
+    case ftTrackFrameEW:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TVCalcul::IsBackTracking() const {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  return HasTracking() && pc->IsBacktracking();
+}
+
+TSystemKind TVCalcul::GetSystemKind() const {
+  switch (GetSystemType()) {
+    case stBattery:
+      return Systeme->UsesBackUp() ? skStandAloneBU : skStandAlone;
+    case stPumping:
+      return skPumping;
+    case stDCGrid:
+      return skDCGrid;
+    default:
+      break;
+  }
+  switch (GetFieldType()) {
+    case ftSheds:
+      return skUnlimSheds;
+    case ftSunShields:
+      return skUnlimSunShields;
+    case ftSeasonalTilt:
+      return skSeasonalTilt;
+    case ftUnlimTracking:
+      return IsBackTracking() ? skUnlimTrackingBT : skUnlimTracking;
+    default:
+      break;
+  }
+  // The scene's fields decide the other kinds; a variant without a scene block has no near shadings.
+  return ShdScene.IsEmpty() ? skNoShadings : skNone;
+}
+
+std::string TVCalcul::SystemKindLibStr(TSystemKind aSystemKind) {
+  struct Label {
+    TSystemKind Kind;
+    const char* Key;
+    bool Capital;
+  };
+  static constexpr Label kLabels[] = {
+      {skNoShadings, "No3DSceneDefined", false},      {skSeasonalTilt, "ShedsSeasonalTilt", false},
+      {skUnlimSheds, "UnlimitedSheds", true},         {skUnlimSunShields, "UnlimitedSunShields", true},
+      {skSheds, "ShedsSystem", false},                {skShedSingle, "ShedsSingleArray", false},
+      {skShedsGround, "ShedsOnGround", false},        {skShedsHill, "GroudSystShedsOnHill", false},
+      {skTablesHill, "GroudSystTablesOnHill", false}, {skShedsBuilding, "ShedsOnBuilding", false},
+      {skTablesBuilding, "TablesOnBuilding", false},  {skDomes, "RowsAsDomes", false},
+      {skUnlimTracking, "UnlimitedTrackers", true},   {skUnlimTrackingBT, "UnlimTrackedsWithBT", true},
+      {skTracking, "TrackingSystem", true},           {skBackTracking, "TrackingSystemwithBT", true},
+      {skTrackSingle, "TrackersSingleArray", false},  {skBackTrackSingle, "TrackersSingleArrayBT", false},
+      {skBuilding, "BuildingSystem", false},          {skStandAlone, "StandAloneSystemBatt", false},
+      {skStandAloneBU, "StandAloneBackUp", false},    {skPumping, "PumpingSystem", false},
+      {skDCGrid, "DCGridSystem", false},
+  };
+  for (const Label& l : kLabels)
+    if (l.Kind == aSystemKind) return T(l.Key, l.Capital ? toCapital : 0);
+  return {};
+}
+
+}  // namespace tarvik

@@ -1,0 +1,221 @@
+// The variant file: round trips byte for byte (blocks of objects this program keeps verbatim and tags of later
+// versions included), the tags written only under their conditions, the flags derived on writing, reading without
+// results, the variant number and the next free file name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "common/temp_folder.h"
+#include "base/environment/app_version.h"
+#include "project/needs/user_needs.h"
+#include "project/project/p50_p90.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+std::string Text(TVCalcul& v) {
+  auto out = TDOSStr::FromString("", dosCreate);
+  v.Write(*out);
+  return out->Text();
+}
+
+tErrorRec ReadText(const std::string& text, TVCalcul& v) {
+  auto in = TDOSStr::FromString(text);
+  return v.Read(*in);
+}
+
+std::shared_ptr<TProjet> NewProject() { return std::make_shared<TProjet>(false); }
+
+// Files are stamped with the program's own version, as the program does.
+class VariantFile : public ::testing::Test {
+ protected:
+  void SetUp() override { SetRuntimeVersion(kAppVersion); }
+  void TearDown() override { SetRuntimeVersion(fSaved); }
+  TVersion fSaved = RuntimeVersion();
+};
+
+// A variant with something in most of its blocks.
+std::unique_ptr<TVCalcul> FilledVariant(std::shared_ptr<TProjet> prj) {
+  auto v = std::make_unique<TVCalcul>(prj);
+  v->Comment = "Fixed plane 30 degrees";
+  // Writing a variant without results takes the project's site again.
+  prj->SitePrj.SiteName = "Greensboro";
+  prj->SitePrj.Latitude = 36.1 * 0.0174532925;
+  prj->SitePrj.Longitude = -79.95 * 0.0174532925;
+  v->fLegacyEnIncidente->PlanCapteurs->FieldType = ftFixedPlane;
+  v->fLegacyEnIncidente->PlanCapteurs->InclPlR = 30 * 0.0174532925;
+  v->Systeme->SystemType = stGrid;
+  v->TableCol_7 = viE_Grid;
+  v->UserTextNotebook = {"first note", "second note"};
+  v->SystemKindString = "Grid-connected";
+  return v;
+}
+
+// Blocks of objects that this program does not read yet, in the form their writers give them.
+const char* kLaterBlocks[] = {
+    "\r\n  PVObject_PVMainArray=pvMainArray\r\n    Comment=Array\r\n    Flags=$00000000\r\n"
+    "    PVObject_SubArray=pvSubArray\r\n      NModSerie=12\r\n    End of PVObject pvSubArray\r\n"
+    "  End of PVObject pvMainArray\r\n",
+    "\r\n  PVObject_Ombrage=pvShading\r\n    Comment=Scene\r\n    Flags=$00000004\r\n"
+    "  End of PVObject pvShading\r\n",
+};
+
+TEST_F(VariantFile, RoundTripByteForByteWithKeptBlocks) {
+  auto prj = NewProject();
+  auto v = FilledVariant(prj);
+  std::string text = Text(*v);
+  // Put the array and scene blocks in, and a tag of a later version with a block of its own after "PRCorrTemp".
+  const size_t sys = text.find("\r\n  PVObject_System=");
+  ASSERT_NE(sys, std::string::npos);
+  text.insert(sys, kLaterBlocks[0]);
+  const size_t needs = text.find("\r\n  PVObject_UserNeeds=");
+  ASSERT_NE(needs, std::string::npos);
+  text.insert(needs, kLaterBlocks[1]);
+  const size_t pr = text.find("  PRCorrTemp=");
+  const size_t prEnd = text.find("\r\n", pr) + 2;
+  text.insert(prEnd, "  FutureSetting=Start\r\n    Item=1\r\n\r\n    Item=2\r\n  EndTags\r\n  FutureFlag=3\r\n");
+
+  TVCalcul back(prj);
+  const tErrorRec rec = ReadText(text, back);
+  EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_EQ(back.SiteSimul->SiteName, "Greensboro");
+  EXPECT_EQ(back.TableCol_7, viE_Grid);
+  EXPECT_EQ(back.UserTextNotebook.size(), 2u);
+  EXPECT_FALSE(back.MainArray.IsEmpty());
+  EXPECT_FALSE(back.ShdScene.IsEmpty());
+  ASSERT_EQ(back.UnknownTags.size(), 2u);
+  EXPECT_EQ(back.UnknownTags[0].After, "PRCorrTemp");
+  EXPECT_EQ(Text(back), text);
+
+  // A copy holds the same blocks and compares equal.
+  TVCalcul copy(prj);
+  copy.CopyInst(back);
+  EXPECT_EQ(copy.IsEqual(back), 0u);
+  EXPECT_EQ(Text(copy), text);
+  copy.ShdScene.Lines.push_back("  extra");
+  EXPECT_NE(copy.IsEqual(back) & (1u << 9), 0u);
+}
+
+TEST_F(VariantFile, TagsUnderTheirConditions) {
+  auto prj = NewProject();
+  TVCalcul v(prj);
+  const std::string plain = Text(v);
+  for (const char* absent : {"CoverCustomVariantName", "CoverPageVCNameText", "UserNotebook", "WriteNotesOnReport",
+                             "ReportOptions", "PVObject_GridStorage", "EconomicEval", "P50_P90", "VarList"})
+    EXPECT_EQ(plain.find(absent), std::string::npos) << absent;
+  for (const char* present : {"DateDebS=01/01/90 00:00", "SystemKindCustom=", "PRCorrTemp=", "PVObject_SiteSimul=pvSite",
+                              "PVObject_MeteoSimul=", "PVObject_EnIncidente=pvEnIncid", "PVObject_System=",
+                              "PVObject_Horizon=", "PVObject_UserNeeds="})
+    EXPECT_NE(plain.find(present), std::string::npos) << present;
+  // A horizon, user needs or scene the checks found not significant is not stored.
+  v.VEStatus[veHorizon].SetNotSignificant();
+  v.VEStatus[veUserNeeds].SetNotSignificant();
+  const std::string lean = Text(v);
+  EXPECT_EQ(lean.find("PVObject_Horizon="), std::string::npos);
+  EXPECT_EQ(lean.find("PVObject_UserNeeds="), std::string::npos);
+}
+
+TEST_F(VariantFile, FlagsDerivedWhenWritten) {
+  auto prj = NewProject();
+  TVCalcul v(prj);
+  // Stale results: bit 0 goes, and neither variables nor errors are written.
+  v.SetBit(kVCBitSimulDone, true);
+  v.SetBit(kVCBitBatchUsed, true);
+  v.SetBit(kVCBitCarbonBalance, true);
+  v.SetBit(kVCBitOptimScans, true);
+  v.OptimizationScans = TOpaqueBlock::Create("OptimizationScans", "Start", 2);
+  v.OptimizationScans.Lines.push_back("  EndTags");
+  const std::string t = Text(v);
+  EXPECT_FALSE(v.isSimulationDone());
+  EXPECT_FALSE(v.isBatchUsed());
+  EXPECT_FALSE(v.isCarbonBalanceDefined());
+  EXPECT_FALSE(v.isOptimizToolDefined()) << "an empty scan list is no scan";
+  EXPECT_EQ(t.find("VarList"), std::string::npos);
+  EXPECT_EQ(t.find("OptimizationScans"), std::string::npos);
+  // Valid results are written with the flag set.
+  v.SetSimulationSuccessful();
+  EXPECT_TRUE(v.HasValidResults());
+  const std::string withResults = Text(v);
+  EXPECT_TRUE(v.isSimulationDone());
+  EXPECT_NE(withResults.find("  Flags=$01\r\n"), std::string::npos);
+}
+
+TEST_F(VariantFile, ReadingWithoutResultsStopsAfterTheSystem) {
+  auto prj = NewProject();
+  auto v = FilledVariant(prj);
+  v->SimulFich = TOpaqueBlock::Create("PVObject_SimulFich", "pvSimulFile", 2);
+  v->SimulFich.Lines.push_back("  End of PVObject pvSimulFile");
+  v->SetSimulationSuccessful();
+  const std::string text = Text(*v);
+  ASSERT_NE(text.find("PVObject_SimulFich"), std::string::npos);
+
+  TGlobalVars& gv = ThreadGlobalVars();
+  const bool keep = gv.ReadVariantWithResults;
+  gv.ReadVariantWithResults = false;
+  TVCalcul back(prj);
+  ReadText(text, back);
+  gv.ReadVariantWithResults = keep;
+  EXPECT_NEAR(back.fLegacyEnIncidente->PlanCapteurs->InclPlR, 30 * 0.0174532925, 1e-6);
+  EXPECT_EQ(back.Systeme->SystemType, stGrid);
+  EXPECT_TRUE(back.SimulFich.IsEmpty());
+  EXPECT_FALSE(back.isSimulationDone());
+  EXPECT_EQ(back.VarList->Count(), 0);
+
+  TVCalcul full(prj);
+  ReadText(text, full);
+  EXPECT_FALSE(full.SimulFich.IsEmpty());
+  EXPECT_TRUE(full.isSimulationDone());
+}
+
+TEST_F(VariantFile, VariantNumberFromTheExtension) {
+  struct Case {
+    const char* name;
+    int number;
+  } cases[] = {{"Demo.VC0", 0}, {"Demo.VC9", 9}, {"Demo.VCA", 10}, {"Demo.vcz", 35}, {"Demo.VD0", 36}, {"Demo.VE1", 73}};
+  for (const Case& c : cases) EXPECT_EQ(TVCalcul::VariantNumberFromName(c.name), c.number) << c.name;
+}
+
+TEST_F(VariantFile, NextNameAfterTheLastDigit) {
+  test::TTempFolder dir;
+  auto prj = NewProject();
+  TVCalcul v(prj);
+  v.CheminS = dir.Dir();
+  v.NomF = "Demo.VC3";
+  // No other file: the name stays.
+  EXPECT_EQ(v.GetNextVCName(), "Demo.VC3");
+  const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (char c : digits) std::ofstream(dir.File(std::string("Demo.VC") + c)) << "x";
+  EXPECT_EQ(v.GetNextVCName(), "Demo.VD0");
+  std::ofstream(dir.File("Demo.VD0")) << "x";
+  EXPECT_EQ(v.GetNextVCName(), "Demo.VD1");
+}
+
+TEST_F(VariantFile, LoadByNameAndFileRoundTrip) {
+  test::TTempFolder dir;
+  auto prj = NewProject();
+  prj->NomF = "Demo.PRJ";
+  prj->CheminS = dir.Dir();
+  auto v = FilledVariant(prj);
+  ASSERT_TRUE(v->WriteObj("Demo.VCA", dir.Dir()).HasNoFatalError());
+  std::unique_ptr<TVCalcul> loaded;
+  EXPECT_TRUE(TVCalcul::LoadVariant("VCA", prj, loaded).HasNoFatalError());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->NoVCalcul, 10);
+  EXPECT_EQ(loaded->Comment, "Fixed plane 30 degrees");
+  EXPECT_EQ(TVCalcul::LoadVariant("Demo.VC7", prj, loaded).ErrCode, efCMDMissingVariant);
+  EXPECT_EQ(TVCalcul::LoadVariant("VC0", nullptr, loaded).ErrCode, efCMDMissingVariant);
+}
+
+}  // namespace
+}  // namespace tarvik

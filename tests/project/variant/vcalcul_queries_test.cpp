@@ -1,0 +1,275 @@
+// Variant state, geometry, batch parameters, diffuse factors and result variables, against hand figures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "project/needs/user_needs.h"
+#include "project/project/project.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/variables/month_table.h"
+#include "simulation/variables/par_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+std::unique_ptr<TVCalcul> NewVariant() { return std::make_unique<TVCalcul>(std::make_shared<TProjet>(false)); }
+
+TPlanCapteurs& Plane(TVCalcul& v) { return *v.fLegacyEnIncidente->PlanCapteurs; }
+
+TEST(VariantState, RunEndKeepsTheSettingBits) {
+  auto v = NewVariant();
+  v->Calcul = 0xFFFFFFFFu;
+  v->SetSimulationSuccessful();
+  // Bit 0 and 13..19 stay, as do the settings result export (22), optimised simulation (23), P50-P90 on
+  // apparent energy (25) and ageing tool (29); the run bits 1..12 and the other tool bits go.
+  EXPECT_EQ(v->Calcul, 0x000FE001u | (1u << 22) | (1u << 23) | (1u << 25) | (1u << 29));
+  EXPECT_TRUE(v->HasValidResults());
+  EXPECT_TRUE(v->NeedsSaving());
+  v->SetSimulationAborted();
+  EXPECT_FALSE(v->HasValidResults());
+}
+
+TEST(VariantState, ResultsInfoAndLatitudeSign) {
+  auto v = NewVariant();
+  v->ResultsInfos = {"XYZ_1", "BRE_", "BRE_12.5 MWh"};
+  EXPECT_EQ(v->GetResultsInfo("BRE_"), "12.5 MWh");
+  v->ResultsInfos = {"BRE_"};
+  EXPECT_EQ(v->GetResultsInfo("BRE_"), "");
+  v->SiteSimul->Latitude = 0.0;
+  EXPECT_EQ(v->SgnLat(), 0);
+  v->SiteSimul->Latitude = -0.5;
+  EXPECT_EQ(v->SgnLat(), -1);
+}
+
+TEST(VariantObject, CopyComparesEqualAndGridStorageOrOrientationsGiveBit20) {
+  auto a = NewVariant();
+  a->Comment = "A";
+  a->UserTextNotebook = {"note"};
+  auto b = NewVariant();
+  b->CopyInst(*a);
+  EXPECT_EQ(b->IsEqual(*a), 0u);
+  b->GridStorage = std::make_unique<TGridStorage>(b.get());
+  EXPECT_NE(b->IsEqual(*a) & (1u << 20), 0u);
+  b->CopyInst(*a);
+  EXPECT_FALSE(b->GridStorage) << "a source without grid storage frees the receiver's";
+  b->Orientations.push_back(b->Orientations.front());
+  EXPECT_NE(b->IsEqual(*a) & (1u << 20), 0u);
+}
+
+TEST(VariantGeometry, GroundCoverRatioOfUnlimitedSheds) {
+  auto v = NewVariant();
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftSheds;
+  pc.Pitch = 5.0;
+  pc.LargCapt = 2.0;
+  const RealI gcr = v->GetGCR(0);
+  EXPECT_DOUBLE_EQ(gcr.R, 0.4);
+  EXPECT_EQ(gcr.I, 0);
+  v->SetGCR(50);
+  EXPECT_DOUBLE_EQ(pc.Pitch, 4.0);
+  v->SetGCR(0);  // ignored
+  EXPECT_DOUBLE_EQ(pc.Pitch, 4.0);
+}
+
+TEST(VariantGeometry, NoRowsGiveUndefinedValuesNotDivisions) {
+  auto v = NewVariant();
+  Plane(*v).FieldType = ftFixedPlane;
+  for (int option : {0, 1, 2, 4, 8}) {
+    const RealI gcr = v->GetGCR(option);
+    EXPECT_TRUE(std::isnan(gcr.R)) << option;
+    EXPECT_NE(gcr.I & (1 << 4), 0) << option;
+  }
+  EXPECT_EQ(v->SetLimitAngleKeepTilt(0.5 * kDeg).ErrCode, efGEN_Error);
+}
+
+TEST(VariantBatch, ParametersReadAndSet) {
+  auto v = NewVariant();
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftSheds;
+  pc.LargCapt = 2.0;
+  pc.Pitch = 5.0;
+  TParSimul gcr(piGCR);
+  gcr.ParType = TParType::ptReal;
+  gcr.ValueReal = 40;
+  EXPECT_FALSE(v->SetParSimul(gcr).NotEmpty());
+  TParSimul read(piGCR);
+  read.SetDefinitions();
+  v->GetParSimul(&read);
+  EXPECT_NEAR(read.ValueReal, 40.0, 1e-9);
+  EXPECT_FALSE(v->GetParSimul(nullptr).NotEmpty());
+
+  // Counts stored in 16 bits: negative is none, too large is the largest.
+  struct Case {
+    int32_t value;
+    int16_t stored;
+  } cases[] = {{-3, 0}, {12, 12}, {70000, 32767}};
+  for (const Case& c : cases) {
+    TParSimul n(piNSheds);
+    n.ValueInt = c.value;
+    v->SetParSimul(n);
+    EXPECT_EQ(pc.NSheds, c.stored) << c.value;
+  }
+  TParSimul date(piDateDebS);
+  EXPECT_EQ(v->SetParSimul(date).ErrCode, efGEN_Error);
+  EXPECT_FALSE(v->IsPertinent(piTrackShiftEW));
+  EXPECT_FALSE(v->IsPertinent(piDiscRate));
+  EXPECT_TRUE(v->IsPertinent(piShedPitch));
+  EXPECT_FALSE(v->IsPertinent(piFixedTilt));
+}
+
+// Loss of the isotropic diffuse on a horizontal plane through a modifier, by a fine quadrature over the zenith
+// angle: 1 - int(IAM cos sin) / int(cos sin).
+double HorizontalIAMLoss(double b0) {
+  double num = 0, den = 0;
+  const int n = 20000;
+  for (int i = 0; i < n; ++i) {
+    const double z = (i + 0.5) * (M_PI / 2) / n;
+    const double iam = std::max(0.0, 1.0 - b0 * (1.0 / std::cos(z) - 1.0));
+    num += iam * std::cos(z) * std::sin(z);
+    den += std::cos(z) * std::sin(z);
+  }
+  return 1.0 - num / den;
+}
+
+TEST(VariantDiffuse, FixedPlaneWithoutHorizonLosesOnlyThroughTheModifier) {
+  auto v = NewVariant();
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftFixedPlane;
+  pc.InclPlR = 0.0;
+  v->CalculFacteursDiffus();
+  v->GetFacteursDiffus(-1, 0, 0, 0, 0);
+  EXPECT_EQ(v->FHrz_ShdDiffus, 0.0);
+  EXPECT_EQ(v->FIAMDiffus, 0.0);
+  EXPECT_EQ(v->FIAMAlbedo, 0.0) << "a horizontal plane sees no ground";
+
+  v->IAMFunction = [](double inc) { return std::max(0.0, 1.0 - 0.05 * (1.0 / std::cos(inc) - 1.0)); };
+  v->CalculFacteursDiffus();
+  v->GetFacteursDiffus(-1, 0, 0, 0, 0);
+  EXPECT_NEAR(v->FIAMDiffus, HorizontalIAMLoss(0.05), 0.003);
+  EXPECT_NEAR(v->FHrz_Shd_IAMDiffus, v->FIAMDiffus, 1e-12);
+  EXPECT_EQ(v->FHrz_ShdDiffus, 0.0);
+}
+
+TEST(VariantDiffuse, FlatHorizonOnAHorizontalPlane) {
+  auto v = NewVariant();
+  Plane(*v).InclPlR = 0.0;
+  // A horizon 9 degrees high all around hides sin^2(9 deg) of the isotropic diffuse of a horizontal plane.
+  std::vector<THorizonPoint> line;
+  for (int a = -180; a < 180; a += 30) line.push_back({a * kDeg, 9 * kDeg});
+  v->Horizon->Horizon.SetLine(line);
+  v->CalculFacteursDiffus();
+  v->GetFacteursDiffus(-1, 0, 0, 0, 0);
+  EXPECT_NEAR(v->FHrz_ShdDiffus, std::pow(std::sin(9 * kDeg), 2), 0.002);
+}
+
+TEST(VariantDiffuse, SeasonalTiltReadsOneOfItsTwoPositions) {
+  auto v = NewVariant();
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftSeasonalTilt;
+  pc.InclPlMulti[1] = 10 * kDeg;
+  pc.InclPlMulti[2] = 60 * kDeg;
+  v->IAMFunction = [](double inc) { return std::max(0.0, 1.0 - 0.05 * (1.0 / std::cos(inc) - 1.0)); };
+  v->CalculFacteursDiffus();
+  ASSERT_EQ(v->NValDiffus, 2);
+  // The ground is seen at grazing incidence from a low tilt: its modifier loss is larger there.
+  EXPECT_GT(v->FIAMAlbedoT[1], v->FIAMAlbedoT[2]);
+  struct Case {
+    int noVal;
+    double tilt;
+    int entry;
+  } cases[] = {{-1, 10.5 * kDeg, 1}, {-1, 60 * kDeg, 2}, {-1, 12 * kDeg, 2}, {0, 10 * kDeg, 2}};
+  for (const Case& c : cases) {
+    v->GetFacteursDiffus(c.noVal, c.tilt, 0, 0, 0);
+    EXPECT_EQ(v->FIAMAlbedo, v->FIAMAlbedoT[static_cast<size_t>(c.entry)]) << c.noVal << " " << c.tilt;
+  }
+}
+
+TEST(VariantResults, DefaultAndContextVariables) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stGrid;
+  v->SetVersion(TVersion{7, 0, 0, 0});
+  v->CreateDefaultVariables();
+  v->SetContextVariables();
+  EXPECT_TRUE(v->VarList->Contains(viE_Grid));
+  EXPECT_FALSE(v->VarList->Contains(viFHrzDif)) << "no horizon, no horizon variables";
+  EXPECT_FALSE(v->VarList->Contains(viFShdDif)) << "a fixed plane without scene has no shading variables";
+  EXPECT_FALSE(v->VarList->Contains(viE_Solar)) << "no self-consumption";
+  std::vector<THorizonPoint> line;
+  for (int a = -180; a < 180; a += 30) line.push_back({a * kDeg, 9 * kDeg});
+  v->Horizon->Horizon.SetLine(line);
+  v->SetContextVariables();
+  EXPECT_TRUE(v->VarList->Contains(viFHrzDif));
+  EXPECT_TRUE(v->VarList->Contains(viLCOE));
+}
+
+TEST(VariantResults, CustomColumnsCleanedAndTablesKeptPerVariant) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stGrid;
+  v->TableCol_7 = viE_Solar;
+  v->TableCol_8 = viNone;
+  v->TableCol_9 = viE_Solar;
+  v->TableCol_10 = viPR;
+  EXPECT_TRUE(v->MTable_Custom_To_Default());
+  EXPECT_EQ(v->TableCol_7, viE_Solar);
+  EXPECT_EQ(v->TableCol_8, viPR);
+  EXPECT_EQ(v->TableCol_9, viNone);
+  EXPECT_EQ(v->TableCol_10, viNone);
+  // Adjusting one variant's tables leaves the shared ones and another variant's alone.
+  const TVarIdent shared7 = SharedMonthTable(mtG_Balances).Column(7);
+  auto w = NewVariant();
+  w->Systeme->SystemType = stGrid;
+  w->SetContextMonthTables(true);
+  v->SetContextMonthTables(false);
+  EXPECT_EQ(v->MonthTables[mtG_Balances].Column(7), viE_Solar);
+  EXPECT_EQ(w->MonthTables[mtG_Balances].Column(7), viE_Grid);
+  EXPECT_EQ(SharedMonthTable(mtG_Balances).Column(7), shared7);
+}
+
+TEST(VariantResults, LargestEnergyAndSuggestedUnits) {
+  struct Case {
+    double kWp;
+    tUnitIdent unit;
+  } cases[] = {{6, uikWh}, {50, uikWh}, {60, uiMWh}, {5000, uiMWh}, {5001, uiGWh}};
+  for (const Case& c : cases) {
+    auto v = NewVariant();
+    v->PNomPVArray = c.kWp;
+    EXPECT_DOUBLE_EQ(v->GetMaxEnergykWh(), c.kWp * 1000);
+    EXPECT_EQ(v->SuggestedEnergyUnits(), c.unit) << c.kWp;
+  }
+}
+
+TEST(VariantDemo, ShippedVariantReadsBack) {
+  const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects";
+  auto prj = std::make_shared<TProjet>(false);
+  prj->LoadMeteoOnRead = false;
+  {
+    TDOSStr in((dir / "Greensboro_Demo.PRJ").string(), dosRead);
+    ASSERT_TRUE(prj->Read(in).HasNoFatalError());
+  }
+  prj->CheminS = dir.string() + "/";
+  prj->NomF = "Greensboro_Demo.PRJ";
+  std::unique_ptr<TVCalcul> v;
+  const tErrorRec rec = TVCalcul::LoadVariant("VC0", prj, v);
+  ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  EXPECT_EQ(v->NoVCalcul, 0);
+  EXPECT_EQ(v->GetSystemType(), stGrid);
+  EXPECT_EQ(v->GetFieldType(), ftFixedPlane);
+  EXPECT_NEAR(v->GetTilt(), 30 * kDeg, 1e-3);
+  EXPECT_NEAR(v->GetAzimuth(), 0.0, 1e-9);
+  EXPECT_EQ(v->SiteSimul->SiteName, prj->SitePrj.SiteName);
+  EXPECT_FALSE(v->SiteSimul->SiteName.empty());
+}
+
+}  // namespace
+}  // namespace tarvik
