@@ -1,0 +1,66 @@
+#pragma once
+// What the input checks read of a variant, through a narrow interface: the checks do not depend on how the
+// variant stores its owned objects, and tests give them small fixtures. The variant implements it by
+// forwarding to the objects it owns (collector plane, horizon, scene, array, project meteo, tools).
+#include <vector>
+
+#include "util/core/error_rec.h"
+#include "util/core/param_ident.h"
+#include "util/tags/enum_codes.h"
+
+namespace tarvik {
+
+class TPlanCapteurs;
+class TMeteo;
+class THorizon;
+
+// Figures of the near-shading scene that the area check compares with the array.
+struct TSceneAreaFacts {
+  bool LinearMode = false;       // the scene's simulation modes hold linear shadings
+  bool ModLayoutMode = false;    // ... and electrical shadings through the module layout
+  bool HasPVField = false;       // the scene's object list holds at least one PV field
+  double FirstOrientTilt = 0.0;  // rad, tilt of the scene's first orientation
+  // Active (module-carrying) area, m²: index 0 the whole scene, index i orientation i.
+  std::vector<double> ActiveArea;
+  double ActiveAreaOf(int aNoOrient) const {
+    return aNoOrient >= 0 && aNoOrient < static_cast<int>(ActiveArea.size()) ? ActiveArea[aNoOrient] : 0.0;
+  }
+};
+
+class TVariantCheckSource {
+ public:
+  virtual ~TVariantCheckSource() = default;
+
+  // The collector plane of the incident-energy object; nullptr when the variant has none.
+  virtual const TPlanCapteurs* CollectorPlane() const = 0;
+  virtual tSystemType SystemType() const = 0;
+  // Sign of the site latitude (1 without site).
+  virtual int SgnLat() const = 0;
+  // The meteo object of the project; nullptr when there is none.
+  virtual const TMeteo* ProjectMeteo() const = 0;
+  // The variant's horizon; nullptr when it has none.
+  virtual THorizon* Horizon() = 0;
+  // The scene's figures; nullptr when the variant has no near-shading scene.
+  virtual const TSceneAreaFacts* Scene() const = 0;
+  // Area of the array's modules, m²: 0 the whole array, i orientation i.
+  virtual double ModulesArea(int aNoOrient) const = 0;
+  // A hidden parameter as the project sees it (its own value when it has one).
+  virtual double ProjectParam(TParamIdent aIdent, double aDefault) const;
+
+  // State of the variant.
+  virtual bool IsSimulationDone() const = 0;
+  virtual bool HasValidResults() const = 0;
+  virtual bool UsesGridStorage() const { return false; }
+  virtual bool HasGridStorage() const { return false; }
+
+  // Ageing tool: whether there is one, and the hook that drops its results (its settings stay).
+  virtual bool HasAgingTool() const { return false; }
+  virtual void DropAgingResults() {}
+
+  // Economic evaluation: whether there is one, and its own check.
+  virtual bool HasEcoEvaluation() const { return false; }
+  virtual tErrorRec VerifyEcoEvaluation() const { return {}; }
+  virtual bool CarbonBalanceNeedsSaving() const { return false; }
+};
+
+}  // namespace tarvik
