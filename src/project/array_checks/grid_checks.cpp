@@ -165,7 +165,7 @@ const std::array kSteps = {
             const double q = static_cast<double>(x.NStringCh) / n;
             double f = q - std::floor(q);
             if (f > 0.5) f = 1 - f;
-            t.T1 = std::to_string(x.NStringCh) + " " + T("Strings");
+            t.T1 = std::to_string(x.NStringCh);
             if (x.UsesMultiMPPT) {
               t.T2 = std::to_string(x.NInvMPPT) + T("MPPTInputs", 1u << 4);
             } else if (x.MasterSlave && x.NInvSlave > 0) {
