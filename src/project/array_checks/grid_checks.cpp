@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/environment/params.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -217,8 +219,25 @@ int32_t OrientationForCheck(int32_t aFieldType, int32_t aNOrient, int32_t aNoOri
   }
 }
 
-TGridCheckInputs GridCheckInputsOf(const TSubArray& sa) {
+TGridCheckInputs GridCheckInputsOf(TSubArray& sa) {
   TGridCheckInputs x;
+  const TPVModule::TProjectDesign* design = sa.ProjectDesign();
+  if (design != nullptr) {
+    x.DesignTempMin = design->DesignTempMin;
+    x.TempOperMin = design->TempOperMin;
+    x.TempOperMax = design->TempOperMax;
+  }
+  const TParams& par = GlobalParams();
+  x.OverloadHigh = par.GetVal(pi_OverloadHigh, 3.0);
+  if (const auto* prj = dynamic_cast<const TProjet*>(sa.ProjectParent()); prj && prj->LimOverloadLoss > 1e-9)
+    x.OverloadHigh = prj->LimOverloadLoss;
+  x.OverloadLow = par.GetVal(pi_OverloadLow, 0.6);
+  x.PNomRatioAbsMin = par.GetVal(pi_PNomRatioAbsMin, 0.7);
+  x.PNomRatioWrnMin = par.GetVal(pi_PNomRatioWrnMin, 1.0);
+  x.VArrMPPTAbsMax = par.GetVal(pi_VArrMPPTAbsMax, 1.1);
+  x.VArrMPPTAbsMin = par.GetVal(pi_VArrMPPTAbsMin, 0.9);
+  x.VArrMPPTWrnMax = par.GetVal(pi_VArrMPPTWrnMax, 1.0);
+  x.VArrMPPTWrnMin = par.GetVal(pi_VArrMPPTWrnMin, 1.0);
   x.IsGrid = sa.SystemType() == stGrid;
   x.IsTracking = sa.IsTracking();
   x.NoOrientation = sa.NoOrientation;
@@ -226,15 +245,16 @@ TGridCheckInputs GridCheckInputsOf(const TSubArray& sa) {
     x.NoOrientation = OrientationForCheck(plane->FieldType, plane->NOrient, sa.NoOrientation);
   x.HasModule = sa.PVModule && !sa.NomFPann.empty();
   if (x.HasModule) {
-    const TPVModule& m = *sa.PVModule;
+    TPVModule& m = *sa.PVModule;
     x.ModuleValid = !m.IsNewObj() && m.IsValidModel();
     x.ModuleAreaEff = m.ModuleAreaEff();
     x.ISC = m.ISC;
     x.PNom = m.PNom;
     x.VMppTMax = m.VMppTMax;
     x.VmppTMin = m.VmppTMin;
-    x.VocDesignMin = m.VocMax;
-    x.VSMax = m.VSMax();
+    // Below -100 °C the module takes the project's lowest design temperature.
+    x.VocDesignMin = m.Voc_TMin(-9999, design);
+    x.VSMax = m.VSMax(design);
   }
   x.HasInverter = sa.Inverter && !sa.NomFInverter.empty();
   if (x.HasInverter && sa.Inverter->Converter) {
@@ -251,6 +271,8 @@ TGridCheckInputs GridCheckInputsOf(const TSubArray& sa) {
     x.PMaxDCConvRef = sa.PMaxDCConvRef();
     x.NInverterEff = sa.NInverterEff(false);
     x.PNomRatio = sa.PNomRatio();
+    // Yearly overload loss over the orientation's irradiance histogram (0 when the histogram is not filled).
+    if (x.HasModule) x.OverloadLossPC = sa.ELossOverLoad(sa.NModuleTot(0), sa.PNomInvAC(), uiPCent);
   }
   x.UsesSecondaryInput = sa.UsesSecondaryInput();
   x.OptimizerType = sa.UsesOptimizer() ? sa.OptimizerType : opNone;

@@ -57,7 +57,9 @@ struct TGridCheckInputs {
 // chosen); tracking kinds have none (0); single-plane kinds use 1.
 int32_t OrientationForCheck(int32_t aFieldType, int32_t aNOrient, int32_t aNoOrientation);
 
-TGridCheckInputs GridCheckInputsOf(const TSubArray& aSubArray);
+// The snapshot of a sub-array, with the design temperatures of its project and the hidden limits. Not const
+// only because the overload loss is computed by the sub-array's histogram evaluation.
+TGridCheckInputs GridCheckInputsOf(TSubArray& aSubArray);
 
 // The first problem of the sub-array, or an empty record.
 tErrorRec VerifSubArrayGrid(const TGridCheckInputs& aIn, tErrOptions aOptions, TErrorCode aErrCodeBeg);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/environment/params.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
@@ -81,6 +82,9 @@ TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aR
     const double p = s.OptIN_NModSerie[0] * s.OptIN_NModParall * s.PNom;
     s.AmptVoltageLimit = sa.Optimizer->AmptV_VoltageLimit(p, true);
   }
+  s.PNomRatioNom = GlobalParams().GetVal(pi_PNomRatioNom, 1.25);
+  s.HuaweiOverPower = GlobalParams().GetVal(pi_HuaweiOverPower, 5);
+  s.SungrowOverPower = GlobalParams().GetVal(pi_SungrowOverPower, 100);
   s.Rules = aRules;
   return s;
 }
@@ -114,7 +118,10 @@ int32_t OptIN_NModSerieEff(const TOptSizingInputs& s, int32_t aNoOpt, int32_t aO
 int32_t OptIN_MaxModParall(const TOptSizingInputs& s) {
   if (!s.HasOptimizer || !s.HasModule) return 1;
   const int32_t a = OptIN_NModSerieEff(s, 0, 1);
-  const double f = s.OptimizerType == opAmptStr ? 1.25 : s.OptimizerType == opHuawei ? 1.05 : s.OptimizerType == opSungrow ? 2.0 : 1.0;
+  double f = 1;  // the input power the kind accepts above its nominal power
+  if (s.OptimizerType == opAmptStr) f = 1.25;
+  if (s.OptimizerType == opHuawei) f = 1 + s.HuaweiOverPower / 100;
+  if (s.OptimizerType == opSungrow) f = 1 + s.SungrowOverPower / 100;
   int32_t n = 8;
   while (n > 1 && a * s.PNom * n > s.OptPNomConv * 1000 * f) --n;
   while (n > 1 && n * s.Isc > s.OptIMaxDC) --n;

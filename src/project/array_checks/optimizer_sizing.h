@@ -51,6 +51,7 @@ struct TOptSizingInputs {
   double PNomSizing = 0, AreaSizing = 0;
   bool UsesPlannedPower = false, UsesPlannedArea = false, UsesOptimizer = false, MultiMPPT = false;
   double PNomRatioNom = 1.25;
+  double HuaweiOverPower = 5, SungrowOverPower = 100;  // % of input power accepted above the nominal
   TOptRuleValues Rules;
 };
 

@@ -5,6 +5,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/environment/params.h"
+#include "components/converters/converter.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
+#include "project/array/sub_array.h"
+#include "project/array_checks/grid_checks.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "util/tags/enum_labels.h"
+
 namespace tarvik {
 
 namespace {
@@ -171,6 +183,104 @@ double DirectOperVoltage(const TStandAloneCheckInputs& x) {
   const double vDiode = Direct(x) ? std::max(x.VDiodeSerie, x.DiodeVoltage) : x.VDiodeSerie;
   const double w = x.WiringLossDef * 0.01;
   return x.VMppTMax * x.NModSerie - vDiode - w * x.ResLoadMPP * x.NStringCh * x.ISC;
+}
+
+TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& sa, tErrOptions aOptions) {
+  TStandAloneCheckInputs x;
+  const tSystemType kind = sa.SystemType();
+  x.IsStandAlone = kind == stBattery || kind == stPumping;
+  x.IsTracking = sa.IsTracking();
+  x.NoOrientation = sa.NoOrientation;
+  if (const TPlanCapteurs* plane = sa.PlanCaptParent())
+    x.NoOrientation = OrientationForCheck(plane->FieldType, plane->NOrient, sa.NoOrientation);
+  const TPVModule::TProjectDesign* design = sa.ProjectDesign();
+  if (design != nullptr) {
+    x.DesignTempMin = design->DesignTempMin;
+    x.TempOperMin = design->TempOperMin;
+    x.TempOperMax = design->TempOperMax;
+  }
+  x.HasModuleFile = !sa.NomFPann.empty();
+  x.HasModule = x.HasModuleFile && sa.PVModule != nullptr;
+  if (x.HasModule) {
+    TPVModule& m = *sa.PVModule;
+    x.ModuleValid = !m.IsNewObj() && m.IsValidModel();
+    x.ModuleAreaEff = m.ModuleAreaEff();
+    x.ISC = m.ISC;
+    x.VMppTMax = m.VMppTMax;
+    x.VmppTMin = m.VmppTMin;
+    x.VocMax = m.Voc_TMin(-9999, design);
+    x.VSMax = m.VSMax(design);
+    x.NCelS = m.NCelS;
+  }
+  x.Universal = sa.UsesUniversalController();
+  x.HasController = !sa.NomFController.empty() && sa.Controller != nullptr;
+  TSysteme* sys = sa.SystemeParent();
+  if (x.HasController) {
+    TSAController& c = *sa.Controller;
+    if (const TConverter* cnv = c.Converter.get()) {
+      x.Coupling = cnv->ModeOper == cvMPPT ? tCoupling::MPPT : cnv->ModeOper == cvDCDC ? tCoupling::DCDC : tCoupling::Direct;
+      x.CnvVAbsMax = cnv->VAbsMax;
+      x.CnvVMPPMax = cnv->VMPPMax;
+      x.CnvVMppMin = cnv->VMppMin;
+      x.CnvVmppNom = cnv->VmppNom;
+      x.CnvPNomConv = cnv->PNomConv;
+    }
+    x.NBattElemR = c.NBattElemR;
+    x.IMax_ChargeSpec = c.IMax_ChargeSpec;
+    x.IMax_DischSpec = c.IMax_DischSpec;
+    x.IMax_BackUpSpec = c.IMax_BackUpSpec;
+    x.ControlsLA = c.ControlsLABattery();
+    x.ControlsLI = c.ControlsLIBattery();
+    x.HasLoadControl = c.HasLoadControl();
+    x.HasBackUpControl = c.HasBackUpControl();
+    if (!x.Universal) x.ControllerOutcome = c.VerifController(aOptions, ecNone, sa.VCalculParent(), false, 0, 0, 0, 0, 0);
+  }
+  if (sys != nullptr) {
+    if (const auto* batt = dynamic_cast<const TBattery*>(sys->Batterie.get())) {
+      x.HasBattery = true;
+      x.BattFamily = IsLeadAcid(batt->BattTechnol) ? tBattFamily::LeadAcid
+                     : IsLithium(batt->BattTechnol) ? tBattFamily::Lithium
+                                                    : tBattFamily::Other;
+      x.BattTechnoLabel = BattMainTechnoText(BattMainTechnoOf(batt->BattTechnol));
+    }
+    x.WantsBackUp = sys->GetBit(kSysBitBackUp);
+    x.HasGenset = !sys->NomFGenset.empty() && sys->Generatrice != nullptr;
+    x.VNomBatt = sys->VNomBatt();
+    x.NBattElem = sys->NBattElem();
+  }
+  x.NModSerie = sa.NModSerie;
+  x.NStringCh = sa.NStringCh;
+  x.NInverter = sa.NInverter;
+  x.VDiodeSerie = sa.VDiodeSerie;
+  x.PNomPV = sa.PNomPV(0, 0);
+  if (x.HasModule && x.ModuleValid) {
+    x.ResLoadMPP = sa.ResLoadMPP(1000, 25);
+    if (x.HasController && x.CnvPNomConv > 0)
+      x.OverloadLossPC = sa.ELossOverLoad(sa.NModuleTot(0), sa.NInverter * x.CnvPNomConv, uiPCent);
+  }
+  const TParams& par = GlobalParams();
+  x.OverloadHigh = par.GetVal(pi_OverloadHigh, 3.0);
+  if (const auto* prj = dynamic_cast<const TProjet*>(sa.ProjectParent()); prj && prj->LimOverloadLoss > 1e-9)
+    x.OverloadHigh = prj->LimOverloadLoss;
+  x.OverloadLow = par.GetVal(pi_OverloadLow, 0.6);
+  x.DiodeVoltage = par.GetVal(pi_DiodeVoltage, 0.7);
+  x.WiringLossDef = par.GetVal(pi_WiringLossDef, 1.5);
+  x.VArrBattNom = par.GetVal(pi_VArrBattNom, 1.13);
+  x.PArrRegAbsMin = par.GetVal(pi_PArrRegAbsMin, 0.5);
+  x.PArrRegWrnMin = par.GetVal(pi_PArrRegWrnMin, 1.1);
+  x.VArrMPPTAbsMax = par.GetVal(pi_VArrMPPTAbsMax, 1.1);
+  x.VArrMPPTAbsMin = par.GetVal(pi_VArrMPPTAbsMin, 0.9);
+  x.VArrMPPTWrnMax = par.GetVal(pi_VArrMPPTWrnMax, 1.0);
+  x.VArrMPPTWrnMin = par.GetVal(pi_VArrMPPTWrnMin, 1.0);
+  x.VArrDCDCAbsMax = par.GetVal(pi_VArrDCDCAbsMax, 1.2);
+  x.VArrDCDCAbsMin = par.GetVal(pi_VArrDCDCAbsMin, 0.9);
+  x.VArrDCDCWrnMax = par.GetVal(pi_VArrDCDCWrnMax, 1.1);
+  x.VArrDCDCWrnMin = par.GetVal(pi_VArrDCDCWrnMin, 0.96);
+  x.VArrBattAbsMax = par.GetVal(pi_VArrBattAbsMax, 1.5);
+  x.VArrBattAbsMin = par.GetVal(pi_VArrBattAbsMin, 1.06);
+  x.VArrBattWrnMax = par.GetVal(pi_VArrBattWrnMax, 1.4);
+  x.VArrBattWrnMin = par.GetVal(pi_VArrBattWrnMin, 1.18);
+  return x;
 }
 
 tErrorRec VerifSubArrayBattery(const TStandAloneCheckInputs& x, tErrOptions aOptions, TErrorCode aErrCodeBeg) {

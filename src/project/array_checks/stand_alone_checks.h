@@ -59,6 +59,11 @@ struct TStandAloneCheckInputs {
 // default wiring drop.
 double DirectOperVoltage(const TStandAloneCheckInputs& x);
 
+// The snapshot of a sub-array of a stand-alone or pumping system, with its system, battery, controller (and the
+// controller's own check run with aOptions), the project's design temperatures and the hidden limits. Not const
+// because the overload loss is computed by the sub-array's histogram evaluation.
+TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& aSubArray, tErrOptions aOptions);
+
 tErrorRec VerifSubArrayBattery(const TStandAloneCheckInputs& aIn, tErrOptions aOptions, TErrorCode aErrCodeBeg);
 
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/environment/params.h"
 #include "components/converters/converter.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
@@ -34,8 +35,9 @@ TSizingInputs SizingInputsOf(const TSubArray& sa) {
     s.VMppTMax = m.VMppTMax;
     s.VmppTMin = m.VmppTMin;
     s.VMppOper = m.VMppOper;
-    s.VocDesignMin = m.VocMax;
-    s.VSMax = m.VSMax();
+    // Below -100 °C the module takes the project's lowest design temperature.
+    s.VocDesignMin = sa.PVModule->Voc_TMin(-9999, sa.ProjectDesign());
+    s.VSMax = m.VSMax(sa.ProjectDesign());
   }
   if (const TConverter* c = sa.UsedConverter()) {
     s.HasConverter = true;
@@ -63,6 +65,8 @@ TSizingInputs SizingInputsOf(const TSubArray& sa) {
   s.UsesPlannedPower = sa.UsesPlannedPower();
   s.UsesPlannedArea = sa.UsesPlannedArea();
   s.IsGrid = sa.SystemType() == stGrid;
+  s.PNomRatioSizing = GlobalParams().GetVal(pi_PNomRatioSizing, 1.3);
+  s.VArrayVBattRatio = GlobalParams().GetVal(pi_VArrayVBattRatio, 1.3);
   return s;
 }
 
