@@ -1,0 +1,70 @@
+#pragma once
+// Checks of a grid-connected sub-array before a simulation: completeness, and the electrical match of the array
+// with its inverters (voltages at the extreme temperatures, currents, powers, string distribution).
+//
+// The steps are a table of (code, gate, condition): a step gated by N runs only when the caller's starting code
+// is below N, and every step runs only while the outcome holds no warning or error, so the first problem found
+// is the one reported. The check reads a snapshot (TGridCheckInputs) and changes nothing: the orientation number
+// it checks with is computed, not written into the sub-array or its plane.
+#include <cstdint>
+#include <string>
+
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+
+class TSubArray;
+
+struct TGridCheckInputs {
+  bool IsGrid = true;
+  // Orientation: the number the sub-array would have on its plane (OrientationForCheck), and tracking.
+  int32_t NoOrientation = 1;
+  bool IsTracking = false;
+  // Module
+  bool HasModule = false;       // object and file name
+  bool ModuleValid = false;     // saved and with a computed model
+  double ModuleAreaEff = 0;     // m2
+  double ISC = 0, PNom = 0;     // A, W
+  double VMppTMax = 0, VmppTMin = 0, VocDesignMin = 0, VSMax = 0;  // V
+  // Inverter
+  bool HasInverter = false;     // object and file name
+  double VAbsMax = 0, VMPPMax = 0, VMppMin = 0, Vmpp_PMax = 0;  // V
+  bool InvIMaxContract = false, InvPMaxContract = false, InvUnbalanced = false;
+  bool UsesSecondaryInput = false;
+  double IMaxDCConvRef = 0;     // A per inverter (or input)
+  double PMaxDCConvRef = 0;     // kW per inverter
+  int32_t NInverterEff = 1;     // inverters that share the limits
+  // Sub-array
+  int32_t OptimizerType = 0;  // tOptimizerType
+  int32_t NOptSerie = 1, OptIN_NModSerie = 1, OptIN_NModParall = 1;
+  int32_t NModSerie = 1, NStringCh = 1, BiPolarFactor = 1, NMPPTInputs = 1, NInverter = 1, NInvMPPT = 1,
+          NInvSlave = 0;
+  bool MasterSlave = false, UsesMultiMPPT = false;
+  bool UsesPlannedArea = false;
+  double AreaSizing = 0, ModulesArea = 0;  // m2
+  double PNomSizing = 0, PNomRatio_Histo = 1;
+  double PNomPV = 0;                       // kWp
+  double PNomRatio = 0;                    // PV over inverter AC nominal power
+  double OverloadLossPC = -1;              // yearly overload loss, %; negative when not known
+  // Project design temperatures (°C) and limits
+  double DesignTempMin = -10, TempOperMin = 20, TempOperMax = 60;
+  double OverloadHigh = 3.0, OverloadLow = 0.6, PNomRatioAbsMin = 0.7, PNomRatioWrnMin = 1.0,
+         VArrMPPTAbsMax = 1.1, VArrMPPTAbsMin = 0.9, VArrMPPTWrnMax = 1.0, VArrMPPTWrnMin = 1.0;
+};
+
+// The orientation number a sub-array gets on a plane: kind of field, its number of orientations and the stored
+// number (-1 not chosen). Multi-orientation planes keep a valid number (0 above the plane's count, 1 when not
+// chosen); tracking kinds have none (0); single-plane kinds use 1.
+int32_t OrientationForCheck(int32_t aFieldType, int32_t aNOrient, int32_t aNoOrientation);
+
+// The snapshot of a sub-array, with the design temperatures of its project and the hidden limits. Not const
+// only because the overload loss is computed by the sub-array's histogram evaluation.
+TGridCheckInputs GridCheckInputsOf(TSubArray& aSubArray);
+
+// The first problem of the sub-array, or an empty record.
+tErrorRec VerifSubArrayGrid(const TGridCheckInputs& aIn, tErrOptions aOptions, TErrorCode aErrCodeBeg);
+
+// The state bits of a sub-array after a check: warning for a warning, fatal for serious and above.
+uint32_t CheckStateBits(const tErrorRec& aOutcome);
+
+}  // namespace tarvik

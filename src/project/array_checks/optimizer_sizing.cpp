@@ -1,0 +1,272 @@
+#include "project/array_checks/optimizer_sizing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/environment/params.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/sub_array.h"
+
+namespace tarvik {
+
+namespace {
+
+int32_t NInt(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
+int32_t Trunc(double x) { return static_cast<int32_t>(std::trunc(x)); }
+
+int32_t OptValue(const TOptSizingInputs& s, int32_t aNoOpt) {
+  return aNoOpt >= 1 && aNoOpt <= 3 && s.OptimizerType == opAmptStr ? s.OptIN_NModSerie[aNoOpt - 1]
+                                                                     : s.OptIN_NModSerie[0];
+}
+int32_t InputA(int32_t v) { return v % 50; }
+int32_t InputB(int32_t v) { return v / 50; }
+
+bool Ready(const TOptSizingInputs& s) { return s.HasInverter && s.HasModule && s.HasOptimizer; }
+
+// Modules of one optimizer input (series x parallel) times the module power, W.
+double POneOptimizer(const TOptSizingInputs& s) { return s.OptIN_NModSerie[0] * s.OptIN_NModParall * s.PNom; }
+
+}  // namespace
+
+TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aRules) {
+  TOptSizingInputs s;
+  s.OptimizerType = sa.OptimizerType;
+  s.UsesOptimizer = sa.UsesOptimizer();
+  s.HasModule = sa.IsValidModule();
+  if (s.HasModule) {
+    const TPVModule& m = *sa.PVModule;
+    s.PNom = m.PNom;
+    s.VocMax = m.VocMax;
+    s.VMppTMax = m.VMppTMax;
+    s.VmppTMin = m.VmppTMin;
+    s.Isc = m.ISC;
+    s.ModuleAreaEff = m.ModuleAreaEff();
+  }
+  if (sa.Optimizer && !sa.NomFOptimizer.empty() && sa.Optimizer->Converter && s.HasModule) {
+    TOptimizer& o = *sa.Optimizer;
+    s.HasOptimizer = o.VerifOptimizer({}, ecNone).GetSeverity() < esFatal;
+    const TConverter& c = *o.Converter;
+    s.OptPNomConv = c.PNomConv;
+    s.OptVOutMax = c.VOutMax;
+    s.OptVMPPMax = c.VMPPMax;
+    s.OptVAbsMax = c.VAbsMax;
+    s.OptIMaxDC = c.IMaxDC;
+    s.OptClipsVoltage = o.UsesVoltageClipping();
+    s.OptNSubModMaxim = o.NSubModMaxim;
+  }
+  s.HuaweiS = sa.IsHuaweiS();
+  if (sa.Inverter && sa.Inverter->Converter) {
+    const TConverter& c = *sa.Inverter->Converter;
+    s.HasInverter = true;
+    s.InvPNomConv = c.PNomConv;
+    s.InvVMppMin = c.VMppMin;
+    s.InvVMPPMax = c.VMPPMax;
+    s.InvVAbsMax = c.VAbsMax;
+    s.InvNbMPPT = std::max(sa.Inverter->NbMPPT, 1);
+  }
+  s.NOptSerie = sa.NOptSerie;
+  s.OptIN_NModParall = sa.OptIN_NModParall;
+  s.OptIN_NModSerie = {sa.OptIN_NModSerie, sa.OptIN_NModSerie2, sa.OptIN_NModSerie3};
+  s.NStringCh = sa.NStringCh;
+  s.NMPPTInputs = sa.NMPPTInputs();
+  s.PNomAC_InMPPT = sa.PNomAC_InMPPT;
+  s.PNomSizing = sa.PNomSizing;
+  s.AreaSizing = sa.AreaSizing;
+  s.UsesPlannedPower = sa.UsesPlannedPower();
+  s.UsesPlannedArea = sa.UsesPlannedArea();
+  s.MultiMPPT = sa.UsesMultiMPPT();
+  if (s.OptimizerType == opAmpt && s.HasOptimizer) {
+    const double p = s.OptIN_NModSerie[0] * s.OptIN_NModParall * s.PNom;
+    s.AmptVoltageLimit = sa.Optimizer->AmptV_VoltageLimit(p, true);
+  }
+  s.PNomRatioNom = GlobalParams().GetVal(pi_PNomRatioNom, 1.25);
+  s.HuaweiOverPower = GlobalParams().GetVal(pi_HuaweiOverPower, 5);
+  s.SungrowOverPower = GlobalParams().GetVal(pi_SungrowOverPower, 100);
+  s.Rules = aRules;
+  return s;
+}
+
+int32_t OptIN_NModSerieEff(const TOptSizingInputs& s, int32_t aNoOpt, int32_t aOption) {
+  const bool dual = s.OptimizerType == opAmptStr;
+  if (aNoOpt >= 1) {
+    const int32_t v = OptValue(s, aNoOpt);
+    if (!dual) return v;
+    if (aOption & 16) return InputA(v);
+    if (aOption & 32) return InputB(v);
+    return InputA(v) + InputB(v);
+  }
+  if (aOption != 0 && !dual) return s.OptIN_NModSerie[0];
+  int32_t sum = 0, largest = 0, largestInput = 0;
+  const int32_t n = std::max(s.NOptSerie, 1);
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t v = dual ? OptValue(s, i) : s.OptIN_NModSerie[0];
+    const int32_t a = dual ? InputA(v) : v, b = dual ? InputB(v) : 0;
+    sum += a + b;
+    largest = std::max(largest, a + b);
+    largestInput = std::max({largestInput, a, b});
+  }
+  if (aOption == 0) return sum;
+  if (aOption & 1) return largest;
+  if (aOption & 2) return largestInput;
+  if (aOption & 4) return NInt((sum + 0.1) / n);
+  return 0;
+}
+
+int32_t OptIN_MaxModParall(const TOptSizingInputs& s) {
+  if (!s.HasOptimizer || !s.HasModule) return 1;
+  const int32_t a = OptIN_NModSerieEff(s, 0, 1);
+  double f = 1;  // the input power the kind accepts above its nominal power
+  if (s.OptimizerType == opAmptStr) f = 1.25;
+  if (s.OptimizerType == opHuawei) f = 1 + s.HuaweiOverPower / 100;
+  if (s.OptimizerType == opSungrow) f = 1 + s.SungrowOverPower / 100;
+  int32_t n = 8;
+  while (n > 1 && a * s.PNom * n > s.OptPNomConv * 1000 * f) --n;
+  while (n > 1 && n * s.Isc > s.OptIMaxDC) --n;
+  return std::max(n, 1);
+}
+
+double PNomPVIN_Optimizer(const TOptSizingInputs& s, bool aSTC) {
+  if (s.OptimizerType == opSolarEdge && s.Rules.HasSEList && !aSTC && s.Rules.SEPNomOptRef > 0)
+    return s.Rules.SEPNomOptRef;
+  if (!s.HasModule) return 250;
+  return OptIN_NModSerieEff(s, 0, 4) * s.OptIN_NModParall * s.PNom;
+}
+
+int32_t NOptimizerSizing(const TOptSizingInputs& s) {
+  if (!s.HasModule) return 1;
+  if (s.UsesPlannedPower) {
+    const double p = PNomPVIN_Optimizer(s, true) * 0.001;
+    return p > 0 ? std::max(NInt(s.PNomSizing / p), 1) : 1;
+  }
+  if (s.UsesPlannedArea) {
+    const double a = s.OptIN_NModSerie[0] * s.OptIN_NModParall * s.ModuleAreaEff;
+    if (a > 0.01) return std::max(Trunc(s.AreaSizing / a), 1);
+  }
+  return 1;
+}
+
+int32_t NOptSerieMin(const TOptSizingInputs& s) {
+  if (!s.HasInverter || !s.HasOptimizer || !s.HasModule) return kOptUndef;
+  const double vMin = s.InvVMppMin;
+  switch (s.OptimizerType) {
+    case opSolarEdge:
+      return s.Rules.HasSEList ? s.Rules.SENOptSerieMin : kOptUndef;
+    case opTigo: {
+      const double a = s.OptIN_NModSerie[0] * s.VMppTMax;
+      return a > 0 ? Trunc(vMin / a) + 1 : kOptUndef;
+    }
+    case opAmpt:
+      return s.AmptVoltageLimit > 0 ? Trunc(vMin / s.AmptVoltageLimit) + 1 : kOptUndef;
+    case opAmptStr:
+      // Without an output voltage no string count reaches the window.
+      if (s.OptVOutMax <= 0) return kOptUndef;
+      return std::max(1, static_cast<int32_t>(std::ceil(vMin / s.OptVOutMax - 1e-9)));
+    case opMaxim:
+      return s.VMppTMax > 0 ? Trunc(vMin / s.VMppTMax) + 1 : kOptUndef;
+    case opHuawei:
+    case opSungrow:
+      if (!s.Rules.HasVendorRules || s.Rules.NOptMinPerString == kOptUndef) return kOptUndef;
+      return s.Rules.NOptMinPerString == 0 ? s.NModSerieMin : s.Rules.NOptMinPerString;
+    default:
+      return kOptUndef;
+  }
+}
+
+int32_t NOptSerieMax(const TOptSizingInputs& s) {
+  if (!Ready(s)) return kOptUndef;
+  const double p1 = POneOptimizer(s);
+  switch (s.OptimizerType) {
+    case opSolarEdge:
+      return s.Rules.HasSEList ? s.Rules.SENOptSerieMax : kOptUndef;
+    case opTigo: {
+      const double v = s.OptVOutMax > 1 ? s.OptVOutMax : s.OptIN_NModSerie[0] * s.VocMax;
+      const double vWin = s.OptIN_NModSerie[0] * s.VmppTMin;
+      if (v <= 0 || vWin <= 0) return kOptUndef;
+      return std::min(Trunc(s.InvVMPPMax / vWin), Trunc(s.InvVAbsMax / v));
+    }
+    case opAmpt:
+      if (s.AmptVoltageLimit <= 0) return kOptUndef;
+      return std::min(Trunc(s.InvVAbsMax / std::max(s.OptVOutMax, 1.0)), Trunc(s.InvVMPPMax / s.AmptVoltageLimit));
+    case opMaxim: {
+      const double v = s.OptClipsVoltage ? s.OptVOutMax * s.OptNSubModMaxim : s.VocMax;
+      if (v <= 0) return kOptUndef;
+      int32_t n = Trunc(s.InvVAbsMax / v);
+      if (s.MaximVoptLimit > 0) n = std::min(n, Trunc(1.1 * s.InvVMPPMax / s.MaximVoptLimit));
+      return n;
+    }
+    case opHuawei: {
+      int32_t n = s.HuaweiS ? 35 : 25;
+      if (s.Rules.HasVendorRules && s.Rules.NOptMaxPerString != kOptUndef) {
+        n = s.Rules.NOptMaxPerString;
+        if (s.Rules.MaxPowerPerString > 0)
+          while (n > 1 && n * p1 > s.Rules.MaxPowerPerString) --n;
+        if (s.HuaweiS)
+          while (n > 1 && s.OptIN_NModSerie[0] * s.VocMax * n > s.InvVAbsMax) --n;
+      }
+      return n;
+    }
+    case opSungrow:
+      return s.Rules.HasVendorRules ? s.Rules.NOptMaxPerString : kOptUndef;
+    default:
+      return kOptUndef;
+  }
+}
+
+int32_t NOptSerieNom(const TOptSizingInputs& s) {
+  const int32_t lo = NOptSerieMin(s), hi = NOptSerieMax(s);
+  if (!Ready(s) || hi == kOptUndef) return kOptUndef;
+  int32_t n = kOptUndef;
+  switch (s.OptimizerType) {
+    case opSolarEdge: {
+      const double p1 = POneOptimizer(s), pac = s.InvPNomConv * 1000;
+      n = hi;
+      if (p1 > 0 && hi * p1 > 1.25 * pac) n = NInt(1.25 * pac / p1);
+      break;
+    }
+    case opTigo:
+    case opHuawei:
+    case opSungrow:
+      n = NInt(std::max(lo, 0) + 0.8 * (hi - std::max(lo, 0)));
+      break;
+    case opAmpt:
+      n = NInt(std::max(lo, 0) + 0.9 * (hi - std::max(lo, 0)));
+      break;
+    case opAmptStr:
+      n = s.OptVOutMax != 0 ? Trunc(s.InvVAbsMax / s.OptVOutMax) : kOptUndef;
+      break;
+    default:
+      return kOptUndef;
+  }
+  return std::max(lo, n);
+}
+
+int32_t NOptParallMin(const TOptSizingInputs& s, int32_t aNOptSerie) {
+  const int32_t k = std::max(s.NMPPTInputs, 1);
+  if (s.OptimizerType == opSolarEdge) {
+    const int32_t n = NOptimizerSizing(s);
+    return n >= 2 && aNOptSerie >= 2 ? std::max(NInt(0.8 * n / aNOptSerie), 1) : 1;
+  }
+  const double pStr = PNomPVIN_Optimizer(s, true) * aNOptSerie;
+  if (!s.UsesOptimizer || pStr <= 1e-9) return k;
+  // Strings that load all inputs at a power ratio of 1, kept to whole multiples of the inputs when few.
+  const int32_t h = Trunc(s.PNomAC_InMPPT * 1000 * k / pStr);
+  if (h < 2 * k) return k;
+  if (h < 3 * k) return 2 * k;
+  if (h < 4 * k) return 3 * k;
+  return h;
+}
+
+double POptString_PInv_Ratio(const TOptSizingInputs& s) {
+  if (!s.HasInverter) return 0;
+  const bool se = s.OptimizerType == opSolarEdge;
+  // The SolarEdge rules give the allowed ratio of the inverter this sub-array is connected to.
+  const double r = se && s.Rules.HasSEList && s.Rules.SEPNomRatioMax > 0 ? s.Rules.SEPNomRatioMax : s.PNomRatioNom;
+  double pInv = s.InvPNomConv * r;
+  if (s.MultiMPPT && !se) pInv /= std::max(s.InvNbMPPT, 1);
+  return pInv > 0.01 ? s.NOptSerie * 0.001 * PNomPVIN_Optimizer(s, true) / pInv : 0;
+}
+
+}  // namespace tarvik

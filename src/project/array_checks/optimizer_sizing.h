@@ -1,0 +1,75 @@
+#pragma once
+// Sizing of optimizer strings: modules at an optimizer's inputs, optimizers in series (limits and nominal value
+// by kind of optimizer), optimizer strings on the inverter's inputs, and the power ratio of one optimizer string
+// to its inverter input.
+//
+// Like the module sizing it works on a plain snapshot (TOptSizingInputs). What the vendor rule lists of the
+// array say about this sub-array (SolarEdge by sub-array number, Huawei and Sungrow by inverter and optimizer
+// model) is part of the snapshot; a list that is absent leaves its values undefined (-9999).
+#include <array>
+#include <cstdint>
+
+namespace tarvik {
+
+class TSubArray;
+
+inline constexpr int32_t kOptUndef = -9999;
+
+struct TOptRuleValues {
+  // SolarEdge list of the array, for this sub-array's number.
+  bool HasSEList = false;
+  int32_t SENOptSerieMin = kOptUndef, SENOptSerieMax = kOptUndef;
+  double SEPNomRatioMax = 0;  // allowed PV/AC ratio of the sub-array's inverter; 0 when the list has none
+  double SEPNomOptRef = 0;    // reference optimizer power, W
+  // Huawei or Sungrow list for this inverter and optimizer (HasRules: the list has its rule lines).
+  bool HasVendorRules = false;
+  int32_t NOptMinPerString = kOptUndef, NOptMaxPerString = kOptUndef;
+  double MaxPowerPerString = 0;  // W
+};
+
+struct TOptSizingInputs {
+  int32_t OptimizerType = 0;  // tOptimizerType of the sub-array
+  bool HasOptimizer = false;  // object, file name, and its own check below fatal
+  bool HasModule = false;     // with a valid model
+  bool HasInverter = false;
+  // Module (W, V, A, m2)
+  double PNom = 0, VocMax = 0, VMppTMax = 0, VmppTMin = 0, Isc = 0, ModuleAreaEff = 0;
+  // Optimizer (kW, V, A)
+  double OptPNomConv = 0, OptVOutMax = 0, OptVMPPMax = 0, OptVAbsMax = 0, OptIMaxDC = 0;
+  bool OptClipsVoltage = false;
+  bool HuaweiS = false;  // Huawei optimizers of the S kind (string voltage limit applies)
+  int32_t OptNSubModMaxim = 1;
+  double AmptVoltageLimit = 0;  // output voltage limit of an Ampt optimizer at its input power, V
+  double MaximVoptLimit = 0;    // largest sub-module output voltage of a Maxim optimizer, V
+  // Inverter (kW, V)
+  double InvPNomConv = 0, InvVMppMin = 0, InvVMPPMax = 0, InvVAbsMax = 0;
+  int32_t InvNbMPPT = 1;
+  // Sub-array
+  int32_t NOptSerie = 1, OptIN_NModParall = 1, NStringCh = 1, NMPPTInputs = 1, NModSerieMin = 1;
+  std::array<int32_t, 3> OptIN_NModSerie{1, 0, 0};  // optimizers 1..3; others take the first
+  double PNomAC_InMPPT = 0;  // kW
+  double PNomSizing = 0, AreaSizing = 0;
+  bool UsesPlannedPower = false, UsesPlannedArea = false, UsesOptimizer = false, MultiMPPT = false;
+  double PNomRatioNom = 1.25;
+  double HuaweiOverPower = 5, SungrowOverPower = 100;  // % of input power accepted above the nominal
+  TOptRuleValues Rules;
+};
+
+TOptSizingInputs OptSizingInputsOf(const TSubArray& aSubArray, const TOptRuleValues& aRules);
+
+// Modules at optimizer aNoOpt's inputs (1-based), or over the string (aNoOpt <= 0) by option: 0 the sum, bit 0
+// the largest optimizer, bit 1 the largest single input, bit 2 the mean per optimizer. For dual-input optimizers
+// an optimizer's value holds both inputs (50 x B + A); option bits 4 and 5 select input A or B.
+int32_t OptIN_NModSerieEff(const TOptSizingInputs& s, int32_t aNoOpt, int32_t aOption);
+int32_t OptIN_MaxModParall(const TOptSizingInputs& s);
+// PV power at one optimizer's input, W (250 W without module).
+double PNomPVIN_Optimizer(const TOptSizingInputs& s, bool aSTC);
+int32_t NOptimizerSizing(const TOptSizingInputs& s);
+int32_t NOptSerieMin(const TOptSizingInputs& s);
+int32_t NOptSerieMax(const TOptSizingInputs& s);
+int32_t NOptSerieNom(const TOptSizingInputs& s);
+int32_t NOptParallMin(const TOptSizingInputs& s, int32_t aNOptSerie);
+// Power of one optimizer string over the power its inverter input accepts; 0 without inverter.
+double POptString_PInv_Ratio(const TOptSizingInputs& s);
+
+}  // namespace tarvik

@@ -1,0 +1,227 @@
+#include "project/array_checks/sub_array_sizing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/environment/params.h"
+#include "components/converters/converter.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/sa_controller.h"
+#include "project/array/sub_array.h"
+
+namespace tarvik {
+
+namespace {
+
+// Nearest integer, halves to the even neighbour.
+int32_t NInt(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
+int32_t Trunc(double x) { return static_cast<int32_t>(std::trunc(x)); }
+
+bool ConverterUsable(const TSizingInputs& s, double aUserLimit) {
+  return s.HasModule && s.HasConverter && (!s.UniversalConverter || aUserLimit > 1);
+}
+
+}  // namespace
+
+TSizingInputs SizingInputsOf(const TSubArray& sa) {
+  TSizingInputs s;
+  if (sa.IsValidModule()) {
+    const TPVModule& m = *sa.PVModule;
+    s.HasModule = true;
+    s.PNom = m.PNom;
+    s.ModuleAreaEff = m.ModuleAreaEff();
+    s.Vmp = m.Vmp;
+    s.VMppTMax = m.VMppTMax;
+    s.VmppTMin = m.VmppTMin;
+    s.VMppOper = m.VMppOper;
+    // Below -100 °C the module takes the project's lowest design temperature.
+    s.VocDesignMin = sa.PVModule->Voc_TMin(-9999, sa.ProjectDesign());
+    s.VSMax = m.VSMax(sa.ProjectDesign());
+  }
+  if (const TConverter* c = sa.UsedConverter()) {
+    s.HasConverter = true;
+    s.HasInverter = sa.Inverter != nullptr;
+    s.UniversalConverter = !s.HasInverter && sa.Controller && sa.Controller->IsUniversal();
+    s.PNomConv = c->PNomConv;
+    s.VMppMin = c->VMppMin;
+    s.VMPPMax = c->VMPPMax;
+    s.VAbsMax = c->VAbsMax;
+    s.VmppNom = c->VmppNom;
+    s.Vmpp_PMax = c->Vmpp_PMax;
+  }
+  s.NModSerie = sa.NModSerie;
+  s.NStringCh = sa.NStringCh;
+  s.BiPolarFactor = std::max(sa.BiPolarFactor, 1);
+  s.NMPPTInputs = sa.NMPPTInputs();
+  s.NInverter = sa.NInverter;
+  s.PNomInvAC = s.HasInverter ? sa.PNomInvAC() : 0;
+  s.PNomAC_InMPPT = sa.PNomAC_InMPPT;
+  s.PNomSizing = sa.PNomSizing;
+  s.AreaSizing = sa.AreaSizing;
+  s.VInitDegrad = sa.VInitDegrad;
+  s.VmppMin_User = sa.VmppMin_User;
+  s.VmppMax_User = sa.VmppMax_User;
+  s.UsesPlannedPower = sa.UsesPlannedPower();
+  s.UsesPlannedArea = sa.UsesPlannedArea();
+  s.IsGrid = sa.SystemType() == stGrid;
+  s.PNomRatioSizing = GlobalParams().GetVal(pi_PNomRatioSizing, 1.3);
+  s.VArrayVBattRatio = GlobalParams().GetVal(pi_VArrayVBattRatio, 1.3);
+  return s;
+}
+
+int32_t NModuleSizing(const TSizingInputs& s) {
+  if (!s.HasModule || s.PNom <= 0) return 1;
+  if (s.UsesPlannedPower) return NInt(s.PNomSizing / (s.PNom / 1000));
+  if (s.UsesPlannedArea && s.AreaSizing > 0 && s.ModuleAreaEff > 0) return Trunc(s.AreaSizing / s.ModuleAreaEff);
+  return 1;
+}
+
+int32_t NModSerieMin(const TSizingInputs& s) {
+  int32_t a = 1;
+  if (ConverterUsable(s, s.VmppMin_User) && s.VMppMin > 0 && s.VMppTMax > 0) {
+    while (s.VMppMin > a * s.VMppTMax) ++a;
+  }
+  return a * s.BiPolarFactor;
+}
+
+int32_t NModSerieMax(const TSizingInputs& s, int32_t aOption) {
+  const int32_t nMin = NModSerieMin(s);
+  if (!ConverterUsable(s, s.VmppMax_User)) return nMin;  // already times the bipolar factor
+  int32_t n = nMin / s.BiPolarFactor;
+  const double v = s.VocDesignMin;
+  const double c = 1 + s.VInitDegrad / 100;
+  if (v > 1) n = Trunc(s.VAbsMax / (v * c)) + 1;
+  if (aOption & 1) {
+    while (n > 0 && n * v * c > s.VAbsMax) --n;
+  }
+  if ((aOption & 2) && s.VmppTMin > 0) {
+    while (n > 0 && n * s.VmppTMin > s.VMPPMax) --n;
+  }
+  if ((aOption & 4) && s.VSMax > 1) {
+    while (n > 0 && s.VSMax < n * v * c) --n;
+  }
+  if (n <= 0) n = 1;
+  return n * s.BiPolarFactor;
+}
+
+int32_t NModSerieNom(const TSizingInputs& s) {
+  int32_t lo = std::max(NModSerieMin(s) / s.BiPolarFactor, 1);
+  const int32_t hi = std::max(NModSerieMax(s, 255) / s.BiPolarFactor, 1);
+  if (hi < lo) lo = hi;
+  int32_t n = NInt(lo + 0.75 * (hi - lo));
+  if (s.HasConverter) {
+    if (s.VmppNom > 1 && s.VMppOper > 0) n = std::clamp(NInt(s.VmppNom / s.VMppOper), lo, hi);
+    if (s.Vmpp_PMax > 1e-9) {
+      while (n + 1 < hi && s.Vmpp_PMax > (n + 1) * s.VMppTMax) ++n;
+    }
+  }
+  if (!s.IsGrid && s.VBatteryNom > 0 && s.HasModule) {
+    n = s.VMppOper > 0.1 ? NInt(s.VArrayVBattRatio * s.VBatteryNom / s.VMppOper) : 1;
+  }
+  n *= s.BiPolarFactor;
+  return n == 0 ? 1 : n;
+}
+
+bool IsValidNModSerie(const TSizingInputs& s, int32_t aOption) {
+  return NModSerieMin(s) <= s.NModSerie && s.NModSerie <= NModSerieMax(s, aOption);
+}
+
+int32_t NModParallMin(const TSizingInputs& s) {
+  if (!s.HasModule || s.PNom <= 0) return 1;
+  const double p1 = s.PNom * s.NModSerie / 1000;  // kW of one string
+  int32_t n = 1;
+  if (s.HasInverter) {
+    n = std::max(NInt(s.PNomInvAC / p1), s.NMPPTInputs);
+  } else if (s.HasConverter) {
+    if (s.UsesPlannedPower && s.PNomSizing > 0.001) {
+      n = Trunc(0.8 * s.PNomSizing / p1);
+    } else if (s.UsesPlannedArea) {
+      const double a = s.ModuleAreaEff * s.NModSerie;
+      n = a > 1e-5 ? Trunc(0.8 * s.AreaSizing / a) : 1;
+    } else {
+      n = Trunc(0.8 * s.PNomSizing / p1) + 1;
+    }
+  }
+  return n <= 0 ? 1 : n;
+}
+
+int32_t NInverterForRatio(const TSizingInputs& s, double aPNomRatio) {
+  if (!s.HasConverter) return 1;
+  double pDC = 0;
+  if (s.UsesPlannedPower) {
+    pDC = s.PNomSizing;
+  } else if (s.UsesPlannedArea && s.HasModule) {
+    pDC = NModuleSizing(s) * s.PNom / 1000;
+  } else if (s.HasModule) {
+    pDC = s.NModSerie * s.NStringCh * s.PNom / 1000;
+  }
+  const double r = aPNomRatio < 1e-9 ? s.PNomRatioSizing : aPNomRatio;
+  const double pAC = pDC / r;
+  int32_t n = s.PNomConv > 0 ? Trunc(pAC / s.PNomConv) + 1 : 1;
+  if (s.PNomAC_InMPPT > 0) n = Trunc(pAC / s.PNomAC_InMPPT) + 1;
+  return std::max(n, 1);
+}
+
+int32_t NSerieOpt_SizingReq(const TSizingInputs& s, int32_t aNParall) {
+  int32_t n = NModSerieNom(s);
+  const int32_t nMod = NModuleSizing(s);
+  if (nMod < 2 || aNParall < 1) return n;
+  while (aNParall * n < nMod) ++n;
+  while (n > 1 && aNParall * n > nMod) --n;
+  return std::clamp(n, NModSerieMin(s), std::max(NModSerieMin(s), NModSerieMax(s, 255)));
+}
+
+int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, double aWVmppNom,
+                                  int32_t& bNParall) {
+  const int32_t s0 = NModSerieNom(s);
+  const int32_t nMod = NModuleSizing(s);
+  bNParall = std::max(NInt(static_cast<double>(nMod) / s0), 1);
+  const int32_t k = s.NMPPTInputs;
+  if (nMod <= 1 || s0 <= 1) return s0;
+  double best = 1000;
+  int32_t result = s0;
+  const int32_t nsMax = NModSerieMax(s, 255);
+  for (int32_t ns = std::max(s0 - 2, 1); ns <= nsMax; ++ns) {
+    const double q = static_cast<double>(nMod) / ns;
+    const int32_t np = std::max(s.UsesPlannedArea ? Trunc(q) : NInt(q), 1);
+    double err = std::abs(nMod - np * ns);
+    if (k > 1) {
+      if (err < 1e-9 && np % k != 0) err = 0.3;
+      if (np % k == 0) err *= aWNInverter;
+      if (np == k) err *= 0.01;
+    }
+    if (ns == s0) {
+      err *= aWVmppNom;
+    } else if (std::abs(ns - s0) == 1) {
+      err *= 1 - (1 - aWVmppNom) * 0.5;
+    }
+    if (err < best && (s.BiPolarFactor == 1 || ns % 2 == 0)) {
+      bNParall = np;
+      best = err;
+      result = ns;
+    }
+  }
+  // Walk the series count toward the planned total while the residual keeps its sign.
+  int32_t last = nMod - bNParall * result;
+  int32_t sTry = result;
+  for (int i = 0; i < 20 && last != 0; ++i) {
+    sTry += last > 0 ? 1 : -1;
+    if (sTry < 1) break;
+    const int32_t e = nMod - bNParall * sTry;
+    if (std::abs(e) < best && (s.BiPolarFactor == 1 || sTry % 2 == 0)) {
+      best = std::abs(e);
+      result = sTry;
+    }
+    if (e == 0 || (e > 0) != (last > 0)) break;
+    last = e;
+  }
+  const int32_t sMin = NModSerieMin(s);
+  if (result < sMin) {
+    result = sMin;
+    bNParall = std::max(NInt(static_cast<double>(nMod) / result), 1);
+  }
+  return result;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,71 @@
+#pragma once
+// Sizing of a sub-array without power optimizers (or with sub-module optimizers that keep the module string):
+// modules in series from the inverter's MPPT window and the maximum voltages, strings in parallel, inverters for
+// a power ratio, and the series/parallel pair that best matches a planned number of modules.
+//
+// The rules work on TSizingInputs, a plain snapshot of the sub-array, its module and its converter, so that a
+// dialog can try values without touching the sub-array; SizingInputsOf takes the snapshot of a sub-array.
+#include <cstdint>
+
+namespace tarvik {
+
+class TSubArray;
+
+struct TSizingInputs {
+  // Module (W, V, m2); HasModule false: no valid module.
+  bool HasModule = false;
+  double PNom = 0;
+  double ModuleAreaEff = 0;
+  double Vmp = 0;          // at STC
+  double VMppTMax = 0;     // MPP voltage at the highest operating temperature
+  double VmppTMin = 0;     // MPP voltage at the lowest operating temperature
+  double VMppOper = 0;     // MPP voltage at the usual operating temperature
+  double VocDesignMin = 0; // open-circuit voltage at the design minimum temperature
+  double VSMax = 0;        // maximum system voltage
+  // Converter of the inverter or controller (kW, V); HasConverter false: none.
+  bool HasConverter = false;
+  bool HasInverter = false;  // a grid inverter (not a stand-alone controller)
+  bool UniversalConverter = false;
+  double PNomConv = 0;
+  double VMppMin = 0, VMPPMax = 0, VAbsMax = 0, VmppNom = 0, Vmpp_PMax = 0;
+  // Sub-array
+  int32_t NModSerie = 1;
+  int32_t NStringCh = 1;
+  int32_t BiPolarFactor = 1;
+  int32_t NMPPTInputs = 1;
+  int32_t NInverter = 1;
+  double PNomInvAC = 0;      // kW of all its inverters
+  double PNomAC_InMPPT = 0;  // kW
+  double PNomSizing = 0;     // kW planned
+  double AreaSizing = 0;     // m2 planned
+  double VInitDegrad = 0;    // % added to Voc for the voltage limits
+  double VmppMin_User = 0, VmppMax_User = 0;
+  bool UsesPlannedPower = false;
+  bool UsesPlannedArea = false;
+  bool IsGrid = true;
+  // Stand-alone arrays charging a battery directly: nominal battery voltage (0 when none).
+  double VBatteryNom = 0;
+  double VArrayVBattRatio = 1.3;
+  double PNomRatioSizing = 1.3;
+};
+
+TSizingInputs SizingInputsOf(const TSubArray& aSubArray);
+
+// Planned number of modules from the planned power or area; 1 without a valid module.
+int32_t NModuleSizing(const TSizingInputs& s);
+// Modules in series: the least that keeps the hottest MPP voltage inside the MPPT window.
+int32_t NModSerieMin(const TSizingInputs& s);
+// Modules in series, the most: option bit 0 the absolute input voltage, bit 1 the MPPT window at the coldest
+// operating temperature, bit 2 the module's maximum system voltage. Callers pass 255 for all.
+int32_t NModSerieMax(const TSizingInputs& s, int32_t aOption);
+int32_t NModSerieNom(const TSizingInputs& s);
+bool IsValidNModSerie(const TSizingInputs& s, int32_t aOption);
+int32_t NModParallMin(const TSizingInputs& s);
+// Inverters for the planned DC power at a power ratio (below 1e-9: the sizing default).
+int32_t NInverterForRatio(const TSizingInputs& s, double aPNomRatio);
+// The largest series count whose module total does not exceed the planned count, within the series limits.
+int32_t NSerieOpt_SizingReq(const TSizingInputs& s, int32_t aNParall);
+// The best series/parallel pair for the planned modules; returns the series count, the strings in bNParall.
+int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, double aWVmppNom, int32_t& bNParall);
+
+}  // namespace tarvik

@@ -1,0 +1,149 @@
+#include "project/array_checks/optimizer_sizing.h"
+
+#include <gtest/gtest.h>
+
+#include "components/converters/optimizer.h"
+
+namespace tarvik {
+namespace {
+
+// One 400 W module per optimizer (Vmpp 30 V hot, 37 V cold, Voc 45 V cold) on a 5 kW inverter with a
+// 200..800 V window and 1000 V maximum.
+TOptSizingInputs Base(tOptimizerType aKind) {
+  TOptSizingInputs s;
+  s.OptimizerType = aKind;
+  s.UsesOptimizer = s.HasOptimizer = s.HasModule = s.HasInverter = true;
+  s.PNom = 400;
+  s.VocMax = 45;
+  s.VMppTMax = 30;
+  s.VmppTMin = 37;
+  s.Isc = 10;
+  s.OptPNomConv = 0.7;
+  s.OptIMaxDC = 15;
+  s.InvPNomConv = 5;
+  s.InvVMppMin = 200;
+  s.InvVMPPMax = 800;
+  s.InvVAbsMax = 1000;
+  return s;
+}
+
+TEST(OptimizerSizing, DualInputModuleCounts) {
+  TOptSizingInputs s = Base(opAmptStr);
+  s.OptIN_NModSerie = {1208, 305, 10};  // 8 + 24, 5 + 6, 10 + 0 modules
+  s.NOptSerie = 1;
+  EXPECT_EQ(OptIN_NModSerieEff(s, 1, 16), 8);
+  EXPECT_EQ(OptIN_NModSerieEff(s, 1, 32), 24);
+  EXPECT_EQ(OptIN_NModSerieEff(s, 1, 0), 32);
+  EXPECT_EQ(OptIN_NModSerieEff(s, 0, 0), 32);
+  // Four optimizers: the fourth takes the first one's layout. 32 + 11 + 10 + 32 = 85.
+  s.NOptSerie = 4;
+  EXPECT_EQ(OptIN_NModSerieEff(s, 0, 0), 85);
+  EXPECT_EQ(OptIN_NModSerieEff(s, 0, 1), 32);
+  EXPECT_EQ(OptIN_NModSerieEff(s, 0, 2), 24);
+  EXPECT_EQ(OptIN_NModSerieEff(s, 0, 4), 21);  // 85 / 4 = 21.25
+  // Single-input kinds: the same count at every optimizer.
+  s = Base(opTigo);
+  s.OptIN_NModSerie = {2, 0, 0};
+  s.NOptSerie = 5;
+  EXPECT_EQ(OptIN_NModSerieEff(s, 3, 0), 2);
+  EXPECT_EQ(OptIN_NModSerieEff(s, 0, 0), 10);
+}
+
+TEST(OptimizerSizing, OptimizersInSeries) {
+  struct Case {
+    const char* what;
+    tOptimizerType kind;
+    double vOutMax;
+    int min, max, nom;
+  };
+  const Case cases[] = {
+      // 200 / 30 = 6.7 -> 7; max(800 / 37 = 21.6, 1000 / 45 = 22.2) -> 21; 7 + 0.8 x 14 = 18.2.
+      {"Tigo following the module", opTigo, 0, 7, 21, 18},
+      // A fixed 60 V output: 1000 / 60 = 16; 7 + 0.8 x 9 = 14.2.
+      {"Tigo with fixed output", opTigo, 60, 7, 16, 14},
+      // 200 V at 150 V per optimizer: one is not enough, two are.
+      {"dual-input, 150 V", opAmptStr, 150, 2, kOptUndef, kOptUndef},
+      {"dual-input, exact", opAmptStr, 100, 2, kOptUndef, kOptUndef},
+      {"dual-input without output voltage", opAmptStr, 0, kOptUndef, kOptUndef, kOptUndef},
+      // Sub-module optimizers: 200 / 30 -> 7, 1000 / 45 -> 22.
+      {"sub-module", opMaxim, 0, 7, 22, kOptUndef},
+  };
+  for (const Case& c : cases) {
+    TOptSizingInputs s = Base(c.kind);
+    s.OptVOutMax = c.vOutMax;
+    EXPECT_EQ(NOptSerieMin(s), c.min) << c.what;
+    EXPECT_EQ(NOptSerieMax(s), c.max) << c.what;
+    EXPECT_EQ(NOptSerieNom(s), c.nom) << c.what;
+  }
+  // Without inverter nothing is defined.
+  TOptSizingInputs s = Base(opTigo);
+  s.HasInverter = false;
+  EXPECT_EQ(NOptSerieMin(s), kOptUndef);
+  EXPECT_EQ(NOptSerieMax(s), kOptUndef);
+}
+
+TEST(OptimizerSizing, VendorRules) {
+  TOptSizingInputs s = Base(opSolarEdge);
+  EXPECT_EQ(NOptSerieMin(s), kOptUndef);  // no list
+  s.Rules.HasSEList = true;
+  s.Rules.SENOptSerieMin = 8;
+  s.Rules.SENOptSerieMax = 25;
+  EXPECT_EQ(NOptSerieMin(s), 8);
+  EXPECT_EQ(NOptSerieMax(s), 25);
+  // 25 x 400 W = 10 kW above 1.25 x 5 kW: 6250 / 400 = 15.6 -> 16 optimizers.
+  EXPECT_EQ(NOptSerieNom(s), 16);
+  // Huawei: the rule's count, lowered by the string power limit (8 x 400 W within 3.5 kW).
+  s = Base(opHuawei);
+  EXPECT_EQ(NOptSerieMax(s), 25);  // default without rules
+  s.Rules.HasVendorRules = true;
+  s.Rules.NOptMinPerString = 0;
+  s.Rules.NOptMaxPerString = 20;
+  s.Rules.MaxPowerPerString = 3500;
+  s.NModSerieMin = 6;
+  EXPECT_EQ(NOptSerieMax(s), 8);
+  EXPECT_EQ(NOptSerieMin(s), 6);  // 0 in the rules: the module string minimum
+}
+
+TEST(OptimizerSizing, StringsOnTheInputs) {
+  // 10 optimizers of 400 W per string, 2 inputs; strings that fill both inputs at a ratio 1: PNomAC / 2.
+  struct Case {
+    double pNomACInMPPT;
+    int expected;
+  };
+  const Case cases[] = {{10, 4}, {18, 9}, {3, 2}, {12.5, 6}};
+  for (const Case& c : cases) {
+    TOptSizingInputs s = Base(opTigo);
+    s.NMPPTInputs = 2;
+    s.PNomAC_InMPPT = c.pNomACInMPPT;
+    EXPECT_EQ(NOptParallMin(s, 10), c.expected) << c.pNomACInMPPT;
+  }
+  // SolarEdge: 80 % of the planned optimizers per string count; 40 kW of 400 W optimizers in strings of 20.
+  TOptSizingInputs s = Base(opSolarEdge);
+  s.UsesPlannedPower = true;
+  s.PNomSizing = 40;
+  EXPECT_EQ(NOptimizerSizing(s), 100);
+  EXPECT_EQ(NOptParallMin(s, 20), 4);
+}
+
+TEST(OptimizerSizing, StringPowerRatioUsesTheSubArraysRule) {
+  // 20 x 400 W = 8 kW on a 5 kW inverter.
+  TOptSizingInputs s = Base(opSolarEdge);
+  s.NOptSerie = 20;
+  EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / (5 * 1.25), 1e-9);  // no list: the nominal ratio
+  s.Rules.HasSEList = true;
+  s.Rules.SEPNomRatioMax = 1.5;
+  EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / 7.5, 1e-9);
+  s.Rules.SEPNomRatioMax = 1.2;
+  EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / 6.0, 1e-9);
+  // Other kinds with several MPPT inputs: the power of one input.
+  s = Base(opTigo);
+  s.NOptSerie = 20;
+  s.MultiMPPT = true;
+  s.InvNbMPPT = 2;
+  EXPECT_NEAR(POptString_PInv_Ratio(s), 8 / (5 * 1.25 / 2), 1e-9);
+  s.HasInverter = false;
+  EXPECT_EQ(POptString_PInv_Ratio(s), 0);
+}
+
+}  // namespace
+}  // namespace tarvik

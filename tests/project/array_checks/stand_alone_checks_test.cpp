@@ -1,0 +1,144 @@
+#include "project/array_checks/stand_alone_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarvik {
+namespace {
+
+// Two strings of two 36-cell modules on a 24 V battery through an MPPT controller of 0.5 kW (window 30..100 V,
+// 120 V maximum). Vmpp 15 V at 60 °C, 19 V at 20 °C, Voc 23 V at -10 °C.
+TStandAloneCheckInputs Sound() {
+  TStandAloneCheckInputs x;
+  x.HasModuleFile = x.HasModule = x.ModuleValid = true;
+  x.ModuleAreaEff = 0.7;
+  x.ISC = 6;
+  x.VMppTMax = 15;
+  x.VmppTMin = 19;
+  x.VocMax = 23;
+  x.VSMax = 1000;
+  x.NCelS = 36;
+  x.HasController = true;
+  x.Coupling = tCoupling::MPPT;
+  x.CnvVAbsMax = 120;
+  x.CnvVMPPMax = 100;
+  x.CnvVMppMin = 30;
+  x.CnvVmppNom = 34;
+  x.CnvPNomConv = 0.5;
+  x.NBattElemR = 12;
+  x.IMax_DischSpec = 20;
+  x.HasBattery = true;
+  x.BattFamily = tBattFamily::LeadAcid;
+  x.ControlsLA = true;
+  x.VNomBatt = 24;
+  x.NBattElem = 12;
+  x.NModSerie = 2;
+  x.NStringCh = 2;
+  x.PNomPV = 0.6;  // 1.2 x the controller
+  x.OverloadLossPC = 0;
+  return x;
+}
+
+TEST(StandAloneChecks, FirstProblemFound) {
+  struct Case {
+    const char* what;
+    std::function<void(TStandAloneCheckInputs&)> change;
+    TErrorCode code;
+  };
+  const Case cases[] = {
+      {"sound", [](TStandAloneCheckInputs&) {}, ecNone},
+      {"no module file", [](TStandAloneCheckInputs& x) { x.HasModuleFile = x.HasModule = false; },
+       ebSAR_PVModuleNotDefined},
+      {"no controller", [](TStandAloneCheckInputs& x) { x.HasController = false; }, ebSAR_ControllerNotDefined},
+      {"controller not for lithium",
+       [](TStandAloneCheckInputs& x) { x.BattFamily = tBattFamily::Lithium; }, efSAB_CtrlDoesNotControlBatt},
+      {"cells of the battery differ", [](TStandAloneCheckInputs& x) { x.NBattElemR = 6; },
+       efSAB_VOutConv_NE_VBattery},
+      // A lithium pack: the controller follows the pack voltage, no finding.
+      {"lithium pack, other cell count",
+       [](TStandAloneCheckInputs& x) {
+         x.BattFamily = tBattFamily::Lithium;
+         x.ControlsLI = true;
+         x.NBattElemR = 6;
+       },
+       ecNone},
+      {"back-up wanted without generator", [](TStandAloneCheckInputs& x) { x.WantsBackUp = true; },
+       ebSYB_GensetNotDefined},
+      {"fewer strings than controllers", [](TStandAloneCheckInputs& x) { x.NInverter = 3; }, efSAB_NStringPerInput},
+      // 6 x 23 = 138 V above 120 V.
+      {"Voc above controller", [](TStandAloneCheckInputs& x) { x.NModSerie = 6; }, efSAB_VOCTMin_GT_VAbsMax},
+      // 0.2 kWp on 0.5 kW: 0.4 < 0.5.
+      {"controller far too large", [](TStandAloneCheckInputs& x) { x.PNomPV = 0.2; }, efSAB_ConvStrongOversized},
+      {"controller a bit large", [](TStandAloneCheckInputs& x) { x.PNomPV = 0.5; }, ewSAB_ConvSlightOversized},
+      // 5 x 19 = 95 V on a 80 V maximum: 1.19 > 1.1. (5 x 23 = 115 V stays below 120 V.)
+      {"Vmpp far above window",
+       [](TStandAloneCheckInputs& x) {
+         x.NModSerie = 5;
+         x.CnvVMPPMax = 80;
+         x.PNomPV = 1.5;
+         x.CnvPNomConv = 1.2;
+       },
+       efSAB_VmppStrongOversized},
+      // 2 x 15 = 30 V on a 35 V minimum: 0.857 < 0.9.
+      {"Vmpp far below window", [](TStandAloneCheckInputs& x) { x.CnvVMppMin = 35; }, efSAB_VmppStrongUndersized},
+      {"Vmpp slightly below window", [](TStandAloneCheckInputs& x) { x.CnvVMppMin = 31; },
+       ewSAB_VmppSlightUndersized},
+      {"discharge current undefined", [](TStandAloneCheckInputs& x) { x.IMax_DischSpec = -9999; },
+       efSAB_IMaxDischUndef},
+      {"pumping or DC-grid kinds are not checked here",
+       [](TStandAloneCheckInputs& x) {
+         x.IsStandAlone = false;
+         x.HasController = false;
+       },
+       ecNone},
+  };
+  for (const Case& c : cases) {
+    TStandAloneCheckInputs x = Sound();
+    c.change(x);
+    EXPECT_EQ(VerifSubArrayBattery(x, {}, ecNone).ErrCode, c.code) << c.what;
+  }
+}
+
+TEST(StandAloneChecks, DirectCouplingToTheBattery) {
+  // One 36-cell module per string on 12 V: Vmpp 15 V hot, diode at least 0.7 V, no wiring resistance.
+  TStandAloneCheckInputs x = Sound();
+  x.Coupling = tCoupling::Direct;
+  x.VNomBatt = 12;
+  x.NBattElem = x.NBattElemR = 6;
+  x.NModSerie = 1;
+  x.VDiodeSerie = 0.5;
+  EXPECT_NEAR(DirectOperVoltage(x), 15 - 0.7, 1e-9);
+  // 14.3 / 12 = 1.19: above the 1.18 warning floor, nothing to say.
+  EXPECT_TRUE(VerifSubArrayBattery(x, {}, ecNone).IsEmpty());
+  // Two modules on 12 V: 29.3 / 12 = 2.44 > 1.5, and 72 cells on 12 V earn the 36-cell advice.
+  x.NModSerie = 2;
+  tErrorRec r = VerifSubArrayBattery(x, {}, ecNone);
+  EXPECT_EQ(r.ErrCode, efSAB_VmppStrongOverVBatt);
+  tErrorRec advice;
+  advice.SetError(eiSAB_Direct12V_36Cells);
+  EXPECT_NE(r.EMessage.find(advice.EMessage), std::string::npos);
+  // A hot module of 13 V: 12.3 / 12 = 1.025 < 1.06.
+  x.NModSerie = 1;
+  x.VMppTMax = 13;
+  EXPECT_EQ(VerifSubArrayBattery(x, {}, ecNone).ErrCode, efSAB_VmppStrongUnderVBatt);
+  // Current of the array above the controller's charge current: 2 x 6 A on 10 A.
+  x.VMppTMax = 15;
+  x.IMax_ChargeSpec = 10;
+  EXPECT_EQ(VerifSubArrayBattery(x, {}, ecNone).ErrCode, efSAB_IChamp_GT_IMaxControl);
+}
+
+TEST(StandAloneChecks, ControllerFindingsAndOptions) {
+  TStandAloneCheckInputs x = Sound();
+  x.ControllerOutcome.SetError(ewSAB_VmppSlightOverVNom);  // a warning of its own: discarded
+  EXPECT_TRUE(VerifSubArrayBattery(x, {}, ecNone).IsEmpty());
+  x.ControllerOutcome.SetError(efSAB_IMaxDischUndef);  // a fatal one ends the checks
+  EXPECT_EQ(VerifSubArrayBattery(x, {}, ecNone).ErrCode, efSAB_IMaxDischUndef);
+  x = Sound();
+  x.WantsBackUp = true;
+  EXPECT_EQ(VerifSubArrayBattery(x, {}, ecNone).ErrCode, ebSYB_GensetNotDefined);
+  EXPECT_TRUE(VerifSubArrayBattery(x, {eoDialog, eoNotErr1}, ecNone).IsEmpty());
+}
+
+}  // namespace
+}  // namespace tarvik

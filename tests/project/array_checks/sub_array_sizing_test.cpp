@@ -1,0 +1,138 @@
+#include "project/array_checks/sub_array_sizing.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvik {
+namespace {
+
+// A 400 W module on a grid inverter: hottest Vmpp 40 V, Voc at the coldest design temperature 47.5 V.
+TSizingInputs Base() {
+  TSizingInputs s;
+  s.HasModule = true;
+  s.PNom = 400;
+  s.ModuleAreaEff = 2;
+  s.Vmp = 41;
+  s.VMppTMax = 40;
+  s.VocDesignMin = 47.5;
+  s.HasConverter = true;
+  s.HasInverter = true;
+  s.PNomConv = 50;
+  s.VMppMin = 250;
+  s.VAbsMax = 1000;
+  return s;
+}
+
+TEST(SubArraySizing, SeriesLimits) {
+  struct Case {
+    const char* what;
+    double vMppMin, vocMin, vAbsMax, vInitDegrad, vmppTMin, vMPPMax, vsMax;
+    int bipolar, option, min, max;
+  };
+  const Case cases[] = {
+      // 6 x 40 = 240 V is below the 250 V window, 7 x 40 = 280 V is inside.
+      {"window minimum", 250, 47.5, 1000, 0, 0, 0, 0, 1, 255, 7, 21},
+      {"bipolar doubles", 250, 47.5, 1000, 0, 0, 0, 0, 2, 255, 14, 42},
+      // 1000 / 50 = 20 exactly: 21 would exceed, the voltage limit brings it back to 20.
+      {"exact division", 250, 50, 1000, 0, 0, 0, 0, 1, 1, 7, 20},
+      {"exact division, no limit asked", 250, 50, 1000, 0, 0, 0, 0, 1, 0, 7, 21},
+      // Voc raised by 2 %: 51 V, 19 x 51 = 969 V, 20 x 51 = 1020 V.
+      {"initial degradation", 250, 50, 1000, 2, 0, 0, 0, 1, 255, 7, 19},
+      // Coldest Vmpp 45 V on an 800 V window: 17 x 45 = 765 V.
+      {"window maximum", 250, 50, 1000, 0, 45, 800, 0, 1, 255, 7, 17},
+      {"window maximum not asked", 250, 50, 1000, 0, 45, 800, 0, 1, 5, 7, 20},
+      // Module rated for 600 V: 12 x 50 = 600 V is allowed.
+      {"module system voltage", 250, 50, 1000, 0, 0, 0, 600, 1, 255, 7, 12},
+  };
+  for (const Case& c : cases) {
+    TSizingInputs s = Base();
+    s.VMppMin = c.vMppMin;
+    s.VocDesignMin = c.vocMin;
+    s.VAbsMax = c.vAbsMax;
+    s.VInitDegrad = c.vInitDegrad;
+    s.VmppTMin = c.vmppTMin;
+    s.VMPPMax = c.vMPPMax;
+    s.VSMax = c.vsMax;
+    s.BiPolarFactor = c.bipolar;
+    EXPECT_EQ(NModSerieMin(s), c.min) << c.what;
+    EXPECT_EQ(NModSerieMax(s, c.option), c.max) << c.what;
+    EXPECT_EQ(NModSerieMax(s, c.option) % c.bipolar, 0) << c.what;
+  }
+}
+
+TEST(SubArraySizing, WithoutComponentsTheCountsAreOne) {
+  TSizingInputs s = Base();
+  s.HasConverter = false;
+  EXPECT_EQ(NModSerieMin(s), 1);
+  EXPECT_EQ(NModSerieMax(s, 255), 1);
+  s = Base();
+  s.HasModule = false;
+  EXPECT_EQ(NModuleSizing(s), 1);
+  EXPECT_EQ(NModParallMin(s), 1);
+  // A universal controller without the user's window gives no limit.
+  s = Base();
+  s.HasInverter = false;
+  s.UniversalConverter = true;
+  EXPECT_EQ(NModSerieMin(s), 1);
+}
+
+TEST(SubArraySizing, NominalSeries) {
+  TSizingInputs s = Base();
+  // Limits 7..21, no nominal voltage: 7 + 0.75 x 14 = 17.5, to the even neighbour 18.
+  EXPECT_EQ(NModSerieNom(s), 18);
+  // Nominal MPP voltage 600 V at 35 V per module: 17.
+  s.VmppNom = 600;
+  s.VMppOper = 35;
+  EXPECT_EQ(NModSerieNom(s), 17);
+  // A maximum below the minimum: both bounds become the maximum (Voc 200 V: 1000 / 200 = 5).
+  s = Base();
+  s.VocDesignMin = 200;
+  EXPECT_EQ(NModSerieMax(s, 255), 5);
+  EXPECT_EQ(NModSerieNom(s), 5);
+}
+
+TEST(SubArraySizing, PlannedModulesAndSeriesForStrings) {
+  TSizingInputs s = Base();
+  s.UsesPlannedPower = true;
+  s.PNomSizing = 40;  // kW of 400 W modules: 100 modules
+  EXPECT_EQ(NModuleSizing(s), 100);
+  // Six strings: 16 x 6 = 96 is the most that stays within 100.
+  EXPECT_EQ(NSerieOpt_SizingReq(s, 6), 16);
+  s.UsesPlannedPower = false;
+  s.UsesPlannedArea = true;
+  s.AreaSizing = 201;  // m2 of 2 m2 modules: 100 whole modules
+  EXPECT_EQ(NModuleSizing(s), 100);
+}
+
+TEST(SubArraySizing, BestSeriesParallelPair) {
+  TSizingInputs s = Base();
+  s.UsesPlannedPower = true;
+  s.PNomSizing = 40;  // 100 modules, series limits 7..21, nominal 18
+  int32_t nPar = 0;
+  // 20 x 5 = 100 matches exactly.
+  EXPECT_EQ(NModSerieParall_SizingReq(s, 1, 1, nPar), 20);
+  EXPECT_EQ(nPar, 5);
+  // Bipolar: only even series counts (limits 14..42 in pairs of modules).
+  s.BiPolarFactor = 2;
+  EXPECT_EQ(NModSerieParall_SizingReq(s, 1, 1, nPar) % 2, 0);
+}
+
+TEST(SubArraySizing, StringsAndInverters) {
+  TSizingInputs s = Base();
+  s.NModSerie = 20;        // 8 kW per string
+  s.PNomInvAC = 100;       // 12.5 strings, to the even neighbour 12
+  s.NMPPTInputs = 2;
+  EXPECT_EQ(NModParallMin(s), 12);
+  s.PNomInvAC = 8;         // one string, but one per MPPT input at least
+  s.NMPPTInputs = 4;
+  EXPECT_EQ(NModParallMin(s), 4);
+  // 125 kW DC at a ratio 1.25: 100 kW AC on 60 kW inverters needs 2.
+  s.UsesPlannedPower = true;
+  s.PNomSizing = 125;
+  s.PNomConv = 60;
+  EXPECT_EQ(NInverterForRatio(s, 1.25), 2);
+  // The sizing default 1.3 when no ratio is given: 96 kW AC, still 2.
+  EXPECT_EQ(NInverterForRatio(s, 0), 2);
+}
+
+}  // namespace
+}  // namespace tarvik
