@@ -252,61 +252,61 @@ TEST(SpectralCorrection, DefaultSetOfAModule) {
 }
 
 // The array stores the correction as a nested block.
-class TSpectHost : public TTaggedObject {
+class TSpectralCorrectionHost : public TTaggedObject {
  public:
   void SetTagList(int aOptions) override {
     TTaggedObject::SetTagList(aOptions);
-    TagList->AddNew<TTagComposite<TSpectralCorrection>>("SpectralCorrection", &Spect, TagList->NSPIndent);
+    TagList->AddNew<TTagComposite<TSpectralCorrection>>("SpectralCorrection", &Correction, TagList->NSPIndent);
   }
-  std::unique_ptr<TSpectralCorrection> Spect;
+  std::unique_ptr<TSpectralCorrection> Correction;
 };
 
-std::string WriteHost(TSpectHost& h) {
+std::string WriteHost(TSpectralCorrectionHost& h) {
   auto out = TDOSStr::FromString("", dosCreate);
   h.Write(*out);
   return out->Text();
 }
 
 TEST(SpectralCorrection, StoredBlock) {
-  TSpectHost h;
-  h.Spect = std::make_unique<TSpectralCorrection>();
+  TSpectralCorrectionHost h;
+  h.Correction = std::make_unique<TSpectralCorrection>();
   const double c[6] = {0.9, -0.01, -0.002, 0.1, 0.05, -0.003};
-  for (int k = 0; k < 6; ++k) h.Spect->SetCoefficient(k, c[k]);
+  for (int k = 0; k < 6; ++k) h.Correction->SetCoefficient(k, c[k]);
   const std::string text = WriteHost(h);
   EXPECT_NE(text.find("SpectralCorrection=Start"), std::string::npos);
   EXPECT_NE(text.find("CoeffSet=Custom"), std::string::npos);
-  TSpectHost r;
+  TSpectralCorrectionHost r;
   auto in = TDOSStr::FromString(text);
   r.Read(*in);
-  ASSERT_TRUE(r.Spect);
-  EXPECT_EQ(r.Spect->GetCoeffSet(), scCustom);
-  for (int k = 0; k < 6; ++k) EXPECT_NEAR(r.Spect->GetCoefficient(k), c[k], 1e-9);
+  ASSERT_TRUE(r.Correction);
+  EXPECT_EQ(r.Correction->GetCoeffSet(), scCustom);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(r.Correction->GetCoefficient(k), c[k], 1e-9);
 
   // A predefined set gets the table's values back, whatever the file says.
   std::string edited = text;
   edited.replace(edited.find("CoeffSet=Custom"), 15, "CoeffSet=CIGS");
-  TSpectHost p;
+  TSpectralCorrectionHost p;
   auto in2 = TDOSStr::FromString(edited);
   p.Read(*in2);
-  ASSERT_TRUE(p.Spect);
-  EXPECT_EQ(p.Spect->GetCoeffSet(), scCIGS);
-  EXPECT_EQ(p.Spect->GetCoefficient(0), 0.85252);
+  ASSERT_TRUE(p.Correction);
+  EXPECT_EQ(p.Correction->GetCoeffSet(), scCIGS);
+  EXPECT_EQ(p.Correction->GetCoefficient(0), 0.85252);
 }
 
 TEST(SpectralCorrection, ShortCustomListIsSafe) {
-  TSpectHost h;
-  h.Spect = std::make_unique<TSpectralCorrection>();
-  h.Spect->SetCoefficient(0, 0.95);
+  TSpectralCorrectionHost h;
+  h.Correction = std::make_unique<TSpectralCorrection>();
+  h.Correction->SetCoefficient(0, 0.95);
   std::string text = WriteHost(h);
   const size_t at = text.find("Coefficients=");
   ASSERT_NE(at, std::string::npos);
   const size_t eol = text.find('\n', at);
   text.replace(at, eol - at, "Coefficients=0.97,");
-  TSpectHost r;
+  TSpectralCorrectionHost r;
   auto in = TDOSStr::FromString(text);
   r.Read(*in);
-  ASSERT_TRUE(r.Spect);
-  const double m = r.Spect->FirstSolarSpectCorr(1.42, 1.5);
+  ASSERT_TRUE(r.Correction);
+  const double m = r.Correction->FirstSolarSpectCorr(1.42, 1.5);
   EXPECT_TRUE(std::isfinite(m));
   EXPECT_NEAR(m, 0.97, 1e-9);
 }
