@@ -3,6 +3,8 @@
 // built for the hour, or the module model directly), the inverter's operating point, and the AC accounting.
 #include <benchmark/benchmark.h>
 
+#include "bench_fixtures.h"
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -19,45 +21,9 @@ namespace {
 
 using namespace tarvik;
 
-void FillModule(TPVModule& m) {
-  m.Technol = mtSiMono;
-  m.NCelS = 72;
-  m.NCelP = 1;
-  m.NDiode = 3;
-  m.PNom = 400;
-  m.ISC = 10.5;
-  m.Voc = 49.5;
-  m.Imp = 9.9;
-  m.Vmp = 40.404;
-  m.MuISC = 5.0;
-  m.Rshunt = 500;
-  m.RShunt_0 = 2000;
-  m.RShuntExp = 5.5;
-  m.Rserie = 0.3;
-  m.D2MuTau = 0;
-  m.muGamma = 0;
-  m.BRev = 12.6;
-  m.RSMax = 1e9;
-  m.CalculModele(false, true, false);
-}
-
-struct THour {
-  double G, T;
-};
-
-std::vector<THour> SyntheticYear() {
-  std::vector<THour> hours;
-  hours.reserve(8760);
-  for (int h = 0; h < 8760; ++h) {
-    const double day = h / 24;
-    const double hod = h % 24;
-    const double season = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * (day - 80) / 365);
-    const double sun = std::max(0.0, std::sin(std::numbers::pi * (hod - 6) / 12));
-    const double g = 1000 * season * sun * (0.7 + 0.3 * std::cos(day * 1.7));
-    hours.push_back({g, 5 + 15 * season + 0.03 * g});
-  }
-  return hours;
-}
+using tarvik_bench::FillModule;
+using tarvik_bench::SyntheticYear;
+using tarvik_bench::THour;
 
 // Arg 0: curve table (Epsi 0); 1: the hour's characteristic (Epsi -1); 2: the module model (Epsi 1e-5).
 void BM_SubArrayHourlyChainYear(benchmark::State& state) {
