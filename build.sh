@@ -50,7 +50,10 @@ setup_ccache() {
     # The cache lives outside the source tree; precompiled headers need the sloppiness settings.
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarvik-ccache}"
     export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    # A size set in the cache's own configuration wins over the default here.
+    if [ -z "${CCACHE_MAXSIZE:-}" ] && ! grep -qs "^max_size" "$CCACHE_DIR/ccache.conf"; then
+      export CCACHE_MAXSIZE=5G
+    fi
     # Paths are hashed relative to the checkout, so that a fresh clone elsewhere (as CI makes) hits the cache.
     export CCACHE_BASEDIR="$ROOT"
     export CCACHE_NOHASHDIR=true
