@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
@@ -34,7 +36,6 @@ namespace {
 // A value at or below this marks a missing hour; only values above kUsableLimit may stand in for one.
 constexpr double kMissingLimit = -98.9;
 constexpr double kUsableLimit = -98.0;
-constexpr double kMissingValue = -99.0;
 // Upper bound of the incidence-angle classes, slightly below pi/2 as the classes have always been cut.
 constexpr double kIncidenceClassRange = 1.5707961;
 
@@ -61,32 +62,34 @@ double IntegraleDiffusIAM(double tilt, double azim, const TModuleContext& iam, i
 }
 
 // Replaces the missing hours of one hourly array (1-based hour h at index h - 1); returns the count met.
+// A missing hour takes the mean of the nearest usable values at the same hour of earlier and later days (the one
+// found when only one side has any). The earlier side sees the hours already repaired, the later side the values
+// as they were: both are carried along each hour's chain of days in one pass each way, so that a year with only a
+// few usable hours costs no more than a full one.
 int ReplaceMissingHours(std::vector<float>& v, int nHours) {
+  if (nHours <= 0) return 0;
+  const size_t n = static_cast<size_t>(nHours);
+  const auto usable = [](float x) { return x > kUsableLimit; };
+  // The nearest usable value at h + 24, h + 48, ... as read (NaN when none): filled from the end.
+  std::vector<float> later(n, std::numeric_limits<float>::quiet_NaN());
+  for (size_t i = n; i-- > 0;) {
+    if (i + 24 >= n) continue;
+    later[i] = usable(v[i + 24]) ? v[i + 24] : later[i + 24];
+  }
+  // The nearest usable value at h - 24, h - 48, ... after repair: carried forward as the hours are repaired.
+  std::vector<float> earlier(n, std::numeric_limits<float>::quiet_NaN());
   int count = 0;
-  for (int h = 1; h <= nHours; ++h) {
-    if (v[static_cast<size_t>(h - 1)] > kMissingLimit) continue;
-    double p = kMissingValue, n = kMissingValue;
-    bool hasP = false, hasN = false;
-    for (int k = h - 24; k > 0; k -= 24) {
-      if (v[static_cast<size_t>(k - 1)] > kUsableLimit) {
-        p = v[static_cast<size_t>(k - 1)];
-        hasP = true;
-        break;
-      }
-    }
-    for (int k = h + 24; k <= nHours; k += 24) {
-      if (v[static_cast<size_t>(k - 1)] > kUsableLimit) {
-        n = v[static_cast<size_t>(k - 1)];
-        hasN = true;
-        break;
-      }
-    }
+  for (size_t i = 0; i < n; ++i) {
+    if (i >= 24) earlier[i] = usable(v[i - 24]) ? v[i - 24] : earlier[i - 24];
+    if (v[i] > kMissingLimit) continue;
+    const float p = earlier[i], nx = later[i];
+    const bool hasP = !std::isnan(p), hasN = !std::isnan(nx);
     if (hasP && hasN)
-      v[static_cast<size_t>(h - 1)] = static_cast<float>((p + n) / 2);
+      v[i] = static_cast<float>((static_cast<double>(p) + nx) / 2);
     else if (hasP)
-      v[static_cast<size_t>(h - 1)] = static_cast<float>(p);
+      v[i] = p;
     else if (hasN)
-      v[static_cast<size_t>(h - 1)] = static_cast<float>(n);
+      v[i] = nx;
     ++count;
   }
   return count;

@@ -65,6 +65,28 @@ TEST(MeteoRepair, MissingHoursTakeTheSameHourOfNeighbouringDays) {
   for (int d = 1; d <= 10; ++d) EXPECT_FLOAT_EQ(t->GetValHorSingle(at(d, 12)), -99.f) << d;
 }
 
+TEST(MeteoRepair, NearlyEmptyYearIsRepairedFromItsFewHours) {
+  // A year with three usable temperatures: noon of days 100 (10 C) and 200 (30 C), 03:00 of day 50 (5 C).
+  auto m = MeteoDays({{viT_Amb, -99.f}}, 365);
+  TVarSimul* t = m->VarMeteo->VarSimulByIdent(viT_Amb);
+  ASSERT_EQ(t->NValHor, 8760);
+  const auto at = [](int day, int hour) { return (day - 1) * 24 + hour + 1; };
+  t->SetValHorSingle(at(100, 12), 10.f);
+  t->SetValHorSingle(at(200, 12), 30.f);
+  t->SetValHorSingle(at(50, 3), 5.f);
+  EXPECT_EQ(m->ReplaceMissingData(viT_Amb), 8760 - 3);
+  // Before the first noon value: that value. Between the two, each day halves the distance to the later value
+  // (the earlier side is the day before, already repaired): 20, 25, 27.5 ... After the last: the last.
+  const struct {
+    int Day, Hour;
+    float Expected;
+  } cases[] = {{1, 12, 10.f},   {99, 12, 10.f}, {101, 12, 20.f}, {102, 12, 25.f}, {103, 12, 27.5f},
+               {199, 12, 30.f}, {201, 12, 30.f}, {365, 12, 30.f}, {1, 3, 5.f},    {365, 3, 5.f},
+               {1, 0, -99.f},   {365, 23, -99.f}};
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(t->GetValHorSingle(at(c.Day, c.Hour)), c.Expected) << c.Day << " " << c.Hour;
+}
+
 // ---- Global above the clear-sky profile
 
 TEST(MeteoRepair, CleanAboveClearDayKeepsTheDailySum) {
