@@ -1,7 +1,8 @@
 // The conversion of a user's ASCII meteo file through its ".MEF" format into a ".MET" file, as the conversion
-// dialog runs it: the format's object file, then the data file (separated by the line "#DATA#"). The first date of
-// the source is read first, as the dialog does to propose the year; the year's file is written into a scratch
-// folder emptied after each input.
+// dialog runs it: the format's object file, then the data file (separated by the line "#DATA#"), then the further
+// files of a chain (each after its own "#DATA#" line), which the dialog's answer to the "NextFile" notice hands on
+// one after the other. The first date of the source is read first, as the dialog does to propose the year; the
+// year's file is written into a scratch folder emptied after each input.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,10 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int year = 0;
     (void)conv.Conv_FirstDate(year);
   }
+  std::vector<std::string> chain;
+  for (size_t k = 2; k < parts.size() && k < 6; ++k)
+    chain.push_back(fuzz::WriteScratchFile("ascii_next_" + std::to_string(k) + ".txt", parts[k]));
   {
     TCustomMeteo conv(source, &meteo);
     conv.OutDir = out;
     conv.NomF = "Ascii.MET";
+    size_t next = 0;
+    conv.SetProgressHandler([&](double, const std::string& text) {
+      if (text.rfind("NextFile", 0) == 0 && next < chain.size()) {
+        conv.NomFSourceR = chain[next++];
+        conv.LastFile = false;
+      }
+      return true;
+    });
     (void)conv.Conv_Write(nullptr);
   }
   std::filesystem::remove_all(out, ec);

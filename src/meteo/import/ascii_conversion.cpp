@@ -12,6 +12,7 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/irradiance_models.h"
+#include "site/site_import.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
 #include "util/core/global_vars.h"
@@ -339,6 +340,10 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
       break;
     }
     ++NoFile;
+    // A chained file whose first record does not follow the previous file's last one (earlier, or two hours or more
+    // later) is left unread: the caller is told and may pick another file.
+    bool firstOfFile = true;
+    std::string outOfSequence;
     for (size_t i = fmt->NLigDeb; i < lines.size() && !stop; ++i) {
       NoLigSrc = static_cast<int>(i) + 1;
       if ((NoLigSrc & 1023) == 0 && !Progress(0, "NoLine;" + std::to_string(NoLigSrc))) {
@@ -363,6 +368,23 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
           DateDebF.Hour = DateDebF.Minute = DateDebF.Second = 0;
         }
       }
+      // Two hours after the last record is a gap for hourly and finer steps; a daily source's next record comes
+      // a day later.
+      if (readOnFile && NoFile > 1 && firstOfFile && NoLigEff > 0 &&
+          (CompareTDate(DateRec, LastDateRec, 4) < 0 ||
+           TDateMinuteDiff(DateRec, LastDateRec) >= std::max(120, (fDaily ? 1440 : fStep) + 60))) {
+        tErrorRec r;
+        r.SetError(efIMP_BadFirstDateFile, {}, NomFichSansChemin(file), DateHM(DateRead), DateHM(LastDateRead));
+        r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
+        tErrorRec advice;
+        advice.SetError(eiIMP_BadFirstDateFile);
+        r.EAdvice = advice.EMessage;
+        ErrorList.Add(r);
+        outOfSequence = r.EMessage;
+        DateRead = LastDateRead;  // the refused file's date is no previous date for the next one
+        break;
+      }
+      firstOfFile = false;
       if (NoLigEff == 0) {
         DateFinF = TDateShift(DateDebF, true, false, 1);
         LastDateRec = DateRec;
@@ -423,6 +445,16 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
       }
     }
     if (stop || fAborted) break;
+    if (!outOfSequence.empty()) {
+      // The notice carries the reason; a file already offered (read or refused) ends the chain.
+      readFiles.insert(file);
+      LastFile = true;
+      if (!Progress(0, "NextFile;" + outOfSequence)) break;
+      if (LastFile || NomFSourceR.empty() || readFiles.count(NomFSourceR) > 0) break;
+      file = NomFSourceR;
+      Progress(0, "SourceFile;" + file);
+      continue;
+    }
     if (fmt->FileType == ftSequManual) {
       // A chain of files that the user picks one after the other: the progress handler is asked for the next one
       // (it sets NomFSourceR and clears LastFile); a file already read ends the chain rather than looping.
@@ -555,6 +587,8 @@ tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {
       SiteMet.SetSiteOption(lgoTempMDef, true);
     }
     GenerAmbientTemperatures(nullptr);
+    // The temperatures come from the dialog's site: its file is named as their source.
+    if (aLieuGeogr) SourceValMAddExtTempSource(SiteMet, aLieuGeogr->NomF.empty() ? aLieuGeogr->SiteName : aLieuGeogr->NomF);
   }
   SetValMens(true, false);
   if (TypeM.empty() || TypeM == "TMY") TypeM = isRefYear() ? "TMY" : YearStr(FullYear(DateDebF.Year));

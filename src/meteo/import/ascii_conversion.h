@@ -42,7 +42,9 @@ class TCustomMeteo : public TMeteoImport {
   tErrorRec ReadLineValues(int) override { return {}; }
 
   // The file being read. In a chain of files picked by hand, the progress notice "NextFile" lets the caller set
-  // it to the next file and clear LastFile; leaving LastFile set ends the chain.
+  // it to the next file and clear LastFile; leaving LastFile set ends the chain. A chained file whose first
+  // record does not follow the previous file (earlier, or two hours or more later) is not read: the notice is then
+  // "NextFile;" and the reason (efIMP_BadFirstDateFile, also kept in ErrorList), for any kind of chain.
   std::string NomFSourceR;
   bool LastFile = true;
   int YearDeb = 1990;

@@ -12,6 +12,7 @@
 #include "meteo/meteo_format.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -165,6 +166,51 @@ TEST(AsciiConversion, ChainOfFilesPickedByHand) {
   EXPECT_EQ(c.Conv->NRecMiss, 0);
   // Both halves: 365 days x 13 hours x 100 Wh/m2.
   EXPECT_NEAR(c.Conv->SiteMet.GlobalM[13] / 3.6, 474.5, 0.05);
+}
+
+TEST(AsciiConversion, ChainedFileOutOfSequenceIsOfferedForReplacement) {
+  // January to June, then a file that starts on 1 August (a month too late): it is left unread and the notice
+  // "NextFile" carries the reason. A caller who then picks the July-December file gets the whole year; one who
+  // picks nothing gets January to June.
+  if (!GlobalTexts) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  for (const bool replace : {true, false}) {
+    SCOPED_TRACE(replace);
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get())->FileType = ftSequManual;
+    std::vector<std::string> first = {"title"}, august = first, july = first;
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1)) {
+      const std::string line = Line(d, d.Hour >= 6 && d.Hour <= 18 ? "100" : "0", 10.0);
+      (d.Month <= 6 ? first : july).push_back(line);
+      if (d.Month >= 8) august.push_back(line);
+    }
+    const std::string augustFile = WriteLines(c.Dir.File("august.txt"), august);
+    const std::string julyFile = WriteLines(c.Dir.File("july.txt"), july);
+    std::vector<std::string> notices;
+    c.Run(first, [&](double, const std::string& text) {
+      if (text.rfind("NextFile", 0) != 0) return true;
+      notices.push_back(text);
+      if (text == "NextFile") {
+        c.Conv->NomFSourceR = notices.size() == 1 ? augustFile : julyFile;
+        c.Conv->LastFile = false;
+      } else if (replace) {
+        c.Conv->NomFSourceR = julyFile;
+        c.Conv->LastFile = false;
+      }
+      return true;
+    });
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_EQ(notices[1], "NextFile;Date 01/08/15 00:00 of file august.txt anterior to date 30/06/15 23:00");
+    EXPECT_TRUE(c.Conv->ErrorList.Contains_Code(efIMP_BadFirstDateFile));
+    // 13 hours of 100 Wh/m2 a day: 365 days, or the 181 days of January to June.
+    EXPECT_NEAR(c.Conv->SiteMet.GlobalM[13] / 3.6, replace ? 474.5 : 235.3, 0.05);
+    EXPECT_EQ(c.Conv->NoFile, replace ? 3 : 2);
+  }
 }
 
 TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
