@@ -74,7 +74,7 @@ void PrintHelp(std::ostream& out) {
       << "                      and prints the irradiance on the plane\n"
       << "  meteo-gen --site FILE.SIT [--year Y] [--seed N] --out FILE.MET\n"
       << "  meteo-import FILE [--format auto|tmy2|tmy3|epw|pvgis|nsrdb|sam|solargis|vaisala|solaranywhere|meteonorm|\n"
-      << "               standard] [--tz HOURS] [--name TARGET.MET] --out-dir DIR\n"
+      << "               solargis-month|standard] [--tz HOURS] [--name TARGET.MET] [--year Y] --out-dir DIR\n"
       << "                      a synthetic hourly year from the site's monthly values (same seed, same year)\n"
       << "  meteo-check FILE.MET\n"
       << "                      the quality check's findings and the monthly sums of an hourly meteo file\n"

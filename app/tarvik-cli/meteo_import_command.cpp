@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli_format.h"
@@ -29,7 +30,8 @@ const std::map<std::string_view, tSourceTypeMet>& FormatNames() {
   static const std::map<std::string_view, tSourceTypeMet> kNames = {
       {"tmy2", stUSTMY2},       {"tmy3", stUSTMY2},        {"epw", stCanEPW},
       {"pvgis", stPVGISweb},    {"nsrdb", stNREL_SAM},     {"sam", stNREL_SAM},
-      {"solargis", stSolarGISHour}, {"vaisala", stVaisala}, {"solaranywhere", stSolarAnywhere},
+      {"solargis", stSolarGISHour}, {"solargis-month", stSolarGISMonth}, {"vaisala", stVaisala},
+      {"solaranywhere", stSolarAnywhere},
       {"meteonorm", stMeteonormFile}, {"standard", stTarvikStd}};
   return kNames;
 }
@@ -79,6 +81,43 @@ bool AddFile(const std::string& path, TMonthly& m) {
   return true;
 }
 
+int Fail(const std::string& message, const std::vector<std::string>& written);
+
+// A file of monthly values gives a site only (its hours are to be generated from the months): the chosen year, or
+// the average of the years, is written as the site file and printed.
+int SolargisMonthly(TMeteoImportConf& conf, const std::string& file, const std::string& outDir,
+                    std::optional<int> year, const tErrorRec& header) {
+  const bool severalYears = conf.SolarGisYears().size() > 2;
+  if (year && !severalYears && *year > 1)
+    return Fail("'" + file + "' holds one set of monthly values: --year does not apply", {});
+  if (severalYears) {
+    const tErrorRec r = conf.SetYear(year.value_or(1));
+    if (r.HasFatalError()) return Fail("'" + file + "': " + OneField(r.EMessage + " " + r.EContext), {});
+  }
+  TGeoSite& site = conf.SiteDlg();
+  const std::string siteName = site.NomF.empty() ? site.NomFDefault() : site.NomF;
+  const tErrorRec siteRec = WriteGeoSiteFile((fs::path(outDir) / siteName).string(), site);
+  if (siteRec.HasFatalError()) return Fail("cannot write the site file: " + siteRec.EMessage, {});
+  if (header.HasErrorOrWarning()) std::cerr << "meteo-import: warning: " << OneField(header.EMessage) << "\n";
+  constexpr double kDeg = 57.29577951308232;
+  std::cout << "format;" << SourceTypeMetToStr(conf.SourceType()) << "\n"
+            << "site;" << OneField(site.SiteName) << ";" << FixedStr(site.Latitude * kDeg, 4) << ";"
+            << FixedStr(site.Longitude * kDeg, 4) << ";" << FixedStr(site.Altitude, 0) << ";"
+            << FixedStr(site.TimeZone, 2) << "\n"
+            << "source;" << OneField(site.SourceValM) << "\n"
+            << "site file;" << siteName << "\n";
+  for (const auto& [text, value] : conf.SolarGisYears())
+    if (value > 0) std::cout << "year;" << OneField(text) << "\n";
+  // Monthly values only: no hours were read.
+  std::cout << "\nmonth;GlobHor;DiffHor;T_Amb;WindVel;hours\n";
+  for (int k = 1; k <= 13; ++k)
+    std::cout << (k == 13 ? std::string("year") : std::to_string(k)) << ";" << FixedStr(site.GlobalM[k] / 3.6, 2)
+              << ";" << (site.isDiffusMDefined() ? FixedStr(site.DiffusM[k] / 3.6, 2) : std::string()) << ";"
+              << (site.isTempMDefined() ? FixedStr(site.TempM[k], 2) : std::string()) << ";"
+              << (site.GetSiteOption(lgoWindMDef) ? FixedStr(site.VitVentM[k], 2) : std::string()) << ";\n";
+  return 0;
+}
+
 int Fail(const std::string& message, const std::vector<std::string>& written) {
   // A failed import leaves nothing behind: a partial set of yearly files would look like a complete import.
   std::error_code ec;
@@ -91,6 +130,7 @@ int Fail(const std::string& message, const std::vector<std::string>& written) {
 int RunMeteoImport(const std::vector<std::string_view>& args) {
   std::string file, format = "auto", outDir, target;
   std::optional<double> tz;
+  std::optional<int> year;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a.size() > 2 && a.substr(0, 2) == "--") {
@@ -102,6 +142,11 @@ int RunMeteoImport(const std::vector<std::string_view>& args) {
         outDir = v;
       } else if (a == "--name") {
         target = v;
+      } else if (a == "--year") {
+        const std::optional<double> y = ParseRealArg(v);
+        if (!y || *y != static_cast<int>(*y) || *y < 1 || *y > 2100)
+          return FailCommand("meteo-import", "--year takes a year, or 1 for the average of the years");
+        year = static_cast<int>(*y);
       } else if (a == "--tz") {
         tz = ParseRealArg(v);
         if (!tz || *tz < -12 || *tz > 14) return FailCommand("meteo-import", "--tz takes hours from -12 to 14");
@@ -143,6 +188,7 @@ int RunMeteoImport(const std::vector<std::string_view>& args) {
                 {});
   if (tz) conf.SetTimeZone(*tz);
   if (!target.empty()) conf.SetCustomTargetFileName(target);
+  if (kind == stSolarGISMonth) return SolargisMonthly(conf, file, outDir, year, header);
   conf.SetDefaultFileNames();
   conf.TransferSiteDlgToSiteMet();
   const tErrorRec data = conf.GenerateMeteo(!target.empty());

@@ -142,6 +142,32 @@ tErrorRec ReadWindList(TGeoSite& aSite, std::string_view aText, bool aCheck) {
   return ReadRow(aSite, &TGeoSite::VitVentM, lgoWindMDef, 11, false, aText, 1.0, aCheck);
 }
 
+void SourceValMAddExtTempSource(TGeoSite& aSite, const std::string& aName) {
+  const std::string name = TrimSpaces(aName);
+  if (name.empty()) return;
+  static const std::string kLabel = ", temperatures: ";
+  std::string text = aSite.SourceValM;
+  const size_t at = text.find(kLabel);
+  if (at == std::string::npos) {
+    text += kLabel + name;
+  } else {
+    // Each source once, however often the dialog stores its controls.
+    const std::string listed = text.substr(at + kLabel.size());
+    bool present = false;
+    size_t start = 0;
+    while (start <= listed.size()) {
+      const size_t plus = listed.find(" + ", start);
+      if (TrimSpaces(listed.substr(start, plus == std::string::npos ? std::string::npos : plus - start)) == name)
+        present = true;
+      if (plus == std::string::npos) break;
+      start = plus + 3;
+    }
+    if (!present) text += " + " + name;
+  }
+  aSite.SetSourceName(text);
+  aSite.SetSiteOption(lgoTempSrcExt, true);
+}
+
 double DistanceClim(const TGeoSite& aSite1, const TGeoSite& aSite2) {
   const bool glob = aSite1.isGlobMDefined() && aSite2.isGlobMDefined();
   const bool temp = aSite1.isTempMDefined() && aSite2.isTempMDefined();

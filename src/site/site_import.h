@@ -44,6 +44,11 @@ tErrorRec ReadDiffHList(TGeoSite& aSite, std::string_view aText, tUnitIdent aUni
 tErrorRec ReadTempList(TGeoSite& aSite, std::string_view aText, bool aCheck);
 tErrorRec ReadWindList(TGeoSite& aSite, std::string_view aText, bool aCheck);
 
+// Names an outside source of the site's temperatures (a site file, a database, "NASA-SSE"): the source text gets
+// ", temperatures: " and the name (once; a second source is added after a "+"), and the site option
+// lgoTempSrcExt is set. An empty name changes nothing.
+void SourceValMAddExtTempSource(TGeoSite& aSite, const std::string& aName);
+
 // How far apart two climates are: the root mean square of the monthly differences of global irradiation
 // (relative to the first site's yearly mean month) and of temperature (divided by 10 degrees), months where both
 // sites define the value; -1 when they share no month.

@@ -28,6 +28,17 @@ TEST(SiteImport, NamesAndCountries) {
   }
 }
 
+TEST(SiteImport, OutsideTemperatureSourcesAreNamedOnce) {
+  TGeoSite site;
+  site.SourceValM = "Solargis monthly";
+  SourceValMAddExtTempSource(site, "");
+  EXPECT_EQ(site.SourceValM, "Solargis monthly");
+  EXPECT_FALSE(site.GetSiteOption(lgoTempSrcExt));
+  for (const char* name : {"Graz.SIT", " Graz.SIT ", "NASA-SSE", "Graz.SIT"}) SourceValMAddExtTempSource(site, name);
+  EXPECT_EQ(site.SourceValM, "Solargis monthly, temperatures: Graz.SIT + NASA-SSE");
+  EXPECT_TRUE(site.GetSiteOption(lgoTempSrcExt));
+}
+
 TEST(SiteImport, CopyPartNonNullKeepsWhatTheSourceLacks) {
   TGeoSite dest;
   dest.SiteName = "Kept";

@@ -10,6 +10,8 @@
 #include "meteo/import/read_tarvik_std.h"
 #include "meteo/import/typical_year_readers.h"
 #include "meteo/import/vendor_readers.h"
+#include "site/monthly_files.h"
+#include "site/site_import.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -60,9 +62,20 @@ void TMeteoImportConf::InitInst() {
   fExtTempSource.clear();
   fMeteo->SourceM.clear();
   fSourceFileContents = tSourceTypeMet::stNone;
+  fSolarGISYears.clear();
   fFilenameChanged = false;
   fSiteDlg->InitInst();
   fSiteDlg->Latitude = fSiteDlg->Longitude = fSiteDlg->Altitude = 0;
+  // The site's source kind follows the kind of import (both Solargis files are one source).
+  if (IsOneOf(fSourceType, {stSolarGISHour, stSolarGISMonth}))
+    fSiteDlg->SetSourceType(stSolarGIS);
+  else if (fSourceType == stSodaHelioClim)
+    fSiteDlg->SetSourceType(stSodaHC3);
+  else if (IsOneOf(fSourceType, {stAshraeIWEC2, stCanEPW, stExploradorSolar, stMeteonormFile, stPVGISweb, stReuniWatt,
+                                 stSatellight, stSolarAnywhere, stSolarProspector, stVaisala, stVortexSolar,
+                                 stTarvikStd, st3E, stNASA, stUSTMY2, st3Tier, stSolarAnywhereTMY3, stNREL_SAM,
+                                 stNREL_NSRDB30, stNREL_NSRDB60, stNREL_NSRDBTMY}))
+    fSiteDlg->SetSourceType(fSourceType);
   // The SAM and NSRDB files bring their elevation: it is taken from the file unless the user gave one close to it.
   if (IsOneOf(fSourceType, {stNREL_SAM, stNREL_NSRDB30, stNREL_NSRDB60, stNREL_NSRDBTMY}))
     fSiteDlg->Altitude = std::nan("");
@@ -289,6 +302,7 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck) {
 
 tErrorRec TMeteoImportConf::CheckFileHeader() {
   tErrorRec result;
+  if (fSourceType == stSolarGISMonth) return CheckFHSolarGISMonth();
   if (IsOneOf(fSourceType, {stCanEPW, stAshraeIWEC2, stUSTMY2, stMeteonormFile, stSolarAnywhereTMY3, stNRELIndia}) ||
       (fSourceType == st3Tier && UpperCaseStr(ExtensionFich(fNomFSource)) == "TM2")) {
     result = RunTypicalYearReader(true);
@@ -310,6 +324,111 @@ tErrorRec TMeteoImportConf::CheckFileHeader() {
     }
     return local;
   }
+  return result;
+}
+
+void TMeteoImportConf::SetMeteoSourceM(const std::string& aText) {
+  fMeteo->SourceM = aText;
+  if (fSiteDlg->GetSiteOption(lgoSourceMonthly)) fSiteDlg->SetSourceName(aText);
+}
+
+tErrorRec TMeteoImportConf::CommonStoreVariables() {
+  tErrorRec result;
+  if (IsOneOf(fSourceType, {stCanEPW, stSolarAnywhere, stSolarAnywhereTMY3}) && fImportState != isInit) {
+    result = VerifySite(255);
+    SetDefaultFileNames();
+  }
+  if (fSiteDlg->GetSiteOption(lgoSourceMonthly) && fImportState != isInit) {
+    if (fSiteDlg->NomFSource.empty()) fSiteDlg->NomFSource = NomFichSansChemin(fNomFSource);
+    if (fMeteo->SourceM.empty()) fMeteo->SourceM = fSiteDlg->SourceValM;
+  }
+  if (!fExtTempSource.empty()) SourceValMAddExtTempSource(*fSiteDlg, fExtTempSource);
+  return result;
+}
+
+tErrorRec TMeteoImportConf::CheckFHSolarGISMonth() {
+  SetFileNamesToMeteo();
+  tErrorRec result = ReadSolarGIS_Month(*fSiteDlg, true, fNomFSource, 0);
+  fMeteo->SiteMet.CopyInst(*fSiteDlg);
+  const int kind = result.IValue;
+  if ((kind & (kSolargisHourly | kSolargisTypicalYear)) != 0) {
+    result.SetError(efIMP_IdentifiedSolarGisHourly, {}, fNomFSource);
+    return result;
+  }
+  if ((kind & kSolargisStdFormat) != 0) {
+    result.SetError(efIMP_IdentifiedStdTarvik);
+    return result;
+  }
+  const bool monthly = (kind & (kSolargisMonthlyAverages | kSolargisMonthlyMultiYear)) != 0;
+  if ((kind & kSolargisMonthlyAverages) != 0) fSourceFileContents = stSolarGISMonth;
+  if ((kind & kSolargisMonthlyMultiYear) != 0 && result.HasNoFatalError()) {
+    fSourceFileContents = stSolarGISMthMultiYr;
+    fSolarGISYears.clear();
+    fSolarGISYears.emplace_back("Please choose a year", 0);
+    size_t start = 0;
+    bool firstEntry = true;
+    while (start < result.EContext.size()) {
+      size_t end = result.EContext.find(';', start);
+      if (end == std::string::npos) end = result.EContext.size();
+      const std::string entry = result.EContext.substr(start, end - start);
+      start = end + 1;
+      if (TrimSpaces(entry).empty()) continue;
+      fSolarGISYears.emplace_back(entry, firstEntry ? 1 : ParseImportInt(std::string_view(entry).substr(0, 4), 0));
+      firstEntry = false;
+    }
+    const tErrorRec named = SetYear(0);
+    if (named.HasFatalError() && result.HasNoFatalError()) result = named;
+    fMeteo->SiteMet.CopyInst(*fSiteDlg);
+  }
+  if (monthly && result.ErrCode == ewIMP_TempNotDef) {
+    SetImportState(isTemperNotReady);
+  } else if (result.HasFatalError()) {
+    const std::string former = result.EMessage;
+    const int keep = result.IValue;
+    result.SetError(efIMP_NotSolarGis, {}, former);
+    result.IValue = keep;
+  } else {
+    SetImportState(isParamsNotReady);
+  }
+  return result;
+}
+
+tErrorRec TMeteoImportConf::SetYear(int aYear) {
+  tErrorRec result;
+  if (fSourceType != stSolarGISMonth) return result;
+  TGeoSite& site = *fSiteDlg;
+  if (aYear > 0) {
+    result = ReadSolarGIS_Month(site, true, fNomFSource, aYear);
+    if (result.HasNoFatalError()) fImportState = isImported;
+  }
+  int first = 0, last = 0;
+  for (const auto& [text, value] : fSolarGISYears)
+    if (value > 1) {
+      if (first == 0) first = value;
+      last = value;
+    }
+  // The choice made now decides the names (the site's own flag still tells the previous choice).
+  const bool average = aYear == 1;
+  if (!fFilenameChanged) {
+    const std::string name = average && first > 0 ? SetNomFYearRangeI(site, "SolarGIS", 1, first, last)
+                             : aYear > 1          ? SetNomFYearRangeI(site, "SolarGIS", 1, aYear, aYear)
+                                                  : SetNomFYearRangeI(site, "SolarGIS", 1, 0, 0);
+    site.NomF = name;
+    fNomFCible = NomFichSansExt(name) + ".MET";
+  }
+  if (aYear == 0) {
+    std::string base = site.GetSourceName();
+    // A second call must not add the word again.
+    if (base.size() >= 8 && base.compare(base.size() - 8, 8, " monthly") == 0) base.resize(base.size() - 8);
+    site.SetSourceName((TrimSpaces(base).empty() ? std::string("Solargis") : base) + " monthly");
+  } else if (average && fSolarGISYears.size() > 2) {
+    site.SetSourceName("Solargis monthly averages for " + SetNomFYearRangeI(site, {}, 16, first, last));
+  } else if (aYear > 1) {
+    site.SetSourceName("Solargis monthly data for " + SetNomFYearRangeI(site, {}, 16, aYear, aYear));
+  }
+  site.SetSiteOption(lgoMultiYear, average);
+  site.SetSiteOption(lgoAverage, average);
+  fMeteo->SiteMet.CopyInst(site);
   return result;
 }
 
@@ -509,6 +628,9 @@ tSourceTypeMet RecognizeMeteoFile(const std::string& aPath) {
   if (lines.empty()) return tSourceTypeMet::stNone;
   const std::string first = UpperCaseStr(lines[0]);
   if (ext == "DAT") return stMeteonormFile;
+  if (first.find("MONTHLY AVERAGES OF SOLAR RADIATION") != std::string::npos ||
+      first.find("MONTHLY SUMS OF SOLAR RADIATION") != std::string::npos)
+    return stSolarGISMonth;
   int hashLines = 0;
   for (const std::string& l : lines)
     if (!l.empty() && l[0] == '#') ++hashLines;

@@ -62,6 +62,12 @@ class TMeteoImportConf {
   }
   bool FileNameChanged() const { return fFilenameChanged; }
   void SetExtTempSource(const std::string& aName) { fExtTempSource = aName; }
+  // The meteo's source text; set, it also becomes the site's when the site's values are monthly.
+  const std::string& GetMeteoSourceM() const { return fMeteo->SourceM; }
+  void SetMeteoSourceM(const std::string& aText);
+  // When the dialog stores its controls: the site checked and the names proposed again for the sources that need
+  // it, the source file and text of a monthly source filled in, the outside temperature source named.
+  tErrorRec CommonStoreVariables();
   void SetSiteName(const std::string& aName);
   double GetTimeZone() const { return fSiteDlg->TimeZone; }
   void SetTimeZone(double aTimeZone);
@@ -71,6 +77,19 @@ class TMeteoImportConf {
   tErrorRec SetNomFSource(const std::string& aNomFSource);
   tErrorRec CheckSourceFileExtension();
   tErrorRec CheckFileHeader();
+  // The check of a Solargis monthly-values file: the dialog's site receives its monthly values (the average of
+  // the years for a file of several years, whose years fill SolarGisYears); an hourly Solargis file or a file in
+  // the standard format is named as such (efIMP_IdentifiedSolarGisHourly, efIMP_IdentifiedStdTarvik), another
+  // file refused with efIMP_NotSolarGis.
+  tErrorRec CheckFHSolarGISMonth();
+  // The year taken from a Solargis monthly file of several years: 0 none chosen yet, 1 the average of every year,
+  // else that year (its monthly values are read into the dialog's site). Also names the target files and the
+  // site's source text after the choice.
+  tErrorRec SetYear(int aYear);
+  // The choices of a Solargis monthly file of several years: ("Please choose a year", 0), the average (1), then
+  // each year with its deviation from the average, valued by the year.
+  const std::vector<std::pair<std::string, int>>& SolarGisYears() const { return fSolarGISYears; }
+  tSourceTypeMet SourceFileContents() const { return fSourceFileContents; }
   tErrorRec VerifySite(int aOption);
   void SetDefaultFileNames();
   // Runs the import. The .MET files go to OutDir (the workspace's meteo folder when empty).
@@ -103,6 +122,7 @@ class TMeteoImportConf {
   std::unique_ptr<TMeteo> fMeteo;
   std::unique_ptr<TGeoSite> fSiteDlg;
   tSourceTypeMet fSourceFileContents = tSourceTypeMet::stNone;
+  std::vector<std::pair<std::string, int>> fSolarGISYears;
   std::string fNomFSource;
   std::string fNomFCible;
   std::string fExtTempSource;
