@@ -400,8 +400,13 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
           ++NRecAnt;
           AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateRead));
         } else if (CompareTDate(DateRec, LastDateRec, 5) == 0 && TDateHourDiff(DateRec, DateDebF) > 2) {
-          ++NRecDoubled;
-          AddFault(ewIMP_DoubledMeas, DateHM(DateRead));
+          // The hour repeated by the clocks going back to winter time is no doubled record.
+          const bool winterSwitch =
+              fmt->UsesDST && DateRead.Month == fmt->DateHHiver.Month && DateRead.Day == fmt->DateHHiver.Day;
+          if (!winterSwitch) {
+            ++NRecDoubled;
+            AddFault(ewIMP_DoubledMeas, DateHM(DateRead));
+          }
         } else {
           const int gapMin = TDateMinuteDiff(DateRec, LastDateRec);
           const bool gap = fDaily ? gapMin > 1440 : gapMin > fStep && TDateHourDiff(DateRec, DateDebF) > 10;

@@ -213,6 +213,28 @@ TEST(AsciiConversion, ChainedFileOutOfSequenceIsOfferedForReplacement) {
   }
 }
 
+TEST(AsciiConversion, HourRepeatedAtTheSwitchToWinterTimeIsNoDoubledRecord) {
+  // A logger on summer time from 29 March to 25 October 2015: no 02:00 on 29 March, 02:00 twice on 25 October;
+  // and a line written twice on 7 July, the one doubled record.
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->UsesDST = true;
+  fmt->DateHEte = MakeTDate(15, 3, 29, 2, 0, 0);
+  fmt->DateHHiver = MakeTDate(15, 10, 25, 2, 0, 0);
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1)) {
+    if (d.Month == 3 && d.Day == 29 && d.Hour == 2) continue;
+    lines.push_back(Line(d, d.Hour >= 6 && d.Hour <= 18 ? "100" : "0", 10.0));
+    if ((d.Month == 10 && d.Day == 25 && d.Hour == 2) || (d.Month == 7 && d.Day == 7 && d.Hour == 7))
+      lines.push_back(lines.back());
+  }
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  EXPECT_EQ(c.Conv->NRecDoubled, 1) << c.Conv->Report;
+}
+
 TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
   // June of daily globals of 25 MJ/m2 (a clearness index near 0.6 at 46 N), one day of 0 on the 15th.
   TConv c;
