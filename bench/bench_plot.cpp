@@ -8,6 +8,10 @@
 
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
+#include "plot/meteo/meteo_plot.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/text/dates.h"
 #include "plot/qt/plot_picture_file.h"
 
 namespace {
@@ -50,5 +54,40 @@ void BM_PlotYearPng(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_PlotYearPng)->Unit(benchmark::kMillisecond);
+
+// The meteo plot of a whole year of hourly global irradiance: the values read from the variable (8,760 ValueN),
+// the time axis and the curve, on the recording canvas.
+void BM_MeteoPlotHourlyYear(benchmark::State& state) {
+  tarvik::TMeteo meteo;
+  meteo.DateDebF = {90, 1, 1, 0, 0, 0};
+  meteo.DateFinF = {90, 12, 31, 23, 0, 0};
+  meteo.SiteMet.Latitude = 0.8;
+  meteo.NewVarMeteo();
+  tarvik::TVarSimul* v =
+      meteo.VarMeteo->CreateAndAddVarSimul(tarvik::viGlobHor, tarvik::vaHour, tarvik::vsMeas, tarvik::smSingle);
+  for (int h = 1; h <= v->NValHor; ++h)
+    v->SetValHorSingle(h, std::max(0.0, 3.4 * std::sin(M_PI * (((h - 1) % 24) - 6) / 12.0)));
+  v->AccumDaysFromHours();
+  v->AccumMonthsFromDays();
+  v->AccumYearFromMonths();
+  tarvik::TMeteoPlotParams& p = meteo.PlotParams;
+  p.TypeForm = 1;
+  p.TypeGraphique = 1;
+  p.VarAccDisp = tarvik::vaHour;
+  p.VarTypeLeft = tarvik::tUnitVarType::vtIrrad;
+  p.NVarAff = 1;
+  p.VarIDAff[1] = tarvik::viGlobHor;
+  p.DateDebP = meteo.DateDebF;
+  p.DateFinP = meteo.DateFinF;
+  tarvik::TRecordingCanvas canvas(1600, 1000);
+  for (auto _ : state) {
+    tarvik::TMeteoPlot plot(meteo);
+    plot.SetCanvas(&canvas, tarvik::tPlotMode::pmBitMap);
+    canvas.Clear();
+    plot.Paint();
+    benchmark::DoNotOptimize(canvas.Items.data());
+  }
+}
+BENCHMARK(BM_MeteoPlotHourlyYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace

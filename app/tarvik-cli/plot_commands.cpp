@@ -14,7 +14,9 @@
 #include "components/pv_module/pv_module_report.h"
 #include "meteo/meteo.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/meteo/meteo_table.h"
 #include "plot/qt/plot_picture_file.h"
+#include "plot/qt/table_picture.h"
 #include "simulation/variables/var_ident.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -240,6 +242,50 @@ int PlotMeteo(const std::vector<std::string_view>& args) {
   return Save("plot", plot, pic);
 }
 
+// The meteo table of one or more variables (comma-separated acronyms) as an image: the first 20 hours or days, or
+// the twelve months and the year.
+int PlotMeteoTable(const std::vector<std::string_view>& args) {
+  TPictureArgs pic;
+  pic.Width = 700, pic.Height = 500;
+  std::string file, vars = "GlobHor", step = "month";
+  auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
+    if (a == "--var") return vars = std::string(v), true;
+    if (a == "--step") {
+      if (v != "hour" && v != "day" && v != "month") return e = "--step takes hour, day or month", false;
+      return step = std::string(v), true;
+    }
+    return false;
+  });
+  if (err) return FailCommand("plot", *err);
+  auto meteo = std::make_unique<TMeteo>();
+  if (meteo->ReadObjet(file) != 0)
+    return FailCommand("plot", "cannot read '" + file + "'" +
+                                   (meteo->LastReadError.EMessage.empty() ? "" : ": " + meteo->LastReadError.EMessage));
+  if (!meteo->VarMeteo) return FailCommand("plot", "'" + file + "' holds no hourly data");
+  TMeteoPlotParams& p = meteo->PlotParams;
+  p.TypeForm = 1;
+  p.VarAccDisp = step == "hour" ? vaHour : step == "day" ? vaDay : vaMonth;
+  p.NVarAff = 0;
+  size_t from = 0;
+  while (from <= vars.size()) {
+    const size_t comma = std::min(vars.find(',', from), vars.size());
+    const std::string name = vars.substr(from, comma - from);
+    from = comma + 1;
+    if (name.empty()) continue;
+    const TVarIdent id = StrToVarIdent(name);
+    if (id == viNone) return FailCommand("plot", "unknown variable '" + name + "'");
+    if (!meteo->VarMeteo->VarSimulByIdent(id)) return FailCommand("plot", "'" + file + "' holds no variable " + name);
+    if (p.NVarAff >= 8) return FailCommand("plot", "a table shows at most eight variables");
+    p.VarIDAff[++p.NVarAff] = id;
+  }
+  if (p.NVarAff == 0) return FailCommand("plot", "give the variables with --var");
+  TMeteoTab table(*meteo, tmForm, pic.Width, pic.Height);
+  const tErrorRec e = SaveTablePicture(table, pic.Out, pic.Width, pic.Height, pic.Dpi);
+  if (e.HasErrorOrWarning()) return FailCommand("plot", "cannot write '" + pic.Out + "': " + e.EMessage);
+  std::cerr << "plot: wrote " << pic.Out << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int RunPlot(const std::vector<std::string_view>& args) {
@@ -248,7 +294,8 @@ int RunPlot(const std::vector<std::string_view>& args) {
   if (what == "iv") return PlotIV(args);
   if (what == "efficiency") return PlotEfficiency(args);
   if (what == "meteo") return PlotMeteo(args);
-  return FailCommand("plot", "unknown plot '" + std::string(what) + "': use iv, efficiency or meteo");
+  if (what == "meteo-table") return PlotMeteoTable(args);
+  return FailCommand("plot", "unknown plot '" + std::string(what) + "': use iv, efficiency, meteo or meteo-table");
 }
 
 int WriteDemoPlots(const std::filesystem::path& dataRO, const std::filesystem::path& metFile,
@@ -258,11 +305,15 @@ int WriteDemoPlots(const std::filesystem::path& dataRO, const std::filesystem::p
   const std::string iv = (outDir / "demo_module_iv.png").string();
   const std::string eff = (outDir / "demo_inverter_efficiency.png").string();
   const std::string met = (outDir / "demo_monthly_global.png").string();
+  const std::string metTable = (outDir / "demo_monthly_table.png").string();
   const std::string metIn = metFile.string();
   int rc = RunPlot({"iv", pan, "--out", iv});
   if (rc == 0) rc = RunPlot({"efficiency", ond, "--out", eff});
   if (rc == 0) rc = RunPlot({"meteo", metIn, "--var", "GlobHor", "--step", "month", "--out", met});
-  if (rc == 0) std::cout << "Pictures: " << iv << "\n          " << eff << "\n          " << met << "\n";
+  if (rc == 0) rc = RunPlot({"meteo-table", metIn, "--var", "GlobHor,DiffHor,T_Amb", "--step", "month", "--out", metTable});
+  if (rc == 0)
+    std::cout << "Pictures: " << iv << "\n          " << eff << "\n          " << met << "\n          " << metTable
+              << "\n";
   return rc;
 }
 

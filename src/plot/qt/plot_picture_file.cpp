@@ -15,8 +15,6 @@
 
 namespace tarvik {
 
-namespace {
-
 // Fonts need a GUI application object; a headless program gets one on the offscreen platform.
 void EnsureGuiApplication() {
   if (QGuiApplication::instance() != nullptr) return;
@@ -28,6 +26,8 @@ void EnsureGuiApplication() {
   static char* argv[] = {name, nullptr};
   static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
 }
+
+namespace {
 
 std::string Extension(const std::string& fileName) {
   const size_t slash = fileName.find_last_of("/\\");

@@ -17,6 +17,10 @@ TPictureFormat PictureFormatOfName(const std::string& fileName);
 // QT_QPA_PLATFORM=offscreen when no display is set; the routine sets it itself when neither is set.
 tErrorRec SavePlotPicture(TPlot& plot, const std::string& fileName, int aWidth, int aHeight, int aDPI);
 
+// Makes sure a GUI application object exists (fonts need one); without a display it runs on the offscreen
+// platform.
+void EnsureGuiApplication();
+
 // The same picture as pixels (for an image clipboard): aWidth x aHeight screen pixels rendered at aDPI.
 tErrorRec RenderPlotImage(TPlot& plot, int aWidth, int aHeight, int aDPI, TPlotImage& out);
 
