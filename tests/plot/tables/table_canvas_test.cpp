@@ -110,9 +110,10 @@ class TablePrint : public ::testing::Test {
   }
   TRecordingCanvas canvas{2480, 3508};
   TPrintPage page;
-  std::unique_ptr<TDynamicReportTable> table;
+  // The screen drawing outlives the table, which gives its font back to it when destroyed.
   std::unique_ptr<TRecordingCanvas> screen;
   std::unique_ptr<TTableCanvas> screenDrawing;
+  std::unique_ptr<TDynamicReportTable> table;
 };
 
 // Centred on the page (placement 2) at scale 1: the client zone PageX mm wide starts at (210 - PageX) / 2 and the
