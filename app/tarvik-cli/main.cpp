@@ -88,7 +88,7 @@ void PrintHelp(std::ostream& out) {
       << "  needs FILE.LOD [--hourly]\n"
       << "                      monthly energies (or water volumes and heads), powers and night share of user needs;\n"
       << "                      --hourly prints the 8760 hours of the typical year\n"
-      << "  plot iv FILE.PAN [--g W/M2] [--t C] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor] [--step hour|day|month]\n"
+      << "  plot iv FILE.PAN [--g W/M2] [--t C] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor] [--step hour|day|month] [--clear-sky yes|no]\n"
       << "       --out FILE.png|.bmp|.jpg|.svg|.pdf [--size 1600x1000] [--dpi 96]\n"
       << "  plot meteo-table FILE.MET [--var GlobHor,DiffHor,...] [--step hour|day|month] --out FILE.png|.bmp|.jpg\n"
       << "                      a picture of a module's I-V curves, an inverter's efficiency or a meteo variable\n";

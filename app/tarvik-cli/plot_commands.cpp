@@ -14,6 +14,7 @@
 #include "components/pv_module/pv_module_report.h"
 #include "meteo/meteo.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/meteo/meteo_plot.h"
 #include "plot/meteo/meteo_table.h"
 #include "plot/qt/plot_picture_file.h"
 #include "plot/qt/table_picture.h"
@@ -30,42 +31,6 @@ namespace {
 struct TPictureArgs {
   std::string Out;
   int Width = 1600, Height = 1000, Dpi = 96;
-};
-
-// A plot of meteo values on a time axis: hourly or daily values as a curve, monthly ones as bars.
-class TMeteoPlot : public TPlotCourbe {
- public:
-  TMeteoPlot() : TPlotCourbe(tPlotMode::pmBitMap, true) {}
-  void Paint() override {
-    TPlotCourbe::Paint();
-    if (!Canvas) return;
-    AxeX->SetAxeTime(tAxeType::atHours, DateDeb, DateFin, true);
-    AxeY->SetAxeType(tAxeType::atVert);
-    AxeY->SetAxe = kSetAxeAll;
-    if (Bars) {
-      // Bars stand on zero: the range is 0 .. the largest value (the scale still rounds it).
-      AxeY->SetAxe &= static_cast<uint8_t>(~(saMinVal | saMaxVal));
-      AxeY->ValMin = 0;
-      AxeY->ValMax = 0;
-      for (int i = 0; i < NPlotVal[1]; ++i) AxeY->ValMax = std::max<double>(AxeY->ValMax, YPl[1][i]);
-    }
-    AxeY->Title = YTitle;
-    AxeY->GridStyle = TLineFmt::lfDottedN;
-    Tit1 = Title;
-    NCurves = 1;
-    DrawFrame(0, true, true, true, true, false);
-    ClipAxes = 15;
-    if (Bars) {
-      SetDebBin(1, 0.8, 1, 1, 1);
-      DrawValues(1, tCurveType::ctHisto, TLineFmt::lfSingle, 0, 0xB06000);
-    } else {
-      DrawValues(1, tCurveType::ctCurve, TLineFmt::lfSingle, 1, 0x800000);
-    }
-    ClipAxes = 0;
-  }
-  TDate DateDeb = kDefaultDate, DateFin = kDefaultDate;
-  std::string Title, YTitle;
-  bool Bars = false;
 };
 
 // Reads --out, --size WxH and --dpi N; other options go to `other`, which returns false for an unknown one.
@@ -177,11 +142,16 @@ int PlotEfficiency(const std::vector<std::string_view>& args) {
 int PlotMeteo(const std::vector<std::string_view>& args) {
   TPictureArgs pic;
   std::string file, var = "GlobHor", step = "hour";
+  bool clearSky = false;
   auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
     if (a == "--var") return var = std::string(v), true;
     if (a == "--step") {
       if (v != "hour" && v != "day" && v != "month") return e = "--step takes hour, day or month", false;
       return step = std::string(v), true;
+    }
+    if (a == "--clear-sky") {
+      if (v != "yes" && v != "no") return e = "--clear-sky takes yes or no", false;
+      return clearSky = v == "yes", true;
     }
     return false;
   });
@@ -193,52 +163,27 @@ int PlotMeteo(const std::vector<std::string_view>& args) {
     return FailCommand("plot", "cannot read '" + file + "'" +
                                    (meteo->LastReadError.EMessage.empty() ? "" : ": " + meteo->LastReadError.EMessage));
   if (!meteo->VarMeteo) return FailCommand("plot", "'" + file + "' holds no hourly data");
-  const TVarSimulList& list = *meteo->VarMeteo;
-  TVarSimul* v = list.VarSimulByIdent(id);
-  if (!v) return FailCommand("plot", "'" + file + "' holds no variable " + var);
-  const bool irrad = VarTypeOf(id) == tUnitVarType::vtIrrad;
-  TMeteoPlot plot;
-  plot.InitDimPlot();  // the axes
-  plot.DateDeb = list.DateBeg;
-  plot.DateFin = list.DateBeg;
-  TDateAddHours(plot.DateFin, v->NValHor);
-  plot.AxeX->SetAxeTime(tAxeType::atHours, plot.DateDeb, plot.DateFin, true);
-  // Irradiation is held per hour in MJ/m²: hours are shown in W/m², days and months as sums in kWh/m²; other
-  // variables as means.
-  const std::string unit = irrad ? (step == "hour" ? "W/m²" : "kWh/m²") : std::string();
-  plot.YTitle = var + (unit.empty() ? "" : " [" + unit + "]");
-  plot.Title = var + (step == "hour" ? ", hourly values" : step == "day" ? ", daily values" : ", monthly values");
-  std::vector<std::pair<double, double>> pts;
-  double sum = 0;
-  int n = 0;
-  TDate d = list.DateBeg, start = d;
-  auto flush = [&](const TDate& at, double width) {
-    if (n == 0) return;
-    const double value = irrad ? sum / 3.6 : sum / n;
-    pts.push_back({plot.AxeX->ValSujDate(at, 1) + width, value});
-    sum = 0, n = 0;
-  };
-  for (int k = 1; k <= v->NValHor; ++k, TDateAddHours(d, 1)) {
-    const double x = v->ValueN(k, vaHour);
-    if (step == "hour") {
-      if (x > -98.9) pts.push_back({plot.AxeX->ValSujDate(d, 1), irrad ? x / 0.0036 : x});
-      continue;
-    }
-    TDate next = d;
-    TDateAddHours(next, 1);
-    if (x > -98.9) sum += x, ++n;
-    const bool end = step == "day" ? next.Day != d.Day : next.Month != d.Month;
-    if (end || k == v->NValHor) {
-      if (step == "day") flush(start, plot.AxeX->AxeType() == tAxeType::atMonths ? 0.5 / 30.5 : 0.5);
-      else flush(start, 0);
-      start = next;
-    }
-  }
-  plot.Bars = step == "month";
-  plot.NPlotVal[1] = static_cast<int>(pts.size());
-  plot.GetMemVal(1);
-  for (size_t i = 0; i < pts.size(); ++i) plot.XPl[1][i] = float(pts[i].first), plot.YPl[1][i] = float(pts[i].second);
-  if (pts.empty()) return FailCommand("plot", "'" + file + "' holds no defined value of " + var);
+  if (!meteo->VarMeteo->VarSimulByIdent(id)) return FailCommand("plot", "'" + file + "' holds no variable " + var);
+  // The whole period of the data, one variable on the left axis; irradiance in W/m2 per hour, kWh/m2 per day or
+  // month.
+  TMeteoPlotParams& p = meteo->PlotParams;
+  p.TypeForm = 1;
+  p.TypeGraphique = 1;
+  p.VarAccDisp = step == "hour" ? vaHour : step == "day" ? vaDay : vaMonth;
+  p.VarTypeLeft = VarTypeOf(id);
+  p.VarTypeRight = tUnitVarType::vtUndef;
+  p.UnitPlot = p.VarTypeLeft == tUnitVarType::vtIrrad ? (step == "hour" ? uiW_m2 : step == "day" ? uikWh_m2_d : uikWh_m2_m)
+                                                      : uiNone;
+  p.UnitGlob = uikWh_m2;
+  p.NVarAff = 1;
+  p.VarIDAff[1] = id;
+  p.DateDebP = meteo->DateDebF;
+  p.DateFinP = meteo->DateFinF;
+  TDateAddHours(p.DateFinP, 1);
+  p.TypeDate = 1;
+  TMeteoPlot plot(*meteo);
+  plot.ModeleCCInd = clearSky;
+  plot.PrintTitle = true;
   return Save("plot", plot, pic);
 }
 

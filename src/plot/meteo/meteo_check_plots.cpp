@@ -342,8 +342,7 @@ void TBeamDistribPlot::Paint() {
   if (InclPlanA < -0.5 || Meteo.InclPlan != InclPlanA || Meteo.AzimPlan != AzimPlanA) {
     std::vector<double> classes(static_cast<size_t>(NAngInc) + 1, 0.0);
     Meteo.YearCalculations(Mode == 1 ? 21 : Mode == 2 ? 23 : 0, NAngInc, &classes, nullptr);
-    // The classes come in Wh/m2.
-    for (size_t k = 0; k < fBeamDistrib.size() && k < classes.size(); ++k) fBeamDistrib[k] = classes[k] / 1000;
+    for (size_t k = 0; k < fBeamDistrib.size() && k < classes.size(); ++k) fBeamDistrib[k] = classes[k];
     InclPlanA = Meteo.InclPlan;
     AzimPlanA = Meteo.AzimPlan;
   }

@@ -56,7 +56,7 @@ int RowCount(const TMeteo& m) {
   }
 }
 
-void AddUnits(TDate& d, tVarAcc acc, int n) {
+void StepPeriods(TDate& d, tVarAcc acc, int n) {
   if (acc == vaHour) TDateAddHours(d, n);
   else if (acc == vaDay) TDateAddDays(d, n);
   else TDateAddMonths(d, n);
@@ -238,7 +238,7 @@ void TMeteoTab::Paint() {
   std::vector<std::string> texts(static_cast<size_t>(NCol + 1));
   for (int r = 3; r <= NLig && i <= n; ++r, ++i) {
     TDate d = list->DateBeg;
-    AddUnits(d, acc, i - 1);
+    StepPeriods(d, acc, i - 1);
     if (r == 3) {
       DateDebW = d;
       DateDebTab = d;
@@ -294,7 +294,7 @@ void TMeteoTab::Paint_Monthly() {
   int i = 1;
   for (int r = 3; r <= NLig; ++r) {
     TDate d = list->DateBeg;
-    AddUnits(d, vaMonth, i == 14 ? 12 : i - 1);
+    StepPeriods(d, vaMonth, i == 14 ? 12 : i - 1);
     if (r == 3) {
       DateDebW = d;
       DateDebTab = d;

@@ -143,9 +143,12 @@ TEST_F(CheckPlots, BeamDistributionClasses) {
   p.Paint();
   ASSERT_EQ(p.NPlotVal[1], 18);
   for (int i = 0; i < 18; ++i) EXPECT_FLOAT_EQ(p.XPl[1][static_cast<size_t>(i)], 5.0f * i);
+  // The classes add up to the year's beam on the plane (kWh/m2).
   double total = 0;
   for (int i = 0; i < 18; ++i) total += p.fBeamDistrib[static_cast<size_t>(i)];
-  EXPECT_GT(total, 100);  // kWh/m2 of beam on the plane in a year of bright middays
+  std::vector<double> year;
+  meteo->YearCalculations(1, 0, &year, nullptr);
+  EXPECT_NEAR(total, year[3], 1e-6 * year[3]);
   const double before = p.InclPlanA;
   meteo->InclPlan = 60 * 0.017453292519943295;
   p.Paint();

@@ -85,8 +85,8 @@ TEST_F(MeteoPlotTest, TimeShiftMovesPoints) {
 // An irradiance histogram in W/m2 takes 20 W/m2 bins and leaves out the hours at or below 10 W/m2; the
 // cumulated one takes 10 W/m2 bins and each bar holds the hours at and above its lower edge.
 TEST_F(MeteoPlotTest, IrradianceHistogramBins) {
-  // Hours cycling through 0, 5, 15, 25 and 500 W/m2.
-  static constexpr double kW[5] = {0, 5, 15, 25, 500};
+  // Hours cycling through 0, 5, 15, 25 and 510 W/m2.
+  static constexpr double kW[5] = {0, 5, 15, 25, 510};
   AddHourlyVar(*meteo, viGlobHor, [](int h, const TDate&) { return kW[(h - 1) % 5] * 0.0036; });
   ShowVariables(*meteo, {viGlobHor}, vaHour);
   TMeteoPlotParams& pp = meteo->PlotParams;
@@ -97,7 +97,7 @@ TEST_F(MeteoPlotTest, IrradianceHistogramBins) {
   auto p = Paint();
   EXPECT_DOUBLE_EQ(p->PasHisto, 20);
   EXPECT_NEAR(p->SeuilHisto, 10, 1e-9);
-  // Bins 1 (15), 2 (25) and 26 (500): 26 bins drawn from 0 W/m2; 8760 / 5 = 1752 hours each.
+  // Bins 1 (15), 2 (25) and 26 (510): 26 bins drawn from 0 W/m2; 8760 / 5 = 1752 hours each.
   ASSERT_EQ(p->NPlotVal[1], 26);
   EXPECT_FLOAT_EQ(p->XPl[1][0], 0);
   EXPECT_FLOAT_EQ(p->XPl[1][25], 500);
@@ -109,7 +109,7 @@ TEST_F(MeteoPlotTest, IrradianceHistogramBins) {
   pp.TypeGraphique = 3;
   auto c = Paint();
   EXPECT_DOUBLE_EQ(c->PasHisto, 10);
-  // 10 W/m2 bins: 15 in bin 2, 25 in bin 3, 500 in bin 51; the first bar holds all three.
+  // 10 W/m2 bins: 15 in bin 2, 25 in bin 3, 510 in bin 51; the first bar holds all three.
   ASSERT_EQ(c->NPlotVal[1], 51);
   EXPECT_FLOAT_EQ(c->YPl[1][0], 3 * 1752);
   EXPECT_FLOAT_EQ(c->YPl[1][2], 2 * 1752);
@@ -157,7 +157,9 @@ TEST_F(MeteoPlotTest, DailyClearSkyStep) {
 }
 
 // The hourly clear-sky model of 21 June at Geneva: 40 points from sunrise to sunset, their sum in the legend.
-// A clear summer-solstice day at 46 N holds about 8 kWh/m2 on the horizontal, noon near 900 W/m2.
+// Extraterrestrial figures at 46.2 N on 21 June (declination 23.44, sunset hour angle 116.7 degrees, distance
+// factor 0.969): 11.66 kWh/m2 over the day, 1223 W/m2 at noon (sun height 67.2 degrees). A clear sky lets 65 to
+// 80 % of the day and 72 to 85 % of the noon irradiance through.
 TEST_F(MeteoPlotTest, HourlyClearSkyDay) {
   AddHourlyVar(*meteo, viGlobHor, [](int, const TDate&) { return 0.0; });
   ShowVariables(*meteo, {viGlobHor}, vaHour);
@@ -172,14 +174,14 @@ TEST_F(MeteoPlotTest, HourlyClearSkyDay) {
   ASSERT_EQ(p->NPlotVal[4], 40);
   float peak = 0;
   for (int k = 0; k < 40; ++k) peak = std::max(peak, p->YPl[4][static_cast<size_t>(k)]);
-  EXPECT_GT(peak, 820);
-  EXPECT_LT(peak, 980);
+  EXPECT_GT(peak / 1223, 0.72);
+  EXPECT_LT(peak / 1223, 0.85);
   const std::string& t = p->TitC[4];
   const size_t eq = t.find(" =");
   ASSERT_NE(eq, std::string::npos) << t;
   const double sum = std::stod(t.substr(eq + 2));
-  EXPECT_GT(sum, 7.3);
-  EXPECT_LT(sum, 8.8);
+  EXPECT_GT(sum / 11.66, 0.65);
+  EXPECT_LT(sum / 11.66, 0.80);
   // The model curve is drawn in blue inside the frame.
   int blue = 0;
   for (const TRecordedPrimitive* l : canvas.OfKind(TRecordedKind::rkPolyline)) blue += l->Pen.Color == 0xFF0000;

@@ -13,9 +13,11 @@
 namespace tarvik::test {
 namespace {
 
-// The exported rows of a table (one vector of fields per line; every cell ends with the separator).
+// The exported rows of a table from its header row on (the titles before it left out); one vector of fields per
+// line, every cell ending with the separator.
 std::vector<std::vector<std::string>> Rows(TMeteoTab& t) {
   std::vector<std::vector<std::string>> rows;
+  const std::string head = T("IntervalBeginning", toCapital);
   std::stringstream in(t.CopyToString(';'));
   std::string line;
   while (std::getline(in, line)) {
@@ -25,6 +27,7 @@ std::vector<std::vector<std::string>> Rows(TMeteoTab& t) {
     std::stringstream ls(line);
     std::string cell;
     while (std::getline(ls, cell, ';')) f.push_back(cell);
+    if (rows.empty() && (f.empty() || f[0] != head)) continue;
     rows.push_back(f);
   }
   return rows;

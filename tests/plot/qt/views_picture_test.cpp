@@ -79,7 +79,7 @@ TEST_F(ViewPictures, MeteoPlotSvgAndCheckPlotPdf) {
   ASSERT_FALSE(SavePlotPicture(plot, svg.string(), 800, 500, 96).HasErrorOrWarning());
   const std::string s = Read(svg);
   EXPECT_NE(s.find("<svg"), std::string::npos);
-  EXPECT_NE(s.find("width=\"800"), std::string::npos);
+  EXPECT_NE(s.find("viewBox=\"0 0 800 500\""), std::string::npos);
   EXPECT_NE(s.find("<polyline"), std::string::npos);
 
   for (int m = 1; m <= 12; ++m) {

@@ -48,14 +48,11 @@ TEST(TableCanvas, CellsAndFramesDrawn) {
   TRecordingCanvas canvas(400, 300);
   TTableCanvas drawing(canvas);
   auto t = LabelledTable(3, 400);
-  TStringTable compared;
-  compared.SetEntry(0, 0, "Row label");
-  compared.SetEntry(1, 0, "12345");
-  compared.SetEntry(2, 0, "99999");  // differs from the content's "12345": highlighted
-  compared.SetEntry(0, 1, "Row label");
-  compared.SetEntry(1, 1, "12345");
-  compared.SetEntry(2, 1, "12345");
   TStringTable content = t->ContentTable();
+  content.SetEntry(0, 0, "Row one");
+  content.SetEntry(0, 1, "Row two");
+  TStringTable compared = content;
+  compared.SetEntry(2, 0, "99999");  // differs from the content's "12345" in the line "Row one": highlighted
   t->SetCompleteTable(content, &compared);
   AttachTableCanvas(*t, drawing);
   t->Paint();
