@@ -62,6 +62,14 @@ enum class TPrintOption : uint16_t {
   proSACtrlFctThresholds,
   proSACtrlTechFeatures,
   proGenParams,
+  // PV array
+  proArrFieldParams,
+  proArrLossFactor,
+  proArrIAMGraph,
+  proArrLossGraph,
+  proArrBifacial,
+  proArrSolarEdge,
+  proArrACLosses,
   proLast
 };
 

@@ -1,0 +1,86 @@
+// AC-side values of an array for the circuit model.
+#include "project/array_settings/array_ac_values.h"
+
+#include <cmath>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "project/project/project.h"
+
+namespace tarvik {
+
+namespace {
+
+// AC output (kW) of the sub-array's converters at its nominal PV power.
+double PAC_STC(const TSubArray& aSub) {
+  const TConverter* conv = aSub.UsedConverter();
+  const double n = aSub.NInverterTot();
+  if (conv == nullptr || n <= 1e-9) return 0;
+  return n * conv->POutBrute(aSub.PNomPV(0, 0) * 1000 / n, clNone, 0, 0) / 1000;
+}
+
+}  // namespace
+
+TArrayAC ArrayACValues(const TMainArray& aArray) {
+  TArrayAC ac;
+  ac.IsGrid = aArray.SystemType() == stGrid;
+  const auto* prj = dynamic_cast<const TProjet*>(aArray.ProjectParent());
+  if (prj != nullptr) ac.ACLossesRef = prj->ACLossesRef;
+  ac.ResACDefined = aArray.IsResACDefined();
+  ac.ResACByInverter = aArray.IsResACByInverter();
+  ac.MVTransfoDefined = aArray.IsMVTransfoDefined();
+  ac.HVTransfoDefined = aArray.IsHVTransfoDefined();
+  ac.MVTrfFromDataSheets = aArray.IsMVTrfFromDataSheets();
+  ac.TrfNightDisconnect = aArray.UsesTrfNightDisconnect();
+  ac.UsesPowerFactor = aArray.UsesPowerFactor();
+  for (int m = 0; m <= 12; ++m) ac.CosPhiAver[static_cast<size_t>(m)] = aArray.CosPhiAver(m);
+  ac.VAC_Trf_MV = aArray.VAC_Trf_MV;
+  ac.VAC_Trf_HV = aArray.VAC_Trf_HV;
+  ac.ACWireNoSect = aArray.ACWireNoSect;
+  ac.MVWireNoSect = aArray.MVWireNoSect;
+  ac.HVWireNoSect = aArray.HVWireNoSect;
+  ac.ACWireLength = aArray.ACWireLength;
+  ac.MVWireLength = aArray.MVWireLength;
+  ac.HVWireLength = aArray.HVWireLength;
+  ac.ACWireMetal = aArray.ACWireMetal;
+  ac.MVWireMetal = aArray.MVWireMetal;
+  ac.HVWireMetal = aArray.HVWireMetal;
+  ac.MVTrfIronLossFrac = aArray.MVTrfIronLossFrac;
+  ac.MVTrfResLossFrac = aArray.MVTrfResLossFrac;
+  ac.MVNbTransfos = aArray.MVNbTransfos;
+  ac.MVTrfDSNomPower = aArray.MVTrfDSNomPower;
+  ac.MVTrfDSIronLoss = aArray.MVTrfDSIronLoss;
+  ac.MVTrfDSCopperLoss = aArray.MVTrfDSCopperLoss;
+  ac.HVTrfDSNomPower = aArray.HVTrfDSNomPower;
+  ac.HVTrfDSIronLoss = aArray.HVTrfDSIronLoss;
+  ac.HVTrfDSCopperLoss = aArray.HVTrfDSCopperLoss;
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
+    const TSubArray& s = *aArray.SubArray(i);
+    TSubArrayAC a;
+    const TConverter* conv = s.UsedConverter();
+    if (conv != nullptr) {
+      a.VOutConv = conv->VOutConv;
+      a.MonoTri = conv->MonoTri;
+    }
+    a.NInverter = s.NInverter;
+    a.NInverterTot = static_cast<int32_t>(std::nearbyint(s.NInverterTot()));
+    a.PNomInvAC = s.PNomInvAC();
+    a.PNomPV = s.PNomPV(0, 0);
+    a.PAC_STC = PAC_STC(s);
+    for (int m = 0; m <= 12; ++m) a.CosPhi[static_cast<size_t>(m)] = s.CosPhiSub(m);
+    a.ACWireNoSect = s.ACWireNoSect;
+    a.ACWireLength = s.ACWireLength;
+    a.MVWireLength = s.MVWireLength;
+    a.HasOwnMVTrf = s.IsMVTransfoDefined();
+    a.MVTrfIronLossFrac = s.MVTrfIronLossFrac;
+    a.MVTrfResLossFrac = s.MVTrfResLossFrac;
+    a.MVTrfDSNomPower = s.MVTrfDSNomPower;
+    a.MVTrfDSIronLoss = s.MVTrfDSIronLoss;
+    a.MVTrfDSCopperLoss = s.MVTrfDSCopperLoss;
+    ac.SubArrays.push_back(a);
+  }
+  ac.InitValuesAC_Ref(0);
+  return ac;
+}
+
+}  // namespace tarvik

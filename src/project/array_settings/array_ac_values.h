@@ -1,0 +1,12 @@
+#pragma once
+// The plain AC-side values (TArrayAC of the AC circuit model) of a PV array, taken from the array objects: what
+// the batch parameters and the report compute their AC wiring and transformer figures on.
+#include "project/array/main_array.h"
+#include "project/array_operation/ac_circuit.h"
+
+namespace tarvik {
+
+// The array's AC circuit with its sub-arrays in list order, reference values computed for the year (month 0).
+TArrayAC ArrayACValues(const TMainArray& aArray);
+
+}  // namespace tarvik

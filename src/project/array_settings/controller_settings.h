@@ -1,0 +1,54 @@
+#pragma once
+// Keeps the controller of a stand-alone or pumping sub-array, the sub-array's copies of the system settings and
+// the system itself consistent: what the system takes from the controller (SetController_to_System), what the
+// system imposes on the controller (battery, thresholds, currents, operating temperatures: SetSystem_to_Controller;
+// pumps and cascade: SetSystem_to_PmpController), the converter of a universal controller sized from the array,
+// the battery or the pumps (SetParamConverter, SetParamPmpConverter), and the file names of the universal pump
+// controllers. The sub-array's controller is its TSAController; a pumping system's pump controller is given
+// by the caller.
+#include <string>
+
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "util/tags/enum_codes.h"
+
+namespace tarvik {
+
+class TPmpController;
+
+// Bits of the sub-array's Calcul2 that only these settings read.
+namespace sa_ctrl_bits {
+inline constexpr int kDefaultEffic = 12;
+inline constexpr int kVNomFromArray = 13;
+inline constexpr int kVMinFromArray = 14;
+inline constexpr int kVMaxFromArray = 15;
+inline constexpr int kNoLoadControl = 24;
+inline constexpr int kNoBackUpControl = 25;
+}  // namespace sa_ctrl_bits
+
+// ---- Universal pump controller files ----
+// The sub-array's controller file name, an older default name replaced by the universal one of its kind (names
+// compared without case and surrounding blanks).
+std::string NewUniversalFileName(const TSubArray& aSub);
+// The kind whose universal or older default name is exactly the controller file name; rpNone otherwise.
+tTypeRegulPmp GetTypeRegulPmpFromUniversalName(const TSubArray& aSub);
+// The universal file of a kind; empty for a kind without one.
+std::string GetUniversalNameFromTypeRegulPmp(tTypeRegulPmp aTypeRegulPmp);
+
+// ---- One sub-array ----
+void SetController_to_System(TSubArray& aSub);
+void SetSystem_to_Controller(TSubArray& aSub);
+void SetParamConverter(TSubArray& aSub);
+// A pumping system's pump and choices imposed on its pump controller (its converter sized from the pumps).
+void SetSystem_to_PmpController(TSubArray& aSub, TPmpController& aPmpController);
+// Returns the converter's nominal MPP voltage (V); 0 when nothing was done.
+double SetParamPmpConverter(TSubArray& aSub, TPmpController& aPmpController);
+
+// ---- Every sub-array of the array, in list order ----
+void SetSystem_to_Controllers(TMainArray& aArray);
+void SetControllers_To_System(TMainArray& aArray);
+
+// The sub-array's share of the controllers' nominal power (1 when undefined).
+double Frac_Controller(const TMainArray& aArray, const TSubArray& aSub);
+
+}  // namespace tarvik

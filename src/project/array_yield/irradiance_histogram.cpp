@@ -1,0 +1,147 @@
+// Irradiance histograms of the array's orientations, filled from the project's meteo.
+#include "project/array_yield/irradiance_histogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "meteo/meteo.h"
+#include "meteo/meteo_sources.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/orient_calc.h"
+#include "site/sun_position.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+
+namespace {
+
+// Meteo values are stored per hour in MJ/m2: W/m2 = value / 0.0036.
+constexpr double kMJhToWm2 = 1 / 0.0036;
+
+void PrepareHisto(std::unique_ptr<THistogramme>& bHisto) {
+  if (!bHisto) {
+    bHisto = std::make_unique<THistogramme>(kGlobPHistoXInf, kGlobPHistoXPas, kGlobPHistoNCan,
+                                            kHistoAuxWeights | kHistoCounts);
+    return;
+  }
+  if (bHisto->Accum.empty()) {
+    bHisto->NCan = kGlobPHistoNCan;
+    bHisto->Accum.assign(kGlobPHistoNCan, 0.0);
+    bHisto->AccumN.assign(kGlobPHistoNCan, 0);
+    bHisto->AccumA.assign(kGlobPHistoNCan, 0.0);
+  }
+  bHisto->RAZ();
+}
+
+}  // namespace
+
+void MeanClassTemperatures(THistogramme& bHisto) {
+  const size_t nc = std::min(bHisto.AccumN.size(), bHisto.AccumA.size());
+  for (size_t c = 0; c < nc; ++c) {
+    if (bHisto.AccumN[c] > 0) bHisto.AccumA[c] /= bHisto.AccumN[c];
+    else if (c > 0) bHisto.AccumA[c] = bHisto.AccumA[c - 1];
+  }
+}
+
+tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
+  tErrorRec rec;
+  WriteLogMsg("IN, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);
+  const int32_t n = std::max<int32_t>(aNoOrient, 1);
+  if (n > cNOrientMax) {
+    const std::string msg = "Orientation number out of range\r\naNoOrient = " + std::to_string(aNoOrient);
+    WriteLogMsg(msg, "TMainArray", "FillGlobPHisto", ltErr);
+    ShowWarning(msg, "Error in FillGlobPHisto");
+    rec.SetError(efGEN_Error, {}, msg);
+    return rec;
+  }
+  const size_t k = static_cast<size_t>(n);
+  aArray.GlobMaxPlan[k] = 0;
+  TPlanCapteurs* plane = aArray.PlanCaptParent();
+  const TGeoSite* site = plane != nullptr ? plane->Site() : nullptr;
+  if (aArray.VCalculParent() == nullptr || site == nullptr || !site->IsValid()) return rec;
+  PrepareHisto(aArray.GlobPHisto[k]);
+  THistogramme& h = *aArray.GlobPHisto[k];
+  TDate dMax = kDefaultDate;
+  dMax.Year = 20;
+  aArray.GlobMaxPlan[k] = plane->GlobPMaxYear(n, aBeamNor, dMax);
+
+  auto* prj = dynamic_cast<TProjet*>(aArray.ProjectParent());
+  if (prj == nullptr || !prj->MeteoPrj || !prj->MeteoPrj->VarMeteo) return rec;
+  // A working copy: completing missing values must not change the project's meteo.
+  TMeteo meteo(prj);
+  meteo.CopyInst(*prj->MeteoPrj);
+  const tErrorRec check = meteo.VerifMeteo(0, 196, false, 0);
+  if (check.ErrCode == eiMET_Incomplete) {
+    TGeoSite siteCopy;
+    siteCopy.CopyInst(prj->SitePrj);
+    const tErrorRec gen = meteo.GenerValSynthe(&siteCopy, tRegionType::rtOpen);
+    WriteLogMsg("Error in Meteo. " + check.EMessage + "\r\nError in SitePrj: " + gen.EMessage, "TMainArray",
+                "FillGlobPHisto", ltNorm);
+  }
+  TVarSimulList* vars = meteo.VarMeteo.get();
+  if (vars == nullptr) return rec;
+  const auto* links = ArrayVariantLinksOf(aArray.GetParentObj());
+  const bool perez = links == nullptr || links->PerezUsedInSimul();
+  const int nVal = vars->NValHour();
+  TSunGeom sun(*site, kDefaultDate, site->HLeg);
+  TTranspositionResult tr;
+  for (int i = 1; i <= nVal; ++i) {
+    const TDate d = vars->DateMes(i, vaHour);
+    const double ta = vars->ValueN(viT_Amb, i, vaHour, uiNone, 1.0);
+    const double gh = vars->ValueN(viGlobHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
+    const double dh = vars->ValueN(viDiffHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
+    sun.SetDateToIntervalCenter(d, 60, meteo.TimeShift);
+    plane->OrientationPlanCapteursSun(sun, n, plane->InclPlR, plane->AzPlR);
+    double x = 0;
+    if (aBeamNor) {
+      if (sun.HSolR > 0.08726645) x = (gh - dh) / std::sin(sun.HSolR);
+    } else {
+      TransposePCWithSun(tr, TPlaneOrient{plane->InclPlR, plane->AzPlR}, sun, gh, std::min(dh, gh), perez, *site);
+      x = tr.GlobT;
+    }
+    if (x >= kGlobPHistoMin) h.Accumule(x, 1, ta);
+  }
+  MeanClassTemperatures(h);
+  WriteLogMsg("OUT, aNoOrient = " + std::to_string(aNoOrient), "TMainArray", "FillGlobPHisto", ltNorm);
+  return rec;
+}
+
+tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor) {
+  tErrorRec rec;
+  const TPlanCapteurs* plane = aArray.PlanCaptParent();
+  if (plane == nullptr) return rec;
+  const int nOrient = std::max<int>(plane->NOrient, 1);
+  for (int n = 1; n <= nOrient; ++n) rec.KeepFirstError(FillGlobPHisto(aArray, n, aBeamNor));
+  return rec;
+}
+
+double PArrayOperMax(TMainArray& aArray, int32_t aNoSubArray, double aTrailLimPC, int32_t aNModules) {
+  const TSubArray* s = aArray.SubArray(aNoSubArray);
+  if (s == nullptr) return 0;
+  const size_t n = static_cast<size_t>(std::clamp<int>(s->NoOrientation, 1, cNOrientMax));
+  if (!aArray.GlobPHisto[n]) return 0;
+  (void)aArray.FillPArrayHisto(aNoSubArray, aNModules == 0 ? 1 : aNModules);
+  const THistogramme& h = *aArray.GlobPHisto[n];
+  const size_t nCan = std::min({static_cast<size_t>(std::max<int>(h.NCan, 0)), h.Accum.size(), h.AccumPDC.size()});
+  if (nCan == 0) return 0;
+  const auto energy = [&](size_t c) { return h.AccumPDC[c - 1] * h.Accum[c - 1]; };
+  double eMax = 0;
+  size_t c = 0;
+  for (size_t k = 1; k <= nCan; ++k) {
+    eMax = std::max(eMax, energy(k));
+    if (energy(k) > 1e-9) c = k;
+  }
+  if (c == 0) c = nCan;
+  size_t e = c;
+  while (e >= 10 && energy(e) <= eMax * aTrailLimPC / 100) --e;
+  return h.AccumPDC[e - 1];
+}
+
+}  // namespace tarvik

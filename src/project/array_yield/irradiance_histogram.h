@@ -1,0 +1,43 @@
+#pragma once
+// The yearly distribution of the plane irradiance of each orientation of the array (the histograms GlobPHisto of
+// the array, with the mean ambient temperature of each class), filled hour by hour from the project's meteo, and
+// the highest operating power of a sub-array read from it.
+//
+// Filling turns the variant's collector plane hour by hour and leaves it at the last hour of the meteo; it must
+// not run while the same variant is being simulated.
+#include <cstdint>
+
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+
+// Class layout of the irradiance histograms: 60 classes of 20 W/m2 from 7 W/m2 (centres 17 .. 1197 W/m2); hours
+// below 20 W/m2 are not entered.
+inline constexpr double kGlobPHistoXInf = 7;
+inline constexpr double kGlobPHistoXPas = 20;
+inline constexpr int kGlobPHistoNCan = 60;
+inline constexpr double kGlobPHistoMin = 20;
+
+// Fills the histogram of orientation max(aNoOrient, 1) and its yearly clear-sky maximum GlobMaxPlan from the
+// project's hourly meteo: the plane irradiance (the beam normal irradiance with aBeamNor) of every hour, weighted
+// 1, with its ambient temperature; a class's temperature is the mean of its hours, a class without hours takes the
+// one below it. A meteo with missing values is completed with synthetic values of the project's site first (the
+// project's meteo itself is not changed). Without variant, plane, valid site or project nothing is filled and the
+// result is empty. An orientation above 8 is refused: logged, shown as a developer warning and returned as
+// efGEN_Error, nothing changed.
+tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor);
+// The class sums of ambient temperature turned into means over the class's hours; a class without hours takes the
+// mean of the class below it (the first keeps 0).
+void MeanClassTemperatures(THistogramme& bHisto);
+
+// FillGlobPHisto for every orientation of the collector plane; the first error is returned.
+tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor);
+
+// Highest operating DC power (kW) of aNModules modules of the sub-array (1 when 0), from the irradiance histogram
+// of its orientation: the highest class whose energy is above aTrailLimPC % of the largest class energy, searched
+// downwards from the highest class with energy and never below class 9. 0 without a histogram.
+double PArrayOperMax(TMainArray& aArray, int32_t aNoSubArray, double aTrailLimPC, int32_t aNModules = 0);
+
+}  // namespace tarvik

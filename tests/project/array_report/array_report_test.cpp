@@ -1,0 +1,193 @@
+// The PV array's report sections and the sub-array blocks, as content: where blocks go, the numbers' decimals
+// and the worked figures of the inverter counts and transformer pages.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "project/array/array_fakes.h"
+#include "project/array_operation/array_fixtures.h"
+#include "project/array_report/array_report.h"
+#include "project/array_report/sub_array_report.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+using testing::AddModuleSubArray;
+using testing::FakeArrayVariant;
+
+struct TReportArray {
+  explicit TReportArray(tSystemType aKind = stGrid) {
+    v.System = std::make_unique<TSysteme>();
+    v.System->SystemType = aKind;
+    v.Plane = std::make_unique<TPlanCapteurs>();
+    a = std::make_unique<TMainArray>(&v);
+  }
+  TSubArray& Add(const std::string& aModel, const std::string& aInverterFile, int nSer = 12, int nStr = 2) {
+    TSubArray* s = AddModuleSubArray(*a, aModel, 400, nSer, nStr);
+    s->NomFInverter = aInverterFile;
+    s->Inverter = testing_array::Inverter10kW();
+    return *s;
+  }
+  FakeArrayVariant v;
+  std::unique_ptr<TMainArray> a;
+};
+
+int Count(const TReportBlockContent& b, const std::function<bool(const TReportBlockContent&)>& f) {
+  int n = f(b) ? 1 : 0;
+  for (const TReportBlockContent& c : b.Children) n += Count(c, f);
+  return n;
+}
+int CountPrefix(const TReportBlockContent& b, const std::string& prefix) {
+  return Count(b, [&](const TReportBlockContent& c) { return c.Name.rfind(prefix, 0) == 0; });
+}
+
+TEST(ArrayReport, OneSubArrayPutsItsBlocksInTheSection) {
+  TReportArray r;
+  r.Add("M", "Inv.OND");
+  TReportBlockContent top;
+  PrintArrayCharacteristics(*r.a, top, true);
+  ASSERT_EQ(top.Children.size(), 1u);
+  const TReportBlockContent& sec = top.Children[0];
+  EXPECT_EQ(sec.Name, "PVArrayCharac");
+  EXPECT_EQ(sec.Title, T("PVArrayCharacteristics"));
+  EXPECT_EQ(CountPrefix(sec, "PVArraySubArray"), 0);
+  EXPECT_EQ(sec.Children[0].Title, T("PVModule", toCapital));
+  EXPECT_EQ(sec.Children[1].Title, T("Inverter", toCapital));
+  EXPECT_NE(sec.Find("PVArrayTotalPVPower"), nullptr);
+  EXPECT_NE(sec.Find("PVArrayTotalInvPower"), nullptr);
+  // Without a plane nothing is printed.
+  r.v.Plane.reset();
+  TReportBlockContent none;
+  PrintArrayCharacteristics(*r.a, none, true);
+  EXPECT_TRUE(none.Children.empty());
+}
+
+TEST(ArrayReport, KindsOfSubArraysAreGrouped) {
+  TReportArray r;
+  r.Add("A", "Inv.OND");
+  r.Add("B", "Inv.OND");
+  r.Add("A", "inv.ond ");  // the same kind as the first
+  TReportBlockContent top;
+  PrintArrayCharacteristics(*r.a, top, true);
+  const TReportBlockContent& sec = top.Children[0];
+  EXPECT_EQ(sec.Title, T("PVArraysCharacteristics") + "   (3  " + T("KindsOfArraysDefined", toCloseBracket));
+  EXPECT_EQ(CountPrefix(sec, "PVArraySubArrayGroup"), 1);
+  EXPECT_EQ(Count(sec, [](const TReportBlockContent& c) { return c.Name.rfind("PVArraySubArray", 0) == 0 &&
+                                                                 c.Name.find("Group") == std::string::npos; }),
+            3);
+  // The group's sums: 2 x 24 modules.
+  const TReportLine* mods = sec.Find("SubArrayGroupPVModule")->FindLine(T("NbOfPVModules"));
+  ASSERT_NE(mods, nullptr);
+  EXPECT_EQ(mods->Value, "48");
+}
+
+TEST(ArrayReport, NonGridSystemsHaveNoInverterBlocks) {
+  TReportArray r(stBattery);
+  r.Add("M", "Inv.OND");
+  TReportBlockContent top;
+  PrintArrayCharacteristics(*r.a, top, false);
+  const TReportBlockContent& sec = top.Children[0];
+  EXPECT_EQ(sec.Find("SubArrayInverter"), nullptr);
+  EXPECT_EQ(sec.Find("PVArrayTotalInvPower"), nullptr);
+  EXPECT_NE(sec.Find("PVArrayTotalPVPower"), nullptr);
+}
+
+TEST(ArrayReport, InverterCountsAndPowerDecimals) {
+  struct Case {
+    int nInverter, nStrings;
+    const char* key;
+    const char* value;
+    const char* unused;
+  };
+  // Whole inverters: one count line; a shared inverter: the next whole count and the unused part.
+  for (const Case& c : {Case{2, 2, "NumberOfInverters", "2", nullptr}}) {
+    TReportArray r;
+    TSubArray& s = r.Add("M", "Inv.OND", 12, c.nStrings);
+    s.NInverter = c.nInverter;
+    TReportBlockContent b;
+    PrintTotalInvPower(*r.a, b);
+    const TReportLine* l = b.FindLine(T(c.key));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Value, c.value);
+    EXPECT_EQ(b.FindLine(T("MaxPower", toCapital)), nullptr);  // PMaxOut equals the nominal power
+  }
+  struct PCase {
+    int nSer, nStr;
+    const char* value;
+  };
+  // 400 W modules: 0.8 kWp with 3 decimals, 3.2 kWp with 2, 12 kWp without.
+  for (const PCase& c : {PCase{2, 1, "0.800"}, PCase{8, 1, "3.20"}, PCase{15, 2, "12"}}) {
+    TReportArray r;
+    r.Add("M", "Inv.OND", c.nSer, c.nStr);
+    TReportBlockContent b;
+    PrintTotalPVPower(*r.a, b);
+    EXPECT_EQ(b.FindLine(T("Nominal_STC"))->Value, c.value);
+  }
+}
+
+TEST(ArrayReport, SubArrayBlocks) {
+  TReportArray r;
+  TSubArray& s = r.Add("M", "Inv.OND", 12, 1);
+  s.Comment = "";
+  TReportBlockContent b;
+  PrintModuleCountBlock(s, b);
+  EXPECT_EQ(b.FindLine(T("Modules", toCapital))->Value, "1 " + T("String") + " x 12");
+  s.NStringCh = 3;
+  TReportBlockContent b3;
+  PrintModuleCountBlock(s, b3);
+  EXPECT_EQ(b3.FindLine(T("Modules", toCapital))->Value, "3 " + T("Strings") + " x 12");
+  SetPrintBlockTitle(s, b, true);
+  EXPECT_EQ(b.Title, T("Array1", toCapital) + " #1 - ");
+  SetPrintBlockTitle(s, b, false, "P");
+  EXPECT_EQ(b.Title, "P - " + T("Array1", toCapital) + " #1");
+  for (const auto& [pnom, text] : {std::pair{325.0, "325"}, std::pair{327.5, "327.5"}}) {
+    s.PVModule->PNom = pnom;
+    TReportBlockContent m;
+    PrintPVModuleBlock(s, m);
+    EXPECT_EQ(m.FindLine(T("UnitNomPower"))->Value, text);
+  }
+}
+
+TEST(ArrayReport, TransformerBankWithoutDataSheets) {
+  TReportArray r;
+  r.Add("M", "Inv.OND");
+  TReportBlockContent b;
+  PrintTransfoParams(*r.a, 3, -9999, 0, 0, 300, 0.001, 0.01, 12, b);
+  const TReportBlockContent* one = b.Find("PVArrayTransfoDescFromDataSheet");
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->Title, T("OneTransfoParameters"));
+  // A third of the reference power per transformer, and 300 x 0.01 / 3 = 1 kVA of copper loss each.
+  EXPECT_EQ(one->FindLine(T("CopperLoss"))->Value, "1.00");
+  const TReportBlockContent* bank = b.Find("PVArrayTransfoOperLossSTC");
+  ASSERT_NE(bank, nullptr);
+  EXPECT_EQ(bank->FindLine(T("NbIdenticalMVTransfos"))->Value, "3");
+  EXPECT_EQ(bank->FindLine(T("CopperLoss"))->Value, "3.00");
+}
+
+TEST(ArrayReport, MVLineOfSubArrayTransformers) {
+  for (const double second : {100.5, 150.0}) {
+    TReportArray r;
+    r.a->SetResACDefined(true);
+    r.a->MVWireNoSect = 10;
+    for (const double len : {100.0, second}) {
+      TSubArray& s = r.Add("M", "Inv.OND");
+      s.SetMVTransfoDefined(true);
+      s.MVWireLength = len;
+    }
+    ASSERT_EQ(r.a->HasMVTransfoGlob(), 2);
+    TReportBlockContent b;
+    PrintACWiringLosses(*r.a, b);
+    EXPECT_NEAR(r.a->MVWireLength, (100 + second) / 2, 1e-9);
+    const bool together = second < 101;
+    EXPECT_EQ(b.FindLine(T("AverageEachInverter")) != nullptr, together) << second;
+    EXPECT_EQ(CountPrefix(b, "PVArrayACWiringSubArray"), together ? 0 : 2) << second;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,83 @@
+// Diagnostic and summary texts of the PV array.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "project/array/array_fakes.h"
+#include "project/array_operation/array_fixtures.h"
+#include "project/array_report/array_texts.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+using testing::AddModuleSubArray;
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST(ArrayTexts, AlwaysOneSharingLinePerSubArray) {
+  TMainArray a;
+  AddModuleSubArray(a, "M", 300, 10, 2)->PNomAC_InMPPT = 5;
+  AddModuleSubArray(a, "M", 300, 10, 2);
+  const std::string t = ArrayDisplayStr(a, 0);
+  EXPECT_EQ(Occurrences(t, "SubArray #"), 2u);
+  EXPECT_NE(t.find("SubArray #1, PNomAC_InMPPT =    5.0"), std::string::npos) << t;
+}
+
+TEST(ArrayTexts, CommentsAreCutOrPaddedToFifteen) {
+  TMainArray a;
+  AddModuleSubArray(a, "M", 300, 10, 2)->Comment = "A rather long comment";
+  AddModuleSubArray(a, "M", 300, 10, 2)->Comment = "Short";
+  const std::string t = ArrayDisplayStr(a, 1u << 12);
+  EXPECT_NE(t.find("A rather long c, UsesPNomSharing"), std::string::npos) << t;
+  EXPECT_NE(t.find("Short          , UsesPNomSharing"), std::string::npos) << t;
+}
+
+TEST(ArrayTexts, ACSectionZeroPrintsNoSection) {
+  TMainArray a;
+  AddModuleSubArray(a, "M", 300, 10, 2);
+  a.SetResACDefined(true);
+  a.ACWireLength = 40;
+  a.ACWireNoSect = 0;
+  EXPECT_EQ(ArrayDisplayStr(a, 1u << 13).find("mm²"), std::string::npos);
+  a.ACWireNoSect = 2;
+  EXPECT_NE(ArrayDisplayStr(a, 1u << 13).find("ACWireNoSect = 2 (2.5 mm²)"), std::string::npos);
+}
+
+TEST(ArrayTexts, SummaryOfOneOrSeveralSubArrays) {
+  TMainArray a;
+  TSubArray* s = AddModuleSubArray(a, "M", 300, 10, 2);
+  TRichText one = ArrayShowParams(a, 30);
+  const std::string several = T("XXSubArraysDefined", {"2"}, toCapital);
+  for (const TRichRun& r : one) EXPECT_NE(r.Text, T("XXSubArraysDefined", {"1"}, toCapital));
+  // Without an inverter the summary says so in orange, and nothing else of that sub-array.
+  bool missing = false;
+  for (const TRichRun& r : one) missing |= r.Text == T("InverterNotDef", toCapital) && r.Color == 33023;
+  EXPECT_TRUE(missing);
+  s->Inverter = testing_array::Inverter10kW();
+  AddModuleSubArray(a, "M", 300, 10, 2)->Inverter = testing_array::Inverter10kW();
+  TRichText two = ArrayShowParams(a, 30);
+  bool found = false;
+  for (const TRichRun& r : two) found |= r.Text == several;
+  EXPECT_TRUE(found);
+}
+
+TEST(ArrayTexts, SubArraySectionsByBit) {
+  TMainArray a;
+  TSubArray* s = AddModuleSubArray(a, "M", 300, 10, 2);
+  EXPECT_NE(SubArrayDisplayStr(*s, 1u << 2).find(", Not assigned"), std::string::npos);
+  s->NInverter = 3;
+  s->PNomAC_InMPPT = 2.5;
+  EXPECT_NE(SubArrayDisplayStr(*s, 1u << 16).find("PNomAC =   7.5 kW"), std::string::npos)
+      << SubArrayDisplayStr(*s, 1u << 16);
+  s->SetCalcul2Bit(sa_bits::kSpecSOCThresholds, true);
+  EXPECT_EQ(SubArrayDisplayStr(*s, 1u << 12).rfind("Thresholds specified as SOC", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik

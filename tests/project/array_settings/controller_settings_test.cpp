@@ -1,0 +1,155 @@
+// Controller settings of stand-alone and pumping sub-arrays: currents, thresholds and temperatures the system
+// imposes, the pump controller's converter sized from the pumps, and the universal pump controller files.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "components/converters/converter.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
+#include "project/array/array_fakes.h"
+#include "project/array_settings/controller_settings.h"
+#include "project/project_fakes.h"
+
+namespace tarvik {
+namespace {
+
+// A battery component that is also the system's battery model (24 V, 100 Ah).
+class TestBattery : public TBattery, public testing::IdealBattery {};
+
+struct TStandAlone {
+  explicit TStandAlone(tSystemType aKind = stBattery) {
+    v.System = std::make_unique<TSysteme>();
+    v.System->SystemType = aKind;
+    a = std::make_unique<TMainArray>(&v);
+    s = testing::AddModuleSubArray(*a, "M", 250, 8, 1);
+    s->PVModule->Imp = 8;
+    s->PVModule->Vmp = 31.25;  // 250 W at the maximum power point: 2 kWp of Imp x Vmp
+    s->Controller = std::make_unique<TSAController>();
+  }
+  void GiveBattery(double aVolt) {
+    auto b = std::make_unique<TestBattery>();
+    b->vNom = aVolt;
+    v.System->Batterie = std::move(b);
+    v.System->NomFBattery = "B.BTR";
+  }
+  testing::FakeArrayVariant v;
+  std::unique_ptr<TMainArray> a;
+  TSubArray* s = nullptr;
+};
+
+TEST(ControllerSettings, UniversalControllerCurrentsFromTheArray) {
+  TStandAlone x;
+  x.GiveBattery(24);
+  x.s->Controller->SetBit(kRegBitUniversal, true);
+  SetSystem_to_Controller(*x.s);
+  const TSAController& c = *x.s->Controller;
+  // 2 kWp x 1100 / 24 V = 91.7 A; without user needs the discharge and back-up currents take the same value.
+  EXPECT_NEAR(c.IMax_ChargeSpec, 2 * 1100.0 / 24, 1e-9);
+  EXPECT_NEAR(c.IMax_DischSpec, c.IMax_ChargeSpec, 1e-12);
+  EXPECT_NEAR(c.IMax_BackUpSpec, c.IMax_ChargeSpec, 1e-12);
+  EXPECT_EQ(c.VNomAssocBatt[0], 24);
+  EXPECT_TRUE(c.HasAdjustableThresholds());
+  // Thresholds as states of charge, their defaults copied into the sub-array.
+  EXPECT_TRUE(x.s->SpecSOCThresholds());
+  EXPECT_GT(x.s->VChDecl_syst, 0);
+  EXPECT_EQ(x.s->VChDecl_syst, c.SOCChDecl);
+}
+
+TEST(ControllerSettings, OperatingTemperaturesFromTheBatteryMode) {
+  TStandAlone x;
+  x.GiveBattery(24);
+  x.v.System->TypeTempBatt = 2;
+  for (size_t m = 1; m <= 12; ++m) x.v.System->TempBattMois[m] = static_cast<int16_t>(5 + (m - 1) * 25 / 11);
+  SetSystem_to_Controller(*x.s);
+  EXPECT_EQ(x.s->Controller->OperTempMin, 5);
+  EXPECT_EQ(x.s->Controller->OperTempMax, 30);
+  // A system that has a range keeps it.
+  x.v.System->OperTempMin_syst = 10;
+  x.v.System->OperTempMax_syst = 20;
+  SetSystem_to_Controller(*x.s);
+  EXPECT_EQ(x.s->Controller->OperTempMin, 10);
+  EXPECT_EQ(x.s->Controller->OperTempMax, 20);
+}
+
+TEST(ControllerSettings, LithiumBatteryTurnsVoltageThresholdsIntoStatesOfCharge) {
+  TStandAlone x;
+  x.GiveBattery(24);
+  static_cast<TBattery*>(x.v.System->Batterie.get())->BattTechnol = btLi_LFP;
+  ASSERT_FALSE(x.s->Controller->SpecSOCThresholds());
+  SetSystem_to_Controller(*x.s);
+  EXPECT_TRUE(x.s->Controller->SpecSOCThresholds());
+  EXPECT_GT(x.s->Controller->SOCChEncl, 0);
+}
+
+TEST(ControllerSettings, ControllerToSystemCopiesFlagsAndThresholds) {
+  TStandAlone x;
+  TSAController& c = *x.s->Controller;
+  c.SetBit(kRegBitAdjustable, true);
+  c.SetMPPT(true);
+  c.VChDeclRef = 2.4;
+  c.SelfCurrentN = 0.02;
+  x.s->SetCalcul2Bit(sa_bits::kDCDCConverter, true);  // stale: cleared
+  SetController_to_System(*x.s);
+  EXPECT_TRUE(x.s->UsesMPPTConverter());
+  EXPECT_FALSE(x.s->UsesDCDCConverter());
+  EXPECT_TRUE(x.s->UsesAdjustableController());
+  EXPECT_EQ(x.s->VChDecl_syst, 2.4);
+  EXPECT_EQ(x.s->SelfCurrentN_syst, 0.02);
+  EXPECT_EQ(x.v.System->OperTempMin_syst, c.OperTempMin);
+}
+
+TEST(ControllerSettings, PumpConverterSizedFromThePumps) {
+  TStandAlone x(stPumping);
+  auto pump = std::make_unique<TPump>();
+  pump->PMax_Abs = 1500;
+  pump->IntegrPCU = cvMPPT;
+  pump->UMin_Conv = 100;
+  pump->UMax_Conv = 200;
+  pump->CnvEfficMax = 50;
+  pump->CnvEfficEURO = 50;
+  x.v.System->Pump = std::move(pump);
+  x.v.System->NPumpsESerie = 2;
+  x.v.System->NPumpsEParall = 2;
+  TPmpController ctrl;
+  ctrl.SetBit(kPmpCtlBitUniversal, true);
+  ctrl.Converter = std::make_unique<TConverter>(&ctrl);
+  // Two by two pumps on one controller: b = 4 pumps, 1.5 kW x 4 = 6 kW, the output limit 6 x 4 = 24 kW.
+  EXPECT_EQ(SetParamPmpConverter(*x.s, ctrl), 150);
+  EXPECT_NEAR(ctrl.Converter->PNomConv, 6, 1e-12);
+  EXPECT_NEAR(ctrl.Converter->PMaxOUT, 24, 1e-12);
+  EXPECT_NEAR(ctrl.Converter->PThresh, 60, 1e-12);
+  // The pump's converter efficiencies below 60 % take the defaults.
+  const TPump& p = *static_cast<TPump*>(x.v.System->Pump.get());
+  EXPECT_EQ(p.CnvEfficMax, 97);
+  EXPECT_EQ(p.CnvEfficEURO, 95);
+  EXPECT_EQ(x.s->VmppMin_User, 100);
+  // Nothing without a pump.
+  x.v.System->Pump.reset();
+  EXPECT_EQ(SetParamPmpConverter(*x.s, ctrl), 0);
+}
+
+TEST(ControllerSettings, UniversalPumpControllerFiles) {
+  TSubArray s;
+  struct Case {
+    const char* name;
+    const char* renamed;
+    tTypeRegulPmp kind;
+  };
+  for (const Case& c : {Case{"  default_BOOSTER.rlp ", "Universal_PmpController_Booster.RLP", rpNone},
+                        Case{"Default_Booster.RLP", "Universal_PmpController_Booster.RLP", rpBooster},
+                        Case{"Universal_PmpController_Cascade.RLP", "Universal_PmpController_Cascade.RLP", rpCascade},
+                        Case{"MyController.RLP", "MyController.RLP", rpNone}}) {
+    s.NomFController = c.name;
+    EXPECT_EQ(NewUniversalFileName(s), c.renamed) << c.name;
+    EXPECT_EQ(GetTypeRegulPmpFromUniversalName(s), c.kind) << c.name;
+  }
+  EXPECT_EQ(GetUniversalNameFromTypeRegulPmp(rpMPPT_Batt), "");
+  EXPECT_EQ(GetUniversalNameFromTypeRegulPmp(rpDC_ACInv), "Universal_PmpController_DC_ACInv.RLP");
+}
+
+}  // namespace
+}  // namespace tarvik

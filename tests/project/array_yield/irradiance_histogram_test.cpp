@@ -1,0 +1,108 @@
+// The irradiance histograms of the array's orientations, filled from a clear-sky year, and the highest operating
+// power read from them.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "meteo/meteo.h"
+#include "project/array_yield/irradiance_histogram.h"
+#include "yield_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using testing_yield::TYieldVariant;
+
+void GiveClearSkyYear(TYieldVariant& v) {
+  auto m = std::make_unique<TMeteo>(&v.project);
+  m->CreateClearSky(&v.project.SitePrj, 3.0, true);
+  v.project.MeteoPrj = std::move(m);
+}
+
+TEST(IrradianceHistogram, ClearSkyYearFillsTheOrientationsClasses) {
+  TYieldVariant v;
+  v.AddSubArray();
+  GiveClearSkyYear(v);
+  ASSERT_TRUE(FillGlobPHisto(*v.array, 0, false).IsEmpty());
+  const THistogramme* h = v.array->GlobPHisto[1].get();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->NCan, 60);
+  EXPECT_DOUBLE_EQ(h->XInf, 7);
+  EXPECT_DOUBLE_EQ(h->XPas, 20);
+  // About 4400 daylight hours a year at 46 N, a few hundred of them below 20 W/m2 on the plane.
+  const double hours = std::accumulate(h->Accum.begin(), h->Accum.end(), 0.0);
+  EXPECT_GT(hours, 3700);
+  EXPECT_LT(hours, 4500);
+  EXPECT_GT(v.array->GlobMaxPlan[1], 950);
+  EXPECT_LT(v.array->GlobMaxPlan[1], 1150);
+  // Every month averages 20 C: the classes read daytime means near it (sunnier hours are warmer), and the classes
+  // above the top one carry its value.
+  int top = 0;
+  for (int k = 1; k <= h->NCan; ++k)
+    if (h->Accum[static_cast<size_t>(k - 1)] > 0) top = k;
+  EXPECT_GT(top, 45);  // hours above 900 W/m2
+  for (int k = 1; k <= h->NCan; ++k) EXPECT_NEAR(h->AccumA[static_cast<size_t>(k - 1)], 22, 8) << "class " << k;
+  EXPECT_EQ(h->AccumA[59], h->AccumA[static_cast<size_t>(top - 1)]);
+  // The project's meteo is left as it was.
+  EXPECT_TRUE(v.project.MeteoPrj->VarMeteo != nullptr);
+
+  // Beam normal irradiance of a clear year peaks between 850 and 1050 W/m2.
+  ASSERT_TRUE(FillGlobPHisto(*v.array, 1, true).IsEmpty());
+  int topBeam = 0;
+  for (int k = 1; k <= h->NCan; ++k)
+    if (h->Accum[static_cast<size_t>(k - 1)] > 0) topBeam = k;
+  EXPECT_GE(7 + 20 * topBeam, 850);
+  EXPECT_LE(7 + 20 * (topBeam - 1), 1050);
+}
+
+TEST(IrradianceHistogram, RefusesAnOrientationBeyondEightAndNeedsASite) {
+  TYieldVariant v;
+  v.AddSubArray();
+  GiveClearSkyYear(v);
+  const tErrorRec r = FillGlobPHisto(*v.array, 9, false);
+  EXPECT_EQ(r.ErrCode, efGEN_Error);
+  for (const auto& h : v.array->GlobPHisto) EXPECT_EQ(h, nullptr);
+  // Without the project the classes are made but stay empty; the plane's yearly maximum is still known.
+  v.variant.Projet = nullptr;
+  EXPECT_TRUE(FillGlobPHisto(*v.array, 2, false).IsEmpty());
+  ASSERT_NE(v.array->GlobPHisto[2], nullptr);
+  EXPECT_EQ(v.array->GlobPHisto[2]->SumBins(), 0);
+  EXPECT_GT(v.array->GlobMaxPlan[2], 0);
+  // Without a plane nothing is made.
+  v.variant.Plane.reset();
+  EXPECT_TRUE(FillGlobPHistos(*v.array, false).IsEmpty());
+  EXPECT_EQ(v.array->GlobPHisto[1], nullptr);
+}
+
+TEST(IrradianceHistogram, EmptyClassTakesTheTemperatureBelow) {
+  THistogramme h(7, 20, 4, kHistoAuxWeights | kHistoCounts);
+  h.AccumN = {2, 0, 1, 0};
+  h.AccumA = {40, 0, 15, 0};
+  MeanClassTemperatures(h);
+  EXPECT_EQ(h.AccumA, (std::vector<double>{20, 20, 15, 15}));
+  THistogramme first(7, 20, 2, kHistoAuxWeights | kHistoCounts);
+  MeanClassTemperatures(first);
+  EXPECT_EQ(first.AccumA, (std::vector<double>{0, 0}));
+}
+
+TEST(IrradianceHistogram, HighestOperatingPowerSkipsTheThinTail) {
+  TYieldVariant v;
+  v.AddSubArray();
+  auto& h = v.array->GlobPHisto[1];
+  h = std::make_unique<THistogramme>(7, 20, 60, kHistoAuxWeights | kHistoCounts);
+  // Hours in classes 10 .. 40 (197 .. 797 W/m2), few in the top ones; 20 C everywhere.
+  for (size_t k = 9; k < 40; ++k) h->Accum[k] = k < 35 ? 100 : 1;
+  for (double& t : h->AccumA) t = 20;
+  const double top = PArrayOperMax(*v.array, 1, 0);
+  // One module at 797 W/m2 and about 45 C: 400 W x 0.797 x (1 - 0.4 % x 20 K), within 5 %.
+  EXPECT_NEAR(top, 0.4 * 0.797 * 0.92, 0.05 * 0.4 * 0.797);
+  // A tail of 2 % drops the classes of 1 hour: the highest class kept is 35 (697 W/m2).
+  const double tail = PArrayOperMax(*v.array, 1, 2);
+  EXPECT_NEAR(tail / top, (697.0 / 797.0), 0.03);
+  // Every class is below a 100 % tail: the search stops at class 9.
+  EXPECT_LT(PArrayOperMax(*v.array, 1, 100), tail);
+  EXPECT_EQ(PArrayOperMax(*v.array, 5, 0), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
