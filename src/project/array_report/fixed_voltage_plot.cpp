@@ -1,0 +1,102 @@
+// Plot content of the fixed-voltage optimisation.
+#include "project/array_report/fixed_voltage_plot.h"
+
+#include <algorithm>
+#include <string>
+
+#include "util/core/texts.h"
+#include "util/math/profile.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF;  // $BBGGRR
+constexpr int kPointsPerCurve = 50;
+
+// The curve k (0 .. 5) as a smooth profile through its seven voltages.
+void CurveProfile(const TFixedVoltageOptimisation& o, size_t k, TProfile& bCurve) {
+  bCurve.RAZTableC(7);
+  for (size_t j = 0; j < 7; ++j) bCurve.AddPoint(o.Voltages[j], o.Power[k][j]);
+  bCurve.Compile(kPrfOptSortUnique);
+}
+
+std::string CurveLegend(const TFixedVoltageOptimisation& o, size_t k) {
+  static constexpr std::array<const char*, 3> kSeason{"Year, Optimal voltage = ", "Summer, Optimal voltage = ",
+                                                      "Winter, Optimal voltage = "};
+  const std::string head = k < 3 ? kSeason[k] : "After wiring and diode, Optimal = ";
+  return head + ReStr(o.ValueVMax[k], 0, 1) + " V";
+}
+
+}  // namespace
+
+TCurveSetContent FixedVoltagePlotContent(const TFixedVoltageOptimisation& o, const TFixedVoltagePlotOptions& s,
+                                         double& bPOper) {
+  TCurveSetContent c;
+  const double x0 = o.Voltages[0], x1 = o.Voltages[6];
+  c.AxisX = {T("FixedOperatingVoltage") + " " + TUnits::UName(uiV, true), x0, x1, 0, 0, true};
+  c.AxisY.Title = o.ShowUnit == 2 ? T("RelativeToOptimal") + " " + TUnits::UName(uiPCent, true)
+                                  : T("ArrayPower") + " " + TUnits::UName(uiW, true);
+  c.AxisY.ValMin = 0;
+  c.AxisY.ValMax = std::max(o.ValuePmpp[0], o.ValuePmpp[1]) * 1.05;
+  c.AxisY.Fixed = true;
+  TProfile curve(3, 7);
+  const auto addCurve = [&](size_t k, int channel) {
+    CurveProfile(o, k, curve);
+    TContentChannel ch;
+    ch.Number = channel;
+    ch.Title = CurveLegend(o, k);
+    const double step = (x1 - x0) / (kPointsPerCurve - 1);
+    for (int i = 0; i < kPointsPerCurve; ++i) {
+      const double x = x0 + i * step;
+      const double y = curve.Interpole(x, 1);
+      if (y < 0) break;
+      ch.Points.push_back({x, y});
+    }
+    c.Channels.push_back(std::move(ch));
+    c.Marks.push_back({{o.ValueVMax[k], o.ValuePMax[k]}, 1, 1, 0.8, 0});
+  };
+  int first = 0;
+  for (size_t season = 0; season < 3; ++season) {
+    if (!s.ShowSeason[season]) continue;
+    if (first == 0) first = static_cast<int>(season) + 1;
+    const int ch = static_cast<int>(season) + 1;
+    if (s.ShowArray && s.ShowRes) {
+      addCurve(season, 1);
+      addCurve(season + 3, 2);
+    } else if (s.ShowArray) {
+      addCurve(season, ch);
+    } else if (s.ShowRes) {
+      addCurve(season + 3, ch);
+    }
+  }
+  if (first == 0) return c;
+  const size_t s0 = static_cast<size_t>(first - 1);
+  // Channel 5 is drawn once per point: the MPP operation, then the chosen voltage.
+  const auto point = [&](double x, double y, std::string title) {
+    TContentChannel ch;
+    ch.Number = 5;
+    ch.Kind = TContentCurveKind::ckPoints;
+    ch.Line = TContentLine::clDouble;
+    ch.Color = kRed;
+    ch.Title = std::move(title);
+    ch.Points.push_back({x, y});
+    c.Channels.push_back(std::move(ch));
+  };
+  if (s.ShowMPP) {
+    const double gain = o.ValuePMax[s0] > 1e-9 ? (o.ValuePmpp[s0] / o.ValuePMax[s0] - 1) * 100 : 0;
+    point(o.ValueVmpp[s0], o.ValuePmpp[s0], T("AverMppOperXX", {PercentStr(gain, 0, 1)}));
+  }
+  if (s.ShowOper && s.VOper > 0) {
+    const size_t k = s.ShowRes ? s0 + 3 : s0;
+    CurveProfile(o, k, curve);
+    bPOper = curve.Interpole(s.VOper, 1);
+    const double loss = o.ValuePMax[k] > 1e-9 ? -(bPOper / o.ValuePMax[k] - 1) * 100 : 0;
+    point(s.VOper, bPOper, T("ChoosenOperVoltageXX", {PercentStr(loss, 0, 1)}));
+  }
+  return c;
+}
+
+}  // namespace tarvik

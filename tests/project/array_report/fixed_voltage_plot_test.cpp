@@ -1,0 +1,78 @@
+// Plot content of the fixed-voltage optimisation: which curves are drawn where, their sampling and legends, the
+// points of MPP operation and of the chosen voltage.
+#include <gtest/gtest.h>
+
+#include "project/array_report/fixed_voltage_plot.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+// Seven voltages 210 .. 390 V (30 V MPP x 10 modules); the year's curve a parabola of 1000 W at 300 V, the one
+// after wiring 10 % lower; average MPP operation 1050 W at 305 V.
+TFixedVoltageOptimisation Parabolas() {
+  TFixedVoltageOptimisation o;
+  for (size_t j = 0; j < 7; ++j) {
+    o.Voltages[j] = 210 + 30.0 * static_cast<double>(j);
+    const double d = o.Voltages[j] - 300;
+    for (size_t k = 0; k < 3; ++k) o.Power[k][j] = 1000 - d * d / 20;
+    for (size_t k = 3; k < 6; ++k) o.Power[k][j] = 0.9 * (1000 - d * d / 20);
+  }
+  for (size_t k = 0; k < 6; ++k) {
+    o.ValueVMax[k] = 300;
+    o.ValuePMax[k] = k < 3 ? 1000 : 900;
+  }
+  o.ValuePmpp = {1050, 1050, 1050, 0, 0, 0};
+  o.ValueVmpp = {305, 305, 305, 0, 0, 0};
+  return o;
+}
+
+TEST(FixedVoltagePlot, YearCurveSampledOverTheVoltageRange) {
+  double pOper = -1;
+  const TCurveSetContent c = FixedVoltagePlotContent(Parabolas(), {}, pOper);
+  const TContentChannel* year = c.Channel(1);
+  ASSERT_NE(year, nullptr);
+  ASSERT_EQ(year->Points.size(), 50u);
+  EXPECT_DOUBLE_EQ(year->Points.front().X, 210);
+  EXPECT_NEAR(year->Points.back().X, 390, 1e-9);
+  EXPECT_NEAR(year->Points.front().Y, 1000 - 90.0 * 90 / 20, 1);
+  EXPECT_EQ(year->Title, "Year, Optimal voltage = 300.0 V");
+  EXPECT_DOUBLE_EQ(c.AxisY.ValMax, 1050 * 1.05);
+  // The MPP point gains 5 % over the best fixed voltage.
+  const TContentChannel* mpp = c.Channel(5);
+  ASSERT_NE(mpp, nullptr);
+  EXPECT_EQ(mpp->Points[0].X, 305);
+  EXPECT_EQ(mpp->Title, T("AverMppOperXX", {PercentStr(5, 0, 1)}));
+  EXPECT_EQ(pOper, -1);
+}
+
+TEST(FixedVoltagePlot, ChannelsOfTheSeasonsAndTheWiring) {
+  double pOper = 0;
+  TFixedVoltagePlotOptions both;
+  both.ShowRes = true;
+  both.ShowOper = true;
+  both.VOper = 330;
+  const TCurveSetContent c = FixedVoltagePlotContent(Parabolas(), both, pOper);
+  ASSERT_NE(c.Channel(2), nullptr);
+  EXPECT_EQ(c.Channel(2)->Title, "After wiring and diode, Optimal = 300.0 V");
+  // 330 V on the curve after wiring: 0.9 x (1000 - 30^2 / 20) = 859.5 W, a loss of 4.5 %.
+  EXPECT_NEAR(pOper, 859.5, 1);
+  EXPECT_EQ(c.Channels.back().Title, T("ChoosenOperVoltageXX", {PercentStr(100 - pOper / 9, 0, 1)}));
+
+  TFixedVoltagePlotOptions seasons;
+  seasons.ShowSeason = {false, true, true};
+  const TCurveSetContent s = FixedVoltagePlotContent(Parabolas(), seasons, pOper);
+  EXPECT_EQ(s.Channel(1), nullptr);
+  ASSERT_NE(s.Channel(2), nullptr);
+  EXPECT_EQ(s.Channel(2)->Title.rfind("Summer", 0), 0u);
+  EXPECT_EQ(s.Channel(3)->Title.rfind("Winter", 0), 0u);
+
+  TFixedVoltagePlotOptions none;
+  none.ShowArray = false;
+  const TCurveSetContent n = FixedVoltagePlotContent(Parabolas(), none, pOper);
+  ASSERT_EQ(n.Channels.size(), 1u);  // no curve, the MPP point still
+  EXPECT_EQ(n.Channels[0].Number, 5);
+}
+
+}  // namespace
+}  // namespace tarvik
