@@ -18,6 +18,7 @@
 #include "project/array_operation/array_iv.h"
 #include "project/array_operation/dc_operation.h"
 #include "project/array_operation/sub_array_fill.h"
+#include "project/array_yield/irradiance_histogram.h"
 #include "project/needs/user_needs.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -205,7 +206,7 @@ void SetParamConverter(TSubArray& aSub) {
       cv.VmppNom = aSub.VNomDCIN_User;
     } else if (validModule) {
       TConverterOperation op(model, hour);
-      cv.VmppNom = op.VDCOperNom_FromArray(std::span<const TFixedVoltageHour>{});
+      cv.VmppNom = op.VDCOperNom_FromArray(FixedVoltageHoursOf(aSub));
     }
   }
   if (aSub.SystemType() == stBattery) {

@@ -122,6 +122,30 @@ tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor) {
   return rec;
 }
 
+std::vector<TFixedVoltageHour> FixedVoltageHoursOf(const TSubArray& aSub) {
+  std::vector<TFixedVoltageHour> hours;
+  const TPlanCapteurs* plane = aSub.PlanCaptParent();
+  const auto* prj = dynamic_cast<const TProjet*>(aSub.ProjectParent());
+  const TGeoSite* site = plane != nullptr ? plane->Site() : nullptr;
+  if (prj == nullptr || !prj->MeteoPrj || !prj->MeteoPrj->VarMeteo || site == nullptr || !site->IsValid())
+    return hours;
+  TVarSimulList& vars = *prj->MeteoPrj->VarMeteo;
+  const TPlaneOrient orient{aSub.PlaneTilt() + 0.01, aSub.PlaneAzim()};
+  const int nVal = vars.NValHour();
+  hours.reserve(static_cast<size_t>(std::max(nVal, 0)));
+  TSunGeom sun(*site, kDefaultDate, site->HLeg);
+  TTranspositionResult tr;
+  for (int i = 1; i <= nVal; ++i) {
+    const TDate d = vars.DateMes(i, vaHour);
+    const double gh = vars.ValueN(viGlobHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
+    const double dh = vars.ValueN(viDiffHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
+    sun.SetDateToIntervalCenter(d, 60, prj->MeteoPrj->TimeShift);
+    TransposePCWithSun(tr, orient, sun, gh, std::min(dh, gh), prj->MeteoPrj->UsesPerez, *site);
+    hours.push_back({tr.GlobT, vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0), SeasonOfMonth(d.Month, site->Latitude)});
+  }
+  return hours;
+}
+
 double PArrayOperMax(TMainArray& aArray, int32_t aNoSubArray, double aTrailLimPC, int32_t aNModules) {
   const TSubArray* s = aArray.SubArray(aNoSubArray);
   if (s == nullptr) return 0;

@@ -6,9 +6,11 @@
 // Filling turns the variant's collector plane hour by hour and leaves it at the last hour of the meteo; it must
 // not run while the same variant is being simulated.
 #include <cstdint>
+#include <vector>
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_operation/fixed_voltage.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
@@ -34,6 +36,11 @@ void MeanClassTemperatures(THistogramme& bHisto);
 
 // FillGlobPHisto for every orientation of the collector plane; the first error is returned.
 tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor);
+
+// The hours of the project's meteo on the sub-array's plane (its first orientation, tilt + 0.01 rad as the
+// fixed-voltage optimisation takes it): plane irradiance, ambient temperature and season of each hour. Empty
+// without project, meteo, plane or site.
+std::vector<TFixedVoltageHour> FixedVoltageHoursOf(const TSubArray& aSub);
 
 // Highest operating DC power (kW) of aNModules modules of the sub-array (1 when 0), from the irradiance histogram
 // of its orientation: the highest class whose energy is above aTrailLimPC % of the largest class energy, searched
