@@ -87,7 +87,9 @@ void PrintModuleCountBlock(const TSubArray& aSub, TReportBlockContent& bBlock) {
   b.AddLine(T("NbOfPVModules"), std::to_string(nMod), UnitSingleOrPlural(nMod));
   const double p = aSub.PNomPV(0, 0);
   b.AddLine(T("Nominal_STC"), EnergyPowerStr(2, 2, p, true, false), EnergyPowerStr(2, 2, p, false, true));
-  const std::string strings = std::to_string(aSub.NStringCh) + " " + StringSingleOrPlural(aSub.NStringCh) + " x ";
+  // The word of one string or of several, as the block shows it.
+  const std::string strings =
+      std::to_string(aSub.NStringCh) + " " + T(aSub.NStringCh < 2 ? "String" : "Strings") + " x ";
   if (aSub.OptimizerType != opNone && aSub.OptimizerType != opMaxim)
     b.AddLine(T("OptimizerArray", toCapital), strings + std::to_string(aSub.NOptSerie), T("inSeries", toCapital));
   else

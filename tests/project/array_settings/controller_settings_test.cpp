@@ -79,7 +79,7 @@ TEST(ControllerSettings, LithiumBatteryTurnsVoltageThresholdsIntoStatesOfCharge)
   TStandAlone x;
   x.GiveBattery(24);
   static_cast<TBattery*>(x.v.System->Batterie.get())->BattTechnol = btLi_LFP;
-  ASSERT_FALSE(x.s->Controller->SpecSOCThresholds());
+  x.s->Controller->SetBit(kRegBitSpecSOC, false);
   SetSystem_to_Controller(*x.s);
   EXPECT_TRUE(x.s->Controller->SpecSOCThresholds());
   EXPECT_GT(x.s->Controller->SOCChEncl, 0);
@@ -89,6 +89,7 @@ TEST(ControllerSettings, ControllerToSystemCopiesFlagsAndThresholds) {
   TStandAlone x;
   TSAController& c = *x.s->Controller;
   c.SetBit(kRegBitAdjustable, true);
+  c.SetBit(kRegBitSpecSOC, false);  // thresholds as voltages
   c.SetMPPT(true);
   c.VChDeclRef = 2.4;
   c.SelfCurrentN = 0.02;

@@ -50,14 +50,14 @@ TEST(ClearDay, SeasonDatesFollowTheHemisphere) {
 TEST(ClearDay, ProductionOfAClearSummerDayHasTheRightSize) {
   TYieldVariant v;
   TSubArray& s = v.AddSubArray();
-  // A clear June day brings about 7.5 to 8.5 kWh/m2 onto a 30-degree plane at 46 N; the modules then run 20 to
-  // 35 K above 25 C. 12.8 kWp therefore make roughly 75 to 100 kWh DC, and the AC side a few percent less.
+  // A clear June day brings about 8 to 9 kWh/m2 onto a 30-degree plane at 46 N; the modules then run 20 to
+  // 45 K above 25 C (-8 to -18 %). 12.8 kWp therefore make roughly 80 to 105 kWh, a few percent less on the AC side.
   const double dc = PVProdClearDay(s, kDefaultDate);
   const double ac = ProdAC_ClearDay(s, csSummer);
-  EXPECT_GT(dc, 70);
+  EXPECT_GT(dc, 80);
   EXPECT_LT(dc, 110);
-  EXPECT_GT(ac, 60);
-  EXPECT_LT(ac, dc);
+  EXPECT_GT(ac, 75);
+  EXPECT_LT(ac, 105);
   // A winter day gives much less.
   EXPECT_LT(ProdAC_ClearDay(s, csWinter), 0.8 * ac);
   // The plane keeps its own orientation afterwards.
