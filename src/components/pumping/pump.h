@@ -193,7 +193,13 @@ class TPump : public TObjPV {
   double IMax_Default(int aOptions) const;
 
   // ---- Description ----
-  std::string DisplayStr(int aOption) const;
+  // Bit 0: model, manufacturer, curve model and absolute maximum power; bit 1: the three nominal points; bit 16:
+  // the flow at the nominal power of the maximum head from that head upwards, until the pump gives no more water.
+  // Lines end with CR LF. Runs the operating model (working fields).
+  std::string DisplayStr(int aOption);
+  // The operating model at one head and electrical power: each function and its inverse, currents and voltages,
+  // the maximum values and the thresholds at that head.
+  std::string DisplayFunctions(double aHead, double aPElec);
 
   // ---- Stored fields ----
   TPumpType PumpType = ptNone;

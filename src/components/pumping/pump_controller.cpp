@@ -40,33 +40,30 @@ constexpr const char* kUniversalNames[] = {
 
 }  // namespace
 
-TPmpController::TPmpController() : TObjPV(pvRegulPumping, nullptr) {
-  Commercial = std::make_unique<TCommercial>(this);
-  InitInst(0);
-}
+TPmpController::TPmpController() : TSAController(pvRegulPumping, nullptr) { InitPumpDefaults(); }
 
 TPmpController::~TPmpController() = default;
 
 std::unique_ptr<TTaggedObject> TPmpController::NewInstance() const { return std::make_unique<TPmpController>(); }
 
 void TPmpController::InitInst(int options) {
-  TObjPV::InitInst(options);
+  TSAController::InitInst(options);
+  InitPumpDefaults();
+}
+
+void TPmpController::InitPumpDefaults() {
   TypeRegulPmp = rpNone;
   GEffThresh = 500;
   NCascThresh = 1;
   CascThresh = {-9999, -9999, -9999};
   PNomPompe = PMinPompe = PMaxPompe = VNomPompe = VMaxPompe = IMaxPompe = IStarting = -9999;
-  if (Commercial) Commercial->InitInst(0);
+  fLegacyOptions = 0;
 }
 
 void TPmpController::SetTagList(int options) {
-  TObjPV::SetTagList(options);
+  TSAController::SetTagList(options);
   TTagList& list = *TagList;
   const int32_t ind = list.NSPIndent;
-  list.AddNew<TTagPVObject>("Commercial", *Commercial, ind,
-                            kTagOptBlankLineBefore | kObjPVOptNoVersion | kObjPVOptNoParObj, this);
-  if ((options & 1) != 0 || Converter)
-    list.AddNew<TTagExistingObject>("Converter", "TConverter", Converter.get(), ind, kTagOptBlankLineBefore);
   list.AddNew<TTagEnum>("TypeRegulPmp", &TypeRegulPmp, ind);
   list.AddNew<TTagWord>("NCascThresh", &NCascThresh, ind, kTagOptWriteZero);
   list.AddNew<TTagReal>("GEffThresh", &GEffThresh, ind, kTagOptWriteZero, 0);
@@ -81,18 +78,38 @@ void TPmpController::SetTagList(int options) {
 }
 
 tErrorRec TPmpController::Read(TDOSStr& stream) {
-  if (!Converter) Converter = std::make_unique<TConverter>(this);
-  tErrorRec rec;
-  try {
-    rec = TObjPV::Read(stream);
-  } catch (const std::ios_base::failure& e) {
-    rec.SetError(egGEN_SystemException, {}, e.what());
-    rec.EContext = T("ReadingPumpingController");
-  } catch (const std::range_error& e) {
-    rec.SetError(egGEN_SystemException, {}, e.what());
-    rec.EContext = T("ReadingPumpingController");
-  }
-  AfterRead(0);
+  fLegacyOptions = 0;
+  tErrorRec rec = TSAController::Read(stream);
+  if (rec.ErrCode == egGEN_SystemException) rec.EContext = T("ReadingPumpingController");
+  AfterRead(fLegacyOptions);
+  return rec;
+}
+
+tErrorRec TPmpController::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec = TSAController::ReadLegacyBody(stream);
+  if (rec.HasFatalError()) return rec;
+  const std::string type = TrimSpaces(NthField(FourthLine, 1));
+  TypeRegulPmp = StrToTypeRegulPmp(type);
+  fLegacyOptions = stream.ReadWord();
+  NCascThresh = stream.ReadWord();
+  (void)stream.ReadWord();
+  (void)stream.ReadWord();
+  PNomPompe = stream.ReadReal();
+  PMinPompe = stream.ReadReal();
+  PMaxPompe = stream.ReadReal();
+  VNomPompe = stream.ReadReal();
+  VMaxPompe = stream.ReadReal();
+  IMaxPompe = stream.ReadReal();
+  (void)stream.ReadReal();
+  IStarting = stream.ReadReal();
+  for (double& c : CascThresh) c = stream.ReadReal();
+  GEffThresh = stream.ReadReal();
+  for (int i = 0; i < 4; ++i) (void)stream.ReadReal();
+  (void)stream.ReadLn();
+  NCascThresh = static_cast<uint16_t>(std::clamp<int>(NCascThresh, 1, 3));
+  Commercial->NSPIndent = 0;
+  (void)Commercial->Read(stream);
+  if (stream.IOError != 0) rec = IOResultToErrorRec(stream.IOError, "Reading Pumping Controller", stream.NomFich);
   return rec;
 }
 
@@ -111,15 +128,12 @@ void TPmpController::AfterRead(uint16_t aLegacyOptions) {
   if (!HasConverter()) Converter.reset();
 }
 
-int TPmpController::Write(TDOSStr& stream) {
-  if (Commercial) Commercial->SetYears();
-  return TObjPV::Write(stream);
-}
+int TPmpController::Write(TDOSStr& stream) { return TSAController::Write(stream); }
 
 void TPmpController::CopyInst(const TObjPV& source) {
   const auto* s = dynamic_cast<const TPmpController*>(&source);
   if (s == nullptr || s == this) return;
-  TObjPV::CopyInst(source);
+  TSAController::CopyInst(source);
   TypeRegulPmp = s->TypeRegulPmp;
   GEffThresh = s->GEffThresh;
   NCascThresh = s->NCascThresh;
@@ -127,21 +141,12 @@ void TPmpController::CopyInst(const TObjPV& source) {
   PNomPompe = s->PNomPompe, PMinPompe = s->PMinPompe, PMaxPompe = s->PMaxPompe;
   VNomPompe = s->VNomPompe, VMaxPompe = s->VMaxPompe;
   IMaxPompe = s->IMaxPompe, IStarting = s->IStarting;
-  if (s->Converter) {
-    if (!Converter) Converter = std::make_unique<TConverter>(this);
-    Converter->CopyInst(s->Converter.get());
-  } else {
-    Converter.reset();
-  }
-  if (s->Commercial) Commercial->CopyInst(*s->Commercial);
-  Commercial->SetParentObj(this);
 }
 
 uint32_t TPmpController::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
-  uint32_t r = TObjPV::IsEqual(ref, calculMask, compareComment);
+  uint32_t r = TSAController::IsEqual(ref, calculMask, compareComment);
   const auto* o = dynamic_cast<const TPmpController*>(&ref);
   if (o == nullptr) return r;
-  if (Commercial && o->Commercial) r |= Commercial->isEqual(*o->Commercial, true);
   auto d = [](double a, double b, double tol) { return std::fabs(a - b) > tol; };
   if (TypeRegulPmp != o->TypeRegulPmp || NCascThresh != o->NCascThresh) r |= 1u << 25;
   if (d(PNomPompe, o->PNomPompe, 0.01) || d(PMinPompe, o->PMinPompe, 0.01) || d(PMaxPompe, o->PMaxPompe, 0.01) ||
@@ -200,6 +205,19 @@ double TPmpController::ModifStatusTime(double aStandAlone, int& bModifType, doub
   return r;
 }
 
+double TPmpController::ModifStatusTime(double aSOCBeg, double aSOCEnd, double aVBattDeb, double aVBattFin,
+                                       double aIBatt, double aTBatt, int32_t& bModifType, double aDT_TankFull) {
+  const double r = TSAController::ModifStatusTime(aSOCBeg, aSOCEnd, aVBattDeb, aVBattFin, aIBatt, aTBatt, bModifType, 0);
+  int type = bModifType;
+  const double t = ModifStatusTime(r, type, aDT_TankFull, StatusA.PmpTkFullON, Status.PmpTkFullON);
+  bModifType = type;
+  return t;
+}
+
+tErrorRec TPmpController::VerifPumpController(tErrOptions aOptions, TErrorCode aErrCodeBeg, const TObjPV* aVCalcul) {
+  return VerifController(aOptions, aErrCodeBeg, aVCalcul, false, 0, 0, 0, 0, 0);
+}
+
 std::string TPmpController::SetToString() const {
   TGlobalVars& gv = ThreadGlobalVars();
   const uint8_t na = gv.NA_Val_Use;
@@ -216,7 +234,7 @@ std::string TPmpController::SetToString() const {
          f(HasLowInPumpLevel()) + f(UsesIrradCascade()) + r(GEffThresh, 0) + f(UsesPowerCascade()) +
          IntStr(NCascThresh, 0) + s + r(CascThresh[0], 0) + r(CascThresh[1], 0) + r(CascThresh[2], 0);
   gv.NA_Val_Use = na;
-  return out;
+  return out + TSAController::SetToString();
 }
 
 tErrorRec TPmpController::GetFromString(std::string_view strSource) {
@@ -227,6 +245,7 @@ tErrorRec TPmpController::GetFromString(std::string_view strSource) {
   gv.ErrStr = 0;
   Calcul &= 1u;
   fPosC = 0;
+  fCSVCar = gv.CSVCar;
   Commercial->SetParentObj(this);
   tErrorRec result = Commercial->GetHeaderFromString(strSource);
   tErrorRec invalid, unrecognised;
@@ -267,6 +286,9 @@ tErrorRec TPmpController::GetFromString(std::string_view strSource) {
       gv.ErrStr = 0;
     }
     fPosC = pos;
+    // The stand-alone columns follow, read on from the same position; their flags add to those read above.
+    const tErrorRec sa = TSAController::GetFromString(strSource);
+    if (result.HasNoErrorOrWarning() && sa.HasErrorOrWarning()) result = sa;
     SetBit(kPmpCtlBitLeadAcid,
            TypeRegulPmp == rpBatteryBuff || TypeRegulPmp == rpDC_Batt_ACInv || TypeRegulPmp == rpMPPT_Batt_ACInv);
   }

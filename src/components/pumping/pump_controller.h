@@ -4,9 +4,11 @@
 // protections it gives them and the thresholds of its cascade and irradiance controls. Stored as ".RLP" files and
 // as lines of "PumpControllersDB.csv".
 //
-// The stand-alone charge controller it extends lives with the storage components; until it is in place this class
-// holds the pump part on its own: its fields, tags, flags, version conversion of the flags, database columns, the
-// converter's operating mode and the tank-full rule applied on top of the stand-alone status time.
+// It is a stand-alone charge controller (TSAController) of its own kind: everything of that controller stays (its
+// thresholds, currents, status machine, converter, commercial data, tags and database columns); this class adds
+// the pump part: its fields and tags, flags, the version conversion of the flags, the older binary layout of its
+// files, its database columns (before the stand-alone ones), the converter's operating mode by control type and the
+// tank-full rule on top of the stand-alone status time.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "base/objects/commercial.h"
 #include "base/objects/obj_pv.h"
 #include "components/converters/converter.h"
+#include "components/storage/sa_controller.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {
@@ -44,7 +47,7 @@ inline constexpr int kPmpRegBitProtectLim = 27;
 inline constexpr int kStatusTankFullOn = 10;
 inline constexpr int kStatusTankFullOff = 14;
 
-class TPmpController : public TObjPV {
+class TPmpController : public TSAController {
  public:
   TPmpController();
   ~TPmpController() override;
@@ -56,6 +59,8 @@ class TPmpController : public TObjPV {
 
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
+  // The older binary layout: the stand-alone part, then the pump values and the commercial data.
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
   int Write(TDOSStr& stream) override;
   void InitInst(int options = 0) override;
   void CopyInst(const TObjPV& source) override;
@@ -63,25 +68,26 @@ class TPmpController : public TObjPV {
   // The commercial header and the 21 pump columns (the stand-alone columns follow them in the database).
   tErrorRec GetFromString(std::string_view line) override;
   std::string SetToString() const override;
-  std::string NomFDefault() const;
+  std::string NomFDefault() const override;
   std::string DisplayStr(int aOption) const;
 
   // Sets the MPPT and DC-DC flags of a type and the converter's operating mode (the converter is neither created
   // nor freed).
   void SetConverterFromType(tTypeRegulPmp aTypeRegulPmp);
-  bool IsDirectCoupling() const;
+  bool IsDirectCoupling() const override;
   // The fraction of the time step at which the status first changes: the stand-alone answer (aStandAlone, with its
   // type in bModifType), brought forward by the tank-full switch when it changes after aDT_TankFull of the step.
   double ModifStatusTime(double aStandAlone, int& bModifType, double aDT_TankFull, bool aTankFullWasOn,
                          bool aTankFullIsOn) const;
+  // The stand-alone time of change, then the tank-full rule with the status of the interval and the new one.
+  double ModifStatusTime(double aSOCBeg, double aSOCEnd, double aVBattDeb, double aVBattFin, double aIBatt,
+                         double aTBatt, int32_t& bModifType, double aDT_TankFull) override;
+  // The stand-alone controller's check without back-up, currents and temperatures.
+  tErrorRec VerifPumpController(tErrOptions aOptions, TErrorCode aErrCodeBeg, const TObjPV* aVCalcul);
   // Converts the flags of files of version 6.6.3 and older (aLegacyOptions: the older option word; 0 for tagged
   // files), then sets the lead-acid bit by type and drops a converter the type does not use.
   void AfterRead(uint16_t aLegacyOptions);
 
-  bool Bit(int n) const { return ((Calcul >> n) & 1u) != 0; }
-  void SetBit(int n, bool on) { Calcul = on ? (Calcul | (1u << n)) : (Calcul & ~(1u << n)); }
-  bool IsUniversal() const { return Bit(kPmpCtlBitUniversal); }
-  bool HasConverter() const { return Bit(kPmpCtlBitMPPT) || Bit(kPmpCtlBitDCDC); }
   bool OneConvertPerPump() const { return Bit(kPmpRegBitOneConvPerPump); }
   bool HasMaxPowerProtection() const { return Bit(kPmpRegBitMaxPower); }
   bool HasMaxVoltageProtection() const { return Bit(kPmpRegBitMaxVoltage); }
@@ -101,8 +107,11 @@ class TPmpController : public TObjPV {
   double PNomPompe = -9999, PMinPompe = -9999, PMaxPompe = -9999;
   double VNomPompe = -9999, VMaxPompe = -9999;
   double IMaxPompe = -9999, IStarting = -9999;
-  std::unique_ptr<TConverter> Converter;
-  std::unique_ptr<TCommercial> Commercial;
+
+ private:
+  void InitPumpDefaults();
+  // The option word of an older binary file (0 for a tagged file), for the conversion of its flags.
+  uint16_t fLegacyOptions = 0;
 };
 
 bool RegisterPmpControllerClass();

@@ -284,7 +284,8 @@ tErrorRec TPump::GetFromString(std::string_view strSource) {
     result = VerifPump(kPmpVerifAddErr1 | kPmpVerifAddErr2, ecNone);
     if (result.HasNoErrorOrWarning()) CompleteParams();
   }
-  WriteLogMsg(DisplayStr(65539), "TPump", "GetFromString", ltDev);
+  // The description without its check table, which runs up to 501 model points: a database holds many pumps.
+  WriteLogMsg(DisplayStr(3), "TPump", "GetFromString", ltDev);
   return result;
 }
 
@@ -364,20 +365,82 @@ std::string TPump::CheckPumpsFromClibB() const {
   return out;
 }
 
-std::string TPump::DisplayStr(int aOption) const {
-  std::string s = "Pump " + (Commercial ? Commercial->Manuf_Model() : std::string()) + "  (" + NomF + ")";
-  if ((aOption & 1) != 0) {
-    s += "\r\nType = " + PumpTypeStr(PumpType) + ", Motor = " + MotorTypeStr(MotorType) + ", PCU = " +
-         ConvertTypeStr(IntegrPCU) + ", Model = " + PumpModelStr(PumpModel);
-    s += "\r\nHeads = " + ReStr(Head_Min / kBarPerMWater, 0, 1) + " / " + ReStr(Head_Nom / kBarPerMWater, 0, 1) +
-         " / " + ReStr(Head_Max / kBarPerMWater, 0, 1) + " mW, PNom = " + ReStr(PNom_HMin, 0, 0) + " / " +
-         ReStr(PNom_HNom, 0, 0) + " / " + ReStr(PNom_HMax, 0, 0) + " W, PMax = " + ReStr(PMax_Abs, 0, 0) + " W";
+std::string TPump::DisplayStr(int aOption) {
+  const std::string nl = "\r\n";
+  auto mW = [](double bar) { return bar / kBarPerMWater; };
+  std::string s;
+  if ((aOption & 1) != 0)
+    s += "Readin Pump " + (Commercial ? Commercial->Model : std::string()) + ", Manuf " +
+         (Commercial ? Commercial->Manufacturer : std::string()) + nl + "PumpModel = " + PumpModelStr(PumpModel) +
+         ",  PMaxAbs = " + ReStr(PMax_Abs, 7, 0) + " W" + nl;
+  if ((aOption & 2) != 0) {
+    const struct {
+      const char* h;
+      const char* f;
+      const char* p;
+      double head, flow, power;
+    } rows[3] = {{"Head_Min = ", "FlowR_HMin = ", "PNom_HMin = ", Head_Min, FlowR_HMin, PNom_HMin},
+                 {"Head_Nom = ", "FlowR_HNom = ", "PNom_HNom = ", Head_Nom, FlowR_HNom, PNom_HNom},
+                 {"Head_Max = ", "FlowR_HMax = ", "PNom_HMax = ", Head_Max, FlowR_HMax, PNom_HMax}};
+    for (const auto& r : rows)
+      s += std::string(r.h) + ReStr(mW(r.head), 7, 1) + " mW,  " + r.f + ReStr(r.flow, 7, 2) + " m3/h,  " + r.p +
+           ReStr(r.power, 5, 0) + " W" + nl;
   }
-  if ((aOption & 2) != 0)
-    for (int k = 1; k <= kNPumpFamilies; ++k)
-      if (NCurves[static_cast<size_t>(k - 1)] > 0)
-        s += "\r\n" + PumpParamTypeStr(static_cast<tPumpParamType>(k)) + ": " +
-             std::to_string(NCurves[static_cast<size_t>(k - 1)]) + " curves";
+  if ((aOption & 0x10000) != 0) {
+    const double p = PNom_HMax;
+    const double step = (Head_Max - Head_Min) / 30;
+    s += "Check FlowR = f(Head) for Power = " + ReStr(p, 0, 0) + " W" + nl;
+    s += "lHeadIncr = " + ReStr(mW(step), 0, 3) + nl;
+    for (int i = 0; i < 501; ++i) {
+      const double h = Head_Max + i * step;
+      const double f = FlowR_fromP_H(p, h, true);
+      const double ph = PuissHydr(h, f);
+      s += "Head = " + ReStr(mW(h), 6, 2) + " mWater, FlowR = " + ReStr(f, 6, 2) + " m3/h, PHydro = " +
+           ReStr(ph, 6, 0) + "W Effic = " + PercentStr(p > 1e-9 ? ph * 100 / p : 0, 0, 2) + nl;
+      if (f < 1e-9) break;
+    }
+  }
+  return s;
+}
+
+std::string TPump::DisplayFunctions(double aHead, double aPElec) {
+  const std::string nl = "\r\n";
+  auto mW = [](double bar) { return bar / kBarPerMWater; };
+  auto pc = [](double x) { return PercentStr(x, 0, 1); };
+  const double f = FlowR_fromP_H(aPElec, aHead, false);
+  const double i = Current_fromP_H(aPElec, aHead, false);
+  const double u = aPElec / std::max(i, 0.001);
+  const double p2 = PElec_fromF_H(f, aHead, false);
+  const double h2 = Head_fromP_F(aPElec, f, false);
+  std::string s = "Inputs: Head = " + ReStr(mW(aHead), 0, 2) + " mWater, PElec = " + ReStr(aPElec, 0, 1) + " W" + nl;
+  s += "**** Eq. fondamentales: " + nl;
+  s += "FlowR_fromP_H = " + ReStr(f, 0, 3) + nl;
+  s += "PElec_fromF_H = " + ReStr(p2, 0, 1) + ", err = " +
+       pc(std::fabs(aPElec) > 1e-9 ? (p2 - aPElec) * 100 / aPElec : 0) + nl;
+  s += "Head_fromP_F = " + ReStr(mW(h2), 0, 2) + ", err = " +
+       pc(std::fabs(aHead) > 1e-9 ? (h2 - aHead) * 100 / aHead : 0) + nl;
+  s += "**** Currents and Voltages" + nl;
+  s += "Current_fromP_H = " + ReStr(i, 0, 2) + nl;
+  s += "Current_fromF_H = " + ReStr(Current_FromF_H(f, aHead), 0, 2) + nl;
+  s += "Current_fromU_H = " + ReStr(Current_fromU_H(u, aHead, false), 0, 2) + nl;
+  s += "Voltage P/I_UH = " + ReStr(u, 0, 2) + nl;
+  s += "Voltage_FromF_H = " + ReStr(Voltage_FromF_H(f, aHead), 0, 2) + nl;
+  s += "Voltage_FromI_H = " + ReStr(Voltage_fromI_H(i, aHead, false), 0, 2) + nl;
+  s += "**** Power et FlowR selon Current" + nl;
+  s += "PElec_fromI_H = " + ReStr(PElec_fromI_H(i, aHead, false), 0, 1) + nl;
+  s += "PElec_fromU_H = " + ReStr(PElec_fromU_H(u, aHead), 0, 1) + nl;
+  s += "FlowR_fromI_H = " + ReStr(FlowR_fromI_H(i, aHead, false), 0, 3) + nl;
+  s += "FlowR_fromU_H = " + ReStr(FlowR_fromU_H(u, aHead), 0, 3) + nl;
+  s += "**** Maximum Values selon Head" + nl;
+  s += "PElecMax = " + ReStr(PElecMax(aHead, true, true), 0, 0) + nl;
+  s += "UElecMax = " + ReStr(UElecMax(aHead), 0, 1) + nl;
+  s += "IElecMax = " + ReStr(IElecMax(aHead), 0, 1) + nl;
+  s += "FlowRMax = " + ReStr(FlowRMax(aHead), 0, 2) + nl + nl;
+  s += "**** Fonctions seuil FlowR" + nl;
+  s += "UElecSeuil = " + ReStr(UElecSeuil(aHead), 0, 2) + " V" + nl;
+  s += "IElecSeuil = " + ReStr(IElecSeuil(aHead, true), 0, 2) + " A" + nl;
+  s += "IElecStart = " + ReStr(IElecSeuil(aHead, false), 0, 2) + " A" + nl;
+  s += "PElecSeuil = " + ReStr(PElecSeuil(aHead, true), 0, 2) + " W" + nl;
   return s;
 }
 

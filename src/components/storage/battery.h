@@ -190,6 +190,13 @@ class TBattery : public TObjPV {
                                      double aTBatt);
   TBattSearchResult DurationToSOCLimits(int32_t aNoSubArray, double aSOCBeg, double aIBatt, double aTBatt,
                                         double aIGass);
+  // The same two searches against a controller the caller holds (a simulation step that owns its controllers).
+  TBattSearchResult GetCurrentForSOC(const TSAController& aCtrl, double aSOCBeg, double aDuration, double aIBatt,
+                                     double aTBatt);
+  TBattSearchResult DurationToSOCLimits(const TSAController& aCtrl, double aSOCBeg, double aIBatt, double aTBatt,
+                                        double aIGass);
+  // One SOC step of a search: from the discharge memory as it is, which it leaves unchanged.
+  double TrialSOCGlob(double aSOCBeg, double aIBatt, double aTBatt, double aIGass, double aDuration) const;
   double GetCurrentForSOC_Old(int32_t aNoSubArray, double aSOCBeg, double aIBatt, double aTBatt, double aIGass,
                               double aDuration);
   // The step itself on a given memory and capacity mode: what the three routines above and the searches share.

@@ -87,11 +87,16 @@ double TrialStep(const TBattery& b, double aSOCBeg, double aIBatt, double aTBatt
 
 TBattSearchResult TBattery::GetCurrentForSOC(int32_t aNoSubArray, double aSOCBeg, double aDuration, double aIBatt,
                                              double aTBatt) {
-  TBattSearchResult r;
   TSAController* ctrl = SearchController(aNoSubArray);
-  if (ctrl == nullptr) return r;
-  const double target = aIBatt > 0 ? ctrl->GetSOCCharge_Decl(this, 0, aIBatt, aTBatt)
-                                   : ctrl->GetSOCDischarge_Decl(this, 0, aIBatt, aTBatt);
+  if (ctrl == nullptr) return {};
+  return GetCurrentForSOC(*ctrl, aSOCBeg, aDuration, aIBatt, aTBatt);
+}
+
+TBattSearchResult TBattery::GetCurrentForSOC(const TSAController& aCtrl, double aSOCBeg, double aDuration,
+                                             double aIBatt, double aTBatt) {
+  TBattSearchResult r;
+  const double target = aIBatt > 0 ? aCtrl.GetSOCCharge_Decl(this, 0, aIBatt, aTBatt)
+                                   : aCtrl.GetSOCDischarge_Decl(this, 0, aIBatt, aTBatt);
   double lo = 0, hi = aIBatt, mid = 0, s = aSOCBeg;
   for (int pass = 0; pass < 16; ++pass) {
     mid = (lo + hi) / 2;
@@ -107,13 +112,18 @@ TBattSearchResult TBattery::GetCurrentForSOC(int32_t aNoSubArray, double aSOCBeg
 
 TBattSearchResult TBattery::DurationToSOCLimits(int32_t aNoSubArray, double aSOCBeg, double aIBatt, double aTBatt,
                                                 double aIGass) {
-  TBattSearchResult r{0, aSOCBeg};
   TSAController* ctrl = SearchController(aNoSubArray);
-  if (ctrl == nullptr) return r;
+  if (ctrl == nullptr) return {0, aSOCBeg};
+  return DurationToSOCLimits(*ctrl, aSOCBeg, aIBatt, aTBatt, aIGass);
+}
+
+TBattSearchResult TBattery::DurationToSOCLimits(const TSAController& aCtrl, double aSOCBeg, double aIBatt,
+                                                double aTBatt, double aIGass) {
+  TBattSearchResult r{0, aSOCBeg};
   double limit;
-  if (aIBatt > 0) limit = ctrl->GetSOCCharge_Decl(this, 0, 0, aTBatt);
-  else if (ctrl->UsesBackUp()) limit = ctrl->GetSOCBackUp_Encl(this, 0, 0, aTBatt);
-  else limit = ctrl->GetSOCDischarge_Decl(this, 0, 0, aTBatt);
+  if (aIBatt > 0) limit = aCtrl.GetSOCCharge_Decl(this, 0, 0, aTBatt);
+  else if (aCtrl.UsesBackUp()) limit = aCtrl.GetSOCBackUp_Encl(this, 0, 0, aTBatt);
+  else limit = aCtrl.GetSOCDischarge_Decl(this, 0, 0, aTBatt);
   double lo = 0, hi = 1, mid = 0, s = aSOCBeg;
   for (int pass = 0; pass < 21; ++pass) {
     mid = (lo + hi) / 2;
@@ -125,6 +135,10 @@ TBattSearchResult TBattery::DurationToSOCLimits(int32_t aNoSubArray, double aSOC
   r.X = mid;
   r.Y = s;
   return r;
+}
+
+double TBattery::TrialSOCGlob(double aSOCBeg, double aIBatt, double aTBatt, double aIGass, double aDuration) const {
+  return TrialStep(*this, aSOCBeg, aIBatt, aTBatt, aIGass, aDuration);
 }
 
 double TBattery::GetCurrentForSOC_Old(int32_t aNoSubArray, double aSOCBeg, double aIBatt, double aTBatt,

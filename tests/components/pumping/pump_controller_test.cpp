@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "components/pumping/pump_controller.h"
@@ -146,6 +148,77 @@ TEST(PumpController, DatabaseColumns) {
     EXPECT_TRUE(c.IsUniversal());
     EXPECT_EQ(c.ErrorList.HasErrorCode(ewGEN_UnrecognizedVal), k.Code != ecNone);
   }
+}
+
+// Six-byte real of the older files: exponent byte (bias 129), 39-bit fraction little-endian, sign bit last.
+std::string Real48(double x) {
+  std::string b(6, '\0');
+  if (x == 0) return b;
+  int e2 = 0;
+  const double fr = std::frexp(std::fabs(x), &e2);
+  b[0] = static_cast<char>(e2 + 128);
+  auto f = static_cast<uint64_t>(std::llround((fr * 2 - 1) * 549755813888.0));
+  if (x < 0) f |= uint64_t{1} << 39;
+  for (int i = 1; i <= 5; ++i) {
+    b[static_cast<size_t>(i)] = static_cast<char>(f & 0xFF);
+    f >>= 8;
+  }
+  return b;
+}
+
+std::string Word(int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+
+// The older binary file: the stand-alone part (its text line), the fourth line with the control type, the pump
+// values with their option word, the commercial block.
+TEST(PumpController, OlderBinaryFile) {
+  std::string bytes = "pvRegulPumping;Old pump controller\r\n";
+  bytes += "Version=6.63;Flags=$00000500;0;0\r\n";  // protections at the old bits 8 and 10
+  bytes += ";;;;;;0;PackBatt;;0;1\r\n";
+  bytes += "Cascade;\r\n";
+  bytes += Word(1) + Word(2) + Word(0) + Word(0);  // option word (bit 0: no irradiance cascade), 2 thresholds
+  for (double v : {900.0, 100.0, 500.0, 48.0, 60.0, 12.0, 0.0, 3.5, 300.0, 450.0, 600.0, 550.0, 0.0, 0.0, 0.0, 0.0})
+    bytes += Real48(v);
+  bytes += "spare\r\n";
+  TCommercial com;
+  com.Model = "Old cascade";
+  auto cs = TDOSStr::FromString({}, dosCreate);
+  com.Write(*cs);
+  bytes += cs->Text();
+  auto s = TDOSStr::FromBytes(bytes);
+  TPmpController c;
+  const tErrorRec rec = c.Read(*s);
+  EXPECT_FALSE(rec.HasFatalError()) << rec.EMessage;
+  EXPECT_EQ(c.TypeRegulPmp, rpCascade);
+  EXPECT_EQ(c.NCascThresh, 2);
+  EXPECT_DOUBLE_EQ(c.PNomPompe, 900);
+  EXPECT_DOUBLE_EQ(c.PMinPompe, 100);
+  EXPECT_DOUBLE_EQ(c.PMaxPompe, 500);
+  EXPECT_DOUBLE_EQ(c.VNomPompe, 48);
+  EXPECT_DOUBLE_EQ(c.VMaxPompe, 60);
+  EXPECT_DOUBLE_EQ(c.IMaxPompe, 12);
+  EXPECT_DOUBLE_EQ(c.IStarting, 3.5);
+  EXPECT_DOUBLE_EQ(c.CascThresh[1], 450);
+  EXPECT_DOUBLE_EQ(c.GEffThresh, 550);
+  EXPECT_EQ(c.Commercial->Model, "Old cascade");
+  EXPECT_TRUE(c.HasMaxPowerProtection());
+  EXPECT_TRUE(c.HasMaxCurrentProtection());
+  EXPECT_FALSE(c.UsesIrradCascade());
+  EXPECT_TRUE(c.UsesPowerCascade());
+  EXPECT_FALSE(c.PVIProtectionLim());
+}
+
+// The pump controller is a stand-alone controller: its tank-full rule acts on the stand-alone time of change.
+TEST(PumpController, TankFullRuleOnTheStatusMachine) {
+  TPmpController c;
+  c.SetBit(kRegBitUsesSOC, true);
+  c.StatusA.PmpTkFullON = false;
+  c.Status.PmpTkFullON = true;
+  int32_t type = 0;
+  EXPECT_NEAR(c.ModifStatusTime(0.5, 0.6, 24, 25, 5, 20, type, 0.3), 0.7, 1e-12);
+  EXPECT_EQ(type, kStatusTankFullOn);
+  type = 0;
+  EXPECT_NEAR(c.ModifStatusTime(0.5, 0.6, 24, 25, 5, 20, type, 0.005), 1.0, 1e-12);
+  EXPECT_EQ(type, 0);
 }
 
 }  // namespace

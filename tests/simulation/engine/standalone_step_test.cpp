@@ -1,0 +1,216 @@
+// The stand-alone hour on a 24 V lead-acid pack (two 12 V, 100 Ah modules in series) with a controller on SOC
+// thresholds, against hand figures: a night load drawn from the battery, a sunny hour charging it, the hour cut
+// where the controller disconnects the load, starts the generator or stops the charging, and an array directly on
+// the battery meeting it on its I-V curve.
+#include "simulation/engine/standalone/standalone_step.h"
+
+#include <gtest/gtest.h>
+
+#include "simulation/engine/standalone_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
+#include "project/system/system_links.h"
+#include "simulation/engine/standalone/system_var_groups.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+namespace {
+
+using namespace standalone_test;
+
+class StandAloneHour : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddStandAloneVariables(list);
+
+    batt.Category = bcBatteryModule;
+    batt.NCellSerie = 6;
+    batt.CapNomC10 = 100;
+    batt.SOC = 0.7;
+    ctrl.SetBit(kRegBitUsesSOC, true);
+    ctrl.SOCChDecl = 0.95;
+    ctrl.SOCChEncl = 0.90;
+    ctrl.SOCDechDecl = 0.30;
+    ctrl.SOCDechEncl = 0.50;
+    ctrl.SOCBkUpEncl = 0.35;
+    ctrl.SOCBkUpDecl = 0.80;
+    ctrl.Status.ChampPVON = ctrl.Status.DechargeON = true;
+    pack.Batterie = &batt;
+    pack.NBattSerie = 2;
+    sub[0].Controller = &ctrl;
+    sub[0].Array = &chain.array;
+    sub[0].PNomPV = 0.3;
+    hour.Date = TDate{23, 6, 10, 12, 0, 0};
+    hour.TempBatt = 20;  // the battery's reference temperature
+  }
+
+  // A converter (MPPT) between the array and the battery.
+  void UseConverter(double aPOut) {
+    ctrl.SetMPPT(true);
+    chain.POutConv = aPOut;
+  }
+  void UseBackUp(double aKW) {
+    gen.PNomGen = aKW;
+    pack.Generatrice = &gen;
+    pack.UsesBackUp = true;
+    pack.PEffBackUp = aKW;
+    ctrl.SetBit(kRegBitUsesBackUp, true);
+  }
+  tErrorRec Run() { return step.CalculStandAloneSystem(hour); }
+  double H(TVarIdent id) const { return list.GetValHSim(id); }
+
+  TYearOwner owner;
+  TVarSimulList list{&owner};
+  TBattery batt;
+  TSAController ctrl;
+  TGenerator gen;
+  TBatteryPack pack;
+  TStandAloneSubArray sub[1];
+  TFixedChain chain{list};
+  TStandAloneStep step{list, pack, std::span<TStandAloneSubArray>(sub), &chain};
+  TStandAloneHour hour;
+};
+
+TEST_F(StandAloneHour, NightLoadIsDrawnFromTheBattery) {
+  hour.Date.Hour = 22;
+  hour.E_Load = 0.864;  // 240 Wh
+  Run();
+  // 240 Wh at about 24.3 V: about 9.9 A for one hour out of 100 Ah.
+  const double u = H(viU_Batt);
+  EXPECT_NEAR(u, 24.3, 0.6);
+  EXPECT_NEAR(H(viIBatDis), 240.0 / u, 0.3);
+  EXPECT_DOUBLE_EQ(H(viE_User), 0.864);
+  EXPECT_NEAR(H(viEBatDis), 0.864, 1e-9);  // no array, no generator: the battery gives the whole load
+  EXPECT_EQ(H(viEBatCh), 0);
+  EXPECT_EQ(H(viEArray), 0);
+  EXPECT_EQ(H(viDischON), 1);
+  EXPECT_EQ(H(viT_LOL), 0);
+  // SOC: 0.7 less the self-discharge, less 9.9 Ah out of 100 Ah (the C10 capacity at 20 degC).
+  const double selfDisch = H(viIBSelf) / 100.0;
+  EXPECT_DOUBLE_EQ(H(viSOC_Beg), 0.7);
+  EXPECT_NEAR(H(viSOC_End), 0.7 - selfDisch - 240.0 / u / 100.0, 0.004);
+  EXPECT_DOUBLE_EQ(batt.SOC, H(viSOC_End));
+  EXPECT_LT(step.IBatterie, 0);
+}
+
+TEST_F(StandAloneHour, SunnyHourThroughConverterChargesTheBattery) {
+  UseConverter(500);
+  chain.G = 800;
+  hour.E_Load = 0.36;  // 100 W of load
+  Run();
+  // The converter's 500 W feed the 100 W load and charge the battery with the rest.
+  EXPECT_NEAR(H(viEBatCPV), 1.8 - 0.36, 0.01);
+  EXPECT_NEAR(H(viEBatCh), 1.8 - 0.36, 0.03);
+  EXPECT_DOUBLE_EQ(H(viE_User), 0.36);
+  EXPECT_NEAR(H(viOutConv), 1.8, 1e-9);
+  EXPECT_EQ(H(viChargON), 1);
+  // Charge balance of the cell: (I - gassing) x efficiency over 100 Ah.
+  const double i = H(viIBatCh);
+  EXPECT_NEAR(i, 400.0 / H(viU_Batt), 0.3);
+  const double dSOC = H(viSOC_End) - (H(viSOC_Beg) - H(viIBSelf) / 100.0);
+  EXPECT_NEAR(dSOC, batt.EfficI * (i - H(viIBGass)) / 100.0, 0.002);
+  // The whole array energy went through the converter.
+  EXPECT_EQ(H(viEUnused), 0);
+  EXPECT_NEAR(H(viEArray), H(viEArrMPP), 1e-9);
+}
+
+TEST_F(StandAloneHour, LoadDisconnectCutsTheHour) {
+  batt.SOC = 0.32;
+  hour.Date.Hour = 21;
+  hour.E_Load = 0.864;
+  Run();
+  // About 9.9 A out of 100 Ah: the SOC reaches 0.30 after about 0.2 h, then the load is cut for the rest.
+  EXPECT_GT(pack.TChgt, 0.1);
+  EXPECT_LT(pack.TChgt, 0.3);
+  EXPECT_FALSE(ctrl.StatusA.DechargeON);
+  EXPECT_NEAR(H(viE_User), pack.TChgt * 0.864, 0.01);
+  EXPECT_NEAR(H(viT_LOL), 1 - pack.TChgt, 1e-9);
+  EXPECT_NEAR(H(viSOC_End), 0.30, 0.005);
+  // Energy given equals energy taken from the battery (no array, no generator).
+  EXPECT_NEAR(H(viEBatDis), H(viE_User), 0.01);
+}
+
+TEST_F(StandAloneHour, GeneratorStartsAtItsThreshold) {
+  UseBackUp(1.0);
+  batt.SOC = 0.36;
+  hour.Date.Hour = 21;
+  hour.E_Load = 0.864;
+  Run();
+  // The SOC reaches 0.35 after about 0.1 h; from then the 1 kW generator runs for the rest of the hour.
+  EXPECT_GT(pack.TChgt, 0.03);
+  EXPECT_LT(pack.TChgt, 0.2);
+  EXPECT_TRUE(ctrl.StatusA.BackUpON);
+  EXPECT_TRUE(ctrl.StatusA.DechargeON);
+  EXPECT_NEAR(H(viE_BkUp), (1 - pack.TChgt) * 3.6, 0.06 * 3.6);
+  EXPECT_DOUBLE_EQ(H(viE_User), 0.864);
+  // The generator's surplus charges the battery in the second interval.
+  EXPECT_GT(H(viEBatCh), 0);
+  EXPECT_EQ(H(viT_LOL), 0);
+}
+
+TEST_F(StandAloneHour, FullBatteryStopsTheCharging) {
+  UseConverter(125);  // about 5 A: 0.0485 of SOC per hour
+  chain.G = 800;
+  batt.SOC = 0.94;
+  Run();
+  // 0.01 of SOC to the 0.95 threshold: about 0.2 h, then the array is disconnected and its energy is unused.
+  EXPECT_GT(pack.TChgt, 0.1);
+  EXPECT_LT(pack.TChgt, 0.35);
+  EXPECT_FALSE(ctrl.StatusA.ChampPVON);
+  EXPECT_NEAR(H(viEUnused), H(viEArrMPP) * (1 - pack.TChgt), 1e-6);
+  EXPECT_NEAR(H(viEArray) + H(viEUnused), H(viEArrMPP), 1e-6);
+  EXPECT_NEAR(H(viSOC_End), 0.95, 0.003);
+}
+
+TEST_F(StandAloneHour, NearlyFullBatteryIsDisconnectedFromTheStart) {
+  UseConverter(125);
+  chain.G = 800;
+  batt.SOC = 0.94;
+  step.IBatterie = 5;  // it was charging: within 0.02 of full, the array is not connected this hour
+  Run();
+  EXPECT_EQ(pack.TChgt, 1);
+  EXPECT_EQ(H(viEArray), 0);
+  EXPECT_NEAR(H(viEUnused), H(viEArrMPP), 1e-9);
+  EXPECT_GT(H(viEUnused), 0);
+}
+
+TEST_F(StandAloneHour, ArrayOnTheBatteryRunsAtTheBatteryVoltage) {
+  chain.G = 1000;
+  batt.SOC = 0.5;
+  Run();
+  // No load: the array current is the battery current, at the battery's voltage on the array's I-V curve.
+  const double u = H(viU_Batt);
+  EXPECT_GT(u, 23);
+  EXPECT_LT(u, 28);
+  EXPECT_NEAR(H(viIBatCh), chain.array.CurrentAt(u, 1000, 25, 1, 0), 0.05);
+  EXPECT_NEAR(H(viEArray), u * H(viIArray) * 0.0036, 0.002);
+  EXPECT_NEAR(H(viEBatCh), H(viEArray), 0.01);
+  // The array works below its MPP (near 38 V): the difference is the MPP loss.
+  EXPECT_GT(H(viMPPLoss), 0);
+  EXPECT_NEAR(H(viEArray) + H(viMPPLoss), H(viEArrMPP), 1e-6);
+}
+
+TEST_F(StandAloneHour, MidnightReconnectsTheArray) {
+  ctrl.Status.ChampPVON = false;
+  hour.Date.Hour = 0;
+  Run();
+  EXPECT_TRUE(ctrl.StatusA.ChampPVON);
+}
+
+TEST_F(StandAloneHour, WornBatteryIsReplacedOnTheFourth) {
+  hour.Date = TDate{23, 6, 4, 3, 0, 0};
+  pack.SOWStatic = 0.0005;
+  Run();
+  EXPECT_EQ(pack.NReplacements, 1);
+  EXPECT_EQ(pack.SOWStatic, 1.0);
+}
+
+}  // namespace
+}  // namespace tarvik
