@@ -101,6 +101,20 @@ class TUserNeeds : public TObjPV {
   double ValHeadH(const TDate& aDate) const { return WaterUse ? WaterUse->HeadValJour(aDate) : 0.0; }
   void RenormHourlyFile();
 
+  // ---- Descriptions (needs_texts.cpp) ----
+  std::string LoadTypeDescrStr() const;
+  std::string ShortTitleStr() const;
+  std::string FullTitleStr() const;
+  std::string UsesModulDescrStr() const;
+  // 1 working days, 2 week-end days (with their count); empty otherwise.
+  std::string PeriodeStr(int aMode) const;
+  // One-line summary. Bits: 0 "User's needs :" first (not for unlimited and constant loads); for the kinds
+  // monthly to hourly file, 1 appends the yearly energy, 2 the daily average, 3 only the daily average, 4 only the
+  // yearly energy.
+  std::string TitreStr(int aOpt) const;
+  // Developer description: bit 0 the kind, modulation and settings; bit 4 the household's first period.
+  std::string DisplayStr(int aOptions) const;
+
   // ---- Checks ----
   bool IsValidUserneeds() const;
   tErrorRec VerifWaterUse(int32_t aOptions, TErrorCode aErrCodeBeg) const;
