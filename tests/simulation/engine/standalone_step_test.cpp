@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "simulation/engine/standalone_fixture.h"
+#include "simulation/engine/standalone/battery_pack_setup.h"
+#include "project/system/system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +212,26 @@ TEST_F(StandAloneHour, WornBatteryIsReplacedOnTheFourth) {
   Run();
   EXPECT_EQ(pack.NReplacements, 1);
   EXPECT_EQ(pack.SOWStatic, 1.0);
+}
+
+TEST(BatteryPackOf, TakesTheSystemsComponents) {
+  TSysteme sys;
+  sys.Batterie = std::make_unique<TBattery>();
+  sys.Generatrice = std::make_unique<TGenerator>();
+  static_cast<TGenerator&>(*sys.Generatrice).PNomGen = 2.5;
+  sys.SetBit(kSysBitBackUp, true);
+  sys.NBattSerie = 4;
+  sys.NBattParall = 2;
+  sys.SOCInit = 0.6;
+  const TBatteryPack p = BatteryPackOf(sys);
+  ASSERT_NE(p.Batterie, nullptr);
+  EXPECT_TRUE(p.UsesBackUp);
+  EXPECT_EQ(p.NBattSerie, 4);
+  EXPECT_EQ(p.NBattParall, 2);
+  EXPECT_DOUBLE_EQ(p.PEffBackUp, 2.5);  // no effective power given: the generator's own
+  EXPECT_DOUBLE_EQ(p.Batterie->SOC, 0.6);
+  TSysteme none;
+  EXPECT_EQ(BatteryPackOf(none).Batterie, nullptr);
 }
 
 }  // namespace
