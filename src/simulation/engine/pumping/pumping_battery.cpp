@@ -35,7 +35,10 @@ double TPumpingStep::PumpsI_U_Htot(double aUPumps, int aMonth, double& bFlowR) c
 
 int32_t TPumpingStep::SetStatusPompage(double aTime, double aVBatt, double aTBatt, double aGEff, double aFlowR,
                                        double& bDT_TankFull) {
-  int32_t ev = fCtrl.SetStatus(aVBatt, aTBatt, 1, true);
+  // A controller on SOC thresholds judges the battery's state of charge at that point (a voltage controller
+  // ignores it).
+  const double soc = fPack == nullptr ? 1.0 : aTime > 0.5 ? fPack->SOCEnd : fPack->SOCBeg;
+  int32_t ev = fCtrl.SetStatus(aVBatt, aTBatt, soc, true);
   TControllerStatus& s = fCtrl.Status;
   const TControllerStatus& a = fCtrl.StatusA;
   s.PmpGThrON = aGEff > fCtrl.GEffThresh;

@@ -63,7 +63,7 @@ class TPumpingStep : public TBatteryPumpLoad {
   // The battery of a battery-buffered system; the pump controller then works as the battery's controller.
   void SetBattery(TBatteryPack& aPack);
   // The new switching state of the pump controller at a point of the hour (aTime 0 beginning, 1 end): the battery
-  // thresholds (SOC taken as 1), the pump's irradiance threshold, the well's drawdown allowance and the tank-full
+  // thresholds (at the SOC of that point), the pump's irradiance threshold, the well's drawdown allowance and the tank-full
   // switch with the fraction of the hour during which the tank is full. The set of changes: bits 0..6 of the
   // stand-alone controller, 8, 9, 10 irradiance, drawdown, tank full switched on, 12, 13, 14 switched off.
   int32_t SetStatusPompage(double aTime, double aVBatt, double aTBatt, double aGEff, double aFlowR,
