@@ -42,13 +42,18 @@ TEST(HourlyRoutines, StandAloneHourAllocatesNothing) {
     TStandAloneHour hour;
     hour.E_Load = 0.5;
     hour.Date = TDate{23, 6, 10, 0, 0, 0};
-    step.CalculStandAloneSystem(hour);
+    // A first day: the first occurrence of a diagnostic is logged, the others only counted.
+    auto day = [&] {
+      for (int h = 0; h < 24; ++h) {
+        hour.Date.Hour = h;
+        chain.G = (h > 6 && h < 18) ? 900 : 0;
+        step.CalculStandAloneSystem(hour);
+      }
+    };
+    day();
     const long before = AllocationsOfThisThread();
-    for (int h = 1; h < 48; ++h) {
-      hour.Date.Hour = h % 24;
-      chain.G = (h % 24 > 6 && h % 24 < 18) ? 900 : 0;
-      step.CalculStandAloneSystem(hour);
-    }
+    day();
+    day();
     EXPECT_EQ(AllocationsOfThisThread() - before, 0) << converter;
   }
 }

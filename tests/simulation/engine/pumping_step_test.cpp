@@ -270,6 +270,8 @@ class BatteryPumpingHour : public PumpingHour {
     ctrl.TypeRegulPmp = rpBatteryBuff;
     ctrl.SetConverterFromType(rpBatteryBuff);
     ctrl.NBattElemR = 12;  // thresholds per 2 V element
+    ctrl.VChDeclRef = 2.4, ctrl.VChEnclRef = 2.25, ctrl.VDechDeclRef = 1.9, ctrl.VDechEnclRef = 2.1;
+    ctrl.VBkUpEnclRef = 1.95, ctrl.VBkUpDeclRef = 2.3;
     ctrl.GEffThresh = 500;
     step.SetBattery(pack);
   }

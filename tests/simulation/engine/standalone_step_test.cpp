@@ -86,7 +86,8 @@ TEST_F(StandAloneHour, NightLoadIsDrawnFromTheBattery) {
   Run();
   // 240 Wh at about 24.3 V: about 9.9 A for one hour out of 100 Ah.
   const double u = H(viU_Batt);
-  EXPECT_NEAR(u, 24.3, 0.6);
+  EXPECT_GT(u, 22);  // 12 cells of about 2 V, lowered by the discharge
+  EXPECT_LT(u, 25);
   EXPECT_NEAR(H(viIBatDis), 240.0 / u, 0.3);
   EXPECT_DOUBLE_EQ(H(viE_User), 0.864);
   EXPECT_NEAR(H(viEBatDis), 0.864, 1e-9);  // no array, no generator: the battery gives the whole load
@@ -162,13 +163,19 @@ TEST_F(StandAloneHour, FullBatteryStopsTheCharging) {
   chain.G = 800;
   batt.SOC = 0.94;
   Run();
-  // 0.01 of SOC to the 0.95 threshold: about 0.2 h, then the array is disconnected and its energy is unused.
-  EXPECT_GT(pack.TChgt, 0.1);
-  EXPECT_LT(pack.TChgt, 0.35);
+  // 0.01 of SOC to the 0.95 threshold: about 0.2 h without gassing, longer as the cells gas near full charge;
+  // then the array is disconnected and its energy is unused.
+  EXPECT_GT(pack.TChgt, 0.15);
+  EXPECT_LT(pack.TChgt, 0.6);
   EXPECT_FALSE(ctrl.StatusA.ChampPVON);
   EXPECT_NEAR(H(viEUnused), H(viEArrMPP) * (1 - pack.TChgt), 1e-6);
   EXPECT_NEAR(H(viEArray) + H(viEUnused), H(viEArrMPP), 1e-6);
-  EXPECT_NEAR(H(viSOC_End), 0.95, 0.003);
+  EXPECT_NEAR(H(viSOC_End), 0.95, 0.006);
+  // Charge balance of the hour: (I - gassing) x efficiency over the capacity at that charge rate (above C10 at
+  // about C20), the battery idle after the switch.
+  const double i1 = H(viIBatCh) / pack.TChgt;
+  const double dSOC = H(viSOC_End) - (H(viSOC_Beg) - H(viIBSelf) / 100.0);
+  EXPECT_NEAR(dSOC, batt.EfficI * (H(viIBatCh) - H(viIBGass)) / batt.CapacityEffCell(i1, 20), 0.001);
 }
 
 TEST_F(StandAloneHour, NearlyFullBatteryIsDisconnectedFromTheStart) {

@@ -22,8 +22,9 @@ namespace tarvik {
 using namespace sysvars;
 
 namespace {
-// Diagnostics of a run are logged for their first hours only; the step counts the others.
-constexpr int kMaxLoggedCases = 20;
+// A diagnostic of the hour is logged the first time only (a log line costs what the hour itself costs); the step
+// counts the others.
+constexpr int kMaxLoggedCases = 1;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
