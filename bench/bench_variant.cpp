@@ -1,5 +1,5 @@
-// Writing and reading a calculation variant with the results of a year (the default variables of a grid system,
-// hourly values kept for a few of them).
+// Writing and reading a calculation variant with its PV array (eight sub-arrays) and the results of a year (the
+// default variables of a grid system, hourly values kept for a few of them), and its input checks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/project/project_classes.h"
 #include "project/system/system.h"
@@ -29,6 +30,15 @@ struct VariantWithResults {
     prj->SitePrj.SiteName = "Greensboro";
     v = std::make_unique<TVCalcul>(prj);
     v->Systeme->SystemType = stGrid;
+    for (int i = 1; i <= 8; ++i) {
+      auto sa = std::make_unique<TSubArray>(v->MainArray());
+      sa->Comment = "Roof " + std::to_string(i);
+      sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
+      sa->NomFInverter = "Generic_Grid_5kW.OND";
+      sa->NModSerie = 15;
+      sa->NStringCh = i;
+      v->MainArray()->AddSubArray(std::move(sa));
+    }
     v->CreateDefaultVariables();
     v->SetContextVariables();
     TVarIdentSet hourly{viGlobHor, viGlobInc, viEArray, viE_Grid};
@@ -73,6 +83,13 @@ void BM_VariantRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.text.size()));
 }
 BENCHMARK(BM_VariantRead)->Unit(benchmark::kMillisecond);
+
+// The dashboard's status records: every area's check.
+void BM_VariantStatus(benchmark::State& state) {
+  VariantWithResults& f = Fixture();
+  for (auto _ : state) benchmark::DoNotOptimize(f.v->SetAllVEStatus());
+}
+BENCHMARK(BM_VariantStatus)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 
 #include "project/project/variant_files.h"
 #include "project/system/system.h"
+#include "project/variant/demo_array.h"
 #include "project/variant/en_incidente.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tags_real.h"
@@ -46,11 +47,8 @@ std::unique_ptr<TVCalcul> BuildDemoVariant(std::shared_ptr<TProjet> aProject) {
   pc.AzPlR = 0.0;  // azimuths count from the equator
   v->Systeme->SystemType = stGrid;
   v->Systeme->Calcul = 0;
-  // The PV array joins the variant file with the array object; until then the variant holds its nominal power
-  // only. It is one sub-array: one string of 15 demo modules of 400 W on the 5 kW demo inverter, 6.0 kWp. The
-  // string is what a designer picks in the inverter's window: 15 x 41.2 V = 618 V at the maximum power point
-  // (window 160 .. 800 V), 15 x 49.6 V = 744 V open circuit at 25 C, about 820 V at -10 C (limit 1000 V).
-  v->PNomPVArray = 6.0;
+  // One sub-array: one string of 15 demo modules of 400 W on the 5 kW demo inverter, 6.0 kWp.
+  BuildDemoArray(*v);
   return v;
 }
 

@@ -1,16 +1,23 @@
 #include "project/variant/vcalcul.h"
 
+#include <cmath>
+
+#include "components/converters/grid_inverter.h"
 #include "meteo/meteo.h"
+#include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
+#include "project/variant/compare_mes.h"
 #include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul_mes.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "util/core/log.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -52,6 +59,9 @@ void TVCalcul::CreateOwned() {
   }
   fLegacyEnIncidente = std::make_unique<TEnIncidente>(this);
   Horizon = std::make_unique<TStoredHorizon>(this);
+  fMainArray = std::make_unique<TMainArray>(this);
+  // A new array holds one sub-array to define, as the array keeps at least one once it is edited or copied.
+  fMainArray->EnsureFirstSubArray();
   Systeme = std::make_unique<TSysteme>(this);
   UserNeeds = std::make_unique<TUserNeeds>(this);
   P50_P90 = std::make_unique<TP50_P90>(this);
@@ -80,6 +90,7 @@ TVCalcul::~TVCalcul() {
   GridStorage.reset();
   UserNeeds.reset();
   Systeme.reset();
+  fMainArray.reset();
   Horizon.reset();
   fLegacyEnIncidente.reset();
   P50_P90.reset();
@@ -148,7 +159,14 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   fLegacyEnIncidente->CopyInst(*src->fLegacyEnIncidente);
   Horizon->CopyInst(*src->Horizon);
   ShdScene = src->ShdScene;
-  MainArray = src->MainArray;
+  fMainArray->CopyInst(*src->fMainArray);
+  // The transformer fractions as stored (at their reference) go with the copy, or a saved copy would lose them.
+  fMainArray->MVTrfIronLossFrac_STC = src->fMainArray->MVTrfIronLossFrac_STC;
+  fMainArray->MVTrfResLossFrac_STC = src->fMainArray->MVTrfResLossFrac_STC;
+  for (int32_t i = 1; i <= fMainArray->NSubArrays() && i <= src->fMainArray->NSubArrays(); ++i) {
+    fMainArray->SubArray(i)->MVTrfIronLossFrac_STC = src->fMainArray->SubArray(i)->MVTrfIronLossFrac_STC;
+    fMainArray->SubArray(i)->MVTrfResLossFrac_STC = src->fMainArray->SubArray(i)->MVTrfResLossFrac_STC;
+  }
   Systeme->CopyInst(*src->Systeme);
   UserNeeds->CopyInst(*src->UserNeeds);
   ModuleLayout = src->ModuleLayout;
@@ -164,6 +182,7 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   };
   reparent(fLegacyEnIncidente.get(), src->fLegacyEnIncidente.get());
   reparent(Horizon.get(), src->Horizon.get());
+  reparent(fMainArray.get(), src->fMainArray.get());
   reparent(Systeme.get(), src->Systeme.get());
   reparent(UserNeeds.get(), src->UserNeeds.get());
   LinkPlane();
@@ -211,7 +230,9 @@ uint32_t TVCalcul::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompa
   const bool refHrzDef = ref->Horizon && ref->Horizon->Horizon.IsDefined();
   bit(6, (Horizon == nullptr) != (ref->Horizon == nullptr) || hrzDef != refHrzDef ||
              (hrzDef && refHrzDef && Horizon->IsEqual(*ref->Horizon) != 0));
-  bit(7, !(MainArray == ref->MainArray));
+  const uint32_t arrayDiff = fMainArray->IsEqual(*ref->fMainArray, 0xFFFFFFFFu, true);
+  bit(7, arrayDiff != 0);
+  WriteLogMsg("MainArray.IsEqual = " + HexStrLW(arrayDiff), "TVCalcul", "IsEqual M", ltDev);
   const uint32_t sysMask = GetSystemType() == stPumping ? ~(1u << 14) : 0xFFFFFFFFu;
   bit(8, !Systeme || !ref->Systeme || Systeme->IsEqual(*ref->Systeme, sysMask, true) != 0);
   bit(9, !(ShdScene == ref->ShdScene));
@@ -236,9 +257,37 @@ uint32_t TVCalcul::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompa
 }
 
 void TVCalcul::SetComponentsParentObj() {
-  // The system's components are loaded with the system as their parent; the array's, once the array is read here.
   if (Systeme) Systeme->SetParentObj(this);
+  if (fMainArray) {
+    fMainArray->SetParentObj(this);
+    fMainArray->SetComponentsParentObj();
+  }
 }
+
+double TVCalcul::PNomArray() const { return fMainArray ? fMainArray->PNomPV(0, 0) : 0.0; }
+
+int TVCalcul::NSubArrays() const { return fMainArray ? fMainArray->NSubArrays() : 0; }
+
+TSubArrayInverterInfo TVCalcul::SubArrayInverter(int aNoSubArray) const {
+  TSubArrayInverterInfo info;
+  const TSubArray* sa = fMainArray ? fMainArray->SubArray(aNoSubArray) : nullptr;
+  if (sa == nullptr) return info;
+  info.NomFInverter = sa->NomFInverter;
+  info.NInverterTot = static_cast<int>(std::lround(sa->NInverterTot()));
+  const TGridInverter* inv = sa->Inverter.get();
+  if (inv == nullptr) return info;
+  info.HasInverter = true;
+  info.PNomInvAC = sa->PNomInvAC();
+  return info;
+}
+
+double TVCalcul::CosPhiAver(int aMonth) const { return fMainArray ? fMainArray->CosPhiAver(aMonth) : 1.0; }
+
+TObjPV* TVCalcul::ProjetObj() const { return Projet.get(); }
+
+TObjPV* TVCalcul::UserNeedsObj() const { return UserNeeds.get(); }
+
+double TVCalcul::MeteoTimeShift() const { return MeteoSimul ? MeteoSimul->TimeShift : 0.0; }
 
 int8_t TVCalcul::SgnLat() const {
   if (!SiteSimul) return 1;
@@ -258,6 +307,8 @@ const TGeoSite* TVCalcul::ProjectSite() const { return Projet ? &Projet->SitePrj
 
 bool RegisterVCalculClass() {
   RegisterEnIncidenteClass();
+  RegisterCompareMesClass();
+  RegisterVCalculMesClass();
   return RegisterObjPVClass(pvVCalcul, [] { return std::unique_ptr<TObjPV>(new TVCalcul()); });
 }
 

@@ -5,9 +5,9 @@
 // variable list and the information lines) and the input status records; it is stored as one tagged text file
 // beside its project file ("<project>.VC0" ...).
 //
-// Objects of parts of the program that do not read them yet (PV array until its class is wired here, scene,
-// module layout, economic evaluation, batch settings, carbon balance, optimisation scans, ageing tool, output
-// file, simulation plots) are kept as verbatim blocks (TOpaqueBlock): a variant file that holds them loads and
+// Objects of parts of the program that do not read them yet (scene, module layout, economic evaluation, batch
+// settings, carbon balance, optimisation scans, ageing tool, output file, simulation plots) are kept as verbatim
+// blocks (TOpaqueBlock): a variant file that holds them loads and
 // saves unchanged. Tags of later program versions are kept the same way and written back at their place.
 //
 // A variant and everything it owns is used by one thread at a time; parallel runs work on copies (CopyInst).
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"
+#include "project/array/array_links.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system_links.h"
 #include "project/variant/opaque_block.h"
@@ -45,6 +46,8 @@ class TP50_P90;
 class TGridStorage;
 class TVarSimulList;
 class TParSimul;
+class TMainArray;
+class TTagList;
 
 inline constexpr int kVEStatusCount = static_cast<int>(veLast) + 1;
 
@@ -64,11 +67,12 @@ inline constexpr int kVCBitCarbonBalance = 26;
 inline constexpr int kVCBitOptimScans = 27;
 inline constexpr int kVCBitAgingTool = 29;
 
-// The interfaces through which the system, the variables and the plane reach their variant. Their methods that
+// The interfaces through which the system, the PV array, the variables and the plane reach their variant. Their methods that
 // share a name with a field of the variant forward to Link* methods, so that the variant may keep the field names.
 class TVCalculLinks : public TObjPV,
                       public TVariantContext,
                       public TSystemVariantLinks,
+                      public TArrayVariantLinks,
                       public TCollPlaneOwner {
  public:
   TVCalculLinks(tObjPVType aKind, TObjPV* aParent) : TObjPV(aKind, aParent) {}
@@ -85,7 +89,7 @@ class TVCalculLinks : public TObjPV,
   TVarSimulList* VarList() override { return LinkVarList(); }
   std::vector<std::string>* ResultsInfos() override { return LinkResultsInfos(); }
   const TMeteo* MeteoSimul() const override { return LinkMeteoSimul(); }
-  // TCollPlaneOwner
+  // TCollPlaneOwner and TArrayVariantLinks
   bool PerezUsedInSimul() const override { return LinkPerezUsedInSimul(); }
 
  protected:
@@ -197,6 +201,26 @@ class TVCalcul : public TVCalculLinks {
   // Yearly production of the carbon balance (unit aUnit), renormalised to a full year.
   double YearlySystemProduction(tUnitIdent aUnit) const;
 
+  // ---- Input checks ----
+  // The checks before a run: the first error, else the last warning kept.
+  tErrorRec VerifVCalcul(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // Every area's check into VEStatus (one record per input area); returns the most severe.
+  tErrorRec SetAllVEStatus();
+  // The simulated period and the energy balances of the stored results.
+  tErrorRec VerifSimulResults();
+
+  // ---- Errors of a run ----
+  // Counts the hourly records of the error list by code and inserts, after the records of the initialisation,
+  // one summary with advice for each kind of problem that occurred often.
+  void AccumSimulErrors();
+  // The list in three sections (initialisation, summaries, hourly records); aOpt 2: separated text.
+  void ShowSimulErrors(std::vector<std::string>* aErrorStr, int aOpt) const;
+  // The clipboard text: three header lines, then the separated layout (aNErrMax < 0: the whole list; empty when
+  // there is nothing to copy).
+  std::string SimulErrorsText(int aNErrMax) const;
+  void WriteErrorsToClipB(int aNErrMax) const;
+  std::unique_ptr<TNSimErrorList> NSimErrorList;
+
   // ---- Results (variables, month tables, getters) ----
   void CreateDefaultVariables();
   void SetContextVariables();
@@ -258,7 +282,8 @@ class TVCalcul : public TVCalculLinks {
   TDate PeriodBegin() const override { return DateDebS; }
   TDate PeriodEnd() const override { return DateFinS; }
   tSystemType SystemType() const override { return GetSystemType(); }
-  double PNomArray() const override { return PNomPVArray; }
+  // Nominal PV power of the array (kWp).
+  double PNomArray() const override;
   bool IsConcentrating() const override { return false; }
   TObjPV* AsObjPV() const override { return const_cast<TVCalcul*>(this); }
   // TSystemVariantLinks
@@ -268,6 +293,28 @@ class TVCalcul : public TVCalculLinks {
   bool SimulPeriod(TDate& first, TDate& last) const override;
   // TCollPlaneOwner
   const TGeoSite* ProjectSite() const override;
+  // What the system reads of the array.
+  bool HasMainArray() const override { return fMainArray != nullptr; }
+  int NSubArrays() const override;
+  TSubArrayInverterInfo SubArrayInverter(int aNoSubArray) const override;
+  double CosPhiAver(int aMonth) const override;
+  // TArrayVariantLinks
+  TObjPV* ProjetObj() const override;
+  TSysteme* SystemeObj() const override { return Systeme.get(); }
+  TObjPV* UserNeedsObj() const override;
+  TPlanCapteurs* PlanCapteursObj() const override { return GetPlanCapteurs(); }
+  const TGeoSite* SiteSimulObj() const override { return SiteSimul.get(); }
+  TVarSimulList* VarListObj() const override { return VarList.get(); }
+  bool UsesOptimizedSimul() const override { return usesOptimizedSimul(); }
+  double MeteoTimeShift() const override;
+
+  // ---- PV array ----
+  // The variant's PV array (always present; it may hold no sub-array). The const view of the variables'
+  // contexts keeps the name MainArray() on a const variant; const callers that want the array use GetMainArray.
+  TMainArray* MainArray() { return fMainArray.get(); }
+  using TVCalculLinks::MainArray;
+  const TMainArray* GetMainArray() const { return fMainArray.get(); }
+  TMainArray* GetMainArray() { return fMainArray.get(); }
 
   // ---- Owned objects ----
   std::shared_ptr<TProjet> Projet;
@@ -276,7 +323,7 @@ class TVCalcul : public TVCalculLinks {
   std::unique_ptr<TEnIncidente> fLegacyEnIncidente;
   std::unique_ptr<TStoredHorizon> Horizon;
   TOpaqueBlock ShdScene;
-  TOpaqueBlock MainArray;
+  std::unique_ptr<TMainArray> fMainArray;
   std::unique_ptr<TSysteme> Systeme;
   TOpaqueBlock ModuleLayout;
   std::unique_ptr<TUserNeeds> UserNeeds;
@@ -294,8 +341,6 @@ class TVCalcul : public TVCalculLinks {
   TOpaqueBlock AgingTool;
   TOpaqueBlock BatchSimul;
   TOpaqueBlock SimulFich;
-  // Nominal power of the PV array (kWp), kept here until the array object is read by the variant.
-  double PNomPVArray = 0;
   // The monthly result tables adjusted for this variant (each variant its own: adjusting one for a report or a
   // result view changes no other variant's, and no table shared between threads).
   std::array<TMonthTable, kMonthTableCount> MonthTables;
@@ -342,6 +387,8 @@ class TVCalcul : public TVCalculLinks {
   std::function<double(double)> IAMFunction;
 
  protected:
+  // Tags a derived variant declares right after the variant's tag aTagName.
+  virtual void AddOwnTagsAfter(const std::string& /*aTagName*/, TTagList& /*aList*/, bool /*aReading*/) {}
   TDate LinkDateDebS() const override { return DateDebS; }
   TDate LinkDateFinS() const override { return DateFinS; }
   TSysteme* LinkSysteme() override { return Systeme.get(); }
@@ -359,6 +406,8 @@ class TVCalcul : public TVCalculLinks {
   void LinkPlane();
   // Steps after reading a file (older versions brought up to date, stale results dropped).
   void RepairsAfterRead(const tErrorRec& aReadResult);
+  // The modules and inverters that the sub-arrays name, read from their files when not held yet.
+  void LoadArrayComponents();
 };
 
 bool RegisterVCalculClass();

@@ -8,6 +8,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/tag_pv_object.h"
 #include "meteo/meteo.h"
+#include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
@@ -99,6 +100,7 @@ void TVCalcul::SetTagList(int aOptions) {
     const std::string name = TTagList::GetTagName(*e);
     list.Add(std::move(e));
     flushAfter(name);
+    AddOwnTagsAfter(name, list, reading);
   };
   auto opaque = [&](const std::string& name, TOpaqueBlock* b) {
     auto e = std::make_unique<TTagOpaqueBlock>(name, b, ind);
@@ -142,7 +144,8 @@ void TVCalcul::SetTagList(int aOptions) {
   add(std::make_unique<TTagEnum>("ACLossesRef", &ACLossesRef, ind));
   if (reading || Significant(VEStatus[veHorizon]))
     add(std::make_unique<TTagPVObject>("Horizon", *Horizon, ind, kBlankBefore | kObjPVOptNoVersion, this));
-  opaque("PVObject_PVMainArray", &MainArray);
+  add(std::make_unique<TTagPVObject>("PVMainArray", *fMainArray, ind,
+                                     kBlankBefore | kObjPVOptNoComment | kObjPVOptNoVersion, this));
   add(std::make_unique<TTagPVObject>("System", *Systeme, ind,
                                      kBlankBefore | kObjPVOptNoComment | kObjPVOptNoVersion, this));
   const uint32_t shdState = VEStatus[veShdScene].EState;

@@ -1,7 +1,12 @@
-// Steps after reading a variant file: older versions brought up to the current model, stale results dropped.
-// Steps that concern the PV array, the scene, the module layout and the ageing tool run with those objects once
-// this program reads them; their blocks are kept unchanged meanwhile.
+// Steps after reading a variant file: the components of the array read from their files, older versions brought
+// up to the current model, stale results dropped. Steps that concern the scene, the module layout and the ageing
+// tool run with those objects once this program reads them; their blocks are kept unchanged meanwhile.
 #include <cmath>
+
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
 
 #include "project/needs/user_needs.h"
 #include "project/system/grid_storage.h"
@@ -15,6 +20,36 @@
 
 namespace tarvik {
 
+namespace {
+
+// Reads the component file aName of a kind into aSlot when the slot is empty. A file that cannot be read leaves
+// the slot empty (the checks report the missing component) and its reason in the log.
+template <class T>
+void LoadComponent(tObjPVType aKind, const std::string& aName, std::unique_ptr<T>& aSlot, TObjPV* aParent) {
+  if (aName.empty() || aSlot) return;
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec rec = ReadObjetPV(aKind, aName, obj);
+  auto* typed = dynamic_cast<T*>(obj.get());
+  if (rec.HasFatalError() || rec.ErrCode == ebIOF_FileNotFound || typed == nullptr) {
+    WriteLogMsg("Component " + aName + " not loaded: " + rec.EMessage, "TVCalcul", "LoadArrayComponents", ltWarn);
+    return;
+  }
+  obj.release();
+  aSlot.reset(typed);
+  aSlot->SetParentObj(aParent);
+}
+
+}  // namespace
+
+void TVCalcul::LoadArrayComponents() {
+  if (!fMainArray) return;
+  for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
+    TSubArray* sa = fMainArray->SubArray(i);
+    LoadComponent(pvModule, sa->NomFPann, sa->PVModule, sa);
+    LoadComponent(pvGInverter, sa->NomFInverter, sa->Inverter, sa);
+  }
+}
+
 void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   (void)aReadResult;
   const TVersion v = GetVersion();
@@ -25,6 +60,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   auto before = [&](int a, int b, int c) { return !ownVersion && v.IsOlderThan(a, b, c); };
   auto upTo = [&](int a, int b, int c) { return !ownVersion && v.IsOlderThanOrEqualTo(a, b, c); };
   TPlanCapteurs* pc = GetPlanCapteurs();
+  LoadArrayComponents();
   SetComponentsParentObj();
   LinkPlane();
   // A plane azimuth offset of the scene objects above 0.1 degree becomes part of the axis azimuth.
@@ -33,6 +69,22 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     pc->AzimShdObject = 0;
   }
   if (isSimulationDone()) SetResultsLoaded();
+  if (fMainArray) {
+    for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
+      TSubArray* sa = fMainArray->SubArray(i);
+      // Huawei optimizers need an inverter that was saved: without one the sub-array drops them.
+      if (sa->OptimizerType == opHuawei) {
+        if (!sa->Inverter || sa->Inverter->IsNewObj()) {
+          sa->Optimizer.reset();
+          sa->SetCalculBit(sa_bits::kOptimizer, false);
+          sa->OptimizerType = opNone;
+        } else {
+          sa->Inverter->SetMultiMPPT(false);
+        }
+      }
+      sa->RSCablageUpdate();
+    }
+  }
   // The orientation groups are not stored in the file: they come from the plane. Files before 7.2.0 also take
   // the transposition model from their plane.
   if (pc != nullptr) {
@@ -76,6 +128,10 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     if (!vl->Contains(viEDirect)) vl->CreateAndAddVarSimul(viEDirect, vaHour, vsShow, smSingle);
     if (!vl->Contains(viE_Solar)) vl->CreateAndAddVarSimul(viE_Solar, vaHour, vsShow, smSingle);
   }
+  // Results of an implausible period are dropped.
+  if (pc != nullptr && fMainArray && fMainArray->NSubArrays() > 0 && isSimulationDone() &&
+      VerifSimulResults().ErrCode == efSIM_InvalidDates && ObjPVType == pvVCalcul)
+    SetBit(kVCBitSimulDone, false);
   WriteLogMsg("*** End of TVCalcul.read, File = " + NomF + "\r\nComment = " + Comment + "\r\n", "TVCalcul",
               "Read OUT VC", ltDev);
 }

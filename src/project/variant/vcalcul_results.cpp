@@ -260,7 +260,7 @@ double TVCalcul::GetMaxEnergykWh() const {
     else if (VarList->Contains(viEArrNom))
       e = TotalOf(viEArrNom, vaMonth, uikWh);
   }
-  if (e < 1e-9) e = PNomPVArray * 1000.0;
+  if (e < 1e-9) e = PNomArray() * 1000.0;
   return e;
 }
 

@@ -1,6 +1,7 @@
 // State of a variant (results valid, needs saving, run ended or aborted) and its queries (site, meteo, system
 // kind, self-consumption, tracking).
 #include "meteo/meteo.h"
+#include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
@@ -21,6 +22,7 @@ namespace tarvik {
 void TVCalcul::SetSimulationSuccessful() {
   TObjPV::SetSimulationSuccessful();
   Systeme->SetSimulationSuccessful();
+  fMainArray->SetSimulationSuccessful();
   Horizon->SetSimulationSuccessful();
   UserNeeds->SetSimulationSuccessful();
   if (GridStorage) GridStorage->SetSimulationSuccessful();
@@ -46,6 +48,7 @@ void TVCalcul::SetResultsLoaded() {
   TObjPV::SetResultsLoaded();
   fLegacyEnIncidente->SetResultsLoaded();
   Systeme->SetResultsLoaded();
+  fMainArray->SetResultsLoaded();
   Horizon->SetResultsLoaded();
   UserNeeds->SetResultsLoaded();
   if (GridStorage) GridStorage->SetResultsLoaded();
@@ -55,6 +58,7 @@ bool TVCalcul::HasValidResults() const {
   if (!TObjPV::HasValidResults()) return false;
   if (fLegacyEnIncidente && !fLegacyEnIncidente->HasValidResults()) return false;
   if (Systeme && !Systeme->HasValidResults()) return false;
+  if (fMainArray && !fMainArray->HasValidResults()) return false;
   if (Horizon && !Horizon->HasValidResults()) return false;
   if (UserNeeds && !UserNeeds->HasValidResults()) return false;
   if (GridStorage && !GridStorage->HasValidResults()) return false;
@@ -70,7 +74,7 @@ std::string TVCalcul::HasValidResultsStr() const {
   };
   line(fLegacyEnIncidente.get(), "EnIncidente.HasValidResults = ", "EnIncidente = nil");
   line(Systeme.get(), "Systeme.HasValidResults     = ", "Systeme = nil");
-  s += "MainArray = nil\r\n";
+  line(fMainArray.get(), "MainArray.HasValidResults   = ", "MainArray = nil");
   line(Horizon.get(), "Horizon.HasValidResults     = ", "Horizon = nil");
   s += "ShdScene = nil\r\n";
   s += "ModuleLayout = nil\r\n";
@@ -83,7 +87,7 @@ bool TVCalcul::NeedsSaving() const { return NeedsSavingLog(false); }
 
 bool TVCalcul::NeedsSavingLog(bool aLog) const {
   bool r = TObjPV::NeedsSaving() || fLegacyEnIncidente->NeedsSaving() || Systeme->NeedsSaving() ||
-           Horizon->NeedsSaving() || UserNeeds->NeedsSaving() || (GridStorage && GridStorage->NeedsSaving()) ||
+           fMainArray->NeedsSaving() || Horizon->NeedsSaving() || UserNeeds->NeedsSaving() || (GridStorage && GridStorage->NeedsSaving()) ||
            (isP50_P90Defined() && P50_P90 && P50_P90->NeedsSaving()) || NotesNeedsSaving;
   if (aLog) WriteLogMsg(NeedsSavingStr(), "TVCalcul", "NeedsSaving", ltDev);
   return r;
@@ -95,7 +99,7 @@ std::string TVCalcul::NeedsSavingStr() const {
   std::string s = "TVCalcul.NeedsSaving     = " + yn(all) + "\r\n";
   if (!all) return s;
   s += "Systeme.NeedsSaving       = " + yn(Systeme->NeedsSaving()) + "\r\n";
-  s += "MainArray.NeedsSaving     = N\r\n";
+  s += "MainArray.NeedsSaving     = " + yn(fMainArray->NeedsSaving()) + "\r\n";
   s += "Ombrage.NeedsSaving       = N\r\n";
   s += "ModuleLayout.NeedsSaving  = N\r\n";
   s += "UserNeeds.NeedsSaving     = " + yn(UserNeeds->NeedsSaving()) + "\r\n";

@@ -2,6 +2,7 @@
 // What the input checks read of a variant, through a narrow interface: the checks do not depend on how the
 // variant stores its owned objects, and tests give them small fixtures. The variant implements it by
 // forwarding to the objects it owns (collector plane, horizon, scene, array, project meteo, tools).
+#include <string>
 #include <vector>
 
 #include "util/core/error_rec.h"
@@ -13,12 +14,21 @@ namespace tarvik {
 class TPlanCapteurs;
 class TMeteo;
 class THorizon;
+class TMainArray;
+class TSysteme;
+class TUserNeeds;
+class TGridStorage;
 
-// Figures of the near-shading scene that the area check compares with the array.
+// Figures of the near-shading scene that the shading checks read.
 struct TSceneAreaFacts {
   bool LinearMode = false;       // the scene's simulation modes hold linear shadings
+  bool ModulesMode = false;      // ... shadings by module strings
   bool ModLayoutMode = false;    // ... and electrical shadings through the module layout
   bool HasPVField = false;       // the scene's object list holds at least one PV field
+  bool IsNew = false;            // the scene was never saved
+  int ObjectCount = 0;           // objects of the scene's list
+  int NObstacles = 0;            // obstacles among them
+  bool FirstIsTracker = false;   // the first object is a tracker field
   double FirstOrientTilt = 0.0;  // rad, tilt of the scene's first orientation
   // Active (module-carrying) area, m²: index 0 the whole scene, index i orientation i.
   std::vector<double> ActiveArea;
@@ -61,6 +71,24 @@ class TVariantCheckSource {
   virtual bool HasEcoEvaluation() const { return false; }
   virtual tErrorRec VerifyEcoEvaluation() const { return {}; }
   virtual bool CarbonBalanceNeedsSaving() const { return false; }
+
+  // The PV array, the system, the user needs and the grid storage; nullptr when the variant has none.
+  virtual TMainArray* PVArray() { return nullptr; }
+  virtual TSysteme* System() { return nullptr; }
+  virtual TUserNeeds* Needs() { return nullptr; }
+  virtual TGridStorage* Storage() { return nullptr; }
+  // A measured-data variant, the name of its measured data and the meteo data it simulates with.
+  virtual bool IsMeasuredData() const { return false; }
+  virtual std::string MeasuredDataName() const { return {}; }
+  virtual const TMeteo* SimulMeteo() const { return nullptr; }
+  virtual bool P50P90Defined() const { return false; }
+  virtual TSystemKind SystemKind() const { return skNone; }
+  virtual bool IsBatchModeActivated() const { return false; }
+  // Stored results: the first and last dates of the result variables (false without them), and the energy
+  // balances of the run in their order (0 to 4: effective irradiance, nominal array energy, array energy at the
+  // maximum power point, grid system, stand-alone system); an empty record when a balance is not computed.
+  virtual bool ResultPeriod(TDate& /*bFirst*/, TDate& /*bLast*/) const { return false; }
+  virtual tErrorRec ResultBalance(int /*aNoBalance*/) const { return {}; }
 };
 
 }  // namespace tarvik

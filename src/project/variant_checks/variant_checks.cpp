@@ -200,17 +200,6 @@ tErrorRec TVariantChecks::VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBe
   return r;
 }
 
-// Areas whose objects this program does not read yet: nothing to report, shown as not significant.
-tErrorRec TVariantChecks::VerifShadings(tErrOptions, TErrorCode) { return NotChecked(); }
-tErrorRec TVariantChecks::VerifModuleLayout(tErrOptions, TErrorCode) { return NotChecked(); }
-tErrorRec TVariantChecks::VerifPVArray(tErrOptions, TErrorCode) { return NotChecked(); }
-tErrorRec TVariantChecks::VerifSystem(tErrOptions, TErrorCode) { return NotChecked(); }
-tErrorRec TVariantChecks::VerifSystemAdd(tErrOptions, TErrorCode) { return NotChecked(); }
-tErrorRec TVariantChecks::VerifLosses(tErrOptions) { return NotChecked(); }
-tErrorRec TVariantChecks::VerifUserNeeds(tErrOptions, TErrorCode) { return NotChecked(); }
-tErrorRec TVariantChecks::VerifGridStorage(tErrOptions, TErrorCode) { return NotChecked(); }
-tErrorRec TVariantChecks::VerifSimulResults(tErrOptions) { return {}; }
-
 tErrorRec TVariantChecks::VerifAgeingResult(tErrOptions, TErrorCode) {
   // Stale ageing results are dropped, but the tool keeps the user's settings: freeing it here would lose them
   // on a mere status refresh.

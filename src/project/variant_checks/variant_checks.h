@@ -63,15 +63,30 @@ class TVariantChecks {
   // Active area of the scene against the modules' area, orientation by orientation (aNoOrient <= 0: all).
   // With eoFatal the error conditions run, with eoWarning the warnings. Sets no state bits.
   virtual tErrorRec VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBeg, int aNoOrient);
+  // Near-shading scene: code 878 without a scene, else its fields, trackers, areas and tables.
   virtual tErrorRec VerifShadings(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // The array's modules against the electrical shading model of the module layout.
   virtual tErrorRec VerifModuleLayout(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // The selected sub-array of DC-grid and pumping systems; sets the array's and the system's state flags.
   virtual tErrorRec VerifPVArray(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // The check of the system kind (with eoSpecial, first whether its components are chosen).
   virtual tErrorRec VerifSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  virtual tErrorRec VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  virtual tErrorRec VerifDCGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  virtual tErrorRec VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // Grid power limitation against the array's power.
   virtual tErrorRec VerifSystemAdd(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // Wiring resistance and the MV and HV transformers of grid systems.
+  virtual tErrorRec VerifTransfos(tErrOptions aOptions);
   virtual tErrorRec VerifLosses(tErrOptions aOptions);
   virtual tErrorRec VerifUserNeeds(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   virtual tErrorRec VerifGridStorage(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // The simulated period (code 1166) and the energy balances of the stored results (code 1174).
   virtual tErrorRec VerifSimulResults(tErrOptions aOptions);
+  // The groups of detailed loss parameters (bit n = group n) among aParam whose values differ from their
+  // defaults: 0 thermal, 1 DC wiring, 2 AC wiring, 3 MV transformer, 4 module quality, 5 LID, 6 light soaking,
+  // 7 mismatch, 12 soiling, 13 IAM, 14 auxiliaries, 15 degradation, 16 unavailability, 17 spectral correction.
+  uint32_t isLossParamsDefault(uint32_t aParam);
   // No code. When the ageing tool's results no longer match the variant, they are dropped; the tool and its
   // settings stay with the variant.
   virtual tErrorRec VerifAgeingResult(tErrOptions aOptions, TErrorCode aErrCodeBeg);

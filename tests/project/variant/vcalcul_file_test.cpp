@@ -9,6 +9,7 @@
 
 #include "common/temp_folder.h"
 #include "base/environment/app_version.h"
+#include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
@@ -46,6 +47,8 @@ class VariantFile : public ::testing::Test {
 };
 
 // A variant with something in most of its blocks.
+void AddArray(TVCalcul& v);
+
 std::unique_ptr<TVCalcul> FilledVariant(std::shared_ptr<TProjet> prj) {
   auto v = std::make_unique<TVCalcul>(prj);
   v->Comment = "Fixed plane 30 degrees";
@@ -59,29 +62,49 @@ std::unique_ptr<TVCalcul> FilledVariant(std::shared_ptr<TProjet> prj) {
   v->TableCol_7 = viE_Grid;
   v->UserTextNotebook = {"first note", "second note"};
   v->SystemKindString = "Grid-connected";
+  AddArray(*v);
   return v;
 }
 
-// Blocks of objects that this program does not read yet, in the form their writers give them.
-const char* kLaterBlocks[] = {
-    "\r\n  PVObject_PVMainArray=pvMainArray\r\n    Comment=Array\r\n    Flags=$00000000\r\n"
-    "    PVObject_SubArray=pvSubArray\r\n      NModSerie=12\r\n    End of PVObject pvSubArray\r\n"
-    "  End of PVObject pvMainArray\r\n",
+// A block of an object that this program does not read yet, in the form its writer gives it.
+const char* kSceneBlock =
     "\r\n  PVObject_Ombrage=pvShading\r\n    Comment=Scene\r\n    Flags=$00000004\r\n"
-    "  End of PVObject pvShading\r\n",
-};
+    "  End of PVObject pvShading\r\n";
+
+// Two sub-arrays, one with an MV transformer of its own, on an array with an AC line and monthly soiling.
+void AddArray(TVCalcul& v) {
+  TMainArray& a = *v.MainArray();
+  for (int i = 1; i <= 2; ++i) {
+    auto fresh = i == 1 ? nullptr : std::make_unique<TSubArray>(&a);
+    TSubArray* sa = i == 1 ? a.SubArray(1) : fresh.get();
+    sa->Comment = "Roof " + std::to_string(i);
+    sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
+    sa->NomFInverter = "Generic_Grid_5kW.OND";
+    sa->NModSerie = 14 + i;
+    sa->NStringCh = i;
+    sa->NoOrientation = 1;
+    sa->RSCablagePC = 1.8;
+    if (fresh) a.AddSubArray(std::move(fresh));
+  }
+  a.SubArray(2)->SetCalculBit(sa_bits::kMVTransfoDefined, true);
+  a.SubArray(2)->MVTrfIronLossFrac_STC = 0.0012;
+  a.SubArray(2)->MVTrfIronLossFrac = 0.0012;
+  a.SetResACDefined(true);
+  a.ACWireNoSect = 5;
+  a.ACWireLength = 42;
+  a.SetMonthlySoiling(true);
+  a.SoilingLossM[7] = 0.02;
+  a.KTh = 29;
+}
 
 TEST_F(VariantFile, RoundTripByteForByteWithKeptBlocks) {
   auto prj = NewProject();
   auto v = FilledVariant(prj);
   std::string text = Text(*v);
-  // Put the array and scene blocks in, and a tag of a later version with a block of its own after "PRCorrTemp".
-  const size_t sys = text.find("\r\n  PVObject_System=");
-  ASSERT_NE(sys, std::string::npos);
-  text.insert(sys, kLaterBlocks[0]);
+  // Put the scene block in, and a tag of a later version with a block of its own after "PRCorrTemp".
   const size_t needs = text.find("\r\n  PVObject_UserNeeds=");
   ASSERT_NE(needs, std::string::npos);
-  text.insert(needs, kLaterBlocks[1]);
+  text.insert(needs, kSceneBlock);
   const size_t pr = text.find("  PRCorrTemp=");
   const size_t prEnd = text.find("\r\n", pr) + 2;
   text.insert(prEnd, "  FutureSetting=Start\r\n    Item=1\r\n\r\n    Item=2\r\n  EndTags\r\n  FutureFlag=3\r\n");
@@ -92,7 +115,13 @@ TEST_F(VariantFile, RoundTripByteForByteWithKeptBlocks) {
   EXPECT_EQ(back.SiteSimul->SiteName, "Greensboro");
   EXPECT_EQ(back.TableCol_7, viE_Grid);
   EXPECT_EQ(back.UserTextNotebook.size(), 2u);
-  EXPECT_FALSE(back.MainArray.IsEmpty());
+  const TMainArray& a = *back.GetMainArray();
+  ASSERT_EQ(a.NSubArrays(), 2);
+  EXPECT_EQ(a.SubArray(2)->NModSerie, 16);
+  EXPECT_EQ(a.SubArray(2)->Comment, "Roof 2");
+  EXPECT_EQ(a.SubArray(2)->GetParentObj(), &a);
+  EXPECT_EQ(a.GetParentObj(), &back);
+  EXPECT_DOUBLE_EQ(a.SoilingLossM[7], 0.02);
   EXPECT_FALSE(back.ShdScene.IsEmpty());
   ASSERT_EQ(back.UnknownTags.size(), 2u);
   EXPECT_EQ(back.UnknownTags[0].After, "PRCorrTemp");
@@ -103,8 +132,13 @@ TEST_F(VariantFile, RoundTripByteForByteWithKeptBlocks) {
   copy.CopyInst(back);
   EXPECT_EQ(copy.IsEqual(back), 0u);
   EXPECT_EQ(Text(copy), text);
+  EXPECT_EQ(copy.GetMainArray()->GetParentObj(), &copy);
+  EXPECT_NE(copy.GetMainArray()->SubArray(1), back.GetMainArray()->SubArray(1));
   copy.ShdScene.Lines.push_back("  extra");
   EXPECT_NE(copy.IsEqual(back) & (1u << 9), 0u);
+  EXPECT_EQ(copy.IsEqual(back) & (1u << 7), 0u);
+  copy.MainArray()->SubArray(2)->NStringCh = 3;
+  EXPECT_NE(copy.IsEqual(back) & (1u << 7), 0u);
 }
 
 TEST_F(VariantFile, TagsUnderTheirConditions) {

@@ -3,8 +3,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "base/environment/app_version.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/project/project.h"
 #include "project/system/grid_storage.h"
@@ -16,6 +21,7 @@
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -243,13 +249,25 @@ TEST(VariantResults, LargestEnergyAndSuggestedUnits) {
   } cases[] = {{6, uikWh}, {50, uikWh}, {60, uiMWh}, {5000, uiMWh}, {5001, uiGWh}};
   for (const Case& c : cases) {
     auto v = NewVariant();
-    v->PNomPVArray = c.kWp;
+    // Without results the largest energy is a thousand hours at the array's nominal power.
+    auto sa = std::make_unique<TSubArray>(v->MainArray());
+    sa->PVModule = std::make_unique<TPVModule>();
+    sa->PVModule->PNom = 250;
+    sa->NModSerie = 4;
+    sa->NStringCh = static_cast<int>(c.kWp);  // 1 kWp a string
+    v->MainArray()->AddSubArray(std::move(sa));
     EXPECT_DOUBLE_EQ(v->GetMaxEnergykWh(), c.kWp * 1000);
     EXPECT_EQ(v->SuggestedEnergyUnits(), c.unit) << c.kWp;
   }
 }
 
 TEST(VariantDemo, ShippedVariantReadsBack) {
+  // Read and written as the program of the file's version does.
+  struct VersionScope {
+    VersionScope() { SetRuntimeVersion(kAppVersion); }
+    ~VersionScope() { SetRuntimeVersion(saved); }
+    TVersion saved = RuntimeVersion();
+  } version;
   const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects";
   auto prj = std::make_shared<TProjet>(false);
   prj->LoadMeteoOnRead = false;
@@ -269,6 +287,21 @@ TEST(VariantDemo, ShippedVariantReadsBack) {
   EXPECT_NEAR(v->GetAzimuth(), 0.0, 1e-9);
   EXPECT_EQ(v->SiteSimul->SiteName, prj->SitePrj.SiteName);
   EXPECT_FALSE(v->SiteSimul->SiteName.empty());
+  // Its array: one string of 15 modules on one inverter.
+  const TMainArray* a = v->GetMainArray();
+  ASSERT_EQ(a->NSubArrays(), 1);
+  EXPECT_EQ(a->SubArray(1)->NModSerie, 15);
+  EXPECT_EQ(a->SubArray(1)->NStringCh, 1);
+  EXPECT_EQ(a->SubArray(1)->NomFInverter, "Generic_Grid_5kW.OND");
+  // It saves back byte for byte.
+  auto out = TDOSStr::FromString("", dosCreate);
+  v->Write(*out);
+  std::ifstream shipped(dir / "Greensboro_Demo.VC0", std::ios::binary);
+  std::stringstream text;
+  text << shipped.rdbuf();
+  std::string file = text.str();
+  if (file.rfind("\xEF\xBB\xBF", 0) == 0) file.erase(0, 3);  // the byte-order mark of the file
+  EXPECT_EQ(out->Text(), file);
 }
 
 }  // namespace

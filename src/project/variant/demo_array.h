@@ -1,0 +1,18 @@
+#pragma once
+// The PV array of the demo variant: one sub-array, one string of 15 demo modules of 400 W on the 5 kW demo
+// inverter (6.0 kWp). The variant file names the components; they are read from the workspace's component
+// folders when the variant is loaded (the demo installs them there).
+#include <string>
+
+namespace tarvik {
+
+class TVCalcul;
+
+inline constexpr const char* kDemoModuleFile = "Tarvik_TarvikDemo400M.pan";
+inline constexpr const char* kDemoInverterFile = "Generic_Grid_5kW.OND";
+inline constexpr int kDemoModulesInSeries = 15;
+
+// Makes the variant's first sub-array the demo sub-array.
+void BuildDemoArray(TVCalcul& aVariant);
+
+}  // namespace tarvik

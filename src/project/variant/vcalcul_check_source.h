@@ -1,0 +1,43 @@
+#pragma once
+// The variant as its input checks read it: the owned objects handed over as they are, the near-shading scene as
+// its figures. The scene block is kept verbatim until its object is read here: an empty block is a scene without
+// objects, a kept block a scene whose objects exist but which this program does not use for shading.
+#include "project/variant_checks/check_source.h"
+
+namespace tarvik {
+
+class TVCalcul;
+
+class TVCalculCheckSource final : public TVariantCheckSource {
+ public:
+  explicit TVCalculCheckSource(TVCalcul& aVariant);
+
+  const TPlanCapteurs* CollectorPlane() const override;
+  tSystemType SystemType() const override;
+  int SgnLat() const override;
+  const TMeteo* ProjectMeteo() const override;
+  THorizon* Horizon() override;
+  const TSceneAreaFacts* Scene() const override { return &fScene; }
+  double ModulesArea(int aNoOrient) const override;
+  bool IsSimulationDone() const override;
+  bool HasValidResults() const override;
+  bool UsesGridStorage() const override;
+  bool HasGridStorage() const override;
+  bool HasAgingTool() const override;
+  bool HasEcoEvaluation() const override;
+  TMainArray* PVArray() override;
+  TSysteme* System() override;
+  TUserNeeds* Needs() override;
+  TGridStorage* Storage() override;
+  bool IsMeasuredData() const override;
+  const TMeteo* SimulMeteo() const override;
+  bool P50P90Defined() const override;
+  TSystemKind SystemKind() const override;
+  bool ResultPeriod(TDate& bFirst, TDate& bLast) const override;
+
+ private:
+  TVCalcul& fVariant;
+  TSceneAreaFacts fScene;
+};
+
+}  // namespace tarvik

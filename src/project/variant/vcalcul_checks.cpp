@@ -1,0 +1,77 @@
+// The variant's input checks: its check source, the driver before a run and the status records of the dashboard.
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/project/p50_p90.h"
+#include "project/project/project.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/horizon.h"
+
+namespace tarvik {
+
+TVCalculCheckSource::TVCalculCheckSource(TVCalcul& aVariant) : fVariant(aVariant) {
+  if (!aVariant.ShdScene.IsEmpty()) {
+    // A scene is there, with objects this program keeps but does not compute shadings from.
+    fScene.ObjectCount = 1;
+  }
+}
+
+const TPlanCapteurs* TVCalculCheckSource::CollectorPlane() const { return fVariant.GetPlanCapteurs(); }
+tSystemType TVCalculCheckSource::SystemType() const { return fVariant.GetSystemType(); }
+int TVCalculCheckSource::SgnLat() const { return fVariant.SgnLat(); }
+const TMeteo* TVCalculCheckSource::ProjectMeteo() const {
+  return fVariant.Projet ? fVariant.Projet->MeteoPrj.get() : nullptr;
+}
+THorizon* TVCalculCheckSource::Horizon() { return fVariant.Horizon ? &fVariant.Horizon->Horizon : nullptr; }
+double TVCalculCheckSource::ModulesArea(int aNoOrient) const {
+  const TMainArray* a = fVariant.GetMainArray();
+  return a != nullptr ? a->ModulesArea(aNoOrient) : 0.0;
+}
+bool TVCalculCheckSource::IsSimulationDone() const { return fVariant.isSimulationDone(); }
+bool TVCalculCheckSource::HasValidResults() const { return fVariant.HasValidResults(); }
+bool TVCalculCheckSource::UsesGridStorage() const { return fVariant.usesGridStorage(); }
+bool TVCalculCheckSource::HasGridStorage() const { return fVariant.GridStorage != nullptr; }
+bool TVCalculCheckSource::HasAgingTool() const { return !fVariant.AgingTool.IsEmpty(); }
+bool TVCalculCheckSource::HasEcoEvaluation() const {
+  return fVariant.isEcoEvalDefined() && !fVariant.EcoEvaluation.IsEmpty();
+}
+TMainArray* TVCalculCheckSource::PVArray() { return fVariant.GetMainArray(); }
+TSysteme* TVCalculCheckSource::System() { return fVariant.Systeme.get(); }
+TUserNeeds* TVCalculCheckSource::Needs() { return fVariant.UserNeeds.get(); }
+TGridStorage* TVCalculCheckSource::Storage() { return fVariant.GridStorage.get(); }
+bool TVCalculCheckSource::IsMeasuredData() const { return fVariant.ObjPVType == pvVCalculMes; }
+const TMeteo* TVCalculCheckSource::SimulMeteo() const { return fVariant.MeteoSimul.get(); }
+bool TVCalculCheckSource::P50P90Defined() const { return fVariant.P50_P90 && fVariant.P50_P90->IsDefined(); }
+TSystemKind TVCalculCheckSource::SystemKind() const { return fVariant.GetSystemKind(); }
+bool TVCalculCheckSource::ResultPeriod(TDate& bFirst, TDate& bLast) const {
+  if (!fVariant.VarList || fVariant.VarList->Count() == 0) return false;
+  bFirst = fVariant.VarList->DateBeg;
+  bLast = fVariant.VarList->DateEnd;
+  return true;
+}
+
+tErrorRec TVCalcul::VerifVCalcul(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifVCalcul(aOptions, aErrCodeBeg);
+}
+
+tErrorRec TVCalcul::SetAllVEStatus() {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  const tErrorRec r = checks.SetAllVEStatus();
+  for (int i = 0; i < kVEStatusCount && i < kCheckAreaCount; ++i) VEStatus[static_cast<size_t>(i)] = checks.VEStatus[static_cast<size_t>(i)];
+  return r;
+}
+
+tErrorRec TVCalcul::VerifSimulResults() {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifSimulResults({});
+}
+
+}  // namespace tarvik

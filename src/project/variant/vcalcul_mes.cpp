@@ -1,0 +1,283 @@
+#include "project/variant/vcalcul_mes.h"
+
+#include <cmath>
+
+#include "base/objects/tag_pv_object.h"
+#include "meteo/meteo.h"
+#include "project/project/project.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "util/core/texts.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_string.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kDarkThreshold = 0.072;
+
+TVarIdent SimulatedCounterpart(TVarIdent v) {
+  if (v == viGlPMeas) return viGlobInc;
+  if (v == viTArrMes) return viTArray;
+  return v;
+}
+
+// The start of the period of aVarAcc holding aDate.
+TDate PeriodStart(TDate d, tVarAcc aVarAcc) {
+  d.Minute = 0;
+  d.Second = 0;
+  if (aVarAcc == vaDay || aVarAcc == vaMonth) d.Hour = 0;
+  if (aVarAcc == vaMonth) d.Day = 1;
+  return d;
+}
+
+int PeriodDiff(const TDate& aLast, const TDate& aFirst, tVarAcc aVarAcc) {
+  switch (aVarAcc) {
+    case vaHour: return TDateHourDiff(aLast, aFirst);
+    case vaDay: return TDateDayDiff(aLast, aFirst);
+    case vaMonth: return TDateMonthDiff(aLast, aFirst);
+    default: return 0;
+  }
+}
+
+bool DayBefore(const TDate& a, const TDate& b) {
+  if (a.Year != b.Year) return TDateDayDiff(a, b) < 0;
+  if (a.Month != b.Month) return a.Month < b.Month;
+  return a.Day < b.Day;
+}
+
+}  // namespace
+
+TVCalculMes::TVCalculMes(std::shared_ptr<TProjet> aProjet) : TVCalcul(std::move(aProjet)) {
+  ObjPVType = pvVCalculMes;
+  if (Projet && !Projet->NomF.empty()) {
+    const size_t dot = Projet->NomF.rfind('.');
+    NomF = Projet->NomF.substr(0, dot) + ".CM0";
+  }
+}
+
+TVCalculMes::~TVCalculMes() { CompareMesClearAll(); }
+
+std::unique_ptr<TTaggedObject> TVCalculMes::NewInstance() const { return std::make_unique<TVCalculMes>(Projet); }
+
+void TVCalculMes::AddOwnTagsAfter(const std::string& aTagName, TTagList& aList, bool) {
+  const int32_t ind = aList.NSPIndent;
+  if (aTagName == "DateCalcul") aList.AddNew<TTagString>("DataMeasFileName", &NomDataMes, ind);
+  if (aTagName == "SimulPlots")
+    aList.AddNew<TTagObjPVList>("CompareMesList", &CompareMesList, ind, 0x9000, this);
+}
+
+void TVCalculMes::CopyInst(const TObjPV& aSource) {
+  if (const auto* mes = dynamic_cast<const TVCalculMes*>(&aSource)) {
+    TVCalcul::CopyInst(aSource);
+    NomDataMes = mes->NomDataMes;
+    NoCompareMes = mes->NoCompareMes;
+    CompareMesList.clear();
+    for (const auto& c : mes->CompareMesList) {
+      auto copy = std::make_unique<TCompareMes>();
+      copy->CopyInst(*c);
+      CompareMesList.push_back(std::move(copy));
+    }
+    return;
+  }
+  const auto* plain = dynamic_cast<const TVCalcul*>(&aSource);
+  if (plain == nullptr) return;
+  // The inputs of a plain variant, the receiver keeping its measured data, period, names and comparisons.
+  const std::string comment = Comment, nomF = NomF;
+  const TDate deb = DateDebS, fin = DateFinS;
+  std::unique_ptr<TGeoSite> site = std::move(SiteSimul);
+  std::unique_ptr<TMeteo> measured = std::move(MeteoSimul);
+  SiteSimul = std::make_unique<TGeoSite>(this);
+  MeteoSimul = std::make_unique<TMeteo>();
+  TVCalcul::CopyInst(aSource);
+  SiteSimul = std::move(site);
+  MeteoSimul = std::move(measured);
+  Comment = comment;
+  NomF = nomF;
+  DateDebS = DateDebSPrev = deb;
+  DateFinS = DateFinSPrev = fin;
+  // The source's results and tools do not describe the measured period.
+  for (int bit : {kVCBitSimulDone, kVCBitBatchDefined, kVCBitBatchUsed, kVCBitP50P90, kVCBitP50P90EApp, kVCBitOptimScans})
+    SetBit(bit, false);
+  BatchSimul = TOpaqueBlock{};
+  OptimizationScans = TOpaqueBlock{};
+  ObjPVType = pvVCalculMes;
+}
+
+void TVCalculMes::RAZSimul() {
+  CompareMesClearData();
+  TVCalcul::RAZSimul();
+}
+
+void TVCalculMes::CompareMesClearData() {
+  for (auto& c : CompareMesList)
+    if (auto* cm = dynamic_cast<TCompareMes*>(c.get())) cm->RAZData();
+}
+
+TCompareMes* TVCalculMes::CompareMes(int aNo) const {
+  if (aNo < 1 || aNo > static_cast<int>(CompareMesList.size())) return nullptr;
+  return dynamic_cast<TCompareMes*>(CompareMesList[static_cast<size_t>(aNo - 1)].get());
+}
+
+void TVCalculMes::OnLoadDataMeas() {
+  if (!MeteoSimul) return;
+  DateDebS = MeteoSimul->DateDebF;
+  DateFinS = MeteoSimul->DateFinF;
+  if (VarList) {
+    VarList->DateBeg = DateDebS;
+    VarList->DateEnd = DateFinS;
+  }
+  SiteSimul->CopyInst(MeteoSimul->SiteMet);
+}
+
+void TVCalculMes::VerifCompareMes() {
+  const TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
+  for (size_t i = 0; i < CompareMesList.size();) {
+    auto* c = dynamic_cast<TCompareMes*>(CompareMesList[i].get());
+    if (c == nullptr || measured == nullptr || !measured->Contains(c->VarIdentC)) {
+      CompareMesList.erase(CompareMesList.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    MeteoSimul->SetLimDates(c->DatesC[0], c->DatesC[1]);
+    ++i;
+  }
+}
+
+void TVCalculMes::DefaultCompareMes() {
+  const TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
+  if (measured == nullptr) return;
+  for (int n = 0; n < measured->Count(); ++n) {
+    TVarSimul* var = measured->GetVarSimul(n);
+    if (var == nullptr || var->VarIdent < viGlobInc) continue;
+    bool present = false;
+    for (const auto& o : CompareMesList)
+      if (const auto* c = dynamic_cast<const TCompareMes*>(o.get()); c != nullptr && c->VarIdentC == var->VarIdent)
+        present = true;
+    if (present) continue;
+    for (tVarAcc acc : {vaHour, vaDay}) {
+      auto c = std::make_unique<TCompareMes>();
+      c->VarIdentC = var->VarIdent;
+      c->VarAccC = acc;
+      c->Comment = var->Libelle(stNone, false, false) + " (" + T(acc == vaHour ? "HourlyValues" : "DailyValues") + ")";
+      c->Conditions |= 1u << 2;
+      c->DatesC = {MeteoSimul->DateDebF, MeteoSimul->DateFinF};
+      CompareMesList.push_back(std::move(c));
+      const TVarIdent v = var->VarIdent;
+      if (var->VarAcc == vaHour && (v == viEArray || v == viE_Grid || v == viE_Avail || v == viE_User))
+        NoCompareMes = static_cast<int32_t>(CompareMesList.size());
+    }
+  }
+}
+
+void TVCalculMes::CompareMesInit() {
+  for (auto& o : CompareMesList) {
+    auto* c = dynamic_cast<TCompareMes*>(o.get());
+    if (c == nullptr) continue;
+    const int periods = std::max(PeriodDiff(c->DatesC[1], c->DatesC[0], c->VarAccC) + 1, 0);
+    c->DateMes.assign(static_cast<size_t>(periods), kDefaultDate);
+    c->ValMes.assign(static_cast<size_t>(periods), 0.0);
+    c->ValSimul.assign(static_cast<size_t>(periods), 0.0);
+    c->Calcul &= ~1u;
+    c->NValeurs = 0;
+    c->NValAcc = 0;
+  }
+}
+
+double TVCalculMes::MeasuredHour(TVarIdent aVarIdent, int aNoVal) const {
+  const TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
+  const TVarSimul* var = measured != nullptr ? measured->VarSimulByIdent(aVarIdent) : nullptr;
+  if (var == nullptr || !var->IsValHorSingleAssigned() || aNoVal < 1 || aNoVal > var->NValHor) return 0.0;
+  return var->GetValHorSingle(aNoVal);
+}
+
+bool TVCalculMes::Accepts(const TCompareMes& c, int aNoVal, int h) const {
+  const int hL = static_cast<int>(std::lround(HLever));
+  const int hC = static_cast<int>(std::lround(HCoucher));
+  const TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
+  for (int bit = 0; bit < 32; ++bit) {
+    if (((c.Conditions >> bit) & 1u) == 0) continue;
+    bool reject = false;
+    switch (bit) {
+      case 0: reject = VarList->GetValHSim(viGlobHor) < kDarkThreshold; break;
+      case 1: reject = measured != nullptr && measured->Contains(viGlobInc) && MeasuredHour(viGlobInc, aNoVal) < kDarkThreshold; break;
+      case 2: reject = VarList->GetValHSim(viGlobInc) < kDarkThreshold; break;
+      case 3: reject = h <= hL || h >= hC; break;
+      case 4: reject = !(hL + 1 < h && h < hC - 1); break;
+      case 5: reject = !(hL + 2 < h && h < hC - 2); break;
+      case 6: reject = h <= 10 || h > 13; break;
+      case 7: reject = h < 10 || h > 14; break;
+      case 11: reject = VarList->GetValHSim(viArrayON) < 0.99; break;
+      case 23: {
+        const double x = c.TypeVarCond == 1 ? MeasuredHour(c.VarIDCond, aNoVal)
+                         : c.TypeVarCond == 2 ? VarList->GetValHSim(c.VarIDCond)
+                                               : 0.0;
+        reject = (std::fabs(c.CondMinMax[0]) > 1e-9 && x < c.CondMinMax[0]) ||
+                 (std::fabs(c.CondMinMax[1]) > 1e-9 && x > c.CondMinMax[1]);
+        break;
+      }
+      default: {
+        if (bit >= 25 && bit <= 29) {
+          const TVarSimul* flags = measured != nullptr ? measured->VarSimulByIdent(viFlags) : nullptr;
+          const int m = flags != nullptr ? static_cast<int>(std::lround(MeasuredHour(viFlags, aNoVal))) : 0;
+          reject = ((m >> (bit - 25)) & 1) != 0;
+        }
+        break;
+      }
+    }
+    if (reject) return false;
+  }
+  return true;
+}
+
+void TVCalculMes::CompareMesAccum() {
+  if (!VarList) return;
+  const TDate d = VarList->DateSim;
+  CompareMesMoyennes();
+  const int noVal = TDateHourDiff(d, VarList->DateBeg) + 1;
+  for (auto& o : CompareMesList) {
+    auto* c = dynamic_cast<TCompareMes*>(o.get());
+    if (c == nullptr) continue;
+    if (DayBefore(d, c->DatesC[0]) || DayBefore(c->DatesC[1], d)) continue;
+    if (!Accepts(*c, noVal, d.Hour)) continue;
+    if (c->NValAcc == 0) {
+      if (static_cast<size_t>(c->NValeurs) >= c->DateMes.size()) continue;
+      ++c->NValeurs;
+      c->DateMes[static_cast<size_t>(c->NValeurs - 1)] = PeriodStart(d, c->VarAccC);
+    }
+    ++c->NValAcc;
+    const TVarIdent s = SimulatedCounterpart(c->VarIdentC);
+    const size_t last = static_cast<size_t>(c->NValeurs - 1);
+    c->ValMes[last] += MeasuredHour(c->VarIdentC, noVal) * (s == viE_Grid ? 1000.0 : 1.0);
+    c->ValSimul[last] += VarList->Contains(s) ? VarList->GetValHSim(s) : 0.0;
+  }
+}
+
+void TVCalculMes::CompareMesMoyennes() {
+  const TDate d = VarList ? VarList->DateSim : kDefaultDate;
+  for (auto& o : CompareMesList) {
+    auto* c = dynamic_cast<TCompareMes*>(o.get());
+    if (c == nullptr || c->NValeurs <= 0 || c->NValAcc <= 0) continue;
+    const size_t last = static_cast<size_t>(c->NValeurs - 1);
+    const TDate& start = c->DateMes[last];
+    bool close = false;
+    if (c->VarAccC == vaHour) close = true;
+    else if (c->VarAccC == vaDay) close = TDateDayDiff(PeriodStart(d, vaDay), start) >= 1;
+    else if (c->VarAccC == vaMonth) close = TDateMonthDiff(PeriodStart(d, vaMonth), start) >= 1;
+    if (!close) continue;
+    const tUnitVarType q = VarTypeOf(c->VarIdentC);
+    if ((q == tUnitVarType::vtTemper || q == tUnitVarType::vtWindVel || q == tUnitVarType::vtVoltage) && (c->VarAccC == vaDay || c->VarAccC == vaMonth)) {
+      c->ValMes[last] /= c->NValAcc;
+      c->ValSimul[last] /= c->NValAcc;
+    }
+    c->NValAcc = 0;
+  }
+}
+
+bool RegisterVCalculMesClass() {
+  return RegisterObjPVClass(pvVCalculMes, [] { return std::unique_ptr<TObjPV>(new TVCalculMes()); });
+}
+
+}  // namespace tarvik
