@@ -92,7 +92,8 @@ int SolargisMonthly(TMeteoImportConf& conf, const std::string& file, const std::
     return Fail("'" + file + "' holds one set of monthly values: --year does not apply", {});
   if (severalYears) {
     const tErrorRec r = conf.SetYear(year.value_or(1));
-    if (r.HasFatalError()) return Fail("'" + file + "': " + OneField(r.EMessage + " " + r.EContext), {});
+    if (r.HasFatalError())
+      return Fail("'" + file + "': " + OneField(r.EMessage + (r.EContext.empty() ? "" : " (" + r.EContext + ")")), {});
   }
   TGeoSite& site = conf.SiteDlg();
   const std::string siteName = site.NomF.empty() ? site.NomFDefault() : site.NomF;

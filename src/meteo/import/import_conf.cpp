@@ -17,6 +17,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
+#include "util/text/dates.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -360,7 +361,20 @@ tErrorRec TMeteoImportConf::CheckFHSolarGISMonth() {
     return result;
   }
   const bool monthly = (kind & (kSolargisMonthlyAverages | kSolargisMonthlyMultiYear)) != 0;
-  if ((kind & kSolargisMonthlyAverages) != 0) fSourceFileContents = stSolarGISMonth;
+  if ((kind & kSolargisMonthlyAverages) != 0 && result.HasNoFatalError()) {
+    fSourceFileContents = stSolarGISMonth;
+    // One set of months: no year to choose, the texts say what they are at once.
+    TGeoSite& site = *fSiteDlg;
+    const bool period = !TDateIsDefault(site.DateBegAcc) && !TDateIsDefault(site.DateEndAcc);
+    const int first = period ? FullYear(site.DateBegAcc.Year) : 0, last = period ? FullYear(site.DateEndAcc.Year) : 0;
+    site.SetSourceName("Solargis monthly averages" +
+                       (period ? " for " + SetNomFYearRangeI(site, {}, 16, first, last) : std::string()));
+    if (!fFilenameChanged) {
+      site.NomF = SetNomFYearRangeI(site, "SolarGIS", 1, first, last);
+      fNomFCible = NomFichSansExt(site.NomF) + ".MET";
+    }
+    fMeteo->SiteMet.CopyInst(site);
+  }
   if ((kind & kSolargisMonthlyMultiYear) != 0 && result.HasNoFatalError()) {
     fSourceFileContents = stSolarGISMthMultiYr;
     fSolarGISYears.clear();

@@ -74,6 +74,22 @@ TEST(SolargisMonthlyImport, YearsAreOfferedAndChosen) {
   EXPECT_EQ(conf.GetMeteoSourceM(), "Solargis monthly data for 2006");
 }
 
+TEST(SolargisMonthlyImport, LongTermAveragesNeedNoChoice) {
+  TTempDir dir;
+  std::vector<std::string> l = {"#Monthly averages of solar radiation", "#Site name: Graz, Austria",
+                                "#Latitude: 47.07", "#Longitude: 15.44", "#Summarization period: 01/01/1994 - 31/12/2018",
+                                "Month;GHI;TEMP"};
+  for (int m = 1; m <= 12; ++m) l.push_back(std::to_string(m) + ";100;10");
+  TMeteoImportConf conf;
+  conf.SetSourceType(stSolarGISMonth);
+  ASSERT_TRUE(conf.SetNomFSource(WriteLines(dir.File("Graz.csv"), l)).HasNoFatalError());
+  EXPECT_EQ(conf.SourceFileContents(), stSolarGISMonth);
+  EXPECT_TRUE(conf.SolarGisYears().empty());
+  EXPECT_EQ(conf.SiteDlg().SourceValM, "Solargis monthly averages for 1994 to 2018");
+  EXPECT_EQ(conf.TargetFileName(), "Graz_SolarGIS_1994_2018.MET");
+  EXPECT_NEAR(conf.SiteDlg().GlobalM[13], 1200 * 3.6, 1e-6);
+}
+
 TEST(SolargisMonthlyImport, OtherFilesAreNamedOrRefused) {
   TTempDir dir;
   const struct {
