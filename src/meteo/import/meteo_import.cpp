@@ -664,12 +664,20 @@ void TMeteoImport::StoreValue(TVarSimul* aVar, double aValue) {
 void TMeteoImport::StoreComponents(const TDate& aDate, double aG, double aD, double aB) {
   if (!CurrentHourValid()) return;
   const bool hasG = std::isfinite(aG), hasD = std::isfinite(aD), hasB = std::isfinite(aB);
+  double g = aG, d = aD;
+  const bool fromBeam = hasB && !(hasG && hasD), fromGlobal = !fromBeam && hasG && !hasD;
+  if (!fromBeam && !fromGlobal) {
+    // Both components were read: no sun to place (the import of a minute year would otherwise spend most of its
+    // time there).
+    StoreIrradiance(VarSimGlobHor, std::isfinite(g) ? g : kImportUndefined);
+    StoreIrradiance(VarSimDiffHor, std::isfinite(d) ? d : kImportUndefined);
+    return;
+  }
   const int step = fTimeStepMinutes();
   TMeteoSun sun(SiteMet);
   sun.MilieuIntervSol(aDate, step, TimeShift);
   const double sinH = std::max(sun.SinHSol(), 0.0);
-  double g = aG, d = aD;
-  if (hasB && !(hasG && hasD)) {
+  if (fromBeam) {
     const double b = std::max(aB, 0.0);
     double bh = b * sinH;
     if (hasG) {
@@ -686,7 +694,7 @@ void TMeteoImport::StoreComponents(const TDate& aDate, double aG, double aD, dou
       StoreIrradiance(VarSimDNIMeas, b);
     }
     if ((hasG || hasD) && b > 1 && bh > 1 && sinH > 0) StoreIrradiance(VarSimDNIMeas, bh / sinH);
-  } else if (hasG && !hasD) {
+  } else {
     d = g > kImportMissingLimit ? DiffusHorErbs_KT(std::max(g, 0.0), KT(std::max(g, 0.0), sinH, sun.CteSolaire())) : g;
   }
   StoreIrradiance(VarSimGlobHor, std::isfinite(g) ? g : kImportUndefined);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "base/environment/web_services.h"
 #include "meteo/import/web_settings.h"
@@ -298,20 +299,29 @@ tErrorRec TReadSAMformat::ReadLineValues(int aLineIndex) {
   }
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
   const int step = fTimeStep >= 1 && fTimeStep < 60 ? fTimeStep : 60;
-  TMeteoSun sun(SiteMet);
-  sun.MilieuIntervSol(date, step, TimeShift);
+  // The sun is placed only for a component to derive: a file with global and diffuse needs none on its lines.
+  std::optional<TMeteoSun> placed;
+  const auto sunAt = [&]() -> const TMeteoSun& {
+    if (!placed) {
+      placed.emplace(SiteMet);
+      placed->MilieuIntervSol(date, step, TimeShift);
+    }
+    return *placed;
+  };
   const bool hasG = NoColumn[icGHI] > 0, hasD = NoColumn[icDHI] > 0;
   double g = hasG ? ColValue(aLineIndex, icGHI) : 0.0;
   double d = hasD ? ColValue(aLineIndex, icDHI) : 0.0;
   bool bad = (hasG && !std::isfinite(g)) || (hasD && !std::isfinite(d));
   if (!isDNIMeasured()) {
     if (!hasD && std::isfinite(g))
-      d = g > kImportMissingLimit ? DiffusHorErbs_KT(std::max(g, 0.0), KT(std::max(g, 0.0), sun.SinHSol(), sun.CteSolaire()))
-                                  : g;
+      d = g > kImportMissingLimit
+              ? DiffusHorErbs_KT(std::max(g, 0.0), KT(std::max(g, 0.0), sunAt().SinHSol(), sunAt().CteSolaire()))
+              : g;
   } else {
     const double b = ColValue(aLineIndex, icDNI);
     if (!std::isfinite(b)) bad = true;
     StoreIrradiance(VarSimDNIMeas, b);
+    const TMeteoSun& sun = sunAt();
     const double bh = std::max(b, 0.0) * std::max(sun.SinHSol(), 0.0);
     if (hasG && !hasD) {
       d = g > kImportMissingLimit ? g - std::clamp(bh, 0.0, std::max(g, 0.0)) : g;
