@@ -7,6 +7,8 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_yield/clear_day.h"
+#include "project/array_yield/irradiance_histogram.h"
 #include "project/losses/spectral_correction.h"
 #include "project/losses/wiring_resistance.h"
 #include "project/vendor/huawei.h"
@@ -56,7 +58,16 @@ class TSubArrayVendorView : public TVendorSubArray {
   int32_t OptIN_NModSerie() const override { return S.OptIN_NModSerie; }
   int32_t OptIN_NModParall() const override { return S.OptIN_NModParall; }
   double PNomPV() const override { return S.PNomPV(0, 0); }
-  double PMaxModule_ClearSky() const override { return ModulePNom(); }
+  // From the array's irradiance histogram and the site's clear sky.
+  double PArrayOperMax(double aTailPercent) const override {
+    TMainArray* a = S.MainArray();
+    return a != nullptr ? ::tarvik::PArrayOperMax(*a, S.NoSubArray(), aTailPercent, 0) : 0.0;
+  }
+  // The nameplate power when the clear sky cannot be computed (no plane, project or valid module).
+  double PMaxModule_ClearSky() const override {
+    const double w = ::tarvik::PMaxModule_ClearSky(S);
+    return w > 1 ? w : ModulePNom();
+  }
   int32_t NStringCh() const override { return S.NStringCh; }
   void SetNStringCh(int32_t v) override { S.NStringCh = v; }
   int32_t NInverter() const override { return S.NInverter; }

@@ -1,0 +1,42 @@
+// Effective nominal AC power of the inverters and the SolarEdge reference ratio.
+#include <gtest/gtest.h>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "project/array_yield/inverter_power.h"
+#include "yield_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using testing_yield::TYieldVariant;
+
+TEST(InverterPower, EffectiveNominalPowerFollowsTheTemperatureDerating) {
+  TYieldVariant v;
+  TSubArray& s = v.AddSubArray(2, 2);  // two 10 kW inverters
+  // Below the inverter's nominal-power temperature the whole 20 kW is there.
+  EXPECT_NEAR(PNomInvACEff(s, 20, 1), 20, 1e-9);
+  EXPECT_NEAR(PNomInvACEff(*v.array, 20, 1), 20, 1e-9);
+  // Not a grid system: no inverter power.
+  v.variant.System->SystemType = stBattery;
+  EXPECT_EQ(PNomInvACEff(*v.array, 20, 1), 0);
+}
+
+TEST(InverterPower, SolarEdgeRatioOnlyForSolarEdgeSubArrays) {
+  TYieldVariant v;
+  v.AddSubArray();
+  for (int mode : {0, 2, 3}) EXPECT_EQ(SEPrefPnomRatio(*v.array, 1, mode), 1.0) << mode;
+  EXPECT_EQ(SEPrefPnomRatio(*v.array, 7, 3), 1.0);
+  // A SolarEdge sub-array's module at the year's clear-sky peak (about 1050 W/m2, 55 C): 5 % more light, some
+  // 12 % lost to the heat, i.e. 0.85 to 1 of the nameplate power.
+  TSubArray& s = *v.array->SubArray(1);
+  s.OptimizerType = opSolarEdge;
+  s.SetSolarEdge(true);
+  const double r = SEPrefPnomRatio(*v.array, 1, 3);
+  EXPECT_GT(r, 0.85);
+  EXPECT_LT(r, 1.0);
+  EXPECT_EQ(SEPrefPnomRatio(*v.array, 1, 1), 1.0);
+}
+
+}  // namespace
+}  // namespace tarvik
