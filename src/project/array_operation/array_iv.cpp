@@ -38,6 +38,7 @@ void TSubArrayHour::StartHour() {
   CaractChI.Mode = 3;
   CaractChI.NPtsMax = kCaractChIPoints;
   CaractChI.RAZTableC(kCaractChIPoints);
+  Mpp.Valid = false;
   UsesCaractCHI = IsCaractCHIFromML = IsCaractCHIMixed = IsCaractCHIGlobEff = VOperModified = false;
 }
 
@@ -62,8 +63,22 @@ double TArrayIV::RsExtra(double aRSCablage_mOhm) const {
   return M.NModSerie > 0 ? aRSCablage_mOhm * 0.001 * H.NStringChEff / M.NModSerie : 0.0;
 }
 
+double TArrayIV::PMaxChampReused(double GIncCh, double TempCh, double SpctrlCorr, double Epsi, bool UsesRSCablage) {
+  const TSubArrayHour::TMppMemo& m = H.Mpp;
+  if (m.Valid && m.Module == M.Module && m.G == GIncCh && m.T == TempCh && m.Spctrl == SpctrlCorr && m.Epsi == Epsi &&
+      m.Rs == (UsesRSCablage ? M.RSCablageEff : 0.0) && m.VDiode == (UsesRSCablage ? M.VDiodeSerieEff : 0.0) &&
+      m.NModSerie == M.NModSerie && m.NStrings == H.NStringChEff) {
+    H.PChMax = m.P;
+    H.VChMax = m.V;
+    H.IChMax = m.I;
+    return H.PChMax;
+  }
+  return PMaxChamp(GIncCh, TempCh, SpctrlCorr, Epsi, UsesRSCablage);
+}
+
 double TArrayIV::PMaxChamp(double GIncCh, double TempCh, double SpctrlCorr, double Epsi, bool UsesRSCablage) {
   H.PChMax = H.IChMax = H.VChMax = 0;
+  H.Mpp.Valid = false;
   if (M.Module == nullptr || M.NModSerie <= 0) return 0;
   const double r = UsesRSCablage ? M.RSCablageEff : 0.0;
   const double vd = UsesRSCablage ? M.VDiodeSerieEff : 0.0;
@@ -78,6 +93,8 @@ double TArrayIV::PMaxChamp(double GIncCh, double TempCh, double SpctrlCorr, doub
     H.VChMax = H.VChMax - 0.8 * dv - vd;
     H.IChMax = H.VChMax > 1 ? H.PChMax / H.VChMax : 0.0;
   }
+  H.Mpp = {true, M.Module, GIncCh, TempCh, SpctrlCorr, Epsi, r, vd, M.NModSerie, H.NStringChEff,
+           H.PChMax, H.VChMax, H.IChMax};
   return H.PChMax;
 }
 
@@ -231,7 +248,7 @@ void TArrayIV::CubiqueI_V(double GIncCh, double TempCh, double SpectrCorr, int32
   aCaract.NPtsMax = NPas;
   aCaract.RAZTableC(NPas);
   const bool wiring = (ModeCh & kIVWithWiring) != 0;
-  if (PMaxChamp(GIncCh, TempCh, SpectrCorr, 1e-5, wiring) <= 1e-9) return;
+  if (PMaxChampReused(GIncCh, TempCh, SpectrCorr, 1e-5, wiring) <= 1e-9) return;
   if (H.NStringChEff <= 0) return;
   const double rs = wiring ? RsExtra(M.RSCablageEff) : 0.0;
   double imp = H.IChMax / H.NStringChEff;

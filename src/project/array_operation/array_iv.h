@@ -77,6 +77,8 @@ class TArrayIV {
  private:
   // Ohms added to each module's series resistance for the array wiring (mΩ of the whole array).
   double RsExtra(double aRSCablage_mOhm) const;
+  // PMaxChamp, answered from the hour's last point when that was computed for the same arguments.
+  double PMaxChampReused(double GIncCh, double TempCh, double SpctrlCorr, double Epsi, bool UsesRSCablage);
 
   const TSubArrayModel& M;
   TSubArrayHour& H;

@@ -117,6 +117,15 @@ struct TSubArrayHour {
   bool IsCaractCHIGlobEff = false;
   bool VOperModified = false;
   double IChMax = 0, VChMax = 0, PChMax = 0;
+  // The last maximum power point of the hour with what it was computed for: building the characteristic right
+  // after the engine asked for the same point takes it instead of solving the module again.
+  struct TMppMemo {
+    bool Valid = false;
+    const TPVModule* Module = nullptr;
+    double G = 0, T = 0, Spctrl = 0, Epsi = 0, Rs = 0, VDiode = 0;
+    int32_t NModSerie = 0, NStrings = 0;
+    double P = 0, V = 0, I = 0;
+  } Mpp;
 
   // ---- Losses of the hour, W ----
   double IL_PMin = 0, IL_PMax = 0, IL_VMin = 0, IL_VMax = 0, IL_IMax = 0, IL_Nigh = 0, IL_Oper = 0;

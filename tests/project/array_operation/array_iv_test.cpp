@@ -105,6 +105,28 @@ TEST_F(ArrayIV, CubicCurveSpacesHalfInVoltageHalfInCurrent) {
   EXPECT_NEAR(c.P(11).X, 16 * mod->CaractV(1000, 25, 0, 1, 1e-6), 1e-2);
 }
 
+TEST_F(ArrayIV, CurveAfterTheSamePointIsTheSameCurve) {
+  // The characteristic takes the hour's maximum power point when the engine just asked for the same one; the curve
+  // must be the one built from scratch, point for point, and another condition must not be answered from it.
+  model.RSCablageEff = 300;
+  model.VDiodeSerieEff = 0.7;
+  TSubArrayHour fresh;
+  fresh.NStringChEff = 2;
+  TProfile a(3, kCaractChIPoints), b(3, kCaractChIPoints), other(3, kCaractChIPoints);
+  TArrayIV(model, fresh).CubiqueI_V(640, 41, 1, kIVWithWiring, kCaractChIPoints, a);
+  TArrayIV iv(model, hour);
+  iv.PMaxChamp(640, 41, 1, 1e-5, true);
+  iv.CubiqueI_V(640, 41, 1, kIVWithWiring, kCaractChIPoints, b);
+  ASSERT_EQ(a.NPtsEff, b.NPtsEff);
+  for (int k = 1; k <= a.NPtsEff; ++k) {
+    EXPECT_EQ(a.P(k).X, b.P(k).X) << k;
+    EXPECT_EQ(a.P(k).Y, b.P(k).Y) << k;
+  }
+  iv.CubiqueI_V(640, 41, 1, 0, kCaractChIPoints, other);  // without wiring: its own point
+  EXPECT_GT(other.PointYMax(1), 0);
+  EXPECT_GT(hour.PChMax, fresh.PChMax);
+}
+
 TEST_F(ArrayIV, TableExtrapolatesBeyondItsIrradianceGrid) {
   TIVCurveTable table;
   table.Build(model, 2);
