@@ -227,15 +227,27 @@ void TMeteoTranspPlot::Paint() {
         if (yo > dotTop && yo < AxeY->ObjUp - textH - 0.1) TextOutmm(AxeX->ValObj(azMax), yo, label, ts);
       }
     }
+    // The traced pieces hold the crossings by their order along the tilt: where a branch leaves the frame, the
+    // next crossing takes its place and a piece jumps to another branch or skips azimuths. Each piece is drawn in
+    // runs that stop at such a jump, so that no line joins two branches.
+    const double maxJump = (AxeY->ValUp - AxeY->ValLow) / 3;
     for (int j = 1; j <= n; ++j) {
       const auto& pts = ch[static_cast<size_t>(j - 1)];
-      NPlotVal[static_cast<size_t>(j)] = static_cast<int>(pts.size());
-      GetMemVal(1 << (j - 1));
-      for (size_t i = 0; i < pts.size(); ++i) {
-        XPl[static_cast<size_t>(j)][i] = static_cast<float>(pts[i].first);
-        YPl[static_cast<size_t>(j)][i] = static_cast<float>(pts[i].second);
+      size_t from = 0;
+      while (from < pts.size()) {
+        size_t to = from + 1;
+        while (to < pts.size() && std::fabs(pts[to].first - pts[to - 1].first) <= 1.5 * step + 1e-9 &&
+               std::fabs(pts[to].second - pts[to - 1].second) <= maxJump)
+          ++to;
+        NPlotVal[static_cast<size_t>(j)] = static_cast<int>(to - from);
+        GetMemVal(1 << (j - 1));
+        for (size_t i = from; i < to; ++i) {
+          XPl[static_cast<size_t>(j)][i - from] = static_cast<float>(pts[i].first);
+          YPl[static_cast<size_t>(j)][i - from] = static_cast<float>(pts[i].second);
+        }
+        if (to - from >= 2) DrawValues(j, tCurveType::ctCurve, fmt, 0, kClBlack);
+        from = to;
       }
-      DrawValues(j, tCurveType::ctCurve, fmt, 0, kClBlack);
     }
   }
   ClipAxes = 0;

@@ -256,26 +256,35 @@ int32_t TInterpole2D::IsoValuesCurve(double aXStep, double aXBeg, double aXEnd, 
   // Each pair of channels is closed into one loop at both ends.
   auto close = [&](size_t a, size_t b) {
     if (channels[a].empty()) return;
+    // The loop closes where its two branches meet: the search narrows on the last abscissa that still has two
+    // crossings, and closes there at their middle. An abscissa without crossing gives no point of the curve (an
+    // end value of the search), so it never closes the loop; without any the branches' own end points close it.
     auto search = [&](double xStart, bool atEnd) {
       double half = aXStep / 2;
-      double x = xStart, y1 = 0;
+      double x = xStart;
+      const auto& ends = atEnd ? std::make_pair(channels[a].back(), channels[b].back())
+                               : std::make_pair(channels[a].front(), channels[b].front());
+      std::pair<double, double> best{ends.first.first, 0.5 * (ends.first.second + ends.second.second)};
       for (int k = 0; k < 20; ++k) {
-        int32_t no = 1, nI = 0;
-        y1 = InterpoleInvY(x, aValueCurve, no, nI, {});
+        // A first search counts every crossing and gives the first; the next gives the second.
+        int32_t no = 0, nI = 0;
+        const double y1 = InterpoleInvY(x, aValueCurve, no, nI, {});
         double y2 = -1000;
-        if (nI == 0) {
+        if (nI < 2) {
           x += atEnd ? -half : half;
         } else {
-          y2 = InterpoleInvY(x, aValueCurve, no, nI, {});
+          int32_t n2 = 0;
+          y2 = InterpoleInvY(x, aValueCurve, no, n2, {});
+          best = {x, 0.5 * (y1 + y2)};
           if (y2 - y1 > 0)
             x += atEnd ? half : -half;
           else
             x += atEnd ? -half : half;
         }
         half /= 2;
-        if (std::fabs(y2 - y1) < aXStep / 10) break;
+        if (nI >= 2 && std::fabs(y2 - y1) < aXStep / 10) break;
       }
-      return std::make_pair(x, y1);
+      return best;
     };
     const auto start = search(channels[a].front().first - aXStep / 2, false);
     channels[a].insert(channels[a].begin(), start);

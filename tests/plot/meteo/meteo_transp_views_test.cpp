@@ -124,15 +124,20 @@ TEST_F(TranspViews, IsoFactorCurves) {
   EXPECT_NEAR(tr.TableTranspos[kTranspPeriod]->YFin, 90, 1e-12);
   // The maximum's label.
   EXPECT_NE(canvas.FindText("FT = 1.13 (100 %)"), nullptr);
-  // Every curve point lies within the frame's pixels.
+  // Every curve point lies within the frame's pixels, and no line joins two branches of a level: the low levels
+  // leave the frame through its bottom, where their traced pieces jump to the upper branch.
   const int x0 = p.AxeX->ValPixS(-90, false), x1 = p.AxeX->ValPixS(90, false);
   const int y0 = p.AxeY->ValPixS(90, false), y1 = p.AxeY->ValPixS(0, false);
   for (const TRecordedPrimitive* l : canvas.OfKind(TRecordedKind::rkPolyline))
-    for (const TPixPoint& q : l->Points) {
+    for (size_t i = 0; i < l->Points.size(); ++i) {
+      const TPixPoint& q = l->Points[i];
       EXPECT_GE(q.X, x0 - 1);
       EXPECT_LE(q.X, x1 + 1);
       EXPECT_GE(q.Y, y0 - 1);
       EXPECT_LE(q.Y, y1 + 1);
+      if (i > 0 && q.X != l->Points[i - 1].X) {
+        EXPECT_LT(std::abs(q.Y - l->Points[i - 1].Y), (y1 - y0) / 3);
+      }
     }
 }
 

@@ -125,6 +125,14 @@ TEST(Table2D, IsoValueCurvesCloseALoop) {
   EXPECT_NEAR(ch[0].front().first, 1, 0.3);
   EXPECT_NEAR(ch[0].back().first, 9, 0.3);
   EXPECT_TRUE(ch[2].empty());
+  // The closing points lie between the branches, where they meet (y = 5), also when the table clamps beyond its
+  // rows and a search without crossing answers the grid's end (10) or start (0).
+  for (uint8_t ext : {uint8_t{0}, kI2DClamp}) {
+    Grid c(11, 11, 0, 1, 0, 1, [](double x, double y) { return 10 - std::hypot(x - 5, y - 5); });
+    c.ExtY = ext;
+    ASSERT_EQ(c.IsoValuesCurve(1, 0, 10, 6, ch), 2);
+    for (const auto& p : {ch[0].front(), ch[0].back()}) EXPECT_NEAR(p.second, 5, 1) << int(ext);
+  }
 }
 
 TEST(Table2D, DisplayStr) {
