@@ -1338,6 +1338,37 @@ bool TPlanCapteurs::SetFixedMultiOrientations(const double* aTilts, const double
   return changed;
 }
 
+bool TPlanCapteurs::SetTrackingOrientations(const TPlanCapteurs& aPlanSuiv, double aDAzimut, double aDInclin) {
+  TPlanCapteurs before;
+  before.CopyInst(*this);
+  const uint32_t flags = Calcul;
+  CopyBlock(aPlanSuiv);
+  IsDefined = aPlanSuiv.IsDefined;
+  if (FieldType == ftTrackVertAxis)
+    InclMin = aDInclin;
+  else
+    InclAxe = aDInclin;
+  AzimAxe = aDAzimut;
+  AzimShdObject = 0;
+  InclPlRDefault = aDInclin;
+  Calcul = flags;
+  SetBacktracking(aPlanSuiv.IsBacktracking());
+  Calcul &= ~(kPCFixedFromScene | kPCTrackingFromScene);
+  // The scene flags themselves are not a change of the plane.
+  const bool changed = IsEqual(before, ~(kPCFixedFromScene | kPCTrackingFromScene)) != 0;
+  if (changed) {
+    Calcul |= kPCTrackingFromScene;
+    SetModified(true);
+  }
+  return changed;
+}
+
+double TPlanCapteurs::SetAzimShdObject() {
+  double d = 0;
+  AzimShdObject = fOwner != nullptr && fOwner->SceneTrackerAzimuth(d) ? d : 0.0;
+  return AzimShdObject;
+}
+
 std::string TPlanCapteurs::BTModeDescription() const {
   if (BTNoTrackers[1] < 0) return T("Automatic");
   if (BTNoTrackers[1] > 0) return T("SelectedTracker");

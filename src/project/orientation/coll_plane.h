@@ -38,6 +38,8 @@ class TCollPlaneOwner {
   virtual const TGeoSite* ProjectSite() const { return nullptr; }
   // The PV module of the main array concentrates the light.
   virtual bool IsConcentrating() const { return false; }
+  // The full and null acceptance angles (degrees) of that module, false when unknown.
+  virtual bool AcceptAngles(double& /*bFull*/, double& /*bNull*/) const { return false; }
   // Cell width of the variant's modules, m (0: unknown).
   virtual double GetCellWidth() const { return 0.0; }
   // Horizon-and-shading factors on diffuse and albedo of the plane's current orientation (1 minus a loss; the
@@ -45,6 +47,36 @@ class TCollPlaneOwner {
   virtual void DiffuseFactors(const TPlanCapteurs& /*aPlane*/, double& bFd, double& bFa) const { bFd = bFa = 0; }
   // The transposition of the simulation is Perez (else Hay).
   virtual bool PerezUsedInSimul() const { return true; }
+
+  // ---- The near-shading scene of the variant (answers without a scene) ----
+  // The azimuth offset (rad) of the scene's tracker field: true when the scene's linear shading mode is used and
+  // its first PV field is a tracker field.
+  virtual bool SceneTrackerAzimuth(double& bDAzimut) const {
+    bDAzimut = 0;
+    return false;
+  }
+  // The trackers' axes of the scene differ and the plane holds their average.
+  virtual bool IsTiltedAxisAverage() const { return false; }
+  // The rows as the scene measures them, for the report. Flag bits of the measures: 0 the scene's tables agree
+  // closely, 1 an average of different arrays, 4 not available, 6 (inactive band) wider than 0.011 m.
+  virtual int GetNTables() const { return 0; }
+  virtual double GetPitch(int /*aNoOrient*/, int /*aOpt*/, uint32_t& bFlags) const { return NotAvailable(bFlags); }
+  virtual double GetWidth(uint32_t& bFlags) const { return NotAvailable(bFlags); }
+  virtual double GetGCR(int /*aOpt*/, uint32_t& bFlags) const { return NotAvailable(bFlags); }
+  virtual double GetInactivebands(int /*aSide*/, uint32_t& bFlags) const { return NotAvailable(bFlags); }
+  // aOpt 0 the positive side, 1 the negative side (rad).
+  virtual double GetLimitAngle(int /*aOpt*/, uint32_t& bFlags) const { return NotAvailable(bFlags); }
+  // The option set of the plane's meteo data (TMetOptSet), false without meteo.
+  virtual bool MeteoOptions(uint32_t& bOptions) const {
+    bOptions = 0;
+    return false;
+  }
+
+ protected:
+  static double NotAvailable(uint32_t& bFlags) {
+    bFlags = 1u << 4;
+    return 0.0;
+  }
 };
 
 // Calcul bits of the plane.
@@ -164,6 +196,12 @@ class TPlanCapteurs : public TObjPV {
   // Orientations taken from the near-shading scene; true when the plane changed.
   bool SetFixedSingleOrientation(double aTilt, double aAzim);
   bool SetFixedMultiOrientations(const double* aTilts, const double* aAzims, int aNOrient);
+  // Takes the tracker definition of the scene (aPlanSuiv) with the axis azimuth and tilt measured there (the
+  // plane tilt of a vertical-axis tracker); the owner, site and flags stay the plane's, backtracking follows the
+  // scene's. True (and flag 8 set) when the plane changed.
+  bool SetTrackingOrientations(const TPlanCapteurs& aPlanSuiv, double aDAzimut, double aDInclin);
+  // AzimShdObject from the owner's scene (0 without a tracker field); returns the value stored.
+  double SetAzimShdObject();
 
   // ---- Sun on the plane (the sun object's current position) ----
   double SinHSolI(const TSunGeom& aSun) const;

@@ -20,6 +20,7 @@
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_dynarray.h"
 #include "util/tags/tags_enum.h"
+#include "util/tags/tags_error_list.h"
 #include "util/tags/tags_real.h"
 #include "util/tags/tags_string.h"
 #include "util/tags/tags_date.h"
@@ -57,6 +58,7 @@ void TProjet::InitInst(int /*aOptions*/) {
   RazMeteoPrj();
   DateFMeteo = kDefaultDate;
   Client.InitInst(0);
+  PrintSettings.RazOptions(true);
   SitePrj.InitInst(0);
   if (InitVar) {
     switch (InitVar->LastSystemType) {
@@ -120,6 +122,8 @@ void TProjet::SetTagList(int aOptions) {
   const int32_t z = kTagOptWriteZero;
   if (reading || !TrimSpaces(Client.Comment).empty() || !TrimSpaces(Client.Person).empty())
     list.AddNew<TTagPVObject>("Client", Client, ind, kObjPVOptNoVersion, this);
+  if (reading || !PrintSettings.IsUserDefault())
+    list.AddNew<TTagExistingObject>("PrintSettings", "TPrintSettings", &PrintSettings, ind);
   list.AddNew<TTagDate>("ProjectDate", &DateProjet, ind, kTagDateWriteDefault);
   list.AddNew<TTagString>("MeteoFileName", &NomFMeteo, ind, kTagOptWriteEmpty);
   list.AddNew<TTagDate>("MeteoFileDate", &DateFMeteo, ind, kTagDateWriteDefault);
@@ -272,6 +276,7 @@ void TProjet::CopyInst(const TObjPV& aObjSource) {
   TObjPV::CopyInst(aObjSource);
   Client.CopyInst(src->Client);
   Client.SetParentObj(this);
+  PrintSettings.CopyInst(src->PrintSettings);
   DateProjet = src->DateProjet;
   NomFMeteo = src->NomFMeteo;
   DateFMeteo = src->DateFMeteo;
@@ -330,6 +335,7 @@ uint32_t TProjet::IsEqualProject(const TProjet& p, uint32_t aSitePrjMask) const 
   }
   set(20, SiteMeteoMaxDistForList != p.SiteMeteoMaxDistForList || TranspositionAlgorithm != p.TranspositionAlgorithm ||
               ACLossesRef != p.ACLossesRef);
+  set(21, !PrintSettings.IsEqual(&p.PrintSettings));
   return d;
 }
 

@@ -5,6 +5,9 @@
 // the optional monthly altitude corrections. The variants are separate files beside it (Name.VC0, Name.VC1, ...,
 // Name.CM0 ... for measured-data comparisons).
 //
+// Comparison bits (IsEqualProject): 0 file name, 1 flags, 2 date, 3 comment, 4 site, 5 albedo, 6 meteo file,
+// 7 client, 8..11 design temperatures and limits, 16..20 altitude correction and models, 21 report settings.
+//
 // Flag bits of Calcul: 1 altitude corrections used, 3 the project has measured-data variants, 4..7 the system
 // kind (grid, DC grid, stand-alone, pumping), 19 Perez transposition (clear: Hay).
 //
@@ -20,6 +23,7 @@
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv.h"
 #include "meteo/meteo.h"
+#include "project/project/print_settings.h"
 #include "site/geo_site.h"
 #include "util/core/param_ident.h"
 #include "util/tags/enum_codes.h"
@@ -103,6 +107,8 @@ class TProjet : public TObjPV {
 
   // ---- Data ----
   TClient Client;
+  // The report settings of the project; stored only when they differ from the user's defaults.
+  TPrintSettings PrintSettings;
   TDate DateProjet = kDefaultDate;
   std::string NomFMeteo;
   TDate DateFMeteo = kDefaultDate;

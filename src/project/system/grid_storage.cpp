@@ -16,6 +16,7 @@
 #include "util/tags/tags_string.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/numeric.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -738,6 +739,110 @@ TGridStorage::TRealI TGridStorage::BatteryDefaults(int aOption, double aVoltage,
     default: break;
   }
   return res;
+}
+
+TGridStorage::TRealI TGridStorage::BatteryDefaults(int aOption, double aVoltage) const {
+  const TSystemVariantLinks* links = Links();
+  double load = links != nullptr ? links->NeedsPLoadAver() : 0.0;
+  if (Strategy == gsPeakShaving) {
+    const TSysteme* sys = Systeme();
+    load = links != nullptr && sys != nullptr ? links->Overload_ClearDay(sys->PLimGrid, 1) : 0.0;
+  }
+  return BatteryDefaults(aOption, aVoltage, load);
+}
+
+TGridStorage::TIntegerXY TGridStorage::SetNBattDefaults(int aOption, double aVoltage) {
+  TIntegerXY r;
+  TSysteme* sys = Systeme();
+  if (sys == nullptr || sys->usesUniversalBattery()) return r;
+  if (const TSystemBatteryModel* b = sys->BatteryModel()) {
+    double v = aVoltage;
+    if (aOption & 1)
+      v = BatteryDefaults(2, 0).R;
+    else if (aOption & 2)
+      v = sys->NBattSerie * b->VNomBattery();
+    if (v < 1) v = BatteryDefaults(2, 0).R;
+    r.I1 = BatteryDefaults(8, v).I;
+    r.I2 = BatteryDefaults(9, sys->NBattSerie * b->VNomBattery()).I;
+  }
+  if (aOption & 16) sys->NBattSerie = static_cast<int16_t>(r.I1);
+  if (aOption & 32) sys->NBattParall = static_cast<int16_t>(r.I2);
+  return r;
+}
+
+namespace {
+
+constexpr double kUnlimited = 1.79e308;
+
+// The power the battery pack takes or gives at a C-rate, limited by its largest charging current.
+double PackPowerLimit(const TSysteme& sys, const TSystemBatteryModel& b, double aRate, double aCurrentFactor) {
+  double pI = kUnlimited;
+  const int techno = b.BattTechnol();
+  const bool lithium = techno >= 12 && techno <= 18;
+  if (lithium && !std::isnan(b.IMaxCharge()))
+    pI = sys.NBattParall * b.IMaxCharge() * b.MultCurrent() * (sys.NBattSerie * b.VNomBattery()) / 1000.0 *
+         aCurrentFactor;
+  return std::min(sys.PNomDisch(aRate), pI);
+}
+
+bool IsLeadAcidTechno(int techno) { return techno >= 1 && techno <= 9; }
+
+}  // namespace
+
+double TGridStorage::PMaxChargeDefault(int aOption) const {
+  const TSysteme* sys = Systeme();
+  const TSystemVariantLinks* links = Links();
+  double pSun = links != nullptr ? links->PMaxAC_ClearSky() : 0.0;
+  if (Strategy == gsPeakShaving)
+    pSun -= sys != nullptr ? sys->PLimGrid : 0.0;
+  else if (Strategy != gsNoStorage && Strategy != gsSelfConsumption && Strategy != gsWeakGrid)
+    pSun = kUnlimited;
+  if (pSun < kUnlimited) pSun = RoundToNiceStep(pSun, 3);
+  const TSystemBatteryModel* b = sys != nullptr && sys->Batterie != nullptr ? sys->BatteryModel() : nullptr;
+  if (b != nullptr)
+    WriteLogMsg("lPSun = " + ReStrN(pSun, 1) + ", ENomBatt = " + ReStrN(sys->ENomBatt(2), 1) + ", CRate = " +
+                    ReStrN(sys->CRateDisch(pSun), 3),
+                "TGridStorage", "PMaxChargeDefault", ltDev);
+  double pBatt = kUnlimited;
+  if (aOption >= 1 && b != nullptr) {
+    const double rate = IsLeadAcidTechno(b->BattTechnol()) ? GlobalParams().GetVal(pi_ChargerRateMaxLA, 3)
+                                                           : GlobalParams().GetVal(pi_ChargerRateMaxLI, 1.5);
+    const double p = std::min(0.99 * sys->PNomDisch(rate), PackPowerLimit(*sys, *b, rate, 0.999));
+    pBatt = TruncToNiceStep(p, 1);
+  }
+  switch (aOption) {
+    case 0: return pSun;
+    case 1: return std::min(pSun, pBatt);
+    case 2: return pBatt;
+    default: return 0.0;
+  }
+}
+
+double TGridStorage::PMaxDischDefault(int aOption) const {
+  const TSysteme* sys = Systeme();
+  const TSystemVariantLinks* links = Links();
+  double pLoad = 0;
+  if (Strategy == gsNoStorage || Strategy == gsSelfConsumption || Strategy == gsWeakGrid)
+    pLoad = links != nullptr && links->HasLoadType() ? links->NeedsPLoadMax() : 0.0;
+  else if (Strategy == gsPeakShaving)
+    pLoad = sys != nullptr ? sys->PNomDisch(5) : 0.0;
+  pLoad = RoundToNiceStep(1.03 * pLoad, 3);
+  const TSystemBatteryModel* b = sys != nullptr && sys->Batterie != nullptr ? sys->BatteryModel() : nullptr;
+  double pBatt = 0;
+  if (aOption >= 1 && b != nullptr) {
+    const double rate = IsLeadAcidTechno(b->BattTechnol()) ? GlobalParams().GetVal(pi_DischargeRateMaxLA, 2)
+                                                           : GlobalParams().GetVal(pi_DischargeRateMaxLI, 1);
+    pBatt = TruncToNiceStep(PackPowerLimit(*sys, *b, rate, 1.0), 1);
+  }
+  switch (aOption) {
+    case 0: return pLoad;
+    case 1:
+      if (pLoad < 1e-9) return pBatt;
+      if (pBatt < 1e-9) return pLoad;
+      return std::min(pLoad, pBatt);
+    case 2: return pBatt;
+    default: return 0.0;
+  }
 }
 
 bool RegisterGridStorageClass() {

@@ -86,6 +86,20 @@ class TGridStorage : public TObjPV {
     int I = 1;
   };
   TRealI BatteryDefaults(int aOption, double aVoltage, double aLoadAver) const;
+  // The variant's figures: the needs' average load, or the array's clear-day energy above the grid limit for
+  // peak shaving.
+  TRealI BatteryDefaults(int aOption, double aVoltage) const;
+  // Default series (I1) and parallel (I2) counts: option bit 0 the default voltage, bit 1 the present series
+  // voltage, else aVoltage; bit 4 writes I1 into the system's NBattSerie, bit 5 I2 into NBattParall.
+  struct TIntegerXY {
+    int I1 = 1;
+    int I2 = 1;
+  };
+  TIntegerXY SetNBattDefaults(int aOption, double aVoltage);
+  // Default charging / discharging powers (kW): aOption 0 from the array or the load, 2 from the battery, 1 the
+  // smaller of both. Unlimited is 1.79e308.
+  double PMaxChargeDefault(int aOption) const;
+  double PMaxDischDefault(int aOption) const;
 
   // ---- Data ----
   tGridStorageStrategy Strategy = gsNoStorage;

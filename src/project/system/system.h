@@ -50,6 +50,9 @@ inline constexpr int kSysBitGridStorage = 28;
 // blocks never apply to a block of this program.
 inline constexpr TVersion kSystemFormatVersion{7, 0, 8, 0};
 
+// While set (debug runs), the pumping status writes its state to the log at developer level.
+extern bool PumpingTrace;
+
 // Metres of water to bar.
 inline constexpr double kBarPerMeter = 0.0981;
 
@@ -216,6 +219,29 @@ class TSysteme : public TObjPV {
                                        double& POper, double& VOper, double& IOper);
   double IBattUser(double VBatt, double ELoad, int aNoMois, double& bFlowR) const;
 
+  // ---- Pumping set-up and checks ----
+  // Takes the pump pre-sizing into the pre-sizing fields (and the pump's efficiencies at its three points);
+  // returns the pre-sizing's remark on the PV power (empty when none).
+  std::string SetPreSizingPumping(TPumpPreSizing& aDimensPump);
+  // The pumping part of the pump controller's switching at a point of a battery-buffered hour: aFlowR is the
+  // water (m3) pumped in the interval; bDT_TankFull the share of the interval after the tank is full. Returns the
+  // stand-alone change bits with 8/9/10 (irradiance, drawdown, tank full switched on) and 12/13/14 (switched off).
+  int32_t SetStatusPompage(TSystemPumpController& aController, double aTime, double aVBatt, double aTBatt,
+                           double aGEff, double aFlowR, double& bDT_TankFull);
+  // The same for the system's own pump controller (0 and nothing changed without one).
+  int32_t SetStatusPompage(double aTime, double aVBatt, double aTBatt, double aGEff, double aFlowR,
+                           double& bDT_TankFull);
+  // Whether the control strategy suits the pump; a check of code C runs while the record is empty and
+  // aErrCodeBeg < C. eoDialog selects the dialog wording.
+  tErrorRec VerifPmpControlChoice(tTypeRegulPmp aTypeRegulPmp, tErrOptions aOptions, TErrorCode aErrCodeBeg) const;
+  // The hydraulic definition (source, tank, pressure, pipes; the water needs with eoDialog). A pressurised tank
+  // is marked fed from the bottom (bit 0 of PumpingFlags) first.
+  tErrorRec VerifHydroCircuit(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // Developer texts: the pump set's functions at a power (W; negative: the largest allowed) and head (bar;
+  // negative: the system's head at its largest flow); the unavailability periods (bit 4 of aOptions).
+  std::string DisplayPumpValues(double PElec, double Head) const;
+  std::string DisplayStr(int aOptions) const;
+
   // ---- Data ----
   tSystemType SystemType = stNone;
   double AuxPower_Const = 0, AuxPower_CThresh = 0, AuxPower_Pout = 0, AuxPower_PThresh = 0, AuxPower_Night = 0;
@@ -262,6 +288,8 @@ class TSysteme : public TObjPV {
   double GlobIncTemp = 0, TArrayTemp = 0, SpctrlCorrTemp = 0, SOCTemp = 0, TBattTemp = 0, HeadTemp = 0;
   double TempBatt = 20, SOCBeg = 0, SOCEnd = 20;
   double FlowR = 0;
+  double EfficP_HMin = 0, EfficP_HNom = 0, EfficP_HMax = 0;  // % (pump at its three points)
+  double HeadMinSyst = 0, HeadMaxSyst = 0, FlowR_HMaxSyst = 0;
   std::string BufTemp;
   // The universal battery's block layout found by DefineUniversalBatteryBlock (cells in series per block, Ah per
   // block), for the battery component to take over.

@@ -8,6 +8,7 @@
 // from the loaded object (RegisterBatteryModelAdapter, RegisterPumpModelAdapter). Without either, the system
 // answers with the documented defaults of a system without that component.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 namespace tarvik {
 
 class TObjPV;
+class TSAController;
+class TCommercial;
+struct TReportBlockContent;
 class TSysteme;
 class TGridStorage;
 class TVarSimulList;
@@ -79,6 +83,79 @@ class TSystemVariantLinks {
   virtual double YearlyGlobHor_kWhm2() const { return 0.0; }
   // The PV array that feeds the pumps of a pumping system, or null.
   virtual const class TSystemArrayModel* PumpArray() const { return nullptr; }
+  // ---- Pumping ----
+  // The pump controller of the first sub-array, or null.
+  virtual class TSystemPumpController* PumpController() { return nullptr; }
+  // Modules in series of the effective sub-array (0 unknown).
+  virtual int EffectiveSubArrayNModSerie() const { return 0; }
+  // The water needs' yearly volume (m3) and yearly mean head (bar); 0 without water needs.
+  virtual double WaterFlowValAn() const { return 0.0; }
+  virtual double WaterHeadMoyAn() const { return 0.0; }
+  // ---- For the report ----
+  // The PV array's nominal power, kW (0 without array).
+  virtual double PNomPV() const { return 0.0; }
+  // The PV array's largest AC power on a clear day (kW), and its clear-day energy above a grid limit (kWh).
+  virtual double PMaxAC_ClearSky() const { return 0.0; }
+  virtual double Overload_ClearDay(double /*aPLimGrid*/, int /*aSeason*/) const { return 0.0; }
+  // The user needs define a load (their load type is not 0).
+  virtual bool HasLoadType() const { return false; }
+  // The user's mean and largest load power, kW.
+  virtual double NeedsPLoadAver() const { return 0.0; }
+  virtual double NeedsPLoadMax() const { return 0.0; }
+  // The stand-alone controller of a sub-array (0: the first), or null.
+  virtual TSAController* Controller(int /*aNoSubArray*/) { return nullptr; }
+  // The selected sub-array: its number of inverters, and the MPPT figures a universal controller takes over
+  // (false when unknown).
+  virtual int SelectedSubArrayNInverter() const { return 1; }
+  virtual bool SelectedSubArrayMPPT(double& /*bEfficMax*/, double& /*bEfficEuro*/, double& /*bVNomDCIN*/) const {
+    return false;
+  }
+  // The water needs' own report lines, into the pumping title block.
+  virtual void PrintWaterNeeds(TReportBlockContent& /*aParent*/) const {}
+};
+
+// The switching states of a pump controller that belong to pumping.
+struct TPumpSwitchStates {
+  bool GThrON = false;      // the irradiance is above the controller's threshold
+  bool DrawDownON = false;  // the well allows the flow
+  bool TkFullON = false;    // the tank is full
+};
+
+// The pump controller as the pumping status needs it (the pumping components implement it, or an adapter).
+class TSystemPumpController {
+ public:
+  virtual ~TSystemPumpController() = default;
+  virtual tTypeRegulPmp TypeRegulPmp() const = 0;
+  virtual double GEffThresh() const = 0;  // W/m2
+  // The stand-alone switching (charge, discharge, back-up) at a battery voltage and temperature; returns the
+  // change bits 0 charging on, 1 discharging on, 2 back-up on, 4 charging off, 5 discharging off, 6 back-up off.
+  virtual int32_t SetStatus(double aVBatt, double aTBatt, double aSOC, bool aBackUpPriority) = 0;
+  // For the report: a generic device optimised for the system, and the maker's data otherwise.
+  virtual bool IsUniversal() const { return false; }
+  virtual const TCommercial* Commercial() const { return nullptr; }
+  // The present states and those of the previous point (moved by the simulation).
+  TPumpSwitchStates Status;
+  TPumpSwitchStates StatusA;
+};
+
+// The quick pump pre-sizing, as the pumping set-up uses it (the pre-sizing tool implements it).
+class TPumpPreSizing {
+ public:
+  virtual ~TPumpPreSizing() = default;
+  // 1 positive-displacement pump with a DC motor, 2 with an AC motor, 3 centrifugal pump.
+  int TypePump = 3;
+  tTypeRegulPmp RegulType = rpMPPT_ACInv;
+  double TankVolume = 0;  // m3
+  double fPNomPV = 0;     // W
+  double EfficPompe = 0, EfficJPompe = 0, EfficJRegul = 0;
+  // The efficiencies of the pump and control kinds chosen.
+  virtual void SetDefaultValues() = 0;
+  // The storage days times the largest daily need, m3.
+  virtual double TankVolumeAuto() const = 0;
+  // The PV power needed (W), within a relative tolerance; bMessage: the calculation's remark, if any.
+  virtual double CalculPNomPVReq(double aTolerance, std::string& bMessage) = 0;
+  virtual double PNomPompe(double aPNomPV) const = 0;      // W
+  virtual double FlowRNom(double aHeadMax) const = 0;      // m3/h at a head in bar
 };
 
 // The variant links of an object's parent, or null.
@@ -112,6 +189,8 @@ class TSystemBatteryModel {
   virtual double StaticWear(double /*aHours*/, double /*aTBatt*/) const { return 0.0; }
   // Block discharge power (W) at a C-rate, and the C-rate at a block power (W).
   virtual double PNomDisch(double aRate) const { return VNomBattery() * CapNomC10() * aRate / 10.0; }
+  // Largest charging current of one block (A); NaN when the battery sets none.
+  virtual double IMaxCharge() const { return std::numeric_limits<double>::quiet_NaN(); }
   virtual double CRateDisch(double aPowerW) const {
     const double p = VNomBattery() * CapNomC10();
     return p > 1e-9 ? aPowerW * 10.0 / p : 0.0;

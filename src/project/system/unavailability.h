@@ -65,6 +65,9 @@ class TUnavailability : public TObjPV {
   tErrorRec WriteToCSVFile(const std::string& aFileName);
   tErrorRec VerifUnavail(tErrOptions aOptions, tUnavDefMode aDefModeAff) const;
   std::string DisplayStr(int aOptions) const;
+  // The hourly values: their count (0 when none) and value aNoH (1-based; 1 available, 0 not).
+  int NHourValues() const;
+  double HourValue(int aNoH) const;
 
   tUnavDefMode DefMode = udNone;
   double TimeFraction = 0;
@@ -79,8 +82,6 @@ class TUnavailability : public TObjPV {
   int32_t NbPeriodsA = 0, MinDurationA = 1, MaxDurationA = 20;
 
  private:
-  int NHourValues() const;
-  double HourValue(int aNoH) const;
   // Hour number (1-based) of a date taken in the year of the hourly values.
   int HourIndex(const TDate& aDate) const;
 };

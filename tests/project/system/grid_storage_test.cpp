@@ -263,5 +263,31 @@ TEST(GridStorage, SizingDefaults) {
   EXPECT_EQ(s.BatteryDefaults(8, 20000, 2).I, 1000);
 }
 
+// Charger and discharger defaults. A pack of 4 x 2 blocks of 12 V, 100 Ah (lead-acid) gives 12 x 100 x rate / 10 W
+// a block: at the charger's rate 3, 0.99 x 8 x 360 W = 2.851 kW, cut to the 0.05 kW step below (about 1 %) = 2.85;
+// peak shaving discharges 1.03 x 8 x 600 W = 4.944 kW, rounded to the 0.2 kW step (about 3 %) = 5.0.
+TEST(GridStorage, ChargeAndDischargePowerDefaults) {
+  FakeVariant v;
+  TSysteme sys(&v);
+  TGridStorage s(&v);
+  v.system = &sys;
+  v.storage = &s;
+  s.Strategy = gsPeakShaving;
+  EXPECT_EQ(s.PMaxChargeDefault(2), 1.79e308);  // no battery: no limit
+  EXPECT_EQ(s.PMaxDischDefault(2), 0.0);
+  sys.Batterie = std::make_unique<TObjPV>(pvBattery);
+  sys.SetBatteryModel(std::make_unique<IdealBattery>());
+  sys.NBattSerie = 4;
+  sys.NBattParall = 2;
+  EXPECT_NEAR(s.PMaxChargeDefault(2), 2.85, 1e-9);
+  EXPECT_NEAR(s.PMaxDischDefault(0), 5.0, 1e-9);
+  // 400 V of 12 V blocks: 33 in series (bits 4 and 5 write the counts into the system); no load, one string.
+  s.Strategy = gsSelfConsumption;
+  const TGridStorage::TIntegerXY n = s.SetNBattDefaults(16 | 32, 400);
+  EXPECT_EQ(n.I1, 33);
+  EXPECT_EQ(sys.NBattSerie, 33);
+  EXPECT_EQ(sys.NBattParall, 1);
+}
+
 }  // namespace
 }  // namespace tarvik

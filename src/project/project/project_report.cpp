@@ -1,0 +1,49 @@
+#include "project/project/project_report.h"
+
+#include <algorithm>
+
+#include "project/orientation/orientation_report.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+TReportBlockContent ProjectReportSection(const TProjet& p, const TPrintOptions& opt, TReportBlockContent* aParent) {
+  TReportBlockContent own;
+  if (aParent == nullptr) {
+    own.Name = "PrjSummary";
+    own.Title = T("ProjectSummary");
+  }
+  TReportBlockContent& parent = aParent != nullptr ? *aParent : own;
+  if (opt.Has(TPrintOption::proPrjSiteNameAndCountryOnly))
+    AddSiteReportContent(parent, p.SitePrj, {TPrintOption::proObjNameAndComment});
+  if (opt.Has(TPrintOption::proPrjLocation))
+    AddSiteReportContent(parent, p.SitePrj, {TPrintOption::proSitLocation, TPrintOption::proSitAlbedo});
+  if (opt.Has(TPrintOption::proPrjAlbedo)) {
+    const auto [lo, hi] = std::minmax_element(p.Albedo.begin() + 1, p.Albedo.end());
+    if (*hi - *lo < 0.001) {
+      TReportBlockContent& b = parent.AddChild(T("ProjectsSettings"), "PrjAlbedo");
+      b.AddLine(T("Albedo", toCapital), ReStr(p.Albedo[1], 5, 2), {});
+    } else {
+      // The monthly values, one line a month (the table form belongs to the report engine).
+      TReportBlockContent& b = parent.AddChild(T("MonthlyAlbedoValues"), "PrjAlbedo");
+      b.BlockWidth = 99;
+      for (int m = 1; m <= 12; ++m) b.AddLine(MonthName(m, 3, true), ReStr(p.Albedo[m], 0, 2), {});
+    }
+  }
+  if (opt.Has(TPrintOption::proPrjMeteoFileName) && p.MeteoPrj) {
+    const TMeteo& met = *p.MeteoPrj;
+    TReportBlockContent& b = parent.AddChild(T("MeteoData", toCapital), "PrjMetData");
+    b.AddLine(met.SiteM);
+    const std::string& s = met.SourceM;
+    const std::string& t = met.TypeM;
+    if (!t.empty())
+      b.AddLine(s.find(t) != std::string::npos ? s : s + " - " + t);
+    else if (!s.empty())
+      b.AddLine(s);
+  }
+  return own;
+}
+
+}  // namespace tarvik

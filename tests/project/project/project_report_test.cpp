@@ -1,0 +1,68 @@
+// The project's report section and the P50/P90 distribution plot as content.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "project/project/p50_p90_plot.h"
+#include "project/project/project_report.h"
+#include "project/project_fakes.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+TEST(ProjectReport, AlbedoOneLineOrMonthly) {
+  TProjet p(false);
+  p.Albedo.fill(0.2);
+  TReportBlockContent s = ProjectReportSection(p, {TPrintOption::proPrjAlbedo});
+  EXPECT_EQ(s.Name, "PrjSummary");
+  const TReportBlockContent* b = s.Find("PrjAlbedo");
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->Lines.size(), 1u);
+  EXPECT_EQ(b->Lines[0].Value, " 0.20");  // width 5, two decimals
+  p.Albedo[7] = 0.35;
+  s = ProjectReportSection(p, {TPrintOption::proPrjAlbedo});
+  EXPECT_EQ(s.Find("PrjAlbedo")->Lines.size(), 12u);
+  EXPECT_EQ(s.Find("PrjAlbedo")->Lines[6].Value, "0.35");
+  // Under a parent block the blocks go into it and nothing is returned.
+  TReportBlockContent parent;
+  EXPECT_TRUE(ProjectReportSection(p, {TPrintOption::proPrjAlbedo}, &parent).Children.empty());
+  EXPECT_NE(parent.Find("PrjAlbedo"), nullptr);
+}
+
+struct PlotFixture {
+  PlotFixture() : p(&variant) {
+    variant.validResults = true;
+    variant.usefulEnergy = 1'000'000;  // kWh, shown in MWh
+    p.MeteoAnnualVariab = 5;
+    p.PVModelVariab = p.InverterVariab = p.SoilingVariab = p.DegradVariab = p.CustomVariab = 0;
+  }
+  testing::FakeVariant variant;
+  TP50_P90 p;
+};
+
+TEST(P50P90Plot, DensityAndCumulative) {
+  PlotFixture f;
+  // sigma 5 %: the axis spans P50 (1 -+ 2.8 x 0.05) = 860 .. 1140 MWh.
+  TCurveSetContent plot = P50_P90Plot(f.p, false, false);
+  EXPECT_NEAR(plot.AxisX.ValMin, 860, 1e-6);
+  EXPECT_NEAR(plot.AxisX.ValMax, 1140, 1e-6);
+  double peak = 0;
+  for (const TContentPoint& pt : plot.Channels[0].Points) peak = std::max(peak, pt.Y);
+  EXPECT_LE(peak, 0.3989422804014327);
+  EXPECT_GT(peak, 0.398);  // 60 points: the nearest is within half a step of the P50
+  ASSERT_EQ(plot.Marks.size(), 4u);
+  EXPECT_NEAR(plot.Marks[0].At.Y, 0.3989422804014327, 1e-9);  // 1 / sqrt(2 pi)
+  // P90 at P50 (1 - 1.2816 sigma): 935.9 MWh.
+  EXPECT_NEAR(plot.Marks[1].At.X, 1000 * (1 - 1.2816 * 0.05), 0.1);
+  f.p.PlotKind = 2;
+  plot = P50_P90Plot(f.p, false, false);
+  EXPECT_NEAR(plot.Marks[0].At.Y, 0.5, 1e-6);
+  EXPECT_NEAR(plot.Marks[1].At.Y, 0.10, 2e-3);
+  // In the report without the custom point: P50, P90 and the simulated energy.
+  f.p.PxxReport = false;
+  EXPECT_EQ(P50_P90Plot(f.p, true, false).Marks.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tarvik
