@@ -98,23 +98,17 @@ TEST(ArrayReport, NonGridSystemsHaveNoInverterBlocks) {
 }
 
 TEST(ArrayReport, InverterCountsAndPowerDecimals) {
-  struct Case {
-    int nInverter, nStrings;
-    const char* key;
-    const char* value;
-    const char* unused;
-  };
-  // Whole inverters: one count line; a shared inverter: the next whole count and the unused part.
-  for (const Case& c : {Case{2, 2, "NumberOfInverters", "2", nullptr}}) {
+  // Whole inverters: one count line, and no maximum-power line when the output limit is the nominal power.
+  {
     TReportArray r;
-    TSubArray& s = r.Add("M", "Inv.OND", 12, c.nStrings);
-    s.NInverter = c.nInverter;
+    r.Add("M", "Inv.OND").NInverter = 2;
     TReportBlockContent b;
     PrintTotalInvPower(*r.a, b);
-    const TReportLine* l = b.FindLine(T(c.key));
+    const TReportLine* l = b.FindLine(T("NumberOfInverters"));
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->Value, c.value);
-    EXPECT_EQ(b.FindLine(T("MaxPower", toCapital)), nullptr);  // PMaxOut equals the nominal power
+    EXPECT_EQ(l->Value, "2");
+    EXPECT_EQ(b.FindLine(T("TotalPower"))->Value, "20");
+    EXPECT_EQ(b.FindLine(T("MaxPower", toCapital)), nullptr);
   }
   struct PCase {
     int nSer, nStr;
@@ -187,6 +181,48 @@ TEST(ArrayReport, MVLineOfSubArrayTransformers) {
     EXPECT_EQ(b.FindLine(T("AverageEachInverter")) != nullptr, together) << second;
     EXPECT_EQ(CountPrefix(b, "PVArrayACWiringSubArray"), together ? 0 : 2) << second;
   }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(ArrayLossFactors, QualityAndMismatchPerSubArrayOnlyWhenTheyDiffer) {
+  for (const double second : {1.0, 2.5}) {
+    testing::FakeArrayVariant v;
+    TMainArray a(&v);
+    for (int i = 0; i < 2; ++i) {
+      TSubArray* s = testing::AddModuleSubArray(a, "M", 300, 10, 2);
+      s->SetCalculBit(sa_bits::kDefaultPQuality, false);
+      s->PQualityModP = i == 0 ? 1.0 : second;
+    }
+    TReportBlockContent b;
+    PrintLossFactors(a, b);
+    const TReportBlockContent* q = b.Find("PVArrayModQualLoss");
+    ASSERT_NE(q, nullptr);
+    const bool differ = second != 1.0;
+    EXPECT_EQ(q->Children.size(), differ ? 2u : 0u) << second;
+    EXPECT_EQ(q->BlockWidth, differ ? 99 : 1);
+    if (differ) EXPECT_EQ(q->Children[1].FindLine(T("LossFraction"))->Value, "2.5");
+    else EXPECT_EQ(q->FindLine(T("LossFraction"))->Value, "1.0");
+    // The thermal block is always there; no soiling block without soiling.
+    EXPECT_NE(b.Find("PVArrayThermalLoss"), nullptr);
+    EXPECT_EQ(b.Find("PVArraySoilingLoss"), nullptr);
+  }
+}
+
+TEST(ArrayLossFactors, DCWiringPageGivesTheParallelResistance) {
+  testing::FakeArrayVariant v;
+  TMainArray a(&v);
+  testing::AddModuleSubArray(a, "M", 300, 10, 2)->RSCablageCh = 30;
+  testing::AddModuleSubArray(a, "M", 300, 10, 2)->RSCablageCh = 60;
+  TReportBlockContent b;
+  PrintDCWiringLosses(a, b);
+  // 30 and 60 mOhm in parallel: 20 mOhm.
+  EXPECT_EQ(b.FindLine(T("GlobalWiringResistance"))->Value, "20");
+  EXPECT_EQ(CountPrefix(b, "PVArrayWiringOhmicLossSubArray"), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "project/array/array_fakes.h"
 #include "project/array_operation/array_fixtures.h"
 #include "project/array_report/array_texts.h"
+#include "project/orientation/coll_plane.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -65,6 +66,31 @@ TEST(ArrayTexts, SummaryOfOneOrSeveralSubArrays) {
   bool found = false;
   for (const TRichRun& r : two) found |= r.Text == several;
   EXPECT_TRUE(found);
+}
+
+TEST(ArrayTexts, MixedOrientationSummaryNamesBothAndLeavesTheCheckItsMark) {
+  testing::FakeArrayVariant v;
+  v.Plane = std::make_unique<TPlanCapteurs>();
+  v.Plane->FieldType = ftMultiOrient;
+  TMainArray a(&v);
+  TSubArray* s = AddModuleSubArray(a, "M", 300, 10, 5);
+  s->Inverter = testing_array::Inverter10kW();
+  s->SetMixedOrientation(true);
+  s->NStrOrient1 = 2;
+  s->NoOrientation = 3;
+  TRichText t;
+  SubArrayShowParams(*s, t, 30);
+  int orientations = 0;
+  for (const TRichRun& r : t) orientations += r.Text.rfind(T("Orientation", toCapital) + " #", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(orientations, 2);
+  // Named from orientation 1, then marked -1 for the grid check.
+  bool first = false, second = false;
+  for (const TRichRun& r : t) {
+    first |= r.Text == T("Orientation", toCapital) + " #1";
+    second |= r.Text == T("Orientation", toCapital) + " #2";
+  }
+  EXPECT_TRUE(first && second);
+  EXPECT_EQ(s->NoOrientation, -1);
 }
 
 TEST(ArrayTexts, SubArraySectionsByBit) {
