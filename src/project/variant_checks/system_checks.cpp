@@ -100,6 +100,7 @@ tErrorRec TVariantChecks::VerifSystem(tErrOptions aOptions, TErrorCode) {
       case stGrid: r = VerifGridSystem(aOptions, ecNone); break;
       case stDCGrid: r = VerifDCGridSystem(aOptions, ecNone); break;
       case stBattery: r = VerifBatterySystem(aOptions, ecNone); break;
+      case stPumping: r = VerifPumpingSystem(aOptions | tErrOptions{eoParam1, eoParam2, eoParam3, eoParam4}, ecNone); break;
       default: break;
     }
     if (aOptions.Contains(eoSpecial) && r.ErrCode != eiSAO_SEOldConfig && !r.EMessage.empty())

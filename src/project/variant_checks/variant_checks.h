@@ -74,6 +74,9 @@ class TVariantChecks {
   virtual tErrorRec VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   virtual tErrorRec VerifDCGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   virtual tErrorRec VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // Pump and hydraulic circuit against the pre-sizing (eoParam1), the module (eoParam2, eoParam4); none of the
+  // four groups asked for: all of them.
+  virtual tErrorRec VerifPumpingSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   // Grid power limitation against the array's power.
   virtual tErrorRec VerifSystemAdd(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   // Wiring resistance and the MV and HV transformers of grid systems.

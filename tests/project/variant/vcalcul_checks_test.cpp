@@ -2,11 +2,13 @@
 // their codes, arguments and state bits, the stored-results check, and the dashboard's status of a whole variant.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
@@ -356,6 +358,52 @@ TEST(VariantInputChecks, DashboardStatusOfAWholeVariant) {
   EXPECT_TRUE(Bit(v->VEStatus[veSystem], 2));
   EXPECT_EQ(v->VEStatus[veLosses].ErrCode, eiLSS_AllLossesDefault);
   EXPECT_TRUE(Bit(v->VEStatus[veLosses], 1));
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(VariantInputChecks, PumpAgainstThePreSizedFlow) {
+  const auto path = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Pumps/Demo_Centrifugal_1kW.PMP";
+  std::unique_ptr<TObjPV> demoPump;
+  ReadObjetPV(pvPump, path.string(), demoPump);
+  ASSERT_TRUE(demoPump && dynamic_cast<TPump*>(demoPump.get())->isModelValid());
+  struct Case {
+    const char* name;
+    bool pump;
+    double flowRatio;  // the pumps' maximum flow over the pre-sized nominal flow; 0: no pre-sizing
+    TErrorCode errBeg;  // the heads (codes up to 804) are not what this test is about
+    TErrorCode expected;
+  } const cases[] = {
+      {"no pump", false, 0, ecNone, ebSYP_PumpNotDefined},
+      // The flows need the system's model of the pump, which no component adapts here: no finding on them.
+      {"pre-sized flow without a pump model", true, 1000, efSYP_NPumpsSeriesTooLow, ecNone},
+      {"no pre-sizing", true, 0, efSYP_NPumpsSeriesTooLow, ecNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = GridVariant();
+    TSysteme& sys = *v->Systeme;
+    sys.SystemType = stPumping;
+    sys.PmpSystLayout = plLake;
+    AddSubArray(*v, 10, 1, 400);
+    if (c.pump) {
+      auto copy = std::make_unique<TPump>();
+      copy->CopyInst(*demoPump);
+      copy->SetObjectLoaded();
+      sys.Pump = std::move(copy);
+      sys.Pump->SetParentObj(&sys);
+      sys.NomFPump = "Demo_Centrifugal_1kW.PMP";
+    }
+    Checks k(*v);
+    if (c.pump && c.flowRatio > 0) sys.PreSizingFlowRNom = 1.0 / c.flowRatio + 1.0;
+    const tErrorRec r = k.checks.VerifPumpingSystem(eoParam1, c.errBeg);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    EXPECT_EQ(v->Systeme->GetWarning(), r.GetSeverity() == esWarning);
+  }
 }
 
 }  // namespace
