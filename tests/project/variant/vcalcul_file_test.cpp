@@ -78,8 +78,9 @@ void AddArray(TVCalcul& v) {
     auto fresh = i == 1 ? nullptr : std::make_unique<TSubArray>(&a);
     TSubArray* sa = i == 1 ? a.SubArray(1) : fresh.get();
     sa->Comment = "Roof " + std::to_string(i);
-    sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
-    sa->NomFInverter = "Generic_Grid_5kW.OND";
+    // Components that no folder holds: the file keeps what the sub-array says of them.
+    sa->NomFPann = "Roof_Module.PAN";
+    sa->NomFInverter = "Roof_Inverter.OND";
     sa->NModSerie = 14 + i;
     sa->NStringCh = i;
     sa->NoOrientation = 1;
