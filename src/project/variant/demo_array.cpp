@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
 
@@ -22,15 +21,6 @@ void BuildDemoArray(TVCalcul& aVariant) {
   sa->NInverter = 1;
   sa->NInvMPPT = 1;
   sa->NoOrientation = 1;
-  // The module as the variant's reading finds it: with it, the default wiring loss gets its resistance, as the
-  // reading's repairs would compute it.
-  std::unique_ptr<TObjPV> module;
-  const tErrorRec rec = ReadObjetPV(pvModule, kDemoModuleFile, module);
-  if (rec.HasNoFatalError() && rec.ErrCode != ebIOF_FileNotFound && dynamic_cast<TPVModule*>(module.get()) != nullptr) {
-    sa->PVModule.reset(static_cast<TPVModule*>(module.release()));
-    sa->PVModule->SetParentObj(sa);
-    sa->RSCablageUpdate();
-  }
 }
 
 }  // namespace tarvik

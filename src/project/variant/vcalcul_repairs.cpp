@@ -82,7 +82,9 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
           sa->Inverter->SetMultiMPPT(false);
         }
       }
-      sa->RSCablageUpdate();
+      // The wiring resistance follows the module read; a file of the running version holds the values this
+      // program computed with it, so reading it changes nothing.
+      if (!ownVersion) sa->RSCablageUpdate();
     }
   }
   // The orientation groups are not stored in the file: they come from the plane. Files before 7.2.0 also take
