@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "components/pv_module/pv_module.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
@@ -97,6 +98,52 @@ TCurveSetContent FixedVoltagePlotContent(const TFixedVoltageOptimisation& o, con
     point(s.VOper, bPOper, T("ChoosenOperVoltageXX", {PercentStr(loss, 0, 1)}));
   }
   return c;
+}
+
+TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt, const TPVModule& aModule,
+                                           std::span<const TFixedVoltageHour> aHours,
+                                           const TFixedVoltagePageData& d) {
+  static constexpr std::array<double, 12> kSections{1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 120};
+  TReportBlockContent page;
+  page.Name = "FixedVoltageOptimisation";
+  page.AddLine("@PV array used at Fixed voltage :");
+  page.AddLine("@Optimization of the operating voltage");
+  page.AddLine("Gives the average array power when used at a given fixed voltage,");
+  page.AddLine("calculated hour by hour over the year, summer or winter,  using the following meteo file:");
+  page.AddLine("@" + d.MeteoComment);
+  page.AddLine("@at  " + d.SiteName + "  (" + d.Country + ")");
+  page.AddLine("with plane orientation of tilt = " + DegStr(d.Tilt, 0, 1) + "°, and azimuth = " + DegStr(d.Azim, 0, 1) +
+               "°");
+  if (aOpt.NPSerie <= 1 && aOpt.NPParall <= 1)
+    page.AddLine("and the following PV module:");
+  else if (aOpt.NPParall <= 1)
+    page.AddLine("and an array of " + std::to_string(aOpt.NPSerie) + " units of the following PV module:");
+  else
+    page.AddLine("and an array of " + std::to_string(aOpt.NPParall) + " strings of " + std::to_string(aOpt.NPSerie) +
+                 " units of the following PV module:");
+  page.AddLine("@" + d.ModuleModel + "    from    " + d.ModuleManufacturer);
+  page.AddLine("Array performance according to seasons");
+  const auto plot = [&](int unit, bool array, bool res, std::array<bool, 3> seasons, const std::string& name) {
+    TFixedVoltageOptimisation o = aOpt;
+    o.ShowUnit = unit;
+    o.Calculate(aModule, aHours);
+    TFixedVoltagePlotOptions show;
+    show.ShowArray = array;
+    show.ShowRes = res;
+    show.ShowSeason = seasons;
+    double pOper = 0;
+    TReportBlockContent& b = page.AddChild({}, name);
+    b.Image = TReportImageSlot{FixedVoltagePlotContent(o, show, pOper), 1, 320.0 / 200.0, 1, -1};
+  };
+  plot(1, true, false, {true, true, true}, "FixedVoltageSeasonsW");
+  plot(2, true, false, {true, true, true}, "FixedVoltageSeasonsPC");
+  const size_t wire = static_cast<size_t>(std::clamp(d.NoWire, 1, 12) - 1);
+  page.AddLine("User operating voltage after wiring resistance");
+  page.AddLine("( Circuit " + ReStr(d.WireLength, 0, 0) + " meter of wire " + ReStrCompact(kSections[wire], 1) +
+               " mm², i.e. " + ReStr(aOpt.WireRes * 1000, 0, 0) + " mOhm )");
+  plot(1, true, true, {true, false, false}, "FixedVoltageYearWiring");
+  plot(1, true, true, {false, true, false}, "FixedVoltageSummerWiring");
+  return page;
 }
 
 }  // namespace tarvik

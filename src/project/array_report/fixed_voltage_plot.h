@@ -4,6 +4,8 @@
 // curve's optimum, the point of average MPP operation and the point of a chosen operating voltage. The values
 // come from TFixedVoltageOptimisation (array_operation/fixed_voltage.h).
 #include <array>
+#include <span>
+#include <string>
 
 #include "components/content/report_content.h"
 #include "project/array_operation/fixed_voltage.h"
@@ -23,5 +25,21 @@ struct TFixedVoltagePlotOptions {
 // receives the power of the shown curve at the chosen voltage (unchanged when that point is not shown).
 TCurveSetContent FixedVoltagePlotContent(const TFixedVoltageOptimisation& aOpt, const TFixedVoltagePlotOptions& aShow,
                                          double& bPOper);
+
+// What the report page describes besides the curves.
+struct TFixedVoltagePageData {
+  std::string MeteoComment, SiteName, Country;
+  double Tilt = 0, Azim = 0;  // rad
+  std::string ModuleModel, ModuleManufacturer;
+  double WireLength = 20;     // m
+  int NoWire = 2;             // index from 1 of the wire sections 1.5, 2.5, 4, ... mm²
+};
+
+// The report page of the optimisation: its texts, then four plots (the three seasons at the array output in W and
+// in % of their optimum; the year and the summer at the array output and after wiring and diode, in W), each
+// computed from the hours with the settings of aOpt.
+TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt, const TPVModule& aModule,
+                                           std::span<const TFixedVoltageHour> aHours,
+                                           const TFixedVoltagePageData& aData);
 
 }  // namespace tarvik

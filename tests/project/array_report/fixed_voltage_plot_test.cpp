@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "project/array_report/fixed_voltage_plot.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "project/array_operation/array_fixtures.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -72,6 +77,47 @@ TEST(FixedVoltagePlot, ChannelsOfTheSeasonsAndTheWiring) {
   const TCurveSetContent n = FixedVoltagePlotContent(Parabolas(), none, pOper);
   ASSERT_EQ(n.Channels.size(), 1u);  // no curve, the MPP point still
   EXPECT_EQ(n.Channels[0].Number, 5);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(FixedVoltagePlot, ReportPageTextsAndItsFourPlots) {
+  const auto mod = testing_array::Module400();
+  TFixedVoltageOptimisation o;
+  o.NPSerie = 10;
+  o.NPParall = 2;
+  o.WireRes = 0.12;
+  // A day of hours from 100 to 900 W/m2 at 20 C, in summer and in winter.
+  std::vector<TFixedVoltageHour> hours;
+  for (int season : {1, 3})
+    for (double g = 100; g <= 900; g += 100) hours.push_back({g, 20, season});
+  TFixedVoltagePageData d;
+  d.MeteoComment = "Clear year";
+  d.SiteName = "Geneva";
+  d.Country = "Switzerland";
+  d.Tilt = 0.5235987;
+  d.ModuleModel = "M400";
+  d.ModuleManufacturer = "Maker";
+  d.WireLength = 25;
+  d.NoWire = 3;
+  const TReportBlockContent page = FixedVoltageReportPage(o, *mod, hours, d);
+  EXPECT_NE(page.FindLine("and an array of 2 strings of 10 units of the following PV module:"), nullptr);
+  EXPECT_NE(page.FindLine("@at  Geneva  (Switzerland)"), nullptr);
+  EXPECT_NE(page.FindLine("@M400    from    Maker"), nullptr);
+  EXPECT_NE(page.FindLine("( Circuit 25 meter of wire 4 mm², i.e. 120 mOhm )"), nullptr);
+  int images = 0;
+  for (const TReportBlockContent& c : page.Children) images += c.Image ? 1 : 0;
+  EXPECT_EQ(images, 4);
+  // The relative plot peaks at 100 % for every season it draws.
+  const TCurveSetContent& pc = page.Find("FixedVoltageSeasonsPC")->Image->Plot;
+  ASSERT_NE(pc.Channel(1), nullptr);
+  double top = 0;
+  for (const TContentPoint& p : pc.Channel(1)->Points) top = std::max(top, p.Y);
+  EXPECT_NEAR(top, 100, 1.5);
 }
 
 }  // namespace
