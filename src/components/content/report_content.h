@@ -96,6 +96,20 @@ enum class TPrintOption : uint16_t {
   proSysPmpOperCondPump,
   proSysPmpRegul,
   proNeedsWaterNeeds,
+  // pump, pump controller and user needs
+  proPmpGeneralInfo,
+  proPmpParamTable,
+  proPmpParamGraph,
+  proPmpRemarks,
+  proPmpCtlProtections,
+  proPmpCtlRegulParams,
+  proPmpCtlRemarks,
+  proNeedsTitleAndAverage,
+  proNeedsTable,
+  proNeedsMensTable,
+  proNeedsFullTitle,
+  proNeedsDetailedTables,
+  proNeedsPlots,
   proLast
 };
 
