@@ -1,0 +1,15 @@
+#pragma once
+// The user needs' chapter of the report as content: the full title, the kind with its average or power, the
+// water needs by their modulation, and the names and titles of the tables and plots the report layer places.
+#include "components/content/report_content.h"
+
+namespace tarvik {
+
+class TUserNeeds;
+
+TPrintOptions NeedsPrintOptions(const TUserNeeds& n);
+// With a parent block the lines go into a child of it; without, into a top block titled "User's needs".
+// aNoGridReinjection: the owning system is grid-connected, without grid storage and injects nothing.
+TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, bool aNoGridReinjection = false);
+
+}  // namespace tarvik
