@@ -151,8 +151,8 @@ tErrorRec TPumpingStep::CalculPmpBatterie(tPumpingStatusOper& bStatus) {
   }
   AccumValues_Pumping(p.TChgt, bStatus);
   if (p.ModifStatus != 0) {
-    l.TransferValH_BSimul(ArrayOutputVarIdents());
-    l.TransferValH_BSimul(PumpingVarIdents());
+    fOutput.TransferH_B();
+    fPumping.TransferH_B();
     p.SOCBeg = p.SOCEnd;
     c.Transfer_StatusA(-1);
     pumpOn = c.StatusA.PmpGThrON && !c.StatusA.PmpTkFullON && c.StatusA.PmpDrawDownON && c.StatusA.DechargeON;
@@ -167,8 +167,8 @@ tErrorRec TPumpingStep::CalculPmpBatterie(tPumpingStatusOper& bStatus) {
     p.VBattEnd = end(d2, pumpOn, p.SOCEnd);
     AccumValues_Pumping(d2, bStatus);
     // The weighted values of the two intervals stand for the hour's voltage and flow.
-    l.AccumuleValB_HSimul(PumpingVarIdents(), p.TChgt);
-    l.AccumuleValB_HSimul(ArrayOutputVarIdents(), p.TChgt);
+    fPumping.AccumB_H(p.TChgt);
+    fOutput.AccumB_H(p.TChgt);
     (void)SetStatusPompage(0, p.VBattEnd, p.TempBatt, g, FlowRFin, DT_TankFull);
   }
   p.SOWCycles -= batt.CycleWear(p.SOCBeg, p.SOCEnd);

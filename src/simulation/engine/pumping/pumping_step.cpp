@@ -54,16 +54,32 @@ double HeadAbsMax(const TSysteme& s, double aPElec) {
 
 TPumpingStep::TPumpingStep(TVarSimulList& aList, TSysteme& aSysteme, TPmpController& aController,
                            TStandAloneSubArray& aSubArray, TPumpingArrayChain* aChain)
-    : fList(aList), fSys(aSysteme), fCtrl(aController), fSub(aSubArray), fChain(aChain) {}
+    : fList(aList),
+      fSys(aSysteme),
+      fCtrl(aController),
+      fSub(aSubArray),
+      fChain(aChain) {}
+
+void TPumpingStep::BindVariables() {
+  fOptical = TVarGroup(fList, OpticalVarIdents());
+  fLoss = TVarGroup(fList, ArrayLossVarIdents());
+  fOutput = TVarGroup(fList, ArrayOutputVarIdents());
+  fPumping = TVarGroup(fList, PumpingVarIdents());
+  fCascadePass = TVarGroup(fList, {viOutConv, viEPmpOvr, viEPIStrt, viEPmpThr, viFlRate, viCL_Oper, viCL_Pmin,
+                                   viCL_Pmax, viArrayON, viThrEOFF, viOvr_OFF, viHeadOFF, viPump_ON});
+  if (fSA) fSA->BindVariables();
+  fBound = true;
+}
 
 tErrorRec TPumpingStep::CalculSystemePompage(const TPumpingHour& aHour) {
   tErrorRec rec;
   fHour = aHour;
+  if (!fBound) BindVariables();
   TVarSimulList& l = fList;
-  l.RAZValH_Simul(7, OpticalVarIdents());
-  l.RAZValH_Simul(7, ArrayLossVarIdents());
-  l.RAZValH_Simul(7, ArrayOutputVarIdents());
-  l.RAZValH_Simul(7, PumpingVarIdents());
+  fOptical.Raz(7);
+  fLoss.Raz(7);
+  fOutput.Raz(7);
+  fPumping.Raz(7);
   double hStatic = fSys.HeadLevel(0, 0, false);
   if (fSys.PmpSystLayout == plPressuris) hStatic += fSys.HeadPressuriz();
   l.SetValHSim(viH_Pump, hStatic);
@@ -403,13 +419,11 @@ tErrorRec TPumpingStep::CalculPmpCascade(tPumpingStatusOper& bStatus) {
     fSys.NPumpsWParall = static_cast<int16_t>(n);
     run();
   } else {
-    static const TVarIdentSet passVars{viOutConv, viEPmpOvr, viEPIStrt, viEPmpThr, viFlRate, viCL_Oper, viCL_Pmin,
-                                       viCL_Pmax, viArrayON, viThrEOFF, viOvr_OFF, viHeadOFF, viPump_ON};
     for (int k = 1;; ++k) {
       n = k;
       fSys.NPumpsEParall = static_cast<int16_t>(k);
       fSys.NPumpsWParall = static_cast<int16_t>(k);
-      fList.RAZValH_Simul(1, passVars);
+      fCascadePass.Raz(1);
       run();
       const double p = fList.GetValHSim(viE_PmpAv) / 0.0036;
       if (!IsOverload(bStatus) && k <= 3 && fCtrl.CascThresh[static_cast<size_t>(k - 1)] > p) break;

@@ -49,6 +49,8 @@ class TPumpingStep : public TBatteryPumpLoad {
   TPumpingStep(TVarSimulList& aList, TSysteme& aSysteme, TPmpController& aController, TStandAloneSubArray& aSubArray,
                TPumpingArrayChain* aChain);
 
+  // The list's variables are looked up at the first hour (again after the list changed).
+  void BindVariables();
   tErrorRec CalculSystemePompage(const TPumpingHour& aHour);
 
   // Pump models of the hour (the status is the operating status found).
@@ -86,6 +88,8 @@ class TPumpingStep : public TBatteryPumpLoad {
   TStandAloneSubArray& fSub;
   TPumpingArrayChain* fChain;
   TPumpingHour fHour;
+  TVarGroup fOptical, fLoss, fOutput, fPumping, fCascadePass;
+  bool fBound = false;
   // Battery-buffered pumping.
   void AccumValues_Pumping(double aDuration, tPumpingStatusOper& bStatus);
   TBatteryPack* fPack = nullptr;

@@ -76,7 +76,20 @@ void TStandAloneSubArray::ResetHour() {
 
 TStandAloneStep::TStandAloneStep(TVarSimulList& aList, TBatteryPack& aPack, std::span<TStandAloneSubArray> aSubArrays,
                                  TStandAloneArrayChain* aChain, tSystemType aSystemType)
-    : fList(aList), fPack(aPack), fSubs(aSubArrays), fChain(aChain), fSystemType(aSystemType) {}
+    : fList(aList),
+      fPack(aPack),
+      fSubs(aSubArrays),
+      fChain(aChain),
+      fSystemType(aSystemType) {}
+
+void TStandAloneStep::BindVariables() {
+  fIncident = TVarGroup(fList, IncidentVarIdents());
+  fOptical = TVarGroup(fList, OpticalVarIdents());
+  fLoss = TVarGroup(fList, ArrayLossVarIdents());
+  fOutput = TVarGroup(fList, ArrayOutputVarIdents());
+  fBattery = TVarGroup(fList, BatteryVarIdents());
+  fBound = true;
+}
 
 TStandAloneSubArray* TStandAloneStep::Sub(int k) {
   if (k < 1 || k > static_cast<int>(fSubs.size())) return nullptr;
@@ -87,6 +100,7 @@ tErrorRec TStandAloneStep::CalculStandAloneSystem(const TStandAloneHour& aHour) 
   tErrorRec rec;
   Hour = aHour;
   if (fSubs.empty() || fPack.Batterie == nullptr) return rec;
+  if (!fBound) BindVariables();
   TBattery& batt = *fPack.Batterie;
   NoOrientA = -1;
   FracSysTot = 0;
@@ -98,33 +112,33 @@ tErrorRec TStandAloneStep::CalculStandAloneSystem(const TStandAloneHour& aHour) 
   // Self-discharge once per hour, before any sub-array.
   fPack.SOCBeg = batt.SOC_SelfDischOneHour(batt.SOC, fPack.TempBatt);
   fPack.SOCEnd = fPack.SOCBeg;
-  fList.RAZValH_Simul(7, OpticalVarIdents());
-  fList.RAZValH_Simul(7, ArrayLossVarIdents());
-  fList.RAZValH_Simul(7, ArrayOutputVarIdents());
-  fList.RAZValH_Simul(7, BatteryVarIdents());
+  fOptical.Raz(7);
+  fLoss.Raz(7);
+  fOutput.Raz(7);
+  fBattery.Raz(7);
   for (int k = 1; k <= static_cast<int>(fSubs.size()); ++k) {
     TStandAloneSubArray& sa = fSubs[static_cast<size_t>(k - 1)];
-    fList.RAZValH_Simul(1, OpticalVarIdents());
-    fList.RAZValH_Simul(1, ArrayLossVarIdents());
-    fList.RAZValH_Simul(5, ArrayOutputVarIdents());
-    fList.RAZValH_Simul(5, BatteryVarIdents());
+    fOptical.Raz(1);
+    fLoss.Raz(1);
+    fOutput.Raz(5);
+    fBattery.Raz(5);
     // Without nominal powers the sub-arrays share the hour equally.
     const double frac = PNomPVTot > 1e-9 ? sa.PNomPV / PNomPVTot : 1.0 / static_cast<double>(fSubs.size());
     if (fChain != nullptr && sa.NoOrientation != NoOrientA) {
       fChain->PrepareOrientation(sa.NoOrientation, rec);
       NoOrientA = sa.NoOrientation;
     }
-    fList.AccumuleValH_ASimul(IncidentVarIdents(), frac, false);
+    fIncident.AccumH_A(frac, false);
     CalculSubArray(k);
-    fList.AccumuleValH_ASimul(ArrayLossVarIdents(), frac, true);
-    fList.AccumuleValH_ASimul(ArrayOutputVarIdents(), frac, true);
-    fList.AccumuleValH_ASimul(BatteryVarIdents(), frac, true);
+    fLoss.AccumH_A(frac, true);
+    fOutput.AccumH_A(frac, true);
+    fBattery.AccumH_A(frac, true);
   }
-  fList.TransferValA_HSimul(IncidentVarIdents());
-  fList.TransferValA_HSimul(OpticalVarIdents());
-  fList.TransferValA_HSimul(ArrayLossVarIdents());
-  fList.TransferValA_HSimul(ArrayOutputVarIdents());
-  fList.TransferValA_HSimul(BatteryVarIdents());
+  fIncident.TransferA_H();
+  fOptical.TransferA_H();
+  fLoss.TransferA_H();
+  fOutput.TransferA_H();
+  fBattery.TransferA_H();
   return rec;
 }
 
@@ -203,7 +217,7 @@ void TStandAloneStep::CalculSubArray(int k) {
 
     const double frac = PNomPVTot > 1e-9 ? sa.PNomPV / PNomPVTot : 1.0 / static_cast<double>(fSubs.size());
     FracSysTot += frac;
-    fList.AccumuleValH_ASimul(OpticalVarIdents(), frac, false);
+    fOptical.AccumH_A(frac, false);
 
     // The status for the next hour.
     const double vLast = fPack.VBattEnd2 > 1 ? fPack.VBattEnd2 : fPack.VBattEnd;
@@ -274,7 +288,7 @@ void TStandAloneStep::StatusWithinHour(int k, bool& bArrayOn1, bool& bArrayOn2) 
   sa.PArrayA = sa.PArrayB;
 
   if (p.ModifStatus == 0) return;
-  fList.TransferValH_BSimul(BatteryVarIdents());
+  fBattery.TransferH_B();
   p.SOCBeg = p.SOCEnd;
   ctrl1.Transfer_StatusA(-1);
   p.IGassDeb = 0;
@@ -297,7 +311,7 @@ void TStandAloneStep::StatusWithinHour(int k, bool& bArrayOn1, bool& bArrayOn2) 
   fList.SetValHSim(viBkUp_ON, p.IBkUp > 0.001 ? 1 : 0);
   fList.SetValHSim(viT_LOL, !ctrl1.StatusA.DechargeON && !p.UsesBackUp ? 1 : 0);
   AccumValues_StandAlone(k, 2);
-  fList.AccumuleValB_HSimul(BatteryVarIdents(), p.TChgt);
+  fBattery.AccumB_H(p.TChgt);
 }
 
 double TStandAloneStep::VBatterie_ChampPV(int aNoSubArray, double aDuration, bool aUpdateLoads, bool aPumpON,

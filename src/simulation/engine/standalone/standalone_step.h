@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 
+#include "simulation/engine/standalone/var_group.h"
 #include "simulation/variables/var_ident.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
@@ -129,10 +130,12 @@ struct TStandAloneHour {
 
 class TStandAloneStep {
  public:
-  // The objects stay their owner's and must outlive the step.
+  // The objects stay their owner's and must outlive the step. The list's variables are looked up once, at the
+  // first hour (BindVariables again after variables were added to or removed from the list).
   TStandAloneStep(TVarSimulList& aList, TBatteryPack& aPack, std::span<TStandAloneSubArray> aSubArrays,
                   TStandAloneArrayChain* aChain, tSystemType aSystemType = stBattery);
 
+  void BindVariables();
   // The whole hour. The record holds only what the preparation of the orientations reported.
   tErrorRec CalculStandAloneSystem(const TStandAloneHour& aHour);
 
@@ -172,6 +175,8 @@ class TStandAloneStep {
   bool fPumpONTemp = false;
   double PNomPVTot = 0;
   double FracSysTot = 0;
+  TVarGroup fIncident, fOptical, fLoss, fOutput, fBattery;
+  bool fBound = false;
   int NoOrientA = -1;
 };
 

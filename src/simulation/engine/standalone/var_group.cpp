@@ -1,0 +1,63 @@
+#include "simulation/engine/standalone/var_group.h"
+
+#include <cstdint>
+
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+
+namespace {
+int64_t RoundToInt(double x) { return static_cast<int64_t>(x >= 0 ? x + 0.5 : x - 0.5); }
+}  // namespace
+
+TVarGroup::TVarGroup(TVarSimulList& aList, const TVarIdentSet& aSet) {
+  fVars.reserve(aSet.size());
+  for (TVarIdent id : aSet) {
+    TVarSimul* v = aList.VarSimulByIdent(id);
+    if (v == nullptr) continue;
+    bool dup = false;
+    for (const TVarSimul* w : fVars) dup = dup || w == v;
+    if (!dup) fVars.push_back(v);
+  }
+}
+
+void TVarGroup::Raz(int aOption) const {
+  for (TVarSimul* v : fVars) {
+    if (aOption & 1) v->ValHSim = 0.0;
+    if (aOption & 2) v->ValASim = 0.0;
+    if (aOption & 4) v->ValBSim = 0.0;
+  }
+}
+
+void TVarGroup::TransferH_B() const {
+  for (TVarSimul* v : fVars) {
+    v->ValBSim = v->ValHSim;
+    v->ValHSim = 0.0;
+  }
+}
+
+void TVarGroup::TransferA_H() const {
+  for (TVarSimul* v : fVars) {
+    v->ValHSim = v->ValASim;
+    v->ValASim = 0.0;
+  }
+}
+
+void TVarGroup::AccumH_A(double aFrac, bool aRazH) const {
+  for (TVarSimul* v : fVars) {
+    switch (v->VarModeSs) {
+      case vmAccum: v->ValASim += v->ValHSim; break;
+      case vmAver: v->ValASim += aFrac * v->ValHSim; break;
+      case vmFlags: v->ValASim = static_cast<double>(RoundToInt(v->ValASim) | RoundToInt(v->ValHSim)); break;
+      default: break;
+    }
+    if (aRazH) v->ValHSim = 0.0;
+  }
+}
+
+void TVarGroup::AccumB_H(double aInterv) const {
+  for (TVarSimul* v : fVars) v->AccumuleValB_HSimul(aInterv);
+}
+
+}  // namespace tarvik

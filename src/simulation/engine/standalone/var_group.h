@@ -1,0 +1,36 @@
+#pragma once
+// A group of the run's variables resolved once to the list's variables, for the operations a system step does on
+// whole groups every hour: clearing buffers, moving the hourly values to and from the sub-array and interval
+// buffers, accumulating between sub-arrays by each variable's rule and combining two intervals of an hour. The
+// same operations as the list's, without a search of the list per call; variables the list lacks are left out.
+#include <vector>
+
+#include "simulation/variables/var_ident.h"
+
+namespace tarvik {
+
+class TVarSimul;
+class TVarSimulList;
+
+class TVarGroup {
+ public:
+  TVarGroup() = default;
+  TVarGroup(TVarSimulList& aList, const TVarIdentSet& aSet);
+
+  // Bits of aOption: 1 the hourly values, 2 buffer A, 4 buffer B.
+  void Raz(int aOption) const;
+  // Hourly values to buffer B, cleared.
+  void TransferH_B() const;
+  // Buffer A to the hourly values, A cleared.
+  void TransferA_H() const;
+  // Hourly values into buffer A by each variable's rule between sub-arrays (summed, weighted by aFrac, or'ed as
+  // flags); the hourly values cleared with aRazH.
+  void AccumH_A(double aFrac, bool aRazH) const;
+  // Combines the first interval (B) with the second (H) into H, aInterv being the first one's share.
+  void AccumB_H(double aInterv) const;
+
+ private:
+  std::vector<TVarSimul*> fVars;
+};
+
+}  // namespace tarvik
