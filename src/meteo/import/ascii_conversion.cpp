@@ -189,6 +189,36 @@ tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent,
   return result;
 }
 
+tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aValues) {
+  tErrorRec result;
+  const TMeteoFormat& fmt = *Format();
+  TDate at = DateRec;
+  TDateAddMinutes(at, fmt.TimeShiftF);
+  if (TDateIsDefault(fSunDay) || at.Year != fSunDay.Year || at.Month != fSunDay.Month || at.Day != fSunDay.Day) {
+    // Sunrise and sunset once a day: a minute file would otherwise place the sun on every line.
+    TSunGeom sun(SiteMet, at, SiteMet.HLeg);
+    fSunDay = at;
+    fSunrise = sun.HSunrise;
+    fSunset = sun.HSunset;
+  }
+  const double hour = at.Hour + at.Minute / 60.0;
+  const bool day = hour >= fSunrise + 0.5 && hour <= fSunset - 1.5;
+  std::string names;
+  for (const auto& [id, v] : aValues) {
+    if (!std::isfinite(v)) continue;
+    bool undefined = false;
+    if (id == viGlobHor || id == viDiffHor || id == viGlPMeas) {
+      undefined = day && v < 1e-9;
+    } else if (id == viT_Amb) {
+      undefined = std::fabs(v) < 1e-9 && std::fabs(fPrevTemp) >= 3;
+      if (std::fabs(v) >= 0.1) fPrevTemp = v;
+    }
+    if (undefined) names += (names.empty() ? "\"" : " and \"") + VarIdentToStr(id) + "\"";
+  }
+  if (!names.empty()) result.SetError(ewIMP_MissingData, {}, DateHM(DateRead), names);
+  return result;
+}
+
 void TCustomMeteo::Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues) {
   const int h = TDateHourDiff(aDate, DateDebF) + 1;
   for (const auto& [id, v] : aValues) {
@@ -323,6 +353,8 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
   const bool readOnFile = fmt->DatesMode == dmReadOnFile;
   fHours.clear();
   NoFile = NoLigEff = NRecAnt = NRecMiss = NRecDoubled = NUndefined = NOutOfRange = 0;
+  fPrevTemp = 1.0;
+  fSunDay = kDefaultDate;
   NDayMiss = 0;
   if (!readOnFile) {
     DateRead = DateDebF;
@@ -431,7 +463,18 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
         }
       }
       std::map<TVarIdent, double> values;
-      const tErrorRec lineRec = Conv_Ligne(line, values);
+      tErrorRec lineRec = Conv_Ligne(line, values);
+      if (!fDaily && (lineRec.HasNoErrorOrWarning() || lineRec.ErrCode == ewGEN_UndefinedValue)) {
+        const tErrorRec doubtful = VerifDataValidity(values);
+        if (doubtful.HasErrorOrWarning()) {
+          if (lineRec.HasErrorOrWarning()) {
+            tErrorRec first = lineRec;
+            first.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
+            ErrorList.Add(first);
+          }
+          lineRec = doubtful;
+        }
+      }
       if (lineRec.HasErrorOrWarning()) {
         tErrorRec r = lineRec;
         r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);

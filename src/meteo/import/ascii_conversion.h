@@ -71,6 +71,10 @@ class TCustomMeteo : public TMeteoImport {
   tErrorRec Conv_Date(const std::string& aLine);
   // The values of a line by variable (internal units); NaN for an undefined value.
   tErrorRec Conv_Ligne(const std::string& aLine, std::map<TVarIdent, double>& aValues);
+  // The values of a line that read but are doubtful, reported (never changed): an irradiance of 0 in day time
+  // (from half an hour after sunrise to an hour and a half before sunset), a temperature of exactly 0 after one
+  // of 3 degrees or more. An ewIMP_MissingData record naming the variables, or an empty record.
+  tErrorRec VerifDataValidity(const std::map<TVarIdent, double>& aValues);
   void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
   void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues);
   tErrorRec FinishYear(const TGeoSite* aLieuGeogr);
@@ -81,6 +85,9 @@ class TCustomMeteo : public TMeteoImport {
   int fStep = 60;
   bool fDaily = false;
   double fTempA = -100;
+  double fPrevTemp = 1.0;
+  TDate fSunDay = kDefaultDate;  // the day of the sunrise and sunset below
+  double fSunrise = 12, fSunset = 12;
   std::unique_ptr<TGenerSynthe> fGener;
 };
 

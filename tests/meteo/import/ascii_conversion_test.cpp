@@ -235,6 +235,41 @@ TEST(AsciiConversion, HourRepeatedAtTheSwitchToWinterTimeIsNoDoubledRecord) {
   EXPECT_EQ(c.Conv->NRecDoubled, 1) << c.Conv->Report;
 }
 
+TEST(AsciiConversion, DoubtfulValuesAreReportedNotChanged) {
+  // Geneva in January: sunrise near 08:15, sunset near 17:00 (legal time). A global of 0 at noon on the 5th is
+  // doubtful, one at 08:00 (before sunrise + 30 min) is night; a temperature of 0 after 5 C is doubtful, after 2 C
+  // it is not.
+  if (!GlobalTexts) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 240; ++h, TDateAddHours(d, 1)) {
+    const bool noon5 = d.Day == 5 && d.Hour == 12;
+    const std::string g = d.Hour >= 9 && d.Hour <= 15 && !noon5 ? "100" : "0";
+    double t = 5;
+    if (d.Day == 6 && d.Hour == 12) t = 0;
+    if (d.Day == 7 && d.Hour == 11) t = 2;
+    if (d.Day == 7 && d.Hour == 12) t = 0;
+    lines.push_back(Line(d, g, t));
+  }
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  std::vector<std::string> doubtful;
+  for (const tErrorRec& r : c.Conv->ErrorList)
+    if (r.ErrCode == ewIMP_MissingData) doubtful.push_back(r.EMessage);
+  ASSERT_EQ(doubtful.size(), 2u) << c.Conv->Report;
+  EXPECT_NE(doubtful[0].find("05/01/15 12:00"), std::string::npos) << doubtful[0];
+  EXPECT_NE(doubtful[0].find("\"GlobHor\""), std::string::npos) << doubtful[0];
+  EXPECT_NE(doubtful[1].find("06/01/15 12:00"), std::string::npos) << doubtful[1];
+  EXPECT_NE(doubtful[1].find("\"T_Amb\""), std::string::npos) << doubtful[1];
+  // The values themselves stay as read: 0 at noon on the 5th.
+  EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viGlobHor)->ValueN(4 * 24 + 13, vaHour), 0.0, 1e-9);
+}
+
 TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
   // June of daily globals of 25 MJ/m2 (a clearness index near 0.6 at 46 N), one day of 0 on the 15th.
   TConv c;
@@ -254,8 +289,9 @@ TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
     SCOPED_TRACE(day);
     double sum = 0;
     for (int h = 0; h < 24; ++h) sum += hour(day, h);
-    // Every hour drawn, the day keeps its global (within the precision of the stored hours); the night stays dark.
-    EXPECT_NEAR(sum, day == 15 ? 0.0 : 25.0, 1e-4);
+    // Every hour drawn, the day keeps its global (within the precision of the stored hours: the draw changes from
+    // run to run, and some days sum their rounding to 1.5e-4 MJ/m2); the night stays dark.
+    EXPECT_NEAR(sum, day == 15 ? 0.0 : 25.0, 1e-3);
     EXPECT_EQ(hour(day, 1), 0.0);
     EXPECT_EQ(hour(day, 23), 0.0);
   }
