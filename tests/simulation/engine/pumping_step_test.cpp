@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "components/pumping/pump_controller.h"
 #include "components/storage/battery.h"
@@ -71,6 +73,10 @@ class TFixedPumpChain : public TPumpingArrayChain {
     s.GlobEff = s.GlobEff_Loss = s.GlobEffBF = G;
     s.PArrNom = s.PArrMPP = s.PArray = array.PMaxAt(G, 25, 1, s.UArray, s.IArray);
   }
+  void SetArrayWiring(int aNModSerie, int aNStrings) override {
+    Wirings.push_back({aNModSerie, aNStrings});
+  }
+  std::vector<std::pair<int, int>> Wirings;
   double POutConverter(TStandAloneSubArray& s, int, int) override {
     s.IL_PMax = ClipLoss;
     return POut;
@@ -256,6 +262,26 @@ TEST_F(PumpingHour, PowerCascadeStartsTheSecondPumpAboveItsThreshold) {
   }
 }
 
+TEST_F(PumpingHour, ReconfigurationHalvesTheSeriesAtLowIrradiance) {
+  ctrl.TypeRegulPmp = rpReconfig;
+  ctrl.GEffThresh = 500;
+  step.NModSerie = 5;
+  step.NStringCh = 2;
+  for (double g : {300.0, 800.0}) {
+    chain.G = g;
+    chain.Wirings.clear();
+    Run();
+    if (g < 500) {
+      // 5 modules in series become 2 (integer half), the strings double; then the installed wiring comes back.
+      ASSERT_EQ(chain.Wirings.size(), 2u);
+      EXPECT_EQ(chain.Wirings[0], std::make_pair(2, 4));
+      EXPECT_EQ(chain.Wirings[1], std::make_pair(5, 2));
+    } else {
+      EXPECT_TRUE(chain.Wirings.empty());
+    }
+  }
+}
+
 // A 24 V battery between the array and the pumps: the array charges it, the pumps run on it above 500 W/m2.
 class BatteryPumpingHour : public PumpingHour {
  protected:
@@ -306,6 +332,18 @@ TEST_F(BatteryPumpingHour, NightPumpsNothing) {
   // Only the self-discharge: a fraction of a percent.
   EXPECT_NEAR(batt.SOC, 0.7, 0.002);
   EXPECT_LT(batt.SOC, 0.7);
+}
+
+TEST_F(BatteryPumpingHour, ControllerOnSOCThresholdsJudgesTheBattery) {
+  // A half-charged battery under a controller on SOC thresholds: its array stays connected (a state of charge
+  // taken as full would disconnect it every hour).
+  ctrl.SetBit(kRegBitUsesSOC, true);
+  ctrl.SOCChDecl = 0.95, ctrl.SOCChEncl = 0.9, ctrl.SOCDechDecl = 0.3, ctrl.SOCDechEncl = 0.5;
+  batt.SOC = 0.6;
+  Run();
+  EXPECT_TRUE(ctrl.StatusA.ChampPVON);
+  EXPECT_NEAR(H(viIArray), 6.4, 1e-9);
+  EXPECT_GT(batt.SOC, 0.6 - 0.01);
 }
 
 TEST_F(BatteryPumpingHour, TankFullSwitchAtZeroFlowOnlyWhenTheTankIsFull) {
