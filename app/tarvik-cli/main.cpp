@@ -101,7 +101,8 @@ void PrintHelp(std::ostream& out) {
       << "  controller FILE.RLT --battery FILE.BTR [--t C]\n"
       << "                      a charge controller's thresholds in volts and as states of charge of the battery\n"
       << "  simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST] [--threads N]\n"
-      << "                      runs a variant of a project and prints its yearly balance\n"
+      << "           [--losses] runs a variant of a project and prints its yearly balance (names, then values);\n"
+      << "                      --losses adds the loss tree, --csv writes the output file of the chosen variables\n"
       << "\n"
       << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
@@ -225,10 +226,14 @@ int RunDemo(const std::vector<std::string_view>& args) {
   std::cout.flush();
   const std::string tmy3 = (f.DataRO / "Demo" / "Meteo" / "723170TYA.CSV").string();
   const std::string meteoDir = (f.Workspace / "Meteo").string();
-  rc = tarvik::cli::RunMeteoImport({tmy3, "--format", "tmy3", "--out-dir", meteoDir});
+  // Under the name the demo project gives its meteo file.
+  rc = tarvik::cli::RunMeteoImport({tmy3, "--format", "tmy3", "--out-dir", meteoDir, "--name", "Greensboro_USA_TMY3.MET"});
   if (rc != 0) return rc;
-  std::cout << "\nNothing to simulate yet: the demo project arrives with the simulation engine.\n";
-  return 0;
+  // The demo variant simulated over the imported year: its yearly balance and loss tree.
+  std::cout << "\nSimulation of the demo variant on that year:\n";
+  std::cout.flush();
+  const std::string prjPath = (f.DataRO / "Demo" / "Projects" / "Greensboro_Demo.PRJ").string();
+  return tarvik::cli::RunSimulate({prjPath, "--losses"});
 }
 
 int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) {

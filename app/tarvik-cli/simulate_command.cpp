@@ -1,21 +1,149 @@
 #include "simulate_command.h"
 
+#include <unistd.h>
+
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli_format.h"
+#include "base/environment/env_manager.h"
+#include "base/objects/obj_pv_types.h"
+#include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/project/variant_files.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simulation/output/simul_fich.h"
+#include "simulation/variables/var_simul_list.h"
+#include "tarvik/build_info.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_codes.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::cli {
 
 namespace {
 
 constexpr std::string_view kCmd = "simulate";
+
+// The yearly balance printed without --vars.
+const std::vector<TVarIdent> kBalanceVars = {viGlobHor, viDiffHor, viT_Amb,  viGlobInc, viGlobEff,
+                                             viEArrMPP, viEArray,  viE_Grid};
+
+// A progress bar on standard error, redrawn when the percentage changes.
+class TProgressBar {
+ public:
+  TProgressState Update(double, double aFraction2, const std::string&, const std::string&) {
+    const int pc = static_cast<int>(std::lround(100 * aFraction2));
+    if (pc == fLast) return prsContinue;
+    fLast = pc;
+    const int n = pc / 4;
+    std::cerr << "\r[" << std::string(static_cast<size_t>(n), '#') << std::string(static_cast<size_t>(25 - n), ' ')
+              << "] " << pc << " %" << std::flush;
+    return prsContinue;
+  }
+  ~TProgressBar() {
+    if (fLast >= 0) std::cerr << '\n';
+  }
+
+ private:
+  int fLast = -1;
+};
+
+// Names separated by ',' or ';', with or without "vi".
+std::optional<std::vector<TVarIdent>> ParseVars(const std::string& aList, std::string& bError) {
+  std::vector<TVarIdent> out;
+  std::string name;
+  auto flush = [&]() {
+    const std::string n = TrimSpaces(name);
+    name.clear();
+    if (n.empty()) return true;
+    TVarIdent v = StrToVarIdent(n);
+    if (v == viNone) v = VarIdentFromName(n);
+    if (v == viNone) {
+      bError = "unknown variable '" + n + "'";
+      return false;
+    }
+    out.push_back(v);
+    return true;
+  };
+  for (char c : aList) {
+    if (c == ',' || c == ';') {
+      if (!flush()) return std::nullopt;
+    } else {
+      name += c;
+    }
+  }
+  if (!flush()) return std::nullopt;
+  if (out.empty()) {
+    bError = "--vars names no variable";
+    return std::nullopt;
+  }
+  return out;
+}
+
+tUnitIdent YearUnit(TVarSimulList& aList, TVarIdent aVar) {
+  switch (aList.VarType(aVar)) {
+    case tUnitVarType::vtIrrad: return uikWh_m2;
+    case tUnitVarType::vtEnergy: return uikWh;
+    default: return uiNone;
+  }
+}
+
+// The yearly chain from the horizontal global to the grid: each stage's energy and each loss as a share of the
+// stage before it.
+void PrintLossTree(TVarSimulList& L) {
+  auto y = [&L](TVarIdent v, tUnitIdent u) { return L.Contains(v) ? L.ValueN(v, 14, vaYear, u, 1.0) : 0.0; };
+  std::cout << "\nstage or loss;value;unit;share %\n";
+  auto stage = [](const char* aName, double aValue, const char* aUnit) {
+    std::cout << aName << ';' << FixedStr(aValue, 1) << ';' << aUnit << ";\n";
+  };
+  auto loss = [](const char* aName, double aValue, double aRef, const char* aUnit) {
+    std::cout << "  " << aName << ';' << FixedStr(-aValue, 1) << ';' << aUnit << ';'
+              << (aRef > 1e-9 ? FixedStr(-100 * aValue / aRef, 2) : std::string()) << '\n';
+  };
+  const double hor = y(viGlobHor, uikWh_m2), inc = y(viGlobInc, uikWh_m2);
+  stage("Horizontal global", hor, "kWh/m2");
+  std::cout << "  Global incident in the plane;" << FixedStr(inc, 1) << ";kWh/m2;"
+            << (hor > 0 ? "+" + FixedStr(100 * (inc / hor - 1), 2) : std::string()) << '\n';
+  const double iam = y(viIAMBLss, uikWh_m2) + y(viIAMCLss, uikWh_m2) + y(viIAMDLss, uikWh_m2) + y(viIAMALss, uikWh_m2);
+  const double slg = y(viSlgBLss, uikWh_m2) + y(viSlgCLss, uikWh_m2) + y(viSlgDLss, uikWh_m2) + y(viSlgALss, uikWh_m2);
+  loss("Incidence angle (IAM)", iam, inc, "kWh/m2");
+  loss("Soiling", slg, inc - iam, "kWh/m2");
+  stage("Effective irradiation", y(viGlobEff, uikWh_m2), "kWh/m2");
+  const double nom = y(viEArrNom, uikWh);
+  stage("Array nominal energy (STC efficiency)", nom, "kWh");
+  double ref = nom;
+  for (TVarIdent v : {viDegrLss, viGIncLss, viTempLss, viSpctCor, viShdElec, viOP_Pmin, viOP_Pmax, viOP_Imax,
+                      viOP_Oper, viLigSoak, viModQual, viLIDLoss, viMisLoss, viMismBak, viOhmLoss, viMixLoss}) {
+    const double x = y(v, uikWh);
+    if (std::fabs(x) < 1e-6) continue;
+    loss(L.Contains(v) ? L.Libelle(v).c_str() : VarIdentToStr(v).c_str(), x, ref, "kWh");
+    ref -= x;
+  }
+  const double mpp = y(viEArrMPP, uikWh);
+  stage("Array virtual energy at MPP", mpp, "kWh");
+  const double out = y(viEOutInv, uikWh);
+  const double invLimits = y(viIL_Pmin, uikWh) + y(viIL_Pmax, uikWh) + y(viIL_Vmin, uikWh) + y(viIL_Vmax, uikWh) +
+                           y(viIL_Imax, uikWh) + y(viIL_Nigh, uikWh);
+  loss("Inverter loss during operation (efficiency)", mpp - invLimits - out, mpp, "kWh");
+  loss("Inverter limits (power, voltage, current, threshold, night)", invLimits, mpp, "kWh");
+  stage("Available energy at inverter output", out, "kWh");
+  const double aux = y(viAux_Lss, uikWh);
+  const double ac = y(viEACOhmL, uikWh) + y(viEMVTrfL, uikWh) + y(viEMVOhmL, uikWh) + y(viEHVTrfL, uikWh) +
+                    y(viEHVOhmL, uikWh);
+  if (std::fabs(aux) > 1e-6) loss("Auxiliaries", aux, out, "kWh");
+  loss("AC losses (wiring, transformers)", ac, out - aux, "kWh");
+  if (std::fabs(y(viUnavLss, uikWh)) > 1e-6) loss("System unavailability", y(viUnavLss, uikWh), out, "kWh");
+  stage("Energy injected into grid", y(viE_Grid, uikWh), "kWh");
+}
 
 }  // namespace
 
@@ -24,8 +152,13 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   int variant = -1;
   std::string csv, step = "hour", vars;
   int threads = 1;
+  bool losses = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
+    if (name == "--losses") {
+      losses = true;
+      continue;
+    }
     if (!name.starts_with("--")) {
       if (!project.empty()) return FailCommand(kCmd, "only one project file is simulated");
       project = std::string(name);
@@ -53,12 +186,22 @@ int RunSimulate(const std::vector<std::string_view>& args) {
       return FailCommand(kCmd, "unknown option " + std::string(name));
     }
   }
+  (void)threads;  // one variant runs on one thread
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
+  std::vector<TVarIdent> columns = kBalanceVars;
+  if (!vars.empty()) {
+    std::string error;
+    const auto parsed = ParseVars(vars, error);
+    if (!parsed) return FailCommand(kCmd, error);
+    columns = *parsed;
+  }
   const std::optional<std::string> path = InputFile(kCmd, project);
   if (!path) return 2;
-  TProjet prj;
-  if (prj.ReadObjet(*path) != 0) {
-    std::cerr << "simulate: cannot read the project '" << project << "': " << prj.LastReadError.EMessage << '\n';
+  // Components and meteo files named by the variant are looked for in the user's data folder first.
+  if (ObjPVTypeDataRoot().empty()) SetObjPVTypeDataRoot(ResolveSystemFolders().DataPath);
+  auto prj = std::make_shared<TProjet>();
+  if (prj->ReadObjet(*path) != 0) {
+    std::cerr << "simulate: cannot read the project '" << project << "': " << prj->LastReadError.EMessage << '\n';
     return 2;
   }
   const std::string folder = std::filesystem::path(*path).parent_path().string();
@@ -74,12 +217,77 @@ int RunSimulate(const std::vector<std::string_view>& args) {
               << (variant < 0 ? std::string("variant") : "variant " + VariantExtension(variant)) << '\n';
     return 2;
   }
-  const tSystemType kind = ReadVariantSystemType(chosen);
-  std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' ("
-            << (kind == stNone ? std::string("no system") : SystemTypeStr(kind))
-            << ") cannot be simulated yet: this build has no calculation variant model for the engine\n";
-  (void)threads;
-  return 2;
+  std::unique_ptr<TVCalcul> vc;
+  tErrorRec rec = TVCalcul::LoadVariant(chosen, prj, vc);
+  if (!vc || !rec.HasNoFatalError()) {
+    std::cerr << "simulate: cannot read the variant '" << NomFichSansChemin(chosen) << "': " << rec.EMessage << '\n';
+    return 2;
+  }
+  TVariantRunSource source;
+  rec = PrepareVariantRun(*vc, source);
+  if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) {
+    std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' cannot be simulated: " << rec.EMessage
+              << '\n';
+    return 2;
+  }
+  const tSystemType kind = source.Objects.SystemKind;
+  if (kind != stGrid && kind != stDCGrid && kind != stNone)
+    std::cerr << "simulate: the " << SystemTypeStr(kind)
+              << " step is not part of this build: only the irradiance of the variant is simulated\n";
+  TSimulFich fich(vc.get());
+  if (!csv.empty()) {
+    const std::filesystem::path out = std::filesystem::absolute(csv);
+    fich.NomChemin = out.parent_path().string();
+    fich.NomFichWr = out.filename().string();
+    fich.TypeValW = step == "day" ? vaDay : step == "month" ? vaMonth : vaHour;
+    fich.VarIdentWr.assign(columns.begin(), columns.end());
+    fich.SetOutputOn(true);
+    fich.SetSilent(true);
+    source.Objects.OutputDef = &fich;
+    source.Objects.OutputHeader.Version = std::string(build_info::kVersion);
+    source.Objects.OutputHeader.Project = prj.get();
+    source.Objects.OutputHeader.Site = source.Objects.Site;
+    source.Objects.OutputHeader.Meteo = source.Objects.Meteo;
+    source.Objects.OutputHeader.Variant = vc.get();
+    source.Objects.OutputHeader.DateDebS = source.Objects.DateDebS;
+    source.Objects.OutputHeader.DateFinS = source.Objects.DateFinS;
+  }
+  TVariantRun run(source.Objects);
+  TSimulation sim(run);
+  TProgressBar bar;
+  if (isatty(STDERR_FILENO) != 0) sim.SetDoubleProgressHandler(TDoubleProgressEvent(&bar, &TProgressBar::Update));
+  rec = sim.ExecSimulation();
+  const TErrorList& errors = run.ErrorList();
+  if (!errors.HasNoFatalError() || sim.HoursSimulated() == 0) {
+    std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' was not simulated:\n"
+              << errors.DispMessages(27, 8) << '\n';
+    return 2;
+  }
+  if (errors.Count() > 0)
+    std::cerr << "simulate: " << errors.Count() << " hour(s) with a warning (first: "
+              << errors.GetError(1).EMessage << ")\n";
+  TVarSimulList& L = *source.Objects.VarList;
+  std::string names, values;
+  for (size_t k = 0; k < columns.size(); ++k) {
+    const TVarIdent v = columns[k];
+    if (k > 0) {
+      names += ';';
+      values += ';';
+    }
+    names += VarIdentToStr(v);
+    values += L.Contains(v) ? FixedStr(L.ValueN(v, 14, vaYear, YearUnit(L, v), 1.0), 2) : std::string();
+  }
+  if (vars.empty()) {
+    // The performance ratio: the energy injected over what the nominal power would give at the plane's irradiation.
+    const double pNom = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
+    const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
+    const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+    names += ";PR";
+    values += ";" + (pNom > 0 && inc > 0 ? FixedStr(eGrid / (pNom * inc), 3) : std::string());
+  }
+  std::cout << names << '\n' << values << '\n';
+  if (losses) PrintLossTree(L);
+  return 0;
 }
 
 }  // namespace tarvik::cli

@@ -1,0 +1,178 @@
+// A year of a grid-connected variant like the demo's (26 modules of 400 W on two 5 kW inverters at Greensboro,
+// tilt 30 degrees) on a smooth synthetic year of weather: the whole run (meteo, transposition, optical chain, module
+// operating point, losses, inverters, AC side, accumulation), the frame without the system step, and a batch of 64
+// such variants (tilts from 0 to 63 degrees) on one thread and on every core.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
+#include "simulation/engine/batch_run.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+
+#ifndef TARVIK_BENCH_DATA_DIR
+#define TARVIK_BENCH_DATA_DIR "data"
+#endif
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180;
+
+class TYearOwner : public TVarOwnerContext {
+ public:
+  explicit TYearOwner(tSystemType aKind) : fKind(aKind) {}
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 1, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 12, 31, 23, 0, 0}; }
+  tSystemType SystemType() const override { return fKind; }
+
+ private:
+  tSystemType fKind;
+};
+
+// Everything a year of the demo variant reads, built once and shared by the benchmarks.
+struct TDemoYear {
+  TMeteo Meteo;
+  TGeoSite Site;
+  TPlanCapteurs Plane;
+  TMainArray Array;
+  TSysteme Systeme;
+  bool Ok = true;
+
+  TDemoYear() {
+    Meteo.DateDebF = TDate{23, 1, 1, 0, 0, 0};
+    Meteo.DateFinF = TDate{23, 12, 31, 23, 0, 0};
+    Meteo.NewVarMeteo();
+    TVarSimulList& mv = *Meteo.VarMeteo;
+    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viWindVel})
+      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+    for (int h = 0; h < 8760; ++h) {
+      const double day = h / 24, hod = h % 24;
+      const double season = 0.65 + 0.35 * std::sin(2 * std::numbers::pi * (day - 80) / 365);
+      const double len = 10 + 4 * season;  // hours of daylight
+      const double x = (hod + 0.5 - (12.8 - len / 2)) / len;
+      const double g = x > 0 && x < 1 ? 950 * season * std::sin(std::numbers::pi * x) * (0.75 + 0.25 * std::cos(day * 1.7))
+                                      : 0.0;
+      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h + 1, g * 0.0036);
+      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h + 1, 0.35 * g * 0.0036);
+      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h + 1, 2 + 22 * season + 0.004 * g);
+      mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h + 1, 2.5);
+    }
+    Site.Latitude = 36.1 * kDeg;
+    Site.Longitude = -79.95 * kDeg;
+    Site.TimeZone = -5;
+    Plane.FieldType = ftFixedPlane;
+    Plane.InclPlR = 30 * kDeg;
+    auto sa = std::make_unique<TSubArray>(&Array);
+    sa->PVModule = std::make_unique<TPVModule>();
+    sa->Inverter = std::make_unique<TGridInverter>();
+    const std::string demo = std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/";
+    Ok = sa->PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan") == 0 &&
+         sa->Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND") == 0;
+    sa->NModSerie = 13;
+    sa->NStringCh = 2;
+    sa->NInverter = 2;
+    sa->PMismMPP = 2;
+    sa->LIDLoss = 1.5;
+    sa->RSCablageCh = 413.6;
+    sa->SetComponentsParentObj();
+    Array.AddSubArray(std::move(sa));
+    Array.KTh = 29;
+    Array.SoilingLoss = 0.02;
+  }
+
+  TRunObjects Objects(tSystemType aKind) {
+    TRunObjects o;
+    o.Meteo = &Meteo;
+    o.Site = &Site;
+    o.Plane = &Plane;
+    o.Array = &Array;
+    o.Systeme = &Systeme;
+    o.SystemKind = aKind;
+    o.DateDebS = Meteo.DateDebF;
+    o.DateFinS = Meteo.DateFinF;
+    return o;
+  }
+};
+
+TDemoYear& Demo() {
+  static TDemoYear demo;
+  return demo;
+}
+
+// Arg: 1 the grid-connected run; 0 the same frame (meteo, sun, transposition, accumulation) without the system.
+void BM_EngineDemoYear(benchmark::State& state) {
+  TDemoYear& d = Demo();
+  if (!d.Ok) {
+    state.SkipWithError("demo components not found");
+    return;
+  }
+  const tSystemType kind = state.range(0) == 1 ? stGrid : stNone;
+  TYearOwner owner(stGrid);
+  TVarSimulList list(&owner);
+  list.DateBeg = d.Meteo.DateDebF;
+  list.DateEnd = d.Meteo.DateFinF;
+  CreateRunVariables(list, &owner, stGrid);
+  TRunObjects o = d.Objects(kind);
+  o.VarList = &list;
+  double eGrid = 0;
+  for (auto _ : state) {
+    TVariantRun run(o);
+    TSimulation sim(run);
+    benchmark::DoNotOptimize(sim.ExecSimulation());
+    eGrid = list.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+  }
+  state.counters["E_Grid_kWh"] = eGrid;
+  state.counters["variables"] = list.Count();
+}
+BENCHMARK(BM_EngineDemoYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 64 variants differing by their tilt; Arg: threads (0: every core).
+void BM_EngineBatch64(benchmark::State& state) {
+  TDemoYear& d = Demo();
+  if (!d.Ok) {
+    state.SkipWithError("demo components not found");
+    return;
+  }
+  const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0))
+                                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::unique_ptr<TPlanCapteurs>> planes;
+  for (int i = 0; i < 64; ++i) {
+    planes.push_back(std::make_unique<TPlanCapteurs>());
+    planes.back()->FieldType = ftFixedPlane;
+    planes.back()->InclPlR = i * kDeg;
+  }
+  for (auto _ : state) {
+    std::vector<TBatchLine> lines(64);
+    for (int i = 0; i < 64; ++i) {
+      lines[static_cast<size_t>(i)].SimIdent = "SIM_" + std::to_string(i + 1);
+      lines[static_cast<size_t>(i)].Objects = d.Objects(stGrid);
+      lines[static_cast<size_t>(i)].PlaneModel = planes[static_cast<size_t>(i)].get();
+    }
+    TBatchRunner batch({viE_Grid});
+    benchmark::DoNotOptimize(batch.Run(lines, threads));
+  }
+  state.counters["threads"] = threads;
+}
+BENCHMARK(BM_EngineBatch64)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+}  // namespace tarvik

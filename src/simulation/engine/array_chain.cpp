@@ -1,0 +1,443 @@
+// The hourly chain of a sub-array shared by the system steps: effective irradiance, module operating point,
+// electrical shading, array losses, and the grid inverter inputs (single and mixed).
+#include <algorithm>
+#include <cmath>
+
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array_operation/dc_operation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/sun_position.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kWm2 = 0.0036;  // MJ/m² (or MJ per W) in one hour
+
+}  // namespace
+
+void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
+  TChainState& s = S;
+  const TSubArraySim& sa = Sub(aNo);
+  s.BeamConc = s.DiffConc = s.AlbConc = 0;
+  s.GlobHrz = s.BeamHrz = s.CircHrz = s.DiffHrz = s.AlbHrz = 0;
+  s.GlobShd = s.BeamShd = s.CircShd = s.DiffShd = s.AlbShd = 0;
+  s.GlobIAM = s.BeamIAM = s.CircIAM = s.DiffIAM = s.AlbIAM = 0;
+  s.GlobSlg = s.BeamSlg = s.CircSlg = s.DiffSlg = s.AlbSlg = 0;
+  s.GlobEff = s.BeamEff = s.CircEff = s.DiffEff = s.AlbEff = 0;
+  s.GlobEffBF = s.GlobEff_WtShd = s.GlobEff_Loss = 0;
+  s.FactOmbreShed = s.FactOmbreModShed = s.FactOmbreLin3D = s.FactOmbreLin = s.FactOmbreMod = 0;
+  V.SetH(viTArray, V.H(viT_Amb));
+  V.SetH(viTArrWtd, V.H(viT_Amb));
+  if (s.GlobInc / kWm2 < GlobIncThresh) return;
+
+  // Usable components (a flat-plate module uses all of them).
+  s.BeamConc = s.BeamInc;
+  s.DiffConc = s.DiffInc;
+  s.AlbConc = s.AlbInc;
+  if (V.Has(viDifLoss)) V.SetH(viDifLoss, s.AlbInc);
+
+  // Horizon: the far-shading line, when the variant has one, removes the diffuse and albedo by its factors.
+  const TDiffuseFactors& f = O.Diffuse;
+  s.BeamHrz = s.BeamConc;
+  s.CircHrz = s.CircInc;
+  s.DiffHrz = s.DiffConc * (1 - f.FHrzDiffus);
+  s.AlbHrz = s.AlbConc * (1 - f.FHrzAlbedo);
+  s.GlobHrz = s.BeamHrz + s.CircHrz + s.DiffHrz + s.AlbHrz;
+  V.SetH(viGlobHrz, s.GlobHrz);
+  V.SetH(viHrzBLss, s.BeamConc - s.BeamHrz);
+  V.SetH(viHrzCLss, s.CircInc - s.CircHrz);
+  V.SetH(viHrzDLss, s.DiffConc - s.DiffHrz);
+  V.SetH(viHrzALss, s.AlbConc - s.AlbHrz);
+
+  // Near shading: without a scene or unlimited rows the linear factors stay 0.
+  s.BeamShd = std::min(s.BeamHrz * (1 - s.FactOmbreLin), s.BeamHrz);
+  s.CircShd = std::min(s.CircHrz * (1 - s.FactOmbreLin), s.CircHrz);
+  s.DiffShd = std::min(s.DiffConc * (1 - f.FHrz_ShdDiffus), s.DiffHrz);
+  s.AlbShd = std::min(s.AlbConc * (1 - f.FHrz_ShdAlbedo), s.AlbHrz);
+  s.GlobShd = s.BeamShd + s.CircShd + s.DiffShd + s.AlbShd;
+  V.SetH(viGlobShd, s.GlobShd);
+  V.SetH(viShdBLss, s.BeamHrz - s.BeamShd);
+  V.SetH(viShdCLss, s.CircHrz - s.CircShd);
+  V.SetH(viShdDLss, s.DiffHrz - s.DiffShd);
+  V.SetH(viShdALss, s.AlbHrz - s.AlbShd);
+
+  // Incidence angle: beam and circumsolar by the sub-array's IAM, diffuse and albedo by the variant's factors.
+  double k = 1;
+  if (V.Has(viGlobIAM) && sa.IAM) k = std::clamp(sa.IAM(s.AngInc), 0.0, 1.0);
+  s.BeamIAM = s.BeamShd * k;
+  s.CircIAM = s.CircShd * k;
+  s.DiffIAM = s.DiffConc * (1 - f.FHrz_Shd_IAMDiffus);
+  s.AlbIAM = s.AlbConc * (1 - f.FHrz_Shd_IAMAlbedo);
+  s.GlobIAM = s.BeamIAM + s.CircIAM + s.DiffIAM + s.AlbIAM;
+  V.SetH(viGlobIAM, s.GlobIAM);
+  V.SetH(viIAMBLss, s.BeamShd - s.BeamIAM);
+  V.SetH(viIAMCLss, s.CircShd - s.CircIAM);
+  V.SetH(viIAMDLss, s.DiffShd - s.DiffIAM);
+  V.SetH(viIAMALss, s.AlbShd - s.AlbIAM);
+
+  // Soiling.
+  const double soil = std::clamp(SoilingOfMonth(O.VarList->DateSim.Month), 0.0, 1.0);
+  s.GlobSlg = s.GlobIAM * (1 - soil);
+  s.BeamSlg = s.BeamIAM * (1 - soil);
+  s.CircSlg = s.CircIAM * (1 - soil);
+  s.DiffSlg = s.DiffIAM * (1 - soil);
+  s.AlbSlg = s.AlbIAM * (1 - soil);
+  V.SetH(viGlobSlg, s.GlobSlg);
+  V.SetH(viSlgBLss, s.BeamIAM - s.BeamSlg);
+  V.SetH(viSlgCLss, s.CircIAM - s.CircSlg);
+  V.SetH(viSlgDLss, s.DiffIAM - s.DiffSlg);
+  V.SetH(viSlgALss, s.AlbIAM - s.AlbSlg);
+
+  // Effective irradiance.
+  s.GlobEff = s.GlobSlg / kWm2;
+  s.BeamEff = s.BeamSlg / kWm2;
+  s.CircEff = s.CircSlg / kWm2;
+  s.DiffEff = s.DiffSlg / kWm2;
+  s.AlbEff = s.AlbSlg / kWm2;
+  s.GlobEffBF = s.GlobEff;
+  V.SetH(viGlobEff, s.GlobSlg);
+  V.SetH(viBeamEff, s.BeamSlg);
+  V.SetH(viCircEff, s.CircSlg);
+  V.SetH(viDiffEff, s.DiffSlg);
+  V.SetH(viAlb_Eff, s.AlbSlg);
+  s.GlobEff_WtShd = s.DiffEff + s.CircEff + s.AlbEff;
+  if (s.FactOmbreLin < 0.99) s.GlobEff_WtShd = s.BeamEff / (1 - s.FactOmbreLin) + s.CircEff + s.DiffEff + s.AlbEff;
+  s.GlobEff_Loss = s.GlobEffBF;
+}
+
+void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
+  TChainState& s = S;
+  TSubArraySim& sa = Sub(aNo);
+  TSubArrayHour& h = sa.Hour;
+  h.StartHour();
+  const int32_t saved = h.NStringChEff;
+  h.NStringChEff = aNStrings;
+  h.SpectrlCorr = 1;
+  const double tAmb = V.H(viT_Amb);
+  if (O.Array != nullptr && O.Array->UsesTempArrayMeasured() && std::fabs(s.T_ArrMeas) > 1e-9)
+    s.T_Array = s.T_ArrMeas;
+  else
+    s.T_Array = sa.Module->TempModule(s.GlobEff, tAmb, fKTh, V.H(viWindVel), fKThVent);
+  V.SetH(viTArray, s.T_Array);
+  V.SetH(viTArrWtd, s.T_Array);
+  V.SetH(viDTArrGl, 0);
+  // A plane fully shaded above the threshold has no effective irradiance to refer the heating to.
+  if (s.GlobInc / kWm2 > GlobIncThresh && s.GlobEff > 1e-9) V.SetH(viDTArrGl, (s.T_Array - tAmb) / s.GlobEff);
+  s.PChamp = 0;
+  sa.PArrNom = sa.PArrMPP = sa.PArray = sa.UArray = sa.IArray = sa.ArrayON = 0;
+  V.SetH(viUArray, 0);
+  V.SetH(viIArray, 0);
+  V.SetH(viEArrMPP, 0);
+  if (GlobIncThresh > s.GlobInc / kWm2) {
+    V.SetH(viGIncLss, sa.PNomRefkW * s.GlobEff * kWm2);
+    h.NStringChEff = saved;
+    return;
+  }
+  // Every maximum power point here is without the wiring and the series diode: they come with the array losses.
+  const double frac = static_cast<double>(aNStrings) / sa.NStringCh;
+  sa.PArrNom = sa.PNomRefkW * frac * s.GlobEffBF;  // kW per kW/m² = W per W/m² x 1000 / 1000
+  if (O.SystemKind != stGrid) V.SetH(viEArrNom, sa.PArrNom * kWm2);
+  double p = sa.PArrNom;
+  TArrayIV iv(sa.Model, h);
+  const double p1 = iv.PMaxChamp(s.GlobEffBF, 25.0, 1, 1e-5, false);
+  V.SetH(viGIncLss, (p - p1) * kWm2);
+  const double p2 = iv.PMaxChamp(s.GlobEffBF, s.T_Array, 1, 1e-5, false);
+  V.SetH(viTempLss, (p1 - p2) * kWm2);
+  p = p2;
+  s.PChamp = p;
+  V.SetH(viUArray, h.VChMax);
+  V.SetH(viIArray, h.IChMax);
+  V.SetH(viEArrMPP, p * kWm2);
+  V.SetH(viEArUfix, p * kWm2);
+  sa.PArray = sa.PArrMPP = p;
+  sa.IArray = h.IChMax;
+  sa.UArray = h.VChMax;
+  h.UArray = h.VChMax;
+  sa.ArrayON = p > 1e-8 ? 1 : 0;
+  h.NStringChEff = saved;
+}
+
+tErrorRec TVariantRun::CalculShdElectriques(int aNo, int /*aNoInv*/, int aNIdentical, int /*aNoStrDeb*/,
+                                            int /*aNoStrEnd*/) {
+  tErrorRec rec;
+  TChainState& s = S;
+  TSubArrayHour& h = Sub(aNo).Hour;
+  h.PArrMPPInv = h.PArrayInv;
+  if (!V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh || (s.FactOmbreLin <= 0.01 && s.FactOmbreMod <= 0.01))
+    return rec;
+  // The module-strings method: the beam share of the effective irradiance, referred to the unshaded beam, times
+  // the shading factor by modules.
+  double frac = 0;
+  if (s.GlobEff > 1e-9 && s.FactOmbreLin < 0.999999999)
+    frac = s.BeamEff / s.GlobEff * s.FactOmbreMod / (1 - s.FactOmbreLin);
+  const double loss = h.PArrMPPInv * frac;
+  h.PArrayInv -= loss;
+  h.IArrayInv = h.UArrayInv > 1e-9 ? h.PArrayInv / h.UArrayInv : 0.0;
+  double ratio = 1;
+  if (s.GlobEffBF > 1e-9 && s.FactOmbreLin < 0.999999999 && s.BeamEff > 1e-9)
+    ratio = 1 + s.BeamEff / s.GlobEffBF * s.FactOmbreLin / (1 - s.FactOmbreLin);
+  V.AddH(viPmppGlE, aNIdentical * kWm2 * h.PArrMPPInv * ratio);
+  V.AddH(viPmppShd, aNIdentical * kWm2 * h.PArrayInv);
+  V.AddH(viPmppShL, aNIdentical * kWm2 * h.PArrMPPInv);
+  V.AddH(viShdElec, aNIdentical * kWm2 * loss);
+  return rec;
+}
+
+tErrorRec TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int32_t aNStrings,
+                                        double& bPArrMPPInv, double& bPArrayInv, double& bUArrayInv,
+                                        double& bIArrayInv) {
+  TChainState& s = S;
+  TSubArraySim& sa = Sub(aNo);
+  TSubArrayHour& h = sa.Hour;
+  h.NStringChEff = aNStrings;
+  s.GlobEff_Loss = s.GlobEffBF;
+  h.PArrINArrLss = h.PArrOUTArrLss = bPArrayInv;
+  h.UArrINArrLss = h.UArrOUTArrLss = bUArrayInv;
+  const double p0 = bPArrMPPInv;
+  if (s.GlobInc / kWm2 < GlobIncThresh) return {};
+
+  sa.Model.RSCablageEff = 0;
+  sa.Model.VDiodeSerieEff = 0;
+  if (bPArrayInv < 1e-9) bPArrayInv = 0.01;
+  if (bIArrayInv < 1e-9) bIArrayInv = 0.001;
+  if (bUArrayInv < 1e-9) bUArrayInv = 0.1;
+  bPArrMPPInv = bPArrayInv;
+  double vOpt = bUArrayInv;
+
+  if (sa.UsesOptimizer && bUArrayInv > 1) {
+    TOptimizerOperation opt(sa.Model, h);
+    bPArrayInv = opt.POutOptimizer(aNStrings, s.GlobEffBF, V.H(viTArray), bPArrayInv, bUArrayInv,
+                                   sa.PNomACUnitkW, vOpt);
+    s.I_BoostRatio = vOpt > 1e-9 ? bUArrayInv / vOpt : 1.0;
+    s.DutyCycle = vOpt < 0.99 * bUArrayInv ? vOpt / bUArrayInv : 1.0;
+    const bool boosts = s.DutyCycle < 0.99;
+    switch (sa.Model.OptimizerType) {
+      case opSolarEdge:
+        bUArrayInv = vOpt;
+        h.VOperModified = true;
+        break;
+      case opAmptStr:
+        if (!h.VOperModified && std::fabs(vOpt - bUArrayInv) > 0.01) {
+          bUArrayInv = vOpt;
+          h.VOperModified = true;
+        }
+        break;
+      case opMaxim:
+        if (h.IL_PMin < 1e-9 && h.IL_PMax < 1e-9) bPArrayInv = bPArrMPPInv;
+        break;
+      case opHuawei:
+        if (boosts) {
+          bUArrayInv = vOpt;
+          h.VOperModified = true;
+        }
+        break;
+      case opSungrow:
+        if (boosts || h.VOperModified) {
+          bUArrayInv = vOpt;
+          h.VOperModified = true;
+        }
+        break;
+      default:
+        break;
+    }
+    if (bUArrayInv < 1e-9) bUArrayInv = 0.1;
+    if (h.VOperModified) h.UArrINArrLss = bUArrayInv;
+    bIArrayInv = bPArrayInv / bUArrayInv;
+    h.IL_Oper = bPArrMPPInv - bPArrayInv - h.IL_PMin - h.IL_PMax - h.IL_IMax;
+    V.AddH(viOP_Pmin, aNIdentical * kWm2 * h.IL_PMin);
+    V.AddH(viOP_Pmax, aNIdentical * kWm2 * h.IL_PMax);
+    V.AddH(viOP_Imax, aNIdentical * kWm2 * h.IL_IMax);
+    V.AddH(viOP_Oper, aNIdentical * kWm2 * h.IL_Oper);
+  }
+
+  if (bPArrayInv < 1) {
+    bPArrayInv = bIArrayInv = bUArrayInv = 0;
+    s.GlobEff_Loss = 0;
+  } else {
+    // A loss of x % of the power takes about x/2 % of the current and x/2 % of the voltage.
+    auto apply = [&](double aLoss, double aCurFactor, TVarIdent aVar) {
+      bPArrMPPInv = bPArrayInv;
+      bPArrayInv *= 1 - aLoss;
+      bIArrayInv *= 1 - aCurFactor;
+      bUArrayInv = bIArrayInv > 1e-12 ? bPArrayInv / bIArrayInv : 0.0;
+      V.AddH(aVar, aNIdentical * (bPArrMPPInv - bPArrayInv) * kWm2);
+    };
+    if (sa.LightSoaking > 1e-9) apply(-sa.LightSoaking / 100, -sa.LightSoaking / 200, viLigSoak);
+    if (std::fabs(sa.QualityLoss) > 1e-9) apply(sa.QualityLoss / 100, sa.QualityLoss / 200, viModQual);
+    if (sa.LIDLoss > 1e-9) apply(sa.LIDLoss / 100, sa.LIDLoss / 200, viLIDLoss);
+    if (sa.MismatchLoss > 1e-9) apply(sa.MismatchLoss / 100, sa.MismatchLoss / 200, viMisLoss);
+
+    // Ohmic loss of the strings of the input, with the series diode.
+    sa.Model.RSCablageEff = sa.RSCablageCh * sa.NStringCh / std::max(aNStrings, 1);
+    sa.Model.VDiodeSerieEff = sa.VDiodeSerie;
+    if (sa.DCDCConverter) {
+      bUArrayInv = sa.VmppNomConv;
+      bIArrayInv = bPArrMPPInv / std::max(sa.VmppNomConv, 1.0);
+    }
+    const double before = bPArrayInv;
+    const double r = sa.Model.RSCablageEff * 0.001;
+    const double fOhm = bPArrayInv > 1e-12 ? r * bIArrayInv * bIArrayInv / bPArrayInv : 0.0;
+    bPArrayInv *= 1 - fOhm;
+    bUArrayInv -= 0.8 * r * bIArrayInv;
+    bIArrayInv = bUArrayInv > 1e-9 ? bPArrayInv / bUArrayInv : 0.0;
+    bUArrayInv -= sa.VDiodeSerie;
+    // A wiring drop at or beyond the array's voltage leaves nothing at the converter: no negative power.
+    if (bUArrayInv <= 1e-9 || bPArrayInv <= 0) {
+      bUArrayInv = bIArrayInv = 0;
+    }
+    bPArrayInv = bUArrayInv * bIArrayInv;
+    V.AddH(viOhmLoss, aNIdentical * (before - bPArrayInv) * kWm2);
+    s.GlobEff_Loss = p0 > 1e-12 ? s.GlobEffBF * bPArrayInv / p0 : 0.0;
+  }
+  bPArrMPPInv = bPArrayInv;
+  V.SetH(viEArrMPP, bPArrayInv * kWm2);
+  h.PArrOUTArrLss = bPArrayInv;
+  h.UArrOUTArrLss = bUArrayInv;
+  V.AddH(viEArUfix, bPArrayInv * kWm2);
+  if (bPArrayInv > 2) h.ArrayONInv = 1;
+  return {};
+}
+
+tErrorRec TVariantRun::CalculInverterSingle(int aNo, int aNoOrient, int aNoInv, int aNIdentical, double aFracInv,
+                                            bool& bRecalcOrient) {
+  tErrorRec rec;
+  TChainState& s = S;
+  TSubArraySim& sa = Sub(aNo);
+  TSubArrayHour& h = sa.Hour;
+  sa.PArrNomInv = sa.DegrLssInv = sa.GIncLssInv = sa.TempLssInv = sa.SpctCorInv = 0;
+  h.PArrayInv = h.PArrMPPInv = h.UArrayInv = h.IArrayInv = h.ArrayONInv = 0;
+  if (aNoOrient != s.NoOrientA) {
+    rec = PrepareOrientation(aNoOrient);
+    bRecalcOrient = true;
+  }
+  if (bRecalcOrient) {
+    CalculEffectiveIrrad(aNo, aNoOrient);
+    CalculPVModule(aNo, sa.NStringCh);
+  }
+  if (s.GlobInc / kWm2 <= GlobIncThresh) return rec;
+  bRecalcOrient = false;
+  const int32_t nStr = sa.Inputs[static_cast<size_t>(aNoInv - 1)].NStrings;
+  h.NStringChEff = nStr;
+  sa.PArrNomInv = sa.PArrNom * aFracInv;
+  h.PArrMPPInv = h.PArrayInv = sa.PArrMPP * aFracInv;
+  h.IArrayInv = sa.IArray * aFracInv;
+  h.UArrayInv = sa.UArray;
+  h.ArrayONInv = sa.ArrayON;
+  sa.DegrLssInv = V.H(viDegrLss) * aFracInv;
+  sa.GIncLssInv = V.H(viGIncLss) * aFracInv;
+  sa.TempLssInv = V.H(viTempLss) * aFracInv;
+  sa.SpctCorInv = V.H(viSpctCor) * aFracInv;
+  s.GlobEff_Loss = 0;
+  h.UsesCaractCHI = h.VOperModified = false;
+  rec = CalculShdElectriques(aNo, aNoInv, aNIdentical, 0, 0);
+  (void)CalculSubArrLoss(aNo, aNoInv, aNIdentical, nStr, h.PArrMPPInv, h.PArrayInv, h.UArrayInv, h.IArrayInv);
+  s.PArrayTest = h.PArrayInv;
+  const double w = s.PNomPVTot > 0 ? aNIdentical * aFracInv * sa.PNomPVkW / s.PNomPVTot : 0.0;
+  s.FracSysTot += w;
+  if (sa.IsSolarEdge) V.SetH(viI_Boost, s.I_BoostRatio);
+  V.Optical.AccumHA(w, false);
+  return rec;
+}
+
+tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOrient1, int aNIdentical) {
+  tErrorRec rec;
+  TChainState& s = S;
+  TSubArraySim& sa = Sub(aNo);
+  TSubArrayHour& h = sa.Hour;
+  const int32_t n0 = sa.Inputs[static_cast<size_t>(aNoInv - 1)].NStrings;
+  sa.Model.RSCablageEff = sa.Model.VDiodeSerieEff = 0;
+  V.Optical.Clear(1);
+  sa.PArrNomInv = sa.DegrLssInv = sa.GIncLssInv = sa.TempLssInv = sa.SpctCorInv = 0;
+  double sumP = 0, meanU = 0, sumI = 0;
+  const double pTot = s.PNomPVTot > 0 ? s.PNomPVTot : 1.0;
+
+  // One orientation's part: module, shading, losses, accumulation and its characteristic after the losses.
+  auto part = [&](int aOrient, int32_t aNStr, int aStrDeb, int aStrEnd, double aW, TIVProfile& bC, double& bT,
+                  double& bGL, double& bP, double& bU, double& bI) {
+    h.CaractChI.RAZTableC(kCaractChIPoints);
+    h.UsesCaractCHI = false;
+    h.PArrayInv = h.UArrayInv = h.IArrayInv = 0;
+    bP = bU = bI = bGL = 0;
+    bC.RAZTableC(bC.NPtsMax);
+    CalculEffectiveIrrad(aNo, aOrient);
+    bT = V.H(viTArray);
+    if (s.GlobInc / kWm2 > GlobIncThresh) {
+      CalculPVModule(aNo, aNStr);
+      sa.PArrNomInv += sa.PArrNom;
+      h.PArrayInv = sa.PArray;
+      h.UArrayInv = sa.UArray;
+      h.IArrayInv = sa.IArray;
+      (void)CalculShdElectriques(aNo, aNoInv, 1, aStrDeb, aStrEnd);
+      (void)CalculSubArrLoss(aNo, aNoInv, aNIdentical, aNStr, h.PArrMPPInv, h.PArrayInv, h.UArrayInv, h.IArrayInv);
+      sa.Model.RSCablageEff = sa.Model.VDiodeSerieEff = 0;
+      sa.DegrLssInv += V.H(viDegrLss);
+      sa.GIncLssInv += V.H(viGIncLss);
+      sa.TempLssInv += V.H(viTempLss);
+      sa.SpctCorInv += V.H(viSpctCor);
+      V.SetH(viDegrLss, 0);
+      V.SetH(viGIncLss, 0);
+      V.SetH(viTempLss, 0);
+      V.SetH(viSpctCor, 0);
+      bT = V.H(viTArray);
+      // The characteristic of this part after its losses.
+      h.NStringChEff = aNStr;
+      TArrayIV iv(sa.Model, h);
+      iv.CubiqueI_V(s.GlobEffBF, s.T_Array, h.SpectrlCorr, 0, 21, bC);
+      if (h.PArrOUTArrLss > 1e-9) (void)bC.RenormaliseCaractCh(h.PArrOUTArrLss, h.UArrOUTArrLss, 0);
+      else bC.RAZTableC(bC.NPtsMax);
+      if (bC.NPtsEff > 2) bP = bC.MaximumProduit(1e-4, bU, bI, 0, 0.995, 0.98);
+      bGL = s.GlobEff_Loss;
+    }
+    // The electrical shading loss stays in the hour for the caller.
+    const double shdElec = V.H(viShdElec);
+    V.SetH(viShdElec, 0);
+    V.Optical.AccumHA(aW, true);
+    V.ArrayLoss.AccumHA(aW, true);
+    V.SetH(viShdElec, shdElec);
+    s.GlobEff_Loss = 0;
+  };
+
+  const int o1 = sa.NoOrientation, o2 = sa.NoOrientation + 1;
+  const int32_t n1 = aNStrOrient1, n2 = n0 - aNStrOrient1;
+  const double w1 = sa.PNomPVkW * n1 / sa.NStringCh / pTot;
+  const double w2 = sa.PNomPVkW * n2 / sa.NStringCh / pTot;
+  s.FracSysTot += w1 + w2;
+  double t1 = 0, t2 = 0, gl1 = 0, gl2 = 0, p1 = 0, u1 = 0, i1 = 0, p2 = 0, u2 = 0, i2 = 0;
+  V.SetH(viEArray, 0);
+  V.SetH(viUArray, 0);
+  V.SetH(viIArray, 0);
+  V.SetH(viArrayON, 0);
+  if (o1 != s.NoOrientA) rec = PrepareOrientation(o1);
+  part(o1, n1, 1, n1, w1, sa.C1, t1, gl1, p1, u1, i1);
+  rec.KeepFirstError(PrepareOrientation(o2));
+  part(o2, n2, n1 + 1, n0, w2, sa.C2, t2, gl2, p2, u2, i2);
+  sumP = p1 + p2;
+  sumI = i1 + i2;
+  meanU = (w1 + w2) > 0 ? (u1 * w1 + u2 * w2) / (w1 + w2) : 0.0;
+  s.GlobEff_Loss = n0 > 0 ? (gl1 * n1 + gl2 * n2) / n0 : 0.0;
+  h.NStringChEff = n0;
+  TArrayIV iv(sa.Model, h);
+  iv.SetCaractMixed(&sa.C1, &sa.C2);
+  h.UsesCaractCHI = h.IsCaractCHIMixed = h.CaractChI.NPtsEff > 2;
+  h.PArrayInv = h.PArrMPPInv = sumP;
+  h.IArrayInv = sumI;
+  h.UArrayInv = meanU;
+  if (h.CaractChI.NPtsEff > 2) {
+    h.PArrayInv = iv.PMaxArrayFromProfile(false);
+    h.PArrMPPInv = h.PChMax;
+    h.IArrayInv = h.IChMax;
+    h.UArrayInv = h.VChMax;
+    V.AddA(viMixLoss, std::max(sumP - h.PArrayInv, 0.0) * kWm2);
+  }
+  h.ArrayONInv = h.PArrayInv > 2 ? 1 : 0;
+  const double a1 = sa.ModulesArea1, a2 = sa.ModulesArea2;
+  const double t = std::fabs(a1 + a2) > 1e-9 ? (t1 * a1 + t2 * a2) / (a1 + a2) : V.H(viT_Amb);
+  V.SetH(viTArray, t);
+  V.SetH(viTArrWtd, t);
+  return rec;
+}
+
+}  // namespace tarvik

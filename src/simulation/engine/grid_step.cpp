@@ -1,0 +1,288 @@
+// The grid-connected hour: every sub-array over its inverter inputs and inverters, then the array's sums, vendor
+// architectures, auxiliaries, AC losses, unavailability, self-consumption or grid storage, grid limit and reactive
+// energy.
+#include <algorithm>
+#include <cmath>
+
+#include "project/array_operation/inverter_operation.h"
+#include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/sun_position.h"
+#include "util/core/log.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kWm2 = 0.0036;
+
+}  // namespace
+
+tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
+  tErrorRec rec;
+  TChainState& s = S;
+  TSubArraySim& sa = Sub(aNo);
+  TSubArrayHour& h = sa.Hour;
+  const TDate& date = O.VarList->DateSim;
+  h.Date = date;
+  sa.PArrNomInv = sa.DegrLssInv = sa.GIncLssInv = sa.TempLssInv = sa.SpctCorInv = 0;
+  h.PArrMPPInv = h.PArrayInv = h.UArrayInv = h.IArrayInv = h.ArrayONInv = 0;
+  sa.PShdLinInv = sa.PShdMLLinInv = sa.PShdMLElecInv = 0;
+  s.DegrLssTot = s.GIncLssTot = s.TempLssTot = s.SpctCorTot = 0;
+  s.PArrayTest = s.GlobEff_Loss = s.I_BoostRatio = 0;
+  double sNom = 0, sMpp = 0, sArr = 0, sI = 0, sU = 0, sOn = 0;
+  double sPMin = 0, sPMax = 0, sVMin = 0, sVMax = 0, sIMax = 0, sNigh = 0, sAux = 0, sGrdLim = 0, sOut = 0;
+  bool first = false;
+  const int32_t nInputs = static_cast<int32_t>(sa.Inputs.size());
+  for (int32_t j = 1; j <= nInputs; ++j) {
+    const TInputSim& in = sa.Inputs[static_cast<size_t>(j - 1)];
+    if (j == 1) first = true;
+    h.CaractChI.RAZTableC(kCaractChIPoints);
+    h.UsesCaractCHI = h.IsCaractCHIFromML = h.IsCaractCHIMixed = h.IsCaractCHIGlobEff = h.VOperModified = false;
+    h.IL_PMin = h.IL_PMax = h.IL_VMin = h.IL_VMax = h.IL_IMax = h.IL_Nigh = h.Aux_Lss = h.EGrdlim = 0;
+    if (in.Covered) continue;
+    const int n = in.NIdentical;
+    h.NStringChEff = in.NStrings;
+    if (in.NStrings < 1) {
+      h.NStringChEff = sa.NStringCh;
+      continue;
+    }
+    const double fracInv = static_cast<double>(in.NStrings) / sa.NStringCh;
+    int orientInv = sa.Tracking ? 0 : sa.NoOrientation;
+    if (sa.Mixed && in.NStrOrient1 == 0) ++orientInv;
+    tErrorRec r;
+    if (sa.Mixed && in.NStrOrient1 > 0 && in.NStrOrient1 < in.NStrings) {
+      r = CalculInverterMixed(aNo, j, in.NStrOrient1, n);
+      s.NoOrientA = 0;
+    } else {
+      r = CalculInverterSingle(aNo, orientInv, j, n, fracInv, first);
+      if (r.HasErrorOrWarning() && r.ErrCode != ewMAT_IVLastPointNotNull)
+        WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ", GlobEff = " + ReStr(s.GlobEff, 0, 3) +
+                        ", lNIdentical = " + std::to_string(n) + "\r\nError in CalculInverterSingle: " +
+                        r.FullMessage(31),
+                    "TSimulation", "CalculSubArr_Grid D", ltErr);
+    }
+    // An input model's own error is kept when the inverter model has none to report.
+    rec.KeepFirstError(r);
+    h.NStringChEff = in.NStrings;
+    const double epsi = h.UsesCaractCHI ? -1.0 : 1e-5;
+    const double pIn = h.PArrayInv, uIn = h.UArrayInv, iIn = h.IArrayInv;
+    (void)uIn;
+    (void)iIn;
+    tErrorRec out = TInverterOperation(sa.Model, h)
+                        .POutInverter(j, date, s.GlobEffBF, s.GlobEff_Loss, V.H(viT_Amb), V.H(viTArray), epsi);
+    sa.POutInv = out.RValue;
+    rec.KeepFirstError(out);
+    sNom += n * sa.PArrNomInv;
+    sMpp += n * h.PArrMPPInv;
+    sArr += n * h.PArrayInv;
+    sI += n * h.IArrayInv;
+    sU += n * h.UArrayInv;
+    sOn += n * h.ArrayONInv;
+    s.DegrLssTot += n * sa.DegrLssInv;
+    s.GIncLssTot += n * sa.GIncLssInv;
+    s.TempLssTot += n * sa.TempLssInv;
+    s.SpctCorTot += n * sa.SpctCorInv;
+    (void)pIn;
+    std::string negative;
+    auto check = [&](double& x, const char* name) {
+      if (x < -2) negative += std::string(", ") + name + " = " + ReStr(x, 0, 3) + " W";
+      if (x < 0) x = 0;
+    };
+    check(h.IL_PMin, "IL_PMin");
+    check(h.IL_PMax, "IL_PMax");
+    check(h.IL_VMin, "IL_VMin");
+    check(h.IL_VMax, "IL_VMax");
+    check(h.IL_IMax, "IL_IMax");
+    check(h.IL_Nigh, "IL_Nigh");
+    check(h.EGrdlim, "EGRDLim");
+    if (!negative.empty())
+      WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ": Negative inverter loss" + negative + " : corrected",
+                  "TSimulation", "CalculSubArr_Grid ERR", ltErr);
+    sPMin += n * h.IL_PMin;
+    sPMax += n * h.IL_PMax;
+    sVMin += n * h.IL_VMin;
+    sVMax += n * h.IL_VMax;
+    sIMax += n * h.IL_IMax;
+    sNigh += n * h.IL_Nigh;
+    sAux += n * h.Aux_Lss;
+    sGrdLim += n * h.EGrdlim;
+    sOut += n * sa.POutInv;
+    h.NStringChEff = sa.NStringCh;
+  }
+  const double nIn = std::max(nInputs, 1);
+  V.SetH(viEArrNom, sNom * kWm2);
+  V.SetH(viEArrMPP, sMpp * kWm2);
+  V.SetH(viEArray, sArr * kWm2);
+  V.SetH(viIArray, sI);
+  V.SetH(viUArray, sU / nIn);
+  V.SetH(viArrayON, sOn / nIn);
+  V.SetH(viIL_Pmin, sPMin * kWm2);
+  V.SetH(viIL_Pmax, sPMax * kWm2);
+  V.SetH(viIL_Vmin, sVMin * kWm2);
+  V.SetH(viIL_Vmax, sVMax * kWm2);
+  V.SetH(viIL_Imax, sIMax * kWm2);
+  V.SetH(viIL_Nigh, sNigh * kWm2);
+  V.SetH(viEGrdLim, sGrdLim * kWm2);
+  V.SetH(viEOutInv, sOut * kWm2);
+  V.SetH(viAux_Lss, sAux * kWm2);
+  V.SetH(viDegrLss, s.DegrLssTot);
+  V.SetH(viGIncLss, s.GIncLssTot);
+  V.SetH(viTempLss, s.TempLssTot);
+  if (std::fabs(s.SpctCorTot) > 1e-9) V.SetH(viSpctCor, s.SpctCorTot);
+  // The sub-array's own wires and transformer.
+  TACLossesHour ac;
+  CalculACCircuit(fAC, fAC.SubArrays[static_cast<size_t>(aNo - 1)], sOut, date.Month, ac);
+  V.SetH(viEACOhmL, ac.EACOhmL);
+  V.SetH(viEMVTrfL, ac.EMVTrfL);
+  if (O.Systeme != nullptr && !O.Systeme->IsSystemAvailable(date)) V.SetH(viUnavLss, V.H(viEOutInv));
+  return rec;
+}
+
+tErrorRec TVariantRun::CalculGridSystem() {
+  tErrorRec rec;
+  TChainState& s = S;
+  TVarSimulList& L = *O.VarList;
+  const TDate& date = L.DateSim;
+  s.FracSysTot = 0;
+  s.PNomPVTot = 0;
+  for (int i = 1; i <= NSubArrays(); ++i) s.PNomPVTot += Sub(i).PNomPVkW;
+  V.Optical.Clear(1 | 2);
+  V.ArrayLoss.Clear(1 | 2);
+  V.ArrayOutput.Clear(1 | 2);
+  V.InverterGrid.Clear(1 | 2);
+  V.SetH(viPmppGlE, 0);
+  V.SetH(viPmppShL, 0);
+  V.SetH(viPmppShd, 0);
+  V.SetH(viIVState, 0);
+  for (int i = 1; i <= NSubArrays(); ++i) {
+    TSubArraySim& sa = Sub(i);
+    V.Optical.Clear(1);
+    V.ArrayLoss.Clear(1);
+    V.ArrayOutput.Clear(1);
+    V.InverterGrid.Clear(1);
+    const double frac = s.PNomPVTot > 0 ? sa.PNomPVkW / s.PNomPVTot : 0.0;
+    const int orient = sa.Tracking ? 0 : sa.NoOrientation;
+    if (s.NoOrientA != orient) rec.KeepFirstError(PrepareOrientation(orient));
+    if (sa.Mixed) {
+      V.Incident.AccumHA(static_cast<double>(sa.NStrOrient1) / sa.NStringCh * frac, false);
+      rec.KeepFirstError(PrepareOrientation(orient + 1));
+      V.Incident.AccumHA(static_cast<double>(sa.NStringCh - sa.NStrOrient1) / sa.NStringCh * frac, false);
+    } else {
+      V.Incident.AccumHA(frac, false);
+    }
+    rec.KeepFirstError(CalculSubArr_Grid(i));
+    V.ArrayLoss.AccumHA(frac, true);
+    V.ArrayOutput.AccumHA(frac, true);
+    V.InverterGrid.AccumHA(frac, true);
+  }
+  V.Incident.TransferAH();
+  V.Optical.TransferAH();
+  V.ArrayLoss.TransferAH();
+  V.ArrayOutput.TransferAH();
+  V.InverterGrid.TransferAH();
+
+  if (V.H(viGlobInc) / kWm2 > 200 && std::fabs(s.FracSysTot - 1) > 0.01) {
+    const std::string text = DateStr(date, "dd/mm/yy hh:nn") +
+                             ": accumulation weighting factors: FracSysTot = " + ReStr(s.FracSysTot, 0, 2) +
+                             "\r\nPlease check the weighting value  lFracInv in TSimulation.CalculSousChamp_Grid.";
+    // One report per run is enough to find the fault; the run goes on.
+    if (WeightFaults++ == 0) WriteLogMsg("***  " + text, "TSimulation", "CalculGridSyst G", ltErr);
+  }
+
+  // Vendor architectures: the optimizers' share of an inverter overload is booked as the inverter's.
+  double archOverload = 0, archOptOper = 0;
+  bool anySolarEdge = false, anySungrow = false;
+  for (int i = 1; i <= NSubArrays(); ++i) {
+    anySolarEdge = anySolarEdge || (Sub(i).UsesOptimizer && Sub(i).Model.OptimizerType == opSolarEdge);
+    anySungrow = anySungrow || Sub(i).UsesOptimizerOverload;
+  }
+  (void)archOverload;
+  (void)archOptOper;
+  if (anySolarEdge && V.H(viIL_Pmax) > 1e-6 && V.H(viEArrMPP) > 1e-9) {
+    const double r = V.H(viIL_Pmax) / V.H(viEArrMPP);
+    const double t = V.H(viOP_Oper) * r;
+    V.AddH(viOP_Oper, -t);
+    V.AddH(viEArrMPP, t);
+    V.AddH(viIL_Pmax, t);
+  }
+  if (anySungrow) {
+    const double t = V.H(viOP_Pmax);
+    V.SetH(viOP_Pmax, 0);
+    V.AddH(viEArrMPP, t);
+    V.AddH(viIL_Pmax, t);
+  }
+
+  TSysteme* sys = O.Systeme;
+  if (sys != nullptr && sys->UsesAuxiliaries()) {
+    const double p = std::max(V.H(viEOutInv) / 3.6, 0.0);
+    V.SetH(viAux_Lss, sys->AuxiliariesLoss(p, Sun().IsNightInterval()) * kWm2);
+  }
+  TACLossesHour ac;
+  ac.EACOhmL = V.H(viEACOhmL);
+  ac.EMVTrfL = V.H(viEMVTrfL);
+  fAC.CalculACCircuit(V.H(viEOutInv), date.Month, ac);
+  V.SetH(viEACOhmL, ac.EACOhmL);
+  V.SetH(viEMVTrfL, ac.EMVTrfL);
+  V.SetH(viEMVOhmL, ac.EMVOhmL);
+  V.SetH(viEHVTrfL, ac.EHVTrfL);
+  V.SetH(viEHVOhmL, ac.EHVOhmL);
+  V.SetH(viE_Grid, V.H(viEOutInv) - V.H(viAux_Lss) - V.H(viEACOhmL) - V.H(viEMVTrfL) - V.H(viEMVOhmL) -
+                       V.H(viEHVTrfL) - V.H(viEHVOhmL));
+  // The system's unavailability: tested on the energy itself, not on a fixed threshold, so that a small system
+  // that is off loses its output too.
+  if (V.H(viUnavLss) > 1e-9) {
+    for (TVarIdent v : {viE_Grid, viAux_Lss, viEACOhmL, viEMVTrfL, viEMVOhmL, viEHVTrfL, viEHVOhmL}) V.SetH(v, 0);
+    V.SetH(viEFrGrid, V.H(viE_User));
+    V.SetH(viE_Avail, 0);
+  }
+  if (O.SelfConsumption && O.GridStorage == nullptr) CalculSelfConsumption();
+  if (O.GridStorage != nullptr) GridStorageStep();
+  if (sys != nullptr && sys->UsesPowerLimGridNoPeakShaving()) rec.KeepFirstError(sys->CalculGridLimitation(L));
+  if (sys != nullptr && sys->UsesPowerFactor() && sys->UsesMonthlyPF()) {
+    const double p = std::max(V.H(viEOutInv) - V.H(viEGrdLim), 0.0);
+    const double tanPhi = TSysteme::GetTanPhi(sys->CosPhi(date.Month), 1);
+    V.SetH(viEReGrid, p * tanPhi);
+    V.SetH(viEApGrid, std::hypot(V.H(viE_Grid), V.H(viEReGrid)));
+  }
+  return rec;
+}
+
+void TVariantRun::CalculSelfConsumption() {
+  if (!O.SelfConsumption) return;
+  V.SetH(viE_Avail, std::max(V.H(viE_Grid), 0.0));
+  V.SetH(viE_User, O.UserNeeds != nullptr ? O.UserNeeds->NeedsHour(O.VarList->DateSim) : 0.0);
+  if (V.H(viE_Avail) < V.H(viE_User)) {
+    V.SetH(viEFrGrid, V.H(viE_User) - V.H(viE_Avail));
+    if (V.H(viE_Avail) > 1e-9) V.SetH(viE_Grid, 0);
+  } else {
+    V.SetH(viEFrGrid, 0);
+    V.SetH(viE_Grid, V.H(viE_Avail) - V.H(viE_User));
+  }
+  if (O.Systeme != nullptr && O.Systeme->IsNoGridInjection()) {
+    V.SetH(viEUnused, V.H(viE_Grid));
+    V.SetH(viE_Grid, 0);
+  }
+}
+
+void TVariantRun::GridStorageStep() {
+  TGridStorage* gs = O.GridStorage;
+  if (gs == nullptr) return;
+  TVarSimulList& L = *O.VarList;
+  if (O.Systeme != nullptr) V.SetH(viU_Batt, O.Systeme->VNomBatt());
+  switch (gs->Strategy) {
+    case gsSelfConsumption: gs->Simul_SelfConsumption(L); break;
+    case gsPeakShaving: gs->Simul_PeakShaving(L); break;
+    case gsWeakGrid: gs->Simul_Weakgrid(L); break;
+    default: break;
+  }
+  (void)gs->Simul_CheckBalances(L);
+}
+
+}  // namespace tarvik

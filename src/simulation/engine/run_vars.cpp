@@ -1,0 +1,88 @@
+#include "simulation/engine/run_vars.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+
+namespace {
+
+bool HoldsValues(const TVarSimul& v) { return v.VarStore == vsSimul || v.VarStore == vsMeas; }
+
+int64_t Bits(double x) { return static_cast<int64_t>(std::llround(x)); }
+
+}  // namespace
+
+void TVarGroup::Bind(TVarSimulList& aList, std::span<const TVarIdent> aIdents) {
+  fVars.clear();
+  for (TVarIdent id : aIdents)
+    if (TVarSimul* v = aList.VarSimulByIdent(id); v != nullptr && HoldsValues(*v)) fVars.push_back(v);
+}
+
+void TVarGroup::Clear(int aOption) const {
+  for (TVarSimul* v : fVars) {
+    if (aOption & 1) v->ValHSim = 0.0;
+    if (aOption & 2) v->ValASim = 0.0;
+    if (aOption & 4) v->ValBSim = 0.0;
+  }
+}
+
+void TVarGroup::AccumHA(double aFrac, bool aReset) const {
+  for (TVarSimul* v : fVars) {
+    switch (v->VarModeSs) {
+      case vmAver:
+        v->ValASim += aFrac * v->ValHSim;
+        break;
+      case vmFlags:
+        v->ValASim = static_cast<double>(Bits(v->ValASim) | Bits(v->ValHSim));
+        break;
+      default:
+        // Energies, currents and every quantity without a weighting rule add up.
+        v->ValASim += v->ValHSim;
+        break;
+    }
+    if (aReset) v->ValHSim = 0.0;
+  }
+}
+
+void TVarGroup::TransferAH() const {
+  for (TVarSimul* v : fVars) {
+    v->ValHSim = v->ValASim;
+    v->ValASim = 0.0;
+  }
+}
+
+THourVars::THourVars() {
+  for (size_t i = 0; i < fH.size(); ++i) fH[i] = &fScratch[i];
+}
+
+void THourVars::Bind(TVarSimulList& aList) {
+  for (size_t i = 0; i < fH.size(); ++i) {
+    fVar[i] = nullptr;
+    fH[i] = &fScratch[i];
+  }
+  for (TVarSimul* v : aList) {
+    if (v == nullptr || !HoldsValues(*v)) continue;
+    const size_t i = v->VarIdent;
+    if (i == 0 || i >= fH.size()) continue;
+    fVar[i] = v;
+    fH[i] = &v->ValHSim;
+  }
+  Incident.Bind(aList, kIncidentVarIdents);
+  Optical.Bind(aList, kOpticalVarIdents);
+  ArrayLoss.Bind(aList, kArrayLossVarIdents);
+  ArrayOutput.Bind(aList, kArrayOutputVarIdents);
+  InverterGrid.Bind(aList, kInverterGridVarIdents);
+  StartHour();
+}
+
+double THourVars::A(TVarIdent v) const { return fVar[v] != nullptr ? fVar[v]->ValASim : 0.0; }
+
+void THourVars::AddA(TVarIdent v, double x) {
+  if (fVar[v] != nullptr) fVar[v]->ValASim += x;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,86 @@
+#pragma once
+// The hourly values of a run's variables reached by index: the hour loop never looks a variable up by name or walks
+// the list to find one. Bind takes the address of every present variable's hour value once before the loop; an
+// absent variable reads and writes a scratch cell that StartHour clears, so a step may write every quantity it
+// computes and read it back without asking whether the variant keeps it.
+//
+// The constant groups of variables that the system steps clear, accumulate and transfer as one are bound to the
+// list's variables once (TVarGroup) and walked as plain arrays.
+#include <array>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "simulation/variables/var_ident.h"
+
+namespace tarvik {
+
+class TVarSimul;
+class TVarSimulList;
+
+// The incident irradiance of an orientation.
+inline constexpr TVarIdent kIncidentVarIdents[] = {viGincThr, viGlobInc, viDifSInc, viAlb_Inc};
+
+// The 40 orientation-dependent variables.
+inline constexpr TVarIdent kOpticalVarIdents[] = {
+    viGlobHrz, viHrzBLss, viHrzCLss, viHrzDLss, viHrzALss, viGlobShd, viShdBLss, viShdCLss, viShdDLss, viShdALss,
+    viShdBLML, viGlobIAM, viIAMBLss, viIAMCLss, viIAMDLss, viIAMALss, viGlobSlg, viSlgBLss, viSlgCLss, viSlgDLss,
+    viSlgALss, viGlobEff, viTArray,  viTArrWtd, viDTArrGl, viGlobGnd, viReflLss, viBkVFLss, viBackShd, viDifSBak,
+    viBmIncBk, viBmSFBak, viBIAMFBk, viBeamBak, viGlobBak, viReflFrt, viReflBck, viDifLoss, viFocLoss, viI_Boost};
+
+// The 17 array losses in the order of the loss diagram.
+inline constexpr TVarIdent kArrayLossVarIdents[] = {viEArrNom, viDegrLss, viGIncLss, viTempLss, viSpctCor, viShdElec,
+                                                    viOP_Pmin, viOP_Pmax, viOP_Imax, viOP_Oper, viLigSoak, viModQual,
+                                                    viLIDLoss, viMisLoss, viMismBak, viOhmLoss, viMixLoss};
+
+inline constexpr TVarIdent kArrayOutputVarIdents[] = {viEArrMPP, viEArray, viUArray, viIArray, viArrayON, viEArUfix};
+
+// The inverter and grid variables of a grid-connected step.
+inline constexpr TVarIdent kInverterGridVarIdents[] = {viIL_Pmin, viIL_Pmax, viIL_Vmin, viIL_Vmax, viIL_Imax,
+                                                       viIL_Nigh, viEOutInv, viAux_Lss, viEACOhmL, viEMVOhmL,
+                                                       viEHVOhmL, viEMVTrfL, viEHVTrfL, viUnavLss, viE_Grid,
+                                                       viEGrdLim, viE_Avail, viE_User, viEApGrid};
+
+// The present variables of one group, in the group's order.
+class TVarGroup {
+ public:
+  void Bind(TVarSimulList& aList, std::span<const TVarIdent> aIdents);
+  // Hour (bit 1), accumulator (bit 2) and sub-interval (bit 4) buffers set to 0.
+  void Clear(int aOption) const;
+  // Adds each hour value into the accumulator: summed quantities as they are, averaged ones weighted by aFrac,
+  // flags bit by bit; the hour value is then cleared with aReset.
+  void AccumHA(double aFrac, bool aReset) const;
+  // Hour value := accumulator, accumulator := 0.
+  void TransferAH() const;
+  size_t Size() const { return fVars.size(); }
+
+ private:
+  std::vector<TVarSimul*> fVars;
+};
+
+class THourVars {
+ public:
+  THourVars();
+  // Takes the hour cells of aList's stored variables; everything else goes to the scratch cells.
+  void Bind(TVarSimulList& aList);
+  // The scratch cells start the hour at 0.
+  void StartHour() { fScratch.fill(0.0); }
+
+  bool Has(TVarIdent v) const { return fVar[v] != nullptr; }
+  double H(TVarIdent v) const { return *fH[v]; }
+  void SetH(TVarIdent v, double x) { *fH[v] = x; }
+  void AddH(TVarIdent v, double x) { *fH[v] += x; }
+  // The accumulator (0 for an absent variable).
+  double A(TVarIdent v) const;
+  void AddA(TVarIdent v, double x);
+  TVarSimul* Var(TVarIdent v) const { return fVar[v]; }
+
+  TVarGroup Incident, Optical, ArrayLoss, ArrayOutput, InverterGrid;
+
+ private:
+  std::array<double*, kVarIdentCount> fH{};
+  std::array<TVarSimul*, kVarIdentCount> fVar{};
+  std::array<double, kVarIdentCount> fScratch{};
+};
+
+}  // namespace tarvik

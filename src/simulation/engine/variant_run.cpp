@@ -1,0 +1,307 @@
+// The run of a variant: initialisations, the hour with its meteo values and the dispatch to the system step.
+#include "simulation/engine/variant_run.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/environment/params.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/iam.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_operation/sub_array_fill.h"
+#include "project/orientation/coll_plane.h"
+#include "simulation/output/pr_temp_corrected.h"
+#include "simulation/output/simul_fich.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/sun_position.h"
+
+namespace tarvik {
+
+namespace {
+
+char SystemLetterOf(tSystemType aKind) {
+  switch (aKind) {
+    case stGrid: return 'G';
+    case stDCGrid: return 'D';
+    case stBattery: return 'B';
+    case stPumping: return 'P';
+    default: return '*';
+  }
+}
+
+}  // namespace
+
+void CreateRunVariables(TVarSimulList& aList, TVarOwnerContext* aOwner, tSystemType aKind) {
+  aList.Clear();
+  const char letter = SystemLetterOf(aKind);
+  for (int id = 1; id < static_cast<int>(viLast); ++id) {
+    auto v = std::make_unique<TVarSimul>(&aList, aOwner != nullptr ? aOwner->AsObjPV() : nullptr,
+                                         static_cast<TVarIdent>(id));
+    v->DateDebut = aList.DateBeg;
+    v->DateFin = aList.DateEnd;
+    // Shown variables are derived from others (factors, ratios) and hold no hourly value of their own.
+    if (v->SetDefaultValues(letter, kAllVarCategories) &&
+        (v->VarStore == vsSimul || v->VarStore == vsMeas || v->VarStore == vsShow))
+      aList.Add(std::move(v));
+  }
+  aList.RebuildIndex();
+}
+
+TVariantRun::TVariantRun(const TRunObjects& aObjects) : O(aObjects) {}
+
+TVariantRun::~TVariantRun() = default;
+
+double TVariantRun::SoilingOfMonth(int aMonth) const {
+  if (fMonthlySoiling && aMonth >= 1 && aMonth <= 12) return fSoilingM[static_cast<size_t>(aMonth)];
+  return fSoiling;
+}
+
+tErrorRec TVariantRun::FillSubArrays() {
+  tErrorRec rec;
+  fSubs.clear();
+  fAC = TArrayAC{};
+  if (O.Array == nullptr) return rec;
+  const TMainArray& a = *O.Array;
+  fKTh = a.KTh;
+  fKThVent = a.KThVent;
+  fSoiling = a.SoilingLoss;
+  fSoilingM = a.SoilingLossM;
+  fMonthlySoiling = a.UsesMonthlySoiling();
+  const bool grid = O.SystemKind == stGrid;
+  for (int i = 1; i <= a.NSubArrays(); ++i) {
+    const TSubArray* sa = a.SubArray(i);
+    if (sa == nullptr) continue;
+    auto sim = std::make_unique<TSubArraySim>();
+    TSubArraySim& s = *sim;
+    FillSubArrayModel(*sa, s.Model);
+    // The run has its system whatever the array's parents say: a copy or a test array may have none.
+    s.Model.HasSystem = O.SystemKind != stNone;
+    if (s.Model.Optimizer != nullptr) {
+      s.OwnOptimizer = std::make_unique<TOptimizer>();
+      s.OwnOptimizer->CopyInst(*sa->Optimizer);
+      s.Model.OptimizerCurves = s.OwnOptimizer.get();
+    }
+    s.Model.GlobIncThresh = GlobIncThresh;
+    s.Model.RSCablageEff = sa->RSCablageCh;
+    s.Model.VDiodeSerieEff = sa->VDiodeSerie;
+    s.Module = sa->PVModule.get();
+    if (s.Module == nullptr || s.Module->PNom <= 0) {
+      rec.SetError(efSIM_InitSimulData, {}, "sub-array " + std::to_string(i), "no PV module");
+      return rec;
+    }
+    if (grid && (s.Model.Inverter == nullptr || !s.Model.Inverter->Converter)) {
+      rec.SetError(efSIM_InitSimulData, {}, "sub-array " + std::to_string(i), "no inverter");
+      return rec;
+    }
+    const TIAM* iam = sa->UsesIAMModule() ? s.Module->IAM.get() : sa->IAM.get();
+    if (iam != nullptr) s.IAM = [iam](double aAng) { return iam->FacteurIAM(aAng); };
+    // The model's own power at standard conditions: the irradiance loss then holds only the low-light behaviour.
+    s.PNomRefkW = s.Module->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
+    s.PNomPVkW = sa->PNomPV(0, 0);
+    s.NStringCh = std::max(sa->NStringCh, 1);
+    s.NoOrientation = std::max<int32_t>(sa->NoOrientation, 1);
+    s.Mixed = sa->IsMixedOrientation() && sa->NStrOrient1 > 0 && sa->NStrOrient1 < sa->NStringCh;
+    s.NStrOrient1 = sa->NStrOrient1;
+    s.Tracking = sa->IsTracking();
+    s.UsesOptimizer = sa->UsesOptimizer() && sa->Optimizer != nullptr;
+    s.UsesOptimizerOverload = s.UsesOptimizer && sa->OptimizerType == opSungrow;
+    s.IsSolarEdge = sa->IsSolarEdge();
+    const TConverter* conv = sa->UsedConverter();
+    s.DCDCConverter = conv != nullptr && conv->ModeOper == cvDCDC;
+    s.VmppNomConv = conv != nullptr ? conv->VmppNom : 0.0;
+    s.LightSoaking = sa->LightSoaking;
+    s.QualityLoss = sa->GetPQualityModP();
+    s.LIDLoss = sa->LIDLoss;
+    s.MismatchLoss = sa->FPMisMatch > 1e-9 ? sa->FPMisMatch : sa->PMismMPP;
+    s.RSCablageCh = sa->RSCablageCh;
+    s.VDiodeSerie = sa->VDiodeSerie;
+    s.ModulesArea1 = sa->ModulesArea(s.NoOrientation);
+    s.ModulesArea2 = s.Mixed ? sa->ModulesArea(s.NoOrientation + 1) : 0.0;
+    if (s.ModulesArea1 <= 0) s.ModulesArea1 = sa->ModulesArea(0);
+    // The inputs, their strings and the groups of identical ones.
+    const int32_t n = std::max(sa->NMPPTInputs(), 1);
+    s.Inputs.resize(static_cast<size_t>(n));
+    int32_t minStr = s.NStringCh, nLow = 0;
+    for (int32_t j = 1; j <= n; ++j) {
+      TInputSim& in = s.Inputs[static_cast<size_t>(j - 1)];
+      in.NStrings = sa->NStringPerInverter(j, true, isAlternate);
+      in.NStrOrient1 = s.Mixed ? sa->NStringPerInverterOrient(j, 1, true, isAlternate) : 0;
+      if (in.NStrings > 0) minStr = std::min(minStr, in.NStrings);
+    }
+    for (const TInputSim& in : s.Inputs)
+      if (in.NStrings == minStr) ++nLow;
+    if (O.OptimizedSimul)
+      for (int32_t j = 1; j <= n; ++j) {
+        TInputSim& in = s.Inputs[static_cast<size_t>(j - 1)];
+        if (in.Covered) continue;
+        for (int32_t k = j + 1; k <= n; ++k) {
+          TInputSim& other = s.Inputs[static_cast<size_t>(k - 1)];
+          if (other.Covered || other.NStrings != in.NStrings || other.NStrOrient1 != in.NStrOrient1) continue;
+          if (!sa->IsEqualSimul(j, k, 0.0)) continue;
+          other.Covered = true;
+          ++in.NIdentical;
+        }
+      }
+    // The AC power allowed to one input: the inverter's, shared among its MPPT inputs when they work apart.
+    if (s.Model.Inverter != nullptr && s.Model.Inverter->Converter) {
+      const double pConv = s.Model.Inverter->Converter->PNomConv;
+      const int nb = std::max(s.Model.Inverter->NbMPPT, 1);
+      s.PNomACUnitkW = s.Model.UsesMultiMPPT ? pConv / nb : pConv;
+      if (sa->PNomAC_InMPPT > 1e-6 && s.Model.UsesMultiMPPT) s.PNomACUnitkW = sa->PNomAC_InMPPT;
+    }
+    s.Hour.PNomAC_InMPPT = s.Hour.PNomAC_MPPTLow = s.Hour.PNomAC_MPPTHigh = s.PNomACUnitkW;
+    s.Hour.NStrPerMPPTLow = minStr;
+    s.Hour.NMPPTLow = nLow;
+    s.Hour.NStringChEff = s.NStringCh;
+    s.Hour.Date = O.DateDebS;
+    s.C1.RAZTableC(2 * kCaractChIPoints);
+    s.C2.RAZTableC(2 * kCaractChIPoints);
+    // The AC side of the sub-array.
+    TSubArrayAC ac;
+    if (s.Model.Inverter != nullptr && s.Model.Inverter->Converter) {
+      ac.VOutConv = s.Model.Inverter->Converter->VOutConv;
+      ac.MonoTri = s.Model.Inverter->Converter->MonoTri;
+    }
+    ac.NInverter = std::max(sa->NInverter, 1);
+    ac.NInverterTot = std::max(sa->NInverterTotI(), 1);
+    ac.PNomInvAC = sa->PNomInvAC();
+    ac.PNomPV = s.PNomPVkW;
+    ac.PAC_STC = sa->PNomInvAC();
+    ac.ACWireNoSect = sa->ACWireNoSect;
+    ac.ACWireLength = sa->ACWireLength;
+    ac.MVWireLength = sa->MVWireLength;
+    ac.HasOwnMVTrf = sa->IsMVTransfoDefined();
+    if (sa->MVTrfIronLossFrac > 0) ac.MVTrfIronLossFrac = sa->MVTrfIronLossFrac;
+    if (sa->MVTrfResLossFrac > 0) ac.MVTrfResLossFrac = sa->MVTrfResLossFrac;
+    fAC.SubArrays.push_back(ac);
+    fSubs.push_back(std::move(sim));
+  }
+  fAC.IsGrid = grid;
+  fAC.ResACDefined = a.IsResACDefined();
+  fAC.ResACByInverter = a.IsResACByInverter();
+  fAC.MVTransfoDefined = a.IsMVTransfoDefined();
+  fAC.HVTransfoDefined = a.IsHVTransfoDefined();
+  fAC.MVTrfFromDataSheets = a.IsMVTrfFromDataSheets();
+  fAC.TrfNightDisconnect = a.UsesTrfNightDisconnect();
+  fAC.VAC_Trf_MV = a.VAC_Trf_MV;
+  fAC.VAC_Trf_HV = a.VAC_Trf_HV;
+  fAC.ACWireNoSect = a.ACWireNoSect;
+  fAC.ACWireLength = a.ACWireLength;
+  fAC.ACWireMetal = a.ACWireMetal;
+  fAC.MVWireNoSect = a.MVWireNoSect;
+  fAC.MVWireLength = a.MVWireLength;
+  fAC.MVWireMetal = a.MVWireMetal;
+  fAC.HVWireNoSect = a.HVWireNoSect;
+  fAC.HVWireLength = a.HVWireLength;
+  fAC.HVWireMetal = a.HVWireMetal;
+  if (a.MVTrfIronLossFrac > 0) fAC.MVTrfIronLossFrac = a.MVTrfIronLossFrac;
+  if (a.MVTrfResLossFrac > 0) fAC.MVTrfResLossFrac = a.MVTrfResLossFrac;
+  fAC.MVNbTransfos = std::max(a.MVNbTransfos, 1);
+  fAC.MVTrfDSNomPower = a.MVTrfDSNomPower;
+  fAC.MVTrfDSIronLoss = a.MVTrfDSIronLoss;
+  fAC.MVTrfDSCopperLoss = a.MVTrfDSCopperLoss;
+  fAC.HVTrfDSNomPower = a.HVTrfDSNomPower;
+  fAC.HVTrfDSIronLoss = a.HVTrfDSIronLoss;
+  fAC.HVTrfDSCopperLoss = a.HVTrfDSCopperLoss;
+  fAC.InitValuesAC_Ref(0);
+  for (size_t k = 0; k < fAC.SubArrays.size(); ++k)
+    InitValuesAC_Ref(fAC, fAC.SubArrays[k], 0, fAC.SubArrays[k].MonoTri);
+  return rec;
+}
+
+tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
+  tErrorRec rec;
+  if (O.VarList == nullptr || O.Meteo == nullptr || !O.Meteo->VarMeteo || O.Site == nullptr || O.Plane == nullptr) {
+    rec.SetError(efSIM_InvalidMeteo);
+    return rec;
+  }
+  TVarSimulList& L = *O.VarList;
+  (void)L.InitSimulData(smSimul);
+  L.DateSim = O.DateDebS;
+  fSun = std::make_unique<TSunGeom>(*O.Site, O.DateDebS);
+  GlobIncThresh = GlobalParams().GetVal(pi_Simul_GlobIncThresh, 7.0);
+  BeamShdThresh = GlobalParams().GetVal(pi_Simul_BeamShdThresh, 5.0);
+  SetTemperatureBand(MeteoParams);
+  MeteoParams.TimeShiftMinutes = O.Meteo->TimeShift;
+  V.Bind(L);
+  S = TChainState{};
+  fSteps = SystemStepsOf(O.SystemKind);
+  if (fSteps.Step != nullptr && O.SystemKind != stNone && O.Array == nullptr) {
+    rec.SetError(efSIM_InitSimulData, {}, "PV array", "the variant has none");
+    return rec;
+  }
+  rec = FillSubArrays();
+  if (rec.HasErrorOrWarning()) return rec;
+  if (fSteps.Init != nullptr) rec = fSteps.Init(*this);
+  if (O.OutputDef != nullptr && O.OutputDef->UsesHourlyFile()) {
+    fWriter = std::make_unique<TSimulFichWriter>(*O.OutputDef, L);
+    rec.KeepFirstError(fWriter->Open(O.OutputHeader));
+  }
+  return rec;
+}
+
+uint8_t TVariantRun::OutputStep() const {
+  return O.OutputDef != nullptr ? static_cast<uint8_t>(O.OutputDef->TypeValW) : static_cast<uint8_t>(vaHour);
+}
+
+void TVariantRun::SetSimulationSuccessful() {
+  if (fWriter && fWriter->IsOpen())
+    if (const tErrorRec r = fWriter->Close(); r.HasErrorOrWarning()) fErrors.Add(r);
+}
+
+void TVariantRun::ClosingSteps(bool aAborted) {
+  if (aAborted || O.Array == nullptr || O.VarList == nullptr) return;
+  const TMainArray* a = O.Array;
+  CalculPR_TempCorrected(*O.VarList, a->PNomPV(0, 0), [a](double aTemp) { return a->muPmppGlob(aTemp); });
+}
+
+void TVariantRun::SetSimulationAborted() {
+  if (fWriter && fWriter->IsOpen()) (void)fWriter->Close();
+}
+
+tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {
+  TPlanCapteurs& plane = *O.Plane;
+  double tilt = plane.InclPlR, azim = plane.AzPlR;
+  plane.OrientationPlanCapteursSun(*fSun, std::max(aNoOrient, 1), tilt, azim);
+  S.NoOrientA = aNoOrient;
+  TIncidentHour h;
+  tErrorRec rec = tarvik::PrepareOrientation(*O.VarList, *fSun, *O.Site, TPlaneOrient{tilt, azim}, O.UsesPerez,
+                                             GlobIncThresh, aNoOrient <= 1, h);
+  S.GlobInc = h.GlobInc;
+  S.BeamInc = h.BeamInc;
+  S.CircInc = h.CircInc;
+  S.DiffInc = h.DiffInc;
+  S.AlbInc = h.AlbInc;
+  S.GIncThr = h.GIncThr;
+  S.AngInc = h.AngInc;
+  return rec;
+}
+
+tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {
+  TPlanCapteurs& plane = *O.Plane;
+  const double tilt = plane.InclPlR, azim = plane.AzPlR;
+  V.StartHour();
+  S.NoOrientA = -1;
+  tErrorRec rec = ReadMeteoHour(*O.VarList, *O.Meteo->VarMeteo, *fSun, MeteoParams, S.T_ArrMeas);
+  // A meteo warning has already brought the faulty value back (irradiance zeroed, temperature into its band): the
+  // system works on the corrected hour, so that one doubtful value does not drop the hour's production. Only an
+  // hour without a record is left out.
+  if (rec.ErrCode != ewSIM_MissingRecord) {
+    V.Incident.Clear(1 | 2 | 4);
+    // Without a system step the first orientation stands for the plane.
+    rec.KeepFirstError(fSteps.Step != nullptr ? fSteps.Step(*this) : PrepareOrientation(1));
+  }
+  plane.InclPlR = tilt;
+  plane.AzPlR = azim;
+  return rec;
+}
+
+}  // namespace tarvik

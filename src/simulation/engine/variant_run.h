@@ -1,0 +1,227 @@
+#pragma once
+// The hourly simulation of a variant with its PV array and system: each hour the meteo values and the sun, then the
+// step of the variant's system kind. The grid-connected and DC-grid steps live here; the stand-alone and pumping
+// steps plug in at the system-kind dispatch (system_steps.cpp).
+//
+// Before the loop the run takes plain copies of what the hourly chain reads of every sub-array (TSubArraySim: the
+// model of project/array_operation, the inputs with their string counts and identical groups, loss percentages),
+// and binds the hour values of its variables by index (THourVars). The array, system and components are only read:
+// several runs may share them, each with its own variable list and plane. A run never allocates inside the loop.
+//
+// Units of the hour: irradiation MJ/m² (W/m² × 0.0036), energies MJ (W × 0.0036), powers W, voltages V, currents A,
+// temperatures °C, angles rad.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "project/array_operation/ac_circuit.h"
+#include "project/array_operation/array_iv.h"
+#include "project/array_operation/sub_array_model.h"
+#include "simulation/engine/meteo_hour.h"
+#include "simulation/engine/run_vars.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/output/simul_fich_writer.h"
+#include "project/losses/mismatch.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+
+class TGeoSite;
+class TGridStorage;
+class TMainArray;
+class TMeteo;
+class TOptimizer;
+class TPlanCapteurs;
+class TSimulFich;
+class TPVModule;
+class TSubArray;
+class TSunGeom;
+class TSysteme;
+class TUserNeeds;
+class TVarOwnerContext;
+class TVariantRun;
+
+// The diffuse and albedo loss fractions (0..1) of the variant's orientation: horizon; horizon and near shading;
+// horizon, near shading and incidence angle.
+struct TDiffuseFactors {
+  double FHrzDiffus = 0, FHrzAlbedo = 0;
+  double FHrz_ShdDiffus = 0, FHrz_ShdAlbedo = 0;
+  double FHrz_Shd_IAMDiffus = 0, FHrz_Shd_IAMAlbedo = 0;
+};
+
+// What a run reads; nothing is owned. The variable list is the run's own.
+struct TRunObjects {
+  TVarSimulList* VarList = nullptr;
+  TMeteo* Meteo = nullptr;
+  const TGeoSite* Site = nullptr;
+  TPlanCapteurs* Plane = nullptr;  // moved by trackers during an hour, put back at its end
+  const TMainArray* Array = nullptr;
+  TSysteme* Systeme = nullptr;
+  const TUserNeeds* UserNeeds = nullptr;
+  TGridStorage* GridStorage = nullptr;
+  TDate DateDebS{}, DateFinS{};
+  tSystemType SystemKind = stGrid;
+  bool UsesPerez = true;
+  bool OptimizedSimul = false;   // identical inverter inputs computed once
+  bool SelfConsumption = false;
+  TDiffuseFactors Diffuse;
+  std::string Comment;
+  // The output file of the run (its output bit on), with the objects its header names.
+  TSimulFich* OutputDef = nullptr;
+  TSimulFichHeader OutputHeader;
+};
+
+// One MPPT input (or inverter unit) of a sub-array.
+struct TInputSim {
+  int32_t NStrings = 0;     // strings on the input
+  int32_t NStrOrient1 = 0;  // of them on the sub-array's first orientation (mixed sub-array)
+  int32_t NIdentical = 1;   // inputs this computation stands for
+  bool Covered = false;     // identical to an earlier input: not computed
+};
+
+// The hourly chain's plain view of one sub-array, and what it works on.
+struct TSubArraySim {
+  TSubArrayModel Model;
+  // The run's own copy of the optimizer, whose output-curve builders keep scratch curves.
+  std::unique_ptr<TOptimizer> OwnOptimizer;
+  TSubArrayHour Hour;
+  std::vector<TInputSim> Inputs;
+  // ---- Plain values, filled before the loop ----
+  const TPVModule* Module = nullptr;
+  std::function<double(double)> IAM;  // null: no incidence-angle loss
+  double PNomRefkW = 0;       // kWp of the module's reference power times the modules
+  double PNomPVkW = 0;        // kWp nominal
+  double ModulesArea1 = 0, ModulesArea2 = 0;  // m², on the first and second orientation
+  int32_t NStringCh = 1;
+  int32_t NoOrientation = 1;
+  int32_t NStrOrient1 = 0;
+  bool Mixed = false;
+  bool Tracking = false;
+  bool UsesOptimizer = false;
+  bool UsesOptimizerOverload = false;
+  bool IsSolarEdge = false;
+  bool DCDCConverter = false;
+  double VmppNomConv = 0;     // V, of a DC-DC converter
+  double LightSoaking = 0, QualityLoss = 0, LIDLoss = 0, MismatchLoss = 0;  // %
+  double RSCablageCh = 0;     // mΩ, wiring of the whole sub-array
+  double VDiodeSerie = 0;
+  double PNomACUnitkW = 0;    // allowed AC power of one input
+  // ---- Results of the hour ----
+  double PArrNom = 0, PArrMPP = 0, PArray = 0, UArray = 0, IArray = 0, ArrayON = 0;
+  double PArrNomInv = 0, DegrLssInv = 0, GIncLssInv = 0, TempLssInv = 0, SpctCorInv = 0;
+  double PShdLinInv = 0, PShdMLLinInv = 0, PShdMLElecInv = 0;
+  double POutInv = 0;
+  // Characteristics of the two orientations of a mixed input.
+  TIVProfile C1, C2;
+};
+
+// The working values of the hour shared by the steps (irradiation MJ/m², irradiance W/m²).
+struct TChainState {
+  double GlobInc = 0, BeamInc = 0, CircInc = 0, DiffInc = 0, AlbInc = 0, GIncThr = 0, AngInc = 0;
+  double BeamConc = 0, DiffConc = 0, AlbConc = 0;
+  double GlobHrz = 0, BeamHrz = 0, CircHrz = 0, DiffHrz = 0, AlbHrz = 0;
+  double GlobShd = 0, BeamShd = 0, CircShd = 0, DiffShd = 0, AlbShd = 0;
+  double GlobIAM = 0, BeamIAM = 0, CircIAM = 0, DiffIAM = 0, AlbIAM = 0;
+  double GlobSlg = 0, BeamSlg = 0, CircSlg = 0, DiffSlg = 0, AlbSlg = 0;
+  double GlobEff = 0, BeamEff = 0, CircEff = 0, DiffEff = 0, AlbEff = 0;
+  double GlobEffBF = 0, GlobEff_WtShd = 0, GlobEff_Loss = 0;
+  double FactOmbreShed = 0, FactOmbreModShed = 0, FactOmbreLin3D = 0, FactOmbreLin = 0, FactOmbreMod = 0;
+  double FConcentrAccept = 1;
+  double T_Array = 0, T_ArrMeas = 0;
+  double PArrayTest = 0, I_BoostRatio = 0, DutyCycle = 1, PChamp = 0;
+  double DegrLssTot = 0, GIncLssTot = 0, TempLssTot = 0, SpctCorTot = 0;
+  double FracSysTot = 0, PNomPVTot = 0;
+  int32_t NoOrientA = -1;
+};
+
+// The initialisation and hourly step of one system kind. Init may be empty; Step runs once per hour after the meteo
+// values, unless the hour has a meteo warning.
+struct TSystemSteps {
+  tErrorRec (*Init)(TVariantRun& aRun) = nullptr;
+  tErrorRec (*Step)(TVariantRun& aRun) = nullptr;
+};
+
+// The steps of a system kind (system_steps.cpp).
+TSystemSteps SystemStepsOf(tSystemType aKind);
+
+// Creates in aList exactly the variables that the system kind defines, stored for a simulation.
+void CreateRunVariables(TVarSimulList& aList, TVarOwnerContext* aOwner, tSystemType aKind);
+
+class TVariantRun : public TSimulVariant {
+ public:
+  explicit TVariantRun(const TRunObjects& aObjects);
+  ~TVariantRun() override;
+
+  TVarSimulList& VarList() override { return *O.VarList; }
+  TDate DateDebS() const override { return O.DateDebS; }
+  TDate DateFinS() const override { return O.DateFinS; }
+  void SetDateFinS(const TDate& aDate) override { O.DateFinS = aDate; }
+  TErrorList& ErrorList() override { return fErrors; }
+  std::string Comment() const override { return O.Comment; }
+  tErrorRec SimulInitialisations(TSimulation& aRun) override;
+  tErrorRec ExecuteSimulationStep(TSimulation& aRun) override;
+  void SetSimDuration(uint64_t aMilliseconds) override { SimDurationMs = aMilliseconds; }
+  TSimulFichWriter* OutputFile() override { return fWriter.get(); }
+  uint8_t OutputStep() const override;
+  void SetSimulationSuccessful() override;
+  void SetSimulationAborted() override;
+  // After the loop: the weather-corrected performance ratio's reference energy (not after an abort).
+  void ClosingSteps(bool aAborted) override;
+
+  // ---- Shared parts of the system steps ----
+  // The incident irradiance of orientation aNoOrient for the hour (0: tracking plane, as orientation 1).
+  tErrorRec PrepareOrientation(int aNoOrient);
+  // The optical chain of sub-array aNo (1-based) on the prepared orientation.
+  void CalculEffectiveIrrad(int aNo, int aNoOrient);
+  // The maximum power point of aNStrings strings of sub-array aNo and the four module losses.
+  void CalculPVModule(int aNo, int32_t aNStrings);
+  // The electrical part of the near-shading loss of one input (module strings of the scene; nothing without one).
+  tErrorRec CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int aNoStrDeb, int aNoStrEnd);
+  // From the maximum power point to the converter input: optimizers, light soaking, quality, LID, mismatch,
+  // rear-side mismatch and ohmic losses; each booked aNIdentical times.
+  tErrorRec CalculSubArrLoss(int aNo, int aNoInv, int aNIdentical, int32_t aNStrings, double& bPArrMPPInv,
+                             double& bPArrayInv, double& bUArrayInv, double& bIArrayInv);
+  // An input whose strings share one orientation; aFracInv its share of the sub-array's strings.
+  tErrorRec CalculInverterSingle(int aNo, int aNoOrient, int aNoInv, int aNIdentical, double aFracInv,
+                                 bool& bRecalcOrient);
+  // An input with aNStrOrient1 strings on the first orientation and the others on the next.
+  tErrorRec CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOrient1, int aNIdentical);
+  // One grid sub-array over its inputs and inverters.
+  tErrorRec CalculSubArr_Grid(int aNo);
+  tErrorRec CalculGridSystem();
+  void CalculSelfConsumption();
+  void GridStorageStep();
+  tErrorRec CalculDCGridSystem();
+
+  int NSubArrays() const { return static_cast<int>(fSubs.size()); }
+  TSubArraySim& Sub(int aNo) { return *fSubs[static_cast<size_t>(aNo - 1)]; }
+  const TSunGeom& Sun() const { return *fSun; }
+
+  TRunObjects O;
+  TChainState S;
+  THourVars V;
+  TMeteoHourParams MeteoParams;
+  double GlobIncThresh = 7;   // W/m²
+  double BeamShdThresh = 5;   // W/m²
+  uint64_t SimDurationMs = 0;
+  // Hours whose weights did not add up to 1 (logged once each).
+  int WeightFaults = 0;
+
+ private:
+  tErrorRec FillSubArrays();
+  double SoilingOfMonth(int aMonth) const;
+
+  TErrorList fErrors;
+  std::unique_ptr<TSunGeom> fSun;
+  std::unique_ptr<TSimulFichWriter> fWriter;
+  std::vector<std::unique_ptr<TSubArraySim>> fSubs;
+  TArrayAC fAC;
+  TSystemSteps fSteps;
+  double fKTh = 20, fKThVent = 0, fSoiling = 0;
+  std::array<double, 13> fSoilingM{};
+  bool fMonthlySoiling = false;
+};
+
+}  // namespace tarvik

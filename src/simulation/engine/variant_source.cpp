@@ -1,0 +1,185 @@
+#include "simulation/engine/variant_source.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/iam.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "util/files/dos_str.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
+#include "base/objects/obj_pv_types.h"
+
+namespace tarvik {
+
+namespace {
+
+// An object file of a kind in the data tree that holds the project: the kind's folder beside the project's own
+// folder (folder names compared without regard to case), as a demo or a copied data folder keeps them.
+std::string BesideProject(const std::string& aProjectFolder, tObjPVType aKind, const std::string& aName) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (aProjectFolder.empty() || aName.empty()) return {};
+  fs::path folder(aProjectFolder);
+  if (!folder.has_filename()) folder = folder.parent_path();
+  const fs::path root = folder.parent_path();
+  const std::string want = LowerCaseStr(std::string(ObjPVTypeSubDir(aKind)));
+  if (want.empty()) return {};
+  for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
+    if (!e.is_directory(ec) || LowerCaseStr(e.path().filename().string()) != want) continue;
+    const fs::path f = e.path() / aName;
+    if (fs::is_regular_file(f, ec)) return f.string();
+  }
+  return {};
+}
+
+// An object file by name: the workspace's folders first, then the data tree of the project.
+tErrorRec ReadNamed(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
+                    std::unique_ptr<TObjPV>& bObj) {
+  tErrorRec rec = ReadObjetPV(aKind, aName, bObj);
+  if (rec.HasNoErrorOrWarning()) return rec;
+  const std::string beside = BesideProject(aProjectFolder, aKind, aName);
+  if (beside.empty()) return rec;
+  bObj.reset();
+  return ReadObjetPV(aKind, beside, bObj);
+}
+
+// The components a sub-array names, read from the database when the array holds none of its own.
+tErrorRec ReadComponents(TMainArray& aArray, const std::string& aProjectFolder) {
+  tErrorRec rec;
+  for (int i = 1; i <= aArray.NSubArrays(); ++i) {
+    TSubArray* sa = aArray.SubArray(i);
+    if (sa == nullptr) continue;
+    if (!sa->PVModule && !sa->NomFPann.empty()) {
+      std::unique_ptr<TObjPV> obj;
+      const tErrorRec r = ReadNamed(pvModule, sa->NomFPann, aProjectFolder, obj);
+      if (auto* m = dynamic_cast<TPVModule*>(obj.get()); m != nullptr && r.HasNoErrorOrWarning()) {
+        obj.release();
+        sa->PVModule.reset(m);
+      } else {
+        rec.KeepFirstError(r);
+      }
+    }
+    if (!sa->Inverter && !sa->NomFInverter.empty()) {
+      std::unique_ptr<TObjPV> obj;
+      const tErrorRec r = ReadNamed(pvGInverter, sa->NomFInverter, aProjectFolder, obj);
+      if (auto* inv = dynamic_cast<TGridInverter*>(obj.get()); inv != nullptr && r.HasNoErrorOrWarning()) {
+        obj.release();
+        sa->Inverter.reset(inv);
+      } else {
+        rec.KeepFirstError(r);
+      }
+    }
+    sa->SetComponentsParentObj();
+  }
+  return rec;
+}
+
+// Meteo data with hourly values.
+bool HasHours(const TMeteo* aMeteo) {
+  return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Contains(viGlobHor) &&
+         aMeteo->VarMeteo->NValHour() > 0;
+}
+
+// Whether the hours of a period lie within the meteo data.
+bool Covers(const TVarSimulList& aMeteo, const TDate& aBeg, const TDate& aEnd) {
+  return TDateHourDiff(aBeg, aMeteo.DateBeg) >= 0 && TDateHourDiff(aMeteo.DateEnd, aEnd) >= 0;
+}
+
+}  // namespace
+
+tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
+  tErrorRec rec;
+  TRunObjects& o = bSource.Objects;
+  o = TRunObjects{};
+  // Meteo data: the variant's own, else the project's file.
+  TMeteo* meteo = HasHours(aVariant.MeteoSimul.get()) ? aVariant.MeteoSimul.get() : nullptr;
+  if (meteo == nullptr && aVariant.Projet && HasHours(aVariant.Projet->MeteoPrj.get()))
+    meteo = aVariant.Projet->MeteoPrj.get();
+  if (meteo == nullptr && aVariant.Projet && !aVariant.Projet->NomFMeteo.empty()) {
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec r = ReadNamed(pvMeteo, aVariant.Projet->NomFMeteo, aVariant.Projet->CheminS, obj);
+    if (auto* m = dynamic_cast<TMeteo*>(obj.get()); m != nullptr && r.HasNoFatalError() && HasHours(m)) {
+      obj.release();
+      bSource.Meteo.reset(m);
+      meteo = m;
+    } else if (!r.HasNoFatalError()) {
+      return r;
+    }
+  }
+  if (meteo == nullptr) {
+    rec.SetError(efSIM_InvalidMeteo, {}, aVariant.Projet ? aVariant.Projet->NomFMeteo : std::string());
+    return rec;
+  }
+  o.Meteo = meteo;
+  o.Site = aVariant.GetSiteEff();
+  o.Plane = aVariant.GetPlanCapteurs();
+  if (o.Site == nullptr || o.Plane == nullptr) {
+    rec.SetError(efSIM_InitSimulData, {}, "variant", "no site or collector plane");
+    return rec;
+  }
+  o.SystemKind = aVariant.GetSystemType();
+  o.Systeme = aVariant.Systeme.get();
+  o.UserNeeds = aVariant.UserNeeds.get();
+  o.GridStorage = aVariant.usesGridStorage() ? aVariant.GridStorage.get() : nullptr;
+  o.SelfConsumption = aVariant.UsesSelfConsumption();
+  o.OptimizedSimul = aVariant.usesOptimizedSimul();
+  o.UsesPerez = aVariant.MeteoSimul ? aVariant.MeteoSimul->UsesPerez : true;
+  o.Comment = aVariant.Comment;
+  if (TMainArray* array = aVariant.GetMainArray(); array != nullptr && array->NSubArrays() > 0) {
+    // Components the workspace does not hold are looked for beside the project.
+    rec.KeepFirstError(ReadComponents(*array, aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
+    o.Array = array;
+  }
+  // The period, within the meteo data.
+  o.DateDebS = aVariant.DateDebS;
+  o.DateFinS = aVariant.DateFinS;
+  o.DateFinS.Hour = 23;
+  if (!Covers(*meteo->VarMeteo, o.DateDebS, o.DateFinS)) {
+    o.DateDebS = meteo->VarMeteo->DateBeg;
+    o.DateFinS = o.DateDebS;
+    TDateAddHours(o.DateFinS, 8759);
+    if (TDateHourDiff(meteo->VarMeteo->DateEnd, o.DateFinS) < 0) o.DateFinS = meteo->VarMeteo->DateEnd;
+    aVariant.DateDebS = o.DateDebS;
+    aVariant.DateFinS = o.DateFinS;
+  }
+  // Diffuse and albedo factors of the plane with the array's incidence-angle model.
+  if (o.Array != nullptr && o.Array->NSubArrays() > 0) {
+    const TSubArray* first = o.Array->SubArray(1);
+    const TIAM* iam = first->UsesIAMModule() && first->PVModule ? first->PVModule->IAM.get() : first->IAM.get();
+    if (iam != nullptr) aVariant.IAMFunction = [iam](double a) { return iam->FacteurIAM(a); };
+  }
+  aVariant.CalculFacteursDiffus();
+  aVariant.GetFacteursDiffus(1, o.Plane->InclPlR, o.Plane->AzPlR, 0, 0);
+  o.Diffuse.FHrzDiffus = aVariant.FHrzDiffus;
+  o.Diffuse.FHrzAlbedo = aVariant.FHrzAlbedo;
+  o.Diffuse.FHrz_ShdDiffus = aVariant.FHrz_ShdDiffus;
+  o.Diffuse.FHrz_ShdAlbedo = aVariant.FHrz_ShdAlbedo;
+  o.Diffuse.FHrz_Shd_IAMDiffus = aVariant.FHrz_Shd_IAMDiffus;
+  o.Diffuse.FHrz_Shd_IAMAlbedo = aVariant.FHrz_Shd_IAMAlbedo;
+  // The run's variables.
+  bSource.VarList = std::make_unique<TVarSimulList>(&aVariant);
+  bSource.VarList->DateBeg = o.DateDebS;
+  bSource.VarList->DateEnd = o.DateFinS;
+  CreateRunVariables(*bSource.VarList, &aVariant, o.SystemKind);
+  if (o.SelfConsumption)
+    for (TVarIdent v : {viE_Avail, viE_User, viEFrGrid, viEUnused})
+      if (!bSource.VarList->Contains(v)) bSource.VarList->AddVariable(v);
+  o.VarList = bSource.VarList.get();
+  return rec;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,30 @@
+#pragma once
+// What a run reads of a calculation variant: its site, plane, system, needs and diffuse factors as they are, its PV
+// array (components it lacks read by name beside the project), its meteo data (the variant's, or the project's meteo
+// file when the variant holds none), and a variable list of its own with exactly the variables of its system kind.
+//
+// The source owns what it had to read or make; the variant must outlive it and must not be used elsewhere while a
+// run works on it.
+#include <memory>
+
+#include "simulation/engine/variant_run.h"
+
+namespace tarvik {
+
+class TMainArray;
+class TMeteo;
+class TVCalcul;
+class TVarSimulList;
+
+struct TVariantRunSource {
+  std::unique_ptr<TMeteo> Meteo;
+  std::unique_ptr<TVarSimulList> VarList;
+  TRunObjects Objects;
+};
+
+// Fills bSource from aVariant. A variant whose period lies outside its meteo data's is moved to the meteo data's
+// first year (a typical year is any year). Errors: no meteo data, no array for a system that needs one, components
+// that cannot be read.
+tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource);
+
+}  // namespace tarvik

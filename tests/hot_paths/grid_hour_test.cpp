@@ -1,0 +1,106 @@
+// A grid-connected hour (meteo, transposition, optical chain, module operating point, array losses, inverters, AC
+// side) allocates nothing once the run is initialised.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "hot_paths/allocation_counter.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+
+namespace tarvik {
+namespace {
+
+class TJuneDays : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 6, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 6, 3, 23, 0, 0}; }
+  tSystemType SystemType() const override { return stGrid; }
+};
+
+TEST(GridHour, AGridConnectedHourAllocatesNothing) {
+  TJuneDays owner;
+  TMeteo meteo;
+  meteo.DateDebF = owner.PeriodBegin();
+  meteo.DateFinF = owner.PeriodEnd();
+  meteo.NewVarMeteo();
+  TVarSimulList& mv = *meteo.VarMeteo;
+  for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb})
+    if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+  for (int h = 1; h <= 72; ++h) {
+    const int hour = (h - 1) % 24;
+    const double g = hour >= 8 && hour <= 16 ? 800 * std::sin(M_PI * (hour - 7.5) / 9) : 0.0;
+    mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * 0.0036);
+    mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * 0.0036);
+    mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 22);
+  }
+  TGeoSite site;
+  site.Latitude = 36.1 * 0.017453292519943295;
+  site.Longitude = -79.95 * 0.017453292519943295;
+  site.TimeZone = -5;
+  TPlanCapteurs plane;
+  plane.FieldType = ftFixedPlane;
+  plane.InclPlR = 0.5236;
+  TMainArray array;
+  auto sa = std::make_unique<TSubArray>(&array);
+  sa->PVModule = std::make_unique<TPVModule>();
+  sa->Inverter = std::make_unique<TGridInverter>();
+  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
+  ASSERT_EQ(sa->PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan"), 0);
+  ASSERT_EQ(sa->Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND"), 0);
+  sa->NModSerie = 13;
+  sa->NStringCh = 3;
+  sa->NInverter = 2;
+  sa->PMismMPP = 2;
+  sa->RSCablageCh = 300;
+  sa->SetComponentsParentObj();
+  array.AddSubArray(std::move(sa));
+  TSysteme systeme;
+  TVarSimulList list(&owner);
+  list.DateBeg = owner.PeriodBegin();
+  list.DateEnd = owner.PeriodEnd();
+  CreateRunVariables(list, &owner, stGrid);
+  TRunObjects o;
+  o.VarList = &list;
+  o.Meteo = &meteo;
+  o.Site = &site;
+  o.Plane = &plane;
+  o.Array = &array;
+  o.Systeme = &systeme;
+  o.DateDebS = owner.PeriodBegin();
+  o.DateFinS = owner.PeriodEnd();
+  TVariantRun run(o);
+  TSimulation sim(run);
+  ASSERT_TRUE(run.SimulInitialisations(sim).HasNoErrorOrWarning());
+  // A first day sets up whatever the models keep from hour to hour.
+  for (uint8_t h = 0; h < 24; ++h) {
+    list.DateSim = TDate{23, 6, 1, h, 0, 0};
+    (void)run.ExecuteSimulationStep(sim);
+  }
+  const long before = testing_alloc::AllocationsOfThisThread();
+  double eGrid = 0;
+  for (uint8_t h = 0; h < 24; ++h) {
+    list.DateSim = TDate{23, 6, 2, h, 0, 0};
+    (void)run.ExecuteSimulationStep(sim);
+    eGrid += list.GetValHSim(viE_Grid);
+  }
+  EXPECT_EQ(testing_alloc::AllocationsOfThisThread() - before, 0);
+  EXPECT_GT(eGrid, 10.0);  // MJ: the day produced
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,454 @@
+// The grid-connected hour on a small array of the demo's 400 W modules and 5 kW inverters, over synthetic clear
+// days at Greensboro: the energy balances close, a diffuse-only hour on a horizontal plane matches the figures
+// worked out by hand, identical inputs computed once give the same energies as computed one by one, the weights of
+// unequal inputs add up to one, an absurd wiring resistance gives no negative energy, self-consumption splits the
+// hour's energy as the load asks, and the DC-grid array sits on its supply line.
+#include "simulation/engine/variant_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/iam.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/output/energy_balances.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+constexpr double kWm2 = 0.0036;
+
+class TDays : public TVarOwnerContext {
+ public:
+  TDays(TDate aBeg, TDate aEnd, tSystemType aKind) : fBeg(aBeg), fEnd(aEnd), fKind(aKind) {}
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return fBeg; }
+  TDate PeriodEnd() const override { return fEnd; }
+  tSystemType SystemType() const override { return fKind; }
+
+ private:
+  TDate fBeg, fEnd;
+  tSystemType fKind;
+};
+
+// A few June days (2023) at Greensboro: a bell of global from 6:00 to 20:00, a third of it diffuse, or all diffuse.
+struct TWeather {
+  TMeteo Meteo;
+  TWeather(int aDays, double aPeak, double aDiffuseShare, double aTAmb) {
+    Meteo.DateDebF = TDate{23, 6, 20, 0, 0, 0};
+    Meteo.DateFinF = TDate{23, 6, static_cast<uint8_t>(19 + aDays), 23, 0, 0};
+    Meteo.NewVarMeteo();
+    TVarSimulList& mv = *Meteo.VarMeteo;
+    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viWindVel})
+      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+    for (int h = 1; h <= 24 * aDays; ++h) {
+      const int hour = (h - 1) % 24;
+      const double g = (hour >= 6 && hour <= 18) ? aPeak * std::sin(M_PI * (hour - 5.5) / 13.0) : 0.0;
+      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * kWm2);
+      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, aDiffuseShare * g * kWm2);
+      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, aTAmb);
+      mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 0.0);
+    }
+  }
+};
+
+std::unique_ptr<TPVModule> DemoModule() {
+  auto m = std::make_unique<TPVModule>();
+  EXPECT_EQ(m->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan"), 0);
+  return m;
+}
+
+std::unique_ptr<TGridInverter> DemoInverter() {
+  auto inv = std::make_unique<TGridInverter>();
+  EXPECT_EQ(inv->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND"), 0);
+  return inv;
+}
+
+// An array of one sub-array: 13 modules in series, aStrings strings over aInverters inverters, no losses unless a
+// test sets them.
+struct TArrayCase {
+  TMainArray Array;
+  TSubArray* Sub = nullptr;
+  TArrayCase(int aStrings, int aInverters) {
+    auto sa = std::make_unique<TSubArray>(&Array);
+    sa->PVModule = DemoModule();
+    sa->Inverter = DemoInverter();
+    sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
+    sa->NomFInverter = "Generic_Grid_5kW.OND";
+    sa->NModSerie = 13;
+    sa->NStringCh = aStrings;
+    sa->NInverter = aInverters;
+    sa->PMismMPP = 0;
+    sa->PQualityModP = 0;
+    sa->SetCalculBit(sa_bits::kDefaultPQuality, false);
+    sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
+    sa->LIDLoss = 0;
+    sa->RSCablageCh = 0;
+    sa->SetComponentsParentObj();
+    Sub = sa.get();
+    Array.AddSubArray(std::move(sa));
+    Array.KTh = 29;
+    Array.KThVent = 0;
+  }
+};
+
+// One run of a case over the weather's days.
+struct TRunCase {
+  TGeoSite Site;
+  TPlanCapteurs Plane;
+  TSysteme Systeme;
+  TUserNeeds Needs;
+  std::unique_ptr<TDays> Owner;
+  std::unique_ptr<TVarSimulList> List;
+  std::unique_ptr<TVariantRun> Run;
+  TRunCase(TWeather& aWeather, TMainArray& aArray, double aTilt, tSystemType aKind = stGrid,
+           bool aOptimized = false) {
+    Site.Latitude = 36.1 * kDeg;
+    Site.Longitude = -79.95 * kDeg;
+    Site.TimeZone = -5;
+    Plane.FieldType = ftFixedPlane;
+    Plane.InclPlR = aTilt * kDeg;
+    Plane.AzPlR = 0;
+    TRunObjects o;
+    o.Meteo = &aWeather.Meteo;
+    o.Site = &Site;
+    o.Plane = &Plane;
+    o.Array = &aArray;
+    o.Systeme = &Systeme;
+    o.UserNeeds = &Needs;
+    o.SystemKind = aKind;
+    o.OptimizedSimul = aOptimized;
+    o.DateDebS = aWeather.Meteo.DateDebF;
+    o.DateFinS = aWeather.Meteo.DateFinF;
+    Owner = std::make_unique<TDays>(o.DateDebS, o.DateFinS, aKind);
+    List = std::make_unique<TVarSimulList>(Owner.get());
+    List->DateBeg = o.DateDebS;
+    List->DateEnd = o.DateFinS;
+    CreateRunVariables(*List, Owner.get(), aKind);
+    o.VarList = List.get();
+    Run = std::make_unique<TVariantRun>(o);
+  }
+  void Simulate() {
+    TSimulation sim(*Run);
+    EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+    EXPECT_TRUE(Run->ErrorList().HasNoFatalError()) << Run->ErrorList().DispMessages(27, 5);
+  }
+  double Total(TVarIdent v) { return List->ValueN(v, 14, vaYear, uiMJ, 1.0); }
+};
+
+TEST(GridRun, EnergyBalancesCloseAndTheGridGetsTheInvertersOutputLessItsLosses) {
+  TWeather w(3, 900, 0.3, 22);
+  TArrayCase a(2, 2);
+  a.Sub->PMismMPP = 2;
+  a.Sub->LIDLoss = 1.5;
+  a.Sub->PQualityModP = -0.4;
+  a.Sub->RSCablageCh = 413.6;
+  a.Array.SoilingLoss = 0.02;
+  TRunCase r(w, a.Array, 30);
+  r.Simulate();
+  const double nom = r.Total(viEArrNom);
+  ASSERT_GT(nom, 0);
+  double losses = 0;
+  for (TVarIdent v : kArrayLossVarIdents)
+    if (v != viEArrNom) losses += r.Total(v);
+  // The nominal energy less every array loss is the energy at the array's maximum power point.
+  EXPECT_NEAR(nom - losses, r.Total(viEArrMPP), 1e-4 * nom);
+  const double out = r.Total(viEOutInv);
+  EXPECT_NEAR(r.Total(viE_Grid),
+              out - r.Total(viAux_Lss) - r.Total(viEACOhmL) - r.Total(viEMVTrfL) - r.Total(viEMVOhmL) -
+                  r.Total(viEHVTrfL) - r.Total(viEHVOhmL),
+              1e-6 * out);
+  // Each loss took its share: mismatch about 2 % of what reached it, LID 1.5 %, soiling 2 % of the plane's.
+  EXPECT_NEAR(r.Total(viMisLoss) / nom, 0.02, 0.004);
+  EXPECT_NEAR(r.Total(viLIDLoss) / nom, 0.015, 0.003);
+  EXPECT_NEAR(r.Total(viSlgBLss) + r.Total(viSlgCLss) + r.Total(viSlgDLss) + r.Total(viSlgALss),
+              0.02 * r.Total(viGlobIAM), 1e-3 * r.Total(viGlobIAM));
+  TResultCheckContext ctx;
+  ctx.SimulationDone = true;
+  ctx.SystemType = stGrid;
+  ctx.PNomPV = a.Sub->PNomPV(0, 0);
+  ctx.PNomRef = a.Sub->PNomRef();
+  ctx.ModulesArea = a.Sub->ModulesArea(0);
+  ctx.Version = TVersion{8, 2, 0};
+  const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
+  EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
+}
+
+// A diffuse-only sky on a horizontal plane: no beam, so no incidence-angle choice, and the plane gets the horizontal
+// global. 26 modules of 400 W give 10.4 kW at 1000 W/m2: at 800 W/m2 the nominal power is 8.32 kW. The module
+// heats to about Ta + 0.9 x 800 x (1 - 0.19) / 29 = Ta + 20.1 K; at -0.36 %/K that costs about 5.4 %, and the low
+// light about 1 %: the array gives 91 to 96 % of the nominal. The inverters work near 4 kW each, where the
+// efficiency curve gives 97.9 to 98.2 %.
+TEST(GridRun, DiffuseHourOnAHorizontalPlaneMatchesTheHandFigures) {
+  TWeather w(1, 800, 1.0, 20);
+  TArrayCase a(2, 2);
+  TRunCase r(w, a.Array, 0);
+  r.Simulate();
+  // The day of a bell up to 800 W/m2 at noon: its sums carry the ratios of its hours.
+  const double inc = r.Total(viGlobInc);
+  EXPECT_NEAR(inc, r.Total(viGlobHor), 0.01 * inc);
+  const double nom = r.Total(viEArrNom);
+  EXPECT_NEAR(nom, 10.4e3 * r.Total(viGlobEff) / 1000, 1e-3 * nom);
+  const double mpp = r.Total(viEArrMPP);
+  EXPECT_GT(mpp / nom, 0.90);
+  EXPECT_LT(mpp / nom, 0.975);
+  EXPECT_GT(r.Total(viEOutInv) / mpp, 0.965);
+  EXPECT_LT(r.Total(viEOutInv) / mpp, 0.985);
+}
+
+TEST(GridRun, ModuleTemperatureOfTheNoonHourFollowsTheThermalBalance) {
+  TWeather w(1, 800, 1.0, 20);
+  TArrayCase a(2, 2);
+  TRunCase r(w, a.Array, 0);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+  const double g = r.List->GetValHSim(viGlobEff) / kWm2;
+  EXPECT_NEAR(g, 800 * std::sin(M_PI * 6.5 / 13), 5);
+  EXPECT_NEAR(r.List->GetValHSim(viTArray), 20 + 0.9 * g * (1 - 0.19) / 29, 1.5);
+  EXPECT_NEAR(r.Run->S.FracSysTot, 1.0, 1e-9);
+}
+
+// An ambient temperature outside the plausible band is reported and replaced by 25 degC; the hour still produces.
+TEST(GridRun, AnHourWithACorrectedTemperatureStillProduces) {
+  TWeather w(1, 800, 0.3, 20);
+  w.Meteo.VarMeteo->VarSimulByIdent(viT_Amb)->SetValHorSingle(13, 70.0);  // 12:00
+  TArrayCase a(2, 2);
+  TRunCase r(w, a.Array, 30);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  const tErrorRec rec = r.Run->ExecuteSimulationStep(sim);
+  EXPECT_EQ(rec.ErrCode, ewSIM_InvalidTemper);
+  EXPECT_DOUBLE_EQ(r.List->GetValHSim(viT_Amb), 25.0);
+  EXPECT_GT(r.List->GetValHSim(viE_Grid) / kWm2, 4000.0);  // W over the hour, of 10.4 kWp near 800 W/m2
+}
+
+TEST(GridRun, IdenticalInputsComputedOnceGiveTheSameEnergies) {
+  TWeather w(2, 950, 0.25, 25);
+  TArrayCase one(10, 5), grouped(10, 5);
+  TRunCase r1(w, one.Array, 25, stGrid, false), r2(w, grouped.Array, 25, stGrid, true);
+  r1.Simulate();
+  r2.Simulate();
+  const TSubArraySim& s = r2.Run->Sub(1);
+  ASSERT_EQ(s.Inputs.size(), 5u);
+  EXPECT_EQ(s.Inputs[0].NIdentical, 5);
+  for (size_t k = 1; k < 5; ++k) EXPECT_TRUE(s.Inputs[k].Covered);
+  for (TVarIdent v : {viEArrNom, viEArrMPP, viEArray, viEOutInv, viE_Grid, viIL_Pmax, viGlobEff})
+    EXPECT_NEAR(r2.Total(v), r1.Total(v), 1e-9 * std::fabs(r1.Total(v)) + 1e-9) << VarIdentToStr(v);
+}
+
+// 3 strings toward the south-east and 5 toward the south-west on one inverter: each part runs on its own plane,
+// the combined characteristic costs a (small, never negative) mixing loss, and the energies still balance.
+TEST(GridRun, AnInputOnTwoOrientationsBalancesWithItsMixingLoss) {
+  TWeather w(2, 900, 0.3, 22);
+  TArrayCase a(8, 1);
+  a.Sub->NStrOrient1 = 3;
+  a.Sub->SetMixedOrientation(true);
+  TRunCase r(w, a.Array, 30);
+  const double tilts[] = {30 * kDeg, 30 * kDeg}, azims[] = {-45 * kDeg, 45 * kDeg};
+  ASSERT_TRUE(r.Plane.SetFixedMultiOrientations(tilts, azims, 2));
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  const TInputSim& in = r.Run->Sub(1).Inputs[0];
+  ASSERT_EQ(in.NStrings, 8);
+  ASSERT_EQ(in.NStrOrient1, 3);
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  (void)r.Run->ExecuteSimulationStep(sim);
+  EXPECT_NEAR(r.Run->S.FracSysTot, 1.0, 1e-9);
+  double losses = 0;
+  for (TVarIdent v : kArrayLossVarIdents)
+    if (v != viEArrNom) losses += r.List->GetValHSim(v);
+  const double nom = r.List->GetValHSim(viEArrNom);
+  ASSERT_GT(nom, 0);
+  EXPECT_GE(r.List->GetValHSim(viMixLoss), 0);
+  EXPECT_LT(r.List->GetValHSim(viMixLoss), 0.02 * nom);
+  EXPECT_NEAR(nom - losses, r.List->GetValHSim(viEArrMPP), 2e-3 * nom);
+}
+
+// One input's losses from its maximum power point, each booked as the power it takes (times the identical inputs
+// it stands for), the input's own energy once.
+TEST(GridRun, ArrayLossesOfOneInputAreBookedStepByStep) {
+  struct TCase {
+    const char* Name;
+    double Mismatch, LightSoaking, PIn;
+    int NIdentical;
+    double POut;        // W
+    TVarIdent Var;
+    double Booked;      // W
+  };
+  const TCase cases[] = {
+      {"mismatch 2 % of 1000 W, two inputs", 2, 0, 1000, 2, 980, viMisLoss, 40},
+      {"light soaking 1 % is a gain", 0, 1, 1000, 1, 1010, viLigSoak, -10},
+      {"half a watt is nothing", 2, 0, 0.5, 1, 0, viMisLoss, 0},
+  };
+  for (const TCase& c : cases) {
+    TWeather w(1, 900, 0.3, 20);
+    TArrayCase a(2, 2);
+    a.Sub->PMismMPP = c.Mismatch;
+    a.Sub->LightSoaking = c.LightSoaking;
+    TRunCase r(w, a.Array, 30);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.Run->S.GlobInc = 800 * kWm2;
+    r.Run->S.GlobEffBF = r.Run->S.GlobEff = 780;
+    double pMpp = c.PIn, p = c.PIn, u = 500, i = c.PIn / 500;
+    (void)r.Run->CalculSubArrLoss(1, 1, c.NIdentical, 1, pMpp, p, u, i);
+    EXPECT_NEAR(p, c.POut, 1e-6) << c.Name;
+    EXPECT_NEAR(r.Run->V.H(c.Var), c.Booked * kWm2, 1e-9) << c.Name;
+    EXPECT_NEAR(r.Run->V.H(viEArrMPP), c.POut * kWm2, 1e-9) << c.Name;
+    if (c.POut > 0) {
+      EXPECT_NEAR(u * i, p, 1e-6) << c.Name;
+    }
+  }
+}
+
+// The effective irradiance without the linear shading puts the beam back only while some of it is left.
+TEST(GridRun, IrradianceWithoutLinearShadingRestoresTheBeam) {
+  TWeather w(1, 900, 0.3, 20);
+  TArrayCase a(2, 2);
+  TRunCase r(w, a.Array, 30);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  TChainState& s = r.Run->S;
+  s.GlobInc = 800 * kWm2;
+  s.BeamInc = 500 * kWm2;
+  s.DiffInc = 280 * kWm2;
+  s.AlbInc = 20 * kWm2;
+  r.Run->CalculEffectiveIrrad(1, 1);
+  // No shading: the restored value is the effective one.
+  EXPECT_NEAR(s.GlobEff_WtShd, s.GlobEff, 1e-9);
+  EXPECT_NEAR(s.GlobEff, s.BeamEff + s.CircEff + s.DiffEff + s.AlbEff, 1e-9);
+  // Soiling 0, IAM of the module on the beam only: diffuse and albedo pass whole without the variant's factors.
+  EXPECT_NEAR(s.DiffEff, 280, 1e-9);
+  EXPECT_LE(s.BeamEff, 500);
+  // Below the threshold nothing is left, and the array temperature is the ambient's.
+  s.GlobInc = 5 * kWm2;
+  r.Run->CalculEffectiveIrrad(1, 1);
+  EXPECT_EQ(s.GlobEff, 0.0);
+  EXPECT_EQ(s.GlobEff_Loss, 0.0);
+  EXPECT_EQ(r.Run->V.H(viTArray), r.Run->V.H(viT_Amb));
+}
+
+// 10 strings on 3 inverters: 4, 3 and 3 strings, weights 0.4, 0.3 and 0.3 of the system.
+TEST(GridRun, WeightsOfUnequalInputsAddUpToOne) {
+  TWeather w(1, 900, 0.3, 20);
+  TArrayCase a(10, 3);
+  TRunCase r(w, a.Array, 30, stGrid, true);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  const TSubArraySim& s = r.Run->Sub(1);
+  int sum = 0;
+  for (const TInputSim& in : s.Inputs) sum += in.NStrings;
+  EXPECT_EQ(sum, 10);
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+  EXPECT_NEAR(r.Run->S.FracSysTot, 1.0, 1e-9);
+  // One hour of 10 strings: three tenths of it per 3-string input, the nominal energy the whole array's.
+  EXPECT_NEAR(r.List->GetValHSim(viEArrNom) / kWm2, 52.0 * r.List->GetValHSim(viGlobEff) / kWm2,
+              1e-3 * r.List->GetValHSim(viEArrNom) / kWm2);
+}
+
+TEST(GridRun, AWiringDropBeyondTheArrayVoltageLeavesNothingNegative) {
+  TWeather w(1, 900, 0.3, 20);
+  TArrayCase a(2, 2);
+  a.Sub->RSCablageCh = 1e7;  // 10 kOhm
+  TRunCase r(w, a.Array, 30);
+  r.Simulate();
+  EXPECT_GE(r.Total(viEArrMPP), 0);
+  EXPECT_GE(r.Total(viEArray), 0);
+  EXPECT_LE(r.Total(viOhmLoss), r.Total(viEArrNom));
+  EXPECT_TRUE(std::isfinite(r.Total(viE_Grid)));
+}
+
+// The hour's energy at the grid point against a constant load of 2 kW (7.2 MJ in the hour).
+TEST(GridRun, SelfConsumptionSplitsTheHourAsTheLoadAsks) {
+  struct TCase {
+    double EGrid;        // MJ delivered by the AC side
+    bool NoInjection;
+    double Grid, FromGrid, Unused;
+  };
+  const TCase cases[] = {
+      {10.0, false, 2.8, 0.0, 0.0},    // surplus injected
+      {7.2, false, 0.0, 0.0, 0.0},     // the load takes it all
+      {3.0, false, 0.0, 4.2, 0.0},     // the grid supplies the rest
+      {-0.01, false, -0.01, 7.2, 0.0},  // night: the inverters' own use stays drawn from the grid
+      {10.0, true, 0.0, 0.0, 2.8},     // no injection allowed: the surplus is lost
+  };
+  for (const TCase& c : cases) {
+    TWeather w(1, 900, 0.3, 20);
+    TArrayCase a(2, 2);
+    TRunCase r(w, a.Array, 30);
+    r.Needs.LoadType = ltConstant;
+    r.Needs.ChargeCte = 2;
+    r.Run->O.SelfConsumption = true;
+    r.Systeme.SetBit(kSysBitNoGridInjection, c.NoInjection);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.Run->V.SetH(viE_Grid, c.EGrid);
+    r.Run->CalculSelfConsumption();
+    EXPECT_NEAR(r.Run->V.H(viE_Grid), c.Grid, 1e-9) << c.EGrid;
+    EXPECT_NEAR(r.Run->V.H(viEFrGrid), c.FromGrid, 1e-9) << c.EGrid;
+    EXPECT_NEAR(r.Run->V.H(viEUnused), c.Unused, 1e-9) << c.EGrid;
+  }
+}
+
+TEST(GridRun, EachSystemKindGetsItsOwnVariables) {
+  struct TCase {
+    tSystemType Kind;
+    TVarIdent Has, HasNot;
+  };
+  const TCase cases[] = {{stGrid, viE_Grid, viSOC_End}, {stBattery, viSOC_End, viE_Grid}, {stDCGrid, viEArrNom, viSOC_End}};
+  for (const TCase& c : cases) {
+    TDays owner(TDate{23, 1, 1, 0, 0, 0}, TDate{23, 12, 31, 23, 0, 0}, c.Kind);
+    TVarSimulList list(&owner);
+    CreateRunVariables(list, &owner, c.Kind);
+    EXPECT_TRUE(list.Contains(c.Has)) << SystemTypeStr(c.Kind);
+    EXPECT_FALSE(list.Contains(c.HasNot)) << SystemTypeStr(c.Kind);
+    EXPECT_LT(list.Count(), 336);
+  }
+}
+
+// An unlimited load on a DC line of 600 V without line resistance: the array works at the line's voltage.
+TEST(DCGridRun, TheArraySitsOnItsSupplyLine) {
+  TWeather w(1, 900, 0.3, 20);
+  TArrayCase a(2, 1);
+  TRunCase r(w, a.Array, 30, stDCGrid);
+  r.Systeme.VNomAlim = 500;
+  r.Systeme.RResPV = 0;
+  r.Systeme.RResAlim = 0;
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  (void)r.Run->ExecuteSimulationStep(sim);
+  EXPECT_NEAR(r.List->GetValHSim(viUArray), 500, 1.0);
+  EXPECT_GT(r.List->GetValHSim(viIArray), 1.0);
+  EXPECT_NEAR(r.List->GetValHSim(viEArray), 500 * r.List->GetValHSim(viIArray) * kWm2, 0.01);
+  // Below the array's maximum power voltage (13 x 41 V at 25 degC) the array gives less than at its maximum.
+  EXPECT_LE(r.List->GetValHSim(viEArray), r.List->GetValHSim(viEArrMPP) + 1e-9);
+  // At night: nothing, and the line at its nominal voltage.
+  r.List->RAZValSimul(kDefaultDate);
+  r.List->DateSim = TDate{23, 6, 20, 2, 0, 0};
+  (void)r.Run->ExecuteSimulationStep(sim);
+  EXPECT_EQ(r.List->GetValHSim(viEArray), 0.0);
+  EXPECT_EQ(r.List->GetValHSim(viArrayON), 0.0);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,120 @@
+// A batch of grid-connected variants on several threads shares one array, its module and inverters, the system and
+// the meteo data: every line's energies equal those of the same line run alone, and an abort stops the batch.
+// Under ThreadSanitizer (./build.sh tsan) any unsynchronised write to the shared objects fails the run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
+#include "simulation/engine/batch_run.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+struct TShared {
+  TMeteo Meteo;
+  TGeoSite Site;
+  TMainArray Array;
+  TSysteme Systeme;
+  std::vector<std::unique_ptr<TPlanCapteurs>> Planes;
+  TShared() {
+    Meteo.DateDebF = TDate{23, 6, 1, 0, 0, 0};
+    Meteo.DateFinF = TDate{23, 6, 4, 23, 0, 0};
+    Meteo.NewVarMeteo();
+    TVarSimulList& mv = *Meteo.VarMeteo;
+    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb})
+      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+    for (int h = 1; h <= 96; ++h) {
+      const int hour = (h - 1) % 24;
+      const double g = hour >= 6 && hour <= 18 ? 900 * std::sin(M_PI * (hour - 5.5) / 13) : 0.0;
+      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * 0.0036);
+      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * 0.0036);
+      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 24);
+    }
+    Site.Latitude = 36.1 * kDeg;
+    Site.Longitude = -79.95 * kDeg;
+    Site.TimeZone = -5;
+    auto sa = std::make_unique<TSubArray>(&Array);
+    sa->PVModule = std::make_unique<TPVModule>();
+    sa->Inverter = std::make_unique<TGridInverter>();
+    const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
+    EXPECT_EQ(sa->PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan"), 0);
+    EXPECT_EQ(sa->Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND"), 0);
+    sa->NModSerie = 13;
+    sa->NStringCh = 4;
+    sa->NInverter = 2;
+    sa->PMismMPP = 2;
+    sa->RSCablageCh = 200;
+    sa->SetComponentsParentObj();
+    Array.AddSubArray(std::move(sa));
+    for (size_t i = 0; i < 16; ++i) {
+      Planes.push_back(std::make_unique<TPlanCapteurs>());
+      Planes[i]->FieldType = ftFixedPlane;
+      Planes[i]->InclPlR = 4.0 * static_cast<double>(i) * kDeg;
+    }
+  }
+  std::vector<TBatchLine> Lines() {
+    std::vector<TBatchLine> lines(Planes.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      TRunObjects& o = lines[i].Objects;
+      o.Meteo = &Meteo;
+      o.Site = &Site;
+      o.Array = &Array;
+      o.Systeme = &Systeme;
+      o.SystemKind = stGrid;
+      o.DateDebS = Meteo.DateDebF;
+      o.DateFinS = Meteo.DateFinF;
+      lines[i].PlaneModel = Planes[i].get();
+      lines[i].SimIdent = "SIM_" + std::to_string(i + 1);
+    }
+    return lines;
+  }
+};
+
+TEST(BatchRun, LinesOnSeveralThreadsEqualTheLinesRunAlone) {
+  TShared shared;
+  std::vector<TBatchLine> alone = shared.Lines(), together = shared.Lines();
+  TBatchRunner one({viE_Grid, viEArrMPP, viGlobInc});
+  const std::vector<TBatchLineResult> r1 = one.Run(alone, 1);
+  TBatchRunner four({viE_Grid, viEArrMPP, viGlobInc});
+  const std::vector<TBatchLineResult> r4 = four.Run(together, 4);
+  ASSERT_EQ(r1.size(), r4.size());
+  for (size_t i = 0; i < r1.size(); ++i) {
+    EXPECT_EQ(r4[i].Result, eiSIM_SimulDone) << r4[i].SimIdent << ": " << r4[i].Messages;
+    EXPECT_GT(r1[i].Values[0], 0.0);
+    for (size_t k = 0; k < r1[i].Values.size(); ++k) EXPECT_DOUBLE_EQ(r4[i].Values[k], r1[i].Values[k]);
+  }
+  // A plane tilted toward the sun in June gets less than a flat one at this latitude beyond some tilt: the lines
+  // differ.
+  EXPECT_NE(r1.front().Values[2], r1.back().Values[2]);
+}
+
+TEST(BatchRun, AnAbortStopsTheWholeBatch) {
+  TShared shared;
+  std::vector<TBatchLine> lines = shared.Lines();
+  TBatchRunner batch({viE_Grid});
+  batch.Progress = [](double, const std::string&) { return prsAbort; };
+  const std::vector<TBatchLineResult> r = batch.Run(lines, 2);
+  int done = 0;
+  for (const TBatchLineResult& x : r) done += x.Result == eiSIM_SimulDone ? 1 : 0;
+  // At most the lines already under way when the first finished complete; the others never start.
+  EXPECT_LE(done, 3);
+  EXPECT_TRUE(batch.Aborted());
+}
+
+}  // namespace
+}  // namespace tarvik
