@@ -93,6 +93,9 @@ struct TDemoYear {
     sa->PMismMPP = 2;
     sa->LIDLoss = 1.5;
     sa->RSCablageCh = 413.6;
+    // The resistance as given, not a loss percentage.
+    sa->SetCalculBit(sa_bits::kWiringLossPC, false);
+    sa->SetCalculBit(sa_bits::kWiringLDefault, false);
     sa->SetComponentsParentObj();
     Array.AddSubArray(std::move(sa));
     Array.KTh = 29;

@@ -67,6 +67,9 @@ TEST(GridHour, AGridConnectedHourAllocatesNothing) {
   sa->NInverter = 2;
   sa->PMismMPP = 2;
   sa->RSCablageCh = 300;
+  // The resistance as given, not a loss percentage.
+  sa->SetCalculBit(sa_bits::kWiringLossPC, false);
+  sa->SetCalculBit(sa_bits::kWiringLDefault, false);
   sa->SetComponentsParentObj();
   array.AddSubArray(std::move(sa));
   TSysteme systeme;

@@ -59,6 +59,9 @@ struct TShared {
     sa->NInverter = 2;
     sa->PMismMPP = 2;
     sa->RSCablageCh = 200;
+    // The resistance as given, not a loss percentage.
+    sa->SetCalculBit(sa_bits::kWiringLossPC, false);
+    sa->SetCalculBit(sa_bits::kWiringLDefault, false);
     sa->SetComponentsParentObj();
     Array.AddSubArray(std::move(sa));
     for (size_t i = 0; i < 16; ++i) {

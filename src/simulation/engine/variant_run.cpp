@@ -122,6 +122,14 @@ tErrorRec TVariantRun::FillSubArrays() {
     s.LIDLoss = sa->LIDLoss;
     s.MismatchLoss = sa->FPMisMatch > 1e-9 ? sa->FPMisMatch : sa->PMismMPP;
     s.RSCablageCh = sa->RSCablageCh;
+    // A wiring given as a loss at standard conditions (the default one, or the user's percentage): the resistance
+    // that takes that share of the array's power at its maximum power point.
+    if (sa->isWiringLossPC() && !sa->usesWiringLExpCalc()) {
+      const double pc = sa->isWiringLDefault() ? GlobalParams().GetVal(pi_WiringLossDef, 1.5) : sa->RSCablagePC;
+      const TPVModule::TMppPoint stc = s.Module->MppPoint(1000, 25, 1.0, 1e-5);
+      if (stc.I > 1e-9 && pc > 0) s.RSCablageCh = pc * 10 * stc.V * sa->NModSerie / (stc.I * s.NStringCh);
+    }
+    s.Model.RSCablageEff = s.RSCablageCh;
     s.VDiodeSerie = sa->VDiodeSerie;
     s.ModulesArea1 = sa->ModulesArea(s.NoOrientation);
     s.ModulesArea2 = s.Mixed ? sa->ModulesArea(s.NoOrientation + 1) : 0.0;

@@ -99,6 +99,9 @@ struct TArrayCase {
     sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
     sa->LIDLoss = 0;
     sa->RSCablageCh = 0;
+    // The resistance as given, not a loss percentage.
+    sa->SetCalculBit(sa_bits::kWiringLossPC, false);
+    sa->SetCalculBit(sa_bits::kWiringLDefault, false);
     sa->SetComponentsParentObj();
     Sub = sa.get();
     Array.AddSubArray(std::move(sa));
