@@ -162,6 +162,8 @@ int RunDemo(const std::vector<std::string_view>& args) {
 
   // The component and site databases shipped in the read-only data folder.
   tarvik::RuntimeEnv().DataROPath = f.DataRO.string() + "/";
+  // Files the demo installs or reads by name belong to its workspace, never to the current folder.
+  tarvik::SetObjPVTypeDataRoot(f.Workspace.string());
   std::cout << "\nkind;database;count;first_element\n";
   for (int k = 0; k <= tarvik::pvLast; ++k) {
     const auto kind = static_cast<tarvik::tObjPVType>(k);
