@@ -24,7 +24,7 @@ namespace {
 // Copies a demo component into the user's folder of its kind, unless a file of that name is there already.
 bool InstallComponent(const fs::path& aSource, tObjPVType aKind) {
   const fs::path folder = ObjPVTypeDir(aKind, false);
-  if (folder.empty()) return false;
+  if (folder.empty() || !folder.is_absolute()) return false;
   std::error_code ec;
   fs::create_directories(folder, ec);
   const fs::path target = folder / aSource.filename();
@@ -41,7 +41,9 @@ const char* StatusText(const tErrorRec& aRec) {
 
 }  // namespace
 
-int PrintDemoVariantStatus(const fs::path& dataRO) {
+int PrintDemoVariantStatus(const fs::path& dataRO, const fs::path& aWorkspace) {
+  // The objects' folders are the workspace's (never folders relative to where the program was started).
+  if (ObjPVTypeDataRoot().empty() && !aWorkspace.empty()) SetObjPVTypeDataRoot(aWorkspace.string());
   const fs::path demo = dataRO / "Demo";
   InstallComponent(demo / "PVModules" / kDemoModuleFile, pvModule);
   InstallComponent(demo / "Inverters" / kDemoInverterFile, pvGInverter);

@@ -6,7 +6,8 @@
 
 namespace tarvik::cli {
 
-// Prints "area;status;message" lines; returns 0, or 1 when the variant cannot be loaded.
-int PrintDemoVariantStatus(const std::filesystem::path& dataRO);
+// Prints "area;status;message" lines; returns 0, or 1 when the variant cannot be loaded. The component folders are
+// those of the workspace data folder aWorkspace.
+int PrintDemoVariantStatus(const std::filesystem::path& dataRO, const std::filesystem::path& aWorkspace);
 
 }  // namespace tarvik::cli

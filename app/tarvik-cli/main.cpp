@@ -185,7 +185,7 @@ int RunDemo(const std::vector<std::string_view>& args) {
 
   if (tarvik::cli::PrintDemoComponents(f.DataRO) != 0) return 1;
   if (tarvik::cli::PrintDemoProject(f.DataRO) != 0) return 1;
-  if (tarvik::cli::PrintDemoVariantStatus(f.DataRO) != 0) return 1;
+  if (tarvik::cli::PrintDemoVariantStatus(f.DataRO, f.Workspace) != 0) return 1;
 
   // Today's sun at the site, in the site's legal (standard) time.
   const auto today = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
