@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "base/environment/app_version.h"
+#include "components/component_registry.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/project/project_classes.h"
@@ -16,6 +18,7 @@
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -23,6 +26,9 @@ namespace {
 
 struct VariantWithResults {
   VariantWithResults() {
+    // Written and read as the program does, with its own version.
+    SetRuntimeVersion(kAppVersion);
+    RegisterComponentClasses();
     RegisterGeoSiteClass();
     RegisterHorizonClass();
     RegisterProjectClasses();
@@ -46,7 +52,7 @@ struct VariantWithResults {
     v->VarList->InitSimulData(smSingle);
     for (TVarIdent id : hourly)
       if (TVarSimul* var = v->VarList->VarSimulByIdent(id); var != nullptr && var->IsValHorSingleAssigned())
-        for (int h = 0; h < 8760; ++h) var->SetValHorSingle(h, 500.0 * std::max(0.0, std::sin(h * M_PI / 12.0)));
+        for (int h = 1; h <= 8760; ++h) var->SetValHorSingle(h, 500.0 * std::max(0.0, std::sin(h * M_PI / 12.0)));
     v->SetSimulationSuccessful();
     auto out = TDOSStr::FromString("", dosCreate);
     v->Write(*out);
@@ -79,6 +85,7 @@ void BM_VariantRead(benchmark::State& state) {
     TVCalcul v(f.prj);
     auto in = TDOSStr::FromString(f.text);
     benchmark::DoNotOptimize(v.Read(*in));
+    if (v.GetMainArray()->NSubArrays() != 9 || v.VarList->Count() == 0) state.SkipWithError("incomplete read");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.text.size()));
 }

@@ -12,6 +12,8 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
+#include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
@@ -404,6 +406,51 @@ TEST(VariantInputChecks, PumpAgainstThePreSizedFlow) {
     EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
     EXPECT_EQ(v->Systeme->GetWarning(), r.GetSeverity() == esWarning);
   }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(VariantInputChecks, UserNeedsByKindOfSystem) {
+  struct Case {
+    const char* name;
+    tSystemType system;
+    TErrorCode expected;
+    bool notSignificant;
+  } const cases[] = {
+      {"grid without self-consumption", stGrid, eiUSN_SelfConsNotDefined, true},
+      {"stand-alone without needs", stBattery, efUSN_InvalidUserNeeds, true},
+      {"pumping without water needs", stPumping, efUSN_InvalidWaterNeeds, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = GridVariant();
+    v->Systeme->SystemType = c.system;
+    Checks k(*v);
+    const tErrorRec r = k.checks.VerifUserNeeds({}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected);
+    EXPECT_EQ(Bit(r, 1), c.notSignificant);
+    EXPECT_EQ(v->UserNeeds->GetFatalError(), r.GetSeverity() >= esSerious);
+  }
+}
+
+TEST(VariantInputChecks, GridStorageStrategy) {
+  auto v = GridVariant();
+  Checks k(*v);
+  // No storage: an information for the dashboard, a blocking choice in the storage dialog.
+  const tErrorRec plain = k.checks.VerifGridStorage({}, ecNone);
+  EXPECT_EQ(plain.ErrCode, eiGST_StrategyNotDefined);
+  EXPECT_TRUE(Bit(plain, 1));
+  EXPECT_EQ(k.checks.VerifGridStorage(eoDialog, ecNone).ErrCode, ebGST_StrategyNotDefined);
+  // Self-consumption storage without the user's needs.
+  v->GridStorage = std::make_unique<TGridStorage>(v.get());
+  v->GridStorage->Strategy = gsSelfConsumption;
+  EXPECT_EQ(k.checks.VerifGridStorage({}, ecNone).ErrCode, efGST_SelfConsNotDef);
+  v->GridStorage->Strategy = gsBackUp;
+  EXPECT_EQ(k.checks.VerifGridStorage({}, ecNone).ErrCode, efGST_NotYetImplemented);
 }
 
 }  // namespace
