@@ -20,6 +20,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/project/project_classes.h"
 #include "project/vendor/array_parts.h"
+#include "simulation/engine/pumping/system_model_adapters.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "site/site_lists.h"
@@ -49,6 +50,7 @@ void RegisterObjectClasses() {
     RegisterUserNeedsClass();
     RegisterProjectClasses();
     RegisterArrayParts();
+    RegisterSystemModelAdapters();
   });
 }
 

@@ -12,6 +12,9 @@
 
 #include "components/pumping/pump_controller.h"
 #include "components/storage/battery.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_fixtures.h"
+#include "simulation/engine/pumping/system_model_adapters.h"
 #include "project/system/system.h"
 #include "project/system/system_links.h"
 #include "simulation/engine/standalone/system_var_groups.h"
@@ -363,6 +366,29 @@ TEST_F(BatteryPumpingHour, TankFullSwitchAtZeroFlowOnlyWhenTheTankIsFull) {
   EXPECT_FALSE(ctrl.Status.PmpTkFullON);
   step.SetStatusPompage(1, 24.5, 20, 800, 4, dt);
   EXPECT_TRUE(ctrl.Status.PmpTkFullON);
+}
+
+// The system reaches its pump and battery components through the adapters: the pump set's flow and the pack's
+// voltage are the components' own.
+TEST(SystemModelAdapters, SystemUsesItsPumpAndBattery) {
+  RegisterSystemModelAdapters();
+  TSysteme sys;
+  auto pump = std::make_unique<TPump>();
+  test::MakeFlowPower(*pump);
+  ASSERT_TRUE(pump->VerifPump().HasNoErrorOrWarning());
+  sys.Pump = std::move(pump);
+  // On the 4 bar curve F = 0.006 (P - 200): 600 W give 2.4 m3/h; two pumps in parallel 1200 W give 4.8 m3/h.
+  EXPECT_NEAR(sys.PumpsFR_PH(600, 4.0, true), 2.4, 1e-6);
+  sys.NPumpsEParall = sys.NPumpsWParall = 2;
+  EXPECT_NEAR(sys.PumpsFR_PH(1200, 4.0, true), 4.8, 1e-6);
+  auto batt = std::make_unique<TBattery>();
+  batt->Category = bcBatteryModule;
+  batt->NCellSerie = 6;
+  const double vBlock = batt->VBattBlock(0, 20, 0.5);
+  sys.Batterie = std::move(batt);
+  sys.NBattSerie = 2;
+  double iEffL = 0, dvGass = 0, iGass = 0;
+  EXPECT_NEAR(sys.VBatteries(0, 20, 0.5, iEffL, dvGass, iGass), 2 * vBlock, 1e-9);
 }
 
 }  // namespace
