@@ -9,6 +9,8 @@
 #include "meteo/meteo.h"
 #include "project/orientation/orientation_report.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -172,6 +174,40 @@ TEST(OrientationReport, DiffuseDistributionComputedOncePerTilt) {
   plot.Orient.InstTilt = 2 * kD;
   const TCurveSetContent flat = plot.Paint();
   for (const TContentPoint& pt : flat.Channels[0].Points) EXPECT_EQ(pt.Y, 0.0);
+}
+
+// Titles of a plane in the interface language: the parts each option adds.
+TEST(OrientationReport, PlaneTitles) {
+  const std::string deg = TUnits::UName(uiDeg);
+  TPlanCapteurs fixed;
+  fixed.FieldType = ftFixedPlane;
+  fixed.InclPlR = 0;
+  EXPECT_EQ(fixed.TitrePlan(0), "");
+  EXPECT_EQ(fixed.TitrePlan(1), T("HorizontalPlane"));
+  fixed.InclPlR = 30 * kD;
+  const std::string t = fixed.TitrePlan(0);
+  EXPECT_EQ(t.rfind(T("FixedPlane", toCapital), 0), 0u) << t;
+  EXPECT_NE(t.find("30" + deg), std::string::npos) << t;
+  EXPECT_NE(t.find("0" + deg), std::string::npos) << t;
+
+  TPlanCapteurs seasonal;
+  seasonal.FieldType = ftSeasonalTilt;
+  seasonal.WinterMonths = 0b111000000111;  // October to March
+  const std::string north = seasonal.TitrePlan(18);
+  const std::string months = MonthName(10, 4, true) + "-" + MonthName(11, 4, true) + "-" + MonthName(12, 4, true) +
+                             "-" + MonthName(1, 4, true) + "-" + MonthName(2, 4, true) + "-" + MonthName(3, 4, true);
+  EXPECT_EQ(north.substr(north.size() - months.size()), months) << north;
+  seasonal.WinterMonths = 0;
+  EXPECT_EQ(seasonal.TitrePlan(18).back(), ';');
+
+  TPlanCapteurs ns;
+  ns.FieldType = ftTrackHorizNSAxis;
+  ns.SetDefaultValues();
+  EXPECT_EQ(ns.TitrePlan(2), "");
+  EXPECT_EQ(ns.TitrePlan(6).rfind(", ", 0), 0u);
+  TPlanCapteurs twoAxes;
+  twoAxes.FieldType = ftTrackTwoAxis;
+  EXPECT_EQ(twoAxes.TitrePlan(2), T("TrackingPlaneTwoAxes"));
 }
 
 }  // namespace

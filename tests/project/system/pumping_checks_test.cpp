@@ -9,6 +9,7 @@
 #include "components/pumping/pump.h"
 #include "project/project_fakes.h"
 #include "project/system/system.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -254,6 +255,73 @@ TEST(PumpingChecks, TankFullAndIrradianceSwitches) {
   f.sys.PmpSystLayout = plLake;
   f.sys.SetStatusPompage(ctl, 0.5, 24, 25, 100, 25, dt);
   EXPECT_TRUE(ctl.Status.DrawDownON);
+}
+
+// The pre-sizing's pump kind from the pump (1 positive displacement with a DC motor, 2 with an AC motor, 3
+// centrifugal), the control from the pump controller, and the pump's efficiencies at its three points: 2 bar and
+// 3 m3/h are 2 x 3 x 1000 / 36 = 166.7 W hydraulic, 41.7 % of 400 W.
+class FakePreSizing : public TPumpPreSizing {
+ public:
+  void SetDefaultValues() override { ++defaults; }
+  double TankVolumeAuto() const override { return 12; }
+  double CalculPNomPVReq(double, std::string& msg) override {
+    msg = "ok";
+    return 900;
+  }
+  double PNomPompe(double aPNomPV) const override { return aPNomPV * 0.8; }
+  double FlowRNom(double aHead) const override { return aHead > 0 ? 2.0 / aHead : 0; }
+  int defaults = 0;
+};
+
+TEST(PumpingChecks, PreSizingTakenIntoTheSystem) {
+  struct Case {
+    bool withPump;
+    TPumpType type;
+    TMotorType motor;
+    int typePump;
+  };
+  const Case cases[] = {{false, ptNone, mtNone, 3},
+                        {true, ptCentrMult, mtACTri, 3},
+                        {true, ptPiston, mtDCBrushless, 1},
+                        {true, ptMembrane, mtACMono, 2}};
+  for (const Case& c : cases) {
+    WellFixture f;
+    if (c.withPump) {
+      auto pump = std::make_unique<TPump>();
+      pump->PumpType = c.type;
+      pump->MotorType = c.motor;
+      pump->Head_Min = 1, pump->Head_Nom = 2, pump->Head_Max = 3;
+      pump->FlowR_HMin = 4, pump->FlowR_HNom = 3, pump->FlowR_HMax = 2;
+      pump->PNom_HMin = pump->PNom_HNom = pump->PNom_HMax = 400;
+      f.sys.Pump = std::move(pump);
+    }
+    CountingController ctl;
+    f.variant.controller = &ctl;
+    FakePreSizing d;
+    EXPECT_EQ(f.sys.SetPreSizingPumping(d), "ok");
+    EXPECT_EQ(d.TypePump, c.typePump) << static_cast<int>(c.type);
+    EXPECT_EQ(d.RegulType, rpBatteryBuff);
+    EXPECT_EQ(d.defaults, 1);
+    EXPECT_DOUBLE_EQ(f.sys.PreSizingPPNomPV, 900);
+    EXPECT_DOUBLE_EQ(f.sys.PreSizingPNomPompe, 720);
+    EXPECT_DOUBLE_EQ(f.sys.PreSizingTankVolume, 12);
+    if (c.withPump) {
+      EXPECT_NEAR(f.sys.EfficP_HNom, 2 * 3 * 1000.0 / 36 * 100 / 400, 1e-9);
+    }
+  }
+}
+
+TEST(PumpingChecks, UnavailabilityDeveloperText) {
+  TSysteme s;
+  EXPECT_EQ(s.DisplayStr(2), "");
+  s.SetBit(kSysBitUnavail, true);
+  s.UnavTotDuration = 2.5;
+  s.UnavNbPeriods = 1;
+  s.UnavBegDateTime[1] = MakeTDate(1990, 3, 4, 5, 0, 0);
+  s.UnavDuration[1] = 60;
+  EXPECT_EQ(s.DisplayStr(16),
+            "Unavailability defined = True\r\nUnavTotDuration = 2.50 days, Nb periods = 1.000\r\n"
+            "Date = 04/03/90 05:00, Duration = 60 Hours\r\n");
 }
 
 }  // namespace
