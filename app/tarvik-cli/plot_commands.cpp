@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -252,6 +253,13 @@ int WriteDemoPlots(const std::filesystem::path& dataRO, const std::filesystem::p
   const std::string met = (outDir / "demo_monthly_global.png").string();
   const std::string metTable = (outDir / "demo_monthly_table.png").string();
   const std::string metIn = metFile.string();
+  // The pictures' folder is the user's choice: make it when it is not there yet.
+  std::error_code ec;
+  std::filesystem::create_directories(outDir, ec);
+  if (ec) {
+    std::cerr << "demo: cannot create the folder " << outDir.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
   int rc = RunPlot({"iv", pan, "--out", iv});
   if (rc == 0) rc = RunPlot({"efficiency", ond, "--out", eff});
   if (rc == 0) rc = RunPlot({"meteo", metIn, "--var", "GlobHor", "--step", "month", "--out", met});

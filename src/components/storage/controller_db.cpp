@@ -39,6 +39,8 @@ class TSettingsGuard {
 };
 
 constexpr int kProfilePairs = 7;
+// Far above any real pack (a 1,500 V string of 1.2 V cells is 1,250 of them).
+constexpr double kMaxBattElements = 100000;
 
 }  // namespace
 
@@ -247,7 +249,13 @@ tErrorRec TSAController::GetFromString(std::string_view strSource) {
   RegTempBRef = real();
   // A count of 0 stands for "from the voltage": the nominal voltage over the cell voltage of the technology
   // (2 V for lead-acid, 3.2 V for an LFP cell...), not always over 2 V.
-  if (NBattElemR == 0) NBattElemR = static_cast<int32_t>(std::nearbyint(VNomAssocBatt[0] / VNomBattTechnol(BattTechnol)));
+  // A voltage no battery can have (a damaged line) leaves the count undetermined and is reported on the line,
+  // rather than overflowing the integer.
+  if (NBattElemR == 0) {
+    const double n = std::nearbyint(VNomAssocBatt[0] / VNomBattTechnol(BattTechnol));
+    if (std::isfinite(n) && n >= 0 && n <= kMaxBattElements) NBattElemR = static_cast<int32_t>(n);
+    else ++gv.ErrStr;
+  }
   group("in the \"Associated battery\" group");
   // Columns 38 to 68.
   if (HasConverter()) {

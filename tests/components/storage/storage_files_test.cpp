@@ -430,6 +430,12 @@ TEST(ControllerDatabaseLine, ElementCountFromTheTechnology) {
   TSAController la;
   (void)la.GetFromString(head + "Pb_Sealed_AGM;0;2.0;;;;" + std::string(31, ';') + ";;;;;");
   EXPECT_EQ(la.NBattElemR, 24);
+  // A damaged line whose voltage gives no countable number of cells leaves the count undetermined and says so.
+  const std::string huge = "REG_;M;X;M_X.RLT;src;;;MPPT_Conv;LCD;;Y;N;N;1e300;0;60;60;N/A;10;8;N;SOC;SOC;0.96;0.8;0.1;0.35;0.15;0.45;N;Y;";
+  TSAController bad;
+  const tErrorRec rec = bad.GetFromString(huge + "Li_LFP;0;3.2;;;;" + std::string(31, ';') + ";;;;;");
+  EXPECT_EQ(bad.NBattElemR, 0);
+  EXPECT_TRUE(rec.HasErrorOrWarning() || bad.ErrorList.Count() > 0);
 }
 
 }  // namespace
