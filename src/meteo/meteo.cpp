@@ -5,6 +5,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/countries.h"
 #include "base/objects/obj_pv_types.h"
+#include "meteo/meteo_format.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/global_vars.h"
@@ -171,7 +172,15 @@ void TMeteo::CopyInst(const TObjPV& source) {
     VarMeteo->Parent = &fVarContext;
   }
   MeteoFormat.reset();
-  if (src->MeteoFormat) DuplicateObjPV(src->MeteoFormat.get(), MeteoFormat);
+  if (const auto* fmt = dynamic_cast<const TMeteoFormat*>(src->MeteoFormat.get())) {
+    // The format is copied as such: it is not a kind the generic duplication makes, which would answer with an
+    // error box at every copy of a meteo object read through a format (an ASCII conversion's).
+    auto copy = std::make_unique<TMeteoFormat>();
+    copy->CopyInst(*fmt);
+    MeteoFormat = std::move(copy);
+  } else if (src->MeteoFormat) {
+    DuplicateObjPV(src->MeteoFormat.get(), MeteoFormat);
+  }
   if (MeteoFormat) MeteoFormat->SetParentObj(this);
   fImportedOrient = src->fImportedOrient;
   LongTermMean = src->LongTermMean;

@@ -815,7 +815,8 @@ bool TMeteoFormat::IsYearRead(bool Init) {
 TDate TMeteoFormat::GetTimeShiftImport(const TDate& aDate) {
   TDate d = aDate;
   const TGeoSite* site = SitePar();
-  if (IsSourceUT && site != nullptr) TDateAddHours(d, static_cast<int>(std::lround(site->TimeZone)));
+  // In minutes: a zone of 5.5 hours moves a universal time by 5 h 30, not by 6 hours.
+  if (IsSourceUT && site != nullptr) TDateAddMinutes(d, static_cast<int>(std::lround(site->TimeZone * 60)));
   if (HourShiftF != 0) TDateAddHours(d, HourShiftF);
   if (TypeInterv == 2) TDateAddMinutes(d, -(MeasureStep / 2));
   if (TypeInterv == 3) TDateAddMinutes(d, -MeasureStep);

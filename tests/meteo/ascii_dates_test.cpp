@@ -229,6 +229,8 @@ TEST(AsciiDates, UniversalTimeOfTheParentSite) {
   ASSERT_EQ(f.SitePar(), &meteo.SiteMet);
   f.IsSourceUT = true;
   EXPECT_EQ(f.GetTimeShiftImport({19, 1, 1, 3, 0, 0}), (TDate{18, 12, 31, 22, 0, 0}));
+  meteo.SiteMet.TimeZone = 5.5;
+  EXPECT_EQ(f.GetTimeShiftImport({19, 1, 1, 3, 0, 0}), (TDate{19, 1, 1, 8, 30, 0}));
   f.IsSourceUT = false;
   EXPECT_EQ(f.GetTimeShiftImport({19, 1, 1, 3, 0, 0}), (TDate{19, 1, 1, 3, 0, 0}));
 }

@@ -42,16 +42,8 @@ bool IsIrradiance(TVarIdent id) {
 }  // namespace
 
 TCustomMeteo::TCustomMeteo(const std::string& aNomFSource, const TMeteo* aMeteo) : TMeteoImport(nullptr) {
-  if (aMeteo) {
-    CopyInst(*aMeteo);
-    // The format travels with the meteo object: the conversion works on its own copy.
-    if (!MeteoFormat)
-      if (const auto* f = dynamic_cast<const TMeteoFormat*>(aMeteo->MeteoFormat.get())) {
-        auto copy = std::make_unique<TMeteoFormat>();
-        copy->CopyInst(*f);
-        MeteoFormat = std::move(copy);
-      }
-  }
+  // The format travels with the meteo object: the conversion works on its own copy.
+  if (aMeteo) CopyInst(*aMeteo);
   NomFSourceR = aNomFSource;
   NomFSource = aNomFSource;
   if (TMeteoFormat* f = Format()) f->NomFFirstFile = aNomFSource;
@@ -144,16 +136,27 @@ tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent,
   TMeteoFormat& fmt = *Format();
   const int n = fmt.NVarAscii();
   const int month = std::clamp<int>(DateRec.Month, 1, 12);
+  fFieldState.assign(static_cast<size_t>(n) + 1, kFieldOk);
+  const auto where = [&](const TVarASCII& va) {
+    return "Line #" + std::to_string(NoLigSrc) + ", Value " + VarIdentToStr(va.VarIdent) + ": ";
+  };
   const auto fieldValue = [&](int i) {
     const TVarASCII& va = fmt.VarAscii(i);
+    uint8_t& state = fFieldState[static_cast<size_t>(i)];
     const std::string text = TrimSpaces(fmt.GetField(i, aLine));
+    if (text.empty()) {
+      // The line ends before this field.
+      state = kFieldAbsent;
+      return kNaN;
+    }
     const double raw = ParseImportNumber(text);
     if (!std::isfinite(raw) || raw < -98) {
       // An undefined value (-99, -999, NaN, an unreadable text) is a missing value, never a zero.
       ++NUndefined;
+      state = kFieldUndefined;
+      const bool placeholder = std::isfinite(raw) || LowerCaseStr(text).find("nan") != std::string::npos;
       if (result.HasNoErrorOrWarning())
-        result.SetError(ewGEN_UndefinedValue, {}, text,
-                        "Line #" + std::to_string(NoLigSrc) + ", Value " + VarIdentToStr(va.VarIdent) + ": ");
+        result.SetError(placeholder ? ewGEN_UndefinedValue : ewGEN_InvalidNumericFormat, {}, text, where(va));
       return kNaN;
     }
     const double unit = va.UnitId == uiNone ? 1.0 : TUnits::Mult(va.UnitId, fDaily ? vaDay : vaHour, month, 1.0);
@@ -161,16 +164,17 @@ tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent,
     // Energies given per step are brought to the hour; powers held over the step are already hourly rates.
     if (!fDaily && fStep < 60 && IsIrradiance(va.VarIdent) && (fmt.TypeRE & 1) == 0) v *= 60.0 / fStep;
     if (!fDaily && IsIrradiance(va.VarIdent) && (v < kMinHourIrrad || v > kMaxHourIrrad)) {
+      // More than a sensor can give: missing, and listed with the undefined values.
       ++NOutOfRange;
-      if (result.HasNoErrorOrWarning())
-        result.SetError(ewIMP_MissingData, {}, DateHM(DateRead), "\"" + VarIdentToStr(va.VarIdent) + "\"");
+      state = kFieldUndefined;
       return kNaN;
     }
     return v;
   };
   for (int i = 1; i <= n; ++i) {
     const TVarASCII& va = fmt.VarAscii(i);
-    if (i > 1 && fmt.VarAscii(i - 1).VarIdent == va.VarIdent && fmt.VarAscii(i - 1).fOperator >= 100) continue;
+    // A field feeding the same variable as the one before it was read with it (a combination) or repeats it.
+    if (i > 1 && fmt.VarAscii(i - 1).VarIdent == va.VarIdent) continue;
     double acc = fieldValue(i);
     if (va.fOperator >= 100) {
       const int op = va.fOperator / 100, count = va.fOperator % 100;
@@ -183,6 +187,9 @@ tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent,
         acc = op == 3 ? acc * x : acc + x;
       }
       if (op == 2 && count > 0) acc /= count;
+      // One undefined part leaves the combination undefined.
+      if (!std::isfinite(acc) && fFieldState[static_cast<size_t>(i)] == kFieldOk)
+        fFieldState[static_cast<size_t>(i)] = kFieldUndefined;
     }
     aValues[va.VarIdent] = acc;
   }
@@ -204,16 +211,26 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
   const double hour = at.Hour + at.Minute / 60.0;
   const bool day = hour >= fSunrise + 0.5 && hour <= fSunset - 1.5;
   std::string names;
-  for (const auto& [id, v] : aValues) {
-    if (!std::isfinite(v)) continue;
-    bool undefined = false;
-    if (id == viGlobHor || id == viDiffHor || id == viGlPMeas) {
-      undefined = day && v < 1e-9;
-    } else if (id == viT_Amb) {
-      undefined = std::fabs(v) < 1e-9 && std::fabs(fPrevTemp) >= 3;
-      if (std::fabs(v) >= 0.1) fPrevTemp = v;
+  const int n = fmt.NVarAscii();
+  for (int i = 1; i <= n && i < static_cast<int>(fFieldState.size()); ++i) {
+    const TVarIdent id = fmt.VarAscii(i).VarIdent;
+    if (i > 1 && fmt.VarAscii(i - 1).VarIdent == id) continue;
+    const auto it = aValues.find(id);
+    const double v = it == aValues.end() ? kNaN : it->second;
+    const uint8_t state = fFieldState[static_cast<size_t>(i)];
+    bool undefined = state != kFieldOk || !std::isfinite(v);
+    if (!undefined) {
+      if (id == viGlobHor || id == viDiffHor || id == viGlPMeas) {
+        undefined = day && v < 1e-9;
+      } else if (id == viT_Amb) {
+        undefined = std::fabs(v) < 1e-9 && std::fabs(fPrevTemp) >= 3;
+        if (std::fabs(v) >= 0.1) fPrevTemp = v;
+      }
     }
-    if (undefined) names += (names.empty() ? "\"" : " and \"") + VarIdentToStr(id) + "\"";
+    if (!undefined) continue;
+    ++(state == kFieldAbsent ? MissVariables : ErrVariables)[static_cast<size_t>(std::min(i, 20))];
+    fUndefined.push_back({DateRead, id});
+    names += (names.empty() ? "\"" : " and \"") + VarIdentToStr(id) + "\"";
   }
   if (!names.empty()) result.SetError(ewIMP_MissingData, {}, DateHM(DateRead), names);
   return result;
@@ -335,7 +352,22 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
 }
 
 tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
+  // The thread's number settings are put back however the run ends.
   TNumberSettingsGuard guard;
+  try {
+    return ConvRun(aLieuGeogr);
+  } catch (const std::exception& e) {
+    // A fault of the run (also one raised by the caller's progress handler) ends it with an error, not the program.
+    WriteLogMsg("*** Conversion error *** " + std::string(e.what()) + "\r\nNoFile = " + std::to_string(NoFile) +
+                    ", NoLigSrc=" + std::to_string(NoLigSrc) + ", DateLueDeb = " + DateHM(DateRec),
+                "MeteoConversion", "Conv_Write", ltErr);
+    tErrorRec result;
+    result.SetError(efGEN_Error, {}, e.what(), "Line " + std::to_string(NoLigSrc) + ", " + NomFichSansChemin(NomFSourceR));
+    return result;
+  }
+}
+
+tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   ThreadGlobalVars().DecCarTR = true;
   tErrorRec result;
   ErrorList.Clear();
@@ -355,6 +387,9 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
   NoFile = NoLigEff = NRecAnt = NRecMiss = NRecDoubled = NUndefined = NOutOfRange = 0;
   fPrevTemp = 1.0;
   fSunDay = kDefaultDate;
+  MissVariables.fill(0);
+  ErrVariables.fill(0);
+  fUndefined.clear();
   NDayMiss = 0;
   if (!readOnFile) {
     DateRead = DateDebF;
@@ -464,17 +499,11 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
       }
       std::map<TVarIdent, double> values;
       tErrorRec lineRec = Conv_Ligne(line, values);
-      if (!fDaily && (lineRec.HasNoErrorOrWarning() || lineRec.ErrCode == ewGEN_UndefinedValue)) {
-        const tErrorRec doubtful = VerifDataValidity(values);
-        if (doubtful.HasErrorOrWarning()) {
-          if (lineRec.HasErrorOrWarning()) {
-            tErrorRec first = lineRec;
-            first.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
-            ErrorList.Add(first);
-          }
-          lineRec = doubtful;
-        }
-      }
+      // An undefined value is told once, with the undefined data; another fault of the line (an unreadable number)
+      // keeps its own message, its value being listed with the undefined data all the same.
+      const tErrorRec doubtful = VerifDataValidity(values);
+      if (doubtful.HasErrorOrWarning() && (lineRec.HasNoErrorOrWarning() || lineRec.ErrCode == ewGEN_UndefinedValue))
+        lineRec = doubtful;
       if (lineRec.HasErrorOrWarning()) {
         tErrorRec r = lineRec;
         r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
@@ -539,19 +568,73 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
     return result;
   }
   result = FinishYear(aLieuGeogr);
-  // The report: the counts, then every fault with its line (no box per line: one summary at the end).
-  std::string faults;
-  for (const tErrorRec& r : ErrorList) faults += r.EMessage + "\t(" + r.EContext + ")\r\n";
-  std::string counts;
-  if (NRecAnt + NRecDoubled + NRecMiss + NDayMiss > 0)
-    counts += "*** Errors on the records date sequences\r\n" + std::to_string(NRecAnt) + " anterior records  " +
-              std::to_string(NRecDoubled) + " doubled records  " + std::to_string(NRecMiss) + " records missing  " +
-              ReStrCompact(NDayMiss, 1) + " days missing\r\n";
-  if (NUndefined + NOutOfRange > 0)
-    counts += "*** " + std::to_string(NUndefined) + " undefined values, " + std::to_string(NOutOfRange) +
-              " irradiances out of range: left missing and completed from the neighbouring days\r\n";
-  Report = counts + (faults.empty() ? "" : "\r\n" + faults);
+  BuildReport();
   return result;
+}
+
+void TCustomMeteo::BuildReport() {
+  const auto inDateSequence = [](TErrorCode c) {
+    return c == ewIMP_AnteriorMeas || c == ewIMP_DoubledMeas || c == ewIMP_OneMeasMissing ||
+           c == ewIMP_SeveraMeasMissing || c == ewIMP_SeveraDaysMissing;
+  };
+  // The faults of no family: one a line, with the source line it was found on.
+  std::string other;
+  for (const tErrorRec& r : ErrorList) {
+    if (inDateSequence(r.ErrCode) || r.ErrCode == ewIMP_MissingData) continue;
+    if (!other.empty()) other += "\r\n";
+    other += r.EMessage;
+    if (r.EContext.rfind("NoLig", 0) == 0)
+      other += "\t(" + r.EContext + ")";
+    else if (!r.EContext.empty())
+      other += "\r\nContext:\t" + r.EContext;
+  }
+  // The date sequence: the counts, then each record with its dates.
+  std::string dates;
+  if (NRecAnt + NRecDoubled + NRecMiss + NDayMiss > 0) {
+    dates = "*** Errors on the records date sequences\r\n";
+    if (NRecAnt > 0) dates += std::to_string(NRecAnt) + " anterior records  ";
+    if (NRecMiss > 0) dates += std::to_string(NRecMiss) + " records missing  ";
+    if (NDayMiss > 0) dates += ReStrCompact(NDayMiss, 1) + " days missing ";
+    if (NRecDoubled > 0) dates += std::to_string(NRecDoubled) + " records doubled ";
+  }
+  for (const tErrorRec& r : ErrorList) {
+    if (!inDateSequence(r.ErrCode)) continue;
+    std::string m = r.EMessage;
+    if (const size_t colon = m.find(": "); colon != std::string::npos) m.replace(colon, 2, "\t");
+    dates += "\r\n" + m;
+  }
+  // The undefined data: runs of one variable whose values follow each other within the hour.
+  std::string undefined;
+  if (!fUndefined.empty()) {
+    struct TRun {
+      TDate First, Last;
+      TVarIdent Var;
+      int Count;
+    };
+    std::vector<TRun> runs;
+    std::map<TVarIdent, size_t> open;  // the run of each variable still growing
+    for (const TUndefinedValue& u : fUndefined) {
+      const auto it = open.find(u.Var);
+      if (it != open.end()) {
+        TRun& run = runs[it->second];
+        const int gap = TDateMinuteDiff(u.Date, run.Last);
+        if (gap >= 0 && gap <= 60) {
+          run.Last = u.Date;
+          ++run.Count;
+          continue;
+        }
+      }
+      open[u.Var] = runs.size();
+      runs.push_back({u.Date, u.Date, u.Var, 1});
+    }
+    undefined = "*** " + std::to_string(fUndefined.size()) + " records with undefined data :\r\n";
+    for (const TRun& r : runs)
+      undefined += DateHM(r.First) + " to " + DateHM(r.Last) + "\t" + std::to_string(r.Count) + "  \"" +
+                   VarIdentToStr(r.Var) + "\"  values undefined (null or missing)\r\n";
+  }
+  Report = other;
+  for (const std::string* part : {&dates, &undefined})
+    if (!part->empty()) Report += (Report.empty() ? "" : "\r\n\r\n") + *part;
 }
 
 tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {

@@ -10,6 +10,8 @@
 // Faulty lines never stop the conversion nor open a box each: they are counted and listed in the end report
 // (Report), which one message sums up. Undefined or impossible values become missing hours, completed by the
 // repair like any gap, never zeros. A conversion stopped by the user writes nothing.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,7 +60,15 @@ class TCustomMeteo : public TMeteoImport {
   double NDayMiss = 0;
   int NUndefined = 0;    // values undefined on their line (-99, NaN, unreadable)
   int NOutOfRange = 0;   // irradiances outside what a sensor can give
-  std::string Report;    // the end report: counts, then the faults line by line
+  // Per field of the format (1-based): lines where the field was absent, and lines where its value was undefined
+  // or doubtful (see VerifDataValidity).
+  std::array<int, 21> MissVariables{};
+  std::array<int, 21> ErrVariables{};
+  // The end report, in three parts separated by a blank line: the faults that belong to no family below (one a
+  // line, with its source line); the date sequence (counts, then each anterior, doubled or missing record); the
+  // undefined data, as runs of one variable whose hours follow each other ("01/05/15 09:00 to 01/05/15 15:00",
+  // the count, the variable). Empty when the file was clean.
+  std::string Report;
 
  private:
   struct THourAcc {
@@ -66,21 +76,33 @@ class TCustomMeteo : public TMeteoImport {
     std::vector<int> N;
   };
   TMeteoFormat* Format() const;
+  tErrorRec ConvRun(const TGeoSite* aLieuGeogr);
   tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines);
   // The two dates of a line; an error record when the date does not read.
   tErrorRec Conv_Date(const std::string& aLine);
-  // The values of a line by variable (internal units); NaN for an undefined value.
+  // The values of a line by variable (internal units); NaN for an undefined value. The state of each field goes to
+  // fFieldState.
   tErrorRec Conv_Ligne(const std::string& aLine, std::map<TVarIdent, double>& aValues);
-  // The values of a line that read but are doubtful, reported (never changed): an irradiance of 0 in day time
-  // (from half an hour after sunrise to an hour and a half before sunset), a temperature of exactly 0 after one
-  // of 3 degrees or more. An ewIMP_MissingData record naming the variables, or an empty record.
+  // The values of a line that are undefined (absent, unreadable, a placeholder such as -99, an impossible
+  // irradiance) or that read but are doubtful: an irradiance of 0 in day time (from half an hour after sunrise to
+  // an hour and a half before sunset), a temperature of exactly 0 after one of 3 degrees or more. Doubtful values
+  // are reported, never changed. An ewIMP_MissingData record naming the variables, or an empty record; each such
+  // value is kept for the runs of the end report.
   tErrorRec VerifDataValidity(const std::map<TVarIdent, double>& aValues);
+  void BuildReport();
   void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
   void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues);
   tErrorRec FinishYear(const TGeoSite* aLieuGeogr);
   void AddFault(TErrorCode aCode, const std::string& aText1, const std::string& aText2 = {},
                 const std::string& aText3 = {});
 
+  enum : uint8_t { kFieldOk = 0, kFieldUndefined = 1, kFieldAbsent = 2 };
+  struct TUndefinedValue {
+    TDate Date;
+    TVarIdent Var;
+  };
+  std::vector<uint8_t> fFieldState;         // by field number, for the current line
+  std::vector<TUndefinedValue> fUndefined;  // every undefined or doubtful value, in reading order
   std::map<TVarIdent, THourAcc> fHours;
   int fStep = 60;
   bool fDaily = false;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "meteo/meteo_format.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -114,6 +118,44 @@ TEST(AsciiConversion, TenMinutePowersAreAveragedIntoTheHour) {
     EXPECT_NEAR(g->ValueN(13, vaHour) / 0.0036, 600, 0.5);
     EXPECT_NEAR(g->ValueN(12, vaHour) / 0.0036, 0, 0.5);
   }
+}
+
+TEST(AsciiConversion, UniversalTimeLinesBeforeTheFirstLegalDayAreSkipped) {
+  // A logger on universal time for a site 5 hours behind: the lines of 00:00 to 04:00 fall on the evening before
+  // and are left out; the year starts with the day of the line read at 05:00, whose value lands at 00:00.
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  c.Meteo->SiteMet.TimeZone = -5;
+  c.Meteo->SiteMet.Longitude = -75 * 0.017453292519943295;
+  dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get())->IsSourceUT = true;
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 240; ++h, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", h));
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  EXPECT_EQ(c.Conv->DateDebF, MakeTDate(15, 1, 1, 0, 0, 0));
+  EXPECT_EQ(c.Conv->NoLigEff, 240 - 5);
+  // The temperature field holds the line's rank: hour 1 of the year is the line read at 05:00 (rank 5).
+  EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viT_Amb)->ValueN(1, vaHour), 5.0, 0.01);
+  EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viT_Amb)->ValueN(20, vaHour), 24.0, 0.01);
+}
+
+TEST(AsciiConversion, TwoFieldsAveragedIntoOneVariable) {
+  // Two thermometers, fields 7 and 8, averaged (operation 2 on 2 fields); a third field that follows them feeds
+  // the wind and is read on its own.
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->VarAscii(2).fOperator = 202;
+  fmt->AddVarAscii(viT_Amb, tUnitVarType::vtTemper, 8, 1.0, uiDegC);
+  fmt->AddVarAscii(viWindVel, tUnitVarType::vtWindVel, 9, 1.0, uiNone);
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+  for (int h = 0; h < 48; ++h, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", 10.0) + ";20;3");
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viT_Amb)->ValueN(5, vaHour), 15.0, 1e-6);
+  EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viWindVel)->ValueN(5, vaHour), 3.0, 1e-6);
 }
 
 TEST(AsciiConversion, TooFewLinesOrAStopWriteNothing) {
@@ -268,6 +310,92 @@ TEST(AsciiConversion, DoubtfulValuesAreReportedNotChanged) {
   EXPECT_NE(doubtful[1].find("\"T_Amb\""), std::string::npos) << doubtful[1];
   // The values themselves stay as read: 0 at noon on the 5th.
   EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viGlobHor)->ValueN(4 * 24 + 13, vaHour), 0.0, 1e-9);
+}
+
+// Counts the boxes that reach the user.
+class TBoxCounter : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string&, uint16_t) override {
+    Texts += text + "\n";
+    return ++Boxes, kIdOK;
+  }
+  int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons, int, const std::vector<std::string>&) override {
+    return ++Boxes, kIdOK;
+  }
+  int Boxes = 0;
+  std::string Texts;
+};
+
+TEST(AsciiConversion, EndReportListsOtherFaultsDateSequenceAndRunsOfUndefinedData) {
+  // Geneva in January (day time from about 08:45 to 15:30). On the 3rd the global reads -99 from 09:00 to 15:00
+  // (a sensor down for the day), on the 4th at 12:00 the temperature reads NaN, on the 6th at 10:00 the line
+  // ends before the temperature, on the 8th at 11:00 the global is an unreadable text; 01:00 to 03:00 of the 9th
+  // are missing.
+  if (!GlobalTexts) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  TBoxCounter boxes;
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;  // boxes reach the user (the command line shows none)
+  SetUiBridge(&boxes);
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 240; ++h, TDateAddHours(d, 1)) {
+    if (d.Day == 9 && d.Hour >= 1 && d.Hour <= 3) continue;
+    std::string g = d.Hour >= 9 && d.Hour <= 15 ? "100" : "0";
+    if (d.Day == 3 && d.Hour >= 9 && d.Hour <= 15) g = "-99";
+    if (d.Day == 8 && d.Hour == 11) g = "abc";
+    std::string line = Line(d, g, 5.0);
+    if (d.Day == 4 && d.Hour == 12) line = line.substr(0, line.rfind(';')) + ";NaN";
+    if (d.Day == 6 && d.Hour == 10) line = line.substr(0, line.rfind(';'));
+    lines.push_back(line);
+  }
+  c.Run(lines);
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = context;
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  // However many faulty lines, no box: everything goes to the report.
+  EXPECT_EQ(boxes.Boxes, 0) << boxes.Texts;
+  EXPECT_EQ(c.Conv->ErrVariables[1], 7 + 1);
+  EXPECT_EQ(c.Conv->ErrVariables[2], 1);
+  EXPECT_EQ(c.Conv->MissVariables[2], 1);
+  const std::string& report = c.Conv->Report;
+  const size_t other = report.find("numeric format");
+  const size_t dates = report.find("*** Errors on the records date sequences\r\n3 records missing  ");
+  const size_t undefined = report.find(
+      "*** 10 records with undefined data :\r\n"
+      "03/01/15 09:00 to 03/01/15 15:00\t7  \"GlobHor\"  values undefined (null or missing)\r\n"
+      "04/01/15 12:00 to 04/01/15 12:00\t1  \"T_Amb\"  values undefined (null or missing)\r\n"
+      "06/01/15 10:00 to 06/01/15 10:00\t1  \"T_Amb\"  values undefined (null or missing)\r\n"
+      "08/01/15 11:00 to 08/01/15 11:00\t1  \"GlobHor\"  values undefined (null or missing)\r\n");
+  ASSERT_NE(other, std::string::npos) << report;
+  ASSERT_NE(dates, std::string::npos) << report;
+  ASSERT_NE(undefined, std::string::npos) << report;
+  // The other faults first, with their line (the 8th at 11:00 is line 1 + 7 x 24 + 11 + 1 = 181); then the dates
+  // with each gap after a tab; then the undefined data.
+  EXPECT_LT(other, dates);
+  EXPECT_LT(dates, undefined);
+  EXPECT_NE(report.find("(NoLigSrc = 181)"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nDates 09/01/15 01:00 to 09/01/15 03:00"), std::string::npos) << report;
+  // Each undefined value is told once: as undefined data, not also as an undefined-value fault.
+  EXPECT_FALSE(c.Conv->ErrorList.Contains_Code(ewGEN_UndefinedValue));
+}
+
+TEST(AsciiConversion, AFaultDuringTheRunEndsItWithAnErrorAndRestoresTheNumberSettings) {
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int i = 0; i < 3000; ++i, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", 20));
+  ThreadGlobalVars().DecCarTR = false;
+  c.Run(lines, [](double, const std::string&) -> bool { throw std::runtime_error("handler failed"); });
+  EXPECT_EQ(c.Result.ErrCode, efGEN_Error);
+  EXPECT_NE(c.Result.EMessage.find("handler failed"), std::string::npos) << c.Result.EMessage;
+  EXPECT_FALSE(ThreadGlobalVars().DecCarTR);
+  EXPECT_TRUE(c.Conv->WrittenFiles.empty());
 }
 
 TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
