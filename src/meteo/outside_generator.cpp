@@ -249,11 +249,8 @@ tErrorRec TMeteo::GetMeteonormDLL(const TGeoSite* aSite, const TMeteoEnumSet<tMN
   }
   auto client = CreateMeteonormClient();
   tErrorRec rec = client->GetMeteonormData(this, aOptions, aRegionType);
-  if (rec.ErrCode == efMET_DLL_MNErrorX) {
-    const std::string text = T("MeteonormErrorXX", {rec.EMessage}) + "\r\n\n" + T("MeteonormCannotGenerate");
-    WriteLogMsg(text, "TMeteo", "GetMeteonormDLL", ltErr);
-    MessageBoxSafe(text, T("GenerationOfSyntheticData"), 48);
-  }
+  // The client tells the user of its own failures (one box, with the generator's code).
+  if (rec.ErrCode == efMET_DLL_MNErrorX) WriteLogMsg(rec.EMessage, "TMeteo", "GetMeteonormDLL", ltErr);
   return rec;
 }
 
