@@ -1,6 +1,7 @@
 #include "meteo/import/meteo_import.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -112,6 +113,23 @@ double ImportIrradianceMJ(double aWm2, double aConvWMJ) {
 
 bool IsPVGISKind(tSourceTypeMet aKind) {
   return aKind >= tSourceTypeMet::stPVGISweb && aKind <= tSourceTypeMet::stPVGIS5_ERA5;
+}
+
+std::string QueryValue(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 double ParseImportNumber(std::string_view s, bool aDecimalComma) {

@@ -254,6 +254,9 @@ bool IsPVGISKind(tSourceTypeMet aKind);
 // Reads a number field quickly: a plain decimal (sign, digits, ".", or "," when allowed, exponent). Returns NaN
 // for anything else (empty, text, "N/A"). The import's hot path: no allocation, no thread setting.
 double ParseImportNumber(std::string_view text, bool aDecimalComma = true);
+// A value for a web query: every character but letters, digits and "-._~" percent-encoded, so that a setting
+// holding "&", "+" or "=" (an e-mail address "me+pv@example.org") reaches the service as it is written.
+std::string QueryValue(std::string_view text);
 // An integer field; the fallback when it is not a whole number.
 int ParseImportInt(std::string_view text, int aFallback = -1);
 

@@ -403,13 +403,13 @@ tErrorRec TReadNSRDB::APIquery(std::vector<std::string>& aLines, const std::stri
     return s;
   };
   std::vector<std::string> params;
-  params.push_back("api_key=" + settings.NSRDBKey);
+  params.push_back("api_key=" + QueryValue(settings.NSRDBKey));
   if (fImportYears.front() == "psmv3")
     params.push_back("names=tmy-2020");
   else
     params.push_back("names=tmy");
   params.push_back("wkt=POINT(" + deg(SiteMet.Longitude) + "%20" + deg(SiteMet.Latitude) + ")");
-  params.push_back("email=" + settings.NSRDBEmail);
+  params.push_back("email=" + QueryValue(settings.NSRDBEmail));
   params.push_back("utc=false");
   std::string answer;
   IHttpClient& client = fClient ? *fClient : DefaultHttpClient();

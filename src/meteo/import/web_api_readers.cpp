@@ -248,7 +248,7 @@ tErrorRec TReadSolcastAPI::APIquery(std::vector<std::string>& aLines, const std:
   std::string params;
   for (int k = 1; k <= kImportColumns; ++k)
     if (!fColNames[static_cast<size_t>(k)].empty()) params += (params.empty() ? "" : ",") + fColNames[static_cast<size_t>(k)];
-  const std::string url = s.SolcastAddress + "/" + aPath + "/tarvik?user_id=" + s.SolcastUserId + "&latitude=" +
+  const std::string url = s.SolcastAddress + "/" + aPath + "/tarvik?user_id=" + QueryValue(s.SolcastUserId) + "&latitude=" +
                           Deg(site.Latitude) + "&longitude=" + Deg(site.Longitude) +
                           "&timezone=longitudinal&output_parameters=" + params;
   const TAnswer a = Send(Client(), hmGet, url,

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 
 #include "import_test_util.h"
@@ -132,6 +134,43 @@ TEST(PublicMeteoFiles, NSRDBHalfHourlySeries) {
   const auto hours = import_test::HourlySum(*m.VarMeteo, viGlobHor);
   EXPECT_EQ(hours.N, 8760);
   EXPECT_NEAR(hours.Sum / 0.0036, ghi.Sum * 0.5, ghi.Sum * 1e-5);
+}
+
+TEST(PublicMeteoFiles, NSRDBSeriesChosenAsAnotherKindIsRefused) {
+  // The half-hourly series of a real year is neither an hourly series nor a typical year.
+  const std::string path = TestFile("nsrdb_psm3_sam_format.csv");
+  for (const tSourceTypeMet kind : {stNREL_NSRDB60, stNREL_NSRDBTMY}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TRun run;
+    run.Conf.SetSourceType(kind);
+    const tErrorRec r = run.Conf.SetNomFSource(path);
+    EXPECT_EQ(r.ErrCode, efIMP_NSRDB_WrongFormat) << r.EMessage;
+    EXPECT_TRUE(run.Conf.SourceFileName().empty());
+  }
+  TRun run;
+  run.Conf.SetSourceType(stNREL_NSRDB30);
+  EXPECT_TRUE(run.Conf.SetNomFSource(path).HasNoFatalError());
+}
+
+TEST(PublicMeteoFiles, NSRDBLinesWithUnreadableDateFieldsAreReportedNotFatal) {
+  // Two records whose month or day field holds no whole number: the lines are reported, the year is still read.
+  std::ifstream in(TestFile("nsrdb_psm3_sam_format.csv"), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GT(lines.size(), 5000u);
+  const auto setField = [](std::string& line, int field, const std::string& text) {
+    size_t beg = 0;
+    for (int k = 0; k < field; ++k) beg = line.find(',', beg) + 1;
+    line.replace(beg, line.find(',', beg) - beg, text);
+  };
+  setField(lines[2000], 1, "x");    // month
+  setField(lines[4000], 2, "1.5");  // day
+  TRun run;
+  const std::string path = import_test::WriteLines(run.Dir.File("nsrdb_damaged.csv"), lines);
+  run.Import(stNREL_SAM, path);
+  ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
+  EXPECT_EQ(run.Data.ErrCode, ewIMP_ReadDateError) << run.Data.EMessage;
+  EXPECT_EQ(run.Conf.WrittenFiles.size(), 1u);
 }
 
 TEST(PublicMeteoFiles, AMissingFileAndAWrongExtensionAreRefused) {

@@ -10,6 +10,9 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -121,6 +124,20 @@ TEST(ReadTarvikStd, GapsAreCountedAndALongGapKeepsTheYear) {
   }
 }
 
+TEST(ReadTarvikStd, AStopAskedDuringTheReadingWritesNothing) {
+  // The user stops in the middle of the year: a half-read year would look like a complete file.
+  TTempDir dir;
+  TStdFile f;
+  f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 8760);
+  TImport imp;
+  // The reading's notices carry the share read; the first of them (line 4096) is answered with a stop.
+  imp.Reader.SetProgressHandler([](double fraction, const std::string&) { return fraction <= 0; });
+  RunImport(imp, dir, f.Lines(), true, "Stopped.MET");
+  EXPECT_EQ(imp.Data.ErrCode, efIMP_ImportAborted) << imp.Data.EMessage;
+  EXPECT_TRUE(imp.Reader.WrittenFiles.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Stopped.MET")));
+}
+
 TEST(ReadTarvikStd, ThreeYearsGiveThreeFilesAndAveragedSite) {
   TTempDir dir;
   TStdFile f;
@@ -135,6 +152,104 @@ TEST(ReadTarvikStd, ThreeYearsGiveThreeFilesAndAveragedSite) {
       << imp.SiteDlg.SourceValM;
   // 2010 and 2011: 474.5 kWh/m2; 2012 has one day more (475.8): the average is 474.93.
   EXPECT_NEAR(imp.SiteDlg.GlobalM[13] / 3.6, (474.5 * 2 + 475.8) / 3, 0.01);
+}
+
+// Answers every box with one button, as a user of the program's windows would (the command line asks nothing).
+class TAnswerBridge : public THeadlessUiBridge {
+ public:
+  explicit TAnswerBridge(int answer) : fAnswer(answer), fContext(RuntimeEnv().RunContext) {
+    RuntimeEnv().RunContext = rcGUI;
+    SetUiBridge(this);
+  }
+  ~TAnswerBridge() override {
+    SetUiBridge(nullptr);
+    RuntimeEnv().RunContext = fContext;
+  }
+  int MessageBox(const std::string&, const std::string&, uint16_t) override { return ++Asked, fAnswer; }
+  int Asked = 0;
+
+ private:
+  int fAnswer;
+  TRunContext fContext;
+};
+
+TEST(ReadTarvikStd, UnreadableDatesUpToThirtyLinesStillGiveTheYear) {
+  // Lines whose date does not read: up to 29 the year is written with a warning; 30 are too many for the year;
+  // beyond 30 the reading stops and the sample names the first fault.
+  struct TCase {
+    int BadLines;
+    TErrorCode Expected;
+    size_t Files;
+  };
+  for (const TCase c : {TCase{29, ewIMP_ReadDateError, 1}, TCase{30, efIMP_ReadDateError, 0},
+                        TCase{31, efIMP_TooMuchErrors, 0}}) {
+    SCOPED_TRACE(c.BadLines);
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 8760);
+    for (int k = 0; k < c.BadLines; ++k) {
+      std::string& line = f.Data[static_cast<size_t>(1000 + 200 * k)];
+      line.replace(line.find(';'), 0, "x");  // "2015x;..."
+    }
+    TImport imp;
+    RunImport(imp, dir, f.Lines());
+    EXPECT_EQ(imp.Data.ErrCode, c.Expected) << imp.Data.EMessage;
+    EXPECT_EQ(imp.Reader.WrittenFiles.size(), c.Files);
+    // The first faulty line is named: line 1000 of the data, after nine header lines and the units line.
+    EXPECT_EQ(imp.Reader.NoLigErr, 1000 + 10 + 1);
+    if (c.Expected == efIMP_TooMuchErrors) {
+      EXPECT_NE(imp.Data.EMessage.find(T("Sample")), std::string::npos);
+    }
+  }
+}
+
+TEST(ReadTarvikStd, IncompleteYearsShortPeriodsAndTheLastDays) {
+  {
+    // 1 January to 30 November: the user refuses to keep the incomplete year; the site's period then starts
+    // after it, and the refusal is no failure.
+    TAnswerBridge no(7);
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 334 * 24);
+    TImport imp;
+    RunImport(imp, dir, f.Lines());
+    EXPECT_EQ(no.Asked, 1);
+    EXPECT_TRUE(imp.Data.IsEmpty()) << imp.Data.EMessage;
+    EXPECT_TRUE(imp.Reader.WrittenFiles.empty());
+    EXPECT_EQ(imp.SiteDlg.DateBegAcc, MakeTDate(15, 12, 1, 0, 0, 0));
+  }
+  {
+    // The same kept.
+    TAnswerBridge yes(6);
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 334 * 24);
+    TImport imp;
+    RunImport(imp, dir, f.Lines());
+    EXPECT_EQ(imp.Reader.WrittenFiles.size(), 1u);
+  }
+  {
+    // One day is no period.
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(15, 6, 1, 0, 0, 0), 24);
+    TImport imp;
+    RunImport(imp, dir, f.Lines());
+    EXPECT_EQ(imp.Data.ErrCode, efIMP_DatesDebEndF) << imp.Data.EMessage;
+    EXPECT_TRUE(imp.Reader.WrittenFiles.empty());
+  }
+  {
+    // Two years and three days: the three days make no third file.
+    TAnswerBridge yes(6);
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(10, 1, 1, 0, 0, 0), (365 + 365 + 3) * 24);
+    TImport imp;
+    RunImport(imp, dir, f.Lines(), true, "Site.MET");
+    EXPECT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
+    ASSERT_EQ(imp.Reader.WrittenFiles.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(imp.Reader.WrittenFiles[1]).filename(), "Site_2011.MET");
+  }
 }
 
 TEST(ReadTarvikStd, HeaderAndColumnErrors) {

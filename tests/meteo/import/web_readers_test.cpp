@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "meteo/import/web_settings.h"
 #include "meteo/import/web_api_readers.h"
 #include "simulation/variables/var_simul.h"
+#include "util/core/log.h"
 #include "util/files/zip_archive.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/text/dates.h"
@@ -31,6 +33,7 @@ namespace tarvik {
 namespace {
 
 using import_test::TTempDir;
+using import_test::WriteLines;
 constexpr double kDeg = 0.017453292519943295;
 
 std::string ReadAll(const std::string& path) {
@@ -183,17 +186,18 @@ TEST(WebReaders, NSRDBDownloadSendsTheKeyOnlyInTheRequest) {
   const std::string file = ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/nsrdb_psm3_sam_format.csv");
   TLoopbackServer server;
   int calls = 0;
-  std::string seenKey;
+  std::string seenKey, seenEmail;
   server.Server().Get(R"(/api/nsrdb/v2/solar/psm3-tmy-download.csv)",
                       [&](const httplib::Request& req, httplib::Response& res) {
                         ++calls;
                         seenKey = req.get_param_value("api_key");
+                        seenEmail = req.get_param_value("email");
                         res.set_content(file.substr(0, 300), "text/csv");  // a cut answer: too few lines
                       });
   TImportWebSettings settings;
   settings.NSRDBAddress = server.Base();
   settings.NSRDBKey = "K3yK3yK3yK3yK3yK3yK3yK3yK3yK3yK3yK3y0042";
-  settings.NSRDBEmail = "someone@example.org";
+  settings.NSRDBEmail = "some+one@example.org";  // a "+" in a query would reach the service as a blank
   TSettingsScope scope(settings);
   TGeoSite site;
   site.Latitude = 40.53 * kDeg;
@@ -207,6 +211,8 @@ TEST(WebReaders, NSRDBDownloadSendsTheKeyOnlyInTheRequest) {
   EXPECT_EQ(r.ErrCode, efIMP_NSRDB_NoData);
   EXPECT_EQ(calls, 3);  // three attempts, then the service counts as without data
   EXPECT_EQ(seenKey, settings.NSRDBKey);
+  EXPECT_EQ(seenEmail, settings.NSRDBEmail);
+  EXPECT_NE(client.LastUrl.find("email=some%2Bone%40example.org"), std::string::npos) << client.LastUrl;
   EXPECT_EQ(r.EMessage.find(settings.NSRDBKey), std::string::npos);
   EXPECT_EQ(r.EMessage.find(settings.NSRDBEmail), std::string::npos);
 }
@@ -469,6 +475,61 @@ TEST(WebReaders, SolarAnywhereAnswersThatAreRefused) {
   }
 }
 
+TEST(WebReaders, KeysAndAddressesNeverReachTheLog) {
+  // The services fail in the ways that get logged (an error status with the query in the address, an error
+  // answer naming the key's request): the run's log holds the failures but neither a key nor an e-mail address,
+  // and the defaults ship no key at all.
+  const TImportWebSettings defaults;
+  EXPECT_TRUE(defaults.NSRDBKey.empty() && defaults.SolargisKey.empty() && defaults.SolarAnywhereKey.empty() &&
+              defaults.SolarAnywhereCoverageKey.empty() && defaults.SolcastKey.empty() &&
+              defaults.SolcastUserId.empty() && defaults.NSRDBEmail.empty());
+  TTempDir logDir;
+  SetGlobalLog(std::make_unique<TLogFile>(logDir.Str(), 16, 20, 5, 5));
+  ASSERT_TRUE(GlobalLogExists());
+  TLoopbackServer server;
+  server.Server().Get(R"(/api/nsrdb/v2/solar/psm3-tmy-download.csv)",
+                      [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+  server.Server().Post("/api/v2/WeatherData", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 400;
+    res.set_content("<ServiceError><StatusCode>BadRequest</StatusCode><Message>bad key</Message></ServiceError>",
+                    "text/xml");
+  });
+  TImportWebSettings settings;
+  settings.NSRDBAddress = server.Base();
+  settings.NSRDBKey = "N5rdbN5rdbN5rdbN5rdbN5rdbN5rdbN5rdb0042";
+  settings.NSRDBEmail = "someone@example.org";
+  settings.SolarAnywhereAddress = server.Base() + "/api/v2";
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  site.Latitude = 40.53 * kDeg;
+  site.Longitude = -108.54 * kDeg;
+  TLoopbackClient client;
+  {
+    TReadNSRDB reader(&site, tSourceTypeMet::stNREL_NSRDBTMY, {"psmv3", "tmy-2020"});
+    reader.SiteMet.Latitude = site.Latitude;
+    reader.SiteMet.Longitude = site.Longitude;
+    reader.SetHttpClient(&client);
+    EXPECT_EQ(reader.OpenReadHeader().ErrCode, efIMP_NSRDB_NoData);
+  }
+  const std::string anywhereKey = "SaKey" + std::string(55, 'q') + "7731";
+  {
+    TReadSolarAnywhereAPI reader(&site);
+    reader.SetHttpClient(&client);
+    EXPECT_EQ(reader.APIRegister(anywhereKey).ErrCode, efIMP_SolarAnywhere_ReqError);
+  }
+  CloseGlobalLog();
+  std::string log;
+  for (const auto& e : std::filesystem::directory_iterator(logDir.Str())) log += ReadAll(e.path().string());
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.find("HTTP status 500"), std::string::npos) << log;
+  EXPECT_EQ(log.find(settings.NSRDBKey), std::string::npos) << log;
+  EXPECT_EQ(log.find("someone@example.org"), std::string::npos) << log;
+  EXPECT_EQ(log.find("someone%40example.org"), std::string::npos) << log;
+  EXPECT_EQ(log.find(anywhereKey), std::string::npos) << log;
+  // A key that must be named is masked but for its last four characters.
+  EXPECT_NE(log.find(std::string(60, '*') + "7731"), std::string::npos) << log;
+}
+
 // A Solargis typical year as the service's archive holds it: 8760 hours labelled at their middle.
 std::string SolargisTmyCsv() {
   std::string t = "#TYPICAL METEOROLOGICAL YEAR (P50) - HOURLY VALUES\n#Site name: Lyon, France\n"
@@ -538,8 +599,23 @@ TEST(WebReaders, SolargisRequestPolledDownloadedAndUnpacked) {
     EXPECT_EQ(reader.RequestId(), id);
     reader.SetPolling(10, 5);
     reader.OutDir = dir.Str();
+    // The download is unpacked in a folder of its own: the user's own "solargis" folder and archive in the
+    // temporary folder are left alone, and nothing of the download stays behind.
+    TTempDir tmp;
+    std::filesystem::create_directory(tmp.File("solargis"));
+    WriteLines(tmp.File("solargis/keep.txt"), {"mine"});
+    WriteLines(tmp.File("solargis.zip"), {"mine too"});
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", tmp.Str().c_str(), 1);
     const tErrorRec header = reader.OpenReadHeader();
+    if (oldTmp) ::setenv("TMPDIR", savedTmp.c_str(), 1); else ::unsetenv("TMPDIR");
     ASSERT_TRUE(header.HasNoFatalError()) << header.EMessage;
+    EXPECT_TRUE(std::filesystem::exists(tmp.File("solargis/keep.txt")));
+    EXPECT_TRUE(std::filesystem::exists(tmp.File("solargis.zip")));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.Path())) ++entries;
+    EXPECT_EQ(entries, 2);
     EXPECT_EQ(polls, 2);
     EXPECT_EQ(reader.SiteMet.SiteName, "Lyon");
     const tErrorRec data = reader.OpenReadHourlyData("Lyon.MET", true);
