@@ -34,6 +34,10 @@ class TVCalculCheckSource final : public TVariantCheckSource {
   bool P50P90Defined() const override;
   TSystemKind SystemKind() const override;
   bool ResultPeriod(TDate& bFirst, TDate& bLast) const override;
+  double ArrayPMaxAC_ClearSky() override;
+  double ArrayPNomInvACEff(double aTemper, double aCosPhi) override;
+  bool VariantModifBit(int aBit) const override;
+  TPVModule::TProjectDesign ProjectDesign() const override;
 
  private:
   TVCalcul& fVariant;

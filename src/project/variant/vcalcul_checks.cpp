@@ -1,6 +1,8 @@
 // The variant's input checks: its check source, the driver before a run and the status records of the dashboard.
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "project/array_yield/clear_day.h"
+#include "project/array_yield/inverter_power.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
 #include "project/system/grid_storage.h"
@@ -52,6 +54,32 @@ bool TVCalculCheckSource::ResultPeriod(TDate& bFirst, TDate& bLast) const {
   bFirst = fVariant.VarList->DateBeg;
   bLast = fVariant.VarList->DateEnd;
   return true;
+}
+
+double TVCalculCheckSource::ArrayPMaxAC_ClearSky() {
+  TMainArray* a = fVariant.GetMainArray();
+  if (a == nullptr || a->NSubArrays() == 0) return 0.0;
+  double glob = 0;
+  TDate date = kDefaultDate;
+  return PMaxAC_ClearSky(*a, glob, date);
+}
+
+double TVCalculCheckSource::ArrayPNomInvACEff(double aTemper, double aCosPhi) {
+  const TMainArray* a = fVariant.GetMainArray();
+  return a != nullptr ? PNomInvACEff(*a, aTemper, aCosPhi) : 0.0;
+}
+
+bool TVCalculCheckSource::VariantModifBit(int aBit) const { return fVariant.GetModifBit(aBit); }
+
+TPVModule::TProjectDesign TVCalculCheckSource::ProjectDesign() const {
+  if (!fVariant.Projet) return TVariantCheckSource::ProjectDesign();
+  const TProjet& p = *fVariant.Projet;
+  TPVModule::TProjectDesign d;
+  d.DesignTempMin = p.DesignTempMin;
+  d.TempOperMin = p.TempOperMin;
+  d.TempOper = p.TempOper;
+  d.TempOperMax = p.TempOperMax;
+  return d;
 }
 
 tErrorRec TVCalcul::VerifVCalcul(tErrOptions aOptions, TErrorCode aErrCodeBeg) {

@@ -265,6 +265,8 @@ int TVCalcul::Write(TDOSStr& S) {
   SetBit(kVCBitCarbonBalance, !CarbonBalance.IsEmpty());
   SetBit(kVCBitOptimScans, ListBlockCount(OptimizationScans) > 0);
   NotesNeedsSaving = false;
+  // The transformer fractions are stored referred to the STC output.
+  StoreTrfFractionsAtSTC();
   return TObjPV::Write(S);
 }
 

@@ -8,7 +8,10 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/files/file_utils.h"
+#include "util/text/string_utils.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_string.h"
 #include "util/text/dates.h"
@@ -107,6 +110,45 @@ void TVCalculMes::CopyInst(const TObjPV& aSource) {
   ObjPVType = pvVCalculMes;
 }
 
+tErrorRec TVCalculMes::Read(TDOSStr& S) {
+  CompareMesClearAll();
+  tErrorRec rec = TVCalcul::Read(S);
+  if (!DoFullRead) return rec;
+  // The measured data are an object file of their own kind, named without folder: a name that carries one (or
+  // climbs out of the folder) is reduced to its bare file name, so that a variant file cannot make this program
+  // read any other file.
+  const std::string name = NomFichSansChemin(TrimSpaces(NomDataMes));
+  if (!name.empty() && name != "." && name != "..") {
+    std::unique_ptr<TObjPV> obj;
+    tErrorRec data = ReadObjetPV(pvDataMeas, name, obj);
+    if (auto* meteo = dynamic_cast<TMeteo*>(obj.get())) {
+      obj.release();
+      MeteoSimul.reset(meteo);
+    }
+    const std::string quoted = "\"" + name + "\"";
+    if (data.ErrCode == ebIOF_FileNotFound)
+      data.EMessage = T("DataFileXXNotfoundInDirectory", {quoted});
+    else if (data.HasErrorOrWarning())
+      data.EMessage = T("ErrorWhileReadingXX", {quoted}) + " : \r\n" + data.EMessage;
+    // An error of the variant's own file stays the one reported; the measured data's comes otherwise.
+    if (rec.HasNoErrorOrWarning() && data.ErrCode != ecNone) rec = data;
+    if (data.HasNoFatalError() && MeteoSimul) OnLoadDataMeas();
+  }
+  if (rec.ErrCode != ecNone) rec.EContext = "Simulation-Measured data Comparison version \"" + NomF + "\"";
+  SetObjectLoaded();
+  return rec;
+}
+
+void TVCalculMes::TransferElim_DataMes_VCalcul() {
+  const TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
+  const TVarSimul* from = measured != nullptr ? measured->VarSimulByIdent(viFlags) : nullptr;
+  TVarSimul* to = VarList ? VarList->VarSimulByIdent(viFlags) : nullptr;
+  WriteLogMsg("VarList Count = " + std::to_string(VarList ? VarList->Count() : 0) +
+                  (from != nullptr ? ", measured flags present" : "") + (to != nullptr ? ", variant flags present" : ""),
+              "TVCalculMes", "TransferElim_DataMes_VCalcul", ltDev);
+  if (from != nullptr && to != nullptr) to->MergeFlags(*from);
+}
+
 void TVCalculMes::RAZSimul() {
   CompareMesClearData();
   TVCalcul::RAZSimul();
@@ -131,6 +173,10 @@ void TVCalculMes::OnLoadDataMeas() {
     VarList->DateEnd = DateFinS;
   }
   SiteSimul->CopyInst(MeteoSimul->SiteMet);
+  if (VarList && VarList->Count() > 10) {
+    if (!VarList->Contains(viFlags)) VarList->CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord);
+    TransferElim_DataMes_VCalcul();
+  }
 }
 
 void TVCalculMes::VerifCompareMes() {

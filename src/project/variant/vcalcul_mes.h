@@ -23,10 +23,16 @@ class TVCalculMes : public TVCalcul {
   std::string_view ClassName() const override { return "TVCalculMes"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override;
   void CopyInst(const TObjPV& aSource) override;
+  // The variant's file, then its measured data from the file NomDataMes (a bare name in the measured data's
+  // folder): a missing or unreadable file is reported in the result and the variant stays loaded.
+  tErrorRec Read(TDOSStr& S) override;
   void RAZSimul() override;
 
-  // Aligns the period, the result dates and the site on the measured data held in MeteoSimul.
+  // Aligns the period, the result dates and the site on the measured data held in MeteoSimul; a result list of
+  // more than 10 variables gets the flags variable, which takes the measured data's eliminations.
   void OnLoadDataMeas();
+  // The measured data's elimination flags merged into the variant's flags variable.
+  void TransferElim_DataMes_VCalcul();
   // Drops the comparisons of variables the measured data lack, and limits the others to their period.
   void VerifCompareMes();
   // An hourly and a daily comparison of each measured variable from viGlobInc on that none compares yet.

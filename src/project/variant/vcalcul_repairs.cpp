@@ -2,11 +2,17 @@
 // up to the current model, stale results dropped. Steps that concern the scene, the module layout and the ageing
 // tool run with those objects once this program reads them; their blocks are kept unchanged meanwhile.
 #include <cmath>
+#include <vector>
 
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "components/storage/sa_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
+#include "project/array_operation/ac_circuit.h"
+#include "project/array_settings/array_ac_values.h"
+#include "project/losses/power_sharing.h"
+#include "project/vendor/array_parts.h"
 
 #include "project/needs/user_needs.h"
 #include "project/system/grid_storage.h"
@@ -39,7 +45,98 @@ void LoadComponent(tObjPVType aKind, const std::string& aName, std::unique_ptr<T
   aSlot->SetParentObj(aParent);
 }
 
+// What the sharing of an inverter's power reads and sets of a sub-array.
+class TSubArraySharingView final : public TSharingSubArray {
+ public:
+  explicit TSubArraySharingView(TSubArray& aSub) : S(aSub) {}
+  std::string Comment() const override { return S.Comment; }
+  std::string NomFInverter() const override { return S.NomFInverter; }
+  bool HasInverter() const override { return S.Inverter != nullptr; }
+  std::string InverterModel() const override {
+    return S.Inverter && S.Inverter->Commercial ? S.Inverter->Commercial->Model : std::string();
+  }
+  int32_t InverterNbMPPT() const override { return S.Inverter ? S.Inverter->NbMPPT : 0; }
+  double InverterPNomConv() const override {
+    return S.Inverter && S.Inverter->Converter ? S.Inverter->Converter->PNomConv : 0.0;
+  }
+  int32_t NInvMPPT() const override { return S.NInvMPPT; }
+  bool UsesMultiMPPT() const override { return S.UsesMultiMPPT(); }
+  double PNomPV() const override { return S.PNomPV(0, 0); }
+  double PNomAC_InMPPT() const override { return S.PNomAC_InMPPT; }
+  void SetPNomAC_InMPPT(double aValue) override { S.PNomAC_InMPPT = aValue; }
+  void SetPNomAC_InMPPT_Default() override { S.SetPNomAC_InMPPT_Default(); }
+  int32_t PNomSharingConfigId() const override { return S.PNomSharingConfigId(); }
+  void SetPNomSharingConfigId(int32_t aId) override { S.SetPNomSharingConfigId(aId); }
+  void SetPNomSharing(bool aOn) override { S.SetPNomSharing(aOn); }
+  void InValidatePnomSharing() override { S.InValidatePnomSharing(); }
+  bool AllowsPNomSharing(bool aCheckOthers) const override { return S.AllowsPNomSharing(aCheckOthers); }
+
+ private:
+  TSubArray& S;
+};
+
+// The array's AC circuit referred to the STC output, to which the stored transformer fractions are referred.
+TArrayAC ArrayACAtSTC(const TMainArray& aArray) {
+  TArrayAC ac = ArrayACValues(aArray);
+  ac.ACLossesRef = lrSTC;
+  return ac;
+}
+
+constexpr double kUndefinedFrac = -9999;
+
 }  // namespace
+
+void TVCalcul::TrfFractionsFromStored(bool aOlderFile) {
+  if (!fMainArray) return;
+  TMainArray& a = *fMainArray;
+  const TArrayAC ac = ArrayACAtSTC(a);
+  // Iron losses scale with the inverters' power over the STC output, resistive losses the other way round.
+  auto convert = [aOlderFile](double p, double q, double& iron, double& res, double ironSTC, double resSTC) {
+    if (aOlderFile) {
+      if (p <= 1 || q <= 1 || iron == kUndefinedFrac || res == kUndefinedFrac) return;
+    } else if (p <= 1e-9 || q <= 1e-9) {
+      return;
+    }
+    iron = ironSTC * p / q;
+    res = resSTC * q / p;
+  };
+  const bool dataSheets = a.IsMVTrfFromDataSheets();
+  if (a.IsMVTransfoDefined() && (aOlderFile || !dataSheets))
+    convert(ac.GetPAC_STC(), ac.PNomInvAC(), a.MVTrfIronLossFrac, a.MVTrfResLossFrac, a.MVTrfIronLossFrac_STC,
+            a.MVTrfResLossFrac_STC);
+  for (int32_t i = 1; i <= a.NSubArrays() && static_cast<size_t>(i) <= ac.SubArrays.size(); ++i) {
+    TSubArray& sa = *a.SubArray(i);
+    if (!sa.IsMVTransfoDefined() || (!aOlderFile && dataSheets && sa.MVTrfDSNomPower > 1)) continue;
+    const TSubArrayAC& s = ac.SubArrays[static_cast<size_t>(i - 1)];
+    convert(s.PAC_STC, s.PNomInvAC, sa.MVTrfIronLossFrac, sa.MVTrfResLossFrac, sa.MVTrfIronLossFrac_STC,
+            sa.MVTrfResLossFrac_STC);
+  }
+}
+
+void TVCalcul::StoreTrfFractionsAtSTC() {
+  if (!fMainArray) return;
+  TMainArray& a = *fMainArray;
+  const TArrayAC ac = ArrayACAtSTC(a);
+  // Without the components the reference power is unknown: the fractions are kept as they are rather than lost.
+  if (ac.GetPAC_Ref() > 1e-9 && ac.MVNbTransfos > 0) {
+    a.MVTrfIronLossFrac_STC = ac.GetMVTrfIronLossFrac();
+    a.MVTrfResLossFrac_STC = ac.GetMVTrfResLossFrac();
+  } else {
+    a.MVTrfIronLossFrac_STC = a.MVTrfIronLossFrac;
+    a.MVTrfResLossFrac_STC = a.MVTrfResLossFrac;
+  }
+  for (int32_t i = 1; i <= a.NSubArrays() && static_cast<size_t>(i) <= ac.SubArrays.size(); ++i) {
+    TSubArray& sa = *a.SubArray(i);
+    const TSubArrayAC& s = ac.SubArrays[static_cast<size_t>(i - 1)];
+    if (GetPAC_Ref(ac, s) > 1e-9 && s.PNomInvAC > 1e-9) {
+      sa.MVTrfIronLossFrac_STC = GetMVTrfIronLossFrac(ac, s);
+      sa.MVTrfResLossFrac_STC = GetMVTrfResLossFrac(ac, s);
+    } else {
+      sa.MVTrfIronLossFrac_STC = sa.MVTrfIronLossFrac;
+      sa.MVTrfResLossFrac_STC = sa.MVTrfResLossFrac;
+    }
+  }
+}
 
 void TVCalcul::LoadArrayComponents() {
   if (!fMainArray) return;
@@ -47,11 +144,14 @@ void TVCalcul::LoadArrayComponents() {
     TSubArray* sa = fMainArray->SubArray(i);
     LoadComponent(pvModule, sa->NomFPann, sa->PVModule, sa);
     LoadComponent(pvGInverter, sa->NomFInverter, sa->Inverter, sa);
+    // The controller of a stand-alone sub-array is a charge controller, that of a pumping one a pump controller.
+    const tSystemType st = GetSystemType();
+    if (st == stBattery || st == stPumping)
+      LoadComponent(st == stPumping ? pvRegulPumping : pvRegulator, sa->NomFController, sa->Controller, sa);
   }
 }
 
 void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
-  (void)aReadResult;
   const TVersion v = GetVersion();
   // The version gates date from older program series; a file written by the running version is already in the
   // current model, whatever the number of that version.
@@ -59,10 +159,15 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   const bool ownVersion = v.Equals(run);
   auto before = [&](int a, int b, int c) { return !ownVersion && v.IsOlderThan(a, b, c); };
   auto upTo = [&](int a, int b, int c) { return !ownVersion && v.IsOlderThanOrEqualTo(a, b, c); };
+  const bool readOk = aReadResult.HasNoFatalError();
   TPlanCapteurs* pc = GetPlanCapteurs();
   LoadArrayComponents();
   SetComponentsParentObj();
   LinkPlane();
+  if (pc != nullptr)
+    WriteLogMsg("EnIncidente read values, FieldType = " + std::string(EnumName(pc->FieldType)) + "\r\n" +
+                    pc->DisplayStr(0),
+                "TVCalcul", "Read PC", ltDev);
   // A plane azimuth offset of the scene objects above 0.1 degree becomes part of the axis azimuth.
   if (pc != nullptr && std::fabs(pc->AzimShdObject) > 0.001745329) {
     pc->AzimAxe += pc->AzimShdObject;
@@ -70,8 +175,9 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   }
   if (isSimulationDone()) SetResultsLoaded();
   if (fMainArray) {
-    for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
-      TSubArray* sa = fMainArray->SubArray(i);
+    TMainArray& a = *fMainArray;
+    for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
+      TSubArray* sa = a.SubArray(i);
       // Huawei optimizers need an inverter that was saved: without one the sub-array drops them.
       if (sa->OptimizerType == opHuawei) {
         if (!sa->Inverter || sa->Inverter->IsNewObj()) {
@@ -82,10 +188,31 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
           sa->Inverter->SetMultiMPPT(false);
         }
       }
-      // The wiring resistance follows the module read; a file of the running version holds the values this
-      // program computed with it, so reading it changes nothing.
-      if (!ownVersion) sa->RSCablageUpdate();
     }
+    // The vendor architectures: older strings converted, Huawei strings and inverters rebuilt, rules read.
+    const tErrorRec vendor = ReadVendorOptimizers(a, before);
+    if (vendor.HasErrorOrWarning())
+      WriteLogMsg("Read_Optimizers: " + vendor.EMessage, "TVCalcul", "Read", ltWarn);
+    // The wiring resistance follows the module read; a file of the running version holds the values this
+    // program computed with it, so reading it changes nothing.
+    if (!ownVersion)
+      for (int32_t i = 1; i <= a.NSubArrays(); ++i) a.SubArray(i)->RSCablageUpdate();
+    // Files before 6.6.7 shared an inverter's power between sub-arrays without configuration ids.
+    if (readOk && before(6, 6, 7)) {
+      std::vector<TSubArraySharingView> views;
+      views.reserve(static_cast<size_t>(a.NSubArrays()));
+      std::vector<TSharingSubArray*> refs;
+      for (int32_t i = 1; i <= a.NSubArrays(); ++i) views.emplace_back(*a.SubArray(i));
+      for (auto& view : views) refs.push_back(&view);
+      TPowerSharing(refs).ConvertFromOldFormat();
+    }
+    // Files before 7.0.0 knew neither transformers from data sheets nor HV transformers.
+    if (readOk && GetSystemType() == stGrid && before(7, 0, 0)) {
+      a.SetMVTrfFromDataSheets(false);
+      a.SetHVTransfoDefined(false);
+    }
+    // The transformer fractions come back from the stored ones, referred to the STC output.
+    TrfFractionsFromStored(before(8, 0, 0));
   }
   // The orientation groups are not stored in the file: they come from the plane. Files before 7.2.0 also take
   // the transposition model from their plane.
@@ -123,6 +250,20 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     PRCorrTemp = ((ReportOptions >> 17) & 1u) != 0;
     ReportOptions = 0;
   }
+  if (before(7, 3, 3) && Systeme && fMainArray) {
+    // The inverters' nominal power was forced to the apparent or the active power by one flag.
+    const bool apparent = Systeme->GetBit(kSysBitPNomInvApp);
+    Systeme->SetBit(kSysBitPNomInvApp, false);
+    Systeme->SetBit(kSysBitPNomInvAct, false);
+    const double f = fMainArray->PNomLimitMode();
+    if (apparent && f < 0.5) Systeme->SetBit(kSysBitPNomInvApp, true);
+    if (!apparent && f > 0.5) Systeme->SetBit(kSysBitPNomInvAct, true);
+    for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
+      TSubArray& sa = *fMainArray->SubArray(i);
+      if (std::fabs(sa.PMismString - sa.StringMismatchDefault()) > 0.01)
+        sa.SetCalculBit(sa_bits::kDefaultPMismString, false);
+    }
+  }
   const tGridStorageStrategy gs = GetgsStrategy();
   if (vl != nullptr && vl->Count() > 1 &&
       (GetSystemType() == stBattery ||
@@ -134,6 +275,9 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   if (pc != nullptr && fMainArray && fMainArray->NSubArrays() > 0 && isSimulationDone() &&
       VerifSimulResults().ErrCode == efSIM_InvalidDates && ObjPVType == pvVCalcul)
     SetBit(kVCBitSimulDone, false);
+  // The default spectral coefficients of files up to 7.2.6 are set again.
+  if (fMainArray && upTo(7, 2, 6) && fMainArray->UsesFSSpectralCorr() && fMainArray->GetUseDefaultCoeffs())
+    fMainArray->UpdateDefaultCoeffs();
   WriteLogMsg("*** End of TVCalcul.read, File = " + NomF + "\r\nComment = " + Comment + "\r\n", "TVCalcul",
               "Read OUT VC", ltDev);
 }

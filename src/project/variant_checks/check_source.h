@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "components/pv_module/pv_module.h"
 #include "util/core/error_rec.h"
 #include "util/core/param_ident.h"
 #include "util/tags/enum_codes.h"
@@ -84,6 +85,14 @@ class TVariantCheckSource {
   virtual bool P50P90Defined() const { return false; }
   virtual TSystemKind SystemKind() const { return skNone; }
   virtual bool IsBatchModeActivated() const { return false; }
+  // The array's largest AC power on a clear day, and its inverters' effective AC power at an inverter temperature
+  // (deg C) and cos phi; kW, 0 without array.
+  virtual double ArrayPMaxAC_ClearSky() { return 0.0; }
+  virtual double ArrayPNomInvACEff(double /*aTemper*/, double /*aCosPhi*/) { return 0.0; }
+  // Bit n of the variant's own modification word.
+  virtual bool VariantModifBit(int /*aBit*/) const { return false; }
+  // The project's design temperatures (deg C): the hidden parameters' defaults without a project.
+  virtual TPVModule::TProjectDesign ProjectDesign() const;
   // Stored results: the first and last dates of the result variables (false without them), and the energy
   // balances of the run in their order (0 to 4: effective irradiance, nominal array energy, array energy at the
   // maximum power point, grid system, stand-alone system); an empty record when a balance is not computed.

@@ -59,6 +59,16 @@ double TVariantCheckSource::ProjectParam(TParamIdent aIdent, double aDefault) co
   return GlobalParams().GetVal(aIdent, aDefault);
 }
 
+TPVModule::TProjectDesign TVariantCheckSource::ProjectDesign() const {
+  const TParams& p = GlobalParams();
+  TPVModule::TProjectDesign d;
+  d.DesignTempMin = p.GetVal(pi_TempAbsMin, -10.0);
+  d.TempOperMin = p.GetVal(pi_TempOperMin, 20.0);
+  d.TempOper = p.GetVal(pi_TempOper, 50.0);
+  d.TempOperMax = p.GetVal(pi_TempOperMax, 60.0);
+  return d;
+}
+
 const char* CheckAreaName(TCheckArea aArea) {
   static constexpr const char* kNames[kCheckAreaCount] = {
       "None",         "EnIncid", "Horizon",     "ShdScene",  "MainArray", "System",    "UserNeeds",

@@ -1,5 +1,7 @@
 #include "project/vendor/array_parts.h"
 
+#include <cmath>
+
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
@@ -14,6 +16,8 @@
 #include "project/vendor/huawei.h"
 #include "project/vendor/solar_edge.h"
 #include "project/vendor/sungrow_rules.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_object_list.h"
 
@@ -115,6 +119,7 @@ class TSEListPart : public TArrayPart {
   double NInvEffOnSubArray(int32_t aNo) const override { return fList.NInvEffOnSubArray(aNo); }
   bool IsSubArrayShared(int32_t aNo) const override { return fList.IsSubArrayShared(aNo); }
   double SEPNomPVRef(int32_t aNo) const override { return fList.SEPNomPVRef(aNo, pfNone); }
+  TSEInverterList& List() { return fList; }
 
  private:
   TMainArrayVendorView fView;
@@ -161,6 +166,7 @@ class THWListPart : public TArrayPart {
     bNMPPTUsed = inv->NMPPTUsed();
     return true;
   }
+  THWInverterList& List() { return fList; }
 
  private:
   TMainArrayVendorView fView;
@@ -181,6 +187,7 @@ class TSGListPart : public TArrayPart {
   }
   // The Sungrow list holds only the rules: it is never stored.
   void DeclareTag(TTagList&, const std::string&, int32_t) override {}
+  TSGInverterList& List() { return fList; }
 
  private:
   TMainArrayVendorView fView;
@@ -293,6 +300,76 @@ int32_t TMainArrayVendorView::SubArrayEffNo() const { return fArray != nullptr ?
 bool TMainArrayVendorView::IsOldSolarEdge() const { return fArray != nullptr && fArray->IsOldSolarEdge(); }
 bool TMainArrayVendorView::IsOldHuawei() const { return fArray != nullptr && fArray->IsOldHuaweiNow(); }
 double TMainArrayVendorView::PNomPV() const { return fArray != nullptr ? fArray->PNomPV(0, 0) : 0.0; }
+
+namespace {
+
+// A rules file that cannot be read: the variant stays loaded without the vendor's architecture. The box is shown
+// only on the main thread; a worker (a batch run, a simulation's own copy) leaves the message in the log.
+void ReportRulesError(tErrorRec& rec, const char* aVendor) {
+  const std::string text = std::string("Error when reading the file defining ") + aVendor + " rules\r\n" +
+                           rec.EMessage + "\r\nYou cannot open variants using " + aVendor + " optimizers.";
+  WriteLogMsg(text, "TVCalcul", "Read_Optimizers", ltWarn);
+  if (IsMainThread()) ShowMessageBox(text, "Error", kMbOK | kMbIconWarning);
+  rec.EMessage = text;
+}
+
+}  // namespace
+
+tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int, int, int)>& aOlderThan) {
+  tErrorRec rec;
+  // Files before 7.3.1 counted the modules in parallel at an optimizer input in the strings.
+  if (aOlderThan(7, 3, 1)) {
+    bool changed = false;
+    for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
+      TSubArray& sa = *aArray.SubArray(i);
+      if (!sa.UsesOptimizer() || sa.OptIN_NModParall <= 1) continue;
+      sa.NModSerie = sa.NModulesPerString();
+      // Half-way values go to the even count, as the conversion always did.
+      sa.NStringCh = static_cast<int32_t>(std::nearbyint(static_cast<double>(sa.NStringCh) / sa.OptIN_NModParall));
+      changed = true;
+    }
+    if (auto* se = dynamic_cast<TSEListPart*>(aArray.SEInverterList.get()); changed && se != nullptr)
+      se->List().DispatchPNomAC_InMPPT();
+  }
+  bool huawei = false, sungrow = false;
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
+    huawei = huawei || aArray.SubArray(i)->OptimizerType == opHuawei;
+    sungrow = sungrow || aArray.SubArray(i)->OptimizerType == opSungrow;
+  }
+  if (huawei) {
+    if (!aArray.HWInverterList) aArray.HWInverterList = CreateArrayPart(apHWInverterList, &aArray);
+    if (auto* part = dynamic_cast<THWListPart*>(aArray.HWInverterList.get())) {
+      THWInverterList& l = part->List();
+      rec = l.ReadHWRules();
+      if (rec.HasErrorOrWarning()) {
+        ReportRulesError(rec, "Huawei");
+      } else {
+        // The strings follow the sub-arrays; stored inverters keep their strings, otherwise they are attributed anew.
+        rec = l.CreateHWStringsList();
+        if (rec.HasNoErrorOrWarning()) rec = l.SortHWStringsList();
+        if (rec.HasNoErrorOrWarning()) rec = l.NInverters() > 0 ? l.SetIDHWInverterList() : l.CreateHWInverterList();
+        if (rec.HasNoErrorOrWarning()) {
+          rec = l.VerifHWInverters(0);
+          if (rec.HasFatalError() && aOlderThan(7, 4, 2)) aArray.SetCalcul2Bit(ma_bits::kOldHuawei, true);
+        }
+        WriteLogMsg("HWInverterList.HWInvList.Count = " + std::to_string(l.NInverters()) + "\r\nResult = " +
+                        rec.EMessage + "\r\nNew VerifHWInverters = " + l.VerifHWInverters(0).EMessage,
+                    "TVCalcul", "Read HW", ltDev);
+      }
+    }
+  }
+  if (sungrow) {
+    if (!aArray.SGInverterList) aArray.SGInverterList = CreateArrayPart(apSGInverterList, &aArray);
+    if (auto* part = dynamic_cast<TSGListPart*>(aArray.SGInverterList.get())) {
+      tErrorRec sg = part->List().ReadCSVFile();
+      if (sg.HasErrorOrWarning()) {
+        ReportRulesError(sg, "Sungrow");
+        rec.KeepFirstError(sg);
+      }
+    }
+  }
+  return rec;
+}
 
 void RegisterArrayParts() {
   RegisterVendorListElements();

@@ -2,11 +2,13 @@
 // The vendor lists and the loss objects as parts of the real PV array: views of TMainArray and TSubArray behind
 // the narrow interfaces of the lists, and the TArrayPart classes that the array creates through its registered
 // factories (SolarEdge, Huawei and Sungrow lists, spectral correction, a sub-array's detailed wiring).
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "project/array/array_links.h"
 #include "project/vendor/vendor_array.h"
+#include "util/core/error_rec.h"
 
 namespace tarvik {
 
@@ -30,6 +32,14 @@ class TMainArrayVendorView : public TVendorArray {
   TMainArray* fArray = nullptr;
   mutable std::map<const TSubArray*, std::unique_ptr<TVendorSubArray>> fViews;
 };
+
+// The vendor architectures of an array just read from a variant file whose version aOlderThan(major, minor,
+// release) tells: strings of older files that counted the modules in parallel at an optimizer input become
+// strings of whole modules (the SolarEdge inverters' AC power dispatched again), the Huawei strings and inverters
+// are rebuilt from the sub-arrays under the Huawei rules, and the Sungrow rules are read. A rules file that cannot
+// be read is reported (a box only on the main thread) and the variant stays loaded; the result holds the first
+// finding. The Huawei sub-arrays without a saved inverter must have dropped their optimizers before.
+tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int, int, int)>& aOlderThan);
 
 // Registers the part factories of the losses and vendor lists, and the element classes of the stored lists.
 void RegisterArrayParts();

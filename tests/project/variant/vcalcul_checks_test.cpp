@@ -2,17 +2,24 @@
 // their codes, arguments and state bits, the stored-results check, and the dashboard's status of a whole variant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "base/objects/hydraulic_circuit.h"
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "components/storage/battery.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
@@ -20,6 +27,7 @@
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
 #include "simulation/variables/var_simul_list.h"
+#include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
@@ -368,6 +376,29 @@ TEST(VariantInputChecks, DashboardStatusOfAWholeVariant) {
 namespace tarvik {
 namespace {
 
+// A well that passes the system's own hydraulic checks: static level 10 m down, 0.5 m lower per m3/h, down to
+// 20 m, pump at 22 m, a 4 m3 tank of 1.5 m diameter fed from the top at 5 m, 40 m of DN25 pipe.
+void ValidWell(TSysteme& sys) {
+  sys.PmpSystLayout = plWell;
+  sys.StaticDepth = -10;
+  sys.SpecDrawDown = -0.5;
+  sys.DynamicLowerLevel = -20;
+  sys.PumpDepth = -22;
+  sys.TankVolume = 4;
+  sys.TankDiameter = 1.5;
+  sys.FeedingAltit = 5;
+  auto circuit = std::make_unique<TCircuit>(ftWater, &sys);
+  circuit->AddPipe(40, "DN25");
+  sys.HydroCircuit = std::move(circuit);
+}
+
+std::unique_ptr<TObjPV> DemoComponent(tObjPVType aKind, const char* aRelPath) {
+  std::unique_ptr<TObjPV> obj;
+  ReadObjetPV(aKind, (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / aRelPath).string(), obj);
+  if (obj) obj->SetObjectLoaded();
+  return obj;
+}
+
 TEST(VariantInputChecks, PumpAgainstThePreSizedFlow) {
   const auto path = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Pumps/Demo_Centrifugal_1kW.PMP";
   std::unique_ptr<TObjPV> demoPump;
@@ -390,8 +421,12 @@ TEST(VariantInputChecks, PumpAgainstThePreSizedFlow) {
     auto v = GridVariant();
     TSysteme& sys = *v->Systeme;
     sys.SystemType = stPumping;
-    sys.PmpSystLayout = plLake;
-    AddSubArray(*v, 10, 1, 400);
+    ValidWell(sys);
+    TSubArray* sa = AddSubArray(*v, 10, 1, 400);
+    // The strategy suits the demo pump (a DC motor).
+    auto ctl = std::make_unique<TPmpController>();
+    ctl->TypeRegulPmp = rpMPPT_DCConv;
+    sa->Controller = std::move(ctl);
     if (c.pump) {
       auto copy = std::make_unique<TPump>();
       copy->CopyInst(*demoPump);
@@ -429,6 +464,8 @@ TEST(VariantInputChecks, UserNeedsByKindOfSystem) {
     SCOPED_TRACE(c.name);
     auto v = GridVariant();
     v->Systeme->SystemType = c.system;
+    // The hydraulic circuit is checked first.
+    if (c.system == stPumping) ValidWell(*v->Systeme);
     Checks k(*v);
     const tErrorRec r = k.checks.VerifUserNeeds({}, ecNone);
     EXPECT_EQ(r.ErrCode, c.expected);
@@ -451,6 +488,276 @@ TEST(VariantInputChecks, GridStorageStrategy) {
   EXPECT_EQ(k.checks.VerifGridStorage({}, ecNone).ErrCode, efGST_SelfConsNotDef);
   v->GridStorage->Strategy = gsBackUp;
   EXPECT_EQ(k.checks.VerifGridStorage({}, ecNone).ErrCode, efGST_NotYetImplemented);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A pumping variant on a valid well: the demo pump (48 V nominal, at most 1070.8 W at its heads) fed by nSer x nStr
+// demo 400 W modules (Vmp 41.2 V, Imp 9.71 A at STC) through the controller of a kind.
+struct PumpingFixture {
+  explicit PumpingFixture(int nSer, int nStr, tTypeRegulPmp aKind) : v(GridVariant()) {
+    TSysteme& sys = *v->Systeme;
+    sys.SystemType = stPumping;
+    ValidWell(sys);
+    sys.Pump = DemoComponent(pvPump, "DataRO/Demo/Pumps/Demo_Centrifugal_1kW.PMP");
+    sys.Pump->SetParentObj(&sys);
+    sys.NomFPump = "Demo_Centrifugal_1kW.PMP";
+    sa = AddSubArray(*v, nSer, nStr, 400);
+    sa->PVModule.reset(static_cast<TPVModule*>(DemoComponent(pvModule, "DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan").release()));
+    sa->PVModule->SetParentObj(sa);
+    sa->Inverter.reset();
+    sa->NomFInverter.clear();
+    if (aKind != rpNone) {
+      auto c = std::make_unique<TPmpController>();
+      c->TypeRegulPmp = aKind;
+      c->SetConverterFromType(aKind);
+      if (c->HasConverter()) {
+        c->Converter = std::make_unique<TConverter>(c.get());
+        c->SetConverterFromType(aKind);
+      }
+      ctl = c.get();
+      sa->Controller = std::move(c);
+      sa->NomFController = "Controller.RLP";
+      // A controller of the maker's, not the universal one sized from the system.
+      sa->SetCalcul2Bit(sa_bits::kUniversalController, false);
+    }
+  }
+  TPump& Pump() { return *static_cast<TPump*>(v->Systeme->Pump.get()); }
+  std::unique_ptr<TVCalcul> v;
+  TSubArray* sa = nullptr;
+  TPmpController* ctl = nullptr;
+};
+
+TEST(VariantInputChecks, PumpingArrayAgainstThePump) {
+  // The array check alone (the array page of the system dialog has eoParam2 with eoParam3).
+  const tErrOptions arrayPage{eoParam2, eoParam3};
+  struct Case {
+    const char* name;
+    int nSer, nStr;
+    tTypeRegulPmp kind;
+    double pNomConvkW;   // the converter of a converter controller
+    double vMin, vMax;   // its MPPT window (V)
+    TErrorCode expected;
+  } const cases[] = {
+      {"no controller", 2, 2, rpNone, 0, 0, 0, ebSYP_ControllerNotDefined},
+      // Direct coupling: about 37.5 V a module at 50 C against the pump's 48 V.
+      {"direct, one module in series", 1, 3, rpDirectCpl, 0, 0, 0, efSYP_VArrayStronglyUndersized},
+      {"direct, three modules in series", 3, 3, rpDirectCpl, 0, 0, 0, efSYP_VArrayStronglyOversized},
+      {"direct, two in series: slightly high voltage", 2, 3, rpDirectCpl, 0, 0, 0, ewSYP_VArraySlightlyOversized},
+      // An MPPT converter: the array's voltage in its window, its power against the pump's 1070.8 W.
+      {"MPPT, voltage under the window", 2, 2, rpMPPT_DCConv, 1.1, 100, 400, efSAB_VmppStrongUndersized},
+      {"MPPT, voltage above the window", 8, 1, rpMPPT_DCConv, 1.1, 60, 250, efSAB_VmppStrongOversized},
+      {"MPPT, converter far too small", 4, 1, rpMPPT_DCConv, 0.5, 100, 400, efSAB_ConvStrongUndersized},
+      {"MPPT, converter far too large", 4, 1, rpMPPT_DCConv, 3, 100, 400, efSAB_ConvStrongOversized},
+      {"MPPT, converter slightly large", 4, 1, rpMPPT_DCConv, 1.5, 100, 400, ewSAB_ConvSlightOversized},
+      {"MPPT, matched", 4, 1, rpMPPT_DCConv, 1.1, 100, 400, ecNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PumpingFixture f(c.nSer, c.nStr, c.kind);
+    if (c.kind == rpDirectCpl) {
+      // Enough current: the pump's nominal current over the array's, within the warning band.
+      const double ip = f.Pump().IElecNom();
+      f.sa->NStringCh = std::max(1, static_cast<int>(std::ceil(1.3 * ip / 9.0)));
+    }
+    if (f.ctl != nullptr && f.ctl->Converter) {
+      TConverter& cv = *f.ctl->Converter;
+      cv.ModeOper = cvMPPT;
+      cv.PNomConv = c.pNomConvkW;
+      cv.VMppMin = c.vMin;
+      cv.VMPPMax = c.vMax;
+      cv.VAbsMax = 1000;
+    }
+    Checks k(*f.v);
+    const tErrorRec r = k.checks.VerifPumpingSystem(arrayPage, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    EXPECT_EQ(f.v->Systeme->GetWarning(), r.GetSeverity() == esWarning);
+    EXPECT_EQ(f.v->Systeme->GetFatalError(), r.GetSeverity() >= esSerious);
+  }
+}
+
+TEST(VariantInputChecks, PumpingStrategyAgainstThePump) {
+  // An AC motor needs an inverter among the controllers: a strategy that the system's own check of the choice lets
+  // pass (a DC converter's cascade), then a controller with an inverter.
+  {
+    PumpingFixture f(2, 3, rpDC_Cascade);
+    f.Pump().MotorType = mtACTri;
+    Checks k(*f.v);
+    EXPECT_EQ(k.checks.VerifPumpingSystem(eoParam1, ecNone).ErrCode, efSYP_DCACInvRequired);
+    // Starting past the code: not tested.
+    EXPECT_NE(k.checks.VerifPumpingSystem(eoParam1, efSYP_DCACInvRequired).ErrCode, efSYP_DCACInvRequired);
+    f.ctl->TypeRegulPmp = rpMPPT_ACInv;
+    EXPECT_NE(k.checks.VerifPumpingSystem(eoParam1, ecNone).ErrCode, efSYP_DCACInvRequired);
+  }
+  // Battery-buffered pumps: the pack's voltage against the pump's (0.7 to 1.3 times), and the pack's capacity
+  // against the array's short-circuit current (at least 5 hours of it: 100 Ah against 2 strings of 10.35 A is 4.8
+  // hours).
+  struct Case {
+    const char* name;
+    double packVoltageRatio;  // the pack's nominal voltage over the pump's
+    int nBattParall;
+    TErrorCode expected;
+  } const cases[] = {
+      {"pack of the pump's voltage, 9.7 hours of current", 1.0, 2, ecNone},
+      {"pack at 1.5 times the pump's voltage", 1.5, 2, efSYP_BattVoltageError},
+      {"pack at 0.6 times the pump's voltage", 0.6, 2, efSYP_BattVoltageError},
+      {"pack of 4.8 hours of the array's current", 1.0, 1, ewSYP_BattSizingLow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Two strings of two modules (75 V, 19.6 A at 50 C) on a pump working at 75 V: the array matches the pump.
+    PumpingFixture f(2, 2, rpBatteryBuff);
+    f.Pump().UNom_Oper = 2 * f.sa->PVModule->VMppOper;
+    TSysteme& sys = *f.v->Systeme;
+    auto batt = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR");
+    auto* b = dynamic_cast<TBattery*>(batt.get());
+    ASSERT_NE(b, nullptr);
+    const double uNom = f.Pump().UElecNom();
+    ASSERT_GT(uNom, 1.1);
+    // A pack voltage of the ratio, the battery's cells in series chosen for it.
+    const double vCell = b->VNomBattTechn(b->BattTechnol) / b->NCellSerieTot();
+    b->NCellSerie = std::max(1, static_cast<int>(std::lround(c.packVoltageRatio * uNom / vCell)));
+    b->NBlockSerie = 1;
+    sys.Batterie = std::move(batt);
+    sys.NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+    sys.NBattSerie = 1;
+    sys.NBattParall = static_cast<int16_t>(c.nBattParall);
+    Checks k(*f.v);
+    const tErrorRec r = k.checks.VerifPumpingSystem({}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+  }
+}
+
+TEST(VariantInputChecks, StaticLevelOfTheWellAgainstThePump) {
+  constexpr double kBarPerM = 0.0981;
+  struct Case {
+    const char* name;
+    tUsesModul modul;
+    double levelM;      // the lowest static level (m, negative below the ground)
+    double pumpDepth;   // m
+    bool finding;
+  } const cases[] = {
+      // -19.6 + 0.5 = -19.1 is at least -20.0: the pump inlet is not under water by half a metre.
+      {"yearly level at 20 m, pump at 19.6 m", umYearly, -20, -19.6, true},
+      {"yearly level at 20 m, pump at 20.6 m", umYearly, -20, -20.6, false},
+      {"lowest seasonal level at 20 m, pump at 19.6 m", umSeasonal, -20, -19.6, true},
+      {"lowest seasonal level at 20 m, pump at 21 m", umSeasonal, -20, -21, false},
+      {"lowest monthly level at 20 m, pump at 19.6 m", umMonthly, -20, -19.6, true},
+      {"lowest monthly level at 20 m, pump at 25 m", umMonthly, -20, -25, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = GridVariant();
+    v->Systeme->SystemType = stPumping;
+    ValidWell(*v->Systeme);
+    // The well's own levels leave room for every pump depth of the table.
+    v->Systeme->StaticDepth = -5;
+    v->Systeme->DynamicLowerLevel = -15;
+    v->Systeme->PumpDepth = c.pumpDepth;
+    v->UserNeeds->LoadType = ltWaterNeeds;
+    v->UserNeeds->WaterUse = std::make_unique<TWaterUse>();
+    TWaterUse& w = *v->UserNeeds->WaterUse;
+    w.FlowModul = umYearly;
+    w.FlowAn = 10;
+    w.HeadModul = c.modul;
+    const double head = -c.levelM * kBarPerM;
+    w.HeadAn = head;
+    w.HeadSais = {head / 2, head, head / 2, head / 3};
+    w.HeadMois.fill(head / 2);
+    w.HeadMois[6] = head;
+    Checks k(*v);
+    const tErrorRec r = k.checks.VerifUserNeeds({}, ecNone);
+    EXPECT_EQ(r.ErrCode == efUSN_StaticLevelLTPump, c.finding) << r.ErrCode << " " << r.EMessage;
+  }
+}
+
+// A self-consumption storage on a pack of the demo lithium battery (51.2 V, 100 Ah).
+struct StorageFixture {
+  StorageFixture() : v(GridVariant()) {
+    AddSubArray(*v, 20, 5, 400, 1, 30);
+    TSysteme& sys = *v->Systeme;
+    sys.Batterie = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR");
+    sys.NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+    sys.NBattSerie = 1;
+    sys.NBattParall = 2;
+    v->GridStorage = std::make_unique<TGridStorage>(v.get());
+    TGridStorage& gs = *v->GridStorage;
+    gs.Strategy = gsPeakShaving;
+    gs.BattCharger = std::make_unique<TConverter>(&gs);
+    gs.BattInverter = std::make_unique<TConverter>(&gs);
+    gs.BattCharger->PNomConv = 5;
+    gs.BattInverter->PNomConv = 5;
+    gs.PMaxCharge = 5;
+    gs.PMaxDisch = 5;
+    gs.SOCDischDecl = 0.2;
+    (void)gs.Transfer_To_Controllers();
+    sys.PLimGrid = 10;
+  }
+  TBattery& Batt() { return *static_cast<TBattery*>(v->Systeme->Batterie.get()); }
+  std::unique_ptr<TVCalcul> v;
+};
+
+TEST(VariantInputChecks, GridStoragePackAndPowers) {
+  struct Case {
+    const char* name;
+    std::function<void(StorageFixture&)> change;
+    TErrorCode expected;
+  } const cases[] = {
+      {"nothing wrong: the stored energy", [](StorageFixture&) {}, eiGST_StoredEnergy},
+      {"no battery", [](StorageFixture& f) { f.v->Systeme->Batterie.reset(); }, ebSYB_BatteryNotDefined},
+      {"pack voltage beyond 2000 V", [](StorageFixture& f) { f.v->Systeme->NBattSerie = 40; }, efGST_BatteryVoltage},
+      {"no charger", [](StorageFixture& f) { f.v->GridStorage->BattCharger->PNomConv = 0; }, efGST_PMaxChNotDef},
+      {"no battery inverter", [](StorageFixture& f) { f.v->GridStorage->BattInverter->PNomConv = 0; },
+       efGST_PMaxDischNotDef},
+      {"weak grid without outages", [](StorageFixture& f) { f.v->GridStorage->Strategy = gsWeakGrid; },
+       efGST_SelfConsNotDef},
+      {"charging beyond the lithium pack's current",
+       [](StorageFixture& f) { f.v->GridStorage->PMaxCharge = 1000; }, efGST_PMaxChVeryHighLI},
+      {"discharging beyond the lithium pack's current",
+       [](StorageFixture& f) { f.v->GridStorage->PMaxDisch = 1000; }, efGST_PMaxDischVeryHighLI},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StorageFixture f;
+    c.change(f);
+    Checks k(*f.v);
+    const tErrorRec r = k.checks.VerifGridStorage({}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.expected == efGST_PMaxChVeryHighLI) {
+      EXPECT_EQ(r.EAdvice, GetErrorMessage(eiGST_ConsiderIncrBatt));
+    }
+  }
+}
+
+TEST(VariantInputChecks, GridStorageLithiumChargeLimitIncludesOnePercent) {
+  // The charging limit of a lithium pack: the cells' charging current, the pack's parallel strings and voltage,
+  // plus 1 %. The demo pack's limit is set from its own figures; 0.1 % below it passes, 1 % above it does not.
+  StorageFixture f;
+  TBattery& b = f.Batt();
+  const double pl = b.IMaxCharge * 2 * b.MultCurrent(false) * b.VNomBattery() / 1000.0 * 1.01;
+  ASSERT_GT(pl, 0.5);
+  Checks k(*f.v);
+  f.v->GridStorage->PMaxCharge = pl * 0.999;
+  EXPECT_NE(k.checks.VerifGridStorage({}, ecNone).ErrCode, efGST_PMaxChVeryHighLI);
+  f.v->GridStorage->PMaxCharge = pl * 1.01;
+  EXPECT_EQ(k.checks.VerifGridStorage({}, ecNone).ErrCode, efGST_PMaxChVeryHighLI);
+  // A nickel-cadmium battery has no such limit.
+  b.BattTechnol = btNiCd_Open_Plates;
+  EXPECT_NE(k.checks.VerifGridStorage({}, ecNone).ErrCode, efGST_PMaxChVeryHighLI);
+}
+
+TEST(VariantInputChecks, GridStorageDialogComparesPowers) {
+  StorageFixture f;
+  Checks k(*f.v);
+  // A grid limit above the inverters' effective power: seen from the dashboard the powers are not compared, the
+  // storage dialog finds it.
+  f.v->Systeme->PLimGrid = 1e6;
+  EXPECT_EQ(k.checks.VerifGridStorage({}, ecNone).ErrCode, eiGST_StoredEnergy);
+  EXPECT_EQ(k.checks.VerifGridStorage(eoDialog, ecNone).ErrCode, efGST_PNomEffLTPLim);
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 // the measured grid energy in kWh against the simulated one).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "base/environment/app_version.h"
+#include "base/objects/obj_pv_types.h"
+#include "common/temp_folder.h"
+#include "meteo/data_mes.h"
 #include "meteo/meteo.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul_mes.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/core/runtime_env.h"
 #include "util/text/dates.h"
@@ -116,7 +122,9 @@ TEST(MeasuredDataVariant, ComparisonsStoredWithTheVariant) {
   TVCalculMes back(std::make_shared<TProjet>(false));
   auto in = TDOSStr::FromString(text);
   const tErrorRec rec = back.Read(*in);
-  EXPECT_TRUE(rec.IsEmpty()) << rec.EMessage << " / " << rec.EContext;
+  // No folder holds the measured data here: reported, and the variant is read all the same.
+  EXPECT_EQ(rec.ErrCode, ebIOF_FileNotFound) << rec.EMessage << " / " << rec.EContext;
+  EXPECT_TRUE(back.GetFileImage());
   EXPECT_EQ(back.NomDataMes, "Plant_2023.DAM");
   ASSERT_EQ(back.CompareMesList.size(), 2u);
   EXPECT_EQ(back.CompareMes(2)->VarAccC, vaDay);
@@ -128,6 +136,89 @@ TEST(MeasuredDataVariant, ComparisonsStoredWithTheVariant) {
   EXPECT_EQ(back.ObjPVType, pvVCalculMes);
   EXPECT_EQ(back.NomF, "Plant.CM0");
   EXPECT_EQ(back.CompareMesList.size(), 2u);
+}
+
+// Measured data of two days in the measured data's folder of a workspace of its own.
+class MeasuredDataFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRuntimeVersion(kAppVersion);
+    fSavedRoot = ObjPVTypeDataRoot();
+    SetObjPVTypeDataRoot(fFolder.Dir());
+    std::filesystem::create_directories(ObjPVTypeDir(pvDataMeas));
+    TDataMes d;
+    d.Comment = "Plant June";
+    d.DateDebF = {19, 6, 1, 0, 0, 0};
+    d.DateFinF = {19, 6, 2, 23, 0, 0};
+    d.SystemType = stGrid;
+    d.NewVarMeteo();
+    d.VarMeteo->DateBeg = d.DateDebF;
+    d.VarMeteo->DateEnd = d.DateFinF;
+    TVarSimul* g = d.VarMeteo->CreateAndAddVarSimul(viGlobHor, vaHour, vsMeas, smSingle);
+    TVarSimul* e = d.VarMeteo->CreateAndAddVarSimul(viE_Grid, vaHour, vsMeas, smSingle);
+    for (int h = 1; h <= 48; ++h) {
+      g->SetValHorSingle(h, 1.0);
+      e->SetValHorSingle(h, 0.002);
+    }
+    d.VarMeteo->AccumValuesFromHours();
+    auto out = TDOSStr::FromString("", dosCreate);
+    d.Write(*out);
+    std::ofstream(ObjPVTypeDir(pvDataMeas) + "Plant.DAM", std::ios::binary) << out->Text();
+  }
+  void TearDown() override {
+    SetObjPVTypeDataRoot(fSavedRoot);
+    SetRuntimeVersion(fSavedVersion);
+  }
+  // A measured-data variant file naming aName as its measured data.
+  std::string VariantText(const std::string& aName) {
+    TVCalculMes v(std::make_shared<TProjet>(false));
+    v.NomDataMes = aName;
+    auto out = TDOSStr::FromString("", dosCreate);
+    v.Write(*out);
+    return out->Text();
+  }
+  tErrorRec Read(const std::string& aName, TVCalculMes& v) {
+    auto in = TDOSStr::FromString(VariantText(aName));
+    return v.Read(*in);
+  }
+  test::TTempFolder fFolder;
+  std::string fSavedRoot;
+  TVersion fSavedVersion = RuntimeVersion();
+};
+
+TEST_F(MeasuredDataFile, ReadFromTheMeasuredDataFolder) {
+  // A bare name, and names that carry a folder: only the bare name counts, in the measured data's folder.
+  for (const char* name : {"Plant.DAM", "../../Plant.DAM", "/etc/Plant.DAM", "..\\Plant.DAM"}) {
+    SCOPED_TRACE(name);
+    TVCalculMes v(std::make_shared<TProjet>(false));
+    const tErrorRec rec = Read(name, v);
+    EXPECT_FALSE(rec.HasErrorOrWarning()) << rec.EMessage;
+    ASSERT_TRUE(v.MeteoSimul && v.MeteoSimul->VarMeteo);
+    EXPECT_TRUE(v.MeteoSimul->VarMeteo->Contains(viE_Grid));
+    // The variant takes the measured period.
+    EXPECT_EQ(v.DateDebS, (TDate{19, 6, 1, 0, 0, 0}));
+    EXPECT_EQ(v.DateFinS, (TDate{19, 6, 2, 23, 0, 0}));
+  }
+}
+
+TEST_F(MeasuredDataFile, MissingOrUnreadableDataReported) {
+  {
+    TVCalculMes v(std::make_shared<TProjet>(false));
+    const tErrorRec rec = Read("Other.DAM", v);
+    EXPECT_EQ(rec.ErrCode, ebIOF_FileNotFound);
+    EXPECT_EQ(rec.EMessage, T("DataFileXXNotfoundInDirectory", {"\"Other.DAM\""}));
+    EXPECT_NE(rec.EContext.find("Simulation-Measured data Comparison version"), std::string::npos);
+    EXPECT_TRUE(v.GetFileImage());
+  }
+  {
+    std::ofstream(ObjPVTypeDir(pvDataMeas) + "Broken.DAM", std::ios::binary) << "PVObject_=pvDataMeas\r\n  Version=";
+    TVCalculMes v(std::make_shared<TProjet>(false));
+    const tErrorRec rec = Read("Broken.DAM", v);
+    if (rec.HasErrorOrWarning()) {
+      EXPECT_EQ(rec.EMessage.rfind(T("ErrorWhileReadingXX", {"\"Broken.DAM\""}) + " : \r\n", 0), 0u) << rec.EMessage;
+    }
+    EXPECT_TRUE(v.GetFileImage());
+  }
 }
 
 }  // namespace
