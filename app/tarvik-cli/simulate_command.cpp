@@ -33,9 +33,22 @@ namespace {
 
 constexpr std::string_view kCmd = "simulate";
 
-// The yearly balance printed without --vars.
+// The yearly balance printed without --vars, by system kind: the irradiance and array chain, then what the
+// system delivers (the grid; the user's load; the water lifted).
 const std::vector<TVarIdent> kBalanceVars = {viGlobHor, viDiffHor, viT_Amb,  viGlobInc, viGlobEff,
                                              viEArrMPP, viEArray,  viE_Grid};
+const std::vector<TVarIdent> kStandAloneBalanceVars = {viGlobHor, viDiffHor, viT_Amb,  viGlobInc, viGlobEff,
+                                                       viEArrMPP, viEArray,  viE_Load, viE_User, viE_Miss};
+const std::vector<TVarIdent> kPumpingBalanceVars = {viGlobHor, viDiffHor, viT_Amb,   viGlobInc, viGlobEff, viEArrMPP,
+                                                    viEArray,  viE_PmpOp, viE_Hydro, viWPumped, viW_Used,  viW_Miss};
+
+const std::vector<TVarIdent>& BalanceVarsOf(tSystemType aKind) {
+  switch (aKind) {
+    case stBattery: return kStandAloneBalanceVars;
+    case stPumping: return kPumpingBalanceVars;
+    default: return kBalanceVars;
+  }
+}
 
 // A progress bar on standard error, redrawn when the percentage changes.
 class TProgressBar {
@@ -99,7 +112,7 @@ tUnitIdent YearUnit(TVarSimulList& aList, TVarIdent aVar) {
 
 // The yearly chain from the horizontal global to the grid: each stage's energy and each loss as a share of the
 // stage before it.
-void PrintLossTree(TVarSimulList& L) {
+void PrintLossTree(TVarSimulList& L, tSystemType aKind) {
   auto y = [&L](TVarIdent v, tUnitIdent u) { return L.Contains(v) ? L.ValueN(v, 14, vaYear, u, 1.0) : 0.0; };
   std::cout << "\nstage or loss;value;unit;share %\n";
   auto stage = [](const char* aName, double aValue, const char* aUnit) {
@@ -125,11 +138,36 @@ void PrintLossTree(TVarSimulList& L) {
                       viOP_Oper, viLigSoak, viModQual, viLIDLoss, viMisLoss, viMismBak, viOhmLoss, viMixLoss}) {
     const double x = y(v, uikWh);
     if (std::fabs(x) < 1e-6) continue;
-    loss(L.Contains(v) ? L.Libelle(v).c_str() : VarIdentToStr(v).c_str(), x, ref, "kWh");
+    loss((L.Contains(v) ? L.Libelle(v) : VarIdentToStr(v)).c_str(), x, ref, "kWh");
     ref -= x;
   }
   const double mpp = y(viEArrMPP, uikWh);
   stage("Array virtual energy at MPP", mpp, "kWh");
+  auto label = [&L](TVarIdent v) { return L.Contains(v) ? L.Libelle(v) : VarIdentToStr(v); };
+  if (aKind == stBattery) {
+    const double arr = y(viEArray, uikWh);
+    loss("Array on the battery (off its maximum power point, disconnected)", mpp - arr, mpp, "kWh");
+    stage(label(viEArray).c_str(), arr, "kWh");
+    loss(label(viEUnused).c_str(), y(viEUnused, uikWh), arr, "kWh");
+    stage(label(viEBatCh).c_str(), y(viEBatCh, uikWh), "kWh");
+    stage(label(viEBatDis).c_str(), y(viEBatDis, uikWh), "kWh");
+    if (std::fabs(y(viE_BkUp, uikWh)) > 1e-6) stage(label(viE_BkUp).c_str(), y(viE_BkUp, uikWh), "kWh");
+    stage(label(viE_Load).c_str(), y(viE_Load, uikWh), "kWh");
+    stage(label(viE_Miss).c_str(), y(viE_Miss, uikWh), "kWh");
+    stage(label(viE_User).c_str(), y(viE_User, uikWh), "kWh");
+    return;
+  }
+  if (aKind == stPumping) {
+    const double arr = y(viEArray, uikWh), op = y(viE_PmpOp, uikWh);
+    loss("Array at its operating point (converter, thresholds)", mpp - arr, mpp, "kWh");
+    stage(label(viEArray).c_str(), arr, "kWh");
+    for (TVarIdent v : {viCL_Oper, viEPmpThr, viEPmpOvr, viETkFull, viELowLev, viEUnused})
+      if (std::fabs(y(v, uikWh)) > 1e-6) loss(label(v).c_str(), y(v, uikWh), arr, "kWh");
+    stage(label(viE_PmpOp).c_str(), op, "kWh");
+    loss("Pump efficiency", op - y(viE_Hydro, uikWh), op, "kWh");
+    stage(label(viE_Hydro).c_str(), y(viE_Hydro, uikWh), "kWh");
+    return;
+  }
   const double out = y(viEOutInv, uikWh);
   const double invLimits = y(viIL_Pmin, uikWh) + y(viIL_Pmax, uikWh) + y(viIL_Vmin, uikWh) + y(viIL_Vmax, uikWh) +
                            y(viIL_Imax, uikWh) + y(viIL_Nigh, uikWh);
@@ -188,7 +226,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   }
   (void)threads;  // one variant runs on one thread
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
-  std::vector<TVarIdent> columns = kBalanceVars;
+  std::vector<TVarIdent> columns;
   if (!vars.empty()) {
     std::string error;
     const auto parsed = ParseVars(vars, error);
@@ -231,9 +269,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     return 2;
   }
   const tSystemType kind = source.Objects.SystemKind;
-  if (kind != stGrid && kind != stDCGrid && kind != stNone)
-    std::cerr << "simulate: the " << SystemTypeStr(kind)
-              << " step is not part of this build: only the irradiance of the variant is simulated\n";
+  if (vars.empty()) columns = BalanceVarsOf(kind);
   TSimulFich fich(vc.get());
   if (!csv.empty()) {
     const std::filesystem::path out = std::filesystem::absolute(csv);
@@ -277,7 +313,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     names += VarIdentToStr(v);
     values += L.Contains(v) ? FixedStr(L.ValueN(v, 14, vaYear, YearUnit(L, v), 1.0), 2) : std::string();
   }
-  if (vars.empty()) {
+  if (vars.empty() && kind != stBattery && kind != stPumping) {
     // The performance ratio: the energy injected over what the nominal power would give at the plane's irradiation.
     const double pNom = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
     const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
@@ -286,7 +322,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     values += ";" + (pNom > 0 && inc > 0 ? FixedStr(eGrid / (pNom * inc), 3) : std::string());
   }
   std::cout << names << '\n' << values << '\n';
-  if (losses) PrintLossTree(L);
+  if (losses) PrintLossTree(L, kind);
   return 0;
 }
 

@@ -1,10 +1,13 @@
-// The stored-object classes of the base and site areas, registered before the tests as the programs' start-up
-// does.
+// The stored-object classes of the base, site and component areas, registered before the tests as the programs'
+// start-up does.
 #include "class_registration.h"
 
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "base/objects/hydraulic_circuit.h"
+#include "components/component_registry.h"
+#include "project/needs/user_needs.h"
+#include "simulation/engine/pumping/system_model_adapters.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 
@@ -15,6 +18,11 @@ void RegisterSimulationClasses() {
   tarvik::RegisterHydraulicCircuitClass();
   tarvik::RegisterGeoSiteClass();
   tarvik::RegisterHorizonClass();
+  // The battery, controller and pump classes that the stand-alone and pumping runs copy, the system's view of
+  // them, and the user's needs.
+  tarvik::RegisterComponentClasses();
+  tarvik::RegisterSystemModelAdapters();
+  tarvik::RegisterUserNeedsClass();
 }
 [[maybe_unused]] ::testing::Environment* const kRegistration =
     tarvik::testing_start::AddRegistration(&RegisterSimulationClasses);

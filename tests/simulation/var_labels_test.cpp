@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "simulation/variables/var_context.h"
+#include "simulation/variables/var_ident.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/global_vars.h"
@@ -63,13 +65,14 @@ TEST(VarLabels, SpectralCorrectionNamesTheSandiaModel) {
   TLabelVariant variant;
   variant.Array.Sandia = true;
   TVarSimulList list(&variant);
-  EXPECT_EQ(LabelIn(list, viSpctCor), T("SpctCor", toCapital) + " (" + T("SandiaModel") + ")");
+  EXPECT_EQ(LabelIn(list, viSpctCor), "Spectral correction loss (" + T("SandiaModel") + ")");
 }
 
 TEST(VarLabels, LabelOfAMeteoVariableIsNeverAdapted) {
   TLabelMeteo meteo;
   TVarSimulList list(&meteo);
-  EXPECT_EQ(LabelIn(list, viT_Amb), T("T_Amb", toCapital));
+  // Without a text of its own, a variable is named by its description in the variable table.
+  EXPECT_EQ(LabelIn(list, viT_Amb), "Ambient Temperature");
   TLabelVariant variant;
   TVarSimulList variantList(&variant);
   EXPECT_EQ(LabelIn(variantList, viT_Amb), T("T_Ambient", toCapital));
@@ -78,6 +81,14 @@ TEST(VarLabels, LabelOfAMeteoVariableIsNeverAdapted) {
 TEST(VarLabels, IdentifierWithoutNameTakesTheDescription) {
   TVarSimul v(nullptr, nullptr, viNone);
   EXPECT_EQ(v.Libelle(stNone, false, true), "");
+  // The losses of the loss diagram read as words, not as their identifiers split at the capitals.
+  const struct {
+    TVarIdent Id;
+    std::string Label;
+  } cases[] = {{viGIncLss, "PV loss due to irradiance level"},
+               {viTempLss, "PV loss due to temperature"},
+               {viModQual, "Module quality loss"}};
+  for (const auto& c : cases) EXPECT_EQ(VarLibelle(c.Id), c.Label) << VarIdentToStr(c.Id);
 }
 
 TEST(VarLabels, GroupHeadingOfAVariable) {

@@ -376,12 +376,21 @@ void TSysteme::CopyInst(const TObjPV& ObjSource) {
   SOCBeg = src->SOCBeg;
   SOCEnd = src->SOCEnd;
   FlowR = src->FlowR;
+  // Each component is copied as an object of its own class: the object factory duplicates only a few kinds, and
+  // a copy of a system that lost its battery or pump would simulate another system.
   auto copyOwned = [this](const std::unique_ptr<TObjPV>& from, std::unique_ptr<TObjPV>& to) {
     to.reset();
-    if (from) {
+    if (!from) return;
+    std::unique_ptr<TTaggedObject> fresh = from->NewInstance();
+    auto* obj = dynamic_cast<TObjPV*>(fresh.get());
+    if (obj != nullptr && obj->ClassName() == from->ClassName()) {
+      fresh.release();
+      to.reset(obj);
+      to->CopyInst(*from);
+    } else {
       DuplicateObjPV(from.get(), to);
-      if (to) to->SetParentObj(this);
     }
+    if (to) to->SetParentObj(this);
   };
   copyOwned(src->HydroCircuit, HydroCircuit);
   copyOwned(src->Batterie, Batterie);

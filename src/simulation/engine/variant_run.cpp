@@ -17,6 +17,7 @@
 #include "project/orientation/coll_plane.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
+#include "simulation/output/simul_plot.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -249,6 +250,12 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
   rec = FillSubArrays();
   if (rec.HasErrorOrWarning()) return rec;
   if (fSteps.Init != nullptr) rec = fSteps.Init(*this);
+  if (O.Plots != nullptr && rec.HasNoFatalError()) {
+    const TSimulPlotContext ctx = PlotContext();
+    O.Plots->SetSimulPlotDefault(ctx, O.PlotsParent);
+    O.Plots->SetDatesSimulPlot(O.DateDebS, O.DateFinS);
+    O.Plots->SimulPlotInit(L, ctx, O.DateDebS, O.DateFinS, PlotVoltage());
+  }
   if (O.OutputDef != nullptr && O.OutputDef->UsesHourlyFile()) {
     fWriter = std::make_unique<TSimulFichWriter>(*O.OutputDef, L);
     rec.KeepFirstError(fWriter->Open(O.OutputHeader));
@@ -260,7 +267,37 @@ uint8_t TVariantRun::OutputStep() const {
   return O.OutputDef != nullptr ? static_cast<uint8_t>(O.OutputDef->TypeValW) : static_cast<uint8_t>(vaHour);
 }
 
+TSimulPlotContext TVariantRun::PlotContext() const {
+  TSimulPlotContext c;
+  c.SystemKind = O.SystemKind;
+  c.HasArray = O.Array != nullptr && !fSubs.empty();
+  for (const auto& s : fSubs) {
+    c.PNomPVkW += s->PNomPVkW;
+    if (s->Module != nullptr) c.UNomArray = std::max(c.UNomArray, s->Module->MppPoint(1000, 25, 1.0, 1e-5).V *
+                                                                    s->Model.NModSerie);
+  }
+  return c;
+}
+
+double TVariantRun::PlotVoltage() {
+  if (fSubs.empty()) return 0;
+  // The voltage histograms are centred on the array's maximum-power voltage at 1000 W/m2 and 50 degC, wiring
+  // included.
+  TSubArraySim& s = *fSubs.front();
+  TArrayIV iv(s.Model, s.Hour);
+  (void)iv.PMaxChamp(1000, 50, 1, 1e-5, true);
+  const double v = s.Hour.VChMax;
+  s.Hour.StartHour();
+  return v;
+}
+
+void TVariantRun::HourlyOutputs() {
+  if (O.Plots == nullptr) return;
+  if (const tErrorRec r = O.Plots->SimulPlotAccum(*O.VarList); r.HasErrorOrWarning()) fErrors.Add(r);
+}
+
 void TVariantRun::SetSimulationSuccessful() {
+  if (O.Plots != nullptr) O.Plots->SimulPlotClose();
   if (fWriter && fWriter->IsOpen())
     if (const tErrorRec r = fWriter->Close(); r.HasErrorOrWarning()) fErrors.Add(r);
 }

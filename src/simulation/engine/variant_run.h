@@ -35,6 +35,9 @@ class TMeteo;
 class TOptimizer;
 class TPlanCapteurs;
 class TSimulFich;
+class TSimulPlotSet;
+struct TSimulPlotContext;
+class TObjPV;
 class TPVModule;
 class TSubArray;
 class TSunGeom;
@@ -71,6 +74,9 @@ struct TRunObjects {
   // The output file of the run (its output bit on), with the objects its header names.
   TSimulFich* OutputDef = nullptr;
   TSimulFichHeader OutputHeader;
+  // The variant's simulation plots, collected through the run (none when null).
+  TSimulPlotSet* Plots = nullptr;
+  TObjPV* PlotsParent = nullptr;  // the parent of the predefined plots the run installs
 };
 
 // One MPPT input (or inverter unit) of a sub-array.
@@ -136,6 +142,14 @@ struct TChainState {
   int32_t NoOrientA = -1;
 };
 
+// The working state a system kind keeps for one run (the battery pack and controllers of a stand-alone system, the
+// tank and pumps of a pumping system): made by the kind's initialisation, owned by the run, so that runs sharing a
+// variant's objects never share what changes from hour to hour.
+class TSystemKindRun {
+ public:
+  virtual ~TSystemKindRun() = default;
+};
+
 // The initialisation and hourly step of one system kind. Init may be empty; Step runs once per hour after the meteo
 // values, unless the hour has a meteo warning.
 struct TSystemSteps {
@@ -166,6 +180,8 @@ class TVariantRun : public TSimulVariant {
   TSimulFichWriter* OutputFile() override { return fWriter.get(); }
   uint8_t OutputStep() const override;
   void SetSimulationSuccessful() override;
+  // The plots collect the values of the hour just accumulated.
+  void HourlyOutputs() override;
   void SetSimulationAborted() override;
   // After the loop: the weather-corrected performance ratio's reference energy (not after an abort).
   void ClosingSteps(bool aAborted) override;
@@ -208,9 +224,13 @@ class TVariantRun : public TSimulVariant {
   uint64_t SimDurationMs = 0;
   // Hours whose weights did not add up to 1 (logged once each).
   int WeightFaults = 0;
+  // The state of the stand-alone or pumping step (null for the other kinds).
+  std::unique_ptr<TSystemKindRun> KindRun;
 
  private:
   tErrorRec FillSubArrays();
+  TSimulPlotContext PlotContext() const;
+  double PlotVoltage();
   double SoilingOfMonth(int aMonth) const;
 
   TErrorList fErrors;

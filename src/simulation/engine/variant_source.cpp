@@ -5,11 +5,14 @@
 #include <string>
 
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump_controller.h"
+#include "components/storage/sa_controller.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_settings/controller_settings.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -88,6 +91,59 @@ tErrorRec ReadComponents(TMainArray& aArray, const std::string& aProjectFolder) 
   return rec;
 }
 
+// A component the system names, read when it holds none of its own.
+tErrorRec ReadSystemComponent(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
+                              TSysteme& aSystem, std::unique_ptr<TObjPV>& bSlot) {
+  if (bSlot || TrimSpaces(aName).empty()) return {};
+  std::unique_ptr<TObjPV> obj;
+  tErrorRec rec = ReadNamed(aKind, aName, aProjectFolder, obj);
+  if (obj && rec.HasNoFatalError()) {
+    obj->SetParentObj(&aSystem);
+    bSlot = std::move(obj);
+  }
+  return rec;
+}
+
+// What a stand-alone or pumping system needs besides its array: the battery, the generator and the pumps of the
+// system, the controllers of the sub-arrays; then the system's settings taken into the controllers (the battery's
+// voltage and thresholds, the pumps' converter and cascade), as the variant's checks left them.
+tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSystemType aKind,
+                                   const std::string& aProjectFolder) {
+  tErrorRec rec;
+  TSysteme* sys = aVariant.Systeme.get();
+  if (sys == nullptr) return rec;
+  if (aKind == stBattery || sys->GetBit(kSysBitBattery))
+    rec.KeepFirstError(ReadSystemComponent(pvBattery, sys->NomFBattery, aProjectFolder, *sys, sys->Batterie));
+  if (sys->GetBit(kSysBitBackUp))
+    rec.KeepFirstError(ReadSystemComponent(pvGenerator, sys->NomFGenset, aProjectFolder, *sys, sys->Generatrice));
+  if (aKind == stPumping)
+    rec.KeepFirstError(ReadSystemComponent(pvPump, sys->NomFPump, aProjectFolder, *sys, sys->Pump));
+  if (aArray == nullptr) return rec;
+  const tObjPVType ctrlKind = aKind == stPumping ? pvRegulPumping : pvRegulator;
+  for (int i = 1; i <= aArray->NSubArrays(); ++i) {
+    TSubArray* sa = aArray->SubArray(i);
+    if (sa == nullptr || sa->Controller || TrimSpaces(sa->NomFController).empty()) continue;
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec r = ReadNamed(ctrlKind, sa->NomFController, aProjectFolder, obj);
+    if (auto* c = dynamic_cast<TSAController*>(obj.get()); c != nullptr && r.HasNoFatalError()) {
+      obj.release();
+      c->SetParentObj(sa);
+      sa->Controller.reset(c);
+    } else {
+      rec.KeepFirstError(r);
+    }
+  }
+  if (aKind == stBattery) {
+    SetSystem_to_Controllers(*aArray);
+    SetControllers_To_System(*aArray);
+  } else if (aKind == stPumping && aArray->NSubArrays() > 0) {
+    TSubArray* first = aArray->SubArray(1);
+    if (auto* pc = first != nullptr ? dynamic_cast<TPmpController*>(first->Controller.get()) : nullptr)
+      SetSystem_to_PmpController(*first, *pc);
+  }
+  return rec;
+}
+
 // Meteo data with hourly values.
 bool HasHours(const TMeteo* aMeteo) {
   return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Contains(viGlobHor) &&
@@ -144,6 +200,9 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     rec.KeepFirstError(ReadComponents(*array, aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
     o.Array = array;
   }
+  if (o.SystemKind == stBattery || o.SystemKind == stPumping)
+    rec.KeepFirstError(ReadStandAloneComponents(aVariant, aVariant.GetMainArray(), o.SystemKind,
+                                                aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
   // The period, within the meteo data.
   o.DateDebS = aVariant.DateDebS;
   o.DateFinS = aVariant.DateFinS;

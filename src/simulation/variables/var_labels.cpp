@@ -85,7 +85,11 @@ std::string TVarSimul::Libelle(tSystemType /*aSystemType*/, bool /*aConcentratio
   std::string result;
   const std::string k = (VarIdent == viNone || VarIdent >= viLast) ? std::string() : VarIdentToStr(VarIdent);
   if (!k.empty()) {
-    result = T(k, toCapital);
+    // A variable named in the texts takes its translated name; the others their description of the variable
+    // table, never a name made up from the identifier.
+    result = T(k, toCapital, true);
+    if (result.empty() || SameTextAscii(result, k))
+      result = std::string(TrimSpacesView(DefinitionField(VarDefinition(VarIdent), 10)));
     const TVarOwnerContext* owner = VarOwnerContext(*this);
     const TVariantContext* variant = owner != nullptr ? owner->AsVariant() : nullptr;
     if (variant != nullptr) {

@@ -627,6 +627,8 @@ TDerivedCtx MakeDerivedCtx(const TVarSimul& self, int aNoVal, tVarAcc aVarAcc) {
   c.PNomArray = self.ParentList != nullptr ? self.ParentList->PNomArray : 0.0;
   const TVarOwnerContext* owner = VarOwnerContext(self);
   c.Variant = owner != nullptr ? owner->AsVariant() : nullptr;
+  // An owner that names its system kind (a run of a system without its variant) has its kind's derived values.
+  if (owner != nullptr && owner->SystemType() != stNone) c.Sys = owner->SystemType();
   if (c.Variant == nullptr) return c;  // version 0.0.0, no areas, g 1, no bifacial, cos phi 1, mppt, grid
 
   c.Version = c.Variant->GetVersion();

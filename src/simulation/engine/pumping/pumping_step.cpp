@@ -61,11 +61,11 @@ TPumpingStep::TPumpingStep(TVarSimulList& aList, TSysteme& aSysteme, TPmpControl
       fChain(aChain) {}
 
 void TPumpingStep::BindVariables() {
-  fOptical = TVarGroup(fList, OpticalVarIdents());
-  fLoss = TVarGroup(fList, ArrayLossVarIdents());
-  fOutput = TVarGroup(fList, ArrayOutputVarIdents());
-  fPumping = TVarGroup(fList, PumpingVarIdents());
-  fCascadePass = TVarGroup(fList, {viOutConv, viEPmpOvr, viEPIStrt, viEPmpThr, viFlRate, viCL_Oper, viCL_Pmin,
+  fOptical = TSysVarGroup(fList, OpticalVarIdents());
+  fLoss = TSysVarGroup(fList, ArrayLossVarIdents());
+  fOutput = TSysVarGroup(fList, ArrayOutputVarIdents());
+  fPumping = TSysVarGroup(fList, PumpingVarIdents());
+  fCascadePass = TSysVarGroup(fList, {viOutConv, viEPmpOvr, viEPIStrt, viEPmpThr, viFlRate, viCL_Oper, viCL_Pmin,
                                    viCL_Pmax, viArrayON, viThrEOFF, viOvr_OFF, viHeadOFF, viPump_ON});
   if (fSA) fSA->BindVariables();
   fBound = true;

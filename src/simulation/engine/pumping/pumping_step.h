@@ -88,7 +88,7 @@ class TPumpingStep : public TBatteryPumpLoad {
   TStandAloneSubArray& fSub;
   TPumpingArrayChain* fChain;
   TPumpingHour fHour;
-  TVarGroup fOptical, fLoss, fOutput, fPumping, fCascadePass;
+  TSysVarGroup fOptical, fLoss, fOutput, fPumping, fCascadePass;
   bool fBound = false;
   // Battery-buffered pumping.
   void AccumValues_Pumping(double aDuration, tPumpingStatusOper& bStatus);

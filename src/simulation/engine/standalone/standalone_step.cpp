@@ -83,11 +83,11 @@ TStandAloneStep::TStandAloneStep(TVarSimulList& aList, TBatteryPack& aPack, std:
       fSystemType(aSystemType) {}
 
 void TStandAloneStep::BindVariables() {
-  fIncident = TVarGroup(fList, IncidentVarIdents());
-  fOptical = TVarGroup(fList, OpticalVarIdents());
-  fLoss = TVarGroup(fList, ArrayLossVarIdents());
-  fOutput = TVarGroup(fList, ArrayOutputVarIdents());
-  fBattery = TVarGroup(fList, BatteryVarIdents());
+  fIncident = TSysVarGroup(fList, IncidentVarIdents());
+  fOptical = TSysVarGroup(fList, OpticalVarIdents());
+  fLoss = TSysVarGroup(fList, ArrayLossVarIdents());
+  fOutput = TSysVarGroup(fList, ArrayOutputVarIdents());
+  fBattery = TSysVarGroup(fList, BatteryVarIdents());
   fBound = true;
 }
 

@@ -175,7 +175,7 @@ class TStandAloneStep {
   bool fPumpONTemp = false;
   double PNomPVTot = 0;
   double FracSysTot = 0;
-  TVarGroup fIncident, fOptical, fLoss, fOutput, fBattery;
+  TSysVarGroup fIncident, fOptical, fLoss, fOutput, fBattery;
   bool fBound = false;
   int NoOrientA = -1;
 };

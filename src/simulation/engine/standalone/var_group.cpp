@@ -11,7 +11,7 @@ namespace {
 int64_t RoundToInt(double x) { return static_cast<int64_t>(x >= 0 ? x + 0.5 : x - 0.5); }
 }  // namespace
 
-TVarGroup::TVarGroup(TVarSimulList& aList, const TVarIdentSet& aSet) {
+TSysVarGroup::TSysVarGroup(TVarSimulList& aList, const TVarIdentSet& aSet) {
   fVars.reserve(aSet.size());
   for (TVarIdent id : aSet) {
     TVarSimul* v = aList.VarSimulByIdent(id);
@@ -22,7 +22,7 @@ TVarGroup::TVarGroup(TVarSimulList& aList, const TVarIdentSet& aSet) {
   }
 }
 
-void TVarGroup::Raz(int aOption) const {
+void TSysVarGroup::Raz(int aOption) const {
   for (TVarSimul* v : fVars) {
     if (aOption & 1) v->ValHSim = 0.0;
     if (aOption & 2) v->ValASim = 0.0;
@@ -30,21 +30,21 @@ void TVarGroup::Raz(int aOption) const {
   }
 }
 
-void TVarGroup::TransferH_B() const {
+void TSysVarGroup::TransferH_B() const {
   for (TVarSimul* v : fVars) {
     v->ValBSim = v->ValHSim;
     v->ValHSim = 0.0;
   }
 }
 
-void TVarGroup::TransferA_H() const {
+void TSysVarGroup::TransferA_H() const {
   for (TVarSimul* v : fVars) {
     v->ValHSim = v->ValASim;
     v->ValASim = 0.0;
   }
 }
 
-void TVarGroup::AccumH_A(double aFrac, bool aRazH) const {
+void TSysVarGroup::AccumH_A(double aFrac, bool aRazH) const {
   for (TVarSimul* v : fVars) {
     switch (v->VarModeSs) {
       case vmAccum: v->ValASim += v->ValHSim; break;
@@ -56,7 +56,7 @@ void TVarGroup::AccumH_A(double aFrac, bool aRazH) const {
   }
 }
 
-void TVarGroup::AccumB_H(double aInterv) const {
+void TSysVarGroup::AccumB_H(double aInterv) const {
   for (TVarSimul* v : fVars) v->AccumuleValB_HSimul(aInterv);
 }
 

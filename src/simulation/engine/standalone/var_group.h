@@ -12,10 +12,10 @@ namespace tarvik {
 class TVarSimul;
 class TVarSimulList;
 
-class TVarGroup {
+class TSysVarGroup {
  public:
-  TVarGroup() = default;
-  TVarGroup(TVarSimulList& aList, const TVarIdentSet& aSet);
+  TSysVarGroup() = default;
+  TSysVarGroup(TVarSimulList& aList, const TVarIdentSet& aSet);
 
   // Bits of aOption: 1 the hourly values, 2 buffer A, 4 buffer B.
   void Raz(int aOption) const;

@@ -1,0 +1,129 @@
+// Whole runs of a pumping variant: the demo's 1 kW centrifugal pump behind an MPPT converter, fed by four of the
+// demo's 400 W modules, lifting lake water 10 m into a 20 m3 tank that the demo village draws from. The water
+// balance of the tank closes hour by hour, the hydraulic energy is rho g V H of the water pumped, the pump's
+// efficiency stays within what its curves give, and a run leaves the variant's own system as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "components/converters/converter.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "kind_run_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using namespace kind_run_test;
+
+struct TPumpingCase {
+  TMainArray Array;
+  TSysteme Systeme;
+  std::unique_ptr<TUserNeeds> Needs = ReadDemo<TUserNeeds>("Needs/Demo_Water_Village.LOD");
+  TPumpingCase() {
+    TSubArray& sa = AddSubArray(Array, 2, 2);
+    auto ctrl = std::make_unique<TPmpController>();
+    ctrl->TypeRegulPmp = rpMPPT_DCConv;
+    ctrl->Converter = std::make_unique<TConverter>(ctrl.get());
+    ctrl->SetConverterFromType(rpMPPT_DCConv);
+    TConverter& cv = *ctrl->Converter;
+    cv.PNomConv = 1.2;
+    cv.VMppMin = 40;
+    cv.VMPPMax = 150;
+    cv.PThresh = 20;
+    cv.EfficMax = 96;
+    cv.EfficEuro = 94;
+    (void)cv.SetAutoProfile(0, false);
+    sa.Controller = std::move(ctrl);
+    Systeme.SystemType = stPumping;
+    Systeme.Pump = ReadDemo<TPump>("Pumps/Demo_Centrifugal_1kW.PMP");
+    Systeme.NomFPump = "Demo_Centrifugal_1kW.PMP";
+    Systeme.PmpSystLayout = plLake;
+    Systeme.StaticDepth = -10;
+    Systeme.TankVolume = 20;
+    Systeme.TankDiameter = 3;
+  }
+};
+
+struct THourTotals {
+  double Pumped = 0, Used = 0, Missing = 0, Hydro = 0, RhoGVH = 0, PumpInput = 0, TankEnd = 0;
+  int HoursOutOfTank = 0;
+};
+
+// The run hour by hour, with the tank and energy checks of each hour.
+THourTotals RunByHour(TKindRun& aRun, TWeather& aWeather, double aTankVolume) {
+  THourTotals t;
+  TSimulation sim(*aRun.Run);
+  EXPECT_TRUE(aRun.Run->SimulInitialisations(sim).HasNoFatalError()) << aRun.Run->ErrorList().DispMessages(27, 5);
+  TVarSimulList& L = *aRun.List;
+  for (L.DateSim = aWeather.Meteo.DateDebF; CompareTDate(L.DateSim, aWeather.Meteo.DateFinF, 4) <= 0;
+       TDateAddHours(L.DateSim, 1)) {
+    (void)aRun.Run->ExecuteSimulationStep(sim);
+    const double w = L.GetValHSim(viWPumped), h = L.GetValHSim(viH_Pump);
+    t.Pumped += w;
+    t.Used += L.GetValHSim(viW_Used);
+    t.Missing += L.GetValHSim(viW_Miss);
+    t.Hydro += L.GetValHSim(viE_Hydro);
+    // rho g V H: 1000 kg/m3 x 9.81 m/s2 x V m3 x (H bar / 0.0981 bar per metre), in MJ.
+    t.RhoGVH += 1000 * 9.81 * w * (h / 0.0981) / 1e6;
+    t.PumpInput += L.GetValHSim(viE_PmpOp);
+    t.TankEnd = L.GetValHSim(viWStored);
+    if (t.TankEnd < -1e-9 || t.TankEnd > aTankVolume + 1e-9) ++t.HoursOutOfTank;
+    L.RAZValSimul(kDefaultDate);
+  }
+  return t;
+}
+
+TEST(PumpingRun, TankWaterBalanceAndHydraulicEnergyClose) {
+  TPumpingCase c;
+  ASSERT_NE(c.Needs, nullptr);
+  ASSERT_NE(c.Systeme.Pump, nullptr);
+  TWeather w(6, 10, 900, 25);
+  TKindRun r(w, c.Array, c.Systeme, c.Needs.get(), 20);
+  const THourTotals t = RunByHour(r, w, c.Systeme.TankVolume);
+  // The tank started half full: what it holds at the end is that, plus what was pumped, less what was drawn.
+  EXPECT_NEAR(t.TankEnd, 10 + t.Pumped - t.Used, 1e-6 * (t.Pumped + 10));
+  EXPECT_EQ(t.HoursOutOfTank, 0);
+  // The village draws about 22 m3 a day in June (its summer season asks 30 m3/day): what it did not get is missing.
+  EXPECT_GT(t.Used + t.Missing, 10 * 20.0);
+  // Sunny June days at 1.6 kWp: the pump lifts several m3 an hour around noon.
+  EXPECT_GT(t.Pumped, 100.0);
+  EXPECT_NEAR(t.Hydro, t.RhoGVH, 1e-6 * t.RhoGVH);
+  // Electrical to hydraulic: the pump's curves give 34 to 50 % from its nominal to its largest head.
+  ASSERT_GT(t.PumpInput, 0.0);
+  EXPECT_GT(t.Hydro / t.PumpInput, 0.15);
+  EXPECT_LT(t.Hydro / t.PumpInput, 0.6);
+}
+
+TEST(PumpingRun, WholeRunAccumulatesTheHoursAndLeavesTheSystemUntouched) {
+  TPumpingCase c;
+  c.Systeme.TankWStored = 3;
+  TWeather w(6, 5, 900, 25);
+  TKindRun byHour(w, c.Array, c.Systeme, c.Needs.get(), 20);
+  const THourTotals t = RunByHour(byHour, w, c.Systeme.TankVolume);
+  TKindRun r(w, c.Array, c.Systeme, c.Needs.get(), 20);
+  TSimulation sim(*r.Run);
+  EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  ASSERT_GT(t.Pumped, 20.0);
+  EXPECT_NEAR(r.Sum(viWPumped), t.Pumped, 1e-6 * t.Pumped);
+  EXPECT_NEAR(r.Total(viE_Hydro), t.Hydro, 1e-6 * t.Hydro);
+  EXPECT_NEAR(r.Sum(viW_Miss), t.Missing, 1e-6 * (t.Missing + 1));
+  // The runs worked on copies: the variant's tank and pump are as they were.
+  EXPECT_EQ(c.Systeme.TankWStored, 3);
+  EXPECT_FALSE(c.Systeme.PumpRunning);
+}
+
+TEST(PumpingRun, NightPumpsNothingAndTheTankEmpties) {
+  TPumpingCase c;
+  TWeather w(6, 2, 0, 20);
+  TKindRun r(w, c.Array, c.Systeme, c.Needs.get(), 20);
+  const THourTotals t = RunByHour(r, w, c.Systeme.TankVolume);
+  EXPECT_EQ(t.Pumped, 0.0);
+  // 10 m3 in the tank for two days of about 25 m3: the tank ends empty and the rest is missing.
+  EXPECT_NEAR(t.TankEnd, 0.0, 1e-9);
+  EXPECT_NEAR(t.Used, 10.0, 1e-6);
+  EXPECT_GT(t.Missing, 20.0);
+}
+
+}  // namespace
+}  // namespace tarvik
