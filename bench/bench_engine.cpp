@@ -11,14 +11,22 @@
 #include <thread>
 #include <vector>
 
+#include "components/component_registry.h"
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "simulation/engine/batch_run.h"
+#include "simulation/engine/pumping/system_model_adapters.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/variables/var_context.h"
@@ -176,6 +184,111 @@ void BM_EngineBatch64(benchmark::State& state) {
   state.counters["threads"] = threads;
 }
 BENCHMARK(BM_EngineBatch64)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A stand-alone and a pumping system on the same year and site: the demo's 48 V OPzS battery with its PWM
+// controller and household (6 modules), and the demo's 1 kW pump behind an MPPT converter lifting lake water 10 m
+// for the demo village (4 modules). Arg 0: stand-alone, 1: pumping.
+struct TKindYear {
+  TMainArray Array;
+  TSysteme Systeme;
+  TUserNeeds Needs;
+  bool Ok = true;
+
+  template <class T>
+  static std::unique_ptr<T> Read(const std::string& aRelative, bool& bOk) {
+    std::unique_ptr<TObjPV> obj;
+    (void)ReadObjetPV(T().ObjPVType, std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/" + aRelative, obj);
+    auto* t = dynamic_cast<T*>(obj.get());
+    if (t == nullptr) {
+      bOk = false;
+      return nullptr;
+    }
+    obj.release();
+    return std::unique_ptr<T>(t);
+  }
+
+  explicit TKindYear(bool aPumping) {
+    // The component classes and the system's view of them, as the programs register them at start-up.
+    RegisterComponentClasses();
+    RegisterUserNeedsClass();
+    RegisterSystemModelAdapters();
+    auto sa = std::make_unique<TSubArray>(&Array);
+    sa->PVModule = Read<TPVModule>("PVModules/Tarvik_TarvikDemo400M.pan", Ok);
+    sa->NModSerie = 2;
+    sa->NStringCh = aPumping ? 2 : 3;
+    sa->NInverter = 1;
+    sa->SetCalculBit(sa_bits::kWiringLossPC, false);
+    sa->SetCalculBit(sa_bits::kWiringLDefault, false);
+    if (auto n = Read<TUserNeeds>(aPumping ? "Needs/Demo_Water_Village.LOD" : "Needs/Demo_Household.LOD", Ok))
+      Needs.CopyInst(*n);
+    if (aPumping) {
+      auto c = std::make_unique<TPmpController>();
+      c->TypeRegulPmp = rpMPPT_DCConv;
+      c->Converter = std::make_unique<TConverter>(c.get());
+      c->SetConverterFromType(rpMPPT_DCConv);
+      c->Converter->PNomConv = 1.2;
+      c->Converter->VMppMin = 40;
+      c->Converter->VMPPMax = 150;
+      c->Converter->PThresh = 20;
+      (void)c->Converter->SetAutoProfile(0, false);
+      sa->Controller = std::move(c);
+      Systeme.SystemType = stPumping;
+      Systeme.Pump = Read<TPump>("Pumps/Demo_Centrifugal_1kW.PMP", Ok);
+      Systeme.PmpSystLayout = plLake;
+      Systeme.StaticDepth = -10;
+      Systeme.TankVolume = 20;
+      Systeme.TankDiameter = 3;
+    } else {
+      auto c = Read<TSAController>("Controllers/Tarvik_DemoPWM48V60A.RLT", Ok);
+      auto b = Read<TBattery>("Batteries/Tarvik_DemoOPzS2V500Ah.BTR", Ok);
+      if (c && b) {
+        (void)c->SetAssociatedBattery(b.get());
+        if (c->SpecSOCThresholds())
+          c->SetVRefFromSOCThresholds(b.get(), c->IMax_ChargeSpec, c->IMax_DischSpec, c->IMax_BackUpSpec,
+                                      c->RegTempBRef);
+      }
+      sa->Controller = std::move(c);
+      Systeme.SystemType = stBattery;
+      Systeme.SetBit(kSysBitBattery, true);
+      Systeme.Batterie = std::move(b);
+      Systeme.NBattSerie = 24;
+    }
+    sa->SetComponentsParentObj();
+    Array.AddSubArray(std::move(sa));
+    Array.KTh = 29;
+  }
+};
+
+void BM_EngineKindYear(benchmark::State& state) {
+  TDemoYear& d = Demo();
+  const bool pumping = state.range(0) == 1;
+  static TKindYear standAlone(false), pump(true);
+  TKindYear& k = pumping ? pump : standAlone;
+  if (!d.Ok || !k.Ok) {
+    state.SkipWithError("demo components not found");
+    return;
+  }
+  const tSystemType kind = pumping ? stPumping : stBattery;
+  TYearOwner owner(kind);
+  TVarSimulList list(&owner);
+  list.DateBeg = d.Meteo.DateDebF;
+  list.DateEnd = d.Meteo.DateFinF;
+  CreateRunVariables(list, &owner, kind);
+  TRunObjects o = d.Objects(kind);
+  o.Array = &k.Array;
+  o.Systeme = &k.Systeme;
+  o.UserNeeds = &k.Needs;
+  o.VarList = &list;
+  double useful = 0;
+  for (auto _ : state) {
+    TVariantRun run(o);
+    TSimulation sim(run);
+    benchmark::DoNotOptimize(sim.ExecSimulation());
+    useful = list.ValueN(pumping ? viWPumped : viE_User, 14, vaYear, pumping ? uiNone : uikWh, 1.0);
+  }
+  state.counters[pumping ? "WPumped_m3" : "E_User_kWh"] = useful;
+}
+BENCHMARK(BM_EngineKindYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvik

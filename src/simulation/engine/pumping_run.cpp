@@ -61,7 +61,13 @@ class TPumpingRun : public TSystemKindRun, public TPumpingArrayChain {
     }
     Controller = std::make_unique<TPmpController>();
     Controller->CopyInst(*ctrl);
+    // The regulation kind decides whether the converter works at the maximum power point or at a fixed voltage;
+    // a converter given by its efficiencies only gets its efficiency curve from them.
+    Controller->SetConverterFromType(Controller->TypeRegulPmp);
+    if (Controller->Converter != nullptr && Controller->Converter->ProfilPIO == nullptr)
+      (void)Controller->Converter->SetAutoProfile(0, false);
     TSubArraySim& sim = R.Sub(NoSub);
+    sim.Model.Controller = Controller->Converter.get();
     Array = std::make_unique<TRunArrayModel>(sim);
     Links = std::make_unique<TRunSystemLinks>(*Array, VariantLinksOf(o.Systeme));
     Sys = std::make_unique<TSysteme>(Links.get());

@@ -68,6 +68,8 @@ class TStandAloneRun : public TSystemKindRun, public TStandAloneArrayChain {
       // Its thresholds are read on the run's own battery.
       if (c->HasAssocBattery()) c->BatterieReg = Pack.Batterie;
       TSubArraySim& sim = R.Sub(k);
+      // The converter model works on the run's own controller.
+      sim.Model.Controller = c->Converter.get();
       Arrays.push_back(std::make_unique<TRunArrayModel>(sim));
       TStandAloneSubArray& s = Subs[static_cast<size_t>(k - 1)];
       s.Controller = c;
