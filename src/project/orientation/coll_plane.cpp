@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/environment/params.h"
+#include "simulation/variables/par_simul.h"
 #include "site/geo_site.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -1119,6 +1120,23 @@ uint32_t TOrientGroup::IsEqual(const TOrientGroup& r) const {
 }
 
 // ---- Accessors ----
+
+bool TPlanCapteurs::HasStrokeAngle(int aAngleIdent) const {
+  const TFieldType k = FieldType;
+  switch (aAngleIdent) {
+    case piTrackTiltMin:
+    case piTrackTiltMax:
+      return k == ftTrackHorizAxis || k == ftTrackSunShield || k == ftTrackTwoAxis || k == ftTrackFrameNS ||
+             k == ftTrackFrameEW;
+    case piTrackAzimMin:
+    case piTrackAzimMax: return k == ftTrackVertAxis || k == ftTrackTwoAxis;
+    case piTrackPhiMin:
+    case piTrackPhiMax:
+      return k == ftUnlimTracking || k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameNS ||
+             k == ftTrackFrameEW;
+    default: return false;
+  }
+}
 
 double TPlanCapteurs::GetTrackTiltMin() const {
   return (FieldType == ftTrackHorizAxis || FieldType == ftTrackSunShield || FieldType == ftTrackTwoAxis ||

@@ -187,6 +187,8 @@ class TPlanCapteurs : public TObjPV {
   bool HasPlaneTilt() const { return FieldType == ftTrackVertAxis; }
   bool HasAxisTilt() const { return FieldType == ftTrackTiltedAxis; }
   bool HasBackTracking() const { return KindIn(kBacktrackingKinds, FieldType); }
+  // Whether the kind has the limit that a batch parameter (a tParIdent: piTrackTiltMin .. piTrackPhiMax) names.
+  bool HasStrokeAngle(int aAngleIdent) const;
   // Limit by option: 1, 2 the first pair, 3, 4 the second (NaN where the kind has none).
   double GetTrackLimAngle(int aOption) const;
   void GetTrackLimAngleBounds(int aOption, double& bMin, double& bMax, double aMult) const;
@@ -212,6 +214,12 @@ class TPlanCapteurs : public TObjPV {
   double AngBetaEW(const TSunGeom& aSun) const;
   double AngGammaEW(const TSunGeom& aSun) const;
   double AngDiffHeteroFields() const;
+  // Hours (the site's time base) at which the sun comes onto and leaves the front of the current plane on a
+  // day, and the time between them. A side where the sun never reaches the front falls back to noon; where it
+  // is never behind the plane, to the sunrise or sunset on the horizontal.
+  double DayDurationOnPlane(const TDate& aDate, double& bHSunrisePl, double& bHSunsetPl) const;
+  double HSunrisePlan(const TDate& aDate) const;
+  double HSunsetPlan(const TDate& aDate) const;
 
   // ---- Tracking laws (they change the plane's current orientation fields) ----
   double PhiUnlimTracker(double aAngPrf, bool aLimits);

@@ -7,6 +7,7 @@
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
+#include "site/transposition.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/math/interpolation.h"
@@ -125,6 +126,87 @@ double TPlanCapteurs::AngGammaEW(const TSunGeom& aSun) const {
 double TPlanCapteurs::AngDiffHeteroFields() const {
   if (FieldType != ftHeteroPlanes) return 0;
   return AngBetweenPlanes(InclMin, AzimMin, InclMax, AzimMax);
+}
+
+double TPlanCapteurs::DayDurationOnPlane(const TDate& aDate, double& bHSunrisePl, double& bHSunsetPl) const {
+  const TGeoSite* site = Site();
+  if (site == nullptr) {
+    bHSunrisePl = bHSunsetPl = 12;
+    return 0;
+  }
+  TSunGeom sun(*site, aDate, site->HLeg);
+  const int year = FullYear(aDate.Year);
+  const double hLever = sun.HSunrise, hCoucher = sun.HSunset;
+  const double noon = 12 + (site->HLeg ? sun.DHLegHSol : 0.0);
+  bHSunrisePl = bHSunsetPl = noon;
+  // Cosine of incidence of the sun at a decimal hour of that day (not limited: negative behind the plane).
+  const auto cosInc = [&](double h) {
+    sun.SetDateHour(year, aDate.Month, aDate.Day, h);
+    return CosIncidence(sun.HSolR, sun.AzSolR, InclPlR, AzPlR);
+  };
+  // Azimuth of the sun at sunrise; at sunset it is the opposite.
+  sun.SetDateHour(year, aDate.Month, aDate.Day, hLever);
+  const double azLever = sun.AzSolR;
+  const double cR = std::cos(azLever - AzPlR) * std::sin(InclPlR);
+  const double cS = std::cos(-azLever - AzPlR) * std::sin(InclPlR);
+  // Where the sun comes onto the front of the plane between a whole hour behind it and one in front of it.
+  const auto zero = [&](double hNeg, double hPos) {
+    double a = hNeg, b = hPos, fa = cosInc(a), fb = cosInc(b);
+    double x = 0.5 * (a + b);
+    for (int i = 0; i < 20; ++i) {
+      x = std::fabs(fb - fa) > 1e-12 ? b - fb * (b - a) / (fb - fa) : 0.5 * (a + b);
+      if (!(x > std::min(a, b) && x < std::max(a, b))) x = 0.5 * (a + b);
+      const double fx = cosInc(x);
+      if (std::fabs(fx) < 1e-9) break;
+      if ((fx < 0) == (fa < 0)) {
+        a = x;
+        fa = fx;
+      } else {
+        b = x;
+        fb = fx;
+      }
+      if (std::fabs(b - a) < 0.0028) break;
+    }
+    return x;
+  };
+  // The scans go by whole hours, from one end of the day toward the other, and stop at the first hour in front
+  // of the plane; the last hour behind it before then brackets the crossing.
+  const auto scan = [&](int from, int to, int step, double horizonHour) {
+    bool negative = false, positive = false;
+    int hNeg = from, hPos = from;
+    for (int h = from; step > 0 ? h <= to : h >= to; h += step) {
+      const double c = cosInc(h);
+      if (c < -0.003) {
+        negative = true;
+        hNeg = h;
+      }
+      if (c > 0.003) {
+        positive = true;
+        hPos = h;
+        break;
+      }
+    }
+    if (!negative) return horizonHour;
+    if (!positive) return 12.0;
+    return zero(hNeg, hPos);
+  };
+  // A sun on the horizon that is not behind the plane (a horizontal plane among them) rises on the plane as on
+  // the horizon.
+  bHSunrisePl = cR >= -1e-9 ? hLever : scan(static_cast<int>(hLever), static_cast<int>(hCoucher + 1), 1, hLever);
+  bHSunsetPl = cS >= -1e-9 ? hCoucher : scan(static_cast<int>(hCoucher + 1), static_cast<int>(hLever), -1, hCoucher);
+  return bHSunsetPl - bHSunrisePl;
+}
+
+double TPlanCapteurs::HSunrisePlan(const TDate& aDate) const {
+  double rise = 12, set = 12;
+  DayDurationOnPlane(aDate, rise, set);
+  return rise;
+}
+
+double TPlanCapteurs::HSunsetPlan(const TDate& aDate) const {
+  double rise = 12, set = 12;
+  DayDurationOnPlane(aDate, rise, set);
+  return set;
 }
 
 // ---- Laws ----

@@ -85,6 +85,14 @@ class TProjet : public TObjPV {
   void RazMeteoPrj();
   double GetSitePrjNomFMeteoDist() const;
   void UpdateSiteMeteoMaxDist();
+  // A synthetic hourly year for the project's site, written to the workspace and made the project's meteo.
+  // Returns 6 when it ran, 7 when the user kept an existing file of that name (nothing changed).
+  int GenerSyntheMeteoPrj();
+  // How far the climate of the loaded meteo's site lies from the project site's (monthly irradiation and
+  // temperature); -9999 without loaded meteo, -1 when the two share no monthly value.
+  double GetSitePrjMeteoPrjDistClim() const;
+  // The number of the loaded meteo's file in the workspace's meteo list; 0 without meteo or list.
+  int NoMeteoInList() const;
   bool AlbedoConst() const;
   bool GetPerezUse() const { return GetBit(kPrjBitPerez); }
   void SetPerezUse(bool aStatus) { SetBit(kPrjBitPerez, aStatus); }

@@ -6,7 +6,11 @@
 
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
+#include "base/databases/database_lists.h"
+#include "meteo/outside_generator.h"
+#include "meteo/synth_generator.h"
 #include "project/project/project.h"
+#include "site/site_import.h"
 #include "util/core/global_vars.h"
 #include "util/files/dos_str.h"
 
@@ -151,6 +155,31 @@ double TProjet::GetSitePrjNomFMeteoDist() const {
   const auto* meteo = dynamic_cast<const TMeteo*>(obj.get());
   if (rec.HasFatalError() || meteo == nullptr) return -9999.0;
   return SitePrj.Distance(meteo->SiteMet.Latitude, meteo->SiteMet.Longitude);
+}
+
+int TProjet::GenerSyntheMeteoPrj() {
+  TGenerSynthe gen(&SitePrj);
+  gen.InitInst(&SitePrj);
+  auto meteo = std::make_unique<TMeteo>();
+  const int code = ExecuteGenerationWithDefaultSettings(gen, *meteo);
+  // The year just written is the project's meteo (the same object the generator wrote, not looked up again).
+  if (code == 6 && !meteo->NomF.empty()) {
+    MeteoPrj = std::move(meteo);
+    MeteoPrj->SetParentObj(this);
+    NomFMeteo = MeteoPrj->NomF;
+  }
+  return code;
+}
+
+double TProjet::GetSitePrjMeteoPrjDistClim() const {
+  if (!MeteoPrj) return -9999.0;
+  return DistanceClim(SitePrj, MeteoPrj->SiteMet);
+}
+
+int TProjet::NoMeteoInList() const {
+  if (!MeteoPrj) return 0;
+  TListeObjetsPV* list = DatabaseListOfType(pvMeteo);
+  return list != nullptr ? list->NoObjetFich(MeteoPrj->NomF) : 0;
 }
 
 void TProjet::UpdateSiteMeteoMaxDist() {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/objects/obj_pv.h"
 #include "project/system/system_links.h"
@@ -121,6 +122,9 @@ class TSysteme : public TObjPV {
   bool IsInverterTempUsed() const;
   double AuxiliariesLoss(double aPNom, bool aIsNight) const;
   double InvAuxiliaries(int aParam) const;
+  // When the dialog closes on inverters other than those it opened with (their file names per sub-array, empty
+  // for a sub-array without inverter), the user is told to review the auxiliary losses. Always false.
+  bool AuxiliariesMessage(const std::vector<std::string>* aInvertersBefore) const;
   double InvPowerFactorAllowed() const;
   double InvTanPhiLim(bool aMaxLim) const;
   double CosPhi(int aMonth) const;
@@ -158,7 +162,14 @@ class TSysteme : public TObjPV {
   // Cost per kWh of the stored energy over the battery life, or -9999 when it cannot be known.
   double StoredEnergyCost(double aBattCost) const;
   std::string CheckBatteryReplacement(const TDate& aDate);
+  // The layout of universal battery blocks (cells per block, strings) nearest to BattVoltage_Syst and
+  // BattCapacity_Syst, applied to the block; returns the pack voltage found, 0 when nothing is defined.
   double DefineUniversalBatteryBlock();
+  // The universal battery made to the requested pack: layout, then the block's internal resistance, weight and
+  // current limits from its technology's defaults. aMode 1 after loading, 2 from the dialogs, 3 before a run.
+  void SetSystem_To_UniversalBattery(int aMode);
+  // The battery current for a load: no model stands behind it (0).
+  double GetIBattery(double aELoad) const;
 
   // ---- System unavailability ----
   bool UsesUnavailability() const { return GetBit(kSysBitUnavail); }
@@ -217,6 +228,13 @@ class TSysteme : public TObjPV {
   // At the system's total head; FlowR 0 when the iteration does not settle within 20 passes.
   tPumpingStatusOper PumpRunPoint_Htot(double GIncid, double TempM, double SpctrlCorr, int aNoMois, double& bFlowR,
                                        double& POper, double& VOper, double& IOper);
+  // Battery-pack voltage minus a trial voltage, with the array's current less the pumps' flowing into the pack
+  // (100 without variant or battery).
+  double DiffVoltage_PV_Batt_Pump(double VOperIN) const;
+  // The voltage at which array, battery-buffered pumps and battery meet for the hour (the pack's nominal voltage
+  // -30 % .. +50 %); bPPump the pumps' electrical power there (W) and bFlowR their flow (m3/h).
+  double Pump_Battery_RunPoint(double GIncid, double TempM, double SpctrlCorr, int aNoMois, double& bFlowR,
+                               double& bPPump);
   double IBattUser(double VBatt, double ELoad, int aNoMois, double& bFlowR) const;
 
   // ---- Pumping set-up and checks ----

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "base/environment/params.h"
+#include "base/objects/commercial.h"
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simulation/variables/var_simul_list.h"
@@ -160,10 +163,9 @@ std::string TSysteme::CheckBatteryReplacement(const TDate& aDate) {
 double TSysteme::DefineUniversalBatteryBlock() {
   TSystemBatteryModel* b = BatteryModel();
   if (!usesUniversalBattery() || BattVoltage_Syst <= 1.0 || b == nullptr || b->VNomCell() <= 0) return 0.0;
-  // The layout is reported, not applied to the block model here: the block's own fields belong to the battery
-  // component; the adapter of that component takes NCellSerie and the capacity from the result.
   const int n = RoundEven(BattVoltage_Syst / b->VNomCell());
   int nCellSerie;
+  const bool lithium = IsLithium(b->BattTechnol());
   if (IsLeadAcid(b->BattTechnol())) {
     const int r = n % 6;
     nCellSerie = r == 3 ? 3 : 6;
@@ -171,7 +173,7 @@ double TSysteme::DefineUniversalBatteryBlock() {
     NBattSerie = static_cast<int16_t>(n / nCellSerie);
     const double limit = nCellSerie == 3 ? 500.0 : nCellSerie == 6 ? 250.0 : 5000.0;
     NBattParall = static_cast<int16_t>(std::trunc(BattCapacity_Syst / limit) + 1);
-  } else if (IsLithium(b->BattTechnol())) {
+  } else if (lithium) {
     if (n % 16 == 0) nCellSerie = 16;
     else if (n % 8 == 0) nCellSerie = 8;
     else if (n % 4 == 0) nCellSerie = 4;
@@ -191,8 +193,34 @@ double TSysteme::DefineUniversalBatteryBlock() {
   }
   UniversalCellSerie = nCellSerie;
   UniversalBlockCapacity = BattCapacity_Syst / NBattParall;
+  // The universal block takes the layout found: its cells in series and its capacity per string.
+  if (auto* block = dynamic_cast<TBattery*>(Batterie.get())) {
+    block->NCellSerie = nCellSerie;
+    block->NCellParall = 1;
+    block->CapNomC10 = UniversalBlockCapacity;
+    block->DataSheetCap = UniversalBlockCapacity;
+    if (lithium) block->Category = nCellSerie == 1 ? bcElement : bcBatteryModule;
+  }
   return NBattSerie * nCellSerie * b->VNomCell();
 }
+
+void TSysteme::SetSystem_To_UniversalBattery(int aMode) {
+  (void)aMode;
+  if (!usesUniversalBattery() || BattVoltage_Syst <= 10.0 || BattCapacity_Syst <= 1.0) return;
+  BattVoltage_Syst = DefineUniversalBatteryBlock();
+  auto* block = dynamic_cast<TBattery*>(Batterie.get());
+  if (block == nullptr) return;
+  block->ResInterne = block->ValDefault(bpResInterne);
+  const double perKWh = GlobalParams().GetVal(IsLithium(block->BattTechnol) ? pi_LIWeight_kWhNom : pi_LAWeight_kWhNom, 0);
+  if (!block->Commercial) block->Commercial = std::make_unique<TCommercial>(block);
+  block->Commercial->Weight = perKWh * block->StoredEnergy(1, 20);
+  block->IMaxCharge = block->ValDefault(bpIMaxCharge);
+  block->IMaxDischarge = block->ValDefault(bpIMaxDisch);
+  // The battery dialog's list shows its own copy of the block's sort keys; the dialog refreshes it from the
+  // system when it opens (aMode 1 and 2), so nothing global is touched here, whichever thread runs this.
+}
+
+double TSysteme::GetIBattery(double /*aELoad*/) const { return 0.0; }
 
 // ---- Components ----
 
@@ -223,10 +251,16 @@ tErrorRec TSysteme::ReadComponents() {
   if (SystemType == stBattery || GetBit(kSysBitBattery))
     load(pvBattery, NomFBattery, Batterie, ebSYB_BatteryNotDefined, efSYS_InvalidBattery);
   if (GetBit(kSysBitBackUp)) {
-    if (load(pvGenerator, NomFGenset, Generatrice, ebSYB_GensetNotDefined, efSYS_InvalidGenSet))
+    if (load(pvGenerator, NomFGenset, Generatrice, ebSYB_GensetNotDefined, efSYS_InvalidGenSet)) {
       SetBit(kSysBitBackUp, false);
+    } else if (const auto* gen = dynamic_cast<const TGenerator*>(Generatrice.get())) {
+      // The power used of the generator: its nominal power when none was given or more than it can give.
+      if (PEffBackUp < 0.1 || PEffBackUp > gen->PNomGen) PEffBackUp = gen->PNomGen;
+    }
   }
   if (SystemType == stPumping) load(pvPump, NomFPump, Pump, ebSYP_PumpNotDefined, efSYS_InvalidPump);
+  if (TSystemVariantLinks* links = Links(); links != nullptr && links->HasMainArray() && usesUniversalBattery())
+    SetSystem_To_UniversalBattery(1);
   tErrorRec result;
   if (ErrorList.Count() > count0) {
     result = ErrorList[count0];

@@ -7,6 +7,8 @@
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/string_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -73,6 +75,25 @@ double TSysteme::InvAuxiliaries(int aParam) const {
     sum += v * inv.NInverterTot;
   }
   return sum;
+}
+
+bool TSysteme::AuxiliariesMessage(const std::vector<std::string>* aInvertersBefore) const {
+  const TSystemVariantLinks* links = Links();
+  if (aInvertersBefore == nullptr || links == nullptr || !links->HasMainArray() || InvAuxiliaries(1) <= 1)
+    return false;
+  bool changed = false;
+  for (int i = 1; i <= links->NSubArrays() && !changed; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    const std::string& before = k < aInvertersBefore->size() ? (*aInvertersBefore)[k] : std::string();
+    changed = TrimSpaces(before).empty() ||
+              !SameTextTrimmed(before, links->SubArrayInverter(i).NomFInverter);
+  }
+  if (changed) {
+    const std::string text =
+        T("InverterAuxLossesInfo", {T("DetailedLosses", {T("Auxiliaries")})}, toCapital);
+    MessageBoxSafe(text, T("Info"), 64);
+  }
+  return false;
 }
 
 double TSysteme::InvPowerFactorAllowed() const {

@@ -273,6 +273,37 @@ tPumpingStatusOper TSysteme::PumpRunPoint_Htot(double GIncid, double TempM, doub
   return status;
 }
 
+double TSysteme::DiffVoltage_PV_Batt_Pump(double VOperIN) const {
+  const TSystemVariantLinks* links = Links();
+  if (links == nullptr || BatteryModel() == nullptr) return 100.0;
+  const TSystemArrayModel* array = links->PumpArray();
+  const double ia = array != nullptr ? array->CurrentAt(VOperIN, GlobIncTemp, TArrayTemp, SpctrlCorrTemp, 3) : 0.0;
+  const double ip = PumpRunning ? PumpsI_UH(VOperIN, HeadTemp, true) : 0.0;
+  double ieff = 0, dvg = 0, ig = 0;
+  return VBatteries(ia - ip, TBattTemp, SOCLast, ieff, dvg, ig) - VOperIN;
+}
+
+double TSysteme::Pump_Battery_RunPoint(double GIncid, double TempM, double SpctrlCorr, int aNoMois, double& bFlowR,
+                                       double& bPPump) {
+  bFlowR = 0.0;
+  bPPump = 0.0;
+  GlobIncTemp = GIncid;
+  TArrayTemp = TempM;
+  SpctrlCorrTemp = SpctrlCorr;
+  PumpRunning = true;
+  HeadTemp = HeadTot(0, 0, false);
+  TBattTemp = TempBatterie(25, aNoMois);
+  const double vNom = VNomBatt();
+  const double v = FInverseSecanteB(0.0, 0.7 * vNom, 1.5 * vNom, 1e-4, 20,
+                                    [this](double x) { return DiffVoltage_PV_Batt_Pump(x); }, "Pump_Battery_RunPoint");
+  // What the pumps draw at that voltage, and the water it lifts at the head of the point.
+  if (PumpModel() != nullptr) {
+    bPPump = v * PumpsI_UH(v, HeadTemp, true);
+    if (bPPump > 0 && HeadTemp > 1e-9) bFlowR = PumpsFR_PH(bPPump, HeadTemp, true);
+  }
+  return v;
+}
+
 double TSysteme::IBattUser(double VBatt, double ELoad, int aNoMois, double& bFlowR) const {
   bFlowR = 0.0;
   if (SystemType == stBattery) return VBatt > 1e-9 ? ELoad / (VBatt * 0.0036) : 0.0;

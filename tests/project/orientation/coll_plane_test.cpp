@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "simulation/variables/par_simul.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "util/core/texts.h"
@@ -367,6 +368,85 @@ TEST(CollPlane, DiffuseIntegralOfSheds) {
   EXPECT_LT(sky, 1.0);
   EXPECT_LT(ground, sky);  // the ground in front of a row is mostly hidden by the row before it
   EXPECT_NEAR(p.InclPlR, 20 * kD, 1e-12);  // the plane is given back
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The sun comes onto a vertical plane facing the equator when it crosses the plane's east-west line: its azimuth
+// is then -90 degrees (east) at sunrise on the plane and +90 (west) at sunset, whatever the date. In winter the
+// sun rises and sets in front of such a plane, so the plane sees the whole day; a horizontal plane sees the day
+// of the horizon.
+TEST(CollPlaneSun, SunriseAndSunsetOnThePlane) {
+  TGeoSite site;
+  site.Latitude = 36.1 * kR;
+  site.Longitude = -79.95 * kR;
+  site.TimeZone = -5;
+  site.HLeg = true;
+  TPlanCapteurs p;
+  p.SetOwnedSite(site);
+  p.FieldType = ftFixedPlane;
+  p.AzPlR = 0;
+
+  const TDate summer{26, 6, 21, 12, 0, 0}, winter{26, 12, 21, 12, 0, 0};
+  p.InclPlR = 0;
+  for (const TDate& d : {summer, winter}) {
+    const TSunGeom sun(site, d, true);
+    double rise = 0, set = 0;
+    const double length = p.DayDurationOnPlane(d, rise, set);
+    EXPECT_NEAR(rise, sun.HSunrise, 1e-9);
+    EXPECT_NEAR(set, sun.HSunset, 1e-9);
+    EXPECT_NEAR(length, sun.HSunset - sun.HSunrise, 1e-9);
+  }
+
+  p.InclPlR = 90 * kD;
+  double rise = 0, set = 0;
+  p.DayDurationOnPlane(summer, rise, set);
+  TSunGeom at(site, summer, true);
+  at.SetDateHour(2026, 6, 21, rise);
+  EXPECT_NEAR(at.AzSolR, -90 * kR, 0.5 * kR) << rise;  // within the 10 s tolerance of the search
+  at.SetDateHour(2026, 6, 21, set);
+  EXPECT_NEAR(at.AzSolR, 90 * kR, 0.5 * kR) << set;
+  EXPECT_NEAR(p.HSunrisePlan(summer), rise, 1e-12);
+  EXPECT_NEAR(p.HSunsetPlan(summer), set, 1e-12);
+  // Later than the sunrise on the horizontal (the sun rises in the north-east, behind the plane).
+  const TSunGeom june(site, summer, true);
+  EXPECT_GT(rise, june.HSunrise + 1);
+  EXPECT_LT(set, june.HSunset - 1);
+
+  const TSunGeom dec(site, winter, true);
+  p.DayDurationOnPlane(winter, rise, set);
+  EXPECT_NEAR(rise, dec.HSunrise, 1e-9);
+  EXPECT_NEAR(set, dec.HSunset, 1e-9);
+}
+
+// Which limits a batch run may vary, by tracker kind.
+TEST(CollPlaneLimits, StrokeAnglesByKind) {
+  struct Case {
+    TFieldType kind;
+    bool tilt, azim, phi;
+  };
+  const Case cases[] = {
+      {ftFixedPlane, false, false, false},     {ftUnlimTracking, false, false, true},
+      {ftTrackHorizNSAxis, false, false, true}, {ftTrackTiltedAxis, false, false, true},
+      {ftTrackHorizAxis, true, false, false},   {ftTrackSunShield, true, false, false},
+      {ftTrackVertAxis, false, true, false},    {ftTrackTwoAxis, true, true, false},
+      {ftTrackFrameNS, true, false, true},      {ftTrackFrameEW, true, false, true},
+  };
+  for (const Case& c : cases) {
+    TPlanCapteurs p;
+    p.FieldType = c.kind;
+    EXPECT_EQ(p.HasStrokeAngle(piTrackTiltMin), c.tilt) << c.kind;
+    EXPECT_EQ(p.HasStrokeAngle(piTrackTiltMax), c.tilt) << c.kind;
+    EXPECT_EQ(p.HasStrokeAngle(piTrackAzimMin), c.azim) << c.kind;
+    EXPECT_EQ(p.HasStrokeAngle(piTrackAzimMax), c.azim) << c.kind;
+    EXPECT_EQ(p.HasStrokeAngle(piTrackPhiMin), c.phi) << c.kind;
+    EXPECT_EQ(p.HasStrokeAngle(piTrackPhiMax), c.phi) << c.kind;
+    EXPECT_FALSE(p.HasStrokeAngle(piTrackAxisTilt)) << c.kind;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/environment/init_var.h"
 #include "project/project/project.h"
 #include "project/project_fakes.h"
+#include "util/text/units.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -24,6 +25,13 @@ TEST(ProjectSettings, ReadingLeavesThePreferences) {
   r.Read(*in);
   EXPECT_EQ(r.Comment, "Batch");
   EXPECT_EQ(InitVar->NomFProjet, "Kept.PRJ");
+  // Nor do the display units change with a new project (a batch run builds one per variant).
+  const bool ownUnits = !GlobalUnits;
+  if (ownUnits) GlobalUnits = std::make_unique<TUnits>();
+  GlobalUnits->PCNDec = 3;
+  TProjet fresh(true);
+  EXPECT_EQ(GlobalUnits->PCNDec, 3);
+  if (ownUnits) GlobalUnits.reset();
 
   testing::TempFolder dir;
   ASSERT_TRUE(p.WriteObj("Opened.PRJ", dir.str()).HasNoErrorOrWarning());

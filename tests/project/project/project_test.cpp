@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "meteo/meteo.h"
 #include "project/project/project.h"
 #include "project/project/variant_files.h"
 #include "project/project_fakes.h"
@@ -160,6 +161,26 @@ TEST(Project, AltitudeCorrection) {
 }
 
 // ---- Variant files ----
+
+// The climate of the loaded meteo's site against the project site's: temperatures 2 degrees apart every month
+// are 0.2 apart (differences counted in tens of degrees). Without loaded meteo there is nothing to compare, and
+// no number in the meteo list.
+TEST(Project, ClimateDistanceToTheMeteoSite) {
+  TProjet p;
+  EXPECT_DOUBLE_EQ(p.GetSitePrjMeteoPrjDistClim(), -9999);
+  EXPECT_EQ(p.NoMeteoInList(), 0);
+  auto meteo = std::make_unique<TMeteo>();
+  for (int m = 1; m <= 12; ++m) {
+    p.SitePrj.TempM[m] = 10 + m;
+    meteo->SiteMet.TempM[m] = 12 + m;
+  }
+  p.SitePrj.SetSiteOption(lgoTempMDef, true);
+  meteo->SiteMet.SetSiteOption(lgoTempMDef, true);
+  p.SetMeteoPrj(std::move(meteo));
+  EXPECT_NEAR(p.GetSitePrjMeteoPrjDistClim(), 0.2, 1e-12);
+  p.MeteoPrj->SiteMet.SetSiteOption(lgoTempMDef, false);
+  EXPECT_DOUBLE_EQ(p.GetSitePrjMeteoPrjDistClim(), -1);  // no month both define
+}
 
 TEST(VariantFiles, Naming) {
   struct Case {

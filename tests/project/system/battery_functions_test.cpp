@@ -143,3 +143,149 @@ TEST(SystemComponents, MissingFilesAreCollected) {
 
 }  // namespace
 }  // namespace tarvik
+
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
+
+namespace tarvik {
+namespace {
+
+// The universal battery takes the layout found: a lead-acid request of 48 V and 400 Ah gives two strings of four
+// 6-cell blocks of 200 Ah; the block's internal resistance is that of its technology for 200 Ah (100 mV at the
+// C10 current of 20 A: 5 mOhm) and its current limits half its capacity. A lithium request of 54 cells of 3.2 V
+// (172.8 V) becomes six 8-cell modules: the requested voltage follows the layout, 153.6 V.
+TEST(BatteryFunctions, UniversalBatteryTakesItsLayout) {
+  struct Case {
+    const char* what;
+    TBattTechnol technol;
+    double vCell, volt, capa;
+    int cellsPerBlock;
+    double blockCapacity, packVolt;
+  };
+  const Case cases[] = {
+      {"LA 48 V 400 Ah", btPb_Open_Plates, 2.0, 48, 400, 6, 200, 48},
+      {"Li 54 cells", btLi_LFP, 3.2, 54 * 3.2, 100, 8, 100, 48 * 3.2},
+  };
+  for (const Case& c : cases) {
+    TSysteme s;
+    auto block = std::make_unique<TBattery>();
+    block->BattTechnol = c.technol;
+    block->VNomCell = c.vCell;
+    TBattery* b = block.get();
+    s.Batterie = std::move(block);
+    s.NomFBattery = "Universal.BTR";
+    auto model = std::make_unique<IdealBattery>();
+    model->vNom = c.vCell * 6;
+    model->technol = static_cast<int>(c.technol);
+    model->universal = true;
+    s.SetBatteryModel(std::move(model));
+    s.BattVoltage_Syst = c.volt;
+    s.BattCapacity_Syst = c.capa;
+    s.SetSystem_To_UniversalBattery(3);
+    EXPECT_NEAR(s.BattVoltage_Syst, c.packVolt, 1e-9) << c.what;
+    EXPECT_EQ(b->NCellSerie, c.cellsPerBlock) << c.what;
+    EXPECT_EQ(b->NCellParall, 1) << c.what;
+    EXPECT_NEAR(b->CapNomC10, c.blockCapacity, 1e-9) << c.what;
+    EXPECT_NEAR(b->DataSheetCap, c.blockCapacity, 1e-9) << c.what;
+    EXPECT_NEAR(b->IMaxCharge, c.blockCapacity / 2, 1e-9) << c.what;
+    EXPECT_NEAR(b->IMaxDischarge, c.blockCapacity / 2, 1e-9) << c.what;
+  }
+  // A lead-acid block of 200 Ah: 0.1 V over the C10 current of 20 A.
+  TSysteme s;
+  auto block = std::make_unique<TBattery>();
+  block->BattTechnol = btPb_Open_Plates;
+  TBattery* b = block.get();
+  s.Batterie = std::move(block);
+  auto model = std::make_unique<IdealBattery>();
+  model->universal = true;
+  s.SetBatteryModel(std::move(model));
+  s.BattVoltage_Syst = 48;
+  s.BattCapacity_Syst = 400;
+  s.SetSystem_To_UniversalBattery(3);
+  EXPECT_NEAR(b->ResInterne, 0.1 / 20, 1e-12);
+  // Too small a request changes nothing.
+  s.BattVoltage_Syst = 8;
+  s.NBattSerie = 9;
+  s.SetSystem_To_UniversalBattery(3);
+  EXPECT_EQ(s.NBattSerie, 9);
+}
+
+// A back-up generator read with the system: the power used is its nominal power when none was given or more was
+// asked than it can give, and what was given otherwise.
+TEST(SystemComponents, BackUpPowerWithinTheGenerator) {
+  testing::TempFolder dir;
+  TGenerator gen;
+  gen.PNomGen = 10;
+  ASSERT_TRUE(gen.WriteObj("Gen10.GEN", dir.str()).HasNoErrorOrWarning());
+  for (const auto& [given, used] : {std::pair{0.0, 10.0}, {12.0, 10.0}, {8.0, 8.0}}) {
+    TSysteme s;
+    s.SystemType = stBattery;
+    s.NomFBattery = "Battery.BTR";
+    s.SetBit(kSysBitBackUp, true);
+    s.NomFGenset = dir.str() + "Gen10.GEN";
+    s.PEffBackUp = given;
+    s.ReadComponents();
+    ASSERT_NE(s.Generatrice, nullptr);
+    EXPECT_TRUE(s.GetBit(kSysBitBackUp)) << given;
+    EXPECT_DOUBLE_EQ(s.PEffBackUp, used) << given;
+  }
+}
+
+class TRecordingBridge : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+    Texts.push_back(caption + ": " + text);
+    Style = style;
+    return 1;
+  }
+  std::vector<std::string> Texts;
+  uint16_t Style = 0;
+};
+
+// When the grid dialog closes on other inverters than it opened with, and the inverters have auxiliary losses,
+// the user is told once to review them; the same inverters (names compared ignoring case and spaces) say nothing.
+TEST(GridOptions, ChangedInvertersAskToReviewAuxiliaries) {
+  FakeVariant v;
+  TSysteme s(&v);
+  s.SystemType = stGrid;
+  TSubArrayInverterInfo inv;
+  inv.HasInverter = true;
+  inv.NomFInverter = "Inv_A.OND";
+  inv.NInverterTot = 2;
+  inv.AuxLoss = 5;
+  v.inverters = {inv, inv};
+  TRecordingBridge bridge;
+  SetUiBridge(&bridge);
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;  // the dialogs' context: the command line shows no boxes
+  struct Case {
+    std::vector<std::string> before;
+    bool told;
+  };
+  const Case cases[] = {
+      {{"inv_a.ond ", " Inv_A.OND"}, false},
+      {{"Inv_A.OND", "Inv_B.OND"}, true},
+      {{"Inv_A.OND"}, true},       // the second sub-array is new
+      {{"Inv_A.OND", ""}, true},   // it had no inverter
+  };
+  for (const Case& c : cases) {
+    bridge.Texts.clear();
+    EXPECT_FALSE(s.AuxiliariesMessage(&c.before));
+    const bool asked = !bridge.Texts.empty();
+    EXPECT_EQ(asked, c.told) << c.before.size();
+  }
+  // Without auxiliary losses (at most 1 W) nothing is said.
+  v.inverters[0].AuxLoss = v.inverters[1].AuxLoss = 0.2;
+  bridge.Texts.clear();
+  const std::vector<std::string> other{"Inv_B.OND", "Inv_B.OND"};
+  EXPECT_FALSE(s.AuxiliariesMessage(&other));
+  EXPECT_TRUE(bridge.Texts.empty());
+  EXPECT_FALSE(s.AuxiliariesMessage(nullptr));
+  RuntimeEnv().RunContext = context;
+  SetUiBridge(nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik

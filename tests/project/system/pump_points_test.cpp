@@ -121,5 +121,34 @@ TEST(PumpOperatingPoints, WithoutArrayNothingIsComputed) {
   EXPECT_DOUBLE_EQ(f.p, 0);
 }
 
+// Pumps buffered by a battery of four 12 V blocks whose voltage rises 0.05 V per ampere of charge: the array's
+// 8 A less the pumps' V / 8 Ohm flow into the pack, so V = 48 + 0.2 (8 - V / 8), V = 49.6 / 1.025 = 48.39 V.
+// The pumps then draw V^2 / 8 = 292.7 W and lift half of it at 2 bar: 2.634 m3/h.
+class StiffBattery : public testing::IdealBattery {
+ public:
+  double VBattBlock(double aI, double, double, double& bIEffL, double& bDVGass, double& bIGass) const override {
+    bIEffL = bDVGass = bIGass = 0;
+    return 12 + 0.05 * aI;
+  }
+};
+
+TEST(PumpOperatingPoints, BatteryBufferedPoint) {
+  PumpFixture f;
+  f.sys.Batterie = std::make_unique<TObjPV>(pvBattery);
+  f.sys.NomFBattery = "Stiff.BTR";
+  f.sys.SetBatteryModel(std::make_unique<StiffBattery>());
+  f.sys.NBattSerie = 4;
+  double q = 0, pPump = 0;
+  const double v = f.sys.Pump_Battery_RunPoint(800, 40, 1, 6, q, pPump);
+  const double expected = 49.6 / 1.025;
+  EXPECT_NEAR(v, expected, 1e-3);
+  EXPECT_NEAR(pPump, expected * expected / 8, 0.05);
+  EXPECT_NEAR(q, pPump * 0.5 / (2 * 1000.0 / 36), 1e-3);
+  EXPECT_NEAR(f.sys.DiffVoltage_PV_Batt_Pump(v), 0, 1e-3);
+  // Without a battery there is nothing to balance.
+  TSysteme alone(&f.variant);
+  EXPECT_DOUBLE_EQ(alone.DiffVoltage_PV_Batt_Pump(48), 100);
+}
+
 }  // namespace
 }  // namespace tarvik
