@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
+#include "util/core/texts.h"
 
 namespace tarvik::import_test {
 
@@ -37,6 +39,13 @@ class TTempDir {
  private:
   std::filesystem::path fPath;
 };
+
+// The program's texts, for tests that read messages (loaded once for the whole test program).
+inline void LoadTexts() {
+  if (GlobalTexts) return;
+  GlobalTexts = std::make_unique<TTexts>();
+  ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+}
 
 inline std::string WriteLines(const std::string& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary);

@@ -44,6 +44,8 @@ struct TRun {
 
 TEST(PublicMeteoFiles, GreensboroTMY3) {
   TRun run;
+  std::vector<std::string> registered;
+  run.Conf.OnMeteoWritten = [&](const std::string& path) { registered.push_back(path); };
   run.Import(stUSTMY2, Greensboro());
   ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
   ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
@@ -57,6 +59,9 @@ TEST(PublicMeteoFiles, GreensboroTMY3) {
   EXPECT_EQ(run.Conf.Meteo().TypeM, "TMY");
   ASSERT_EQ(run.Conf.WrittenFiles.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(run.Conf.WrittenFiles[0]));
+  // The written file is handed to the program's list of meteo files once, and the import is done.
+  EXPECT_EQ(registered, run.Conf.WrittenFiles);
+  EXPECT_EQ(run.Conf.ImportState(), isMeteoSaved);
   // Hours are stored with the precision of the .MET file's coded values: sums agree to 1e-5.
   // The file's own sums: GHI (column 5) in Wh/m2, dry-bulb (column 32) mean, over its 8760 records.
   const auto ghi = SumColumn(Greensboro(), 2, 4);

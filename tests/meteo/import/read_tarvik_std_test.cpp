@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,7 @@ class TAnswerBridge : public THeadlessUiBridge {
 };
 
 TEST(ReadTarvikStd, UnreadableDatesUpToThirtyLinesStillGiveTheYear) {
+  import_test::LoadTexts();
   // Lines whose date does not read: up to 29 the year is written with a warning; 30 are too many for the year;
   // beyond 30 the reading stops and the sample names the first fault.
   struct TCase {
@@ -277,6 +280,107 @@ TEST(ReadTarvikStd, HeaderAndColumnErrors) {
     TImport imp;
     RunImport(imp, dir, f.Lines(), false);
     EXPECT_EQ(imp.Header.ErrCode, c.Expected) << imp.Header.EMessage;
+  }
+}
+
+TEST(ReadTarvikStd, PeriodsFoundFromTheFirstAndLastDates) {
+  {
+    // 1 March 2010 to 28 February 2013: about three years, the first period ends with 2010.
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(10, 3, 1, 0, 0, 0), (365 * 3) * 24);
+    TImport imp;
+    RunImport(imp, dir, f.Lines(), false);
+    ASSERT_TRUE(imp.Header.HasNoFatalError()) << imp.Header.EMessage;
+    EXPECT_NEAR(imp.Reader.NbYearsOnFile, 3.0, 0.01);
+    EXPECT_TRUE(imp.Reader.SiteMet.GetSiteOption(lgoMultiYear));
+    EXPECT_EQ(imp.Reader.DateFinF, MakeTDate(10, 12, 31, 23, 0, 0));
+  }
+  for (const int year : {1990, 2059}) {
+    // A first line in 1990 (or 2059, as some tools write a typical year) is a typical year from 1 January 1990.
+    SCOPED_TRACE(year);
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(static_cast<uint8_t>(year % 100), 1, 1, 0, 0, 0), 72);
+    TImport imp;
+    RunImport(imp, dir, f.Lines(), false);
+    ASSERT_TRUE(imp.Header.HasNoFatalError()) << imp.Header.EMessage;
+    EXPECT_TRUE(imp.Reader.isRefYear());
+    EXPECT_EQ(imp.Reader.DateDebF, MakeTDate(90, 1, 1, 0, 0, 0));
+  }
+  for (const int bad : {30, 31}) {
+    // Unreadable last lines: the last date is looked for among the last 30 lines only.
+    SCOPED_TRACE(bad);
+    TTempDir dir;
+    TStdFile f;
+    f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 8760);
+    for (int k = 0; k < bad; ++k) f.Data[f.Data.size() - 1 - static_cast<size_t>(k)].insert(0, "x");
+    TImport imp;
+    RunImport(imp, dir, f.Lines(), false);
+    EXPECT_EQ(imp.Header.EMessage.find(T("InvalidLastLine")) != std::string::npos, bad == 31) << imp.Header.EMessage;
+  }
+  {
+    // No units line: the first data line follows the column names; the import says so and goes on.
+    TTempDir dir;
+    TStdFile f;
+    f.Units.clear();
+    f.Data = HourLines(MakeTDate(15, 1, 1, 0, 0, 0), 8760);
+    // A line of 16 digits or more is data, not units.
+    f.Data[0] = "2015;01;01;00;0.000;0.000;0.000";
+    TImport imp;
+    RunImport(imp, dir, f.Lines());
+    EXPECT_EQ(imp.Header.ErrCode, ewIMP_UnitsLineMissing) << imp.Header.EMessage;
+    EXPECT_EQ(imp.Reader.WrittenFiles.size(), 1u);
+    EXPECT_NEAR(imp.Reader.SiteMet.GlobalM[13] / 3.6, 474.5, 0.01);
+  }
+}
+
+TEST(ReadTarvikStd, IrradianceCompletedFromWhatIsMeasured) {
+  // Three June days at 46 N, 300 W/m2 from 9:00 to 15:00.
+  struct TCase {
+    const char* Name;
+    const char* Columns;
+    const char* Values;  // the irradiance fields of a day-time line
+    bool DiffuseFromModel;
+    bool PlaneMeasured;
+    double NoonDiffuse;  // W/m2, -1 when not checked
+  };
+  const std::vector<TCase> cases = {
+      // The beam on the horizontal is limited to the global: a DNI of 2000 leaves no diffuse, one of 0 all of it.
+      {"global and a strong beam", "GHI;DNI", "300;2000", false, false, 0.0},
+      {"global without beam", "GHI;DNI", "300;0", false, false, 300.0},
+      {"beam only", "DNI", "600", true, false, -1},
+      // With the global measured, a plane column is not read.
+      {"global and plane", "GHI;DHI;POA", "300;100;350", false, false, 100.0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    TStdFile f;
+    const int nIrr = static_cast<int>(std::count(c.Columns, c.Columns + std::strlen(c.Columns), ';')) + 1;
+    f.Columns = std::string("Year;Month;Day;Hour;") + c.Columns + ";Tamb";
+    f.Units = "-;-;-;-;";
+    for (int k = 0; k < nIrr; ++k) f.Units += "W/m2;";
+    f.Units += "C";
+    std::string zeros;
+    for (int k = 0; k < nIrr; ++k) zeros += "0;";
+    TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+    for (int h = 0; h < 72; ++h, TDateAddHours(d, 1))
+      f.Data.push_back("2015;6;" + std::to_string(d.Day) + ";" + std::to_string(d.Hour) + ";" +
+                       (d.Hour >= 9 && d.Hour <= 15 ? std::string(c.Values) + ";" : zeros) + "20");
+    TImport imp;
+    RunImport(imp, dir, f.Lines());
+    ASSERT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
+    EXPECT_EQ(imp.Reader.isDiffusefromModel(), c.DiffuseFromModel);
+    EXPECT_EQ(imp.Reader.isPOAMeasured(), c.PlaneMeasured);
+    TVarSimul* g = imp.Reader.VarMeteo->VarSimulByIdent(viGlobHor);
+    TVarSimul* dh = imp.Reader.VarMeteo->VarSimulByIdent(viDiffHor);
+    // Hour 13 of the list is 1 June 12:00.
+    EXPECT_GT(g->ValueN(13, vaHour), 0.0);
+    if (c.NoonDiffuse >= 0) {
+      EXPECT_NEAR(dh->ValueN(13, vaHour) / 0.0036, c.NoonDiffuse, 0.5);
+    }
+    EXPECT_EQ(imp.Reader.VarMeteo->VarSimulByIdent(viGlPMeas), nullptr);
   }
 }
 

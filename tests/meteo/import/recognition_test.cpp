@@ -14,6 +14,7 @@
 namespace tarvik {
 namespace {
 
+using import_test::LoadTexts;
 using import_test::TTempDir;
 using import_test::WriteLines;
 using enum tSourceTypeMet;
@@ -31,12 +32,6 @@ std::vector<std::string> StdLines(bool withTemperature) {
     l.push_back("2015;6;" + std::to_string(d.Day) + ";" + std::to_string(d.Hour) + ";" +
                 (d.Hour >= 6 && d.Hour <= 18 ? "300;100" : "0;0") + (withTemperature ? ";15" : ""));
   return l;
-}
-
-void LoadTexts() {
-  if (GlobalTexts) return;
-  GlobalTexts = std::make_unique<TTexts>();
-  ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
 }
 
 TEST(MeteoFileRecognition, ExtensionsAndHeadersByKind) {

@@ -126,6 +126,58 @@ TEST(TypicalYearReaders, TMY3TypicalYearDropsALeapDayWithoutShiftingMarch) {
   EXPECT_NEAR(t->ValueN(59 * 24, vaHour), 2.28, 0.005);
 }
 
+// The older SolarAnywhere export (TMY3 layout): a year of 2005 labelled from 01:00 to 24:00, a global of 100 W/m2
+// from 9:00 to 16:00 and no temperature; extraYear adds one record of that year at the end.
+std::vector<std::string> OldSolarAnywhereLines(int extraYear) {
+  std::vector<std::string> lines = {"690150,\"OLD SITE_1\",CA,-5,36.1,-79.95,273", "Date (MM/DD/YYYY),Time (HH:MM)"};
+  const auto record = [](int y, int mo, int day, int h) {
+    std::vector<std::string> f(48, "0");
+    char date[40];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", mo, day, y);
+    f[0] = date;
+    f[1] = (h < 10 ? "0" : "") + std::to_string(h) + ":00";
+    f[4] = h >= 10 && h <= 17 ? "100" : "0";  // the hour ending at 10:00 starts at 9:00
+    std::string l;
+    for (const std::string& x : f) l += x + ",";
+    l.pop_back();
+    return l;
+  };
+  for (int mo = 1; mo <= 12; ++mo)
+    for (int day = 1; day <= MonthLength(5, mo); ++day)
+      for (int h = 1; h <= 24; ++h) lines.push_back(record(2005, mo, day, h));
+  if (extraYear > 0) lines.push_back(record(extraYear, 6, 15, 12));
+  return lines;
+}
+
+TEST(TypicalYearReaders, OlderSolarAnywhereFile) {
+  struct TCase {
+    int ExtraYear;
+    bool Typical;
+  };
+  // Records of 2005 and of the year after are still one year; a record of another year makes a typical year.
+  for (const TCase c : {TCase{0, false}, TCase{2006, false}, TCase{2004, true}}) {
+    SCOPED_TRACE(c.ExtraYear);
+    TTempDir dir;
+    WriteLines(dir.File("old.csv"), OldSolarAnywhereLines(c.ExtraYear));
+    TMeteo m;
+    m.CheminSource = dir.Str();
+    m.NomFSource = "old.csv";
+    for (int mo = 1; mo <= 12; ++mo) m.SiteMet.TempM[mo] = 10;
+    m.SiteMet.SetSiteOption(lgoTempMDef, true);
+    // Without temperature column the check says so (bit 1).
+    EXPECT_EQ(ReadSolarAnywhereOld(m, true), 1u << 1);
+    EXPECT_EQ(m.isRefYear(), c.Typical);
+    EXPECT_EQ(m.TypeM, c.Typical ? "TMY" : "2005");
+    EXPECT_NEAR(m.SiteMet.Latitude, 36.1 * 0.017453292519943295, 1e-6);
+    if (c.ExtraYear != 0) continue;
+    // The data: temperatures generated from the site's months (so no bit 1 any more); 365 x 8 x 100 Wh/m2.
+    EXPECT_EQ(ReadSolarAnywhereOld(m, false), 0u);
+    ASSERT_NE(m.VarMeteo->VarSimulByIdent(viT_Amb), nullptr);
+    EXPECT_NEAR(import_test::HourlySum(*m.VarMeteo, viGlobHor).Sum / 3.6, 365 * 8 * 0.1, 0.05);
+    EXPECT_NEAR(m.SiteMet.TempM[7], 10.0, 0.5);
+  }
+}
+
 std::vector<std::string> MeteonormLines(const char* kind, double lat, const char* temps, bool withGlobal) {
   std::vector<std::string> l = {"\"Testsite\", made for a test",
                                 std::to_string(lat) + ",-6.5,400,-1,0,0,0,\"" + kind + "\"", "skipped",

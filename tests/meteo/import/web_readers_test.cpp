@@ -429,6 +429,7 @@ TEST(WebReaders, SolarAnywhereRequestPolledUntilDone) {
 }
 
 TEST(WebReaders, SolarAnywhereAnswersThatAreRefused) {
+  import_test::LoadTexts();
   TLoopbackServer server;
   std::string answer;
   int status = 200;
@@ -447,9 +448,18 @@ TEST(WebReaders, SolarAnywhereAnswersThatAreRefused) {
     int Status;
     std::string Answer;
     TErrorCode Expected;
+    std::string Text = {};
   };
+  // A period without one of the fields asked for: the first one (nothing to read) or a later one (a cut answer).
+  const std::string year = SolarAnywhereResult(48, 0);
+  const std::string humidity = R"( RelativeHumidity_Percent="50")";
+  std::string firstCut = year, laterCut = year;
+  firstCut.erase(firstCut.find(humidity), humidity.size());
+  laterCut.erase(laterCut.find(humidity, laterCut.find(humidity) + 1), humidity.size());
   const std::vector<TCase> cases = {
       {"running", 200, R"(<GetWeatherDataResultResponse Status="Running"/>)", efAPI_Internal_Error},
+      {"first period cut", 200, firstCut, efAPI_Internal_Error, "empty data"},
+      {"later period cut", 200, laterCut, efAPI_Internal_Error, "data inconsistency"},
       {"service error", 400, "<ServiceError><StatusCode>BadRequest</StatusCode><Message/></ServiceError>",
        efIMP_SolarAnywhere_ReqError},
       {"unauthorized", 401, "", efIMP_SolarAnywhere_ReqUnauthorized},
@@ -472,7 +482,35 @@ TEST(WebReaders, SolarAnywhereAnswersThatAreRefused) {
     std::vector<std::string> lines;
     const tErrorRec r = reader.APIquery(lines);
     EXPECT_EQ(r.ErrCode, c.Expected) << r.EMessage;
+    EXPECT_NE(r.EMessage.find(c.Text), std::string::npos) << r.EMessage;
   }
+}
+
+TEST(WebReaders, CoverageChecksOfTheServices) {
+  TLoopbackServer server;
+  std::string solcast, anywhere;
+  server.Server().Get("/data/historic/availability/tarvik", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(solcast, "application/json");
+  });
+  server.Server().Get(R"(/api/v2/WeatherDataAvailability/.*)", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(anywhere, "text/xml");
+  });
+  TImportWebSettings settings;
+  settings.SolcastAddress = server.Base() + "/data/historic";
+  settings.SolarAnywhereAddress = server.Base() + "/api/v2";
+  TSettingsScope scope(settings);
+  TLoopbackClient client;
+  const double lat = 36.1 * kDeg, lon = -79.95 * kDeg;
+  solcast = R"({"valid": true})";
+  EXPECT_TRUE(TReadSolcastAPI::CheckCoverage(lat, lon, &client).IsEmpty());
+  solcast = R"({"valid": false})";
+  EXPECT_EQ(TReadSolcastAPI::CheckCoverage(lat, lon, &client).ErrCode, efIMP_Solcast_ReqNoData);
+  solcast = "<html>";
+  EXPECT_EQ(TReadSolcastAPI::CheckCoverage(lat, lon, &client).ErrCode, efAPI_Connection_Error);
+  anywhere = "<WeatherDataAvailabilityResponse><Availability><Period/></Availability></WeatherDataAvailabilityResponse>";
+  EXPECT_TRUE(TReadSolarAnywhereAPI::CheckCoverage(lat, lon, &client).IsEmpty());
+  anywhere = "<WeatherDataAvailabilityResponse><Availability/></WeatherDataAvailabilityResponse>";
+  EXPECT_EQ(TReadSolarAnywhereAPI::CheckCoverage(lat, lon, &client).ErrCode, efIMP_SolarAnywhere_ReqNoData);
 }
 
 TEST(WebReaders, KeysAndAddressesNeverReachTheLog) {
