@@ -9,6 +9,8 @@
 #include "meteo/data_mes.h"
 #include "meteo/meteo_format.h"
 #include "meteo/meteo_transp.h"
+#include "project/needs/user_needs.h"
+#include "simulation/engine/pumping/system_model_adapters.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 
@@ -23,6 +25,8 @@ void RegisterAreaClasses() {
   tarvik::RegisterDataMesClass();
   tarvik::RegisterMeteoTranspClass();
   tarvik::RegisterComponentClasses();
+  tarvik::RegisterUserNeedsClass();
+  tarvik::RegisterSystemModelAdapters();
 }
 [[maybe_unused]] ::testing::Environment* const kRegistration =
     tarvik::testing_start::AddRegistration(&RegisterAreaClasses);

@@ -61,6 +61,7 @@ class TPumpingRun : public TSystemKindRun, public TPumpingArrayChain {
     }
     Controller = std::make_unique<TPmpController>();
     Controller->CopyInst(*ctrl);
+    Controller->SetParentObj(ctrl->GetParentObj());
     // The regulation kind decides whether the converter works at the maximum power point or at a fixed voltage;
     // a converter given by its efficiencies only gets its efficiency curve from them.
     Controller->SetConverterFromType(Controller->TypeRegulPmp);

@@ -65,6 +65,7 @@ class TStandAloneRun : public TSystemKindRun, public TStandAloneArrayChain {
       copy.release();
       Controllers.emplace_back(c);
       c->CopyInst(*sa->Controller);
+      c->SetParentObj(sa->Controller->GetParentObj());
       // Its thresholds are read on the run's own battery.
       if (c->HasAssocBattery()) c->BatterieReg = Pack.Batterie;
       TSubArraySim& sim = R.Sub(k);

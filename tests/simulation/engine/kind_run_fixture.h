@@ -6,7 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "components/converters/converter.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -139,6 +144,71 @@ struct TKindRun {
   // Over the whole period, in MJ (energies) or the variable's own unit.
   double Total(TVarIdent v) { return List->Contains(v) ? List->ValueN(v, 14, vaYear, uiMJ, 1.0) : 0.0; }
   double Sum(TVarIdent v) { return List->Contains(v) ? List->ValueN(v, 14, vaYear, uiNone, 1.0) : 0.0; }
+};
+
+// The demo's 48 V OPzS battery (24 cells of 2 V, 500 Ah) with its PWM charge controller and household load, on
+// aNStrings strings of aNModSerie modules.
+struct TStandAloneCase {
+  TMainArray Array;
+  TSysteme Systeme;
+  std::unique_ptr<TUserNeeds> Needs = ReadDemo<TUserNeeds>("Needs/Demo_Household.LOD");
+  TStandAloneCase(int aNStrings, int aNModSerie = 2) {
+    TSubArray& sa = AddSubArray(Array, aNModSerie, aNStrings);
+    sa.Controller = ReadDemo<TSAController>("Controllers/Tarvik_DemoPWM48V60A.RLT");
+    sa.NomFController = "Tarvik_DemoPWM48V60A.RLT";
+    Systeme.SystemType = stBattery;
+    Systeme.SetBit(kSysBitBattery, true);
+    Systeme.Batterie = ReadDemo<TBattery>("Batteries/Tarvik_DemoOPzS2V500Ah.BTR");
+    Systeme.NomFBattery = "Tarvik_DemoOPzS2V500Ah.BTR";
+    Systeme.NBattSerie = 24;
+    Systeme.NBattParall = 1;
+    Systeme.TypeTempBatt = 1;
+    Systeme.TempBattRef = 20;
+    // What the variant's settings do for a controller of SOC thresholds on its system's battery: the voltages at
+    // which it switches, from the battery's curves at its rated currents.
+    auto* b = dynamic_cast<TBattery*>(Systeme.Batterie.get());
+    if (b != nullptr && sa.Controller != nullptr) {
+      TSAController& ctrl = *sa.Controller;
+      (void)ctrl.SetAssociatedBattery(b);
+      if (ctrl.SpecSOCThresholds())
+        ctrl.SetVRefFromSOCThresholds(b, ctrl.IMax_ChargeSpec, ctrl.IMax_DischSpec, ctrl.IMax_BackUpSpec,
+                                      ctrl.RegTempBRef);
+      else
+        ctrl.SetSOCFromVRefThresholds(b, ctrl.IMax_ChargeSpec, ctrl.IMax_DischSpec, ctrl.IMax_BackUpSpec,
+                                      ctrl.RegTempBRef);
+    }
+  }
+};
+
+// The demo's 1 kW centrifugal pump behind an MPPT converter of 1.2 kW, fed by two strings of two of the demo's
+// modules, lifting lake water 10 m into a 20 m3 tank that the demo village draws from.
+struct TPumpingCase {
+  TMainArray Array;
+  TSysteme Systeme;
+  std::unique_ptr<TUserNeeds> Needs = ReadDemo<TUserNeeds>("Needs/Demo_Water_Village.LOD");
+  TPumpingCase() {
+    TSubArray& sa = AddSubArray(Array, 2, 2);
+    auto ctrl = std::make_unique<TPmpController>();
+    ctrl->TypeRegulPmp = rpMPPT_DCConv;
+    ctrl->Converter = std::make_unique<TConverter>(ctrl.get());
+    ctrl->SetConverterFromType(rpMPPT_DCConv);
+    TConverter& cv = *ctrl->Converter;
+    cv.PNomConv = 1.2;
+    cv.VMppMin = 40;
+    cv.VMPPMax = 150;
+    cv.PThresh = 20;
+    cv.EfficMax = 96;
+    cv.EfficEuro = 94;
+    (void)cv.SetAutoProfile(0, false);
+    sa.Controller = std::move(ctrl);
+    Systeme.SystemType = stPumping;
+    Systeme.Pump = ReadDemo<TPump>("Pumps/Demo_Centrifugal_1kW.PMP");
+    Systeme.NomFPump = "Demo_Centrifugal_1kW.PMP";
+    Systeme.PmpSystLayout = plLake;
+    Systeme.StaticDepth = -10;
+    Systeme.TankVolume = 20;
+    Systeme.TankDiameter = 3;
+  }
 };
 
 }  // namespace tarvik::kind_run_test

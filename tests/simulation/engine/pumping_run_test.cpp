@@ -16,35 +16,6 @@ namespace {
 
 using namespace kind_run_test;
 
-struct TPumpingCase {
-  TMainArray Array;
-  TSysteme Systeme;
-  std::unique_ptr<TUserNeeds> Needs = ReadDemo<TUserNeeds>("Needs/Demo_Water_Village.LOD");
-  TPumpingCase() {
-    TSubArray& sa = AddSubArray(Array, 2, 2);
-    auto ctrl = std::make_unique<TPmpController>();
-    ctrl->TypeRegulPmp = rpMPPT_DCConv;
-    ctrl->Converter = std::make_unique<TConverter>(ctrl.get());
-    ctrl->SetConverterFromType(rpMPPT_DCConv);
-    TConverter& cv = *ctrl->Converter;
-    cv.PNomConv = 1.2;
-    cv.VMppMin = 40;
-    cv.VMPPMax = 150;
-    cv.PThresh = 20;
-    cv.EfficMax = 96;
-    cv.EfficEuro = 94;
-    (void)cv.SetAutoProfile(0, false);
-    sa.Controller = std::move(ctrl);
-    Systeme.SystemType = stPumping;
-    Systeme.Pump = ReadDemo<TPump>("Pumps/Demo_Centrifugal_1kW.PMP");
-    Systeme.NomFPump = "Demo_Centrifugal_1kW.PMP";
-    Systeme.PmpSystLayout = plLake;
-    Systeme.StaticDepth = -10;
-    Systeme.TankVolume = 20;
-    Systeme.TankDiameter = 3;
-  }
-};
-
 struct THourTotals {
   double Pumped = 0, Used = 0, Missing = 0, Hydro = 0, RhoGVH = 0, PumpInput = 0, TankEnd = 0;
   int HoursOutOfTank = 0;

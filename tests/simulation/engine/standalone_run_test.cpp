@@ -18,47 +18,16 @@ namespace {
 
 using namespace kind_run_test;
 
-struct TStandAloneCase {
-  TMainArray Array;
-  TSysteme Systeme;
-  std::unique_ptr<TUserNeeds> Needs = ReadDemo<TUserNeeds>("Needs/Demo_Household.LOD");
-  TStandAloneCase(int aNStrings, int aNModSerie = 2) {
-    TSubArray& sa = AddSubArray(Array, aNModSerie, aNStrings);
-    sa.Controller = ReadDemo<TSAController>("Controllers/Tarvik_DemoPWM48V60A.RLT");
-    sa.NomFController = "Tarvik_DemoPWM48V60A.RLT";
-    Systeme.SystemType = stBattery;
-    Systeme.SetBit(kSysBitBattery, true);
-    Systeme.Batterie = ReadDemo<TBattery>("Batteries/Tarvik_DemoOPzS2V500Ah.BTR");
-    Systeme.NomFBattery = "Tarvik_DemoOPzS2V500Ah.BTR";
-    Systeme.NBattSerie = 24;
-    Systeme.NBattParall = 1;
-    Systeme.TypeTempBatt = 1;
-    Systeme.TempBattRef = 20;
-    // What the variant's settings do for a controller of SOC thresholds on its system's battery: the voltages at
-    // which it switches, from the battery's curves at its rated currents.
-    auto* b = dynamic_cast<TBattery*>(Systeme.Batterie.get());
-    if (b != nullptr && sa.Controller != nullptr) {
-      TSAController& ctrl = *sa.Controller;
-      (void)ctrl.SetAssociatedBattery(b);
-      if (ctrl.SpecSOCThresholds())
-        ctrl.SetVRefFromSOCThresholds(b, ctrl.IMax_ChargeSpec, ctrl.IMax_DischSpec, ctrl.IMax_BackUpSpec,
-                                      ctrl.RegTempBRef);
-      else
-        ctrl.SetSOCFromVRefThresholds(b, ctrl.IMax_ChargeSpec, ctrl.IMax_DischSpec, ctrl.IMax_BackUpSpec,
-                                      ctrl.RegTempBRef);
-    }
-  }
-  TResultCheckContext Context() const {
-    TResultCheckContext c;
-    c.SimulationDone = true;
-    c.SystemType = stBattery;
-    c.PNomPV = Array.PNomPV(0, 0);
-    c.PNomRef = Array.SubArray(1)->PNomRef();
-    c.ModulesArea = Array.SubArray(1)->ModulesArea(0);
-    c.Version = TVersion{8, 2, 0};
-    return c;
-  }
-};
+TResultCheckContext Context(const TStandAloneCase& aCase) {
+  TResultCheckContext c;
+  c.SimulationDone = true;
+  c.SystemType = stBattery;
+  c.PNomPV = aCase.Array.PNomPV(0, 0);
+  c.PNomRef = aCase.Array.SubArray(1)->PNomRef();
+  c.ModulesArea = aCase.Array.SubArray(1)->ModulesArea(0);
+  c.Version = TVersion{8, 2, 0};
+  return c;
+}
 
 void ExpectDone(const tErrorRec& aRec, TKindRun& aRun) {
   EXPECT_EQ(aRec.ErrCode, eiSIM_SimulDone);
@@ -86,7 +55,7 @@ TEST(StandAloneRun, SunnyFortnightSuppliesTheLoadAndTheBalancesClose) {
   EXPECT_LT(r.Sum(viU_Batt), 60.0);
   // The array on the battery delivers at most what its maximum power point would give.
   EXPECT_LE(r.Total(viEArray), r.Total(viEArrMPP) * 1.001);
-  const tErrorRec b = VerifSimulBalances(*r.List, c.Context());
+  const tErrorRec b = VerifSimulBalances(*r.List, Context(c));
   EXPECT_TRUE(b.HasNoErrorOrWarning()) << b.EMessage << "\n" << b.EAdvice;
 }
 
@@ -105,7 +74,7 @@ TEST(StandAloneRun, DarkDaysDrainTheBatteryUntilTheControllerCutsTheLoad) {
   EXPECT_NEAR(r.Total(viEArray), 0.0, 1e-9);
   // Without any charge, what the user got came out of the battery.
   EXPECT_NEAR(r.Total(viEBatDis), user, 0.02 * user);
-  const tErrorRec b = ESASystemBalance(*r.List, c.Context(), 0);
+  const tErrorRec b = ESASystemBalance(*r.List, Context(c), 0);
   EXPECT_TRUE(b.HasNoErrorOrWarning()) << b.EMessage << "\n" << b.EAdvice;
 }
 
