@@ -30,6 +30,7 @@ class TVCalculCheckSource final : public TVariantCheckSource {
   TUserNeeds* Needs() override;
   TGridStorage* Storage() override;
   bool IsMeasuredData() const override;
+  std::string MeasuredDataName() const override;
   const TMeteo* SimulMeteo() const override;
   bool P50P90Defined() const override;
   TSystemKind SystemKind() const override;

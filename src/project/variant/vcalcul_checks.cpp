@@ -9,6 +9,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
+#include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/variant_checks.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/horizon.h"
@@ -46,6 +47,10 @@ TSysteme* TVCalculCheckSource::System() { return fVariant.Systeme.get(); }
 TUserNeeds* TVCalculCheckSource::Needs() { return fVariant.UserNeeds.get(); }
 TGridStorage* TVCalculCheckSource::Storage() { return fVariant.GridStorage.get(); }
 bool TVCalculCheckSource::IsMeasuredData() const { return fVariant.ObjPVType == pvVCalculMes; }
+std::string TVCalculCheckSource::MeasuredDataName() const {
+  const auto* mes = dynamic_cast<const TVCalculMes*>(&fVariant);
+  return mes != nullptr ? mes->NomDataMes : std::string();
+}
 const TMeteo* TVCalculCheckSource::SimulMeteo() const { return fVariant.MeteoSimul.get(); }
 bool TVCalculCheckSource::P50P90Defined() const { return fVariant.P50_P90 && fVariant.P50_P90->IsDefined(); }
 TSystemKind TVCalculCheckSource::SystemKind() const { return fVariant.GetSystemKind(); }

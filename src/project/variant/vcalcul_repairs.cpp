@@ -12,6 +12,7 @@
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_settings/array_ac_values.h"
 #include "project/losses/power_sharing.h"
+#include "project/variant_checks/sharing_view.h"
 #include "project/vendor/array_parts.h"
 
 #include "project/needs/user_needs.h"
@@ -44,36 +45,6 @@ void LoadComponent(tObjPVType aKind, const std::string& aName, std::unique_ptr<T
   aSlot.reset(typed);
   aSlot->SetParentObj(aParent);
 }
-
-// What the sharing of an inverter's power reads and sets of a sub-array.
-class TSubArraySharingView final : public TSharingSubArray {
- public:
-  explicit TSubArraySharingView(TSubArray& aSub) : S(aSub) {}
-  std::string Comment() const override { return S.Comment; }
-  std::string NomFInverter() const override { return S.NomFInverter; }
-  bool HasInverter() const override { return S.Inverter != nullptr; }
-  std::string InverterModel() const override {
-    return S.Inverter && S.Inverter->Commercial ? S.Inverter->Commercial->Model : std::string();
-  }
-  int32_t InverterNbMPPT() const override { return S.Inverter ? S.Inverter->NbMPPT : 0; }
-  double InverterPNomConv() const override {
-    return S.Inverter && S.Inverter->Converter ? S.Inverter->Converter->PNomConv : 0.0;
-  }
-  int32_t NInvMPPT() const override { return S.NInvMPPT; }
-  bool UsesMultiMPPT() const override { return S.UsesMultiMPPT(); }
-  double PNomPV() const override { return S.PNomPV(0, 0); }
-  double PNomAC_InMPPT() const override { return S.PNomAC_InMPPT; }
-  void SetPNomAC_InMPPT(double aValue) override { S.PNomAC_InMPPT = aValue; }
-  void SetPNomAC_InMPPT_Default() override { S.SetPNomAC_InMPPT_Default(); }
-  int32_t PNomSharingConfigId() const override { return S.PNomSharingConfigId(); }
-  void SetPNomSharingConfigId(int32_t aId) override { S.SetPNomSharingConfigId(aId); }
-  void SetPNomSharing(bool aOn) override { S.SetPNomSharing(aOn); }
-  void InValidatePnomSharing() override { S.InValidatePnomSharing(); }
-  bool AllowsPNomSharing(bool aCheckOthers) const override { return S.AllowsPNomSharing(aCheckOthers); }
-
- private:
-  TSubArray& S;
-};
 
 // The array's AC circuit referred to the STC output, to which the stored transformer fractions are referred.
 TArrayAC ArrayACAtSTC(const TMainArray& aArray) {
@@ -199,12 +170,8 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
       for (int32_t i = 1; i <= a.NSubArrays(); ++i) a.SubArray(i)->RSCablageUpdate();
     // Files before 6.6.7 shared an inverter's power between sub-arrays without configuration ids.
     if (readOk && before(6, 6, 7)) {
-      std::vector<TSubArraySharingView> views;
-      views.reserve(static_cast<size_t>(a.NSubArrays()));
-      std::vector<TSharingSubArray*> refs;
-      for (int32_t i = 1; i <= a.NSubArrays(); ++i) views.emplace_back(*a.SubArray(i));
-      for (auto& view : views) refs.push_back(&view);
-      TPowerSharing(refs).ConvertFromOldFormat();
+      TArraySharingViews views(a);
+      TPowerSharing(views.Refs).ConvertFromOldFormat();
     }
     // Files before 7.0.0 knew neither transformers from data sheets nor HV transformers.
     if (readOk && GetSystemType() == stGrid && before(7, 0, 0)) {

@@ -9,8 +9,11 @@
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array_checks/grid_checks.h"
+#include "project/array_settings/converter_efficiency.h"
+#include "project/losses/power_sharing.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
+#include "project/variant_checks/sharing_view.h"
 #include "project/variant_checks/variant_checks.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
@@ -157,6 +160,23 @@ tErrorRec TVariantChecks::VerifGridSystem(tErrOptions aOptions, TErrorCode aErrC
                  Fixed(plane->AzimPlMulti[i] * kDeg, 0) + "°");
       break;
     }
+  }
+  // Main and secondary inputs of unbalanced inverters must come in pairs.
+  if (clean() && CheckRuns(aErrCodeBeg, efSYR_Unbal_MainSecExist) && a->UsesUnbalancedMPPT()) {
+    const int32_t n = MatchMainSecondary(*a);
+    if (n != 0) {
+      r.SetError(efSYR_Unbal_MainSecExist, aOptions, n > 0 ? std::to_string(n) + " Main" : std::to_string(-n) + " Secondary");
+      a->SetModifBit(6);
+    }
+  }
+  // The configurations of inverters whose nominal power is shared between sub-arrays.
+  bool sharing = false;
+  for (int32_t i = 1; i <= a->NSubArrays(); ++i)
+    sharing = sharing || (a->SubArray(i)->UsesPNomSharing() && a->SubArray(i)->AllowsPNomSharing(true));
+  if (clean() && sharing) {
+    TArraySharingViews views(*a);
+    const tErrorRec s = TPowerSharing(views.Refs).Verify();
+    if (s.GetSeverity() >= esFatal) r = s;
   }
   // Second pass: the first sub-array whose finding is at least as severe as the result.
   for (int32_t i = 1; i <= a->NSubArrays(); ++i) {

@@ -25,6 +25,7 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
+#include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/variant_checks.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/error_messages.h"
@@ -758,6 +759,33 @@ TEST(VariantInputChecks, GridStorageDialogComparesPowers) {
   f.v->Systeme->PLimGrid = 1e6;
   EXPECT_EQ(k.checks.VerifGridStorage({}, ecNone).ErrCode, eiGST_StoredEnergy);
   EXPECT_EQ(k.checks.VerifGridStorage(eoDialog, ecNone).ErrCode, efGST_PNomEffLTPLim);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(VariantInputChecks, MeasuredDataOfAComparisonVariant) {
+  TVCalculMes v(std::make_shared<TProjet>(false));
+  v.fLegacyEnIncidente->PlanCapteurs->FieldType = ftFixedPlane;
+  v.fLegacyEnIncidente->PlanCapteurs->IsDefined = true;
+  v.fLegacyEnIncidente->PlanCapteurs->NOrient = 1;
+  v.Systeme->SystemType = stGrid;
+  AddSubArray(v, 10, 1, 400);
+  Checks k(v);
+  // The bare module of the fixture is not a model: its findings are left out by the starting code.
+  const TErrorCode beg = efSAR_PVModuleSizesNotDef;
+  // No measured data chosen, then chosen but not loaded, then loaded under that name.
+  EXPECT_EQ(k.checks.VerifGridSystem({}, beg).ErrCode, ebSYR_DataMeasNameNotDef);
+  v.NomDataMes = "Plant.DAM";
+  EXPECT_EQ(k.checks.VerifGridSystem({}, beg).ErrCode, efSYR_DataMeasNotDefined);
+  v.MeteoSimul->NomF = "PLANT.DAM ";
+  v.MeteoSimul->SetObjectLoaded();
+  const TErrorCode code = k.checks.VerifGridSystem({}, beg).ErrCode;
+  EXPECT_NE(code, ebSYR_DataMeasNameNotDef);
+  EXPECT_NE(code, efSYR_DataMeasNotDefined);
 }
 
 }  // namespace
