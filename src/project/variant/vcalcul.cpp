@@ -5,7 +5,9 @@
 #include "components/converters/grid_inverter.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "project/array_yield/clear_day.h"
 #include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
 #include "project/system/grid_storage.h"
@@ -17,6 +19,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "util/core/log.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -282,6 +285,38 @@ TSubArrayInverterInfo TVCalcul::SubArrayInverter(int aNoSubArray) const {
 }
 
 double TVCalcul::CosPhiAver(int aMonth) const { return fMainArray ? fMainArray->CosPhiAver(aMonth) : 1.0; }
+
+double TVCalcul::NeedsHour(const TDate& aDate) const { return UserNeeds ? UserNeeds->NeedsHour(aDate) : 0.0; }
+bool TVCalcul::HasLoadType() const { return UserNeeds && static_cast<int>(UserNeeds->LoadType) != 0; }
+double TVCalcul::NeedsPLoadAver() const { return UserNeeds ? UserNeeds->PLoadAver() : 0.0; }
+double TVCalcul::NeedsPLoadMax() const { return UserNeeds ? UserNeeds->PLoadMax() : 0.0; }
+bool TVCalcul::HasWaterNeeds() const { return UserNeeds && UserNeeds->WaterUse != nullptr; }
+// The yearly water volume as a mean day (m3/day).
+double TVCalcul::WaterFlowAn() const { return HasWaterNeeds() ? UserNeeds->WaterUse->FlowValAn() / 365.0 : 0.0; }
+// The static head of a month (bar), as its days see it.
+double TVCalcul::WaterHeadMois(int aMonth) const {
+  if (!HasWaterNeeds() || aMonth < 1 || aMonth > 12) return 0.0;
+  return UserNeeds->WaterUse->HeadValJour(MakeTDate(90, aMonth, 15, 0, 0, 0));
+}
+double TVCalcul::WaterFlowValAn() const { return HasWaterNeeds() ? UserNeeds->WaterUse->FlowValAn() : 0.0; }
+double TVCalcul::WaterHeadMoyAn() const { return HasWaterNeeds() ? UserNeeds->WaterUse->HeadMoyAn() : 0.0; }
+double TVCalcul::PNomPV() const { return fMainArray ? fMainArray->PNomPV(0, 0) : 0.0; }
+double TVCalcul::PMaxAC_ClearSky() const {
+  if (!fMainArray || fMainArray->NSubArrays() == 0) return 0.0;
+  double glob = 0;
+  TDate date = kDefaultDate;
+  return ::tarvik::PMaxAC_ClearSky(*fMainArray, glob, date);
+}
+double TVCalcul::Overload_ClearDay(double aPLimGrid, int aSeason) const {
+  return fMainArray && fMainArray->NSubArrays() > 0 ? ::tarvik::Overload_ClearDay(*fMainArray, aPLimGrid, aSeason)
+                                                    : 0.0;
+}
+int TVCalcul::EffectiveSubArrayNModSerie() const {
+  return fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->SubArrayEff()->NModSerie : 0;
+}
+int TVCalcul::SelectedSubArrayNInverter() const {
+  return fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->SubArrayEff()->NInverter : 1;
+}
 
 TObjPV* TVCalcul::ProjetObj() const { return Projet.get(); }
 

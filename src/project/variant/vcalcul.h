@@ -298,6 +298,21 @@ class TVCalcul : public TVCalculLinks {
   int NSubArrays() const override;
   TSubArrayInverterInfo SubArrayInverter(int aNoSubArray) const override;
   double CosPhiAver(int aMonth) const override;
+  // What the system and the grid storage read of the needs and the array.
+  double NeedsHour(const TDate& aDate) const override;
+  bool HasLoadType() const override;
+  double NeedsPLoadAver() const override;
+  double NeedsPLoadMax() const override;
+  bool HasWaterNeeds() const override;
+  double WaterFlowAn() const override;
+  double WaterHeadMois(int aMonth) const override;
+  double WaterFlowValAn() const override;
+  double WaterHeadMoyAn() const override;
+  double PNomPV() const override;
+  double PMaxAC_ClearSky() const override;
+  double Overload_ClearDay(double aPLimGrid, int aSeason) const override;
+  int EffectiveSubArrayNModSerie() const override;
+  int SelectedSubArrayNInverter() const override;
   // TArrayVariantLinks
   TObjPV* ProjetObj() const override;
   TSysteme* SystemeObj() const override { return Systeme.get(); }

@@ -790,3 +790,38 @@ TEST(VariantInputChecks, MeasuredDataOfAComparisonVariant) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(VariantLinks, StorageAndSystemReadTheNeedsOfTheVariant) {
+  // A constant load of 2 kW: 7.2 MJ an hour, 2 kWh in the hour for the storage, 2 kW on average and at most.
+  auto v = GridVariant();
+  v->UserNeeds->LoadType = ltConstant;
+  v->UserNeeds->ChargeCte = 2;
+  v->GridStorage = std::make_unique<TGridStorage>(v.get());
+  v->GridStorage->Strategy = gsSelfConsumption;
+  TVarSimulList list;
+  list.DateSim = MakeTDate(90, 6, 1, 12, 0, 0);
+  v->GridStorage->BattInitialize(list);
+  EXPECT_NEAR(v->GridStorage->BattVar.E_User, 2.0, 1e-9);
+  const TSystemVariantLinks& links = *v;
+  EXPECT_NEAR(links.NeedsPLoadAver(), 2.0, 1e-9);
+  EXPECT_NEAR(links.NeedsPLoadMax(), 2.0, 1e-9);
+  EXPECT_TRUE(links.HasLoadType());
+  EXPECT_FALSE(links.HasWaterNeeds());
+  // Water needs of 10 m3 a day against 20 m of static head in July, 10 m otherwise.
+  v->UserNeeds->WaterUse = std::make_unique<TWaterUse>();
+  TWaterUse& w = *v->UserNeeds->WaterUse;
+  w.FlowModul = umYearly;
+  w.FlowAn = 10;
+  w.HeadModul = umMonthly;
+  w.HeadMois.fill(10 * 0.0981);
+  w.HeadMois[6] = 20 * 0.0981;
+  EXPECT_NEAR(links.WaterFlowAn(), 10.0, 1e-6);
+  EXPECT_NEAR(links.WaterHeadMois(7), 20 * 0.0981, 1e-9);
+  EXPECT_NEAR(links.WaterHeadMois(1), 10 * 0.0981, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik
