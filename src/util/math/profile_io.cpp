@@ -143,8 +143,15 @@ tErrorRec TProfile::ReadBinary(TDOSStr& s, const TVersion& aVersion) {
     NPtsMax = s.ReadInteger();
     NPtsEff = s.ReadInteger();
   }
-  if (Mode != 1 && Mode != 2 && Mode != 3) return rec;
+  // An unknown mode means no profile was stored: the counts read with it describe nothing, and the points in
+  // use never outnumber the slots read.
+  if (Mode != 1 && Mode != 2 && Mode != 3) {
+    NPtsMax = NPtsEff = 0;
+    Pts.clear();
+    return rec;
+  }
   NPtsMax = std::clamp<int32_t>(NPtsMax, 0, kPrfMaxSlotsRead);
+  NPtsEff = std::clamp<int32_t>(NPtsEff, 0, NPtsMax);
   Pts.assign(static_cast<size_t>(NPtsMax), TProfilePoint{});
   std::vector<double> buf(static_cast<size_t>(NPtsMax) * 5, 0.0);
   // The stream reads at most 4000 reals: at most 800 points arrive.

@@ -9,6 +9,8 @@
 
 #include "util/core/error_messages.h"
 #include "util/core/global_vars.h"
+#include "util/core/version_number.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -491,6 +493,32 @@ TEST(ProfileIO, DisplayTexts) {
   EXPECT_NE(s.find("Maximum: kind = Lower extremity, X = 0.000, Y = 3.000"), std::string::npos);
   EXPECT_NE(s.find("NoP=  1, X=    1.000, Y=    2.000"), std::string::npos);
   EXPECT_EQ(p.DisplayPoint(1, 1), "X=0.0 Y=3.0 A=-1.0 B=-0.5 C=-0.5");
+}
+
+
+// The binary form's counts come from the file: a damaged one must not leave more points in use than were read.
+TEST(ProfileBinary, CountsNeverExceedThePointsRead) {
+  auto bytes = [](int32_t mode, int32_t nMax, int32_t nEff) {
+    auto out = TDOSStr::FromString({}, dosCreate);
+    out->WriteInteger(mode);
+    out->WriteInteger(nMax);
+    out->WriteInteger(nEff);
+    return out->TakeText();
+  };
+  struct Case {
+    int32_t Mode, NMax, NEff, WantMax, WantEff;
+  };
+  for (const Case c : {Case{3, 4, 2, 4, 2}, Case{3, 2, 1000000, 2, 2}, Case{3, 3, -5, 3, 0}, Case{9, 50, 70000, 0, 0}}) {
+    TProfile p;
+    p.SetCapacity(5);
+    p.NPtsMax = p.NPtsEff = 5;
+    auto in = TDOSStr::FromBytes(bytes(c.Mode, c.NMax, c.NEff));
+    p.NSPIndent = 0;  // the binary form
+    (void)p.Read(*in, TVersion(6, 0, 0, 0));
+    EXPECT_EQ(p.NPtsMax, c.WantMax) << c.Mode << " " << c.NMax << " " << c.NEff;
+    EXPECT_EQ(p.NPtsEff, c.WantEff) << c.Mode << " " << c.NMax << " " << c.NEff;
+    EXPECT_LE(static_cast<size_t>(p.NPtsMax), p.Pts.size());
+  }
 }
 
 }  // namespace
