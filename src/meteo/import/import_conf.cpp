@@ -614,8 +614,10 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
         fImportState = isReadError;
         return w;
       }
-    } else {
-      fSiteDlg->CopyMeteo(fSiteDlg->NAccumulated() > 0 ? *fSiteDlg : fMeteo->SiteMet);
+    } else if (!fSiteDlg->isGlobMDefined()) {
+      // The reader wrote the files and left in the dialog's site the months of the whole period (the average of
+      // the years of a multi-year source); only a site that received none takes the last year's.
+      fSiteDlg->CopyMeteo(fMeteo->SiteMet);
     }
     fImportState = isMeteoSaved;
   } else {

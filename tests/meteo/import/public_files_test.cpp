@@ -12,6 +12,8 @@
 #include "meteo/import/import_conf.h"
 #include "meteo/meteo_sources.h"
 #include "simulation/variables/var_simul_list.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -175,6 +177,68 @@ TEST(PublicMeteoFiles, NSRDBLinesWithUnreadableDateFieldsAreReportedNotFatal) {
   run.Import(stNREL_SAM, path);
   ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
   EXPECT_EQ(run.Data.ErrCode, ewIMP_ReadDateError) << run.Data.EMessage;
+  EXPECT_EQ(run.Conf.WrittenFiles.size(), 1u);
+}
+
+// Answers every box with one button, as a user of the program's windows would (the command line asks nothing).
+class TAnswerBridge : public THeadlessUiBridge {
+ public:
+  explicit TAnswerBridge(int answer) : fAnswer(answer), fContext(RuntimeEnv().RunContext) {
+    RuntimeEnv().RunContext = rcGUI;
+    SetUiBridge(this);
+  }
+  ~TAnswerBridge() override {
+    SetUiBridge(nullptr);
+    RuntimeEnv().RunContext = fContext;
+  }
+  int MessageBox(const std::string& text, const std::string&, uint16_t) override {
+    Texts += text + "\n";
+    return ++Asked, fAnswer;
+  }
+  int Asked = 0;
+  std::string Texts;
+
+ private:
+  int fAnswer;
+  TRunContext fContext;
+};
+
+TEST(PublicMeteoFiles, NSRDBYearlyFilesOfOneSeriesImportedTogether) {
+  // The NSRDB file of 2017 copied as the files of 2017, 2018 and 2019 of one place: importing the 2018 file offers
+  // the whole series, which gives one file per year; without 2018 (a hole in the series) nothing is offered.
+  std::ifstream in(TestFile("nsrdb_psm3_sam_format.csv"), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const auto writeYear = [&](const TTempDir& dir, int year) {
+    std::vector<std::string> y = lines;
+    for (size_t i = 3; i < y.size(); ++i)
+      if (y[i].rfind("2017,", 0) == 0) y[i].replace(0, 4, std::to_string(year));
+    return import_test::WriteLines(dir.File("nsrdb_40.53_-108.54_" + std::to_string(year) + ".csv"), y);
+  };
+  import_test::LoadTexts();
+  for (const int answer : {6, 7}) {
+    SCOPED_TRACE(answer);
+    TAnswerBridge bridge(answer);
+    TRun run;
+    for (int y : {2017, 2018, 2019}) writeYear(run.Dir, y);
+    run.Import(stNREL_NSRDB30, run.Dir.File("nsrdb_40.53_-108.54_2018.csv"));
+    ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
+    EXPECT_NE(bridge.Texts.find("2017"), std::string::npos) << bridge.Texts;
+    EXPECT_EQ(run.Conf.WrittenFiles.size(), answer == 6 ? 3u : 1u);
+    if (answer == 6) {
+      // The dialog's site keeps the months of the whole series, named as such (not those of the last year read).
+      EXPECT_NE(run.Conf.SiteDlgConst().SourceValM.find(" averages 01/01/17 to 31/12/19"), std::string::npos)
+          << run.Conf.SiteDlgConst().SourceValM;
+      // Every year holds the same half-hours: the average year is the file's own.
+      const auto ghi = SumColumn(TestFile("nsrdb_psm3_sam_format.csv"), 3, 6);
+      EXPECT_NEAR(run.YearKWh() * 1000, ghi.Sum * 0.5, ghi.Sum * 1e-4);
+    }
+  }
+  TAnswerBridge bridge(6);
+  TRun run;
+  for (int y : {2017, 2019}) writeYear(run.Dir, y);
+  run.Import(stNREL_NSRDB30, run.Dir.File("nsrdb_40.53_-108.54_2017.csv"));
+  ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
   EXPECT_EQ(run.Conf.WrittenFiles.size(), 1u);
 }
 
