@@ -94,7 +94,11 @@ void PrintHelp(std::ostream& out) {
       << "  plot iv FILE.PAN [--g W/M2] [--t C] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor] [--step hour|day|month] [--clear-sky yes|no]\n"
       << "       --out FILE.png|.bmp|.jpg|.svg|.pdf [--size 1600x1000] [--dpi 96]\n"
       << "  plot meteo-table FILE.MET [--var GlobHor,DiffHor,...] [--step hour|day|month] --out FILE.png|.bmp|.jpg\n"
-      << "                      a picture of a module's I-V curves, an inverter's efficiency or a meteo variable\n";
+      << "  plot pump FILE.PMP [--kind H_F_P|F_P_H|F_V_H|I_F_V|I_V_H|E_F_H|E_P_H|E_V_H|V_P_H|H_F_P_Data|H_F_P_Test]\n"
+      << "  plot needs FILE.LOD [--step profile|hour|day|month|probability] [--day N] [--days N]\n"
+      << "  plot battery FILE.BTR [--kind voc|capacity-hours|cycles|charge|discharge|...]\n"
+      << "                      a picture of a module's I-V curves, an inverter's efficiency, a meteo variable, a\n"
+      << "                      pump's characteristics, a user needs' load or a battery's curves\n";
   tarvik::cli::PrintTrackHelp(out);
   out
       << "  battery FILE.BTR [--soc S] [--i A] [--t C] [--v V]\n"

@@ -12,13 +12,19 @@
 #include "components/converters/converter_plot_data.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_plot_data.h"
 #include "components/pv_module/pv_module_report.h"
+#include "components/storage/battery.h"
+#include "components/storage/storage_plot_data.h"
 #include "meteo/meteo.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/meteo/meteo_plot.h"
 #include "plot/meteo/meteo_table.h"
 #include "plot/qt/plot_picture_file.h"
 #include "plot/qt/table_picture.h"
+#include "project/needs/needs_plot_data.h"
+#include "project/needs/user_needs.h"
 #include "simulation/variables/var_ident.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -232,16 +238,122 @@ int PlotMeteoTable(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+// A pump's characteristic curves (--kind, default the head against flow at five powers).
+int PlotPump(const std::vector<std::string_view>& args) {
+  TPictureArgs pic;
+  std::string file;
+  tPumpPlotType kind = ppPlotH_F_P;
+  auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
+    if (a != "--kind") return false;
+    kind = PumpPlotTypeOfName(std::string(v));
+    if (kind == pplNone || kind == ppPlotF_I_H)
+      return e = "--kind takes H_F_P, F_P_H, F_V_H, I_F_V, I_V_H, E_F_H, E_P_H, E_V_H, V_P_H, H_F_P_Data or H_F_P_Test",
+             false;
+    return true;
+  });
+  if (err) return FailCommand("plot", *err);
+  TPump p;
+  if (p.ReadObjet(file) != 0 && !p.isModelValid())
+    return FailCommand("plot", "cannot read '" + file + "'" +
+                                   (p.LastReadError.EMessage.empty() ? "" : ": " + p.LastReadError.EMessage));
+  if (!p.isModelValid()) return FailCommand("plot", "the pump's curves do not make a usable model");
+  TPumpPlot pp(p, kind);
+  pp.SetParametres();
+  pp.SetUnits_Titres();
+  const bool curves = pp.SetCurves();
+  if (!curves && kind != ppPlotH_F_P_Data && kind != ppPlotH_F_P_Test)
+    return FailCommand("plot", "no curve of this kind can be computed for the pump");
+  TCurveSetPlot plot(pp.Content());
+  return Save("plot", plot, pic);
+}
+
+// A user needs' load: its definition (--step profile), or the load over hours, days or months.
+int PlotNeeds(const std::vector<std::string_view>& args) {
+  TPictureArgs pic;
+  std::string file, step = "profile";
+  TNeedsPlotSettings set;
+  auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
+    if (a == "--step") {
+      if (v != "profile" && v != "hour" && v != "day" && v != "month" && v != "probability")
+        return e = "--step takes profile, hour, day, month or probability", false;
+      return step = std::string(v), true;
+    }
+    if (a == "--day" || a == "--days") {
+      const auto n = ParseIntArg<int>(v);
+      if (!n || *n < 1 || *n > 365) return e = std::string(a) + " takes a whole number from 1 to 365", false;
+      (a == "--day" ? set.NoJourDeb : set.NJoursPl) = *n;
+      return true;
+    }
+    return false;
+  });
+  if (err) return FailCommand("plot", *err);
+  TUserNeeds u;
+  if (u.ReadObjet(file) != 0)
+    return FailCommand("plot", "cannot read '" + file + "'" +
+                                   (u.LastReadError.EMessage.empty() ? "" : ": " + u.LastReadError.EMessage));
+  TCurveSetContent content;
+  if (step == "profile") {
+    if (u.LoadType == ltHouseHold && u.HouseHoldUses) content = HouseHoldUsesPlotContent(*u.HouseHoldUses);
+    else content = NeedsProfilePlotContent(u, false);
+  } else {
+    set.VarDispMin = step == "hour" ? vaHour : step == "day" ? vaDay : step == "month" ? vaMonth : vaNone;
+    if (step == "probability") {
+      if (u.LoadType != ltProbability) return FailCommand("plot", "'" + file + "' holds no probability profile");
+      set.ModeProb = 2;
+    }
+    content = NeedsLoadPlotContent(u, set);
+  }
+  if (content.Channels.empty()) return FailCommand("plot", "nothing to draw for this kind of needs");
+  TCurveSetPlot plot(std::move(content));
+  return Save("plot", plot, pic);
+}
+
+// A battery's parameter curves (--kind) or its charge and discharge curves.
+int PlotBattery(const std::vector<std::string_view>& args) {
+  static const std::pair<const char*, tBattPlotKind> kinds[] = {
+      {"voc", bkVoc_SOC},           {"capacity-hours", bkCapa_DischRateH}, {"capacity-current", bkCapa_DischRateA},
+      {"capacity-temperature", bkCapa_Temperature}, {"resistance", bkResInt_SOC_EOC}, {"gassing", bkGassing_SOC},
+      {"gassing-voltage", bkMaxVGass_Rate},         {"cycles", bkNbCycle_DOD},        {"self-discharge", bkSelfDisch_Temp},
+      {"resistance-temperature", bkResInt_Temp},    {"charge-discharge", bkChargeDisch_SOC},
+      {"charge", bkChargeVoltage_Ah},               {"discharge", bkDisChargeVoltage_Ah}};
+  TPictureArgs pic;
+  std::string file;
+  tBattPlotKind kind = bkVoc_SOC;
+  auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
+    if (a != "--kind") return false;
+    for (const auto& [name, k] : kinds)
+      if (v == name) return kind = k, true;
+    e = "--kind takes voc, capacity-hours, capacity-current, capacity-temperature, resistance, gassing, "
+        "gassing-voltage, cycles, self-discharge, resistance-temperature, charge-discharge, charge or discharge";
+    return false;
+  });
+  if (err) return FailCommand("plot", *err);
+  TBattery b;
+  if (b.ReadObjet(file) != 0)
+    return FailCommand("plot", "cannot read '" + file + "'" +
+                                   (b.LastReadError.EMessage.empty() ? "" : ": " + b.LastReadError.EMessage));
+  if (!(b.CapNomC10 > 0)) return FailCommand("plot", "the battery has no capacity");
+  TCurveSetContent content = kind >= bkChargeDisch_SOC
+                                 ? BatteryCurvesPlotContent(b, kind, TBattCurvesSettings::Defaults(b))
+                                 : BatteryParamsPlotContent(b, kind, TBattParamsPlotOptions{});
+  TCurveSetPlot plot(std::move(content));
+  return Save("plot", plot, pic);
+}
+
 }  // namespace
 
 int RunPlot(const std::vector<std::string_view>& args) {
-  if (args.empty()) return FailCommand("plot", "give what to plot: iv, efficiency or meteo");
+  if (args.empty()) return FailCommand("plot", "give what to plot: iv, efficiency, meteo, meteo-table, pump, needs or battery");
   const std::string_view what = args[0];
   if (what == "iv") return PlotIV(args);
   if (what == "efficiency") return PlotEfficiency(args);
   if (what == "meteo") return PlotMeteo(args);
   if (what == "meteo-table") return PlotMeteoTable(args);
-  return FailCommand("plot", "unknown plot '" + std::string(what) + "': use iv, efficiency, meteo or meteo-table");
+  if (what == "pump") return PlotPump(args);
+  if (what == "needs") return PlotNeeds(args);
+  if (what == "battery") return PlotBattery(args);
+  return FailCommand("plot", "unknown plot '" + std::string(what) +
+                                 "': use iv, efficiency, meteo, meteo-table, pump, needs or battery");
 }
 
 int WriteDemoPlots(const std::filesystem::path& dataRO, const std::filesystem::path& metFile,

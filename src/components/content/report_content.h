@@ -158,7 +158,8 @@ enum class TContentLine : uint8_t {
 };
 
 // How the values of a channel are drawn.
-enum class TContentCurveKind : uint8_t { ckCurve, ckPoints };
+// ckSteps holds each value up to the next one; ckHisto draws a bar over each value, 0.7 of the spacing wide.
+enum class TContentCurveKind : uint8_t { ckCurve, ckPoints, ckSteps, ckHisto };
 
 struct TContentPoint {
   double X = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_plot_data.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
 #include "util/tags/enum_labels.h"
@@ -187,6 +188,18 @@ TPumpReport PumpReportContent(TPump& p, const TPrintOptions& opt) {
         t.Rows.push_back(std::move(rz));
       }
       r.Tables.push_back(std::move(t));
+    }
+  }
+  if (opt.Has(TPrintOption::proPmpParamGraph)) {
+    TReportBlockContent& pg = top.AddChild(T("PumpParameterGraphs"), "PmpParamTables");
+    pg.BlockWidth = 99;
+    const int nPlots = PumpReportPlotCount(p.PumpModel);
+    for (int j = 1; j <= nPlots; ++j) {
+      const tPumpParamType fam = PumpReportPlotFamily(p.PumpModel, j);
+      // A pump without curve model has no family to show.
+      if (fam == ppNone) continue;
+      TReportBlockContent& ib = pg.AddChild({}, "PmpParamPlot");
+      ib.Image = TReportImageSlot{PumpProfilePlotContent(p, fam), 1, 16.0 / 9.0, 1, -1};
     }
   }
   return r;

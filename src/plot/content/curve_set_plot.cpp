@@ -59,7 +59,8 @@ void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertica
 void TCurveSetPlot::DrawChannel(const TContentChannel& ch) {
   // The engine has five channel slots: a content channel takes the slot of its number (numbers above five
   // reuse the slots; each channel is drawn before the next one is loaded).
-  const int slot = ((std::max(ch.Number, 1) - 1) % 5) + 1;
+  int slot = ((std::max(ch.Number, 1) - 1) % 5) + 1;
+  if (ch.Kind == TContentCurveKind::ckHisto) slot = 1;
   const int n = static_cast<int>(ch.Points.size());
   NPlotVal[slot] = n;
   XPl[slot].resize(static_cast<size_t>(n));
@@ -72,7 +73,12 @@ void TCurveSetPlot::DrawChannel(const TContentChannel& ch) {
   tCurveType kind = tCurveType::ctCurve;
   TLineFmt fmt = LineFmtOfContent(ch.Line);
   int point = ch.PointStyle;
-  if (ch.Kind == TContentCurveKind::ckPoints || ch.Line == TContentLine::clNone) {
+  if (ch.Kind == TContentCurveKind::ckSteps) {
+    kind = tCurveType::ctPaliers;
+  } else if (ch.Kind == TContentCurveKind::ckHisto) {
+    // Bars stand on the axis: the first slot has no slot below it to stack on.
+    kind = tCurveType::ctHistoCumul;
+  } else if (ch.Kind == TContentCurveKind::ckPoints || ch.Line == TContentLine::clNone) {
     kind = tCurveType::ctPoints;
     if (fmt == TLineFmt::lfNone) fmt = TLineFmt::lfSingle;
     if (point <= 0) point = 1;

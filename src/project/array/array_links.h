@@ -22,6 +22,8 @@ class TSysteme;
 class TVarSimulList;
 class TMainArray;
 class TPVModule;
+class TSEInverterList;
+class TSpectralCorrection;
 class TTagList;
 
 class TArrayVariantLinks {
@@ -102,6 +104,11 @@ class TArrayPart : public TTaggedObject {
   // ---- Spectral correction ----
   // Takes the default coefficient set of the module's technology.
   virtual void SetDefaultCoeffSetFor(const TPVModule& /*aModule*/) {}
+  // The correction object itself (its coefficient set for the report), null for the other parts.
+  virtual const TSpectralCorrection* SpectralCorrection() const { return nullptr; }
+  // The SolarEdge list itself (its physical inverters for the report), null for the other parts.
+  virtual const TSEInverterList* SEList() const { return nullptr; }
+  virtual TSEInverterList* SEList() { return nullptr; }
 };
 
 using TArrayPartFactory = std::unique_ptr<TArrayPart> (*)(TObjPV* aOwner);

@@ -3,20 +3,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/wire_sections.h"
 #include "project/array_operation/ac_circuit.h"
+#include "project/array_report/power_sharing_state.h"
 #include "project/array_report/sub_array_report.h"
 #include "project/array_settings/array_ac_values.h"
+#include "project/losses/spectral_correction.h"
 #include "project/orientation/coll_plane.h"
+#include "project/vendor/solar_edge.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/math/profile.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
@@ -26,6 +34,13 @@ namespace {
 
 std::string U(tUnitIdent u) { return TUnits::UName(u); }
 std::string Pc() { return U(uiPCent); }
+
+// Up to 15 significant digits, without trailing zeros.
+std::string GeneralReal(double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", x);
+  return buf;
+}
 
 // The unit text of AC loss fractions for the project's reference.
 std::string LossUnit(const TMainArray& a) {
@@ -85,12 +100,13 @@ tUnitIdent InverterPowerBaseUnit(const TMainArray& aArray) {
 
 std::string InverterPowerUnitStr(const TMainArray& aArray) { return " " + U(InverterPowerBaseUnit(aArray)); }
 
-TReportBlockContent ArrayReport(TMainArray& aArray, const TPrintOptions& aOptions) {
+TReportBlockContent ArrayReport(TMainArray& aArray, const TPrintOptions& aOptions, const TLossEffectsPlot* aLossPlot) {
   TReportBlockContent top;
   top.Name = "MainArrayPrint";
   if (aOptions.Has(TPrintOption::proArrFieldParams))
     PrintArrayCharacteristics(aArray, top, aArray.SystemType() == stGrid, true);
   if (aOptions.Has(TPrintOption::proArrLossFactor)) PrintLossFactors(aArray, top);
+  if (aOptions.Has(TPrintOption::proArrLossGraph) && aLossPlot != nullptr) PrintLossEffectsPlot(aArray, top, *aLossPlot);
   if (aOptions.Has(TPrintOption::proArrACLosses)) {
     PrintACWiringLosses(aArray, top);
     PrintACTransfoLosses(aArray, top);
@@ -118,6 +134,7 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
     if (s == nullptr) return;
     ModuleAndInverterBlocks(a, *s, *section, isGrid);
     lastModuleBlock = &section->Children.front();
+    if (isGrid && a.HasSolarEdge() && !a.IsOldSolarEdge()) PrintSEPhysicalInverters(a, section);
   } else {
     for (const std::string& kind : a.SubArrayKindList()) {
       const std::vector<TSubArray*> subs = a.SubArraysInKind(kind);
@@ -125,6 +142,7 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
       if (subs.size() == 1) {
         TReportBlockContent& b = SubArrayBlock(a, *subs[0], *section, oneOrient);
         ModuleAndInverterBlocks(a, *subs[0], b, isGrid);
+        if (isGrid && a.HasSolarEdge() && !a.IsOldSolarEdge()) PrintSEPhysicalInverters(a, &b);
         continue;
       }
       TReportBlockContent& group = section->AddChild({}, "PVArraySubArrayGroup" + kind);
@@ -142,6 +160,10 @@ void PrintArrayCharacteristics(TMainArray& a, TReportBlockContent& aParent, bool
         nInv += s->NInverterTot();
         pInv += s->PNomInvAC();
       }
+      // With SolarEdge and one kind only, the physical inverters of the list count.
+      if (a.HasSolarEdge() && a.SubArrayKindList().size() == 1)
+        if (const TSEInverterList* se = a.SEInverterList ? std::as_const(*a.SEInverterList).SEList() : nullptr)
+          nInv = se->NSEInverter(), pInv = se->PNomInvTot();
       const int nModI = static_cast<int>(std::clamp<int64_t>(nMod, INT32_MIN, INT32_MAX));
       TSubArray& last = *subs.back();
       TReportBlockContent& mod = group.AddChild(T("PVModule", toCapital), "SubArrayGroupPVModule");
@@ -219,6 +241,9 @@ void PrintTotalInvPower(const TMainArray& a, TReportBlockContent& aBlock) {
   const TSysteme* sys = a.SystemeParent();
   if (a.UsesPowerFactor() && a.CosPhi(0) < 1 && sys != nullptr)
     b.AddLine(a.PNomLimitModeStr(sys->IsForcePNomInvActPower() || sys->IsForcePNomInvAppPower() ? 2 : 1), {}, {});
+  // The array's power sharing, from "allowed but not used" on.
+  const TSharingState st = PNomSharingState(a, 0);
+  if (st.I >= 3) b.AddLine(st.S);
 }
 
 void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
@@ -228,7 +253,12 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
     TReportBlockContent& b = aBlock.AddChild(T("ArraySoilingLoss"), "PVArraySoilingLoss");
     b.AddLine(a.UsesMonthlySoiling() ? T("AverageLossFraction", toCapital) : T("LossFraction"),
               ReStr(a.YearSoilingLoss() * 100, 0, 1), Pc());
-    if (a.UsesMonthlySoiling()) b.BlockWidth = 99;
+    if (a.UsesMonthlySoiling()) {
+      b.BlockWidth = 99;
+      TReportBlockContent& t = b.AddChild({}, "PVArraySoilingMonth");
+      for (int m = 1; m <= 12; ++m)
+        t.AddLine(MonthName(m, 0, true), ReStr(a.SoilingLossM[static_cast<size_t>(m)] * 100, 0, 1), Pc());
+    }
   }
   TReportBlockContent& th = aBlock.AddChild(T("ThermalLossFactor"), "PVArrayThermalLoss");
   if (a.UsesTempArrayMeasured()) {
@@ -316,9 +346,30 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
     if (!s.IAM) continue;
     if (s.IAM->UsesProfile()) {
       b.AddLine(T("IncidenceEffect") + " (IAM): " + s.IAM->DefaultComment());
+      if (const TProfile* pr = s.IAM->IAMProfile.get(); pr != nullptr && pr->NPtsEff > 0) {
+        // The profile's points: incidence angle and IAM factor.
+        b.BlockWidth = 99;
+        TReportBlockContent& t = b.AddChild({}, "PVArrayIAMProfile");
+        const int n = std::min<int>(pr->NPtsEff, static_cast<int>(pr->Pts.size()));
+        for (int k = 0; k < n; ++k)
+          t.AddLine(ReStr(pr->Pts[static_cast<size_t>(k)].X, 0, 0) + U(uiDeg),
+                    ReStr(pr->Pts[static_cast<size_t>(k)].Y, 0, 3), {});
+      }
     } else {
       b.AddLine(T("ASHRAEparam", toColonAfter) + T("ASHRAEFormula"));
       b.AddLine(T("b0Param"), ReStr(s.IAM->B0_IAM, 0, 2), {});
+    }
+  }
+  if (a.UsesFSSpectralCorr()) {
+    TReportBlockContent& b = aBlock.AddChild(T("SpectralCorrection"), "PVArraySpectralCorr");
+    b.BlockWidth = 99;
+    b.AddLine(T("FirstSolarModelShort"));
+    const TSpectralCorrection* sc = a.fSpectralCorrection ? a.fSpectralCorrection->SpectralCorrection() : nullptr;
+    if (sc != nullptr) {
+      if (sc->UseRelHum()) b.AddLine(T("PrecWatFromRelHumShort"));
+      TReportBlockContent& t = b.AddChild({}, "PVArraySpectralCoeffTable");
+      t.AddLine(T("SpcCrrCoefficientSet"), sc->GetCoeffSetStr(), {});
+      for (int k = 0; k <= 5; ++k) t.AddLine("C" + std::to_string(k), GeneralReal(sc->GetCoefficient(k)), {});
     }
   }
 }
@@ -550,6 +601,111 @@ std::string ACWireLogCheck(const TMainArray& a) {
   else if (ref == lrPNom) text += " % at PNom";
   WriteLogMsg(text, "TMainArray", "ACWireLogCheck", ltDev);
   return text;
+}
+
+}  // namespace tarvik
+
+namespace tarvik {
+
+void PrintSEPhysicalInverters(const TMainArray& a, TReportBlockContent* aBlock) {
+  if (aBlock == nullptr) return;
+  const TSEInverterList* list = a.SEInverterList ? std::as_const(*a.SEInverterList).SEList() : nullptr;
+  if (list == nullptr) return;
+  // The kinds of physical inverters (the same strings from the same sub-arrays), counted here without touching
+  // the list's own kind table.
+  const int32_t n = list->NSEInverter();
+  std::vector<int32_t> first, count;
+  for (int32_t i = 1; i <= n; ++i) {
+    const TSEInverterInputs* d = list->SEInverterInputs(i);
+    if (d == nullptr) continue;
+    size_t k = 0;
+    while (k < first.size() && d->isEqual(list->SEInverterInputs(first[k])) != 0) ++k;
+    if (k == first.size()) first.push_back(i), count.push_back(0);
+    ++count[k];
+  }
+  if (first.size() < 2) return;
+  TReportBlockContent& top = aBlock->AddChild(T("PhysicalInverters", toCapital), "SolarEdgeInvertersPrint");
+  top.BlockWidth = 99;
+  for (size_t k = 0; k < first.size(); ++k) {
+    const TSEInverterInputs& d = *list->SEInverterInputs(first[k]);
+    TReportBlockContent& b = top.AddChild(d.InverterModel(), "SolarEdgeInv#" + std::to_string(k + 1));
+    std::string label;
+    if (count[k] == 1) {
+      label = T("Inverter", toCapital) + " #" + std::to_string(first[k]);
+    } else {
+      label = T("Inverters", toCapital);
+      int listed = 0;
+      for (int32_t j = first[k]; j <= n; ++j) {
+        if (d.isEqual(list->SEInverterInputs(j)) != 0) continue;
+        label += " #" + std::to_string(j) + ",";
+        if (++listed % 22 == 0) {
+          b.AddLine(label);
+          label.clear();
+        }
+      }
+      if (!label.empty()) label.pop_back();
+    }
+    const int32_t nStr = d.NStrings();
+    const std::string strings = nStr == 1 ? T("WithOneString") : T("WithXXStrings", {std::to_string(nStr)});
+    b.AddLine(label + "  " + strings);
+    // The strings by sub-array, in order of first appearance, with their optimizers.
+    struct TGroup {
+      int32_t NStr = 0, NoSA = 0, NOpt = 0;
+      std::string Model;
+    };
+    std::vector<TGroup> groups;
+    for (int32_t sa : d.NoSAStringsList) {
+      auto it = std::find_if(groups.begin(), groups.end(), [sa](const TGroup& g) { return g.NoSA == sa; });
+      if (it == groups.end()) groups.push_back({1, sa}), it = groups.end() - 1;
+      else ++it->NStr;
+    }
+    bool sameModel = true;
+    for (TGroup& g : groups) {
+      const TSubArray* s = g.NoSA >= 1 && g.NoSA <= a.NSubArrays() ? a.SubArray(g.NoSA) : nullptr;
+      if (s == nullptr || !s->Optimizer || !s->Optimizer->Commercial) continue;
+      g.NOpt = s->NOptSerie;
+      g.Model = s->Optimizer->Commercial->Model;
+      if (!SameStrOpt(g.Model, groups.front().Model, 7)) sameModel = false;
+    }
+    std::string opt;
+    auto nm = [](const TGroup& g, const char* sep) { return std::to_string(g.NStr) + sep + std::to_string(g.NOpt); };
+    const std::string andW = T("and", toSpaceBefore | toSpaceAfter);
+    if (groups.size() == 1) {
+      opt = T("XXStringsOfYYOptimizersZZ", {std::to_string(groups[0].NStr), std::to_string(groups[0].NOpt), groups[0].Model});
+    } else if (groups.size() == 2) {
+      if (sameModel)
+        opt = nm(groups[0], " * ") + andW + nm(groups[1], " * ") + T("optimizers", toSpaceBefore | toSpaceAfter) +
+              groups[0].Model;
+      else
+        opt = nm(groups[0], " * ") + " " + groups[0].Model + andW + nm(groups[1], " * ") + " " + groups[1].Model;
+    } else if (groups.size() > 2) {
+      opt = " ";
+      for (size_t g = 0; g < groups.size(); ++g) opt += (g > 0 ? ", " : "") + nm(groups[g], "*");
+      opt += " " + T("optimizers");
+      if (sameModel) opt += " " + groups.front().Model;
+    }
+    b.AddLine(opt);
+  }
+}
+
+void PrintLossEffectsPlot(const TMainArray& a, TReportBlockContent& aBlock, const TLossEffectsPlot& aPlot) {
+  if (a.NSubArrays() < 1) return;
+  TReportBlockContent& b = aBlock.AddChild(T("EffectOfEachLoss"), "PVArrayEffectOfEachLoss");
+  b.BlockWidth = 99;
+  b.AddLine(T("ForGivenOperCond"));
+  const TLossPlotConditions& c = aPlot.Conditions;
+  TReportBlockContent& cond = aBlock.AddChild(T("ExternalOperConditions"), "PVArrayExternalOperCond");
+  cond.BlockWidth = 99;
+  cond.ChildColumns = 2;
+  TReportBlockContent& c1 = cond.AddChild({}, "PVArrayConditions1");
+  c1.AddLine(T("Irradiation"), ReStr(c.GlobInc, 0, 0), U(uiW_m2));
+  c1.AddLine(T("BeamGlobalRatio"), ReStr(c.Dir_Global * 100, 0, 0), Pc());
+  c1.AddLine(T("AmbientTemper"), ReStr(c.Tamb, 0, 0), U(uiDegC));
+  TReportBlockContent& c2 = cond.AddChild({}, "PVArrayConditions2");
+  c2.AddLine(T("WindVelocity"), ReStr(c.WindSpeed, 0, 1), U(uim_s));
+  c2.AddLine(T("IncidenceAngle"), DegStr(c.AngIncid, 0, 0), U(uiDeg));
+  TReportBlockContent& img = b.AddChild({}, "PVArrayCondPlot");
+  img.Image = TReportImageSlot{aPlot.Plot, 1, 1.88, 99, -1};
 }
 
 }  // namespace tarvik

@@ -1,8 +1,7 @@
 #pragma once
 // The PV array's sections of the report, as content: its characteristics (sub-arrays by kind of module and
 // inverter, totals), its loss factors, and the DC wiring, AC wiring and transformer loss pages. The sub-array
-// blocks come from sub_array_report.h. The system's own blocks, the physical SolarEdge inverters and the plots
-// (loss effects, monthly soiling and IAM tables) are added by their owners.
+// blocks come from sub_array_report.h; the system's own blocks are added by the system.
 #include <string>
 
 #include "components/content/report_content.h"
@@ -11,9 +10,30 @@
 
 namespace tarvik {
 
-// The sections the options ask for (proArrFieldParams, proArrLossFactor, proArrACLosses), under a top block
-// "MainArrayPrint".
-TReportBlockContent ArrayReport(TMainArray& aArray, const TPrintOptions& aOptions);
+// The operating conditions of the loss-effects plot of the first sub-array, and the plot itself (built by the
+// caller from the array characteristics of that sub-array).
+struct TLossPlotConditions {
+  double GlobInc = 800;         // W/m2
+  double Tamb = 20;             // degC
+  double WindSpeed = 3;         // m/s
+  double AngIncid = 0.6981316;  // rad
+  double Dir_Global = 0.8;      // beam fraction
+};
+struct TLossEffectsPlot {
+  TLossPlotConditions Conditions;
+  TCurveSetContent Plot;
+};
+
+// The sections the options ask for (proArrFieldParams, proArrLossFactor, proArrLossGraph with a plot given,
+// proArrACLosses), under a top block "MainArrayPrint".
+TReportBlockContent ArrayReport(TMainArray& aArray, const TPrintOptions& aOptions,
+                                const TLossEffectsPlot* aLossPlot = nullptr);
+
+// The physical SolarEdge inverters by kind (model, inverter numbers, strings and their optimizers), when the list
+// holds at least two kinds. Nothing without a block or a list.
+void PrintSEPhysicalInverters(const TMainArray& aArray, TReportBlockContent* aBlock);
+// "Effect of each loss": the conditions and the plot. Nothing for an array without sub-array.
+void PrintLossEffectsPlot(const TMainArray& aArray, TReportBlockContent& aBlock, const TLossEffectsPlot& aPlot);
 
 // The characteristics section. With aParentIsTop the blocks go straight into aParent, else into a section block
 // "PVArrayCharac" under it. Nothing without a collector plane.

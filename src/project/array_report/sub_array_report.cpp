@@ -10,6 +10,7 @@
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
+#include "project/array_report/power_sharing_state.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "util/core/texts.h"
@@ -218,6 +219,11 @@ void PrintInverterCharacBlock(const TSubArray& aSub, TReportBlockContent& bBlock
               ReStr(c.PMaxOUT, 0, static_cast<uint8_t>(c.NDecPower(5))), aUnit);
   b.AddLine(T("PnomRatio") + " (" + T("DC", toCapital) + ":" + T("AC", toCapital) + ")", ReStr(aSub.PNomRatio(), 0, 2),
             {});
+  // A multi-MPPT inverter used without power sharing is worth a word under its own sub-array.
+  if (const TMainArray* a = aSub.MainArray()) {
+    const TSharingState st = PNomSharingState(*a, a->IndexOf(&aSub) + 1);
+    if (st.I == 1 || st.I == 2) b.AddLine(st.S);
+  }
 }
 
 }  // namespace tarvik

@@ -76,6 +76,7 @@ class TUserNeeds : public TObjPV {
 
   // ---- Context ----
   void SetContext(const TNeedsContext* aContext);
+  const TNeedsContext* Context() const { return fContext; }
   int Sgnlat() const { return fContext != nullptr ? fContext->SgnLat() : 1; }
   int NSeriesOfModul() const;
   bool UsesHourlyFile() const { return LoadType == ltHourlyFile && HourlyLoad != nullptr; }

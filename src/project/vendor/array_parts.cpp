@@ -120,6 +120,8 @@ class TSEListPart : public TArrayPart {
   bool IsSubArrayShared(int32_t aNo) const override { return fList.IsSubArrayShared(aNo); }
   double SEPNomPVRef(int32_t aNo) const override { return fList.SEPNomPVRef(aNo, pfNone); }
   TSEInverterList& List() { return fList; }
+  const TSEInverterList* SEList() const override { return &fList; }
+  TSEInverterList* SEList() override { return &fList; }
 
  private:
   TMainArrayVendorView fView;
@@ -221,6 +223,7 @@ class TSpectralPart : public TArrayPart {
     if (!fObj) fObj = std::make_unique<TSpectralCorrection>();
     fObj->SetCoeffSet(TSpectralCorrection::GetDefaultCoeffSet(&aModule));
   }
+  const TSpectralCorrection* SpectralCorrection() const override { return fObj.get(); }
 
  private:
   std::unique_ptr<TSpectralCorrection> fObj;

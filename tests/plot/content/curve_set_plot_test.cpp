@@ -1,6 +1,11 @@
 // The drawing of plot content on the recording canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "plot/content/array_loss_plot.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
 
@@ -110,5 +115,67 @@ TEST_F(CurveSetPlotTest, ValuesForTheClipboard) {
   EXPECT_EQ(plot.Canvas, nullptr);  // a plot without a surface keeps none
 }
 
+
+TEST_F(CurveSetPlotTest, HistogramBarsStandOnTheAxisAndStepsHoldTheirValue) {
+  TCurveSetContent c;
+  c.AxisX = {"h", 0, 3, 1, 1, true};
+  c.AxisY = {"W", 0, 10, 2, 1, true};
+  TContentChannel& bars = c.Channels.emplace_back();
+  bars.Number = 3;  // any number: bars are drawn on the first slot, with nothing below them
+  bars.Kind = TContentCurveKind::ckHisto;
+  bars.Color = 0xFF0000;
+  bars.Points = {{0.5, 2}, {1.5, 8}, {2.5, 4}};
+  TContentChannel& steps = c.Channels.emplace_back();
+  steps.Kind = TContentCurveKind::ckSteps;
+  steps.Color = 0x00FF00;
+  steps.Points = {{0, 5}, {1, 6}, {2, 7}, {3, 7}};
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  std::vector<const TRecordedPrimitive*> blue;
+  for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkPolygon))
+    if (p->Brush.Color == 0xFF0000) blue.push_back(p);
+  ASSERT_EQ(blue.size(), 3u);
+  const int bottom = plot.AxeY->ValPixS(0, false), xStep = plot.AxeX->ValPixS(1, false) - plot.AxeX->ValPixS(0, false);
+  for (const TRecordedPrimitive* p : blue) {
+    int lo = 1 << 30, hi = -(1 << 30), yMax = -(1 << 30);
+    for (const TPixPoint& q : p->Points) lo = std::min(lo, q.X), hi = std::max(hi, q.X), yMax = std::max(yMax, q.Y);
+    EXPECT_EQ(yMax, bottom);
+    EXPECT_NEAR(hi - lo, 0.7 * xStep, 2);  // 70 % of the spacing
+  }
+  // The steps: a horizontal run at 6 from x = 1 to x = 2.
+  bool run = false;
+  const int y6 = plot.AxeY->ValPixS(6, false), x1 = plot.AxeX->ValPixS(1, false), x2 = plot.AxeX->ValPixS(2, false);
+  for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkPolyline)) {
+    if (p->Pen.Color != 0x00FF00) continue;
+    for (size_t i = 1; i < p->Points.size(); ++i)
+      if (std::abs(p->Points[i - 1].Y - y6) <= 1 && std::abs(p->Points[i].Y - y6) <= 1 &&
+          std::abs(p->Points[i - 1].X - x1) <= 1 && std::abs(p->Points[i].X - x2) <= 1)
+        run = true;
+  }
+  EXPECT_TRUE(run);
+}
+
+TEST(ArrayLossPlot, OneCurvePerStepWithItsLoss) {
+  TArrayPlotValues v;
+  v.PowerUnit = "W";
+  for (int k = 1; k <= 2; ++k) {
+    TArrayPlotStep& s = v.Steps.emplace_back();
+    s.Step = k;
+    s.V = {0, 20, 40};
+    s.I = {10, 9.5 - k, 0};
+    s.VMax = 20, s.IMax = 9.5 - k, s.PMax = 20 * (9.5 - k);
+    s.LossPC = k == 1 ? 0 : 100.0 / 17;
+  }
+  v.GlobalLossPC = 100.0 / 17;
+  const TCurveSetContent c = ArrayLossPlotContent(v);
+  ASSERT_EQ(c.Channels.size(), 2u);
+  EXPECT_EQ(c.Channels[0].Title, "170 W");
+  EXPECT_EQ(c.Channels[1].Title, "150 W  (-5.9 %)");
+  ASSERT_EQ(c.Marks.size(), 2u);
+  EXPECT_DOUBLE_EQ(c.Marks[1].At.Y, 7.5);
+  EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 42);
+}
 }  // namespace
 }  // namespace tarvik::test

@@ -11,7 +11,9 @@
 #include "project/array/array_fakes.h"
 #include "project/array_operation/array_fixtures.h"
 #include "project/array_report/array_report.h"
+#include "project/array_report/power_sharing_state.h"
 #include "project/array_report/sub_array_report.h"
+#include "project/vendor/solar_edge.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -223,6 +225,90 @@ TEST(ArrayLossFactors, DCWiringPageGivesTheParallelResistance) {
   // 30 and 60 mOhm in parallel: 20 mOhm.
   EXPECT_EQ(b.FindLine(T("GlobalWiringResistance"))->Value, "20");
   EXPECT_EQ(CountPrefix(b, "PVArrayWiringOhmicLossSubArray"), 2);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(ArrayReport, SolarEdgePhysicalInvertersByKind) {
+  TReportArray r;
+  r.Add("M", "Inv.OND");
+  r.a->SEInverterList = CreateArrayPart(apSEInverterList, r.a.get());
+  ASSERT_TRUE(r.a->SEInverterList);
+  TSEInverterList* l = r.a->SEInverterList->SEList();
+  ASSERT_NE(l, nullptr);
+  // 23 inverters with two strings of sub-array 1, then one with three.
+  for (int i = 0; i < 23; ++i) l->AppendInverter(1)->NoSAStringsList = {1, 1};
+  TReportBlockContent one;
+  PrintSEPhysicalInverters(*r.a, &one);
+  EXPECT_TRUE(one.Children.empty());  // one kind: nothing to tell apart
+  l->AppendInverter(1)->NoSAStringsList = {1, 1, 1};
+  TReportBlockContent b;
+  PrintSEPhysicalInverters(*r.a, &b);
+  const TReportBlockContent* se = b.Find("SolarEdgeInvertersPrint");
+  ASSERT_NE(se, nullptr);
+  ASSERT_EQ(se->Children.size(), 2u);
+  const TReportBlockContent& k1 = se->Children[0];
+  EXPECT_EQ(k1.Name, "SolarEdgeInv#1");
+  ASSERT_EQ(k1.Lines.size(), 3u);
+  // The numbers wrap after the 22nd; the last one loses its comma.
+  const std::string& first = k1.Lines[0].Title;
+  EXPECT_EQ(first.rfind(T("Inverters", toCapital) + " #1, #2,", 0), 0u) << first;
+  EXPECT_EQ(first.substr(first.size() - 5), " #22,");
+  EXPECT_EQ(k1.Lines[1].Title, " #23  " + T("WithXXStrings", {"2"}));
+  const TReportBlockContent& k2 = se->Children[1];
+  ASSERT_GE(k2.Lines.size(), 1u);
+  EXPECT_EQ(k2.Lines[0].Title, T("Inverter", toCapital) + " #24  " + T("WithXXStrings", {"3"}));
+  EXPECT_EQ(k2.Lines[1].Title, T("XXStringsOfYYOptimizersZZ", {"3", "0", ""}));  // no optimizer defined
+  // Without a block nothing happens.
+  PrintSEPhysicalInverters(*r.a, nullptr);
+}
+
+TEST(ArrayReport, PowerSharingStateOfAMultiMPPTInverter) {
+  TReportArray r;
+  TSubArray& s = r.Add("M", "Inv.OND");
+  EXPECT_EQ(PNomSharingState(*r.a, 1).I, 0);  // a single-input inverter: not pertinent
+  EXPECT_EQ(PNomSharingState(*r.a, 1).S, T("PowerSharingNotPertinent", toCapital));
+  // A multi-MPPT inverter used as a whole (the sub-array does not use its inputs separately): level 2, told under
+  // the sub-array's inverter characteristics.
+  s.Inverter->SetMultiMPPT(true);
+  s.Inverter->NbMPPT = 2;
+  const TSharingState st = PNomSharingState(*r.a, 1);
+  EXPECT_EQ(st.I, 2);
+  EXPECT_EQ(st.S, T("PowerSharingInv", toCapital));
+  TReportBlockContent b;
+  PrintInverterCharacBlock(s, b, " kWac");
+  EXPECT_NE(b.FindLine(T("PowerSharingInv", toCapital)), nullptr);
+}
+
+TEST(ArrayLossFactors, MonthlySoilingIAMAndSpectralTables) {
+  testing::FakeArrayVariant v;
+  TMainArray a(&v);
+  testing::AddModuleSubArray(a, "M", 300, 10, 2);
+  a.SetMonthlySoiling(true);
+  for (size_t m = 1; m <= 12; ++m) a.SoilingLossM[m] = m <= 6 ? 0.03 : 0.01;  // 2 % over the year
+  a.SetFSSpectralCorr(true);
+  TReportBlockContent b;
+  PrintLossFactors(a, b);
+  const TReportBlockContent* soil = b.Find("PVArraySoilingLoss");
+  ASSERT_NE(soil, nullptr);
+  EXPECT_EQ(soil->Lines[0].Value, "2.0");
+  const TReportBlockContent* months = b.Find("PVArraySoilingMonth");
+  ASSERT_NE(months, nullptr);
+  ASSERT_EQ(months->Lines.size(), 12u);
+  EXPECT_EQ(months->Lines[0].Value, "3.0");
+  EXPECT_EQ(months->Lines[11].Value, "1.0");
+  const TReportBlockContent* sp = b.Find("PVArraySpectralCorr");
+  ASSERT_NE(sp, nullptr);
+  EXPECT_EQ(sp->BlockWidth, 99);
+  if (a.fSpectralCorrection) {
+    const TReportBlockContent* t = b.Find("PVArraySpectralCoeffTable");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Lines.size(), 7u);  // the set and C0 to C5
+  }
 }
 
 }  // namespace

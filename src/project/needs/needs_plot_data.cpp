@@ -1,0 +1,364 @@
+#include "project/needs/needs_plot_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "project/needs/household.h"
+#include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000, kBlue = 0xFF0000;
+constexpr std::array<uint32_t, 5> kChannelColor{0x000080, 0x008000, 0xFF0080, 0x800000, 0x808080};
+
+std::string Cap(std::string_view key) { return T(key, toCapital); }
+std::string R(double v, int dec) { return ReStr(v, 0, static_cast<uint8_t>(std::clamp(dec, 0, 12))); }
+std::string Bracket(tUnitIdent u) { return " [" + TUnits::UName(u) + "]"; }
+
+double SeriesAt(const TUserNeeds& n, int aSerie, size_t i) {
+  const std::vector<double>* s = n.ValHoraire.Series(aSerie);
+  return s != nullptr && i < s->size() ? (*s)[i] : 0.0;
+}
+
+const char* SeasonKey(int aSeason, int aSgnLat) {
+  static const char* north[4] = {"Summer_Jun_Aug", "Autumn_Sep_Nov", "Winter_Dec_Feb", "Spring_Mar_May"};
+  static const char* south[4] = {"Summer_Dec_Feb", "Autumn_Mar_May", "Winter_Jun_Aug", "Spring_Sep_Nov"};
+  return (aSgnLat >= 0 ? north : south)[std::clamp(aSeason, 1, 4) - 1];
+}
+
+TContentChannel Histogram(int number, uint32_t color) {
+  TContentChannel c;
+  c.Number = number;
+  c.Kind = TContentCurveKind::ckHisto;
+  c.Line = TContentLine::clSingle;
+  c.Color = color;
+  return c;
+}
+
+}  // namespace
+
+TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) {
+  TCurveSetContent out;
+  out.TitleLines = {aNeeds.FullTitleStr()};
+  const tLoadType kind = aNeeds.LoadType;
+  if (kind != ltMonthly && kind != ltDailyProfile && kind != ltProbability && kind != ltWaterNeeds &&
+      kind != ltWaterHead)
+    return out;
+  if ((kind == ltWaterNeeds || kind == ltWaterHead) && !aNeeds.WaterUse) return out;
+  // The sums are brought up to date on a copy: the plot leaves the needs as they are.
+  TUserNeeds n(nullptr, aNeeds.Context());
+  n.CopyInst(aNeeds);
+  n.CalculSommes();
+  const bool profile = kind == ltDailyProfile || kind == ltProbability;
+  const int nPts = kind == ltDailyProfile ? 24 : 12;
+  int nCurves = 1;
+  if (profile && !aImage) nCurves = n.UsesModul == umSeasonal ? 4 : n.UsesModul == umWeekly ? 2 : 1;
+  tUnitIdent unit = n.UnitIdCh;
+  double w = 1;
+  const int firstSerie = aImage ? std::max(n.NoValAff, 1) : 1;
+  if (kind == ltProbability)
+    w = std::max(SeriesAt(n, firstSerie, 14) / TUnits::MultKW(n.UnitIdCh, vaHour, 1, 1), 0.001);
+  const TUnits* gu = GlobalUnits.get();
+  for (int i = 1; i <= nCurves; ++i) {
+    const int s = aImage ? firstSerie : i;
+    TContentChannel ch = Histogram(i, kChannelColor[static_cast<size_t>(i - 1)]);
+    const double daily = SeriesAt(n, s, 24);
+    for (int k = 1; k <= nPts; ++k) {
+      double y = 0;
+      switch (kind) {
+        case ltMonthly: {
+          const double days = NeedsMonthDays(k);
+          const double v = n.ValMens.size() > static_cast<size_t>(k - 1) ? n.ValMens[static_cast<size_t>(k - 1)] : 0;
+          const double tot = n.ValMens.size() > 12 ? n.ValMens[12] : 0;
+          const double d = unit == uiW ? days * 24 * 0.0036 : unit == uikW ? days * 24 * 3.6 : TUnits::Mult(unit, vaMonth, k, tot);
+          y = d != 0 ? v / d : 0;
+          break;
+        }
+        case ltDailyProfile: {
+          const double v = SeriesAt(n, s, static_cast<size_t>(k - 1));
+          if (n.UsesModul == umMonthly && unit == uiPCent) {
+            y = daily != 0 ? v * 100 / daily : 0;
+            break;
+          }
+          double d;
+          if (unit == uiW) d = 0.0036;
+          else if (unit == uikW) d = 3.6;
+          else if (daily <= 0.1) unit = uikW, d = 3.6;  // too small for a relative unit: shown in kW
+          else d = TUnits::Mult(unit, vaHour, 1, daily);
+          y = v / d;
+          break;
+        }
+        case ltProbability: y = SeriesAt(n, s, static_cast<size_t>(k - 1)); break;
+        case ltWaterNeeds:
+          y = n.WaterUse->FlowMois[static_cast<size_t>(k - 1)] /
+              TUnits::Mult(gu != nullptr ? gu->VolPmpUnit : uim3_day, vaMonth, -1, 1);
+          break;
+        case ltWaterHead:
+          y = n.WaterUse->HeadMois[static_cast<size_t>(k - 1)] /
+              TUnits::Mult(gu != nullptr ? gu->HeadUnit : uimeterW, vaMonth, k, 1);
+          break;
+        default: break;
+      }
+      ch.Points.push_back({(k - 0.5) * w, y});
+    }
+    if (!aImage) {
+      std::string t;
+      switch (n.UsesModul) {
+        case umYearly: t = T("YearlySum"); break;
+        case umSeasonal: t = T(SeasonKey(i, n.Sgnlat())); break;
+        case umMonthly:
+          if (kind == ltMonthly) t = T("YearlySum");
+          else if (kind == ltProbability) t = T("BasicDistribution");
+          else {
+            const int m = std::clamp(n.NoMoisPlot[static_cast<size_t>(i)], 1, 12);
+            const double e = n.ValMens.size() > static_cast<size_t>(m - 1) ? n.ValMens[static_cast<size_t>(m - 1)] : 0;
+            t = MonthName(m, 9, true) + "   " + R(e / (NeedsMonthDays(m) * 3.6), 1) + " " + TUnits::UName(uikWh_d);
+          }
+          break;
+        case umWeekly: t = n.PeriodeStr(i); break;
+        default: break;
+      }
+      if (kind == ltMonthly) {
+        const double tot = n.ValMens.size() > 12 ? n.ValMens[12] : 0;
+        t += "  " + R(tot / 3.6, 0) + " " + TUnits::UName(uikWh);
+      } else if (profile) {
+        const double e = SeriesAt(n, s, kind == ltDailyProfile ? 24 : 12);
+        t += "  " + ReStrSignif(e / 3.6, 0, 3, 1) + "   " + TUnits::UName(uikWh_d);
+      }
+      ch.Title = t;
+    }
+    out.Channels.push_back(std::move(ch));
+  }
+  // Axes.
+  TContentAxis& x = out.AxisX;
+  TContentAxis& y = out.AxisY;
+  switch (kind) {
+    case ltDailyProfile:
+      x = {aImage ? std::string() : T("HourOfDay"), 0, 24, 2, 1, true};
+      break;
+    case ltProbability:
+      x = {aImage ? std::string() : T("InstantaneousPower") + Bracket(n.UnitIdCh), 0, 12 * w, w, 1, true};
+      break;
+    default:
+      x = {T("Month", toCapital), 0, 12, 1, 1, true};
+  }
+  switch (kind) {
+    case ltMonthly: y.Title = T("MonthlyNeeds") + " " + TUnits::UName(unit); break;
+    case ltDailyProfile: y.Title = T("HourlyPower") + " " + TUnits::UName(unit); break;
+    case ltProbability: y.Title = T("Probability") + " [%]"; break;
+    case ltWaterNeeds: y.Title = TUnits::UName(gu != nullptr ? gu->VolPmpUnit : uim3_day); break;
+    case ltWaterHead: y.Title = TUnits::UName(gu != nullptr ? gu->HeadUnit : uimeterW); break;
+    default: break;
+  }
+  double yMax = 0;
+  for (const TContentChannel& c : out.Channels)
+    for (const TContentPoint& p : c.Points) yMax = std::max(yMax, p.Y);
+  y.ValMin = aImage ? 0 : 1e-4;
+  y.ValMax = yMax > 0 ? yMax * (aImage ? 1.25 : 1.05) : 1;
+  return out;
+}
+
+TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlotSettings& s) {
+  // A private copy: its sums are brought up to date without touching the needs shown.
+  TUserNeeds n(nullptr, aNeeds.Context());
+  n.CopyInst(aNeeds);
+  if (s.NoValAff >= 0) n.NoValAff = s.NoValAff;
+  const tLoadType kind = n.LoadType;
+  tVarAcc acc = s.VarDispMin;
+  if (acc == vaNone) {
+    if (kind == ltMonthly) acc = vaMonth;
+    else if (kind == ltDailyProfile || kind == ltProbability || kind == ltHourlyFile) acc = vaHour;
+  }
+  int nDays = 31;
+  if (kind == ltDailyProfile) nDays = n.UsesModul == umYearly || n.UsesModul == umSeasonal ? 1 : 7;
+  if (kind == ltProbability) nDays = n.UsesModul == umWeekly ? 7 : 1;
+  if (kind == ltHourlyFile) nDays = acc == vaHour ? 7 : acc == vaDay ? 30 : 12;
+  if (s.NJoursPl > 0) nDays = std::min(s.NJoursPl, 366);
+  n.CalculSommes();
+  TCurveSetContent out;
+  out.TitleLines = {n.TitreStr(1), n.TitreStr(8)};
+  tUnitIdent unit = acc == vaHour ? uiW : acc == vaDay ? uikWh_d : uikWh;
+  // Monthly modulation of a daily profile: the largest month scales the hourly maximum.
+  double r = 1;
+  if (n.UsesModul == umMonthly && n.ValMens.size() >= 12) {
+    const double d1 = SeriesAt(n, 1, 24);
+    if (d1 > 0.01)
+      for (int m = 1; m <= 12; ++m) r = std::max(r, n.ValMens[static_cast<size_t>(m - 1)] / (d1 * NeedsMonthDays(m)));
+  }
+  if (acc == vaHour) {
+    const double v = n.MaxValHor / TUnits::Mult(unit, vaHour, 4, 1) * r;
+    if (v > 100000) unit = uikW;
+    if (v / 1000 > 100000) unit = uiMW;
+  } else if (acc == vaMonth) {
+    if (n.MaxValMens / TUnits::Mult(unit, vaMonth, 4, 1) > 100000) unit = uiMWh;
+    if (n.MaxValMens / TUnits::Mult(unit, vaMonth, 4, 1) > 100000) unit = uiGWh;
+  }
+  if (s.ModeProb == 2) {
+    // The probability histogram of one series.
+    if (kind != ltProbability) return out;
+    const int serie = std::max(n.NoValAff, 1);
+    const std::vector<double>* ser = n.ValHoraire.Series(serie);
+    if (ser == nullptr || ser->size() <= 14) return out;
+    double w = std::max((*ser)[14], 0.01);
+    double mult = 1;
+    uint8_t dec = 0;
+    const tUnitIdent pu = TUnits::SetUnitPower(12 * w, 0, mult, dec);
+    w *= mult;
+    double yMax = 0;
+    for (int k = 1; k <= std::min<int>(n.NValHoraire, 4); ++k)
+      for (size_t i = 0; i < 12; ++i) yMax = std::max(yMax, SeriesAt(n, k, i));
+    TContentChannel ch = Histogram(1, kChannelColor[0]);
+    ch.Line = TContentLine::clDouble;
+    for (int k = 1; k <= 12; ++k) ch.Points.push_back({(k - 0.5) * w, (*ser)[static_cast<size_t>(k - 1)]});
+    out.Channels.push_back(std::move(ch));
+    out.AxisX = {T("InstantaneousPower") + Bracket(pu), 0, 12 * w, w, 1, true};
+    out.AxisY = {T("Probability") + Bracket(uiPCent), 1e-4, yMax > 0 ? yMax : 1};
+    return out;
+  }
+  // The load curve: the first day shown, or the middle month of the season shown.
+  TDate start = TDateFromDayOfYear(MakeTDate(0, 1, 1, 0, 0, 0), std::clamp(s.NoJourDeb, 1, 365));
+  if ((kind == ltDailyProfile || kind == ltProbability) && n.UsesModul == umSeasonal) {
+    static const int north[4] = {7, 10, 1, 4}, south[4] = {1, 4, 7, 10};
+    const int v = std::clamp(n.NoValAff, 1, 4) - 1;
+    start = MakeTDate(0, n.Sgnlat() >= 0 ? north[v] : south[v], 1, 0, 0, 0);
+  }
+  TContentChannel ch;
+  ch.Number = 1;
+  ch.Kind = TContentCurveKind::ckSteps;
+  ch.Line = TContentLine::clDouble;
+  ch.Color = kBlack;
+  TDate d = start;
+  double yMax = 0;
+  switch (acc) {
+    case vaHour:
+      for (int h = 0; h < nDays * 24; ++h, TDateAddHours(d, 1)) ch.Points.push_back({double(h), n.NeedsHour(d) / TUnits::Mult(unit, vaHour, 4, 1)});
+      out.AxisX = {T("Hours", toCapital), 0, nDays * 24.0, nDays <= 2 ? 2.0 : 24.0, 0, true};
+      out.AxisY.Title = T("LoadPower") + " " + TUnits::UName(unit);
+      break;
+    case vaDay:
+      for (int j = 0; j < nDays; ++j, TDateAddDays(d, 1)) ch.Points.push_back({double(j), n.NeedsDay(d, uiMJ_d) / TUnits::Mult(unit, vaDay, 4, 1)});
+      out.AxisX = {T("Days", toCapital), 0, double(nDays), 0, 0, true};
+      out.AxisY.Title = T("DailyLoad") + " " + TUnits::UName(unit);
+      break;
+    case vaMonth:
+      for (int j = 1; j <= 12; ++j) {
+        const TDate m = MakeTDate(0, j, 1, 0, 0, 0);
+        ch.Points.push_back({double(j - 1), n.NeedsMonth(m, uiMJ_d) / TUnits::Mult(unit, vaMonth, j, 1)});
+      }
+      out.AxisX = {T("Month", toCapital), 0, 12, 1, 1, true};
+      out.AxisY.Title = T("MonthlyLoad") + " " + TUnits::UName(unit);
+      break;
+    default: return out;
+  }
+  for (const TContentPoint& p : ch.Points) yMax = std::max(yMax, p.Y);
+  // The last step is closed at the end of the range.
+  if (!ch.Points.empty()) ch.Points.push_back({out.AxisX.ValMax, ch.Points.back().Y});
+  out.Channels.push_back(std::move(ch));
+  out.AxisY.ValMin = 0;
+  out.AxisY.ValMax = yMax > 1e-9 ? yMax * 1.2 : 1;
+  return out;
+}
+
+namespace {
+
+TCurveSetContent HouseHistogram(const double (&wh)[24], bool kW, const std::string& title) {
+  TCurveSetContent out;
+  TContentChannel ch = Histogram(1, kBlue);
+  for (int h = 0; h < 24; ++h) ch.Points.push_back({h + 0.5, kW ? wh[h] / 1000 : wh[h]});
+  double yMax = 0;
+  for (const TContentPoint& p : ch.Points) yMax = std::max(yMax, p.Y);
+  out.Channels.push_back(std::move(ch));
+  out.AxisX = {" ", 0, 24, 2, 1, true};
+  out.AxisY = {title, 0, yMax > 0 ? yMax * 1.05 : 1};
+  return out;
+}
+
+}  // namespace
+
+TCurveSetContent HouseAppliancesPlotContent(const THouseAppliances& aDay) {
+  THouseAppliances a;
+  a.CopyInst(&aDay);
+  const bool kW = a.PowerDayMax() > 1000;
+  double wh[24];
+  for (int h = 0; h < 24; ++h) wh[h] = a.EnerDayTot(h, h);
+  return HouseHistogram(wh, kW, T("HourlyConsumption") + Bracket(kW ? uikW : uiW));
+}
+
+TCurveSetContent HouseHoldUsesPlotContent(const THouseHoldUses& aUses) {
+  THouseHoldUses u;
+  u.CopyInst(&aUses);
+  u.SgnLat = aUses.SgnLat;
+  // The average power in kW chooses the unit.
+  const bool kW = u.ValeurAn(false) / 31536 > 1;
+  double wh[24];
+  for (int h = 0; h < 24; ++h) wh[h] = u.ValeurH(MakeTDate(80, 1, 2, h, 0, 0), true) / 0.0036;  // MJ in the hour -> W
+  return HouseHistogram(wh, kW, T("HourlyConsumption") + Bracket(kW ? uikW : uiW));
+}
+
+TNeedsTable HouseUsesTable(const THouseHoldUses& aUses, int aNoUtil1, int aNoUtil2, const std::string& aTitle) {
+  TNeedsTable t;
+  t.Title = aTitle;
+  if (aNoUtil1 < 1 || aNoUtil1 > 12 || !aUses.HouseAppls[static_cast<size_t>(aNoUtil1)]) return t;
+  THouseAppliances p1, p2;
+  p1.CopyInst(aUses.HouseAppls[static_cast<size_t>(aNoUtil1)].get());
+  const bool two = aNoUtil2 >= 1 && aNoUtil2 <= 12 && aUses.HouseAppls[static_cast<size_t>(aNoUtil2)];
+  if (two) p2.CopyInst(aUses.HouseAppls[static_cast<size_t>(aNoUtil2)].get());
+  const size_t nCol = two ? 9 : 5;
+  std::vector<std::string> head(nCol), units(nCol);
+  if (p1.NWorkingDays < 7)
+    head[0] = Cap("Use") + " " + T("XXDaysAWeek", {std::to_string(p1.NWorkingDays)});
+  const char* h1[4] = {"Number_Short", "Power", "Use", "Energy"};
+  const char* h2[4] = {"Number_Short", "Power", "Use_Short", "Energy"};
+  const std::string perDay = "/" + T("Day");
+  for (size_t g = 0; g < (two ? 2u : 1u); ++g) {
+    for (size_t c = 0; c < 4; ++c) head[1 + 4 * g + c] = Cap(g == 0 ? h1[c] : h2[c]);
+    units[2 + 4 * g] = TUnits::UName(uiW);
+    units[3 + 4 * g] = TUnits::UName(uiHour) + perDay;
+    units[4 + 4 * g] = TUnits::UName(uiWh) + perDay;
+  }
+  t.Rows.push_back(std::move(head));
+  t.Rows.push_back(std::move(units));
+  auto group = [&](THouseAppliances& a, int c, std::vector<std::string>& row, size_t base) {
+    if (!(a.EnerDayCan(c, 0, 23, 0) > 1e-9)) return;
+    if (c != kChannelStandBy) row[base] = std::to_string(a.NApp[static_cast<size_t>(c)]);
+    const double pw = a.AppPower[static_cast<size_t>(c)];
+    switch (c) {
+      case 1: row[base + 1] = R(pw, 0) + "/" + T("Lamp"); break;
+      case 2:
+      case 3: row[base + 1] = R(pw, 0) + "/" + T("Appliance_Short"); break;
+      case 6:
+      case 7: row[base + 1] = R(pw, 0) + " " + T("Total_Short"); break;
+      default: break;
+    }
+    const double hours = a.NHeDayCan(c, 0, 23);
+    if (c == 4 || c == 5) row[base + 2] = ReStrSignif(hours, 0, 2, 3);
+    else row[base + 2] = R(hours, 1);
+    if (c == kChannelStandBy && a.NApp[kChannelStandBy] == 2) row[base + 2] += ", 7 " + T("Days") + "/7";
+    row[base + 3] = R(a.EnerDayCan(c, 0, 23, 0), 0);
+  };
+  // Every channel that uses energy in either period, the stand-by consumers included, gets its row.
+  for (int c = 1; c <= kChannelStandBy; ++c) {
+    const bool used1 = p1.EnerDayCan(c, 0, 23, 0) > 1e-9, used2 = two && p2.EnerDayCan(c, 0, 23, 0) > 1e-9;
+    if (!used1 && !used2) continue;
+    std::vector<std::string> row(nCol);
+    row[0] = p1.AppName[static_cast<size_t>(c)].empty() && two ? p2.AppName[static_cast<size_t>(c)]
+                                                              : p1.AppName[static_cast<size_t>(c)];
+    group(p1, c, row, 1);
+    if (two) group(p2, c, row, 5);
+    t.Rows.push_back(std::move(row));
+  }
+  std::vector<std::string> total(nCol);
+  total[0] = T("TotalDailyEnergy");
+  total[4] = R(p1.EnerDayTot(0, 23), 0);
+  if (two) total[8] = R(p2.EnerDayTot(0, 23), 0);
+  t.Rows.push_back(std::move(total));
+  return t;
+}
+
+}  // namespace tarvik

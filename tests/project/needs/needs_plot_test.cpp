@@ -1,0 +1,111 @@
+// The user needs' drawings: monthly energies as mean powers, the report's load curve of one day of a daily
+// profile, the household histogram and table, and plots that leave the needs unchanged.
+#include "project/needs/needs_plot_data.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "project/needs/needs_report.h"
+#include "project/needs/user_needs.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+TEST(NeedsPlot, MonthlyEnergiesAsMeanPower) {
+  TUserNeeds n;
+  n.LoadType = ltMonthly;
+  n.UnitIdCh = uiW;
+  // 744 kWh in January (31 days): 1000 W; 336 kWh in February (28 days): 500 W.
+  n.ValMens.assign(13, 0.0);
+  n.ValMens[0] = 744 * 3.6;
+  n.ValMens[1] = 336 * 3.6;
+  const TCurveSetContent c = NeedsProfilePlotContent(n, false);
+  ASSERT_EQ(c.Channels.size(), 1u);
+  const TContentChannel& ch = c.Channels[0];
+  ASSERT_EQ(ch.Points.size(), 12u);
+  EXPECT_EQ(ch.Kind, TContentCurveKind::ckHisto);
+  EXPECT_NEAR(ch.Points[0].Y, 1000, 1e-9);
+  EXPECT_NEAR(ch.Points[1].Y, 500, 1e-9);
+  EXPECT_NEAR(ch.Points[1].X, 1.5, 1e-12);
+}
+
+TEST(NeedsPlot, DailyProfileOfTheReportAndUnitKept) {
+  TUserNeeds n;
+  n.LoadType = ltDailyProfile;
+  n.UnitIdCh = uiPCent;
+  std::vector<double>& s = n.ValHoraire.GetSeries(1);
+  s.assign(25, 0.0);
+  s[20] = 0.036;  // 10 Wh at 20 h: 10 W; the day is 0.036 MJ
+  s[24] = 0.036;
+  n.SetCalcul();
+  TNeedsPlotSettings set;
+  set.NoJourDeb = 152;
+  set.NJoursPl = 1;
+  const TCurveSetContent c = NeedsLoadPlotContent(n, set);
+  ASSERT_EQ(c.Channels.size(), 1u);
+  const TContentChannel& ch = c.Channels[0];
+  ASSERT_EQ(ch.Points.size(), 25u);  // 24 hours and the closing step
+  EXPECT_EQ(ch.Kind, TContentCurveKind::ckSteps);
+  EXPECT_NEAR(ch.Points[20].Y, 10, 1e-9);
+  EXPECT_NEAR(ch.Points[19].Y, 0, 1e-12);
+  // A day below 0.1 MJ is drawn in kW, but the needs keep their own unit.
+  const TCurveSetContent p = NeedsProfilePlotContent(n, true);
+  ASSERT_EQ(p.Channels.size(), 1u);
+  EXPECT_NEAR(p.Channels[0].Points[20].Y, 0.01, 1e-12);
+  EXPECT_EQ(n.UnitIdCh, uiPCent);
+}
+
+TEST(NeedsPlot, HouseholdHistogramAndTable) {
+  THouseHoldUses h;
+  THouseAppliances& a = *h.HouseAppls[1];
+  a.NApp[1] = 4, a.AppPower[1] = 10;
+  a.SetHourDefault(1);  // lamps: 5 hours from 19 h
+  a.NApp[9] = 2, a.AppPower[9] = 2;
+  const TCurveSetContent c = HouseAppliancesPlotContent(a);
+  ASSERT_EQ(c.Channels.size(), 1u);
+  const auto& pts = c.Channels[0].Points;
+  ASSERT_EQ(pts.size(), 24u);
+  EXPECT_NEAR(pts[18].Y, 2, 1e-9);   // stand-by only
+  EXPECT_NEAR(pts[19].Y, 42, 1e-9);  // 4 x 10 W and the stand-by
+  EXPECT_NEAR(pts[23].Y, 42, 1e-9);
+  EXPECT_NE(c.AxisY.Title.find(TUnits::UName(uiW)), std::string::npos);
+  // Over 1000 W the histogram is in kW.
+  a.AppPower[1] = 300;
+  EXPECT_NEAR(HouseAppliancesPlotContent(a).Channels[0].Points[20].Y, 1.202, 1e-9);
+  a.AppPower[1] = 10;
+  // The household over the year: the same working day.
+  EXPECT_NEAR(HouseHoldUsesPlotContent(h).Channels[0].Points[20].Y, 42, 1e-9);
+
+  const TNeedsTable t = HouseUsesTable(h, 1, 0);
+  // Header, units, the lamps, the stand-by (no count, all day every day), the total.
+  ASSERT_EQ(t.Rows.size(), 5u);
+  ASSERT_EQ(t.Rows[2].size(), 5u);
+  EXPECT_EQ(t.Rows[2][1], "4");
+  EXPECT_EQ(t.Rows[2][2], "10/" + T("Lamp"));
+  EXPECT_EQ(t.Rows[2][4], "200");
+  EXPECT_EQ(t.Rows[3][1], "");
+  EXPECT_EQ(t.Rows[3][3], "24.0, 7 " + T("Days") + "/7");
+  EXPECT_EQ(t.Rows[4][4], "248");
+  EXPECT_TRUE(HouseUsesTable(h, 5, 0).Rows.empty());  // no day profile in period 5
+}
+
+TEST(NeedsPlot, ReportPlacesTablesAndPlots) {
+  TUserNeeds n;
+  n.LoadType = ltMonthly;
+  n.ValMens.assign(13, 100.0);
+  n.SetCalcul();
+  const TReportBlockContent b = NeedsReportContent(n, NeedsPrintOptions(n));
+  const TReportBlockContent* t = b.Find("UserNeedsHourlyTable");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->Lines.size(), 13u);  // twelve months and the year
+  const TReportBlockContent* p = b.Find("UserNeedsHourlyProfile");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->Image.has_value());
+  ASSERT_EQ(p->Image->Plot.Channels.size(), 1u);
+  EXPECT_EQ(p->Image->Plot.Channels[0].Points.size(), 13u);  // twelve months and the closing step
+}
+
+}  // namespace
+}  // namespace tarvik
