@@ -293,8 +293,12 @@ int PlotNeeds(const std::vector<std::string_view>& args) {
                                    (u.LastReadError.EMessage.empty() ? "" : ": " + u.LastReadError.EMessage));
   TCurveSetContent content;
   if (step == "profile") {
-    if (u.LoadType == ltHouseHold && u.HouseHoldUses) content = HouseHoldUsesPlotContent(*u.HouseHoldUses);
-    else content = NeedsProfilePlotContent(u, false);
+    if (u.LoadType == ltHouseHold && u.HouseHoldUses) {
+      content = HouseHoldUsesPlotContent(*u.HouseHoldUses);
+      content.TitleLines = {u.FullTitleStr()};
+    } else {
+      content = NeedsProfilePlotContent(u, false);
+    }
   } else {
     set.VarDispMin = step == "hour" ? vaHour : step == "day" ? vaDay : step == "month" ? vaMonth : vaNone;
     if (step == "probability") {

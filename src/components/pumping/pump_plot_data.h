@@ -21,22 +21,11 @@ namespace tarvik {
 class TProfile;
 class TPump;
 
-enum tPumpPlotType : uint8_t {
-  pplNone,
-  ppPlotH_F_P,       // head against flow, parameter electrical power
-  ppPlotF_P_H,       // flow against power, parameter head
-  ppPlotF_V_H,       // flow against voltage, parameter head
-  ppPlotF_I_H,       // (no curves)
-  ppPlotI_F_V,       // current against flow, parameter voltage (channel 1 holds the head)
-  ppPlotI_V_H,       // current against voltage, parameter head
-  ppPlotE_F_H,       // efficiency against flow, parameter head
-  ppPlotE_P_H,       // efficiency against power, parameter head
-  ppPlotE_V_H,       // efficiency against voltage, parameter head
-  ppPlotV_P_H,       // voltage against power, parameter head
-  ppPlotH_F_P_Data,  // the pump's F-P data curves with their measured points
-  ppPlotH_F_P_Test,  // the pump's H-F data curves with their measured points
-  pplLast
-};
+// tPumpPlotType (util/tags/enum_codes.def): pplNone; ppPlotH_F_P head against flow at five powers; ppPlotF_P_H,
+// ppPlotF_V_H flow against power or voltage at five heads; ppPlotF_I_H no curves; ppPlotI_F_V current against flow
+// at five voltages (channel 1 holds the head); ppPlotI_V_H current against voltage; ppPlotE_F_H, ppPlotE_P_H,
+// ppPlotE_V_H efficiency against flow, power or voltage; ppPlotV_P_H voltage against power (all at five heads);
+// ppPlotH_F_P_Data and ppPlotH_F_P_Test the pump's stored F-P or H-F curves with their measured points.
 
 // The kind's name without its two-letter prefix ("PlotH_F_P"...).
 std::string PumpPlotTypeName(tPumpPlotType aKind);

@@ -656,7 +656,7 @@ void PrintSEPhysicalInverters(const TMainArray& a, TReportBlockContent* aBlock) 
     std::vector<TGroup> groups;
     for (int32_t sa : d.NoSAStringsList) {
       auto it = std::find_if(groups.begin(), groups.end(), [sa](const TGroup& g) { return g.NoSA == sa; });
-      if (it == groups.end()) groups.push_back({1, sa}), it = groups.end() - 1;
+      if (it == groups.end()) groups.push_back({1, sa, 0, {}}), it = groups.end() - 1;
       else ++it->NStr;
     }
     bool sameModel = true;

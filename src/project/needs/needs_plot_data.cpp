@@ -29,7 +29,8 @@ double SeriesAt(const TUserNeeds& n, int aSerie, size_t i) {
 const char* SeasonKey(int aSeason, int aSgnLat) {
   static const char* north[4] = {"Summer_Jun_Aug", "Autumn_Sep_Nov", "Winter_Dec_Feb", "Spring_Mar_May"};
   static const char* south[4] = {"Summer_Dec_Feb", "Autumn_Mar_May", "Winter_Jun_Aug", "Spring_Sep_Nov"};
-  return (aSgnLat >= 0 ? north : south)[std::clamp(aSeason, 1, 4) - 1];
+  const int s = aSeason < 1 ? 1 : aSeason > 4 ? 4 : aSeason;
+  return (aSgnLat >= 0 ? north : south)[s - 1];
 }
 
 TContentChannel Histogram(int number, uint32_t color) {
@@ -64,7 +65,6 @@ TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) 
   const int firstSerie = aImage ? std::max(n.NoValAff, 1) : 1;
   if (kind == ltProbability)
     w = std::max(SeriesAt(n, firstSerie, 14) / TUnits::MultKW(n.UnitIdCh, vaHour, 1, 1), 0.001);
-  const TUnits* gu = GlobalUnits.get();
   for (int i = 1; i <= nCurves; ++i) {
     const int s = aImage ? firstSerie : i;
     TContentChannel ch = Histogram(i, kChannelColor[static_cast<size_t>(i - 1)]);
@@ -95,13 +95,13 @@ TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) 
           break;
         }
         case ltProbability: y = SeriesAt(n, s, static_cast<size_t>(k - 1)); break;
+        // The month's daily volume and head by the water needs' own modulation (the monthly tables are filled
+        // only for a monthly modulation).
         case ltWaterNeeds:
-          y = n.WaterUse->FlowMois[static_cast<size_t>(k - 1)] /
-              TUnits::Mult(gu != nullptr ? gu->VolPmpUnit : uim3_day, vaMonth, -1, 1);
+          y = n.WaterUse->FlowValJour(MakeTDate(90, k, 15, 12, 0, 0)) / TUnits::Mult(n.WaterUse->UnitVolPmp, vaMonth, -1, 1);
           break;
         case ltWaterHead:
-          y = n.WaterUse->HeadMois[static_cast<size_t>(k - 1)] /
-              TUnits::Mult(gu != nullptr ? gu->HeadUnit : uimeterW, vaMonth, k, 1);
+          y = n.WaterUse->HeadValJour(MakeTDate(90, k, 15, 12, 0, 0)) / TUnits::Mult(n.WaterUse->UnitHead, vaMonth, k, 1);
           break;
         default: break;
       }
@@ -152,8 +152,8 @@ TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) 
     case ltMonthly: y.Title = T("MonthlyNeeds") + " " + TUnits::UName(unit); break;
     case ltDailyProfile: y.Title = T("HourlyPower") + " " + TUnits::UName(unit); break;
     case ltProbability: y.Title = T("Probability") + " [%]"; break;
-    case ltWaterNeeds: y.Title = TUnits::UName(gu != nullptr ? gu->VolPmpUnit : uim3_day); break;
-    case ltWaterHead: y.Title = TUnits::UName(gu != nullptr ? gu->HeadUnit : uimeterW); break;
+    case ltWaterNeeds: y.Title = TUnits::UName(n.WaterUse->UnitVolPmp); break;
+    case ltWaterHead: y.Title = TUnits::UName(n.WaterUse->UnitHead); break;
     default: break;
   }
   double yMax = 0;

@@ -19,12 +19,14 @@ namespace {
 
 constexpr double kM = kBarPerMWater;  // heads are shown in metres of water
 
-// Y of a channel at the point whose X is nearest to x.
+// Y of a channel at x, between its two neighbouring points; -1 outside.
 double YAt(const TContentChannel& c, double x) {
-  const auto it = std::min_element(c.Points.begin(), c.Points.end(), [x](const TContentPoint& a, const TContentPoint& b) {
-    return std::fabs(a.X - x) < std::fabs(b.X - x);
-  });
-  return it == c.Points.end() ? -1 : it->Y;
+  for (size_t i = 1; i < c.Points.size(); ++i) {
+    const TContentPoint& a = c.Points[i - 1];
+    const TContentPoint& b = c.Points[i];
+    if (x >= a.X && x <= b.X) return b.X > a.X ? a.Y + (b.Y - a.Y) * (x - a.X) / (b.X - a.X) : a.Y;
+  }
+  return -1;
 }
 
 TEST(PumpPlot, HeadParametersAreNiceSteps) {
@@ -82,8 +84,8 @@ TEST(PumpPlot, FlowPowerFamilyFollowsTheCurves) {
   ASSERT_NE(c1, nullptr);
   ASSERT_NE(c2, nullptr);
   EXPECT_EQ(c.Channel(3), nullptr);  // parameter 0: no curve
-  EXPECT_NEAR(YAt(*c1, 600), 2.4, 0.05);
-  EXPECT_NEAR(YAt(*c2, 600), 5.0, 0.05);
+  EXPECT_NEAR(YAt(*c1, 600), 2.4, 0.01);
+  EXPECT_NEAR(YAt(*c2, 600), 5.0, 0.01);
   EXPECT_EQ(c1->Title, T("Head", toCapital | toEqualAfter) + ReStr(4 / kM, 0, 1) + " " + TUnits::UName(uimeterW));
   // Efficiency labels at 100, 300, 500, 700, 900 W of the 2 bar curve: at 500 W, 4 m3/h x 2 bar = 222.2 W of
   // water, 44.4 %; at 900 W, 8 m3/h: 49.4 %.

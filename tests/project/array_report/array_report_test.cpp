@@ -13,6 +13,7 @@
 #include "project/array_report/array_report.h"
 #include "project/array_report/power_sharing_state.h"
 #include "project/array_report/sub_array_report.h"
+#include "project/vendor/array_parts.h"
 #include "project/vendor/solar_edge.h"
 #include "util/core/texts.h"
 
@@ -236,6 +237,7 @@ namespace {
 TEST(ArrayReport, SolarEdgePhysicalInvertersByKind) {
   TReportArray r;
   r.Add("M", "Inv.OND");
+  RegisterArrayParts();
   r.a->SEInverterList = CreateArrayPart(apSEInverterList, r.a.get());
   ASSERT_TRUE(r.a->SEInverterList);
   TSEInverterList* l = r.a->SEInverterList->SEList();
@@ -287,6 +289,8 @@ TEST(ArrayReport, PowerSharingStateOfAMultiMPPTInverter) {
 TEST(ArrayLossFactors, MonthlySoilingIAMAndSpectralTables) {
   testing::FakeArrayVariant v;
   TMainArray a(&v);
+  RegisterArrayParts();
+  a.fSpectralCorrection = CreateArrayPart(apSpectralCorrection, &a);
   testing::AddModuleSubArray(a, "M", 300, 10, 2);
   a.SetMonthlySoiling(true);
   for (size_t m = 1; m <= 12; ++m) a.SoilingLossM[m] = m <= 6 ? 0.03 : 0.01;  // 2 % over the year
@@ -304,11 +308,9 @@ TEST(ArrayLossFactors, MonthlySoilingIAMAndSpectralTables) {
   const TReportBlockContent* sp = b.Find("PVArraySpectralCorr");
   ASSERT_NE(sp, nullptr);
   EXPECT_EQ(sp->BlockWidth, 99);
-  if (a.fSpectralCorrection) {
-    const TReportBlockContent* t = b.Find("PVArraySpectralCoeffTable");
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->Lines.size(), 7u);  // the set and C0 to C5
-  }
+  const TReportBlockContent* t = b.Find("PVArraySpectralCoeffTable");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Lines.size(), 7u);  // the set and C0 to C5
 }
 
 }  // namespace

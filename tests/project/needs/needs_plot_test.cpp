@@ -88,7 +88,23 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   EXPECT_EQ(t.Rows[3][1], "");
   EXPECT_EQ(t.Rows[3][3], "24.0, 7 " + T("Days") + "/7");
   EXPECT_EQ(t.Rows[4][4], "248");
+  h.HouseAppls[5].reset();
   EXPECT_TRUE(HouseUsesTable(h, 5, 0).Rows.empty());  // no day profile in period 5
+  EXPECT_TRUE(HouseUsesTable(h, 13, 0).Rows.empty());
+}
+
+TEST(NeedsPlot, WaterNeedsOfEveryModulation) {
+  TUserNeeds n;
+  n.LoadType = ltWaterNeeds;
+  n.WaterUse = std::make_unique<TWaterUse>();
+  n.WaterUse->FlowModul = umSeasonal;
+  n.WaterUse->FlowSais = {12, 8, 4, 8};  // summer, autumn, winter, spring (northern) in m3/day
+  const TCurveSetContent c = NeedsProfilePlotContent(n, true);
+  ASSERT_EQ(c.Channels.size(), 1u);
+  ASSERT_EQ(c.Channels[0].Points.size(), 12u);
+  EXPECT_NEAR(c.Channels[0].Points[6].Y, 12, 1e-9);  // July
+  EXPECT_NEAR(c.Channels[0].Points[0].Y, 4, 1e-9);   // January
+  EXPECT_NEAR(c.Channels[0].Points[3].Y, 8, 1e-9);   // April
 }
 
 TEST(NeedsPlot, ReportPlacesTablesAndPlots) {
