@@ -263,6 +263,8 @@ struct TReportBlockContent {
   std::vector<TReportLine> Lines;
   std::vector<TReportBlockContent> Children;
   std::optional<TReportImageSlot> Image;
+  // A table block: rows of cells, the first row its header (empty for a block without table).
+  std::vector<std::vector<std::string>> Table;
 
   void AddLine(std::string text) { Lines.push_back({std::move(text), {}, {}}); }
   void AddLine(std::string title, std::string value, std::string unit) {

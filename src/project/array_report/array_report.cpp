@@ -368,8 +368,8 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
     if (sc != nullptr) {
       if (sc->UseRelHum()) b.AddLine(T("PrecWatFromRelHumShort"));
       TReportBlockContent& t = b.AddChild({}, "PVArraySpectralCoeffTable");
-      t.AddLine(T("SpcCrrCoefficientSet"), sc->GetCoeffSetStr(), {});
-      for (int k = 0; k <= 5; ++k) t.AddLine("C" + std::to_string(k), GeneralReal(sc->GetCoefficient(k)), {});
+      t.Table = {{T("SpcCrrCoefficientSet"), "C0", "C1", "C2", "C3", "C4", "C5"}, {sc->GetCoeffSetStr()}};
+      for (int k = 0; k <= 5; ++k) t.Table[1].push_back(GeneralReal(sc->GetCoefficient(k)));
     }
   }
 }

@@ -361,4 +361,30 @@ TNeedsTable HouseUsesTable(const THouseHoldUses& aUses, int aNoUtil1, int aNoUti
   return t;
 }
 
+void HouseHoldUsesReport(const THouseHoldUses& aUses, TReportBlockContent& bParent) {
+  auto table = [&](const std::string& title, const std::string& name, int p1, int p2, int columns) {
+    TReportBlockContent& b = bParent.AddChild(title, name);
+    b.BlockWidth = columns;
+    b.Table = HouseUsesTable(aUses, p1, p2, title).Rows;
+  };
+  switch (aUses.UsesModul) {
+    case umYearly: table(T("AnnualValues"), "HouseHoldUsesAnnualTable", 1, 0, 1); break;
+    case umSeasonal:
+      for (int s = 1; s <= 4; ++s) table(T(SeasonKey(s, aUses.SgnLat)), "HouseHoldUsesSeasonalTable" + std::to_string(s), s, 0, 1);
+      break;
+    case umMonthly:
+      for (int k = 1; k <= 6; ++k)
+        table(MonthName(2 * k - 1, 0, true) + " " + T("And") + " " + MonthName(2 * k, 0, true),
+              "HouseHoldUsesMonthTables" + std::to_string(k), 2 * k - 1, 2 * k, 99);
+      break;
+    case umWeekly:
+      // Working days and week-end days side by side.
+      table(T("WorkingDays") + " / " + T("WeekEnds"), "HouseHoldUsesWeeklyTable", 1, 2, 99);
+      break;
+    default: break;
+  }
+  TReportBlockContent& g = bParent.AddChild(T("HourlyDistribution", toCapital), "HouseHoldUsesGraph");
+  g.Image = TReportImageSlot{HouseHoldUsesPlotContent(aUses), 1, 4.0 / 3.0, 1, -1};
+}
+
 }  // namespace tarvik

@@ -47,4 +47,8 @@ struct TNeedsTable {
 // day profile.
 TNeedsTable HouseUsesTable(const THouseHoldUses& aUses, int aNoUtil1, int aNoUtil2, const std::string& aTitle = {});
 
+// The household's report pages into a parent: the appliances table of each period (one for the year, one per
+// season, or six of two months each), then the hourly distribution of the day.
+void HouseHoldUsesReport(const THouseHoldUses& aUses, TReportBlockContent& bParent);
+
 }  // namespace tarvik

@@ -197,7 +197,7 @@ TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt, 
       PlotBlock(g, T("MonthlyNormalizations"), "UserNeedsDailyProfileMonth", ReportPlot(n, vaMonth, 1, 1, 0, 1, avg8),
                 1, 1.5, 1);
     } else if (n.LoadType == ltHouseHold && n.HouseHoldUses) {
-      PlotBlock(g, T("HourlyConsumption"), "HouseHoldUsesPlot", HouseHoldUsesPlotContent(*n.HouseHoldUses), 1, 1.4125, 1);
+      HouseHoldUsesReport(*n.HouseHoldUses, g);
     } else if ((n.LoadType == ltDailyProfile || prob) && n.UsesModul == umYearly) {
       n.NoValAff = 1;
       PlotBlock(g, Cap(prob ? "ProbabilityProfiles" : "DailyProfile"), "UserNeedsYearlyPlot",

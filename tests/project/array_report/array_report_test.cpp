@@ -310,7 +310,9 @@ TEST(ArrayLossFactors, MonthlySoilingIAMAndSpectralTables) {
   EXPECT_EQ(sp->BlockWidth, 99);
   const TReportBlockContent* t = b.Find("PVArraySpectralCoeffTable");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->Lines.size(), 7u);  // the set and C0 to C5
+  ASSERT_EQ(t->Table.size(), 2u);  // the header, then the set and C0 to C5
+  EXPECT_EQ(t->Table[0][1], "C0");
+  EXPECT_EQ(t->Table[1].size(), 7u);
 }
 
 }  // namespace

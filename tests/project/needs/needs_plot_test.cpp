@@ -88,6 +88,19 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   EXPECT_EQ(t.Rows[3][1], "");
   EXPECT_EQ(t.Rows[3][3], "24.0, 7 " + T("Days") + "/7");
   EXPECT_EQ(t.Rows[4][4], "248");
+  // The report: the year's table and the hourly distribution; by month, six tables of two months.
+  TReportBlockContent r;
+  HouseHoldUsesReport(h, r);
+  ASSERT_EQ(r.Children.size(), 2u);
+  EXPECT_EQ(r.Children[0].Name, "HouseHoldUsesAnnualTable");
+  EXPECT_EQ(r.Children[0].Table.size(), 5u);
+  EXPECT_TRUE(r.Children[1].Image.has_value());
+  h.UsesModul = umMonthly;
+  TReportBlockContent m;
+  HouseHoldUsesReport(h, m);
+  ASSERT_EQ(m.Children.size(), 7u);
+  EXPECT_EQ(m.Children[5].Name, "HouseHoldUsesMonthTables6");
+  EXPECT_EQ(m.Children[0].Table[0].size(), 9u);  // two months side by side
   h.HouseAppls[5].reset();
   EXPECT_TRUE(HouseUsesTable(h, 5, 0).Rows.empty());  // no day profile in period 5
   EXPECT_TRUE(HouseUsesTable(h, 13, 0).Rows.empty());
