@@ -1,6 +1,7 @@
 // Steps after reading a variant file: the components of the array read from their files, older versions brought
 // up to the current model, stale results dropped. Steps that concern the scene, the module layout and the ageing
 // tool run with those objects once this program reads them; their blocks are kept unchanged meanwhile.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -174,7 +175,14 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
       TPowerSharing(views.Refs).ConvertFromOldFormat();
     }
     // Files before 7.0.0 knew neither transformers from data sheets nor HV transformers.
+    // The array's own reading moved an AC line flagged as MV line to the MV line; an MV line left without a
+    // section gets the smallest one its reference current allows.
     if (readOk && GetSystemType() == stGrid && before(7, 0, 0)) {
+      if (a.MVWireNoSect == 0) {
+        const TArrayAC ac = ArrayACValues(a);
+        const int32_t n = ac.MVNbTransfosEff();
+        if (ac.IsGrid && n > 0) a.MVWireNoSect = std::max(2, WireNoSectionMin(ac.IAC_Ref_MV / n, a.MVWireMetal));
+      }
       a.SetMVTrfFromDataSheets(false);
       a.SetHVTransfoDefined(false);
     }

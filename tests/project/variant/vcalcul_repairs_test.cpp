@@ -174,5 +174,37 @@ TEST_F(VariantRepairs, OlderFilesBroughtUpToDate) {
   EXPECT_TRUE(own.GetMainArray()->SubArray(1)->CalculBit(sa_bits::kDefaultPMismString));
 }
 
+TEST_F(VariantRepairs, ACLineOfOlderFilesBecomesTheMVLine) {
+  // Files before 7.0.0 flagged (array bit 30) an MV transformer on the array's AC line.
+  auto prj = std::make_shared<TProjet>(false);
+  struct Case {
+    const char* name;
+    int32_t acSection;
+  } const cases[] = {{"with its section", 5}, {"without a section", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = TransformerVariant(prj);
+    TMainArray& a = *v->MainArray();
+    a.SetMVTransfoDefined(false);
+    a.SetResACDefined(true);
+    a.ACWireNoSect = c.acSection;
+    a.ACWireLength = 42;
+    a.SetCalculBit(30, true);
+    TVCalcul back(prj);
+    ASSERT_TRUE(ReadText(WithVersion(Text(*v), "6.9.0"), back).HasNoFatalError());
+    const TMainArray& b = *back.GetMainArray();
+    EXPECT_TRUE(b.IsMVTransfoDefined());
+    EXPECT_EQ(b.ACWireNoSect, 0);
+    EXPECT_DOUBLE_EQ(b.ACWireLength, 0);
+    EXPECT_DOUBLE_EQ(b.MVWireLength, 42);
+    // The same section; without one, the smallest that carries the MV reference current (at least section 2).
+    if (c.acSection > 0) {
+      EXPECT_EQ(b.MVWireNoSect, c.acSection);
+    } else {
+      EXPECT_GE(b.MVWireNoSect, 2);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
