@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -550,16 +551,30 @@ tErrorRec TSimulPlot::AccumValues(TVarSimulList& aList) {
 // ---- Predefined sets ----
 
 std::vector<tPlotDefault> DefaultPlotsOf(tSystemType aKind) {
-  std::vector<tPlotDefault> v = {pdYR,    pdNormProd,        pdNormLoss, pdPR,         pdDistrIrrad,
-                                 pdClassIrradH, pdTArrayvsGlobEff, pdI_O,      pdDistrEArray};
+  static constexpr tPlotDefault kCommon[] = {pdYR,          pdNormProd,        pdNormLoss, pdPR,         pdDistrIrrad,
+                                             pdClassIrradH, pdTArrayvsGlobEff, pdI_O,      pdDistrEArray};
+  static constexpr tPlotDefault kGrid[] = {pdESystDay, pdDistrESyst, pdClassESystH, pdDistrVArray, pdDistrTArray};
+  static constexpr tPlotDefault kDCGrid[] = {pdEArrayDay, pdDistrVArray};
+  static constexpr tPlotDefault kBattery[] = {pdEArrayDay, pdDistrSOC};
+  static constexpr tPlotDefault kPumping[] = {pdEArrayDay, pdI_OFlowH, pdP_FlowH, pdI_OFlowD};
+  std::span<const tPlotDefault> kind;
   switch (aKind) {
-    case stGrid: v.insert(v.end(), {pdESystDay, pdDistrESyst, pdClassESystH, pdDistrVArray, pdDistrTArray}); break;
-    case stDCGrid: v.insert(v.end(), {pdEArrayDay, pdDistrVArray}); break;
-    case stBattery: v.insert(v.end(), {pdEArrayDay, pdDistrSOC}); break;
-    case stPumping: v.insert(v.end(), {pdEArrayDay, pdI_OFlowH, pdP_FlowH, pdI_OFlowD}); break;
+    case stGrid: kind = kGrid; break;
+    case stDCGrid: kind = kDCGrid; break;
+    case stBattery: kind = kBattery; break;
+    case stPumping: kind = kPumping; break;
     default: break;
   }
-  std::sort(v.begin(), v.end());
+  auto in = [](std::span<const tPlotDefault> aSet, tPlotDefault aValue) {
+    return std::find(aSet.begin(), aSet.end(), aValue) != aSet.end();
+  };
+  // In the order of the values.
+  std::vector<tPlotDefault> v;
+  v.reserve(static_cast<size_t>(pdLast) + 1);
+  for (int i = 0; i <= static_cast<int>(pdLast); ++i) {
+    const auto d = static_cast<tPlotDefault>(i);
+    if (in(kCommon, d) || in(kind, d)) v.push_back(d);
+  }
   return v;
 }
 
