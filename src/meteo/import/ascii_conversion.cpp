@@ -236,6 +236,28 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
   return result;
 }
 
+void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues) {
+  const auto value = [&](TVarIdent id) {
+    const auto it = aValues.find(id);
+    return it == aValues.end() || !std::isfinite(it->second) || it->second <= -99 ? kNaN : it->second;
+  };
+  const auto text = [](double v, double divisor, int decimals) {
+    return std::isfinite(v) ? ReStr(v / divisor, 0, decimals) : std::string("N/A");
+  };
+  std::string no = std::to_string(NoLigSrc);
+  if (no.size() < 5) no.insert(0, 5 - no.size(), ' ');
+  const std::string at = TrimSpaces(T("AtXX", {""}));
+  char hm[16];
+  std::snprintf(hm, sizeof hm, "%02dh%02d", DateRec.Hour, DateRec.Minute);
+  const std::string date = DateStr(DateRec, "dd/mm/yy", ThreadGlobalVars().IsDateUS) + " " + at + " " + hm;
+  // Irradiances are held as hourly rates (MJ/m2 per hour): shown in W/m2.
+  for (const std::string& notice :
+       {"NoLine;" + no, "ASCIILine;" + aLine, "DateRead;" + date, "GlobH;" + text(value(viGlobHor), 0.0036, 0),
+        "DiffH;" + text(value(viDiffHor), 0.0036, 0), "Tamb;" + text(value(viT_Amb), 1.0, 1),
+        "WindV;" + text(value(viWindVel), 1.0, 1), "SourceFile;" + NomFSourceR})
+    Progress(0, notice);
+}
+
 void TCustomMeteo::Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues) {
   const int h = TDateHourDiff(aDate, DateDebF) + 1;
   for (const auto& [id, v] : aValues) {
@@ -508,6 +530,14 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         tErrorRec r = lineRec;
         r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
         ErrorList.Add(r);
+      }
+      // The dialog shows the values read on the first lines, then once a day (noon) or on every line of a step
+      // longer than the hour.
+      if (fProgressHandler && (NoLigSrc <= fmt->NLigDeb + 24 || fStep > 60 || DateRec.Hour == 12))
+        ReportLineValues(line, values);
+      if (fAborted) {
+        stop = true;
+        break;
       }
       if (fDaily)
         Conv_Jour(DateRec, values);

@@ -90,6 +90,9 @@ class TCustomMeteo : public TMeteoImport {
   // value is kept for the runs of the end report.
   tErrorRec VerifDataValidity(const std::map<TVarIdent, double>& aValues);
   void BuildReport();
+  // The values of a line for the dialog's display, as progress notices "label;value" (NoLine, ASCIILine, DateRead,
+  // GlobH and DiffH in W/m2, Tamb, WindV, SourceFile; "N/A" for a value not given).
+  void ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues);
   void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
   void Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double>& aValues);
   tErrorRec FinishYear(const TGeoSite* aLieuGeogr);

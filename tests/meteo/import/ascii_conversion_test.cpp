@@ -18,6 +18,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {
@@ -156,6 +157,32 @@ TEST(AsciiConversion, TwoFieldsAveragedIntoOneVariable) {
   ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
   EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viT_Amb)->ValueN(5, vaHour), 15.0, 1e-6);
   EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viWindVel)->ValueN(5, vaHour), 3.0, 1e-6);
+}
+
+TEST(AsciiConversion, ValuesOfTheFirstLinesAndOfNoonAreShown) {
+  import_test::LoadTexts();
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 72; ++h, TDateAddHours(d, 1)) lines.push_back(Line(d, d.Hour == 12 ? "400" : "0", 5.0));
+  std::vector<std::string> notices;
+  c.Run(lines, [&](double, const std::string& text) {
+    if (text.rfind("NoLine;", 0) == 0 || text.rfind("GlobH;", 0) == 0 || text.rfind("Tamb;", 0) == 0 ||
+        text.rfind("DiffH;", 0) == 0 || text.rfind("DateRead;", 0) == 0)
+      notices.push_back(text);
+    return true;
+  });
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  // Lines 2 to 25 (the first day), then the noon lines of the next two days (lines 38 and 62), five notices each.
+  ASSERT_EQ(notices.size(), (24u + 2u) * 5u);
+  EXPECT_EQ(notices[0], "NoLine;    2");
+  EXPECT_EQ(notices[1], "DateRead;01/01/15 " + TrimSpaces(T("AtXX", {""})) + " 00h00");
+  EXPECT_EQ(notices[2], "GlobH;0");
+  EXPECT_EQ(notices[3], "DiffH;N/A");  // no diffuse in the file
+  EXPECT_EQ(notices[4], "Tamb;5.0");
+  EXPECT_EQ(notices[24 * 5], "NoLine;   38");
+  EXPECT_EQ(notices[24 * 5 + 2], "GlobH;400");
 }
 
 TEST(AsciiConversion, TooFewLinesOrAStopWriteNothing) {
