@@ -206,5 +206,44 @@ TEST_F(VariantRepairs, ACLineOfOlderFilesBecomesTheMVLine) {
   }
 }
 
+TEST_F(VariantRepairs, PowerSharingOfOlderFilesGetsConfigurations) {
+  // Two sub-arrays on the inputs of 4-MPPT inverters, two inputs each, with an AC power per input (15 kW) other
+  // than the inverter's own share (50 / 4 = 12.5 kW): files before 6.6.7 shared the power without configuration
+  // ids; reading gives both the first configuration (id 0). A file of the running version is taken as it is.
+  auto prj = std::make_shared<TProjet>(false);
+  auto v = std::make_unique<TVCalcul>(prj);
+  v->fLegacyEnIncidente->PlanCapteurs->FieldType = ftFixedPlane;
+  v->Systeme->SystemType = stGrid;
+  TMainArray& a = *v->MainArray();
+  for (int i = 1; i <= 2; ++i) {
+    auto fresh = i == 1 ? nullptr : std::make_unique<TSubArray>(&a);
+    TSubArray* sa = i == 1 ? a.SubArray(1) : fresh.get();
+    sa->Comment = "Roof " + std::to_string(i);
+    sa->NomFPann = DemoFile("PVModules/Tarvik_TarvikDemo400M.pan");
+    sa->NomFInverter = DemoFile("Inverters/Generic_Grid_50kW.OND");
+    sa->NModSerie = 20;
+    sa->NStringCh = 8;
+    sa->NInverter = 1;
+    sa->NInvMPPT = 2;
+    sa->NoOrientation = 1;
+    sa->SetCalculBit(sa_bits::kMultiMPPT, true);
+    sa->PNomAC_InMPPT = 15;
+    if (fresh) a.AddSubArray(std::move(fresh));
+  }
+  const std::string text = Text(*v);
+  TVCalcul older(prj);
+  ASSERT_TRUE(ReadText(WithVersion(text, "6.6.6"), older).HasNoFatalError());
+  for (int i = 1; i <= 2; ++i) {
+    const TSubArray& sa = *older.GetMainArray()->SubArray(i);
+    ASSERT_TRUE(sa.Inverter) << "the demo inverter read from its file";
+    if (!sa.UsesMultiMPPT()) GTEST_SKIP() << "the demo inverter's inputs are not used one by one";
+    EXPECT_EQ(sa.PNomSharingConfigId(), 0) << i;
+    EXPECT_TRUE(sa.UsesPNomSharing()) << i;
+  }
+  TVCalcul own(prj);
+  ASSERT_TRUE(ReadText(text, own).HasNoFatalError());
+  EXPECT_EQ(own.GetMainArray()->SubArray(1)->PNomSharingConfigId(), -1);
+}
+
 }  // namespace
 }  // namespace tarvik
