@@ -120,6 +120,20 @@ TEST(NeedsPlot, WaterNeedsOfEveryModulation) {
   EXPECT_NEAR(c.Channels[0].Points[3].Y, 8, 1e-9);   // April
 }
 
+TEST(NeedsPlot, DailyCurveOfAMonthShowsEveryDay) {
+  // A month is 31 days: the daily curve holds all of them (and the closing step), each the day's energy in kWh.
+  TUserNeeds n;
+  n.LoadType = ltConstant;
+  n.ChargeCte = 0.5;  // 12 kWh a day
+  TNeedsPlotSettings set;
+  set.VarDispMin = vaDay;
+  const TCurveSetContent c = NeedsLoadPlotContent(n, set);
+  ASSERT_EQ(c.Channels.size(), 1u);
+  ASSERT_EQ(c.Channels[0].Points.size(), 32u);
+  EXPECT_NEAR(c.Channels[0].Points[30].Y, 12, 1e-9);
+  EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 31);
+}
+
 TEST(NeedsPlot, ReportPlacesTablesAndPlots) {
   TUserNeeds n;
   n.LoadType = ltMonthly;
