@@ -87,7 +87,8 @@ run_fuzzer() {
     "$FUZZ_DIR/fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 "$work" "$ROOT/fuzz/corpus/$h" >"$log" 2>&1) || status=$?
   local stats
-  stats="$(grep -aE '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 | tr -s '[:space:]' ' ')"
+  # A run that failed has no closing statistics: grep finding nothing must not end the script before its report.
+  stats="$(grep -aE '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 | tr -s '[:space:]' ' ' || true)"
   if [ "$status" -ne 0 ]; then
     echo "== $h: FAILED (see $log; input in $found)"
   else
