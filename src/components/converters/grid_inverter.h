@@ -127,7 +127,11 @@ class TGridInverter : public TObjPV {
   tErrorRec VerifGInverter(int32_t aOptions, int32_t aErrCodeBeg);
   bool IsValidInverter() const { return !GetFatalError(); }
   bool SetBipolar();
+  // Reads the remarks and also puts the inverter in the SolarEdge layout (one MPPT input, DC-DC converter): for
+  // the reading and editing of the inverter itself.
   bool IsSolarEdge();
+  // The same answer without touching the inverter, for callers that share it (runs on several threads).
+  bool HasSolarEdgeArchitecture() const;
   bool IsSolarEdgeUS();
   TSolarEdgeInvKindOld SolarEdgeInvKindOld();
   double SEPNomRatioMax() const;

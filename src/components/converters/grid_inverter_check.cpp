@@ -130,9 +130,12 @@ bool TGridInverter::SetBipolar() {
   return bipolar;
 }
 
+bool TGridInverter::HasSolarEdgeArchitecture() const {
+  return Commercial && AnyRemarkContains(Commercial.get(), "SolarEdge architecture");
+}
+
 bool TGridInverter::IsSolarEdge() {
-  SetBit(kInvBitSolarEdge, false);
-  if (Commercial && AnyRemarkContains(Commercial.get(), "SolarEdge architecture")) SetBit(kInvBitSolarEdge, true);
+  SetBit(kInvBitSolarEdge, HasSolarEdgeArchitecture());
   if (GetBit(kInvBitSolarEdge)) {
     NbMPPT = 1;
     SetMultiMPPT(false);
@@ -142,12 +145,12 @@ bool TGridInverter::IsSolarEdge() {
 }
 
 bool TGridInverter::IsSolarEdgeUS() {
-  if (!IsSolarEdge() || !Commercial) return false;
+  if (!HasSolarEdgeArchitecture()) return false;
   return Contains(Commercial->Model, "US") && !Contains(Commercial->Model, "AUS");
 }
 
 TSolarEdgeInvKindOld TGridInverter::SolarEdgeInvKindOld() {
-  if (!IsSolarEdge() || !Commercial || !Converter) return siNoneOld;
+  if (!HasSolarEdgeArchitecture() || !Converter) return siNoneOld;
   Commercial->Model = TrimSpaces(Commercial->Model);
   const bool us = IsSolarEdgeUS();
   const tConvertOut phases = Converter->MonoTri;

@@ -27,7 +27,7 @@ int32_t HalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 // ---- Predicates ----
 
 bool TSubArray::UsesMultiMPPT() const {
-  return IsMultiMPPT() && Inverter && (Inverter->IsMultiMPPT() || Inverter->IsSolarEdge());
+  return IsMultiMPPT() && Inverter && (Inverter->IsMultiMPPT() || Inverter->HasSolarEdgeArchitecture());
 }
 
 bool TSubArray::UsesUnbalancedMPPT() const { return Inverter && Inverter->IsUnbalanced(); }
@@ -38,7 +38,7 @@ bool TSubArray::IsMasterSlave(bool aValue) const {
   return ms && (!aValue || NInvSlave != 0);
 }
 
-bool TSubArray::IsSolarEdgeInv() const { return Inverter && Inverter->IsSolarEdge(); }
+bool TSubArray::IsSolarEdgeInv() const { return Inverter && Inverter->HasSolarEdgeArchitecture(); }
 
 bool TSubArray::IsHuawei() const {
   const TMainArray* a = MainArray();

@@ -106,10 +106,11 @@ void THouseAppliances::SetHourDefault(int aNoCan, const double* aHours) {
   }
 }
 
-double THouseAppliances::NHeDayCan(int aNoCan, int aHBeg, int aHEnd) {
+// A query: the hourly needs of runs on several threads share the appliances, so an out-of-range count of values
+// per hour is taken within its bounds here rather than corrected in place.
+double THouseAppliances::NHeDayCan(int aNoCan, int aHBeg, int aHEnd) const {
   if (aNoCan < 1 || aNoCan > kNAppChannels) return 0;
-  NValPerHour[aNoCan] = static_cast<int16_t>(std::clamp<int>(NValPerHour[aNoCan], 1, 4));
-  const int n = NValPerHour[aNoCan];
+  const int n = std::clamp<int>(NValPerHour[aNoCan], 1, 4);
   double s = 0;
   for (int k = 1; k <= n; ++k)
     for (int j = std::max(aHBeg, 0); j <= std::min(aHEnd, 23); ++j)
@@ -117,14 +118,14 @@ double THouseAppliances::NHeDayCan(int aNoCan, int aHBeg, int aHEnd) {
   return s;
 }
 
-double THouseAppliances::EnerDayCan(int aNoCan, int aHBeg, int aHEnd, double aNHour) {
+double THouseAppliances::EnerDayCan(int aNoCan, int aHBeg, int aHEnd, double aNHour) const {
   if (aNoCan == kChannelStandBy) return NApp[9] > 0 ? (aHEnd - aHBeg + 1) * AppPower[9] : 0.0;
   if (aNoCan < 1 || aNoCan > kNAppChannels) return 0;
   if (aNHour < 1e-9) aNHour = NHeDayCan(aNoCan, aHBeg, aHEnd);
   return aNHour * NApp[aNoCan] * AppPower[aNoCan];
 }
 
-double THouseAppliances::EnerDayTot(int aHBeg, int aHEnd) {
+double THouseAppliances::EnerDayTot(int aHBeg, int aHEnd) const {
   double s = 0;
   for (int i = 1; i <= kNAppChannels; ++i) s += EnerDayCan(i, aHBeg, aHEnd);
   return s;

@@ -34,14 +34,14 @@ class THouseAppliances {
   // Default hour windows of channel aNoCan (0: all), from aHours[1..10] when given.
   void SetHourDefault(int aNoCan, const double* aHours = nullptr);
   // Hours of use of a channel within aHBeg..aHEnd (the mask count is limited to 1..4 and kept).
-  double NHeDayCan(int aNoCan, int aHBeg, int aHEnd);
-  double EnerDayCan(int aNoCan, int aHBeg, int aHEnd, double aNHour = 0);
-  double EnerDayTot(int aHBeg, int aHEnd);
-  double EnerDayTotMJ(int aHBeg, int aHEnd) { return EnerDayTot(aHBeg, aHEnd) * 0.0036; }
+  double NHeDayCan(int aNoCan, int aHBeg, int aHEnd) const;
+  double EnerDayCan(int aNoCan, int aHBeg, int aHEnd, double aNHour = 0) const;
+  double EnerDayTot(int aHBeg, int aHEnd) const;
+  double EnerDayTotMJ(int aHBeg, int aHEnd) const { return EnerDayTot(aHBeg, aHEnd) * 0.0036; }
   double EnerStandBy_WE_Day();
   double EnerDayAver();
   double PowerDayMax();
-  double PowerDayAver() { return EnerDayTot(0, 23) / 24; }
+  double PowerDayAver() const { return EnerDayTot(0, 23) / 24; }
   int NAppDefined(int aOption) const;
   // A flat external load of a daily energy (MJ) on channel 10.
   void SetValeurJour(double aEJourMJ);
