@@ -39,8 +39,6 @@ class TSettingsGuard {
 };
 
 constexpr int kProfilePairs = 7;
-// Far above any real pack (a 1,500 V string of 1.2 V cells is 1,250 of them).
-constexpr double kMaxBattElements = 100000;
 
 }  // namespace
 
@@ -252,8 +250,8 @@ tErrorRec TSAController::GetFromString(std::string_view strSource) {
   // A voltage no battery can have (a damaged line) leaves the count undetermined and is reported on the line,
   // rather than overflowing the integer.
   if (NBattElemR == 0) {
-    const double n = std::nearbyint(VNomAssocBatt[0] / VNomBattTechnol(BattTechnol));
-    if (std::isfinite(n) && n >= 0 && n <= kMaxBattElements) NBattElemR = static_cast<int32_t>(n);
+    const int32_t n = CellsForVoltage(VNomAssocBatt[0], BattTechnol);
+    if (n >= 0) NBattElemR = n;
     else ++gv.ErrStr;
   }
   group("in the \"Associated battery\" group");

@@ -67,11 +67,18 @@ double TSAController::VNomBattTechnol(TBattTechnol aBattTechnol) {
   }
 }
 
+int32_t TSAController::CellsForVoltage(double aVolts, TBattTechnol aBattTechnol) {
+  // Far above any real pack (a 1,500 V string of 1.2 V cells is 1,250 of them).
+  constexpr double kMaxCells = 100000;
+  const double n = std::nearbyint(aVolts / VNomBattTechnol(aBattTechnol));
+  return std::isfinite(n) && n >= 0 && n <= kMaxCells ? static_cast<int32_t>(n) : -1;
+}
+
 int32_t TSAController::NElemBatterie() {
   if (IsUniversal()) return NBattElemR;
   if (!VNomSwich) VNomSwichPos = 1;
   VNomSwichPos = static_cast<uint8_t>(std::clamp<int>(VNomSwichPos, 1, 2));
-  return static_cast<int32_t>(std::nearbyint(VNomAssocBatt[VNomSwichPos - 1] / VNomBattTechnol(BattTechnol)));
+  return std::max(CellsForVoltage(VNomAssocBatt[VNomSwichPos - 1], BattTechnol), 0);
 }
 
 double TSAController::NBattPackParall() const {

@@ -129,6 +129,9 @@ class TSAController : public TObjPV {
   double NBattPackParall() const;
   double VNomBattery(TBattTechnol aBattTechnol);
   static double VNomBattTechnol(TBattTechnol aBattTechnol);
+  // The number of cells of the technology that make up a nominal voltage; -1 when no count fits (a voltage no
+  // battery has, read from a damaged file).
+  static int32_t CellsForVoltage(double aVolts, TBattTechnol aBattTechnol);
   double VNomBattEff_FromSwitch() const;
   double IRefCharging(const TObjPV* aVCalcul, double aChargingTime) const;
   double IRefDisCharging(const TObjPV* aVCalcul, double aDischTime);
