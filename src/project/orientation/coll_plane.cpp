@@ -1121,6 +1121,19 @@ uint32_t TOrientGroup::IsEqual(const TOrientGroup& r) const {
 
 // ---- Accessors ----
 
+bool TPlanCapteurs::Is3DBacktrackingDefined(bool aDefPitch) {
+  if (BTNoTrackers[1] != -1) return true;
+  double pitch = 0, width = 0, top = 0, bottom = 0;
+  if (fOwner == nullptr || !fOwner->SceneTrackerRefPlane(pitch, width, top, bottom)) return false;
+  if (aDefPitch) {
+    Pitch = pitch;
+    LargCapt = width;
+    LargHaut = top;
+    LargBas = bottom;
+  }
+  return true;
+}
+
 bool TPlanCapteurs::HasStrokeAngle(int aAngleIdent) const {
   const TFieldType k = FieldType;
   switch (aAngleIdent) {

@@ -55,6 +55,12 @@ class TCollPlaneOwner {
     bDAzimut = 0;
     return false;
   }
+  // The plane of the scene's reference tracker field (the one backtracking follows when it is automatic): its
+  // pitch, width and inactive bands; false when the scene has no such field.
+  virtual bool SceneTrackerRefPlane(double& /*bPitch*/, double& /*bWidth*/, double& /*bBandTop*/,
+                                    double& /*bBandBottom*/) const {
+    return false;
+  }
   // The trackers' axes of the scene differ and the plane holds their average.
   virtual bool IsTiltedAxisAverage() const { return false; }
   // The rows as the scene measures them, for the report. Flag bits of the measures: 0 the scene's tables agree
@@ -151,6 +157,9 @@ class TPlanCapteurs : public TObjPV {
   bool UsesWindStowTracking() const {
     return (FieldType == ftTrackHorizNSAxis || FieldType == ftTrackTiltedAxis) && UsesWindStow;
   }
+  // Whether backtracking has its trackers: chosen by the user, or automatic with a reference tracker field in the
+  // scene, whose pitch and widths the plane then takes when aDefPitch.
+  bool Is3DBacktrackingDefined(bool aDefPitch);
   bool UsesShedsElecShadings() const {
     return (FieldType == ftUnlimTracking || FieldType == ftSheds || FieldType == ftSunShields) &&
            (Calcul & kPCShedsElec) != 0;

@@ -115,6 +115,9 @@ double TSysteme::BatteryLifeTime() const {
   TSystemVariantLinks* links = Links();
   if (links == nullptr || !links->IsSimulationDone() || links->VarList() == nullptr) return -9999.0;
   TVarSimulList& vl = *links->VarList();
+  // Results without states of wear (no battery was simulated) tell nothing of a lifetime; read as missing they
+  // would count as a pack worn out in one year.
+  if (!vl.Contains(viSOWCycl) && !vl.Contains(viSOWStat)) return -9999.0;
   double cCyc = vl.ValueN(viSOWCycl, 1, vaYear, uiNone, 1.0);
   double cSta = vl.ValueN(viSOWStat, 1, vaYear, uiNone, 1.0);
   if (const auto* infos = links->ResultsInfos()) {

@@ -281,6 +281,15 @@ TSubArrayInverterInfo TVCalcul::SubArrayInverter(int aNoSubArray) const {
   if (inv == nullptr) return info;
   info.HasInverter = true;
   info.PNomInvAC = sa->PNomInvAC();
+  // The auxiliaries, power-factor range and limitations of the inverter: the system's grid options read them.
+  info.HasPowerFactor = inv->HasPowerFactor();
+  info.TanPhiMin = inv->TanPhiMin;
+  info.TanPhiMax = inv->TanPhiMax;
+  info.AuxLoss = inv->Aux_Loss;
+  info.AuxThresh = inv->Aux_Thresh;
+  info.NightLoss = inv->Night_Loss;
+  info.HasPnomOverload = inv->HasPnomOverload();
+  info.HasTempLimitation = inv->HasTempLimitation();
   return info;
 }
 

@@ -451,3 +451,42 @@ TEST(CollPlaneLimits, StrokeAnglesByKind) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Automatic backtracking follows the scene's reference tracker field and takes its rows; chosen trackers need no
+// scene; automatic without such a field is not defined.
+TEST(CollPlaneScene, BacktrackingTrackersFromTheScene) {
+  struct SceneOwner : TCollPlaneOwner {
+    bool SceneTrackerRefPlane(double& p, double& w, double& t, double& b) const override {
+      if (!hasField) return false;
+      p = 5.5, w = 2.2, t = 0.02, b = 0.03;
+      return true;
+    }
+    bool hasField = true;
+  } owner;
+  TPlanCapteurs p;
+  p.FieldType = ftTrackHorizNSAxis;
+  p.SetDefaultValues();
+  p.Pitch = 5;
+  p.LargCapt = 2;
+  ASSERT_EQ(p.BTNoTrackers[1], -1);
+  EXPECT_FALSE(p.Is3DBacktrackingDefined(true));  // no scene
+  p.SetOwner(&owner);
+  EXPECT_TRUE(p.Is3DBacktrackingDefined(false));
+  EXPECT_DOUBLE_EQ(p.Pitch, 5);
+  EXPECT_TRUE(p.Is3DBacktrackingDefined(true));
+  EXPECT_DOUBLE_EQ(p.Pitch, 5.5);
+  EXPECT_DOUBLE_EQ(p.LargCapt, 2.2);
+  EXPECT_DOUBLE_EQ(p.LargHaut, 0.02);
+  EXPECT_DOUBLE_EQ(p.LargBas, 0.03);
+  owner.hasField = false;
+  EXPECT_FALSE(p.Is3DBacktrackingDefined(true));
+  p.BTNoTrackers[1] = 0;  // manual
+  EXPECT_TRUE(p.Is3DBacktrackingDefined(true));
+  p.SetOwner(nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -4,6 +4,7 @@
 
 #include "project/project_fakes.h"
 #include "project/system/system.h"
+#include "simulation/variables/var_simul_list.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -116,6 +117,17 @@ TEST(BatteryFunctions, StoredEnergyCostNeedsAKnownLifetime) {
   TSysteme s(&v);
   EXPECT_DOUBLE_EQ(s.StoredEnergyCost(200), -9999);  // no simulation done
   EXPECT_DOUBLE_EQ(s.BatteryLifeTime(), -9999);
+  // A simulation whose results hold no states of wear (no battery in it): no lifetime, no cost per kWh (not a
+  // pack worn out in a year, nor a division by an undefined lifetime).
+  struct DoneVariant : FakeVariant {
+    bool IsSimulationDone() const override { return true; }
+    TVarSimulList* VarList() override { return &list; }
+    TVarSimulList list;
+  } done;
+  done.list.AddVariable(viEBatDis);
+  TSysteme sys(&done);
+  EXPECT_DOUBLE_EQ(sys.BatteryLifeTime(), -9999);
+  EXPECT_DOUBLE_EQ(sys.StoredEnergyCost(200), -9999);
 }
 
 }  // namespace

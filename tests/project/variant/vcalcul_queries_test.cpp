@@ -306,3 +306,46 @@ TEST(VariantDemo, ShippedVariantReadsBack) {
 
 }  // namespace
 }  // namespace tarvik
+
+#include "components/converters/grid_inverter.h"
+#include "project/array/sub_array.h"
+
+namespace tarvik {
+namespace {
+
+// The system's grid options see the inverters of the variant's array: their auxiliary consumptions times the
+// units, and the widest power-factor range of those that allow one.
+TEST(VariantLinks, InverterAuxiliariesAndPowerFactorReachTheSystem) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stGrid;
+  v->SetComponentsParentObj();
+  for (int k = 0; k < 2; ++k) {
+    auto sa = std::make_unique<TSubArray>(v->MainArray());
+    sa->Inverter = std::make_unique<TGridInverter>();
+    sa->NomFInverter = "Inv.OND";
+    sa->NInverter = 2;
+    sa->Inverter->Aux_Loss = 3;
+    sa->Inverter->Night_Loss = 0.5;
+    if (k == 1) {
+      sa->Inverter->SetBit(kInvBitPowerFactor, true);
+      sa->Inverter->TanPhiMin = -0.4;
+      sa->Inverter->TanPhiMax = 0.3;
+    }
+    v->MainArray()->AddSubArray(std::move(sa));
+  }
+  // The array may hold a first sub-array of its own, without inverter: ours are the last two.
+  const int n = v->NSubArrays();
+  ASSERT_GE(n, 2);
+  const TSubArrayInverterInfo second = v->SubArrayInverter(n);
+  EXPECT_TRUE(second.HasPowerFactor);
+  EXPECT_FALSE(v->SubArrayInverter(n - 1).HasPowerFactor);
+  const int units = second.NInverterTot;
+  ASSERT_GT(units, 0);
+  EXPECT_DOUBLE_EQ(v->Systeme->InvAuxiliaries(1), 2 * units * 3.0);
+  EXPECT_DOUBLE_EQ(v->Systeme->InvAuxiliaries(3), 2 * units * 0.5);
+  EXPECT_DOUBLE_EQ(v->Systeme->InvTanPhiLim(false), -0.4);
+  EXPECT_DOUBLE_EQ(v->Systeme->InvTanPhiLim(true), 0.3);
+}
+
+}  // namespace
+}  // namespace tarvik
