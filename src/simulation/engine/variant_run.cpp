@@ -14,6 +14,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_operation/sub_array_fill.h"
+#include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
@@ -233,6 +234,12 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
     return rec;
   }
   TVarSimulList& L = *O.VarList;
+  if (O.UserNeeds != nullptr) {
+    auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());
+    own->CopyInst(*O.UserNeeds);
+    fOwnNeeds = std::move(own);
+    O.UserNeeds = fOwnNeeds.get();
+  }
   (void)L.InitSimulData(smSimul);
   L.DateSim = O.DateDebS;
   fSun = std::make_unique<TSunGeom>(*O.Site, O.DateDebS);

@@ -234,6 +234,9 @@ class TVariantRun : public TSimulVariant {
   double SoilingOfMonth(int aMonth) const;
 
   TErrorList fErrors;
+  // The run's own copy of the user's needs: their hourly model keeps working values, and runs of a batch share the
+  // variant's.
+  std::unique_ptr<TUserNeeds> fOwnNeeds;
   std::unique_ptr<TSunGeom> fSun;
   std::unique_ptr<TSimulFichWriter> fWriter;
   std::vector<std::unique_ptr<TSubArraySim>> fSubs;
