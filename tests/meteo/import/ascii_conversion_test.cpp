@@ -159,6 +159,23 @@ TEST(AsciiConversion, TwoFieldsAveragedIntoOneVariable) {
   EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viWindVel)->ValueN(5, vaHour), 3.0, 1e-6);
 }
 
+TEST(AsciiConversion, ThreeFieldsSummedIntoOneVariable) {
+  // Three partial rain gauges summed (operation 1 on 3 fields): the third field is part of the sum, not read once
+  // more on its own over it.
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+  fmt->AddVarAscii(viPrecWat, tUnitVarType::vtLength, 8, 1.0, uiNone).fOperator = 103;
+  fmt->AddVarAscii(viPrecWat, tUnitVarType::vtLength, 9, 1.0, uiNone);
+  fmt->AddVarAscii(viPrecWat, tUnitVarType::vtLength, 10, 1.0, uiNone);
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+  for (int h = 0; h < 48; ++h, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", 10.0) + ";1;2;4");
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viPrecWat)->ValueN(5, vaHour), 7.0, 0.01);
+}
+
 TEST(AsciiConversion, ValuesOfTheFirstLinesAndOfNoonAreShown) {
   import_test::LoadTexts();
   TConv c;
