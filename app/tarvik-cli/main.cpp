@@ -18,6 +18,7 @@
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/sort_object.h"
+#include "array_command.h"
 #include "component_commands.h"
 #include "demo_components.h"
 #include "demo_project.h"
@@ -109,6 +110,9 @@ void PrintHelp(std::ostream& out) {
       << "  simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST] [--threads N]\n"
       << "           [--losses] runs a variant of a project and prints its yearly balance (names, then values);\n"
       << "                      --losses adds the loss tree, --csv writes the output file of the chosen variables\n"
+      << "  array PROJECT.PRJ [--variant N]\n"
+      << "                      per sub-array of a variant: sizing (modules in series, strings, inverters, power ratio),\n"
+      << "                      the findings of its checks (code, severity), nominal and clear-sky values\n"
       << "\n"
       << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
@@ -262,6 +266,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "plot") return tarvik::cli::RunPlot(rest);
   if (cmd == "track") return tarvik::cli::RunTrack(rest);
   if (cmd == "simulate") return tarvik::cli::RunSimulate(rest);
+  if (cmd == "array") return tarvik::cli::RunArray(rest);
   // Not a command: a hidden switch for the tests of the command boundary.
   if (cmd == "--throw-for-test") throw std::out_of_range("test exception");
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_format.h"
+#include "project_variant.h"
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
@@ -205,9 +206,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     if (i + 1 >= args.size()) return FailCommand(kCmd, "missing value after " + std::string(name));
     const std::string_view value = args[++i];
     if (name == "--variant") {
-      const auto n = ParseIntArg<int>(value);
-      if (!n || *n < 0 || *n >= 36 * 24) return FailCommand(kCmd, "--variant takes a variant number from 0");
-      variant = *n;
+      if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
     } else if (name == "--csv") {
       csv = std::string(value);
     } else if (name == "--step") {
@@ -233,36 +232,13 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     if (!parsed) return FailCommand(kCmd, error);
     columns = *parsed;
   }
-  const std::optional<std::string> path = InputFile(kCmd, project);
-  if (!path) return 2;
-  // Components and meteo files named by the variant are looked for in the user's data folder first.
-  if (ObjPVTypeDataRoot().empty()) SetObjPVTypeDataRoot(ResolveSystemFolders().DataPath);
-  auto prj = std::make_shared<TProjet>();
-  if (prj->ReadObjet(*path) != 0) {
-    std::cerr << "simulate: cannot read the project '" << project << "': " << prj->LastReadError.EMessage << '\n';
-    return 2;
-  }
-  const std::string folder = std::filesystem::path(*path).parent_path().string();
-  const std::vector<std::string> variants = ListVariantFiles(folder, *path, kVariantCalc);
-  std::string chosen;
-  for (const std::string& v : variants)
-    if (variant < 0 || VariantIndexFromName(v) == variant) {
-      chosen = v;
-      break;
-    }
-  if (chosen.empty()) {
-    std::cerr << "simulate: the project '" << project << "' has no "
-              << (variant < 0 ? std::string("variant") : "variant " + VariantExtension(variant)) << '\n';
-    return 2;
-  }
-  std::unique_ptr<TVCalcul> vc;
-  tErrorRec rec = TVCalcul::LoadVariant(chosen, prj, vc);
-  if (!vc || !rec.HasNoFatalError()) {
-    std::cerr << "simulate: cannot read the variant '" << NomFichSansChemin(chosen) << "': " << rec.EMessage << '\n';
-    return 2;
-  }
+  TLoadedVariant loaded;
+  if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
+  const std::shared_ptr<TProjet>& prj = loaded.Project;
+  std::unique_ptr<TVCalcul>& vc = loaded.Variant;
+  const std::string& chosen = loaded.VariantFile;
   TVariantRunSource source;
-  rec = PrepareVariantRun(*vc, source);
+  tErrorRec rec = PrepareVariantRun(*vc, source);
   if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) {
     std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' cannot be simulated: " << rec.EMessage
               << '\n';

@@ -51,6 +51,8 @@ inline constexpr int32_t kVerifInvNoHeader = 1 << 16;
 inline constexpr int32_t kVerifInvTakeReadFatal = 1 << 19;
 inline constexpr int32_t kVerifInvTakeReadWarning = 1 << 20;
 
+class TSubArrayView;
+
 class TGridInverter : public TObjPV {
  public:
   TGridInverter();
@@ -134,7 +136,13 @@ class TGridInverter : public TObjPV {
   bool HasSolarEdgeArchitecture() const;
   bool IsSolarEdgeUS();
   TSolarEdgeInvKindOld SolarEdgeInvKindOld();
+  // The ratio of array to inverter nominal power the SolarEdge rules allow for the sub-array the inverter serves;
+  // 1.35 without a sub-array view or without a rule list in its main array.
   double SEPNomRatioMax() const;
+  // The sub-array the inverter serves, as its components see it (set by the sub-array with its parent; never
+  // copied with the inverter).
+  void SetSubArrayView(const TSubArrayView* aView) { fView = aView; }
+  const TSubArrayView* SubArrayView() const { return fView; }
   int SENStringNomPerInverter(double aPMaxString) const;
   bool IsHuawei() const;
   bool IsSungrow() const;
@@ -173,6 +181,7 @@ class TGridInverter : public TObjPV {
   std::unique_ptr<TCommercial> Commercial;
 
  private:
+  const TSubArrayView* fView = nullptr;
   // Rebuilds the automatic profile(s) after an efficiency option changed; records are dropped.
   void RebuildAutoProfiles();
 };

@@ -6,6 +6,7 @@
 
 #include "base/environment/params.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/sub_array_view.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
 
@@ -162,7 +163,9 @@ TSolarEdgeInvKindOld TGridInverter::SolarEdgeInvKindOld() {
 }
 
 double TGridInverter::SEPNomRatioMax() const {
-  // The SolarEdge rule list lives with the main array of a sub-array parent; without it the usual ratio applies.
+  // The SolarEdge rule list lives with the main array of the sub-array served; without it the usual ratio applies.
+  double r = 0;
+  if (fView != nullptr && fView->SEPNomRatioMax(r) && r > 0) return r;
   return 1.35;
 }
 

@@ -500,8 +500,7 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
   if (pending(efSAO_VocTmin_GT_VMaxInOpt) && view != nullptr) {
     const double v = view->VAbsMaxArray(true);
     // The lowest design temperature is the project's (the hidden parameters' without a project).
-    const TPVModule::TProjectDesign* design = view->ProjectDesign();
-    const double tMin = design != nullptr ? design->DesignTempMin : params.GetVal(pi_TempAbsMin, -10);
+    const double tMin = TPVModule::DesignOf(view->ProjectDesign()).DesignTempMin;
     if (c.VAbsMax > 0 && v > c.VAbsMax)
       res.SetError(efSAO_VocTmin_GT_VMaxInOpt, {},
                    ns3 == 1 ? "PVModule" : std::to_string(ns3) + " PV modules in series:",
@@ -526,8 +525,8 @@ tErrorRec TOptimizer::VerifOptimizer(tErrOptions aOptions, TErrorCode aErrCodeBe
   if (res.IsEmpty() && OptimizType == opAmptStr && pStr > pnomW * params.GetVal(pi_AMPTStrPNomR_Err, 160) / 100)
     res.SetError(efOPT_PNomPV_GT_PNomConv, {}, "(" + ReStr(pStr, 0, 0) + wp + ")", "(" + ReStr(pnomW, 0, 0) + w + ")");
   // The operating temperatures at which the module's summary update takes its Vmpp values.
-  const double tOperMin = prj != nullptr ? prj->TempOperMin : params.GetVal(pi_TempOperMin, 20.0);
-  const double tOperMax = prj != nullptr ? prj->TempOperMax : params.GetVal(pi_TempOperMax, 60.0);
+  const TPVModule::TProjectDesign design = TPVModule::DesignOf(prj);
+  const double tOperMin = design.TempOperMin, tOperMax = design.TempOperMax;
   if (res.IsEmpty()) {
     const double v = OptimizType == opMaxim ? module->VmppTMin / nDiode : module->VmppTMin * ns2;
     if (c.VMPPMax > 0 && v > c.VMPPMax)

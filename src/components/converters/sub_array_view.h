@@ -61,6 +61,12 @@ class TSubArrayView {
   // The design values of the sub-array's project (lowest and operating temperatures...); null: the hidden
   // parameters'.
   virtual const TPVModule::TProjectDesign* ProjectDesign() const { return nullptr; }
+  // The largest ratio of array nominal power to inverter nominal power that the SolarEdge rules of its main array
+  // allow for this sub-array; false when the main array has no such rule list.
+  virtual bool SEPNomRatioMax(double& bRatio) const {
+    bRatio = 0;
+    return false;
+  }
   // Reference power (W) of one optimizer of this sub-array under the SolarEdge architecture rules of its main
   // array; false when the main array has no such architecture list.
   virtual bool SEPNomOptRef(double& aPNomW) const {

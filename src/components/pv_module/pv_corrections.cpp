@@ -53,6 +53,14 @@ double TPVModule::TempCell(double aPower, double aTModule, double aUvalue, int32
   return aTModule + aPower / (aUvalue * area * aNCell);
 }
 
+TPVModule::TProjectDesign::TProjectDesign() {
+  const TParams& p = GlobalParams();
+  DesignTempMin = p.GetVal(pi_TempAbsMin, -10.0);
+  TempOperMin = p.GetVal(pi_TempOperMin, 20.0);
+  TempOper = p.GetVal(pi_TempOper, 50.0);
+  TempOperMax = p.GetVal(pi_TempOperMax, 60.0);
+}
+
 double TPVModule::VSMax(const TProjectDesign* aProject) const {
   double v = VMaxIEC;
   const TProjectDesign* prj = aProject;
@@ -71,7 +79,7 @@ double TPVModule::VSMax(const TProjectDesign* aProject) const {
 double TPVModule::Voc_TMin(double aTemp, const TProjectDesign* aProject) {
   const TProjectDesign* prj = aProject;
   double t = aTemp;
-  if (aTemp < -100.0) t = prj != nullptr ? prj->DesignTempMin : GlobalParams().GetVal(pi_TempAbsMin, -10.0);
+  if (aTemp < -100.0) t = DesignOf(prj).DesignTempMin;
   if (prj != nullptr && ((prj->Calcul >> kProjVocCoeffFromSpec) & 1u) != 0 && !IsPVUndef(muVocSpec))
     return CaractV(1000, 25, 0, 1, 1e-5) - std::fabs(muVocSpec) * 0.001 * (t - 25.0);
   const double v = CaractV(1000, t, 0, 1, 1e-5);

@@ -724,11 +724,9 @@ void TPVModule::MiseAJourPMax(double GRefP, double TRefP, const TProjectDesign* 
     IMppTmax = VMppTMax = PMppTMax = IMppOper = VMppOper = PMppOper = 0;
     return;
   }
-  const TParams& par = GlobalParams();
-  const double tMin = aProject != nullptr ? aProject->DesignTempMin : par.GetVal(pi_TempAbsMin, -10.0);
-  const double tOperMin = aProject != nullptr ? aProject->TempOperMin : par.GetVal(pi_TempOperMin, 20.0);
-  const double tOper = aProject != nullptr ? aProject->TempOper : par.GetVal(pi_TempOper, 50.0);
-  const double tOperMax = aProject != nullptr ? aProject->TempOperMax : par.GetVal(pi_TempOperMax, 60.0);
+  const TProjectDesign design = DesignOf(aProject);
+  const double tMin = design.DesignTempMin, tOperMin = design.TempOperMin, tOper = design.TempOper,
+               tOperMax = design.TempOperMax;
   VocMax = CaractV(GRefP, tMin, 0, 1, 1e-4);
   PMaxPV(GRefP, tOperMin, 1, 1e-5);
   VmppTMin = VMax;

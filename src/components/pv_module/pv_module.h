@@ -195,15 +195,22 @@ class TPVModule : public TObjPV {
 
   // The design values of the project a module is evaluated for, passed by the caller so that a computation
   // never reads another project's values (a simulation on a worker thread passes its own). Null: no project,
-  // the hidden parameters' defaults apply. Calcul bit 16: UL voltage rating; bit 17: Voc coefficient of the
+  // the hidden parameters' values apply. Calcul bit 16: UL voltage rating; bit 17: Voc coefficient of the
   // datasheet for the lowest-temperature Voc.
   struct TProjectDesign {
+    // The design temperatures of the hidden parameters (pi_TempAbsMin, pi_TempOperMin, pi_TempOper,
+    // pi_TempOperMax): what applies without a project.
+    TProjectDesign();
     uint32_t Calcul = 0;
-    double DesignTempMin = -10;
-    double TempOperMin = 20;
-    double TempOper = 50;
-    double TempOperMax = 60;
+    double DesignTempMin;
+    double TempOperMin;
+    double TempOper;
+    double TempOperMax;
   };
+  // The caller's design values, or the hidden parameters' without them.
+  static TProjectDesign DesignOf(const TProjectDesign* aProject) {
+    return aProject != nullptr ? *aProject : TProjectDesign();
+  }
 
   // ---- One-diode model ----
   // The maximum power point at one condition.

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "util/core/error_rec.h"
 #include "util/tags/tagged_object.h"
 
 namespace tarvik {
@@ -90,6 +91,23 @@ class TArrayPart : public TTaggedObject {
   virtual double SEPNomPVRef(int32_t /*aNoSubArray*/) const { return 0; }
   // Reference power (W) of one optimizer of the sub-array under the SolarEdge rules; 0 without rule.
   virtual double SEPNomOptRef(int32_t /*aNoSubArray*/) const { return 0; }
+  // The largest ratio of array to inverter nominal power the SolarEdge rules allow for the sub-array (position;
+  // 0: the largest over the array); 0 without rule.
+  virtual double SEPNomRatioMax(int32_t /*aNoSubArray*/) { return 0; }
+  // The checks of a sub-array (position) against the list: the SolarEdge list accepts the association of its
+  // inverter and optimizer (true without rule); the Huawei list's permission for its inverter and optimizer
+  // (isAllowed: 1 or less refused, 2 without rule).
+  virtual bool SEIsValidAssoc(int32_t /*aNoSubArray*/) { return true; }
+  virtual int32_t VendorIsAllowed(int32_t /*aNoSubArray*/) { return 2; }
+  // What the rules say of one optimizer string of the sub-array (position): the fewest and most optimizers in
+  // series (-9999 undefined) and the largest PV power of the string, W (0: no limit); false without list.
+  virtual bool VendorStringRules(int32_t /*aNoSubArray*/, int32_t& bNOptMin, int32_t& bNOptMax, double& bPMaxW) {
+    bNOptMin = bNOptMax = -9999;
+    bPMaxW = 0;
+    return false;
+  }
+  // The list's own check of the whole array (SolarEdge, Huawei); empty without list.
+  virtual tErrorRec VerifList(tErrOptions /*aOptions*/) { return {}; }
   // Huawei: the AC power (kW) of the inverter input that holds input aNoMPPT of the sub-array (per string,
   // doubled when the input has a second string) and the inputs used on that inverter; false when not found.
   virtual bool HWInputPower(int32_t /*aSubArrayId*/, int32_t /*aNoMPPT*/, double& /*bPNomAC*/,

@@ -225,7 +225,10 @@ void TSubArray::SetSimulParEdited() {
 
 void TSubArray::SetComponentsParentObj() {
   if (PVModule) PVModule->SetParentObj(this);
-  if (Inverter) Inverter->SetParentObj(this);
+  if (Inverter) {
+    Inverter->SetParentObj(this);
+    Inverter->SetSubArrayView(this);
+  }
   if (Optimizer) {
     Optimizer->SetParentObj(this);
     Optimizer->SetSubArrayView(this);
@@ -754,6 +757,14 @@ double TSubArray::VAbsMaxArray(bool aAtOptInput) const {
   if (OptimizerType == opMaxim) return voc / std::max(PVModule->NDiode, 1);
   const int32_t n = OptimizerType == opAmptStr ? OptIN_NModSerieEff(0, 2) : OptIN_NModSerie;
   return std::max(n, 1) * voc;
+}
+
+bool TSubArray::SEPNomRatioMax(double& bRatio) const {
+  bRatio = 0;
+  const TMainArray* a = MainArray();
+  if (a == nullptr || !a->SEInverterList) return false;
+  bRatio = a->SEInverterList->SEPNomRatioMax(NoSubArray());
+  return bRatio > 0;
 }
 
 bool TSubArray::SEPNomOptRef(double& aPNomW) const {

@@ -297,6 +297,7 @@ class TSubArray : public TObjPV, public TSubArrayView {
   double VAbsMaxArray(bool aAtOptInput) const override;
   // The project's design temperatures; null without project (the hidden parameters' then apply).
   const TPVModule::TProjectDesign* ProjectDesign() const override;
+  bool SEPNomRatioMax(double& bRatio) const override;
   bool SEPNomOptRef(double& aPNomW) const override;
   TPVModule* ModulePV() const override { return PVModule.get(); }
   TSAController* SAController() const override { return Controller.get(); }

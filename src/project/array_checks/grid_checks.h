@@ -7,8 +7,11 @@
 // is the one reported. The check reads a snapshot (TGridCheckInputs) and changes nothing: the orientation number
 // it checks with is computed, not written into the sub-array or its plane.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "project/array_checks/optimizer_checks.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
@@ -48,6 +51,40 @@ struct TGridCheckInputs {
   double OverloadLossPC = -1;              // yearly overload loss, %; negative when not known
   // Project design temperatures (°C) and limits
   double DesignTempMin = -10, TempOperMin = 20, TempOperMax = 60;
+  // Inverter file and its own check (run with no options from ecNone)
+  bool InvNewName = false;        // its file name is the one proposed for a new inverter
+  bool InvNeverSaved = false;
+  tErrorRec InvOutcome;
+  std::string InvModel, InvManufacturer;
+  // Architectures and the vendor lists of the array
+  bool SolarEdgeArch = false, HuaweiArch = false;
+  bool HasOptimizer = false;      // object and file name
+  std::string OptModel;
+  bool InvSolarEdge = false, InvHuawei = false;
+  bool OldSolarEdge = false;      // the array keeps the old SolarEdge definition
+  bool HasSEList = false, SEListHasInputs = false, SEValidAssoc = true;
+  bool HasHWList = false;
+  int32_t HWAllowed = 2;          // the Huawei rules' permission for the inverter and optimizer
+  bool MixedOrientation = false;
+  tErrorRec AllInvertersOutcome;  // every sub-array of the array has its inverter
+  std::function<tErrorRec(tErrOptions)> SEListCheck;  // the SolarEdge list's check of the array
+  // Modules with their own electronics
+  bool MaximModule = false, ACModule = false, InvForACModule = false;
+  std::string MaximOptimizer;                 // the optimizer the module names
+  std::string ACModInvModel, ACModInvManuf;   // the inverter the AC module names
+  std::string InvACModModel, InvACModManuf;   // the module the inverter for AC modules names
+  std::string ModuleModel, ModuleManufacturer;
+  bool OptClipsVoltage = false;
+  double OptClippedVOutMax = 0;   // V
+  bool RecombD2MuTau = false, Amorphous = false, InvWithoutTransfo = false;
+  double VocMax = 0, VInitDegrad = 0;
+  // Multi-MPPT inverter used as a string inverter: inputs with the fewest and most strings, and those counts
+  bool StringInverter = false;
+  int32_t NMPPTMinStr = 0, NStrMin = 0, NMPPTMaxStr = 0, NStrMax = 0;
+  double VAbsMaxArray = 0;        // V, the string's highest voltage at the design minimum
+  bool HasModuleFile = false, UsesPlannedPower = false;
+  // The optimizer checks of the sub-array
+  TOptCheckInputs Optimizer;
   double OverloadHigh = 3.0, OverloadLow = 0.6, PNomRatioAbsMin = 0.7, PNomRatioWrnMin = 1.0,
          VArrMPPTAbsMax = 1.1, VArrMPPTAbsMin = 0.9, VArrMPPTWrnMax = 1.0, VArrMPPTWrnMin = 1.0;
 };
@@ -63,6 +100,12 @@ TGridCheckInputs GridCheckInputsOf(TSubArray& aSubArray);
 
 // The first problem of the sub-array, or an empty record.
 tErrorRec VerifSubArrayGrid(const TGridCheckInputs& aIn, tErrOptions aOptions, TErrorCode aErrCodeBeg);
+
+// Every step that fires, each in a record of its own, in the order of the steps: the gates apply, but a finding
+// does not stop the steps after it. For a summary of all that is wrong with a sub-array, where VerifSubArrayGrid
+// gives the first problem only. Empty for a sub-array that is not grid-connected.
+std::vector<tErrorRec> ListSubArrayGridFindings(const TGridCheckInputs& aIn, tErrOptions aOptions,
+                                                TErrorCode aErrCodeBeg);
 
 // The state bits of a sub-array after a check: warning for a warning, fatal for serious and above.
 uint32_t CheckStateBits(const tErrorRec& aOutcome);

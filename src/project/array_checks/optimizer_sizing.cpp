@@ -8,6 +8,8 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "project/array/array_links.h"
+#include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 
 namespace tarvik {
@@ -87,6 +89,24 @@ TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aR
   s.SungrowOverPower = GlobalParams().GetVal(pi_SungrowOverPower, 100);
   s.Rules = aRules;
   return s;
+}
+
+TOptRuleValues OptRuleValuesOf(const TSubArray& sa) {
+  TOptRuleValues r;
+  TMainArray* a = sa.MainArray();
+  if (a == nullptr || !sa.UsesOptimizer()) return r;
+  const int32_t no = sa.NoSubArray();
+  if (sa.OptimizerType == opSolarEdge && a->SEInverterList) {
+    TArrayPart& list = *a->SEInverterList;
+    double pMax = 0;
+    r.HasSEList = list.VendorStringRules(no, r.SENOptSerieMin, r.SENOptSerieMax, pMax);
+    r.SEPNomRatioMax = list.SEPNomRatioMax(no);
+    r.SEPNomOptRef = list.SEPNomOptRef(no);
+  } else if (sa.OptimizerType == opHuawei && a->HWInverterList) {
+    r.HasVendorRules =
+        a->HWInverterList->VendorStringRules(no, r.NOptMinPerString, r.NOptMaxPerString, r.MaxPowerPerString);
+  }
+  return r;
 }
 
 int32_t OptIN_NModSerieEff(const TOptSizingInputs& s, int32_t aNoOpt, int32_t aOption) {

@@ -56,6 +56,10 @@ struct TOptSizingInputs {
 };
 
 TOptSizingInputs OptSizingInputsOf(const TSubArray& aSubArray, const TOptRuleValues& aRules);
+// What the vendor rule lists of the sub-array's main array say of it: the SolarEdge list by its number (for a
+// SolarEdge sub-array), the Huawei list by its inverter and optimizer models (for a Huawei one). Lists that are
+// absent leave the values undefined.
+TOptRuleValues OptRuleValuesOf(const TSubArray& aSubArray);
 
 // Modules at optimizer aNoOpt's inputs (1-based), or over the string (aNoOpt <= 0) by option: 0 the sum, bit 0
 // the largest optimizer, bit 1 the largest single input, bit 2 the mean per optimizer. For dual-input optimizers

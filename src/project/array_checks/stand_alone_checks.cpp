@@ -193,12 +193,11 @@ TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& sa, tErrOptions aOptio
   x.NoOrientation = sa.NoOrientation;
   if (const TPlanCapteurs* plane = sa.PlanCaptParent())
     x.NoOrientation = OrientationForCheck(plane->FieldType, plane->NOrient, sa.NoOrientation);
-  const TPVModule::TProjectDesign* design = sa.ProjectDesign();
-  if (design != nullptr) {
-    x.DesignTempMin = design->DesignTempMin;
-    x.TempOperMin = design->TempOperMin;
-    x.TempOperMax = design->TempOperMax;
-  }
+  // The project's design temperatures, the hidden parameters' without a project.
+  const TPVModule::TProjectDesign design = TPVModule::DesignOf(sa.ProjectDesign());
+  x.DesignTempMin = design.DesignTempMin;
+  x.TempOperMin = design.TempOperMin;
+  x.TempOperMax = design.TempOperMax;
   x.HasModuleFile = !sa.NomFPann.empty();
   x.HasModule = x.HasModuleFile && sa.PVModule != nullptr;
   if (x.HasModule) {
@@ -208,8 +207,8 @@ TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& sa, tErrOptions aOptio
     x.ISC = m.ISC;
     x.VMppTMax = m.VMppTMax;
     x.VmppTMin = m.VmppTMin;
-    x.VocMax = m.Voc_TMin(-9999, design);
-    x.VSMax = m.VSMax(design);
+    x.VocMax = m.Voc_TMin(-9999, &design);
+    x.VSMax = m.VSMax(&design);
     x.NCelS = m.NCelS;
   }
   x.Universal = sa.UsesUniversalController();

@@ -20,6 +20,8 @@ void FillSubArrayModel(const TSubArray& aSub, TSubArrayModel& aModel) {
   m.VDiodeSerie = aSub.VDiodeSerie;
   m.VDiodeSerieEff = aSub.VDiodeSerieEff;
   m.PMismMPP = aSub.PMismMPP;
+  // The project's lowest design temperature (the hidden parameter's without a project), as the checks use it.
+  m.DesignTempMin = TPVModule::DesignOf(aSub.ProjectDesign()).DesignTempMin;
   if (aSub.UsesOptimizer() && aSub.Optimizer) {
     m.OptimizerType = aSub.OptimizerType;
     m.Optimizer = aSub.Optimizer.get();

@@ -122,6 +122,16 @@ class TSEListPart : public TArrayPart {
   TSEInverterList& List() { return fList; }
   const TSEInverterList* SEList() const override { return &fList; }
   TSEInverterList* SEList() override { return &fList; }
+  double SEPNomOptRef(int32_t aNo) const override { return fList.SEPNomOptRef(aNo, pfNone); }
+  double SEPNomRatioMax(int32_t aNo) override { return fList.SEPNomRatioMax(aNo); }
+  bool SEIsValidAssoc(int32_t aNo) override { return fList.IsValidAssoc(aNo); }
+  tErrorRec VerifList(tErrOptions aOptions) override { return fList.VerifSEInverters(aOptions); }
+  bool VendorStringRules(int32_t aNo, int32_t& bNOptMin, int32_t& bNOptMax, double& bPMaxW) override {
+    bNOptMin = fList.SENOptSerieMin(aNo);
+    bNOptMax = fList.SENOptSerieMax(aNo, false);
+    bPMaxW = 0;
+    return true;
+  }
 
  private:
   TMainArrayVendorView fView;
@@ -160,6 +170,23 @@ class THWListPart : public TArrayPart {
     return inv != nullptr && inv->HWString(input, 2) != nullptr ? 2 : 1;
   }
   double PNomACTotSubArray(int32_t aId) const override { return fList.PNomACTotSubArray(aId); }
+  int32_t VendorIsAllowed(int32_t aNo) override {
+    const TVendorSubArray* sa = fView.SubArray(aNo);
+    return sa != nullptr ? fList.isAllowed(sa) : 0;
+  }
+  bool VendorStringRules(int32_t aNo, int32_t& bNOptMin, int32_t& bNOptMax, double& bPMaxW) override {
+    bNOptMin = bNOptMax = -9999;
+    bPMaxW = 0;
+    const TVendorSubArray* sa = fView.SubArray(aNo);
+    if (sa == nullptr) return false;
+    const std::string inv = sa->InverterModel(), opt = sa->OptimizerModel();
+    if (fList.isAllowed(inv, opt) <= 1) return false;
+    bNOptMin = fList.NOptMinPerString(inv, opt);
+    bNOptMax = fList.NOptMaxPerString(inv, opt);
+    bPMaxW = fList.MaxPowerPerString(inv, opt);
+    return true;
+  }
+  tErrorRec VerifList(tErrOptions aOptions) override { return fList.VerifHWInverters(aOptions.Bits()); }
   bool HWInputPower(int32_t aId, int32_t aNoMPPT, double& bPNomAC, int32_t& bNMPPTUsed) const override {
     int32_t input = 0;
     const THWInverter* inv = fList.HWInverterBySubArray_MPPT(aId, aNoMPPT, input);

@@ -49,9 +49,10 @@ std::string BesideProject(const std::string& aProjectFolder, tObjPVType aKind, c
   return {};
 }
 
-// An object file by name: the workspace's folders first, then the data tree of the project.
-tErrorRec ReadNamed(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
-                    std::unique_ptr<TObjPV>& bObj) {
+}  // namespace
+
+tErrorRec ReadObjetPVBesideProject(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
+                                   std::unique_ptr<TObjPV>& bObj) {
   tErrorRec rec = ReadObjetPV(aKind, aName, bObj);
   if (rec.HasNoErrorOrWarning()) return rec;
   const std::string beside = BesideProject(aProjectFolder, aKind, aName);
@@ -60,15 +61,14 @@ tErrorRec ReadNamed(tObjPVType aKind, const std::string& aName, const std::strin
   return ReadObjetPV(aKind, beside, bObj);
 }
 
-// The components a sub-array names, read from the database when the array holds none of its own.
-tErrorRec ReadComponents(TMainArray& aArray, const std::string& aProjectFolder) {
+tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFolder) {
   tErrorRec rec;
   for (int i = 1; i <= aArray.NSubArrays(); ++i) {
     TSubArray* sa = aArray.SubArray(i);
     if (sa == nullptr) continue;
     if (!sa->PVModule && !sa->NomFPann.empty()) {
       std::unique_ptr<TObjPV> obj;
-      const tErrorRec r = ReadNamed(pvModule, sa->NomFPann, aProjectFolder, obj);
+      const tErrorRec r = ReadObjetPVBesideProject(pvModule, sa->NomFPann, aProjectFolder, obj);
       if (auto* m = dynamic_cast<TPVModule*>(obj.get()); m != nullptr && r.HasNoErrorOrWarning()) {
         obj.release();
         sa->PVModule.reset(m);
@@ -78,7 +78,7 @@ tErrorRec ReadComponents(TMainArray& aArray, const std::string& aProjectFolder) 
     }
     if (!sa->Inverter && !sa->NomFInverter.empty()) {
       std::unique_ptr<TObjPV> obj;
-      const tErrorRec r = ReadNamed(pvGInverter, sa->NomFInverter, aProjectFolder, obj);
+      const tErrorRec r = ReadObjetPVBesideProject(pvGInverter, sa->NomFInverter, aProjectFolder, obj);
       if (auto* inv = dynamic_cast<TGridInverter*>(obj.get()); inv != nullptr && r.HasNoErrorOrWarning()) {
         obj.release();
         sa->Inverter.reset(inv);
@@ -91,12 +91,14 @@ tErrorRec ReadComponents(TMainArray& aArray, const std::string& aProjectFolder) 
   return rec;
 }
 
+namespace {
+
 // A component the system names, read when it holds none of its own.
 tErrorRec ReadSystemComponent(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
                               TSysteme& aSystem, std::unique_ptr<TObjPV>& bSlot) {
   if (bSlot || TrimSpaces(aName).empty()) return {};
   std::unique_ptr<TObjPV> obj;
-  tErrorRec rec = ReadNamed(aKind, aName, aProjectFolder, obj);
+  tErrorRec rec = ReadObjetPVBesideProject(aKind, aName, aProjectFolder, obj);
   if (obj && rec.HasNoFatalError()) {
     obj->SetParentObj(&aSystem);
     bSlot = std::move(obj);
@@ -124,7 +126,7 @@ tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSyst
     TSubArray* sa = aArray->SubArray(i);
     if (sa == nullptr || sa->Controller || TrimSpaces(sa->NomFController).empty()) continue;
     std::unique_ptr<TObjPV> obj;
-    const tErrorRec r = ReadNamed(ctrlKind, sa->NomFController, aProjectFolder, obj);
+    const tErrorRec r = ReadObjetPVBesideProject(ctrlKind, sa->NomFController, aProjectFolder, obj);
     if (auto* c = dynamic_cast<TSAController*>(obj.get()); c != nullptr && r.HasNoFatalError()) {
       obj.release();
       c->SetParentObj(sa);
@@ -167,7 +169,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     meteo = aVariant.Projet->MeteoPrj.get();
   if (meteo == nullptr && aVariant.Projet && !aVariant.Projet->NomFMeteo.empty()) {
     std::unique_ptr<TObjPV> obj;
-    const tErrorRec r = ReadNamed(pvMeteo, aVariant.Projet->NomFMeteo, aVariant.Projet->CheminS, obj);
+    const tErrorRec r = ReadObjetPVBesideProject(pvMeteo, aVariant.Projet->NomFMeteo, aVariant.Projet->CheminS, obj);
     if (auto* m = dynamic_cast<TMeteo*>(obj.get()); m != nullptr && r.HasNoFatalError() && HasHours(m)) {
       obj.release();
       bSource.Meteo.reset(m);
@@ -197,7 +199,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
   o.Comment = aVariant.Comment;
   if (TMainArray* array = aVariant.GetMainArray(); array != nullptr && array->NSubArrays() > 0) {
     // Components the workspace does not hold are looked for beside the project.
-    rec.KeepFirstError(ReadComponents(*array, aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
+    rec.KeepFirstError(ReadArrayComponents(*array, aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
     o.Array = array;
   }
   if (o.SystemKind == stBattery || o.SystemKind == stPumping)

@@ -6,12 +6,16 @@
 // The source owns what it had to read or make; the variant must outlive it and must not be used elsewhere while a
 // run works on it.
 #include <memory>
+#include <string>
+
+#include "base/objects/obj_pv_types.h"
 
 #include "simulation/engine/variant_run.h"
 
 namespace tarvik {
 
 class TMainArray;
+class TObjPV;
 class TMeteo;
 class TVCalcul;
 class TVarSimulList;
@@ -21,6 +25,15 @@ struct TVariantRunSource {
   std::unique_ptr<TVarSimulList> VarList;
   TRunObjects Objects;
 };
+
+// An object file by name: the workspace's folders first, then the kind's folder beside the project's folder (folder
+// names compared without regard to case), as a demo or a copied data folder keeps them.
+tErrorRec ReadObjetPVBesideProject(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
+                                   std::unique_ptr<TObjPV>& bObj);
+
+// The module and inverter each sub-array names, read by ReadObjetPVBesideProject when the sub-array holds none of
+// its own; the first error is returned and the sub-arrays that could be served keep their components.
+tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFolder);
 
 // Fills bSource from aVariant. A variant whose period lies outside its meteo data's is moved to the meteo data's
 // first year (a typical year is any year). Errors: no meteo data, no array for a system that needs one, components

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
+
+#include "util/core/error_messages.h"
 
 #include "project/orientation/coll_plane.h"
 
@@ -132,6 +135,210 @@ TEST(GridChecks, FirstProblemFound) {
     c.change(x);
     EXPECT_EQ(VerifSubArrayGrid(x, {}, ecNone).ErrCode, c.code) << c.what;
   }
+}
+
+// Components that must go together (vendor architectures, modules with their own electronics), the inverter's
+// file and the optimizer's voltages.
+TEST(GridChecks, ArchitecturesAndComponentPairs) {
+  struct Case {
+    const char* what;
+    std::function<void(TGridCheckInputs&)> change;
+    TErrorCode code;
+  };
+  auto seArray = [](TGridCheckInputs& x) {
+    x.SolarEdgeArch = x.InvSolarEdge = x.HasOptimizer = true;
+    x.OptimizerType = opSolarEdge;
+    x.HasSEList = x.SEListHasInputs = true;
+  };
+  const Case cases[] = {
+      {"inverter file under the new-object name", [](TGridCheckInputs& x) { x.InvNewName = true; },
+       efSAG_InverterNewName},
+      {"inverter never saved", [](TGridCheckInputs& x) { x.InvNeverSaved = true; }, efSAG_InverterInvalid},
+      {"inverter's own check fatal", [](TGridCheckInputs& x) { x.InvOutcome.SetError(efGEN_Error); },
+       efSAG_InverterInvalid},
+      {"inverter's own check a warning only", [](TGridCheckInputs& x) { x.InvOutcome.SetError(ewSAG_NStrings_on_NInv); },
+       ecNone},
+      {"SolarEdge without optimizer",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.HasOptimizer = false;
+       },
+       efSAG_SEPowerBoxNotDef},
+      {"SolarEdge inverter without the architecture", [](TGridCheckInputs& x) { x.InvSolarEdge = true; },
+       efSAG_SEInv_NoPowerbox},
+      {"SolarEdge architecture on another inverter",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.InvSolarEdge = false;
+       },
+       efSAG_SEPowerbox_NoInv},
+      {"SolarEdge without inverter list",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.SEListHasInputs = false;
+       },
+       efSAO_SEInvListNotInit},
+      {"SolarEdge association refused",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.SEValidAssoc = false;
+       },
+       efSAG_SEConvNotCompatible},
+      {"old SolarEdge definition is an information",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.OldSolarEdge = true;
+       },
+       eiSAO_SEOldConfig},
+      {"SolarEdge on two orientations",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.MixedOrientation = true;
+       },
+       efSAG_SENoMixedOrient},
+      {"SolarEdge: another sub-array without inverter",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.AllInvertersOutcome.SetError(efSAG_OneInvNotDefined, {}, "Roof B");
+       },
+       efSAG_OneInvNotDefined},
+      {"Huawei optimizers on another inverter",
+       [](TGridCheckInputs& x) {
+         x.HuaweiArch = true;
+         x.OptimizerType = opHuawei;
+       },
+       efSAG_HuaweiConvNotInv},
+      {"Huawei pair without rule",
+       [](TGridCheckInputs& x) {
+         x.HuaweiArch = x.InvHuawei = x.HasHWList = true;
+         x.OptimizerType = opHuawei;
+         x.HWAllowed = 1;
+       },
+       efSAG_SEConvNotCompatible},
+      {"Maxim module without its optimizers", [](TGridCheckInputs& x) { x.MaximModule = true; },
+       efSAO_MaximMod_NoOptimizer},
+      {"Maxim module with another optimizer",
+       [](TGridCheckInputs& x) {
+         x.MaximModule = true;
+         x.OptimizerType = opMaxim;
+         x.MaximOptimizer = "MAX20800";
+         x.OptModel = "MAX20801";
+       },
+       efSAO_MaximOpt_NotSuited},
+      {"Maxim module with its optimizer (case and blanks ignored)",
+       [](TGridCheckInputs& x) {
+         x.MaximModule = true;
+         x.OptimizerType = opMaxim;
+         x.MaximOptimizer = "MAX20800";
+         x.OptModel = " max20800 ";
+       },
+       ecNone},
+      {"AC module on another inverter",
+       [](TGridCheckInputs& x) {
+         x.ACModule = true;
+         x.ACModInvModel = "Micro 300";
+         x.ACModInvManuf = "Acme";
+         x.InvModel = "Micro 250";
+         x.InvManufacturer = "Acme";
+       },
+       efSAO_ACModule_Req_Inverter},
+      {"inverter for AC modules with another module",
+       [](TGridCheckInputs& x) {
+         x.InvForACModule = true;
+         x.InvACModModel = "AC-300";
+         x.InvACModManuf = "Acme";
+         x.ModuleModel = "DC-400";
+         x.ModuleManufacturer = "Acme";
+       },
+       efSAO_ACModule_Req_Module},
+      // Clipped at 50 V per optimizer: 20 x 50 = 1000 V is not above the inverter's 1000 V, while the modules'
+      // 20 x 52 = 1040 V would be.
+      {"clipping optimizers keep the string below the inverter maximum",
+       [](TGridCheckInputs& x) {
+         x.NModSerie = x.NOptSerie = 20;
+         x.VocDesignMin = 52;
+         x.OptimizerType = opTigo;
+         x.OptClipsVoltage = true;
+         x.OptClippedVOutMax = 50;
+       },
+       ecNone},
+      // A module with the recombination term keeps 8 % more Voc at first: 45.5 x 1.08 x 20 = 983 V < 1000 V, but
+      // 21 modules give 1032 V above the inverter's 1000 V while their 21 x 45 = 945 V is below.
+      {"initial Voc above the inverter maximum",
+       [](TGridCheckInputs& x) {
+         x.RecombD2MuTau = true;
+         x.VocMax = 45.5;
+         x.VInitDegrad = 8;
+         x.NModSerie = 21;
+       },
+       ewSAG_VocNotDegraded_GT_VMax},
+      {"amorphous modules on a transformerless inverter",
+       [](TGridCheckInputs& x) {
+         x.Amorphous = x.InvWithoutTransfo = true;
+       },
+       ewSAG_AmorphousWithoutTransfo},
+      {"multi-MPPT string inverter",
+       [](TGridCheckInputs& x) {
+         x.StringInverter = x.UsesMultiMPPT = true;
+         x.NMPPTInputs = 4;
+         x.NInvMPPT = 5;
+         x.NInverterEff = 5;
+       },
+       ewSAG_StringInv_MultiMPPT},
+      // Clipped optimizers: the array's highest voltage 850 V above the 800 V window.
+      {"clipped voltage above the MPPT window",
+       [](TGridCheckInputs& x) {
+         x.NOptSerie = 20;
+         x.OptimizerType = opTigo;
+         x.OptClipsVoltage = true;
+         x.OptClippedVOutMax = 40;
+         x.VAbsMaxArray = 850;
+       },
+       ewSAG_OptVClippedGTVmppMax},
+  };
+  for (const Case& c : cases) {
+    TGridCheckInputs x = Sound();
+    c.change(x);
+    EXPECT_EQ(VerifSubArrayGrid(x, {}, ecNone).ErrCode, c.code) << c.what;
+  }
+}
+
+TEST(GridChecks, DialogOnlyStepsAndAdvice) {
+  TGridCheckInputs x = Sound();
+  x.UsesPlannedPower = true;
+  // Nothing planned: only a dialog asks for a power or an area.
+  EXPECT_TRUE(VerifSubArrayGrid(x, {}, ecNone).IsEmpty());
+  EXPECT_EQ(VerifSubArrayGrid(x, eoDialog, ecNone).ErrCode, efSAG_PNom_Area_Sizing);
+  // A module rated below 1010 V (here 900 V) is advised to be replaced by a high-voltage one, a 1500 V module
+  // gets the advice to shorten the strings.
+  x = Sound();
+  x.NModSerie = 21;
+  x.VSMax = 900;
+  const tErrorRec low = VerifSubArrayGrid(x, {}, ecNone);
+  ASSERT_EQ(low.ErrCode, efSAG_VOCTMin_GT_VMaxModule);
+  EXPECT_EQ(low.EAdvice, GetErrorMessage(eiSAG_ConsiderChoosingHVModule));
+  x.VSMax = 1500;
+  x.NModSerie = 34;  // 34 x 45 = 1530 V, below the inverter's 2000 V
+  x.VAbsMax = 2000;
+  const tErrorRec high = VerifSubArrayGrid(x, {}, ecNone);
+  ASSERT_EQ(high.ErrCode, efSAG_VOCTMin_GT_VMaxModule);
+  EXPECT_EQ(high.EAdvice, GetErrorMessage(eiSAG_ConsiderDecrNbModules));
+}
+
+TEST(GridChecks, ListGivesEveryFinding) {
+  TGridCheckInputs x = Sound();
+  x.NStringCh = 7;         // uneven on 2 inverters: a warning
+  x.PNomRatio = 0.6;       // a fatal error
+  x.IMaxDCConvRef = 30;    // 7 x 10 A above 2 x 30 A: an information
+  const tErrorRec first = VerifSubArrayGrid(x, {}, ecNone);
+  EXPECT_EQ(first.ErrCode, efSAG_InvStronglyOversized);
+  std::vector<TErrorCode> codes;
+  for (const tErrorRec& r : ListSubArrayGridFindings(x, {}, ecNone)) codes.push_back(r.ErrCode);
+  // The strongly oversized inverter is also slightly oversized.
+  const std::vector<TErrorCode> expected = {efSAG_InvStronglyOversized, ewSAG_InvSlightlyOversized,
+                                            ewSAG_NStrings_on_NInv, eiSAG_ISC_GT_IMaxDCInv};
+  EXPECT_EQ(codes, expected);
+  EXPECT_TRUE(ListSubArrayGridFindings(Sound(), {}, ecNone).empty());
 }
 
 TEST(GridChecks, StartingCodeSkipsGatedSteps) {

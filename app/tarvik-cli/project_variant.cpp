@@ -1,0 +1,59 @@
+#include "project_variant.h"
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "base/environment/env_manager.h"
+#include "base/objects/obj_pv_types.h"
+#include "cli_format.h"
+#include "project/project/project.h"
+#include "project/project/variant_files.h"
+#include "project/variant/vcalcul.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik::cli {
+
+bool ParseVariantNumber(std::string_view aValue, int& bVariant) {
+  const auto n = ParseIntArg<int>(aValue);
+  if (!n || *n < 0 || *n >= 36 * 24) return false;
+  bVariant = *n;
+  return true;
+}
+
+bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int aVariant, TLoadedVariant& bOut) {
+  const std::optional<std::string> path = InputFile(aCmd, aProject);
+  if (!path) return false;
+  // Components and meteo files named by the variant are looked for in the user's data folder first.
+  if (ObjPVTypeDataRoot().empty()) SetObjPVTypeDataRoot(ResolveSystemFolders().DataPath);
+  bOut.ProjectPath = *path;
+  bOut.Project = std::make_shared<TProjet>();
+  if (bOut.Project->ReadObjet(*path) != 0) {
+    std::cerr << aCmd << ": cannot read the project '" << aProject << "': " << bOut.Project->LastReadError.EMessage
+              << '\n';
+    return false;
+  }
+  const std::string folder = std::filesystem::path(*path).parent_path().string();
+  const std::vector<std::string> variants = ListVariantFiles(folder, *path, kVariantCalc);
+  bOut.VariantFile.clear();
+  for (const std::string& v : variants)
+    if (aVariant < 0 || VariantIndexFromName(v) == aVariant) {
+      bOut.VariantFile = v;
+      break;
+    }
+  if (bOut.VariantFile.empty()) {
+    std::cerr << aCmd << ": the project '" << aProject << "' has no "
+              << (aVariant < 0 ? std::string("variant") : "variant " + VariantExtension(aVariant)) << '\n';
+    return false;
+  }
+  const tErrorRec rec = TVCalcul::LoadVariant(bOut.VariantFile, bOut.Project, bOut.Variant);
+  if (!bOut.Variant || !rec.HasNoFatalError()) {
+    std::cerr << aCmd << ": cannot read the variant '" << NomFichSansChemin(bOut.VariantFile) << "': " << rec.EMessage
+              << '\n';
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tarvik::cli

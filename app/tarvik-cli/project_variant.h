@@ -1,0 +1,30 @@
+#pragma once
+// The project and one of its calculation variants, read for a command that works on a variant (simulate, array).
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+class TProjet;
+class TVCalcul;
+}  // namespace tarvik
+
+namespace tarvik::cli {
+
+struct TLoadedVariant {
+  std::shared_ptr<TProjet> Project;
+  std::unique_ptr<TVCalcul> Variant;
+  std::string ProjectPath;  // absolute
+  std::string VariantFile;  // the variant file read
+};
+
+// Parses the value of --variant (a variant number from 0); nothing for anything else.
+bool ParseVariantNumber(std::string_view aValue, int& bVariant);
+
+// Reads the project file aProject (resolved against the current folder) and its variant number aVariant (-1: the
+// first variant found beside it). Components and meteo named by the variant are looked for in the user's data
+// folder first. On failure the reason is printed on standard error, prefixed by aCmd, and false is returned: the
+// caller exits with 2.
+bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int aVariant, TLoadedVariant& bOut);
+
+}  // namespace tarvik::cli
