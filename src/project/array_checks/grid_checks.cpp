@@ -261,6 +261,10 @@ const std::array kSteps = {
             t.T1 = TempText(x.TempOperMax);
             return VmppLowRatio(x) < x.VArrMPPTAbsMin;
           }},
+    TStep{efSAG_BiFacial_FixedPlane, 649, true,
+          [](const In& x, const TCtx&, TStepTexts&) { return x.BiFacial && x.BifacialAllowed == 0; }},
+    TStep{efSAG_BiFacial_AllSubArrays, 650, true,
+          [](const In& x, const TCtx&, TStepTexts&) { return x.BiFacial && !x.AllBiFacial; }},
     TStep{ewSAG_VocNotDegraded_GT_VMax, 0, true,
           [](const In& x, const TCtx&, TStepTexts& t) {
             if (!x.HasInverter || !x.HasModule || !x.RecombD2MuTau || !AnyOf3(x)) return false;
@@ -380,6 +384,22 @@ void OldSolarEdgeAsInfo(tErrorRec& rec) {
 }
 
 }  // namespace
+
+int32_t BifacialAllowedOn(const TPlanCapteurs* aPlane) {
+  if (aPlane == nullptr) return 0;
+  switch (aPlane->FieldType) {
+    case ftSheds:
+    case ftUnlimTracking:
+      return 1;
+    // Fixed planes and single-axis trackers qualify only with regular rows in the shading scene.
+    case ftFixedPlane:
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis:
+      return -1;
+    default:
+      return 0;
+  }
+}
 
 int32_t OrientationForCheck(int32_t aFieldType, int32_t aNOrient, int32_t aNoOrientation) {
   switch (aFieldType) {
@@ -531,6 +551,11 @@ TGridCheckInputs GridCheckInputsOf(TSubArray& sa) {
     if (x.SolarEdgeArch) x.AllInvertersOutcome = sa.AllInvertersDefined();
   }
   if (sa.UsesOptimizer()) x.Optimizer = OptCheckInputsOf(sa);
+  x.BiFacial = sa.UsesBiFacial();
+  if (x.BiFacial) {
+    if (const TMainArray* a = sa.MainArray()) x.AllBiFacial = a->AllSubArraysBiFacial();
+    x.BifacialAllowed = BifacialAllowedOn(sa.PlanCaptParent());
+  }
   x.UsesSecondaryInput = sa.UsesSecondaryInput();
   x.OptimizerType = sa.UsesOptimizer() ? sa.OptimizerType : opNone;
   x.NOptSerie = sa.NOptSerie;

@@ -16,6 +16,7 @@
 
 namespace tarvik {
 
+class TPlanCapteurs;
 class TSubArray;
 
 struct TGridCheckInputs {
@@ -83,6 +84,11 @@ struct TGridCheckInputs {
   int32_t NMPPTMinStr = 0, NStrMin = 0, NMPPTMaxStr = 0, NStrMax = 0;
   double VAbsMaxArray = 0;        // V, the string's highest voltage at the design minimum
   bool HasModuleFile = false, UsesPlannedPower = false;
+  // Bifacial modules: the array models them, whether the plane allows the model (1 yes, 0 no, -1 it depends on
+  // the shading scene's rows, not known here), every sub-array has bifacial modules.
+  bool BiFacial = false;
+  int32_t BifacialAllowed = -1;
+  bool AllBiFacial = true;
   // The optimizer checks of the sub-array
   TOptCheckInputs Optimizer;
   double OverloadHigh = 3.0, OverloadLow = 0.6, PNomRatioAbsMin = 0.7, PNomRatioWrnMin = 1.0,
@@ -93,6 +99,10 @@ struct TGridCheckInputs {
 // number (-1 not chosen). Multi-orientation planes keep a valid number (0 above the plane's count, 1 when not
 // chosen); tracking kinds have none (0); single-plane kinds use 1.
 int32_t OrientationForCheck(int32_t aFieldType, int32_t aNOrient, int32_t aNoOrientation);
+
+// Whether a collector plane allows the bifacial model: 1 sheds and unlimited trackers, -1 fixed planes and
+// single-axis trackers (it depends on the rows of the shading scene), 0 any other plane or none.
+int32_t BifacialAllowedOn(const TPlanCapteurs* aPlane);
 
 // The snapshot of a sub-array, with the design temperatures of its project and the hidden limits. Not const
 // only because the overload loss is computed by the sub-array's histogram evaluation.

@@ -272,6 +272,19 @@ TEST(GridChecks, ArchitecturesAndComponentPairs) {
          x.NModSerie = 21;
        },
        ewSAG_VocNotDegraded_GT_VMax},
+      {"bifacial modules on a plane without bifacial model",
+       [](TGridCheckInputs& x) {
+         x.BiFacial = true;
+         x.BifacialAllowed = 0;
+       },
+       efSAG_BiFacial_FixedPlane},
+      {"bifacial array with a monofacial sub-array",
+       [](TGridCheckInputs& x) {
+         x.BiFacial = true;
+         x.BifacialAllowed = 1;
+         x.AllBiFacial = false;
+       },
+       efSAG_BiFacial_AllSubArrays},
       {"amorphous modules on a transformerless inverter",
        [](TGridCheckInputs& x) {
          x.Amorphous = x.InvWithoutTransfo = true;
@@ -361,6 +374,17 @@ TEST(GridChecks, StateBitsFollowSeverity) {
   EXPECT_EQ(CheckStateBits(r), 1u << 4);
   r.SetError(eiSAG_ISC_GT_IMaxDCInv);
   EXPECT_EQ(CheckStateBits(r), 0u);
+}
+
+TEST(GridChecks, BifacialModelAllowedByThePlane) {
+  EXPECT_EQ(BifacialAllowedOn(nullptr), 0);
+  const std::pair<TFieldType, int32_t> cases[] = {
+      {ftSheds, 1}, {ftUnlimTracking, 1}, {ftFixedPlane, -1}, {ftTrackHorizNSAxis, -1}, {ftMultiOrient, 0}};
+  for (const auto& [kind, expected] : cases) {
+    TPlanCapteurs plane;
+    plane.FieldType = kind;
+    EXPECT_EQ(BifacialAllowedOn(&plane), expected) << kind;
+  }
 }
 
 TEST(GridChecks, OrientationNumberOnThePlane) {
