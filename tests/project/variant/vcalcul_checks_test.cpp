@@ -775,8 +775,9 @@ TEST(VariantInputChecks, MeasuredDataOfAComparisonVariant) {
   v.Systeme->SystemType = stGrid;
   AddSubArray(v, 10, 1, 400);
   Checks k(v);
-  // The bare module of the fixture is not a model: its findings are left out by the starting code.
-  const TErrorCode beg = efSAR_PVModuleSizesNotDef;
+  // The bare module and inverter of the fixture are not models (never saved): their findings are left out by the
+  // starting code.
+  const TErrorCode beg = efSAG_InverterInvalid;
   // No measured data chosen, then chosen but not loaded, then loaded under that name.
   EXPECT_EQ(k.checks.VerifGridSystem({}, beg).ErrCode, ebSYR_DataMeasNameNotDef);
   v.NomDataMes = "Plant.DAM";
