@@ -165,14 +165,10 @@ bool TVCalcul::HasTrackingParameter(tParIdent ParIdent) const {
     case piTrackAxisTilt: return k == ftTrackTiltedAxis;
     case piTrackTiltMin:
     case piTrackTiltMax:
-      return k == ftTrackHorizAxis || k == ftTrackSunShield || k == ftTrackTwoAxis || k == ftTrackFrameNS ||
-             k == ftTrackFrameEW;
     case piTrackAzimMin:
-    case piTrackAzimMax: return k == ftTrackVertAxis || k == ftTrackTwoAxis;
+    case piTrackAzimMax:
     case piTrackPhiMin:
-    case piTrackPhiMax:
-      return k == ftUnlimTracking || k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameNS ||
-             k == ftTrackFrameEW;
+    case piTrackPhiMax: return pc->HasStrokeAngle(ParIdent);
     case piTrackBacktr: return pc->HasBackTracking();
     default: return false;
   }
