@@ -5,6 +5,7 @@
 
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_curve_edit.h"
+#include "components/pumping/pump_display_units.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
@@ -25,14 +26,7 @@ std::string Cap(std::string_view key) { return T(key, toCapital); }
 std::string CapEq(std::string_view key) { return T(key, toCapital | toEqualAfter); }
 std::string R(double v, int dec) { return ReStr(v, 0, static_cast<uint8_t>(std::clamp(dec, 0, 12))); }
 
-// Display multipliers (a displayed value is the model value divided by them), names and decimals; heads in
-// metres of water and flows in m3/h when no unit settings are loaded.
-double MultH() { return GlobalUnits != nullptr ? GlobalUnits->MultH() : kBarPerMWater; }
-double MultF() { return GlobalUnits != nullptr ? GlobalUnits->MultF() : 1.0; }
-int NDecH() { return GlobalUnits != nullptr ? GlobalUnits->NDecH(2) : 1; }
-int NDecF() { return GlobalUnits != nullptr ? GlobalUnits->NDecF(2) : 2; }
-std::string NameH() { return GlobalUnits != nullptr ? GlobalUnits->UNameH(false) : TUnits::UName(uimeterW); }
-std::string NameF() { return GlobalUnits != nullptr ? GlobalUnits->UNameF(false) : TUnits::UName(uim3_h); }
+using namespace pump_display;
 
 double N(double v) { return NiceStep(v, 2, 3, 5, 10); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_display_units.h"
 #include "components/pumping/pump_plot_data.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
@@ -17,12 +18,7 @@ namespace {
 std::string Cap(std::string_view key) { return T(key, toCapital); }
 std::string R(double v, int dec) { return ReStr(v, 0, static_cast<uint8_t>(std::max(dec, 0))); }
 
-double MultH() { return GlobalUnits != nullptr ? GlobalUnits->MultH() : kBarPerMWater; }
-double MultF() { return GlobalUnits != nullptr ? GlobalUnits->MultF() : 1.0; }
-int NDecH() { return GlobalUnits != nullptr ? GlobalUnits->NDecH(2) : 1; }
-int NDecF() { return GlobalUnits != nullptr ? GlobalUnits->NDecF(2) : 2; }
-std::string NameH() { return GlobalUnits != nullptr ? GlobalUnits->UNameH(false) : TUnits::UName(uimeterW); }
-std::string NameF() { return GlobalUnits != nullptr ? GlobalUnits->UNameF(false) : TUnits::UName(uim3_h); }
+using namespace pump_display;
 
 // The quantity of a curve axis: its name, unit, divisor and decimals in the parameter tables.
 struct TAxisText {
