@@ -1,7 +1,8 @@
 // The simulation's own stored definitions that a user may exchange as files: the output file definition (".SFI")
-// and the graph model of a simulation plot (".SPL"). The first byte chooses the kind (even: output file, odd:
-// plot); the rest is the file. A definition read without a fatal error is written back, and a plot read with its
-// values is prepared for a short run and collects one step, as a variant does with the plots it reads.
+// and the graph model of a simulation plot (".SPL"), tagged or in their older untagged forms. The first byte
+// chooses the kind (even: output file, odd: plot); the rest is the file. A definition read without a fatal error
+// is written back, and a plot read with its values is prepared for a short run and collects one step, as a variant
+// does with the plots it reads.
 #include <memory>
 #include <string>
 

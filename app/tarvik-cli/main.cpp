@@ -108,8 +108,9 @@ void PrintHelp(std::ostream& out) {
       << "  controller FILE.RLT --battery FILE.BTR [--t C]\n"
       << "                      a charge controller's thresholds in volts and as states of charge of the battery\n"
       << "  simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST] [--threads N]\n"
-      << "           [--losses] runs a variant of a project and prints its yearly balance (names, then values);\n"
-      << "                      --losses adds the loss tree, --csv writes the output file of the chosen variables\n"
+      << "           [--losses] [--plots DIR] runs a variant of a project and prints its yearly balance (names, then\n"
+      << "                      values); --losses adds the loss tree, --csv writes the output file of the chosen\n"
+      << "                      variables, --plots writes the loss diagram and the simulation plots as PNG into DIR\n"
       << "  array PROJECT.PRJ [--variant N]\n"
       << "                      per sub-array of a variant: sizing (modules in series, strings, inverters, power ratio),\n"
       << "                      the findings of its checks (code, severity), nominal and clear-sky values\n"
@@ -245,7 +246,8 @@ int RunDemo(const std::vector<std::string_view>& args) {
   std::cout << "\nSimulation of the demo variant on that year:\n";
   std::cout.flush();
   const std::string prjPath = (f.DataRO / "Demo" / "Projects" / "Greensboro_Demo.PRJ").string();
-  return tarvik::cli::RunSimulate({prjPath, "--losses"});
+  if (plots.empty()) return tarvik::cli::RunSimulate({prjPath, "--losses"});
+  return tarvik::cli::RunSimulate({prjPath, "--losses", "--plots", plots});
 }
 
 int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) {

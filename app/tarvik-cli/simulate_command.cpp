@@ -21,6 +21,12 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "meteo/meteo.h"
+#include "plot/qt/plot_picture_file.h"
+#include "plot/simulation/loss_diagram_plot.h"
+#include "plot/simulation/simul_plot_paint.h"
+#include "simulation/output/loss_tree.h"
+#include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/variables/var_simul_list.h"
 #include "tarvik/build_info.h"
@@ -111,77 +117,59 @@ tUnitIdent YearUnit(TVarSimulList& aList, TVarIdent aVar) {
   }
 }
 
-// The yearly chain from the horizontal global to the grid: each stage's energy and each loss as a share of the
-// stage before it.
+// The yearly chain from the horizontal global to what the system delivers: each stage's level and each loss as a
+// share of the stage before it.
 void PrintLossTree(TVarSimulList& L, tSystemType aKind) {
-  auto y = [&L](TVarIdent v, tUnitIdent u) { return L.Contains(v) ? L.ValueN(v, 14, vaYear, u, 1.0) : 0.0; };
   std::cout << "\nstage or loss;value;unit;share %\n";
-  auto stage = [](const char* aName, double aValue, const char* aUnit) {
-    std::cout << aName << ';' << FixedStr(aValue, 1) << ';' << aUnit << ";\n";
+  for (const TLossNode& n : BuildLossTree(L, aKind)) {
+    const char* unit = LossNodeUnit(n);
+    switch (n.Kind) {
+      case tLossNodeKind::lnStage:
+        std::cout << n.Label << ';' << FixedStr(n.Value, 1) << ';' << unit << ";\n";
+        break;
+      case tLossNodeKind::lnTransposition:
+        std::cout << "  " << n.Label << ';' << FixedStr(n.Value, 1) << ';' << unit << ';'
+                  << (n.HasShare ? (n.Share >= 0 ? "+" : "") + FixedStr(n.Share, 2) : std::string()) << '\n';
+        break;
+      case tLossNodeKind::lnLoss:
+        std::cout << "  " << n.Label << ';' << FixedStr(-n.Value, 1) << ';' << unit << ';'
+                  << (n.HasShare ? FixedStr(-n.Share, 2) : std::string()) << '\n';
+        break;
+    }
+  }
+}
+
+// The run's pictures in aDir: the loss diagram, then each simulation plot painted here, named after its predefined
+// kind (or its number). Returns false after the first picture that could not be written.
+bool WritePlotPictures(const std::filesystem::path& aDir, TVarSimulList& L, tSystemType aKind, TSimulPlotSet& aPlots,
+                       bool aMeteoWithoutYear) {
+  std::error_code ec;
+  std::filesystem::create_directories(aDir, ec);
+  if (ec) {
+    std::cerr << "simulate: cannot create the folder " << aDir.string() << ": " << ec.message() << '\n';
+    return false;
+  }
+  auto save = [](TPlot& aPlot, const std::filesystem::path& aFile, int aWidth, int aHeight) {
+    const tErrorRec e = SavePlotPicture(aPlot, aFile.string(), aWidth, aHeight, 96);
+    if (e.HasErrorOrWarning()) {
+      std::cerr << "simulate: cannot write " << aFile.string() << ": " << e.EMessage << '\n';
+      return false;
+    }
+    std::cerr << "simulate: wrote " << aFile.string() << '\n';
+    return true;
   };
-  auto loss = [](const char* aName, double aValue, double aRef, const char* aUnit) {
-    std::cout << "  " << aName << ';' << FixedStr(-aValue, 1) << ';' << aUnit << ';'
-              << (aRef > 1e-9 ? FixedStr(-100 * aValue / aRef, 2) : std::string()) << '\n';
-  };
-  const double hor = y(viGlobHor, uikWh_m2), inc = y(viGlobInc, uikWh_m2);
-  stage("Horizontal global", hor, "kWh/m2");
-  std::cout << "  Global incident in the plane;" << FixedStr(inc, 1) << ";kWh/m2;"
-            << (hor > 0 ? "+" + FixedStr(100 * (inc / hor - 1), 2) : std::string()) << '\n';
-  const double iam = y(viIAMBLss, uikWh_m2) + y(viIAMCLss, uikWh_m2) + y(viIAMDLss, uikWh_m2) + y(viIAMALss, uikWh_m2);
-  const double slg = y(viSlgBLss, uikWh_m2) + y(viSlgCLss, uikWh_m2) + y(viSlgDLss, uikWh_m2) + y(viSlgALss, uikWh_m2);
-  loss("Incidence angle (IAM)", iam, inc, "kWh/m2");
-  loss("Soiling", slg, inc - iam, "kWh/m2");
-  stage("Effective irradiation", y(viGlobEff, uikWh_m2), "kWh/m2");
-  const double nom = y(viEArrNom, uikWh);
-  stage("Array nominal energy (STC efficiency)", nom, "kWh");
-  double ref = nom;
-  for (TVarIdent v : {viDegrLss, viGIncLss, viTempLss, viSpctCor, viShdElec, viOP_Pmin, viOP_Pmax, viOP_Imax,
-                      viOP_Oper, viLigSoak, viModQual, viLIDLoss, viMisLoss, viMismBak, viOhmLoss, viMixLoss}) {
-    const double x = y(v, uikWh);
-    if (std::fabs(x) < 1e-6) continue;
-    loss((L.Contains(v) ? L.Libelle(v) : VarIdentToStr(v)).c_str(), x, ref, "kWh");
-    ref -= x;
+  TLossDiagramPlot diagram(BuildLossTree(L, aKind));
+  if (!save(diagram, aDir / "loss_diagram.png", 1000, 1300)) return false;
+  const TSimulPlotPaintContext ctx{.MeteoWithoutYear = aMeteoWithoutYear};
+  for (int n = 1; n <= aPlots.Count(); ++n) {
+    const TSimulPlot& p = *aPlots.SimulPlot(n);
+    std::unique_ptr<TPlotCourbe> picture = MakeSimulPlotPicture(p, ctx);
+    if (!picture) continue;
+    const std::string name = p.PlotDefault != tPlotDefault::pdNone ? EnumCodeStr(p.PlotDefault)
+                                                                    : "plot_" + std::to_string(n);
+    if (!save(*picture, aDir / ("simul_" + name + ".png"), 1200, 800)) return false;
   }
-  const double mpp = y(viEArrMPP, uikWh);
-  stage("Array virtual energy at MPP", mpp, "kWh");
-  auto label = [&L](TVarIdent v) { return L.Contains(v) ? L.Libelle(v) : VarIdentToStr(v); };
-  if (aKind == stBattery) {
-    const double arr = y(viEArray, uikWh);
-    loss("Array on the battery (off its maximum power point, disconnected)", mpp - arr, mpp, "kWh");
-    stage(label(viEArray).c_str(), arr, "kWh");
-    loss(label(viEUnused).c_str(), y(viEUnused, uikWh), arr, "kWh");
-    stage(label(viEBatCh).c_str(), y(viEBatCh, uikWh), "kWh");
-    stage(label(viEBatDis).c_str(), y(viEBatDis, uikWh), "kWh");
-    if (std::fabs(y(viE_BkUp, uikWh)) > 1e-6) stage(label(viE_BkUp).c_str(), y(viE_BkUp, uikWh), "kWh");
-    stage(label(viE_Load).c_str(), y(viE_Load, uikWh), "kWh");
-    stage(label(viE_Miss).c_str(), y(viE_Miss, uikWh), "kWh");
-    stage(label(viE_User).c_str(), y(viE_User, uikWh), "kWh");
-    return;
-  }
-  if (aKind == stPumping) {
-    const double arr = y(viEArray, uikWh), op = y(viE_PmpOp, uikWh);
-    loss("Array at its operating point (converter, thresholds)", mpp - arr, mpp, "kWh");
-    stage(label(viEArray).c_str(), arr, "kWh");
-    for (TVarIdent v : {viCL_Oper, viEPmpThr, viEPmpOvr, viETkFull, viELowLev, viEUnused})
-      if (std::fabs(y(v, uikWh)) > 1e-6) loss(label(v).c_str(), y(v, uikWh), arr, "kWh");
-    stage(label(viE_PmpOp).c_str(), op, "kWh");
-    loss("Pump efficiency", op - y(viE_Hydro, uikWh), op, "kWh");
-    stage(label(viE_Hydro).c_str(), y(viE_Hydro, uikWh), "kWh");
-    return;
-  }
-  const double out = y(viEOutInv, uikWh);
-  const double invLimits = y(viIL_Pmin, uikWh) + y(viIL_Pmax, uikWh) + y(viIL_Vmin, uikWh) + y(viIL_Vmax, uikWh) +
-                           y(viIL_Imax, uikWh) + y(viIL_Nigh, uikWh);
-  loss("Inverter loss during operation (efficiency)", mpp - invLimits - out, mpp, "kWh");
-  loss("Inverter limits (power, voltage, current, threshold, night)", invLimits, mpp, "kWh");
-  stage("Available energy at inverter output", out, "kWh");
-  const double aux = y(viAux_Lss, uikWh);
-  const double ac = y(viEACOhmL, uikWh) + y(viEMVTrfL, uikWh) + y(viEMVOhmL, uikWh) + y(viEHVTrfL, uikWh) +
-                    y(viEHVOhmL, uikWh);
-  if (std::fabs(aux) > 1e-6) loss("Auxiliaries", aux, out, "kWh");
-  loss("AC losses (wiring, transformers)", ac, out - aux, "kWh");
-  if (std::fabs(y(viUnavLss, uikWh)) > 1e-6) loss("System unavailability", y(viUnavLss, uikWh), out, "kWh");
-  stage("Energy injected into grid", y(viE_Grid, uikWh), "kWh");
+  return true;
 }
 
 }  // namespace
@@ -189,7 +177,7 @@ void PrintLossTree(TVarSimulList& L, tSystemType aKind) {
 int RunSimulate(const std::vector<std::string_view>& args) {
   std::string project;
   int variant = -1;
-  std::string csv, step = "hour", vars;
+  std::string csv, step = "hour", vars, plots;
   int threads = 1;
   bool losses = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -213,6 +201,8 @@ int RunSimulate(const std::vector<std::string_view>& args) {
       if (value != "hour" && value != "day" && value != "month")
         return FailCommand(kCmd, "--step takes hour, day or month");
       step = std::string(value);
+    } else if (name == "--plots") {
+      plots = std::string(value);
     } else if (name == "--vars") {
       vars = std::string(value);
     } else if (name == "--threads") {
@@ -264,6 +254,12 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     source.Objects.OutputHeader.DateDebS = source.Objects.DateDebS;
     source.Objects.OutputHeader.DateFinS = source.Objects.DateFinS;
   }
+  // The predefined plots of the variant's system kind, collected through the run for the pictures.
+  TSimulPlotSet plotSet;
+  if (!plots.empty()) {
+    source.Objects.Plots = &plotSet;
+    source.Objects.PlotsParent = vc.get();
+  }
   TVariantRun run(source.Objects);
   TSimulation sim(run);
   TProgressBar bar;
@@ -299,6 +295,11 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   }
   std::cout << names << '\n' << values << '\n';
   if (losses) PrintLossTree(L, kind);
+  if (!plots.empty()) {
+    const TMeteo* met = source.Objects.Meteo;
+    const bool noYear = met != nullptr && (met->isRefYear() || met->isSynthetic());
+    if (!WritePlotPictures(std::filesystem::absolute(plots), L, kind, plotSet, noYear)) return 2;
+  }
   return 0;
 }
 

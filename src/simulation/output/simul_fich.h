@@ -51,6 +51,9 @@ class TSimulFich : public TObjPV {
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
   int Write(TDOSStr& stream) override;
+  // The older untagged forms: the file name, a binary record of the layout, then five legacy variable numbers (up
+  // to 3.3.9) or a text line of the four unit names and the variable names.
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
 
   bool UsesHourlyFile() const { return (Calcul & kSimulFichOutputOn) != 0; }
   bool IsSilent() const { return (Calcul & kSimulFichSilent) != 0; }

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <span>
 
+#include "project/variant/vcalcul.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_date.h"
 #include "util/tags/tags_dynarray.h"
@@ -20,6 +22,7 @@
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/numeric.h"
+#include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -218,6 +221,128 @@ tErrorRec TSimulPlot::Read(TDOSStr& stream) {
   if (!std::isfinite(BinLarg) || BinLarg < 1e-9) BinLarg = 1;
   if (!std::isfinite(SeuilAcc)) SeuilAcc = 0;
   if (rec.HasNoFatalError() && PlotDefault != pdNone) IsNew = false;
+  return rec;
+}
+
+namespace {
+
+// Codes of the predefined plots in files up to 3.3.9.
+tPlotDefault LegacyPlotDefault(int aCode) {
+  switch (aCode) {
+    case 1: return pdYR;
+    case 2: return pdNormProd;
+    case 3: return pdNormLoss;
+    case 4: return pdPR;
+    case 5: return pdI_O;
+    case 6: return pdEArrayDay;
+    case 7: return pdDistrIrrad;
+    case 8: return pdDistrEArray;
+    case 10: return pdDistrESyst;
+    case 11: return pdDistrVArray;
+    case 31: return pdDistrSOC;
+    default: return pdNone;
+  }
+}
+
+}  // namespace
+
+TVarIdent TSimulPlot::LegacyVariable(int aOldIndex, TVarIdent aKeep) const {
+  if (aOldIndex <= 0) return aKeep;
+  const auto* variant = dynamic_cast<const TVCalcul*>(GetParentObj());
+  // Indices of the oldest files were renumbered once; the variant knows how.
+  const int index = variant != nullptr ? variant->NoValRUpDate(aOldIndex) : aOldIndex;
+  TVarSimulList* list = variant != nullptr ? variant->VarList.get() : nullptr;
+  if (list != nullptr) {
+    const TVarSimul* v = list->VarSimulByOldIndex(index);
+    return v != nullptr ? v->VarIdent : aKeep;
+  }
+  const TVarIdent v = VarIdentByOldIndex(index, GetVersion());
+  return v != viNone ? v : aKeep;
+}
+
+tErrorRec TSimulPlot::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec;
+  const TVersion version = GetVersion();
+  if (version.IsOlderThanOrEqualTo(3, 3, 9)) {
+    PlotType = static_cast<tPlotType>(std::min<int>(stream.ReadByte(), static_cast<int>(ptLossDiagr)));
+    VarAccP = static_cast<tVarAcc>(std::min<int>(stream.ReadByte(), static_cast<int>(vaMinute)));
+    (void)stream.ReadByte();
+    (void)stream.ReadByte();
+    const int yMode = stream.ReadByte();
+    const int x = stream.ReadByte(), y = stream.ReadByte();
+    const int ux = stream.ReadByte(), uy = stream.ReadByte();
+    VarX = LegacyVariable(x, VarX);
+    VarY = LegacyVariable(y, VarY);
+    UnitX = TUnits::UnitByOldNo(ux);
+    UnitY = TUnits::UnitByOldNo(uy);
+    if (IsHistogram()) {
+      if (yMode == 1) UnitY = VarAccP == vaDay ? uiDay : uiHour;
+      else if (yMode == 2) UnitY = TUnits::UnitGlob(UnitX);
+    }
+    if (!version.IsOlderThan(2, 9, 9)) PlotDefault = LegacyPlotDefault(stream.ReadByte());
+  } else {
+    const std::string line = stream.ReadLn();
+    auto field = [&line](int n) { return TrimSpaces(NthField(line, n, ';')); };
+    PlotType = EnumFromCode(field(1), "pt", tPlotType::ptNone);
+    VarAccP = EnumFromCode(field(2), "va", vaNone);
+    VarX = StrToVarIdent(field(3));
+    VarY = StrToVarIdent(field(4));
+    UnitX = EnumFromCode(field(5), "ui", uiNone);
+    UnitY = EnumFromCode(field(6), "ui", uiNone);
+    PlotDefault = EnumFromCode(field(7), "pd", tPlotDefault::pdNone);
+    if (version.IsOlderThanOrEqualTo(4, 5, 0)) {
+      if (VarX == viEOutInv) VarX = viE_Grid;
+      if (VarY == viEOutInv) VarY = viE_Grid;
+    }
+  }
+  DateDebP = stream.ReadDate();
+  DateFinP = stream.ReadDate();
+  BinDeb = stream.ReadReal();
+  BinLarg = stream.ReadReal();
+  SeuilAcc = stream.ReadReal();
+  NValAcc = stream.ReadInt();
+  NValRes = stream.ReadInt();
+  // The stream gives zeros past its end: a file cut short is told by what is left of it.
+  bool cut = stream.EndFile();
+  stream.ReadCLN();
+  const int64_t realSize = stream.FormatDble ? 8 : 6;
+  auto readValues = [&](std::vector<double>& aValues, int n) {
+    if (cut || stream.Size() - stream.Position() < realSize * n) {
+      cut = true;
+      return;
+    }
+    stream.ReadRealDynArray(aValues, n);
+  };
+  if (HasValues() && !cut && stream.IOError == 0) {
+    // Never more values than a plot can hold, whatever the file claims.
+    const int n = std::clamp<int>(NValAcc, 0, kSimulPlotMaxValues);
+    NValAcc = static_cast<int16_t>(n);
+    if (PlotType == ptScatter || PlotType == ptVarNorm) readValues(ValX, n);
+    if (PlotType == ptTimeEvol || PlotType == ptScatter || PlotType == ptVarNorm) {
+      NValRes = NValAcc;
+      readValues(ValY, n);
+    } else if (IsHistogram() && Histo) {
+      Histo->NSPIndent = 0;
+      const tErrorRec h = Histo->Read(stream);
+      if (h.HasFatalError()) rec = h;
+    }
+    if (PlotType == ptVarNorm) {
+      readValues(ValZ, n);
+      readValues(ValU, n);
+    }
+  }
+  if (cut && stream.IOError == 0 && !rec.HasFatalError()) {
+    // Nothing of a partial run is kept.
+    NValAcc = 0;
+    ValX.clear();
+    ValY.clear();
+    ValZ.clear();
+    ValU.clear();
+    SetValuesPresent(false);
+    rec.SetError(efIOF_ErrorReadingFile, {}, stream.NomFich);
+  }
+  if (stream.IOError != 0 && !rec.HasFatalError())
+    rec = IOResultToErrorRec(stream.IOError, "Reading a simulation plot", stream.NomFich);
   return rec;
 }
 

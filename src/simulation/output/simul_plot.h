@@ -70,6 +70,9 @@ class TSimulPlot : public TObjPV {
   // then with the values-present bit the value arrays the kind uses ("ValuesX" .. "ValuesU") or the histogram.
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
+  // The older untagged forms: up to 3.3.9 a binary head of legacy numbers, later a text line of names; then the
+  // dates, bins and counts and, when the values belong to a run, the value arrays or the histogram.
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
 
   // ---- Kinds and values ----
   bool HasXVal() const;
@@ -147,6 +150,8 @@ class TSimulPlot : public TObjPV {
     return i >= 1 && i <= static_cast<int>(v.size()) ? v[static_cast<size_t>(i - 1)] : 0.0;
   }
   double ValueOf(TVarSimulList& aList, TVarSimul* aVar, tUnitIdent aUnit) const;
+  // The variable a legacy index of an untagged file stands for; aKeep when none.
+  TVarIdent LegacyVariable(int aOldIndex, TVarIdent aKeep) const;
   TVarSimul* fX = nullptr;
   TVarSimul* fY = nullptr;
   TVarSimul* fZ = nullptr;

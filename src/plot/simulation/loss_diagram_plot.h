@@ -1,0 +1,31 @@
+#pragma once
+// The loss diagram of a run: one vertical band that flows from the horizontal global irradiation at the top down to
+// the energy the system delivers. The band's width is proportional to what flows at that height (the irradiation
+// part against the horizontal global, the energy part against the array's nominal energy); each loss leaves the
+// band on its right as a wedge as wide as the loss, each gain enters there, and the stages are written across the
+// band with their levels on the left and their names on the right.
+#include <vector>
+
+#include "plot/engine/plot_base.h"
+#include "simulation/output/loss_tree.h"
+
+namespace tarvik {
+
+class TLossDiagramPlot : public TPlot {
+ public:
+  explicit TLossDiagramPlot(std::vector<TLossNode> aTree, tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  void Paint() override;
+
+  std::vector<TLossNode> Tree;
+  // An empty main title becomes the whole-year title while this is on (a report clears it and titles the page).
+  bool DefaultTitle = true;
+  // What the last paint gave: the text line spacing (mm), and per node of the tree the band's width (mm) at the
+  // top and at the bottom of its row.
+  double InterLig = 0;
+  struct TRowWidths {
+    double Top = 0, Bottom = 0;
+  };
+  std::vector<TRowWidths> Rows;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,268 @@
+#include "plot/simulation/simul_plot_paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "util/core/global_vars.h"
+#include "util/core/texts.h"
+#include "util/tags/units_display.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr TPlotColor kClRed = 0x0000FF;  // $BBGGRR
+constexpr TPlotColor kBarColor = 0xC09060;  // steel blue
+
+// The two dates of a plot's period as the captions write them: without the year for a reference or synthetic
+// year, in the user's day/month order.
+std::string PeriodDateText(const TDate& aDate, const TSimulPlotPaintContext& aCtx) {
+  return DateStr(aDate, aCtx.MeteoWithoutYear ? "dd/mm" : "dd/mm/yy", ThreadGlobalVars().IsDateUS);
+}
+
+std::string ValuesFromTo(const TSimulPlot& s, const TSimulPlotPaintContext& aCtx) {
+  return T("ValuesFromDate1ToDate2", {PeriodDateText(s.DateDebP, aCtx), PeriodDateText(s.DateFinP, aCtx)});
+}
+
+// The values collected, never more than the array holds.
+int CollectedCount(const TSimulPlot& s, const std::vector<double>& aValues) {
+  return std::clamp<int>(s.NValAcc, 0, static_cast<int>(aValues.size()));
+}
+
+double LargestOf(const std::vector<double>& aValues, int n) {
+  double m = 0;
+  for (int i = 0; i < n; ++i)
+    if (std::isfinite(aValues[static_cast<size_t>(i)])) m = std::max(m, aValues[static_cast<size_t>(i)]);
+  return m;
+}
+
+void SetChannel(TPlotCourbe& p, int c, int n) {
+  p.NPlotVal[static_cast<size_t>(c)] = n;
+  p.XPl[static_cast<size_t>(c)].assign(static_cast<size_t>(n), 0.0f);
+  p.YPl[static_cast<size_t>(c)].assign(static_cast<size_t>(n), 0.0f);
+}
+
+void ClearChannels(TPlotCourbe& p) {
+  for (int c = 1; c <= 5; ++c) {
+    p.NPlotVal[static_cast<size_t>(c)] = 0;
+    p.XPl[static_cast<size_t>(c)].clear();
+    p.YPl[static_cast<size_t>(c)].clear();
+    p.TitC[static_cast<size_t>(c)].clear();
+  }
+}
+
+}  // namespace
+
+// ---- Standard plot ----
+
+TStandardPlot::TStandardPlot(tPlotMode aPlotMode) : TPlotCourbe(aPlotMode, true) {}
+
+void TStandardPlot::Paint() {
+  TPlotCourbe::Paint();
+  if (!Canvas || !AxeX) return;
+  if (TitleSize > 0) TextTit1.Size = TitleSize;
+  NCurves = 0;
+  for (int c = 1; c <= 5; ++c) NCurves += NPlotVal[static_cast<size_t>(c)] > 0 ? 1 : 0;
+  LastFrameError = DrawFrame(0, true, true, true, true, false);
+  ClipAxes = 15;
+  for (int c = 1; c <= 5; ++c) {
+    const size_t k = static_cast<size_t>(c);
+    if (NPlotVal[k] <= 0) continue;
+    const tCurveType kind = CurveType[k] == tCurveType::ctNone ? tCurveType::ctCurve : CurveType[k];
+    DrawValues(c, kind, TLineFmt::lfSingle, StylePts[k], ColorCourbe[k]);
+  }
+  ClipAxes = 0;
+}
+
+// ---- Histogram plot ----
+
+THistoPlot::THistoPlot(const THistogramme& aHisto, tPlotMode aPlotMode) : TPlotCourbe(aPlotMode, true) {
+  Histo.CopyInst(aHisto);
+}
+
+void THistoPlot::FillChannel() {
+  const int nCan = std::min<int>(Histo.NCan, static_cast<int>(Histo.Accum.size()));
+  const bool cumul = (Option & kHistoCumulFromTop) != 0;
+  auto bin = [this](int i) { return Histo.Accum[static_cast<size_t>(i - 1)]; };
+  int last = nCan, first = 1;
+  if ((Option & kHistoDropEmptyTop) != 0)
+    while (last > 1 && std::fabs(bin(last)) < 1e-12) --last;
+  if ((Option & kHistoDropEmptyBottom) != 0 && !cumul)
+    while (first < last && std::fabs(bin(first)) < 1e-12) ++first;
+  const int n = nCan > 0 ? last - first + 1 : 0;
+  SetChannel(*this, 1, n);
+  double above = 0;
+  for (int i = last; i >= first && n > 0; --i) {
+    double v = bin(i);
+    if (cumul) {
+      v += above;
+      above = v;
+    }
+    XPl[1][static_cast<size_t>(i - first)] = static_cast<float>(Histo.XInf + Histo.XPas * (i - 1));
+    YPl[1][static_cast<size_t>(i - first)] = static_cast<float>(v);
+  }
+  // Each bar spans its bin.
+  DebBins[1] = 0;
+  DebBins[2] = Histo.XPas;
+  BinWithFrac = 1;
+}
+
+void THistoPlot::Paint() {
+  TPlotCourbe::Paint();
+  if (!Canvas || !AxeX) return;
+  if (TitleSize > 0) TextTit1.Size = TitleSize;
+  FillChannel();
+  const int n = NPlotVal[1];
+  AxeX->SetAxeType(tAxeType::atHoriz);
+  if (n > 0) {
+    AxeX->ValMin = XPl[1][0];
+    AxeX->ValMax = XPl[1][static_cast<size_t>(n - 1)] + Histo.XPas;
+  }
+  AxeX->SetAxe = saValLow | saValUp | saValDiv | saSubDiv;
+  // Bars stand on zero.
+  AxeY->ValMin = 0;
+  AxeY->SetAxe &= static_cast<uint8_t>(~saMinVal);
+  NCurves = TitC[1].empty() ? 0 : 1;
+  LastFrameError = DrawFrame(0, true, true, true, true, false);
+  // A bin above the scale (an outstanding one, see the painter) stops at the top of the frame.
+  for (int i = 0; i < n; ++i) YPl[1][static_cast<size_t>(i)] = std::min<float>(YPl[1][static_cast<size_t>(i)], AxeY->ValUp);
+  ClipAxes = 15;
+  DrawValues(1, tCurveType::ctHisto, TLineFmt::lfSingle, static_cast<int>(TBrushStyle::bsSolid), kBarColor);
+  ClipAxes = 0;
+}
+
+// ---- Painters ----
+
+void PaintTimeEvolution(const TSimulPlot& s, TStandardPlot& p, const TSimulPlotPaintContext& /*aCtx*/) {
+  if (!p.AxeX) p.InitDimPlot();
+  ClearChannels(p);
+  const tVarAcc acc = s.VarAccP == vaDay ? vaDay : vaHour;
+  auto step = [acc](TDate& d) {
+    if (acc == vaDay) TDateAddDays(d, 1);
+    else TDateAddHours(d, 1);
+  };
+  // The axis ends one step after the last value's date.
+  TDate end = s.DateFinP;
+  step(end);
+  TPlotAxe& axis = *p.AxeX;
+  (void)axis.SetAxeTime(acc == vaHour ? tAxeType::atHours : tAxeType::atDays, s.DateDebP, end, true);
+  // A long period is shown by months: the axis ends with the month of the last value, not one month further.
+  if (axis.AxeType() == tAxeType::atMonths) axis.ValUp = std::max(axis.ValLow + 1, std::ceil(axis.ValMax - 1e-6));
+  const int n = CollectedCount(s, s.ValY);
+  tUnitsAff aff;
+  UnitsAffByThresholds(aff, LargestOf(s.ValY, n), s.UnitY, 50, 500, 5000, 50000, 500000, 5000000);
+  SetChannel(p, 1, n);
+  TDate d = s.DateDebP;
+  for (int i = 1; i <= n; ++i) {
+    p.XPl[1][static_cast<size_t>(i - 1)] = static_cast<float>(axis.ValSujDate(d, acc));
+    p.YPl[1][static_cast<size_t>(i - 1)] = static_cast<float>(s.GetYVal(i) * aff.Mult);
+    step(d);
+  }
+  p.CurveType[1] = tCurveType::ctPaliers;
+  p.TitleSize = 20;
+  p.Tit1 = s.Comment;
+  p.AxeY->Title = aff.UName;
+  p.TitC[1] = s.VarNameY();
+}
+
+void PaintScatterPlot(const TSimulPlot& s, TStandardPlot& p, const TSimulPlotPaintContext& aCtx) {
+  if (!p.AxeX) p.InitDimPlot();
+  ClearChannels(p);
+  p.AxeX->SetAxeType(tAxeType::atHoriz);
+  p.AxeX->SetAxe = kSetAxeAll;
+  const int n = std::min(CollectedCount(s, s.ValX), CollectedCount(s, s.ValY));
+  tUnitsAff aff;
+  UnitsAffByThresholds(aff, LargestOf(s.ValY, n), s.UnitY, 20, 200, 2000, 20000, 200000, 2000000);
+  SetChannel(p, 1, n);
+  for (int i = 1; i <= n; ++i) {
+    p.XPl[1][static_cast<size_t>(i - 1)] = static_cast<float>(s.GetXVal(i));
+    p.YPl[1][static_cast<size_t>(i - 1)] = static_cast<float>(s.GetYVal(i) * aff.Mult);
+  }
+  p.RayonPt = 0.6;
+  p.StylePts[1] = 11;
+  p.CurveType[1] = tCurveType::ctPoints;
+  p.TitleSize = 20;
+  p.Tit1 = s.Comment;
+  p.AxeX->Title = s.VarNameX() + " [" + TUnits::UName(s.UnitX) + "]";
+  p.AxeY->Title = s.VarNameY() + " [" + aff.UName + "]";
+  p.TitC[1] = ValuesFromTo(s, aCtx);
+  if (s.PlotDefault == tPlotDefault::pdTArrayvsGlobEff) {
+    // The standard test conditions as a reference point.
+    p.TitC[2] = T("STC");
+    SetChannel(p, 2, 1);
+    p.CurveType[2] = tCurveType::ctPoints;
+    p.StylePts[2] = 1;
+    p.ColorCourbe[2] = kClRed;
+    p.XPl[2][0] = 1000;
+    p.YPl[2][0] = 25;
+  }
+}
+
+void PaintHistoPlot(const TSimulPlot& s, THistoPlot& p, const TSimulPlotPaintContext& aCtx) {
+  if (!s.Histo) return;
+  if (!p.AxeX) p.InitDimPlot();
+  ClearChannels(p);
+  const bool cumul = s.PlotType == tPlotType::ptHistoClass;
+  p.Option = kHistoDropEmptyTop | kHistoDropEmptyBottom | (cumul ? kHistoCumulFromTop : 0);
+  p.TitleSize = 20;
+  p.Tit1 = s.Comment;
+  p.TitC[1] = ValuesFromTo(s, aCtx);
+  double m = cumul ? s.Histo->SumBins() : s.Histo->YMaxValue();
+  bool secondary = false;
+  if (!cumul && (s.VarY == viEArray || s.VarY == viEOutInv || s.VarY == viE_Grid || s.VarY == viE_Avail)) {
+    // A peak at the array's limit would flatten the rest of an energy distribution: the scale is set on the
+    // next maximum standing apart from it.
+    const RealI sec = s.Histo->SecundaryMaxValue(1.5);
+    if (sec.I != 0) {
+      m = sec.R;
+      secondary = true;
+    }
+  }
+  tUnitsAff aff;
+  UnitsAffByThresholds(aff, m, uikWh, 10, 100, 1000, 10000, 100000, 1000000);
+  // A weight in another unit than an energy keeps its own unit name while it is not scaled.
+  std::string unitName = aff.UName;
+  if (std::fabs(aff.Mult - 1) < 1e-12 && s.UnitY != uiNone && s.UnitY != uikWh && s.UnitY != uiHour &&
+      s.UnitY != uiDay)
+    unitName = TUnits::UName(s.UnitY);
+  // The plot shows a scaled copy; the simulation plot keeps its values.
+  p.Histo.CopyInst(*s.Histo);
+  p.Histo.MultYValues(aff.Mult);
+  p.AxeY->ValMax = m * aff.Mult;
+  p.AxeY->ValExtMax = secondary ? 0.07 : 0;
+  p.AxeY->SetAxe = static_cast<uint8_t>(kSetAxeAll & ~saMaxVal);
+  p.AxeX->Title = s.VarNameX() + " " + TUnits::UName(s.UnitX, true);
+  if (cumul) {
+    p.AxeY->Title = T("Cumulated") + " " + s.VarNameY() + " [" + unitName + "]";
+  } else {
+    const std::string cls = T("ClassOfXX", {ReStrCompact(s.BinLarg, 2) + " " + TUnits::UName(s.UnitX)});
+    if (s.VarY != viNone) p.AxeY->Title = s.VarNameY() + " [" + unitName + " / " + cls + "]";
+    else p.AxeY->Title = s.VarNameY() + " / " + cls;
+  }
+}
+
+std::unique_ptr<TPlotCourbe> MakeSimulPlotPicture(const TSimulPlot& s, const TSimulPlotPaintContext& aCtx,
+                                                  tPlotMode aPlotMode) {
+  switch (s.PlotType) {
+    case tPlotType::ptTimeEvol:
+    case tPlotType::ptScatter: {
+      if (s.NValAcc <= 0) return nullptr;
+      auto p = std::make_unique<TStandardPlot>(aPlotMode);
+      if (s.PlotType == tPlotType::ptTimeEvol) PaintTimeEvolution(s, *p, aCtx);
+      else PaintScatterPlot(s, *p, aCtx);
+      return p;
+    }
+    case tPlotType::ptHisto:
+    case tPlotType::ptHistoClass: {
+      if (!s.Histo) return nullptr;
+      auto p = std::make_unique<THistoPlot>(*s.Histo, aPlotMode);
+      PaintHistoPlot(s, *p, aCtx);
+      return p;
+    }
+    default: return nullptr;
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,65 @@
+#pragma once
+// The pictures of a variant's simulation plots: a time evolution or a scatter plot fills a standard curve plot, a
+// histogram or tail histogram fills a histogram plot built on a copy of the plot's histogram. The painters only
+// set data, titles and options; the plot engine draws. Normalised productions and the loss diagram have plot
+// classes of their own.
+#include <array>
+#include <memory>
+
+#include "plot/engine/curve_plot.h"
+#include "simulation/output/simul_plot.h"
+#include "util/math/histogram.h"
+
+namespace tarvik {
+
+// A curve plot whose channels each carry their drawing kind, point style and colour; a channel with points and
+// no kind is drawn as a curve.
+class TStandardPlot : public TPlotCourbe {
+ public:
+  explicit TStandardPlot(tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  void Paint() override;
+
+  std::array<tCurveType, 6> CurveType{};
+  std::array<int, 6> StylePts{};
+  std::array<TPlotColor, 6> ColorCourbe{};
+  int TitleSize = 0;  // size of the main title, 0 for the engine's
+  tErrorRec LastFrameError;
+};
+
+// Histogram option bits.
+inline constexpr int kHistoDropEmptyTop = 1 << 0;
+inline constexpr int kHistoDropEmptyBottom = 1 << 1;  // not with kHistoCumulFromTop
+inline constexpr int kHistoCumulFromTop = 1 << 2;
+
+// The bins of a histogram as bars, plain or cumulated from the top bin down (each bar then holds its bin and all
+// the bins above it).
+class THistoPlot : public TPlotCourbe {
+ public:
+  explicit THistoPlot(const THistogramme& aHisto, tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  void Paint() override;
+  // Channel 1 from the histogram and Option: one bar per bin kept, at the bin's lower edge.
+  void FillChannel();
+
+  THistogramme Histo;  // the plot's own copy
+  int Option = 0;
+  int TitleSize = 0;  // size of the main title, 0 for the engine's
+  tErrorRec LastFrameError;
+};
+
+// What the painters read beside the plot: the project's meteo file is a reference or synthetic year (dates are
+// then written without the year).
+struct TSimulPlotPaintContext {
+  bool MeteoWithoutYear = false;
+};
+
+void PaintTimeEvolution(const TSimulPlot& aSimulPlot, TStandardPlot& aPlot, const TSimulPlotPaintContext& aCtx = {});
+void PaintScatterPlot(const TSimulPlot& aSimulPlot, TStandardPlot& aPlot, const TSimulPlotPaintContext& aCtx = {});
+// Nothing when the simulation plot has no histogram.
+void PaintHistoPlot(const TSimulPlot& aSimulPlot, THistoPlot& aPlot, const TSimulPlotPaintContext& aCtx = {});
+
+// The filled plot of a time evolution, scatter or histogram plot with values; null for the kinds drawn by plot
+// classes of their own (normalised productions, loss diagram) and for a plot without values.
+std::unique_ptr<TPlotCourbe> MakeSimulPlotPicture(const TSimulPlot& aSimulPlot, const TSimulPlotPaintContext& aCtx = {},
+                                                  tPlotMode aPlotMode = tPlotMode::pmBitMap);
+
+}  // namespace tarvik

@@ -1,0 +1,251 @@
+// The pictures of simulation plots on the recording canvas: the time axis and steps of a time evolution, the
+// scatter points with the standard test conditions, and the scaled bars of the histograms.
+#include "plot/simulation/simul_plot_paint.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "plot/engine/recording_canvas.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+using enum tPlotType;
+using enum tPlotDefault;
+
+class SimulPlotPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fSaved = PlotSettings();
+    PlotSettings().ScreenPixDim = 0.2646;
+    PlotSettings().RefPixelSize = 0.2646;
+    // The shipped texts for these tests only: others rely on the bare keys of a program without texts.
+    fOwnTexts = !GlobalTexts;
+    if (fOwnTexts) {
+      GlobalTexts = std::make_unique<TTexts>();
+      GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv");
+    }
+  }
+  void TearDown() override {
+    PlotSettings() = fSaved;
+    if (fOwnTexts) GlobalTexts.reset();
+  }
+  TRecordingCanvas canvas{800, 600};
+
+ private:
+  TPlotSettings fSaved;
+  bool fOwnTexts = false;
+};
+
+void SetHistogram(TSimulPlot& s, std::initializer_list<double> aBins, double aStart, double aWidth) {
+  s.Comment = "Distribution";
+  s.PlotType = ptHisto;
+  s.VarAccP = vaHour;
+  s.BinDeb = aStart;
+  s.BinLarg = aWidth;
+  s.NValRes = static_cast<int16_t>(aBins.size());
+  s.Histo = std::make_unique<THistogramme>(aStart, aWidth, static_cast<int>(aBins.size()));
+  int i = 0;
+  for (double b : aBins) s.Histo->Accum[static_cast<size_t>(i++)] = b;
+  s.SetValuesPresent(true);
+}
+
+TEST_F(SimulPlotPaintTest, HourlyTimeEvolutionDrawsOneStepPerHour) {
+  TSimulPlot s;
+  s.Comment = "Plane irradiance";
+  s.PlotType = ptTimeEvol;
+  s.VarAccP = vaHour;
+  s.VarY = viGlobInc;
+  s.UnitY = uiW_m2;
+  s.DateDebP = TDate{90, 6, 15, 0, 0, 0};
+  s.DateFinP = TDate{90, 6, 15, 23, 0, 0};
+  s.NValRes = s.NValAcc = 24;
+  for (int h = 0; h < 24; ++h) s.ValY.push_back(h >= 6 && h <= 18 ? 800 - 20.0 * (h - 12) * (h - 12) : 0);
+  TStandardPlot p;
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  PaintTimeEvolution(s, p);
+  p.Paint();
+  EXPECT_FALSE(p.LastFrameError.HasErrorOrWarning()) << p.LastFrameError.EMessage;
+  ASSERT_EQ(p.NPlotVal[1], 24);
+  EXPECT_EQ(p.CurveType[1], tCurveType::ctPaliers);
+  // The axis counts hours from the first of the month: the 15th at 00:00 is hour 336, and the axis ends one hour
+  // after the last value, at hour 360.
+  EXPECT_FLOAT_EQ(p.XPl[1][0], 336);
+  EXPECT_FLOAT_EQ(p.XPl[1][23], 359);
+  EXPECT_DOUBLE_EQ(p.AxeX->ValMax, 360);
+  // Below 500 W/m2 nothing is rescaled: noon shows 800.
+  EXPECT_FLOAT_EQ(p.YPl[1][12], 800);
+  // The steps: 24 of them, the last one closing at the axis end.
+  std::vector<double> sx, sy;
+  p.StepPoints(1, sx, sy);
+  ASSERT_EQ(sx.size(), 50u);
+  EXPECT_DOUBLE_EQ(sx.back(), 360);
+  EXPECT_NE(canvas.FindText("Plane irradiance"), nullptr);
+}
+
+TEST_F(SimulPlotPaintTest, DailyEnergiesAboveTheThresholdAreShownInTheLargerUnit) {
+  TSimulPlot s;
+  s.PlotType = ptTimeEvol;
+  s.VarAccP = vaDay;
+  s.VarY = viEArray;
+  s.UnitY = uikWh_d;
+  s.DateDebP = TDate{90, 1, 1, 0, 0, 0};
+  s.DateFinP = TDate{90, 1, 3, 0, 0, 0};
+  s.ValY = {40000, 60000, 55000};
+  s.NValRes = s.NValAcc = 3;
+  TStandardPlot p;
+  PaintTimeEvolution(s, p);
+  // 60000 kWh is above 50000: thousands shown.
+  EXPECT_FLOAT_EQ(p.YPl[1][1], 60);
+  EXPECT_FLOAT_EQ(p.XPl[1][2] - p.XPl[1][1], 1);  // one day per value on a day axis
+  EXPECT_EQ(p.AxeX->AxeType(), tAxeType::atDays);
+  // A whole year of days is shown by months and ends with December.
+  s.DateFinP = TDate{90, 12, 31, 0, 0, 0};
+  PaintTimeEvolution(s, p);
+  EXPECT_EQ(p.AxeX->AxeType(), tAxeType::atMonths);
+  EXPECT_DOUBLE_EQ(p.AxeX->ValUp, 12);
+}
+
+TEST_F(SimulPlotPaintTest, ScatterShowsTheTestConditionsOnlyForTheArrayTemperaturePlot) {
+  const struct {
+    tPlotDefault Default;
+    int Channels;
+  } cases[] = {{pdTArrayvsGlobEff, 2}, {pdNone, 1}};
+  for (const auto& c : cases) {
+    TSimulPlot s;
+    s.PlotType = ptScatter;
+    s.PlotDefault = c.Default;
+    s.VarX = viGlobEff;
+    s.VarY = viTArray;
+    s.UnitX = uiW_m2;
+    s.UnitY = uiDegC;
+    s.ValX = {200, 600, 950};
+    s.ValY = {18, 35, 52};
+    s.NValRes = s.NValAcc = 3;
+    s.DateDebP = TDate{90, 6, 1, 0, 0, 0};
+    s.DateFinP = TDate{90, 6, 30, 23, 0, 0};
+    TStandardPlot p;
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    PaintScatterPlot(s, p);
+    EXPECT_EQ(p.TitC[1], "Values from 01/06/90 to 30/06/90");
+    p.Paint();
+    const int used = (p.NPlotVal[1] > 0 ? 1 : 0) + (p.NPlotVal[2] > 0 ? 1 : 0);
+    EXPECT_EQ(used, c.Channels);
+    EXPECT_EQ(p.CurveType[1], tCurveType::ctPoints);
+    EXPECT_FLOAT_EQ(p.YPl[1][2], 52);  // below 2000: not rescaled
+    if (c.Channels == 2) {
+      EXPECT_FLOAT_EQ(p.XPl[2][0], 1000);
+      EXPECT_FLOAT_EQ(p.YPl[2][0], 25);
+      EXPECT_EQ(p.ColorCourbe[2], 0x0000FFu);  // red
+      EXPECT_EQ(p.TitC[2], "STC");
+      // A reference year's dates are written without their year.
+      PaintScatterPlot(s, p, {.MeteoWithoutYear = true});
+      EXPECT_EQ(p.TitC[1], "Values from 01/06 to 30/06");
+    }
+    EXPECT_NE(p.AxeX->Title.find(" ["), std::string::npos) << p.AxeX->Title;
+  }
+}
+
+TEST_F(SimulPlotPaintTest, EnergyHistogramIsScaledOnACopy) {
+  // The largest bin holds 25000 kWh: drawn in the larger unit, 25.
+  TSimulPlot s;
+  SetHistogram(s, {1000, 25000, 3000, 0, 0}, 0, 2);
+  s.VarX = s.VarY = viEArray;
+  s.UnitX = uikW;
+  s.UnitY = uikWh;
+  for (int pass = 0; pass < 2; ++pass) {
+    THistoPlot p(*s.Histo);
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    PaintHistoPlot(s, p);
+    p.Paint();
+    EXPECT_FALSE(p.LastFrameError.HasErrorOrWarning()) << p.LastFrameError.EMessage;
+    // The empty top bins are left out.
+    ASSERT_EQ(p.NPlotVal[1], 3) << pass;
+    EXPECT_FLOAT_EQ(p.YPl[1][1], 25) << pass;
+    EXPECT_DOUBLE_EQ(p.AxeY->ValMax, 25) << pass;
+    // The simulation plot keeps its own values.
+    EXPECT_DOUBLE_EQ(s.Histo->Accum[1], 25000) << pass;
+    // The bar of the second bin spans 2 to 4 kW on the axis.
+    const int x1 = p.AxeX->ValPixS(2, false), x2 = p.AxeX->ValPixS(4, false);
+    const auto polys = canvas.OfKind(TRecordedKind::rkPolygon);
+    const bool found = std::any_of(polys.begin(), polys.end(), [&](const TRecordedPrimitive* r) {
+      int lo = 1 << 30, hi = -(1 << 30);
+      for (const TPixPoint& q : r->Points) lo = std::min(lo, q.X), hi = std::max(hi, q.X);
+      return lo == x1 && hi == x2;
+    });
+    EXPECT_TRUE(found) << pass;
+    canvas.Clear();
+  }
+}
+
+TEST_F(SimulPlotPaintTest, OneOutstandingBinDoesNotSetTheScale) {
+  // 100 stands apart (100 / 50 > 1.5) from a regular rest (50 / 40 < 1.5): the scale follows 50.
+  TSimulPlot s;
+  SetHistogram(s, {100, 50, 40, 35, 30, 20}, 0, 1);
+  s.VarX = s.VarY = viE_Grid;
+  s.UnitY = uikWh;
+  THistoPlot p(*s.Histo);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  PaintHistoPlot(s, p);
+  EXPECT_DOUBLE_EQ(p.AxeY->ValMax, 50);
+  EXPECT_DOUBLE_EQ(p.AxeY->ValExtMax, 0.07);
+  EXPECT_EQ(p.AxeY->SetAxe & saMaxVal, 0);
+  p.Paint();
+  // The outstanding bar stops at the top of the frame.
+  EXPECT_LT(p.AxeY->ValUp, 100);
+  const int top = p.AxeY->ValPixS(p.AxeY->ValUp, false);
+  for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkPolygon))
+    for (const TPixPoint& q : r->Points) EXPECT_GE(q.Y, top);
+}
+
+TEST_F(SimulPlotPaintTest, TailHistogramCumulatesFromTheTop) {
+  TSimulPlot s;
+  SetHistogram(s, {0, 1, 2, 3, 0}, 10, 5);
+  s.PlotType = ptHistoClass;
+  s.VarX = s.VarY = viGlobInc;
+  s.UnitX = uiW_m2;
+  s.UnitY = uikWh_m2;
+  THistoPlot p(*s.Histo);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  PaintHistoPlot(s, p);
+  p.Paint();
+  // The empty bottom bin stays (cumulated plots keep it), the empty top bin goes.
+  ASSERT_EQ(p.NPlotVal[1], 4);
+  const float expected[4] = {6, 6, 5, 3};
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(p.YPl[1][static_cast<size_t>(i)], expected[i]) << i;
+  EXPECT_FLOAT_EQ(p.XPl[1][0], 10);
+  EXPECT_DOUBLE_EQ(p.AxeY->ValMax, 6);  // the sum of the bins
+}
+
+TEST_F(SimulPlotPaintTest, CountHistogramTitleHasNoUnit) {
+  TSimulPlot s;
+  SetHistogram(s, {5, 12, 7}, 20, 2.5);
+  s.VarX = viTArray;
+  s.UnitX = uiDegC;
+  s.UnitY = uiHour;
+  THistoPlot p(*s.Histo);
+  PaintHistoPlot(s, p);
+  // The number of occurrences per class of 2.5 degrees, no bracketed unit.
+  EXPECT_EQ(p.AxeY->Title.find('['), std::string::npos) << p.AxeY->Title;
+  EXPECT_NE(p.AxeY->Title.find(" / "), std::string::npos) << p.AxeY->Title;
+  EXPECT_NE(p.AxeY->Title.find("2.5"), std::string::npos) << p.AxeY->Title;
+}
+
+TEST_F(SimulPlotPaintTest, PicturesOnlyForTheKindsPaintedHere) {
+  TSimulPlot norm;
+  norm.PlotType = ptVarNorm;
+  norm.NValAcc = 3;
+  EXPECT_EQ(MakeSimulPlotPicture(norm), nullptr);
+  TSimulPlot empty;
+  empty.PlotType = ptTimeEvol;
+  EXPECT_EQ(MakeSimulPlotPicture(empty), nullptr);
+  TSimulPlot h;
+  SetHistogram(h, {1, 2}, 0, 1);
+  EXPECT_NE(dynamic_cast<THistoPlot*>(MakeSimulPlotPicture(h).get()), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik
