@@ -62,17 +62,33 @@ bool TSimulFichWriter::HeaderDayFirst() const {
   }
 }
 
-tUnitIdent TSimulFichWriter::ColumnUnit(const TVarSimul& aVar, tVarAcc aStep) const {
-  // The definition's units stand as the current ones, on a copy: the program's display units stay untouched.
+tUnitIdent SimulFichColumnUnit(const TSimulFich& aDef, const TVarSimul& aVar, tVarAcc aStep) {
   TUnits units;
   if (GlobalUnits) units = *GlobalUnits;
-  units.EnergyUnit = fDef.UnitWE;
-  units.IrradUnit = fDef.UnitWR;
-  units.FlowRUnit = fDef.UnitWF;
-  units.HeadUnit = fDef.UnitWH;
+  units.EnergyUnit = aDef.UnitWE;
+  units.IrradUnit = aDef.UnitWR;
+  units.FlowRUnit = aDef.UnitWF;
+  units.HeadUnit = aDef.UnitWH;
   tUnitVarType kind = aVar.VarType;
   if (aVar.VarIdent == viWPumped || aVar.VarIdent == viW_Used) kind = tUnitVarType::vtWaterVol;
   return units.UnitByVType(kind, aStep, utGlob, ucCurrent, usUnits);
+}
+
+std::string SimulFichNumberText(const TSimulFich& aDef, double aValue, int aWidth, std::string_view aSep) {
+  std::string t = aDef.ASCIIFmt == kSimulFichFixedWidth
+                      ? ReStr(aValue, aWidth, 3)
+                      : ReStrCompact(aValue, static_cast<uint8_t>(SignifDecimals(aValue, 5, 4)));
+  // The number routines follow the user's decimal character; the file follows its definition.
+  const char userDec = ThreadGlobalVars().DecCar;
+  const bool comma = aDef.DecimalSep == u',' && aSep != ",";
+  for (char& c : t) {
+    if (c == userDec || c == '.') c = comma ? ',' : '.';
+  }
+  return t;
+}
+
+tUnitIdent TSimulFichWriter::ColumnUnit(const TVarSimul& aVar, tVarAcc aStep) const {
+  return SimulFichColumnUnit(fDef, aVar, aStep);
 }
 
 std::string TSimulFichWriter::DateTitles() const {
@@ -198,19 +214,7 @@ void TSimulFichWriter::AppendDatePart(const TDate& aDate, tVarAcc aStep) {
 }
 
 void TSimulFichWriter::AppendNumber(double aValue) {
-  std::string t;
-  if (fDef.ASCIIFmt == kSimulFichFixedWidth) {
-    t = ReStr(aValue, fDef.NCarCol, 3);
-  } else {
-    t = ReStrCompact(aValue, static_cast<uint8_t>(SignifDecimals(aValue, 5, 4)));
-  }
-  // The number routines follow the user's decimal character; the file follows its definition.
-  const char userDec = ThreadGlobalVars().DecCar;
-  const bool comma = fDef.DecimalSep == u',' && fSep != ",";
-  for (char& c : t) {
-    if (c == userDec || c == '.') c = comma ? ',' : '.';
-  }
-  fLine.append(t);
+  fLine.append(SimulFichNumberText(fDef, aValue, fDef.NCarCol, fSep));
 }
 
 tErrorRec TSimulFichWriter::WriteValues(tVarAcc aStep) {

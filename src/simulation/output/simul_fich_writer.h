@@ -90,6 +90,15 @@ class TSimulFichWriter {
   std::vector<TColumn> fColumns;
 };
 
+// The unit of a variable's column for a step: the definition's four units stand as the current energy,
+// irradiation, flow-rate and head units (the program's display units stay untouched); pumped and used water are
+// volumes.
+tUnitIdent SimulFichColumnUnit(const TSimulFich& aDef, const TVarSimul& aVar, tVarAcc aStep);
+// A value as the file writes it: 5 significant digits (at most 4 decimals, no trailing zeros) in the separated
+// layout, 3 decimals right-aligned in aWidth characters in the fixed-width one; a decimal comma when the definition
+// asks for it and the separator is not a comma.
+std::string SimulFichNumberText(const TSimulFich& aDef, double aValue, int aWidth, std::string_view aSep);
+
 // "Yearly total", the date part of the yearly line.
 inline constexpr std::string_view kYearlyTotalText = "Yearly total";
 // The line written into the file of a run that the user aborted.
