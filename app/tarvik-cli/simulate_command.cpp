@@ -27,6 +27,7 @@
 #include "plot/simulation/simul_plot_paint.h"
 #include "simulation/output/loss_tree.h"
 #include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/variables/var_simul_list.h"
 #include "tarvik/build_info.h"
@@ -254,9 +255,12 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     source.Objects.OutputHeader.DateDebS = source.Objects.DateDebS;
     source.Objects.OutputHeader.DateFinS = source.Objects.DateFinS;
   }
-  // The predefined plots of the variant's system kind, collected through the run for the pictures.
+  // The variant's own plots and the predefined plots of its system kind, collected through the run for the
+  // pictures.
   TSimulPlotSet plotSet;
   if (!plots.empty()) {
+    if (const tErrorRec r = ReadSimulPlotsBlock(vc->SimulPlots, plotSet, vc.get()); r.HasErrorOrWarning())
+      std::cerr << "simulate: some of the variant's plots cannot be read: " << r.EMessage << '\n';
     source.Objects.Plots = &plotSet;
     source.Objects.PlotsParent = vc.get();
   }

@@ -1,0 +1,17 @@
+#pragma once
+// The simulation plots as a variant file keeps them: the list tag "SimulPlots" ("SimulPlots=Start", each plot two
+// spaces deeper, "EndTags"), which the variant itself holds as a block of lines because its layer does not know
+// the plot class. Reading fills a run's plot set from that block; writing puts the set back into it.
+#include "project/variant/opaque_block.h"
+#include "simulation/output/simul_plot.h"
+
+namespace tarvik {
+
+// The plots of the block, each with aParent as its parent; the set is emptied first. An empty block gives an
+// empty set. Plots that cannot be read are left out; the first error met is returned.
+tErrorRec ReadSimulPlotsBlock(const TOpaqueBlock& aBlock, TSimulPlotSet& bPlots, TObjPV* aParent);
+// The block of the set at the indentation aIndent (that of the variant's other tags); an empty set gives an
+// empty block. The blank lines kept before the block stay.
+void WriteSimulPlotsBlock(TSimulPlotSet& aPlots, TOpaqueBlock& bBlock, int aIndent);
+
+}  // namespace tarvik
