@@ -8,6 +8,7 @@
 #include "util/core/ui_bridge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "simulation/variables/var_context.h"
@@ -261,6 +262,107 @@ TEST_F(VarListBuffers, RunAccumulatesHoursDaysMonthsAndYear) {
   EXPECT_NEAR(list.ValueN(viT_Amb, 2, vaMonth, uiNone, 1), 25.0, 1e-6);
   EXPECT_NEAR(list.ValueN(viT_Amb, 14, vaYear, uiNone, 1), 20.0, 1e-6);
   EXPECT_NEAR(list.ValueN(viTMeas, 14, vaYear, uiNone, 1), 72.0, 1e-6);
+}
+
+// One variable of each accumulation mode, with hourly values that vary from hour to hour, run over 40 days across
+// a month end: once walking the list and once with the accumulation frozen for the loop. The frozen form must give
+// every hour, day, month and year bit for bit, whatever mode, weight and condition the variables have.
+struct TModeRun {
+  std::vector<float> Hours, Days;
+  std::vector<double> Months;
+};
+
+std::vector<TModeRun> RunEveryMode(bool aFrozen) {
+  TBufMeteoOwner owner({19, 5, 25, 0, 0, 0}, {19, 7, 3, 23, 0, 0});
+  TVarSimulList list(&owner);
+  struct TDef {
+    TVarIdent Id;
+    tVarMode Mode;
+    TVarIdent Assoc;
+    tVarStore Store;
+  };
+  const TDef defs[] = {
+      {viTMeas, vmAccum, viNone, vsSimul},       {viGlobHor, vmAccum, viNone, vsSimul},
+      {viT_Amb, vmAver, viNone, vsSimul},        {viGlobInc, vmAccum, viNone, vsSimul},
+      {viTArrWtd, vmCondAver, viGlobInc, vsSimul}, {viUArray, vmAverNotNull, viArrayON, vsSimul},
+      {viArrayON, vmFlags, viNone, vsSimul},     {viSOC_End, vmInstEnd, viNone, vsSimul},
+      {viU_Batt, vmInstDeb, viNone, vsSimul},    {viE_Aux1, vmNone, viNone, vsSimul},
+      {viE_Aux2, vmAccum, viNone, vsShow},       {viWindVel, vmAver, viNone, vsMeas},
+  };
+  for (const TDef& d : defs) {
+    TVarSimul* v = list.CreateAndAddVarSimul(d.Id, vaHour, d.Store, smSimul);
+    v->VarMode = d.Mode;
+    v->VarAssoc1 = d.Assoc;
+  }
+  (void)list.InitSimulData(smSimul);
+  list.DateSim = list.DateBeg;
+  list.SimulEnd = false;
+  if (aFrozen) list.FreezeSimulAccum();
+  for (int n = 0; !list.SimulEnd; ++n) {
+    const TDate& d = list.DateSim;
+    list.NoValHSim = TDateHourDiff(d, list.DateBeg) + 1;
+    list.NoValDSim = TDateDayDiff(d, list.DateBeg) + 1;
+    list.NoValMSim = TDateMonthDiff(d, list.DateBeg) + 1;
+    list.DayEnd = d.Hour == 23;
+    list.MonthEnd = list.DayEnd && d.Day == MonthLength(d.Year, d.Month);
+    list.SimulEnd = CompareTDate(d, list.DateEnd, 4) >= 0;
+    int k = 0;
+    for (TVarSimul* v : list) {
+      ++k;
+      v->ValHSim = std::fmod(0.37 * n * k + 0.11 * k * k, 7.0) - (k % 3 == 0 ? 2.0 : 0.0);
+    }
+    list.SetValHSim(viTMeas, n % 5 == 0 ? 0.5 : 1.0);
+    list.SetValHSim(viArrayON, d.Hour > 6 && d.Hour < 19 ? 1.0 : 0.0);
+    list.SimulAccum(vaHour);
+    if (list.DayEnd || list.SimulEnd) {
+      list.NormAverages(vaDay);
+      list.SimulAccum(vaDay);
+    }
+    if (list.MonthEnd || list.SimulEnd) {
+      list.NormAverages(vaMonth);
+      list.SimulAccum(vaMonth);
+    }
+    if (list.SimulEnd) list.NormAverages(vaYear);
+    list.RAZValSimul(kDefaultDate);
+    TDateAddHours(list.DateSim, 1);
+  }
+  EXPECT_EQ(list.IsSimulAccumFrozen(), aFrozen);
+  list.ReleaseSimulAccum();
+  std::vector<TModeRun> runs;
+  for (TVarSimul* v : list) runs.push_back({v->ValHorSingle, v->ValDaySingle, v->ValMonth});
+  return runs;
+}
+
+TEST_F(VarListBuffers, FrozenAccumulationGivesTheSameValuesInEveryMode) {
+  const std::vector<TModeRun> plain = RunEveryMode(false);
+  const std::vector<TModeRun> frozen = RunEveryMode(true);
+  ASSERT_EQ(plain.size(), frozen.size());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(plain[i].Hours, frozen[i].Hours) << "variable " << i;
+    EXPECT_EQ(plain[i].Days, frozen[i].Days) << "variable " << i;
+    EXPECT_EQ(plain[i].Months, frozen[i].Months) << "variable " << i;
+  }
+  // The run did accumulate: an average weighted by its condition, and a sum over the whole period.
+  EXPECT_NE(plain[4].Months[13], 0.0);
+  EXPECT_NE(plain[1].Months[13], 0.0);
+}
+
+TEST_F(VarListBuffers, AddingAVariableDropsTheFrozenAccumulation) {
+  TBufMeteoOwner owner({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
+  TVarSimulList list(&owner);
+  TVarSimul* glob = list.CreateAndAddVarSimul(viGlobHor, vaHour, vsSimul, smSimul);
+  (void)list.InitSimulData(smSimul);
+  list.FreezeSimulAccum();
+  ASSERT_TRUE(list.IsSimulAccumFrozen());
+  // A variable added meanwhile is accumulated too: the list is walked again.
+  TVarSimul* temp = list.CreateAndAddVarSimul(viT_Amb, vaHour, vsSimul, smSimul);
+  EXPECT_FALSE(list.IsSimulAccumFrozen());
+  list.NoValHSim = 1;
+  glob->ValHSim = 2.0;
+  temp->ValHSim = 3.0;
+  list.SimulAccum(vaHour);
+  EXPECT_DOUBLE_EQ(temp->ValDSim, 3.0);
+  EXPECT_DOUBLE_EQ(glob->ValDSim, 2.0);
 }
 
 TEST_F(VarListBuffers, ValueNCreatesDurationAndUsefulEnergy) {

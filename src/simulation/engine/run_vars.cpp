@@ -18,34 +18,36 @@ int64_t Bits(double x) { return static_cast<int64_t>(std::llround(x)); }
 
 void TVarGroup::Bind(TVarSimulList& aList, std::span<const TVarIdent> aIdents) {
   fVars.clear();
+  fWeighted.clear();
+  fFlags.clear();
+  fSummed.clear();
   for (TVarIdent id : aIdents)
-    if (TVarSimul* v = aList.VarSimulByIdent(id); v != nullptr && HoldsValues(*v)) fVars.push_back(v);
+    if (TVarSimul* v = aList.VarSimulByIdent(id); v != nullptr && HoldsValues(*v)) {
+      fVars.push_back(v);
+      switch (v->VarModeSs) {
+        case vmAver: fWeighted.push_back(v); break;
+        case vmFlags: fFlags.push_back(v); break;
+        // Energies, currents and every quantity without a weighting rule add up.
+        default: fSummed.push_back(v); break;
+      }
+    }
 }
 
 void TVarGroup::Clear(int aOption) const {
-  for (TVarSimul* v : fVars) {
-    if (aOption & 1) v->ValHSim = 0.0;
-    if (aOption & 2) v->ValASim = 0.0;
-    if (aOption & 4) v->ValBSim = 0.0;
-  }
+  if (aOption & 1)
+    for (TVarSimul* v : fVars) v->ValHSim = 0.0;
+  if (aOption & 2)
+    for (TVarSimul* v : fVars) v->ValASim = 0.0;
+  if (aOption & 4)
+    for (TVarSimul* v : fVars) v->ValBSim = 0.0;
 }
 
 void TVarGroup::AccumHA(double aFrac, bool aReset) const {
-  for (TVarSimul* v : fVars) {
-    switch (v->VarModeSs) {
-      case vmAver:
-        v->ValASim += aFrac * v->ValHSim;
-        break;
-      case vmFlags:
-        v->ValASim = static_cast<double>(Bits(v->ValASim) | Bits(v->ValHSim));
-        break;
-      default:
-        // Energies, currents and every quantity without a weighting rule add up.
-        v->ValASim += v->ValHSim;
-        break;
-    }
-    if (aReset) v->ValHSim = 0.0;
-  }
+  for (TVarSimul* v : fWeighted) v->ValASim += aFrac * v->ValHSim;
+  for (TVarSimul* v : fFlags) v->ValASim = static_cast<double>(Bits(v->ValASim) | Bits(v->ValHSim));
+  for (TVarSimul* v : fSummed) v->ValASim += v->ValHSim;
+  if (aReset)
+    for (TVarSimul* v : fVars) v->ValHSim = 0.0;
 }
 
 void TVarGroup::TransferAH() const {

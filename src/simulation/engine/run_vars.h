@@ -56,6 +56,8 @@ class TVarGroup {
 
  private:
   std::vector<TVarSimul*> fVars;
+  // The same variables by their combination over sub-arrays, sorted once at Bind.
+  std::vector<TVarSimul*> fWeighted, fFlags, fSummed;
 };
 
 class THourVars {

@@ -43,6 +43,22 @@ void TKeepAwake::SetPlatformHook(std::function<void(bool)> aHook) {
   gKeepAwakeHook = std::move(aHook);
 }
 
+namespace {
+
+// The list's accumulation frozen for the hour loop, released when the loop ends (an exception included).
+class TFrozenAccum {
+ public:
+  explicit TFrozenAccum(TVarSimulList& aList) : fList(aList) { fList.FreezeSimulAccum(); }
+  ~TFrozenAccum() { fList.ReleaseSimulAccum(); }
+  TFrozenAccum(const TFrozenAccum&) = delete;
+  TFrozenAccum& operator=(const TFrozenAccum&) = delete;
+
+ private:
+  TVarSimulList& fList;
+};
+
+}  // namespace
+
 std::string BatchCommentText(const std::string& aComment) {
   if (aComment.size() <= 45) return aComment;
   return aComment.substr(0, 44) + "...";
@@ -155,6 +171,11 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
       state = CallHandlers(0, fActualProgressFrac, stage, {});
       const double nDays = TDateDayDiff(finS, debS) + 1.0;
       const auto& monthDays = ThreadGlobalVars().NbJourMois;
+      // The variables are set for the run: their accumulation is sorted once, not asked of each one every hour.
+      const TFrozenAccum frozen(L);
+      std::string detail;
+      int detailDay = -1;
+      double dayFrac = 0, runFrac = 0;
       while (!L.SimulEnd && state == prsContinue) {
         posInHeure = 1;
         // Numbers and calendar flags of the hour, used by its step and by its accumulation.
@@ -175,10 +196,15 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
         AccumSimulStep();
         ++fHoursSimulated;
         if (!fHandlers.empty()) {
-          const double dayFrac = nDays > 0 ? TDateDayDiff(L.DateSim, debS) / nDays : 1.0;
-          const double runFrac =
-              fActualProgressFrac <= 0 ? dayFrac : fActualProgressFrac + dayFrac * (1 - fActualProgressFrac);
-          state = CallHandlers(dayFrac, runFrac, stage, ProgressDetail(aSimIdent));
+          // The fractions and the detail (which names the day) change once a day: built then, reused each hour.
+          const int day = (L.DateSim.Year * 16 + L.DateSim.Month) * 32 + L.DateSim.Day;
+          if (day != detailDay || detail.empty()) {
+            detailDay = day;
+            dayFrac = nDays > 0 ? TDateDayDiff(L.DateSim, debS) / nDays : 1.0;
+            runFrac = fActualProgressFrac <= 0 ? dayFrac : fActualProgressFrac + dayFrac * (1 - fActualProgressFrac);
+            detail = ProgressDetail(aSimIdent);
+          }
+          state = CallHandlers(dayFrac, runFrac, stage, detail);
         }
         posInHeure = 3;
         L.RAZValSimul(kDefaultDate);

@@ -180,7 +180,11 @@ const TVarSimul* TVarSimul::RunningWeightVar() const {
 
 void TVarSimul::SimulAccum(int NoVal, int NoValAcc, tVarAcc aVarAcc) {
   if (VarMode == vmNone) return;
-  const TVarSimul* weightVar = RunningWeightVar();
+  SimulAccumWeighted(NoVal, NoValAcc, aVarAcc, RunningWeightVar());
+}
+
+void TVarSimul::SimulAccumWeighted(int NoVal, int NoValAcc, tVarAcc aVarAcc, const TVarSimul* weightVar) {
+  if (VarMode == vmNone) return;
   // Date of value NoVal, asked only for a first-of-period variable: the list's simulation date, or counted from the
   // start of the period without a list.
   const auto simDate = [&](void (*advance)(TDate&, int)) {
@@ -216,10 +220,17 @@ void TVarSimul::NormAverages(int NoVal, tVarAcc aVarAcc) {
     ShowWarning("Appel avec vaHour", "TVarSimul.NormAverages");
     return;
   }
+  NormAveragesWeighted(NoVal, aVarAcc, VarMode != vmNone ? RunningWeightVar() : nullptr,
+                       VarMode == vmAverNotNull && aVarAcc == vaDay ? ListVar(VarAssoc1) : nullptr);
+}
+
+void TVarSimul::NormAveragesWeighted(int NoVal, tVarAcc aVarAcc, const TVarSimul* weightVar,
+                                     const TVarSimul* condVar) {
+  if (aVarAcc == vaHour) return;
   double w = 0.0;
   if (VarMode != vmNone) {
     w = 1.0;
-    if (const TVarSimul* weightVar = RunningWeightVar()) {
+    if (weightVar) {
       switch (aVarAcc) {
         case vaDay: w = weightVar->ValDSim; break;
         case vaMonth: w = weightVar->ValMSim; break;
@@ -227,9 +238,7 @@ void TVarSimul::NormAverages(int NoVal, tVarAcc aVarAcc) {
         default: break;
       }
     }
-    if (VarMode == vmAverNotNull && aVarAcc == vaDay) {
-      if (const TVarSimul* cond = ListVar(VarAssoc1)) w = cond->ValDSim;
-    }
+    if (VarMode == vmAverNotNull && aVarAcc == vaDay && condVar) w = condVar->ValDSim;
   }
   const bool average = IsAverage(VarMode);
   switch (aVarAcc) {

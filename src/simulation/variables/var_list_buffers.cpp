@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 
+#include "simulation/variables/var_accum_plan.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/log.h"
@@ -237,13 +238,26 @@ void TVarSimulList::SetValMSim(TVarIdent aVarIdent, double Value) {
 // Steps, transfers and combinations
 
 void TVarSimulList::RAZValSimul(const TDate& aDateSim) {
-  for (TVarSimul* v : *this) {
-    if (v == nullptr || !IsStored(*v)) continue;
-    NoValASim = 0;
-    v->ValASim = 0.0;
-    v->ValHSim = 0.0;
-    if (DayEnd) v->ValDSim = 0.0;
-    if (MonthEnd) v->ValMSim = 0.0;
+  if (fAccumPlan) {
+    const std::vector<TVarSimul*>& stored = fAccumPlan->Stored;
+    if (!stored.empty()) NoValASim = 0;
+    for (TVarSimul* v : stored) {
+      v->ValASim = 0.0;
+      v->ValHSim = 0.0;
+    }
+    if (DayEnd)
+      for (TVarSimul* v : stored) v->ValDSim = 0.0;
+    if (MonthEnd)
+      for (TVarSimul* v : stored) v->ValMSim = 0.0;
+  } else {
+    for (TVarSimul* v : *this) {
+      if (v == nullptr || !IsStored(*v)) continue;
+      NoValASim = 0;
+      v->ValASim = 0.0;
+      v->ValHSim = 0.0;
+      if (DayEnd) v->ValDSim = 0.0;
+      if (MonthEnd) v->ValMSim = 0.0;
+    }
   }
   if (!(aDateSim == kDefaultDate)) {
     DateSim = aDateSim;
@@ -353,6 +367,46 @@ void TVarSimulList::RazAccum(tVarAcc aVarAcc) {
     if (v != nullptr) v->RazAccum(aVarAcc);
 }
 
+namespace {
+
+// The hour's value kept as hour number aNoVal (1-based) when the variable has a place for it.
+inline void StoreHour(TVarSimul& v, int aNoVal, double aValue) {
+  if (aNoVal >= 1 && static_cast<size_t>(aNoVal) <= v.ValHorSingle.size())
+    v.ValHorSingle[static_cast<size_t>(aNoVal - 1)] = static_cast<float>(aValue);
+}
+
+}  // namespace
+
+void TVarSimulList::FreezeSimulAccum() {
+  auto plan = std::make_unique<TAccumPlan>();
+  for (TVarSimul* v : *this) {
+    if (v == nullptr || !IsStored(*v)) continue;
+    plan->Stored.push_back(v);
+    if (v->VarMode == vmNone) continue;
+    const TVarSimul* weight = v->RunningWeightVar();
+    plan->Folds.push_back({v, weight, v->VarMode == vmAverNotNull ? v->Assoc1Var() : nullptr});
+    switch (v->VarMode) {
+      case vmAver:
+      case vmAverNotNull:
+      case vmCondAver:
+        plan->Averages.push_back({v, weight != nullptr ? &weight->ValHSim : &plan->One});
+        break;
+      case vmInstDeb:
+        // The start of the day is judged on the list's date only for a variable of this list.
+        if (v->ParentList == this)
+          plan->FirstOfPeriod.push_back(v);
+        else
+          plan->Others.push_back({v, nullptr});
+        break;
+      case vmInstEnd: plan->LastOfPeriod.push_back(v); break;
+      default: plan->Sums.push_back(v); break;
+    }
+  }
+  fAccumPlan = std::move(plan);
+}
+
+void TVarSimulList::ReleaseSimulAccum() { fAccumPlan.reset(); }
+
 void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
   int noVal = 0, noValAcc = 0;
   switch (aVarAcc) {
@@ -375,8 +429,35 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
     default:
       break;
   }
-  for (TVarSimul* v : *this)
-    if (v != nullptr && IsStored(*v)) v->SimulAccum(noVal, noValAcc, aVarAcc);
+  if (!fAccumPlan) {
+    for (TVarSimul* v : *this)
+      if (v != nullptr && IsStored(*v)) v->SimulAccum(noVal, noValAcc, aVarAcc);
+    return;
+  }
+  const TAccumPlan& p = *fAccumPlan;
+  if (aVarAcc != vaHour) {
+    for (const TAccumPlan::TFold& f : p.Folds) f.Var->SimulAccumWeighted(noVal, noValAcc, aVarAcc, f.Weight);
+    return;
+  }
+  // The hour into the day, and its value kept as hour noVal, by kind of accumulation.
+  for (TVarSimul* v : p.Sums) {
+    v->ValDSim += v->ValHSim;
+    StoreHour(*v, noVal, v->ValHSim);
+  }
+  for (const TAccumPlan::TWeighted& a : p.Averages) {
+    a.Var->ValDSim += a.Var->ValHSim * *a.Weight;
+    StoreHour(*a.Var, noVal, a.Var->ValHSim);
+  }
+  const bool dayStart = DateSim.Hour == 0;
+  for (TVarSimul* v : p.FirstOfPeriod) {
+    if (dayStart) v->ValDSim = v->ValHSim;
+    StoreHour(*v, noVal, v->ValHSim);
+  }
+  for (TVarSimul* v : p.LastOfPeriod) {
+    v->ValDSim = v->ValHSim;
+    StoreHour(*v, noVal, v->ValHSim);
+  }
+  for (const TAccumPlan::TWeighted& o : p.Others) o.Var->SimulAccumWeighted(noVal, noValAcc, vaHour, nullptr);
 }
 
 void TVarSimulList::NormAverages(tVarAcc aVarAcc) {
@@ -396,6 +477,14 @@ void TVarSimulList::NormAverages(tVarAcc aVarAcc) {
       break;
     default:
       break;
+  }
+  if (fAccumPlan && aVarAcc != vaHour) {
+    // A variable without a mode only keeps its value: its weight is never read.
+    for (TVarSimul* v : fAccumPlan->Stored)
+      if (v->VarMode == vmNone) v->NormAveragesWeighted(noVal, aVarAcc, nullptr, nullptr);
+    for (const TAccumPlan::TFold& f : fAccumPlan->Folds)
+      f.Var->NormAveragesWeighted(noVal, aVarAcc, f.Weight, aVarAcc == vaDay ? f.Cond : nullptr);
+    return;
   }
   for (TVarSimul* v : *this)
     if (v != nullptr && IsStored(*v)) v->NormAverages(noVal, aVarAcc);

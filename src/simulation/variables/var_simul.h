@@ -124,6 +124,14 @@ class TVarSimul : public TTaggedObject {
   void RazAccum(tVarAcc aVarAcc);
   void SimulAccum(int NoVal, int NoValAcc, tVarAcc aVarAcc);
   void NormAverages(int NoVal, tVarAcc aVarAcc);
+  // The same steps with the weight variable (and, for the day of an average over the non-null hours, the condition
+  // variable) already found: the list's frozen accumulation finds them once per run.
+  void SimulAccumWeighted(int NoVal, int NoValAcc, tVarAcc aVarAcc, const TVarSimul* aWeightVar);
+  void NormAveragesWeighted(int NoVal, tVarAcc aVarAcc, const TVarSimul* aWeightVar, const TVarSimul* aCondVar);
+  // The weight of the running accumulation of an average (time of measure, or the condition); nullptr otherwise.
+  const TVarSimul* RunningWeightVar() const;
+  // The variable named by VarAssoc1 in the parent list (nullptr without one).
+  const TVarSimul* Assoc1Var() const { return ListVar(VarAssoc1); }
   void AccumDaysFromHours();
   void AccumMonthsFromDays();
   void AccumYearFromMonths();
@@ -252,8 +260,6 @@ class TVarSimul : public TTaggedObject {
   bool ListDateSim(TDate& aDate) const;
   // The variable of that identifier in the parent list; nullptr without a list or when the list lacks it.
   TVarSimul* ListVar(TVarIdent aVarIdent) const;
-  // The weight of the running accumulation of an average (time of measure, or the condition); nullptr otherwise.
-  const TVarSimul* RunningWeightVar() const;
   // The weight of the rebuild of longer periods from stored values (aFromHours: days from hours); nullptr when unweighted.
   TVarSimul* RebuildWeightVar(bool aFromHours) const;
   // Value by number in internal units, for the storage and rebuild steps.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/objects/obj_pv.h"
+#include "simulation/variables/var_accum_plan.h"
 #include "simulation/variables/var_simul.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
@@ -95,6 +96,7 @@ TVarSimulList::~TVarSimulList() { Clear(); }
 int TVarSimulList::Add(std::unique_ptr<TVarSimul> aVarSimul) {
   TVarSimul* v = aVarSimul.get();
   fItems.push_back(std::move(aVarSimul));
+  fAccumPlan.reset();
   IndexAdd(v);
   return Count() - 1;
 }
@@ -102,6 +104,7 @@ int TVarSimulList::Add(std::unique_ptr<TVarSimul> aVarSimul) {
 void TVarSimulList::Insert(int index, std::unique_ptr<TVarSimul> aVarSimul) {
   index = std::clamp(index, 0, Count());
   fItems.insert(fItems.begin() + index, std::move(aVarSimul));
+  fAccumPlan.reset();
   RebuildIndex();  // the inserted variable may now come before another of the same identifier
 }
 
@@ -109,6 +112,7 @@ void TVarSimulList::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   std::unique_ptr<TVarSimul> v = std::move(fItems[static_cast<size_t>(index)]);
   fItems.erase(fItems.begin() + index);
+  fAccumPlan.reset();
   AfterRemoval(v.get());
 }
 
@@ -121,6 +125,7 @@ int TVarSimulList::IndexOf(const TVarSimul* aVarSimul) const {
 void TVarSimulList::Clear() {
   for (auto& v : fItems) v.reset();
   fItems.clear();
+  fAccumPlan.reset();
   fIndex.fill(nullptr);
   VarSimulTMeas = nullptr;
   VarSimulFlags = nullptr;
@@ -139,6 +144,7 @@ void TVarSimulList::AfterRemoval(TVarSimul* v) {
 }
 
 void TVarSimulList::RebuildIndex() {
+  fAccumPlan.reset();
   fIndex.fill(nullptr);
   for (auto& v : fItems) IndexAdd(v.get());
 }

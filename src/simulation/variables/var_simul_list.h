@@ -180,6 +180,14 @@ class TVarSimulList {
   void RazAccum(tVarAcc aVarAcc);
   void SimulAccum(tVarAcc aVarAcc);
   void NormAverages(tVarAcc aVarAcc);
+  // The hour loop of a run: FreezeSimulAccum sorts the stored variables by what their accumulation does and finds
+  // their weight variables once, so that SimulAccum, NormAverages and RAZValSimul walk plain arrays each hour
+  // instead of asking every variable for its store kind, mode and weight. The results are the same as without it.
+  // Adding or removing a variable drops the frozen form (the steps go back to walking the list); a caller that
+  // changes a variable's store kind or mode meanwhile freezes again. ReleaseSimulAccum drops it after the loop.
+  void FreezeSimulAccum();
+  void ReleaseSimulAccum();
+  bool IsSimulAccumFrozen() const { return fAccumPlan != nullptr; }
   void SetWordMode();
   void SetSingleMode();
   void AccumValuesFromHours();
@@ -242,6 +250,9 @@ class TVarSimulList {
   // The owner as the stored object that the variables name as their parent (nullptr when it is none).
   TTaggedObject* OwnerObject() const;
 
+  // The frozen accumulation of a run (null outside the hour loop).
+  struct TAccumPlan;
+  std::unique_ptr<TAccumPlan> fAccumPlan;
   std::vector<std::unique_ptr<TVarSimul>> fItems;
   // Identifier -> first variable of that identifier (nil when absent).
   std::array<TVarSimul*, kIndexSize> fIndex{};

@@ -1,0 +1,34 @@
+#pragma once
+// The frozen accumulation of a variable list during the hour loop of a run (TVarSimulList::FreezeSimulAccum): the
+// stored variables sorted once by what the hourly step does with them, each with its weight variable found, so that
+// the hourly step runs over plain arrays. Internal to the variable list.
+#include <vector>
+
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+
+struct TVarSimulList::TAccumPlan {
+  // An average added into its day weighted by the hour value of its weight variable (the constant 1 without one).
+  struct TWeighted {
+    TVarSimul* Var;
+    const double* Weight;
+  };
+  // A variable of the longer steps, in list order, with the variables its steps read.
+  struct TFold {
+    TVarSimul* Var;
+    const TVarSimul* Weight;  // running weight (nullptr: none)
+    const TVarSimul* Cond;    // day of an average over the non-null hours: the condition's variable
+  };
+  std::vector<TVarSimul*> Stored;        // every stored variable (vsSimul, vsMeas), list order: cleared each hour
+  std::vector<TVarSimul*> Sums;          // added into the day as they are (sums, flags, any other mode)
+  std::vector<TWeighted> Averages;       // added into the day times their weight
+  std::vector<TVarSimul*> FirstOfPeriod; // the day takes the first hour's value
+  std::vector<TWeighted> Others;         // first-of-period variables that take their dates from elsewhere
+  std::vector<TVarSimul*> LastOfPeriod;  // the day takes the last hour's value
+  std::vector<TFold> Folds;              // every stored variable with a mode, list order
+  double One = 1.0;
+};
+
+}  // namespace tarvik
