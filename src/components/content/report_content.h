@@ -110,6 +110,25 @@ enum class TPrintOption : uint16_t {
   proNeedsFullTitle,
   proNeedsDetailedTables,
   proNeedsPlots,
+  // variant report: cover page and the variant's sections
+  proCoverPage,
+  proVCSummary,
+  proVCNotes,
+  proVCParams,
+  proVCHorizon,
+  proVCShadings,
+  proVCUsersNeeds,
+  proVCMainRes,
+  proVCCircuitDiagram,
+  proVCLossDiagram,
+  proVCEconomicEval,
+  proVCFinancialBalance,
+  proVCCarbonBalance,
+  proVCP50P90,
+  proVCalcFromML,
+  proVCModLayoutFinalReport,
+  proVCAgingResult,
+  proVCPredefPlots,
   proLast
 };
 

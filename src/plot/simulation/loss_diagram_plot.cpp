@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/engine/recording_canvas.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 
@@ -138,6 +139,30 @@ void TLossDiagramPlot::Paint() {
     Rows[i].Bottom *= wFull;
     level = next;
   }
+}
+
+TLossDiagramPageSize LossDiagramPageHeight(TLossDiagramPlot& aPlot, double aRoomMm) {
+  constexpr double kDpi = 600, kMmPerInch = 25.4;
+  const int widthPix = static_cast<int>(std::lround(kLossDiagramWidthMm * kDpi / kMmPerInch));
+  // Pixels of 25.4 / 600 mm: the plot's pixel size is the screen's divided by its scaling.
+  const bool highDPI = aPlot.HighDPI;
+  const double scaling = aPlot.Scaling;
+  aPlot.HighDPI = true;
+  aPlot.Scaling = PlotSettings().ScreenPixDim * kDpi / kMmPerInch;
+  TLossDiagramPageSize size;
+  while (true) {
+    TRecordingCanvas canvas(widthPix, static_cast<int>(std::lround(size.Height * kDpi / kMmPerInch)));
+    aPlot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    aPlot.Paint();
+    ++size.Paints;
+    size.Height += 20;
+    if (size.Height > 200) size.Height = aRoomMm;
+    if (aPlot.InterLig > 4.5 || size.Height > aRoomMm - 1) break;
+  }
+  aPlot.SetCanvas(nullptr, tPlotMode::pmBitMap);
+  aPlot.HighDPI = highDPI;
+  aPlot.Scaling = scaling;
+  return size;
 }
 
 }  // namespace tarvik

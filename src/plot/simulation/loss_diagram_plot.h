@@ -28,4 +28,15 @@ class TLossDiagramPlot : public TPlot {
   std::vector<TRowWidths> Rows;
 };
 
+// The height of the report's loss diagram image, 180 mm wide: drawn off-screen at 600 pixels an inch from 150 mm
+// high, 20 mm higher at each pass and, beyond 200 mm, as high as the room left on the page (aRoomMm), until its
+// text lines are more than 4.5 mm apart or the height passes aRoomMm - 1. The image then has the ratio
+// 180 / Height.
+struct TLossDiagramPageSize {
+  double Height = 150;  // mm
+  int Paints = 0;
+};
+TLossDiagramPageSize LossDiagramPageHeight(TLossDiagramPlot& aPlot, double aRoomMm);
+inline constexpr double kLossDiagramWidthMm = 180;
+
 }  // namespace tarvik

@@ -265,4 +265,17 @@ std::unique_ptr<TPlotCourbe> MakeSimulPlotPicture(const TSimulPlot& s, const TSi
   }
 }
 
+std::unique_ptr<TPlotCourbe> PredefGraphPlot(const TSimulPlot& s, double aWidthMm, const TSimulPlotPaintContext& aCtx,
+                                             tPlotMode aPlotMode) {
+  std::unique_ptr<TPlotCourbe> p = MakeSimulPlotPicture(s, aCtx, aPlotMode);
+  if (!p) return p;
+  p->Tit1.clear();
+  p->AxeX->TitleStyle.Size = 12;
+  p->AxeY->TitleStyle.Size = 14;
+  p->PageX = std::max(aWidthMm - 4, 1.0);
+  p->PageY = p->PageX / kPredefGraphAspect;
+  p->AspectRatio = 0;
+  return p;
+}
+
 }  // namespace tarvik

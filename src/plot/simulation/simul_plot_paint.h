@@ -62,4 +62,12 @@ void PaintHistoPlot(const TSimulPlot& aSimulPlot, THistoPlot& aPlot, const TSimu
 std::unique_ptr<TPlotCourbe> MakeSimulPlotPicture(const TSimulPlot& aSimulPlot, const TSimulPlotPaintContext& aCtx = {},
                                                   tPlotMode aPlotMode = tPlotMode::pmBitMap);
 
+// A plot of the report's page of predefined graphs: the picture of MakeSimulPlotPicture without its own title
+// (the page's block carries it), axis titles of 12 and 14 points, aWidthMm - 4 mm wide (aWidthMm: the printable
+// width of the page) and 1.88 times less high. Null as MakeSimulPlotPicture.
+std::unique_ptr<TPlotCourbe> PredefGraphPlot(const TSimulPlot& aSimulPlot, double aWidthMm,
+                                             const TSimulPlotPaintContext& aCtx = {},
+                                             tPlotMode aPlotMode = tPlotMode::pmPrint);
+inline constexpr double kPredefGraphAspect = 1.88;
+
 }  // namespace tarvik

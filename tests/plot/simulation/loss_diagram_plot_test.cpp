@@ -88,5 +88,30 @@ TEST_F(LossDiagramTest, EmptyTreeDrawsOnlyTheTitle) {
   EXPECT_NE(canvas.FindText("Variant A"), nullptr);
 }
 
+TEST_F(LossDiagramTest, PageHeightGrowsUntilTheLinesAreApart) {
+  // A long chain: 60 rows leave less than 4.5 mm a line until the page is high enough.
+  std::vector<TLossNode> longChain;
+  longChain.push_back(Node(lnStage, "Horizontal global", 1000, true));
+  for (int i = 0; i < 59; ++i) longChain.push_back(Node(lnLoss, "Loss", 1, true, 0.1));
+  const struct {
+    std::vector<TLossNode> Tree;
+    double Room;
+    double Height;
+    int Paints;
+  } cases[] = {
+      {Chain(), 400, 170, 1},      // nine rows are far apart at once
+      {longChain, 160, 170, 1},    // the room is below 171 mm: one paint, ratio 180 / 170
+      {longChain, 260, 260, 3},    // 150, 170, 190 mm, then the room left
+  };
+  for (const auto& c : cases) {
+    TLossDiagramPlot plot(c.Tree);
+    const TLossDiagramPageSize size = LossDiagramPageHeight(plot, c.Room);
+    EXPECT_DOUBLE_EQ(size.Height, c.Height) << c.Room;
+    EXPECT_EQ(size.Paints, c.Paints) << c.Room;
+    // Drawn 180 mm wide.
+    EXPECT_NEAR(plot.PageX, 180, 0.05);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

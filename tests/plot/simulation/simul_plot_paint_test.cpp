@@ -247,5 +247,22 @@ TEST_F(SimulPlotPaintTest, PicturesOnlyForTheKindsPaintedHere) {
   EXPECT_NE(dynamic_cast<THistoPlot*>(MakeSimulPlotPicture(h).get()), nullptr);
 }
 
+TEST_F(SimulPlotPaintTest, PredefinedGraphOfTheReport) {
+  TSimulPlot s;
+  s.Comment = "Array temperature";
+  SetHistogram(s, {5, 12, 7}, 20, 2.5);
+  auto p = PredefGraphPlot(s, 180);
+  ASSERT_NE(p, nullptr);
+  // The page's block carries the title; the plot fills the printable width less 4 mm at 1.88 to 1.
+  EXPECT_TRUE(p->Tit1.empty());
+  EXPECT_DOUBLE_EQ(p->PageX, 176);
+  EXPECT_DOUBLE_EQ(p->PageY, 176 / 1.88);
+  EXPECT_EQ(p->AxeY->TitleStyle.Size, 14);
+  TSimulPlot norm;
+  norm.PlotType = ptVarNorm;
+  norm.NValAcc = 5;
+  EXPECT_EQ(PredefGraphPlot(norm, 180), nullptr);
+}
+
 }  // namespace
 }  // namespace tarvik
