@@ -27,6 +27,8 @@ namespace tarvik {
 
 class TVarSimulList;
 class TParSimul;
+class TSAController;
+class TConverter;
 
 // Option bit numbers of TSysteme::Calcul.
 inline constexpr int kSysBitOldBlock = 0;
@@ -98,6 +100,26 @@ class TSysteme : public TObjPV {
   // Installs the models directly (tests, and loaders that already hold them).
   void SetBatteryModel(std::unique_ptr<TSystemBatteryModel> aModel);
   void SetPumpModel(std::unique_ptr<TSystemPumpModel> aModel);
+
+  // ---- Controllers and converters of the sub-arrays (0 means the first sub-array) ----
+  // The controller of a sub-array of a stand-alone or pumping system; null for other kinds or when absent.
+  TSAController* Controller(int aNoSubArray) const;
+  // The converter of a sub-array by its own kind (inverter's or controller's), null when absent.
+  const TConverter* Converter(int aNoSubArray) const;
+  // Nominal power of all converters: units x converter's PNomConv summed over the sub-arrays (0 without array).
+  double PNom_Controllers() const;
+  // The share of one unit of the sub-array in PNom_Controllers (1 when undefined or without converter).
+  double Frac_Controller(int aNoSubArray) const;
+  // A stand-alone array with any converter, or a pumping array whose control strategy converts.
+  bool UsesConverter() const;
+  // Any sub-array's converter of a stand-alone or pumping system works as MPPT / DC-DC converter.
+  bool UsesConverterMPPT() const;
+  bool UsesConverterDCDC() const;
+  // Any sub-array's controller couples the array directly.
+  bool UsesDirectCoupling() const;
+  // The controllers' largest discharge current (A): units x IMax_DischOper of sub-array aNoSubArray, or the sum
+  // over all sub-arrays with 0.
+  double IMaxControllers(int aNoSubArray) const;
 
   // ---- Batch parameters and texts ----
   tErrorRec SetParSimul(TParSimul& aParSimul);

@@ -7,6 +7,8 @@
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
+#include "project/system/component_files.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simulation/variables/var_simul_list.h"
@@ -55,8 +57,13 @@ double TSysteme::DODEff(uint8_t aDODDefault) const {
     case 2:
       if (usesGridStorage()) return 1.0 - Links()->GridStorage()->SOCDischDecl;
       return d;
+    case 1: {
+      // The first controller's discharge threshold when it is given as a state of charge.
+      const TSAController* c = Links() != nullptr ? Links()->Controller(1) : nullptr;
+      return c != nullptr && c->SpecSOCThresholds() ? 1.0 - c->SOCDechDecl : d;
+    }
     case 3: return 1.0;
-    default: return d;  // 1: the controllers' SOC thresholds come with the stand-alone sub-arrays
+    default: return d;
   }
 }
 
@@ -234,15 +241,29 @@ std::string TSysteme::ModifiedInvNames(const std::string& aFileName) {
 
 tErrorRec TSysteme::ReadComponents() {
   const int count0 = ErrorList.Count();
-  auto load = [this](tObjPVType kind, std::string& name, std::unique_ptr<TObjPV>& obj, TErrorCode notDefined,
-                     TErrorCode invalid) {
+  TSystemVariantLinks* links = Links();
+  const TVersion version = GetVersion();
+  const std::string folder = links != nullptr ? links->ProjectFolder() : std::string();
+  // Older files named the controller on the system; it belongs to the first sub-array.
+  if (links != nullptr && links->HasMainArray()) {
+    auto move = [links](std::string& name, TDate& date) {
+      if (TrimSpaces(name).empty() || !links->TakeOldControllerRef(name, date)) return;
+      name.clear();
+      date = kDefaultDate;
+    };
+    if (SystemType == stBattery && version.IsOlderThan(6, 4, 0)) move(NomFControllerOld, DateFControllerOld);
+    if (SystemType == stPumping && version.IsOlderThan(6, 6, 0)) move(NomFPumpControlOld, DateFPumpControlOld);
+  }
+  if (links == nullptr || !links->ReadSubArrayComponents(SystemType, version, ErrorList))
+    WriteLogMsg("TSysteme: lMain not yet defined", "TSysteme", "ReadComponents", ltDev);
+  auto load = [this, &folder](tObjPVType kind, std::string& name, std::unique_ptr<TObjPV>& obj,
+                              TErrorCode notDefined, TErrorCode invalid) {
     tErrorRec rec;
     if (TrimSpaces(name).empty()) {
       rec.SetError(notDefined);
     } else {
-      const tErrorRec r = ReadObjetPV(kind, name, obj);
-      if (r.HasErrorOrWarning())
-        rec.SetError(invalid, {}, name, T(r.ErrCode == ebIOF_FileNotFound ? "FileNotFound" : "InvalidFile", toCapital));
+      const tErrorRec r = ReadComponentFile(kind, name, folder, obj);
+      if (r.HasErrorOrWarning()) rec = InvalidComponentRec(invalid, name, r);
       if (obj) obj->SetParentObj(this);
     }
     if (rec.NotEmpty()) {
@@ -262,8 +283,11 @@ tErrorRec TSysteme::ReadComponents() {
     }
   }
   if (SystemType == stPumping) load(pvPump, NomFPump, Pump, ebSYP_PumpNotDefined, efSYS_InvalidPump);
-  if (TSystemVariantLinks* links = Links(); links != nullptr && links->HasMainArray() && usesUniversalBattery())
-    SetSystem_To_UniversalBattery(1);
+  if (links != nullptr && links->HasMainArray()) {
+    links->ArrayAfterComponents(version);
+    if (usesUniversalBattery()) SetSystem_To_UniversalBattery(1);
+    if (SystemType == stBattery || SystemType == stPumping) links->SystemToControllers(SystemType);
+  }
   tErrorRec result;
   if (ErrorList.Count() > count0) {
     result = ErrorList[count0];
@@ -271,8 +295,9 @@ tErrorRec TSysteme::ReadComponents() {
     result.EFileName = T("ReadingPVArrayParams") + "  " + NomF;
     // A summary in the log, not a box: components are loaded while a variant is read, possibly on a worker
     // thread or in a batch run where nobody could answer.
-    WriteLogMsg(result.EFileName + ": " + result.EMessage + " " + result.EContext, "TSysteme", "ReadComponents",
-                ltWarn);
+    std::string lines;
+    for (int i = count0; i < ErrorList.Count() && i < count0 + 3; ++i) lines += ErrorList[i].EMessage + "\n";
+    WriteLogMsg(result.EFileName + ":\n" + lines + result.EContext, "TSysteme", "ReadComponents", ltWarn);
   }
   return result;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "site/geo_site.h"
+#include "util/core/version_number.h"
 #include "util/text/date_type.h"
 #include "util/tags/enum_codes.h"
 
@@ -21,6 +22,8 @@ namespace tarvik {
 
 class TObjPV;
 class TSAController;
+class TConverter;
+class TErrorList;
 class TCommercial;
 struct TReportBlockContent;
 class TSysteme;
@@ -104,6 +107,16 @@ class TSystemVariantLinks {
   virtual double NeedsPLoadMax() const { return 0.0; }
   // The stand-alone controller of a sub-array (0: the first), or null.
   virtual TSAController* Controller(int /*aNoSubArray*/) { return nullptr; }
+  // ---- Converters of the sub-arrays (numbers from 1; 0 means the first) ----
+  // The system kind the PV array works for (stNone without array).
+  virtual tSystemType ArraySystemType() const { return stNone; }
+  // The converter a sub-array works with by its own system kind: its inverter's for a grid sub-array, its
+  // controller's for a stand-alone or pumping one; null when absent.
+  virtual const TConverter* SubArrayConverter(int /*aNoSubArray*/) const { return nullptr; }
+  // A sub-array's number of units (inverters or controllers).
+  virtual int SubArrayNUnits(int /*aNoSubArray*/) const { return 0; }
+  // The number of the selected sub-array (0 without array).
+  virtual int SelectedSubArrayNo() const { return 0; }
   // The selected sub-array: its number of inverters, and the MPPT figures a universal controller takes over
   // (false when unknown).
   virtual int SelectedSubArrayNInverter() const { return 1; }
@@ -112,6 +125,22 @@ class TSystemVariantLinks {
   }
   // The water needs' own report lines, into the pumping title block.
   virtual void PrintWaterNeeds(TReportBlockContent& /*aParent*/) const {}
+  // ---- Loading the components, once the variant's file is read ----
+  // The folder of the variant's project (empty without project): components the workspace lacks are looked for
+  // in the folder of their kind beside it.
+  virtual std::string ProjectFolder() const { return {}; }
+  // Loads the module, inverter, optimizer or controller of every sub-array for a system kind, by file name; every
+  // missing or unreadable one adds a record to bErrors (and clears its name when fatal). False without PV array.
+  virtual bool ReadSubArrayComponents(tSystemType /*aKind*/, const TVersion& /*aFileVersion*/,
+                                      TErrorList& /*bErrors*/) {
+    return false;
+  }
+  // Hands a controller reference that older files kept on the system to the first sub-array; false without one.
+  virtual bool TakeOldControllerRef(const std::string& /*aName*/, const TDate& /*aDate*/) { return false; }
+  // The array's settings that depend on its loaded components (older wiring, equal shares of shared inverters).
+  virtual void ArrayAfterComponents(const TVersion& /*aFileVersion*/) {}
+  // The system's settings handed to the controllers of the sub-arrays of a stand-alone or pumping system.
+  virtual void SystemToControllers(tSystemType /*aKind*/) {}
 };
 
 // The switching states of a pump controller that belong to pumping.
@@ -165,6 +194,8 @@ TSystemVariantLinks* VariantLinksOf(const TObjPV* object);
 class TSystemBatteryModel {
  public:
   virtual ~TSystemBatteryModel() = default;
+  // Nominal voltage and cells in series of the block: the unit whose voltage VBattBlock gives (the battery's
+  // category unit), so that the pack's nominal values and its hourly voltages describe the same pack.
   virtual double VNomBattery() const = 0;  // V
   virtual int NCellSerieTot() const = 0;
   virtual double VNomCell() const = 0;

@@ -1,8 +1,10 @@
 #include "project/variant/vcalcul.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "components/converters/grid_inverter.h"
+#include "components/storage/sa_controller.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array_yield/clear_day.h"
@@ -325,6 +327,28 @@ int TVCalcul::EffectiveSubArrayNModSerie() const {
 }
 int TVCalcul::SelectedSubArrayNInverter() const {
   return fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->SubArrayEff()->NInverter : 1;
+}
+TSAController* TVCalcul::Controller(int aNoSubArray) {
+  TSubArray* sa = fMainArray ? fMainArray->SubArray(std::max(aNoSubArray, 1)) : nullptr;
+  return sa != nullptr ? sa->Controller.get() : nullptr;
+}
+tSystemType TVCalcul::ArraySystemType() const { return fMainArray ? fMainArray->SystemType() : stNone; }
+const TConverter* TVCalcul::SubArrayConverter(int aNoSubArray) const {
+  const TSubArray* sa = fMainArray ? fMainArray->SubArray(std::max(aNoSubArray, 1)) : nullptr;
+  if (sa == nullptr) return nullptr;
+  switch (sa->SystemType()) {
+    case stGrid: return sa->Inverter ? sa->Inverter->Converter.get() : nullptr;
+    case stBattery:
+    case stPumping: return sa->Controller ? sa->Controller->Converter.get() : nullptr;
+    default: return nullptr;
+  }
+}
+int TVCalcul::SubArrayNUnits(int aNoSubArray) const {
+  const TSubArray* sa = fMainArray ? fMainArray->SubArray(std::max(aNoSubArray, 1)) : nullptr;
+  return sa != nullptr ? sa->NInverter : 0;
+}
+int TVCalcul::SelectedSubArrayNo() const {
+  return fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->NoSubArrayEff() : 0;
 }
 
 TObjPV* TVCalcul::ProjetObj() const { return Projet.get(); }

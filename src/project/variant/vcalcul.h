@@ -313,6 +313,17 @@ class TVCalcul : public TVCalculLinks {
   double Overload_ClearDay(double aPLimGrid, int aSeason) const override;
   int EffectiveSubArrayNModSerie() const override;
   int SelectedSubArrayNInverter() const override;
+  TSAController* Controller(int aNoSubArray) override;
+  tSystemType ArraySystemType() const override;
+  const TConverter* SubArrayConverter(int aNoSubArray) const override;
+  int SubArrayNUnits(int aNoSubArray) const override;
+  int SelectedSubArrayNo() const override;
+  // Loading the components once the file is read (sub_array_components.cpp).
+  std::string ProjectFolder() const override;
+  bool ReadSubArrayComponents(tSystemType aKind, const TVersion& aFileVersion, TErrorList& bErrors) override;
+  bool TakeOldControllerRef(const std::string& aName, const TDate& aDate) override;
+  void ArrayAfterComponents(const TVersion& aFileVersion) override;
+  void SystemToControllers(tSystemType aKind) override;
   // TArrayVariantLinks
   TObjPV* ProjetObj() const override;
   TSysteme* SystemeObj() const override { return Systeme.get(); }

@@ -4,6 +4,7 @@
 
 #include "project/project_fakes.h"
 #include "project/system/system.h"
+#include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/text/dates.h"
 
@@ -128,6 +129,56 @@ TEST(BatteryFunctions, StoredEnergyCostNeedsAKnownLifetime) {
   TSysteme sys(&done);
   EXPECT_DOUBLE_EQ(sys.BatteryLifeTime(), -9999);
   EXPECT_DOUBLE_EQ(sys.StoredEnergyCost(200), -9999);
+}
+
+// Lifetime and cost per stored kWh from the wear of a run, against hand figures: a year wearing 10 % of the
+// cycling life gives 10 years; a pack replaced during the run counts its first life whole; half a year wearing
+// 5 % also gives 10 years. The cost is the packs' price over the energy they give back in their life.
+TEST(BatteryFunctions, LifetimeAndStoredEnergyCostFromTheWear) {
+  struct DoneVariant : FakeVariant {
+    bool IsSimulationDone() const override { return true; }
+    TVarSimulList* VarList() override { return &list; }
+    void Year(TVarIdent v, double value) {
+      TVarSimul* var = list.VarSimulByIdent(v);
+      if (var == nullptr) var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
+      var->SetValMonth(14, value);
+    }
+    TVarSimulList list;
+  };
+  struct Case {
+    const char* what;
+    double cyc, sta, hours;  // yearly states of wear; simulated hours (0: no hour count kept)
+    bool replaced;
+    double years;
+  };
+  const Case cases[] = {
+      {"a year", 0.9, 0.95, 0, false, 10.0},
+      {"a year, ageing wears most", 0.98, 0.8, 8760, false, 5.0},
+      {"a year with a replacement", 0.9, 0.95, 8760, true, 1.0 / 1.1},
+      {"half a year", 0.95, 0.97, 4380, false, 10.0},
+  };
+  for (const Case& c : cases) {
+    DoneVariant v;
+    v.Year(viSOWCycl, c.cyc);
+    v.Year(viSOWStat, c.sta);
+    if (c.hours > 0) v.Year(viTMeas, c.hours);
+    if (c.replaced) v.infos.push_back("BRE_On 04/03/21 : worn");
+    TSysteme s(&v);
+    EXPECT_NEAR(s.BatteryLifeTime(), c.years, 1e-9) << c.what;
+  }
+  // 24 blocks of 150 over a 10-year life giving back 1200 kWh a year: 3600 / 12000 = 0.30 per kWh.
+  DoneVariant v;
+  v.Year(viSOWCycl, 0.9);
+  v.Year(viSOWStat, 0.95);
+  v.Year(viEBatDis, 1200 * 3.6);
+  TSysteme s(&v);
+  s.NBattSerie = 24;
+  EXPECT_NEAR(s.StoredEnergyCost(150), 0.30, 1e-9);
+  // A run that wore nothing tells no lifetime, and so no cost.
+  v.Year(viSOWCycl, 1.0);
+  v.Year(viSOWStat, 1.0);
+  EXPECT_DOUBLE_EQ(s.BatteryLifeTime(), -9999);
+  EXPECT_DOUBLE_EQ(s.StoredEnergyCost(150), -9999);
 }
 
 }  // namespace

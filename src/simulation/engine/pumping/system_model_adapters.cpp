@@ -56,11 +56,14 @@ class TPumpModelOfPump : public TSystemPumpModel {
 class TBatteryModelOfBattery : public TSystemBatteryModel {
  public:
   explicit TBatteryModelOfBattery(TBattery& b) : fB(b) {}
-  double VNomBattery() const override { return fB.VNomBattery(); }
-  int NCellSerieTot() const override { return fB.NCellSerieTot(); }
+  // The block the system repeats is the unit of the battery's category, the one whose voltage VBattBlock gives
+  // and whose capacity CNomBatt counts: a file of single cells that also states a string of them (blocks in
+  // series) must not count that string a second time over the system's own number in series.
+  double VNomBattery() const override { return fB.VNomCell * fB.MultVoltage(false); }
+  int NCellSerieTot() const override { return fB.MultVoltage(false); }
   double VNomCell() const override { return fB.VNomCell; }
   double CapNomC10() const override { return fB.CapNomC10; }
-  int NCellParallTot() const override { return fB.NCellParallTot(); }
+  int NCellParallTot() const override { return fB.MultCurrent(false); }
   double MultCurrent() const override { return fB.MultCurrent(false); }
   int BattTechnol() const override { return static_cast<int>(fB.BattTechnol); }
   bool IsUniversal() const override { return fB.IsUniversal(); }

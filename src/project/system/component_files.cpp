@@ -1,0 +1,47 @@
+#include "project/system/component_files.h"
+
+#include <filesystem>
+
+#include "base/objects/obj_pv_types.h"
+#include "util/core/texts.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+std::string ComponentBesideProject(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Only a bare file name is looked for: a name with folders would reach outside the project's tree.
+  if (aProjectFolder.empty() || aName.empty() || fs::path(aName).has_parent_path()) return {};
+  fs::path folder(aProjectFolder);
+  if (!folder.has_filename()) folder = folder.parent_path();
+  const fs::path root = folder.parent_path();
+  const std::string want = LowerCaseStr(std::string(ObjPVTypeSubDir(aKind)));
+  if (want.empty() || root.empty()) return {};
+  for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
+    if (!e.is_directory(ec) || LowerCaseStr(e.path().filename().string()) != want) continue;
+    const fs::path f = e.path() / aName;
+    if (fs::is_regular_file(f, ec)) return f.string();
+  }
+  return {};
+}
+
+tErrorRec ReadComponentFile(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
+                            std::unique_ptr<TObjPV>& bObj) {
+  tErrorRec rec = ReadObjetPV(aKind, aName, bObj);
+  if (rec.HasNoErrorOrWarning()) return rec;
+  const std::string beside = ComponentBesideProject(aKind, TrimSpaces(aName), aProjectFolder);
+  if (beside.empty()) return rec;
+  tErrorRec again = ReadObjetPV(aKind, beside, bObj);
+  // The object keeps the bare name by which the variant refers to it.
+  if (again.HasNoErrorOrWarning() && bObj) bObj->NomF = TrimSpaces(aName);
+  return again;
+}
+
+tErrorRec InvalidComponentRec(TErrorCode aCode, const std::string& aName, const tErrorRec& aReadResult) {
+  tErrorRec rec;
+  rec.SetError(aCode, {}, aName, T(aReadResult.ErrCode == ebIOF_FileNotFound ? "FileNotFound" : "InvalidFile", toCapital));
+  return rec;
+}
+
+}  // namespace tarvik

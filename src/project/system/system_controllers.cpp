@@ -1,0 +1,112 @@
+// The controllers and converters of the sub-arrays as the system sees them, through its variant: which
+// converters the array uses, their total power and each unit's share of it, the controllers' discharge current.
+#include <algorithm>
+
+#include "components/converters/converter.h"
+#include "components/pumping/pump_controller.h"
+#include "components/storage/sa_controller.h"
+#include "project/system/system.h"
+
+namespace tarvik {
+
+namespace {
+
+int SubArrayNo(int aNoSubArray) { return std::max(aNoSubArray, 1); }
+
+// Pump control strategies whose controller converts the array's power.
+bool ConvertingStrategy(tTypeRegulPmp t) {
+  switch (t) {
+    case rpMPPT_DCConv:
+    case rpDC_DCConv:
+    case rpDC_Cascade:
+    case rpMPPT_Batt:
+    case rpMPPT_ACInv:
+    case rpDC_ACInv:
+    case rpDC_Batt_ACInv:
+    case rpMPPT_Batt_ACInv: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+TSAController* TSysteme::Controller(int aNoSubArray) const {
+  TSystemVariantLinks* links = Links();
+  if (links == nullptr || (SystemType != stBattery && SystemType != stPumping)) return nullptr;
+  return links->Controller(SubArrayNo(aNoSubArray));
+}
+
+const TConverter* TSysteme::Converter(int aNoSubArray) const {
+  const TSystemVariantLinks* links = Links();
+  return links != nullptr ? links->SubArrayConverter(SubArrayNo(aNoSubArray)) : nullptr;
+}
+
+double TSysteme::PNom_Controllers() const {
+  const TSystemVariantLinks* links = Links();
+  if (links == nullptr || !links->HasMainArray()) return 0.0;
+  double total = 0.0;
+  for (int i = 1; i <= links->NSubArrays(); ++i)
+    if (const TConverter* c = links->SubArrayConverter(i)) total += links->SubArrayNUnits(i) * c->PNomConv;
+  return total;
+}
+
+double TSysteme::Frac_Controller(int aNoSubArray) const {
+  const double total = PNom_Controllers();
+  const TConverter* c = Converter(aNoSubArray);
+  return total > 1e-9 && c != nullptr ? c->PNomConv / total : 1.0;
+}
+
+bool TSysteme::UsesConverter() const {
+  TSystemVariantLinks* links = Links();
+  if (links == nullptr || !links->HasMainArray()) return false;
+  switch (links->ArraySystemType()) {
+    case stBattery:
+      for (int i = 1; i <= links->NSubArrays(); ++i)
+        if (links->SubArrayConverter(i) != nullptr) return true;
+      return false;
+    case stPumping: {
+      const auto* pc = dynamic_cast<const TPmpController*>(links->Controller(std::max(links->SelectedSubArrayNo(), 1)));
+      return pc != nullptr && ConvertingStrategy(pc->TypeRegulPmp);
+    }
+    default: return false;
+  }
+}
+
+namespace {
+
+bool AnyConverterInMode(const TSystemVariantLinks* links, tConvertType aMode) {
+  if (links == nullptr || !links->HasMainArray()) return false;
+  const tSystemType kind = links->ArraySystemType();
+  if (kind != stBattery && kind != stPumping) return false;
+  for (int i = 1; i <= links->NSubArrays(); ++i)
+    if (const TConverter* c = links->SubArrayConverter(i); c != nullptr && c->ModeOper == aMode) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TSysteme::UsesConverterMPPT() const { return AnyConverterInMode(Links(), cvMPPT); }
+bool TSysteme::UsesConverterDCDC() const { return AnyConverterInMode(Links(), cvDCDC); }
+
+bool TSysteme::UsesDirectCoupling() const {
+  TSystemVariantLinks* links = Links();
+  if (links == nullptr || !links->HasMainArray()) return false;
+  for (int i = 1; i <= links->NSubArrays(); ++i)
+    if (const TSAController* c = links->Controller(i); c != nullptr && c->IsDirectCoupling()) return true;
+  return false;
+}
+
+double TSysteme::IMaxControllers(int aNoSubArray) const {
+  TSystemVariantLinks* links = Links();
+  if (links == nullptr || !links->HasMainArray() || aNoSubArray < 0 || aNoSubArray > links->NSubArrays())
+    return 0.0;
+  if (aNoSubArray == 0) {
+    double total = 0.0;
+    for (int i = 1; i <= links->NSubArrays(); ++i) total += IMaxControllers(i);
+    return total;
+  }
+  const TSAController* c = links->Controller(aNoSubArray);
+  return c != nullptr ? links->SubArrayNUnits(aNoSubArray) * c->IMax_DischOper : 0.0;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,195 @@
+// The components of the sub-arrays loaded by file name once the variant's file is read, by system kind: the PV
+// module always, the inverter and optimizer of a grid sub-array, the charge or pump controller of a stand-alone
+// or pumping one; then the array's settings that depend on them. The system drives the loading with its own
+// components and sums up what could not be read.
+#include <algorithm>
+#include <cmath>
+
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pumping/pump_controller.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/sa_controller.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_settings/controller_settings.h"
+#include "project/losses/power_sharing.h"
+#include "project/project/project.h"
+#include "project/system/component_files.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant_checks/sharing_view.h"
+#include "util/core/error_list.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+
+// Reads one component file into a slot of its class. A read that is not free of errors and warnings leaves the
+// slot empty and gives the record of aInvalid; a missing name gives aNotDefined.
+template <class T>
+tErrorRec LoadInto(tObjPVType aKind, const std::string& aName, const std::string& aFolder, std::unique_ptr<T>& bSlot,
+                   TObjPV* aParent, TErrorCode aNotDefined, TErrorCode aInvalid, tErrorRec* bRead = nullptr) {
+  tErrorRec rec;
+  if (TrimSpaces(aName).empty()) {
+    rec.SetError(aNotDefined);
+    return rec;
+  }
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec r = ReadComponentFile(aKind, aName, aFolder, obj);
+  if (bRead != nullptr) *bRead = r;
+  auto* typed = dynamic_cast<T*>(obj.get());
+  if (r.HasErrorOrWarning() || typed == nullptr) {
+    bSlot.reset();
+    return InvalidComponentRec(aInvalid, aName, r);
+  }
+  obj.release();
+  bSlot.reset(typed);
+  bSlot->SetParentObj(aParent);
+  return rec;
+}
+
+// A fatal record leaves the component to be chosen again; any error or warning goes to the list.
+void Settle(const tErrorRec& aRec, std::string& bName, TErrorList& bErrors) {
+  if (aRec.HasFatalError()) bName.clear();
+  if (aRec.HasErrorOrWarning()) bErrors.Add(aRec);
+}
+
+constexpr char kOldOptimizerName[] = "SolarEdge_P1100 Worldwide";
+constexpr char kNewOptimizerName[] = "SolarEdge_P1100 WW.DCC";
+
+void LoadInverter(TSubArray& sa, const TVersion& aVersion, const std::string& aFolder, TErrorList& bErrors) {
+  tErrorRec read;
+  tErrorRec rec = LoadInto(pvGInverter, sa.NomFInverter, aFolder, sa.Inverter, &sa, ebSAG_InverterNotDefined,
+                           efSAR_InvalidGInverter, &read);
+  // An inverter renamed since: the new name is tried once, and kept when it reads.
+  if (read.ErrCode == ebIOF_FileNotFound) {
+    const std::string renamed = TSysteme::ModifiedInvNames(sa.NomFInverter);
+    if (renamed != sa.NomFInverter) {
+      rec = LoadInto(pvGInverter, renamed, aFolder, sa.Inverter, &sa, ebSAG_InverterNotDefined,
+                     efSAR_InvalidGInverter);
+      if (rec.IsEmpty()) sa.NomFInverter = renamed;
+    }
+  }
+  if (rec.IsEmpty() && sa.Inverter) {
+    const TGridInverter& inv = *sa.Inverter;
+    if (((inv.Calcul >> kInvBitBipolar) & 1u) != 0) {
+      sa.SetCalculBit(sa_bits::kBiPolar, true);
+      sa.BiPolarFactor = 2;
+      sa.BiPolarStr = "+/-";
+    }
+    if (inv.MasterSlave != msMasterSlave && inv.MasterSlave != msMaster && inv.MasterSlave != msSlave)
+      sa.NInvSlave = 0;
+    sa.NInvSlave = std::clamp(sa.NInvSlave, 0, std::max(sa.NInverter - 1, 0));
+    if (aVersion.IsOlderThanOrEqualTo(6, 3, 2) || std::fabs(sa.PNomAC_InMPPT) < 1e-9) sa.SetPNomAC_InMPPT_Default();
+    if (aVersion.IsOlderThanOrEqualTo(6, 6, 0) && inv.Converter) {
+      double p = inv.Converter->PNomConv;
+      if (sa.UsesMultiMPPT() && inv.NbMPPT > 0) p /= inv.NbMPPT;
+      if (std::fabs(sa.PNomAC_InMPPT - p) > 0.1) sa.SetCalculBit(sa_bits::kPNomSharing, true);
+    }
+  }
+  Settle(rec, sa.NomFInverter, bErrors);
+}
+
+void LoadOptimizer(TSubArray& sa, const std::string& aFolder, TErrorList& bErrors) {
+  if (UpperCaseStr(sa.NomFOptimizer).find(UpperCaseStr(kOldOptimizerName)) != std::string::npos)
+    sa.NomFOptimizer = kNewOptimizerName;
+  const tErrorRec rec = LoadInto(pvDCConverter, sa.NomFOptimizer, aFolder, sa.Optimizer, &sa,
+                                 ebSAO_OptimizerNotDefined, efSAR_InvalidOptimizer);
+  if (rec.IsEmpty() && sa.Optimizer) {
+    sa.OptimizerType = sa.Optimizer->OptimizType;
+    sa.Optimizer->NModINSerie = sa.OptIN_NModSerie % 50;
+    sa.Optimizer->NModINParall = sa.OptIN_NModParall;
+  }
+  Settle(rec, sa.NomFOptimizer, bErrors);
+}
+
+void LoadPumpController(TSubArray& sa, const std::string& aFolder, TErrorList& bErrors) {
+  tErrorRec rec;
+  if (TrimSpaces(sa.NomFController).empty()) {
+    rec.SetError(ebSYP_ControllerNotDefined);
+  } else {
+    sa.NomFController = NewUniversalFileName(sa);
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec r = ReadComponentFile(pvRegulPumping, sa.NomFController, aFolder, obj);
+    auto* pc = dynamic_cast<TPmpController*>(obj.get());
+    if (r.HasErrorOrWarning() || pc == nullptr) {
+      sa.Controller.reset();
+      rec = InvalidComponentRec(efSYS_InvalidPumpController, sa.NomFController, r);
+    } else {
+      obj.release();
+      sa.Controller.reset(pc);
+      sa.Controller->SetParentObj(&sa);
+    }
+    sa.SetCalcul2Bit(sa_bits::kUniversalController, GetTypeRegulPmpFromUniversalName(sa) != rpNone);
+  }
+  Settle(rec, sa.NomFController, bErrors);
+}
+
+}  // namespace
+
+std::string TVCalcul::ProjectFolder() const { return Projet && !Projet->CheminS.empty() ? Projet->CheminS : CheminS; }
+
+bool TVCalcul::ReadSubArrayComponents(tSystemType aKind, const TVersion& aFileVersion, TErrorList& bErrors) {
+  if (!fMainArray) return false;
+  const std::string folder = ProjectFolder();
+  for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
+    TSubArray& sa = *fMainArray->SubArray(i);
+    Settle(LoadInto(pvModule, sa.NomFPann, folder, sa.PVModule, &sa, ebSAR_PVModuleNotDefined, efSAR_InvalidPVModule),
+           sa.NomFPann, bErrors);
+    switch (aKind) {
+      case stGrid:
+        LoadInverter(sa, aFileVersion, folder, bErrors);
+        if (sa.UsesOptimizer()) LoadOptimizer(sa, folder, bErrors);
+        break;
+      case stBattery:
+        Settle(LoadInto(pvRegulator, sa.NomFController, folder, sa.Controller, &sa, ebSAR_ControllerNotDefined,
+                        efSAR_InvalidSAController),
+               sa.NomFController, bErrors);
+        break;
+      case stPumping: LoadPumpController(sa, folder, bErrors); break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+bool TVCalcul::TakeOldControllerRef(const std::string& aName, const TDate& aDate) {
+  TSubArray* first = fMainArray && fMainArray->NSubArrays() > 0 ? fMainArray->SubArray(1) : nullptr;
+  if (first == nullptr) return false;
+  first->NomFController = aName;
+  first->DateFController = aDate;
+  return true;
+}
+
+void TVCalcul::ArrayAfterComponents(const TVersion& aFileVersion) {
+  if (!fMainArray) return;
+  TMainArray& a = *fMainArray;
+  // Files up to 6.6.8 kept the wiring resistance by length only.
+  if (aFileVersion.IsOlderThanOrEqualTo(6, 6, 8))
+    for (int32_t i = 1; i <= a.NSubArrays(); ++i) {
+      TSubArray& sa = *a.SubArray(i);
+      if (sa.isWiringLDefault() || !sa.usesWiringLExpCalc()) sa.SetCalculBit(sa_bits::kWiringLossPC, true);
+      sa.RSCablagePC = sa.RSCablagePC_FromCH();
+    }
+  // Sub-arrays sharing inverters get equal shares of their power when the array asks for it.
+  if (a.IsAutoEqualPnom() && a.NSubArrays() > 0) {
+    TArraySharingViews views(a);
+    TPowerSharing(views.Refs).SetEqualPnom({}, -1);
+  }
+}
+
+void TVCalcul::SystemToControllers(tSystemType aKind) {
+  if (!fMainArray) return;
+  if (aKind == stBattery) {
+    SetSystem_to_Controllers(*fMainArray);
+  } else if (aKind == stPumping) {
+    for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
+      TSubArray& sa = *fMainArray->SubArray(i);
+      if (auto* pc = dynamic_cast<TPmpController*>(sa.Controller.get())) SetSystem_to_PmpController(sa, *pc);
+    }
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,176 @@
+// Loading the components of a variant by file name after its file is read, on a small data tree (a project
+// folder with the component folders beside it, as a demo keeps them): renamed inverters and optimizers, what
+// the loaded inverter and optimizer set on their sub-array, older controller references, and missing or
+// unreadable files collected once with their names cleared.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/sa_controller.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/project/project.h"
+#include "project/project_fakes.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "util/core/error_list.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ShippedTexts;
+using testing::TempFolder;
+
+const fs::path kDemo = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo";
+
+// A data tree: Projects/ for the project and its variants, and the component folders beside it.
+class Tree {
+ public:
+  Tree() {
+    for (const char* d : {"Projects", "PVModules", "Inverters", "Regulators", "Batteries"})
+      fs::create_directories(tmp.path() / d);
+    Copy("PVModules/Tarvik_TarvikDemo400M.pan", "PVModules/Module.pan");
+    Copy("Inverters/Generic_Grid_5kW.OND", "Inverters/SMA_Tripower_STP110_60_CORE2.OND");
+    Copy("Controllers/Tarvik_DemoPWM48V60A.RLT", "Regulators/Ctrl.RLT");
+    Copy("Batteries/Tarvik_DemoOPzS2V500Ah.BTR", "Batteries/Batt.BTR");
+    std::ofstream(tmp.path() / "Inverters" / "Broken.OND") << "PVObject_=pvGInverter\n  Version=7.0.0\n  Flags=$zz\n";
+  }
+  void Copy(const std::string& from, const std::string& to) {
+    fs::copy_file(kDemo / from, tmp.path() / to, fs::copy_options::overwrite_existing);
+  }
+  std::string Projects() const { return (tmp.path() / "Projects").string() + "/"; }
+  std::string Folder(const char* d) const { return (tmp.path() / d).string() + "/"; }
+  TempFolder tmp;
+};
+
+// A variant of the tree's project with one sub-array.
+std::unique_ptr<TVCalcul> NewVariant(const Tree& t, tSystemType kind) {
+  auto prj = std::make_shared<TProjet>(false);
+  prj->CheminS = t.Projects();
+  auto v = std::make_unique<TVCalcul>(prj);
+  v->Systeme->SystemType = kind;
+  TMainArray& a = *v->GetMainArray();
+  if (a.NSubArrays() == 0) a.AddSubArray(std::make_unique<TSubArray>(&a));
+  TSubArray& sa = *a.SubArray(1);
+  sa.NomFPann = "Module.pan";
+  sa.NInverter = 2;
+  return v;
+}
+
+TSubArray& First(TVCalcul& v) { return *v.GetMainArray()->SubArray(1); }
+
+TEST(ComponentLoading, RenamedInverterIsLoadedAndKept) {
+  Tree t;
+  auto v = NewVariant(t, stGrid);
+  TSubArray& sa = First(*v);
+  sa.NomFInverter = "SMA_Tripower_STP_110_60_CORE2.OND";
+  sa.NInvSlave = 5;
+  const tErrorRec r = v->Systeme->ReadComponents();
+  EXPECT_TRUE(r.IsEmpty()) << r.EMessage;
+  EXPECT_EQ(v->Systeme->ErrorList.Count(), 0);
+  ASSERT_TRUE(sa.PVModule);
+  ASSERT_TRUE(sa.Inverter);
+  EXPECT_EQ(sa.NomFInverter, "SMA_Tripower_STP110_60_CORE2.OND");
+  EXPECT_EQ(sa.Inverter->GetParentObj(), &sa);
+  // An inverter without master-slave operation has no slaves.
+  EXPECT_EQ(sa.NInvSlave, 0);
+  EXPECT_GT(sa.PNomAC_InMPPT, 0.0);
+}
+
+TEST(ComponentLoading, MissingAndUnreadableFilesAreCollectedOnce) {
+  struct Case {
+    const char* what;
+    tSystemType kind;
+    const char* module;
+    const char* inverter;
+    const char* controller;
+    const char* battery;
+    TErrorCode first;
+    int count;
+  };
+  const Case cases[] = {
+      {"module missing", stGrid, "None.pan", "SMA_Tripower_STP110_60_CORE2.OND", "", "", efSAR_InvalidPVModule, 1},
+      {"no inverter named", stGrid, "Module.pan", "", "", "", ebSAG_InverterNotDefined, 1},
+      {"unreadable inverter", stGrid, "Module.pan", "Broken.OND", "", "", efSAR_InvalidGInverter, 1},
+      {"stand-alone without controller nor battery", stBattery, "Module.pan", "", "", "", ebSAR_ControllerNotDefined,
+       2},
+      {"stand-alone complete", stBattery, "Module.pan", "", "Ctrl.RLT", "Batt.BTR", ecNone, 0},
+  };
+  ShippedTexts texts;
+  for (const Case& c : cases) {
+    Tree t;
+    auto v = NewVariant(t, c.kind);
+    TSubArray& sa = First(*v);
+    sa.NomFPann = c.module;
+    sa.NomFInverter = c.inverter;
+    sa.NomFController = c.controller;
+    v->Systeme->NomFBattery = c.battery;
+    const tErrorRec r = v->Systeme->ReadComponents();
+    EXPECT_EQ(r.ErrCode, c.first) << c.what << ": " << r.EMessage;
+    EXPECT_EQ(v->Systeme->ErrorList.Count(), c.count) << c.what;
+    if (c.count > 0) {
+      EXPECT_FALSE(r.EContext.empty()) << c.what;
+      EXPECT_NE(r.EFileName.find("  "), std::string::npos) << c.what;
+    }
+  }
+  // A missing module is asked for again: its name is cleared, the other components load.
+  Tree t;
+  auto v = NewVariant(t, stGrid);
+  First(*v).NomFPann = "None.pan";
+  First(*v).NomFInverter = "SMA_Tripower_STP110_60_CORE2.OND";
+  const tErrorRec r = v->Systeme->ReadComponents();
+  EXPECT_NE(r.EMessage.find("None.pan"), std::string::npos) << r.EMessage;
+  EXPECT_TRUE(First(*v).NomFPann.empty());
+  EXPECT_FALSE(First(*v).PVModule);
+  EXPECT_TRUE(First(*v).Inverter);
+}
+
+TEST(ComponentLoading, OlderOptimizerNameAndItsModuleCounts) {
+  Tree t;
+  {
+    TOptimizer o;
+    ASSERT_TRUE(o.WriteObj("SolarEdge_P1100 WW.DCC", t.Folder("Inverters")).IsEmpty());
+  }
+  auto v = NewVariant(t, stGrid);
+  TSubArray& sa = First(*v);
+  sa.NomFInverter = "SMA_Tripower_STP110_60_CORE2.OND";
+  sa.SetCalculBit(sa_bits::kOptimizer, true);
+  sa.NomFOptimizer = "solaredge_p1100 worldwide (old database)";
+  sa.OptIN_NModSerie = 52;
+  sa.OptIN_NModParall = 2;
+  const tErrorRec r = v->Systeme->ReadComponents();
+  EXPECT_TRUE(r.IsEmpty()) << r.EMessage;
+  EXPECT_EQ(sa.NomFOptimizer, "SolarEdge_P1100 WW.DCC");
+  ASSERT_TRUE(sa.Optimizer);
+  EXPECT_EQ(sa.Optimizer->NModINSerie, 2);  // 52 modulo 50
+  EXPECT_EQ(sa.Optimizer->NModINParall, 2);
+}
+
+TEST(ComponentLoading, OlderControllerReferenceMovesToTheFirstSubArray) {
+  struct Case {
+    TVersion version;
+    bool moves;
+  };
+  for (const Case& c : {Case{{6, 3, 9, 0}, true}, Case{{6, 4, 0, 0}, false}}) {
+    Tree t;
+    auto v = NewVariant(t, stBattery);
+    TSysteme& s = *v->Systeme;
+    s.SetVersion(c.version);
+    s.NomFBattery = "Batt.BTR";
+    s.NomFControllerOld = "Ctrl.RLT";
+    (void)s.ReadComponents();
+    EXPECT_EQ(First(*v).NomFController.empty(), !c.moves) << c.version.ToString();
+    EXPECT_EQ(s.NomFControllerOld.empty(), c.moves) << c.version.ToString();
+    EXPECT_EQ(First(*v).Controller != nullptr, c.moves) << c.version.ToString();
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
