@@ -245,6 +245,8 @@ class TSysteme : public TObjPV {
   double PumpsF_P_Htot(double PPumps, int aNoMois, double& bIElec) const;
   // Array current minus pump current at a voltage, under the working conditions (GlobIncTemp ... HeadTemp).
   double DiffCurrentPV_Pump(double UPumpIN) const;
+  // Developer table of the array and pump currents and their difference at 30 voltages up to aVMax.
+  std::string DiffCurrentPV_PumpStr(double aVMax) const;
   tPumpingStatusOper PumpRunPoint_FixedH(double GIncid, double TempM, double SpctrlCorr, double Head, double& POper,
                                          double& VOper, double& IOper);
   // At the system's total head; FlowR 0 when the iteration does not settle within 20 passes.

@@ -196,6 +196,22 @@ double TSysteme::DiffCurrentPV_Pump(double UPumpIN) const {
   return ia - PumpsI_UH(UPumpIN, HeadTemp, true);
 }
 
+std::string TSysteme::DiffCurrentPV_PumpStr(double aVMax) const {
+  std::string s = "DiffCurrentPV_Pump for GlobInc = " + ReStrN(GlobIncTemp, 0) + " W/m2, HeadTemp = " +
+                  ReStrN(HeadTemp, 2) + " bar\r\nNoP    VPump IChampC IpompeC  Diff I";
+  const TSystemVariantLinks* links = Links();
+  const TSystemArrayModel* array = links ? links->PumpArray() : nullptr;
+  for (int k = 1; k <= 30; ++k) {
+    const double u = aVMax / 30.0 * k;
+    s += "\r\n" + IntStr(k, 3) + ReStr(u, 10, 2);
+    if (array == nullptr) continue;
+    const double ia = array->CurrentAt(u, GlobIncTemp, TArrayTemp, SpctrlCorrTemp, 0);
+    const double ip = PumpsI_UH(u, HeadTemp, true);
+    s += ReStr(ia, 10, 3) + ReStr(ip, 10, 3) + ReStr(ia - ip, 10, 3);
+  }
+  return s;
+}
+
 tPumpingStatusOper TSysteme::PumpRunPoint_FixedH(double GIncid, double TempM, double SpctrlCorr, double Head,
                                                  double& POper, double& VOper, double& IOper) {
   POper = VOper = IOper = 0.0;
@@ -214,6 +230,10 @@ tPumpingStatusOper TSysteme::PumpRunPoint_FixedH(double GIncid, double TempM, do
     const double dLow = DiffCurrentPV_Pump(0.0), dHigh = DiffCurrentPV_Pump(vMax);
     if (dLow * dHigh > 0) {
       status = DiffCurrentPV_Pump(vMax / 2) > 0 ? soUThresh : soIThresh;
+      if (PumpingTrace)
+        WriteLogMsg("No crossing of array and pumps up to VMax = " + ReStrN(vMax, 1) + " V\r\n" +
+                        DiffCurrentPV_PumpStr(vMax),
+                    "TSysteme", "PumpRunPoint_FixedH", ltDev);
       return status;
     }
     TGlobalVars& g = ThreadGlobalVars();

@@ -222,6 +222,17 @@ TEST(CollPlane, ComparisonTolerances) {
   EXPECT_EQ(a.GetModif(c), 0u);  // the pitch does not matter to a fixed plane
   a.FieldType = c.FieldType = ftSheds;
   EXPECT_EQ(a.GetModif(c), 1u << 12);
+  // Trackers whose stroke limits alone differ are the same geometry for the simulation.
+  TPlanCapteurs t1, t2;
+  t1.FieldType = ftTrackHorizAxis;
+  t1.SetDefaultValues();
+  t2.CopyInst(t1);
+  t2.InclMin -= 10 * kD;
+  t2.InclMax += 10 * kD;
+  EXPECT_NE(t1.GetModif(t2), 0u);
+  EXPECT_EQ(t1.GetModifSignif(t2), 0u);
+  t2.AzimAxe += 10 * kD;
+  EXPECT_NE(t1.GetModifSignif(t2), 0u);
 }
 
 // The scene's trackers against the variant's plane: which differences the scene reports, and its message.
@@ -486,6 +497,47 @@ TEST(CollPlaneScene, BacktrackingTrackersFromTheScene) {
   p.BTNoTrackers[1] = 0;  // manual
   EXPECT_TRUE(p.Is3DBacktrackingDefined(true));
   p.SetOwner(nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The lowest sun height that reaches the front of a plane at a sun azimuth, against hand figures: behind a
+// 30 deg plane facing the equator the sun must rise above 30 deg; from the side or the front any height does.
+TEST(CollPlaneSun, LowestSunOnTheFrontOfThePlane) {
+  constexpr double r = 3.14159265358979323846 / 180.0;
+  struct Case {
+    const char* what;
+    TFieldType kind;
+    double tilt, azim;  // degrees
+    double sunAz;       // degrees
+    int noOrient;
+    double h;           // degrees
+  };
+  const Case cases[] = {
+      {"behind a 30 deg plane", ftFixedPlane, 30, 0, 180, 0, 30},
+      {"from the side", ftFixedPlane, 30, 0, 90, 0, 0},
+      {"from the front", ftFixedPlane, 30, 0, 0, 0, 0},
+      // 45 deg off the back: atan(cos 45 x tan 30) = 22.21 deg.
+      {"45 deg off the back", ftFixedPlane, 30, 0, 135, 0, 22.208},
+      {"vertical, sun behind", ftFixedPlane, 90, 0, 180, 0, 89.99998},
+      {"vertical, sun in front", ftFixedPlane, 90, 0, 10, 0, 0},
+      {"horizontal", ftFixedPlane, 0, 0, 180, 0, 0},
+      {"second orientation of a multi-orientation plane", ftMultiOrient, 10, 0, 180, 2, 45},
+      {"tracker", ftTrackTwoAxis, 30, 0, 180, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TPlanCapteurs p;
+    p.FieldType = c.kind;
+    p.InclPlR = c.tilt * r;
+    p.AzPlR = c.azim * r;
+    p.InclPlMulti[2] = 45 * r;
+    p.AzimPlMulti[2] = 0;
+    EXPECT_NEAR(p.HSolLimPlan(c.sunAz * r, c.noOrient) / r, c.h, 1e-3) << c.what;
+  }
 }
 
 }  // namespace
