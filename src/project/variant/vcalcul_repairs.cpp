@@ -9,8 +9,11 @@
 #include "components/converters/optimizer.h"
 #include "components/storage/sa_controller.h"
 #include "components/pv_module/pv_module.h"
+#include "base/databases/database_lists.h"
+#include "base/objects/obj_load.h"
 #include "project/array/main_array.h"
 #include "project/array_operation/ac_circuit.h"
+#include "project/array_settings/ac_circuit_clean.h"
 #include "project/array_settings/array_ac_values.h"
 #include "project/losses/power_sharing.h"
 #include "project/variant_checks/sharing_view.h"
@@ -45,6 +48,35 @@ void LoadComponent(tObjPVType aKind, const std::string& aName, std::unique_ptr<T
   obj.release();
   aSlot.reset(typed);
   aSlot->SetParentObj(aParent);
+}
+
+// The optimizer a sub-array names: a line of the DC converter database (the optimizers have no files of their
+// own), found by its file-name field through the workspace's list, or a list read for the occasion when no
+// workspace is open. The sub-array's optimizer kind follows the optimizer read; one not found leaves the slot
+// empty and its reason in the log.
+void LoadOptimizer(TSubArray& aSub) {
+  if (aSub.NomFOptimizer.empty() || aSub.Optimizer) return;
+  std::unique_ptr<TObjPV> obj;
+  tErrorRec rec;
+  if (DatabaseListOfType(pvDCConverter) != nullptr) {
+    rec = ReadObjetPVFromList(pvDCConverter, aSub.NomFOptimizer, obj, true);
+  } else {
+    TListeObjetsPV list(nullptr, 0, 0, pvDCConverter);
+    list.MessVide = false;
+    list.SetMask();
+    list.SetListe();
+    rec = LoadObjPV(list, aSub.NomFOptimizer, obj);
+  }
+  auto* opt = dynamic_cast<TOptimizer*>(obj.get());
+  if (rec.HasErrorOrWarning() || opt == nullptr) {
+    WriteLogMsg("Optimizer " + aSub.NomFOptimizer + " not loaded: " + rec.EMessage, "TVCalcul", "LoadArrayComponents",
+                ltWarn);
+    return;
+  }
+  obj.release();
+  aSub.Optimizer.reset(opt);
+  aSub.Optimizer->SetParentObj(&aSub);
+  aSub.OptimizerType = opt->OptimizType;
 }
 
 // The array's AC circuit referred to the STC output, to which the stored transformer fractions are referred.
@@ -116,6 +148,7 @@ void TVCalcul::LoadArrayComponents() {
     TSubArray* sa = fMainArray->SubArray(i);
     LoadComponent(pvModule, sa->NomFPann, sa->PVModule, sa);
     LoadComponent(pvGInverter, sa->NomFInverter, sa->Inverter, sa);
+    LoadOptimizer(*sa);
     // The controller of a stand-alone sub-array is a charge controller, that of a pumping one a pump controller.
     const tSystemType st = GetSystemType();
     if (st == stBattery || st == stPumping)
@@ -175,9 +208,11 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
       TPowerSharing(views.Refs).ConvertFromOldFormat();
     }
     // Files before 7.0.0 knew neither transformers from data sheets nor HV transformers.
-    // The array's own reading moved an AC line flagged as MV line to the MV line; an MV line left without a
-    // section gets the smallest one its reference current allows.
+    // The array's own reading moved an AC line flagged as MV line to the MV line; the AC wires left without a
+    // section get the smallest their reference currents admit, and so does an MV line. The AC settings are then
+    // made consistent with the options (values of levels switched off cleared).
     if (readOk && GetSystemType() == stGrid && before(7, 0, 0)) {
+      ACWireLossFracRefStored(a);
       if (a.MVWireNoSect == 0) {
         const TArrayAC ac = ArrayACValues(a);
         const int32_t n = ac.MVNbTransfosEff();
@@ -185,6 +220,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
       }
       a.SetMVTrfFromDataSheets(false);
       a.SetHVTransfoDefined(false);
+      CleanACCircuit(a);
     }
     // The transformer fractions come back from the stored ones, referred to the STC output.
     TrfFractionsFromStored(before(8, 0, 0));

@@ -18,6 +18,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
+#include "project/project_fakes.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/system/grid_storage.h"
@@ -269,6 +270,50 @@ TEST(VariantInputChecks, GridSystemNamesTheFaultySubArray) {
   EmptyArraySource empty(stGrid);
   TVariantChecks checks(empty);
   EXPECT_EQ(checks.VerifVCalcul({eoDistFields}, ecNone).ErrCode, ebARR_SubArrayNotDefined);
+}
+
+TEST(VariantInputChecks, UnbalancedInverterInputsComeInPairs) {
+  // Sub-arrays on the main and on the secondary inputs of one unbalanced 4-input inverter (the demo 50 kW one,
+  // taken as unbalanced): the inputs of one kind left without partner are counted, and the kind in excess named.
+  struct Case {
+    int mainInputs, secInputs;
+    TErrorCode code;
+    const char* argument;
+  } const cases[] = {
+      {3, 1, efSYR_Unbal_MainSecExist, "2 Main"},
+      {1, 4, efSYR_Unbal_MainSecExist, "3 Secondary"},
+      {2, 2, ecNone, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mainInputs) + " / " + std::to_string(c.secInputs));
+    auto v = GridVariant();
+    for (bool main : {true, false}) {
+      TSubArray* sa = AddSubArray(*v, 12, main ? c.mainInputs : c.secInputs, 400);
+      std::unique_ptr<TObjPV> inv;
+      ReadObjetPV(pvGInverter,
+                  (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Inverters/Generic_Grid_50kW.OND").string(),
+                  inv);
+      ASSERT_TRUE(dynamic_cast<TGridInverter*>(inv.get()));
+      sa->Inverter.reset(static_cast<TGridInverter*>(inv.release()));
+      sa->Inverter->SetMultiMPPT(true);
+      sa->Inverter->SetUnbalanced(true);
+      sa->Inverter->IscMaxMain = 30;
+      sa->Inverter->IscMaxSec = 10;
+      sa->Inverter->SetParentObj(sa);
+      sa->SetCalculBit(sa_bits::kMultiMPPT, true);
+      sa->SetMainInput(main);
+      sa->NInvMPPT = main ? c.mainInputs : c.secInputs;
+    }
+    testing::ShippedTexts texts;
+    Checks k(*v);
+    // The checks of the sub-arrays and the earlier system codes are left out by the starting code.
+    const tErrorRec r = k.checks.VerifGridSystem({}, efSYR_OrientWithoutSubArray);
+    EXPECT_EQ(r.ErrCode, c.code) << r.EMessage;
+    EXPECT_EQ(v->MainArray()->GetModifBit(6), c.code != ecNone);
+    if (c.code != ecNone) {
+      EXPECT_NE(r.EMessage.find(std::string("Unbal ") + c.argument + " inputs"), std::string::npos) << r.EMessage;
+    }
+  }
 }
 
 TEST(VariantInputChecks, ModulesForTheElectricalShadingModel) {

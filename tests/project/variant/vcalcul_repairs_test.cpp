@@ -10,6 +10,7 @@
 
 #include "base/environment/app_version.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array_settings/array_ac_values.h"
@@ -17,6 +18,7 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project/vendor/array_parts.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
@@ -204,6 +206,186 @@ TEST_F(VariantRepairs, ACLineOfOlderFilesBecomesTheMVLine) {
       EXPECT_GE(b.MVWireNoSect, 2);
     }
   }
+}
+
+TEST_F(VariantRepairs, ACSettingsOfOlderFilesMadeConsistent) {
+  // Files before 7.0.0 knew no HV transformer and no transformer data sheets, and kept values of AC levels their
+  // options switched off; reading clears them, so that no stale wire or transformer comes back with a later
+  // change of option.
+  auto prj = std::make_shared<TProjet>(false);
+  struct Case {
+    const char* name;
+    bool resAC, mvTrf;
+    double acLength;
+    // Expected after reading.
+    bool resACAfter;
+    double mvLengthAfter;
+  } const cases[] = {
+      // A global MV transformer needs the AC wiring option: it is switched on, without an LV line of its own.
+      {"MV transformer without AC wiring", false, true, 0, true, 300},
+      // AC wiring without any MV transformer: the LV line stays, no transformer option survives.
+      {"AC wiring without transformer", true, false, 20, true, 0},
+      // Neither: every wire cleared.
+      {"no AC wiring", false, false, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = TransformerVariant(prj);
+    TMainArray& a = *v->MainArray();
+    a.SetResACDefined(c.resAC);
+    a.SetMVTransfoDefined(c.mvTrf);
+    a.ACWireNoSect = c.acLength > 0 ? 5 : 0;
+    a.ACWireLength = c.acLength;
+    a.MVWireNoSect = 4;
+    a.MVWireLength = 300;
+    a.SetTrfNightDisconnect(true);
+    a.SetMVTrfFromDataSheets(true);
+    a.MVTrfDSNomPower = 500;
+    a.SetHVTransfoDefined(true);
+    a.VAC_Trf_HV = 110000;
+    a.HVTrfDSNomPower = 1000;
+    a.HVWireNoSect = 7;
+    a.HVWireLength = 800;
+    TSubArray& sa = *a.SubArray(1);
+    sa.ACWireNoSect = 3;
+    sa.SetTrfIronLossDefault(false);
+    const std::string text = Text(*v);
+
+    TVCalcul back(prj);
+    ASSERT_TRUE(ReadText(WithVersion(text, "6.9.0"), back).HasNoFatalError());
+    const TMainArray& b = *back.GetMainArray();
+    EXPECT_EQ(b.IsResACDefined(), c.resACAfter);
+    EXPECT_EQ(b.IsMVTransfoDefined(), c.mvTrf);
+    EXPECT_DOUBLE_EQ(b.MVWireLength, c.mvLengthAfter);
+    if (!c.mvTrf) {
+      EXPECT_EQ(b.MVWireNoSect, 0);
+    }
+    EXPECT_EQ(b.UsesTrfNightDisconnect(), c.mvTrf);
+    EXPECT_FALSE(b.IsMVTrfFromDataSheets());
+    EXPECT_DOUBLE_EQ(b.MVTrfDSNomPower, -9999);
+    EXPECT_FALSE(b.IsHVTransfoDefined());
+    EXPECT_DOUBLE_EQ(b.VAC_Trf_HV, -9999);
+    EXPECT_DOUBLE_EQ(b.HVTrfDSNomPower, -9999);
+    EXPECT_EQ(b.HVWireNoSect, 0);
+    EXPECT_DOUBLE_EQ(b.HVWireLength, 0);
+    // The sub-array has no transformer of its own: its loss fractions are the defaults.
+    const TSubArray& bs = *b.SubArray(1);
+    EXPECT_TRUE(bs.IsTrfIronLossdefault());
+    if (c.acLength > 0) {
+      // The LV line of the single sub-array's inverters keeps its length and a section.
+      EXPECT_DOUBLE_EQ(bs.ACWireLength, c.acLength);
+      EXPECT_GT(bs.ACWireNoSect, 0);
+    } else {
+      EXPECT_DOUBLE_EQ(b.ACWireLength, 0);
+      EXPECT_DOUBLE_EQ(bs.ACWireLength, 0);
+      EXPECT_EQ(bs.ACWireNoSect, 0);
+    }
+
+    // A file of the running version is taken as it stands.
+    TVCalcul own(prj);
+    ASSERT_TRUE(ReadText(text, own).HasNoFatalError());
+    EXPECT_EQ(own.GetMainArray()->SubArray(1)->ACWireNoSect, 3);
+    if (c.mvTrf) {
+      EXPECT_TRUE(own.GetMainArray()->IsHVTransfoDefined());
+      EXPECT_DOUBLE_EQ(own.GetMainArray()->HVWireLength, 800);
+    }
+  }
+}
+
+// A grid variant of Huawei strings: 10 demo 400 W modules on SUN2000-450W-P2 optimizers (4 kWp a string) on a
+// 10 kW two-input SUN2000-10KTL-M1 inverter (a fixture of ours); rules and optimizers from the shipped data.
+class HuaweiOnReading : public VariantRepairs {
+ protected:
+  void SetUp() override {
+    VariantRepairs::SetUp();
+    RegisterArrayParts();
+    fSavedRO = RuntimeEnv().DataROPath;
+    RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
+  }
+  void TearDown() override {
+    RuntimeEnv().DataROPath = fSavedRO;
+    VariantRepairs::TearDown();
+  }
+  // aInputs: the inverter inputs the strings take.
+  std::unique_ptr<TVCalcul> Variant(int32_t aStrings, int32_t aInputs,
+                                    const std::string& aOptimizer = "Huawei_SUN2000-450W-P2") {
+    auto v = std::make_unique<TVCalcul>(fPrj);
+    v->fLegacyEnIncidente->PlanCapteurs->FieldType = ftFixedPlane;
+    v->Systeme->SystemType = stGrid;
+    TSubArray& sa = *v->MainArray()->SubArray(1);
+    sa.NomFPann = DemoFile("PVModules/Tarvik_TarvikDemo400M.pan");
+    sa.NomFInverter = std::string(TARVIK_TEST_DATA_DIR) + "/vendor/Huawei_SUN2000-10KTL-M1.OND";
+    sa.NomFOptimizer = aOptimizer;
+    sa.SetCalculBit(sa_bits::kOptimizer, true);
+    sa.NOptSerie = 10;
+    sa.OptIN_NModSerie = 1;
+    sa.OptIN_NModParall = 1;
+    sa.NModSerie = 10;
+    sa.NStringCh = aStrings;
+    sa.NInverter = 1;
+    sa.NInvMPPT = aInputs;
+    sa.NoOrientation = 1;
+    return v;
+  }
+  std::shared_ptr<TProjet> fPrj = std::make_shared<TProjet>(false);
+  std::string fSavedRO;
+};
+
+TEST_F(HuaweiOnReading, StringsAndInvertersRebuilt) {
+  struct Case {
+    int32_t strings, inputs, inverters;
+    TErrorCode check;
+  } const cases[] = {
+      // Two strings on the two inputs (8 kWp on 10 kW), the third doubles input 1 (12 kWp: DC/AC 1.2, within the
+      // 1.4 of the rules).
+      {3, 2, 1, ecNone},
+      // A fourth would bring the inverter to 1.6: it opens a second inverter, whose single string gives it a DC/AC
+      // ratio of 0.4, below the 0.5 the rules ask of one input.
+      {4, 3, 2, ewSAO_HWPnomRatio_LT_Min},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strings);
+    TVCalcul back(fPrj);
+    ASSERT_TRUE(ReadText(Text(*Variant(c.strings, c.inputs)), back).HasNoFatalError());
+    const TMainArray& a = *back.GetMainArray();
+    const TSubArray& sa = *a.SubArray(1);
+    ASSERT_TRUE(sa.Optimizer) << "the optimizer read from the DC converter database";
+    ASSERT_TRUE(sa.Inverter);
+    EXPECT_EQ(sa.OptimizerType, opHuawei);
+    EXPECT_FALSE(sa.UsesMultiMPPT()) << "Huawei inputs are the list's, not the sub-array's";
+    ASSERT_TRUE(a.HWInverterList);
+    EXPECT_EQ(a.HWInverterList->NStrings(), c.strings);
+    EXPECT_EQ(a.HWInverterList->NInverters(), c.inverters);
+    EXPECT_FALSE(a.IsOldHuaweiNow());
+    EXPECT_EQ(back.MainArray()->HWInverterList->VerifList({}).ErrCode, c.check);
+
+    // Written with its inverters and read again: the stored inverters keep their strings, and the file stays.
+    const std::string text = Text(back);
+    TVCalcul again(fPrj);
+    ASSERT_TRUE(ReadText(text, again).HasNoFatalError());
+    EXPECT_EQ(again.GetMainArray()->HWInverterList->NInverters(), c.inverters);
+    EXPECT_EQ(Text(again), text);
+  }
+}
+
+TEST_F(HuaweiOnReading, OptimizersDroppedWithoutASavedInverter) {
+  auto v = Variant(3, 2);
+  v->MainArray()->SubArray(1)->NomFInverter = "Missing_Huawei_Inverter.OND";
+  TVCalcul back(fPrj);
+  ASSERT_TRUE(ReadText(Text(*v), back).HasNoFatalError());
+  const TSubArray& sa = *back.GetMainArray()->SubArray(1);
+  EXPECT_FALSE(sa.Optimizer);
+  EXPECT_FALSE(sa.UsesOptimizer());
+  EXPECT_EQ(sa.OptimizerType, opNone);
+  EXPECT_FALSE(back.GetMainArray()->HWInverterList);
+}
+
+TEST_F(HuaweiOnReading, SungrowRulesReadForSungrowOptimizers) {
+  TVCalcul back(fPrj);
+  ASSERT_TRUE(ReadText(Text(*Variant(2, 2, "Sungrow_SP600S")), back).HasNoFatalError());
+  EXPECT_EQ(back.GetMainArray()->SubArray(1)->OptimizerType, opSungrow);
+  EXPECT_TRUE(back.GetMainArray()->SGInverterList);
+  EXPECT_FALSE(back.GetMainArray()->HWInverterList);
 }
 
 TEST_F(VariantRepairs, PowerSharingOfOlderFilesGetsConfigurations) {
