@@ -5,25 +5,24 @@
 #include <cmath>
 #include <vector>
 
-#include "components/converters/grid_inverter.h"
-#include "components/converters/optimizer.h"
-#include "components/storage/sa_controller.h"
-#include "components/pv_module/pv_module.h"
 #include "base/databases/database_lists.h"
 #include "base/objects/obj_load.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_settings/ac_circuit_clean.h"
 #include "project/array_settings/array_ac_values.h"
 #include "project/losses/power_sharing.h"
-#include "project/variant_checks/sharing_view.h"
-#include "project/vendor/array_parts.h"
-
 #include "project/needs/user_needs.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant_checks/sharing_view.h"
+#include "project/vendor/array_parts.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/log.h"
@@ -170,9 +169,9 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   SetComponentsParentObj();
   LinkPlane();
   if (pc != nullptr)
-    WriteLogMsg("EnIncidente read values, FieldType = " + std::string(EnumName(pc->FieldType)) + "\r\n" +
-                    pc->DisplayStr(0),
-                "TVCalcul", "Read PC", ltDev);
+    WriteLogMsg(
+        "EnIncidente read values, FieldType = " + std::string(EnumName(pc->FieldType)) + "\r\n" + pc->DisplayStr(0),
+        "TVCalcul", "Read PC", ltDev);
   // A plane azimuth offset of the scene objects above 0.1 degree becomes part of the axis azimuth.
   if (pc != nullptr && std::fabs(pc->AzimShdObject) > 0.001745329) {
     pc->AzimAxe += pc->AzimShdObject;
@@ -196,8 +195,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     }
     // The vendor architectures: older strings converted, Huawei strings and inverters rebuilt, rules read.
     const tErrorRec vendor = ReadVendorOptimizers(a, before);
-    if (vendor.HasErrorOrWarning())
-      WriteLogMsg("Read_Optimizers: " + vendor.EMessage, "TVCalcul", "Read", ltWarn);
+    if (vendor.HasErrorOrWarning()) WriteLogMsg("Read_Optimizers: " + vendor.EMessage, "TVCalcul", "Read", ltWarn);
     // The wiring resistance follows the module read; a file of the running version holds the values this
     // program computed with it, so reading it changes nothing.
     if (!ownVersion)
@@ -241,8 +239,8 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
       UserNeeds->LoadType == ltUnlimited)
     vl->RemoveVariable(viE_Avail);
   // Self-consumption of files up to 6.7.6: the user's energy was stored as the energy from the grid.
-  if (vl != nullptr && upTo(6, 7, 6) && grid && vl->Contains(viE_Load) && vl->Contains(viE_User) &&
-      UserNeeds && UserNeeds->LoadType != ltUnlimited) {
+  if (vl != nullptr && upTo(6, 7, 6) && grid && vl->Contains(viE_Load) && vl->Contains(viE_User) && UserNeeds &&
+      UserNeeds->LoadType != ltUnlimited) {
     SetBit(kVCBitSelfConsumption, true);
     vl->RemoveVariable(viEFrGrid);
     TVarSimul* load = vl->VarSimulByIdent(viE_Load);
@@ -254,8 +252,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     load->VarIdent = viE_User;
     vl->RebuildIndex();
   }
-  if (before(7, 2, 16) && UsesSelfConsumption() && !usesGridStorage())
-    Systeme->SetBit(kSysBitNoGridInjection, false);
+  if (before(7, 2, 16) && UsesSelfConsumption() && !usesGridStorage()) Systeme->SetBit(kSysBitNoGridInjection, false);
   if (ReportOptions != 0) {
     SystemKindCustom = ((ReportOptions >> 16) & 1u) != 0;
     PRCorrTemp = ((ReportOptions >> 17) & 1u) != 0;
@@ -277,8 +274,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   }
   const tGridStorageStrategy gs = GetgsStrategy();
   if (vl != nullptr && vl->Count() > 1 &&
-      (GetSystemType() == stBattery ||
-       (grid && GridStorage && (gs == gsSelfConsumption || gs == gsWeakGrid)))) {
+      (GetSystemType() == stBattery || (grid && GridStorage && (gs == gsSelfConsumption || gs == gsWeakGrid)))) {
     if (!vl->Contains(viEDirect)) vl->CreateAndAddVarSimul(viEDirect, vaHour, vsShow, smSingle);
     if (!vl->Contains(viE_Solar)) vl->CreateAndAddVarSimul(viE_Solar, vaHour, vsShow, smSingle);
   }

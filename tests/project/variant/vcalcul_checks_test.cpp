@@ -289,10 +289,9 @@ TEST(VariantInputChecks, UnbalancedInverterInputsComeInPairs) {
     auto v = GridVariant();
     for (bool main : {true, false}) {
       TSubArray* sa = AddSubArray(*v, 12, main ? c.mainInputs : c.secInputs, 400);
+      const auto file = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Inverters/Generic_Grid_50kW.OND";
       std::unique_ptr<TObjPV> inv;
-      ReadObjetPV(pvGInverter,
-                  (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Inverters/Generic_Grid_50kW.OND").string(),
-                  inv);
+      ReadObjetPV(pvGInverter, file.string(), inv);
       ASSERT_TRUE(dynamic_cast<TGridInverter*>(inv.get()));
       sa->Inverter.reset(static_cast<TGridInverter*>(inv.release()));
       sa->Inverter->SetMultiMPPT(true);

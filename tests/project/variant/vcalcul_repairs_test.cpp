@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../../common/temp_folder.h"
 #include "base/environment/app_version.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
@@ -293,14 +294,21 @@ TEST_F(VariantRepairs, ACSettingsOfOlderFilesMadeConsistent) {
 }
 
 // A grid variant of Huawei strings: 10 demo 400 W modules on SUN2000-450W-P2 optimizers (4 kWp a string) on a
-// 10 kW two-input SUN2000-10KTL-M1 inverter (a fixture of ours); rules and optimizers from the shipped data.
+// 10 kW two-input SUN2000-10KTL-M1 inverter; the inverter and the optimizer database are fixtures of ours, the
+// rules those shipped.
 class HuaweiOnReading : public VariantRepairs {
  protected:
   void SetUp() override {
     VariantRepairs::SetUp();
     RegisterArrayParts();
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO";
+    for (const char* rules : {"Huawei_Rules.csv", "Sungrow_Rules.csv"})
+      fs::copy_file(shipped / rules, fs::path(fDataRO.Dir()) / rules);
+    fs::copy_file(fs::path(TARVIK_TEST_DATA_DIR) / "vendor/DCConverters.csv",
+                  fs::path(fDataRO.Dir()) / "DCConverters.csv");
     fSavedRO = RuntimeEnv().DataROPath;
-    RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
+    RuntimeEnv().DataROPath = fDataRO.Dir();
   }
   void TearDown() override {
     RuntimeEnv().DataROPath = fSavedRO;
@@ -328,6 +336,7 @@ class HuaweiOnReading : public VariantRepairs {
     return v;
   }
   std::shared_ptr<TProjet> fPrj = std::make_shared<TProjet>(false);
+  test::TTempFolder fDataRO;
   std::string fSavedRO;
 };
 
