@@ -91,6 +91,7 @@ void TMainArray::MakeOwnedParts() {
 
 void TMainArray::InitInst(int /*aOptions*/) {
   const TParams& p = GlobalParams();
+  UnknownTags.clear();
   SEInverterList.reset();
   fModuleList.reset();
   fInverterList.reset();
@@ -157,6 +158,7 @@ void TMainArray::CopyInst(const TObjPV& ObjSource) {
 void TMainArray::CopyInstTyped(const TMainArray& s) {
   WriteLogMsg("Comment=" + Comment + ", Source = " + s.Comment, "TMainArray", "Assign", ltNorm);
   TObjPV::CopyInst(s);
+  UnknownTags = s.UnknownTags;
   Calcul2 = s.Calcul2;
   KTh = s.KTh;
   KThVent = s.KThVent;

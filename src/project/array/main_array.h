@@ -20,6 +20,7 @@
 #include "components/storage/storage_views.h"
 #include "util/math/histogram.h"
 #include "util/tags/enum_codes.h"
+#include "util/tags/opaque_block.h"
 #include "util/tags/tags_object_list.h"
 #include "util/text/enum_info.h"
 
@@ -322,6 +323,9 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   // ---- Fields ----
   std::unique_ptr<TObjPV> Ageing;
   std::unique_ptr<TObjPV> BiFacial;
+  // Tags of the array's block that this program does not read (objects whose class is not registered, such as
+  // the bifacial model, and tags of later versions), written back at their place.
+  TUnknownTags UnknownTags;
   std::unique_ptr<TObjPV> SystemCircuit;
   std::unique_ptr<TArrayPart> SEInverterList;
   std::unique_ptr<TArrayPart> HWInverterList;

@@ -12,6 +12,7 @@
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
+#include "util/tags/tag_unknown_sink.h"
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_real.h"
@@ -98,6 +99,16 @@ void TMainArray::SetTagList(int aOptions) {
   if ((rd && IsObjPVClassRegistered(pvCircuit)) || SystemCircuit)
     l.AddNew<TTagPVObject>("SystemCircuit", &SystemCircuit, ind, pvCircuit, 0, this);
   l.AddNew<TTagTggdObjList<TSubArray>>("SubArrays", &fSubArrays, ind);
+  // The tags kept verbatim go back after the tag they followed; one whose anchor is not written this time goes
+  // before the sub-arrays. Inserted last first, so that several after one anchor keep their order.
+  if (!rd)
+    for (auto it = UnknownTags.rbegin(); it != UnknownTags.rend(); ++it) {
+      auto e = std::make_unique<TTagOpaqueBlock>(it->Block.TagName(), &it->Block, ind);
+      if (!it->After.empty() && l.GetTagIndex(it->After) > 0)
+        l.InsertAfter(it->After, std::move(e));
+      else
+        l.InsertAfter(TTagList::GetTagName(*l.GetTagByIndex(l.GetTagIndex("SubArrays") - 1)), std::move(e));
+    }
 }
 
 // The body is read here, after the begin line: a variant reads its array as an embedded object, which reads the
@@ -121,7 +132,12 @@ tErrorRec TMainArray::ReadBody(TDOSStr& S) {
       }
     }
     if (!SEInverterList) SEInverterList = CreateArrayPart(apSEInverterList, this);
-    rec = TObjPV::ReadBody(S);
+    // Tags not declared are kept rather than skipped: a file keeps what this program does not read.
+    UnknownTags.clear();
+    SetTagList(1);
+    TTagUnknownSink sink(&UnknownTags, TagList.get());
+    TTagUnknownSinkScope scope(TagList.get(), &sink);
+    rec = TagList->ReadTagList(S);
   }
   const TVersion fileVersion = GetVersion();
   if (rec.HasNoErrorOrWarning()) {

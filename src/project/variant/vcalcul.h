@@ -22,7 +22,7 @@
 #include "project/array/array_links.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system_links.h"
-#include "project/variant/opaque_block.h"
+#include "util/tags/opaque_block.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/month_table.h"
 #include "simulation/variables/par_simul.h"
@@ -173,6 +173,10 @@ class TVCalcul : public TVCalculLinks {
   std::string NeedsSavingStr() const;
   // Before a new run or when results are discarded.
   virtual void RAZSimul();
+  // The "left at its default" flags of every sub-array's mismatch and module quality losses cleared where the value
+  // stands away from its default (MPP mismatch by more than 0.05, string mismatch and quality by more than 0.02).
+  // Not part of the reading: for a caller that wants a file's flags to follow its values.
+  void Read_CheckDefaults();
   void RAZVEStatus();
   // The text after the 4-character key of the first information line that starts with it ("BRE_").
   std::string GetResultsInfo(const std::string& anID) const;

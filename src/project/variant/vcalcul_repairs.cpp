@@ -155,6 +155,17 @@ void TVCalcul::LoadArrayComponents() {
   }
 }
 
+void TVCalcul::Read_CheckDefaults() {
+  if (!fMainArray) return;
+  for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
+    TSubArray& sa = *fMainArray->SubArray(i);
+    if (std::fabs(sa.PMismMPP - sa.MPPMismatchDefault()) > 0.05) sa.SetCalculBit(sa_bits::kDefaultPMismMPP, false);
+    if (std::fabs(sa.PMismString - sa.StringMismatchDefault()) > 0.02)
+      sa.SetCalculBit(sa_bits::kDefaultPMismString, false);
+    if (std::fabs(sa.PQualityModP - sa.GetPQualityModP()) > 0.02) sa.SetCalculBit(sa_bits::kDefaultPQuality, false);
+  }
+}
+
 void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   const TVersion v = GetVersion();
   // The version gates date from older program series; a file written by the running version is already in the

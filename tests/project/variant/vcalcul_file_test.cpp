@@ -109,6 +109,13 @@ TEST_F(VariantFile, RoundTripByteForByteWithKeptBlocks) {
   const size_t pr = text.find("  PRCorrTemp=");
   const size_t prEnd = text.find("\r\n", pr) + 2;
   text.insert(prEnd, "  FutureSetting=Start\r\n    Item=1\r\n\r\n    Item=2\r\n  EndTags\r\n  FutureFlag=3\r\n");
+  // In the PV array: the block of its bifacial model (an object not read yet) and a tag of a later version.
+  const size_t spectral = text.find("\r\n    UseSpectralCorr=");
+  ASSERT_NE(spectral, std::string::npos);
+  text.insert(spectral, "\r\n\r\n    PVObject_Bifacial=pvBiFacial\r\n      Flags=$00\r\n      BifacialityFactor=0.70\r\n"
+                        "    End of PVObject pvBiFacial");
+  const size_t flags2 = text.find("\r\n", text.find("    Flags2=", text.find("PVObject_PVMainArray="))) + 2;
+  text.insert(flags2, "    FutureArrayTag=7\r\n");
 
   TVCalcul back(prj);
   const tErrorRec rec = ReadText(text, back);
@@ -126,6 +133,9 @@ TEST_F(VariantFile, RoundTripByteForByteWithKeptBlocks) {
   EXPECT_FALSE(back.ShdScene.IsEmpty());
   ASSERT_EQ(back.UnknownTags.size(), 2u);
   EXPECT_EQ(back.UnknownTags[0].After, "PRCorrTemp");
+  ASSERT_EQ(a.UnknownTags.size(), 2u);
+  EXPECT_EQ(a.UnknownTags[0].After, "Flags2");
+  EXPECT_EQ(a.UnknownTags[1].Block.TagName(), "PVObject_Bifacial");
   EXPECT_EQ(Text(back), text);
 
   // A copy holds the same blocks and compares equal.

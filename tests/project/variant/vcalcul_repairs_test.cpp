@@ -293,6 +293,35 @@ TEST_F(VariantRepairs, ACSettingsOfOlderFilesMadeConsistent) {
   }
 }
 
+TEST_F(VariantRepairs, DefaultFlagsFollowTheLossValues) {
+  // Each loss away from its default by more than its tolerance loses its "default" flag; within it, keeps it.
+  struct Case {
+    const char* name;
+    double mpp, string, quality;  // offsets from the defaults
+    bool mppDefault, stringDefault, qualityDefault;
+  } const cases[] = {
+      {"all within", 0.04, 0.015, 0.015, true, true, true},
+      {"MPP mismatch away", 0.06, 0, 0, false, true, true},
+      {"string mismatch away", 0, 0.03, 0, true, false, true},
+      {"module quality away", 0, 0, -0.03, true, true, false},
+  };
+  auto prj = std::make_shared<TProjet>(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = TransformerVariant(prj);
+    TSubArray& sa = *v->MainArray()->SubArray(1);
+    for (int bit : {sa_bits::kDefaultPMismMPP, sa_bits::kDefaultPMismString, sa_bits::kDefaultPQuality})
+      sa.SetCalculBit(bit, true);
+    sa.PMismMPP = sa.MPPMismatchDefault() + c.mpp;
+    sa.PMismString = sa.StringMismatchDefault() + c.string;
+    sa.PQualityModP = sa.GetPQualityModP() + c.quality;
+    v->Read_CheckDefaults();
+    EXPECT_EQ(sa.CalculBit(sa_bits::kDefaultPMismMPP), c.mppDefault);
+    EXPECT_EQ(sa.CalculBit(sa_bits::kDefaultPMismString), c.stringDefault);
+    EXPECT_EQ(sa.CalculBit(sa_bits::kDefaultPQuality), c.qualityDefault);
+  }
+}
+
 // A grid variant of Huawei strings: 10 demo 400 W modules on SUN2000-450W-P2 optimizers (4 kWp a string) on a
 // 10 kW two-input SUN2000-10KTL-M1 inverter; the inverter and the optimizer database are fixtures of ours, the
 // rules those shipped.

@@ -1,4 +1,4 @@
-#include "project/variant/opaque_block.h"
+#include "util/tags/opaque_block.h"
 
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"

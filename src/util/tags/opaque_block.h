@@ -1,8 +1,8 @@
 #pragma once
-// Blocks of a variant file that this program keeps without interpreting them: the objects of parts of the
-// program that do not read them yet (scene, module layout, economics, tools, plots, output file ...) and the
-// tags of later program versions. A block is the header line, the lines that belong to it and the blank lines
-// met before it, kept verbatim so that a file loads and saves unchanged.
+// Blocks of a tagged file that this program keeps without interpreting them: the objects of parts of the program
+// that do not read them yet (in a variant: scene, module layout, economics, tools, plots, output file ...; in a
+// PV array: bifacial model ...) and the tags of later program versions. A block is the header line, the lines
+// that belong to it and the blank lines met before it, kept verbatim so that a file loads and saves unchanged.
 //
 // Extent of a block, from its header line at depth D:
 // - "PVObject_<name>=pv<kind>": up to the line "End of PVObject ..." at depth D;
