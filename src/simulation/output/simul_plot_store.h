@@ -2,8 +2,8 @@
 // The simulation plots as a variant file keeps them: the list tag "SimulPlots" ("SimulPlots=Start", each plot two
 // spaces deeper, "EndTags"), which the variant itself holds as a block of lines because its layer does not know
 // the plot class. Reading fills a run's plot set from that block; writing puts the set back into it.
-#include "project/variant/opaque_block.h"
 #include "simulation/output/simul_plot.h"
+#include "util/tags/opaque_block.h"
 
 namespace tarvik {
 
