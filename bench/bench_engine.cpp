@@ -1,9 +1,11 @@
 // A year of a grid-connected variant like the demo's (26 modules of 400 W on two 5 kW inverters at Greensboro,
 // tilt 30 degrees) on a smooth synthetic year of weather: the whole run (meteo, transposition, optical chain, module
-// operating point, losses, inverters, AC side, accumulation), the frame without the system step, and a batch of 64
-// such variants (tilts from 0 to 63 degrees) on one thread and on every core.
+// operating point, losses, inverters, AC side, accumulation), the frame without the system step, the same with four
+// such sub-arrays, and a batch of 64 such variants (tilts from 0 to 63 degrees) on one thread, four and every core.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -62,6 +64,7 @@ struct TDemoYear {
   TGeoSite Site;
   TPlanCapteurs Plane;
   TMainArray Array;
+  TMainArray Array4;  // four such sub-arrays side by side, for the cost of one more sub-array
   TSysteme Systeme;
   bool Ok = true;
 
@@ -89,12 +92,22 @@ struct TDemoYear {
     Site.TimeZone = -5;
     Plane.FieldType = ftFixedPlane;
     Plane.InclPlR = 30 * kDeg;
-    auto sa = std::make_unique<TSubArray>(&Array);
+    Ok = AddSubArray(Array);
+    Array.KTh = 29;
+    Array.SoilingLoss = 0.02;
+    for (int i = 0; i < 4 && Ok; ++i) Ok = AddSubArray(Array4);
+    Array4.KTh = 29;
+    Array4.SoilingLoss = 0.02;
+  }
+
+  // The demo's sub-array: 2 strings of 13 modules on two 5 kW inverters.
+  static bool AddSubArray(TMainArray& bArray) {
+    auto sa = std::make_unique<TSubArray>(&bArray);
     sa->PVModule = std::make_unique<TPVModule>();
     sa->Inverter = std::make_unique<TGridInverter>();
     const std::string demo = std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/";
-    Ok = sa->PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan") == 0 &&
-         sa->Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND") == 0;
+    const bool ok = sa->PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan") == 0 &&
+                    sa->Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND") == 0;
     sa->NModSerie = 13;
     sa->NStringCh = 2;
     sa->NInverter = 2;
@@ -105,9 +118,8 @@ struct TDemoYear {
     sa->SetCalculBit(sa_bits::kWiringLossPC, false);
     sa->SetCalculBit(sa_bits::kWiringLDefault, false);
     sa->SetComponentsParentObj();
-    Array.AddSubArray(std::move(sa));
-    Array.KTh = 29;
-    Array.SoilingLoss = 0.02;
+    bArray.AddSubArray(std::move(sa));
+    return ok;
   }
 
   TRunObjects Objects(tSystemType aKind) {
@@ -129,20 +141,22 @@ TDemoYear& Demo() {
   return demo;
 }
 
-// Arg: 1 the grid-connected run; 0 the same frame (meteo, sun, transposition, accumulation) without the system.
+// Arg: 1 the grid-connected run; 0 the same frame (meteo, sun, transposition, accumulation) without the system; 4
+// the grid-connected run of an array of four demo sub-arrays. s_per_subarray: the time of the year per sub-array.
 void BM_EngineDemoYear(benchmark::State& state) {
   TDemoYear& d = Demo();
   if (!d.Ok) {
     state.SkipWithError("demo components not found");
     return;
   }
-  const tSystemType kind = state.range(0) == 1 ? stGrid : stNone;
+  const tSystemType kind = state.range(0) >= 1 ? stGrid : stNone;
   TYearOwner owner(stGrid);
   TVarSimulList list(&owner);
   list.DateBeg = d.Meteo.DateDebF;
   list.DateEnd = d.Meteo.DateFinF;
   CreateRunVariables(list, &owner, stGrid);
   TRunObjects o = d.Objects(kind);
+  if (state.range(0) == 4) o.Array = &d.Array4;
   o.VarList = &list;
   double eGrid = 0;
   for (auto _ : state) {
@@ -153,10 +167,24 @@ void BM_EngineDemoYear(benchmark::State& state) {
   }
   state.counters["E_Grid_kWh"] = eGrid;
   state.counters["variables"] = list.Count();
+  if (kind == stGrid)
+    state.counters["s_per_subarray"] = benchmark::Counter(
+        o.Array->NSubArrays(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EngineDemoYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDemoYear)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// 64 variants differing by their tilt; Arg: threads (0: every core).
+// The processor time of the whole process (every thread), in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// 64 variants differing by their tilt; Arg: threads (0: every core). Besides the time, the processor time of all
+// threads (cpu_s) and the share of the threads' wall time they actually ran (busy: below 1 when the machine is
+// shared with other work, whatever the batch does). speedup_cpu: the one-thread batch's processor time over this
+// batch's processor time per thread, the speed-up the batch reaches when its threads have the cores to themselves
+// (it counts what the threads cost each other: shared memory traffic, locks that spin).
 void BM_EngineBatch64(benchmark::State& state) {
   TDemoYear& d = Demo();
   if (!d.Ok) {
@@ -171,6 +199,8 @@ void BM_EngineBatch64(benchmark::State& state) {
     planes.back()->FieldType = ftFixedPlane;
     planes.back()->InclPlR = i * kDeg;
   }
+  static double oneThreadCpu = 0;
+  double cpu = 0, wall = 0;
   for (auto _ : state) {
     std::vector<TBatchLine> lines(64);
     for (int i = 0; i < 64; ++i) {
@@ -179,11 +209,19 @@ void BM_EngineBatch64(benchmark::State& state) {
       lines[static_cast<size_t>(i)].PlaneModel = planes[static_cast<size_t>(i)].get();
     }
     TBatchRunner batch({viE_Grid});
+    const double c0 = ProcessCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(batch.Run(lines, threads));
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += ProcessCpuSeconds() - c0;
   }
+  if (threads == 1) oneThreadCpu = cpu;
   state.counters["threads"] = threads;
+  state.counters["cpu_s"] = cpu;
+  state.counters["busy"] = wall > 0 ? cpu / (wall * threads) : 0.0;
+  if (oneThreadCpu > 0 && cpu > 0) state.counters["speedup_cpu"] = oneThreadCpu / (cpu / threads);
 }
-BENCHMARK(BM_EngineBatch64)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_EngineBatch64)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A stand-alone and a pumping system on the same year and site: the demo's 48 V OPzS battery with its PWM
 // controller and household (6 modules), and the demo's 1 kW pump behind an MPPT converter lifting lake water 10 m

@@ -163,10 +163,13 @@ tErrorRec TVariantRun::CalculGridSystem() {
   V.SetH(viIVState, 0);
   for (int i = 1; i <= NSubArrays(); ++i) {
     TSubArraySim& sa = Sub(i);
-    V.Optical.Clear(1);
-    V.ArrayLoss.Clear(1);
-    V.ArrayOutput.Clear(1);
-    V.InverterGrid.Clear(1);
+    // The first sub-array finds its hour values cleared just above.
+    if (i > 1) {
+      V.Optical.Clear(1);
+      V.ArrayLoss.Clear(1);
+      V.ArrayOutput.Clear(1);
+      V.InverterGrid.Clear(1);
+    }
     const double frac = s.PNomPVTot > 0 ? sa.PNomPVkW / s.PNomPVTot : 0.0;
     const int orient = sa.Tracking ? 0 : sa.NoOrientation;
     if (s.NoOrientA != orient) rec.KeepFirstError(PrepareOrientation(orient));

@@ -175,14 +175,22 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
       const TFrozenAccum frozen(L);
       std::string detail;
       int detailDay = -1;
+      int numbersDay = -1, noValD = 0, noValM = 0;
       double dayFrac = 0, runFrac = 0;
       while (!L.SimulEnd && state == prsContinue) {
         posInHeure = 1;
         // Numbers and calendar flags of the hour, used by its step and by its accumulation.
         const TDate& d = L.DateSim;
-        L.NoValHSim = TDateHourDiff(d, L.DateBeg) + 1;
-        L.NoValDSim = TDateDayDiff(d, L.DateBeg) + 1;
-        L.NoValMSim = TDateMonthDiff(d, L.DateBeg) + 1;
+        // The day and month numbers change with the day only (the hour's number is 24 per day on).
+        const int dayKey = (d.Year * 16 + d.Month) * 32 + d.Day;
+        if (dayKey != numbersDay) {
+          numbersDay = dayKey;
+          noValD = TDateDayDiff(d, L.DateBeg) + 1;
+          noValM = TDateMonthDiff(d, L.DateBeg) + 1;
+        }
+        L.NoValHSim = 24 * (noValD - 1) + d.Hour - L.DateBeg.Hour + 1;
+        L.NoValDSim = noValD;
+        L.NoValMSim = noValM;
         L.DayEnd = d.Hour == 23;
         L.MonthEnd = L.DayEnd && d.Month >= 1 && d.Month <= 12 && d.Day == monthDays[d.Month];
         L.SimulEnd = CompareTDate(d, finS, 4) >= 0;

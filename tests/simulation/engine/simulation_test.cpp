@@ -102,6 +102,42 @@ TEST(Simulation, FirstDateAfterTheLastSimulatesOneHour) {
   EXPECT_EQ(run.HoursSimulated(), 1);
 }
 
+// Two days: one call before the loop, then one per hour whose day fraction and detail (ending with the date) move on
+// at midnight, and whose hour numbers count from the list's first hour whatever the first hour of the run.
+TEST(Simulation, ProgressOncePerHourWithTheDayOfTheHour) {
+  TTestVariant v;
+  v.debS = TDate{23, 1, 5, 20, 0, 0};
+  v.finS = TDate{23, 1, 6, 23, 0, 0};
+  TSimulation run(v);
+  struct TCall {
+    double Day, Run;
+    std::string Detail;
+    int NoValH, NoValD;
+  };
+  std::vector<TCall> calls;
+  run.SetDoubleProgressHandler(TDoubleProgressEvent::Make(
+      &calls, nullptr, [&](double f1, double f2, const std::string&, const std::string& detail) {
+        calls.push_back({f1, f2, detail, v.list.NoValHSim, v.list.NoValDSim});
+        return prsContinue;
+      }));
+  EXPECT_EQ(run.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  ASSERT_EQ(calls.size(), 1u + 4 + 24);
+  EXPECT_TRUE(calls[0].Detail.empty());
+  const auto endsWith = [](const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  for (size_t i = 1; i < calls.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool firstDay = i <= 4;
+    EXPECT_DOUBLE_EQ(calls[i].Day, firstDay ? 0.0 : 0.5);
+    EXPECT_DOUBLE_EQ(calls[i].Run, calls[i].Day);
+    EXPECT_TRUE(endsWith(calls[i].Detail, firstDay ? "05/01/23" : "06/01/23")) << calls[i].Detail;
+    // The list's period starts on 1 January at 00:00: 5 January 20:00 is hour 4 x 24 + 21, day 5.
+    EXPECT_EQ(calls[i].NoValH, 4 * 24 + 20 + static_cast<int>(i));
+    EXPECT_EQ(calls[i].NoValD, firstDay ? 5 : 6);
+  }
+}
+
 TEST(Simulation, AbortEndsTheRunAfterTheCurrentHour) {
   struct TCase {
     int abortAtCall;  // 1: the call before the loop
