@@ -106,6 +106,25 @@ TEST(BatchRun, LinesOnSeveralThreadsEqualTheLinesRunAlone) {
   EXPECT_NE(r1.front().Values[2], r1.back().Values[2]);
 }
 
+// A line's derived results are those of its variant: the performance ratio is the line's own energy to the grid over
+// its incident irradiation times the array's 20.8 kWp (52 modules of 400 W), and lies in the usual range.
+TEST(BatchRun, LinesGiveTheirPerformanceRatio) {
+  TShared shared;
+  std::vector<TBatchLine> lines = shared.Lines();
+  lines.resize(2);
+  TBatchRunner batch({viE_Grid, viGlobInc, viPR});
+  const std::vector<TBatchLineResult> r = batch.Run(lines, 2);
+  for (const TBatchLineResult& x : r) {
+    SCOPED_TRACE(x.SimIdent);
+    ASSERT_EQ(x.Values.size(), 3u);
+    const double eGrid = x.Values[0], gInc = x.Values[1], pr = x.Values[2];
+    ASSERT_GT(gInc, 0.0);
+    EXPECT_NEAR(pr, eGrid / (gInc * 20.8), 1e-3);
+    EXPECT_GT(pr, 0.6);
+    EXPECT_LT(pr, 0.95);
+  }
+}
+
 TEST(BatchRun, AnAbortStopsTheWholeBatch) {
   TShared shared;
   std::vector<TBatchLine> lines = shared.Lines();

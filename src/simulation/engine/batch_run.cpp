@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul_list.h"
@@ -13,18 +14,24 @@ namespace tarvik {
 
 namespace {
 
-// The owner of a line's variables: its period and system kind.
+// The owner of a line's variables: a calculation variant with its period, system kind, nominal power and
+// concentration, so that the line's derived values (yields, performance ratio) are those of the variant run alone.
 class TLineOwner : public TVarOwnerContext {
  public:
-  TLineOwner(const TDate& aBeg, const TDate& aEnd, tSystemType aKind) : fBeg(aBeg), fEnd(aEnd), fKind(aKind) {}
+  TLineOwner(const TDate& aBeg, const TDate& aEnd, tSystemType aKind, const TMainArray* aArray)
+      : fBeg(aBeg), fEnd(aEnd), fKind(aKind), fArray(aArray) {}
+  bool IsCalcVariant() const override { return true; }
   bool HasPeriod() const override { return true; }
   TDate PeriodBegin() const override { return fBeg; }
   TDate PeriodEnd() const override { return fEnd; }
   tSystemType SystemType() const override { return fKind; }
+  double PNomArray() const override { return fArray != nullptr ? fArray->PNomPV(0, 0) : 0.0; }
+  bool IsConcentrating() const override { return fArray != nullptr && fArray->IsConcentrating(); }
 
  private:
   TDate fBeg, fEnd;
   tSystemType fKind;
+  const TMainArray* fArray;
 };
 
 tUnitIdent ResultUnit(TVarSimulList& aList, TVarIdent aVar) {
@@ -57,7 +64,7 @@ TBatchLineResult TBatchRunner::RunLine(TBatchLine& aLine) {
     plane.CopyInst(*model);
     o.Plane = &plane;
   }
-  const TLineOwner owner(o.DateDebS, o.DateFinS, o.SystemKind);
+  const TLineOwner owner(o.DateDebS, o.DateFinS, o.SystemKind, o.Array);
   std::unique_ptr<TVarSimulList> list;
   if (o.VarList == nullptr) {
     list = std::make_unique<TVarSimulList>(&owner);
