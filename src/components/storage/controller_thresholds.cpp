@@ -91,7 +91,10 @@ double TSAController::NBattPackParall() const {
 
 double TSAController::VNomBattery(TBattTechnol aBattTechnol) {
   const TStorageSystemView* s = SystemeParent();
-  if (s != nullptr && BatterieReg != nullptr) return BatterieReg->VNomBattery() * s->NBattSerie();
+  // The system repeats the battery's category unit (that whose voltage the battery model gives), not a string
+  // of such units the battery file may also state.
+  if (s != nullptr && BatterieReg != nullptr)
+    return BatterieReg->VNomCell * BatterieReg->MultVoltage(false) * s->NBattSerie();
   return VNomBattTechnol(aBattTechnol) * NElemBatterie();
 }
 

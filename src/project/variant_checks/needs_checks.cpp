@@ -95,7 +95,7 @@ void CheckStaticLevel(const TWaterUse& w, double aPumpDepth, tErrorRec& r) {
 double EnergyOfStorage(const TSysteme* sys, const TGridStorage& aStorage) {
   const auto* batt = sys != nullptr ? dynamic_cast<const TBattery*>(sys->Batterie.get()) : nullptr;
   if (batt == nullptr) return 0.0;
-  const double v = batt->VNomBattery() * sys->NBattSerie;
+  const double v = batt->VNomCell * batt->MultVoltage(false) * sys->NBattSerie;
   const double c = batt->CapNomC10 * batt->MultCurrent(false) * sys->NBattParall;
   return (1.0 - aStorage.SOCDischDecl) * v * c / 1000.0;
 }
@@ -209,7 +209,7 @@ tErrorRec TVariantChecks::VerifGridStorage(tErrOptions aOptions, TErrorCode) {
     if (clear() && batt != nullptr && batt->IsUniversal() && sys->BattCapacity_Syst < 1.0)
       r.SetError(efSYB_UnivBattCapacity);
     // Pack voltage and current limits, from the battery element itself.
-    const double vPack = batt != nullptr ? batt->VNomBattery() * nSer : 0.0;
+    const double vPack = batt != nullptr ? batt->VNomCell * batt->MultVoltage(false) * nSer : 0.0;
     if (clear() && batt != nullptr && vPack > p.GetVal(pi_BattMaxVoltage, 2000)) r.SetError(efGST_BatteryVoltage, aOptions);
     if (clear() && weak) {
       const TUnavailability* u = gs->Unavail();

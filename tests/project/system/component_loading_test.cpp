@@ -120,6 +120,19 @@ TEST(ComponentLoading, MissingAndUnreadableFilesAreCollectedOnce) {
       EXPECT_NE(r.EFileName.find("  "), std::string::npos) << c.what;
     }
   }
+  // The controller of a pack of 24 cells, read from a cell file that also states a string of 24, is set for
+  // 48 V, not 24 strings of 24 cells.
+  {
+    Tree t2;
+    auto v2 = NewVariant(t2, stBattery);
+    First(*v2).NomFController = "Ctrl.RLT";
+    v2->Systeme->NomFBattery = "Batt.BTR";
+    v2->Systeme->NBattSerie = 24;
+    EXPECT_TRUE(v2->Systeme->ReadComponents().IsEmpty());
+    ASSERT_TRUE(First(*v2).Controller);
+    ASSERT_NE(First(*v2).Controller->BatterieReg, nullptr);
+    EXPECT_DOUBLE_EQ(First(*v2).Controller->VNomBattery(btPb_Open_Tub), 48.0);
+  }
   // A missing module is asked for again: its name is cleared, the other components load.
   Tree t;
   auto v = NewVariant(t, stGrid);
