@@ -101,6 +101,9 @@ class TSysteme : public TObjPV {
   void SetBatteryModel(std::unique_ptr<TSystemBatteryModel> aModel);
   void SetPumpModel(std::unique_ptr<TSystemPumpModel> aModel);
 
+  // Makes the system the parent of its battery, generator, pump and hydraulic circuit, those it holds.
+  void SetComponentsParentObj();
+
   // ---- Controllers and converters of the sub-arrays (0 means the first sub-array) ----
   // The controller of a sub-array of a stand-alone or pumping system; null for other kinds or when absent.
   TSAController* Controller(int aNoSubArray) const;

@@ -30,6 +30,11 @@ bool ConvertingStrategy(tTypeRegulPmp t) {
 
 }  // namespace
 
+void TSysteme::SetComponentsParentObj() {
+  for (TObjPV* c : {Batterie.get(), Generatrice.get(), Pump.get(), HydroCircuit.get()})
+    if (c != nullptr) c->SetParentObj(this);
+}
+
 TSAController* TSysteme::Controller(int aNoSubArray) const {
   TSystemVariantLinks* links = Links();
   if (links == nullptr || (SystemType != stBattery && SystemType != stPumping)) return nullptr;

@@ -262,7 +262,10 @@ uint32_t TVCalcul::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompa
 }
 
 void TVCalcul::SetComponentsParentObj() {
-  if (Systeme) Systeme->SetParentObj(this);
+  if (Systeme) {
+    Systeme->SetParentObj(this);
+    Systeme->SetComponentsParentObj();
+  }
   if (fMainArray) {
     fMainArray->SetParentObj(this);
     fMainArray->SetComponentsParentObj();

@@ -137,6 +137,17 @@ TEST(SystemControllers, PumpingStrategiesThatConvert) {
   }
 }
 
+// Components handed to the system (copied, or set by a dialog) answer to it once the variant sets the parents.
+TEST(SystemControllers, ComponentsTakeTheSystemAsParent) {
+  Variant sa(stBattery, {{1, 0.0, cvMPPT, rtSeries, rpNone, 10}});
+  TSysteme& s = sa.sys();
+  s.Batterie = std::make_unique<TObjPV>(pvBattery);
+  s.Pump = std::make_unique<TObjPV>(pvPump);
+  sa.v->SetComponentsParentObj();
+  EXPECT_EQ(s.Batterie->GetParentObj(), &s);
+  EXPECT_EQ(s.Pump->GetParentObj(), &s);
+}
+
 TEST(SystemControllers, UsableDepthOfDischargeFromTheFirstController) {
   Variant sa(stBattery, {{1, 0.0, cvMPPT, rtSeries, rpNone, 10}});
   TSAController& c = *sa.v->GetMainArray()->SubArray(1)->Controller;
