@@ -9,6 +9,8 @@
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
 #include "plot/meteo/meteo_plot.h"
+#include "plot/simulation/loss_diagram_plot.h"
+#include "plot/simulation/simul_plot_paint.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/text/dates.h"
@@ -89,5 +91,72 @@ void BM_MeteoPlotHourlyYear(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MeteoPlotHourlyYear)->Unit(benchmark::kMillisecond);
+
+// A run's simulation plots of an hourly year: the time evolution of 8,760 values (steps on a time axis) and an
+// energy histogram of 200 bins, filled and painted on the recording canvas; and the loss diagram of a grid run.
+void BM_SimulPlotHourlyYear(benchmark::State& state) {
+  tarvik::TSimulPlot s;
+  s.Comment = "Array output";
+  s.PlotType = tarvik::tPlotType::ptTimeEvol;
+  s.VarAccP = tarvik::vaHour;
+  s.VarY = tarvik::viEArray;
+  s.UnitY = tarvik::uikWh;
+  s.DateDebP = tarvik::TDate{23, 1, 1, 0, 0, 0};
+  s.DateFinP = tarvik::TDate{23, 12, 31, 23, 0, 0};
+  s.ValY.assign(8760, 0.0);
+  const auto points = HourlyYear().Channels[0].Points;
+  for (int h = 0; h < 8760; ++h) s.ValY[static_cast<size_t>(h)] = points[static_cast<size_t>(h)].Y * 0.005;
+  s.NValRes = s.NValAcc = 8760;
+  tarvik::TRecordingCanvas canvas(1600, 1000);
+  tarvik::TStandardPlot plot;
+  plot.SetCanvas(&canvas, tarvik::tPlotMode::pmBitMap);
+  for (auto _ : state) {
+    canvas.Clear();
+    tarvik::PaintTimeEvolution(s, plot);
+    plot.Paint();
+    benchmark::DoNotOptimize(canvas.Items.data());
+  }
+}
+BENCHMARK(BM_SimulPlotHourlyYear)->Unit(benchmark::kMillisecond);
+
+void BM_SimulHistogramPlot(benchmark::State& state) {
+  tarvik::TSimulPlot s;
+  s.Comment = "Array power distribution";
+  s.PlotType = tarvik::tPlotType::ptHisto;
+  s.VarX = s.VarY = tarvik::viEArray;
+  s.UnitX = tarvik::uikW;
+  s.UnitY = tarvik::uikWh;
+  s.Histo = std::make_unique<tarvik::THistogramme>(0.0, 0.05, 200);
+  for (const auto& p : HourlyYear().Channels[0].Points)
+    if (p.Y > 5) s.Histo->Accumule(p.Y * 0.005, p.Y * 0.005, 0);
+  tarvik::TRecordingCanvas canvas(1600, 1000);
+  for (auto _ : state) {
+    canvas.Clear();
+    tarvik::THistoPlot plot(*s.Histo);
+    plot.SetCanvas(&canvas, tarvik::tPlotMode::pmBitMap);
+    tarvik::PaintHistoPlot(s, plot);
+    plot.Paint();
+    benchmark::DoNotOptimize(canvas.Items.data());
+  }
+}
+BENCHMARK(BM_SimulHistogramPlot)->Unit(benchmark::kMillisecond);
+
+void BM_LossDiagram(benchmark::State& state) {
+  std::vector<tarvik::TLossNode> tree;
+  tree.push_back({tarvik::tLossNodeKind::lnStage, "Horizontal global", 1566, true, false, 0});
+  for (int i = 0; i < 8; ++i) tree.push_back({tarvik::tLossNodeKind::lnLoss, "Optical loss", 12.5, true, true, 0.8});
+  tree.push_back({tarvik::tLossNodeKind::lnStage, "Array nominal energy", 10332, false, false, 0});
+  for (int i = 0; i < 14; ++i) tree.push_back({tarvik::tLossNodeKind::lnLoss, "Array loss", 95, false, true, 0.9});
+  tree.push_back({tarvik::tLossNodeKind::lnStage, "Energy injected into grid", 9276, false, false, 0});
+  tarvik::TRecordingCanvas canvas(1000, 1300);
+  tarvik::TLossDiagramPlot plot(tree);
+  plot.SetCanvas(&canvas, tarvik::tPlotMode::pmBitMap);
+  for (auto _ : state) {
+    canvas.Clear();
+    plot.Paint();
+    benchmark::DoNotOptimize(canvas.Items.data());
+  }
+}
+BENCHMARK(BM_LossDiagram)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -218,6 +218,8 @@ TEST_F(SimulPlotPaintTest, TailHistogramCumulatesFromTheTop) {
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(p.YPl[1][static_cast<size_t>(i)], expected[i]) << i;
   EXPECT_FLOAT_EQ(p.XPl[1][0], 10);
   EXPECT_DOUBLE_EQ(p.AxeY->ValMax, 6);  // the sum of the bins
+  // Irradiations keep their own unit on the axis (not the energy unit of the scaling).
+  EXPECT_NE(p.AxeY->Title.find("[" + TUnits::UName(uikWh_m2) + "]"), std::string::npos) << p.AxeY->Title;
 }
 
 TEST_F(SimulPlotPaintTest, CountHistogramTitleHasNoUnit) {
