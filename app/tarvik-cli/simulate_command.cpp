@@ -24,6 +24,7 @@
 #include "meteo/meteo.h"
 #include "plot/qt/plot_picture_file.h"
 #include "plot/simulation/loss_diagram_plot.h"
+#include "plot/simulation/normalised_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "simulation/output/loss_tree.h"
 #include "simulation/output/simul_plot.h"
@@ -142,8 +143,8 @@ void PrintLossTree(TVarSimulList& L, tSystemType aKind) {
 
 // The run's pictures in aDir: the loss diagram, then each simulation plot painted here, named after its predefined
 // kind (or its number). Returns false after the first picture that could not be written.
-bool WritePlotPictures(const std::filesystem::path& aDir, TVarSimulList& L, tSystemType aKind, TSimulPlotSet& aPlots,
-                       bool aMeteoWithoutYear) {
+bool WritePlotPictures(const std::filesystem::path& aDir, TVarSimulList& L, tSystemType aKind,
+                       const TRunObjects& aObjects, TSimulPlotSet& aPlots, bool aMeteoWithoutYear) {
   std::error_code ec;
   std::filesystem::create_directories(aDir, ec);
   if (ec) {
@@ -161,6 +162,21 @@ bool WritePlotPictures(const std::filesystem::path& aDir, TVarSimulList& L, tSys
   };
   TLossDiagramPlot diagram(BuildLossTree(L, aKind));
   if (!save(diagram, aDir / "loss_diagram.png", 1000, 1300)) return false;
+  // The normalised productions and the performance ratio of the main results page.
+  TNormalisedInputs norm;
+  norm.SystemKind = aKind;
+  norm.PNomkWp = aObjects.Array != nullptr ? aObjects.Array->PNomPV(0, 0) : 0.0;
+  norm.SelfConsumption = aObjects.SelfConsumption;
+  norm.GridStorage = aObjects.GridStorage != nullptr;
+  norm.CorrectedPR = L.Contains(viPRTAux);
+  norm.LoadedDCGrid = aKind == stDCGrid && aObjects.UserNeeds != nullptr;
+  norm.MeteoWithoutYear = aMeteoWithoutYear;
+  norm.DateDebS = aObjects.DateDebS;
+  norm.DateFinS = aObjects.DateFinS;
+  for (const auto& [kindNo, file] : {std::pair{2, "normalised_productions.png"}, std::pair{4, "performance_ratio.png"}}) {
+    TVarNormaliseePlot plot(L, norm, kindNo, true);
+    if (!save(plot, aDir / file, 1200, 800)) return false;
+  }
   const TSimulPlotPaintContext ctx{.MeteoWithoutYear = aMeteoWithoutYear};
   for (int n = 1; n <= aPlots.Count(); ++n) {
     const TSimulPlot& p = *aPlots.SimulPlot(n);
@@ -302,7 +318,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   if (!plots.empty()) {
     const TMeteo* met = source.Objects.Meteo;
     const bool noYear = met != nullptr && (met->isRefYear() || met->isSynthetic());
-    if (!WritePlotPictures(std::filesystem::absolute(plots), L, kind, plotSet, noYear)) return 2;
+    if (!WritePlotPictures(std::filesystem::absolute(plots), L, kind, source.Objects, plotSet, noYear)) return 2;
   }
   return 0;
 }

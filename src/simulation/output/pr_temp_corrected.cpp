@@ -12,6 +12,24 @@ void CalculPR_TempCorrected(TVarSimulList& aList, double aPNomKWp, const std::fu
   // One degree below the yearly value, as the published figures of this ratio are defined.
   const double tRef = tArrYear - 1.0;
   aList.RemoveVariable(viPRTAux);
+  const TVarSimul* g = aList.VarSimulByIdent(viGlobInc);
+  const TVarSimul* tw = aList.VarSimulByIdent(viTArrWtd);
+  if (g->VarAcc != vaHour || tw->VarAcc != vaHour) {
+    // A run keeps only the monthly sums of these two. The month's sum of the hourly formula is the same formula on
+    // the month's irradiation and its irradiance-weighted temperature (the weights are the plane's irradiation).
+    TVarSimul* aux = aList.CreateAndAddVarSimul(viPRTAux, vaMonth, vsSimul, smSingle);
+    if (aux == nullptr) return;
+    double total = 0;
+    for (int m = 1; m <= aux->NValMonth && m <= 12; ++m) {
+      const double gm = aList.ValueN(viGlobInc, m, vaMonth, uikWh_m2, 1.0);
+      const double tm = aList.ValueN(viTArrWtd, m, vaMonth, uiNone, 1.0);
+      const double e = aPNomKWp * gm * (mu / 100.0 * (tm - tRef) + 1.0) * 3.6;
+      aux->SetValMonth(m, e);
+      total += e;
+    }
+    aux->SetValMonth(14, total);
+    return;
+  }
   TVarSimul* aux = aList.CreateAndAddVarSimul(viPRTAux, vaHour, vsSimul, smSingle);
   if (aux == nullptr) return;
   const int nHours = aList.NValHour();

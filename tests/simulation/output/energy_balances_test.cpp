@@ -238,5 +238,36 @@ TEST(PRTempCorrected, ReferenceEnergyFollowsTheArrayTemperature) {
   EXPECT_NEAR(aux->GetValHorSingle(2), 10 * 0.5 * (1 - 0.004 * (40 - tRef)) * 3.6, 1e-4);
 }
 
+class TYearOwner : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 1, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 12, 31, 23, 0, 0}; }
+};
+
+TEST(PRTempCorrected, MonthlyResultsGiveMonthlyReferenceEnergies) {
+  // A run keeps the plane irradiation and the weighted temperature as monthly sums only.
+  TYearOwner owner;
+  TVarSimulList list(&owner);
+  TVarSimul* gi = list.CreateAndAddVarSimul(viGlobInc, vaMonth, vsSimul, smSingle);
+  TVarSimul* t = list.CreateAndAddVarSimul(viTArrWtd, vaMonth, vsSimul, smSingle);
+  // 100 kWh/m2 at 20 degC in January, 200 kWh/m2 at 35 degC in July; nothing else. Weighted year: 30 degC.
+  gi->SetValMonth(1, 100 * 3.6);
+  gi->SetValMonth(7, 200 * 3.6);
+  gi->SetValMonth(14, 300 * 3.6);
+  t->SetValMonth(1, 20);
+  t->SetValMonth(7, 35);
+  t->SetValMonth(14, 30);
+  CalculPR_TempCorrected(list, 10.0, [](double) { return -0.4; });
+  TVarSimul* aux = list.VarSimulByIdent(viPRTAux);
+  ASSERT_NE(aux, nullptr);
+  // TRef = 29 degC: January 10 x 100 x (1 + 0.036) = 1036 kWh, July 10 x 200 x (1 - 0.024) = 1952 kWh.
+  EXPECT_NEAR(list.ValueN(viPRTAux, 1, vaMonth, uikWh, 1.0), 1036, 1e-6);
+  EXPECT_NEAR(list.ValueN(viPRTAux, 7, vaMonth, uikWh, 1.0), 1952, 1e-6);
+  EXPECT_NEAR(list.ValueN(viPRTAux, 3, vaMonth, uikWh, 1.0), 0, 1e-9);
+  EXPECT_NEAR(list.ValueN(viPRTAux, 14, vaYear, uikWh, 1.0), 2988, 1e-6);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -1,0 +1,246 @@
+#include "plot/simulation/normalised_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kMaxPeriods = 31;
+
+int DaysOfMonth(const TDate& aFirst) {
+  TDate next = aFirst;
+  TDateAddMonths(next, 1);
+  return TDateDayDiff(next, aFirst);
+}
+
+std::string Compact(double x, int aDecimals) { return ReStrCompact(x, static_cast<uint8_t>(aDecimals)); }
+
+}  // namespace
+
+// The text followed by blanks up to aPixels wide in the style (the legend values then line up).
+static std::string PadToPixels(TPlot& aPlot, std::string aText, int aPixels, const TStyleText& aStyle) {
+  int h = 0;
+  for (int guard = 0; guard < 400 && aPlot.LargTextPix(aText, aStyle, h) < aPixels; ++guard) aText += ' ';
+  return aText;
+}
+
+namespace {
+
+}  // namespace
+
+TVarNormaliseePlot::TVarNormaliseePlot(TVarSimulList& aList, const TNormalisedInputs& aIn, int aTypePlot,
+                                       bool aPrintTitle, tPlotMode aPlotMode)
+    : TPlotCourbe(aPlotMode, true), TypePlot(std::clamp(aTypePlot, 1, 4)), PrintTitle(aPrintTitle), fList(aList),
+      fIn(aIn) {
+  NParam = 1;
+  if (TypePlot == 2 || TypePlot == 3) {
+    NParam = 3;
+    if (fIn.SystemKind == stBattery || fIn.SystemKind == stPumping || (fIn.SystemKind == stDCGrid && fIn.LoadedDCGrid))
+      NParam = 4;
+  } else if (TypePlot == 4) {
+    if ((fIn.SystemKind == stGrid && fIn.CorrectedPR && fList.Contains(viPRTAux)) || fIn.SystemKind == stBattery)
+      NParam = 2;
+  }
+}
+
+double TVarNormaliseePlot::Value(TVarIdent aVar, int aMonth) const {
+  if (aVar == viPRTemp && fList.Contains(viPRTAux)) {
+    // Derived from its auxiliary energy: the grid energy over what the array would give at the weather-corrected
+    // reference.
+    const double aux = Value(viPRTAux, aMonth);
+    return aux > 1e-9 ? Value(viE_Grid, aMonth) / aux : 0;
+  }
+  if (!fList.Contains(aVar)) return 0;
+  const double v = fList.ValueN(aVar, aMonth, vaMonth, uiNone, 1.0);
+  return std::isfinite(v) ? v : 0;
+}
+
+void TVarNormaliseePlot::CalculValues() {
+  // Window: the first of the simulated period's first month, one year at most.
+  DateDebP = fIn.DateDebS;
+  DateDebP.Day = 1;
+  DateDebP.Hour = DateDebP.Minute = DateDebP.Second = 0;
+  DateFinP = DateDebP;
+  TDateAddMonths(DateFinP, 12);
+  TDateAddDays(DateFinP, -1);
+  if (CompareTDate(fIn.DateFinS, DateFinP, 3) < 0) DateFinP = fIn.DateFinS;
+  (void)AxeX->SetAxeTime(tAxeType::atMonths, DateDebP, DateFinP, true);
+
+  for (int c = 1; c <= 5; ++c) {
+    XPl[static_cast<size_t>(c)].assign(kMaxPeriods, 0.0f);
+    YPl[static_cast<size_t>(c)].assign(kMaxPeriods, 0.0f);
+    NPlotVal[static_cast<size_t>(c)] = 0;
+    TitC[static_cast<size_t>(c)].clear();
+  }
+  SumH = SumR = SumEA = SumE = SumEL = 0;
+  const double pNom = fIn.PNomkWp;
+  const tSystemType kind = fIn.SystemKind;
+  int n = 0;
+  TDate d = DateDebP;
+  while (n < kMaxPeriods && CompareTDate(d, DateFinP, 3) <= 0) {
+    const int month = n + 1;
+    const float x = static_cast<float>(AxeX->ValSujDate(d, 3) + (TypePlot == 4 ? 0.0 : 0.5));
+    int nd = DaysOfMonth(d);
+    if (fList.Contains(viTMeas)) nd = static_cast<int>(std::lround(Value(viTMeas, month) / 24));
+    double h = Value(fIn.Concentrating ? viBeamNor : viGlobInc, month);
+    const double eu = Value(viEUnused, month);
+    double ea = Value(viEArray, month);
+    double e = 0;
+    switch (kind) {
+      case stGrid:
+        e = Value(viE_Grid, month);
+        if (fIn.SelfConsumption) e = fIn.GridStorage ? Value(viE_Avail, month) : e + Value(viE_Solar, month);
+        break;
+      case stBattery: e = Value(viE_User, month) - Value(viE_BkUp, month); break;
+      default: e = Value(viE_User, month); break;
+    }
+    double r = h * pNom - eu;
+    if (kind == stPumping) {
+      // Rebuilt from the stored normalised yields.
+      const double f = 3.6 * nd * pNom;
+      h = Value(viYr, month) * 3.6 * nd;
+      r = Value(viYu, month) * f;
+      ea = Value(viYa, month) * f;
+      e = Value(viYf, month) * f;
+    }
+    const double el = Value(viE_Load, month);
+    SumH += h;
+    SumR += r;
+    SumEA += ea;
+    SumE += e;
+    SumEL += el;
+    if (kind == stBattery && (TypePlot == 2 || TypePlot == 3) && r < e) {
+      // The stacked bars stay ordered (Yf <= Ya <= R <= Yr).
+      const double excess = e - r;
+      ea += excess;
+      r = e;
+      if (pNom > 1e-9) h += excess / pNom;
+    }
+    for (int c = 1; c <= NParam; ++c) XPl[static_cast<size_t>(c)][static_cast<size_t>(n)] = x;
+    auto set = [&](int c, double v) { YPl[static_cast<size_t>(c)][static_cast<size_t>(n)] = static_cast<float>(v); };
+    if (TypePlot == 1) {
+      if (nd > 0) set(1, h / (3.6 * nd));
+    } else if (TypePlot == 2 || TypePlot == 3) {
+      const double div = TypePlot == 2 ? 3.6 * nd * pNom : h * pNom;
+      if (div > 0) {
+        set(1, e / div);
+        set(2, ea / div);
+        if (NParam == 4) {
+          set(3, r / div);
+          set(4, h * pNom / div);
+        } else {
+          set(3, h * pNom / div);
+        }
+      }
+    } else {
+      if (h > 1e-9 && pNom > 1e-9) set(1, e / (h * pNom));
+      if (NParam == 2) {
+        if (kind == stGrid) set(2, Value(viPRTemp, month));
+        else if (el > 1e-9) set(2, e / el);
+      }
+    }
+    ++n;
+    TDateAddMonths(d, 1);
+  }
+  for (int c = 1; c <= NParam; ++c) NPlotVal[static_cast<size_t>(c)] = n;
+
+  // Titles.
+  static const char* kTitles[5] = {"", "ReferenceIncidentEnergyInCollectorPlane", "NormalizedProductionsPerKWp",
+                                   "NormalizedProductionAndLossFactors", "PerformanceRatioPR"};
+  Tit1.clear();
+  if (PrintTitle) {
+    Tit1 = T(kTitles[TypePlot]);
+    if (TypePlot == 2 || TypePlot == 3)
+      Tit1 += ":  " + T("NominalPower", toCapital) + " " + EnergyPowerStr(2, 0, pNom, true, true);
+    if (TypePlot == 4 && NParam == 2)
+      Tit1 += "  " + T("And") + " " + (kind == stGrid ? std::string("Weather corrected PR") : T("SolarFractionSF"));
+  }
+  AxeX->Title.clear();
+  if (!fIn.MeteoWithoutYear) {
+    AxeX->Title = T("Year_fem") + " " + std::to_string(FullYear(DateDebP.Year));
+    if (DateFinP.Year != DateDebP.Year) AxeX->Title += " - " + std::to_string(FullYear(DateFinP.Year));
+  }
+  static const char* kYTitles[5] = {"", "ReferenceIncidentEnergy", "NormalizedEnergy", "ProductionNormalizedFactors",
+                                    "PerformanceRatioPR"};
+  AxeY->Title = T(kYTitles[TypePlot]);
+  if (TypePlot == 2) AxeY->Title += " " + TUnits::UName(uikWh_kWp_d, true);
+
+  // Legends.
+  const int ndTot = TDateDayDiff(DateFinP, DateDebP) + 1;
+  const double pr = pNom > 1e-9 && SumH > 1 ? SumE / (SumH * pNom) : 0;
+  LegendValues = {};
+  if (TypePlot == 1) {
+    TitC[1] = T("Yr_ReferenceIncidentEnergy") + " :  " + ReStr(SumH / (std::max(ndTot, 1) * 3.6), 0, 3) + " " +
+              TUnits::UName(uiYR);
+  } else if (TypePlot == 2 || TypePlot == 3) {
+    static const char* kYf[5] = {"", "Yf_ProducedUsefulEnergy", "Yf_ProducedUsefulEnergy",
+                                 "Yf_EnergySuppliedToTheUser", "Yf_EffectiveEnergyAtPump"};
+    static const char* kLu[5] = {"", "", "Lu_UnusedEnergy_InsufficientLoad", "Lu_UnusedEnergy_FullBattery",
+                                 "Lu_UnusedEnergy_TankFull"};
+    const int k = std::clamp(static_cast<int>(kind), 1, 4);
+    std::array<std::string, 5> titles;
+    titles[1] = T(kYf[k]) + (kind == stGrid ? "  (" + T("InverterOutput") + ")" : std::string());
+    titles[2] = kind == stGrid      ? T("Ls_SystemLoss") + "  (" + T("Inverter") + ", ...)"
+                : kind == stDCGrid  ? T("Ls_SystemLoss") + "  (" + T("OhmicLineLoss") + ")"
+                : kind == stBattery ? T("Ls_SystemLossesAndBatteryCharging")
+                                    : T("Ls_SystemLosses_ConverterThreshold");
+    titles[3] = T("Lc_CollectionLoss_PVarrayLosses");
+    titles[4] = T(kLu[k]);
+    const double div = TypePlot == 2 ? ndTot * 3.6 * pNom : SumH * 0.01 * pNom;
+    if (div > 0) {
+      LegendValues[1] = SumE / div;
+      LegendValues[2] = (SumEA - SumE) / div;
+      LegendValues[3] = (SumR - SumEA) / div;
+      LegendValues[4] = (SumH * pNom - SumR) / div;
+    }
+    int widest = 0, hp = 0;
+    for (int c = 1; c <= NParam; ++c) widest = std::max(widest, LargTextPix(titles[static_cast<size_t>(c)], TextTitC, hp));
+    const std::string unit = TUnits::UName(TypePlot == 2 ? uikWh_kWp_d : uiPCent);
+    for (int c = 1; c <= NParam; ++c)
+      TitC[static_cast<size_t>(c)] = PadToPixels(*this, titles[static_cast<size_t>(c)], widest + 15, TextTitC) +
+                                     Compact(LegendValues[static_cast<size_t>(c)], TypePlot == 2 ? 2 : 1) + " " + unit;
+  } else {
+    TitC[1] = T("PR_PerformanceRatio") + " :  " + ReStr(pr, 0, 3);
+    if (NParam == 2)
+      TitC[2] = kind == stGrid ? T("TemperatureCorrectedPR")
+                               : T("SF_SolarFraction") + " :  " + (SumEL > 1e-9 ? ReStr(SumE / SumEL, 0, 3) : "");
+  }
+}
+
+void TVarNormaliseePlot::Paint() {
+  TPlotCourbe::Paint();
+  if (!Canvas || !AxeX) return;
+  CalculValues();
+  LargBin = 0.7;
+  AxeY->ValMin = AxeY->ValLow = 0;
+  AxeY->ValExtMin = 0;
+  if (TypePlot <= 2) {
+    AxeY->ValExtMax = NParam == 4 ? 0.55 : 0.35;
+    AxeY->SetAxe = saMaxVal | saValUp | saValDiv | saSubDiv;
+  } else if (TypePlot == 3) {
+    AxeY->ValUp = AxeY->ValMax = NParam > 3 ? 1.4 : 1.3;
+    AxeY->SetAxe = saValDiv | saSubDiv;
+  } else {
+    AxeY->ValUp = AxeY->ValMax = fIn.SystemKind == stBattery && NParam == 2 ? 1.3 : 1.2;
+    AxeY->MainDiv = 0.1;
+    AxeY->SetAxe = saSubDiv;
+    SetDebBin(AxeX->MainDiv / std::max(AxeX->NSubDiv, 1), 0.7, NParam, 1, NParam == 1 ? 1.0 : 0.75);
+  }
+  NCurves = NParam;
+  TextTitC.Y = MargeY + CadreY - (TypePlot == 2 || TypePlot == 3 ? NParam * 1.1 * TitCDY : 5);
+  LastFrameError = DrawFrame(0, true, true, true, true, false);
+  AxeY->SetAxe = 0;
+  const tCurveType curve = TypePlot == 4 ? tCurveType::ctHisto : tCurveType::ctHistoCumul;
+  // Stacked: each channel's bar stands on the one below it.
+  for (int c = 1; c <= NParam; ++c) DrawValues(c, curve, TLineFmt::lfSingle, 0, ColorPlotPr(c, 1));
+}
+
+}  // namespace tarvik

@@ -1,0 +1,53 @@
+#pragma once
+// The normalised performance indicators of a simulated variant as monthly bars: the reference incident energy Yr
+// (kind 1), the normalised productions per kWp with the system, collection and unused-energy losses stacked on
+// the final yield up to Yr (kind 2), the same as fractions of the reference energy (kind 3), and the performance
+// ratio with the weather-corrected PR of a grid system or the solar fraction of a stand-alone one (kind 4). All
+// computed from the stored monthly energies of the results.
+#include "plot/engine/curve_plot.h"
+#include "simulation/variables/var_ident.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/date_type.h"
+
+namespace tarvik {
+
+class TVarSimulList;
+
+// What the plot reads of the variant beside its results.
+struct TNormalisedInputs {
+  tSystemType SystemKind = stGrid;
+  double PNomkWp = 0;            // nominal power of the array
+  bool Concentrating = false;    // the plane's irradiation is the beam normal one
+  bool SelfConsumption = false;  // grid: the energy used on site counts too
+  bool GridStorage = false;      // grid with self-consumption and storage: the available energy counts
+  bool CorrectedPR = false;      // show the weather-corrected PR beside the PR
+  bool LoadedDCGrid = false;     // a DC grid with a load: its unused energy is shown
+  bool MeteoWithoutYear = true;  // reference or synthetic year: no year in the axis title
+  TDate DateDebS{}, DateFinS{};  // the simulated period
+};
+
+class TVarNormaliseePlot : public TPlotCourbe {
+ public:
+  // aTypePlot 1 to 4 (kinds above); the list must outlive the plot.
+  TVarNormaliseePlot(TVarSimulList& aList, const TNormalisedInputs& aIn, int aTypePlot, bool aPrintTitle,
+                     tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  void Paint() override;
+  // The channels, titles and legends of the months shown (called by Paint).
+  void CalculValues();
+
+  int TypePlot = 2;
+  int NParam = 1;
+  bool PrintTitle = false;
+  TDate DateDebP{}, DateFinP{};
+  // Sums over the months shown (MJ/m2 and MJ), and the legend values (Yf, Ls, Lc, Lu of kinds 2 and 3).
+  double SumH = 0, SumR = 0, SumEA = 0, SumE = 0, SumEL = 0;
+  std::array<double, 5> LegendValues{};
+  tErrorRec LastFrameError;
+
+ private:
+  double Value(TVarIdent aVar, int aMonth) const;
+  TVarSimulList& fList;
+  TNormalisedInputs fIn;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,114 @@
+// The normalised yields of a grid variant over a calendar year, by hand: 150 kWh/m2 a month on the plane, 10 kWp,
+// 1350 kWh out of the array and 1300 kWh into the grid each month.
+#include "plot/simulation/normalised_plot.h"
+
+#include <gtest/gtest.h>
+
+#include "plot/engine/recording_canvas.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+namespace {
+
+class TYear2023 : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 1, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 12, 31, 23, 0, 0}; }
+};
+
+class NormalisedPlotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fSaved = PlotSettings();
+    PlotSettings().ScreenPixDim = 0.2646;
+    // Each month, in kWh (kWh/m2); the year in the 14th place.
+    auto set = [this](TVarIdent v, double aMonth) {
+      TVarSimul* var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
+      for (int m = 1; m <= 12; ++m) var->SetValMonth(m, aMonth * 3.6);
+      var->SetValMonth(14, 12 * aMonth * 3.6);
+    };
+    set(viGlobInc, 150);
+    set(viEArray, 1350);
+    set(viE_Grid, 1300);
+    in.SystemKind = stGrid;
+    in.PNomkWp = 10;
+    in.DateDebS = owner.PeriodBegin();
+    in.DateFinS = owner.PeriodEnd();
+  }
+  void TearDown() override { PlotSettings() = fSaved; }
+  TYear2023 owner;
+  TVarSimulList list{&owner};
+  TNormalisedInputs in;
+  TRecordingCanvas canvas{1000, 700};
+
+ private:
+  TPlotSettings fSaved;
+};
+
+TEST_F(NormalisedPlotTest, YieldsPerKWpAndADay) {
+  TVarNormaliseePlot p(list, in, 2, true);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  ASSERT_EQ(p.NParam, 3);  // a grid system shows no unused energy
+  ASSERT_EQ(p.NPlotVal[1], 12);
+  // January (31 days): Yf = 1300 / 31 / 10, Ya = 1350 / 31 / 10, Yr = 150 / 31.
+  EXPECT_NEAR(p.YPl[1][0], 1300.0 / 310, 1e-4);
+  EXPECT_NEAR(p.YPl[2][0], 1350.0 / 310, 1e-4);
+  EXPECT_NEAR(p.YPl[3][0], 150.0 / 31, 1e-4);
+  // February has 28 days.
+  EXPECT_NEAR(p.YPl[1][1], 1300.0 / 280, 1e-4);
+  // Bars in the middle of their months.
+  EXPECT_NEAR(p.XPl[1][1] - p.XPl[1][0], 1, 1e-6);
+  // The four legend values add up to the mean daily Yr of the year: 1800 / 365.
+  const double sum = p.LegendValues[1] + p.LegendValues[2] + p.LegendValues[3] + p.LegendValues[4];
+  EXPECT_NEAR(sum, 1800.0 / 365, 1e-9);
+  EXPECT_NEAR(p.LegendValues[1], 15600.0 / 3650, 1e-9);
+  EXPECT_FALSE(p.Tit1.empty());
+}
+
+TEST_F(NormalisedPlotTest, LossFactorsReachOneAndThePerformanceRatio) {
+  TVarNormaliseePlot f(list, in, 3, false);
+  f.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  f.Paint();
+  // With three channels the top of every bar is the reference energy: 1.
+  for (int m = 0; m < 12; ++m) EXPECT_NEAR(f.YPl[3][static_cast<size_t>(m)], 1, 1e-6) << m;
+  EXPECT_NEAR(f.YPl[1][0], 1300.0 / 1500, 1e-5);
+  EXPECT_TRUE(f.Tit1.empty());  // no title of its own on a report page
+  // The PR of each month and of the year: 1300 / (150 x 10).
+  TVarNormaliseePlot pr(list, in, 4, true);
+  pr.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  pr.Paint();
+  EXPECT_EQ(pr.NParam, 1);
+  EXPECT_NEAR(pr.YPl[1][5], 1300.0 / 1500, 1e-5);
+  EXPECT_NE(pr.TitC[1].find("0.867"), std::string::npos) << pr.TitC[1];
+  EXPECT_DOUBLE_EQ(pr.AxeY->ValUp, 1.2);
+}
+
+TEST_F(NormalisedPlotTest, WeatherCorrectedPRBesideThePR) {
+  // The reference energy corrected for the array temperature: 1300 kWh into the grid against 1400 kWh expected.
+  TVarSimul* aux = list.CreateAndAddVarSimul(viPRTAux, vaMonth, vsSimul, smSingle);
+  for (int m = 1; m <= 12; ++m) aux->SetValMonth(m, 1400 * 3.6);
+  in.CorrectedPR = true;
+  TVarNormaliseePlot pr(list, in, 4, true);
+  pr.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  pr.Paint();
+  ASSERT_EQ(pr.NParam, 2);
+  EXPECT_NEAR(pr.YPl[2][3], 1300.0 / 1400, 1e-5);
+  EXPECT_NEAR(pr.YPl[1][3], 1300.0 / 1500, 1e-5);
+}
+
+TEST_F(NormalisedPlotTest, NoIrradiationWritesNoBars) {
+  TVarSimulList empty(&owner);
+  TVarNormaliseePlot p(empty, in, 4, true);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  for (int m = 0; m < 12; ++m) EXPECT_EQ(p.YPl[1][static_cast<size_t>(m)], 0.0f);
+  EXPECT_NE(p.TitC[1].find("0.000"), std::string::npos) << p.TitC[1];
+}
+
+}  // namespace
+}  // namespace tarvik
