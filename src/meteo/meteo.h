@@ -12,6 +12,7 @@
 // (meteo_check.cpp), repairs and yearly sums (meteo_repair.cpp), the generators (outside_generator.cpp).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -284,7 +285,9 @@ class TMeteo : public TObjPV {
   int ReplaceMissingData(TVarIdent aVarID);
   void GenerAmbientTemperatures(const double* aTempM);
   void CleanAboveClearDay();
-  double YearCalculations(int Option, int NVal, std::vector<double>* pResults, const TModuleContext* IAM);
+  // IAM: the incidence-angle factor of an angle (rad) of the modules the sums are for; empty: no modifier.
+  double YearCalculations(int Option, int NVal, std::vector<double>* pResults,
+                          const std::function<double(double)>& IAM);
   static tErrorRec LoadMeteo(const std::string& aMeteoName, std::unique_ptr<TMeteo>& aMeteo);
   void CalcPrecWater(TVarSimulList& aVarList);
   static double EstimatePrecWatFromRelHum(double aRelHum, double aTamb);

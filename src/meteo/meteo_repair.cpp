@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -42,8 +43,8 @@ constexpr double kIncidenceClassRange = 1.5707961;
 // The share of isotropic sky (or ground) radiation that a plane receives after an incidence-angle modifier:
 // the modifier averaged over the directions the plane sees, weighted by the cosine of incidence and the solid
 // angle. A plane that sees no such direction keeps the factor 1.
-double IntegraleDiffusIAM(double tilt, double azim, const TModuleContext& iam, int nHeights, int nAzims,
-                          bool ground) {
+double IntegraleDiffusIAM(double tilt, double azim, const std::function<double(double)>& iam, int nHeights,
+                          int nAzims, bool ground) {
   double sumW = 0.0, sumIam = 0.0;
   const double dh = (kPi / 2) / nHeights;
   const double daz = (2 * kPi) / nAzims;
@@ -55,7 +56,7 @@ double IntegraleDiffusIAM(double tilt, double azim, const TModuleContext& iam, i
       if (c <= 1e-9) continue;
       const double w = c * std::cos(h);
       sumW += w;
-      sumIam += w * iam.FacteurIAM(std::acos(std::min(c, 1.0)));
+      sumIam += w * iam(std::acos(std::min(c, 1.0)));
     }
   }
   return sumW > 1e-12 ? sumIam / sumW : 1.0;
@@ -256,7 +257,8 @@ void TMeteo::CleanAboveClearDay() {
 
 // ---------------------------------------------------------------------------------------------- yearly sums
 
-double TMeteo::YearCalculations(int Option, int NVal, std::vector<double>* pResults, const TModuleContext* IAM) {
+double TMeteo::YearCalculations(int Option, int NVal, std::vector<double>* pResults,
+                                const std::function<double(double)>& IAM) {
   SetOrientation(false, false);
   const bool classes = pResults && NVal > 0 && Option >= 21 && Option <= 24;
   const bool table = pResults && Option <= 16;
@@ -274,8 +276,8 @@ double TMeteo::YearCalculations(int Option, int NVal, std::vector<double>* pResu
   if (g && d) {
     const double tilt = fOrient.InstTilt, azim = fOrient.InstAzim;
     if (IAM) {
-      facDiff = IntegraleDiffusIAM(tilt, azim, *IAM, 30, 48, false);
-      facAlb = IntegraleDiffusIAM(tilt, azim, *IAM, 20, 30, true);
+      facDiff = IntegraleDiffusIAM(tilt, azim, IAM, 30, 48, false);
+      facAlb = IntegraleDiffusIAM(tilt, azim, IAM, 20, 30, true);
     }
     const int nHours = std::min({VarMeteo->NValHour(), g->NValHor, d->NValHor});
     TSunGeom sun(SiteMet, VarMeteo->DateBeg, SiteMet.HLeg);
@@ -300,7 +302,7 @@ double TMeteo::YearCalculations(int Option, int NVal, std::vector<double>* pResu
           const int k = IncidenceAngleClass(theta, NVal);
           (*pResults)[static_cast<size_t>(k - 1)] += (Option <= 22) ? bm : tr.GlobT;
         }
-        if (IAM) sumBmIAM += bm * IAM->FacteurIAM(theta);
+        if (IAM) sumBmIAM += bm * IAM(theta);
         sumBm += bm;
       }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -130,10 +131,7 @@ TEST(MeteoRepair, CleanAboveClearDaySkipsPolarNight) {
 // ---- Yearly calculations
 
 // An incidence-angle modifier equal to the cosine of incidence.
-class TCosineIAM : public TModuleContext {
- public:
-  double FacteurIAM(double aIncidence) const override { return std::cos(aIncidence); }
-};
+double CosineIAM(double aIncidence) { return std::cos(aIncidence); }
 
 TEST(MeteoRepair, IncidenceClassesStayWithinTheArray) {
   EXPECT_EQ(IncidenceAngleClass(0.0, 10), 1);
@@ -190,10 +188,10 @@ TEST(MeteoRepair, YearCalculationsOnAHorizontalPlane) {
 
   // A cosine modifier on a horizontal plane keeps 2/3 of an isotropic sky: the integral of sin^2 h cos h over
   // that of sin h cos h, (1/3) / (1/2). The plane sees no ground: its albedo factor stays 1.
-  const TCosineIAM iam;
-  EXPECT_NEAR(m->YearCalculations(10, 9, nullptr, &iam), 2.0 / 3.0, 2e-3);
-  EXPECT_DOUBLE_EQ(m->YearCalculations(11, 9, nullptr, &iam), 1.0);
-  const double beamFactor = m->YearCalculations(9, 9, nullptr, &iam);
+  const std::function<double(double)> iam = CosineIAM;
+  EXPECT_NEAR(m->YearCalculations(10, 9, nullptr, iam), 2.0 / 3.0, 2e-3);
+  EXPECT_DOUBLE_EQ(m->YearCalculations(11, 9, nullptr, iam), 1.0);
+  const double beamFactor = m->YearCalculations(9, 9, nullptr, iam);
   EXPECT_GT(beamFactor, 0.0);
   EXPECT_LT(beamFactor, 1.0);
   // Without a modifier nothing is lost.

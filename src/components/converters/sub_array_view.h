@@ -1,18 +1,23 @@
 #pragma once
-// What the components read of the sub-array that owns them (a DC optimizer, a stand-alone controller and its
-// battery) and of the shaded-curve object of that sub-array's module. The project's sub-array (TSubArray)
-// implements the view; the shaded-module code implements the curves; the components never see their classes.
+// The one view the lower layers have of the PV array and of each sub-array, and of the shaded-curve object of a
+// sub-array's module. The project's array (TMainArray) implements TArrayView, its sub-arrays (TSubArray)
+// implement TSubArrayView, the shaded-module code implements the curves; the components never see their classes.
+// TArrayView extends what the simulation variables read of the array (TArrayContext), so that the array is
+// reached one way from every layer.
+//
 // Without a view an optimizer works as on one module of its own (every count 1, no architecture list, the
-// design temperatures of the hidden parameters).
+// design temperatures of the hidden parameters); a stand-alone controller as the only one of its system.
 #include <cstdint>
 
 #include "components/pv_module/pv_module.h"
+#include "simulation/variables/var_context.h"
 #include "util/core/error_rec.h"
 #include "util/math/profile.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
+class TIAM;
 class TPVModule;
 class TSAController;
 class TStorageSystemView;
@@ -88,6 +93,19 @@ class TSubArrayView {
   virtual double PNomPVkW() const { return 0; }
   // The system the sub-array belongs to (null when none).
   virtual const TStorageSystemView* StorageSystem() const { return nullptr; }
+  // The sub-array's own incidence-angle modifier (null when none).
+  virtual const TIAM* SubArrayIAM() const { return nullptr; }
+};
+
+class TArrayView : public TArrayContext {
+ public:
+  // Sub-arrays in list order, counted from 1; SubArrayView is null outside 1..NSubArrayViews.
+  virtual int32_t NSubArrayViews() const = 0;
+  virtual const TSubArrayView* SubArrayView(int32_t aNumber) const = 0;
+  // The selected sub-array (sub-array 1 when none is selected); null when the array has none.
+  virtual const TSubArrayView* SubArrayEff() const = 0;
+  // Total count of controllers (inverters) of the array's sub-arrays, vendor architectures included.
+  virtual double NInverterTot() const = 0;
 };
 
 }  // namespace tarvik

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/environment/params.h"
+#include "components/converters/sub_array_view.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/core/version_number.h"
@@ -304,9 +305,7 @@ bool TIAM::IsValidProfile(const TProfile& aIAMProfile) {
   return rec.ErrCode == ecNone;
 }
 
-const TIAMAverageSource* TIAM::AverageSource() const {
-  return dynamic_cast<const TIAMAverageSource*>(GetParentObj());
-}
+const TArrayView* TIAM::AverageSource() const { return dynamic_cast<const TArrayView*>(GetParentObj()); }
 
 double TIAM::FacteurIAM(double aAngIncR) const {
   if (aAngIncR >= kIAMAngleMax) return 0.0;
@@ -320,14 +319,15 @@ double TIAM::IAMFactorSimple(double aAngIncR) const {
 }
 
 double TIAM::IAMFactorAverage(double aAngIncR) const {
-  const TIAMAverageSource* src = AverageSource();
+  const TArrayView* src = AverageSource();
   if (src == nullptr) return 1.0;
   double sw = 0, swf = 0;
-  const int n = src->IAMPartCount();
-  for (int k = 1; k <= n; ++k) {
-    const TIAM* iam = src->IAMPartIAM(k);
+  const int32_t n = src->NSubArrayViews();
+  for (int32_t k = 1; k <= n; ++k) {
+    const TSubArrayView* sub = src->SubArrayView(k);
+    const TIAM* iam = sub != nullptr ? sub->SubArrayIAM() : nullptr;
     if (iam == nullptr) continue;
-    const double w = src->IAMPartPNom(k);
+    const double w = sub->PNomPVkW();
     sw += w;
     swf += w * iam->IAMFactorSimple(aAngIncR);
   }

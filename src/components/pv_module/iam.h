@@ -14,24 +14,13 @@
 
 namespace tarvik {
 
+class TArrayView;
 class TDOSStr;
-class TIAM;
 
 // Radians per degree of the IAM profiles (deliberately this rounded value, in both directions).
 inline constexpr double kIAMDegToRad = 0.01745329;
 // At and beyond this incidence angle (rad) the factor is 0.
 inline constexpr double kIAMAngleMax = 1.57079633;
-
-// What an owner that averages the laws of its parts (the PV array over its sub-arrays) offers to its IAM.
-// The array class implements it; the IAM it owns then answers the nominal-power-weighted mean.
-class TIAMAverageSource {
- public:
-  virtual ~TIAMAverageSource() = default;
-  virtual int IAMPartCount() const = 0;
-  // Nominal PV power of part k (1-based), kW; its own IAM (null when none).
-  virtual double IAMPartPNom(int k) const = 0;
-  virtual const TIAM* IAMPartIAM(int k) const = 0;
-};
 
 // Result bits of TIAM::GetFromClipboard.
 inline constexpr int kIAMClipEmpty = 1 << 0;
@@ -79,7 +68,8 @@ class TIAM : public TObjPV {
   bool IsValidProfile(const TProfile& aIAMProfile);
   tErrorRec VerifIAM(int aOptions = 0);
 
-  // Factor at an incidence angle (rad), limited to [0, 1]; 0 at and beyond kIAMAngleMax.
+  // Factor at an incidence angle (rad), limited to [0, 1]; 0 at and beyond kIAMAngleMax. The IAM of a PV array
+  // (its parent is the array's view) answers the mean of its sub-arrays' laws weighted by their nominal power.
   double FacteurIAM(double aAngIncR) const;
   double IAMFactorSimple(double aAngIncR) const;
   double IAMFactorAverage(double aAngIncR) const;
@@ -116,7 +106,7 @@ class TIAM : public TObjPV {
   std::unique_ptr<TProfile> IAMProfileIN;
 
  private:
-  const TIAMAverageSource* AverageSource() const;
+  const TArrayView* AverageSource() const;
 };
 
 }  // namespace tarvik

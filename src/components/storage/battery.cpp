@@ -363,15 +363,15 @@ const TStorageSystemView* TBattery::Systeme() const {
   return dynamic_cast<const TStorageSystemView*>(GetParentObj());
 }
 
-const TStorageArrayView* TBattery::MainArray() const {
+const TArrayView* TBattery::MainArray() const {
   const TStorageSystemView* s = Systeme();
   return s == nullptr ? nullptr : s->MainArray();
 }
 
 TSAController* TBattery::Controller(int32_t aNoSubArray) const {
-  const TStorageArrayView* a = MainArray();
+  const TArrayView* a = MainArray();
   if (a == nullptr) return nullptr;
-  const TSubArrayView* sa = a->SubArray(aNoSubArray);
+  const TSubArrayView* sa = a->SubArrayView(aNoSubArray);
   return sa == nullptr ? nullptr : sa->SAController();
 }
 

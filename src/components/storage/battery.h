@@ -27,7 +27,7 @@ namespace tarvik {
 class TDOSStr;
 class TSAController;
 class TStorageSystemView;
-class TStorageArrayView;
+class TArrayView;
 
 inline constexpr double kBattNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kBattUndef = -9999.0;
@@ -104,7 +104,7 @@ class TBattery : public TObjPV {
   // ---- Links and names ----
   // The owning system, its array and the controller of one of its sub-arrays (from 1); null when absent.
   const TStorageSystemView* Systeme() const;
-  const TStorageArrayView* MainArray() const;
+  const TArrayView* MainArray() const;
   TSAController* Controller(int32_t aNoSubArray) const;
   bool IsUniversal() const { return ((Calcul >> kBattBitUniversal) & 1u) != 0; }
   TBattMainTechno BattMainTechno() const;

@@ -1,8 +1,8 @@
 #pragma once
 // What the battery, the charge controller and the back-up generator read of the objects that own them: the
-// system (battery counts, its battery and generator, the back-up flag, its array), the PV array (sub-arrays and
-// the count of controllers), the calculation variant (array, system, user needs) and the user needs (largest
-// load current). The project classes implement these narrow interfaces; the components never see them. A
+// system (battery counts, its battery and generator, the back-up flag, its array), the calculation variant
+// (array, system, user needs) and the user needs (largest load current). The PV array and its sub-arrays are
+// seen through their one view (TArrayView, TSubArrayView). The project classes implement these narrow interfaces; the components never see them. A
 // component without such an owner answers with its own data (currents from its battery, one string, one
 // controller).
 #include <cstdint>
@@ -13,17 +13,6 @@ namespace tarvik {
 
 class TBattery;
 class TGenerator;
-
-class TStorageArrayView {
- public:
-  virtual ~TStorageArrayView() = default;
-  // Total count of controllers (inverters) of the array's sub-arrays, vendor architectures included.
-  virtual double NInverterTot() const = 0;
-  // Sub-array of that number, counted from 1; null when out of range.
-  virtual const TSubArrayView* SubArray(int32_t aNumber) const = 0;
-  // The selected sub-array (sub-array 1 when none is selected); null when the array has none.
-  virtual const TSubArrayView* SubArrayEff() const = 0;
-};
 
 class TStorageSystemView {
  public:
@@ -36,7 +25,7 @@ class TStorageSystemView {
   virtual TGenerator* Generatrice() const { return nullptr; }
   // The system's back-up flag is on and it has a generator.
   virtual bool UsesBackUp() const { return false; }
-  virtual const TStorageArrayView* MainArray() const { return nullptr; }
+  virtual const TArrayView* MainArray() const { return nullptr; }
 };
 
 class TUserNeedsView {
@@ -49,7 +38,7 @@ class TUserNeedsView {
 class TStorageVariantView {
  public:
   virtual ~TStorageVariantView() = default;
-  virtual const TStorageArrayView* MainArray() const = 0;
+  virtual const TArrayView* MainArray() const = 0;
   virtual const TStorageSystemView* Systeme() const = 0;
   // Null when the variant has no user needs.
   virtual const TUserNeedsView* UserNeeds() const { return nullptr; }

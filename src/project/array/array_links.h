@@ -6,12 +6,14 @@
 // - TArrayPart: an array-wide part whose class lives elsewhere (vendor inverter lists, spectral correction, the
 //   detailed wiring of a sub-array). Its class registers a factory; without one the array holds none.
 // - TAgeingModel: what the array compares of its ageing object.
+// - TBifacialModel: what the array and its checks read of its bifacial model; without one, the model is not used.
 #include <cstdint>
 #include <memory>
 
 #include <string>
 
 #include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
 #include "util/tags/tagged_object.h"
 
 namespace tarvik {
@@ -46,6 +48,13 @@ class TArrayVariantLinks {
   virtual bool PerezUsedInSimul() const { return true; }
   // Time shift of the variant's meteo file, minutes.
   virtual double MeteoTimeShift() const { return 0.0; }
+  // The rows of the variant's near-shading scene: the status flags of their pitch (orientation aNoOrient, 0 for
+  // trackers, measured as the rows' axis distance) and of their width (inactive bands included). False when the
+  // variant has no scene: the flags are then meaningless.
+  virtual bool SceneRowsStatus(int32_t /*aNoOrient*/, uint32_t& bPitchFlags, uint32_t& bWidthFlags) const {
+    bPitchFlags = bWidthFlags = 0;
+    return false;
+  }
 };
 
 // The variant links of the array's parent, or null.
@@ -146,6 +155,18 @@ class TAgeingModel {
   // Module and mismatch degradation losses (%) of a simulated year.
   virtual double GetDegradLossModule(int32_t /*aYear*/) const { return 0; }
   virtual double GetDegradLossMismatch(int32_t /*aYear*/) const { return 0; }
+};
+
+// The array's bifacial model, as the array reads it. The model's area implements it beside its TObjPV base.
+class TBifacialModel {
+ public:
+  virtual ~TBifacialModel() = default;
+  // The model chosen for the variant (bmNotUsed: none).
+  virtual tBifacialModelKind BifacialModelKind() const = 0;
+  // Fraction of the rear irradiance the modules convert, relative to the front.
+  virtual double BiFacialityFactor() const = 0;
+  // The model's own check, with the checks' options and starting code.
+  virtual tErrorRec VerifBiFacial(tErrOptions aOptions, TErrorCode aErrCodeBeg) const = 0;
 };
 
 }  // namespace tarvik

@@ -146,6 +146,43 @@ double TMainArray::BifacialityFactorAver() const {
   return w > 0.01 ? s / w : s;
 }
 
+const TBifacialModel* TMainArray::BifacialModel() const { return dynamic_cast<const TBifacialModel*>(BiFacial.get()); }
+
+tBifacialModelKind TMainArray::BifacialModelKind() const {
+  const TBifacialModel* m = BifacialModel();
+  return m != nullptr ? m->BifacialModelKind() : bmNotUsed;
+}
+
+double TMainArray::BiFacialityFactor() const {
+  return UsesBiFacial() ? BifacialModel()->BiFacialityFactor() : 0.0;
+}
+
+tBifacialModelKind TMainArray::AllowedBiFacial() const {
+  const TPlanCapteurs* plane = PlanCaptParent();
+  if (plane == nullptr) return bmNotUsed;
+  // Fixed planes and single-axis trackers are modelled as regular rows only when the scene's rows are regular
+  // enough: an empty status or one mild flag alone (pitches slightly spread, or several fields).
+  auto rowsOfScene = [this](int32_t aNoOrient) {
+    const TArrayVariantLinks* v = ArrayVariantLinksOf(GetParentObj());
+    uint32_t pitch = 0, width = 0;
+    if (v == nullptr || !v->SceneRowsStatus(aNoOrient, pitch, width)) return false;
+    return pitch <= 2 && width <= 2;
+  };
+  switch (plane->FieldType) {
+    case ftSheds:
+      return bmSheds2D;
+    case ftUnlimTracking:
+      return bmTrackers2D;
+    case ftFixedPlane:
+      return rowsOfScene(1) ? bmSheds2D : bmNotUsed;
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis:
+      return rowsOfScene(0) ? bmTrackers2D : bmNotUsed;
+    default:
+      return bmNotUsed;
+  }
+}
+
 // ---- Losses over the sub-arrays ----
 
 bool TMainArray::IsLidLossDefined() const { return AnySubArray([](const TSubArray& s) { return s.IsLidLossDefined(); }); }

@@ -8,7 +8,9 @@
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "components/converters/optimizer.h"
+#include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/sa_controller.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -67,7 +69,7 @@ void TArrayPart::DeclareTag(TTagList& aList, const std::string& aName, int32_t a
 
 // ---- TMainArray ----
 
-TMainArray::TMainArray(TObjPV* aParentObj) : TObjPV(pvMainArray, aParentObj) {
+TMainArray::TMainArray(TObjPV* aParentObj) : TObjPV(pvMainArray, aParentObj), IAM(std::make_unique<TIAM>(this)) {
   TMainArray::InitInst(0);
   MakeOwnedParts();
 }
@@ -452,6 +454,16 @@ TSubArray* TMainArray::SubArrayEff() {
 
 const TSubArrayView* TMainArray::SubArrayEff() const {
   return fSelectedSubArray != nullptr ? fSelectedSubArray : SubArray(1);
+}
+
+bool TMainArray::FirstControllerHasConverter() const {
+  const TSubArray* s = SubArray(1);
+  return s != nullptr && s->Controller != nullptr && s->Controller->HasConverter();
+}
+
+bool TMainArray::FirstUsesMPPTConverter() const {
+  const TSubArray* s = SubArray(1);
+  return s == nullptr || s->UsesMPPTConverter();
 }
 
 int32_t TMainArray::NoSubArrayEff() const { return fSelectedSubArray != nullptr ? IndexOf(fSelectedSubArray) + 1 : 0; }

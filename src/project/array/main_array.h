@@ -17,6 +17,7 @@
 #include "project/array/array_links.h"
 #include "project/array/sub_array.h"
 #include "project/array/sub_array_collection.h"
+#include "components/converters/sub_array_view.h"
 #include "components/storage/storage_views.h"
 #include "util/math/histogram.h"
 #include "util/tags/enum_codes.h"
@@ -28,6 +29,7 @@
 
 namespace tarvik {
 
+class TIAM;
 class TPVModule;
 class TGridInverter;
 class TOptimizer;
@@ -80,8 +82,9 @@ inline constexpr uint32_t kMainArrayCalcul2Default = (1u << 1) | (1u << 3) | (1u
 
 TARVIK_ENUM(TWireMaterial, "wm", "", wmDefault, wmCopper, wmAluminium, wmCustomResistivity)
 
-// The array is also what the storage components see of it (TStorageArrayView).
-class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArrayView {
+// The array is also the one view the lower layers have of it (TArrayView): the storage components, the IAM it
+// owns and the simulation variables read it through that view.
+class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView {
  public:
   explicit TMainArray(TObjPV* aParentObj = nullptr);
   ~TMainArray() override;
@@ -126,6 +129,11 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   TSubArray* SubArray(int32_t aNoSubArray) const override;
   // The selected sub-array, else sub-array 1; null for an empty array (nothing is created).
   const TSubArrayView* SubArrayEff() const override;
+  // ---- TArrayView ----
+  int32_t NSubArrayViews() const override { return NSubArrays(); }
+  const TSubArrayView* SubArrayView(int32_t aNumber) const override { return SubArray(aNumber); }
+  bool FirstControllerHasConverter() const override;
+  bool FirstUsesMPPTConverter() const override;
   int32_t IndexOf(const TSubArray* aSubArray) const override;
   void Sort(const TSubArrayComparer& aComparer) override;
 
@@ -158,7 +166,7 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   // parameters of the project. aReplace asks for the replacement (the "update from database" action).
   tErrorRec CheckPVModules(bool aReplace = false);
   // Sum over the sub-arrays of their nominal PV power (kWp) for an orientation (0: all) and a power kind.
-  double PNomPV(int32_t aNoOrient, int32_t aPNomKind) const;
+  double PNomPV(int32_t aNoOrient, int32_t aPNomKind) const override;
 
   // ---- Loss and model options ----
   void SetUFactors_Defaults(bool aInitEffic);
@@ -166,12 +174,12 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   double NOCTFromUFactor(double aKth, double aKthVent);
   double UFactorFromNOCT(double aNOCT);
   bool UsesThinFilm() const;
-  bool UsesAmorphous() const;
-  bool UsesSandiaModel() const;
+  bool UsesAmorphous() const override;
+  bool UsesSandiaModel() const override;
   bool UsesSpectralCorr() const;
   bool HasCrystalline() const;
   bool HasCIS() const;
-  bool IsConcentrating() const;
+  bool IsConcentrating() const override;
   bool HasShingleModules() const;
   bool UsesTwinHalfCells() const;
   bool HasChampMixed() const;
@@ -188,6 +196,15 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   bool IsOldHuaweiNow() const;
   bool AllSubArraysBiFacial() const;
   double BifacialityFactorAver() const;
+  // The bifacial model object, null when the array has none (or one of a class that is not a model).
+  const TBifacialModel* BifacialModel() const;
+  // The model kind of the bifacial object; bmNotUsed without one.
+  tBifacialModelKind BifacialModelKind() const;
+  // The model's bifaciality factor; 0 when the array does not use the model.
+  double BiFacialityFactor() const override;
+  // The bifacial model the collector plane allows: sheds and unlimited trackers always; a fixed plane or a
+  // single-axis tracker only with regular rows in the variant's shading scene; else (and without plane) none.
+  tBifacialModelKind AllowedBiFacial() const;
   bool IsLidLossDefined() const;
   bool IsLidLossModDefined() const;
   double SetLidLossEff();
@@ -211,7 +228,7 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   int32_t HasResACDefined() const;
   bool UsesPowerFactor() const;
   double CosPhi(int32_t aMonth) const;
-  double CosPhiAver(int32_t aMonth) const;
+  double CosPhiAver(int32_t aMonth) const override;
   double PNomLimitMode() const;
   std::string PNomLimitModeStr(int32_t aOptions) const;
   double InvAux_Losses() const;
@@ -231,12 +248,12 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   int32_t NModuleTot(int32_t aNoOrient) const;
   int32_t NStringTot() const;
   int32_t NoStringBeg(int32_t aNoSubArray, int32_t aNoMPPT) const;
-  double PNomRef() const;
+  double PNomRef() const override;
   double PNomInvAC() const;
   double PMaxOut() const;
   double PNomInvDC() const;
-  double ModulesArea(int32_t aNoOrient) const;
-  double CellsArea() const;
+  double ModulesArea(int32_t aNoOrient) const override;
+  double CellsArea() const override;
   double RSCablageGlob(bool aPC) const;
   double muPmppGlob(double aTemp) const;
   double NSerieAver(int32_t aOption) const;
@@ -293,7 +310,8 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   void SetMonthlySoiling(bool aOn) { SetCalculBit(ma_bits::kMonthlySoiling, aOn); }
   bool IsAutoEqualPnom() const { return CalculBit(ma_bits::kAutoEqualPnom); }
   bool HasBiFacial() const { return CalculBit(ma_bits::kBiFacial); }
-  bool UsesBiFacial() const { return HasBiFacial() && BiFacial != nullptr; }
+  // Bifacial modules are modelled: the flag, and a model object whose kind is not bmNotUsed.
+  bool UsesBiFacial() const override { return HasBiFacial() && BifacialModelKind() != bmNotUsed; }
   bool IsMVTrfFromDataSheets() const { return CalculBit(ma_bits::kMVTrfFromDataSheets); }
   void SetMVTrfFromDataSheets(bool aOn) { SetCalculBit(ma_bits::kMVTrfFromDataSheets, aOn); }
   bool IsHVTransfoDefined() const { return CalculBit(ma_bits::kHVTransfoDefined); }
@@ -326,6 +344,9 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TStorageArr
   // Tags of the array's block that this program does not read (objects whose class is not registered, such as
   // the bifacial model, and tags of later versions), written back at their place.
   TUnknownTags UnknownTags;
+  // The array's incidence-angle modifier: it answers the mean of the sub-arrays' laws weighted by their nominal
+  // power (its own law only when they have none). Neither stored nor compared.
+  std::unique_ptr<TIAM> IAM;
   std::unique_ptr<TObjPV> SystemCircuit;
   std::unique_ptr<TArrayPart> SEInverterList;
   std::unique_ptr<TArrayPart> HWInverterList;

@@ -305,6 +305,7 @@ class TSubArray : public TObjPV, public TSubArrayView {
   int32_t InverterCount() const override { return NInverter; }
   double PNomPVkW() const override { return PNomPV(0, 0); }
   const TStorageSystemView* StorageSystem() const override;
+  const TIAM* SubArrayIAM() const override { return IAM.get(); }
   // Modules of the sub-array; of the first (1) or second (2) orientation of a mixed one.
   int32_t NModuleTot(int32_t aOrMixed) const;
   double ModulesArea(int32_t aNoOrient) const;

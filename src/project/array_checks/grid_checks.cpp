@@ -261,10 +261,27 @@ const std::array kSteps = {
             t.T1 = TempText(x.TempOperMax);
             return VmppLowRatio(x) < x.VArrMPPTAbsMin;
           }},
+    // A 2D bifacial model checks itself first.
+    TStep{ecNone, 0, false,
+          [](const In& x, const TCtx&, TStepTexts& t) {
+            if (!x.BiFacial || !x.BifacialCheck ||
+                (x.BifacialModelKind != bmSheds2D && x.BifacialModelKind != bmTrackers2D))
+              return false;
+            t.Outcome = x.BifacialCheck(tErrOptions{eoFatal}, ecNone);
+            t.Replace = true;
+            return true;
+          }},
     TStep{efSAG_BiFacial_FixedPlane, 649, true,
-          [](const In& x, const TCtx&, TStepTexts&) { return x.BiFacial && x.BifacialAllowed == 0; }},
+          [](const In& x, const TCtx&, TStepTexts&) { return x.BiFacial && x.AllowedBiFacial == bmNotUsed; }},
     TStep{efSAG_BiFacial_AllSubArrays, 650, true,
           [](const In& x, const TCtx&, TStepTexts&) { return x.BiFacial && !x.AllBiFacial; }},
+    TStep{ecNone, 0, false,
+          [](const In& x, const TCtx& c, TStepTexts& t) {
+            if (!x.ArrayHasBiFacial || !x.BifacialCheck) return false;
+            t.Outcome = x.BifacialCheck(tErrOptions{eoFatal}, c.CodeBeg);
+            t.Replace = true;
+            return true;
+          }},
     TStep{ewSAG_VocNotDegraded_GT_VMax, 0, true,
           [](const In& x, const TCtx&, TStepTexts& t) {
             if (!x.HasInverter || !x.HasModule || !x.RecombD2MuTau || !AnyOf3(x)) return false;
@@ -385,22 +402,6 @@ void OldSolarEdgeAsInfo(tErrorRec& rec) {
 
 }  // namespace
 
-int32_t BifacialAllowedOn(const TPlanCapteurs* aPlane) {
-  if (aPlane == nullptr) return 0;
-  switch (aPlane->FieldType) {
-    case ftSheds:
-    case ftUnlimTracking:
-      return 1;
-    // Fixed planes and single-axis trackers qualify only with regular rows in the shading scene.
-    case ftFixedPlane:
-    case ftTrackHorizNSAxis:
-    case ftTrackTiltedAxis:
-      return -1;
-    default:
-      return 0;
-  }
-}
-
 int32_t OrientationForCheck(int32_t aFieldType, int32_t aNOrient, int32_t aNoOrientation) {
   switch (aFieldType) {
     case ftMultiOrient: {
@@ -427,6 +428,11 @@ TGridCheckInputs GridCheckInputsOf(TSubArray& sa) {
   // The project's design temperatures, the hidden parameters' without a project: the same values the module's
   // voltages below are computed at.
   const TPVModule::TProjectDesign* design = sa.ProjectDesign();
+  // The module's summary voltages and powers are refreshed at the project's temperatures before they are read;
+  // a copied or re-read optimizer may still name another sub-array as its parent.
+  if (sa.PVModule && sa.PVModule->IsValidModel())
+    sa.PVModule->MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), design);
+  if (sa.UsesOptimizer() && sa.Optimizer) sa.Optimizer->SetParentObj(&sa);
   const TPVModule::TProjectDesign d = TPVModule::DesignOf(design);
   x.DesignTempMin = d.DesignTempMin;
   x.TempOperMin = d.TempOperMin;
@@ -552,9 +558,13 @@ TGridCheckInputs GridCheckInputsOf(TSubArray& sa) {
   }
   if (sa.UsesOptimizer()) x.Optimizer = OptCheckInputsOf(sa);
   x.BiFacial = sa.UsesBiFacial();
-  if (x.BiFacial) {
-    if (const TMainArray* a = sa.MainArray()) x.AllBiFacial = a->AllSubArraysBiFacial();
-    x.BifacialAllowed = BifacialAllowedOn(sa.PlanCaptParent());
+  if (const TMainArray* a = sa.MainArray()) {
+    x.ArrayHasBiFacial = a->HasBiFacial();
+    x.AllBiFacial = a->AllSubArraysBiFacial();
+    x.AllowedBiFacial = a->AllowedBiFacial();
+    x.BifacialModelKind = a->BifacialModelKind();
+    if (const TBifacialModel* m = a->BifacialModel())
+      x.BifacialCheck = [m](tErrOptions aOptions, TErrorCode aCodeBeg) { return m->VerifBiFacial(aOptions, aCodeBeg); };
   }
   x.UsesSecondaryInput = sa.UsesSecondaryInput();
   x.OptimizerType = sa.UsesOptimizer() ? sa.OptimizerType : opNone;
@@ -603,6 +613,13 @@ std::vector<tErrorRec> ListSubArrayGridFindings(const TGridCheckInputs& aIn, tEr
     out.push_back(std::move(rec));
   }
   return out;
+}
+
+tErrorRec CheckSubArrayGrid(TSubArray& aSubArray, tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  if (aSubArray.SystemType() != stGrid) return {};
+  const tErrorRec rec = VerifSubArrayGrid(GridCheckInputsOf(aSubArray), aOptions, aErrCodeBeg);
+  aSubArray.UpdateEState(rec);
+  return rec;
 }
 
 uint32_t CheckStateBits(const tErrorRec& aOutcome) {

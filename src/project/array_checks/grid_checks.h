@@ -4,8 +4,10 @@
 //
 // The steps are a table of (code, gate, condition): a step gated by N runs only when the caller's starting code
 // is below N, and every step runs only while the outcome holds no warning or error, so the first problem found
-// is the one reported. The check reads a snapshot (TGridCheckInputs) and changes nothing: the orientation number
-// it checks with is computed, not written into the sub-array or its plane.
+// is the one reported. The check reads a snapshot (TGridCheckInputs): the orientation number it checks with is
+// computed, not written into the sub-array or its plane. Taking the snapshot refreshes what the sub-array's
+// components derive from their data (the module's summary voltages at the project's design temperatures, the
+// optimizer's link to its sub-array), so that the check reads current values.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,10 +15,10 @@
 
 #include "project/array_checks/optimizer_checks.h"
 #include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
-class TPlanCapteurs;
 class TSubArray;
 
 struct TGridCheckInputs {
@@ -84,11 +86,15 @@ struct TGridCheckInputs {
   int32_t NMPPTMinStr = 0, NStrMin = 0, NMPPTMaxStr = 0, NStrMax = 0;
   double VAbsMaxArray = 0;        // V, the string's highest voltage at the design minimum
   bool HasModuleFile = false, UsesPlannedPower = false;
-  // Bifacial modules: the array models them, whether the plane allows the model (1 yes, 0 no, -1 it depends on
-  // the shading scene's rows, not known here), every sub-array has bifacial modules.
+  // Bifacial modules: the sub-array's array models them (UsesBiFacial), the model the plane and the scene allow,
+  // every sub-array has bifacial modules; the array's bifacial flag, and the kind and own check of its model
+  // object (no check: the array has none).
   bool BiFacial = false;
-  int32_t BifacialAllowed = -1;
+  tBifacialModelKind AllowedBiFacial = bmNotUsed;
   bool AllBiFacial = true;
+  bool ArrayHasBiFacial = false;
+  tBifacialModelKind BifacialModelKind = bmNotUsed;
+  std::function<tErrorRec(tErrOptions, TErrorCode)> BifacialCheck;
   // The optimizer checks of the sub-array
   TOptCheckInputs Optimizer;
   double OverloadHigh = 3.0, OverloadLow = 0.6, PNomRatioAbsMin = 0.7, PNomRatioWrnMin = 1.0,
@@ -100,13 +106,14 @@ struct TGridCheckInputs {
 // chosen); tracking kinds have none (0); single-plane kinds use 1.
 int32_t OrientationForCheck(int32_t aFieldType, int32_t aNOrient, int32_t aNoOrientation);
 
-// Whether a collector plane allows the bifacial model: 1 sheds and unlimited trackers, -1 fixed planes and
-// single-axis trackers (it depends on the rows of the shading scene), 0 any other plane or none.
-int32_t BifacialAllowedOn(const TPlanCapteurs* aPlane);
-
-// The snapshot of a sub-array, with the design temperatures of its project and the hidden limits. Not const
-// only because the overload loss is computed by the sub-array's histogram evaluation.
+// The snapshot of a sub-array, with the design temperatures of its project and the hidden limits. Before reading,
+// the module's reference maximum power point is refreshed (at its standard conditions and the project's design
+// temperatures) and the optimizer is given the sub-array as its parent.
 TGridCheckInputs GridCheckInputsOf(TSubArray& aSubArray);
+
+// The check of a sub-array itself: its snapshot checked, and the sub-array's warning and fatal-error state bits
+// set from the outcome. A sub-array of another system kind gets an empty record and keeps its state.
+tErrorRec CheckSubArrayGrid(TSubArray& aSubArray, tErrOptions aOptions, TErrorCode aErrCodeBeg);
 
 // The first problem of the sub-array, or an empty record.
 tErrorRec VerifSubArrayGrid(const TGridCheckInputs& aIn, tErrOptions aOptions, TErrorCode aErrCodeBeg);

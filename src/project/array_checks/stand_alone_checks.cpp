@@ -193,8 +193,11 @@ TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& sa, tErrOptions aOptio
   x.NoOrientation = sa.NoOrientation;
   if (const TPlanCapteurs* plane = sa.PlanCaptParent())
     x.NoOrientation = OrientationForCheck(plane->FieldType, plane->NOrient, sa.NoOrientation);
-  // The project's design temperatures, the hidden parameters' without a project.
+  // The project's design temperatures, the hidden parameters' without a project; the module's summary values
+  // are refreshed at them before they are read.
   const TPVModule::TProjectDesign design = TPVModule::DesignOf(sa.ProjectDesign());
+  if (x.IsStandAlone && sa.PVModule && sa.PVModule->IsValidModel())
+    sa.PVModule->MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), sa.ProjectDesign());
   x.DesignTempMin = design.DesignTempMin;
   x.TempOperMin = design.TempOperMin;
   x.TempOperMax = design.TempOperMax;
@@ -306,6 +309,14 @@ tErrorRec VerifSubArrayBattery(const TStandAloneCheckInputs& x, tErrOptions aOpt
     TSaTexts t;
     if (step.Fires(x, t)) rec.SetError(step.Code, aOptions, t.T1, t.T2, t.T3);
   }
+  return rec;
+}
+
+tErrorRec CheckSubArrayStandAlone(TSubArray& aSubArray, tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  const tSystemType kind = aSubArray.SystemType();
+  if (kind != stBattery && kind != stPumping) return {};
+  const tErrorRec rec = VerifSubArrayBattery(StandAloneCheckInputsOf(aSubArray, aOptions), aOptions, aErrCodeBeg);
+  aSubArray.UpdateEState(rec);
   return rec;
 }
 

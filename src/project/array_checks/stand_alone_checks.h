@@ -60,10 +60,14 @@ struct TStandAloneCheckInputs {
 double DirectOperVoltage(const TStandAloneCheckInputs& x);
 
 // The snapshot of a sub-array of a stand-alone or pumping system, with its system, battery, controller (and the
-// controller's own check run with aOptions), the project's design temperatures and the hidden limits. Not const
-// because the overload loss is computed by the sub-array's histogram evaluation.
+// controller's own check run with aOptions), the project's design temperatures and the hidden limits. Before
+// reading, the module's reference maximum power point is refreshed at the project's design temperatures.
 TStandAloneCheckInputs StandAloneCheckInputsOf(TSubArray& aSubArray, tErrOptions aOptions);
 
 tErrorRec VerifSubArrayBattery(const TStandAloneCheckInputs& aIn, tErrOptions aOptions, TErrorCode aErrCodeBeg);
+
+// The check of the sub-array itself: its snapshot checked, and its warning and fatal-error state bits set from
+// the outcome. A sub-array of a grid system gets an empty record and keeps its state.
+tErrorRec CheckSubArrayStandAlone(TSubArray& aSubArray, tErrOptions aOptions, TErrorCode aErrCodeBeg);
 
 }  // namespace tarvik

@@ -297,8 +297,8 @@ void SubArrayShowParams(TSubArray& s, TRichText& bText, double aLabelWidthMm) {
            T("PNomRatio") + " = " + ReStr(s.PNomRatio(), 0, 2),
        0, false, aLabelWidthMm);
   // The sub-array's own checks; a fatal or blocking finding is shown in its colour.
-  const tErrorRec r = s.SystemType() == stGrid ? VerifSubArrayGrid(GridCheckInputsOf(s), {}, ecNone)
-                                               : VerifSubArrayBattery(StandAloneCheckInputsOf(s, {}), {}, ecNone);
+  const tErrorRec r = s.SystemType() == stGrid ? CheckSubArrayGrid(s, {}, ecNone)
+                                               : CheckSubArrayStandAlone(s, {}, ecNone);
   const tErrorSeverity sev = r.GetSeverity();
   if (sev == esFatal || sev == esBlocking) line(r.EMessage, GetErrorColor(r.ErrCode, kInfoColor));
 }

@@ -360,6 +360,8 @@ TObjPV* TVCalcul::UserNeedsObj() const { return UserNeeds.get(); }
 
 double TVCalcul::MeteoTimeShift() const { return MeteoSimul ? MeteoSimul->TimeShift : 0.0; }
 
+const TArrayContext* TVCalcul::LinkMainArray() const { return fMainArray.get(); }
+
 int8_t TVCalcul::SgnLat() const {
   if (!SiteSimul) return 1;
   const double lat = SiteSimul->Latitude;

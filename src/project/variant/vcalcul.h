@@ -81,7 +81,7 @@ class TVCalculLinks : public TObjPV,
   TDate DateDebS() const override { return LinkDateDebS(); }
   TDate DateFinS() const override { return LinkDateFinS(); }
   const TSystemContext* Systeme() const override { return nullptr; }
-  const TArrayContext* MainArray() const override { return nullptr; }
+  const TArrayContext* MainArray() const override { return LinkMainArray(); }
   // TSystemVariantLinks
   TSysteme* Systeme() override { return LinkSysteme(); }
   TGridStorage* GridStorage() override { return LinkGridStorage(); }
@@ -102,6 +102,7 @@ class TVCalculLinks : public TObjPV,
   virtual std::vector<std::string>* LinkResultsInfos() = 0;
   virtual const TMeteo* LinkMeteoSimul() const = 0;
   virtual bool LinkPerezUsedInSimul() const = 0;
+  virtual const TArrayContext* LinkMainArray() const = 0;
 };
 
 class TVCalcul : public TVCalculLinks {
@@ -428,6 +429,7 @@ class TVCalcul : public TVCalculLinks {
   std::vector<std::string>* LinkResultsInfos() override { return &ResultsInfos; }
   const TMeteo* LinkMeteoSimul() const override { return MeteoSimul.get(); }
   bool LinkPerezUsedInSimul() const override { return PerezUsedInSimul; }
+  const TArrayContext* LinkMainArray() const override;
 
  private:
   // The grid storage while a file is read (the reading element creates it through a TObjPV owner).

@@ -139,7 +139,7 @@ tErrorRec TVariantChecks::VerifGridSystem(tErrOptions aOptions, TErrorCode aErrC
   // First pass: a fatal finding of any sub-array wins, whatever was found above.
   for (int32_t i = 1; i <= a->NSubArrays(); ++i) {
     TSubArray& sa = *a->SubArray(i);
-    tErrorRec s = VerifSubArrayGrid(GridCheckInputsOf(sa), aOptions, aErrCodeBeg);
+    tErrorRec s = CheckSubArrayGrid(sa, aOptions, aErrCodeBeg);
     if (s.GetSeverity() >= esFatal) {
       r = s;
       LabelSubArray(r, *a, sa);
@@ -181,7 +181,7 @@ tErrorRec TVariantChecks::VerifGridSystem(tErrOptions aOptions, TErrorCode aErrC
   // Second pass: the first sub-array whose finding is at least as severe as the result.
   for (int32_t i = 1; i <= a->NSubArrays(); ++i) {
     TSubArray& sa = *a->SubArray(i);
-    tErrorRec s = VerifSubArrayGrid(GridCheckInputsOf(sa), aOptions, aErrCodeBeg);
+    tErrorRec s = CheckSubArrayGrid(sa, aOptions, aErrCodeBeg);
     if (s.GetSeverity() >= r.GetSeverity()) {
       r = s;
       if (r.ErrCode != eiSAO_SEOldConfig) LabelSubArray(r, *a, sa);

@@ -15,8 +15,6 @@
 
 namespace tarvik {
 
-double TModuleContext::FacteurIAM(double /*aIncidence*/) const { return 1.0; }
-
 double TBatteryContext::CapacityEffGlob(int /*aOpt*/, double /*aIBattGlob*/, double /*aTBatt*/) const { return 0.0; }
 double TBatteryContext::GassingMass(double /*aIGassing*/, double /*aTBatt*/) const { return 0.0; }
 double TBatteryContext::IChargeBalance(double /*SOCDeb*/, double /*SOCFin*/, double /*IBMoy*/, double /*TBatt*/,
@@ -25,7 +23,6 @@ double TBatteryContext::IChargeBalance(double /*SOCDeb*/, double /*SOCFin*/, dou
 }
 int TBatteryContext::MultCurrent(bool /*aModeAff*/) const { return 1; }
 
-const TSubArrayContext* TArrayContext::SubArray(int /*aNumber*/) const { return nullptr; }
 double TArrayContext::CosPhiAver(int /*aMonth*/) const { return 1.0; }
 double TArrayContext::PNomPV(int /*aNoOrient*/, int /*aPNomKind*/) const { return 0.0; }
 double TArrayContext::ModulesArea(int /*aOptions*/) const { return 0.0; }

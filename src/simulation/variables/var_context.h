@@ -1,7 +1,7 @@
 #pragma once
 // What a variable list and the values derived from it need to know of the object that owns the list: its kind,
-// period, file version and system kind, and, for a calculation variant, its system, PV array, sub-arrays,
-// modules, battery, back-up generator, controller and bifacial data. The orientation record and its
+// period, file version and system kind, and, for a calculation variant, its system, PV array (with what the
+// variables need of its first sub-array and bifacial model), battery and back-up generator. The orientation record and its
 // computations are the site area's (site/orient_params.h, site/orient_calc.h).
 //
 // The owners (variant, meteo file, measured data, one simulation of a series) live in higher layers. The
@@ -27,25 +27,6 @@ class TGeoSite;
 class TObjPV;
 class TParSimul;
 class TTaggedObject;
-
-// ---------------------------------------------------------------------------------------------------------------
-// PV module and incidence angle modifier.
-class TModuleContext {
- public:
-  virtual ~TModuleContext() = default;
-  // Irradiance of the module's standard test conditions, W/m2.
-  virtual double G_STC() const { return 1000.0; }
-  // IAM factor of an incidence angle (rad); 1 without a modifier.
-  virtual double FacteurIAM(double aIncidence) const;
-};
-
-// ---------------------------------------------------------------------------------------------------------------
-// Bifacial model of an array.
-class TBifacialContext {
- public:
-  virtual ~TBifacialContext() = default;
-  virtual double BiFacialityFactor() const { return 0.0; }
-};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Storage and stand-alone components.
@@ -76,34 +57,25 @@ class TGeneratorContext {
   virtual double CFuelHor() const { return 0.0; }
 };
 
-class TControllerContext {
- public:
-  virtual ~TControllerContext() = default;
-  virtual bool HasConverter() const { return false; }
-};
-
 // ---------------------------------------------------------------------------------------------------------------
-// Sub-array and PV array.
-class TSubArrayContext {
- public:
-  virtual ~TSubArrayContext() = default;
-  virtual const TModuleContext* PVModule() const { return nullptr; }
-  virtual const TControllerContext* Controller() const { return nullptr; }
-  virtual bool UsesMPPTConverter() const { return true; }
-};
-
+// PV array. The components' view of the array (components/converters/sub_array_view.h) extends this one: the
+// project's array implements that single interface, and the variables see only the part below.
 class TArrayContext {
  public:
   virtual ~TArrayContext() = default;
-  virtual const TBifacialContext* BiFacial() const { return nullptr; }
-  // Sub-array of that number (1 = first), or nullptr.
-  virtual const TSubArrayContext* SubArray(int aNumber) const;
+  // Bifaciality factor of the array's bifacial model; 0 when the array has no model in use.
+  virtual double BiFacialityFactor() const { return 0.0; }
   // Mean power factor of a month (0 = year).
   virtual double CosPhiAver(int aMonth) const;
   virtual bool IsConcentrating() const { return false; }
   virtual bool UsesSandiaModel() const { return false; }
   virtual bool UsesAmorphous() const { return false; }
   virtual bool UsesBiFacial() const { return false; }
+  // The controller of the first sub-array converts its input (MPPT or DC-DC): a stand-alone array's output is
+  // then the converter's; false without a controller.
+  virtual bool FirstControllerHasConverter() const { return false; }
+  // The first sub-array of a stand-alone or pumping system works through an MPPT converter (true without one).
+  virtual bool FirstUsesMPPTConverter() const { return true; }
   // Sum over the sub-arrays of the nominal PV power (kWp) for an orientation and a power kind (0, 0: all).
   virtual double PNomPV(int aNoOrient, int aPNomKind) const;
   // Nominal power of reference (kWp).

@@ -142,7 +142,6 @@ struct TDerivedCtx {
   const TVariantContext* Variant = nullptr;
   const TSystemContext* System = nullptr;
   const TArrayContext* Array = nullptr;
-  const TSubArrayContext* Sub1 = nullptr;
   tSystemType Sys = stGrid;
   TVersion Version{0, 0, 0};
   double Amod = 0, Acell = 0, Pref = 0, G = 1, Bif = 0, CosPhi = 1, PNomArray = 0;
@@ -248,8 +247,7 @@ double UsefulEnergy(const TDerivedCtx& c) {
 
 // Output of the array side of a stand-alone system: through the controller's converter when it has one.
 double StandAloneOutput(const TDerivedCtx& c) {
-  const TControllerContext* ctrl = c.Sub1 != nullptr ? c.Sub1->Controller() : nullptr;
-  return (ctrl != nullptr && ctrl->HasConverter()) ? c.X(viOutConv) : c.X(viEArray);
+  return (c.Array != nullptr && c.Array->FirstControllerHasConverter()) ? c.X(viOutConv) : c.X(viEArray);
 }
 
 // Charge equivalent (Ah) of the change of state of charge over the period, for the battery-efficiency ratios.
@@ -636,15 +634,11 @@ TDerivedCtx MakeDerivedCtx(const TVarSimul& self, int aNoVal, tVarAcc aVarAcc) {
   c.Array = c.Variant->MainArray();
   if (c.System != nullptr) c.Sys = c.System->SystemType();
   if (c.Array != nullptr) {
-    c.Sub1 = c.Array->SubArray(1);
     c.Amod = c.Array->ModulesArea(0);
     c.Acell = c.Array->CellsArea();
     c.Pref = c.Array->PNomRef();
     c.Concentrating = c.Array->IsConcentrating();
-    const TModuleContext* module = c.Sub1 != nullptr ? c.Sub1->PVModule() : nullptr;
-    if (module != nullptr && module->G_STC() > kTiny) c.G = module->G_STC() / 1000.0;
-    const TBifacialContext* bif = c.Array->BiFacial();
-    if (c.Array->UsesBiFacial() && bif != nullptr) c.Bif = bif->BiFacialityFactor();
+    if (c.Array->UsesBiFacial()) c.Bif = c.Array->BiFacialityFactor();
     if (c.Sys == stGrid) {
       int month = 0;
       if (aVarAcc == vaHour || aVarAcc == vaDay || (aVarAcc == vaMonth && aNoVal >= 1 && aNoVal <= 13))
@@ -652,7 +646,8 @@ TDerivedCtx MakeDerivedCtx(const TVarSimul& self, int aNoVal, tVarAcc aVarAcc) {
       c.CosPhi = c.Array->CosPhiAver(month);
     }
   }
-  if ((c.Sys == stBattery || c.Sys == stPumping) && c.Sub1 != nullptr && !c.Sub1->UsesMPPTConverter()) c.Mppt = false;
+  if ((c.Sys == stBattery || c.Sys == stPumping) && c.Array != nullptr && !c.Array->FirstUsesMPPTConverter())
+    c.Mppt = false;
   return c;
 }
 

@@ -1,9 +1,11 @@
 #include "components/pv_module/iam.h"
+#include "components/converters/sub_array_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "util/files/dos_str.h"
 
@@ -215,30 +217,54 @@ TEST(IAM, CopyInst) {
   EXPECT_NEAR(b.FacteurIAM(50 * kDeg), a.FacteurIAM(50 * kDeg), 1e-12);
 }
 
-class TFakeArray : public TObjPV, public TIAMAverageSource {
+// A sub-array as the array's IAM sees it: its nominal power and its own law (a three-point profile).
+class TFakeSubArray : public TSubArrayView {
  public:
-  TFakeArray() : TObjPV(pvNone) {
-    parts[0].IAMMode = imUserProfile;
-    parts[1].IAMMode = imUserProfile;
-    for (int i = 0; i < 2; ++i) {
-      TProfile& p = *parts[i].IAMProfile;
-      p.P(1) = {0, 1};
-      p.P(2) = {50, i == 0 ? 0.9 : 0.95};
-      p.P(3) = {90, 0};
-      p.NPtsEff = 3;
-      p.Compile(45453);
-    }
+  TFakeSubArray(double aPNomKW, double aFactorAt50) : fPNom(aPNomKW) {
+    fIAM.IAMMode = imUserProfile;
+    TProfile& p = *fIAM.IAMProfile;
+    p.P(1) = {0, 1};
+    p.P(2) = {50, aFactorAt50};
+    p.P(3) = {90, 0};
+    p.NPtsEff = 3;
+    p.Compile(45453);
   }
-  int IAMPartCount() const override { return 2; }
-  double IAMPartPNom(int k) const override { return k == 1 ? 100 : 300; }
-  const TIAM* IAMPartIAM(int k) const override { return &parts[k - 1]; }
-  TIAM parts[2];
+  int32_t OptIN_NModSerieEff(int32_t, int32_t) const override { return 1; }
+  int32_t OptINNModParall() const override { return 1; }
+  double VAbsMaxArray(bool) const override { return 0; }
+  double PNomPVkW() const override { return fPNom; }
+  const TIAM* SubArrayIAM() const override { return &fIAM; }
+  double fPNom;
+  TIAM fIAM;
 };
 
-TEST(IAM, ArrayAveragesByNominalPower) {
+class TFakeArray : public TObjPV, public TArrayView {
+ public:
+  TFakeArray() : TObjPV(pvNone) {}
+  int32_t NSubArrayViews() const override { return static_cast<int32_t>(Subs.size()); }
+  const TSubArrayView* SubArrayView(int32_t k) const override {
+    return k >= 1 && k <= NSubArrayViews() ? Subs[static_cast<size_t>(k - 1)] : nullptr;
+  }
+  const TSubArrayView* SubArrayEff() const override { return SubArrayView(1); }
+  double NInverterTot() const override { return 0; }
+  std::vector<const TSubArrayView*> Subs;
+};
+
+TEST(IAM, ArrayAveragesItsSubArraysByNominalPower) {
+  // 100 kWp at 0.90 and 300 kWp at 0.95 (at 50 degrees): (90 + 285) / 400 = 0.9375.
+  const TFakeSubArray a(100, 0.90), b(300, 0.95);
   TFakeArray arr;
+  arr.Subs = {&a, &b};
   TIAM iam(&arr);
   EXPECT_NEAR(iam.FacteurIAM(50 * kDeg), 0.9375, 1e-9);
+  // At normal incidence every law gives 1, at and beyond 90 degrees 0.
+  EXPECT_NEAR(iam.FacteurIAM(0), 1.0, 1e-12);
+  EXPECT_EQ(iam.FacteurIAM(kIAMAngleMax), 0.0);
+  // Without nominal power the mean is undefined: the array's own law (ASHRAE b0 0.05: 0.95 at 60 degrees).
+  const TFakeSubArray none(0, 0.5);
+  arr.Subs = {&none};
+  EXPECT_NEAR(iam.FacteurIAM(60 * kDeg), 0.95, 1e-6);
+  // An IAM of anything else is its own law.
   TIAM alone;
   EXPECT_EQ(alone.IAMFactorAverage(0.3), 1.0);
 }

@@ -33,13 +33,14 @@ class FakeSubArray : public TObjPV, public TSubArrayView {
   const TStorageSystemView* System = nullptr;
 };
 
-class FakeArray : public TStorageArrayView {
+class FakeArray : public TArrayView {
  public:
   double NInverterTot() const override { return static_cast<double>(SubArrays.size()); }
-  const TSubArrayView* SubArray(int32_t n) const override {
+  int32_t NSubArrayViews() const override { return static_cast<int32_t>(SubArrays.size()); }
+  const TSubArrayView* SubArrayView(int32_t n) const override {
     return n >= 1 && n <= static_cast<int32_t>(SubArrays.size()) ? SubArrays[static_cast<size_t>(n - 1)] : nullptr;
   }
-  const TSubArrayView* SubArrayEff() const override { return SubArray(1); }
+  const TSubArrayView* SubArrayEff() const override { return SubArrayView(1); }
   std::vector<const TSubArrayView*> SubArrays;
 };
 
@@ -51,14 +52,14 @@ class FakeSystem : public TObjPV, public TStorageSystemView {
   TBattery* Batterie() const override { return Battery; }
   TGenerator* Generatrice() const override { return Generator; }
   bool UsesBackUp() const override { return BackUp && Generator != nullptr; }
-  const TStorageArrayView* MainArray() const override { return Array; }
+  const TArrayView* MainArray() const override { return Array; }
 
   int16_t Serie = 1;
   int16_t Parall = 1;
   TBattery* Battery = nullptr;
   TGenerator* Generator = nullptr;
   bool BackUp = false;
-  const TStorageArrayView* Array = nullptr;
+  const TArrayView* Array = nullptr;
 };
 
 class FakeNeeds : public TUserNeedsView {
@@ -70,10 +71,10 @@ class FakeNeeds : public TUserNeedsView {
 class FakeVariant : public TObjPV, public TStorageVariantView {
  public:
   FakeVariant() : TObjPV(pvNone, nullptr) {}
-  const TStorageArrayView* MainArray() const override { return Array; }
+  const TArrayView* MainArray() const override { return Array; }
   const TStorageSystemView* Systeme() const override { return System; }
   const TUserNeedsView* UserNeeds() const override { return Needs; }
-  const TStorageArrayView* Array = nullptr;
+  const TArrayView* Array = nullptr;
   const TStorageSystemView* System = nullptr;
   const TUserNeedsView* Needs = nullptr;
 };

@@ -21,11 +21,33 @@ class FakeArrayVariant : public TObjPV, public TArrayVariantLinks {
   TSysteme* SystemeObj() const override { return System.get(); }
   bool UsesOptimizedSimul() const override { return Optimized; }
   TObjPV* ProjetObj() const override { return Projet; }
+  bool SceneRowsStatus(int32_t aNoOrient, uint32_t& bPitchFlags, uint32_t& bWidthFlags) const override {
+    SceneOrientAsked = aNoOrient;
+    bPitchFlags = PitchFlags;
+    bWidthFlags = WidthFlags;
+    return HasScene;
+  }
 
   std::unique_ptr<TPlanCapteurs> Plane;
+  bool HasScene = false;
+  uint32_t PitchFlags = 0, WidthFlags = 0;
+  mutable int32_t SceneOrientAsked = -1;
   std::unique_ptr<TSysteme> System;
   bool Optimized = false;
   TObjPV* Projet = nullptr;
+};
+
+// A bifacial model of a given kind and factor whose own check returns a set record.
+class FakeBifacial : public TObjPV, public TBifacialModel {
+ public:
+  explicit FakeBifacial(tBifacialModelKind aKind, double aFactor = 0.7)
+      : TObjPV(pvBiFacial, nullptr), Kind(aKind), Factor(aFactor) {}
+  tBifacialModelKind BifacialModelKind() const override { return Kind; }
+  double BiFacialityFactor() const override { return Factor; }
+  tErrorRec VerifBiFacial(tErrOptions, TErrorCode) const override { return Outcome; }
+  tBifacialModelKind Kind;
+  double Factor;
+  tErrorRec Outcome;
 };
 
 // A module of that commercial model and nameplate power (W).

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "array_fakes.h"
+#include "components/pv_module/iam.h"
+#include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/core/texts.h"
@@ -224,6 +226,48 @@ TEST(MainArray, CheckPVModulesReportsWithoutReplacing) {
   EXPECT_DOUBLE_EQ(sa->PVModule->PNom, pnom + 5);
   a.CheckPVModules(true);
   EXPECT_DOUBLE_EQ(sa->PVModule->PNom, pnom);
+}
+
+// The array's own IAM answers the mean of its sub-arrays' laws weighted by their nominal power. ASHRAE laws at
+// 60 degrees: 1 - b0 (1 / cos 60 - 1) = 1 - b0, so 0.95 for b0 0.05 and 0.90 for b0 0.10; 3 kWp and 9 kWp give
+// (0.95 x 3 + 0.90 x 9) / 12 = 0.9125.
+TEST(MainArray, ArrayIAMIsTheNominalPowerWeightedMean) {
+  constexpr double kDeg = 0.0174532925199;
+  FakeArrayVariant v;
+  TMainArray a(&v);
+  TSubArray* small = AddModuleSubArray(a, "A", 300, 10, 1);
+  TSubArray* large = AddModuleSubArray(a, "B", 300, 10, 3);
+  small->IAM->IAMMode = large->IAM->IAMMode = imAshrae;
+  small->IAM->B0_IAM = 0.05;
+  large->IAM->B0_IAM = 0.10;
+  ASSERT_NE(a.IAM, nullptr);
+  EXPECT_NEAR(a.IAM->FacteurIAM(60 * kDeg), 0.9125, 1e-6);
+  EXPECT_NEAR(small->IAM->FacteurIAM(60 * kDeg), 0.95, 1e-6);  // a sub-array's IAM is its own law
+  // A sub-array without modules weighs nothing.
+  small->NStringCh = 0;
+  EXPECT_NEAR(a.IAM->FacteurIAM(60 * kDeg), 0.90, 1e-6);
+}
+
+// What the simulation variables read of the array through its view.
+TEST(MainArray, VariablesViewOfTheArray) {
+  FakeArrayVariant v;
+  TMainArray a(&v);
+  const TArrayContext& ctx = a;
+  // An empty array: nothing converts, and the stand-alone output is the array's.
+  EXPECT_FALSE(ctx.FirstControllerHasConverter());
+  EXPECT_TRUE(ctx.FirstUsesMPPTConverter());
+  AddModuleSubArray(a, "A", 400, 10, 2);
+  AddModuleSubArray(a, "B", 300, 10, 1);
+  EXPECT_DOUBLE_EQ(ctx.PNomPV(0, 0), 11.0);
+  TSubArray* first = a.SubArray(1);
+  first->Controller = std::make_unique<TSAController>();
+  first->Controller->SetMPPT(false);
+  first->Controller->SetDCDC(false);
+  EXPECT_FALSE(ctx.FirstControllerHasConverter());
+  first->Controller->SetDCDC(true);
+  EXPECT_TRUE(ctx.FirstControllerHasConverter());
+  first->SetCalcul2Bit(sa_bits::kMPPTConverter, false);
+  EXPECT_FALSE(ctx.FirstUsesMPPTConverter());
 }
 
 TEST(SubArrayGroup, NonOwningSubsetOfAnArray) {

@@ -232,12 +232,14 @@ TEST(SubArray, ItsComponentsSeeTheSubArray) {
   v.Projet = &project;
   ASSERT_NE(sa->ProjectDesign(), nullptr);
   EXPECT_DOUBLE_EQ(sa->ProjectDesign()->DesignTempMin, -25);
-  // The array as the storage components see it.
-  const TStorageArrayView& view = a;
-  EXPECT_EQ(view.SubArray(1), sa);
+  // The array as the lower layers see it.
+  const TArrayView& view = a;
+  EXPECT_EQ(view.NSubArrayViews(), 1);
+  EXPECT_EQ(view.SubArrayView(1), sa);
+  EXPECT_EQ(view.SubArrayView(2), nullptr);
   EXPECT_EQ(view.SubArrayEff(), sa);
   const TMainArray empty;
-  EXPECT_EQ(static_cast<const TStorageArrayView&>(empty).SubArrayEff(), nullptr);
+  EXPECT_EQ(static_cast<const TArrayView&>(empty).SubArrayEff(), nullptr);
 }
 
 TEST(SubArray, OpenCircuitVoltageAtTheProjectsLowestTemperature) {

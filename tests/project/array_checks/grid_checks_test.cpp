@@ -275,13 +275,13 @@ TEST(GridChecks, ArchitecturesAndComponentPairs) {
       {"bifacial modules on a plane without bifacial model",
        [](TGridCheckInputs& x) {
          x.BiFacial = true;
-         x.BifacialAllowed = 0;
+         x.AllowedBiFacial = bmNotUsed;
        },
        efSAG_BiFacial_FixedPlane},
       {"bifacial array with a monofacial sub-array",
        [](TGridCheckInputs& x) {
          x.BiFacial = true;
-         x.BifacialAllowed = 1;
+         x.AllowedBiFacial = bmSheds2D;
          x.AllBiFacial = false;
        },
        efSAG_BiFacial_AllSubArrays},
@@ -376,15 +376,55 @@ TEST(GridChecks, StateBitsFollowSeverity) {
   EXPECT_EQ(CheckStateBits(r), 0u);
 }
 
-TEST(GridChecks, BifacialModelAllowedByThePlane) {
-  EXPECT_EQ(BifacialAllowedOn(nullptr), 0);
-  const std::pair<TFieldType, int32_t> cases[] = {
-      {ftSheds, 1}, {ftUnlimTracking, 1}, {ftFixedPlane, -1}, {ftTrackHorizNSAxis, -1}, {ftMultiOrient, 0}};
-  for (const auto& [kind, expected] : cases) {
-    TPlanCapteurs plane;
-    plane.FieldType = kind;
-    EXPECT_EQ(BifacialAllowedOn(&plane), expected) << kind;
+// The bifacial model's own check: a 2D model checks itself from the start (fatal part, no starting code) before
+// the plane and the other sub-arrays are looked at; any model of a bifacial array checks itself again at the
+// end with the caller's starting code.
+TEST(GridChecks, BifacialModelChecksItself) {
+  // The model's own finding stands for any code its check returns.
+  constexpr TErrorCode kModelFinding = ewSAG_InvSlightlyOversized;
+  constexpr auto kCallerCode = static_cast<TErrorCode>(601);
+  struct Case {
+    const char* what;
+    tBifacialModelKind kind;
+    bool usesBifacial, arrayHas;
+    bool findsAtStart;  // the model reports its finding when called without a starting code
+    TErrorCode expected;
+    std::vector<TErrorCode> startingCodes;  // of the model's checks, in order
+  };
+  const Case cases[] = {
+      {"2D sheds model with a finding: reported before the plane test", bmSheds2D, true, true, true, kModelFinding,
+       {ecNone}},
+      {"2D trackers model, clean at first, then with the caller's code", bmTrackers2D, true, true, false,
+       kModelFinding, {ecNone, kCallerCode}},
+      {"3D model: only the final check", bmShadings3D, true, true, true, kModelFinding, {kCallerCode}},
+      {"array flagged bifacial, sub-array not modelled: final check only", bmSheds2D, false, true, true,
+       kModelFinding, {kCallerCode}},
+      {"no bifacial flag on the array: the model is not asked", bmSheds2D, false, false, true, ecNone, {}},
+  };
+  for (const Case& c : cases) {
+    TGridCheckInputs x = Sound();
+    x.BiFacial = c.usesBifacial;
+    x.AllowedBiFacial = bmSheds2D;
+    x.ArrayHasBiFacial = c.arrayHas;
+    x.BifacialModelKind = c.kind;
+    std::vector<TErrorCode> codes;
+    x.BifacialCheck = [&](tErrOptions aOptions, TErrorCode aCodeBeg) {
+      EXPECT_TRUE(aOptions.Contains(eoFatal)) << c.what;
+      codes.push_back(aCodeBeg);
+      tErrorRec r;
+      // With the caller's starting code the model always finds something; from the start only when asked.
+      if (aCodeBeg != ecNone || c.findsAtStart) r.SetError(kModelFinding);
+      return r;
+    };
+    EXPECT_EQ(VerifSubArrayGrid(x, {}, kCallerCode).ErrCode, c.expected) << c.what;
+    EXPECT_EQ(codes, c.startingCodes) << c.what;
   }
+  // Without a model object nothing replaces the outcome: the plane test decides.
+  TGridCheckInputs x = Sound();
+  x.BiFacial = x.ArrayHasBiFacial = true;
+  x.BifacialModelKind = bmSheds2D;
+  x.AllowedBiFacial = bmNotUsed;
+  EXPECT_EQ(VerifSubArrayGrid(x, {}, ecNone).ErrCode, efSAG_BiFacial_FixedPlane);
 }
 
 TEST(GridChecks, OrientationNumberOnThePlane) {

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "../array/array_fakes.h"
+#include "components/converters/optimizer.h"
 #include "project/array/main_array.h"
+#include "project/project/project.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
 #include "project/orientation/coll_plane.h"
@@ -13,6 +16,7 @@ namespace tarvik {
 namespace {
 
 using testing::FakeArrayVariant;
+using testing::FakeBifacial;
 
 TEST(SubArrayChecks, CheckingLeavesOrientationAndPlaneAlone) {
   FakeArrayVariant v;
@@ -31,6 +35,112 @@ TEST(SubArrayChecks, CheckingLeavesOrientationAndPlaneAlone) {
   EXPECT_EQ(sa->NoOrientation, -1);
   EXPECT_FALSE(sa->IsMixedOrientation());
   EXPECT_EQ(v.Plane->FieldType, ftMultiOrient);
+}
+
+// Sheds and unlimited trackers always allow the bifacial model; fixed planes and single-axis trackers only on
+// the regular rows of a shading scene (empty status, or one mild flag alone); other planes never.
+TEST(SubArrayChecks, BifacialModelThePlaneAllows) {
+  struct Case {
+    TFieldType kind;
+    bool scene;
+    uint32_t pitch, width;
+    tBifacialModelKind expected;
+    int32_t orientAsked;  // -1: the scene is not asked
+  };
+  const Case cases[] = {
+      {ftSheds, false, 0, 0, bmSheds2D, -1},
+      {ftUnlimTracking, false, 0, 0, bmTrackers2D, -1},
+      {ftFixedPlane, false, 0, 0, bmNotUsed, 1},
+      {ftFixedPlane, true, 0, 0, bmSheds2D, 1},
+      {ftFixedPlane, true, 1, 2, bmSheds2D, 1},
+      {ftFixedPlane, true, 3, 0, bmNotUsed, 1},         // two flags at once
+      {ftFixedPlane, true, 0, 1u << 4, bmNotUsed, 1},   // no width known
+      {ftTrackHorizNSAxis, true, 2, 0, bmTrackers2D, 0},
+      {ftTrackTiltedAxis, false, 0, 0, bmNotUsed, 0},
+      {ftMultiOrient, true, 0, 0, bmNotUsed, -1},
+  };
+  for (const Case& c : cases) {
+    FakeArrayVariant v;
+    v.Plane = std::make_unique<TPlanCapteurs>();
+    v.Plane->FieldType = c.kind;
+    v.HasScene = c.scene;
+    v.PitchFlags = c.pitch;
+    v.WidthFlags = c.width;
+    TMainArray a(&v);
+    EXPECT_EQ(a.AllowedBiFacial(), c.expected) << c.kind << " " << c.pitch << " " << c.width;
+    EXPECT_EQ(v.SceneOrientAsked, c.orientAsked) << c.kind;
+  }
+  FakeArrayVariant none;
+  EXPECT_EQ(TMainArray(&none).AllowedBiFacial(), bmNotUsed);
+}
+
+// The model object decides whether bifacial modules are modelled; the check hands over the model's own check.
+TEST(SubArrayChecks, BifacialModelOfTheArray) {
+  FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  v.System->SystemType = stGrid;
+  v.Plane = std::make_unique<TPlanCapteurs>();
+  v.Plane->FieldType = ftSheds;
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  a.SetCalculBit(ma_bits::kBiFacial, true);
+  // Flagged but without a model object, or with a model that is not used: not modelled.
+  EXPECT_FALSE(a.UsesBiFacial());
+  EXPECT_EQ(a.BiFacialityFactor(), 0.0);
+  a.BiFacial = std::make_unique<FakeBifacial>(bmNotUsed);
+  EXPECT_FALSE(a.UsesBiFacial());
+  auto model = std::make_unique<FakeBifacial>(bmSheds2D, 0.75);
+  model->Outcome.SetError(efSAG_BiFacial_AllSubArrays);
+  a.BiFacial = std::move(model);
+  EXPECT_TRUE(a.UsesBiFacial());
+  EXPECT_DOUBLE_EQ(a.BiFacialityFactor(), 0.75);
+  EXPECT_DOUBLE_EQ(static_cast<const TArrayContext&>(a).BiFacialityFactor(), 0.75);
+  const TGridCheckInputs x = GridCheckInputsOf(*sa);
+  EXPECT_TRUE(x.BiFacial);
+  EXPECT_TRUE(x.ArrayHasBiFacial);
+  EXPECT_EQ(x.AllowedBiFacial, bmSheds2D);
+  EXPECT_EQ(x.BifacialModelKind, bmSheds2D);
+  ASSERT_TRUE(x.BifacialCheck);
+  EXPECT_EQ(x.BifacialCheck(tErrOptions{eoFatal}, ecNone).ErrCode, efSAG_BiFacial_AllSubArrays);
+}
+
+// The check of the sub-array itself refreshes the module's summary values at the project's design temperature,
+// links the optimizer to its sub-array and leaves the outcome in the sub-array's state bits.
+TEST(SubArrayChecks, CheckingASubArrayRefreshesItsComponentsAndState) {
+  std::unique_ptr<TObjPV> m;
+  ASSERT_EQ(ReadObjetPV(pvModule, std::string(TARVIK_SOURCE_DATA_DIR) +
+                                      "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan", m).ErrCode,
+            ecNone);
+  FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  v.System->SystemType = stGrid;
+  v.Plane = std::make_unique<TPlanCapteurs>();
+  v.Plane->FieldType = ftFixedPlane;
+  TProjet project(false);
+  project.DesignTempMin = -20;
+  v.Projet = &project;
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  sa->NomFPann = "Demo.PAN";
+  sa->PVModule.reset(dynamic_cast<TPVModule*>(m.release()));
+  sa->PVModule->VocMax = 0;  // stale summary
+  TObjPV elsewhere;
+  sa->Optimizer = std::make_unique<TOptimizer>(&elsewhere);
+  sa->SetCalculBit(sa_bits::kOptimizer, true);
+  sa->OptimizerType = opTigo;
+
+  const tErrorRec r = CheckSubArrayGrid(*sa, {}, ecNone);
+  // Voc of the datasheet is 49.6 V at 25 degC: higher at -20 degC.
+  EXPECT_GT(sa->PVModule->VocMax, 49.6);
+  EXPECT_EQ(sa->Optimizer->GetParentObj(), sa);
+  EXPECT_EQ(r.ErrCode, ebSAG_InverterNotDefined);
+  EXPECT_TRUE(sa->GetFatalError());
+  EXPECT_FALSE(sa->GetWarning());
+
+  // A sub-array of another system is not a grid check's business: empty outcome, state kept.
+  v.System->SystemType = stBattery;
+  EXPECT_TRUE(CheckSubArrayGrid(*sa, {}, ecNone).IsEmpty());
+  EXPECT_TRUE(sa->GetFatalError());
 }
 
 }  // namespace

@@ -219,6 +219,20 @@ TEST(VariantResults, DefaultAndContextVariables) {
   EXPECT_TRUE(v->VarList->Contains(viLCOE));
 }
 
+// The variables of a variant derive their values from the variant's own array.
+TEST(VariantResults, VariablesReadTheVariantsArray) {
+  auto v = NewVariant();
+  const TVariantContext& ctx = *v;
+  ASSERT_NE(ctx.MainArray(), nullptr);
+  EXPECT_EQ(ctx.MainArray(), static_cast<const TArrayContext*>(v->GetMainArray()));
+  TSubArray* sa = v->GetMainArray()->SubArrayEff();
+  sa->PVModule = std::make_unique<TPVModule>();
+  sa->PVModule->PNom = 250;
+  sa->NModSerie = 8;
+  sa->NStringCh = 5;
+  EXPECT_DOUBLE_EQ(ctx.PNomArray(), 10.0);
+}
+
 TEST(VariantResults, CustomColumnsCleanedAndTablesKeptPerVariant) {
   auto v = NewVariant();
   v->Systeme->SystemType = stGrid;
