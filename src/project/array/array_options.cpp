@@ -110,6 +110,41 @@ bool TMainArray::IsDefInvSolarEdge() const {
   return HasSolarEdge() && SEInverterList && SEInverterList->NInverters() > 0;
 }
 
+bool TMainArray::IsValidSolarEdge() const {
+  if (!IsDefInvSolarEdge()) return false;
+  return SEInverterList->VerifList(tErrOptions{}).HasNoErrorOrWarning();
+}
+
+bool TMainArray::AllowsPNomSharing() const {
+  return AnySubArray([](const TSubArray& s) { return s.AllowsPNomSharing(true); });
+}
+
+bool TMainArray::UsesPNomSharing() const {
+  return AnySubArray([](const TSubArray& s) { return s.UsesPNomSharing(); });
+}
+
+bool TMainArray::UsesOrientPNomSharing() const {
+  return AnySubArray([](const TSubArray& s) { return s.UsesOrientPNomSharing(); });
+}
+
+bool TMainArray::UsesPNomSharingPartial() const {
+  return UsesPNomSharing() &&
+         AnySubArray([](const TSubArray& s) { return s.AllowsPNomSharing(true) && s.PNomSharingConfigId() < 0; });
+}
+
+void TMainArray::SetPNomSharing(bool aValue) {
+  for (const auto& sa : fSubArrays) sa->SetPNomSharing(aValue);
+}
+
+void TMainArray::SetOrientPNomSharing(bool aValue) {
+  for (const auto& sa : fSubArrays) sa->SetOrientPNomSharing(aValue);
+}
+
+void TMainArray::SetPNomAC_InMPPT_Default() {
+  for (const auto& sa : fSubArrays)
+    if (sa->Inverter) sa->SetPNomAC_InMPPT_Default();
+}
+
 bool TMainArray::IsOldSolarEdge() const {
   return HasSolarEdge() && GetVersion().IsOlderThanOrEqualTo(6, 6, 3) && !NeedsSaving();
 }

@@ -189,6 +189,8 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   bool UsesOptimizer() const;
   bool HasSharedSubArrays() const;
   bool IsDefInvSolarEdge() const;
+  // The SolarEdge inverter list is defined and its own check finds neither error nor warning.
+  bool IsValidSolarEdge() const;
   bool IsOldSolarEdge() const;
   bool IsDefInvHuawei() const;
   bool IsOldHuawei();
@@ -213,6 +215,17 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   double LightSoakingEff();
   bool UsesIAMModule() const;
   void IAMCopyToAll(const TSubArray& aSource);
+  // ---- Nominal power sharing over the sub-arrays ----
+  // Any sub-array may share (checking the others), shares between MPPT inputs, or between orientations.
+  bool AllowsPNomSharing() const;
+  bool UsesPNomSharing() const;
+  bool UsesOrientPNomSharing() const;
+  // Sharing is used but some sub-array that allows it has no sharing configuration yet.
+  bool UsesPNomSharingPartial() const;
+  void SetPNomSharing(bool aValue);
+  void SetOrientPNomSharing(bool aValue);
+  // The default AC power per MPPT input of every sub-array with an inverter.
+  void SetPNomAC_InMPPT_Default();
   double YearSoilingLoss() const;
   double DegradationLossFactor() const { return 1.0; }
   void SetNoYearSimul(int32_t aNoYearSimul);
@@ -337,6 +350,13 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   int32_t HasHuawei(int32_t aOption = 3) const;
   // An MV transformer is defined for the array or for any sub-array: 1 array-wide, 2 per sub-array, else 0.
   int32_t HasMVTransfoGlob() const;
+  // Every AC wire and line length and section back to 0.
+  void ResetACWires();
+  // Clears the AC settings that do not apply: the sub-arrays' first, then the wiring, MV and HV transformer
+  // options and data-sheet values of what the array does not use.
+  void CleanACCircuit();
+  // The transformers are described by their fractions or data sheets, which the model accepts as they are.
+  tErrorRec VerifTransfo(tErrOptions /*aOptions*/) const { return {}; }
 
   // ---- Fields ----
   std::unique_ptr<TObjPV> Ageing;

@@ -775,6 +775,44 @@ bool TSubArray::SEPNomOptRef(double& aPNomW) const {
   return aPNomW > 0;
 }
 
+bool TSubArray::HasIdenticalModule(int32_t aNoSsChamp) const {
+  const TMainArray* a = MainArray();
+  const TSubArray* o = a != nullptr ? a->SubArray(aNoSsChamp) : nullptr;
+  return o != nullptr && PVModule && o->PVModule && SameStrOpt(PVModule->NomF, o->PVModule->NomF, 7);
+}
+
+bool TSubArray::HasIdenticalInverter(int32_t aNoSsChamp) const {
+  if (SystemType() != stGrid) return false;
+  const TMainArray* a = MainArray();
+  const TSubArray* o = a != nullptr ? a->SubArray(aNoSsChamp) : nullptr;
+  return o != nullptr && Inverter && o->Inverter && SameStrOpt(Inverter->NomF, o->Inverter->NomF, 7);
+}
+
+bool TSubArray::IsEqualMVTransfo(const TSubArray& aSubArrayExt) const {
+  const TSubArray& o = aSubArrayExt;
+  if (IsMVTransfoDefined() != o.IsMVTransfoDefined() || !IsMVTransfoDefined()) return false;
+  const TMainArray* a = MainArray();
+  auto near = [](double x, double y, double tol) { return std::fabs(x - y) <= tol; };
+  if (a != nullptr && a->IsMVTrfFromDataSheets())
+    return near(MVTrfDSNomPower, o.MVTrfDSNomPower, 1) && near(MVTrfDSIronLoss, o.MVTrfDSIronLoss, 1e-4) &&
+           near(MVTrfDSCopperLoss, o.MVTrfDSCopperLoss, 1e-4);
+  return near(MVTrfIronLossFrac, o.MVTrfIronLossFrac, 1e-4) && near(MVTrfResLossFrac, o.MVTrfResLossFrac, 1e-4);
+}
+
+void TSubArray::CleanACCircuit() {
+  const TMainArray* a = MainArray();
+  if (a == nullptr || !a->IsResACByInverter() || std::fabs(ACWireLength) < 1e-9) {
+    ACWireLength = 0;
+    ACWireNoSect = 0;
+  }
+  if (!IsMVTransfoDefined()) {
+    MVWireLength = 0;
+    SetTrfIronLossDefault(true);
+    SetTrfResLossDefault(true);
+    MVTrfDSNomPower = MVTrfDSIronLoss = MVTrfDSCopperLoss = -9999;
+  }
+}
+
 const TStorageSystemView* TSubArray::StorageSystem() const {
   return dynamic_cast<const TStorageSystemView*>(SystemeParent());
 }

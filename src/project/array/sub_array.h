@@ -166,6 +166,11 @@ class TSubArray : public TObjPV, public TSubArrayView {
   bool IsBiPolar() const { return CalculBit(sa_bits::kBiPolar); }
   bool UsesPlannedPower() const { return CalculBit(sa_bits::kPlannedPower); }
   bool UsesPlannedArea() const { return CalculBit(sa_bits::kPlannedArea); }
+  // Sizing by planned power or by planned area, exclusively: the other planned quantity follows from it
+  // through a whole number of modules (when the module is known and has an area).
+  void SetPresizing();
+  // The strings of the sub-array; a sub-array split over two orientations keeps the first one's share.
+  tErrorRec SetNModParall(int32_t aNModParall);
   bool UsesOptimizer() const { return CalculBit(sa_bits::kOptimizer); }
   bool UsesSandiaModel() const { return CalculBit(sa_bits::kSandiaModel); }
   bool IsGridLimited() const { return CalculBit(sa_bits::kGridLimited); }
@@ -231,6 +236,15 @@ class TSubArray : public TObjPV, public TSubArrayView {
   bool AllowsSuppressSecondaryInput() const { return UsesUnbalancedMPPT() && UsesMainInput(); }
   bool IsStringInverter(int32_t aOptions) const;
   bool IsMasterSlave(bool aValue) const;
+  // Sub-array aNoSsChamp (1-based) of the same array has a module (an inverter, in a grid system only) of the
+  // same file name as this one's, ignoring case and surrounding blanks.
+  bool HasIdenticalModule(int32_t aNoSsChamp) const;
+  bool HasIdenticalInverter(int32_t aNoSsChamp) const;
+  // The other sub-array has the same MV transformer: the same own-transformer choice, one on this sub-array,
+  // and (by the array's choice) data sheets within 1 kVA and 1e-4 kW, or loss fractions within 1e-4.
+  bool IsEqualMVTransfo(const TSubArray& aSubArrayExt) const;
+  // Clears the AC settings that do not apply to this sub-array (per-inverter wire, own transformer).
+  void CleanACCircuit();
   bool IsSolarEdgeInv() const;
   void SetSolarEdge(bool aValue) { SetCalculBit(sa_bits::kOptimizer, aValue); }
   bool IsHuawei() const;
@@ -277,6 +291,12 @@ class TSubArray : public TObjPV, public TSubArrayView {
   bool AllowsPNomSharing(bool aCheckOther) const;
   bool AllowsOrientPNomSharing();
   bool AllowsMixedOrDailySharing(bool aEffective) const;
+  // A SolarEdge sub-array whose inverters are not filled (0 < PNomRatio < 1) may share them with another
+  // sub-array of the same inverter file that is not filled either.
+  bool AllowsSEInverters() const;
+  // A SolarEdge sub-array shares its inverter model with a sub-array of another orientation or another count
+  // of optimizers in series.
+  bool AllowsSESharedSubArray() const;
   void SetPnomAC_InMPPT(double aNewValue);
   double GetPnomAC_Fraction() const;
   void SetPnomAC_Fraction(double aNewValue);

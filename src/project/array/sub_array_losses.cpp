@@ -297,6 +297,35 @@ bool TSubArray::AllowsPNomSharing(bool aCheckOther) const {
   return false;
 }
 
+namespace {
+// The other sub-arrays of the array with the same inverter file (upper case, trimmed) as aSelf.
+template <class F>
+bool AnyOtherWithSameInverter(const TSubArray& aSelf, F aTest) {
+  const TMainArray* a = aSelf.MainArray();
+  if (a == nullptr) return false;
+  const std::string mine = UpperCaseStr(TrimSpaces(aSelf.NomFInverter));
+  for (int32_t i = 1; i <= a->NSubArrays(); ++i) {
+    const TSubArray* o = a->SubArray(i);
+    if (o == &aSelf || UpperCaseStr(TrimSpaces(o->NomFInverter)) != mine) continue;
+    if (aTest(*o)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool TSubArray::AllowsSEInverters() const {
+  const double r = PNomRatio();
+  if (!IsSolarEdge() || r <= 0 || r >= 1) return false;
+  return AnyOtherWithSameInverter(*this, [](const TSubArray& o) { return o.PNomRatio() < 1; });
+}
+
+bool TSubArray::AllowsSESharedSubArray() const {
+  if (!IsSolarEdge()) return false;
+  return AnyOtherWithSameInverter(*this, [this](const TSubArray& o) {
+    return o.NoOrientation != NoOrientation || o.NOptSerie != NOptSerie;
+  });
+}
+
 bool TSubArray::AllowsOrientPNomSharing() {
   bool ok = AllowsPNomSharing(true) && !IsSolarEdge() && !IsHuawei() && !IsMixedOrientation();
   if (ok) {

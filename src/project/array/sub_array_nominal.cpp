@@ -140,6 +140,23 @@ double TSubArray::PNomInvAC() const {
   return 0;
 }
 
+void TSubArray::SetPresizing() {
+  const bool known = !NomFPann.empty() && PVModule && PVModule->ModuleAreaEff() > 0.01 && PVModule->PNom > 0;
+  if (UsesPlannedPower()) {
+    SetCalculBit(sa_bits::kPlannedArea, false);
+    if (known) AreaSizing = std::nearbyint(PNomSizing * 1000 / PVModule->PNom) * PVModule->ModuleAreaEff();
+  } else if (UsesPlannedArea()) {
+    SetCalculBit(sa_bits::kPlannedPower, false);
+    if (known) PNomSizing = std::nearbyint(AreaSizing / PVModule->ModuleAreaEff()) * PVModule->PNom / 1000;
+  }
+}
+
+tErrorRec TSubArray::SetNModParall(int32_t aNModParall) {
+  if (IsMixedOrientation()) NStrOrient1 = NStringCh <= 0 ? aNModParall / 2 : aNModParall * NStrOrient1 / NStringCh;
+  NStringCh = aNModParall;
+  return {};
+}
+
 double TSubArray::PNomRatio() const {
   const double ac = PNomInvAC();
   if (ac <= 1e-9) return 0;

@@ -9,6 +9,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
 #include "project/array/sub_array.h"
+#include "project/project/project.h"
 
 namespace tarvik {
 
@@ -222,6 +223,95 @@ int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, do
     bNParall = std::max(NInt(static_cast<double>(nMod) / result), 1);
   }
   return result;
+}
+
+int32_t NParallNom_Loss(TSubArray& sa, double aLossAcc) {
+  const TSizingInputs in = SizingInputsOf(sa);
+  const int32_t m = NModParallMin(in);
+  if (sa.SystemType() != stGrid) return m;
+  const int32_t kept = sa.NStringCh;
+  int32_t s = m;
+  const double lim = aLossAcc < 1e-9 ? GlobalParams().GetVal(pi_OverloadLow, 0.2) : aLossAcc;
+  if (in.HasModule && sa.Inverter) {
+    const double pAC = sa.PNomInvAC();
+    int32_t d = std::max(m / 30, 1);
+    // Coarse steps first, each pass a fifth of the last, until steps of one string.
+    while (d > 0) {
+      while (s < 3 * m) {
+        sa.NStringCh = s;
+        if (!(sa.ELossOverLoad(sa.NModSerie * s, pAC, uiPCent) < lim)) break;
+        s += d;
+      }
+      s = std::max(s - d, 1);
+      d = d == 1 ? 0 : std::max(d / 5, 1);
+    }
+  }
+  sa.NStringCh = kept;
+  if (in.UsesPlannedPower) {
+    const int32_t n = NModuleSizing(in);
+    while (s >= 2 && std::abs(in.NModSerie * (s - 1) - n) < std::abs(in.NModSerie * s - n)) --s;
+  } else if (in.UsesPlannedArea && in.AreaSizing > 0.1) {
+    const int32_t n = NModuleSizing(in);
+    while (s > 2 && in.NModSerie * s > n) --s;
+  }
+  return s;
+}
+
+int32_t NModParallMax(TSubArray& sa) {
+  const TSizingInputs in = SizingInputsOf(sa);
+  if (!in.HasModule) return 1;
+  int32_t n = 1;
+  const tSystemType sys = sa.SystemType();
+  if (sys == stGrid) {
+    double high = GlobalParams().GetVal(pi_OverloadHigh, 3.0);
+    if (const auto* prj = dynamic_cast<const TProjet*>(sa.ProjectParent()); prj && prj->LimOverloadLoss > 1e-9)
+      high = prj->LimOverloadLoss;
+    n = std::max(NParallNom_Loss(sa, high), NModParallMin(in));
+  } else if ((sys == stBattery || sys == stPumping) && in.PNom > 0) {
+    const double p1 = in.PNom * in.NModSerie / 1000;
+    if (in.UsesPlannedPower && in.PNomSizing > 1) {
+      n = Trunc(1.2 * in.PNomSizing / p1) + 1;
+    } else if (in.UsesPlannedArea) {
+      const double a = in.ModuleAreaEff * in.NModSerie;
+      n = a > 1e-5 ? Trunc(in.AreaSizing / a) : 1;
+    } else {
+      n = Trunc(1.2 * in.PNomSizing / p1) + 1;
+    }
+  }
+  return n <= 0 ? 1 : n;
+}
+
+int32_t NInverterNom(TSubArray& sa, int32_t aOption, int32_t aNModules, double aLossLoad, double aPNomRatio) {
+  const TSizingInputs in = SizingInputsOf(sa);
+  if (!in.HasConverter) return 1;
+  const int32_t option = in.HasModule ? aOption : 0;
+  const double lossLoad = aLossLoad < 1e-9 ? 0.5 : aLossLoad;
+  switch (option) {
+    case 0:
+      return NInverterForRatio(in, aPNomRatio);
+    case 1: {
+      double r = GlobalParams().GetVal(pi_ArrayOversizing, 1.25);
+      if (r < 1.2 || r > 1.4) r = GlobalParams().GetVal(pi_PNomRatioSizing, 1.3);
+      double pDC = 0;
+      if (in.UsesPlannedPower)
+        pDC = in.PNomSizing;
+      else if (in.UsesPlannedArea)
+        pDC = NModuleSizing(in) * in.PNom / 1000;
+      else
+        pDC = sa.PNomPV(0, 0);
+      return in.PNomAC_InMPPT > 0 ? std::max(Trunc(pDC / r / in.PNomAC_InMPPT) + 1, 1) : 1;
+    }
+    case 2:
+    case 3: {
+      const int32_t nMod = option == 2 ? sa.NModSerie * sa.NStringCh : aNModules;
+      if (in.PNomAC_InMPPT <= 0) return 1;
+      int32_t n = Trunc(nMod * in.PNom / 1000 / in.PNomAC_InMPPT) + 2;
+      while (n > 0 && sa.ELossOverLoad(nMod, n * in.PNomAC_InMPPT, uiPCent) < lossLoad) --n;
+      return std::max(n + 1, 1);
+    }
+    default:
+      return 1;
+  }
 }
 
 }  // namespace tarvik

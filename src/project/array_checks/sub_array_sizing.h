@@ -68,4 +68,20 @@ int32_t NSerieOpt_SizingReq(const TSizingInputs& s, int32_t aNParall);
 // The best series/parallel pair for the planned modules; returns the series count, the strings in bNParall.
 int32_t NModSerieParall_SizingReq(const TSizingInputs& s, double aWNInverter, double aWVmppNom, int32_t& bNParall);
 
+// ---- Proposals that evaluate the sub-array's yearly overload loss on its orientation's irradiance histogram ----
+// They try string or inverter counts on the sub-array itself and restore them.
+
+// Grid systems: the largest string count below 3 x NModParallMin whose yearly overload loss stays under aLossAcc
+// (%; below 1e-9 the hidden pi_OverloadLow), searched with steps of a thirtieth, then a fifth of that, down to 1;
+// then brought to the planned number of modules. Other systems: NModParallMin.
+int32_t NParallNom_Loss(TSubArray& aSubArray, double aLossAcc);
+// The most strings: grid systems NParallNom_Loss at the project's overload limit (at least NModParallMin);
+// stand-alone and pumping systems 1.2 x the planned power (or the planned area), plus one.
+int32_t NModParallMax(TSubArray& aSubArray);
+// Inverters (or MPPT inputs) to propose. Option 0: for the power ratio aPNomRatio (below 1e-9 the sizing
+// default); 1: for the ratio the overload loss aLossLoad allows, here the hidden array oversizing (the search
+// over a generic inverter is not made); 2 (the sub-array's own modules) and 3 (aNModules): the fewest inputs
+// whose overload loss does not exceed aLossLoad (%, below 1e-9: 0.5). At least 1.
+int32_t NInverterNom(TSubArray& aSubArray, int32_t aOption, int32_t aNModules, double aLossLoad, double aPNomRatio);
+
 }  // namespace tarvik

@@ -575,6 +575,30 @@ double GetMVTrfIronLossFrac(const TArrayAC& aArray, const TSubArrayAC& aSub) {
   return aSub.MVTrfIronLossFrac * pn / pr;
 }
 
+bool AreIdenticalTransfos(const TArrayAC& aArray) {
+  const bool perSubArray = !aArray.MVTransfoDefined &&
+                           std::any_of(aArray.SubArrays.begin(), aArray.SubArrays.end(),
+                                       [](const TSubArrayAC& s) { return s.HasOwnMVTrf; });
+  if (!perSubArray) return true;
+  const TSubArrayAC& first = aArray.SubArrays.front();
+  auto near = [](double x, double y, double tol) { return std::fabs(x - y) <= tol; };
+  for (size_t i = 1; i < aArray.SubArrays.size(); ++i) {
+    const TSubArrayAC& s = aArray.SubArrays[i];
+    if (!s.HasOwnMVTrf) continue;
+    if (aArray.MVTrfFromDataSheets) {
+      if (!near(s.MVTrfDSNomPower, first.MVTrfDSNomPower, 1) || !near(s.MVTrfDSIronLoss, first.MVTrfDSIronLoss, 1e-4) ||
+          !near(s.MVTrfDSCopperLoss, first.MVTrfDSCopperLoss, 1e-4))
+        return false;
+    } else if (!near(s.MVTrfIronLossFrac, first.MVTrfIronLossFrac, 1e-4) ||
+               !near(s.MVTrfResLossFrac, first.MVTrfResLossFrac, 1e-4) ||
+               !near(GetMVTrfIronLossFrac(aArray, s), GetMVTrfIronLossFrac(aArray, first), 1e-4) ||
+               !near(GetMVTrfResLossFrac(aArray, s), GetMVTrfResLossFrac(aArray, first), 1e-4)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 double GetMVTrfResLossFrac(const TArrayAC& aArray, const TSubArrayAC& aSub) {
   const double pr = GetPAC_Ref(aArray, aSub), pn = aSub.PNomInvAC;
   if (DataSheetsCount(aArray) && aSub.MVTrfDSNomPower > 1)

@@ -158,6 +158,10 @@ double ACWireLossFrac_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, double aOne
 double ACWireLengthFromLossFrac(const TArrayAC& aArray, TSubArrayAC& aSub, double aACLossFrac_Ref);
 double GetMVTrfIronLossFrac(const TArrayAC& aArray, const TSubArrayAC& aSub);
 double GetMVTrfResLossFrac(const TArrayAC& aArray, const TSubArrayAC& aSub);
+// The sub-arrays' own MV transformers are all like the first sub-array's (then one description serves for all):
+// data sheets within 1 kVA and 1e-4 kW, or their own and reference loss fractions within 1e-4. True when the
+// array has a global transformer or none.
+bool AreIdenticalTransfos(const TArrayAC& aArray);
 double MVTrfIronLoss(const TArrayAC& aArray, const TSubArrayAC& aSub);
 double MVTrfResLoss(const TArrayAC& aArray, const TSubArrayAC& aSub, double aPOutInv, int aMois);
 double CalculTransfoLoss(const TArrayAC& aArray, const TSubArrayAC& aSub, double aPOutInv, int aMois);

@@ -531,15 +531,8 @@ void PrintACTransfoLosses(const TMainArray& a, TReportBlockContent& aParent) {
   if (!a.IsResACDefined()) return;
   TArrayAC ac = ArrayACValues(a);
   const int mvGlob = a.HasMVTransfoGlob();
-  // Transformers of the sub-arrays are identical when their data sheets and fractions agree.
-  bool identical = !ac.SubArrays.empty();
-  for (size_t i = 1; i < ac.SubArrays.size(); ++i) {
-    const TSubArrayAC& x = ac.SubArrays[0];
-    const TSubArrayAC& y = ac.SubArrays[i];
-    if (std::fabs(x.MVTrfDSNomPower - y.MVTrfDSNomPower) > 1e-6 || std::fabs(x.MVTrfIronLossFrac - y.MVTrfIronLossFrac) > 1e-9 ||
-        std::fabs(x.MVTrfResLossFrac - y.MVTrfResLossFrac) > 1e-9 || std::fabs(x.PNomInvAC - y.PNomInvAC) > 1e-6)
-      identical = false;
-  }
+  // One description serves when the sub-arrays' own transformers are all alike.
+  const bool identical = !ac.SubArrays.empty() && AreIdenticalTransfos(ac);
   if (mvGlob == 1 || (mvGlob == 2 && identical)) {
     TReportBlockContent& mv = aParent.AddChild(T("MVTransfo"), "PVArrayMVTransfo");
     mv.BlockWidth = 99;

@@ -227,5 +227,74 @@ TEST(SubArrayLosses, PowerOfOneInputAndSharingSwitch) {
   EXPECT_TRUE(sa.UsesPNomSharing());
 }
 
+// SolarEdge sub-arrays on one inverter model: 10 optimizers of one 400 W module on each of 2 strings make 8 kWp;
+// 5 kW per string gives a ratio of 8 / 10 = 0.8 (not filled), 3 kW gives 8 / 6 = 1.33.
+TEST(SubArrayLosses, SolarEdgeInvertersSharedBetweenSubArrays) {
+  FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  v.System->SystemType = stGrid;
+  TMainArray a(&v);
+  auto add = [&a](const std::string& aInverterFile, double aPNomPerString, int32_t aOrient, int32_t aNOptSerie) {
+    auto sa = std::make_unique<TSubArray>(&a);
+    sa->PVModule = MakeModule("M", 400);
+    sa->Inverter = std::make_unique<TGridInverter>();
+    sa->NomFInverter = aInverterFile;
+    sa->SetCalculBit(sa_bits::kOptimizer, true);
+    sa->OptimizerType = opSolarEdge;
+    sa->NOptSerie = aNOptSerie;
+    sa->OptIN_NModSerie = 1;
+    sa->NStringCh = 2;
+    sa->NoOrientation = aOrient;
+    sa->PNomAC_InMPPT = aPNomPerString;
+    TSubArray* raw = sa.get();
+    a.AddSubArray(std::move(sa));
+    return raw;
+  };
+  TSubArray* s1 = add("SE10K.OND", 5, 1, 10);
+  ASSERT_NEAR(s1->PNomRatio(), 0.8, 1e-9);
+  // Alone, or beside a filled sub-array of the same inverter: nothing to share.
+  EXPECT_FALSE(s1->AllowsSEInverters());
+  EXPECT_FALSE(s1->AllowsSESharedSubArray());
+  TSubArray* s2 = add(" se10k.ond ", 3, 1, 10);
+  EXPECT_FALSE(s1->AllowsSEInverters());
+  EXPECT_FALSE(s1->AllowsSESharedSubArray());  // same orientation, same string length
+  // The other one not filled either: they may share the inverters.
+  s2->PNomAC_InMPPT = 5;
+  EXPECT_TRUE(s1->AllowsSEInverters());
+  // Another orientation or another string length of the same model.
+  s2->NoOrientation = 2;
+  EXPECT_TRUE(s1->AllowsSESharedSubArray());
+  s2->NoOrientation = 1;
+  s2->NOptSerie = 12;
+  EXPECT_TRUE(s1->AllowsSESharedSubArray());
+  // Another model counts for neither.
+  s2->NomFInverter = "SE5K.OND";
+  EXPECT_FALSE(s1->AllowsSEInverters());
+  EXPECT_FALSE(s1->AllowsSESharedSubArray());
+  // Without the SolarEdge architecture neither applies.
+  s2->NomFInverter = "SE10K.OND";
+  s1->OptimizerType = opTigo;
+  EXPECT_FALSE(s1->AllowsSEInverters());
+  EXPECT_FALSE(s1->AllowsSESharedSubArray());
+}
+
+// The array's sharing options reach every sub-array; the array uses a sharing when any sub-array does.
+TEST(SubArrayLosses, ArraySharingOptionsReachEverySubArray) {
+  FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  v.System->SystemType = stGrid;
+  TMainArray a(&v);
+  EXPECT_FALSE(a.UsesPNomSharing());
+  EXPECT_FALSE(a.UsesPNomSharingPartial());
+  a.SetOrientPNomSharing(true);
+  EXPECT_FALSE(a.UsesOrientPNomSharing());  // no sub-array
+  TSubArray* s = a.SubArrayEff();
+  a.SetOrientPNomSharing(true);
+  EXPECT_TRUE(a.UsesOrientPNomSharing());
+  EXPECT_TRUE(s->UsesOrientPNomSharing());
+  a.SetOrientPNomSharing(false);
+  EXPECT_FALSE(a.UsesOrientPNomSharing());
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -18,6 +18,7 @@
 namespace tarvik {
 namespace {
 
+using testing::AddModuleSubArray;
 using testing::FakeArrayVariant;
 using testing::MakeModule;
 
@@ -263,6 +264,129 @@ TEST(SubArray, OpenCircuitVoltageAtTheProjectsLowestTemperature) {
   EXPECT_GT(cold, 10 * 49.6);
   EXPECT_GT(colder, cold);
   EXPECT_NEAR(sa->VAbsMaxArray(true), colder / 10, 1e-9);  // one module at one optimizer input
+}
+
+// Investment lines group the sub-arrays that use the same module (or inverter) file.
+TEST(SubArray, IdenticalModulesAndInvertersByFileName) {
+  FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  v.System->SystemType = stGrid;
+  TMainArray a(&v);
+  auto add = [&a](const std::string& aModuleFile, const std::string& aInverterFile) {
+    auto sa = std::make_unique<TSubArray>(&a);
+    if (!aModuleFile.empty()) {
+      sa->PVModule = MakeModule("M", 400);
+      sa->PVModule->NomF = aModuleFile;
+    }
+    if (!aInverterFile.empty()) {
+      sa->Inverter = std::make_unique<TGridInverter>();
+      sa->Inverter->NomF = aInverterFile;
+    }
+    TSubArray* raw = sa.get();
+    a.AddSubArray(std::move(sa));
+    return raw;
+  };
+  TSubArray* s1 = add("Mono400.PAN", "Inv50.OND");
+  add(" mono400.pan ", "INV50.OND");  // 2: same files, other case and blanks
+  add("Poly300.PAN", "Inv60.OND");    // 3: other files
+  add("", "");                        // 4: no components
+  struct Case {
+    int32_t other;
+    bool module, inverter;
+  };
+  const Case cases[] = {{2, true, true}, {3, false, false}, {4, false, false}, {0, false, false}, {5, false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(s1->HasIdenticalModule(c.other), c.module) << c.other;
+    EXPECT_EQ(s1->HasIdenticalInverter(c.other), c.inverter) << c.other;
+  }
+  // Inverters are compared in grid systems only.
+  v.System->SystemType = stBattery;
+  EXPECT_TRUE(s1->HasIdenticalModule(2));
+  EXPECT_FALSE(s1->HasIdenticalInverter(2));
+}
+
+// Own MV transformers compared by data sheet (1 kVA, 1e-4 kW) or by loss fractions (1e-4), as the array says.
+TEST(SubArray, SameMVTransformer) {
+  FakeArrayVariant v;
+  TMainArray a(&v);
+  TSubArray* s1 = AddModuleSubArray(a, "A", 400, 10, 2);
+  TSubArray* s2 = AddModuleSubArray(a, "A", 400, 10, 2);
+  auto setAlike = [&] {
+    for (TSubArray* s : {s1, s2}) {
+      s->SetMVTransfoDefined(true);
+      s->MVTrfIronLossFrac = 0.1;
+      s->MVTrfResLossFrac = 1.0;
+      s->MVTrfDSNomPower = 250;
+      s->MVTrfDSIronLoss = 0.3;
+      s->MVTrfDSCopperLoss = 2.5;
+    }
+  };
+  setAlike();
+  EXPECT_TRUE(s1->IsEqualMVTransfo(*s2));
+  s2->MVTrfIronLossFrac += 2e-4;
+  EXPECT_FALSE(s1->IsEqualMVTransfo(*s2));
+  a.SetMVTrfFromDataSheets(true);  // the fractions no longer count, the data sheets do
+  EXPECT_TRUE(s1->IsEqualMVTransfo(*s2));
+  s2->MVTrfDSNomPower += 0.9;
+  EXPECT_TRUE(s1->IsEqualMVTransfo(*s2));
+  s2->MVTrfDSCopperLoss += 2e-4;
+  EXPECT_FALSE(s1->IsEqualMVTransfo(*s2));
+  setAlike();
+  s2->SetMVTransfoDefined(false);
+  EXPECT_FALSE(s1->IsEqualMVTransfo(*s2));
+  s1->SetMVTransfoDefined(false);
+  EXPECT_FALSE(s1->IsEqualMVTransfo(*s2));  // neither has one: nothing to share
+}
+
+// Cleaning the AC side drops the values of what is not used, at the array and in every sub-array.
+TEST(SubArray, CleaningTheACCircuit) {
+  FakeArrayVariant v;
+  TMainArray a(&v);
+  TSubArray* s = AddModuleSubArray(a, "A", 400, 10, 2);
+  auto fill = [&] {
+    a.ACWireLength = a.MVWireLength = a.HVWireLength = 50;
+    a.ACWireNoSect = a.MVWireNoSect = a.HVWireNoSect = 4;
+    a.MVTrfDSNomPower = a.HVTrfDSNomPower = 250;
+    a.VAC_Trf_HV = 110000;
+    s->ACWireLength = s->MVWireLength = 20;
+    s->ACWireNoSect = 3;
+    s->MVTrfDSNomPower = 100;
+  };
+  // No AC wiring at all: every wire, transformer option and data sheet is dropped.
+  fill();
+  a.SetResACDefined(false);
+  a.SetMVTransfoDefined(false);
+  a.SetHVTransfoDefined(true);
+  a.SetTrfIronLossDefault(false);
+  a.SetResACByInverter(false);
+  a.CleanACCircuit();
+  EXPECT_FALSE(a.IsHVTransfoDefined());
+  EXPECT_TRUE(a.IsTrfIronLossdefault());
+  EXPECT_EQ(a.ACWireLength + a.MVWireLength + a.HVWireLength, 0.0);
+  EXPECT_EQ(a.ACWireNoSect + a.MVWireNoSect + a.HVWireNoSect, 0);
+  EXPECT_EQ(a.MVTrfDSNomPower, -9999);
+  EXPECT_EQ(a.VAC_Trf_HV, -9999);
+  EXPECT_EQ(s->ACWireLength, 0.0);  // the array's wiring is not by inverter
+  EXPECT_EQ(s->MVWireLength, 0.0);  // no own transformer
+  EXPECT_EQ(s->MVTrfDSNomPower, -9999);
+
+  // A global MV transformer brings the AC wiring back (its length to be given) and keeps its line.
+  fill();
+  a.SetResACDefined(false);
+  a.SetMVTransfoDefined(true);
+  a.SetMVTrfFromDataSheets(true);
+  a.SetHVTransfoDefined(true);
+  a.SetResACByInverter(true);
+  s->SetMVTransfoDefined(true);
+  a.CleanACCircuit();
+  EXPECT_TRUE(a.IsResACDefined());
+  EXPECT_EQ(a.ACWireLength, 0.0);
+  EXPECT_EQ(a.MVWireLength, 50.0);
+  EXPECT_EQ(a.MVTrfDSNomPower, 250.0);
+  EXPECT_EQ(a.HVWireLength, 50.0);
+  EXPECT_EQ(s->ACWireLength, 20.0);
+  EXPECT_EQ(s->MVWireLength, 20.0);
+  EXPECT_EQ(s->MVTrfDSNomPower, 100.0);
 }
 
 TEST(SubArray, IdenticalInputsNeedTheOptimizedSimulation) {

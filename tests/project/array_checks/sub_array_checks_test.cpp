@@ -10,6 +10,7 @@
 #include "project/project/project.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_checks.h"
+#include "project/array_checks/sub_array_checks.h"
 #include "project/orientation/coll_plane.h"
 
 namespace tarvik {
@@ -141,6 +142,12 @@ TEST(SubArrayChecks, CheckingASubArrayRefreshesItsComponentsAndState) {
   v.System->SystemType = stBattery;
   EXPECT_TRUE(CheckSubArrayGrid(*sa, {}, ecNone).IsEmpty());
   EXPECT_TRUE(sa->GetFatalError());
+  // The check by system kind takes the stand-alone one, which wants a controller.
+  const tErrorRec sa1 = VerifSubArray(*sa, {}, ecNone);
+  EXPECT_NE(sa1.ErrCode, ecNone);
+  EXPECT_NE(sa1.ErrCode, ebSAG_InverterNotDefined);
+  v.System->SystemType = stGrid;
+  EXPECT_EQ(VerifSubArray(*sa, {}, ecNone).ErrCode, ebSAG_InverterNotDefined);
 }
 
 }  // namespace

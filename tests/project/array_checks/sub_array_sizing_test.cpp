@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "../array/array_fakes.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+
 namespace tarvik {
 namespace {
 
@@ -132,6 +141,99 @@ TEST(SubArraySizing, StringsAndInverters) {
   EXPECT_EQ(NInverterForRatio(s, 1.25), 2);
   // The sizing default 1.3 when no ratio is given: 96 kW AC, still 2.
   EXPECT_EQ(NInverterForRatio(s, 0), 2);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+// ---- Proposals on a sub-array object ----
+
+namespace tarvik {
+namespace {
+
+using testing::FakeArrayVariant;
+
+// A grid sub-array of the demo module (400 W, about 2 m2) on one 20 kW inverter, 10 modules in series.
+struct TDemoSubArray {
+  TDemoSubArray() {
+    std::unique_ptr<TObjPV> m;
+    Loaded = ReadObjetPV(pvModule, std::string(TARVIK_SOURCE_DATA_DIR) +
+                                       "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan", m).ErrCode == ecNone;
+    Variant.System = std::make_unique<TSysteme>();
+    Variant.System->SystemType = stGrid;
+    Sub = Array.SubArrayEff();
+    Sub->NomFPann = "Demo.PAN";
+    Sub->PVModule.reset(dynamic_cast<TPVModule*>(m.release()));
+    Sub->NomFInverter = "Inv20.OND";
+    Sub->Inverter = std::make_unique<TGridInverter>();
+    Sub->Inverter->Converter->PNomConv = 20;
+    Sub->NModSerie = 10;
+    Sub->NInverter = 1;
+    Sub->NStringCh = 4;
+  }
+  FakeArrayVariant Variant;
+  TMainArray Array{&Variant};
+  TSubArray* Sub = nullptr;
+  bool Loaded = false;
+};
+
+TEST(SubArraySizing, StringsForAnOverloadLoss) {
+  TDemoSubArray d;
+  ASSERT_TRUE(d.Loaded);
+  ASSERT_DOUBLE_EQ(d.Sub->PVModule->PNom, 400);
+  // One string is 4 kWp: 20 kW of inverter takes 5 strings at least. Without an irradiance histogram no count
+  // loses anything: the largest below three times the least, 14.
+  EXPECT_EQ(NParallNom_Loss(*d.Sub, 3.0), 14);
+  EXPECT_EQ(d.Sub->NStringCh, 4);  // restored
+  // A planned 30 kWp (75 modules) brings it to the nearest whole number of strings, 7 or 8: ties keep 8.
+  d.Sub->SetCalculBit(sa_bits::kPlannedPower, true);
+  d.Sub->PNomSizing = 30;
+  EXPECT_EQ(NParallNom_Loss(*d.Sub, 3.0), 8);
+  EXPECT_EQ(NModParallMax(*d.Sub), 8);
+  // Stand-alone systems take the least count without any loss evaluation.
+  d.Variant.System->SystemType = stBattery;
+  EXPECT_EQ(NParallNom_Loss(*d.Sub, 3.0), NModParallMin(SizingInputsOf(*d.Sub)));
+}
+
+TEST(SubArraySizing, InvertersToPropose) {
+  TDemoSubArray d;
+  ASSERT_TRUE(d.Loaded);
+  // Without MPPT power the overload search has nothing to count: one.
+  d.Sub->PNomAC_InMPPT = 0;
+  EXPECT_EQ(NInverterNom(*d.Sub, 2, 0, 1.0, 0), 1);
+  // 40 modules of 400 W are 16 kWp: at a ratio of 1.25 and 5 kW per input, 12.8 kW needs trunc(2.56) + 1 = 3.
+  d.Sub->PNomAC_InMPPT = 5;
+  EXPECT_EQ(NInverterNom(*d.Sub, 1, 0, 1.0, 0), 3);
+  // Without an irradiance histogram every count is free of overload: the least count, one.
+  EXPECT_EQ(NInverterNom(*d.Sub, 3, 40, 1.0, 0), 1);
+}
+
+TEST(SubArraySizing, PlannedQuantitiesAndStrings) {
+  TDemoSubArray d;
+  ASSERT_TRUE(d.Loaded);
+  const double area = d.Sub->PVModule->ModuleAreaEff();
+  ASSERT_GT(area, 0.01);
+  // 10 kWp of 400 W modules are 25 modules.
+  d.Sub->SetCalculBit(sa_bits::kPlannedPower, true);
+  d.Sub->SetCalculBit(sa_bits::kPlannedArea, true);
+  d.Sub->PNomSizing = 10;
+  d.Sub->SetPresizing();
+  EXPECT_FALSE(d.Sub->UsesPlannedArea());
+  EXPECT_NEAR(d.Sub->AreaSizing, 25 * area, 1e-9);
+  // An area of 20.4 modules is 20 whole modules: 8 kWp.
+  d.Sub->SetCalculBit(sa_bits::kPlannedPower, false);
+  d.Sub->SetCalculBit(sa_bits::kPlannedArea, true);
+  d.Sub->AreaSizing = 20.4 * area;
+  d.Sub->SetPresizing();
+  EXPECT_NEAR(d.Sub->PNomSizing, 8.0, 1e-9);
+
+  // A sub-array split over two orientations keeps its first orientation's share: 4 of 10, set to 15, gives 6.
+  d.Sub->NStringCh = 10;
+  d.Sub->NStrOrient1 = 4;
+  d.Sub->SetMixedOrientation(true);
+  EXPECT_TRUE(d.Sub->SetNModParall(15).IsEmpty());
+  EXPECT_EQ(d.Sub->NStringCh, 15);
+  EXPECT_EQ(d.Sub->NStrOrient1, 6);
 }
 
 }  // namespace

@@ -135,6 +135,49 @@ TEST(ACCircuit, SubArrayTransformerDayAndNight) {
   EXPECT_NEAR(h.EMVTrfL, 0.1 * 3.6, 1e-12);
 }
 
+// One description of the sub-arrays' own transformers serves when they all agree with the first one's.
+TEST(ACCircuit, IdenticalTransformersOfSubArrays) {
+  struct Case {
+    const char* what;
+    bool global, dataSheets;
+    bool otherOwn;          // the second sub-array has its own transformer
+    double dIron, dNom;     // the second one's differences: iron fraction (or iron loss, kW) and nominal kVA
+    bool expected;
+  };
+  const Case cases[] = {
+      {"equal fractions", false, false, true, 0, 0, true},
+      {"iron fraction apart by 5e-5", false, false, true, 5e-5, 0, true},
+      {"iron fraction apart by 2e-4", false, false, true, 2e-4, 0, false},
+      {"a sub-array without its own transformer is not compared", false, false, false, 0.01, 0, true},
+      {"a global transformer: always one", true, false, true, 0.01, 0, true},
+      {"data sheets 0.5 kVA apart", false, true, true, 0, 0.5, true},
+      {"data sheets 2 kVA apart", false, true, true, 0, 2, false},
+      {"data sheets, iron 0.001 kW apart", false, true, true, 0.001, 0, false},
+  };
+  for (const Case& c : cases) {
+    TArrayAC a = Array100kW();
+    a.SubArrays.push_back(a.SubArrays[0]);
+    a.MVTransfoDefined = c.global;
+    a.MVTrfFromDataSheets = c.dataSheets;
+    for (TSubArrayAC& s : a.SubArrays) {
+      s.HasOwnMVTrf = true;
+      s.MVTrfDSNomPower = 250;
+      s.MVTrfDSIronLoss = 0.3;
+      s.MVTrfDSCopperLoss = 2.5;
+    }
+    TSubArrayAC& o = a.SubArrays[1];
+    o.HasOwnMVTrf = c.otherOwn;
+    if (c.dataSheets) {
+      o.MVTrfDSIronLoss += c.dIron;
+      o.MVTrfDSNomPower += c.dNom;
+    } else {
+      o.MVTrfIronLossFrac += c.dIron;
+    }
+    a.InitValuesAC_Ref(0);
+    EXPECT_EQ(AreIdenticalTransfos(a), c.expected) << c.what;
+  }
+}
+
 TEST(ACCircuit, BipolarCurrentDivisors) {
   TArrayAC a = Array100kW();
   TSubArrayAC& s = a.SubArrays[0];
