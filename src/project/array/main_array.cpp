@@ -663,37 +663,6 @@ void TMainArray::ResetACWires() {
   ACWireLength = MVWireLength = HVWireLength = 0;
 }
 
-void TMainArray::CleanACCircuit() {
-  for (const auto& sa : fSubArrays) sa->CleanACCircuit();
-  // A global MV transformer needs the AC wiring it is fed by.
-  if (!IsResACDefined() && IsMVTransfoDefined()) {
-    SetResACDefined(true);
-    ACWireLength = 0;
-  }
-  auto noTransformerOptions = [this] {
-    SetHVTransfoDefined(false);
-    SetMVTrfFromDataSheets(false);
-    SetTrfNightDisconnect(false);
-    SetTrfIronLossDefault(true);
-    SetTrfResLossDefault(true);
-  };
-  if (!IsResACDefined()) {
-    SetMVTransfoDefined(false);
-    noTransformerOptions();
-    ResetACWires();
-  }
-  if (HasMVTransfoGlob() == 0) {
-    noTransformerOptions();
-    MVWireLength = 0;
-    MVWireNoSect = 0;
-  }
-  if (!IsMVTrfFromDataSheets()) MVTrfDSNomPower = MVTrfDSIronLoss = MVTrfDSCopperLoss = -9999;
-  if (!IsHVTransfoDefined()) {
-    VAC_Trf_HV = HVTrfDSNomPower = HVTrfDSIronLoss = HVTrfDSCopperLoss = -9999;
-    HVWireLength = 0;
-    HVWireNoSect = 0;
-  }
-}
 
 void RegisterMainArrayClasses() {
   RegisterObjPVClass(pvMainArray, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TMainArray>(); });

@@ -352,9 +352,6 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   int32_t HasMVTransfoGlob() const;
   // Every AC wire and line length and section back to 0.
   void ResetACWires();
-  // Clears the AC settings that do not apply: the sub-arrays' first, then the wiring, MV and HV transformer
-  // options and data-sheet values of what the array does not use.
-  void CleanACCircuit();
   // The transformers are described by their fractions or data sheets, which the model accepts as they are.
   tErrorRec VerifTransfo(tErrOptions /*aOptions*/) const { return {}; }
 

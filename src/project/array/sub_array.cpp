@@ -799,19 +799,6 @@ bool TSubArray::IsEqualMVTransfo(const TSubArray& aSubArrayExt) const {
   return near(MVTrfIronLossFrac, o.MVTrfIronLossFrac, 1e-4) && near(MVTrfResLossFrac, o.MVTrfResLossFrac, 1e-4);
 }
 
-void TSubArray::CleanACCircuit() {
-  const TMainArray* a = MainArray();
-  if (a == nullptr || !a->IsResACByInverter() || std::fabs(ACWireLength) < 1e-9) {
-    ACWireLength = 0;
-    ACWireNoSect = 0;
-  }
-  if (!IsMVTransfoDefined()) {
-    MVWireLength = 0;
-    SetTrfIronLossDefault(true);
-    SetTrfResLossDefault(true);
-    MVTrfDSNomPower = MVTrfDSIronLoss = MVTrfDSCopperLoss = -9999;
-  }
-}
 
 const TStorageSystemView* TSubArray::StorageSystem() const {
   return dynamic_cast<const TStorageSystemView*>(SystemeParent());

@@ -243,8 +243,6 @@ class TSubArray : public TObjPV, public TSubArrayView {
   // The other sub-array has the same MV transformer: the same own-transformer choice, one on this sub-array,
   // and (by the array's choice) data sheets within 1 kVA and 1e-4 kW, or loss fractions within 1e-4.
   bool IsEqualMVTransfo(const TSubArray& aSubArrayExt) const;
-  // Clears the AC settings that do not apply to this sub-array (per-inverter wire, own transformer).
-  void CleanACCircuit();
   bool IsSolarEdgeInv() const;
   void SetSolarEdge(bool aValue) { SetCalculBit(sa_bits::kOptimizer, aValue); }
   bool IsHuawei() const;

@@ -46,8 +46,7 @@ void CleanACCircuit(TMainArray& aArray) {
   if (!a.IsResACDefined()) {
     a.SetMVTransfoDefined(false);
     TransformerOptionsOff(a);
-    a.ACWireNoSect = a.MVWireNoSect = a.HVWireNoSect = 0;
-    a.ACWireLength = a.MVWireLength = a.HVWireLength = 0;
+    a.ResetACWires();
   }
   if (a.HasMVTransfoGlob() == 0) {
     TransformerOptionsOff(a);

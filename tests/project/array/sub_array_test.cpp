@@ -11,6 +11,7 @@
 #include "project/project/project.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/array_settings/ac_circuit_clean.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 #include "util/text/separated_fields.h"
@@ -359,7 +360,7 @@ TEST(SubArray, CleaningTheACCircuit) {
   a.SetHVTransfoDefined(true);
   a.SetTrfIronLossDefault(false);
   a.SetResACByInverter(false);
-  a.CleanACCircuit();
+  CleanACCircuit(a);
   EXPECT_FALSE(a.IsHVTransfoDefined());
   EXPECT_TRUE(a.IsTrfIronLossdefault());
   EXPECT_EQ(a.ACWireLength + a.MVWireLength + a.HVWireLength, 0.0);
@@ -378,7 +379,7 @@ TEST(SubArray, CleaningTheACCircuit) {
   a.SetHVTransfoDefined(true);
   a.SetResACByInverter(true);
   s->SetMVTransfoDefined(true);
-  a.CleanACCircuit();
+  CleanACCircuit(a);
   EXPECT_TRUE(a.IsResACDefined());
   EXPECT_EQ(a.ACWireLength, 0.0);
   EXPECT_EQ(a.MVWireLength, 50.0);
