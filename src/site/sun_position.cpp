@@ -178,12 +178,18 @@ double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aInter
   const int year = FullYear(start.Year);
   const double a = TDateHourDec(start);
   const double b = a + aIntervMinutes / 60.0;
-  // Sunrise and sunset of the interval's day (cached per day by Compute).
-  Compute(year, start.Month, start.Day, a);
+  // Sunrise and sunset of the interval's day (cached per day), in the time base of the interval's start: only
+  // the equation of time is needed there, the full position is computed at the centre.
+  UpdateDay(year, start.Month, start.Day);
+  double shift = 0;
+  if (LegalTime) {
+    const double eqTime = SunEquatorial(JulianDay(year, start.Month, start.Day, a - TimeZone)).EquationOfTime;
+    shift = LegalMinusSolarHours(TimeZone, Longitude, eqTime);
+  }
   double lo = a, hi = b;
   if (DayKind == 0) {
-    lo = std::max(a, HSunrise);
-    hi = std::min(b, HSunset);
+    lo = std::max(a, HSolSunrise + shift);
+    hi = std::min(b, HSolSunset + shift);
   }
   fNightInterval = DayKind < 0 || hi <= lo;
   if (fNightInterval) {
@@ -226,14 +232,17 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
   SinAzSol = std::sin(AzSolR);
   CosAzSol = std::cos(AzSolR);
   AirMass = HSolR > 0 ? AirMassKastenYoung(HSolR, Altitude) : 0.0;
+  UpdateDay(fullYear, month, day);
   const double shift = LegalTime ? DHLegHSol : 0.0;
+  HSunrise = HSolSunrise + shift;
+  HSunset = HSolSunset + shift;
+}
+
+void TSunGeom::UpdateDay(int fullYear, int month, int day) {
   // Day quantities are cached: an hourly loop pays for them once a day.
   const int dayKey = (fullYear * 16 + month) * 32 + day;
-  if (dayKey == fDayKey && LegalTime == fDayLegal && Latitude == fDayLatitude && Longitude == fDayLongitude) {
-    HSunrise = HSolSunrise + shift;
-    HSunset = HSolSunset + shift;
-    return;
-  }
+  if (dayKey == fDayKey && LegalTime == fDayLegal && Latitude == fDayLatitude && Longitude == fDayLongitude) return;
+  const double lonHours = Longitude / (15.0 * kDegToRad);
   fDayKey = dayKey;
   fDayLegal = LegalTime;
   fDayLatitude = Latitude;
@@ -254,8 +263,6 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
     if (rise.Kind == 0) HSolSunrise = rise.SolarRise;
     if (set.Kind == 0) HSolSunset = set.SolarSet;
   }
-  HSunrise = HSolSunrise + shift;
-  HSunset = HSolSunset + shift;
 }
 
 }  // namespace tarvik

@@ -120,6 +120,8 @@ class TSunGeom {
 
  private:
   void Compute(int fullYear, int month, int day, double hour);
+  // Sunrise, sunset (solar hours), day kind and solar constant of a day; recomputed only when the day changes.
+  void UpdateDay(int fullYear, int month, int day);
 
   bool fNightInterval = false;
   int fDayKey = -1;  // day of the cached sunrise, sunset and solar constant

@@ -189,6 +189,117 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
   return res;
 }
 
+// The voltage at IMod for a condition already evaluated, i0nA being its saturation current: the body of CaractV,
+// shared with the maximum power point search, which needs the open-circuit voltage at the condition it samples.
+double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double TempM, double IMod, double Epsi,
+                 int32_t aNDiode) {
+  const double kRs = 1.0 + c.Rs / c.Rsh;
+  const double iscEff = c.Iph * c.f0 / kRs;
+
+  if (IMod > iscEff) {
+    // Reverse side: the cell's quadratic dark characteristic a·Vc² + b·Vc + cc = 0, negative root, written in
+    // the form that stays finite when the quadratic coefficient is 0 (a purely linear characteristic).
+    const double a = 0.001 * std::abs(m.ARev);
+    const double b = -0.001 * std::abs(m.BRev);
+    const double cc = (c.Iph * c.f0 - IMod * kRs) / m.NCelP;
+    const double den = -b + std::sqrt(std::max(b * b - 4.0 * a * cc, 0.0));
+    double vc = den > 1e-15 ? 2.0 * cc / den : kReverseCellVoltageFloor;
+    vc = std::max(vc, kReverseCellVoltageFloor);
+    double v = m.NCelS * vc;
+    if (aNDiode > 0) v = std::max(v, m.VRevDiode * aNDiode);
+    return v;
+  }
+
+  // The module curve at this condition, through the same evaluation as CaractI(c.GEff, TempM, v, 1, 1e-6).
+  const double i0A = i0nA * 1e-9;
+  auto curI = [&](double vv) {
+    if (c.GEff <= 0) return 0.0;
+    return CurrentAt(m, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6, aNDiode);
+  };
+  const double v0 = m.Vmp - c.dT * m.muVocMod / 1000.0;
+  const double iV0 = curI(v0);
+  double v = 0;
+  int nIter = 0;
+  if (IMod <= iV0) {
+    const double lnI0 = std::log(i0nA * 1e-9);
+    int state = 1;
+    double h = 0;
+    double s1 = 0, s2 = 0;  // the two previous steps
+    double s = 0;
+    do {
+      ++nIter;
+      double f = RecombFactor(c, m.D2MuTau, v, IMod);
+      double id = c.Iph * f - (v + IMod * c.Rs) / c.Rsh - IMod;
+      if (id <= 1e-6 && state == 1) {
+        v = (c.Rsh * (c.Iph * f - IMod) - c.Rs * IMod) / 2.0;
+        f = RecombFactor(c, m.D2MuTau, v, IMod);
+        id = c.Iph * f - (v + IMod * c.Rs) / c.Rsh - IMod;
+        h = v / 2.0;
+        state = 2;
+      }
+      if (id < 1e-6) {
+        id = 1e-6;
+        state = 3;
+      }
+      const double fz = v - c.nVt * (std::log(id) - lnI0) + IMod * c.Rs;
+      const double fd = 1.0 + c.nVt / (c.Rsh * id);
+      s = fz / fd;
+      if (state == 1) {
+        v -= s;
+      } else if (state == 2) {
+        v = fz > 0 ? v - h : v + h;
+        h /= 2.0;
+      } else {
+        v = c.Rsh * (c.Iph * f - IMod) - c.Rs * IMod;
+        s = 0;
+      }
+      if (s * s1 > 0 && s1 * s2 > 0) nIter = 31;
+      s2 = s1;
+      s1 = s;
+    } while (std::abs(s) >= Epsi && nIter < 30);
+    if (nIter < 30) return v;
+  }
+
+  // Secant search on the module curve.
+  double va, ia, vb, ib;
+  if (IMod > iV0) {
+    va = v0 / 2.0;
+    ia = curI(va);
+    vb = v0;
+    ib = iV0;
+  } else {
+    va = v0;
+    ia = iV0;
+    vb = 1.1 * v0;
+    ib = curI(vb);
+  }
+  int nPass = 0;
+  do {
+    ++nPass;
+    double vn = std::abs(ib - ia) < 1e-8 ? va : va + (vb - va) * (IMod - ia) / (ib - ia);
+    vn = std::clamp(vn, 0.9 * std::min(va, vb), 1.1 * std::max(va, vb));
+    const double in = curI(vn);
+    if (vn <= va) {
+      vb = va;
+      ib = ia;
+      va = vn;
+      ia = in;
+    } else if (vn <= (va + vb) / 2.0) {
+      vb = vn;
+      ib = in;
+    } else if (vn <= vb) {
+      va = vn;
+      ia = in;
+    } else {
+      va = vb;
+      ia = ib;
+      vb = vn;
+      ib = in;
+    }
+  } while (std::abs(vb - va) >= Epsi && nPass < 31);
+  return va;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -267,112 +378,7 @@ double TPVModule::CaractVOwn(double GIncid, double TempM, double IMod, double Sp
   }
   if (GIncid <= 0) return 0;
   const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
-  const double kRs = 1.0 + c.Rs / c.Rsh;
-  const double iscEff = c.Iph * c.f0 / kRs;
-
-  if (IMod > iscEff) {
-    // Reverse side: the cell's quadratic dark characteristic a·Vc² + b·Vc + cc = 0, negative root, written in
-    // the form that stays finite when the quadratic coefficient is 0 (a purely linear characteristic).
-    const double a = 0.001 * std::abs(ARev);
-    const double b = -0.001 * std::abs(BRev);
-    const double cc = (c.Iph * c.f0 - IMod * kRs) / NCelP;
-    const double den = -b + std::sqrt(std::max(b * b - 4.0 * a * cc, 0.0));
-    double vc = den > 1e-15 ? 2.0 * cc / den : kReverseCellVoltageFloor;
-    vc = std::max(vc, kReverseCellVoltageFloor);
-    double v = NCelS * vc;
-    if (aNDiode > 0) v = std::max(v, VRevDiode * aNDiode);
-    return v;
-  }
-
-  // The module curve at this condition, through the same evaluation as CaractI(c.GEff, TempM, v, 1, 1e-6).
-  const double i0nA = SaturationCurrent_nA(*this, c);
-  const double i0A = i0nA * 1e-9;
-  auto curI = [&](double vv) {
-    if (c.GEff <= 0) return 0.0;
-    return CurrentAt(*this, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6, aNDiode);
-  };
-  const double v0 = Vmp - c.dT * muVocMod / 1000.0;
-  const double iV0 = curI(v0);
-  double v = 0;
-  int nIter = 0;
-  if (IMod <= iV0) {
-    const double lnI0 = std::log(i0nA * 1e-9);
-    int state = 1;
-    double h = 0;
-    double s1 = 0, s2 = 0;  // the two previous steps
-    double s = 0;
-    do {
-      ++nIter;
-      double f = RecombFactor(c, D2MuTau, v, IMod);
-      double id = c.Iph * f - (v + IMod * c.Rs) / c.Rsh - IMod;
-      if (id <= 1e-6 && state == 1) {
-        v = (c.Rsh * (c.Iph * f - IMod) - c.Rs * IMod) / 2.0;
-        f = RecombFactor(c, D2MuTau, v, IMod);
-        id = c.Iph * f - (v + IMod * c.Rs) / c.Rsh - IMod;
-        h = v / 2.0;
-        state = 2;
-      }
-      if (id < 1e-6) {
-        id = 1e-6;
-        state = 3;
-      }
-      const double fz = v - c.nVt * (std::log(id) - lnI0) + IMod * c.Rs;
-      const double fd = 1.0 + c.nVt / (c.Rsh * id);
-      s = fz / fd;
-      if (state == 1) {
-        v -= s;
-      } else if (state == 2) {
-        v = fz > 0 ? v - h : v + h;
-        h /= 2.0;
-      } else {
-        v = c.Rsh * (c.Iph * f - IMod) - c.Rs * IMod;
-        s = 0;
-      }
-      if (s * s1 > 0 && s1 * s2 > 0) nIter = 31;
-      s2 = s1;
-      s1 = s;
-    } while (std::abs(s) >= Epsi && nIter < 30);
-    if (nIter < 30) return v;
-  }
-
-  // Secant search on the module curve.
-  double va, ia, vb, ib;
-  if (IMod > iV0) {
-    va = v0 / 2.0;
-    ia = curI(va);
-    vb = v0;
-    ib = iV0;
-  } else {
-    va = v0;
-    ia = iV0;
-    vb = 1.1 * v0;
-    ib = curI(vb);
-  }
-  int nPass = 0;
-  do {
-    ++nPass;
-    double vn = std::abs(ib - ia) < 1e-8 ? va : va + (vb - va) * (IMod - ia) / (ib - ia);
-    vn = std::clamp(vn, 0.9 * std::min(va, vb), 1.1 * std::max(va, vb));
-    const double in = curI(vn);
-    if (vn <= va) {
-      vb = va;
-      ib = ia;
-      va = vn;
-      ia = in;
-    } else if (vn <= (va + vb) / 2.0) {
-      vb = vn;
-      ib = in;
-    } else if (vn <= vb) {
-      va = vn;
-      ia = in;
-    } else {
-      va = vb;
-      ia = ib;
-      vb = vn;
-      ib = in;
-    }
-  } while (std::abs(vb - va) >= Epsi && nPass < 31);
-  return va;
+  return VoltageAt(*this, c, SaturationCurrent_nA(*this, c), TempM, IMod, Epsi, aNDiode);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -408,11 +414,21 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
   }
   if (!IsValidModel()) return mpp;
   const double g = GIncid * SpctrlCorr;
-  const double voc = CaractV(g, TempM, 0, 1, Epsi / 10.0);
   // One condition for the whole search: the same evaluation as CaractI(g, TempM, v, 1, Epsi), without the
-  // temperature and irradiance laws at each of its samples.
+  // temperature and irradiance laws at each of its samples. The open-circuit voltage (CaractV(g, TempM, 0, 1,
+  // Epsi / 10)) is taken on that condition too, unless the wiring resistance makes it another one.
   const TDiodeCond c = Conditions(*this, g, TempM, 1.0, aRsExtra);
-  const double i0A = SaturationCurrent_nA(*this, c) * 1e-9;
+  const double i0nA = SaturationCurrent_nA(*this, c);
+  const double i0A = i0nA * 1e-9;
+  double voc = 0;
+  if (!(g <= 0)) {
+    if (aRsExtra == 0) {
+      voc = VoltageAt(*this, c, i0nA, TempM, 0, Epsi / 10.0, NDiode);
+    } else {
+      const TDiodeCond own = Conditions(*this, g, TempM, 1.0);
+      voc = VoltageAt(*this, own, SaturationCurrent_nA(*this, own), TempM, 0, Epsi / 10.0, NDiode);
+    }
+  }
   auto curI = [&](double v) {
     if (g <= 0) return 0.0;
     return CurrentAt(*this, c, v > 0 ? i0A : 0.0, TempM, v, Epsi, NDiode);

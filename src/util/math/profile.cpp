@@ -160,11 +160,9 @@ void TProfile::CopyInst(const TProfile* source) {
   Pts.resize(static_cast<size_t>(std::max<int32_t>(NPtsMax, 0)));
 }
 
-void TProfile::RAZTableC(int32_t aNptsMax) {
+void TProfile::GrowForClear(int32_t aNptsMax) {
   if (aNptsMax > NPtsMax) ResizeSlots(aNptsMax);
   if (Pts.size() < static_cast<size_t>(std::max<int32_t>(NPtsMax, 0))) Pts.resize(static_cast<size_t>(NPtsMax));
-  for (int32_t i = 0; i < NPtsMax; ++i) RAZPoint(Pts[static_cast<size_t>(i)]);
-  NPtsEff = 0;
 }
 
 void TProfile::SetCapacity(int32_t nPts) {

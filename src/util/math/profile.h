@@ -12,6 +12,7 @@
 // operations that take or give a slot index (from 0) say so. Nulls are absolute values of at most 1e-9, equal
 // abscissas differ by less than 1e-8. A profile has no lock: one thread uses it at a time, and the math error
 // state it touches lives in the calling thread's TGlobalVars.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -82,7 +83,14 @@ class TProfile : public TTaggedObject {
   // Grows the capacity to nPts when smaller, then clears the table.
   void SetCapacity(int32_t nPts);
   // Every slot zeroed, NPtsEff = 0; grows the capacity first when aNptsMax exceeds it.
-  void RAZTableC(int32_t aNptsMax);
+  // Inline with a bulk clear: the hourly loop clears each inverter input's characteristic every hour.
+  void RAZTableC(int32_t aNptsMax) {
+    if (aNptsMax > NPtsMax || Pts.size() < static_cast<size_t>(std::max<int32_t>(NPtsMax, 0))) {
+      GrowForClear(aNptsMax);
+    }
+    if (NPtsMax > 0) std::fill_n(Pts.begin(), NPtsMax, TProfilePoint{});
+    NPtsEff = 0;
+  }
   static void RAZPoint(TProfilePoint& p) { p = TProfilePoint{}; }
   static TProfilePoint CopyPoint(const TProfilePoint& p) { return p; }
   // Removes point noP (1..NPtsMax): the later slots move down over all NPtsMax slots, the last is zeroed.
@@ -185,6 +193,8 @@ class TProfile : public TTaggedObject {
   int32_t PieceOf(double x) const;
   void ComputeCoefficients(int32_t aOpt, tErrorRec& rec);
   void ResizeSlots(int32_t n);
+  // The capacity and slots RAZTableC needs before clearing (kept out of line: it allocates).
+  void GrowForClear(int32_t aNptsMax);
   int WriteText(TDOSStr& s);
   int WriteBinary(TDOSStr& s);
   tErrorRec ReadText(TDOSStr& s);
