@@ -48,6 +48,18 @@ TEST(SunGeomInterval, CentreOfTheDaylightPart) {
   EXPECT_EQ(sun.fDate, (TDate{3, 10, 16, 23, 30, 0}));
 }
 
+TEST(SunGeomInterval, SolarTimeBase) {
+  // The same day in solar time: transit 11:46:04 legal is 12:00 solar, so the sunrise falls 13:56 later on the
+  // solar clock, at 06:26:39; the 06:00-07:00 solar hour keeps its last 33.4 minutes of daylight.
+  TSunGeom sun(39.742476 * kDeg, -105.1786 * kDeg, -7.0, 1830.14, TDate{3, 10, 17, 0, 0, 0}, false);
+  const double solarRise = kGoldenRise + (12.0 - (11 + 46 / 60.0 + 4 / 3600.0));
+  const double minutes = sun.SetDateToIntervalCenter(TDate{3, 10, 17, 6, 0, 0}, 60, 0);
+  EXPECT_FALSE(sun.IsNightInterval());
+  EXPECT_NEAR(minutes, (7.0 - solarRise) * 60.0, 0.5);
+  EXPECT_NEAR(TDateHourDec(sun.fDate), (solarRise + 7.0) / 2, 0.5 / 60);
+  EXPECT_NEAR(sun.SolarHour, (solarRise + 7.0) / 2, 0.5 / 60);
+}
+
 TEST(SunGeomInterval, PolarDayAndNight) {
   // 80 N: midsummer all day, midwinter all night.
   TSunGeom sun(80 * kDeg, 0, 0, 0, TDate{20, 6, 21, 0, 0, 0}, true);
