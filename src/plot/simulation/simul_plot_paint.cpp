@@ -87,9 +87,10 @@ void THistoPlot::FillChannel() {
   const bool cumul = (Option & kHistoCumulFromTop) != 0;
   auto bin = [this](int i) { return Histo.Accum[static_cast<size_t>(i - 1)]; };
   int last = nCan, first = 1;
-  if ((Option & kHistoDropEmptyTop) != 0)
+  // An end is trimmed only when nothing fell beyond it: the bars then still lead up to the outside hits.
+  if ((Option & kHistoDropEmptyTop) != 0 && Histo.AccSup < 1e-9)
     while (last > 1 && std::fabs(bin(last)) < 1e-12) --last;
-  if ((Option & kHistoDropEmptyBottom) != 0 && !cumul)
+  if ((Option & kHistoDropEmptyBottom) != 0 && !cumul && Histo.AccInf < 1e-9)
     while (first < last && std::fabs(bin(first)) < 1e-12) ++first;
   const int n = nCan > 0 ? last - first + 1 : 0;
   SetChannel(*this, 1, n);
@@ -100,8 +101,10 @@ void THistoPlot::FillChannel() {
       v += above;
       above = v;
     }
-    XPl[1][static_cast<size_t>(i - first)] = static_cast<float>(Histo.XInf + Histo.XPas * (i - 1));
-    YPl[1][static_cast<size_t>(i - first)] = static_cast<float>(v);
+    const double x = Histo.XInf + Histo.XPas * (i - 1);
+    XPl[1][static_cast<size_t>(i - first)] = static_cast<float>(x);
+    YPl[1][static_cast<size_t>(i - first)] =
+        static_cast<float>((Option & kHistoWeightByCentre) != 0 ? v * (x + Histo.XPas / 2) : v);
   }
   // Each bar spans its bin.
   DebBins[1] = 0;
@@ -126,11 +129,39 @@ void THistoPlot::Paint() {
   AxeY->SetAxe &= static_cast<uint8_t>(~saMinVal);
   NCurves = TitC[1].empty() ? 0 : 1;
   LastFrameError = DrawFrame(0, true, true, true, true, false);
+  // A tail histogram falls to the right: its caption and statistics start at the middle of the page.
+  if ((Option & kHistoCumulFromTop) != 0) TextTitC.X = PageX / 2;
   // A bin above the scale (an outstanding one, see the painter) stops at the top of the frame.
   for (int i = 0; i < n; ++i) YPl[1][static_cast<size_t>(i)] = std::min<float>(YPl[1][static_cast<size_t>(i)], AxeY->ValUp);
   ClipAxes = 15;
   DrawValues(1, tCurveType::ctHisto, TLineFmt::lfSingle, static_cast<int>(TBrushStyle::bsSolid), kBarColor);
   ClipAxes = 0;
+  // The statistics under the caption, one line every 6 mm.
+  TextTitC.PosHor = 0;
+  TextTitC.PosVer = 1;
+  for (const std::string& line : StatisticsLines()) {
+    TextOutmm(TextTitC.X, TextTitC.Y, line, TextTitC);
+    TextTitC.Y -= 6;
+  }
+}
+
+std::vector<std::string> THistoPlot::StatisticsLines() {
+  std::vector<std::string> lines;
+  if ((Option & (kHistoShowCounts | kHistoShowMeanRms)) == 0) return lines;
+  Histo.Statistiques();
+  if ((Option & kHistoShowCounts) != 0) {
+    lines.push_back(T("XXHits", {IntStr(Histo.NAcc)}, toCapital) + ", " + T("XXInTheLimits", {IntStr(Histo.NAccLim)}) +
+                    ", " + T("WeightedTotal", toCapital) + " = " + ReStr(Histo.SPoids, 0, 1));
+    if (Histo.AccInf > 0 || Histo.AccSup > 0)
+      lines.push_back(T("HitsOut", toCapital) + " : " + T("XXInf", {ReStr(Histo.AccInf, 0, 1)}) + " " + T("And") +
+                      " " + T("XXSup", {ReStr(Histo.AccSup, 0, 1)}));
+  }
+  if ((Option & kHistoShowMeanRms) != 0) {
+    const auto decimals = static_cast<uint8_t>(std::clamp(NDMax, 0, 15));
+    lines.push_back(T("MeanValue", toCapital) + " = " + ReStrCompact(Histo.Moyenne, decimals) + " " + T("And") + " " +
+                    T("RMS", toCapital) + " = " + T("XXInTheLimits", {ReStrCompact(Histo.Sigma, decimals)}));
+  }
+  return lines;
 }
 
 // ---- Painters ----

@@ -5,6 +5,8 @@
 // classes of their own.
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "plot/engine/curve_plot.h"
 #include "simulation/output/simul_plot.h"
@@ -30,9 +32,13 @@ class TStandardPlot : public TPlotCourbe {
 inline constexpr int kHistoDropEmptyTop = 1 << 0;
 inline constexpr int kHistoDropEmptyBottom = 1 << 1;  // not with kHistoCumulFromTop
 inline constexpr int kHistoCumulFromTop = 1 << 2;
+inline constexpr int kHistoWeightByCentre = 1 << 3;  // each bar times its bin's centre value
+inline constexpr int kHistoShowCounts = 1 << 4;      // hits, hits within the limits, weighted total, hits outside
+inline constexpr int kHistoShowMeanRms = 1 << 5;     // mean value and RMS of the histogram
 
 // The bins of a histogram as bars, plain or cumulated from the top bin down (each bar then holds its bin and all
-// the bins above it).
+// the bins above it), optionally weighted by the bin centres, with lines of statistics under the caption. Empty end
+// bins are dropped only when nothing was accumulated beyond that end of the histogram.
 class THistoPlot : public TPlotCourbe {
  public:
   explicit THistoPlot(const THistogramme& aHisto, tPlotMode aPlotMode = tPlotMode::pmBitMap);
@@ -42,8 +48,12 @@ class THistoPlot : public TPlotCourbe {
 
   THistogramme Histo;  // the plot's own copy
   int Option = 0;
+  int NDMax = 3;      // most decimals of the mean and RMS
   int TitleSize = 0;  // size of the main title, 0 for the engine's
   tErrorRec LastFrameError;
+
+  // The statistics lines that Option asks for (computed on the plot's copy of the histogram).
+  std::vector<std::string> StatisticsLines();
 };
 
 // What the painters read beside the plot: the project's meteo file is a reference or synthetic year (dates are

@@ -222,6 +222,66 @@ TEST_F(SimulPlotPaintTest, TailHistogramCumulatesFromTheTop) {
   EXPECT_NE(p.AxeY->Title.find("[" + TUnits::UName(uikWh_m2) + "]"), std::string::npos) << p.AxeY->Title;
 }
 
+TEST_F(SimulPlotPaintTest, HistogramStatisticsLinesUnderTheCaption) {
+  // Bins of 10 from 0: 12 and 14 in bin 2 (weight 1 each), 25 in bin 3 (weight 2), -13 below (1), 60 above (1.5).
+  // By hand: 5 hits, 3 within the limits, total 4; mean (15 x 2 + 25 x 2) / 4 = 20; RMS sqrt(425 - 400) = 5.
+  THistogramme h(0, 10, 5);
+  h.Accumule(12, 1);
+  h.Accumule(14, 1);
+  h.Accumule(25, 2);
+  h.Accumule(-13, 1);
+  h.Accumule(60, 1.5);
+  THistoPlot p(h);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.TitC[1] = "Caption";
+  p.Option = kHistoDropEmptyTop | kHistoDropEmptyBottom | kHistoShowCounts | kHistoShowMeanRms;
+  p.Paint();
+  // Hits outside both limits: no end is trimmed.
+  EXPECT_EQ(p.NPlotVal[1], 5);
+  const std::string counts = "5 hits, 3 in the limits, Weighted total = 4.0";
+  const std::string outside = "Hits out of the limits : 1.0 below and 1.5 above";
+  const std::string mean = "Mean value = 20 and RMS = 5 in the limits";
+  EXPECT_EQ(p.StatisticsLines(), (std::vector<std::string>{counts, outside, mean}));
+  const TRecordedPrimitive* caption = canvas.FindText("Caption");
+  const TRecordedPrimitive* first = canvas.FindText(counts);
+  const TRecordedPrimitive* last = canvas.FindText(mean);
+  ASSERT_TRUE(caption && first && last) << ::testing::PrintToString(canvas.Texts());
+  // One line every 6 mm below the caption (0.2646 mm a pixel).
+  EXPECT_GT(first->Points[0].Y, caption->Points[0].Y);
+  EXPECT_NEAR((last->Points[0].Y - first->Points[0].Y) * 0.2646, 12, 0.6);
+
+  // Nothing outside: the empty ends go and the line of outside hits is left out.
+  THistogramme inside(0, 10, 5);
+  inside.Accumule(12, 1);
+  inside.Accumule(25, 2);
+  THistoPlot q(inside);
+  q.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  q.Option = kHistoDropEmptyTop | kHistoDropEmptyBottom | kHistoShowCounts;
+  q.Paint();
+  EXPECT_EQ(q.NPlotVal[1], 2);
+  EXPECT_EQ(q.StatisticsLines(), (std::vector<std::string>{"2 hits, 2 in the limits, Weighted total = 3.0"}));
+  q.Option = 0;
+  EXPECT_TRUE(q.StatisticsLines().empty());
+}
+
+TEST_F(SimulPlotPaintTest, HistogramWeightedByTheBinCentres) {
+  // 10 hits between 100 and 150 (centre 125) show 1250; with the tail cumulation the bin below adds 3 x 75.
+  THistogramme h(50, 50, 2);
+  h.Accum[0] = 3;
+  h.Accum[1] = 10;
+  THistoPlot p(h);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Option = kHistoWeightByCentre;
+  p.Paint();
+  ASSERT_EQ(p.NPlotVal[1], 2);
+  EXPECT_FLOAT_EQ(p.YPl[1][0], 225);
+  EXPECT_FLOAT_EQ(p.YPl[1][1], 1250);
+  p.Option = kHistoWeightByCentre | kHistoCumulFromTop;
+  p.FillChannel();
+  EXPECT_FLOAT_EQ(p.YPl[1][0], 13 * 75);
+  EXPECT_FLOAT_EQ(p.YPl[1][1], 1250);
+}
+
 TEST_F(SimulPlotPaintTest, CountHistogramTitleHasNoUnit) {
   TSimulPlot s;
   SetHistogram(s, {5, 12, 7}, 20, 2.5);
