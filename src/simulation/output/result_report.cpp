@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "project/project/p50_p90.h"
+#include "project/project/p50_p90_plot.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -280,6 +281,12 @@ void PrintP50_P90(const TP50_P90& a, const std::string& aMeteoSource, const std:
   if (a.P90Custom != 50) prob.AddLine("P" + std::to_string(a.P90Custom), e(a.PXX_Energy(a.P90Custom)), u.UName);
   if (a.PxxCustom != 50 && a.PxxCustom != a.P90Custom)
     prob.AddLine("P" + std::to_string(a.PxxCustom), e(a.PXX_Energy(a.PxxCustom)), u.UName);
+  // The distribution itself, across the page at 16 to 9.
+  const std::string plotTitle = a.PlotKind == 1   ? T("ProbabilityDistribution", toCapital)
+                                : a.PlotKind == 2 ? T("CumulativeDistribution", toCapital)
+                                                  : std::string();
+  TReportBlockContent& img = p.AddChild(plotTitle, "P50plot");
+  img.Image = TReportImageSlot{P50_P90Plot(a, true, aApparentEnergy), 1.0, 16.0 / 9.0, 99, -1};
 }
 
 }  // namespace tarvik

@@ -39,9 +39,9 @@ void PrintResultSummary(TVarSimulList& aList, const TResultReportContext& aCtx, 
 // The main results page without its economics, plots and monthly table.
 void PrintMainResults(TVarSimulList& aList, const TResultReportContext& aCtx, TReportBlockContent& bParent);
 
-// The P50/P90 blocks (without the distribution plot): the meteo data and its deviation, the uncertainties of the
-// simulation, their quadratic sum and the yearly production at P50 and at the chosen percentiles. aMeteoSource and
-// aMeteoTypeM are the meteo file's source and type texts.
+// The P50/P90 blocks: the meteo data and its deviation, the uncertainties of the simulation, their quadratic sum,
+// the yearly production at P50 and at the chosen percentiles, and the image block "P50plot" of the distribution
+// (titled after the kind of plot). aMeteoSource and aMeteoTypeM are the meteo file's source and type texts.
 void PrintP50_P90(const TP50_P90& aP50, const std::string& aMeteoSource, const std::string& aMeteoTypeM,
                   bool aApparentEnergy, TReportBlockContent& bParent);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "project/project/p50_p90.h"
+#include "project/project_fakes.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -44,6 +45,56 @@ TEST(ResultReport, P50BlocksListTheUncertaintiesAndPercentiles) {
   TReportBlockContent b2;
   PrintP50_P90(p, "", "", false, b2);
   EXPECT_EQ(b2.Find("P50totProb")->Lines.size(), 2u);
+}
+
+TEST(ResultReport, P50PageEndsWithTheDistributionPlot) {
+  // 1000 MWh simulated, 5 % spread: P90 = 1000 - 1.2816 x 50 = 935.9 MWh, P95 = 1000 - 1.6449 x 50 = 917.8 MWh.
+  // The distribution function is the polynomial approximation of Abramowitz and Stegun (within 2.5e-4): the
+  // percentiles come within 0.1 MWh, the densities within 3e-4.
+  testing::FakeVariant variant;
+  variant.validResults = true;
+  variant.usefulEnergy = 1'000'000;
+  TP50_P90 p(&variant);
+  p.MeteoAnnualVariab = 5;
+  p.PVModelVariab = p.InverterVariab = p.SoilingVariab = p.DegradVariab = p.CustomVariab = 0;
+  p.P90Custom = 90;
+  p.PxxCustom = 95;
+  struct Case {
+    uint8_t kind;
+    std::string title;
+    double p50Y, p90Y;  // density 1 / sqrt(2 pi) and exp(-1.2816^2 / 2) / sqrt(2 pi); cumulative 0.5 and 0.1
+  };
+  const Case cases[] = {{1, T("ProbabilityDistribution", toCapital), 0.398942, 0.175498},
+                        {2, T("CumulativeDistribution", toCapital), 0.5, 0.1}};
+  for (const Case& c : cases) {
+    p.PlotKind = c.kind;
+    TReportBlockContent b;
+    PrintP50_P90(p, "", "", false, b);
+    ASSERT_FALSE(b.Children.empty());
+    const TReportBlockContent& img = b.Children.back();
+    EXPECT_EQ(img.Name, "P50plot");
+    EXPECT_EQ(img.Title, c.title);
+    ASSERT_TRUE(img.Image.has_value());
+    EXPECT_NEAR(img.Image->AspectRatio, 16.0 / 9.0, 1e-12);
+    EXPECT_EQ(img.Image->ColumnsInParent, 99);
+    EXPECT_DOUBLE_EQ(img.Image->Scale, 1);
+    const std::vector<TContentMark>& marks = img.Image->Plot.Marks;
+    ASSERT_EQ(marks.size(), 4u) << int{c.kind};  // P50, P90, P95, simulated
+    EXPECT_NEAR(marks[0].At.X, 1000, 1e-6);
+    EXPECT_NEAR(marks[0].At.Y, c.p50Y, 1e-5);
+    EXPECT_NEAR(marks[1].At.X, 935.92, 0.1);
+    EXPECT_NEAR(marks[1].At.Y, c.p90Y, 3e-4);
+    EXPECT_NEAR(marks[2].At.X, 917.76, 0.1);
+  }
+  // Neither kind: the image stays, untitled; without the custom point in the report only three marks.
+  p.PlotKind = 0;
+  p.PxxReport = false;
+  TReportBlockContent b;
+  PrintP50_P90(p, "", "", false, b);
+  const TReportBlockContent* img = b.Find("P50plot");
+  ASSERT_NE(img, nullptr);
+  EXPECT_TRUE(img->Title.empty());
+  EXPECT_EQ(img->Image->Plot.Marks.size(), 3u);
 }
 
 }  // namespace
