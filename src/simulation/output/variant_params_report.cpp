@@ -1,6 +1,10 @@
 #include "simulation/output/variant_params_report.h"
 
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "components/pumping/pump_controller_report.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/array_report/array_report.h"
 #include "project/needs/needs_report.h"
 #include "project/needs/user_needs.h"
@@ -153,11 +157,38 @@ void PrintGeneralSimParamPumping(TVCalcul& v, const TSceneReportFacts& aScene, T
   PrintShadings(in.SystemKind, aScene, v.GetPlanCapteurs(), p);
 }
 
+TPmpController* SystemPumpController(TVCalcul& v) {
+  TMainArray* a = v.GetMainArray();
+  if (a == nullptr || a->NSubArrays() < 1) return nullptr;
+  const TSubArray* first = a->SubArray(1);
+  return first != nullptr ? dynamic_cast<TPmpController*>(first->Controller.get()) : nullptr;
+}
+
 void PrintGeneralPVCharacPumping(TVCalcul& v, TReportBlockContent& p) {
   p.ChildColumns = 2;
   if (TMainArray* a = v.GetMainArray()) PrintArrayCharacteristics(*a, p, false);
   if (v.UserNeeds && v.UserNeeds->WaterUse && v.UserNeeds->WaterUse->FlowModul == umMonthly)
     AddNeeds(v, TPrintOptions{proNeedsMensTable}, p);
+  TPmpController* c = SystemPumpController(v);
+  if (c == nullptr) return;
+  // How the pumps share a converter is told only when the controller hangs under the system.
+  TPmpControllerSystemInfo info;
+  const TPmpControllerSystemInfo* system = nullptr;
+  if (const auto* sys = dynamic_cast<const TSysteme*>(c->GetParentObj())) {
+    const auto* pump = dynamic_cast<const TPump*>(sys->Pump.get());
+    info.PumpIntegratesPCU = pump != nullptr && pump->IntegrPCU != cvNone;
+    info.NPumps = sys->NPumps();
+    system = &info;
+  }
+  TStorageReport r = PmpControllerReportContent(*c, TPrintOptions{proPmpCtlRegulParams}, true, system);
+  // Tables (the battery thresholds of a buffered controller) go into the blocks that hold their place.
+  for (const TStorageReportTable& t : r.Tables) {
+    auto* holder = const_cast<TReportBlockContent*>(r.Block.Find(t.Name));
+    if (holder == nullptr) continue;
+    holder->Table.emplace_back(t.Header.begin(), t.Header.end());
+    for (const auto& row : t.Rows) holder->Table.emplace_back(row.begin(), row.end());
+  }
+  p.Children.push_back(std::move(r.Block));
 }
 
 }  // namespace tarvik

@@ -11,6 +11,7 @@
 namespace tarvik {
 
 class TPlanCapteurs;
+class TPmpController;
 class TVCalcul;
 
 // What the reports read of the near-shading scene, which the variant keeps unread: its simulation modes and
@@ -42,7 +43,10 @@ void PrintVarSummary(TVCalcul& aVariant, const TSceneReportFacts& aScene, TRepor
 void PrintGeneralSimParameters(TVCalcul& aVariant, const TSceneReportFacts& aScene, TReportBlockContent& bParent);
 void PrintGeneralPVCharac(TVCalcul& aVariant, TReportBlockContent& bParent);
 void PrintGeneralSimParamPumping(TVCalcul& aVariant, const TSceneReportFacts& aScene, TReportBlockContent& bParent);
-// The PV array and, with monthly water needs, their monthly table.
+// The PV array, with monthly water needs their monthly table, and the operating control of the system's pump
+// controller (the controller of the first sub-array).
 void PrintGeneralPVCharacPumping(TVCalcul& aVariant, TReportBlockContent& bParent);
+// The pump controller of the first sub-array, or null (no array, or a controller of another kind).
+TPmpController* SystemPumpController(TVCalcul& aVariant);
 
 }  // namespace tarvik

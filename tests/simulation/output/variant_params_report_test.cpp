@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "components/converters/converter.h"
+#include "components/pumping/pump_controller.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/texts.h"
@@ -129,6 +134,77 @@ TEST_F(DemoVariantReport, GeneralParametersOfAGridVariant) {
   const TReportBlockContent* h = p.Find("HorizonSummary");
   ASSERT_NE(h, nullptr);
   EXPECT_NE(h->FindLine(T("FreeHorizon")), nullptr);
+}
+
+// A pumping variant whose first sub-array holds a pump controller of the given type; two pumps in parallel.
+struct PumpingVariant {
+  explicit PumpingVariant(tTypeRegulPmp aType) {
+    v.Systeme = std::make_unique<TSysteme>(&v);
+    v.Systeme->SystemType = stPumping;
+    v.Systeme->NPumpsEParall = 2;
+    // A new variant's array holds its first sub-array already.
+    auto c = std::make_unique<TPmpController>();
+    c->TypeRegulPmp = aType;
+    ctrl = c.get();
+    v.GetMainArray()->SubArray(1)->Controller = std::move(c);
+  }
+  const TReportBlockContent* Print() {
+    out = TReportBlockContent{};
+    PrintGeneralPVCharacPumping(v, out);
+    return out.Find("PumpControllerCharac");
+  }
+  TVCalcul v;
+  TPmpController* ctrl = nullptr;
+  TReportBlockContent out;
+};
+
+TEST(PumpingParameters, OperatingControlOfThePumpController) {
+  // A power cascade of three pumps: the 2nd starts at 400 W, the 3rd at 800 W.
+  PumpingVariant f(rpCascade);
+  f.ctrl->NCascThresh = 2;
+  f.ctrl->CascThresh = {400, 800, -9999};
+  f.ctrl->SetBit(kPmpRegBitPowerCascade, true);
+  const TReportBlockContent* g = f.Print();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(f.out.Find("PumpingControllerPrint")->Title, T("PumpingController", toCapital));
+  EXPECT_EQ(Lines(*g), (std::vector<std::string>{T("DirectCouplingCascade", {"3"}), T("PowerThresh2ndPump") + "|400",
+                                                 T("PowerThresh3rdPump") + "|800"}));
+  // Only the operating control: no protections, no commercial lines.
+  EXPECT_EQ(f.out.Find("PumpProtectSystControl"), nullptr);
+
+  // A battery-buffered controller: the irradiance threshold, and the battery thresholds as a table in their block.
+  PumpingVariant b(rpBatteryBuff);
+  b.ctrl->GEffThresh = 150;
+  g = b.Print();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(Lines(*g), (std::vector<std::string>{T("IrradPumpThreshold") + "|150"}));
+  const TReportBlockContent* th = b.out.Find("SAControllerRunningThresholds");
+  ASSERT_NE(th, nullptr);
+  ASSERT_EQ(th->Table.size(), 5u);  // header and four thresholds (no back-up, no temperature compensation)
+  EXPECT_EQ(th->Table[0][2], T("PerCell"));
+}
+
+TEST(PumpingParameters, ConverterSharedByThePumpsUnderTheSystem) {
+  PumpingVariant f(rpMPPT_DCConv);
+  f.ctrl->Converter = std::make_unique<TConverter>(f.ctrl);
+  f.ctrl->SetConverterFromType(rpMPPT_DCConv);
+  ASSERT_NE(f.Print(), nullptr);
+  EXPECT_EQ(f.ctrl->Converter->PCUtype, T("MPPT_DCconverter"));
+  // Under its sub-array the controller does not speak of the pumps.
+  EXPECT_TRUE(f.ctrl->Converter->PCUComment.empty());
+  // Under the system: two pumps share the converter, or each has its own.
+  f.ctrl->SetParentObj(f.v.Systeme.get());
+  f.Print();
+  EXPECT_EQ(f.ctrl->Converter->PCUComment, T("CommonConverterForAllPumps"));
+  f.ctrl->SetBit(kPmpCtlBitConvPerPump, true);
+  f.Print();
+  EXPECT_EQ(f.ctrl->Converter->PCUComment, T("OneConverterPerPump"));
+}
+
+TEST(PumpingParameters, NoPumpControllerNoBlock) {
+  PumpingVariant f(rpDirectCpl);
+  f.v.GetMainArray()->SubArray(1)->Controller = std::make_unique<TSAController>();
+  EXPECT_EQ(f.Print(), nullptr);
 }
 
 }  // namespace
