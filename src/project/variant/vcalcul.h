@@ -178,6 +178,14 @@ class TVCalcul : public TVCalculLinks {
   // stands away from its default (MPP mismatch by more than 0.05, string mismatch and quality by more than 0.02).
   // Not part of the reading: for a caller that wants a file's flags to follow its values.
   void Read_CheckDefaults();
+  // The questions around a run (answers 6 yes, 7 no, 0 not asked): simulate again a variant that has results
+  // (6 at once when the user asked not to be warned), save the variant after a run (and, declined, the data
+  // eliminated by the user), save the edited measured data of a comparison variant, recompute shading tables of an
+  // older version.
+  int VariantComputedMessage();
+  int VariantSaveMessage();
+  int DataElimSaveMessage();
+  int ComputeShdTableMessage();
   void RAZVEStatus();
   // The text after the 4-character key of the first information line that starts with it ("BRE_").
   std::string GetResultsInfo(const std::string& anID) const;

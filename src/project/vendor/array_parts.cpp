@@ -11,6 +11,7 @@
 #include "project/array/sub_array.h"
 #include "project/array_yield/clear_day.h"
 #include "project/array_yield/irradiance_histogram.h"
+#include "project/losses/ageing.h"
 #include "project/losses/spectral_correction.h"
 #include "project/losses/wiring_resistance.h"
 #include "project/vendor/huawei.h"
@@ -399,6 +400,16 @@ tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int,
     }
   }
   return rec;
+}
+
+void UpdateFromMainArray(TAgeing& aAgeing, const TMainArray* aArray) {
+  if (aArray == nullptr) {
+    ShowWarning("Call  TAgeing.UpdateFromChampPV with MainArray = nil", "TAgeing.UpdateFromChampPV");
+    return;
+  }
+  aAgeing.SetPVModule(aArray->MainPVModule());
+  aAgeing.NSerieM = static_cast<int32_t>(std::lround(aArray->NSerieAver(0)));
+  aAgeing.NParallM = static_cast<int32_t>(std::lround(aArray->NStringAver(0)));
 }
 
 void RegisterArrayParts() {

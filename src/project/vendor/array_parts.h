@@ -14,6 +14,7 @@ namespace tarvik {
 
 class TMainArray;
 class TSubArray;
+class TAgeing;
 
 // The array's sub-arrays as the vendor lists see them.
 class TMainArrayVendorView : public TVendorArray {
@@ -40,6 +41,10 @@ class TMainArrayVendorView : public TVendorArray {
 // be read is reported (a box only on the main thread) and the variant stays loaded; the result holds the first
 // finding. The Huawei sub-arrays without a saved inverter must have dropped their optimizers before.
 tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int, int, int)>& aOlderThan);
+
+// The ageing model takes the array's main module and its mean numbers of modules in series and of strings
+// (rounded); without an array it warns the developer and changes nothing.
+void UpdateFromMainArray(TAgeing& aAgeing, const TMainArray* aArray);
 
 // Registers the part factories of the losses and vendor lists, and the element classes of the stored lists.
 void RegisterArrayParts();

@@ -6,12 +6,15 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "base/environment/app_version.h"
+#include "base/environment/init_var.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/project/project.h"
+#include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
@@ -22,6 +25,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -359,6 +363,82 @@ TEST(VariantLinks, InverterAuxiliariesAndPowerFactorReachTheSystem) {
   EXPECT_DOUBLE_EQ(v->Systeme->InvAuxiliaries(3), 2 * units * 0.5);
   EXPECT_DOUBLE_EQ(v->Systeme->InvTanPhiLim(false), -0.4);
   EXPECT_DOUBLE_EQ(v->Systeme->InvTanPhiLim(true), 0.3);
+}
+
+// Answers every question with fixed answers and remembers what it was asked.
+class TAnswerBridge : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+    Boxes.push_back(text);
+    BoxCaption = caption;
+    BoxStyle = style;
+    return BoxAnswer;
+  }
+  int MessageDlgDontAsk(const std::string& text, TMsgDlgType, TMsgDlgButtons, int, bool& dontAsk,
+                        const std::string& caption, const std::string& checkCaption) override {
+    Dialogs.push_back(text);
+    DlgCaption = caption;
+    CheckCaption = checkCaption;
+    dontAsk = Tick;
+    return DlgAnswer;
+  }
+  int BoxAnswer = kIdNo, DlgAnswer = mrNo;
+  bool Tick = false;
+  std::vector<std::string> Boxes, Dialogs;
+  std::string BoxCaption, DlgCaption, CheckCaption;
+  uint16_t BoxStyle = 0;
+};
+
+struct TBridgeGuard {
+  explicit TBridgeGuard(TUiBridge* b) { SetUiBridge(b); }
+  ~TBridgeGuard() { SetUiBridge(nullptr); }
+};
+
+TEST(VariantState, QuestionsAroundARun) {
+  testing::ShippedTexts texts;
+  TAnswerBridge bridge;
+  TBridgeGuard guard(&bridge);
+  const TRunContext savedContext = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  auto savedPrefs = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  TVCalcul v(std::make_shared<TProjet>(false));
+  v.Comment = "South roof";
+
+  // Before a run: the user is asked unless told not to ask again; ticking the box records it.
+  bridge.DlgAnswer = mrYes;
+  bridge.Tick = true;
+  EXPECT_EQ(v.VariantComputedMessage(), mrYes);
+  EXPECT_EQ(bridge.Dialogs.size(), 1u);
+  EXPECT_TRUE(InitVar->SimStartDontWarn);
+  EXPECT_EQ(v.VariantComputedMessage(), kIdYes);
+  EXPECT_EQ(bridge.Dialogs.size(), 1u) << "not asked again";
+
+  // After a run: nothing to save, nothing asked.
+  bridge.Dialogs.clear();
+  bridge.Tick = false;
+  EXPECT_EQ(v.VariantSaveMessage(), 0);
+  EXPECT_TRUE(bridge.Dialogs.empty());
+  EXPECT_TRUE(bridge.Boxes.empty());
+  // A run that left valid results not saved: the variant is named in the question.
+  v.SetSimulationSuccessful();
+  ASSERT_TRUE(v.HasValidResults());
+  bridge.DlgAnswer = mrNo;
+  EXPECT_EQ(v.VariantSaveMessage(), mrNo);
+  ASSERT_EQ(bridge.Dialogs.size(), 1u);
+  EXPECT_NE(bridge.Dialogs[0].find("South roof"), std::string::npos) << bridge.Dialogs[0];
+  // Declined, with data eliminated by the user: the second question's answer is the answer.
+  v.SetModifBit(5);
+  bridge.BoxAnswer = kIdYes;
+  EXPECT_EQ(v.VariantSaveMessage(), kIdYes);
+  EXPECT_EQ(bridge.Boxes.size(), 1u);
+  EXPECT_EQ(bridge.BoxStyle, kMbYesNo | kMbIconQuestion);
+  // The measured-data question is for comparison variants only.
+  EXPECT_EQ(v.DataElimSaveMessage(), 0);
+  EXPECT_EQ(bridge.Boxes.size(), 1u);
+
+  InitVar = std::move(savedPrefs);
+  RuntimeEnv().RunContext = savedContext;
 }
 
 }  // namespace

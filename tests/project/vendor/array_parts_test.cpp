@@ -4,6 +4,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/losses/ageing.h"
 #include "project/vendor/array_parts.h"
 #include "util/files/dos_str.h"
 
@@ -47,6 +48,31 @@ TEST(ArrayParts, SubArrayWiringIsStoredThroughItsPart) {
   r->Read(*in);
   EXPECT_EQ(r->IsEqualPart(*w), 0u);
   EXPECT_EQ(r->ResGlobal(), w->ResGlobal());
+}
+
+TEST(ArrayParts, AgeingTakesTheArrayDesign) {
+  // Two sub-arrays, 12 x 2 and 15 x 4 modules of 400 W: the means are weighted by the nominal powers
+  // (9.6 and 24 kWp): 14.14 modules in series and 3.43 strings, rounded to 14 and 3.
+  TMainArray a;
+  for (int i = 1; i <= 2; ++i) {
+    auto fresh = std::make_unique<TSubArray>(&a);
+    TSubArray* sa = fresh.get();
+    sa->PVModule = std::make_unique<TPVModule>();
+    sa->PVModule->PNom = 400;
+    sa->PVModule->SetParentObj(sa);
+    sa->NModSerie = i == 1 ? 12 : 15;
+    sa->NStringCh = i == 1 ? 2 : 4;
+    a.AddSubArray(std::move(fresh));
+  }
+  TAgeing ageing;
+  UpdateFromMainArray(ageing, &a);
+  EXPECT_EQ(ageing.NSerieM, 14);
+  EXPECT_EQ(ageing.NParallM, 3);
+  ASSERT_TRUE(ageing.PVModuleObj());
+  EXPECT_DOUBLE_EQ(ageing.PVModuleObj()->PNom, 400);
+  // Without an array nothing changes.
+  UpdateFromMainArray(ageing, nullptr);
+  EXPECT_EQ(ageing.NSerieM, 14);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// The questions a variant asks around a run: before simulating a variant that has results, after a run whose
+// results are not saved, and about measured data that the user edited. Each goes through the message services,
+// which hand a worker's question to the main thread and answer for themselves on the command line.
+#include "base/environment/init_var.h"
+#include "meteo/meteo.h"
+#include "project/variant/vcalcul.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+
+namespace tarvik {
+
+namespace {
+
+// Bit 5 of a modification word: data eliminated by the user in the measured data of a comparison.
+constexpr int kModifDataElim = 5;
+
+}  // namespace
+
+int TVCalcul::ComputeShdTableMessage() {
+  const int answer = MessageBoxPSafe(T("ShdTableOldVersion") + "\r\n\n" + T("ShdTableProceed"),
+                                     T("Information", toCapital), kMbYesNo | kMbIconInformation);
+  // The scene's shading tables are recomputed when the scene is read by this program; meanwhile its block is kept
+  // as it stands.
+  return answer;
+}
+
+int TVCalcul::VariantComputedMessage() {
+  if (InitVar && InitVar->SimStartDontWarn) return kIdYes;
+  bool dontAsk = false;
+  const int answer = MessageDlgDontAsk(T("ThisVariantComputed") + "\r\n\n" + T("DoYouWishSimulAgain"), mtInformation,
+                                       DlgButtons({mbYes, mbNo}), kNoDefaultButton, dontAsk,
+                                       T("Warning", toCapital), T("DontAskMeAgain") + ", " + T("AlwaysRun"));
+  if (InitVar) InitVar->SimStartDontWarn = dontAsk;
+  return answer;
+}
+
+int TVCalcul::VariantSaveMessage() {
+  int answer = 0;
+  const bool dontAskToSave = InitVar && InitVar->SimEndDontAskToSave;
+  if (NeedsSavingLog(false) && HasValidResults() && !dontAskToSave) {
+    bool dontAsk = false;
+    answer = MessageDlgDontAsk(T("DoYouWantToSaveTheVariantXX", {Comment}), mtInformation, DlgButtons({mbYes, mbNo}),
+                               kNoDefaultButton, dontAsk, T("SimulationEndedSucess"),
+                               T("DontAskMeAgain") + " " + T("ICanSaveLater", toBrackets));
+    if (InitVar) InitVar->SimEndDontAskToSave = dontAsk;
+  }
+  if (answer != kIdYes && GetModifBit(kModifDataElim))
+    answer = MessageBoxSafe(T("YouPerformedDataElim", toPointAfter) + "\r\n" + T("DoYouWantSaveInSimulComp"),
+                            T("Warning", toCapital), kMbYesNo | kMbIconQuestion);
+  return answer;
+}
+
+int TVCalcul::DataElimSaveMessage() {
+  if (ObjPVType != pvVCalculMes || !MeteoSimul || !MeteoSimul->GetModifBit(kModifDataElim)) return 0;
+  const std::string text = T("YouPerformedDataElim") + " " + T("InTheMeasuredSourceFile") + "  \"" +
+                           MeteoSimul->NomF + "\".\r\n\n" + T("DoYouWantToSaveModif");
+  return MessageBoxSafe(text, T("Warning", toCapital), kMbYesNo | kMbIconQuestion);
+}
+
+}  // namespace tarvik
