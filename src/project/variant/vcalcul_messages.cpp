@@ -28,8 +28,8 @@ int TVCalcul::VariantComputedMessage() {
   if (InitVar && InitVar->SimStartDontWarn) return kIdYes;
   bool dontAsk = false;
   const int answer = MessageDlgDontAsk(T("ThisVariantComputed") + "\r\n\n" + T("DoYouWishSimulAgain"), mtInformation,
-                                       DlgButtons({mbYes, mbNo}), kNoDefaultButton, dontAsk,
-                                       T("Warning", toCapital), T("DontAskMeAgain") + ", " + T("AlwaysRun"));
+                                       DlgButtons({mbYes, mbNo}), kNoDefaultButton, dontAsk, T("Warning", toCapital),
+                                       T("DontAskMeAgain") + ", " + T("AlwaysRun"));
   if (InitVar) InitVar->SimStartDontWarn = dontAsk;
   return answer;
 }
@@ -52,8 +52,8 @@ int TVCalcul::VariantSaveMessage() {
 
 int TVCalcul::DataElimSaveMessage() {
   if (ObjPVType != pvVCalculMes || !MeteoSimul || !MeteoSimul->GetModifBit(kModifDataElim)) return 0;
-  const std::string text = T("YouPerformedDataElim") + " " + T("InTheMeasuredSourceFile") + "  \"" +
-                           MeteoSimul->NomF + "\".\r\n\n" + T("DoYouWantToSaveModif");
+  const std::string text = T("YouPerformedDataElim") + " " + T("InTheMeasuredSourceFile") + "  \"" + MeteoSimul->NomF +
+                           "\".\r\n\n" + T("DoYouWantToSaveModif");
   return MessageBoxSafe(text, T("Warning", toCapital), kMbYesNo | kMbIconQuestion);
 }
 
