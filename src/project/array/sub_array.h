@@ -309,6 +309,18 @@ class TSubArray : public TObjPV, public TSubArrayView {
   int32_t NModulesPerString() const;
   int32_t OptIN_NModSerieEff(int32_t aNoOpt, int32_t aOption) const override;
 
+  // ---- Optimizers ----
+  // An optimizer and a valid module exist, and the optimizer's own check stays below aErrSeverity.
+  bool IsValidOptimizer(tErrorSeverity aErrSeverity) const;
+  int32_t OptIN_MaxModSerie() const;
+  int32_t OptIN_MaxModParall() const;
+  // The largest layout both on the sub-array and on its optimizer (dual-input and sub-module kinds keep theirs).
+  void OptIN_NModDefault();
+  int32_t NOptParallNom(int32_t aNOptSerie) const;
+  // Files up to 6.6.3 counted the MPPT inputs of a SolarEdge sub-array in tenths of an inverter: turned into
+  // whole inverters, a fraction of one becoming a share of its power.
+  void SECorrectsOldDefinitions();
+
   // ---- What its components read ----
   int32_t OptINNModParall() const override { return OptIN_NModParall; }
   // Open-circuit voltage at the lowest design temperature: at one optimizer input, or of a string.

@@ -11,6 +11,8 @@
 #include "project/array/array_links.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "util/core/log.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -46,6 +48,17 @@ TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aR
     s.VmppTMin = m.VmppTMin;
     s.Isc = m.ISC;
     s.ModuleAreaEff = m.ModuleAreaEff();
+  }
+  s.OptPresent = sa.Optimizer != nullptr && !TrimSpaces(sa.NomFOptimizer).empty();
+  if (s.OptPresent) {
+    s.OptOwnKind = sa.Optimizer->OptimizType;
+    s.OptModel = sa.Optimizer->Commercial ? sa.Optimizer->Commercial->Model : std::string();
+    if (sa.Optimizer->Converter) {
+      const TConverter& c = *sa.Optimizer->Converter;
+      s.OptPNomConv = c.PNomConv;
+      s.OptVMPPMax = c.VMPPMax;
+      s.OptVAbsMax = c.VAbsMax;
+    }
   }
   if (sa.Optimizer && !sa.NomFOptimizer.empty() && sa.Optimizer->Converter && s.HasModule) {
     TOptimizer& o = *sa.Optimizer;
@@ -133,6 +146,30 @@ int32_t OptIN_NModSerieEff(const TOptSizingInputs& s, int32_t aNoOpt, int32_t aO
   if (aOption & 2) return largestInput;
   if (aOption & 4) return NInt((sum + 0.1) / n);
   return 0;
+}
+
+int32_t OptIN_MaxModSerie(const TOptSizingInputs& s) {
+  if (!s.OptPresent) return 1;
+  switch (s.OptOwnKind) {
+    case opTigo: {
+      // The dual-module Tigo models take two modules in series.
+      for (const char* m : {"MM-2ES50", "MM-2ES75", "TS4-R-O-Duo"})
+        if (SameTextTrimmed(s.OptModel, m)) return 2;
+      return 1;
+    }
+    case opSolarEdge:
+    case opAmptStr:
+    case opHuawei:
+      break;
+    default:
+      return 1;
+  }
+  if (!s.HasModule) return 1;
+  int32_t n = 40;
+  while (n > 1 && s.OptVMPPMax < n * s.VmppTMin) --n;
+  while (n > 1 && s.OptVAbsMax < n * s.VocMax) --n;
+  while (n > 1 && n * s.PNom > s.OptPNomConv * 1000) --n;
+  return std::max(n, 1);
 }
 
 int32_t OptIN_MaxModParall(const TOptSizingInputs& s) {
@@ -277,6 +314,61 @@ int32_t NOptParallMin(const TOptSizingInputs& s, int32_t aNOptSerie) {
   if (h < 3 * k) return 2 * k;
   if (h < 4 * k) return 3 * k;
   return h;
+}
+
+int32_t NOptParallMax(const TOptSizingInputs& s, int32_t aNOptSerie) {
+  const int32_t k = std::max(s.NMPPTInputs, 1);
+  if (s.OptimizerType == opSolarEdge) {
+    const int32_t n = NOptimizerSizing(s);
+    return n >= 2 && aNOptSerie >= 2 ? std::max(NInt(1.2 * n / aNOptSerie), 1) : 2;
+  }
+  if (s.OptimizerType == opHuawei && s.HasInverter && s.OptPresent && s.Rules.NMPPTMaxPerInverter != kOptUndef) {
+    const int32_t b = s.Rules.NMPPTMaxPerInverter;
+    return s.MultiMPPT ? b * k / std::max(s.InvNbMPPT, 1) : b * k;
+  }
+  const double pStr = PNomPVIN_Optimizer(s, true) * aNOptSerie;
+  if (!s.HasInverter || !s.UsesOptimizer || pStr <= 1e-9) return k;
+  // Strings up to a power ratio of 1.35 on every input, never fewer than the least count.
+  const int32_t lo = NOptParallMin(s, aNOptSerie);
+  return Trunc(1.35 * s.PNomAC_InMPPT * 1000 * k / pStr) < lo ? lo : k;
+}
+
+int32_t NOptParallNom(const TOptSizingInputs& s, int32_t aNOptSerie) {
+  const int32_t lo = NOptParallMin(s, aNOptSerie), hi = NOptParallMax(s, aNOptSerie);
+  if (hi == lo) return lo;
+  const int32_t k = std::max(s.NMPPTInputs, 1);
+  const bool se = s.OptimizerType == opSolarEdge;
+  if (hi - lo < k && !se) return lo;
+  // Strings the planned size asks for.
+  int32_t nMod = 1;
+  if (s.HasModule && s.PNom > 0) {
+    if (s.UsesPlannedPower)
+      nMod = NInt(s.PNomSizing / (s.PNom / 1000));
+    else if (s.UsesPlannedArea && s.AreaSizing > 0 && s.ModuleAreaEff > 0)
+      nMod = Trunc(s.AreaSizing / s.ModuleAreaEff);
+  }
+  int32_t l = 0;
+  const int32_t perOpt = s.OptIN_NModSerie[0] * s.OptIN_NModParall;
+  if (nMod >= 2 && perOpt > 0 && aNOptSerie > 0) {
+    if (s.UsesPlannedPower)
+      l = NInt(NInt(static_cast<double>(nMod) / perOpt) / static_cast<double>(aNOptSerie));
+    else if (s.UsesPlannedArea)
+      l = (nMod / perOpt) / aNOptSerie;
+  }
+  if (l == 0) l = std::max(lo, NInt(0.85 * hi));
+  WriteLogMsg("Number of optimizers required  (for aNOptSerie = " + std::to_string(aNOptSerie) +
+                  ")\r\nLimits: lNOptMin = " + std::to_string(lo) + ", lNOptMax = " + std::to_string(hi) +
+                  "\r\nNModRequired = " + std::to_string(nMod) + "\r\nNMod per Opt  = " + std::to_string(perOpt) +
+                  ", NOptParallReq (brut) = " + std::to_string(l),
+              "TSubArray", "NOptParallNom", ltDev);
+  if (se) return l;
+  // Whole multiples of the inputs above the least count.
+  const int32_t d = l - lo;
+  if (d < 0.5 * k) return lo;
+  if (d < 1.5 * k) return lo + k;
+  if (d < 2.5 * k) return lo + 2 * k;
+  if (d < 3.5 * k) return lo + 3 * k;
+  return lo + NInt(static_cast<double>(d) / k) * k;
 }
 
 double POptString_PInv_Ratio(const TOptSizingInputs& s) {

@@ -8,6 +8,7 @@
 // model) is part of the snapshot; a list that is absent leaves its values undefined (-9999).
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace tarvik {
 
@@ -25,11 +26,16 @@ struct TOptRuleValues {
   bool HasVendorRules = false;
   int32_t NOptMinPerString = kOptUndef, NOptMaxPerString = kOptUndef;
   double MaxPowerPerString = 0;  // W
+  // MPPT inputs the Huawei list allows per inverter for this inverter and optimizer.
+  int32_t NMPPTMaxPerInverter = kOptUndef;
 };
 
 struct TOptSizingInputs {
   int32_t OptimizerType = 0;  // tOptimizerType of the sub-array
   bool HasOptimizer = false;  // object, file name, and its own check below fatal
+  bool OptPresent = false;    // object and file name, whatever its check says
+  int32_t OptOwnKind = 0;     // the optimizer's own kind, as its data sheet gives it
+  std::string OptModel;       // its commercial model name
   bool HasModule = false;     // with a valid model
   bool HasInverter = false;
   // Module (W, V, A, m2)
@@ -65,6 +71,9 @@ TOptRuleValues OptRuleValuesOf(const TSubArray& aSubArray);
 // the largest optimizer, bit 1 the largest single input, bit 2 the mean per optimizer. For dual-input optimizers
 // an optimizer's value holds both inputs (50 x B + A); option bits 4 and 5 select input A or B.
 int32_t OptIN_NModSerieEff(const TOptSizingInputs& s, int32_t aNoOpt, int32_t aOption);
+// Largest layout at one optimizer input: modules in series that its voltage window and power accept (up to 40),
+// modules in parallel that its power and current accept (up to 8).
+int32_t OptIN_MaxModSerie(const TOptSizingInputs& s);
 int32_t OptIN_MaxModParall(const TOptSizingInputs& s);
 // PV power at one optimizer's input, W (250 W without module).
 double PNomPVIN_Optimizer(const TOptSizingInputs& s, bool aSTC);
@@ -72,7 +81,11 @@ int32_t NOptimizerSizing(const TOptSizingInputs& s);
 int32_t NOptSerieMin(const TOptSizingInputs& s);
 int32_t NOptSerieMax(const TOptSizingInputs& s);
 int32_t NOptSerieNom(const TOptSizingInputs& s);
+// Optimizer strings of aNOptSerie optimizers on the sub-array: least, most and proposed counts. The most may be
+// below the least; the proposal follows the planned size, kept to whole multiples of the MPPT inputs.
 int32_t NOptParallMin(const TOptSizingInputs& s, int32_t aNOptSerie);
+int32_t NOptParallMax(const TOptSizingInputs& s, int32_t aNOptSerie);
+int32_t NOptParallNom(const TOptSizingInputs& s, int32_t aNOptSerie);
 // Power of one optimizer string over the power its inverter input accepts; 0 without inverter.
 double POptString_PInv_Ratio(const TOptSizingInputs& s);
 

@@ -167,6 +167,10 @@ double TArrayAC::ACOneWireRes() const {
   return IsGrid && ACWireNoSect > 0 ? WireResistance(ACWireNoSect, ACWireLength, ACWireMetal) : 0.0;
 }
 
+int32_t TArrayAC::ACWireNoSectMin_Ref() const {
+  return IsGrid ? std::max(WireNoSectionMin(IAC_Ref, ACWireMetal), 2) : 0;
+}
+
 double TArrayAC::ACWireLosskW_Ref(int aMonth) {
   InitValuesAC_Ref(aMonth);
   if (!IsGrid) return 0;
@@ -535,6 +539,10 @@ void InitValuesAC_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, int aMonth, tCo
 double ACOneWireRes(const TArrayAC& aArray, const TSubArrayAC& aSub) {
   return aArray.IsGrid && aSub.ACWireNoSect > 0 ? WireResistance(aSub.ACWireNoSect, aSub.ACWireLength, aArray.ACWireMetal)
                                                 : 0.0;
+}
+
+int32_t ACWireNoSectMin_Ref(const TArrayAC& aArray, const TSubArrayAC& aSub) {
+  return aArray.IsGrid ? std::max(WireNoSectionMin(aSub.IAC_Ref_Inv, aArray.ACWireMetal), 2) : 0;
 }
 
 double ACWireLosskW_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, bool aInverter, int aMonth) {

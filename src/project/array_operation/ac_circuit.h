@@ -110,6 +110,8 @@ struct TArrayAC {
   // ---- Reference values and losses at reference ----
   void InitValuesAC_Ref(int aMonth);
   double ACOneWireRes() const;
+  // The smallest section (at least number 2) admissible for the reference current; 0 outside a grid system.
+  int32_t ACWireNoSectMin_Ref() const;
   double ACWireLosskW_Ref(int aMonth);
   double ACWireLossFrac_Ref();
   double ACWireLossFrac_Ref(double aOneWireLength);
@@ -150,6 +152,9 @@ struct TArrayAC {
 double GetPAC_Ref(const TArrayAC& aArray, const TSubArrayAC& aSub);
 void InitValuesAC_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, int aMonth, tConvertOut aMonoTri);
 double ACOneWireRes(const TArrayAC& aArray, const TSubArrayAC& aSub);
+// The smallest section (at least number 2) admissible for one inverter's reference current; 0 outside a grid
+// system.
+int32_t ACWireNoSectMin_Ref(const TArrayAC& aArray, const TSubArrayAC& aSub);
 double ACWireLosskW_Ref(const TArrayAC& aArray, TSubArrayAC& aSub, bool aInverter, int aMonth);
 double ACWireLossFrac_Ref(const TArrayAC& aArray, TSubArrayAC& aSub);
 // The fraction for another length of one inverter's wire (the present length counts at least 5 m), and the length

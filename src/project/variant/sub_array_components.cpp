@@ -142,6 +142,8 @@ bool TVCalcul::ReadSubArrayComponents(tSystemType aKind, const TVersion& aFileVe
       case stGrid:
         LoadInverter(sa, aFileVersion, folder, bErrors);
         if (sa.UsesOptimizer()) LoadOptimizer(sa, folder, bErrors);
+        // Old SolarEdge counts need the inverter's power to be converted.
+        sa.SECorrectsOldDefinitions();
         break;
       case stBattery:
         Settle(LoadInto(pvRegulator, sa.NomFController, folder, sa.Controller, &sa, ebSAR_ControllerNotDefined,

@@ -296,5 +296,57 @@ TEST(SubArrayLosses, ArraySharingOptionsReachEverySubArray) {
   EXPECT_FALSE(a.UsesOrientPNomSharing());
 }
 
+// Sharing between MPPT inputs is allowed to sub-arrays whose multi-input inverter model another sub-array uses
+// too; the use is partial while one of those has no sharing configuration.
+TEST(SubArrayLosses, ArraySharingPredicates) {
+  FakeArrayVariant v;
+  v.System = std::make_unique<TSysteme>();
+  v.System->SystemType = stGrid;
+  TMainArray a(&v);
+  auto add = [&a](const std::string& aModel) {
+    auto sa = std::make_unique<TSubArray>(&a);
+    sa->Inverter = std::make_unique<TGridInverter>();
+    sa->Inverter->NbMPPT = 2;
+    sa->Inverter->SetMultiMPPT(true);
+    sa->Inverter->Commercial->Model = aModel;
+    sa->Inverter->Converter->PNomConv = 10;
+    sa->SetMultiMPPT(true);
+    TSubArray* raw = sa.get();
+    a.AddSubArray(std::move(sa));
+    return raw;
+  };
+  TSubArray* s1 = add("INV-A");
+  EXPECT_FALSE(a.AllowsPNomSharing());  // alone with its model
+  TSubArray* s2 = add("INV-A");
+  TSubArray* s3 = add("INV-B");  // alone with its model: never asked for a configuration
+  struct Step {
+    const char* what;
+    bool s1Sharing;
+    int32_t id1, id2;
+    bool allows, uses, partial;
+  };
+  const Step steps[] = {
+      {"no sharing", false, -1, -1, true, false, false},
+      {"none configured", true, -1, -1, true, true, true},
+      {"one configured", true, 0, -1, true, true, true},
+      {"both configured", true, 0, 1, true, true, false},
+  };
+  for (const Step& st : steps) {
+    s1->SetPNomSharing(st.s1Sharing);
+    s1->SetPNomSharingConfigId(st.id1);
+    s2->SetPNomSharingConfigId(st.id2);
+    EXPECT_EQ(a.AllowsPNomSharing(), st.allows) << st.what;
+    EXPECT_EQ(a.UsesPNomSharing(), st.uses) << st.what;
+    EXPECT_EQ(a.UsesPNomSharingPartial(), st.partial) << st.what;
+  }
+  EXPECT_FALSE(s3->AllowsPNomSharing(true));
+  EXPECT_TRUE(s3->AllowsPNomSharing(false));  // by itself it could
+  // The partner turns to one input per inverter: nobody is left to share with.
+  s2->SetCalculBit(sa_bits::kMultiMPPT, false);
+  EXPECT_FALSE(a.AllowsPNomSharing());
+  EXPECT_FALSE(a.UsesPNomSharingPartial());
+  EXPECT_TRUE(a.UsesPNomSharing());
+}
+
 }  // namespace
 }  // namespace tarvik

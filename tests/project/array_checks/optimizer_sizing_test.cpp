@@ -145,5 +145,106 @@ TEST(OptimizerSizing, StringPowerRatioUsesTheSubArraysRule) {
   EXPECT_EQ(POptString_PInv_Ratio(s), 0);
 }
 
+TEST(OptimizerSizing, LargestLayoutAtOneInput) {
+  // 400 W modules, 37 V Vmpp when hot, 45 V Voc when cold. By the optimizer's own kind.
+  struct Case {
+    const char* what;
+    tOptimizerType ownKind;
+    const char* model;
+    double vmppMax, vAbsMax, pNomConv;
+    bool present, module;
+    int expected;
+  };
+  const Case cases[] = {
+      // 80 V window: 2 x 37 = 74 fits, 3 x 37 = 111 does not; 125 V > 2 x 45; 800 W <= 850 W.
+      {"window", opSolarEdge, "", 80, 125, 0.85, true, true, 2},
+      {"power", opSolarEdge, "", 80, 125, 0.7, true, true, 1},       // 800 W > 700 W
+      {"cold voltage", opHuawei, "", 80, 80, 0.85, true, true, 1},   // 2 x 45 = 90 V > 80 V
+      {"wide window", opAmptStr, "", 200, 250, 2.0, true, true, 5},  // 5 x 37 = 185, 5 x 45 = 225, 2000 W
+      {"no module", opSolarEdge, "", 80, 125, 0.85, true, false, 1},
+      {"no optimizer", opSolarEdge, "", 80, 125, 0.85, false, true, 1},
+      {"other kind", opAmpt, "", 80, 125, 0.85, true, true, 1},
+      {"dual Tigo", opTigo, " ts4-r-o-duo ", 0, 0, 0, true, true, 2},
+      {"dual Tigo 75", opTigo, "MM-2ES75", 0, 0, 0, true, true, 2},
+      {"single Tigo", opTigo, "TS4-R-O", 0, 0, 0, true, true, 1},
+  };
+  for (const Case& c : cases) {
+    TOptSizingInputs s = Base(opSolarEdge);
+    s.OptOwnKind = c.ownKind;
+    s.OptModel = c.model;
+    s.OptVMPPMax = c.vmppMax;
+    s.OptVAbsMax = c.vAbsMax;
+    s.OptPNomConv = c.pNomConv;
+    s.OptPresent = c.present;
+    s.HasModule = c.module;
+    EXPECT_EQ(OptIN_MaxModSerie(s), c.expected) << c.what;
+  }
+}
+
+TEST(OptimizerSizing, MostAndProposedStrings) {
+  // Huawei: the list allows 4 inputs per inverter; 2 inputs; strings of 10 x 400 W optimizers.
+  struct Case {
+    const char* what;
+    bool plannedPower;
+    double pNomSizing;
+    int expected;
+  };
+  // Least 2 (2.5 kW per input fills not even one string pair), most 4 x 2 = 8.
+  const Case cases[] = {
+      {"planned 40 kWp", true, 40, 10},  // 100 optimizers -> 10 strings: 2 + nint(8 / 2) x 2
+      {"planned 16 kWp", true, 16, 4},   // 4 strings: 2 above the least -> one step of 2 inputs
+      {"planned 12 kWp", true, 12, 4},   // 3 strings: 1 above the least
+      {"planned 10 kWp", true, 10, 2},   // 25 optimizers -> 2.5 strings, halves to even: 2
+      {"no plan", false, 0, 8},          // 0.85 x 8 = 6.8 -> 7: 5 above the least -> 2 + 3 x 2
+  };
+  for (const Case& c : cases) {
+    TOptSizingInputs s = Base(opHuawei);
+    s.OptPresent = true;
+    s.NMPPTInputs = 2;
+    s.PNomAC_InMPPT = 2.5;
+    s.Rules.NMPPTMaxPerInverter = 4;
+    s.UsesPlannedPower = c.plannedPower;
+    s.PNomSizing = c.pNomSizing;
+    EXPECT_EQ(NOptParallMin(s, 10), 2) << c.what;
+    EXPECT_EQ(NOptParallMax(s, 10), 8) << c.what;
+    EXPECT_EQ(NOptParallNom(s, 10), c.expected) << c.what;
+  }
+  TOptSizingInputs s = Base(opHuawei);
+  s.OptPresent = true;
+  s.NMPPTInputs = 2;
+  s.Rules.NMPPTMaxPerInverter = 4;
+  s.MultiMPPT = true;
+  s.InvNbMPPT = 2;
+  EXPECT_EQ(NOptParallMax(s, 10), 4);  // counted by input: 4 x 2 / 2
+
+  // Other kinds: as many strings as inputs, unless a ratio of 1.35 asks fewer than the least.
+  s = Base(opTigo);
+  s.NMPPTInputs = 2;
+  s.PNomAC_InMPPT = 10;  // least: trunc(10 kW x 2 / 4 kW) = 5 -> 4; most: trunc(6.75) = 6 >= 4 -> 2
+  EXPECT_EQ(NOptParallMin(s, 10), 4);
+  EXPECT_EQ(NOptParallMax(s, 10), 2);
+  EXPECT_EQ(NOptParallNom(s, 10), 4);  // the most below the least: the least
+  s.PNomAC_InMPPT = 2.5;               // least 2; most trunc(1.6875) = 1 < 2 -> 2
+  EXPECT_EQ(NOptParallMax(s, 10), 2);
+  EXPECT_EQ(NOptParallNom(s, 10), 2);
+
+  // SolarEdge: 80 % and 120 % of the planned optimizers per string, the proposal as planned.
+  s = Base(opSolarEdge);
+  s.UsesPlannedPower = true;
+  s.PNomSizing = 40;  // 100 optimizers
+  EXPECT_EQ(NOptParallMin(s, 10), 8);
+  EXPECT_EQ(NOptParallMax(s, 10), 12);
+  EXPECT_EQ(NOptParallNom(s, 10), 10);
+  s.UsesPlannedPower = false;
+  s.UsesPlannedArea = true;
+  s.AreaSizing = 50;
+  s.ModuleAreaEff = 2;  // 25 modules, one per optimizer: 2 .. 3 strings of 10, 2 proposed (truncated)
+  EXPECT_EQ(NOptParallMin(s, 10), 2);
+  EXPECT_EQ(NOptParallMax(s, 10), 3);
+  EXPECT_EQ(NOptParallNom(s, 10), 2);
+  s.UsesPlannedArea = false;  // nothing planned: one optimizer
+  EXPECT_EQ(NOptParallMax(s, 10), 2);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -42,6 +42,32 @@ TEST(Wires, SectionsAndResistances) {
   EXPECT_NEAR(WireResistance(7, 100, wmAluminium), 126, 1e-9);
 }
 
+TEST(Wires, SmallestSectionForTheReferenceCurrent) {
+  struct Case {
+    double current;
+    TWireMaterial metal;
+    bool grid;
+    int32_t expected;
+  };
+  // 10 A fits 1.5 mm² of copper (17.4 A) but no wire below 2.5 mm² (number 2) is proposed; 100 A needs 25 mm²
+  // of copper (number 7), 50 mm² of aluminium (number 9).
+  const Case cases[] = {{10, wmCopper, true, 2},
+                        {100, wmCopper, true, 7},
+                        {100, wmAluminium, true, 9},
+                        {0, wmCopper, true, 2},
+                        {100, wmCopper, false, 0}};
+  for (const Case& c : cases) {
+    TArrayAC a;
+    a.IsGrid = c.grid;
+    a.ACWireMetal = c.metal;
+    a.IAC_Ref = c.current;
+    TSubArrayAC s;
+    s.IAC_Ref_Inv = c.current;
+    EXPECT_EQ(a.ACWireNoSectMin_Ref(), c.expected) << c.current;
+    EXPECT_EQ(ACWireNoSectMin_Ref(a, s), c.expected) << c.current;
+  }
+}
+
 TEST(ACCircuit, SinglePhaseInvertersInThreesMakeThreePhases) {
   struct Case {
     int inverters;

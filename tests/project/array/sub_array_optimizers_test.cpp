@@ -1,0 +1,81 @@
+// The optimizer calls of a sub-array: the conversion of old SolarEdge inverter counts, the validity of the
+// optimizer, and the default layout at one optimizer input.
+#include <gtest/gtest.h>
+
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "project/array/sub_array.h"
+
+namespace tarvik {
+namespace {
+
+TEST(SubArrayOptimizers, OldSolarEdgeCountsInTenthsOfAnInverter) {
+  struct Case {
+    const char* what;
+    TVersion version;
+    bool solarEdge, multi;
+    int32_t nInvMPPT;
+    int32_t nInverter;  // expected
+    double pNomAC;      // expected, kW
+    bool sharing, converted;
+  };
+  // A 10 kW inverter; the stored count is in tenths of an inverter.
+  const Case cases[] = {
+      {"2.5 inverters", {6, 6, 2}, true, true, 25, 3, 10 * 2.5 / 3, true, true},
+      {"3 inverters", {6, 6, 3}, true, true, 30, 3, 10, false, true},
+      {"half an inverter", {6, 5, 0}, true, true, 5, 1, 5, true, true},
+      {"newer file", {6, 6, 4}, true, true, 25, 7, 4, false, false},
+      {"not multi-input", {6, 6, 2}, true, false, 25, 7, 4, false, false},
+      {"not SolarEdge", {6, 6, 2}, false, true, 25, 7, 4, false, false},
+  };
+  for (const Case& c : cases) {
+    TSubArray sa;
+    sa.SetVersion(c.version);
+    sa.Inverter = std::make_unique<TGridInverter>();
+    sa.Inverter->Converter->PNomConv = 10;
+    sa.SetSolarEdge(c.solarEdge);
+    sa.OptimizerType = opSolarEdge;
+    sa.SetCalculBit(sa_bits::kMultiMPPT, c.multi);
+    sa.NInvMPPT = c.nInvMPPT;
+    sa.NInverter = 7;
+    sa.PNomAC_InMPPT = 4;
+    sa.SECorrectsOldDefinitions();
+    EXPECT_EQ(sa.NInverter, c.nInverter) << c.what;
+    EXPECT_NEAR(sa.PNomAC_InMPPT, c.pNomAC, 1e-9) << c.what;
+    EXPECT_EQ(sa.CalculBit(sa_bits::kPNomSharing), c.sharing) << c.what;
+    EXPECT_EQ(sa.NInvMPPT, c.converted ? 1 : c.nInvMPPT) << c.what;
+    EXPECT_EQ(sa.IsMultiMPPT(), c.converted ? false : c.multi) << c.what;
+  }
+}
+
+TEST(SubArrayOptimizers, DefaultLayoutAtOneInput) {
+  TSubArray sa;
+  EXPECT_FALSE(sa.IsValidOptimizer(esFatal));  // neither optimizer nor module
+  sa.Optimizer = std::make_unique<TOptimizer>();
+  EXPECT_FALSE(sa.IsValidOptimizer(esFatal));  // no module
+  sa.Optimizer->OptimizType = opTigo;
+  sa.Optimizer->Commercial->Model = "mm-2es50";
+  sa.OptimizerType = opTigo;
+  // Without its file name the optimizer is not there: one module per input.
+  EXPECT_EQ(sa.OptIN_MaxModSerie(), 1);
+  sa.NomFOptimizer = "Tigo_Duo.OND";
+  EXPECT_EQ(sa.OptIN_MaxModSerie(), 2);   // the dual-module model, whatever the case of its name
+  EXPECT_EQ(sa.OptIN_MaxModParall(), 1);  // no module to size against
+  sa.OptIN_NModSerie = 5;
+  sa.OptIN_NModParall = 3;
+  sa.OptIN_NModDefault();
+  EXPECT_EQ(sa.OptIN_NModSerie, 2);
+  EXPECT_EQ(sa.OptIN_NModParall, 1);
+  EXPECT_EQ(sa.Optimizer->NModINSerie, 2);
+  EXPECT_EQ(sa.Optimizer->NModINParall, 1);
+  // Dual-input optimizers keep their encoded layout.
+  sa.OptimizerType = opAmptStr;
+  sa.OptIN_NModSerie = 1208;
+  sa.OptIN_NModDefault();
+  EXPECT_EQ(sa.OptIN_NModSerie, 1208);
+}
+
+}  // namespace
+}  // namespace tarvik
