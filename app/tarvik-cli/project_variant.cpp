@@ -30,8 +30,11 @@ bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int 
   bOut.ProjectPath = *path;
   bOut.Project = std::make_shared<TProjet>();
   if (bOut.Project->ReadObjet(*path) != 0) {
-    std::cerr << aCmd << ": cannot read the project '" << aProject << "': " << bOut.Project->LastReadError.EMessage
-              << '\n';
+    // Reader messages span several lines; the command line reports one.
+    std::string why = bOut.Project->LastReadError.EMessage;
+    for (char& ch : why)
+      if (ch == '\n' || ch == '\r') ch = ' ';
+    std::cerr << aCmd << ": cannot read the project '" << aProject << "': " << why << '\n';
     return false;
   }
   const std::string folder = std::filesystem::path(*path).parent_path().string();
