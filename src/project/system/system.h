@@ -21,6 +21,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "project/system/system_links.h"
+#include "project/system/system_var_context.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {
@@ -67,6 +68,9 @@ class TSysteme : public TObjPV {
 
   std::string_view ClassName() const override { return "TSysteme"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override;
+
+  // The system as the simulation variables see it; valid as long as the system.
+  const TSystemContext& VarContext() const { return fVarContext; }
 
   // ---- Definition ----
   void InitInst(int aOptions = 0) override;
@@ -351,6 +355,7 @@ class TSysteme : public TObjPV {
   TDate DateFPumpControlOld = kDefaultDate, DateFControllerOld = kDefaultDate, DateFSAInverter = kDefaultDate;
 
  private:
+  TSystemVarContext fVarContext{*this};
   void ConvertAfterRead(bool tagged, tErrorRec& rec);
   mutable std::unique_ptr<TSystemBatteryModel> fBatteryModel;
   mutable const TObjPV* fBatteryModelFor = nullptr;

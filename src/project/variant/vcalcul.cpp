@@ -361,6 +361,7 @@ TObjPV* TVCalcul::UserNeedsObj() const { return UserNeeds.get(); }
 double TVCalcul::MeteoTimeShift() const { return MeteoSimul ? MeteoSimul->TimeShift : 0.0; }
 
 const TArrayContext* TVCalcul::LinkMainArray() const { return fMainArray.get(); }
+const TSystemContext* TVCalcul::LinkSystemContext() const { return Systeme ? &Systeme->VarContext() : nullptr; }
 
 int8_t TVCalcul::SgnLat() const {
   if (!SiteSimul) return 1;

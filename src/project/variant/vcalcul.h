@@ -80,7 +80,7 @@ class TVCalculLinks : public TObjPV,
   // TVariantContext
   TDate DateDebS() const override { return LinkDateDebS(); }
   TDate DateFinS() const override { return LinkDateFinS(); }
-  const TSystemContext* Systeme() const override { return nullptr; }
+  const TSystemContext* Systeme() const override { return LinkSystemContext(); }
   const TArrayContext* MainArray() const override { return LinkMainArray(); }
   // TSystemVariantLinks
   TSysteme* Systeme() override { return LinkSysteme(); }
@@ -96,6 +96,7 @@ class TVCalculLinks : public TObjPV,
   virtual TDate LinkDateDebS() const = 0;
   virtual TDate LinkDateFinS() const = 0;
   virtual TSysteme* LinkSysteme() = 0;
+  virtual const TSystemContext* LinkSystemContext() const = 0;
   virtual TGridStorage* LinkGridStorage() = 0;
   virtual const TGeoSite* LinkSiteSimul() const = 0;
   virtual TVarSimulList* LinkVarList() = 0;
@@ -431,6 +432,7 @@ class TVCalcul : public TVCalculLinks {
   TDate LinkDateDebS() const override { return DateDebS; }
   TDate LinkDateFinS() const override { return DateFinS; }
   TSysteme* LinkSysteme() override { return Systeme.get(); }
+  const TSystemContext* LinkSystemContext() const override;
   TGridStorage* LinkGridStorage() override { return GridStorage.get(); }
   const TGeoSite* LinkSiteSimul() const override { return SiteSimul.get(); }
   TVarSimulList* LinkVarList() override { return VarList.get(); }
