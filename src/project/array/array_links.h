@@ -26,6 +26,7 @@ class TVarSimulList;
 class TMainArray;
 class TPVModule;
 class TSEInverterList;
+class THWInverterList;
 class TSpectralCorrection;
 class TTagList;
 
@@ -115,6 +116,9 @@ class TArrayPart : public TTaggedObject {
     bPMaxW = 0;
     return false;
   }
+  // Huawei: the most MPPT inputs per inverter the rules allow for the sub-array's (position) inverter and
+  // optimizer; -9999 without list or rule.
+  virtual int32_t VendorNMPPTMaxPerInverter(int32_t /*aNoSubArray*/) { return -9999; }
   // The list's own check of the whole array (SolarEdge, Huawei); empty without list.
   virtual tErrorRec VerifList(tErrOptions /*aOptions*/) { return {}; }
   // Huawei: the AC power (kW) of the inverter input that holds input aNoMPPT of the sub-array (per string,
@@ -136,6 +140,8 @@ class TArrayPart : public TTaggedObject {
   // The SolarEdge list itself (its physical inverters for the report), null for the other parts.
   virtual const TSEInverterList* SEList() const { return nullptr; }
   virtual TSEInverterList* SEList() { return nullptr; }
+  // The Huawei list itself (its rules and physical inverters), null for the other parts.
+  virtual THWInverterList* HWList() { return nullptr; }
 };
 
 using TArrayPartFactory = std::unique_ptr<TArrayPart> (*)(TObjPV* aOwner);

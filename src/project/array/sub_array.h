@@ -218,6 +218,12 @@ class TSubArray : public TObjPV, public TSubArrayView {
   int32_t NStringPerInverterOrient(int32_t aNoInverter, int32_t aNoOrient, bool aUsesMultiMPPT,
                                    tInvStrSequence aSeq) const;
   int32_t NoInverter(int32_t aNoString) const;
+  // Developer self-test of the two string distributions: 100 random layouts (3 to 10 inverters, at least
+  // inverters + 4 strings, fewer first-orientation strings than strings - 2) with mixed orientations spread over
+  // every inverter and the less-first sequence; logs each layout's per-unit counts and the differences of their
+  // sums from NStringCh and NStrOrient1. Returns the number of layouts whose sums differ (0 when sound). The
+  // counts and orientation options are put back. aSeed 0 seeds from the clock.
+  int32_t TestNStrOrientPerInverter(uint32_t aSeed = 0);
   // Orientation of a unit; above 10: both orientations, + 10 x the first-orientation strings.
   int32_t NoOrientInverter(int32_t aNoInverter) const;
   TMPPTConfigurations GroupStringsAndMPPT() const;

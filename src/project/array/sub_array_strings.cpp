@@ -13,6 +13,7 @@
 #include "base/objects/commercial.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/system/lcg_random.h"
 #include "project/system/system.h"
 #include "util/core/log.h"
 #include "util/text/number_format.h"
@@ -274,6 +275,44 @@ int32_t TSubArray::NStringPerInverterOrient(int32_t aNoInverter, int32_t aNoOrie
   int32_t left = NStrOrient1;
   for (int32_t k = 1; k < aNoInverter; ++k) left -= NStringPerInverter(k, aUsesMultiMPPT, isAlternate);
   return std::max(left, 0);
+}
+
+int32_t TSubArray::TestNStrOrientPerInverter(uint32_t aSeed) {
+  const int32_t keptInverter = NInverter, keptStrings = NStringCh, keptOrient1 = NStrOrient1;
+  const bool keptMixed = IsMixedOrientation(), keptAllInv = UsesMixedOrient_AllInverters();
+  TLcgRandom rnd = aSeed != 0 ? TLcgRandom(aSeed) : TLcgRandom::FromClock();
+  SetMixedOrientation(true);
+  SetMixedOrient_AllInverters(true);
+  int32_t failed = 0;
+  for (int test = 1; test <= 100; ++test) {
+    NInverter = 3 + static_cast<int32_t>(rnd.Below(8));                        // 3 .. 10
+    NStringCh = NInverter + 4 + static_cast<int32_t>(rnd.Below(3 * NInverter));  // at least N + 4
+    NStrOrient1 = 1 + static_cast<int32_t>(rnd.Below(NStringCh - 3));           // 1 .. NStringCh - 3
+    const int32_t n = NUnits(false);
+    std::string strings = "Strings:", orient = "Orient1:";
+    int32_t sumStrings = 0, sumOrient = 0;
+    for (int32_t k = 1; k <= n; ++k) {
+      const int32_t a = NStringPerInverter(k, false, isLessFirst);
+      const int32_t b = NStringPerInverterOrient(k, NoOrientation, false, isLessFirst);
+      sumStrings += a;
+      sumOrient += b;
+      strings += " " + std::to_string(a);
+      orient += " " + std::to_string(b);
+    }
+    const int32_t dStrings = sumStrings - NStringCh, dOrient = sumOrient - NStrOrient1;
+    if (dStrings != 0 || dOrient != 0) ++failed;
+    WriteLogMsg("Test " + std::to_string(test) + ": NInverter = " + std::to_string(NInverter) +
+                    ", NStringCh = " + std::to_string(NStringCh) + ", NStrOrient1 = " + std::to_string(NStrOrient1) +
+                    "  " + strings + "  " + orient + "  Diff NStringCh = " + std::to_string(dStrings) +
+                    ", Diff NStrOrient1 = " + std::to_string(dOrient),
+                "TSubArray", "TestNStrOrientPerInverter", ltNorm);
+  }
+  NInverter = keptInverter;
+  NStringCh = keptStrings;
+  NStrOrient1 = keptOrient1;
+  SetMixedOrientation(keptMixed);
+  SetMixedOrient_AllInverters(keptAllInv);
+  return failed;
 }
 
 int32_t TSubArray::NoInverter(int32_t aNoString) const {

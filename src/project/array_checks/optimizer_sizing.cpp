@@ -118,6 +118,8 @@ TOptRuleValues OptRuleValuesOf(const TSubArray& sa) {
   } else if (sa.OptimizerType == opHuawei && a->HWInverterList) {
     r.HasVendorRules =
         a->HWInverterList->VendorStringRules(no, r.NOptMinPerString, r.NOptMaxPerString, r.MaxPowerPerString);
+    // The inputs per inverter the rules allow bound the optimizer strings (NOptParallMax).
+    if (r.HasVendorRules) r.NMPPTMaxPerInverter = a->HWInverterList->VendorNMPPTMaxPerInverter(no);
   }
   return r;
 }

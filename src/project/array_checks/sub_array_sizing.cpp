@@ -4,12 +4,18 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/databases/database_lists.h"
+#include "base/objects/obj_load.h"
 #include "base/environment/params.h"
 #include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
 #include "project/array/sub_array.h"
+#include "project/array/main_array.h"
 #include "project/project/project.h"
+#include "util/core/log.h"
+#include "util/math/histogram.h"
 
 namespace tarvik {
 
@@ -281,7 +287,171 @@ int32_t NModParallMax(TSubArray& sa) {
   return n <= 0 ? 1 : n;
 }
 
-int32_t NInverterNom(TSubArray& sa, int32_t aOption, int32_t aNModules, double aLossLoad, double aPNomRatio) {
+namespace {
+
+// Switches the program log off for the life of the guard and gives it back its former mode.
+class TLogsOff {
+ public:
+  TLogsOff() {
+    WithGlobalLog([this](TLogFile& log) { fMode = log.Enabled; });
+    SetLogMode(2);
+  }
+  ~TLogsOff() {
+    if (fMode >= 0) SetLogMode(fMode);
+  }
+  TLogsOff(const TLogsOff&) = delete;
+  TLogsOff& operator=(const TLogsOff&) = delete;
+
+ private:
+  int fMode = -1;
+};
+
+// The first element of the grid-inverter database, read as a private object; none when the list is empty or
+// the element cannot be read.
+std::unique_ptr<TGridInverter> FirstDatabaseInverter() {
+  const TLogsOff logsOff;
+  std::unique_ptr<TObjPV> obj;
+  tErrorRec rec;
+  if (TListeObjetsPV* list = DatabaseListOfType(pvGInverter)) {
+    if (list->NObjets < 1) {
+      list->SetMask();
+      list->SetListe();
+    }
+    if (list->NObjets < 1) return nullptr;
+    const int kept = list->NoObjet;
+    list->NoObjet = 1;
+    rec = LoadObjPV(*list, obj);
+    list->NoObjet = kept;
+  } else {
+    TListeObjetsPV own(nullptr, 0, 0, pvGInverter);
+    own.MessVide = false;
+    own.SetMask();
+    own.SetListe();
+    if (own.NObjets < 1) return nullptr;
+    own.NoObjet = 1;
+    rec = LoadObjPV(own, obj);
+  }
+  if (rec.HasFatalError() || dynamic_cast<TGridInverter*>(obj.get()) == nullptr) return nullptr;
+  std::unique_ptr<TGridInverter> inv(static_cast<TGridInverter*>(obj.release()));
+  if (!inv->Converter) return nullptr;
+  return inv;
+}
+
+// Puts the sub-array's inverter, optimizer use and inverter count back whatever way the search ends.
+class TSizingState {
+ public:
+  explicit TSizingState(TSubArray& aSub)
+      : fSub(aSub),
+        fInverter(std::move(aSub.Inverter)),
+        fUsesOptimizer(aSub.UsesOptimizer()),
+        fOptimizerType(aSub.OptimizerType),
+        fNInverter(aSub.NInverter) {}
+  ~TSizingState() {
+    fSub.Inverter = std::move(fInverter);
+    fSub.SetCalculBit(sa_bits::kOptimizer, fUsesOptimizer);
+    fSub.OptimizerType = fOptimizerType;
+    fSub.NInverter = fNInverter;
+  }
+  TSizingState(const TSizingState&) = delete;
+  TSizingState& operator=(const TSizingState&) = delete;
+  const TGridInverter* Inverter() const { return fInverter.get(); }
+
+ private:
+  TSubArray& fSub;
+  std::unique_ptr<TGridInverter> fInverter;
+  bool fUsesOptimizer;
+  tOptimizerType fOptimizerType;
+  int32_t fNInverter;
+};
+
+}  // namespace
+
+namespace {
+
+// The search needs a valid module and the yearly irradiance histogram of the sub-array's orientation.
+bool CanSearchRatio(const TSubArray& sa) {
+  if (!sa.IsValidModule()) return false;
+  const TMainArray* array = sa.MainArray();
+  if (array == nullptr) return false;
+  const THistogramme* h = array->GlobPHisto[static_cast<size_t>(std::clamp<int>(sa.NoOrientation, 1, cNOrientMax))].get();
+  return h != nullptr && h->NCan > 0;
+}
+
+}  // namespace
+
+double SetPNomRatio_Histo(TSubArray& sa, double aLossLim, const TGridInverter* aGeneric) {
+  const double fallback = GlobalParams().GetVal(pi_ArrayOversizing, 1.25);
+  if (!CanSearchRatio(sa) || aGeneric == nullptr || !aGeneric->Converter) return fallback;
+
+  const TSizingState saved(sa);
+  sa.SetCalculBit(sa_bits::kOptimizer, false);
+  sa.OptimizerType = opNone;
+
+  auto inv = std::make_unique<TGridInverter>();
+  inv->CopyInst(*aGeneric);
+  inv->Converter->Parent = inv.get();
+  TConverter& c = *inv->Converter;
+  const double p100 = 100 * sa.PVModule->PNom / 1000;  // kW
+  sa.NInverter = 1;
+
+  // The powers that follow the nominal one keep their ratio to it: the sub-array's inverter's when it has one,
+  // else the generic inverter's own.
+  const TGridInverter* own = saved.Inverter();
+  const TConverter& ref = own != nullptr && own->Converter ? *own->Converter : *aGeneric->Converter;
+  const double refPNom = ref.PNomConv > 1e-9 ? ref.PNomConv : 1;
+  const double kMaxOut = ref.PMaxOUT / refPNom;
+  const double kLim1 = ref.PLim1 / refPNom;
+  const double kLimAbs = ref.PLimAbs / refPNom;
+  if (own != nullptr && own->Converter) {
+    for (const int bit : {kInvBitPNomOverload, kInvBitTempLimit, kInvBitPNomApparent}) {
+      const uint32_t mask = 1u << bit;
+      inv->Calcul = (inv->Calcul & ~mask) | (own->Calcul & mask);
+    }
+    c.TPNom = ref.TPNom;
+    c.TPMax = ref.TPMax;
+    c.TPLim1 = ref.TPLim1;
+    c.TPLimAbs = ref.TPLimAbs;
+  }
+  auto setPNom = [&](double p) {
+    c.PNomConv = p;
+    c.PThresh = 10 * p;  // W: 1 % of the nominal power
+    c.PMaxOUT = kMaxOut * p;
+    c.PLim1 = kLim1 * p;
+    c.PLimAbs = kLimAbs * p;
+    c.SetAutoProfile(0, false);
+  };
+  setPNom(p100 / 1.1);
+  sa.Inverter = std::move(inv);
+
+  double step = 0.01 * c.PNomConv;
+  int steps = 0;
+  constexpr int kStepsMax = 500;
+  while (steps < kStepsMax) {
+    while (steps < kStepsMax && c.PNomConv > step &&
+           sa.ELossOverLoad(100, c.PNomConv, uiPCent) < aLossLim) {
+      setPNom(c.PNomConv - step);
+      ++steps;
+    }
+    setPNom(c.PNomConv + 2 * step);
+    step /= 2;
+    if (step < 0.005 * c.PNomConv) break;
+  }
+  const double result = c.PNomConv > 1e-9 ? p100 / c.PNomConv : 1;
+  {
+    const TLogsOff logsOff;
+    sa.Inverter.reset();
+  }
+  return result;
+}
+
+double SetPNomRatio_Histo(TSubArray& sa, double aLossLim) {
+  if (!CanSearchRatio(sa)) return GlobalParams().GetVal(pi_ArrayOversizing, 1.25);
+  const std::unique_ptr<TGridInverter> generic = FirstDatabaseInverter();
+  return SetPNomRatio_Histo(sa, aLossLim, generic.get());
+}
+
+int32_t NInverterNom(TSubArray& sa, int32_t aOption, int32_t aNModules, double aLossLoad, double aPNomRatio,
+                     const TGridInverter* aGeneric) {
   const TSizingInputs in = SizingInputsOf(sa);
   if (!in.HasConverter) return 1;
   const int32_t option = in.HasModule ? aOption : 0;
@@ -290,7 +460,7 @@ int32_t NInverterNom(TSubArray& sa, int32_t aOption, int32_t aNModules, double a
     case 0:
       return NInverterForRatio(in, aPNomRatio);
     case 1: {
-      double r = GlobalParams().GetVal(pi_ArrayOversizing, 1.25);
+      double r = aGeneric != nullptr ? SetPNomRatio_Histo(sa, lossLoad, aGeneric) : SetPNomRatio_Histo(sa, lossLoad);
       if (r < 1.2 || r > 1.4) r = GlobalParams().GetVal(pi_PNomRatioSizing, 1.3);
       double pDC = 0;
       if (in.UsesPlannedPower)

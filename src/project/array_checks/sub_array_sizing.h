@@ -10,6 +10,7 @@
 namespace tarvik {
 
 class TSubArray;
+class TGridInverter;
 
 struct TSizingInputs {
   // Module (W, V, m2); HasModule false: no valid module.
@@ -78,10 +79,22 @@ int32_t NParallNom_Loss(TSubArray& aSubArray, double aLossAcc);
 // The most strings: grid systems NParallNom_Loss at the project's overload limit (at least NModParallMin);
 // stand-alone and pumping systems 1.2 x the planned power (or the planned area), plus one.
 int32_t NModParallMax(TSubArray& aSubArray);
+// The DC/AC power ratio at which a generic inverter loses aLossLim % of the yearly array energy to overload, on
+// the sub-array's orientation histogram: 100 of its modules on one inverter whose nominal power is searched
+// downward from P100 / 1.1 (steps of 1 %, then halved) until the loss reaches the limit. The generic inverter
+// takes the overload and temperature-limitation options, temperatures and power ratios of the sub-array's own
+// inverter (without one it keeps its own). Returns P100 / Pnom, or the hidden array oversizing when the module
+// is not valid, the orientation has no histogram, or no generic inverter is at hand.
+// The sub-array's inverter, optimizer use and inverter count are restored before returning.
+double SetPNomRatio_Histo(TSubArray& aSubArray, double aLossLim, const TGridInverter* aGeneric);
+// The same with the first grid inverter of the component database standing for the generic one (read with the
+// program log off meanwhile).
+double SetPNomRatio_Histo(TSubArray& aSubArray, double aLossLim);
 // Inverters (or MPPT inputs) to propose. Option 0: for the power ratio aPNomRatio (below 1e-9 the sizing
-// default); 1: for the ratio the overload loss aLossLoad allows, here the hidden array oversizing (the search
-// over a generic inverter is not made); 2 (the sub-array's own modules) and 3 (aNModules): the fewest inputs
+// default); 1: for the ratio SetPNomRatio_Histo finds for aLossLoad (outside 1.2 .. 1.4 the sizing default); 2 (the sub-array's own modules) and 3 (aNModules): the fewest inputs
 // whose overload loss does not exceed aLossLoad (%, below 1e-9: 0.5). At least 1.
-int32_t NInverterNom(TSubArray& aSubArray, int32_t aOption, int32_t aNModules, double aLossLoad, double aPNomRatio);
+// aGeneric stands for the generic inverter of option 1 (none: the database's first).
+int32_t NInverterNom(TSubArray& aSubArray, int32_t aOption, int32_t aNModules, double aLossLoad, double aPNomRatio,
+                     const TGridInverter* aGeneric = nullptr);
 
 }  // namespace tarvik

@@ -100,6 +100,22 @@ tUnitIdent InverterPowerBaseUnit(const TMainArray& aArray) {
 
 std::string InverterPowerUnitStr(const TMainArray& aArray) { return " " + U(InverterPowerBaseUnit(aArray)); }
 
+namespace {
+TPrintOptions StoredObjectOptions() {
+  return {TPrintOption::proGlbNewPage, TPrintOption::proObjNameAndComment, TPrintOption::proObjFileNameAndDate};
+}
+}  // namespace
+
+TPrintOptions ArrayPrintOptions(const TMainArray& /*aArray*/) {
+  TPrintOptions o = StoredObjectOptions();
+  o.Include(TPrintOption::proArrFieldParams).Include(TPrintOption::proArrLossFactor);
+  o.Include(TPrintOption::proArrIAMGraph).Include(TPrintOption::proArrLossGraph);
+  o.Include(TPrintOption::proArrBifacial).Include(TPrintOption::proArrSolarEdge);
+  return o;
+}
+
+TPrintOptions SubArrayPrintOptions(const TSubArray& /*aSubArray*/) { return StoredObjectOptions(); }
+
 TReportBlockContent ArrayReport(TMainArray& aArray, const TPrintOptions& aOptions, const TLossEffectsPlot* aLossPlot) {
   TReportBlockContent top;
   top.Name = "MainArrayPrint";

@@ -24,6 +24,13 @@ struct TLossEffectsPlot {
   TCurveSetContent Plot;
 };
 
+// The report options the array offers: those of every stored object (new page, name and comment, file name
+// and date) and its own: characteristics, loss factors, IAM graph, loss graph, bifacial model and SolarEdge
+// inverters. The AC loss pages (proArrACLosses) are printed when asked but not offered.
+TPrintOptions ArrayPrintOptions(const TMainArray& aArray);
+// A sub-array offers the options of every stored object; its blocks are printed by the array.
+TPrintOptions SubArrayPrintOptions(const TSubArray& aSubArray);
+
 // The sections the options ask for (proArrFieldParams, proArrLossFactor, proArrLossGraph with a plot given,
 // proArrACLosses), under a top block "MainArrayPrint".
 TReportBlockContent ArrayReport(TMainArray& aArray, const TPrintOptions& aOptions,

@@ -187,6 +187,13 @@ class THWListPart : public TArrayPart {
     bPMaxW = fList.MaxPowerPerString(inv, opt);
     return true;
   }
+  int32_t VendorNMPPTMaxPerInverter(int32_t aNo) override {
+    const TVendorSubArray* sa = fView.SubArray(aNo);
+    if (sa == nullptr) return -9999;
+    const std::string inv = sa->InverterModel(), opt = sa->OptimizerModel();
+    if (fList.isAllowed(inv, opt) <= 1) return -9999;
+    return fList.NMPPTMaxPerInverter(inv, opt);
+  }
   tErrorRec VerifList(tErrOptions aOptions) override { return fList.VerifHWInverters(aOptions.Bits()); }
   bool HWInputPower(int32_t aId, int32_t aNoMPPT, double& bPNomAC, int32_t& bNMPPTUsed) const override {
     int32_t input = 0;
@@ -197,6 +204,7 @@ class THWListPart : public TArrayPart {
     return true;
   }
   THWInverterList& List() { return fList; }
+  THWInverterList* HWList() override { return &fList; }
 
  private:
   TMainArrayVendorView fView;

@@ -6,7 +6,10 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/vendor/array_parts.h"
+#include "project/vendor/solar_edge.h"
 
 namespace tarvik {
 namespace {
@@ -48,6 +51,49 @@ TEST(SubArrayOptimizers, OldSolarEdgeCountsInTenthsOfAnInverter) {
     EXPECT_EQ(sa.NInvMPPT, c.converted ? 1 : c.nInvMPPT) << c.what;
     EXPECT_EQ(sa.IsMultiMPPT(), c.converted ? false : c.multi) << c.what;
   }
+}
+
+// A file of exactly 6.6.3 was written the new way when its array's SolarEdge list holds inverters: its counts
+// stay; the same file with an empty list still has the old counts in tenths.
+TEST(SubArrayOptimizers, OldSolarEdgeCountsAtTheLastOldVersion) {
+  RegisterArrayParts();
+  TMainArray main;
+  auto owned = std::make_unique<TSubArray>();
+  TSubArray& sa = *owned;
+  main.AddSubArray(std::move(owned));
+  sa.Inverter = std::make_unique<TGridInverter>();
+  sa.Inverter->Converter->PNomConv = 10;
+  sa.SetSolarEdge(true);
+  sa.OptimizerType = opSolarEdge;
+  main.SEInverterList = CreateArrayPart(apSEInverterList, &main);
+  ASSERT_NE(main.SEInverterList, nullptr);
+  ASSERT_NE(main.SEInverterList->SEList(), nullptr);
+  main.SEInverterList->SEList()->AppendInverter(main.IndexOf(&sa) + 1);
+  ASSERT_TRUE(main.IsDefInvSolarEdge());
+  auto reset = [&sa] {
+    sa.SetVersion({6, 6, 3});
+    sa.SetCalculBit(sa_bits::kMultiMPPT, true);
+    sa.NInvMPPT = 25;
+    sa.NInverter = 7;
+    sa.PNomAC_InMPPT = 4;
+    sa.SetCalculBit(sa_bits::kPNomSharing, false);
+  };
+  reset();
+  sa.SECorrectsOldDefinitions();
+  EXPECT_EQ(sa.NInverter, 7);
+  EXPECT_EQ(sa.NInvMPPT, 25);
+  EXPECT_TRUE(sa.IsMultiMPPT());
+  EXPECT_DOUBLE_EQ(sa.PNomAC_InMPPT, 4);
+
+  main.SEInverterList->SEList()->ClearList();
+  ASSERT_FALSE(main.IsDefInvSolarEdge());
+  reset();
+  sa.SECorrectsOldDefinitions();
+  EXPECT_EQ(sa.NInverter, 3);
+  EXPECT_EQ(sa.NInvMPPT, 1);
+  EXPECT_FALSE(sa.IsMultiMPPT());
+  EXPECT_NEAR(sa.PNomAC_InMPPT, 10 * 2.5 / 3, 1e-9);
+  EXPECT_TRUE(sa.CalculBit(sa_bits::kPNomSharing));
 }
 
 TEST(SubArrayOptimizers, DefaultLayoutAtOneInput) {

@@ -2,6 +2,12 @@
 // two orientations of a mixed sub-array, grouping of inputs into inverters, and the counts of inputs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "array_fakes.h"
@@ -9,6 +15,7 @@
 #include "components/converters/grid_inverter.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "util/core/log.h"
 
 namespace tarvik {
 namespace {
@@ -133,6 +140,40 @@ TEST(SubArrayStrings, TwoOrientationsInOneSubArray) {
   sa->SetMixedOrientation(false);
   EXPECT_EQ(sa->NStringPerInverterOrient(1, 1, false, isAlternate), 3);
   EXPECT_EQ(sa->NStringPerInverterOrient(1, 2, false, isAlternate), 0);
+}
+
+TEST(SubArrayStrings, SelfTestOfTheDistributions) {
+  namespace fs = std::filesystem;
+  FakeArrayVariant v;
+  TMainArray a(&v);
+  TSubArray* sa = a.SubArrayEff();
+  sa->NInverter = 2;
+  sa->NStringCh = 5;
+  sa->NStrOrient1 = 2;
+  sa->NoOrientation = 1;
+  const fs::path dir = fs::temp_directory_path() / ("tarvik_strings_log_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
+  // Both distributions keep their sums over every random layout.
+  EXPECT_EQ(sa->TestNStrOrientPerInverter(12345), 0);
+  CloseGlobalLog();
+  std::string log;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
+  size_t lines = 0;
+  for (size_t p = log.find("Diff NStringCh = 0, Diff NStrOrient1 = 0"); p != std::string::npos;
+       p = log.find("Diff NStringCh = 0, Diff NStrOrient1 = 0", p + 1))
+    ++lines;
+  EXPECT_EQ(lines, 100u);
+  // The sub-array's own layout is back, orientation options included.
+  EXPECT_EQ(sa->NInverter, 2);
+  EXPECT_EQ(sa->NStringCh, 5);
+  EXPECT_EQ(sa->NStrOrient1, 2);
+  EXPECT_FALSE(sa->IsMixedOrientation());
+  EXPECT_FALSE(sa->UsesMixedOrient_AllInverters());
 }
 
 TEST(SubArrayStrings, GroupingOfInputsIntoInverters) {

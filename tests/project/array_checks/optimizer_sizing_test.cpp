@@ -2,7 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "../../common/temp_folder.h"
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/vendor/array_parts.h"
+#include "project/vendor/huawei.h"
 
 namespace tarvik {
 namespace {
@@ -244,6 +256,57 @@ TEST(OptimizerSizing, MostAndProposedStrings) {
   EXPECT_EQ(NOptParallNom(s, 10), 2);
   s.UsesPlannedArea = false;  // nothing planned: one optimizer
   EXPECT_EQ(NOptParallMax(s, 10), 2);
+}
+
+// The Huawei rules of the array give the inputs per inverter for the sub-array's own inverter and optimizer:
+// SUN optimizers read column 2 (2 inputs), the others column 7 (3 inputs); a pair without rule falls back on the
+// generic count (as many strings as inputs).
+TEST(OptimizerSizing, HuaweiStringsFromTheArraysRules) {
+  RegisterArrayParts();
+  test::TTempFolder dir;
+  std::string rules = "Inverter;NMPPT;Kinds;...\n"
+                      "SUN2000-10KTL;2;3;4;25;1;2;10000;600;0.5;0.6;0.7;0.8;0;1.2;1.3;1.4\n"
+                      "SUN2000-10KTL;4;4;6;50;1;3;13000;1080;0;0;0;0;1.3;1.3;1.4;1.4\n";
+  for (int k = 0; k < 30; ++k) rules += "SUN9999-FILLER;2;7;4;25;1;2;10000;600;0;0;0;0;0;0;0;0\n";
+  std::ofstream(dir.File("h.csv")) << rules;
+
+  TMainArray main;
+  auto owned = std::make_unique<TSubArray>();
+  TSubArray& sa = *owned;
+  main.AddSubArray(std::move(owned));
+  sa.NomFInverter = "Huawei10.OND";
+  sa.Inverter = std::make_unique<TGridInverter>();
+  sa.Inverter->Commercial->Model = "SUN2000-10KTL-M1";
+  sa.Inverter->NbMPPT = 2;
+  sa.Inverter->Converter->PNomConv = 10;
+  sa.NomFOptimizer = "Huawei.OPT";
+  sa.Optimizer = std::make_unique<TOptimizer>();
+  sa.Optimizer->OptimizType = opHuawei;
+  sa.OptimizerType = opHuawei;
+  sa.SetCalculBit(sa_bits::kOptimizer, true);
+  sa.NInverter = 2;  // two inputs
+  sa.PNomAC_InMPPT = 0;
+  main.HWInverterList = CreateArrayPart(apHWInverterList, &main);
+  ASSERT_NE(main.HWInverterList, nullptr);
+  ASSERT_NE(main.HWInverterList->HWList(), nullptr);
+  main.HWInverterList->HWList()->ReadHWRulesFrom(dir.File("h.csv"));
+  ASSERT_EQ(main.HWInverterList->NInverters(), 0);
+
+  const struct {
+    const char* optimizer;
+    int32_t inputsPerInverter;  // -9999: no rule
+    int32_t most;
+  } cases[] = {
+      {"SUN2000-450W-P2", 2, 4},   // 2 inputs per inverter x 2 inputs
+      {"MERC-1300W-P", 3, 6},      // 3 x 2
+      {"Other", -9999, 2},         // no rule: the generic count, one string per input
+  };
+  for (const auto& c : cases) {
+    sa.Optimizer->Commercial->Model = c.optimizer;
+    const TOptRuleValues r = OptRuleValuesOf(sa);
+    EXPECT_EQ(r.NMPPTMaxPerInverter, c.inputsPerInverter) << c.optimizer;
+    EXPECT_EQ(NOptParallMax(OptSizingInputsOf(sa, r), 10), c.most) << c.optimizer;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "components/converters/grid_inverter.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "util/math/histogram.h"
 
 namespace tarvik {
 namespace {
@@ -206,6 +207,95 @@ TEST(SubArraySizing, InvertersToPropose) {
   EXPECT_EQ(NInverterNom(*d.Sub, 1, 0, 1.0, 0), 3);
   // Without an irradiance histogram every count is free of overload: the least count, one.
   EXPECT_EQ(NInverterNom(*d.Sub, 3, 40, 1.0, 0), 1);
+}
+
+// ---- Power ratio for an overload loss ----
+
+// A generic inverter of 97 / 95 % efficiency (its size does not matter: the search resizes it).
+std::unique_ptr<TGridInverter> GenericInverter() {
+  auto inv = std::make_unique<TGridInverter>();
+  TConverter& c = *inv->Converter;
+  c.PNomConv = 20;
+  c.PMaxOUT = 20;
+  c.EfficMax = 97;
+  c.EfficEuro = 95;
+  c.PThresh = 200;
+  c.SetAutoProfile(0, false);
+  return inv;
+}
+
+// The whole year at one irradiance class: aHours hours at 800 W/m2 (class 40 of 20 W/m2 from 10 W/m2) and
+// 25 degC, with the module at ambient temperature (a very large heat-loss factor), so that the overload loss
+// at an inverter limit L is 1 - L / P800 of the energy.
+void OneClassYear(TMainArray& aArray, double aHours) {
+  aArray.GlobPHisto[1] = std::make_unique<THistogramme>(10, 20, 60, kHistoAuxWeights);
+  aArray.GlobPHisto[1]->Accum[39] = aHours;
+  aArray.GlobPHisto[1]->AccumA[39] = 25;
+  aArray.KTh = 1e9;
+  aArray.KThVent = 0;
+}
+
+TEST(SubArraySizing, PowerRatioForAnOverloadLoss) {
+  TDemoSubArray d;
+  ASSERT_TRUE(d.Loaded);
+  const auto generic = GenericInverter();
+  // Without the orientation's histogram: the hidden array oversizing, and nothing touched.
+  TGridInverter* own = d.Sub->Inverter.get();
+  EXPECT_DOUBLE_EQ(SetPNomRatio_Histo(*d.Sub, 1.0, generic.get()), 1.25);
+
+  OneClassYear(d.Array, 1000);
+  d.Sub->SetCalculBit(sa_bits::kOptimizer, true);
+  d.Sub->OptimizerType = opTigo;
+  d.Sub->NInverter = 3;
+  // Hand figure: 100 modules give P100 = 40 kW at STC and P800 (the module's one-diode point at 800 W/m2 and
+  // 25 degC) on the one class. The generic inverter at efficiency e limits its input to Pnom / e; the loss
+  // reaches L % when Pnom = e x P800 x (1 - L / 100), so the ratio is P100 / (e x P800 x (1 - L / 100)).
+  const double p800 = 100 * d.Sub->PVModule->MppPoint(800, 25, 1.0, 1e-5).P / 1000;
+  const double p100 = 40;
+  ASSERT_GT(p800, 0.75 * p100);
+  ASSERT_LT(p800, 0.81 * p100);
+  // The generic's efficiency at its maximum power, at the size of the answer (the automatic profile scales).
+  auto probe = GenericInverter();
+  for (const double lossPC : {1.0, 3.0}) {
+    TConverter& pc = *probe->Converter;
+    pc.PNomConv = 0.97 * p800 * (1 - lossPC / 100);
+    pc.PMaxOUT = pc.PNomConv;
+    pc.PThresh = 10 * pc.PNomConv;
+    pc.SetAutoProfile(0, false);
+    const double e = pc.EffAtPMax();
+    ASSERT_GT(e, 0.94);
+    ASSERT_LT(e, 0.99);
+    const double expected = p100 / (e * p800 * (1 - lossPC / 100));
+    const double r = SetPNomRatio_Histo(*d.Sub, lossPC, generic.get());
+    // The search ends one to two of its last steps (half a percent of the power each) above the limit: the
+    // ratio found is at most 1.5 % below the exact one, never above.
+    EXPECT_LE(r, expected * 1.0005) << lossPC;
+    EXPECT_GE(r, expected * 0.985) << lossPC;
+  }
+  // The sub-array's own inverter, optimizer use and inverter count are back.
+  EXPECT_EQ(d.Sub->Inverter.get(), own);
+  EXPECT_TRUE(d.Sub->UsesOptimizer());
+  EXPECT_EQ(d.Sub->OptimizerType, opTigo);
+  EXPECT_EQ(d.Sub->NInverter, 3);
+  d.Sub->SetCalculBit(sa_bits::kOptimizer, false);
+  d.Sub->OptimizerType = opNone;
+  d.Sub->NInverter = 1;
+
+  // Option 1 of the inverter proposal takes that ratio when it lies in 1.2 .. 1.4: at 1 % of loss about 1.31,
+  // so a planned 26 kWp on 5 kW inputs needs trunc(26 / 1.31 / 5) + 1 = 4 inputs (the array oversizing 1.25
+  // would give 5).
+  d.Sub->SetCalculBit(sa_bits::kPlannedPower, true);
+  d.Sub->PNomSizing = 26;
+  d.Sub->PNomAC_InMPPT = 5;
+  const double r1 = SetPNomRatio_Histo(*d.Sub, 1.0, generic.get());
+  ASSERT_GT(r1, 1.3);
+  ASSERT_LT(r1, 1.4);
+  EXPECT_EQ(NInverterNom(*d.Sub, 1, 0, 1.0, 0, generic.get()), 4);
+  // A loss of 10 % allows a ratio above 1.4: the sizing default 1.3 is taken instead; 33 kWp: 33 / 1.3 / 5 =
+  // 5.08, so 6.
+  d.Sub->PNomSizing = 33;
+  EXPECT_GT(SetPNomRatio_Histo(*d.Sub, 10.0, generic.get()), 1.4);
+  EXPECT_EQ(NInverterNom(*d.Sub, 1, 0, 10.0, 0, generic.get()), 6);
 }
 
 TEST(SubArraySizing, PlannedQuantitiesAndStrings) {

@@ -49,6 +49,22 @@ int CountPrefix(const TReportBlockContent& b, const std::string& prefix) {
   return Count(b, [&](const TReportBlockContent& c) { return c.Name.rfind(prefix, 0) == 0; });
 }
 
+TEST(ArrayReport, OptionsOffered) {
+  FakeArrayVariant v;
+  TMainArray a(&v);
+  const TPrintOptions base{TPrintOption::proGlbNewPage, TPrintOption::proObjNameAndComment,
+                           TPrintOption::proObjFileNameAndDate};
+  TPrintOptions array = base;
+  for (TPrintOption o : {TPrintOption::proArrFieldParams, TPrintOption::proArrLossFactor,
+                         TPrintOption::proArrIAMGraph, TPrintOption::proArrLossGraph, TPrintOption::proArrBifacial,
+                         TPrintOption::proArrSolarEdge})
+    array.Include(o);
+  EXPECT_EQ(ArrayPrintOptions(a), array);
+  // The AC loss pages print when asked but are not offered.
+  EXPECT_FALSE(ArrayPrintOptions(a).Has(TPrintOption::proArrACLosses));
+  EXPECT_EQ(SubArrayPrintOptions(*a.SubArrayEff()), base);
+}
+
 TEST(ArrayReport, OneSubArrayPutsItsBlocksInTheSection) {
   TReportArray r;
   r.Add("M", "Inv.OND");
