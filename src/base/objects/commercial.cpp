@@ -17,10 +17,6 @@ namespace {
 
 bool SameReal(double a, double b) { return std::fabs(a - b) <= 1e-9; }
 
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && UpperCaseStr(text.substr(0, prefix.size())) == UpperCaseStr(prefix);
-}
-
 std::string CleanField(std::string_view field) { return TrimSpaces(DelQuotes(TrimSpaces(field), '"')); }
 
 // A size field in mm (or a weight in kg): 0 for an empty field; false for a text that is no number.
@@ -136,7 +132,7 @@ tErrorRec TCommercial::GetHeaderFromString(std::string_view line) {
   const char separ = DetectSeparator(RemoveAllSpaces(line.substr(0, std::min<size_t>(12, line.size()))));
   int cursor = 0;
   const std::string f1 = TrimSpaces(ExtractField(line, cursor, separ));
-  if (!(StartsNoCase(f1, "AAAA") || (!tag.empty() && f1.rfind(tag, 0) == 0))) {
+  if (!(StartsTextAscii(f1, "AAAA") || (!tag.empty() && f1.rfind(tag, 0) == 0))) {
     rec.SetError(efGEN_InvalidClipBLine, {}, tag);
     return rec;
   }

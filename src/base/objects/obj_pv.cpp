@@ -33,14 +33,6 @@ std::array<std::atomic<TObjPVFactory>, pvLast + 1>& Registry() {
   return registry;
 }
 
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
-
 // The three array kinds are read in each other's place.
 bool IsArrayKind(tObjPVType k) { return k == pvArray || k == pvMainArray || k == pvSubArray; }
 bool SameKindForReading(tObjPVType found, tObjPVType own) {
@@ -330,7 +322,7 @@ tErrorRec TObjPV::Read(TDOSStr& stream) {
   const size_t eq = line.find('=');
   const std::string_view name =
       TrimSpacesView(std::string_view(line).substr(0, eq == std::string::npos ? line.size() : eq));
-  if (StartsNoCase(name, "PVObject_")) {
+  if (StartsTextAscii(name, "PVObject_")) {
     const std::string_view value =
         eq == std::string::npos ? std::string_view{} : TrimSpacesView(std::string_view(line).substr(eq + 1));
     const tObjPVType found = ObjPVTypeFromName(value);
@@ -522,7 +514,7 @@ bool TObjPV::IsNewFileName() const {
   if (n.empty()) return true;
   const size_t dot = n.rfind('.');
   const std::string stem = dot == std::string::npos ? n : n.substr(0, dot);
-  return StartsNoCase(stem, "New") && stem.size() == 3;
+  return StartsTextAscii(stem, "New") && stem.size() == 3;
 }
 
 std::string TObjPV::IsOriginalDBStr() {

@@ -13,10 +13,6 @@ namespace {
 constexpr std::string_view kHeaderPrefix = "PVObject_";
 
 bool EqualsNoCase(std::string_view a, std::string_view b) { return SameTextAscii(a, b); }
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
-}
-
 bool IsArrayKind(tObjPVType k) { return k == pvArray || k == pvMainArray || k == pvSubArray; }
 bool SameKind(tObjPVType a, tObjPVType b) { return a == b || (IsArrayKind(a) && IsArrayKind(b)); }
 
@@ -40,7 +36,7 @@ void SkipObjectBody(TDOSStr& S, std::string_view kindValue) {
   std::string name, value;
   int depth = 1;
   while (depth > 0 && NextLine(S, name, value)) {
-    if (StartsWithNoCase(name, kHeaderPrefix) && EqualsNoCase(value, kindValue)) ++depth;
+    if (StartsTextAscii(name, kHeaderPrefix) && EqualsNoCase(value, kindValue)) ++depth;
     else if (EqualsNoCase(name, end)) --depth;
   }
 }
@@ -213,7 +209,7 @@ tErrorRec TTagObjPVList::ReadTag(TDOSStr& S) {
       rec.SetError(ewIOE_UnexpectedListEnd, {}, name);
       return rec;
     }
-    if (!StartsWithNoCase(name, kHeaderPrefix)) {
+    if (!StartsTextAscii(name, kHeaderPrefix)) {
       rec.SetError(ewIOE_UnexpectedTag, {}, std::string(kHeaderPrefix), name);
       S.Seek(before);
       S.NoLigne = line;

@@ -71,14 +71,6 @@ TVersion FileVersion(const TObjPV& obj) {
   return (v.Major == 0 && v.Minor == 0 && v.Release == 0) ? kAppVersion : v;
 }
 
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
-
 // The next non-empty line split into its trimmed name and value; false at the end of the stream.
 bool NextTagLine(TDOSStr& S, std::string& name, std::string& value) {
   std::string line;
@@ -131,9 +123,9 @@ class TTagModulePoints : public TTagElem {
       const int64_t before = S.Position();
       const int32_t beforeLine = S.NoLigne;
       if (!NextTagLine(S, name, value)) break;
-      if (!StartsNoCase(name, "Point")) {
+      if (!StartsTextAscii(name, "Point")) {
         // A missing point: the end line (consumed) or a line of the enclosing object (left to it).
-        if (StartsNoCase(name, "End of List")) return rec;
+        if (StartsTextAscii(name, "End of List")) return rec;
         S.Seek(before);
         S.NoLigne = beforeLine;
         rec.SetError(ewIOE_UnexpectedTag, {}, "Point", name);
@@ -153,7 +145,7 @@ class TTagModulePoints : public TTagElem {
     }
     const int64_t before = S.Position();
     const int32_t beforeLine = S.NoLigne;
-    if (NextTagLine(S, name, value) && !StartsNoCase(name, "End of List")) {
+    if (NextTagLine(S, name, value) && !StartsTextAscii(name, "End of List")) {
       S.Seek(before);
       S.NoLigne = beforeLine;
     }

@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 namespace tarvik {
 
 namespace {
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return SameStrOpt(prefix, text, soIgnoreCase | soStartsWith);
-}
-}  // namespace
-
-namespace {
 constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 int Base36(char c) {
@@ -96,7 +90,7 @@ bool ReadVariantSystem(const std::string& aPath, TSysteme& sys) {
   while (file.ReadLine(line)) {
     const std::string_view t = TrimSpacesView(line);
     if (!inBlock) {
-      if (StartsNoCase(t, "PVObject_System=")) {
+      if (StartsTextAscii(t, "PVObject_System=")) {
         inBlock = true;
         depth = static_cast<int>(line.find_first_not_of(' '));
         block += line.substr(static_cast<size_t>(depth)) + "\n";
@@ -106,7 +100,7 @@ bool ReadVariantSystem(const std::string& aPath, TSysteme& sys) {
     // The block's lines, brought to the left margin.
     const size_t lead = std::min<size_t>(static_cast<size_t>(depth), line.find_first_not_of(' '));
     block += line.substr(lead == std::string::npos ? 0 : lead) + "\n";
-    if (StartsNoCase(t, "End of PVObject") && static_cast<int>(line.find_first_not_of(' ')) == depth) break;
+    if (StartsTextAscii(t, "End of PVObject") && static_cast<int>(line.find_first_not_of(' ')) == depth) break;
   }
   if (!inBlock) return false;
   auto stream = TDOSStr::FromString(block);

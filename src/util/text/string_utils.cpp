@@ -529,6 +529,10 @@ bool SameTextAscii(std::string_view first, std::string_view second) {
   return true;
 }
 
+bool StartsTextAscii(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
+}
+
 int IndexOfStrOpt(std::string_view text, const std::vector<std::string>& list, uint8_t options) {
   for (size_t i = 0; i < list.size(); ++i)
     if (SameStrOpt(text, list[i], options)) return static_cast<int>(i);

@@ -123,6 +123,8 @@ bool SameStrOpt(std::string_view first, std::string_view second, uint8_t options
 bool SameTextTrimmed(std::string_view first, std::string_view second);
 // Same length and the same characters, ASCII letters compared without regard to case; nothing trimmed or copied.
 bool SameTextAscii(std::string_view first, std::string_view second);
+// text begins with prefix, ASCII letters compared without regard to case; nothing trimmed or copied.
+bool StartsTextAscii(std::string_view text, std::string_view prefix);
 int IndexOfStrOpt(std::string_view text, const std::vector<std::string>& list, uint8_t options);
 bool SameStringLists(const std::vector<std::string>* first, const std::vector<std::string>* second);
 
