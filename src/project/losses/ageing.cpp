@@ -63,7 +63,8 @@ void TAgeing::SetTagList(int aOptions) {
   l.AddNew<TTagReal>("ModulesRMSYearVoc", &ModulesRMSYearVoc, ind, kTagOptWriteZero, 2);
   l.AddNew<TTagIntArray>("ModuleYearWarr", &ModuleYearWarr[1], ind, 0, 4);
   l.AddNew<TTagRealArray>("ModuleWarranty", &ModuleWarranty[1], ind, 0, 4, 4);
-  l.AddNew<TTagInteger>("RandomSeed", &RandomSeed, ind, kTagOptWriteZero);
+  // Written only when not the default seed, so that a file that holds none is written back as it was.
+  if (reading || RandomSeed != 1) l.AddNew<TTagInteger>("RandomSeed", &RandomSeed, ind, kTagOptWriteZero);
   if (reading || KeepMCValues) {
     l.AddNew<TTagCProfile>("AgeingLossPure", &AgeingLossPure, ind, kTagPrfWriteEmpty, 1, 3, 3);
     l.AddNew<TTagCProfile>("AgeingLossAver", &AgeingLossAver, ind, kTagPrfWriteEmpty, 1, 3, 3);

@@ -21,6 +21,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -367,6 +368,16 @@ int8_t TVCalcul::SgnLat() const {
   if (!SiteSimul) return 1;
   const double lat = SiteSimul->Latitude;
   return lat > 0 ? 1 : (lat < 0 ? -1 : 0);
+}
+
+std::string TVCalcul::TestInstance(const std::string& aCaller) const {
+  // The scene and the module layout are kept as blocks of the variant: the variant is their owner.
+  const std::string self = PointerToStr(this);
+  const std::string text = "Call from " + aCaller + "\r\nVCalcul (Self) = " + self + ", Comment = " + Comment +
+                           "\r\nOmbrage =      " + PointerToStr(&ShdScene) + ", ParentObj (= VCalcul) = " + self +
+                           "\r\nModuleLayout = " + PointerToStr(&ModuleLayout) + ", ParentObj (= VCalcul) = " + self;
+  WriteLogMsg(text, "TVCalcul", "TestInstance", ltDev);
+  return text;
 }
 
 tSystemType TVCalcul::ProjectSystemType() const { return Projet ? Projet->GetSystemType() : stNone; }

@@ -126,6 +126,9 @@ class TVCalcul : public TVCalculLinks {
   void SetComponentsParentObj();
   // Sign of the simulation site's latitude (1 without site).
   int8_t SgnLat() const;
+  // Diagnostic of the variant's ownership: one developer log line naming the caller and the addresses of the
+  // variant, of its near-shading scene and of its module layout with their owner; returns the line's text.
+  std::string TestInstance(const std::string& aCaller) const;
 
   // ---- File ----
   void SetTagList(int aOptions) override;
@@ -173,8 +176,11 @@ class TVCalcul : public TVCalculLinks {
   bool NeedsSaving() const override;
   bool NeedsSavingLog(bool aLog) const;
   std::string NeedsSavingStr() const;
-  // Before a new run or when results are discarded.
+  // Before a new run or when results are discarded. The ageing tool's settings stay: only its results go.
   virtual void RAZSimul();
+  // Drops the yearly results of the ageing tool's last study (its runs and their count); the study's settings
+  // (years, gap, degradation parameters) stay, as the user gave them.
+  void DiscardAgingResults();
   // The "left at its default" flags of every sub-array's mismatch and module quality losses cleared where the value
   // stands away from its default (MPP mismatch by more than 0.05, string mismatch and quality by more than 0.02).
   // Not part of the reading: for a caller that wants a file's flags to follow its values.
@@ -246,6 +252,19 @@ class TVCalcul : public TVCalculLinks {
   double GetMaxEnergykWh() const;
   tUnitIdent SuggestedEnergyUnits() const;
   double GetBifacialPR() const;
+  // Yearly results of the last run; percentages and ratios are 0 below 0.01 kWh or m3 (0.1 kWh of pump energy).
+  double GetSpecificProd() const;  // kWh/kWp over the period; 0 without nominal power
+  double GetEArrMPP(tUnitIdent aUnits) const;
+  double GetWPumped(tUnitIdent aUnits) const;
+  double GetWNeeds(tUnitIdent aUnits) const;
+  double GetMissingWater() const;  // % of the needs
+  double GetEnergyPump(tUnitIdent aUnits) const;
+  double GetUnusedEnergy(tUnitIdent aUnits) const;
+  double GetEHydro(tUnitIdent aUnits) const;
+  double GetUnusedFrac() const;      // % of the array's energy
+  double GetPumpSpecEnergy() const;  // kWh/m3
+  double GetSystemEffic() const;     // %
+  double GetPumpEffic() const;       // %
   // A variable's total over the period (value 14) in a unit; 0 when absent.
   double TotalOf(TVarIdent aVarIdent, tVarAcc aVarAcc, tUnitIdent aUnit) const;
 
@@ -453,6 +472,9 @@ class TVCalcul : public TVCalculLinks {
   // The MV transformers' loss fractions of the model from the stored ones, which are referred to the STC output
   // (files before 8.0.0 by their own rule), and the stored ones from the model before writing.
   void TrfFractionsFromStored(bool aOlderFile);
+  // The ageing tool's degradation parameters become the array's (files before 7.3.2, whose tool studied the
+  // array's own parameters).
+  void AgingToolTakesArrayAgeing();
   void StoreTrfFractionsAtSTC();
 };
 

@@ -24,6 +24,7 @@ class TVCalculCheckSource final : public TVariantCheckSource {
   bool UsesGridStorage() const override;
   bool HasGridStorage() const override;
   bool HasAgingTool() const override;
+  void DropAgingResults() override;
   bool HasEcoEvaluation() const override;
   TMainArray* PVArray() override;
   TSysteme* System() override;

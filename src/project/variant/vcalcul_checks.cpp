@@ -39,6 +39,7 @@ bool TVCalculCheckSource::HasValidResults() const { return fVariant.HasValidResu
 bool TVCalculCheckSource::UsesGridStorage() const { return fVariant.usesGridStorage(); }
 bool TVCalculCheckSource::HasGridStorage() const { return fVariant.GridStorage != nullptr; }
 bool TVCalculCheckSource::HasAgingTool() const { return !fVariant.AgingTool.IsEmpty(); }
+void TVCalculCheckSource::DropAgingResults() { fVariant.DiscardAgingResults(); }
 bool TVCalculCheckSource::HasEcoEvaluation() const {
   return fVariant.isEcoEvalDefined() && !fVariant.EcoEvaluation.IsEmpty();
 }

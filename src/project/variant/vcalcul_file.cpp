@@ -183,6 +183,21 @@ void TVCalcul::SetTagList(int aOptions) {
     add(std::make_unique<TTagErrorList>("ErrorList", &ErrorList, ind, kBlankBefore));
 }
 
+namespace {
+
+// The predefined daily plots of the array's output energy become those of the system's output.
+void DailyArrayPlotsToSystem(TOpaqueBlock& bPlots) {
+  for (size_t i = 1; i < bPlots.Lines.size(); ++i) {
+    std::string& l = bPlots.Lines[i];
+    const size_t eq = l.find('=');
+    if (eq == std::string::npos) continue;
+    if (SameTextAscii(TrimSpaces(l.substr(0, eq)), "PlotDefault") && SameTextAscii(TrimSpaces(l.substr(eq + 1)), "EArrayDay"))
+      l = l.substr(0, eq + 1) + "ESystDay";
+  }
+}
+
+}  // namespace
+
 tErrorRec TVCalcul::ReadBody(TDOSStr& S) {
   TGlobalVars& gv = ThreadGlobalVars();
   SetTagList(1);
@@ -212,6 +227,9 @@ tErrorRec TVCalcul::ReadBody(TDOSStr& S) {
     }
     fGridStorageRead.reset();
   }
+  // Older grid variants plotted the array's daily output where the system's is meant.
+  if (gv.ReadVariantWithResults && GetVersion().IsOlderThan(6, 6, 4) && Systeme && Systeme->SystemType == stGrid)
+    DailyArrayPlotsToSystem(SimulPlots);
   // Objects after the system belong to the results: without them, their flags say they are absent.
   if (!gv.ReadVariantWithResults) {
     SetBit(kVCBitSimulDone, false);

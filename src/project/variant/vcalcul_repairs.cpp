@@ -7,6 +7,7 @@
 
 #include "base/databases/database_lists.h"
 #include "base/objects/obj_load.h"
+#include "base/objects/tag_pv_object.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
@@ -27,6 +28,7 @@
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 
@@ -166,6 +168,29 @@ void TVCalcul::Read_CheckDefaults() {
   }
 }
 
+void TVCalcul::AgingToolTakesArrayAgeing() {
+  // Only a tool that holds degradation parameters of its own takes the array's; the block of the tool is kept as
+  // it was read otherwise.
+  if (AgingTool.IsEmpty() || !AgingTool.FindTag("PVObject_Ageing") || !fMainArray || !fMainArray->Ageing) return;
+  std::unique_ptr<TObjPV> copy;
+  if (CreateObjPVOfType(pvAgeing, copy).ErrCode != ecNone || !copy) return;
+  copy->CopyInst(*fMainArray->Ageing);
+  auto out = TDOSStr::FromString("", dosCreate);
+  TTagPVObject tag("Ageing", &copy, AgingTool.InnerIndent(), pvAgeing, kObjPVOptNoComment | kObjPVOptNoVersion,
+                   nullptr);
+  tag.WriteTag(*out);
+  std::vector<std::string> lines;
+  const std::string text = out->Text();
+  for (size_t p = 0; p < text.size();) {
+    size_t e = text.find("\r\n", p);
+    if (e == std::string::npos) e = text.size();
+    lines.push_back(text.substr(p, e - p));
+    p = e + 2;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (!lines.empty()) AgingTool.ReplaceTag("PVObject_Ageing", lines);
+}
+
 void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   const TVersion v = GetVersion();
   // The version gates date from older program series; a file written by the running version is already in the
@@ -296,6 +321,7 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
   // The default spectral coefficients of files up to 7.2.6 are set again.
   if (fMainArray && upTo(7, 2, 6) && fMainArray->UsesFSSpectralCorr() && fMainArray->GetUseDefaultCoeffs())
     fMainArray->UpdateDefaultCoeffs();
+  if (before(7, 3, 2) && GetBit(kVCBitAgingTool)) AgingToolTakesArrayAgeing();
   WriteLogMsg("*** End of TVCalcul.read, File = " + NomF + "\r\nComment = " + Comment + "\r\n", "TVCalcul",
               "Read OUT VC", ltDev);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
@@ -12,6 +13,7 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/horizon.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -269,6 +271,47 @@ tUnitIdent TVCalcul::SuggestedEnergyUnits() const {
   if (e > 5000000.0) return uiGWh;
   if (e > 50000.0) return uiMWh;
   return uikWh;
+}
+
+double TVCalcul::GetSpecificProd() const {
+  const double p = PNomPV();
+  return p > 1e-9 ? GetUsefulEnergy(uikWh, false) / p : 0.0;
+}
+
+double TVCalcul::GetEArrMPP(tUnitIdent aUnits) const { return TotalOf(viEArrMPP, vaYear, aUnits); }
+double TVCalcul::GetWPumped(tUnitIdent aUnits) const { return TotalOf(viWPumped, vaYear, aUnits); }
+double TVCalcul::GetEnergyPump(tUnitIdent aUnits) const { return TotalOf(viE_PmpOp, vaYear, aUnits); }
+double TVCalcul::GetUnusedEnergy(tUnitIdent aUnits) const { return TotalOf(viETkFull, vaYear, aUnits); }
+double TVCalcul::GetEHydro(tUnitIdent aUnits) const { return TotalOf(viE_Hydro, vaMonth, aUnits); }
+
+double TVCalcul::GetWNeeds(tUnitIdent aUnits) const {
+  if (!UserNeeds || !UserNeeds->WaterUse) return 0.0;
+  return UserNeeds->WaterUse->FlowValAn() / TUnits::Mult(aUnits, vaYear, 13, 1.0);
+}
+
+double TVCalcul::GetMissingWater() const {
+  const double w = GetWNeeds(uim3_year);
+  return w > 0.01 ? (w - GetWPumped(uim3_year)) * 100.0 / w : 0.0;
+}
+
+double TVCalcul::GetUnusedFrac() const {
+  const double e = GetEArrMPP(uikWh);
+  return e > 0.01 ? GetUnusedEnergy(uikWh) * 100.0 / e : 0.0;
+}
+
+double TVCalcul::GetPumpSpecEnergy() const {
+  const double w = GetWPumped(uim3);
+  return w > 0.01 ? GetEnergyPump(uikWh) / w : 0.0;
+}
+
+double TVCalcul::GetSystemEffic() const {
+  const double e = GetEArrMPP(uikWh);
+  return e > 0.01 ? GetEnergyPump(uikWh) * 100.0 / e : 0.0;
+}
+
+double TVCalcul::GetPumpEffic() const {
+  const double p = GetEnergyPump(uikWh);
+  return p > 0.1 ? GetEHydro(uikWh) * 100.0 / p : 0.0;
 }
 
 double TVCalcul::GetBifacialPR() const {

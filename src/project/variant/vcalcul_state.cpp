@@ -121,8 +121,13 @@ void TVCalcul::RAZSimul() {
     }
   }
   SetEcoEvalValid(false);
-  SetBit(kVCBitAgingTool, false);
-  AgingTool = TOpaqueBlock{};
+  DiscardAgingResults();
+}
+
+void TVCalcul::DiscardAgingResults() {
+  if (AgingTool.IsEmpty()) return;
+  AgingTool.RemoveTag("SimList");
+  AgingTool.RemoveTag("SimCount");
 }
 
 void TVCalcul::RAZVEStatus() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
@@ -18,6 +19,7 @@
 #include "project/vendor/solar_edge.h"
 #include "project/vendor/sungrow_rules.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_object_list.h"
@@ -420,8 +422,53 @@ void UpdateFromMainArray(TAgeing& aAgeing, const TMainArray* aArray) {
   aAgeing.NParallM = static_cast<int32_t>(std::lround(aArray->NStringAver(0)));
 }
 
+namespace {
+
+// The array's ageing model: the ageing object with what the array reads of it.
+class TArrayAgeing : public TAgeing, public TAgeingModel {
+ public:
+  using TAgeing::TAgeing;
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TArrayAgeing>(); }
+  double ModuleDegradFactor() const override { return TAgeing::ModuleDegradFactor; }
+  double GetModulesRMSYearISC() const override { return TAgeing::GetModulesRMSYearISC(); }
+  double GetModulesRMSYearVoc() const override { return TAgeing::GetModulesRMSYearVoc(); }
+  double GetDegradLossModule(int32_t aYear) const override { return TAgeing::GetDegradLossModule(aYear); }
+  double GetDegradLossMismatch(int32_t aYear) const override { return TAgeing::GetDegradLossMismatch(aYear); }
+};
+
+}  // namespace
+
+tErrorRec PrepareArrayDegradation(TMainArray& aArray) {
+  tErrorRec rec;
+  auto* ageing = dynamic_cast<TAgeing*>(aArray.Ageing.get());
+  if (ageing == nullptr) aArray.SetDegradation(false);
+  if (!aArray.UsesDegradation()) return rec;
+  if (!ageing->IsValidAgeing()) {
+    UpdateFromMainArray(*ageing, &aArray);
+    (void)ageing->CreateAlldata(3);
+  }
+  aArray.SetNoYearSimul(aArray.NoYearSimul);
+  if (!ageing->IsValidAgeing()) {
+    // Without its curves the run goes on without degradation.
+    aArray.SetDegradation(false);
+    return rec;
+  }
+  const double sharing = GlobalParams().GetVal(pi_DegradCurrentSharing, 50) / 100;
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
+    TSubArray* sa = aArray.SubArray(i);
+    if (sa == nullptr) continue;
+    tErrorRec r = sa->SetDegradation(aArray.DegradLossFactor, sharing);
+    if (!r.HasNoFatalError()) {
+      r.EMessage = T("ErrorDefiningDegradedModule") + " :\r\n\n" + r.EMessage;
+      return r;
+    }
+  }
+  return rec;
+}
+
 void RegisterArrayParts() {
   RegisterVendorListElements();
+  RegisterObjPVClass(pvAgeing, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TArrayAgeing>(); });
   RegisterArrayPartFactory(apSEInverterList, [](TObjPV* o) -> std::unique_ptr<TArrayPart> { return std::make_unique<TSEListPart>(o); });
   RegisterArrayPartFactory(apHWInverterList, [](TObjPV* o) -> std::unique_ptr<TArrayPart> { return std::make_unique<THWListPart>(o); });
   RegisterArrayPartFactory(apSGInverterList, [](TObjPV* o) -> std::unique_ptr<TArrayPart> { return std::make_unique<TSGListPart>(o); });

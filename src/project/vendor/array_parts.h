@@ -46,7 +46,13 @@ tErrorRec ReadVendorOptimizers(TMainArray& aArray, const std::function<bool(int,
 // (rounded); without an array it warns the developer and changes nothing.
 void UpdateFromMainArray(TAgeing& aAgeing, const TMainArray* aArray);
 
-// Registers the part factories of the losses and vendor lists, and the element classes of the stored lists.
+// Prepares the array's degradation for a run: without an ageing object the array stops using degradation; with
+// one, its curves are computed when missing, the simulated year's losses taken, and every sub-array given its
+// degraded module. Curves that cannot be made leave the run without degradation; a module that cannot be degraded
+// is a fatal error.
+tErrorRec PrepareArrayDegradation(TMainArray& aArray);
+
+// Registers the ageing class of the array, the part factories of the losses and vendor lists, and the element classes of the stored lists.
 void RegisterArrayParts();
 
 }  // namespace tarvik

@@ -141,6 +141,11 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   sa.PArrNom = sa.PNomRefkW * frac * s.GlobEffBF;  // kW per kW/m² = W per W/m² x 1000 / 1000
   if (O.SystemKind != stGrid) V.SetH(viEArrNom, sa.PArrNom * kWm2);
   double p = sa.PArrNom;
+  if (sa.PNomDegradkW > 0) {
+    const double pd = sa.PNomDegradkW * frac * s.GlobEffBF;
+    V.SetH(viDegrLss, (p - pd) * kWm2);
+    p = pd;
+  }
   TArrayIV iv(sa.Model, h);
   const double p1 = iv.PMaxChamp(s.GlobEffBF, 25.0, 1, 1e-5, false);
   V.SetH(viGIncLss, (p - p1) * kWm2);

@@ -107,6 +107,11 @@ tErrorRec TVariantRun::FillSubArrays() {
     if (iam != nullptr) s.IAM = [iam](double aAng) { return iam->FacteurIAM(aAng); };
     // The model's own power at standard conditions: the irradiance loss then holds only the low-light behaviour.
     s.PNomRefkW = s.Module->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
+    // An ageing array works with the module of its simulated year; the nominal power stays the new module's.
+    if (a.UsesDegradation() && sa->PVModuleDegrad) {
+      s.Model.Module = sa->PVModuleDegrad.get();
+      s.PNomDegradkW = sa->PVModuleDegrad->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
+    }
     s.PNomPVkW = sa->PNomPV(0, 0);
     s.NStringCh = std::max(sa->NStringCh, 1);
     s.NoOrientation = std::max<int32_t>(sa->NoOrientation, 1);
@@ -123,6 +128,8 @@ tErrorRec TVariantRun::FillSubArrays() {
     s.QualityLoss = sa->GetPQualityModP();
     s.LIDLoss = sa->LIDLoss;
     s.MismatchLoss = sa->FPMisMatch > 1e-9 ? sa->FPMisMatch : sa->PMismMPP;
+    // The growing dispersion of ageing modules adds its mismatch of the simulated year.
+    if (a.UsesDegradation()) s.MismatchLoss += a.DegradMismFactor;
     s.RSCablageCh = sa->RSCablageCh;
     // A wiring given as a loss at standard conditions (the default one, or the user's percentage): the resistance
     // that takes that share of the array's power at its maximum power point.

@@ -99,6 +99,7 @@ struct TSubArraySim {
   std::function<double(double)> IAM;  // null: no incidence-angle loss
   double PNomRefkW = 0;       // kWp of the module's reference power times the modules
   double PNomPVkW = 0;        // kWp nominal
+  double PNomDegradkW = 0;    // kWp of the degraded modules' reference power (0: no degradation)
   double ModulesArea1 = 0, ModulesArea2 = 0;  // m², on the first and second orientation
   int32_t NStringCh = 1;
   int32_t NoOrientation = 1;

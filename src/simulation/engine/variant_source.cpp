@@ -19,6 +19,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "project/vendor/array_parts.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "util/files/dos_str.h"
@@ -200,6 +201,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
   if (TMainArray* array = aVariant.GetMainArray(); array != nullptr && array->NSubArrays() > 0) {
     // Components the workspace does not hold are looked for beside the project.
     rec.KeepFirstError(ReadArrayComponents(*array, aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
+    if (rec.HasNoFatalError()) rec.KeepFirstError(PrepareArrayDegradation(*array));
     o.Array = array;
   }
   if (o.SystemKind == stBattery || o.SystemKind == stPumping)

@@ -31,15 +31,104 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   return UpperCaseStr(text).find(UpperCaseStr(part)) != std::string::npos;
 }
 
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
+// The index after the last line of the tag whose line is aLines[i], by the extent rules of reading.
+size_t ExtentEnd(const std::vector<std::string>& aLines, size_t i) {
+  const int depth = Depth(aLines[i]);
+  const std::string name = NameOf(aLines[i]);
+  std::string endPrefix;
+  // A nested object ends with its end line, which some objects word in their own way ("End of TAgeing").
+  if (StartsTextAscii(name, "PVObject_"))
+    endPrefix = "End of";
+  else if (SameTextAscii(ValueOf(aLines[i]), "Start"))
+    endPrefix = "EndTags";
+  size_t k = i + 1;
+  if (!endPrefix.empty()) {
+    for (; k < aLines.size(); ++k) {
+      if (Depth(aLines[k]) != depth || !StartsTextAscii(TrimSpaces(aLines[k]), endPrefix)) continue;
+      if (endPrefix != "EndTags") return k + 1;
+      // The items of a list may each end with an "EndTags" at the list's own depth: the list's is the one after
+      // which nothing deeper follows.
+      size_t n = k + 1;
+      while (n < aLines.size() && Depth(aLines[n]) < 0) ++n;
+      if (n >= aLines.size() || Depth(aLines[n]) <= depth) return k + 1;
+    }
+    return k;
+  }
+  size_t last = i + 1;
+  for (; k < aLines.size(); ++k) {
+    const int d = Depth(aLines[k]);
+    if (d < 0) continue;
+    if (d > depth) {
+      last = k + 1;
+      continue;
+    }
+    const std::string t = TrimSpaces(aLines[k]);
+    if (k == last && d == depth && StartsTextAscii(t, "End") && name.size() > 2 && ContainsNoCase(t, name)) return k + 1;
+    break;
+  }
+  return last;
 }
 
 }  // namespace
+
+namespace {
+
+// The index of the first tag named aName one level below the header, or npos.
+size_t InnerTagIndex(const std::vector<std::string>& aLines, std::string_view aName) {
+  if (aLines.size() < 2) return std::string::npos;
+  const int header = Depth(aLines.front());
+  int inner = -1;
+  for (size_t i = 1; i < aLines.size(); ++i) {
+    const int d = Depth(aLines[i]);
+    if (d <= header) continue;
+    if (inner < 0) inner = d;
+    if (d == inner && SameTextAscii(NameOf(aLines[i]), aName)) return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+bool TOpaqueBlock::FindTag(std::string_view aName, std::string* bValue) const {
+  const size_t i = InnerTagIndex(Lines, aName);
+  if (i == std::string::npos) return false;
+  if (bValue != nullptr) *bValue = ValueOf(Lines[i]);
+  return true;
+}
+
+bool TOpaqueBlock::SetTagValue(std::string_view aName, const std::string& aValue) {
+  const size_t i = InnerTagIndex(Lines, aName);
+  if (i == std::string::npos) return false;
+  std::string& l = Lines[i];
+  const size_t eq = l.find('=');
+  l = (eq == std::string::npos ? l : l.substr(0, eq)) + "=" + aValue;
+  return true;
+}
+
+bool TOpaqueBlock::RemoveTag(std::string_view aName) {
+  const size_t i = InnerTagIndex(Lines, aName);
+  if (i == std::string::npos) return false;
+  Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i),
+              Lines.begin() + static_cast<std::ptrdiff_t>(ExtentEnd(Lines, i)));
+  return true;
+}
+
+bool TOpaqueBlock::ReplaceTag(std::string_view aName, const std::vector<std::string>& aLines) {
+  const size_t i = InnerTagIndex(Lines, aName);
+  if (i == std::string::npos) return false;
+  const auto at = Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i),
+                              Lines.begin() + static_cast<std::ptrdiff_t>(ExtentEnd(Lines, i)));
+  Lines.insert(at, aLines.begin(), aLines.end());
+  return true;
+}
+
+int TOpaqueBlock::InnerIndent() const {
+  if (Lines.empty()) return -1;
+  const int header = Depth(Lines.front());
+  for (size_t i = 1; i < Lines.size(); ++i)
+    if (Depth(Lines[i]) > header) return Depth(Lines[i]);
+  return -1;
+}
 
 TOpaqueBlock TOpaqueBlock::Create(const std::string& aName, const std::string& aValue, int aIndent) {
   TOpaqueBlock b;
@@ -61,14 +150,35 @@ tErrorRec TOpaqueBlock::Read(TDOSStr& S) {
   Lines.push_back(line);
   // Blocks closed by an end line at the header's depth.
   std::string endPrefix;
-  if (StartsNoCase(name, "PVObject_"))
+  if (StartsTextAscii(name, "PVObject_"))
     endPrefix = "End of PVObject";
   else if (SameTextAscii(value, "Start"))
     endPrefix = "EndTags";
   if (!endPrefix.empty()) {
     while (S.ReadLine(line)) {
       Lines.push_back(line);
-      if (Depth(line) == depth && StartsNoCase(TrimSpaces(line), endPrefix)) return {};
+      if (Depth(line) != depth || !StartsTextAscii(TrimSpaces(line), endPrefix)) continue;
+      if (endPrefix != "EndTags") return {};
+      // An item's own "EndTags" at the list's depth is followed by the next item's deeper lines; the list's is
+      // not. Blank lines between count with what follows them.
+      const int64_t after = S.Position();
+      std::vector<std::string> blanks;
+      std::string next;
+      bool deeper = false;
+      while (S.ReadLine(next)) {
+        if (Depth(next) < 0) {
+          blanks.push_back(next);
+          continue;
+        }
+        deeper = Depth(next) > depth;
+        break;
+      }
+      if (!deeper) {
+        S.Seek(after);
+        return {};
+      }
+      for (auto& b : blanks) Lines.push_back(std::move(b));
+      Lines.push_back(next);
     }
     tErrorRec rec;
     rec.SetError(efIOE_TagNotFound, {}, endPrefix, "TOpaqueBlock");
@@ -93,7 +203,7 @@ tErrorRec TOpaqueBlock::Read(TDOSStr& S) {
       continue;
     }
     const std::string t = TrimSpaces(line);
-    if (pendingBlank.empty() && d == depth && StartsNoCase(t, "End") && name.size() > 2 &&
+    if (pendingBlank.empty() && d == depth && StartsTextAscii(t, "End") && name.size() > 2 &&
         ContainsNoCase(t, name)) {
       Lines.push_back(line);
       return {};

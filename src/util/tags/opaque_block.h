@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/core/error_rec.h"
@@ -34,6 +35,18 @@ class TOpaqueBlock {
   // The tag name of the header line (before "=", trimmed); "" for an empty block.
   std::string TagName() const;
   bool operator==(const TOpaqueBlock&) const = default;
+
+  // The tags one level below the header, for the repairs and clean-ups that a kept block allows without its
+  // object. The value of the first such tag named aName (compared without regard to case); false when none.
+  bool FindTag(std::string_view aName, std::string* bValue = nullptr) const;
+  // Gives that tag a new value, its indentation kept; false when the block holds no such tag.
+  bool SetTagValue(std::string_view aName, const std::string& aValue);
+  // Removes that tag with the lines that belong to it (its nested block or list); false when absent.
+  bool RemoveTag(std::string_view aName);
+  // Puts aLines in the place of that tag and of the lines that belong to it; false (nothing changed) when absent.
+  bool ReplaceTag(std::string_view aName, const std::vector<std::string>& aLines);
+  // Indentation of the tags one level below the header; -1 when the block holds none.
+  int InnerIndent() const;
 
   int32_t BlankBefore = 0;
   std::vector<std::string> Lines;  // verbatim, header first, without line ends

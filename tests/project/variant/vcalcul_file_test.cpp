@@ -9,16 +9,20 @@
 
 #include "common/temp_folder.h"
 #include "base/environment/app_version.h"
+#include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
+#include "project/losses/ageing.h"
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project/vendor/array_parts.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "util/core/global_vars.h"
+#include "util/core/object_utils.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
@@ -260,6 +264,113 @@ TEST_F(VariantFile, LoadByNameAndFileRoundTrip) {
   EXPECT_EQ(loaded->Comment, "Fixed plane 30 degrees");
   EXPECT_EQ(TVCalcul::LoadVariant("Demo.VC7", prj, loaded).ErrCode, efCMDMissingVariant);
   EXPECT_EQ(TVCalcul::LoadVariant("VC0", nullptr, loaded).ErrCode, efCMDMissingVariant);
+}
+
+// The array's ageing model is read as the object it is (no longer kept as lines) and written back byte for byte;
+// the run's year gets its losses from it.
+TEST_F(VariantFile, ArrayAgeingReadAsItsObjectAndWrittenBack) {
+  RegisterArrayParts();
+  auto prj = NewProject();
+  auto v = FilledVariant(prj);
+  TMainArray& a = *v->MainArray();
+  a.SetDegradation(true);
+  a.NoYearSimul = 5;
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+  auto& ageing = dynamic_cast<TAgeing&>(*obj);
+  ageing.ProgressMode = 2;
+  ageing.ModuleDegradFactor = 0.55;
+  ageing.ModulesRMSYearISC = 0.3;
+  ageing.ModuleWarranty[4] = 82;
+  a.Ageing = std::move(obj);
+  const std::string text = Text(*v);
+  const size_t begin = text.find("    PVObject_Ageing=pvAgeing\r\n");
+  ASSERT_NE(begin, std::string::npos) << text;
+  EXPECT_NE(text.find("    End of TAgeing\r\n", begin), std::string::npos);
+  // The default seed is not written: a file that holds none is written back as it was.
+  EXPECT_EQ(text.find("RandomSeed"), std::string::npos);
+
+  TVCalcul back(prj);
+  ASSERT_TRUE(ReadText(text, back).HasNoFatalError());
+  const TMainArray& b = *back.GetMainArray();
+  const auto* r = dynamic_cast<const TAgeing*>(b.Ageing.get());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetParentObj(), &b);
+  EXPECT_EQ(r->ProgressMode, 2);
+  EXPECT_DOUBLE_EQ(r->ModuleDegradFactor, 0.55);
+  EXPECT_DOUBLE_EQ(r->ModulesRMSYearISC, 0.3);
+  EXPECT_DOUBLE_EQ(r->ModuleWarranty[4], 82);
+  EXPECT_TRUE(b.UnknownTags.empty());
+  EXPECT_EQ(Text(back), text);
+  // A copy of the variant holds its own ageing object, equal to the source's.
+  TVCalcul copy(prj);
+  copy.CopyInst(back);
+  EXPECT_NE(copy.GetMainArray()->Ageing.get(), b.Ageing.get());
+  EXPECT_EQ(copy.IsEqual(back), 0u);
+  EXPECT_EQ(Text(copy), text);
+
+  // Compounded 0.55 %/year: (1 - 0.9945^5) x 100 = 2.7199 % at year 5, and the middle of year 5 lies 9/10 of the
+  // way there: 2.4479 %.
+  auto& model = dynamic_cast<TAgeing&>(*copy.MainArray()->Ageing);
+  (void)model.CreateAlldata(1);  // without a module only the basic curve is made
+  copy.MainArray()->SetNoYearSimul(5);
+  EXPECT_NEAR(copy.GetMainArray()->DegradLossFactor, 2.4479, 1e-3);
+  EXPECT_NEAR(copy.GetMainArray()->DegradMismFactor, 0, 1e-12);  // no mismatch curves yet
+
+  // Without degradation the ageing block is not written.
+  back.MainArray()->SetDegradation(false);
+  EXPECT_EQ(Text(back).find("PVObject_Ageing"), std::string::npos);
+}
+
+// Discarding results keeps the ageing tool with the study's settings: only its runs and their count go.
+TEST_F(VariantFile, DiscardedResultsKeepTheAgeingToolSettings) {
+  auto prj = NewProject();
+  TVCalcul v(prj);
+  v.SetBit(kVCBitAgingTool, true);
+  v.AgingTool.BlankBefore = 1;
+  v.AgingTool.Lines = {"  PVObject_AgingResult=pvAgingResult",
+                       "    Flags=$00",
+                       "    SimCount=2",
+                       "    NoYear=20",
+                       "    GapYear=5",
+                       "    PVObject_Ageing=pvAgeing",
+                       "      Flags=$00",
+                       "      ModuleDegradFactor=0.40",
+                       "    End of TAgeing",
+                       "    SimList=Start",
+                       "      SimID=1",
+                       "      YearSim=1",
+                       "    EndTags",
+                       "      SimID=2",
+                       "      YearSim=5",
+                       "    EndTags",
+                       "  End of PVObject pvAgingResult"};
+  // No valid results: writing discards them.
+  const std::string text = Text(v);
+  EXPECT_TRUE(v.isAgingToolDefined());
+  for (const char* kept : {"PVObject_AgingResult=pvAgingResult", "    NoYear=20", "    GapYear=5",
+                           "      ModuleDegradFactor=0.40", "    End of TAgeing", "  End of PVObject pvAgingResult"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept;
+  for (const char* gone : {"SimList", "SimID", "YearSim", "SimCount"})
+    EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  TVCalcul back(prj);
+  ASSERT_TRUE(ReadText(text, back).HasNoFatalError());
+  EXPECT_TRUE(back.isAgingToolDefined());
+  EXPECT_EQ(back.AgingTool.Lines, v.AgingTool.Lines);
+  EXPECT_EQ(Text(back), text);
+}
+
+// The ownership diagnostic names the caller and the variant as the owner of its scene and module layout.
+TEST_F(VariantFile, InstanceDiagnosticNamesTheOwner) {
+  auto prj = NewProject();
+  TVCalcul v(prj);
+  v.Comment = "Roof";
+  const std::string line = v.TestInstance("dialog");
+  EXPECT_EQ(line.rfind("Call from dialog\r\nVCalcul (Self) = " + PointerToStr(&v) + ", Comment = Roof\r\n", 0), 0u)
+      << line;
+  EXPECT_NE(line.find("Ombrage =      " + PointerToStr(&v.ShdScene) + ", ParentObj (= VCalcul) = " + PointerToStr(&v)),
+            std::string::npos);
+  EXPECT_NE(line.find("ModuleLayout = " + PointerToStr(&v.ModuleLayout)), std::string::npos);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "project/variant/vcalcul.h"
 #include "simulation/variables/month_table.h"
 #include "simulation/variables/par_simul.h"
+#include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -277,6 +278,33 @@ TEST(VariantResults, LargestEnergyAndSuggestedUnits) {
     EXPECT_DOUBLE_EQ(v->GetMaxEnergykWh(), c.kWp * 1000);
     EXPECT_EQ(v->SuggestedEnergyUnits(), c.unit) << c.kWp;
   }
+}
+
+// The pumping figures of a run: per month 100 kWh at the array's maximum power point, 60 kWh used by the pump,
+// 30 kWh of hydraulic energy, 12 kWh unused with the tank full. The pump takes 60 % of the array's energy and gives
+// back 50 % of it as hydraulic energy; 12 % of the array's energy is unused. Without results every ratio is 0.
+TEST(VariantResults, PumpingRatiosOfTheYear) {
+  auto v = NewVariant();
+  EXPECT_EQ(v->GetSystemEffic(), 0);
+  EXPECT_EQ(v->GetPumpEffic(), 0);
+  EXPECT_EQ(v->GetUnusedFrac(), 0);
+  EXPECT_EQ(v->GetPumpSpecEnergy(), 0);
+  EXPECT_EQ(v->GetMissingWater(), 0);
+  EXPECT_EQ(v->GetSpecificProd(), 0);
+  for (auto [id, kWh] : {std::pair{viEArrMPP, 100.0}, {viE_PmpOp, 60.0}, {viE_Hydro, 30.0}, {viETkFull, 12.0}}) {
+    TVarSimul* var = v->VarList->Contains(id) ? v->VarList->VarSimulByIdent(id)
+                                              : v->VarList->CreateAndAddVarSimul(id, vaMonth, vsShow, smSingle);
+    var->VarAcc = vaMonth;
+    var->VarStore = vsSimul;
+    var->ValMonth.assign(14, 0.0);
+    var->NValMonth = 12;
+    for (int m = 1; m <= 12; ++m) var->SetValMonth(m, kWh * 3.6);  // MJ
+    var->SetValMonth(14, 12 * kWh * 3.6);                           // the period
+  }
+  EXPECT_NEAR(v->GetEArrMPP(uikWh), 1200, 1e-6);
+  EXPECT_NEAR(v->GetSystemEffic(), 60, 1e-9);
+  EXPECT_NEAR(v->GetPumpEffic(), 50, 1e-9);
+  EXPECT_NEAR(v->GetUnusedFrac(), 12, 1e-9);
 }
 
 TEST(VariantDemo, ShippedVariantReadsBack) {

@@ -13,7 +13,9 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
+#include "project/losses/ageing.h"
 #include "project/array_settings/array_ac_values.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -463,6 +465,58 @@ TEST_F(VariantRepairs, PowerSharingOfOlderFilesGetsConfigurations) {
   TVCalcul own(prj);
   ASSERT_TRUE(ReadText(text, own).HasNoFatalError());
   EXPECT_EQ(own.GetMainArray()->SubArray(1)->PNomSharingConfigId(), -1);
+}
+
+// Before 7.3.2 the ageing tool studied the array's own degradation parameters: an older file's tool takes them on
+// reading, a file of the running version keeps its tool as written. A tool without parameters of its own is left.
+TEST_F(VariantRepairs, AgeingToolOfOlderFilesTakesTheArrayParameters) {
+  RegisterArrayParts();
+  auto prj = std::make_shared<TProjet>(false);
+  auto v = TransformerVariant(prj);
+  TMainArray& a = *v->MainArray();
+  a.SetDegradation(true);
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+  dynamic_cast<TAgeing&>(*obj).ModuleDegradFactor = 0.55;
+  a.Ageing = std::move(obj);
+  v->SetBit(kVCBitAgingTool, true);
+  const std::vector<std::string> tool = {"  PVObject_AgingResult=pvAgingResult",
+                                         "    Flags=$00",
+                                         "    NoYear=20",
+                                         "    PVObject_Ageing=pvAgeing",
+                                         "      Flags=$00",
+                                         "      ModuleDegradFactor=0.40",
+                                         "    End of TAgeing",
+                                         "    GapYear=5",
+                                         "  End of PVObject pvAgingResult"};
+  v->AgingTool.Lines = tool;
+  const std::string text = Text(*v);
+  auto joined = [](const TOpaqueBlock& b) {
+    std::string s;
+    for (const std::string& l : b.Lines) s += l + "\n";
+    return s;
+  };
+  TVCalcul older(prj);
+  ASSERT_TRUE(ReadText(WithVersion(text, "7.3.1"), older).HasNoFatalError());
+  const std::string t = joined(older.AgingTool);
+  EXPECT_NE(t.find("\n      ModuleDegradFactor=0.55\n"), std::string::npos) << t;
+  EXPECT_EQ(t.find("ModuleDegradFactor=0.40"), std::string::npos) << t;
+  EXPECT_EQ(older.AgingTool.Lines.front(), tool.front());
+  EXPECT_EQ(older.AgingTool.Lines[2], "    NoYear=20");
+  EXPECT_EQ(older.AgingTool.Lines[3], "    PVObject_Ageing=pvAgeing");
+  EXPECT_EQ(older.AgingTool.Lines[older.AgingTool.Lines.size() - 2], "    GapYear=5");
+  EXPECT_EQ(older.AgingTool.Lines[older.AgingTool.Lines.size() - 3], "    End of TAgeing");
+
+  TVCalcul own(prj);
+  ASSERT_TRUE(ReadText(text, own).HasNoFatalError());
+  EXPECT_EQ(own.AgingTool.Lines, tool);
+
+  std::vector<std::string> bare = tool;
+  bare.erase(bare.begin() + 3, bare.begin() + 7);
+  v->AgingTool.Lines = bare;
+  TVCalcul withoutOwn(prj);
+  ASSERT_TRUE(ReadText(WithVersion(Text(*v), "7.3.1"), withoutOwn).HasNoFatalError());
+  EXPECT_EQ(withoutOwn.AgingTool.Lines, bare);
 }
 
 }  // namespace

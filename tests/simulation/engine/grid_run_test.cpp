@@ -14,17 +14,21 @@
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
+#include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
+#include "project/losses/ageing.h"
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
+#include "project/vendor/array_parts.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/output/energy_balances.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
+#include "util/math/profile.h"
 
 namespace tarvik {
 namespace {
@@ -320,6 +324,77 @@ TEST(GridRun, ArrayLossesOfOneInputAreBookedStepByStep) {
       EXPECT_NEAR(u * i, p, 1e-6) << c.Name;
     }
   }
+}
+
+// An ageing array in its 5th year, compounded 0.4 %/year: (1 - 0.996^5) x 100 = 1.9841 % at year 5, and the middle
+// of the year lies 9/10 of the way: 1.7857 % of the nominal energy goes as degradation loss. A mismatch curve of
+// 1 % at year 5 adds 0.9 % to the modules' mismatch (0 here otherwise). Against the same array new, the array's
+// energy is about 1 - (1 - 0.017857) x (1 - 0.009) = 2.67 % lower.
+TEST(GridRun, AgeingArrayLosesTheDegradationOfItsYear) {
+  RegisterArrayParts();
+  TWeather w(2, 900, 0.3, 22);
+  TArrayCase a(2, 2);
+  a.Array.SetDegradation(true);
+  a.Array.NoYearSimul = 5;
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+  auto& ageing = dynamic_cast<TAgeing&>(*obj);
+  ageing.ProgressMode = 2;
+  ageing.ModuleDegradFactor = 0.4;
+  (void)ageing.CreateAlldata(1);
+  ageing.AgeingLossAver = std::make_unique<TProfile>(3, 7);
+  for (int k = 0; k <= 6; ++k) ageing.AgeingLossAver->AddPoint(5.0 * k, 0.2 * 5 * k);
+  a.Array.Ageing = std::move(obj);
+  ASSERT_TRUE(PrepareArrayDegradation(a.Array).HasNoFatalError());
+  EXPECT_TRUE(a.Array.UsesDegradation());
+  EXPECT_NEAR(a.Array.DegradLossFactor, 1.7857, 1e-3);
+  EXPECT_NEAR(a.Array.DegradMismFactor, 0.9, 1e-9);
+  ASSERT_TRUE(a.Sub->PVModuleDegrad);
+  EXPECT_EQ(a.Sub->PVModule->Vmp, a.Sub->PVModuleOrig->Vmp);  // the sub-array's own module stays new
+
+  TRunCase r(w, a.Array, 30);
+  r.Simulate();
+  const double nom = r.Total(viEArrNom);
+  ASSERT_GT(nom, 0);
+  EXPECT_NEAR(r.Total(viDegrLss) / nom, 0.017857, 5e-4);
+  double losses = 0;
+  for (TVarIdent v : kArrayLossVarIdents)
+    if (v != viEArrNom) losses += r.Total(v);
+  EXPECT_NEAR(nom - losses, r.Total(viEArrMPP), 1e-4 * nom);
+  EXPECT_NEAR(r.Total(viMisLoss) / nom, 0.009, 0.002);
+  TArrayCase fresh(2, 2);
+  TRunCase r0(w, fresh.Array, 30);
+  r0.Simulate();
+  EXPECT_NEAR(r0.Total(viDegrLss), 0, 1e-12);
+  EXPECT_NEAR(1 - r.Total(viEArrMPP) / r0.Total(viEArrMPP), 0.0267, 0.003);
+}
+
+// Before a run: an array without an ageing object stops using degradation; an ageing object without its curves
+// gets them (linear 0.4 %/year: 0.4 x 4.5 = 1.8 % in the middle of year 5).
+TEST(GridRun, DegradationPreparedBeforeTheRun) {
+  RegisterArrayParts();
+  TArrayCase none(1, 1);
+  none.Array.SetDegradation(true);
+  ASSERT_TRUE(PrepareArrayDegradation(none.Array).HasNoFatalError());
+  EXPECT_FALSE(none.Array.UsesDegradation());
+  EXPECT_FALSE(none.Sub->PVModuleDegrad);
+
+  TArrayCase a(1, 1);
+  a.Array.SetDegradation(true);
+  a.Array.NoYearSimul = 5;
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+  auto& ageing = dynamic_cast<TAgeing&>(*obj);
+  ageing.ModuleDegradFactor = 0.4;
+  ageing.ModulesRMSYearISC = ageing.ModulesRMSYearVoc = 0;
+  a.Array.Ageing = std::move(obj);
+  ASSERT_TRUE(PrepareArrayDegradation(a.Array).HasNoFatalError());
+  EXPECT_TRUE(ageing.IsValidAgeing());
+  EXPECT_TRUE(a.Array.UsesDegradation());
+  EXPECT_NEAR(a.Array.DegradLossFactor, 1.8, 1e-9);
+  EXPECT_EQ(ageing.NSerieM, 13);  // the array's own design
+  EXPECT_GT(ageing.NCurvesRandom, 0);
+  EXPECT_TRUE(a.Sub->PVModuleDegrad);
 }
 
 // The effective irradiance without the linear shading puts the beam back only while some of it is left.

@@ -4,6 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "base/environment/app_version.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
+
 namespace tarvik {
 namespace {
 
@@ -76,6 +86,49 @@ TEST(SimulPlotStore, EmptyAndDamagedBlocks) {
                "  EndTags"};
   (void)ReadSimulPlotsBlock(odd, set, nullptr);
   EXPECT_EQ(set.Count(), 0);
+}
+
+// Variants of grid systems up to 6.6.3 showed the array's daily output in the plot meant for the system's: their
+// plots of that kind become the system's on reading. Later files and other systems keep theirs.
+TEST(SimulPlotStore, DailyArrayPlotsOfOlderGridVariantsShowTheSystemOutput) {
+  struct Case {
+    const char* version;
+    tSystemType system;
+    tPlotDefault expected;
+  } const cases[] = {{"6.6.3", stGrid, pdESystDay}, {"6.6.4", stGrid, pdEArrayDay}, {"6.6.3", stBattery, pdEArrayDay}};
+  const TVersion saved = RuntimeVersion();
+  SetRuntimeVersion(kAppVersion);
+  for (const Case& c : cases) {
+    auto prj = std::make_shared<TProjet>(false);
+    TVCalcul v(prj);
+    v.Systeme->SystemType = c.system;
+    TSimulPlotSet set;
+    auto daily = std::make_unique<TSimulPlot>();
+    daily->Comment = "Daily output";
+    daily->PlotType = ptTimeEvol;
+    daily->PlotDefault = pdEArrayDay;
+    auto other = std::make_unique<TSimulPlot>();
+    other->PlotDefault = pdI_O;
+    set.Plots.push_back(std::move(daily));
+    set.Plots.push_back(std::move(other));
+    WriteSimulPlotsBlock(set, v.SimulPlots, 2);
+    auto out = TDOSStr::FromString("", dosCreate);
+    v.Write(*out);
+    std::string text = out->Text();
+    const std::string own = "Version=" + RuntimeVersion().ToString();
+    for (size_t p = text.find(own); p != std::string::npos; p = text.find(own, p + 1))
+      text.replace(p, own.size(), std::string("Version=") + c.version);
+    TVCalcul back(prj);
+    auto in = TDOSStr::FromString(text);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError()) << c.version;
+    TSimulPlotSet plots;
+    ASSERT_FALSE(ReadSimulPlotsBlock(back.SimulPlots, plots, &back).HasErrorOrWarning());
+    ASSERT_EQ(plots.Count(), 2);
+    EXPECT_EQ(plots.SimulPlot(1)->PlotDefault, c.expected) << c.version << " " << c.system;
+    EXPECT_EQ(plots.SimulPlot(1)->Comment, "Daily output");
+    EXPECT_EQ(plots.SimulPlot(2)->PlotDefault, pdI_O);
+  }
+  SetRuntimeVersion(saved);
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// A block kept verbatim: the tags one level below its header found, given a new value, removed or replaced with
+// what belongs to them (a nested object, a list, deeper lines), and nothing else touched.
+#include "util/tags/opaque_block.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tarvik {
+namespace {
+
+// A study block in the form its writer gives it: plain tags, a nested object whose own tags share names with the
+// outer ones, and a list of runs.
+TOpaqueBlock StudyBlock() {
+  TOpaqueBlock b;
+  b.Lines = {"  PVObject_AgingResult=pvAgingResult",
+             "    Flags=$00",
+             "    SimCount=2",
+             "    NoYear=20",
+             "",
+             "    PVObject_Ageing=pvAgeing",
+             "      Flags=$00",
+             "      SimCount=9",
+             "      ModuleDegradFactor=0.40",
+             "    End of TAgeing",
+             "    SimList=Start",
+             "      SimID=1",
+             "    EndTags",
+             "      SimID=2",
+             "    EndTags",
+             "    GapYear=5",
+             "  End of PVObject pvAgingResult"};
+  return b;
+}
+
+TEST(OpaqueBlock, InnerTagsFoundAndChangedAtTheirOwnLevel) {
+  TOpaqueBlock b = StudyBlock();
+  EXPECT_EQ(b.InnerIndent(), 4);
+  std::string value;
+  ASSERT_TRUE(b.FindTag("simcount", &value));
+  EXPECT_EQ(value, "2");  // the nested object's tag of the same name is one level deeper
+  EXPECT_FALSE(b.FindTag("ModuleDegradFactor"));
+  EXPECT_FALSE(b.FindTag("End of PVObject pvAgingResult"));
+  ASSERT_TRUE(b.SetTagValue("NoYear", "25"));
+  EXPECT_EQ(b.Lines[3], "    NoYear=25");
+  EXPECT_FALSE(b.SetTagValue("Missing", "1"));
+  EXPECT_EQ(b.Lines.size(), StudyBlock().Lines.size());
+  TOpaqueBlock empty;
+  EXPECT_EQ(empty.InnerIndent(), -1);
+  EXPECT_FALSE(empty.RemoveTag("SimList"));
+}
+
+TEST(OpaqueBlock, RemovingATagTakesWhatBelongsToIt) {
+  // A list runs to its closing "EndTags" (after which nothing deeper follows), a nested object to its end line,
+  // a plain tag is one line.
+  struct Case {
+    const char* tag;
+    std::vector<size_t> gone;  // indexes of the removed lines in the study block
+  } const cases[] = {
+      {"SimList", {10, 11, 12, 13, 14}},  // each run ends with "EndTags" at the list's depth too
+      {"PVObject_Ageing", {5, 6, 7, 8, 9}},
+      {"SimCount", {2}},
+  };
+  for (const Case& c : cases) {
+    TOpaqueBlock b = StudyBlock();
+    ASSERT_TRUE(b.RemoveTag(c.tag)) << c.tag;
+    std::vector<std::string> expected;
+    const TOpaqueBlock whole = StudyBlock();
+    for (size_t i = 0; i < whole.Lines.size(); ++i)
+      if (std::find(c.gone.begin(), c.gone.end(), i) == c.gone.end()) expected.push_back(whole.Lines[i]);
+    EXPECT_EQ(b.Lines, expected) << c.tag;
+  }
+  // Deeper lines after a plain tag belong to it, and so does its end line.
+  TOpaqueBlock d;
+  d.Lines = {"Header=1", "  Table=3", "    1;2", "    3;4", "  End of Table", "  After=1"};
+  ASSERT_TRUE(d.RemoveTag("Table"));
+  EXPECT_EQ(d.Lines, (std::vector<std::string>{"Header=1", "  After=1"}));
+}
+
+TEST(OpaqueBlock, ReplacingANestedObjectKeepsTheRest) {
+  TOpaqueBlock b = StudyBlock();
+  const std::vector<std::string> fresh = {"    PVObject_Ageing=pvAgeing", "      ModuleDegradFactor=0.55",
+                                          "    End of TAgeing"};
+  ASSERT_TRUE(b.ReplaceTag("PVObject_Ageing", fresh));
+  ASSERT_EQ(b.Lines.size(), StudyBlock().Lines.size() - 2);
+  EXPECT_EQ(b.Lines[4], "");
+  EXPECT_EQ(b.Lines[6], "      ModuleDegradFactor=0.55");
+  EXPECT_EQ(b.Lines[8], "    SimList=Start");
+  EXPECT_FALSE(b.ReplaceTag("Missing", fresh));
+}
+
+}  // namespace
+}  // namespace tarvik
