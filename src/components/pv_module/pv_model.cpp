@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -88,6 +89,12 @@ double SaturationCurrent_nA(const TPVModule& m, const TDiodeCond& c) {
   return i0;
 }
 
+// The current at VMod were there no diode: the line through the short-circuit point, at or above the curve. The
+// Newton iteration of CurrentAt starts there when no neighbouring point is known.
+inline double ShortCircuitLine(const TDiodeCond& c, double VMod) {
+  return (c.Iph * c.f0 - VMod / c.Rsh) / (1.0 + c.Rs / c.Rsh);
+}
+
 inline double RecombFactor(const TDiodeCond& c, double d2MuTau, double v, double i) {
   return c.Recomb ? 1.0 - d2MuTau / std::max(c.VBI - v - i * c.Rs, c.DVBi) : 1.0;
 }
@@ -120,8 +127,13 @@ void ReportInvalidModel(const TPVModule& m, TErrorCode code, const char* method)
 // bypass diodes that clamp the reverse side (0: the cells' own reverse characteristic): the body of CaractI,
 // shared with the routines that sample one condition many times (maximum power point, voltage search) so that
 // the temperature and irradiance laws are evaluated once per call.
+//
+// aStart, when finite, is where the Newton iteration starts instead of half the photocurrent: a neighbouring point
+// of the same curve. The residual is increasing and convex in the current, so a start at or above the root (the
+// short-circuit line, or the curve extrapolated from two points at lower voltages, which the concave curve lies
+// under) descends to it monotonically in two or three steps; the root is the same, within the tolerance.
 double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double TempM, double VMod, double Epsi,
-                 int32_t nDiode) {
+                 int32_t nDiode, double aStart = std::numeric_limits<double>::quiet_NaN()) {
   const double kRs = 1.0 + c.Rs / c.Rsh;
   if (VMod <= 0) {
     if (nDiode != 0) return (c.Iph * c.f0 - std::max(VMod, nDiode * m.VRevDiode) / c.Rsh) / kRs;
@@ -132,7 +144,7 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
 
   const double vOverRsh = VMod / c.Rsh;
   const double dExp = i0 * c.Rs / c.nVt;
-  double cur = c.Iph / 2.0;
+  double cur = std::isfinite(aStart) ? aStart : c.Iph / 2.0;
   double lastStep = c.Iph / 2.0;
   double step = 0;
   int nIter = 0;
@@ -217,7 +229,8 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
     return CurrentAt(m, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6, aNDiode);
   };
   const double v0 = m.Vmp - c.dT * m.muVocMod / 1000.0;
-  const double iV0 = curI(v0);
+  const double iV0 =
+      c.GEff <= 0 ? 0.0 : CurrentAt(m, c, v0 > 0 ? i0A : 0.0, TempM, v0, 1e-6, aNDiode, ShortCircuitLine(c, v0));
   double v = 0;
   int nIter = 0;
   if (IMod <= iV0) {
@@ -429,18 +442,23 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
       voc = VoltageAt(*this, own, SaturationCurrent_nA(*this, own), TempM, 0, Epsi / 10.0, NDiode);
     }
   }
-  auto curI = [&](double v) {
+  // Each sample starts its Newton iteration from its neighbours: the curve extrapolated from the two samples
+  // below it, or the short-circuit line for the first one.
+  auto curI = [&](double v, double aStart) {
     if (g <= 0) return 0.0;
-    return CurrentAt(*this, c, v > 0 ? i0A : 0.0, TempM, v, Epsi, NDiode);
+    return CurrentAt(*this, c, v > 0 ? i0A : 0.0, TempM, v, Epsi, NDiode, aStart);
   };
   const double dv = 0.025 * voc;
   double vStart = 0.65 * voc;
   std::array<double, 10> p{};
+  std::array<double, 10> cur{};
   double vMax = 0;
   for (int window = 0; window < 10; ++window) {
-    for (int k = 0; k < 10; ++k) {
-      const double v = vStart + k * dv;
-      p[static_cast<size_t>(k)] = v * curI(v);
+    for (size_t k = 0; k < 10; ++k) {
+      const double v = vStart + static_cast<double>(k) * dv;
+      const double start = k >= 2 ? 2.0 * cur[k - 1] - cur[k - 2] : k == 1 ? cur[0] : ShortCircuitLine(c, v);
+      cur[k] = curI(v, start);
+      p[k] = v * cur[k];
     }
     const double pm = MaxParabolic(p, vStart, dv, 10, vMax);
     if (std::abs(pm - p[0]) < 1e-5) {
@@ -451,8 +469,12 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
       break;
     }
   }
+  // The maximum lies within the last window (or at its edge): extrapolate from the two samples below it.
+  const double pos = dv > 0 && std::isfinite(vMax) ? (vMax - vStart) / dv : 0.0;
+  const size_t k = static_cast<size_t>(std::clamp(std::floor(pos), 1.0, 9.0));
+  const double start = cur[k] + (cur[k] - cur[k - 1]) * (pos - static_cast<double>(k));
   mpp.V = vMax;
-  mpp.I = curI(vMax);
+  mpp.I = curI(vMax, start);
   mpp.P = mpp.I * mpp.V;
   return mpp;
 }
