@@ -31,6 +31,9 @@ constexpr double kCharge = 1.602e-19;
 constexpr double kKelvin = 273.16;
 constexpr double kExpMax = 709.78;
 constexpr double kDVBiPerCell = 0.02;
+// Below this change of the exponent between two Newton iterates, exp(x + dx) = exp(x) (1 + dx + ... + dx^4/24)
+// to within 1e-17 relative.
+constexpr double kExpSeriesSpan = 1e-3;
 // Without a reverse characteristic nor a bypass diode a cell driven beyond its short-circuit current has no
 // defined voltage; the reverse side then stops at this cell voltage.
 constexpr double kReverseCellVoltageFloor = -1000.0;
@@ -80,9 +83,11 @@ TDiodeCond Conditions(const TPVModule& m, double G, double T, double spctrl, dou
   return c;
 }
 
+inline double Cube(double x) { return x * x * x; }
+
 // Saturation current at the condition's temperature, nA.
 double SaturationCurrent_nA(const TPVModule& m, const TDiodeCond& c) {
-  double i0 = c.I0Ref * std::pow(c.Tk / c.TkRef, 3) *
+  double i0 = c.I0Ref * Cube(c.Tk / c.TkRef) *
               std::exp(m.EGap() * kCharge / (m.GammaT(c.n) * kBoltzmann) * (1.0 / c.TkRef - 1.0 / c.Tk));
   const double floor = 0.001 * m.IoMin_pA();
   if (i0 < floor) i0 = floor;
@@ -149,10 +154,19 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
   double step = 0;
   int nIter = 0;
   bool converged = false;
+  // The exponential of the previous iterate: once the steps are small, the next one is that value times the
+  // exponential of the small change of its argument, whose series to the fourth order is exact to rounding.
+  double lastArg = 0, lastE = 0;
   do {
     ++nIter;
     const double f = RecombFactor(c, m.D2MuTau, VMod, cur);
-    const double e = std::exp(std::min((VMod + cur * c.Rs) / c.nVt, kExpMax));
+    const double arg = std::min((VMod + cur * c.Rs) / c.nVt, kExpMax);
+    const double dx = arg - lastArg;
+    const double e = nIter > 1 && std::abs(dx) < kExpSeriesSpan
+                         ? lastE * (1.0 + dx * (1.0 + dx * (0.5 + dx * (1.0 / 6.0 + dx * (1.0 / 24.0)))))
+                         : std::exp(arg);
+    lastArg = arg;
+    lastE = e;
     const double fz = cur * kRs - c.Iph * f + i0 * e + vOverRsh;
     const double fd = kRs + dExp * e;
     if (std::abs(fd) < 1e-7) {
