@@ -467,8 +467,10 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
   std::array<double, 10> p{};
   std::array<double, 10> cur{};
   double vMax = 0;
+  // A window moved by six steps keeps four of its samples: only the other six are computed again.
+  size_t from = 0, to = 10;
   for (int window = 0; window < 10; ++window) {
-    for (size_t k = 0; k < 10; ++k) {
+    for (size_t k = from; k < to; ++k) {
       const double v = vStart + static_cast<double>(k) * dv;
       const double start = k >= 2 ? 2.0 * cur[k - 1] - cur[k - 2] : k == 1 ? cur[0] : ShortCircuitLine(c, v);
       cur[k] = curI(v, start);
@@ -477,8 +479,16 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
     const double pm = MaxParabolic(p, vStart, dv, 10, vMax);
     if (std::abs(pm - p[0]) < 1e-5) {
       vStart -= 6.0 * dv;
+      std::copy_backward(cur.begin(), cur.begin() + 4, cur.end());
+      std::copy_backward(p.begin(), p.begin() + 4, p.end());
+      from = 0;
+      to = 6;
     } else if (std::abs(pm - p[9]) < 1e-5) {
       vStart += 6.0 * dv;
+      std::copy(cur.begin() + 6, cur.end(), cur.begin());
+      std::copy(p.begin() + 6, p.end(), p.begin());
+      from = 4;
+      to = 10;
     } else {
       break;
     }
