@@ -243,11 +243,29 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
     return CurrentAt(m, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6, aNDiode);
   };
   const double v0 = m.Vmp - c.dT * m.muVocMod / 1000.0;
-  const double iV0 =
-      c.GEff <= 0 ? 0.0 : CurrentAt(m, c, v0 > 0 ? i0A : 0.0, TempM, v0, 1e-6, aNDiode, ShortCircuitLine(c, v0));
+  // The current at v0 decides the search; the Newton form needs only its side of IMod, which the sign of the
+  // circuit's residual at (v0, IMod) gives at the cost of one exponential (the residual increases with the
+  // current). The current itself is solved only when the secant search needs it.
+  double iV0 = 0;
+  bool iV0Known = c.GEff <= 0;
+  auto currentAtV0 = [&]() {
+    if (!iV0Known) {
+      iV0 = CurrentAt(m, c, v0 > 0 ? i0A : 0.0, TempM, v0, 1e-6, aNDiode, ShortCircuitLine(c, v0));
+      iV0Known = true;
+    }
+    return iV0;
+  };
+  bool belowV0 = false;  // IMod <= current at v0
+  if (!iV0Known && v0 > 0) {
+    const double e = std::exp(std::min((v0 + IMod * c.Rs) / c.nVt, kExpMax));
+    const double f = RecombFactor(c, m.D2MuTau, v0, IMod);
+    belowV0 = IMod * kRs - c.Iph * f + i0A * e + v0 / c.Rsh <= 0;
+  } else {
+    belowV0 = IMod <= currentAtV0();
+  }
   double v = 0;
   int nIter = 0;
-  if (IMod <= iV0) {
+  if (belowV0) {
     const double lnI0 = std::log(i0nA * 1e-9);
     int state = 1;
     double h = 0;
@@ -289,6 +307,7 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
 
   // Secant search on the module curve.
   double va, ia, vb, ib;
+  currentAtV0();
   if (IMod > iV0) {
     va = v0 / 2.0;
     ia = curI(va);
