@@ -169,15 +169,27 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
     lastE = e;
     const double fz = cur * kRs - c.Iph * f + i0 * e + vOverRsh;
     const double fd = kRs + dExp * e;
+    bool fullStep = false;
     if (std::abs(fd) < 1e-7) {
       step = lastStep / 2.0;
     } else {
       const double lim = 2.0 * std::abs(lastStep);
-      step = std::clamp(fz / fd, -lim, lim);
+      const double newton = fz / fd;
+      step = std::clamp(newton, -lim, lim);
+      fullStep = step == newton;
     }
     cur -= step;
     lastStep = step;
     converged = std::abs(step) < Epsi;
+    if (!converged && fullStep && !c.Recomb) {
+      // After a full Newton step the next one is, to second order, (f''/2f') step² with f''/f' taken here; when
+      // that is below the tolerance the iteration would stop after it, so it is applied without another round.
+      const double next = dExp * e * (c.Rs / c.nVt) / (2.0 * fd) * step * step;
+      if (std::abs(next) < Epsi) {
+        cur -= next;
+        converged = true;
+      }
+    }
   } while (!converged && nIter < 31);
 
   // A converged iteration is kept whatever the number of steps it needed; only a run that hit the cap (or went
