@@ -97,6 +97,54 @@ TEST_F(PVModelTest, MaximumPowerPointIsTheMaximumOfTheOracleCurve) {
   }
 }
 
+// The maximum power point's samples start their Newton iterations from their neighbours and may finish with a
+// predicted last step: the point's current must still be the circuit's root at its voltage, far inside the
+// tolerance asked, and its power the curve's maximum to the ten-sample parabola's own accuracy (about 1e-4 near
+// the window's edge). At a near-zero irradiance every window looks flat and the search moves it to its limit,
+// keeping four samples at each move: only the root is checked there.
+TEST_F(PVModelTest, MaximumPowerPointCurrentIsTheRootAtItsVoltage) {
+  struct TCase {
+    double G, T;
+    bool CheckPower;
+  };
+  const TCase cases[] = {{1000, 25, true}, {800, 65, true}, {300, -15, true}, {40, 25, true},
+                         {8, 70, true},    {3, -20, true},  {1400, 75, true}, {0.002, 25, false}};
+  for (const TCase& c : cases) {
+    const TOracle o = MakeOracle(m, c.G, c.T);
+    const TPVModule::TMppPoint mpp = m.MppPoint(c.G, c.T, 1, 1e-5);
+    EXPECT_NEAR(mpp.I, OracleCurrent(o, mpp.V), 1e-7) << "G=" << c.G << " T=" << c.T;
+    // And the same current as the plain evaluation, started from half the photocurrent.
+    EXPECT_NEAR(mpp.I, m.CaractI(c.G, c.T, mpp.V, 1, 1e-10), 1e-7) << "G=" << c.G << " T=" << c.T;
+    if (!c.CheckPower) continue;
+    ASSERT_GT(mpp.V, 0) << "G=" << c.G << " T=" << c.T;
+    // Golden section on the oracle curve.
+    double a = 0.3 * m.Voc, b = 1.2 * m.Voc;
+    const double r = (std::sqrt(5.0) - 1) / 2;
+    auto pw = [&](double v) { return v * OracleCurrent(o, v); };
+    for (int it = 0; it < 100; ++it) {
+      const double x1 = b - r * (b - a), x2 = a + r * (b - a);
+      if (pw(x1) > pw(x2)) b = x2; else a = x1;
+    }
+    const double pRef = pw(0.5 * (a + b));
+    EXPECT_NEAR(mpp.P, pRef, 2e-4 * pRef) << "G=" << c.G << " T=" << c.T;
+  }
+}
+
+// The voltage search decides its side of the knee (the current at v0, about the maximum power voltage) by the
+// sign of the residual: currents on both sides, and right at that current, give back their voltage.
+TEST_F(PVModelTest, VoltageInvertsTheCurrentOnBothSidesOfTheKnee) {
+  for (const double t : {0.0, 25.0, 70.0}) {
+    const double g = 700;
+    const TOracle o = MakeOracle(m, g, t);
+    const double v0 = m.Vmp - (t - m.TRef) * m.muVocMod / 1000.0;
+    const double iKnee = OracleCurrent(o, v0);
+    for (const double i : {0.5 * iKnee, 0.999 * iKnee, iKnee, 1.001 * iKnee, 0.5 * (iKnee + o.Iph), 0.995 * o.Iph}) {
+      const double v = m.CaractV(g, t, i, 1, 1e-7);
+      EXPECT_NEAR(OracleCurrent(o, v), i, 1e-5) << "T=" << t << " I=" << i;
+    }
+  }
+}
+
 TEST_F(PVModelTest, ShortCircuitAndZeroIrradiance) {
   // Rs/Rsh: Iph = Isc (1 + Rs/Rsh) at the reference, so the short-circuit current is the datasheet Isc.
   EXPECT_NEAR(m.CaractI(1000, 25, 0, 1, 1e-6), m.ISC, 1e-9);
