@@ -166,6 +166,10 @@ void BM_EngineDemoYear(benchmark::State& state) {
     eGrid = list.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
   }
   state.counters["E_Grid_kWh"] = eGrid;
+  // The yearly figures an optimisation of the hour must keep (full precision with --benchmark_format=json).
+  state.counters["GlobInc_kWh_m2"] = list.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
+  state.counters["GlobEff_kWh_m2"] = list.ValueN(viGlobEff, 14, vaYear, uikWh_m2, 1.0);
+  state.counters["EArrMPP_kWh"] = list.ValueN(viEArrMPP, 14, vaYear, uikWh, 1.0);
   state.counters["variables"] = list.Count();
   if (kind == stGrid)
     state.counters["s_per_subarray"] = benchmark::Counter(
@@ -325,6 +329,9 @@ void BM_EngineKindYear(benchmark::State& state) {
     useful = list.ValueN(pumping ? viWPumped : viE_User, 14, vaYear, pumping ? uiNone : uikWh, 1.0);
   }
   state.counters[pumping ? "WPumped_m3" : "E_User_kWh"] = useful;
+  state.counters["GlobInc_kWh_m2"] = list.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
+  state.counters["GlobEff_kWh_m2"] = list.ValueN(viGlobEff, 14, vaYear, uikWh_m2, 1.0);
+  state.counters["EArrMPP_kWh"] = list.ValueN(viEArrMPP, 14, vaYear, uikWh, 1.0);
 }
 BENCHMARK(BM_EngineKindYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

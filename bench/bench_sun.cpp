@@ -8,6 +8,7 @@
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
+#include "util/text/dates.h"
 
 namespace {
 
@@ -30,6 +31,22 @@ void BM_SunPositionYear(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 8760);
 }
 BENCHMARK(BM_SunPositionYear)->Unit(benchmark::kMicrosecond);
+
+// The sun as a simulated hour places it: each hour's interval moved to the centre of its daylight part.
+void BM_SunIntervalCentreYear(benchmark::State& state) {
+  TSunGeom sun(36.1 * kDegToRad, -79.95 * kDegToRad, -5.0, 250.0, TDate{23, 1, 1, 0, 0, 0}, true);
+  for (auto _ : state) {
+    double sum = 0;
+    TDate d{23, 1, 1, 0, 0, 0};
+    for (int h = 0; h < 8760; ++h) {
+      sum += sun.SetDateToIntervalCenter(d, 60, 0) + sun.HSolR + sun.AzSolR;
+      TDateAddHours(d, 1);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 8760);
+}
+BENCHMARK(BM_SunIntervalCentreYear)->Unit(benchmark::kMicrosecond);
 
 void BM_PerezYear(benchmark::State& state) {
   // Sun positions and clear-sky inputs prepared once; the loop times the transposition alone.

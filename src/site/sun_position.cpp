@@ -181,15 +181,33 @@ double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aInter
   // Sunrise and sunset of the interval's day (cached per day), in the time base of the interval's start: only
   // the equation of time is needed there, the full position is computed at the centre.
   UpdateDay(year, start.Month, start.Day);
-  double shift = 0;
-  if (LegalTime) {
-    const double eqTime = SunEquatorial(JulianDay(year, start.Month, start.Day, a - TimeZone)).EquationOfTime;
-    shift = LegalMinusSolarHours(TimeZone, Longitude, eqTime);
-  }
   double lo = a, hi = b;
   if (DayKind == 0) {
-    lo = std::max(a, HSolSunrise + shift);
-    hi = std::min(b, HSolSunset + shift);
+    double rise = HSolSunrise, set = HSolSunset;
+    if (LegalTime) {
+      // The equation of time moves by less than a minute within a day: an interval that lies well inside the
+      // daylight or well inside the night with the day's noon value does so with the value of its own start, and
+      // needs no position of its own. Only the intervals near sunrise and sunset compute it.
+      constexpr double kMargin = 0.05;  // hours
+      const double approx = LegalMinusSolarHours(TimeZone, Longitude, fDayEqTime);
+      const double riseA = rise + approx, setA = set + approx;
+      const bool inside = a >= riseA + kMargin && b <= setA - kMargin;
+      const bool outside = b <= riseA - kMargin || a >= setA + kMargin;
+      if (inside) {
+        rise = -1e9;
+        set = 1e9;
+      } else if (outside) {
+        rise = 1e9;
+        set = -1e9;
+      } else {
+        const double eqTime = SunEquatorial(JulianDay(year, start.Month, start.Day, a - TimeZone)).EquationOfTime;
+        const double shift = LegalMinusSolarHours(TimeZone, Longitude, eqTime);
+        rise += shift;
+        set += shift;
+      }
+    }
+    lo = std::max(a, rise);
+    hi = std::min(b, set);
   }
   fNightInterval = DayKind < 0 || hi <= lo;
   if (fNightInterval) {
@@ -224,14 +242,40 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
   DHLegHSol = LegalMinusSolarHours(TimeZone, Longitude, EqTime);
   SolarHour = LegalTime ? hour - DHLegHSol : hour;
   AngHor = HourAngleOfSolarHour(SolarHour);
-  const TSunHorizontal pos = SunHorizontal(Latitude, DeclinR, AngHor);
-  HSolR = pos.Height;
-  SinHSol = std::sin(HSolR);
-  CosHSol = std::cos(HSolR);
-  AzSolR = pos.Azimuth;
-  SinAzSol = std::sin(AzSolR);
-  CosAzSol = std::cos(AzSolR);
-  AirMass = HSolR > 0 ? AirMassKastenYoung(HSolR, Altitude) : 0.0;
+  // As SunHorizontal, with the latitude's trigonometry kept and the sines and cosines of the height and azimuth
+  // taken from the same terms instead of from the angles again.
+  if (Latitude != fTrigLatitude) {
+    fTrigLatitude = Latitude;
+    fSinLat = std::sin(Latitude);
+    fCosLat = std::cos(Latitude);
+  }
+  const double sinDec = std::sin(DeclinR), cosDec = std::cos(DeclinR);
+  const double sinH = std::sin(AngHor), cosH = std::cos(AngHor);
+  const double sinh = std::fmax(-1.0, std::fmin(1.0, fSinLat * sinDec + fCosLat * cosDec * cosH));
+  HSolR = std::asin(sinh);
+  SinHSol = sinh;
+  CosHSol = std::sqrt((1.0 - sinh) * (1.0 + sinh));
+  // From the south, positive toward the west; the other hemisphere measures from the north (pi - azimuth).
+  const double y = cosDec * sinH, x = cosDec * cosH * fSinLat - sinDec * fCosLat;
+  AzSolR = SouthAzimuthToProgram(std::atan2(y, x), Latitude);
+  const double r = std::hypot(x, y);
+  if (r > 0) {
+    SinAzSol = y / r;
+    CosAzSol = Latitude >= 0 ? x / r : -x / r;
+  } else {
+    SinAzSol = std::sin(AzSolR);
+    CosAzSol = std::cos(AzSolR);
+  }
+  if (Altitude != fPressureAltitude) {
+    fPressureAltitude = Altitude;
+    fPressureRatio = PressureRatio(Altitude);
+  }
+  if (HSolR > 0) {
+    RelAirMass = 1.0 / (sinh + 0.50572 * std::pow(HSolR / kDegToRad + 6.07995, -1.6364));
+    AirMass = fPressureRatio * RelAirMass;
+  } else {
+    RelAirMass = AirMass = 0.0;
+  }
   UpdateDay(fullYear, month, day);
   const double shift = LegalTime ? DHLegHSol : 0.0;
   HSunrise = HSolSunrise + shift;
@@ -250,7 +294,9 @@ void TSunGeom::UpdateDay(int fullYear, int month, int day) {
   SolarConst = CteSolaire(DayOfYear(fullYear, month, day));
   // First estimate with the noon declination, then each end again with the declination of its own
   // instant (the declination moves up to 0.4 degree a day, a minute of sunrise at mid latitudes).
-  const double decNoon = SunEquatorial(JulianDay(fullYear, month, day, 12.0 - lonHours)).Declination;
+  const TSunEquatorial noon = SunEquatorial(JulianDay(fullYear, month, day, 12.0 - lonHours));
+  const double decNoon = noon.Declination;
+  fDayEqTime = noon.EquationOfTime;
   const TSunriseSunset rs = SunriseSunsetSolar(Latitude, decNoon);
   HSolSunrise = rs.SolarRise;
   HSolSunset = rs.SolarSet;

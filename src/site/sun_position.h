@@ -112,6 +112,7 @@ class TSunGeom {
   double AzSolR = 0, SinAzSol = 0, CosAzSol = 1;
   double SolarConst = 0;   // extraterrestrial normal irradiance of the date, W/m2
   double AirMass = 0;      // at the site's altitude; 0 when the sun is below the horizon
+  double RelAirMass = 0;   // relative (sea level, Kasten and Young); 0 when the sun is below the horizon
   double HSolSunrise = 12, HSolSunset = 12;  // solar hours
   double HSunrise = 12, HSunset = 12;        // in the object's time base
   int DayKind = 0;                           // see TSunriseSunset::Kind
@@ -127,6 +128,10 @@ class TSunGeom {
   int fDayKey = -1;  // day of the cached sunrise, sunset and solar constant
   bool fDayLegal = true;
   double fDayLatitude = 0, fDayLongitude = 0;
+  double fDayEqTime = 0;  // equation of time at the day's solar noon, hours
+  // Trigonometry of the latitude and pressure ratio of the altitude, kept while they do not change.
+  double fTrigLatitude = 0, fSinLat = 0, fCosLat = 1;
+  double fPressureAltitude = 0, fPressureRatio = 1;
 };
 
 }  // namespace tarvik

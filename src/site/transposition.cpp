@@ -24,7 +24,7 @@ constexpr TPerezCoef kPerez[8] = {
 
 // Common parts: plane orientation, beam, albedo; leaves the diffuse split to the model.
 struct TPlaneGeom {
-  double Tilt, PlaneAz, CosTilt, SinTilt, CosInc;
+  double Tilt, PlaneAz, CosTilt, SinTilt, CosInc, SinH;
   bool Beam;
 };
 
@@ -32,21 +32,36 @@ TPlaneGeom PrepareGeom(const TTranspositionInput& in) {
   TPlaneGeom g{};
   g.Tilt = in.Tilt;
   g.PlaneAz = in.PlaneAzimuth;
-  if (g.Tilt < 0) {
+  const bool flip = g.Tilt < 0;
+  if (flip) {
     g.Tilt = -g.Tilt;
     g.PlaneAz += kPi;
   }
-  g.CosTilt = std::cos(g.Tilt);
-  g.SinTilt = std::sin(g.Tilt);
-  g.CosInc = CosIncidence(in.SunHeight, in.SunAzimuth, g.Tilt, g.PlaneAz);
+  if (const TTranspositionTrig* t = in.Trig) {
+    // A negative tilt is the positive one facing the other way: its sine and the azimuth's change sign.
+    const double sinTilt = flip ? -t->Plane.SinTilt : t->Plane.SinTilt;
+    const double sinAz = flip ? -t->Plane.SinAzim : t->Plane.SinAzim;
+    const double cosAz = flip ? -t->Plane.CosAzim : t->Plane.CosAzim;
+    g.CosTilt = t->Plane.CosTilt;
+    g.SinTilt = sinTilt;
+    g.SinH = t->SinSunHeight;
+    g.CosInc = t->SinSunHeight * g.CosTilt +
+               t->CosSunHeight * sinTilt * (t->CosSunAzimuth * cosAz + t->SinSunAzimuth * sinAz);
+  } else {
+    g.CosTilt = std::cos(g.Tilt);
+    g.SinTilt = std::sin(g.Tilt);
+    g.SinH = std::sin(in.SunHeight);
+    g.CosInc = CosIncidence(in.SunHeight, in.SunAzimuth, g.Tilt, g.PlaneAz);
+  }
   g.Beam = in.SunHeight >= kMinBeamSunHeight;
   return g;
 }
 
 void BeamAndAlbedo(const TTranspositionInput& in, const TPlaneGeom& g, double globH, double diffH,
                    TTranspositionResult& out) {
+  out.CosInc = g.CosInc;
   out.BeamH = g.Beam ? std::max(0.0, globH - diffH) : 0.0;
-  out.BeamN = g.Beam ? out.BeamH / std::sin(in.SunHeight) : 0.0;
+  out.BeamN = g.Beam ? out.BeamH / g.SinH : 0.0;
   out.BeamT = out.BeamN * std::max(0.0, g.CosInc);
   out.AlbV = in.Albedo * globH * 0.5;
   out.AlbT = in.Albedo * globH * (1.0 - g.CosTilt) * 0.5;
@@ -71,6 +86,16 @@ double EffectiveDiffuse(const TTranspositionInput& in, const TPlaneGeom& g) {
 
 }  // namespace
 
+void TPlaneTrig::Set(double tilt, double azimuth) {
+  if (tilt == Tilt && azimuth == Azimuth) return;
+  Tilt = tilt;
+  Azimuth = azimuth;
+  SinTilt = std::sin(tilt);
+  CosTilt = std::cos(tilt);
+  SinAzim = std::sin(azimuth);
+  CosAzim = std::cos(azimuth);
+}
+
 double CosIncidence(double sunHeight, double sunAzimuth, double tilt, double planeAzimuth) {
   return std::sin(sunHeight) * std::cos(tilt) + std::cos(sunHeight) * std::sin(tilt) * std::cos(sunAzimuth - planeAzimuth);
 }
@@ -90,7 +115,7 @@ void TransposeHay(const TTranspositionInput& in, TTranspositionResult& out, tTra
   const double ai = in.ExtraNormal > 0 ? std::clamp(out.BeamN / in.ExtraNormal, 0.0, 1.0) : 0.0;
   out.CircSolH = diffH * ai;
   out.DiffIsoH = diffH - out.CircSolH;
-  out.CircSolN = g.Beam ? out.CircSolH / std::sin(in.SunHeight) : 0.0;
+  out.CircSolN = g.Beam ? out.CircSolH / g.SinH : 0.0;
   out.CircSolT = out.CircSolN * std::max(0.0, g.CosInc);
   out.DiffIsoT = out.DiffIsoH * (1.0 + g.CosTilt) * 0.5;
   Finish(out, algorithm);
@@ -121,9 +146,11 @@ void TransposePerez(const TTranspositionInput& in, TTranspositionResult& out, tT
   const TPerezCoef& c = kPerez[PerezBin(clearness) - 1];
   const double f1 = std::max(0.0, c.F11 + c.F12 * brightness + c.F13 * zenith);
   const double f2 = c.F21 + c.F22 * brightness + c.F23 * zenith;
-  const double b = std::max(std::cos(85.0 * kDegToRad), std::cos(zenith));
+  // With the beam the sun is above the horizon: the cosine of the zenith angle is the sine of the height.
+  const double cosZenith = g.SinH;
+  const double b = std::max(std::cos(85.0 * kDegToRad), cosZenith);
   out.DiffIsoH = diffH * (1.0 - f1);
-  out.CircSolH = diffH * f1 * std::cos(zenith) / b;
+  out.CircSolH = diffH * f1 * cosZenith / b;
   out.CircSolN = diffH * f1 / b;
   out.CircSolT = out.CircSolN * std::max(0.0, g.CosInc);
   out.DiffIsoT = out.DiffIsoH * (1.0 + g.CosTilt) * 0.5;
@@ -175,8 +202,7 @@ TTranspositionInput InputOf(double tilt, double planeAzimuth, const TGeoSite& si
   in.Albedo = site.Albedo;
   in.ExtraNormal = sun.SolarConst;
   // Perez's coefficients were fitted on the relative air mass: the site's pressure correction does not belong here.
-  const double relativeAirMass = AirMassKastenYoung(sun.HSolR, 0.0);
-  in.AirMass = relativeAirMass > 0 ? relativeAirMass : 1.0;
+  in.AirMass = sun.RelAirMass > 0 ? sun.RelAirMass : 1.0;
   return in;
 }
 
@@ -186,6 +212,19 @@ void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double pl
                             const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
                             tTranspositionAlgorithm algorithm) {
   const TTranspositionInput in = InputOf(tilt, planeAzimuth, site, sun, globH, diffH);
+  if (usePerez)
+    TransposePerez(in, result, algorithm);
+  else
+    TransposeHay(in, result, algorithm);
+}
+
+void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
+                            const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
+                            TPlaneTrig& bPlane, tTranspositionAlgorithm algorithm) {
+  TTranspositionInput in = InputOf(tilt, planeAzimuth, site, sun, globH, diffH);
+  bPlane.Set(tilt, planeAzimuth);
+  const TTranspositionTrig trig{sun.SinHSol, sun.CosHSol, sun.SinAzSol, sun.CosAzSol, bPlane};
+  in.Trig = &trig;
   if (usePerez)
     TransposePerez(in, result, algorithm);
   else

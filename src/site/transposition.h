@@ -18,12 +18,28 @@ struct TTranspositionResult {
   double BeamN = 0, CircSolN = 0;                // normal to the sun
   double BeamT = 0, DiffIsoT = 0, CircSolT = 0, HorizonT = 0, AlbT = 0, GlobT = 0;  // on the plane
   double DifSIncT = 0;  // all diffuse reaching the plane (isotropic, circumsolar, horizon band)
+  double CosInc = 0;    // cosine of the sun's incidence angle on the plane (negative: sun behind the plane)
   tTranspositionAlgorithm TranspositionAlgorithm = trCircSolSeparate;
 
   void Init(tTranspositionAlgorithm algorithm = trCircSolSeparate) {
     *this = TTranspositionResult{};
     TranspositionAlgorithm = algorithm;
   }
+};
+
+// Sines and cosines of a plane's tilt and azimuth, kept by a caller that transposes onto the same plane hour after
+// hour: Set computes them only when the angles change.
+struct TPlaneTrig {
+  double Tilt = 0, Azimuth = 0;
+  double SinTilt = 0, CosTilt = 1, SinAzim = 0, CosAzim = 1;
+  void Set(double tilt, double azimuth);
+};
+
+// The sun's and the plane's sines and cosines as the caller already has them (they must agree with the angles of
+// the input): the models then take no trigonometric function of those angles again.
+struct TTranspositionTrig {
+  double SinSunHeight = 0, CosSunHeight = 1, SinSunAzimuth = 0, CosSunAzimuth = 1;
+  TPlaneTrig Plane;
 };
 
 // Inputs shared by the models.
@@ -34,6 +50,7 @@ struct TTranspositionInput {
   double Albedo = 0.2;
   double ExtraNormal = 1367.0;            // extraterrestrial normal irradiance
   double AirMass = 1.0;                   // relative optical air mass (Perez only)
+  const TTranspositionTrig* Trig = nullptr;  // when set, the sines and cosines of the angles above
 };
 
 // Cosine of the incidence angle of the sun on the plane (may be negative: sun behind the plane).
@@ -70,6 +87,10 @@ void TransposeOrientAtDate(TTranspositionResult& result, double tilt, double pla
 void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
                             const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
                             tTranspositionAlgorithm algorithm = trCircSolSeparate);
+// The same on a plane whose sines and cosines the caller keeps (bPlane is set to tilt and planeAzimuth first).
+void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
+                            const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
+                            TPlaneTrig& bPlane, tTranspositionAlgorithm algorithm = trCircSolSeparate);
 // The horizontal global and diffuse that transpose to planeGlobal at the date; false (both 0) when none fits.
 bool ReverseTransposeAtDate(double tilt, double planeAzimuth, const TGeoSite& site, const TDate& date,
                             double planeGlobal, double& globH, double& diffH, bool usePerez);

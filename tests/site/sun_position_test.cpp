@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+#include "site/irradiance_models.h"
 
 namespace tarvik {
 namespace {
@@ -110,6 +113,34 @@ TEST(SunGeom, DayValuesFollowTheDate) {
   EXPECT_NEAR(fresh.HSolSunset - fresh.HSolSunrise, 15.617, 0.01);
   EXPECT_NEAR(fresh.SolarConst, 1367 * (1 + 0.033 * std::cos(0.0172024 * 172)), 1e-9);
   EXPECT_GT(fresh.AirMass, 1.0);
+}
+
+// The sines and cosines the object keeps are those of its angles, in both hemispheres and at every hour (the sun
+// crosses the meridian, goes below the horizon, and stands north of a southern site); the air masses are those of
+// Kasten and Young at the site's altitude and at sea level. The site moved afterwards takes its new latitude and
+// altitude.
+TEST(SunGeom, KeptTrigonometryAndAirMassesMatchTheAngles) {
+  TSunGeom sun(45 * kDegToRad, 7 * kDegToRad, 1.0, 1500.0, TDate{23, 6, 21, 0, 0, 0}, true);
+  for (double lat : {45.0, -33.9, 0.0, -70.0}) {
+    sun.Latitude = lat * kDegToRad;
+    sun.Altitude = lat < 0 ? 0.0 : 1500.0;
+    for (int month : {3, 6, 12})
+      for (int q = 0; q < 96; ++q) {
+        sun.SetDateHour(2023, month, 15, q * 0.25);
+        const std::string at = std::to_string(lat) + " " + std::to_string(month) + " " + std::to_string(q);
+        EXPECT_NEAR(sun.SinHSol, std::sin(sun.HSolR), 1e-12) << at;
+        EXPECT_NEAR(sun.CosHSol, std::cos(sun.HSolR), 1e-12) << at;
+        EXPECT_NEAR(sun.SinAzSol, std::sin(sun.AzSolR), 1e-12) << at;
+        EXPECT_NEAR(sun.CosAzSol, std::cos(sun.AzSolR), 1e-12) << at;
+        EXPECT_NEAR(sun.AirMass, AirMassKastenYoung(sun.HSolR, sun.Altitude), 1e-12 * sun.AirMass) << at;
+        EXPECT_NEAR(sun.RelAirMass, AirMassKastenYoung(sun.HSolR, 0.0), 1e-12 * sun.RelAirMass) << at;
+      }
+  }
+  // At 1500 m the pressure ratio (1 - 2.25577e-5 x 1500)^5.25588 = 0.8345 lowers the air mass.
+  sun.Latitude = 45 * kDegToRad;
+  sun.Altitude = 1500.0;
+  sun.SetDateHour(2023, 6, 21, 13.0);
+  EXPECT_NEAR(sun.AirMass / sun.RelAirMass, 0.8345, 1e-4);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -119,6 +120,44 @@ TEST(SunGeomDate, DaylightSavingRules) {
     EXPECT_EQ(DaylightSavingShift(c.region, c.date), c.shift) << int(c.date.Month) << "/" << int(c.date.Day);
 }
 
+// The daylight part of every hour agrees with the sun's own height sampled through the hour, at sites whose clock
+// runs ahead of, with and behind the sun (Kashgar keeps Beijing time, 76 E on UTC+8: solar noon near 15:00) and in
+// the southern hemisphere. Hours around sunrise and sunset are where the cached day values could go wrong.
+TEST(SunGeomInterval, DaylightMinutesAgreeWithTheSunsHeight) {
+  struct TSite {
+    const char* Name;
+    double Lat, Lon, Zone;
+  };
+  const TSite sites[] = {{"Greensboro", 36.1, -79.95, -5}, {"Kashgar", 39.47, 75.99, 8}, {"Hobart", -42.88, 147.33, 10}};
+  for (const TSite& site : sites) {
+    TSunGeom sun(site.Lat * kDeg, site.Lon * kDeg, site.Zone, 0, TDate{23, 1, 1, 0, 0, 0}, true);
+    TSunGeom probe = sun;
+    int checked = 0;
+    for (int day = 0; day < 365; day += 5) {
+      TDate d{23, 1, 1, 0, 0, 0};
+      TDateAddDays(d, day);
+      for (int h = 0; h < 24; ++h) {
+        d.Hour = static_cast<uint8_t>(h);
+        const double minutes = sun.SetDateToIntervalCenter(d, 60, 0);
+        // Half-minute samples of the hour above the rising height (upper limb with refraction).
+        int above = 0;
+        for (int k = 0; k < 120; ++k) {
+          probe.SetDateHour(2023, d.Month, d.Day, h + (k + 0.5) / 120.0);
+          if (probe.HSolR > kSunriseHeight) ++above;
+        }
+        const double sampled = above / 2.0;
+        if (sun.IsNightInterval()) {
+          EXPECT_LE(sampled, 1.0) << site.Name << " " << DateStr(d, "dd/mm hh:nn");
+        } else {
+          EXPECT_NEAR(minutes, sampled, 1.0) << site.Name << " " << DateStr(d, "dd/mm hh:nn");
+          ++checked;
+        }
+      }
+    }
+    EXPECT_GT(checked, 73 * 8) << site.Name;
+  }
+}
+
 TEST(TranspositionAtDate, HorizontalPlaneAndObjectForm) {
   TGeoSite site;
   site.Latitude = 45 * kDeg;
@@ -145,6 +184,27 @@ TEST(TranspositionAtDate, HorizontalPlaneAndObjectForm) {
   tr.SetSunGeom(&sun);
   ASSERT_TRUE(tr.TransposePerez(date));
   EXPECT_DOUBLE_EQ(tr.TransposResult.GlobT, direct.GlobT);
+  // A caller that keeps the plane's sines and cosines gets the same result, for planes facing every way and a
+  // negative tilt (the positive one facing the other way), at hours before, at and after noon.
+  for (int hour : {7, 10, 13, 17}) {
+    TSunGeom s(site, TDate{23, 3, 2, static_cast<uint8_t>(hour), 30, 0});
+    for (const auto& [tilt, azim] : {std::pair{30.0, 0.0}, {45.0, -90.0}, {-45.0, 90.0}, {90.0, 180.0}, {0.0, 10.0},
+                                     {20.0, 135.0}}) {
+      for (bool perez : {false, true}) {
+        TTranspositionResult plain, kept;
+        TPlaneTrig trig;
+        TransposeOrientWithSun(plain, tilt * kDeg, azim * kDeg, perez, site, s, 600, 250);
+        TransposeOrientWithSun(kept, tilt * kDeg, azim * kDeg, perez, site, s, 600, 250, trig);
+        const std::string what = std::to_string(hour) + "h " + std::to_string(tilt) + "/" + std::to_string(azim);
+        EXPECT_NEAR(kept.GlobT, plain.GlobT, 1e-9 * plain.GlobT + 1e-12) << what;
+        EXPECT_NEAR(kept.BeamT, plain.BeamT, 1e-9 * plain.BeamT + 1e-12) << what;
+        EXPECT_NEAR(kept.CircSolT, plain.CircSolT, 1e-9 * plain.CircSolT + 1e-12) << what;
+        EXPECT_NEAR(kept.HorizonT, plain.HorizonT, 1e-9 * std::fabs(plain.HorizonT) + 1e-12) << what;
+        EXPECT_NEAR(kept.CosInc, plain.CosInc, 1e-12) << what;
+        EXPECT_NEAR(plain.CosInc, CosIncidence(s.HSolR, s.AzSolR, tilt * kDeg, azim * kDeg), 1e-12) << what;
+      }
+    }
+  }
   // South-facing 30 deg plane near midsummer noon at 45 N gets more beam than the horizontal... not less.
   EXPECT_GT(direct.GlobT, 0.0);
   // Reverse: the horizontal values found transpose back to the plane global.

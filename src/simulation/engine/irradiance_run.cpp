@@ -26,6 +26,7 @@ tErrorRec TIrradianceRun::SimulInitialisations(TSimulation&) {
   (void)fList.InitSimulData(smSimul);
   fList.DateSim = fDebS;
   fSun = std::make_unique<TSunGeom>(fSite, fDebS);
+  fCells.Bind(fList, *fMeteo.VarMeteo);
   GlobIncThresh = GlobalParams().GetVal(pi_Simul_GlobIncThresh, 7.0);
   SetTemperatureBand(MeteoParams);
   MeteoParams.TimeShiftMinutes = fMeteo.TimeShift;
@@ -36,13 +37,13 @@ tErrorRec TIrradianceRun::PrepareOrientation(int aNoOrient) {
   double tilt = fPlane.InclPlR, azim = fPlane.AzPlR;
   fPlane.OrientationPlanCapteursSun(*fSun, std::max(aNoOrient, 1), tilt, azim);
   fNoOrientA = aNoOrient;
-  return tarvik::PrepareOrientation(fList, *fSun, fSite, TPlaneOrient{tilt, azim}, UsesPerez, GlobIncThresh,
+  return tarvik::PrepareOrientation(fCells, *fSun, fSite, TPlaneOrient{tilt, azim}, UsesPerez, GlobIncThresh,
                                     aNoOrient <= 1, Hour);
 }
 
 tErrorRec TIrradianceRun::ExecuteSimulationStep(TSimulation&) {
   const double tilt = fPlane.InclPlR, azim = fPlane.AzPlR;
-  tErrorRec rec = ReadMeteoHour(fList, *fMeteo.VarMeteo, *fSun, MeteoParams, T_ArrMeas);
+  tErrorRec rec = ReadMeteoHour(fList, fCells, *fSun, MeteoParams, T_ArrMeas);
   if (rec.HasNoErrorOrWarning()) {
     for (TVarIdent v : kIncidentVarIdents) {
       fList.SetValHSim(v, 0.0);

@@ -57,6 +57,7 @@ class TIrradianceRun : public TSimulVariant {
   TDate fDebS, fFinS;
   TErrorList fErrors;
   std::unique_ptr<TSunGeom> fSun;
+  TMeteoHourCells fCells;
   int fNoOrientA = -1;
 };
 

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "base/environment/params.h"
+#include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/orient_params.h"
 #include "site/sun_position.h"
+#include "util/math/math_angles.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -28,22 +30,83 @@ void SetTemperatureBand(TMeteoHourParams& bParams) {
   bParams.TambMax = p.GetVal(pi_TambMonthMax, 40.0) + 15.0;
 }
 
+double* TMeteoHourCells::Write(TVarSimulList& aList, TVarIdent aVar, int aScratch) {
+  TVarSimul* v = aList.VarSimulByIdent(aVar);
+  if (v != nullptr && (v->VarStore == vsSimul || v->VarStore == vsMeas)) return &v->ValHSim;
+  return &fScratch[static_cast<size_t>(aScratch)];
+}
+
+void TMeteoHourCells::Bind(TVarSimulList& aList, TVarSimulList& aMeteo) {
+  fMeteo = &aMeteo;
+  fGlobHor = aMeteo.VarSimulByIdent(viGlobHor);
+  fDiffHor = aMeteo.VarSimulByIdent(viDiffHor);
+  fT_Amb = aMeteo.VarSimulByIdent(viT_Amb);
+  fWindVel = aMeteo.VarSimulByIdent(viWindVel);
+  fTArrMes = aMeteo.VarSimulByIdent(viTArrMes);
+  fHasTMeas = aMeteo.VarSimulTMeas != nullptr;
+  fTMeas = fHasTMeas ? aMeteo.VarSimulByIdent(viTMeas) : nullptr;
+  int k = 0;
+  wTMeas = Write(aList, viTMeas, k++);
+  wGlobHor = Write(aList, viGlobHor, k++);
+  wDiffHor = Write(aList, viDiffHor, k++);
+  wT_Amb = Write(aList, viT_Amb, k++);
+  wWindVel = Write(aList, viWindVel, k++);
+  // Read back as the list answers: the variable's hour value whatever its storage, 0 without the variable.
+  const TVarSimul* g = aList.VarSimulByIdent(viGlobHor);
+  const TVarSimul* d = aList.VarSimulByIdent(viDiffHor);
+  rGlobHor = g != nullptr ? &g->ValHSim : &fZero;
+  rDiffHor = d != nullptr ? &d->ValHSim : &fZero;
+  wGlobInc = Write(aList, viGlobInc, k++);
+  wDifSInc = Write(aList, viDifSInc, k++);
+  wAlb_Inc = Write(aList, viAlb_Inc, k++);
+  wCircInc = Write(aList, viCircInc, k++);
+  wGincThr = Write(aList, viGincThr, k++);
+  wBeamHor = Write(aList, viBeamHor, k++);
+  wDifIHor = Write(aList, viDifIHor, k++);
+  wCircHor = Write(aList, viCircHor, k++);
+  wHBndVrt = Write(aList, viHBndVrt, k++);
+  wAlbVrt = Write(aList, viAlbVrt, k++);
+  wBeamNor = Write(aList, viBeamNor, k++);
+  wCircNor = Write(aList, viCircNor, k++);
+  wBeamTrp = Write(aList, viBeamTrp, k++);
+  wDifITrp = Write(aList, viDifITrp, k++);
+  wCircTrp = Write(aList, viCircTrp, k++);
+  wHBndTrp = Write(aList, viHBndTrp, k++);
+  wAlbTrp = Write(aList, viAlbTrp, k++);
+  wGlobTrp = Write(aList, viGlobTrp, k++);
+  wHSol = Write(aList, viHSol, k++);
+  wAzSol = Write(aList, viAzSol, k++);
+  wAngInc = Write(aList, viAngInc, k++);
+  wAngProf = Write(aList, viAngProf, k++);
+  wPlTilt = Write(aList, viPlTilt, k++);
+  wPlAzim = Write(aList, viPlAzim, k++);
+}
+
 tErrorRec ReadMeteoHour(TVarSimulList& aList, TVarSimulList& aMeteo, TSunGeom& aSun, const TMeteoHourParams& aParams,
                         double& bTArrMeas) {
+  TMeteoHourCells cells;
+  cells.Bind(aList, aMeteo);
+  return ReadMeteoHour(aList, cells, aSun, aParams, bTArrMeas);
+}
+
+tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSunGeom& aSun,
+                        const TMeteoHourParams& aParams, double& bTArrMeas) {
   tErrorRec rec;
   const TDate& d = aList.DateSim;
-  const int r = TDateHourDiff(d, aMeteo.DateBeg) + 1;
-  const double tMeas = aMeteo.VarSimulTMeas != nullptr ? aMeteo.ValueN(viTMeas, r, vaHour, uiNone, 1.0) : 1.0;
-  aList.SetValHSim(viTMeas, tMeas);
+  const int r = TDateHourDiff(d, aCells.fMeteo->DateBeg) + 1;
+  const auto value = [r](TVarSimul* v) { return v != nullptr ? v->ValueN(r, vaHour, uiNone, 1.0) : 0.0; };
+  // A file that counts its measured hours without the variable itself has every hour in full.
+  const double tMeas = !aCells.fHasTMeas ? 1.0 : aCells.fTMeas != nullptr ? value(aCells.fTMeas) : 1.0;
+  *aCells.wTMeas = tMeas;
   bTArrMeas = 0.0;
   if (tMeas < 0.001) {
     rec.SetError(ewSIM_MissingRecord);
     return rec;
   }
-  double globH = aMeteo.ValueN(viGlobHor, r, vaHour, uiNone, 1.0);
-  double diffH = aMeteo.ValueN(viDiffHor, r, vaHour, uiNone, 1.0);
-  double tAmb = aMeteo.ValueN(viT_Amb, r, vaHour, uiNone, 1.0);
-  const double wind = aMeteo.Contains(viWindVel) ? aMeteo.ValueN(viWindVel, r, vaHour, uiNone, 1.0) : 0.0;
+  double globH = value(aCells.fGlobHor);
+  double diffH = value(aCells.fDiffHor);
+  double tAmb = value(aCells.fT_Amb);
+  const double wind = value(aCells.fWindVel);
   diffH = std::min(diffH, globH);
   if (aParams.AltitudeCorrection && d.Month >= 1 && d.Month <= 12) {
     globH *= aParams.CorrAltitude[d.Month - 1];
@@ -70,22 +133,30 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, TVarSimulList& aMeteo, TSunGeom& a
     rec.SetError(ewSIM_InvalidTemper, {}, ReStr(tAmb, 0, 0) + UName_DegC());
     tAmb = 25.0;
   }
-  aList.SetValHSim(viGlobHor, globH);
-  aList.SetValHSim(viDiffHor, diffH);
-  aList.SetValHSim(viT_Amb, tAmb);
-  aList.SetValHSim(viWindVel, wind);
-  if (aMeteo.Contains(viTArrMes)) bTArrMeas = aMeteo.ValueN(viTArrMes, r, vaHour, uiNone, 1.0);
+  *aCells.wGlobHor = globH;
+  *aCells.wDiffHor = diffH;
+  *aCells.wT_Amb = tAmb;
+  *aCells.wWindVel = wind;
+  if (aCells.fTArrMes != nullptr) bTArrMeas = value(aCells.fTArrMes);
   return rec;
 }
 
 tErrorRec PrepareOrientation(TVarSimulList& aList, const TSunGeom& aSun, const TGeoSite& aSite,
                              const TPlaneOrient& aPlane, bool aUsesPerez, double aGlobIncThresh, bool aWriteAngles,
                              TIncidentHour& bHour) {
+  TMeteoHourCells cells;
+  cells.Bind(aList, aList);
+  return PrepareOrientation(cells, aSun, aSite, aPlane, aUsesPerez, aGlobIncThresh, aWriteAngles, bHour);
+}
+
+tErrorRec PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, const TGeoSite& aSite,
+                             const TPlaneOrient& aPlane, bool aUsesPerez, double aGlobIncThresh, bool aWriteAngles,
+                             TIncidentHour& bHour) {
   tErrorRec rec;
-  const double gh = aList.GetValHSim(viGlobHor) / kWm2;
-  const double dh = aList.GetValHSim(viDiffHor) / kWm2;
+  const double gh = *c.rGlobHor / kWm2;
+  const double dh = *c.rDiffHor / kWm2;
   TTranspositionResult& t = bHour.Transp;
-  TransposePCWithSun(t, aPlane, aSun, gh, dh, aUsesPerez, aSite);
+  TransposeOrientWithSun(t, aPlane.Tilt, aPlane.Azim, aUsesPerez, aSite, aSun, gh, dh, bHour.PlaneTrig);
   if (t.TranspositionAlgorithm == trCircSolSeparate) t.DiffIsoT -= t.HorizonT;
   bHour.GlobInc = t.GlobT * kWm2;
   bHour.DiffInc = (t.DiffIsoT + t.HorizonT) * kWm2;
@@ -93,44 +164,45 @@ tErrorRec PrepareOrientation(TVarSimulList& aList, const TSunGeom& aSun, const T
   bHour.BeamInc = t.BeamT * kWm2;
   bHour.CircInc = t.CircSolT * kWm2;
   bHour.GIncThr = 0.0;
-  bHour.AngInc = AngInc(aSun.HSolR, aSun.AzSolR, aPlane.Tilt, aPlane.Azim);
+  bHour.AngInc = ArcCos(t.CosInc, "AngInc");
   if (aGlobIncThresh > t.GlobT) {
     bHour.GIncThr = bHour.GlobInc;
     bHour.GlobInc = bHour.DiffInc = bHour.BeamInc = bHour.CircInc = bHour.AlbInc = 0.0;
   }
-  aList.SetValHSim(viGlobInc, bHour.GlobInc);
-  aList.SetValHSim(viDifSInc, bHour.DiffInc);
-  aList.SetValHSim(viAlb_Inc, bHour.AlbInc);
-  aList.SetValHSim(viCircInc, bHour.CircInc);
-  aList.SetValHSim(viGincThr, bHour.GIncThr);
-  aList.SetValHSim(viBeamHor, t.BeamH * kWm2);
-  aList.SetValHSim(viDifIHor, t.DiffIsoH * kWm2);
-  aList.SetValHSim(viCircHor, t.CircSolH * kWm2);
-  aList.SetValHSim(viHBndVrt, t.HorizonV * kWm2);
-  aList.SetValHSim(viAlbVrt, t.AlbV * kWm2);
-  aList.SetValHSim(viBeamNor, t.BeamN * kWm2);
-  aList.SetValHSim(viCircNor, t.CircSolN * kWm2);
-  aList.SetValHSim(viBeamTrp, t.BeamT * kWm2);
-  aList.SetValHSim(viDifITrp, t.DiffIsoT * kWm2);
-  aList.SetValHSim(viCircTrp, t.CircSolT * kWm2);
-  aList.SetValHSim(viHBndTrp, t.HorizonT * kWm2);
-  aList.SetValHSim(viAlbTrp, t.AlbT * kWm2);
-  aList.SetValHSim(viGlobTrp, t.GlobT * kWm2);
+  *c.wGlobInc = bHour.GlobInc;
+  *c.wDifSInc = bHour.DiffInc;
+  *c.wAlb_Inc = bHour.AlbInc;
+  *c.wCircInc = bHour.CircInc;
+  *c.wGincThr = bHour.GIncThr;
+  *c.wBeamHor = t.BeamH * kWm2;
+  *c.wDifIHor = t.DiffIsoH * kWm2;
+  *c.wCircHor = t.CircSolH * kWm2;
+  *c.wHBndVrt = t.HorizonV * kWm2;
+  *c.wAlbVrt = t.AlbV * kWm2;
+  *c.wBeamNor = t.BeamN * kWm2;
+  *c.wCircNor = t.CircSolN * kWm2;
+  *c.wBeamTrp = t.BeamT * kWm2;
+  *c.wDifITrp = t.DiffIsoT * kWm2;
+  *c.wCircTrp = t.CircSolT * kWm2;
+  *c.wHBndTrp = t.HorizonT * kWm2;
+  *c.wAlbTrp = t.AlbT * kWm2;
+  *c.wGlobTrp = t.GlobT * kWm2;
   if (t.GlobT > aGlobIncThresh) {
-    aList.SetValHSim(viBeamNor, 0.0);
+    *c.wBeamNor = 0.0;
     if (aSun.HSolR > 0.03490658 && aSun.SolarConst > 0) {
-      const double dni = (gh - dh) / std::sin(aSun.HSolR);
-      const double high = aSun.SolarConst * GlobalParams().GetVal(pi_KtHourlyDNIHigh, 0.85);
+      const double dni = (gh - dh) / aSun.SinHSol;
+      if (bHour.KtDNIHigh < 0) bHour.KtDNIHigh = GlobalParams().GetVal(pi_KtHourlyDNIHigh, 0.85);
+      const double high = aSun.SolarConst * bHour.KtDNIHigh;
       if (dni > high) rec.SetError(ewSIM_NormalBeamHigh, {}, IrradArg(dni), ReStr(dni / aSun.SolarConst, 0, 3));
     }
   }
-  aList.SetValHSim(viHSol, aSun.HSolR);
-  aList.SetValHSim(viAzSol, aSun.AzSolR);
+  *c.wHSol = aSun.HSolR;
+  *c.wAzSol = aSun.AzSolR;
   if (aWriteAngles) {
-    aList.SetValHSim(viAngInc, bHour.AngInc);
-    aList.SetValHSim(viAngProf, ProfileAngle(aSun.HSolR, aSun.AzSolR, aPlane.Azim));
-    aList.SetValHSim(viPlTilt, aPlane.Tilt);
-    aList.SetValHSim(viPlAzim, aPlane.Azim);
+    *c.wAngInc = bHour.AngInc;
+    *c.wAngProf = ProfileAngle(aSun.HSolR, aSun.AzSolR, aPlane.Azim);
+    *c.wPlTilt = aPlane.Tilt;
+    *c.wPlAzim = aPlane.Azim;
   }
   return rec;
 }

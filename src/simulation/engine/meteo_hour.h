@@ -10,12 +10,14 @@
 
 #include "simulation/variables/var_ident.h"
 #include "site/orient_calc.h"
+#include "site/transposition.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
 
 class TGeoSite;
 class TSunGeom;
+class TVarSimul;
 class TVarSimulList;
 
 struct TMeteoHourParams {
@@ -28,6 +30,37 @@ struct TMeteoHourParams {
   double TambMax = 55.0;
 };
 
+// The cells an hour reads and writes, found once before the loop: the meteo file's variables (null when the file
+// has none) and the hour values of the run's list (a variable the list does not store is written to a scratch cell,
+// as the list itself would drop the value). The objects bound must outlive the cells; the cells are not copied.
+class TMeteoHourCells {
+ public:
+  TMeteoHourCells() = default;
+  TMeteoHourCells(const TMeteoHourCells&) = delete;
+  TMeteoHourCells& operator=(const TMeteoHourCells&) = delete;
+  void Bind(TVarSimulList& aList, TVarSimulList& aMeteo);
+  bool IsBound() const { return fMeteo != nullptr; }
+
+  // Meteo file.
+  TVarSimulList* fMeteo = nullptr;
+  TVarSimul *fGlobHor = nullptr, *fDiffHor = nullptr, *fT_Amb = nullptr, *fWindVel = nullptr, *fTArrMes = nullptr;
+  TVarSimul* fTMeas = nullptr;
+  bool fHasTMeas = false;  // the file counts the measured share of its hours
+  // Hour values written (to a stored variable or to the scratch) and the horizontal values read back.
+  double *wTMeas = nullptr, *wGlobHor = nullptr, *wDiffHor = nullptr, *wT_Amb = nullptr, *wWindVel = nullptr;
+  const double *rGlobHor = nullptr, *rDiffHor = nullptr;
+  double *wGlobInc = nullptr, *wDifSInc = nullptr, *wAlb_Inc = nullptr, *wCircInc = nullptr, *wGincThr = nullptr;
+  double *wBeamHor = nullptr, *wDifIHor = nullptr, *wCircHor = nullptr, *wHBndVrt = nullptr, *wAlbVrt = nullptr;
+  double *wBeamNor = nullptr, *wCircNor = nullptr, *wBeamTrp = nullptr, *wDifITrp = nullptr, *wCircTrp = nullptr;
+  double *wHBndTrp = nullptr, *wAlbTrp = nullptr, *wGlobTrp = nullptr, *wHSol = nullptr, *wAzSol = nullptr;
+  double *wAngInc = nullptr, *wAngProf = nullptr, *wPlTilt = nullptr, *wPlAzim = nullptr;
+
+ private:
+  double* Write(TVarSimulList& aList, TVarIdent aVar, int aScratch);
+  std::array<double, 40> fScratch{};
+  double fZero = 0.0;
+};
+
 // The band from the hidden parameters: monthly minimum - 10, monthly maximum + 15 (defaults -30 and 40).
 void SetTemperatureBand(TMeteoHourParams& bParams);
 
@@ -37,12 +70,19 @@ void SetTemperatureBand(TMeteoHourParams& bParams);
 // measured module temperature of the hour (0 without).
 tErrorRec ReadMeteoHour(TVarSimulList& aList, TVarSimulList& aMeteo, TSunGeom& aSun, const TMeteoHourParams& aParams,
                         double& bTArrMeas);
+// The same through cells bound to aList and its meteo variables.
+tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSunGeom& aSun,
+                        const TMeteoHourParams& aParams, double& bTArrMeas);
 
-// Incident irradiation of one orientation for the hour (MJ/m2).
+// Incident irradiation of one orientation for the hour (MJ/m2). Kept from hour to hour by a run for each
+// orientation, it also holds what does not change between hours: the plane's sines and cosines (recomputed when the
+// plane moves) and the plausibility bound of the beam normal (taken from the parameters at the first hour).
 struct TIncidentHour {
   double GlobInc = 0, BeamInc = 0, CircInc = 0, DiffInc = 0, AlbInc = 0, GIncThr = 0;
   double AngInc = 0;  // incidence angle of the beam, rad
   TTranspositionResult Transp;
+  TPlaneTrig PlaneTrig;
+  double KtDNIHigh = -1;  // fraction of the solar constant; < 0 until read
 };
 
 // Transposes the hour's global and diffuse onto a plane of tilt and azimuth aPlane and writes the incident and
@@ -50,6 +90,10 @@ struct TIncidentHour {
 // it). aWriteAngles: the angle variables of the plane (orientation 0 or 1). Warning 1186 when the beam normal
 // derived from the horizontal values exceeds the plausible fraction of the solar constant (values unchanged).
 tErrorRec PrepareOrientation(TVarSimulList& aList, const TSunGeom& aSun, const TGeoSite& aSite,
+                             const TPlaneOrient& aPlane, bool aUsesPerez, double aGlobIncThresh, bool aWriteAngles,
+                             TIncidentHour& bHour);
+// The same through bound cells.
+tErrorRec PrepareOrientation(const TMeteoHourCells& aCells, const TSunGeom& aSun, const TGeoSite& aSite,
                              const TPlaneOrient& aPlane, bool aUsesPerez, double aGlobIncThresh, bool aWriteAngles,
                              TIncidentHour& bHour);
 

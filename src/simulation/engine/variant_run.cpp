@@ -255,6 +255,7 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
   SetTemperatureBand(MeteoParams);
   MeteoParams.TimeShiftMinutes = O.Meteo->TimeShift;
   V.Bind(L);
+  fCells.Bind(L, *O.Meteo->VarMeteo);
   S = TChainState{};
   fSteps = SystemStepsOf(O.SystemKind);
   if (fSteps.Step != nullptr && O.SystemKind != stNone && O.Array == nullptr) {
@@ -331,8 +332,8 @@ tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {
   double tilt = plane.InclPlR, azim = plane.AzPlR;
   plane.OrientationPlanCapteursSun(*fSun, std::max(aNoOrient, 1), tilt, azim);
   S.NoOrientA = aNoOrient;
-  TIncidentHour h;
-  tErrorRec rec = tarvik::PrepareOrientation(*O.VarList, *fSun, *O.Site, TPlaneOrient{tilt, azim}, O.UsesPerez,
+  TIncidentHour& h = fIncident[static_cast<size_t>(std::clamp(aNoOrient, 0, static_cast<int>(fIncident.size()) - 1))];
+  tErrorRec rec = tarvik::PrepareOrientation(fCells, *fSun, *O.Site, TPlaneOrient{tilt, azim}, O.UsesPerez,
                                              GlobIncThresh, aNoOrient <= 1, h);
   S.GlobInc = h.GlobInc;
   S.BeamInc = h.BeamInc;
@@ -349,7 +350,7 @@ tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {
   const double tilt = plane.InclPlR, azim = plane.AzPlR;
   V.StartHour();
   S.NoOrientA = -1;
-  tErrorRec rec = ReadMeteoHour(*O.VarList, *O.Meteo->VarMeteo, *fSun, MeteoParams, S.T_ArrMeas);
+  tErrorRec rec = ReadMeteoHour(*O.VarList, fCells, *fSun, MeteoParams, S.T_ArrMeas);
   // A meteo warning has already brought the faulty value back (irradiance zeroed, temperature into its band): the
   // system works on the corrected hour, so that one doubtful value does not drop the hour's production. Only an
   // hour without a record is left out.

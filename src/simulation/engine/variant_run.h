@@ -239,6 +239,10 @@ class TVariantRun : public TSimulVariant {
   // variant's.
   std::unique_ptr<TUserNeeds> fOwnNeeds;
   std::unique_ptr<TSunGeom> fSun;
+  // The incident irradiance of each orientation (0 the tracking plane), with what it keeps between hours.
+  std::array<TIncidentHour, 10> fIncident;
+  // The meteo and transposition cells of the hour, bound at the initialisations.
+  TMeteoHourCells fCells;
   std::unique_ptr<TSimulFichWriter> fWriter;
   std::vector<std::unique_ptr<TSubArraySim>> fSubs;
   TArrayAC fAC;
