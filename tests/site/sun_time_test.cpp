@@ -128,7 +128,8 @@ TEST(SunGeomInterval, DaylightMinutesAgreeWithTheSunsHeight) {
     const char* Name;
     double Lat, Lon, Zone;
   };
-  const TSite sites[] = {{"Greensboro", 36.1, -79.95, -5}, {"Kashgar", 39.47, 75.99, 8}, {"Hobart", -42.88, 147.33, 10}};
+  const TSite sites[] = {
+      {"Greensboro", 36.1, -79.95, -5}, {"Kashgar", 39.47, 75.99, 8}, {"Hobart", -42.88, 147.33, 10}};
   for (const TSite& site : sites) {
     TSunGeom sun(site.Lat * kDeg, site.Lon * kDeg, site.Zone, 0, TDate{23, 1, 1, 0, 0, 0}, true);
     TSunGeom probe = sun;

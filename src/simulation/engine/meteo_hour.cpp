@@ -94,7 +94,15 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSu
   tErrorRec rec;
   const TDate& d = aList.DateSim;
   const int r = TDateHourDiff(d, aCells.fMeteo->DateBeg) + 1;
-  const auto value = [r](TVarSimul* v) { return v != nullptr ? v->ValueN(r, vaHour, uiNone, 1.0) : 0.0; };
+  const auto value = [r](TVarSimul* v) {
+    if (v == nullptr) return 0.0;
+    // A file's hours are kept in single precision: read in place, as the variable itself would answer.
+    if (v->GetStoreMode() == smSingle && (v->VarStore == vsSimul || v->VarStore == vsMeas) &&
+        !IsDiffuseAlbedoFactor(v->VarIdent) && r >= 1 &&
+        r <= v->NValHor && static_cast<size_t>(r) <= v->ValHorSingle.size())
+      return static_cast<double>(v->ValHorSingle[static_cast<size_t>(r - 1)]);
+    return v->ValueN(r, vaHour, uiNone, 1.0);
+  };
   // A file that counts its measured hours without the variable itself has every hour in full.
   const double tMeas = !aCells.fHasTMeas ? 1.0 : aCells.fTMeas != nullptr ? value(aCells.fTMeas) : 1.0;
   *aCells.wTMeas = tMeas;

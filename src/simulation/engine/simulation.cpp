@@ -174,6 +174,8 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
       // The variables are set for the run: their accumulation is sorted once, not asked of each one every hour.
       const TFrozenAccum frozen(L);
       std::string detail;
+      constexpr int kHourLogLines = 20;
+      int hourLogLines = 0;
       int detailDay = -1;
       int numbersDay = -1, noValD = 0, noValM = 0;
       double dayFrac = 0, runFrac = 0;
@@ -198,7 +200,13 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
         if (r.HasErrorOrWarning()) {
           r.DateVal = L.DateSim;
           errors.Add(r);
-          WriteLogMsg(r.FullMessage(31), "TSimulation", "ExecSimulation", ltDev);
+          // The log is shared by every run of the process (a batch runs several at once) and written under a lock:
+          // a meteo file with a doubtful value every hour would serialise the runs on it. The first hours are logged
+          // as they come; every hour stays dated in the run's error list, which is logged at the end.
+          if (++hourLogLines <= kHourLogLines)
+            WriteLogMsg(hourLogLines < kHourLogLines ? r.FullMessage(31)
+                                                     : r.FullMessage(31) + "\r\n(further hours: in the run's messages)",
+                        "TSimulation", "ExecSimulation", ltDev);
         }
         posInHeure = 2;
         AccumSimulStep();

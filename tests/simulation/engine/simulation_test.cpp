@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "common/temp_folder.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "simulation/engine/simulation_handling.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_fich_writer.h"
@@ -52,7 +56,7 @@ class TTestVariant : public TSimulVariant {
     // Global of the hour: its hour of the day in MJ/m2.
     list.SetValHSim(viGlobHor, list.DateSim.Hour);
     tErrorRec r;
-    if (warnAtStep == steps) r.SetError(ewSIM_GlobHInvalid, {}, "1700 W/m2");
+    if (warnAtStep == steps || warnEveryStep) r.SetError(ewSIM_GlobHInvalid, {}, "1700 W/m2");
     return r;
   }
   TSimulFichWriter* OutputFile() override { return writer.get(); }
@@ -70,6 +74,7 @@ class TTestVariant : public TSimulVariant {
   int steps = 0;
   int throwAtStep = -1;
   int warnAtStep = -1;
+  bool warnEveryStep = false;
   int successes = 0;
   int aborts = 0;
   bool closedAborted = false;
@@ -170,6 +175,35 @@ TEST(Simulation, HourlyWarningIsDatedAndTheRunGoesOn) {
   const tErrorRec rec = v.errors.GetError(1);
   EXPECT_EQ(rec.ErrCode, ewSIM_GlobHInvalid);
   EXPECT_EQ(rec.DateVal, (TDate{23, 1, 5, 12, 0, 0}));
+}
+
+// A meteo file with a doubtful value every hour: the shared log (written under a lock that the runs of a batch would
+// queue on) gets the first 20 hours only, the last of them saying where the others are; the run keeps all 72.
+TEST(Simulation, HourlyWarningsLogOnlyTheirFirstHours) {
+  test::TTempFolder dir;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().TestMode = false;
+  auto log = std::make_unique<TLogFile>(dir.Path().string() + "/", 16, 20, 5, 5);
+  ASSERT_TRUE(log->IsOpen());
+  SetGlobalLog(std::move(log));
+  TTestVariant v;
+  v.warnEveryStep = true;
+  v.finS = TDate{23, 1, 7, 23, 0, 0};
+  TSimulation run(v);
+  EXPECT_EQ(run.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  CloseGlobalLog();
+  RuntimeEnv() = saved;
+  EXPECT_EQ(v.errors.Count(), 72);
+  int logged = 0, pointers = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("|ExecSimulation") != std::string::npos && line.find("ErrorCode = ") != std::string::npos) ++logged;
+      if (line.find("further hours") != std::string::npos) ++pointers;
+    }
+  }
+  EXPECT_EQ(logged, 20);
+  EXPECT_EQ(pointers, 1);
 }
 
 TEST(Simulation, FatalInitialisationSkipsTheHourLoop) {
