@@ -276,10 +276,16 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
   } else {
     RelAirMass = AirMass = 0.0;
   }
+  fKeptHSol = HSolR;
+  fKeptAzSol = AzSolR;
   UpdateDay(fullYear, month, day);
   const double shift = LegalTime ? DHLegHSol : 0.0;
   HSunrise = HSolSunrise + shift;
   HSunset = HSolSunset + shift;
+}
+
+double TSunGeom::RelativeAirMass() const {
+  return HSolR == fKeptHSol ? RelAirMass : AirMassKastenYoung(HSolR, 0.0);
 }
 
 void TSunGeom::UpdateDay(int fullYear, int month, int day) {

@@ -118,6 +118,10 @@ class TSunGeom {
   int DayKind = 0;                           // see TSunriseSunset::Kind
 
   bool IsDay() const { return SolarHour > HSolSunrise && SolarHour < HSolSunset; }
+  // Whether the sines, cosines and air masses above are those of HSolR and AzSolR (false after a caller set the
+  // angles by hand), and the relative air mass of HSolR in any case.
+  bool KeptValuesCurrent() const { return HSolR == fKeptHSol && AzSolR == fKeptAzSol; }
+  double RelativeAirMass() const;
 
  private:
   void Compute(int fullYear, int month, int day, double hour);
@@ -132,6 +136,7 @@ class TSunGeom {
   // Trigonometry of the latitude and pressure ratio of the altitude, kept while they do not change.
   double fTrigLatitude = 0, fSinLat = 0, fCosLat = 1;
   double fPressureAltitude = 0, fPressureRatio = 1;
+  double fKeptHSol = -1e9, fKeptAzSol = -1e9;  // the angles of the kept sines, cosines and air masses
 };
 
 }  // namespace tarvik

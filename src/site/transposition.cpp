@@ -202,7 +202,8 @@ TTranspositionInput InputOf(double tilt, double planeAzimuth, const TGeoSite& si
   in.Albedo = site.Albedo;
   in.ExtraNormal = sun.SolarConst;
   // Perez's coefficients were fitted on the relative air mass: the site's pressure correction does not belong here.
-  in.AirMass = sun.RelAirMass > 0 ? sun.RelAirMass : 1.0;
+  const double relativeAirMass = sun.RelativeAirMass();
+  in.AirMass = relativeAirMass > 0 ? relativeAirMass : 1.0;
   return in;
 }
 
@@ -224,7 +225,8 @@ void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double pl
   TTranspositionInput in = InputOf(tilt, planeAzimuth, site, sun, globH, diffH);
   bPlane.Set(tilt, planeAzimuth);
   const TTranspositionTrig trig{sun.SinHSol, sun.CosHSol, sun.SinAzSol, sun.CosAzSol, bPlane};
-  in.Trig = &trig;
+  // A sun whose angles were set by hand has no sines and cosines of them yet: the model takes its own.
+  if (sun.KeptValuesCurrent()) in.Trig = &trig;
   if (usePerez)
     TransposePerez(in, result, algorithm);
   else

@@ -197,9 +197,9 @@ TEST(TranspositionAtDate, HorizontalPlaneAndObjectForm) {
         TransposeOrientWithSun(plain, tilt * kDeg, azim * kDeg, perez, site, s, 600, 250);
         TransposeOrientWithSun(kept, tilt * kDeg, azim * kDeg, perez, site, s, 600, 250, trig);
         const std::string what = std::to_string(hour) + "h " + std::to_string(tilt) + "/" + std::to_string(azim);
-        EXPECT_NEAR(kept.GlobT, plain.GlobT, 1e-9 * plain.GlobT + 1e-12) << what;
-        EXPECT_NEAR(kept.BeamT, plain.BeamT, 1e-9 * plain.BeamT + 1e-12) << what;
-        EXPECT_NEAR(kept.CircSolT, plain.CircSolT, 1e-9 * plain.CircSolT + 1e-12) << what;
+        EXPECT_NEAR(kept.GlobT, plain.GlobT, 1e-9 * std::fabs(plain.GlobT) + 1e-12) << what;
+        EXPECT_NEAR(kept.BeamT, plain.BeamT, 1e-9 * std::fabs(plain.BeamT) + 1e-12) << what;
+        EXPECT_NEAR(kept.CircSolT, plain.CircSolT, 1e-9 * std::fabs(plain.CircSolT) + 1e-12) << what;
         EXPECT_NEAR(kept.HorizonT, plain.HorizonT, 1e-9 * std::fabs(plain.HorizonT) + 1e-12) << what;
         EXPECT_NEAR(kept.CosInc, plain.CosInc, 1e-12) << what;
         EXPECT_NEAR(plain.CosInc, CosIncidence(s.HSolR, s.AzSolR, tilt * kDeg, azim * kDeg), 1e-12) << what;

@@ -183,6 +183,7 @@ TEST(Simulation, HourlyWarningsLogOnlyTheirFirstHours) {
   test::TTempFolder dir;
   const TRuntimeEnv saved = RuntimeEnv();
   RuntimeEnv().TestMode = false;
+  RuntimeEnv().Debug = true;  // the developer lines are written
   auto log = std::make_unique<TLogFile>(dir.Path().string() + "/", 16, 20, 5, 5);
   ASSERT_TRUE(log->IsOpen());
   SetGlobalLog(std::move(log));
@@ -204,6 +205,7 @@ TEST(Simulation, HourlyWarningsLogOnlyTheirFirstHours) {
   }
   EXPECT_EQ(logged, 20);
   EXPECT_EQ(pointers, 1);
+
 }
 
 TEST(Simulation, FatalInitialisationSkipsTheHourLoop) {
