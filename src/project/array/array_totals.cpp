@@ -24,6 +24,13 @@ double TMainArray::NInverterTot() const {
 
 int32_t TMainArray::NInverterTotI() const { return static_cast<int32_t>(std::trunc(NInverterTot() + 0.95)); }
 
+int32_t TMainArray::NOptimizer() const {
+  if (!UsesOptimizer()) return 0;
+  int32_t n = 0;
+  for (const auto& sa : fSubArrays) n += sa->NOptimizer();
+  return n;
+}
+
 int32_t TMainArray::NMPPTInputs() const {
   double se = 0;
   int32_t n = 0;

@@ -257,6 +257,8 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   double NInverterTot() const override;
   int32_t NInverterTotI() const;
   int32_t NMPPTInputs() const;
+  // Optimizers of all sub-arrays; 0 when the array uses none.
+  int32_t NOptimizer() const;
   int32_t NSubArraysWithInverter(int32_t aOpt, const std::string& aNomFInverter) const;
   int32_t NModuleTot(int32_t aNoOrient) const;
   int32_t NStringTot() const;

@@ -323,6 +323,10 @@ class TSubArray : public TObjPV, public TSubArrayView {
   // The largest layout both on the sub-array and on its optimizer (dual-input and sub-module kinds keep theirs).
   void OptIN_NModDefault();
   int32_t NOptParallNom(int32_t aNOptSerie) const;
+  // Optimizers of the sub-array: NOptSerie x NStringCh with optimizers in use, else 0.
+  int32_t NOptimizer() const;
+  // The optimizers in series and strings (bNOptParall) that best match the planned size (optimizer_sizing.h).
+  int32_t NOptSerieParallOpt_SizingReq(double aWNInverter, double aWVmppNom, int32_t& bNOptParall) const;
   // Files up to 6.6.3 counted the MPPT inputs of a SolarEdge sub-array in tenths of an inverter: turned into
   // whole inverters, a fraction of one becoming a share of its power.
   void SECorrectsOldDefinitions();

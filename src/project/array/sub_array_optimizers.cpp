@@ -44,6 +44,12 @@ int32_t TSubArray::NOptParallNom(int32_t aNOptSerie) const {
   return tarvik::NOptParallNom(Snapshot(*this), aNOptSerie);
 }
 
+int32_t TSubArray::NOptimizer() const { return UsesOptimizer() ? NOptSerie * NStringCh : 0; }
+
+int32_t TSubArray::NOptSerieParallOpt_SizingReq(double aWNInverter, double aWVmppNom, int32_t& bNOptParall) const {
+  return tarvik::NOptSerieParallOpt_SizingReq(Snapshot(*this), aWNInverter, aWVmppNom, bNOptParall);
+}
+
 void TSubArray::SECorrectsOldDefinitions() {
   const TVersion v = GetVersion();
   if (!v.IsOlderThanOrEqualTo(6, 6, 3) || !IsSolarEdge()) return;

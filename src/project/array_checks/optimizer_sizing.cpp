@@ -86,6 +86,8 @@ TOptSizingInputs OptSizingInputsOf(const TSubArray& sa, const TOptRuleValues& aR
   s.OptIN_NModParall = sa.OptIN_NModParall;
   s.OptIN_NModSerie = {sa.OptIN_NModSerie, sa.OptIN_NModSerie2, sa.OptIN_NModSerie3};
   s.NStringCh = sa.NStringCh;
+  s.NInverter = sa.NInverter;
+  s.BiPolarFactor = std::max(sa.BiPolarFactor, 1);
   s.NMPPTInputs = sa.NMPPTInputs();
   s.PNomAC_InMPPT = sa.PNomAC_InMPPT;
   s.PNomSizing = sa.PNomSizing;
@@ -371,6 +373,82 @@ int32_t NOptParallNom(const TOptSizingInputs& s, int32_t aNOptSerie) {
   if (d < 2.5 * k) return lo + 2 * k;
   if (d < 3.5 * k) return lo + 3 * k;
   return lo + NInt(static_cast<double>(d) / k) * k;
+}
+
+int32_t OptIN_NModTotEff(const TOptSizingInputs& s, int32_t aNoOpt) {
+  return OptIN_NModSerieEff(s, aNoOpt, 0) * s.OptIN_NModParall;
+}
+
+int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInverter, double aWVmppNom,
+                                     int32_t& bNOptParall) {
+  bNOptParall = 1;
+  if (!s.HasInverter || !s.HasModule || !s.HasOptimizer) return 1;
+  const int32_t nMax = NOptSerieMax(s);
+  if (nMax == kOptUndef) return 1;
+  const int32_t n0 = NOptSerieNom(s);
+  const int32_t nOpt = NOptimizerSizing(s);
+  if (n0 == kOptUndef || n0 < 1) return 1;
+  bNOptParall = std::max(NInt(static_cast<double>(nOpt) / n0), 1);
+  if (nOpt <= 1 || n0 <= 1) return n0;
+  switch (s.OptimizerType) {
+    case opSolarEdge:
+      bNOptParall = NOptParallNom(s, n0);
+      return n0;
+    case opTigo:
+    case opAmpt:
+    case opAmptStr:
+    case opHuawei:
+    case opSungrow:
+      break;
+    default:
+      return n0;
+  }
+  WriteLogMsg("Before loop: \r\nlNOptSizing  = " + std::to_string(nOpt) + " (required)\r\nNOptSerieNom = " +
+                  std::to_string(n0) + ", NOptSerieMax = " + std::to_string(nMax),
+              "TSubArray", "NOptSerieParallOpt_SizingReq", ltNorm);
+  double best = 1000;
+  int32_t result = n0;
+  int32_t o = 0;
+  for (int32_t i = nMax; i >= std::max(n0 - 1, 1); --i) {
+    if (s.UsesPlannedPower)
+      o = NInt(static_cast<double>(nOpt) / i);
+    else if (s.UsesPlannedArea)
+      o = Trunc(static_cast<double>(nOpt) / i);
+    for (int32_t v = o - 1; v <= o + 1; ++v) {
+      if (v < 1) continue;
+      double err = std::abs(nOpt - v * i);
+      // A count of strings that divides evenly over the inverters weighs as the caller asks; an exact total
+      // that does not divide evenly is not quite exact.
+      if (s.NInverter > 1) {
+        if (err < 1e-9 && v % s.NInverter != 0) err = 0.3;
+        if (v % s.NInverter == 0) err *= aWNInverter;
+      }
+      if (i == n0)
+        err *= aWVmppNom;
+      else if (std::abs(i - n0) == 1)
+        err *= 1 - (1 - aWVmppNom) * 0.5;
+      if (err < best && (s.BiPolarFactor <= 1 || i % 2 == 0)) {
+        bNOptParall = v;
+        best = err;
+        result = i;
+      }
+    }
+  }
+  // Walk the series count toward the planned total while the residual keeps its sign.
+  int32_t last = nOpt - result * bNOptParall;
+  int32_t sTry = result;
+  for (int k = 0; k < 20 && last != 0; ++k) {
+    sTry += last > 0 ? 1 : -1;
+    if (sTry < 1) break;
+    const int32_t e = nOpt - sTry * bNOptParall;
+    if (std::abs(e) < best) {
+      best = std::abs(e);
+      result = sTry;
+    }
+    if (e == 0 || (e > 0) != (last > 0)) break;
+    last = e;
+  }
+  return std::max(result, NOptSerieMin(s));
 }
 
 double POptString_PInv_Ratio(const TOptSizingInputs& s) {

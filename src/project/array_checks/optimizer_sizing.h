@@ -52,6 +52,7 @@ struct TOptSizingInputs {
   int32_t InvNbMPPT = 1;
   // Sub-array
   int32_t NOptSerie = 1, OptIN_NModParall = 1, NStringCh = 1, NMPPTInputs = 1, NModSerieMin = 1;
+  int32_t NInverter = 1, BiPolarFactor = 1;
   std::array<int32_t, 3> OptIN_NModSerie{1, 0, 0};  // optimizers 1..3; others take the first
   double PNomAC_InMPPT = 0;  // kW
   double PNomSizing = 0, AreaSizing = 0;
@@ -78,6 +79,8 @@ int32_t OptIN_MaxModParall(const TOptSizingInputs& s);
 // PV power at one optimizer's input, W (250 W without module).
 double PNomPVIN_Optimizer(const TOptSizingInputs& s, bool aSTC);
 int32_t NOptimizerSizing(const TOptSizingInputs& s);
+// Modules at optimizer aNoOpt's inputs (over the string for aNoOpt <= 0) times the modules in parallel there.
+int32_t OptIN_NModTotEff(const TOptSizingInputs& s, int32_t aNoOpt);
 int32_t NOptSerieMin(const TOptSizingInputs& s);
 int32_t NOptSerieMax(const TOptSizingInputs& s);
 int32_t NOptSerieNom(const TOptSizingInputs& s);
@@ -86,6 +89,13 @@ int32_t NOptSerieNom(const TOptSizingInputs& s);
 int32_t NOptParallMin(const TOptSizingInputs& s, int32_t aNOptSerie);
 int32_t NOptParallMax(const TOptSizingInputs& s, int32_t aNOptSerie);
 int32_t NOptParallNom(const TOptSizingInputs& s, int32_t aNOptSerie);
+// The optimizers in series (result) and strings (bNOptParall) that best match the planned number of optimizers.
+// aWNInverter weighs the error of a string count that divides evenly over the inverters, aWVmppNom that of the
+// nominal series count (half of its effect on its neighbours). SolarEdge: the nominal pair; the other string
+// optimizers search the series counts from the most down to one below the nominal. 1 (and 1 string) without
+// inverter, valid module or optimizer, or known series limit.
+int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInverter, double aWVmppNom,
+                                     int32_t& bNOptParall);
 // Power of one optimizer string over the power its inverter input accepts; 0 without inverter.
 double POptString_PInv_Ratio(const TOptSizingInputs& s);
 

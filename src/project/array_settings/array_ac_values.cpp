@@ -1,6 +1,7 @@
 // AC-side values of an array for the circuit model.
 #include "project/array_settings/array_ac_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "components/converters/converter.h"
@@ -20,6 +21,16 @@ double PAC_STC(const TSubArray& aSub) {
 }
 
 }  // namespace
+
+int32_t MVWireNoSectMin_Ref(const TArrayAC& aAC) {
+  const int32_t n = aAC.MVNbTransfosEff();
+  if (!aAC.IsGrid || n <= 0) return 0;
+  return std::max(WireNoSectionMin(aAC.IAC_Ref_MV / n, aAC.MVWireMetal), 2);
+}
+
+int32_t HVWireNoSectMin_Ref(const TArrayAC& aAC) {
+  return aAC.IsGrid ? std::max(WireNoSectionMin(aAC.IAC_Ref_HV, aAC.HVWireMetal), 2) : 0;
+}
 
 TArrayAC ArrayACValues(const TMainArray& aArray) {
   TArrayAC ac;

@@ -9,4 +9,10 @@ namespace tarvik {
 // The array's AC circuit with its sub-arrays in list order, reference values computed for the year (month 0).
 TArrayAC ArrayACValues(const TMainArray& aArray);
 
+// The smallest sections (at least number 2) admissible for the reference currents of InitValuesAC_Ref: of the MV
+// line of each transformer (the MV current shared by the transformers), and of the HV line. 0 outside a grid
+// system, and for MV without transformers.
+int32_t MVWireNoSectMin_Ref(const TArrayAC& aAC);
+int32_t HVWireNoSectMin_Ref(const TArrayAC& aAC);
+
 }  // namespace tarvik

@@ -427,6 +427,13 @@ void SetSystem_to_Controllers(TMainArray& aArray) {
   for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) SetSystem_to_Controller(*aArray.SubArray(i));
 }
 
+void SetSystem_to_PmpControllers(TMainArray& aArray) {
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
+    TSubArray& s = *aArray.SubArray(i);
+    if (auto* pc = dynamic_cast<TPmpController*>(s.Controller.get())) SetSystem_to_PmpController(s, *pc);
+  }
+}
+
 void SetControllers_To_System(TMainArray& aArray) {
   for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) SetController_to_System(*aArray.SubArray(i));
 }

@@ -46,6 +46,9 @@ double SetParamPmpConverter(TSubArray& aSub, TPmpController& aPmpController);
 
 // ---- Every sub-array of the array, in list order ----
 void SetSystem_to_Controllers(TMainArray& aArray);
+// The pumping system's choices imposed on each sub-array's pump controller (sub-arrays with another controller or
+// none are left alone).
+void SetSystem_to_PmpControllers(TMainArray& aArray);
 void SetControllers_To_System(TMainArray& aArray);
 
 // The sub-array's share of the controllers' nominal power (1 when undefined).

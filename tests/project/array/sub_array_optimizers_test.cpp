@@ -96,6 +96,28 @@ TEST(SubArrayOptimizers, OldSolarEdgeCountsAtTheLastOldVersion) {
   EXPECT_TRUE(sa.CalculBit(sa_bits::kPNomSharing));
 }
 
+TEST(SubArrayOptimizers, OptimizerCounts) {
+  TMainArray main;
+  for (const int32_t nStr : {3, 2}) {
+    auto sa = std::make_unique<TSubArray>();
+    sa->NOptSerie = 10;
+    sa->NStringCh = nStr;
+    main.AddSubArray(std::move(sa));
+  }
+  TSubArray& first = *main.SubArray(main.NSubArrays() - 1);
+  TSubArray& second = *main.SubArray(main.NSubArrays());
+  // Without optimizers in use nothing counts, whatever the layout says.
+  EXPECT_EQ(first.NOptimizer(), 0);
+  EXPECT_EQ(main.NOptimizer(), 0);
+  first.SetCalculBit(sa_bits::kOptimizer, true);
+  first.OptimizerType = opTigo;
+  EXPECT_EQ(first.NOptimizer(), 30);
+  EXPECT_EQ(main.NOptimizer(), 30);
+  second.SetCalculBit(sa_bits::kOptimizer, true);
+  second.OptimizerType = opTigo;
+  EXPECT_EQ(main.NOptimizer(), 50);
+}
+
 TEST(SubArrayOptimizers, DefaultLayoutAtOneInput) {
   TSubArray sa;
   EXPECT_FALSE(sa.IsValidOptimizer(esFatal));  // neither optimizer nor module

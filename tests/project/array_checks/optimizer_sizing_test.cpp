@@ -258,6 +258,57 @@ TEST(OptimizerSizing, MostAndProposedStrings) {
   EXPECT_EQ(NOptParallMax(s, 10), 2);
 }
 
+TEST(OptimizerSizing, BestSeriesParallelPair) {
+  // Tigo on the 400 W module: series 7 .. 21, nominal 18 (see OptimizersInSeries); one module per optimizer.
+  struct Case {
+    const char* what;
+    double plannedkWp;
+    int32_t nInverter;
+    double wInverter, wVmppNom;
+    int32_t series, strings;
+  };
+  const Case cases[] = {
+      // 100 optimizers: 5 strings of 20 fit exactly (21 x 5 = 105, 19 x 5 = 95, 17 x 6 = 102).
+      {"exact at 20", 40, 1, 1, 1, 20, 5},
+      // 90 optimizers: 5 strings of 18 fit exactly.
+      {"exact at the nominal", 36, 1, 1, 0.5, 18, 5},
+      // Two inverters that favour even string counts strongly: 4 strings of 21 (84, error 6 x 0.04 = 0.24) beat
+      // the exact 5 x 18 that does not split evenly over them (0.3); 22 x 4 = 88 is no better than 0.24.
+      {"even over two inverters", 36, 2, 0.04, 1, 21, 4},
+  };
+  for (const Case& c : cases) {
+    TOptSizingInputs s = Base(opTigo);
+    s.UsesPlannedPower = true;
+    s.PNomSizing = c.plannedkWp;
+    s.NInverter = c.nInverter;
+    int32_t strings = 0;
+    EXPECT_EQ(NOptSerieParallOpt_SizingReq(s, c.wInverter, c.wVmppNom, strings), c.series) << c.what;
+    EXPECT_EQ(strings, c.strings) << c.what;
+  }
+  // SolarEdge: the nominal series count (16, see VendorRules) and its proposed strings, 100 / 16 = 6.25 -> 6.
+  TOptSizingInputs s = Base(opSolarEdge);
+  s.Rules.HasSEList = true;
+  s.Rules.SENOptSerieMin = 8;
+  s.Rules.SENOptSerieMax = 25;
+  s.UsesPlannedPower = true;
+  s.PNomSizing = 40;
+  int32_t strings = 0;
+  EXPECT_EQ(NOptSerieParallOpt_SizingReq(s, 1, 1, strings), 16);
+  EXPECT_EQ(strings, 6);
+  // Without inverter: one optimizer, one string.
+  s = Base(opTigo);
+  s.HasInverter = false;
+  EXPECT_EQ(NOptSerieParallOpt_SizingReq(s, 1, 1, strings), 1);
+  EXPECT_EQ(strings, 1);
+  // Modules per optimizer times those in parallel: 2 x 3 at one optimizer, 10 x 3 over a string of 5.
+  s = Base(opTigo);
+  s.OptIN_NModSerie = {2, 0, 0};
+  s.OptIN_NModParall = 3;
+  s.NOptSerie = 5;
+  EXPECT_EQ(OptIN_NModTotEff(s, 1), 6);
+  EXPECT_EQ(OptIN_NModTotEff(s, 0), 30);
+}
+
 // The Huawei rules of the array give the inputs per inverter for the sub-array's own inverter and optimizer:
 // SUN optimizers read column 2 (2 inputs), the others column 7 (3 inputs); a pair without rule falls back on the
 // generic count (as many strings as inputs).

@@ -133,6 +133,36 @@ TEST(ControllerSettings, PumpConverterSizedFromThePumps) {
   EXPECT_EQ(SetParamPmpConverter(*x.s, ctrl), 0);
 }
 
+TEST(ControllerSettings, PumpControllersOfEverySubArray) {
+  TStandAlone x(stPumping);
+  auto pump = std::make_unique<TPump>();
+  pump->PNom_HMax = 1000;
+  pump->PMax_Abs = 1200;
+  x.v.System->Pump = std::move(pump);
+  x.v.System->NPumpsESerie = 2;
+  x.v.System->NPumpsEParall = 2;
+  TSubArray* second = testing::AddModuleSubArray(*x.a, "M", 250, 8, 1);
+  TSubArray* third = testing::AddModuleSubArray(*x.a, "M", 250, 8, 1);
+  third->Controller = std::make_unique<TSAController>();  // not a pump controller: left alone
+  for (TSubArray* s : {x.s, second}) {
+    auto c = std::make_unique<TPmpController>();
+    c->SetBit(kPmpCtlBitUniversal, true);
+    s->Controller = std::move(c);
+  }
+  x.s->NInverter = 1;
+  second->NInverter = 2;
+  auto nominal = [](const TSubArray* s) { return static_cast<const TPmpController*>(s->Controller.get())->PNomPompe; };
+  // Not a pumping system: nothing.
+  x.v.System->SystemType = stBattery;
+  SetSystem_to_PmpControllers(*x.a);
+  EXPECT_EQ(nominal(x.s), -9999);
+  // Four pumps shared by each sub-array's controllers: 1 kW x 4 / 1 and 1 kW x 4 / 2.
+  x.v.System->SystemType = stPumping;
+  SetSystem_to_PmpControllers(*x.a);
+  EXPECT_DOUBLE_EQ(nominal(x.s), 4000);
+  EXPECT_DOUBLE_EQ(nominal(second), 2000);
+}
+
 TEST(ControllerSettings, UniversalPumpControllerFiles) {
   TSubArray s;
   struct Case {

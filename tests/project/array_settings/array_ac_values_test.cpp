@@ -1,0 +1,46 @@
+// The smallest MV and HV line sections at the reference currents, against the admissible currents of the
+// standard sections (copper 13.5 x s^0.625 A, aluminium 10.5 x s^0.625 A).
+#include <gtest/gtest.h>
+
+#include "project/array_operation/ac_circuit.h"
+#include "project/array_settings/array_ac_values.h"
+
+namespace tarvik {
+namespace {
+
+TEST(ArrayACValues, SmallestLineSectionsAtReference) {
+  struct Case {
+    const char* what;
+    bool grid, globalMV;
+    int32_t nTransfos;
+    double iMV, iHV;
+    TWireMaterial metal;
+    int32_t mv, hv;  // section numbers
+  };
+  const Case cases[] = {
+      // 120 A over 2 transformers: 60 A each; copper 10 mm2 carries 56.9 A, 16 mm2 76.4 A: section 6 (16 mm2).
+      // 150 A on the HV line: 35 mm2 carries 124 A, 50 mm2 156 A: section 9 (50 mm2).
+      {"copper", true, true, 2, 120, 150, wmCopper, 6, 9},
+      // Aluminium: 16 mm2 carries 59.4 A, 25 mm2 78.5 A: section 7; 70 mm2 carries 149 A, short of 150: 95 mm2, 11.
+      {"aluminium", true, true, 2, 120, 150, wmAluminium, 7, 11},
+      // A small current still asks for section 2 (2.5 mm2).
+      {"small currents", true, true, 1, 5, 5, wmCopper, 2, 2},
+      // No transformer: no MV line.
+      {"no transformer", true, false, 0, 120, 150, wmCopper, 0, 9},
+      {"not grid", false, true, 2, 120, 150, wmCopper, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TArrayAC a;
+    a.IsGrid = c.grid;
+    a.MVTransfoDefined = c.globalMV;
+    a.MVNbTransfos = c.nTransfos;
+    a.IAC_Ref_MV = c.iMV;
+    a.IAC_Ref_HV = c.iHV;
+    a.MVWireMetal = a.HVWireMetal = c.metal;
+    EXPECT_EQ(MVWireNoSectMin_Ref(a), c.mv) << c.what;
+    EXPECT_EQ(HVWireNoSectMin_Ref(a), c.hv) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
