@@ -106,7 +106,7 @@ TPrintOptions StoredObjectOptions() {
 }
 }  // namespace
 
-TPrintOptions ArrayPrintOptions(const TMainArray& /*aArray*/) {
+TPrintOptions GetPrintOptions(const TMainArray& /*aArray*/) {
   TPrintOptions o = StoredObjectOptions();
   o.Include(TPrintOption::proArrFieldParams).Include(TPrintOption::proArrLossFactor);
   o.Include(TPrintOption::proArrIAMGraph).Include(TPrintOption::proArrLossGraph);
@@ -114,7 +114,7 @@ TPrintOptions ArrayPrintOptions(const TMainArray& /*aArray*/) {
   return o;
 }
 
-TPrintOptions SubArrayPrintOptions(const TSubArray& /*aSubArray*/) { return StoredObjectOptions(); }
+TPrintOptions GetPrintOptions(const TSubArray& /*aSubArray*/) { return StoredObjectOptions(); }
 
 TReportBlockContent ArrayReport(TMainArray& aArray, const TPrintOptions& aOptions, const TLossEffectsPlot* aLossPlot) {
   TReportBlockContent top;

@@ -27,9 +27,9 @@ struct TLossEffectsPlot {
 // The report options the array offers: those of every stored object (new page, name and comment, file name
 // and date) and its own: characteristics, loss factors, IAM graph, loss graph, bifacial model and SolarEdge
 // inverters. The AC loss pages (proArrACLosses) are printed when asked but not offered.
-TPrintOptions ArrayPrintOptions(const TMainArray& aArray);
+TPrintOptions GetPrintOptions(const TMainArray& aArray);
 // A sub-array offers the options of every stored object; its blocks are printed by the array.
-TPrintOptions SubArrayPrintOptions(const TSubArray& aSubArray);
+TPrintOptions GetPrintOptions(const TSubArray& aSubArray);
 
 // The sections the options ask for (proArrFieldParams, proArrLossFactor, proArrLossGraph with a plot given,
 // proArrACLosses), under a top block "MainArrayPrint".

@@ -59,10 +59,10 @@ TEST(ArrayReport, OptionsOffered) {
                          TPrintOption::proArrIAMGraph, TPrintOption::proArrLossGraph, TPrintOption::proArrBifacial,
                          TPrintOption::proArrSolarEdge})
     array.Include(o);
-  EXPECT_EQ(ArrayPrintOptions(a), array);
+  EXPECT_EQ(GetPrintOptions(a), array);
   // The AC loss pages print when asked but are not offered.
-  EXPECT_FALSE(ArrayPrintOptions(a).Has(TPrintOption::proArrACLosses));
-  EXPECT_EQ(SubArrayPrintOptions(*a.SubArrayEff()), base);
+  EXPECT_FALSE(GetPrintOptions(a).Has(TPrintOption::proArrACLosses));
+  EXPECT_EQ(GetPrintOptions(*a.SubArrayEff()), base);
 }
 
 TEST(ArrayReport, OneSubArrayPutsItsBlocksInTheSection) {
