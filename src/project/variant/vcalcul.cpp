@@ -299,6 +299,49 @@ TSubArrayInverterInfo TVCalcul::SubArrayInverter(int aNoSubArray) const {
   return info;
 }
 
+TMeteo* TVCalcul::GetMeteoPrj() const { return Projet ? Projet->MeteoPrj.get() : nullptr; }
+
+namespace {
+template <class F>
+bool AnyInverter(const TMainArray* aArray, F aTest) {
+  if (aArray == nullptr) return false;
+  for (int32_t i = 1; i <= aArray->NSubArrays(); ++i) {
+    const TSubArray* sa = aArray->SubArray(i);
+    if (sa != nullptr && sa->Inverter && aTest(*sa->Inverter)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool TVCalcul::HasAuxLosses() const {
+  return GetSystemType() == stGrid &&
+         AnyInverter(fMainArray.get(), [](const TGridInverter& aInv) { return aInv.Aux_Loss > 1e-9; });
+}
+
+bool TVCalcul::HasNightLosses() const {
+  return GetSystemType() == stGrid &&
+         AnyInverter(fMainArray.get(), [](const TGridInverter& aInv) { return aInv.Night_Loss > 1e-9; });
+}
+
+void TVCalcul::SpctCrrPossible(TErrorList* aErrorList) const {
+  if (aErrorList == nullptr) return;
+  const std::shared_ptr<TProjet> prj = CurrentProject();
+  const TVarSimulList* meteo = prj && prj->MeteoPrj ? prj->MeteoPrj->VarMeteo.get() : nullptr;
+  tErrorRec r;
+  if (meteo != nullptr && meteo->Contains(viPrecWat))
+    r.SetError(eiSPC_PrecWatAvailable);
+  else if (meteo != nullptr && meteo->Contains(viRelHum))
+    r.SetError(eiSPC_RelHumAvailable);
+  else
+    r.SetError(ewSPC_PrecWatNotAvailable);
+  aErrorList->Add(r);
+  if (!fMainArray || fMainArray->NModuleTech() != 1) {
+    tErrorRec t;
+    t.SetError(ewSPC_SeveralModuleTypes);
+    aErrorList->Add(t);
+  }
+}
+
 double TVCalcul::CosPhiAver(int aMonth) const { return fMainArray ? fMainArray->CosPhiAver(aMonth) : 1.0; }
 
 double TVCalcul::NeedsHour(const TDate& aDate) const { return UserNeeds ? UserNeeds->NeedsHour(aDate) : 0.0; }

@@ -204,6 +204,14 @@ class TVCalcul : public TVCalculLinks {
   TPlanCapteurs* GetPlanCapteurs() const;
   TFieldType GetFieldType() const;
   tSystemType GetSystemType() const;
+  // The project's meteo data (none without project).
+  TMeteo* GetMeteoPrj() const;
+  // A grid system some of whose sub-arrays' inverters have auxiliary (night) losses.
+  bool HasAuxLosses() const;
+  bool HasNightLosses() const;
+  // Adds to the list what the spectral correction can rely on: the water content of the current project's meteo
+  // data, and whether the array's modules are of one technology. Nothing without a list.
+  void SpctCrrPossible(TErrorList* aErrorList) const;
   bool UsesSelfConsumption() const override;
   bool UsesNetMetering() const { return UsesSelfConsumption(); }
   bool SelfConsumptionDefined() const;

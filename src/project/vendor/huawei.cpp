@@ -983,4 +983,23 @@ void RegisterVendorListElements() {
   RegisterSolarEdgeListElement();
 }
 
+int32_t THWInverterList::NOptimizers(int32_t aKind) const {
+  int32_t n = 0;
+  if (MainArray == nullptr) return n;
+  for (int32_t i = 1; i <= MainArray->NSubArrays(); ++i) {
+    const TVendorSubArray* sa = MainArray->SubArray(i);
+    if (sa == nullptr) continue;
+    const std::string model = sa->OptimizerModel();
+    if (((aKind & 1) != 0 && model.rfind("SUN", 0) == 0) || ((aKind & 2) != 0 && model.rfind("MERC", 0) == 0))
+      n += sa->NOptSerie() * sa->NStringCh();
+  }
+  return n;
+}
+
+double THWInverterList::PNomPerString(int32_t aSubArrayID, int32_t aNoStrInSA) const {
+  int32_t mppt = 0;
+  const THWInverter* inv = HWInverterBySubArray_Str(aSubArrayID, aNoStrInSA, mppt);
+  return inv != nullptr ? inv->PNomACPerString(mppt) : 0.0;
+}
+
 }  // namespace tarvik

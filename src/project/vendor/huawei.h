@@ -126,6 +126,11 @@ class THWInverterList : public TTaggedObject {
   THWInverter* HWInverterByStringID(int32_t aHWStringID) const;
   THWInverter* HWInverterBySubArray_MPPT(int32_t aSubArrayID, int32_t aNoMPPTInSA, int32_t& bNoMPPTInv) const;
   THWInverter* HWInverterBySubArray_Str(int32_t aSubArrayID, int32_t aNoStrInSA, int32_t& bNoMPPTInv) const;
+  // Optimizers of the array: NOptSerie x NStringCh over the sub-arrays whose optimizer model begins with "SUN"
+  // (aKind bit 0) or with "MERC" (bit 1).
+  int32_t NOptimizers(int32_t aKind) const;
+  // The AC power per string of the input that holds that string of the sub-array; 0 when no inverter holds it.
+  double PNomPerString(int32_t aSubArrayID, int32_t aNoStrInSA) const;
   int32_t NMPPTPerSubArray(int32_t aSubArrayID) const;
   int32_t NMPPTDefOneSubArray(int32_t aSubArrayID) const;
   int32_t NMPPTUsedPerInverter(int32_t aSubArrayID) const;

@@ -433,6 +433,23 @@ double TSEInverterList::SEInverterPower(int32_t aNoSubArray) const {
   return sa != nullptr && sa->HasInverter() ? sa->InverterPNomConv() : 0.0;
 }
 
+bool TSEInverterList::HasHighPowerInv(double aPower) const {
+  if (MainArray == nullptr) return false;
+  for (int32_t i = 1; i <= MainArray->NSubArrays(); ++i)
+    if (SEInverterPower(i) > aPower) return true;
+  return false;
+}
+
+int32_t TSEInverterList::NextInvAlone(int32_t aNoInvDeb, int32_t aNoSubArray) const {
+  int32_t found = 0;
+  for (int32_t k = 1; k <= NSEInverter(); ++k) {
+    const TSEInverterInputs* inv = SEInverterInputs(k);
+    if (inv != nullptr && inv->NoInvInputsID > aNoInvDeb && inv->NoSubArrayRef > aNoSubArray && inv->NStrings() == 1)
+      found = k;
+  }
+  return found;
+}
+
 TSolarEdgeInvKind TSEInverterList::SEInverterKind(const std::string& aInvName) {
   const std::string name = UpperCaseStr(TrimSpaces(aInvName));
   if (name.empty()) return siNone;

@@ -97,6 +97,11 @@ class TSEInverterList : public TTaggedObject {
   tErrorRec ReadSolarEdgeRulesFrom(const std::string& aPath);
   std::string SEInverterName(int32_t aNoSubArray) const;
   double SEInverterPower(int32_t aNoSubArray) const;
+  // Some sub-array's inverter has a nominal AC power above aPower (kW).
+  bool HasHighPowerInv(double aPower) const;
+  // The position (from 1) of the last inverter whose id is above aNoInvDeb, whose reference sub-array is above
+  // aNoSubArray and which holds exactly one string; 0 when none.
+  int32_t NextInvAlone(int32_t aNoInvDeb, int32_t aNoSubArray) const;
   TSolarEdgeInvKind SEInverterKind(const std::string& aInvName);
   TSolarEdgeInvKind SEInverterKind(int32_t aNoSubArray);
   int32_t SENoLineData(TSolarEdgeInvKind aKind, const std::string& aOptModel);

@@ -10,7 +10,9 @@
 
 #include "base/environment/app_version.h"
 #include "base/environment/init_var.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/project/project.h"
@@ -25,6 +27,7 @@
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
+#include "util/core/error_list.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
@@ -305,6 +308,49 @@ TEST(VariantResults, PumpingRatiosOfTheYear) {
   EXPECT_NEAR(v->GetSystemEffic(), 60, 1e-9);
   EXPECT_NEAR(v->GetPumpEffic(), 50, 1e-9);
   EXPECT_NEAR(v->GetUnusedFrac(), 12, 1e-9);
+}
+
+// Inverter losses count on a grid system only; the spectral correction learns what the current project's meteo
+// data hold and whether the array's modules are of one technology.
+TEST(VariantQueries, InverterLossesAndSpectralCorrectionPossible) {
+  auto prj = std::make_shared<TProjet>(false);
+  TVCalcul v(prj);
+  v.Systeme->SystemType = stGrid;
+  EXPECT_FALSE(v.HasAuxLosses());
+  EXPECT_FALSE(v.HasNightLosses());
+  TSubArray& sa = *v.MainArray()->SubArray(1);
+  sa.Inverter = std::make_unique<TGridInverter>();
+  sa.Inverter->Aux_Loss = 0;
+  sa.Inverter->Night_Loss = 0.5;
+  EXPECT_FALSE(v.HasAuxLosses());
+  EXPECT_TRUE(v.HasNightLosses());
+  v.Systeme->SystemType = stBattery;
+  EXPECT_FALSE(v.HasNightLosses());
+  EXPECT_EQ(v.GetMeteoPrj(), prj->MeteoPrj.get());
+
+  struct Case {
+    bool precWat, relHum;
+    TErrorCode expected;
+  } const cases[] = {{true, true, eiSPC_PrecWatAvailable},
+                     {false, true, eiSPC_RelHumAvailable},
+                     {false, false, ewSPC_PrecWatNotAvailable}};
+  for (const Case& c : cases) {
+    prj->MeteoPrj = std::make_unique<TMeteo>();
+    prj->MeteoPrj->DateDebF = TDate{90, 1, 1, 0, 0, 0};
+    prj->MeteoPrj->DateFinF = TDate{90, 1, 1, 23, 0, 0};
+    prj->MeteoPrj->NewVarMeteo();
+    TVarSimulList& mv = *prj->MeteoPrj->VarMeteo;
+    if (c.precWat && !mv.Contains(viPrecWat)) mv.CreateAndAddVarSimul(viPrecWat, vaHour, vsMeas, smSingle);
+    if (c.relHum && !mv.Contains(viRelHum)) mv.CreateAndAddVarSimul(viRelHum, vaHour, vsMeas, smSingle);
+    SetCurrentProject(prj);
+    TErrorList list;
+    v.SpctCrrPossible(&list);
+    SetCurrentProject(nullptr);
+    ASSERT_EQ(list.Count(), 2);  // the sub-array has no module: not one technology
+    EXPECT_EQ(list[0].ErrCode, c.expected);
+    EXPECT_EQ(list[1].ErrCode, ewSPC_SeveralModuleTypes);
+  }
+  v.SpctCrrPossible(nullptr);
 }
 
 TEST(VariantDemo, ShippedVariantReadsBack) {

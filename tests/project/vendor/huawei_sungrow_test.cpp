@@ -161,6 +161,29 @@ TEST_F(THuaweiFixture, AutomaticAttribution) {
   EXPECT_EQ(l.HWInverter(2)->HWStringsID[1], 3);
 }
 
+// Optimizers counted by their kind: 10 in series on 3 "SUN" strings and 2 "MERC" strings. The AC power of a string
+// is its input's share of the inverter: 10 kW x 4 kW / 12 kW = 3.333 kW for each string of the three on one inverter.
+TEST_F(THuaweiFixture, OptimizerCountAndPowerPerString) {
+  Rules();
+  AddHW("A", 3).PConv = 10;
+  AddHW("B", 2, "MERC-1300W");
+  a.Add("not Huawei").OptModel = "P404 EU";
+  EXPECT_EQ(l.NOptimizers(1), 30);
+  EXPECT_EQ(l.NOptimizers(2), 20);
+  EXPECT_EQ(l.NOptimizers(3), 50);
+  EXPECT_EQ(l.NOptimizers(0), 0);
+  EXPECT_EQ(l.PNomPerString(10, 1), 0);  // no inverter yet
+  a.SAs.pop_back();
+  a.SAs.pop_back();
+  l.CreateHWStringsList();
+  l.SortHWStringsList();
+  l.CreateHWInverterList();
+  ASSERT_EQ(l.NInverters(), 1);
+  for (int32_t s = 1; s <= 3; ++s) EXPECT_NEAR(l.PNomPerString(10, s), 10.0 * 4 / 12, 1e-9) << s;
+  EXPECT_EQ(l.PNomPerString(10, 4), 0);
+  EXPECT_EQ(l.PNomPerString(99, 1), 0);
+}
+
 TEST_F(THuaweiFixture, MercOptimizersTakeNoSecondString) {
   Rules();
   AddHW("A", 5, "MERC-1300W").PConv = 100;

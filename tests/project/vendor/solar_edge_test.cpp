@@ -151,6 +151,26 @@ TEST_F(TSEFixture, RatioLimitByCategoryAndPower) {
   EXPECT_NEAR(l.SEPNomRatioMax(0), 1.75, 1e-12);
 }
 
+// A high-power inverter on some sub-array; the last inverter holding a single string after a given inverter and
+// sub-array.
+TEST_F(TSEFixture, HighPowerInverterAndSingleStringInverters) {
+  a.Add("A").PConv = 5;
+  a.Add("B").PConv = 27.6;
+  EXPECT_TRUE(l.HasHighPowerInv(20));
+  EXPECT_FALSE(l.HasHighPowerInv(27.6));
+  a.SAs[1]->Inv = false;
+  EXPECT_FALSE(l.HasHighPowerInv(20));
+  struct TInv {
+    int32_t subArray, strings;
+  } const invs[] = {{1, 1}, {2, 2}, {2, 1}, {1, 1}};
+  for (const TInv& i : invs) l.AppendInverter(i.subArray)->NoSAStringsList.assign(static_cast<size_t>(i.strings), i.subArray);
+  EXPECT_EQ(l.NextInvAlone(0, 0), 4);
+  EXPECT_EQ(l.NextInvAlone(0, 1), 3);   // only sub-array 2: inverter 3 holds one string, inverter 2 two
+  EXPECT_EQ(l.NextInvAlone(3, 0), 4);
+  EXPECT_EQ(l.NextInvAlone(3, 1), 0);
+  EXPECT_EQ(l.NextInvAlone(4, 0), 0);
+}
+
 TEST(SolarEdgeInverter, StoredValue) {
   struct TCase {
     const char* text;
