@@ -534,6 +534,42 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
   return mpp;
 }
 
+void TPVModule::CaractIRsPoints(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra,
+                                std::span<const double> aVolts, std::span<double> bCurrents) const {
+  const size_t n = std::min(aVolts.size(), bCurrents.size());
+  if ((UsesSandiaModel() && SandiaModule) || !IsValidModel() || GIncid <= 0) {
+    for (size_t k = 0; k < n; ++k) bCurrents[k] = CaractIRs(GIncid, TempM, aVolts[k], SpctrlCorr, Epsi, aRsExtra);
+    return;
+  }
+  const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr, aRsExtra);
+  const double i0A = SaturationCurrent_nA(*this, c) * 1e-9;
+  for (size_t k = 0; k < n; ++k) {
+    const double v = aVolts[k];
+    // A start from the points below on the forward side only: the reverse side has its own closed form.
+    double start = std::numeric_limits<double>::quiet_NaN();
+    if (k >= 2 && aVolts[k - 1] > 0 && aVolts[k - 1] > aVolts[k - 2] && v > aVolts[k - 1])
+      start = bCurrents[k - 1] + (bCurrents[k - 1] - bCurrents[k - 2]) * (v - aVolts[k - 1]) /
+                                     (aVolts[k - 1] - aVolts[k - 2]);
+    else if (v > 0)
+      start = ShortCircuitLine(c, v);
+    bCurrents[k] = CurrentAt(*this, c, v > 0 ? i0A : 0.0, TempM, v, Epsi, NDiode, start);
+  }
+}
+
+void TPVModule::CaractVRsPoints(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra,
+                                std::span<const double> aCurrents, std::span<double> bVolts) const {
+  const size_t n = std::min(aCurrents.size(), bVolts.size());
+  if ((UsesSandiaModel() && SandiaModule) || !IsValidModel() || GIncid <= 0) {
+    for (size_t k = 0; k < n; ++k) bVolts[k] = CaractVRs(GIncid, TempM, aCurrents[k], SpctrlCorr, Epsi, aRsExtra);
+    return;
+  }
+  // The junction's own condition, as CaractVRs takes it: the wiring only loses I x R after it.
+  const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
+  const double i0nA = SaturationCurrent_nA(*this, c);
+  for (size_t k = 0; k < n; ++k)
+    bVolts[k] = VoltageAt(*this, c, i0nA, TempM, aCurrents[k], Epsi, NDiode) - aCurrents[k] * aRsExtra;
+}
+
 double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double Epsi) {
   const TMppPoint mpp = MppPoint(GIncid, TempM, SpctrlCorr, Epsi);
   IMax = mpp.I;

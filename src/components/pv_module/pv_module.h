@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -235,6 +236,13 @@ class TPVModule : public TObjPV {
   double CaractIRs(double GIncid, double TempM, double VMod, double SpctrlCorr, double Epsi, double aRsExtra) const;
   double CaractVRs(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi, double aRsExtra) const;
   TMppPoint MppPointRs(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra) const;
+  // Many points of one curve: bCurrents[k] = CaractIRs(.., aVolts[k], .., aEpsi, aRsExtra) and bVolts[k] =
+  // CaractVRs(.., aCurrents[k], .., aEpsi, aRsExtra), with the temperature and irradiance laws evaluated once per
+  // call and each current's iteration started from the points before it (the voltages in increasing order).
+  void CaractIRsPoints(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra,
+                       std::span<const double> aVolts, std::span<double> bCurrents) const;
+  void CaractVRsPoints(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra,
+                       std::span<const double> aCurrents, std::span<double> bVolts) const;
   // MppPoint, stored in IMax, VMax and PMax; returns PMax.
   double PMaxPV(double GIncid, double TempM, double SpctrlCorr, double Epsi);
   double EfficPVB(double GIncid, double TempM, double SpctrlCorr, double Epsi) const;

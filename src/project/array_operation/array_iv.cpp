@@ -4,7 +4,9 @@
 #include "project/array_operation/array_iv.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
@@ -57,6 +59,11 @@ void TIVCurveTable::Build(const TSubArrayModel& aModel, int32_t aNStrings) {
                     11, *fCurves[static_cast<size_t>(i * 11 + j)]);
   fBuilt = true;
 }
+
+namespace {
+// The largest characteristic CubiqueI_V builds on the stack in one go (the hour's has kCaractChIPoints).
+constexpr size_t kCubiquePointsMax = 128;
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 double TArrayIV::RsExtra(double aRSCablage_mOhm) const {
@@ -254,9 +261,39 @@ void TArrayIV::CubiqueI_V(double GIncCh, double TempCh, double SpectrCorr, int32
   double imp = H.IChMax / H.NStringChEff;
   const double vmp = H.VChMax / M.NModSerie;
   const int32_t h = NPas / 2;
+  // The module's points on one condition: the voltage-spaced ones first, then the current-spaced ones, whose
+  // spacing hangs on the last voltage-spaced current.
+  std::array<double, kCubiquePointsMax> vs{}, is{};
+  const bool batch = static_cast<size_t>(NPas) <= kCubiquePointsMax;
+  const auto nV = static_cast<size_t>(h);
+  const auto nAll = static_cast<size_t>(NPas);
+  if (batch) {
+    for (int32_t k = 1; k <= h; ++k)
+      vs[static_cast<size_t>(k - 1)] = k < h ? vmp * (k - 1) / (h - 1) : vmp * (k - 1.5) / (h - 1);
+    M.Module->CaractIRsPoints(GIncCh, TempCh, SpectrCorr, 1e-6, rs, std::span<const double>(vs.data(), nV),
+                              std::span<double>(is.data(), nV));
+    const double yLast = is[nV - 1] * H.NStringChEff;
+    const double impC = std::min(imp, yLast * (1.0 - 1.0 / NPas) / H.NStringChEff);
+    for (int32_t k = h + 1; k <= NPas; ++k) {
+      double i = 0;
+      if (k == h + 1)
+        i = impC;
+      else if (k == h + 2)
+        i = impC * (NPas - k - 0.5) / (NPas - h - 2);
+      else
+        i = impC * static_cast<double>(NPas - k) / (NPas - h - 2);
+      is[static_cast<size_t>(k - 1)] = i;
+    }
+    M.Module->CaractVRsPoints(GIncCh, TempCh, SpectrCorr, 1e-5, rs,
+                              std::span<const double>(is.data() + nV, nAll - nV),
+                              std::span<double>(vs.data() + nV, nAll - nV));
+  }
   for (int32_t k = 1; k <= NPas; ++k) {
     double v = 0, i = 0;
-    if (k <= h) {
+    if (batch) {
+      v = vs[static_cast<size_t>(k - 1)];
+      i = is[static_cast<size_t>(k - 1)];
+    } else if (k <= h) {
       v = k < h ? vmp * (k - 1) / (h - 1) : vmp * (k - 1.5) / (h - 1);
       i = M.Module->CaractIRs(GIncCh, TempCh, v, SpectrCorr, 1e-6, rs);
     } else {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "components/pv_module/pv_module.h"
 #include "components/test_modules.h"
@@ -127,6 +129,32 @@ TEST_F(PVModelTest, MaximumPowerPointCurrentIsTheRootAtItsVoltage) {
     }
     const double pRef = pw(0.5 * (a + b));
     EXPECT_NEAR(mpp.P, pRef, 2e-4 * pRef) << "G=" << c.G << " T=" << c.T;
+  }
+}
+
+// Many points of one curve on one evaluated condition: the currents are the circuit's roots with the wiring's
+// resistance added (the reverse side included), the voltages those of the single-point form exactly.
+TEST_F(PVModelTest, PointsOfOneCurveMatchTheSinglePointForms) {
+  const double rs = 0.05;
+  for (const auto& c : {std::pair{900.0, 45.0}, std::pair{120.0, 5.0}}) {
+    TOracle o = MakeOracle(m, c.first, c.second);
+    o.Rs += rs;
+    const std::vector<double> volts = {-3.0, 0.0, 2.0, 10.0, 20.0, 30.0, 36.0, 40.0, 43.0, 45.0};
+    std::vector<double> cur(volts.size());
+    m.CaractIRsPoints(c.first, c.second, 1, 1e-6, rs, volts, cur);
+    for (size_t k = 0; k < volts.size(); ++k) {
+      const double single = m.CaractIRs(c.first, c.second, volts[k], 1, 1e-6, rs);
+      if (volts[k] <= 0)
+        EXPECT_DOUBLE_EQ(cur[k], single) << "V=" << volts[k];
+      else
+        EXPECT_NEAR(cur[k], OracleCurrent(o, volts[k]), 1e-7) << "G=" << c.first << " V=" << volts[k];
+      EXPECT_NEAR(cur[k], single, 1e-7) << "G=" << c.first << " V=" << volts[k];
+    }
+    const std::vector<double> amps = {0.98 * o.Iph, 0.9 * o.Iph, 0.5 * o.Iph, 0.1 * o.Iph, 0.0};
+    std::vector<double> v(amps.size());
+    m.CaractVRsPoints(c.first, c.second, 1, 1e-5, rs, amps, v);
+    for (size_t k = 0; k < amps.size(); ++k)
+      EXPECT_DOUBLE_EQ(v[k], m.CaractVRs(c.first, c.second, amps[k], 1, 1e-5, rs)) << "I=" << amps[k];
   }
 }
 
