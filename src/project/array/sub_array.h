@@ -365,6 +365,11 @@ class TSubArray : public TObjPV, public TSubArrayView {
   double GetNInverterDlg() const;
   void SetNInverterDlg(double aNInverterDlg);
   TConverter* UsedConverter() const;
+  // The controller exists and is one of the universal default controllers.
+  bool IsUniversalController() const;
+  // The same, except when the system's pump has its own MPPT or DC-DC unit: that unit's limits are then the
+  // pump's data, not the user's, and the sizing takes the controller's converter as it is.
+  bool IsUniversalConverter() const;
   bool CheckSandiaModel();
   double RSCablageGlob(bool aPC) const;
   double PmppOperCh(double GOper, double TOper, int32_t aNModules) const;

@@ -8,6 +8,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
@@ -266,6 +267,15 @@ TConverter* TSubArray::UsedConverter() const {
   if (Inverter && Inverter->Converter) return Inverter->Converter.get();
   if (Controller && Controller->Converter) return Controller->Converter.get();
   return nullptr;
+}
+
+bool TSubArray::IsUniversalController() const { return Controller != nullptr && Controller->IsUniversal(); }
+
+bool TSubArray::IsUniversalConverter() const {
+  if (!IsUniversalController()) return false;
+  const TSysteme* sys = SystemeParent();
+  const auto* pump = sys != nullptr ? dynamic_cast<const TPump*>(sys->Pump.get()) : nullptr;
+  return !(pump != nullptr && (pump->IntegrPCU == cvMPPT || pump->IntegrPCU == cvDCDC));
 }
 
 bool TSubArray::CheckSandiaModel() {

@@ -49,7 +49,7 @@ TSizingInputs SizingInputsOf(const TSubArray& sa) {
   if (const TConverter* c = sa.UsedConverter()) {
     s.HasConverter = true;
     s.HasInverter = sa.Inverter != nullptr;
-    s.UniversalConverter = !s.HasInverter && sa.Controller && sa.Controller->IsUniversal();
+    s.UniversalConverter = !s.HasInverter && sa.IsUniversalConverter();
     s.PNomConv = c->PNomConv;
     s.VMppMin = c->VMppMin;
     s.VMPPMax = c->VMPPMax;

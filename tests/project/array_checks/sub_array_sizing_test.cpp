@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "../array/array_fakes.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
+#include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/math/histogram.h"
@@ -296,6 +299,39 @@ TEST(SubArraySizing, PowerRatioForAnOverloadLoss) {
   d.Sub->PNomSizing = 33;
   EXPECT_GT(SetPNomRatio_Histo(*d.Sub, 10.0, generic.get()), 1.4);
   EXPECT_EQ(NInverterNom(*d.Sub, 1, 0, 10.0, 0, generic.get()), 6);
+}
+
+// A universal controller's window is the user's: without user limits the series count is not bounded by it,
+// unless the system's pump brings its own MPPT or DC-DC unit.
+TEST(SubArraySizing, UniversalControllerOfAPumpingArray) {
+  TDemoSubArray d;
+  ASSERT_TRUE(d.Loaded);
+  d.Variant.System->SystemType = stPumping;
+  d.Sub->Inverter.reset();
+  d.Sub->NomFInverter.clear();
+  auto ctrl = std::make_unique<TSAController>();
+  ctrl->SetBit(kRegBitUniversal, true);
+  ctrl->Converter = std::make_unique<TConverter>(ctrl.get());
+  ctrl->Converter->VMppMin = 250;
+  d.Sub->Controller = std::move(ctrl);
+  d.Sub->VmppMin_User = 0;
+  auto pump = std::make_unique<TPump>();
+  d.Variant.System->Pump = std::move(pump);
+  auto& p = static_cast<TPump&>(*d.Variant.System->Pump);
+  const struct {
+    tConvertType unit;
+    bool universal;
+  } cases[] = {{cvNone, true}, {cvDirect, true}, {cvMPPT, false}, {cvDCDC, false}};
+  for (const auto& c : cases) {
+    p.IntegrPCU = c.unit;
+    EXPECT_TRUE(d.Sub->IsUniversalController());
+    EXPECT_EQ(d.Sub->IsUniversalConverter(), c.universal) << static_cast<int>(c.unit);
+    const TSizingInputs in = SizingInputsOf(*d.Sub);
+    // 250 V over the module's hottest MPP voltage when the window counts, else one module.
+    const int32_t expected = c.universal ? 1 : static_cast<int32_t>(std::ceil(250 / in.VMppTMax - 1e-12));
+    EXPECT_EQ(NModSerieMin(in), expected) << static_cast<int>(c.unit);
+  }
+  EXPECT_GT(static_cast<int32_t>(std::ceil(250 / SizingInputsOf(*d.Sub).VMppTMax)), 1);
 }
 
 TEST(SubArraySizing, PlannedQuantitiesAndStrings) {
