@@ -317,6 +317,13 @@ class TVCalcul : public TVCalculLinks {
   bool IsPertinent(tParIdent aParIdent) const;
   bool HasOrientationParameter(tParIdent ParIdent) const;
   bool HasTrackingParameter(tParIdent ParIdent) const;
+  // After the project's site changed: keeps the project's meteo when its climate lies within aDistMaxSyn of the
+  // new site, else takes the nearest listed meteo within that distance, else a synthetic year for the site.
+  void OnpiSiteDefHandleMeteo(double aDistMaxSyn);
+  // Makes the meteo file aValParam the project's when it reads and passes its check below blocking severity;
+  // 158 when it cannot be read. A failed read leaves the project's meteo as it was.
+  tErrorRec OnpiMeteoDefHandleMeteo(const std::string& aValParam);
+  tErrorRec SetSiteDef(const std::string& aValue);
 
   // ---- TVarOwnerContext ----
   bool HasPeriod() const override { return true; }

@@ -3,11 +3,20 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/databases/database_lists.h"
+#include "base/environment/params.h"
+#include "base/objects/obj_load.h"
+#include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
+#include "meteo/meteo.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "site/meteo_lists.h"
+#include "site/site_import.h"
+#include "site/site_lists.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/value.h"
 #include "util/files/dos_str.h"
 #include "util/text/string_utils.h"
@@ -19,6 +28,24 @@ bool ShedsKind(TFieldType f) { return f == ftSheds || f == ftSunShields; }
 tErrorRec NotUsed(tParIdent p) {
   tErrorRec rec;
   rec.SetError(efGEN_Error, {}, "Trying to set Parameter  " + ParIdentToStr(p) + " that is not being used in Variant ");
+  return rec;
+}
+// The message by which the user interface learns that a synthetic year replaced the project's meteo.
+constexpr uint32_t kMsgSyntheticMeteo = 0x0400 + 6;
+
+// A site or meteo change applies to this variant's project only: runs that share one project (batch lines, scans
+// on copies of a variant) must not see another run's site. A project held elsewhere too is copied first.
+void OwnProject(std::shared_ptr<TProjet>& bProjet) {
+  if (!bProjet || bProjet.use_count() <= 1) return;
+  auto own = std::make_shared<TProjet>(false);
+  own->CopyInst(*bProjet);
+  own->NomF = bProjet->NomF;
+  bProjet = std::move(own);
+}
+
+tErrorRec SiteNotFound(const std::string& aName, const char* aTail) {
+  tErrorRec rec;
+  rec.SetError(efGEN_Err, {}, "Site \"" + aName + "\"" + aTail);
   return rec;
 }
 }  // namespace
@@ -142,8 +169,95 @@ tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
     case piGridLimit: {
       return Systeme ? Systeme->SetParSimul(p) : tErrorRec{};
     }
+    case piSiteDef: return SetSiteDef(p.ValueString);
+    case piMeteoDef: {
+      if (!Projet) return {};
+      const std::string name = std::filesystem::path(TrimSpaces(p.ValueString)).replace_extension("MET").string();
+      if (name == Projet->NomFMeteo) return {};
+      return OnpiMeteoDefHandleMeteo(name);
+    }
     default: return NotUsed(p.ParIdent);
   }
+}
+
+tErrorRec TVCalcul::SetSiteDef(const std::string& aValue) {
+  std::string name = TrimSpaces(aValue);
+  if (std::filesystem::path(name).has_extension()) name = std::filesystem::path(name).stem().string();
+  if (name.empty() || !Projet) return {};
+  if (UpperCaseStr(TrimSpaces(Projet->SitePrj.SiteName)).find(UpperCaseStr(name)) != std::string::npos) return {};
+  if (GetVersion().IsOlderThan(4, 9, 1)) {
+    tErrorRec rec;
+    rec.SetError(efGEN_Error, {}, "Site change not allowed with VCi files of version < 5.0 !");
+    return rec;
+  }
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  const int no = sites != nullptr ? sites->SiteExists(name, 0, 0, "") : 0;
+  if (no <= 0) return SiteNotFound(name, " not found in the database");
+  sites->NoObjet = no;
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec load = sites->LoadCurrentSite(obj);
+  auto* site = dynamic_cast<TGeoSite*>(obj.get());
+  if (load.HasErrorOrWarning() || site == nullptr) return SiteNotFound(name, ": Read error");
+  site->RAZNewObj();
+  OwnProject(Projet);
+  Projet->SetSitePrj(*site);
+  if (!SiteSimul) SiteSimul = std::make_unique<TGeoSite>();
+  SiteSimul->CopyInst(*site);
+  if (Projet->MeteoPrj) OnpiSiteDefHandleMeteo(GlobalParams().GetVal(pi_ProjectDistSyn, 15));
+  return {};
+}
+
+void TVCalcul::OnpiSiteDefHandleMeteo(double aDistMaxSyn) {
+  if (!Projet || !Projet->MeteoPrj) return;
+  OwnProject(Projet);
+  TProjet& prj = *Projet;
+  const double d = prj.GetSitePrjMeteoPrjDistClim();
+  prj.SitePrj.HLeg = prj.MeteoPrj->SiteMet.HLeg;
+  if (d <= aDistMaxSyn) return;
+  auto* list = dynamic_cast<TListeMeteo*>(DatabaseListOfType(pvMeteo));
+  int nearest = -1;
+  if (list != nullptr) {
+    if (list->Count() == 0) list->SetListeTriee(3, 0);
+    list->SetSitePrj(&prj.SitePrj);
+    double dist = 0;
+    nearest = list->GetNearestMeteo(dist);
+    if (nearest > 0 && list->DistanceSiteProj(nearest) > aDistMaxSyn) nearest = -1;
+  }
+  if (nearest > 0) {
+    list->NoObjet = nearest;
+    std::unique_ptr<TObjPV> obj;
+    if (!LoadObjPV(*list, obj).HasFatalError())
+      if (auto* m = dynamic_cast<TMeteo*>(obj.get()); m != nullptr && !m->IsNewObj()) {
+        obj.release();
+        prj.SetMeteoPrj(std::unique_ptr<TMeteo>(m));
+      }
+    return;
+  }
+  UiBridge().PostAppMessage(kMsgSyntheticMeteo, 0);
+  if (prj.GenerSyntheMeteoPrj() == 6) prj.SetMeteoPrj(std::move(prj.MeteoPrj));
+}
+
+tErrorRec TVCalcul::OnpiMeteoDefHandleMeteo(const std::string& aValParam) {
+  tErrorRec rec;
+  if (!Projet) return rec;
+  if (auto* list = DatabaseListOfType(pvMeteo); list != nullptr && list->Count() == 0) list->SetListeTriee(3, 0);
+  std::unique_ptr<TObjPV> obj;
+  (void)ReadObjetPV(pvMeteo, aValParam, obj);
+  auto* meteo = dynamic_cast<TMeteo*>(obj.get());
+  if (meteo == nullptr || meteo->IsNewObj()) {
+    rec.SetError(efMET_MeteoFileNotFound, {}, aValParam);
+    return rec;
+  }
+  rec = meteo->VerifMeteo(-1, 0, false, 0);
+  if (rec.GetSeverity() >= esBlocking) return rec;
+  OwnProject(Projet);
+  TProjet& prj = *Projet;
+  obj.release();
+  prj.SetMeteoPrj(std::unique_ptr<TMeteo>(meteo));
+  prj.NomFMeteo = aValParam;
+  if (DistanceClim(prj.SitePrj, prj.MeteoPrj->SiteMet) > GlobalParams().GetVal(pi_ProjectDistSyn, 15))
+    prj.SetSitePrj(prj.MeteoPrj->SiteMet);
+  return rec;
 }
 
 bool TVCalcul::HasOrientationParameter(tParIdent ParIdent) const {

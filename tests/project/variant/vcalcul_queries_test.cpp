@@ -142,6 +142,65 @@ TEST(VariantBatch, ParametersReadAndSet) {
   EXPECT_FALSE(v->IsPertinent(piFixedTilt));
 }
 
+// The site and meteo parameters: what is refused, what does nothing, and that a change stays with the variant
+// whose project it is (batch runs share one project).
+TEST(VariantBatch, SiteAndMeteoChanges) {
+  auto prj = std::make_shared<TProjet>(false);
+  prj->SitePrj.SiteName = "Geneva";
+  prj->NomFMeteo = "Geneva.MET";
+  TVCalcul v(prj);
+  auto site = [&](const char* value) {
+    TParSimul p(piSiteDef);
+    p.ParType = TParType::ptString;
+    p.ValueString = value;
+    return v.SetParSimul(p);
+  };
+  struct Case {
+    const char* value;
+    TVersion version;
+    TErrorCode code;
+    const char* message;
+  } cases[] = {
+      {"", TVersion(4, 9, 0), ecNone, ""},
+      {" gen ", TVersion(4, 9, 0), ecNone, ""},  // contained in the current site's name
+      {"GENEVA.SIT", TVersion(4, 9, 0), ecNone, ""},
+      {"Nowhere Town", TVersion(4, 9, 0), efGEN_Error, "Site change not allowed with VCi files of version < 5.0 !"},
+      {" Nowhere Town.SIT ", TVersion(4, 9, 1), efGEN_Err, "Site \"Nowhere Town\" not found in the database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    v.SetVersion(c.version);
+    const tErrorRec rec = site(c.value);
+    EXPECT_EQ(rec.ErrCode, c.code);
+    EXPECT_EQ(rec.EMessage, c.message);
+    EXPECT_EQ(prj->SitePrj.SiteName, "Geneva");
+    EXPECT_EQ(v.Projet, prj);
+  }
+
+  auto meteo = [&](const char* value) {
+    TParSimul p(piMeteoDef);
+    p.ParType = TParType::ptString;
+    p.ValueString = value;
+    return v.SetParSimul(p);
+  };
+  EXPECT_FALSE(meteo(" Geneva ").NotEmpty());  // the same file once ".MET" is added
+  const tErrorRec missing = meteo("Nowhere_Meteo");
+  EXPECT_EQ(missing.ErrCode, efMET_MeteoFileNotFound);
+  EXPECT_NE(missing.EMessage.find("Nowhere_Meteo.MET"), std::string::npos) << missing.EMessage;
+  EXPECT_EQ(prj->NomFMeteo, "Geneva.MET");
+  EXPECT_EQ(v.Projet, prj);
+
+  // The site handler changes the variant's own copy of a shared project, never the one other runs hold.
+  prj->MeteoPrj = std::make_unique<TMeteo>();
+  prj->MeteoPrj->SiteMet.HLeg = false;
+  prj->SitePrj.HLeg = true;
+  v.OnpiSiteDefHandleMeteo(15);
+  ASSERT_NE(v.Projet, prj);
+  EXPECT_FALSE(v.Projet->SitePrj.HLeg);
+  EXPECT_EQ(v.Projet->SitePrj.SiteName, "Geneva");
+  EXPECT_TRUE(prj->SitePrj.HLeg);
+}
+
 // Loss of the isotropic diffuse on a horizontal plane through a modifier, by a fine quadrature over the zenith
 // angle: 1 - int(IAM cos sin) / int(cos sin).
 double HorizontalIAMLoss(double b0) {
