@@ -728,10 +728,15 @@ tErrorRec TPVModule::IVProfile(double aGlobInc, double aTempM, double aSpctlCorr
   // model, unusable model).
   const bool oneCond = !(UsesSandiaModel() && SandiaModule) && IsValidModel();
   const TDiodeCond cond = oneCond ? Conditions(*this, aGlobInc, aTempM, aSpctlCorr) : TDiodeCond{};
-  const double i0A = oneCond ? SaturationCurrent_nA(*this, cond) * 1e-9 : 0.0;
+  const double i0nA = oneCond ? SaturationCurrent_nA(*this, cond) : 0.0;
+  const double i0A = i0nA * 1e-9;
   auto curI = [&](double v) {
     if (!oneCond) return CaractIDiodes(aGlobInc, aTempM, v, aSpctlCorr, 1e-6, nDiode);
     return CurrentAt(*this, cond, v > 0 ? i0A : 0.0, aTempM, v, 1e-6, nDiode);
+  };
+  auto volV = [&](double cur) {
+    if (!oneCond) return CaractVDiodes(aGlobInc, aTempM, cur, aSpctlCorr, 1e-5, nDiode);
+    return VoltageAt(*this, cond, i0nA, aTempM, cur, 1e-5, nDiode);
   };
   const double isc = curI(0);
   const int32_t nRev = !aSegRev ? 0 : (nDiode != 0 ? 2 : n / 4);
@@ -763,7 +768,7 @@ tErrorRec TPVModule::IVProfile(double aGlobInc, double aTempM, double aSpctlCorr
       cur = curI(v);
     } else {
       cur = nI > 1 ? iMpp - iMpp / (nI - 1) * (i - nRev - nV - 1) : 0.0;
-      v = CaractVDiodes(aGlobInc, aTempM, cur, aSpctlCorr, 1e-5, nDiode);
+      v = volV(cur);
     }
     if (aCell) {
       v /= NCelS;

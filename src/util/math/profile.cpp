@@ -239,8 +239,17 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
     P(2) = P(1);
     P(2).X = 10;
   }
-  // 6. Equal abscissas.
-  for (int32_t i = 2; i <= NPtsEff; ++i) {
+  // 6. Equal abscissas. Abscissas that step one way by at least kEqualX between neighbours hold no closer pair
+  // (rounding is monotonic, so every wider difference rounds at least as far): the pairwise scan, quadratic in
+  // the points, is needed only when that quick pass fails.
+  bool spaced = NPtsEff < 2;
+  if (!spaced) {
+    const bool up = P(2).X > P(1).X;
+    spaced = true;
+    for (int32_t i = 2; i <= NPtsEff && spaced; ++i)
+      spaced = (up ? P(i).X - P(i - 1).X : P(i - 1).X - P(i).X) >= kEqualX;
+  }
+  for (int32_t i = 2; i <= NPtsEff && !spaced; ++i) {
     int32_t j = 1;
     while (j < i && i <= NPtsEff) {
       if (std::fabs(P(i).X - P(j).X) < kEqualX) {
