@@ -227,10 +227,18 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
   return res;
 }
 
+// The currents at the secant search's fixed starting voltages (v0, v0 / 2, 1.1 v0): they depend on the condition
+// only, so a caller asking one condition for many voltages keeps them here and each is solved once.
+struct TSecantStarts {
+  double IV0 = 0, IHalf = 0, IHigh = 0;
+  bool V0Known = false, HalfKnown = false, HighKnown = false;
+};
+
 // The voltage at IMod for a condition already evaluated, i0nA being its saturation current: the body of CaractV,
 // shared with the maximum power point search, which needs the open-circuit voltage at the condition it samples.
+// aStarts, when given, belongs to this condition (and to aNDiode) alone.
 double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double TempM, double IMod, double Epsi,
-                 int32_t aNDiode) {
+                 int32_t aNDiode, TSecantStarts* aStarts = nullptr) {
   const double kRs = 1.0 + c.Rs / c.Rsh;
   const double iscEff = c.Iph * c.f0 / kRs;
 
@@ -260,12 +268,29 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
   // current). The current itself is solved only when the secant search needs it.
   double iV0 = 0;
   bool iV0Known = c.GEff <= 0;
+  if (!iV0Known && aStarts != nullptr && aStarts->V0Known) {
+    iV0 = aStarts->IV0;
+    iV0Known = true;
+  }
   auto currentAtV0 = [&]() {
     if (!iV0Known) {
       iV0 = CurrentAt(m, c, v0 > 0 ? i0A : 0.0, TempM, v0, 1e-6, aNDiode, ShortCircuitLine(c, v0));
       iV0Known = true;
+      if (aStarts != nullptr) {
+        aStarts->IV0 = iV0;
+        aStarts->V0Known = true;
+      }
     }
     return iV0;
+  };
+  // The current at a fixed starting voltage, through aStarts when the caller keeps them.
+  auto startI = [&](double vv, double& bKept, bool& bKnown) {
+    if (aStarts == nullptr) return curI(vv);
+    if (!bKnown) {
+      bKept = curI(vv);
+      bKnown = true;
+    }
+    return bKept;
   };
   bool belowV0 = false;  // IMod <= current at v0
   if (!iV0Known && v0 > 0) {
@@ -322,14 +347,14 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
   currentAtV0();
   if (IMod > iV0) {
     va = v0 / 2.0;
-    ia = curI(va);
+    ia = aStarts != nullptr ? startI(va, aStarts->IHalf, aStarts->HalfKnown) : curI(va);
     vb = v0;
     ib = iV0;
   } else {
     va = v0;
     ia = iV0;
     vb = 1.1 * v0;
-    ib = curI(vb);
+    ib = aStarts != nullptr ? startI(vb, aStarts->IHigh, aStarts->HighKnown) : curI(vb);
   }
   int nPass = 0;
   do {
@@ -734,9 +759,10 @@ tErrorRec TPVModule::IVProfile(double aGlobInc, double aTempM, double aSpctlCorr
     if (!oneCond) return CaractIDiodes(aGlobInc, aTempM, v, aSpctlCorr, 1e-6, nDiode);
     return CurrentAt(*this, cond, v > 0 ? i0A : 0.0, aTempM, v, 1e-6, nDiode);
   };
+  TSecantStarts starts;
   auto volV = [&](double cur) {
     if (!oneCond) return CaractVDiodes(aGlobInc, aTempM, cur, aSpctlCorr, 1e-5, nDiode);
-    return VoltageAt(*this, cond, i0nA, aTempM, cur, 1e-5, nDiode);
+    return VoltageAt(*this, cond, i0nA, aTempM, cur, 1e-5, nDiode, &starts);
   };
   const double isc = curI(0);
   const int32_t nRev = !aSegRev ? 0 : (nDiode != 0 ? 2 : n / 4);
