@@ -10,6 +10,12 @@ int FailCommand(std::string_view cmd, const std::string& error) {
   return 2;
 }
 
+int FailOptionWithoutValue(std::string_view cmd, std::string_view name, std::initializer_list<std::string_view> valued) {
+  for (const std::string_view v : valued)
+    if (v == name) return FailCommand(cmd, "missing value after " + std::string(name));
+  return FailCommand(cmd, "unknown option " + std::string(name));
+}
+
 std::optional<std::string> ResolveInputFile(std::string_view arg, std::string& error) {
   namespace fs = std::filesystem;
   const std::string name(arg);

@@ -2,6 +2,7 @@
 // Small helpers shared by the commands: argument parsing, fixed-decimal output, the error exit.
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@ namespace tarvik::cli {
 
 // Prints "cmd: error (see tarvik-cli --help)" on standard error; returns the exit code of a usage error (2).
 int FailCommand(std::string_view cmd, const std::string& error);
+// An option given as the last word, without its value: a known valued option is missing its value, anything else
+// is named as an unknown option (rather than asking a value for it). Prints the reason and returns 2.
+int FailOptionWithoutValue(std::string_view cmd, std::string_view name, std::initializer_list<std::string_view> valued);
 
 // An input file named on the command line, as an absolute path resolved against the current folder (the object
 // readers would otherwise look for a bare name in the workspace's folders only). When no such file exists, or it is

@@ -39,7 +39,7 @@ int RunModule(const std::vector<std::string_view>& args) {
       path = std::string(name);
       continue;
     }
-    if (i + 1 >= args.size()) return FailCommand("module", "missing value after " + std::string(name));
+    if (i + 1 >= args.size()) return FailOptionWithoutValue("module", name, {"--g", "--t", "--points"});
     const std::string_view value = args[++i];
     if (name == "--g") {
       const auto v = ParseRealArg(value);

@@ -101,7 +101,8 @@ int RunMeteoGen(const std::vector<std::string_view>& args) {
   std::optional<uint64_t> seed;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
-    if (i + 1 >= args.size()) return FailCommand("meteo-gen", "missing value after " + std::string(name));
+    if (i + 1 >= args.size())
+      return FailOptionWithoutValue("meteo-gen", name, {"--site", "--out", "--year", "--seed"});
     const std::string_view value = args[++i];
     if (name == "--site") {
       sitePath = value;

@@ -135,7 +135,8 @@ int RunMeteoImport(const std::vector<std::string_view>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a.size() > 2 && a.substr(0, 2) == "--") {
-      if (i + 1 >= args.size()) return FailCommand("meteo-import", "missing value after " + std::string(a));
+      if (i + 1 >= args.size())
+        return FailOptionWithoutValue("meteo-import", a, {"--format", "--out-dir", "--name", "--year", "--tz"});
       const std::string_view v = args[++i];
       if (a == "--format") {
         format = v;

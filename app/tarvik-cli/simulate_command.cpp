@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -209,11 +208,8 @@ int RunSimulate(const std::vector<std::string_view>& args) {
       project = std::string(name);
       continue;
     }
-    // An option we do not know is named as such, even when it comes last.
-    static constexpr std::string_view kValued[] = {"--variant", "--csv", "--step", "--plots", "--vars", "--threads"};
-    if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
-      return FailCommand(kCmd, "unknown option " + std::string(name));
-    if (i + 1 >= args.size()) return FailCommand(kCmd, "missing value after " + std::string(name));
+    if (i + 1 >= args.size())
+      return FailOptionWithoutValue(kCmd, name, {"--variant", "--csv", "--step", "--plots", "--vars", "--threads"});
     const std::string_view value = args[++i];
     if (name == "--variant") {
       if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
@@ -231,6 +227,8 @@ int RunSimulate(const std::vector<std::string_view>& args) {
       const auto n = ParseIntArg<int>(value);
       if (!n || *n < 1 || *n > 256) return FailCommand(kCmd, "--threads takes a number of threads from 1");
       threads = *n;
+    } else {
+      return FailCommand(kCmd, "unknown option " + std::string(name));
     }
   }
   (void)threads;  // one variant runs on one thread

@@ -135,7 +135,8 @@ int RunSun(const std::vector<std::string_view>& args) {
   std::string error;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
-    if (i + 1 >= args.size()) return FailCommand("sun", "missing value after " + std::string(name));
+    if (i + 1 >= args.size())
+      return FailOptionWithoutValue("sun", name, {"--site", "--lat", "--lon", "--tz", "--alt", "--from", "--to", "--step", "--linke"});
     const std::string_view value = args[++i];
     if (TakeSiteOption(name, value, site, error)) {
       if (!error.empty()) return FailCommand("sun", error);
@@ -206,7 +207,8 @@ int RunTranspose(const std::vector<std::string_view>& args) {
   std::string error;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
-    if (i + 1 >= args.size()) return FailCommand("transpose", "missing value after " + std::string(name));
+    if (i + 1 >= args.size())
+      return FailOptionWithoutValue("transpose", name, {"--site", "--lat", "--lon", "--tz", "--alt", "--tilt", "--azimuth", "--albedo", "--model"});
     const std::string_view value = args[++i];
     if (TakeSiteOption(name, value, site, error)) {
       if (!error.empty()) return FailCommand("transpose", error);

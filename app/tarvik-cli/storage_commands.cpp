@@ -46,7 +46,7 @@ int RunBattery(const std::vector<std::string_view>& args) {
       path = std::string(name);
       continue;
     }
-    if (i + 1 >= args.size()) return FailCommand("battery", "missing value after " + std::string(name));
+    if (i + 1 >= args.size()) return FailOptionWithoutValue("battery", name, {"--soc", "--i", "--t", "--v"});
     const auto v = ParseRealArg(args[++i]);
     if (name == "--soc") {
       if (!v || *v < 0 || *v > 1) return FailCommand("battery", "--soc takes a state of charge from 0 to 1");
@@ -119,7 +119,7 @@ int RunController(const std::vector<std::string_view>& args) {
       path = std::string(name);
       continue;
     }
-    if (i + 1 >= args.size()) return FailCommand("controller", "missing value after " + std::string(name));
+    if (i + 1 >= args.size()) return FailOptionWithoutValue("controller", name, {"--battery", "--t"});
     const std::string_view value = args[++i];
     if (name == "--battery") {
       battPath = std::string(value);
