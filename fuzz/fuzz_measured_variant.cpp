@@ -1,7 +1,8 @@
 // The measured-data variant (".CM0") with the measured data it names (".DAM"): the variant file is read as its
 // kind is, which reads the measured data file from the measured data's folder of the scratch workspace, aligns the
 // variant on its period and checks the comparisons as a run starts; a variant read without a fatal error is written back
-// and the written text read again, as a save after loading and the next opening would.
+// and the written text read again, as a save after loading and the next opening would; on that second reading the
+// eliminations are carried between the comparisons and the flags variables and the plots are cleared.
 //
 // The input is the variant file, then, after the separator line, the measured data file, saved as
 // "Measured.DAM" (the seeds name it so; any other name is a missing file).
@@ -59,5 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TVCalculMes second;
   auto again = TDOSStr::FromString(out->TakeText());
   (void)second.Read(*again);
+  // What the comparison plot and a discard of the results do with what was read: the eliminations carried both
+  // ways, the user's plots removed and the plots' values freed on the lines kept from the file.
+  const int n = static_cast<int>(second.CompareMesList.size());
+  for (int i = 0; i <= n + 1; ++i) {
+    second.TransferElim_DataMes_VCalcul_CompareMes(i);
+    second.TransferElim_CompareMes_VarList(i, i % 2);
+  }
+  second.SimulPlotsClearData();
+  second.SimulPlotsClearCustom();
   return 0;
 }

@@ -210,6 +210,7 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
     MeteoSimul->CopyInst(*src->MeteoSimul);
     if (src->MeteoSimul->GetParentObj() == src) MeteoSimul->SetParentObj(this);
   }
+  SimulPlotsClearAll();
   SimulPlots = src->SimulPlots;
   SimulFich = src->SimulFich;
   if (copyBatch) BatchSimul = src->BatchSimul;

@@ -256,6 +256,14 @@ class TVCalcul : public TVCalculLinks {
   void SetContextMonthTables(bool aDefault);
   bool MTable_Default_To_Custom();
   bool MTable_Custom_To_Default();
+  // The variables whose hourly values a run keeps (the others keep months); a change records the variant edited.
+  void SetHourlyVars(const TVarIdentSet& aVarIdentSet);
+  TVarIdentSet GetHourlyVars();
+  // The simulation plots: every one deleted (NoSimulPlot 0); the user's own deleted, the predefined kept as they
+  // stand (NoSimulPlot 1); the values collected by the last run freed, the definitions kept.
+  void SimulPlotsClearAll();
+  void SimulPlotsClearCustom();
+  void SimulPlotsClearData();
   double GetUsefulEnergy(tUnitIdent aUnits, bool aRenormYear) const;
   double GetMaxEnergykWh() const;
   tUnitIdent SuggestedEnergyUnits() const;

@@ -134,6 +134,8 @@ tErrorRec TVCalculMes::Read(TDOSStr& S) {
     if (rec.HasNoErrorOrWarning() && data.ErrCode != ecNone) rec = data;
     if (data.HasNoFatalError() && MeteoSimul) OnLoadDataMeas();
   }
+  // Files of 3.3.9 and older kept their eliminations in the comparisons, in the older layout of the flags.
+  if (GetVersion().IsOlderThanOrEqualTo(3, 3, 9)) OldFlagsToVariant();
   if (rec.ErrCode != ecNone) rec.EContext = "Simulation-Measured data Comparison version \"" + NomF + "\"";
   SetObjectLoaded();
   return rec;
@@ -151,7 +153,16 @@ void TVCalculMes::TransferElim_DataMes_VCalcul() {
 
 void TVCalculMes::RAZSimul() {
   CompareMesClearData();
+  // The measured data and their site are this variant's own inputs: a reset does not replace them with the
+  // project's meteo data and site, as it does for a plain variant (it would simulate over the wrong data and
+  // compare with them).
+  std::unique_ptr<TGeoSite> site = std::move(SiteSimul);
+  std::unique_ptr<TMeteo> measured = std::move(MeteoSimul);
+  SiteSimul = std::make_unique<TGeoSite>(this);
+  MeteoSimul = std::make_unique<TMeteo>();
   TVCalcul::RAZSimul();
+  SiteSimul = std::move(site);
+  MeteoSimul = std::move(measured);
 }
 
 void TVCalculMes::CompareMesClearData() {
@@ -239,7 +250,7 @@ double TVCalculMes::MeasuredHour(TVarIdent aVarIdent, int aNoVal) const {
   return var->GetValHorSingle(aNoVal);
 }
 
-bool TVCalculMes::Accepts(const TCompareMes& c, int aNoVal, int h) const {
+bool TVCalculMes::Accepts(int aNoCompareMes, const TCompareMes& c, int aNoVal, int h) const {
   const int hL = static_cast<int>(std::lround(HLever));
   const int hC = static_cast<int>(std::lround(HCoucher));
   const TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
@@ -256,18 +267,17 @@ bool TVCalculMes::Accepts(const TCompareMes& c, int aNoVal, int h) const {
       case 6: reject = h <= 10 || h > 13; break;
       case 7: reject = h < 10 || h > 14; break;
       case 11: reject = VarList->GetValHSim(viArrayON) < 0.99; break;
-      case 23: {
-        const double x = c.TypeVarCond == 1 ? MeasuredHour(c.VarIDCond, aNoVal)
-                         : c.TypeVarCond == 2 ? VarList->GetValHSim(c.VarIDCond)
-                                               : 0.0;
-        reject = (std::fabs(c.CondMinMax[0]) > 1e-9 && x < c.CondMinMax[0]) ||
-                 (std::fabs(c.CondMinMax[1]) > 1e-9 && x > c.CondMinMax[1]);
-        break;
-      }
+      case 23: reject = ElimCondSpeciale(aNoCompareMes); break;
       default: {
         if (bit >= 25 && bit <= 29) {
+          // The measured data's flags of the comparison's period (hour or day) holding the hour; they are kept
+          // as words, so they are read as such.
           const TVarSimul* flags = measured != nullptr ? measured->VarSimulByIdent(viFlags) : nullptr;
-          const int m = flags != nullptr ? static_cast<int>(std::lround(MeasuredHour(viFlags, aNoVal))) : 0;
+          int m = 0;
+          if (flags != nullptr) {
+            const int noVal2 = PeriodDiff(VarList->DateSim, VarList->DateBeg, c.VarAccC) + 1;
+            m = c.VarAccC == vaHour || c.VarAccC == vaDay ? flags->GetFlags(noVal2, 2, c.VarAccC) : 0;
+          }
           reject = ((m >> (bit - 25)) & 1) != 0;
         }
         break;
@@ -283,11 +293,11 @@ void TVCalculMes::CompareMesAccum() {
   const TDate d = VarList->DateSim;
   CompareMesMoyennes();
   const int noVal = TDateHourDiff(d, VarList->DateBeg) + 1;
-  for (auto& o : CompareMesList) {
-    auto* c = dynamic_cast<TCompareMes*>(o.get());
+  for (int no = 1; no <= static_cast<int>(CompareMesList.size()); ++no) {
+    TCompareMes* c = CompareMes(no);
     if (c == nullptr) continue;
     if (DayBefore(d, c->DatesC[0]) || DayBefore(c->DatesC[1], d)) continue;
-    if (!Accepts(*c, noVal, d.Hour)) continue;
+    if (!Accepts(no, *c, noVal, d.Hour)) continue;
     if (c->NValAcc == 0) {
       if (static_cast<size_t>(c->NValeurs) >= c->DateMes.size()) continue;
       ++c->NValeurs;

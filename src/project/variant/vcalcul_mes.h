@@ -45,6 +45,20 @@ class TVCalculMes : public TVCalcul {
   void CompareMesClearData();
   void CompareMesClearAll() { CompareMesList.clear(); }
 
+  // ---- Data elimination ----
+  // The special condition of a comparison at the hour being simulated: its condition variable (measured, or
+  // simulated, by TypeVarCond) below CondMin or above CondMax, a bound of magnitude at most 1e-9 not applied.
+  bool ElimCondSpeciale(int aNoCompareMes) const;
+  // The flags of a comparison's values written into the flags variable its ElimMemC names (2 the variant's, 3 the
+  // measured data's; aOption 0 adds them, 1 replaces them), the values' flags then cleared; a flags variable
+  // whose hours changed marks its owner with the modification bit of eliminated data; its day flags rebuilt.
+  void TransferElim_CompareMes_VarList(int aNoCompareMes, int aOption);
+  // A comparison's value flags taken from the variant's flags variable (hour words, or day words).
+  void TransferElim_DataMes_VCalcul_CompareMes(int aNoCompareMes);
+  // The repair of files of 3.3.9 and older, run by Read: the comparisons' value flags brought from the older
+  // layout to the present one and memorised in the variant's flags variable.
+  void OldFlagsToVariant();
+
   std::string NomDataMes;
   std::vector<std::unique_ptr<TObjPV>> CompareMesList;  // TCompareMes each
   int32_t NoCompareMes = 0;
@@ -55,8 +69,11 @@ class TVCalculMes : public TVCalcul {
   void AddOwnTagsAfter(const std::string& aTagName, TTagList& aList, bool aReading) override;
 
  private:
-  bool Accepts(const TCompareMes& aCompare, int aNoVal, int aHour) const;
+  bool Accepts(int aNoCompareMes, const TCompareMes& aCompare, int aNoVal, int aHour) const;
   double MeasuredHour(TVarIdent aVarIdent, int aNoVal) const;
+  double SimulatedHour(TVarIdent aVarIdent, int aNoVal) const;
+  // The number (from 1) of the hour being simulated in the result list.
+  int CurrentHourNo() const;
 };
 
 bool RegisterVCalculMesClass();

@@ -112,6 +112,7 @@ std::string TVCalcul::NeedsSavingStr() const {
 void TVCalcul::RAZSimul() {
   Calcul &= ~0x1FFFu;
   if (VarList) VarList->ClearData();
+  SimulPlotsClearData();
   if (Projet) {
     SiteSimul->CopyInst(Projet->SitePrj);
     SiteSimul->SetParentObj(Projet->SitePrj.GetParentObj());

@@ -138,6 +138,190 @@ TEST(MeasuredDataVariant, ComparisonsStoredWithTheVariant) {
   EXPECT_EQ(back.CompareMesList.size(), 2u);
 }
 
+// ---- Data elimination ----
+
+// The special condition of a comparison, for the hour being simulated: the condition variable measured
+// (TypeVarCond 1), simulated (2) or none (0 is then taken), against the bounds; a bound of magnitude up to 1e-9 is
+// not applied.
+TEST(MeasuredDataVariant, SpecialConditionOfTheHour) {
+  struct Case {
+    uint8_t type;
+    double min, max;
+    bool rejected;
+  } const cases[] = {
+      {2, 0.3, 0, false},   // simulated GlobHor 0.5 above the minimum
+      {2, 0.6, 0, true},    // below it
+      {2, 0, 0.4, true},    // above the maximum
+      {2, 0, 0, false},     // no bound: never rejected
+      {2, 1e-10, 1e-10, false},
+      {1, 1.0, 0, true},    // measured E_Grid 0.002 below 1
+      {1, 0, 0.001, true},  // above 0.001
+      {0, 0.1, 0, true},    // no variable: 0 is below 0.1
+      {0, -0.1, 0, false},
+  };
+  MeasuredVariant f;
+  f.v.VarList->DateSim = TDate{23, 6, 1, 12, 0, 0};
+  f.v.VarList->VarSimulByIdent(viGlobHor)->SetValHSim(0.5);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << int(k.type) << " " << k.min << " " << k.max);
+    f.v.CompareMesList.clear();
+    auto c = std::make_unique<TCompareMes>();
+    c->VarIdentC = viE_Grid;
+    c->TypeVarCond = k.type;
+    c->VarIDCond = k.type == 1 ? viE_Grid : viGlobHor;
+    c->CondMinMax = {k.min, k.max};
+    f.v.CompareMesList.push_back(std::move(c));
+    EXPECT_EQ(f.v.ElimCondSpeciale(1), k.rejected);
+  }
+  EXPECT_FALSE(f.v.ElimCondSpeciale(2)) << "no such comparison";
+}
+
+// The filters of a run that read the special condition and the measured data's flags: the hours the condition or
+// a flag bit chosen by the comparison eliminates give no value.
+TEST(MeasuredDataVariant, HoursEliminatedByConditionOrMeasuredFlags) {
+  MeasuredVariant f;
+  TVarSimul* flags = f.v.MeteoSimul->VarMeteo->CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord);
+  ASSERT_TRUE(flags->IsValHorWordAssigned());
+  // Hours 8:00 and 9:00 of day 1 flagged by the user (bit 0), 10:00 with bit 2.
+  flags->SetFlags(9, 0, 1, vaHour);
+  flags->SetFlags(10, 0, 1, vaHour);
+  flags->SetFlags(11, 0, 4, vaHour);
+  auto add = [&](uint32_t aConditions, double aMin) {
+    auto c = std::make_unique<TCompareMes>();
+    c->VarIdentC = viE_Grid;
+    c->VarAccC = vaHour;
+    c->Conditions = aConditions;
+    c->VarIDCond = viGlobHor;
+    c->CondMinMax = {aMin, 0};
+    c->DatesC = {TDate{23, 6, 1, 0, 0, 0}, TDate{23, 6, 1, 23, 0, 0}};
+    f.v.CompareMesList.push_back(std::move(c));
+  };
+  add(1u, 0);                          // daylight only: 13 hours of day 1
+  add(1u | (1u << 25), 0);             // without the user's flagged hours: 11
+  add(1u | (1u << 27), 0);             // without the hour of bit 2: 12
+  add(1u | (1u << 26), 0);             // bit 1 set nowhere: 13
+  add(1u | (1u << 23), 0.6);           // simulated GlobHor (0.5) below the minimum: none
+  add(1u | (1u << 23), 0.4);           // above it: 13
+  f.Run();
+  EXPECT_EQ(f.v.CompareMes(1)->NValeurs, 13);
+  EXPECT_EQ(f.v.CompareMes(2)->NValeurs, 11);
+  EXPECT_EQ(f.v.CompareMes(2)->DateMes[2], (TDate{23, 6, 1, 10, 0, 0}));
+  EXPECT_EQ(f.v.CompareMes(3)->NValeurs, 12);
+  EXPECT_EQ(f.v.CompareMes(4)->NValeurs, 13);
+  EXPECT_EQ(f.v.CompareMes(5)->NValeurs, 0);
+  EXPECT_EQ(f.v.CompareMes(6)->NValeurs, 13);
+}
+
+// An hourly comparison of day 1 whose values carry eliminations: written into the flags variable its ElimMemC
+// names, the day flag added where every hour of the day is eliminated, the owner marked as holding eliminated
+// data; the other flags variable is left as it was.
+TEST(MeasuredDataVariant, ComparisonFlagsMemorisedWhereChosen) {
+  for (uint8_t memorised : {uint8_t{2}, uint8_t{3}}) {
+    SCOPED_TRACE(int(memorised));
+    MeasuredVariant f;
+    TVarSimul* measured = f.v.MeteoSimul->VarMeteo->CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord);
+    TVarSimul* own = f.v.VarList->CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord);
+    auto c = std::make_unique<TCompareMes>();
+    c->VarIdentC = viE_Grid;
+    c->VarAccC = vaHour;
+    c->ElimMemC = memorised;
+    // Day 1 whole, eliminated by a condition (bit 2); two hours of day 2, only the first eliminated (bit 4).
+    for (int h = 0; h < 24; ++h) c->AddValue(TDate{23, 6, 1, uint8_t(h), 0, 4}, 1, 1);
+    c->AddValue(TDate{23, 6, 2, 5, 0, 0x10}, 1, 1);
+    c->AddValue(TDate{23, 6, 2, 6, 0, 0}, 1, 1);
+    f.v.CompareMesList.push_back(std::move(c));
+    f.v.TransferElim_CompareMes_VarList(1, 0);
+    TVarSimul* target = memorised == 2 ? own : measured;
+    TVarSimul* other = memorised == 2 ? measured : own;
+    EXPECT_EQ(target->GetFlags(1, 2, vaHour), 4 | 8);
+    EXPECT_EQ(target->GetFlags(24, 2, vaHour), 4 | 8);
+    EXPECT_EQ(target->GetFlags(24 + 6, 2, vaHour), 0x10);
+    EXPECT_EQ(target->GetFlags(24 + 7, 2, vaHour), 0);
+    EXPECT_EQ(target->GetFlags(1, 2, vaDay), 8) << "day words rebuilt";
+    EXPECT_EQ(other->ORFlags(vaHour), 0);
+    for (const TDate& d : f.v.CompareMes(1)->DateMes) EXPECT_EQ(d.Second, 0) << "flags moved out of the values";
+    EXPECT_EQ(f.v.GetModifBit(5), memorised == 2);
+    EXPECT_EQ(f.v.MeteoSimul->GetModifBit(5), memorised == 3);
+  }
+}
+
+// Before drawing, a comparison's values take the variant's flags: the hour's word for an hourly comparison, the
+// day's word for a daily one.
+TEST(MeasuredDataVariant, ComparisonValuesTakeTheVariantsFlags) {
+  MeasuredVariant f;
+  TVarSimul* own = f.v.VarList->CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord);
+  own->SetFlags(24 + 11, 0, 0x20, vaHour);  // 2 June 10:00
+  for (int h = 1; h <= 24; ++h) own->SetFlags(48 + h, 0, 1, vaHour);  // 3 June, every hour by the user
+  own->SetFlagsDays();
+  auto hourly = std::make_unique<TCompareMes>();
+  hourly->VarAccC = vaHour;
+  hourly->AddValue(TDate{23, 6, 2, 9, 0, 0x80}, 1, 1);
+  hourly->AddValue(TDate{23, 6, 2, 10, 0, 0}, 1, 1);
+  auto daily = std::make_unique<TCompareMes>();
+  daily->VarAccC = vaDay;
+  daily->AddValue(TDate{23, 6, 2, 0, 0, 0}, 1, 1);
+  daily->AddValue(TDate{23, 6, 3, 0, 0, 0}, 1, 1);
+  f.v.CompareMesList.push_back(std::move(hourly));
+  f.v.CompareMesList.push_back(std::move(daily));
+  f.v.TransferElim_DataMes_VCalcul_CompareMes(1);
+  f.v.TransferElim_DataMes_VCalcul_CompareMes(2);
+  EXPECT_EQ(f.v.CompareMes(1)->DateMes[0].Second, 0) << "a flag the variant does not hold is cleared";
+  EXPECT_EQ(f.v.CompareMes(1)->DateMes[1].Second, 0x20);
+  EXPECT_EQ(f.v.CompareMes(2)->DateMes[0].Second, 0);
+  EXPECT_EQ(f.v.CompareMes(2)->DateMes[1].Second, 2) << "every hour of the day eliminated by the user";
+}
+
+// Discarding the results of a measured-data variant empties its series and keeps its measured data and their site
+// (not replaced by the project's meteo data and site as for a plain variant).
+TEST(MeasuredDataVariant, ResultsDiscardedMeasuredDataKept) {
+  MeasuredVariant f;
+  f.v.MeteoSimul->SiteMet.Latitude = 0.8;
+  f.v.OnLoadDataMeas();
+  auto projectMeteo = std::make_unique<TMeteo>();
+  projectMeteo->DateDebF = TDate{90, 1, 1, 0, 0, 0};
+  projectMeteo->DateFinF = TDate{90, 12, 31, 23, 0, 0};
+  f.v.Projet->MeteoPrj = std::move(projectMeteo);
+  f.v.Projet->SitePrj.Latitude = 0.2;
+  f.v.DefaultCompareMes();
+  for (auto& c : f.v.CompareMesList) dynamic_cast<TCompareMes&>(*c).Conditions = 1;
+  f.Run();
+  ASSERT_GT(f.v.CompareMes(1)->NValeurs, 0);
+  f.v.RAZSimul();
+  EXPECT_EQ(f.v.CompareMes(1)->NValeurs, 0);
+  EXPECT_TRUE(f.v.CompareMes(1)->DateMes.empty());
+  EXPECT_EQ(f.v.CompareMes(1)->VarIdentC, viE_Grid) << "definitions kept";
+  ASSERT_TRUE(f.v.MeteoSimul->VarMeteo);
+  EXPECT_TRUE(f.v.MeteoSimul->VarMeteo->Contains(viE_Grid));
+  EXPECT_EQ(f.v.MeteoSimul->DateDebF, (TDate{23, 6, 1, 0, 0, 0}));
+  EXPECT_NEAR(f.v.SiteSimul->Latitude, 0.8, 1e-12);
+}
+
+// Files of 3.3.9 and older kept the flags of the values in the older layout (bit 3 then meant what bit 4 means
+// now): converted, and memorised in the variant's flags variable.
+TEST(MeasuredDataVariant, OlderFileFlagsInThePresentLayout) {
+  MeasuredVariant f;
+  auto c = std::make_unique<TCompareMes>();
+  c->VarIdentC = viE_Grid;
+  c->VarAccC = vaHour;
+  c->ElimMemC = 3;
+  c->AddValue(TDate{23, 6, 1, 10, 0, 0x08}, 1, 1);
+  c->AddValue(TDate{23, 6, 1, 11, 0, 0x01}, 1, 1);  // bits 0 to 2 stay
+  f.v.CompareMesList.push_back(std::move(c));
+  // Without a flags variable in the variant the values keep their converted flags.
+  f.v.OldFlagsToVariant();
+  EXPECT_EQ(f.v.CompareMes(1)->ElimMemC, 2);
+  EXPECT_EQ(f.v.CompareMes(1)->DateMes[0].Second, 0x10);
+  EXPECT_EQ(f.v.CompareMes(1)->DateMes[1].Second, 0x01);
+  // With one, they go into it.
+  TVarSimul* own = f.v.VarList->CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord);
+  f.v.CompareMes(1)->DateMes[0].Second = 0x08;
+  f.v.OldFlagsToVariant();
+  EXPECT_EQ(own->GetFlags(11, 2, vaHour), 0x10);
+  EXPECT_EQ(own->GetFlags(12, 2, vaHour), 0x01);
+  EXPECT_EQ(f.v.CompareMes(1)->DateMes[0].Second, 0);
+  EXPECT_TRUE(f.v.GetModifBit(5));
+}
+
 // Measured data of two days in the measured data's folder of a workspace of its own.
 class MeasuredDataFile : public ::testing::Test {
  protected:
