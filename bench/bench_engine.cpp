@@ -170,6 +170,7 @@ void BM_EngineDemoYear(benchmark::State& state) {
   state.counters["GlobInc_kWh_m2"] = list.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
   state.counters["GlobEff_kWh_m2"] = list.ValueN(viGlobEff, 14, vaYear, uikWh_m2, 1.0);
   state.counters["EArrMPP_kWh"] = list.ValueN(viEArrMPP, 14, vaYear, uikWh, 1.0);
+  state.counters["EArray_kWh"] = list.ValueN(viEArray, 14, vaYear, uikWh, 1.0);
   state.counters["variables"] = list.Count();
   if (kind == stGrid)
     state.counters["s_per_subarray"] = benchmark::Counter(
@@ -332,6 +333,7 @@ void BM_EngineKindYear(benchmark::State& state) {
   state.counters["GlobInc_kWh_m2"] = list.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
   state.counters["GlobEff_kWh_m2"] = list.ValueN(viGlobEff, 14, vaYear, uikWh_m2, 1.0);
   state.counters["EArrMPP_kWh"] = list.ValueN(viEArrMPP, 14, vaYear, uikWh, 1.0);
+  state.counters["EArray_kWh"] = list.ValueN(viEArray, 14, vaYear, uikWh, 1.0);
 }
 BENCHMARK(BM_EngineKindYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

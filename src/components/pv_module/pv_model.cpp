@@ -237,8 +237,15 @@ struct TSecantStarts {
 // The voltage at IMod for a condition already evaluated, i0nA being its saturation current: the body of CaractV,
 // shared with the maximum power point search, which needs the open-circuit voltage at the condition it samples.
 // aStarts, when given, belongs to this condition (and to aNDiode) alone.
+//
+// The Newton form on the voltage is tried first only below the current at v0, which that voltage decides; with
+// aNewtonFirst it is tried whatever the current (the secant search stays its fallback): for the open circuit,
+// whose Newton form converges in two steps from the short circuit where v0 often lies beyond it (v0 rises with the
+// temperature), and for the points of one curve, each started from its neighbours at aVStart (0: the short
+// circuit). Either way the voltage is the circuit's within the tolerance. Not with the recombination term, whose
+// curve at low light can cross a current twice: there the usual side decides.
 double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double TempM, double IMod, double Epsi,
-                 int32_t aNDiode, TSecantStarts* aStarts = nullptr) {
+                 int32_t aNDiode, TSecantStarts* aStarts = nullptr, bool aNewtonFirst = false, double aVStart = 0) {
   const double kRs = 1.0 + c.Rs / c.Rsh;
   const double iscEff = c.Iph * c.f0 / kRs;
 
@@ -293,14 +300,16 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
     return bKept;
   };
   bool belowV0 = false;  // IMod <= current at v0
-  if (!iV0Known && v0 > 0) {
+  if (aNewtonFirst && !c.Recomb) {
+    belowV0 = true;
+  } else if (!iV0Known && v0 > 0) {
     const double e = std::exp(std::min((v0 + IMod * c.Rs) / c.nVt, kExpMax));
     const double f = RecombFactor(c, m.D2MuTau, v0, IMod);
     belowV0 = IMod * kRs - c.Iph * f + i0A * e + v0 / c.Rsh <= 0;
   } else {
     belowV0 = IMod <= currentAtV0();
   }
-  double v = 0;
+  double v = aVStart > 0 && std::isfinite(aVStart) ? aVStart : 0.0;
   int nIter = 0;
   if (belowV0) {
     const double lnI0 = std::log(i0nA * 1e-9);
@@ -506,14 +515,14 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
   double voc = 0;
   if (!(g <= 0)) {
     if (aRsExtra == 0) {
-      voc = VoltageAt(*this, c, i0nA, TempM, 0, Epsi / 10.0, NDiode);
+      voc = VoltageAt(*this, c, i0nA, TempM, 0, Epsi / 10.0, NDiode, nullptr, true);
     } else {
       const TDiodeCond own = Conditions(*this, g, TempM, 1.0);
-      voc = VoltageAt(*this, own, SaturationCurrent_nA(*this, own), TempM, 0, Epsi / 10.0, NDiode);
+      voc = VoltageAt(*this, own, SaturationCurrent_nA(*this, own), TempM, 0, Epsi / 10.0, NDiode, nullptr, true);
     }
   }
   // Each sample starts its Newton iteration from its neighbours: the curve extrapolated from the two samples
-  // below it, or the short-circuit line for the first one.
+  // nearest to it on one side (above the concave curve on either side), or the short-circuit line for the first.
   auto curI = [&](double v, double aStart) {
     if (g <= 0) return 0.0;
     return CurrentAt(*this, c, v > 0 ? i0A : 0.0, TempM, v, Epsi, NDiode, aStart);
@@ -523,36 +532,117 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
   std::array<double, 10> p{};
   std::array<double, 10> cur{};
   double vMax = 0;
-  // A window moved by six steps keeps four of its samples: only the other six are computed again.
-  size_t from = 0, to = 10;
-  for (int window = 0; window < 10; ++window) {
-    for (size_t k = from; k < to; ++k) {
+  double start = 0;
+  // The maximum is that of a parabola through the highest of ten samples of the power, 0.65 Voc to 0.875 Voc, and
+  // its two neighbours; the window moves by six steps while its highest sample (within 1e-5 W) is at an end.
+  //
+  // Without the recombination term, the power V I(V) is concave on the forward side (the current decreases and is
+  // concave), so the highest sample is found by climbing from the expected one, and the window's ends need not be computed: an end is
+  // below every sample between it and the highest one, so once one of those lies 1e-5 W below the parabola's
+  // maximum, the window cannot move. Only a maximum at the window's end (or a nearly flat curve) takes the full
+  // scan below. The samples are the scan's own (same voltages, same parabola), computed once each. The
+  // recombination term can bend the curve of a thin-film module at low light below zero before the open circuit
+  // and give the power two maxima: such a module keeps the full scan.
+  bool climbed = false;
+  if (g > 0 && voc > 0 && std::isfinite(voc) && !c.Recomb) {
+    constexpr double kUnknown = -std::numeric_limits<double>::infinity();
+    std::array<double, 10> pk;
+    pk.fill(kUnknown);
+    auto sample = [&](int k, double aStart) {
       const double v = vStart + static_cast<double>(k) * dv;
-      const double start = k >= 2 ? 2.0 * cur[k - 1] - cur[k - 2] : k == 1 ? cur[0] : ShortCircuitLine(c, v);
-      cur[k] = curI(v, start);
-      p[k] = v * cur[k];
+      cur[static_cast<size_t>(k)] = curI(v, aStart);
+      pk[static_cast<size_t>(k)] = v * cur[static_cast<size_t>(k)];
+    };
+    auto known = [&](int k) { return pk[static_cast<size_t>(k)] != kUnknown; };
+    auto cu = [&](int k) { return cur[static_cast<size_t>(k)]; };
+    // The expected sample: the module's ratio Vmp / Voc at its reference condition.
+    const double ratio = Voc > 0 ? Vmp / Voc : 0.8;
+    int k = static_cast<int>(std::lround(std::clamp((ratio - 0.65) / 0.025, 1.0, 8.0)));
+    sample(k - 1, ShortCircuitLine(c, vStart + static_cast<double>(k - 1) * dv));
+    sample(k, cu(k - 1));
+    sample(k + 1, 2.0 * cu(k) - cu(k - 1));
+    int lo = k - 1, hi = k + 1;  // the computed samples lo..hi
+    for (;;) {
+      const double pHere = pk[static_cast<size_t>(k)];
+      if (pk[static_cast<size_t>(k + 1)] > pHere) {
+        if (k + 1 >= 9) break;
+        ++k;
+        if (k + 1 > hi) {
+          sample(k + 1, 2.0 * cu(k) - cu(k - 1));
+          hi = k + 1;
+        }
+      } else if (pk[static_cast<size_t>(k - 1)] >= pHere) {
+        // The scan keeps the first of equal samples.
+        if (k - 1 <= 0) break;
+        --k;
+        if (k - 1 < lo) {
+          sample(k - 1, 2.0 * cu(k) - cu(k + 1));
+          lo = k - 1;
+        }
+      } else {
+        break;
+      }
     }
-    const double pm = MaxParabolic(p, vStart, dv, 10, vMax);
-    if (std::abs(pm - p[0]) < 1e-5) {
-      vStart -= 6.0 * dv;
-      std::copy_backward(cur.begin(), cur.begin() + 4, cur.end());
-      std::copy_backward(p.begin(), p.begin() + 4, p.end());
-      from = 0;
-      to = 6;
-    } else if (std::abs(pm - p[9]) < 1e-5) {
-      vStart += 6.0 * dv;
-      std::copy(cur.begin() + 6, cur.end(), cur.begin());
-      std::copy(p.begin() + 6, p.end(), p.begin());
-      from = 4;
-      to = 10;
-    } else {
-      break;
+    if (k >= 1 && k <= 8 && pk[static_cast<size_t>(k + 1)] <= pk[static_cast<size_t>(k)] &&
+        pk[static_cast<size_t>(k - 1)] < pk[static_cast<size_t>(k)]) {
+      const double pm = MaxParabolic(pk, vStart, dv, 10, vMax);
+      // Each end must lie 1e-5 W below the maximum: shown by a computed sample between it and the highest one,
+      // else by the end itself.
+      for (;;) {
+        if (pm - pk[static_cast<size_t>(lo)] >= 1e-5 || lo == 0) break;
+        --lo;
+        sample(lo, 2.0 * cu(lo + 1) - cu(lo + 2));
+      }
+      for (;;) {
+        if (pm - pk[static_cast<size_t>(hi)] >= 1e-5 || hi == 9) break;
+        ++hi;
+        sample(hi, 2.0 * cu(hi - 1) - cu(hi - 2));
+      }
+      climbed = std::abs(pm - pk[static_cast<size_t>(lo)]) >= 1e-5 && std::abs(pm - pk[static_cast<size_t>(hi)]) >= 1e-5;
+      if (climbed) {
+        const double pos = dv > 0 && std::isfinite(vMax) ? (vMax - vStart) / dv : 0.0;
+        const int kf = static_cast<int>(std::clamp(std::floor(pos), 1.0, 9.0));
+        // From the two samples below the maximum when both are known, else from the pair around it.
+        if (known(kf) && known(kf - 1))
+          start = cu(kf) + (cu(kf) - cu(kf - 1)) * (pos - static_cast<double>(kf));
+        else
+          start = cu(k) + (cu(k + 1) - cu(k)) * (pos - static_cast<double>(k));
+      }
     }
   }
-  // The maximum lies within the last window (or at its edge): extrapolate from the two samples below it.
-  const double pos = dv > 0 && std::isfinite(vMax) ? (vMax - vStart) / dv : 0.0;
-  const size_t k = static_cast<size_t>(std::clamp(std::floor(pos), 1.0, 9.0));
-  const double start = cur[k] + (cur[k] - cur[k - 1]) * (pos - static_cast<double>(k));
+  if (!climbed) {
+    // The full scan: a window moved by six steps keeps four of its samples, only the other six are computed again.
+    vStart = 0.65 * voc;
+    size_t from = 0, to = 10;
+    for (int window = 0; window < 10; ++window) {
+      for (size_t k = from; k < to; ++k) {
+        const double v = vStart + static_cast<double>(k) * dv;
+        const double st = k >= 2 ? 2.0 * cur[k - 1] - cur[k - 2] : k == 1 ? cur[0] : ShortCircuitLine(c, v);
+        cur[k] = curI(v, st);
+        p[k] = v * cur[k];
+      }
+      const double pm = MaxParabolic(p, vStart, dv, 10, vMax);
+      if (std::abs(pm - p[0]) < 1e-5) {
+        vStart -= 6.0 * dv;
+        std::copy_backward(cur.begin(), cur.begin() + 4, cur.end());
+        std::copy_backward(p.begin(), p.begin() + 4, p.end());
+        from = 0;
+        to = 6;
+      } else if (std::abs(pm - p[9]) < 1e-5) {
+        vStart += 6.0 * dv;
+        std::copy(cur.begin() + 6, cur.end(), cur.begin());
+        std::copy(p.begin() + 6, p.end(), p.begin());
+        from = 4;
+        to = 10;
+      } else {
+        break;
+      }
+    }
+    // The maximum lies within the last window (or at its edge): extrapolate from the two samples below it.
+    const double pos = dv > 0 && std::isfinite(vMax) ? (vMax - vStart) / dv : 0.0;
+    const size_t k = static_cast<size_t>(std::clamp(std::floor(pos), 1.0, 9.0));
+    start = cur[k] + (cur[k] - cur[k - 1]) * (pos - static_cast<double>(k));
+  }
   mpp.V = vMax;
   mpp.I = curI(vMax, start);
   mpp.P = mpp.I * mpp.V;
@@ -760,9 +850,21 @@ tErrorRec TPVModule::IVProfile(double aGlobInc, double aTempM, double aSpctlCorr
     return CurrentAt(*this, cond, v > 0 ? i0A : 0.0, aTempM, v, 1e-6, nDiode);
   };
   TSecantStarts starts;
+  // The forward points start from the curve extrapolated from the two points before them: above the concave
+  // curve for the currents, beside it for the voltages.
+  double v1 = 0, i1 = 0, v2 = 0, i2 = 0;  // the last two forward points, v1 the latest
+  int nFwd = 0;
+  auto curIFrom = [&](double v) {
+    if (!oneCond || v <= 0) return curI(v);
+    double st = ShortCircuitLine(cond, v);
+    if (nFwd >= 2 && v > v1 && v1 > v2) st = i1 + (i1 - i2) * (v - v1) / (v1 - v2);
+    return CurrentAt(*this, cond, i0A, aTempM, v, 1e-6, nDiode, st);
+  };
   auto volV = [&](double cur) {
     if (!oneCond) return CaractVDiodes(aGlobInc, aTempM, cur, aSpctlCorr, 1e-5, nDiode);
-    return VoltageAt(*this, cond, i0nA, aTempM, cur, 1e-5, nDiode, &starts);
+    double st = 0;
+    if (nFwd >= 2 && std::abs(i1 - i2) > 1e-12 && cur < i1) st = v1 + (v1 - v2) * (cur - i1) / (i1 - i2);
+    return VoltageAt(*this, cond, i0nA, aTempM, cur, 1e-5, nDiode, &starts, st > 0, st);
   };
   const double isc = curI(0);
   const int32_t nRev = !aSegRev ? 0 : (nDiode != 0 ? 2 : n / 4);
@@ -782,8 +884,8 @@ tErrorRec TPVModule::IVProfile(double aGlobInc, double aTempM, double aSpctlCorr
       cur = curI(v);
     } else if (i <= nRev) {
       if (i == 1) {
-        const double i1 = isc >= aYU ? 1.5 * isc : aYU;
-        v = vd * nDiode - nDiode * RDiode * (i1 - isc);
+        const double i1st = isc >= aYU ? 1.5 * isc : aYU;
+        v = vd * nDiode - nDiode * RDiode * (i1st - isc);
         cur = aYU;
       } else {
         v = vd * nDiode;
@@ -791,10 +893,17 @@ tErrorRec TPVModule::IVProfile(double aGlobInc, double aTempM, double aSpctlCorr
       }
     } else if (i <= nRev + nV) {
       v = vMpp * (i - nRev - 1) / nV;
-      cur = curI(v);
+      cur = curIFrom(v);
     } else {
       cur = nI > 1 ? iMpp - iMpp / (nI - 1) * (i - nRev - nV - 1) : 0.0;
       v = volV(cur);
+    }
+    if (v > 0) {
+      v2 = v1;
+      i2 = i1;
+      v1 = v;
+      i1 = cur;
+      ++nFwd;
     }
     if (aCell) {
       v /= NCelS;

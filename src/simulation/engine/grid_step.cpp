@@ -248,7 +248,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
   if (O.SelfConsumption && O.GridStorage == nullptr) CalculSelfConsumption();
   if (O.GridStorage != nullptr) GridStorageStep();
   if (sys != nullptr && sys->UsesPowerLimGridNoPeakShaving()) rec.KeepFirstError(sys->CalculGridLimitation(L));
-  if (sys != nullptr && sys->UsesPowerFactor() && sys->UsesMonthlyPF()) {
+  if (fMonthlyPowerFactor) {
     const double p = std::max(V.H(viEOutInv) - V.H(viEGrdLim), 0.0);
     const double tanPhi = TSysteme::GetTanPhi(sys->CosPhi(date.Month), 1);
     V.SetH(viEReGrid, p * tanPhi);

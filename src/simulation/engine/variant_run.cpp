@@ -16,6 +16,7 @@
 #include "project/array_operation/sub_array_fill.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_plot.h"
@@ -264,6 +265,7 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
   }
   rec = FillSubArrays();
   if (rec.HasErrorOrWarning()) return rec;
+  fMonthlyPowerFactor = O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF();
   if (fSteps.Init != nullptr) rec = fSteps.Init(*this);
   if (O.Plots != nullptr && rec.HasNoFatalError()) {
     const TSimulPlotContext ctx = PlotContext();

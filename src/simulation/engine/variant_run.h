@@ -250,6 +250,8 @@ class TVariantRun : public TSimulVariant {
   double fKTh = 20, fKThVent = 0, fSoiling = 0;
   std::array<double, 13> fSoilingM{};
   bool fMonthlySoiling = false;
+  // The system books reactive energy by its monthly power factors: a property of the run, not of the hour.
+  bool fMonthlyPowerFactor = false;
 };
 
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 // current to 1e-12), and the mended reverse side and fallback paths.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/test_modules.h"
 #include "util/math/profile.h"
+#include "util/math/solvers.h"
 
 namespace tarvik {
 namespace {
@@ -129,6 +131,58 @@ TEST_F(PVModelTest, MaximumPowerPointCurrentIsTheRootAtItsVoltage) {
     }
     const double pRef = pw(0.5 * (a + b));
     EXPECT_NEAR(mpp.P, pRef, 2e-4 * pRef) << "G=" << c.G << " T=" << c.T;
+  }
+}
+
+// The maximum power point's rule, written out here on the single-point forms: ten power samples from 0.65 Voc in
+// steps of 0.025 Voc, the parabola through the highest and its neighbours, the window moved by six steps while
+// the parabola's top is within 1e-5 W of an end sample. The search computes only the samples it needs: it must
+// give this rule's point (to the Newton accuracy of its samples and of its current, 1e-8 of the power) on both
+// sides of the expected sample, with the wiring's resistance, near the threshold irradiance and below it.
+TEST_F(PVModelTest, MaximumPowerPointFollowsTheTenSampleRule) {
+  auto rule = [&](const TPVModule& mod, double g, double t, double rs) {
+    const double voc = mod.CaractV(g, t, 0, 1, 1e-6);
+    const double dv = 0.025 * voc;
+    double v0 = 0.65 * voc, vMax = 0;
+    std::array<double, 10> p{};
+    for (int window = 0; window < 10; ++window) {
+      for (size_t k = 0; k < 10; ++k) {
+        const double v = v0 + static_cast<double>(k) * dv;
+        p[k] = v * mod.CaractIRs(g, t, v, 1, 1e-12, rs);
+      }
+      const double pm = MaxParabolic(p, v0, dv, 10, vMax);
+      if (std::abs(pm - p[0]) < 1e-5)
+        v0 -= 6 * dv;
+      else if (std::abs(pm - p[9]) < 1e-5)
+        v0 += 6 * dv;
+      else
+        break;
+    }
+    return std::pair{vMax, vMax * mod.CaractIRs(g, t, vMax, 1, 1e-12, rs)};
+  };
+  for (const double rs : {0.0, 0.4, 2.5}) {
+    for (const double g : {1400.0, 1000.0, 640.0, 210.0, 40.0, 7.0, 2.0, 0.02}) {
+      for (const double t : {-20.0, 25.0, 70.0}) {
+        const auto [v, pw] = rule(m, g, t, rs);
+        const TPVModule::TMppPoint mpp = m.MppPointRs(g, t, 1, 1e-5, rs);
+        EXPECT_NEAR(mpp.V, v, 1e-6 * v + 1e-9) << "Rs+=" << rs << " G=" << g << " T=" << t;
+        EXPECT_NEAR(mpp.P, pw, 1e-8 * pw + 1e-12) << "Rs+=" << rs << " G=" << g << " T=" << t;
+      }
+    }
+  }
+}
+
+// With the recombination term a thin-film module's current turns negative before the open circuit at very low
+// light: the power has a second, negative, local maximum high on the curve. The point found is the positive one.
+TEST_F(PVModelTest, RecombinationAtLowLightKeepsThePositiveMaximum) {
+  m.Technol = mtCdTe;
+  m.D2MuTau = 1.4;
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  ASSERT_TRUE(m.IsValidModel() && m.UsesRecombD2MuTau());
+  for (const double t : {71.2, 74.9, 78.6}) {
+    const TPVModule::TMppPoint mpp = m.MppPoint(0.01, t, 1, 1e-5);
+    EXPECT_GT(mpp.P, 0) << "T=" << t;
+    EXPECT_LT(mpp.V, 1.0) << "T=" << t;
   }
 }
 
