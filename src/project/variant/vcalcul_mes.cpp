@@ -56,6 +56,7 @@ bool DayBefore(const TDate& a, const TDate& b) {
 
 TVCalculMes::TVCalculMes(std::shared_ptr<TProjet> aProjet) : TVCalcul(std::move(aProjet)) {
   ObjPVType = pvVCalculMes;
+  Comment = NewObjName();
   if (Projet && !Projet->NomF.empty()) {
     const size_t dot = Projet->NomF.rfind('.');
     NomF = Projet->NomF.substr(0, dot) + ".CM0";

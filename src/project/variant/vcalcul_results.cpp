@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/array/main_array.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/system/grid_storage.h"
@@ -64,98 +65,19 @@ void TVCalcul::CreateDefaultVariables() {
   VarList->RebuildIndex();
 }
 
-void TVCalcul::SetContextVariables() {
-  const tSystemType s = GetSystemType();
-  const TFieldType f = GetFieldType();
-  const TVersion v = GetVersion();
-  auto set = [this](std::initializer_list<TVarIdent> ids, bool exist) {
-    for (TVarIdent id : ids) SetVariable(id, exist);
-  };
-  auto store = [this](TVarIdent id, tVarStore st) {
-    if (VarList) VarList->SetVarStore(id, st);
-  };
-  const bool tracker = f >= ftTrackHorizNSAxis && f <= ftTrackFrameEW;
-  set({viPlTilt, viPlAzim}, tracker);
-  set({viPhiAng}, f == ftUnlimTracking || f == ftTrackHorizNSAxis || f == ftTrackTiltedAxis || f == ftTrackFrameNS ||
-                      f == ftTrackFrameEW);
-  set({viPhiInFr}, f == ftTrackFrameNS || f == ftTrackFrameEW);
-  set({viSoilLss}, false);
-  if (Systeme) {
-    set({viEApGrid, viEReGrid}, Systeme->UsesPowerFactor());
-    const tVarStore pf = Systeme->UsesMonthlyPF() ? vsSimul : vsShow;
-    store(viEApGrid, pf);
-    store(viEReGrid, pf);
-  }
-  set({viGlobHrz, viHrzLoss, viHrzBLss, viHrzCLss, viHrzDLss, viHrzALss, viFHrzGl, viFHrzBm, viFHrzCrc, viFHrzDif,
-       viFHrzAlb},
-      v.IsNewerThan(3, 3, 9) && Horizon && Horizon->Horizon.IsDefined());
-  set({viGlobShd, viShdLoss, viShdBLss, viShdCLss, viShdDLss, viShdALss, viFShdGl, viFShdBm, viFShdCrc, viFShdDif,
-       viFShdAlb},
-      v.IsOlderThanOrEqualTo(3, 3, 9) || !ShdScene.IsEmpty() || f == ftUnlimTracking || f == ftSheds ||
-          f == ftSunShields);
-  set({viShdBLML}, false);
-  const TPlanCapteurs* pc = GetPlanCapteurs();
-  set({viShdElec}, pc != nullptr && pc->UsesShedsElecShadings());
-  set({viUnavLss}, Systeme && Systeme->UnavTotDuration > 0.0375);
-  set({viEArrBal, viPmppShL, viPmppShd, viPmppGlE, viIVState}, false);
-  const bool sc = UsesSelfConsumption();
-  const bool gs = usesGridStorage();
-  const tGridStorageStrategy g = GetgsStrategy();
-  if (s == stGrid && Systeme) {
-    set({viAux_Lss}, Systeme->UsesAuxiliaries());
-    set({viEGrdLim}, Systeme->UsesPowerLimGridNoPeakShaving() && Systeme->LimGrSeparLoss);
-    set({viEUnused}, (Systeme->UsesPowerLimGridNoPeakShaving() && !Systeme->isPMaxGridAppPower()) ||
-                         (sc && !gs && Systeme->IsNoGridInjection()) ||
-                         (gs && g == gsSelfConsumption && Systeme->IsNoGridInjection()) ||
-                         (gs && (g == gsPeakShaving || g == gsWeakGrid)));
-  }
-  if (s == stGrid && sc && !gs) {
-    set({viE_Avail, viE_User, viEFrGrid, viE_Solar, viSolFrac}, true);
-    if (Systeme && Systeme->IsNoGridInjection()) set({viEUnused}, true);
-    store(viE_Avail, vsSimul);
-  }
-  if (s == stGrid && gs) {
-    set({viE_Avail, viEDirUse, viEBatCh, viEBatDis, viESOCBal, viEBatLss, viEAvailB, viChargON, viDischON, viCapaEff,
-         viSOCmean, viSOC_Beg, viSOC_End, viCL_Chrg, viCL_InvB, viSOWCycl, viSOWStat, viU_Batt},
-        true);
-    set({viE_User, viEFrGrid, viE_Solar, viSolFrac}, sc);
-    set({viCL_Over}, g == gsPeakShaving);
-    set({viT_LOL}, g == gsSelfConsumption || g == gsWeakGrid);
-    set({viE_Miss}, g == gsWeakGrid);
-    if (g == gsWeakGrid) store(viE_Miss, vsSimul);
-    store(viE_Avail, vsSimul);
-  }
-  if (VarList) {
-    if (TVarSimul* sf = VarList->VarSimulByIdent(viSolFrac)) {
-      sf->VarAssoc1 = viE_User;
-      sf->VarAssoc2 = viE_Solar;
-    }
-    if (TVarSimul* av = VarList->VarSimulByIdent(viE_Avail); av != nullptr && s == stGrid) av->VarAssoc1 = viE_Grid;
-  }
-  if (s == stDCGrid && v.IsNewerThan(3, 3, 9)) {
-    const bool needs = UserNeeds && UserNeeds->LoadType != ltUnlimited;
-    set({viE_Load, viESupply, viE_Miss, viEUnused}, needs);
-    if (needs) store(viMPPLoss, vsSimul);
-  }
-  if ((s == stBattery || s == stPumping) && Systeme)
-    set({viBkUp_ON, viI_BkUp, viE_BkUp, viFuelBU}, Systeme->UsesBackUp());
-  store(viBeamEff, vsSimul);
-  store(viDiffEff, vsSimul);
-  store(viAlb_Eff, vsSimul);
-  set({viTotInstCost, viModuleCost, viInverterCost, viBatteryCost, viOwnFunds, viTotLoan, viAvgOpCost_yr, viLCOE,
-       viNPV, viIRR, viPaybackPeriod, viROI},
-      true);
-}
-
 void TVCalcul::SetContextMonthTables(bool aDefault) {
   const tGridStorageStrategy g = GetgsStrategy();
   const bool sc = UsesSelfConsumption();
   const bool ni = Systeme && Systeme->IsNoGridInjection();
+  // A concentrating array collects the beam only: its tables show the beam and the focusing losses.
+  const bool conc = fMainArray && fMainArray->IsConcentrating();
   for (int i = 1; i <= 21; ++i) {
     TMonthTable& t = MonthTables[static_cast<size_t>(i)];
     t = TMonthTable(static_cast<tMonthTableIdent>(i));
     t.SetValues("");
-    if (i == mtG_Balances) {
+    if (i == mtG_Balances && conc) {
+      t.SetValues("GlobHor;  T_Amb; BeamInc; GlobEff; EArray;  E_Grid; EffArrB; EffSysB");
+    } else if (i == mtG_Balances) {
       t.SetColumn(6, viEArray);
       t.SetColumn(7, sc ? viE_User : viE_Grid);
       TVarIdent c8 = viPR;
@@ -178,6 +100,9 @@ void TVCalcul::SetContextMonthTables(bool aDefault) {
       t.VarMonth[8] = c9;
       t.VarMonth[9] = (g == gsNoStorage || g == gsSelfConsumption) ? viEFrGrid : (g == gsWeakGrid ? viE_Miss : viNone);
     }
+    if (i == mtGDBP_EffectiveEnergy && conc) t.SetValues("GlobInc; DifLoss; BeamInc; HrzBLss; ShdBLss; FocLoss; GlobEff;");
+    if (i == mtGDBP_OpticalFactors && conc)
+      t.SetValues("GlobHor; FTransp; GlobInc; FHrzBm; FShdBm; FDifLss; FFocLss; GlobEff");
     if (!aDefault && i >= 1 && i <= 4) {
       int col = 7;
       for (TVarIdent c : {TableCol_7, TableCol_8, TableCol_9, TableCol_10})
