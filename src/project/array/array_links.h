@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "site/orient_params.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 #include "util/tags/tagged_object.h"
@@ -164,6 +165,13 @@ class TAgeingModel {
 };
 
 // The array's bifacial model, as the array reads it. The model's area implements it beside its TObjPV base.
+// The rows of a 2D bifacial model (sheds, and trackers by the same geometry): its own copy of the orientation,
+// the system's pitch and width it was given, and the height of the rows above the ground (m).
+struct TBiFacialShedModel {
+  TOrientParams fOrient;
+  double ShedPitchSyst = 0, ShedWidthSyst = 0, HeightGr = 0;
+};
+
 class TBifacialModel {
  public:
   virtual ~TBifacialModel() = default;
@@ -173,6 +181,14 @@ class TBifacialModel {
   virtual double BiFacialityFactor() const = 0;
   // The model's own check, with the checks' options and starting code.
   virtual tErrorRec VerifBiFacial(tErrOptions aOptions, TErrorCode aErrCodeBeg) const = 0;
+  // The rows the 2D models (bmSheds2D, bmTrackers2D) keep for themselves, when the model owns them; the variant
+  // keeps them consistent with its own geometry.
+  virtual TBiFacialShedModel* ShedModel() { return nullptr; }
+  // Yearly ground albedo under the rows.
+  virtual double GetGroundAlbedoYear() const { return 0.0; }
+  virtual void SetGroundAlbedoYear(double /*aGroundAlbedo*/) {}
+  // The ground albedo is given month by month (no yearly value to set).
+  virtual bool UsesAlbedoMonth() const { return false; }
 };
 
 }  // namespace tarvik

@@ -20,6 +20,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "project/array/array_links.h"
+#include "project/variant/carbon_balance_info.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system_links.h"
 #include "util/tags/opaque_block.h"
@@ -106,7 +107,7 @@ class TVCalculLinks : public TObjPV,
   virtual const TArrayContext* LinkMainArray() const = 0;
 };
 
-class TVCalcul : public TVCalculLinks {
+class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
  public:
   // The variant of a project; without one, of the open project (an empty one is opened when there is none).
   explicit TVCalcul(std::shared_ptr<TProjet> aProjet = nullptr);
@@ -219,7 +220,10 @@ class TVCalcul : public TVCalculLinks {
   bool IsPeakShaving() const;
   tGridStorageStrategy GetgsStrategy() const;
   tGridStorageStrategy GridStorageStrategy() const override { return GetgsStrategy(); }
-  bool HasTracking() const;
+  bool HasTracking() const override;
+  // Tracking whose shading the near-shading scene computes (linear or by module strings): false until this
+  // program reads the scene.
+  bool IsTrackingShd() const;
   bool HasBackTracking() const;
   bool IsBackTracking() const;
   // The computed kind (the scene's rules apply once the scene is read by this program; until then a variant with
@@ -227,7 +231,14 @@ class TVCalcul : public TVCalculLinks {
   TSystemKind GetSystemKind() const;
   static std::string SystemKindLibStr(TSystemKind aSystemKind);
   // Yearly production of the carbon balance (unit aUnit), renormalised to a full year.
-  double YearlySystemProduction(tUnitIdent aUnit) const;
+  double YearlySystemProduction(tUnitIdent aUnit) const override;
+  // The array's bifacial model; none when the array holds none that this program reads.
+  TBifacialModel* Bifacial() const;
+  // Quick yearly estimate of the sub-arrays' production before any simulation (kWh): from the project site's
+  // monthly values transposed onto the plane (horizon, rows' mutual shading and IAM included). aModeR 1: the
+  // effective irradiation of the plane (kWh/m2); 2: the array's DC energy; 3: the system's output. ANoSsChamp 0:
+  // the sum over the sub-arrays. Selects the sub-array asked (the selection stays).
+  double PreCalculProduction(int aModeR, int ANoSsChamp);
 
   // ---- Input checks ----
   // The checks before a run: the first error, else the last warning kept.
@@ -268,6 +279,24 @@ class TVCalcul : public TVCalculLinks {
   double GetMaxEnergykWh() const;
   tUnitIdent SuggestedEnergyUnits() const;
   double GetBifacialPR() const;
+  // The carbon balance's view of the array and site (0 or empty without array or site).
+  double GetPNomPV() const override;
+  double GetPNomInvAC() const override;
+  int32_t GetNModules() const override;
+  int32_t GetNInverters() const override;
+  double GetModulesArea() const override;
+  std::string GetSiteCountry() const override;
+  // Tables of the scene's tracker fields when the array tracks; 0 until this program reads the scene.
+  int32_t GetNTrackers() const override;
+  double GetModulesWeight() const override;
+  // Power-weighted mean cell dimension of the array's modules (m; 0 when none is known).
+  double GetCellWidth() const override;
+  // The scene the report and the system summary read: the one an editor set for the time of its edit, else the
+  // variant's own (none when the variant has no scene).
+  const TOpaqueBlock* GetCurrentShdScene() const;
+  void SetCurrentShdScene(const TOpaqueBlock* aShdScene) { fCurrentShdScene = aShdScene; }
+  // The comment of the variant's project file ("<name>.prj" beside the variant); empty when it cannot be read.
+  std::string GetProjectComment() const;
   // Yearly results of the last run; percentages and ratios are 0 below 0.01 kWh or m3 (0.1 kWh of pump energy).
   double GetSpecificProd() const;  // kWh/kWp over the period; 0 without nominal power
   double GetEArrMPP(tUnitIdent aUnits) const;
@@ -318,6 +347,19 @@ class TVCalcul : public TVCalculLinks {
   tErrorRec SetTiltKeepLimitAngle(double aTilt);
   double GetTrackingParameter(tParIdent ParIdent) const;
   tErrorRec SetTrackingParameterReal(tParIdent ParIdent, double aValue);
+  tErrorRec SetTrackingParameter(const TParSimul& aParSimul);
+  // The first orientation group of the variant and its orientation (none when the list is empty).
+  const TOrientGroup* GetFirstOrientGroup() const;
+  const TOrientParams* GetFirstOrientParams() const;
+  // aOption bit 1: the ground the rows occupy (m2). Bit 4 always: a value from the rows' pitch, not from the
+  // real ground of the scene.
+  RealI GetGroundArea(int aOption) const;
+  tErrorRec SetShedLength(double aLength);
+  // Height of the rows above the ground and yearly ground albedo of the bifacial model (0 without one).
+  void SetHeight(double aHeight);
+  double GetHeightBiFi() const;
+  void SetGroundAlbedoYear(double aGroundAlbedo);
+  double GetGroundAlbedoYear() const;
 
   // ---- Batch parameters ----
   tErrorRec GetParSimul(TParSimul* aParSimul) const override;
@@ -430,6 +472,8 @@ class TVCalcul : public TVCalculLinks {
   TUnknownTags UnknownTags;
 
   std::array<tErrorRec, kVEStatusCount> VEStatus{};
+  // Not owned: a scene that stands for ShdScene while an editor works on a copy of it.
+  const TOpaqueBlock* fCurrentShdScene = nullptr;
 
   // ---- Plain fields ----
   int32_t NoVCalcul = -1;

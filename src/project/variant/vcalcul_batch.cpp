@@ -9,6 +9,7 @@
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
+#include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
@@ -111,6 +112,11 @@ tErrorRec TVCalcul::GetParSimul(TParSimul* aParSimul) const {
     case piNTrackers:
       if (pc != nullptr && f == ftUnlimTracking) (void)p.SetValue(TValue(static_cast<int32_t>(pc->NSheds)));
       break;
+    case piTrackBacktr:
+      if (pc != nullptr && f == ftUnlimTracking) (void)p.SetValue(TValue(pc->IsBacktracking()));
+      break;
+    case piHeight: setReal(GetHeightBiFi()); break;
+    case piGroundAlbedo: setReal(GetGroundAlbedoYear() * 100.0); break;
     default: break;
   }
   if (Systeme) return Systeme->GetParSimul(p);
@@ -157,10 +163,19 @@ tErrorRec TVCalcul::SetParSimul(TParSimul& aParSimul) {
     case piTrackAzimMin:
     case piTrackAzimMax:
     case piTrackPhiMin:
-    case piTrackPhiMax: return SetTrackingParameterReal(p.ParIdent, real);
+    case piTrackPhiMax:
     case piNTrackers:
-      if (pc != nullptr && f == ftUnlimTracking) pc->NSheds = static_cast<int16_t>(std::clamp<int32_t>(p.ValueInt, 0, 32767));
-      return {};
+    case piTrackPitchNS:
+    case piTrackShiftEW:
+    case piTrackBacktr: return SetTrackingParameter(p);
+    case piTrackPitchEW:
+    case piSheds3DPitch: return SetPitch(real);
+    case piSheds3DWidth: return SetWidth(real, false);
+    case piSheds3DLength: return SetShedLength(real);
+    case piShed3DTilt_AngLim: return SetTiltKeepLimitAngle(real);
+    case piShed3DAngLim_Tilt: return SetLimitAngleKeepTilt(real);
+    case piHeight: SetHeight(real); return {};
+    case piGroundAlbedo: SetGroundAlbedoYear(real / 100.0); return {};
     case piNBattParall:
     case piUnivBattVolt:
     case piUnivBattCapa:
@@ -339,6 +354,20 @@ bool TVCalcul::IsPertinent(tParIdent aParIdent) const {
     case piTrackPhiMin:
     case piTrackPhiMax:
     case piTrackBacktr: return HasTrackingParameter(aParIdent);
+    case piHeight:
+    case piGroundAlbedo: {
+      const TBifacialModel* m = fMainArray && fMainArray->UsesBiFacial() ? Bifacial() : nullptr;
+      return m != nullptr && (aParIdent == piHeight || !m->UsesAlbedoMonth());
+    }
+    // The scene's own rows: none is read by this program yet.
+    case piNSheds3D:
+    case piSheds3DPitch:
+    case piSheds3DWidth:
+    case piSheds3DLength:
+    case piShed3DTilt_AngLim:
+    case piShed3DAngLim_Tilt:
+    case piShed3DAngLim:
+    case piShed3DGCR: return false;
     default:
       // The economic parameters are set by the economic evaluation, not here.
       return aParIdent < piEco;

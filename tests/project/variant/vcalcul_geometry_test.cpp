@@ -1,0 +1,255 @@
+// The variant's rows geometry kept the same in its bifacial model, its ground area, tracking parameters, and what
+// it tells the carbon balance and the report, against hand figures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "base/objects/commercial.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/project/project.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/variables/par_simul.h"
+#include "site/geo_site.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+std::unique_ptr<TVCalcul> NewVariant() { return std::make_unique<TVCalcul>(std::make_shared<TProjet>(false)); }
+TPlanCapteurs& Plane(TVCalcul& v) { return *v.fLegacyEnIncidente->PlanCapteurs; }
+
+// A bifacial model of the array, of a chosen kind, owning its rows.
+class FakeBifacial : public TObjPV, public TBifacialModel {
+ public:
+  explicit FakeBifacial(tBifacialModelKind aKind) : TObjPV(pvBiFacial, nullptr), Kind(aKind) {
+    Rows.fOrient.SetFieldType(ftSheds);
+  }
+  tBifacialModelKind BifacialModelKind() const override { return Kind; }
+  double BiFacialityFactor() const override { return 0.7; }
+  tErrorRec VerifBiFacial(tErrOptions, TErrorCode) const override { return {}; }
+  TBiFacialShedModel* ShedModel() override { return &Rows; }
+  double GetGroundAlbedoYear() const override { return Albedo; }
+  void SetGroundAlbedoYear(double a) override { Albedo = a; }
+  tBifacialModelKind Kind;
+  TBiFacialShedModel Rows;
+  double Albedo = 0.2;
+};
+
+FakeBifacial& AddBifacial(TVCalcul& v, tBifacialModelKind aKind) {
+  auto model = std::make_unique<FakeBifacial>(aKind);
+  FakeBifacial& ref = *model;
+  v.MainArray()->BiFacial = std::move(model);
+  v.MainArray()->SetCalculBit(ma_bits::kBiFacial, true);
+  return ref;
+}
+
+// 15 modules of 2.0 x 1.0 m and 400 W.
+void AddModules(TSubArray& sa) {
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->PNom = 400;
+  sa.PVModule->LongApp = 2.0;
+  sa.PVModule->LargApp = 1.0;
+  sa.NModSerie = 15;
+  sa.NStringCh = 1;
+}
+
+TEST(VariantGeometry, BifacialShedModelFollowsTheRows) {
+  auto v = NewVariant();
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftSheds;
+  pc.LargCapt = 2.0;
+  pc.Pitch = 5.0;
+  FakeBifacial& bf = AddBifacial(*v, bmSheds2D);
+  bf.Rows.fOrient.CollectorWidth = 2.0;
+
+  v->SetTiltR(25 * kDeg);
+  v->SetAzimuth(-10 * kDeg);
+  EXPECT_DOUBLE_EQ(bf.Rows.fOrient.Tilt, 25 * kDeg);
+  EXPECT_DOUBLE_EQ(bf.Rows.fOrient.InstTilt, 25 * kDeg);
+  EXPECT_DOUBLE_EQ(bf.Rows.fOrient.InstAzim, -10 * kDeg);
+  EXPECT_TRUE(v->SetPitch(6.0).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(pc.Pitch, 6.0);
+  EXPECT_DOUBLE_EQ(bf.Rows.ShedPitchSyst, 6.0);
+  EXPECT_DOUBLE_EQ(bf.Rows.fOrient.Pitch, 6.0);
+  // 40 % of ground cover on rows 2 m wide: 5 m apart, in the plane and in the model.
+  v->SetGCR(40);
+  EXPECT_DOUBLE_EQ(pc.Pitch, 5.0);
+  EXPECT_DOUBLE_EQ(bf.Rows.ShedPitchSyst, 5.0);
+  EXPECT_TRUE(v->SetWidth(2.5, false).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(bf.Rows.ShedWidthSyst, 2.5);
+
+  v->SetHeight(1.2);
+  EXPECT_DOUBLE_EQ(v->GetHeightBiFi(), 1.2);
+  v->SetGroundAlbedoYear(0.3);
+  EXPECT_DOUBLE_EQ(v->GetGroundAlbedoYear(), 0.3);
+  // Batch parameters: the height in m, the albedo in %.
+  TParSimul albedo(piGroundAlbedo);
+  albedo.SetDefinitions();
+  albedo.ValueReal = 25;
+  EXPECT_TRUE(v->IsPertinent(piGroundAlbedo));
+  EXPECT_TRUE(v->SetParSimul(albedo).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(bf.Albedo, 0.25);
+  ASSERT_TRUE(v->GetParSimul(&albedo).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(albedo.ValueReal, 25.0);
+
+  // The tracker model keeps its height but no copy of the tilt; other kinds have no height.
+  bf.Kind = bmTrackers2D;
+  v->SetTiltR(35 * kDeg);
+  EXPECT_DOUBLE_EQ(bf.Rows.fOrient.Tilt, 25 * kDeg);
+  v->SetHeight(2.0);
+  EXPECT_DOUBLE_EQ(v->GetHeightBiFi(), 2.0);
+  bf.Kind = bmNotUsed;
+  EXPECT_EQ(v->GetHeightBiFi(), 0.0);
+  EXPECT_FALSE(v->IsPertinent(piHeight));
+
+  auto plain = NewVariant();
+  EXPECT_EQ(plain->Bifacial(), nullptr);
+  EXPECT_EQ(plain->GetHeightBiFi(), 0.0);
+  EXPECT_EQ(plain->GetGroundAlbedoYear(), 0.0);
+  EXPECT_FALSE(plain->IsPertinent(piHeight));
+}
+
+TEST(VariantGeometry, GroundAreaOfTheRows) {
+  auto v = NewVariant();
+  AddModules(*v->MainArray()->SubArray(1));  // 30 m2 of modules
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftSheds;
+  pc.LargCapt = 2.0;
+  pc.Pitch = 5.0;
+  // 30 m2 in rows 2 m wide make 15 m of rows, 5 m apart: 75 m2 of ground; a ratio of 30 / 75 = 0.4.
+  const RealI ground = v->GetGroundArea(2);
+  EXPECT_DOUBLE_EQ(ground.R, 75.0);
+  EXPECT_EQ(ground.I, 1 << 4);
+  EXPECT_DOUBLE_EQ(v->GetGroundArea(1).R, 75.0);
+  EXPECT_DOUBLE_EQ(v->GetGCR(2).R, 0.4);  // the rows' own ratio comes first
+
+  ResetCancelledWarnings();
+  const RealI none = v->GetGroundArea(0);
+  EXPECT_TRUE(std::isnan(none.R));
+  EXPECT_EQ(none.I, 1 << 4);
+
+  // A fixed plane has no rows: no ground, the ratios by ground or by the scene's rows stay undefined.
+  pc.FieldType = ftFixedPlane;
+  EXPECT_EQ(v->GetGroundArea(2).R, 0.0);
+  for (int option : {2, 4, 8}) {
+    const RealI gcr = v->GetGCR(option);
+    EXPECT_TRUE(std::isnan(gcr.R)) << option;
+    EXPECT_NE(gcr.I & (1 << 4), 0) << option;
+  }
+  EXPECT_TRUE(v->SetShedLength(10.0).HasNoErrorOrWarning());
+}
+
+TEST(VariantGeometry, TrackingParametersOfUnlimitedTrackers) {
+  auto v = NewVariant();
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftUnlimTracking;
+  pc.Pitch = 5.0;
+  struct Case {
+    tParIdent Id;
+    int Int;
+    bool Bool;
+    double Real;
+  } const cases[] = {{piNTrackers, 12, false, 0}, {piTrackBacktr, 0, true, 0}, {piTrackPitchEW, 0, false, 6.5}};
+  for (const Case& c : cases) {
+    TParSimul p(c.Id);
+    p.SetDefinitions();
+    p.ValueInt = c.Int;
+    p.ValueBool = c.Bool;
+    p.ValueReal = c.Real;
+    EXPECT_TRUE(v->SetParSimul(p).HasNoErrorOrWarning()) << ParIdentToStr(c.Id);
+  }
+  EXPECT_EQ(pc.NSheds, 12);
+  EXPECT_TRUE(pc.IsBacktracking());
+  EXPECT_DOUBLE_EQ(pc.Pitch, 6.5);
+  TParSimul bt(piTrackBacktr);
+  bt.SetDefinitions();
+  ASSERT_TRUE(v->GetParSimul(&bt).HasNoErrorOrWarning());
+  EXPECT_TRUE(bt.ValueBool);
+  bt.ValueBool = false;
+  EXPECT_TRUE(v->SetTrackingParameter(bt).HasNoErrorOrWarning());
+  EXPECT_FALSE(pc.IsBacktracking());
+
+  // A tracker count below zero is none; the rows placement of the scene changes nothing here.
+  TParSimul n(piNTrackers);
+  n.ValueInt = -3;
+  EXPECT_TRUE(v->SetTrackingParameter(n).HasNoErrorOrWarning());
+  EXPECT_EQ(pc.NSheds, 0);
+  TParSimul shift(piTrackShiftEW);
+  shift.ValueReal = 3.0;
+  EXPECT_TRUE(v->SetTrackingParameter(shift).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(pc.Pitch, 6.5);
+  // The scene's own rows are no parameter while the scene is not read.
+  EXPECT_FALSE(v->IsPertinent(piSheds3DPitch));
+  EXPECT_FALSE(v->IsPertinent(piNSheds3D));
+}
+
+TEST(VariantGeometry, FirstOrientationGroup) {
+  auto v = NewVariant();
+  v->Orientations.clear();
+  EXPECT_EQ(v->GetFirstOrientGroup(), nullptr);
+  EXPECT_EQ(v->GetFirstOrientParams(), nullptr);
+  TOrientGroup g;
+  g.Params.Tilt = 20 * kDeg;
+  v->Orientations.push_back(g);
+  v->Orientations.push_back(TOrientGroup{});
+  ASSERT_NE(v->GetFirstOrientParams(), nullptr);
+  EXPECT_DOUBLE_EQ(v->GetFirstOrientParams()->Tilt, 20 * kDeg);
+}
+
+TEST(VariantInfo, CarbonBalanceReadsTheArrayAndSite) {
+  auto v = NewVariant();
+  const ICarbonBalanceVCalculInfo& info = *v;
+  EXPECT_EQ(info.GetPNomPV(), 0.0);
+  EXPECT_EQ(v->GetCellWidth(), 0.0);
+  AddModules(*v->MainArray()->SubArray(1));
+  v->MainArray()->SubArray(1)->PVModule->Commercial = std::make_unique<TCommercial>();
+  v->MainArray()->SubArray(1)->PVModule->Commercial->Weight = 22.0;
+  v->SiteSimul->Country = "USA";
+  EXPECT_DOUBLE_EQ(info.GetPNomPV(), 6.0);
+  EXPECT_EQ(info.GetNModules(), 15);
+  EXPECT_DOUBLE_EQ(info.GetModulesArea(), 30.0);
+  EXPECT_DOUBLE_EQ(info.GetModulesWeight(), 330.0);
+  EXPECT_EQ(info.GetSiteCountry(), "USA");
+  EXPECT_FALSE(info.HasTracking());
+  Plane(*v).FieldType = ftUnlimTracking;
+  EXPECT_TRUE(info.HasTracking());
+  EXPECT_EQ(info.GetNTrackers(), 0) << "trackers are counted on the scene's fields";
+}
+
+TEST(VariantInfo, CurrentSceneAndProjectComment) {
+  auto v = NewVariant();
+  EXPECT_EQ(v->GetCurrentShdScene(), nullptr);
+  v->ShdScene = TOpaqueBlock::Create("PVObject_ShdScene", "pvShdScene", 0);
+  EXPECT_EQ(v->GetCurrentShdScene(), &v->ShdScene);
+  TOpaqueBlock edited = v->ShdScene;
+  v->SetCurrentShdScene(&edited);
+  EXPECT_EQ(v->GetCurrentShdScene(), &edited);
+  v->SetCurrentShdScene(nullptr);
+  EXPECT_EQ(v->GetCurrentShdScene(), &v->ShdScene);
+
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvik_vcalcul_comment";
+  std::filesystem::create_directories(dir);
+  {
+    TProjet prj(false);
+    prj.Comment = "Roof of the school";
+    TDOSStr out((dir / "School.PRJ").string(), dosCreate);
+    prj.Write(out);
+  }
+  v->CheminS = dir.string() + "/";
+  v->NomF = "School.VC2";
+  EXPECT_EQ(v->GetProjectComment(), "Roof of the school");
+  std::filesystem::remove(dir / "School.PRJ");
+  EXPECT_EQ(v->GetProjectComment(), "");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,102 @@
+// The variant's system kind and its label, and the yearly figures read from a run's totals (renormalised to a
+// year, the carbon balance's production, the bifacial performance ratio), against hand figures.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "project/needs/user_needs.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+namespace {
+
+std::unique_ptr<TVCalcul> NewVariant() { return std::make_unique<TVCalcul>(std::make_shared<TProjet>(false)); }
+
+// The total over the run (value 14) of a variable, in its stored unit (MJ for energies, hours for viTMeas).
+void SetTotal(TVCalcul& v, TVarIdent aId, double aTotal) {
+  TVarSimul* var = v.VarList->Contains(aId) ? v.VarList->VarSimulByIdent(aId)
+                                            : v.VarList->CreateAndAddVarSimul(aId, vaMonth, vsShow, smSingle);
+  var->VarAcc = vaMonth;
+  var->VarStore = vsSimul;
+  var->ValMonth.assign(14, 0.0);
+  var->NValMonth = 12;
+  var->SetValMonth(14, aTotal);
+}
+
+TEST(VariantKind, FromTheSystemAndThePlane) {
+  auto v = NewVariant();
+  TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+  struct Case {
+    tSystemType System;
+    TFieldType Field;
+    bool Backtracking;
+    TSystemKind Expected;
+  } const cases[] = {
+      {stBattery, ftSheds, false, skStandAlone},  // whatever the orientation
+      {stPumping, ftUnlimTracking, false, skPumping},
+      {stDCGrid, ftFixedPlane, false, skDCGrid},
+      {stGrid, ftSheds, false, skUnlimSheds},
+      {stGrid, ftSunShields, false, skUnlimSunShields},
+      {stGrid, ftSeasonalTilt, false, skSeasonalTilt},
+      {stGrid, ftUnlimTracking, false, skUnlimTracking},
+      {stGrid, ftUnlimTracking, true, skUnlimTrackingBT},
+      {stGrid, ftFixedPlane, false, skNoShadings},  // no scene
+  };
+  for (const Case& c : cases) {
+    v->Systeme->SystemType = c.System;
+    pc.FieldType = c.Field;
+    pc.Calcul = c.Backtracking ? (pc.Calcul | kPCBacktracking) : (pc.Calcul & ~kPCBacktracking);
+    EXPECT_EQ(v->GetSystemKind(), c.Expected) << static_cast<int>(c.Field);
+  }
+  EXPECT_EQ(TVCalcul::SystemKindLibStr(skCustom), "");
+  EXPECT_EQ(TVCalcul::SystemKindLibStr(skNone), "");
+  EXPECT_EQ(TVCalcul::SystemKindLibStr(skLast), "");
+  EXPECT_FALSE(TVCalcul::SystemKindLibStr(skPumping).empty());
+}
+
+TEST(VariantResults, YearlyFiguresRenormalisedToAYear) {
+  // 1000 kWh to the grid, 1500 kWh available and 900 kWh useful over the hours simulated.
+  struct Case {
+    double Hours, Factor;
+  } const cases[] = {{4380, 2.0}, {8750, 1.0}, {8760, 1.0}, {8749, 8760.0 / 8749}};
+  for (const Case& c : cases) {
+    auto v = NewVariant();
+    v->Systeme->SystemType = stGrid;
+    SetTotal(*v, viTMeas, c.Hours);
+    SetTotal(*v, viE_Grid, 1000 * 3.6);
+    SetTotal(*v, viE_Avail, 1500 * 3.6);
+    SetTotal(*v, viEUseful, 900 * 3.6);
+    EXPECT_NEAR(v->YearlySystemProduction(uikWh), 1000 * c.Factor, 1e-6) << c.Hours;
+    EXPECT_NEAR(v->GetUsefulEnergy(uikWh, true), 900 * c.Factor, 1e-6) << c.Hours;
+    EXPECT_NEAR(v->GetUsefulEnergy(uikWh, false), 900, 1e-6);
+    // With self-consumption the system's production is what the array makes available.
+    v->SetBit(kVCBitSelfConsumption, true);
+    v->UserNeeds->LoadType = ltConstant;
+    EXPECT_NEAR(v->YearlySystemProduction(uikWh), 1500 * c.Factor, 1e-6);
+    v->Systeme->SystemType = stPumping;
+    EXPECT_EQ(v->YearlySystemProduction(uikWh), 0.0);
+  }
+  auto none = NewVariant();
+  EXPECT_EQ(none->YearlySystemProduction(uikWh), 0.0) << "without simulated hours";
+}
+
+TEST(VariantResults, BifacialPerformanceRatio) {
+  // PR 0.80 with 100 kWh/m2 on the rear and 10 kWh/m2 of rear shading over 1000 kWh/m2 on the front:
+  // 0.80 / (110 / 1000 + 1) = 0.72072.
+  auto v = NewVariant();
+  SetTotal(*v, viPR, 0.80);
+  SetTotal(*v, viGlobInc, 1000);
+  SetTotal(*v, viGlobBak, 100);
+  SetTotal(*v, viBackShd, 10);
+  EXPECT_NEAR(v->GetBifacialPR(), 0.80 / 1.11, 1e-9);
+  SetTotal(*v, viGlobInc, 0);
+  EXPECT_NEAR(v->GetBifacialPR(), 0.80, 1e-12);
+}
+
+}  // namespace
+}  // namespace tarvik
