@@ -252,6 +252,7 @@ double TVCalculMes::MeasuredHour(TVarIdent aVarIdent, int aNoVal) const {
 }
 
 bool TVCalculMes::Accepts(int aNoCompareMes, const TCompareMes& c, int aNoVal, int h) const {
+  TVarSimulList* sim = SimList();
   const int hL = static_cast<int>(std::lround(HLever));
   const int hC = static_cast<int>(std::lround(HCoucher));
   const TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
@@ -259,15 +260,15 @@ bool TVCalculMes::Accepts(int aNoCompareMes, const TCompareMes& c, int aNoVal, i
     if (((c.Conditions >> bit) & 1u) == 0) continue;
     bool reject = false;
     switch (bit) {
-      case 0: reject = VarList->GetValHSim(viGlobHor) < kDarkThreshold; break;
+      case 0: reject = sim->GetValHSim(viGlobHor) < kDarkThreshold; break;
       case 1: reject = measured != nullptr && measured->Contains(viGlobInc) && MeasuredHour(viGlobInc, aNoVal) < kDarkThreshold; break;
-      case 2: reject = VarList->GetValHSim(viGlobInc) < kDarkThreshold; break;
+      case 2: reject = sim->GetValHSim(viGlobInc) < kDarkThreshold; break;
       case 3: reject = h <= hL || h >= hC; break;
       case 4: reject = !(hL + 1 < h && h < hC - 1); break;
       case 5: reject = !(hL + 2 < h && h < hC - 2); break;
       case 6: reject = h <= 10 || h > 13; break;
       case 7: reject = h < 10 || h > 14; break;
-      case 11: reject = VarList->GetValHSim(viArrayON) < 0.99; break;
+      case 11: reject = sim->GetValHSim(viArrayON) < 0.99; break;
       case 23: reject = ElimCondSpeciale(aNoCompareMes); break;
       default: {
         if (bit >= 25 && bit <= 29) {
@@ -276,7 +277,7 @@ bool TVCalculMes::Accepts(int aNoCompareMes, const TCompareMes& c, int aNoVal, i
           const TVarSimul* flags = measured != nullptr ? measured->VarSimulByIdent(viFlags) : nullptr;
           int m = 0;
           if (flags != nullptr) {
-            const int noVal2 = PeriodDiff(VarList->DateSim, VarList->DateBeg, c.VarAccC) + 1;
+            const int noVal2 = PeriodDiff(sim->DateSim, sim->DateBeg, c.VarAccC) + 1;
             m = c.VarAccC == vaHour || c.VarAccC == vaDay ? flags->GetFlags(noVal2, 2, c.VarAccC) : 0;
           }
           reject = ((m >> (bit - 25)) & 1) != 0;
@@ -290,10 +291,11 @@ bool TVCalculMes::Accepts(int aNoCompareMes, const TCompareMes& c, int aNoVal, i
 }
 
 void TVCalculMes::CompareMesAccum() {
-  if (!VarList) return;
-  const TDate d = VarList->DateSim;
+  TVarSimulList* sim = SimList();
+  if (sim == nullptr) return;
+  const TDate d = sim->DateSim;
   CompareMesMoyennes();
-  const int noVal = TDateHourDiff(d, VarList->DateBeg) + 1;
+  const int noVal = TDateHourDiff(d, sim->DateBeg) + 1;
   for (int no = 1; no <= static_cast<int>(CompareMesList.size()); ++no) {
     TCompareMes* c = CompareMes(no);
     if (c == nullptr) continue;
@@ -308,12 +310,13 @@ void TVCalculMes::CompareMesAccum() {
     const TVarIdent s = SimulatedCounterpart(c->VarIdentC);
     const size_t last = static_cast<size_t>(c->NValeurs - 1);
     c->ValMes[last] += MeasuredHour(c->VarIdentC, noVal) * (s == viE_Grid ? 1000.0 : 1.0);
-    c->ValSimul[last] += VarList->Contains(s) ? VarList->GetValHSim(s) : 0.0;
+    c->ValSimul[last] += sim->Contains(s) ? sim->GetValHSim(s) : 0.0;
   }
 }
 
 void TVCalculMes::CompareMesMoyennes() {
-  const TDate d = VarList ? VarList->DateSim : kDefaultDate;
+  const TVarSimulList* sim = SimList();
+  const TDate d = sim != nullptr ? sim->DateSim : kDefaultDate;
   for (auto& o : CompareMesList) {
     auto* c = dynamic_cast<TCompareMes*>(o.get());
     if (c == nullptr || c->NValeurs <= 0 || c->NValAcc <= 0) continue;
@@ -331,6 +334,24 @@ void TVCalculMes::CompareMesMoyennes() {
     }
     c->NValAcc = 0;
   }
+}
+
+void TVCalculMes::CompareMesRunStart(TVarSimulList& aRunList) {
+  fRunList = &aRunList;
+  VerifCompareMes();
+  DefaultCompareMes();
+  CompareMesInit();
+}
+
+void TVCalculMes::CompareMesRunHour(double aHLever, double aHCoucher) {
+  HLever = aHLever;
+  HCoucher = aHCoucher;
+  CompareMesAccum();
+}
+
+void TVCalculMes::CompareMesRunEnd(bool aSuccessful) {
+  if (aSuccessful) CompareMesMoyennes();
+  fRunList = nullptr;
 }
 
 bool RegisterVCalculMesClass() {

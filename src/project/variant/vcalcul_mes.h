@@ -42,6 +42,13 @@ class TVCalculMes : public TVCalcul {
   void CompareMesInit();
   void CompareMesAccum();
   void CompareMesMoyennes();
+  // A simulation run of the variant works on a variable list of its own: from the run's start to its end the
+  // comparisons read the hours of aRunList. The start checks the comparisons, adds the defaults and sizes the
+  // series; each hour (given the day's sunrise and sunset, legal hours) accumulates; the end of a successful run
+  // closes the last values.
+  void CompareMesRunStart(TVarSimulList& aRunList);
+  void CompareMesRunHour(double aHLever, double aHCoucher);
+  void CompareMesRunEnd(bool aSuccessful);
   void CompareMesClearData();
   void CompareMesClearAll() { CompareMesList.clear(); }
 
@@ -69,6 +76,9 @@ class TVCalculMes : public TVCalcul {
   void AddOwnTagsAfter(const std::string& aTagName, TTagList& aList, bool aReading) override;
 
  private:
+  // The simulated variables: those of the run under way, else the variant's.
+  TVarSimulList* SimList() const { return fRunList != nullptr ? fRunList : VarList.get(); }
+  TVarSimulList* fRunList = nullptr;
   bool Accepts(int aNoCompareMes, const TCompareMes& aCompare, int aNoVal, int aHour) const;
   double MeasuredHour(TVarIdent aVarIdent, int aNoVal) const;
   double SimulatedHour(TVarIdent aVarIdent, int aNoVal) const;

@@ -37,12 +37,14 @@ int FlagsPosition(const TVarSimul& aVar, TDate aDate, tVarAcc aVarAcc) {
 }  // namespace
 
 int TVCalculMes::CurrentHourNo() const {
-  if (!VarList) return 0;
-  return TDateHourDiff(VarList->DateSim, VarList->DateBeg) + 1;
+  const TVarSimulList* sim = SimList();
+  if (sim == nullptr) return 0;
+  return TDateHourDiff(sim->DateSim, sim->DateBeg) + 1;
 }
 
 double TVCalculMes::SimulatedHour(TVarIdent aVarIdent, int aNoVal) const {
-  const TVarSimul* var = VarList ? VarList->VarSimulByIdent(aVarIdent) : nullptr;
+  const TVarSimulList* sim = SimList();
+  const TVarSimul* var = sim != nullptr ? sim->VarSimulByIdent(aVarIdent) : nullptr;
   if (var == nullptr) return 0.0;
   // The hour's stored value when the variable keeps its hours, else the value of the hour being simulated.
   if (var->IsValHorSingleAssigned() && aNoVal >= 1 && aNoVal <= var->NValHor) return var->GetValHorSingle(aNoVal);

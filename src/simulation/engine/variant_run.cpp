@@ -17,6 +17,7 @@
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
+#include "project/variant/vcalcul_mes.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_plot.h"
@@ -273,6 +274,7 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
     O.Plots->SetDatesSimulPlot(O.DateDebS, O.DateFinS);
     O.Plots->SimulPlotInit(L, ctx, O.DateDebS, O.DateFinS, PlotVoltage());
   }
+  if (O.Measured != nullptr && rec.HasNoFatalError()) O.Measured->CompareMesRunStart(L);
   if (O.OutputDef != nullptr && O.OutputDef->UsesHourlyFile()) {
     fWriter = std::make_unique<TSimulFichWriter>(*O.OutputDef, L);
     rec.KeepFirstError(fWriter->Open(O.OutputHeader));
@@ -309,14 +311,16 @@ double TVariantRun::PlotVoltage() {
 }
 
 void TVariantRun::HourlyOutputs() {
-  if (O.Plots == nullptr) return;
-  if (const tErrorRec r = O.Plots->SimulPlotAccum(*O.VarList); r.HasErrorOrWarning()) fErrors.Add(r);
+  if (O.Plots != nullptr)
+    if (const tErrorRec r = O.Plots->SimulPlotAccum(*O.VarList); r.HasErrorOrWarning()) fErrors.Add(r);
+  if (O.Measured != nullptr) O.Measured->CompareMesRunHour(fSun->HSunrise, fSun->HSunset);
 }
 
 void TVariantRun::SetSimulationSuccessful() {
   if (O.Plots != nullptr) O.Plots->SimulPlotClose();
   if (fWriter && fWriter->IsOpen())
     if (const tErrorRec r = fWriter->Close(); r.HasErrorOrWarning()) fErrors.Add(r);
+  if (O.Measured != nullptr) O.Measured->CompareMesRunEnd(true);
 }
 
 void TVariantRun::ClosingSteps(bool aAborted) {
@@ -327,6 +331,7 @@ void TVariantRun::ClosingSteps(bool aAborted) {
 
 void TVariantRun::SetSimulationAborted() {
   if (fWriter && fWriter->IsOpen()) (void)fWriter->Close();
+  if (O.Measured != nullptr) O.Measured->CompareMesRunEnd(false);
 }
 
 tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {

@@ -45,6 +45,7 @@ class TSysteme;
 class TUserNeeds;
 class TVarOwnerContext;
 class TVariantRun;
+class TVCalculMes;
 
 // The diffuse and albedo loss fractions (0..1) of the variant's orientation: horizon; horizon and near shading;
 // horizon, near shading and incidence angle.
@@ -77,6 +78,8 @@ struct TRunObjects {
   // The variant's simulation plots, collected through the run (none when null).
   TSimulPlotSet* Plots = nullptr;
   TObjPV* PlotsParent = nullptr;  // the parent of the predefined plots the run installs
+  // A measured-data variant: its comparisons of measured and simulated values are built through the run.
+  TVCalculMes* Measured = nullptr;
 };
 
 // One MPPT input (or inverter unit) of a sub-array.

@@ -20,6 +20,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
+#include "project/variant/vcalcul_mes.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "util/files/dos_str.h"
@@ -198,6 +199,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
   o.OptimizedSimul = aVariant.usesOptimizedSimul();
   o.UsesPerez = aVariant.MeteoSimul ? aVariant.MeteoSimul->UsesPerez : true;
   o.Comment = aVariant.Comment;
+  o.Measured = dynamic_cast<TVCalculMes*>(&aVariant);
   if (TMainArray* array = aVariant.GetMainArray(); array != nullptr && array->NSubArrays() > 0) {
     // Components the workspace does not hold are looked for beside the project.
     rec.KeepFirstError(ReadArrayComponents(*array, aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
