@@ -15,7 +15,8 @@
 namespace tarvik {
 
 bool TSysteme::UsesPowerFactor() const {
-  return SystemType == stGrid && InvPowerFactorAllowed() > 0.1 && GetBit(kSysBitPowerFactor);
+  // The option's bit first: the inverters' share walks every sub-array, and the grid step asks this each hour.
+  return SystemType == stGrid && GetBit(kSysBitPowerFactor) && InvPowerFactorAllowed() > 0.1;
 }
 
 void TSysteme::ForcePNomInvAppPower(bool aForceApp) {
