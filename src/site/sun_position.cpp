@@ -10,13 +10,18 @@
 namespace tarvik {
 
 namespace {
+constexpr double kTwoPi = 2 * kPi;
+// Reduction by whole turns through a floor rather than fmod's long division: the angles of the sun's mean motion
+// are a few hundred radians, which leaves a rounding of some 1e-14 rad, far below the formulas' own precision.
 double WrapTwoPi(double a) {
-  a = std::fmod(a, 2 * kPi);
-  return a < 0 ? a + 2 * kPi : a;
+  a -= kTwoPi * std::floor(a / kTwoPi);
+  if (a < 0) a += kTwoPi;
+  if (a >= kTwoPi) a -= kTwoPi;
+  return a;
 }
 double WrapPi(double a) {
   a = WrapTwoPi(a);
-  return a > kPi ? a - 2 * kPi : a;
+  return a > kPi ? a - kTwoPi : a;
 }
 }  // namespace
 
@@ -29,26 +34,114 @@ double JulianDay(int fullYear, int month, int day, double hourUT) {
   return static_cast<double>(jdn) - 0.5 + hourUT / 24.0;
 }
 
+namespace {
+
+// Sine and cosine of an angle of at most 0.1 rad by their series, to the rounding.
+void SmallSinCos(double x, double& bSin, double& bCos) {
+  const double x2 = x * x;
+  bSin = x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0 * (1.0 - x2 / 72.0))));
+  bCos = 1.0 - x2 / 2.0 * (1.0 - x2 / 12.0 * (1.0 - x2 / 30.0 * (1.0 - x2 / 56.0 * (1.0 - x2 / 90.0))));
+}
+
+constexpr double kMeanLongRate = 0.9856474 * kDegToRad;  // rad a day
+constexpr double kMeanAnomRate = 0.9856003 * kDegToRad;
+
+double CentreTerm(double sinM, double cosM) {
+  // sin 2M from the sine and cosine of M.
+  return (1.915 * sinM + 0.020 * (2 * sinM * cosM)) * kDegToRad;
+}
+
+TSunMotionBase MotionAt(double n) {
+  TSunMotionBase b;
+  b.N = n;
+  const double meanLong = WrapTwoPi((280.460 + 0.9856474 * n) * kDegToRad);
+  const double meanAnom = WrapTwoPi((357.528 + 0.9856003 * n) * kDegToRad);
+  b.SinM = std::sin(meanAnom);
+  b.CosM = std::cos(meanAnom);
+  b.Centre = CentreTerm(b.SinM, b.CosM);
+  b.EclLong = meanLong + b.Centre;
+  b.SinL = std::sin(b.EclLong);
+  b.CosL = std::cos(b.EclLong);
+  return b;
+}
+
+// The coordinates at n from the ecliptic longitude (the mean longitude plus the equation of the centre), its sine
+// and its cosine.
+TSunEquatorial EquatorialOf(double julianDay, double n, double eclLong, double centre, double sinL, double cosL) {
+  // The obliquity drifts by 7e-9 rad a day from its value of 2000: its sine and cosine from those of that value
+  // and of the drift, exact to the rounding within centuries of 2000.
+  constexpr double kObliq0 = 23.439 * kDegToRad;
+  constexpr double kSinObliq0 = 0.3977724943404499, kCosObliq0 = 0.9174840831023592;
+  const double drift = -0.0000004 * n * kDegToRad;
+  double sinObliq, cosObliq;
+  if (std::fabs(drift) < 0.1) {
+    double sinD, cosD;
+    SmallSinCos(drift, sinD, cosD);
+    sinObliq = kSinObliq0 * cosD + kCosObliq0 * sinD;
+    cosObliq = kCosObliq0 * cosD - kSinObliq0 * sinD;
+  } else {
+    sinObliq = std::sin(kObliq0 + drift);
+    cosObliq = std::cos(kObliq0 + drift);
+  }
+  TSunEquatorial r;
+  // The ecliptic longitude minus the right ascension, tan(L - RA) = (1 - cos e) sin L cos L / (cos2 L + cos e
+  // sin2 L): at most 2.5 degrees, its arc tangent by the series. The equation of time, mean longitude minus right
+  // ascension, is that difference less the equation of the centre (1 rad = 12/pi hours).
+  const double y = (1.0 - cosObliq) * sinL * cosL, x = cosL * cosL + cosObliq * sinL * sinL;
+  double reduction;
+  if (x > 0.5 && std::fabs(y) < 0.1 * x) {
+    const double z = y / x, z2 = z * z;
+    reduction =
+        z * (1.0 - z2 * (1.0 / 3 - z2 * (1.0 / 5 - z2 * (1.0 / 7 - z2 * (1.0 / 9 - z2 * (1.0 / 11 - z2 / 13))))));
+  } else {
+    reduction = WrapPi(eclLong - std::atan2(cosObliq * sinL, cosL));
+  }
+  r.RightAscension = WrapTwoPi(eclLong - reduction);
+  r.EquationOfTime = (reduction - centre) * (12.0 / kPi);
+  const double sinDec = std::fmax(-1.0, std::fmin(1.0, sinObliq * sinL));
+  r.Declination = std::asin(sinDec);
+  r.SinDeclination = sinDec;
+  r.CosDeclination = std::sqrt((1.0 - sinDec) * (1.0 + sinDec));
+  const double ut = (julianDay + 0.5 - std::floor(julianDay + 0.5)) * 24.0;
+  const double gmst = 6.697375 + 0.0657098242 * n + ut;
+  r.GmstHours = gmst - 24.0 * std::floor(gmst / 24.0);
+  if (r.GmstHours < 0) r.GmstHours += 24.0;
+  if (r.GmstHours >= 24.0) r.GmstHours -= 24.0;
+  return r;
+}
+
+}  // namespace
+
 // Low-precision solar coordinates of the Astronomical Almanac as published by
 // J.J. Michalsky, "The Astronomical Almanac's algorithm for approximate solar position
 // (1950-2050)", Solar Energy 40(3), 227-235 (1988): better than 0.01 degree over 1950-2050,
 // a handful of trigonometric calls.
 TSunEquatorial SunEquatorial(double julianDay) {
   const double n = julianDay - 2451545.0;
-  const double meanLong = WrapTwoPi((280.460 + 0.9856474 * n) * kDegToRad);
-  const double meanAnom = WrapTwoPi((357.528 + 0.9856003 * n) * kDegToRad);
-  const double eclLong = meanLong + (1.915 * std::sin(meanAnom) + 0.020 * std::sin(2 * meanAnom)) * kDegToRad;
-  const double obliq = (23.439 - 0.0000004 * n) * kDegToRad;
-  const double sinL = std::sin(eclLong);
-  TSunEquatorial r;
-  r.RightAscension = WrapTwoPi(std::atan2(std::cos(obliq) * sinL, std::cos(eclLong)));
-  r.Declination = std::asin(std::sin(obliq) * sinL);
-  // Equation of time: mean longitude minus right ascension, 1 rad = 12/pi hours.
-  r.EquationOfTime = WrapPi(meanLong - r.RightAscension) * (12.0 / kPi);
-  const double ut = (julianDay + 0.5 - std::floor(julianDay + 0.5)) * 24.0;
-  r.GmstHours = std::fmod(6.697375 + 0.0657098242 * n + ut, 24.0);
-  if (r.GmstHours < 0) r.GmstHours += 24.0;
-  return r;
+  const TSunMotionBase m = MotionAt(n);
+  return EquatorialOf(julianDay, n, m.EclLong, m.Centre, m.SinL, m.CosL);
+}
+
+TSunEquatorial SunEquatorialNear(double julianDay, TSunMotionBases& bBases) {
+  const double n = julianDay - 2451545.0;
+  const double day = std::floor(n);
+  if (!(std::fabs(day) < 1e9)) return SunEquatorial(julianDay);
+  // Adjacent days go to the two slots: a loop that looks at the next day's noon and comes back keeps both.
+  TSunMotionBase& base = bBases.Day[static_cast<long long>(day) & 1];
+  if (base.N != day) base = MotionAt(day);
+  // The mean anomaly and the ecliptic longitude moved from the base's by small angles: their sines and cosines by
+  // the addition formulas.
+  const double dn = n - day;
+  double s, c;
+  SmallSinCos(kMeanAnomRate * dn, s, c);
+  const double sinM = base.SinM * c + base.CosM * s;
+  const double cosM = base.CosM * c - base.SinM * s;
+  const double centre = CentreTerm(sinM, cosM);
+  SmallSinCos(kMeanLongRate * dn + (centre - base.Centre), s, c);
+  const double sinL = base.SinL * c + base.CosL * s;
+  const double cosL = base.CosL * c - base.SinL * s;
+  const double eclLong = WrapTwoPi((280.460 + 0.9856474 * n) * kDegToRad) + centre;
+  return EquatorialOf(julianDay, n, eclLong, centre, sinL, cosL);
 }
 
 double SouthAzimuthToProgram(double southAzimuth, double latitude) {
@@ -111,7 +204,15 @@ namespace {
 // The date of a day at a decimal hour (any value: the day moves), rounded to the second.
 TDate DateAtHour(int fullYear, int month, int day, double hour) {
   TDate d = MakeTDate(fullYear, month, day, 0, 0, 0);
-  TDateAddSeconds(d, static_cast<int>(std::lround(hour * 3600.0)));
+  const long seconds = std::lround(hour * 3600.0);
+  // Within a valid day (an hourly loop's every hour): the clock fields at once, no date arithmetic.
+  if (seconds >= 0 && seconds < 86400 && d.Day == day && (day <= 28 || day <= MonthLength(d.Year, d.Month))) {
+    d.Hour = static_cast<uint8_t>(seconds / 3600);
+    d.Minute = static_cast<uint8_t>(seconds / 60 % 60);
+    d.Second = static_cast<uint8_t>(seconds % 60);
+    return d;
+  }
+  TDateAddSeconds(d, static_cast<int>(seconds));
   return d;
 }
 double OrZero(double x) { return std::isfinite(x) ? x : 0.0; }
@@ -200,7 +301,8 @@ double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aInter
         rise = 1e9;
         set = -1e9;
       } else {
-        const double eqTime = SunEquatorial(JulianDay(year, start.Month, start.Day, a - TimeZone)).EquationOfTime;
+        const double eqTime =
+            SunEquatorialNear(JulianDay(year, start.Month, start.Day, a - TimeZone), fMotionBases).EquationOfTime;
         const double shift = LegalMinusSolarHours(TimeZone, Longitude, eqTime);
         rise += shift;
         set += shift;
@@ -232,10 +334,10 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
   const double lonHours = Longitude / (15.0 * kDegToRad);
   // First guess of UT, refined once the equation of time is known for solar-time dates.
   double hourUT = LegalTime ? hour - TimeZone : hour - lonHours;
-  TSunEquatorial eq = SunEquatorial(JulianDay(fullYear, month, day, hourUT));
+  TSunEquatorial eq = SunEquatorialNear(JulianDay(fullYear, month, day, hourUT), fMotionBases);
   if (!LegalTime) {
     hourUT = hour - lonHours - eq.EquationOfTime;
-    eq = SunEquatorial(JulianDay(fullYear, month, day, hourUT));
+    eq = SunEquatorialNear(JulianDay(fullYear, month, day, hourUT), fMotionBases);
   }
   DeclinR = eq.Declination;
   EqTime = eq.EquationOfTime;
@@ -249,7 +351,7 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
     fSinLat = std::sin(Latitude);
     fCosLat = std::cos(Latitude);
   }
-  const double sinDec = std::sin(DeclinR), cosDec = std::cos(DeclinR);
+  const double sinDec = eq.SinDeclination, cosDec = eq.CosDeclination;
   const double sinH = std::sin(AngHor), cosH = std::cos(AngHor);
   const double sinh = std::fmax(-1.0, std::fmin(1.0, fSinLat * sinDec + fCosLat * cosDec * cosH));
   HSolR = std::asin(sinh);
@@ -258,7 +360,8 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
   // From the south, positive toward the west; the other hemisphere measures from the north (pi - azimuth).
   const double y = cosDec * sinH, x = cosDec * cosH * fSinLat - sinDec * fCosLat;
   AzSolR = SouthAzimuthToProgram(std::atan2(y, x), Latitude);
-  const double r = std::hypot(x, y);
+  // x and y are at most 1 in size: no overflow to guard against.
+  const double r = std::sqrt(x * x + y * y);
   if (r > 0) {
     SinAzSol = y / r;
     CosAzSol = Latitude >= 0 ? x / r : -x / r;
@@ -300,7 +403,7 @@ void TSunGeom::UpdateDay(int fullYear, int month, int day) {
   SolarConst = CteSolaire(DayOfYear(fullYear, month, day));
   // First estimate with the noon declination, then each end again with the declination of its own
   // instant (the declination moves up to 0.4 degree a day, a minute of sunrise at mid latitudes).
-  const TSunEquatorial noon = SunEquatorial(JulianDay(fullYear, month, day, 12.0 - lonHours));
+  const TSunEquatorial noon = SunEquatorialNear(JulianDay(fullYear, month, day, 12.0 - lonHours), fMotionBases);
   const double decNoon = noon.Declination;
   fDayEqTime = noon.EquationOfTime;
   const TSunriseSunset rs = SunriseSunsetSolar(Latitude, decNoon);
@@ -308,8 +411,10 @@ void TSunGeom::UpdateDay(int fullYear, int month, int day) {
   HSolSunset = rs.SolarSet;
   DayKind = rs.Kind;
   if (rs.Kind == 0) {
-    const double decRise = SunEquatorial(JulianDay(fullYear, month, day, rs.SolarRise - lonHours)).Declination;
-    const double decSet = SunEquatorial(JulianDay(fullYear, month, day, rs.SolarSet - lonHours)).Declination;
+    const double decRise =
+        SunEquatorialNear(JulianDay(fullYear, month, day, rs.SolarRise - lonHours), fMotionBases).Declination;
+    const double decSet =
+        SunEquatorialNear(JulianDay(fullYear, month, day, rs.SolarSet - lonHours), fMotionBases).Declination;
     const TSunriseSunset rise = SunriseSunsetSolar(Latitude, decRise);
     const TSunriseSunset set = SunriseSunsetSolar(Latitude, decSet);
     if (rise.Kind == 0) HSolSunrise = rise.SolarRise;

@@ -6,6 +6,8 @@
 //  - sun height above the horizontal plane, geometric (no refraction);
 //  - sun azimuth in the program's convention: measured from the equator direction (south in the
 //    northern hemisphere, north in the southern one), positive toward the west, in (-pi, pi].
+#include <limits>
+
 #include "util/text/date_type.h"
 #include "util/tags/enum_codes.h"  // tRegion
 
@@ -29,8 +31,24 @@ struct TSunEquatorial {
   double RightAscension = 0;  // rad, [0, 2 pi)
   double EquationOfTime = 0;  // hours, apparent solar time minus mean solar time
   double GmstHours = 0;       // Greenwich mean sidereal time, hours [0, 24)
+  double SinDeclination = 0, CosDeclination = 1;
 };
 TSunEquatorial SunEquatorial(double julianDay);
+
+// The sun's mean motion at a base instant (days from 2000-01-01 12:00 UT): the sines and cosines of the mean
+// anomaly and of the ecliptic longitude there, that longitude and the equation of the centre.
+struct TSunMotionBase {
+  double N = std::numeric_limits<double>::quiet_NaN();
+  double SinM = 0, CosM = 1, Centre = 0, EclLong = 0, SinL = 0, CosL = 1;
+};
+// The bases of two adjacent whole days.
+struct TSunMotionBases {
+  TSunMotionBase Day[2];
+};
+// SunEquatorial from the base of the instant's day (whole days from 2000-01-01 12:00 UT), computed once and kept in
+// bBases: the angles moved since the base follow from its sines and cosines by those of a small angle, as exact, so
+// that an hourly loop takes no sine of the sun's motion. The result depends on the instant only.
+TSunEquatorial SunEquatorialNear(double julianDay, TSunMotionBases& bBases);
 
 // Solar-time hour angle (rad, 0 at solar noon, positive in the afternoon) of a decimal solar hour.
 inline double HourAngleOfSolarHour(double solarHour) { return (solarHour - 12.0) * (kPi / 12.0); }
@@ -137,6 +155,7 @@ class TSunGeom {
   double fTrigLatitude = 0, fSinLat = 0, fCosLat = 1;
   double fPressureAltitude = 0, fPressureRatio = 1;
   double fKeptHSol = -1e9, fKeptAzSol = -1e9;  // the angles of the kept sines, cosines and air masses
+  TSunMotionBases fMotionBases;  // the sun's motion on the days around the current date
 };
 
 }  // namespace tarvik

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "site/irradiance_models.h"
 
@@ -92,6 +94,62 @@ TEST(SunPosition, DeclinationAtSolsticesAndEquinox) {
   // 2020 at 03:50 UT, declination 0.
   EXPECT_NEAR(SunEquatorial(JulianDay(2020, 6, 20, 21 + 44 / 60.0)).Declination / kDeg, 23.4368, 0.01);
   EXPECT_NEAR(SunEquatorial(JulianDay(2020, 3, 20, 3 + 50 / 60.0)).Declination / kDeg, 0.0, 0.01);
+}
+
+// Meeus, Astronomical Algorithms, examples 25.a and 28.b: 1992 October 13.0 TD, apparent right ascension
+// 198.38083 deg, declination -7.78507 deg, equation of time 13 min 42.6 s (the low-precision formulas hold them
+// within 0.01 deg and some seconds). The motion from the base of the instant's day gives the same figures.
+TEST(SunPosition, MeeusExampleFromScratchAndFromANearbyBase) {
+  const double jd = 2448908.5;
+  TSunMotionBases bases;
+  (void)SunEquatorialNear(jd - 0.9, bases);
+  for (const TSunEquatorial& e : {SunEquatorial(jd), SunEquatorialNear(jd, bases)}) {
+    EXPECT_NEAR(e.RightAscension / kDeg, 198.38083, 0.01);
+    EXPECT_NEAR(e.Declination / kDeg, -7.78507, 0.005);
+    EXPECT_NEAR(e.EquationOfTime * 60.0, 13.71, 0.02);
+    EXPECT_NEAR(e.SinDeclination, std::sin(e.Declination), 1e-15);
+    EXPECT_NEAR(e.CosDeclination, std::cos(e.Declination), 1e-15);
+  }
+}
+
+// The same formulas in their textbook form (reduction by fmod, right ascension by atan2).
+TSunEquatorial TextbookSun(double jd) {
+  const double n = jd - 2451545.0;
+  const double L = std::fmod((280.460 + 0.9856474 * n) * kDeg, 2 * kPi);
+  const double M = std::fmod((357.528 + 0.9856003 * n) * kDeg, 2 * kPi);
+  const double l = L + (1.915 * std::sin(M) + 0.020 * std::sin(2 * M)) * kDeg;
+  const double e = (23.439 - 0.0000004 * n) * kDeg;
+  TSunEquatorial r;
+  r.RightAscension = std::atan2(std::cos(e) * std::sin(l), std::cos(l));
+  if (r.RightAscension < 0) r.RightAscension += 2 * kPi;
+  r.Declination = std::asin(std::sin(e) * std::sin(l));
+  r.EquationOfTime = std::remainder(L - r.RightAscension, 2 * kPi) * 12.0 / kPi;
+  return r;
+}
+
+// An hourly loop's sequence (a year of hour centres, a step back, jumps of months and of decades) read from the
+// days' bases agrees with the textbook form to the rounding, and an instant gives the same figures whatever came
+// before it.
+TEST(SunPosition, MotionFromABaseMatchesTheTextbookForm) {
+  TSunMotionBases bases, other;
+  std::vector<double> days;
+  for (int h = 0; h < 8784; ++h) days.push_back(JulianDay(2023, 1, 1, h + 0.5));
+  for (double jd : {2460000.25, 2459999.75, 2460100.5, 2415020.0, 2488070.0, 2451545.0}) days.push_back(jd);
+  double worstAngle = 0, worstHours = 0;
+  for (double jd : days) {
+    const TSunEquatorial near = SunEquatorialNear(jd, bases), ref = TextbookSun(jd);
+    const TSunEquatorial alone = SunEquatorialNear(jd, other = TSunMotionBases{});
+    EXPECT_EQ(near.RightAscension, alone.RightAscension);
+    EXPECT_EQ(near.Declination, alone.Declination);
+    EXPECT_EQ(near.EquationOfTime, alone.EquationOfTime);
+    const double ra = std::remainder(near.RightAscension - ref.RightAscension, 2 * kPi);
+    worstAngle = std::max({worstAngle, std::fabs(ra), std::fabs(near.Declination - ref.Declination)});
+    worstHours = std::max(worstHours, std::fabs(near.EquationOfTime - ref.EquationOfTime));
+    EXPECT_GE(near.RightAscension, 0.0);
+    EXPECT_LT(near.RightAscension, 2 * kPi);
+  }
+  EXPECT_LT(worstAngle, 1e-11);
+  EXPECT_LT(worstHours, 1e-10);
 }
 
 }  // namespace
