@@ -15,6 +15,14 @@ struct TVarSimulList::TAccumPlan {
     TVarSimul* Var;
     const double* Weight;
   };
+  // A variable the hour adds into its day, with the place of its hour values (sized before the loop, never resized
+  // during it): the hour's walk reads the plan's array in order and only the first fields of each variable.
+  struct THourly {
+    TVarSimul* Var;
+    const double* Weight;  // averages only
+    float* Hours;
+    size_t NHours;
+  };
   // A variable of the longer steps, in list order, with the variables its steps read.
   struct TFold {
     TVarSimul* Var;
@@ -22,11 +30,11 @@ struct TVarSimulList::TAccumPlan {
     const TVarSimul* Cond;    // day of an average over the non-null hours: the condition's variable
   };
   std::vector<TVarSimul*> Stored;        // every stored variable (vsSimul, vsMeas), list order: cleared each hour
-  std::vector<TVarSimul*> Sums;          // added into the day as they are (sums, flags, any other mode)
-  std::vector<TWeighted> Averages;       // added into the day times their weight
-  std::vector<TVarSimul*> FirstOfPeriod; // the day takes the first hour's value
+  std::vector<THourly> Sums;             // added into the day as they are (sums, flags, any other mode)
+  std::vector<THourly> Averages;         // added into the day times their weight
+  std::vector<THourly> FirstOfPeriod;    // the day takes the first hour's value
   std::vector<TWeighted> Others;         // first-of-period variables that take their dates from elsewhere
-  std::vector<TVarSimul*> LastOfPeriod;  // the day takes the last hour's value
+  std::vector<THourly> LastOfPeriod;     // the day takes the last hour's value
   std::vector<TFold> Folds;              // every stored variable with a mode, list order
   double One = 1.0;
 };

@@ -7,6 +7,7 @@
 // identifiers go through the list's fixed index, and sets of identifiers become a bit set on the stack.
 #include <algorithm>
 #include <bitset>
+#include <cassert>
 #include <deque>
 #include <exception>
 
@@ -367,16 +368,6 @@ void TVarSimulList::RazAccum(tVarAcc aVarAcc) {
     if (v != nullptr) v->RazAccum(aVarAcc);
 }
 
-namespace {
-
-// The hour's value kept as hour number aNoVal (1-based) when the variable has a place for it.
-inline void StoreHour(TVarSimul& v, int aNoVal, double aValue) {
-  if (aNoVal >= 1 && static_cast<size_t>(aNoVal) <= v.ValHorSingle.size())
-    v.ValHorSingle[static_cast<size_t>(aNoVal - 1)] = static_cast<float>(aValue);
-}
-
-}  // namespace
-
 void TVarSimulList::FreezeSimulAccum() {
   auto plan = std::make_unique<TAccumPlan>();
   for (TVarSimul* v : *this) {
@@ -385,21 +376,23 @@ void TVarSimulList::FreezeSimulAccum() {
     if (v->VarMode == vmNone) continue;
     const TVarSimul* weight = v->RunningWeightVar();
     plan->Folds.push_back({v, weight, v->VarMode == vmAverNotNull ? v->Assoc1Var() : nullptr});
+    const TAccumPlan::THourly hourly{v, nullptr, v->ValHorSingle.data(), v->ValHorSingle.size()};
     switch (v->VarMode) {
       case vmAver:
       case vmAverNotNull:
       case vmCondAver:
-        plan->Averages.push_back({v, weight != nullptr ? &weight->ValHSim : &plan->One});
+        plan->Averages.push_back(hourly);
+        plan->Averages.back().Weight = weight != nullptr ? &weight->ValHSim : &plan->One;
         break;
       case vmInstDeb:
         // The start of the day is judged on the list's date only for a variable of this list.
         if (v->ParentList == this)
-          plan->FirstOfPeriod.push_back(v);
+          plan->FirstOfPeriod.push_back(hourly);
         else
           plan->Others.push_back({v, nullptr});
         break;
-      case vmInstEnd: plan->LastOfPeriod.push_back(v); break;
-      default: plan->Sums.push_back(v); break;
+      case vmInstEnd: plan->LastOfPeriod.push_back(hourly); break;
+      default: plan->Sums.push_back(hourly); break;
     }
   }
   fAccumPlan = std::move(plan);
@@ -440,22 +433,32 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
     return;
   }
   // The hour into the day, and its value kept as hour noVal, by kind of accumulation.
-  for (TVarSimul* v : p.Sums) {
-    v->ValDSim += v->ValHSim;
-    StoreHour(*v, noVal, v->ValHSim);
+  const auto StoreHour = [noVal](const TAccumPlan::THourly& e, double aValue) {
+    // The hour values are sized before the loop and stay in place through it.
+    assert(e.Hours == e.Var->ValHorSingle.data() && e.NHours == e.Var->ValHorSingle.size());
+    const size_t k = static_cast<size_t>(noVal) - 1;
+    if (noVal >= 1 && k < e.NHours) e.Hours[k] = static_cast<float>(aValue);
+  };
+  for (const TAccumPlan::THourly& e : p.Sums) {
+    const double h = e.Var->ValHSim;
+    e.Var->ValDSim += h;
+    StoreHour(e, h);
   }
-  for (const TAccumPlan::TWeighted& a : p.Averages) {
-    a.Var->ValDSim += a.Var->ValHSim * *a.Weight;
-    StoreHour(*a.Var, noVal, a.Var->ValHSim);
+  for (const TAccumPlan::THourly& e : p.Averages) {
+    const double h = e.Var->ValHSim;
+    e.Var->ValDSim += h * *e.Weight;
+    StoreHour(e, h);
   }
   const bool dayStart = DateSim.Hour == 0;
-  for (TVarSimul* v : p.FirstOfPeriod) {
-    if (dayStart) v->ValDSim = v->ValHSim;
-    StoreHour(*v, noVal, v->ValHSim);
+  for (const TAccumPlan::THourly& e : p.FirstOfPeriod) {
+    const double h = e.Var->ValHSim;
+    if (dayStart) e.Var->ValDSim = h;
+    StoreHour(e, h);
   }
-  for (TVarSimul* v : p.LastOfPeriod) {
-    v->ValDSim = v->ValHSim;
-    StoreHour(*v, noVal, v->ValHSim);
+  for (const TAccumPlan::THourly& e : p.LastOfPeriod) {
+    const double h = e.Var->ValHSim;
+    e.Var->ValDSim = h;
+    StoreHour(e, h);
   }
   for (const TAccumPlan::TWeighted& o : p.Others) o.Var->SimulAccumWeighted(noVal, noValAcc, vaHour, nullptr);
 }
