@@ -96,11 +96,15 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSu
   const int r = TDateHourDiff(d, aCells.fMeteo->DateBeg) + 1;
   const auto value = [r](TVarSimul* v) {
     if (v == nullptr) return 0.0;
-    // A file's hours are kept in single precision: read in place, as the variable itself would answer.
-    if (v->GetStoreMode() == smSingle && (v->VarStore == vsSimul || v->VarStore == vsMeas) &&
-        !IsDiffuseAlbedoFactor(v->VarIdent) && r >= 1 &&
-        r <= v->NValHor && static_cast<size_t>(r) <= v->ValHorSingle.size())
-      return static_cast<double>(v->ValHorSingle[static_cast<size_t>(r - 1)]);
+    // A file's hours are kept in single precision, or coded on 16 bits between the variable's bounds once read
+    // from a file: read in place, as the variable itself would answer.
+    if ((v->VarStore == vsSimul || v->VarStore == vsMeas) && !IsDiffuseAlbedoFactor(v->VarIdent) && r >= 1 &&
+        r <= v->NValHor) {
+      const auto k = static_cast<size_t>(r - 1);
+      if (v->GetStoreMode() == smSingle && k < v->ValHorSingle.size()) return static_cast<double>(v->ValHorSingle[k]);
+      if (v->GetStoreMode() == smWord && k < v->ValHorWord.size())
+        return v->ValHMin + v->ValHorWord[k] / 65535.0 * (v->ValHMax - v->ValHMin);
+    }
     return v->ValueN(r, vaHour, uiNone, 1.0);
   };
   // A file that counts its measured hours without the variable itself has every hour in full.

@@ -120,5 +120,29 @@ TEST_F(MeteoHourTest, HorizontalPlaneGetsTheHorizontalGlobalAndTheThresholdHolds
   EXPECT_NEAR(H(viGlobInc) / 0.0036, 7, 1e-3);
 }
 
+// A meteo file's hours are coded on 16 bits once read: the hour reads them as the variables themselves answer.
+TEST_F(MeteoHourTest, WordCodedHoursReadAsTheVariablesAnswer) {
+  for (int h = 0; h < 24; ++h) {
+    const double g = h >= 6 && h <= 19 ? 980.0 * (1 - (h - 12.5) * (h - 12.5) / 49.0) : 0.0;
+    meteo.VarSimulByIdent(viGlobHor)->SetValHorSingle(h + 1, g * 0.0036);
+    meteo.VarSimulByIdent(viDiffHor)->SetValHorSingle(h + 1, 0.3 * g * 0.0036);
+    meteo.VarSimulByIdent(viT_Amb)->SetValHorSingle(h + 1, 18.0 + 0.37 * h);
+  }
+  for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb}) {
+    meteo.VarSimulByIdent(v)->Accum_SetWordMode();
+    ASSERT_EQ(meteo.VarSimulByIdent(v)->GetStoreMode(), smWord);
+  }
+  for (int h : {0, 7, 12, 19, 23}) {
+    SCOPED_TRACE(h);
+    list.DateSim = TDate{23, 6, 21, static_cast<uint8_t>(h), 0, 0};
+    double tArr = -1;
+    EXPECT_FALSE(ReadMeteoHour(list, meteo, sun, params, tArr).HasErrorOrWarning());
+    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb})
+      EXPECT_EQ(H(v), meteo.VarSimulByIdent(v)->ValueN(h + 1, vaHour, uiNone, 1.0)) << VarIdentToStr(v);
+  }
+  // The coding keeps the values within a 65535th of their range.
+  EXPECT_NEAR(H(viT_Amb), 18.0 + 0.37 * 23, 0.37 * 23 / 65535.0 * 1.01);
+}
+
 }  // namespace
 }  // namespace tarvik
