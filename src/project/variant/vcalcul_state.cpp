@@ -14,6 +14,7 @@
 #include "site/horizon.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -167,9 +168,20 @@ TFieldType TVCalcul::GetFieldType() const {
 
 tSystemType TVCalcul::GetSystemType() const { return Systeme ? Systeme->SystemType : stNone; }
 
+namespace {
+// Whether the economic evaluation, kept on its lines, sells nothing: its selling tariff ("TariffType") is written
+// only when there is one, and files before 7.0.0 always had one (fixed or variable, from their tariff flags).
+bool EcoSellsNothing(const TOpaqueBlock& aEco, const TVersion& aVersion) {
+  if (aEco.IsEmpty() || aVersion.IsOlderThan(7, 0, 0)) return false;
+  std::string value;
+  if (!aEco.FindTag("TariffType", &value)) return true;
+  return TrimSpaces(value) == "taNone";
+}
+}  // namespace
+
 bool TVCalcul::UsesSelfConsumption() const {
-  // The economic evaluation is not read by this program yet: its selling-price rule of stand-alone systems does
-  // not apply.
+  // A stand-alone system whose economic evaluation sells nothing values its energy as consumed on site.
+  if (GetSystemType() == stBattery) return EcoSellsNothing(EcoEvaluation, GetVersion());
   return GetBit(kVCBitSelfConsumption) && GetSystemType() == stGrid && UserNeeds &&
          UserNeeds->LoadType != ltUnlimited;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "project/needs/user_needs.h"
 #include "project/project/project.h"
@@ -11,6 +13,7 @@
 #include "project/variant/vcalcul.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 namespace {
@@ -57,6 +60,34 @@ TEST(VariantKind, FromTheSystemAndThePlane) {
   EXPECT_EQ(TVCalcul::SystemKindLibStr(skNone), "");
   EXPECT_EQ(TVCalcul::SystemKindLibStr(skLast), "");
   EXPECT_FALSE(TVCalcul::SystemKindLibStr(skPumping).empty());
+}
+
+// A stand-alone system whose economic evaluation sells nothing counts its energy as consumed on site. The
+// evaluation is kept on its lines: its selling tariff is written only when there is one, and files before 7.0.0
+// always had one.
+TEST(VariantQueries, StandAloneSelfConsumptionFromTheEconomicEvaluation) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stBattery;
+  v->SetVersion(TVersion(7, 2, 0));
+  EXPECT_FALSE(v->UsesSelfConsumption()) << "no economic evaluation";
+  const std::vector<std::string> sells = {"  EconomicEval=pvEcoGen", "    Currency=EUR", "    TariffType=taFixed",
+                                          "  End of EconomicEval"};
+  const std::vector<std::string> sellsNothing = {"  EconomicEval=pvEcoGen", "    Currency=EUR",
+                                                 "  End of EconomicEval"};
+  v->EcoEvaluation.Lines = sells;
+  EXPECT_FALSE(v->UsesSelfConsumption());
+  v->EcoEvaluation.Lines = sellsNothing;
+  EXPECT_TRUE(v->UsesSelfConsumption());
+  EXPECT_TRUE(v->UsesNetMetering());
+  v->SetVersion(TVersion(6, 9, 0));
+  EXPECT_FALSE(v->UsesSelfConsumption()) << "an older file had a tariff";
+  v->SetVersion(TVersion(7, 2, 0));
+  // A grid system follows its own option, whatever its evaluation.
+  v->Systeme->SystemType = stGrid;
+  EXPECT_FALSE(v->UsesSelfConsumption());
+  v->SetBit(kVCBitSelfConsumption, true);
+  v->UserNeeds->LoadType = ltConstant;
+  EXPECT_TRUE(v->UsesSelfConsumption());
 }
 
 TEST(VariantResults, YearlyFiguresRenormalisedToAYear) {
