@@ -1,0 +1,128 @@
+// The comparisons of a measured-data variant, fed each hour of a run, allocate nothing: their series are sized
+// when the run starts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "hot_paths/allocation_counter.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul_mes.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+
+namespace tarvik {
+namespace {
+
+class TMeasuredDays : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 6, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 6, 3, 23, 0, 0}; }
+  tSystemType SystemType() const override { return stGrid; }
+};
+
+TEST(MeasuredHour, ComparisonsOfAnHourAllocateNothing) {
+  TMeasuredDays owner;
+  TVCalculMes v(std::make_shared<TProjet>(false));
+  TMeteo& meteo = *v.MeteoSimul;
+  meteo.DateDebF = owner.PeriodBegin();
+  meteo.DateFinF = owner.PeriodEnd();
+  meteo.NewVarMeteo();
+  TVarSimulList& mv = *meteo.VarMeteo;
+  mv.DateBeg = meteo.DateDebF;
+  mv.DateEnd = meteo.DateFinF;
+  for (TVarIdent id : {viGlobHor, viDiffHor, viT_Amb, viE_Grid})
+    if (!mv.Contains(id)) mv.CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
+  TVarSimul* flags = mv.CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord);
+  flags->SetFlags(24 + 13, 0, 1, vaHour);
+  for (int h = 1; h <= 72; ++h) {
+    const int hour = (h - 1) % 24;
+    const double g = hour >= 8 && hour <= 16 ? 800 * std::sin(M_PI * (hour - 7.5) / 9) : 0.0;
+    mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * 0.0036);
+    mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * 0.0036);
+    mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 22);
+    mv.VarSimulByIdent(viE_Grid)->SetValHorSingle(h, g > 0 ? 0.001 : 0.0);
+  }
+  v.OnLoadDataMeas();
+  // Every filter of the comparisons at work: daylight, between sunrise and sunset, the special condition on the
+  // measured global, the user's flags; hourly, daily and monthly series, of an energy and of a temperature.
+  for (tVarAcc acc : {vaHour, vaDay, vaMonth})
+    for (TVarIdent id : {viE_Grid, viT_Amb}) {
+      auto c = std::make_unique<TCompareMes>();
+      c->VarIdentC = id;
+      c->VarAccC = acc;
+      c->Conditions = 1u | (1u << 3) | (1u << 23) | (1u << 25);
+      c->TypeVarCond = 1;
+      c->VarIDCond = viGlobHor;
+      c->CondMinMax = {0.1, 0};
+      v.CompareMesList.push_back(std::move(c));
+    }
+  TGeoSite site;
+  site.Latitude = 36.1 * 0.017453292519943295;
+  site.Longitude = -79.95 * 0.017453292519943295;
+  site.TimeZone = -5;
+  TPlanCapteurs plane;
+  plane.FieldType = ftFixedPlane;
+  plane.InclPlR = 0.5236;
+  TMainArray array;
+  auto sa = std::make_unique<TSubArray>(&array);
+  sa->PVModule = std::make_unique<TPVModule>();
+  sa->Inverter = std::make_unique<TGridInverter>();
+  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
+  ASSERT_EQ(sa->PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan"), 0);
+  ASSERT_EQ(sa->Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND"), 0);
+  sa->NModSerie = 13;
+  sa->NStringCh = 1;
+  sa->NInverter = 1;
+  sa->SetComponentsParentObj();
+  array.AddSubArray(std::move(sa));
+  TSysteme systeme;
+  TVarSimulList list(&owner);
+  list.DateBeg = owner.PeriodBegin();
+  list.DateEnd = owner.PeriodEnd();
+  CreateRunVariables(list, &owner, stGrid);
+  TRunObjects o;
+  o.VarList = &list;
+  o.Meteo = &meteo;
+  o.Site = &site;
+  o.Plane = &plane;
+  o.Array = &array;
+  o.Systeme = &systeme;
+  o.DateDebS = owner.PeriodBegin();
+  o.DateFinS = owner.PeriodEnd();
+  o.Measured = &v;
+  TVariantRun run(o);
+  TSimulation sim(run);
+  ASSERT_TRUE(run.SimulInitialisations(sim).HasNoErrorOrWarning());
+  for (uint8_t h = 0; h < 24; ++h) {
+    list.DateSim = TDate{23, 6, 1, h, 0, 0};
+    (void)run.ExecuteSimulationStep(sim);
+    run.HourlyOutputs();
+  }
+  const long before = testing_alloc::AllocationsOfThisThread();
+  for (uint8_t h = 0; h < 24; ++h) {
+    list.DateSim = TDate{23, 6, 2, h, 0, 0};
+    (void)run.ExecuteSimulationStep(sim);
+    run.HourlyOutputs();
+  }
+  EXPECT_EQ(testing_alloc::AllocationsOfThisThread() - before, 0);
+  // The hours were taken: 9 of light a day, the user's 12:00 of day 2 left out.
+  EXPECT_EQ(v.CompareMes(1)->NValeurs, 9 + 8);
+  EXPECT_EQ(v.CompareMes(3)->NValeurs, 2);
+}
+
+}  // namespace
+}  // namespace tarvik
