@@ -255,7 +255,8 @@ TSystemKind TVCalcul::GetSystemKind() const {
     default:
       break;
   }
-  // The scene's fields decide the other kinds; a variant without a scene block has no near shadings.
+  // The scene's fields decide the other kinds (SceneSystemKind on a summary of them) once this program reads the
+  // scene; a variant without a scene block has no near shadings.
   return ShdScene.IsEmpty() ? skNoShadings : skNone;
 }
 

@@ -10,6 +10,7 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
+#include "project/variant/scene_system_kind.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -60,6 +61,78 @@ TEST(VariantKind, FromTheSystemAndThePlane) {
   EXPECT_EQ(TVCalcul::SystemKindLibStr(skNone), "");
   EXPECT_EQ(TVCalcul::SystemKindLibStr(skLast), "");
   EXPECT_FALSE(TVCalcul::SystemKindLibStr(skPumping).empty());
+}
+
+// A scene of PV fields: nRows table or shed objects at the given azimuths (degrees) and origin heights (m).
+TSceneKindSummary Scene(int aTableFields, int aShedFields, int aNTables, std::vector<TSceneKindSummary::TRow> aRows) {
+  TSceneKindSummary s;
+  s.SimulShadingsEmpty = false;
+  s.NTableField = aTableFields;
+  s.NShedField = aShedFields;
+  s.NFields = aTableFields + aShedFields;
+  s.NTables = aNTables;
+  s.Rows = std::move(aRows);
+  return s;
+}
+std::vector<TSceneKindSummary::TRow> Rows(std::vector<double> aHeights, double aAzimuth = 0) {
+  std::vector<TSceneKindSummary::TRow> r;
+  for (double h : aHeights) r.push_back({aAzimuth, h});
+  return r;
+}
+
+TEST(VariantKind, FromTheScenesFields) {
+  const std::vector<double> ground = {0.0, 0.1, 0.2, 0.3, 0.4, 0.0, 0.2, 0.4, 0.1, 0.3};
+  const std::vector<double> roof(10, 3.0);
+  std::vector<double> hill;
+  for (int i = 0; i < 11; ++i) hill.push_back(0.5 * i);
+  // Two groups of rows back to back, the one facing +90 degrees the larger.
+  std::vector<TSceneKindSummary::TRow> domes = Rows({0, 0, 0, 0, 0, 0}, 90.0);
+  for (const auto& r : Rows({0, 0, 0, 0}, -90.0)) domes.push_back(r);
+  std::vector<TSceneKindSummary::TRow> lowAndHigh = Rows({0.2, 0.2, 0.2, 0.2, 0.2, 0.2});
+  for (const auto& r : Rows({2.5, 2.5, 2.5, 2.5})) lowAndHigh.push_back(r);
+  std::vector<TSceneKindSummary::TRow> lowAndMid = Rows({0.2, 0.2, 0.2, 0.2, 0.2, 0.2});
+  for (const auto& r : Rows({1.0, 1.0, 1.0, 1.0})) lowAndMid.push_back(r);
+
+  struct Case {
+    const char* Name;
+    TSceneKindSummary Scene;
+    TSystemKind Expected;
+  };
+  std::vector<Case> cases = {
+      {"sheds on the ground", Scene(0, 2, 10, Rows(ground)), skShedsGround},
+      {"tables on the ground", Scene(10, 0, 10, Rows(ground)), skShedsGround},
+      {"sheds on a roof", Scene(0, 2, 10, Rows(roof)), skShedsBuilding},
+      {"tables on a roof", Scene(10, 0, 10, Rows(roof)), skTablesBuilding},
+      {"tables, 80 % single", Scene(8, 2, 10, Rows(roof)), skShedsBuilding},
+      {"one shed field of several tables", Scene(0, 1, 8, Rows(ground)), skShedSingle},
+      {"sheds on a hill", Scene(0, 3, 11, Rows(hill)), skShedsHill},
+      {"tables on a hill", Scene(11, 0, 11, Rows(hill)), skTablesHill},
+      {"domes", Scene(10, 0, 10, domes), skDomes},
+      {"a row above 2 m", Scene(0, 2, 10, lowAndHigh), skShedsBuilding},
+      {"two low heights", Scene(0, 2, 10, lowAndMid), skSheds},
+  };
+  TSceneKindSummary rect = Scene(5, 0, 5, Rows({0, 0, 0, 0, 0}));
+  rect.NRect = 1;
+  cases.push_back({"a rectangle field and tables", rect, skBuilding});
+  TSceneKindSummary shields = Scene(0, 0, 0, {});
+  shields.NSunShield = shields.NFields = 3;
+  cases.push_back({"sun shields only", shields, skBuilding});
+  TSceneKindSummary shieldsAndTables = Scene(4, 0, 4, Rows({0, 0, 0, 0}));
+  shieldsAndTables.NSunShield = 2;
+  cases.push_back({"sun shields and tables", shieldsAndTables, skShedsGround});
+  TSceneKindSummary oneTracker = Scene(0, 0, 0, {});
+  oneTracker.NTracker = oneTracker.NFields = 1;
+  cases.push_back({"one tracker", oneTracker, skTrackSingle});
+  TSceneKindSummary trackers = oneTracker;
+  trackers.NTracker = 3;
+  cases.push_back({"trackers", trackers, skTracking});
+  TSceneKindSummary noShading = Scene(0, 2, 10, Rows(ground));
+  noShading.SimulShadingsEmpty = true;
+  cases.push_back({"no shading computed", noShading, skNoShadings});
+  cases.push_back({"no field", TSceneKindSummary{}, skNoShadings});
+  for (const Case& c : cases) EXPECT_EQ(SceneSystemKind(c.Scene, false), c.Expected) << c.Name;
+  EXPECT_EQ(SceneSystemKind(oneTracker, true), skBackTrackSingle);
+  EXPECT_EQ(SceneSystemKind(trackers, true), skBackTracking);
 }
 
 // A stand-alone system whose economic evaluation sells nothing counts its energy as consumed on site. The
