@@ -242,8 +242,9 @@ struct TSecantStarts {
 // aNewtonFirst it is tried whatever the current (the secant search stays its fallback): for the open circuit,
 // whose Newton form converges in two steps from the short circuit where v0 often lies beyond it (v0 rises with the
 // temperature), and for the points of one curve, each started from its neighbours at aVStart (0: the short
-// circuit). Either way the voltage is the circuit's within the tolerance. Not with the recombination term, whose
-// curve at low light can cross a current twice: there the usual side decides.
+// circuit); it then goes on while its steps shrink. Either way the voltage is the circuit's within the tolerance.
+// Not with the recombination term, whose curve at low light can cross a current twice: there the usual side
+// decides.
 double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double TempM, double IMod, double Epsi,
                  int32_t aNDiode, TSecantStarts* aStarts = nullptr, bool aNewtonFirst = false, double aVStart = 0) {
   const double kRs = 1.0 + c.Rs / c.Rsh;
@@ -300,7 +301,8 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
     return bKept;
   };
   bool belowV0 = false;  // IMod <= current at v0
-  if (aNewtonFirst && !c.Recomb) {
+  const bool newtonFirst = aNewtonFirst && !c.Recomb;
+  if (newtonFirst) {
     belowV0 = true;
   } else if (!iV0Known && v0 > 0) {
     const double e = std::exp(std::min((v0 + IMod * c.Rs) / c.nVt, kExpMax));
@@ -344,7 +346,10 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
         v = c.Rsh * (c.Iph * f - IMod) - c.Rs * IMod;
         s = 0;
       }
-      if (s * s1 > 0 && s1 * s2 > 0) nIter = 31;
+      // Three steps of one sign mean a slow run, unless (Newton form first) each Newton step at least halves the
+      // last: the iteration converges from one side.
+      if (s * s1 > 0 && s1 * s2 > 0 && !(newtonFirst && state == 1 && std::abs(s) <= 0.5 * std::abs(s1)))
+        nIter = 31;
       s2 = s1;
       s1 = s;
     } while (std::abs(s) >= Epsi && nIter < 30);
@@ -536,77 +541,111 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
   // The maximum is that of a parabola through the highest of ten samples of the power, 0.65 Voc to 0.875 Voc, and
   // its two neighbours; the window moves by six steps while its highest sample (within 1e-5 W) is at an end.
   //
-  // Without the recombination term, the power V I(V) is concave on the forward side (the current decreases and is
-  // concave), so the highest sample is found by climbing from the expected one, and the window's ends need not be computed: an end is
-  // below every sample between it and the highest one, so once one of those lies 1e-5 W below the parabola's
-  // maximum, the window cannot move. Only a maximum at the window's end (or a nearly flat curve) takes the full
-  // scan below. The samples are the scan's own (same voltages, same parabola), computed once each. The
-  // recombination term can bend the curve of a thin-film module at low light below zero before the open circuit
-  // and give the power two maxima: such a module keeps the full scan.
+  // Without the recombination term the power V I(V) is concave on the forward side (the current decreases and is
+  // concave). The highest sample on the grid 0.65 Voc + j dv is then found by climbing from the expected one, and
+  // it decides the moves of the window: a window below it has its highest sample at its end and moves up. The ends of a window need not be computed either: an end is below every sample between it
+  // and the highest one, so once one of those lies 1e-5 W below the parabola's maximum the window's test is
+  // answered. Only a nearly flat curve, where the test needs samples the climb lacks, takes the full scan below.
+  // The samples and the parabola are the scan's own, each sample computed once. The recombination term can bend
+  // the curve of a thin-film module at low light below zero before the open circuit and give the power two
+  // maxima: such a module keeps the full scan.
   bool climbed = false;
   if (g > 0 && voc > 0 && std::isfinite(voc) && !c.Recomb) {
+    // Every sample ten windows can reach, by its place j on the grid.
+    constexpr int kJMin = -54, kJMax = 63, kOff = -kJMin;
     constexpr double kUnknown = -std::numeric_limits<double>::infinity();
-    std::array<double, 10> pk;
-    pk.fill(kUnknown);
-    auto sample = [&](int k, double aStart) {
-      const double v = vStart + static_cast<double>(k) * dv;
-      cur[static_cast<size_t>(k)] = curI(v, aStart);
-      pk[static_cast<size_t>(k)] = v * cur[static_cast<size_t>(k)];
+    std::array<double, kJMax - kJMin + 1> pg, cg;
+    int lo = 0, hi = -1;  // the computed samples lo..hi
+    const double v0 = vStart;
+    auto P = [&](int j) { return pg[static_cast<size_t>(j + kOff)]; };
+    auto C = [&](int j) { return cg[static_cast<size_t>(j + kOff)]; };
+    auto known = [&](int j) { return j >= lo && j <= hi; };
+    auto sample = [&](int j, double aStart) {
+      const double v = v0 + static_cast<double>(j) * dv;
+      const double i = curI(v, aStart);
+      cg[static_cast<size_t>(j + kOff)] = i;
+      pg[static_cast<size_t>(j + kOff)] = v * i;
     };
-    auto known = [&](int k) { return pk[static_cast<size_t>(k)] != kUnknown; };
-    auto cu = [&](int k) { return cur[static_cast<size_t>(k)]; };
-    // The expected sample: the module's ratio Vmp / Voc at its reference condition.
-    const double ratio = Voc > 0 ? Vmp / Voc : 0.8;
-    int k = static_cast<int>(std::lround(std::clamp((ratio - 0.65) / 0.025, 1.0, 8.0)));
-    sample(k - 1, ShortCircuitLine(c, vStart + static_cast<double>(k - 1) * dv));
-    sample(k, cu(k - 1));
-    sample(k + 1, 2.0 * cu(k) - cu(k - 1));
-    int lo = k - 1, hi = k + 1;  // the computed samples lo..hi
+    auto extendDown = [&]() {
+      --lo;
+      sample(lo, 2.0 * C(lo + 1) - C(lo + 2));
+    };
+    auto extendUp = [&]() {
+      ++hi;
+      sample(hi, 2.0 * C(hi - 1) - C(hi - 2));
+    };
+    // The expected sample: the ideal diode's maximum power voltage, less the drop of its current in the series
+    // resistance.
+    const double vocN = voc / c.nVt;
+    const double vmpN = vocN > 1 ? vocN - std::log1p(vocN) : 0.8 * vocN;
+    const double ratio = (vmpN * c.nVt - c.Iph * vmpN / (1.0 + vmpN) * c.Rs) / voc;
+    int k = std::isfinite(ratio) ? static_cast<int>(std::lround(std::clamp((ratio - 0.65) / 0.025, 1.0, 9.0))) : 6;
+    lo = k - 1;
+    hi = k + 1;
+    sample(k - 1, ShortCircuitLine(c, v0 + static_cast<double>(k - 1) * dv));
+    sample(k, C(k - 1));
+    sample(k + 1, 2.0 * C(k) - C(k - 1));
+    bool ok = true;
     for (;;) {
-      const double pHere = pk[static_cast<size_t>(k)];
-      if (pk[static_cast<size_t>(k + 1)] > pHere) {
-        if (k + 1 >= 9) break;
+      if (P(k + 1) > P(k)) {
+        if (k + 2 > kJMax) {
+          ok = false;
+          break;
+        }
         ++k;
-        if (k + 1 > hi) {
-          sample(k + 1, 2.0 * cu(k) - cu(k - 1));
-          hi = k + 1;
-        }
-      } else if (pk[static_cast<size_t>(k - 1)] >= pHere) {
+        if (k + 1 > hi) extendUp();
+      } else if (P(k - 1) >= P(k)) {
         // The scan keeps the first of equal samples.
-        if (k - 1 <= 0) break;
-        --k;
-        if (k - 1 < lo) {
-          sample(k - 1, 2.0 * cu(k) - cu(k + 1));
-          lo = k - 1;
+        if (k - 2 < kJMin) {
+          ok = false;
+          break;
         }
+        --k;
+        if (k - 1 < lo) extendDown();
       } else {
         break;
       }
     }
-    if (k >= 1 && k <= 8 && pk[static_cast<size_t>(k + 1)] <= pk[static_cast<size_t>(k)] &&
-        pk[static_cast<size_t>(k - 1)] < pk[static_cast<size_t>(k)]) {
-      const double pm = MaxParabolic(pk, vStart, dv, 10, vMax);
-      // Each end must lie 1e-5 W below the maximum: shown by a computed sample between it and the highest one,
-      // else by the end itself.
-      for (;;) {
-        if (pm - pk[static_cast<size_t>(lo)] >= 1e-5 || lo == 0) break;
-        --lo;
-        sample(lo, 2.0 * cu(lo + 1) - cu(lo + 2));
+    // Whether aPm lies 1e-5 W or more from the sample at aJ (on the side of the highest one), computing the samples
+    // between only as far as needed.
+    auto farBelow = [&](double aPm, int aJ) {
+      if (aJ < lo) {
+        while (aPm - P(lo) < 1e-5 && lo > aJ) extendDown();
+      } else if (aJ > hi) {
+        while (aPm - P(hi) < 1e-5 && hi < aJ) extendUp();
       }
-      for (;;) {
-        if (pm - pk[static_cast<size_t>(hi)] >= 1e-5 || hi == 9) break;
-        ++hi;
-        sample(hi, 2.0 * cu(hi - 1) - cu(hi - 2));
+      if (known(aJ)) return std::abs(aPm - P(aJ)) >= 1e-5;
+      return true;
+    };
+    // The moves of the window, as the scan makes them.
+    int s = 0;
+    for (int window = 0; ok; ++window) {
+      if (k >= s + 1 && k <= s + 8) break;
+      if (window == 9 || k <= s || !(P(k) > 0)) {
+        // A maximum below the first window (a series resistance far beyond the module's own) or a curve without
+        // power: the full scan.
+        ok = false;
+      } else {
+        // Its highest sample is its last: it moves up unless that is within 1e-5 W of the first.
+        if (!farBelow(P(s + 9), s)) ok = false;
+        s += 6;
+        vStart += 6.0 * dv;
       }
-      climbed = std::abs(pm - pk[static_cast<size_t>(lo)]) >= 1e-5 && std::abs(pm - pk[static_cast<size_t>(hi)]) >= 1e-5;
+    }
+    if (ok) {
+      std::array<double, 10> w;
+      for (int i = 0; i < 10; ++i) w[static_cast<size_t>(i)] = known(s + i) ? P(s + i) : kUnknown;
+      const double pm = MaxParabolic(w, vStart, dv, 10, vMax);
+      climbed = farBelow(pm, s) && farBelow(pm, s + 9);
       if (climbed) {
+        // From the two samples below the maximum when both are known, else from the pair around it (pos counts
+        // the steps from the window's first sample).
         const double pos = dv > 0 && std::isfinite(vMax) ? (vMax - vStart) / dv : 0.0;
-        const int kf = static_cast<int>(std::clamp(std::floor(pos), 1.0, 9.0));
-        // From the two samples below the maximum when both are known, else from the pair around it.
-        if (known(kf) && known(kf - 1))
-          start = cu(kf) + (cu(kf) - cu(kf - 1)) * (pos - static_cast<double>(kf));
+        const int kw = static_cast<int>(std::clamp(std::floor(pos), 1.0, 9.0));
+        if (known(s + kw) && known(s + kw - 1))
+          start = C(s + kw) + (C(s + kw) - C(s + kw - 1)) * (pos - static_cast<double>(kw));
         else
-          start = cu(k) + (cu(k + 1) - cu(k)) * (pos - static_cast<double>(k));
+          start = C(k) + (C(k + 1) - C(k)) * (pos - static_cast<double>(k - s));
       }
     }
   }

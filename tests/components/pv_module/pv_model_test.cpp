@@ -137,8 +137,10 @@ TEST_F(PVModelTest, MaximumPowerPointCurrentIsTheRootAtItsVoltage) {
 // The maximum power point's rule, written out here on the single-point forms: ten power samples from 0.65 Voc in
 // steps of 0.025 Voc, the parabola through the highest and its neighbours, the window moved by six steps while
 // the parabola's top is within 1e-5 W of an end sample. The search computes only the samples it needs: it must
-// give this rule's point (to the Newton accuracy of its samples and of its current, 1e-8 of the power) on both
-// sides of the expected sample, with the wiring's resistance, near the threshold irradiance and below it.
+// give this rule's point (to the Newton accuracy of its samples and of its current: a few 1e-8 of the power with
+// a large series resistance) on both sides of the expected sample, with the wiring's resistance, near the
+// threshold irradiance and below it, when the window moves up (a cold module in weak light, Vmp above 0.86 Voc)
+// and when the maximum lies below the first window (a series resistance far beyond the module's own).
 TEST_F(PVModelTest, MaximumPowerPointFollowsTheTenSampleRule) {
   auto rule = [&](const TPVModule& mod, double g, double t, double rs) {
     const double voc = mod.CaractV(g, t, 0, 1, 1e-6);
@@ -160,13 +162,13 @@ TEST_F(PVModelTest, MaximumPowerPointFollowsTheTenSampleRule) {
     }
     return std::pair{vMax, vMax * mod.CaractIRs(g, t, vMax, 1, 1e-12, rs)};
   };
-  for (const double rs : {0.0, 0.4, 2.5}) {
+  for (const double rs : {0.0, 0.4, 2.5, 9.0}) {
     for (const double g : {1400.0, 1000.0, 640.0, 210.0, 40.0, 7.0, 2.0, 0.02}) {
-      for (const double t : {-20.0, 25.0, 70.0}) {
+      for (const double t : {-35.0, -20.0, 25.0, 70.0}) {
         const auto [v, pw] = rule(m, g, t, rs);
         const TPVModule::TMppPoint mpp = m.MppPointRs(g, t, 1, 1e-5, rs);
         EXPECT_NEAR(mpp.V, v, 1e-6 * v + 1e-9) << "Rs+=" << rs << " G=" << g << " T=" << t;
-        EXPECT_NEAR(mpp.P, pw, 1e-8 * pw + 1e-12) << "Rs+=" << rs << " G=" << g << " T=" << t;
+        EXPECT_NEAR(mpp.P, pw, 5e-8 * pw + 1e-12) << "Rs+=" << rs << " G=" << g << " T=" << t;
       }
     }
   }
