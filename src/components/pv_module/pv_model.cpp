@@ -553,7 +553,6 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
   if (g > 0 && voc > 0 && std::isfinite(voc) && !c.Recomb) {
     // Every sample ten windows can reach, by its place j on the grid.
     constexpr int kJMin = -54, kJMax = 63, kOff = -kJMin;
-    constexpr double kUnknown = -std::numeric_limits<double>::infinity();
     std::array<double, kJMax - kJMin + 1> pg, cg;
     int lo = 0, hi = -1;  // the computed samples lo..hi
     const double v0 = vStart;
@@ -579,7 +578,7 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
     const double vocN = voc / c.nVt;
     const double vmpN = vocN > 1 ? vocN - std::log1p(vocN) : 0.8 * vocN;
     const double ratio = (vmpN * c.nVt - c.Iph * vmpN / (1.0 + vmpN) * c.Rs) / voc;
-    int k = std::isfinite(ratio) ? static_cast<int>(std::lround(std::clamp((ratio - 0.65) / 0.025, 1.0, 9.0))) : 6;
+    int k = std::isfinite(ratio) ? static_cast<int>(std::clamp((ratio - 0.65) / 0.025, 1.0, 9.0) + 0.5) : 6;
     lo = k - 1;
     hi = k + 1;
     sample(k - 1, ShortCircuitLine(c, v0 + static_cast<double>(k - 1) * dv));
@@ -633,9 +632,14 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
       }
     }
     if (ok) {
-      std::array<double, 10> w;
-      for (int i = 0; i < 10; ++i) w[static_cast<size_t>(i)] = known(s + i) ? P(s + i) : kUnknown;
-      const double pm = MaxParabolic(w, vStart, dv, 10, vMax);
+      // The scan's parabola through the highest sample (k - s in the window) and its neighbours.
+      const double e = P(k - 1), f = P(k), gg = P(k + 1);
+      const double xBase = vStart + (k - s) * dv;
+      const double a2 = (e - 2.0 * f + gg) / (2.0 * dv * dv);
+      const double a1 = (gg - e) / (2.0 * dv);
+      const double l = a2 == 0.0 ? 0.0 : -a1 / (2.0 * a2);
+      vMax = xBase + l;
+      const double pm = a2 * l * l + a1 * l + f;
       climbed = farBelow(pm, s) && farBelow(pm, s + 9);
       if (climbed) {
         // From the two samples below the maximum when both are known, else from the pair around it (pos counts

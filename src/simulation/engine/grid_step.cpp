@@ -90,21 +90,24 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     s.TempLssTot += n * sa.TempLssInv;
     s.SpctCorTot += n * sa.SpctCorInv;
     (void)pIn;
-    std::string negative;
-    auto check = [&](double& x, const char* name) {
-      if (x < -2) negative += std::string(", ") + name + " = " + ReStr(x, 0, 3) + " W";
-      if (x < 0) x = 0;
-    };
-    check(h.IL_PMin, "IL_PMin");
-    check(h.IL_PMax, "IL_PMax");
-    check(h.IL_VMin, "IL_VMin");
-    check(h.IL_VMax, "IL_VMax");
-    check(h.IL_IMax, "IL_IMax");
-    check(h.IL_Nigh, "IL_Nigh");
-    check(h.EGrdlim, "EGRDLim");
-    if (!negative.empty())
-      WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ": Negative inverter loss" + negative + " : corrected",
-                  "TSimulation", "CalculSubArr_Grid ERR", ltErr);
+    // Negative losses are corrected, and reported beyond -2 W: the message is built only then.
+    if (std::min({h.IL_PMin, h.IL_PMax, h.IL_VMin, h.IL_VMax, h.IL_IMax, h.IL_Nigh, h.EGrdlim}) < 0) {
+      std::string negative;
+      auto check = [&](double& x, const char* name) {
+        if (x < -2) negative += std::string(", ") + name + " = " + ReStr(x, 0, 3) + " W";
+        if (x < 0) x = 0;
+      };
+      check(h.IL_PMin, "IL_PMin");
+      check(h.IL_PMax, "IL_PMax");
+      check(h.IL_VMin, "IL_VMin");
+      check(h.IL_VMax, "IL_VMax");
+      check(h.IL_IMax, "IL_IMax");
+      check(h.IL_Nigh, "IL_Nigh");
+      check(h.EGrdlim, "EGRDLim");
+      if (!negative.empty())
+        WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ": Negative inverter loss" + negative + " : corrected",
+                    "TSimulation", "CalculSubArr_Grid ERR", ltErr);
+    }
     sPMin += n * h.IL_PMin;
     sPMax += n * h.IL_PMax;
     sVMin += n * h.IL_VMin;
