@@ -30,6 +30,8 @@ double TVCalcul::PreCalculProduction(int aModeR, int ANoSsChamp) {
     for (int i = 1; i <= fMainArray->NSubArrays(); ++i) sum += PreCalculProduction(aModeR, i);
     return sum;
   }
+  // A number outside the array names no sub-array (the selection would fall back on an end one).
+  if (ANoSsChamp < 0 || ANoSsChamp > fMainArray->NSubArrays()) return 0.0;
   const auto start = std::chrono::steady_clock::now();
   fMainArray->SelectSubArray(ANoSsChamp);
   const TSubArray* sa = fMainArray->NSubArrays() > 0 ? fMainArray->SubArrayEff() : nullptr;

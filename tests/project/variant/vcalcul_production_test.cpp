@@ -77,6 +77,8 @@ TEST(VariantProduction, ModesAndSystemsOnAHorizontalPlane) {
     EXPECT_NEAR(v->PreCalculProduction(3, 0), h * 6.0 * 0.9 * c.Factor, 1e-9 * h) << "one sub-array";
   }
   EXPECT_EQ(v->PreCalculProduction(4, 1), 0.0);
+  EXPECT_EQ(v->PreCalculProduction(2, 2), 0.0) << "no such sub-array";
+  EXPECT_EQ(v->PreCalculProduction(2, -1), 0.0);
   EXPECT_EQ(v->PreCalculProduction(0, 1), 0.0);
 
   // A second sub-array of half the power: the sum over the array, and the last one asked stays selected.
