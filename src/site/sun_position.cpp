@@ -14,7 +14,7 @@ constexpr double kTwoPi = 2 * kPi;
 // Reduction by whole turns through a floor rather than fmod's long division: the angles of the sun's mean motion
 // are a few hundred radians, which leaves a rounding of some 1e-14 rad, far below the formulas' own precision.
 double WrapTwoPi(double a) {
-  a -= kTwoPi * std::floor(a / kTwoPi);
+  a -= kTwoPi * std::floor(a * (1.0 / kTwoPi));
   if (a < 0) a += kTwoPi;
   if (a >= kTwoPi) a -= kTwoPi;
   return a;
@@ -36,11 +36,12 @@ double JulianDay(int fullYear, int month, int day, double hourUT) {
 
 namespace {
 
-// Sine and cosine of an angle of at most 0.1 rad by their series, to the rounding.
+// Sine and cosine of an angle of at most 0.1 rad by their series, to the rounding (coefficients as products: a
+// chain of divisions would cost more than the library's sine).
 void SmallSinCos(double x, double& bSin, double& bCos) {
   const double x2 = x * x;
-  bSin = x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0 * (1.0 - x2 / 72.0))));
-  bCos = 1.0 - x2 / 2.0 * (1.0 - x2 / 12.0 * (1.0 - x2 / 30.0 * (1.0 - x2 / 56.0 * (1.0 - x2 / 90.0))));
+  bSin = x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880)))));
+  bCos = 1.0 + x2 * (-1.0 / 2 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800)))));
 }
 
 constexpr double kMeanLongRate = 0.9856474 * kDegToRad;  // rad a day
@@ -92,7 +93,7 @@ TSunEquatorial EquatorialOf(double julianDay, double n, double eclLong, double c
   if (x > 0.5 && std::fabs(y) < 0.1 * x) {
     const double z = y / x, z2 = z * z;
     reduction =
-        z * (1.0 - z2 * (1.0 / 3 - z2 * (1.0 / 5 - z2 * (1.0 / 7 - z2 * (1.0 / 9 - z2 * (1.0 / 11 - z2 / 13))))));
+        z * (1.0 - z2 * (1.0 / 3 - z2 * (1.0 / 5 - z2 * (1.0 / 7 - z2 * (1.0 / 9 - z2 * (1.0 / 11 - z2 * (1.0 / 13)))))));
   } else {
     reduction = WrapPi(eclLong - std::atan2(cosObliq * sinL, cosL));
   }
@@ -104,7 +105,7 @@ TSunEquatorial EquatorialOf(double julianDay, double n, double eclLong, double c
   r.CosDeclination = std::sqrt((1.0 - sinDec) * (1.0 + sinDec));
   const double ut = (julianDay + 0.5 - std::floor(julianDay + 0.5)) * 24.0;
   const double gmst = 6.697375 + 0.0657098242 * n + ut;
-  r.GmstHours = gmst - 24.0 * std::floor(gmst / 24.0);
+  r.GmstHours = gmst - 24.0 * std::floor(gmst * (1.0 / 24));
   if (r.GmstHours < 0) r.GmstHours += 24.0;
   if (r.GmstHours >= 24.0) r.GmstHours -= 24.0;
   return r;
