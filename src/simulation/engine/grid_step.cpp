@@ -43,7 +43,9 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
   for (int32_t j = 1; j <= nInputs; ++j) {
     const TInputSim& in = sa.Inputs[static_cast<size_t>(j - 1)];
     if (j == 1) first = true;
-    h.CaractChI.RAZTableC(kCaractChIPoints);
+    // While the module step is still to run for this hour (the first input computed, or any input below the
+    // threshold) it clears the characteristic itself, as the two-orientation step does: one clear is enough.
+    if (!first) h.CaractChI.RAZTableC(kCaractChIPoints);
     h.UsesCaractCHI = h.IsCaractCHIFromML = h.IsCaractCHIMixed = h.IsCaractCHIGlobEff = h.VOperModified = false;
     h.IL_PMin = h.IL_PMax = h.IL_VMin = h.IL_VMax = h.IL_IMax = h.IL_Nigh = h.Aux_Lss = h.EGrdlim = 0;
     if (in.Covered) continue;
