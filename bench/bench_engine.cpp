@@ -66,9 +66,12 @@ struct TDemoYear {
   TMainArray Array;
   TMainArray Array4;  // four such sub-arrays side by side, for the cost of one more sub-array
   TSysteme Systeme;
+  TSysteme LimitedSysteme;  // a grid limit of 25 kW, below the 40 kW of Array4's inverters
   bool Ok = true;
 
   TDemoYear() {
+    LimitedSysteme.SetBit(kSysBitPowerLimGrid, true);
+    LimitedSysteme.PLimGrid = 25;
     Meteo.DateDebF = TDate{23, 1, 1, 0, 0, 0};
     Meteo.DateFinF = TDate{23, 12, 31, 23, 0, 0};
     Meteo.NewVarMeteo();
@@ -142,7 +145,8 @@ TDemoYear& Demo() {
 }
 
 // Arg: 1 the grid-connected run; 0 the same frame (meteo, sun, transposition, accumulation) without the system; 4
-// the grid-connected run of an array of four demo sub-arrays. s_per_subarray: the time of the year per sub-array.
+// the grid-connected run of an array of four demo sub-arrays; 5 the same under a grid limit of 25 kW (the
+// sub-arrays' estimates and allowed powers every day hour). s_per_subarray: the time of the year per sub-array.
 void BM_EngineDemoYear(benchmark::State& state) {
   TDemoYear& d = Demo();
   if (!d.Ok) {
@@ -156,7 +160,8 @@ void BM_EngineDemoYear(benchmark::State& state) {
   list.DateEnd = d.Meteo.DateFinF;
   CreateRunVariables(list, &owner, stGrid);
   TRunObjects o = d.Objects(kind);
-  if (state.range(0) == 4) o.Array = &d.Array4;
+  if (state.range(0) >= 4) o.Array = &d.Array4;
+  if (state.range(0) == 5) o.Systeme = &d.LimitedSysteme;
   o.VarList = &list;
   double eGrid = 0;
   for (auto _ : state) {
@@ -176,7 +181,7 @@ void BM_EngineDemoYear(benchmark::State& state) {
     state.counters["s_per_subarray"] = benchmark::Counter(
         o.Array->NSubArrays(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EngineDemoYear)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDemoYear)->Arg(0)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // The processor time of the whole process (every thread), in seconds.
 double ProcessCpuSeconds() {

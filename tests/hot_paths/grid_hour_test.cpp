@@ -1,5 +1,6 @@
 // A grid-connected hour (meteo, transposition, optical chain, module operating point, array losses, inverters, AC
-// side) allocates nothing once the run is initialised.
+// side) allocates nothing once the run is initialised, with or without a grid limit (estimates of the array's power,
+// allowed powers, the limitation's share of the overload).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,7 +33,7 @@ class TJuneDays : public TVarOwnerContext {
   tSystemType SystemType() const override { return stGrid; }
 };
 
-TEST(GridHour, AGridConnectedHourAllocatesNothing) {
+void GridHourAllocatesNothing(double aLimitkW) {
   TJuneDays owner;
   TMeteo meteo;
   meteo.DateDebF = owner.PeriodBegin();
@@ -73,6 +74,10 @@ TEST(GridHour, AGridConnectedHourAllocatesNothing) {
   sa->SetComponentsParentObj();
   array.AddSubArray(std::move(sa));
   TSysteme systeme;
+  if (aLimitkW > 0) {
+    systeme.SetBit(kSysBitPowerLimGrid, true);
+    systeme.PLimGrid = aLimitkW;
+  }
   TVarSimulList list(&owner);
   list.DateBeg = owner.PeriodBegin();
   list.DateEnd = owner.PeriodEnd();
@@ -103,6 +108,12 @@ TEST(GridHour, AGridConnectedHourAllocatesNothing) {
   }
   EXPECT_EQ(testing_alloc::AllocationsOfThisThread() - before, 0);
   EXPECT_GT(eGrid, 10.0);  // MJ: the day produced
+}
+
+TEST(GridHour, AGridConnectedHourAllocatesNothing) {
+  GridHourAllocatesNothing(0);
+  // 15.6 kWp on 10 kW of inverters under a 4 kW limit: the limitation works in every day hour.
+  GridHourAllocatesNothing(4);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "components/converters/sub_array_view.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/array_links.h"
+#include "project/array/mppt_limits.h"
 #include "project/array/sub_array_collection.h"
 #include "util/math/profile.h"
 #include "util/tags/enum_codes.h"
@@ -201,10 +202,7 @@ class TSubArray : public TObjPV, public TSubArrayView {
 
   // ---- Inverters, MPPT inputs and strings ----
   // How the inputs group into inverters of at most two configurations.
-  struct TMPPTConfigurations {
-    int32_t NStr1 = 1, NStr2 = 0, NInv1 = 1, NInv2 = 0, NMPPT11 = 1, NMPPT12 = 0, NMPPT21 = 0, NMPPT22 = 0,
-            NMPPT31 = 0, NMPPT32 = 0;
-  };
+  using TMPPTConfigurations = tarvik::TMPPTConfigurations;
   int32_t NMPPTInputs() const;
   // Inverters as a real (shares of shared inverters); the whole number above unless the fraction is below 0.05.
   double NInverterTot() const;
@@ -308,6 +306,8 @@ class TSubArray : public TObjPV, public TSubArrayView {
   void InValidatePnomSharing();
   tErrorRec SetPNomAC_MPPTLowHigh(double aPNomInvEff, double aPnomRatio);
   void SetPNomAC_MPPTLowHigh_NoPowerSharing(double aLimTot, double aPnomInv);
+  // What the split of the allowed power between the inputs reads of this sub-array.
+  TMPPTLimitsDef MPPTLimitsDef() const;
   double GetPNomAC_Eff(int32_t aNStringEff) const;
   double GetPNomAC_MPPTHuawei(int32_t aNoMPPT, double aPNomEff) const;
 

@@ -407,88 +407,29 @@ void TSubArray::InValidatePnomSharing() {
   }
 }
 
+TMPPTLimitsDef TSubArray::MPPTLimitsDef() const {
+  TMPPTLimitsDef d;
+  d.NoSubArray = NoSubArray();
+  d.NInputs = NMPPTInputs();
+  d.NLow = NMPPT_WithMinStr(d.NStrLow);
+  d.NStringCh = NStringCh;
+  d.NbMPPT = Inverter ? std::max(Inverter->NbMPPT, 1) : 1;
+  d.PNomConv = PNomConvInv();
+  d.MultiMPPT = IsMultiMPPT();
+  d.OrientSharing = UsesOrientPNomSharing();
+  d.SharingConfig = fPNomSharingConfigId != -1;
+  d.Groups = GroupStringsAndMPPT();
+  return d;
+}
+
 tErrorRec TSubArray::SetPNomAC_MPPTLowHigh(double aPNomInvEff, double aPnomRatio) {
-  const double l0 = PNomAC_MPPTLow;
-  const int32_t n = NMPPTInputs();
-  const double limTot = l0 * n;
-  int32_t q = 0;
-  const int32_t nLow = NMPPT_WithMinStr(q);
-  const int32_t nHigh = n - nLow;
-  const double x = PNomAC_InMPPT;
-  const double nb = Inverter ? std::max(Inverter->NbMPPT, 1) : 1;
-  const double conv = PNomConvInv();
-  PNomAC_MPPTHigh = l0;
-  if (nLow >= n || nLow <= 0 || q <= 0) {
-    if (IsMultiMPPT())
-      PNomAC_MPPTLow = UsesOrientPNomSharing() ? std::min(l0, aPNomInvEff / nb)
-                                               : std::min(l0, conv > 1e-9 ? x * aPNomInvEff / conv : l0);
-    else
-      PNomAC_MPPTLow = std::min(l0, aPNomInvEff);
-    PNomAC_MPPTHigh = PNomAC_MPPTLow;
-    return {};
-  }
-  if (IsGridLimited()) {
-    if (IsMultiMPPT() && UsesOrientPNomSharing()) {
-      PNomAC_MPPTLow = x * aPnomRatio * n / (nLow + nHigh * (q + 1.0) / q);
-      PNomAC_MPPTHigh = x * aPnomRatio * n / (nHigh + nLow * static_cast<double>(q) / (q + 1));
-    } else if (IsMultiMPPT() && fPNomSharingConfigId == -1) {
-      SetPNomAC_MPPTLowHigh_NoPowerSharing(limTot, aPNomInvEff);
-      if (!std::isfinite(PNomAC_MPPTLow) || PNomAC_MPPTLow <= 0.1) {
-        WriteLogMsg("SubArray#" + std::to_string(NoSubArray()) + ": Error PNomAC_MPPTLow = " +
-                        ReStrN(PNomAC_MPPTLow, 3) + "\nReplaced by PNomAC_MPPTLow  = " + ReStrN(l0, 3),
-                    "TSubArray", "SetPNomAC_MPPTLowHigh", ltErr);
-        PNomAC_MPPTLow = PNomAC_MPPTHigh = l0;
-      }
-    } else if (IsMultiMPPT()) {
-      PNomAC_MPPTHigh = aPNomInvEff / nb;
-      PNomAC_MPPTLow = (limTot - PNomAC_MPPTHigh * nHigh) / nLow;
-    } else {
-      const double t = l0 * (nHigh + nLow) / (static_cast<double>(nLow) * q + static_cast<double>(nHigh) * (q + 1));
-      PNomAC_MPPTHigh = (q + 1) * t;
-      PNomAC_MPPTLow = q * t;
-      if (aPNomInvEff < PNomAC_MPPTHigh) {
-        PNomAC_MPPTLow += (PNomAC_MPPTHigh - aPNomInvEff) * nHigh / nLow;
-        PNomAC_MPPTHigh = aPNomInvEff;
-      }
-    }
-    if (PNomAC_MPPTLow < 0) {
-      PNomAC_MPPTLow = 0;
-      PNomAC_MPPTHigh = limTot / nHigh;
-    }
-  } else if (UsesOrientPNomSharing()) {
-    PNomAC_MPPTLow = x * n / (nLow + nHigh * (q + 1.0) / q);
-    PNomAC_MPPTHigh = x * n / (nHigh + nLow * static_cast<double>(q) / (q + 1));
-  } else if (fPNomSharingConfigId == -1) {
-    const double p = IsMultiMPPT() ? aPNomInvEff / nb : aPNomInvEff;
-    PNomAC_MPPTLow = std::min(PNomAC_MPPTLow, p);
-    PNomAC_MPPTHigh = std::min(PNomAC_MPPTHigh, p);
-  }
+  tarvik::SetPNomAC_MPPTLowHigh(MPPTLimitsDef(), PNomAC_InMPPT, IsGridLimited(), aPNomInvEff, aPnomRatio,
+                                PNomAC_MPPTLow, PNomAC_MPPTHigh);
   return {};
 }
 
 void TSubArray::SetPNomAC_MPPTLowHigh_NoPowerSharing(double aLimTot, double aPnomInv) {
-  const TMPPTConfigurations c = GroupStringsAndMPPT();
-  const double s = std::max(NStringCh, 1);
-  const double pLow = c.NStr1 * aLimTot / s, pHigh = c.NStr2 * aLimTot / s;
-  double cc = pLow * c.NMPPT21 + pHigh * c.NMPPT22;
-  double d = pLow * c.NMPPT11 + pHigh * c.NMPPT12;
-  if (aPnomInv < cc && c.NInv1 > 0) {
-    d += (cc - aPnomInv) * c.NInv2 / c.NInv1;
-    cc = aPnomInv;
-  }
-  const double e = static_cast<double>(c.NStr1) * c.NMPPT11 + static_cast<double>(c.NStr2) * c.NMPPT12;
-  const double g = static_cast<double>(c.NStr1) * c.NMPPT21 + static_cast<double>(c.NStr2) * c.NMPPT22;
-  double h = c.NMPPT12 != 0 && e != 0 ? d * c.NStr2 / e : 0;
-  double l = g != 0 && c.NMPPT22 != 0 ? cc * c.NStr2 / g : 0;
-  double m = e != 0 ? d * c.NStr1 / e : 0;
-  const double p1 = aPnomInv / (Inverter ? std::max(Inverter->NbMPPT, 1) : 1);
-  if (h > p1 && c.NMPPT11 != 0) {
-    m += (h - p1) * c.NMPPT12 / c.NMPPT11;
-    h = p1;
-  }
-  if (l > p1) l = p1;
-  PNomAC_MPPTLow = m;
-  PNomAC_MPPTHigh = std::max(h, l);
+  tarvik::SetPNomAC_MPPTLowHigh_NoPowerSharing(MPPTLimitsDef(), aLimTot, aPnomInv, PNomAC_MPPTLow, PNomAC_MPPTHigh);
 }
 
 double TSubArray::GetPNomAC_MPPTHuawei(int32_t aNoMPPT, double aPNomEff) const {

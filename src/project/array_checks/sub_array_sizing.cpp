@@ -15,6 +15,8 @@
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "util/core/log.h"
+#include "util/tags/tag_list.h"
+#include "util/text/number_format.h"
 #include "util/math/histogram.h"
 
 namespace tarvik {
@@ -107,8 +109,14 @@ int32_t NModSerieMax(const TSizingInputs& s, int32_t aOption) {
   }
   if ((aOption & 4) && s.VSMax > 1) {
     while (n > 0 && s.VSMax < n * v * c) --n;
+    if (DetailTrace)
+      WriteLogMsg("Array voltage limitation:  VocMax * CorrInit = " + ReStrN(v * c, 1) + " V\r\nPanneauPV.VSMax = " +
+                      ReStrN(s.VSMax, 1) + " V\r\nResult = " + std::to_string(n),
+                  "TSubArray", "NSerieMax", ltDev);
   }
   if (n <= 0) n = 1;
+  if (DetailTrace)
+    WriteLogMsg("Final Result = " + std::to_string(n * s.BiPolarFactor), "TSubArray", "NSerieMax", ltDev);
   return n * s.BiPolarFactor;
 }
 
@@ -456,32 +464,52 @@ int32_t NInverterNom(TSubArray& sa, int32_t aOption, int32_t aNModules, double a
   if (!in.HasConverter) return 1;
   const int32_t option = in.HasModule ? aOption : 0;
   const double lossLoad = aLossLoad < 1e-9 ? 0.5 : aLossLoad;
+  double pDC = 0, pAC = 0;
+  int32_t nMod = aNModules;
+  auto plannedDC = [&] {
+    if (in.UsesPlannedPower) return in.PNomSizing;
+    if (in.UsesPlannedArea && in.HasModule) return NModuleSizing(in) * in.PNom / 1000;
+    return in.HasModule ? sa.PNomPV(0, 0) : 0.0;
+  };
+  int32_t n = 1;
   switch (option) {
     case 0:
-      return NInverterForRatio(in, aPNomRatio);
+      pDC = plannedDC();
+      pAC = pDC / (aPNomRatio < 1e-9 ? in.PNomRatioSizing : aPNomRatio);
+      n = NInverterForRatio(in, aPNomRatio);
+      break;
     case 1: {
       double r = aGeneric != nullptr ? SetPNomRatio_Histo(sa, lossLoad, aGeneric) : SetPNomRatio_Histo(sa, lossLoad);
       if (r < 1.2 || r > 1.4) r = GlobalParams().GetVal(pi_PNomRatioSizing, 1.3);
-      double pDC = 0;
-      if (in.UsesPlannedPower)
-        pDC = in.PNomSizing;
-      else if (in.UsesPlannedArea)
-        pDC = NModuleSizing(in) * in.PNom / 1000;
-      else
-        pDC = sa.PNomPV(0, 0);
-      return in.PNomAC_InMPPT > 0 ? std::max(Trunc(pDC / r / in.PNomAC_InMPPT) + 1, 1) : 1;
+      pDC = plannedDC();
+      pAC = pDC / r;
+      n = in.PNomAC_InMPPT > 0 ? std::max(Trunc(pAC / in.PNomAC_InMPPT) + 1, 1) : 1;
+      break;
     }
     case 2:
     case 3: {
-      const int32_t nMod = option == 2 ? sa.NModSerie * sa.NStringCh : aNModules;
-      if (in.PNomAC_InMPPT <= 0) return 1;
-      int32_t n = Trunc(nMod * in.PNom / 1000 / in.PNomAC_InMPPT) + 2;
+      if (option == 2) nMod = sa.NModSerie * sa.NStringCh;
+      pDC = nMod * in.PNom / 1000;
+      if (in.PNomAC_InMPPT <= 0) break;
+      n = Trunc(pDC / in.PNomAC_InMPPT) + 2;
       while (n > 0 && sa.ELossOverLoad(nMod, n * in.PNomAC_InMPPT, uiPCent) < lossLoad) --n;
-      return std::max(n + 1, 1);
+      n = std::max(n + 1, 1);
+      break;
     }
     default:
-      return 1;
+      break;
   }
+  if (DetailTrace)
+    WriteLogMsg("Option = " + std::to_string(option) +
+                    (option == 1 ? ", i.e. acc to PNomSizing or AreaSizing, and  PNomRatio_Histo" : "") +
+                    "\r\nUsesPlannedPower = " + (in.UsesPlannedPower ? "True" : "False") +
+                    ", UsesPlannedArea = " + (in.UsesPlannedArea ? "True" : "False") +
+                    ", PNomDCReq = " + ReStrN(pDC, 3) + " kW\r\nPNomAC_InMPPT = " + ReStrN(in.PNomAC_InMPPT, 3) +
+                    ", PNomInvReq = " + ReStrN(pAC, 3) + ", aPNomRatio = " + ReStrN(aPNomRatio, 3) +
+                    "\r\naNModules = " + std::to_string(nMod) + ", NModSerie = " + std::to_string(sa.NModSerie) +
+                    ", NString = " + std::to_string(sa.NStringCh) + ", Result NInverterNom = " + std::to_string(n),
+                "TSubArray", "NInverterNom", ltDev);
+  return n;
 }
 
 }  // namespace tarvik

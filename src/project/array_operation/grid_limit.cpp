@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "components/pv_module/pv_module.h"
 #include "project/array_operation/ac_circuit.h"
+#include "project/array_operation/array_iv.h"
+#include "project/array_operation/sub_array_model.h"
 
 namespace tarvik {
 
@@ -77,6 +80,13 @@ void SetPNomAC_GridLimit(std::span<TGridLimitEntry> aEntries, double aPGridLim, 
     e.PNomAC_MPPTLow = e.NMPPTInputs > 0 ? aScratchAllowed[s] / e.NMPPTInputs : 0.0;
     e.GridLimited = aScratchLimited[s];
   }
+}
+
+double GetPre_EArrMPP(const TSubArrayModel& aModel, TSubArrayHour& aHour, double aGlobT, double aTAmb, double aWind,
+                      double aKTh, double aKThVent) {
+  if (aModel.Module == nullptr || aGlobT <= 0) return 0;
+  const double tArray = aModel.Module->TempModule(aGlobT, aTAmb, aKTh, aWind, aKThVent);
+  return TArrayIV(aModel, aHour).PMaxChamp(aGlobT, tArray, 1.0, 1e-5, false) * 0.001;
 }
 
 void SetPNomAC_OrientForInverterType(std::span<TOrientShareEntry> aEntries) {

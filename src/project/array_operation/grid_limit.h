@@ -12,6 +12,8 @@
 namespace tarvik {
 
 struct TArrayAC;
+struct TSubArrayModel;
+struct TSubArrayHour;
 
 // What the grid limit of an hour depends on besides the AC losses (kW).
 struct TGridLimitHour {
@@ -51,6 +53,14 @@ void LowerAllowedPowers(std::span<double> aAllowed, std::span<const double> aAva
 // aScratchLimited hold one value per entry (the caller's storage, so that the hour allocates nothing).
 void SetPNomAC_GridLimit(std::span<TGridLimitEntry> aEntries, double aPGridLim, std::span<double> aScratchAllowed,
                          std::span<double> aScratchAvail, std::span<bool> aScratchLimited);
+
+// The sub-array's power at its maximum power point (kW) under the measured weather of an hour: aGlobT the plane's
+// irradiance from the transposition alone (W/m², before horizon, shading and incidence losses), at the module
+// temperature of that irradiance, ambient temperature aTAmb (°C) and wind aWind (m/s) with the array's thermal
+// factors, without wiring. A rough figure to rank the sub-arrays' loads before their inverters run: only the hour
+// state's maximum power point is written.
+double GetPre_EArrMPP(const TSubArrayModel& aModel, TSubArrayHour& aHour, double aGlobT, double aTAmb, double aWind,
+                      double aKTh, double aKThVent);
 
 // One sub-array of an inverter type shared between orientations.
 struct TOrientShareEntry {

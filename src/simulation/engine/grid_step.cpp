@@ -75,12 +75,15 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     h.NStringChEff = in.NStrings;
     const double epsi = h.UsesCaractCHI ? -1.0 : 1e-5;
     const double pIn = h.PArrayInv, uIn = h.UArrayInv, iIn = h.IArrayInv;
-    (void)uIn;
-    (void)iIn;
-    tErrorRec out = TInverterOperation(sa.Model, h)
-                        .POutInverter(j, date, s.GlobEffBF, s.GlobEff_Loss, V.H(viT_Amb), V.H(viTArray), epsi);
+    TInverterOperation inverter(sa.Model, h);
+    tErrorRec out = inverter.POutInverter(j, date, s.GlobEffBF, s.GlobEff_Loss, V.H(viT_Amb), V.H(viTArray), epsi);
     sa.POutInv = out.RValue;
     rec.KeepFirstError(out);
+    // The part of the overload that the grid limitation caused: the input computed again with what it would have
+    // been allowed without the limitation.
+    if (h.GridLimited && h.IL_PMax > 0)
+      rec.KeepFirstError(inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
+                                                  sa.PNomUnlimLow, sa.PNomUnlimHigh));
     sNom += n * sa.PArrNomInv;
     sMpp += n * h.PArrMPPInv;
     sArr += n * h.PArrayInv;
@@ -91,7 +94,6 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     s.GIncLssTot += n * sa.GIncLssInv;
     s.TempLssTot += n * sa.TempLssInv;
     s.SpctCorTot += n * sa.SpctCorInv;
-    (void)pIn;
     // Negative losses are corrected, and reported beyond -2 W: the message is built only then.
     if (std::min({h.IL_PMin, h.IL_PMax, h.IL_VMin, h.IL_VMax, h.IL_IMax, h.IL_Nigh, h.EGrdlim}) < 0) {
       std::string negative;
@@ -166,6 +168,8 @@ tErrorRec TVariantRun::CalculGridSystem() {
   V.SetH(viPmppShL, 0);
   V.SetH(viPmppShd, 0);
   V.SetH(viIVState, 0);
+  ShareBetweenOrientations();
+  SetAllowedACPowers();
   for (int i = 1; i <= NSubArrays(); ++i) {
     TSubArraySim& sa = Sub(i);
     // The first sub-array finds its hour values cleared just above.

@@ -26,6 +26,7 @@
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -80,6 +81,9 @@ tErrorRec TVariantRun::FillSubArrays() {
   fSoilingM = a.SoilingLossM;
   fMonthlySoiling = a.UsesMonthlySoiling();
   const bool grid = O.SystemKind == stGrid;
+  const bool orientSharing = grid && a.UsesOrientPNomSharing() && O.Plane != nullptr && O.Plane->IsMultiOrient();
+  std::vector<std::string> sharedTypes;
+  fShareGroups = 0;
   for (int i = 1; i <= a.NSubArrays(); ++i) {
     const TSubArray* sa = a.SubArray(i);
     if (sa == nullptr) continue;
@@ -177,6 +181,21 @@ tErrorRec TVariantRun::FillSubArrays() {
       if (sa->PNomAC_InMPPT > 1e-6 && s.Model.UsesMultiMPPT) s.PNomACUnitkW = sa->PNomAC_InMPPT;
     }
     s.Hour.PNomAC_InMPPT = s.Hour.PNomAC_MPPTLow = s.Hour.PNomAC_MPPTHigh = s.PNomACUnitkW;
+    s.PNomUnlimLow = s.PNomUnlimHigh = s.PNomACUnitkW;
+    if (s.Model.Inverter != nullptr && s.Model.Inverter->Converter) {
+      s.PNomConv = s.Model.Inverter->Converter->PNomConv;
+      s.NbMPPT = std::max(s.Model.Inverter->NbMPPT, 1);
+    }
+    s.OrientSharing = sa->UsesOrientPNomSharing();
+    s.NInvMPPT = sa->NInvMPPT;
+    if (orientSharing && s.OrientSharing) {
+      // One group per inverter type (file name without regard to case and surrounding spaces).
+      const auto same = std::find_if(sharedTypes.begin(), sharedTypes.end(),
+                                     [&](const std::string& t) { return SameTextTrimmed(t, sa->NomFInverter); });
+      s.ShareGroup = static_cast<int32_t>(same - sharedTypes.begin());
+      if (same == sharedTypes.end()) sharedTypes.push_back(sa->NomFInverter);
+    }
+    s.Limits = sa->MPPTLimitsDef();
     s.Hour.NStrPerMPPTLow = minStr;
     s.Hour.NMPPTLow = nLow;
     s.Hour.NStringChEff = s.NStringCh;
@@ -204,6 +223,22 @@ tErrorRec TVariantRun::FillSubArrays() {
     fSubs.push_back(std::move(sim));
   }
   fAC.IsGrid = grid;
+  const size_t nSubs = fSubs.size();
+  fLimEntries.assign(nSubs, TGridLimitEntry{});
+  fLimAllowed.assign(nSubs, 0.0);
+  fLimAvail.assign(nSubs, 0.0);
+  fLimLimited = std::make_unique<bool[]>(std::max<size_t>(nSubs, 1));
+  fShareGroups = static_cast<int32_t>(sharedTypes.size());
+  fShareEntries.assign(fShareGroups > 0 ? nSubs : 0, TOrientShareEntry{});
+  fPNomInvACTot = 0;
+  for (const TSubArrayAC& ac : fAC.SubArrays) fPNomInvACTot += ac.PNomInvAC;
+  const TSysteme* sys = O.Systeme;
+  fForcePNomAct = sys != nullptr && sys->IsForcePNomInvActPower();
+  fForcePNomApp = sys != nullptr && sys->IsForcePNomInvAppPower();
+  // With a grid storage the limit on the inverters would have to make room for the battery's charging: the
+  // system's own limitation of the injected energy then does the whole work.
+  fLowersAllowedPowers = grid && sys != nullptr && sys->UsesPowerLimGridNoPeakShaving() &&
+                         !sys->usesGridStorage() && O.GridStorage == nullptr;
   fAC.ResACDefined = a.IsResACDefined();
   fAC.ResACByInverter = a.IsResACByInverter();
   fAC.MVTransfoDefined = a.IsMVTransfoDefined();

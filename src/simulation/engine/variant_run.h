@@ -16,8 +16,10 @@
 #include <memory>
 #include <vector>
 
+#include "project/array/mppt_limits.h"
 #include "project/array_operation/ac_circuit.h"
 #include "project/array_operation/array_iv.h"
+#include "project/array_operation/grid_limit.h"
 #include "project/array_operation/sub_array_model.h"
 #include "simulation/engine/meteo_hour.h"
 #include "simulation/engine/run_vars.h"
@@ -118,6 +120,15 @@ struct TSubArraySim {
   double RSCablageCh = 0;     // mΩ, wiring of the whole sub-array
   double VDiodeSerie = 0;
   double PNomACUnitkW = 0;    // allowed AC power of one input
+  // ---- The hour's allowed AC power ----
+  TMPPTLimitsDef Limits;      // the split between inputs with fewer and more strings
+  double PNomConv = 0;        // kW, the inverter's nominal AC power
+  int32_t NbMPPT = 1;         // inputs per inverter
+  bool OrientSharing = false; // its nominal power is shared between orientations
+  int32_t ShareGroup = -1;    // its inverter type among those shared between orientations (-1: none)
+  int32_t NInvMPPT = 0;       // MPPT inputs used
+  // The allowed powers of the hour's inputs without the grid limitation (kW), for the booking of its loss.
+  double PNomUnlimLow = 0, PNomUnlimHigh = 0;
   // ---- Results of the hour ----
   double PArrNom = 0, PArrMPP = 0, PArray = 0, UArray = 0, IArray = 0, ArrayON = 0;
   double PArrNomInv = 0, DegrLssInv = 0, GIncLssInv = 0, TempLssInv = 0, SpctCorInv = 0;
@@ -211,6 +222,16 @@ class TVariantRun : public TSimulVariant {
   // One grid sub-array over its inputs and inverters.
   tErrorRec CalculSubArr_Grid(int aNo);
   tErrorRec CalculGridSystem();
+  // The AC power every sub-array's inputs may deliver this hour: the inverters' nominal power at their temperature
+  // and power factor, lowered by the grid limitation (least loaded sub-arrays first) when the system limits the
+  // grid power. Runs before the sub-arrays' inverters.
+  void SetAllowedACPowers();
+  // The nominal AC power of inverter types shared between orientations, spread over the sub-arrays in proportion
+  // to their nominal PV power times the irradiance of their orientation this hour.
+  void ShareBetweenOrientations();
+  // Sub-array aNo's power at its maximum power point (kW) under the hour's weather, from its plane's transposed
+  // irradiance (the orientation is prepared for it).
+  double PreEArrMPP(int aNo);
   void CalculSelfConsumption();
   void GridStorageStep();
   tErrorRec CalculDCGridSystem();
@@ -249,6 +270,15 @@ class TVariantRun : public TSimulVariant {
   std::unique_ptr<TSimulFichWriter> fWriter;
   std::vector<std::unique_ptr<TSubArraySim>> fSubs;
   TArrayAC fAC;
+  // The grid limitation lowers the sub-arrays' allowed powers (a limit without a grid storage); its scratch.
+  bool fLowersAllowedPowers = false;
+  bool fForcePNomAct = false, fForcePNomApp = false;
+  double fPNomInvACTot = 0;  // kW, the array's nominal inverter power
+  std::vector<TGridLimitEntry> fLimEntries;
+  std::vector<double> fLimAllowed, fLimAvail;
+  std::unique_ptr<bool[]> fLimLimited;
+  int32_t fShareGroups = 0;  // inverter types shared between orientations (several orientations only)
+  std::vector<TOrientShareEntry> fShareEntries;
   TSystemSteps fSteps;
   double fKTh = 20, fKThVent = 0, fSoiling = 0;
   std::array<double, 13> fSoilingM{};

@@ -1,0 +1,220 @@
+// The grid limitation in the run of a grid-connected variant: two sub-arrays of the demo's 400 W modules on 5 kW
+// inverters, one twice as loaded as the other, under a grid limit that the array's 20 kW of inverters exceed. Each
+// hour the least loaded sub-array gives up its allowed power first, the allowed powers add up to the limit, no hour
+// injects more than the limit, the loss booked for the limitation is the energy the grid did not get, and the
+// balances close. A variant without a limit keeps its inverters' full power.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/output/energy_balances.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+constexpr double kWm2 = 0.0036;
+
+class TDays : public TVarOwnerContext {
+ public:
+  TDays(TDate aBeg, TDate aEnd) : fBeg(aBeg), fEnd(aEnd) {}
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return fBeg; }
+  TDate PeriodEnd() const override { return fEnd; }
+  tSystemType SystemType() const override { return stGrid; }
+
+ private:
+  TDate fBeg, fEnd;
+};
+
+// Three clear June days at Greensboro: a bell of global from 6:00 to 18:00 peaking at 950 W/m², a fifth diffuse.
+struct TWeather {
+  TMeteo Meteo;
+  TWeather() {
+    Meteo.DateDebF = TDate{23, 6, 20, 0, 0, 0};
+    Meteo.DateFinF = TDate{23, 6, 22, 23, 0, 0};
+    Meteo.NewVarMeteo();
+    TVarSimulList& mv = *Meteo.VarMeteo;
+    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viWindVel})
+      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+    for (int h = 1; h <= 72; ++h) {
+      const int hour = (h - 1) % 24;
+      const double g = (hour >= 6 && hour <= 18) ? 950 * std::sin(M_PI * (hour - 5.5) / 13.0) : 0.0;
+      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * kWm2);
+      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.2 * g * kWm2);
+      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 20);
+      mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 1);
+    }
+  }
+};
+
+// Sub-array 1: 2 strings of 13 modules on two inverters (5.2 kWp per 5 kW inverter); sub-array 2: 4 strings on
+// two inverters (10.4 kWp per inverter). No array losses.
+struct TTwoLoads {
+  TMainArray Array;
+  TTwoLoads() {
+    for (int strings : {2, 4}) {
+      auto sa = std::make_unique<TSubArray>(&Array);
+      sa->PVModule = std::make_unique<TPVModule>();
+      EXPECT_EQ(sa->PVModule->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) +
+                                        "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan"),
+                0);
+      sa->Inverter = std::make_unique<TGridInverter>();
+      EXPECT_EQ(sa->Inverter->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) +
+                                        "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND"),
+                0);
+      sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
+      sa->NomFInverter = "Generic_Grid_5kW.OND";
+      sa->NModSerie = 13;
+      sa->NStringCh = strings;
+      sa->NInverter = 2;
+      sa->PMismMPP = 0;
+      sa->PQualityModP = 0;
+      sa->SetCalculBit(sa_bits::kDefaultPQuality, false);
+      sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
+      sa->LIDLoss = 0;
+      sa->RSCablageCh = 0;
+      sa->SetCalculBit(sa_bits::kWiringLossPC, false);
+      sa->SetCalculBit(sa_bits::kWiringLDefault, false);
+      sa->SetComponentsParentObj();
+      Array.AddSubArray(std::move(sa));
+    }
+    Array.KTh = 29;
+    Array.KThVent = 0;
+  }
+};
+
+// What each hour left: the largest injection, and at the limited hours the allowed powers with the estimates.
+class TWatchedRun : public TVariantRun {
+ public:
+  using TVariantRun::TVariantRun;
+  void HourlyOutputs() override {
+    MaxGridkW = std::max(MaxGridkW, V.H(viE_Grid) / 3.6);
+    TSubArraySim& s1 = Sub(1);
+    TSubArraySim& s2 = Sub(2);
+    if (!s1.Hour.GridLimited && !s2.Hour.GridLimited) return;
+    ++LimitedHours;
+    // Every input of a sub-array carries the same strings: the lower limit is every input's.
+    const double l1 = s1.Hour.PNomAC_MPPTLow * 2, l2 = s2.Hour.PNomAC_MPPTLow * 2;
+    // The inverters may deliver the limit and 0.2 % more (no AC loss, auxiliaries or load here).
+    SumError = std::max(SumError, std::fabs(l1 + l2 - LimitkW * 1.002));
+    const double a1 = PreEArrMPP(1), a2 = PreEArrMPP(2);
+    if (s2.Hour.GridLimited) {
+      // Lowered together: both at the same load.
+      ++BothHours;
+      EXPECT_TRUE(s1.Hour.GridLimited);
+      EXPECT_NEAR(a1 / l1, a2 / l2, 1e-3 * a2 / l2);
+    } else {
+      // The less loaded alone, never beyond the other's load; the other keeps its inverters' power.
+      ++FirstOnlyHours;
+      EXPECT_NEAR(l2, 10, 1e-9);
+      EXPECT_LE(a1 / l1, a2 / l2 + 1e-4);
+    }
+  }
+  double LimitkW = 0, MaxGridkW = 0, SumError = 0;
+  int LimitedHours = 0, FirstOnlyHours = 0, BothHours = 0;
+};
+
+struct TLimitRun {
+  TGeoSite Site;
+  TPlanCapteurs Plane;
+  TSysteme Systeme;
+  std::unique_ptr<TDays> Owner;
+  std::unique_ptr<TVarSimulList> List;
+  std::unique_ptr<TWatchedRun> Run;
+  TLimitRun(TWeather& aWeather, TMainArray& aArray, double aLimitkW) {
+    Site.Latitude = 36.1 * kDeg;
+    Site.Longitude = -79.95 * kDeg;
+    Site.TimeZone = -5;
+    Plane.FieldType = ftFixedPlane;
+    Plane.InclPlR = 30 * kDeg;
+    Plane.AzPlR = 0;
+    if (aLimitkW > 0) {
+      Systeme.SetBit(kSysBitPowerLimGrid, true);
+      Systeme.PLimGrid = aLimitkW;
+      Systeme.LimGrSeparLoss = true;
+    }
+    TRunObjects o;
+    o.Meteo = &aWeather.Meteo;
+    o.Site = &Site;
+    o.Plane = &Plane;
+    o.Array = &aArray;
+    o.Systeme = &Systeme;
+    o.SystemKind = stGrid;
+    o.DateDebS = aWeather.Meteo.DateDebF;
+    o.DateFinS = aWeather.Meteo.DateFinF;
+    Owner = std::make_unique<TDays>(o.DateDebS, o.DateFinS);
+    List = std::make_unique<TVarSimulList>(Owner.get());
+    List->DateBeg = o.DateDebS;
+    List->DateEnd = o.DateFinS;
+    CreateRunVariables(*List, Owner.get(), stGrid);
+    o.VarList = List.get();
+    Run = std::make_unique<TWatchedRun>(o);
+    Run->LimitkW = aLimitkW;
+    TSimulation sim(*Run);
+    EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+    EXPECT_TRUE(Run->ErrorList().HasNoFatalError()) << Run->ErrorList().DispMessages(27, 5);
+  }
+  double Total(TVarIdent v) { return List->ValueN(v, 14, vaYear, uiMJ, 1.0); }
+};
+
+TEST(GridLimitRun, LeastLoadedFirstAllowedPowersAtTheLimitAndTheLossIsWhatTheGridMisses) {
+  TWeather w;
+  TTwoLoads free;
+  TLimitRun unlimited(w, free.Array, 0);
+  // Without a limit nothing is lowered, and the 20 kW of inverters inject more than the coming limit.
+  EXPECT_EQ(unlimited.Run->LimitedHours, 0);
+  EXPECT_GT(unlimited.Run->MaxGridkW, 17);
+  EXPECT_NEAR(unlimited.Total(viEGrdLim), 0, 1e-9);
+
+  // At 16 kW, sub-array 1 (half as loaded: 0.9 against 1.8 at noon) is lowered alone, to about 6 kW, and
+  // sub-array 2 keeps its 10 kW; at 12 kW, sub-array 1 goes down to sub-array 2's load (5 kW) and then both share
+  // the rest at equal load.
+  for (const double limit : {16.0, 12.0}) {
+    SCOPED_TRACE(limit);
+    TTwoLoads limited;
+    TLimitRun r(w, limited.Array, limit);
+    TWatchedRun& run = *r.Run;
+    ASSERT_GT(run.LimitedHours, 3);
+    EXPECT_GT(limit > 14 ? run.FirstOnlyHours : run.BothHours, 0);
+    EXPECT_LT(run.SumError, 0.01);
+    EXPECT_LE(run.MaxGridkW, limit + 1e-6);
+    // The energy the grid did not get is the limitation's loss, booked apart from the inverter's overload. The loss
+    // is counted at the inverters' input: the grid misses it after their efficiency (97.8 % European, 98.2 % at
+    // best).
+    const double lost = unlimited.Total(viE_Grid) - r.Total(viE_Grid);
+    ASSERT_GT(lost, 0);
+    EXPECT_GT(lost / r.Total(viEGrdLim), 0.96);
+    EXPECT_LT(lost / r.Total(viEGrdLim), 0.99);
+    // The inverters' own overload is what it was without the limit.
+    EXPECT_NEAR(r.Total(viIL_Pmax), unlimited.Total(viIL_Pmax), 1e-3 * unlimited.Total(viIL_Pmax));
+    TResultCheckContext ctx;
+    ctx.SimulationDone = true;
+    ctx.SystemType = stGrid;
+    ctx.PNomPV = limited.Array.PNomPV(0, 0);
+    ctx.PNomRef = ctx.PNomPV;
+    ctx.ModulesArea = limited.Array.SubArray(1)->ModulesArea(0) + limited.Array.SubArray(2)->ModulesArea(0);
+    ctx.Version = TVersion{8, 2, 0};
+    const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
+    EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
