@@ -108,6 +108,21 @@ class TWatchedRun : public TVariantRun {
     MaxGridkW = std::max(MaxGridkW, V.H(viE_Grid) / 3.6);
     TSubArraySim& s1 = Sub(1);
     TSubArraySim& s2 = Sub(2);
+    if (Sharing) {
+      // Two inverters each: the type's 20 kW stay whole, shared in the ratio of the orientations' irradiance.
+      const double p1 = s1.Hour.PNomAC_InMPPT, p2 = s2.Hour.PNomAC_InMPPT;
+      ShareSumError = std::max(ShareSumError, std::fabs(2 * p1 + 2 * p2 - 20));
+      (void)PrepareOrientation(1);
+      const double g1 = S.GlobInc;
+      (void)PrepareOrientation(2);
+      const double g2 = S.GlobInc;
+      if (g1 + g2 > 0.1 && g2 > 1e-6) {
+        EXPECT_NEAR(p1 / p2, g1 / g2, 1e-6 * g1 / g2);
+        if (g1 > 1.2 * g2) ++EastHours;
+        if (g2 > 1.2 * g1) ++WestHours;
+      }
+      return;
+    }
     if (!s1.Hour.GridLimited && !s2.Hour.GridLimited) return;
     ++LimitedHours;
     // Every input of a sub-array carries the same strings: the lower limit is every input's.
@@ -127,6 +142,9 @@ class TWatchedRun : public TVariantRun {
       EXPECT_LE(a1 / l1, a2 / l2 + 1e-4);
     }
   }
+  bool Sharing = false;
+  int EastHours = 0, WestHours = 0;
+  double ShareSumError = 0;
   double LimitkW = 0, MaxGridkW = 0, SumError = 0;
   int LimitedHours = 0, FirstOnlyHours = 0, BothHours = 0;
 };
@@ -138,13 +156,17 @@ struct TLimitRun {
   std::unique_ptr<TDays> Owner;
   std::unique_ptr<TVarSimulList> List;
   std::unique_ptr<TWatchedRun> Run;
-  TLimitRun(TWeather& aWeather, TMainArray& aArray, double aLimitkW) {
+  TLimitRun(TWeather& aWeather, TMainArray& aArray, double aLimitkW, bool aEastWest = false) {
     Site.Latitude = 36.1 * kDeg;
     Site.Longitude = -79.95 * kDeg;
     Site.TimeZone = -5;
     Plane.FieldType = ftFixedPlane;
     Plane.InclPlR = 30 * kDeg;
     Plane.AzPlR = 0;
+    if (aEastWest) {
+      const double tilts[2] = {30 * kDeg, 30 * kDeg}, azims[2] = {-90 * kDeg, 90 * kDeg};
+      Plane.SetFixedMultiOrientations(tilts, azims, 2);
+    }
     if (aLimitkW > 0) {
       Systeme.SetBit(kSysBitPowerLimGrid, true);
       Systeme.PLimGrid = aLimitkW;
@@ -167,6 +189,7 @@ struct TLimitRun {
     o.VarList = List.get();
     Run = std::make_unique<TWatchedRun>(o);
     Run->LimitkW = aLimitkW;
+    Run->Sharing = aEastWest;
     TSimulation sim(*Run);
     EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
     EXPECT_TRUE(Run->ErrorList().HasNoFatalError()) << Run->ErrorList().DispMessages(27, 5);
@@ -214,6 +237,24 @@ TEST(GridLimitRun, LeastLoadedFirstAllowedPowersAtTheLimitAndTheLossIsWhatTheGri
     const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
     EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
   }
+}
+
+TEST(GridLimitRun, AnInverterTypeSharedBetweenOrientationsFollowsTheirIrradiance) {
+  // East and west planes, one sub-array on each, both on the same inverter type sharing its power between
+  // orientations: the morning gives the east inputs more, the afternoon the west ones, the type's total unchanged.
+  TWeather w;
+  TTwoLoads a;
+  for (int i = 1; i <= 2; ++i) {
+    TSubArray& sa = *a.Array.SubArray(i);
+    sa.NStringCh = 2;
+    sa.NoOrientation = i;
+    sa.NInvMPPT = 2;
+    sa.SetCalculBit(sa_bits::kOrientPNomSharing, true);
+  }
+  TLimitRun r(w, a.Array, 0, true);
+  EXPECT_LT(r.Run->ShareSumError, 1e-9);
+  EXPECT_GT(r.Run->EastHours, 3);
+  EXPECT_GT(r.Run->WestHours, 3);
 }
 
 }  // namespace
