@@ -165,6 +165,9 @@ class TSysteme : public TObjPV {
   double PLimGridEff(const TDate& aDate) const;
   // Enforces the grid limit on the current hour of aVarList (after the AC losses).
   tErrorRec CalculGridLimitation(TVarSimulList& aVarList);
+  // The same with the caller's count of diagnosed hours: a run keeps its own, so that runs sharing the system
+  // never write it.
+  tErrorRec CalculGridLimitation(TVarSimulList& aVarList, int32_t& bNLogGridLimit) const;
   double InverterTemperature(double aTAmb, double aGlobInc) const;
 
   // ---- Battery functions ----

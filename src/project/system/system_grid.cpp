@@ -210,6 +210,10 @@ double TSysteme::PLimGridEff(const TDate& aDate) const {
 }
 
 tErrorRec TSysteme::CalculGridLimitation(TVarSimulList& aVarList) {
+  return CalculGridLimitation(aVarList, NLogGridLimit);
+}
+
+tErrorRec TSysteme::CalculGridLimitation(TVarSimulList& aVarList, int32_t& bNLogGridLimit) const {
   const double lim = PLimGridEff(aVarList.DateSim);
   const bool hasGrdLim = aVarList.Contains(viEGrdLim);
   const double g = aVarList.GetValHSim(viE_Grid) / 3.6;
@@ -232,8 +236,8 @@ tErrorRec TSysteme::CalculGridLimitation(TVarSimulList& aVarList) {
     aVarList.SetValHSim(viE_Avail, aVarList.GetValHSim(viE_Avail) - x * 3.6);
     aVarList.SetValHSim(viEAvailB, aVarList.GetValHSim(viEAvailB) - x * 3.6);
   }
-  if (o > 1.0 && NLogGridLimit <= 50 && (l > 0.001 * o || r > 0.001 * o)) {
-    ++NLogGridLimit;
+  if (o > 1.0 && bNLogGridLimit <= 50 && (l > 0.001 * o || r > 0.001 * o)) {
+    ++bNLogGridLimit;
     if (lim > 0 && 100.0 * x / lim > 1.0)
       WriteLogMsg("Grid limitation at " + DateStr(aVarList.DateSim, "dd/mm/yy hh:nn") + ": injected " +
                       ReStr(lim, 7, 3) + " kW of " + ReStr(g, 7, 3) + " kW, excess " + ReStr(100.0 * x / lim, 7, 2) +

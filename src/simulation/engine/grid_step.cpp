@@ -256,7 +256,8 @@ tErrorRec TVariantRun::CalculGridSystem() {
   }
   if (O.SelfConsumption && O.GridStorage == nullptr) CalculSelfConsumption();
   if (O.GridStorage != nullptr) GridStorageStep();
-  if (sys != nullptr && sys->UsesPowerLimGridNoPeakShaving()) rec.KeepFirstError(sys->CalculGridLimitation(L));
+  if (sys != nullptr && sys->UsesPowerLimGridNoPeakShaving())
+    rec.KeepFirstError(sys->CalculGridLimitation(L, NLogGridLimit));
   if (fMonthlyPowerFactor) {
     const double p = std::max(V.H(viEOutInv) - V.H(viEGrdLim), 0.0);
     const double tanPhi = TSysteme::GetTanPhi(sys->CosPhi(date.Month), 1);

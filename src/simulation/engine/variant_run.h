@@ -249,6 +249,8 @@ class TVariantRun : public TSimulVariant {
   uint64_t SimDurationMs = 0;
   // Hours whose weights did not add up to 1 (logged once each).
   int WeightFaults = 0;
+  // Hours whose grid limitation was diagnosed in the log (at most 51 a run).
+  int32_t NLogGridLimit = 0;
   // The state of the stand-alone or pumping step (null for the other kinds).
   std::unique_ptr<TSystemKindRun> KindRun;
 

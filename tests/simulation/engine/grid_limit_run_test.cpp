@@ -218,6 +218,9 @@ TEST(GridLimitRun, LeastLoadedFirstAllowedPowersAtTheLimitAndTheLossIsWhatTheGri
     EXPECT_GT(limit > 14 ? run.FirstOnlyHours : run.BothHours, 0);
     EXPECT_LT(run.SumError, 0.01);
     EXPECT_LE(run.MaxGridkW, limit + 1e-6);
+    // The run counts its diagnosed hours itself: the system, which runs of a batch share, is left as it was.
+    EXPECT_GT(run.NLogGridLimit, 0);
+    EXPECT_EQ(r.Systeme.NLogGridLimit, 0);
     // The energy the grid did not get is the limitation's loss, booked apart from the inverter's overload. The loss
     // is counted at the inverters' input: the grid misses it after their efficiency (97.8 % European, 98.2 % at
     // best).
