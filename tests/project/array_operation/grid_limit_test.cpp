@@ -8,6 +8,8 @@
 #include <numeric>
 
 #include "project/array_operation/ac_circuit.h"
+#include "project/array_operation/array_fixtures.h"
+#include "project/array_operation/sub_array_model.h"
 
 namespace tarvik {
 namespace {
@@ -75,6 +77,22 @@ TEST(GridLimit, PerInputAllowedPowersAndWhenNothingIsLowered) {
   e[0].PNomEff = 36;
   SetPNomAC_GridLimit(e, -1, sa, sv, sl);
   EXPECT_NEAR(e[0].PNomAC_MPPTLow, 18, 1e-12);
+}
+
+TEST(GridLimit, ArrayPowerUnderTheHoursWeatherIgnoresTheWiring) {
+  // 32 modules of 400 Wp (9.9 A at 40.404 V at standard conditions): at 1000 W/m² and a module at 25 °C (a thermal
+  // factor so large that the module stays at the ambient temperature) the array gives 12.8 kW, whatever its wiring
+  // and series diode; nothing without irradiance.
+  const auto mod = testing_array::Module400();
+  TSubArrayModel model = testing_array::Model(*mod);
+  model.RSCablageEff = 500;
+  model.VDiodeSerieEff = 1.5;
+  TSubArrayHour hour;
+  hour.NStringChEff = 2;
+  EXPECT_NEAR(GetPre_EArrMPP(model, hour, 1000, 25, 0, 1e12, 0), 12.8, 0.013);
+  EXPECT_EQ(GetPre_EArrMPP(model, hour, 0, 25, 0, 29, 0), 0);
+  // A warmer module gives less: the usual thermal factor heats it well above the air.
+  EXPECT_LT(GetPre_EArrMPP(model, hour, 1000, 25, 0, 29, 0), 12.3);
 }
 
 TEST(GridLimit, LimitOfTheInverterOutput) {
