@@ -16,6 +16,7 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_mes.h"
 #include "simulation/variables/var_simul_list.h"
 #include "simulation/variables/var_tags.h"
 #include "site/geo_site.h"
@@ -358,7 +359,12 @@ tErrorRec TVCalcul::LoadVariant(const std::string& aVariantName, std::shared_ptr
     rec.SetError(efCMDMissingVariant, {}, path);
     return rec;
   }
-  aVariant = std::make_unique<TVCalcul>(aProject);
+  // A ".CM?" file holds a measured-data variant: read as a plain variant it would drop its measured data's
+  // name and comparisons, and a later save would lose them.
+  if (StartsTextAscii(ext, "CM"))
+    aVariant = std::make_unique<TVCalculMes>(aProject);
+  else
+    aVariant = std::make_unique<TVCalcul>(aProject);
   TDOSStr S(path, dosRead, false, 40000);
   aVariant->CheminS = CheminFich(false, path);
   aVariant->NomF = fileName;

@@ -385,6 +385,25 @@ TEST_F(MeasuredDataFile, ReadFromTheMeasuredDataFolder) {
   }
 }
 
+TEST_F(MeasuredDataFile, LoadedByNameAsAMeasuredDataVariant) {
+  test::TTempFolder dir;
+  auto prj = std::make_shared<TProjet>(false);
+  prj->NomF = "Plant.PRJ";
+  prj->CheminS = dir.Dir();
+  std::ofstream(dir.File("Plant.CM0"), std::ios::binary) << VariantText("Plant.DAM");
+  for (const char* name : {"CM0", "Plant.CM0"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<TVCalcul> loaded;
+    const tErrorRec rec = TVCalcul::LoadVariant(name, prj, loaded);
+    EXPECT_FALSE(rec.HasErrorOrWarning()) << rec.EMessage;
+    auto* mes = dynamic_cast<TVCalculMes*>(loaded.get());
+    ASSERT_NE(mes, nullptr);
+    EXPECT_EQ(mes->NomDataMes, "Plant.DAM");
+    ASSERT_TRUE(mes->MeteoSimul && mes->MeteoSimul->VarMeteo);
+    EXPECT_TRUE(mes->MeteoSimul->VarMeteo->Contains(viE_Grid));
+  }
+}
+
 TEST_F(MeasuredDataFile, MissingOrUnreadableDataReported) {
   {
     TVCalculMes v(std::make_shared<TProjet>(false));
