@@ -724,8 +724,25 @@ void TPVModule::CaractVRsPoints(double GIncid, double TempM, double SpctrlCorr, 
   // The junction's own condition, as CaractVRs takes it: the wiring only loses I x R after it.
   const TDiodeCond c = Conditions(*this, GIncid, TempM, SpctrlCorr);
   const double i0nA = SaturationCurrent_nA(*this, c);
-  for (size_t k = 0; k < n; ++k)
-    bVolts[k] = VoltageAt(*this, c, i0nA, TempM, aCurrents[k], Epsi, NDiode) - aCurrents[k] * aRsExtra;
+  TSecantStarts starts;
+  // Each voltage by the Newton form first, started from the junction voltages of the two points before it
+  // extrapolated to its current (the first from the short circuit); the secant search stays the fallback.
+  double v1 = 0, i1 = 0, v2 = 0, i2 = 0;
+  int nFwd = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double cur = aCurrents[k];
+    double st = 0;
+    if (nFwd >= 2 && std::abs(i1 - i2) > 1e-12 && cur < i1) st = v1 + (v1 - v2) * (cur - i1) / (i1 - i2);
+    const double vj = VoltageAt(*this, c, i0nA, TempM, cur, Epsi, NDiode, &starts, true, st);
+    if (vj > 0) {
+      v2 = v1;
+      i2 = i1;
+      v1 = vj;
+      i1 = cur;
+      ++nFwd;
+    }
+    bVolts[k] = vj - cur * aRsExtra;
+  }
 }
 
 double TPVModule::PMaxPV(double GIncid, double TempM, double SpctrlCorr, double Epsi) {

@@ -237,8 +237,9 @@ class TPVModule : public TObjPV {
   double CaractVRs(double GIncid, double TempM, double IMod, double SpctrlCorr, double Epsi, double aRsExtra) const;
   TMppPoint MppPointRs(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra) const;
   // Many points of one curve: bCurrents[k] = CaractIRs(.., aVolts[k], .., aEpsi, aRsExtra) and bVolts[k] =
-  // CaractVRs(.., aCurrents[k], .., aEpsi, aRsExtra), with the temperature and irradiance laws evaluated once per
-  // call and each current's iteration started from the points before it (the voltages in increasing order).
+  // CaractVRs(.., aCurrents[k], .., aEpsi, aRsExtra) within the tolerance, with the temperature and irradiance laws
+  // evaluated once per call and each point's iteration started from the points before it (the voltages in
+  // increasing order, the currents in decreasing order).
   void CaractIRsPoints(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra,
                        std::span<const double> aVolts, std::span<double> bCurrents) const;
   void CaractVRsPoints(double GIncid, double TempM, double SpctrlCorr, double Epsi, double aRsExtra,

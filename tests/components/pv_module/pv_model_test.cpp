@@ -189,7 +189,8 @@ TEST_F(PVModelTest, RecombinationAtLowLightKeepsThePositiveMaximum) {
 }
 
 // Many points of one curve on one evaluated condition: the currents are the circuit's roots with the wiring's
-// resistance added (the reverse side included), the voltages those of the single-point form exactly.
+// resistance added (the reverse side included), the voltages those of the single-point form within the tolerance
+// and the roots of the same circuit.
 TEST_F(PVModelTest, PointsOfOneCurveMatchTheSinglePointForms) {
   const double rs = 0.05;
   for (const auto& c : {std::pair{900.0, 45.0}, std::pair{120.0, 5.0}}) {
@@ -209,8 +210,12 @@ TEST_F(PVModelTest, PointsOfOneCurveMatchTheSinglePointForms) {
     const std::vector<double> amps = {0.98 * o.Iph, 0.9 * o.Iph, 0.5 * o.Iph, 0.1 * o.Iph, 0.0};
     std::vector<double> v(amps.size());
     m.CaractVRsPoints(c.first, c.second, 1, 1e-5, rs, amps, v);
-    for (size_t k = 0; k < amps.size(); ++k)
-      EXPECT_DOUBLE_EQ(v[k], m.CaractVRs(c.first, c.second, amps[k], 1, 1e-5, rs)) << "I=" << amps[k];
+    for (size_t k = 0; k < amps.size(); ++k) {
+      // Each started from its neighbours: the single-point form's voltage within the tolerance, the circuit's
+      // root at the current asked.
+      EXPECT_NEAR(v[k], m.CaractVRs(c.first, c.second, amps[k], 1, 1e-5, rs), 3e-5) << "I=" << amps[k];
+      EXPECT_NEAR(OracleCurrent(o, v[k]), amps[k], 2e-4) << "G=" << c.first << " I=" << amps[k];
+    }
   }
 }
 
