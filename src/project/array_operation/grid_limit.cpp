@@ -82,6 +82,11 @@ void SetPNomAC_GridLimit(std::span<TGridLimitEntry> aEntries, double aPGridLim, 
   }
 }
 
+double HuaweiInputPNomAC(double aInputPNomAC, double aPNomEff, double aPNomConv, double aFallback) {
+  if (aInputPNomAC < 0) return aFallback;
+  return aPNomConv > 1e-9 ? aInputPNomAC * aPNomEff / aPNomConv : aInputPNomAC;
+}
+
 double GetPre_EArrMPP(const TSubArrayModel& aModel, TSubArrayHour& aHour, double aGlobT, double aTAmb, double aWind,
                       double aKTh, double aKThVent) {
   if (aModel.Module == nullptr || aGlobT <= 0) return 0;

@@ -54,6 +54,12 @@ void LowerAllowedPowers(std::span<double> aAllowed, std::span<const double> aAva
 void SetPNomAC_GridLimit(std::span<TGridLimitEntry> aEntries, double aPGridLim, std::span<double> aScratchAllowed,
                          std::span<double> aScratchAvail, std::span<bool> aScratchLimited);
 
+// The allowed power (kW) of one input of a Huawei sub-array without the grid limitation: the AC power of the
+// inverter input it is wired to (aInputPNomAC, negative when the input is on no inverter of the list) scaled by the
+// hour's effective nominal power aPNomEff of an inverter of nominal power aPNomConv. An input on no inverter keeps
+// aFallback, the hour's allowed power, so that no loss is booked for it.
+double HuaweiInputPNomAC(double aInputPNomAC, double aPNomEff, double aPNomConv, double aFallback);
+
 // The sub-array's power at its maximum power point (kW) under the measured weather of an hour: aGlobT the plane's
 // irradiance from the transposition alone (W/m², before horizon, shading and incidence losses), at the module
 // temperature of that irradiance, ambient temperature aTAmb (°C) and wind aWind (m/s) with the array's thermal

@@ -85,6 +85,7 @@ void TVariantRun::SetAllowedACPowers() {
     e.PNomConv = sa.PNomConv > 1e-12 ? sa.PNomConv : 1.0;
     e.PNomEff = InverterPNomEff(sa.Model.Inverter, tInv, cosPhi, fForcePNomAct, fForcePNomApp);
     e.NMPPTInputs = static_cast<int32_t>(sa.Inputs.size());
+    e.HuaweiMPPTPerInverter = sa.HuaweiMPPTPerInverter;
   }
   // The estimate of the arrays' power is needed only when the grid limit can be reached.
   double pGridLim = -1;
@@ -118,6 +119,10 @@ void TVariantRun::SetAllowedACPowers() {
       sa.PNomUnlimLow = e.PNomConv > 1e-12 ? h.PNomAC_InMPPT * e.PNomEff / e.PNomConv : 0.0;
       SetPNomAC_MPPTLowHigh(sa.Limits, h.PNomAC_InMPPT, false, e.PNomEff, e.PNomEff / e.PNomConv, sa.PNomUnlimLow,
                             sa.PNomUnlimHigh);
+      // A Huawei input is allowed what its inverter input gives, at the hour's nominal power.
+      if (sa.IsHuawei)
+        for (TInputSim& in : sa.Inputs)
+          in.HuaweiUnlimLow = HuaweiInputPNomAC(in.HuaweiPNomAC, e.PNomEff, sa.HuaweiPNomConv, h.PNomAC_MPPTLow);
     } else {
       sa.PNomUnlimLow = h.PNomAC_MPPTLow;
       sa.PNomUnlimHigh = h.PNomAC_MPPTHigh;

@@ -83,7 +83,8 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     // been allowed without the limitation.
     if (h.GridLimited && h.IL_PMax > 0)
       rec.KeepFirstError(inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
-                                                  sa.PNomUnlimLow, sa.PNomUnlimHigh));
+                                                  sa.IsHuawei ? in.HuaweiUnlimLow : sa.PNomUnlimLow,
+                                                  sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh));
     sNom += n * sa.PArrNomInv;
     sMpp += n * h.PArrMPPInv;
     sArr += n * h.PArrayInv;

@@ -18,6 +18,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul_mes.h"
+#include "project/vendor/huawei.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_plot.h"
@@ -26,6 +27,8 @@
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -196,6 +199,29 @@ tErrorRec TVariantRun::FillSubArrays() {
       if (same == sharedTypes.end()) sharedTypes.push_back(sa->NomFInverter);
     }
     s.Limits = sa->MPPTLimitsDef();
+    // A Huawei sub-array's inputs take their allowed power from the inverter inputs they are wired to.
+    if (grid && s.Model.IsHuawei) {
+      s.IsHuawei = true;
+      const THWInverterList* hw = a.HWInverterList->HWList();
+      s.HuaweiMPPTPerInverter = hw != nullptr ? hw->NMPPTUsedPerInverter(sa->SubArrayID) : 2;
+      s.HuaweiPNomConv = sa->PNomConvInv();
+      for (int32_t j = 1; j <= n; ++j) {
+        double c = 0;
+        int32_t used = 0;
+        TInputSim& in = s.Inputs[static_cast<size_t>(j - 1)];
+        if (a.HWInverterList->HWInputPower(sa->SubArrayID, j, c, used)) {
+          in.HuaweiPNomAC = c;
+        } else {
+          // Said once here rather than every hour: the input keeps the hour's allowed power.
+          ShowWarning("Huawei, NoSubArray = " + std::to_string(i) + ", lNoMPPT = " + std::to_string(j) +
+                          "\nHWInverterBySubArray not found\nSee the logs for details",
+                      "TSubArray.GetPNomAC_MPPTHuawei");
+          WriteLogMsg("Call GetPNomAC_MPPTHuawei with aNoMPPT = " + std::to_string(j) +
+                          "\n=>  lHWInverter not found",
+                      "TSubArray", "GetPNomAC_Huawei Err", ltErr);
+        }
+      }
+    }
     s.Hour.NStrPerMPPTLow = minStr;
     s.Hour.NMPPTLow = nLow;
     s.Hour.NStringChEff = s.NStringCh;

@@ -90,6 +90,10 @@ struct TInputSim {
   int32_t NStrOrient1 = 0;  // of them on the sub-array's first orientation (mixed sub-array)
   int32_t NIdentical = 1;   // inputs this computation stands for
   bool Covered = false;     // identical to an earlier input: not computed
+  // Huawei: the AC power (kW) of the inverter input it is wired to (negative: on no inverter of the list), and
+  // its allowed power in the hour without the grid limitation.
+  double HuaweiPNomAC = -1;
+  double HuaweiUnlimLow = 0;
 };
 
 // The hourly chain's plain view of one sub-array, and what it works on.
@@ -127,6 +131,9 @@ struct TSubArraySim {
   bool OrientSharing = false; // its nominal power is shared between orientations
   int32_t ShareGroup = -1;    // its inverter type among those shared between orientations (-1: none)
   int32_t NInvMPPT = 0;       // MPPT inputs used
+  bool IsHuawei = false;
+  int32_t HuaweiMPPTPerInverter = 0;  // MPPT inputs used per Huawei inverter (0: not Huawei)
+  double HuaweiPNomConv = 0;          // kW, the nominal AC power of its Huawei inverter
   // The allowed powers of the hour's inputs without the grid limitation (kW), for the booking of its loss.
   double PNomUnlimLow = 0, PNomUnlimHigh = 0;
   // ---- Results of the hour ----

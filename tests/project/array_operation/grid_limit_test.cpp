@@ -79,6 +79,44 @@ TEST(GridLimit, PerInputAllowedPowersAndWhenNothingIsLowered) {
   EXPECT_NEAR(e[0].PNomAC_MPPTLow, 18, 1e-12);
 }
 
+TEST(GridLimit, HuaweiInputsShareTheirInverter) {
+  // Two sub-arrays alike: 4 inputs of 10 kW attributed per input, inverters of 40 kW derated to 36 kW. Without a
+  // limit the generic one allows 10 x 36 / 40 = 9 kW per input; the Huawei one, whose inverters use 2 inputs each,
+  // half of it, 4.5 kW.
+  std::array<TGridLimitEntry, 2> e{};
+  for (TGridLimitEntry& x : e) {
+    x.PNomAC_InMPPT = 10;
+    x.PNomConv = 40;
+    x.PNomEff = 36;
+    x.NMPPTInputs = 4;
+  }
+  e[1].HuaweiMPPTPerInverter = 2;
+  std::array<double, 2> sa{}, sv{};
+  std::array<bool, 2> sl{};
+  SetPNomAC_GridLimit(e, -1, sa, sv, sl);
+  EXPECT_NEAR(e[0].PNomAC_MPPTLow, 9, 1e-12);
+  EXPECT_NEAR(e[1].PNomAC_MPPTLow, 4.5, 1e-12);
+  // Under a limit of 40.5 kW the sub-arrays, 36 and 18 kW allowed, equally loaded (27 and 13.5 kW available), are
+  // both lowered in proportion: by 13.5 kW of 54, to 27 and 13.5 kW, that is 6.75 and 3.375 kW per input.
+  e[0].AvailkW = 27;
+  e[1].AvailkW = 13.5;
+  SetPNomAC_GridLimit(e, 40.5, sa, sv, sl);
+  EXPECT_NEAR(e[0].PNomAC_MPPTLow, 6.75, 1e-9);
+  EXPECT_NEAR(e[1].PNomAC_MPPTLow, 3.375, 1e-9);
+  EXPECT_TRUE(e[0].GridLimited && e[1].GridLimited);
+}
+
+TEST(GridLimit, HuaweiInputWithoutTheLimitation) {
+  struct Case {
+    double input, pNomEff, pNomConv, expected;
+  };
+  // A 5 kW inverter input (two 2.5 kW strings) on a 10 kW inverter derated to 9 kW gives 4.5 kW; at full power 5;
+  // an inverter of no nominal power takes the input's own power; an input on no inverter keeps the hour's 3 kW.
+  for (const Case c : {Case{5, 9, 10, 4.5}, Case{5, 10, 10, 5}, Case{5, 9, 0, 5}, Case{-1, 9, 10, 3}})
+    EXPECT_NEAR(HuaweiInputPNomAC(c.input, c.pNomEff, c.pNomConv, 3), c.expected, 1e-12)
+        << c.input << " " << c.pNomConv;
+}
+
 TEST(GridLimit, ArrayPowerUnderTheHoursWeatherIgnoresTheWiring) {
   // 32 modules of 400 Wp (9.9 A at 40.404 V at standard conditions): at 1000 W/m² and a module at 25 °C (a thermal
   // factor so large that the module stays at the ambient temperature) the array gives 12.8 kW, whatever its wiring
