@@ -161,10 +161,8 @@ tErrorRec TVariantRun::CalculGridSystem() {
   s.FracSysTot = 0;
   s.PNomPVTot = 0;
   for (int i = 1; i <= NSubArrays(); ++i) s.PNomPVTot += Sub(i).PNomPVkW;
-  V.Optical.Clear(1 | 2);
-  V.ArrayLoss.Clear(1 | 2);
-  V.ArrayOutput.Clear(1 | 2);
-  V.InverterGrid.Clear(1 | 2);
+  // The hour and accumulator values of every stored variable come in at 0: the run clears them at the end of each
+  // hour (RAZValSimul) and InitSimulData before the first, and nothing before this step writes these groups.
   V.SetH(viPmppGlE, 0);
   V.SetH(viPmppShL, 0);
   V.SetH(viPmppShd, 0);
@@ -173,13 +171,9 @@ tErrorRec TVariantRun::CalculGridSystem() {
   SetAllowedACPowers();
   for (int i = 1; i <= NSubArrays(); ++i) {
     TSubArraySim& sa = Sub(i);
-    // The first sub-array finds its hour values cleared just above.
-    if (i > 1) {
-      V.Optical.Clear(1);
-      V.ArrayLoss.Clear(1);
-      V.ArrayOutput.Clear(1);
-      V.InverterGrid.Clear(1);
-    }
+    // The first sub-array finds its hour values cleared; the next ones find the losses, outputs and inverter values
+    // cleared by the accumulation of the one before (AccumHA with reset), the optical values not.
+    if (i > 1) V.Optical.Clear(1);
     const double frac = s.PNomPVTot > 0 ? sa.PNomPVkW / s.PNomPVTot : 0.0;
     const int orient = sa.Tracking ? 0 : sa.NoOrientation;
     if (s.NoOrientA != orient) rec.KeepFirstError(PrepareOrientation(orient));

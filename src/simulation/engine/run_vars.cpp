@@ -42,12 +42,30 @@ void TVarGroup::Clear(int aOption) const {
     for (TVarSimul* v : fVars) v->ValBSim = 0.0;
 }
 
+// Each variable is in one of the three lists and its sum reads only its own values, so clearing the hour value as
+// it is added gives what clearing them all afterwards would, in one walk.
+template <bool Reset>
+static void AccumLists(double aFrac, const std::vector<TVarSimul*>& aWeighted, const std::vector<TVarSimul*>& aFlags,
+                       const std::vector<TVarSimul*>& aSummed) {
+  for (TVarSimul* v : aWeighted) {
+    v->ValASim += aFrac * v->ValHSim;
+    if constexpr (Reset) v->ValHSim = 0.0;
+  }
+  for (TVarSimul* v : aFlags) {
+    v->ValASim = static_cast<double>(Bits(v->ValASim) | Bits(v->ValHSim));
+    if constexpr (Reset) v->ValHSim = 0.0;
+  }
+  for (TVarSimul* v : aSummed) {
+    v->ValASim += v->ValHSim;
+    if constexpr (Reset) v->ValHSim = 0.0;
+  }
+}
+
 void TVarGroup::AccumHA(double aFrac, bool aReset) const {
-  for (TVarSimul* v : fWeighted) v->ValASim += aFrac * v->ValHSim;
-  for (TVarSimul* v : fFlags) v->ValASim = static_cast<double>(Bits(v->ValASim) | Bits(v->ValHSim));
-  for (TVarSimul* v : fSummed) v->ValASim += v->ValHSim;
   if (aReset)
-    for (TVarSimul* v : fVars) v->ValHSim = 0.0;
+    AccumLists<true>(aFrac, fWeighted, fFlags, fSummed);
+  else
+    AccumLists<false>(aFrac, fWeighted, fFlags, fSummed);
 }
 
 void TVarGroup::TransferAH() const {
