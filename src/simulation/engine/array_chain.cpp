@@ -214,8 +214,19 @@ tErrorRec TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical
 
   if (sa.UsesOptimizer && bUArrayInv > 1) {
     TOptimizerOperation opt(sa.Model, h);
+    // The optimizers that book the inverter's overload limit the strings to what their input is allowed this
+    // hour (the grid limitation included); an input with one string more than the others has its own share.
+    const bool high = aNStrings == h.NStrPerMPPTLow + 1;
     bPArrayInv = opt.POutOptimizer(aNStrings, s.GlobEffBF, V.H(viTArray), bPArrayInv, bUArrayInv,
-                                   sa.PNomACUnitkW, vOpt);
+                                   high ? h.PNomAC_MPPTHigh : h.PNomAC_MPPTLow, vOpt);
+    // The part of that overload the grid limitation caused: the strings again at the unlimited allowed power.
+    // Added to what the hour's input holds already (the two orientations of a mixed input come here in turn).
+    if (sa.UsesOptimizerOverload && h.IL_PMax > 0.01 && h.GridLimited) {
+      const double booked = h.EGrdlim;
+      (void)opt.DispatchEGrdLimOpt(aNStrings, bPArrMPPInv, bUArrayInv, high ? sa.PNomUnlimHigh : sa.PNomUnlimLow,
+                                   sa.PNomUnlimLow, sa.PNomUnlimHigh);
+      h.EGrdlim += booked;
+    }
     s.I_BoostRatio = vOpt > 1e-9 ? bUArrayInv / vOpt : 1.0;
     s.DutyCycle = vOpt < 0.99 * bUArrayInv ? vOpt / bUArrayInv : 1.0;
     const bool boosts = s.DutyCycle < 0.99;

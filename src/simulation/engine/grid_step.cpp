@@ -81,10 +81,15 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     rec.KeepFirstError(out);
     // The part of the overload that the grid limitation caused: the input computed again with what it would have
     // been allowed without the limitation.
-    if (h.GridLimited && h.IL_PMax > 0)
+    // The optimizers' share, booked with the strings, is kept beside the inverter's.
+    if (h.GridLimited && h.IL_PMax > 0) {
+      const double optShare = h.EGrdlim;
+      h.EGrdlim = 0;
       rec.KeepFirstError(inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
                                                   sa.IsHuawei ? in.HuaweiUnlimLow : sa.PNomUnlimLow,
                                                   sa.IsHuawei ? h.PNomAC_MPPTHigh : sa.PNomUnlimHigh));
+      h.EGrdlim += optShare;
+    }
     sNom += n * sa.PArrNomInv;
     sMpp += n * h.PArrMPPInv;
     sArr += n * h.PArrayInv;

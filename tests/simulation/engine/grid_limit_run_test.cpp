@@ -2,14 +2,17 @@
 // inverters, one twice as loaded as the other, under a grid limit that the array's 20 kW of inverters exceed. Each
 // hour the least loaded sub-array gives up its allowed power first, the allowed powers add up to the limit, no hour
 // injects more than the limit, the loss booked for the limitation is the energy the grid did not get, and the
-// balances close. A variant without a limit keeps its inverters' full power.
+// balances close. A variant without a limit keeps its inverters' full power. Sungrow optimizers, which hold the
+// strings to what the inverter input is allowed, book their part of the limitation as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
@@ -240,6 +243,60 @@ TEST(GridLimitRun, LeastLoadedFirstAllowedPowersAtTheLimitAndTheLossIsWhatTheGri
     const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
     EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
   }
+}
+
+// Sungrow optimizers (one per module, 600 W, a flat 99 %) on the more loaded sub-array: they, not its inverters,
+// hold its strings to the allowed power, so the grid limitation's share of that overload is theirs to book.
+void AddSungrowOptimizers(TSubArray& aSub) {
+  aSub.SetCalculBit(sa_bits::kOptimizer, true);
+  aSub.OptimizerType = opSungrow;
+  aSub.NOptSerie = aSub.NModSerie;
+  aSub.Optimizer = std::make_unique<TOptimizer>(&aSub);
+  TConverter& c = *aSub.Optimizer->Converter;
+  c.PNomConv = 0.6;
+  c.PThresh = 1;
+  c.IMaxAC = 15;
+  TProfile* p = c.NewOwnProfile();
+  p->Mode = 1;
+  p->RAZTableC(2);
+  p->AddPoint(0, 0);
+  p->AddPoint(10000, 0.99 * 10000);
+  p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+}
+
+TEST(GridLimitRun, SungrowOptimizersBookTheirShareOfTheLimitation) {
+  TWeather w;
+  TTwoLoads free;
+  AddSungrowOptimizers(*free.Array.SubArray(2));
+  TLimitRun unlimited(w, free.Array, 0);
+  EXPECT_EQ(unlimited.Run->LimitedHours, 0);
+  EXPECT_NEAR(unlimited.Total(viEGrdLim), 0, 1e-9);
+  // The optimizers clip sub-array 2's 10.4 kWp to its inverters' 10 kW at noon: an overload without any limit.
+  const double overload = unlimited.Total(viIL_Pmax);
+  EXPECT_GT(overload, 0);
+
+  TTwoLoads limited;
+  AddSungrowOptimizers(*limited.Array.SubArray(2));
+  // At 12 kW both sub-arrays are lowered at noon: sub-array 2 below its optimizers' output.
+  TLimitRun r(w, limited.Array, 12);
+  ASSERT_GT(r.Run->BothHours, 0);
+  EXPECT_LE(r.Run->MaxGridkW, 12 + 1e-6);
+  const double lost = unlimited.Total(viE_Grid) - r.Total(viE_Grid);
+  ASSERT_GT(lost, 0);
+  // The whole loss is booked for the limitation, the optimizers' share included (counted before the inverters'
+  // efficiency, as the inverters' own share), and the overload left is what it was without the limit.
+  EXPECT_GT(lost / r.Total(viEGrdLim), 0.96);
+  EXPECT_LT(lost / r.Total(viEGrdLim), 0.99);
+  EXPECT_NEAR(r.Total(viIL_Pmax), overload, 2e-2 * overload);
+  TResultCheckContext ctx;
+  ctx.SimulationDone = true;
+  ctx.SystemType = stGrid;
+  ctx.PNomPV = limited.Array.PNomPV(0, 0);
+  ctx.PNomRef = ctx.PNomPV;
+  ctx.ModulesArea = limited.Array.SubArray(1)->ModulesArea(0) + limited.Array.SubArray(2)->ModulesArea(0);
+  ctx.Version = TVersion{8, 2, 0};
+  const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
+  EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
 }
 
 TEST(GridLimitRun, AnInverterTypeSharedBetweenOrientationsFollowsTheirIrradiance) {
