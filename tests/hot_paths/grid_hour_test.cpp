@@ -9,6 +9,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "hot_paths/allocation_counter.h"
+#include "hot_paths/june_days_fixture.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -24,38 +25,18 @@
 namespace tarvik {
 namespace {
 
-class TJuneDays : public TVarOwnerContext {
- public:
-  bool IsMeteo() const override { return true; }
-  bool HasPeriod() const override { return true; }
-  TDate PeriodBegin() const override { return TDate{23, 6, 1, 0, 0, 0}; }
-  TDate PeriodEnd() const override { return TDate{23, 6, 3, 23, 0, 0}; }
-  tSystemType SystemType() const override { return stGrid; }
-};
-
 void GridHourAllocatesNothing(double aLimitkW) {
-  TJuneDays owner;
+  test::TJuneDays owner;
   TMeteo meteo;
   meteo.DateDebF = owner.PeriodBegin();
   meteo.DateFinF = owner.PeriodEnd();
   meteo.NewVarMeteo();
   TVarSimulList& mv = *meteo.VarMeteo;
-  for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb})
-    if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
-  for (int h = 1; h <= 72; ++h) {
-    const int hour = (h - 1) % 24;
-    const double g = hour >= 8 && hour <= 16 ? 800 * std::sin(M_PI * (hour - 7.5) / 9) : 0.0;
-    mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * 0.0036);
-    mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * 0.0036);
-    mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 22);
-  }
+  test::FillJuneDays(mv);
   TGeoSite site;
-  site.Latitude = 36.1 * 0.017453292519943295;
-  site.Longitude = -79.95 * 0.017453292519943295;
-  site.TimeZone = -5;
+  test::SetGreensboro(site);
   TPlanCapteurs plane;
-  plane.FieldType = ftFixedPlane;
-  plane.InclPlR = 0.5236;
+  test::SetFixedPlane30(plane);
   TMainArray array;
   auto sa = std::make_unique<TSubArray>(&array);
   sa->PVModule = std::make_unique<TPVModule>();

@@ -8,6 +8,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "hot_paths/allocation_counter.h"
+#include "hot_paths/june_days_fixture.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -25,17 +26,8 @@
 namespace tarvik {
 namespace {
 
-class TMeasuredDays : public TVarOwnerContext {
- public:
-  bool IsMeteo() const override { return true; }
-  bool HasPeriod() const override { return true; }
-  TDate PeriodBegin() const override { return TDate{23, 6, 1, 0, 0, 0}; }
-  TDate PeriodEnd() const override { return TDate{23, 6, 3, 23, 0, 0}; }
-  tSystemType SystemType() const override { return stGrid; }
-};
-
 TEST(MeasuredHour, ComparisonsOfAnHourAllocateNothing) {
-  TMeasuredDays owner;
+  test::TJuneDays owner;
   TVCalculMes v(std::make_shared<TProjet>(false));
   TMeteo& meteo = *v.MeteoSimul;
   meteo.DateDebF = owner.PeriodBegin();
@@ -44,18 +36,11 @@ TEST(MeasuredHour, ComparisonsOfAnHourAllocateNothing) {
   TVarSimulList& mv = *meteo.VarMeteo;
   mv.DateBeg = meteo.DateDebF;
   mv.DateEnd = meteo.DateFinF;
-  for (TVarIdent id : {viGlobHor, viDiffHor, viT_Amb, viE_Grid})
-    if (!mv.Contains(id)) mv.CreateAndAddVarSimul(id, vaHour, vsMeas, smSingle);
+  test::FillJuneDays(mv);
+  if (!mv.Contains(viE_Grid)) mv.CreateAndAddVarSimul(viE_Grid, vaHour, vsMeas, smSingle);
   TVarSimul* flags = mv.CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord);
   flags->SetFlags(24 + 13, 0, 1, vaHour);
-  for (int h = 1; h <= 72; ++h) {
-    const int hour = (h - 1) % 24;
-    const double g = hour >= 8 && hour <= 16 ? 800 * std::sin(M_PI * (hour - 7.5) / 9) : 0.0;
-    mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * 0.0036);
-    mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * 0.0036);
-    mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 22);
-    mv.VarSimulByIdent(viE_Grid)->SetValHorSingle(h, g > 0 ? 0.001 : 0.0);
-  }
+  for (int h = 1; h <= 72; ++h) mv.VarSimulByIdent(viE_Grid)->SetValHorSingle(h, test::JuneGlobal(h) > 0 ? 0.001 : 0.0);
   v.OnLoadDataMeas();
   // Every filter of the comparisons at work: daylight, between sunrise and sunset, the special condition on the
   // measured global, the user's flags; hourly, daily and monthly series, of an energy and of a temperature.
@@ -71,12 +56,9 @@ TEST(MeasuredHour, ComparisonsOfAnHourAllocateNothing) {
       v.CompareMesList.push_back(std::move(c));
     }
   TGeoSite site;
-  site.Latitude = 36.1 * 0.017453292519943295;
-  site.Longitude = -79.95 * 0.017453292519943295;
-  site.TimeZone = -5;
+  test::SetGreensboro(site);
   TPlanCapteurs plane;
-  plane.FieldType = ftFixedPlane;
-  plane.InclPlR = 0.5236;
+  test::SetFixedPlane30(plane);
   TMainArray array;
   auto sa = std::make_unique<TSubArray>(&array);
   sa->PVModule = std::make_unique<TPVModule>();
