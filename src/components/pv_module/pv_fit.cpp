@@ -140,7 +140,7 @@ tErrorRec TPVModule::CalculModele(bool Mess, bool RpModifEn, bool CalcmuGamma) {
     if (Mess) ShowWarning(res.EContext + ":\n" + res.EMessage, T("ModelError"));
     const bool quiet = res.ErrCode == ewPAN_Exp_eV_KTTooBig || res.ErrCode == ewPAN_Exp_eV_KTTooLittle ||
                        (res.ErrCode == efPAN_ImpossibleModelISC && !RpModifEn);
-    if (!quiet) WriteLogMsg(res.EMessage, "TPVModule", "CalculModele", ltErr);
+    if (!quiet && !fTrialFits) WriteLogMsg(res.EMessage, "TPVModule", "CalculModele", ltErr);
   }
   return res;
 }
@@ -159,6 +159,8 @@ double TPVModule::CalculRSMax_Vco() {
   double best = 10001.0;
   // The trial fits must not be capped by the bound being searched (a module never fitted holds 0 there).
   RSMax = 1e9;
+  const bool trialFits = fTrialFits;
+  fTrialFits = true;
   for (int k = 0; k < 16; ++k) {
     step /= 2.0;
     Rserie = rs;
@@ -172,6 +174,7 @@ double TPVModule::CalculRSMax_Vco() {
       rs += step;
     }
   }
+  fTrialFits = trialFits;
   return best >= 10000.0 ? 0.0 : best;
 }
 

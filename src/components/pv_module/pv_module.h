@@ -442,6 +442,8 @@ class TPVModule : public TObjPV {
                       double aRsExtra) const;
 
   std::vector<TPVModuleModel> fModelStack;
+  // Set while a search probes trial fits: their expected failures are not logged, only the module's own fit.
+  bool fTrialFits = false;
   mutable std::mutex fFaultMutex;
 };
 

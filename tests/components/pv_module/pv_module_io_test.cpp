@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +19,9 @@
 #include "components/pv_module/meas_points.h"
 #include "components/pv_module/oper_points.h"
 #include "components/pv_module/pv_module.h"
+#include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -149,6 +156,35 @@ TEST(PVModuleFile, FlagsValidBitIsRecomputed) {
   TPVModule b;
   ReadFromText(b, WriteToText(a));
   EXPECT_FALSE(b.IsValidModel());
+}
+
+// A module that cannot be fitted (no cells) reports it once: the trial fits of the searches that follow the read
+// (series-resistance bound, default resistance) fail for the same reason and are not logged one by one.
+TEST(PVModuleFile, UnfittableModuleLoggedOnceNotPerTrialFit) {
+  namespace fs = std::filesystem;
+  TPVModule a;
+  FillDemoPoly(a);
+  a.NCelS = 0;
+  const std::string text = WriteToText(a);
+  const fs::path dir = fs::temp_directory_path() / ("tarvik_pan_log_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
+  TPVModule b;
+  ReadFromText(b, text);
+  b.SetFullModele();
+  CloseGlobalLog();
+  std::string log;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
+  const std::string message = T("NCellS_undefined");
+  size_t count = 0;
+  for (size_t p = log.find(message); p != std::string::npos; p = log.find(message, p + 1)) ++count;
+  EXPECT_FALSE(b.IsValidModel());
+  EXPECT_GE(count, 1u) << log;
+  EXPECT_LE(count, 10u) << log;
 }
 
 // ---- The older layout with binary reals ----
