@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/legacy_bytes.h"
 #include "util/core/cipher.h"
 #include "util/core/global_vars.h"
 #include "util/files/file_utils.h"
@@ -245,6 +247,22 @@ TEST(DOSStr, Real48KnownBytes) {
   ASSERT_TRUE(DoubleToReal48(0.1, b));
   EXPECT_NEAR(Real48ToDouble(b), 0.1, 1e-12);  // 39-bit mantissa
   EXPECT_FALSE(DoubleToReal48(1e39, b));
+}
+
+// The fixture builder of the binary-layout tests encodes reals on its own; it must agree with the hand bytes and
+// with the reader, or every binary fixture would test the wrong values.
+TEST(DOSStr, LegacyFixtureRealsMatchHandBytes) {
+  using tarvik_testing::legacy::Bytes;
+  using tarvik_testing::legacy::Real48;
+  EXPECT_EQ(Real48(1), Bytes({0x81, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Real48(600), Bytes({0x8A, 0, 0, 0, 0, 0x16}));
+  EXPECT_EQ(Real48(-5), Bytes({0x83, 0, 0, 0, 0, 0xA0}));
+  EXPECT_EQ(Real48(100), Bytes({0x87, 0, 0, 0, 0, 0x48}));
+  EXPECT_EQ(Real48(0), std::string(6, '\0'));
+  for (double v : {0.5, 12.25, -1013.0, 0.1, 45.678}) {
+    const std::string r = Real48(v);
+    EXPECT_NEAR(Real48ToDouble(reinterpret_cast<const uint8_t*>(r.data())), v, std::fabs(v) * 1e-11) << v;
+  }
 }
 
 TEST(DOSStr, LegacyBinaryRecord) {
