@@ -25,7 +25,7 @@ tErrorRec AppendLegacySimulPlotToList(TDOSStr& S, const TVersion&, int, TOpaqueB
   return Unsupported(S, "SimulPlot");
 }
 
-tErrorRec ReadLegacyEcoEvaluationAsBlock(TDOSStr& S, const TVersion&, int, TOpaqueBlock&) {
+tErrorRec ReadLegacyEcoEvaluationAsBlock(TDOSStr& S, const TVersion&, tSystemType, int, int, TOpaqueBlock&) {
   return Unsupported(S, "EconomicEval");
 }
 

@@ -14,6 +14,7 @@
 // variant's own tags.
 #include "util/core/error_rec.h"
 #include "util/core/version_number.h"
+#include "util/tags/enum_codes.h"
 #include "util/tags/opaque_block.h"
 
 namespace tarvik {
@@ -32,8 +33,12 @@ tErrorRec ReadLegacySimulFichAsBlock(TDOSStr& S, const TVersion& aVersion, int a
 tErrorRec AppendLegacySimulPlotToList(TDOSStr& S, const TVersion& aVersion, int aIndent, TOpaqueBlock& bList);
 
 // The economic evaluation's binary record as the block "EconomicEval" in the tagged form that files of the same
-// period hold (the block ending with "End of TEvalEconomique").
-tErrorRec ReadLegacyEcoEvaluationAsBlock(TDOSStr& S, const TVersion& aVersion, int aIndent, TOpaqueBlock& bOut);
+// period hold (the block ending with "End of TEvalEconomique"). The record's layout depends on the variant's
+// system (grid systems add the tariffs; a stand-alone system's older prices are moved) and on its count of
+// sub-arrays (more than one adds the prices per sub-array): both as the variant holds them after its system and
+// array were read.
+tErrorRec ReadLegacyEcoEvaluationAsBlock(TDOSStr& S, const TVersion& aVersion, tSystemType aSystemKind,
+                                         int aSubArrayCount, int aIndent, TOpaqueBlock& bOut);
 
 // The batch settings of the older text-and-record form as the block "BatchSimul".
 tErrorRec ReadLegacyBatchSimulAsBlock(TDOSStr& S, const TVersion& aVersion, int aIndent, TOpaqueBlock& bOut);
