@@ -1,9 +1,17 @@
 #include "project/variant/compare_mes.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "simulation/variables/var_ident.h"
+#include "util/core/error_rec.h"
 #include "util/core/global_vars.h"
 #include "util/files/dos_str.h"
+#include "util/files/file_errors.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_date.h"
 #include "util/tags/tags_dynarray.h"
@@ -73,6 +81,95 @@ void TCompareMes::SetTagList(int aOptions) {
   l.AddNew<TTagDateDynArray>("DateMes", &DateMes, ind, kTagDateCoded, NValeurs);
   l.AddNew<TTagRealDynArray>("ValMes", &ValMes, ind, coded, 3, 5);
   l.AddNew<TTagRealDynArray>("ValSimul", &ValSimul, ind, coded, 3, 5);
+}
+
+namespace {
+
+// True when n more bytes are there; a record cut short is a read error, not zeros.
+bool Avail(TDOSStr& S, int64_t n) {
+  if (S.IOError != 0) return false;
+  if (S.Size() - S.Position() >= n) return true;
+  S.IOError = kIOErrRead;
+  return false;
+}
+
+// The rest of the line, up to and with its line feed (at most aMaxChars characters).
+void SkipRestOfLine(TDOSStr& S, int aMaxChars) {
+  if (S.IOError != 0) return;
+  const int64_t from = S.Position();
+  for (int n = 0; n < aMaxChars && S.Position() < S.Size(); ++n)
+    if (S.ReadByte() == '\n') return;
+  S.Seek(from);
+  S.IOError = kIOErrRead;
+}
+
+}  // namespace
+
+tErrorRec TCompareMes::ReadLegacyBody(TDOSStr& S) {
+  const TVersion v = GetVersion();
+  const int rs = S.FormatDble ? 8 : 6;
+  if (v.IsOlderThanOrEqualTo(3, 3, 9)) {
+    if (Avail(S, 11)) {
+      VarIdentC = VarIdentByOldIndex(S.ReadInt(), v);
+      const uint8_t acc = S.ReadByte();
+      VarAccC = acc <= vaMinute ? static_cast<tVarAcc>(acc) : vaNone;
+      S.ReadByte();
+      Conditions = static_cast<uint32_t>(S.ReadInteger());
+      VarIDCond = VarIdentByOldIndex(S.ReadInt(), v);
+      TypeVarCond = S.ReadByte();
+    }
+  } else {
+    const std::string line = S.ReadLn(0, kStripSpaces);
+    VarIdentC = StrToVarIdent(TrimSpaces(NthField(line, 1)));
+    VarAccC = StrToVarAcc(TrimSpaces(NthField(line, 2)));
+    VarIDCond = StrToVarIdent(TrimSpaces(NthField(line, 3)));
+    // Only the low 16 bits are stored; the top one stands for the high half.
+    const auto low = static_cast<int16_t>(ValLongInt(TrimSpaces(NthField(line, 4))) & 0xFFFF);
+    Conditions = static_cast<uint32_t>(static_cast<int32_t>(low));
+  }
+  if (Avail(S, 2 * rs + 12)) {
+    CondMinMax[0] = S.ReadReal();
+    CondMinMax[1] = S.ReadReal();
+    DatesC[0] = S.ReadDate();
+    DatesC[1] = S.ReadDate();
+  }
+  if ((Calcul & 2u) != 0) {
+    if (v.IsOlderThanOrEqualTo(2, 9, 9)) {
+      if (Avail(S, 3 + 3 * rs)) {
+        MaskElimC = S.ReadByte();
+        ElimAffC = S.ReadByte();
+        ElimMemC = S.ReadByte();
+        ElimMinC[0] = S.ReadReal();
+        ElimMaxC[0] = S.ReadReal();
+        ElimSeuilC[0] = S.ReadReal();
+      }
+    } else if (Avail(S, 4 + 6 * rs)) {
+      MaskElimC = S.ReadWord();
+      ElimAffC = S.ReadByte();
+      ElimMemC = S.ReadByte();
+      for (auto* pair : {&ElimMinC, &ElimMaxC, &ElimSeuilC}) {
+        (*pair)[0] = S.ReadReal();
+        (*pair)[1] = S.ReadReal();
+      }
+      SkipRestOfLine(S, 20);
+    }
+  }
+  if (Avail(S, 2)) {
+    NValeurs = std::max<int32_t>(0, S.ReadInt());
+    SkipRestOfLine(S, 20);
+  }
+  DateMes.clear();
+  ValMes.clear();
+  ValSimul.clear();
+  if ((Calcul & 1u) != 0 && NValeurs > 0 && Avail(S, int64_t{NValeurs} * (6 + 2 * rs) + 9)) {
+    DateMes.assign(static_cast<size_t>(NValeurs), kDefaultDate);
+    S.ReadDateDynArray(DateMes);
+    S.ReadRealDynArray(ValMes, NValeurs);
+    S.ReadRealDynArray(ValSimul, NValeurs);
+  }
+  if (S.IOError != 0) NValeurs = static_cast<int32_t>(DateMes.size());
+  SetPendingIOResult(S.IOError);
+  return IOResultToErrorRec(S.IOError, "TCompareMes.Read", S.NomFich);
 }
 
 int TCompareMes::Write(TDOSStr& S) {

@@ -25,6 +25,9 @@ class TCompareMes : public TObjPV {
   std::unique_ptr<TTaggedObject> NewInstance() const override;
   void InitInst(int aOptions = 0) override;
   void SetTagList(int aOptions) override;
+  // The older untagged record: the compared variable by its legacy index (files up to 3.3.9) or by name, the
+  // condition's bounds and dates, the elimination settings (Calcul bit 1) and the series (Calcul bit 0).
+  tErrorRec ReadLegacyBody(TDOSStr& S) override;
   // Bit 0 of Calcul when the series holds values, bit 1 when elimination criteria are chosen (the transient bit
   // 7 of MaskElimC is not stored).
   int Write(TDOSStr& S) override;

@@ -239,15 +239,6 @@ tErrorRec TVCalcul::ReadBody(TDOSStr& S) {
   return rec;
 }
 
-tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
-  (void)S;
-  // Variants of the untagged binary form (before version 5) are not read: their inputs come from the objects'
-  // own older forms, which this program does not read either.
-  tErrorRec rec;
-  rec.SetError(efGEN_FormatNoLongerSupp, {}, fVersion.ToString());
-  return rec;
-}
-
 tErrorRec TVCalcul::Read(TDOSStr& S) {
   RAZVEStatus();
   if (!S.NomFich.empty() && NomF.empty()) {

@@ -1,5 +1,6 @@
 #include "project/variant/vcalcul_mes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/objects/tag_pv_object.h"
@@ -8,9 +9,13 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
+#include "util/files/dos_str.h"
+#include "util/files/file_errors.h"
+#include "util/text/encoding.h"
 #include "util/text/string_utils.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_string.h"
@@ -50,6 +55,52 @@ bool DayBefore(const TDate& a, const TDate& b) {
   if (a.Year != b.Year) return TDateDayDiff(a, b) < 0;
   if (a.Month != b.Month) return a.Month < b.Month;
   return a.Day < b.Day;
+}
+
+// The block that older untagged files hold after the variant's own: the measured data's name, the number of
+// comparisons, then the comparisons, each an object with its own header. A comparison that fails is not kept
+// back from the others: its result is not kept, only the stream's state tells.
+void ReadLegacyComparisons(TDOSStr& S, const TVersion& v, std::string& bNomDataMes,
+                           std::vector<std::unique_ptr<TObjPV>>& bList) {
+  if (S.IOError != 0) return;
+  if (v.IsOlderThanOrEqualTo(2, 9, 9)) {
+    // A short string: a length byte and room for 12 characters.
+    if (S.Size() - S.Position() < 13) {
+      S.IOError = kIOErrRead;
+      return;
+    }
+    char raw[13];
+    for (char& c : raw) c = static_cast<char>(S.ReadByte());
+    const size_t len = std::min<size_t>(static_cast<uint8_t>(raw[0]), 12);
+    bNomDataMes.clear();
+    Append1252AsUtf8(std::string_view(raw + 1, len), bNomDataMes);
+    bNomDataMes = TrimSpaces(bNomDataMes);
+  } else {
+    bNomDataMes = TrimSpaces(S.ReadLn(0, kStripSpaces));
+  }
+  if (S.Size() - S.Position() < 2) {
+    S.IOError = kIOErrRead;
+    return;
+  }
+  const int n = S.ReadByte();
+  S.ReadByte();
+  // The rest of the line, with its line feed.
+  bool lineEnd = false;
+  for (int k = 0; k < 20 && !lineEnd && S.Position() < S.Size(); ++k) lineEnd = S.ReadByte() == '\n';
+  if (!lineEnd) {
+    S.IOError = kIOErrRead;
+    return;
+  }
+  for (int i = 0; i < n && S.IOError == 0; ++i) {
+    auto c = std::make_unique<TCompareMes>();
+    const tErrorRec r = c->Read(S);
+    // Without a header of its own nothing was read: the list ends here.
+    if (r.ErrCode == efIOE_UnrecognizedPVObject || r.ErrCode == ewIOF_EndOfList) {
+      S.IOError = kIOErrRead;
+      break;
+    }
+    bList.push_back(std::move(c));
+  }
 }
 
 }  // namespace
@@ -115,6 +166,18 @@ tErrorRec TVCalculMes::Read(TDOSStr& S) {
   CompareMesClearAll();
   tErrorRec rec = TVCalcul::Read(S);
   if (!DoFullRead) return rec;
+  // Older untagged files: the comparisons follow the variant's block, which stops after the system when the
+  // results are not read, or whose results could not be read (nothing after it is then where it is looked for).
+  if (!UsesTags && ThreadGlobalVars().ReadVariantWithResults && rec.ErrCode == ecNone &&
+      S.ErrorBuf.empty()) {
+    ReadLegacyComparisons(S, GetVersion(), NomDataMes, CompareMesList);
+    // A block cut short loses comparisons: said, not passed over.
+    if (S.IOError != 0) {
+      SetPendingIOResult(S.IOError);
+      rec = IOResultToErrorRec(S.IOError, "TVCalculMes.Read", S.NomFich);
+      S.IOError = 0;
+    }
+  }
   // The measured data are an object file of their own kind, named without folder: a name that carries one (or
   // climbs out of the folder) is reduced to its bare file name, so that a variant file cannot make this program
   // read any other file.

@@ -1,0 +1,334 @@
+// Variant files of the older binary form: the variant's own block (period, input states, counts, diffuse
+// factors by version), reading with and without results, the legacy result records stored as monthly values, the
+// recovery that keeps the inputs when the results cannot be read, truncated files, and a binary file saved in the
+// tagged form and read back.
+//
+// The fixtures are written byte by byte with the shared builder (six-byte reals, dates, record ends), never with
+// the stream's writers. Files before 3.0.0 hold no nested input blocks, so they exercise the variant's own items.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/environment/app_version.h"
+#include "common/legacy_bytes.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+namespace lb = tarvik_testing::legacy;
+
+// The variant's binary block, items 1 to 8, as the layout stores it for a given version.
+struct TVariantBytes {
+  std::string Version = "2.90";  // "2.90" is 2.9.0
+  uint32_t Calcul = 0;
+  std::vector<int> States = {0, 2, 2, 0, 0, 2, 2, 0};  // horizon, scene, needs, layout not significant
+  int NPlots = 0, NoSimulPlot = 0, NSimulValHor = 0, EcoByte = 0;
+  bool Item2Cln = false;                       // 4.0.9 and later
+  std::vector<double> Factors = {1, 2, 12, 20};  // 4 before 3.0.0, 6 up to 4.0.0, none later
+
+  std::string Bytes() const {
+    std::string s = lb::Header("VCalcul", "Old variant", Version, Calcul);
+    s += lb::Date6(90, 1, 1, 0) + lb::Date6(90, 12, 31, 23);
+    if (Item2Cln) s += lb::CLN();
+    for (int st : States) s += lb::LE16(st);
+    s += lb::CLN();
+    s += lb::Bytes({NPlots, NoSimulPlot, NSimulValHor, EcoByte, 0, 0, 0}) + lb::CLN();
+    s += lb::Date6(95, 6, 15, 10, 30);
+    for (double f : Factors) s += lb::Real48(f);
+    s += lb::CLN();
+    return s;
+  }
+};
+
+// One legacy result record of a 2.9 file (no group B): counts, then groups A, AccSys, C, D, E, F.
+struct TResultBytes {
+  int NVAccSys = 5, NVMoyG = 2, NVMoyS = 3, NVSpe = 0;
+  double Base = 0;  // group A value i is Base + i
+  std::vector<double> AccSys, C = {0, 0, 0, 0, 0}, D, E, F;
+
+  std::string Bytes() const {
+    std::string s = lb::Bytes({0, 0}) + lb::Date6(90, 1, 1) + lb::Bytes({1, 40, 25, NVAccSys, NVMoyG, NVMoyS, NVSpe, 0, 0, 0});
+    for (int i = 0; i < 16; ++i) s += lb::Real48(Base + i);
+    auto group = [&s](const std::vector<double>& values, int n) {
+      for (int i = 0; i < n; ++i) s += lb::Real48(i < static_cast<int>(values.size()) ? values[i] : 0.0);
+    };
+    group(AccSys, NVAccSys);
+    group(C, 5);
+    group(D, NVMoyG);
+    group(E, NVMoyS);
+    if (NVSpe != 0) group(F, NVSpe);
+    return s + lb::CLN();
+  }
+};
+
+tErrorRec ReadBytes(const std::string& bytes, TVCalcul& v) {
+  auto in = TDOSStr::FromBytes(bytes);
+  return v.Read(*in);
+}
+
+std::string Text(TVCalcul& v) {
+  auto out = TDOSStr::FromString("", dosCreate);
+  v.Write(*out);
+  return out->Text();
+}
+
+class LegacyVariant : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRuntimeVersion(kAppVersion);
+    ThreadGlobalVars().ReadVariantWithResults = true;
+  }
+  void TearDown() override {
+    SetRuntimeVersion(fSaved);
+    ThreadGlobalVars().ReadVariantWithResults = true;
+  }
+  TVersion fSaved = RuntimeVersion();
+};
+
+TEST_F(LegacyVariant, OwnParametersOfAnOldFile) {
+  TVariantBytes b;
+  b.NoSimulPlot = 3;
+  b.NSimulValHor = 7;
+  b.States = {0, 2, 2, 16, 0, 2, 2, 6};
+  TVCalcul v;
+  const tErrorRec rec = ReadBytes(b.Bytes(), v);
+  EXPECT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+  EXPECT_FALSE(v.UsesTags);
+  EXPECT_EQ(v.DateDebS.Year, 90);
+  EXPECT_EQ(v.DateFinS.Month, 12);
+  EXPECT_EQ(v.DateFinS.Hour, 23);
+  EXPECT_EQ(v.DateCalcul.Day, 15);
+  EXPECT_EQ(v.DateCalcul.Minute, 30);
+  EXPECT_EQ(v.VEStatus[veHorizon].EState, 2u);
+  EXPECT_EQ(v.VEStatus[veMainArray].EState, 16u);
+  EXPECT_EQ(v.VEStatus[veEvalEcon].EState, 6u);
+  EXPECT_EQ(v.VEStatus[veLosses].EState, 0u);  // not among the eight stored
+  EXPECT_DOUBLE_EQ(v.FIAMDiffus, 1);
+  EXPECT_DOUBLE_EQ(v.FIAMAlbedo, 2);
+  EXPECT_DOUBLE_EQ(v.FHrz_ShdDiffus, 12);
+  EXPECT_DOUBLE_EQ(v.FHrz_ShdAlbedo, 20);
+  // Files up to 3.2.9 kept no hourly records the program could use.
+  EXPECT_EQ(v.NSimulValHor, 0);
+}
+
+// The number of diffuse-factor reals depends on the version; a wrong count misplaces the record end after them,
+// which the parameters' error would name. Files of 3.0.0 and later go on with their input blocks, which these
+// fixtures do not hold: the error names the first of them, and the variant's own items stay.
+TEST_F(LegacyVariant, FactorRealsByVersion) {
+  struct TCase {
+    const char* Version;
+    bool Item2Cln;
+    std::vector<double> Factors;
+  };
+  const TCase cases[] = {{"2.90", false, {1, 2, 12, 20}},
+                         {"3.50", false, {1, 2, 12, 20, 600, -5}},
+                         {"4.00", false, {1, 2, 12, 20, 600, -5}},
+                         {"4.50", true, {}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Version);
+    TVariantBytes b;
+    b.Version = c.Version;
+    b.Item2Cln = c.Item2Cln;
+    b.Factors = c.Factors;
+    TVCalcul v;
+    v.FHrz_Shd_IAMAlbedo = 0.5;
+    const tErrorRec rec = ReadBytes(b.Bytes(), v);
+    EXPECT_EQ(rec.EMessage.find("TVCalcul parameters"), std::string::npos) << rec.EMessage;
+    EXPECT_EQ(v.DateCalcul.Day, 15);
+    EXPECT_DOUBLE_EQ(v.FHrz_ShdAlbedo, c.Factors.size() >= 4 ? 20 : 0);
+    EXPECT_DOUBLE_EQ(v.FHrz_Shd_IAMAlbedo, c.Factors.size() == 6 ? -5 : 0.5);
+  }
+}
+
+// A file cut anywhere in the variant's own items is an error that gives the position; what was read before the
+// cut stays.
+TEST_F(LegacyVariant, TruncatedParametersAreAnError) {
+  TVariantBytes b;
+  const std::string full = b.Bytes();
+  const size_t header = lb::Header("VCalcul", "Old variant", "2.90").size();
+  for (size_t keep : {header + 3, header + 12, header + 20, header + 31, header + 40, full.size() - 4}) {
+    SCOPED_TRACE(keep - header);
+    TVCalcul v;
+    const tErrorRec rec = ReadBytes(full.substr(0, keep), v);
+    EXPECT_NE(rec.ErrCode, ecNone);
+    EXPECT_NE(rec.EMessage.find("Error reading TVCalcul parameters, PosInt = "), std::string::npos) << rec.EMessage;
+    if (keep >= header + 12) {
+      EXPECT_EQ(v.DateFinS.Month, 12);
+    }
+  }
+}
+
+// A 2.9 grid file with results: the year's record and those of January and March (bits 0, 1, 3) become the
+// variables' values; February, whose bit is clear, stores zeros.
+TEST_F(LegacyVariant, ResultRecordsBecomeMonthlyValues) {
+  TVariantBytes b;
+  b.Calcul = (1u << 0) | (1u << 1) | (1u << 3);
+  TResultBytes year, jan, mar;
+  year.Base = 100;
+  jan.Base = 10;
+  mar.Base = 30;
+  for (TResultBytes* r : {&year, &jan, &mar}) {
+    r->AccSys = {r->Base + 0.5, 0, 0, 0, 0};
+    r->D = {-5, 2};           // TMExt, VitVent
+    r->E = {12, r->Base, 1};  // TMExtON, TMCapt, UChamp
+  }
+  TVCalcul v;
+  v.Systeme->SystemType = stGrid;
+  const tErrorRec rec = ReadBytes(b.Bytes() + year.Bytes() + jan.Bytes() + mar.Bytes(), v);
+  ASSERT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+  const TVarSimul* globHor = v.VarList->VarSimulByIdent(viGlobHor);
+  const TVarSimul* tArray = v.VarList->VarSimulByIdent(viTArray);
+  const TVarSimul* tAmb = v.VarList->VarSimulByIdent(viT_Amb);
+  const TVarSimul* eGrid = v.VarList->VarSimulByIdent(viE_Grid);
+  ASSERT_NE(globHor, nullptr);
+  ASSERT_NE(tArray, nullptr);
+  ASSERT_NE(tAmb, nullptr);
+  ASSERT_NE(eGrid, nullptr);
+  // Group A: GlobHor is its second value.
+  EXPECT_DOUBLE_EQ(globHor->GetValMonth(14), 101);
+  EXPECT_DOUBLE_EQ(globHor->GetValMonth(1), 11);
+  EXPECT_DOUBLE_EQ(globHor->GetValMonth(2), 0);
+  EXPECT_DOUBLE_EQ(globHor->GetValMonth(3), 31);
+  // Groups D and E come after AccSys and C: right only when the counts of the record were followed.
+  EXPECT_DOUBLE_EQ(tAmb->GetValMonth(14), -5);
+  EXPECT_DOUBLE_EQ(tArray->GetValMonth(14), 100);
+  EXPECT_DOUBLE_EQ(tArray->GetValMonth(3), 30);
+  // A grid's injection without surplus is its first accumulated value.
+  EXPECT_DOUBLE_EQ(eGrid->GetValMonth(1), 10.5);
+  EXPECT_TRUE(v.isSimulationDone());
+}
+
+// The counts come with each record: 19 accumulated values (a stand-alone system with converter) push groups C
+// to F further; a count above a group's room is read over and the first values are kept.
+TEST_F(LegacyVariant, ResultRecordCountsComeFromTheRecord) {
+  TVariantBytes b;
+  b.Calcul = 1u;
+  TResultBytes year;
+  year.NVAccSys = 19;
+  year.NVMoyG = 8;  // group D holds 6
+  year.NVMoyS = 4;
+  year.NVSpe = 5;
+  for (int i = 0; i < 19; ++i) year.AccSys.push_back(i + 1);
+  year.C = {600, 20, 0, 0, 0};  // EDemande, EUtilisee
+  year.D = {-5, 2, 1, 12, 0, 0, 99, 99};
+  year.E = {0, 20, 0, 0};
+  year.F = {12, 12, 1, 2, 0};
+  TVCalcul v;
+  v.Systeme->SystemType = stBattery;
+  const tErrorRec rec = ReadBytes(b.Bytes() + year.Bytes(), v);
+  ASSERT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+  auto year14 = [&v](TVarIdent id) {
+    const TVarSimul* s = v.VarList->VarSimulByIdent(id);
+    return s != nullptr ? s->GetValMonth(14) : -1e9;
+  };
+  EXPECT_DOUBLE_EQ(year14(viE_User), 20);
+  EXPECT_DOUBLE_EQ(year14(viU_Batt), 12);   // D[3]
+  EXPECT_DOUBLE_EQ(year14(viTArray), 20);   // E[1], after the two extra D values
+  EXPECT_DOUBLE_EQ(year14(viSOC_End), 1);   // F[2]
+  EXPECT_DOUBLE_EQ(year14(viSOWStat), 2);   // F[3]
+  EXPECT_DOUBLE_EQ(year14(viEBatCh), 11);   // AccSys entry 10
+}
+
+// The plots of this file cannot be read (step 17): its results are dropped, its inputs kept, and no error is
+// left.
+TEST_F(LegacyVariant, UnreadablePlotsKeepTheInputs) {
+  TVariantBytes b;
+  b.Calcul = 1u;
+  b.NPlots = 1;
+  b.NoSimulPlot = 4;
+  TResultBytes year;
+  // Not a plot block: a record the plot reader cannot take.
+  const std::string garbage = "\x01\x02\x03\x04no plot here";
+  TVCalcul v;
+  const tErrorRec rec = ReadBytes(b.Bytes() + garbage + year.Bytes(), v);
+  EXPECT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+  EXPECT_NE(rec.EMessage.find("PosErr = 17"), std::string::npos) << rec.EMessage;
+  EXPECT_FALSE(v.isSimulationDone());
+  EXPECT_EQ(v.DateCalcul.Day, 15);
+  EXPECT_DOUBLE_EQ(v.FHrz_ShdAlbedo, 20);
+  EXPECT_EQ(v.NoSimulPlot, 0);
+}
+
+// The economic-evaluation byte decides bit 17, whatever the flags said.
+TEST_F(LegacyVariant, EconomicByteSetsAndClearsItsBit) {
+  for (int eco : {0, 1}) {
+    SCOPED_TRACE(eco);
+    TVariantBytes b;
+    b.Calcul = eco == 0 ? (1u << kVCBitEcoEval) : 0u;
+    b.EcoByte = eco;
+    TVCalcul v;
+    (void)ReadBytes(b.Bytes(), v);
+    EXPECT_EQ(v.isEcoEvalDefined(), eco == 1);
+  }
+}
+
+// Without results nothing after the inputs is read: the results' flags are cleared and the list stays empty.
+TEST_F(LegacyVariant, WithoutResultsStopsAfterTheInputs) {
+  ThreadGlobalVars().ReadVariantWithResults = false;
+  TVariantBytes b;
+  b.Calcul = 1u | (1u << 1);
+  TResultBytes year;
+  TVCalcul v;
+  const tErrorRec rec = ReadBytes(b.Bytes() + year.Bytes() + year.Bytes(), v);
+  EXPECT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+  EXPECT_FALSE(v.isSimulationDone());
+  EXPECT_EQ(v.VarList->Count(), 0);
+  EXPECT_EQ(v.DateCalcul.Day, 15);
+}
+
+// A result record cut short: the results go, the inputs stay, and the text says where.
+TEST_F(LegacyVariant, TruncatedResultsKeepTheInputs) {
+  TVariantBytes b;
+  b.Calcul = 1u;
+  TResultBytes year;
+  const std::string r = year.Bytes();
+  TVCalcul v;
+  const tErrorRec rec = ReadBytes(b.Bytes() + r.substr(0, r.size() / 2), v);
+  EXPECT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+  EXPECT_NE(rec.EMessage.find("Error reading \"Result\" old data, PosInt = "), std::string::npos) << rec.EMessage;
+  EXPECT_FALSE(v.isSimulationDone());
+  EXPECT_DOUBLE_EQ(v.FIAMAlbedo, 2);
+}
+
+// A binary file saved is a tagged file that keeps what was read. The first save lays the file out as tagged files
+// are (the input states, which tagged files do not store, and the variables that hold nothing are not carried);
+// from the second save on the text no longer changes.
+TEST_F(LegacyVariant, SavedInTheTaggedFormAndReadBack) {
+  TVariantBytes b;
+  b.Calcul = 1u | (1u << 1);
+  TResultBytes year, jan;
+  year.Base = 100;
+  jan.Base = 10;
+  TVCalcul v;
+  v.Systeme->SystemType = stGrid;
+  ASSERT_EQ(ReadBytes(b.Bytes() + year.Bytes() + jan.Bytes(), v).ErrCode, ecNone);
+  const std::string first = Text(v);
+  auto readText = [](const std::string& text, TVCalcul& into) {
+    auto in = TDOSStr::FromString(text);
+    return into.Read(*in);
+  };
+  TVCalcul second;
+  ASSERT_EQ(readText(first, second).ErrCode, ecNone);
+  EXPECT_TRUE(second.UsesTags);
+  EXPECT_EQ(second.DateCalcul.Day, 15);
+  EXPECT_TRUE(second.isSimulationDone());
+  const TVarSimul* globHor = second.VarList->VarSimulByIdent(viGlobHor);
+  ASSERT_NE(globHor, nullptr);
+  EXPECT_DOUBLE_EQ(globHor->GetValMonth(1), 11);
+  const std::string secondText = Text(second);
+  TVCalcul third;
+  ASSERT_EQ(readText(secondText, third).ErrCode, ecNone);
+  EXPECT_EQ(Text(third), secondText);
+}
+
+}  // namespace
+}  // namespace tarvik
