@@ -21,6 +21,7 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
+#include "project/variant/legacy_blocks.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -206,6 +207,8 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
   TGlobalVars& gv = ThreadGlobalVars();
   const TVersion v = GetVersion();
   const bool withResults = gv.ReadVariantWithResults;
+  // The blocks kept as tagged text sit at the depth of the variant's own tags.
+  const int indent = NSPIndent + 2;
   int step = 1;
   int64_t stepPos = S.Position();
   // The step reached: it moves on only while the stream reads without error.
@@ -288,9 +291,9 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
         P50_P90->NSPIndent = 0;
         (void)P50_P90->Read(S);
       }
-      if (GetBit(kVCBitCarbonBalance)) UnsupportedBlock(S, "CarbonBalance");
+      if (GetBit(kVCBitCarbonBalance) && ok()) (void)ReadLegacyCarbonBalanceAsBlock(S, v, indent, CarbonBalance);
       if (GetBit(kVCBitOptimScans) && ok()) {
-        UnsupportedBlock(S, "OptimizationScans");
+        (void)ReadLegacyOptimizationScansAsBlock(S, v, indent, OptimizationScans);
         // The optional duration after the scans: "SimDuration;<seconds>;" and the rest of its line.
         if (ok() && S.ReadTest(11) == "SimDuration") {
           std::string name, value;
@@ -310,7 +313,7 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
     }
     if (v.IsOlderThanOrEqualTo(3, 2, 9)) NSimulValHor = 0;
     reach(11);
-    if (GetBit(kVCBitSimulFich)) UnsupportedBlock(S, "SimulFich");
+    if (GetBit(kVCBitSimulFich) && ok()) (void)ReadLegacySimulFichAsBlock(S, v, indent, SimulFich);
     reach(12);
 
     // ---- Item 13: the result variables ----
@@ -367,14 +370,15 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
     reach(17);
     if (ok()) {
       SimulPlotsClearAll();
-      if (nPlots > 0) UnsupportedBlock(S, "SimulPlots");
+      // Each plot is kept, even one read only in part.
+      for (int i = 0; i < nPlots && ok(); ++i) (void)AppendLegacySimulPlotToList(S, v, indent, SimulPlots);
     }
     reach(18);
 
     // ---- Item 15: the batch settings ----
     SetBit(kVCBitBatchUsed, false);
     reach(19);
-    if (GetBit(kVCBitBatchDefined)) UnsupportedBlock(S, "BatchSimul");
+    if (GetBit(kVCBitBatchDefined) && ok()) (void)ReadLegacyBatchSimulAsBlock(S, v, indent, BatchSimul);
     reach(20);
 
     // ---- Item 16: the result records ----
@@ -394,7 +398,9 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
     // ---- Item 17: the economic evaluation ----
     SetBit(kVCBitEcoEval, ecoByte == 1);
     reach(25);
-    if (ecoByte == 1) UnsupportedBlock(S, "EconomicEval");
+    if (ecoByte == 1 && ok())
+      (void)ReadLegacyEcoEvaluationAsBlock(S, v, Systeme->SystemType, fMainArray->NSubArrays(), indent,
+                                           EcoEvaluation);
     reach(26);
 
     // ---- End: recovery and traces ----
