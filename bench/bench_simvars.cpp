@@ -39,9 +39,9 @@ void RunYear(TVarSimulList& list) {
     const bool dayStart = date.Hour == 0;
     const bool monthStart = dayStart && date.Day == 1;
     for (TVarSimul* v : list) {
-      if (dayStart) v->ValDSim = 0.0;
-      if (monthStart) v->ValMSim = 0.0;
-      v->ValHSim = v->VarIdent == viTMeas ? 1.0 : 0.001 * (h % 977) + static_cast<int>(v->VarIdent);
+      if (dayStart) v->ValDSim() = 0.0;
+      if (monthStart) v->ValMSim() = 0.0;
+      v->ValHSim() = v->VarIdent == viTMeas ? 1.0 : 0.001 * (h % 977) + static_cast<int>(v->VarIdent);
     }
     for (TVarSimul* v : list) v->SimulAccum(h, day, vaHour);
     if (date.Hour == 23) {

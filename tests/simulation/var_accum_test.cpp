@@ -70,9 +70,9 @@ class VarAccumListTest : public ::testing::Test {
       const int d = (h - 1) / 24 + 1, hr = (h - 1) % 24;
       list.DateSim = date;
       for (TVarSimul* v : list) {
-        if (hr == 0) v->ValDSim = 0;
-        if (hr == 0 && (h == 1 || date.Day == 1)) v->ValMSim = 0;
-        v->ValHSim = Input(v->VarIdent, d, hr);
+        if (hr == 0) v->ValDSim() = 0;
+        if (hr == 0 && (h == 1 || date.Day == 1)) v->ValMSim() = 0;
+        v->ValHSim() = Input(v->VarIdent, d, hr);
       }
       for (TVarSimul* v : list) v->SimulAccum(h, d, vaHour);
       if (hr != 23) continue;
@@ -270,12 +270,12 @@ TEST(VarAccumInit, StoreModesAndKinds) {
 
 TEST(VarAccumRunning, EndOfDayWithoutAList) {
   auto tAmb = StandAlone(viT_Amb);  // no list: weight 1 in the running accumulation
-  tAmb->ValDSim = 5.0;
+  tAmb->ValDSim() = 5.0;
   tAmb->NormAverages(1, vaDay);
-  EXPECT_DOUBLE_EQ(tAmb->ValDSim, 5.0);
+  EXPECT_DOUBLE_EQ(tAmb->ValDSim(), 5.0);
   EXPECT_DOUBLE_EQ(tAmb->GetValDaySingle(1), 5.0);
   tAmb->NormAverages(1, vaHour);  // a developer warning, nothing else
-  EXPECT_DOUBLE_EQ(tAmb->ValDSim, 5.0);
+  EXPECT_DOUBLE_EQ(tAmb->ValDSim(), 5.0);
   EXPECT_THROW(tAmb->NormAverages(9, vaDay), std::out_of_range);
 }
 
@@ -289,10 +289,10 @@ TEST(VarAccumRunning, TwoPartsOfAnHour) {
   for (const Case& c : cases) {
     TVarSimul v(nullptr, nullptr, c.v);
     v.SetDefaultValues('*', kAllVarCategories);
-    v.ValBSim = 4.0;
-    v.ValHSim = 8.0;
+    v.ValBSim() = 4.0;
+    v.ValHSim() = 8.0;
     v.AccumuleValB_HSimul(c.interv);
-    EXPECT_DOUBLE_EQ(v.ValHSim, c.expected) << VarIdentToStr(c.v) << " " << c.interv;
+    EXPECT_DOUBLE_EQ(v.ValHSim(), c.expected) << VarIdentToStr(c.v) << " " << c.interv;
   }
 }
 
@@ -350,21 +350,21 @@ TEST(VarAccumRaw, FirstOfPeriodWithoutAList) {
   double days[4] = {};
   for (int h = 1; h <= 96; ++h) {
     const int d = (h - 1) / 24 + 1, hr = (h - 1) % 24;
-    if (hr == 0) soc->ValDSim = 0.0;
-    soc->ValHSim = 0.1 * d + 0.001 * hr;
+    if (hr == 0) soc->ValDSim() = 0.0;
+    soc->ValHSim() = 0.1 * d + 0.001 * hr;
     soc->SimulAccum(h, d, vaHour);
     if (hr != 23) continue;
-    days[d - 1] = soc->ValDSim;
-    if (d == 1) soc->ValMSim = 0.0;
+    days[d - 1] = soc->ValDSim();
+    if (d == 1) soc->ValMSim() = 0.0;
     soc->SimulAccum(d, 1, vaDay);
     if (d == 2) {
-      EXPECT_DOUBLE_EQ(soc->ValMSim, 0.0);  // no first day in January
+      EXPECT_DOUBLE_EQ(soc->ValMSim(), 0.0);  // no first day in January
     }
   }
   EXPECT_NEAR(days[0], 0.1, 1e-12);
   EXPECT_NEAR(days[1], 0.2, 1e-12);
   EXPECT_NEAR(days[3], 0.4, 1e-12);
-  EXPECT_NEAR(soc->ValMSim, 0.3, 1e-12);  // taken on February 1st, kept on the 2nd
+  EXPECT_NEAR(soc->ValMSim(), 0.3, 1e-12);  // taken on February 1st, kept on the 2nd
 }
 
 // A list whose period grew by a day takes the hours of another variable that starts 12 hours into the period.

@@ -130,18 +130,18 @@ TEST_F(VarListBuffers, SubArraysCombineByTheirMode) {
   aver->VarModeSs = vmAver;
   accum->VarModeSs = vmAccum;
   flags->VarModeSs = vmFlags;
-  aver->ValASim = 10;
-  aver->ValHSim = 8;
-  accum->ValASim = 10;
-  accum->ValHSim = 8;
-  flags->ValASim = 5;
-  flags->ValHSim = 2;
+  aver->ValASim() = 10;
+  aver->ValHSim() = 8;
+  accum->ValASim() = 10;
+  accum->ValHSim() = 8;
+  flags->ValASim() = 5;
+  flags->ValHSim() = 2;
   // Listed twice: counted once.
   list.AccumuleValH_ASimul({viT_Amb, viE_Grid, viE_User, viE_Grid}, 0.25, true);
-  EXPECT_DOUBLE_EQ(aver->ValASim, 12.0);
-  EXPECT_DOUBLE_EQ(accum->ValASim, 18.0);
-  EXPECT_DOUBLE_EQ(flags->ValASim, 7.0);
-  EXPECT_DOUBLE_EQ(aver->ValHSim, 0.0);
+  EXPECT_DOUBLE_EQ(aver->ValASim(), 12.0);
+  EXPECT_DOUBLE_EQ(accum->ValASim(), 18.0);
+  EXPECT_DOUBLE_EQ(flags->ValASim(), 7.0);
+  EXPECT_DOUBLE_EQ(aver->ValHSim(), 0.0);
 }
 
 // Counts the boxes that reach the interface.
@@ -177,16 +177,16 @@ TEST_F(VarListBuffers, SubHourlyRecordsGiveSumsOrMeans) {
   aver->VarMode = vmAver;
   sum->VarMode = vmAccum;
   list.GetAccumValA_HSimul();  // no record yet
-  EXPECT_DOUBLE_EQ(aver->ValHSim, 0.0);
+  EXPECT_DOUBLE_EQ(aver->ValHSim(), 0.0);
   for (int i = 0; i < 4; ++i) {
-    aver->ValHSim = 100;
-    sum->ValHSim = 100;
+    aver->ValHSim() = 100;
+    sum->ValHSim() = 100;
     list.AccumValH_ASimul();
   }
   EXPECT_EQ(list.NoValASim, 4);
   list.GetAccumValA_HSimul();
-  EXPECT_DOUBLE_EQ(aver->ValHSim, 100.0);
-  EXPECT_DOUBLE_EQ(sum->ValHSim, 400.0);
+  EXPECT_DOUBLE_EQ(aver->ValHSim(), 100.0);
+  EXPECT_DOUBLE_EQ(sum->ValHSim(), 400.0);
 }
 
 // Three days over a month end, driven in the engine's order: GlobHor summed, T_Amb averaged over the time counted
@@ -272,7 +272,8 @@ struct TModeRun {
   std::vector<double> Months;
 };
 
-std::vector<TModeRun> RunEveryMode(bool aFrozen) {
+// aLaidOut: the running values laid out as arrays before freezing, in an order other than the list's.
+std::vector<TModeRun> RunEveryMode(bool aFrozen, bool aLaidOut = false) {
   TBufMeteoOwner owner({19, 5, 25, 0, 0, 0}, {19, 7, 3, 23, 0, 0});
   TVarSimulList list(&owner);
   struct TDef {
@@ -297,6 +298,10 @@ std::vector<TModeRun> RunEveryMode(bool aFrozen) {
   (void)list.InitSimulData(smSimul);
   list.DateSim = list.DateBeg;
   list.SimulEnd = false;
+  if (aLaidOut) {
+    const TVarIdent first[] = {viWindVel, viU_Batt, viT_Amb};
+    list.LayOutRunSlots(first);
+  }
   if (aFrozen) list.FreezeSimulAccum();
   for (int n = 0; !list.SimulEnd; ++n) {
     const TDate& d = list.DateSim;
@@ -309,7 +314,7 @@ std::vector<TModeRun> RunEveryMode(bool aFrozen) {
     int k = 0;
     for (TVarSimul* v : list) {
       ++k;
-      v->ValHSim = std::fmod(0.37 * n * k + 0.11 * k * k, 7.0) - (k % 3 == 0 ? 2.0 : 0.0);
+      v->ValHSim() = std::fmod(0.37 * n * k + 0.11 * k * k, 7.0) - (k % 3 == 0 ? 2.0 : 0.0);
     }
     list.SetValHSim(viTMeas, n % 5 == 0 ? 0.5 : 1.0);
     list.SetValHSim(viArrayON, d.Hour > 6 && d.Hour < 19 ? 1.0 : 0.0);
@@ -335,16 +340,75 @@ std::vector<TModeRun> RunEveryMode(bool aFrozen) {
 
 TEST_F(VarListBuffers, FrozenAccumulationGivesTheSameValuesInEveryMode) {
   const std::vector<TModeRun> plain = RunEveryMode(false);
-  const std::vector<TModeRun> frozen = RunEveryMode(true);
-  ASSERT_EQ(plain.size(), frozen.size());
-  for (size_t i = 0; i < plain.size(); ++i) {
-    EXPECT_EQ(plain[i].Hours, frozen[i].Hours) << "variable " << i;
-    EXPECT_EQ(plain[i].Days, frozen[i].Days) << "variable " << i;
-    EXPECT_EQ(plain[i].Months, frozen[i].Months) << "variable " << i;
+  for (const bool laidOut : {false, true}) {
+    const std::vector<TModeRun> frozen = RunEveryMode(true, laidOut);
+    ASSERT_EQ(plain.size(), frozen.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+      EXPECT_EQ(plain[i].Hours, frozen[i].Hours) << "variable " << i << (laidOut ? " laid out" : "");
+      EXPECT_EQ(plain[i].Days, frozen[i].Days) << "variable " << i << (laidOut ? " laid out" : "");
+      EXPECT_EQ(plain[i].Months, frozen[i].Months) << "variable " << i << (laidOut ? " laid out" : "");
+    }
   }
   // The run did accumulate: an average weighted by its condition, and a sum over the whole period.
   EXPECT_NE(plain[4].Months[13], 0.0);
   EXPECT_NE(plain[1].Months[13], 0.0);
+}
+
+// The laid-out running values: the stored variables in the order asked, contiguous per kind, their values carried
+// along; the same layout again moves nothing; a variable that stops being stored and one added later keep their own
+// cells, and the hour's clear reaches every variable whichever cells it uses.
+TEST_F(VarListBuffers, LaidOutRunningValuesStayInPlaceAndCarryTheirValues) {
+  TBufMeteoOwner owner({19, 6, 1, 0, 0, 0}, {19, 6, 2, 23, 0, 0});
+  TVarSimulList list(&owner);
+  TVarSimul* glob = list.CreateAndAddVarSimul(viGlobHor, vaHour, vsSimul, smSimul);
+  TVarSimul* temp = list.CreateAndAddVarSimul(viT_Amb, vaHour, vsSimul, smSimul);
+  TVarSimul* show = list.CreateAndAddVarSimul(viE_Aux2, vaHour, vsShow, smSimul);
+  TVarSimul* wind = list.CreateAndAddVarSimul(viWindVel, vaHour, vsMeas, smSimul);
+  (void)list.InitSimulData(smSimul);
+  glob->ValHSim() = 5.0;
+  temp->ValDSim() = 7.0;
+  wind->ValBSim() = 9.0;
+  const TVarIdent first[] = {viWindVel, viT_Amb};
+  list.LayOutRunSlots(first);
+  EXPECT_EQ(list.RunSlotCount(), 3u);  // the shown variable holds no values
+  EXPECT_TRUE(show->HasOwnRunSlots());
+  EXPECT_FALSE(glob->HasOwnRunSlots());
+  EXPECT_EQ(&temp->ValHSim(), &wind->ValHSim() + 1);
+  EXPECT_EQ(&glob->ValHSim(), &wind->ValHSim() + 2);
+  EXPECT_EQ(&glob->ValASim(), &wind->ValASim() + 2);
+  EXPECT_DOUBLE_EQ(glob->ValHSim(), 5.0);
+  EXPECT_DOUBLE_EQ(temp->ValDSim(), 7.0);
+  EXPECT_DOUBLE_EQ(wind->ValBSim(), 9.0);
+  const double* cell = &glob->ValHSim();
+  list.LayOutRunSlots(first);
+  EXPECT_EQ(&glob->ValHSim(), cell);
+
+  temp->VarStore = vsShow;
+  list.LayOutRunSlots();
+  EXPECT_TRUE(temp->HasOwnRunSlots());
+  EXPECT_DOUBLE_EQ(temp->ValDSim(), 7.0);
+  EXPECT_EQ(&wind->ValHSim(), &glob->ValHSim() + 1);  // list order without a first
+  temp->VarStore = vsSimul;
+  TVarSimul* added = list.CreateAndAddVarSimul(viGlobInc, vaHour, vsSimul, smSimul);
+  EXPECT_TRUE(added->HasOwnRunSlots());
+
+  list.FreezeSimulAccum();
+  list.DayEnd = true;
+  for (TVarSimul* v : {glob, temp, wind, added}) v->ValHSim() = v->ValASim() = v->ValDSim() = 1.0;
+  list.RAZValSimul(kDefaultDate);
+  for (TVarSimul* v : {glob, temp, wind, added}) {
+    EXPECT_DOUBLE_EQ(v->ValHSim(), 0.0) << v->Acronym;
+    EXPECT_DOUBLE_EQ(v->ValASim(), 0.0) << v->Acronym;
+    EXPECT_DOUBLE_EQ(v->ValDSim(), 0.0) << v->Acronym;
+  }
+  // A deleted variable leaves its cells unused; the others stay where they were.
+  cell = &wind->ValHSim();
+  list.Delete(list.IndexOf(glob));
+  list.FreezeSimulAccum();
+  wind->ValHSim() = 3.0;
+  list.RAZValSimul(kDefaultDate);
+  EXPECT_EQ(&wind->ValHSim(), cell);
+  EXPECT_DOUBLE_EQ(wind->ValHSim(), 0.0);
 }
 
 TEST_F(VarListBuffers, AddingAVariableDropsTheFrozenAccumulation) {
@@ -358,11 +422,11 @@ TEST_F(VarListBuffers, AddingAVariableDropsTheFrozenAccumulation) {
   TVarSimul* temp = list.CreateAndAddVarSimul(viT_Amb, vaHour, vsSimul, smSimul);
   EXPECT_FALSE(list.IsSimulAccumFrozen());
   list.NoValHSim = 1;
-  glob->ValHSim = 2.0;
-  temp->ValHSim = 3.0;
+  glob->ValHSim() = 2.0;
+  temp->ValHSim() = 3.0;
   list.SimulAccum(vaHour);
-  EXPECT_DOUBLE_EQ(temp->ValDSim, 3.0);
-  EXPECT_DOUBLE_EQ(glob->ValDSim, 2.0);
+  EXPECT_DOUBLE_EQ(temp->ValDSim(), 3.0);
+  EXPECT_DOUBLE_EQ(glob->ValDSim(), 2.0);
 }
 
 TEST_F(VarListBuffers, ValueNCreatesDurationAndUsefulEnergy) {

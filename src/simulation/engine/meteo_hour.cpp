@@ -32,7 +32,7 @@ void SetTemperatureBand(TMeteoHourParams& bParams) {
 
 double* TMeteoHourCells::Write(TVarSimulList& aList, TVarIdent aVar, int aScratch) {
   TVarSimul* v = aList.VarSimulByIdent(aVar);
-  if (v != nullptr && (v->VarStore == vsSimul || v->VarStore == vsMeas)) return &v->ValHSim;
+  if (v != nullptr && (v->VarStore == vsSimul || v->VarStore == vsMeas)) return &v->ValHSim();
   return &fScratch[static_cast<size_t>(aScratch)];
 }
 
@@ -54,8 +54,8 @@ void TMeteoHourCells::Bind(TVarSimulList& aList, TVarSimulList& aMeteo) {
   // Read back as the list answers: the variable's hour value whatever its storage, 0 without the variable.
   const TVarSimul* g = aList.VarSimulByIdent(viGlobHor);
   const TVarSimul* d = aList.VarSimulByIdent(viDiffHor);
-  rGlobHor = g != nullptr ? &g->ValHSim : &fZero;
-  rDiffHor = d != nullptr ? &d->ValHSim : &fZero;
+  rGlobHor = g != nullptr ? &g->ValHSim() : &fZero;
+  rDiffHor = d != nullptr ? &d->ValHSim() : &fZero;
   wGlobInc = Write(aList, viGlobInc, k++);
   wDifSInc = Write(aList, viDifSInc, k++);
   wAlb_Inc = Write(aList, viAlb_Inc, k++);

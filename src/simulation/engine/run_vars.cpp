@@ -1,5 +1,6 @@
 #include "simulation/engine/run_vars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -16,30 +17,95 @@ int64_t Bits(double x) { return static_cast<int64_t>(std::llround(x)); }
 
 }  // namespace
 
+namespace {
+
+// Weighted, flags, summed: the order of the three lists of a group.
+int ModeSsRank(const TVarSimul& v) {
+  switch (v.VarModeSs) {
+    case vmAver: return 0;
+    case vmFlags: return 1;
+    // Energies, currents and every quantity without a weighting rule add up.
+    default: return 2;
+  }
+}
+
+}  // namespace
+
+std::vector<TVarIdent> TVarGroup::SlotOrder(TVarSimulList& aList, std::span<const TVarIdent> aIdents) {
+  std::vector<TVarIdent> order;
+  for (int rank = 0; rank < 3; ++rank)
+    for (TVarIdent id : aIdents)
+      if (const TVarSimul* v = aList.VarSimulByIdent(id); v != nullptr && HoldsValues(*v) && ModeSsRank(*v) == rank)
+        order.push_back(id);
+  return order;
+}
+
 void TVarGroup::Bind(TVarSimulList& aList, std::span<const TVarIdent> aIdents) {
   fVars.clear();
   fWeighted.clear();
   fFlags.clear();
   fSummed.clear();
+  fCellsH = fCellsA = fCellsB = nullptr;
   for (TVarIdent id : aIdents)
     if (TVarSimul* v = aList.VarSimulByIdent(id); v != nullptr && HoldsValues(*v)) {
       fVars.push_back(v);
-      switch (v->VarModeSs) {
-        case vmAver: fWeighted.push_back(v); break;
-        case vmFlags: fFlags.push_back(v); break;
-        // Energies, currents and every quantity without a weighting rule add up.
+      switch (ModeSsRank(*v)) {
+        case 0: fWeighted.push_back(v); break;
+        case 1: fFlags.push_back(v); break;
         default: fSummed.push_back(v); break;
       }
     }
+  // The arrays serve when every cell of each kind follows the one before in the lists' order (a variable may appear
+  // twice under two identifiers: it then does not).
+  if (fVars.empty()) return;
+  std::vector<TVarSimul*> ordered(fWeighted);
+  ordered.insert(ordered.end(), fFlags.begin(), fFlags.end());
+  ordered.insert(ordered.end(), fSummed.begin(), fSummed.end());
+  const auto follows = [](const double& a, const double& b) {
+    return reinterpret_cast<std::uintptr_t>(&b) == reinterpret_cast<std::uintptr_t>(&a) + sizeof(double);
+  };
+  for (size_t k = 1; k < ordered.size(); ++k) {
+    const TVarSimul& a = *ordered[k - 1];
+    const TVarSimul& b = *ordered[k];
+    if (!follows(a.ValHSim(), b.ValHSim()) || !follows(a.ValASim(), b.ValASim()) ||
+        !follows(a.ValBSim(), b.ValBSim()))
+      return;
+  }
+  fCellsH = &ordered.front()->ValHSim();
+  fCellsA = &ordered.front()->ValASim();
+  fCellsB = &ordered.front()->ValBSim();
 }
 
 void TVarGroup::Clear(int aOption) const {
+  if (fCellsH != nullptr) {
+    if (aOption & 1) std::fill_n(fCellsH, fVars.size(), 0.0);
+    if (aOption & 2) std::fill_n(fCellsA, fVars.size(), 0.0);
+    if (aOption & 4) std::fill_n(fCellsB, fVars.size(), 0.0);
+    return;
+  }
   if (aOption & 1)
-    for (TVarSimul* v : fVars) v->ValHSim = 0.0;
+    for (TVarSimul* v : fVars) v->ValHSim() = 0.0;
   if (aOption & 2)
-    for (TVarSimul* v : fVars) v->ValASim = 0.0;
+    for (TVarSimul* v : fVars) v->ValASim() = 0.0;
   if (aOption & 4)
-    for (TVarSimul* v : fVars) v->ValBSim = 0.0;
+    for (TVarSimul* v : fVars) v->ValBSim() = 0.0;
+}
+
+// The same sums over the laid-out arrays: weighted [0, nW), flags [nW, nW + nF), summed to n.
+template <bool Reset>
+static void AccumCells(double aFrac, double* __restrict aH, double* __restrict aA, size_t aNWeighted, size_t aNFlags, size_t aN) {
+  for (size_t k = 0; k < aNWeighted; ++k) {
+    aA[k] += aFrac * aH[k];
+    if constexpr (Reset) aH[k] = 0.0;
+  }
+  for (size_t k = aNWeighted; k < aNWeighted + aNFlags; ++k) {
+    aA[k] = static_cast<double>(Bits(aA[k]) | Bits(aH[k]));
+    if constexpr (Reset) aH[k] = 0.0;
+  }
+  for (size_t k = aNWeighted + aNFlags; k < aN; ++k) {
+    aA[k] += aH[k];
+    if constexpr (Reset) aH[k] = 0.0;
+  }
 }
 
 // Each variable is in one of the three lists and its sum reads only its own values, so clearing the hour value as
@@ -48,20 +114,27 @@ template <bool Reset>
 static void AccumLists(double aFrac, const std::vector<TVarSimul*>& aWeighted, const std::vector<TVarSimul*>& aFlags,
                        const std::vector<TVarSimul*>& aSummed) {
   for (TVarSimul* v : aWeighted) {
-    v->ValASim += aFrac * v->ValHSim;
-    if constexpr (Reset) v->ValHSim = 0.0;
+    v->ValASim() += aFrac * v->ValHSim();
+    if constexpr (Reset) v->ValHSim() = 0.0;
   }
   for (TVarSimul* v : aFlags) {
-    v->ValASim = static_cast<double>(Bits(v->ValASim) | Bits(v->ValHSim));
-    if constexpr (Reset) v->ValHSim = 0.0;
+    v->ValASim() = static_cast<double>(Bits(v->ValASim()) | Bits(v->ValHSim()));
+    if constexpr (Reset) v->ValHSim() = 0.0;
   }
   for (TVarSimul* v : aSummed) {
-    v->ValASim += v->ValHSim;
-    if constexpr (Reset) v->ValHSim = 0.0;
+    v->ValASim() += v->ValHSim();
+    if constexpr (Reset) v->ValHSim() = 0.0;
   }
 }
 
 void TVarGroup::AccumHA(double aFrac, bool aReset) const {
+  if (fCellsH != nullptr) {
+    if (aReset)
+      AccumCells<true>(aFrac, fCellsH, fCellsA, fWeighted.size(), fFlags.size(), fVars.size());
+    else
+      AccumCells<false>(aFrac, fCellsH, fCellsA, fWeighted.size(), fFlags.size(), fVars.size());
+    return;
+  }
   if (aReset)
     AccumLists<true>(aFrac, fWeighted, fFlags, fSummed);
   else
@@ -69,9 +142,14 @@ void TVarGroup::AccumHA(double aFrac, bool aReset) const {
 }
 
 void TVarGroup::TransferAH() const {
+  if (fCellsH != nullptr) {
+    std::copy_n(fCellsA, fVars.size(), fCellsH);
+    std::fill_n(fCellsA, fVars.size(), 0.0);
+    return;
+  }
   for (TVarSimul* v : fVars) {
-    v->ValHSim = v->ValASim;
-    v->ValASim = 0.0;
+    v->ValHSim() = v->ValASim();
+    v->ValASim() = 0.0;
   }
 }
 
@@ -80,6 +158,17 @@ THourVars::THourVars() {
 }
 
 void THourVars::Bind(TVarSimulList& aList) {
+  // The groups' variables first, each group contiguous in the order its steps walk it.
+  std::vector<TVarIdent> order;
+  for (std::span<const TVarIdent> group : {std::span<const TVarIdent>(kIncidentVarIdents),
+                                           std::span<const TVarIdent>(kOpticalVarIdents),
+                                           std::span<const TVarIdent>(kArrayLossVarIdents),
+                                           std::span<const TVarIdent>(kArrayOutputVarIdents),
+                                           std::span<const TVarIdent>(kInverterGridVarIdents)}) {
+    const std::vector<TVarIdent> part = TVarGroup::SlotOrder(aList, group);
+    order.insert(order.end(), part.begin(), part.end());
+  }
+  aList.LayOutRunSlots(order);
   for (size_t i = 0; i < fH.size(); ++i) {
     fVar[i] = nullptr;
     fH[i] = &fScratch[i];
@@ -89,7 +178,7 @@ void THourVars::Bind(TVarSimulList& aList) {
     const size_t i = v->VarIdent;
     if (i == 0 || i >= fH.size()) continue;
     fVar[i] = v;
-    fH[i] = &v->ValHSim;
+    fH[i] = &v->ValHSim();
   }
   Incident.Bind(aList, kIncidentVarIdents);
   Optical.Bind(aList, kOpticalVarIdents);
@@ -99,10 +188,10 @@ void THourVars::Bind(TVarSimulList& aList) {
   StartHour();
 }
 
-double THourVars::A(TVarIdent v) const { return fVar[v] != nullptr ? fVar[v]->ValASim : 0.0; }
+double THourVars::A(TVarIdent v) const { return fVar[v] != nullptr ? fVar[v]->ValASim() : 0.0; }
 
 void THourVars::AddA(TVarIdent v, double x) {
-  if (fVar[v] != nullptr) fVar[v]->ValASim += x;
+  if (fVar[v] != nullptr) fVar[v]->ValASim() += x;
 }
 
 }  // namespace tarvik

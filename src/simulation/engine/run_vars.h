@@ -45,6 +45,9 @@ inline constexpr TVarIdent kInverterGridVarIdents[] = {viIL_Pmin, viIL_Pmax, viI
 class TVarGroup {
  public:
   void Bind(TVarSimulList& aList, std::span<const TVarIdent> aIdents);
+  // The group's present stored variables in the order that lets Bind find their running values contiguous: by
+  // their combination over sub-arrays (weighted, flags, summed), each in the group's order.
+  static std::vector<TVarIdent> SlotOrder(TVarSimulList& aList, std::span<const TVarIdent> aIdents);
   // Hour (bit 1), accumulator (bit 2) and sub-interval (bit 4) buffers set to 0.
   void Clear(int aOption) const;
   // Adds each hour value into the accumulator: summed quantities as they are, averaged ones weighted by aFrac,
@@ -58,12 +61,18 @@ class TVarGroup {
   std::vector<TVarSimul*> fVars;
   // The same variables by their combination over sub-arrays, sorted once at Bind.
   std::vector<TVarSimul*> fWeighted, fFlags, fSummed;
+  // When the list laid their running values out in that order (weighted, flags, summed), the hour and accumulator
+  // cells of the first; the steps then walk the arrays. Null otherwise.
+  double* fCellsH = nullptr;
+  double* fCellsA = nullptr;
+  double* fCellsB = nullptr;
 };
 
 class THourVars {
  public:
   THourVars();
-  // Takes the hour cells of aList's stored variables; everything else goes to the scratch cells.
+  // Lays out the running values of aList's stored variables (the groups first, each contiguous) and takes their
+  // hour cells; everything else goes to the scratch cells. Other bindings of the run's cells come after it.
   void Bind(TVarSimulList& aList);
   // The scratch cells start the hour at 0.
   void StartHour() { fScratch.fill(0.0); }

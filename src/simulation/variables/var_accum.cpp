@@ -111,7 +111,7 @@ tErrorRec TVarSimul::InitSimulData(tStoreMode aStoreMode, tVarAcc aVarAcc) {
     DateDebut = beg;
     DateFin = end;
   }
-  ValASim = ValHSim = ValDSim = ValMSim = 0.0;
+  ValASim() = ValHSim() = ValDSim() = ValMSim() = 0.0;
   std::string message;
   NValHor = TDateHourDiff(DateFin, DateDebut) + 1;
   if (NValHor < kMinPeriodHours || NValHor > kMaxPeriodHours) {
@@ -172,6 +172,22 @@ void TVarSimul::RazAccum(tVarAcc aVarAcc) {
 
 // ---------------------------------------------------------------- running accumulation
 
+void TVarSimul::MoveRunSlots(double* aA, double* aB, double* aH, double* aD, double* aM) {
+  double* target[5] = {aA, aB, aH, aD, aM};
+  if (aA == nullptr)
+    for (size_t k = 0; k < 5; ++k) target[k] = &fOwnSlots[k];
+  double* source[5] = {fSlotA, fSlotB, fSlotH, fSlotD, fSlotM};
+  // Read them all first: the new cells may be the old ones.
+  double values[5];
+  for (size_t k = 0; k < 5; ++k) values[k] = *source[k];
+  for (size_t k = 0; k < 5; ++k) *target[k] = values[k];
+  fSlotA = target[0];
+  fSlotB = target[1];
+  fSlotH = target[2];
+  fSlotD = target[3];
+  fSlotM = target[4];
+}
+
 const TVarSimul* TVarSimul::RunningWeightVar() const {
   if (VarMode == vmAver || VarMode == vmAverNotNull) return ListVar(viTMeas);
   if (VarMode == vmCondAver) return ListVar(VarAssoc1);
@@ -197,18 +213,18 @@ void TVarSimul::SimulAccumWeighted(int NoVal, int NoValAcc, tVarAcc aVarAcc, con
   };
   switch (aVarAcc) {
     case vaHour:
-      FoldPeriod(VarMode, ValDSim, ValHSim, weightVar ? weightVar->ValHSim : 1.0,
+      FoldPeriod(VarMode, ValDSim(), ValHSim(), weightVar ? weightVar->ValHSim() : 1.0,
                  VarMode == vmInstDeb && simDate(TDateAddHours).Hour == 0);
       if (NoVal >= 1 && static_cast<size_t>(NoVal) <= ValHorSingle.size())
-        ValHorSingle[static_cast<size_t>(NoVal - 1)] = static_cast<float>(ValHSim);
+        ValHorSingle[static_cast<size_t>(NoVal - 1)] = static_cast<float>(ValHSim());
       break;
     case vaDay:
-      FoldPeriod(VarMode, ValMSim, ValDSim, weightVar ? weightVar->ValDSim : 1.0,
+      FoldPeriod(VarMode, ValMSim(), ValDSim(), weightVar ? weightVar->ValDSim() : 1.0,
                  VarMode == vmInstDeb && simDate(TDateAddDays).Day == 1);
       break;
     case vaMonth:
       if (ValMonth.empty()) break;
-      FoldPeriod(VarMode, Entry(ValMonth, NoValAcc, "SimulAccum"), ValMSim, weightVar ? weightVar->ValMSim : 1.0,
+      FoldPeriod(VarMode, Entry(ValMonth, NoValAcc, "SimulAccum"), ValMSim(), weightVar ? weightVar->ValMSim() : 1.0,
                  NoVal == 1);
       break;
     default: break;
@@ -232,23 +248,23 @@ void TVarSimul::NormAveragesWeighted(int NoVal, tVarAcc aVarAcc, const TVarSimul
     w = 1.0;
     if (weightVar) {
       switch (aVarAcc) {
-        case vaDay: w = weightVar->ValDSim; break;
-        case vaMonth: w = weightVar->ValMSim; break;
+        case vaDay: w = weightVar->ValDSim(); break;
+        case vaMonth: w = weightVar->ValMSim(); break;
         case vaYear: w = Entry(weightVar->ValMonth, 14, "NormAverages"); break;
         default: break;
       }
     }
-    if (VarMode == vmAverNotNull && aVarAcc == vaDay && condVar) w = condVar->ValDSim;
+    if (VarMode == vmAverNotNull && aVarAcc == vaDay && condVar) w = condVar->ValDSim();
   }
   const bool average = IsAverage(VarMode);
   switch (aVarAcc) {
     case vaDay:
-      if (average) ValDSim = w > 0.01 ? ValDSim / w : 0.0;
-      if (!ValDaySingle.empty()) Entry(ValDaySingle, NoVal, "NormAverages") = static_cast<float>(ValDSim);
+      if (average) ValDSim() = w > 0.01 ? ValDSim() / w : 0.0;
+      if (!ValDaySingle.empty()) Entry(ValDaySingle, NoVal, "NormAverages") = static_cast<float>(ValDSim());
       break;
     case vaMonth:
-      if (average) ValMSim = w > 0.01 ? ValMSim / w : 0.0;
-      if (!ValMonth.empty()) Entry(ValMonth, NoVal, "NormAverages") = ValMSim;
+      if (average) ValMSim() = w > 0.01 ? ValMSim() / w : 0.0;
+      if (!ValMonth.empty()) Entry(ValMonth, NoVal, "NormAverages") = ValMSim();
       break;
     case vaYear:
       if (!ValMonth.empty() && average) {
@@ -263,13 +279,13 @@ void TVarSimul::NormAveragesWeighted(int NoVal, tVarAcc aVarAcc, const TVarSimul
 void TVarSimul::AccumuleValB_HSimul(double Interv) {
   const bool given = Interv >= 0.0;  // false for a negative share and for NaN
   switch (VarMode) {
-    case vmAccum: ValHSim = given ? Interv * ValBSim + (1.0 - Interv) * ValHSim : ValBSim + ValHSim; break;
+    case vmAccum: ValHSim() = given ? Interv * ValBSim() + (1.0 - Interv) * ValHSim() : ValBSim() + ValHSim(); break;
     case vmAver:
     case vmAverNotNull:
     case vmCondAver:
-      ValHSim = given ? Interv * ValBSim + (1.0 - Interv) * ValHSim : (ValBSim + ValHSim) / 2.0;
+      ValHSim() = given ? Interv * ValBSim() + (1.0 - Interv) * ValHSim() : (ValBSim() + ValHSim()) / 2.0;
       break;
-    case vmInstDeb: ValHSim = ValBSim; break;
+    case vmInstDeb: ValHSim() = ValBSim(); break;
     default: break;
   }
 }

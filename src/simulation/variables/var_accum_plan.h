@@ -2,6 +2,7 @@
 // The frozen accumulation of a variable list during the hour loop of a run (TVarSimulList::FreezeSimulAccum): the
 // stored variables sorted once by what the hourly step does with them, each with its weight variable found, so that
 // the hourly step runs over plain arrays. Internal to the variable list.
+#include <cstdint>
 #include <vector>
 
 #include "simulation/variables/var_simul.h"
@@ -22,6 +23,8 @@ struct TVarSimulList::TAccumPlan {
     const double* Weight;  // averages only
     float* Hours;
     size_t NHours;
+    double* H;  // the variable's hour and day cells, wherever they live
+    double* D;
   };
   // A variable of the longer steps, in list order, with the variables its steps read.
   struct TFold {
@@ -37,6 +40,13 @@ struct TVarSimulList::TAccumPlan {
   std::vector<THourly> LastOfPeriod;     // the day takes the last hour's value
   std::vector<TFold> Folds;              // every stored variable with a mode, list order
   double One = 1.0;
+  // The laid-out running values when every stored variable is among them (the hourly steps then walk the arrays);
+  // null otherwise. Cells of the H, A, D and M kinds, NCells long, the same layout as the list's.
+  double* CellsA = nullptr;
+  double* CellsH = nullptr;
+  double* CellsD = nullptr;
+  double* CellsM = nullptr;
+  size_t NCells = 0;
 };
 
 }  // namespace tarvik

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cassert>
+#include <cstdint>
 #include <deque>
 #include <exception>
 
@@ -43,6 +44,7 @@ bool InBits(const TIdentBits& bits, TVarIdent id) {
 }
 
 bool IsStored(const TVarSimul& v) { return v.VarStore == vsSimul || v.VarStore == vsMeas; }
+
 
 // A value rounded to the nearest integer, as the flag words are combined.
 int64_t RoundToInt(double x) { return static_cast<int64_t>(x >= 0 ? x + 0.5 : x - 0.5); }
@@ -187,29 +189,29 @@ double TVarSimulList::ValueN(TVarIdent aVarIdent, int NoVal, tVarAcc aVarAcc, tU
 
 double TVarSimulList::GetValHSim(TVarIdent aVarIdent) const {
   const TVarSimul* v = VarSimulByIdent(aVarIdent);
-  return v != nullptr ? v->ValHSim : 0.0;
+  return v != nullptr ? v->ValHSim() : 0.0;
 }
 double TVarSimulList::GetValASim(TVarIdent aVarIdent) const {
   const TVarSimul* v = VarSimulByIdent(aVarIdent);
-  return v != nullptr ? v->ValASim : 0.0;
+  return v != nullptr ? v->ValASim() : 0.0;
 }
 double TVarSimulList::GetValBSim(TVarIdent aVarIdent) const {
   const TVarSimul* v = VarSimulByIdent(aVarIdent);
-  return v != nullptr ? v->ValBSim : 0.0;
+  return v != nullptr ? v->ValBSim() : 0.0;
 }
 double TVarSimulList::GetValDSim(TVarIdent aVarIdent) const {
   const TVarSimul* v = VarSimulByIdent(aVarIdent);
-  return v != nullptr ? v->ValDSim : 0.0;
+  return v != nullptr ? v->ValDSim() : 0.0;
 }
 double TVarSimulList::GetValMSim(TVarIdent aVarIdent) const {
   const TVarSimul* v = VarSimulByIdent(aVarIdent);
-  return v != nullptr ? v->ValMSim : 0.0;
+  return v != nullptr ? v->ValMSim() : 0.0;
 }
 
 void TVarSimulList::SetValHSim(TVarIdent aVarIdent, double Value) {
   TVarSimul* v = VarSimulByIdent(aVarIdent);
   if (v != nullptr && IsStored(*v)) {
-    v->ValHSim = Value;
+    v->ValHSim() = Value;
     return;
   }
   // Nothing is written; the diagnostic is for developers only (and built only then).
@@ -223,41 +225,48 @@ void TVarSimulList::SetValHSim(TVarIdent aVarIdent, double Value) {
 }
 
 void TVarSimulList::SetValASim(TVarIdent aVarIdent, double Value) {
-  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValASim = Value;
+  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValASim() = Value;
 }
 void TVarSimulList::SetValBSim(TVarIdent aVarIdent, double Value) {
-  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValBSim = Value;
+  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValBSim() = Value;
 }
 void TVarSimulList::SetValDSim(TVarIdent aVarIdent, double Value) {
-  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValDSim = Value;
+  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValDSim() = Value;
 }
 void TVarSimulList::SetValMSim(TVarIdent aVarIdent, double Value) {
-  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValMSim = Value;
+  if (TVarSimul* v = VarSimulByIdent(aVarIdent)) v->ValMSim() = Value;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Steps, transfers and combinations
 
 void TVarSimulList::RAZValSimul(const TDate& aDateSim) {
-  if (fAccumPlan) {
+  if (fAccumPlan && fAccumPlan->CellsH != nullptr) {
+    const TAccumPlan& p = *fAccumPlan;
+    if (!p.Stored.empty()) NoValASim = 0;
+    std::fill_n(p.CellsA, p.NCells, 0.0);
+    std::fill_n(p.CellsH, p.NCells, 0.0);
+    if (DayEnd) std::fill_n(p.CellsD, p.NCells, 0.0);
+    if (MonthEnd) std::fill_n(p.CellsM, p.NCells, 0.0);
+  } else if (fAccumPlan) {
     const std::vector<TVarSimul*>& stored = fAccumPlan->Stored;
     if (!stored.empty()) NoValASim = 0;
     for (TVarSimul* v : stored) {
-      v->ValASim = 0.0;
-      v->ValHSim = 0.0;
+      v->ValASim() = 0.0;
+      v->ValHSim() = 0.0;
     }
     if (DayEnd)
-      for (TVarSimul* v : stored) v->ValDSim = 0.0;
+      for (TVarSimul* v : stored) v->ValDSim() = 0.0;
     if (MonthEnd)
-      for (TVarSimul* v : stored) v->ValMSim = 0.0;
+      for (TVarSimul* v : stored) v->ValMSim() = 0.0;
   } else {
     for (TVarSimul* v : *this) {
       if (v == nullptr || !IsStored(*v)) continue;
       NoValASim = 0;
-      v->ValASim = 0.0;
-      v->ValHSim = 0.0;
-      if (DayEnd) v->ValDSim = 0.0;
-      if (MonthEnd) v->ValMSim = 0.0;
+      v->ValASim() = 0.0;
+      v->ValHSim() = 0.0;
+      if (DayEnd) v->ValDSim() = 0.0;
+      if (MonthEnd) v->ValMSim() = 0.0;
     }
   }
   if (!(aDateSim == kDefaultDate)) {
@@ -272,9 +281,9 @@ void TVarSimulList::RAZValH_Simul(int aOption, const TVarIdentSet& aVariables) {
   const TIdentBits bits = ToBits(aVariables);
   for (TVarSimul* v : *this) {
     if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
-    if (aOption & 1) v->ValHSim = 0.0;
-    if (aOption & 2) v->ValASim = 0.0;
-    if (aOption & 4) v->ValBSim = 0.0;
+    if (aOption & 1) v->ValHSim() = 0.0;
+    if (aOption & 2) v->ValASim() = 0.0;
+    if (aOption & 4) v->ValBSim() = 0.0;
   }
 }
 
@@ -282,8 +291,8 @@ void TVarSimulList::TransferValH_ASimul(const TVarIdentSet& aVariables) {
   const TIdentBits bits = ToBits(aVariables);
   for (TVarSimul* v : *this) {
     if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
-    v->ValASim = v->ValHSim;
-    v->ValHSim = 0.0;
+    v->ValASim() = v->ValHSim();
+    v->ValHSim() = 0.0;
   }
 }
 
@@ -291,8 +300,8 @@ void TVarSimulList::TransferValH_BSimul(const TVarIdentSet& aVariables) {
   const TIdentBits bits = ToBits(aVariables);
   for (TVarSimul* v : *this) {
     if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
-    v->ValBSim = v->ValHSim;
-    v->ValHSim = 0.0;
+    v->ValBSim() = v->ValHSim();
+    v->ValHSim() = 0.0;
   }
 }
 
@@ -300,8 +309,8 @@ void TVarSimulList::TransferValA_HSimul(const TVarIdentSet& aVariables) {
   const TIdentBits bits = ToBits(aVariables);
   for (TVarSimul* v : *this) {
     if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
-    v->ValHSim = v->ValASim;
-    v->ValASim = 0.0;
+    v->ValHSim() = v->ValASim();
+    v->ValASim() = 0.0;
   }
 }
 
@@ -311,13 +320,13 @@ void TVarSimulList::AccumuleValH_ASimul(const TVarIdentSet& aVariables, double F
     if (v == nullptr || !InBits(bits, v->VarIdent)) continue;
     switch (v->VarModeSs) {
       case vmAccum:
-        v->ValASim += v->ValHSim;
+        v->ValASim() += v->ValHSim();
         break;
       case vmAver:
-        v->ValASim += Frac * v->ValHSim;
+        v->ValASim() += Frac * v->ValHSim();
         break;
       case vmFlags:
-        v->ValASim = static_cast<double>(RoundToInt(v->ValASim) | RoundToInt(v->ValHSim));
+        v->ValASim() = static_cast<double>(RoundToInt(v->ValASim()) | RoundToInt(v->ValHSim()));
         break;
       default:
         // A definition fault, the same every hour: one warning per variable, not one per simulated hour.
@@ -329,7 +338,7 @@ void TVarSimulList::AccumuleValH_ASimul(const TVarIdentSet& aVariables, double F
         }
         break;
     }
-    if (RAZValH) v->ValHSim = 0.0;
+    if (RAZValH) v->ValHSim() = 0.0;
   }
 }
 
@@ -342,10 +351,10 @@ void TVarSimulList::AccumValH_ASimul() {
   for (TVarSimul* v : *this) {
     if (v == nullptr) continue;
     if (v->VarMode == vmFlags)
-      v->ValASim = static_cast<double>(RoundToInt(v->ValASim) | RoundToInt(v->ValHSim));
+      v->ValASim() = static_cast<double>(RoundToInt(v->ValASim()) | RoundToInt(v->ValHSim()));
     else
-      v->ValASim += v->ValHSim;
-    v->ValHSim = 0.0;
+      v->ValASim() += v->ValHSim();
+    v->ValHSim() = 0.0;
   }
   ++NoValASim;
 }
@@ -354,9 +363,9 @@ void TVarSimulList::GetAccumValA_HSimul() {
   for (TVarSimul* v : *this) {
     if (v == nullptr) continue;
     if (v->VarMode == vmAver || v->VarMode == vmAverNotNull || v->VarMode == vmCondAver)
-      v->ValHSim = NoValASim != 0 ? v->ValASim / NoValASim : 0.0;
+      v->ValHSim() = NoValASim != 0 ? v->ValASim() / NoValASim : 0.0;
     else
-      v->ValHSim = v->ValASim;
+      v->ValHSim() = v->ValASim();
   }
 }
 
@@ -368,6 +377,31 @@ void TVarSimulList::RazAccum(tVarAcc aVarAcc) {
     if (v != nullptr) v->RazAccum(aVarAcc);
 }
 
+void TVarSimulList::LayOutRunSlots(std::span<const TVarIdent> aFirst) {
+  std::vector<TVarSimul*> order;
+  const auto take = [&order](TVarSimul* v) {
+    if (v != nullptr && IsStored(*v) && std::find(order.begin(), order.end(), v) == order.end()) order.push_back(v);
+  };
+  for (TVarIdent id : aFirst) take(VarSimulByIdent(id));
+  for (TVarSimul* v : *this) take(v);
+  if (fRunSlots && fRunSlots->Vars == order) return;
+  fAccumPlan.reset();
+  auto slots = std::make_unique<TRunSlots>();
+  slots->Vars = order;
+  slots->Cells.assign(5 * order.size(), 0.0);
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i]->MoveRunSlots(slots->Kind(0) + i, slots->Kind(1) + i, slots->Kind(2) + i, slots->Kind(3) + i,
+                           slots->Kind(4) + i);
+  // Variables of the former layout that are no longer stored take their values back.
+  if (fRunSlots)
+    for (TVarSimul* v : fRunSlots->Vars)
+      if (v != nullptr && std::find(order.begin(), order.end(), v) == order.end())
+        v->MoveRunSlots(nullptr, nullptr, nullptr, nullptr, nullptr);
+  fRunSlots = std::move(slots);
+}
+
+size_t TVarSimulList::RunSlotCount() const { return fRunSlots ? fRunSlots->Vars.size() : 0; }
+
 void TVarSimulList::FreezeSimulAccum() {
   auto plan = std::make_unique<TAccumPlan>();
   for (TVarSimul* v : *this) {
@@ -376,13 +410,14 @@ void TVarSimulList::FreezeSimulAccum() {
     if (v->VarMode == vmNone) continue;
     const TVarSimul* weight = v->RunningWeightVar();
     plan->Folds.push_back({v, weight, v->VarMode == vmAverNotNull ? v->Assoc1Var() : nullptr});
-    const TAccumPlan::THourly hourly{v, nullptr, v->ValHorSingle.data(), v->ValHorSingle.size()};
+    const TAccumPlan::THourly hourly{v, nullptr, v->ValHorSingle.data(), v->ValHorSingle.size(),
+                                            &v->ValHSim(), &v->ValDSim()};
     switch (v->VarMode) {
       case vmAver:
       case vmAverNotNull:
       case vmCondAver:
         plan->Averages.push_back(hourly);
-        plan->Averages.back().Weight = weight != nullptr ? &weight->ValHSim : &plan->One;
+        plan->Averages.back().Weight = weight != nullptr ? &weight->ValHSim() : &plan->One;
         break;
       case vmInstDeb:
         // The start of the day is judged on the list's date only for a variable of this list.
@@ -393,6 +428,26 @@ void TVarSimulList::FreezeSimulAccum() {
         break;
       case vmInstEnd: plan->LastOfPeriod.push_back(hourly); break;
       default: plan->Sums.push_back(hourly); break;
+    }
+  }
+  // The arrays serve when they hold exactly the stored variables (a variable whose store kind changed since the
+  // layout, or one added since, leaves the walk over the variables).
+  if (fRunSlots) {
+    const size_t n = fRunSlots->Vars.size();
+    double* cellsH = fRunSlots->Kind(2);
+    bool all = n == plan->Stored.size();
+    for (size_t i = 0; all && i < n; ++i) all = fRunSlots->Vars[i] != nullptr && IsStored(*fRunSlots->Vars[i]);
+    const auto slotOf = [&](const TVarSimul* v) {
+      const auto d = reinterpret_cast<std::uintptr_t>(&v->ValHSim()) - reinterpret_cast<std::uintptr_t>(cellsH);
+      return d % sizeof(double) == 0 ? static_cast<size_t>(d / sizeof(double)) : n;
+    };
+    for (const TVarSimul* v : plan->Stored) all = all && slotOf(v) < n && fRunSlots->Vars[slotOf(v)] == v;
+    if (all) {
+      plan->CellsA = fRunSlots->Kind(0);
+      plan->CellsH = cellsH;
+      plan->CellsD = fRunSlots->Kind(3);
+      plan->CellsM = fRunSlots->Kind(4);
+      plan->NCells = n;
     }
   }
   fAccumPlan = std::move(plan);
@@ -432,32 +487,33 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
     for (const TAccumPlan::TFold& f : p.Folds) f.Var->SimulAccumWeighted(noVal, noValAcc, aVarAcc, f.Weight);
     return;
   }
-  // The hour into the day, and its value kept as hour noVal, by kind of accumulation.
-  const auto StoreHour = [noVal](const TAccumPlan::THourly& e, double aValue) {
+  const bool dayStart = DateSim.Hour == 0;
+  using THourly = TAccumPlan::THourly;
+  const size_t k = static_cast<size_t>(noVal) - 1;
+  const auto StoreHour = [noVal, k](const THourly& e, double aValue) {
     // The hour values are sized before the loop and stay in place through it.
     assert(e.Hours == e.Var->ValHorSingle.data() && e.NHours == e.Var->ValHorSingle.size());
-    const size_t k = static_cast<size_t>(noVal) - 1;
     if (noVal >= 1 && k < e.NHours) e.Hours[k] = static_cast<float>(aValue);
   };
-  for (const TAccumPlan::THourly& e : p.Sums) {
-    const double h = e.Var->ValHSim;
-    e.Var->ValDSim += h;
+  // The hour into the day, and its value kept as hour noVal, by kind of accumulation.
+  for (const THourly& e : p.Sums) {
+    const double h = *e.H;
+    *e.D += h;
     StoreHour(e, h);
   }
-  for (const TAccumPlan::THourly& e : p.Averages) {
-    const double h = e.Var->ValHSim;
-    e.Var->ValDSim += h * *e.Weight;
+  for (const THourly& e : p.Averages) {
+    const double h = *e.H;
+    *e.D += h * *e.Weight;
     StoreHour(e, h);
   }
-  const bool dayStart = DateSim.Hour == 0;
-  for (const TAccumPlan::THourly& e : p.FirstOfPeriod) {
-    const double h = e.Var->ValHSim;
-    if (dayStart) e.Var->ValDSim = h;
+  for (const THourly& e : p.FirstOfPeriod) {
+    const double h = *e.H;
+    if (dayStart) *e.D = h;
     StoreHour(e, h);
   }
-  for (const TAccumPlan::THourly& e : p.LastOfPeriod) {
-    const double h = e.Var->ValHSim;
-    e.Var->ValDSim = h;
+  for (const THourly& e : p.LastOfPeriod) {
+    const double h = *e.H;
+    *e.D = h;
     StoreHour(e, h);
   }
   for (const TAccumPlan::TWeighted& o : p.Others) o.Var->SimulAccumWeighted(noVal, noValAcc, vaHour, nullptr);

@@ -267,11 +267,11 @@ void TVarSimul::CopyInst(const TVarSimul& aVarSimul) {
   // list would let the copy read its period and weights from another object, which may be freed before it.
   LeftAxisSelected = aVarSimul.LeftAxisSelected;
   RightAxisSelected = aVarSimul.RightAxisSelected;
-  ValASim = aVarSimul.ValASim;
-  ValBSim = aVarSimul.ValBSim;
-  ValHSim = aVarSimul.ValHSim;
-  ValDSim = aVarSimul.ValDSim;
-  ValMSim = aVarSimul.ValMSim;
+  ValASim() = aVarSimul.ValASim();
+  ValBSim() = aVarSimul.ValBSim();
+  ValHSim() = aVarSimul.ValHSim();
+  ValDSim() = aVarSimul.ValDSim();
+  ValMSim() = aVarSimul.ValMSim();
   DateDebut = aVarSimul.DateDebut;
   DateFin = aVarSimul.DateFin;
   NValMonth = aVarSimul.NValMonth;

@@ -10,6 +10,7 @@
 // Value numbers count from 1 from the start of the variable's period; monthly entry 14 is the year.
 // Raw accessors (GetValHorSingle, SetValMonth ...) throw std::out_of_range for a number outside their array: that
 // is a programming error of the caller, never a condition of the data.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -141,16 +142,35 @@ class TVarSimul : public TTaggedObject {
   // (negative: not given).
   void AccumuleValB_HSimul(double Interv);
 
-  double GetValASim() const { return ValASim; }
-  double GetValBSim() const { return ValBSim; }
-  double GetValHSim() const { return ValHSim; }
-  double GetValDSim() const { return ValDSim; }
-  double GetValMSim() const { return ValMSim; }
-  void SetValASim(double aValue) { ValASim = aValue; }
-  void SetValBSim(double aValue) { ValBSim = aValue; }
-  void SetValHSim(double aValue) { ValHSim = aValue; }
-  void SetValDSim(double aValue) { ValDSim = aValue; }
-  void SetValMSim(double aValue) { ValMSim = aValue; }
+  // The running values of a run: A accumulates over sub-arrays and sub-hourly steps, B holds the first part of a
+  // split hour, H the current hour, D the day and M the month being accumulated. They live in the variable, or,
+  // while its list has laid out the run's values (TVarSimulList::LayOutRunSlots), in the list's arrays, each kind
+  // of value contiguous over the variables so that the hourly steps clear and add them as plain arrays.
+  double& ValASim() { return *fSlotA; }
+  double& ValBSim() { return *fSlotB; }
+  double& ValHSim() { return *fSlotH; }
+  double& ValDSim() { return *fSlotD; }
+  double& ValMSim() { return *fSlotM; }
+  const double& ValASim() const { return *fSlotA; }
+  const double& ValBSim() const { return *fSlotB; }
+  const double& ValHSim() const { return *fSlotH; }
+  const double& ValDSim() const { return *fSlotD; }
+  const double& ValMSim() const { return *fSlotM; }
+  // Moves the running values to cells A, B, H, D and M, their present values copied there; with aA nullptr, back
+  // to the variable's own cells.
+  void MoveRunSlots(double* aA, double* aB, double* aH, double* aD, double* aM);
+  bool HasOwnRunSlots() const { return fSlotH == &fOwnSlots[2]; }
+
+  double GetValASim() const { return ValASim(); }
+  double GetValBSim() const { return ValBSim(); }
+  double GetValHSim() const { return ValHSim(); }
+  double GetValDSim() const { return ValDSim(); }
+  double GetValMSim() const { return ValMSim(); }
+  void SetValASim(double aValue) { ValASim() = aValue; }
+  void SetValBSim(double aValue) { ValBSim() = aValue; }
+  void SetValHSim(double aValue) { ValHSim() = aValue; }
+  void SetValDSim(double aValue) { ValDSim() = aValue; }
+  void SetValMSim(double aValue) { ValMSim() = aValue; }
 
   double GetValMonth(int aNoP) const;
   void SetValMonth(int aNoP, double aValue);
@@ -228,11 +248,6 @@ class TVarSimul : public TTaggedObject {
   TVarSimulList* ParentList = nullptr;     // list that holds the variable; not owned
   bool LeftAxisSelected = false;
   bool RightAxisSelected = false;
-  double ValASim = 0.0;  // accumulator over sub-arrays and sub-hourly steps
-  double ValBSim = 0.0;  // first part of a split hour
-  double ValHSim = 0.0;  // current hour
-  double ValDSim = 0.0;  // day being accumulated
-  double ValMSim = 0.0;  // month being accumulated
   TDate DateDebut = kDefaultDate;
   TDate DateFin = kDefaultDate;
   int32_t NValMonth = 0;
@@ -251,6 +266,13 @@ class TVarSimul : public TTaggedObject {
   int32_t fAccumCounter = 0;
 
  private:
+  std::array<double, 5> fOwnSlots{};
+  double* fSlotA = &fOwnSlots[0];
+  double* fSlotB = &fOwnSlots[1];
+  double* fSlotH = &fOwnSlots[2];
+  double* fSlotD = &fOwnSlots[3];
+  double* fSlotM = &fOwnSlots[4];
+
   // What the variable asks of its parent list (the stand-alone answers when it has none).
   bool ListPeriod(TDate& aBeg, TDate& aEnd) const;
   bool ListCounts(int32_t& aNHour, int32_t& aNDay, int32_t& aNMonth) const;

@@ -113,7 +113,14 @@ void TVarSimulList::Delete(int index) {
   std::unique_ptr<TVarSimul> v = std::move(fItems[static_cast<size_t>(index)]);
   fItems.erase(fItems.begin() + index);
   fAccumPlan.reset();
+  ForgetRunSlot(v.get());
   AfterRemoval(v.get());
+}
+
+void TVarSimulList::ForgetRunSlot(const TVarSimul* v) {
+  if (!fRunSlots) return;
+  for (TVarSimul*& slot : fRunSlots->Vars)
+    if (slot == v) slot = nullptr;
 }
 
 int TVarSimulList::IndexOf(const TVarSimul* aVarSimul) const {
@@ -126,6 +133,7 @@ void TVarSimulList::Clear() {
   for (auto& v : fItems) v.reset();
   fItems.clear();
   fAccumPlan.reset();
+  fRunSlots.reset();
   fIndex.fill(nullptr);
   VarSimulTMeas = nullptr;
   VarSimulFlags = nullptr;

@@ -21,6 +21,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,6 +189,15 @@ class TVarSimulList {
   void FreezeSimulAccum();
   void ReleaseSimulAccum();
   bool IsSimulAccumFrozen() const { return fAccumPlan != nullptr; }
+  // The running values (A, B, H, D, M) of the stored variables laid out for a run as five contiguous arrays, the
+  // variables in one order in each: aFirst's identifiers first, in that order, then the other stored variables in
+  // list order. The present values move with them. The cells stay where they are until a layout over another set
+  // or order of variables, or the end of the list, so that a run binds their addresses once after laying them out
+  // (a second layout over the same variables in the same order moves nothing). A variable added afterwards keeps
+  // its own cells. The frozen accumulation then clears and adds the hour's values as plain arrays.
+  void LayOutRunSlots(std::span<const TVarIdent> aFirst = {});
+  // Number of variables laid out (0 before a layout).
+  size_t RunSlotCount() const;
   void SetWordMode();
   void SetSingleMode();
   void AccumValuesFromHours();
@@ -253,6 +263,15 @@ class TVarSimulList {
   // The frozen accumulation of a run (null outside the hour loop).
   struct TAccumPlan;
   std::unique_ptr<TAccumPlan> fAccumPlan;
+  // The laid-out running values: Cells holds the A, B, H, D and M arrays one after the other, each Vars.size() long;
+  // a variable deleted since leaves a null entry (its cells unused).
+  struct TRunSlots {
+    std::vector<double> Cells;
+    std::vector<TVarSimul*> Vars;
+    double* Kind(size_t aKind) { return Cells.data() + aKind * Vars.size(); }
+  };
+  std::unique_ptr<TRunSlots> fRunSlots;
+  void ForgetRunSlot(const TVarSimul* v);
   std::vector<std::unique_ptr<TVarSimul>> fItems;
   // Identifier -> first variable of that identifier (nil when absent).
   std::array<TVarSimul*, kIndexSize> fIndex{};

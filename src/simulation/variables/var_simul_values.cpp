@@ -664,7 +664,7 @@ double StoredValue(const TVarSimul& v, int n, tVarAcc acc, tStoreMode mode, doub
         return v.ValHMin + v.ValHorWord[static_cast<size_t>(n - 1)] / 65535.0 * (v.ValHMax - v.ValHMin);
       }
       if (mode == smSingle && !v.ValHorSingle.empty()) return at(v.ValHorSingle, n, r);
-      if (mode == smSimul) return v.ValHSim;
+      if (mode == smSimul) return v.ValHSim();
       return r;
     case vaDay:
       if (mode == smWord && !v.ValDayWord.empty()) {
@@ -672,7 +672,7 @@ double StoredValue(const TVarSimul& v, int n, tVarAcc acc, tStoreMode mode, doub
         return v.ValDMin + v.ValDayWord[static_cast<size_t>(n - 1)] / 65535.0 * (v.ValDMax - v.ValDMin);
       }
       if (mode == smSingle && !v.ValDaySingle.empty()) return at(v.ValDaySingle, n, r);
-      if (mode == smSimul) return v.ValDSim;
+      if (mode == smSimul) return v.ValDSim();
       return r;
     case vaMonth:
       return v.ValMonth.empty() ? r : at(v.ValMonth, n, r);

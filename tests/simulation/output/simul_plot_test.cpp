@@ -152,7 +152,7 @@ struct TTwoDays {
       List.NoValHSim = h;
       List.NoValDSim = (h - 1) / 24 + 1;
       List.DayEnd = List.DateSim.Hour == 23;
-      g.ValHSim = 10.0 * List.DateSim.Hour * 0.0036;
+      g.ValHSim() = 10.0 * List.DateSim.Hour * 0.0036;
       List.SimulAccum(vaHour);
       if (List.DayEnd) {
         List.NormAverages(vaDay);

@@ -24,35 +24,35 @@ TSysVarGroup::TSysVarGroup(TVarSimulList& aList, const TVarIdentSet& aSet) {
 
 void TSysVarGroup::Raz(int aOption) const {
   for (TVarSimul* v : fVars) {
-    if (aOption & 1) v->ValHSim = 0.0;
-    if (aOption & 2) v->ValASim = 0.0;
-    if (aOption & 4) v->ValBSim = 0.0;
+    if (aOption & 1) v->ValHSim() = 0.0;
+    if (aOption & 2) v->ValASim() = 0.0;
+    if (aOption & 4) v->ValBSim() = 0.0;
   }
 }
 
 void TSysVarGroup::TransferH_B() const {
   for (TVarSimul* v : fVars) {
-    v->ValBSim = v->ValHSim;
-    v->ValHSim = 0.0;
+    v->ValBSim() = v->ValHSim();
+    v->ValHSim() = 0.0;
   }
 }
 
 void TSysVarGroup::TransferA_H() const {
   for (TVarSimul* v : fVars) {
-    v->ValHSim = v->ValASim;
-    v->ValASim = 0.0;
+    v->ValHSim() = v->ValASim();
+    v->ValASim() = 0.0;
   }
 }
 
 void TSysVarGroup::AccumH_A(double aFrac, bool aRazH) const {
   for (TVarSimul* v : fVars) {
     switch (v->VarModeSs) {
-      case vmAccum: v->ValASim += v->ValHSim; break;
-      case vmAver: v->ValASim += aFrac * v->ValHSim; break;
-      case vmFlags: v->ValASim = static_cast<double>(RoundToInt(v->ValASim) | RoundToInt(v->ValHSim)); break;
+      case vmAccum: v->ValASim() += v->ValHSim(); break;
+      case vmAver: v->ValASim() += aFrac * v->ValHSim(); break;
+      case vmFlags: v->ValASim() = static_cast<double>(RoundToInt(v->ValASim()) | RoundToInt(v->ValHSim())); break;
       default: break;
     }
-    if (aRazH) v->ValHSim = 0.0;
+    if (aRazH) v->ValHSim() = 0.0;
   }
 }
 

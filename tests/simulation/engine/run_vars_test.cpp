@@ -1,0 +1,86 @@
+// The constant groups of a run's variables: clearing, combining the sub-arrays of an hour and handing the result
+// back, the same whether the list laid the running values out as arrays or left them in the variables.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "simulation/engine/run_vars.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+
+namespace tarvik {
+namespace {
+
+class TGroupOwner : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return {19, 6, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return {19, 6, 2, 23, 0, 0}; }
+  bool HasVersion() const override { return true; }
+  TVersion GetVersion() const override { return TVersion(7, 0, 0, 0); }
+};
+
+// Listed out of the order of their kinds, so that a layout has to sort them.
+constexpr TVarIdent kGroup[] = {viGlobInc, viArrayON, viT_Amb, viEArray, viTArray};
+constexpr tVarMode kModes[] = {vmAccum, vmFlags, vmAver, vmAccum, vmAver};
+
+struct TGroupRun {
+  std::array<double, 5> H{}, A{};
+  bool Contiguous = false;
+};
+
+TGroupRun RunGroup(bool aLaidOut) {
+  TGroupOwner owner;
+  TVarSimulList list(&owner);
+  std::array<TVarSimul*, 5> vars{};
+  for (size_t i = 0; i < 5; ++i) {
+    vars[i] = list.CreateAndAddVarSimul(kGroup[i], vaHour, vsSimul, smSimul);
+    vars[i]->VarModeSs = kModes[i];
+  }
+  (void)list.InitSimulData(smSimul);
+  if (aLaidOut) list.LayOutRunSlots(TVarGroup::SlotOrder(list, kGroup));
+  TVarGroup group;
+  group.Bind(list, kGroup);
+  TGroupRun run;
+  run.Contiguous = &vars[2]->ValHSim() + 1 == &vars[4]->ValHSim();
+  // Two sub-arrays of one hour: a quarter and three quarters of the array.
+  const std::array<double, 5> first = {10.0, 1.0, 20.0, 4.0, 30.0};
+  const std::array<double, 5> second = {6.0, 2.0, 28.0, 8.0, 34.0};
+  for (size_t i = 0; i < 5; ++i) vars[i]->ValHSim() = first[i];
+  group.AccumHA(0.25, true);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_DOUBLE_EQ(vars[i]->ValHSim(), 0.0) << i;
+    vars[i]->ValHSim() = second[i];
+  }
+  group.AccumHA(0.75, false);
+  for (size_t i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(vars[i]->ValHSim(), second[i]) << i;
+  group.TransferAH();
+  for (size_t i = 0; i < 5; ++i) {
+    run.H[i] = vars[i]->ValHSim();
+    run.A[i] = vars[i]->ValASim();
+  }
+  vars[0]->ValBSim() = 5.0;
+  group.Clear(1 | 4);
+  EXPECT_DOUBLE_EQ(vars[3]->ValHSim(), 0.0);
+  EXPECT_DOUBLE_EQ(vars[0]->ValBSim(), 0.0);
+  return run;
+}
+
+TEST(RunVarGroups, SubArraysCombineAlikeInArraysAndInVariables) {
+  const TGroupRun plain = RunGroup(false);
+  const TGroupRun laidOut = RunGroup(true);
+  EXPECT_TRUE(laidOut.Contiguous);  // the two averages side by side
+  // Sums add, averages weight by the sub-array's share, flags combine bit by bit; the accumulator is then empty.
+  const std::array<double, 5> expected = {16.0, 3.0, 0.25 * 20.0 + 0.75 * 28.0, 12.0, 0.25 * 30.0 + 0.75 * 34.0};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_DOUBLE_EQ(plain.H[i], expected[i]) << i;
+    EXPECT_DOUBLE_EQ(laidOut.H[i], expected[i]) << i;
+    EXPECT_DOUBLE_EQ(plain.A[i], 0.0) << i;
+    EXPECT_DOUBLE_EQ(laidOut.A[i], 0.0) << i;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
