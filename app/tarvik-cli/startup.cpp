@@ -21,6 +21,7 @@
 #include "project/project/project_classes.h"
 #include "project/vendor/array_parts.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
+#include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_plot.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -53,6 +54,7 @@ void RegisterObjectClasses() {
     RegisterArrayParts();
     RegisterSystemModelAdapters();
     RegisterSimulPlotClass();
+    RegisterSimulFichClass();
   });
 }
 

@@ -95,4 +95,8 @@ std::string TSimulFich::VariablesText() const {
   return s;
 }
 
+bool RegisterSimulFichClass() {
+  return RegisterObjPVClass(pvSimulFile, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TSimulFich>(); });
+}
+
 }  // namespace tarvik

@@ -97,4 +97,8 @@ class TSimulFich : public TObjPV {
   std::array<std::string, 4> fUnitNames;  // the four units as stored
 };
 
+// Registers TSimulFich with the object factory (kind pvSimulFile), so that layers below this one can read an
+// output-file definition embedded in their files.
+bool RegisterSimulFichClass();
+
 }  // namespace tarvik

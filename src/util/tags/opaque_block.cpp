@@ -31,6 +31,13 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   return UpperCaseStr(text).find(UpperCaseStr(part)) != std::string::npos;
 }
 
+// The end line of a tag whose header names a class ("Name=TClass"): the class's own end line, or the "EndTags" of
+// an object whose tag list ends that way. Both come at the header's depth, after the object's deeper lines.
+bool IsClassEndLine(const std::string& aTrimmed, const std::string& aValue) {
+  if (aValue.size() < 2 || aValue[0] != 'T' || !std::isupper(static_cast<unsigned char>(aValue[1]))) return false;
+  return aTrimmed == "EndTags" || SameTextAscii(aTrimmed, "End of " + aValue);
+}
+
 // The index after the last line of the tag whose line is aLines[i], by the extent rules of reading.
 size_t ExtentEnd(const std::vector<std::string>& aLines, size_t i) {
   const int depth = Depth(aLines[i]);
@@ -50,6 +57,10 @@ size_t ExtentEnd(const std::vector<std::string>& aLines, size_t i) {
       // which nothing deeper follows.
       size_t n = k + 1;
       while (n < aLines.size() && Depth(aLines[n]) < 0) ++n;
+      // The last item's own "EndTags" is followed by the list's.
+      if (n < aLines.size() && Depth(aLines[n]) == depth && TrimSpaces(aLines[n]) == "EndTags" &&
+          Depth(aLines[k - 1]) > depth && !StartsTextAscii(TrimSpaces(aLines[k - 1]), "End of"))
+        return n + 1;
       if (n >= aLines.size() || Depth(aLines[n]) <= depth) return k + 1;
     }
     return k;
@@ -64,6 +75,7 @@ size_t ExtentEnd(const std::vector<std::string>& aLines, size_t i) {
     }
     const std::string t = TrimSpaces(aLines[k]);
     if (k == last && d == depth && StartsTextAscii(t, "End") && name.size() > 2 && ContainsNoCase(t, name)) return k + 1;
+    if (k == last && d == depth && IsClassEndLine(t, ValueOf(aLines[i]))) return k + 1;
     break;
   }
   return last;
@@ -156,6 +168,9 @@ tErrorRec TOpaqueBlock::Read(TDOSStr& S) {
     endPrefix = "EndTags";
   if (!endPrefix.empty()) {
     while (S.ReadLine(line)) {
+      // An "EndTags" right after an item's own lines (not after an item's end line) closes that item.
+      const bool afterDeeper =
+          Depth(Lines.back()) > depth && !StartsTextAscii(TrimSpaces(Lines.back()), "End of");
       Lines.push_back(line);
       if (Depth(line) != depth || !StartsTextAscii(TrimSpaces(line), endPrefix)) continue;
       if (endPrefix != "EndTags") return {};
@@ -174,6 +189,12 @@ tErrorRec TOpaqueBlock::Read(TDOSStr& S) {
         break;
       }
       if (!deeper) {
+        // The last item's own "EndTags" is followed by the list's, which ends the block.
+        if (afterDeeper && Depth(next) == depth && TrimSpaces(next) == "EndTags") {
+          for (auto& b : blanks) Lines.push_back(std::move(b));
+          Lines.push_back(next);
+          return {};
+        }
         S.Seek(after);
         return {};
       }
@@ -203,8 +224,8 @@ tErrorRec TOpaqueBlock::Read(TDOSStr& S) {
       continue;
     }
     const std::string t = TrimSpaces(line);
-    if (pendingBlank.empty() && d == depth && StartsTextAscii(t, "End") && name.size() > 2 &&
-        ContainsNoCase(t, name)) {
+    if (pendingBlank.empty() && d == depth &&
+        ((StartsTextAscii(t, "End") && name.size() > 2 && ContainsNoCase(t, name)) || IsClassEndLine(t, value))) {
       Lines.push_back(line);
       return {};
     }

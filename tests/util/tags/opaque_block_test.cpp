@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "util/files/dos_str.h"
+
 namespace tarvik {
 namespace {
 
@@ -89,6 +91,37 @@ TEST(OpaqueBlock, ReplacingANestedObjectKeepsTheRest) {
   EXPECT_EQ(b.Lines[6], "      ModuleDegradFactor=0.55");
   EXPECT_EQ(b.Lines[8], "    SimList=Start");
   EXPECT_FALSE(b.ReplaceTag("Missing", fresh));
+}
+
+// A block read from a file ends where its writer ended it, so that the next tag is left to the owner's list.
+TEST(OpaqueBlock, ReadStopsAfterTheBlocksOwnEndLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> block;
+  };
+  const Case cases[] = {
+      {"object closed by its class's end line",
+       {"  EconomicEval=TEvalEconomique", "    ModulePrice=250.00", "  End of TEvalEconomique"}},
+      {"object closed by the end of its tag list", {"  BatchSimul=TBatchSimul", "    SaveMode=3", "  EndTags"}},
+      {"object without tags", {"  Custom_Fractions=TEnergyMixSet", "  EndTags"}},
+      {"list whose items end with their own end line",
+       {"  OptimizationScans=Start", "    Title=A", "  EndTags", "    Title=B", "  EndTags", "  EndTags"}},
+      {"list of objects", {"  SimulPlots=Start", "    PVObject_=pvSimulPlot", "    End of PVObject pvSimulPlot",
+                           "  EndTags"}},
+      {"plain tag", {"  NSimulValHor=3"}},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (const std::string& l : c.block) text += l + "\r\n";
+    // What follows: the owner's next tag, or the end line of an owner whose list ends at its tags' depth.
+    for (const char* next : {"  NextTag=1", "  EndTags"}) {
+      auto in = TDOSStr::FromString(text + next + "\r\n");
+      TOpaqueBlock b;
+      EXPECT_TRUE(b.Read(*in).IsEmpty()) << c.what;
+      EXPECT_EQ(b.Lines, c.block) << c.what << " / " << next;
+      EXPECT_EQ(in->ReadLn(), next) << c.what;
+    }
+  }
 }
 
 }  // namespace
