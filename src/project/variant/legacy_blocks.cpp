@@ -75,6 +75,13 @@ TOpaqueBlock BlockOf(const std::string& aText, int aBlankBefore) {
 bool Enough(const TDOSStr& S, int64_t aBytes) { return S.Size() - S.Position() >= aBytes; }
 int64_t RealSize(const TDOSStr& S) { return S.FormatDble ? 8 : 6; }
 
+// A text kept on one line: control characters (line ends among them) of a damaged record become blanks.
+std::string OneLine(std::string aText) {
+  for (char& c : aText)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return aText;
+}
+
 // A length byte, then aCap bytes of code-page-1252 text.
 std::string ReadShortStr(TDOSStr& S, int aCap) {
   const int len = std::min<int>(S.ReadByte(), aCap);
@@ -85,7 +92,7 @@ std::string ReadShortStr(TDOSStr& S, int aCap) {
   }
   std::string text;
   Append1252AsUtf8(raw, text);
-  return text;
+  return OneLine(std::move(text));
 }
 
 bool PairIs(const std::string& a, const std::string& b, std::string_view x, std::string_view y) {
@@ -274,7 +281,7 @@ void TLegacyCarbonBalance::ReadPair(TDOSStr& S, const std::string& aName, const 
     while (!S.EndFile()) {
       S.ReadFieldPair(a, b, ';', kPairMax);
       if (PairIs(a, b, aName, "End")) break;
-      if (SameTextAscii(a, "Line")) bList.push_back(ReplaceAll(b, "[separator]", ";"));
+      if (SameTextAscii(a, "Line")) bList.push_back(OneLine(ReplaceAll(b, "[separator]", ";")));
     }
   };
   if (SameTextAscii(aValue, "Start")) {
@@ -312,9 +319,9 @@ void TLegacyCarbonBalance::ReadPair(TDOSStr& S, const std::string& aName, const 
                       : SameTextAscii(aValue, "Default")  ? "lcesysDefault"
                       : SameTextAscii(aValue, "Detailed") ? "lcesysDetailed"
                                                           : "";
-  } else if (SameTextAscii(aName, "Key_LCE_Definitions_Dict")) KeyDefinitions = aValue;
-  else if (SameTextAscii(aName, "Key_Fractions_Dict")) KeyFractions = aValue;
-  else if (SameTextAscii(aName, "Key_CO2_Emission_Dict")) KeyCO2 = aValue;
+  } else if (SameTextAscii(aName, "Key_LCE_Definitions_Dict")) KeyDefinitions = OneLine(aValue);
+  else if (SameTextAscii(aName, "Key_Fractions_Dict")) KeyFractions = OneLine(aValue);
+  else if (SameTextAscii(aName, "Key_CO2_Emission_Dict")) KeyCO2 = OneLine(aValue);
   else {
     const size_t us = aName.find('_');
     TCarbonItemFields* item = us == std::string::npos ? nullptr : Item(std::string_view(aName).substr(0, us));
@@ -327,7 +334,7 @@ void TLegacyCarbonBalance::ReadPair(TDOSStr& S, const std::string& aName, const 
     else if (SameTextAscii(field, "EstimateLce")) item->EstimateLce = aValue == "T";
     else if (SameTextAscii(field, "ConvFactor")) item->ConvFactor = real;
     else if (SameTextAscii(field, "EstimateConvFactor")) item->EstimateConvFactor = aValue == "T";
-    else if (SameTextAscii(field, "ConvFactCountry")) item->ConvFactCountry = aValue;
+    else if (SameTextAscii(field, "ConvFactCountry")) item->ConvFactCountry = OneLine(aValue);
   }
 }
 
@@ -461,12 +468,12 @@ void ReadScan(TDOSStr& S, TScan& bScan) {
     while (!S.EndFile()) {
       S.ReadFieldPair(a, b, ';', kPairMax);
       if (PairIs(a, b, "TOptimizationScan", "End")) break;
-      if (SameTextAscii(a, "ScanName")) bScan.Title = b;
+      if (SameTextAscii(a, "ScanName")) bScan.Title = OneLine(b);
       else if (SameTextAscii(a, "ParameterSet") && SameTextAscii(b, "TParameterSet")) {
         S.ReadFieldPair(a, b, ';', kPairMax);  // "TParameterSet" "Start"
         if (PairIs(a, b, "TParameterSet", "Start")) ReadScanSet(S, bScan);
       } else if (SameTextAscii(a, "ResultsFilename")) {
-        bScan.ResultFilename = b;
+        bScan.ResultFilename = OneLine(b);
       }
     }
   }
