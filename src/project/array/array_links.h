@@ -132,6 +132,10 @@ class TArrayPart : public TTaggedObject {
   // ---- Detailed wiring of a sub-array ----
   // Global resistance of the definition, mOhm.
   virtual double ResGlobal() const { return 0; }
+  // The module counts of the wiring (modules in series and in parallel per group, groups in series and in
+  // parallel, inputs), as the oldest variant files give them beside the field's values.
+  virtual void SetWiringCounts(int16_t /*aNPannS*/, int16_t /*aNPannP*/, int16_t /*aNGroupS*/, int16_t /*aNGroupP*/,
+                               int16_t /*aNMPPTEff*/) {}
 
   // ---- Spectral correction ----
   // Takes the default coefficient set of the module's technology.

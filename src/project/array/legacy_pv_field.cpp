@@ -1,5 +1,6 @@
 #include "project/array/legacy_pv_field.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/environment/params.h"
@@ -7,6 +8,8 @@
 #include "components/pv_module/iam.h"
 #include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/tags/tag_list.h"
@@ -14,6 +17,11 @@
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_real.h"
 #include "util/tags/tags_string.h"
+#include "util/files/dos_str.h"
+#include "util/files/file_errors.h"
+#include "util/text/date_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -119,15 +127,365 @@ tErrorRec TLegacyChampPV::ReadBody(TDOSStr& S) {
   return rec;
 }
 
-tErrorRec TLegacyChampPV::ReadLegacy(TDOSStr& S) {
-  // The untagged byte layout of the oldest files: its lines are left to the enclosing reader's end-line search.
-  (void)S;
+namespace {
+
+// The field readers of the untagged layout, checked: a value the stream cannot give in full (cut block) sets the
+// stream's error once and reads as 0 from there on, so that the block is not taken for one full of zeros.
+class TCheckedReader {
+ public:
+  explicit TCheckedReader(TDOSStr& aS) : S(aS), fRealSize(aS.FormatDble ? 8 : 6) {}
+  bool Ok() const { return S.IOError == 0; }
+  bool Need(int64_t n) {
+    if (S.IOError != 0) return false;
+    if (S.Size() - S.Position() < n) {
+      S.IOError = kIOErrRead;
+      return false;
+    }
+    return true;
+  }
+  int16_t Int() { return Need(2) ? S.ReadInt() : int16_t{0}; }
+  uint16_t Word() { return Need(2) ? S.ReadWord() : uint16_t{0}; }
+  int32_t Long() { return Need(4) ? S.ReadInteger() : 0; }
+  double Real() { return Need(fRealSize) ? S.ReadReal() : 0.0; }
+  void SkipReals(int n) {
+    for (int i = 0; i < n; ++i) Real();
+  }
+  std::string Line() { return Need(1) ? S.ReadLn(0, kStripSpaces) : std::string(); }
+  // To after the next line end ("/" CR LF as written, or a bare line end).
+  void SkipLine() {
+    if (Need(1)) S.ReadLn();
+  }
+
+  TDOSStr& S;
+
+ private:
+  int fRealSize;
+};
+
+// "name;date": a date text beginning with "00", or none, is the default date.
+void SplitNameDate(const std::string& line, std::string& name, TDate& date, bool dateOnlyWithName) {
+  name = TrimSpaces(NthField(line, 1));
+  if (dateOnlyWithName && name.empty()) return;
+  const std::string d = TrimSpaces(NthField(line, 2));
+  date = (d.empty() || d.rfind("00", 0) == 0) ? kDefaultDate : ValDate(d, 1);
+}
+
+// Bytes of a binary profile at position `at` (old: the layout of files up to 5.9.1), or -1 when the stream does
+// not hold it in full. The profile reader itself takes missing bytes for zeros.
+int64_t BinaryProfileSize(const TDOSStr& S, int64_t at, bool old) {
+  const std::string& b = S.Text();
+  const int64_t head = old ? 5 : 12;
+  if (at < 0 || S.Size() - at < head) return -1;
+  auto byte = [&b](int64_t i) { return static_cast<int64_t>(static_cast<unsigned char>(b[static_cast<size_t>(i)])); };
+  auto le32 = [&byte](int64_t i) {
+    return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(byte(i) | (byte(i + 1) << 8) |
+                                                                           (byte(i + 2) << 16) | (byte(i + 3) << 24))));
+  };
+  const int64_t mode = old ? byte(at + 2) : le32(at);
+  const int64_t nMax = old ? byte(at + 3) : le32(at + 4);
+  // The stream reads at most 4000 reals of one profile.
+  const int64_t nReals = (mode >= 1 && mode <= 3) ? std::min<int64_t>(std::max<int64_t>(nMax, 0) * 5, 4000) : 0;
+  const int64_t size = head + nReals * (S.FormatDble ? 8 : 6);
+  return S.Size() - at < size ? -1 : size;
+}
+
+bool IsTrackerKind(TFieldType f) { return f >= ftTrackHorizNSAxis && f <= ftTrackFrameEW && f != ftUnlimTracking; }
+
+}  // namespace
+
+tSystemType TLegacyChampPV::SystemType() const {
+  const TObjPV* p = GetParentObj();
+  if (p == nullptr) return stNone;
+  if (p->ObjPVType == pvArray) {
+    if (const auto* main = dynamic_cast<const TLegacyChampPV*>(p)) return main->SystemType();
+    return stNone;
+  }
+  if (p->ObjPVType != pvVCalcul && p->ObjPVType != pvVCalculMes) return stNone;
+  const TArrayVariantLinks* v = ArrayVariantLinksOf(p);
+  const TSysteme* sys = v != nullptr ? v->SystemeObj() : nullptr;
+  if (sys != nullptr && sys->SystemType != stNone) return sys->SystemType;
+  const std::shared_ptr<TProjet> prj = CurrentProject();
+  return prj ? prj->GetSystemType() : stNone;
+}
+
+bool TLegacyChampPV::TrackerOrientation() const {
+  const TObjPV* p = GetParentObj();
+  while (p != nullptr && p->ObjPVType == pvArray) p = p->GetParentObj();
+  const TArrayVariantLinks* v = p != nullptr ? ArrayVariantLinksOf(p) : nullptr;
+  const TPlanCapteurs* plane = v != nullptr ? v->PlanCapteursObj() : nullptr;
+  return plane != nullptr && IsTrackerKind(plane->FieldType);
+}
+
+tErrorRec TLegacyChampPV::Read(TDOSStr& S) {
+  ReadStart = S.Position();
+  return TObjPV::Read(S);
+}
+
+tErrorRec TLegacyChampPV::ReadLegacyBody(TDOSStr& S) {
+  TGlobalVars& gv = ThreadGlobalVars();
+  gv.ErrStr = 0;
+  UsesTags = false;
+  const TVersion v = GetVersion();
+  // A sub-field never holds sub-fields of its own, whatever its flags say.
+  const bool nested = dynamic_cast<const TLegacyChampPV*>(GetParentObj()) != nullptr;
+  const bool main = IsMultiChamp() && !nested;
+  const bool sub = IsSousChamp() || nested;
+  if (main && IsObjPVClassRegistered(pvAgeing) && !Ageing) CreateObjPVOfType(pvAgeing, Ageing);
+  auto bit = [this](int n) { return ((Calcul >> n) & 1u) != 0; };
+  auto setBit = [this](int n, bool on) { Calcul = on ? (Calcul | (1u << n)) : (Calcul & ~(1u << n)); };
+  TCheckedReader in(S);
   tErrorRec rec;
-  rec.SetError(efGEN_FormatNoLongerSupp, {}, "PV field in the untagged layout");
+
+  // 1. Flags whose meaning moved.
+  if (v.IsOlderThanOrEqualTo(5, 4, 0) && bit(28)) {
+    setBit(28, false);
+    setBit(30, true);
+  }
+  bool oldProfileBit = false;
+  if (v.IsNewerThanOrEqualTo(5, 9, 2) && v.IsOlderThan(6, 1, 2) && bit(0)) {
+    setBit(0, false);
+    oldProfileBit = true;
+  }
+  // 2.-3. Component references.
+  SplitNameDate(in.Line(), NomFPann, DateFPann, false);
+  if (sub && SystemType() == stGrid) SplitNameDate(in.Line(), NomFInverter, DateFInverter, true);
+  if (sub && bit(14)) {
+    NomFDCConverter = in.Line();
+    NomFDCConverter.erase(std::remove(NomFDCConverter.begin(), NomFDCConverter.end(), ';'), NomFDCConverter.end());
+    NomFDCConverter = TrimSpaces(NomFDCConverter);
+  }
+  int16_t nSubFields = 0;
+  double oldIAMB0 = 0;
+  if (in.Ok() && v.IsOlderThanOrEqualTo(3, 0, 0)) {
+    // 4. The oldest single field: the module counts are the wiring's.
+    in.Real();
+    AreaSizing = PNomSizing = 0;
+    setBit(1, true);
+    int16_t c[5];
+    for (int16_t& x : c) x = in.Int();
+    if (WiringResistance) WiringResistance->SetWiringCounts(c[0], c[1], c[2], c[3], c[4]);
+    NModSerie = in.Int();
+    in.Int();
+    NInverter = in.Int();
+    NModSerie = static_cast<int16_t>(c[0] * c[2]);
+    NStringCh = static_cast<int32_t>(c[1]) * c[3] * c[4];
+    for (double* f : {&VInitDegrad, &VOutTransfo, &UNom, &INom, &KTh, &KThVent, &Alpha, &EffMoyenne, &ACWireLength,
+                      &TrfIronLossFrac, &TrfResLossFrac, &SoilingLoss, &PQualityModU, &PQualityModI, &PQualityModP})
+      *f = in.Real();
+    in.Real();
+    for (double* f : {&RSCablageCh, &VDiodeSerie, &PMismMPP, &PMismUFixe, &PNomAC_InMPPT, &IAMDiffus, &NormPMax,
+                      &NormUMax})
+      *f = in.Real();
+    for (int32_t& t : TablePMax) t = in.Long();
+    in.SkipLine();
+  } else if (in.Ok()) {
+    // 5.
+    AreaSizing = in.Real();
+    if (v.IsOlderThan(4, 5, 0)) AreaSizing = 0;
+    PNomSizing = in.Real();
+    nSubFields = in.Int();
+    in.Int();
+    NModSerie = in.Int();
+    const int16_t oldStrings = in.Int();
+    NInverter = in.Int();
+    if (v.IsNewerThanOrEqualTo(4, 5, 1)) {
+      for (int16_t* f : {&NInvMPPT, &NInvSlave, &ACWireNoSect, &NoSsChHetero1, &NoSsChHetero2, &NoSsChHeteroM,
+                         &NStrOrient1, &NoOrientation})
+        *f = in.Int();
+      Calcul2 = in.Word();
+      if (oldProfileBit) Calcul2 |= 1u << 5;
+      NStringCh = in.Long();
+    }
+    if (v.IsOlderThanOrEqualTo(5, 0, 1)) NStringCh = oldStrings;
+    for (double* f : {&VInitDegrad, &VOutTransfo, &UNom, &INom, &KTh, &KThVent, &Alpha, &EffMoyenne, &ACWireLength,
+                      &TrfIronLossFrac, &TrfResLossFrac, &SoilingLoss, &PQualityModU, &PQualityModI, &PQualityModP})
+      *f = in.Real();
+    if (v.IsOlderThanOrEqualTo(5, 1, 2)) VOutTransfo = GlobalParams().GetVal(pi_VAC_MVGrid, 20000);
+    in.Real();
+    for (double* f : {&RSCablageCh, &VDiodeSerie, &PMismMPP, &PMismUFixe, &PNomAC_InMPPT, &IAMDiffus}) *f = in.Real();
+    // Older files kept the IAM's b0 in the place of the MPPT power share.
+    if (v.IsOlderThanOrEqualTo(6, 3, 2)) oldIAMB0 = PNomAC_InMPPT;
+    if (v.IsNewerThanOrEqualTo(6, 0, 8)) {
+      LIDLoss = in.Real();
+      LightSoaking = in.Real();
+      in.SkipReals(6);
+    }
+    if (v.IsNewerThanOrEqualTo(4, 1, 1) && bit(5))
+      for (double& m : SoilingLossM) m = in.Real();
+    if (v.IsOlderThan(5, 0, 7) && sub) {
+      NoSsChHetero1 = NoSsChHetero2 >= 1 ? 2 : (NoSsChHeteroM >= 1 ? 3 : 1);
+      NoSsChHetero2 = NoSsChHeteroM = 0;
+    }
+    if (v.IsOlderThanOrEqualTo(4, 5, 0) && bit(4)) {
+      in.Real();
+      in.Int();
+      for (int16_t* f : {&NOnd1, &NOnd2, &NOndMix, &NStr1, &NStr2, &NStrMix1, &NStrMix2}) *f = in.Int();
+    }
+    if (sub && bit(14))
+      for (int16_t* f : {&OptIN_NModSerie, &OptIN_NModParall, &NOptSerie, &NOptParall, &OptIN_NModSerie2,
+                         &OptIN_NModSerie3})
+        *f = in.Int();
+    in.SkipLine();
+  }
+  // 6.
+  if (v.IsOlderThanOrEqualTo(3, 1, 0)) PQualityModU = PQualityModI = 0;
+  PQualityModP = (PQualityModU + PQualityModI) * 0.5;
+  if (v.IsOlderThanOrEqualTo(4, 5, 0)) PQualityModP *= 100;
+  if (v.IsOlderThanOrEqualTo(5, 1, 0)) {
+    if (bit(16)) setBit(v.IsOlderThan(5, 1, 0) ? 25 : 26, true);
+    setBit(16, false);
+  }
+  // 7. The sub-fields, each with its own header.
+  SousChamps.clear();
+  if (main && in.Ok()) {
+    for (int16_t n = 1; n <= nSubFields; ++n) {
+      auto sf = std::make_unique<TLegacyChampPV>(this);
+      const tErrorRec r = sf->Read(S);
+      if (r.HasFatalError()) {
+        if (!rec.HasFatalError()) rec = r;
+        // Without its block's end, nothing after it can be found.
+        if (S.IOError == 0) S.IOError = kIOErrRead;
+      }
+      if (S.IOError != 0) break;
+      SousChamps.push_back(std::move(sf));
+    }
+  }
+  // 8. The IAM's compact block and the wiring's record.
+  if (in.Ok() && v.IsNewerThanOrEqualTo(5, 9, 2) && IAM) {
+    const int64_t at = S.Position();
+    const int64_t head = 1 + (S.FormatDble ? 8 : 6);
+    const bool withProfile = S.Size() - at >= 1 && S.Text()[static_cast<size_t>(at)] != 0;
+    const int64_t profile = withProfile ? BinaryProfileSize(S, at + head, false) : 0;
+    if (in.Need(profile >= 0 ? head + profile : S.Size() + 1)) IAM->ReadPartial(S);
+  }
+  if (in.Ok() && bit(1) && v.IsNewerThan(2, 9, 9)) {
+    if (WiringResistance) {
+      WiringResistance->NSPIndent = 0;
+      const int64_t at = S.Position();
+      const tErrorRec r = WiringResistance->Read(S);
+      if (S.IOError == 0 && S.Position() == at) S.IOError = kIOErrRead;  // a tagged block where a record belongs
+      if (r.HasFatalError() && !rec.HasFatalError()) rec = r;
+    } else {
+      // No wiring class in this program: the record is passed over (7 counts, 21 reals, the currency, 6 integers).
+      const int rs = S.FormatDble ? 8 : 6;
+      if (in.Need(7 * 2 + 21 * rs + 6 + 6 * 4 + 1)) {
+        S.Seek(S.Position() + 7 * 2 + 21 * rs + 6 + 6 * 4);
+        in.SkipLine();
+      }
+    }
+  }
+  // 9. The user IAM profile of files before the compact block.
+  if (v.IsOlderThanOrEqualTo(5, 9, 1) && IAM) {
+    if (bit(0)) {
+      IAM->IAMMode = imUserProfile;
+      setBit(0, false);
+    }
+    IAM->B0_IAM = oldIAMB0;
+    if (IAM->IAMMode == imUserProfile && in.Ok() && IAM->IAMProfile) {
+      IAM->IAMProfile->NSPIndent = 0;
+      const int64_t size = BinaryProfileSize(S, S.Position(), true);
+      if (in.Need(size < 0 ? S.Size() + 1 : size)) IAM->IAMProfile->Read(S, v);
+    }
+  }
+  // 10. Sub-field names and orientations of the files before 6.1.3.
+  if (main && v.IsOlderThanOrEqualTo(6, 1, 2)) {
+    const int32_t count = NSousChamps();
+    for (int32_t n = 1; n <= count; ++n) {
+      TLegacyChampPV& sf = *SousChamps[static_cast<size_t>(n - 1)];
+      sf.Comment = n == NoSsChHeteroM ? std::string("Mixed sub-array") : "Sub-array #" + std::to_string(n);
+    }
+    if (count == 1 && NoSsChHeteroM == 0) SousChamps[0]->Comment = T("PVArray");
+    if (NoSsChHetero1 != 0 || NoSsChHetero2 != 0 || NoSsChHeteroM != 0) {
+      for (auto& sf : SousChamps) {
+        sf->NoSsChHetero1 = sf->NoSsChHetero2 = sf->NoSsChHeteroM = 0;
+        sf->Calcul &= ~(1u << 4);
+      }
+      auto at = [this, count](int16_t n) { return n >= 1 && n <= count ? SousChamps[static_cast<size_t>(n - 1)].get() : nullptr; };
+      if (TLegacyChampPV* f1 = at(NoSsChHetero1)) f1->NoOrientation = 1;
+      if (TLegacyChampPV* f2 = at(NoSsChHetero2)) f2->NoOrientation = 2;
+      if (TLegacyChampPV* fm = at(NoSsChHeteroM)) {
+        fm->NoOrientation = 1;
+        if (fm->NStrOrient1 != 0) fm->Calcul |= 1u << 4;
+      }
+      NoOrientation = 0;
+      NoSsChHetero1 = NoSsChHetero2 = NoSsChHeteroM = 0;
+      setBit(4, false);
+    } else {
+      const int16_t o = TrackerOrientation() ? 0 : 1;
+      for (auto& sf : SousChamps) sf->NoOrientation = o;
+    }
+  }
+  // 11.
+  if (main && !UsesDegradation()) Ageing.reset();
+  if (S.IOError != 0) {
+    S.ErrorBuf += "Error reading TLegacyChampPV, PosInt = " + std::to_string(S.Position() - ReadStart) + "\r\n";
+    if (!rec.HasFatalError()) {
+      rec = tErrorRec();
+      rec.SetError(efIOF_Generic_IOError);
+      rec.EMessage = FileErrorText(S.IOError);
+      rec.EFileName = S.NomFich;
+    }
+  } else {
+    // After a block read in full, as after the tagged form.
+    if (main) {
+      NomFPann.clear();
+      NomFInverter.clear();
+      NomFDCConverter.clear();
+      NomFController.clear();
+    } else {
+      PQualityModP = (PQualityModU + PQualityModI) * 0.5;
+      if (TrackerOrientation()) NoOrientation = 0;
+    }
+  }
+  if (rec.ErrCode == ecNone && gv.ErrStr != 0) rec.SetError(efGEN_InvalidNumericFormat);
+  gv.ErrStr = 0;
+  rec.EContext = main ? std::string("Main PV Array") : "Sub-Array: " + Comment;
   return rec;
 }
 
 // ---- Conversion into the array ----
+
+namespace {
+
+// A single field whose inverters were spread on the orientations: one sub-array per orientation that has
+// inverters (orientation 1, orientation 2, then the mixed ones), each a copy of the first.
+void SpreadLegacyOrientations(TMainArray& a, TSubArray& first, const TLegacyChampPV& f) {
+  auto sizing = [](TSubArray& s) { s.PNomSizing = std::nearbyint(s.PNomPV(0, 0)); };
+  auto copyOfFirst = [&a, &first]() {
+    auto c = std::make_unique<TSubArray>(&a);
+    c->CopyInstTyped(first);
+    c->SetParentObj(&a);
+    TSubArray* raw = c.get();
+    a.AddSubArray(std::move(c));
+    return raw;
+  };
+  if (f.NOnd1 > 0) {
+    first.NoOrientation = 1;
+    first.NInverter = f.NOnd1;
+    first.NStringCh = first.NStringChEff = f.NStr1;
+    sizing(first);
+    first.Calcul &= (0xFu << 1) | (1u << 7) | (0x3Fu << 10) | (0x7u << 18);
+  }
+  if (f.NOnd2 > 0) {
+    TSubArray& s = f.NOnd1 >= 1 ? *copyOfFirst() : first;
+    s.NoOrientation = 2;
+    s.NInverter = f.NOnd2;
+    s.NStringCh = s.NStringChEff = f.NStr2;
+    sizing(s);
+  }
+  if (f.NOndMix > 0) {
+    TSubArray& s = (f.NOnd1 > 0 || f.NOnd2 > 0) ? *copyOfFirst() : first;
+    s.NoOrientation = -1;
+    s.SetMixedOrientation(true);
+    s.NInverter = f.NOndMix;
+    s.NStringCh = f.NStrMix1 + f.NStrMix2;
+    s.NStringChEff = f.NStringCh;
+    s.NStrOrient1 = f.NStrMix1;
+    sizing(s);
+  }
+}
+
+}  // namespace
 
 tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
   auto field = std::make_unique<TLegacyChampPV>(GetParentObj());
@@ -135,8 +493,17 @@ tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
   field->NSPIndent = NSPIndent;
   field->TagOptions = TagOptions;
   tErrorRec rec = field->ReadBody(S);
-  if (rec.ErrCode == ecNone) {
-    const TLegacyChampPV& f = *field;
+  if (rec.ErrCode == ecNone) ConvertLegacyField(*field);
+  // Only the bits that keep a meaning in the array and its sub-arrays.
+  constexpr uint32_t kArrayMask = (1u << 5) | (1u << 6) | (1u << 16) | (1u << 17) | (0x7FEu << 20);
+  constexpr uint32_t kSubMask = (0xFu << 1) | (1u << 7) | (0x3Fu << 10) | (0x7Fu << 18);
+  Calcul &= kArrayMask;
+  for (auto& sa : fSubArrays) sa->Calcul &= kSubMask;
+  return rec;
+}
+
+void TMainArray::ConvertLegacyField(const TLegacyChampPV& f) {
+  {
     Comment = f.Comment;
     Calcul = f.Calcul;
     ParObj1 = f.ParObj1;
@@ -173,7 +540,9 @@ tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
       for (const auto& sf : f.SousChamps) {
         ++n;
         auto sa = std::make_unique<TSubArray>(this);
-        sa->Comment = version.IsOlderThanOrEqualTo(6, 1, 2) ? "Sub-array #" + std::to_string(n) : sf->Comment;
+        // The untagged reader already named the sub-fields of these files (the mixed one included).
+        sa->Comment = version.IsOlderThanOrEqualTo(6, 1, 2) && f.UsesTags ? "Sub-array #" + std::to_string(n)
+                                                                          : sf->Comment;
         sa->Calcul = sf->Calcul;
         sa->ParObj1 = sf->ParObj1;
         sa->ParObj2 = sf->ParObj2;
@@ -236,7 +605,7 @@ tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
         AddSubArray(std::move(sa));
         if (version.IsOlderThanOrEqualTo(6, 3, 2) || raw->PNomAC_InMPPT == 0) raw->SetPNomAC_InMPPT_Default();
       }
-      if (f.NSousChamps() == 1 && version.IsOlderThanOrEqualTo(6, 1, 2)) SubArray(1)->Comment = T("PVArray");
+      if (f.NSousChamps() == 1 && version.IsOlderThanOrEqualTo(6, 1, 2) && f.UsesTags) SubArray(1)->Comment = T("PVArray");
     } else {
       auto sa = std::make_unique<TSubArray>(this);
       sa->NomFPann = f.NomFPann;
@@ -255,16 +624,12 @@ tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
         sa->RSCablageUpdate();
       }
       sa->PNomSizing = std::nearbyint(sa->PNomPV(0, 0));
+      TSubArray* first = sa.get();
       AddSubArray(std::move(sa));
+      if (CalculBit(4)) SpreadLegacyOrientations(*this, *first, f);
     }
     if (NSubArrays() > 0) fSelectedSubArray = SubArray(1);
   }
-  // Only the bits that keep a meaning in the array and its sub-arrays.
-  constexpr uint32_t kArrayMask = (1u << 5) | (1u << 6) | (1u << 16) | (1u << 17) | (0x7FEu << 20);
-  constexpr uint32_t kSubMask = (0xFu << 1) | (1u << 7) | (0x3Fu << 10) | (0x7Fu << 18);
-  Calcul &= kArrayMask;
-  for (auto& sa : fSubArrays) sa->Calcul &= kSubMask;
-  return rec;
 }
 
 }  // namespace tarvik

@@ -1,8 +1,9 @@
 #pragma once
 // The PV field of variant files older than 6.6.0 (TLegacyChampPV, kind pvArray): a main field with a list of
 // sub-fields, or a single field. It exists only while such a file is read: the array reads the block into one,
-// converts it into its own values and sub-arrays, and frees it. It is never written. The tagged form is read;
-// the older untagged byte layout is reported as no longer supported.
+// converts it into its own values and sub-arrays, and frees it. It is never written. Both the tagged form and the
+// older untagged byte layout (sub-fields with their own headers, the IAM's compact block, the wiring's binary
+// record) are read.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "project/array/array_links.h"
+#include "util/tags/enum_codes.h"
 #include "util/tags/tags_object_list.h"
 
 namespace tarvik {
@@ -26,13 +28,23 @@ class TLegacyChampPV : public TObjPV {
   std::unique_ptr<TTaggedObject> NewInstance() const override;
   void InitInst(int aOptions = 0) override;
   void SetTagList(int aOptions) override;
+  // Remembers where the block began (for the position given with a stream error), then reads it.
+  tErrorRec Read(TDOSStr& S) override;
   tErrorRec ReadBody(TDOSStr& S) override;
-  tErrorRec ReadLegacy(TDOSStr& S) override;
+  // The untagged byte layout after the header. A block that cannot be read leaves the stream's error set and
+  // "Error reading TLegacyChampPV, PosInt = n" in its error text, so that the enclosing reader stops there.
+  tErrorRec ReadLegacyBody(TDOSStr& S) override;
 
   bool IsMultiChamp() const { return ((Calcul >> 8) & 1u) != 0; }
   bool IsSousChamp() const { return ((Calcul >> 9) & 1u) != 0; }
   int32_t NSousChamps() const { return static_cast<int32_t>(SousChamps.size()); }
   bool UsesDegradation() const;
+  // The system kind of the variant the field belongs to (a sub-field asks its main field).
+  tSystemType SystemType() const;
+  // The variant's first orientation is a tracker.
+  bool TrackerOrientation() const;
+  // Where the block's header began in the stream (set by Read, or by the array that read the header).
+  int64_t ReadStart = 0;
 
   TOwnedObjList<TLegacyChampPV> SousChamps;
   std::unique_ptr<TIAM> IAM;
@@ -60,6 +72,13 @@ class TLegacyChampPV : public TObjPV {
   double MPPTEfficMax = 97, MPPTEfficEuro = 95, VNomDCIN_User = 0, VmppMin_User = 0, VmppMax_User = 0;
   double VChDecl_syst = 0, VChEncl_syst = 0, VDechDecl_syst = 0, VDechEncl_syst = 0, VBkUpEncl_syst = 0,
          VBkUpDecl_syst = 0, SelfCurrentCh_syst = 0, SelfCurrentN_syst = 0;
+  // Untagged files only: the numbers of the sub-fields on orientation 1, 2 and mixed, and the inverters and
+  // strings per orientation of a single field whose orientations are spread by inverter (Calcul bit 4).
+  int16_t NoSsChHetero1 = 0, NoSsChHetero2 = 0, NoSsChHeteroM = 0;
+  int16_t NOnd1 = 0, NOnd2 = 0, NOndMix = 0, NStr1 = 0, NStr2 = 0, NStrMix1 = 0, NStrMix2 = 0;
+  // Read and kept, not converted.
+  double NormPMax = 0, NormUMax = 0;
+  std::array<int32_t, 51> TablePMax{};
 };
 
 }  // namespace tarvik

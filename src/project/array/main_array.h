@@ -29,6 +29,7 @@
 
 namespace tarvik {
 
+class TLegacyChampPV;
 class TIAM;
 class TPVModule;
 class TGridInverter;
@@ -94,11 +95,18 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
 
   // ---- Storage in the variant file ----
   void SetTagList(int aOptions) override;
+  // Remembers where the block began (the position reported with an error of the untagged form), then reads it.
+  tErrorRec Read(TDOSStr& S) override;
   tErrorRec ReadBody(TDOSStr& S) override;
+  // The PV field of the older untagged variant files (header "pvArray"), read into a legacy field and converted.
+  tErrorRec ReadLegacyBody(TDOSStr& S) override;
   // Flags that files of 6.3.9 and older kept in the system move to sub-array 1.
   void TransferOldFlagsfromSystem(TSysteme& aSysteme);
   // The PV field block of files older than 6.6.0, converted into this array and its sub-arrays.
   tErrorRec ReadLegacyField(TDOSStr& S);
+  // Takes the values of a legacy field read without error: the array-wide ones, one sub-array per sub-field (or
+  // for a single field, one per orientation its inverters were spread on).
+  void ConvertLegacyField(const TLegacyChampPV& aField);
   // The transformer fractions of the model from the stored ones (fractions at the reference power per
   // transformer), and the reverse before writing; aPRef the reference AC power, aPNomInvAC the inverters'.
   void SetTrfFractionsFromStored(double aPRef, double aPNomInvAC);
@@ -410,6 +418,9 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   TOwnedObjList<TSubArray>& SubArrayList() { return fSubArrays; }
 
  private:
+  // What every read ends with: the sub-arrays' links and version conversions, the error hand-over.
+  tErrorRec FinishRead(tErrorRec aRec);
+  int64_t fReadStart = 0;
   bool AnySubArray(const std::function<bool(const TSubArray&)>& aTest) const;
   double NOCTElectricalCorrection();
   int32_t NInverterOnSection(int32_t aNoSect) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/objects/tag_pv_object.h"
+#include "project/array/legacy_pv_field.h"
 #include "project/array/main_array.h"
 #include "project/array/wire_sections.h"
 #include "project/orientation/coll_plane.h"
@@ -113,6 +114,33 @@ void TMainArray::SetTagList(int aOptions) {
 
 // The body is read here, after the begin line: a variant reads its array as an embedded object, which reads the
 // body only; a file of its own comes through TObjPV::Read, which reads the begin line and then the body.
+tErrorRec TMainArray::Read(TDOSStr& S) {
+  fReadStart = S.Position();
+  return TObjPV::Read(S);
+}
+
+tErrorRec TMainArray::ReadLegacyBody(TDOSStr& S) {
+  ThreadGlobalVars().ErrStr = 0;
+  fSelectedSubArray = nullptr;
+  fSubArrays.clear();
+  // The header was read into the array: the field takes it and reads its layout.
+  auto field = std::make_unique<TLegacyChampPV>(GetParentObj());
+  field->Comment = Comment;
+  field->SetVersion(GetVersion());
+  field->Calcul = Calcul;
+  field->ParObj1 = ParObj1;
+  field->ParObj2 = ParObj2;
+  field->ReadStart = fReadStart;
+  tErrorRec rec = field->ReadLegacyBody(S);
+  if (rec.ErrCode == ecNone) ConvertLegacyField(*field);
+  constexpr uint32_t kArrayMask = (1u << 5) | (1u << 6) | (1u << 16) | (1u << 17) | (0x7FEu << 20);
+  constexpr uint32_t kSubMask = (0xFu << 1) | (1u << 7) | (0x3Fu << 10) | (0x7Fu << 18);
+  Calcul &= kArrayMask;
+  for (auto& sa : fSubArrays) sa->Calcul &= kSubMask;
+  UsesTags = false;
+  return FinishRead(rec);
+}
+
 tErrorRec TMainArray::ReadBody(TDOSStr& S) {
   TGlobalVars& gv = ThreadGlobalVars();
   gv.ErrStr = 0;
@@ -139,6 +167,11 @@ tErrorRec TMainArray::ReadBody(TDOSStr& S) {
     TTagUnknownSinkScope scope(TagList.get(), &sink);
     rec = TagList->ReadTagList(S);
   }
+  return FinishRead(rec);
+}
+
+tErrorRec TMainArray::FinishRead(tErrorRec rec) {
+  TGlobalVars& gv = ThreadGlobalVars();
   const TVersion fileVersion = GetVersion();
   if (rec.HasNoErrorOrWarning()) {
     for (int32_t i = 1; i <= NSubArrays(); ++i) {

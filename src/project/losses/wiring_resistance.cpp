@@ -7,6 +7,8 @@
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
 #include "util/core/texts.h"
+#include "util/files/dos_str.h"
+#include "util/files/file_errors.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tags_int.h"
 #include "util/tags/tags_real.h"
@@ -76,12 +78,39 @@ void TWiringResistance::SetTagList(int aOptions) {
 }
 
 tErrorRec TWiringResistance::Read(TDOSStr& S) {
-  tErrorRec rec = TTaggedObject::Read(S);
+  const bool binary = NSPIndent <= 0 && !S.EndFile() && static_cast<unsigned char>(S.ReadTest(1)[0]) < 0x09;
+  tErrorRec rec = binary ? ReadLegacyRecord(S) : TTaggedObject::Read(S);
   // Older files stored the section numbers shifted by bytes.
   for (int n = 1; n <= 3; ++n) {
     int32_t& s = NoSect[static_cast<size_t>(n)];
     while (s > 255) s /= 256;
   }
+  return rec;
+}
+
+tErrorRec TWiringResistance::ReadLegacyRecord(TDOSStr& S) {
+  tErrorRec rec;
+  const int64_t start = S.Position();
+  const int rs = S.FormatDble ? 8 : 6;
+  // 7 counts, 5 + 16 reals, the currency, 6 integers and at least a line end.
+  const int64_t size = 7 * 2 + 21 * rs + 6 + 6 * 4 + 1;
+  if (S.Size() - start < size) {
+    S.IOError = kIOErrRead;
+    S.ErrorBuf += "Error reading TWiringResistance, PosInt = 0\r\n";
+    rec.SetError(efIOF_Generic_IOError);
+    rec.EMessage = FileErrorText(S.IOError);
+    rec.EContext = "TWiringResistance";
+    return rec;
+  }
+  for (int16_t* f : {&TypeLayout, &TypeMetal, &NPannS, &NPannP, &NGroupS, &NGroupP, &NMPPTEff}) *f = S.ReadInt();
+  for (double* f : {&LongString, &LongGroup, &LongChamp, &Resistivity, &TargetLoss}) *f = S.ReadReal();
+  for (int n = 0; n < 16; ++n) S.ReadReal();  // prices of the file's own currency
+  for (int n = 0; n < 6; ++n) S.ReadByte();   // the currency: a length byte and five characters
+  for (int n = 1; n <= 3; ++n) NoSect[static_cast<size_t>(n)] = S.ReadInteger();
+  for (int n = 0; n < 3; ++n) S.ReadInteger();
+  S.ReadLn();
+  // Prices are those of the user's preferences: a file's prices in its own currency would not compare.
+  SetPricesFromPreferences();
   return rec;
 }
 

@@ -41,7 +41,13 @@ class TWiringResistance : public TTaggedObject {
   std::string_view ClassName() const override { return "TWiringResistance"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override;
   void SetTagList(int aOptions) override;
+  // Tagged lines; at nesting level 0, the record of the older binary PV-field layout when the stream holds one
+  // (it starts with the layout code, a control byte, where tagged text starts with a tag name or blanks).
   tErrorRec Read(TDOSStr& S) override;
+  // The binary record of older variant files: seven 16-bit counts, five reals, 16 prices and a currency that are
+  // dropped for the preferences' ones, three section numbers and three reserved 32-bit integers, then the rest of
+  // the line. A record cut short sets the stream's error (9).
+  tErrorRec ReadLegacyRecord(TDOSStr& S);
 
   // Every field but the owning sub-array; nothing without a source.
   void CopyInst(const TWiringResistance* aSource);

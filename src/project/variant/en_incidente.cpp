@@ -3,6 +3,8 @@
 #include "base/objects/tag_pv_object.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
+#include "util/files/file_errors.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -29,6 +31,46 @@ tErrorRec TEnIncidente::ReadBody(TDOSStr& S) {
   PlanCapteurs->SetParentObj(this);
   rec.EContext = "EnIncidente";
   return rec;
+}
+
+tErrorRec TEnIncidente::ReadLegacyBody(TDOSStr& S) {
+  const int64_t start = S.Position();
+  TPlanCapteurs& plane = *PlanCapteurs;
+  // The plane has no header in this form: it is read with this object's version and flags. Whether the plane
+  // owns its site is a state of the running program, not of the file.
+  plane.SetVersion(GetVersion());
+  plane.Calcul = (Calcul & ~kPCOwnsSite) | (plane.Calcul & kPCOwnsSite);
+  plane.UsesTags = false;
+  tErrorRec planeRec = plane.ReadLegacyBody(S);
+  // The plane's record ends with a record end from 3.0.0 on; a stream that ran out before it is a cut block,
+  // which must stop the enclosing reader rather than let it go on from the wrong place.
+  const TVersion v = GetVersion();
+  if (S.IOError == 0 && v.IsNewerThanOrEqualTo(3, 0, 0) && S.Position() >= S.Size()) {
+    const std::string& bytes = S.Text();
+    const auto pos = static_cast<size_t>(S.Position());
+    if (pos < kRecordEnd.size() || bytes.compare(pos - kRecordEnd.size(), kRecordEnd.size(), kRecordEnd) != 0 ||
+        pos - static_cast<size_t>(start) < kRecordEnd.size())
+      S.IOError = kIOErrRead;
+  }
+  if (S.IOError != 0)
+    S.ErrorBuf += "Error reading TEnIncidente, PosInt = " + std::to_string(S.Position() - start) + "\r\n";
+  if (plane.FieldType == ftFixedPlane || plane.FieldType == ftSeasonalTilt || plane.FieldType == ftTrackTwoAxis) {
+    plane.InclAxe = 0;
+    plane.AzimAxe = 0;
+  }
+  plane.Calcul = (plane.Calcul & ~kMirroredBits) | (Calcul & kMirroredBits);
+  plane.SetParentObj(this);
+  tErrorRec rec;
+  if (S.IOError != 0) {
+    rec.SetError(efIOF_Generic_IOError);
+    rec.EMessage = FileErrorText(S.IOError);
+    rec.EFileName = S.NomFich;
+  } else if (planeRec.NotEmpty()) {
+    rec = planeRec;  // a field kind this program does not know
+  }
+  WriteLogMsg("EnIncidente: InclAxe = " + DegStr(plane.InclAxe, 0, 1), "TEnIncidente", "Read IA", ltDev);
+  rec.EContext = "EnIncidente";
+  return TransferErrorToParent(rec, 49);
 }
 
 int TEnIncidente::Write(TDOSStr& S) {

@@ -2,7 +2,7 @@
 // The incident-energy object of a variant (kind pvEnIncid, tag "EnIncidente" of the variant file): it wraps the
 // variant's collector plane, stored as its nested block "PlanCapteurs". Flag bits 8 to 13 of its Calcul mirror
 // those of the plane (copied to the plane when read, from the plane when written). Its simulation and saving
-// states pass through to the plane.
+// states pass through to the plane. Older untagged files hold the plane's record right after this object's header.
 #include <memory>
 
 #include "base/objects/obj_pv.h"
@@ -20,6 +20,9 @@ class TEnIncidente : public TObjPV {
 
   void SetTagList(int aOptions) override;
   tErrorRec ReadBody(TDOSStr& S) override;
+  // The untagged form of older variant files: the plane's record follows the object's header directly, without a
+  // header of its own, and takes the object's version and flag word.
+  tErrorRec ReadLegacyBody(TDOSStr& S) override;
   int Write(TDOSStr& S) override;
   void CopyInst(const TObjPV& aSource) override;
   // Bit 0: flags (masked) or ParObj differ; bit 1: the planes differ. Comments are not compared.

@@ -308,6 +308,14 @@ class TWiringPart : public TArrayPart {
     return fWiring.Write(S);
   }
   double ResGlobal() const override { return fWiring.ResGlobal(); }
+  void SetWiringCounts(int16_t aNPannS, int16_t aNPannP, int16_t aNGroupS, int16_t aNGroupP,
+                       int16_t aNMPPTEff) override {
+    fWiring.NPannS = aNPannS;
+    fWiring.NPannP = aNPannP;
+    fWiring.NGroupS = aNGroupS;
+    fWiring.NGroupP = aNGroupP;
+    fWiring.NMPPTEff = aNMPPTEff;
+  }
   TWiringResistance& Wiring() { return fWiring; }
 
  private:
