@@ -441,7 +441,8 @@ int32_t NOptSerieParallOpt_SizingReq(const TOptSizingInputs& s, double aWNInvert
     sTry += last > 0 ? 1 : -1;
     if (sTry < 1) break;
     const int32_t e = nOpt - sTry * bNOptParall;
-    if (std::abs(e) < best) {
+    // A bipolar input takes two half-strings: an odd count is never proposed, here no more than in the search.
+    if (std::abs(e) < best && (s.BiPolarFactor <= 1 || sTry % 2 == 0)) {
       best = std::abs(e);
       result = sTry;
     }

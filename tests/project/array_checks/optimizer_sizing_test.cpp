@@ -285,6 +285,18 @@ TEST(OptimizerSizing, BestSeriesParallelPair) {
     EXPECT_EQ(NOptSerieParallOpt_SizingReq(s, c.wInverter, c.wVmppNom, strings), c.series) << c.what;
     EXPECT_EQ(strings, c.strings) << c.what;
   }
+  // Bipolar inputs take even series counts only: of 95 optimizers the search keeps 5 strings of 20 (18 x 5 = 90
+  // is no nearer), and the walk toward the planned total must not settle on the exact but odd 19 x 5.
+  {
+    TOptSizingInputs s = Base(opTigo);
+    s.UsesPlannedPower = true;
+    s.PNomSizing = 38;
+    int32_t strings = 0;
+    EXPECT_EQ(NOptSerieParallOpt_SizingReq(s, 1, 1, strings), 19) << "one pole: the exact count";
+    s.BiPolarFactor = 2;
+    EXPECT_EQ(NOptSerieParallOpt_SizingReq(s, 1, 1, strings), 20);
+    EXPECT_EQ(strings, 5);
+  }
   // SolarEdge: the nominal series count (16, see VendorRules) and its proposed strings, 100 / 16 = 6.25 -> 6.
   TOptSizingInputs s = Base(opSolarEdge);
   s.Rules.HasSEList = true;
