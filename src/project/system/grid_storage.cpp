@@ -263,25 +263,52 @@ bool HourlyStrategy(tGridStorageStrategy s) {
 }
 }  // namespace
 
-bool TGridStorage::isCharging(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) {
-  if (!(aSOCBeg < SOCChDecl - 0.005)) return false;
+int TGridStorage::ChargeDecision(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) const {
+  if (!(aSOCBeg < SOCChDecl - 0.005)) return 0;
   const double surplus = HourlyStrategy(Strategy) ? aEAvail - aEUser : 0.0;
-  if (!(surplus > 1e-9)) return false;
+  if (!(surplus > 1e-9)) return 0;
   const int h = aDate.Hour;
-  bool ok;
   switch (ChargingStrategy) {
     case csNone:
     case csPVAvailable:
-    case csPVaboveThresh: ok = true; break;
-    case csMinHour: ok = FromHour(h, HourBegCharge, isNextDay); break;
-    case csMinMaxHour: ok = Window(h, HourBegCharge, HourEndCharge, isNextDay); break;
-    default:
-      ShowWarning("ChargingStrategy = " + std::string(EnumName(ChargingStrategy)).substr(2) + " not defined",
-                  "TGridStorage.isCharging");
-      ok = false;
+    case csPVaboveThresh: return 1;
+    case csMinHour: return FromHour(h, HourBegCharge, isNextDay) ? 1 : 0;
+    case csMinMaxHour: return Window(h, HourBegCharge, HourEndCharge, isNextDay) ? 1 : 0;
+    default: return -1;
   }
+}
+
+bool TGridStorage::isCharging(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) {
+  const int d = ChargeDecision(aDate, aSOCBeg, aEAvail, aEUser);
+  if (d < 0)
+    ShowWarning("ChargingStrategy = " + std::string(EnumName(ChargingStrategy)).substr(2) + " not defined",
+                "TGridStorage.isCharging");
+  const bool ok = d > 0;
   if (ok) isNextDay = false;
   return ok;
+}
+
+bool TGridStorage::WillCharge(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) const {
+  return ChargeDecision(aDate, aSOCBeg, aEAvail, aEUser) > 0;
+}
+
+double TGridStorage::PossibleChargekW(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) const {
+  if (!WillCharge(aDate, aSOCBeg, aEAvail, aEUser)) return 0.0;
+  const TSysteme* sys = Systeme();
+  const TSystemBatteryModel* batt = sys != nullptr ? sys->BatteryModel() : nullptr;
+  if (batt == nullptr || sys->NBattParall <= 0) return 0.0;
+  // The stored energy of a battery depends on the current it is charged with: the charger's power spread over
+  // the strings, as a discharge time (capacity over current) of one block's cells.
+  const bool limited = Defined(PMaxCharge) && PMaxCharge > 0;
+  const double vPack = sys->VNomBatt();
+  double rate = 10.0;
+  if (limited && vPack > 1e-9) {
+    const double iString = PMaxCharge * 1000.0 / vPack / sys->NBattParall;
+    if (iString > 1e-9) rate = batt->CapNomC10() * batt->MultCurrent() / iString;
+  }
+  const double room = batt->StoredEnergy(std::max(SOCChDecl - aSOCBeg, 0.0), rate) * sys->NBatteries();
+  const double charge = limited ? std::min(PMaxCharge, room) : room;
+  return charge + (BattCharger ? ConvLossAt(*BattCharger, charge) : 0.0);
 }
 
 bool TGridStorage::isDischarging(const TDate& aDate, double aSOCBeg, double aSOCThresh, double aEAvail,

@@ -67,6 +67,12 @@ class TGridStorage : public TObjPV {
   // ---- Hourly strategies ----
   void CheckChargingStrategy();
   bool isCharging(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser);
+  // The same decision asked ahead of the hour, leaving the storage's state as it is.
+  bool WillCharge(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) const;
+  // The power (kW) the battery may take in the hour when it charges, with its charger's loss: what it can still
+  // store from aSOCBeg up to SOCChDecl at the charging current, at most PMaxCharge; 0 when it does not charge.
+  // The grid limit of the inverters makes room for it. Reads only.
+  double PossibleChargekW(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) const;
   bool isDischarging(const TDate& aDate, double aSOCBeg, double aSOCThresh, double aEAvail, double aEUser);
   void BattInitialize(TVarSimulList& aVarList);
   double BattCharge();
@@ -127,6 +133,8 @@ class TGridStorage : public TObjPV {
  private:
   // Loss (kW) of a converter delivering aPOut kW.
   static double ConvLossAt(const TConverter& aConv, double aPOut);
+  // 1 the battery charges, 0 it does not, -1 the charging strategy is not one the hour knows.
+  int ChargeDecision(const TDate& aDate, double aSOCBeg, double aEAvail, double aEUser) const;
   TDate fDateSim = kDefaultDate;
 };
 

@@ -212,6 +212,11 @@ class TSystemBatteryModel {
   // SOC after aDuration hours at the string current aIBatt, limits applied.
   virtual double GetSOCNextGlob(double aSOCBeg, double aIBatt, double aTBatt, double aIGass, double aDuration) = 0;
   virtual double CapacityEffGlob(double aIBatt, double aTBatt) const = 0;  // Ah per string
+  // Energy (kWh) one block holds over a SOC span when charged or discharged in aCurrentRate hours (C-rate as a
+  // time, of one cell's nominal capacity), at the reference temperature.
+  virtual double StoredEnergy(double aSOCSpan, double /*aCurrentRate*/) const {
+    return aSOCSpan * CapNomC10() * MultCurrent() * VNomBattery() / 1000.0;
+  }
   virtual double LastDischCapacity() const { return CapNomC10(); }
   virtual void SetLastDischCapacity(double /*aValue*/) {}
   virtual void SetSOC(double /*aSOC*/) {}

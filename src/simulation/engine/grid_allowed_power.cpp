@@ -8,6 +8,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array_operation/inverter_operation.h"
 #include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/variables/var_simul_list.h"
@@ -90,14 +91,24 @@ void TVariantRun::SetAllowedACPowers() {
   // The estimate of the arrays' power is needed only when the grid limit can be reached.
   double pGridLim = -1;
   if (fLowersAllowedPowers && gHor > 0) {
-    for (int i = 1; i <= n; ++i) fLimEntries[static_cast<size_t>(i - 1)].AvailkW = PreEArrMPP(i);
+    double availTot = 0;
+    for (int i = 1; i <= n; ++i) {
+      TGridLimitEntry& e = fLimEntries[static_cast<size_t>(i - 1)];
+      e.AvailkW = PreEArrMPP(i);
+      availTot += e.AvailkW;
+    }
     // The sub-arrays' chains prepare their orientations again.
     S.NoOrientA = -1;
+    const double needskW = O.UserNeeds != nullptr ? O.UserNeeds->NeedsHour(date) / 3.6 : 0.0;
     TGridLimitHour h;
     h.PLimGridEff = sys->PLimGridEff(date);
     h.LimitOnInjection = sys->isLimGridInjection();
     h.AuxkW = sys->UsesAuxiliaries() ? sys->AuxiliariesLoss(h.PLimGridEff, false) * 0.001 : 0.0;
-    h.LoadkW = O.SelfConsumption && O.UserNeeds != nullptr ? O.UserNeeds->NeedsHour(date) / 3.6 : 0.0;
+    h.LoadkW = O.SelfConsumption ? needskW : 0.0;
+    // A battery charging this hour takes its share before the grid: the inverters may deliver that much more. The
+    // storage step of the hour has not run yet, so the system's SOC is the one the hour begins with.
+    if (O.GridStorage != nullptr && sys->usesGridStorage())
+      h.ChargekW = O.GridStorage->PossibleChargekW(date, sys->SOCEnd, availTot, needskW);
     h.Month = date.Month;
     pGridLim = CalculGridLimit(fAC, h);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/environment/params.h"
 #include "project/array_operation/inverter_operation.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
@@ -282,6 +283,23 @@ void TVariantRun::CalculSelfConsumption() {
     V.SetH(viEUnused, V.H(viE_Grid));
     V.SetH(viE_Grid, 0);
   }
+}
+
+void TVariantRun::StartGridStorage() {
+  TSysteme* sys = O.Systeme;
+  if (O.GridStorage == nullptr || sys == nullptr) return;
+  // Every run starts from the same battery: the state of charge of the hidden parameters (60 % by default), as
+  // worn as set, and not where the previous run left it.
+  sys->SOCInit = GlobalParams().GetVal(pi_SOCInit, 60.0) / 100.0;
+  sys->SOCBeg = sys->SOCEnd = sys->SOCLast = sys->SOCInit;
+  sys->SOWCycles = sys->SOWCyclesBeg;
+  sys->SOWStatic = sys->SOWStaticBeg;
+  if (TSystemBatteryModel* b = sys->BatteryModel()) b->SetSOC(sys->SOCInit);
+  O.GridStorage->BattVar = TBattVariables{};
+  O.GridStorage->BattVar.SOCBeg = O.GridStorage->BattVar.SOCEnd = sys->SOCInit;
+  O.GridStorage->isNextDay = false;
+  O.GridStorage->NBalanceErrors = 0;
+  O.GridStorage->CheckChargingStrategy();
 }
 
 void TVariantRun::GridStorageStep() {

@@ -261,10 +261,8 @@ tErrorRec TVariantRun::FillSubArrays() {
   const TSysteme* sys = O.Systeme;
   fForcePNomAct = sys != nullptr && sys->IsForcePNomInvActPower();
   fForcePNomApp = sys != nullptr && sys->IsForcePNomInvAppPower();
-  // With a grid storage the limit on the inverters would have to make room for the battery's charging: the
-  // system's own limitation of the injected energy then does the whole work.
-  fLowersAllowedPowers = grid && sys != nullptr && sys->UsesPowerLimGridNoPeakShaving() &&
-                         !sys->usesGridStorage() && O.GridStorage == nullptr;
+  // With a grid storage the limit on the inverters makes room for the battery's charging of the hour.
+  fLowersAllowedPowers = grid && sys != nullptr && sys->UsesPowerLimGridNoPeakShaving();
   fAC.ResACDefined = a.IsResACDefined();
   fAC.ResACByInverter = a.IsResACByInverter();
   fAC.MVTransfoDefined = a.IsMVTransfoDefined();
@@ -328,6 +326,7 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
   rec = FillSubArrays();
   if (rec.HasErrorOrWarning()) return rec;
   fMonthlyPowerFactor = O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF();
+  if (O.SystemKind == stGrid) StartGridStorage();
   if (fSteps.Init != nullptr) rec = fSteps.Init(*this);
   if (O.Plots != nullptr && rec.HasNoFatalError()) {
     const TSimulPlotContext ctx = PlotContext();

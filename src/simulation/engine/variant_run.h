@@ -241,6 +241,8 @@ class TVariantRun : public TSimulVariant {
   double PreEArrMPP(int aNo);
   void CalculSelfConsumption();
   void GridStorageStep();
+  // The grid storage's battery at the start of a run: state of charge and wear, and the charging strategy.
+  void StartGridStorage();
   tErrorRec CalculDCGridSystem();
 
   int NSubArrays() const { return static_cast<int>(fSubs.size()); }

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "components/converters/converter.h"
 #include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/files/dos_str.h"
+#include "util/math/profile.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -117,6 +119,49 @@ TEST(GridStorage, SelfConsumptionBalancesEveryHour) {
   EXPECT_GT(run.storage.fE_UserT, 0);
   EXPECT_LT(fromGrid, 48 * 1.2);
   EXPECT_GT(toGrid, 0);
+}
+
+// A charger of a flat 97 % efficiency: its loss at an output P is P / 0.97 - P.
+void FlatCharger(TConverter& aConv) {
+  TProfile* p = aConv.NewOwnProfile();
+  p->Mode = 1;
+  p->RAZTableC(2);
+  p->AddPoint(0, 0);
+  p->AddPoint(10000, 0.97 * 10000);
+  p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+}
+
+TEST(GridStorage, ChargingRoomAskedAheadOfTheHour) {
+  // The 4.8 kWh pack (4 x 12 V x 100 Ah) behind its 2 kW charger: what the battery can take in the coming hour is
+  // what it still holds room for up to 95 %, at most 2 kW, plus what the charger loses delivering it.
+  StorageRun run(gsSelfConsumption);
+  FlatCharger(*run.storage.BattCharger);
+  struct Case {
+    const char* what;
+    double socBeg, availkW, loadkW, expected;
+  };
+  const Case cases[] = {
+      // 45 % of 4.8 kWh = 2.16 kWh of room: the charger's 2 kW, and 2 / 0.97 - 2 lost.
+      {"room beyond the charger", 0.5, 5, 1, 2 / 0.97},
+      // 15 % of 4.8 kWh = 0.72 kWh.
+      {"room below the charger", 0.8, 5, 1, 0.72 / 0.97},
+      {"full within the margin", 0.946, 5, 1, 0},
+      {"no surplus", 0.5, 1, 1.2, 0},
+  };
+  const TDate d = MakeTDate(1990, 6, 1, 11, 0, 0);
+  for (const Case& c : cases) {
+    run.storage.isNextDay = true;
+    run.storage.BattVar.SOCBeg = 0.33;
+    EXPECT_NEAR(run.storage.PossibleChargekW(d, c.socBeg, c.availkW, c.loadkW), c.expected, 1e-9) << c.what;
+    // Asked ahead of the hour, the storage's state is left as it was.
+    EXPECT_TRUE(run.storage.isNextDay) << c.what;
+    EXPECT_EQ(run.storage.BattVar.SOCBeg, 0.33) << c.what;
+    EXPECT_EQ(run.sys.SOCEnd, 0.5) << c.what;
+  }
+  // The hour itself charges what the question foresaw: 2 kW into the battery from the SOC of 50 %.
+  run.Hour(d, 5);
+  EXPECT_NEAR(run.Get(viEBatCh), 2, 1e-9);
+  EXPECT_NEAR(run.Get(viCL_Chrg), 2 / 0.97 - 2, 1e-9);
 }
 
 TEST(GridStorage, PeakShavingKeepsTheGridLimit) {

@@ -80,6 +80,9 @@ class TBatteryModelOfBattery : public TSystemBatteryModel {
     return fB.GetSOCNextGlob(fB.CapacityMode, aSOCBeg, aIBatt, aTBatt, aIGass, aDuration, true);
   }
   double CapacityEffGlob(double aIBatt, double aTBatt) const override { return fB.CapacityEffGlob(0, aIBatt, aTBatt); }
+  double StoredEnergy(double aSOCSpan, double aCurrentRate) const override {
+    return fB.StoredEnergy(aSOCSpan, aCurrentRate);
+  }
   double LastDischCapacity() const override { return fB.LastDischCapacity; }
   void SetLastDischCapacity(double aValue) override { fB.LastDischCapacity = aValue; }
   void SetSOC(double aSOC) override { fB.SOC = aSOC; }
