@@ -3,13 +3,18 @@
 // hour the least loaded sub-array gives up its allowed power first, the allowed powers add up to the limit, no hour
 // injects more than the limit, the loss booked for the limitation is the energy the grid did not get, and the
 // balances close. A variant without a limit keeps its inverters' full power. Sungrow optimizers, which hold the
-// strings to what the inverter input is allowed, book their part of the limitation as well.
+// strings to what the inverter input is allowed, book their part of the limitation as well. A battery charging in
+// the hour raises the inverters' limit by what it takes, and the grid still gets no more than its limit.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
+#include "../../common/temp_folder.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
@@ -18,6 +23,10 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project_fakes.h"
+#include "project/vendor/array_parts.h"
+#include "project/vendor/huawei.h"
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
@@ -26,6 +35,7 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
+#include "util/math/profile.h"
 
 namespace tarvik {
 namespace {
@@ -111,6 +121,25 @@ class TWatchedRun : public TVariantRun {
     MaxGridkW = std::max(MaxGridkW, V.H(viE_Grid) / 3.6);
     TSubArraySim& s1 = Sub(1);
     TSubArraySim& s2 = Sub(2);
+    if (Huawei) {
+      // Allowed power per input, and of the whole sub-array over its inputs.
+      const double l1 = s1.Hour.PNomAC_MPPTLow, l2 = s2.Hour.PNomAC_MPPTLow;
+      const double n1 = static_cast<double>(s1.Inputs.size()), n2 = static_cast<double>(s2.Inputs.size());
+      if (!s1.Hour.GridLimited && !s2.Hour.GridLimited) {
+        if (V.H(viGlobHor) > 0) {
+          FreeLow1 = std::max(FreeLow1, l1);
+          FreeLow2 = std::max(FreeLow2, l2);
+        }
+        return;
+      }
+      ++LimitedHours;
+      SumError = std::max(SumError, std::fabs(l1 * n1 + l2 * n2 - LimitkW * 1.002));
+      if (!s2.Hour.GridLimited) {
+        ++FirstOnlyHours;
+        EXPECT_NEAR(l2, FreeLow2, 0.05);
+      }
+      return;
+    }
     if (Sharing) {
       // Two inverters each: the type's 20 kW stay whole, shared in the ratio of the orientations' irradiance.
       const double p1 = s1.Hour.PNomAC_InMPPT, p2 = s2.Hour.PNomAC_InMPPT;
@@ -130,8 +159,17 @@ class TWatchedRun : public TVariantRun {
     ++LimitedHours;
     // Every input of a sub-array carries the same strings: the lower limit is every input's.
     const double l1 = s1.Hour.PNomAC_MPPTLow * 2, l2 = s2.Hour.PNomAC_MPPTLow * 2;
+    // A battery below 94.5 % at the start of the hour takes what it has room for up to 95 % of its BatterykWh, at
+    // most the charger's 2 kW, and the charger's flat 3 % on top.
+    double charge = 0;
+    if (BatterykWh > 0 && V.H(viSOC_Beg) < 0.945) {
+      charge = std::min(2.0, (0.95 - V.H(viSOC_Beg)) * BatterykWh) / 0.97;
+      ++ChargingHours;
+      // The battery got what it had room for, within the 0.1 % of SOC its charging time is searched to.
+      if (std::fabs(V.H(viEBatCh) / 3.6 - charge * 0.97) < 0.05) ++FullChargeHours;
+    }
     // The inverters may deliver the limit and 0.2 % more (no AC loss, auxiliaries or load here).
-    SumError = std::max(SumError, std::fabs(l1 + l2 - LimitkW * 1.002));
+    SumError = std::max(SumError, std::fabs(l1 + l2 - (LimitkW + charge) * 1.002));
     const double a1 = PreEArrMPP(1), a2 = PreEArrMPP(2);
     if (s2.Hour.GridLimited) {
       // Lowered together: both at the same load.
@@ -146,10 +184,14 @@ class TWatchedRun : public TVariantRun {
     }
   }
   bool Sharing = false;
+  bool Huawei = false;
+  double FreeLow1 = 0, FreeLow2 = 0;
   int EastHours = 0, WestHours = 0;
   double ShareSumError = 0;
   double LimitkW = 0, MaxGridkW = 0, SumError = 0;
   int LimitedHours = 0, FirstOnlyHours = 0, BothHours = 0;
+  double BatterykWh = 0;  // a grid storage's battery, when the variant has one
+  int ChargingHours = 0, FullChargeHours = 0;
 };
 
 struct TLimitRun {
@@ -159,7 +201,9 @@ struct TLimitRun {
   std::unique_ptr<TDays> Owner;
   std::unique_ptr<TVarSimulList> List;
   std::unique_ptr<TWatchedRun> Run;
-  TLimitRun(TWeather& aWeather, TMainArray& aArray, double aLimitkW, bool aEastWest = false) {
+  // aSetup completes the system and the run's objects before the run.
+  TLimitRun(TWeather& aWeather, TMainArray& aArray, double aLimitkW, bool aEastWest = false,
+            const std::function<void(TLimitRun&, TRunObjects&)>& aSetup = {}) {
     Site.Latitude = 36.1 * kDeg;
     Site.Longitude = -79.95 * kDeg;
     Site.TimeZone = -5;
@@ -190,14 +234,19 @@ struct TLimitRun {
     List->DateEnd = o.DateFinS;
     CreateRunVariables(*List, Owner.get(), stGrid);
     o.VarList = List.get();
+    if (aSetup) aSetup(*this, o);
     Run = std::make_unique<TWatchedRun>(o);
     Run->LimitkW = aLimitkW;
     Run->Sharing = aEastWest;
+    Run->BatterykWh = BatterykWh;
+    Run->Huawei = Huawei;
     TSimulation sim(*Run);
     EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
     EXPECT_TRUE(Run->ErrorList().HasNoFatalError()) << Run->ErrorList().DispMessages(27, 5);
   }
   double Total(TVarIdent v) { return List->ValueN(v, 14, vaYear, uiMJ, 1.0); }
+  double BatterykWh = 0;
+  bool Huawei = false;  // set by aSetup
 };
 
 TEST(GridLimitRun, LeastLoadedFirstAllowedPowersAtTheLimitAndTheLossIsWhatTheGridMisses) {
@@ -288,6 +337,178 @@ TEST(GridLimitRun, SungrowOptimizersBookTheirShareOfTheLimitation) {
   EXPECT_GT(lost / r.Total(viEGrdLim), 0.96);
   EXPECT_LT(lost / r.Total(viEGrdLim), 0.99);
   EXPECT_NEAR(r.Total(viIL_Pmax), overload, 2e-2 * overload);
+  TResultCheckContext ctx;
+  ctx.SimulationDone = true;
+  ctx.SystemType = stGrid;
+  ctx.PNomPV = limited.Array.PNomPV(0, 0);
+  ctx.PNomRef = ctx.PNomPV;
+  ctx.ModulesArea = limited.Array.SubArray(1)->ModulesArea(0) + limited.Array.SubArray(2)->ModulesArea(0);
+  ctx.Version = TVersion{8, 2, 0};
+  const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
+  EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
+}
+
+// A 48 kWh battery (4 x 12 V x 1000 Ah, ideal) behind a 2 kW charger of a flat 97 %, for self-consumption without
+// any load: it fills on the first day (from 60 %, at 2 kW an hour) and stays full afterwards.
+struct TStorage {
+  testing::FakeVariant Variant;
+  TGridStorage Storage{&Variant};
+  void Attach(TLimitRun& r, TRunObjects& o) {
+    TSysteme& sys = r.Systeme;
+    sys.SetParentObj(&Variant);
+    Variant.system = &sys;
+    Variant.storage = &Storage;
+    sys.SetBit(kSysBitGridStorage, true);
+    sys.Batterie = std::make_unique<TObjPV>(pvBattery);
+    sys.NomFBattery = "Ideal.BTR";
+    auto batt = std::make_unique<testing::IdealBattery>();
+    batt->cap = 1000;
+    sys.SetBatteryModel(std::move(batt));
+    sys.NBattSerie = 4;
+    sys.NBattParall = 1;
+    Storage.Strategy = gsSelfConsumption;
+    Storage.PMaxCharge = 2;
+    Storage.PMaxDisch = 2;
+    EXPECT_TRUE(Storage.Transfer_To_Controllers().HasNoErrorOrWarning());
+    TProfile* p = Storage.BattCharger->NewOwnProfile();
+    p->Mode = 1;
+    p->RAZTableC(2);
+    p->AddPoint(0, 0);
+    p->AddPoint(10000, 0.97 * 10000);
+    p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+    for (TVarIdent v : {viEBatCh, viEBatDis, viCapaEff, viU_Batt, viChargON, viDischON, viCL_Chrg, viCL_InvB,
+                        viE_Avail, viEAvailB, viEUnused, viCL_Over, viE_Miss, viT_LOL, viE_User, viEFrGrid, viSOCmean,
+                        viSOC_Beg, viSOC_End, viSOWCycl, viSOWStat})
+      if (!r.List->Contains(v)) r.List->AddVariable(v);
+    o.GridStorage = &Storage;
+    r.BatterykWh = 48;
+  }
+};
+
+TEST(GridLimitRun, AChargingBatteryRaisesTheInvertersLimitByWhatItTakes) {
+  TWeather w;
+  TTwoLoads a;
+  TStorage st;
+  TLimitRun r(w, a.Array, 12, false, [&](TLimitRun& run, TRunObjects& o) { st.Attach(run, o); });
+  TWatchedRun& run = *r.Run;
+  ASSERT_GT(run.LimitedHours, 6);
+  // The first day's limited hours find the battery charging, the later days' full.
+  ASSERT_GT(run.ChargingHours, 1);
+  EXPECT_LT(run.ChargingHours, run.LimitedHours);
+  EXPECT_LT(run.SumError, 0.01);
+  EXPECT_EQ(run.FullChargeHours, run.ChargingHours);
+  // The battery took its charge and the grid still got no more than its limit.
+  EXPECT_GT(r.Total(viEBatCh) / 3.6, 16);
+  EXPECT_LE(run.MaxGridkW, 12 + 1e-6);
+  EXPECT_EQ(st.Storage.NBalanceErrors, 0);
+}
+
+// Huawei: two sub-arrays of the 400 W modules, one optimizer (450 W, a flat 99 %) per module, on 10 kW inverters of
+// two inputs. Sub-array A has 2 strings of 13, each alone on an inverter (one input used per inverter); sub-array B
+// has 4 strings, two on each input of one inverter. The inverter list is wired by hand; the rules come from a
+// small file of the fixture.
+struct THuaweiArray {
+  test::TTempFolder Dir;
+  TMainArray Array;
+  THuaweiArray() {
+    RegisterArrayParts();
+    Array.HWInverterList = CreateArrayPart(apHWInverterList, &Array);
+    int id = 1;
+    for (int strings : {2, 4}) {
+      auto sa = std::make_unique<TSubArray>(&Array);
+      sa->PVModule = std::make_unique<TPVModule>();
+      EXPECT_EQ(sa->PVModule->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) +
+                                        "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan"),
+                0);
+      sa->Inverter = std::make_unique<TGridInverter>();
+      EXPECT_EQ(sa->Inverter->ReadObjet(std::string(TARVIK_TEST_DATA_DIR) + "/vendor/Huawei_SUN2000-10KTL-M1.OND"),
+                0);
+      sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
+      sa->NomFInverter = "Huawei_SUN2000-10KTL-M1.OND";
+      sa->NModSerie = 13;
+      sa->NStringCh = strings;
+      sa->NInverter = strings == 2 ? 2 : 1;
+      sa->SubArrayID = id++;
+      sa->PMismMPP = 0;
+      sa->PQualityModP = 0;
+      sa->SetCalculBit(sa_bits::kDefaultPQuality, false);
+      sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
+      sa->LIDLoss = 0;
+      sa->RSCablageCh = 0;
+      sa->SetCalculBit(sa_bits::kWiringLossPC, false);
+      sa->SetCalculBit(sa_bits::kWiringLDefault, false);
+      sa->SetCalculBit(sa_bits::kOptimizer, true);
+      sa->OptimizerType = opHuawei;
+      sa->NOptSerie = 13;
+      sa->Optimizer = std::make_unique<TOptimizer>(sa.get());
+      sa->Optimizer->OptimizType = opHuawei;
+      sa->Optimizer->Commercial->Model = "SUN2000-450W-P2";
+      TConverter& c = *sa->Optimizer->Converter;
+      c.PNomConv = 0.45;
+      c.PThresh = 1;
+      c.IMaxAC = 15;
+      TProfile* p = c.NewOwnProfile();
+      p->Mode = 1;
+      p->RAZTableC(2);
+      p->AddPoint(0, 0);
+      p->AddPoint(10000, 0.99 * 10000);
+      p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+      sa->SetComponentsParentObj();
+      Array.AddSubArray(std::move(sa));
+    }
+    Array.KTh = 29;
+    Array.KThVent = 0;
+    THWInverterList& hw = *Array.HWInverterList->HWList();
+    std::string rules = "Inverter;NMPPT;Kinds;...\nSUN2000-10KTL-M1;2;3;4;25;1;2;10000;700;0.5;0.6;0.7;0.8;0;0;0;0\n";
+    for (int k = 0; k < 30; ++k) rules += "SUN9999-FILLER;2;7;4;25;1;2;10000;600;0;0;0;0;0;0;0;0\n";
+    std::ofstream(Dir.File(THWInverterList::kFileName)) << rules;
+    EXPECT_TRUE(hw.ReadHWRulesFrom(Dir.File(THWInverterList::kFileName)).HasNoErrorOrWarning());
+    EXPECT_TRUE(hw.CreateHWStringsList().HasNoErrorOrWarning());
+    EXPECT_EQ(hw.NStrings(), 6);
+    // Strings 1 and 2 are A's, 3 to 6 B's.
+    auto inverter = [&](std::array<int32_t, 5> first, std::array<int32_t, 5> second) {
+      THWInverter* inv = hw.AddInverter();
+      inv->InverterID = hw.NInverters();
+      inv->InverterModel = "SUN2000-10KTL-M1";
+      inv->OptimizerModel = "SUN2000-450W-P2";
+      inv->HWStringsID = first;
+      inv->HWStrings2ID = second;
+    };
+    inverter({0, 1, 0, 0, 0}, {});
+    inverter({0, 2, 0, 0, 0}, {});
+    inverter({0, 3, 4, 0, 0}, {0, 5, 6, 0, 0});
+    hw.UpdateNoInverters();
+  }
+};
+
+TEST(GridLimitRun, HuaweiInputsShareTheirInvertersByTheInputsUsed) {
+  TWeather w;
+  THuaweiArray free;
+  const THWInverterList& hw = *free.Array.HWInverterList->HWList();
+  ASSERT_EQ(hw.NMPPTUsedPerInverter(1), 1);
+  ASSERT_EQ(hw.NMPPTUsedPerInverter(2), 2);
+  ASSERT_EQ(free.Array.SubArray(1)->NMPPTInputs(), 2);
+  ASSERT_EQ(free.Array.SubArray(2)->NMPPTInputs(), 2);
+  auto huawei = [](TLimitRun& r, TRunObjects&) { r.Huawei = true; };
+  TLimitRun unlimited(w, free.Array, 0, false, huawei);
+  // Each input of A has a whole 10 kW inverter; each input of B half of one.
+  EXPECT_NEAR(unlimited.Run->FreeLow1, 10, 0.1);
+  EXPECT_NEAR(unlimited.Run->FreeLow2, 5, 0.05);
+  EXPECT_EQ(unlimited.Run->LimitedHours, 0);
+  EXPECT_GT(unlimited.Run->MaxGridkW, 16);
+
+  // At 16 kW the 30 kW of inverters are lowered: A first (10.4 kWp on 20 kW, against B's 20.8 kWp on 10 kW).
+  THuaweiArray limited;
+  TLimitRun r(w, limited.Array, 16, false, huawei);
+  TWatchedRun& run = *r.Run;
+  ASSERT_GT(run.LimitedHours, 3);
+  EXPECT_GT(run.FirstOnlyHours, 0);
+  EXPECT_LT(run.SumError, 0.01);
+  EXPECT_LE(run.MaxGridkW, 16 + 1e-6);
+  const double lost = unlimited.Total(viE_Grid) - r.Total(viE_Grid);
+  ASSERT_GT(lost, 0);
+  EXPECT_GT(lost / r.Total(viEGrdLim), 0.95);
+  EXPECT_LT(lost / r.Total(viEGrdLim), 1.0);
   TResultCheckContext ctx;
   ctx.SimulationDone = true;
   ctx.SystemType = stGrid;
