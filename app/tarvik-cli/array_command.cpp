@@ -177,14 +177,14 @@ int RunArray(const std::vector<std::string_view>& args) {
   // The components the sub-arrays name; one that cannot be read is named, and the checks report it missing.
   const tErrorRec read = ReadArrayComponents(*array, loaded.Project->CheminS);
   if (!read.HasNoErrorOrWarning())
-    std::cerr << "array: a component of the variant '" << variantName << "' cannot be read: " << read.EMessage << '\n';
+    std::cerr << "array: a component of the variant '" << variantName << "' cannot be read: " << OneLine(read.EMessage) << '\n';
   // The irradiance histograms of the orientations from the project's meteo, for the yearly energy and the
   // inverter overload; without meteo those stay empty.
   bool hasMeteo = EnsureProjectMeteo(*loaded.Project);
   if (hasMeteo) {
     const tErrorRec h = FillGlobPHistos(*array, false);
     if (!h.HasNoFatalError()) {
-      std::cerr << "array: the irradiance of the meteo file cannot be used: " << h.EMessage << '\n';
+      std::cerr << "array: the irradiance of the meteo file cannot be used: " << OneLine(h.EMessage) << '\n';
       hasMeteo = false;
     }
   } else {

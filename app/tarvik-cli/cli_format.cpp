@@ -6,8 +6,25 @@
 namespace tarvik::cli {
 
 int FailCommand(std::string_view cmd, const std::string& error) {
-  std::cerr << cmd << ": " << error << " (see tarvik-cli --help)\n";
+  std::cerr << cmd << ": " << OneLine(error) << " (see tarvik-cli --help)\n";
   return 2;
+}
+
+std::string OneLine(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  bool blank = false;
+  for (const char c : text) {
+    const bool space = c == '\r' || c == '\n' || c == '\t' || c == ' ';
+    if (space) {
+      blank = !s.empty();
+      continue;
+    }
+    if (blank) s += ' ';
+    blank = false;
+    s += c;
+  }
+  return s;
 }
 
 int FailOptionWithoutValue(std::string_view cmd, std::string_view name, std::initializer_list<std::string_view> valued) {

@@ -9,8 +9,12 @@
 
 namespace tarvik::cli {
 
-// Prints "cmd: error (see tarvik-cli --help)" on standard error; returns the exit code of a usage error (2).
+// Prints "cmd: error (see tarvik-cli --help)" on standard error, the error on one line; returns the exit code of a
+// usage error (2).
 int FailCommand(std::string_view cmd, const std::string& error);
+// A message on one line: the line breaks of the readers' messages (and the blank lines between their parts) become
+// single blanks, and the ends are trimmed.
+std::string OneLine(std::string_view text);
 // An option given as the last word, without its value: a known valued option is missing its value, anything else
 // is named as an unknown option (rather than asking a value for it). Prints the reason and returns 2.
 int FailOptionWithoutValue(std::string_view cmd, std::string_view name, std::initializer_list<std::string_view> valued);

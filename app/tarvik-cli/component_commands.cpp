@@ -62,11 +62,8 @@ int RunModule(const std::vector<std::string_view>& args) {
   if (!resolved) return 2;
   path = *resolved;
 
-  TDOSStr stream(path, dosRead);
-  if (stream.IOError != 0) return FailCommand("module", "cannot open '" + path + "'");
   TPVModule mod;
-  const tErrorRec readRec = mod.Read(stream);
-  if (readRec.HasFatalError()) return FailCommand("module", "cannot read '" + path + "': " + readRec.EMessage);
+  if (mod.ReadObjet(path) != 0) return FailCommand("module", "cannot read '" + path + "': " + mod.LastReadError.EMessage);
   if (!mod.IsValidModel()) mod.SetFullModele();
   if (!mod.IsValidModel()) return FailCommand("module", "no one-diode model can be fitted to the module's datasheet values");
 

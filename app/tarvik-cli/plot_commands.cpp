@@ -92,10 +92,7 @@ int Save(const char* cmd, TPlot& plot, const TPictureArgs& pic) {
 }
 
 std::optional<std::string> LoadModule(const std::string& path, TPVModule& mod) {
-  TDOSStr stream(path, dosRead);
-  if (stream.IOError != 0) return "cannot open '" + path + "'";
-  const tErrorRec readRec = mod.Read(stream);
-  if (readRec.HasFatalError()) return "cannot read '" + path + "': " + readRec.EMessage;
+  if (mod.ReadObjet(path) != 0) return "cannot read '" + path + "': " + OneLine(mod.LastReadError.EMessage);
   if (!mod.IsValidModel()) mod.SetFullModele();
   if (!mod.IsValidModel()) return std::string("no one-diode model can be fitted to the module's datasheet values");
   return std::nullopt;

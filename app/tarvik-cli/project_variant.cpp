@@ -31,10 +31,8 @@ bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int 
   bOut.Project = std::make_shared<TProjet>();
   if (bOut.Project->ReadObjet(*path) != 0) {
     // Reader messages span several lines; the command line reports one.
-    std::string why = bOut.Project->LastReadError.EMessage;
-    for (char& ch : why)
-      if (ch == '\n' || ch == '\r') ch = ' ';
-    std::cerr << aCmd << ": cannot read the project '" << aProject << "': " << why << '\n';
+    std::cerr << aCmd << ": cannot read the project '" << aProject << "': " << OneLine(bOut.Project->LastReadError.EMessage)
+              << '\n';
     return false;
   }
   const std::string folder = std::filesystem::path(*path).parent_path().string();
@@ -52,7 +50,7 @@ bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int 
   }
   const tErrorRec rec = TVCalcul::LoadVariant(bOut.VariantFile, bOut.Project, bOut.Variant);
   if (!bOut.Variant || !rec.HasNoFatalError()) {
-    std::cerr << aCmd << ": cannot read the variant '" << NomFichSansChemin(bOut.VariantFile) << "': " << rec.EMessage
+    std::cerr << aCmd << ": cannot read the variant '" << NomFichSansChemin(bOut.VariantFile) << "': " << OneLine(rec.EMessage)
               << '\n';
     return false;
   }

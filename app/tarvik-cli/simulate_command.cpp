@@ -154,7 +154,7 @@ bool WritePlotPictures(const std::filesystem::path& aDir, TVarSimulList& L, tSys
   auto save = [](TPlot& aPlot, const std::filesystem::path& aFile, int aWidth, int aHeight) {
     const tErrorRec e = SavePlotPicture(aPlot, aFile.string(), aWidth, aHeight, 96);
     if (e.HasErrorOrWarning()) {
-      std::cerr << "simulate: cannot write " << aFile.string() << ": " << e.EMessage << '\n';
+      std::cerr << "simulate: cannot write " << aFile.string() << ": " << OneLine(e.EMessage) << '\n';
       return false;
     }
     std::cerr << "simulate: wrote " << aFile.string() << '\n';
@@ -248,8 +248,8 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   TVariantRunSource source;
   tErrorRec rec = PrepareVariantRun(*vc, source);
   if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) {
-    std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' cannot be simulated: " << rec.EMessage
-              << '\n';
+    std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' cannot be simulated: "
+              << OneLine(rec.EMessage) << '\n';
     return 2;
   }
   const tSystemType kind = source.Objects.SystemKind;
@@ -277,7 +277,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   TSimulPlotSet plotSet;
   if (!plots.empty()) {
     if (const tErrorRec r = ReadSimulPlotsBlock(vc->SimulPlots, plotSet, vc.get()); r.HasErrorOrWarning())
-      std::cerr << "simulate: some of the variant's plots cannot be read: " << r.EMessage << '\n';
+      std::cerr << "simulate: some of the variant's plots cannot be read: " << OneLine(r.EMessage) << '\n';
     source.Objects.Plots = &plotSet;
     source.Objects.PlotsParent = vc.get();
   }
@@ -288,13 +288,20 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   rec = sim.ExecSimulation();
   const TErrorList& errors = run.ErrorList();
   if (!errors.HasNoFatalError() || sim.HoursSimulated() == 0) {
-    std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' was not simulated:\n"
-              << errors.DispMessages(27, 8) << '\n';
+    // One line: the first error that stopped the run, and how many more the list holds.
+    std::string why = sim.HoursSimulated() == 0 ? std::string("no hour was simulated") : std::string();
+    int first = 0;
+    for (int i = 1; i <= errors.Count() && first == 0; ++i)
+      if (errors.GetError(i).HasFatalError()) first = i;
+    if (first == 0 && errors.Count() > 0) first = 1;
+    if (first > 0) why = OneLine(errors.GetError(first).EMessage);
+    if (errors.Count() > 1) why += " (and " + std::to_string(errors.Count() - 1) + " more)";
+    std::cerr << "simulate: the variant '" << NomFichSansChemin(chosen) << "' was not simulated: " << why << '\n';
     return 2;
   }
   if (errors.Count() > 0)
     std::cerr << "simulate: " << errors.Count() << " hour(s) with a warning (first: "
-              << errors.GetError(1).EMessage << ")\n";
+              << OneLine(errors.GetError(1).EMessage) << ")\n";
   TVarSimulList& L = *source.Objects.VarList;
   std::string names, values;
   for (size_t k = 0; k < columns.size(); ++k) {

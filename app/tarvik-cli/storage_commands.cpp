@@ -17,14 +17,8 @@ namespace {
 // Reads a stored object of a file; a message on standard error and false when it cannot be read.
 template <class T>
 bool ReadObject(std::string_view cmd, const std::string& path, T& obj) {
-  TDOSStr stream(path, dosRead);
-  if (stream.IOError != 0) {
-    FailCommand(cmd, "cannot open '" + path + "'");
-    return false;
-  }
-  const tErrorRec rec = obj.Read(stream);
-  if (rec.HasFatalError()) {
-    FailCommand(cmd, "cannot read '" + path + "': " + rec.EMessage);
+  if (obj.ReadObjet(path) != 0) {
+    FailCommand(cmd, "cannot read '" + path + "': " + obj.LastReadError.EMessage);
     return false;
   }
   return true;

@@ -72,8 +72,10 @@ int TObjPV::ReadObjet(const std::string& fileName) {
   NSPIndent = 0;
   tErrorRec rec = Read(stream);
   NSPIndent = savedIndent;
-  // A file that holds no end line was cut short: what was read is not the whole object.
-  if (rec.IsEmpty() && UsesTags && TagList && !TagList->EndTagFound) {
+  // A file that holds no end line was cut short: what was read is not the whole object, also when the values read
+  // raised a warning on the way (a model that cannot be fitted to half a datasheet is only a symptom of it).
+  if (!rec.HasFatalError() && UsesTags && TagList && !TagList->EndTagFound) {
+    rec = {};
     rec.SetError(efGEN_ReadFileAbort, {}, std::to_string(stream.Position()), std::to_string(stream.Text().size()),
                  path);
   }

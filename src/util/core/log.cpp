@@ -341,12 +341,29 @@ bool WriteLogMsg(std::string_view text, std::string_view className, std::string_
       gLog->KeepError = true;
     } else {
       if (RuntimeEnv().RunContext == rcCommandLine && (level == ltConsole || level == ltWarn || level == ltErr)) {
+        // One line per entry: the line breaks of a text become blanks, and a long dump (a table of points) is cut,
+        // so that the command's own messages are not buried under it.
+        constexpr size_t kMaxText = 240;
         std::string line = "      ";
         line += className;
         line += '.';
         line += methodName;
         line += ':';
-        line += text;
+        const size_t start = line.size();
+        bool blank = false;
+        for (const char c : text) {
+          if (line.size() - start >= kMaxText) {
+            line += " ...";
+            break;
+          }
+          if (c == '\r' || c == '\n' || c == '\t' || c == ' ') {
+            blank = line.size() > start;
+            continue;
+          }
+          if (blank) line += ' ';
+          blank = false;
+          line += c;
+        }
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);
       }

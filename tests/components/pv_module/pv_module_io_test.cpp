@@ -565,5 +565,36 @@ TEST(PVModuleFile, DemoModulesReadBack) {
   }
 }
 
+// A file cut short is not a module, also when the values read up to the cut raise a warning of their own (half a
+// datasheet gives a model that cannot be fitted): the reader says the file is incomplete instead of handing half a
+// module, with defaults for the rest, to a simulation.
+TEST(PVModuleFile, FileCutShortIsAnError) {
+  const std::string src = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan";
+  std::ifstream in(src, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t endLine = text.find("End of PVObject pvModule");
+  ASSERT_NE(endLine, std::string::npos);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("tarvik_cut_" + std::to_string(::getpid()) + ".pan")).string();
+  struct Case {
+    const char* what;
+    size_t length;
+    bool complete;
+  };
+  const Case cases[] = {{"inside the commercial block", 600, false},
+                        {"before the end line", endLine, false},
+                        {"whole", text.size(), true}};
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text.substr(0, c.length);
+    TPVModule m;
+    const int r = m.ReadObjet(path);
+    EXPECT_EQ(r == 0, c.complete) << c.what << ": " << m.LastReadError.EMessage;
+    if (!c.complete) {
+      EXPECT_EQ(m.LastReadError.ErrCode, efGEN_ReadFileAbort) << c.what;
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace tarvik
