@@ -1,5 +1,7 @@
 // A batch of grid-connected variants on several threads shares one array, its module and inverters, the system and
-// the meteo data: every line's energies equal those of the same line run alone, and an abort stops the batch.
+// the meteo data: every line's energies equal those of the same line run alone, and an abort stops the batch. Lines
+// with a grid storage, whose battery state lives in the shared storage, run one after the other, each from the same
+// initial state of charge.
 // Under ThreadSanitizer (./build.sh tsan) any unsynchronised write to the shared objects fails the run.
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project_fakes.h"
+#include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simulation/engine/batch_run.h"
 #include "simulation/variables/var_simul.h"
@@ -123,6 +127,53 @@ TEST(BatchRun, LinesGiveTheirPerformanceRatio) {
     EXPECT_GT(pr, 0.6);
     EXPECT_LT(pr, 0.95);
   }
+}
+
+// A grid storage for self-consumption (a 4.8 kWh ideal battery behind 2 kW converters, a load of 1.2 kW by day and
+// 0.4 kW at night) shared by every line: the battery carries its charge from hour to hour in the storage and the
+// system, so the lines must neither interleave nor inherit each other's final state.
+TEST(BatchRun, LinesWithAGridStorageEqualTheLinesRunAlone) {
+  TShared shared;
+  testing::FakeVariant variant;
+  TSysteme sys(&variant);
+  TGridStorage storage(&variant);
+  variant.system = &sys;
+  variant.storage = &storage;
+  variant.load = [](const TDate& d) { return d.Hour >= 7 && d.Hour <= 22 ? 1.2 : 0.4; };
+  sys.SystemType = stGrid;
+  sys.SetBit(kSysBitGridStorage, true);
+  sys.Batterie = std::make_unique<TObjPV>(pvBattery);
+  sys.NomFBattery = "Ideal.BTR";
+  sys.SetBatteryModel(std::make_unique<testing::IdealBattery>());
+  sys.NBattSerie = 4;
+  storage.Strategy = gsSelfConsumption;
+  storage.PMaxCharge = 2;
+  storage.PMaxDisch = 2;
+  ASSERT_TRUE(storage.Transfer_To_Controllers().HasNoErrorOrWarning());
+  auto lines = [&] {
+    std::vector<TBatchLine> l = shared.Lines();
+    l.resize(6);
+    for (TBatchLine& x : l) {
+      x.Objects.Systeme = &sys;
+      x.Objects.GridStorage = &storage;
+    }
+    return l;
+  };
+  std::vector<TBatchLine> together = lines();
+  TBatchRunner four({viE_Grid, viEArrMPP});
+  const std::vector<TBatchLineResult> r4 = four.Run(together, 4);
+  // Each line alone, the last first.
+  for (size_t i = together.size(); i-- > 0;) {
+    std::vector<TBatchLine> one = lines();
+    std::vector<TBatchLine> alone{one[i]};
+    TBatchRunner single({viE_Grid, viEArrMPP});
+    const std::vector<TBatchLineResult> r1 = single.Run(alone, 1);
+    ASSERT_EQ(r4[i].Result, eiSIM_SimulDone) << r4[i].SimIdent << ": " << r4[i].Messages;
+    EXPECT_GT(r1[0].Values[0], 0.0);
+    for (size_t k = 0; k < r1[0].Values.size(); ++k) EXPECT_DOUBLE_EQ(r4[i].Values[k], r1[0].Values[k]) << i;
+  }
+  // The battery served: the grid got less than the inverters' output over the days.
+  EXPECT_LT(r4[0].Values[0], r4[0].Values[1]);
 }
 
 TEST(BatchRun, AnAbortStopsTheWholeBatch) {

@@ -114,7 +114,11 @@ std::vector<TBatchLineResult> TBatchRunner::Run(std::vector<TBatchLine>& aLines,
       }
     }
   };
-  const int n = std::clamp(aThreads, 1, std::max(fCount, 1));
+  // A grid storage carries its battery's state from hour to hour in the variant's storage and system, which the
+  // lines share: lines that use one run one after the other (each starts the battery afresh).
+  const bool storage = std::any_of(aLines.begin(), aLines.end(),
+                                   [](const TBatchLine& l) { return l.Objects.GridStorage != nullptr; });
+  const int n = storage ? 1 : std::clamp(aThreads, 1, std::max(fCount, 1));
   std::vector<std::thread> pool;
   pool.reserve(static_cast<size_t>(n - 1));
   for (int t = 1; t < n; ++t) pool.emplace_back(worker);
