@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../common/legacy_bytes.h"
+#include "base/objects/obj_pv.h"
 #include "util/files/dos_str.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
@@ -425,6 +426,20 @@ TEST(LegacyBlocks, NothingReadAfterAnEarlierError) {
   EXPECT_EQ(S->Position(), 0);
   EXPECT_TRUE(ReadLegacyBatchSimulAsBlock(*S, TVersion(6, 5, 0), kIndent, b).HasFatalError());
   EXPECT_EQ(S->Position(), 0);
+}
+
+// The plot and output-file classes live above the variant: without them registered, the blocks cannot be read and
+// the stream is left in error naming them.
+TEST(LegacyBlocks, ObjectsWithoutTheirClassAreUnsupported) {
+  if (IsObjPVClassRegistered(pvSimulPlot) || IsObjPVClassRegistered(pvSimulFile)) GTEST_SKIP();
+  auto S = TDOSStr::FromBytes(Header("SimulPlot", "Plot", "6.00") + "TimeEvol;Day;;EArray;;kWh_d;\r\n");
+  TOpaqueBlock b;
+  EXPECT_TRUE(AppendLegacySimulPlotToList(*S, TVersion(6, 0, 0), kIndent, b).HasFatalError());
+  EXPECT_NE(S->IOError, 0);
+  EXPECT_NE(S->ErrorBuf.find("Unsupported legacy block SimulPlot"), std::string::npos) << S->ErrorBuf;
+  EXPECT_TRUE(b.IsEmpty());
+  EXPECT_TRUE(ReadLegacySimulFichAsBlock(*S, TVersion(6, 0, 0), kIndent, b).HasFatalError());
+  EXPECT_TRUE(b.IsEmpty());
 }
 
 }  // namespace

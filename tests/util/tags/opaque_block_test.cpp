@@ -79,6 +79,15 @@ TEST(OpaqueBlock, RemovingATagTakesWhatBelongsToIt) {
   d.Lines = {"Header=1", "  Table=3", "    1;2", "    3;4", "  End of Table", "  After=1"};
   ASSERT_TRUE(d.RemoveTag("Table"));
   EXPECT_EQ(d.Lines, (std::vector<std::string>{"Header=1", "  After=1"}));
+  // An object named by its class ends with that class's end line; a list whose items end at its depth, with its own
+  // "EndTags" after the last item's.
+  TOpaqueBlock e;
+  e.Lines = {"Header=1",    "  Eco=TEvalEconomique", "    ModulePrice=1", "  End of TEvalEconomique",
+             "  Scans=Start", "    Title=A",           "  EndTags",        "  EndTags",
+             "  After=1"};
+  ASSERT_TRUE(e.RemoveTag("Eco"));
+  ASSERT_TRUE(e.RemoveTag("Scans"));
+  EXPECT_EQ(e.Lines, (std::vector<std::string>{"Header=1", "  After=1"}));
 }
 
 TEST(OpaqueBlock, ReplacingANestedObjectKeepsTheRest) {
