@@ -18,6 +18,9 @@
 #include "util/tags/tags_int.h"
 #include "util/tags/tags_real.h"
 #include "util/text/number_format.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
@@ -429,11 +432,20 @@ tErrorRec TPlanCapteurs::ReadLegacyBody(TDOSStr& s) {
   static constexpr TFieldType kLegacy[] = {ftHorizontal, ftFixedPlane,    ftSeasonalTilt, ftTrackTwoAxis,
                                            ftTrackTiltedAxis, ftTrackHorizAxis, ftHeteroPlanes, ftSheds,
                                            ftSunShields, ftTrackSunShield, ftTrackVertAxis};
-  const uint16_t code = s.ReadWord();
-  if (code <= 10) {
-    FieldType = kLegacy[code];
+  // Later binary files name the kind on a line of its own ("ft" + name, then the orientation count), the
+  // kinds beyond the legacy codes included.
+  if (s.ReadTest(2) == "ft") {
+    s.ReadWord();
+    const std::string line = s.ReadLn(0, kStripSpaces);
+    FieldType = StrToFieldType(TrimSpaces(NthField(line, 1)));
+    NOrient = static_cast<int16_t>(std::clamp<int>(ValInt(TrimSpaces(NthField(line, 2))), 0, 8));
   } else {
-    rec.SetError(efIOE_UnrecognizedEnum);  // code 87: a kind this program does not know
+    const uint16_t code = s.ReadWord();
+    if (code <= 10) {
+      FieldType = kLegacy[code];
+    } else {
+      rec.SetError(efIOE_UnrecognizedEnum);  // code 87: a kind this program does not know
+    }
   }
   double r[8];
   s.ReadReals(r, 8);

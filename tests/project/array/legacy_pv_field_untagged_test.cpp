@@ -276,6 +276,37 @@ TEST_F(LegacyPVFieldUntagged, SubFieldsOnATrackerHaveNoOrientationNumber) {
   EXPECT_EQ(a.SubArray(1)->NoOrientation, 0);
 }
 
+// The IAM of a sub-field: files up to 5.9.1 flag a user profile with Calcul bit 0 and keep its points after the
+// field (old profile layout: a word, then one byte each for mode and counts); later files hold it in the IAM's
+// compact block (three 32-bit integers). Each profile: (0°, 1) and (60°, 0.875) as stored, with no coefficients.
+std::string ProfilePoints() { return Reals({0, 1, 0, 0, 0, 1.046875, 0.875, 0, 0, 0}); }
+
+TEST_F(LegacyPVFieldUntagged, UserIAMProfileOfOldAndNewFiles) {
+  for (const char* version : {"5.50", "6.41"}) {
+    const bool old = std::string(version) == "5.50";
+    Body main;
+    main.nSub = 1;
+    std::string s = Header("Array", "PV field", version, 1u << 8) + "\r\n" + Step5(main, !old) + CLN();
+    s += Header("Array", "x", version, (1u << 9) | (old ? 1u : 0u));
+    s += "Mod.PAN;\r\nInv.OND;\r\n" + Step5(Body{}, !old) + CLN();
+    if (old)
+      s += LE16(0) + lb::U8(3) + lb::U8(2) + lb::U8(2) + ProfilePoints();
+    else
+      s += lb::U8(1) + Real48(0.0625) + LE32(3) + LE32(2) + LE32(2) + ProfilePoints() + "\r\n" + IAMPartial(0.05);
+    TMainArray a(&variant_);
+    const tErrorRec rec = Read(s + "NEXT", a);
+    ASSERT_TRUE(rec.IsEmpty()) << version << ": " << rec.EMessage << " / " << in_->ErrorBuf;
+    EXPECT_EQ(in_->ReadTest(4), "NEXT") << version;
+    ASSERT_EQ(a.NSubArrays(), 1);
+    const TIAM& iam = *a.SubArray(1)->IAM;
+    EXPECT_EQ(iam.IAMMode, imUserProfile) << version;
+    ASSERT_GE(iam.IAMProfile->Pts.size(), 2u) << version;
+    EXPECT_DOUBLE_EQ(iam.IAMProfile->Pts[1].X, 1.046875) << version;
+    EXPECT_DOUBLE_EQ(iam.IAMProfile->Pts[1].Y, 0.875) << version;
+    EXPECT_FALSE(a.SubArray(1)->CalculBit(0)) << version;
+  }
+}
+
 // Every cut of a block, and damaged bytes: an error that stops the enclosing reader, never a crash, and never a
 // block taken as read.
 TEST_F(LegacyPVFieldUntagged, CutOrDamagedBlocks) {

@@ -27,17 +27,19 @@ struct PlaneCase {
   const char* name;
   std::string version;
   uint32_t calcul;
-  int code;
+  int code;  // the legacy kind code, or -1: the kind named on a line
   std::string extra;  // what the kind and version add before the record end
   TFieldType kind;
   bool axesKept;
+  const char* kindLine = "";
 };
 
 class EnIncidenteLegacy : public ::testing::TestWithParam<PlaneCase> {};
 
 TEST_P(EnIncidenteLegacy, PlaneRecordAfterTheHeader) {
   const PlaneCase& c = GetParam();
-  const std::string bytes = lb::Header("EnIncid", "Orientation", c.version, c.calcul) + lb::LE16(c.code) +
+  const std::string kind = c.code >= 0 ? lb::LE16(c.code) : std::string(c.kindLine);
+  const std::string bytes = lb::Header("EnIncid", "Orientation", c.version, c.calcul) + kind +
                             Angles(0.5, -0.25, 0.75, 0.125) + c.extra + lb::CLN() + "NEXT";
   TEnIncidente e;
   auto in = TDOSStr::FromBytes(bytes);
@@ -58,7 +60,7 @@ TEST_P(EnIncidenteLegacy, PlaneRecordAfterTheHeader) {
 }
 
 // 6.4.1: trackers carry the rows block (two counts and eight reals from 5.1.0); a tilted-axis tracker keeps its
-// axis, a two-axis one drops it. 5.0.0 with bit 9: six extra reals of the plane.
+// axis, a two-axis one drops it; a kind without legacy code is named on a line of its own. 5.0.0 with bit 9: six extra reals of the plane.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EnIncidenteLegacy,
     ::testing::Values(PlaneCase{"Fixed", "6.41", (1u << 10) | (1u << 12), 1, "", ftFixedPlane, false},
@@ -67,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaneCase{"TwoAxis", "6.41", 0, 3,
                                 lb::LE16(3) + lb::LE16(2) + std::string(8 * 6, '\0'), ftTrackTwoAxis, false},
                       PlaneCase{"SixExtraReals", "5.00", 1u << 9, 1, std::string(6 * 6, '\0'), ftFixedPlane,
-                                false}),
+                                false},
+                      PlaneCase{"KindNamed", "6.41", 0, -1,
+                                lb::LE16(3) + lb::LE16(2) + std::string(8 * 6, '\0'), ftTrackVertAxis, true,
+                                "ftTrackVertAxis;0\r\n"}),
     [](const ::testing::TestParamInfo<PlaneCase>& i) { return std::string(i.param.name); });
 
 TEST(EnIncidenteLegacyErrors, CutRecordStopsTheReader) {
