@@ -299,6 +299,30 @@ TEST_F(LegacyVariant, TruncatedResultsKeepTheInputs) {
   EXPECT_DOUBLE_EQ(v.FIAMAlbedo, 2);
 }
 
+// A file with results cut at every byte: never a crash; a cut before the results is an error, a cut in them keeps
+// the inputs; either way the text gives the position where the reading stopped.
+TEST_F(LegacyVariant, CutAnywhere) {
+  TVariantBytes b;
+  b.Calcul = 1u | (1u << 1);
+  TResultBytes year, jan;
+  const std::string params = b.Bytes();
+  const std::string full = params + year.Bytes() + jan.Bytes();
+  const size_t header = lb::Header("VCalcul", "Old variant", "2.90").size();
+  for (size_t keep = header; keep < full.size(); ++keep) {
+    SCOPED_TRACE(keep);
+    TVCalcul v;
+    const tErrorRec rec = ReadBytes(full.substr(0, keep), v);
+    EXPECT_NE(rec.EMessage.find("PosInt = "), std::string::npos) << rec.EMessage;
+    if (keep < params.size()) {
+      EXPECT_NE(rec.ErrCode, ecNone);
+    } else {
+      EXPECT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+      EXPECT_FALSE(v.isSimulationDone());
+      EXPECT_EQ(v.DateCalcul.Day, 15);
+    }
+  }
+}
+
 // A binary file saved is a tagged file that keeps what was read. The first save lays the file out as tagged files
 // are (the input states, which tagged files do not store, and the variables that hold nothing are not carried);
 // from the second save on the text no longer changes.
