@@ -204,6 +204,8 @@ void SkipOldVariableRecord(TDOSStr& S) {
 }  // namespace
 
 tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
+  // A header-only reading (lists of variants) stops after the header lines.
+  if (!DoFullRead) return {};
   TGlobalVars& gv = ThreadGlobalVars();
   const TVersion v = GetVersion();
   const bool withResults = gv.ReadVariantWithResults;

@@ -20,6 +20,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -118,6 +119,20 @@ TEST_F(LegacyVariant, OwnParametersOfAnOldFile) {
   EXPECT_DOUBLE_EQ(v.FHrz_ShdAlbedo, 20);
   // Files up to 3.2.9 kept no hourly records the program could use.
   EXPECT_EQ(v.NSimulValHor, 0);
+}
+
+// Lists of variants read the header only: nothing of the block is taken.
+TEST_F(LegacyVariant, HeaderOnlyLeavesTheVariantAlone) {
+  TVariantBytes b;
+  b.Calcul = 1u;
+  TVCalcul v;
+  const TDate before = v.DateDebS;
+  auto in = TDOSStr::FromBytes(b.Bytes() + TResultBytes{}.Bytes());
+  v.ReadTObjPV(*in);
+  EXPECT_EQ(v.Comment, "Old variant");
+  EXPECT_EQ(CompareTDate(v.DateDebS, before), 0);
+  EXPECT_EQ(v.DateCalcul.Day, kDefaultDate.Day);
+  EXPECT_EQ(v.VarList->Count(), 0);
 }
 
 // The number of diffuse-factor reals depends on the version; a wrong count misplaces the record end after them,
