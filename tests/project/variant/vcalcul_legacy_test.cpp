@@ -13,8 +13,12 @@
 
 #include "base/environment/app_version.h"
 #include "common/legacy_bytes.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_mes.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/global_vars.h"
@@ -29,6 +33,7 @@ namespace lb = tarvik_testing::legacy;
 
 // The variant's binary block, items 1 to 8, as the layout stores it for a given version.
 struct TVariantBytes {
+  std::string Kind = "VCalcul";
   std::string Version = "2.90";  // "2.90" is 2.9.0
   uint32_t Calcul = 0;
   std::vector<int> States = {0, 2, 2, 0, 0, 2, 2, 0};  // horizon, scene, needs, layout not significant
@@ -37,7 +42,7 @@ struct TVariantBytes {
   std::vector<double> Factors = {1, 2, 12, 20};  // 4 before 3.0.0, 6 up to 4.0.0, none later
 
   std::string Bytes() const {
-    std::string s = lb::Header("VCalcul", "Old variant", Version, Calcul);
+    std::string s = lb::Header(Kind, "Old variant", Version, Calcul);
     s += lb::Date6(90, 1, 1, 0) + lb::Date6(90, 12, 31, 23);
     if (Item2Cln) s += lb::CLN();
     for (int st : States) s += lb::LE16(st);
@@ -367,6 +372,167 @@ TEST_F(LegacyVariant, SavedInTheTaggedFormAndReadBack) {
   TVCalcul third;
   ASSERT_EQ(readText(secondText, third).ErrCode, ecNone);
   EXPECT_EQ(Text(third), secondText);
+}
+
+// ---- Files of 3.0.0 and later: the inputs come as nested blocks with their own headers ----
+
+// A fixed plane (tilt 0.5 rad, azimuth 0), the oldest single PV field (9 x 2 modules in series, 2 x 3 x 1
+// strings), then the system: grid with its inverter reference (files before 4.5.1), or stand-alone with its
+// pre-sizing, battery and controller.
+std::string PlaneBlock() {
+  std::string s = lb::Header("EnIncid", "Orientation", "3.30", 0) + lb::LE16(1);
+  for (double x : {0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}) s += lb::Real48(x);
+  return s + lb::CLN();
+}
+std::string ArrayBlock() {
+  std::string s = lb::Header("Array", "Old", "2.90", 0) + "Mod.PAN;01/02/99\r\n" + lb::Real48(0);
+  for (int x : {9, 2, 2, 3, 1, 7, 0, 2}) s += lb::LE16(x);
+  for (double x : {0.0, 400.0, 0.0, 0.0, 29.0, 0.0, 0.75, 10.0, 0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 0.0, 0.0, 0.0, 0.0, 2.0,
+                   4.0, 0.0, 1.0, 0.0, 0.0})
+    s += lb::Real48(x);
+  return s + std::string(204, '\x01') + lb::CLN();
+}
+std::string GridSystemBlock() {
+  return lb::Header("System", "Grid", "3.30", 0) + lb::Bytes({1, 0}) + lb::CLN() + lb::LE16(1) + lb::CLN() +
+         "Inv.OND;01/02/99\r\n";
+}
+std::string StandAloneSystemBlock(uint32_t aFlags) {
+  std::string s = lb::Header("System", "Stand-alone", "3.30", aFlags) + lb::Bytes({3, 0}) + lb::CLN();
+  for (double x : {1.0, 2.0, 12.0, 600.0, 20.0}) s += lb::Real48(x);
+  for (int x : {0, 4, 3, 2}) s += lb::LE16(x);
+  s += lb::Real48(20);
+  for (int m = 1; m <= 12; ++m) s += lb::LE16(m);
+  return s + lb::CLN() + "Batt.BTR;01/02/99\r\nRegul.RLT;01/02/99\r\n";
+}
+
+TVariantBytes Version3(const char* aVersion, uint32_t aCalcul) {
+  TVariantBytes b;
+  b.Version = aVersion;
+  b.Calcul = aCalcul;
+  b.Factors = {1, 2, 12, 20, 600, -5};
+  return b;
+}
+
+// Without results the reading ends with the system: what follows is not looked at.
+TEST_F(LegacyVariant, WithoutResultsStopsAfterTheSystem) {
+  ThreadGlobalVars().ReadVariantWithResults = false;
+  const TVariantBytes b = Version3("3.30", 1u);
+  TVCalcul v;
+  const tErrorRec rec = ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock() + "no results here", v);
+  EXPECT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+  EXPECT_EQ(v.Systeme->SystemType, stGrid);
+  EXPECT_EQ(v.Systeme->NomFSAInverter, "Inv.OND");
+  EXPECT_DOUBLE_EQ(v.GetPlanCapteurs()->InclPlR, 0.5);
+  ASSERT_EQ(v.GetMainArray()->NSubArrays(), 1);
+  EXPECT_EQ(v.GetMainArray()->SubArray(1)->NModSerie, 18);
+  EXPECT_FALSE(v.isSimulationDone());
+  EXPECT_EQ(v.VarList->Count(), 0);
+}
+
+// A horizon that matters has no older form this program reads: the reading stops there with an error naming it;
+// the variant's own items and the plane read before stay.
+TEST_F(LegacyVariant, SignificantHorizonStopsWithItsName) {
+  TVariantBytes b = Version3("3.30", 0);
+  b.States = {0, 0, 2, 0, 0, 2, 2, 0};
+  TVCalcul v;
+  const tErrorRec rec = ReadBytes(b.Bytes() + PlaneBlock() + "pvHorizon;Far\r\nVersion=3.30;Flags=$00000000;0;0\r\n", v);
+  EXPECT_NE(rec.ErrCode, ecNone);
+  EXPECT_NE(rec.EMessage.find("Unsupported legacy block Horizon at PosInt = "), std::string::npos) << rec.EMessage;
+  EXPECT_NE(rec.EMessage.find("PosErr = 5"), std::string::npos) << rec.EMessage;
+  EXPECT_EQ(v.DateCalcul.Day, 15);
+  EXPECT_EQ(v.VEStatus[veShdScene].EState, 2u);
+  EXPECT_DOUBLE_EQ(v.GetPlanCapteurs()->InclPlR, 0.5);
+}
+
+// Files up to 3.3.9 hold the hourly records of the variables by legacy index: a record of a variable the list has
+// (GlobHor, index 2) is read by it; one of an unknown index is stepped over by its own counts (here 3 hours and 1
+// day of words), so that the result record after both is read from its place.
+TEST_F(LegacyVariant, HourlyRecordsByLegacyIndex) {
+  TVariantBytes b = Version3("3.30", 1u);
+  b.NSimulValHor = 2;
+  std::string records;
+  records += lb::LE32(1) + lb::LE32(2) + lb::LE32(0) + lb::LE32(0) + lb::Date6(90, 3, 1);
+  for (int i = 0; i < 4; ++i) records += lb::Real48(0);
+  records += lb::CLN();
+  records += lb::LE32(2) + lb::LE32(999) + lb::LE32(3) + lb::LE32(1) + lb::Date6(90, 1, 1);
+  for (int i = 0; i < 4; ++i) records += lb::Real48(0);
+  records += lb::CLN() + lb::LE16(1) + lb::LE16(2) + lb::LE16(3) + lb::CLN() + lb::LE16(6) + lb::CLN();
+  TResultBytes year;
+  year.Base = 100;
+  // Group B (four reals) is there from 3.1.0 on.
+  std::string result = year.Bytes();
+  result.insert(18 + 16 * 6, std::string(4 * 6, '\0'));
+  TVCalcul v;
+  const tErrorRec rec =
+      ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock() + records + result, v);
+  ASSERT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+  EXPECT_TRUE(v.isSimulationDone());
+  const TVarSimul* globHor = v.VarList->VarSimulByIdent(viGlobHor);
+  ASSERT_NE(globHor, nullptr);
+  EXPECT_EQ(globHor->DateDebut.Month, 3);
+  EXPECT_DOUBLE_EQ(globHor->GetValMonth(14), 101);
+}
+
+// Stand-alone systems of these files kept the converter choice in the system's flags (bit 2 an MPPT converter,
+// bit 3 a DC-DC converter, bit 4 an adjustable controller): the selected sub-array takes it.
+TEST_F(LegacyVariant, StandAloneConverterFlagsGoToTheSubArray) {
+  const TVariantBytes b = Version3("3.50", 0);
+  for (uint32_t flags : {1u << 2, 1u << 3, (1u << 4) | (1u << 2)}) {
+    SCOPED_TRACE(flags);
+    TVCalcul v;
+    const tErrorRec rec =
+        ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + StandAloneSystemBlock(flags) + std::string(200, '\0'), v);
+    EXPECT_EQ(v.Systeme->SystemType, stBattery) << rec.EMessage;
+    const TSubArray* sa = v.GetMainArray()->SubArray(1);
+    ASSERT_NE(sa, nullptr);
+    EXPECT_EQ(sa->UsesMPPTConverter(), (flags & (1u << 2)) != 0);
+    EXPECT_EQ(sa->UsesDCDCConverter(), (flags & (1u << 3)) != 0);
+    EXPECT_EQ(sa->UsesAdjustableController(), (flags & (1u << 4)) != 0);
+  }
+}
+
+// After the optimisation scans (here none) an optional duration line may follow; the result record after it is
+// read from its place whether the line is there or not.
+TEST_F(LegacyVariant, OptionalDurationAfterTheScans) {
+  const TVariantBytes b = Version3("3.30", 1u | (1u << kVCBitOptimScans));
+  TResultBytes year;
+  year.Base = 100;
+  std::string result = year.Bytes();
+  result.insert(18 + 16 * 6, std::string(4 * 6, '\0'));
+  for (const std::string& duration : {std::string(), std::string("SimDuration;3600;\r\n")}) {
+    SCOPED_TRACE(duration);
+    TVCalcul v;
+    const tErrorRec rec = ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock() + lb::LE32(0) +
+                                        duration + result,
+                                    v);
+    ASSERT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+    EXPECT_EQ(v.SimDuration, duration.empty() ? 0u : 3600u);
+    const TVarSimul* globHor = v.VarList->VarSimulByIdent(viGlobHor);
+    ASSERT_NE(globHor, nullptr);
+    EXPECT_DOUBLE_EQ(globHor->GetValMonth(14), 101);
+  }
+}
+
+// A measured-data variant of 4.5 (no site or meteo block for this kind) names its measured data on a text line;
+// its comparison names its variables.
+TEST_F(LegacyVariant, MeasuredVariantOf4_5NamesItsDataOnALine) {
+  TVariantBytes b;
+  b.Version = "4.50";
+  b.Item2Cln = true;
+  b.Factors = {};
+  b.Kind = "VCalculMes";
+  std::string bytes = b.Bytes();
+  std::string compare = lb::Header("CompareMes", "E_Grid daily", "4.50", 0) + "E_Grid;Day;GlobInc;5\r\n";
+  compare += lb::Real48(0) + lb::Real48(0) + lb::Date6(99, 1, 1) + lb::Date6(99, 12, 31) + lb::LE16(0) + lb::CLN();
+  bytes += PlaneBlock() + ArrayBlock() + GridSystemBlock() + "MEAS99.DAM\r\n" + lb::Bytes({1, 0}) + lb::CLN() + compare;
+  TVCalculMes v;
+  const tErrorRec rec = ReadBytes(bytes, v);
+  EXPECT_EQ(rec.ErrCode, ebIOF_FileNotFound) << rec.EMessage;  // the data themselves are not there
+  EXPECT_EQ(v.NomDataMes, "MEAS99.DAM");
+  ASSERT_EQ(v.CompareMesList.size(), 1u);
+  EXPECT_EQ(v.CompareMes(1)->VarIdentC, viE_Grid);
+  EXPECT_EQ(v.CompareMes(1)->Conditions, 5u);
+  EXPECT_EQ(v.Systeme->SystemType, stGrid);
 }
 
 }  // namespace
