@@ -1,6 +1,7 @@
 #include "project/array/legacy_pv_field.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "base/environment/params.h"
@@ -268,7 +269,8 @@ tErrorRec TLegacyChampPV::ReadLegacyBody(TDOSStr& S) {
     in.Int();
     NInverter = in.Int();
     NModSerie = static_cast<int16_t>(c[0] * c[2]);
-    NStringCh = static_cast<int32_t>(c[1]) * c[3] * c[4];
+    // Three 16-bit counts multiplied can pass the 32-bit range in a damaged file: held to it.
+    NStringCh = static_cast<int32_t>(std::clamp<int64_t>(int64_t{c[1]} * c[3] * c[4], INT32_MIN, INT32_MAX));
     for (double* f : {&VInitDegrad, &VOutTransfo, &UNom, &INom, &KTh, &KThVent, &Alpha, &EffMoyenne, &ACWireLength,
                       &TrfIronLossFrac, &TrfResLossFrac, &SoilingLoss, &PQualityModU, &PQualityModI, &PQualityModP})
       *f = in.Real();
