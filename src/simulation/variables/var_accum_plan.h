@@ -47,6 +47,13 @@ struct TVarSimulList::TAccumPlan {
   double* CellsD = nullptr;
   double* CellsM = nullptr;
   size_t NCells = 0;
+  // The fewest hour values of the hourly entries that keep any: an hour number below it needs no check per
+  // variable. The entries without hour values (word storage) write their hour to Discard instead.
+  size_t MinHours = 0;
+  std::vector<float> Discard;
+  // With the arrays: all ones at the cells of the sums, 0 elsewhere; and the entries that keep hour values.
+  std::vector<uint64_t> SumMask;
+  std::vector<THourly> Stores;
 };
 
 }  // namespace tarvik

@@ -9,6 +9,7 @@
 #include <bitset>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 
@@ -430,6 +431,18 @@ void TVarSimulList::FreezeSimulAccum() {
       default: plan->Sums.push_back(hourly); break;
     }
   }
+  size_t minHours = SIZE_MAX, maxHours = 0;
+  for (const auto* kind : {&plan->Sums, &plan->Averages, &plan->FirstOfPeriod, &plan->LastOfPeriod})
+    for (const TAccumPlan::THourly& e : *kind)
+      if (e.NHours > 0) {
+        minHours = std::min(minHours, e.NHours);
+        maxHours = std::max(maxHours, e.NHours);
+      }
+  plan->MinHours = maxHours > 0 ? minHours : 0;
+  plan->Discard.assign(plan->MinHours, 0.0f);
+  for (auto* kind : {&plan->Sums, &plan->Averages, &plan->FirstOfPeriod, &plan->LastOfPeriod})
+    for (TAccumPlan::THourly& e : *kind)
+      if (e.NHours == 0) e.Hours = plan->Discard.data();
   // The arrays serve when they hold exactly the stored variables (a variable whose store kind changed since the
   // layout, or one added since, leaves the walk over the variables).
   if (fRunSlots) {
@@ -448,6 +461,13 @@ void TVarSimulList::FreezeSimulAccum() {
       plan->CellsD = fRunSlots->Kind(3);
       plan->CellsM = fRunSlots->Kind(4);
       plan->NCells = n;
+      // The sums add their hour to their day as one masked walk over the arrays; the entries that keep their
+      // hour values store them in a walk of their own.
+      plan->SumMask.assign(n, 0);
+      for (const TAccumPlan::THourly& e : plan->Sums) plan->SumMask[slotOf(e.Var)] = ~uint64_t{0};
+      for (const auto* kind : {&plan->Sums, &plan->Averages, &plan->FirstOfPeriod, &plan->LastOfPeriod})
+        for (const TAccumPlan::THourly& e : *kind)
+          if (e.NHours > 0) plan->Stores.push_back(e);
     }
   }
   fAccumPlan = std::move(plan);
@@ -490,31 +510,64 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
   const bool dayStart = DateSim.Hour == 0;
   using THourly = TAccumPlan::THourly;
   const size_t k = static_cast<size_t>(noVal) - 1;
-  const auto StoreHour = [noVal, k](const THourly& e, double aValue) {
-    // The hour values are sized before the loop and stay in place through it.
-    assert(e.Hours == e.Var->ValHorSingle.data() && e.NHours == e.Var->ValHorSingle.size());
-    if (noVal >= 1 && k < e.NHours) e.Hours[k] = static_cast<float>(aValue);
+  if (p.CellsH != nullptr) {
+    // Every sum at once: the hour masked to 0 for the variables that are not sums (a non-finite hour of one of those
+    // stays out of its day, as in the walk by entries), then the other kinds and the stored hours.
+    const double* cellsH = p.CellsH;
+    double* cellsD = p.CellsD;
+    const uint64_t* mask = p.SumMask.data();
+    for (size_t i = 0; i < p.NCells; ++i) {
+      uint64_t bits;
+      std::memcpy(&bits, &cellsH[i], sizeof bits);
+      bits &= mask[i];
+      double h;
+      std::memcpy(&h, &bits, sizeof h);
+      cellsD[i] += h;
+    }
+    for (const THourly& e : p.Averages) *e.D += *e.H * *e.Weight;
+    if (dayStart)
+      for (const THourly& e : p.FirstOfPeriod) *e.D = *e.H;
+    for (const THourly& e : p.LastOfPeriod) *e.D = *e.H;
+    if (noVal >= 1)
+      for (const THourly& e : p.Stores)
+        if (k < e.NHours) e.Hours[k] = static_cast<float>(*e.H);
+    for (const TAccumPlan::TWeighted& o : p.Others) o.Var->SimulAccumWeighted(noVal, noValAcc, vaHour, nullptr);
+    return;
+  }
+  // The hour into the day, and its value kept as hour noVal, by kind of accumulation. An hour that every variable
+  // has (the usual case: the arrays span the period) is stored without a check per variable.
+  const auto AccumHours = [&](auto aStoreHour) {
+    for (const THourly& e : p.Sums) {
+      const double h = *e.H;
+      *e.D += h;
+      aStoreHour(e, h);
+    }
+    for (const THourly& e : p.Averages) {
+      const double h = *e.H;
+      *e.D += h * *e.Weight;
+      aStoreHour(e, h);
+    }
+    for (const THourly& e : p.FirstOfPeriod) {
+      const double h = *e.H;
+      if (dayStart) *e.D = h;
+      aStoreHour(e, h);
+    }
+    for (const THourly& e : p.LastOfPeriod) {
+      const double h = *e.H;
+      *e.D = h;
+      aStoreHour(e, h);
+    }
   };
-  // The hour into the day, and its value kept as hour noVal, by kind of accumulation.
-  for (const THourly& e : p.Sums) {
-    const double h = *e.H;
-    *e.D += h;
-    StoreHour(e, h);
-  }
-  for (const THourly& e : p.Averages) {
-    const double h = *e.H;
-    *e.D += h * *e.Weight;
-    StoreHour(e, h);
-  }
-  for (const THourly& e : p.FirstOfPeriod) {
-    const double h = *e.H;
-    if (dayStart) *e.D = h;
-    StoreHour(e, h);
-  }
-  for (const THourly& e : p.LastOfPeriod) {
-    const double h = *e.H;
-    *e.D = h;
-    StoreHour(e, h);
+  // The hour values are sized before the loop and stay in place through it.
+  if (noVal >= 1 && k < p.MinHours) {
+    AccumHours([k](const THourly& e, double aValue) {
+      assert(e.NHours == e.Var->ValHorSingle.size() && (e.NHours == 0 || e.Hours == e.Var->ValHorSingle.data()));
+      e.Hours[k] = static_cast<float>(aValue);
+    });
+  } else {
+    AccumHours([noVal, k](const THourly& e, double aValue) {
+      if (noVal >= 1 && k < e.NHours) e.Hours[k] = static_cast<float>(aValue);
+    });
   }
   for (const TAccumPlan::TWeighted& o : p.Others) o.Var->SimulAccumWeighted(noVal, noValAcc, vaHour, nullptr);
 }
