@@ -163,17 +163,21 @@ TEST(BatchRun, LinesWithAGridStorageEqualTheLinesRunAlone) {
   TBatchRunner four({viE_Grid, viEArrMPP});
   const std::vector<TBatchLineResult> r4 = four.Run(together, 4);
   // Each line alone, the last first.
+  double lastGrid = 0;
   for (size_t i = together.size(); i-- > 0;) {
     std::vector<TBatchLine> one = lines();
     std::vector<TBatchLine> alone{one[i]};
     TBatchRunner single({viE_Grid, viEArrMPP});
     const std::vector<TBatchLineResult> r1 = single.Run(alone, 1);
+    lastGrid = r1[0].Values[0];
     ASSERT_EQ(r4[i].Result, eiSIM_SimulDone) << r4[i].SimIdent << ": " << r4[i].Messages;
     EXPECT_GT(r1[0].Values[0], 0.0);
     for (size_t k = 0; k < r1[0].Values.size(); ++k) EXPECT_DOUBLE_EQ(r4[i].Values[k], r1[0].Values[k]) << i;
   }
   // The battery served: the grid got less than the inverters' output over the days.
   EXPECT_LT(r4[0].Values[0], r4[0].Values[1]);
+  // The storage's own sum of the energy to the grid is the last run's alone, not every run's since the first.
+  EXPECT_NEAR(storage.fE_GridT, lastGrid, 1e-6 * lastGrid);
 }
 
 TEST(BatchRun, AnAbortStopsTheWholeBatch) {

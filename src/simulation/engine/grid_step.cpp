@@ -299,6 +299,10 @@ void TVariantRun::StartGridStorage() {
   O.GridStorage->BattVar.SOCBeg = O.GridStorage->BattVar.SOCEnd = sys->SOCInit;
   O.GridStorage->isNextDay = false;
   O.GridStorage->NBalanceErrors = 0;
+  // The run's sums of the storage's energies, logged at its end.
+  O.GridStorage->fEAvailBT = O.GridStorage->fEUnusedT = O.GridStorage->fE_GridT = O.GridStorage->fE_UserT = 0;
+  O.GridStorage->fE_FrGridT = O.GridStorage->fE_MissT = O.GridStorage->fEBalanceT = 0;
+  O.GridStorage->fEBatBalT = O.GridStorage->fT_LOLT = 0;
   O.GridStorage->CheckChargingStrategy();
 }
 
