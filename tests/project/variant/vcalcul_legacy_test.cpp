@@ -535,5 +535,71 @@ TEST_F(LegacyVariant, MeasuredVariantOf4_5NamesItsDataOnALine) {
   EXPECT_EQ(v.Systeme->SystemType, stGrid);
 }
 
+// From 4.9.1 a plain variant holds its simulation site in the site's own older form, which this program does not
+// read: the reading stops there, naming it; the variant's own items stay.
+TEST_F(LegacyVariant, SiteOfA4_9FileStopsWithItsName) {
+  TVariantBytes b;
+  b.Version = "4.95";
+  b.Item2Cln = true;
+  b.Factors = {};
+  TVCalcul v;
+  const tErrorRec rec = ReadBytes(b.Bytes() + lb::Header("Site", "Geneva", "4.95") + std::string(40, '\x01'), v);
+  EXPECT_NE(rec.ErrCode, ecNone);
+  EXPECT_NE(rec.EMessage.find("legacy block SiteSimul at PosInt = "), std::string::npos) << rec.EMessage;
+  EXPECT_EQ(v.DateCalcul.Day, 15);
+  EXPECT_EQ(v.DateFinS.Month, 12);
+}
+
+// Grid files before 4.4.0 kept the grid injection under one name only: the other is made from it, unless the file
+// has a load (then the two differ).
+TEST_F(LegacyVariant, GridInjectionUnderBothNamesBefore4_4) {
+  TVariantBytes b = Version3("4.30", 1u);
+  b.Item2Cln = true;  // from 4.0.9
+  b.Factors = {};     // none after 4.0.0
+  auto record = [](const std::string& name, double year) {
+    std::string r = "vi" + name + ";Month;Simul;;;;;\r\n" + lb::LE32(12);
+    for (int m = 1; m <= 12; ++m) r += lb::Real48(m);
+    return r + lb::Real48(year) + lb::CLN();
+  };
+  for (bool load : {false, true}) {
+    SCOPED_TRACE(load);
+    const std::string list = record("E_Grid", 600) + (load ? record("E_Load", 20) : std::string());
+    TVCalcul v;
+    const tErrorRec rec = ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock() + list, v);
+    ASSERT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+    EXPECT_EQ(v.VersionSimul.Major, 4);
+    EXPECT_EQ(v.VersionSimul.Minor, 3);
+    const TVarSimul* grid = v.VarList->VarSimulByIdent(viE_Grid);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_DOUBLE_EQ(grid->GetValMonth(3), 3);
+    const TVarSimul* out = v.VarList->VarSimulByIdent(viEOutInv);
+    EXPECT_EQ(out != nullptr, !load);
+    if (out != nullptr) {
+      EXPECT_DOUBLE_EQ(out->GetValMonth(3), 3);
+      EXPECT_DOUBLE_EQ(out->GetValMonth(14), grid->GetValMonth(14));
+    }
+  }
+}
+
+// A binary file with its inputs saved in the tagged form: from the second save on the text no longer changes.
+TEST_F(LegacyVariant, FileWithInputsSavedAndReadBack) {
+  const TVariantBytes b = Version3("3.50", 0);
+  TVCalcul v;
+  ASSERT_EQ(ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock(), v).ErrCode, ecNone);
+  const std::string first = Text(v);
+  TVCalcul second;
+  auto in = TDOSStr::FromString(first);
+  ASSERT_EQ(second.Read(*in).ErrCode, ecNone);
+  EXPECT_EQ(second.Systeme->SystemType, stGrid);
+  EXPECT_NEAR(second.GetPlanCapteurs()->InclPlR, 0.5, 1e-3);  // stored in degrees with one decimal
+  ASSERT_EQ(second.GetMainArray()->NSubArrays(), 1);
+  EXPECT_EQ(second.GetMainArray()->SubArray(1)->NStringCh, 6);
+  const std::string secondText = Text(second);
+  TVCalcul third;
+  auto again = TDOSStr::FromString(secondText);
+  ASSERT_EQ(third.Read(*again).ErrCode, ecNone);
+  EXPECT_EQ(Text(third), secondText);
+}
+
 }  // namespace
 }  // namespace tarvik
