@@ -87,13 +87,13 @@ void ReadNested(TDOSStr& S, TObjPV& aObj, const std::string& aName) {
   if (S.IOError != 0) return;
   const std::string at = PosText(S);
   tErrorRec r = aObj.Read(S);
-  if (S.IOError == 0 && r.HasFatalError()) {
-    S.IOError = kIOErrRead;
-    if (r.ErrCode == efGEN_FormatNoLongerSupp)
-      S.ErrorBuf += "Unsupported legacy block " + aName + " at PosInt = " + at + "\r\n";
-    else
-      S.ErrorBuf += "Error reading legacy block " + aName + " at PosInt = " + at + ": " + r.EMessage + "\r\n";
-  }
+  if (S.IOError == 0 && !r.HasFatalError()) return;
+  if (S.IOError == 0) S.IOError = kIOErrRead;
+  if (r.ErrCode == efGEN_FormatNoLongerSupp)
+    S.ErrorBuf += "Unsupported legacy block " + aName + " at PosInt = " + at + "\r\n";
+  else
+    S.ErrorBuf += "Error reading legacy block " + aName + " at PosInt = " + at +
+                  (r.EMessage.empty() ? std::string() : ": " + r.EMessage) + "\r\n";
 }
 
 // The result record of the oldest files, one for the period and one per month, as stored: the counts of its

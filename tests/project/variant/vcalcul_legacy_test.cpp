@@ -16,6 +16,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/p50_p90.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_mes.h"
@@ -444,10 +445,8 @@ TEST_F(LegacyVariant, SignificantHorizonStopsWithItsName) {
   EXPECT_DOUBLE_EQ(v.GetPlanCapteurs()->InclPlR, 0.5);
 }
 
-// Files up to 3.3.9 hold the hourly records of the variables by legacy index: a record of a variable the list has
-// (GlobHor, index 2) is read by it; one of an unknown index is stepped over by its own counts (here 3 hours and 1
-// day of words), so that the result record after both is read from its place.
-TEST_F(LegacyVariant, HourlyRecordsByLegacyIndex) {
+// A 3.3 grid file: inputs, two hourly records (GlobHor, then an unknown index in word mode), the year's record.
+std::string HourlyFile() {
   TVariantBytes b = Version3("3.30", 1u);
   b.NSimulValHor = 2;
   std::string records;
@@ -462,9 +461,16 @@ TEST_F(LegacyVariant, HourlyRecordsByLegacyIndex) {
   // Group B (four reals) is there from 3.1.0 on.
   std::string result = year.Bytes();
   result.insert(18 + 16 * 6, std::string(4 * 6, '\0'));
+  return b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock() + records + result;
+}
+
+// Files up to 3.3.9 hold the hourly records of the variables by legacy index: a record of a variable the list has
+// (GlobHor, index 2) is read by it; one of an unknown index is stepped over by its own counts (here 3 hours and 1
+// day of words), so that the result record after both is read from its place.
+TEST_F(LegacyVariant, HourlyRecordsByLegacyIndex) {
+  const std::string bytes = HourlyFile();
   TVCalcul v;
-  const tErrorRec rec =
-      ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock() + records + result, v);
+  const tErrorRec rec = ReadBytes(bytes, v);
   ASSERT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
   EXPECT_TRUE(v.isSimulationDone());
   const TVarSimul* globHor = v.VarList->VarSimulByIdent(viGlobHor);
@@ -599,6 +605,35 @@ TEST_F(LegacyVariant, FileWithInputsSavedAndReadBack) {
   auto again = TDOSStr::FromString(secondText);
   ASSERT_EQ(third.Read(*again).ErrCode, ecNone);
   EXPECT_EQ(Text(third), secondText);
+}
+
+// The P50-P90 settings (flag bit 24) come after the inputs as a record without a header: eight bytes, ten reals,
+// the line end, then the custom label's line; what follows is read from its place.
+TEST_F(LegacyVariant, P50P90RecordAfterTheInputs) {
+  TVariantBytes b = Version3("3.50", 1u << kVCBitP50P90);
+  std::string p50 = lb::Bytes({1, 90, 2, 0, 0, 0, 0, 0});
+  for (double x : {1.0, 2.0, 12.0, 20.0, 0.0, 0.0, 0.0, -5.0, 0.0, 0.0}) p50 += lb::Real48(x);
+  p50 += "\r\nSoiling spread\r\n";
+  TVCalcul v;
+  const tErrorRec rec = ReadBytes(b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock() + p50, v);
+  ASSERT_EQ(rec.ErrCode, ecNone) << rec.EMessage;
+  EXPECT_DOUBLE_EQ(v.P50_P90->ClimateChange, 1);
+  EXPECT_DOUBLE_EQ(v.P50_P90->YearDevFromAver, 2);
+  EXPECT_EQ(v.P50_P90->CustomVarLabel, "Soiling spread");
+  EXPECT_TRUE(v.isP50_P90Defined());
+}
+
+// The same file cut at every byte: never a crash, and the text always says where the reading stopped.
+TEST_F(LegacyVariant, FileWithInputsCutAnywhere) {
+  const std::string full = HourlyFile();
+  const size_t start = lb::Header("VCalcul", "Old variant", "3.30", 1u).size();
+  for (size_t keep = start; keep < full.size(); ++keep) {
+    SCOPED_TRACE(keep);
+    TVCalcul v;
+    const tErrorRec rec = ReadBytes(full.substr(0, keep), v);
+    EXPECT_NE(rec.EMessage.find("PosInt"), std::string::npos) << rec.EMessage;
+    EXPECT_FALSE(rec.ErrCode == ecNone && v.isSimulationDone());
+  }
 }
 
 }  // namespace
