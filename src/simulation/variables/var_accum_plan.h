@@ -54,6 +54,16 @@ struct TVarSimulList::TAccumPlan {
   // With the arrays: all ones at the cells of the sums, 0 elsewhere; and the entries that keep hour values.
   std::vector<uint64_t> SumMask;
   std::vector<THourly> Stores;
+  // With the arrays, the day's end: the sums with their day values (the rest of the sums' fold is the masked walk),
+  // and every other variable of the longer steps, in list order.
+  struct TSumDay {
+    TVarSimul* Var;
+    const double* D;
+    float* Days;
+    size_t NDays;
+  };
+  std::vector<TSumDay> SumDays;
+  std::vector<TFold> OtherFolds;
 };
 
 }  // namespace tarvik

@@ -468,6 +468,14 @@ void TVarSimulList::FreezeSimulAccum() {
       for (const auto* kind : {&plan->Sums, &plan->Averages, &plan->FirstOfPeriod, &plan->LastOfPeriod})
         for (const TAccumPlan::THourly& e : *kind)
           if (e.NHours > 0) plan->Stores.push_back(e);
+      for (const TAccumPlan::TFold& f : plan->Folds) {
+        if (plan->SumMask[slotOf(f.Var)] == 0) {
+          plan->OtherFolds.push_back(f);
+        } else if (!f.Var->ValDaySingle.empty()) {
+          plan->SumDays.push_back(
+              {f.Var, &f.Var->ValDSim(), f.Var->ValDaySingle.data(), f.Var->ValDaySingle.size()});
+        }
+      }
     }
   }
   fAccumPlan = std::move(plan);
@@ -503,6 +511,22 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
     return;
   }
   const TAccumPlan& p = *fAccumPlan;
+  if (aVarAcc == vaDay && p.CellsH != nullptr) {
+    // The sums' days go into their months as one masked walk; the other variables one by one.
+    const double* cellsD = p.CellsD;
+    double* cellsM = p.CellsM;
+    const uint64_t* mask = p.SumMask.data();
+    for (size_t i = 0; i < p.NCells; ++i) {
+      uint64_t bits;
+      std::memcpy(&bits, &cellsD[i], sizeof bits);
+      bits &= mask[i];
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      cellsM[i] += d;
+    }
+    for (const TAccumPlan::TFold& f : p.OtherFolds) f.Var->SimulAccumWeighted(noVal, noValAcc, aVarAcc, f.Weight);
+    return;
+  }
   if (aVarAcc != vaHour) {
     for (const TAccumPlan::TFold& f : p.Folds) f.Var->SimulAccumWeighted(noVal, noValAcc, aVarAcc, f.Weight);
     return;
@@ -594,6 +618,19 @@ void TVarSimulList::NormAverages(tVarAcc aVarAcc) {
     // A variable without a mode only keeps its value: its weight is never read.
     for (TVarSimul* v : fAccumPlan->Stored)
       if (v->VarMode == vmNone) v->NormAveragesWeighted(noVal, aVarAcc, nullptr, nullptr);
+    if (aVarAcc == vaDay && fAccumPlan->CellsH != nullptr) {
+      // A sum's day only keeps its value; a day outside its array goes the checked way.
+      const size_t k = static_cast<size_t>(noVal) - 1;
+      for (const TAccumPlan::TSumDay& e : fAccumPlan->SumDays) {
+        if (noVal >= 1 && k < e.NDays)
+          e.Days[k] = static_cast<float>(*e.D);
+        else
+          e.Var->NormAveragesWeighted(noVal, aVarAcc, nullptr, nullptr);
+      }
+      for (const TAccumPlan::TFold& f : fAccumPlan->OtherFolds)
+        f.Var->NormAveragesWeighted(noVal, aVarAcc, f.Weight, f.Cond);
+      return;
+    }
     for (const TAccumPlan::TFold& f : fAccumPlan->Folds)
       f.Var->NormAveragesWeighted(noVal, aVarAcc, f.Weight, aVarAcc == vaDay ? f.Cond : nullptr);
     return;
