@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "base/environment/params.h"
 #include "base/objects/tag_pv_object.h"
@@ -268,8 +269,8 @@ tErrorRec TLegacyChampPV::ReadLegacyBody(TDOSStr& S) {
     NModSerie = in.Int();
     in.Int();
     NInverter = in.Int();
-    NModSerie = static_cast<int16_t>(c[0] * c[2]);
-    // Three 16-bit counts multiplied can pass the 32-bit range in a damaged file: held to it.
+    // Products of damaged counts are held to the fields' ranges rather than overflowing.
+    NModSerie = static_cast<int16_t>(std::clamp<int64_t>(int64_t{c[0]} * c[2], INT16_MIN, INT16_MAX));
     NStringCh = static_cast<int32_t>(std::clamp<int64_t>(int64_t{c[1]} * c[3] * c[4], INT32_MIN, INT32_MAX));
     for (double* f : {&VInitDegrad, &VOutTransfo, &UNom, &INom, &KTh, &KThVent, &Alpha, &EffMoyenne, &ACWireLength,
                       &TrfIronLossFrac, &TrfResLossFrac, &SoilingLoss, &PQualityModU, &PQualityModI, &PQualityModP})
@@ -342,9 +343,11 @@ tErrorRec TLegacyChampPV::ReadLegacyBody(TDOSStr& S) {
   if (main && in.Ok()) {
     for (int16_t n = 1; n <= nSubFields; ++n) {
       auto sf = std::make_unique<TLegacyChampPV>(this);
+      const int64_t at = S.Position();
       const tErrorRec r = sf->Read(S);
-      if (r.HasFatalError()) {
-        if (!rec.HasFatalError()) rec = r;
+      // A header that is not there (the reader stepped back over it) is as fatal as one that cannot be read.
+      if (r.HasFatalError() || S.Position() == at) {
+        if (!rec.HasFatalError() && r.NotEmpty()) rec = r;
         // Without its block's end, nothing after it can be found.
         if (S.IOError == 0) S.IOError = kIOErrRead;
       }

@@ -307,6 +307,28 @@ TEST_F(LegacyPVFieldUntagged, UserIAMProfileOfOldAndNewFiles) {
   }
 }
 
+TEST_F(LegacyPVFieldUntagged, DamagedCountsAndAMissingSubFieldHeader) {
+  // Counts whose products overflow 32 bits are held to the fields' ranges.
+  std::string s = Header("Array", "Old", "2.90", 0) + "\r\n" + Real48(0) + Ints({30000, 30000, 30000, 30000, 30000, 0, 0, 1});
+  s += Reals({0, 400, 0, 0, 29, 0, 0.75, 10, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 2, 4, 0, 1, 0, 0}) + std::string(204, '\0');
+  TMainArray a(&variant_);
+  EXPECT_TRUE(Read(s + CLN(), a).IsEmpty()) << in_->ErrorBuf;
+  ASSERT_EQ(a.NSubArrays(), 1);
+  EXPECT_EQ(a.SubArray(1)->NModSerie, 32767);
+  EXPECT_EQ(a.SubArray(1)->NStringCh, 2147483647);
+  // A main field announcing three sub-fields, then an end line where the second header belongs: the reader
+  // stops there (it once stepped back over the line and tried again for every sub-field announced).
+  Body main;
+  main.nSub = 30000;
+  std::string m = Header("Array", "PV field", "6.41", 1u << 8) + "\r\n" + Step5(main, true) + CLN();
+  m += Header("Array", "x", "6.41", 1u << 9) + "Mod.PAN;\r\nInv.OND;\r\n" + Step5(Body{}, true) + CLN() + IAMPartial(0.05);
+  m += "End of PV field\r\n";
+  TMainArray b(&variant_);
+  EXPECT_TRUE(Read(m, b).NotEmpty());
+  EXPECT_NE(in_->IOError, 0);
+  EXPECT_EQ(b.NSubArrays(), 0);
+}
+
 // Every cut of a block, and damaged bytes: an error that stops the enclosing reader, never a crash, and never a
 // block taken as read.
 TEST_F(LegacyPVFieldUntagged, CutOrDamagedBlocks) {
