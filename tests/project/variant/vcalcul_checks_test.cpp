@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "components/converters/converter.h"
@@ -15,6 +16,8 @@
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
@@ -30,6 +33,7 @@
 #include "project/variant_checks/variant_checks.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/error_messages.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
@@ -866,6 +870,618 @@ TEST(VariantLinks, StorageAndSystemReadTheNeedsOfTheVariant) {
   EXPECT_NEAR(links.WaterFlowAn(), 10.0, 1e-6);
   EXPECT_NEAR(links.WaterHeadMois(7), 20 * 0.0981, 1e-9);
   EXPECT_NEAR(links.WaterHeadMois(1), 10 * 0.0981, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A small English table for the messages whose arguments a test reads, the process's table put back after.
+class ScopedTexts {
+ public:
+  ScopedTexts() : fSaved(std::move(GlobalTexts)), fSavedEnv(RuntimeEnv()) {
+    RuntimeEnv().Language = lgEnglish;
+    GlobalTexts = std::make_unique<TTexts>();
+    (void)GlobalTexts->ReadText(
+        "Err;LoadCurrentXXGTControllerOutputYY;load current {1} above the controllers' {2}\n"
+        "Err;ChargeInLessThanXXHours;charged in less than {1} hours\n"
+        "Err;BackUpPowerInsufficientWRLoadXX;back-up power below the load of {1}\n"
+        "Err;BattStoredEnergyXXAtDodYY;stored energy {1} at {2}\n"
+        "Err;eiUSN_SelfConsDefined;self-consumption of {1}\n");
+  }
+  ~ScopedTexts() {
+    GlobalTexts = std::move(fSaved);
+    RuntimeEnv() = fSavedEnv;
+  }
+  ScopedTexts(const ScopedTexts&) = delete;
+  ScopedTexts& operator=(const ScopedTexts&) = delete;
+
+ private:
+  std::unique_ptr<TTexts> fSaved;
+  TRuntimeEnv fSavedEnv;
+};
+
+// A stand-alone system read through a source of its own: one sub-array of 100 W modules with a charge controller
+// delivering 10 A, an array that belongs to no variant (so the sub-array's own stand-alone checks stay quiet and
+// the system's conditions show alone), no battery chosen (12 V, 100 Ah by default: 0.96 kWh usable at 80 % depth
+// of discharge) unless a row chooses one.
+struct StandAloneFixture : TVariantCheckSource {
+  explicit StandAloneFixture(int nModules = 3) {
+    system.SystemType = stBattery;
+    plane.IsDefined = true;
+    auto sa = std::make_unique<TSubArray>(&array);
+    sa->NomFPann = "Module.PAN";
+    sa->PVModule = std::make_unique<TPVModule>();
+    sa->PVModule->PNom = 100;
+    sa->PVModule->SetParentObj(sa.get());
+    sa->NModSerie = nModules;
+    sa->NStringCh = 1;
+    sa->NInverter = 1;
+    sa->NoOrientation = 1;
+    auto c = std::make_unique<TSAController>();
+    c->IMax_DischOper = 10;
+    controller = c.get();
+    sa->Controller = std::move(c);
+    sa->NomFController = "Controller.RLT";
+    subArray = sa.get();
+    array.AddSubArray(std::move(sa));
+  }
+  const TPlanCapteurs* CollectorPlane() const override { return &plane; }
+  tSystemType SystemType() const override { return stBattery; }
+  int SgnLat() const override { return 1; }
+  const TMeteo* ProjectMeteo() const override { return nullptr; }
+  THorizon* Horizon() override { return nullptr; }
+  const TSceneAreaFacts* Scene() const override { return nullptr; }
+  double ModulesArea(int) const override { return 0; }
+  bool IsSimulationDone() const override { return false; }
+  bool HasValidResults() const override { return false; }
+  TMainArray* PVArray() override { return noSubArray ? &emptyArray : &array; }
+  TSysteme* System() override { return &system; }
+  TUserNeeds* Needs() override { return needs ? &*needs : nullptr; }
+
+  void DemoBattery() {
+    system.Batterie = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR");
+    system.NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+    system.NBattSerie = 1;
+    system.NBattParall = 1;
+  }
+  TBattery& Battery() { return *static_cast<TBattery*>(system.Batterie.get()); }
+  // A constant load of aKW.
+  void Load(double aKW) {
+    needs.emplace();
+    needs->LoadType = ltConstant;
+    needs->ChargeCte = aKW;
+  }
+  // A back-up generator of 4 kW driven by the controller, 3 kW of it used.
+  void BackUp() {
+    system.SetBit(kSysBitBackUp, true);
+    auto g = std::make_unique<TGenerator>();
+    g->PNomGen = 4;
+    system.Generatrice = std::move(g);
+    system.NomFGenset = "Genset.GEN";
+    controller->SetBit(kRegBitBackUpControl, true);
+    system.PEffBackUp = 3;
+  }
+
+  TPlanCapteurs plane;
+  TMainArray array, emptyArray;
+  TSysteme system;
+  std::optional<TUserNeeds> needs;
+  TSubArray* subArray = nullptr;
+  TSAController* controller = nullptr;
+  bool noSubArray = false;
+};
+
+TEST(VariantInputChecks, StandAloneBatterySystem) {
+  // Rows without a battery start past its codes (778 to 783) and so check the rest alone. Hand figures: the
+  // charging time is 0.96 kWh over 0.9 times the array's power; the load current is the load's power over 12 V.
+  const TErrorCode pastBattery = efSYB_BatteryNotValid;
+  using F = StandAloneFixture;
+  struct Case {
+    const char* name;
+    int nModules;
+    std::function<void(F&)> change;
+    TErrorCode errBeg, expected;
+    const char* inMessage;
+  } const cases[] = {
+      {"0.3 kWp: 3.6 hours of charge, nothing to say", 3, [](F&) {}, pastBattery, ecNone, ""},
+      {"no sub-array at all", 3, [](F& f) { f.noSubArray = true; }, ecNone, ebARR_SubArrayNotDefined,
+       "Please define at least one subarray"},
+      {"no battery", 3, [](F&) {}, ecNone, ebSYB_BatteryNotDefined, ""},
+      {"a battery without its file name", 3, [](F& f) { f.DemoBattery(), f.system.NomFBattery.clear(); }, ecNone,
+       ebSYB_BatteryNotDefined, ""},
+      {"the demo battery", 1, [](F& f) { f.DemoBattery(); }, ecNone, ecNone, ""},
+      {"universal battery without voltage", 1,
+       [](F& f) {
+         f.DemoBattery();
+         f.Battery().Calcul |= 1u << kBattBitUniversal;
+         f.system.BattCapacity_Syst = 200;
+       },
+       ecNone, efSYB_UnivBattVoltage, ""},
+      // Not gated: a starting code at the code itself still reports it.
+      {"universal battery without voltage, starting at its code", 1,
+       [](F& f) {
+         f.DemoBattery();
+         f.Battery().Calcul |= 1u << kBattBitUniversal;
+         f.system.BattCapacity_Syst = 200;
+       },
+       efSYB_UnivBattVoltage, efSYB_UnivBattVoltage, ""},
+      {"universal battery without capacity", 1,
+       [](F& f) {
+         f.DemoBattery();
+         f.Battery().Calcul |= 1u << kBattBitUniversal;
+         f.system.BattVoltage_Syst = 48;
+       },
+       ecNone, efSYB_UnivBattCapacity, ""},
+      {"battery of no technology", 1, [](F& f) { f.DemoBattery(), f.Battery().BattTechnol = btNone; }, ecNone,
+       efSYB_BatteryNotValid, ""},
+      {"battery of no technology, starting at its code", 1,
+       [](F& f) { f.DemoBattery(), f.Battery().BattTechnol = btNone; }, efSYB_BatteryNotValid, ecNone, ""},
+      // Load current against 10 A of controllers: up to 10.2 A passes.
+      {"10.1 A of load", 3, [](F& f) { f.Load(0.1212); }, pastBattery, ecNone, ""},
+      {"10.3 A of load", 3, [](F& f) { f.Load(0.1236); }, pastBattery, efSYB_LoadCurrentTooHigh, "10.3 A above the controllers' 10.0 A"},
+      {"25 A of load: no decimals", 3, [](F& f) { f.Load(0.3); }, pastBattery, efSYB_LoadCurrentTooHigh, "25 A above the controllers' 10 A"},
+      {"25 A of load, starting at its code", 3, [](F& f) { f.Load(0.3); }, efSYB_LoadCurrentTooHigh, ecNone, ""},
+      {"controllers of 0.1 A are not compared", 3,
+       [](F& f) {
+         f.controller->IMax_DischOper = 0.1;
+         f.Load(1);
+       },
+       pastBattery, ecNone, ""},
+      {"two controllers of 10 A carry 15 A", 3,
+       [](F& f) {
+         f.subArray->NInverter = 2;
+         f.Load(0.18);
+       },
+       pastBattery, ecNone, ""},
+      // Charging time: 1.2 kWp gives 0.96 / 1.08 = 0.89 h, 1.0 kWp 1.07 h, 0.4 kWp 2.67 h.
+      {"1.2 kWp: charged in 0.9 hours", 12, [](F&) {}, pastBattery, efSYB_ChargingTimeLow, "less than 0.9 hours"},
+      {"1.0 kWp: charged in 1.1 hours", 10, [](F&) {}, pastBattery, ewSYB_ChargingTimeLow, "less than 1.1 hours"},
+      {"0.4 kWp: charged in 2.7 hours", 4, [](F&) {}, pastBattery, ewSYB_ChargingTimeLow, "less than 2.7 hours"},
+      {"1.2 kWp, starting past the warning", 12, [](F&) {}, ewSYB_ChargingTimeLow, efSYB_ChargingTimeLow, ""},
+      // The back-up generator.
+      {"back-up sound", 3, [](F& f) { f.BackUp(); }, pastBattery, ecNone, ""},
+      {"back-up asked without generator", 3,
+       [](F& f) {
+         f.BackUp();
+         f.system.Generatrice.reset();
+       },
+       pastBattery, ebSYB_GensetNotDefined, ""},
+      {"back-up without a generator file", 3,
+       [](F& f) {
+         f.BackUp();
+         f.system.NomFGenset.clear();
+       },
+       pastBattery, ebSYB_GensetNotDefined, ""},
+      {"controller cannot drive the generator", 3,
+       [](F& f) {
+         f.BackUp();
+         f.controller->SetBit(kRegBitBackUpControl, false);
+       },
+       pastBattery, efSYB_GensetNotSupported, ""},
+      {"back-up power 0.05 kW", 3,
+       [](F& f) {
+         f.BackUp();
+         f.system.PEffBackUp = 0.05;
+       },
+       pastBattery, efSYB_PNomBkUpNotDef, ""},
+      {"back-up power 5 kW on a 4 kW generator", 3,
+       [](F& f) {
+         f.BackUp();
+         f.system.PEffBackUp = 5;
+       },
+       pastBattery, efSYB_PNomBkUpGTPNomGen, ""},
+      // Back-up against the loads: the smaller of 1.3 times the mean and the peak, 1 kW for a constant load, less
+      // 0.01 kW (the controllers carry 100 A here, the load's 83 A).
+      {"back-up 0.98 kW on 1 kW of loads", 3,
+       [](F& f) {
+         f.BackUp();
+         f.system.PEffBackUp = 0.98;
+         f.controller->IMax_DischOper = 100;
+         f.Load(1);
+       },
+       pastBattery, ewSYB_PNomBkUpTooLow, "load of 1.0 kW"},
+      {"back-up 0.995 kW on 1 kW of loads", 3,
+       [](F& f) {
+         f.BackUp();
+         f.system.PEffBackUp = 0.995;
+         f.controller->IMax_DischOper = 100;
+         f.Load(1);
+       },
+       pastBattery, ecNone, ""},
+      // The array's 300 W against the pre-sized power.
+      {"1.67 times the pre-sizing", 3, [](F& f) { f.system.PreSizingPNomPV = 180; }, pastBattery,
+       ewSYB_PNomPVFarOverPredim, ""},
+      {"1.67 times, starting past the strong warning", 3, [](F& f) { f.system.PreSizingPNomPV = 180; },
+       ewSYB_PNomPVFarOverPredim, ewSYB_PNomPVOverPredim, ""},
+      {"1.5 times the pre-sizing", 3, [](F& f) { f.system.PreSizingPNomPV = 200; }, pastBattery,
+       ewSYB_PNomPVOverPredim, ""},
+      {"1.2 times the pre-sizing", 3, [](F& f) { f.system.PreSizingPNomPV = 250; }, pastBattery, ecNone, ""},
+      {"0.43 times the pre-sizing", 3, [](F& f) { f.system.PreSizingPNomPV = 700; }, pastBattery,
+       ewSYB_PNomPVFarUnderPredim, ""},
+      {"0.6 times the pre-sizing", 3, [](F& f) { f.system.PreSizingPNomPV = 500; }, pastBattery,
+       ewSYB_PNomPVUnderPredim, ""},
+      {"0.8 times the pre-sizing", 3, [](F& f) { f.system.PreSizingPNomPV = 375; }, pastBattery, ecNone, ""},
+      {"0.3 times the pre-sizing with a back-up", 3,
+       [](F& f) {
+         f.BackUp();
+         f.system.PreSizingPNomPV = 1000;
+       },
+       pastBattery, ecNone, ""},
+  };
+  ScopedTexts texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandAloneFixture f(c.nModules);
+    c.change(f);
+    if (!f.system.Batterie) {
+      ASSERT_NEAR(f.system.ENomBatt(1), 0.96, 1e-9);
+    }
+    // Flags of an earlier finding are cleared by the check.
+    f.system.SetWarning(true);
+    f.system.SetFatalError(true);
+    TVariantChecks checks(f);
+    const tErrorRec r = checks.VerifBatterySystem({}, c.errBeg);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    EXPECT_NE(r.EMessage.find(c.inMessage), std::string::npos) << r.EMessage;
+    EXPECT_EQ(f.system.GetWarning(), r.GetSeverity() == esWarning);
+    EXPECT_EQ(f.system.GetFatalError(), r.GetSeverity() >= esSerious);
+    EXPECT_EQ(Bit(r, 3), r.GetSeverity() == esWarning);
+    EXPECT_EQ(Bit(r, 4), r.GetSeverity() >= esSerious);
+    if (c.expected == efSYB_ChargingTimeLow || c.expected == ewSYB_ChargingTimeLow) {
+      EXPECT_FALSE(r.EAdvice.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The storage fixture's variant seen with the array's clear-sky AC peak and its inverters' effective power set by
+// the test (kW), so that the storage dialog's comparisons of powers can be placed around their limits.
+struct StoragePowers : TVariantCheckSource {
+  explicit StoragePowers(TVCalcul& v) : inner(v) {}
+  const TPlanCapteurs* CollectorPlane() const override { return inner.CollectorPlane(); }
+  tSystemType SystemType() const override { return inner.SystemType(); }
+  int SgnLat() const override { return inner.SgnLat(); }
+  const TMeteo* ProjectMeteo() const override { return inner.ProjectMeteo(); }
+  THorizon* Horizon() override { return inner.Horizon(); }
+  const TSceneAreaFacts* Scene() const override { return inner.Scene(); }
+  double ModulesArea(int n) const override { return inner.ModulesArea(n); }
+  bool IsSimulationDone() const override { return inner.IsSimulationDone(); }
+  bool HasValidResults() const override { return inner.HasValidResults(); }
+  TSysteme* System() override { return inner.System(); }
+  TUserNeeds* Needs() override { return inner.Needs(); }
+  TGridStorage* Storage() override { return inner.Storage(); }
+  TMainArray* PVArray() override { return inner.PVArray(); }
+  double ArrayPMaxAC_ClearSky() override { return pc; }
+  double ArrayPNomInvACEff(double, double) override { return pi; }
+  TVCalculCheckSource inner;
+  double pc = 20, pi = 25;
+};
+
+TEST(VariantInputChecks, GridStorageEachFinding) {
+  // The fixture: peak shaving at a 10 kW grid limit, 5 kW of charge and discharge on two demo lithium batteries in
+  // parallel (51.2 V, 100 Ah each: 51.2 x 200 x 0.8 = 8.19 kWh usable, 50 A of charge a battery: 5.17 kW with its
+  // 1 % margin); an array of 20 kW clear-sky peak on inverters of 25 kW effective power.
+  using F = StorageFixture;
+  auto load = [](F& f, double aKW) {
+    f.v->UserNeeds->LoadType = ltConstant;
+    f.v->UserNeeds->ChargeCte = aKW;
+  };
+  auto leadAcid = [](F& f) {
+    f.v->Systeme->Batterie = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR");
+    f.v->Systeme->NomFBattery = "Tarvik_DemoOPzS2V500Ah.BTR";
+  };
+  struct Case {
+    const char* name;
+    std::function<void(F&, StoragePowers&)> change;
+    tErrOptions options;
+    TErrorCode expected;
+    bool advice;
+  } const cases[] = {
+      {"peak shaving with the user's needs", [&](F& f, StoragePowers&) { load(f, 2); }, {}, efGST_StrategyWOSelfCons,
+       false},
+      {"peak shaving at a 0.5 kW grid limit", [](F& f, StoragePowers&) { f.v->Systeme->PLimGrid = 0.5; }, {},
+       efGST_PLimGridNotDef, false},
+      {"peak shaving at a 1 kW grid limit", [](F& f, StoragePowers&) { f.v->Systeme->PLimGrid = 1; }, {},
+       eiGST_StoredEnergy, false},
+      {"a battery of no technology", [](F& f, StoragePowers&) { f.Batt().BattTechnol = btNone; }, {},
+       efSYB_BatteryError, false},
+      {"universal battery without voltage",
+       [](F& f, StoragePowers&) {
+         f.Batt().Calcul |= 1u << kBattBitUniversal;
+         f.v->Systeme->BattCapacity_Syst = 200;
+       },
+       {}, efSYB_UnivBattVoltage, false},
+      {"universal battery without capacity",
+       [](F& f, StoragePowers&) {
+         f.Batt().Calcul |= 1u << kBattBitUniversal;
+         f.v->Systeme->BattVoltage_Syst = 48;
+       },
+       {}, efSYB_UnivBattCapacity, false},
+      {"weak grid without its outages",
+       [&](F& f, StoragePowers&) {
+         load(f, 2);
+         f.v->GridStorage->Strategy = gsWeakGrid;
+       },
+       {}, efGST_GridUnavailNotDef, false},
+      // Lead-acid: 24 elements of 2 V, 500 Ah; nothing near 1000 kW at a 3 or 2 hour rate.
+      {"lead-acid charged at 1000 kW",
+       [&](F& f, StoragePowers&) {
+         leadAcid(f);
+         f.v->GridStorage->PMaxCharge = 1000;
+       },
+       {}, efGST_PMaxChVeryHighLA, true},
+      {"lead-acid discharged at 1000 kW",
+       [&](F& f, StoragePowers&) {
+         leadAcid(f);
+         f.v->GridStorage->PMaxDisch = 1000;
+       },
+       {}, efGST_PMaxDischVeryHighLA, false},
+      {"lead-acid at 5 kW", [&](F& f, StoragePowers&) { leadAcid(f); }, {}, eiGST_StoredEnergy, false},
+      // The storage dialog: peak shaving, 10 kW of grid limit.
+      {"dialog, nothing wrong", [](F&, StoragePowers&) {}, eoDialog, eiGST_StoredEnergy, false},
+      {"dialog, inverters between the grid limit and the clear-sky peak", [](F&, StoragePowers& s) { s.pc = 30; },
+       eoDialog, ewGST_PNomEffLTPMaxCS, false},
+      {"dialog, clear-sky peak at the inverters' power", [](F&, StoragePowers& s) { s.pc = 25; }, eoDialog,
+       eiGST_StoredEnergy, false},
+      {"not the dialog, clear-sky peak above the inverters", [](F&, StoragePowers& s) { s.pc = 30; }, {},
+       eiGST_StoredEnergy, false},
+      // 0.3 x (20 - 10) = 3 kW of charge at least.
+      {"dialog, 2.9 kW of charge", [](F& f, StoragePowers&) { f.v->GridStorage->PMaxCharge = 2.9; }, eoDialog,
+       ewGST_PMaxChargeLow, false},
+      {"dialog, 3.1 kW of charge", [](F& f, StoragePowers&) { f.v->GridStorage->PMaxCharge = 3.1; }, eoDialog,
+       eiGST_StoredEnergy, false},
+      // 8.19 kWh: 16.4 hours at 0.5 kW, 11.7 at 0.7 kW.
+      {"dialog, 0.5 kW of discharge", [](F& f, StoragePowers&) { f.v->GridStorage->PMaxDisch = 0.5; }, eoDialog,
+       ewGST_PS_PMaxDischLow, false},
+      {"dialog, 0.7 kW of discharge", [](F& f, StoragePowers&) { f.v->GridStorage->PMaxDisch = 0.7; }, eoDialog,
+       eiGST_StoredEnergy, false},
+      // Self-consumption of 2 kW: 0.3 x (18 - 2) = 4.8 kW of charge at least, 0.96 x 2 = 1.92 kW of discharge.
+      {"dialog, self-consumption, 1.9 kW of discharge",
+       [&](F& f, StoragePowers& s) {
+         load(f, 2);
+         s.pc = 18;
+         f.v->GridStorage->Strategy = gsSelfConsumption;
+         f.v->GridStorage->PMaxDisch = 1.9;
+       },
+       eoDialog, ewGST_SC_PMaxDischLow, false},
+      {"dialog, self-consumption, 1.95 kW of discharge",
+       [&](F& f, StoragePowers& s) {
+         load(f, 2);
+         s.pc = 18;
+         f.v->GridStorage->Strategy = gsSelfConsumption;
+         f.v->GridStorage->PMaxDisch = 1.95;
+       },
+       eoDialog, eiGST_StoredEnergy, false},
+      {"dialog, self-consumption, clear-sky peak of 19 kW",
+       [&](F& f, StoragePowers& s) {
+         load(f, 2);
+         s.pc = 19;
+         f.v->GridStorage->Strategy = gsSelfConsumption;
+       },
+       eoDialog, ewGST_PMaxChargeLow, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StorageFixture f;
+    StoragePowers source(*f.v);
+    c.change(f, source);
+    TVariantChecks checks(source);
+    const tErrorRec r = checks.VerifGridStorage(c.options, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    EXPECT_EQ(r.EAdvice == GetErrorMessage(eiGST_ConsiderIncrBatt), c.advice) << r.EAdvice;
+    // The needs' flags follow the storage's finding.
+    EXPECT_EQ(f.v->UserNeeds->GetWarning(), r.GetSeverity() == esWarning);
+    EXPECT_EQ(f.v->UserNeeds->GetFatalError(), r.GetSeverity() >= esSerious);
+  }
+  // The stored energy and its depth of discharge.
+  ScopedTexts texts;
+  StorageFixture f;
+  StoragePowers source(*f.v);
+  TVariantChecks checks(source);
+  const tErrorRec r = checks.VerifGridStorage({}, ecNone);
+  EXPECT_NE(r.EMessage.find("stored energy 8.19 kWh at 80%"), std::string::npos) << r.EMessage;
+}
+
+TEST(VariantInputChecks, SelfConsumptionOfAGridSystem) {
+  // A constant load of 1 kW is 24 kWh a day, of 0.1 kW 2.4 kWh a day (two decimals below 20).
+  struct Case {
+    double kW;
+    const char* shown;
+  } const cases[] = {{1, "of 24.0 kWh/"}, {0.1, "of 2.40 kWh/"}};
+  ScopedTexts texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    auto v = GridVariant();
+    v->UserNeeds->LoadType = ltConstant;
+    v->UserNeeds->ChargeCte = c.kW;
+    Checks k(*v);
+    const tErrorRec r = k.checks.VerifUserNeeds({}, ecNone);
+    EXPECT_EQ(r.ErrCode, eiUSN_SelfConsDefined);
+    EXPECT_NE(r.EMessage.find(c.shown), std::string::npos) << r.EMessage;
+    EXPECT_FALSE(Bit(r, 1));
+    EXPECT_TRUE(Bit(r, 2));
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The module of a pumping fixture brought to its operating values the way the check brings it, so that a row
+// can place the converter's limits around the array's voltages.
+struct ArrayVoltages {
+  double va, vt, voc, ia;
+};
+ArrayVoltages OperatingValues(PumpingFixture& f, Checks& k) {
+  const TPVModule::TProjectDesign design = k.source.ProjectDesign();
+  TPVModule& m = *f.sa->PVModule;
+  m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), &design);
+  return {m.VMppOper * f.sa->NModSerie, m.VmppTMin * f.sa->NModSerie, m.VocMax * f.sa->NModSerie,
+          m.IMppOper * f.sa->NStringCh};
+}
+
+TEST(VariantInputChecks, PumpingConverterAgainstTheArray) {
+  // Four demo modules in series on a converter of 1.1 kW against the pump's 1070.8 W: within 0.8 to 1.3 times.
+  const tErrOptions arrayPage{eoParam2, eoParam3};
+  using A = ArrayVoltages;
+  struct Case {
+    const char* name;
+    std::function<void(TConverter&, const A&)> change;
+    TErrorCode expected;
+  } const cases[] = {
+      {"MPPT window around the array", [](TConverter&, const A&) {}, ecNone},
+      {"cold open circuit above the converter's maximum",
+       [](TConverter& c, const A& a) { c.VAbsMax = a.voc - 1; }, efSAB_VOCTMin_GT_VAbsMax},
+      // Cold MPP voltage over the window's top: above 1.0 a warning, above 1.1 an error.
+      {"cold MPP voltage 1.05 times the window's top",
+       [](TConverter& c, const A& a) { c.VMPPMax = a.vt / 1.05; }, ewSAB_VmppSlightOversized},
+      // Operating voltage over the window's bottom: below 1.0 a warning, below 0.9 an error.
+      {"operating voltage 0.95 times the window's bottom",
+       [](TConverter& c, const A& a) { c.VMppMin = a.va / 0.95; }, ewSAB_VmppSlightUndersized},
+      // DC-DC converters: the operating voltage against the nominal one, 0.9 to 1.2, warnings outside 0.96 to 1.1.
+      {"DC-DC at its nominal voltage",
+       [](TConverter& c, const A& a) {
+         c.ModeOper = cvDCDC;
+         c.VmppNom = a.va;
+       },
+       ecNone},
+      {"DC-DC 1.25 times its nominal voltage",
+       [](TConverter& c, const A& a) {
+         c.ModeOper = cvDCDC;
+         c.VmppNom = a.va / 1.25;
+       },
+       efSAB_VmppStrongOverVNom},
+      {"DC-DC 1.15 times its nominal voltage",
+       [](TConverter& c, const A& a) {
+         c.ModeOper = cvDCDC;
+         c.VmppNom = a.va / 1.15;
+       },
+       ewSAB_VmppSlightOverVNom},
+      {"DC-DC 0.85 times its nominal voltage",
+       [](TConverter& c, const A& a) {
+         c.ModeOper = cvDCDC;
+         c.VmppNom = a.va / 0.85;
+       },
+       efSAB_VmppStrongUnderVNom},
+      {"DC-DC 0.93 times its nominal voltage",
+       [](TConverter& c, const A& a) {
+         c.ModeOper = cvDCDC;
+         c.VmppNom = a.va / 0.93;
+       },
+       ewSAB_VmppSlightUnderVNom},
+      // 0.8 kW against 1070.8 W: 0.75, between 0.6 and 0.8.
+      {"converter slightly small", [](TConverter& c, const A&) { c.PNomConv = 0.8; }, ewSAB_ConvSlightUndersized},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PumpingFixture f(4, 1, rpMPPT_DCConv);
+    TConverter& cv = *f.ctl->Converter;
+    cv.ModeOper = cvMPPT;
+    cv.PNomConv = 1.1;
+    cv.VMppMin = 100;
+    cv.VMPPMax = 400;
+    cv.VAbsMax = 1000;
+    Checks k(*f.v);
+    const A a = OperatingValues(f, k);
+    ASSERT_GT(a.va, 100);
+    ASSERT_LT(a.voc, 400);
+    c.change(cv, a);
+    const tErrorRec r = k.checks.VerifPumpingSystem(arrayPage, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    EXPECT_EQ(f.v->Systeme->GetWarning(), r.GetSeverity() == esWarning);
+    EXPECT_EQ(f.v->Systeme->GetFatalError(), r.GetSeverity() >= esSerious);
+  }
+}
+
+TEST(VariantInputChecks, PumpingDirectCouplingCurrents) {
+  // Two modules in series on a pump working at their operating voltage; the strings in parallel set the array's
+  // current against the pump's: errors below 0.9 and above 3 times, warnings below 1.1 and above 1.8 times.
+  const tErrOptions arrayPage{eoParam2, eoParam3};
+  struct Case {
+    const char* name;
+    double currentRatio;  // aimed at; the row checks the ratio its whole strings give
+    double lo, hi;        // the band that ratio must fall in
+    double voltageRatio;  // the array's voltage over the pump's
+    TErrorCode expected;
+  } const cases[] = {
+      {"matched", 1.4, 1.1, 1.8, 1.0, ecNone},
+      {"far too little current", 0.5, 0.0, 0.9, 1.0, efSYP_IArrayStronglyUndersized},
+      {"far too much current", 4.0, 3.0, 99, 1.0, efSYP_IArrayStronglyOversized},
+      {"slightly too little current", 1.0, 0.9, 1.1, 1.0, ewSYP_IArraySlightlyUndersized},
+      {"slightly too much current", 2.4, 1.8, 3.0, 1.0, ewSYP_IArraySlightlyOversized},
+      // Below 0.97 times the pump's voltage (0.92 the error), reported before the deferred findings.
+      {"voltage 0.95 times the pump's", 1.4, 1.1, 1.8, 0.95, ewSYP_VArraySlightlyUndersized},
+      {"voltage 0.95 times, current slightly high", 2.4, 1.8, 3.0, 0.95, ewSYP_VArraySlightlyUndersized},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PumpingFixture f(2, 1, rpDirectCpl);
+    Checks k(*f.v);
+    const ArrayVoltages one = OperatingValues(f, k);
+    f.Pump().UNom_Oper = one.va / c.voltageRatio;
+    const double ip1 = f.Pump().IElecNom();
+    ASSERT_GT(ip1, 0.1);
+    // Whole strings and pumps in parallel: the pair nearest the aimed ratio within the row's band.
+    double best = 1e9;
+    for (int nPumps = 1; nPumps <= 12; ++nPumps)
+      for (int nStr = 1; nStr <= 60; ++nStr) {
+        const double ratio = nStr * one.ia / (nPumps * ip1);
+        if (ratio > c.lo && ratio < c.hi && std::fabs(ratio - c.currentRatio) < std::fabs(best - c.currentRatio)) {
+          best = ratio;
+          f.sa->NStringCh = nStr;
+          f.v->Systeme->NPumpsEParall = static_cast<int16_t>(nPumps);
+        }
+      }
+    ASSERT_LT(best, 1e8);
+    const tErrorRec r = k.checks.VerifPumpingSystem(arrayPage, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+  }
+}
+
+TEST(VariantInputChecks, PumpingModuleAndPump) {
+  using F = PumpingFixture;
+  struct Case {
+    const char* name;
+    std::function<void(F&)> change;
+    tErrOptions options;
+    TErrorCode errBeg, expected;
+  } const cases[] = {
+      {"array page without a module", [](F& f) { f.sa->NomFPann.clear(); }, {eoParam2}, ecNone,
+       ebSAR_PVModuleNotDefined},
+      {"system page without a module", [](F& f) { f.sa->NomFPann.clear(); }, {eoParam4}, ecNone,
+       ebSYP_PVModuleNotDefined},
+      {"both pages without a module", [](F& f) { f.sa->NomFPann.clear(); }, {eoParam2, eoParam4}, ecNone,
+       ebSAR_PVModuleNotDefined},
+      {"system page, starting past the module", [](F& f) { f.sa->NomFPann.clear(); }, {eoParam4},
+       ebSYP_PVModuleNotDefined, ecNone},
+      {"a module never computed",
+       [](F& f) {
+         f.sa->PVModule = std::make_unique<TPVModule>();
+         f.sa->PVModule->SetParentObj(f.sa);
+       },
+       {eoParam4}, ecNone, efSAR_PVModuleInvalid},
+      {"a pump of no model", [](F& f) { f.Pump().PumpModel = pmdNone; }, {eoParam1}, ecNone, efSYP_PumpInvalid},
+      {"a pump of no model, starting at its code", [](F& f) { f.Pump().PumpModel = pmdNone; }, {eoParam1},
+       efSYP_PumpInvalid, ecNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PumpingFixture f(2, 2, rpMPPT_DCConv);
+    c.change(f);
+    Checks k(*f.v);
+    const tErrorRec r = k.checks.VerifPumpingSystem(c.options, c.errBeg);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "meteo/meteo.h"
 #include "project/orientation/coll_plane.h"
 #include "site/horizon.h"
+#include "util/core/error_messages.h"
 
 namespace tarvik {
 namespace {
@@ -326,6 +327,65 @@ TEST(VariantChecks, EconomicEvaluationStatus) {
     const tErrorRec r = checks.VerifEconomicEval({}, ecNone);
     EXPECT_EQ(r.ErrCode, c.expected);
     EXPECT_EQ(r.EState, c.state);
+  }
+}
+
+// ---------------------------------------------------------------- stored results
+
+TEST(VariantChecks, StoredResultsBalances) {
+  // Five balances in their order; the first with an error or a warning is reported under the incoherency code.
+  struct Balances : FakeVariant {
+    std::map<int, tErrorRec> balance;
+    tErrorRec ResultBalance(int n) const override {
+      auto it = balance.find(n);
+      return it == balance.end() ? tErrorRec{} : it->second;
+    }
+  };
+  auto rec = [](TErrorCode aCode, const char* aContext, const char* aAdvice) {
+    tErrorRec r;
+    r.SetError(aCode);
+    r.EContext = aContext;
+    r.EAdvice = aAdvice;
+    return r;
+  };
+  const std::string support = GetErrorMessage(eiSIM_ContactTarvik);
+  struct Case {
+    const char* name;
+    bool simulated;
+    std::map<int, tErrorRec> balance;
+    TErrorCode expected;
+    TErrorCode shown;  // the balance whose message follows the incoherency's
+    std::string context, advice;
+  } const cases[] = {
+      {"all coherent", true, {}, ecNone, ecNone, "", ""},
+      {"not simulated", false, {{0, rec(ewSIM_GlobEffBalance, "", "")}}, ecNone, ecNone, "", ""},
+      {"second balance, no context of its own", true, {{1, rec(ewSIM_EArrNomBalance, "", "check the array")}},
+       ewSIM_ResultsIncoherency, ewSIM_EArrNomBalance, support, "check the array"},
+      {"its own context kept", true, {{3, rec(ewSIM_EArrMPPBalance, "grid system", "")}}, ewSIM_ResultsIncoherency,
+       ewSIM_EArrMPPBalance, "grid system", ""},
+      {"an information is passed over", true,
+       {{0, rec(eiLSS_AllLossesDefault, "", "")}, {4, rec(ewSIM_StandAloneBalance, "", "")}},
+       ewSIM_ResultsIncoherency, ewSIM_StandAloneBalance, support, ""},
+      {"the first of two", true,
+       {{2, rec(ewSIM_EArrMPPBalance, "", "")}, {4, rec(ewSIM_StandAloneBalance, "", "")}},
+       ewSIM_ResultsIncoherency, ewSIM_EArrMPPBalance, support, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Balances v;
+    v.simulDone = c.simulated;
+    v.balance = c.balance;
+    TVariantChecks checks(v);
+    const tErrorRec r = checks.VerifSimulResults({});
+    EXPECT_EQ(r.ErrCode, c.expected);
+    if (c.expected == ecNone) continue;
+    EXPECT_EQ(r.GetSeverity(), esWarning);
+    tErrorRec own, shown;
+    own.SetError(ewSIM_ResultsIncoherency);
+    shown.SetError(c.shown);
+    EXPECT_EQ(r.EMessage, own.EMessage + "  " + shown.EMessage);
+    EXPECT_EQ(r.EContext, c.context);
+    EXPECT_EQ(r.EAdvice, c.advice);
   }
 }
 
