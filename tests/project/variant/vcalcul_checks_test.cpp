@@ -1470,6 +1470,25 @@ TEST(VariantInputChecks, PumpingModuleAndPump) {
          f.sa->PVModule->SetParentObj(f.sa);
        },
        {eoParam4}, ecNone, efSAR_PVModuleInvalid},
+      {"pump and well as they come", [](F&) {}, {eoParam1}, ecNone, ecNone},
+      {"pump's minimum head above the well's head at no flow",
+       [](F& f) { f.Pump().Head_Min = 1.5 * f.v->Systeme->HeadTot(0, 0, true); }, {eoParam1}, ecNone,
+       efSYP_HeadMax_LT_HeadPumpMin},
+      {"two pumps in series, minimum head 0.6 times the head at no flow",
+       [](F& f) {
+         f.v->Systeme->NPumpsWSerie = 2;
+         f.Pump().Head_Min = 0.6 * f.v->Systeme->HeadTot(0, 0, true);
+       },
+       {eoParam1}, ecNone, efSYP_NPumpsSeriesTooHigh},
+      {"pump's maximum head below the well's head at no flow",
+       [](F& f) { f.Pump().Head_Max = 0.5 * f.v->Systeme->HeadTot(0, 0, true); }, {eoParam1}, ecNone,
+       efSYP_HeadMin_GT_HeadPumpMax},
+      {"two pumps in series, maximum head 0.3 times the head at no flow",
+       [](F& f) {
+         f.v->Systeme->NPumpsWSerie = 2;
+         f.Pump().Head_Max = 0.3 * f.v->Systeme->HeadTot(0, 0, true);
+       },
+       {eoParam1}, ecNone, efSYP_NPumpsSeriesTooLow},
       {"a pump of no model", [](F& f) { f.Pump().PumpModel = pmdNone; }, {eoParam1}, ecNone, efSYP_PumpInvalid},
       {"a pump of no model, starting at its code", [](F& f) { f.Pump().PumpModel = pmdNone; }, {eoParam1},
        efSYP_PumpInvalid, ecNone},
