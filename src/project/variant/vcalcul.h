@@ -31,6 +31,7 @@
 #include "simulation/variables/var_simul.h"
 #include "util/core/bit_sets.h"
 #include "util/core/error_rec.h"
+#include "util/math/profile.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/units.h"
 
@@ -316,6 +317,12 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // ---- Diffuse factors ----
   void RAZFacteursDiffus();
   void CalculFacteursDiffus();
+  // The same with the positions the trackers' own shadings need (several per kind, interpolated hourly);
+  // CalculFacteursDiffus() passes IsTrackingShd().
+  void CalculFacteursDiffus(bool aTrackingShd);
+  // Interpolation profiles of the tracker kinds from the computed tables (entries 1..NValDiffus); none for the
+  // other kinds.
+  void BuildDiffusProfiles(bool aTrackingShd);
   void GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, double aPhiAxe, double aInclModR);
   std::string FactDiffusDisplayStr() const;
   int NoValRUpDate(int NoValRA) const;
@@ -508,6 +515,15 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
          FHrz_Shd_IAMDiffus = 0, FHrz_Shd_IAMAlbedo = 0;
   TFactTable DiffInclPlR{}, DiffAzPlR{}, DiffPhi{}, DiffTheta{}, FHrzDiffusT{}, FHrzAlbedoT{}, FIAMDiffusT{},
       FIAMAlbedoT{}, FHrz_ShdDiffusT{}, FHrz_ShdAlbedoT{}, FHrz_Shd_IAMDiffusT{}, FHrz_Shd_IAMAlbedoT{};
+  // Interpolation profiles of the trackers, profiles 1..7 of six families (the IAM-only factors are read from
+  // their tables): one profile over the rotation or tilt, or for the two-axis and frame grids one profile over
+  // the tilt per azimuth, whose azimuth (degrees) is also kept as a number for the hourly look-up.
+  static constexpr int kNProfilDiffus = 7;
+  using TDiffusProfiles = std::array<std::unique_ptr<TProfile>, kNProfilDiffus + 1>;
+  TDiffusProfiles FHrz_DiffusProfil, FHrz_AlbedoProfil, FHrz_ShdDiffusProfil, FHrz_ShdAlbedoProfil,
+      FHrz_Shd_IAMDiffusProfil, FHrz_Shd_IAMAlbedoProfil;
+  int NProfilDiffus = 0;
+  std::array<double, kNProfilDiffus + 1> DiffProfilAzimDeg{};
   // The IAM of the effective sub-array, as a function of the incidence angle (rad); unset: no IAM loss. Set by
   // whoever knows the array's modules (the array object, or a caller with a module model).
   std::function<double(double)> IAMFunction;

@@ -29,6 +29,157 @@ double CallHrzShdIAM(void* obj, double h, double az, double inc) {
   return std::clamp(v->FactOmbrage_Hrz_Shd(h, az, inc) * v->FacteurIAM(inc), 0.0, 1.0);
 }
 
+bool IsGridKind(TFieldType ft) {
+  return ft == ftTrackTwoAxis || ft == ftTrackFrameNS || ft == ftTrackFrameEW;
+}
+bool IsTiltProfileKind(TFieldType ft) { return ft == ftTrackHorizAxis || ft == ftTrackSunShield; }
+
+// Number of orientations or tracker positions whose factors are computed. Without their own shadings the
+// trackers other than the unlimited rows are computed once, in a mean position.
+int DiffusValueCount(const TPlanCapteurs& pc, bool aTrackingShd) {
+  switch (pc.FieldType) {
+    case ftMultiOrient:
+      return std::clamp<int>(pc.NOrient, 1, 8);
+    case ftSeasonalTilt:
+      return 2;
+    case ftUnlimTracking:
+      return 7;
+    default:
+      break;
+  }
+  if (!aTrackingShd) return 1;
+  switch (pc.FieldType) {
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis:
+    case ftTrackVertAxis:
+      return 7;
+    case ftTrackHorizAxis:
+    case ftTrackSunShield:
+      return 5;
+    case ftTrackTwoAxis:
+    case ftTrackFrameNS:
+    case ftTrackFrameEW:
+      return 28;
+    default:
+      return 1;
+  }
+}
+
+// The orientation fields a tracking law changes, put back after each computed position.
+struct TPlaneOrientKeep {
+  explicit TPlaneOrientKeep(TPlanCapteurs& aPc)
+      : pc(aPc),
+        incl(aPc.InclPlR),
+        az(aPc.AzPlR),
+        phiAxe(aPc.PhiAxe),
+        phiOper(aPc.PhiOper),
+        inclMod(aPc.InclModR),
+        inclFr(aPc.InclFrR),
+        azFr(aPc.AzFrR),
+        inclDef(aPc.InclPlRDefault),
+        bt(aPc.IsBackTrackingActive),
+        lim(aPc.IsPhiLimitActive),
+        frameFailed(aPc.FrameCheckFailed) {}
+  void Restore() const {
+    pc.InclPlR = incl;
+    pc.AzPlR = az;
+    pc.PhiAxe = phiAxe;
+    pc.PhiOper = phiOper;
+    pc.InclModR = inclMod;
+    pc.InclFrR = inclFr;
+    pc.AzFrR = azFr;
+    pc.InclPlRDefault = inclDef;
+    pc.IsBackTrackingActive = bt;
+    pc.IsPhiLimitActive = lim;
+    pc.FrameCheckFailed = frameFailed;
+  }
+  TPlanCapteurs& pc;
+  double incl, az, phiAxe, phiOper, inclMod, inclFr, azFr, inclDef;
+  bool bt, lim, frameFailed;
+};
+
+// Puts the plane in position k of n; phi and theta keep their previous value where the kind does not set them.
+// Returns false when the kind has a single value (the plane stays where it is).
+bool PositionForDiffus(TPlanCapteurs& pc, int k, int n, bool aTrackingShd, double& phi, double& theta) {
+  const auto kk = static_cast<size_t>(k);
+  switch (pc.FieldType) {
+    case ftMultiOrient:
+    case ftSeasonalTilt:
+      pc.InclPlR = pc.InclPlMulti[kk];
+      pc.AzPlR = pc.AzimPlMulti[kk];
+      return true;
+    case ftUnlimTracking: {
+      const double step = std::max((pc.InclMax - pc.InclMin) / (n - 1), kDeg);
+      phi = pc.InclMin + step * (k - 1);
+      // The rows' own law (limits included) turns the plane: tilt |phi|, facing the side the rotation leans to.
+      pc.PhiUnlimTracker(phi + M_PI / 2, true);
+      return true;
+    }
+    case ftTrackHorizAxis:
+    case ftTrackSunShield:
+      if (aTrackingShd) {
+        const double t0 = std::max(pc.InclMin, 0.0);
+        theta = t0 + (pc.InclMax - t0) * (k - 1) / (n - 1);
+        pc.InclPlR = theta;
+      } else {
+        pc.InclPlR = (pc.InclMin + pc.InclMax) / 2;
+      }
+      pc.AzPlR = pc.AzimAxe;
+      return true;
+    case ftTrackTwoAxis:
+    case ftTrackFrameNS:
+    case ftTrackFrameEW:
+      if (aTrackingShd) {
+        // A grid of 4 tilts by 7 azimuths, the tilt varying fastest.
+        const int j = k - 1;
+        theta = pc.InclMin + (pc.InclMax - pc.InclMin) * (j % 4) / 3;
+        phi = pc.AzimMin + (pc.AzimMax - pc.AzimMin) * (j / 4) / 6;
+        if (pc.FieldType != ftTrackFrameEW)
+          WriteLogMsg("\r\n*** NoVal = " + std::to_string(k) + "\r\nNoIncl = " + std::to_string(j % 4 + 1) +
+                          ", Tilt = " + std::to_string(theta / kDeg) + ", NoAzim = " + std::to_string(j / 4 + 1) +
+                          ", Phi = " + std::to_string(phi / kDeg),
+                      "TVCalcul", "CalculFacteursDiffus", static_cast<tLogType>(3));
+        pc.InclPlR = theta;
+        pc.AzPlR = phi;
+      } else {
+        pc.InclPlR = (pc.InclMin + pc.InclMax) / 2;
+        pc.AzPlR = pc.FieldType == ftTrackTwoAxis ? (pc.AzimMin + pc.AzimMax) / 2 : pc.AzimAxe;
+      }
+      return true;
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis:
+    case ftTrackVertAxis:
+      if (aTrackingShd) {
+        phi = pc.AzimMin + std::max((pc.AzimMax - pc.AzimMin) / (n - 1), kDeg) * (k - 1);
+        if (pc.FieldType == ftTrackVertAxis) {
+          pc.InclPlR = pc.InclMin;
+          pc.AzPlR = phi;
+        } else {
+          pc.SuivAxeOblInclPhi(phi);
+        }
+      } else {
+        pc.InclPlR = pc.FieldType == ftTrackVertAxis ? pc.InclMin : pc.InclAxe;
+        pc.AzPlR = 0;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Piecewise-linear value of the points (x ascending) at aX, the end values outside.
+double InterpolateLinear(const double* x, const double* y, int n, double aX) {
+  if (n <= 0) return 0.0;
+  if (aX <= x[0]) return y[0];
+  for (int i = 1; i < n; ++i) {
+    if (aX <= x[i]) {
+      const double dx = x[i] - x[i - 1];
+      return dx > 1e-12 ? y[i - 1] + (y[i] - y[i - 1]) * (aX - x[i - 1]) / dx : y[i];
+    }
+  }
+  return y[n - 1];
+}
+
 }  // namespace
 
 void TVCalcul::RAZFacteursDiffus() {
@@ -39,6 +190,11 @@ void TVCalcul::RAZFacteursDiffus() {
   for (TFactTable* t : {&DiffInclPlR, &DiffAzPlR, &DiffPhi, &DiffTheta, &FHrzDiffusT, &FHrzAlbedoT, &FIAMDiffusT,
                         &FIAMAlbedoT, &FHrz_ShdDiffusT, &FHrz_ShdAlbedoT, &FHrz_Shd_IAMDiffusT, &FHrz_Shd_IAMAlbedoT})
     t->fill(0.0);
+  for (TDiffusProfiles* f : {&FHrz_DiffusProfil, &FHrz_AlbedoProfil, &FHrz_ShdDiffusProfil, &FHrz_ShdAlbedoProfil,
+                             &FHrz_Shd_IAMDiffusProfil, &FHrz_Shd_IAMAlbedoProfil})
+    for (auto& prf : *f) prf.reset();
+  NProfilDiffus = 0;
+  DiffProfilAzimDeg.fill(0.0);
 }
 
 double TVCalcul::FacteurIAM(double aAngIncR) const {
@@ -88,48 +244,25 @@ double TVCalcul::FactDiffus_Hrz_Shd_IAM(uint8_t aNoOpt, int aNHSol, int aNAzSol)
   return 1.0 - pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{this, &CallHrzShdIAM});
 }
 
-void TVCalcul::CalculFacteursDiffus() {
+void TVCalcul::CalculFacteursDiffus() { CalculFacteursDiffus(IsTrackingShd()); }
+
+void TVCalcul::CalculFacteursDiffus(bool aTrackingShd) {
   TPlanCapteurs* pc = GetPlanCapteurs();
   RAZFacteursDiffus();
   if (pc == nullptr) return;
   const bool backtracking = (pc->Calcul & kPCBacktracking) != 0;
   pc->Calcul &= ~kPCBacktracking;
-  switch (pc->FieldType) {
-    case ftMultiOrient:
-      NValDiffus = std::clamp<int>(pc->NOrient, 1, 8);
-      break;
-    case ftSeasonalTilt:
-      NValDiffus = 2;
-      break;
-    case ftUnlimTracking:
-      NValDiffus = 7;
-      break;
-    default:
-      NValDiffus = 1;
-  }
+  NValDiffus = std::min(DiffusValueCount(*pc, aTrackingShd), kNValMax);
   const bool hasHorizon = Horizon && Horizon->Horizon.IsDefined();
   double phi = 0, theta = 0;
   for (int k = 1; k <= NValDiffus; ++k) {
-    const double keepTilt = pc->InclPlR, keepAzim = pc->AzPlR;
+    const TPlaneOrientKeep keep(*pc);
     NoValDiffus = k;
-    switch (pc->FieldType) {
-      case ftMultiOrient:
-      case ftSeasonalTilt:
-        pc->InclPlR = pc->InclPlMulti[static_cast<size_t>(k)];
-        pc->AzPlR = pc->AzimPlMulti[static_cast<size_t>(k)];
-        break;
-      case ftUnlimTracking: {
-        const double step = std::max((pc->InclMax - pc->InclMin) / (NValDiffus - 1), kDeg);
-        phi = pc->InclMin + step * (k - 1);
-        pc->InclPlR = std::fabs(phi);
-        pc->AzPlR = pc->AzimAxe + (phi >= 0 ? -M_PI / 2 : M_PI / 2);
-        break;
-      }
-      default:
-        NoValDiffus = 1;
-    }
+    if (!PositionForDiffus(*pc, k, NValDiffus, aTrackingShd, phi, theta)) NoValDiffus = 1;
     if (hasHorizon) {
-      Horizon->Horizon.CalculFDiffus(pc->InclPlR, pc->AzPlR);
+      // The north-south frames are computed as facing east.
+      const double az = pc->FieldType == ftTrackFrameNS ? 1.5707961 : pc->AzPlR;
+      Horizon->Horizon.CalculFDiffus(pc->InclPlR, az);
       FHrzDiffusT[static_cast<size_t>(k)] = 1.0 - Horizon->Horizon.FHPDiffus;
       FHrzAlbedoT[static_cast<size_t>(k)] = 1.0 - Horizon->Horizon.FHPAlbedo;
     }
@@ -144,49 +277,136 @@ void TVCalcul::CalculFacteursDiffus() {
     FHrz_ShdAlbedoT[kk] = FactDiffus_Hrz_Shd(13, 24, 20);
     FHrz_Shd_IAMDiffusT[kk] = FactDiffus_Hrz_Shd_IAM(3, 30, 48);
     FHrz_Shd_IAMAlbedoT[kk] = FactDiffus_Hrz_Shd_IAM(13, 24, 20);
-    pc->InclPlR = keepTilt;
-    pc->AzPlR = keepAzim;
+    keep.Restore();
   }
   if (NValDiffus == 7) {
+    // A ground integral that counted no direction at the flat middle position, between two real losses.
     for (TFactTable* t : {&FHrz_ShdAlbedoT, &FHrz_Shd_IAMAlbedoT})
       if (std::fabs((*t)[4]) < 1e-9 && (*t)[3] > 0.5 && (*t)[5] > 0.5) (*t)[4] = ((*t)[3] + (*t)[5]) / 2;
   }
+  BuildDiffusProfiles(aTrackingShd);
   if (backtracking) pc->Calcul |= kPCBacktracking;
   WriteLogMsg(FactDiffusDisplayStr(), "TVCalcul", "CalculFacteursDiffus", ltDev);
 }
 
-void TVCalcul::GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, double /*aPhiAxe*/,
-                                 double /*aInclModR*/) {
+void TVCalcul::BuildDiffusProfiles(bool aTrackingShd) {
+  for (TDiffusProfiles* f : {&FHrz_DiffusProfil, &FHrz_AlbedoProfil, &FHrz_ShdDiffusProfil, &FHrz_ShdAlbedoProfil,
+                             &FHrz_Shd_IAMDiffusProfil, &FHrz_Shd_IAMAlbedoProfil})
+    for (auto& prf : *f) prf.reset();
+  NProfilDiffus = 0;
+  DiffProfilAzimDeg.fill(0.0);
+  const TFieldType ft = GetFieldType();
+  if (!(aTrackingShd || ft == ftUnlimTracking)) return;
+  const bool grid = IsGridKind(ft);
+  const int nPts = IsTiltProfileKind(ft) ? 5 : grid ? 4 : 7;
+  NProfilDiffus = grid ? 7 : 1;
+  TDiffusProfiles* fams[6] = {&FHrz_DiffusProfil,    &FHrz_AlbedoProfil,        &FHrz_ShdDiffusProfil,
+                              &FHrz_ShdAlbedoProfil, &FHrz_Shd_IAMDiffusProfil, &FHrz_Shd_IAMAlbedoProfil};
+  const TFactTable* tabs[6] = {&FHrzDiffusT,     &FHrzAlbedoT,         &FHrz_ShdDiffusT,
+                               &FHrz_ShdAlbedoT, &FHrz_Shd_IAMDiffusT, &FHrz_Shd_IAMAlbedoT};
+  for (TDiffusProfiles* f : fams)
+    for (int b = 1; b <= NProfilDiffus; ++b) (*f)[static_cast<size_t>(b)] = std::make_unique<TProfile>(1, nPts);
+  char label[32];
+  for (int k = 1; k <= NValDiffus; ++k) {
+    const auto kk = static_cast<size_t>(k);
+    const int b = grid ? (k - 1) / 4 + 1 : 1;
+    if (b > NProfilDiffus) break;
+    const auto bb = static_cast<size_t>(b);
+    const double x = (grid || IsTiltProfileKind(ft)) ? DiffTheta[kk] : DiffPhi[kk];
+    const double labelDeg = (grid ? DiffPhi[kk] : DiffTheta[kk]) / kDeg;
+    std::snprintf(label, sizeof label, "%.1f", labelDeg);
+    if (grid) DiffProfilAzimDeg[bb] = DiffPhi[kk] / kDeg;
+    for (int i = 0; i < 6; ++i) {
+      TProfile& prf = *(*fams[i])[bb];
+      prf.AddPoint(x, (*tabs[i])[kk]);
+      prf.Comment = label;
+    }
+  }
+  for (TDiffusProfiles* f : fams)
+    for (int b = 1; b <= NProfilDiffus; ++b) (*f)[static_cast<size_t>(b)]->Compile(kPrfOptSortUnique);
+}
+
+void TVCalcul::GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, double aPhiAxe, double aInclModR) {
   FHrzDiffus = FHrzAlbedo = FIAMDiffus = FIAMAlbedo = FHrz_ShdDiffus = FHrz_ShdAlbedo = FHrz_Shd_IAMDiffus =
       FHrz_Shd_IAMAlbedo = 0;
   const TPlanCapteurs* pc = GetPlanCapteurs();
   const TFieldType ft = GetFieldType();
   int n = 1;
+  double x = 0, tilt = 0;
   if (ft == ftMultiOrient) {
     n = aNoVal;
-  } else if (ft == ftSeasonalTilt && pc != nullptr) {
-    // Two positions: the first tilt (within 1 degree) or the second.
-    n = aNoVal == 0 ? 2 : (std::fabs(aInclPlR - pc->InclPlMulti[1]) <= kDeg ? 1 : 2);
-  } else if (ft == ftUnlimTracking && pc != nullptr) {
-    // The position nearest to the tracker's rotation.
-    const double x = aAzimPlR < 0 ? -aInclPlR : aInclPlR;
-    double best = 1e9;
-    for (int k = 1; k <= NValDiffus; ++k)
-      if (std::fabs(DiffPhi[static_cast<size_t>(k)] - x) < best) {
-        best = std::fabs(DiffPhi[static_cast<size_t>(k)] - x);
-        n = k;
-      }
+  } else if (pc != nullptr) {
+    switch (ft) {
+      case ftSeasonalTilt:
+        // Two positions: the first tilt (within 1 degree) or the second. Without a current tilt (aNoVal 0) the
+        // second, computed one: there is no third.
+        n = aNoVal == 0 ? 2 : (std::fabs(aInclPlR - pc->InclPlMulti[1]) <= kDeg ? 1 : 2);
+        break;
+      case ftUnlimTracking:
+        // The rotation is negative when the plane faces the side 90 degrees before the axis azimuth.
+        x = std::remainder(aAzimPlR - pc->AzimAxe, 2 * M_PI) < 0 ? -aInclPlR : aInclPlR;
+        break;
+      case ftTrackHorizNSAxis:
+      case ftTrackTiltedAxis:
+        x = aNoVal == 0 ? pc->InclMax / 2 : pc->PhiAxe;
+        break;
+      case ftTrackHorizAxis:
+      case ftTrackSunShield:
+        x = aNoVal == 0 ? (pc->InclMax - std::max(pc->InclMin, 0.0)) / 2 : aInclPlR;
+        break;
+      case ftTrackVertAxis:
+        x = aNoVal == 0 ? pc->AzimMax / 2 : aAzimPlR;
+        break;
+      case ftTrackTwoAxis:
+        x = aAzimPlR;
+        tilt = aInclPlR;
+        break;
+      case ftTrackFrameNS:
+      case ftTrackFrameEW:
+        x = aPhiAxe;
+        tilt = aInclModR;
+        break;
+      default:
+        break;
+    }
   }
   n = std::clamp(n, 1, std::min(NValDiffus, kNValMax));
   const auto i = static_cast<size_t>(n);
   FIAMDiffus = FIAMDiffusT[i];
   FIAMAlbedo = FIAMAlbedoT[i];
-  FHrzDiffus = FHrzDiffusT[i];
-  FHrzAlbedo = FHrzAlbedoT[i];
-  FHrz_ShdDiffus = FHrz_ShdDiffusT[i];
-  FHrz_ShdAlbedo = FHrz_ShdAlbedoT[i];
-  FHrz_Shd_IAMDiffus = FHrz_Shd_IAMDiffusT[i];
-  FHrz_Shd_IAMAlbedo = FHrz_Shd_IAMAlbedoT[i];
+  if (NProfilDiffus == 0 || !FHrz_DiffusProfil[1]) {
+    FHrzDiffus = FHrzDiffusT[i];
+    FHrzAlbedo = FHrzAlbedoT[i];
+    FHrz_ShdDiffus = FHrz_ShdDiffusT[i];
+    FHrz_ShdAlbedo = FHrz_ShdAlbedoT[i];
+    FHrz_Shd_IAMDiffus = FHrz_Shd_IAMDiffusT[i];
+    FHrz_Shd_IAMAlbedo = FHrz_Shd_IAMAlbedoT[i];
+    return;
+  }
+  const TDiffusProfiles* fams[6] = {&FHrz_DiffusProfil,    &FHrz_AlbedoProfil,        &FHrz_ShdDiffusProfil,
+                                    &FHrz_ShdAlbedoProfil, &FHrz_Shd_IAMDiffusProfil, &FHrz_Shd_IAMAlbedoProfil};
+  double* out[6] = {&FHrzDiffus,     &FHrzAlbedo,         &FHrz_ShdDiffus,
+                    &FHrz_ShdAlbedo, &FHrz_Shd_IAMDiffus, &FHrz_Shd_IAMAlbedo};
+  if (NProfilDiffus == 1) {
+    for (int f = 0; f < 6; ++f) *out[f] = (*fams[f])[1]->Interpole(x);
+    return;
+  }
+  // The grid kinds: each azimuth's profile at the tilt, then across the azimuths. A flat module (tilt 0) has
+  // no tracker position of its own: no loss.
+  if (tilt <= 1e-9) return;
+  double az[kNProfilDiffus], val[kNProfilDiffus];
+  const int nb = std::min(NProfilDiffus, kNProfilDiffus);
+  for (int f = 0; f < 6; ++f) {
+    for (int b = 1; b <= nb; ++b) {
+      az[b - 1] = DiffProfilAzimDeg[static_cast<size_t>(b)];
+      val[b - 1] = (*fams[f])[static_cast<size_t>(b)]->Interpole(tilt);
+    }
+    if (az[0] > az[nb - 1]) {
+      std::reverse(az, az + nb);
+      std::reverse(val, val + nb);
+    }
+    *out[f] = InterpolateLinear(az, val, nb, x / kDeg);
+  }
 }
 
 std::string TVCalcul::FactDiffusDisplayStr() const {
