@@ -29,9 +29,7 @@ double CallHrzShdIAM(void* obj, double h, double az, double inc) {
   return std::clamp(v->FactOmbrage_Hrz_Shd(h, az, inc) * v->FacteurIAM(inc), 0.0, 1.0);
 }
 
-bool IsGridKind(TFieldType ft) {
-  return ft == ftTrackTwoAxis || ft == ftTrackFrameNS || ft == ftTrackFrameEW;
-}
+bool IsGridKind(TFieldType ft) { return ft == ftTrackTwoAxis || ft == ftTrackFrameNS || ft == ftTrackFrameEW; }
 bool IsTiltProfileKind(TFieldType ft) { return ft == ftTrackHorizAxis || ft == ftTrackSunShield; }
 
 // Number of orientations or tracker positions whose factors are computed. Without their own shadings the
@@ -411,28 +409,41 @@ void TVCalcul::GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, d
 
 std::string TVCalcul::FactDiffusDisplayStr() const {
   char buf[64];
-  std::string s = "Calcul Facteurs diffus, NValDiffus = " + std::to_string(NValDiffus);
-  auto row = [&](const char* title, const TFactTable& t, double scale, int dec) {
+  const TPlanCapteurs* pc = GetPlanCapteurs();
+  std::string s = "Calcul Facteurs diffus, NValDiffus = " + std::to_string(NValDiffus) +
+                  ", FieldType = " + FieldTypeStr(pc != nullptr ? pc->FieldType : ftHorizontal);
+  auto block = [&](int from, int to) {
+    auto row = [&](const char* title, const TFactTable& t, double scale, int dec) {
+      s += "\r\n";
+      s += title;
+      for (int k = from; k <= to; ++k) {
+        std::snprintf(buf, sizeof buf, "%6.*f, ", dec, t[static_cast<size_t>(k)] * scale);
+        s += buf;
+      }
+    };
+    row("InclPlR             = ", DiffInclPlR, 1 / kDeg, 2);
+    row("AzPlR               = ", DiffAzPlR, 1 / kDeg, 2);
+    row("Tracking Phi        = ", DiffPhi, 1 / kDeg, 2);
+    row("Tracking Tilt       = ", DiffTheta, 1 / kDeg, 2);
     s += "\r\n";
-    s += title;
-    for (int k = 1; k <= NValDiffus; ++k) {
-      std::snprintf(buf, sizeof buf, "%6.*f, ", dec, t[static_cast<size_t>(k)] * scale);
-      s += buf;
-    }
+    row("FIAM Diffus (unused)= ", FIAMDiffusT, 1, 4);
+    row("FIAM Albedo (unused)= ", FIAMAlbedoT, 1, 4);
+    row("FHrz Diffus         = ", FHrzDiffusT, 1, 4);
+    row("FHrz Albedo         = ", FHrzAlbedoT, 1, 4);
+    row("FHrz_Shd Diffus     = ", FHrz_ShdDiffusT, 1, 4);
+    row("FHrz_Shd Albedo     = ", FHrz_ShdAlbedoT, 1, 4);
+    row("FHrz_Shd_IAM Diffus = ", FHrz_Shd_IAMDiffusT, 1, 4);
+    row("FHrz_Shd_IAM Albedo = ", FHrz_Shd_IAMAlbedoT, 1, 4);
   };
-  row("InclPlR             = ", DiffInclPlR, 1 / kDeg, 2);
-  row("AzPlR               = ", DiffAzPlR, 1 / kDeg, 2);
-  row("Tracking Phi        = ", DiffPhi, 1 / kDeg, 2);
-  row("Tracking Tilt       = ", DiffTheta, 1 / kDeg, 2);
-  s += "\r\n";
-  row("FIAM Diffus (unused)= ", FIAMDiffusT, 1, 4);
-  row("FIAM Albedo (unused)= ", FIAMAlbedoT, 1, 4);
-  row("FHrz Diffus         = ", FHrzDiffusT, 1, 4);
-  row("FHrz Albedo         = ", FHrzAlbedoT, 1, 4);
-  row("FHrz_Shd Diffus     = ", FHrz_ShdDiffusT, 1, 4);
-  row("FHrz_Shd Albedo     = ", FHrz_ShdAlbedoT, 1, 4);
-  row("FHrz_Shd_IAM Diffus = ", FHrz_Shd_IAMDiffusT, 1, 4);
-  row("FHrz_Shd_IAM Albedo = ", FHrz_Shd_IAMAlbedoT, 1, 4);
+  const int n = std::clamp(NValDiffus, 1, kNValMax);
+  if (n > 12) {
+    s += "\r\nNegative azimuths";
+    block(1, 12);
+    s += "\r\n\nPositive azimuths";
+    block(13, n);
+  } else {
+    block(1, n);
+  }
   return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "project/project/project.h"
@@ -95,10 +96,10 @@ TEST(VariantDiffuseTracking, UnlimitedTrackersInterpolateTheHorizonLossOverTheRo
     double tiltDeg, azDeg;
     double expected;
   } cases[] = {
-      {60, -90, v->FHrzDiffusT[1]},                                // a computed position
-      {50, -90, (v->FHrzDiffusT[1] + v->FHrzDiffusT[2]) / 2},      // half-way between two
+      {60, -90, v->FHrzDiffusT[1]},                                 // a computed position
+      {50, -90, (v->FHrzDiffusT[1] + v->FHrzDiffusT[2]) / 2},       // half-way between two
       {10, 90, 0.5 * v->FHrzDiffusT[4] + 0.5 * v->FHrzDiffusT[5]},  // the other side
-      {75, 90, v->FHrzDiffusT[7]},                                 // beyond the last: the end value
+      {75, 90, v->FHrzDiffusT[7]},                                  // beyond the last: the end value
   };
   for (const Case& c : cases) {
     v->GetFacteursDiffus(-1, c.tiltDeg * kDeg, c.azDeg * kDeg, 0, 0);
@@ -185,9 +186,13 @@ TEST(VariantDiffuseTracking, TwoAxisGridOfTwentyEightPositions) {
   }
   for (int b = 1; b <= 7; ++b) {
     EXPECT_NEAR(v->DiffProfilAzimDeg[static_cast<size_t>(b)], -90 + 30.0 * (b - 1), 1e-9);
-    EXPECT_EQ(v->FHrz_DiffusProfil[static_cast<size_t>(b)]->Comment,
-              std::to_string(-90 + 30 * (b - 1)) + ".0");
+    EXPECT_EQ(v->FHrz_DiffusProfil[static_cast<size_t>(b)]->Comment, std::to_string(-90 + 30 * (b - 1)) + ".0");
   }
+  const std::string text = v->FactDiffusDisplayStr();
+  EXPECT_EQ(text.rfind("Calcul Facteurs diffus, NValDiffus = 28, FieldType = TrackTwoAxis\r\nNegative azimuths", 0),
+            0u);
+  EXPECT_NE(text.find("\r\n\nPositive azimuths\r\nInclPlR             =   0.00,  20.00,  40.00,  60.00,   0.00,"),
+            std::string::npos);
   // Entry of tilt index i (0..3) and azimuth index j (0..6).
   auto e = [&](int i, int j) { return v->FHrzDiffusT[static_cast<size_t>(4 * j + i + 1)]; };
   ASSERT_GT(e(3, 0), e(3, 6) + 0.05) << "facing the horizon loses more";
@@ -195,11 +200,11 @@ TEST(VariantDiffuseTracking, TwoAxisGridOfTwentyEightPositions) {
     double tiltDeg, azDeg;
     double expected;
   } cases[] = {
-      {40, -90, e(2, 0)},                                             // a node
-      {50, -90, (e(2, 0) + e(3, 0)) / 2},                             // between two tilts
-      {40, -75, (e(2, 0) + e(2, 1)) / 2},                             // between two azimuths
-      {50, -75, (e(2, 0) + e(3, 0) + e(2, 1) + e(3, 1)) / 4},         // both
-      {60, 120, e(3, 6)},                                             // beyond the last azimuth
+      {40, -90, e(2, 0)},                                      // a node
+      {50, -90, (e(2, 0) + e(3, 0)) / 2},                      // between two tilts
+      {40, -75, (e(2, 0) + e(2, 1)) / 2},                      // between two azimuths
+      {50, -75, (e(2, 0) + e(3, 0) + e(2, 1) + e(3, 1)) / 4},  // both
+      {60, 120, e(3, 6)},                                      // beyond the last azimuth
   };
   for (const Case& c : cases) {
     v->GetFacteursDiffus(-1, c.tiltDeg * kDeg, c.azDeg * kDeg, 0, 0);
