@@ -316,6 +316,93 @@ TEST(GridChecks, ArchitecturesAndComponentPairs) {
   }
 }
 
+// Outcome code, its severity and the advice a dialog gets, each row just inside or outside its limit.
+TEST(GridChecks, SeverityAndAdviceOfEachFinding) {
+  struct Case {
+    const char* what;
+    std::function<void(TGridCheckInputs&)> change;
+    tErrOptions options;
+    TErrorCode code;
+    tErrorSeverity severity;
+    TErrorCode advice;  // ecNone: no advice
+  };
+  auto seArray = [](TGridCheckInputs& x) {
+    x.SolarEdgeArch = x.InvSolarEdge = x.HasOptimizer = true;
+    x.OptimizerType = opSolarEdge;
+    x.HasSEList = x.SEListHasInputs = true;
+  };
+  const Case cases[] = {
+      {"module area below 0.01 m2", [](TGridCheckInputs& x) { x.ModuleAreaEff = 0.009; }, {},
+       efSAR_PVModuleSizesNotDef, esFatal, ecNone},
+      {"module area just above 0.01 m2", [](TGridCheckInputs& x) { x.ModuleAreaEff = 0.011; }, {}, ecNone, esNone,
+       ecNone},
+      // 200 modules x 2 m2 = 400 m2.
+      {"array larger than the planned area",
+       [](TGridCheckInputs& x) {
+         x.UsesPlannedArea = true;
+         x.AreaSizing = 399;
+         x.ModulesArea = 400;
+       },
+       {}, efSAG_Area_GT_Available, esFatal, ecNone},
+      {"array fills the planned area exactly",
+       [](TGridCheckInputs& x) {
+         x.UsesPlannedArea = true;
+         x.AreaSizing = x.ModulesArea = 400;
+       },
+       {}, ecNone, esNone, ecNone},
+      {"area not planned: not compared",
+       [](TGridCheckInputs& x) {
+         x.AreaSizing = 399;
+         x.ModulesArea = 400;
+       },
+       {}, ecNone, esNone, ecNone},
+      // Overload loss against the 3 % limit.
+      {"overload loss 3.1 %, in a dialog", [](TGridCheckInputs& x) { x.OverloadLossPC = 3.1; }, eoDialog,
+       efSAG_InvStronglyUndersized, esFatal, eiSAG_InvStronglyUndersized},
+      {"overload loss 3.1 %, outside a dialog", [](TGridCheckInputs& x) { x.OverloadLossPC = 3.1; }, {},
+       efSAG_InvStronglyUndersized, esFatal, ecNone},
+      {"overload loss at the 3 % limit", [](TGridCheckInputs& x) { x.OverloadLossPC = 3; }, eoDialog,
+       ewSAG_InvSlightlyUndersized, esWarning, ecNone},
+      {"SolarEdge without inverter list, in a dialog",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.HasSEList = false;
+       },
+       eoDialog, efSAO_SEInvListNotInit, esFatal, eiSAO_SEInvListNotInit},
+      {"SolarEdge without inverter list, outside a dialog",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.HasSEList = false;
+       },
+       {}, efSAO_SEInvListNotInit, esFatal, ecNone},
+      // The old definition ends the checks: neither the missing list, the mixed orientation nor the undersized
+      // inverter after it are reported, and the outcome is an information.
+      {"old SolarEdge definition ends the checks",
+       [&](TGridCheckInputs& x) {
+         seArray(x);
+         x.OldSolarEdge = x.MixedOrientation = true;
+         x.HasSEList = false;
+         x.OverloadLossPC = 5;
+       },
+       {}, eiSAO_SEOldConfig, esInfo, ecNone},
+      // 80 kWp on 2 x 35 kW of DC input, no contractual limit: an information only.
+      {"power above non-contractual DC limit", [](TGridCheckInputs& x) { x.PMaxDCConvRef = 35; }, {},
+       eiSAG_ISC_GT_PMaxDCInv, esInfo, ecNone},
+      {"power at the non-contractual DC limit", [](TGridCheckInputs& x) { x.PMaxDCConvRef = 40; }, {}, ecNone,
+       esNone, ecNone},
+      {"DC power limit unknown", [](TGridCheckInputs& x) { x.PMaxDCConvRef = 0; }, {}, ecNone, esNone, ecNone},
+  };
+  for (const Case& c : cases) {
+    TGridCheckInputs x = Sound();
+    x.HasModuleFile = true;  // a dialog would otherwise ask for a planned power first
+    c.change(x);
+    const tErrorRec r = VerifSubArrayGrid(x, c.options, ecNone);
+    EXPECT_EQ(r.ErrCode, c.code) << c.what;
+    EXPECT_EQ(r.GetSeverity(), c.severity) << c.what;
+    EXPECT_EQ(r.EAdvice, c.advice == ecNone ? std::string() : GetErrorMessage(c.advice)) << c.what;
+  }
+}
+
 TEST(GridChecks, DialogOnlyStepsAndAdvice) {
   TGridCheckInputs x = Sound();
   x.UsesPlannedPower = true;

@@ -100,6 +100,94 @@ TEST(StandAloneChecks, FirstProblemFound) {
   }
 }
 
+// Code and severity of each finding, with the inputs just inside and just outside its limit.
+TEST(StandAloneChecks, SeverityOfEachFinding) {
+  struct Case {
+    const char* what;
+    std::function<void(TStandAloneCheckInputs&)> change;
+    TErrorCode code;
+    tErrorSeverity severity;
+  };
+  // A DC-DC controller: middle MPP voltage (19 + 15) / 2 x 2 = 34 V against its nominal voltage.
+  auto dcdc = [](TStandAloneCheckInputs& x, double vNom) {
+    x.Coupling = tCoupling::DCDC;
+    x.CnvVmppNom = vNom;
+  };
+  // One 36-cell module straight on a 12 V battery: operating voltage = hot Vmpp - 0.7 V of diode.
+  auto direct = [](TStandAloneCheckInputs& x, double vMppHot) {
+    x.Coupling = tCoupling::Direct;
+    x.VNomBatt = 12;
+    x.NBattElem = x.NBattElemR = 6;
+    x.NModSerie = 1;
+    x.VMppTMax = vMppHot;
+  };
+  const Case cases[] = {
+      {"module area below 0.01 m2", [](TStandAloneCheckInputs& x) { x.ModuleAreaEff = 0.009; },
+       efSAR_PVModuleSizesNotDef, esFatal},
+      // 2 x 23 = 46 V against the module's maximum system voltage (the controller takes 120 V).
+      {"Voc above module maximum", [](TStandAloneCheckInputs& x) { x.VSMax = 45.9; }, efSAB_VOCTMin_GT_VMaxModule,
+       esFatal},
+      {"Voc at module maximum", [](TStandAloneCheckInputs& x) { x.VSMax = 46; }, ecNone, esNone},
+      {"module maximum unknown", [](TStandAloneCheckInputs& x) { x.VSMax = 1; }, ecNone, esNone},
+      // 34 / 28 = 1.21 > 1.2; 34 / 28.4 = 1.197 > 1.1.
+      {"Vm far above controller voltage", [&](TStandAloneCheckInputs& x) { dcdc(x, 28); }, efSAB_VmppStrongOverVNom,
+       esFatal},
+      {"Vm slightly above controller voltage", [&](TStandAloneCheckInputs& x) { dcdc(x, 28.4); },
+       ewSAB_VmppSlightOverVNom, esWarning},
+      // 34 / 38 = 0.895 < 0.9; 34 / 37.5 = 0.907 and 34 / 36 = 0.944 < 0.96; 34 / 35 = 0.971.
+      {"Vm far below controller voltage", [&](TStandAloneCheckInputs& x) { dcdc(x, 38); },
+       efSAB_VmppStrongUnderVNom, esFatal},
+      {"Vm just above the strong limit", [&](TStandAloneCheckInputs& x) { dcdc(x, 37.5); },
+       ewSAB_VmppSlightUnderVNom, esWarning},
+      {"Vm slightly below controller voltage", [&](TStandAloneCheckInputs& x) { dcdc(x, 36); },
+       ewSAB_VmppSlightUnderVNom, esWarning},
+      {"Vm near controller voltage", [&](TStandAloneCheckInputs& x) { dcdc(x, 35); }, ecNone, esNone},
+      {"back-up current undefined",
+       [](TStandAloneCheckInputs& x) { x.WantsBackUp = x.HasGenset = true; }, efSAB_IMaxBackUpUndef, esFatal},
+      {"back-up current given",
+       [](TStandAloneCheckInputs& x) {
+         x.WantsBackUp = x.HasGenset = true;
+         x.IMax_BackUpSpec = 15;
+       },
+       ecNone, esNone},
+      {"back-up driven by the controller's own control",
+       [](TStandAloneCheckInputs& x) { x.WantsBackUp = x.HasGenset = x.HasBackUpControl = true; }, ecNone, esNone},
+      {"generator without back-up wanted", [](TStandAloneCheckInputs& x) { x.HasGenset = true; }, ecNone, esNone},
+      // Overload loss against 0.6 % and 3 %.
+      {"overload loss 1 %", [](TStandAloneCheckInputs& x) { x.OverloadLossPC = 1; }, ewSAB_ConvSlightUndersized,
+       esWarning},
+      {"overload loss at 0.6 %", [](TStandAloneCheckInputs& x) { x.OverloadLossPC = 0.6; }, ecNone, esNone},
+      {"overload loss 3.5 %", [](TStandAloneCheckInputs& x) { x.OverloadLossPC = 3.5; }, efSAB_ConvStrongUndersized,
+       esFatal},
+      // Cold Vmpp 2 x 19 = 38 V: on 36 V 1.056 > 1.0, on 38 V exactly 1.0, on 34 V 1.118 > 1.1.
+      {"Vmpp slightly above window", [](TStandAloneCheckInputs& x) { x.CnvVMPPMax = 36; }, ewSAB_VmppSlightOversized,
+       esWarning},
+      {"Vmpp at window maximum", [](TStandAloneCheckInputs& x) { x.CnvVMPPMax = 38; }, ecNone, esNone},
+      {"Vmpp above the strong limit", [](TStandAloneCheckInputs& x) { x.CnvVMPPMax = 34; },
+       efSAB_VmppStrongOversized, esFatal},
+      // Direct on 12 V: 14.0 / 12 = 1.167 and 12.8 / 12 = 1.067 (between 1.06 and 1.18), 12.6 / 12 = 1.05,
+      // 14.2 / 12 = 1.183, 17.1 / 12 = 1.425 (between 1.4 and 1.5), 18.1 / 12 = 1.508.
+      {"direct, slightly low for charging", [&](TStandAloneCheckInputs& x) { direct(x, 14.7); },
+       ewSAB_VmppSlightUnderVBatt, esWarning},
+      {"direct, just above the strong limit", [&](TStandAloneCheckInputs& x) { direct(x, 13.5); },
+       ewSAB_VmppSlightUnderVBatt, esWarning},
+      {"direct, too low for charging", [&](TStandAloneCheckInputs& x) { direct(x, 13.3); },
+       efSAB_VmppStrongUnderVBatt, esFatal},
+      {"direct, just enough for charging", [&](TStandAloneCheckInputs& x) { direct(x, 14.9); }, ecNone, esNone},
+      {"direct, slightly high", [&](TStandAloneCheckInputs& x) { direct(x, 17.8); }, ewSAB_VmppSlightOverVBatt,
+       esWarning},
+      {"direct, far too high", [&](TStandAloneCheckInputs& x) { direct(x, 18.8); }, efSAB_VmppStrongOverVBatt,
+       esFatal},
+  };
+  for (const Case& c : cases) {
+    TStandAloneCheckInputs x = Sound();
+    c.change(x);
+    const tErrorRec r = VerifSubArrayBattery(x, {}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.code) << c.what;
+    EXPECT_EQ(r.GetSeverity(), c.severity) << c.what;
+  }
+}
+
 TEST(StandAloneChecks, DirectCouplingToTheBattery) {
   // One 36-cell module per string on 12 V: Vmpp 15 V hot, diode at least 0.7 V, no wiring resistance.
   TStandAloneCheckInputs x = Sound();
