@@ -244,6 +244,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // ---- Input checks ----
   // The checks before a run: the first error, else the last warning kept.
   tErrorRec VerifVCalcul(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // The full input check before a run; a result above esSerious must keep the run from starting.
+  tErrorRec ReadyForSimulation();
   // Every area's check into VEStatus (one record per input area); returns the most severe.
   tErrorRec SetAllVEStatus();
   // The simulated period and the energy balances of the stored results.
@@ -326,14 +328,17 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   void GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, double aPhiAxe, double aInclModR);
   std::string FactDiffusDisplayStr() const;
   int NoValRUpDate(int NoValRA) const;
-  // IAM of the effective sub-array at an incidence angle (1 without a module model).
+  // IAM of the main array's effective sub-array at an incidence angle (1 without array or IAM model).
   double FacteurIAM(double aAngIncR) const;
   // Horizon and near-shading attenuation of a direction (1: nothing lost).
   double FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngIncR) const;
-  // Losses (1 - mean attenuation) over the sky (option 3) or the ground (option 13).
-  double FacteurDiffus_IAM(uint8_t aNoOpt, int aNHSol, int aNAzSol);
+  // Losses (1 - mean attenuation) over the sky (option 3) or the ground (option 13). The IAM ones are those of
+  // one sub-array (aNoSubArray > 0; -1: the sub-array of orientation aNoOrient; 0: the mean of all sub-arrays
+  // weighted by their nominal power), seen on the plane of its own orientation; the selected sub-array and the
+  // plane's position are restored afterwards.
+  double FacteurDiffus_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol);
   double FactDiffus_Hrz_Shd(uint8_t aNoOpt, int aNHSol, int aNAzSol);
-  double FactDiffus_Hrz_Shd_IAM(uint8_t aNoOpt, int aNHSol, int aNAzSol);
+  double FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol);
 
   // ---- Orientation geometry ----
   double GetTilt() const;
@@ -524,9 +529,6 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
       FHrz_Shd_IAMDiffusProfil, FHrz_Shd_IAMAlbedoProfil;
   int NProfilDiffus = 0;
   std::array<double, kNProfilDiffus + 1> DiffProfilAzimDeg{};
-  // The IAM of the effective sub-array, as a function of the incidence angle (rad); unset: no IAM loss. Set by
-  // whoever knows the array's modules (the array object, or a caller with a module model).
-  std::function<double(double)> IAMFunction;
 
  protected:
   // Tags a derived variant declares right after the variant's tag aTagName.

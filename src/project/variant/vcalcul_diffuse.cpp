@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "components/pv_module/iam.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -178,6 +182,56 @@ double InterpolateLinear(const double* x, const double* y, int n, double aX) {
   return y[n - 1];
 }
 
+// The incidence-angle model a sub-array uses: its module's own when it asks for it, else its own.
+const TIAM* SubArrayIAMModel(const TSubArray* aSubArray) {
+  if (aSubArray == nullptr) return nullptr;
+  if (aSubArray->UsesIAMModule()) return aSubArray->PVModule->IAM.get();
+  return aSubArray->IAM.get();
+}
+
+// Loss of one sub-array (or of the power-weighted mean of all, aNoSubArray 0) through its IAM, with the horizon
+// and the near shadings when aWithHrzShd. The sub-array is selected so that the attenuation reads its model, and
+// a sub-array on one orientation of a multi-orientation field sees the sky from that orientation; the selection
+// and the plane's position are put back as they were.
+double SubArrayLoss(TVCalcul& v, int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol,
+                    bool aWithHrzShd) {
+  TPlanCapteurs* pc = v.GetPlanCapteurs();
+  TMainArray* a = v.GetMainArray();
+  if (pc == nullptr || a == nullptr || a->NSubArrays() == 0) return 0.0;
+  const int32_t n = aNoSubArray == -1 ? a->NoSubArrayByOrient(aNoOrient) : aNoSubArray;
+  if (n < 0 || n > a->NSubArrays()) return 0.0;
+  if (n == 0) {
+    double sum = 0, weights = 0, plain = 0;
+    for (int32_t i = 1; i <= a->NSubArrays(); ++i) {
+      const double loss = SubArrayLoss(v, i, 0, aNoOpt, aNHSol, aNAzSol, aWithHrzShd);
+      const double w = std::max(a->SubArray(i)->PNomPV(0, 0), 0.0);
+      sum += w * loss;
+      weights += w;
+      plain += loss;
+    }
+    // Sub-arrays without modules yet have no power: their plain mean then.
+    return weights > 0 ? sum / weights : plain / a->NSubArrays();
+  }
+  const int32_t keepId = a->IdSubArrayEff();
+  const double keepTilt = pc->InclPlR, keepAzim = pc->AzPlR;
+  a->SelectSubArray(n);
+  const TSubArray* sa = a->SubArray(n);
+  // The plane's own position stands for every other field kind (its orientation table is not kept for them).
+  const bool ownOrient = aWithHrzShd ? !v.HasTracking() && pc->FieldType != ftUnlimTracking
+                                     : !sa->IsMixedOrientation() && !v.HasTracking();
+  if (ownOrient && pc->FieldType == ftMultiOrient && sa->NoOrientation > 0 &&
+      sa->NoOrientation < static_cast<int>(pc->InclPlMulti.size())) {
+    pc->InclPlR = pc->InclPlMulti[static_cast<size_t>(sa->NoOrientation)];
+    pc->AzPlR = pc->AzimPlMulti[static_cast<size_t>(sa->NoOrientation)];
+  }
+  const double mean =
+      pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{&v, aWithHrzShd ? &CallHrzShdIAM : &CallIAM});
+  pc->InclPlR = keepTilt;
+  pc->AzPlR = keepAzim;
+  a->SelSubArrayById(keepId);
+  return 1.0 - mean;
+}
+
 }  // namespace
 
 void TVCalcul::RAZFacteursDiffus() {
@@ -196,8 +250,11 @@ void TVCalcul::RAZFacteursDiffus() {
 }
 
 double TVCalcul::FacteurIAM(double aAngIncR) const {
-  if (!IAMFunction) return 1.0;
-  return IAMFunction(aAngIncR);
+  const TMainArray* a = GetMainArray();
+  if (a == nullptr || a->NSubArrays() == 0) return 1.0;
+  const int32_t n = a->NoSubArrayEff();
+  const TIAM* iam = SubArrayIAMModel(a->SubArray(n > 0 ? n : 1));
+  return iam != nullptr ? iam->FacteurIAM(aAngIncR) : 1.0;
 }
 
 double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double /*aAngIncR*/) const {
@@ -224,10 +281,8 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double /*aAn
   return std::clamp(r, 0.0, 1.0);
 }
 
-double TVCalcul::FacteurDiffus_IAM(uint8_t aNoOpt, int aNHSol, int aNAzSol) {
-  TPlanCapteurs* pc = GetPlanCapteurs();
-  if (pc == nullptr) return 0.0;
-  return 1.0 - pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{this, &CallIAM});
+double TVCalcul::FacteurDiffus_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol) {
+  return SubArrayLoss(*this, aNoSubArray, aNoOrient, aNoOpt, aNHSol, aNAzSol, false);
 }
 
 double TVCalcul::FactDiffus_Hrz_Shd(uint8_t aNoOpt, int aNHSol, int aNAzSol) {
@@ -236,10 +291,8 @@ double TVCalcul::FactDiffus_Hrz_Shd(uint8_t aNoOpt, int aNHSol, int aNAzSol) {
   return 1.0 - pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{this, &CallHrzShd});
 }
 
-double TVCalcul::FactDiffus_Hrz_Shd_IAM(uint8_t aNoOpt, int aNHSol, int aNAzSol) {
-  TPlanCapteurs* pc = GetPlanCapteurs();
-  if (pc == nullptr) return 0.0;
-  return 1.0 - pc->IntegraleDiffus(aNoOpt, aNHSol, aNAzSol, TFctObjet3Var{this, &CallHrzShdIAM});
+double TVCalcul::FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t aNoOpt, int aNHSol, int aNAzSol) {
+  return SubArrayLoss(*this, aNoSubArray, aNoOrient, aNoOpt, aNHSol, aNAzSol, true);
 }
 
 void TVCalcul::CalculFacteursDiffus() { CalculFacteursDiffus(IsTrackingShd()); }
@@ -269,12 +322,12 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd) {
     DiffAzPlR[kk] = pc->AzPlR;
     DiffPhi[kk] = phi;
     DiffTheta[kk] = theta;
-    FIAMDiffusT[kk] = FacteurDiffus_IAM(3, 30, 48);
-    FIAMAlbedoT[kk] = FacteurDiffus_IAM(13, 24, 24);
+    FIAMDiffusT[kk] = FacteurDiffus_IAM(-1, k, 3, 30, 48);
+    FIAMAlbedoT[kk] = FacteurDiffus_IAM(-1, k, 13, 24, 24);
     FHrz_ShdDiffusT[kk] = FactDiffus_Hrz_Shd(3, 30, 48);
     FHrz_ShdAlbedoT[kk] = FactDiffus_Hrz_Shd(13, 24, 20);
-    FHrz_Shd_IAMDiffusT[kk] = FactDiffus_Hrz_Shd_IAM(3, 30, 48);
-    FHrz_Shd_IAMAlbedoT[kk] = FactDiffus_Hrz_Shd_IAM(13, 24, 20);
+    FHrz_Shd_IAMDiffusT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
+    FHrz_Shd_IAMAlbedoT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 13, 24, 20);
     keep.Restore();
   }
   if (NValDiffus == 7) {

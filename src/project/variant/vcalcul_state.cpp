@@ -207,6 +207,8 @@ bool TVCalcul::IsPeakShaving() const { return usesGridStorage() && GetgsStrategy
 
 tGridStorageStrategy TVCalcul::GetgsStrategy() const { return GridStorage ? GridStorage->Strategy : gsNoStorage; }
 
+tErrorRec TVCalcul::ReadyForSimulation() { return VerifVCalcul(tErrOptions{eoDistFields}, ecNone); }
+
 bool TVCalcul::HasTracking() const {
   const TPlanCapteurs* pc = GetPlanCapteurs();
   return pc != nullptr && pc->IsTracking();

@@ -10,6 +10,7 @@
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array_checks/stand_alone_checks.h"
+#include "project/array_yield/clear_day.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant_checks/variant_checks.h"
@@ -28,6 +29,11 @@ std::string Fixed(double v, int decimals) {
 }
 
 }  // namespace
+
+std::string BatteryOneDayAdvice(double aAverageDaykWh, bool aVeryLow) {
+  const int decimals = aAverageDaykWh < (aVeryLow ? 3.0 : 2.0) ? 1 : 0;
+  return GetErrorMessage(eiSYB_ChargeAtLeastOneDay, {}, Fixed(aAverageDaykWh, decimals) + " kWh");
+}
 
 tErrorRec TVariantChecks::VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   tErrorRec r;
@@ -95,9 +101,13 @@ tErrorRec TVariantChecks::VerifBatterySystem(tErrOptions aOptions, TErrorCode aE
     const int d = iLoad < 20 ? 1 : 0;
     r.SetError(efSYB_LoadCurrentTooHigh, aOptions, Fixed(iLoad, d) + " A", Fixed(iCtrl, d) + " A");
   }
+  // An average day makes a share of a clear summer day's production; the battery should hold at least that.
+  auto averageDay = [&] {
+    return a != nullptr ? PVProdClearDay(*a, kDefaultDate) * p.GetVal(pi_AverageDayWrCS, 0.6) : 0.0;
+  };
   if (clear() && p.GetVal(pi_BattChTimeVeryLow, 1.0) > hours) {
     r.SetError(efSYB_ChargingTimeLow, {}, Fixed(hours, 1));
-    r.EAdvice = GetErrorMessage(eiSYB_ChargeAtLeastOneDay);
+    r.EAdvice = BatteryOneDayAdvice(averageDay(), true);
   }
   if (clear() && CheckRuns(aErrCodeBeg, ebSYB_GensetNotDefined) && sys->GetBit(kSysBitBackUp) &&
       (gen == nullptr || sys->NomFGenset.empty()))
@@ -113,7 +123,7 @@ tErrorRec TVariantChecks::VerifBatterySystem(tErrOptions aOptions, TErrorCode aE
   subArrayPass(true);
   if (clear() && p.GetVal(pi_BattChTimeLow, 3.0) > hours) {
     r.SetError(ewSYB_ChargingTimeLow, {}, Fixed(hours, 1));
-    r.EAdvice = GetErrorMessage(eiSYB_ChargeAtLeastOneDay);
+    r.EAdvice = BatteryOneDayAdvice(averageDay(), false);
   }
   if (clear() && CheckRuns(aErrCodeBeg, ewSYB_PNomPVFarOverPredim) && ratio > p.GetVal(pi_ArrPowerAbsMax, 1.6))
     r.SetError(ewSYB_PNomPVFarOverPredim, aOptions);

@@ -49,6 +49,9 @@ inline constexpr uint32_t kStateNotSignificant = 1u << 1;
 inline constexpr uint32_t kStateLED = 1u << 2;
 inline constexpr uint32_t kStateWarning = 1u << 3;
 inline constexpr uint32_t kStateFatal = 1u << 4;
+// The advice given with a battery charged in too short a time: keep at least the energy of an average day
+// (aAverageDaykWh, kWh). aVeryLow after the error (one decimal below 3 kWh), else after the warning (below 2 kWh).
+std::string BatteryOneDayAdvice(double aAverageDaykWh, bool aVeryLow);
 
 class TVariantChecks {
  public:

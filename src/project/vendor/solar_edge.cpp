@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 
 #include "base/environment/params.h"
@@ -408,9 +409,17 @@ tErrorRec TSEInverterList::ReadSolarEdgeRules() {
 }
 
 tErrorRec TSEInverterList::ReadSolarEdgeRulesFrom(const std::string& aPath) {
+  tErrorRec rec;
+  // A rules file that cannot be opened leaves the rules undefined, which blocks the SolarEdge architecture with
+  // its own message; a failure while reading an opened file is an input/output error.
+  if (!std::ifstream(aPath, std::ios::binary)) {
+    rec.SetError(ebSAO_SERulesNotDefined);
+    fReadFailed = true;
+    return rec;
+  }
   std::vector<std::string> lines;
   bool keeping = false;
-  tErrorRec rec = ReadRulesLines(aPath, [&](const std::string& l) {
+  rec = ReadRulesLines(aPath, [&](const std::string& l) {
     if (l.compare(0, 2, "US") == 0) keeping = true;
     else if (l.compare(0, 3, "END") == 0) keeping = false;
     if (keeping) lines.push_back(l);
@@ -418,6 +427,8 @@ tErrorRec TSEInverterList::ReadSolarEdgeRulesFrom(const std::string& aPath) {
   fReadFailed = rec.NotEmpty();
   if (rec.NotEmpty()) return rec;
   SolarEdgeRules = std::move(lines);
+  // The rules of all inverter categories fill more than 50 lines: fewer mean a cut or damaged copy, whose lines
+  // are kept (they may still name the models in use) but reported.
   if (SolarEdgeRules.size() < 50)
     rec.SetError(efIOF_ErrorReadingFile, {}, kFileName, "only " + std::to_string(SolarEdgeRules.size()) + " lines read");
   return rec;

@@ -221,12 +221,12 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     aVariant.DateDebS = o.DateDebS;
     aVariant.DateFinS = o.DateFinS;
   }
-  // Diffuse and albedo factors of the plane with the array's incidence-angle model.
-  if (o.Array != nullptr && o.Array->NSubArrays() > 0) {
-    const TSubArray* first = o.Array->SubArray(1);
-    const TIAM* iam = first->UsesIAMModule() && first->PVModule ? first->PVModule->IAM.get() : first->IAM.get();
-    if (iam != nullptr) aVariant.IAMFunction = [iam](double a) { return iam->FacteurIAM(a); };
+  // The inputs, checked with the components just read: a serious error or worse stops the run here.
+  if (rec.HasNoFatalError()) {
+    const tErrorRec ready = aVariant.ReadyForSimulation();
+    if (ready.GetSeverity() > esSerious) return ready;
   }
+  // Diffuse and albedo factors of the plane, each sub-array through its own incidence-angle model.
   aVariant.CalculFacteursDiffus();
   aVariant.GetFacteursDiffus(1, o.Plane->InclPlR, o.Plane->AzPlR, 0, 0);
   o.Diffuse.FHrzDiffus = aVariant.FHrzDiffus;

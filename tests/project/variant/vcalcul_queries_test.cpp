@@ -11,9 +11,11 @@
 #include "base/environment/app_version.h"
 #include "base/environment/init_var.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/project/project.h"
 #include "project/project_fakes.h"
@@ -214,6 +216,89 @@ double HorizontalIAMLoss(double b0) {
   return 1.0 - num / den;
 }
 
+// Loss of the isotropic sky diffuse on a plane of tilt beta facing the equator through an ASHRAE modifier b0, by
+// a fine independent quadrature over the visible sky (heights 0..90, all azimuths), each direction weighted by
+// its solid angle and its cosine of incidence.
+double TiltedIAMLoss(double tilt, double b0) {
+  double num = 0, den = 0;
+  const int nh = 600, naz = 1200;
+  for (int i = 0; i < nh; ++i) {
+    const double h = (i + 0.5) * (M_PI / 2) / nh;
+    for (int j = 0; j < naz; ++j) {
+      const double az = -M_PI + (j + 0.5) * 2 * M_PI / naz;
+      const double c = std::sin(h) * std::cos(tilt) + std::cos(h) * std::sin(tilt) * std::cos(az);
+      if (c <= 1e-9) continue;
+      const double iam = std::max(0.0, 1.0 - b0 * (1.0 / c - 1.0));
+      num += iam * c * std::cos(h);
+      den += c * std::cos(h);
+    }
+  }
+  return 1.0 - num / den;
+}
+
+// A sub-array of one module of aPNom W with an ASHRAE modifier b0 on orientation aNoOrient.
+TSubArray& AddIAMSubArray(TVCalcul& v, double b0, int aNoOrient, double aPNom) {
+  TMainArray& a = *v.GetMainArray();
+  auto sa = std::make_unique<TSubArray>(&a);
+  sa->IAM->IAMMode = imAshrae;
+  sa->IAM->B0_IAM = b0;
+  sa->NoOrientation = static_cast<int16_t>(aNoOrient);
+  sa->PVModule = std::make_unique<TPVModule>();
+  sa->PVModule->PNom = aPNom;
+  sa->NModSerie = 1;
+  sa->NStringCh = 1;
+  a.AddSubArray(std::move(sa));
+  return *a.SubArray(a.NSubArrays());
+}
+
+TEST(VariantDiffuse, TiltedPlaneUsesTheSubArraysOwnModifier) {
+  // The modifier comes from the array itself, with no run to provide it.
+  auto v = NewVariant();
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftFixedPlane;
+  pc.InclPlR = 30 * kDeg;
+  pc.AzPlR = 0;
+  AddIAMSubArray(*v, 0.05, 1, 400);
+  const double ref = TiltedIAMLoss(30 * kDeg, 0.05);
+  ASSERT_GT(ref, 0.035);  // a 30-degree plane keeps about 95 to 96 % of the sky diffuse through b0 = 0.05
+  ASSERT_LT(ref, 0.055);
+  v->CalculFacteursDiffus();
+  v->GetFacteursDiffus(-1, pc.InclPlR, 0, 0, 0);
+  EXPECT_NEAR(v->FIAMDiffus, ref, 0.003);
+  EXPECT_NEAR(v->FHrz_Shd_IAMDiffus, ref, 0.003);
+  EXPECT_NEAR(v->FacteurIAM(60 * kDeg), 0.95, 1e-9);  // 1 - 0.05 (1/cos 60 - 1)
+}
+
+TEST(VariantDiffuse, EachOrientationSeesTheSkyThroughItsOwnSubArray) {
+  auto v = NewVariant();
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftMultiOrient;
+  pc.NOrient = 2;
+  pc.InclPlMulti[1] = 10 * kDeg;
+  pc.InclPlMulti[2] = 60 * kDeg;
+  pc.AzimPlMulti[1] = pc.AzimPlMulti[2] = 0;
+  pc.InclPlR = 10 * kDeg;
+  pc.AzPlR = 0;
+  AddIAMSubArray(*v, 0.05, 1, 1000);
+  AddIAMSubArray(*v, 0.10, 2, 3000);
+  TMainArray& a = *v->GetMainArray();
+  a.SelectSubArray(1);
+  const double ref1 = TiltedIAMLoss(10 * kDeg, 0.05), ref2 = TiltedIAMLoss(60 * kDeg, 0.10);
+  v->CalculFacteursDiffus();
+  ASSERT_EQ(v->NValDiffus, 2);
+  EXPECT_NEAR(v->FIAMDiffusT[1], ref1, 0.003);
+  EXPECT_NEAR(v->FIAMDiffusT[2], ref2, 0.003);
+  EXPECT_GT(v->FIAMDiffusT[2], v->FIAMDiffusT[1] + 0.01) << "the steeper orientation with the stronger modifier";
+  // All sub-arrays: their mean weighted by nominal power, each on its own orientation.
+  EXPECT_NEAR(v->FacteurDiffus_IAM(0, 0, 3, 30, 48), (1 * ref1 + 3 * ref2) / 4, 0.003);
+  EXPECT_EQ(v->FacteurDiffus_IAM(-1, 5, 3, 30, 48), v->FacteurDiffus_IAM(0, 0, 3, 30, 48))
+      << "no sub-array on that orientation: all of them";
+  EXPECT_EQ(v->FacteurDiffus_IAM(-2, 0, 3, 30, 48), 0.0);
+  // The selection and the plane are left as they were.
+  EXPECT_EQ(a.NoSubArrayEff(), 1);
+  EXPECT_NEAR(pc.InclPlR, 10 * kDeg, 1e-12);
+}
+
 TEST(VariantDiffuse, FixedPlaneWithoutHorizonLosesOnlyThroughTheModifier) {
   auto v = NewVariant();
   TPlanCapteurs& pc = Plane(*v);
@@ -225,7 +310,7 @@ TEST(VariantDiffuse, FixedPlaneWithoutHorizonLosesOnlyThroughTheModifier) {
   EXPECT_EQ(v->FIAMDiffus, 0.0);
   EXPECT_EQ(v->FIAMAlbedo, 0.0) << "a horizontal plane sees no ground";
 
-  v->IAMFunction = [](double inc) { return std::max(0.0, 1.0 - 0.05 * (1.0 / std::cos(inc) - 1.0)); };
+  AddIAMSubArray(*v, 0.05, 1, 250);
   v->CalculFacteursDiffus();
   v->GetFacteursDiffus(-1, 0, 0, 0, 0);
   EXPECT_NEAR(v->FIAMDiffus, HorizontalIAMLoss(0.05), 0.003);
@@ -251,7 +336,7 @@ TEST(VariantDiffuse, SeasonalTiltReadsOneOfItsTwoPositions) {
   pc.FieldType = ftSeasonalTilt;
   pc.InclPlMulti[1] = 10 * kDeg;
   pc.InclPlMulti[2] = 60 * kDeg;
-  v->IAMFunction = [](double inc) { return std::max(0.0, 1.0 - 0.05 * (1.0 / std::cos(inc) - 1.0)); };
+  AddIAMSubArray(*v, 0.05, 1, 250);
   v->CalculFacteursDiffus();
   ASSERT_EQ(v->NValDiffus, 2);
   // The ground is seen at grazing incidence from a low tilt: its modifier loss is larger there.

@@ -521,5 +521,19 @@ TEST(VariantChecks, StatusRecordsPerArea) {
   EXPECT_FALSE(Bit(warned.Status(TCheckArea::System), 4));
 }
 
+// The advice of a short charging time names the energy of an average day, with one decimal only for small days.
+TEST(VariantChecks, BatteryOneDayAdviceNamesTheAverageDay) {
+  struct Case {
+    double kWh;
+    bool veryLow;
+    const char* shown;
+  } cases[] = {{2.54, true, "2.5 kWh"}, {3.4, true, "3 kWh"}, {1.84, false, "1.8 kWh"}, {2.4, false, "2 kWh"},
+               {12.6, true, "13 kWh"}};
+  for (const Case& c : cases) {
+    const std::string advice = BatteryOneDayAdvice(c.kWh, c.veryLow);
+    EXPECT_NE(advice.find(c.shown), std::string::npos) << advice;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

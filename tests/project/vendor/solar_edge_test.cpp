@@ -71,7 +71,10 @@ TEST(SolarEdgeRules, ShortFileIsKeptAndNotReadAgain) {
 TEST(SolarEdgeRules, MissingFileIsNotReadAtEveryLookUp) {
   test::TTempFolder dir;
   TSEInverterList l;
-  EXPECT_EQ(l.ReadSolarEdgeRulesFrom(dir.File("missing.csv")).ErrCode, efIOF_Generic_IOError);
+  // A file that cannot be opened leaves the rules undefined (blocking), not a generic I/O failure.
+  const tErrorRec rec = l.ReadSolarEdgeRulesFrom(dir.File("missing.csv"));
+  EXPECT_EQ(rec.ErrCode, ebSAO_SERulesNotDefined);
+  EXPECT_TRUE(rec.HasFatalError());
   EXPECT_EQ(l.SEInverterKind("SE5K"), siNone);
   EXPECT_EQ(l.SENoLineData(siROW_3phase, "P404"), 0);
   EXPECT_TRUE(l.SolarEdgeRules.empty());
