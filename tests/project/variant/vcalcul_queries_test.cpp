@@ -56,6 +56,13 @@ TEST(VariantState, RunEndKeepsTheSettingBits) {
   EXPECT_FALSE(v->HasValidResults());
 }
 
+TEST(VariantState, AVariantWithoutModulesIsNotReadyToRun) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stGrid;
+  const tErrorRec rec = v->ReadyForSimulation();
+  EXPECT_GT(rec.GetSeverity(), esSerious) << rec.EMessage;
+}
+
 TEST(VariantState, ResultsInfoAndLatitudeSign) {
   auto v = NewVariant();
   v->ResultsInfos = {"XYZ_1", "BRE_", "BRE_12.5 MWh"};
@@ -236,19 +243,21 @@ double TiltedIAMLoss(double tilt, double b0) {
   return 1.0 - num / den;
 }
 
-// A sub-array of one module of aPNom W with an ASHRAE modifier b0 on orientation aNoOrient.
-TSubArray& AddIAMSubArray(TVCalcul& v, double b0, int aNoOrient, double aPNom) {
+// Sub-array aNo (the variant's first, else a new one) of one module of aPNom W with an ASHRAE modifier b0 on
+// orientation aNoOrient.
+TSubArray& SetIAMSubArray(TVCalcul& v, int aNo, double b0, int aNoOrient, double aPNom) {
   TMainArray& a = *v.GetMainArray();
-  auto sa = std::make_unique<TSubArray>(&a);
+  if (aNo > a.NSubArrays()) a.AddSubArray(std::make_unique<TSubArray>(&a));
+  TSubArray* sa = a.SubArray(aNo);
   sa->IAM->IAMMode = imAshrae;
   sa->IAM->B0_IAM = b0;
   sa->NoOrientation = static_cast<int16_t>(aNoOrient);
   sa->PVModule = std::make_unique<TPVModule>();
   sa->PVModule->PNom = aPNom;
+  sa->SetCalcul2Bit(sa_bits::kIAMModule, false);  // the sub-array's own law, not the module's
   sa->NModSerie = 1;
   sa->NStringCh = 1;
-  a.AddSubArray(std::move(sa));
-  return *a.SubArray(a.NSubArrays());
+  return *sa;
 }
 
 TEST(VariantDiffuse, TiltedPlaneUsesTheSubArraysOwnModifier) {
@@ -258,7 +267,7 @@ TEST(VariantDiffuse, TiltedPlaneUsesTheSubArraysOwnModifier) {
   pc.FieldType = ftFixedPlane;
   pc.InclPlR = 30 * kDeg;
   pc.AzPlR = 0;
-  AddIAMSubArray(*v, 0.05, 1, 400);
+  SetIAMSubArray(*v, 1, 0.05, 1, 400);
   const double ref = TiltedIAMLoss(30 * kDeg, 0.05);
   ASSERT_GT(ref, 0.035);  // a 30-degree plane keeps about 95 to 96 % of the sky diffuse through b0 = 0.05
   ASSERT_LT(ref, 0.055);
@@ -279,8 +288,8 @@ TEST(VariantDiffuse, EachOrientationSeesTheSkyThroughItsOwnSubArray) {
   pc.AzimPlMulti[1] = pc.AzimPlMulti[2] = 0;
   pc.InclPlR = 10 * kDeg;
   pc.AzPlR = 0;
-  AddIAMSubArray(*v, 0.05, 1, 1000);
-  AddIAMSubArray(*v, 0.10, 2, 3000);
+  SetIAMSubArray(*v, 1, 0.05, 1, 1000);
+  SetIAMSubArray(*v, 2, 0.10, 2, 3000);
   TMainArray& a = *v->GetMainArray();
   a.SelectSubArray(1);
   const double ref1 = TiltedIAMLoss(10 * kDeg, 0.05), ref2 = TiltedIAMLoss(60 * kDeg, 0.10);
@@ -304,13 +313,14 @@ TEST(VariantDiffuse, FixedPlaneWithoutHorizonLosesOnlyThroughTheModifier) {
   TPlanCapteurs& pc = Plane(*v);
   pc.FieldType = ftFixedPlane;
   pc.InclPlR = 0.0;
+  SetIAMSubArray(*v, 1, 0.0, 1, 250);  // a modifier that loses nothing
   v->CalculFacteursDiffus();
   v->GetFacteursDiffus(-1, 0, 0, 0, 0);
   EXPECT_EQ(v->FHrz_ShdDiffus, 0.0);
-  EXPECT_EQ(v->FIAMDiffus, 0.0);
+  EXPECT_NEAR(v->FIAMDiffus, 0.0, 1e-12);
   EXPECT_EQ(v->FIAMAlbedo, 0.0) << "a horizontal plane sees no ground";
 
-  AddIAMSubArray(*v, 0.05, 1, 250);
+  SetIAMSubArray(*v, 1, 0.05, 1, 250);
   v->CalculFacteursDiffus();
   v->GetFacteursDiffus(-1, 0, 0, 0, 0);
   EXPECT_NEAR(v->FIAMDiffus, HorizontalIAMLoss(0.05), 0.003);
@@ -336,7 +346,7 @@ TEST(VariantDiffuse, SeasonalTiltReadsOneOfItsTwoPositions) {
   pc.FieldType = ftSeasonalTilt;
   pc.InclPlMulti[1] = 10 * kDeg;
   pc.InclPlMulti[2] = 60 * kDeg;
-  AddIAMSubArray(*v, 0.05, 1, 250);
+  SetIAMSubArray(*v, 1, 0.05, 1, 250);
   v->CalculFacteursDiffus();
   ASSERT_EQ(v->NValDiffus, 2);
   // The ground is seen at grazing incidence from a low tilt: its modifier loss is larger there.

@@ -13,6 +13,7 @@
 #include "project/orientation/coll_plane.h"
 #include "site/horizon.h"
 #include "util/core/error_messages.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -529,10 +530,15 @@ TEST(VariantChecks, BatteryOneDayAdviceNamesTheAverageDay) {
     const char* shown;
   } cases[] = {{2.54, true, "2.5 kWh"}, {3.4, true, "3 kWh"}, {1.84, false, "1.8 kWh"}, {2.4, false, "2 kWh"},
                {12.6, true, "13 kWh"}};
+  // The program's own texts for this test only; the others read the bare keys.
+  std::unique_ptr<TTexts> saved = std::move(GlobalTexts);
+  GlobalTexts = std::make_unique<TTexts>();
+  ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
   for (const Case& c : cases) {
     const std::string advice = BatteryOneDayAdvice(c.kWh, c.veryLow);
-    EXPECT_NE(advice.find(c.shown), std::string::npos) << advice;
+    EXPECT_NE(advice.find(std::string("one day (") + c.shown + ")"), std::string::npos) << advice;
   }
+  GlobalTexts = std::move(saved);
 }
 
 }  // namespace
