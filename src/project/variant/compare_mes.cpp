@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/variant/legacy_stream.h"
 #include "simulation/variables/var_ident.h"
 #include "util/core/error_rec.h"
 #include "util/core/global_vars.h"
@@ -83,27 +84,8 @@ void TCompareMes::SetTagList(int aOptions) {
   l.AddNew<TTagRealDynArray>("ValSimul", &ValSimul, ind, coded, 3, 5);
 }
 
-namespace {
-
-// True when n more bytes are there; a record cut short is a read error, not zeros.
-bool Avail(TDOSStr& S, int64_t n) {
-  if (S.IOError != 0) return false;
-  if (S.Size() - S.Position() >= n) return true;
-  S.IOError = kIOErrRead;
-  return false;
-}
-
-// The rest of the line, up to and with its line feed (at most aMaxChars characters).
-void SkipRestOfLine(TDOSStr& S, int aMaxChars) {
-  if (S.IOError != 0) return;
-  const int64_t from = S.Position();
-  for (int n = 0; n < aMaxChars && S.Position() < S.Size(); ++n)
-    if (S.ReadByte() == '\n') return;
-  S.Seek(from);
-  S.IOError = kIOErrRead;
-}
-
-}  // namespace
+using legacy_stream::Avail;
+using legacy_stream::SkipRestOfLine;
 
 tErrorRec TCompareMes::ReadLegacyBody(TDOSStr& S) {
   const TVersion v = GetVersion();

@@ -22,6 +22,7 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/legacy_blocks.h"
+#include "project/variant/legacy_stream.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -45,33 +46,14 @@ bool Significant(const tErrorRec& rec) { return (rec.EState & (1u << 1)) == 0; }
 
 std::string PosText(const TDOSStr& S) { return std::to_string(S.Position()); }
 
-// True when n more bytes are there; a stream already in error, or cut short, reads nothing more.
-bool Avail(TDOSStr& S, int64_t n) {
-  if (S.IOError != 0) return false;
-  if (S.Size() - S.Position() < n) {
-    S.IOError = kIOErrRead;
-    S.ErrorBuf += "Unexpected end of file at PosInt = " + PosText(S) + "\r\n";
-    return false;
-  }
-  return true;
-}
+using legacy_stream::Avail;
+using legacy_stream::SkipRestOfLine;
 
 int RealSize(const TDOSStr& S) { return S.FormatDble ? 8 : 6; }
 
 // The record end "/" CR LF; a file that ends where one is due is cut short.
 void Cln(TDOSStr& S) {
   if (Avail(S, 3)) S.ReadCLN();
-}
-
-// The rest of a line, at most aMaxChars characters: up to and with its line feed ("/" CR LF or CR LF).
-void SkipRestOfLine(TDOSStr& S, int aMaxChars) {
-  if (S.IOError != 0) return;
-  const int64_t from = S.Position();
-  for (int n = 0; n < aMaxChars && S.Position() < S.Size(); ++n)
-    if (S.ReadByte() == '\n') return;
-  S.Seek(from);
-  S.IOError = kIOErrRead;
-  S.ErrorBuf += "Missing line end at PosInt = " + std::to_string(from) + "\r\n";
 }
 
 // A block this program cannot read in its older form: nothing after it can be found.

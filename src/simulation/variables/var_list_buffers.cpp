@@ -32,6 +32,19 @@ constexpr int kYearEntry = 14;   // the year among the monthly values
 
 using TIdentBits = std::bitset<TVarSimulList::kIndexSize>;
 
+// dst[i] += src[i] where mask[i] is all ones, += 0 where it is zero: one branch-free walk over laid-out cells (a
+// non-finite value masked out stays out of its sum).
+void AddMasked(const double* src, double* dst, const uint64_t* mask, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, &src[i], sizeof bits);
+    bits &= mask[i];
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    dst[i] += v;
+  }
+}
+
 // The identifiers of a set as a bit set (duplicates count once; values outside the table are ignored).
 TIdentBits ToBits(const TVarIdentSet& aSet) {
   TIdentBits bits;
@@ -513,17 +526,7 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
   const TAccumPlan& p = *fAccumPlan;
   if (aVarAcc == vaDay && p.CellsH != nullptr) {
     // The sums' days go into their months as one masked walk; the other variables one by one.
-    const double* cellsD = p.CellsD;
-    double* cellsM = p.CellsM;
-    const uint64_t* mask = p.SumMask.data();
-    for (size_t i = 0; i < p.NCells; ++i) {
-      uint64_t bits;
-      std::memcpy(&bits, &cellsD[i], sizeof bits);
-      bits &= mask[i];
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      cellsM[i] += d;
-    }
+    AddMasked(p.CellsD, p.CellsM, p.SumMask.data(), p.NCells);
     for (const TAccumPlan::TFold& f : p.OtherFolds) f.Var->SimulAccumWeighted(noVal, noValAcc, aVarAcc, f.Weight);
     return;
   }
@@ -537,17 +540,7 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
   if (p.CellsH != nullptr) {
     // Every sum at once: the hour masked to 0 for the variables that are not sums (a non-finite hour of one of those
     // stays out of its day, as in the walk by entries), then the other kinds and the stored hours.
-    const double* cellsH = p.CellsH;
-    double* cellsD = p.CellsD;
-    const uint64_t* mask = p.SumMask.data();
-    for (size_t i = 0; i < p.NCells; ++i) {
-      uint64_t bits;
-      std::memcpy(&bits, &cellsH[i], sizeof bits);
-      bits &= mask[i];
-      double h;
-      std::memcpy(&h, &bits, sizeof h);
-      cellsD[i] += h;
-    }
+    AddMasked(p.CellsH, p.CellsD, p.SumMask.data(), p.NCells);
     for (const THourly& e : p.Averages) *e.D += *e.H * *e.Weight;
     if (dayStart)
       for (const THourly& e : p.FirstOfPeriod) *e.D = *e.H;
