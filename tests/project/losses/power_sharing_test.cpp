@@ -45,13 +45,19 @@ TEST(PowerSharing, ConfigurationChecks) {
     double pac1, pac2;
     int32_t n1, n2;
     TErrorCode expected;
+    tErrorSeverity severity;
   };
   // Two sub-arrays on a 4-input 100 kW model, id 0: one inverter; the shares of its AC power must add up to 1.
+  // 8 inputs in all make two inverters, so each sub-array must use an even number of inputs (2 + 6 passes,
+  // 3 + 5 does not: 3 inputs cannot be split evenly over the two inverters).
   const TCase cases[] = {
-      {25, 25, 2, 2, ecNone},
-      {30, 25, 2, 2, efPWS_TotalPowerShareLargerOne},
-      {20, 25, 2, 2, efPWS_TotalPowerShareSmallerOne},
-      {25, 25, 3, 2, efPWS_MPPTInputsInConfigNotMultiple},
+      {25, 25, 2, 2, ecNone, esNone},
+      {30, 25, 2, 2, efPWS_TotalPowerShareLargerOne, esFatal},
+      {20, 25, 2, 2, efPWS_TotalPowerShareSmallerOne, esFatal},
+      {25, 25, 3, 2, efPWS_MPPTInputsInConfigNotMultiple, esFatal},
+      {25, 25, 2, 6, ecNone, esNone},
+      {25, 25, 3, 5, efPWS_MPPTInputsInConfigNotInvMultiple, esFatal},
+      {25, 25, 6, 2, ecNone, esNone},
   };
   for (const TCase& c : cases) {
     std::vector<TFakeSharing> sa(2);
@@ -61,8 +67,36 @@ TEST(PowerSharing, ConfigurationChecks) {
     sa[1].NInv = c.n2;
     sa[0].Id = sa[1].Id = 0;
     TPowerSharing ps(Refs(sa));
-    EXPECT_EQ(ps.VerifyConfId("Inv4.OND", 0).ErrCode, c.expected) << c.pac1 << " " << c.n1;
+    const tErrorRec rec = ps.VerifyConfId("Inv4.OND", 0);
+    EXPECT_EQ(rec.ErrCode, c.expected) << c.pac1 << " " << c.n1 << " " << c.n2;
+    EXPECT_EQ(rec.GetSeverity(), c.severity) << c.pac1 << " " << c.n1 << " " << c.n2;
   }
+}
+
+TEST(PowerSharing, EachSubArraySpreadsEvenlyOverTheInverters) {
+  // 5 + 7 inputs of a 4-input model: three inverters, and 5 inputs cannot be spread evenly over them.
+  std::vector<TFakeSharing> sa(2);
+  sa[0].Name = "East";
+  sa[1].Name = "West";
+  sa[0].NInv = 5;
+  sa[1].NInv = 7;
+  sa[0].Id = sa[1].Id = 0;
+  const tErrorRec rec = TPowerSharing(Refs(sa)).VerifyConfId("Inv4.OND", 0);
+  EXPECT_EQ(rec.ErrCode, efPWS_MPPTInputsInConfigNotInvMultiple);
+  // 6 + 6 on the same three inverters: two inputs of each inverter for each sub-array.
+  sa[0].NInv = sa[1].NInv = 6;
+  EXPECT_EQ(TPowerSharing(Refs(sa)).VerifyConfId("Inv4.OND", 0).ErrCode, ecNone);
+}
+
+TEST(PowerSharing, ConfigurationMixingInverterModelsIsRefused) {
+  // A sub-array changed to another inverter model after its configuration was grouped.
+  std::vector<TFakeSharing> sa(2);
+  sa[0].Id = sa[1].Id = 0;
+  TPowerSharing ps(Refs(sa));
+  sa[1].File = "Inv6.OND";
+  const tErrorRec rec = ps.VerifyConfId("Inv4.OND", 0);
+  EXPECT_EQ(rec.ErrCode, efPWS_InverterTypesDontMatch);
+  EXPECT_EQ(rec.GetSeverity(), esFatal);
 }
 
 TEST(PowerSharing, GlobalCheckNeedsWholeInverters) {
