@@ -359,39 +359,54 @@ struct TCheckCase {
   bool oldDefinition;
   TErrorCode expected;
   TErrorCode advice;
+  tErrorSeverity severity;
+  int32_t nInvA = 1;  // inverters declared by sub-array A (2 strings)
+  int32_t nInvC = 1;  // inverters of sub-array C: a SolarEdge inverter without SolarEdge optimizers
 };
 
 TEST_F(TSEFixture, ListChecks) {
   const TCheckCase cases[] = {
-      {"consistent", {{1, 1, 1}, {2, 2, 2}}, {}, false, ecNone, ecNone},
-      {"missing sub-array", {{1, 1, 7}, {2, 2, 2}}, {}, false, efSAO_SESubArrayNotExists, ecNone},
-      {"other inverter file", {{1, 1, 3}, {2, 2, 2}}, {}, false, efSAO_SEInvalidInverter, ecNone},
-      {"strings differ", {{1, 1}, {2, 2, 2}}, {}, false, efSAO_SENStrSA_NE_NStrInv, ecNone},
+      {"consistent", {{1, 1, 1}, {2, 2, 2}}, {}, false, ecNone, ecNone, esNone},
+      {"missing sub-array", {{1, 1, 7}, {2, 2, 2}}, {}, false, efSAO_SESubArrayNotExists, ecNone, esFatal},
+      {"other inverter file", {{1, 1, 3}, {2, 2, 2}}, {}, false, efSAO_SEInvalidInverter, ecNone, esFatal},
+      {"strings differ", {{1, 1}, {2, 2, 2}}, {}, false, efSAO_SENStrSA_NE_NStrInv, ecNone, esFatal},
       {"strings differ, dialog", {{1, 1}, {2, 2, 2}}, eoDialog, false, efSAO_SENStrSA_NE_NStrInv,
-       eiSAO_OpenSEStringsConfigBtn},
+       eiSAO_OpenSEStringsConfigBtn, esFatal},
       {"strings differ, dialog and update", {{1, 1}, {2, 2, 2}}, {eoDialog, eoParam1}, false,
-       efSAO_SENStrSA_NE_NStrInv, eiSAO_UpdateSubArrays},
-      {"old definition", {{1, 1, 1}, {2, 2, 2}}, eoDialog, true, eiSAO_SEOldConfig, eiSAO_SEOldConfig_Redef},
-      {"old definition, elsewhere", {{1, 1, 1}, {2, 2, 2}}, {}, true, eiSAO_SEOldConfig, eiSAO_SEOldConfig_Adv},
+       efSAO_SENStrSA_NE_NStrInv, eiSAO_UpdateSubArrays, esFatal},
+      {"old definition", {{1, 1, 1}, {2, 2, 2}}, eoDialog, true, eiSAO_SEOldConfig, eiSAO_SEOldConfig_Redef,
+       esInfo},
+      {"old definition, elsewhere", {{1, 1, 1}, {2, 2, 2}}, {}, true, eiSAO_SEOldConfig, eiSAO_SEOldConfig_Adv,
+       esInfo},
+      // Two strings cannot feed three inverters; two inverters are possible, but the list holds one.
+      {"fewer strings than inverters", {{1, 1, 1}, {2, 2, 2}}, {}, false, efSAO_SENOptParLTNInv, ecNone, esFatal, 3},
+      {"as many strings as inverters", {{1, 1, 1}, {2, 2, 2}}, {}, false, efSAO_SENInvSA_NE_NInvPhys, ecNone,
+       esFatal, 2},
+      {"strings spread over more inverters", {{1, 1}, {1, 1}, {2, 2, 2}}, {eoDialog, eoParam1}, false,
+       efSAO_SENInvSA_NE_NInvPhys, eiSAO_UpdateSubArrays, esFatal},
+      {"SolarEdge inverter left without inverters", {{1, 1, 1}, {2, 2, 2}}, {}, false, efSAO_SubArray_WO_SEInv,
+       eiSAO_SupprSubArray, esFatal, 1, 0},
   };
   for (const TCheckCase& c : cases) {
     TFakeVendorArray arr;
     for (int k = 0; k < 2; ++k) {
       TFakeVendorSA& sa = arr.Add(k == 0 ? "A" : "B");
       sa.NStr = 2;
-      sa.NInv = 1;
+      sa.NInv = k == 0 ? c.nInvA : 1;
       sa.PConv = 10;
       sa.NOpt = 5;  // 2 kW strings: ratio 0.4 per inverter, far from the limits
     }
     TFakeVendorSA& other = arr.Add("C");
     other.File = "Other.OND";
     other.OptKind = opNone;
+    other.NInv = c.nInvC;
     arr.OldSE = c.oldDefinition;
     TSEInverterList list(&arr);
     list.NStringMax = 10;
     for (const auto& inv : c.inverters) list.AppendInverter(inv[0])->NoSAStringsList.assign(inv.begin() + 1, inv.end());
     const tErrorRec rec = list.VerifSEInverters(c.options);
     EXPECT_EQ(rec.ErrCode, c.expected) << c.name;
+    EXPECT_EQ(rec.GetSeverity(), c.severity) << c.name;
     EXPECT_EQ(rec.EAdvice, c.advice == ecNone ? std::string() : GetErrorMessage(c.advice)) << c.name;
   }
 }
@@ -415,23 +430,40 @@ TEST_F(TSEFixture, LowArrayRatioWarning) {
 
 TEST_F(TSEFixture, InverterChecks) {
   Rules();
-  // Two strings whose sub-arrays have 12 and 19 optimizers, the stronger one on a "REM_3" rules line.
-  for (int32_t nOpt2 : {19, 17}) {
+  struct TCase {
+    int32_t nOpt1, nOpt2;
+    double pConv;
+    TErrorCode expected;
+  };
+  // One inverter with a string from each of two sub-arrays of 250 W modules, on the "REM_3" line of the rules
+  // (string limit 5700 W, at most 5 optimizers between the shortest and the longest string). Up to 25 kW an
+  // inverter takes 1.35 times its AC power: 29 optimizers (7250 W) need 7.25 / 1.35 = 5.37 kW.
+  const TCase cases[] = {
+      {12, 19, 20, efSAO_SEStringNOptDiff},  // 7 more optimizers
+      {12, 17, 20, ecNone},
+      {18, 23, 20, efSAO_SEStringPowerHigh},  // 23 x 250 = 5750 W
+      {18, 22, 20, ecNone},                   // 5500 W
+      {12, 17, 5.3, efSAO_SEPowerRatioMax},   // 7.25 / 5.3 = 1.368
+      {12, 17, 5.4, ecNone},                  // 1.343
+  };
+  for (const TCase& c : cases) {
     TFakeVendorArray arr;
     TSEInverterList list(&arr);
     list.SolarEdgeRules = l.SolarEdgeRules;
-    for (int32_t n : {12, nOpt2}) {
+    for (int32_t n : {c.nOpt1, c.nOpt2}) {
       TFakeVendorSA& sa = arr.Add("S");
       sa.InvModel = "SE3000A-US";
       sa.OptModel = "P370";
       sa.ModP = 250;
       sa.NOpt = n;
-      sa.PConv = 20;
+      sa.PConv = c.pConv;
       sa.ClearSky = 250;
     }
     TSEInverterInputs* inv = list.AppendInverter(1);
     inv->NoSAStringsList = {1, 2};
-    EXPECT_EQ(inv->VerifSEInverter().ErrCode, nOpt2 == 19 ? efSAO_SEStringNOptDiff : ecNone);
+    const tErrorRec rec = inv->VerifSEInverter();
+    EXPECT_EQ(rec.ErrCode, c.expected) << c.nOpt1 << " " << c.nOpt2 << " " << c.pConv;
+    EXPECT_EQ(rec.GetSeverity(), c.expected == ecNone ? esNone : esFatal) << c.nOpt1 << " " << c.nOpt2;
   }
 }
 
