@@ -492,6 +492,14 @@ void SpreadLegacyOrientations(TMainArray& a, TSubArray& first, const TLegacyCham
 
 }  // namespace
 
+// Only the bits that keep a meaning in the array and its sub-arrays after an older field's conversion.
+void TMainArray::KeepConvertedFlags() {
+  constexpr uint32_t kArrayMask = (1u << 5) | (1u << 6) | (1u << 16) | (1u << 17) | (0x7FEu << 20);
+  constexpr uint32_t kSubMask = (0xFu << 1) | (1u << 7) | (0x3Fu << 10) | (0x7Fu << 18);
+  Calcul &= kArrayMask;
+  for (auto& sa : fSubArrays) sa->Calcul &= kSubMask;
+}
+
 tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
   auto field = std::make_unique<TLegacyChampPV>(GetParentObj());
   field->VarName = VarName;
@@ -499,11 +507,7 @@ tErrorRec TMainArray::ReadLegacyField(TDOSStr& S) {
   field->TagOptions = TagOptions;
   tErrorRec rec = field->ReadBody(S);
   if (rec.ErrCode == ecNone) ConvertLegacyField(*field);
-  // Only the bits that keep a meaning in the array and its sub-arrays.
-  constexpr uint32_t kArrayMask = (1u << 5) | (1u << 6) | (1u << 16) | (1u << 17) | (0x7FEu << 20);
-  constexpr uint32_t kSubMask = (0xFu << 1) | (1u << 7) | (0x3Fu << 10) | (0x7Fu << 18);
-  Calcul &= kArrayMask;
-  for (auto& sa : fSubArrays) sa->Calcul &= kSubMask;
+  KeepConvertedFlags();
   return rec;
 }
 

@@ -420,6 +420,7 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
  private:
   // What every read ends with: the sub-arrays' links and version conversions, the error hand-over.
   tErrorRec FinishRead(tErrorRec aRec);
+  void KeepConvertedFlags();
   int64_t fReadStart = 0;
   bool AnySubArray(const std::function<bool(const TSubArray&)>& aTest) const;
   double NOCTElectricalCorrection();

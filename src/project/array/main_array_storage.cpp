@@ -133,10 +133,7 @@ tErrorRec TMainArray::ReadLegacyBody(TDOSStr& S) {
   field->ReadStart = fReadStart;
   tErrorRec rec = field->ReadLegacyBody(S);
   if (rec.ErrCode == ecNone) ConvertLegacyField(*field);
-  constexpr uint32_t kArrayMask = (1u << 5) | (1u << 6) | (1u << 16) | (1u << 17) | (0x7FEu << 20);
-  constexpr uint32_t kSubMask = (0xFu << 1) | (1u << 7) | (0x3Fu << 10) | (0x7Fu << 18);
-  Calcul &= kArrayMask;
-  for (auto& sa : fSubArrays) sa->Calcul &= kSubMask;
+  KeepConvertedFlags();
   UsesTags = false;
   return FinishRead(rec);
 }

@@ -417,7 +417,7 @@ void TLegacyCarbonBalance::SetTagList(int options) {
 // ---------------------------------------------------------------------------------------------------------------
 // Optimisation scans: the older field-pair form of each scan.
 
-struct TScanSpec {
+struct TScanRange {
   bool Active = false;
   double Min = 0, Max = 0;
   int32_t NSteps = 10;
@@ -427,18 +427,18 @@ struct TScan {
   std::string Title = "New Scan";
   std::string ResultFilename = "New_Scan_Results_0000.CSV";
   bool AzimuthTurnScene = true, SpacingGCR = false;
-  std::map<int, TScanSpec> Specs;  // by parameter identifier, the order of the stored dictionary
+  std::map<int, TScanRange> Ranges;  // by parameter identifier, the order of the stored dictionary
 };
 
-void ReadScanSpec(TDOSStr& S, TScanSpec& bSpec) {
+void ReadScanRange(TDOSStr& S, TScanRange& bRange) {
   std::string a, b;
   while (!S.EndFile()) {
     S.ReadFieldPair(a, b, ';', kPairMax);
     if (PairIs(a, b, "TParSpec", "End")) break;
-    if (SameTextAscii(a, "Active")) bSpec.Active = TextBool(b);
-    else if (SameTextAscii(a, "Min")) bSpec.Min = ValR(b);
-    else if (SameTextAscii(a, "Max")) bSpec.Max = ValR(b);
-    else if (SameTextAscii(a, "NSteps")) bSpec.NSteps = static_cast<int32_t>(ValLongInt(b));
+    if (SameTextAscii(a, "Active")) bRange.Active = TextBool(b);
+    else if (SameTextAscii(a, "Min")) bRange.Min = ValR(b);
+    else if (SameTextAscii(a, "Max")) bRange.Max = ValR(b);
+    else if (SameTextAscii(a, "NSteps")) bRange.NSteps = static_cast<int32_t>(ValLongInt(b));
   }
 }
 
@@ -452,10 +452,10 @@ void ReadScanSet(TDOSStr& S, TScan& bScan) {
     } else if (SameTextAscii(a, "AzimuthTurnScene")) {
       bScan.AzimuthTurnScene = TextBool(b);
     } else if (SameTextAscii(a, "ParameterDefinitions")) {
-      TScanSpec spec;
-      ReadScanSpec(S, spec);
+      TScanRange range;
+      ReadScanRange(S, range);
       const tParIdent id = StrToParIdent(b);
-      if (id != piNone) bScan.Specs[static_cast<int>(id)] = spec;
+      if (id != piNone) bScan.Ranges[static_cast<int>(id)] = range;
     }
   }
 }
@@ -486,13 +486,13 @@ void WriteScan(TTagWriter& w, TScan& s, int aIndent) {
   w.Add<TTagString>("Title", &s.Title, ind);
   w.Line(IndentOf(ind) + "ParameterSet=TParameterSet");
   w.Line(IndentOf(ind + 2) + "ParameterDefinitions=Start");
-  for (auto& [id, spec] : s.Specs) {
+  for (auto& [id, range] : s.Ranges) {
     w.Line(IndentOf(ind + 2) + "tParIdent=pi" + ParIdentToStr(static_cast<tParIdent>(id)));
     w.Line(IndentOf(ind + 2) + "TParSpec");
-    w.Add<TTagBool>("Active", &spec.Active, ind + 4);
-    w.Add<TTagReal>("Min", &spec.Min, ind + 4, kTagOptWriteZero, 20);
-    w.Add<TTagReal>("Max", &spec.Max, ind + 4, kTagOptWriteZero, 20);
-    w.Add<TTagInteger>("NSteps", &spec.NSteps, ind + 4);
+    w.Add<TTagBool>("Active", &range.Active, ind + 4);
+    w.Add<TTagReal>("Min", &range.Min, ind + 4, kTagOptWriteZero, 20);
+    w.Add<TTagReal>("Max", &range.Max, ind + 4, kTagOptWriteZero, 20);
+    w.Add<TTagInteger>("NSteps", &range.NSteps, ind + 4);
     w.Line(IndentOf(ind + 2) + "EndTags");
     w.Line(IndentOf(ind + 2) + "EndTags");
   }
