@@ -8,6 +8,7 @@
 #include "project/vendor/rules_checks.h"
 #include "project/vendor/sungrow_rules.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "vendor_fakes.h"
 
@@ -21,6 +22,19 @@ std::string WriteFile(const test::TTempFolder& dir, const std::string& name, con
   std::ofstream(dir.File(name)) << text;
   return dir.File(name);
 }
+
+// The program's texts for the message checks; the global texts are left as they were found.
+struct TTextsLoaded {
+  bool own = GlobalTexts == nullptr;
+  TTextsLoaded() {
+    if (!own) return;
+    GlobalTexts = std::make_unique<TTexts>();
+    EXPECT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  ~TTextsLoaded() {
+    if (own) GlobalTexts.reset();
+  }
+};
 
 // 30 rules lines: the first ones for the cases, the rest filler.
 std::string HuaweiRules(const std::string& head) {
@@ -232,48 +246,146 @@ TEST_F(THuaweiFixture, CopyKeepsTheDesign) {
   EXPECT_EQ(copy.HWRulesListLines.size(), l.HWRulesListLines.size());
 }
 
+// A second Huawei sub-array "B" beside "A" in the check cases (no strings: absent).
+struct TSecondSA {
+  int32_t strings = 0;
+  int32_t inputs = 1;
+  int32_t nOpt = 10;
+  double modP = 400;
+  const char* inverter = "SUN2000-10KTL-M1";
+};
+
 TEST_F(THuaweiFixture, Checks) {
+  const TTextsLoaded texts;
   Rules();
   struct TCase {
     const char* name;
-    std::vector<std::array<int32_t, 5>> inverters;  // first strings of inputs 1 to 4, then a second string on 1
+    // First strings of inputs 1 to 4, then second strings of inputs 1 to 4; the ids number A's strings first.
+    std::vector<std::array<int32_t, 8>> inverters;
     int32_t declaredStrings;
     double pConv;
     TErrorCode expected;
+    tErrorSeverity severity;
+    int32_t inputs = 2;  // inputs declared by A
+    const char* optimizer = "SUN2000-450W-P2";
+    TSecondSA b = {};
+    bool oldDefinition = false;
+    uint32_t options = 0;
+    const char* advice = "";
+    const char* message = nullptr;  // checked when given
   };
-  // Strings of 4 kW; two inputs allow a DC/AC ratio from 0.6 to 1.2.
+  // Strings of 4 kW on a 10 kW inverter unless said otherwise. The rules give the DC/AC ratio 0.6 to 1.2 for two
+  // "SUN" inputs and 0.7 to 1.3 for three, up to 1.4 for three "MERC" inputs (no lower limit).
   const TCase cases[] = {
-      {"no inverter", {}, 2, 10, efSAO_HWStringNotDef},
-      {"consistent", {{1, 2, 0, 0, 0}}, 2, 10, ecNone},
-      {"missing string", {{1, 9, 0, 0, 0}}, 2, 10, efSAO_HWStringNotExists},
-      {"string twice", {{1, 2, 0, 0, 0}, {2, 0, 0, 0, 0}}, 2, 10, efSAO_HWStringsDoubled},
-      {"declared strings differ", {{1, 0, 0, 0, 0}}, 2, 10, efSAO_SENStrSA_NE_NStrInv},
-      {"ratio above the limit", {{1, 2, 0, 0, 3}}, 3, 9, efSAO_HWPnomRatio_GT_Max},
-      {"ratio below the limit", {{1, 2, 0, 0, 0}}, 2, 20, ewSAO_HWPnomRatio_LT_Min},
+      {"no inverter", {}, 2, 10, efSAO_HWStringNotDef, esFatal},
+      {"consistent", {{1, 2, 0, 0, 0}}, 2, 10, ecNone, esNone},
+      {"missing string", {{1, 9, 0, 0, 0}}, 2, 10, efSAO_HWStringNotExists, esFatal},
+      {"string twice", {{1, 2, 0, 0, 0}, {2, 0, 0, 0, 0}}, 2, 10, efSAO_HWStringsDoubled, esFatal, 2,
+       "SUN2000-450W-P2", {}, false, 0, "Please open the \"strings attribution\" and reinitialize the inverter list."},
+      {"declared strings differ", {{1, 0, 0, 0, 0}}, 2, 10, efSAO_SENStrSA_NE_NStrInv, esFatal, 1},
+      {"ratio above the limit", {{1, 2, 0, 0, 3}}, 3, 9, efSAO_HWPnomRatio_GT_Max, esFatal, 2, "SUN2000-450W-P2", {},
+       false, 0, "Try to use shorter strings for using more MPPT inputs"},
+      {"ratio below the limit", {{1, 2, 0, 0, 0}}, 2, 20, ewSAO_HWPnomRatio_LT_Min, esWarning},
+      // "MERC" optimizers: one string per input, exactly.
+      {.name = "MERC, strings as inputs", .inverters = {{1, 2, 3, 0}}, .declaredStrings = 3, .pConv = 10,
+       .expected = ecNone, .severity = esNone, .inputs = 3, .optimizer = "MERC-1300W"},
+      {.name = "MERC, more strings than inputs", .inverters = {{1, 2, 3, 0}}, .declaredStrings = 3, .pConv = 10,
+       .expected = efSAO_HWNStrNENMPPT, .severity = esFatal, .inputs = 2, .optimizer = "MERC-1300W",
+       .message = "Huawei number of MPPT NE n strings ()"},
+      {.name = "MERC, fewer strings than inputs, other sub-array", .inverters = {{2, 3, 0, 0}, {1, 0, 0, 0}},
+       .declaredStrings = 1, .pConv = 10, .expected = efSAO_HWNStrNENMPPT, .severity = esFatal, .inputs = 1,
+       .optimizer = "MERC-1300W", .b = {.strings = 2, .inputs = 3},
+       .message = "Huawei number of MPPT NE n strings (, sub array \"B\")"},
+      // "SUN" optimizers: at most two strings per input; 16 kW on 15 kW stays within the ratio of two inputs.
+      {.name = "SUN, two strings per input", .inverters = {{1, 2, 0, 0, 3, 4}}, .declaredStrings = 4, .pConv = 15,
+       .expected = ecNone, .severity = esNone},
+      {.name = "SUN, five strings on two inputs", .inverters = {{1, 2, 0, 0, 3, 4}}, .declaredStrings = 5,
+       .pConv = 15, .expected = efSAO_HWNStrGT2MPPT, .severity = esFatal,
+       .message = "Huawei n strings greater than 2M PPT ()"},
+      {.name = "SUN, three strings on one input, other sub-array", .inverters = {{1, 2, 0, 0}, {3, 0, 0, 0}},
+       .declaredStrings = 2, .pConv = 10, .expected = efSAO_HWNStrGT2MPPT, .severity = esFatal,
+       .b = {.strings = 3, .inputs = 1}, .message = "Huawei n strings greater than 2M PPT (, sub array \"B\")"},
+      // Every input's sub-array must use the inverter's model, compared without case and outer spaces.
+      {.name = "same model spelt otherwise", .inverters = {{1, 2, 3, 0}}, .declaredStrings = 2, .pConv = 10,
+       .expected = ecNone, .severity = esNone, .b = {.strings = 1, .inverter = " sun2000-10ktl-m1 "}},
+      {.name = "another model on input 3", .inverters = {{1, 2, 3, 0}}, .declaredStrings = 2, .pConv = 10,
+       .expected = efSAO_HWInvalidInverter, .severity = esFatal, .b = {.strings = 1, .inverter = "SUN2000-8KTL-M1"},
+       .message = "Sub array \"B\" has another inverter 1"},
+      {.name = "another model on two inverters: the last is named", .inverters = {{1, 3, 0, 0}, {2, 4, 0, 0}},
+       .declaredStrings = 2, .pConv = 10, .expected = efSAO_HWInvalidInverter, .severity = esFatal,
+       .b = {.strings = 2, .inputs = 2, .inverter = "SUN2000-8KTL-M1"},
+       .message = "Sub array \"B\" has another inverter 2"},
+      // Inputs declared against inputs attributed: A's two strings share input 1.
+      {.name = "inputs differ", .inverters = {{1, 0, 0, 0, 2}}, .declaredStrings = 2, .pConv = 10,
+       .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal},
+      {.name = "inputs differ, dialog", .inverters = {{1, 0, 0, 0, 2}}, .declaredStrings = 2, .pConv = 10,
+       .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal, .options = 2,
+       .advice = "Open strings configuration tool. "},
+      {.name = "inputs differ, dialog and reinitialisation", .inverters = {{1, 0, 0, 0, 2}}, .declaredStrings = 2,
+       .pConv = 10, .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal, .options = 2 | 4096,
+       .advice = "SE reinit inverter list. "},
+      {.name = "inputs differ on both sub-arrays", .inverters = {{1, 0, 0, 0, 2}, {3, 0, 0, 0, 4}},
+       .declaredStrings = 2, .pConv = 10, .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal,
+       .b = {.strings = 2, .inputs = 2},
+       .message = "Sub arrays A, B: SE number of MPPT inverter list NE sub array. "},
+      // String powers on one inverter: 4 kW beside 15 x 399 W = 5.985 kW or 15 x 401 W = 6.015 kW.
+      {.name = "string powers 1.985 kW apart", .inverters = {{1, 2, 0, 0}}, .declaredStrings = 1, .pConv = 10,
+       .expected = ecNone, .severity = esNone, .inputs = 1, .b = {.strings = 1, .nOpt = 15, .modP = 399}},
+      {.name = "string powers 2.015 kW apart", .inverters = {{1, 2, 0, 0}}, .declaredStrings = 1, .pConv = 10,
+       .expected = efSAO_HWStringPowerDiff, .severity = esFatal, .inputs = 1,
+       .b = {.strings = 1, .nOpt = 15, .modP = 401}, .message = "Huawei inverter 1 max difference 2000W"},
+      // An old definition turns errors and warnings into one information; the lower ratio is looked at after.
+      {.name = "old definition, consistent", .inverters = {{1, 2, 0, 0, 0}}, .declaredStrings = 2, .pConv = 10,
+       .expected = ecNone, .severity = esNone, .oldDefinition = true},
+      {.name = "old definition, string powers apart", .inverters = {{1, 2, 0, 0}}, .declaredStrings = 1,
+       .pConv = 10, .expected = eiSAO_IsOldHuawei, .severity = esInfo, .inputs = 1,
+       .b = {.strings = 1, .nOpt = 15, .modP = 401}, .oldDefinition = true, .message = "Variant old huawei"},
+      // The string left (4 kW on 5 kW, one input) is within 0.5 to 1.4.
+      {.name = "old definition, missing string", .inverters = {{1, 9, 0, 0, 0}}, .declaredStrings = 2, .pConv = 5,
+       .expected = eiSAO_IsOldHuawei, .severity = esInfo, .oldDefinition = true},
+      {.name = "old definition, ratio below the limit", .inverters = {{1, 2, 0, 0, 0}}, .declaredStrings = 2,
+       .pConv = 20, .expected = ewSAO_HWPnomRatio_LT_Min, .severity = esWarning, .oldDefinition = true},
   };
   for (const TCase& c : cases) {
     TFakeVendorArray arr;
+    arr.OldHW = c.oldDefinition;
     THWInverterList list(&arr);
     list.HWRulesListLines = l.HWRulesListLines;
-    TFakeVendorSA& sa = arr.Add("A");
-    sa.InvModel = "SUN2000-10KTL-M1";
-    sa.InvManuf = "Huawei";
-    sa.OptModel = "SUN2000-450W-P2";
-    sa.OptKind = opHuawei;
-    sa.NStr = c.declaredStrings;
-    sa.NMPPT = 2;
-    sa.PConv = c.pConv;
+    auto addSA = [&](const char* name, int32_t strings, int32_t inputs, const char* inverter) -> TFakeVendorSA& {
+      TFakeVendorSA& sa = arr.Add(name);
+      sa.InvModel = inverter;
+      sa.InvManuf = "Huawei";
+      sa.OptModel = c.optimizer;
+      sa.OptKind = opHuawei;
+      sa.NStr = strings;
+      sa.NMPPT = inputs;
+      sa.PConv = c.pConv;
+      return sa;
+    };
+    addSA("A", c.declaredStrings, c.inputs, "SUN2000-10KTL-M1");
+    if (c.b.strings > 0) {
+      TFakeVendorSA& b = addSA("B", c.b.strings, c.b.inputs, c.b.inverter);
+      b.NOpt = c.b.nOpt;
+      b.ModP = c.b.modP;
+    }
     list.CreateHWStringsList();
-    sa.NMPPT = c.name == std::string("declared strings differ") ? 1 : 2;
     for (const auto& ids : c.inverters) {
       THWInverter& inv = *list.AddInverter();
       inv.NoInverter = inv.InverterID = list.NInverters();
       inv.InverterModel = "SUN2000-10KTL-M1";
-      for (size_t i = 1; i <= 4; ++i) inv.HWStringsID[i] = ids[i - 1];
-      inv.HWStrings2ID[1] = ids[4];
+      for (size_t i = 1; i <= 4; ++i) {
+        inv.HWStringsID[i] = ids[i - 1];
+        inv.HWStrings2ID[i] = ids[i + 3];
+      }
     }
     list.SetIDHWInverterList();
-    EXPECT_EQ(list.VerifHWInverters(0).ErrCode, c.expected) << c.name;
+    const tErrorRec rec = list.VerifHWInverters(c.options);
+    EXPECT_EQ(rec.ErrCode, c.expected) << c.name;
+    EXPECT_EQ(rec.GetSeverity(), c.severity) << c.name;
+    EXPECT_EQ(rec.EAdvice, c.advice) << c.name;
+    if (c.message != nullptr) {
+      EXPECT_EQ(rec.EMessage, c.message) << c.name;
+    }
   }
 }
 
@@ -304,6 +416,53 @@ TEST_F(THuaweiFixture, CleanAndGiveBack) {
   // The string left without inverter is removed by the cleaning.
   EXPECT_TRUE(l.CleanHWStringsList().HasNoErrorOrWarning());
   EXPECT_EQ(l.NStrings(), 3);
+}
+
+// After editing, strings still attributed beyond what the sub-arrays declare are dropped from the end of the list,
+// each with an error naming the sub-array of the dropped string; the strings are then not renumbered.
+TEST_F(THuaweiFixture, CleaningDropsStringsBeyondTheSubArrays) {
+  const TTextsLoaded texts;
+  struct TCase {
+    const char* name;
+    int32_t declaredA, declaredB;  // after the edit; both start with 2 strings, all attributed
+    TErrorCode expected;
+    tErrorSeverity severity;
+    const char* message;
+    int32_t left;
+  };
+  const TCase cases[] = {
+      {"nothing beyond", 2, 2, ecNone, esNone, "", 4},
+      {"one string fewer in the last sub-array", 2, 1, efSAO_NoAssignedString, esFatal,
+       "No assigned string sub arr 20", 3},
+      // The string dropped is the last of the list, whichever sub-array lost one.
+      {"one string fewer in the first sub-array", 1, 2, efSAO_NoAssignedString, esFatal,
+       "No assigned string sub arr 20", 3},
+      {"two strings fewer", 1, 1, efSAO_NoAssignedString, esFatal, "No assigned string sub arr 20", 2},
+  };
+  for (const TCase& c : cases) {
+    TFakeVendorArray arr;
+    THWInverterList list(&arr);
+    TFakeVendorSA& sa = arr.Add("A");
+    TFakeVendorSA& sb = arr.Add("B");
+    for (TFakeVendorSA* s : {&sa, &sb}) {
+      s->InvModel = "SUN2000-10KTL-M1";
+      s->OptKind = opHuawei;
+      s->OptModel = "SUN2000-450W-P2";
+      s->NStr = 2;
+    }
+    list.CreateHWStringsList();
+    THWInverter& inv = *list.AddInverter();
+    inv.HWStringsID = {0, 1, 2, 3, 4};
+    list.SetIDHWInverterList();
+    sa.NStr = c.declaredA;
+    sb.NStr = c.declaredB;
+    const tErrorRec rec = list.CleanHWStringsList();
+    EXPECT_EQ(rec.ErrCode, c.expected) << c.name;
+    EXPECT_EQ(rec.GetSeverity(), c.severity) << c.name;
+    EXPECT_EQ(rec.EMessage, c.message) << c.name;
+    ASSERT_EQ(list.NStrings(), c.left) << c.name;
+    EXPECT_EQ(list.StringAt(c.left)->SubArrayID, c.left > 2 ? 20 : 10) << c.name;
+  }
 }
 
 // ---- Sungrow ----
