@@ -263,11 +263,12 @@ tErrorRec THWInverter::VerifInvInputs() const {
     const int32_t n = s->NOptSerie(), lo = List->NOptMinPerString(InverterModel, opt),
                   hi = List->NOptMaxPerString(InverterModel, opt);
     if (hi > 0 && (n < lo || n > hi)) {
-      const TVendorSubArray* sa = s->SubArray();
-      rec.SetError(efSAO_NOpt_GT_NOptMax, {}, sa ? sa->Comment() : std::string(), std::to_string(n),
-                   std::to_string(n < lo ? lo : hi));
-      if (n < lo) rec.SetError(efSAO_NOpt_LT_NOptMin, {}, sa ? sa->Comment() : std::string(), std::to_string(n),
-                                 std::to_string(lo));
+      // The message states the limit passed; the sub-array it concerns goes in the context.
+      if (n > hi)
+        rec.SetError(efSAO_NOpt_GT_NOptMax, {}, std::to_string(hi));
+      else
+        rec.SetError(efSAO_NOpt_LT_NOptMin, {}, std::to_string(lo));
+      if (const TVendorSubArray* sa = s->SubArray()) rec.EContext = T("SubArrayXX", {sa->Comment()});
       return rec;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "components/pv_module/pv_module.h"
 #include "project/losses/ageing.h"
@@ -164,6 +165,49 @@ TEST(Ageing, NoDispersionGivesAFlatMismatchCurve) {
   for (int32_t k = 2; k <= a.AgeingLossAver->NPtsEff; ++k) {
     EXPECT_NEAR(a.AgeingLossAver->P(k).Y, a.AgeingLossAver->P(1).Y, 1e-9);
     EXPECT_NEAR(a.AgeingLossSigma->P(k).Y, 0, 1e-6);
+  }
+}
+
+// The yearly mismatch loss is read in the middle of the year on the mean curve, linear between its points.
+TEST(Ageing, MismatchLossOfAYear) {
+  TAgeing a;
+  EXPECT_EQ(a.GetDegradLossMismatch(3), 0.0) << "no curve yet";
+  a.AgeingLossAver = std::make_unique<TProfile>(3);
+  a.AgeingLossAver->AddPoint(0, 0.5);
+  a.AgeingLossAver->AddPoint(5, 1.5);
+  a.AgeingLossAver->AddPoint(10, 2.5);
+  const struct {
+    int32_t year;
+    double loss;
+  } cases[] = {{1, 0.6}, {3, 1.0}, {6, 1.6}, {10, 2.4}, {20, 2.5}};
+  for (const auto& c : cases) EXPECT_NEAR(a.GetDegradLossMismatch(c.year), c.loss, 1e-12) << c.year;
+}
+
+// A new dispersion of the degradation rates redraws the mismatch curves, unless the drawn values are kept.
+TEST(Ageing, NewDispersionRedrawsUnlessKept) {
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    TAgeing a;
+    a.SetPVModule(&DemoModule());
+    a.NSerieM = 4;
+    a.NParallM = 2;
+    a.RandomSeed = 3;
+    a.CreateAlldata(3);
+    ASSERT_TRUE(a.AgeingLossAver);
+    const double before = a.AgeingLossAver->P(a.AgeingLossAver->NPtsEff).Y;
+    a.KeepMCValues = keep;
+    a.SetModulesRMSYearISC(0);
+    a.SetModulesRMSYearVoc(0);
+    EXPECT_EQ(a.GetModulesRMSYearISC(), 0.0);
+    EXPECT_EQ(a.GetModulesRMSYearVoc(), 0.0);
+    const double after = a.AgeingLossAver->P(a.AgeingLossAver->NPtsEff).Y;
+    if (keep) {
+      EXPECT_EQ(after, before);
+    } else {
+      // Without dispersion the last year loses no more than the first.
+      EXPECT_NEAR(after, a.AgeingLossAver->P(1).Y, 1e-9);
+      EXPECT_LT(after, before);
+    }
   }
 }
 

@@ -147,6 +147,40 @@ TEST(PowerSharing, EqualDcAcRatio) {
   EXPECT_EQ(sa[1].PAC, 25);  // back to its default
 }
 
+// Giving a sub-array a configuration: a negative id switches sharing off; an id held by a member whose inverter
+// was changed since the grouping is refused and the id left as it was; a sub-array whose inverter has no group is
+// left alone.
+TEST(PowerSharing, ConfigurationIdGivenToASubArray) {
+  struct Case {
+    const char* name;
+    int32_t id;
+    const char* changedFile;  // the second member's inverter after grouping ("" unchanged)
+    const char* ownFile;      // the first sub-array's inverter when the id is given
+    TErrorCode expected;
+    int32_t idAfter;
+    bool sharingAfter;
+  } const cases[] = {
+      {"shared", 3, "", "Inv4.OND", ecNone, 3, true},
+      {"switched off", -1, "", "Inv4.OND", ecNone, -1, false},
+      {"member changed", 3, "Inv6.OND", "Inv4.OND", efPWS_InverterTypesDontMatch, 7, false},
+      {"changed member of another id", 4, "Inv6.OND", "Inv4.OND", ecNone, 4, true},
+      {"no group", 3, "", "Other.OND", ecNone, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TFakeSharing> sa(2);
+    sa[0].Id = 7;
+    sa[1].Id = 3;
+    TPowerSharing ps(Refs(sa));
+    if (*c.changedFile != '\0') sa[1].File = c.changedFile;
+    sa[0].File = c.ownFile;
+    const tErrorRec rec = ps.SetInverterConfigId(sa[0], c.id);
+    EXPECT_EQ(rec.ErrCode, c.expected);
+    EXPECT_EQ(sa[0].Id, c.idAfter);
+    EXPECT_EQ(sa[0].Sharing, c.sharingAfter);
+  }
+}
+
 TEST(PowerSharing, IdsFromOlderFiles) {
   std::vector<TFakeSharing> sa(2);
   sa[0].PAC = 30;  // not the per-input power: shared

@@ -67,6 +67,31 @@ TEST(WiringResistance, GlobalValuesByLayout) {
   EXPECT_EQ(w.MassGlobal(), 0.0);
 }
 
+// A section number out of the stored range counts as the first section (1.5 mm²); the price counts one circuit
+// of each level at the price of its section, whatever the number of circuits.
+TEST(WiringResistance, SectionGuardAndPriceOfOneCircuitPerLevel) {
+  TWiringResistance w;
+  w.Resistivity = 18.0;
+  const struct {
+    int32_t no;
+    double mOhmPerM;
+  } sections[] = {{1, 12.0}, {3, 4.5}, {33, 18.0e-5}, {34, 18.0e-5}, {0, 12.0}, {-4, 12.0}, {256, 12.0}, {255, 18.0e-5}};
+  for (const auto& c : sections) EXPECT_NEAR(w.SpecResistance(c.no), c.mOhmPerM, 1e-12) << c.no;
+
+  TFakeWiringSubArray sa;
+  sa.NStr = 6;
+  TWiringResistance p(&sa);
+  p.TypeLayout = 2;
+  p.NGroupP = 3;
+  p.NMPPTEff = 2;
+  for (int n = 1; n <= TWiringResistance::kNSections; ++n) p.Price[static_cast<size_t>(n)] = 0.5 * n;
+  p.LongString = 20;
+  p.LongGroup = 8;
+  p.LongChamp = 30;
+  p.NoSect = {0, 2, 4, 6};  // 1.0, 2.0 and 3.0 per metre
+  EXPECT_NEAR(p.PrixGlobal(), 20 * 1.0 + 8 * 2.0 + 30 * 3.0, 1e-9);
+}
+
 TEST(WiringResistance, UsablePrices) {
   struct TCase {
     std::vector<double> prices;

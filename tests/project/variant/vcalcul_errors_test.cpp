@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "project/project/project.h"
+#include "project/project_fakes.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/files/clipboard_str.h"
 
 namespace tarvik {
 namespace {
@@ -93,6 +97,90 @@ TEST(SimulationErrors, LayoutInThreeSections) {
   // Nothing to copy from an empty list.
   auto empty = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
   EXPECT_TRUE(empty->SimulErrorsText(-1).empty());
+}
+
+// The copy for the clipboard: three header lines, then the list in its separated form, one line per CR LF; only
+// with the user interface, and only when there is something to copy.
+class ErrorsOnTheClipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetClipboard(&fClip);
+    fSavedContext = RuntimeEnv().RunContext;
+    fSavedSepar = ThreadGlobalVars().CSVCar;
+    RuntimeEnv().RunContext = rcGUI;
+    ThreadGlobalVars().CSVCar = '\t';
+    fClip.SetText("before");
+  }
+  void TearDown() override {
+    SetClipboard(nullptr);
+    RuntimeEnv().RunContext = fSavedContext;
+    ThreadGlobalVars().CSVCar = fSavedSepar;
+  }
+  // A run of 3 May 2023 14:00 by version 7.4.6 of a variant named "Roof A".
+  static std::unique_ptr<TVCalcul> Run() {
+    auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+    v->Comment = "Roof A";
+    v->DateCalcul = TDate{23, 5, 3, 14, 0, 0};
+    v->VersionSimul = TVersion(7, 4, 6);
+    return v;
+  }
+  testing::ShippedTexts fTexts;
+  TMemoryClipboard fClip;
+  TRunContext fSavedContext = rcCommandLine;
+  char fSavedSepar = ';';
+};
+
+TEST_F(ErrorsOnTheClipboard, HeaderThenTheSeparatedSections) {
+  auto v = Run();
+  tErrorRec init;
+  init.SetError(ewGEN_Warn);
+  init.EMessage = "Module file missing";
+  init.EContext = "Default module used";
+  v->ErrorList.Add(init);
+  for (uint8_t hour : {11, 12}) {
+    tErrorRec r;
+    r.SetError(ewSIM_NormalBeamHigh);
+    r.EMessage = "beam high";
+    r.DateVal = TDate{23, 5, 3, hour, 0, 0};
+    v->ErrorList.Add(r);
+  }
+  // The limit only tells whether there is anything to copy: both records are copied with 1.
+  for (int max : {-1, 1}) {
+    SCOPED_TRACE(max);
+    fClip.SetText("before");
+    v->WriteErrorsToClipB(max);
+    EXPECT_EQ(fClip.Text(),
+              "Simulation variant\tRoof A\r\n"
+              "Simulation date\t03/05/23 14:00\r\n"
+              "Simulation version\t7.4.6\r\n\n"
+              "*** Warnings During Intialization\r\n"
+              "Initialization\tModule file missing\r\n"
+              "\tDefault module used\r\n"
+              "\r\n"
+              "*** Detailed warnings during the simulation\r\n"
+              "03/05/23 11:00\tbeam high\r\n"
+              "03/05/23 12:00\tbeam high\r\n");
+  }
+}
+
+TEST_F(ErrorsOnTheClipboard, EmptyListOrNoUserInterface) {
+  auto v = Run();
+  // Whole list asked of an empty list: nothing to copy, the clipboard keeps its text.
+  v->WriteErrorsToClipB(-1);
+  EXPECT_EQ(fClip.Text(), "before");
+  // A positive limit on an empty list: the header and the word that nothing went wrong.
+  v->WriteErrorsToClipB(10);
+  EXPECT_EQ(fClip.Text(),
+            "Simulation variant\tRoof A\r\n"
+            "Simulation date\t03/05/23 14:00\r\n"
+            "Simulation version\t7.4.6\r\n\n"
+            "No error detected");
+  // From the command line the clipboard is not touched.
+  RuntimeEnv().RunContext = rcCommandLine;
+  fClip.SetText("before");
+  v->ErrorList.Add(ewGEN_Warn, {}, "initialisation");
+  v->WriteErrorsToClipB(-1);
+  EXPECT_EQ(fClip.Text(), "before");
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "base/objects/commercial.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/variables/par_simul.h"
@@ -191,6 +194,66 @@ TEST(VariantGeometry, TrackingParametersOfUnlimitedTrackers) {
   EXPECT_FALSE(v->IsPertinent(piNSheds3D));
 }
 
+// Rows of 2 m at a 5 m pitch tilted 25 deg see the sky above 14.85 deg (tan = 2 sin 25 / (5 - 2 cos 25)); tilted to
+// 35 deg with that limit kept, the pitch becomes 2 cos 35 + 2 sin 35 / tan 14.85 = 5.964 m.
+TEST(VariantGeometry, NewTiltKeepsTheRowsLimitAngle) {
+  auto v = NewVariant();
+  TPlanCapteurs& pc = Plane(*v);
+  pc.FieldType = ftSheds;
+  pc.LargCapt = 2.0;
+  pc.LargHaut = pc.LargBas = 0;  // no frame
+  pc.Pitch = 5.0;
+  pc.InclPlR = 25 * kDeg;
+  EXPECT_NEAR(pc.AngPrfLimSheds(5.0, false), 14.852 * kDeg, 1e-4);
+  EXPECT_TRUE(v->SetTiltKeepLimitAngle(35 * kDeg).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(pc.InclPlR, 35 * kDeg);
+  EXPECT_DOUBLE_EQ(pc.InclPlMulti[1], 35 * kDeg);
+  EXPECT_NEAR(pc.Pitch, 5.964, 0.005);
+  // A plane that is not in rows only turns; its pitch is no concern.
+  pc.FieldType = ftFixedPlane;
+  pc.Pitch = 5.0;
+  v->SetTiltKeepLimitAngle(20 * kDeg);
+  EXPECT_DOUBLE_EQ(pc.Pitch, 5.0);
+}
+
+// Each tracker kind has its own limits: a parameter the kind has is set and read back, one it lacks reads
+// undefined and its setter changes nothing.
+TEST(VariantGeometry, TrackingParametersOfEachFieldKind) {
+  const tParIdent ids[] = {piTrackPlaneTilt, piTrackAxisTilt, piTrackTiltMin, piTrackTiltMax,
+                           piTrackAzimMin,   piTrackAzimMax,  piTrackPhiMin,  piTrackPhiMax};
+  const double values[] = {10 * kDeg, 5 * kDeg, -50 * kDeg, 50 * kDeg, -120 * kDeg, 120 * kDeg, -55 * kDeg, 55 * kDeg};
+  struct Case {
+    TFieldType kind;
+    const char* has;  // one letter per parameter above: 'x' the kind has it, '0' fixed at 0
+  } const cases[] = {
+      {ftTrackVertAxis, "x...xx.."},    // a vertical axis: the plane's tilt and the azimuth range
+      {ftTrackTwoAxis, "..xxxx.."},     // two axes: tilt and azimuth ranges
+      {ftTrackTiltedAxis, ".x....xx"},  // a tilted axis: its tilt and the rotation range
+      {ftUnlimTracking, "......xx"},    // rows of trackers: the rotation range
+      {ftTrackHorizAxis, ".0xx...."},   // a horizontal axis (its tilt always 0): the tilt range
+      {ftFixedPlane, "........"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    auto v = NewVariant();
+    Plane(*v).FieldType = c.kind;
+    for (size_t k = 0; k < std::size(ids); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_TRUE(v->SetTrackingParameterReal(ids[k], values[k]).HasNoErrorOrWarning());
+      const double back = v->GetTrackingParameter(ids[k]);
+      if (c.has[k] == 'x') {
+        EXPECT_DOUBLE_EQ(back, values[k]);
+      } else if (c.has[k] == '0') {
+        EXPECT_EQ(back, 0.0);
+      } else {
+        EXPECT_TRUE(std::isnan(back)) << back;
+      }
+    }
+  }
+  auto v = NewVariant();
+  EXPECT_TRUE(std::isnan(v->GetTrackingParameter(piNTrackers)));
+}
+
 TEST(VariantGeometry, FirstOrientationGroup) {
   auto v = NewVariant();
   v->Orientations.clear();
@@ -222,6 +285,38 @@ TEST(VariantInfo, CarbonBalanceReadsTheArrayAndSite) {
   Plane(*v).FieldType = ftUnlimTracking;
   EXPECT_TRUE(info.HasTracking());
   EXPECT_EQ(info.GetNTrackers(), 0) << "trackers are counted on the scene's fields";
+}
+
+// The inverter item of the balance: the inverters' count and AC power over the sub-arrays of a grid system;
+// another system kind has no grid inverters.
+TEST(VariantInfo, CarbonBalanceCountsTheInverters) {
+  auto v = NewVariant();
+  const ICarbonBalanceVCalculInfo& info = *v;
+  v->Systeme->SystemType = stGrid;
+  EXPECT_EQ(info.GetPNomInvAC(), 0.0) << "no inverter model yet";
+  // 3 inverters of 5 kW and 2 of 10 kW: 35 kW from 5 units.
+  struct Unit {
+    int32_t n;
+    double pNom;
+  } const units[] = {{3, 5.0}, {2, 10.0}};
+  for (const Unit& u : units) {
+    TSubArray* sa = v->MainArray()->SubArray(1);
+    if (u.n == 2) {
+      auto added = std::make_unique<TSubArray>(v->MainArray());
+      sa = added.get();
+      v->MainArray()->AddSubArray(std::move(added));
+    }
+    AddModules(*sa);
+    sa->Inverter = std::make_unique<TGridInverter>();
+    sa->NomFInverter = "Inv.OND";
+    sa->Inverter->Converter->PNomConv = u.pNom;
+    sa->NInverter = u.n;
+  }
+  ASSERT_EQ(v->MainArray()->NSubArrays(), 2);
+  EXPECT_DOUBLE_EQ(info.GetPNomInvAC(), 35.0);
+  EXPECT_EQ(info.GetNInverters(), 5);
+  v->Systeme->SystemType = stPumping;
+  EXPECT_EQ(info.GetPNomInvAC(), 0.0) << "no converters on the pumping controllers";
 }
 
 TEST(VariantInfo, CurrentSceneAndProjectComment) {

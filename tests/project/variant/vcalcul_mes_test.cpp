@@ -271,6 +271,89 @@ TEST(MeasuredDataVariant, ComparisonValuesTakeTheVariantsFlags) {
   EXPECT_EQ(f.v.CompareMes(2)->DateMes[1].Second, 2) << "every hour of the day eliminated by the user";
 }
 
+// Eliminations made on the measured data reach the variant's own flags: hour words and day words are or-ed into
+// the variant's (its own eliminations stay); with either flags variable missing nothing changes.
+TEST(MeasuredDataVariant, MeasuredFlagsMergedIntoTheVariants) {
+  struct Case {
+    bool measured, own;
+  } const cases[] = {{true, true}, {true, false}, {false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.measured << c.own);
+    MeasuredVariant f;
+    TVarSimul* measured = c.measured ? f.v.MeteoSimul->VarMeteo->CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord)
+                                     : nullptr;
+    TVarSimul* own = c.own ? f.v.VarList->CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smWord) : nullptr;
+    if (measured != nullptr) {
+      measured->SetFlags(5, 0, 0x01, vaHour);                                   // 1 June 4:00 by the user
+      measured->SetFlags(6, 0, 0x10, vaHour);                                   // 5:00 by a threshold
+      for (int h = 1; h <= 24; ++h) measured->SetFlags(48 + h, 0, 1, vaHour);  // 3 June, every hour
+      measured->SetFlagsDays();
+    }
+    if (own != nullptr) {
+      own->SetFlags(5, 0, 0x04, vaHour);
+      own->SetFlagsDays();
+    }
+    f.v.TransferElim_DataMes_VCalcul();
+    if (own == nullptr) {
+      EXPECT_EQ(measured->GetFlags(5, 2, vaHour), 0x01) << "the measured data are not changed";
+      continue;
+    }
+    const bool merged = measured != nullptr;
+    EXPECT_EQ(own->GetFlags(5, 2, vaHour), merged ? 0x05 : 0x04);
+    EXPECT_EQ(own->GetFlags(6, 2, vaHour), merged ? 0x10 : 0);
+    EXPECT_EQ(own->GetFlags(7, 2, vaHour), 0);
+    EXPECT_EQ(own->GetFlags(3, 2, vaDay), merged ? 2 : 0) << "the day of the user's hours";
+    EXPECT_EQ(own->GetFlags(2, 2, vaDay), 0);
+  }
+}
+
+// A new series (or a new set of comparisons from the dialog): the series and their elimination settings go, the
+// definitions stay; clearing all leaves no comparison.
+TEST(MeasuredDataVariant, ComparisonSeriesClearedOrAllRemoved) {
+  MeasuredVariant f;
+  for (tVarAcc acc : {vaHour, vaDay}) {
+    auto c = std::make_unique<TCompareMes>();
+    c->Comment = "Grid energy";
+    c->VarIdentC = viE_Grid;
+    c->VarAccC = acc;
+    c->Conditions = 5;
+    c->CondMinMax = {0.1, 0.9};
+    c->DatesC = {TDate{23, 6, 1, 0, 0, 0}, TDate{23, 6, 3, 0, 0, 0}};
+    c->Calcul = 3;
+    c->MaskElimC = 0x05;
+    c->ElimAffC = 1;
+    c->ElimMemC = 2;
+    c->ElimMinC = {0.5, 0.6};
+    c->ElimMaxC = {1.5, 1.6};
+    c->ElimSeuilC = {0.2, 0.3};
+    c->AddValue(TDate{23, 6, 1, 10, 0, 0}, 2.0, 1.8);
+    c->AddValue(TDate{23, 6, 1, 11, 0, 0}, 2.0, 1.8);
+    f.v.CompareMesList.push_back(std::move(c));
+  }
+  f.v.CompareMesClearData();
+  ASSERT_EQ(f.v.CompareMesList.size(), 2u);
+  for (int i : {1, 2}) {
+    SCOPED_TRACE(i);
+    const TCompareMes& c = *f.v.CompareMes(i);
+    EXPECT_EQ(c.NValeurs, 0);
+    EXPECT_TRUE(c.DateMes.empty() && c.ValMes.empty() && c.ValSimul.empty());
+    EXPECT_EQ(c.Calcul, 0u);
+    EXPECT_EQ(c.MaskElimC, 0);
+    EXPECT_EQ(c.ElimAffC, 2);
+    EXPECT_EQ(c.ElimMemC, 3);
+    for (const auto* pair : {&c.ElimMinC, &c.ElimMaxC, &c.ElimSeuilC}) EXPECT_EQ(*pair, (std::array<double, 2>{0, 0}));
+    EXPECT_EQ(c.Comment, "Grid energy");
+    EXPECT_EQ(c.VarIdentC, viE_Grid);
+    EXPECT_EQ(c.Conditions, 5u);
+    EXPECT_EQ(c.CondMinMax, (std::array<double, 2>{0.1, 0.9}));
+    EXPECT_EQ(c.DatesC[1], (TDate{23, 6, 3, 0, 0, 0}));
+  }
+  EXPECT_EQ(f.v.CompareMes(2)->VarAccC, vaDay);
+  f.v.CompareMesClearAll();
+  EXPECT_TRUE(f.v.CompareMesList.empty());
+  EXPECT_EQ(f.v.CompareMes(1), nullptr);
+}
+
 // Discarding the results of a measured-data variant empties its series and keeps its measured data and their site
 // (not replaced by the project's meteo data and site as for a plain variant).
 TEST(MeasuredDataVariant, ResultsDiscardedMeasuredDataKept) {

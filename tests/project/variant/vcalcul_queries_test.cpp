@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -17,12 +18,14 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
 #include "project/project/project.h"
 #include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_mes.h"
 #include "simulation/variables/month_table.h"
 #include "simulation/variables/par_simul.h"
 #include "simulation/variables/var_simul.h"
@@ -61,6 +64,28 @@ TEST(VariantState, AVariantWithoutModulesIsNotReadyToRun) {
   v->Systeme->SystemType = stGrid;
   const tErrorRec rec = v->ReadyForSimulation();
   EXPECT_GT(rec.GetSeverity(), esSerious) << rec.EMessage;
+}
+
+// The site a run uses is the variant's own once it is a site (named and placed), else the project's; the meteo
+// data are the project's for a plain variant and its own measured data for a measured-data variant.
+TEST(VariantState, SiteAndMeteoDataOfARun) {
+  auto v = NewVariant();
+  v->Projet->MeteoPrj = std::make_unique<TMeteo>();
+  EXPECT_EQ(v->GetSitePrj(), &v->Projet->SitePrj);
+  EXPECT_EQ(v->GetSiteEff(), &v->Projet->SitePrj) << "an unnamed site of its own";
+  v->SiteSimul->SiteName = "Geneva";
+  v->SiteSimul->Latitude = 46.2 * kDeg;
+  v->SiteSimul->Longitude = 6.1 * kDeg;
+  EXPECT_EQ(v->GetSiteEff(), v->SiteSimul.get());
+  v->SiteSimul->Longitude = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(v->GetSiteEff(), &v->Projet->SitePrj) << "not placed";
+  EXPECT_EQ(v->GetMeteoEff(), v->Projet->MeteoPrj.get());
+
+  TVCalculMes m(v->Projet);
+  m.Projet->MeteoPrj = std::make_unique<TMeteo>();
+  EXPECT_EQ(m.GetMeteoEff(), m.MeteoSimul.get());
+  EXPECT_NE(m.GetMeteoEff(), nullptr);
+
 }
 
 TEST(VariantState, ResultsInfoAndLatitudeSign) {
@@ -417,6 +442,42 @@ TEST(VariantResults, CustomColumnsCleanedAndTablesKeptPerVariant) {
   EXPECT_EQ(SharedMonthTable(mtG_Balances).Column(7), shared7);
 }
 
+// Reverting the custom columns to those of the default balance table: true only when one changed; a variant
+// without system kind has no balance table and keeps its columns.
+TEST(VariantResults, CustomColumnsTakenFromTheDefaultTable) {
+  auto v = NewVariant();
+  v->Systeme->SystemType = stGrid;
+  v->SetContextMonthTables(true);
+  const TMonthTable& t = v->MonthTables[mtG_Balances];
+  ASSERT_EQ(t.Column(7), viE_Grid);
+  v->TableCol_7 = viPR;
+  EXPECT_TRUE(v->MTable_Default_To_Custom());
+  EXPECT_EQ(v->TableCol_7, viE_Grid);
+  EXPECT_EQ(v->TableCol_8, t.Column(8));
+  EXPECT_EQ(v->TableCol_9, t.Column(9));
+  EXPECT_EQ(v->TableCol_10, t.Column(10));
+  EXPECT_FALSE(v->MTable_Default_To_Custom()) << "already the default";
+  v->Systeme->SystemType = stNone;
+  v->TableCol_7 = viPR;
+  EXPECT_FALSE(v->MTable_Default_To_Custom());
+  EXPECT_EQ(v->TableCol_7, viPR);
+}
+
+// The variables of a variant added and removed by identifier, the list made when there is none.
+TEST(VariantResults, VariableAddedOrRemoved) {
+  auto v = NewVariant();
+  v->VarList.reset();
+  v->SetVariable(viEArrMPP, false);
+  ASSERT_TRUE(v->VarList);
+  EXPECT_FALSE(v->VarList->Contains(viEArrMPP));
+  v->SetVariable(viEArrMPP, true);
+  v->SetVariable(viEArrMPP, true);
+  EXPECT_TRUE(v->VarList->Contains(viEArrMPP));
+  EXPECT_EQ(v->VarList->Count(), 1);
+  v->SetVariable(viEArrMPP, false);
+  EXPECT_FALSE(v->VarList->Contains(viEArrMPP));
+}
+
 TEST(VariantResults, LargestEnergyAndSuggestedUnits) {
   struct Case {
     double kWp;
@@ -461,6 +522,35 @@ TEST(VariantResults, PumpingRatiosOfTheYear) {
   EXPECT_NEAR(v->GetSystemEffic(), 60, 1e-9);
   EXPECT_NEAR(v->GetPumpEffic(), 50, 1e-9);
   EXPECT_NEAR(v->GetUnusedFrac(), 12, 1e-9);
+}
+
+// The water side of a pumping year: needs of 10 m3 a day (3650 m3 in 1990), 75 m3 pumped a month (900 m3) with
+// 60 kWh of pump energy a month.
+TEST(VariantResults, WaterPumpedAgainstTheNeeds) {
+  auto v = NewVariant();
+  v->UserNeeds->LoadType = ltWaterNeeds;
+  v->UserNeeds->WaterUse = std::make_unique<TWaterUse>();
+  v->UserNeeds->WaterUse->FlowModul = umYearly;
+  v->UserNeeds->WaterUse->FlowAn = 10;
+  EXPECT_NEAR(v->GetWNeeds(uim3_year), 3650, 1e-6);
+  EXPECT_NEAR(v->GetWNeeds(uim3_day), 10, 1e-9);
+  EXPECT_NEAR(v->GetMissingWater(), 100, 1e-9) << "nothing pumped yet";
+  for (auto [id, perMonth] : {std::pair{viWPumped, 75.0}, {viE_PmpOp, 60.0 * 3.6}}) {
+    TVarSimul* var = v->VarList->Contains(id) ? v->VarList->VarSimulByIdent(id)
+                                              : v->VarList->CreateAndAddVarSimul(id, vaMonth, vsShow, smSingle);
+    var->VarAcc = vaMonth;
+    var->VarStore = vsSimul;
+    var->ValMonth.assign(14, 0.0);
+    var->NValMonth = 12;
+    for (int m = 1; m <= 12; ++m) var->SetValMonth(m, perMonth);
+    var->SetValMonth(14, 12 * perMonth);
+  }
+  EXPECT_NEAR(v->GetWPumped(uim3), 900, 1e-6);
+  EXPECT_NEAR(v->GetMissingWater(), (3650 - 900) * 100.0 / 3650, 1e-6);
+  EXPECT_NEAR(v->GetPumpSpecEnergy(), 720.0 / 900, 1e-9);
+  // Needs too small to make a percentage of.
+  v->UserNeeds->WaterUse->FlowAn = 0.005 / 365;
+  EXPECT_EQ(v->GetMissingWater(), 0.0);
 }
 
 // Inverter losses count on a grid system only; the spectral correction learns what the current project's meteo

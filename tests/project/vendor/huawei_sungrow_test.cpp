@@ -10,6 +10,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "project/project_fakes.h"
 #include "vendor_fakes.h"
 
 namespace tarvik {
@@ -385,6 +386,129 @@ TEST_F(THuaweiFixture, Checks) {
     EXPECT_EQ(rec.EAdvice, c.advice) << c.name;
     if (c.message != nullptr) {
       EXPECT_EQ(rec.EMessage, c.message) << c.name;
+    }
+  }
+}
+
+// Which sub-arrays the dialog offers for an inverter's input: same inverter model (case and spaces aside) and a
+// rules line for the pair; with the limits, 4 to 25 optimizers a string ("SUN" line) or 6 to 50 ("MERC" line) and
+// at most 10000 W (13000 W) a string.
+TEST_F(THuaweiFixture, SubArraysSuitedToAnInverter) {
+  Rules();
+  THWInverter& inv = *l.AddInverter();
+  inv.InverterModel = "SUN2000-10KTL-M1";
+  struct TCase {
+    const char* name;
+    const char* invModel;
+    const char* optModel;
+    int32_t nOpt;
+    double modP;
+    bool hasInverter, suited, suitedWithLimits;
+  };
+  const TCase cases[] = {
+      {"same model", "SUN2000-10KTL-M1", "SUN2000-450W-P2", 10, 400, true, true, true},
+      {"case and spaces", "  sun2000-10ktl-m1 ", "SUN2000-450W-P2", 10, 400, true, true, true},
+      {"other inverter model", "SUN2000-20KTL-M1", "SUN2000-450W-P2", 10, 400, true, false, false},
+      {"no inverter", "SUN2000-10KTL-M1", "SUN2000-450W-P2", 10, 400, false, false, false},
+      {"optimizer without rules", "SUN2000-10KTL-M1", "Other", 10, 400, true, false, false},
+      {"26 optimizers", "SUN2000-10KTL-M1", "SUN2000-450W-P2", 26, 300, true, true, false},
+      {"3 optimizers", "SUN2000-10KTL-M1", "SUN2000-450W-P2", 3, 400, true, true, false},
+      {"11000 W string", "SUN2000-10KTL-M1", "SUN2000-450W-P2", 10, 1100, true, true, false},
+      {"MERC line, 12000 W", "SUN2000-10KTL-M1", "MERC-1300W", 10, 1200, true, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFakeVendorSA sa;
+    sa.InvModel = c.invModel;
+    sa.Inv = c.hasInverter;
+    sa.OptModel = c.optModel;
+    sa.OptKind = opHuawei;
+    sa.NOpt = c.nOpt;
+    sa.ModP = c.modP;
+    EXPECT_EQ(inv.IsSubArraySuited(&sa, false), c.suited);
+    EXPECT_EQ(inv.IsSubArraySuited(&sa, true), c.suitedWithLimits);
+  }
+  EXPECT_FALSE(inv.IsSubArraySuited(nullptr, false));
+}
+
+// A second string on an input of a 10 kW inverter with two 4 kW "SUN" strings: the inputs the rules allow (2),
+// the second strings already on earlier inputs and this one make the strings counted against the DC/AC limit.
+TEST_F(THuaweiFixture, SecondStringWithinTheRatioLimit) {
+  Rules();
+  AddHW("A", 3).PConv = 10;
+  l.CreateHWStringsList();
+  THWInverter& inv = *l.AddInverter();
+  inv.NoInverter = inv.InverterID = 1;
+  inv.InverterModel = "SUN2000-10KTL-M1";
+  inv.HWStringsID[1] = 1;
+  inv.HWStringsID[2] = 2;
+  l.SetIDHWInverterList();
+  struct TCase {
+    int32_t input, secondOnInput1;
+    double limit;
+    bool allowed;
+  };
+  const TCase cases[] = {
+      {1, 0, 1.2, true},   // 3 strings: 12 kW on 10 kW
+      {1, 0, 1.19, false},
+      {2, 0, 1.2, true},
+      {2, 3, 1.2, false},  // 4 strings: 1.6
+      {2, 3, 1.6, true},
+      {3, 0, 9.0, false},  // no string on input 3
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.input << " " << c.secondOnInput1 << " " << c.limit);
+    inv.HWStrings2ID[1] = c.secondOnInput1;
+    l.PNomRatioLim = c.limit;
+    EXPECT_EQ(inv.Allows2ndString(c.input), c.allowed);
+  }
+  // Optimizers other than "SUN" take no second string.
+  a.SAs[0]->OptModel = "MERC-1300W";
+  inv.HWStrings2ID[1] = 0;
+  l.PNomRatioLim = 9;
+  EXPECT_FALSE(inv.Allows2ndString(1));
+}
+
+// The strings of an inverter against the rules of its pair: first the power of a string, then its optimizers; the
+// message names the limit passed and where.
+TEST_F(THuaweiFixture, InverterInputsAgainstTheRules) {
+  testing::ShippedTexts texts;
+  Rules();
+  struct TCase {
+    double modP;
+    int32_t nOpt;
+    TErrorCode expected;
+    const char* inMessage;
+  };
+  const TCase cases[] = {
+      {400, 10, ecNone, ""},
+      {1100, 10, efSAO_SEStringPowerHigh, "11000 W greater than max 10000 W"},
+      {1100, 30, efSAO_SEStringPowerHigh, "33000 W"},  // the power is checked first
+      {300, 30, efSAO_NOpt_GT_NOptMax, "25"},          // 9000 W, but more than 25 optimizers
+      {400, 3, efSAO_NOpt_LT_NOptMin, "4"},            // fewer than 4
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.modP << " " << c.nOpt);
+    TFakeVendorArray arr;
+    THWInverterList list(&arr);
+    list.HWRulesListLines = l.HWRulesListLines;
+    TFakeVendorSA& sa = arr.Add("Roof");
+    sa.InvModel = "SUN2000-10KTL-M1";
+    sa.OptModel = "SUN2000-450W-P2";
+    sa.OptKind = opHuawei;
+    sa.ModP = c.modP;
+    sa.NOpt = c.nOpt;
+    list.CreateHWStringsList();
+    THWInverter& inv = *list.AddInverter();
+    inv.NoInverter = inv.InverterID = 1;
+    inv.InverterModel = "SUN2000-10KTL-M1";
+    inv.HWStringsID[1] = 1;
+    list.SetIDHWInverterList();
+    const tErrorRec rec = inv.VerifInvInputs();
+    EXPECT_EQ(rec.ErrCode, c.expected);
+    EXPECT_NE(rec.EMessage.find(c.inMessage), std::string::npos) << rec.EMessage;
+    if (c.expected != ecNone) {
+      EXPECT_NE((rec.EMessage + rec.EContext).find("Roof"), std::string::npos) << rec.EMessage;
     }
   }
 }

@@ -233,6 +233,49 @@ TEST_F(TSEFixture, ListEditing) {
   EXPECT_EQ(l.NoStringInMainArray(2, 2), 1 + a.SAs[0]->NStr + a.SAs[1]->NStr + 1);
 }
 
+// The totals of the list by sub-array and by inverter file. Sub-arrays A and B (5 kW inverters SE5K.OND, strings of
+// 10 x 400 W) and C (a 10 kW SE10K.OND); inverters 1 and 2 on A's model, 3 on C's.
+TEST_F(TSEFixture, ListTotals) {
+  TFakeVendorSA& sa = a.Add("A");
+  sa.NStr = 3;
+  a.Add("B").NStr = 2;
+  TFakeVendorSA& c = a.Add("C");
+  c.File = "SE10K.OND";
+  c.PConv = 10;
+  c.NStr = 2;
+  EXPECT_EQ(l.PNomRatioAver(), 0.0) << "no inverter";
+  EXPECT_EQ(l.NStringsOnInvMax(), 1);
+  l.AppendInverter(1)->NoSAStringsList = {1, 1, 2};
+  l.AppendInverter(2)->NoSAStringsList = {1, 2, 0};
+  l.AppendInverter(3)->NoSAStringsList = {3, 3};
+  // 28 kWp of modules on 5 + 5 + 10 kW.
+  EXPECT_DOUBLE_EQ(l.PNomInvTot(), 20.0);
+  EXPECT_DOUBLE_EQ(l.PNomRatioAver(), 28.0 / 20.0);
+  EXPECT_EQ(l.SENInverter("SE5K.OND"), 2);
+  EXPECT_EQ(l.SENInverter("se10k.ond"), 1);
+  EXPECT_DOUBLE_EQ(l.SEPNomPV("SE5K.OND"), 20.0);
+  EXPECT_EQ(l.SENOptParall("SE5K.OND"), 5);
+  const struct {
+    int32_t subArray, inverters, strings;
+  } bySubArray[] = {{1, 2, 3}, {2, 2, 2}, {3, 1, 2}, {4, 0, 0}};
+  for (const auto& b : bySubArray) {
+    EXPECT_EQ(l.NInvConcOnSubArray(b.subArray), b.inverters) << b.subArray;
+    EXPECT_EQ(l.NStringsDefOneSubArray(b.subArray), b.strings) << b.subArray;
+  }
+  const int32_t byInverter[] = {0, 3, 2, 2, 0};  // positions 0 to 4: out of range gives 0; an empty place is none
+  for (int32_t k = 0; k <= 4; ++k) EXPECT_EQ(l.NStringsOnInverter(k), byInverter[k]) << k;
+  EXPECT_EQ(l.NStringsOnInvMax(), 3);
+  // Deleting renumbers the inverters after it; positions out of range are ignored.
+  for (int32_t no : {0, 4}) l.DeleteInverter(no);
+  ASSERT_EQ(l.NSEInverter(), 3);
+  l.DeleteInverter(1);
+  ASSERT_EQ(l.NSEInverter(), 2);
+  EXPECT_EQ(l.SEInverterInputs(1)->NoSAStringsList, (std::vector<int32_t>{1, 2, 0}));
+  EXPECT_EQ(l.SEInverterInputs(1)->NoInvInputsID, 1);
+  EXPECT_EQ(l.SEInverterInputs(2)->NoInvInputsID, 2);
+  EXPECT_DOUBLE_EQ(l.PNomRatioAver(), 28.0 / 15.0);
+}
+
 TEST_F(TSEFixture, EffectiveInvertersOfASubArray) {
   TFakeVendorSA& sa = a.Add("A");
   a.Add("B");
