@@ -87,6 +87,7 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   double WaterFlowAn() const override { return flowAn; }
   double WaterHeadMois(int m) const override { return headMois[static_cast<size_t>(m)]; }
   double NeedsHour(const TDate& d) const override { return load ? load(d) * 3.6 : 0.0; }
+  double NeedsPLoadAver() const override { return pLoadAver; }
   bool UsesSelfConsumption() const override { return selfConsumption; }
   bool HasValidResults() const override { return validResults; }
   double UsefulEnergy_kWh() const override { return usefulEnergy; }
@@ -106,6 +107,7 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   double flowAn = 0;
   std::array<double, 13> headMois{};
   std::function<double(const TDate&)> load;  // kW
+  double pLoadAver = 0;                       // kW, the needs' mean load
   bool selfConsumption = true;
   bool validResults = false;
   double usefulEnergy = 0;

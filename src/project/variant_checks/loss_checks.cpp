@@ -6,6 +6,7 @@
 #include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
+#include "project/array_settings/array_ac_values.h"
 #include "project/system/system.h"
 #include "project/variant_checks/variant_checks.h"
 #include "util/core/error_messages.h"
@@ -34,6 +35,26 @@ std::string SubArrayName(const TSubArray& aSubArray, const char* aTail, const ch
 std::string PowerText(double aKW) {
   if (aKW >= 1000.0) return Fixed(aKW / 1000.0, aKW >= 10000.0 ? 1 : 2) + " MW";
   return Fixed(aKW, aKW >= 100.0 ? 0 : 1) + " kW";
+}
+
+// Iron (else resistive) loss fraction of an MV transformer at the reference power per transformer: the array's
+// global one (aSub null) or a sub-array's own. Without a reference power (components not computable), the fraction
+// relative to the transformer's own power: the data sheets' losses over its nominal power, or the fraction entered.
+double MVFraction(const TArrayAC& aAC, const TSubArrayAC* aSub, bool aIron) {
+  const bool reference =
+      aSub != nullptr ? GetPAC_Ref(aAC, *aSub) > 1e-9 : aAC.GetPAC_Ref() > 1e-9 && aAC.MVNbTransfos > 0;
+  if (reference) {
+    if (aSub != nullptr) return aIron ? GetMVTrfIronLossFrac(aAC, *aSub) : GetMVTrfResLossFrac(aAC, *aSub);
+    return aIron ? aAC.GetMVTrfIronLossFrac() : aAC.GetMVTrfResLossFrac();
+  }
+  const double nom = aSub != nullptr ? aSub->MVTrfDSNomPower : aAC.MVTrfDSNomPower;
+  if (aAC.MVTrfFromDataSheets && nom > 1) {
+    const double loss = aSub != nullptr ? (aIron ? aSub->MVTrfDSIronLoss : aSub->MVTrfDSCopperLoss)
+                                        : (aIron ? aAC.MVTrfDSIronLoss : aAC.MVTrfDSCopperLoss);
+    return loss / nom;
+  }
+  if (aSub != nullptr) return aIron ? aSub->MVTrfIronLossFrac : aSub->MVTrfResLossFrac;
+  return aIron ? aAC.MVTrfIronLossFrac : aAC.MVTrfResLossFrac;
 }
 
 }  // namespace
@@ -146,7 +167,9 @@ tErrorRec TVariantChecks::VerifTransfos(tErrOptions aOptions) {
       r.SetError(efTRF_PnomTrf_GT_PNomAC, {}, T("HVtransfo", toCapital) + ": ", PowerText(pInvAC));
     }
   }
-  // 7 and 8. Iron and resistive loss fractions outside their plausible range.
+  // 7 and 8. Iron and resistive loss fractions outside their plausible range. The MV fractions are those the
+  // model uses: at the reference power, and taken from the data sheets when the transformer is described by them.
+  const TArrayAC ac = ArrayACValues(*a);
   auto lossCheck = [&](TErrorCode aCode, double aMaxParam, bool aIron) {
     if (!clean()) return;
     const double bound = aMaxParam * 0.01;
@@ -157,13 +180,13 @@ tErrorRec TVariantChecks::VerifTransfos(tErrOptions aOptions) {
       return "(" + Fixed(f * 100, 1) + " %)";
     };
     if (a->IsMVTransfoDefined()) {
-      const double f = aIron ? a->MVTrfIronLossFrac : a->MVTrfResLossFrac;
+      const double f = MVFraction(ac, nullptr, aIron);
       if (wrong(f)) r.SetError(aCode, {}, T("MVtransfo", toCapital) + ": ", arg2(f));
     } else if (mvGlob == 2) {
       for (int32_t i = 1; i <= a->NSubArrays() && clean(); ++i) {
         const TSubArray& sa = *a->SubArray(i);
-        if (!sa.IsMVTransfoDefined()) continue;
-        const double f = aIron ? sa.MVTrfIronLossFrac : sa.MVTrfResLossFrac;
+        if (!sa.IsMVTransfoDefined() || static_cast<size_t>(i) > ac.SubArrays.size()) continue;
+        const double f = MVFraction(ac, &ac.SubArrays[static_cast<size_t>(i - 1)], aIron);
         if (wrong(f)) r.SetError(aCode, {}, SubArrayName(sa, ", ", "MVtransfo") + ": ", arg2(f));
       }
     } else if (hv && (!aIron || a->HVTrfDSNomPower > 0)) {
@@ -194,15 +217,11 @@ tErrorRec TVariantChecks::VerifLosses(tErrOptions aOptions) {
     }
     if (r.IsEmpty() && a->IsHVTransfoDefined() && a->VAC_Trf_HV < 3 * a->VAC_Trf_MV) r.SetError(ewTRF_GridVoltIrrealist);
     if (r.IsEmpty() && sys != nullptr && sys->SystemType == stGrid && a->HasMVTransfoGlob() == 2 && a->NSubArrays() > 1) {
+      // Compared as the model uses them: the data sheets when the transformers are described by them, else the
+      // loss fractions (values left in the unused description do not count).
       const TSubArray& first = *a->SubArray(1);
-      auto same = [&first](const TSubArray& o) {
-        auto eq = [](double x, double y) { return std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(x)); };
-        return o.IsMVTransfoDefined() == first.IsMVTransfoDefined() && eq(o.MVTrfIronLossFrac, first.MVTrfIronLossFrac) &&
-               eq(o.MVTrfResLossFrac, first.MVTrfResLossFrac) && eq(o.MVTrfDSNomPower, first.MVTrfDSNomPower) &&
-               eq(o.MVTrfDSIronLoss, first.MVTrfDSIronLoss) && eq(o.MVTrfDSCopperLoss, first.MVTrfDSCopperLoss);
-      };
       for (int32_t i = 2; i <= a->NSubArrays(); ++i)
-        if (!same(*a->SubArray(i))) {
+        if (!a->SubArray(i)->IsEqualMVTransfo(first)) {
           r.SetError(eiTRF_MVTrfIdenticalInSA, {}, a->SubArray(i)->Comment);
           break;
         }

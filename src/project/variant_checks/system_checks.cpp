@@ -215,7 +215,8 @@ tErrorRec TVariantChecks::VerifDCGridSystem(tErrOptions aOptions, TErrorCode aEr
     r.SetError(efSYC_DefinePNomReq);
   else if (CheckRuns(aErrCodeBeg, ebSAR_PVModuleNotDefined) && s.NomFPann.empty())
     r.SetError(ebSAR_PVModuleNotDefined, aOptions);
-  else if (CheckRuns(aErrCodeBeg, efSAR_PVModuleInvalid) && m != nullptr && (m->IsNewObj() || !m->IsValidModel()))
+  else if (CheckRuns(aErrCodeBeg, efSAR_PVModuleInvalid) && m != nullptr && !s.NomFPann.empty() &&
+           (m->IsNewObj() || !m->IsValidModel()))
     r.SetError(efSAR_PVModuleInvalid);
   else if (CheckRuns(aErrCodeBeg, efSAR_PVModuleSizesNotDef) && m != nullptr && m->ModuleAreaEff() < 0.01)
     r.SetError(efSAR_PVModuleSizesNotDef);

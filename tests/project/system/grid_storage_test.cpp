@@ -297,6 +297,10 @@ TEST(GridStorage, SizingDefaults) {
   EXPECT_NEAR(s.BatteryDefaults(1, 0, 2).R, 38.4, 1e-9);
   EXPECT_NEAR(s.BatteryDefaults(2, 0, 2).R, 24, 1e-9);
   EXPECT_NEAR(s.BatteryDefaults(4, 0, 2).R, 2000, 1e-9);
+  // Without a load given, the variant's mean load: 0.8 x 24 h x 1.5 kW = 28.8 kWh (the pack check of the storage
+  // wants one battery to hold 5 % of it, 1.44 kWh).
+  v.pLoadAver = 1.5;
+  EXPECT_NEAR(s.BatteryDefaults(1, 0).R, 28.8, 1e-9);
   struct Case {
     double load, volt;
   };

@@ -26,6 +26,7 @@
 #include "project/needs/water_use.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
+#include "project/system/unavailability.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
@@ -42,6 +43,14 @@ namespace tarvik {
 namespace {
 
 bool Bit(const tErrorRec& r, int n) { return ((r.EState >> n) & 1u) != 0; }
+
+// A component of the shipped demo data, as loaded from its file.
+std::unique_ptr<TObjPV> DemoComponent(tObjPVType aKind, const char* aRelPath) {
+  std::unique_ptr<TObjPV> obj;
+  ReadObjetPV(aKind, (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / aRelPath).string(), obj);
+  if (obj) obj->SetObjectLoaded();
+  return obj;
+}
 
 // A grid variant on a fixed plane.
 std::unique_ptr<TVCalcul> GridVariant() {
@@ -141,7 +150,41 @@ TEST(VariantInputChecks, GridPowerLimitAgainstTheArray) {
   EXPECT_TRUE(Bit(k.checks.VerifSystemAdd({}, ecNone), 1));
 }
 
+// An MV transformer for the whole array, described by its data sheets (kVA, kW).
+void GlobalMVTransfo(TVCalcul& v, double aKVA, double aIronKW, double aCopperKW) {
+  TMainArray& a = *v.MainArray();
+  a.SetMVTransfoDefined(true);
+  a.SetMVTrfFromDataSheets(true);
+  a.MVTrfDSNomPower = aKVA;
+  a.MVTrfDSIronLoss = aIronKW;
+  a.MVTrfDSCopperLoss = aCopperKW;
+}
+
+// An HV transformer after the MV one: 20 kV to 66 kV unless changed, described by its data sheets.
+void HVTransfo(TVCalcul& v, double aKVA, double aIronKW, double aCopperKW) {
+  TMainArray& a = *v.MainArray();
+  a.SetHVTransfoDefined(true);
+  a.VAC_Trf_MV = 20000;
+  a.VAC_Trf_HV = 66000;
+  a.HVTrfDSNomPower = aKVA;
+  a.HVTrfDSIronLoss = aIronKW;
+  a.HVTrfDSCopperLoss = aCopperKW;
+}
+
+// Own MV transformers in the sub-arrays, given by their loss fractions (a second sub-array of the same size is
+// added; aSecond false leaves it without transformer).
+void SubArrayMVTransfos(TVCalcul& v, bool aSecond, double aSecondIron) {
+  AddSubArray(v, 20, 100, 500, 10, 100);
+  for (int i = 1; i <= 2; ++i) {
+    TSubArray& sa = *v.MainArray()->SubArray(i);
+    sa.SetMVTransfoDefined(i == 1 || aSecond);
+    sa.MVTrfIronLossFrac = i == 1 ? 0.001 : aSecondIron;
+    sa.MVTrfResLossFrac = 0.01;
+  }
+}
+
 TEST(VariantInputChecks, WiringResistanceAndTransformers) {
+  using V = TVCalcul;
   struct Case {
     const char* name;
     double wiringPC;           // % at STC
@@ -150,15 +193,156 @@ TEST(VariantInputChecks, WiringResistanceAndTransformers) {
     bool hvBelowMV;
     TErrorCode expected;
     const char* argument;
+    std::function<void(V&)> more;  // a further change of the variant
+    tErrOptions options;
+    const char* message;  // the whole message (the texts' bare keys), nullptr: not compared
   } const cases[] = {
-      {"wiring far too high", 35, 0, 0, false, efLSS_RwiringVeryHigh, "35 % STC"},
-      {"wiring slightly high", 10, 0, 0, false, ewLSS_RwiringSlightlyHigh, "10.0 %"},
+      {"wiring far too high", 35, 0, 0, false, efLSS_RwiringVeryHigh, "35 % STC", nullptr, {}, nullptr},
+      {"wiring slightly high", 10, 0, 0, false, ewLSS_RwiringSlightlyHigh, "10.0 %", nullptr, {}, nullptr},
       // 1000 kW of inverters limited to 800 kW: 780 kVA is not below 800 x 0.95 = 760.
-      {"transformer above the limited power", 1.5, 780, 800, false, ecNone, ""},
-      {"transformer below the limited power", 1.5, 700, 800, false, efTRF_PnomTrf_LT_GridLim, ""},
-      {"transformer below the inverters' power", 1.5, 700, 0, false, efTRF_PnomTrf_LT_PNomAC, ""},
-      {"transformer twice the inverters' power", 1.5, 2100, 0, false, efTRF_PnomTrf_GT_PNomAC, ""},
-      {"HV grid voltage below three times the MV", 1.5, 0, 0, true, ewTRF_GridVoltIrrealist, ""},
+      {"transformer above the limited power", 1.5, 780, 800, false, ecNone, "", nullptr, {}, nullptr},
+      {"transformer below the limited power", 1.5, 700, 800, false, efTRF_PnomTrf_LT_GridLim, "", nullptr, {}, nullptr},
+      {"transformer below the inverters' power", 1.5, 700, 0, false, efTRF_PnomTrf_LT_PNomAC, "", nullptr, {}, nullptr},
+      {"transformer twice the inverters' power", 1.5, 2100, 0, false, efTRF_PnomTrf_GT_PNomAC, "", nullptr, {},
+       nullptr},
+      {"HV grid voltage below three times the MV", 1.5, 0, 0, true, ewTRF_GridVoltIrrealist, "", nullptr, {}, nullptr},
+      // The grid voltage of an HV transformer below the MV voltage it receives.
+      {"MV at 66 kV into HV at 20 kV", 1.5, 0, 0, false, efTRF_DefineGridVoltage, "",
+       [](V& v) {
+         GlobalMVTransfo(v, 1000, 1, 10);
+         HVTransfo(v, 1000, 1, 10);
+         std::swap(v.MainArray()->VAC_Trf_MV, v.MainArray()->VAC_Trf_HV);
+       },
+       {}, "TransfoHT_DefGridVoltage"},
+      {"MV at 66 kV into HV at 20 kV, in the dialog", 1.5, 0, 0, false, efTRF_DefineGridVoltage, "",
+       [](V& v) {
+         GlobalMVTransfo(v, 1000, 1, 10);
+         HVTransfo(v, 1000, 1, 10);
+         std::swap(v.MainArray()->VAC_Trf_MV, v.MainArray()->VAC_Trf_HV);
+       },
+       eoDialog, "DefGridVoltage"},
+      {"MV at 20 kV into HV at 66 kV", 1.5, 0, 0, false, ecNone, "",
+       [](V& v) {
+         GlobalMVTransfo(v, 1000, 1, 10);
+         HVTransfo(v, 1000, 1, 10);
+       },
+       eoDialog, nullptr},
+      // Data sheets with a value missing: the array's MV, a sub-array's own MV, the HV transformer.
+      {"MV data sheet without copper loss", 1.5, 0, 0, false, efTRF_UndefDataSheets, "",
+       [](V& v) { GlobalMVTransfo(v, 1000, 1, 0); }, {}, "MVTransformer :\r\nTransfoDataSheetsNotWellDef"},
+      {"a sub-array's MV data sheet without power", 1.5, 0, 0, false, efTRF_UndefDataSheets, "",
+       [](V& v) {
+         v.MainArray()->SetMVTrfFromDataSheets(true);
+         TSubArray& sa = *v.MainArray()->SubArray(1);
+         sa.SetMVTransfoDefined(true);
+         sa.MVTrfDSIronLoss = 1;
+         sa.MVTrfDSCopperLoss = 10;
+       },
+       {}, "SubArray \"Roof 1\" MVtransformer :\r\nTransfoDataSheetsNotWellDef"},
+      {"HV data sheet without iron loss", 1.5, 0, 0, false, efTRF_UndefDataSheets, "",
+       [](V& v) {
+         GlobalMVTransfo(v, 1000, 1, 10);
+         HVTransfo(v, 1000, 0, 10);
+       },
+       {}, "HVtransformer: \r\nTransfoDataSheetsNotWellDef"},
+      // Transformers in the sub-arrays: every sub-array needs its own.
+      {"second sub-array without its transformer", 1.5, 0, 0, false, efTRF_MVTrfInAllSubArrays, "",
+       [](V& v) { SubArrayMVTransfos(v, false, 0.001); }, {},
+       "DefTransfoInSubArrays\r\nTransfoMissingInSubArray \"Roof 2\"."},
+      // Loss fractions at the reference power, here the inverters' 1000 kW (iron up to 1 %, resistive up to 5 %):
+      // from the data sheets of 1000 kVA, 20 kW of iron loss is 2.0 %, 5 kW 0.5 %; 100 kW of copper loss at
+      // 1000 kW is 100 x 1000 / 1000² = 10.0 %, 40 kW 4.0 %. The fractions the dialog keeps aside do not count.
+      {"MV data sheet, iron loss 2 %", 1.5, 0, 0, false, efTRF_TrfIronLoss, "",
+       [](V& v) {
+         v.Projet->ACLossesRef = lrPNom;
+         GlobalMVTransfo(v, 1000, 20, 10);
+         v.MainArray()->MVTrfIronLossFrac = 0.001;
+       },
+       {}, "MVtransfo: \r\nIronLossIrrealistic\r\nIronLossShouldBe"},
+      {"MV data sheet, iron loss 0.5 %", 1.5, 0, 0, false, ecNone, "",
+       [](V& v) {
+         v.Projet->ACLossesRef = lrPNom;
+         GlobalMVTransfo(v, 1000, 5, 10);
+         v.MainArray()->MVTrfIronLossFrac = 0.05;
+       },
+       {}, nullptr},
+      {"MV data sheet, resistive loss 10 %", 1.5, 0, 0, false, efTRF_TrfResLoss, "",
+       [](V& v) {
+         v.Projet->ACLossesRef = lrPNom;
+         GlobalMVTransfo(v, 1000, 1, 100);
+         v.MainArray()->MVTrfResLossFrac = 0.01;
+       },
+       {}, "MVtransfo: \r\nResLossIrrealistic (10.0 %)\r\nResLossShouldBe"},
+      {"MV data sheet, resistive loss 4 %", 1.5, 0, 0, false, ecNone, "",
+       [](V& v) {
+         v.Projet->ACLossesRef = lrPNom;
+         GlobalMVTransfo(v, 1000, 1, 40);
+       },
+       {}, nullptr},
+      // Fractions entered for the transformer itself (of the inverters' power, here also the reference).
+      {"MV iron loss of 2 % entered", 1.5, 0, 0, false, efTRF_TrfIronLoss, "",
+       [](V& v) {
+         v.Projet->ACLossesRef = lrPNom;
+         v.MainArray()->SetMVTransfoDefined(true);
+         v.MainArray()->MVTrfIronLossFrac = 0.02;
+         v.MainArray()->MVTrfResLossFrac = 0.01;
+       },
+       {}, nullptr},
+      {"MV resistive loss of -1 % entered", 1.5, 0, 0, false, efTRF_TrfResLoss, "",
+       [](V& v) {
+         v.Projet->ACLossesRef = lrPNom;
+         v.MainArray()->SetMVTransfoDefined(true);
+         v.MainArray()->MVTrfIronLossFrac = 0.001;
+         v.MainArray()->MVTrfResLossFrac = -0.01;
+       },
+       {}, "MVtransfo: \r\nResLossIrrealistic (-1.0 %)\r\nResLossShouldBe"},
+      {"a sub-array's MV iron loss of 1.5 %", 1.5, 0, 0, false, efTRF_TrfIronLoss, "",
+       [](V& v) {
+         v.Projet->ACLossesRef = lrPNom;
+         SubArrayMVTransfos(v, true, 0.015);
+       },
+       {}, "SubArray \"Roof 2\", MVtransfo: \r\nIronLossIrrealistic\r\nIronLossShouldBe"},
+      // The HV transformer (checked when there is no MV one) has its fractions of its own power: 15 kW and 60 kW
+      // of 1000 kVA.
+      {"HV iron loss 1.5 %", 1.5, 0, 0, false, efTRF_TrfIronLoss, "", [](V& v) { HVTransfo(v, 1000, 15, 10); },
+       {}, "HVtransfo: \r\nIronLossIrrealistic\r\nIronLossShouldBe"},
+      {"HV resistive loss 6 %", 1.5, 0, 0, false, efTRF_TrfResLoss, "", [](V& v) { HVTransfo(v, 1000, 1, 60); }, {},
+       "HVtransfo: \r\nResLossIrrealistic (6.0 %)\r\nResLossShouldBe"},
+      {"HV losses 0.5 % and 4 %", 1.5, 0, 0, false, ecNone, "",
+       [](V& v) {
+         HVTransfo(v, 1000, 5, 40);
+         v.MainArray()->KTh = 29;  // a loss of its own: not all at their defaults
+       },
+       {}, nullptr},
+      // Transformers in the sub-arrays that differ: an information, the report showing the first one. A thermal
+      // factor of its own keeps the losses from counting as all at their defaults.
+      {"sub-arrays' transformers alike", 1.5, 0, 0, false, ecNone, "",
+       [](V& v) {
+         SubArrayMVTransfos(v, true, 0.001);
+         v.MainArray()->KTh = 29;
+       },
+       {}, nullptr},
+      {"sub-arrays' transformers alike, other values left in their data sheets", 1.5, 0, 0, false, ecNone, "",
+       [](V& v) {
+         SubArrayMVTransfos(v, true, 0.001);
+         v.MainArray()->SubArray(2)->MVTrfDSNomPower = 630;
+         v.MainArray()->KTh = 29;
+       },
+       {}, nullptr},
+      {"sub-arrays' transformers differ", 1.5, 0, 0, false, eiTRF_MVTrfIdenticalInSA, "",
+       [](V& v) {
+         SubArrayMVTransfos(v, true, 0.002);
+         v.MainArray()->KTh = 29;
+       },
+       {},
+       "TransfoIdenticalInSubArrays\r\nTransfoDifferentInSubArray \"Roof 2\".\r\nReportShowsTransfoInFirstSA"},
+      // Every loss at its default: the thermal factor is worth a look on an open plane without shadings, not
+      // on unlimited trackers.
+      {"losses at their defaults, no shading scene", 1.5, 0, 0, false, eiLSS_AllLossesDefault, "", nullptr, {},
+       "DetailedLossesAsDefault\r\nCheckThermalParamUc"},
+      {"losses at their defaults, unlimited trackers", 1.5, 0, 0, false, eiLSS_AllLossesDefault, "",
+       [](V& v) { v.fLegacyEnIncidente->PlanCapteurs->FieldType = ftUnlimTracking; }, {},
+       "DetailedLossesAsDefault"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,11 +372,15 @@ TEST(VariantInputChecks, WiringResistanceAndTransformers) {
       v->Systeme->SetBit(kSysBitPowerLimGrid, true);
       v->Systeme->PLimGrid = c.pLimGrid;
     }
+    if (c.more) c.more(*v);
     Checks k(*v);
-    const tErrorRec r = k.checks.VerifLosses({});
+    const tErrorRec r = k.checks.VerifLosses(c.options);
     EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
     EXPECT_EQ(Bit(r, 3), r.GetSeverity() == esWarning);
     EXPECT_EQ(Bit(r, 4), r.GetSeverity() >= esFatal);
+    if (c.message != nullptr) {
+      EXPECT_EQ(r.EMessage, c.message);
+    }
   }
 }
 
@@ -223,12 +411,19 @@ TEST(VariantInputChecks, ArrayOfDCGridAndPumpingSystems) {
     bool subArray, module, tracking;
     int noOrientation;
     TErrorCode expected;
+    double demoModuleM2;  // the demo module (a valid model) cut to this area, m²; 0: the fixture's bare module
   } const cases[] = {
-      {"no sub-array", stDCGrid, false, false, false, 1, ebARR_SubArrayNotDefined},
-      {"grid systems are checked elsewhere", stGrid, true, false, false, 1, ecNone},
-      {"orientation not chosen", stPumping, true, true, false, 0, efORI_OrientNotDefined},
-      {"module not chosen", stDCGrid, true, false, false, 1, ebSAR_PVModuleNotDefined},
-      {"module without a model", stDCGrid, true, true, false, 1, efSAR_PVModuleInvalid},
+      {"no sub-array", stDCGrid, false, false, false, 1, ebARR_SubArrayNotDefined, 0},
+      {"grid systems are checked elsewhere", stGrid, true, false, false, 1, ecNone, 0},
+      {"orientation not chosen", stPumping, true, true, false, 0, efORI_OrientNotDefined, 0},
+      {"module not chosen", stDCGrid, true, false, false, 1, ebSAR_PVModuleNotDefined, 0},
+      {"module without a model", stDCGrid, true, true, false, 1, efSAR_PVModuleInvalid, 0},
+      // 0.05 m x 0.1 m = 0.005 m², 0.1 m x 0.11 m = 0.011 m² against the 0.01 m² a module needs.
+      {"DC grid, module of 0.005 m2", stDCGrid, true, true, false, 1, efSAR_PVModuleSizesNotDef, 0.005},
+      {"pumping, module of 0.005 m2", stPumping, true, true, false, 1, efSAR_PVModuleSizesNotDef, 0.005},
+      {"DC grid, module of 0.011 m2", stDCGrid, true, true, false, 1, ecNone, 0.011},
+      {"grid, module of 0.005 m2: checked elsewhere", stGrid, true, true, false, 1, ecNone, 0.005},
+      {"DC grid, the demo module at its size", stDCGrid, true, true, false, 1, ecNone, 2.012},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,6 +433,18 @@ TEST(VariantInputChecks, ArrayOfDCGridAndPumpingSystems) {
       TSubArray* sa = AddSubArray(*v, 10, 1, 400);
       sa->NoOrientation = static_cast<int16_t>(c.noOrientation);
       if (!c.module) sa->PVModule.reset();
+      if (c.demoModuleM2 > 0) {
+        sa->PVModule.reset(static_cast<TPVModule*>(
+            DemoComponent(pvModule, "DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan").release()));
+        ASSERT_TRUE(sa->PVModule && sa->PVModule->IsValidModel() && sa->PVModule->Commercial);
+        sa->PVModule->SetParentObj(sa);
+        sa->PVModule->LargApp = sa->PVModule->LongApp = 0;
+        if (c.demoModuleM2 < 1) {
+          sa->PVModule->Commercial->Largeur = 0.1;
+          sa->PVModule->Commercial->Hauteur = c.demoModuleM2 / 0.1;
+        }
+        EXPECT_NEAR(sa->PVModule->ModuleAreaEff(), c.demoModuleM2, 0.001);
+      }
     } else {
       EmptyArraySource empty(c.system);
       TVariantChecks checks(empty);
@@ -252,6 +459,181 @@ TEST(VariantInputChecks, ArrayOfDCGridAndPumpingSystems) {
     // The array's and the system's flags follow the finding.
     EXPECT_EQ(v->MainArray()->GetFatalError(), r.GetSeverity() >= esSerious);
     EXPECT_EQ(v->Systeme->GetFatalError(), r.GetSeverity() >= esSerious);
+  }
+}
+
+TEST(VariantInputChecks, DCGridSystemModuleAndPower) {
+  // None, a module without a model, the demo module, the demo module cut to 0.005 m², the demo module whose model
+  // is not computed.
+  enum Module { kNone, kBare, kDemo, kTiny, kDemoInvalid };
+  struct Case {
+    const char* name;
+    tErrOptions options;
+    bool fileName;
+    double pNomSizing;  // kWp asked for the sizing
+    Module module;
+    TErrorCode errBeg, expected;
+    const char* message;
+  } const cases[] = {
+      {"dialog, no module nor power", eoDialog, false, 0, kNone, ecNone, efSYC_DefinePNomReq, "DefineInstalledPower"},
+      // Not subject to the starting code.
+      {"dialog, no module nor power, starting at its code", eoDialog, false, 0, kNone, efSYC_DefinePNomReq,
+       efSYC_DefinePNomReq, "DefineInstalledPower"},
+      {"dialog, no module, 3 kWp asked", eoDialog, false, 3, kNone, ecNone, ebSAR_PVModuleNotDefined, nullptr},
+      {"no module nor power", {}, false, 0, kNone, ecNone, ebSAR_PVModuleNotDefined, nullptr},
+      {"module without a model", {}, true, 0, kBare, ecNone, efSAR_PVModuleInvalid, nullptr},
+      // A module object left without its file name is not what the model check looks at.
+      {"module without its file name, starting past that", {}, false, 0, kDemoInvalid, ebSAR_PVModuleNotDefined,
+       ecNone, nullptr},
+      {"module of a model not computed", {}, true, 0, kDemoInvalid, ecNone, efSAR_PVModuleInvalid, nullptr},
+      {"module of 0.005 m2", eoDialog, true, 0, kTiny, ecNone, efSAR_PVModuleSizesNotDef,
+       "ChosenPVModuleNotValid\r\nModuleSizesNotDef"},
+      {"module of 0.005 m2, starting at its code", {}, true, 0, kTiny, efSAR_PVModuleSizesNotDef, ecNone, nullptr},
+      {"the demo module", {}, true, 0, kDemo, ecNone, ecNone, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = GridVariant();
+    v->Systeme->SystemType = stDCGrid;
+    TSubArray* sa = AddSubArray(*v, 10, 1, 400);
+    sa->Inverter.reset();
+    sa->NomFInverter.clear();
+    sa->PNomSizing = c.pNomSizing;
+    if (!c.fileName) sa->NomFPann.clear();
+    if (c.module == kNone) sa->PVModule.reset();
+    if (c.module == kDemo || c.module == kTiny || c.module == kDemoInvalid) {
+      sa->PVModule.reset(static_cast<TPVModule*>(
+          DemoComponent(pvModule, "DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan").release()));
+      ASSERT_TRUE(sa->PVModule && sa->PVModule->Commercial);
+      sa->PVModule->SetParentObj(sa);
+      if (c.module == kTiny) {
+        sa->PVModule->LargApp = sa->PVModule->LongApp = 0;
+        sa->PVModule->Commercial->Largeur = 0.05;
+        sa->PVModule->Commercial->Hauteur = 0.1;
+      }
+      if (c.module == kDemoInvalid) sa->PVModule->SetCalculBit(kPVMValidModel, false);
+    }
+    // Flags of an earlier finding are replaced.
+    sa->SetWarning(true);
+    sa->SetFatalError(true);
+    Checks k(*v);
+    const tErrorRec r = k.checks.VerifDCGridSystem(c.options, c.errBeg);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.message != nullptr) {
+      EXPECT_EQ(r.EMessage, c.message);
+    }
+    EXPECT_EQ(Bit(r, 4), r.GetSeverity() >= esSerious);
+    EXPECT_FALSE(Bit(r, 3));
+    EXPECT_EQ(sa->GetFatalError(), r.GetSeverity() >= esSerious);
+    EXPECT_FALSE(sa->GetWarning());
+  }
+}
+
+TEST(VariantInputChecks, SystemComponentsChosenFirst) {
+  // With eoSpecial the components of the kind of system must be chosen before the system's own check runs.
+  enum Missing { kNothing, kInverter, kBattery, kController, kPump };
+  struct Case {
+    const char* name;
+    tSystemType system;
+    tErrOptions options;
+    Missing missing;
+    bool systemNotDefined;
+  } const cases[] = {
+      {"grid, no inverter", stGrid, eoSpecial, kInverter, true},
+      {"grid, no inverter, not asked", stGrid, {}, kInverter, false},
+      {"grid, inverter chosen", stGrid, eoSpecial, kNothing, false},
+      {"stand-alone, no battery", stBattery, eoSpecial, kBattery, true},
+      {"stand-alone, no controller", stBattery, eoSpecial, kController, true},
+      {"stand-alone, battery and controller chosen", stBattery, eoSpecial, kNothing, false},
+      {"pumping, no pump", stPumping, eoSpecial, kPump, true},
+      {"DC grid, nothing to choose", stDCGrid, eoSpecial, kInverter, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = GridVariant();
+    TSysteme& sys = *v->Systeme;
+    sys.SystemType = c.system;
+    TSubArray* sa = AddSubArray(*v, 10, 1, 400);
+    sa->NomFController = c.missing == kController ? "" : "Controller.RLT";
+    if (c.missing == kInverter) sa->NomFInverter.clear();
+    sys.NomFBattery = c.missing == kBattery ? "" : "Battery.BTR";
+    sys.NomFPump = c.missing == kPump ? "" : "Pump.PMP";
+    Checks k(*v);
+    const tErrorRec r = k.checks.VerifSystem(c.options, ecNone);
+    if (c.systemNotDefined) {
+      // Alone: the system's own check did not run.
+      EXPECT_EQ(r.ErrCode, efSYS_SystemNotDefined);
+      EXPECT_EQ(r.GetSeverity(), esFatal);
+      EXPECT_EQ(r.EMessage, "DefineSystem");
+      EXPECT_TRUE(r.EContext.empty()) << r.EContext;
+      EXPECT_TRUE(Bit(r, 4));
+      EXPECT_TRUE(sys.GetFatalError());
+      continue;
+    }
+    EXPECT_NE(r.ErrCode, efSYS_SystemNotDefined);
+    // In the system dialog the kind's own finding says where it comes from.
+    if (c.options.Contains(eoSpecial) && !r.EMessage.empty()) {
+      EXPECT_EQ(r.EContext.rfind("SystemDefinition: ", 0), 0u) << r.EContext;
+    }
+  }
+}
+
+TEST(VariantInputChecks, GridSystemConcentratorsAndInverterCount) {
+  // Rows start past the codes of the sub-arrays' own checks that the fixture's bare components would raise.
+  struct Case {
+    const char* name;
+    TFieldType field;
+    bool concentrating;
+    int nbMPPT, nInvMPPT;  // inputs an inverter has and inputs used (nbMPPT 0: one whole inverter)
+    TErrorCode errBeg, expected;
+    const char* count;  // the inverter count shown
+  } const cases[] = {
+      {"concentrators on a fixed plane", ftFixedPlane, true, 0, 0, efSYR_DataMeasNotDefined,
+       efSYR_Concentr_NotTracking, nullptr},
+      {"concentrators on a N-S axis", ftTrackHorizNSAxis, true, 0, 0, efSYR_DataMeasNotDefined,
+       efSYR_Concentr_NotTracking, nullptr},
+      {"concentrators on two axes", ftTrackTwoAxis, true, 0, 0, efSYR_DataMeasNotDefined, ecNone, nullptr},
+      {"concentrators on N-S frames", ftTrackFrameNS, true, 0, 0, efSYR_DataMeasNotDefined, ecNone, nullptr},
+      {"concentrators on E-W frames", ftTrackFrameEW, true, 0, 0, efSYR_DataMeasNotDefined, ecNone, nullptr},
+      {"flat modules on a fixed plane", ftFixedPlane, false, 0, 0, efSYR_DataMeasNotDefined, ecNone, nullptr},
+      {"concentrators on a fixed plane, starting at the code", ftFixedPlane, true, 0, 0, efSYR_Concentr_NotTracking,
+       ecNone, nullptr},
+      // Inverters counted by their inputs: 15 of 10 inputs is 1.5 inverters, an idle half; 1.9 and 1.1 are not
+      // worth a word, nor are 1.2 and 1.8 (the bounds are excluded).
+      {"1.5 inverters", ftFixedPlane, false, 10, 15, efSYR_Unbal_MainSecExist, ewSYR_UnusedMPPT, "1.5"},
+      {"2.3 inverters", ftFixedPlane, false, 10, 23, efSYR_Unbal_MainSecExist, ewSYR_UnusedMPPT, "2.3"},
+      {"2.7 inverters", ftFixedPlane, false, 10, 27, efSYR_Unbal_MainSecExist, ewSYR_UnusedMPPT, "2.7"},
+      {"1.9 inverters", ftFixedPlane, false, 10, 19, efSYR_Unbal_MainSecExist, ecNone, nullptr},
+      {"1.1 inverters", ftFixedPlane, false, 10, 11, efSYR_Unbal_MainSecExist, ecNone, nullptr},
+      {"1.2 inverters", ftFixedPlane, false, 10, 12, efSYR_Unbal_MainSecExist, ecNone, nullptr},
+      {"1.8 inverters", ftFixedPlane, false, 10, 18, efSYR_Unbal_MainSecExist, ecNone, nullptr},
+      {"1.25 inverters", ftFixedPlane, false, 4, 5, efSYR_Unbal_MainSecExist, ewSYR_UnusedMPPT, nullptr},
+      {"1.5 inverters, starting at the code", ftFixedPlane, false, 10, 15, ewSYR_UnusedMPPT, ecNone, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = GridVariant();
+    v->fLegacyEnIncidente->PlanCapteurs->FieldType = c.field;
+    // A string on every input used.
+    TSubArray* sa = AddSubArray(*v, 12, std::max(2, c.nInvMPPT), 400);
+    sa->PVModule->SetCalculBit(kPVMConcentrating, c.concentrating);
+    if (c.nbMPPT > 0) {
+      sa->Inverter->SetMultiMPPT(true);
+      sa->Inverter->NbMPPT = c.nbMPPT;
+      sa->SetCalculBit(sa_bits::kMultiMPPT, true);
+      sa->NInvMPPT = c.nInvMPPT;
+      ASSERT_NEAR(v->MainArray()->NInverterTot(), static_cast<double>(c.nInvMPPT) / c.nbMPPT, 1e-12);
+    }
+    Checks k(*v);
+    const tErrorRec r = k.checks.VerifGridSystem({}, c.errBeg);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    EXPECT_EQ(v->MainArray()->GetModifBit(6), c.expected == ewSYR_UnusedMPPT);
+    EXPECT_EQ(v->MainArray()->GetWarning(), r.GetSeverity() == esWarning);
+    EXPECT_EQ(v->MainArray()->GetFatalError(), r.GetSeverity() >= esSerious);
+    if (c.count != nullptr) {
+      EXPECT_EQ(r.EMessage.rfind(std::string("TotalNumberInvIs") + c.count + ", (SomeMPPTInputsNotUsed).", 0), 0u)
+          << r.EMessage;
+    }
   }
 }
 
@@ -439,13 +821,6 @@ void ValidWell(TSysteme& sys) {
   auto circuit = std::make_unique<TCircuit>(ftWater, &sys);
   circuit->AddPipe(40, "DN25");
   sys.HydroCircuit = std::move(circuit);
-}
-
-std::unique_ptr<TObjPV> DemoComponent(tObjPVType aKind, const char* aRelPath) {
-  std::unique_ptr<TObjPV> obj;
-  ReadObjetPV(aKind, (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / aRelPath).string(), obj);
-  if (obj) obj->SetObjectLoaded();
-  return obj;
 }
 
 TEST(VariantInputChecks, PumpAgainstThePreSizedFlow) {
@@ -889,7 +1264,9 @@ class ScopedTexts {
         "Err;ChargeInLessThanXXHours;charged in less than {1} hours\n"
         "Err;BackUpPowerInsufficientWRLoadXX;back-up power below the load of {1}\n"
         "Err;BattStoredEnergyXXAtDodYY;stored energy {1} at {2}\n"
-        "Err;eiUSN_SelfConsDefined;self-consumption of {1}\n");
+        "Err;eiUSN_SelfConsDefined;self-consumption of {1}\n"
+        "Err;DischMaxPowerXXVeryLow;maximum discharge {1} very low\n"
+        "Err;ShouldBeGTUserNeedsMaxXX;should exceed the largest load of {1}\n");
   }
   ~ScopedTexts() {
     GlobalTexts = std::move(fSaved);
@@ -1178,71 +1555,83 @@ TEST(VariantInputChecks, GridStorageEachFinding) {
     f.v->Systeme->Batterie = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR");
     f.v->Systeme->NomFBattery = "Tarvik_DemoOPzS2V500Ah.BTR";
   };
+  // A weak grid missing the last 60 hours of the year, 2 kW of load, 18 kW of clear-sky peak.
+  auto weakGrid = [&](F& f, StoragePowers& s) {
+    load(f, 2);
+    s.pc = 18;
+    TGridStorage& gs = *f.v->GridStorage;
+    gs.Strategy = gsWeakGrid;
+    auto unavail = std::make_unique<TUnavailability>(&gs);
+    for (int h = 1; h <= 8760; ++h) unavail->HourlyVal->SetValHorSingle(h, h <= 8700 ? 1.0 : 0.0);
+    ASSERT_TRUE(unavail->IsValidHourlyVal());
+    gs.GridUnavail = std::move(unavail);
+  };
   struct Case {
     const char* name;
     std::function<void(F&, StoragePowers&)> change;
     tErrOptions options;
     TErrorCode expected;
     bool advice;
+    const char* message;  // the whole message (the texts' bare keys), nullptr: not compared
   } const cases[] = {
       {"peak shaving with the user's needs", [&](F& f, StoragePowers&) { load(f, 2); }, {}, efGST_StrategyWOSelfCons,
-       false},
+       false, nullptr},
       {"peak shaving at a 0.5 kW grid limit", [](F& f, StoragePowers&) { f.v->Systeme->PLimGrid = 0.5; }, {},
-       efGST_PLimGridNotDef, false},
+       efGST_PLimGridNotDef, false, nullptr},
       {"peak shaving at a 1 kW grid limit", [](F& f, StoragePowers&) { f.v->Systeme->PLimGrid = 1; }, {},
-       eiGST_StoredEnergy, false},
+       eiGST_StoredEnergy, false, nullptr},
       {"a battery of no technology", [](F& f, StoragePowers&) { f.Batt().BattTechnol = btNone; }, {},
-       efSYB_BatteryError, false},
+       efSYB_BatteryError, false, nullptr},
       {"universal battery without voltage",
        [](F& f, StoragePowers&) {
          f.Batt().Calcul |= 1u << kBattBitUniversal;
          f.v->Systeme->BattCapacity_Syst = 200;
        },
-       {}, efSYB_UnivBattVoltage, false},
+       {}, efSYB_UnivBattVoltage, false, nullptr},
       {"universal battery without capacity",
        [](F& f, StoragePowers&) {
          f.Batt().Calcul |= 1u << kBattBitUniversal;
          f.v->Systeme->BattVoltage_Syst = 48;
        },
-       {}, efSYB_UnivBattCapacity, false},
+       {}, efSYB_UnivBattCapacity, false, nullptr},
       {"weak grid without its outages",
        [&](F& f, StoragePowers&) {
          load(f, 2);
          f.v->GridStorage->Strategy = gsWeakGrid;
        },
-       {}, efGST_GridUnavailNotDef, false},
+       {}, efGST_GridUnavailNotDef, false, nullptr},
       // Lead-acid: 24 elements of 2 V, 500 Ah; nothing near 1000 kW at a 3 or 2 hour rate.
       {"lead-acid charged at 1000 kW",
        [&](F& f, StoragePowers&) {
          leadAcid(f);
          f.v->GridStorage->PMaxCharge = 1000;
        },
-       {}, efGST_PMaxChVeryHighLA, true},
+       {}, efGST_PMaxChVeryHighLA, true, nullptr},
       {"lead-acid discharged at 1000 kW",
        [&](F& f, StoragePowers&) {
          leadAcid(f);
          f.v->GridStorage->PMaxDisch = 1000;
        },
-       {}, efGST_PMaxDischVeryHighLA, false},
-      {"lead-acid at 5 kW", [&](F& f, StoragePowers&) { leadAcid(f); }, {}, eiGST_StoredEnergy, false},
+       {}, efGST_PMaxDischVeryHighLA, false, nullptr},
+      {"lead-acid at 5 kW", [&](F& f, StoragePowers&) { leadAcid(f); }, {}, eiGST_StoredEnergy, false, nullptr},
       // The storage dialog: peak shaving, 10 kW of grid limit.
-      {"dialog, nothing wrong", [](F&, StoragePowers&) {}, eoDialog, eiGST_StoredEnergy, false},
+      {"dialog, nothing wrong", [](F&, StoragePowers&) {}, eoDialog, eiGST_StoredEnergy, false, nullptr},
       {"dialog, inverters between the grid limit and the clear-sky peak", [](F&, StoragePowers& s) { s.pc = 30; },
-       eoDialog, ewGST_PNomEffLTPMaxCS, false},
+       eoDialog, ewGST_PNomEffLTPMaxCS, false, nullptr},
       {"dialog, clear-sky peak at the inverters' power", [](F&, StoragePowers& s) { s.pc = 25; }, eoDialog,
-       eiGST_StoredEnergy, false},
+       eiGST_StoredEnergy, false, nullptr},
       {"not the dialog, clear-sky peak above the inverters", [](F&, StoragePowers& s) { s.pc = 30; }, {},
-       eiGST_StoredEnergy, false},
+       eiGST_StoredEnergy, false, nullptr},
       // 0.3 x (20 - 10) = 3 kW of charge at least.
       {"dialog, 2.9 kW of charge", [](F& f, StoragePowers&) { f.v->GridStorage->PMaxCharge = 2.9; }, eoDialog,
-       ewGST_PMaxChargeLow, false},
+       ewGST_PMaxChargeLow, false, nullptr},
       {"dialog, 3.1 kW of charge", [](F& f, StoragePowers&) { f.v->GridStorage->PMaxCharge = 3.1; }, eoDialog,
-       eiGST_StoredEnergy, false},
+       eiGST_StoredEnergy, false, nullptr},
       // 8.19 kWh: 16.4 hours at 0.5 kW, 11.7 at 0.7 kW.
       {"dialog, 0.5 kW of discharge", [](F& f, StoragePowers&) { f.v->GridStorage->PMaxDisch = 0.5; }, eoDialog,
-       ewGST_PS_PMaxDischLow, false},
+       ewGST_PS_PMaxDischLow, false, nullptr},
       {"dialog, 0.7 kW of discharge", [](F& f, StoragePowers&) { f.v->GridStorage->PMaxDisch = 0.7; }, eoDialog,
-       eiGST_StoredEnergy, false},
+       eiGST_StoredEnergy, false, nullptr},
       // Self-consumption of 2 kW: 0.3 x (18 - 2) = 4.8 kW of charge at least, 0.96 x 2 = 1.92 kW of discharge.
       {"dialog, self-consumption, 1.9 kW of discharge",
        [&](F& f, StoragePowers& s) {
@@ -1251,7 +1640,7 @@ TEST(VariantInputChecks, GridStorageEachFinding) {
          f.v->GridStorage->Strategy = gsSelfConsumption;
          f.v->GridStorage->PMaxDisch = 1.9;
        },
-       eoDialog, ewGST_SC_PMaxDischLow, false},
+       eoDialog, ewGST_SC_PMaxDischLow, false, nullptr},
       {"dialog, self-consumption, 1.95 kW of discharge",
        [&](F& f, StoragePowers& s) {
          load(f, 2);
@@ -1259,16 +1648,74 @@ TEST(VariantInputChecks, GridStorageEachFinding) {
          f.v->GridStorage->Strategy = gsSelfConsumption;
          f.v->GridStorage->PMaxDisch = 1.95;
        },
-       eoDialog, eiGST_StoredEnergy, false},
+       eoDialog, eiGST_StoredEnergy, false, nullptr},
       {"dialog, self-consumption, clear-sky peak of 19 kW",
        [&](F& f, StoragePowers& s) {
          load(f, 2);
          s.pc = 19;
          f.v->GridStorage->Strategy = gsSelfConsumption;
        },
-       eoDialog, ewGST_PMaxChargeLow, false},
+       eoDialog, ewGST_PMaxChargeLow, false, nullptr},
+      // A pack without strings in parallel (or in series): a finding when the self-consumption a day asks for
+      // much more than one battery stores. One demo battery stores 0.8 x 51.2 V x about 101 Ah at its 20-hour rate
+      // (Peukert 1.02 on its 100 Ah at 10 hours) = about 4.15 kWh; the storage's default size is 80 % of a day's
+      // needs, and 5 % of it must stay below that: 0.05 x 0.8 x 24 x 4.6 kW = 4.42 kWh is above, with 4.0 kW
+      // 3.84 kWh is not (no power asked of the empty pack then, so that nothing else is found).
+      {"self-consumption of 4.6 kW on no string in parallel",
+       [&](F& f, StoragePowers&) {
+         load(f, 4.6);
+         f.v->GridStorage->Strategy = gsSelfConsumption;
+         f.v->Systeme->NBattParall = 0;
+       },
+       {}, efSYB_BattPackNotDefined, false, "BatteryPackNotDefined"},
+      {"self-consumption of 4.6 kW on no string in series, in the dialog",
+       [&](F& f, StoragePowers&) {
+         load(f, 4.6);
+         f.v->GridStorage->Strategy = gsSelfConsumption;
+         f.v->Systeme->NBattSerie = 0;
+       },
+       eoDialog, efSYB_BattPackNotDefined, false, "DefineBatteryPack\r\nDefineNBattSerieParall"},
+      {"self-consumption of 4.0 kW on no string in parallel",
+       [&](F& f, StoragePowers&) {
+         load(f, 4.0);
+         f.v->GridStorage->Strategy = gsSelfConsumption;
+         f.v->GridStorage->PMaxCharge = f.v->GridStorage->PMaxDisch = 0;
+         f.v->Systeme->NBattParall = 0;
+       },
+       {}, eiGST_StoredEnergy, false, nullptr},
+      {"universal battery, 4.6 kW on no string in parallel",
+       [&](F& f, StoragePowers&) {
+         load(f, 4.6);
+         f.v->GridStorage->Strategy = gsSelfConsumption;
+         f.v->GridStorage->PMaxCharge = f.v->GridStorage->PMaxDisch = 0;
+         f.v->Systeme->NBattParall = 0;
+         f.Batt().Calcul |= 1u << kBattBitUniversal;
+         f.v->Systeme->BattVoltage_Syst = 48;
+         f.v->Systeme->BattCapacity_Syst = 200;
+       },
+       {}, eiGST_StoredEnergy, false, nullptr},
+      // Weak grid, 2 kW of load at most: the storage dialog wants 0.95 x 2 = 1.9 kW of discharge (a clear-sky peak of
+      // 18 kW asks 0.3 x (18 - 2) = 4.8 kW of charge, below the 5 kW given).
+      {"dialog, weak grid, 1.8 kW of discharge",
+       [&](F& f, StoragePowers& s) {
+         weakGrid(f, s);
+         f.v->GridStorage->PMaxDisch = 1.8;
+       },
+       eoDialog, ewGST_WG_PMaxDischLow, false, "DischMaxPowerXXVeryLow\r\nShouldBeGTUserNeedsMaxXX"},
+      {"dialog, weak grid, 1.95 kW of discharge",
+       [&](F& f, StoragePowers& s) {
+         weakGrid(f, s);
+         f.v->GridStorage->PMaxDisch = 1.95;
+       },
+       eoDialog, eiGST_StoredEnergy, false, nullptr},
+      {"weak grid, 1.8 kW of discharge, not the dialog",
+       [&](F& f, StoragePowers& s) {
+         weakGrid(f, s);
+         f.v->GridStorage->PMaxDisch = 1.8;
+       },
+       {}, eiGST_StoredEnergy, false, nullptr},
   };
-  for (const Case& c : cases) {
+    for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StorageFixture f;
     StoragePowers source(*f.v);
@@ -1277,6 +1724,9 @@ TEST(VariantInputChecks, GridStorageEachFinding) {
     const tErrorRec r = checks.VerifGridStorage(c.options, ecNone);
     EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
     EXPECT_EQ(r.EAdvice == GetErrorMessage(eiGST_ConsiderIncrBatt), c.advice) << r.EAdvice;
+    if (c.message != nullptr) {
+      EXPECT_EQ(r.EMessage, c.message);
+    }
     // The needs' flags follow the storage's finding.
     EXPECT_EQ(f.v->UserNeeds->GetWarning(), r.GetSeverity() == esWarning);
     EXPECT_EQ(f.v->UserNeeds->GetFatalError(), r.GetSeverity() >= esSerious);
@@ -1288,6 +1738,16 @@ TEST(VariantInputChecks, GridStorageEachFinding) {
   TVariantChecks checks(source);
   const tErrorRec r = checks.VerifGridStorage({}, ecNone);
   EXPECT_NE(r.EMessage.find("stored energy 8.19 kWh at 80%"), std::string::npos) << r.EMessage;
+  // The stored energy of one demo battery behind the pack threshold above, by hand about 4.15 kWh.
+  EXPECT_NEAR(f.Batt().StoredEnergy(0.8, 20), 4.15, 0.03);
+  // The weak grid's discharge and largest load in its message.
+  StorageFixture weak;
+  StoragePowers weakSource(*weak.v);
+  weakGrid(weak, weakSource);
+  weak.v->GridStorage->PMaxDisch = 1.8;
+  TVariantChecks weakChecks(weakSource);
+  const tErrorRec w = weakChecks.VerifGridStorage(eoDialog, ecNone);
+  EXPECT_EQ(w.EMessage, "maximum discharge 1.8 kW very low. \r\nshould exceed the largest load of 2.0 kW. ");
 }
 
 TEST(VariantInputChecks, SelfConsumptionOfAGridSystem) {

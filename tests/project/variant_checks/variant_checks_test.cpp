@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -279,6 +280,28 @@ TEST(VariantChecks, AreasOfFlatShedsWithoutModulesDoNotDivideByZero) {
   TVariantChecks checks(v);
   const tErrorRec r = checks.VerifAreas({eoFatal, eoWarning}, ecNone, 0);
   EXPECT_TRUE(r.IsEmpty());
+}
+
+// ---------------------------------------------------------------- array, system and transformers
+
+TEST(VariantChecks, ArrayAndSystemChecksWithoutTheirObjects) {
+  // A variant without array nor system: nothing to find, and no state bit lit, whatever the options.
+  using Check = std::function<tErrorRec(TVariantChecks&)>;
+  const std::pair<const char*, Check> checks[] = {
+      {"array", [](TVariantChecks& k) { return k.VerifPVArray({eoDialog, eoSpecial}, ecNone); }},
+      {"system", [](TVariantChecks& k) { return k.VerifSystem({eoDialog, eoSpecial}, ecNone); }},
+      {"grid system", [](TVariantChecks& k) { return k.VerifGridSystem(eoDialog, ecNone); }},
+      {"DC grid", [](TVariantChecks& k) { return k.VerifDCGridSystem(eoDialog, ecNone); }},
+      {"transformers", [](TVariantChecks& k) { return k.VerifTransfos(eoDialog); }},
+  };
+  for (const auto& [name, check] : checks) {
+    SCOPED_TRACE(name);
+    FakeVariant v;
+    TVariantChecks k(v);
+    const tErrorRec r = check(k);
+    EXPECT_TRUE(r.IsEmpty()) << r.ErrCode;
+    EXPECT_EQ(r.EState, 0u);
+  }
 }
 
 // ---------------------------------------------------------------- ageing and economics
