@@ -462,11 +462,22 @@ TEST_F(THuaweiFixture, SecondStringWithinTheRatioLimit) {
     l.PNomRatioLim = c.limit;
     EXPECT_EQ(inv.Allows2ndString(c.input), c.allowed);
   }
-  // Optimizers other than "SUN" take no second string.
-  a.SAs[0]->OptModel = "MERC-1300W";
+  // The strings by input: none outside 1 to 4; any string number but 1 asks for the second string.
+  inv.HWStrings2ID[1] = 3;
+  EXPECT_EQ(inv.HWString(0, 1), nullptr);
+  EXPECT_EQ(inv.HWString(5, 1), nullptr);
+  ASSERT_NE(inv.HWString(1, 7), nullptr);
+  EXPECT_EQ(inv.HWString(1, 7)->StringID, 3);
+  // Each string's share of the 10 kW: 4 of the 12 kW of strings.
+  EXPECT_NEAR(inv.PNomACPerString(2), 10.0 * 4 / 12, 1e-9);
+  EXPECT_EQ(inv.PNomACPerString(3), 0.0);
+  // Optimizers other than "SUN" (upper case) take no second string.
   inv.HWStrings2ID[1] = 0;
   l.PNomRatioLim = 9;
-  EXPECT_FALSE(inv.Allows2ndString(1));
+  for (const char* model : {"MERC-1300W", "sun2000-450W-P2"}) {
+    a.SAs[0]->OptModel = model;
+    EXPECT_FALSE(inv.Allows2ndString(1)) << model;
+  }
 }
 
 // The strings of an inverter against the rules of its pair: first the power of a string, then its optimizers; the
@@ -511,6 +522,44 @@ TEST_F(THuaweiFixture, InverterInputsAgainstTheRules) {
       EXPECT_NE((rec.EMessage + rec.EContext).find("Roof"), std::string::npos) << rec.EMessage;
     }
   }
+}
+
+// One sub-array against the attribution, as the definition dialog shows it: 3 strings attributed on 2 inputs.
+TEST_F(THuaweiFixture, SubArrayAgainstTheAttribution) {
+  testing::ShippedTexts texts;
+  Rules();
+  TFakeVendorSA& sa = AddHW("A", 3);
+  sa.NMPPT = 2;
+  l.CreateHWStringsList();
+  l.SortHWStringsList();
+  l.CreateHWInverterList();
+  ASSERT_EQ(l.NStrAttribPerSubarray(10), 3);
+  struct TCase {
+    const char* name;
+    int32_t declaredStrings, declaredInputs;
+    bool hasInverter;
+    tOptimizerType kind;
+    TErrorCode expected;
+    const char* message;
+  } const cases[] = {
+      {"matching", 3, 2, true, opHuawei, eiGEN_Info, "OK"},
+      {"one string in excess", 2, 2, true, opHuawei, ewGEN_Warn, "1 strings in excess"},
+      {"two strings unused", 5, 2, true, opHuawei, ewGEN_Warn, "2 unused strings"},
+      {"inputs differ", 3, 1, true, opHuawei, ewGEN_Warn, "Nb MPPT not matching"},
+      {"no inverter", 3, 2, false, opHuawei, efGEN_Err, "Undefined inverter"},
+      {"not Huawei", 3, 2, true, opSolarEdge, eiGEN_Info, "Not a Huawei architecture"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sa.NStr = c.declaredStrings;
+    sa.NMPPT = c.declaredInputs;
+    sa.Inv = c.hasInverter;
+    sa.OptKind = c.kind;
+    const tErrorRec rec = l.CheckMatchWithSubArrays(1);
+    EXPECT_EQ(rec.ErrCode, c.expected);
+    EXPECT_NE(rec.EMessage.find(c.message), std::string::npos) << rec.EMessage;
+  }
+  EXPECT_EQ(l.CheckMatchWithSubArrays(2).ErrCode, efGEN_Err) << "no such sub-array";
 }
 
 TEST_F(THuaweiFixture, DoubledStringsMessage) {

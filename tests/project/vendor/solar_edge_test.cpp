@@ -174,6 +174,54 @@ TEST_F(TSEFixture, HighPowerInverterAndSingleStringInverters) {
   EXPECT_EQ(l.NextInvAlone(4, 0), 0);
 }
 
+// The powers a string is sized with: one module's reference power by sizing mode (the operating maximum falls back
+// on the clear-sky power when the array has no power distribution; the configured mode is the clear-sky one), the
+// rules' string power for no optimizer count, and the older optimizers sized by their sub-array's own count.
+TEST_F(TSEFixture, StringPowersAndOlderOptimizers) {
+  Rules();
+  TFakeVendorSA& sa = a.Add("A");
+  sa.InvModel = "SE3000A-US";
+  sa.OptModel = "P370";  // line 1: 5250 W a string, at most 5700 W
+  sa.ModP = 400;
+  sa.ClearSky = 430;
+  sa.NOpt = 10;
+  const struct {
+    tPRefSizingMode mode;
+    double w;
+  } refs[] = {{pfPNomSTC, 400}, {pfPMaxClearSky, 430}, {pfPMaxHisto, 430}, {pfNone, 430}};
+  for (const auto& r : refs) EXPECT_DOUBLE_EQ(l.SEPNomPVRef(1, r.mode), r.w) << static_cast<int>(r.mode);
+  EXPECT_DOUBLE_EQ(l.SEPNomPerString(1, 0), 5250);
+  EXPECT_DOUBLE_EQ(l.SEPNomPerString(1, 12), 12 * 430);
+  EXPECT_DOUBLE_EQ(l.SEPMaxPerString(1, 0), 5700);
+  EXPECT_DOUBLE_EQ(l.SEPMaxPerString(1, 14), 14 * 430);
+  EXPECT_TRUE(l.IsValidAssoc(1));
+  sa.OptModel = "S1200";  // line 2: no string power
+  EXPECT_FALSE(l.IsValidAssoc(1));
+  EXPECT_DOUBLE_EQ(l.SEPNomPerString(1, 12), 12 * 430);
+  struct TCase {
+    const char* model;
+    bool old;
+  } const models[] = {{"OP250-LV", true}, {"PB250-AOB", true}, {"op250-LV", false}, {"P370", false}, {"O", false}};
+  for (const TCase& c : models) {
+    sa.OptModel = c.model;
+    EXPECT_EQ(l.SEIsOptOld_BFV6_64(1), c.old) << c.model;
+    // An older optimizer's string is its sub-array's own count of optimizers, whatever count is asked.
+    if (c.old) {
+      EXPECT_DOUBLE_EQ(l.SEPNomPerString(1, 3), 10 * 430) << c.model;
+    }
+  }
+  sa.Opt = false;
+  EXPECT_FALSE(l.SEIsOptOld_BFV6_64(1));
+  EXPECT_FALSE(l.SEIsOptOld_BFV6_64(2)) << "no such sub-array";
+  const struct {
+    const char* inverter;
+    const char* optimizer;
+    bool allowed;
+  } pairs[] = {{"SE3000A-US", "P370", true}, {"SE3000A-US", "S1200", true}, {"SE5000H", "P850", false},
+               {"SE9999", "P370", false}};
+  for (const auto& p : pairs) EXPECT_EQ(l.SEIsInvAllowed(p.inverter, p.optimizer), p.allowed) << p.inverter << " " << p.optimizer;
+}
+
 TEST(SolarEdgeInverter, StoredValue) {
   struct TCase {
     const char* text;
