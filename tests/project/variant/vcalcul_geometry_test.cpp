@@ -216,8 +216,8 @@ TEST(VariantGeometry, NewTiltKeepsTheRowsLimitAngle) {
   EXPECT_DOUBLE_EQ(pc.Pitch, 5.0);
 }
 
-// Each tracker kind has its own limits: a parameter the kind has is set and read back, one it lacks reads
-// undefined and its setter changes nothing.
+// Each tracker kind has its own limits: a parameter the kind has is set and read back (and may be varied by a
+// batch), one it lacks reads undefined and its setter changes nothing.
 TEST(VariantGeometry, TrackingParametersOfEachFieldKind) {
   const tParIdent ids[] = {piTrackPlaneTilt, piTrackAxisTilt, piTrackTiltMin, piTrackTiltMax,
                            piTrackAzimMin,   piTrackAzimMax,  piTrackPhiMin,  piTrackPhiMax};
@@ -248,7 +248,14 @@ TEST(VariantGeometry, TrackingParametersOfEachFieldKind) {
       } else {
         EXPECT_TRUE(std::isnan(back)) << back;
       }
+      // A batch may vary exactly the parameters the kind has.
+      EXPECT_EQ(v->HasTrackingParameter(ids[k]), c.has[k] == 'x');
     }
+    const bool tracking = c.kind != ftFixedPlane;
+    EXPECT_EQ(v->HasTrackingParameter(piNTrackers), tracking);
+    EXPECT_EQ(v->HasTrackingParameter(piTrackPitchEW), tracking && c.kind != ftUnlimTracking);
+    EXPECT_EQ(v->HasOrientationParameter(piTilt), !tracking);
+    EXPECT_FALSE(v->HasOrientationParameter(piNTrackers));
   }
   auto v = NewVariant();
   EXPECT_TRUE(std::isnan(v->GetTrackingParameter(piNTrackers)));

@@ -69,6 +69,9 @@ TEST(HuaweiRules, LookUps) {
   EXPECT_EQ(l.NMPPTMaxPerInverter("SUN2000-10KTL-M1", "MERC-1300W"), 3);       // column 7 for the others
   EXPECT_EQ(l.NOptMaxPerString("SUN2000-10KTL-M1", "MERC-1300W"), 50);
   EXPECT_DOUBLE_EQ(l.MaxPowerPerString("SUN2000-10KTL-M1", "SUN2000-600W-P"), 10000);
+  EXPECT_DOUBLE_EQ(l.MaxVoltagePerString("SUN2000-10KTL-M1", "SUN2000-450W-P2"), 600);
+  EXPECT_DOUBLE_EQ(l.MaxVoltagePerString("SUN2000-10KTL-M1", "MERC-1300W"), 1080);
+  EXPECT_EQ(l.MaxVoltagePerString("SUN2000-10KTL-M1", "Other"), 0.0);
   struct TCase {
     int32_t nMPPT;
     double min, max;
@@ -657,12 +660,14 @@ TEST(SungrowRules, LookUps) {
   EXPECT_EQ(l.isAllowed(&foreign, &opt), 0);
   EXPECT_EQ(l.isAllowed(&inv, nullptr), 0);
   EXPECT_DOUBLE_EQ(l.MaxPowerPerString(&inv, &opt), 6500);
+  EXPECT_DOUBLE_EQ(l.MaxVoltagePerString(&inv, &opt), 600);
   EXPECT_EQ(l.NOptMaxPerString(&inv, &opt), 25);
   EXPECT_FALSE(l.isInvExisting(&inv));
   EXPECT_TRUE(l.isInvExisting(&exact));
   EXPECT_EQ(TSGInverterList::NStrMaxPerInverter(&inv), 2);
   const TRulesComponent none{"SH5.0RT", "Sungrow", 1};
   EXPECT_EQ(l.isAllowed(&none, &opt), 1);
+  EXPECT_EQ(l.MaxVoltagePerString(&none, &opt), 0.0);
   TSGInverterList shipped;
   EXPECT_TRUE(shipped.ReadCSVFileFrom(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Sungrow_Rules.csv")
                   .HasNoErrorOrWarning());
