@@ -88,6 +88,40 @@ TEST(VariantState, SiteAndMeteoDataOfARun) {
 
 }
 
+// The diagnostics of saving and of valid results: with only the user's notes changed the variant needs saving
+// and every object line says "N"; an absent grid storage gets its nil line, the nine lines each ended by CR LF.
+TEST(VariantState, SavingAndResultsDiagnostics) {
+  // A variant just read is the image of its file.
+  auto written = NewVariant();
+  written->Systeme->SystemType = stGrid;
+  auto out = TDOSStr::FromString("", dosCreate);
+  written->Write(*out);
+  auto v = std::make_unique<TVCalcul>(written->Projet);
+  auto in = TDOSStr::FromString(out->Text());
+  ASSERT_TRUE(v->Read(*in).HasNoFatalError());
+  ASSERT_FALSE(v->NeedsSaving());
+  EXPECT_EQ(v->NeedsSavingStr(), "TVCalcul.NeedsSaving     = N\r\n");
+  v->NotesNeedsSaving = true;
+  EXPECT_TRUE(v->NeedsSaving());
+  const std::string s = v->NeedsSavingStr();
+  EXPECT_EQ(s.rfind("TVCalcul.NeedsSaving     = Y\r\n", 0), 0u) << s;
+  size_t lines = 0;
+  for (size_t p = s.find("\r\n"); p != std::string::npos; p = s.find("\r\n", p + 2)) {
+    if (++lines > 1) {
+      EXPECT_EQ(s.substr(p - 3, 3), "= N") << s;
+    }
+  }
+  EXPECT_GE(lines, 6u);
+
+  const std::string r = v->HasValidResultsStr();
+  size_t n = 0;
+  for (size_t p = r.find("\r\n"); p != std::string::npos; p = r.find("\r\n", p + 2)) ++n;
+  EXPECT_EQ(n, 9u) << r;
+  EXPECT_EQ(r.rfind("VCalcul HasValidResults     = ", 0), 0u);
+  EXPECT_NE(r.find("GridStorage = nil\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("Systeme.HasValidResults     = "), std::string::npos) << r;
+}
+
 TEST(VariantState, ResultsInfoAndLatitudeSign) {
   auto v = NewVariant();
   v->ResultsInfos = {"XYZ_1", "BRE_", "BRE_12.5 MWh"};
