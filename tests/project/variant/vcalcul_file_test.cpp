@@ -268,6 +268,27 @@ TEST_F(VariantFile, LoadByNameAndFileRoundTrip) {
 
 // The array's ageing model is read as the object it is (no longer kept as lines) and written back byte for byte;
 // the run's year gets its losses from it.
+// The spectral correction's block in the array, with its chosen set, is read back with the rest of the array
+// (the sub-arrays written after it included) and written back as it was.
+TEST_F(VariantFile, SpectralCorrectionBlockAmongTheArraysLines) {
+  RegisterArrayParts();
+  auto prj = NewProject();
+  auto v = FilledVariant(prj);
+  v->MainArray()->SetFSSpectralCorr(true);
+  std::string text = Text(*v);
+  const size_t at = text.find("CoeffSet=");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, text.find('\r', at) - at, "CoeffSet=CdTe");
+  TVCalcul back(prj);
+  ASSERT_TRUE(ReadText(text, back).HasNoFatalError());
+  const TMainArray& b = *back.GetMainArray();
+  EXPECT_TRUE(b.UsesFSSpectralCorr());
+  ASSERT_EQ(b.NSubArrays(), 2);
+  EXPECT_EQ(b.SubArray(2)->Comment, "Roof 2");
+  EXPECT_EQ(b.KTh, 29);
+  EXPECT_EQ(Text(back), text);
+}
+
 TEST_F(VariantFile, ArrayAgeingReadAsItsObjectAndWrittenBack) {
   RegisterArrayParts();
   auto prj = NewProject();

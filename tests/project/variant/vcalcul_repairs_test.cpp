@@ -295,6 +295,31 @@ TEST_F(VariantRepairs, ACSettingsOfOlderFilesMadeConsistent) {
   }
 }
 
+// Files up to 7.2.6 that keep the default spectral coefficients get those of their module again (the demo module
+// is monocrystalline); later files keep the set they hold.
+TEST_F(VariantRepairs, DefaultSpectralCoefficientsOfOlderFilesSetAgain) {
+  RegisterArrayParts();
+  auto prj = std::make_shared<TProjet>(false);
+  auto v = TransformerVariant(prj);
+  v->MainArray()->SetFSSpectralCorr(true);
+  v->MainArray()->SetUseDefaultCoeffs(true);
+  std::string text = Text(*v);
+  const size_t at = text.find("CoeffSet=");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, text.find('\r', at) - at, "CoeffSet=CdTe");
+  struct Case {
+    const char* version;
+    bool setAgain;
+  } const cases[] = {{"7.2.5", true}, {"7.2.6", true}, {"7.2.7", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    TVCalcul back(prj);
+    ASSERT_TRUE(ReadText(WithVersion(text, c.version), back).HasNoFatalError());
+    const std::string again = Text(back);
+    EXPECT_EQ(again.find("CoeffSet=CdTe") == std::string::npos, c.setAgain) << again.substr(again.find("CoeffSet="), 40);
+  }
+}
+
 TEST_F(VariantRepairs, DefaultFlagsFollowTheLossValues) {
   // Each loss away from its default by more than its tolerance loses its "default" flag; within it, keeps it.
   struct Case {
