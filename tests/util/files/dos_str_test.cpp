@@ -449,10 +449,14 @@ TEST_F(DOSStrFile, FailedWriteLeavesTheOldFile) {
 }
 
 TEST_F(DOSStrFile, OpenErrors) {
+  // A missing file is not worth another attempt: with a long retry delay, any wait would show plainly
+  // (the bound stays far above what a loaded machine needs for one failed open).
+  SetOpenRetryDelay(std::chrono::milliseconds(5000));
   auto t0 = std::chrono::steady_clock::now();
   TDOSStr missing(Path("missing.txt"), dosRead, false, 0, false, 0, 3);
   EXPECT_EQ(missing.IOError, kIOErrFileNotFound);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(10));  // no attempts, no waits
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));  // no attempts, no waits
+  SetOpenRetryDelay(std::chrono::milliseconds(10));
   EXPECT_EQ(TDOSStr(Path("a|b.txt"), dosCreate).IOError, kIOErrInvalidFileName);
   EXPECT_EQ(TDOSStr(Path("x|y/a.txt"), dosCreate).IOError, kIOErrInvalidPath);
   EXPECT_EQ(TDOSStr(Path("nofolder/a.txt"), dosCreate).IOError, kIOErrFileNotFound);
