@@ -159,6 +159,10 @@ class TSysteme : public TObjPV {
   double CosPhi(int aMonth) const;
   int SignPhi(int aMonth) const;
   static double GetTanPhi(double aCosPhi, int aSign);
+  // After a run with monthly power factors: TanPhi becomes that of the yearly energies injected into the grid
+  // (active aEGrid and apparent aEApGrid, kWh), cos phi limited to 0.1..1, with the sign (leading or lagging) of
+  // the former TanPhi, or of the monthly settings when it was 0. An apparent energy of 1 kWh or less leaves it.
+  void SetYearlyTanPhi(double aEGrid, double aEApGrid);
   std::string CosPhiGlobStr(int Opt) const;
   double CosPhiEffGrid(int aMonth) const;
   tErrorRec VerifPowerFactor() const;

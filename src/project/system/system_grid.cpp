@@ -158,6 +158,15 @@ double TSysteme::GetTanPhi(double aCosPhi, int aSign) {
   return std::tan(std::acos(c)) * aSign;
 }
 
+void TSysteme::SetYearlyTanPhi(double aEGrid, double aEApGrid) {
+  if (!(aEApGrid > 1)) return;
+  const double cosPhi = std::clamp(aEGrid / aEApGrid, 0.1, 1.0);
+  int sign = TanPhi > 0 ? 1 : TanPhi < 0 ? -1 : 0;
+  // A TanPhi never set would show a unity power factor although the months injected reactive energy.
+  if (sign == 0 && UsesMonthlyPF()) sign = SignPhi(0);
+  TanPhi = std::tan(std::acos(cosPhi)) * sign;
+}
+
 std::string TSysteme::CosPhiGlobStr(int Opt) const {
   std::string s;
   if (!UsesPowerFactor()) return s;

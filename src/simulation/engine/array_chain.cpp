@@ -33,11 +33,21 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
   V.SetH(viTArrWtd, V.H(viT_Amb));
   if (s.GlobInc / kWm2 < GlobIncThresh) return;
 
-  // Usable components (a flat-plate module uses all of them).
+  // Usable components (a flat-plate module uses all of them). A concentrator takes the beam and the share of the
+  // diffuse near the sun, which follows the beam through horizon, shading and acceptance; it loses the rest of the
+  // diffuse and the albedo.
   s.BeamConc = s.BeamInc;
   s.DiffConc = s.DiffInc;
   s.AlbConc = s.AlbInc;
-  if (V.Has(viDifLoss)) V.SetH(viDifLoss, s.AlbInc);
+  s.FConcentrAccept = 1;
+  if (sa.Concentrating) {
+    s.BeamConc = s.BeamInc + s.DiffInc * sa.FracDiffus;
+    s.DiffConc = s.AlbConc = 0;
+    V.SetH(viDifLoss, s.DiffInc * (1 - sa.FracDiffus) + s.AlbInc);
+    V.SetH(viBeamNor, s.BeamConc);
+  } else if (V.Has(viDifLoss)) {
+    V.SetH(viDifLoss, s.AlbInc);
+  }
 
   // Horizon: the far-shading line, when the variant has one, removes the diffuse and albedo by its factors.
   const TDiffuseFactors& f = O.Diffuse;
@@ -66,7 +76,7 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
 
   // Incidence angle: beam and circumsolar by the sub-array's IAM, diffuse and albedo by the variant's factors.
   double k = 1;
-  if (V.Has(viGlobIAM) && sa.IAM) k = std::clamp(sa.IAM(s.AngInc), 0.0, 1.0);
+  if (V.Has(viGlobIAM) && sa.IAM && !sa.Concentrating) k = std::clamp(sa.IAM(s.AngInc), 0.0, 1.0);
   s.BeamIAM = s.BeamShd * k;
   s.CircIAM = s.CircShd * k;
   s.DiffIAM = s.DiffConc * (1 - f.FHrz_Shd_IAMDiffus);
@@ -77,6 +87,14 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
   V.SetH(viIAMCLss, s.CircShd - s.CircIAM);
   V.SetH(viIAMDLss, s.DiffShd - s.DiffIAM);
   V.SetH(viIAMALss, s.AlbShd - s.AlbIAM);
+  // A concentrator's acceptance takes the place of the incidence-angle loss.
+  if (sa.Concentrating) {
+    s.FConcentrAccept = ConcentratorAcceptance(s.AngInc, sa.FullAccept, sa.NullAccept);
+    s.BeamIAM = s.BeamShd * s.FConcentrAccept;
+    s.GlobIAM = s.GlobShd * s.FConcentrAccept;
+    V.SetH(viGlobIAM, s.GlobIAM);
+    V.SetH(viFocLoss, s.BeamShd - s.BeamIAM);
+  }
 
   // Soiling.
   const double soil = std::clamp(SoilingOfMonth(O.VarList->DateSim.Month), 0.0, 1.0);
@@ -152,6 +170,13 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   const double p2 = iv.PMaxChamp(s.GlobEffBF, s.T_Array, 1, 1e-5, false);
   V.SetH(viTempLss, (p1 - p2) * kWm2);
   p = p2;
+  // Spectral correction (a negative loss for a gain).
+  h.SpectrlCorr = SpectralFactor(sa);
+  if (std::fabs(1 - h.SpectrlCorr) > 1e-9) {
+    const double p3 = iv.PMaxChamp(s.GlobEffBF, s.T_Array, h.SpectrlCorr, 1e-5, false);
+    V.SetH(viSpctCor, (p2 - p3) * kWm2);
+    p = p3;
+  }
   s.PChamp = p;
   V.SetH(viUArray, h.VChMax);
   V.SetH(viIArray, h.IChMax);

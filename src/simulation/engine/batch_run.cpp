@@ -74,6 +74,7 @@ TBatchLineResult TBatchRunner::RunLine(TBatchLine& aLine) {
     o.VarList = list.get();
   }
   o.OutputDef = nullptr;  // batch lines write no hourly file
+  o.SharedObjects = true;
   TVariantRun run(o);
   TSimulation sim(run);
   TAbortWatch watch{&fAbort};

@@ -168,7 +168,8 @@ tErrorRec PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, con
   const double gh = *c.rGlobHor / kWm2;
   const double dh = *c.rDiffHor / kWm2;
   TTranspositionResult& t = bHour.Transp;
-  TransposeOrientWithSun(t, aPlane.Tilt, aPlane.Azim, aUsesPerez, aSite, aSun, gh, dh, bHour.PlaneTrig);
+  TransposeOrientWithSun(t, aPlane.Tilt, aPlane.Azim, aUsesPerez, aSite, aSun, gh, dh, bHour.PlaneTrig,
+                         bHour.Algorithm);
   if (t.TranspositionAlgorithm == trCircSolSeparate) t.DiffIsoT -= t.HorizonT;
   bHour.GlobInc = t.GlobT * kWm2;
   bHour.DiffInc = (t.DiffIsoT + t.HorizonT) * kWm2;

@@ -83,6 +83,8 @@ struct TIncidentHour {
   TTranspositionResult Transp;
   TPlaneTrig PlaneTrig;
   double KtDNIHigh = -1;  // fraction of the solar constant; < 0 until read
+  // Set by the run: a concentrating array counts the circumsolar with the diffuse.
+  tTranspositionAlgorithm Algorithm = trCircSolSeparate;
 };
 
 // Transposes the hour's global and diffuse onto a plane of tilt and azimuth aPlane and writes the incident and

@@ -11,9 +11,11 @@
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
+#include "meteo/meteo_timeshift.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_operation/sub_array_fill.h"
+#include "project/losses/spectral_correction.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
@@ -26,14 +28,18 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
+#include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
 
 namespace {
+
+constexpr double kWm2 = 0.0036;  // MJ/m² (or MJ per W) in one hour
 
 char SystemLetterOf(tSystemType aKind) {
   switch (aKind) {
@@ -45,7 +51,16 @@ char SystemLetterOf(tSystemType aKind) {
   }
 }
 
+// A null acceptance angle is at least 0.1 deg wider than the full one.
+constexpr double kMinAcceptWidening = 0.001745329;
+
 }  // namespace
+
+double ConcentratorAcceptance(double aAngInc, double aFullAccept, double aNullAccept) {
+  const double nullAngle = std::max(aNullAccept, aFullAccept + kMinAcceptWidening);
+  if (aAngInc <= aFullAccept / 2) return 1.0;
+  return std::clamp((aAngInc - nullAngle / 2) / ((aFullAccept - nullAngle) / 2), 0.0, 1.0);
+}
 
 void CreateRunVariables(TVarSimulList& aList, TVarOwnerContext* aOwner, tSystemType aKind) {
   aList.Clear();
@@ -114,12 +129,29 @@ tErrorRec TVariantRun::FillSubArrays() {
     }
     const TIAM* iam = sa->UsesIAMModule() ? s.Module->IAM.get() : sa->IAM.get();
     if (iam != nullptr) s.IAM = [iam](double aAng) { return iam->FacteurIAM(aAng); };
-    // The model's own power at standard conditions: the irradiance loss then holds only the low-light behaviour.
-    s.PNomRefkW = s.Module->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
+    // The nominal energy and the balances refer to the sub-array's reference power: its modules' maximum power at
+    // standard conditions (a sub-array whose module file is not named yet takes its model's the same way).
+    s.PNomRefkW = sa->PNomRef();
+    if (s.PNomRefkW <= 0) s.PNomRefkW = s.Module->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
     // An ageing array works with the module of its simulated year; the nominal power stays the new module's.
     if (a.UsesDegradation() && sa->PVModuleDegrad) {
       s.Model.Module = sa->PVModuleDegrad.get();
       s.PNomDegradkW = sa->PVModuleDegrad->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
+    }
+    // The Sandia model serves a sub-array that asks for it when its module defines one, and no other: the run takes
+    // its own copy of the module when the shared one is set the other way.
+    if (const TPVModule* used = s.Model.Module; used != nullptr) {
+      const bool wantSandia = sa->UsesSandiaModel();
+      if (used->UsesSandiaModel() != wantSandia || (wantSandia && !used->SandiaModule)) {
+        auto own = std::make_unique<TPVModule>();
+        own->CopyInst(*used);
+        own->SetCalculBit(kPVMUsesSandia, wantSandia && own->SandiaModelDefined(true) && own->SandiaModule);
+        if (s.Module == used) s.Module = own.get();
+        s.Model.Module = own.get();
+        s.OwnModule = std::move(own);
+      }
+      s.ModuleSpectral = sa->UsesAmorphous() || s.Model.Module->UsesSandiaModel();
+      s.CPVUFactor = s.Model.Module->UsesCPVUFactor();
     }
     s.PNomPVkW = sa->PNomPV(0, 0);
     s.NStringCh = std::max(sa->NStringCh, 1);
@@ -133,6 +165,12 @@ tErrorRec TVariantRun::FillSubArrays() {
     const TConverter* conv = sa->UsedConverter();
     s.DCDCConverter = conv != nullptr && conv->ModeOper == cvDCDC;
     s.VmppNomConv = conv != nullptr ? conv->VmppNom : 0.0;
+    s.Concentrating = s.Module->IsConcentrating();
+    if (s.Concentrating) {
+      s.FracDiffus = std::clamp(s.Module->FracDiffus, 0.0, 1.0);
+      s.FullAccept = s.Module->FullAcceptAngle;
+      s.NullAccept = std::max(s.Module->NullAcceptAngle, s.FullAccept + kMinAcceptWidening);
+    }
     s.LightSoaking = sa->LightSoaking;
     s.QualityLoss = sa->GetPQualityModP();
     s.LIDLoss = sa->LIDLoss;
@@ -295,6 +333,95 @@ tErrorRec TVariantRun::FillSubArrays() {
   return rec;
 }
 
+void TVariantRun::SetSpectralAndConcentration() {
+  fSpectral.reset();
+  fPrecWatMet = fRelHumMet = fTAmbMet = nullptr;
+  fSpectralHour = TSpectralHour{};
+  fSpectralUsed = false;
+  for (TIncidentHour& h : fIncident) h.Algorithm = trCircSolSeparate;
+  if (O.Array == nullptr) return;
+  const TMainArray& a = *O.Array;
+  // The array's own model needs the hour's precipitable water, measured or estimated from the relative humidity,
+  // and fits one module technology.
+  const TSpectralCorrection* model =
+      a.fSpectralCorrection != nullptr ? a.fSpectralCorrection->SpectralCorrection() : nullptr;
+  if (a.UsesFSSpectralCorr() && model != nullptr && V.Has(viSpctCor) && !fSubs.empty()) {
+    const TVarSimulList* met = O.Meteo != nullptr ? O.Meteo->VarMeteo.get() : nullptr;
+    fPrecWatMet = met != nullptr ? met->VarSimulByIdent(viPrecWat) : nullptr;
+    if (fPrecWatMet == nullptr && met != nullptr) {
+      fRelHumMet = met->VarSimulByIdent(viRelHum);
+      fTAmbMet = met->VarSimulByIdent(viT_Amb);
+      if (fTAmbMet == nullptr) fRelHumMet = nullptr;
+    }
+    tErrorRec r;
+    if (fPrecWatMet == nullptr && fRelHumMet == nullptr) {
+      r.SetError(ewSPC_PrecWatNotAvailable);
+      fErrors.Add(r);
+    } else if (a.NModuleTech() != 1) {
+      r.SetError(ewSPC_SeveralModuleTypes);
+      fErrors.Add(r);
+    } else {
+      fSpectral = std::make_unique<TSpectralCorrection>();
+      fSpectral->CopyInst(*model);
+      if (a.GetUseDefaultCoeffs())
+        fSpectral->SetCoeffSet(TSpectralCorrection::GetDefaultCoeffSet(fSubs.front()->Module));
+    }
+  }
+  fSpectralUsed = fSpectral != nullptr;
+  bool concentrating = false;
+  for (const auto& sub : fSubs) {
+    fSpectralUsed = fSpectralUsed || sub->ModuleSpectral || sub->CPVUFactor;
+    concentrating = concentrating || sub->Concentrating;
+  }
+  if (fSpectralUsed && O.Site != nullptr)
+    for (int m = 1; m <= 12; ++m) {
+      const double tl = O.Site->LinkeTurbidity(m);
+      fLinke[static_cast<size_t>(m)] = tl > 0 ? tl : kDefaultLinkeTurbidity;
+    }
+  // A concentrator sees the circumsolar only as far as its acceptance reaches: it is counted with the diffuse.
+  if (concentrating)
+    for (TIncidentHour& h : fIncident) h.Algorithm = trCircSolWithDiff;
+}
+
+const TVariantRun::TSpectralHour& TVariantRun::SpectralHour() {
+  TSpectralHour& h = fSpectralHour;
+  if (h.Ready) return h;
+  h.Ready = true;
+  const TSunGeom& sun = *fSun;
+  const double altitude = O.Site != nullptr ? O.Site->Altitude : 0.0;
+  h.AirMass = AirMassKastenYoung(sun.HSolR, altitude);
+  const int month = std::clamp<int>(O.VarList->DateSim.Month, 1, 12);
+  const double gcs = ClearSkyEsra(sun.HSolR, altitude, fLinke[static_cast<size_t>(month)], sun.SolarConst).Global;
+  h.Kt = V.H(viGlobHor) / kWm2 / std::max(gcs, 10.0);
+  h.PrecWat = 0;
+  if (fSpectral != nullptr) {
+    const int r = TDateHourDiff(O.VarList->DateSim, O.Meteo->VarMeteo->DateBeg) + 1;
+    if (fPrecWatMet != nullptr) {
+      h.PrecWat = fPrecWatMet->ValueN(r, vaHour, uiNone, 1.0);
+    } else if (fRelHumMet != nullptr) {
+      // The relative humidity is held as a fraction; the estimate takes percent and gives cm.
+      const double rh = fRelHumMet->ValueN(r, vaHour, uiNone, 1.0);
+      h.PrecWat = TMeteo::EstimatePrecWatFromRelHum(rh * 100, fTAmbMet->ValueN(r, vaHour, uiNone, 1.0)) / 100;
+      V.SetH(viRelHum, rh);
+    }
+    V.SetH(viPrecWat, h.PrecWat);
+  }
+  return h;
+}
+
+double TVariantRun::SpectralFactor(const TSubArraySim& aSub) {
+  if (!fSpectralUsed || !(aSub.ModuleSpectral || aSub.CPVUFactor || fSpectral != nullptr)) return 1.0;
+  const TSpectralHour& h = SpectralHour();
+  // With the sun down there is no air mass to refer a spectrum to.
+  if (h.AirMass <= 0) return 1.0;
+  double f = 1.0;
+  const TPVModule& m = *aSub.Model.Module;
+  if (aSub.ModuleSpectral) f = m.SpectralCorr(h.AirMass, h.Kt, false);
+  if (aSub.CPVUFactor) f = m.CPVUtilFactor(S.BeamInc / kWm2, h.AirMass, V.H(viT_Amb));
+  if (fSpectral != nullptr) f = fSpectral->FirstSolarSpectCorr(h.PrecWat * 100, h.AirMass);
+  return f;
+}
+
 tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
   tErrorRec rec;
   if (O.VarList == nullptr || O.Meteo == nullptr || !O.Meteo->VarMeteo || O.Site == nullptr || O.Plane == nullptr) {
@@ -307,6 +434,20 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
     own->CopyInst(*O.UserNeeds);
     fOwnNeeds = std::move(own);
     O.UserNeeds = fOwnNeeds.get();
+  }
+  // The variables of the array's options that its system kind alone does not define: a concentrator's diffuse and
+  // focusing losses and usable beam, the precipitable water of the array's spectral model.
+  if (O.Array != nullptr) {
+    const auto add = [&L](TVarIdent aVar) {
+      if (!L.Contains(aVar)) (void)L.CreateAndAddVarSimul(aVar, vaHour, vsSimul, smSingle);
+    };
+    if (O.Array->IsConcentrating())
+      for (TVarIdent v : {viDifLoss, viFocLoss, viBeamNor, viSpctCor}) add(v);
+    if (O.Array->UsesSpectralCorr()) add(viSpctCor);
+    if (O.Array->UsesFSSpectralCorr()) {
+      add(viSpctCor);
+      add(viPrecWat);
+    }
   }
   (void)L.InitSimulData(smSimul);
   L.DateSim = O.DateDebS;
@@ -325,6 +466,7 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
   }
   rec = FillSubArrays();
   if (rec.HasErrorOrWarning()) return rec;
+  SetSpectralAndConcentration();
   fMonthlyPowerFactor = O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF();
   if (O.SystemKind == stGrid) StartGridStorage();
   if (fSteps.Init != nullptr) rec = fSteps.Init(*this);
@@ -384,9 +526,15 @@ void TVariantRun::SetSimulationSuccessful() {
 }
 
 void TVariantRun::ClosingSteps(bool aAborted) {
-  if (aAborted || O.Array == nullptr || O.VarList == nullptr) return;
-  const TMainArray* a = O.Array;
-  CalculPR_TempCorrected(*O.VarList, a->PNomPV(0, 0), [a](double aTemp) { return a->muPmppGlob(aTemp); });
+  if (O.VarList == nullptr) return;
+  TVarSimulList& L = *O.VarList;
+  if (!aAborted && O.Array != nullptr) {
+    const TMainArray* a = O.Array;
+    CalculPR_TempCorrected(L, a->PNomPV(0, 0), [a](double aTemp) { return a->muPmppGlob(aTemp); });
+  }
+  // The system shows the power factor of the year it injected; a batch line leaves the shared system alone.
+  if (fMonthlyPowerFactor && !O.SharedObjects && O.Systeme != nullptr)
+    O.Systeme->SetYearlyTanPhi(L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0), L.ValueN(viEApGrid, 14, vaYear, uikWh, 1.0));
 }
 
 void TVariantRun::SetSimulationAborted() {
@@ -417,6 +565,7 @@ tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {
   const double tilt = plane.InclPlR, azim = plane.AzPlR;
   V.StartHour();
   S.NoOrientA = -1;
+  fSpectralHour.Ready = false;
   tErrorRec rec = ReadMeteoHour(*O.VarList, fCells, *fSun, MeteoParams, S.T_ArrMeas);
   // A meteo warning has already brought the faulty value back (irradiance zeroed, temperature into its band): the
   // system works on the corrected hour, so that one doubtful value does not drop the hour's production. Only an

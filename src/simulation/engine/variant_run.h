@@ -42,6 +42,7 @@ struct TSimulPlotContext;
 class TObjPV;
 class TPVModule;
 class TSubArray;
+class TSpectralCorrection;
 class TSunGeom;
 class TSysteme;
 class TUserNeeds;
@@ -82,6 +83,8 @@ struct TRunObjects {
   TObjPV* PlotsParent = nullptr;  // the parent of the predefined plots the run installs
   // A measured-data variant: its comparisons of measured and simulated values are built through the run.
   TVCalculMes* Measured = nullptr;
+  // The objects serve other runs at the same time (a batch line): the run writes nothing back into them.
+  bool SharedObjects = false;
 };
 
 // One MPPT input (or inverter unit) of a sub-array.
@@ -105,6 +108,8 @@ struct TSubArraySim {
   std::vector<TInputSim> Inputs;
   // ---- Plain values, filled before the loop ----
   const TPVModule* Module = nullptr;
+  // The run's own copy of the module when its Sandia option must differ from the shared module's.
+  std::unique_ptr<TPVModule> OwnModule;
   std::function<double(double)> IAM;  // null: no incidence-angle loss
   double PNomRefkW = 0;       // kWp of the module's reference power times the modules
   double PNomPVkW = 0;        // kWp nominal
@@ -120,6 +125,12 @@ struct TSubArraySim {
   bool IsSolarEdge = false;
   bool DCDCConverter = false;
   double VmppNomConv = 0;     // V, of a DC-DC converter
+  // ---- Spectral response and concentration ----
+  bool ModuleSpectral = false;  // the module's own spectral factor (amorphous cells, Sandia model)
+  bool CPVUFactor = false;      // the utilisation factor of a concentrating module
+  bool Concentrating = false;
+  double FracDiffus = 1;        // usable share of the diffuse (concentrating modules)
+  double FullAccept = 0, NullAccept = 0;  // rad, full and null acceptance angles (null at least 0.1 deg wider)
   double LightSoaking = 0, QualityLoss = 0, LIDLoss = 0, MismatchLoss = 0;  // %
   double RSCablageCh = 0;     // mΩ, wiring of the whole sub-array
   double VDiodeSerie = 0;
@@ -179,6 +190,11 @@ struct TSystemSteps {
   tErrorRec (*Step)(TVariantRun& aRun) = nullptr;
 };
 
+// The acceptance of a concentrating module for a beam at aAngInc (rad) off its axis: 1 up to half the full
+// acceptance angle, falling linearly to 0 at half the null acceptance angle (both rad; a null angle not wider than
+// the full one is taken 0.1 deg wider).
+double ConcentratorAcceptance(double aAngInc, double aFullAccept, double aNullAccept);
+
 // The steps of a system kind (system_steps.cpp).
 TSystemSteps SystemStepsOf(tSystemType aKind);
 
@@ -205,7 +221,8 @@ class TVariantRun : public TSimulVariant {
   // The plots collect the values of the hour just accumulated.
   void HourlyOutputs() override;
   void SetSimulationAborted() override;
-  // After the loop: the weather-corrected performance ratio's reference energy (not after an abort).
+  // After the loop: the weather-corrected performance ratio's reference energy (not after an abort), and the
+  // system's yearly power factor when it sets one month by month.
   void ClosingSteps(bool aAborted) override;
 
   // ---- Shared parts of the system steps ----
@@ -268,6 +285,19 @@ class TVariantRun : public TSimulVariant {
   TSimulPlotContext PlotContext() const;
   double PlotVoltage();
   double SoilingOfMonth(int aMonth) const;
+  // The spectral set-up before the loop: the array's coefficient model, the meteo cells of the precipitable water,
+  // the Sandia option of each sub-array's module, the transposition of a concentrating array.
+  void SetSpectralAndConcentration();
+  // The spectral factor of sub-array aSub for the hour (1 when none applies).
+  double SpectralFactor(const TSubArraySim& aSub);
+  // What the spectral rules read of the hour, computed at the first sub-array that needs it.
+  struct TSpectralHour {
+    bool Ready = false;
+    double AirMass = 0;  // at the site's altitude; 0 with the sun down
+    double Kt = 0;       // horizontal global over the clear-sky global (at least 10 W/m2)
+    double PrecWat = 0;  // precipitable water as the variables hold it (cm / 100)
+  };
+  const TSpectralHour& SpectralHour();
 
   TErrorList fErrors;
   // The run's own copy of the user's needs: their hourly model keeps working values, and runs of a batch share the
@@ -294,6 +324,13 @@ class TVariantRun : public TSimulVariant {
   double fKTh = 20, fKThVent = 0, fSoiling = 0;
   std::array<double, 13> fSoilingM{};
   bool fMonthlySoiling = false;
+  // The array's own spectral model (air mass and precipitable water), the run's copy; null when not used.
+  std::unique_ptr<TSpectralCorrection> fSpectral;
+  bool fSpectralUsed = false;  // some sub-array takes a spectral factor
+  TSpectralHour fSpectralHour;
+  std::array<double, 13> fLinke{};  // the site's Linke turbidity of each month (1..12)
+  // The meteo file's precipitable water, or its relative humidity and temperature to estimate it (null: none).
+  TVarSimul *fPrecWatMet = nullptr, *fRelHumMet = nullptr, *fTAmbMet = nullptr;
   // The system books reactive energy by its monthly power factors: a property of the run, not of the hour.
   bool fMonthlyPowerFactor = false;
 };

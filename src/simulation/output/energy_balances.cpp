@@ -90,10 +90,9 @@ tErrorRec GlobEffBalance(TVarSimulList& aList, const TResultCheckContext& aCtx, 
     balance -= difLoss;
   }
   balance *= fHrz * fShd * fIAM;
-  if (aCtx.IsConcentrating) {
-    focLoss = r.Irrad(viFocLoss);
-    balance -= focLoss;
-  }
+  // A concentrator's incidence factor is its acceptance: the focusing loss is in it already, and is read for the
+  // detail text only.
+  if (aCtx.IsConcentrating) focLoss = r.Irrad(viFocLoss);
   balance *= fSlg;
   double reference = globEff;
   double reflFrt = 0, globBak = 0, b = 0;

@@ -78,6 +78,33 @@ TEST(GridOptions, SignAndTanPhi) {
   EXPECT_NEAR(TSysteme::GetTanPhi(1.2, 1), 0.0, 1e-12);
 }
 
+// A year that injected 900 kWh with 435.89 kvarh of reactive energy has an apparent energy of 1000 kVAh: its
+// TanPhi is the ratio of reactive to active, 435.89 / 900 = 0.48432, with the sign of the setting.
+TEST(GridOptions, YearlyTanPhiIsTheRatioOfTheYearsReactiveToActiveEnergy) {
+  const double reactive = std::sqrt(1000.0 * 1000.0 - 900.0 * 900.0);
+  struct Case {
+    double former;      // TanPhi before
+    double tanPhiM;     // every month's setting
+    double eGrid, eAp;  // kWh, kVAh
+    double expected;
+  };
+  for (const Case c : {Case{0.3, 0.3, 900, 1000, reactive / 900}, Case{-0.2, -0.2, 900, 1000, -reactive / 900},
+                       // A TanPhi never set takes the sign of the months.
+                       Case{0.0, -0.5, 900, 1000, -reactive / 900}, Case{0.0, 0.5, 900, 1000, reactive / 900},
+                       // cos phi limited to 0.1: tan(acos(0.1)) = sqrt(99).
+                       Case{0.3, 0.3, 50, 1000, std::sqrt(99.0)}, Case{0.3, 0.3, 1000, 1000, 0.0},
+                       // 1 kVAh or less: nothing to refer a factor to.
+                       Case{0.3, 0.3, 0.9, 1.0, 0.3}, Case{-0.4, -0.4, 0, 0, -0.4}}) {
+    GridFixture f;
+    f.sys.SetBit(kSysBitPowerFactor, true);
+    f.sys.SetBit(kSysBitMonthlyPF, true);
+    f.sys.TanPhi = c.former;
+    f.sys.TanPhiM.fill(c.tanPhiM);
+    f.sys.SetYearlyTanPhi(c.eGrid, c.eAp);
+    EXPECT_NEAR(f.sys.TanPhi, c.expected, 1e-9) << c.former << " " << c.eGrid << " " << c.eAp;
+  }
+}
+
 TEST(GridOptions, ForcedInverterPowerBitsExcludeEachOther) {
   TSysteme s;
   s.ForcePNomInvActPower(true);

@@ -2,11 +2,15 @@
 // days at Greensboro: the energy balances close, a diffuse-only hour on a horizontal plane matches the figures
 // worked out by hand, identical inputs computed once give the same energies as computed one by one, the weights of
 // unequal inputs add up to one, an absurd wiring resistance gives no negative energy, self-consumption splits the
-// hour's energy as the load asks, and the DC-grid array sits on its supply line.
+// hour's energy as the load asks, and the DC-grid array sits on its supply line. The spectral corrections (the
+// array's model on air mass and precipitable water, an amorphous module's on air mass and clearness) book the losses
+// worked out by hand for an hour, the nominal energy follows the modules' reference power, and a concentrator uses
+// the beam and its share of the diffuse through its acceptance.
 #include "simulation/engine/variant_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -21,6 +25,7 @@
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
+#include "project/losses/spectral_correction.h"
 #include "project/vendor/array_parts.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/output/energy_balances.h"
@@ -28,6 +33,8 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
+#include "site/irradiance_models.h"
+#include "site/sun_position.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
@@ -68,6 +75,13 @@ struct TWeather {
       mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, aTAmb);
       mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 0.0);
     }
+  }
+  // Another meteo variable, the same every hour.
+  void AddConstant(TVarIdent aVar, double aValue) {
+    TVarSimulList& mv = *Meteo.VarMeteo;
+    TVarSimul* v = mv.Contains(aVar) ? mv.VarSimulByIdent(aVar) : mv.CreateAndAddVarSimul(aVar, vaHour, vsMeas, smSingle);
+    const int n = mv.VarSimulByIdent(viGlobHor)->NValHor;
+    for (int h = 1; h <= n; ++h) v->SetValHorSingle(h, aValue);
   }
 };
 
@@ -501,6 +515,225 @@ TEST(GridRun, EachSystemKindGetsItsOwnVariables) {
     EXPECT_FALSE(list.Contains(c.HasNot)) << SystemTypeStr(c.Kind);
     EXPECT_LT(list.Count(), 336);
   }
+}
+
+// ---- Spectral response, reference power and concentration ----
+
+// The relative air mass of Kasten and Young (Applied Optics 28, 1989) for a sun height in radians, at sea level.
+double KastenYoungAirMass(double aHeight) {
+  return 1 / (std::sin(aHeight) + 0.50572 * std::pow(aHeight / kDeg + 6.07995, -1.6364));
+}
+
+// A run over its days: the nominal energy less every array loss is the energy at the maximum power point, and the
+// five balances close.
+void ExpectChainAndBalancesClose(TRunCase& r, const TArrayCase& a) {
+  const double nom = r.Total(viEArrNom);
+  ASSERT_GT(nom, 0);
+  double losses = 0;
+  for (TVarIdent v : kArrayLossVarIdents)
+    if (v != viEArrNom) losses += r.Total(v);
+  EXPECT_NEAR(nom - losses, r.Total(viEArrMPP), 1e-4 * nom);
+  TResultCheckContext ctx;
+  ctx.SimulationDone = true;
+  ctx.SystemType = stGrid;
+  ctx.PNomPV = a.Sub->PNomPV(0, 0);
+  ctx.PNomRef = a.Sub->PNomRef();
+  ctx.ModulesArea = a.Sub->ModulesArea(0);
+  ctx.Version = TVersion{8, 2, 0};
+  const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
+  EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
+}
+
+// The array's spectral model with the published coefficients of monocrystalline silicon and 0.5 cm of precipitable
+// water. In the noon hour of June 20 at Greensboro the sun stands about 77 deg high: air mass m = 1 / (sin h +
+// 0.50572 (h + 6.07995)^-1.6364), about 1.026, and M = 0.85914 - 0.02088 m - 0.0058853 w + 0.12029 sqrt(m) +
+// 0.026814 sqrt(w) - 0.001781 m / sqrt(w), about 0.973: the array gives M times its power, and the spectral loss
+// is (1 - M) times the power before it (a little more, as the cells' efficiency falls with the irradiance).
+TEST(SpectralRun, ArraysOwnModelTakesTheHoursAirMassAndWater) {
+  RegisterArrayParts();
+  TWeather w(2, 800, 0.3, 20);
+  w.AddConstant(viPrecWat, 0.005);  // cm / 100
+  TArrayCase a(2, 2);
+  a.Array.SetFSSpectralCorr(true);
+  a.Array.SetUseDefaultCoeffs(true);  // from the module's technology
+  ASSERT_NE(a.Array.fSpectralCorrection, nullptr);
+  ASSERT_EQ(a.Array.fSpectralCorrection->SpectralCorrection()->GetCoeffSet(), scSiMono);
+  TRunCase r(w, a.Array, 30);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+  const double m = KastenYoungAirMass(r.Run->Sun().HSolR), wat = 0.5;
+  EXPECT_NEAR(m, 1.03, 0.02);
+  const double bigM = 0.85914 - 0.02088 * m - 0.0058853 * wat + 0.12029 * std::sqrt(m) + 0.026814 * std::sqrt(wat) -
+                      0.001781 * m / std::sqrt(wat);
+  const double spct = r.List->GetValHSim(viSpctCor), mpp = r.List->GetValHSim(viEArrMPP);
+  ASSERT_GT(mpp, 0);
+  EXPECT_NEAR(spct / (mpp + spct), 1 - bigM, 0.05 * (1 - bigM));
+  EXPECT_NEAR(r.List->GetValHSim(viPrecWat), 0.005, 1e-9);
+
+  // Over the days the loss chain and the balances still close.
+  TArrayCase b(2, 2);
+  b.Array.SetFSSpectralCorr(true);
+  b.Array.SetUseDefaultCoeffs(true);
+  TRunCase whole(w, b.Array, 30);
+  whole.Simulate();
+  EXPECT_GT(whole.Total(viSpctCor), 0.015 * whole.Total(viEArrNom));
+  ExpectChainAndBalancesClose(whole, b);
+}
+
+// Without precipitable water or relative humidity in the meteo data the array's model cannot run: a warning, and
+// no spectral loss.
+TEST(SpectralRun, ArraysOwnModelNeedsTheWaterOfTheAir) {
+  RegisterArrayParts();
+  TWeather w(1, 800, 0.3, 20);
+  TArrayCase a(2, 2);
+  a.Array.SetFSSpectralCorr(true);
+  a.Array.SetUseDefaultCoeffs(true);
+  TRunCase r(w, a.Array, 30);
+  r.Simulate();
+  bool warned = false;
+  for (int i = 1; i <= r.Run->ErrorList().Count(); ++i)
+    warned = warned || r.Run->ErrorList().GetError(i).ErrCode == ewSPC_PrecWatNotAvailable;
+  EXPECT_TRUE(warned);
+  EXPECT_EQ(r.Total(viSpctCor), 0.0);
+}
+
+// An amorphous module's own spectral factor, from the air mass and the clearness of the hour: x = 1.719 - 0.116 k +
+// 0.053 k^2 + (-0.007 - 0.064 k + 0.037 k^2) m, f(m, k) = -1.755 + 2.34 x - 0.544 x^2, referred to f(1.5, 1). The
+// clearness k is the horizontal global over the clear-sky global (ESRA, Linke turbidity 3.5, extraterrestrial
+// 1367 (1 + 0.033 cos(2 pi 171 / 365)) W/m2 on June 20). At a peak of 600 W/m2, k is near 0.6 and f near 1.03: a
+// gain, booked as a negative loss.
+TEST(SpectralRun, AmorphousModuleTakesTheHoursAirMassAndClearness) {
+  TWeather w(1, 600, 0.3, 20);
+  TArrayCase a(2, 2);
+  a.Sub->PVModule->Technol = mtasiH_Single;
+  a.Sub->PVModule->SetCalculBit(kPVMSpectralCorr, true);
+  ASSERT_TRUE(a.Sub->UsesSpectralCorr());
+  TRunCase r(w, a.Array, 30);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+  const double h = r.Run->Sun().HSolR, m = KastenYoungAirMass(h);
+  const double gcs = ClearSkyEsra(h, 0, 3.5, 1367 * (1 + 0.033 * std::cos(2 * M_PI * 171 / 365))).Global;
+  const double k = r.List->GetValHSim(viGlobHor) / kWm2 / gcs;
+  EXPECT_NEAR(k, 0.6, 0.1);
+  auto f = [](double aM, double aK) {
+    const double x = 1.719 - 0.116 * aK + 0.053 * aK * aK + (-0.007 - 0.064 * aK + 0.037 * aK * aK) * aM;
+    return -1.755 + 2.34 * x - 0.544 * x * x;
+  };
+  const double factor = f(m, k) / f(1.5, 1.0);
+  const double spct = r.List->GetValHSim(viSpctCor), mpp = r.List->GetValHSim(viEArrMPP);
+  ASSERT_GT(mpp, 0);
+  EXPECT_LT(spct, 0);
+  EXPECT_NEAR(spct / (mpp + spct), 1 - factor, 0.05 * std::fabs(1 - factor));
+}
+
+// The Sandia model serves a sub-array that asks for it when its module defines one: a request on a module without
+// Sandia data is dropped (no spectral factor then), and a module that another holder set to it is used without it
+// here. The shared module keeps its own setting either way.
+TEST(SpectralRun, SandiaModelOnlyWhereAskedAndDefined) {
+  TWeather w(1, 800, 0.3, 20);
+  TArrayCase asks(2, 2), set(2, 2);
+  asks.Sub->SetCalculBit(sa_bits::kSandiaModel, true);
+  set.Sub->PVModule->SetCalculBit(kPVMUsesSandia, true);
+  TRunCase r1(w, asks.Array, 30), r2(w, set.Array, 30);
+  TSimulation s1(*r1.Run), s2(*r2.Run);
+  ASSERT_TRUE(r1.Run->SimulInitialisations(s1).HasNoErrorOrWarning());
+  ASSERT_TRUE(r2.Run->SimulInitialisations(s2).HasNoErrorOrWarning());
+  EXPECT_FALSE(r1.Run->Sub(1).Model.Module->UsesSandiaModel());
+  EXPECT_FALSE(r1.Run->Sub(1).ModuleSpectral);
+  EXPECT_FALSE(r2.Run->Sub(1).Model.Module->UsesSandiaModel());
+  EXPECT_TRUE(set.Sub->PVModule->UsesSandiaModel());
+  r1.Simulate();
+  EXPECT_EQ(r1.Total(viSpctCor), 0.0);
+}
+
+// The nominal energy refers to the modules' reference power (their model's maximum power at 1000 W/m2 and 25 degC),
+// not to the nominal power of their data sheet: with a data sheet 1 % above the model, the nominal energy stays the
+// reference power times the effective irradiation, and the balances that check it against the reference still
+// close.
+TEST(SpectralRun, NominalEnergyFollowsTheReferencePowerNotTheDataSheet) {
+  TWeather w(2, 900, 0.3, 22);
+  TArrayCase a(2, 2);
+  const double ref = a.Sub->PNomRef();
+  a.Sub->PVModule->PNom = 1.01 * a.Sub->PVModule->MppPoint(1000, 25, 1.0, 1e-5).P;
+  ASSERT_NEAR(a.Sub->PNomRef(), ref, 1e-9);
+  ASSERT_GT(a.Sub->PNomPV(0, 0) / ref, 1.0095);
+  TRunCase r(w, a.Array, 30);
+  r.Simulate();
+  // kWp times kWh/m2 of effective irradiation at 1 kW/m2: kWh (the totals are in MJ).
+  EXPECT_NEAR(r.Total(viEArrNom), ref * r.Total(viGlobEff), 1e-4 * r.Total(viEArrNom));
+  ExpectChainAndBalancesClose(r, a);
+}
+
+// The acceptance of a concentrator: 1 up to half its full acceptance angle, 0 from half its null angle on, linear
+// between; a null angle not wider than the full one is taken 0.1 deg wider.
+TEST(ConcentratorRun, AcceptanceFallsLinearlyBetweenTheHalfAngles) {
+  struct TCase {
+    double Inc, Full, Null;  // deg
+    double Expected;
+  };
+  for (const TCase c : {TCase{0, 1, 2, 1}, TCase{0.5, 1, 2, 1}, TCase{0.75, 1, 2, 0.5}, TCase{0.9, 1, 2, 0.2},
+                        TCase{1.0, 1, 2, 0}, TCase{30, 1, 2, 0}, TCase{0.5, 1, 1, 1},
+                        // Equal angles: null 1.1 deg, half 0.55; at 0.525 deg halfway.
+                        TCase{0.525, 1, 1, 0.5}, TCase{0.55, 1, 0.5, 0}})
+    EXPECT_NEAR(ConcentratorAcceptance(c.Inc * kDeg, c.Full * kDeg, c.Null * kDeg), c.Expected, 1e-6)
+        << c.Inc << " " << c.Full << " " << c.Null;
+}
+
+// A concentrating module that uses 20 % of the diffuse, with a full acceptance of 60 deg and a null one of 100 deg
+// (wide, so that a fixed plane sees every case in a day). Its usable irradiation is the beam and a fifth of the
+// diffuse; the rest of the diffuse and the albedo are its diffuse loss; the circumsolar is counted with the diffuse;
+// no incidence-angle loss, but the acceptance: the focusing loss of an hour is the shaded beam times (1 - F), with F
+// from the hour's incidence angle.
+TEST(ConcentratorRun, UsableIrradiationAndAcceptanceOfTheHour) {
+  TWeather w(1, 900, 0.3, 22);
+  auto concentrating = [](TArrayCase& bCase) {
+    TPVModule& m = *bCase.Sub->PVModule;
+    m.SetCalculBit(kPVMConcentrating, true);
+    m.FracDiffus = 0.2;
+    m.FullAcceptAngle = 60 * kDeg;
+    m.NullAcceptAngle = 100 * kDeg;
+  };
+  TArrayCase a(2, 2);
+  concentrating(a);
+  TRunCase r(w, a.Array, 30);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  int partial = 0;
+  for (int hour : {7, 8, 9, 12, 16, 17}) {
+    r.List->RAZValSimul(kDefaultDate);
+    r.List->DateSim = TDate{23, 6, 20, static_cast<uint8_t>(hour), 0, 0};
+    ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+    const double inc = r.List->GetValHSim(viGlobInc);
+    if (inc <= 0) continue;
+    const double dif = r.List->GetValHSim(viDifSInc), alb = r.List->GetValHSim(viAlb_Inc);
+    EXPECT_NEAR(r.List->GetValHSim(viCircInc), 0.0, 1e-12) << hour;
+    EXPECT_NEAR(r.List->GetValHSim(viDifLoss), 0.8 * dif + alb, 1e-9) << hour;
+    const double usable = inc - 0.8 * dif - alb;
+    EXPECT_NEAR(r.Run->S.GlobHrz, usable, 1e-9) << hour;
+    EXPECT_NEAR(r.Run->S.GlobShd, usable, 1e-9) << hour;
+    const double theta = r.List->GetValHSim(viAngInc) / kDeg;
+    const double acc = std::clamp((theta - 50) / ((60.0 - 100.0) / 2), 0.0, 1.0);
+    if (acc > 0.01 && acc < 0.99) ++partial;
+    EXPECT_NEAR(r.Run->S.FConcentrAccept, acc, 1e-6) << hour;
+    EXPECT_NEAR(r.List->GetValHSim(viFocLoss), usable * (1 - acc), 1e-9) << hour;
+    EXPECT_NEAR(r.List->GetValHSim(viGlobIAM), usable * acc, 1e-9) << hour;
+    EXPECT_NEAR(r.List->GetValHSim(viIAMBLss), 0.0, 1e-12) << hour;
+  }
+  EXPECT_GT(partial, 0);
+
+  // Over the day, what reaches the cells is the incident irradiation less the diffuse and focusing losses.
+  TArrayCase b(2, 2);
+  concentrating(b);
+  TRunCase whole(w, b.Array, 30);
+  whole.Simulate();
+  const double inc = whole.Total(viGlobInc);
+  EXPECT_GT(whole.Total(viFocLoss), 0.01 * inc);
+  EXPECT_NEAR(whole.Total(viGlobEff), inc - whole.Total(viDifLoss) - whole.Total(viFocLoss), 1e-6 * inc);
+  ExpectChainAndBalancesClose(whole, b);
 }
 
 // An unlimited load on a DC line of 600 V without line resistance: the array works at the line's voltage.

@@ -88,6 +88,49 @@ TEST_F(BalanceTest, IrradianceChainWithoutLossFactors) {
   EXPECT_NE(rec.EAdvice.find("EGlobErr =1.01 %"), std::string::npos) << rec.EAdvice;
 }
 
+class TConcentratingArray : public TArrayContext {
+ public:
+  bool IsConcentrating() const override { return true; }
+};
+
+class TConcentratingVariant : public TVariantContext {
+ public:
+  TDate PeriodBegin() const override { return TDate{23, 1, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 12, 31, 23, 0, 0}; }
+  TVersion GetVersion() const override { return TVersion(8, 0, 0); }
+  const TArrayContext* MainArray() const override { return &fArray; }
+  TConcentratingArray fArray;
+};
+
+// A concentrator uses 900 of 1000 kWh/m2 (the rest of the diffuse and the albedo are lost), loses 90 by its
+// acceptance and 2 % by soiling: 793.8 kWh/m2 reach the cells. Its incidence factor, 810 / 900, is its acceptance:
+// the focusing loss is not taken a second time.
+TEST(ConcentratorBalance, TheFocusingLossIsTakenOnce) {
+  TConcentratingVariant variant;
+  TVarSimulList list(&variant);
+  list.SetSystemParams();
+  auto set = [&](TVarIdent v, double kWh) {
+    TVarSimul* var = list.VarSimulByIdent(v);
+    if (var == nullptr) var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
+    var->SetValMonth(14, kWh * 3.6);
+  };
+  for (const auto& [v, x] : std::initializer_list<std::pair<TVarIdent, double>>{
+           {viGlobHor, 950}, {viGlobInc, 1000}, {viDifLoss, 100}, {viGlobHrz, 900}, {viGlobShd, 900},
+           {viFocLoss, 90}, {viGlobIAM, 810}, {viGlobSlg, 793.8}, {viGlobEff, 793.8}})
+    set(v, x);
+  for (TVarIdent v : {viFHrzGl, viFShdGl, viFIAMGl, viFSlgGl}) list.AddVariable(v);
+  TResultCheckContext ctx;
+  ctx.SimulationDone = true;
+  ctx.SystemType = stGrid;
+  ctx.IsConcentrating = true;
+  const tErrorRec rec = GlobEffBalance(list, ctx, 0);
+  EXPECT_TRUE(rec.IsEmpty()) << rec.EMessage << "\n" << rec.EAdvice;
+  // 10 kWh/m2 more lost on the way than the losses say: 1.26 % of 793.8.
+  set(viGlobEff, 783.8);
+  set(viGlobSlg, 793.8);
+  EXPECT_EQ(GlobEffBalance(list, ctx, 0).ErrCode, ewSIM_GlobEffBalance);
+}
+
 TEST_F(BalanceTest, NominalEnergyFollowsEfficiencyAndArea) {
   // 10 kWp on 50 m2: 20 % at STC; 1500 kWh/m2 of effective irradiation give 15000 kWh.
   Set(viGlobEff, 1500);
