@@ -1,0 +1,308 @@
+#include "project/batch/batch_table.h"
+
+#include <algorithm>
+
+#include "util/core/texts.h"
+#include "util/files/dos_str.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+
+// The instruction lines of a written parameter file, found by the beginning of their text.
+constexpr const char* kInstructionKeys[] = {"BatchParFileDefine", "BatchParFileDontModify", "BatchParFileOnlySIM",
+                                            "BatchParFileCommentInstr1", "BatchParFileCommentInstr2",
+                                            "BatchParFileCloseExcel"};
+
+bool ContainsNoCase(std::string_view aText, std::string_view aPart) {
+  if (aPart.empty()) return true;
+  if (aPart.size() > aText.size()) return false;
+  for (size_t i = 0; i + aPart.size() <= aText.size(); ++i)
+    if (SameTextAscii(aText.substr(i, aPart.size()), aPart)) return true;
+  return false;
+}
+
+std::string ErrorTitle() {
+  std::string t = T("Error");
+  if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
+  return t;
+}
+
+}  // namespace
+
+TBatchParametersTable::TBatchParametersTable() { fAllParSimul.FillList(); }
+
+std::string TBatchParametersTable::Cell(int aColumn, int aLine) const {
+  if (aColumn < 0 || aLine < 0 || aColumn >= fCSVTable.NColumns() || aLine >= fCSVTable.NLines()) return {};
+  return fCSVTable.GetEntry(aColumn, aLine);
+}
+
+void TBatchParametersTable::SetCell(int aColumn, int aLine, const std::string& aValue) {
+  if (aColumn < 0 || aLine < 0 || aLine >= fCSVTable.NLines()) return;
+  while (fCSVTable.NColumns() <= aColumn)
+    fCSVTable.AddColumn(std::vector<std::string>(static_cast<size_t>(fCSVTable.NLines())));
+  fCSVTable.SetEntry(aColumn, aLine, aValue);
+}
+
+void TBatchParametersTable::RemoveInstructions() {
+  for (const char* key : kInstructionKeys) {
+    std::string searched = T(key);
+    const std::string_view k(key);
+    if (k == "BatchParFileCommentInstr1" || k == "BatchParFileCommentInstr2") searched = searched.substr(0, searched.find(','));
+    searched = TrimSpaces(searched);
+    // An empty text would match every line.
+    if (searched.empty()) continue;
+    for (int l = 0; l < fCSVTable.NLines(); ++l) {
+      if (ContainsNoCase(TrimSpaces(Cell(0, l)), searched)) {
+        fCSVTable.RemoveLine(l);
+        break;
+      }
+    }
+  }
+}
+
+tErrorRec TBatchParametersTable::Read(const std::string& aFileName, int aNSkipLines, bool aRemoveInstructions) {
+  tErrorRec rec;
+  if (fCSVTable.GetCsvSepar(aFileName).HasErrorOrWarning()) fCSVTable.SetCsvSepar(';');
+  rec = fCSVTable.Read(aFileName, aNSkipLines, {csvroRemoveTrailingCols});
+  if (rec.HasErrorOrWarning()) return rec;
+  if (aRemoveInstructions) RemoveInstructions();
+  return rec;
+}
+
+void TBatchParametersTable::ReadText(const std::string& aText, bool aRemoveInstructions) {
+  auto vote = TDOSStr::FromString(aText);
+  if (fCSVTable.GetCsvSepar(*vote).HasErrorOrWarning()) fCSVTable.SetCsvSepar(';');
+  auto stream = TDOSStr::FromString(aText);
+  fCSVTable.Read(*stream, 0, {csvroRemoveTrailingCols});
+  if (aRemoveInstructions) RemoveInstructions();
+}
+
+tErrorRec TBatchParametersTable::LoadFromFile(const std::string& aFileName,
+                                              const std::vector<tParIdent>* aDefinedParameters,
+                                              bool aRemoveInstructions) {
+  const tErrorRec rec = Read(aFileName, 0, aRemoveInstructions);
+  if (rec.HasFatalError()) return rec;
+  return BuildIndexes(aDefinedParameters);
+}
+
+void TBatchParametersTable::FindTitleLine() {
+  if (fTitleLine >= 0) return;
+  for (int l = 0; l < fCSVTable.NLines(); ++l)
+    if (SameTextAscii(TrimSpaces(Cell(0, l)), "Ident")) {
+      fTitleLine = l;
+      return;
+    }
+}
+
+void TBatchParametersTable::FindSIMLines() {
+  fSIMLines.clear();
+  for (int l = std::max(fTitleLine, 0); l < fCSVTable.NLines(); ++l)
+    if (Cell(0, l).starts_with("SIM_")) fSIMLines.push_back(l);
+}
+
+tErrorRec TBatchParametersTable::BuildIndexes(const std::vector<tParIdent>* aDefinedParameters) {
+  tErrorRec rec;
+  fParamsUsedIndex.clear();
+  FindTitleLine();
+  std::vector<tParIdent> candidates;
+  if (aDefinedParameters != nullptr) {
+    candidates = *aDefinedParameters;
+  } else {
+    for (int i = kFirstParIdent; i <= kLastParIdent; ++i) candidates.push_back(static_cast<tParIdent>(i));
+  }
+  if (fTitleLine >= 0) {
+    for (int c = 0; c < fCSVTable.NColumns(); ++c) {
+      const std::string t1 = Cell(c, fTitleLine);
+      if (t1.empty()) continue;
+      const std::string t2 = Cell(c, fTitleLine + 1);
+      for (tParIdent p : candidates) {
+        const TParSimul* par = fAllParSimul.GetParSimul(p);
+        if (par == nullptr || par->TitreCol1 != t1 || par->TitreCol2 != t2) continue;
+        if (!fParamsUsedIndex.emplace(p, c).second) {
+          // One parameter in two columns: which one the runs should read is unknown.
+          rec.SetError(efBTM_InvalidParameter, {}, ParIdentToStr(p));
+          return rec;
+        }
+      }
+    }
+  }
+  fResultVarIndex.clear();
+  fResultVarList.clear();
+  if (fTitleLine >= 0) {
+    for (int c = 0; c < fCSVTable.NColumns(); ++c) {
+      const std::string t1 = Cell(c, fTitleLine);
+      if (t1.empty()) continue;
+      const TVarIdent v = StrToVarIdent(t1);
+      if (v == viNone || VarIdentToStr(v) != t1) continue;
+      if (fResultVarIndex.emplace(v, c).second) fResultVarList.push_back(v);
+    }
+  }
+  if (aDefinedParameters != nullptr) {
+    for (tParIdent p : *aDefinedParameters) {
+      if (fParamsUsedIndex.contains(p)) continue;
+      rec.SetError(efBTM_NoColumnForParameter, {}, ParIdentToStr(p));
+      break;
+    }
+  }
+  FindSIMLines();
+  return rec;
+}
+
+tErrorRec TBatchParametersTable::ValidateInputParameters() const {
+  tErrorRec rec;
+  if (fTitleLine < 0 || fCSVTable.NLines() - fTitleLine < 3) return rec;
+  for (int c = 0; c < fCSVTable.NColumns(); ++c) {
+    const std::string t1 = Cell(c, fTitleLine);
+    if (t1.empty() || t1 == "Ident") continue;
+    const std::string t2 = Cell(c, fTitleLine + 1);
+    bool known = false;
+    for (const auto& [ident, par] : fAllParSimul.GetEnumerator())
+      if (par->TitreCol1 == t1 && par->TitreCol2 == t2) {
+        known = true;
+        break;
+      }
+    if (known) continue;
+    rec.SetError(efBTM_ColTitleNotRecognized, {}, t1, t2);
+    rec.EMessage += "\r\n" + T("BatchParFileDontModify");
+    return rec;
+  }
+  return rec;
+}
+
+bool TBatchParametersTable::Write(TDOSStr& aStream, char aCsvSepar) {
+  fCSVTable.SetCsvSepar(aCsvSepar);
+  return fCSVTable.Write(aStream);
+}
+
+tErrorRec TBatchParametersTable::Write(const std::string& aFileName, char aCsvSepar) {
+  fCSVTable.SetCsvSepar(aCsvSepar);
+  return fCSVTable.Write(aFileName);
+}
+
+int TBatchParametersTable::AddLine(const std::vector<std::string>& aNewLine) {
+  fCSVTable.AddLine(aNewLine.empty() ? std::vector<std::string>{std::string()} : aNewLine);
+  return fCSVTable.NLines() - 1;
+}
+
+void TBatchParametersTable::AddTitleLines() {
+  fTitleLine = fCSVTable.NLines();
+  AddLine({"Ident"});
+  AddLine({});
+  AddLine({});
+}
+
+int TBatchParametersTable::NextFreeColumn() const {
+  if (fTitleLine < 0) return 0;
+  for (int c = fCSVTable.NColumns() - 1; c >= 0; --c)
+    if (!Cell(c, fTitleLine).empty()) return c + 1;
+  return 0;
+}
+
+bool TBatchParametersTable::AddUserParameter(tParIdent aParIdent) {
+  const TParSimul* par = fAllParSimul.GetParSimul(aParIdent);
+  if (par == nullptr || fTitleLine < 0 || fParamsUsedIndex.contains(aParIdent)) return false;
+  const int c = NextFreeColumn();
+  SetCell(c, fTitleLine, par->TitreCol1);
+  SetCell(c, fTitleLine + 1, par->TitreCol2);
+  SetCell(c, fTitleLine + 2, par->TitreCol3);
+  fParamsUsedIndex.emplace(aParIdent, c);
+  return true;
+}
+
+bool TBatchParametersTable::AddShowParameter(tParIdent aParIdent) {
+  const TParSimul* par = fAllParSimul.GetParSimul(aParIdent);
+  if (par == nullptr || fTitleLine < 0 || fParamsShowIndex.contains(aParIdent)) return false;
+  const int c = NextFreeColumn();
+  SetCell(c, fTitleLine, par->TitreCol1);
+  SetCell(c, fTitleLine + 1, par->TitreCol2);
+  SetCell(c, fTitleLine + 2, par->TitreCol3);
+  fParamsShowIndex.emplace(aParIdent, c);
+  return true;
+}
+
+void TBatchParametersTable::AddParamsShow(const std::vector<tParIdent>& aAdditionalParams) {
+  for (tParIdent p : aAdditionalParams) (void)AddShowParameter(p);
+}
+
+void TBatchParametersTable::AddErrorColumn() {
+  if (fTitleLine < 0) return;
+  const int c = NextFreeColumn();
+  SetCell(c, fTitleLine, ErrorTitle());
+  SetCell(c, fTitleLine + 1, {});
+  SetCell(c, fTitleLine + 2, {});
+  fErrorColIndex = c;
+}
+
+void TBatchParametersTable::AddResultVariables(const TVarIdentSet& aResultList,
+                                               const std::vector<std::string>& aUnitNames) {
+  if (fTitleLine < 0) return;
+  int c = NextFreeColumn();
+  for (size_t i = 0; i < aResultList.size(); ++i, ++c) {
+    const TVarIdent v = aResultList[i];
+    SetCell(c, fTitleLine, VarIdentToStr(v));
+    SetCell(c, fTitleLine + 1, i < aUnitNames.size() ? aUnitNames[i] : std::string());
+    if (fResultVarIndex.emplace(v, c).second) fResultVarList.push_back(v);
+  }
+}
+
+int TBatchParametersTable::AddSimLine(const std::string& aSIMIdent) {
+  int at = fSIMLines.empty() ? fCSVTable.NLines() : fSIMLines.back() + 1;
+  fCSVTable.InsertLine(at, {aSIMIdent});
+  if (fCSVTable.NColumns() == 0) at = 0;
+  FindSIMLines();
+  return at;
+}
+
+std::string TBatchParametersTable::GetUserPar(tParIdent aParIdent, int aLineIndex) const {
+  const auto it = fParamsUsedIndex.find(aParIdent);
+  return it == fParamsUsedIndex.end() ? std::string() : Cell(it->second, aLineIndex);
+}
+
+std::string TBatchParametersTable::GetShowPar(tParIdent aParIdent, int aLineIndex) const {
+  const auto it = fParamsShowIndex.find(aParIdent);
+  return it == fParamsShowIndex.end() ? std::string() : Cell(it->second, aLineIndex);
+}
+
+std::string TBatchParametersTable::GetResultVar(TVarIdent aVarIdent, int aLineIndex) const {
+  const auto it = fResultVarIndex.find(aVarIdent);
+  return it == fResultVarIndex.end() ? std::string() : Cell(it->second, aLineIndex);
+}
+
+std::string TBatchParametersTable::GetErrorMess(int aLineIndex) const { return Cell(fErrorColIndex, aLineIndex); }
+
+std::string TBatchParametersTable::GetSIMIdent(int aLineIndex) const { return Cell(0, aLineIndex); }
+
+void TBatchParametersTable::SetUserPar(tParIdent aParIdent, int aLineIndex, const std::string& aValue) {
+  const auto it = fParamsUsedIndex.find(aParIdent);
+  if (it != fParamsUsedIndex.end()) SetCell(it->second, aLineIndex, aValue);
+}
+
+void TBatchParametersTable::SetShowPar(tParIdent aParIdent, int aLineIndex, const std::string& aValue) {
+  const auto it = fParamsShowIndex.find(aParIdent);
+  if (it != fParamsShowIndex.end()) SetCell(it->second, aLineIndex, aValue);
+}
+
+void TBatchParametersTable::SetResultVar(TVarIdent aVarIdent, int aLineIndex, const std::string& aValue) {
+  const auto it = fResultVarIndex.find(aVarIdent);
+  if (it != fResultVarIndex.end()) SetCell(it->second, aLineIndex, aValue);
+}
+
+void TBatchParametersTable::SetErrorMess(int aLineIndex, const std::string& aValue) {
+  if (fErrorColIndex >= 0) SetCell(fErrorColIndex, aLineIndex, aValue);
+}
+
+std::vector<tParIdent> TBatchParametersTable::UserParams() const {
+  std::vector<tParIdent> out;
+  for (const auto& [p, c] : fParamsUsedIndex) out.push_back(p);
+  return out;
+}
+
+std::vector<tParIdent> TBatchParametersTable::ShowParams() const {
+  std::vector<tParIdent> out;
+  for (const auto& [p, c] : fParamsShowIndex) out.push_back(p);
+  return out;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,140 @@
+// The batch settings of a variant: the block of tagged lines read and written back unchanged, the used parameters
+// with their exclusions, the shown parameters, and the results file's name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "project/batch/batch_simul.h"
+#include "project/variant/legacy_blocks.h"
+#include "common/temp_folder.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+TOpaqueBlock BlockOfText(const std::string& aText) {
+  auto S = TDOSStr::FromString(aText);
+  TOpaqueBlock b;
+  EXPECT_TRUE(b.Read(*S).HasNoErrorOrWarning());
+  return b;
+}
+
+// Blocks as variant files hold them: converted from the older record form, and written by the tagged form.
+TEST(BatchSimulBlock, ReadAndWrittenBackLineForLine) {
+  auto S = TDOSStr::FromBytes("Params_Roofs.CSV\r\n2;2\r\nFixedTilt;FixedAzim;Comment;\r\nE_Grid;GlobInc;\r\n");
+  TOpaqueBlock converted;
+  ASSERT_TRUE(ReadLegacyBatchSimulAsBlock(*S, TVersion(6, 3, 0), 2, converted).IsEmpty());
+  const TOpaqueBlock tagged = BlockOfText(
+      "  BatchSimul=TBatchSimul\r\n"
+      "    Version=7.2.1\r\n"
+      "    ParamsFileName=Farm_BatchParams_3.CSV\r\n"
+      "    SaveMode=1\r\n"
+      "    SaveAs=1\r\n"
+      "    SavePDFReport=True\r\n"
+      "    fParamIdents=FixedTilt;Comment\r\n"
+      "    fCSVCar=$003B\r\n"
+      "    EnergyUnitsYear=MWh\r\n"
+      "  EndTags\r\n");
+  for (const TOpaqueBlock* block : std::vector<const TOpaqueBlock*>{&converted, &tagged}) {
+    TBatchSimul s;
+    ASSERT_FALSE(s.ReadBlock(*block).HasFatalError());
+    TOpaqueBlock out;
+    s.WriteBlock(out, 2);
+    EXPECT_EQ(out.Lines, block->Lines);
+    EXPECT_EQ(out.BlankBefore, block->BlankBefore);
+  }
+  TBatchSimul s;
+  ASSERT_FALSE(s.ReadBlock(tagged).HasFatalError());
+  EXPECT_EQ(s.ParamsFileName, "Farm_BatchParams_3.CSV");
+  EXPECT_TRUE(s.SavePdfReport);
+  EXPECT_FALSE(s.BatchActivated);
+  EXPECT_EQ(s.GetSeparator(), ';');
+  EXPECT_EQ(s.GetEnergyUnits(), uiMWh);
+  EXPECT_EQ(s.GetIrradUnits(), uiNone);
+  EXPECT_EQ(s.GetUsedParams(), (std::vector<tParIdent>{piFixedTilt, piComment}));
+  EXPECT_TRUE(s.IsUsedForBatch(piFixedTilt));
+  TBatchSimul c;
+  ASSERT_FALSE(c.ReadBlock(converted).HasFatalError());
+  EXPECT_EQ(c.GetSaveMode(), 2);
+  EXPECT_EQ(c.GetSaveAs(), 2);
+  EXPECT_EQ(c.GetResultVars(), (TVarIdentSet{viE_Grid, viGlobInc}));
+}
+
+// Changed settings are written afresh and read back as they were set; no settings give no block.
+TEST(BatchSimulBlock, ChangedSettingsReadBackAsSet) {
+  TBatchSimul s;
+  s.ParamsFileName = "Barn_BatchParams_0.CSV";
+  s.SetUsedParams({piFixedTilt, piGroundAlbedo, piComment});
+  s.SetResultVars({viE_Grid, viPR});
+  s.SetSaveMode(3);
+  s.SetIrradUnits(uikWh_m2);
+  s.SetSeparator(',');
+  TOpaqueBlock block;
+  s.WriteBlock(block, 2);
+  ASSERT_GE(block.Lines.size(), 3u);
+  EXPECT_EQ(block.Lines.front(), "  BatchSimul=TBatchSimul");
+  EXPECT_EQ(block.Lines.back(), "  EndTags");
+  TBatchSimul r;
+  ASSERT_FALSE(r.ReadBlock(block).HasFatalError());
+  EXPECT_EQ(r.ParamsFileName, s.ParamsFileName);
+  EXPECT_EQ(r.GetUsedParams(), s.GetUsedParams());
+  EXPECT_EQ(r.GetResultVars(), s.GetResultVars());
+  EXPECT_EQ(r.GetSaveMode(), 3);
+  EXPECT_EQ(r.GetIrradUnits(), uikWh_m2);
+  EXPECT_EQ(r.GetSeparator(), ',');
+  TOpaqueBlock again;
+  r.WriteBlock(again, 2);
+  EXPECT_EQ(again.Lines, block.Lines);
+
+  TBatchSimul none;
+  TOpaqueBlock empty;
+  none.WriteBlock(empty, 2);
+  EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(BatchSimulParams, ExclusionsAndDefinition) {
+  TBatchSimul s;
+  s.UsedForBatch(piShedTilt_AngLim, true);
+  s.UsedForBatch(piShedAngLim_Tilt, true);
+  s.UsedForBatch(piShedPitch, true);
+  EXPECT_FALSE(s.IsUsedForBatch(piShedTilt_AngLim));
+  EXPECT_FALSE(s.IsUsedForBatch(piShedAngLim_Tilt));
+  EXPECT_TRUE(s.IsUsedForBatch(piShedPitch));
+  s.UsedForBatch(piShedPitch, false);  // clearing clears nothing else
+  s.UsedForBatch(piACWireLength, true);
+  s.UsedForBatch(piACWiringLoss, true);
+  EXPECT_FALSE(s.IsUsedForBatch(piACWireLength));
+
+  TBatchSimul d;
+  EXPECT_FALSE(d.IsDefined());  // the comment alone
+  d.UsedForBatch(piFixedTilt, true);
+  EXPECT_TRUE(d.IsDefined());
+  EXPECT_EQ(d.GetUsedParams(), (std::vector<tParIdent>{piFixedTilt, piComment}));
+}
+
+TEST(BatchSimulParams, ShownParameters) {
+  const struct {
+    std::vector<tParIdent> Defined, Shown;
+  } cases[] = {
+      {{piShedTilt_AngLim, piShedPitch}, {piShedsAngLim, piShedsGCR}},
+      {{piSiteDef, piMeteoDef}, {}},
+      {{piSiteDef}, {piMeteoDef}},
+      {{piFixedTilt}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TBatchSimul::DetermineParamsShow(c.Defined), c.Shown);
+}
+
+TEST(BatchSimulFiles, ResultsFileNameIsFreeInTheFolder) {
+  test::TTempFolder dir;
+  TBatchSimul s;
+  s.ParamsFileName = "Farm_BatchParams_3.CSV";
+  EXPECT_EQ(s.GetResultsFileName(dir.Path().string()), "Farm_BatchResults_3.CSV");
+  std::ofstream(dir.Path() / "Farm_BatchResults_3.CSV") << "x";
+  EXPECT_EQ(s.GetResultsFileName(dir.Path().string()), "Farm_BatchResults_0.CSV");
+}
+
+}  // namespace
+}  // namespace tarvik

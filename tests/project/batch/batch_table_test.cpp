@@ -1,0 +1,113 @@
+// The batch parameter file in memory: title lines and run lines found, parameter and result columns by their
+// titles, the validation of unknown titles, and the columns a batch adds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "project/batch/batch_table.h"
+#include "common/temp_folder.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+// A parameter file as the user completes it: header, three title lines, runs, comment lines around them.
+const std::string kThreeRuns =
+    "Batch parameters\r\n"
+    "Project;;Farm.PRJ\r\n"
+    "\r\n"
+    "Ident;Plane;Albedo;Simul\r\n"
+    ";tilt;;Comment\r\n"
+    ";[deg];[%];\r\n"
+    "\r\n"
+    "SIM_1;20.0;20.00;low\r\n"
+    "SIM_2;30.0;20.00;mid\r\n"
+    "sim_x;99;;not a run\r\n"
+    "SIM_3;40.0;;high\r\n";
+
+TEST(BatchTable, ColumnsAndRunLinesOfAParameterFile) {
+  TBatchParametersTable t;
+  t.ReadText(kThreeRuns, false);
+  const std::vector<tParIdent> used = {piFixedTilt, piGroundAlbedo, piComment};
+  ASSERT_TRUE(t.BuildIndexes(&used).IsEmpty());
+  EXPECT_TRUE(t.ValidateInputParameters().IsEmpty());
+  EXPECT_EQ(t.TitleLine(), 3);
+  EXPECT_EQ(t.SIMLines(), (std::vector<int>{7, 8, 10}));  // sim_x is no run line
+  EXPECT_EQ(t.UserParams().size(), 3u);
+  EXPECT_EQ(t.GetSIMIdent(10), "SIM_3");
+  EXPECT_EQ(t.GetUserPar(piFixedTilt, 8), "30.0");
+  EXPECT_EQ(t.GetUserPar(piGroundAlbedo, 10), "");
+  EXPECT_EQ(t.GetUserPar(piFixedAzim, 8), "");  // no column: empty, and setting it changes nothing
+  t.SetUserPar(piFixedAzim, 8, "12");
+  EXPECT_EQ(t.Table().NColumns(), 4);
+  // The added columns follow the last titled one: the error column, then the results with their units.
+  t.AddErrorColumn();
+  EXPECT_EQ(t.ErrorColIndex(), 4);
+  t.AddResultVariables({viE_Grid, viGlobInc}, {"kWh", "kWh/m²"});
+  EXPECT_TRUE(t.ContainsResultVar(viGlobInc));
+  t.SetResultVar(viE_Grid, 7, "1234");
+  EXPECT_EQ(t.Table().GetEntry(5, 3), "E_Grid");
+  EXPECT_EQ(t.Table().GetEntry(5, 4), "kWh");
+  EXPECT_EQ(t.Table().GetEntry(5, 7), "1234");
+  EXPECT_EQ(t.GetResultVar(viE_Grid, 7), "1234");
+}
+
+TEST(BatchTable, TitleFaults) {
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::vector<tParIdent> Used;
+    TErrorCode Load, Validate;
+  } cases[] = {
+      // Letter case counts in the column titles: "Tilt" names no parameter.
+      {"case of title", "Ident;Plane\r\n;Tilt\r\n;[deg]\r\nSIM_1;20\r\n", {piFixedTilt}, efBTM_NoColumnForParameter,
+       efBTM_ColTitleNotRecognized},
+      // The title line is found in any case, but "IDENT" is then checked as a title.
+      {"upper ident", "IDENT;Plane\r\n;tilt\r\n;[deg]\r\nSIM_1;20\r\n", {piFixedTilt}, ecNone,
+       efBTM_ColTitleNotRecognized},
+      {"two columns", "Ident;Plane;Plane\r\n;tilt;tilt\r\n;;\r\nSIM_1;20;30\r\n", {piFixedTilt},
+       efBTM_InvalidParameter, ecNone},
+      {"no title line", "SIM_1;20\r\n", {piFixedTilt}, efBTM_NoColumnForParameter, ecNone},
+      {"empty", "", {}, ecNone, ecNone},
+  };
+  for (const auto& c : cases) {
+    TBatchParametersTable t;
+    t.ReadText(c.Text, false);
+    EXPECT_EQ(t.BuildIndexes(&c.Used).ErrCode, c.Load) << c.Name;
+    EXPECT_EQ(t.ValidateInputParameters().ErrCode, c.Validate) << c.Name;
+  }
+  TBatchParametersTable t;
+  t.ReadText("SIM_1;20\r\nSIM_2;20\r\n", false);
+  (void)t.BuildIndexes(nullptr);
+  EXPECT_EQ(t.SIMLines().size(), 2u);  // run lines are found from the first line without title line
+}
+
+// A written file reads back with the same cells; a separator inside a cell becomes "_".
+TEST(BatchTable, WrittenFileReadsBack) {
+  test::TTempFolder dir;
+  TBatchParametersTable t;
+  t.AddLine({"Header"});
+  t.AddTitleLines();
+  ASSERT_TRUE(t.AddUserParameter(piFixedTilt));
+  EXPECT_FALSE(t.AddUserParameter(piFixedTilt));
+  ASSERT_TRUE(t.AddUserParameter(piComment));
+  const int l1 = t.AddSimLine("SIM_1");
+  const int l2 = t.AddSimLine("SIM_2");
+  EXPECT_EQ(l2, l1 + 1);
+  t.SetUserPar(piFixedTilt, l1, "25.0");
+  t.SetUserPar(piComment, l2, "a;b");
+  const std::string path = dir.File("p.CSV");
+  ASSERT_TRUE(t.Write(path, ',').IsEmpty());
+  TBatchParametersTable r;
+  const std::vector<tParIdent> used = {piFixedTilt, piComment};
+  ASSERT_TRUE(r.LoadFromFile(path, &used, true).IsEmpty());
+  EXPECT_EQ(r.SIMLines().size(), 2u);
+  EXPECT_EQ(r.GetUserPar(piFixedTilt, r.SIMLines()[0]), "25.0");
+  EXPECT_EQ(r.GetUserPar(piComment, r.SIMLines()[1]), "a;b");  // written with ","
+  TBatchParametersTable missing;
+  EXPECT_TRUE(missing.LoadFromFile(dir.File("none.CSV"), &used, true).HasFatalError());
+}
+
+}  // namespace
+}  // namespace tarvik
