@@ -71,10 +71,10 @@ tErrorRec TBatchParametersTable::Read(const std::string& aFileName, int aNSkipLi
   return rec;
 }
 
-void TBatchParametersTable::ReadText(const std::string& aText, bool aRemoveInstructions) {
-  auto vote = TDOSStr::FromString(aText);
+void TBatchParametersTable::ReadText(const std::string& aBytes, bool aRemoveInstructions) {
+  auto vote = TDOSStr::FromBytes(aBytes);
   if (fCSVTable.GetCsvSepar(*vote).HasErrorOrWarning()) fCSVTable.SetCsvSepar(';');
-  auto stream = TDOSStr::FromString(aText);
+  auto stream = TDOSStr::FromBytes(aBytes);
   fCSVTable.Read(*stream, 0, {csvroRemoveTrailingCols});
   if (aRemoveInstructions) RemoveInstructions();
 }

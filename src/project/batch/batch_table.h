@@ -26,8 +26,8 @@ class TBatchParametersTable {
   // removed. With aRemoveInstructions the instruction lines of a written parameter file are removed.
   // efIOF_ErrorReadingFile when the file cannot be read.
   tErrorRec Read(const std::string& aFileName, int aNSkipLines, bool aRemoveInstructions);
-  // The same from a text already in memory (the separator voted over it).
-  void ReadText(const std::string& aText, bool aRemoveInstructions);
+  // The same from the bytes of a file already in memory.
+  void ReadText(const std::string& aBytes, bool aRemoveInstructions);
   // Read, then the indexes. aDefinedParameters: the parameters that must have a column (null: every parameter
   // is looked for and none is required). Errors: efBTM_NoColumnForParameter, a parameter in two columns.
   tErrorRec LoadFromFile(const std::string& aFileName, const std::vector<tParIdent>* aDefinedParameters,
