@@ -1,0 +1,249 @@
+#include "simulation/engine/batch_exec.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "base/environment/workspace.h"
+#include "project/array/main_array.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/number_format.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+struct TBatchExecution::TLine {
+  int Index = 0;  // the table's line
+  std::string Ident;
+  std::shared_ptr<TProjet> Projet;
+  std::unique_ptr<TVCalcul> Work;
+  TVariantRunSource Source;
+  TErrorList Errors;
+  bool Simulate = false;
+  bool Aborted = false;
+};
+
+namespace {
+
+// The abort of the batch reaches each run through its progress protocol.
+struct TAbortWatch {
+  std::atomic<bool>* Flag = nullptr;
+  TProgressState Check(double, double, const std::string&, const std::string&) {
+    return Flag->load() ? prsAbort : prsContinue;
+  }
+};
+
+std::string FatalMessages(const TErrorList& aList, int aMax, std::string_view aSepar) {
+  std::string out;
+  int n = 0;
+  for (int i = 1; i <= aList.Count() && n < aMax; ++i) {
+    const tErrorRec r = aList.GetError(i);
+    if (!r.HasFatalError()) continue;
+    if (n++ > 0) out += aSepar;
+    out += r.EMessage;
+  }
+  return out;
+}
+
+}  // namespace
+
+TBatchExecution::TBatchExecution(const TVCalcul& aVariant, const TBatchSimul& aSettings) {
+  fProjet = std::make_shared<TProjet>(false);
+  if (aVariant.Projet) {
+    fProjet->CopyInst(*aVariant.Projet);
+    fProjet->NomF = aVariant.Projet->NomF;
+    fProjet->CheminS = aVariant.Projet->CheminS;
+  }
+  fVCalcul = std::make_unique<TVCalcul>(fProjet);
+  fVCalcul->CopyInst(aVariant);
+  fVCalcul->Projet = fProjet;
+  fVCalcul->NomF = aVariant.NomF;
+  fVCalcul->CheminS = aVariant.CheminS;
+  fSettings.CopyInst(aSettings);
+  // The components the variant names, read once (from the workspace, else beside the project): the lines' copies
+  // carry them, and the checks before each run see them.
+  if (TMainArray* array = fVCalcul->GetMainArray(); array != nullptr && array->NSubArrays() > 0)
+    (void)ReadArrayComponents(*array, fProjet->CheminS);
+}
+
+TBatchExecution::~TBatchExecution() = default;
+
+void TBatchExecution::VerifBeforeSimul(const TProjet* aProjet, TVCalcul& aVariant, TErrorList& bErrors) {
+  if (bErrors.HasNoFatalError() && aProjet != nullptr) {
+    tErrorRec rec = aProjet->VerifProjet(0, 0);
+    bErrors.AddAndClear(rec);
+  }
+  if (bErrors.HasNoFatalError()) {
+    tErrorRec rec = aVariant.VerifVCalcul(tErrOptions{eoDistFields}, ecNone);
+    bErrors.AddAndClear(rec);
+  }
+  bErrors.RemoveDuplicates();
+}
+
+void TBatchExecution::PrepareLine(TLine& bLine) {
+  bLine.Ident = fTable.GetSIMIdent(bLine.Index);
+  WriteLogMsg("*** Batch execution of line\r\n" + bLine.Ident, "TSimulationForm", "RunBatch", ltNorm);
+  // The line's own project and variant: a site change or any parameter stays with this line.
+  bLine.Projet = std::make_shared<TProjet>(false);
+  bLine.Projet->CopyInst(*fProjet);
+  bLine.Projet->NomF = fProjet->NomF;
+  bLine.Projet->CheminS = fProjet->CheminS;
+  bLine.Work = std::make_unique<TVCalcul>(bLine.Projet);
+  bLine.Work->CopyInst(*fVCalcul);
+  bLine.Work->Projet = bLine.Projet;
+  bLine.Work->NomF = fVCalcul->NomF;
+  bLine.Work->CheminS = fVCalcul->CheminS;
+  if (TMainArray* array = bLine.Work->GetMainArray(); array != nullptr && array->NSubArrays() > 0) {
+    tErrorRec rec = ReadArrayComponents(*array, bLine.Projet->CheminS);
+    bLine.Errors.AddAndClear(rec);
+  }
+  (void)fSettings.SetParameters(bLine.Index, fTable, bLine.Work.get(), bLine.Errors);
+  bLine.Work->SetOptimizedSimul(fOptimizedSimul);
+  VerifBeforeSimul(bLine.Work->Projet.get(), *bLine.Work, bLine.Errors);
+  if (!bLine.Errors.HasNoFatalError()) return;
+  tErrorRec rec = PrepareVariantRun(*bLine.Work, bLine.Source);
+  if (bLine.Source.Objects.VarList == nullptr && rec.HasNoFatalError())
+    rec.SetError(efSIM_InitSimulData, {}, "variant", "no variables");
+  bLine.Errors.AddAndClear(rec);
+  bLine.Simulate = bLine.Errors.HasNoFatalError();
+}
+
+void TBatchExecution::RunLine(TLine& bLine) {
+  if (!bLine.Simulate) return;
+  bLine.Work->SetBit(kVCBitBatchUsed, true);
+  bLine.Source.Objects.OutputDef = nullptr;  // batch lines write no hourly file
+  TVariantRun run(bLine.Source.Objects);
+  TSimulation sim(run);
+  TAbortWatch watch{&fAbort};
+  sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TAbortWatch::Check));
+  const tErrorRec rec = sim.ExecSimulation(bLine.Ident);
+  for (int i = 1; i <= run.ErrorList().Count(); ++i) bLine.Errors.Add(run.ErrorList().GetError(i));
+  if (rec.ErrCode == efSIM_SimulAborted) {
+    bLine.Aborted = true;
+    bLine.Errors.Add(rec);
+    WriteLogMsg(bLine.Ident + ": simulation aborted by the user", "TSimulationForm", "ExecBatchStep", ltNorm);
+  } else if (rec.HasNoErrorOrWarning()) {
+    WriteLogMsg("Simulation for " + bLine.Ident + " terminated", "TSimulationForm", "ExecBatchStep", ltNorm);
+  } else {
+    bLine.Errors.Add(rec);
+  }
+}
+
+void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
+  if (bLine.Aborted) {
+    // No values, no error text: the line is as if not run.
+    for (int i = 1; i <= bLine.Errors.Count(); ++i) bBatchErrors.Add(bLine.Errors.GetError(i));
+    return;
+  }
+  if (bLine.Simulate && bLine.Errors.HasNoFatalError()) {
+    // The battery's voltage and capacity follow from the system: shown as the run used them.
+    for (tParIdent p : {piUnivBattVolt, piUnivBattCapa}) {
+      if (!fTable.ContainsUserPar(p)) continue;
+      TParSimul* par = fTable.ParSimul(p);
+      (void)bLine.Work->GetParSimul(par);
+      fTable.SetUserPar(p, bLine.Index, par->ValueGlobStr());
+    }
+    TVarSimulList& L = *bLine.Source.Objects.VarList;
+    for (TVarIdent v : fTable.ResultVars()) {
+      if (!L.Contains(v)) continue;
+      const tUnitVarType type = L.VarType(v);
+      const tUnitIdent unit = type == tUnitVarType::vtEnergy  ? fEnergyUnit
+                              : type == tUnitVarType::vtIrrad ? fIrradUnit
+                                                              : uiNone;
+      const double value = L.ValueN(v, 14, vaYear, unit, 1.0);
+      const uint8_t decimals = type == tUnitVarType::vtFactor ? 4 : 3;
+      fTable.SetResultVar(v, bLine.Index, TrimSpaces(ReStrSignif(value, 0, 4, decimals)));
+    }
+  }
+  fTable.SetErrorMess(bLine.Index, SeparsToComma(bLine.Errors.AllMessages(", ")));
+  if (!bLine.Errors.HasNoFatalError())
+    bBatchErrors.Add(efGEN_Err, bLine.Ident.empty() ? std::string() : T("Line") + " " + bLine.Ident + "\r\n" +
+                                                                         FatalMessages(bLine.Errors, 5, ","),
+                     {}, {});
+}
+
+TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
+  TBatchExecResult out;
+  // The units of the results, the batch's own.
+  fEnergyUnit = fSettings.GetEnergyUnits() != uiNone ? fSettings.GetEnergyUnits() : fVCalcul->SuggestedEnergyUnits();
+  if (fEnergyUnit == uiNone) fEnergyUnit = uikWh;
+  fIrradUnit = fSettings.GetIrradUnits() != uiNone ? fSettings.GetIrradUnits() : uikWh_m2;
+  std::string folder = aOptions.BatchFolder.empty() ? UserBatchDir() : aOptions.BatchFolder;
+  std::string paramsPath = (std::filesystem::path(folder) / fSettings.ParamsFileName).string();
+  if (!aOptions.ParamsFile.empty()) {
+    const std::filesystem::path p(aOptions.ParamsFile);
+    paramsPath = p.string();
+    folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    fSettings.ParamsFileName = p.filename().string();
+  }
+  const std::vector<tParIdent> used = fSettings.GetUsedParams();
+  tErrorRec rec = fTable.LoadFromFile(paramsPath, &used, true);
+  if (!rec.HasFatalError()) rec = fTable.ValidateInputParameters();
+  if (rec.HasFatalError()) {
+    MessageBoxPSafe(T("BatchErrorsInParameters") + "\r\n" + rec.EMessage + "\r\n\r\n" + T("PleaseCarefullyCheckFile"),
+                    T("Warning"), kMbOK | kMbIconWarning);
+    out.Result = rec;
+    return out;
+  }
+  fTable.AddParamsShow(TBatchSimul::DetermineParamsShow(used));
+  fTable.AddErrorColumn();
+  std::vector<std::string> unitNames;
+  for (TVarIdent v : fSettings.GetResultVars()) {
+    const tUnitVarType type = DefaultVarType(v);
+    const tUnitIdent unit = type == tUnitVarType::vtEnergy  ? fEnergyUnit
+                            : type == tUnitVarType::vtIrrad ? fIrradUnit
+                                                            : TUnits::UnitInternal(type, vaYear);
+    unitNames.push_back(TUnits::UName(unit));
+  }
+  fTable.AddResultVariables(fSettings.GetResultVars(), unitNames);
+  fOptimizedSimul = fVCalcul->usesOptimizedSimul();
+
+  const std::vector<int> lines = fTable.SIMLines();
+  const int count = static_cast<int>(lines.size());
+  const size_t wave = static_cast<size_t>(std::clamp(aOptions.Threads, 1, 256));
+  int done = 0;
+  for (size_t start = 0; start < lines.size() && !fAbort.load(); start += wave) {
+    // A few lines at a time: each holds its own variant, meteo data and variables until its values are written.
+    std::vector<TLine> batch(std::min(wave, lines.size() - start));
+    for (size_t k = 0; k < batch.size(); ++k) {
+      batch[k].Index = lines[start + k];
+      PrepareLine(batch[k]);
+    }
+    std::vector<std::thread> pool;
+    for (size_t k = 1; k < batch.size(); ++k) pool.emplace_back([this, &batch, k]() { RunLine(batch[k]); });
+    RunLine(batch[0]);
+    for (std::thread& t : pool) t.join();
+    for (TLine& line : batch) {
+      FinishLine(line, out.BatchErrors);
+      if (line.Simulate && !line.Aborted) ++out.LinesRun;
+      ++done;
+      if (aOptions.LineDone && aOptions.LineDone(done, count, line.Ident) == prsAbort) fAbort.store(true);
+    }
+  }
+  if (fAbort.load()) {
+    out.BatchErrors.Add(efBTM_BatchAbortedByUser, {});
+    out.Result.SetError(efBTM_BatchAbortedByUser, {});
+    MessageBoxPSafe(T("BatchRunAbortedSuccessfully"), T("Information"), kMbOK | kMbIconInformation);
+    return out;
+  }
+  const std::string name = fSettings.SaveResultsFile(fTable, out.BatchErrors, folder);
+  if (!out.BatchErrors.HasErrorCode(efBTM_OpenSaveFileError)) out.ResultsFile = (std::filesystem::path(folder) / name).string();
+  MessageBoxPSafe(T("BatchExecutionCompleted") + "\r\n\r\n" + T("BatchYouCanFindResultsInXX_", {name}),
+                  T("BatchExecutionCompleted"), kMbOK | kMbIconInformation);
+  if (!out.BatchErrors.HasNoFatalError())
+    MessageBoxPSafe(FatalMessages(out.BatchErrors, 20, "\r\n\r\n") + "\r\n\r\n" + T("PleaseCarefullyCheckFile"),
+                    T("Warning"), kMbOK | kMbIconWarning);
+  return out;
+}
+
+}  // namespace tarvik

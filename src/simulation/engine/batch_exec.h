@@ -1,0 +1,82 @@
+#pragma once
+// The batch run of a variant: one simulation per run line of its batch parameter file, each on a work copy of the
+// variant with the line's parameters applied, then the results file (the parameter file with the shown
+// parameters, an error column and the yearly result variables added).
+//
+// Nothing process-wide changes: the batch works on its own copy of the project and variant, and the units of the
+// results are the batch's own (the settings' units, else the variant's suggested energy unit and kWh/m²), so the
+// main thread and other runs go on undisturbed.
+//
+// Lines are prepared (parameters applied, inputs checked, run objects made) one after the other on the calling
+// thread, and simulated up to aThreads at a time, each line on its own copies. A user abort (Abort, or a progress
+// answer prsAbort) stops the batch: the lines under way end after their current hour and get no values, the
+// lines not started are not run, and no results file is written. A line whose parameters or checks fail is not
+// simulated; its messages go into its error column and the batch goes on.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "project/batch/batch_simul.h"
+#include "project/batch/batch_table.h"
+#include "util/core/error_list.h"
+#include "util/core/worker_thread.h"
+
+namespace tarvik {
+
+class TProjet;
+class TVCalcul;
+
+struct TBatchExecOptions {
+  // The folder of the parameter file and of the results file (the workspace's batch folder by default).
+  std::string BatchFolder;
+  // A parameter file given by its path, instead of the settings' file in BatchFolder; the results file then goes
+  // beside it.
+  std::string ParamsFile;
+  int Threads = 1;
+  // Called on the calling thread after each line with the lines done, their count and the line's identifier; an
+  // answer prsAbort stops the batch.
+  std::function<TProgressState(int, int, const std::string&)> LineDone;
+};
+
+struct TBatchExecResult {
+  // Empty when the batch ran; the parameter file's fatal error; efBTM_BatchAbortedByUser after an abort.
+  tErrorRec Result;
+  std::string ResultsFile;  // full path; empty when none was written
+  TErrorList BatchErrors;   // the aborted lines' records, one efGEN_Err per failed line
+  int LinesRun = 0;
+};
+
+class TBatchExecution {
+ public:
+  // aVariant and its project are only read (copied at the start).
+  TBatchExecution(const TVCalcul& aVariant, const TBatchSimul& aSettings);
+  ~TBatchExecution();
+
+  TBatchExecResult ExecBatch(const TBatchExecOptions& aOptions);
+  // Any thread.
+  void Abort() { fAbort.store(true); }
+  bool Aborted() const { return fAbort.load(); }
+  // The table as the batch left it (the results file's content).
+  const TBatchParametersTable& Table() const { return fTable; }
+
+  // The checks before a simulation: the project, then the variant; duplicates removed.
+  static void VerifBeforeSimul(const TProjet* aProjet, TVCalcul& aVariant, TErrorList& bErrors);
+
+ private:
+  struct TLine;
+  void PrepareLine(TLine& bLine);
+  void RunLine(TLine& bLine);
+  void FinishLine(TLine& bLine, TErrorList& bBatchErrors);
+
+  std::shared_ptr<TProjet> fProjet;
+  std::unique_ptr<TVCalcul> fVCalcul;
+  TBatchSimul fSettings;
+  TBatchParametersTable fTable;
+  tUnitIdent fEnergyUnit = uikWh;
+  tUnitIdent fIrradUnit = uikWh_m2;
+  bool fOptimizedSimul = false;
+  std::atomic<bool> fAbort{false};
+};
+
+}  // namespace tarvik

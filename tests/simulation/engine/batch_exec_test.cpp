@@ -1,0 +1,211 @@
+// The batch run of a variant from a parameter file: each run line simulated on its own copy with its plane tilt,
+// the results file with the parameter file's layout plus the error and result columns, a line with an invalid
+// value reported in its error column while the others run, and a user abort that stops the batch.
+//
+// The fixture is the demo variant (fixed plane, grid-connected) over four clear June days at Greensboro
+// (36.1 deg N), its plane flat and tilted 20, 30 and 40 deg. At the solstice the sun culminates 12.7 deg from the
+// zenith, so at noon the beam meets planes tilted 20, 30 and 40 deg at 7.3, 17.3 and 27.3 deg: cosines 0.992,
+// 0.955, 0.889. With the isotropic sky (view factors 0.970, 0.933, 0.883) the flatter plane always gathers more,
+// the one at 40 deg about 10 % less than the one at 20 deg.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/temp_folder.h"
+#include "meteo/meteo.h"
+#include "project/batch/batch_simul.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/batch_exec.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/texts.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+class BatchExec : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects";
+    auto prj = std::make_shared<TProjet>(false);
+    prj->LoadMeteoOnRead = false;
+    TDOSStr in((dir / "Greensboro_Demo.PRJ").string(), dosRead);
+    ASSERT_TRUE(prj->Read(in).HasNoFatalError());
+    prj->CheminS = dir.string() + "/";
+    prj->NomF = "Greensboro_Demo.PRJ";
+    ASSERT_TRUE(TVCalcul::LoadVariant("VC0", prj, fVariant).HasNoFatalError());
+    // Four clear days: a bell of global irradiance from 6:00 to 18:00, 30 % diffuse, 24 °C.
+    TMeteo& m = *fVariant->MeteoSimul;
+    m.DateDebF = TDate{23, 6, 19, 0, 0, 0};
+    m.DateFinF = TDate{23, 6, 22, 23, 0, 0};
+    m.NewVarMeteo();
+    TVarSimulList& mv = *m.VarMeteo;
+    mv.DateBeg = m.DateDebF;
+    mv.DateEnd = m.DateFinF;
+    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb})
+      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+    for (int h = 1; h <= 96; ++h) {
+      const int hour = (h - 1) % 24;
+      const double g = hour >= 6 && hour <= 18 ? 900 * std::sin(M_PI * (hour - 5.5) / 13) : 0.0;
+      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * 0.0036);
+      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * 0.0036);
+      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 24);
+    }
+    fVariant->DateDebS = m.DateDebF;
+    fVariant->DateFinS = m.DateFinF;
+    fSettings.ParamsFileName = "Demo_BatchParams_0.CSV";
+    fSettings.SetUsedParams({piFixedTilt, piComment});
+    fSettings.SetResultVars({viE_Grid, viGlobInc});
+    fSettings.SetEnergyUnits(uikWh);
+    fSettings.BatchActivated = true;
+  }
+
+  void WriteParams(const std::string& aRuns) {
+    std::ofstream(fDir.Path() / fSettings.ParamsFileName, std::ios::binary)
+        << T("BatchParFileTitle1") << "\r\n" << T("BatchParFileTitle2") << "\r\n\r\n"
+        << T("Project_") << ";;Greensboro_Demo.PRJ\r\n\r\n"
+        << T("BatchParFileDefine") << "\r\n" << T("BatchParFileDontModify") << "\r\n" << T("BatchParFileOnlySIM")
+        << "\r\n\r\nIdent;Plane;Simul\r\n;tilt;Comment\r\n;[deg];\r\n\r\n"
+        << aRuns << "\r\n\r\n\r\n" << T("BatchParFileCloseExcel") << "\r\n";
+  }
+
+  static std::vector<std::string> Lines(const std::string& aPath) {
+    std::ifstream f(aPath, std::ios::binary);
+    std::vector<std::string> out;
+    std::string l;
+    while (std::getline(f, l)) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      out.push_back(l);
+    }
+    return out;
+  }
+
+  static double Num(const std::string& aCell) { return aCell.empty() ? -1 : std::stod(aCell); }
+
+  test::TTempFolder fDir;
+  std::unique_ptr<TVCalcul> fVariant;
+  TBatchSimul fSettings;
+};
+
+TEST_F(BatchExec, TiltsGiveTheResultsFile) {
+  WriteParams("SIM_1;0.0;flat\r\nSIM_2;20.0;low\r\nSIM_3;30.0;mid\r\nSIM_4;40.0;high");
+  for (int threads : {1, 3}) {
+    TBatchExecution exec(*fVariant, fSettings);
+    std::vector<std::string> seen;
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    o.Threads = threads;
+    o.LineDone = [&](int, int, const std::string& aIdent) {
+      seen.push_back(aIdent);
+      return prsContinue;
+    };
+    const TBatchExecResult r = exec.ExecBatch(o);
+    ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
+    EXPECT_EQ(r.LinesRun, 4);
+    EXPECT_EQ(seen, (std::vector<std::string>{"SIM_1", "SIM_2", "SIM_3", "SIM_4"}));
+    // The first results file takes the parameter file's number, the next one a free name.
+    EXPECT_EQ(std::filesystem::path(r.ResultsFile).filename().string(),
+              threads == 1 ? "Demo_BatchResults_0.CSV" : "Demo_BatchResults_1.CSV");
+    const std::vector<std::string> lines = Lines(r.ResultsFile);
+    // The header stays, the instruction lines are gone, the columns follow the parameters.
+    ASSERT_GE(lines.size(), 13u);
+    EXPECT_EQ(lines[0], T("BatchParFileTitle1") + ";;;;;");
+    EXPECT_EQ(lines[3], T("Project_") + ";;Greensboro_Demo.PRJ;;;");
+    EXPECT_EQ(lines[6], "Ident;Plane;Simul;Error;E_Grid;GlobInc");
+    EXPECT_EQ(lines[7], ";tilt;Comment;;kWh;kWh/m\xB2");  // code page 1252
+    EXPECT_EQ(lines[8], ";[deg];;;;");
+    EXPECT_EQ(lines[14], ";;;;;");
+    EXPECT_EQ(lines.back(), ";;;;;");  // the closing instruction removed, the empty lines kept
+    const TBatchParametersTable& t = exec.Table();
+    ASSERT_EQ(t.SIMLines().size(), 4u);
+    std::vector<double> eGrid, inc;
+    for (int l : t.SIMLines()) {
+      eGrid.push_back(Num(t.GetResultVar(viE_Grid, l)));
+      inc.push_back(Num(t.GetResultVar(viGlobInc, l)));
+    }
+    // The flat plane receives the horizontal global: 4 days of sum(900 sin(pi (h - 5.5) / 13), h = 6..18)
+    // = 4 x 7.4666 kWh/m², written with four significant digits.
+    EXPECT_EQ(t.GetResultVar(viGlobInc, t.SIMLines()[0]), "29.87");
+    for (size_t k = 1; k < 4; ++k) {
+      EXPECT_GT(eGrid[k - 1], eGrid[k]) << k;
+      EXPECT_GT(inc[k - 1], inc[k]) << k;
+    }
+    EXPECT_GT(inc[3] / inc[1], 0.82);
+    EXPECT_LT(inc[3] / inc[1], 0.97);
+  }
+}
+
+TEST_F(BatchExec, InvalidValueFillsTheErrorColumnAndTheOthersRun) {
+  WriteParams("SIM_1;20.0;low\r\nSIM_2;steep;bad\r\nSIM_3;40.0;high");
+  TBatchExecution exec(*fVariant, fSettings);
+  TBatchExecOptions o;
+  o.BatchFolder = fDir.Path().string();
+  const TBatchExecResult r = exec.ExecBatch(o);
+  ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
+  EXPECT_EQ(r.LinesRun, 2);
+  const TBatchParametersTable& t = exec.Table();
+  const std::vector<int>& L = t.SIMLines();
+  ASSERT_EQ(L.size(), 3u);
+  EXPECT_NE(t.GetErrorMess(L[1]).find("steep"), std::string::npos) << t.GetErrorMess(L[1]);
+  EXPECT_EQ(t.GetErrorMess(L[1]).find(';'), std::string::npos);
+  EXPECT_EQ(t.GetResultVar(viE_Grid, L[1]), "");
+  EXPECT_GT(Num(t.GetResultVar(viE_Grid, L[0])), 0);
+  EXPECT_GT(Num(t.GetResultVar(viE_Grid, L[2])), 0);
+  // One record per failed line in the batch list, naming the line.
+  ASSERT_EQ(r.BatchErrors.NError_Code(efGEN_Err), 1);
+  EXPECT_NE(r.BatchErrors.GetFirst(esFatal).EMessage.find("SIM_2"), std::string::npos);
+  EXPECT_FALSE(r.ResultsFile.empty());
+}
+
+TEST_F(BatchExec, AbortAfterTheFirstLineStopsTheBatch) {
+  WriteParams("SIM_1;20.0;low\r\nSIM_2;30.0;mid\r\nSIM_3;40.0;high");
+  TBatchExecution exec(*fVariant, fSettings);
+  TBatchExecOptions o;
+  o.BatchFolder = fDir.Path().string();
+  o.LineDone = [](int aDone, int, const std::string&) { return aDone == 1 ? prsAbort : prsContinue; };
+  const TBatchExecResult r = exec.ExecBatch(o);
+  EXPECT_EQ(r.Result.ErrCode, efBTM_BatchAbortedByUser);
+  EXPECT_EQ(r.LinesRun, 1);
+  EXPECT_TRUE(r.ResultsFile.empty());
+  EXPECT_FALSE(std::filesystem::exists(fDir.Path() / "Demo_BatchResults_0.CSV"));
+  const TBatchParametersTable& t = exec.Table();
+  EXPECT_GT(Num(t.GetResultVar(viE_Grid, t.SIMLines()[0])), 0);
+  for (size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(t.GetResultVar(viE_Grid, t.SIMLines()[i]), "");
+    EXPECT_EQ(t.GetErrorMess(t.SIMLines()[i]), "");
+  }
+}
+
+TEST_F(BatchExec, ParameterFileFaultsEndTheBatchBeforeAnyRun) {
+  const struct {
+    const char* Name;
+    std::string Text;  // empty: no file
+    TErrorCode Code;
+  } cases[] = {
+      {"missing file", "", efIOF_ErrorReadingFile},
+      {"no tilt column", "Ident;Simul\r\n;Comment\r\n;\r\nSIM_1;x\r\n", efBTM_NoColumnForParameter},
+      {"unknown title", "Ident;Plane;Simul;Wind\r\n;tilt;Comment;speed\r\n;;;\r\nSIM_1;20;x;3\r\n",
+       efBTM_ColTitleNotRecognized},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(fDir.Path() / fSettings.ParamsFileName);
+    if (!c.Text.empty()) std::ofstream(fDir.Path() / fSettings.ParamsFileName, std::ios::binary) << c.Text;
+    TBatchExecution exec(*fVariant, fSettings);
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    const TBatchExecResult r = exec.ExecBatch(o);
+    EXPECT_EQ(r.Result.ErrCode, c.Code) << c.Name;
+    EXPECT_EQ(r.LinesRun, 0) << c.Name;
+    EXPECT_TRUE(r.ResultsFile.empty()) << c.Name;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
