@@ -26,6 +26,7 @@
 #include "inverter_commands.h"
 #include "pumping_commands.h"
 #include "simulate_command.h"
+#include "batch_command.h"
 #include "storage_commands.h"
 #include "meteo_commands.h"
 #include "meteo_import_command.h"
@@ -107,10 +108,13 @@ void PrintHelp(std::ostream& out) {
       << "                      (cell, battery), SOC of a battery voltage, self-discharge and stored energy\n"
       << "  controller FILE.RLT --battery FILE.BTR [--t C]\n"
       << "                      a charge controller's thresholds in volts and as states of charge of the battery\n"
-      << "  simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST] [--threads N]\n"
+      << "  simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST]\n"
       << "           [--losses] [--plots DIR] runs a variant of a project and prints its yearly balance (names, then\n"
       << "                      values); --losses adds the loss tree, --csv writes the output file of the chosen\n"
       << "                      variables, --plots writes the loss diagram and the simulation plots as PNG into DIR\n"
+      << "  batch PROJECT.PRJ [--variant N] [--params FILE] [--threads N]\n"
+      << "                      runs the batch of a variant: one simulation per SIM_ line of its parameter file (or\n"
+      << "                      FILE), N lines at a time, and prints the path of the results file written\n"
       << "  array PROJECT.PRJ [--variant N]\n"
       << "                      per sub-array of a variant: sizing (modules in series, strings, inverters, power ratio),\n"
       << "                      the findings of its checks (code, severity), nominal and clear-sky values\n"
@@ -268,6 +272,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "plot") return tarvik::cli::RunPlot(rest);
   if (cmd == "track") return tarvik::cli::RunTrack(rest);
   if (cmd == "simulate") return tarvik::cli::RunSimulate(rest);
+  if (cmd == "batch") return tarvik::cli::RunBatch(rest);
   if (cmd == "array") return tarvik::cli::RunArray(rest);
   // Not a command: a hidden switch for the tests of the command boundary.
   if (cmd == "--throw-for-test") throw std::out_of_range("test exception");

@@ -195,7 +195,6 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   std::string project;
   int variant = -1;
   std::string csv, step = "hour", vars, plots;
-  int threads = 1;
   bool losses = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
@@ -209,7 +208,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
       continue;
     }
     if (i + 1 >= args.size())
-      return FailOptionWithoutValue(kCmd, name, {"--variant", "--csv", "--step", "--plots", "--vars", "--threads"});
+      return FailOptionWithoutValue(kCmd, name, {"--variant", "--csv", "--step", "--plots", "--vars"});
     const std::string_view value = args[++i];
     if (name == "--variant") {
       if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
@@ -224,14 +223,12 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     } else if (name == "--vars") {
       vars = std::string(value);
     } else if (name == "--threads") {
-      const auto n = ParseIntArg<int>(value);
-      if (!n || *n < 1 || *n > 256) return FailCommand(kCmd, "--threads takes a number of threads from 1");
-      threads = *n;
+      // One variant runs on one thread: the lines of a batch are what threads share out.
+      return FailCommand(kCmd, "--threads applies to batch runs: use tarvik-cli batch");
     } else {
       return FailCommand(kCmd, "unknown option " + std::string(name));
     }
   }
-  (void)threads;  // one variant runs on one thread
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
   std::vector<TVarIdent> columns;
   if (!vars.empty()) {

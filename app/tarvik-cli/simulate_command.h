@@ -5,7 +5,7 @@
 
 namespace tarvik::cli {
 
-// simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST] [--threads N]
+// simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST]
 int RunSimulate(const std::vector<std::string_view>& args);
 
 }  // namespace tarvik::cli

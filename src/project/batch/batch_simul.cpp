@@ -238,6 +238,29 @@ void TBatchSimul::SetUsedParams(const std::vector<tParIdent>& aParams) {
   FlagsFromUsedList();
 }
 
+tErrorRec TBatchSimul::ReadParametersFromFile(const std::string& aPath) {
+  TBatchParametersTable table;
+  tErrorRec rec = table.Read(aPath, 0, false);
+  if (rec.HasFatalError()) return rec;
+  rec = table.BuildIndexes(nullptr);
+  if (rec.HasFatalError()) return rec;
+  if (table.TitleLine() < 0 || table.TitleLine() + 1 >= table.Table().NLines()) {
+    rec.ErrCode = ewBTM_EmptyParameterFile;
+    return rec;
+  }
+  std::vector<std::pair<int, tParIdent>> byColumn;
+  for (tParIdent p : table.UserParams()) byColumn.emplace_back(table.UserParColumn(p), p);
+  std::sort(byColumn.begin(), byColumn.end());
+  std::vector<tParIdent> used;
+  for (const auto& entry : byColumn) used.push_back(entry.second);
+  SetUsedParams(used);
+  const bool saveAs = IsUsedForBatch(piSaveasVCi), save = IsUsedForBatch(piSaveVCi);
+  fSaveMode = saveAs || save ? 2 : 1;
+  if (saveAs) fSaveAs = 1;
+  if (save) fSaveAs = 2;
+  return rec;
+}
+
 std::vector<tParIdent> TBatchSimul::DetermineParamsShow(const std::vector<tParIdent>& aDefinedParameters) {
   static const std::pair<tParIdent, std::vector<tParIdent>> kRules[] = {
       {piShedTilt_AngLim, {piShedsAngLim, piShedPitch, piShedsGCR}},

@@ -57,6 +57,11 @@ class TBatchSimul : public TTaggedObject {
   const TParNameList& UsedParamsList() const { return fUsedParamsList; }
   // Replaces the used list by these names (unknown names skipped) and sets the flags from it.
   void SetUsedParams(const std::vector<tParIdent>& aParams);
+  // Takes the used parameters from a parameter file (full path): the columns of its title lines that name a
+  // parameter, in column order; the save mode follows its save columns. A file without title line (or with
+  // nothing after it) gives ewBTM_EmptyParameterFile; a file that cannot be read efIOF_ErrorReadingFile. The
+  // settings change only on success.
+  tErrorRec ReadParametersFromFile(const std::string& aPath);
   // Parameters the runs do not set but that change with those they set, shown in the results.
   static std::vector<tParIdent> DetermineParamsShow(const std::vector<tParIdent>& aDefinedParameters);
 

@@ -67,6 +67,11 @@ class TBatchParametersTable {
   void SetResultVar(TVarIdent aVarIdent, int aLineIndex, const std::string& aValue);
   void SetErrorMess(int aLineIndex, const std::string& aValue);
 
+  // The column of a user parameter; -1 when it has none.
+  int UserParColumn(tParIdent aParIdent) const {
+    const auto it = fParamsUsedIndex.find(aParIdent);
+    return it == fParamsUsedIndex.end() ? -1 : it->second;
+  }
   // The parameter identifiers of each index, in identifier order.
   std::vector<tParIdent> UserParams() const;
   std::vector<tParIdent> ShowParams() const;

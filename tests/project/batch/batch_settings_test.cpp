@@ -136,5 +136,35 @@ TEST(BatchSimulFiles, ResultsFileNameIsFreeInTheFolder) {
   EXPECT_EQ(s.GetResultsFileName(dir.Path().string()), "Farm_BatchResults_0.CSV");
 }
 
+// The used parameters of an existing file, in column order, and the save mode its save column asks for.
+TEST(BatchSimulFiles, UsedParametersFromAFile) {
+  test::TTempFolder dir;
+  const struct {
+    const char* Name;
+    std::string Text;
+    TErrorCode Code;
+    std::vector<tParIdent> Used;
+    uint8_t SaveMode, SaveAs;
+  } cases[] = {
+      {"save column", "Header\r\nIdent;Save VCi;Plane;Simul\r\n;;tilt;Comment\r\n;Y/N;[deg];\r\nSIM_1;Y;20;a\r\n",
+       ecNone, {piSaveVCi, piFixedTilt, piComment}, 2, 2},
+      {"azimuth before tilt", "Ident,Plane,Plane\r\n,azim,tilt\r\n", ecNone, {piFixedAzim, piFixedTilt}, 1, 1},
+      {"no title line", "SIM_1;20\r\n", ewBTM_EmptyParameterFile, {piComment}, 1, 1},
+      {"title line last", "a;b\r\nIdent;Plane\r\n", ewBTM_EmptyParameterFile, {piComment}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.File("p.CSV");
+    std::ofstream(path, std::ios::binary) << c.Text;
+    TBatchSimul s;
+    s.SetUsedParams({piComment});
+    EXPECT_EQ(s.ReadParametersFromFile(path).ErrCode, c.Code) << c.Name;
+    EXPECT_EQ(s.GetUsedParams(), c.Used) << c.Name;
+    EXPECT_EQ(s.GetSaveMode(), c.SaveMode) << c.Name;
+    EXPECT_EQ(s.GetSaveAs(), c.SaveAs) << c.Name;
+  }
+  TBatchSimul s;
+  EXPECT_TRUE(s.ReadParametersFromFile(dir.File("none.CSV")).HasFatalError());
+}
+
 }  // namespace
 }  // namespace tarvik

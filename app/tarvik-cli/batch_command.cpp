@@ -1,0 +1,105 @@
+#include "batch_command.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "cli_format.h"
+#include "project/batch/batch_simul.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "project_variant.h"
+#include "simulation/engine/batch_exec.h"
+#include "base/environment/workspace.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+constexpr std::string_view kCmd = "batch";
+
+// The yearly results reported when the variant's batch settings choose none.
+TVarIdentSet DefaultResults(tSystemType aKind) {
+  switch (aKind) {
+    case stBattery: return {viGlobInc, viEArray, viE_Load, viE_User, viE_Miss};
+    case stPumping: return {viGlobInc, viEArray, viE_PmpOp, viWPumped, viW_Miss};
+    default: return {viGlobInc, viGlobEff, viEArray, viE_Grid, viPR};
+  }
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string_view>& args) {
+  std::string project, params;
+  int variant = -1;
+  int threads = 1;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (!name.starts_with("--")) {
+      if (!project.empty()) return FailCommand(kCmd, "only one project file is run");
+      project = std::string(name);
+      continue;
+    }
+    if (i + 1 >= args.size()) return FailOptionWithoutValue(kCmd, name, {"--variant", "--params", "--threads"});
+    const std::string_view value = args[++i];
+    if (name == "--variant") {
+      if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
+    } else if (name == "--params") {
+      params = std::string(value);
+    } else if (name == "--threads") {
+      const auto n = ParseIntArg<int>(value);
+      if (!n || *n < 1 || *n > 256) return FailCommand(kCmd, "--threads takes a number of threads from 1 to 256");
+      threads = *n;
+    } else {
+      return FailCommand(kCmd, "unknown option " + std::string(name));
+    }
+  }
+  if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
+  TLoadedVariant loaded;
+  if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
+  TVCalcul& vc = *loaded.Variant;
+  TBatchSimul settings;
+  if (const tErrorRec r = settings.ReadBlock(vc.BatchSimul); r.HasFatalError())
+    return FailCommand(kCmd, "the variant's batch settings cannot be read: " + OneLine(r.EMessage));
+  TBatchExecOptions options;
+  options.Threads = threads;
+  if (!params.empty()) {
+    options.ParamsFile = std::filesystem::absolute(params).string();
+    // A file named here may vary other parameters than the variant's settings: its own columns count.
+    if (const tErrorRec r = settings.ReadParametersFromFile(options.ParamsFile); r.HasErrorOrWarning())
+      return FailCommand(kCmd, "the parameter file '" + params + "' cannot be used: " +
+                                   (r.EMessage.empty() ? std::string("it has no title line (Ident)") : OneLine(r.EMessage)));
+  } else if (settings.ParamsFileName.empty()) {
+    return FailCommand(kCmd, "the variant '" + NomFichSansChemin(loaded.VariantFile) +
+                                 "' names no batch parameter file: give one with --params FILE");
+  } else {
+    options.BatchFolder = UserBatchDir();
+  }
+  if (settings.GetResultVars().empty()) settings.SetResultVars(DefaultResults(vc.GetSystemType()));
+  settings.BatchActivated = true;
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  options.LineDone = [terminal](int aDone, int aCount, const std::string& aIdent) {
+    if (terminal) std::cerr << "batch: " << aIdent << " done (" << aDone << "/" << aCount << ")\n";
+    return prsContinue;
+  };
+  TBatchExecution exec(vc, settings);
+  const TBatchExecResult r = exec.ExecBatch(options);
+  if (r.Result.HasFatalError()) return FailCommand(kCmd, OneLine(r.Result.EMessage));
+  if (r.ResultsFile.empty()) {
+    const tErrorRec first = r.BatchErrors.GetFirst(esFatal);
+    return FailCommand(kCmd, "the results file cannot be written: " + OneLine(first.EMessage));
+  }
+  std::cout << r.ResultsFile << '\n';
+  const int failed = r.BatchErrors.NError_Code(efGEN_Err);
+  if (failed > 0) {
+    std::cerr << "batch: " << failed << " of " << exec.Table().SIMLines().size()
+              << " line(s) not simulated, see the error column of the results file\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tarvik::cli
