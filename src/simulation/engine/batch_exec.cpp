@@ -38,7 +38,9 @@ namespace {
 // The abort of the batch reaches each run through its progress protocol.
 struct TAbortWatch {
   std::atomic<bool>* Flag = nullptr;
+  const std::function<bool()>* Asked = nullptr;
   TProgressState Check(double, double, const std::string&, const std::string&) {
+    if (!Flag->load() && Asked != nullptr && *Asked && (*Asked)()) Flag->store(true);
     return Flag->load() ? prsAbort : prsContinue;
   }
 };
@@ -124,7 +126,7 @@ void TBatchExecution::RunLine(TLine& bLine) {
   bLine.Source.Objects.OutputDef = nullptr;  // batch lines write no hourly file
   TVariantRun run(bLine.Source.Objects);
   TSimulation sim(run);
-  TAbortWatch watch{&fAbort};
+  TAbortWatch watch{&fAbort, &fAbortRequested};
   sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TAbortWatch::Check));
   const tErrorRec rec = sim.ExecSimulation(bLine.Ident);
   for (int i = 1; i <= run.ErrorList().Count(); ++i) bLine.Errors.Add(run.ErrorList().GetError(i));
@@ -174,6 +176,7 @@ void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
 
 TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
   TBatchExecResult out;
+  fAbortRequested = aOptions.AbortRequested;
   // The units of the results, the batch's own.
   fEnergyUnit = fSettings.GetEnergyUnits() != uiNone ? fSettings.GetEnergyUnits() : fVCalcul->SuggestedEnergyUnits();
   if (fEnergyUnit == uiNone) fEnergyUnit = uikWh;
@@ -244,6 +247,24 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
     MessageBoxPSafe(FatalMessages(out.BatchErrors, 20, "\r\n\r\n") + "\r\n\r\n" + T("PleaseCarefullyCheckFile"),
                     T("Warning"), kMbOK | kMbIconWarning);
   return out;
+}
+
+TSimulationHandling::TBatchRun MakeBatchRun(const TVCalcul& aVariant, const TBatchSimul& aSettings,
+                                            TBatchExecOptions aOptions, std::shared_ptr<TBatchExecResult> bResult) {
+  return [&aVariant, &aSettings, aOptions, bResult](TSimulationHandling& aThread) {
+    TBatchExecution exec(aVariant, aSettings);
+    TBatchExecOptions o = aOptions;
+    const auto caller = aOptions.LineDone;
+    o.LineDone = [&aThread, caller](int aDone, int aCount, const std::string& aIdent) {
+      const double f = aCount > 0 ? static_cast<double>(aDone) / aCount : 1.0;
+      TProgressState s = aThread.UpdateDoubleProgress(f, f, aIdent, T("Simulation"));
+      if (caller && caller(aDone, aCount, aIdent) == prsAbort) s = prsAbort;
+      return aThread.Terminated() ? prsAbort : s;
+    };
+    o.AbortRequested = [&aThread]() { return aThread.Terminated(); };
+    TBatchExecResult r = exec.ExecBatch(o);
+    if (bResult) *bResult = std::move(r);
+  };
 }
 
 }  // namespace tarvik

@@ -19,6 +19,7 @@
 
 #include "project/batch/batch_simul.h"
 #include "project/batch/batch_table.h"
+#include "simulation/engine/simulation_handling.h"
 #include "util/core/error_list.h"
 #include "util/core/worker_thread.h"
 
@@ -37,6 +38,8 @@ struct TBatchExecOptions {
   // Called on the calling thread after each line with the lines done, their count and the line's identifier; an
   // answer prsAbort stops the batch.
   std::function<TProgressState(int, int, const std::string&)> LineDone;
+  // Polled by the running lines (from their threads) once an hour: true aborts the batch.
+  std::function<bool()> AbortRequested;
 };
 
 struct TBatchExecResult {
@@ -77,6 +80,13 @@ class TBatchExecution {
   tUnitIdent fIrradUnit = uikWh_m2;
   bool fOptimizedSimul = false;
   std::atomic<bool> fAbort{false};
+  std::function<bool()> fAbortRequested;
 };
+
+// The batch as the body of a simulation worker thread (give it to TSimulationHandling): the thread reports the
+// fraction of lines done, and terminating it aborts the batch after the current hour of the lines under way. The
+// variant and settings are copied when the body runs; bResult receives the outcome.
+TSimulationHandling::TBatchRun MakeBatchRun(const TVCalcul& aVariant, const TBatchSimul& aSettings,
+                                            TBatchExecOptions aOptions, std::shared_ptr<TBatchExecResult> bResult);
 
 }  // namespace tarvik

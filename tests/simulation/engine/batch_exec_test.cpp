@@ -22,6 +22,7 @@
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/batch_exec.h"
+#include "simulation/engine/simulation_handling.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/texts.h"
@@ -183,6 +184,27 @@ TEST_F(BatchExec, AbortAfterTheFirstLineStopsTheBatch) {
   }
 }
 
+// An abort asked while the lines run: they stop after their current hour, get neither values nor error text, and
+// their records (the run's abort among them) join the batch's list.
+TEST_F(BatchExec, AbortDuringTheLinesLeavesThemEmpty) {
+  WriteParams("SIM_1;20.0;low\r\nSIM_2;30.0;mid\r\nSIM_3;40.0;high");
+  TBatchExecution exec(*fVariant, fSettings);
+  TBatchExecOptions o;
+  o.BatchFolder = fDir.Path().string();
+  o.Threads = 2;
+  o.AbortRequested = [] { return true; };
+  const TBatchExecResult r = exec.ExecBatch(o);
+  EXPECT_EQ(r.Result.ErrCode, efBTM_BatchAbortedByUser);
+  EXPECT_EQ(r.LinesRun, 0);
+  EXPECT_EQ(r.BatchErrors.NError_Code(efSIM_SimulAborted), 2);
+  EXPECT_TRUE(r.BatchErrors.HasErrorCode(efBTM_BatchAbortedByUser));
+  const TBatchParametersTable& t = exec.Table();
+  for (int l : t.SIMLines()) {
+    EXPECT_EQ(t.GetResultVar(viE_Grid, l), "");
+    EXPECT_EQ(t.GetErrorMess(l), "");
+  }
+}
+
 TEST_F(BatchExec, ParameterFileFaultsEndTheBatchBeforeAnyRun) {
   const struct {
     const char* Name;
@@ -204,6 +226,52 @@ TEST_F(BatchExec, ParameterFileFaultsEndTheBatchBeforeAnyRun) {
     EXPECT_EQ(r.Result.ErrCode, c.Code) << c.Name;
     EXPECT_EQ(r.LinesRun, 0) << c.Name;
     EXPECT_TRUE(r.ResultsFile.empty()) << c.Name;
+  }
+}
+
+// The batch as the body of the simulation worker thread: it runs every line, or stops after the first when the
+// progress handler on the main thread answers abort.
+class TBatchModeVariant : public TSimulVariant {
+ public:
+  TVarSimulList& VarList() override { return fList; }
+  TDate DateDebS() const override { return {}; }
+  TDate DateFinS() const override { return {}; }
+  void SetDateFinS(const TDate&) override {}
+  TErrorList& ErrorList() override { return fErrors; }
+  bool IsBatchModeActivated() const override { return true; }
+  tErrorRec SimulInitialisations(TSimulation&) override { return {}; }
+  tErrorRec ExecuteSimulationStep(TSimulation&) override { return {}; }
+
+ private:
+  TVarSimulList fList{nullptr};
+  TErrorList fErrors;
+};
+
+TEST_F(BatchExec, WorkerThreadRunsTheBatch) {
+  WriteParams("SIM_1;0.0;flat\r\nSIM_2;20.0;low\r\nSIM_3;30.0;mid\r\nSIM_4;40.0;high");
+  for (const bool abort : {false, true}) {
+    TBatchModeVariant mode;
+    auto result = std::make_shared<TBatchExecResult>();
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    o.Threads = 2;
+    TSimulationHandling thread(mode, false, MakeBatchRun(*fVariant, fSettings, o, result));
+    thread.SetDoubleProgressHandler(TDoubleProgressEvent::Make(
+        &o, nullptr, [abort](double, double, const std::string&, const std::string&) {
+          return abort ? prsAbort : prsContinue;
+        }));
+    thread.Start();
+    thread.WaitFor();
+    EXPECT_FALSE(thread.Failed()) << abort;
+    if (abort) {
+      EXPECT_EQ(result->Result.ErrCode, efBTM_BatchAbortedByUser);
+      EXPECT_EQ(result->LinesRun, 2);  // the first two lines ran side by side before the first report
+      EXPECT_TRUE(result->ResultsFile.empty());
+    } else {
+      EXPECT_TRUE(result->Result.IsEmpty()) << result->Result.EMessage;
+      EXPECT_EQ(result->LinesRun, 4);
+      EXPECT_FALSE(result->ResultsFile.empty());
+    }
   }
 }
 
