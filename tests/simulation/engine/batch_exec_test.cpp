@@ -12,7 +12,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/batch_exec.h"
+#include "simulation/engine/batch_exec_fixture.h"
 #include "simulation/engine/simulation_handling.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
@@ -31,69 +31,7 @@
 namespace tarvik {
 namespace {
 
-class BatchExec : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects";
-    auto prj = std::make_shared<TProjet>(false);
-    prj->LoadMeteoOnRead = false;
-    TDOSStr in((dir / "Greensboro_Demo.PRJ").string(), dosRead);
-    ASSERT_TRUE(prj->Read(in).HasNoFatalError());
-    prj->CheminS = dir.string() + "/";
-    prj->NomF = "Greensboro_Demo.PRJ";
-    ASSERT_TRUE(TVCalcul::LoadVariant("VC0", prj, fVariant).HasNoFatalError());
-    // Four clear days: a bell of global irradiance from 6:00 to 18:00, 30 % diffuse, 24 °C.
-    TMeteo& m = *fVariant->MeteoSimul;
-    m.DateDebF = TDate{23, 6, 19, 0, 0, 0};
-    m.DateFinF = TDate{23, 6, 22, 23, 0, 0};
-    m.NewVarMeteo();
-    TVarSimulList& mv = *m.VarMeteo;
-    mv.DateBeg = m.DateDebF;
-    mv.DateEnd = m.DateFinF;
-    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb})
-      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
-    for (int h = 1; h <= 96; ++h) {
-      const int hour = (h - 1) % 24;
-      const double g = hour >= 6 && hour <= 18 ? 900 * std::sin(M_PI * (hour - 5.5) / 13) : 0.0;
-      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * 0.0036);
-      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * 0.0036);
-      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 24);
-    }
-    fVariant->DateDebS = m.DateDebF;
-    fVariant->DateFinS = m.DateFinF;
-    fSettings.ParamsFileName = "Demo_BatchParams_0.CSV";
-    fSettings.SetUsedParams({piFixedTilt, piComment});
-    fSettings.SetResultVars({viE_Grid, viGlobInc});
-    fSettings.SetEnergyUnits(uikWh);
-    fSettings.BatchActivated = true;
-  }
-
-  void WriteParams(const std::string& aRuns) {
-    std::ofstream(fDir.Path() / fSettings.ParamsFileName, std::ios::binary)
-        << T("BatchParFileTitle1") << "\r\n" << T("BatchParFileTitle2") << "\r\n\r\n"
-        << T("Project_") << ";;Greensboro_Demo.PRJ\r\n\r\n"
-        << T("BatchParFileDefine") << "\r\n" << T("BatchParFileDontModify") << "\r\n" << T("BatchParFileOnlySIM")
-        << "\r\n\r\nIdent;Plane;Simul\r\n;tilt;Comment\r\n;[deg];\r\n\r\n"
-        << aRuns << "\r\n\r\n\r\n" << T("BatchParFileCloseExcel") << "\r\n";
-  }
-
-  static std::vector<std::string> Lines(const std::string& aPath) {
-    std::ifstream f(aPath, std::ios::binary);
-    std::vector<std::string> out;
-    std::string l;
-    while (std::getline(f, l)) {
-      if (!l.empty() && l.back() == '\r') l.pop_back();
-      out.push_back(l);
-    }
-    return out;
-  }
-
-  static double Num(const std::string& aCell) { return aCell.empty() ? -1 : std::stod(aCell); }
-
-  test::TTempFolder fDir;
-  std::unique_ptr<TVCalcul> fVariant;
-  TBatchSimul fSettings;
-};
+using BatchExec = TBatchExecFixture;
 
 TEST_F(BatchExec, TiltsGiveTheResultsFile) {
   WriteParams("SIM_1;0.0;flat\r\nSIM_2;20.0;low\r\nSIM_3;30.0;mid\r\nSIM_4;40.0;high");
