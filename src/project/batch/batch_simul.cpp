@@ -351,7 +351,13 @@ std::string TBatchSimul::GetResultsFileName(const std::string& aFolder) const {
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const size_t at = upper.find("PARAMS");
-  if (at != std::string::npos) name.replace(at, 6, "Results");
+  if (at != std::string::npos) {
+    name.replace(at, 6, "Results");
+  } else {
+    // A parameter file named otherwise: the results beside it under its name and "_Results".
+    const size_t dot = name.rfind('.');
+    name.insert(dot == std::string::npos ? name.size() : dot, "_Results");
+  }
   std::error_code ec;
   if (!aFolder.empty() && std::filesystem::exists(std::filesystem::path(aFolder) / name, ec)) {
     const std::string free = GetNextFreeFileName(aFolder, name, 4, 1);

@@ -93,7 +93,8 @@ class TBatchSimul : public TTaggedObject {
                           TErrorList& bExMess);
 
   // ---- Result file ----
-  // The parameter file's name with its first "Params" (any case) replaced by "Results", made free in aFolder.
+  // The parameter file's name with its first "Params" (any case) replaced by "Results" (without one, "_Results"
+  // before the extension), made free in aFolder.
   std::string GetResultsFileName(const std::string& aFolder) const;
   // Writes the table into aFolder under GetResultsFileName with ";" and returns the name written;
   // efBTM_OpenSaveFileError (with the path) in bMessages when it cannot be written.

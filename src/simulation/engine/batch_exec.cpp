@@ -167,6 +167,14 @@ void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
       fTable.SetResultVar(v, bLine.Index, TrimSpaces(ReStrSignif(value, 0, 4, decimals)));
     }
   }
+  // The line's variant saved: every line (save mode 3), or the lines whose save column says yes. Under a new
+  // free name unless the settings overwrite the variant's file.
+  if (bLine.Errors.HasNoFatalError() && (fSettings.GetSaveMode() == 3 || bLine.Work->GetModifBit(8))) {
+    bLine.Work->RAZModifBit(8);
+    if (fSettings.GetSaveAs() <= 1) bLine.Work->NomF = bLine.Work->GetNextVCName();
+    tErrorRec rec = bLine.Work->WriteObj(bLine.Work->NomF, bLine.Work->CheminS);
+    bLine.Errors.AddAndClear(rec);
+  }
   fTable.SetErrorMess(bLine.Index, SeparsToComma(bLine.Errors.AllMessages(", ")));
   if (!bLine.Errors.HasNoFatalError())
     bBatchErrors.Add(efGEN_Err, bLine.Ident.empty() ? std::string() : T("Line") + " " + bLine.Ident + "\r\n" +

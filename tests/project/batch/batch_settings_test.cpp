@@ -134,6 +134,8 @@ TEST(BatchSimulFiles, ResultsFileNameIsFreeInTheFolder) {
   EXPECT_EQ(s.GetResultsFileName(dir.Path().string()), "Farm_BatchResults_3.CSV");
   std::ofstream(dir.Path() / "Farm_BatchResults_3.CSV") << "x";
   EXPECT_EQ(s.GetResultsFileName(dir.Path().string()), "Farm_BatchResults_0.CSV");
+  s.ParamsFileName = "tilts.csv";  // never the parameter file itself
+  EXPECT_EQ(s.GetResultsFileName(dir.Path().string()), "tilts_Results.csv");
 }
 
 // The used parameters of an existing file, in column order, and the save mode its save column asks for.

@@ -9,9 +9,11 @@
 // the one at 40 deg about 10 % less than the one at 20 deg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,60 @@ TEST_F(BatchExec, AbortAfterTheFirstLineStopsTheBatch) {
   for (size_t i = 1; i < 3; ++i) {
     EXPECT_EQ(t.GetResultVar(viE_Grid, t.SIMLines()[i]), "");
     EXPECT_EQ(t.GetErrorMess(t.SIMLines()[i]), "");
+  }
+}
+
+// The units of the results are the batch's own: energies in MWh when the settings ask for them (the same
+// energy as in kWh, over 1000), irradiation in kWh/m² when they leave it open.
+TEST_F(BatchExec, ResultsInTheBatchsUnits) {
+  WriteParams("SIM_1;20.0;low");
+  std::vector<double> eGrid;
+  for (const tUnitIdent unit : {uikWh, uiMWh}) {
+    fSettings.SetEnergyUnits(unit);
+    TBatchExecution exec(*fVariant, fSettings);
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    const TBatchExecResult r = exec.ExecBatch(o);
+    ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
+    const TBatchParametersTable& t = exec.Table();
+    EXPECT_EQ(t.Table().GetEntry(4, t.TitleLine() + 1), unit == uikWh ? "kWh" : "MWh");
+    EXPECT_EQ(t.Table().GetEntry(5, t.TitleLine() + 1), "kWh/m²");
+    eGrid.push_back(std::stod(t.GetResultVar(viE_Grid, t.SIMLines()[0])));
+  }
+  EXPECT_NEAR(eGrid[1] * 1000, eGrid[0], 0.5);  // MWh with three decimals: within half a kWh
+}
+
+// Save mode 3 writes every line's variant under a free name of the variant's folder, never over the variant the
+// batch started from; save mode 1 writes none.
+TEST_F(BatchExec, SaveModeWritesTheLinesVariants) {
+  WriteParams("SIM_1;20.0;low\r\nSIM_2;30.0;mid");
+  const std::filesystem::path source =
+      std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects/Greensboro_Demo.VC0";
+  auto bytes = [](const std::filesystem::path& aFile) {
+    std::ifstream f(aFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  for (const uint8_t mode : {1, 3}) {
+    test::TTempFolder variants;
+    std::filesystem::copy_file(source, variants.Path() / "Greensboro_Demo.VC0");
+    fVariant->CheminS = variants.Dir();
+    fSettings.SetSaveMode(mode);
+    TBatchExecution exec(*fVariant, fSettings);
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    const TBatchExecResult r = exec.ExecBatch(o);
+    ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(variants.Path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(bytes(variants.Path() / "Greensboro_Demo.VC0"), bytes(source));
+    if (mode == 1) {
+      EXPECT_EQ(names, std::vector<std::string>{"Greensboro_Demo.VC0"});
+    } else {
+      ASSERT_EQ(names.size(), 3u);
+      for (const std::string& n : names) EXPECT_TRUE(n.starts_with("Greensboro_Demo.VC")) << n;
+    }
   }
 }
 
