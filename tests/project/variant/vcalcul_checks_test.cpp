@@ -1748,6 +1748,9 @@ TEST(VariantInputChecks, GridStorageEachFinding) {
   TVariantChecks weakChecks(weakSource);
   const tErrorRec w = weakChecks.VerifGridStorage(eoDialog, ecNone);
   EXPECT_EQ(w.EMessage, "maximum discharge 1.8 kW very low. \r\nshould exceed the largest load of 2.0 kW. ");
+  // The dashboard does not compare the powers: its status of the storage is the stored energy.
+  weakChecks.SetAllVEStatus();
+  EXPECT_EQ(weakChecks.Status(TCheckArea::GridStorage).ErrCode, eiGST_StoredEnergy);
 }
 
 TEST(VariantInputChecks, SelfConsumptionOfAGridSystem) {
@@ -1908,6 +1911,14 @@ TEST(VariantInputChecks, PumpingDirectCouplingCurrents) {
   }
 }
 
+// The fixture's demo module cut to 0.1 m x 0.05 m.
+void TinyModule(PumpingFixture& f) {
+  TPVModule& m = *f.sa->PVModule;
+  m.LargApp = m.LongApp = 0;
+  m.Commercial->Largeur = 0.1;
+  m.Commercial->Hauteur = 0.05;
+}
+
 TEST(VariantInputChecks, PumpingModuleAndPump) {
   using F = PumpingFixture;
   struct Case {
@@ -1931,6 +1942,12 @@ TEST(VariantInputChecks, PumpingModuleAndPump) {
        },
        {eoParam4}, ecNone, efSAR_PVModuleInvalid},
       {"pump and well as they come", [](F&) {}, {eoParam1}, ecNone, ecNone},
+      // A module of 0.1 m x 0.05 m: 0.005 m², short of the 0.01 m² a module needs; the module pages only.
+      {"module of 0.005 m2, array page", [](F& f) { TinyModule(f); }, {eoParam2}, ecNone, efSAR_PVModuleSizesNotDef},
+      {"module of 0.005 m2, system page", [](F& f) { TinyModule(f); }, {eoParam4}, ecNone, efSAR_PVModuleSizesNotDef},
+      {"module of 0.005 m2, system page, starting at its code", [](F& f) { TinyModule(f); }, {eoParam4},
+       efSAR_PVModuleSizesNotDef, ecNone},
+      {"module of 0.005 m2, pump page", [](F& f) { TinyModule(f); }, {eoParam1}, ecNone, ecNone},
       {"pump's minimum head above the well's head at no flow",
        [](F& f) { f.Pump().Head_Min = 1.5 * f.v->Systeme->HeadTot(0, 0, true); }, {eoParam1}, ecNone,
        efSYP_HeadMax_LT_HeadPumpMin},
