@@ -145,6 +145,39 @@ TSunEquatorial SunEquatorialNear(double julianDay, TSunMotionBases& bBases) {
   return EquatorialOf(julianDay, n, eclLong, centre, sinL, cosL);
 }
 
+TSunEquatorial TSunDayCoords::At(double julianDay) {
+  const double n = julianDay - 2451545.0;
+  const double day = std::floor(n);
+  if (!(std::fabs(day) < 1e9)) return SunEquatorial(julianDay);
+  TDay& d = fDays[static_cast<long long>(day) & 1];
+  if (d.N != day) {
+    d.N = day;
+    double v[4][4];  // [node][quantity]
+    for (int k = 0; k < 4; ++k) {
+      const TSunEquatorial e = SunEquatorial(2451545.0 + day + k / 3.0);
+      v[k][0] = e.Declination;
+      v[k][1] = e.SinDeclination;
+      v[k][2] = e.CosDeclination;
+      v[k][3] = e.EquationOfTime;
+    }
+    for (int q = 0; q < 4; ++q) {
+      const double f0 = v[0][q], f1 = v[1][q], f2 = v[2][q], f3 = v[3][q];
+      d.F[q][0] = f0;
+      d.F[q][1] = f1 - f0;
+      d.F[q][2] = (f2 - 2 * f1 + f0) / 2;
+      d.F[q][3] = (f3 - 3 * f2 + 3 * f1 - f0) / 6;
+    }
+  }
+  const double s = 3.0 * (n - day);
+  const auto at = [&](const double* c) { return c[0] + s * (c[1] + (s - 1) * (c[2] + (s - 2) * c[3])); };
+  TSunEquatorial r;
+  r.Declination = at(d.F[0]);
+  r.SinDeclination = at(d.F[1]);
+  r.CosDeclination = at(d.F[2]);
+  r.EquationOfTime = at(d.F[3]);
+  return r;
+}
+
 double SouthAzimuthToProgram(double southAzimuth, double latitude) {
   return latitude >= 0 ? WrapPi(southAzimuth) : WrapPi(kPi - southAzimuth);
 }
@@ -276,7 +309,7 @@ void TSunGeom::IncDateDay(int days) {
 
 double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aIntervMinutes, int aTimeShiftMinutes) {
   TDate start = aIntervalStart;
-  TDateAddMinutes(start, aTimeShiftMinutes);
+  if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
   const int year = FullYear(start.Year);
   const double a = TDateHourDec(start);
   const double b = a + aIntervMinutes / 60.0;
@@ -303,7 +336,7 @@ double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aInter
         set = -1e9;
       } else {
         const double eqTime =
-            SunEquatorialNear(JulianDay(year, start.Month, start.Day, a - TimeZone), fMotionBases).EquationOfTime;
+            fDayCoords.At(JulianDay(year, start.Month, start.Day, a - TimeZone)).EquationOfTime;
         const double shift = LegalMinusSolarHours(TimeZone, Longitude, eqTime);
         rise += shift;
         set += shift;
@@ -314,11 +347,27 @@ double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aInter
   }
   fNightInterval = DayKind < 0 || hi <= lo;
   if (fNightInterval) {
-    SetDateHour(year, start.Month, start.Day, 0.5 * (a + b));
+    SetDayHour(start, year, 0.5 * (a + b));
     return static_cast<double>(aIntervMinutes);
   }
-  SetDateHour(year, start.Month, start.Day, 0.5 * (lo + hi));
+  SetDayHour(start, year, 0.5 * (lo + hi));
   return (hi - lo) * 60.0;
+}
+
+void TSunGeom::SetDayHour(const TDate& aDay, int fullYear, double hour) {
+  // An hour within an existing day takes that day's fields as they are: the date DateAtHour would build.
+  const long seconds = std::lround(hour * 3600.0);
+  const bool validDay = aDay.Year < 100 && aDay.Month >= 1 && aDay.Month <= 12 && aDay.Day >= 1 &&
+                        (aDay.Day <= 28 || aDay.Day <= MonthLength(aDay.Year, aDay.Month));
+  if (!(seconds >= 0 && seconds < 86400 && validDay)) {
+    SetDateHour(fullYear, aDay.Month, aDay.Day, hour);
+    return;
+  }
+  fDate = aDay;
+  fDate.Hour = static_cast<uint8_t>(seconds / 3600);
+  fDate.Minute = static_cast<uint8_t>(seconds / 60 % 60);
+  fDate.Second = static_cast<uint8_t>(seconds % 60);
+  Compute(fullYear, aDay.Month, aDay.Day, hour);
 }
 
 void TSunGeom::HeureLegale(TDate& legalDate, const TDate& solarDate) const {
@@ -335,10 +384,17 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
   const double lonHours = Longitude / (15.0 * kDegToRad);
   // First guess of UT, refined once the equation of time is known for solar-time dates.
   double hourUT = LegalTime ? hour - TimeZone : hour - lonHours;
-  TSunEquatorial eq = SunEquatorialNear(JulianDay(fullYear, month, day, hourUT), fMotionBases);
+  // The day's number at 0 h UT (JulianDay at hour 0), kept while the date stays on the day.
+  if (fullYear != fJdYear || month != fJdMonth || day != fJdDay) {
+    fJdYear = fullYear;
+    fJdMonth = month;
+    fJdDay = day;
+    fJd0 = JulianDay(fullYear, month, day, 0.0);
+  }
+  TSunEquatorial eq = fDayCoords.At(fJd0 + hourUT / 24.0);
   if (!LegalTime) {
     hourUT = hour - lonHours - eq.EquationOfTime;
-    eq = SunEquatorialNear(JulianDay(fullYear, month, day, hourUT), fMotionBases);
+    eq = fDayCoords.At(fJd0 + hourUT / 24.0);
   }
   DeclinR = eq.Declination;
   EqTime = eq.EquationOfTime;
@@ -354,7 +410,7 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
   }
   const double sinDec = eq.SinDeclination, cosDec = eq.CosDeclination;
   const double sinH = std::sin(AngHor), cosH = std::cos(AngHor);
-  const double sinh = std::fmax(-1.0, std::fmin(1.0, fSinLat * sinDec + fCosLat * cosDec * cosH));
+  const double sinh = std::max(-1.0, std::min(1.0, fSinLat * sinDec + fCosLat * cosDec * cosH));
   HSolR = std::asin(sinh);
   SinHSol = sinh;
   CosHSol = std::sqrt((1.0 - sinh) * (1.0 + sinh));
@@ -404,7 +460,7 @@ void TSunGeom::UpdateDay(int fullYear, int month, int day) {
   SolarConst = CteSolaire(DayOfYear(fullYear, month, day));
   // First estimate with the noon declination, then each end again with the declination of its own
   // instant (the declination moves up to 0.4 degree a day, a minute of sunrise at mid latitudes).
-  const TSunEquatorial noon = SunEquatorialNear(JulianDay(fullYear, month, day, 12.0 - lonHours), fMotionBases);
+  const TSunEquatorial noon = fDayCoords.At(JulianDay(fullYear, month, day, 12.0 - lonHours));
   const double decNoon = noon.Declination;
   fDayEqTime = noon.EquationOfTime;
   const TSunriseSunset rs = SunriseSunsetSolar(Latitude, decNoon);
@@ -413,9 +469,9 @@ void TSunGeom::UpdateDay(int fullYear, int month, int day) {
   DayKind = rs.Kind;
   if (rs.Kind == 0) {
     const double decRise =
-        SunEquatorialNear(JulianDay(fullYear, month, day, rs.SolarRise - lonHours), fMotionBases).Declination;
+        fDayCoords.At(JulianDay(fullYear, month, day, rs.SolarRise - lonHours)).Declination;
     const double decSet =
-        SunEquatorialNear(JulianDay(fullYear, month, day, rs.SolarSet - lonHours), fMotionBases).Declination;
+        fDayCoords.At(JulianDay(fullYear, month, day, rs.SolarSet - lonHours)).Declination;
     const TSunriseSunset rise = SunriseSunsetSolar(Latitude, decRise);
     const TSunriseSunset set = SunriseSunsetSolar(Latitude, decSet);
     if (rise.Kind == 0) HSolSunrise = rise.SolarRise;

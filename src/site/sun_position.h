@@ -50,6 +50,25 @@ struct TSunMotionBases {
 // that an hourly loop takes no sine of the sun's motion. The result depends on the instant only.
 TSunEquatorial SunEquatorialNear(double julianDay, TSunMotionBases& bBases);
 
+// The declination (with its sine and cosine) and the equation of time of SunEquatorial along the days of an hourly
+// loop. Each day of the sun's motion (whole days from 2000-01-01 12:00 UT) is held as cubic polynomials through the
+// exact values at its start, a third, two thirds and its end, computed once for the day and kept for two adjacent
+// days: an instant then costs a few multiplications. Over 1900-2100 the polynomials stay within 1e-10 rad and
+// 5e-10 hours of SunEquatorial; right ascension and sidereal time are not given. The result depends on the instant
+// only, not on the calls before.
+class TSunDayCoords {
+ public:
+  TSunEquatorial At(double julianDay);
+
+ private:
+  struct TDay {
+    double N = std::numeric_limits<double>::quiet_NaN();
+    // Newton's forward form in s = 3 (n - N): f0 + s (d1 + (s - 1) (d2 + (s - 2) d3)) for each quantity.
+    double F[4][4] = {};  // [quantity: declination, its sine, its cosine, equation of time][f0, d1, d2, d3]
+  };
+  TDay fDays[2];
+};
+
 // Solar-time hour angle (rad, 0 at solar noon, positive in the afternoon) of a decimal solar hour.
 inline double HourAngleOfSolarHour(double solarHour) { return (solarHour - 12.0) * (kPi / 12.0); }
 
@@ -143,6 +162,8 @@ class TSunGeom {
 
  private:
   void Compute(int fullYear, int month, int day, double hour);
+  // SetDateHour on the day of aDay (its year in full: fullYear).
+  void SetDayHour(const TDate& aDay, int fullYear, double hour);
   // Sunrise, sunset (solar hours), day kind and solar constant of a day; recomputed only when the day changes.
   void UpdateDay(int fullYear, int month, int day);
 
@@ -155,7 +176,10 @@ class TSunGeom {
   double fTrigLatitude = 0, fSinLat = 0, fCosLat = 1;
   double fPressureAltitude = 0, fPressureRatio = 1;
   double fKeptHSol = -1e9, fKeptAzSol = -1e9;  // the angles of the kept sines, cosines and air masses
-  TSunMotionBases fMotionBases;  // the sun's motion on the days around the current date
+  TSunDayCoords fDayCoords;  // the sun's declination and equation of time on the days around the current date
+  // The Julian day at 0 h UT of the last date computed, and that date.
+  int fJdYear = 0, fJdMonth = 0, fJdDay = 0;
+  double fJd0 = 0;
 };
 
 }  // namespace tarvik

@@ -152,6 +152,31 @@ TEST(SunPosition, MotionFromABaseMatchesTheTextbookForm) {
   EXPECT_LT(worstHours, 1e-10);
 }
 
+// The day polynomials of an hourly loop against the exact coordinates: every quarter hour of 1900-2100 sampled one
+// day in seven (the polynomials' error is largest between their nodes and where the equation of time bends most), a
+// step back over a day boundary, and the same instants asked of a fresh table.
+TEST(SunPosition, DayPolynomialsFollowTheExactCoordinates) {
+  TSunDayCoords table;
+  double worstAngle = 0, worstHours = 0;
+  const double jd1900 = JulianDay(1900, 1, 1, 0.0), jd2100 = JulianDay(2100, 1, 1, 0.0);
+  for (double day = jd1900; day < jd2100; day += 7)
+    for (int q = 0; q < 96; ++q) {
+      const double jd = day + q / 96.0;
+      const TSunEquatorial near = table.At(jd), exact = SunEquatorial(jd);
+      worstAngle = std::max({worstAngle, std::fabs(near.Declination - exact.Declination),
+                             std::fabs(near.SinDeclination - exact.SinDeclination),
+                             std::fabs(near.CosDeclination - exact.CosDeclination)});
+      worstHours = std::max(worstHours, std::fabs(near.EquationOfTime - exact.EquationOfTime));
+    }
+  EXPECT_LT(worstAngle, 1e-10);
+  EXPECT_LT(worstHours, 5e-10);
+  for (double jd : {2460000.49, 2460000.51, 2460000.49, 2460001.2, 2459999.9}) {
+    TSunDayCoords fresh;
+    EXPECT_EQ(table.At(jd).EquationOfTime, fresh.At(jd).EquationOfTime) << jd;
+    EXPECT_EQ(table.At(jd).Declination, fresh.At(jd).Declination) << jd;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
 
