@@ -195,11 +195,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
     V.ArrayOutput.AccumHA(frac, true);
     V.InverterGrid.AccumHA(frac, true);
   }
-  V.Incident.TransferAH();
-  V.Optical.TransferAH();
-  V.ArrayLoss.TransferAH();
-  V.ArrayOutput.TransferAH();
-  V.InverterGrid.TransferAH();
+  V.TransferGroupsAH();
 
   if (V.H(viGlobInc) / kWm2 > 200 && std::fabs(s.FracSysTot - 1) > 0.01) {
     const std::string text = DateStr(date, "dd/mm/yy hh:nn") +

@@ -169,23 +169,59 @@ void THourVars::Bind(TVarSimulList& aList) {
     order.insert(order.end(), part.begin(), part.end());
   }
   aList.LayOutRunSlots(order);
-  for (size_t i = 0; i < fH.size(); ++i) {
-    fVar[i] = nullptr;
-    fH[i] = &fScratch[i];
-  }
+  fVar.fill(nullptr);
   for (TVarSimul* v : aList) {
     if (v == nullptr || !HoldsValues(*v)) continue;
     const size_t i = v->VarIdent;
     if (i == 0 || i >= fH.size()) continue;
     fVar[i] = v;
-    fH[i] = &v->ValHSim();
   }
+  // The absent variables share the front of the scratch, so that the hour clears only what they use.
+  fNScratch = 0;
+  for (size_t i = 0; i < fH.size(); ++i) fH[i] = fVar[i] != nullptr ? &fVar[i]->ValHSim() : &fScratch[fNScratch++];
   Incident.Bind(aList, kIncidentVarIdents);
   Optical.Bind(aList, kOpticalVarIdents);
   ArrayLoss.Bind(aList, kArrayLossVarIdents);
   ArrayOutput.Bind(aList, kArrayOutputVarIdents);
   InverterGrid.Bind(aList, kInverterGridVarIdents);
+  // The groups were laid out one after the other: when each is one range and the next begins where it ends, the
+  // hand-back of the hour is one walk over them all.
+  fGroupsH = fGroupsA = nullptr;
+  fNGroups = 0;
+  double *nextH = nullptr, *nextA = nullptr;
+  bool joined = true;
+  for (const TVarGroup* g : {&Incident, &Optical, &ArrayLoss, &ArrayOutput, &InverterGrid}) {
+    if (g->Size() == 0) continue;
+    if (g->CellsH() == nullptr || (nextH != nullptr && (g->CellsH() != nextH || g->CellsA() != nextA))) {
+      joined = false;
+      break;
+    }
+    if (nextH == nullptr) {
+      fGroupsH = g->CellsH();
+      fGroupsA = g->CellsA();
+    }
+    nextH = g->CellsH() + g->Size();
+    nextA = g->CellsA() + g->Size();
+    fNGroups += g->Size();
+  }
+  if (!joined) {
+    fGroupsH = fGroupsA = nullptr;
+    fNGroups = 0;
+  }
   StartHour();
+}
+
+void THourVars::TransferGroupsAH() const {
+  if (fGroupsH != nullptr) {
+    std::copy_n(fGroupsA, fNGroups, fGroupsH);
+    std::fill_n(fGroupsA, fNGroups, 0.0);
+    return;
+  }
+  Incident.TransferAH();
+  Optical.TransferAH();
+  ArrayLoss.TransferAH();
+  ArrayOutput.TransferAH();
+  InverterGrid.TransferAH();
 }
 
 double THourVars::A(TVarIdent v) const { return fVar[v] != nullptr ? fVar[v]->ValASim() : 0.0; }

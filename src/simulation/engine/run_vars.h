@@ -6,6 +6,7 @@
 //
 // The constant groups of variables that the system steps clear, accumulate and transfer as one are bound to the
 // list's variables once (TVarGroup) and walked as plain arrays.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -56,6 +57,9 @@ class TVarGroup {
   // Hour value := accumulator, accumulator := 0.
   void TransferAH() const;
   size_t Size() const { return fVars.size(); }
+  // The laid-out hour and accumulator cells of the group (null when the group is not laid out as one range).
+  double* CellsH() const { return fCellsH; }
+  double* CellsA() const { return fCellsA; }
 
  private:
   std::vector<TVarSimul*> fVars;
@@ -75,7 +79,9 @@ class THourVars {
   // hour cells; everything else goes to the scratch cells. Other bindings of the run's cells come after it.
   void Bind(TVarSimulList& aList);
   // The scratch cells start the hour at 0.
-  void StartHour() { fScratch.fill(0.0); }
+  void StartHour() { std::fill_n(fScratch.begin(), fNScratch, 0.0); }
+  // TransferAH of the five groups.
+  void TransferGroupsAH() const;
 
   bool Has(TVarIdent v) const { return fVar[v] != nullptr; }
   double H(TVarIdent v) const { return *fH[v]; }
@@ -91,7 +97,13 @@ class THourVars {
  private:
   std::array<double*, kVarIdentCount> fH{};
   std::array<TVarSimul*, kVarIdentCount> fVar{};
+  // The absent variables' cells, the first fNScratch in use.
   std::array<double, kVarIdentCount> fScratch{};
+  size_t fNScratch = kVarIdentCount;
+  // When the five groups lie side by side in the layout: their hour and accumulator cells as one range.
+  double* fGroupsH = nullptr;
+  double* fGroupsA = nullptr;
+  size_t fNGroups = 0;
 };
 
 }  // namespace tarvik
