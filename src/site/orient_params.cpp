@@ -812,6 +812,15 @@ double ProfileAngle(double h, double az, double a) {
   return p;
 }
 
+double ProfileAngleOfTrig(double sinH, double cosH, double c) {
+  // sin h <= 1e-9 where h <= 1e-9 (below 1e-8 rad the sine is the angle to the rounding).
+  if (sinH <= 1e-9) return 0;
+  if (std::fabs(c) < 1e-9) return kOrHalfPi;
+  double p = std::atan(sinH / (cosH * c));
+  if (p < 0) p += kPi;
+  return p;
+}
+
 double AngInc(double h, double az, double tilt, double azim) {
   return ArcCos(std::cos(az - azim) * std::cos(h) * std::sin(tilt) + std::sin(h) * std::cos(tilt), "AngInc");
 }

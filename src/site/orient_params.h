@@ -139,6 +139,9 @@ class TOrientParamsRW : public TTaggedObject {
 // Profile angle of the sun in a vertical plane of azimuth aRefAzim, in [0, pi): below pi/2 on the side of the
 // azimuth, above behind; 0 at or below the horizon.
 double ProfileAngle(double aSunHeight, double aSunAzim, double aRefAzim);
+// The same from the sun height's sine and cosine and the cosine of the sun's azimuth less the reference azimuth (an
+// hourly caller that keeps them takes no trigonometric function but the arc tangent).
+double ProfileAngleOfTrig(double aSinHeight, double aCosHeight, double aCosAzimDiff);
 // Incidence angle (not limited to 90 degrees): note the sun first.
 double AngInc(double aSunHeight, double aSunAzim, double aTilt, double aAzim);
 double AngBetweenPlanes(double aTilt1, double aAzim1, double aTilt2, double aAzim2);

@@ -367,7 +367,8 @@ void TSunGeom::SetDayHour(const TDate& aDay, int fullYear, double hour) {
   fDate.Hour = static_cast<uint8_t>(seconds / 3600);
   fDate.Minute = static_cast<uint8_t>(seconds / 60 % 60);
   fDate.Second = static_cast<uint8_t>(seconds % 60);
-  Compute(fullYear, aDay.Month, aDay.Day, hour);
+  // The caller has brought the day's sunrise and sunset up to date.
+  Compute(fullYear, aDay.Month, aDay.Day, hour, false);
 }
 
 void TSunGeom::HeureLegale(TDate& legalDate, const TDate& solarDate) const {
@@ -380,7 +381,7 @@ void TSunGeom::HeureLegale(TDate& legalDate, const TDate& solarDate) const {
   TDateAddSeconds(legalDate, static_cast<int>(std::lround(LegalMinusSolarHours(TimeZone, Longitude, eqTime) * 3600)));
 }
 
-void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
+void TSunGeom::Compute(int fullYear, int month, int day, double hour, bool updateDay) {
   const double lonHours = Longitude / (15.0 * kDegToRad);
   // First guess of UT, refined once the equation of time is known for solar-time dates.
   double hourUT = LegalTime ? hour - TimeZone : hour - lonHours;
@@ -438,7 +439,7 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour) {
   }
   fKeptHSol = HSolR;
   fKeptAzSol = AzSolR;
-  UpdateDay(fullYear, month, day);
+  if (updateDay) UpdateDay(fullYear, month, day);
   const double shift = LegalTime ? DHLegHSol : 0.0;
   HSunrise = HSolSunrise + shift;
   HSunset = HSolSunset + shift;

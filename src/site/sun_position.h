@@ -161,8 +161,10 @@ class TSunGeom {
   double RelativeAirMass() const;
 
  private:
-  void Compute(int fullYear, int month, int day, double hour);
-  // SetDateHour on the day of aDay (its year in full: fullYear).
+  // The sun at the date; with updateDay the day's sunrise, sunset and solar constant too (without, they must already
+  // be those of the date's day).
+  void Compute(int fullYear, int month, int day, double hour, bool updateDay = true);
+  // SetDateHour on the day of aDay (its year in full: fullYear), whose day values UpdateDay has just set.
   void SetDayHour(const TDate& aDay, int fullYear, double hour);
   // Sunrise, sunset (solar hours), day kind and solar constant of a day; recomputed only when the day changes.
   void UpdateDay(int fullYear, int month, int day);

@@ -69,5 +69,25 @@ TEST(PlaneGeometry, BeamSplitFollowsTheErbsCorrelation) {
   }
 }
 
+// The profile angle, tan p = tan h / cos(az - ref): h = 30 deg, 60 deg off the reference gives atan(0.57735 / 0.5) =
+// 49.1066 deg, the same sun behind the plane 180 - 49.1066; square to the reference 90 deg; a sun at or below the
+// horizon 0. The form from sines and cosines gives the same.
+TEST(PlaneGeometry, ProfileAngleFromAnglesAndFromTheirSinesAndCosines) {
+  constexpr double kD = kDegToRad;
+  struct Case {
+    double h, az, ref, expected;  // deg
+  } cases[] = {
+      {30, 60, 0, 49.1066}, {30, 120, 0, 130.8934}, {30, -60, 0, 49.1066}, {30, 100, 10, 90.0},
+      {0, 20, 0, 0.0},      {-5, 20, 0, 0.0},       {89.9, 170, -10, 90.1}, {45, 0, 0, 45.0},
+  };
+  for (const Case& c : cases) {
+    const double h = c.h * kD, d = (c.az - c.ref) * kD;
+    EXPECT_NEAR(ProfileAngle(h, c.az * kD, c.ref * kD) / kD, c.expected, 1e-4) << c.h << " " << c.az;
+    EXPECT_NEAR(ProfileAngleOfTrig(std::sin(h), std::cos(h), std::cos(d)), ProfileAngle(h, c.az * kD, c.ref * kD),
+                1e-12)
+        << c.h << " " << c.az;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -82,6 +82,19 @@ void TMeteoHourCells::Bind(TVarSimulList& aList, TVarSimulList& aMeteo) {
   wPlAzim = Write(aList, viPlAzim, k++);
 }
 
+int TMeteoHourCells::MeteoRow(const TDate& aDate, const TDate& aMeteoBegin) const {
+  if (!fRowKept || aDate.Year != fRowDay.Year || aDate.Month != fRowDay.Month || aDate.Day != fRowDay.Day ||
+      !(aMeteoBegin == fRowBegin)) {
+    TDate day = aDate;
+    day.Hour = day.Minute = day.Second = 0;
+    fRowDayHours = TDateHourDiff(day, aMeteoBegin);
+    fRowDay = day;
+    fRowBegin = aMeteoBegin;
+    fRowKept = true;
+  }
+  return fRowDayHours + aDate.Hour + 1;
+}
+
 tErrorRec ReadMeteoHour(TVarSimulList& aList, TVarSimulList& aMeteo, TSunGeom& aSun, const TMeteoHourParams& aParams,
                         double& bTArrMeas) {
   TMeteoHourCells cells;
@@ -93,7 +106,7 @@ tErrorRec ReadMeteoHour(TVarSimulList& aList, const TMeteoHourCells& aCells, TSu
                         const TMeteoHourParams& aParams, double& bTArrMeas) {
   tErrorRec rec;
   const TDate& d = aList.DateSim;
-  const int r = TDateHourDiff(d, aCells.fMeteo->DateBeg) + 1;
+  const int r = aCells.MeteoRow(d, aCells.fMeteo->DateBeg);
   const auto value = [r](TVarSimul* v) {
     if (v == nullptr) return 0.0;
     // A file's hours are kept in single precision, or coded on 16 bits between the variable's bounds once read
@@ -213,7 +226,12 @@ tErrorRec PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, con
   *c.wAzSol = aSun.AzSolR;
   if (aWriteAngles) {
     *c.wAngInc = bHour.AngInc;
-    *c.wAngProf = ProfileAngle(aSun.HSolR, aSun.AzSolR, aPlane.Azim);
+    // The plane's sines and cosines were just set to its azimuth by the transposition.
+    *c.wAngProf = aSun.KeptValuesCurrent() && bHour.PlaneTrig.Azimuth == aPlane.Azim
+                      ? ProfileAngleOfTrig(aSun.SinHSol, aSun.CosHSol,
+                                           aSun.CosAzSol * bHour.PlaneTrig.CosAzim +
+                                               aSun.SinAzSol * bHour.PlaneTrig.SinAzim)
+                      : ProfileAngle(aSun.HSolR, aSun.AzSolR, aPlane.Azim);
     *c.wPlTilt = aPlane.Tilt;
     *c.wPlAzim = aPlane.Azim;
   }

@@ -12,6 +12,7 @@
 #include "site/orient_calc.h"
 #include "site/transposition.h"
 #include "util/core/error_rec.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 
@@ -55,7 +56,14 @@ class TMeteoHourCells {
   double *wHBndTrp = nullptr, *wAlbTrp = nullptr, *wGlobTrp = nullptr, *wHSol = nullptr, *wAzSol = nullptr;
   double *wAngInc = nullptr, *wAngProf = nullptr, *wPlTilt = nullptr, *wPlAzim = nullptr;
 
+  // The meteo file's value number of the hour at aDate (1 for the file's first hour), from the hours between the
+  // file's first day and aDate's day, kept while the hours stay on one day.
+  int MeteoRow(const TDate& aDate, const TDate& aMeteoBegin) const;
+
  private:
+  mutable TDate fRowDay{}, fRowBegin{};
+  mutable int fRowDayHours = 0;
+  mutable bool fRowKept = false;
   double* Write(TVarSimulList& aList, TVarIdent aVar, int aScratch);
   std::array<double, 40> fScratch{};
   double fZero = 0.0;
