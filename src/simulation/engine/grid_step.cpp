@@ -191,9 +191,7 @@ tErrorRec TVariantRun::CalculGridSystem() {
       V.Incident.AccumHA(frac, false);
     }
     rec.KeepFirstError(CalculSubArr_Grid(i));
-    V.ArrayLoss.AccumHA(frac, true);
-    V.ArrayOutput.AccumHA(frac, true);
-    V.InverterGrid.AccumHA(frac, true);
+    V.AccumArrayGroupsHA(frac);
   }
   V.TransferGroupsAH();
 

@@ -46,6 +46,7 @@ void TVarGroup::Bind(TVarSimulList& aList, std::span<const TVarIdent> aIdents) {
   fFlags.clear();
   fSummed.clear();
   fCellsH = fCellsA = fCellsB = nullptr;
+  fRuns.Clear();
   for (TVarIdent id : aIdents)
     if (TVarSimul* v = aList.VarSimulByIdent(id); v != nullptr && HoldsValues(*v)) {
       fVars.push_back(v);
@@ -74,6 +75,11 @@ void TVarGroup::Bind(TVarSimulList& aList, std::span<const TVarIdent> aIdents) {
   fCellsH = &ordered.front()->ValHSim();
   fCellsA = &ordered.front()->ValASim();
   fCellsB = &ordered.front()->ValBSim();
+  // Three runs at most: the weighted, the flags and the summed variables in that order.
+  const size_t nW = fWeighted.size(), nF = fFlags.size();
+  fRuns.Append(fCellsH, fCellsA, nW, TCellRuns::kWeighted);
+  fRuns.Append(fCellsH + nW, fCellsA + nW, nF, TCellRuns::kFlags);
+  fRuns.Append(fCellsH + nW + nF, fCellsA + nW + nF, fVars.size() - nW - nF, TCellRuns::kSummed);
 }
 
 void TVarGroup::Clear(int aOption) const {
@@ -89,23 +95,6 @@ void TVarGroup::Clear(int aOption) const {
     for (TVarSimul* v : fVars) v->ValASim() = 0.0;
   if (aOption & 4)
     for (TVarSimul* v : fVars) v->ValBSim() = 0.0;
-}
-
-// The same sums over the laid-out arrays: weighted [0, nW), flags [nW, nW + nF), summed to n.
-template <bool Reset>
-static void AccumCells(double aFrac, double* __restrict aH, double* __restrict aA, size_t aNWeighted, size_t aNFlags, size_t aN) {
-  for (size_t k = 0; k < aNWeighted; ++k) {
-    aA[k] += aFrac * aH[k];
-    if constexpr (Reset) aH[k] = 0.0;
-  }
-  for (size_t k = aNWeighted; k < aNWeighted + aNFlags; ++k) {
-    aA[k] = static_cast<double>(Bits(aA[k]) | Bits(aH[k]));
-    if constexpr (Reset) aH[k] = 0.0;
-  }
-  for (size_t k = aNWeighted + aNFlags; k < aN; ++k) {
-    aA[k] += aH[k];
-    if constexpr (Reset) aH[k] = 0.0;
-  }
 }
 
 // Each variable is in one of the three lists and its sum reads only its own values, so clearing the hour value as
@@ -127,12 +116,65 @@ static void AccumLists(double aFrac, const std::vector<TVarSimul*>& aWeighted, c
   }
 }
 
+bool TCellRuns::Append(double* aH, double* aA, size_t aN, TKind aKind) {
+  if (aN == 0) return true;
+  if (fCount > 0) {
+    TRun& last = fRuns[fCount - 1];
+    if (last.Kind == aKind && last.H + last.N == aH && last.A + last.N == aA) {
+      last.N += aN;
+      return true;
+    }
+  }
+  if (fCount == fRuns.size()) return false;
+  fRuns[fCount++] = {aH, aA, aN, aKind};
+  return true;
+}
+
+bool TCellRuns::Append(const TCellRuns& aOther) {
+  for (size_t k = 0; k < aOther.fCount; ++k) {
+    const TRun& r = aOther.fRuns[k];
+    if (!Append(r.H, r.A, r.N, r.Kind)) return false;
+  }
+  return true;
+}
+
+template <bool Reset>
+static void AccumRun(double aFrac, double* __restrict aH, double* __restrict aA, size_t aN, TCellRuns::TKind aKind) {
+  switch (aKind) {
+    case TCellRuns::kWeighted:
+      for (size_t k = 0; k < aN; ++k) {
+        aA[k] += aFrac * aH[k];
+        if constexpr (Reset) aH[k] = 0.0;
+      }
+      break;
+    case TCellRuns::kFlags:
+      for (size_t k = 0; k < aN; ++k) {
+        aA[k] = static_cast<double>(Bits(aA[k]) | Bits(aH[k]));
+        if constexpr (Reset) aH[k] = 0.0;
+      }
+      break;
+    case TCellRuns::kSummed:
+      for (size_t k = 0; k < aN; ++k) {
+        aA[k] += aH[k];
+        if constexpr (Reset) aH[k] = 0.0;
+      }
+      break;
+  }
+}
+
+void TCellRuns::AccumHA(double aFrac, bool aReset) const {
+  for (size_t k = 0; k < fCount; ++k) {
+    const TRun& r = fRuns[k];
+    if (aReset)
+      AccumRun<true>(aFrac, r.H, r.A, r.N, r.Kind);
+    else
+      AccumRun<false>(aFrac, r.H, r.A, r.N, r.Kind);
+  }
+}
+
 void TVarGroup::AccumHA(double aFrac, bool aReset) const {
   if (fCellsH != nullptr) {
-    if (aReset)
-      AccumCells<true>(aFrac, fCellsH, fCellsA, fWeighted.size(), fFlags.size(), fVars.size());
-    else
-      AccumCells<false>(aFrac, fCellsH, fCellsA, fWeighted.size(), fFlags.size(), fVars.size());
+    fRuns.AccumHA(aFrac, aReset);
     return;
   }
   if (aReset)
@@ -208,7 +250,21 @@ void THourVars::Bind(TVarSimulList& aList) {
     fGroupsH = fGroupsA = nullptr;
     fNGroups = 0;
   }
+  fArrayRuns.Clear();
+  fArrayRunsSet = true;
+  for (const TVarGroup* g : {&ArrayLoss, &ArrayOutput, &InverterGrid})
+    if (g->Size() > 0) fArrayRunsSet = fArrayRunsSet && g->Runs() != nullptr && fArrayRuns.Append(*g->Runs());
   StartHour();
+}
+
+void THourVars::AccumArrayGroupsHA(double aFrac) const {
+  if (fArrayRunsSet) {
+    fArrayRuns.AccumHA(aFrac, true);
+    return;
+  }
+  ArrayLoss.AccumHA(aFrac, true);
+  ArrayOutput.AccumHA(aFrac, true);
+  InverterGrid.AccumHA(aFrac, true);
 }
 
 void THourVars::TransferGroupsAH() const {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,29 @@ inline constexpr TVarIdent kInverterGridVarIdents[] = {viIL_Pmin, viIL_Pmax, viI
                                                        viEHVOhmL, viEMVTrfL, viEHVTrfL, viUnavLss, viE_Grid,
                                                        viEGrdLim, viE_Avail, viE_User, viEApGrid};
 
+// Laid-out hour and accumulator cells in runs of one combination over sub-arrays each (weighted, flags, summed): the
+// hour's sums over sub-arrays walk a handful of plain ranges, a run that continues the one before it joined to it.
+class TCellRuns {
+ public:
+  enum TKind : uint8_t { kWeighted, kFlags, kSummed };
+  void Clear() { fCount = 0; }
+  // False when the runs are full (the caller then keeps its own walk).
+  bool Append(double* aH, double* aA, size_t aN, TKind aKind);
+  bool Append(const TCellRuns& aOther);
+  // As TVarGroup::AccumHA over every run.
+  void AccumHA(double aFrac, bool aReset) const;
+
+ private:
+  struct TRun {
+    double* H;
+    double* A;
+    size_t N;
+    TKind Kind;
+  };
+  std::array<TRun, 12> fRuns{};
+  size_t fCount = 0;
+};
+
 // The present variables of one group, in the group's order.
 class TVarGroup {
  public:
@@ -60,8 +84,11 @@ class TVarGroup {
   // The laid-out hour and accumulator cells of the group (null when the group is not laid out as one range).
   double* CellsH() const { return fCellsH; }
   double* CellsA() const { return fCellsA; }
+  // The runs of the laid-out cells (null when the group is not laid out).
+  const TCellRuns* Runs() const { return fCellsH != nullptr ? &fRuns : nullptr; }
 
  private:
+  TCellRuns fRuns;
   std::vector<TVarSimul*> fVars;
   // The same variables by their combination over sub-arrays, sorted once at Bind.
   std::vector<TVarSimul*> fWeighted, fFlags, fSummed;
@@ -82,6 +109,8 @@ class THourVars {
   void StartHour() { std::fill_n(fScratch.begin(), fNScratch, 0.0); }
   // TransferAH of the five groups.
   void TransferGroupsAH() const;
+  // AccumHA(aFrac, true) of the array losses, the array outputs and the inverter and grid variables.
+  void AccumArrayGroupsHA(double aFrac) const;
 
   bool Has(TVarIdent v) const { return fVar[v] != nullptr; }
   double H(TVarIdent v) const { return *fH[v]; }
@@ -104,6 +133,9 @@ class THourVars {
   double* fGroupsH = nullptr;
   double* fGroupsA = nullptr;
   size_t fNGroups = 0;
+  // The runs of the three groups that a sub-array's hour adds into the system's, when all three are laid out.
+  TCellRuns fArrayRuns;
+  bool fArrayRunsSet = false;
 };
 
 }  // namespace tarvik

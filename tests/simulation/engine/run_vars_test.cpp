@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 
 #include "simulation/engine/run_vars.h"
 #include "simulation/variables/var_context.h"
@@ -79,6 +80,53 @@ TEST(RunVarGroups, SubArraysCombineAlikeInArraysAndInVariables) {
     EXPECT_DOUBLE_EQ(laidOut.H[i], expected[i]) << i;
     EXPECT_DOUBLE_EQ(plain.A[i], 0.0) << i;
     EXPECT_DOUBLE_EQ(laidOut.A[i], 0.0) << i;
+  }
+}
+
+// The hour values of a run bound by identifier: an absent variable keeps what a step wrote to it until the next hour
+// starts, apart from every other variable; the groups handed back together give each variable its accumulator.
+TEST(RunHourVars, AbsentVariablesKeepTheirOwnCellsAndGroupsHandBackTogether) {
+  TGroupOwner owner;
+  TVarSimulList list(&owner);
+  // One or two variables of each group, sums and an average.
+  const TVarIdent present[] = {viGlobInc, viGlobEff, viTArray, viTempLss, viEArray, viUArray, viE_Grid};
+  for (TVarIdent v : present) list.CreateAndAddVarSimul(v, vaHour, vsSimul, smSimul);
+  list.VarSimulByIdent(viTArray)->VarModeSs = vmAver;
+  list.VarSimulByIdent(viUArray)->VarModeSs = vmAver;
+  (void)list.InitSimulData(smSimul);
+  THourVars hv;
+  hv.Bind(list);
+  const TVarIdent absent[] = {viDifSInc, viShdBLss, viOhmLoss, viEArrMPP, viEOutInv, viBeamHor};
+  for (size_t i = 0; i < std::size(absent); ++i) {
+    EXPECT_FALSE(hv.Has(absent[i]));
+    hv.SetH(absent[i], 100.0 + i);
+  }
+  for (size_t i = 0; i < std::size(present); ++i) hv.SetH(present[i], 1.0 + i);
+  for (size_t i = 0; i < std::size(absent); ++i) EXPECT_DOUBLE_EQ(hv.H(absent[i]), 100.0 + i) << i;
+  for (size_t i = 0; i < std::size(present); ++i) {
+    EXPECT_DOUBLE_EQ(hv.H(present[i]), 1.0 + i) << i;
+    EXPECT_DOUBLE_EQ(list.VarSimulByIdent(present[i])->ValHSim(), 1.0 + i) << i;
+  }
+  hv.StartHour();
+  for (TVarIdent v : absent) EXPECT_DOUBLE_EQ(hv.H(v), 0.0) << VarIdentToStr(v);
+  // The stored variables are the run's: a new hour leaves them to the list's own clearing.
+  EXPECT_DOUBLE_EQ(hv.H(viE_Grid), 7.0);
+  // A sub-array of a quarter of the array hands its losses, outputs and grid values to the system's sums: the
+  // energies as they are, the voltage weighted; its own values are cleared, the optical ones kept.
+  hv.AccumArrayGroupsHA(0.25);
+  EXPECT_DOUBLE_EQ(hv.A(viTempLss), 4.0);
+  EXPECT_DOUBLE_EQ(hv.A(viEArray), 5.0);
+  EXPECT_DOUBLE_EQ(hv.A(viUArray), 0.25 * 6.0);
+  EXPECT_DOUBLE_EQ(hv.A(viE_Grid), 7.0);
+  for (TVarIdent v : {viTempLss, viEArray, viUArray, viE_Grid}) EXPECT_DOUBLE_EQ(hv.H(v), 0.0) << VarIdentToStr(v);
+  EXPECT_DOUBLE_EQ(hv.H(viGlobEff), 2.0);
+  EXPECT_DOUBLE_EQ(hv.A(viGlobEff), 0.0);
+  for (TVarIdent v : {viTempLss, viEArray, viUArray, viE_Grid}) hv.AddA(v, -hv.A(v));
+  for (size_t i = 0; i < std::size(present); ++i) hv.AddA(present[i], 10.0 * (i + 1));
+  hv.TransferGroupsAH();
+  for (size_t i = 0; i < std::size(present); ++i) {
+    EXPECT_DOUBLE_EQ(hv.H(present[i]), 10.0 * (i + 1)) << VarIdentToStr(present[i]);
+    EXPECT_DOUBLE_EQ(hv.A(present[i]), 0.0) << VarIdentToStr(present[i]);
   }
 }
 
