@@ -29,6 +29,7 @@
 #include "project/system/system.h"
 #include "simulation/engine/batch_run.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
+#include "simulation/engine/run_vars.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/variables/var_context.h"
@@ -341,6 +342,42 @@ void BM_EngineKindYear(benchmark::State& state) {
   state.counters["EArray_kWh"] = list.ValueN(viEArray, 14, vaYear, uikWh, 1.0);
 }
 BENCHMARK(BM_EngineKindYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The variable groups of a grid-connected hour alone, on the run variables of a grid system: each sub-array's
+// incident, loss, output and grid values added to the system's, then handed back, for a year. Arg: sub-arrays (one:
+// the whole array's values pass through as they stand, as the engine lets them).
+void BM_HourGroupsYear(benchmark::State& state) {
+  TYearOwner owner(stGrid);
+  TVarSimulList list(&owner);
+  list.DateBeg = TDate{23, 1, 1, 0, 0, 0};
+  list.DateEnd = TDate{23, 12, 31, 23, 0, 0};
+  CreateRunVariables(list, &owner, stGrid);
+  (void)list.InitSimulData(smSimul);
+  THourVars v;
+  v.Bind(list);
+  const int subArrays = static_cast<int>(state.range(0));
+  const bool passThrough = subArrays == 1 && v.ArrayGroupsPassThrough();
+  const double frac = 1.0 / subArrays;
+  double sum = 0;
+  for (auto _ : state) {
+    for (int h = 0; h < 8760; ++h) {
+      v.StartHour();
+      v.Incident.Clear(1 | 2 | 4);
+      for (int i = 0; i < subArrays; ++i) {
+        for (TVarIdent id : kArrayLossVarIdents) v.SetH(id, 0.001 * h + i);
+        for (TVarIdent id : kInverterGridVarIdents) v.SetH(id, 0.002 * h + i);
+        v.SetH(viGlobInc, 0.5);
+        v.Incident.AccumHA(frac, false);
+        if (!passThrough) v.AccumArrayGroupsHA(frac);
+      }
+      v.TransferGroupsAH(passThrough);
+      sum += v.H(viE_Grid);
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * 8760);
+}
+BENCHMARK(BM_HourGroupsYear)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tarvik

@@ -175,6 +175,9 @@ tErrorRec TVariantRun::CalculGridSystem() {
   V.SetH(viIVState, 0);
   ShareBetweenOrientations();
   SetAllowedACPowers();
+  // A single sub-array that is the whole array and books nothing into the accumulators itself (the mixed inputs do):
+  // its losses, outputs and grid values are the system's as they stand.
+  const bool passThrough = NSubArrays() == 1 && !Sub(1).Mixed && s.PNomPVTot > 0 && V.ArrayGroupsPassThrough();
   for (int i = 1; i <= NSubArrays(); ++i) {
     TSubArraySim& sa = Sub(i);
     // The first sub-array finds its hour values cleared; the next ones find the losses, outputs and inverter values
@@ -191,9 +194,9 @@ tErrorRec TVariantRun::CalculGridSystem() {
       V.Incident.AccumHA(frac, false);
     }
     rec.KeepFirstError(CalculSubArr_Grid(i));
-    V.AccumArrayGroupsHA(frac);
+    if (!passThrough) V.AccumArrayGroupsHA(frac);
   }
-  V.TransferGroupsAH();
+  V.TransferGroupsAH(passThrough);
 
   if (V.H(viGlobInc) / kWm2 > 200 && std::fabs(s.FracSysTot - 1) > 0.01) {
     const std::string text = DateStr(date, "dd/mm/yy hh:nn") +

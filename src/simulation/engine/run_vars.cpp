@@ -162,6 +162,12 @@ static void AccumRun(double aFrac, double* __restrict aH, double* __restrict aA,
   }
 }
 
+bool TCellRuns::HasFlags() const {
+  for (size_t k = 0; k < fCount; ++k)
+    if (fRuns[k].Kind == kFlags) return true;
+  return false;
+}
+
 void TCellRuns::AccumHA(double aFrac, bool aReset) const {
   for (size_t k = 0; k < fCount; ++k) {
     const TRun& r = fRuns[k];
@@ -250,6 +256,7 @@ void THourVars::Bind(TVarSimulList& aList) {
     fGroupsH = fGroupsA = nullptr;
     fNGroups = 0;
   }
+  fNFrontGroups = Incident.Size() + Optical.Size();
   fArrayRuns.Clear();
   fArrayRunsSet = true;
   for (const TVarGroup* g : {&ArrayLoss, &ArrayOutput, &InverterGrid})
@@ -267,14 +274,16 @@ void THourVars::AccumArrayGroupsHA(double aFrac) const {
   InverterGrid.AccumHA(aFrac, true);
 }
 
-void THourVars::TransferGroupsAH() const {
+void THourVars::TransferGroupsAH(bool aArrayGroupsKept) const {
   if (fGroupsH != nullptr) {
-    std::copy_n(fGroupsA, fNGroups, fGroupsH);
-    std::fill_n(fGroupsA, fNGroups, 0.0);
+    const size_t n = aArrayGroupsKept ? fNFrontGroups : fNGroups;
+    std::copy_n(fGroupsA, n, fGroupsH);
+    std::fill_n(fGroupsA, n, 0.0);
     return;
   }
   Incident.TransferAH();
   Optical.TransferAH();
+  if (aArrayGroupsKept) return;
   ArrayLoss.TransferAH();
   ArrayOutput.TransferAH();
   InverterGrid.TransferAH();

@@ -54,6 +54,7 @@ class TCellRuns {
   bool Append(const TCellRuns& aOther);
   // As TVarGroup::AccumHA over every run.
   void AccumHA(double aFrac, bool aReset) const;
+  bool HasFlags() const;
 
  private:
   struct TRun {
@@ -107,10 +108,15 @@ class THourVars {
   void Bind(TVarSimulList& aList);
   // The scratch cells start the hour at 0.
   void StartHour() { std::fill_n(fScratch.begin(), fNScratch, 0.0); }
-  // TransferAH of the five groups.
-  void TransferGroupsAH() const;
+  // TransferAH of the five groups; with aArrayGroupsKept, of the incident and optical groups only (the others hold
+  // their hour values already, see ArrayGroupsPassThrough).
+  void TransferGroupsAH(bool aArrayGroupsKept = false) const;
   // AccumHA(aFrac, true) of the array losses, the array outputs and the inverter and grid variables.
   void AccumArrayGroupsHA(double aFrac) const;
+  // Whether those three groups hold only sums and weighted values: then the hour of a sub-array that is the whole
+  // array (share 1, nothing added to the accumulators before) is already the system's, and adding it to the empty
+  // accumulator and handing it back would leave it as it is.
+  bool ArrayGroupsPassThrough() const { return fArrayRunsSet && !fArrayRuns.HasFlags(); }
 
   bool Has(TVarIdent v) const { return fVar[v] != nullptr; }
   double H(TVarIdent v) const { return *fH[v]; }
@@ -133,6 +139,7 @@ class THourVars {
   double* fGroupsH = nullptr;
   double* fGroupsA = nullptr;
   size_t fNGroups = 0;
+  size_t fNFrontGroups = 0;  // the incident and optical groups at the front of that range
   // The runs of the three groups that a sub-array's hour adds into the system's, when all three are laid out.
   TCellRuns fArrayRuns;
   bool fArrayRunsSet = false;
