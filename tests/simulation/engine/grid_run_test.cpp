@@ -736,6 +736,32 @@ TEST(ConcentratorRun, UsableIrradiationAndAcceptanceOfTheHour) {
   ExpectChainAndBalancesClose(whole, b);
 }
 
+// A concentrator's utilisation factor on the beam alone: weight 1 on the beam term, 1 + 0.5 (d - 0.9) below 0.9
+// kW/m2 of beam d and 1 - 0.2 (d - 0.9) above, the air-mass and temperature terms weighted 0. The noon hour's
+// spectral loss is (1 - U) times the power before it.
+TEST(ConcentratorRun, UtilisationFactorOfTheHoursBeam) {
+  TWeather w(1, 900, 0.3, 22);
+  TArrayCase a(2, 2);
+  TPVModule& m = *a.Sub->PVModule;
+  m.SetCalculBit(kPVMConcentrating, true);
+  m.SetCalculBit(kPVMCPVUFactor, true);
+  m.FracDiffus = 0.2;
+  m.FullAcceptAngle = 60 * kDeg;
+  m.NullAcceptAngle = 100 * kDeg;
+  m.ConcParams = {0, 0.5, -0.2, 0.9, 1, 0, 0, 1.5, 0, 0, 0, 25, 0};
+  TRunCase r(w, a.Array, 30);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+  const double d = r.Run->S.BeamInc / kWm2 / 1000;
+  ASSERT_GT(d, 0.3);
+  const double u = 1 + (d - 0.9) * (d < 0.9 ? 0.5 : -0.2);
+  const double spct = r.List->GetValHSim(viSpctCor), mpp = r.List->GetValHSim(viEArrMPP);
+  ASSERT_GT(mpp, 0);
+  EXPECT_NEAR(spct / (mpp + spct), 1 - u, 0.05 * std::fabs(1 - u) + 1e-4);
+}
+
 // An unlimited load on a DC line of 600 V without line resistance: the array works at the line's voltage.
 TEST(DCGridRun, TheArraySitsOnItsSupplyLine) {
   TWeather w(1, 900, 0.3, 20);
