@@ -437,7 +437,7 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
   }
   // The variables of the array's options that its system kind alone does not define: a concentrator's diffuse and
   // focusing losses and usable beam, the precipitable water of the array's spectral model.
-  if (O.Array != nullptr) {
+  if (O.Array != nullptr && O.SystemKind != stNone) {
     const auto add = [&L](TVarIdent aVar) {
       if (!L.Contains(aVar)) (void)L.CreateAndAddVarSimul(aVar, vaHour, vsSimul, smSingle);
     };
@@ -449,6 +449,13 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
       add(viPrecWat);
     }
   }
+  // Power factors month by month: the hours' reactive and apparent energies are stored (the yearly power factor
+  // comes from them), not derived from a mean power factor.
+  if (O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF())
+    for (TVarIdent v : {viEReGrid, viEApGrid}) {
+      if (L.Contains(v)) L.SetVarStore(v, vsSimul);
+      else (void)L.CreateAndAddVarSimul(v, vaHour, vsSimul, smSingle);
+    }
   (void)L.InitSimulData(smSimul);
   L.DateSim = O.DateDebS;
   fSun = std::make_unique<TSunGeom>(*O.Site, O.DateDebS);

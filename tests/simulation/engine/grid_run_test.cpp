@@ -25,6 +25,7 @@
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
+#include "project/system/system_links.h"
 #include "project/losses/spectral_correction.h"
 #include "project/vendor/array_parts.h"
 #include "simulation/engine/simulation.h"
@@ -666,6 +667,59 @@ TEST(SpectralRun, NominalEnergyFollowsTheReferencePowerNotTheDataSheet) {
   // kWp times kWh/m2 of effective irradiation at 1 kW/m2: kWh (the totals are in MJ).
   EXPECT_NEAR(r.Total(viEArrNom), ref * r.Total(viGlobEff), 1e-4 * r.Total(viEArrNom));
   ExpectChainAndBalancesClose(r, a);
+}
+
+// What a system sees of its variant: one sub-array whose inverters allow a power factor.
+class TPowerFactorVariant : public TObjPV, public TSystemVariantLinks {
+ public:
+  TPowerFactorVariant() : TObjPV(pvVCalcul) {}
+  bool HasMainArray() const override { return true; }
+  int NSubArrays() const override { return 1; }
+  TSubArrayInverterInfo SubArrayInverter(int) const override {
+    TSubArrayInverterInfo i;
+    i.HasInverter = true;
+    i.PNomInvAC = 10;
+    i.NInverterTot = 2;
+    i.HasPowerFactor = true;
+    i.TanPhiMin = -1;
+    i.TanPhiMax = 1;
+    return i;
+  }
+};
+
+// A system that injects with cos phi 0.9 every month (tan phi 0.48432) and a former TanPhi of -0.1 (leading): after
+// the run its TanPhi is the year's reactive energy over its active energy, with the leading sign. A batch line,
+// whose system other lines share, leaves it alone.
+TEST(PowerFactorRun, YearlyTanPhiIsTheRatioOfReactiveToActiveEnergy) {
+  const double tanPhi = std::tan(std::acos(0.9));
+  for (bool shared : {false, true}) {
+    TWeather w(2, 900, 0.3, 22);
+    TArrayCase a(2, 2);
+    TRunCase r(w, a.Array, 30);
+    TPowerFactorVariant variant;
+    TSysteme sys(&variant);
+    sys.SystemType = stGrid;
+    sys.SetBit(kSysBitPowerFactor, true);
+    sys.SetBit(kSysBitMonthlyPF, true);
+    sys.TanPhiM.fill(tanPhi);
+    sys.TanPhi = -0.1;
+    ASSERT_TRUE(sys.UsesPowerFactor());
+    r.Run->O.Systeme = &sys;
+    r.Run->O.SharedObjects = shared;
+    r.Simulate();
+    const double active = r.Total(viE_Grid), reactive = r.Total(viEReGrid);
+    ASSERT_GT(active, 0);
+    if (shared) {
+      EXPECT_DOUBLE_EQ(sys.TanPhi, -0.1);
+    } else {
+      EXPECT_NEAR(reactive / active, tanPhi, 1e-3);
+      // The factor comes from the year's apparent energy, the sum of the hours' (a little above the apparent energy
+      // of the year's sums, as the hours' ratios spread): within a percent of the ratio.
+      EXPECT_NEAR(sys.TanPhi, -reactive / active, 0.01 * reactive / active);
+      const double apparent = r.Total(viEApGrid);
+      EXPECT_NEAR(sys.TanPhi, -std::sqrt(apparent * apparent / (active * active) - 1), 1e-9);
+    }
+  }
 }
 
 // The acceptance of a concentrator: 1 up to half its full acceptance angle, 0 from half its null angle on, linear
