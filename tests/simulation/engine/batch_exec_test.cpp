@@ -199,6 +199,18 @@ TEST_F(BatchExec, AbortDuringTheLinesLeavesThemEmpty) {
   }
 }
 
+// A parameter file without run lines simulates nothing and still gives its results file.
+TEST_F(BatchExec, NoRunLineGivesAnEmptyResultsFile) {
+  WriteParams("sim_1;20.0;lower-case ident is no run");
+  TBatchExecution exec(*fVariant, fSettings);
+  TBatchExecOptions o;
+  o.BatchFolder = fDir.Path().string();
+  const TBatchExecResult r = exec.ExecBatch(o);
+  EXPECT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
+  EXPECT_EQ(r.LinesRun, 0);
+  EXPECT_TRUE(std::filesystem::exists(r.ResultsFile)) << r.ResultsFile;
+}
+
 TEST_F(BatchExec, ParameterFileFaultsEndTheBatchBeforeAnyRun) {
   const struct {
     const char* Name;
