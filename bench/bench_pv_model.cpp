@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "components/pv_module/pv_module.h"
@@ -47,6 +48,36 @@ void BM_CaractIYear(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 8760);
 }
 BENCHMARK(BM_CaractIYear)->Unit(benchmark::kMillisecond);
+
+// The module's part of a simulated hour, as the engine asks it for every daylight hour: the thermal balance (one
+// maximum power point at the first estimate of the module temperature), then the maximum power point at 25 °C and
+// at the module temperature (the split of the irradiance and temperature losses), on the demo's 400 W module.
+// ns_per_sun_hour: the time of one such hour.
+void BM_ModuleOperatingPointYear(benchmark::State& state) {
+  TPVModule m;
+  if (m.ReadObjet(std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan") != 0) {
+    state.SkipWithError("demo module not found");
+    return;
+  }
+  const std::vector<THour> year = SyntheticYear();
+  int64_t sunHours = 0;
+  for (const THour& hr : year) sunHours += hr.G > 0 ? 1 : 0;
+  for (auto _ : state) {
+    double energy = 0;
+    for (const THour& hr : year) {
+      if (hr.G <= 0) continue;
+      const double tAmb = hr.T - 0.025 * hr.G;
+      const double tModule = m.TempModule(hr.G, tAmb, 29, 0, 0);
+      energy += m.MppPoint(hr.G, 25, 1, 1e-5).P - m.MppPoint(hr.G, tModule, 1, 1e-5).P;
+    }
+    benchmark::DoNotOptimize(energy);
+  }
+  // Inverted rate of sunHours x 1e-9 per iteration: nanoseconds per daylight hour.
+  state.counters["ns_per_sun_hour"] =
+      benchmark::Counter(static_cast<double>(sunHours) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ModuleOperatingPointYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

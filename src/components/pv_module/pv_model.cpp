@@ -34,6 +34,9 @@ constexpr double kDVBiPerCell = 0.02;
 // Below this change of the exponent between two Newton iterates, exp(x + dx) = exp(x) (1 + dx + ... + dx^4/24)
 // to within 1e-17 relative.
 constexpr double kExpSeriesSpan = 1e-3;
+// Below this relative change of the diode current between two Newton iterates of the voltage, its logarithm is the
+// last one plus the series of log(1 + d) to the twelfth order, exact to rounding (the rest is below 1e-18).
+constexpr double kLogSeriesSpan = 0.05;
 // Without a reverse characteristic nor a bypass diode a cell driven beyond its short-circuit current has no
 // defined voltage; the reverse side then stops at this cell voltage.
 constexpr double kReverseCellVoltageFloor = -1000.0;
@@ -84,6 +87,15 @@ TDiodeCond Conditions(const TPVModule& m, double G, double T, double spctrl, dou
 }
 
 inline double Cube(double x) { return x * x * x; }
+
+// log(1 + d) for |d| < kLogSeriesSpan.
+inline double Log1pSmall(double d) {
+  constexpr double k[12] = {1.0,     -1.0 / 2, 1.0 / 3, -1.0 / 4,  1.0 / 5,  -1.0 / 6,
+                            1.0 / 7, -1.0 / 8, 1.0 / 9, -1.0 / 10, 1.0 / 11, -1.0 / 12};
+  double s = k[11];
+  for (int i = 10; i >= 0; --i) s = s * d + k[i];
+  return s * d;
+}
 
 // Saturation current at the condition's temperature, nA.
 double SaturationCurrent_nA(const TPVModule& m, const TDiodeCond& c) {
@@ -314,11 +326,12 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
   double v = aVStart > 0 && std::isfinite(aVStart) ? aVStart : 0.0;
   int nIter = 0;
   if (belowV0) {
-    const double lnI0 = std::log(i0nA * 1e-9);
+    const double i0 = i0nA * 1e-9;
     int state = 1;
     double h = 0;
     double s1 = 0, s2 = 0;  // the two previous steps
     double s = 0;
+    double lastId = 0, lastLnRatio = 0;  // the previous diode current and the logarithm of its ratio to i0
     do {
       ++nIter;
       double f = RecombFactor(c, m.D2MuTau, v, IMod);
@@ -334,9 +347,16 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
         id = 1e-6;
         state = 3;
       }
-      const double fz = v - c.nVt * (std::log(id) - lnI0) + IMod * c.Rs;
+      // Near the root the diode current changes little from one iterate to the next: the logarithm follows from
+      // the last one without another call.
+      const double dRel = lastId > 0 ? (id - lastId) / lastId : 1.0;
+      const double lnRatio = std::abs(dRel) < kLogSeriesSpan ? lastLnRatio + Log1pSmall(dRel) : std::log(id / i0);
+      lastId = id;
+      lastLnRatio = lnRatio;
+      const double fz = v - c.nVt * lnRatio + IMod * c.Rs;
       const double fd = 1.0 + c.nVt / (c.Rsh * id);
       s = fz / fd;
+      const bool newtonStep = state == 1;
       if (state == 1) {
         v -= s;
       } else if (state == 2) {
@@ -348,10 +368,25 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
       }
       // Three steps of one sign mean a slow run, unless (Newton form first) each Newton step at least halves the
       // last: the iteration converges from one side.
-      if (s * s1 > 0 && s1 * s2 > 0 && !(newtonFirst && state == 1 && std::abs(s) <= 0.5 * std::abs(s1)))
-        nIter = 31;
-      s2 = s1;
-      s1 = s;
+      auto judgeStep = [&]() {
+        if (s * s1 > 0 && s1 * s2 > 0 && !(newtonFirst && state == 1 && std::abs(s) <= 0.5 * std::abs(s1))) nIter = 31;
+        s2 = s1;
+        s1 = s;
+      };
+      judgeStep();
+      if (newtonStep && std::abs(s) >= Epsi && nIter < 30 && !c.Recomb && id > 1e-6) {
+        // The next Newton step is, to second order, (f''/2f') s² with f''/f' taken here (the diode current falls
+        // by 1/Rsh per volt): when it is below the tolerance the iteration would stop after it, so it is made here
+        // as that last round, judged as the round would be.
+        const double rId = c.Rsh * id;
+        const double next = c.nVt / (rId * rId) / (2.0 * fd) * s * s;
+        if (std::abs(next) < Epsi) {
+          ++nIter;
+          v -= next;
+          s = next;
+          judgeStep();
+        }
+      }
     } while (std::abs(s) >= Epsi && nIter < 30);
     if (nIter < 30) return v;
   }

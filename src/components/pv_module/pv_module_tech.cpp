@@ -2,6 +2,7 @@
 // irradiance law of its shunt resistance and the properties read from its remark lines.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/environment/params.h"
@@ -157,9 +158,20 @@ void TPVModule::SetParamsDefault(bool Force) {
 
 double TPVModule::RShuntEff(double GIncid) const {
   if (RShuntExp > 1.1 && RShunt_0 > Rshunt && std::fabs(GRef) > 1) {
+    // An hour's operating point asks for one irradiance several times (the thermal balance, the maximum power at
+    // 25 °C and at the module's temperature): each thread keeps its last answer with everything it depends on.
+    struct TLast {
+      double G, Rsh, Rsh0, Exp, GRef, Value;
+    };
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    thread_local TLast last{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+    if (last.G == GIncid && last.Rsh == Rshunt && last.Rsh0 == RShunt_0 && last.Exp == RShuntExp && last.GRef == GRef)
+      return last.Value;
     const double e = std::exp(-RShuntExp);
     const double base = std::max((Rshunt - RShunt_0 * e) / (1.0 - e), 0.0);
-    return base + (RShunt_0 - base) * std::exp(-RShuntExp * GIncid / GRef);
+    const double r = base + (RShunt_0 - base) * std::exp(-RShuntExp * GIncid / GRef);
+    last = {GIncid, Rshunt, RShunt_0, RShuntExp, GRef, r};
+    return r;
   }
   return Rshunt;
 }

@@ -174,6 +174,49 @@ TEST_F(PVModelTest, MaximumPowerPointFollowsTheTenSampleRule) {
   }
 }
 
+// The voltage at a current (the open circuit among them, which places the maximum power point's samples) and the
+// maximum power point itself over a grid of irradiances and temperatures, against the oracle alone: its voltage
+// at a current by bisection, and the ten-sample rule (the highest sample of the power on 0.65 Voc + j 0.025 Voc, the
+// parabola through it and its neighbours) evaluated on the oracle's curve. With tight tolerances asked, the
+// Newton forms with their shortcuts (logarithms carried from one iterate to the next, a predicted last step, the
+// samples climbed from the expected one) must give the same point to 1e-9.
+TEST_F(PVModelTest, VoltagesAndMaximumPowerPointMatchTheOracleOverAGrid) {
+  auto oracleVoltage = [](const TOracle& o, double i) {
+    double lo = 0, hi = 200;  // the current decreases with the voltage
+    for (int it = 0; it < 200 && hi - lo > 1e-13; ++it) {
+      const double mid = 0.5 * (lo + hi);
+      (OracleCurrent(o, mid) > i ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  };
+  for (const double g : {5.0, 30.0, 150.0, 480.0, 1000.0, 1300.0}) {
+    for (const double t : {-20.0, 10.0, 45.0, 80.0}) {
+      const TOracle o = MakeOracle(m, g, t);
+      const double voc = oracleVoltage(o, 0);
+      for (const double frac : {0.0, 0.5, 0.9}) {
+        const double i = frac * o.Iph;
+        const double v = m.CaractV(g, t, i, 1, 1e-10);
+        EXPECT_NEAR(v, frac == 0 ? voc : oracleVoltage(o, i), 1e-9 * voc) << "G=" << g << " T=" << t << " I=" << i;
+      }
+      const double dv = 0.025 * voc;
+      auto power = [&](int j) {
+        const double v = 0.65 * voc + j * dv;
+        return v * OracleCurrent(o, v);
+      };
+      int best = -20;
+      for (int j = -19; j <= 30; ++j)
+        if (power(j) > power(best)) best = j;
+      const double e = power(best - 1), f = power(best), h = power(best + 1);
+      const double vRule = 0.65 * voc + best * dv - (h - e) / (2.0 * dv) / (2.0 * (e - 2.0 * f + h) / (2.0 * dv * dv));
+      const double iRule = OracleCurrent(o, vRule);
+      const TPVModule::TMppPoint mpp = m.MppPoint(g, t, 1, 1e-8);
+      EXPECT_NEAR(mpp.V, vRule, 1e-9 * vRule) << "G=" << g << " T=" << t;
+      EXPECT_NEAR(mpp.I, iRule, 1e-9 * iRule) << "G=" << g << " T=" << t;
+      EXPECT_NEAR(mpp.P, vRule * iRule, 1e-9 * vRule * iRule) << "G=" << g << " T=" << t;
+    }
+  }
+}
+
 // With the recombination term a thin-film module's current turns negative before the open circuit at very low
 // light: the power has a second, negative, local maximum high on the curve. The point found is the positive one.
 TEST_F(PVModelTest, RecombinationAtLowLightKeepsThePositiveMaximum) {
