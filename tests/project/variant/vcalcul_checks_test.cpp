@@ -28,6 +28,7 @@
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
 #include "project/variant/en_incidente.h"
+#include "project/variant/pumping_variant_fixture.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant/vcalcul_mes.h"
@@ -40,28 +41,19 @@
 #include "util/text/dates.h"
 
 namespace tarvik {
+
+using test::AddSubArray;
+using test::ArrayVoltages;
+using test::Checks;
+using test::DemoComponent;
+using test::GridVariant;
+using test::OperatingValues;
+using test::PumpingFixture;
+using test::ValidWell;
+
 namespace {
 
 bool Bit(const tErrorRec& r, int n) { return ((r.EState >> n) & 1u) != 0; }
-
-// A component of the shipped demo data, as loaded from its file.
-std::unique_ptr<TObjPV> DemoComponent(tObjPVType aKind, const char* aRelPath) {
-  std::unique_ptr<TObjPV> obj;
-  ReadObjetPV(aKind, (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / aRelPath).string(), obj);
-  if (obj) obj->SetObjectLoaded();
-  return obj;
-}
-
-// A grid variant on a fixed plane.
-std::unique_ptr<TVCalcul> GridVariant() {
-  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
-  TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
-  pc.FieldType = ftFixedPlane;
-  pc.IsDefined = true;
-  pc.NOrient = 1;
-  v->Systeme->SystemType = stGrid;
-  return v;
-}
 
 // A variant whose array holds no sub-array.
 struct EmptyArraySource : TVariantCheckSource {
@@ -83,36 +75,6 @@ struct EmptyArraySource : TVariantCheckSource {
   TPlanCapteurs plane;
   TMainArray array;
   TSysteme system;
-};
-
-// A sub-array of nSer x nStr modules of pnom W on nInv inverters of pInv kW (the new variant's first sub-array,
-// then new ones).
-TSubArray* AddSubArray(TVCalcul& v, int nSer, int nStr, double pnom, int nInv = 1, double pInv = 5) {
-  TMainArray& a = *v.MainArray();
-  const bool reuse = a.NSubArrays() == 1 && a.SubArray(1)->NomFPann.empty() && !a.SubArray(1)->PVModule;
-  auto fresh = reuse ? nullptr : std::make_unique<TSubArray>(&a);
-  TSubArray* sa = reuse ? a.SubArray(1) : fresh.get();
-  sa->Comment = "Roof " + std::to_string(a.NSubArrays() + (reuse ? 0 : 1));
-  sa->NomFPann = "Module.PAN";
-  sa->PVModule = std::make_unique<TPVModule>();
-  sa->PVModule->PNom = pnom;
-  sa->PVModule->SetParentObj(sa);
-  sa->NomFInverter = "Inverter.OND";
-  sa->Inverter = std::make_unique<TGridInverter>();
-  sa->Inverter->Converter->PNomConv = pInv;
-  sa->Inverter->SetParentObj(sa);
-  sa->NModSerie = nSer;
-  sa->NStringCh = nStr;
-  sa->NInverter = nInv;
-  sa->NoOrientation = 1;
-  if (fresh) a.AddSubArray(std::move(fresh));
-  return sa;
-}
-
-struct Checks {
-  explicit Checks(TVCalcul& v) : source(v), checks(source) {}
-  TVCalculCheckSource source;
-  TVariantChecks checks;
 };
 
 TEST(VariantInputChecks, GridPowerLimitAgainstTheArray) {
@@ -807,22 +769,6 @@ TEST(VariantInputChecks, DashboardStatusOfAWholeVariant) {
 namespace tarvik {
 namespace {
 
-// A well that passes the system's own hydraulic checks: static level 10 m down, 0.5 m lower per m3/h, down to
-// 20 m, pump at 22 m, a 4 m3 tank of 1.5 m diameter fed from the top at 5 m, 40 m of DN25 pipe.
-void ValidWell(TSysteme& sys) {
-  sys.PmpSystLayout = plWell;
-  sys.StaticDepth = -10;
-  sys.SpecDrawDown = -0.5;
-  sys.DynamicLowerLevel = -20;
-  sys.PumpDepth = -22;
-  sys.TankVolume = 4;
-  sys.TankDiameter = 1.5;
-  sys.FeedingAltit = 5;
-  auto circuit = std::make_unique<TCircuit>(ftWater, &sys);
-  circuit->AddPipe(40, "DN25");
-  sys.HydroCircuit = std::move(circuit);
-}
-
 TEST(VariantInputChecks, PumpAgainstThePreSizedFlow) {
   const auto path = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Pumps/Demo_Centrifugal_1kW.PMP";
   std::unique_ptr<TObjPV> demoPump;
@@ -919,42 +865,6 @@ TEST(VariantInputChecks, GridStorageStrategy) {
 
 namespace tarvik {
 namespace {
-
-// A pumping variant on a valid well: the demo pump (48 V nominal, at most 1070.8 W at its heads) fed by nSer x nStr
-// demo 400 W modules (Vmp 41.2 V, Imp 9.71 A at STC) through the controller of a kind.
-struct PumpingFixture {
-  explicit PumpingFixture(int nSer, int nStr, tTypeRegulPmp aKind) : v(GridVariant()) {
-    TSysteme& sys = *v->Systeme;
-    sys.SystemType = stPumping;
-    ValidWell(sys);
-    sys.Pump = DemoComponent(pvPump, "DataRO/Demo/Pumps/Demo_Centrifugal_1kW.PMP");
-    sys.Pump->SetParentObj(&sys);
-    sys.NomFPump = "Demo_Centrifugal_1kW.PMP";
-    sa = AddSubArray(*v, nSer, nStr, 400);
-    sa->PVModule.reset(static_cast<TPVModule*>(DemoComponent(pvModule, "DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan").release()));
-    sa->PVModule->SetParentObj(sa);
-    sa->Inverter.reset();
-    sa->NomFInverter.clear();
-    if (aKind != rpNone) {
-      auto c = std::make_unique<TPmpController>();
-      c->TypeRegulPmp = aKind;
-      c->SetConverterFromType(aKind);
-      if (c->HasConverter()) {
-        c->Converter = std::make_unique<TConverter>(c.get());
-        c->SetConverterFromType(aKind);
-      }
-      ctl = c.get();
-      sa->Controller = std::move(c);
-      sa->NomFController = "Controller.RLP";
-      // A controller of the maker's, not the universal one sized from the system.
-      sa->SetCalcul2Bit(sa_bits::kUniversalController, false);
-    }
-  }
-  TPump& Pump() { return *static_cast<TPump*>(v->Systeme->Pump.get()); }
-  std::unique_ptr<TVCalcul> v;
-  TSubArray* sa = nullptr;
-  TPmpController* ctl = nullptr;
-};
 
 TEST(VariantInputChecks, PumpingArrayAgainstThePump) {
   // The array check alone (the array page of the system dialog has eoParam2 with eoParam3).
@@ -1780,19 +1690,6 @@ TEST(VariantInputChecks, SelfConsumptionOfAGridSystem) {
 namespace tarvik {
 namespace {
 
-// The module of a pumping fixture brought to its operating values the way the check brings it, so that a row
-// can place the converter's limits around the array's voltages.
-struct ArrayVoltages {
-  double va, vt, voc, ia;
-};
-ArrayVoltages OperatingValues(PumpingFixture& f, Checks& k) {
-  const TPVModule::TProjectDesign design = k.source.ProjectDesign();
-  TPVModule& m = *f.sa->PVModule;
-  m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), &design);
-  return {m.VMppOper * f.sa->NModSerie, m.VmppTMin * f.sa->NModSerie, m.VocMax * f.sa->NModSerie,
-          m.IMppOper * f.sa->NStringCh};
-}
-
 TEST(VariantInputChecks, PumpingConverterAgainstTheArray) {
   // Four demo modules in series on a converter of 1.1 kW against the pump's 1070.8 W: within 0.8 to 1.3 times.
   const tErrOptions arrayPage{eoParam2, eoParam3};
@@ -1801,10 +1698,16 @@ TEST(VariantInputChecks, PumpingConverterAgainstTheArray) {
     const char* name;
     std::function<void(TConverter&, const A&)> change;
     TErrorCode expected;
+    double moduleVMax = 0;  // the module's maximum system voltage over the cold open-circuit voltage; 0: as it comes
   } const cases[] = {
       {"MPPT window around the array", [](TConverter&, const A&) {}, ecNone},
       {"cold open circuit above the converter's maximum",
        [](TConverter& c, const A& a) { c.VAbsMax = a.voc - 1; }, efSAB_VOCTMin_GT_VAbsMax},
+      {"cold open circuit above the module's maximum", [](TConverter&, const A&) {}, efSAB_VOCTMin_GT_VMaxModule,
+       0.98},
+      {"cold open circuit under the module's maximum", [](TConverter&, const A&) {}, ecNone, 1.02},
+      {"cold open circuit above the converter's and the module's maximum",
+       [](TConverter& c, const A& a) { c.VAbsMax = a.voc - 1; }, efSAB_VOCTMin_GT_VAbsMax, 0.98},
       // Cold MPP voltage over the window's top: above 1.0 a warning, above 1.1 an error.
       {"cold MPP voltage 1.05 times the window's top",
        [](TConverter& c, const A& a) { c.VMPPMax = a.vt / 1.05; }, ewSAB_VmppSlightOversized},
@@ -1859,8 +1762,21 @@ TEST(VariantInputChecks, PumpingConverterAgainstTheArray) {
     ASSERT_GT(a.va, 100);
     ASSERT_LT(a.voc, 400);
     c.change(cv, a);
+    // A whole number of volts, shown as it stands.
+    const double vsMax = std::floor(c.moduleVMax * a.voc);
+    if (c.moduleVMax > 0) f.sa->PVModule->VMaxIEC = vsMax;
+    // The shipped texts, for the rows that read a message's arguments.
+    std::optional<testing::ShippedTexts> texts;
+    if (c.moduleVMax > 0) texts.emplace();
     const tErrorRec r = k.checks.VerifPumpingSystem(arrayPage, ecNone);
     EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.expected == efSAB_VOCTMin_GT_VMaxModule) {
+      // The design's lowest temperature, then the module's limit.
+      const std::string tMin = std::to_string(std::lround(k.source.ProjectDesign().DesignTempMin)) + " \u00b0C ";
+      const std::string expected = "Array Voc " + tMin + " greater than inverter module v max  (i.e. V=" +
+                                   std::to_string(static_cast<int>(vsMax)) + " V)";
+      EXPECT_EQ(r.EMessage.substr(0, expected.size()), expected);
+    }
     EXPECT_EQ(f.v->Systeme->GetWarning(), r.GetSeverity() == esWarning);
     EXPECT_EQ(f.v->Systeme->GetFatalError(), r.GetSeverity() >= esSerious);
   }
@@ -1969,6 +1885,19 @@ TEST(VariantInputChecks, PumpingModuleAndPump) {
       {"a pump of no model", [](F& f) { f.Pump().PumpModel = pmdNone; }, {eoParam1}, ecNone, efSYP_PumpInvalid},
       {"a pump of no model, starting at its code", [](F& f) { f.Pump().PumpModel = pmdNone; }, {eoParam1},
        efSYP_PumpInvalid, ecNone},
+      // Its apparent size ahead of the maker's: 9 cm x 10 cm is 0.009 m2, 11 cm x 10 cm 0.011 m2.
+      {"a module of 0.009 m2",
+       [](F& f) {
+         f.sa->PVModule->LargApp = 0.09;
+         f.sa->PVModule->LongApp = 0.1;
+       },
+       {eoParam4}, ecNone, efSAR_PVModuleSizesNotDef},
+      {"a module of 0.011 m2",
+       [](F& f) {
+         f.sa->PVModule->LargApp = 0.11;
+         f.sa->PVModule->LongApp = 0.1;
+       },
+       {eoParam4}, ecNone, ecNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

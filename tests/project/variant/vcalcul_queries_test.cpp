@@ -580,11 +580,71 @@ TEST(VariantResults, WaterPumpedAgainstTheNeeds) {
     var->SetValMonth(14, 12 * perMonth);
   }
   EXPECT_NEAR(v->GetWPumped(uim3), 900, 1e-6);
+  // The year's volume is its volume a year, and 900 / 365 m3 a day.
+  EXPECT_NEAR(v->GetWPumped(uim3_year), 900, 1e-6);
+  EXPECT_NEAR(v->GetWPumped(uim3_day), 900.0 / 365, 1e-9);
+  EXPECT_NEAR(v->GetEnergyPump(uiMJ), 720 * 3.6, 1e-6);
   EXPECT_NEAR(v->GetMissingWater(), (3650 - 900) * 100.0 / 3650, 1e-6);
   EXPECT_NEAR(v->GetPumpSpecEnergy(), 720.0 / 900, 1e-9);
   // Needs too small to make a percentage of.
   v->UserNeeds->WaterUse->FlowAn = 0.005 / 365;
   EXPECT_EQ(v->GetMissingWater(), 0.0);
+}
+
+// A result variable of a year run: the same value each month (internal units: MJ for energies, m3 for water).
+void SetYearOfMonths(TVCalcul& v, TVarIdent aId, double aYearTotal) {
+  TVarSimul* var = v.VarList->Contains(aId) ? v.VarList->VarSimulByIdent(aId)
+                                            : v.VarList->CreateAndAddVarSimul(aId, vaMonth, vsShow, smSingle);
+  var->VarAcc = vaMonth;
+  var->VarStore = vsSimul;
+  var->ValMonth.assign(14, 0.0);
+  var->NValMonth = 12;
+  for (int m = 1; m <= 12; ++m) var->SetValMonth(m, aYearTotal / 12);
+  var->SetValMonth(14, aYearTotal);
+}
+
+// Water needs of so many m3 a year, the same each day.
+void SetWaterNeeds(TVCalcul& v, double aM3Year) {
+  v.UserNeeds->LoadType = ltWaterNeeds;
+  v.UserNeeds->WaterUse = std::make_unique<TWaterUse>();
+  v.UserNeeds->WaterUse->FlowModul = umYearly;
+  v.UserNeeds->WaterUse->FlowAn = aM3Year / 365;
+}
+
+// Each ratio is 0 when its denominator is too small to divide by: needs or water pumped up to 0.01 m3, array
+// energy up to 0.01 kWh, pump energy up to 0.1 kWh.
+TEST(VariantResults, PumpingRatiosOfTinyFigures) {
+  struct Case {
+    const char* name;
+    double needsM3, pumpedM3, pumpKWh, hydroKWh, arrayKWh, unusedKWh;
+    double missingPC, kWhPerM3, pumpEfficPC, systemEfficPC, unusedPC;
+  } const cases[] = {
+      {"needs of 0.009 m3", 0.009, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"needs of 0.011 m3, nothing pumped", 0.011, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0},
+      {"0.009 m3 pumped with 1 kWh", 0, 0.009, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"0.011 m3 pumped with 1 kWh", 0, 0.011, 1, 0, 0, 0, 0, 1 / 0.011, 0, 0, 0},
+      {"0.09 kWh to the pump, half of it hydraulic", 0, 0, 0.09, 0.045, 0, 0, 0, 0, 0, 0, 0},
+      {"0.11 kWh to the pump, half of it hydraulic", 0, 0, 0.11, 0.055, 0, 0, 0, 0, 50, 0, 0},
+      {"0.009 kWh from the array", 0, 0, 0.0045, 0, 0.009, 0.0018, 0, 0, 0, 0, 0},
+      {"0.011 kWh from the array, half to the pump, a fifth unused", 0, 0, 0.0055, 0, 0.011, 0.0022, 0, 0, 0, 50,
+       20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = NewVariant();
+    v->Systeme->SystemType = stPumping;
+    if (c.needsM3 > 0) SetWaterNeeds(*v, c.needsM3);
+    SetYearOfMonths(*v, viWPumped, c.pumpedM3);
+    SetYearOfMonths(*v, viE_PmpOp, c.pumpKWh * 3.6);
+    SetYearOfMonths(*v, viE_Hydro, c.hydroKWh * 3.6);
+    SetYearOfMonths(*v, viEArrMPP, c.arrayKWh * 3.6);
+    SetYearOfMonths(*v, viETkFull, c.unusedKWh * 3.6);
+    EXPECT_NEAR(v->GetMissingWater(), c.missingPC, 1e-9);
+    EXPECT_NEAR(v->GetPumpSpecEnergy(), c.kWhPerM3, 1e-9);
+    EXPECT_NEAR(v->GetPumpEffic(), c.pumpEfficPC, 1e-9);
+    EXPECT_NEAR(v->GetSystemEffic(), c.systemEfficPC, 1e-9);
+    EXPECT_NEAR(v->GetUnusedFrac(), c.unusedPC, 1e-9);
+  }
 }
 
 // Inverter losses count on a grid system only; the spectral correction learns what the current project's meteo
