@@ -320,6 +320,35 @@ TEST_F(VariantRepairs, DefaultSpectralCoefficientsOfOlderFilesSetAgain) {
   }
 }
 
+// Files before 7.3.3 forced the inverters' nominal power to the apparent power by one flag: it stays only when most
+// of the inverter power is rated in active power (all of the demo inverter's), and the active-power flag goes; later
+// files keep their flags.
+TEST_F(VariantRepairs, InverterPowerFlagsOfOlderFiles) {
+  auto prj = std::make_shared<TProjet>(false);
+  struct Case {
+    const char* version;
+    bool apparent, active;
+    bool apparentAfter, activeAfter;
+  } const cases[] = {
+      {"7.3.2", true, false, true, false},
+      {"7.3.2", false, true, false, false},
+      {"7.3.2", true, true, true, false},
+      {"7.3.3", false, true, false, true},
+      {"7.3.3", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.version << " " << c.apparent << c.active);
+    auto v = TransformerVariant(prj);
+    v->Systeme->SetBit(kSysBitPNomInvApp, c.apparent);
+    v->Systeme->SetBit(kSysBitPNomInvAct, c.active);
+    TVCalcul back(prj);
+    ASSERT_TRUE(ReadText(WithVersion(Text(*v), c.version), back).HasNoFatalError());
+    ASSERT_EQ(back.GetMainArray()->PNomLimitMode(), 0.0);
+    EXPECT_EQ(back.Systeme->IsForcePNomInvAppPower(), c.apparentAfter);
+    EXPECT_EQ(back.Systeme->IsForcePNomInvActPower(), c.activeAfter);
+  }
+}
+
 TEST_F(VariantRepairs, DefaultFlagsFollowTheLossValues) {
   // Each loss away from its default by more than its tolerance loses its "default" flag; within it, keeps it.
   struct Case {
