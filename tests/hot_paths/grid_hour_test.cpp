@@ -1,6 +1,7 @@
 // A grid-connected hour (meteo, transposition, optical chain, module operating point, array losses, inverters, AC
 // side) allocates nothing once the run is initialised, with or without a grid limit (estimates of the array's power,
-// allowed powers, the limitation's share of the overload).
+// allowed powers, the limitation's share of the overload), and with the spectral corrections of an amorphous module
+// and of the array's own model (air mass, clearness and precipitable water of the hour).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
+#include "project/vendor/array_parts.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/variables/var_context.h"
@@ -25,7 +27,8 @@
 namespace tarvik {
 namespace {
 
-void GridHourAllocatesNothing(double aLimitkW) {
+void GridHourAllocatesNothing(double aLimitkW, bool aSpectral = false) {
+  if (aSpectral) RegisterArrayParts();
   test::TJuneDays owner;
   TMeteo meteo;
   meteo.DateDebF = owner.PeriodBegin();
@@ -33,6 +36,10 @@ void GridHourAllocatesNothing(double aLimitkW) {
   meteo.NewVarMeteo();
   TVarSimulList& mv = *meteo.VarMeteo;
   test::FillJuneDays(mv);
+  if (aSpectral) {
+    TVarSimul* w = mv.CreateAndAddVarSimul(viPrecWat, vaHour, vsMeas, smSingle);
+    for (int h = 1; h <= mv.VarSimulByIdent(viGlobHor)->NValHor; ++h) w->SetValHorSingle(h, 0.01);
+  }
   TGeoSite site;
   test::SetGreensboro(site);
   TPlanCapteurs plane;
@@ -53,7 +60,15 @@ void GridHourAllocatesNothing(double aLimitkW) {
   sa->SetCalculBit(sa_bits::kWiringLossPC, false);
   sa->SetCalculBit(sa_bits::kWiringLDefault, false);
   sa->SetComponentsParentObj();
+  if (aSpectral) {
+    sa->PVModule->Technol = mtasiH_Single;
+    sa->PVModule->SetCalculBit(kPVMSpectralCorr, true);
+  }
   array.AddSubArray(std::move(sa));
+  if (aSpectral) {
+    array.SetFSSpectralCorr(true);
+    array.SetUseDefaultCoeffs(true);
+  }
   TSysteme systeme;
   if (aLimitkW > 0) {
     systeme.SetBit(kSysBitPowerLimGrid, true);
@@ -81,20 +96,25 @@ void GridHourAllocatesNothing(double aLimitkW) {
     (void)run.ExecuteSimulationStep(sim);
   }
   const long before = testing_alloc::AllocationsOfThisThread();
-  double eGrid = 0;
+  double eGrid = 0, spectral = 0;
   for (uint8_t h = 0; h < 24; ++h) {
     list.DateSim = TDate{23, 6, 2, h, 0, 0};
     (void)run.ExecuteSimulationStep(sim);
     eGrid += list.GetValHSim(viE_Grid);
+    spectral += std::fabs(list.GetValHSim(viSpctCor));
   }
   EXPECT_EQ(testing_alloc::AllocationsOfThisThread() - before, 0);
   EXPECT_GT(eGrid, 10.0);  // MJ: the day produced
+  if (aSpectral) {
+    EXPECT_GT(spectral, 0.01);
+  }
 }
 
 TEST(GridHour, AGridConnectedHourAllocatesNothing) {
   GridHourAllocatesNothing(0);
   // 15.6 kWp on 10 kW of inverters under a 4 kW limit: the limitation works in every day hour.
   GridHourAllocatesNothing(4);
+  GridHourAllocatesNothing(0, true);
 }
 
 }  // namespace
