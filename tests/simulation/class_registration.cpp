@@ -1,4 +1,4 @@
-// The stored-object classes of the base, site and component areas, registered before the tests as the programs'
+// The stored-object classes of the base, site, component and project areas, registered before the tests as the programs'
 // start-up does.
 #include "class_registration.h"
 
@@ -7,6 +7,8 @@
 #include "base/objects/hydraulic_circuit.h"
 #include "components/component_registry.h"
 #include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project_classes.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -23,6 +25,9 @@ void RegisterSimulationClasses() {
   tarvik::RegisterComponentClasses();
   tarvik::RegisterSystemModelAdapters();
   tarvik::RegisterUserNeedsClass();
+  // The plane, array, system and variant, read back from a variant file with its results.
+  (void)tarvik::RegisterCollPlaneClass();
+  tarvik::RegisterProjectClasses();
 }
 [[maybe_unused]] ::testing::Environment* const kRegistration =
     tarvik::testing_start::AddRegistration(&RegisterSimulationClasses);

@@ -31,6 +31,7 @@
 #include "simulation/variables/var_simul.h"
 #include "util/core/bit_sets.h"
 #include "util/core/error_rec.h"
+#include "util/core/worker_thread.h"
 #include "util/math/profile.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/units.h"
@@ -320,8 +321,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   void RAZFacteursDiffus();
   void CalculFacteursDiffus();
   // The same with the positions the trackers' own shadings need (several per kind, interpolated hourly);
-  // CalculFacteursDiffus() passes IsTrackingShd().
-  void CalculFacteursDiffus(bool aTrackingShd);
+  // CalculFacteursDiffus() passes IsTrackingShd(). aProgress, when set, hears the fraction of the positions done
+  // (its answer is not asked: the integrals are needed whole).
+  void CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgress = {});
   // Interpolation profiles of the tracker kinds from the computed tables (entries 1..NValDiffus); none for the
   // other kinds.
   void BuildDiffusProfiles(bool aTrackingShd);

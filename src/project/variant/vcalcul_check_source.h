@@ -36,6 +36,7 @@ class TVCalculCheckSource final : public TVariantCheckSource {
   bool P50P90Defined() const override;
   TSystemKind SystemKind() const override;
   bool ResultPeriod(TDate& bFirst, TDate& bLast) const override;
+  tErrorRec ResultBalance(int aNoBalance) const override;
   double ArrayPMaxAC_ClearSky() override;
   double ArrayPNomInvACEff(double aTemper, double aCosPhi) override;
   bool VariantModifBit(int aBit) const override;

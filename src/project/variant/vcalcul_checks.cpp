@@ -10,6 +10,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant/vcalcul_mes.h"
+#include "project/variant_checks/energy_balances.h"
 #include "project/variant_checks/variant_checks.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/horizon.h"
@@ -60,6 +61,40 @@ bool TVCalculCheckSource::ResultPeriod(TDate& bFirst, TDate& bLast) const {
   bFirst = fVariant.VarList->DateBeg;
   bLast = fVariant.VarList->DateEnd;
   return true;
+}
+
+tErrorRec TVCalculCheckSource::ResultBalance(int aNoBalance) const {
+  TVarSimulList* list = fVariant.VarList.get();
+  if (list == nullptr || list->Count() == 0) return {};
+  TResultCheckContext ctx;
+  ctx.SimulationDone = fVariant.isSimulationDone();
+  ctx.SystemType = fVariant.GetSystemType();
+  if (const TMainArray* a = fVariant.GetMainArray(); a != nullptr && a->NSubArrays() > 0) {
+    ctx.PNomPV = a->PNomPV(0, 0);
+    ctx.PNomRef = a->PNomRef();
+    ctx.ModulesArea = a->ModulesArea(0);
+    ctx.IsConcentrating = a->IsConcentrating();
+    ctx.UsesBiFacial = a->UsesBiFacial();
+    ctx.BifacialityFactorAver = ctx.UsesBiFacial ? a->BifacialityFactorAver() : 0.0;
+    if (const TBifacialModel* m = a->BifacialModel(); m != nullptr) {
+      ctx.HasBifacialModel = true;
+      ctx.BifacialityFactor = m->BiFacialityFactor();
+    }
+    ctx.UsesOptimizer = a->UsesOptimizer();
+    ctx.HasChampMixed = a->HasChampMixed();
+  }
+  ctx.UsesSelfConsumption = fVariant.UsesSelfConsumption();
+  ctx.UsesGridStorage = fVariant.usesGridStorage();
+  ctx.Strategy = fVariant.GetgsStrategy();
+  ctx.Version = fVariant.GetVersion();
+  switch (aNoBalance) {
+    case 0: return GlobEffBalance(*list, ctx, 0);
+    case 1: return EArrNomBalance(*list, ctx, 0);
+    case 2: return EArrMPPBalance(*list, ctx, 0);
+    case 3: return EGridSystemBalance(*list, ctx, 0);
+    case 4: return ESASystemBalance(*list, ctx, 0);
+    default: return {};
+  }
 }
 
 double TVCalculCheckSource::ArrayPMaxAC_ClearSky() {

@@ -297,7 +297,7 @@ double TVCalcul::FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t 
 
 void TVCalcul::CalculFacteursDiffus() { CalculFacteursDiffus(IsTrackingShd()); }
 
-void TVCalcul::CalculFacteursDiffus(bool aTrackingShd) {
+void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgress) {
   TPlanCapteurs* pc = GetPlanCapteurs();
   RAZFacteursDiffus();
   if (pc == nullptr) return;
@@ -329,6 +329,7 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd) {
     FHrz_Shd_IAMDiffusT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
     FHrz_Shd_IAMAlbedoT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 13, 24, 20);
     keep.Restore();
+    if (aProgress) (void)aProgress(static_cast<double>(k) / NValDiffus, {});
   }
   if (NValDiffus == 7) {
     // A ground integral that counted no direction at the flat middle position, between two real losses.

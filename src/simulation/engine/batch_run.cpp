@@ -75,6 +75,9 @@ TBatchLineResult TBatchRunner::RunLine(TBatchLine& aLine) {
   }
   o.OutputDef = nullptr;  // batch lines write no hourly file
   o.SharedObjects = true;
+  // Lines run side by side on one variant's objects: each keeps its results and messages here, none hands them
+  // to the variant.
+  o.Variant = nullptr;
   TVariantRun run(o);
   TSimulation sim(run);
   TAbortWatch watch{&fAbort};

@@ -226,6 +226,9 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
         L.RAZValSimul(kDefaultDate);
         TDateAddHours(L.DateSim, 1);
       }
+      // The hours report the fraction at the start of their day: the end of the last one is said once more, so that
+      // a complete run reaches 1.
+      if (state == prsContinue && !fHandlers.empty()) (void)CallHandlers(1, 1, stage, detail);
     }
     const bool aborted = state == prsAbort;
     posHeure = 10001;
@@ -251,7 +254,8 @@ tErrorRec TSimulation::ExecSimulation(const std::string& aSimIdent) {
       fVariant.SetSimulationSuccessful();
       result.SetError(eiSIM_SimulDone);
     }
-    WriteLogMsg("*** End simulation " + ElapsedSecStr(fTimeBeg, 3) + " ***\r\nStatus = " + result.EMessage,
+    WriteLogMsg("*** End simulation " + ElapsedSecStr(fTimeBeg, 3) + " ***\r\nStatus = " + result.EMessage +
+                    "\r\nVCalcul.HasValidResults = " + BoolStr(fVariant.HasValidResults()),
                 "TSimulation", "ExecSimulation OUT", ltNorm);
   } catch (const std::exception& e) {
     ShowWarning(std::string(e.what()) + "\r\nPosHeure = " + std::to_string(posHeure) +

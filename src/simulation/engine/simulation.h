@@ -58,6 +58,8 @@ class TSimulVariant {
   virtual void AccumSimulErrors() {}
   virtual void SetSimulationSuccessful() {}
   virtual void SetSimulationAborted() {}
+  // Whether the variant holds valid results (for the log line of the run's end).
+  virtual bool HasValidResults() const { return false; }
 };
 
 // A request that keeps the machine awake while it lives (one per run). The platform hook, when set, is told when

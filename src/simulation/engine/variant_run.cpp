@@ -18,7 +18,9 @@
 #include "project/losses/spectral_correction.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
 #include "project/system/system.h"
+#include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_mes.h"
 #include "project/vendor/huawei.h"
 #include "simulation/output/pr_temp_corrected.h"
@@ -31,6 +33,8 @@
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -78,7 +82,25 @@ void CreateRunVariables(TVarSimulList& aList, TVarOwnerContext* aOwner, tSystemT
   aList.RebuildIndex();
 }
 
-TVariantRun::TVariantRun(const TRunObjects& aObjects) : O(aObjects) {}
+TVariantRun::TVariantRun(const TRunObjects& aObjects)
+    : O(aObjects), fErrors(aObjects.Variant != nullptr ? aObjects.Variant->ErrorList : fOwnErrors) {}
+
+void TVariantRun::SetDateFinS(const TDate& aDate) {
+  O.DateFinS = aDate;
+  if (O.Variant != nullptr) O.Variant->DateFinS = aDate;
+}
+
+void TVariantRun::SetSimDuration(uint64_t aMilliseconds) {
+  SimDurationMs = aMilliseconds;
+  // The variant keeps 32 bits of milliseconds (49 days), plenty for one run.
+  if (O.Variant != nullptr) O.Variant->SimDuration = static_cast<uint32_t>(std::min<uint64_t>(aMilliseconds, UINT32_MAX));
+}
+
+void TVariantRun::AccumSimulErrors() {
+  if (O.Variant != nullptr) O.Variant->AccumSimulErrors();
+}
+
+bool TVariantRun::HasValidResults() const { return O.Variant != nullptr && O.Variant->HasValidResults(); }
 
 TVariantRun::~TVariantRun() = default;
 
@@ -422,13 +444,71 @@ double TVariantRun::SpectralFactor(const TSubArraySim& aSub) {
   return f;
 }
 
-tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
+tErrorRec TVariantRun::SimulInitialisations(TSimulation& aRun) {
+  if (aRun.HasHandlers()) (void)aRun.CallHandlers(0, 0, T("SimulationInit"), {});
+  const tErrorRec rec = InitStages(aRun);
+  // The stage is done; the run has spent what its long preparations took (fActualProgressFrac).
+  if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, T("SimulationInit"), {});
+  return rec;
+}
+
+tErrorRec TVariantRun::CheckMeteo() {
+  tErrorRec rec;
+  // A measured-data variant simulates its own data as they are.
+  if (O.Variant == nullptr || O.Measured != nullptr) return rec;
+  tErrorRec r = O.Meteo->VerifMeteo(0, ecNone, false, 0);
+  if (r.GetSeverity() >= esBlocking) {
+    const std::string name = !O.Meteo->NomF.empty() ? O.Meteo->NomF
+                                                    : (O.Variant->Projet ? O.Variant->Projet->NomFMeteo : std::string());
+    rec.SetError(efSIM_InvalidMeteo, {}, r.EMessage);
+    (void)MessageBoxSafe(T("MeteoFile") + " \"" + name + "\":\r\n\n" + r.EMessage, T("Error"),
+                         kMbOK | kMbIconWarning);
+    WriteLogMsg("Meteo file  \"" + name + "\":\n", "TSimulation", "SimulInitialisations", ltErr);
+    return rec;
+  }
+  // Warnings are listed and the run goes on; data the check finds unusable stop it.
+  if (r.HasErrorOrWarning()) {
+    fErrors.Add(r);
+    if (r.GetSeverity() > esWarning) rec = r;
+  }
+  return rec;
+}
+
+void TVariantRun::DiffuseIntegrals(TSimulation& aRun) {
+  if (O.Variant == nullptr) return;
+  const std::string stage = aRun.HasHandlers() ? T("ComputesDiffuseIntegrals") : std::string();
+  if (aRun.HasHandlers()) {
+    (void)aRun.CallHandlers(0, aRun.fActualProgressFrac, stage, {});
+    aRun.fChildProgressMessage = stage;
+    O.Variant->CalculFacteursDiffus(O.Variant->IsTrackingShd(),
+                                    TProgressEvent(&aRun, &TSimulation::ChildUpdateProgress));
+  } else {
+    O.Variant->CalculFacteursDiffus();
+  }
+  aRun.fActualProgressFrac += 0.1;
+  if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, stage, {});
+  O.Variant->GetFacteursDiffus(1, O.Plane->InclPlR, O.Plane->AzPlR, 0, 0);
+  O.Diffuse.FHrzDiffus = O.Variant->FHrzDiffus;
+  O.Diffuse.FHrzAlbedo = O.Variant->FHrzAlbedo;
+  O.Diffuse.FHrz_ShdDiffus = O.Variant->FHrz_ShdDiffus;
+  O.Diffuse.FHrz_ShdAlbedo = O.Variant->FHrz_ShdAlbedo;
+  O.Diffuse.FHrz_Shd_IAMDiffus = O.Variant->FHrz_Shd_IAMDiffus;
+  O.Diffuse.FHrz_Shd_IAMAlbedo = O.Variant->FHrz_Shd_IAMAlbedo;
+}
+
+tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   tErrorRec rec;
   if (O.VarList == nullptr || O.Meteo == nullptr || !O.Meteo->VarMeteo || O.Site == nullptr || O.Plane == nullptr) {
     rec.SetError(efSIM_InvalidMeteo);
     return rec;
   }
   TVarSimulList& L = *O.VarList;
+  // A new run starts the variant's messages afresh and dates its results.
+  fErrors.Clear();
+  if (O.Variant != nullptr) {
+    O.Variant->DateCalcul = GetTDateNow();
+    O.Variant->VersionSimul = RuntimeVersion();
+  }
   if (O.UserNeeds != nullptr) {
     auto own = std::make_unique<TUserNeeds>(nullptr, O.UserNeeds->Context());
     own->CopyInst(*O.UserNeeds);
@@ -467,6 +547,8 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
   fCells.Bind(L, *O.Meteo->VarMeteo);
   S = TChainState{};
   fSteps = SystemStepsOf(O.SystemKind);
+  rec = CheckMeteo();
+  if (!rec.HasNoFatalError()) return rec;
   if (fSteps.Step != nullptr && O.SystemKind != stNone && O.Array == nullptr) {
     rec.SetError(efSIM_InitSimulData, {}, "PV array", "the variant has none");
     return rec;
@@ -474,6 +556,7 @@ tErrorRec TVariantRun::SimulInitialisations(TSimulation&) {
   rec = FillSubArrays();
   if (rec.HasErrorOrWarning()) return rec;
   SetSpectralAndConcentration();
+  DiffuseIntegrals(aRun);
   fMonthlyPowerFactor = O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF();
   if (O.SystemKind == stGrid) StartGridStorage();
   if (fSteps.Init != nullptr) rec = fSteps.Init(*this);
@@ -530,9 +613,23 @@ void TVariantRun::SetSimulationSuccessful() {
   if (fWriter && fWriter->IsOpen())
     if (const tErrorRec r = fWriter->Close(); r.HasErrorOrWarning()) fErrors.Add(r);
   if (O.Measured != nullptr) O.Measured->CompareMesRunEnd(true);
+  if (O.Variant == nullptr) return;
+  // The variant, its array, system, needs and plane now hold the results of their inputs; its variables go to
+  // their stored form, and it needs saving. Initialisations that stopped the run before its first hour leave no
+  // results: the variant must not claim any.
+  if (fHoursStepped > 0)
+    O.Variant->SetSimulationSuccessful();
+  else
+    O.Variant->SetSimulationAborted();
 }
 
 void TVariantRun::ClosingSteps(bool aAborted) {
+  // Whatever the run left, the economic evaluation no longer matches the results; a variant without one has none
+  // defined.
+  if (O.Variant != nullptr) {
+    O.Variant->SetEcoEvalValid(false);
+    if (O.Variant->EcoEvaluation.IsEmpty()) O.Variant->SetEcoEvalDefined(false);
+  }
   if (O.VarList == nullptr) return;
   TVarSimulList& L = *O.VarList;
   if (!aAborted && O.Array != nullptr) {
@@ -547,6 +644,8 @@ void TVariantRun::ClosingSteps(bool aAborted) {
 void TVariantRun::SetSimulationAborted() {
   if (fWriter && fWriter->IsOpen()) (void)fWriter->Close();
   if (O.Measured != nullptr) O.Measured->CompareMesRunEnd(false);
+  // The partial results stay in the list for the caller; the variant no longer holds valid results.
+  if (O.Variant != nullptr) O.Variant->SetSimulationAborted();
 }
 
 tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {
@@ -568,6 +667,7 @@ tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {
 }
 
 tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {
+  ++fHoursStepped;
   TPlanCapteurs& plane = *O.Plane;
   const double tilt = plane.InclPlR, azim = plane.AzPlR;
   V.StartHour();

@@ -48,6 +48,7 @@ class TSysteme;
 class TUserNeeds;
 class TVarOwnerContext;
 class TVariantRun;
+class TVCalcul;
 class TVCalculMes;
 
 // The diffuse and albedo loss fractions (0..1) of the variant's orientation: horizon; horizon and near shading;
@@ -85,6 +86,10 @@ struct TRunObjects {
   TVCalculMes* Measured = nullptr;
   // The objects serve other runs at the same time (a batch line): the run writes nothing back into them.
   bool SharedObjects = false;
+  // The variant the run simulates: VarList is its own list, the run's errors go to its error list, and the end of
+  // the run hands it its state (simulated or aborted), the run's duration, the condensed error summary and the
+  // economic evaluation's validity. None for a run whose results stay with its caller (a batch line).
+  TVCalcul* Variant = nullptr;
 };
 
 // One MPPT input (or inverter unit) of a sub-array.
@@ -209,12 +214,16 @@ class TVariantRun : public TSimulVariant {
   TVarSimulList& VarList() override { return *O.VarList; }
   TDate DateDebS() const override { return O.DateDebS; }
   TDate DateFinS() const override { return O.DateFinS; }
-  void SetDateFinS(const TDate& aDate) override { O.DateFinS = aDate; }
+  // The variant keeps the last day's hour 23 too.
+  void SetDateFinS(const TDate& aDate) override;
   TErrorList& ErrorList() override { return fErrors; }
   std::string Comment() const override { return O.Comment; }
   tErrorRec SimulInitialisations(TSimulation& aRun) override;
   tErrorRec ExecuteSimulationStep(TSimulation& aRun) override;
-  void SetSimDuration(uint64_t aMilliseconds) override { SimDurationMs = aMilliseconds; }
+  void SetSimDuration(uint64_t aMilliseconds) override;
+  // The variant's summaries of the hourly problems met often (nothing without a variant).
+  void AccumSimulErrors() override;
+  bool HasValidResults() const override;
   TSimulFichWriter* OutputFile() override { return fWriter.get(); }
   uint8_t OutputStep() const override;
   void SetSimulationSuccessful() override;
@@ -282,6 +291,14 @@ class TVariantRun : public TSimulVariant {
 
  private:
   tErrorRec FillSubArrays();
+  // The stages of the initialisations, between the progress calls of their start and end.
+  tErrorRec InitStages(TSimulation& aRun);
+  // An ordinary variant's meteo data: efSIM_InvalidMeteo when the check blocks them, the check's record when it
+  // finds them unusable; warnings go to the run's list.
+  tErrorRec CheckMeteo();
+  // The variant's diffuse and albedo integrals over its orientations, reported as a stage of the run's progress
+  // (0.1 of the whole run), and the factors of the plane's orientation taken into O.Diffuse.
+  void DiffuseIntegrals(TSimulation& aRun);
   TSimulPlotContext PlotContext() const;
   double PlotVoltage();
   double SoilingOfMonth(int aMonth) const;
@@ -299,7 +316,10 @@ class TVariantRun : public TSimulVariant {
   };
   const TSpectralHour& SpectralHour();
 
-  TErrorList fErrors;
+  int64_t fHoursStepped = 0;
+  // The variant's error list, or the run's own without a variant.
+  TErrorList fOwnErrors;
+  TErrorList& fErrors;
   // The run's own copy of the user's needs: their hourly model keeps working values, and runs of a batch share the
   // variant's.
   std::unique_ptr<TUserNeeds> fOwnNeeds;

@@ -226,24 +226,21 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     const tErrorRec ready = aVariant.ReadyForSimulation();
     if (ready.GetSeverity() > esSerious) return ready;
   }
-  // Diffuse and albedo factors of the plane, each sub-array through its own incidence-angle model.
-  aVariant.CalculFacteursDiffus();
-  aVariant.GetFacteursDiffus(1, o.Plane->InclPlR, o.Plane->AzPlR, 0, 0);
-  o.Diffuse.FHrzDiffus = aVariant.FHrzDiffus;
-  o.Diffuse.FHrzAlbedo = aVariant.FHrzAlbedo;
-  o.Diffuse.FHrz_ShdDiffus = aVariant.FHrz_ShdDiffus;
-  o.Diffuse.FHrz_ShdAlbedo = aVariant.FHrz_ShdAlbedo;
-  o.Diffuse.FHrz_Shd_IAMDiffus = aVariant.FHrz_Shd_IAMDiffus;
-  o.Diffuse.FHrz_Shd_IAMAlbedo = aVariant.FHrz_Shd_IAMAlbedo;
-  // The run's variables.
-  bSource.VarList = std::make_unique<TVarSimulList>(&aVariant);
-  bSource.VarList->DateBeg = o.DateDebS;
-  bSource.VarList->DateEnd = o.DateFinS;
-  CreateRunVariables(*bSource.VarList, &aVariant, o.SystemKind);
+  // The diffuse and albedo factors of the plane (each sub-array through its own incidence-angle model) are
+  // integrated by the run's initialisations, which report their progress.
+  // The run's variables become the variant's results: its former ones are dropped, and with them the validity of
+  // its results until the run succeeds.
+  auto list = std::make_unique<TVarSimulList>(&aVariant);
+  list->DateBeg = o.DateDebS;
+  list->DateEnd = o.DateFinS;
+  CreateRunVariables(*list, &aVariant, o.SystemKind);
   if (o.SelfConsumption)
     for (TVarIdent v : {viE_Avail, viE_User, viEFrGrid, viEUnused})
-      if (!bSource.VarList->Contains(v)) bSource.VarList->AddVariable(v);
-  o.VarList = bSource.VarList.get();
+      if (!list->Contains(v)) list->AddVariable(v);
+  aVariant.VarList = std::move(list);
+  aVariant.SetSimulationAborted();
+  o.VarList = aVariant.VarList.get();
+  o.Variant = &aVariant;
   return rec;
 }
 

@@ -22,8 +22,7 @@ class TVarSimulList;
 
 struct TVariantRunSource {
   std::unique_ptr<TMeteo> Meteo;
-  std::unique_ptr<TVarSimulList> VarList;
-  TRunObjects Objects;
+  TRunObjects Objects;  // its VarList is the variant's own, its Variant the variant
 };
 
 // An object file by name: the workspace's folders first, then the kind's folder beside the project's folder (folder
@@ -35,9 +34,10 @@ tErrorRec ReadObjetPVBesideProject(tObjPVType aKind, const std::string& aName, c
 // its own; the first error is returned and the sub-arrays that could be served keep their components.
 tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFolder);
 
-// Fills bSource from aVariant. A variant whose period lies outside its meteo data's is moved to the meteo data's
-// first year (a typical year is any year). Errors: no meteo data, no array for a system that needs one, components
-// that cannot be read.
+// Fills bSource from aVariant; the run writes its results into the variant's variable list (made afresh for the
+// run's system kind), its messages into the variant's error list, and hands the variant its state at the end. A
+// variant whose period lies outside its meteo data's is moved to the meteo data's first year (a typical year is
+// any year). Errors: no meteo data, no array for a system that needs one, components that cannot be read.
 tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource);
 
 }  // namespace tarvik

@@ -30,7 +30,7 @@
 #include "project/system/system.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
-#include "simulation/output/energy_balances.h"
+#include "project/variant_checks/energy_balances.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"

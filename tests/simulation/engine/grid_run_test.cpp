@@ -29,7 +29,7 @@
 #include "project/losses/spectral_correction.h"
 #include "project/vendor/array_parts.h"
 #include "simulation/engine/simulation.h"
-#include "simulation/output/energy_balances.h"
+#include "project/variant_checks/energy_balances.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"

@@ -108,7 +108,8 @@ TEST(Simulation, FirstDateAfterTheLastSimulatesOneHour) {
 }
 
 // Two days: one call before the loop, then one per hour whose day fraction and detail (ending with the date) move on
-// at midnight, and whose hour numbers count from the list's first hour whatever the first hour of the run.
+// at midnight, and whose hour numbers count from the list's first hour whatever the first hour of the run; a last
+// call says the run is complete.
 TEST(Simulation, ProgressOncePerHourWithTheDayOfTheHour) {
   TTestVariant v;
   v.debS = TDate{23, 1, 5, 20, 0, 0};
@@ -126,12 +127,14 @@ TEST(Simulation, ProgressOncePerHourWithTheDayOfTheHour) {
         return prsContinue;
       }));
   EXPECT_EQ(run.ExecSimulation().ErrCode, eiSIM_SimulDone);
-  ASSERT_EQ(calls.size(), 1u + 4 + 24);
+  ASSERT_EQ(calls.size(), 1u + 4 + 24 + 1);
   EXPECT_TRUE(calls[0].Detail.empty());
+  EXPECT_DOUBLE_EQ(calls.back().Day, 1.0);
+  EXPECT_DOUBLE_EQ(calls.back().Run, 1.0);
   const auto endsWith = [](const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
   };
-  for (size_t i = 1; i < calls.size(); ++i) {
+  for (size_t i = 1; i + 1 < calls.size(); ++i) {
     SCOPED_TRACE(i);
     const bool firstDay = i <= 4;
     EXPECT_DOUBLE_EQ(calls[i].Day, firstDay ? 0.0 : 0.5);

@@ -9,7 +9,7 @@
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "kind_run_fixture.h"
-#include "simulation/output/energy_balances.h"
+#include "project/variant_checks/energy_balances.h"
 #include "simulation/output/result_report.h"
 #include "util/text/number_format.h"
 

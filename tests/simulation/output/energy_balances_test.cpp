@@ -1,6 +1,6 @@
 // The energy balances on hand-made yearly results: each closes on coherent figures and reports the check's code,
 // percentage and detail text on a figure that was lost or double-counted.
-#include "simulation/output/energy_balances.h"
+#include "project/variant_checks/energy_balances.h"
 
 #include <gtest/gtest.h>
 

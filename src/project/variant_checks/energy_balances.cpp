@@ -1,4 +1,4 @@
-#include "simulation/output/energy_balances.h"
+#include "project/variant_checks/energy_balances.h"
 
 #include <algorithm>
 #include <cmath>

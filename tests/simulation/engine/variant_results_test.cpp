@@ -1,0 +1,305 @@
+// A calculation variant simulated through its own objects: the run hands it its results (the variable list, the
+// error list with the summaries of frequent hourly warnings, its state, the run's duration, the economic
+// evaluation's validity); saved and read back, the stored results keep their identities and pass the energy
+// balances, while a balance broken by hand is reported by the stored-results check. An abort or initialisations
+// that stop the run leave the variant without valid results; meteo data the check blocks stop the run before its
+// first hour; the progress of a run never goes back and reaches its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/temp_folder.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "base/environment/app_version.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "util/core/error_messages.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+constexpr double kWm2 = 0.0036;  // W/m2 over an hour, in MJ/m2
+
+// Six days at Greensboro across the end of June 2023 (three in June, three in July): a bell of global from 6:00 to
+// 18:00 with aDiffuseShare of it diffuse, 25 degC, no wind; with aFlat the same 500 W/m2 in each of those hours.
+// aVariables 2 keeps only the global and the temperature.
+std::unique_ptr<TMeteo> SixDays(double aDiffuseShare, int aVariables = 4, bool aFlat = false) {
+  auto m = std::make_unique<TMeteo>();
+  m->NomF = "Six_Days.MET";
+  m->DateDebF = TDate{23, 6, 28, 0, 0, 0};
+  m->DateFinF = TDate{23, 7, 3, 23, 0, 0};
+  m->SiteMet.Latitude = 36.1 * kDeg;
+  m->SiteMet.Longitude = -79.95 * kDeg;
+  m->SiteMet.TimeZone = -5;
+  m->SetMetOption(meoTAmbDefined, true);
+  m->NewVarMeteo();
+  TVarSimulList& mv = *m->VarMeteo;
+  const std::vector<TVarIdent> vars = aVariables == 2 ? std::vector<TVarIdent>{viGlobHor, viT_Amb}
+                                                      : std::vector<TVarIdent>{viGlobHor, viDiffHor, viT_Amb, viWindVel};
+  for (TVarIdent v : vars)
+    if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+  for (int h = 1; h <= 24 * 6; ++h) {
+    const int hour = (h - 1) % 24;
+    const bool day = hour >= 6 && hour <= 18;
+    const double g = !day ? 0.0 : aFlat ? 500.0 : 900 * std::sin(M_PI * (hour - 5.5) / 13.0);
+    mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * kWm2);
+    mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 25.0);
+    if (aVariables > 2) {
+      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, aDiffuseShare * g * kWm2);
+      mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 0.0);
+    }
+  }
+  mv.AccumValuesFromHours();
+  return m;
+}
+
+// A grid variant of the demo's modules and inverters (13 in series, 2 strings on 2 inverters of 5 kW) on a plane
+// tilted 30 deg toward the equator, in a project whose meteo data are aMeteo.
+struct TVariantCase {
+  std::shared_ptr<TProjet> Project = std::make_shared<TProjet>(false);
+  std::unique_ptr<TVCalcul> Variant;
+  TVariantRunSource Source;
+
+  explicit TVariantCase(std::unique_ptr<TMeteo> aMeteo) {
+    TGeoSite& site = Project->SitePrj;
+    site.SiteName = "Greensboro";
+    site.Latitude = 36.1 * kDeg;
+    site.Longitude = -79.95 * kDeg;
+    site.TimeZone = -5;
+    Project->NomF = "Runs.PRJ";
+    Project->NomFMeteo = aMeteo->NomF;
+    Project->MeteoPrj = std::move(aMeteo);
+    Variant = std::make_unique<TVCalcul>(Project);
+    TVCalcul& v = *Variant;
+    v.Comment = "Six days";
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    pc.FieldType = ftFixedPlane;
+    pc.IsDefined = true;
+    pc.InclPlR = pc.InclPlMulti[1] = 30 * kDeg;
+    pc.AzPlR = pc.AzimPlMulti[1] = 0;
+    TSubArray& sa = *v.MainArray()->SubArray(1);
+    const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
+    sa.PVModule = std::make_unique<TPVModule>();
+    sa.Inverter = std::make_unique<TGridInverter>();
+    EXPECT_EQ(sa.PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan"), 0);
+    EXPECT_EQ(sa.Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND"), 0);
+    sa.NomFPann = "Tarvik_TarvikDemo400M.pan";
+    sa.NomFInverter = "Generic_Grid_5kW.OND";
+    sa.NModSerie = 13;
+    sa.NStringCh = 2;
+    sa.NInverter = 2;
+    sa.SetComponentsParentObj();
+    v.Systeme->SystemType = stGrid;
+    v.DateDebS = TDate{23, 6, 28, 0, 0, 0};
+    v.DateFinS = TDate{23, 7, 3, 0, 0, 0};  // the last day is simulated to its end
+    // An evaluation set valid by an earlier run, whose object the variant no longer has.
+    v.SetEcoEvalDefined(true);
+    v.SetEcoEvalValid(true);
+  }
+
+  // Prepares and runs the variant; aHandler, when given, hears the progress.
+  tErrorRec Simulate(const TDoubleProgressEvent& aHandler = {}, int* bHours = nullptr) {
+    const tErrorRec prep = PrepareVariantRun(*Variant, Source);
+    EXPECT_TRUE(prep.HasNoFatalError()) << prep.EMessage;
+    if (!prep.HasNoFatalError()) return prep;
+    TVariantRun run(Source.Objects);
+    TSimulation sim(run);
+    if (aHandler) sim.SetDoubleProgressHandler(aHandler);
+    const tErrorRec rec = sim.ExecSimulation();
+    if (bHours != nullptr) *bHours = sim.HoursSimulated();
+    EXPECT_EQ(Variant->SimDuration, run.SimDurationMs);
+    return rec;
+  }
+};
+
+// Variants are stamped with the program's own version, as the program does: a file of an unknown older version
+// would be read through the older forms.
+class VariantResults : public ::testing::Test {
+ protected:
+  void SetUp() override { SetRuntimeVersion(kAppVersion); }
+  void TearDown() override { SetRuntimeVersion(fSaved); }
+  TVersion fSaved = RuntimeVersion();
+};
+
+double KWh(TVarSimulList& L, TVarIdent v, int aNoMonth) {
+  return L.ValueN(v, aNoMonth, aNoMonth == 14 ? vaYear : vaMonth, uikWh, 1.0);
+}
+
+// What the grid receives is what the inverters put out, less auxiliaries and the AC circuit.
+double GridIdentityGap(TVarSimulList& L, int aNoMonth) {
+  double out = KWh(L, viEOutInv, aNoMonth);
+  for (TVarIdent v : {viAux_Lss, viEACOhmL, viEMVTrfL, viEMVOhmL, viEHVTrfL, viEHVOhmL, viUnavLss, viEGrdLim})
+    if (L.Contains(v)) out -= KWh(L, v, aNoMonth);
+  return out - KWh(L, viE_Grid, aNoMonth);
+}
+
+TEST_F(VariantResults, ARunHandsItsResultsToTheVariantWhichKeepsThemThroughItsFile) {
+  TVariantCase c(SixDays(0.3));
+  const tErrorRec rec = c.Simulate();
+  ASSERT_EQ(rec.ErrCode, eiSIM_SimulDone) << c.Variant->ErrorList.DispMessages(27, 5);
+  TVCalcul& v = *c.Variant;
+  // The run worked on the variant's own list, and left the variant simulated, needing saving, dated, with its last
+  // day to 23:00 and an economic evaluation that no longer matches (and, without its object, not defined).
+  ASSERT_EQ(c.Source.Objects.VarList, v.VarList.get());
+  EXPECT_TRUE(v.HasValidResults());
+  EXPECT_TRUE(v.NeedsSaving());
+  EXPECT_EQ(v.DateFinS.Hour, 23);
+  EXPECT_NE(v.DateCalcul, kDefaultDate);
+  EXPECT_FALSE(v.isEcoEvalValid());
+  EXPECT_FALSE(v.isEcoEvalDefined());
+  TVarSimulList& L = *v.VarList;
+  const double eGrid = KWh(L, viE_Grid, 14);
+  // 10.4 kWp under some 6 kWh/m2 a day on the plane: tens of kWh a day.
+  EXPECT_GT(eGrid, 6 * 30.0);
+  EXPECT_LT(eGrid, 6 * 90.0);
+
+  // Saved and read back with its results.
+  test::TTempFolder dir;
+  c.Project->CheminS = dir.Dir();
+  ASSERT_TRUE(v.WriteObj("Runs.VC1", dir.Dir()).HasNoFatalError());
+  ThreadGlobalVars().ReadVariantWithResults = true;
+  std::unique_ptr<TVCalcul> back;
+  ASSERT_TRUE(TVCalcul::LoadVariant("VC1", c.Project, back).HasNoFatalError());
+  ASSERT_TRUE(back && back->VarList);
+  EXPECT_TRUE(back->isSimulationDone());
+  EXPECT_EQ(back->SimDuration, v.SimDuration);
+  // The module and inverter the file names, from where the demo keeps them.
+  ASSERT_TRUE(ReadArrayComponents(*back->MainArray(), std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Projects")
+                  .HasNoFatalError());
+  TVarSimulList& B = *back->VarList;
+  // Three June days and three July days: the months add up to the period, whose total is the run's, and the grid
+  // energy is the inverters' output less the AC side in each month and over the period.
+  for (TVarIdent var : {viE_Grid, viEOutInv, viEArrMPP}) {
+    SCOPED_TRACE(VarIdentToStr(var));
+    const double june = KWh(B, var, 1), july = KWh(B, var, 2), period = KWh(B, var, 14);
+    EXPECT_GT(june, 0.0);
+    EXPECT_GT(july, 0.0);
+    EXPECT_NEAR(june + july, period, 1e-3 * period);
+    EXPECT_NEAR(period, KWh(L, var, 14), 1e-3 * period);
+  }
+  for (int month : {1, 2, 14}) EXPECT_NEAR(GridIdentityGap(B, month), 0.0, 1e-3 * eGrid) << month;
+  // The stored results pass the five balances.
+  const tErrorRec check = back->VerifSimulResults();
+  EXPECT_TRUE(check.HasNoErrorOrWarning()) << check.EMessage << "\n" << check.EAdvice;
+
+  // The grid's energy made 3 % smaller than what the inverters put out less the AC side: the balance from the
+  // inverters to the grid fails by 3 %, and the stored-results check says so with that balance's detail.
+  TVarSimul* grid = B.VarSimulByIdent(viE_Grid);
+  ASSERT_NE(grid, nullptr);
+  grid->SetValMonth(14, grid->GetValMonth(14) / 1.03);
+  const tErrorRec broken = back->VerifSimulResults();
+  EXPECT_EQ(broken.ErrCode, ewSIM_ResultsIncoherency);
+  EXPECT_EQ(broken.EAdvice.rfind("Grid system: inverter to grid losses calculation error", 0), 0u) << broken.EAdvice;
+  EXPECT_NE(broken.EAdvice.find("E_GridErr  = 3.0%"), std::string::npos) << broken.EAdvice;
+}
+
+TEST_F(VariantResults, AnAbortOrInitialisationsThatStopTheRunLeaveNoValidResults) {
+  // Abort at the first hourly call: one complete hour, 1163.
+  {
+    TVariantCase c(SixDays(0.3));
+    int calls = 0, hours = -1;
+    const tErrorRec rec = c.Simulate(
+        TDoubleProgressEvent::Make(&calls, nullptr,
+                                   [&](double, double, const std::string& aStage, const std::string&) {
+                                     if (aStage != T("ExecutesSimulationByHour")) return prsContinue;
+                                     return ++calls >= 2 ? prsAbort : prsContinue;
+                                   }),
+        &hours);
+    EXPECT_EQ(rec.ErrCode, efSIM_SimulAborted);
+    EXPECT_EQ(hours, 1);
+    EXPECT_FALSE(c.Variant->HasValidResults());
+    EXPECT_FALSE(c.Variant->isEcoEvalValid());
+    EXPECT_EQ(c.Variant->DateFinS.Hour, 23);
+  }
+  // Meteo data with two variables cannot be simulated: the check blocks them, no hour runs, the variant's list
+  // says why and the variant does not claim results.
+  {
+    TVariantCase c(SixDays(0.3, 2));
+    int hours = -1;
+    const tErrorRec rec = c.Simulate({}, &hours);
+    EXPECT_EQ(rec.ErrCode, eiSIM_SimulDone);
+    EXPECT_EQ(hours, 0);
+    const TErrorList& errors = c.Variant->ErrorList;
+    ASSERT_GE(errors.Count(), 1);
+    EXPECT_EQ(errors.GetError(1).ErrCode, efSIM_InvalidMeteo);
+    EXPECT_FALSE(c.Variant->HasValidResults());
+  }
+}
+
+// 500 W/m2 without diffuse in the first and last hours of the day, with the sun some 8 degrees high (3.6 kW/m2 of
+// normal beam), ask for more than the atmosphere lets through (0.85 x 1367 W/m2): each such hour is listed with its
+// date, and their count is summarised once, before them.
+TEST_F(VariantResults, FrequentHourlyWarningsAreSummarisedBeforeTheDatedOnes) {
+  TVariantCase c(SixDays(0.0, 4, true));
+  ASSERT_EQ(c.Simulate().ErrCode, eiSIM_SimulDone);
+  const std::vector<tErrorRec>& items = c.Variant->ErrorList.Items();
+  const auto firstDated =
+      std::find_if(items.begin(), items.end(), [](const tErrorRec& r) { return r.DateVal != kDefaultDate; });
+  const long dated = std::count_if(items.begin(), items.end(), [](const tErrorRec& r) {
+    return r.DateVal != kDefaultDate && r.ErrCode == ewSIM_NormalBeamHigh;
+  });
+  ASSERT_GT(dated, 5);
+  const auto summary = std::find_if(items.begin(), items.end(),
+                                    [](const tErrorRec& r) { return r.ErrCode == ewSIM_NormalBeamHighWrn; });
+  ASSERT_NE(summary, items.end());
+  EXPECT_LT(summary, firstDated);
+  EXPECT_EQ(summary->IValue, 1);
+  EXPECT_EQ(summary->EMessage, GetErrorMessage(ewSIM_NormalBeamHighWrn, {}, std::to_string(dated)));
+  EXPECT_EQ(c.Variant->NSimErrorList->NOccurences(ewSIM_NormalBeamHigh), dated);
+}
+
+// The whole run's fraction goes from 0 through the diffuse integrals (a tenth of the run) and the hours to 1, never
+// back.
+TEST_F(VariantResults, ProgressOfTheWholeRunNeverGoesBackAndReachesTheEnd) {
+  TVariantCase c(SixDays(0.3));
+  struct TCall {
+    std::string Stage;
+    double Run;
+  };
+  std::vector<TCall> calls;
+  ASSERT_EQ(c.Simulate(TDoubleProgressEvent::Make(&calls, nullptr,
+                                                  [&](double, double f2, const std::string& aStage, const std::string&) {
+                                                    calls.push_back({aStage, f2});
+                                                    return prsContinue;
+                                                  }))
+                .ErrCode,
+            eiSIM_SimulDone);
+  ASSERT_FALSE(calls.empty());
+  for (size_t i = 1; i < calls.size(); ++i) EXPECT_GE(calls[i].Run, calls[i - 1].Run) << i;
+  EXPECT_DOUBLE_EQ(calls.front().Run, 0.0);
+  EXPECT_DOUBLE_EQ(calls.back().Run, 1.0);
+  std::vector<std::string> stages;
+  for (const TCall& k : calls)
+    if (!k.Stage.empty() && (stages.empty() || stages.back() != k.Stage)) stages.push_back(k.Stage);
+  const std::vector<std::string> want = {T("SimulationInit"), T("ComputesDiffuseIntegrals"), T("SimulationInit"),
+                                         T("ExecutesSimulationByHour")};
+  EXPECT_EQ(stages, want);
+  // The hours start where the integrals left the run: at its first tenth.
+  const auto hours = std::find_if(calls.begin(), calls.end(),
+                                  [](const TCall& k) { return k.Stage == T("ExecutesSimulationByHour"); });
+  ASSERT_NE(hours, calls.end());
+  EXPECT_DOUBLE_EQ(hours->Run, 0.1);
+}
+
+}  // namespace
+}  // namespace tarvik
