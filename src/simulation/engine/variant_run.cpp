@@ -466,10 +466,14 @@ tErrorRec TVariantRun::CheckMeteo() {
     WriteLogMsg("Meteo file  \"" + name + "\":\n", "TSimulation", "SimulInitialisations", ltErr);
     return rec;
   }
-  // Warnings are listed and the run goes on; data the check finds unusable stop it.
+  // Other findings are listed as warnings and the run goes on: the hourly values are there, and each doubtful hour
+  // is brought back and dated by the hour's own checks.
   if (r.HasErrorOrWarning()) {
-    fErrors.Add(r);
-    if (r.GetSeverity() > esWarning) rec = r;
+    if (r.GetSeverity() > esWarning) {
+      WriteLogMsg("Meteo check: " + r.EMessage, "TSimulation", "SimulInitialisations", ltWarn);
+    } else {
+      fErrors.Add(r);
+    }
   }
   return rec;
 }

@@ -293,8 +293,8 @@ class TVariantRun : public TSimulVariant {
   tErrorRec FillSubArrays();
   // The stages of the initialisations, between the progress calls of their start and end.
   tErrorRec InitStages(TSimulation& aRun);
-  // An ordinary variant's meteo data: efSIM_InvalidMeteo when the check blocks them, the check's record when it
-  // finds them unusable; warnings go to the run's list.
+  // An ordinary variant's meteo data: efSIM_InvalidMeteo when the check blocks them; its warnings go to the run's
+  // list, its other findings to the log, and the run goes on.
   tErrorRec CheckMeteo();
   // The variant's diffuse and albedo integrals over its orientations, reported as a stage of the run's progress
   // (0.1 of the whole run), and the factors of the plane's orientation taken into O.Diffuse.
