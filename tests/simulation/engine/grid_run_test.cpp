@@ -2,7 +2,9 @@
 // days at Greensboro: the energy balances close, a diffuse-only hour on a horizontal plane matches the figures
 // worked out by hand, identical inputs computed once give the same energies as computed one by one, the weights of
 // unequal inputs add up to one, an absurd wiring resistance gives no negative energy, self-consumption splits the
-// hour's energy as the load asks, and the DC-grid array sits on its supply line. The spectral corrections (the
+// hour's energy as the load asks, an off system, the auxiliaries and a monthly power factor book the grid side of
+// the hour as worked out by hand (also for an hour under 1 MJ), and the DC-grid array sits on its supply line, or
+// gives finite values on a line without a nominal voltage. The spectral corrections (the
 // array's model on air mass and precipitable water, an amorphous module's on air mass and clearness) book the losses
 // worked out by hand for an hour, the nominal energy follows the modules' reference power, and a concentrator uses
 // the beam and its share of the diffuse through its acceptance.
@@ -304,6 +306,26 @@ TEST(GridRun, AnInputOnTwoOrientationsBalancesWithItsMixingLoss) {
   EXPECT_NEAR(nom - losses, r.List->GetValHSim(viEArrMPP), 2e-3 * nom);
 }
 
+// The same input with both parts on one plane: the two characteristics are the same curve scaled by their strings,
+// so the combined maximum power is the sum of the parts' and nothing is lost to mixing.
+TEST(GridRun, AnInputOnTwoAlikeOrientationsLosesNothingToMixing) {
+  TWeather w(1, 900, 0.3, 22);
+  TArrayCase a(8, 1);
+  a.Sub->NStrOrient1 = 3;
+  a.Sub->SetMixedOrientation(true);
+  TRunCase r(w, a.Array, 30);
+  const double tilts[] = {30 * kDeg, 30 * kDeg}, azims[] = {20 * kDeg, 20 * kDeg};
+  ASSERT_TRUE(r.Plane.SetFixedMultiOrientations(tilts, azims, 2));
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  (void)r.Run->ExecuteSimulationStep(sim);
+  const double nom = r.List->GetValHSim(viEArrNom);
+  ASSERT_GT(nom, 0);
+  EXPECT_NEAR(r.List->GetValHSim(viMixLoss), 0.0, 1e-3 * nom);
+  EXPECT_NEAR(r.Run->S.FracSysTot, 1.0, 1e-9);
+}
+
 // One input's losses from its maximum power point, each booked as the power it takes (times the identical inputs
 // it stands for), the input's own energy once.
 TEST(GridRun, ArrayLossesOfOneInputAreBookedStepByStep) {
@@ -439,23 +461,45 @@ TEST(GridRun, IrradianceWithoutLinearShadingRestoresTheBeam) {
   EXPECT_EQ(r.Run->V.H(viTArray), r.Run->V.H(viT_Amb));
 }
 
-// 10 strings on 3 inverters: 4, 3 and 3 strings, weights 0.4, 0.3 and 0.3 of the system.
+// 10 strings on 3 inverters: 4, 3 and 3 strings as the sub-array shares them (weights 0.4, 0.3 and 0.3), or 4, 4 and
+// 2 as a hand wiring could give them (0.4, 0.4 and 0.2, the two 4-string inputs computed once for both). Either way
+// the weights cover the system once and the hour's nominal energy is the whole array's: 10 x 13 x 400 W = 52 kW at
+// 1000 W/m2.
 TEST(GridRun, WeightsOfUnequalInputsAddUpToOne) {
-  TWeather w(1, 900, 0.3, 20);
-  TArrayCase a(10, 3);
-  TRunCase r(w, a.Array, 30, stGrid, true);
-  TSimulation sim(*r.Run);
-  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
-  const TSubArraySim& s = r.Run->Sub(1);
-  int sum = 0;
-  for (const TInputSim& in : s.Inputs) sum += in.NStrings;
-  EXPECT_EQ(sum, 10);
-  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
-  ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
-  EXPECT_NEAR(r.Run->S.FracSysTot, 1.0, 1e-9);
-  // One hour of 10 strings: three tenths of it per 3-string input, the nominal energy the whole array's.
-  EXPECT_NEAR(r.List->GetValHSim(viEArrNom) / kWm2, 52.0 * r.List->GetValHSim(viGlobEff) / kWm2,
-              1e-3 * r.List->GetValHSim(viEArrNom) / kWm2);
+  struct TCase {
+    const char* Name;
+    bool Rewire;  // 4/4/2 instead of the shared 4/3/3
+  };
+  const TCase cases[] = {{"4/3/3", false}, {"4/4/2", true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWeather w(1, 900, 0.3, 20);
+    TArrayCase a(10, 3);
+    TRunCase r(w, a.Array, 30, stGrid, true);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    TSubArraySim& s = r.Run->Sub(1);
+    ASSERT_EQ(s.Inputs.size(), 3u);
+    if (c.Rewire) {
+      s.Inputs[0] = TInputSim{};
+      s.Inputs[0].NStrings = 4;
+      s.Inputs[0].NIdentical = 2;
+      s.Inputs[1] = TInputSim{};
+      s.Inputs[1].NStrings = 4;
+      s.Inputs[1].Covered = true;
+      s.Inputs[2] = TInputSim{};
+      s.Inputs[2].NStrings = 2;
+    }
+    int sum = 0;
+    for (const TInputSim& in : s.Inputs) sum += in.NStrings;
+    EXPECT_EQ(sum, 10);
+    r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+    ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+    EXPECT_NEAR(r.Run->S.FracSysTot, 1.0, 1e-9);
+    const double gEff = r.List->GetValHSim(viGlobEff) / kWm2;
+    ASSERT_GT(gEff, 500);
+    EXPECT_NEAR(r.List->GetValHSim(viEArrNom) / kWm2, 52.0 * gEff, 1e-3 * 52.0 * gEff);
+  }
 }
 
 TEST(GridRun, AWiringDropBeyondTheArrayVoltageLeavesNothingNegative) {
@@ -499,6 +543,110 @@ TEST(GridRun, SelfConsumptionSplitsTheHourAsTheLoadAsks) {
     EXPECT_NEAR(r.Run->V.H(viE_Grid), c.Grid, 1e-9) << c.EGrid;
     EXPECT_NEAR(r.Run->V.H(viEFrGrid), c.FromGrid, 1e-9) << c.EGrid;
     EXPECT_NEAR(r.Run->V.H(viEUnused), c.Unused, 1e-9) << c.EGrid;
+  }
+}
+
+// The variant around a system whose one sub-array's inverters can work at a power factor.
+class TPowerFactorVariant : public TObjPV, public TSystemVariantLinks {
+ public:
+  TPowerFactorVariant() : TObjPV(pvVCalcul) {}
+  bool HasMainArray() const override { return true; }
+  int NSubArrays() const override { return 1; }
+  TSubArrayInverterInfo SubArrayInverter(int) const override {
+    TSubArrayInverterInfo info;
+    info.HasInverter = true;
+    info.PNomInvAC = 10;
+    info.NInverterTot = 2;
+    info.HasPowerFactor = true;
+    return info;
+  }
+};
+
+// The grid side of one hour on the 10.4 kWp array: the system off for the whole day, the auxiliaries (40 W from
+// 1 kW of output, 5 W per kW from 2 kW, 8 W at night) and a June power factor of tan phi = 0.3. A dim day (a 25 W/m2
+// peak) gives an hour of about 0.2 kW, under 1 MJ: an off system still loses it all, and its auxiliaries stay below
+// both thresholds. With tan phi = 0.3 and no auxiliaries the apparent energy is sqrt(1 + 0.09) = 1.04403 times the
+// active one.
+TEST(GridRun, GridSideOfTheHourBooksUnavailabilityAuxiliariesAndReactiveEnergy) {
+  struct TCase {
+    const char* Name;
+    double Peak;  // W/m2
+    int Hour;
+    bool Off, Aux, PowerFactor;
+  };
+  const TCase cases[] = {
+      {"off at noon", 900, 12, true, false, false},
+      {"off in a dim hour under 1 MJ", 25, 12, true, false, false},
+      {"on in a dim hour", 25, 12, false, false, false},
+      {"auxiliaries at noon", 900, 12, false, true, false},
+      {"auxiliaries in a dim hour", 25, 12, false, true, false},
+      {"auxiliaries at night", 900, 2, false, true, false},
+      {"power factor at noon", 900, 12, false, false, true},
+      {"off with auxiliaries", 900, 12, true, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWeather w(1, c.Peak, 0.3, 20);
+    TArrayCase a(2, 2);
+    TRunCase r(w, a.Array, 30);
+    TSysteme& sys = r.Systeme;
+    if (c.Off) {
+      sys.UnavNbPeriods = 1;
+      sys.UnavTotDuration = 1;
+      sys.UnavBegDateTime[1] = TDate{23, 6, 20, 0, 0, 0};
+      sys.UnavDuration[1] = 24;
+    }
+    if (c.Aux) {
+      sys.SetBit(kSysBitAuxiliaries, true);
+      sys.AuxPower_Const = 40;
+      sys.AuxPower_CThresh = 1;
+      sys.AuxPower_Pout = 5;
+      sys.AuxPower_PThresh = 2;
+      sys.AuxPower_Night = 8;
+    }
+    TPowerFactorVariant variant;
+    if (c.PowerFactor) {
+      sys.SetParentObj(&variant);
+      sys.SystemType = stGrid;
+      sys.SetBit(kSysBitPowerFactor, true);
+      sys.SetBit(kSysBitMonthlyPF, true);
+      sys.TanPhiM[6] = 0.3;
+    }
+    // The reactive and apparent energies are stored only when asked for; derived from the others otherwise.
+    for (TVarIdent v : {viEReGrid, viEApGrid})
+      if (!r.List->Contains(v)) r.List->CreateAndAddVarSimul(v, vaHour, vsSimul, smSingle);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    ASSERT_TRUE(r.List->Contains(viUnavLss));
+    r.List->DateSim = TDate{23, 6, 20, static_cast<uint8_t>(c.Hour), 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    const THourVars& v = r.Run->V;
+    const double out = v.H(viEOutInv);
+    if (c.Hour == 12) {
+      ASSERT_GT(out, 0);
+      if (c.Peak < 100) EXPECT_LT(out, 1.0);  // MJ
+      else EXPECT_GT(out, 20.0);
+    }
+    const double ac = v.H(viEACOhmL) + v.H(viEMVTrfL) + v.H(viEMVOhmL) + v.H(viEHVTrfL) + v.H(viEHVOhmL);
+    if (c.Off) {
+      EXPECT_DOUBLE_EQ(v.H(viUnavLss), out);
+      EXPECT_EQ(v.H(viE_Grid), 0.0);
+      EXPECT_EQ(v.H(viAux_Lss), 0.0);
+      EXPECT_EQ(ac, 0.0);
+      continue;
+    }
+    EXPECT_EQ(v.H(viUnavLss), 0.0);
+    double aux = 0;  // MJ
+    if (c.Aux && c.Hour == 2) aux = 8 * kWm2;
+    else if (c.Aux && c.Peak > 100) aux = (40 + 5 * out / 3.6) * kWm2;
+    EXPECT_NEAR(v.H(viAux_Lss), aux, 1e-9);
+    EXPECT_NEAR(v.H(viE_Grid), out - aux - ac, 1e-9);
+    if (c.PowerFactor) {
+      EXPECT_NEAR(v.H(viEReGrid), 0.3 * (out - v.H(viEGrdLim)), 1e-9);
+      EXPECT_NEAR(v.H(viEApGrid), 1.0440306508910550 * v.H(viE_Grid), 1e-6 * out);
+    } else {
+      EXPECT_EQ(v.H(viEReGrid), 0.0);
+    }
   }
 }
 
@@ -839,6 +987,28 @@ TEST(DCGridRun, TheArraySitsOnItsSupplyLine) {
   (void)r.Run->ExecuteSimulationStep(sim);
   EXPECT_EQ(r.List->GetValHSim(viEArray), 0.0);
   EXPECT_EQ(r.List->GetValHSim(viArrayON), 0.0);
+}
+
+// A supply line set without a nominal voltage and a 2 kW load: the load cannot be carried, and the hour still
+// gives finite, non-negative energies instead of a division by zero.
+TEST(DCGridRun, ALineWithoutNominalVoltageGivesFiniteValues) {
+  TWeather w(1, 900, 0.3, 20);
+  TArrayCase a(2, 1);
+  TRunCase r(w, a.Array, 30, stDCGrid);
+  r.Systeme.VNomAlim = 0;
+  r.Systeme.RResPV = 0.1;
+  r.Systeme.RResAlim = 0.1;
+  r.Systeme.VPVMax = 800;
+  r.Needs.LoadType = ltConstant;
+  r.Needs.ChargeCte = 2;
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  (void)r.Run->ExecuteSimulationStep(sim);
+  for (TVarIdent v : {viUArray, viIArray, viEArray, viE_User, viLigLoss}) {
+    EXPECT_TRUE(std::isfinite(r.Run->V.H(v))) << VarIdentToStr(v);
+    EXPECT_GE(r.Run->V.H(v), 0.0) << VarIdentToStr(v);
+  }
 }
 
 }  // namespace

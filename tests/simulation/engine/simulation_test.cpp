@@ -1,6 +1,7 @@
 // The hour loop of a run and its worker thread, on a small variant whose hourly step writes the hour of the day:
 // period bounds, abort after the current hour, hourly warnings, fatal initialisations, exceptions, the lines of a
-// monthly output file, and the progress of an ageing sequence.
+// monthly output file (past 255 month ends too), a write error of the output file that leaves the run going, and the
+// progress of an ageing sequence.
 #include "simulation/engine/simulation.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +321,64 @@ TEST(Simulation, MonthlyOutputFileLines) {
       if (++n > 13) data.push_back(line.substr(0, line.find(';')));
     EXPECT_EQ(data, c.dataLines);
   }
+}
+
+// Month ends are counted without a limit: each of 300 of them (more than a byte counts) writes its month line.
+TEST(Simulation, EveryMonthEndWritesItsLineBeyondTwoHundredAndFiftyFive) {
+  test::TTempFolder tmp;
+  TTestVariant v;
+  v.fich.NomChemin = tmp.Path().string();
+  v.fich.NomFichWr = "m.CSV";
+  v.fich.TypeValW = vaMonth;
+  v.fich.VarIdentWr = {viGlobHor};
+  v.fich.SetSilent(true);
+  v.writer = std::make_unique<TSimulFichWriter>(v.fich, v.list);
+  ASSERT_TRUE(v.writer->Open(TSimulFichHeader{}).IsEmpty());
+  TSimulation run(v);
+  ASSERT_TRUE(v.SimulInitialisations(run).IsEmpty());
+  TVarSimulList& L = v.list;
+  L.DateSim = TDate{23, 1, 31, 23, 0, 0};
+  L.DayEnd = L.MonthEnd = true;
+  L.SimulEnd = false;
+  for (int k = 0; k < 300; ++k) run.AccumSimulStep();
+  ASSERT_TRUE(v.writer->Close().IsEmpty());
+  std::ifstream in(v.fich.FilePath(), std::ios::binary);
+  std::string line;
+  int n = 0, months = 0;
+  while (std::getline(in, line))
+    if (++n > 13 && line.rfind("01/01/23", 0) == 0) ++months;
+  EXPECT_EQ(months, 300);
+}
+
+// An hourly output file on a full disk: once its buffer of 64 kB no longer fits, the write fails; the run books the
+// failure once, dated, closes the file and simulates to its last hour. Nine months of hourly lines (6552 lines of
+// at least 15 characters, 98 kB) get past the buffer.
+TEST(Simulation, AWriteErrorOfTheOutputFileIsRecordedAndTheRunGoesOn) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TTestVariant v;
+  v.debS = TDate{23, 1, 1, 0, 0, 0};
+  v.finS = TDate{23, 9, 30, 23, 0, 0};
+  v.fich.NomChemin = "/dev";
+  v.fich.NomFichWr = "full";
+  v.fich.TypeValW = vaHour;
+  v.fich.VarIdentWr = {viGlobHor};
+  v.fich.SetSilent(true);
+  v.writer = std::make_unique<TSimulFichWriter>(v.fich, v.list);
+  ASSERT_TRUE(v.writer->Open(TSimulFichHeader{}).IsEmpty());
+  TSimulation run(v);
+  EXPECT_EQ(run.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  EXPECT_EQ(run.HoursSimulated(), 273 * 24);
+  EXPECT_EQ(v.successes, 1);
+  EXPECT_FALSE(v.writer->IsOpen());
+  int writeErrors = 0;
+  for (const tErrorRec& e : v.errors)
+    if (e.ErrCode == efIOF_ErrorWritingFile) {
+      ++writeErrors;
+      // Dated with the hour whose line did not fit: past the first two months (64 kB at 40 B a line at most).
+      EXPECT_EQ(e.DateVal.Year, 23);
+      EXPECT_GE(e.DateVal.Month, 3);
+    }
+  EXPECT_EQ(writeErrors, 1);
 }
 
 }  // namespace
