@@ -546,110 +546,6 @@ TEST(GridRun, SelfConsumptionSplitsTheHourAsTheLoadAsks) {
   }
 }
 
-// The variant around a system whose one sub-array's inverters can work at a power factor.
-class TPowerFactorVariant : public TObjPV, public TSystemVariantLinks {
- public:
-  TPowerFactorVariant() : TObjPV(pvVCalcul) {}
-  bool HasMainArray() const override { return true; }
-  int NSubArrays() const override { return 1; }
-  TSubArrayInverterInfo SubArrayInverter(int) const override {
-    TSubArrayInverterInfo info;
-    info.HasInverter = true;
-    info.PNomInvAC = 10;
-    info.NInverterTot = 2;
-    info.HasPowerFactor = true;
-    return info;
-  }
-};
-
-// The grid side of one hour on the 10.4 kWp array: the system off for the whole day, the auxiliaries (40 W from
-// 1 kW of output, 5 W per kW from 2 kW, 8 W at night) and a June power factor of tan phi = 0.3. A dim day (a 25 W/m2
-// peak) gives an hour of about 0.2 kW, under 1 MJ: an off system still loses it all, and its auxiliaries stay below
-// both thresholds. With tan phi = 0.3 and no auxiliaries the apparent energy is sqrt(1 + 0.09) = 1.04403 times the
-// active one.
-TEST(GridRun, GridSideOfTheHourBooksUnavailabilityAuxiliariesAndReactiveEnergy) {
-  struct TCase {
-    const char* Name;
-    double Peak;  // W/m2
-    int Hour;
-    bool Off, Aux, PowerFactor;
-  };
-  const TCase cases[] = {
-      {"off at noon", 900, 12, true, false, false},
-      {"off in a dim hour under 1 MJ", 25, 12, true, false, false},
-      {"on in a dim hour", 25, 12, false, false, false},
-      {"auxiliaries at noon", 900, 12, false, true, false},
-      {"auxiliaries in a dim hour", 25, 12, false, true, false},
-      {"auxiliaries at night", 900, 2, false, true, false},
-      {"power factor at noon", 900, 12, false, false, true},
-      {"off with auxiliaries", 900, 12, true, true, false},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TWeather w(1, c.Peak, 0.3, 20);
-    TArrayCase a(2, 2);
-    TRunCase r(w, a.Array, 30);
-    TSysteme& sys = r.Systeme;
-    if (c.Off) {
-      sys.UnavNbPeriods = 1;
-      sys.UnavTotDuration = 1;
-      sys.UnavBegDateTime[1] = TDate{23, 6, 20, 0, 0, 0};
-      sys.UnavDuration[1] = 24;
-    }
-    if (c.Aux) {
-      sys.SetBit(kSysBitAuxiliaries, true);
-      sys.AuxPower_Const = 40;
-      sys.AuxPower_CThresh = 1;
-      sys.AuxPower_Pout = 5;
-      sys.AuxPower_PThresh = 2;
-      sys.AuxPower_Night = 8;
-    }
-    TPowerFactorVariant variant;
-    if (c.PowerFactor) {
-      sys.SetParentObj(&variant);
-      sys.SystemType = stGrid;
-      sys.SetBit(kSysBitPowerFactor, true);
-      sys.SetBit(kSysBitMonthlyPF, true);
-      sys.TanPhiM[6] = 0.3;
-    }
-    // The reactive and apparent energies are stored only when asked for; derived from the others otherwise.
-    for (TVarIdent v : {viEReGrid, viEApGrid})
-      if (!r.List->Contains(v)) r.List->CreateAndAddVarSimul(v, vaHour, vsSimul, smSingle);
-    TSimulation sim(*r.Run);
-    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
-    ASSERT_TRUE(r.List->Contains(viUnavLss));
-    r.List->DateSim = TDate{23, 6, 20, static_cast<uint8_t>(c.Hour), 0, 0};
-    (void)r.Run->ExecuteSimulationStep(sim);
-    const THourVars& v = r.Run->V;
-    const double out = v.H(viEOutInv);
-    if (c.Hour == 12) {
-      ASSERT_GT(out, 0);
-      if (c.Peak < 100) EXPECT_LT(out, 1.0);  // MJ
-      else EXPECT_GT(out, 20.0);
-    }
-    const double ac = v.H(viEACOhmL) + v.H(viEMVTrfL) + v.H(viEMVOhmL) + v.H(viEHVTrfL) + v.H(viEHVOhmL);
-    if (c.Off) {
-      EXPECT_DOUBLE_EQ(v.H(viUnavLss), out);
-      EXPECT_EQ(v.H(viE_Grid), 0.0);
-      EXPECT_EQ(v.H(viAux_Lss), 0.0);
-      EXPECT_EQ(ac, 0.0);
-      continue;
-    }
-    EXPECT_EQ(v.H(viUnavLss), 0.0);
-    double aux = 0;  // MJ
-    if (c.Aux && c.Hour == 2) aux = 8 * kWm2;
-    else if (c.Aux && c.Peak > 100) aux = (40 + 5 * out / 3.6) * kWm2;
-    EXPECT_NEAR(v.H(viAux_Lss), aux, 1e-9);
-    EXPECT_NEAR(v.H(viE_Grid), out - aux - ac, 1e-9);
-    if (c.PowerFactor) {
-      EXPECT_NEAR(v.H(viEReGrid), 0.3 * (out - v.H(viEGrdLim)), 1e-9);
-      EXPECT_NEAR(v.H(viEApGrid), 1.0440306508910550 * v.H(viE_Grid), 1e-6 * out);
-    } else {
-      EXPECT_EQ(v.H(viEReGrid), 0.0);
-    }
-  }
-}
-
 TEST(GridRun, EachSystemKindGetsItsOwnVariables) {
   struct TCase {
     tSystemType Kind;
@@ -866,6 +762,94 @@ TEST(PowerFactorRun, YearlyTanPhiIsTheRatioOfReactiveToActiveEnergy) {
       EXPECT_NEAR(sys.TanPhi, -reactive / active, 0.01 * reactive / active);
       const double apparent = r.Total(viEApGrid);
       EXPECT_NEAR(sys.TanPhi, -std::sqrt(apparent * apparent / (active * active) - 1), 1e-9);
+    }
+  }
+}
+
+// The grid side of one hour on the 10.4 kWp array: the system off for the whole day, the auxiliaries (40 W from
+// 1 kW of output, 5 W per kW from 2 kW, 8 W at night) and a June power factor of tan phi = 0.3. A dim day (a 25 W/m2
+// peak) gives an hour of about 0.2 kW, under 1 MJ: an off system still loses it all, and its auxiliaries stay below
+// both thresholds. With tan phi = 0.3 and no auxiliaries the apparent energy is sqrt(1 + 0.09) = 1.04403 times the
+// active one.
+TEST(GridRun, GridSideOfTheHourBooksUnavailabilityAuxiliariesAndReactiveEnergy) {
+  struct TCase {
+    const char* Name;
+    double Peak;  // W/m2
+    int Hour;
+    bool Off, Aux, PowerFactor;
+  };
+  const TCase cases[] = {
+      {"off at noon", 900, 12, true, false, false},
+      {"off in a dim hour under 1 MJ", 25, 12, true, false, false},
+      {"on in a dim hour", 25, 12, false, false, false},
+      {"auxiliaries at noon", 900, 12, false, true, false},
+      {"auxiliaries in a dim hour", 25, 12, false, true, false},
+      {"auxiliaries at night", 900, 2, false, true, false},
+      {"power factor at noon", 900, 12, false, false, true},
+      {"off with auxiliaries", 900, 12, true, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWeather w(1, c.Peak, 0.3, 20);
+    TArrayCase a(2, 2);
+    TRunCase r(w, a.Array, 30);
+    TSysteme& sys = r.Systeme;
+    if (c.Off) {
+      sys.UnavNbPeriods = 1;
+      sys.UnavTotDuration = 1;
+      sys.UnavBegDateTime[1] = TDate{23, 6, 20, 0, 0, 0};
+      sys.UnavDuration[1] = 24;
+    }
+    if (c.Aux) {
+      sys.SetBit(kSysBitAuxiliaries, true);
+      sys.AuxPower_Const = 40;
+      sys.AuxPower_CThresh = 1;
+      sys.AuxPower_Pout = 5;
+      sys.AuxPower_PThresh = 2;
+      sys.AuxPower_Night = 8;
+    }
+    TPowerFactorVariant variant;
+    if (c.PowerFactor) {
+      sys.SetParentObj(&variant);
+      sys.SystemType = stGrid;
+      sys.SetBit(kSysBitPowerFactor, true);
+      sys.SetBit(kSysBitMonthlyPF, true);
+      sys.TanPhiM[6] = 0.3;
+    }
+    // The reactive and apparent energies are stored only when asked for; derived from the others otherwise.
+    for (TVarIdent v : {viEReGrid, viEApGrid})
+      if (!r.List->Contains(v)) r.List->CreateAndAddVarSimul(v, vaHour, vsSimul, smSingle);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    ASSERT_TRUE(r.List->Contains(viUnavLss));
+    r.List->DateSim = TDate{23, 6, 20, static_cast<uint8_t>(c.Hour), 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    const THourVars& v = r.Run->V;
+    const double out = v.H(viEOutInv);
+    if (c.Hour == 12) {
+      ASSERT_GT(out, 0);
+      if (c.Peak < 100) EXPECT_LT(out, 1.0);  // MJ
+      else EXPECT_GT(out, 20.0);
+    }
+    const double ac = v.H(viEACOhmL) + v.H(viEMVTrfL) + v.H(viEMVOhmL) + v.H(viEHVTrfL) + v.H(viEHVOhmL);
+    if (c.Off) {
+      EXPECT_DOUBLE_EQ(v.H(viUnavLss), out);
+      EXPECT_EQ(v.H(viE_Grid), 0.0);
+      EXPECT_EQ(v.H(viAux_Lss), 0.0);
+      EXPECT_EQ(ac, 0.0);
+      continue;
+    }
+    EXPECT_EQ(v.H(viUnavLss), 0.0);
+    double aux = 0;  // MJ
+    if (c.Aux && c.Hour == 2) aux = 8 * kWm2;
+    else if (c.Aux && c.Peak > 100) aux = (40 + 5 * out / 3.6) * kWm2;
+    EXPECT_NEAR(v.H(viAux_Lss), aux, 1e-9);
+    EXPECT_NEAR(v.H(viE_Grid), out - aux - ac, 1e-9);
+    if (c.PowerFactor) {
+      EXPECT_NEAR(v.H(viEReGrid), 0.3 * (out - v.H(viEGrdLim)), 1e-9);
+      EXPECT_NEAR(v.H(viEApGrid), 1.0440306508910550 * v.H(viE_Grid), 1e-6 * out);
+    } else {
+      EXPECT_EQ(v.H(viEReGrid), 0.0);
     }
   }
 }
