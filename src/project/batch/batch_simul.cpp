@@ -14,6 +14,7 @@
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_string.h"
 #include "util/core/runtime_env.h"
+#include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -49,20 +50,6 @@ constexpr tParIdent kLastPhase[] = {piShedTilt_AngLim, piShedAngLim_Tilt, piShed
                                     piACWiringLoss};
 // The variant file, comment and site first: the others apply to the variant they select.
 constexpr tParIdent kFirstPhase[] = {piNoVci, piComment, piSiteDef};
-
-std::vector<std::string> SplitLines(const std::string& aText) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < aText.size()) {
-    size_t end = aText.find('\n', start);
-    if (end == std::string::npos) end = aText.size();
-    std::string line = aText.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 
 }  // namespace
 

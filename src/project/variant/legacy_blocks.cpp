@@ -50,21 +50,6 @@ tErrorRec Fail(TDOSStr& S, std::string_view aName, int64_t aStart, std::string_v
   return rec;
 }
 
-// The lines of a text written into a memory stream.
-std::vector<std::string> SplitLines(const std::string& aText) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < aText.size()) {
-    size_t end = aText.find('\n', start);
-    if (end == std::string::npos) end = aText.size();
-    std::string line = aText.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 TOpaqueBlock BlockOf(const std::string& aText, int aBlankBefore) {
   TOpaqueBlock b;
   b.Lines = SplitLines(aText);

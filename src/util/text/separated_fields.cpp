@@ -165,6 +165,20 @@ std::vector<std::string> SplitFields(std::string_view text, char separ) {
 
 std::string ExtractLine(std::string_view text, int& cursor) { return ExtractField(text, cursor, '\n'); }
 
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string SeparsToComma(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

@@ -38,6 +38,9 @@ void SplitToStringList(std::vector<std::string>* list, std::string_view text, ch
 std::vector<std::string> SplitFields(std::string_view text, char separ = ';');
 // The next line from the cursor (line-feed separator, carriage returns removed).
 std::string ExtractLine(std::string_view text, int& cursor);
+// Every line of a written text: lines end with a line feed, one carriage return before it is dropped, a last line
+// without its line feed is kept; an empty text has no line (unlike SplitFields, which always gives one field).
+std::vector<std::string> SplitLines(std::string_view text);
 
 // Every ";" and carriage return replaced by ",", every line feed by a space.
 std::string SeparsToComma(std::string_view text);

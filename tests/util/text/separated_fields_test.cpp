@@ -40,6 +40,11 @@ TEST(SeparatedFields, SplitLists) {
   int cursor = 0;
   EXPECT_EQ(ExtractLine("l1\r\nl2", cursor), "l1");
   EXPECT_EQ(ExtractLine("l1\r\nl2", cursor), "l2");
+  // Lines of a written text: no line in an empty text, the last line end opens none, an empty line is kept, a
+  // carriage return counts only just before its line feed.
+  EXPECT_TRUE(SplitLines("").empty());
+  EXPECT_EQ(SplitLines("a\r\n\r\nb\n"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(SplitLines("x\ry\r\r\nz"), (std::vector<std::string>{"x\ry\r", "z"}));
 }
 
 TEST(SeparatedFields, SetAndDeleteFields) {
