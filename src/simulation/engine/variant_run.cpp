@@ -155,10 +155,15 @@ tErrorRec TVariantRun::FillSubArrays() {
     // standard conditions (a sub-array whose module file is not named yet takes its model's the same way).
     s.PNomRefkW = sa->PNomRef();
     if (s.PNomRefkW <= 0) s.PNomRefkW = s.Module->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
-    // An ageing array works with the module of its simulated year; the nominal power stays the new module's.
+    // An ageing array works with the module of its simulated year; the nominal power stays the new module's. The
+    // run holds its own copy of it: the sub-array's module is never overwritten, and its prepared copies are freed
+    // when the run closes.
     if (a.UsesDegradation() && sa->PVModuleDegrad) {
-      s.Model.Module = sa->PVModuleDegrad.get();
-      s.PNomDegradkW = sa->PVModuleDegrad->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
+      auto own = std::make_unique<TPVModule>();
+      own->CopyInst(*sa->PVModuleDegrad);
+      s.Model.Module = own.get();
+      s.OwnModule = std::move(own);
+      s.PNomDegradkW = s.Model.Module->MppPoint(1000, 25, 1.0, 1e-5).P * sa->NModSerie * sa->NStringCh / 1000;
     }
     // The Sandia model serves a sub-array that asks for it when its module defines one, and no other: the run takes
     // its own copy of the module when the shared one is set the other way.
@@ -634,6 +639,14 @@ void TVariantRun::ClosingSteps(bool aAborted) {
     O.Variant->SetEcoEvalValid(false);
     if (O.Variant->EcoEvaluation.IsEmpty()) O.Variant->SetEcoEvalDefined(false);
   }
+  // The new and aged copies of each module, made for this run, go: the sub-arrays keep their own (new) modules, so
+  // that a second run or a save finds the variant as it was. Lines sharing one array leave it to its owner.
+  if (!O.SharedObjects && O.AgedArray != nullptr)
+    for (int32_t i = 1; i <= O.AgedArray->NSubArrays(); ++i)
+      if (TSubArray* sa = O.AgedArray->SubArray(i); sa != nullptr) {
+        sa->PVModuleOrig.reset();
+        sa->PVModuleDegrad.reset();
+      }
   if (O.VarList == nullptr) return;
   TVarSimulList& L = *O.VarList;
   if (!aAborted && O.Array != nullptr) {

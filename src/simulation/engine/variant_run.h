@@ -86,6 +86,9 @@ struct TRunObjects {
   TVCalculMes* Measured = nullptr;
   // The objects serve other runs at the same time (a batch line): the run writes nothing back into them.
   bool SharedObjects = false;
+  // The same array as Array, when its new and aged module copies were made for this run alone: the run frees them
+  // as it closes (never with SharedObjects).
+  TMainArray* AgedArray = nullptr;
   // The variant the run simulates: VarList is its own list, the run's errors go to its error list, and the end of
   // the run hands it its state (simulated or aborted), the run's duration, the condensed error summary and the
   // economic evaluation's validity. None for a run whose results stay with its caller (a batch line).

@@ -205,6 +205,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     rec.KeepFirstError(ReadArrayComponents(*array, aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
     if (rec.HasNoFatalError()) rec.KeepFirstError(PrepareArrayDegradation(*array));
     o.Array = array;
+    o.AgedArray = array;
   }
   if (o.SystemKind == stBattery || o.SystemKind == stPumping)
     rec.KeepFirstError(ReadStandAloneComponents(aVariant, aVariant.GetMainArray(), o.SystemKind,

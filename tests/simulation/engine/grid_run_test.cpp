@@ -434,6 +434,81 @@ TEST(GridRun, DegradationPreparedBeforeTheRun) {
   EXPECT_TRUE(a.Sub->PVModuleDegrad);
 }
 
+// A run works with its own copy of the aged module and frees the sub-array's new and aged copies as it closes: the
+// sub-array keeps its new module, and the same array prepared and run again gives the same year. Linear 0.4 %/year
+// in the middle of year 5: the aged module gives 1 - 0.4 x 4.5 % = 0.982 of the new one's power at 1000 W/m2, 25 degC.
+TEST(GridRun, RunLeavesTheSubArrayItsNewModule) {
+  RegisterArrayParts();
+  TWeather w(2, 900, 0.3, 22);
+  TArrayCase a(1, 1);
+  a.Array.SetDegradation(true);
+  a.Array.NoYearSimul = 5;
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+  auto& ageing = dynamic_cast<TAgeing&>(*obj);
+  ageing.ModuleDegradFactor = 0.4;
+  ageing.ModulesRMSYearISC = ageing.ModulesRMSYearVoc = 0;
+  a.Array.Ageing = std::move(obj);
+  const TPVModule& module = *a.Sub->PVModule;
+  const double isc = module.ISC, imp = module.Imp, vmp = module.Vmp, voc = module.Voc, rs = module.Rserie;
+  const double pNew = module.MppPoint(1000, 25, 1.0, 1e-5).P;
+  double yield[2] = {0, 0}, degr[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(PrepareArrayDegradation(a.Array).HasNoFatalError());
+    ASSERT_TRUE(a.Sub->PVModuleDegrad);
+    EXPECT_NEAR(a.Sub->PVModuleDegrad->MppPoint(1000, 25, 1.0, 1e-5).P / pNew, 0.982, 2e-3);
+    TRunCase r(w, a.Array, 30);
+    r.Run->O.AgedArray = &a.Array;
+    r.Simulate();
+    yield[k] = r.Total(viEArrMPP);
+    degr[k] = r.Total(viDegrLss);
+    EXPECT_NEAR(degr[k] / r.Total(viEArrNom), 0.018, 5e-4) << k;
+    EXPECT_FALSE(a.Sub->PVModuleOrig) << k;
+    EXPECT_FALSE(a.Sub->PVModuleDegrad) << k;
+    ASSERT_EQ(a.Sub->PVModule.get(), &module);
+    EXPECT_EQ(module.ISC, isc);
+    EXPECT_EQ(module.Imp, imp);
+    EXPECT_EQ(module.Vmp, vmp);
+    EXPECT_EQ(module.Voc, voc);
+    EXPECT_EQ(module.Rserie, rs);
+    EXPECT_EQ(module.MppPoint(1000, 25, 1.0, 1e-5).P, pNew);
+  }
+  EXPECT_GT(yield[0], 0);
+  EXPECT_EQ(yield[1], yield[0]);
+  EXPECT_EQ(degr[1], degr[0]);
+}
+
+// The grid step merges an inverter input's record (its module, shading and losses) with the inverter's output
+// record: the input's error stays unless the output's is more severe, and the output's warning shows when the input
+// had none.
+TEST(GridRun, InputModelErrorStaysBeforeTheOutputModelsRecord) {
+  struct TCase {
+    const char* Name;
+    TErrorCode Input, Output, Kept;
+  };
+  const TCase cases[] = {
+      {"input warning, output warning", ewMAT_IVLastPointNotNull, ewSIM_VMppGTVmppMax, ewMAT_IVLastPointNotNull},
+      {"input fatal, output warning", efSIM_InvalidMeteo, ewSIM_VMppLTVmppmin, efSIM_InvalidMeteo},
+      {"input warning, output silent", ewMAT_IVLastPointNotNull, ecNone, ewMAT_IVLastPointNotNull},
+      {"input silent, output warning", ecNone, ewSIM_PmppLTPThresh, ewSIM_PmppLTPThresh},
+      {"input warning, output fatal", ewMAT_IVLastPointNotNull, efSIM_InvalidMeteo, efSIM_InvalidMeteo},
+  };
+  for (const TCase& c : cases) {
+    tErrorRec rec;
+    tErrorRec input;
+    if (c.Input != ecNone) input.SetError(c.Input, {}, "input");
+    rec.KeepFirstError(input);
+    tErrorRec output;
+    if (c.Output != ecNone) output.SetError(c.Output, {}, "output");
+    output.RValue = 1234.5;  // the output power travels in the same record
+    rec.KeepFirstError(output);
+    EXPECT_EQ(rec.ErrCode, c.Kept) << c.Name;
+    if (c.Kept == c.Input && c.Input != ecNone) {
+      EXPECT_EQ(rec.EMessage, input.EMessage) << c.Name;
+    }
+  }
+}
+
 // The effective irradiance without the linear shading puts the beam back only while some of it is left.
 TEST(GridRun, IrradianceWithoutLinearShadingRestoresTheBeam) {
   TWeather w(1, 900, 0.3, 20);
