@@ -7,7 +7,8 @@
 // gives finite values on a line without a nominal voltage. The spectral corrections (the
 // array's model on air mass and precipitable water, an amorphous module's on air mass and clearness) book the losses
 // worked out by hand for an hour, the nominal energy follows the modules' reference power, and a concentrator uses
-// the beam and its share of the diffuse through its acceptance.
+// the beam and its share of the diffuse through its acceptance. The report's result blocks carry the run's yield
+// and performance ratio.
 #include "simulation/engine/variant_run.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "project/losses/spectral_correction.h"
 #include "project/vendor/array_parts.h"
 #include "simulation/engine/simulation.h"
+#include "simulation/output/result_report.h"
 #include "project/variant_checks/energy_balances.h"
 #include "simulation/variables/var_context.h"
 #include "simulation/variables/var_simul.h"
@@ -38,7 +40,9 @@
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
+#include "util/core/texts.h"
 #include "util/math/profile.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -1068,6 +1072,69 @@ TEST(DCGridRun, ALineWithoutNominalVoltageGivesFiniteValues) {
     EXPECT_TRUE(std::isfinite(r.Run->V.H(v))) << VarIdentToStr(v);
     EXPECT_GE(r.Run->V.H(v), 0.0) << VarIdentToStr(v);
   }
+}
+
+// The report's result blocks of a grid run carry the run's own totals: the produced energy is E_Grid, the specific
+// production E_Grid / PNom and the performance ratio E_Grid / (GlobInc x PNom) at 1 kW/m2, worked out here from the
+// run's variables. Four days are less than a year: no "/year" on the units.
+TEST(GridRun, ResultBlocksCarryTheRunsYield) {
+  TWeather w(4, 900, 0.3, 22);
+  TArrayCase a(2, 2);
+  TRunCase r(w, a.Array, 30);
+  r.Simulate();
+  const double eGrid = r.Total(viE_Grid) / 3.6;  // kWh
+  const double pNom = a.Sub->PNomPV(0, 0);       // 26 x 400 W
+  ASSERT_NEAR(pNom, 10.4, 1e-9);
+  const double globInc = r.List->ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
+  ASSERT_GT(eGrid, 100.0);
+  const double prHand = eGrid / (globInc * pNom);
+  EXPECT_GT(prHand, 0.7);
+  EXPECT_LT(prHand, 0.95);
+  TResultReportContext ctx;
+  ctx.SystemKind = stGrid;
+  ctx.PNomPV = pNom;
+  ctx.ForcedEnergyUnit = uikWh;
+  const std::string kWh = TUnits::UName(uikWh);
+  const std::string specUnit = kWh + "/" + TUnits::UName(uikWp);
+  const std::string pc = TUnits::UName(uiPCent);
+
+  TReportBlockContent summary;
+  PrintResultSummary(*r.List, ctx, summary);
+  const TReportBlockContent* prod = summary.Find("SummaryProdProducedEnergy");
+  ASSERT_NE(prod, nullptr);
+  ASSERT_FALSE(prod->Lines.empty());
+  EXPECT_EQ(prod->Lines[0].Title, T("ProducedEnergy"));
+  EXPECT_NEAR(std::stod(prod->Lines[0].Value), eGrid, 1e-3 * eGrid);
+  EXPECT_EQ(prod->Lines[0].Unit, kWh);
+  // No user's needs: nothing used on site, no used-energy line and no solar fraction.
+  EXPECT_EQ(summary.FindLine(T("UsedEnergy")), nullptr);
+  EXPECT_EQ(summary.FindLine(T("SolarFractionSF")), nullptr);
+  const TReportLine* spec = summary.FindLine(T("SpecificProduction", toCapital));
+  ASSERT_NE(spec, nullptr);
+  EXPECT_NEAR(std::stod(spec->Value), eGrid / pNom, 0.5);
+  EXPECT_EQ(spec->Unit, specUnit);
+  const TReportLine* pr = summary.FindLine(T("PerfRatioPR"));
+  ASSERT_NE(pr, nullptr);
+  EXPECT_NEAR(std::stod(pr->Value), 100 * prHand, 0.011);
+  EXPECT_EQ(pr->Unit, pc);
+
+  TReportBlockContent main;
+  PrintMainResults(*r.List, ctx, main);
+  const TReportBlockContent* sys = main.Find("SystemProduction");
+  ASSERT_NE(sys, nullptr);
+  EXPECT_EQ(sys->Title, T("SystemProduction"));
+  const TReportBlockContent* produced = sys->Find("ProducedEnergy");
+  const TReportBlockContent* ratios = sys->Find("ProdRatiosAndApparentEnergy");
+  ASSERT_NE(produced, nullptr);
+  ASSERT_NE(ratios, nullptr);
+  ASSERT_EQ(produced->Lines.size(), 1u);
+  EXPECT_EQ(produced->Lines[0].Title, T("ProducedEnergy"));
+  EXPECT_NEAR(std::stod(produced->Lines[0].Value), eGrid, 1e-3 * eGrid);
+  ASSERT_EQ(ratios->Lines.size(), 2u);
+  EXPECT_EQ(ratios->Lines[0].Title, T("SpecificProduction", toCapital));
+  EXPECT_EQ(ratios->Lines[0].Value, spec->Value);
+  EXPECT_EQ(ratios->Lines[1].Title, T("PerfRatioPR"));
+  EXPECT_EQ(ratios->Lines[1].Value, pr->Value);
 }
 
 }  // namespace

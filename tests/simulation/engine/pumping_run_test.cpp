@@ -1,7 +1,8 @@
 // Whole runs of a pumping variant: the demo's 1 kW centrifugal pump behind an MPPT converter, fed by four of the
 // demo's 400 W modules, lifting lake water 10 m into a 20 m3 tank that the demo village draws from. The water
 // balance of the tank closes hour by hour, the hydraulic energy is rho g V H of the water pumped, the pump's
-// efficiency stays within what its curves give, and a run leaves the variant's own system as it was.
+// efficiency stays within what its curves give, a run leaves the variant's own system as it was, and
+// the report's result blocks carry the run's water, energies and efficiencies.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,9 @@
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "kind_run_fixture.h"
+#include "simulation/output/result_report.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -94,6 +98,64 @@ TEST(PumpingRun, NightPumpsNothingAndTheTankEmpties) {
   EXPECT_NEAR(t.TankEnd, 0.0, 1e-9);
   EXPECT_NEAR(t.Used, 10.0, 1e-6);
   EXPECT_GT(t.Missing, 20.0);
+}
+
+// The report's pumping blocks carry the run's totals: the water pumped, the energy at the pump, the share of the
+// array's MPP energy lost with the tank full, the system efficiency EP / EMPP and the pump's EH / EP, and the
+// missing water (N - W) / N against the village's 8136 m3 a year.
+TEST(PumpingRun, ResultBlocksCarryTheRunsWaterAndEfficiencies) {
+  TPumpingCase c;
+  TWeather w(6, 10, 900, 25);
+  TKindRun r(w, c.Array, c.Systeme, c.Needs.get(), 20);
+  ASSERT_EQ(r.Simulate().ErrCode, eiSIM_SimulDone) << r.Run->ErrorList().DispMessages(27, 5);
+  const double water = r.Sum(viWPumped);             // m3
+  const double ep = r.Total(viE_PmpOp) / 3.6;        // kWh
+  const double empp = r.Total(viEArrMPP) / 3.6;
+  const double eh = r.Total(viE_Hydro) / 3.6;
+  const double et = r.Total(viETkFull) / 3.6;
+  ASSERT_GT(water, 100.0);
+  ASSERT_GT(ep, 1.0);
+  const double needs = 8136;
+  TResultReportContext ctx;
+  ctx.SystemKind = stPumping;
+  ctx.PNomPV = c.Array.PNomPV(0, 0);
+  ASSERT_NEAR(ctx.PNomPV, 1.6, 1e-9);
+  ctx.WaterNeedsYear = needs;
+  const std::string m3 = TUnits::UName(uim3), kWh = TUnits::UName(uikWh), pc = TUnits::UName(uiPCent);
+  const struct {
+    const char* Block;
+    std::string Title;
+    double Value, Tolerance;
+    std::string Unit;
+  } lines[] = {
+      {"WaterPumped", T("WaterPumped"), water, 0.5, m3},
+      {"WaterPumped", T("MissingWater"), (needs - water) * 100 / needs, 0.05, pc},
+      {"EnergyUsed", T("EnergyAtPump"), ep, 0.5, kWh},
+      {"UnusedEnTankFull", T("UnusedPVEnergy"), et, 0.5, kWh},
+      {"UnusedEnTankFull", T("UnusedFraction"), et * 100 / empp, 0.05, pc},
+      {"Efficiencies", T("SystemEfficiency"), ep * 100 / empp, 0.05, pc},
+      {"Efficiencies", T("PumpEfficiency"), eh * 100 / ep, 0.05, pc},
+  };
+  for (const bool mainPage : {false, true}) {
+    TReportBlockContent page;
+    if (mainPage)
+      PrintMainResults(*r.List, ctx, page);
+    else
+      PrintResultSummary(*r.List, ctx, page);
+    const TReportBlockContent* top = mainPage ? page.Find("SystemProduction") : &page;
+    ASSERT_NE(top, nullptr);
+    if (mainPage) EXPECT_EQ(top->Title, T("SystemProduction"));
+    for (const auto& l : lines) {
+      const TReportBlockContent* b = top->Find(l.Block);
+      ASSERT_NE(b, nullptr) << l.Block;
+      const TReportLine* line = b->FindLine(l.Title);
+      ASSERT_NE(line, nullptr) << l.Title;
+      EXPECT_NEAR(std::stod(line->Value), l.Value, l.Tolerance) << l.Title << " main page " << mainPage;
+      EXPECT_EQ(line->Unit, l.Unit) << l.Title;
+    }
+    EXPECT_EQ(top->Find("WaterPumped")->Title, T("Water", toCapital));
+    EXPECT_EQ(top->Find("Efficiencies")->Title, T("Efficiencies", toCapital));
+  }
 }
 
 }  // namespace
