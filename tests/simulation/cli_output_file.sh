@@ -5,7 +5,8 @@
 # data lines: 12 months and the yearly total, 365 days, 8760 hours, dated "dd/mm/yy" or "dd/mm/yy hh:nn". The
 # monthly E_Grid adds up to the yearly-total line and to the yearly E_Grid the command prints (each monthly value
 # keeps 5 significant digits: the sum may be off by up to 0.005 kWh a month), and the hourly and daily E_Grid add
-# up to the same year within 1 kWh.
+# up to the same year within 1 kWh (an hourly file gives energies as the hour's mean power in W, so its sum is in Wh).
+# Line 7 dates the file by this run (this year's date, not an empty one).
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
 set -e
 cli="$1"
@@ -29,9 +30,10 @@ echo "printed: $(head -n 1 "$work/year_month.txt") = $(tail -n 1 "$work/year_mon
 # check STEP LINES DATE-REGEX: the header, the CR LF ends, the number of data lines, their dates and the E_Grid sum.
 check() {
   f="$work/out_$1.CSV"
-  awk -v step="$1" -v want="$2" -v datere="$3" -v printed="$(cat "$work/e_grid_printed.txt")" '
+  awk -v step="$1" -v want="$2" -v datere="$3" -v printed="$(cat "$work/e_grid_printed.txt")" -v year="$(date +%y)" '
     { if (substr($0, length($0)) != "\r") crlf = 1; sub(/\r$/, "") }
     NR == 1 && $0 !~ /^TARVIK [0-9]+\.[0-9]+\.[0-9]+$/ { bad = bad " program-line" }
+    NR == 7 && $0 !~ ("^Simulation date;;[0-3][0-9]/[01][0-9]/" year " [0-2][0-9]h[0-5][0-9]$") { bad = bad " date-line[" $0 "]" }
     NR == 11 { titles = $0 }
     NR == 12 { n = split($0, u, ";"); units = u[2] "|" u[3] "|" u[4] }
     NR == 13 && $0 != "" { bad = bad " line-13-not-empty" }
@@ -40,7 +42,7 @@ check() {
       if (c[1] == "Yearly total") { yearly = c[2]; next }
       ++lines
       if (c[1] !~ datere) { ++baddates; if (baddates == 1) firstbad = c[1] }
-      sum += c[2]
+      sum += (step == "hour") ? c[2] / 1000 : c[2]
     }
     END {
       if (crlf) bad = bad " not-crlf"

@@ -578,7 +578,11 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   if (O.Measured != nullptr && rec.HasNoFatalError()) O.Measured->CompareMesRunStart(L);
   if (O.OutputDef != nullptr && O.OutputDef->UsesHourlyFile()) {
     fWriter = std::make_unique<TSimulFichWriter>(*O.OutputDef, L);
-    rec.KeepFirstError(fWriter->Open(O.OutputHeader));
+    // The file is dated by this run (the variant's date was just set above) unless the caller gave a date.
+    TSimulFichHeader header = O.OutputHeader;
+    if (TDateIsDefault(header.DateCalcul))
+      header.DateCalcul = O.Variant != nullptr ? O.Variant->DateCalcul : GetTDateNow();
+    rec.KeepFirstError(fWriter->Open(header));
   }
   return rec;
 }

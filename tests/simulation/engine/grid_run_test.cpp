@@ -1088,6 +1088,9 @@ TEST(GridRun, ResultBlocksCarryTheRunsYield) {
   const double globInc = r.List->ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
   ASSERT_GT(eGrid, 100.0);
   const double prHand = eGrid / (globInc * pNom);
+  // A variant owns its list and gives it the array's nominal power, on which the ratios are read; these days own it
+  // here.
+  r.List->PNomArray = pNom;
   EXPECT_GT(prHand, 0.7);
   EXPECT_LT(prHand, 0.95);
   TResultReportContext ctx;

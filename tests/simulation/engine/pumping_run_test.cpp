@@ -144,7 +144,9 @@ TEST(PumpingRun, ResultBlocksCarryTheRunsWaterAndEfficiencies) {
       PrintResultSummary(*r.List, ctx, page);
     const TReportBlockContent* top = mainPage ? page.Find("SystemProduction") : &page;
     ASSERT_NE(top, nullptr);
-    if (mainPage) EXPECT_EQ(top->Title, T("SystemProduction"));
+    if (mainPage) {
+      EXPECT_EQ(top->Title, T("SystemProduction"));
+    }
     for (const auto& l : lines) {
       const TReportBlockContent* b = top->Find(l.Block);
       ASSERT_NE(b, nullptr) << l.Block;
