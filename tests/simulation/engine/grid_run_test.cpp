@@ -1098,7 +1098,7 @@ TEST(GridRun, ResultBlocksCarryTheRunsYield) {
   ctx.PNomPV = pNom;
   ctx.ForcedEnergyUnit = uikWh;
   const std::string kWh = TUnits::UName(uikWh);
-  const std::string specUnit = kWh + "/" + TUnits::UName(uikWp);
+  const std::string specificUnit = kWh + "/" + TUnits::UName(uikWp);
   const std::string pc = TUnits::UName(uiPCent);
 
   TReportBlockContent summary;
@@ -1112,10 +1112,10 @@ TEST(GridRun, ResultBlocksCarryTheRunsYield) {
   // No user's needs: nothing used on site, no used-energy line and no solar fraction.
   EXPECT_EQ(summary.FindLine(T("UsedEnergy")), nullptr);
   EXPECT_EQ(summary.FindLine(T("SolarFractionSF")), nullptr);
-  const TReportLine* spec = summary.FindLine(T("SpecificProduction", toCapital));
-  ASSERT_NE(spec, nullptr);
-  EXPECT_NEAR(std::stod(spec->Value), eGrid / pNom, 0.5);
-  EXPECT_EQ(spec->Unit, specUnit);
+  const TReportLine* specific = summary.FindLine(T("SpecificProduction", toCapital));
+  ASSERT_NE(specific, nullptr);
+  EXPECT_NEAR(std::stod(specific->Value), eGrid / pNom, 0.5);
+  EXPECT_EQ(specific->Unit, specificUnit);
   const TReportLine* pr = summary.FindLine(T("PerfRatioPR"));
   ASSERT_NE(pr, nullptr);
   EXPECT_NEAR(std::stod(pr->Value), 100 * prHand, 0.011);
@@ -1135,7 +1135,7 @@ TEST(GridRun, ResultBlocksCarryTheRunsYield) {
   EXPECT_NEAR(std::stod(produced->Lines[0].Value), eGrid, 1e-3 * eGrid);
   ASSERT_EQ(ratios->Lines.size(), 2u);
   EXPECT_EQ(ratios->Lines[0].Title, T("SpecificProduction", toCapital));
-  EXPECT_EQ(ratios->Lines[0].Value, spec->Value);
+  EXPECT_EQ(ratios->Lines[0].Value, specific->Value);
   EXPECT_EQ(ratios->Lines[1].Title, T("PerfRatioPR"));
   EXPECT_EQ(ratios->Lines[1].Value, pr->Value);
 }
