@@ -9,6 +9,7 @@
 #include "components/pumping/pump.h"
 #include "project/project_fakes.h"
 #include "project/system/system.h"
+#include "project/variant/pumping_variant_fixture.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -27,23 +28,13 @@ class PumpingVariant : public FakeVariant {
   double flowValAn = 0, headMoyAn = 0;
 };
 
-// A well that passes every check: static level 10 m down, 0.5 m lower per m3/h, down to 20 m, pump at 22 m, a
-// 4 m3 tank of 1.5 m diameter fed from the top at 5 m, 40 m of DN25 pipe.
+// A well that passes every check (the shared valid well: static level 10 m down, 0.5 m lower per m3/h, down to
+// 20 m, pump at 22 m, a 4 m3 tank of 1.5 m diameter fed from the top at 5 m, 40 m of DN25 pipe).
 struct WellFixture {
   WellFixture() : sys(&variant) {
     variant.system = &sys;
     sys.SystemType = stPumping;
-    sys.PmpSystLayout = plWell;
-    sys.StaticDepth = -10;
-    sys.SpecDrawDown = -0.5;
-    sys.DynamicLowerLevel = -20;
-    sys.PumpDepth = -22;
-    sys.TankVolume = 4;
-    sys.TankDiameter = 1.5;
-    sys.FeedingAltit = 5;
-    auto circuit = std::make_unique<TCircuit>(ftWater, &sys);
-    circuit->AddPipe(40, "DN25");
-    sys.HydroCircuit = std::move(circuit);
+    test::ValidWell(sys);
   }
   TCircuit& Circuit() { return *static_cast<TCircuit*>(sys.HydroCircuit.get()); }
   TErrorCode Hydro(tErrOptions o = {}) { return sys.VerifHydroCircuit(o, ecNone).ErrCode; }

@@ -179,6 +179,35 @@ struct TRunCase {
   double Total(TVarIdent v) { return List->ValueN(v, 14, vaYear, uiMJ, 1.0); }
 };
 
+// The nominal energy less every array loss is the energy at the array's maximum power point.
+void ExpectChainCloses(TRunCase& r) {
+  const double nom = r.Total(viEArrNom);
+  ASSERT_GT(nom, 0);
+  double losses = 0;
+  for (TVarIdent v : kArrayLossVarIdents)
+    if (v != viEArrNom) losses += r.Total(v);
+  EXPECT_NEAR(nom - losses, r.Total(viEArrMPP), 1e-4 * nom);
+}
+
+// The five energy balances of a grid run close on its results.
+void ExpectBalancesClose(TRunCase& r, const TArrayCase& a) {
+  TResultCheckContext ctx;
+  ctx.SimulationDone = true;
+  ctx.SystemType = stGrid;
+  ctx.PNomPV = a.Sub->PNomPV(0, 0);
+  ctx.PNomRef = a.Sub->PNomRef();
+  ctx.ModulesArea = a.Sub->ModulesArea(0);
+  ctx.Version = TVersion{8, 2, 0};
+  const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
+  EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
+}
+
+// A run over its days: the loss chain and the five balances close.
+void ExpectChainAndBalancesClose(TRunCase& r, const TArrayCase& a) {
+  ExpectChainCloses(r);
+  ExpectBalancesClose(r, a);
+}
+
 TEST(GridRun, EnergyBalancesCloseAndTheGridGetsTheInvertersOutputLessItsLosses) {
   TWeather w(3, 900, 0.3, 22);
   TArrayCase a(2, 2);
@@ -191,11 +220,7 @@ TEST(GridRun, EnergyBalancesCloseAndTheGridGetsTheInvertersOutputLessItsLosses) 
   r.Simulate();
   const double nom = r.Total(viEArrNom);
   ASSERT_GT(nom, 0);
-  double losses = 0;
-  for (TVarIdent v : kArrayLossVarIdents)
-    if (v != viEArrNom) losses += r.Total(v);
-  // The nominal energy less every array loss is the energy at the array's maximum power point.
-  EXPECT_NEAR(nom - losses, r.Total(viEArrMPP), 1e-4 * nom);
+  ExpectChainCloses(r);
   const double out = r.Total(viEOutInv);
   EXPECT_NEAR(r.Total(viE_Grid),
               out - r.Total(viAux_Lss) - r.Total(viEACOhmL) - r.Total(viEMVTrfL) - r.Total(viEMVOhmL) -
@@ -206,15 +231,7 @@ TEST(GridRun, EnergyBalancesCloseAndTheGridGetsTheInvertersOutputLessItsLosses) 
   EXPECT_NEAR(r.Total(viLIDLoss) / nom, 0.015, 0.003);
   EXPECT_NEAR(r.Total(viSlgBLss) + r.Total(viSlgCLss) + r.Total(viSlgDLss) + r.Total(viSlgALss),
               0.02 * r.Total(viGlobIAM), 1e-3 * r.Total(viGlobIAM));
-  TResultCheckContext ctx;
-  ctx.SimulationDone = true;
-  ctx.SystemType = stGrid;
-  ctx.PNomPV = a.Sub->PNomPV(0, 0);
-  ctx.PNomRef = a.Sub->PNomRef();
-  ctx.ModulesArea = a.Sub->ModulesArea(0);
-  ctx.Version = TVersion{8, 2, 0};
-  const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
-  EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
+  ExpectBalancesClose(r, a);
 }
 
 // A diffuse-only sky on a horizontal plane: no beam, so no incidence-angle choice, and the plane gets the horizontal
@@ -648,25 +665,6 @@ double KastenYoungAirMass(double aHeight) {
   return 1 / (std::sin(aHeight) + 0.50572 * std::pow(aHeight / kDeg + 6.07995, -1.6364));
 }
 
-// A run over its days: the nominal energy less every array loss is the energy at the maximum power point, and the
-// five balances close.
-void ExpectChainAndBalancesClose(TRunCase& r, const TArrayCase& a) {
-  const double nom = r.Total(viEArrNom);
-  ASSERT_GT(nom, 0);
-  double losses = 0;
-  for (TVarIdent v : kArrayLossVarIdents)
-    if (v != viEArrNom) losses += r.Total(v);
-  EXPECT_NEAR(nom - losses, r.Total(viEArrMPP), 1e-4 * nom);
-  TResultCheckContext ctx;
-  ctx.SimulationDone = true;
-  ctx.SystemType = stGrid;
-  ctx.PNomPV = a.Sub->PNomPV(0, 0);
-  ctx.PNomRef = a.Sub->PNomRef();
-  ctx.ModulesArea = a.Sub->ModulesArea(0);
-  ctx.Version = TVersion{8, 2, 0};
-  const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
-  EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
-}
 
 // The array's spectral model with the published coefficients of monocrystalline silicon and 0.5 cm of precipitable
 // water. In the noon hour of June 20 at Greensboro the sun stands about 77 deg high: air mass m = 1 / (sin h +
