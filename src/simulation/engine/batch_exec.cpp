@@ -109,6 +109,7 @@ void TBatchExecution::PrepareLine(TLine& bLine) {
     tErrorRec rec = ReadArrayComponents(*array, bLine.Projet->CheminS);
     bLine.Errors.AddAndClear(rec);
   }
+  bLine.Work->SetBit(kVCBitBatchUsed, true);
   (void)fSettings.SetParameters(bLine.Index, fTable, bLine.Work.get(), bLine.Errors);
   bLine.Work->SetOptimizedSimul(fOptimizedSimul);
   VerifBeforeSimul(bLine.Work->Projet.get(), *bLine.Work, bLine.Errors);
@@ -120,14 +121,15 @@ void TBatchExecution::PrepareLine(TLine& bLine) {
   bLine.Simulate = bLine.Errors.HasNoFatalError();
 }
 
-void TBatchExecution::RunLine(TLine& bLine) {
+void TBatchExecution::RunLine(TLine& bLine, const TDoubleProgressEvent* aProgress) {
   if (!bLine.Simulate) return;
-  bLine.Work->SetBit(kVCBitBatchUsed, true);
   bLine.Source.Objects.OutputDef = nullptr;  // batch lines write no hourly file
+  bLine.Source.Objects.BatchMode = true;
   TVariantRun run(bLine.Source.Objects);
   TSimulation sim(run);
   TAbortWatch watch{&fAbort, &fAbortRequested};
   sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TAbortWatch::Check));
+  if (aProgress != nullptr) sim.SetDoubleProgressHandler(*aProgress);
   const tErrorRec rec = sim.ExecSimulation(bLine.Ident);
   for (int i = 1; i <= run.ErrorList().Count(); ++i) bLine.Errors.Add(run.ErrorList().GetError(i));
   if (rec.ErrCode == efSIM_SimulAborted) {
@@ -231,8 +233,17 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
       PrepareLine(batch[k]);
     }
     std::vector<std::thread> pool;
-    for (size_t k = 1; k < batch.size(); ++k) pool.emplace_back([this, &batch, k]() { RunLine(batch[k]); });
-    RunLine(batch[0]);
+    for (size_t k = 1; k < batch.size(); ++k) pool.emplace_back([this, &batch, k]() { RunLine(batch[k], nullptr); });
+    // The first line of the group runs on the calling thread and reports its hours there.
+    const int position = static_cast<int>(start);
+    const TDoubleProgressEvent progress = TDoubleProgressEvent::Make(
+        this, nullptr, [&](double f1, double f2, const std::string& m1, const std::string& m2) {
+          if (!aOptions.RunProgress) return prsContinue;
+          const TProgressState s = aOptions.RunProgress(position, count, f1, f2, m1, m2);
+          if (s == prsAbort) fAbort.store(true);
+          return s;
+        });
+    RunLine(batch[0], aOptions.RunProgress ? &progress : nullptr);
     for (std::thread& t : pool) t.join();
     for (TLine& line : batch) {
       FinishLine(line, out.BatchErrors);
@@ -270,6 +281,14 @@ TSimulationHandling::TBatchRun MakeBatchRun(const TVCalcul& aVariant, const TBat
       return aThread.Terminated() ? prsAbort : s;
     };
     o.AbortRequested = [&aThread]() { return aThread.Terminated(); };
+    const auto callerRun = aOptions.RunProgress;
+    o.RunProgress = [&aThread, callerRun](int aPosition, int aCount, double f1, double f2, const std::string& m1,
+                                          const std::string& m2) {
+      aThread.SetBatchPosition(aCount, aCount - aPosition - 1);
+      TProgressState s = aThread.BatchSimulProgress(f1, f2, m1, m2);
+      if (callerRun && callerRun(aPosition, aCount, f1, f2, m1, m2) == prsAbort) s = prsAbort;
+      return s;
+    };
     TBatchExecResult r = exec.ExecBatch(o);
     if (bResult) *bResult = std::move(r);
   };

@@ -40,6 +40,11 @@ struct TBatchExecOptions {
   std::function<TProgressState(int, int, const std::string&)> LineDone;
   // Polled by the running lines (from their threads) once an hour: true aborts the batch.
   std::function<bool()> AbortRequested;
+  // Called on the calling thread, once an hour, with the progress of the line simulated on it (the first of each
+  // group of lines): the line's position among the run lines (from 0), their count, then the run's own progress
+  // (stage fraction, run fraction, stage, detail naming the variant's comment and the line). An answer prsAbort
+  // aborts the batch.
+  std::function<TProgressState(int, int, double, double, const std::string&, const std::string&)> RunProgress;
 };
 
 struct TBatchExecResult {
@@ -69,7 +74,8 @@ class TBatchExecution {
  private:
   struct TLine;
   void PrepareLine(TLine& bLine);
-  void RunLine(TLine& bLine);
+  // aProgress: the line runs on the calling thread and reports its hours there (null on the other threads).
+  void RunLine(TLine& bLine, const TDoubleProgressEvent* aProgress);
   void FinishLine(TLine& bLine, TErrorList& bBatchErrors);
 
   std::shared_ptr<TProjet> fProjet;
@@ -83,9 +89,10 @@ class TBatchExecution {
   std::function<bool()> fAbortRequested;
 };
 
-// The batch as the body of a simulation worker thread (give it to TSimulationHandling): the thread reports the
-// fraction of lines done, and terminating it aborts the batch after the current hour of the lines under way. The
-// variant and settings are copied when the body runs; bResult receives the outcome.
+// The batch as the body of a simulation worker thread (give it to TSimulationHandling, on a run whose variant is in
+// batch mode): the thread reports the hours of the line simulated on it and the fraction of the batch done, and
+// terminating it aborts the batch after the current hour of the lines under way. The variant and settings are
+// copied when the body runs; bResult receives the outcome.
 TSimulationHandling::TBatchRun MakeBatchRun(const TVCalcul& aVariant, const TBatchSimul& aSettings,
                                             TBatchExecOptions aOptions, std::shared_ptr<TBatchExecResult> bResult);
 

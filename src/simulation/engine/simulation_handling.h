@@ -28,6 +28,12 @@ class TSimulationHandling : public TTarvikThread {
   // The i-th simulation of n of an ageing sequence: aNoOfSim = n, aRemainingSteps = n - i.
   void SetAgingParams(int aNoOfSim, int aRemainingSteps, std::string aProgress);
 
+  // The line of a batch under way: aNoOfSim lines, aRemainingSteps after it.
+  void SetBatchPosition(int aNoOfSim, int aRemainingSteps) {
+    fNoOfSim = aNoOfSim;
+    fRemainingSteps = aRemainingSteps;
+  }
+
   // Progress of one run of a sequence: the run fraction becomes the thread's first fraction, the sequence fraction
   // (n - remaining - 1 + f2) / n its second.
   TProgressState AgeingSimulProgress(double aProgressFraction, double aProgressFraction2, const std::string& aMessage,

@@ -89,6 +89,9 @@ struct TRunObjects {
   // The same array as Array, when its new and aged module copies were made for this run alone: the run frees them
   // as it closes (never with SharedObjects).
   TMainArray* AgedArray = nullptr;
+  // The variant's batch mode was on when the run was made: a worker thread given the variant's batch runs the
+  // batch in place of this run, and a batch line's progress names the variant's comment and the line.
+  bool BatchMode = false;
   // The variant the run simulates: VarList is its own list, the run's errors go to its error list, and the end of
   // the run hands it its state (simulated or aborted), the run's duration, the condensed error summary and the
   // economic evaluation's validity. None for a run whose results stay with its caller (a batch line).
@@ -221,6 +224,7 @@ class TVariantRun : public TSimulVariant {
   void SetDateFinS(const TDate& aDate) override;
   TErrorList& ErrorList() override { return fErrors; }
   std::string Comment() const override { return O.Comment; }
+  bool IsBatchModeActivated() const override { return O.BatchMode; }
   tErrorRec SimulInitialisations(TSimulation& aRun) override;
   tErrorRec ExecuteSimulationStep(TSimulation& aRun) override;
   void SetSimDuration(uint64_t aMilliseconds) override;

@@ -25,6 +25,8 @@
 #include "simulation/engine/batch_exec.h"
 #include "simulation/engine/batch_exec_fixture.h"
 #include "simulation/engine/simulation_handling.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "util/core/texts.h"
@@ -271,12 +273,67 @@ TEST_F(BatchExec, WorkerThreadRunsTheBatch) {
     EXPECT_FALSE(thread.Failed()) << abort;
     if (abort) {
       EXPECT_EQ(result->Result.ErrCode, efBTM_BatchAbortedByUser);
-      EXPECT_EQ(result->LinesRun, 2);  // the first two lines ran side by side before the first report
+      // The first report comes from the hours of the first group's line on the thread: that line stops after its
+      // hour, and at most the line beside it runs to its end.
+      EXPECT_LE(result->LinesRun, 1);
+      EXPECT_GE(result->BatchErrors.NError_Code(efSIM_SimulAborted), 1);
       EXPECT_TRUE(result->ResultsFile.empty());
     } else {
       EXPECT_TRUE(result->Result.IsEmpty()) << result->Result.EMessage;
       EXPECT_EQ(result->LinesRun, 4);
       EXPECT_FALSE(result->ResultsFile.empty());
+    }
+  }
+}
+
+// A real variant's run with its batch mode on: the worker thread runs the variant's batch in place of the run, and
+// the hours of the line on the thread show the batch's progress text (the line's comment, which its parameter
+// sets, and its identifier). With the batch mode off the same thread simulates the variant alone.
+TEST_F(BatchExec, WorkerThreadRunsTheBatchOfAVariantInBatchMode) {
+  WriteParams("SIM_1;0.0;flat\r\nSIM_2;20.0;low");
+  for (const bool batchMode : {true, false}) {
+    TVariantRunSource source;
+    ASSERT_TRUE(PrepareVariantRun(*fVariant, source).HasNoFatalError());
+    source.Objects.BatchMode = batchMode;
+    TVariantRun run(source.Objects);
+    auto result = std::make_shared<TBatchExecResult>();
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    // The hours of the lines as they reach the thread (run fraction, detail), and the thread's own last detail.
+    std::vector<std::pair<double, std::string>> hours;
+    o.RunProgress = [&](int aPosition, int aCount, double, double aRunFraction, const std::string&,
+                        const std::string& aDetail) {
+      hours.emplace_back((aPosition + aRunFraction) / aCount, aDetail);
+      return prsContinue;
+    };
+    TSimulationHandling thread(run, false, MakeBatchRun(*fVariant, fSettings, o, result));
+    std::string lastDetail;
+    thread.SetDoubleProgressHandler(TDoubleProgressEvent::Make(
+        &lastDetail, nullptr, [&](double, double, const std::string&, const std::string& aDetail) {
+          lastDetail = aDetail;
+          return prsContinue;
+        }));
+    thread.Start();
+    thread.WaitFor();
+    ASSERT_FALSE(thread.Failed()) << batchMode;
+    const std::string text = T("Simulation", toCapital | toSpaceAfter);
+    auto shown = [&](const std::string& aPrefix) {
+      return std::any_of(hours.begin(), hours.end(), [&](const auto& h) { return h.second.starts_with(aPrefix); });
+    };
+    if (batchMode) {
+      EXPECT_EQ(result->LinesRun, 2);
+      EXPECT_FALSE(result->ResultsFile.empty());
+      // Each line on the worker thread in turn; the day of the hour after the line's comment and identifier.
+      EXPECT_TRUE(shown(text + "\"flat\" - SIM_1 - 19/06/23")) << (hours.empty() ? "" : hours.back().second);
+      EXPECT_TRUE(shown(text + "\"low\" - SIM_2 - 22/06/23"));
+      EXPECT_TRUE(std::any_of(hours.begin(), hours.end(), [](const auto& h) { return h.first > 0.9; }));
+      EXPECT_FALSE(fVariant->HasValidResults());  // the variant itself is not simulated
+    } else {
+      EXPECT_TRUE(hours.empty());
+      EXPECT_EQ(result->LinesRun, 0);
+      EXPECT_TRUE(result->ResultsFile.empty());
+      EXPECT_TRUE(fVariant->HasValidResults());
+      EXPECT_EQ(lastDetail.find('"'), std::string::npos) << lastDetail;
     }
   }
 }
