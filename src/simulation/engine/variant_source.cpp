@@ -210,11 +210,17 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
   if (o.SystemKind == stBattery || o.SystemKind == stPumping)
     rec.KeepFirstError(ReadStandAloneComponents(aVariant, aVariant.GetMainArray(), o.SystemKind,
                                                 aVariant.Projet ? aVariant.Projet->CheminS : std::string()));
-  // The period, within the meteo data.
+  // The period, within the meteo data. A batch line simulates the meteo data's whole period, whatever period the
+  // variant was given, so that its yearly results compare with the other lines'.
   o.DateDebS = aVariant.DateDebS;
   o.DateFinS = aVariant.DateFinS;
   o.DateFinS.Hour = 23;
-  if (!Covers(*meteo->VarMeteo, o.DateDebS, o.DateFinS)) {
+  if (aVariant.isBatchUsed()) {
+    o.DateDebS = meteo->VarMeteo->DateBeg;
+    o.DateFinS = meteo->VarMeteo->DateEnd;
+    aVariant.DateDebS = o.DateDebS;
+    aVariant.DateFinS = o.DateFinS;
+  } else if (!Covers(*meteo->VarMeteo, o.DateDebS, o.DateFinS)) {
     o.DateDebS = meteo->VarMeteo->DateBeg;
     o.DateFinS = o.DateDebS;
     TDateAddHours(o.DateFinS, 8759);

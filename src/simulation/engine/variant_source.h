@@ -37,7 +37,8 @@ tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFol
 // Fills bSource from aVariant; the run writes its results into the variant's variable list (made afresh for the
 // run's system kind), its messages into the variant's error list, and hands the variant its state at the end. A
 // variant whose period lies outside its meteo data's is moved to the meteo data's first year (a typical year is
-// any year). Errors: no meteo data, no array for a system that needs one, components that cannot be read.
+// any year); a batch line (isBatchUsed) runs over the meteo data's whole period. Errors: no meteo data, no array
+// for a system that needs one, components that cannot be read.
 tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource);
 
 }  // namespace tarvik

@@ -338,5 +338,19 @@ TEST_F(BatchExec, WorkerThreadRunsTheBatchOfAVariantInBatchMode) {
   }
 }
 
+// A batch line simulates its meteo data's whole period, whatever period the variant was given: the flat plane of a
+// variant set to one of the four days still gathers the four days' 29.87 kWh/m².
+TEST_F(BatchExec, LinesRunTheMeteoDatasWholePeriod) {
+  WriteParams("SIM_1;0.0;flat");
+  fVariant->DateDebS = TDate{23, 6, 20, 0, 0, 0};
+  fVariant->DateFinS = TDate{23, 6, 20, 23, 0, 0};
+  TBatchExecution exec(*fVariant, fSettings);
+  TBatchExecOptions o;
+  o.BatchFolder = fDir.Path().string();
+  const TBatchExecResult r = exec.ExecBatch(o);
+  ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
+  EXPECT_EQ(exec.Table().GetResultVar(viGlobInc, exec.Table().SIMLines()[0]), "29.87");
+}
+
 }  // namespace
 }  // namespace tarvik
