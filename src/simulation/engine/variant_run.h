@@ -195,7 +195,8 @@ class TSystemKindRun {
 };
 
 // The initialisation and hourly step of one system kind. Init may be empty; Step runs once per hour after the meteo
-// values, unless the hour has a meteo warning.
+// values, also on an hour whose doubtful value the meteo check brought back; only an hour without a meteo record
+// is left out.
 struct TSystemSteps {
   tErrorRec (*Init)(TVariantRun& aRun) = nullptr;
   tErrorRec (*Step)(TVariantRun& aRun) = nullptr;
