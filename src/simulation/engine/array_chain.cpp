@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array_operation/dc_operation.h"
@@ -76,7 +77,7 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
 
   // Incidence angle: beam and circumsolar by the sub-array's IAM, diffuse and albedo by the variant's factors.
   double k = 1;
-  if (V.Has(viGlobIAM) && sa.IAM && !sa.Concentrating) k = std::clamp(sa.IAM(s.AngInc), 0.0, 1.0);
+  if (V.Has(viGlobIAM) && sa.IAM && !sa.Concentrating) k = std::clamp(sa.IAM->FacteurIAM(s.AngInc), 0.0, 1.0);
   s.BeamIAM = s.BeamShd * k;
   s.CircIAM = s.CircShd * k;
   s.DiffIAM = s.DiffConc * (1 - f.FHrz_Shd_IAMDiffus);

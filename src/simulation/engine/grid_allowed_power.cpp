@@ -78,16 +78,25 @@ void TVariantRun::SetAllowedACPowers() {
   const double tInv = sys != nullptr ? sys->InverterTemperature(tAmb, gHor) : tAmb;
   const double cosPhi = sys != nullptr ? sys->CosPhi(date.Month) : 1.0;
   const int n = NSubArrays();
+  // Without a grid limit the allowed powers hang only on each sub-array's input share and effective nominal power:
+  // an hour that finds both as the hour before had them keeps that hour's results in the sub-arrays' hour states
+  // (the grid-limit bookings put back what they change). The diagnostic trace logs every hour's sharing, so it
+  // always computes.
+  bool same = fAllowedValid && !fLowersAllowedPowers && !DetailTrace;
   for (int i = 1; i <= n; ++i) {
     TSubArraySim& sa = Sub(i);
     TGridLimitEntry& e = fLimEntries[static_cast<size_t>(i - 1)];
+    const double pNomEff = InverterPNomEff(sa.Model.Inverter, tInv, cosPhi, fForcePNomAct, fForcePNomApp);
+    same = same && e.PNomEff == pNomEff && e.PNomAC_InMPPT == sa.Hour.PNomAC_InMPPT;
     e = TGridLimitEntry{};
     e.PNomAC_InMPPT = sa.Hour.PNomAC_InMPPT;
     e.PNomConv = sa.PNomConv > 1e-12 ? sa.PNomConv : 1.0;
-    e.PNomEff = InverterPNomEff(sa.Model.Inverter, tInv, cosPhi, fForcePNomAct, fForcePNomApp);
+    e.PNomEff = pNomEff;
     e.NMPPTInputs = static_cast<int32_t>(sa.Inputs.size());
     e.HuaweiMPPTPerInverter = sa.HuaweiMPPTPerInverter;
   }
+  if (same) return;
+  fAllowedValid = true;
   // The estimate of the arrays' power is needed only when the grid limit can be reached.
   double pGridLim = -1;
   if (fLowersAllowedPowers && gHor > 0) {

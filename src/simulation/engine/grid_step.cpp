@@ -40,6 +40,10 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
   double sNom = 0, sMpp = 0, sArr = 0, sI = 0, sU = 0, sOn = 0;
   double sPMin = 0, sPMax = 0, sVMin = 0, sVMax = 0, sIMax = 0, sNigh = 0, sAux = 0, sGrdLim = 0, sOut = 0;
   bool first = false;
+  // At night the sub-array's chain (optical values, module temperature, module step) comes out the same for every
+  // single-orientation input on the prepared orientation: it runs for the first one, and the next ones take its
+  // results as long as nothing but the inverters' night step has run since.
+  bool nightChain = false;
   const int32_t nInputs = static_cast<int32_t>(sa.Inputs.size());
   for (int32_t j = 1; j <= nInputs; ++j) {
     const TInputSim& in = sa.Inputs[static_cast<size_t>(j - 1)];
@@ -59,12 +63,19 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     const double fracInv = static_cast<double>(in.NStrings) / sa.NStringCh;
     int orientInv = sa.Tracking ? 0 : sa.NoOrientation;
     if (sa.Mixed && in.NStrOrient1 == 0) ++orientInv;
-    tErrorRec r;
-    if (sa.Mixed && in.NStrOrient1 > 0 && in.NStrOrient1 < in.NStrings) {
-      r = CalculInverterMixed(aNo, j, in.NStrOrient1, n);
+    const bool mixed = sa.Mixed && in.NStrOrient1 > 0 && in.NStrOrient1 < in.NStrings;
+    const bool reuseNight = !mixed && nightChain && orientInv == s.NoOrientA;
+    bool recalc = first && !reuseNight;
+    const tErrorRec r = mixed ? CalculInverterMixed(aNo, j, in.NStrOrient1, n)
+                              : CalculInverterSingle(aNo, orientInv, j, n, fracInv, recalc);
+    if (mixed) {
       s.NoOrientA = 0;
+      nightChain = false;
     } else {
-      r = CalculInverterSingle(aNo, orientInv, j, n, fracInv, first);
+      // Without the chain run again, the input leaves the flag as it found it.
+      if (!reuseNight) first = recalc;
+      // At night the flag stays set after the chain ran.
+      nightChain = (reuseNight || recalc) && s.GlobInc / kWm2 <= GlobIncThresh;
       if (r.HasErrorOrWarning() && r.ErrCode != ewMAT_IVLastPointNotNull)
         WriteLogMsg(DateStr(date, "dd/mm/yy hh:nn") + ", GlobEff = " + ReStr(s.GlobEff, 0, 3) +
                         ", lNIdentical = " + std::to_string(n) + "\r\nError in CalculInverterSingle: " +
@@ -84,6 +95,7 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     // been allowed without the limitation.
     // The optimizers' share, booked with the strings, is kept beside the inverter's.
     if (h.GridLimited && h.IL_PMax > 0) {
+      nightChain = false;
       const double optShare = h.EGrdlim;
       h.EGrdlim = 0;
       rec.KeepFirstError(inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),

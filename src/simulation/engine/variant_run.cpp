@@ -149,8 +149,7 @@ tErrorRec TVariantRun::FillSubArrays() {
       rec.SetError(efSIM_InitSimulData, {}, "sub-array " + std::to_string(i), "no inverter");
       return rec;
     }
-    const TIAM* iam = sa->UsesIAMModule() ? s.Module->IAM.get() : sa->IAM.get();
-    if (iam != nullptr) s.IAM = [iam](double aAng) { return iam->FacteurIAM(aAng); };
+    s.IAM = sa->UsesIAMModule() ? s.Module->IAM.get() : sa->IAM.get();
     // The nominal energy and the balances refer to the sub-array's reference power: its modules' maximum power at
     // standard conditions (a sub-array whose module file is not named yet takes its model's the same way).
     s.PNomRefkW = sa->PNomRef();
@@ -316,6 +315,7 @@ tErrorRec TVariantRun::FillSubArrays() {
   fAC.IsGrid = grid;
   const size_t nSubs = fSubs.size();
   fLimEntries.assign(nSubs, TGridLimitEntry{});
+  fAllowedValid = false;
   fLimAllowed.assign(nSubs, 0.0);
   fLimAvail.assign(nSubs, 0.0);
   fLimLimited = std::make_unique<bool[]>(std::max<size_t>(nSubs, 1));

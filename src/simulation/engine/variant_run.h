@@ -32,6 +32,7 @@ namespace tarvik {
 
 class TGeoSite;
 class TGridStorage;
+class TIAM;
 class TMainArray;
 class TMeteo;
 class TOptimizer;
@@ -121,7 +122,8 @@ struct TSubArraySim {
   const TPVModule* Module = nullptr;
   // The run's own copy of the module when its Sandia option must differ from the shared module's.
   std::unique_ptr<TPVModule> OwnModule;
-  std::function<double(double)> IAM;  // null: no incidence-angle loss
+  // Read through a plain pointer: the hourly optical chain calls it every day hour.
+  const TIAM* IAM = nullptr;  // null: no incidence-angle loss
   double PNomRefkW = 0;       // kWp of the module's reference power times the modules
   double PNomPVkW = 0;        // kWp nominal
   double PNomDegradkW = 0;    // kWp of the degraded modules' reference power (0: no degradation)
@@ -341,6 +343,8 @@ class TVariantRun : public TSimulVariant {
   TArrayAC fAC;
   // The grid limitation lowers the sub-arrays' allowed powers (a limit without a grid storage); its scratch.
   bool fLowersAllowedPowers = false;
+  // SetAllowedACPowers has computed an hour: its entries hold that hour's inputs.
+  bool fAllowedValid = false;
   bool fForcePNomAct = false, fForcePNomApp = false;
   double fPNomInvACTot = 0;  // kW, the array's nominal inverter power
   std::vector<TGridLimitEntry> fLimEntries;
