@@ -36,10 +36,12 @@ bool IsProfileEpsi(double e) { return std::abs(e + 1.0) < 1e-9; }
 
 TSubArrayHour::TSubArrayHour() : CaractChI(3, kCaractChIPoints), Work(3, kCaractChIPoints) {}
 
-void TSubArrayHour::StartHour() {
-  CaractChI.Mode = 3;
-  CaractChI.NPtsMax = kCaractChIPoints;
-  CaractChI.RAZTableC(kCaractChIPoints);
+void TSubArrayHour::StartHour(bool aCurveClear) {
+  if (!aCurveClear) {
+    CaractChI.Mode = 3;
+    CaractChI.NPtsMax = kCaractChIPoints;
+    CaractChI.RAZTableC(kCaractChIPoints);
+  }
   Mpp.Valid = false;
   UsesCaractCHI = IsCaractCHIFromML = IsCaractCHIMixed = IsCaractCHIGlobEff = VOperModified = false;
 }

@@ -45,6 +45,7 @@ tErrorRec TInverterOperation::POutInverter(int32_t aNoInv, const TDate& aDate, d
   res.RValue = 0;
   H.IL_PMin = H.IL_PMax = H.IL_VMin = H.IL_VMax = H.IL_IMax = H.IL_Nigh = H.Aux_Lss = 0;
   H.Date = aDate;
+  H.InverterUsedCurve = false;
   if (aGlobEff < M.GlobIncThresh) return POutInvNight();
   if (M.HasSystem) return POutInvDay(aNoInv, aDate, aGlobEff, aGlobEff_Lss, aTamb, aTArray, aEpsiMode);
   return res;
@@ -66,6 +67,7 @@ tErrorRec TInverterOperation::POutInvNight() {
 }
 
 void TInverterOperation::RefreshCurve(double aGlobEff, double aTArray) {
+  H.InverterUsedCurve = true;
   TArrayIV(M, H).SetCaractChAfterArrayLosses(aGlobEff, aTArray, 1.0);
 }
 
@@ -299,8 +301,10 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
   }
   if (!IsOn(H.ArrayONInv)) {
     pOut = H.PArrayInv = H.IArrayInv = H.UArrayInv = 0;
-    if (aGlobEff > M.GlobIncThresh)
+    if (aGlobEff > M.GlobIncThresh) {
+      H.InverterUsedCurve = true;
       H.UArrayInv = TArrayIV(M, H).CaractVCh(aGlobEff, aTArray, 0, H.SpectrlCorr, 0, aEpsiMode);
+    }
   }
 
   // the loss of the hour by its final mode.

@@ -87,8 +87,9 @@ struct TSubArrayModel {
 struct TSubArrayHour {
   TSubArrayHour();
 
-  // Clears the characteristic and its flags at the start of an hour.
-  void StartHour();
+  // Clears the characteristic and its flags at the start of an hour. aCurveClear: the caller knows that nothing has
+  // written the characteristic since the last StartHour, which left it cleared; it is then not cleared again.
+  void StartHour(bool aCurveClear = false);
 
   // ---- Set by the engine for the unit of the call ----
   int32_t NStringChEff = 1;      // strings attached this hour
@@ -117,6 +118,9 @@ struct TSubArrayHour {
   bool IsCaractCHIGlobEff = false;
   bool VOperModified = false;
   double IChMax = 0, VChMax = 0, PChMax = 0;
+  // The inverter's hour built, reshaped or read the characteristic (set by POutInverter and DispatchEGrdLim, cleared
+  // by POutInverter as it starts): the engine then clears it before the next input.
+  bool InverterUsedCurve = false;
   // The last maximum power point of the hour with what it was computed for: building the characteristic right
   // after the engine asked for the same point takes it instead of solving the module again.
   struct TMppMemo {

@@ -131,7 +131,8 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   TChainState& s = S;
   TSubArraySim& sa = Sub(aNo);
   TSubArrayHour& h = sa.Hour;
-  h.StartHour();
+  h.StartHour(sa.CurveKnownClear);
+  sa.CurveKnownClear = false;
   const int32_t saved = h.NStringChEff;
   h.NStringChEff = aNStrings;
   h.SpectrlCorr = 1;

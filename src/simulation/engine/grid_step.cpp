@@ -44,13 +44,16 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
   // single-orientation input on the prepared orientation: it runs for the first one, and the next ones take its
   // results as long as nothing but the inverters' night step has run since.
   bool nightChain = false;
+  // The characteristic is as the module step's clear left it: only the inputs' optimizers, inverters and
+  // two-orientation steps write it, and an input after one that did clears it again.
+  bool curveClear = sa.CurveKnownClear;
   const int32_t nInputs = static_cast<int32_t>(sa.Inputs.size());
   for (int32_t j = 1; j <= nInputs; ++j) {
     const TInputSim& in = sa.Inputs[static_cast<size_t>(j - 1)];
     if (j == 1) first = true;
     // While the module step is still to run for this hour (the first input computed, or any input below the
     // threshold) it clears the characteristic itself, as the two-orientation step does: one clear is enough.
-    if (!first) h.CaractChI.RAZTableC(kCaractChIPoints);
+    if (!first && !curveClear) h.CaractChI.RAZTableC(kCaractChIPoints);
     h.UsesCaractCHI = h.IsCaractCHIFromML = h.IsCaractCHIMixed = h.IsCaractCHIGlobEff = h.VOperModified = false;
     h.IL_PMin = h.IL_PMax = h.IL_VMin = h.IL_VMax = h.IL_IMax = h.IL_Nigh = h.Aux_Lss = h.EGrdlim = 0;
     if (in.Covered) continue;
@@ -66,8 +69,12 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     const bool mixed = sa.Mixed && in.NStrOrient1 > 0 && in.NStrOrient1 < in.NStrings;
     const bool reuseNight = !mixed && nightChain && orientInv == s.NoOrientA;
     bool recalc = first && !reuseNight;
+    // The single input runs the module step (which clears the characteristic) when it prepares the orientation.
+    const bool moduleStep = !mixed && (recalc || orientInv != s.NoOrientA);
     const tErrorRec r = mixed ? CalculInverterMixed(aNo, j, in.NStrOrient1, n)
                               : CalculInverterSingle(aNo, orientInv, j, n, fracInv, recalc);
+    if (moduleStep) curveClear = true;
+    if (mixed || sa.UsesOptimizer) curveClear = false;
     if (mixed) {
       s.NoOrientA = 0;
       nightChain = false;
@@ -91,11 +98,13 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     tErrorRec out = inverter.POutInverter(j, date, s.GlobEffBF, s.GlobEff_Loss, V.H(viT_Amb), V.H(viTArray), epsi);
     sa.POutInv = out.RValue;
     rec.KeepFirstError(out);
+    if (h.InverterUsedCurve) curveClear = false;
     // The part of the overload that the grid limitation caused: the input computed again with what it would have
     // been allowed without the limitation.
     // The optimizers' share, booked with the strings, is kept beside the inverter's.
     if (h.GridLimited && h.IL_PMax > 0) {
       nightChain = false;
+      curveClear = false;
       const double optShare = h.EGrdlim;
       h.EGrdlim = 0;
       rec.KeepFirstError(inverter.DispatchEGrdLim(j, s.GlobEffBF, pIn, uIn, iIn, V.H(viT_Amb), V.H(viTArray),
@@ -142,6 +151,7 @@ tErrorRec TVariantRun::CalculSubArr_Grid(int aNo) {
     sOut += n * sa.POutInv;
     h.NStringChEff = sa.NStringCh;
   }
+  sa.CurveKnownClear = curveClear;
   const double nIn = std::max(nInputs, 1);
   V.SetH(viEArrNom, sNom * kWm2);
   V.SetH(viEArrMPP, sMpp * kWm2);

@@ -167,6 +167,9 @@ struct TSubArraySim {
   double POutInv = 0;
   // Characteristics of the two orientations of a mixed input.
   TIVProfile C1, C2;
+  // The grid step vouches that nothing has written the hour's characteristic since the module step last cleared
+  // it: the next module step need not clear it again. Only the grid step sets it; the module step takes it back.
+  bool CurveKnownClear = false;
 };
 
 // The working values of the hour shared by the steps (irradiation MJ/m², irradiance W/m²).
