@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/iam.h"
@@ -297,6 +298,41 @@ TEST(GridRun, IdenticalInputsComputedOnceGiveTheSameEnergies) {
   for (size_t k = 1; k < 5; ++k) EXPECT_TRUE(s.Inputs[k].Covered);
   for (TVarIdent v : {viEArrNom, viEArrMPP, viEArray, viEOutInv, viE_Grid, viIL_Pmax, viGlobEff})
     EXPECT_NEAR(r2.Total(v), r1.Total(v), 1e-9 * std::fabs(r1.Total(v)) + 1e-9) << VarIdentToStr(v);
+}
+
+// The run keeps working state from hour to hour (the hour's characteristic, the allowed AC powers, the chain shared
+// by the inputs): an hour must come out the same whatever was stepped before it. Two inputs of 10.4 kWp on 5 kW
+// inverters: the noon hours are limited along the characteristic, the morning hour is not; each is stepped alone
+// after the initialisations, and again in a run that steps a limited hour, a night hour and the others in turn.
+TEST(GridRun, AnHourDoesNotHangOnTheHoursSteppedBeforeIt) {
+  TWeather w(1, 950, 0.3, 25);
+  const TVarIdent vars[] = {viEArrMPP, viEArray, viUArray, viIArray, viIL_Pmax, viEOutInv, viE_Grid, viTArray};
+  auto stepHours = [&](std::initializer_list<int> aHours, int aKept, std::vector<double>& bValues) {
+    TArrayCase a(4, 2);
+    TRunCase r(w, a.Array, 30);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    ASSERT_EQ(r.Run->Sub(1).Inputs.size(), 2u);
+    for (int hour : aHours) {
+      r.List->DateSim = TDate{23, 6, 20, static_cast<uint8_t>(hour), 0, 0};
+      (void)r.Run->ExecuteSimulationStep(sim);
+      if (hour == aKept)
+        for (TVarIdent v : vars) bValues.push_back(r.List->GetValHSim(v));
+      r.List->RAZValSimul(r.List->DateSim);
+    }
+  };
+  for (int hour : {13, 8, 14}) {
+    std::vector<double> alone, after;
+    stepHours({hour}, hour, alone);
+    stepHours({12, 3, 11, 13, 8, 2, 14}, hour, after);
+    ASSERT_EQ(alone.size(), std::size(vars));
+    ASSERT_EQ(after.size(), std::size(vars));
+    if (hour == 13) {
+      EXPECT_GT(alone[4], 0) << "the noon hour is limited";
+    }
+    for (size_t k = 0; k < alone.size(); ++k)
+      EXPECT_EQ(after[k], alone[k]) << "hour " << hour << ", " << VarIdentToStr(vars[k]);
+  }
 }
 
 // 3 strings toward the south-east and 5 toward the south-west on one inverter: each part runs on its own plane,
