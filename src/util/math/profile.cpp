@@ -392,8 +392,17 @@ void TProfile::ComputeCoefficients(int32_t aOpt, tErrorRec& rec) {
       const double ddy = P(i + 1).Y - pi.Y;
       const double s = std::fabs(ddx) > 1e-7 ? ddy / ddx : 0;
       const double h = ddx / 100;
-      const double s0 = (Interpole(pi.X + h, 1) - pi.Y) / h;
-      const double s1 = (P(i + 1).Y - Interpole(P(i + 1).X - h, 1)) / h;
+      // The slopes at both ends of the piece just computed: a value inside the piece is the piece itself,
+      // evaluated as Interpole does (the abscissas are in increasing order here), without searching for it.
+      const double xNext = P(i + 1).X;
+      auto onPiece = [&](double x) {
+        if (!(x >= pi.X && x < xNext)) return Interpole(x, 1);
+        const double d = x - pi.X;
+        if (i == 1) return pi.Y + (pi.B * d + pi.C) * d;
+        return pi.Y + ((pi.A * d + pi.B) * d + pi.C) * d;
+      };
+      const double s0 = (onPiece(pi.X + h) - pi.Y) / h;
+      const double s1 = (P(i + 1).Y - onPiece(xNext - h)) / h;
       if (std::fabs(s) < kNull || s * s0 < -kNull || s * s1 < -kNull) {
         pi.A = 0;
         pi.B = 0;
