@@ -192,14 +192,13 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   h.NStringChEff = saved;
 }
 
-tErrorRec TVariantRun::CalculShdElectriques(int aNo, int /*aNoInv*/, int aNIdentical, int /*aNoStrDeb*/,
-                                            int /*aNoStrEnd*/) {
-  tErrorRec rec;
+void TVariantRun::CalculShdElectriques(int aNo, int /*aNoInv*/, int aNIdentical, int /*aNoStrDeb*/,
+                                       int /*aNoStrEnd*/) {
   TChainState& s = S;
   TSubArrayHour& h = Sub(aNo).Hour;
   h.PArrMPPInv = h.PArrayInv;
   if (!V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh || (s.FactOmbreLin <= 0.01 && s.FactOmbreMod <= 0.01))
-    return rec;
+    return;
   // The module-strings method: the beam share of the effective irradiance, referred to the unshaded beam, times
   // the shading factor by modules.
   double frac = 0;
@@ -215,12 +214,11 @@ tErrorRec TVariantRun::CalculShdElectriques(int aNo, int /*aNoInv*/, int aNIdent
   V.AddH(viPmppShd, aNIdentical * kWm2 * h.PArrayInv);
   V.AddH(viPmppShL, aNIdentical * kWm2 * h.PArrMPPInv);
   V.AddH(viShdElec, aNIdentical * kWm2 * loss);
-  return rec;
 }
 
-tErrorRec TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int32_t aNStrings,
-                                        double& bPArrMPPInv, double& bPArrayInv, double& bUArrayInv,
-                                        double& bIArrayInv) {
+void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int32_t aNStrings,
+                                   double& bPArrMPPInv, double& bPArrayInv, double& bUArrayInv,
+                                   double& bIArrayInv) {
   TChainState& s = S;
   TSubArraySim& sa = Sub(aNo);
   TSubArrayHour& h = sa.Hour;
@@ -229,7 +227,7 @@ tErrorRec TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical
   h.PArrINArrLss = h.PArrOUTArrLss = bPArrayInv;
   h.UArrINArrLss = h.UArrOUTArrLss = bUArrayInv;
   const double p0 = bPArrMPPInv;
-  if (s.GlobInc / kWm2 < GlobIncThresh) return {};
+  if (s.GlobInc / kWm2 < GlobIncThresh) return;
 
   sa.Model.RSCablageEff = 0;
   sa.Model.VDiodeSerieEff = 0;
@@ -341,7 +339,6 @@ tErrorRec TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical
   h.UArrOUTArrLss = bUArrayInv;
   V.AddH(viEArUfix, bPArrayInv * kWm2);
   if (bPArrayInv > 2) h.ArrayONInv = 1;
-  return {};
 }
 
 tErrorRec TVariantRun::CalculInverterSingle(int aNo, int aNoOrient, int aNoInv, int aNIdentical, double aFracInv,
@@ -375,8 +372,11 @@ tErrorRec TVariantRun::CalculInverterSingle(int aNo, int aNoOrient, int aNoInv, 
   sa.SpctCorInv = V.H(viSpctCor) * aFracInv;
   s.GlobEff_Loss = 0;
   h.UsesCaractCHI = h.VOperModified = false;
-  rec = CalculShdElectriques(aNo, aNoInv, aNIdentical, 0, 0);
-  (void)CalculSubArrLoss(aNo, aNoInv, aNIdentical, nStr, h.PArrMPPInv, h.PArrayInv, h.UArrayInv, h.IArrayInv);
+  // A day input does not pass on the record of an orientation it prepared itself (the grid step keeps the record
+  // of the sub-array's own orientation).
+  if (rec.NotEmpty()) rec = tErrorRec{};
+  CalculShdElectriques(aNo, aNoInv, aNIdentical, 0, 0);
+  CalculSubArrLoss(aNo, aNoInv, aNIdentical, nStr, h.PArrMPPInv, h.PArrayInv, h.UArrayInv, h.IArrayInv);
   s.PArrayTest = h.PArrayInv;
   const double w = s.PNomPVTot > 0 ? aNIdentical * aFracInv * sa.PNomPVkW / s.PNomPVTot : 0.0;
   s.FracSysTot += w;
@@ -413,8 +413,8 @@ tErrorRec TVariantRun::CalculInverterMixed(int aNo, int aNoInv, int32_t aNStrOri
       h.PArrayInv = sa.PArray;
       h.UArrayInv = sa.UArray;
       h.IArrayInv = sa.IArray;
-      (void)CalculShdElectriques(aNo, aNoInv, 1, aStrDeb, aStrEnd);
-      (void)CalculSubArrLoss(aNo, aNoInv, aNIdentical, aNStr, h.PArrMPPInv, h.PArrayInv, h.UArrayInv, h.IArrayInv);
+      CalculShdElectriques(aNo, aNoInv, 1, aStrDeb, aStrEnd);
+      CalculSubArrLoss(aNo, aNoInv, aNIdentical, aNStr, h.PArrMPPInv, h.PArrayInv, h.UArrayInv, h.IArrayInv);
       sa.Model.RSCablageEff = sa.Model.VDiodeSerieEff = 0;
       sa.DegrLssInv += V.H(viDegrLss);
       sa.GIncLssInv += V.H(viGIncLss);

@@ -42,7 +42,7 @@ tErrorRec TVariantRun::CalculDCGridSystem() {
     CalculEffectiveIrrad(1, 1);
     CalculPVModule(1, sa.NStringCh);
     double pMpp = sa.PArrMPP, p = sa.PArray, u = sa.UArray, i = sa.IArray;
-    (void)CalculSubArrLoss(1, 1, 1, sa.NStringCh, pMpp, p, u, i);
+    CalculSubArrLoss(1, 1, 1, sa.NStringCh, pMpp, p, u, i);
     sa.Model.RSCablageEff = sa.RSCablageCh;
     sa.Model.VDiodeSerieEff = sa.VDiodeSerie;
     TArrayIV iv(sa.Model, h);

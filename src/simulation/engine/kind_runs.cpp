@@ -58,9 +58,9 @@ void RunSubArrayChain(TVariantRun& aRun, int aNo, int aNoOrient, TStandAloneSubA
   h.UArrayInv = sa.UArray;
   h.IArrayInv = sa.IArray;
   // The electrical shading works on the input's point; its record only reports the module layout's state.
-  (void)aRun.CalculShdElectriques(aNo, 0, 1, 0, 0);
+  aRun.CalculShdElectriques(aNo, 0, 1, 0, 0);
   double pMpp = sa.PArrMPP, p = h.PArrayInv, u = h.UArrayInv, i = h.IArrayInv;
-  (void)aRun.CalculSubArrLoss(aNo, 1, 1, sa.NStringCh, pMpp, p, u, i);
+  aRun.CalculSubArrLoss(aNo, 1, 1, sa.NStringCh, pMpp, p, u, i);
   const TChainState& s = aRun.S;
   bSub.GlobEff = s.GlobEff;
   bSub.GlobEff_Loss = s.GlobEff_Loss;

@@ -255,11 +255,13 @@ class TVariantRun : public TSimulVariant {
   // The maximum power point of aNStrings strings of sub-array aNo and the four module losses.
   void CalculPVModule(int aNo, int32_t aNStrings);
   // The electrical part of the near-shading loss of one input (module strings of the scene; nothing without one).
-  tErrorRec CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int aNoStrDeb, int aNoStrEnd);
+  // Neither this step nor the next has a fault of its own to report: they return nothing, which spares the hour
+  // two error records per input.
+  void CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int aNoStrDeb, int aNoStrEnd);
   // From the maximum power point to the converter input: optimizers, light soaking, quality, LID, mismatch,
   // rear-side mismatch and ohmic losses; each booked aNIdentical times.
-  tErrorRec CalculSubArrLoss(int aNo, int aNoInv, int aNIdentical, int32_t aNStrings, double& bPArrMPPInv,
-                             double& bPArrayInv, double& bUArrayInv, double& bIArrayInv);
+  void CalculSubArrLoss(int aNo, int aNoInv, int aNIdentical, int32_t aNStrings, double& bPArrMPPInv,
+                        double& bPArrayInv, double& bUArrayInv, double& bIArrayInv);
   // An input whose strings share one orientation; aFracInv its share of the sub-array's strings.
   tErrorRec CalculInverterSingle(int aNo, int aNoOrient, int aNoInv, int aNIdentical, double aFracInv,
                                  bool& bRecalcOrient);

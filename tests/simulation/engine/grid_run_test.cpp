@@ -410,7 +410,7 @@ TEST(GridRun, ArrayLossesOfOneInputAreBookedStepByStep) {
     r.Run->S.GlobInc = 800 * kWm2;
     r.Run->S.GlobEffBF = r.Run->S.GlobEff = 780;
     double pMpp = c.PIn, p = c.PIn, u = 500, i = c.PIn / 500;
-    (void)r.Run->CalculSubArrLoss(1, 1, c.NIdentical, 1, pMpp, p, u, i);
+    r.Run->CalculSubArrLoss(1, 1, c.NIdentical, 1, pMpp, p, u, i);
     EXPECT_NEAR(p, c.POut, 1e-6) << c.Name;
     EXPECT_NEAR(r.Run->V.H(c.Var), c.Booked * kWm2, 1e-9) << c.Name;
     EXPECT_NEAR(r.Run->V.H(viEArrMPP), c.POut * kWm2, 1e-9) << c.Name;
