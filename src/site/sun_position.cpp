@@ -20,6 +20,13 @@ double WrapTwoPi(double a) {
   return a;
 }
 double WrapPi(double a) {
+  // The principal range of the arc tangent, the usual input, without the reduction by whole turns: the same result.
+  if (a > 0 && a <= kPi) return a;
+  if (a < 0 && a >= -kPi) {
+    double t = a + kTwoPi;
+    if (t >= kTwoPi) t -= kTwoPi;
+    return t > kPi ? t - kTwoPi : t;
+  }
   a = WrapTwoPi(a);
   return a > kPi ? a - kTwoPi : a;
 }
@@ -145,29 +152,44 @@ TSunEquatorial SunEquatorialNear(double julianDay, TSunMotionBases& bBases) {
   return EquatorialOf(julianDay, n, eclLong, centre, sinL, cosL);
 }
 
+void TSunDayCoords::FillDay(TDay& bDay, double aDay) {
+  // The end of one day is the start of the next, at the same instant: a day that follows (or precedes) the one
+  // kept takes that node as it stands, one exact evaluation fewer per day of an hourly loop.
+  const TDay& other = &bDay == &fDays[0] ? fDays[1] : fDays[0];
+  double v[4][4];  // [node][quantity]
+  bool known[4] = {false, false, false, false};
+  if (other.N == aDay - 1) {
+    for (int q = 0; q < 4; ++q) v[0][q] = other.End[q];
+    known[0] = true;
+  } else if (other.N == aDay + 1) {
+    for (int q = 0; q < 4; ++q) v[3][q] = other.F[q][0];
+    known[3] = true;
+  }
+  for (int k = 0; k < 4; ++k) {
+    if (known[k]) continue;
+    const TSunEquatorial e = SunEquatorial(2451545.0 + aDay + k / 3.0);
+    v[k][0] = e.Declination;
+    v[k][1] = e.SinDeclination;
+    v[k][2] = e.CosDeclination;
+    v[k][3] = e.EquationOfTime;
+  }
+  bDay.N = aDay;
+  for (int q = 0; q < 4; ++q) {
+    const double f0 = v[0][q], f1 = v[1][q], f2 = v[2][q], f3 = v[3][q];
+    bDay.F[q][0] = f0;
+    bDay.F[q][1] = f1 - f0;
+    bDay.F[q][2] = (f2 - 2 * f1 + f0) / 2;
+    bDay.F[q][3] = (f3 - 3 * f2 + 3 * f1 - f0) / 6;
+    bDay.End[q] = f3;
+  }
+}
+
 TSunEquatorial TSunDayCoords::At(double julianDay) {
   const double n = julianDay - 2451545.0;
   const double day = std::floor(n);
   if (!(std::fabs(day) < 1e9)) return SunEquatorial(julianDay);
   TDay& d = fDays[static_cast<long long>(day) & 1];
-  if (d.N != day) {
-    d.N = day;
-    double v[4][4];  // [node][quantity]
-    for (int k = 0; k < 4; ++k) {
-      const TSunEquatorial e = SunEquatorial(2451545.0 + day + k / 3.0);
-      v[k][0] = e.Declination;
-      v[k][1] = e.SinDeclination;
-      v[k][2] = e.CosDeclination;
-      v[k][3] = e.EquationOfTime;
-    }
-    for (int q = 0; q < 4; ++q) {
-      const double f0 = v[0][q], f1 = v[1][q], f2 = v[2][q], f3 = v[3][q];
-      d.F[q][0] = f0;
-      d.F[q][1] = f1 - f0;
-      d.F[q][2] = (f2 - 2 * f1 + f0) / 2;
-      d.F[q][3] = (f3 - 3 * f2 + 3 * f1 - f0) / 6;
-    }
-  }
+  if (d.N != day) FillDay(d, day);
   const double s = 3.0 * (n - day);
   const auto at = [&](const double* c) { return c[0] + s * (c[1] + (s - 1) * (c[2] + (s - 2) * c[3])); };
   TSunEquatorial r;
@@ -196,10 +218,11 @@ TSunHorizontal SunHorizontal(double latitude, double declination, double hourAng
   return r;
 }
 
-TSunriseSunset SunriseSunsetSolar(double latitude, double declination) {
+namespace {
+TSunriseSunset SunriseSunsetOfTrig(double sinLat, double cosLat, double declination) {
   TSunriseSunset r;
-  const double den = std::cos(latitude) * std::cos(declination);
-  const double num = std::sin(kSunriseHeight) - std::sin(latitude) * std::sin(declination);
+  const double den = cosLat * std::cos(declination);
+  const double num = std::sin(kSunriseHeight) - sinLat * std::sin(declination);
   if (std::fabs(den) < 1e-12 || num / den >= 1.0) {
     r.Kind = -1;
     return r;
@@ -214,6 +237,11 @@ TSunriseSunset SunriseSunsetSolar(double latitude, double declination) {
   r.SolarRise = 12.0 - h0;
   r.SolarSet = 12.0 + h0;
   return r;
+}
+}  // namespace
+
+TSunriseSunset SunriseSunsetSolar(double latitude, double declination) {
+  return SunriseSunsetOfTrig(std::sin(latitude), std::cos(latitude), declination);
 }
 
 int DaylightSavingRule(tRegion region) {
@@ -250,6 +278,14 @@ TDate DateAtHour(int fullYear, int month, int day, double hour) {
   return d;
 }
 double OrZero(double x) { return std::isfinite(x) ? x : 0.0; }
+// lround, without the library call for the seconds of a day: halves away from zero, as lround (the fraction of a
+// value below 2^52 is exact).
+long RoundSeconds(double x) {
+  if (!(x >= 0 && x < 1e9)) return std::lround(x);
+  auto r = static_cast<long>(x);
+  if (x - static_cast<double>(r) >= 0.5) ++r;
+  return r;
+}
 }  // namespace
 
 TSunGeom::TSunGeom(const TGeoLocation& site, const TDate& date, bool legalTime)
@@ -356,7 +392,7 @@ double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aInter
 
 void TSunGeom::SetDayHour(const TDate& aDay, int fullYear, double hour) {
   // An hour within an existing day takes that day's fields as they are: the date DateAtHour would build.
-  const long seconds = std::lround(hour * 3600.0);
+  const long seconds = RoundSeconds(hour * 3600.0);
   const bool validDay = aDay.Year < 100 && aDay.Month >= 1 && aDay.Month <= 12 && aDay.Day >= 1 &&
                         (aDay.Day <= 28 || aDay.Day <= MonthLength(aDay.Year, aDay.Month));
   if (!(seconds >= 0 && seconds < 86400 && validDay)) {
@@ -404,11 +440,7 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour, bool updat
   AngHor = HourAngleOfSolarHour(SolarHour);
   // As SunHorizontal, with the latitude's trigonometry kept and the sines and cosines of the height and azimuth
   // taken from the same terms instead of from the angles again.
-  if (Latitude != fTrigLatitude) {
-    fTrigLatitude = Latitude;
-    fSinLat = std::sin(Latitude);
-    fCosLat = std::cos(Latitude);
-  }
+  KeepLatitudeTrig();
   const double sinDec = eq.SinDeclination, cosDec = eq.CosDeclination;
   const double sinH = std::sin(AngHor), cosH = std::cos(AngHor);
   const double sinh = std::max(-1.0, std::min(1.0, fSinLat * sinDec + fCosLat * cosDec * cosH));
@@ -445,6 +477,14 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour, bool updat
   HSunset = HSolSunset + shift;
 }
 
+void TSunGeom::KeepLatitudeTrig() {
+  if (Latitude != fTrigLatitude) {
+    fTrigLatitude = Latitude;
+    fSinLat = std::sin(Latitude);
+    fCosLat = std::cos(Latitude);
+  }
+}
+
 double TSunGeom::RelativeAirMass() const {
   return HSolR == fKeptHSol ? RelAirMass : AirMassKastenYoung(HSolR, 0.0);
 }
@@ -464,7 +504,8 @@ void TSunGeom::UpdateDay(int fullYear, int month, int day) {
   const TSunEquatorial noon = fDayCoords.At(JulianDay(fullYear, month, day, 12.0 - lonHours));
   const double decNoon = noon.Declination;
   fDayEqTime = noon.EquationOfTime;
-  const TSunriseSunset rs = SunriseSunsetSolar(Latitude, decNoon);
+  KeepLatitudeTrig();
+  const TSunriseSunset rs = SunriseSunsetOfTrig(fSinLat, fCosLat, decNoon);
   HSolSunrise = rs.SolarRise;
   HSolSunset = rs.SolarSet;
   DayKind = rs.Kind;
@@ -473,8 +514,8 @@ void TSunGeom::UpdateDay(int fullYear, int month, int day) {
         fDayCoords.At(JulianDay(fullYear, month, day, rs.SolarRise - lonHours)).Declination;
     const double decSet =
         fDayCoords.At(JulianDay(fullYear, month, day, rs.SolarSet - lonHours)).Declination;
-    const TSunriseSunset rise = SunriseSunsetSolar(Latitude, decRise);
-    const TSunriseSunset set = SunriseSunsetSolar(Latitude, decSet);
+    const TSunriseSunset rise = SunriseSunsetOfTrig(fSinLat, fCosLat, decRise);
+    const TSunriseSunset set = SunriseSunsetOfTrig(fSinLat, fCosLat, decSet);
     if (rise.Kind == 0) HSolSunrise = rise.SolarRise;
     if (set.Kind == 0) HSolSunset = set.SolarSet;
   }

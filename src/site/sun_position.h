@@ -65,7 +65,11 @@ class TSunDayCoords {
     double N = std::numeric_limits<double>::quiet_NaN();
     // Newton's forward form in s = 3 (n - N): f0 + s (d1 + (s - 1) (d2 + (s - 2) d3)) for each quantity.
     double F[4][4] = {};  // [quantity: declination, its sine, its cosine, equation of time][f0, d1, d2, d3]
+    double End[4] = {};   // the quantities at the day's end: the next day's start
   };
+  // Fills the slot of the day with the polynomials through the exact values; a neighbouring day held in the other
+  // slot gives its shared node.
+  void FillDay(TDay& bDay, double aDay);
   TDay fDays[2];
 };
 
@@ -168,6 +172,8 @@ class TSunGeom {
   void SetDayHour(const TDate& aDay, int fullYear, double hour);
   // Sunrise, sunset (solar hours), day kind and solar constant of a day; recomputed only when the day changes.
   void UpdateDay(int fullYear, int month, int day);
+  // The sine and cosine of Latitude, recomputed only when it changes.
+  void KeepLatitudeTrig();
 
   bool fNightInterval = false;
   int fDayKey = -1;  // day of the cached sunrise, sunset and solar constant
