@@ -346,8 +346,9 @@ void TSunGeom::IncDateDay(int days) {
 double TSunGeom::SetDateToIntervalCenter(const TDate& aIntervalStart, int aIntervMinutes, int aTimeShiftMinutes) {
   TDate start = aIntervalStart;
   if (aTimeShiftMinutes != 0) TDateAddMinutes(start, aTimeShiftMinutes);
-  const int year = FullYear(start.Year);
-  const double a = TDateHourDec(start);
+  // FullYear and TDateHourDec, inline for the hour loop.
+  const int year = start.Year < 80 ? 2000 + start.Year : start.Year < 100 ? 1900 + start.Year : FullYear(start.Year);
+  const double a = start.Hour + start.Minute / 60.0 + start.Second / 3600.0;
   const double b = a + aIntervMinutes / 60.0;
   // Sunrise and sunset of the interval's day (cached per day), in the time base of the interval's start: only
   // the equation of time is needed there, the full position is computed at the centre.
@@ -485,9 +486,7 @@ void TSunGeom::KeepLatitudeTrig() {
   }
 }
 
-double TSunGeom::RelativeAirMass() const {
-  return HSolR == fKeptHSol ? RelAirMass : AirMassKastenYoung(HSolR, 0.0);
-}
+double TSunGeom::RelativeAirMassOfHeight() const { return AirMassKastenYoung(HSolR, 0.0); }
 
 void TSunGeom::UpdateDay(int fullYear, int month, int day) {
   // Day quantities are cached: an hourly loop pays for them once a day.

@@ -162,7 +162,7 @@ class TSunGeom {
   // Whether the sines, cosines and air masses above are those of HSolR and AzSolR (false after a caller set the
   // angles by hand), and the relative air mass of HSolR in any case.
   bool KeptValuesCurrent() const { return HSolR == fKeptHSol && AzSolR == fKeptAzSol; }
-  double RelativeAirMass() const;
+  double RelativeAirMass() const { return HSolR == fKeptHSol ? RelAirMass : RelativeAirMassOfHeight(); }
 
  private:
   // The sun at the date; with updateDay the day's sunrise, sunset and solar constant too (without, they must already
@@ -174,6 +174,7 @@ class TSunGeom {
   void UpdateDay(int fullYear, int month, int day);
   // The sine and cosine of Latitude, recomputed only when it changes.
   void KeepLatitudeTrig();
+  double RelativeAirMassOfHeight() const;
 
   bool fNightInterval = false;
   int fDayKey = -1;  // day of the cached sunrise, sunset and solar constant

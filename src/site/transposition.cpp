@@ -28,7 +28,7 @@ struct TPlaneGeom {
   bool Beam;
 };
 
-TPlaneGeom PrepareGeom(const TTranspositionInput& in) {
+inline TPlaneGeom PrepareGeom(const TTranspositionInput& in) {
   TPlaneGeom g{};
   g.Tilt = in.Tilt;
   g.PlaneAz = in.PlaneAzimuth;
@@ -57,7 +57,7 @@ TPlaneGeom PrepareGeom(const TTranspositionInput& in) {
   return g;
 }
 
-void BeamAndAlbedo(const TTranspositionInput& in, const TPlaneGeom& g, double globH, double diffH,
+inline void BeamAndAlbedo(const TTranspositionInput& in, const TPlaneGeom& g, double globH, double diffH,
                    TTranspositionResult& out) {
   out.CosInc = g.CosInc;
   out.BeamH = g.Beam ? std::max(0.0, globH - diffH) : 0.0;
@@ -67,7 +67,7 @@ void BeamAndAlbedo(const TTranspositionInput& in, const TPlaneGeom& g, double gl
   out.AlbT = in.Albedo * globH * (1.0 - g.CosTilt) * 0.5;
 }
 
-void Finish(TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
+inline void Finish(TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
   out.TranspositionAlgorithm = algorithm;
   if (algorithm == trCircSolWithDiff) {
     out.DiffIsoH += out.CircSolH;
@@ -79,7 +79,7 @@ void Finish(TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
 }
 
 // Without beam (sun below 2 deg) the whole global is counted as diffuse.
-double EffectiveDiffuse(const TTranspositionInput& in, const TPlaneGeom& g) {
+inline double EffectiveDiffuse(const TTranspositionInput& in, const TPlaneGeom& g) {
   const double d = std::clamp(in.DiffH, 0.0, std::max(0.0, in.GlobH));
   return g.Beam ? d : std::max(0.0, in.GlobH);
 }
@@ -106,7 +106,10 @@ int PerezBin(double clearness) {
   return 8;
 }
 
-void TransposeHay(const TTranspositionInput& in, TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
+namespace {
+
+// The models' bodies, inline in the hourly transposition onto a kept plane as well as in the public functions.
+inline void HayInto(const TTranspositionInput& in, TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
   out.Init(algorithm);
   const TPlaneGeom g = PrepareGeom(in);
   const double diffH = EffectiveDiffuse(in, g);
@@ -121,7 +124,7 @@ void TransposeHay(const TTranspositionInput& in, TTranspositionResult& out, tTra
   Finish(out, algorithm);
 }
 
-void TransposePerez(const TTranspositionInput& in, TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
+inline void PerezInto(const TTranspositionInput& in, TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
   out.Init(algorithm);
   const TPlaneGeom g = PrepareGeom(in);
   const double diffH = EffectiveDiffuse(in, g);
@@ -157,6 +160,16 @@ void TransposePerez(const TTranspositionInput& in, TTranspositionResult& out, tT
   out.HorizonV = diffH * f2;
   out.HorizonT = diffH * f2 * g.SinTilt;
   Finish(out, algorithm);
+}
+
+}  // namespace
+
+void TransposeHay(const TTranspositionInput& in, TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
+  HayInto(in, out, algorithm);
+}
+
+void TransposePerez(const TTranspositionInput& in, TTranspositionResult& out, tTranspositionAlgorithm algorithm) {
+  PerezInto(in, out, algorithm);
 }
 
 bool ReverseTranspose(const TTranspositionInput& in, double planeGlobal, bool usePerez, double& globH,
@@ -228,9 +241,9 @@ void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double pl
   // A sun whose angles were set by hand has no sines and cosines of them yet: the model takes its own.
   if (sun.KeptValuesCurrent()) in.Trig = &trig;
   if (usePerez)
-    TransposePerez(in, result, algorithm);
+    PerezInto(in, result, algorithm);
   else
-    TransposeHay(in, result, algorithm);
+    HayInto(in, result, algorithm);
 }
 
 void TransposeOrientAtDate(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,

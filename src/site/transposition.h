@@ -21,11 +21,16 @@ struct TTranspositionResult {
   double CosInc = 0;    // cosine of the sun's incidence angle on the plane (negative: sun behind the plane)
   tTranspositionAlgorithm TranspositionAlgorithm = trCircSolSeparate;
 
+  // Field by field: assigning a fresh object goes through a cleared temporary, which the transposition of every
+  // hour would pay for.
   void Init(tTranspositionAlgorithm algorithm = trCircSolSeparate) {
-    *this = TTranspositionResult{};
+    BeamH = DiffIsoH = CircSolH = HorizonV = AlbV = BeamN = CircSolN = 0;
+    BeamT = DiffIsoT = CircSolT = HorizonT = AlbT = GlobT = DifSIncT = CosInc = 0;
     TranspositionAlgorithm = algorithm;
   }
 };
+// Init names every field: one added must be cleared there too.
+static_assert(sizeof(TTranspositionResult) == 15 * sizeof(double) + sizeof(double), "TTranspositionResult::Init");
 
 // Sines and cosines of a plane's tilt and azimuth, kept by a caller that transposes onto the same plane hour after
 // hour: Set computes them only when the angles change.
