@@ -83,6 +83,7 @@ TIAM::TIAM(TObjPV* aParentObj)
       IAMProfile(std::make_unique<TProfile>(3, kNIAMPoints)),
       IAMProfileIN(std::make_unique<TProfile>(3, kNIAMPoints)) {
   InitInst(0);
+  FindAverageSource();
 }
 
 TIAM::~TIAM() = default;
@@ -161,6 +162,7 @@ void TIAM::CopyInst(const TObjPV& ObjSource) {
   const auto* s = dynamic_cast<const TIAM*>(&ObjSource);
   if (s == nullptr) return;
   TObjPV::CopyInst(ObjSource);
+  FindAverageSource();
   IAMMode = s->IAMMode;
   B0_IAM = s->B0_IAM;
   N_Glass = s->N_Glass;
@@ -305,7 +307,21 @@ bool TIAM::IsValidProfile(const TProfile& aIAMProfile) {
   return rec.ErrCode == ecNone;
 }
 
-const TArrayView* TIAM::AverageSource() const { return dynamic_cast<const TArrayView*>(GetParentObj()); }
+void TIAM::SetParentObj(TObjPV* aParent) {
+  TObjPV::SetParentObj(aParent);
+  FindAverageSource();
+}
+
+void TIAM::FindAverageSource() {
+  fAverageParent = GetParentObj();
+  fAverageView = dynamic_cast<const TArrayView*>(fAverageParent);
+}
+
+const TArrayView* TIAM::AverageSource() const {
+  const TObjPV* parent = GetParentObj();
+  // A parent set by a path that did not refresh the finding is looked at afresh.
+  return parent == fAverageParent ? fAverageView : dynamic_cast<const TArrayView*>(parent);
+}
 
 double TIAM::FacteurIAM(double aAngIncR) const {
   if (aAngIncR >= kIAMAngleMax) return 0.0;

@@ -44,6 +44,7 @@ class TIAM : public TObjPV {
   int Write(TDOSStr& S) override;
   void InitInst(int aOptions = 0) override;
   void CopyInst(const TObjPV& ObjSource) override;
+  void SetParentObj(TObjPV* aParent) override;
   using TObjPV::IsEqual;
   // Bit set of differences, 0 when equal. Bit 0 parents (option bit 0), 1 modes (an imAshrae law whose b0 is
   // within 0.001 of 0.05 counts as imDefault), 2 b0, 3 profiles, 4 Fresnel indices and thicknesses, 5 Sandia
@@ -107,6 +108,11 @@ class TIAM : public TObjPV {
 
  private:
   const TArrayView* AverageSource() const;
+  // Finds once, whenever the parent changes, whether it is an array view: the cross-cast costs more than the
+  // law itself, and the hourly factor would otherwise make it at every call.
+  void FindAverageSource();
+  const TObjPV* fAverageParent = nullptr;  // the parent fAverageView was found for
+  const TArrayView* fAverageView = nullptr;
 };
 
 }  // namespace tarvik

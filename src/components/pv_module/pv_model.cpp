@@ -54,6 +54,9 @@ struct TDiodeCond {
   double f0 = 1;     // recombination factor at short circuit
   double nVt = 1;    // thermal voltage of the module
   double RsOwn = 0;  // the module's own series resistance plus the share of the array wiring, before the laws
+  // Quotients every evaluation at this condition needs, taken once here rather than in each solve.
+  double KRs = 1;        // 1 + Rs / Rsh
+  double RsOverNVt = 0;  // Rs / nVt
   bool Recomb = false;
 };
 
@@ -77,12 +80,17 @@ TDiodeCond Conditions(const TPVModule& m, double G, double T, double spctrl, dou
   }
   c.Tk = T + kKelvin;
   c.TkRef = m.TRef + kKelvin;
-  c.VBI = m.Vbi(T) * m.NCelS;
-  c.DVBi = kDVBiPerCell * m.NCelS;
   c.Iph = std::abs(m.GRef) < 1.0 ? 0.0 : (m.IPhRef + m.MuISC * 0.001 * c.dT) * c.GEff / m.GRef;
   c.Recomb = m.UsesRecombD2MuTau();
+  // The built-in voltage enters only the recombination term.
+  if (c.Recomb) {
+    c.VBI = m.Vbi(T) * m.NCelS;
+    c.DVBi = kDVBiPerCell * m.NCelS;
+  }
   c.f0 = c.Recomb ? 1.0 - m.D2MuTau / std::max(c.VBI - c.Iph * c.Rs, c.DVBi) : 1.0;
   c.nVt = c.n * m.NCelS * kBoltzmann * c.Tk / kCharge;
+  c.KRs = 1.0 + c.Rs / c.Rsh;
+  c.RsOverNVt = c.Rs / c.nVt;
   return c;
 }
 
@@ -109,7 +117,7 @@ double SaturationCurrent_nA(const TPVModule& m, const TDiodeCond& c) {
 // The current at VMod were there no diode: the line through the short-circuit point, at or above the curve. The
 // Newton iteration of CurrentAt starts there when no neighbouring point is known.
 inline double ShortCircuitLine(const TDiodeCond& c, double VMod) {
-  return (c.Iph * c.f0 - VMod / c.Rsh) / (1.0 + c.Rs / c.Rsh);
+  return (c.Iph * c.f0 - VMod / c.Rsh) / c.KRs;
 }
 
 inline double RecombFactor(const TDiodeCond& c, double d2MuTau, double v, double i) {
@@ -149,9 +157,14 @@ void ReportInvalidModel(const TPVModule& m, TErrorCode code, const char* method)
 // of the same curve. The residual is increasing and convex in the current, so a start at or above the root (the
 // short-circuit line, or the curve extrapolated from two points at lower voltages, which the concave curve lies
 // under) descends to it monotonically in two or three steps; the root is the same, within the tolerance.
+//
+// The bracketing search that replaces an iteration that did not converge lives apart (CurrentAtFallback): kept out
+// of this routine, which runs several times per maximum power point, it costs the usual path nothing.
+double CurrentAtFallback(const TPVModule& m, const TDiodeCond& c, double i0, double TempM, double VMod, double cur);
+
 double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double TempM, double VMod, double Epsi,
                  int32_t nDiode, double aStart = std::numeric_limits<double>::quiet_NaN()) {
-  const double kRs = 1.0 + c.Rs / c.Rsh;
+  const double kRs = c.KRs;
   if (VMod <= 0) {
     if (nDiode != 0) return (c.Iph * c.f0 - std::max(VMod, nDiode * m.VRevDiode) / c.Rsh) / kRs;
     const double vc = VMod / m.NCelS;
@@ -196,7 +209,7 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
     if (!converged && fullStep && !c.Recomb) {
       // After a full Newton step the next one is, to second order, (f''/2f') step² with f''/f' taken here; when
       // that is below the tolerance the iteration would stop after it, so it is applied without another round.
-      const double next = dExp * e * (c.Rs / c.nVt) / (2.0 * fd) * step * step;
+      const double next = dExp * e * c.RsOverNVt / (2.0 * fd) * step * step;
       if (std::abs(next) < Epsi) {
         cur -= next;
         converged = true;
@@ -207,7 +220,13 @@ double CurrentAt(const TPVModule& m, const TDiodeCond& c, double i0, double Temp
   // A converged iteration is kept whatever the number of steps it needed; only a run that hit the cap (or went
   // non-finite) is replaced by the bracketing search.
   if (converged && std::isfinite(cur)) return cur;
+  return CurrentAtFallback(m, c, i0, TempM, VMod, cur);
+}
 
+// The bracketing search on the circuit equation, for an iteration of CurrentAt that hit its cap or went non-finite
+// (cur: where it stopped, the answer when the search fails too).
+[[gnu::noinline, gnu::cold]] double CurrentAtFallback(const TPVModule& m, const TDiodeCond& c, double i0,
+                                                     double TempM, double VMod, double cur) {
   // The circuit equation's residual at a current, for the bracketing search (the series resistance is the
   // module's own, as the search has always used).
   auto residual = [&m, &c, i0, VMod](double aIReq) {
@@ -259,7 +278,7 @@ struct TSecantStarts {
 // decides.
 double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double TempM, double IMod, double Epsi,
                  int32_t aNDiode, TSecantStarts* aStarts = nullptr, bool aNewtonFirst = false, double aVStart = 0) {
-  const double kRs = 1.0 + c.Rs / c.Rsh;
+  const double kRs = c.KRs;
   const double iscEff = c.Iph * c.f0 / kRs;
 
   if (IMod > iscEff) {
@@ -611,7 +630,8 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
     // The expected sample: the ideal diode's maximum power voltage, less the drop of its current in the series
     // resistance.
     const double vocN = voc / c.nVt;
-    const double vmpN = vocN > 1 ? vocN - std::log1p(vocN) : 0.8 * vocN;
+    // (vocN is far above 1 here: log(1 + vocN) is as good as log1p and cheaper.)
+    const double vmpN = vocN > 1 ? vocN - std::log(1.0 + vocN) : 0.8 * vocN;
     const double ratio = (vmpN * c.nVt - c.Iph * vmpN / (1.0 + vmpN) * c.Rs) / voc;
     int k = std::isfinite(ratio) ? static_cast<int>(std::clamp((ratio - 0.65) / 0.025, 1.0, 9.0) + 0.5) : 6;
     lo = k - 1;

@@ -269,6 +269,34 @@ TEST(IAM, ArrayAveragesItsSubArraysByNominalPower) {
   EXPECT_EQ(alone.IAMFactorAverage(0.3), 1.0);
 }
 
+// The law follows whatever parent the IAM is given, however it is given: its parent at construction, a new one set
+// later, none, or the one a copy takes over from its source.
+TEST(IAM, AveragesFollowTheCurrentParent) {
+  const TFakeSubArray a(100, 0.90), b(300, 0.95);
+  TFakeArray arr;
+  arr.Subs = {&a, &b};
+  const double own = Ashrae(0.05, 50);  // the default law at 50 degrees
+  TIAM iam;
+  EXPECT_NEAR(iam.FacteurIAM(50 * kDeg), own, 1e-6);
+  iam.SetParentObj(&arr);
+  EXPECT_NEAR(iam.FacteurIAM(50 * kDeg), 0.9375, 1e-9);
+  TFakeArray other;
+  const TFakeSubArray c(50, 0.80);
+  other.Subs = {&c};
+  iam.SetParentObj(&other);
+  EXPECT_NEAR(iam.FacteurIAM(50 * kDeg), 0.80, 1e-9);
+  iam.SetParentObj(nullptr);
+  EXPECT_NEAR(iam.FacteurIAM(50 * kDeg), own, 1e-6);
+  TIAM child(&arr), copy;
+  copy.CopyInst(child);
+  EXPECT_EQ(copy.GetParentObj(), &arr);
+  EXPECT_NEAR(copy.FacteurIAM(50 * kDeg), 0.9375, 1e-9);
+  TIAM plain;
+  child.CopyInst(plain);
+  EXPECT_EQ(child.GetParentObj(), nullptr);
+  EXPECT_NEAR(child.FacteurIAM(50 * kDeg), own, 1e-6);
+}
+
 TEST(IAM, TextExport) {
   TIAM iam;
   const std::string line = iam.ExportAsLine();
