@@ -107,9 +107,11 @@ inline double Log1pSmall(double d) {
 
 // Saturation current at the condition's temperature, nA.
 double SaturationCurrent_nA(const TPVModule& m, const TDiodeCond& c) {
+  const TPVModule::TSaturationLaw law = m.SaturationLaw();
+  const double gammaT = c.n / law.GammaDivisor;  // GammaT(c.n)
   double i0 = c.I0Ref * Cube(c.Tk / c.TkRef) *
-              std::exp(m.EGap() * kCharge / (m.GammaT(c.n) * kBoltzmann) * (1.0 / c.TkRef - 1.0 / c.Tk));
-  const double floor = 0.001 * m.IoMin_pA();
+              std::exp(law.EGap * kCharge / (gammaT * kBoltzmann) * (1.0 / c.TkRef - 1.0 / c.Tk));
+  const double floor = 0.001 * law.IoMin_pA;
   if (i0 < floor) i0 = floor;
   return i0;
 }
@@ -276,6 +278,9 @@ struct TSecantStarts {
 // circuit); it then goes on while its steps shrink. Either way the voltage is the circuit's within the tolerance.
 // Not with the recombination term, whose curve at low light can cross a current twice: there the usual side
 // decides.
+double VoltageBySecant(const TPVModule& m, const TDiodeCond& c, double i0nA, double TempM, double IMod, double Epsi,
+                       int32_t aNDiode, TSecantStarts* aStarts, double iV0, bool iV0Known);
+
 double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double TempM, double IMod, double Epsi,
                  int32_t aNDiode, TSecantStarts* aStarts = nullptr, bool aNewtonFirst = false, double aVStart = 0) {
   const double kRs = c.KRs;
@@ -295,12 +300,7 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
     return v;
   }
 
-  // The module curve at this condition, through the same evaluation as CaractI(c.GEff, TempM, v, 1, 1e-6).
   const double i0A = i0nA * 1e-9;
-  auto curI = [&](double vv) {
-    if (c.GEff <= 0) return 0.0;
-    return CurrentAt(m, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6, aNDiode);
-  };
   const double v0 = m.Vmp - c.dT * m.muVocMod / 1000.0;
   // The current at v0 decides the search; the Newton form needs only its side of IMod, which the sign of the
   // circuit's residual at (v0, IMod) gives at the cost of one exponential (the residual increases with the
@@ -321,15 +321,6 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
       }
     }
     return iV0;
-  };
-  // The current at a fixed starting voltage, through aStarts when the caller keeps them.
-  auto startI = [&](double vv, double& bKept, bool& bKnown) {
-    if (aStarts == nullptr) return curI(vv);
-    if (!bKnown) {
-      bKept = curI(vv);
-      bKnown = true;
-    }
-    return bKept;
   };
   bool belowV0 = false;  // IMod <= current at v0
   const bool newtonFirst = aNewtonFirst && !c.Recomb;
@@ -409,10 +400,39 @@ double VoltageAt(const TPVModule& m, const TDiodeCond& c, double i0nA, double Te
     } while (std::abs(s) >= Epsi && nIter < 30);
     if (nIter < 30) return v;
   }
+  return VoltageBySecant(m, c, i0nA, TempM, IMod, Epsi, aNDiode, aStarts, iV0, iV0Known);
+}
 
-  // Secant search on the module curve.
+// The secant search of VoltageAt on the module curve, for the currents the Newton form does not take or did not
+// solve; iV0 is the current at the starting voltage v0 when iV0Known. Apart from VoltageAt so that the Newton form,
+// which answers the hourly open-circuit voltages, carries none of its state.
+[[gnu::noinline]] double VoltageBySecant(const TPVModule& m, const TDiodeCond& c, double i0nA, double TempM,
+                                         double IMod, double Epsi, int32_t aNDiode, TSecantStarts* aStarts,
+                                         double iV0, bool iV0Known) {
+  // The module curve at this condition, through the same evaluation as CaractI(c.GEff, TempM, v, 1, 1e-6).
+  const double i0A = i0nA * 1e-9;
+  auto curI = [&](double vv) {
+    if (c.GEff <= 0) return 0.0;
+    return CurrentAt(m, c, vv > 0 ? i0A : 0.0, TempM, vv, 1e-6, aNDiode);
+  };
+  const double v0 = m.Vmp - c.dT * m.muVocMod / 1000.0;
+  if (!iV0Known) {
+    iV0 = CurrentAt(m, c, v0 > 0 ? i0A : 0.0, TempM, v0, 1e-6, aNDiode, ShortCircuitLine(c, v0));
+    if (aStarts != nullptr) {
+      aStarts->IV0 = iV0;
+      aStarts->V0Known = true;
+    }
+  }
+  // The current at a fixed starting voltage, through aStarts when the caller keeps them.
+  auto startI = [&](double vv, double& bKept, bool& bKnown) {
+    if (aStarts == nullptr) return curI(vv);
+    if (!bKnown) {
+      bKept = curI(vv);
+      bKnown = true;
+    }
+    return bKept;
+  };
   double va, ia, vb, ib;
-  currentAtV0();
   if (IMod > iV0) {
     va = v0 / 2.0;
     ia = aStarts != nullptr ? startI(va, aStarts->IHalf, aStarts->HalfKnown) : curI(va);
@@ -588,8 +608,6 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
   };
   const double dv = 0.025 * voc;
   double vStart = 0.65 * voc;
-  std::array<double, 10> p{};
-  std::array<double, 10> cur{};
   double vMax = 0;
   double start = 0;
   // The maximum is that of a parabola through the highest of ten samples of the power, 0.65 Voc to 0.875 Voc, and
@@ -700,7 +718,8 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
         // From the two samples below the maximum when both are known, else from the pair around it (pos counts
         // the steps from the window's first sample).
         const double pos = dv > 0 && std::isfinite(vMax) ? (vMax - vStart) / dv : 0.0;
-        const int kw = static_cast<int>(std::clamp(std::floor(pos), 1.0, 9.0));
+        // (Truncating the clamped position is its floor, clamped, without a rounding call.)
+        const int kw = static_cast<int>(std::clamp(pos, 1.0, 9.0));
         if (known(s + kw) && known(s + kw - 1))
           start = C(s + kw) + (C(s + kw) - C(s + kw - 1)) * (pos - static_cast<double>(kw));
         else
@@ -710,6 +729,8 @@ TPVModule::TMppPoint TPVModule::MppPointRs(double GIncid, double TempM, double S
   }
   if (!climbed) {
     // The full scan: a window moved by six steps keeps four of its samples, only the other six are computed again.
+    std::array<double, 10> p{};
+    std::array<double, 10> cur{};
     vStart = 0.65 * voc;
     size_t from = 0, to = 10;
     for (int window = 0; window < 10; ++window) {

@@ -170,6 +170,12 @@ class TPVModule : public TObjPV {
   double GammaDefault() const;
   double muPmppDefault() const;
   double GammaT(double aGammaEff) const;
+  // EGap(), the divisor of GammaT and IoMin_pA() in one call, for the saturation current of each evaluated
+  // condition (one look-up of the technology and the parameters instead of three).
+  struct TSaturationLaw {
+    double EGap = 0, GammaDivisor = 1, IoMin_pA = 0;
+  };
+  TSaturationLaw SaturationLaw() const;
   void SetParamsDefault(bool Force);
   double RShuntDefault() const;
   double RShunt_0Default();

@@ -97,10 +97,7 @@ double TPVModule::muVocSpecFromPC(double amuVocSpecPC) const {
 
 // ---- Technology values ----
 
-double TPVModule::EGap() const {
-  const TTechRule& r = Rule(Technol);
-  return GlobalParams().GetVal(r.EGapId, r.EGapDef);
-}
+double TPVModule::EGap() const { return SaturationLaw().EGap; }
 
 double TPVModule::Vbi(double /*Temp*/) const {
   const TParams& p = GlobalParams();
@@ -119,10 +116,7 @@ double TPVModule::Vbi(double /*Temp*/) const {
   }
 }
 
-double TPVModule::IoMin_pA() const {
-  return Technol == mtGaInP2GaAsGe ? GlobalParams().GetVal(pi_IoMin_GaInP2GaAsGe, 0.01)
-                                   : GlobalParams().GetVal(pi_IoMin_pA, 0.1);
-}
+double TPVModule::IoMin_pA() const { return SaturationLaw().IoMin_pA; }
 
 double TPVModule::GammaDefault() const {
   const TTechRule& r = Rule(Technol);
@@ -132,6 +126,16 @@ double TPVModule::GammaDefault() const {
 double TPVModule::muPmppDefault() const { return Rule(Technol).MuPmppDef; }
 
 double TPVModule::GammaT(double aGammaEff) const { return aGammaEff / Rule(Technol).GammaDivisor; }
+
+TPVModule::TSaturationLaw TPVModule::SaturationLaw() const {
+  const TTechRule& r = Rule(Technol);
+  const TParams& p = GlobalParams();
+  TSaturationLaw law;
+  law.EGap = p.GetVal(r.EGapId, r.EGapDef);
+  law.GammaDivisor = r.GammaDivisor;
+  law.IoMin_pA = Technol == mtGaInP2GaAsGe ? p.GetVal(pi_IoMin_GaInP2GaAsGe, 0.01) : p.GetVal(pi_IoMin_pA, 0.1);
+  return law;
+}
 
 // ---- Default parameters ----
 
@@ -167,8 +171,16 @@ double TPVModule::RShuntEff(double GIncid) const {
     thread_local TLast last{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
     if (last.G == GIncid && last.Rsh == Rshunt && last.Rsh0 == RShunt_0 && last.Exp == RShuntExp && last.GRef == GRef)
       return last.Value;
-    const double e = std::exp(-RShuntExp);
-    const double base = std::max((Rshunt - RShunt_0 * e) / (1.0 - e), 0.0);
+    // The value at high irradiance depends on the module alone: kept apart, a new irradiance costs one exponential.
+    struct TBase {
+      double Rsh, Rsh0, Exp, Value;
+    };
+    thread_local TBase lastBase{kNaN, kNaN, kNaN, kNaN};
+    if (!(lastBase.Rsh == Rshunt && lastBase.Rsh0 == RShunt_0 && lastBase.Exp == RShuntExp)) {
+      const double e = std::exp(-RShuntExp);
+      lastBase = {Rshunt, RShunt_0, RShuntExp, std::max((Rshunt - RShunt_0 * e) / (1.0 - e), 0.0)};
+    }
+    const double base = lastBase.Value;
     const double r = base + (RShunt_0 - base) * std::exp(-RShuntExp * GIncid / GRef);
     last = {GIncid, Rshunt, RShunt_0, RShuntExp, GRef, r};
     return r;
