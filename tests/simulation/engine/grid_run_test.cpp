@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -190,11 +191,13 @@ void ExpectChainCloses(TRunCase& r) {
   EXPECT_NEAR(nom - losses, r.Total(viEArrMPP), 1e-4 * nom);
 }
 
-// The five energy balances of a grid run close on its results.
+// The five energy balances of a run close on its results (those of its system kind: the array's three alone on a DC
+// grid). The list's owner here is no variant, so its derived factors are those of flat modules, and so is the check.
 void ExpectBalancesClose(TRunCase& r, const TArrayCase& a) {
   TResultCheckContext ctx;
   ctx.SimulationDone = true;
-  ctx.SystemType = stGrid;
+  ctx.SystemType = r.Run->O.SystemKind;
+  ctx.HasChampMixed = a.Array.HasChampMixed();
   ctx.PNomPV = a.Sub->PNomPV(0, 0);
   ctx.PNomRef = a.Sub->PNomRef();
   ctx.ModulesArea = a.Sub->ModulesArea(0);
@@ -361,6 +364,16 @@ TEST(GridRun, AnInputOnTwoOrientationsBalancesWithItsMixingLoss) {
   EXPECT_GE(r.List->GetValHSim(viMixLoss), 0);
   EXPECT_LT(r.List->GetValHSim(viMixLoss), 0.02 * nom);
   EXPECT_NEAR(nom - losses, r.List->GetValHSim(viEArrMPP), 2e-3 * nom);
+
+  // Over the days the loss chain and the balances close with the mixing loss among the array's losses.
+  TArrayCase b(8, 1);
+  b.Sub->NStrOrient1 = 3;
+  b.Sub->SetMixedOrientation(true);
+  TRunCase whole(w, b.Array, 30);
+  ASSERT_TRUE(whole.Plane.SetFixedMultiOrientations(tilts, azims, 2));
+  whole.Simulate();
+  EXPECT_GT(whole.Total(viMixLoss), 0.0);
+  ExpectChainAndBalancesClose(whole, b);
 }
 
 // The same input with both parts on one plane: the two characteristics are the same curve scaled by their strings,
@@ -1105,6 +1118,146 @@ TEST(DCGridRun, ALineWithoutNominalVoltageGivesFiniteValues) {
   for (TVarIdent v : {viUArray, viIArray, viEArray, viE_User, viLigLoss}) {
     EXPECT_TRUE(std::isfinite(r.Run->V.H(v))) << VarIdentToStr(v);
     EXPECT_GE(r.Run->V.H(v), 0.0) << VarIdentToStr(v);
+  }
+}
+
+// A DC line of 500 V whose user takes a constant 2 kW (7.2 MJ in the hour), behind 0.5 Ohm of PV line: at noon the
+// array on the line could give far more, so it is regulated down to the load. The user gets the 2 kW; the array
+// gives them plus the line's R I^2; what it would have given on the line is the surplus left unused (the same as the
+// array gives an unlimited user on the same line), and the other sources supply nothing. At night the line supplies
+// the whole load at its nominal voltage.
+TEST(DCGridRun, ALimitedLoadIsServedAndTheSurplusLeftUnused) {
+  TWeather w(1, 900, 0.3, 20);
+  auto hour = [&](bool aLimited, int aHour, double& bFixed) {
+    TArrayCase a(2, 1);
+    TRunCase r(w, a.Array, 30, stDCGrid);
+    r.Systeme.VNomAlim = 500;
+    r.Systeme.RResPV = 0.5;
+    r.Systeme.RResAlim = 0;
+    r.Systeme.VPVMax = 800;
+    if (aLimited) {
+      r.Needs.LoadType = ltConstant;
+      r.Needs.ChargeCte = 2;
+    }
+    TSimulation sim(*r.Run);
+    EXPECT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.List->DateSim = TDate{23, 6, 20, static_cast<uint8_t>(aHour), 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    const THourVars& v = r.Run->V;
+    bFixed = aLimited ? v.H(viEArUfix) : v.H(viEArray);
+    std::array<double, 10> out{v.H(viEArray), v.H(viE_User), v.H(viLigLoss), v.H(viUArray), v.H(viIArray),
+                               v.H(viEUnused), v.H(viESupply), v.H(viE_Load), v.H(viU_User), v.H(viArrayON)};
+    return out;
+  };
+  double fixedLimited = 0, fixedFree = 0;
+  const auto [eArray, eUser, ligLoss, u, i, unused, supply, load, uUser, on] = hour(true, 12, fixedLimited);
+  (void)hour(false, 12, fixedFree);
+  EXPECT_NEAR(eUser, 7.2, 0.002 * 7.2);
+  EXPECT_NEAR(ligLoss, 0.5 * i * i * kWm2, 1e-9);
+  EXPECT_NEAR(eArray, eUser + ligLoss, 1e-9);
+  EXPECT_NEAR(eArray, u * i * kWm2, 1e-9);
+  EXPECT_NEAR(uUser, u - 0.5 * i, 1e-6);
+  // Less power than on the line is found on the high-voltage side of the characteristic.
+  EXPECT_GT(u, 500.0);
+  EXPECT_NEAR(load, 7.2, 1e-9);
+  EXPECT_LT(supply, 0.002 * 7.2);
+  EXPECT_NEAR(fixedLimited, fixedFree, 1e-6 * fixedFree);
+  ASSERT_GT(fixedFree, 2 * 7.2);
+  EXPECT_NEAR(unused, fixedLimited - eArray, 1e-9);
+  EXPECT_EQ(on, 1.0);
+
+  double night = 0;
+  const auto n = hour(true, 2, night);
+  EXPECT_EQ(n[0], 0.0);  // no array energy
+  EXPECT_NEAR(n[6], 7.2, 1e-9);  // the line supplies the whole load
+  EXPECT_NEAR(n[7], 7.2, 1e-9);
+  EXPECT_NEAR(n[8], 500.0, 1e-9);
+  EXPECT_EQ(n[9], 0.0);
+}
+
+// Over two days on the line, with an unlimited user and with one of 2 kW: the array's loss chain and its three
+// balances close, and the user gets what the array gives less the PV line's loss.
+TEST(DCGridRun, TheArraysBalancesCloseOverTheDays) {
+  TWeather w(2, 900, 0.3, 20);
+  for (const bool limited : {false, true}) {
+    SCOPED_TRACE(limited);
+    TArrayCase a(2, 1);
+    TRunCase r(w, a.Array, 30, stDCGrid);
+    r.Systeme.VNomAlim = 500;
+    r.Systeme.RResPV = 0.5;
+    r.Systeme.VPVMax = 800;
+    if (limited) {
+      r.Needs.LoadType = ltConstant;
+      r.Needs.ChargeCte = 2;
+    }
+    r.Simulate();
+    ExpectChainAndBalancesClose(r, a);
+    const double eArray = r.Total(viEArray);
+    ASSERT_GT(eArray, 0.0);
+    EXPECT_NEAR(r.Total(viE_User), eArray - r.Total(viLigLoss), 1e-6 * eArray);
+    EXPECT_LE(eArray, r.Total(viEArrMPP) * (1 + 1e-9));
+    if (limited) {
+      // 48 hours of 2 kW: 345.6 MJ, from the array or the line's other sources.
+      EXPECT_NEAR(r.Total(viE_Load), 345.6, 1e-6);
+      EXPECT_NEAR(r.Total(viE_User) + r.Total(viESupply), 345.6, 0.01 * 345.6);
+    }
+  }
+}
+
+// The same line with its voltage allowed only up to a few volts above the nominal: regulated down to its user's
+// 2 kW, the array would push the line above its maximum. Cutting the whole array (1), a string (2) or a module of
+// each string (3) follows the system's choice; the last string or the last module in series is never taken off,
+// the array is cut instead. Cutting modules lowers the array's voltage until the load is served within the
+// maximum. Whatever was cut, the next hour starts with the whole array again.
+TEST(DCGridRun, OvervoltageCutsTheArrayAStringOrAModuleButNeverTheLast) {
+  struct TCase {
+    const char* Name;
+    int16_t TypeRegul;
+    int Strings, Series;
+    double VNom, VMax, LoadkW;
+    bool Cut;
+  };
+  const TCase cases[] = {
+      {"whole array", 1, 2, 13, 500, 505, 2, true},
+      {"last string", 2, 1, 13, 500, 505, 2, true},
+      {"last module", 3, 2, 1, 30, 32, 0.1, true},
+      {"modules in series", 3, 2, 13, 500, 505, 2, false},
+  };
+  TWeather w(1, 900, 0.3, 20);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TArrayCase a(c.Strings, 1);
+    a.Sub->NModSerie = c.Series;
+    TRunCase r(w, a.Array, 30, stDCGrid);
+    r.Systeme.VNomAlim = c.VNom;
+    r.Systeme.VPVMax = c.VMax;
+    r.Systeme.RResPV = 0;
+    r.Systeme.RResAlim = 0;
+    r.Systeme.TypeRegul = c.TypeRegul;
+    r.Needs.LoadType = ltConstant;
+    r.Needs.ChargeCte = c.LoadkW;
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    const THourVars& v = r.Run->V;
+    const double load = c.LoadkW * 1000 * kWm2;
+    ASSERT_GT(v.H(viEArUfix), load);  // the array could serve the load: it is regulated
+    if (c.Cut) {
+      EXPECT_EQ(v.H(viEArray), 0.0);
+      EXPECT_EQ(v.H(viIArray), 0.0);
+      EXPECT_EQ(v.H(viE_User), 0.0);
+      EXPECT_EQ(v.H(viArrayON), 0.0);
+      EXPECT_NEAR(v.H(viESupply), load, 1e-9);
+      EXPECT_NEAR(v.H(viEUnused), v.H(viEArUfix), 1e-9);
+    } else {
+      EXPECT_NEAR(v.H(viE_User), load, 0.002 * load);
+      EXPECT_LT(v.H(viU_User), c.VMax);
+      EXPECT_LT(v.H(viUArray), c.VNom * (c.Series - 1) / c.Series + 10);  // at least one module fewer
+      EXPECT_EQ(v.H(viArrayON), 1.0);
+    }
+    EXPECT_EQ(r.Run->Sub(1).Model.NModSerie, c.Series);
+    EXPECT_EQ(r.Run->Sub(1).Hour.NStringChEff, c.Strings);
   }
 }
 
