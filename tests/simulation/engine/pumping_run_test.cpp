@@ -11,6 +11,7 @@
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "kind_run_fixture.h"
+#include "project/variant_checks/energy_balances.h"
 #include "simulation/output/result_report.h"
 #include "util/core/texts.h"
 #include "util/text/units.h"
@@ -86,6 +87,18 @@ TEST(PumpingRun, WholeRunAccumulatesTheHoursAndLeavesTheSystemUntouched) {
   // The runs worked on copies: the variant's tank and pump are as they were.
   EXPECT_EQ(c.Systeme.TankWStored, 3);
   EXPECT_FALSE(c.Systeme.PumpRunning);
+  // A pumping system has no system balance; the array's three close (the chain to the effective irradiance, the
+  // nominal energy, the array losses).
+  TResultCheckContext ctx;
+  ctx.SimulationDone = true;
+  ctx.SystemType = stPumping;
+  ctx.PNomPV = c.Array.PNomPV(0, 0);
+  ctx.PNomRef = c.Array.SubArray(1)->PNomRef();
+  ctx.ModulesArea = c.Array.SubArray(1)->ModulesArea(0);
+  ctx.Version = TVersion{8, 2, 0};
+  ASSERT_GT(r.Total(viEArrNom), 0.0);
+  const tErrorRec b = VerifSimulBalances(*r.List, ctx);
+  EXPECT_TRUE(b.HasNoErrorOrWarning()) << b.EMessage << "\n" << b.EAdvice;
 }
 
 TEST(PumpingRun, NightPumpsNothingAndTheTankEmpties) {
