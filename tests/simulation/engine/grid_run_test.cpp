@@ -20,9 +20,12 @@
 #include <vector>
 
 #include "components/converters/grid_inverter.h"
+#include "components/converters/converter.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
+#include "base/objects/commercial.h"
 #include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
@@ -106,32 +109,38 @@ std::unique_ptr<TGridInverter> DemoInverter() {
   return inv;
 }
 
-// An array of one sub-array: 13 modules in series, aStrings strings over aInverters inverters, no losses unless a
-// test sets them.
+// A sub-array of the demo's modules and inverters added to aArray: 13 modules in series, aStrings strings over
+// aInverters inverters, no losses unless a test sets them.
+TSubArray* AddDemoSubArray(TMainArray& aArray, int aStrings, int aInverters) {
+  auto sa = std::make_unique<TSubArray>(&aArray);
+  sa->PVModule = DemoModule();
+  sa->Inverter = DemoInverter();
+  sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
+  sa->NomFInverter = "Generic_Grid_5kW.OND";
+  sa->NModSerie = 13;
+  sa->NStringCh = aStrings;
+  sa->NInverter = aInverters;
+  sa->PMismMPP = 0;
+  sa->PQualityModP = 0;
+  sa->SetCalculBit(sa_bits::kDefaultPQuality, false);
+  sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
+  sa->LIDLoss = 0;
+  sa->RSCablageCh = 0;
+  // The resistance as given, not a loss percentage.
+  sa->SetCalculBit(sa_bits::kWiringLossPC, false);
+  sa->SetCalculBit(sa_bits::kWiringLDefault, false);
+  sa->SetComponentsParentObj();
+  TSubArray* out = sa.get();
+  aArray.AddSubArray(std::move(sa));
+  return out;
+}
+
+// An array of one sub-array (AddDemoSubArray).
 struct TArrayCase {
   TMainArray Array;
   TSubArray* Sub = nullptr;
   TArrayCase(int aStrings, int aInverters) {
-    auto sa = std::make_unique<TSubArray>(&Array);
-    sa->PVModule = DemoModule();
-    sa->Inverter = DemoInverter();
-    sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
-    sa->NomFInverter = "Generic_Grid_5kW.OND";
-    sa->NModSerie = 13;
-    sa->NStringCh = aStrings;
-    sa->NInverter = aInverters;
-    sa->PMismMPP = 0;
-    sa->PQualityModP = 0;
-    sa->SetCalculBit(sa_bits::kDefaultPQuality, false);
-    sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
-    sa->LIDLoss = 0;
-    sa->RSCablageCh = 0;
-    // The resistance as given, not a loss percentage.
-    sa->SetCalculBit(sa_bits::kWiringLossPC, false);
-    sa->SetCalculBit(sa_bits::kWiringLDefault, false);
-    sa->SetComponentsParentObj();
-    Sub = sa.get();
-    Array.AddSubArray(std::move(sa));
+    Sub = AddDemoSubArray(Array, aStrings, aInverters);
     Array.KTh = 29;
     Array.KThVent = 0;
   }
@@ -1072,6 +1081,71 @@ TEST(ConcentratorRun, UtilisationFactorOfTheHoursBeam) {
   const double spct = r.List->GetValHSim(viSpctCor), mpp = r.List->GetValHSim(viEArrMPP);
   ASSERT_GT(mpp, 0);
   EXPECT_NEAR(spct / (mpp + spct), 1 - u, 0.05 * std::fabs(1 - u) + 1e-4);
+}
+
+// SolarEdge optimizers (one per module, 600 W, a flat 99 %) on a string whose inverter is overloaded. The part of
+// the optimizers' loss that belongs to the energy the inverter could not take is booked with the inverter's
+// overload: what stays with the optimizers is 1 % of what they put out for the inverter to take, 1/99 of the MPP
+// energy less the overload. A plain sub-array after it (no optimizers, no overload) changes nothing of that: the
+// SolarEdge sub-array transfers, and its share is its own.
+void AddSolarEdgeOptimizers(TSubArray& aSub) {
+  // The inverter of a SolarEdge architecture: its input held at a fixed voltage by the optimizers.
+  if (!aSub.Inverter->Commercial) aSub.Inverter->Commercial = std::make_unique<TCommercial>();
+  aSub.Inverter->Commercial->Remarks.push_back("SolarEdge architecture");
+  EXPECT_TRUE(aSub.Inverter->IsSolarEdge());
+  aSub.SetCalculBit(sa_bits::kOptimizer, true);
+  aSub.OptimizerType = opSolarEdge;
+  aSub.NOptSerie = aSub.NModSerie;
+  aSub.Optimizer = std::make_unique<TOptimizer>(&aSub);
+  TConverter& c = *aSub.Optimizer->Converter;
+  c.PNomConv = 0.6;
+  c.PThresh = 1;
+  c.IMaxAC = 15;
+  TProfile* p = c.NewOwnProfile();
+  p->Mode = 1;
+  p->RAZTableC(2);
+  p->AddPoint(0, 0);
+  p->AddPoint(10000, 0.99 * 10000);
+  p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+}
+
+TEST(GridRun, SolarEdgeOptimizersLossOnTheOverloadGoesWithTheOverload) {
+  TWeather w(1, 900, 0.3, 22);
+  double oper[2] = {}, overload[2] = {};
+  for (const bool plainAfter : {false, true}) {
+    SCOPED_TRACE(plainAfter);
+    TArrayCase a(1, 1);  // one string of 20 modules: 8 kWp on a 5 kW inverter
+    a.Sub->NModSerie = 20;
+    AddSolarEdgeOptimizers(*a.Sub);
+    if (plainAfter) AddDemoSubArray(a.Array, 1, 1);  // 5.2 kWp on its own inverter, never overloaded
+    TRunCase r(w, a.Array, 30);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    const THourVars& v = r.Run->V;
+    overload[plainAfter] = v.H(viIL_Pmax);
+    oper[plainAfter] = v.H(viOP_Oper);
+    ASSERT_GT(overload[plainAfter], 1.0);  // MJ: a strong overload at noon
+    if (!plainAfter) {
+      EXPECT_NEAR(oper[0], (v.H(viEArrMPP) - overload[0]) / 99, 0.01 * oper[0]);
+    }
+    // Nothing is lost on the way: the nominal energy less every loss is the MPP energy.
+    double losses = 0;
+    for (TVarIdent x : kArrayLossVarIdents)
+      if (x != viEArrNom) losses += v.H(x);
+    EXPECT_NEAR(v.H(viEArrNom) - losses, v.H(viEArrMPP), 1e-6 * v.H(viEArrNom));
+  }
+  // The plain sub-array has neither optimizers nor overload: the SolarEdge sub-array books as it does alone.
+  EXPECT_NEAR(oper[1], oper[0], 1e-3 * oper[0]);
+  EXPECT_NEAR(overload[1], overload[0], 1e-3 * overload[0]);
+  // Over the day the chain and the five balances close.
+  TArrayCase b(1, 1);
+  b.Sub->NModSerie = 20;
+  AddSolarEdgeOptimizers(*b.Sub);
+  TRunCase whole(w, b.Array, 30);
+  whole.Simulate();
+  ExpectChainAndBalancesClose(whole, b);
 }
 
 // An unlimited load on a DC line of 600 V without line resistance: the array works at the line's voltage.

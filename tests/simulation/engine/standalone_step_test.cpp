@@ -220,6 +220,50 @@ TEST_F(StandAloneHour, WornBatteryIsReplacedOnTheFourth) {
   EXPECT_EQ(pack.NReplacements, 1);
   EXPECT_EQ(pack.SOWStatic, 1.0);
 }
+// The hour's accumulation at a mean battery voltage of 24 V (0.0864 MJ per ampere-hour) against a load of 10 A
+// (0.864 MJ): a generator interval below 1 % of its 2 kW counts as none, one within 1 % of it as exactly 2 kWh (7.2
+// MJ, 83.33 A); a user who got a little less than the load (at most 5 %) is given the load, the difference drawn
+// from the battery, or from the generator when it runs and the difference exceeds 1 %; a real shortfall stays, and
+// a user given more than the load is brought back to it.
+TEST_F(StandAloneHour, AccumulationClampsTheGeneratorAndTheUsersSmallDifferences) {
+  struct TCase {
+    const char* Name;
+    double IUtil, IBkUp;  // A
+    bool BackUp;
+    double EUser, IUser, EBkUp, IBkUpOut, EBatDis;  // MJ, A
+  };
+  const double kc = 24 * 0.0036;
+  const TCase cases[] = {
+      {"generator 0.5 %", 10, 0.036 / kc, true, 0.864, 10, 0, 0, 0.864},
+      {"generator 100.5 %", 10, 7.236 / kc, true, 0.864, 10, 7.2, 7.2 / kc, 0.864},
+      {"generator 50 %", 10, 3.6 / kc, true, 0.864, 10, 3.6, 3.6 / kc, 0.864},
+      {"3 % short, battery", 9.7, 0, false, 0.864, 9.7 * 1.03, 0, 0, 0.864},
+      {"3 % short, generator", 9.7, 3.6 / kc, true, 0.864, 9.7 * 1.03, 3.6 + 0.03 * 0.864, 3.6 / kc * 0.97,
+       9.7 * kc},
+      {"0.5 % short, generator", 9.95, 3.6 / kc, true, 0.864, 9.95 * 1.005, 3.6, 3.6 / kc, 9.95 * kc},
+      {"10 % short", 9, 0, false, 9 * kc, 9, 0, 0, 9 * kc},
+      {"6 % over", 10.6, 0, false, 0.864, 10.6 * 0.94, 0, 0, 0.864},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.BackUp) UseBackUp(2);
+    pack.UsesBackUp = c.BackUp;
+    pack.VBattBeg = pack.VBattEnd = 24;
+    pack.IUtil = c.IUtil;
+    pack.IBkUp = c.IBkUp;
+    // The battery discharged at the user's current.
+    step.IBatterie = -c.IUtil;
+    list.RAZValSimul(kDefaultDate);
+    list.SetValHSim(viE_Load, 0.864);
+    step.AccumValues_StandAlone(1, 1);
+    EXPECT_NEAR(H(viE_User), c.EUser, 1e-9);
+    EXPECT_NEAR(H(viI_User), c.IUser, 1e-9);
+    EXPECT_NEAR(H(viE_BkUp), c.EBkUp, 1e-9);
+    EXPECT_NEAR(H(viI_BkUp), c.IBkUpOut, 1e-9);
+    EXPECT_NEAR(H(viEBatDis), c.EBatDis, 1e-9);
+  }
+}
+
 
 TEST(BatteryPackOf, TakesTheSystemsComponents) {
   TSysteme sys;
