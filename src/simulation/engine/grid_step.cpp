@@ -216,6 +216,16 @@ tErrorRec TVariantRun::CalculGridSystem() {
       V.Incident.AccumHA(frac, false);
     }
     rec.KeepFirstError(CalculSubArr_Grid(i));
+    // SolarEdge: the optimizers' loss on the share of the energy that the sub-array's inverters could not take is
+    // booked with their overload. Sub-array by sub-array, so that a sub-array without these optimizers beside it
+    // neither dilutes the share nor has its own overload counted in.
+    if (sa.UsesOptimizer && sa.Model.OptimizerType == opSolarEdge && V.H(viIL_Pmax) > 1e-6 &&
+        V.H(viEArrMPP) > 1e-9) {
+      const double t = V.H(viOP_Oper) * V.H(viIL_Pmax) / V.H(viEArrMPP);
+      V.AddH(viOP_Oper, -t);
+      V.AddH(viEArrMPP, t);
+      V.AddH(viIL_Pmax, t);
+    }
     if (!passThrough) V.AccumArrayGroupsHA(frac);
   }
   V.TransferGroupsAH(passThrough);
@@ -228,22 +238,9 @@ tErrorRec TVariantRun::CalculGridSystem() {
     if (WeightFaults++ == 0) WriteLogMsg("***  " + text, "TSimulation", "CalculGridSyst G", ltErr);
   }
 
-  // Vendor architectures: the optimizers' share of an inverter overload is booked as the inverter's.
-  double archOverload = 0, archOptOper = 0;
-  bool anySolarEdge = false, anySungrow = false;
-  for (int i = 1; i <= NSubArrays(); ++i) {
-    anySolarEdge = anySolarEdge || (Sub(i).UsesOptimizer && Sub(i).Model.OptimizerType == opSolarEdge);
-    anySungrow = anySungrow || Sub(i).UsesOptimizerOverload;
-  }
-  (void)archOverload;
-  (void)archOptOper;
-  if (anySolarEdge && V.H(viIL_Pmax) > 1e-6 && V.H(viEArrMPP) > 1e-9) {
-    const double r = V.H(viIL_Pmax) / V.H(viEArrMPP);
-    const double t = V.H(viOP_Oper) * r;
-    V.AddH(viOP_Oper, -t);
-    V.AddH(viEArrMPP, t);
-    V.AddH(viIL_Pmax, t);
-  }
+  // Sungrow: the optimizers' power-limit loss is the inverter's overload.
+  bool anySungrow = false;
+  for (int i = 1; i <= NSubArrays(); ++i) anySungrow = anySungrow || Sub(i).UsesOptimizerOverload;
   if (anySungrow) {
     const double t = V.H(viOP_Pmax);
     V.SetH(viOP_Pmax, 0);
