@@ -1148,6 +1148,45 @@ TEST(GridRun, SolarEdgeOptimizersLossOnTheOverloadGoesWithTheOverload) {
   ExpectChainAndBalancesClose(whole, b);
 }
 
+// Optimizers of other makes (one per module, a flat 99 %, defined without their voltage ratings, so that their
+// output characteristic cannot be drawn) on an MPPT inverter of 5 kW with 10.4 kWp behind it: at noon the
+// inverter delivers its 5 kW and no more, and what it could not take is its overload.
+TEST(GridRun, OptimizersOnAnOverloadedMPPTInverterStayWithinItsPower) {
+  for (const tOptimizerType type : {opTigo, opMaxim}) {
+    SCOPED_TRACE(OptimizerTypeStr(type));
+    TWeather w(1, 900, 0.3, 22);
+    TArrayCase a(2, 1);
+    TSubArray& sub = *a.Sub;
+    sub.SetCalculBit(sa_bits::kOptimizer, true);
+    sub.OptimizerType = type;
+    sub.NOptSerie = sub.NModSerie;
+    sub.Optimizer = std::make_unique<TOptimizer>(&sub);
+    TConverter& c = *sub.Optimizer->Converter;
+    c.PNomConv = 0.6;
+    c.PThresh = 1;
+    c.IMaxAC = 15;
+    TProfile* p = c.NewOwnProfile();
+    p->Mode = 1;
+    p->RAZTableC(2);
+    p->AddPoint(0, 0);
+    p->AddPoint(10000, 0.99 * 10000);
+    p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+    TRunCase r(w, a.Array, 30);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+    (void)r.Run->ExecuteSimulationStep(sim);
+    const THourVars& v = r.Run->V;
+    // 5 kW for the hour, 18 MJ; what the inverter could not take is its overload (after its efficiency of about
+    // 98 %, the input it took is a little above 18 MJ).
+    EXPECT_NEAR(v.H(viEOutInv), 18.0, 1e-3);
+    EXPECT_GT(v.H(viIL_Pmax), 0.3 * v.H(viEArrMPP));
+    EXPECT_NEAR(v.H(viEArray), v.H(viEArrMPP) - v.H(viIL_Pmax), 1e-6 * v.H(viEArrMPP));
+    EXPECT_GT(v.H(viEArray), 18.0);
+    EXPECT_LT(v.H(viEArray), 18.0 / 0.96);
+  }
+}
+
 // An unlimited load on a DC line of 600 V without line resistance: the array works at the line's voltage.
 TEST(DCGridRun, TheArraySitsOnItsSupplyLine) {
   TWeather w(1, 900, 0.3, 20);
