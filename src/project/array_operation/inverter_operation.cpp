@@ -89,6 +89,12 @@ double TInverterOperation::LimitOnCurve(double aPArrayLim, double aGlobEff, doub
       H.IArrayInv = aPArrayLim / u;
     }
   }
+  // Without a characteristic to move along (optimizers whose output curve cannot be drawn) or without a crossing,
+  // the input is still limited, at the voltage it has: the inverter never takes more than its limit allows.
+  if (H.PArrayInv > aPArrayLim) {
+    H.PArrayInv = aPArrayLim;
+    H.IArrayInv = H.UArrayInv > 1e-9 ? aPArrayLim / H.UArrayInv : 0.0;
+  }
   return cv.POutBruteCh(aPArrayLim, H.PNomAC_InMPPT, aNMSActive, H.UArrayInv / bp, uiW);
 }
 
