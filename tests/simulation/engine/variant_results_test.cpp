@@ -213,6 +213,35 @@ TEST_F(VariantResults, ARunHandsItsResultsToTheVariantWhichKeepsThemThroughItsFi
   EXPECT_NE(broken.EAdvice.find("E_GridErr  = 3.0%"), std::string::npos) << broken.EAdvice;
 }
 
+// A concentrating module on a two-axis tracker, simulated through its variant: it uses the beam and a fifth of the
+// diffuse, loses the rest with the albedo, and its stored results pass the five balances as the variant checks
+// them (the array's diffuse and focusing losses counted once).
+TEST_F(VariantResults, AConcentratorsResultsPassTheBalances) {
+  TVariantCase c(SixDays(0.3));
+  TVCalcul& v = *c.Variant;
+  TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftTrackTwoAxis;
+  pc.SetDefaultValues();
+  TPVModule& m = *v.MainArray()->SubArray(1)->PVModule;
+  m.SetCalculBit(kPVMConcentrating, true);
+  m.FracDiffus = 0.2;
+  m.FullAcceptAngle = 2 * kDeg;
+  m.NullAcceptAngle = 4 * kDeg;
+  ASSERT_TRUE(v.MainArray()->IsConcentrating());
+  const tErrorRec rec = c.Simulate();
+  ASSERT_EQ(rec.ErrCode, eiSIM_SimulDone) << v.ErrorList.DispMessages(27, 5);
+  ASSERT_TRUE(v.HasValidResults()) << v.ErrorList.DispMessages(27, 5);
+  TVarSimulList& L = *v.VarList;
+  const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
+  const double dif = L.ValueN(viDifLoss, 14, vaYear, uikWh_m2, 1.0);
+  const double eff = L.ValueN(viGlobEff, 14, vaYear, uikWh_m2, 1.0);
+  ASSERT_GT(inc, 0.0);
+  EXPECT_GT(dif, 0.1 * inc);
+  EXPECT_LT(eff, inc - dif + 1e-6);
+  const tErrorRec check = v.VerifSimulResults();
+  EXPECT_TRUE(check.HasNoErrorOrWarning()) << check.EMessage << "\n" << check.EAdvice;
+}
+
 TEST_F(VariantResults, AnAbortOrInitialisationsThatStopTheRunLeaveNoValidResults) {
   // Abort at the first hourly call: one complete hour, 1163.
   {
