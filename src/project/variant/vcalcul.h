@@ -21,6 +21,7 @@
 #include "base/objects/obj_pv.h"
 #include "project/array/array_links.h"
 #include "project/variant/carbon_balance_info.h"
+#include "project/variant/diffuse_factors.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system_links.h"
 #include "util/tags/opaque_block.h"
@@ -328,6 +329,10 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // other kinds.
   void BuildDiffusProfiles(bool aTrackingShd);
   void GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, double aPhiAxe, double aInclModR);
+  // The same factors, answered without touching the variant: the hourly look-up of a run, which may share the
+  // variant with other runs. aPlane is the plane whose tracking position (PhiAxe) the kinds read, the run's own.
+  TDiffuseFactors DiffuseFactorsAt(const TPlanCapteurs* aPlane, int aNoVal, double aInclPlR, double aAzimPlR,
+                                   double aPhiAxe, double aInclModR) const;
   std::string FactDiffusDisplayStr() const;
   int NoValRUpDate(int NoValRA) const;
   // IAM of the main array's effective sub-array at an incidence angle (1 without array or IAM model).

@@ -379,10 +379,22 @@ void TVCalcul::BuildDiffusProfiles(bool aTrackingShd) {
 }
 
 void TVCalcul::GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, double aPhiAxe, double aInclModR) {
-  FHrzDiffus = FHrzAlbedo = FIAMDiffus = FIAMAlbedo = FHrz_ShdDiffus = FHrz_ShdAlbedo = FHrz_Shd_IAMDiffus =
-      FHrz_Shd_IAMAlbedo = 0;
-  const TPlanCapteurs* pc = GetPlanCapteurs();
-  const TFieldType ft = GetFieldType();
+  const TDiffuseFactors f = DiffuseFactorsAt(GetPlanCapteurs(), aNoVal, aInclPlR, aAzimPlR, aPhiAxe, aInclModR);
+  FHrzDiffus = f.FHrzDiffus;
+  FHrzAlbedo = f.FHrzAlbedo;
+  FIAMDiffus = f.FIAMDiffus;
+  FIAMAlbedo = f.FIAMAlbedo;
+  FHrz_ShdDiffus = f.FHrz_ShdDiffus;
+  FHrz_ShdAlbedo = f.FHrz_ShdAlbedo;
+  FHrz_Shd_IAMDiffus = f.FHrz_Shd_IAMDiffus;
+  FHrz_Shd_IAMAlbedo = f.FHrz_Shd_IAMAlbedo;
+}
+
+TDiffuseFactors TVCalcul::DiffuseFactorsAt(const TPlanCapteurs* aPlane, int aNoVal, double aInclPlR,
+                                           double aAzimPlR, double aPhiAxe, double aInclModR) const {
+  TDiffuseFactors r;
+  const TPlanCapteurs* pc = aPlane;
+  const TFieldType ft = pc != nullptr ? pc->FieldType : ftHorizontal;
   int n = 1;
   double x = 0, tilt = 0;
   if (ft == ftMultiOrient) {
@@ -424,28 +436,28 @@ void TVCalcul::GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, d
   }
   n = std::clamp(n, 1, std::min(NValDiffus, kNValMax));
   const auto i = static_cast<size_t>(n);
-  FIAMDiffus = FIAMDiffusT[i];
-  FIAMAlbedo = FIAMAlbedoT[i];
+  r.FIAMDiffus = FIAMDiffusT[i];
+  r.FIAMAlbedo = FIAMAlbedoT[i];
   if (NProfilDiffus == 0 || !FHrz_DiffusProfil[1]) {
-    FHrzDiffus = FHrzDiffusT[i];
-    FHrzAlbedo = FHrzAlbedoT[i];
-    FHrz_ShdDiffus = FHrz_ShdDiffusT[i];
-    FHrz_ShdAlbedo = FHrz_ShdAlbedoT[i];
-    FHrz_Shd_IAMDiffus = FHrz_Shd_IAMDiffusT[i];
-    FHrz_Shd_IAMAlbedo = FHrz_Shd_IAMAlbedoT[i];
-    return;
+    r.FHrzDiffus = FHrzDiffusT[i];
+    r.FHrzAlbedo = FHrzAlbedoT[i];
+    r.FHrz_ShdDiffus = FHrz_ShdDiffusT[i];
+    r.FHrz_ShdAlbedo = FHrz_ShdAlbedoT[i];
+    r.FHrz_Shd_IAMDiffus = FHrz_Shd_IAMDiffusT[i];
+    r.FHrz_Shd_IAMAlbedo = FHrz_Shd_IAMAlbedoT[i];
+    return r;
   }
   const TDiffusProfiles* fams[6] = {&FHrz_DiffusProfil,    &FHrz_AlbedoProfil,        &FHrz_ShdDiffusProfil,
                                     &FHrz_ShdAlbedoProfil, &FHrz_Shd_IAMDiffusProfil, &FHrz_Shd_IAMAlbedoProfil};
-  double* out[6] = {&FHrzDiffus,     &FHrzAlbedo,         &FHrz_ShdDiffus,
-                    &FHrz_ShdAlbedo, &FHrz_Shd_IAMDiffus, &FHrz_Shd_IAMAlbedo};
+  double* out[6] = {&r.FHrzDiffus,     &r.FHrzAlbedo,         &r.FHrz_ShdDiffus,
+                    &r.FHrz_ShdAlbedo, &r.FHrz_Shd_IAMDiffus, &r.FHrz_Shd_IAMAlbedo};
   if (NProfilDiffus == 1) {
     for (int f = 0; f < 6; ++f) *out[f] = (*fams[f])[1]->Interpole(x);
-    return;
+    return r;
   }
   // The grid kinds: each azimuth's profile at the tilt, then across the azimuths. A flat module (tilt 0) has
   // no tracker position of its own: no loss.
-  if (tilt <= 1e-9) return;
+  if (tilt <= 1e-9) return r;
   double az[kNProfilDiffus], val[kNProfilDiffus];
   const int nb = std::min(NProfilDiffus, kNProfilDiffus);
   for (int f = 0; f < 6; ++f) {
@@ -459,6 +471,7 @@ void TVCalcul::GetFacteursDiffus(int aNoVal, double aInclPlR, double aAzimPlR, d
     }
     *out[f] = InterpolateLinear(az, val, nb, x / kDeg);
   }
+  return r;
 }
 
 std::string TVCalcul::FactDiffusDisplayStr() const {

@@ -7,9 +7,11 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array_operation/dc_operation.h"
+#include "project/orientation/coll_plane.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/sun_position.h"
+#include "site/tracking_laws.h"
 
 namespace tarvik {
 
@@ -18,6 +20,12 @@ namespace {
 constexpr double kWm2 = 0.0036;  // MJ/m² (or MJ per W) in one hour
 
 }  // namespace
+
+double IrradianceWithoutLinearShading(double aBeamEff, double aCircEff, double aDiffEff, double aAlbEff,
+                                      double aFactOmbreLin) {
+  if (aFactOmbreLin < 0.99) return aBeamEff / (1 - aFactOmbreLin) + aCircEff + aDiffEff + aAlbEff;
+  return aDiffEff + aCircEff + aAlbEff;
+}
 
 void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
   TChainState& s = S;
@@ -50,10 +58,12 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
     V.SetH(viDifLoss, s.AlbInc);
   }
 
-  // Horizon: the far-shading line, when the variant has one, removes the diffuse and albedo by its factors.
+  // Horizon: the far-shading line, when the variant has one, hides the beam and the circumsolar for the part of
+  // the hour the sun spends behind it, and removes the diffuse and albedo by its factors.
   const TDiffuseFactors& f = O.Diffuse;
-  s.BeamHrz = s.BeamConc;
-  s.CircHrz = s.CircInc;
+  const double behind = O.Horizon != nullptr ? SunBehindHorizonFraction() : 0.0;
+  s.BeamHrz = s.BeamConc * (1 - behind);
+  s.CircHrz = s.CircInc * (1 - behind);
   s.DiffHrz = s.DiffConc * (1 - f.FHrzDiffus);
   s.AlbHrz = s.AlbConc * (1 - f.FHrzAlbedo);
   s.GlobHrz = s.BeamHrz + s.CircHrz + s.DiffHrz + s.AlbHrz;
@@ -63,7 +73,17 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
   V.SetH(viHrzDLss, s.DiffConc - s.DiffHrz);
   V.SetH(viHrzALss, s.AlbConc - s.AlbHrz);
 
-  // Near shading: without a scene or unlimited rows the linear factors stay 0.
+  // Near shading. Rows of unlimited sheds, trackers or sun shields shade each other's beam by the plane's geometry
+  // in its position of the hour; their electrical effect by strings comes on top of that fraction.
+  if (fRows) {
+    const TShedGeom rows = O.Plane->ShedGeom();
+    const TSunGeom& sun = *fSun;
+    s.FactOmbreShed = ShedShadedFraction(rows, sun.HSolR, sun.AzSolR, 0, false);
+    s.FactOmbreLin = s.FactOmbreShed;
+    if (fRowsElec)
+      s.FactOmbreModShed = ShedShadedFraction(rows, sun.HSolR, sun.AzSolR, 0, true) - s.FactOmbreShed;
+    s.FactOmbreMod = s.FactOmbreModShed;
+  }
   s.BeamShd = std::min(s.BeamHrz * (1 - s.FactOmbreLin), s.BeamHrz);
   s.CircShd = std::min(s.CircHrz * (1 - s.FactOmbreLin), s.CircHrz);
   s.DiffShd = std::min(s.DiffConc * (1 - f.FHrz_ShdDiffus), s.DiffHrz);
@@ -122,8 +142,7 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
   V.SetH(viCircEff, s.CircSlg);
   V.SetH(viDiffEff, s.DiffSlg);
   V.SetH(viAlb_Eff, s.AlbSlg);
-  s.GlobEff_WtShd = s.DiffEff + s.CircEff + s.AlbEff;
-  if (s.FactOmbreLin < 0.99) s.GlobEff_WtShd = s.BeamEff / (1 - s.FactOmbreLin) + s.CircEff + s.DiffEff + s.AlbEff;
+  s.GlobEff_WtShd = IrradianceWithoutLinearShading(s.BeamEff, s.CircEff, s.DiffEff, s.AlbEff, s.FactOmbreLin);
   s.GlobEff_Loss = s.GlobEffBF;
 }
 
@@ -197,10 +216,13 @@ void TVariantRun::CalculShdElectriques(int aNo, int /*aNoInv*/, int aNIdentical,
   TChainState& s = S;
   TSubArrayHour& h = Sub(aNo).Hour;
   h.PArrMPPInv = h.PArrayInv;
-  if (!V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh || (s.FactOmbreLin <= 0.01 && s.FactOmbreMod <= 0.01))
+  // The module-strings method is the one the run has: rows whose strings the plane's geometry shades electrically.
+  // Other shadings stay linear, and nothing is booked here for them.
+  if (!fRowsElec || !V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh ||
+      (s.FactOmbreLin <= 0.01 && s.FactOmbreMod <= 0.01))
     return;
-  // The module-strings method: the beam share of the effective irradiance, referred to the unshaded beam, times
-  // the shading factor by modules.
+  // The beam share of the effective irradiance, referred to the unshaded beam, times the shading factor by
+  // modules.
   double frac = 0;
   if (s.GlobEff > 1e-9 && s.FactOmbreLin < 0.999999999)
     frac = s.BeamEff / s.GlobEff * s.FactOmbreMod / (1 - s.FactOmbreLin);

@@ -30,6 +30,7 @@
 #include "simulation/variables/var_simul.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
+#include "site/horizon.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "util/core/log.h"
@@ -54,6 +55,9 @@ char SystemLetterOf(tSystemType aKind) {
     default: return '*';
   }
 }
+
+// Sun positions sampled over an hour to find the time it spends behind the far horizon (every five minutes).
+constexpr int kHorizonSamples = 12;
 
 // A null acceptance angle is at least 0.1 deg wider than the full one.
 constexpr double kMinAcceptWidening = 0.001745329;
@@ -365,7 +369,9 @@ void TVariantRun::SetSpectralAndConcentration() {
   fPrecWatMet = fRelHumMet = fTAmbMet = nullptr;
   fSpectralHour = TSpectralHour{};
   fSpectralUsed = false;
-  for (TIncidentHour& h : fIncident) h.Algorithm = trCircSolSeparate;
+  const tTranspositionAlgorithm chosen =
+      O.TranspositionAlgorithm == trCircSolWithDiff ? trCircSolWithDiff : trCircSolSeparate;
+  for (TIncidentHour& h : fIncident) h.Algorithm = chosen;
   if (O.Array == nullptr) return;
   const TMainArray& a = *O.Array;
   // The array's own model needs the hour's precipitable water, measured or estimated from the relative humidity,
@@ -449,6 +455,29 @@ double TVariantRun::SpectralFactor(const TSubArraySim& aSub) {
   return f;
 }
 
+double TVariantRun::SunBehindHorizonFraction() {
+  if (fHorizonReady) return fHorizonFrac;
+  fHorizonReady = true;
+  fHorizonFrac = 0;
+  if (O.Horizon == nullptr || !fHorizonSun) return 0;
+  TDate start = O.VarList->DateSim;
+  if (MeteoParams.TimeShiftMinutes != 0) TDateAddMinutes(start, MeteoParams.TimeShiftMinutes);
+  const int year = FullYear(start.Year);
+  const double h0 = start.Hour + start.Minute / 60.0 + start.Second / 3600.0;
+  int up = 0, behind = 0;
+  for (int k = 0; k < kHorizonSamples; ++k) {
+    const double hour = h0 + (k + 0.5) / kHorizonSamples;
+    // The few minutes past midnight of a shifted hour: the sun is down there anyway.
+    if (hour >= 24.0) break;
+    fHorizonSun->SetDateHour(year, start.Month, start.Day, hour);
+    if (fHorizonSun->HSolR <= 0) continue;
+    ++up;
+    if (fHorizonSun->HSolR < O.Horizon->Hauteur(fHorizonSun->AzSolR)) ++behind;
+  }
+  fHorizonFrac = up > 0 ? static_cast<double>(behind) / up : 0.0;
+  return fHorizonFrac;
+}
+
 tErrorRec TVariantRun::SimulInitialisations(TSimulation& aRun) {
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(0, 0, T("SimulationInit"), {});
   const tErrorRec rec = InitStages(aRun);
@@ -496,13 +525,10 @@ void TVariantRun::DiffuseIntegrals(TSimulation& aRun) {
   }
   aRun.fActualProgressFrac += 0.1;
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, stage, {});
+  // The variant shows the factors of its first orientation; each hour looks up those of the orientation it
+  // prepares.
   O.Variant->GetFacteursDiffus(1, O.Plane->InclPlR, O.Plane->AzPlR, 0, 0);
-  O.Diffuse.FHrzDiffus = O.Variant->FHrzDiffus;
-  O.Diffuse.FHrzAlbedo = O.Variant->FHrzAlbedo;
-  O.Diffuse.FHrz_ShdDiffus = O.Variant->FHrz_ShdDiffus;
-  O.Diffuse.FHrz_ShdAlbedo = O.Variant->FHrz_ShdAlbedo;
-  O.Diffuse.FHrz_Shd_IAMDiffus = O.Variant->FHrz_Shd_IAMDiffus;
-  O.Diffuse.FHrz_Shd_IAMAlbedo = O.Variant->FHrz_Shd_IAMAlbedo;
+  O.Diffuse = O.Variant->DiffuseFactorsAt(O.Plane, 1, O.Plane->InclPlR, O.Plane->AzPlR, 0, 0);
 }
 
 tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
@@ -538,6 +564,20 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       add(viPrecWat);
     }
   }
+  // The far horizon and the rows' mutual shading have their stages in the loss chain; the rows' electrical effect
+  // its loss.
+  if (O.Array != nullptr && O.SystemKind != stNone) {
+    const TFieldType ft = O.Plane->FieldType;
+    if (O.Horizon != nullptr)
+      for (TVarIdent v : {viGlobHrz, viHrzLoss, viHrzBLss, viHrzCLss, viHrzDLss, viHrzALss, viFHrzGl, viFHrzBm,
+                          viFHrzCrc, viFHrzDif, viFHrzAlb})
+        L.AddVariable(v);
+    if (ft == ftUnlimTracking || ft == ftSheds || ft == ftSunShields)
+      for (TVarIdent v : {viGlobShd, viShdLoss, viShdBLss, viShdCLss, viShdDLss, viShdALss, viFShdGl, viFShdBm,
+                          viFShdCrc, viFShdDif, viFShdAlb})
+        L.AddVariable(v);
+    if (O.Plane->UsesShedsElecShadings()) L.AddVariable(viShdElec);
+  }
   // Power factors month by month: the hours' reactive and apparent energies are stored (the yearly power factor
   // comes from them), not derived from a mean power factor.
   if (O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF())
@@ -548,10 +588,28 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   (void)L.InitSimulData(smSimul);
   L.DateSim = O.DateDebS;
   fSun = std::make_unique<TSunGeom>(*O.Site, O.DateDebS);
+  fTranspSite = O.Site;
+  fOwnSite.reset();
+  if (O.UsesMonthlyAlbedo) {
+    fOwnSite = std::make_unique<TGeoSite>();
+    fOwnSite->CopyInst(*O.Site);
+    fTranspSite = fOwnSite.get();
+  }
+  fHorizonSun.reset();
+  fHorizonReady = false;
+  fHorizonFrac = 0;
+  if (O.Horizon != nullptr) fHorizonSun = std::make_unique<TSunGeom>(*O.Site, O.DateDebS);
+  fRows = O.Plane->FieldType == ftUnlimTracking || O.Plane->FieldType == ftSheds ||
+          O.Plane->FieldType == ftSunShields;
+  fRowsElec = O.Plane->UsesShedsElecShadings();
   GlobIncThresh = GlobalParams().GetVal(pi_Simul_GlobIncThresh, 7.0);
   BeamShdThresh = GlobalParams().GetVal(pi_Simul_BeamShdThresh, 5.0);
   SetTemperatureBand(MeteoParams);
   MeteoParams.TimeShiftMinutes = O.Meteo->TimeShift;
+  MeteoParams.AltitudeCorrection = O.AltitudeCorrection;
+  MeteoParams.CorrAltitude = O.CorrAltitude;
+  MeteoParams.CorrAltTemp = O.CorrAltTemp;
+  MeteoParams.AltitudeDiff = O.AltitudeDiff;
   V.Bind(L);
   fCells.Bind(L, *O.Meteo->VarMeteo);
   S = TChainState{};
@@ -675,8 +733,17 @@ tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {
   plane.OrientationPlanCapteursSun(*fSun, std::max(aNoOrient, 1), tilt, azim);
   S.NoOrientA = aNoOrient;
   TIncidentHour& h = fIncident[static_cast<size_t>(std::clamp(aNoOrient, 0, static_cast<int>(fIncident.size()) - 1))];
-  tErrorRec rec = tarvik::PrepareOrientation(fCells, *fSun, *O.Site, TPlaneOrient{tilt, azim}, O.UsesPerez,
+  if (fOwnSite) {
+    const int month = O.VarList->DateSim.Month;
+    if (month >= 1 && month <= 12) fOwnSite->Albedo = O.MonthlyAlbedo[static_cast<size_t>(month)];
+  }
+  tErrorRec rec = tarvik::PrepareOrientation(fCells, *fSun, *fTranspSite, TPlaneOrient{tilt, azim}, O.UsesPerez,
                                              GlobIncThresh, aNoOrient <= 1, h);
+  // The variant's diffuse and albedo factors of this orientation and plane position: a look-up in the tables its
+  // integrals filled before the loop, needed only when the plane gets some light.
+  if (O.Variant != nullptr && h.Transp.GlobT > GlobIncThresh)
+    O.Diffuse = O.Variant->DiffuseFactorsAt(O.Plane, plane.FieldType == ftMultiOrient ? aNoOrient : -1, tilt, azim,
+                                            plane.PhiAxe, plane.InclModR);
   S.GlobInc = h.GlobInc;
   S.BeamInc = h.BeamInc;
   S.CircInc = h.CircInc;
@@ -694,6 +761,7 @@ tErrorRec TVariantRun::ExecuteSimulationStep(TSimulation&) {
   V.StartHour();
   S.NoOrientA = -1;
   fSpectralHour.Ready = false;
+  fHorizonReady = false;
   tErrorRec rec = ReadMeteoHour(*O.VarList, fCells, *fSun, MeteoParams, S.T_ArrMeas);
   // A meteo warning has already brought the faulty value back (irradiance zeroed, temperature into its band): the
   // system works on the corrected hour, so that one doubtful value does not drop the hour's production. Only an

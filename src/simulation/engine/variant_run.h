@@ -21,6 +21,7 @@
 #include "project/array_operation/array_iv.h"
 #include "project/array_operation/grid_limit.h"
 #include "project/array_operation/sub_array_model.h"
+#include "project/variant/diffuse_factors.h"
 #include "simulation/engine/meteo_hour.h"
 #include "simulation/engine/run_vars.h"
 #include "simulation/engine/simulation.h"
@@ -31,6 +32,7 @@
 namespace tarvik {
 
 class TGeoSite;
+class THorizon;
 class TGridStorage;
 class TIAM;
 class TMainArray;
@@ -52,14 +54,6 @@ class TVariantRun;
 class TVCalcul;
 class TVCalculMes;
 
-// The diffuse and albedo loss fractions (0..1) of the variant's orientation: horizon; horizon and near shading;
-// horizon, near shading and incidence angle.
-struct TDiffuseFactors {
-  double FHrzDiffus = 0, FHrzAlbedo = 0;
-  double FHrz_ShdDiffus = 0, FHrz_ShdAlbedo = 0;
-  double FHrz_Shd_IAMDiffus = 0, FHrz_Shd_IAMAlbedo = 0;
-};
-
 // What a run reads; nothing is owned. The variable list is the run's own.
 struct TRunObjects {
   TVarSimulList* VarList = nullptr;
@@ -73,8 +67,24 @@ struct TRunObjects {
   TDate DateDebS{}, DateFinS{};
   tSystemType SystemKind = stGrid;
   bool UsesPerez = true;
+  // How the circumsolar diffuse is counted by the transposition (a concentrating array counts it with the
+  // diffuse whatever is chosen here).
+  tTranspositionAlgorithm TranspositionAlgorithm = trCircSolSeparate;
+  // The ground's albedo of each month (1..12) in place of the site's, when given (a project's settings).
+  bool UsesMonthlyAlbedo = false;
+  std::array<double, 13> MonthlyAlbedo{};
+  // The altitude correction of the meteo hours (an ordinary variant whose project asks for it): monthly factors
+  // on the global, and the temperature gradient (degC per metre) times the altitude of the site above the meteo
+  // file's.
+  bool AltitudeCorrection = false;
+  std::array<double, 12> CorrAltitude{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  double CorrAltTemp = 0, AltitudeDiff = 0;
+  // The far horizon in use (null: none); it cuts the beam and the circumsolar while the sun is behind it.
+  const THorizon* Horizon = nullptr;
   bool OptimizedSimul = false;   // identical inverter inputs computed once
   bool SelfConsumption = false;
+  // The diffuse and albedo factors of the orientation being computed: the variant's, looked up for each prepared
+  // orientation and plane position; without a variant, those given here stand for every orientation.
   TDiffuseFactors Diffuse;
   std::string Comment;
   // The output file of the run (its output bit on), with the objects its header names.
@@ -212,6 +222,11 @@ struct TSystemSteps {
 // the full one is taken 0.1 deg wider).
 double ConcentratorAcceptance(double aAngInc, double aFullAccept, double aNullAccept);
 
+// The effective irradiance (W/m2) as it would be without the linear shading aFactOmbreLin of the beam: the beam is
+// restored while more than 1 % of it is left, and left out beyond (too little of it to scale back up).
+double IrradianceWithoutLinearShading(double aBeamEff, double aCircEff, double aDiffEff, double aAlbEff,
+                                      double aFactOmbreLin);
+
 // The steps of a system kind (system_steps.cpp).
 TSystemSteps SystemStepsOf(tSystemType aKind);
 
@@ -286,6 +301,11 @@ class TVariantRun : public TSimulVariant {
   void StartGridStorage();
   tErrorRec CalculDCGridSystem();
 
+  // The share of the hour's sun time (the sun above the horizontal) that the far horizon hides, sampled every five
+  // minutes over the hour as the sun of the hour is placed (the meteo file's time shift included); computed once
+  // an hour, 0 without a horizon in use.
+  double SunBehindHorizonFraction();
+
   int NSubArrays() const { return static_cast<int>(fSubs.size()); }
   TSubArraySim& Sub(int aNo) { return *fSubs[static_cast<size_t>(aNo - 1)]; }
   const TSunGeom& Sun() const { return *fSun; }
@@ -339,6 +359,16 @@ class TVariantRun : public TSimulVariant {
   // variant's.
   std::unique_ptr<TUserNeeds> fOwnNeeds;
   std::unique_ptr<TSunGeom> fSun;
+  // The site the transposition reads: the run's own copy when the albedo changes month by month, else the site.
+  std::unique_ptr<TGeoSite> fOwnSite;
+  const TGeoSite* fTranspSite = nullptr;
+  // The sun that samples the hour behind the far horizon, and the hour's fraction once computed.
+  std::unique_ptr<TSunGeom> fHorizonSun;
+  bool fHorizonReady = false;
+  double fHorizonFrac = 0;
+  // The plane holds rows that shade each other (unlimited sheds, trackers or sun shields), and they shade the
+  // strings electrically.
+  bool fRows = false, fRowsElec = false;
   // The incident irradiance of each orientation (0 the tracking plane), with what it keeps between hours.
   std::array<TIncidentHour, 10> fIncident;
   // The meteo and transposition cells of the hour, bound at the initialisations.

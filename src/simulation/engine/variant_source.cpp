@@ -23,6 +23,7 @@
 #include "project/variant/vcalcul_mes.h"
 #include "simulation/variables/var_simul_list.h"
 #include "site/geo_site.h"
+#include "site/horizon.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -198,6 +199,28 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
   o.SelfConsumption = aVariant.UsesSelfConsumption();
   o.OptimizedSimul = aVariant.usesOptimizedSimul();
   o.UsesPerez = aVariant.MeteoSimul ? aVariant.MeteoSimul->UsesPerez : true;
+  if (const TProjet* p = aVariant.Projet.get(); p != nullptr) {
+    // The project decides the sky model, how the circumsolar is counted, the albedo of each month and the
+    // altitude correction of the meteo hours.
+    o.UsesPerez = p->GetPerezUse();
+    o.TranspositionAlgorithm = p->TranspositionAlgorithm;
+    o.UsesMonthlyAlbedo = true;
+    for (int m = 1; m <= 12; ++m) o.MonthlyAlbedo[static_cast<size_t>(m)] = std::clamp(p->Albedo[static_cast<size_t>(m)], 0.0, 1.0);
+    // Measured data are simulated as measured.
+    if (p->UsesAltitudeCorrection() && dynamic_cast<TVCalculMes*>(&aVariant) == nullptr) {
+      o.AltitudeCorrection = true;
+      for (size_t m = 0; m < 12; ++m)
+        o.CorrAltitude[m] = m < p->CorrAltitude.size() && p->CorrAltitude[m] > 0 ? p->CorrAltitude[m] : 1.0;
+      o.CorrAltTemp = p->CorrAlttemp;
+      const TMeteo* prjMeteo = p->MeteoPrj ? p->MeteoPrj.get() : meteo;
+      o.AltitudeDiff = p->SitePrj.Altitude - prjMeteo->SiteMet.Altitude;
+    }
+  }
+  aVariant.PerezUsedInSimul = o.UsesPerez;
+  // The far horizon counts when it is switched on (bit 0 of its flags) and rises somewhere: the diffuse factors
+  // ignore a flat one.
+  if (aVariant.Horizon && (aVariant.Horizon->Horizon.Calcul & 1u) != 0 && aVariant.Horizon->Horizon.IsDefined())
+    o.Horizon = &aVariant.Horizon->Horizon;
   o.Comment = aVariant.Comment;
   o.Measured = dynamic_cast<TVCalculMes*>(&aVariant);
   if (TMainArray* array = aVariant.GetMainArray(); array != nullptr && array->NSubArrays() > 0) {

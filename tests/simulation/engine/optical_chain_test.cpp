@@ -1,0 +1,455 @@
+// The optical chain of an hour against figures worked out by hand: the far horizon hides the beam and the
+// circumsolar for the share of the sun time the sun spends behind it; rows of sheds shade each other's beam by
+// their geometry and, with their electrical effect, whole strings; the electrical loss is booked only above its
+// thresholds; the irradiance without the linear shading restores the beam only while some is left. The project's
+// settings reach the hour: the albedo of the month, the altitude correction, the Hay or Perez sky and the counting
+// of the circumsolar; and each prepared orientation takes the variant's diffuse factors of its own plane.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "site/sun_position.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+constexpr double kWm2 = 0.0036;
+
+class TDays : public TVarOwnerContext {
+ public:
+  TDays(TDate aBeg, TDate aEnd, tSystemType aKind) : fBeg(aBeg), fEnd(aEnd), fKind(aKind) {}
+  bool IsCalcVariant() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return fBeg; }
+  TDate PeriodEnd() const override { return fEnd; }
+  tSystemType SystemType() const override { return fKind; }
+
+ private:
+  TDate fBeg, fEnd;
+  tSystemType fKind;
+};
+
+// Days at Greensboro from aFirst: a bell of global from 6:00 to 18:00 peaking at aPeak, a third of it diffuse, 10
+// degC, no wind.
+std::unique_ptr<TMeteo> Days(TDate aFirst, int aDays, double aPeak) {
+  auto m = std::make_unique<TMeteo>();
+  m->NomF = "Days.MET";
+  m->DateDebF = aFirst;
+  m->DateFinF = aFirst;
+  TDateAddHours(m->DateFinF, 24 * aDays - 1);
+  m->SiteMet.Latitude = 36.1 * kDeg;
+  m->SiteMet.Longitude = -79.95 * kDeg;
+  m->SiteMet.TimeZone = -5;
+  m->SetMetOption(meoTAmbDefined, true);
+  m->NewVarMeteo();
+  TVarSimulList& mv = *m->VarMeteo;
+  for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viWindVel})
+    if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+  for (int h = 1; h <= 24 * aDays; ++h) {
+    const int hour = (h - 1) % 24;
+    const double g = (hour >= 6 && hour <= 18) ? aPeak * std::sin(M_PI * (hour - 5.5) / 13.0) : 0.0;
+    mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * kWm2);
+    mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, g / 3 * kWm2);
+    mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 10.0);
+    mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 0.0);
+  }
+  mv.AccumValuesFromHours();
+  return m;
+}
+
+void DemoComponents(TSubArray& sa, int aStrings, int aInverters) {
+  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.Inverter = std::make_unique<TGridInverter>();
+  EXPECT_EQ(sa.PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan"), 0);
+  EXPECT_EQ(sa.Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND"), 0);
+  sa.NomFPann = "Tarvik_TarvikDemo400M.pan";
+  sa.NomFInverter = "Generic_Grid_5kW.OND";
+  sa.NModSerie = 13;
+  sa.NStringCh = aStrings;
+  sa.NInverter = aInverters;
+  sa.SetComponentsParentObj();
+}
+
+// A run of 13 x 2 demo modules on two 5 kW inverters, on a plane of the given tilt toward the equator (the test
+// may change the plane and the run's objects before the run is made).
+struct TRunCase {
+  std::unique_ptr<TMeteo> Meteo;
+  TMainArray Array;
+  TGeoSite Site;
+  TPlanCapteurs Plane;
+  TSysteme Systeme;
+  TUserNeeds Needs;
+  std::unique_ptr<TDays> Owner;
+  std::unique_ptr<TVarSimulList> List;
+  std::unique_ptr<TVariantRun> Run;
+  std::unique_ptr<TSimulation> Sim;
+
+  TRunCase(TDate aFirst, double aTilt, const std::function<void(TRunCase&, TRunObjects&)>& aSetUp = {}) {
+    Meteo = Days(aFirst, 2, 800);
+    auto sa = std::make_unique<TSubArray>(&Array);
+    DemoComponents(*sa, 2, 2);
+    Array.AddSubArray(std::move(sa));
+    Site.Latitude = 36.1 * kDeg;
+    Site.Longitude = -79.95 * kDeg;
+    Site.TimeZone = -5;
+    Site.Albedo = 0.2;
+    Plane.FieldType = ftFixedPlane;
+    Plane.InclPlR = aTilt * kDeg;
+    Plane.AzPlR = 0;
+    TRunObjects o;
+    o.Meteo = Meteo.get();
+    o.Site = &Site;
+    o.Plane = &Plane;
+    o.Array = &Array;
+    o.Systeme = &Systeme;
+    o.UserNeeds = &Needs;
+    o.SystemKind = stGrid;
+    o.DateDebS = Meteo->DateDebF;
+    o.DateFinS = Meteo->DateFinF;
+    if (aSetUp) aSetUp(*this, o);
+    Owner = std::make_unique<TDays>(o.DateDebS, o.DateFinS, stGrid);
+    List = std::make_unique<TVarSimulList>(Owner.get());
+    List->DateBeg = o.DateDebS;
+    List->DateEnd = o.DateFinS;
+    CreateRunVariables(*List, Owner.get(), stGrid);
+    o.VarList = List.get();
+    Run = std::make_unique<TVariantRun>(o);
+    Sim = std::make_unique<TSimulation>(*Run);
+    EXPECT_TRUE(Run->SimulInitialisations(*Sim).HasNoErrorOrWarning());
+  }
+  // One hour of the first day, starting at aHour.
+  void Hour(int aHour) {
+    TDate d = Meteo->DateDebF;
+    d.Hour = static_cast<uint8_t>(aHour);
+    List->DateSim = d;
+    const tErrorRec rec = Run->ExecuteSimulationStep(*Sim);
+    EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  }
+  double H(TVarIdent v) const { return List->GetValHSim(v); }
+};
+
+// A far horizon of aEast (radians) over the eastern half of the sky and aWest over the western half.
+THorizon HalfHorizons(double aEast, double aWest) {
+  THorizon h;
+  h.SetLine({{-179 * kDeg, aEast}, {-0.5 * kDeg, aEast}, {0.5 * kDeg, aWest}, {179 * kDeg, aWest}});
+  h.Calcul = 1;  // in use
+  return h;
+}
+
+// June 20 at Greensboro (79.95 deg W, clock of 75 deg W): the sun crosses the meridian 4 min per degree, 19.8 min,
+// after 12:00, and 1.4 min later still by the equation of time: at 12:21.2. In the 12:00 hour it stands in the east
+// for 21.2 of its 60 minutes (0.353, in five-minute samples 4 of 12); its noon height of 90 - 36.1 + 23.4 = 77.3 deg
+// stays under a horizon of 80 deg. Behind a wall of 89 deg all around the sun is hidden the whole hour.
+TEST(OpticalChain, FarHorizonHidesTheBeamForItsShareOfTheSunTime) {
+  struct TCase {
+    const char* Name;
+    double East, West;
+    double Behind, Tol;
+  };
+  const TCase cases[] = {{"east high", 80 * kDeg, 3 * kDeg, 21.2 / 60, 1.0 / 12},
+                         {"wall", 89 * kDeg, 89 * kDeg, 1.0, 1e-12},
+                         {"low all around", 3 * kDeg, 3 * kDeg, 0.0, 1e-12}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const THorizon horizon = HalfHorizons(c.East, c.West);
+    TRunCase r(TDate{23, 6, 20, 0, 0, 0}, 30, [&](TRunCase&, TRunObjects& o) { o.Horizon = &horizon; });
+    r.Hour(12);
+    const TChainState& s = r.Run->S;
+    ASSERT_GT(s.BeamConc, 100 * kWm2);
+    const double f = r.Run->SunBehindHorizonFraction();
+    EXPECT_NEAR(f, c.Behind, c.Tol);
+    EXPECT_NEAR(s.BeamHrz, s.BeamConc * (1 - f), 1e-12);
+    EXPECT_NEAR(s.CircHrz, s.CircInc * (1 - f), 1e-12);
+    EXPECT_NEAR(s.GlobHrz, s.BeamHrz + s.CircHrz + s.DiffHrz + s.AlbHrz, 1e-12);
+    EXPECT_NEAR(r.H(viHrzBLss), s.BeamConc * f, 1e-9);
+  }
+}
+
+// Sheds 2 m wide at a pitch of 4 m, tilted 30 deg toward the equator, on December 20 at 8:00 with the sun low in
+// the south-east (about 10 deg high, 51 deg east of south: a profile angle near 15.6 deg, 0.25 of the width hidden). The sun's profile angle on the rows is p = atan(tan h / cos az); the next row hides the width
+// w + 0.01 - pitch sin p / sin(t + p) of the 2 m (the rows' 1 cm margin included), as long as that is positive.
+// With two strings across the width (cells 0.16 m wide), a shade that passes the lower string's first cells takes
+// that whole string: half the row.
+TEST(OpticalChain, RowsShadeTheBeamByTheirGeometryAndWholeStringsElectrically) {
+  for (bool elec : {false, true}) {
+    SCOPED_TRACE(elec ? "electrical" : "linear");
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 30, [&](TRunCase& c, TRunObjects&) {
+      c.Plane.FieldType = ftSheds;
+      c.Plane.LargCapt = 2;
+      c.Plane.LargHaut = 0;
+      c.Plane.Pitch = 4;
+      c.Plane.NSheds = 0;
+      c.Plane.NStringLarg = 2;
+      c.Plane.LargCell = 0.16;
+      if (elec) c.Plane.Calcul |= kPCShedsElec;
+    });
+    r.Hour(8);
+    const TSunGeom& sun = r.Run->Sun();
+    const double t = 30 * kDeg, p = std::atan(std::tan(sun.HSolR) / std::cos(sun.AzSolR));
+    const double f = (2 + 0.01 - 4 * std::sin(p) / std::sin(t + p)) / 2;
+    ASSERT_GT(f, 0.1);
+    ASSERT_LT(f, 0.4);  // the shade stays within the lower string's width (1 m)
+    const TChainState& s = r.Run->S;
+    EXPECT_NEAR(s.FactOmbreShed, f, 1e-9);
+    EXPECT_NEAR(s.FactOmbreLin, f, 1e-9);
+    EXPECT_NEAR(s.BeamShd, s.BeamHrz * (1 - f), 1e-12);
+    EXPECT_NEAR(s.CircShd, s.CircHrz * (1 - f), 1e-12);
+    EXPECT_NEAR(r.H(viShdBLss), s.BeamHrz * f, 1e-9);
+    EXPECT_NEAR(s.FactOmbreMod, elec ? 0.5 - f : 0.0, 1e-9);
+    // The electrical loss of the strings: the beam share of the effective irradiance, referred to the unshaded
+    // beam, times the strings' extra fraction, of the array's power at its maximum power point.
+    if (elec) {
+      const double frac = s.BeamEff / s.GlobEff * (0.5 - f) / (1 - f);
+      const double pMpp = r.Run->Sub(1).PArrMPP;
+      ASSERT_GT(pMpp, 1000);
+      EXPECT_NEAR(r.H(viShdElec), frac * pMpp * kWm2, 1e-6 * pMpp * kWm2);
+    } else {
+      EXPECT_EQ(r.H(viShdElec), 0.0);
+    }
+  }
+}
+
+// The electrical loss of the strings needs some beam after the horizon and a linear or string shading above 1 %.
+TEST(OpticalChain, StringShadingIsBookedOnlyAboveItsThresholds) {
+  struct TCase {
+    const char* Name;
+    double BeamHrzWm2, Lin, Mod;
+    bool Booked;
+  };
+  const TCase cases[] = {{"both at most 1 %", 300, 0.005, 0.008, false},
+                         {"string shading", 300, 0.005, 0.2, true},
+                         {"linear shading alone", 300, 0.3, 0.0, true},
+                         {"beam under its threshold", 4, 0.3, 0.2, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 30, [&](TRunCase& rc, TRunObjects&) {
+      rc.Plane.FieldType = ftSheds;
+      rc.Plane.LargCapt = 2;
+      rc.Plane.Pitch = 4;
+      rc.Plane.Calcul |= kPCShedsElec;
+    });
+    TChainState& s = r.Run->S;
+    TSubArrayHour& h = r.Run->Sub(1).Hour;
+    h.PArrayInv = 4000;
+    h.UArrayInv = 400;
+    s.BeamHrz = c.BeamHrzWm2 * kWm2;
+    s.BeamEff = 300;
+    s.GlobEff = s.GlobEffBF = 500;
+    s.FactOmbreLin = c.Lin;
+    s.FactOmbreMod = c.Mod;
+    r.Run->V.StartHour();
+    (void)r.Run->CalculShdElectriques(1, 1, 1, 0, 0);
+    const double loss = 4000 * 300.0 / 500 * c.Mod / (1 - c.Lin);
+    EXPECT_NEAR(r.H(viShdElec), c.Booked ? loss * kWm2 : 0.0, 1e-9);
+    EXPECT_NEAR(h.PArrayInv, c.Booked ? 4000 - loss : 4000, 1e-9);
+  }
+}
+
+// Beam 300, circumsolar 40, diffuse 100, albedo 10 W/m2 after shading: at a linear shading of 0.98 the beam goes
+// back to 300 / 0.02 = 15000 W/m2; at 0.995 it is left out.
+TEST(OpticalChain, IrradianceWithoutLinearShadingRestoresTheBeamOnlyWhileSomeIsLeft) {
+  EXPECT_NEAR(IrradianceWithoutLinearShading(300, 40, 100, 10, 0.98), 15000 + 150, 1e-6);
+  EXPECT_NEAR(IrradianceWithoutLinearShading(300, 40, 100, 10, 0.995), 150, 1e-12);
+  EXPECT_NEAR(IrradianceWithoutLinearShading(300, 40, 100, 10, 0.0), 450, 1e-12);
+}
+
+// January 15 at noon on a plane tilted 30 deg: the ground sends albedo x G x (1 - cos 30) / 2 = 0.067 albedo G.
+// The month's albedo of 0.6 gives three times what the site's 0.2 gives.
+TEST(OpticalChain, TheAlbedoOfTheMonthReplacesTheSites) {
+  TRunCase site(TDate{23, 1, 15, 0, 0, 0}, 30);
+  TRunCase monthly(TDate{23, 1, 15, 0, 0, 0}, 30, [](TRunCase&, TRunObjects& o) {
+    o.UsesMonthlyAlbedo = true;
+    o.MonthlyAlbedo.fill(0.2);
+    o.MonthlyAlbedo[1] = 0.6;
+  });
+  site.Hour(12);
+  monthly.Hour(12);
+  const double g = site.H(viGlobHor);
+  ASSERT_GT(g, 100 * kWm2);
+  EXPECT_NEAR(site.Run->S.AlbInc, 0.2 * g * (1 - std::cos(30 * kDeg)) / 2, 1e-9);
+  EXPECT_NEAR(monthly.Run->S.AlbInc, 0.6 * g * (1 - std::cos(30 * kDeg)) / 2, 1e-9);
+  EXPECT_NEAR(monthly.Run->S.AlbInc, 3 * site.Run->S.AlbInc, 1e-9);
+}
+
+// The project's altitude correction: January's factor 1.1 on the global, and -0.0055 degC per metre for a site
+// 500 m above the meteo file's: 10 - 2.75 = 7.25 degC.
+TEST(OpticalChain, TheAltitudeCorrectionRaisesTheGlobalAndCoolsTheAir) {
+  TRunCase plain(TDate{23, 1, 15, 0, 0, 0}, 30);
+  TRunCase corrected(TDate{23, 1, 15, 0, 0, 0}, 30, [](TRunCase&, TRunObjects& o) {
+    o.AltitudeCorrection = true;
+    o.CorrAltitude.fill(1.0);
+    o.CorrAltitude[0] = 1.1;
+    o.CorrAltTemp = -0.0055;
+    o.AltitudeDiff = 500;
+  });
+  plain.Hour(12);
+  corrected.Hour(12);
+  EXPECT_NEAR(corrected.H(viGlobHor), 1.1 * plain.H(viGlobHor), 1e-9);
+  EXPECT_NEAR(corrected.H(viT_Amb), 7.25, 1e-9);
+}
+
+// Hay's sky on June 20 at noon, by hand from the hour's global G and diffuse D and the sun's height h: the beam
+// normal B = (G - D) / sin h; the anisotropy index B / I0 (I0 the extraterrestrial normal irradiance) sends that
+// share of the diffuse along the beam (circumsolar, D ai / sin h x cos i on the plane), and the rest as an isotropic
+// sky ((1 + cos t) / 2). Perez's model puts another share around the sun. Counted with the diffuse, the
+// circumsolar leaves the incident global unchanged.
+TEST(OpticalChain, TheProjectsSkyModelAndCircumsolarCountingReachTheHour) {
+  const TDate june{23, 6, 20, 0, 0, 0};
+  TRunCase hay(june, 30, [](TRunCase&, TRunObjects& o) { o.UsesPerez = false; });
+  TRunCase perez(june, 30, [](TRunCase&, TRunObjects& o) { o.UsesPerez = true; });
+  TRunCase withDiff(june, 30, [](TRunCase&, TRunObjects& o) {
+    o.UsesPerez = true;
+    o.TranspositionAlgorithm = trCircSolWithDiff;
+  });
+  for (TRunCase* r : {&hay, &perez, &withDiff}) r->Hour(12);
+  const TSunGeom& sun = hay.Run->Sun();
+  const double g = hay.H(viGlobHor) / kWm2, d = hay.H(viDiffHor) / kWm2;
+  const double t = 30 * kDeg;
+  const double sinH = std::sin(sun.HSolR);
+  const double cosI = sinH * std::cos(t) + std::cos(sun.HSolR) * std::sin(t) * std::cos(sun.AzSolR);
+  const double ai = (g - d) / sinH / sun.SolarConst;
+  const double circ = d * ai / sinH * cosI;
+  const double iso = d * (1 - ai) * (1 + std::cos(t)) / 2;
+  EXPECT_NEAR(hay.Run->S.CircInc / kWm2, circ, 1e-6 * circ);
+  EXPECT_NEAR(hay.Run->S.DiffInc / kWm2, iso, 1e-6 * iso);
+  EXPECT_GT(std::fabs(perez.Run->S.CircInc - hay.Run->S.CircInc), 0.05 * hay.Run->S.CircInc);
+  // The circumsolar and the horizon band travel with the diffuse.
+  const TChainState &sep = perez.Run->S, &with = withDiff.Run->S;
+  EXPECT_EQ(with.CircInc, 0.0);
+  EXPECT_NEAR(with.DiffInc, sep.DiffInc + sep.CircInc + perez.H(viHBndTrp), 1e-9);
+  EXPECT_NEAR(with.GlobInc, sep.GlobInc, 1e-9);
+}
+
+// A grid variant of 13 x 2 demo modules on two 5 kW inverters, on a plane tilted 30 deg toward the equator, in its
+// project at Greensboro; the tests change the project's settings, the plane and the horizon.
+struct TVariantCase {
+  std::shared_ptr<TProjet> Project = std::make_shared<TProjet>(false);
+  std::unique_ptr<TVCalcul> Variant;
+  TVariantRunSource Source;
+
+  TVariantCase() {
+    TGeoSite& site = Project->SitePrj;
+    site.SiteName = "Greensboro";
+    site.Latitude = 36.1 * kDeg;
+    site.Longitude = -79.95 * kDeg;
+    site.TimeZone = -5;
+    Project->NomF = "Optics.PRJ";
+    auto meteo = Days(TDate{23, 6, 20, 0, 0, 0}, 2, 800);
+    Project->NomFMeteo = meteo->NomF;
+    Project->MeteoPrj = std::move(meteo);
+    Variant = std::make_unique<TVCalcul>(Project);
+    TVCalcul& v = *Variant;
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    pc.FieldType = ftFixedPlane;
+    pc.IsDefined = true;
+    pc.InclPlR = pc.InclPlMulti[1] = 30 * kDeg;
+    pc.AzPlR = pc.AzimPlMulti[1] = 0;
+    DemoComponents(*v.MainArray()->SubArray(1), 2, 2);
+    v.Systeme->SystemType = stGrid;
+    v.DateDebS = TDate{23, 6, 20, 0, 0, 0};
+    v.DateFinS = TDate{23, 6, 21, 0, 0, 0};
+  }
+  TPlanCapteurs& Plane() { return *Variant->fLegacyEnIncidente->PlanCapteurs; }
+};
+
+TEST(OpticalChain, TheProjectsSettingsAndTheHorizonInUseReachTheRun) {
+  TVariantCase c;
+  TProjet& p = *c.Project;
+  p.SetPerezUse(false);
+  p.TranspositionAlgorithm = trCircSolWithDiff;
+  p.Albedo.fill(0.25);
+  p.Albedo[7] = 0.7;
+  p.SetBit(kPrjBitAltitudeCorr, true);
+  p.CorrAltitude.assign(12, 1.05);
+  p.CorrAlttemp = -0.006;
+  p.SitePrj.Altitude = 900;
+  p.MeteoPrj->SiteMet.Altitude = 300;
+  THorizon& hz = c.Variant->Horizon->Horizon;
+  hz = HalfHorizons(20 * kDeg, 20 * kDeg);
+  ASSERT_TRUE(PrepareVariantRun(*c.Variant, c.Source).HasNoFatalError());
+  const TRunObjects& o = c.Source.Objects;
+  EXPECT_FALSE(o.UsesPerez);
+  EXPECT_FALSE(c.Variant->PerezUsedInSimul);
+  EXPECT_EQ(o.TranspositionAlgorithm, trCircSolWithDiff);
+  EXPECT_TRUE(o.UsesMonthlyAlbedo);
+  EXPECT_DOUBLE_EQ(o.MonthlyAlbedo[7], 0.7);
+  EXPECT_DOUBLE_EQ(o.MonthlyAlbedo[1], 0.25);
+  EXPECT_TRUE(o.AltitudeCorrection);
+  EXPECT_DOUBLE_EQ(o.CorrAltitude[5], 1.05);
+  EXPECT_DOUBLE_EQ(o.CorrAltTemp, -0.006);
+  EXPECT_DOUBLE_EQ(o.AltitudeDiff, 600);
+  EXPECT_EQ(o.Horizon, &hz);
+  // A horizon switched off, and a project without the correction.
+  TVariantCase off;
+  off.Variant->Horizon->Horizon = HalfHorizons(20 * kDeg, 20 * kDeg);
+  off.Variant->Horizon->Horizon.Calcul = 0;
+  ASSERT_TRUE(PrepareVariantRun(*off.Variant, off.Source).HasNoFatalError());
+  EXPECT_EQ(off.Source.Objects.Horizon, nullptr);
+  EXPECT_FALSE(off.Source.Objects.AltitudeCorrection);
+}
+
+// A uniform far horizon of 20 deg hides sin^2(20 deg) = 0.117 of an isotropic sky from a horizontal plane, and
+// more from a plane tilted 60 deg, which looks toward the low sky. Each orientation prepared in the hour takes its
+// own factors.
+TEST(OpticalChain, EachPreparedOrientationTakesTheDiffuseFactorsOfItsPlane) {
+  TVariantCase c;
+  TPlanCapteurs& pc = c.Plane();
+  pc.FieldType = ftMultiOrient;
+  pc.NOrient = 2;
+  pc.InclPlR = pc.InclPlMulti[1] = 0;
+  pc.AzPlR = pc.AzimPlMulti[1] = 0;
+  pc.InclPlMulti[2] = 60 * kDeg;
+  pc.AzimPlMulti[2] = 0;
+  c.Variant->Horizon->Horizon = HalfHorizons(20 * kDeg, 20 * kDeg);
+  TMainArray& array = *c.Variant->MainArray();
+  array.SubArray(1)->NoOrientation = 1;
+  auto second = std::make_unique<TSubArray>(&array);
+  DemoComponents(*second, 2, 2);
+  second->NoOrientation = 2;
+  array.AddSubArray(std::move(second));
+  const tErrorRec prep = PrepareVariantRun(*c.Variant, c.Source);
+  ASSERT_TRUE(prep.HasNoFatalError()) << prep.EMessage;
+  TVariantRun run(c.Source.Objects);
+  TSimulation sim(run);
+  ASSERT_TRUE(run.SimulInitialisations(sim).HasNoFatalError());
+  c.Variant->VarList->DateSim = TDate{23, 6, 20, 12, 0, 0};
+  ASSERT_TRUE(run.ExecuteSimulationStep(sim).HasNoFatalError());
+  const double flat = std::pow(std::sin(20 * kDeg), 2);
+  (void)run.PrepareOrientation(1);
+  EXPECT_NEAR(run.O.Diffuse.FHrzDiffus, flat, 0.01);
+  (void)run.PrepareOrientation(2);
+  EXPECT_NEAR(run.O.Diffuse.FHrzDiffus, c.Variant->FHrzDiffusT[2], 1e-12);
+  EXPECT_GT(run.O.Diffuse.FHrzDiffus, flat + 0.02);
+  // The chain of orientation 2 takes them.
+  run.CalculEffectiveIrrad(2, 2);
+  EXPECT_NEAR(run.S.DiffHrz, run.S.DiffConc * (1 - c.Variant->FHrzDiffusT[2]), 1e-12);
+}
+
+}  // namespace
+}  // namespace tarvik
