@@ -21,6 +21,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
+#include "project/variant_checks/energy_balances.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/simulation.h"
@@ -110,7 +111,8 @@ struct TRunCase {
   std::unique_ptr<TVariantRun> Run;
   std::unique_ptr<TSimulation> Sim;
 
-  TRunCase(TDate aFirst, double aTilt, const std::function<void(TRunCase&, TRunObjects&)>& aSetUp = {}) {
+  TRunCase(TDate aFirst, double aTilt, const std::function<void(TRunCase&, TRunObjects&)>& aSetUp = {},
+           bool aInit = true) {
     Meteo = Days(aFirst, 2, 800);
     auto sa = std::make_unique<TSubArray>(&Array);
     DemoComponents(*sa, 2, 2);
@@ -141,8 +143,11 @@ struct TRunCase {
     o.VarList = List.get();
     Run = std::make_unique<TVariantRun>(o);
     Sim = std::make_unique<TSimulation>(*Run);
-    EXPECT_TRUE(Run->SimulInitialisations(*Sim).HasNoErrorOrWarning());
+    if (aInit) {
+      EXPECT_TRUE(Run->SimulInitialisations(*Sim).HasNoErrorOrWarning());
+    }
   }
+  double Total(TVarIdent v) { return List->ValueN(v, 14, vaYear, uiMJ, 1.0); }
   // One hour of the first day, starting at aHour.
   void Hour(int aHour) {
     TDate d = Meteo->DateDebF;
@@ -233,6 +238,36 @@ TEST(OpticalChain, RowsShadeTheBeamByTheirGeometryAndWholeStringsElectrically) {
       EXPECT_EQ(r.H(viShdElec), 0.0);
     }
   }
+}
+
+// Two December days behind a horizon high in the east, on rows of sheds with their electrical effect: the horizon and
+// the rows book their losses on each component, and the energy balances of the run close with them.
+TEST(OpticalChain, HorizonAndRowsBookTheirLossesAndTheBalancesClose) {
+  const THorizon horizon = HalfHorizons(40 * kDeg, 3 * kDeg);
+  TRunCase r(
+      TDate{23, 12, 20, 0, 0, 0}, 30,
+      [&](TRunCase& c, TRunObjects& o) {
+        o.Horizon = &horizon;
+        c.Plane.FieldType = ftSheds;
+        c.Plane.LargCapt = 2;
+        c.Plane.Pitch = 3;
+        c.Plane.NStringLarg = 2;
+        c.Plane.LargCell = 0.16;
+        c.Plane.Calcul |= kPCShedsElec;
+      },
+      false);
+  EXPECT_EQ(r.Sim->ExecSimulation().ErrCode, eiSIM_SimulDone);
+  for (TVarIdent v : {viHrzBLss, viHrzCLss, viShdBLss, viShdCLss, viShdElec}) EXPECT_GT(r.Total(v), 0.0) << VarIdentToStr(v);
+  EXPECT_LT(r.Total(viHrzBLss), r.Total(viBeamInc));
+  TResultCheckContext ctx;
+  ctx.SimulationDone = true;
+  ctx.SystemType = stGrid;
+  ctx.PNomPV = r.Array.SubArray(1)->PNomPV(0, 0);
+  ctx.PNomRef = r.Array.SubArray(1)->PNomRef();
+  ctx.ModulesArea = r.Array.SubArray(1)->ModulesArea(0);
+  ctx.Version = TVersion{8, 2, 0};
+  const tErrorRec balances = VerifSimulBalances(*r.List, ctx);
+  EXPECT_TRUE(balances.HasNoErrorOrWarning()) << balances.EMessage << "\n" << balances.EAdvice;
 }
 
 // The electrical loss of the strings needs some beam after the horizon and a linear or string shading above 1 %.
