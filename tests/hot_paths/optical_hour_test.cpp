@@ -1,0 +1,111 @@
+// A grid-connected hour with the optical stages a project may ask for allocates nothing once the run is initialised:
+// a far horizon (the sun sampled over the hour), rows of sheds with their electrical effect on the strings, the
+// albedo of the month, the altitude correction and Hay's sky with the circumsolar counted in the diffuse.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "hot_paths/allocation_counter.h"
+#include "hot_paths/june_days_fixture.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/variables/var_context.h"
+#include "simulation/variables/var_simul.h"
+#include "simulation/variables/var_simul_list.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+TEST(OpticalHour, AnHourBehindAHorizonOnRowsOfShedsAllocatesNothing) {
+  test::TJuneDays owner;
+  TMeteo meteo;
+  meteo.DateDebF = owner.PeriodBegin();
+  meteo.DateFinF = owner.PeriodEnd();
+  meteo.NewVarMeteo();
+  test::FillJuneDays(*meteo.VarMeteo);
+  TGeoSite site;
+  test::SetGreensboro(site);
+  TPlanCapteurs plane;
+  test::SetFixedPlane30(plane);
+  // Rows facing east: the morning sun comes in low over the row in front.
+  plane.FieldType = ftSheds;
+  plane.AzPlR = -90 * kDeg;
+  plane.LargCapt = 2;
+  plane.Pitch = 2.5;
+  plane.NStringLarg = 2;
+  plane.LargCell = 0.16;
+  plane.Calcul |= kPCShedsElec;
+  THorizon horizon;
+  horizon.SetLine({{-179 * kDeg, 40 * kDeg}, {-0.5 * kDeg, 40 * kDeg}, {0.5 * kDeg, 5 * kDeg}, {179 * kDeg, 5 * kDeg}});
+  horizon.Calcul = 1;
+  TMainArray array;
+  auto sa = std::make_unique<TSubArray>(&array);
+  sa->PVModule = std::make_unique<TPVModule>();
+  sa->Inverter = std::make_unique<TGridInverter>();
+  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
+  ASSERT_EQ(sa->PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan"), 0);
+  ASSERT_EQ(sa->Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND"), 0);
+  sa->NModSerie = 13;
+  sa->NStringCh = 3;
+  sa->NInverter = 2;
+  sa->SetComponentsParentObj();
+  array.AddSubArray(std::move(sa));
+  TSysteme systeme;
+  TVarSimulList list(&owner);
+  list.DateBeg = owner.PeriodBegin();
+  list.DateEnd = owner.PeriodEnd();
+  CreateRunVariables(list, &owner, stGrid);
+  TRunObjects o;
+  o.VarList = &list;
+  o.Meteo = &meteo;
+  o.Site = &site;
+  o.Plane = &plane;
+  o.Array = &array;
+  o.Systeme = &systeme;
+  o.DateDebS = owner.PeriodBegin();
+  o.DateFinS = owner.PeriodEnd();
+  o.Horizon = &horizon;
+  o.UsesPerez = false;
+  o.TranspositionAlgorithm = trCircSolWithDiff;
+  o.UsesMonthlyAlbedo = true;
+  o.MonthlyAlbedo.fill(0.3);
+  o.AltitudeCorrection = true;
+  o.CorrAltitude.fill(1.02);
+  o.CorrAltTemp = -0.0055;
+  o.AltitudeDiff = 200;
+  TVariantRun run(o);
+  TSimulation sim(run);
+  ASSERT_TRUE(run.SimulInitialisations(sim).HasNoErrorOrWarning());
+  for (uint8_t h = 0; h < 24; ++h) {
+    list.DateSim = TDate{23, 6, 1, h, 0, 0};
+    (void)run.ExecuteSimulationStep(sim);
+  }
+  const long before = testing_alloc::AllocationsOfThisThread();
+  double eGrid = 0, horizonLoss = 0, shading = 0;
+  for (uint8_t h = 0; h < 24; ++h) {
+    list.DateSim = TDate{23, 6, 2, h, 0, 0};
+    (void)run.ExecuteSimulationStep(sim);
+    eGrid += list.GetValHSim(viE_Grid);
+    horizonLoss += list.GetValHSim(viHrzBLss);
+    shading += run.S.FactOmbreShed;
+  }
+  EXPECT_EQ(testing_alloc::AllocationsOfThisThread() - before, 0);
+  EXPECT_GT(eGrid, 10.0);  // MJ: the day produced
+  EXPECT_GT(horizonLoss, 0.0);
+  EXPECT_GT(shading, 0.0);
+}
+
+}  // namespace
+}  // namespace tarvik
