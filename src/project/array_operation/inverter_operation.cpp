@@ -41,13 +41,14 @@ double InverterPNomEff(const TGridInverter* aInverter, double aInverterTemp, dou
 
 tErrorRec TInverterOperation::POutInverter(int32_t aNoInv, const TDate& aDate, double aGlobEff, double aGlobEff_Lss,
                                            double aTamb, double aTArray, double aEpsiMode) {
-  tErrorRec res;
-  res.RValue = 0;
   H.IL_PMin = H.IL_PMax = H.IL_VMin = H.IL_VMax = H.IL_IMax = H.IL_Nigh = H.Aux_Lss = 0;
   H.Date = aDate;
   H.InverterUsedCurve = false;
   if (aGlobEff < M.GlobIncThresh) return POutInvNight();
   if (M.HasSystem) return POutInvDay(aNoInv, aDate, aGlobEff, aGlobEff_Lss, aTamb, aTArray, aEpsiMode);
+  // Built only here: a record made before the two returns above would be made and dropped every hour.
+  tErrorRec res;
+  res.RValue = 0;
   return res;
 }
 

@@ -261,6 +261,7 @@ void THourVars::Bind(TVarSimulList& aList) {
   fArrayRunsSet = true;
   for (const TVarGroup* g : {&ArrayLoss, &ArrayOutput, &InverterGrid})
     if (g->Size() > 0) fArrayRunsSet = fArrayRunsSet && g->Runs() != nullptr && fArrayRuns.Append(*g->Runs());
+  fPassThrough = fArrayRunsSet && !fArrayRuns.HasFlags();
   StartHour();
 }
 

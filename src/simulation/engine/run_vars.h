@@ -116,7 +116,7 @@ class THourVars {
   // Whether those three groups hold only sums and weighted values: then the hour of a sub-array that is the whole
   // array (share 1, nothing added to the accumulators before) is already the system's, and adding it to the empty
   // accumulator and handing it back would leave it as it is.
-  bool ArrayGroupsPassThrough() const { return fArrayRunsSet && !fArrayRuns.HasFlags(); }
+  bool ArrayGroupsPassThrough() const { return fPassThrough; }
 
   bool Has(TVarIdent v) const { return fVar[v] != nullptr; }
   double H(TVarIdent v) const { return *fH[v]; }
@@ -143,6 +143,7 @@ class THourVars {
   // The runs of the three groups that a sub-array's hour adds into the system's, when all three are laid out.
   TCellRuns fArrayRuns;
   bool fArrayRunsSet = false;
+  bool fPassThrough = false;  // ArrayGroupsPassThrough, settled by Bind (asked every hour)
 };
 
 }  // namespace tarvik
