@@ -138,27 +138,34 @@ bool TCellRuns::Append(const TCellRuns& aOther) {
   return true;
 }
 
+// The flags of a run, bit by bit (rare: out of line, so that the sums' walk keeps its registers to itself).
 template <bool Reset>
-static void AccumRun(double aFrac, double* __restrict aH, double* __restrict aA, size_t aN, TCellRuns::TKind aKind) {
-  switch (aKind) {
-    case TCellRuns::kWeighted:
-      for (size_t k = 0; k < aN; ++k) {
-        aA[k] += aFrac * aH[k];
-        if constexpr (Reset) aH[k] = 0.0;
+[[gnu::noinline]] static void AccumFlagsRun(double* aH, double* aA, size_t aN) {
+  for (size_t k = 0; k < aN; ++k) {
+    aA[k] = static_cast<double>(Bits(aA[k]) | Bits(aH[k]));
+    if constexpr (Reset) aH[k] = 0.0;
+  }
+}
+
+template <bool Reset>
+void TCellRuns::AccumAll(double aFrac) const {
+  for (const TRun* r = fRuns.data(); r != fRuns.data() + fCount; ++r) {
+    double* __restrict h = r->H;
+    double* __restrict a = r->A;
+    const size_t n = r->N;
+    if (r->Kind == kWeighted) {
+      for (size_t k = 0; k < n; ++k) {
+        a[k] += aFrac * h[k];
+        if constexpr (Reset) h[k] = 0.0;
       }
-      break;
-    case TCellRuns::kFlags:
-      for (size_t k = 0; k < aN; ++k) {
-        aA[k] = static_cast<double>(Bits(aA[k]) | Bits(aH[k]));
-        if constexpr (Reset) aH[k] = 0.0;
+    } else if (r->Kind == kSummed) {
+      for (size_t k = 0; k < n; ++k) {
+        a[k] += h[k];
+        if constexpr (Reset) h[k] = 0.0;
       }
-      break;
-    case TCellRuns::kSummed:
-      for (size_t k = 0; k < aN; ++k) {
-        aA[k] += aH[k];
-        if constexpr (Reset) aH[k] = 0.0;
-      }
-      break;
+    } else {
+      AccumFlagsRun<Reset>(h, a, n);
+    }
   }
 }
 
@@ -169,20 +176,13 @@ bool TCellRuns::HasFlags() const {
 }
 
 void TCellRuns::AccumHA(double aFrac, bool aReset) const {
-  for (size_t k = 0; k < fCount; ++k) {
-    const TRun& r = fRuns[k];
-    if (aReset)
-      AccumRun<true>(aFrac, r.H, r.A, r.N, r.Kind);
-    else
-      AccumRun<false>(aFrac, r.H, r.A, r.N, r.Kind);
-  }
+  if (aReset)
+    AccumAll<true>(aFrac);
+  else
+    AccumAll<false>(aFrac);
 }
 
-void TVarGroup::AccumHA(double aFrac, bool aReset) const {
-  if (fCellsH != nullptr) {
-    fRuns.AccumHA(aFrac, aReset);
-    return;
-  }
+void TVarGroup::AccumListsHA(double aFrac, bool aReset) const {
   if (aReset)
     AccumLists<true>(aFrac, fWeighted, fFlags, fSummed);
   else

@@ -63,6 +63,8 @@ class TCellRuns {
     size_t N;
     TKind Kind;
   };
+  template <bool Reset>
+  void AccumAll(double aFrac) const;
   std::array<TRun, 12> fRuns{};
   size_t fCount = 0;
 };
@@ -77,8 +79,14 @@ class TVarGroup {
   // Hour (bit 1), accumulator (bit 2) and sub-interval (bit 4) buffers set to 0.
   void Clear(int aOption) const;
   // Adds each hour value into the accumulator: summed quantities as they are, averaged ones weighted by aFrac,
-  // flags bit by bit; the hour value is then cleared with aReset.
-  void AccumHA(double aFrac, bool aReset) const;
+  // flags bit by bit; the hour value is then cleared with aReset. Called for every sub-array and hour: the laid-out
+  // case goes straight to the runs.
+  void AccumHA(double aFrac, bool aReset) const {
+    if (fCellsH != nullptr)
+      fRuns.AccumHA(aFrac, aReset);
+    else
+      AccumListsHA(aFrac, aReset);
+  }
   // Hour value := accumulator, accumulator := 0.
   void TransferAH() const;
   size_t Size() const { return fVars.size(); }
@@ -89,6 +97,7 @@ class TVarGroup {
   const TCellRuns* Runs() const { return fCellsH != nullptr ? &fRuns : nullptr; }
 
  private:
+  void AccumListsHA(double aFrac, bool aReset) const;
   TCellRuns fRuns;
   std::vector<TVarSimul*> fVars;
   // The same variables by their combination over sub-arrays, sorted once at Bind.

@@ -93,10 +93,6 @@ std::string TSimulation::ProgressDetail(const std::string& aSimIdent) const {
 
 void TSimulation::AccumSimulStep() {
   TVarSimulList& L = fVariant.VarList();
-  TSimulFichWriter* file = fVariant.OutputFile();
-  const bool active = file != nullptr && file->IsOpen();
-  const auto step = static_cast<tVarAcc>(fVariant.OutputStep());
-  bool write = active && step == vaHour;
   L.SimulAccum(vaHour);
   if (L.DayEnd || L.SimulEnd) {
     L.NormAverages(vaDay);
@@ -107,26 +103,34 @@ void TSimulation::AccumSimulStep() {
     L.SimulAccum(vaMonth);
   }
   if (L.SimulEnd) L.NormAverages(vaYear);
+  // Most runs write no output file: the hour then only feeds the hourly outputs.
+  TSimulFichWriter* file = fVariant.OutputFile();
+  if (file != nullptr && file->IsOpen()) WriteStepValues(L, *file);
+  fVariant.HourlyOutputs();
+  if (L.SimulEnd && file != nullptr && file->IsOpen() && static_cast<tVarAcc>(fVariant.OutputStep()) == vaMonth) {
+    tErrorRec rec = file->WriteValues(vaYear);
+    if (rec.HasErrorOrWarning()) fVariant.ErrorList().Add(rec);
+  }
+}
+
+void TSimulation::WriteStepValues(TVarSimulList& L, TSimulFichWriter& aFile) {
+  const auto step = static_cast<tVarAcc>(fVariant.OutputStep());
+  bool write = step == vaHour;
   if (L.DayEnd) {
-    write = write || (active && step == vaDay);
-    if (L.MonthEnd && active && step == vaMonth) {
+    write = write || step == vaDay;
+    if (L.MonthEnd && step == vaMonth) {
       ++fNoAcc;
       write = fNoAcc != 0;
     }
   }
   // A run that ends within its first month writes no month line, only the year line.
-  if (L.SimulEnd && active && step == vaMonth) write = fNoAcc != 0;
+  if (L.SimulEnd && step == vaMonth) write = fNoAcc != 0;
   if (write) {
-    tErrorRec rec = file->WriteValues(step);
+    tErrorRec rec = aFile.WriteValues(step);
     if (rec.HasErrorOrWarning()) {
       rec.DateVal = L.DateSim;
       fVariant.ErrorList().Add(rec);
     }
-  }
-  fVariant.HourlyOutputs();
-  if (L.SimulEnd && file != nullptr && file->IsOpen() && step == vaMonth) {
-    tErrorRec rec = file->WriteValues(vaYear);
-    if (rec.HasErrorOrWarning()) fVariant.ErrorList().Add(rec);
   }
 }
 

@@ -107,6 +107,8 @@ class TSimulation {
  private:
   std::string ProgressDetail(const std::string& aSimIdent) const;
   void HandleErrorMessages();
+  // The hour's line of an open output file, at the file's step.
+  void WriteStepValues(TVarSimulList& L, TSimulFichWriter& aFile);
 
   TSimulVariant& fVariant;
   TDoubleProgressEventList fHandlers;

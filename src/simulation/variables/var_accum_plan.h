@@ -41,17 +41,25 @@ struct TVarSimulList::TAccumPlan {
   std::vector<TFold> Folds;              // every stored variable with a mode, list order
   double One = 1.0;
   // The laid-out running values when every stored variable is among them (the hourly steps then walk the arrays);
-  // null otherwise. Cells of the H, A, D and M kinds, NCells long, the same layout as the list's.
+  // null otherwise. Cells of the A, H, D and M kinds, NCells long, the same layout as the list's (H right after A,
+  // Stride cells on).
   double* CellsA = nullptr;
   double* CellsH = nullptr;
   double* CellsD = nullptr;
   double* CellsM = nullptr;
   size_t NCells = 0;
+  size_t Stride = 0;
+  // The arrays and the sums' mask start on 16-byte boundaries and are Stride long (whole blocks, the spare cells
+  // masked out): the masked walks then go block by block on aligned pairs.
+  bool Paired = false;
+  // The stored variables without a mode: their day and month only keep their values.
+  std::vector<TVarSimul*> NoMode;
   // The fewest hour values of the hourly entries that keep any: an hour number below it needs no check per
   // variable. The entries without hour values (word storage) write their hour to Discard instead.
   size_t MinHours = 0;
   std::vector<float> Discard;
-  // With the arrays: all ones at the cells of the sums, 0 elsewhere; and the entries that keep hour values.
+  // With the arrays: all ones at the cells of the sums, 0 elsewhere (Stride long); and the entries that keep hour
+  // values.
   std::vector<uint64_t> SumMask;
   std::vector<THourly> Stores;
   // With the arrays, the day's end: the sums with their day values (the rest of the sums' fold is the masked walk),

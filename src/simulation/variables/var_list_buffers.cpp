@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <exception>
 
 #include "simulation/variables/var_accum_plan.h"
@@ -44,6 +45,28 @@ void AddMasked(const double* src, double* dst, const uint64_t* mask, size_t n) {
     dst[i] += v;
   }
 }
+
+// The same over arrays that start on 16-byte boundaries, in whole blocks of kCellBlock cells: the compiler then
+// steps two cells at a time with aligned operands, a block per turn, with no odd cells to finish (the hour's walk
+// over a hundred variables is most of the accumulation).
+void AddMaskedBlocks(const double* src, double* dst, const uint64_t* mask, size_t nBlocks) {
+  const double* s = std::assume_aligned<16>(src);
+  double* d = std::assume_aligned<16>(dst);
+  const uint64_t* m = std::assume_aligned<16>(mask);
+  const size_t n = nBlocks * TVarSimulList::kCellBlock;
+#pragma GCC unroll 4
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, &s[i], sizeof bits);
+    bits &= m[i];
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    d[i] += v;
+  }
+}
+
+// Where each kind of running value lies in the laid-out block (A and H side by side: one fill clears the hour).
+constexpr size_t kSlotA = 0, kSlotH = 1, kSlotB = 2, kSlotD = 3, kSlotM = 4;
 
 // The identifiers of a set as a bit set (duplicates count once; values outside the table are ignored).
 TIdentBits ToBits(const TVarIdentSet& aSet) {
@@ -258,8 +281,7 @@ void TVarSimulList::RAZValSimul(const TDate& aDateSim) {
   if (fAccumPlan && fAccumPlan->CellsH != nullptr) {
     const TAccumPlan& p = *fAccumPlan;
     if (!p.Stored.empty()) NoValASim = 0;
-    std::fill_n(p.CellsA, p.NCells, 0.0);
-    std::fill_n(p.CellsH, p.NCells, 0.0);
+    std::fill_n(p.CellsA, 2 * p.Stride, 0.0);  // A, then H
     if (DayEnd) std::fill_n(p.CellsD, p.NCells, 0.0);
     if (MonthEnd) std::fill_n(p.CellsM, p.NCells, 0.0);
   } else if (fAccumPlan) {
@@ -402,10 +424,11 @@ void TVarSimulList::LayOutRunSlots(std::span<const TVarIdent> aFirst) {
   fAccumPlan.reset();
   auto slots = std::make_unique<TRunSlots>();
   slots->Vars = order;
-  slots->Cells.assign(5 * order.size(), 0.0);
+  slots->Stride = (order.size() + kCellBlock - 1) / kCellBlock * kCellBlock;
+  slots->Cells.assign(5 * slots->Stride, 0.0);
   for (size_t i = 0; i < order.size(); ++i)
-    order[i]->MoveRunSlots(slots->Kind(0) + i, slots->Kind(1) + i, slots->Kind(2) + i, slots->Kind(3) + i,
-                           slots->Kind(4) + i);
+    order[i]->MoveRunSlots(slots->Kind(kSlotA) + i, slots->Kind(kSlotB) + i, slots->Kind(kSlotH) + i,
+                           slots->Kind(kSlotD) + i, slots->Kind(kSlotM) + i);
   // Variables of the former layout that are no longer stored take their values back.
   if (fRunSlots)
     for (TVarSimul* v : fRunSlots->Vars)
@@ -421,7 +444,10 @@ void TVarSimulList::FreezeSimulAccum() {
   for (TVarSimul* v : *this) {
     if (v == nullptr || !IsStored(*v)) continue;
     plan->Stored.push_back(v);
-    if (v->VarMode == vmNone) continue;
+    if (v->VarMode == vmNone) {
+      plan->NoMode.push_back(v);
+      continue;
+    }
     const TVarSimul* weight = v->RunningWeightVar();
     plan->Folds.push_back({v, weight, v->VarMode == vmAverNotNull ? v->Assoc1Var() : nullptr});
     const TAccumPlan::THourly hourly{v, nullptr, v->ValHorSingle.data(), v->ValHorSingle.size(),
@@ -460,7 +486,7 @@ void TVarSimulList::FreezeSimulAccum() {
   // layout, or one added since, leaves the walk over the variables).
   if (fRunSlots) {
     const size_t n = fRunSlots->Vars.size();
-    double* cellsH = fRunSlots->Kind(2);
+    double* cellsH = fRunSlots->Kind(kSlotH);
     bool all = n == plan->Stored.size();
     for (size_t i = 0; all && i < n; ++i) all = fRunSlots->Vars[i] != nullptr && IsStored(*fRunSlots->Vars[i]);
     const auto slotOf = [&](const TVarSimul* v) {
@@ -469,14 +495,17 @@ void TVarSimulList::FreezeSimulAccum() {
     };
     for (const TVarSimul* v : plan->Stored) all = all && slotOf(v) < n && fRunSlots->Vars[slotOf(v)] == v;
     if (all) {
-      plan->CellsA = fRunSlots->Kind(0);
+      plan->CellsA = fRunSlots->Kind(kSlotA);
       plan->CellsH = cellsH;
-      plan->CellsD = fRunSlots->Kind(3);
-      plan->CellsM = fRunSlots->Kind(4);
+      plan->CellsD = fRunSlots->Kind(kSlotD);
+      plan->CellsM = fRunSlots->Kind(kSlotM);
       plan->NCells = n;
+      plan->Stride = fRunSlots->Stride;
       // The sums add their hour to their day as one masked walk over the arrays; the entries that keep their
       // hour values store them in a walk of their own.
-      plan->SumMask.assign(n, 0);
+      plan->SumMask.assign(plan->Stride, 0);
+      const auto aligned = [](const void* a) { return reinterpret_cast<std::uintptr_t>(a) % 16 == 0; };
+      plan->Paired = aligned(fRunSlots->Cells.data()) && aligned(plan->SumMask.data());
       for (const TAccumPlan::THourly& e : plan->Sums) plan->SumMask[slotOf(e.Var)] = ~uint64_t{0};
       for (const auto* kind : {&plan->Sums, &plan->Averages, &plan->FirstOfPeriod, &plan->LastOfPeriod})
         for (const TAccumPlan::THourly& e : *kind)
@@ -526,7 +555,10 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
   const TAccumPlan& p = *fAccumPlan;
   if (aVarAcc == vaDay && p.CellsH != nullptr) {
     // The sums' days go into their months as one masked walk; the other variables one by one.
-    AddMasked(p.CellsD, p.CellsM, p.SumMask.data(), p.NCells);
+    if (p.Paired)
+      AddMaskedBlocks(p.CellsD, p.CellsM, p.SumMask.data(), p.Stride / kCellBlock);
+    else
+      AddMasked(p.CellsD, p.CellsM, p.SumMask.data(), p.NCells);
     for (const TAccumPlan::TFold& f : p.OtherFolds) f.Var->SimulAccumWeighted(noVal, noValAcc, aVarAcc, f.Weight);
     return;
   }
@@ -540,7 +572,10 @@ void TVarSimulList::SimulAccum(tVarAcc aVarAcc) {
   if (p.CellsH != nullptr) {
     // Every sum at once: the hour masked to 0 for the variables that are not sums (a non-finite hour of one of those
     // stays out of its day, as in the walk by entries), then the other kinds and the stored hours.
-    AddMasked(p.CellsH, p.CellsD, p.SumMask.data(), p.NCells);
+    if (p.Paired)
+      AddMaskedBlocks(p.CellsH, p.CellsD, p.SumMask.data(), p.Stride / kCellBlock);
+    else
+      AddMasked(p.CellsH, p.CellsD, p.SumMask.data(), p.NCells);
     for (const THourly& e : p.Averages) *e.D += *e.H * *e.Weight;
     if (dayStart)
       for (const THourly& e : p.FirstOfPeriod) *e.D = *e.H;
@@ -609,8 +644,7 @@ void TVarSimulList::NormAverages(tVarAcc aVarAcc) {
   }
   if (fAccumPlan && aVarAcc != vaHour) {
     // A variable without a mode only keeps its value: its weight is never read.
-    for (TVarSimul* v : fAccumPlan->Stored)
-      if (v->VarMode == vmNone) v->NormAveragesWeighted(noVal, aVarAcc, nullptr, nullptr);
+    for (TVarSimul* v : fAccumPlan->NoMode) v->NormAveragesWeighted(noVal, aVarAcc, nullptr, nullptr);
     if (aVarAcc == vaDay && fAccumPlan->CellsH != nullptr) {
       // A sum's day only keeps its value; a day outside its array goes the checked way.
       const size_t k = static_cast<size_t>(noVal) - 1;

@@ -64,6 +64,8 @@ class TVarSimulList {
  public:
   // Number of identifiers (viNone .. viLast): size of the lookup index.
   static constexpr int kIndexSize = kVarIdentCount;
+  // The laid-out running values of each kind come in whole blocks of this many cells (see TRunSlots).
+  static constexpr size_t kCellBlock = 8;
 
   // Owner kind, period (limited to one year) and version from the owner; aParent may be null.
   explicit TVarSimulList(const TVarOwnerContext* aParent = nullptr);
@@ -263,12 +265,16 @@ class TVarSimulList {
   // The frozen accumulation of a run (null outside the hour loop).
   struct TAccumPlan;
   std::unique_ptr<TAccumPlan> fAccumPlan;
-  // The laid-out running values: Cells holds the A, B, H, D and M arrays one after the other, each Vars.size() long;
-  // a variable deleted since leaves a null entry (its cells unused).
+  // The laid-out running values: Cells holds the A, H, B, D and M arrays one after the other (A and H side by side:
+  // the hour's clear is one fill), each Stride long; a variable deleted since leaves a null entry (its cells unused).
+  // Stride is the number of variables rounded up to whole blocks of kCellBlock cells, so that every array starts on
+  // the block's 16-byte alignment and the hourly walks go block by block, two cells a step; the spare cells belong
+  // to no variable and stay 0.
   struct TRunSlots {
     std::vector<double> Cells;
     std::vector<TVarSimul*> Vars;
-    double* Kind(size_t aKind) { return Cells.data() + aKind * Vars.size(); }
+    size_t Stride = 0;
+    double* Kind(size_t aKind) { return Cells.data() + aKind * Stride; }
   };
   std::unique_ptr<TRunSlots> fRunSlots;
   void ForgetRunSlot(const TVarSimul* v);
