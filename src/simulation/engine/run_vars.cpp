@@ -147,25 +147,32 @@ template <bool Reset>
   }
 }
 
+// The hour and accumulator cells of a run never overlap: restrict lets the compiler pair the cells without a check.
+template <bool Reset>
+static void AccumWeightedRun(double aFrac, double* __restrict aH, double* __restrict aA, size_t aN) {
+  for (size_t k = 0; k < aN; ++k) {
+    aA[k] += aFrac * aH[k];
+    if constexpr (Reset) aH[k] = 0.0;
+  }
+}
+
+template <bool Reset>
+static void AccumSummedRun(double* __restrict aH, double* __restrict aA, size_t aN) {
+  for (size_t k = 0; k < aN; ++k) {
+    aA[k] += aH[k];
+    if constexpr (Reset) aH[k] = 0.0;
+  }
+}
+
 template <bool Reset>
 void TCellRuns::AccumAll(double aFrac) const {
   for (const TRun* r = fRuns.data(); r != fRuns.data() + fCount; ++r) {
-    double* __restrict h = r->H;
-    double* __restrict a = r->A;
-    const size_t n = r->N;
-    if (r->Kind == kWeighted) {
-      for (size_t k = 0; k < n; ++k) {
-        a[k] += aFrac * h[k];
-        if constexpr (Reset) h[k] = 0.0;
-      }
-    } else if (r->Kind == kSummed) {
-      for (size_t k = 0; k < n; ++k) {
-        a[k] += h[k];
-        if constexpr (Reset) h[k] = 0.0;
-      }
-    } else {
-      AccumFlagsRun<Reset>(h, a, n);
-    }
+    if (r->Kind == kWeighted)
+      AccumWeightedRun<Reset>(aFrac, r->H, r->A, r->N);
+    else if (r->Kind == kSummed)
+      AccumSummedRun<Reset>(r->H, r->A, r->N);
+    else
+      AccumFlagsRun<Reset>(r->H, r->A, r->N);
   }
 }
 
