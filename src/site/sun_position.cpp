@@ -51,6 +51,25 @@ void SmallSinCos(double x, double& bSin, double& bCos) {
   bCos = 1.0 + x2 * (-1.0 / 2 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800)))));
 }
 
+// The sines and cosines of the multiples of 7.5 degrees over -pi..pi, and the arc tangents of k / 16 over 0..1.
+constexpr double kHourStep = kPi / 24;
+struct TAngleTables {
+  double StepSin[49], StepCos[49];
+  double Atan16[17];
+};
+const TAngleTables& AngleTables() {
+  static const TAngleTables t = [] {
+    TAngleTables r{};
+    for (int k = -24; k <= 24; ++k) {
+      r.StepSin[k + 24] = std::sin(k * kHourStep);
+      r.StepCos[k + 24] = std::cos(k * kHourStep);
+    }
+    for (int k = 0; k <= 16; ++k) r.Atan16[k] = std::atan(k / 16.0);
+    return r;
+  }();
+  return t;
+}
+
 constexpr double kMeanLongRate = 0.9856474 * kDegToRad;  // rad a day
 constexpr double kMeanAnomRate = 0.9856003 * kDegToRad;
 
@@ -198,6 +217,43 @@ TSunEquatorial TSunDayCoords::At(double julianDay) {
   r.CosDeclination = at(d.F[2]);
   r.EquationOfTime = at(d.F[3]);
   return r;
+}
+
+void HourAngleSinCos(double hourAngle, double& bSin, double& bCos) {
+  const double q = hourAngle * (1.0 / kHourStep);
+  if (!(std::fabs(q) <= 24.0)) {
+    bSin = std::sin(hourAngle);
+    bCos = std::cos(hourAngle);
+    return;
+  }
+  const int k = static_cast<int>(q >= 0 ? q + 0.5 : q - 0.5);
+  // Within half a step of k steps: the difference is exact (the two are within a factor of two, or k is 0), and the
+  // table holds the sine and cosine of the same rounded multiple.
+  const double rest = hourAngle - k * kHourStep;
+  double s, c;
+  SmallSinCos(rest, s, c);
+  const TAngleTables& t = AngleTables();
+  const double sk = t.StepSin[k + 24], ck = t.StepCos[k + 24];
+  bSin = sk * c + ck * s;
+  bCos = ck * c - sk * s;
+}
+
+double ArcTan2(double y, double x) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  if (!(ax > 1e-150 && ay > 1e-150 && ax < 1e150 && ay < 1e150)) return std::atan2(y, x);
+  // The angle of the smaller over the larger (0..45 degrees) is atan(k / 16) plus atan of the remainder
+  // t = (z - k/16) / (1 + z k/16), |t| <= 1/32, whose series to t^11 is exact to the rounding.
+  const bool steep = ay > ax;
+  const double num = steep ? ax : ay, den = steep ? ay : ax;
+  const int k = static_cast<int>(num / den * 16.0 + 0.5);
+  const double ck = k * (1.0 / 16);
+  const double tr = (num - ck * den) / (den + ck * num), t2 = tr * tr;
+  const double rest =
+      tr * (1.0 - t2 * (1.0 / 3 - t2 * (1.0 / 5 - t2 * (1.0 / 7 - t2 * (1.0 / 9 - t2 * (1.0 / 11))))));
+  double r = AngleTables().Atan16[k] + rest;
+  if (steep) r = kPi / 2 - r;
+  if (x < 0) r = kPi - r;
+  return y < 0 ? -r : r;
 }
 
 double SouthAzimuthToProgram(double southAzimuth, double latitude) {
@@ -443,14 +499,15 @@ void TSunGeom::Compute(int fullYear, int month, int day, double hour, bool updat
   // taken from the same terms instead of from the angles again.
   KeepLatitudeTrig();
   const double sinDec = eq.SinDeclination, cosDec = eq.CosDeclination;
-  const double sinH = std::sin(AngHor), cosH = std::cos(AngHor);
+  double sinH, cosH;
+  HourAngleSinCos(AngHor, sinH, cosH);
   const double sinh = std::max(-1.0, std::min(1.0, fSinLat * sinDec + fCosLat * cosDec * cosH));
   HSolR = std::asin(sinh);
   SinHSol = sinh;
   CosHSol = std::sqrt((1.0 - sinh) * (1.0 + sinh));
   // From the south, positive toward the west; the other hemisphere measures from the north (pi - azimuth).
   const double y = cosDec * sinH, x = cosDec * cosH * fSinLat - sinDec * fCosLat;
-  AzSolR = SouthAzimuthToProgram(std::atan2(y, x), Latitude);
+  AzSolR = SouthAzimuthToProgram(ArcTan2(y, x), Latitude);
   // x and y are at most 1 in size: no overflow to guard against.
   const double r = std::sqrt(x * x + y * y);
   if (r > 0) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "site/irradiance_models.h"
@@ -70,6 +72,41 @@ TEST(SunPosition, AzimuthConventionInBothHemispheres) {
   // Noon height at the equinox is 90 - |latitude|.
   EXPECT_NEAR(SunHorizontal(-30 * kDeg, 0, 0).Height / kDeg, 60.0, 1e-9);
   EXPECT_NEAR(SouthAzimuthToProgram(SouthAzimuthToProgram(0.3, -1), -1), 0.3, 1e-12);
+}
+
+// The hour angle's sine and cosine and the arc tangent of the azimuth against the library: a fine sweep of the hour
+// angle over the table's range and beyond (where the library answers), every quadrant of the arc tangent with the
+// table's nodes and midpoints (z = k/16 and (k + 0.5)/16 on both sides of 45 degrees), and the values the table
+// leaves to the library (zeros of either sign, infinities, NaN, extreme magnitudes).
+TEST(SunPosition, HourAngleTrigAndArcTangentFollowTheLibrary) {
+  const auto closeTo = [](double got, double want) { return std::fabs(got - want) <= 4e-16 * std::fmax(1.0, std::fabs(want)); };
+  for (int i = -40000; i <= 40000; ++i) {
+    const double a = i * 1e-4;  // -4 .. 4 rad
+    double s, c;
+    HourAngleSinCos(a, s, c);
+    ASSERT_TRUE(closeTo(s, std::sin(a)) && closeTo(c, std::cos(a))) << a << " " << s - std::sin(a) << " " << c - std::cos(a);
+  }
+  double s, c;
+  HourAngleSinCos(kPi / 2, s, c);
+  EXPECT_EQ(s, 1.0);
+  EXPECT_NEAR(c, 0.0, 1e-16);
+  for (int k = 0; k <= 32; ++k) {
+    const double z = k / 32.0;
+    for (const double r : {1.0, 1e-7, 3e5})
+      for (const double sx : {1.0, -1.0})
+        for (const double sy : {1.0, -1.0})
+          for (const bool steep : {false, true}) {
+            const double x = sx * r * (steep ? z : 1.0), y = sy * r * (steep ? 1.0 : z);
+            const double want = std::atan2(y, x);
+            EXPECT_NEAR(ArcTan2(y, x), want, 4e-16 * std::fmax(1.0, std::fabs(want))) << x << " " << y;
+          }
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const auto& [y, x] : std::vector<std::pair<double, double>>{
+           {0.0, 1.0}, {-0.0, 1.0}, {0.0, -1.0}, {-0.0, -1.0}, {1.0, 0.0}, {-1.0, -0.0}, {0.0, 0.0}, {inf, 1.0},
+           {1.0, -inf}, {1e-300, -1.0}, {1e200, 3e200}})
+    EXPECT_EQ(ArcTan2(y, x), std::atan2(y, x)) << y << " " << x;
+  EXPECT_TRUE(std::isnan(ArcTan2(std::nan(""), 1.0)));
 }
 
 TEST(SunPosition, SunriseSunsetPolarCases) {
