@@ -816,9 +816,8 @@ double ProfileAngleOfTrig(double sinH, double cosH, double c) {
   // sin h <= 1e-9 where h <= 1e-9 (below 1e-8 rad the sine is the angle to the rounding).
   if (sinH <= 1e-9) return 0;
   if (std::fabs(c) < 1e-9) return kOrHalfPi;
-  double p = std::atan(sinH / (cosH * c));
-  if (p < 0) p += kPi;
-  return p;
+  // The arc tangent of sin h / (cos h c) taken into 0..pi: with a positive sine, the quadrant's arc tangent.
+  return ArcTan2(sinH, cosH * c);
 }
 
 double AngInc(double h, double az, double tilt, double azim) {

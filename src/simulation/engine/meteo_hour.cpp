@@ -190,7 +190,11 @@ tErrorRec PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, con
   bHour.BeamInc = t.BeamT * kWm2;
   bHour.CircInc = t.CircSolT * kWm2;
   bHour.GIncThr = 0.0;
-  bHour.AngInc = ArcCos(t.CosInc, "AngInc");
+  // The arc cosine as the arc tangent of the sine over the cosine; the ends and the values out of range as ArcCos
+  // takes them.
+  const double cosInc = t.CosInc;
+  bHour.AngInc = std::fabs(cosInc) < 0.999999999 ? ArcTan2(std::sqrt(1.0 - cosInc * cosInc), cosInc)
+                                                  : ArcCos(cosInc, "AngInc");
   if (aGlobIncThresh > t.GlobT) {
     bHour.GIncThr = bHour.GlobInc;
     bHour.GlobInc = bHour.DiffInc = bHour.BeamInc = bHour.CircInc = bHour.AlbInc = 0.0;
