@@ -77,8 +77,8 @@ class TSunDayCoords {
 inline double HourAngleOfSolarHour(double solarHour) { return (solarHour - 12.0) * (kPi / 12.0); }
 
 // Sine and cosine of an hour angle from those of the nearest multiple of 7.5 degrees (kept in a table) and the series
-// of the remainder, joined by the addition formulas: within two units in the last place of the library's values,
-// for a third of their cost. Beyond +-pi the library's.
+// of the remainder, joined by the addition formulas: within three units in the last place of the library's values,
+// for half their cost. Beyond +-pi the library's.
 void HourAngleSinCos(double hourAngle, double& bSin, double& bCos);
 // The arc tangent of y / x in the quadrant of (x, y), as std::atan2, within two units in the last place: the nearest
 // of 17 tabled arc tangents on [0, 1] plus the series of the small remainder. Zeros, infinities, NaN and extreme
