@@ -128,12 +128,22 @@ double TPVModule::muPmppDefault() const { return Rule(Technol).MuPmppDef; }
 double TPVModule::GammaT(double aGammaEff) const { return aGammaEff / Rule(Technol).GammaDivisor; }
 
 TPVModule::TSaturationLaw TPVModule::SaturationLaw() const {
-  const TTechRule& r = Rule(Technol);
   const TParams& p = GlobalParams();
+  // Every evaluated condition asks for these: each thread keeps the last answer by technology and parameter table
+  // (a published table is never changed nor freed, an edit publishes a new one).
+  struct TLast {
+    const TParams* Table;
+    tModTechnol Technol;
+    TSaturationLaw Law;
+  };
+  thread_local TLast last{nullptr, mtNotSpec, {}};
+  if (last.Table == &p && last.Technol == Technol) return last.Law;
+  const TTechRule& r = Rule(Technol);
   TSaturationLaw law;
   law.EGap = p.GetVal(r.EGapId, r.EGapDef);
   law.GammaDivisor = r.GammaDivisor;
   law.IoMin_pA = Technol == mtGaInP2GaAsGe ? p.GetVal(pi_IoMin_GaInP2GaAsGe, 0.01) : p.GetVal(pi_IoMin_pA, 0.1);
+  last = {&p, Technol, law};
   return law;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
 
 namespace tarvik {
@@ -50,6 +51,34 @@ TEST(PVModuleTech, TableValuesPerTechnology) {
     EXPECT_EQ(m.IsThinFilm(), r.ThinFilm);
     EXPECT_DOUBLE_EQ(m.IoMin_pA(), r.Technol == mtGaInP2GaAsGe ? 0.01 : 0.1);
   }
+}
+
+// The band gap and the saturation-current floor are read again once the hidden parameters are edited, though
+// every evaluation asks for them.
+TEST(PVModuleTech, SaturationLawFollowsAnEditOfTheParameters) {
+  TParams saved;
+  saved.CopyInst(GlobalParams());
+  struct TRestore {
+    const TParams& From;
+    ~TRestore() { SetGlobalParams(From); }
+  } restore{saved};
+  TPVModule m;
+  m.Technol = mtSiMono;
+  ASSERT_DOUBLE_EQ(m.EGap(), 1.12);
+  ASSERT_DOUBLE_EQ(m.IoMin_pA(), 0.1);
+  TParams changed;
+  changed.CopyInst(saved);
+  ASSERT_TRUE(changed.Add(pi_EGap_SiMono, 1.2));
+  ASSERT_TRUE(changed.Add(pi_IoMin_pA, 0.5));
+  SetGlobalParams(changed);
+  EXPECT_DOUBLE_EQ(m.EGap(), 1.2);
+  EXPECT_DOUBLE_EQ(m.IoMin_pA(), 0.5);
+  m.Technol = mtCdTe;  // another technology, the same table
+  EXPECT_DOUBLE_EQ(m.EGap(), 1.5);
+  SetGlobalParams(saved);
+  m.Technol = mtSiMono;
+  EXPECT_DOUBLE_EQ(m.EGap(), 1.12);
+  EXPECT_DOUBLE_EQ(m.IoMin_pA(), 0.1);
 }
 
 TEST(PVModuleTech, BuiltInVoltage) {
