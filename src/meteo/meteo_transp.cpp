@@ -60,8 +60,10 @@ void OrientNSAxisTracker(double aAxisTilt, double aSunHeight, double aSunAzim, d
   aAzim = aTilt < 1e-9 ? 0.0 : std::atan2(nw, ne);
 }
 
-// Fraction of the hour from aStart during which the sun stands under the far horizon (sampled every 5 minutes).
-// Called for every hour of the period: one sun position per sample, stepping from the first.
+// Fraction of the sun time of the hour from aStart (the samples with the sun above the horizontal) during which the
+// sun stands under the far horizon, sampled every 5 minutes: the hour's beam falls in its sun time only, so that an
+// hour of sunrise spent behind the horizon loses all of it. Called for every hour of the period: one sun position
+// per sample, stepping from the first.
 double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, const TDate& aStart) {
   TDate first = aStart;
   TDateAddMinutes(first, 2);
@@ -73,7 +75,7 @@ double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, const TD
     ++up;
     if (sun.HSolR < aHorizon.Hauteur(sun.AzSolR)) ++under;
   }
-  return up > 0 ? static_cast<double>(under) / 12.0 : 0.0;
+  return up > 0 ? static_cast<double>(under) / up : 0.0;
 }
 
 }  // namespace
@@ -242,7 +244,12 @@ bool TMeteoTransp::AccumulationFromVars(const TGeoSite& aSite, TVarSimul* aGlobH
         dh /= kConvWMJ;
         dh = std::min(dh, gh);
         if (sun.HSolR < kRadPerDegree) dh = gh;
-        if (horizonFraction) gh -= (gh - dh) * FracSousHorizon(*horizon, fGeoSite, date);
+        if (horizonFraction) {
+          // The hour as the sun of the hour sees it: shifted like its centre.
+          TDate start = date;
+          if (aTimeShift != 0) TDateAddMinutes(start, aTimeShift);
+          gh -= (gh - dh) * FracSousHorizon(*horizon, fGeoSite, start);
+        }
         GlobalA += gh;
         fGeoSite.GlobalM[m] += gh;
         fGeoSite.DiffusM[m] += dh;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "simulation/variables/var_simul.h"
+#include "site/horizon.h"
 #include "site/sun_position.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
@@ -54,6 +55,26 @@ TEST(MeteoTransp, Grids) {
   double first = 0, az = 0, tilt = 0;
   EXPECT_FALSE(TMeteoTransp::GridOfResol(4, nt, na, first, az, tilt));
   EXPECT_EQ(TMeteoTransp().TypeResol, 2);
+}
+
+// Behind a wall of 89 deg all around, the sun never shows: the horizon takes the beam out of the whole sun time of
+// each hour, sunrise and sunset hours included, and every hour keeps only its diffuse (30 of 100 W/m2; at a sun
+// under 1 deg the whole global counts as diffuse).
+TEST(MeteoTransp, AWallOfHorizonLeavesOnlyTheDiffuse) {
+  TGeoSite site;
+  const TDate begin{90, 1, 1, 0, 0, 0}, end{90, 1, 10, 23, 0, 0};
+  auto glob = MakeVar(viGlobHor, begin, end, 0.36);
+  auto diff = MakeVar(viDiffHor, begin, end, 0.108);
+  TMeteoTransp mt;
+  mt.TypeResol = 1;
+  mt.Calcul |= 4;  // the beam behind the horizon is taken out
+  auto wall = std::make_unique<TStoredHorizon>();
+  wall->Horizon.SetLine({{-179 * kDeg, 89 * kDeg}, {0, 89 * kDeg}, {179 * kDeg, 89 * kDeg}});
+  wall->Horizon.Calcul = 1;
+  mt.Horizon = std::move(wall);
+  ASSERT_TRUE(mt.AccumulationFromVars(MakeSite(site, 45), glob.get(), diff.get(), 0, false));
+  ASSERT_GT(mt.fGeoSite.GlobalM[1], 0);
+  EXPECT_NEAR(mt.fGeoSite.GlobalM[1], mt.fGeoSite.DiffusM[1], 1e-9);
 }
 
 // An overcast sky (diffuse equal to global) has no beam and no circumsolar part: every plane of tilt b receives
