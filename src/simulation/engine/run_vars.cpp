@@ -82,13 +82,7 @@ void TVarGroup::Bind(TVarSimulList& aList, std::span<const TVarIdent> aIdents) {
   fRuns.Append(fCellsH + nW + nF, fCellsA + nW + nF, fVars.size() - nW - nF, TCellRuns::kSummed);
 }
 
-void TVarGroup::Clear(int aOption) const {
-  if (fCellsH != nullptr) {
-    if (aOption & 1) std::fill_n(fCellsH, fVars.size(), 0.0);
-    if (aOption & 2) std::fill_n(fCellsA, fVars.size(), 0.0);
-    if (aOption & 4) std::fill_n(fCellsB, fVars.size(), 0.0);
-    return;
-  }
+void TVarGroup::ClearVars(int aOption) const {
   if (aOption & 1)
     for (TVarSimul* v : fVars) v->ValHSim() = 0.0;
   if (aOption & 2)

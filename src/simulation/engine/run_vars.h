@@ -76,8 +76,17 @@ class TVarGroup {
   // The group's present stored variables in the order that lets Bind find their running values contiguous: by
   // their combination over sub-arrays (weighted, flags, summed), each in the group's order.
   static std::vector<TVarIdent> SlotOrder(TVarSimulList& aList, std::span<const TVarIdent> aIdents);
-  // Hour (bit 1), accumulator (bit 2) and sub-interval (bit 4) buffers set to 0.
-  void Clear(int aOption) const;
+  // Hour (bit 1), accumulator (bit 2) and sub-interval (bit 4) buffers set to 0. Called several times an hour: the
+  // laid-out case is inline.
+  void Clear(int aOption) const {
+    if (fCellsH == nullptr) {
+      ClearVars(aOption);
+      return;
+    }
+    if (aOption & 1) std::fill_n(fCellsH, fVars.size(), 0.0);
+    if (aOption & 2) std::fill_n(fCellsA, fVars.size(), 0.0);
+    if (aOption & 4) std::fill_n(fCellsB, fVars.size(), 0.0);
+  }
   // Adds each hour value into the accumulator: summed quantities as they are, averaged ones weighted by aFrac,
   // flags bit by bit; the hour value is then cleared with aReset. Called for every sub-array and hour: the laid-out
   // case goes straight to the runs.
@@ -98,6 +107,7 @@ class TVarGroup {
 
  private:
   void AccumListsHA(double aFrac, bool aReset) const;
+  void ClearVars(int aOption) const;
   TCellRuns fRuns;
   std::vector<TVarSimul*> fVars;
   // The same variables by their combination over sub-arrays, sorted once at Bind.
