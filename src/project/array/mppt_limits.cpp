@@ -82,6 +82,14 @@ void SetPNomAC_MPPTLowHigh(const TMPPTLimitsDef& d, double aPNomAC_InMPPT, bool 
                 "TSubArray", "SetPNomAC_MPPT OUT", ltDev);
 }
 
+double AllowedPNomACOfInput(int32_t aNStrings, int32_t aNStrLow, double aLow, double aHigh) {
+  if (aNStrings == aNStrLow) return aLow;
+  if (aNStrings == aNStrLow + 1) return aHigh;
+  if (std::fabs(aHigh - aLow) <= 1e-9 * std::max(std::fabs(aLow), std::fabs(aHigh))) return aLow;
+  if (aNStrings < aNStrLow) return aLow * aNStrings / aNStrLow;
+  return aHigh * aNStrings / (aNStrLow + 1);
+}
+
 void SetPNomAC_MPPTLowHigh_NoPowerSharing(const TMPPTLimitsDef& d, double aLimTot, double aPnomInv, double& bLow,
                                           double& bHigh) {
   const TMPPTConfigurations& c = d.Groups;

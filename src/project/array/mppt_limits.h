@@ -37,6 +37,12 @@ struct TMPPTLimitsDef {
 void SetPNomAC_MPPTLowHigh(const TMPPTLimitsDef& aDef, double aPNomAC_InMPPT, bool aGridLimited, double aPNomInvEff,
                            double aPnomRatio, double& bLow, double& bHigh);
 
+// The AC power allowed to one input of aNStrings strings, kW, from the hour's limits: aLow for the inputs with the
+// smaller number of strings aNStrLow, aHigh for those with one string more. An input wired with another number of
+// strings gets, when the two limits differ (a limit shared by strings), the share of its strings at the per-string
+// power of the nearer limit; when they are equal (a limit per input), that limit.
+double AllowedPNomACOfInput(int32_t aNStrings, int32_t aNStrLow, double aLow, double aHigh);
+
 // The split of a whole sub-array's limit aLimTot without a sharing configuration: in proportion to the strings,
 // the excess of an inverter above aPnomInv moved to the others and of an input above its share of an inverter to
 // the smaller inputs.

@@ -9,6 +9,7 @@
 
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "project/array/mppt_limits.h"
 #include "project/array_operation/array_iv.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -114,17 +115,18 @@ tErrorRec TInverterOperation::POutInvDay(int32_t aNoInv, const TDate& aDate, dou
   tConvOperMode mode = cmNormal;
   double deltaV = 0;
 
-  // the allowed power of the computed input.
+  // the allowed power of the computed input. An input wired with a number of strings other than the two the
+  // limits are set for still has its share: with none it would be clipped to nothing.
   double pEff = 0;
-  if (H.NStrPerMPPTLow == H.NStringChEff || M.IsHuawei) {
+  if (M.IsHuawei) {
     pEff = H.PNomAC_MPPTLow;
-  } else if (H.NStrPerMPPTLow + 1 == H.NStringChEff) {
-    pEff = H.PNomAC_MPPTHigh;
   } else {
-    WriteLogMsg("SubArray no " + std::to_string(M.NoSubArray) + "\nlNMPPTLow = " + std::to_string(H.NMPPTLow) +
-                    ", lNStrPerMPPTLow = " + std::to_string(H.NStrPerMPPTLow) +
-                    ", NStringChEff = " + std::to_string(H.NStringChEff),
-                "TSubArray", "POutInvDay", ltDev);
+    pEff = AllowedPNomACOfInput(H.NStringChEff, H.NStrPerMPPTLow, H.PNomAC_MPPTLow, H.PNomAC_MPPTHigh);
+    if (H.NStringChEff != H.NStrPerMPPTLow && H.NStringChEff != H.NStrPerMPPTLow + 1 && DetailTrace)
+      WriteLogMsg("SubArray no " + std::to_string(M.NoSubArray) + "\nlNMPPTLow = " + std::to_string(H.NMPPTLow) +
+                      ", lNStrPerMPPTLow = " + std::to_string(H.NStrPerMPPTLow) +
+                      ", NStringChEff = " + std::to_string(H.NStringChEff),
+                  "TSubArray", "POutInvDay", ltDev);
   }
   const double pThreshEff = cv.PNomConv > 1e-12 ? cv.PThresh * pEff / cv.PNomConv : 0.0;
   double clip = 0;

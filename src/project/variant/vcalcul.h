@@ -248,6 +248,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   tErrorRec VerifVCalcul(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   // The full input check before a run; a result above esSerious must keep the run from starting.
   tErrorRec ReadyForSimulation();
+  // The check of the system kind and of the detailed losses alone, as a run's initialisation asks them.
+  tErrorRec VerifSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  tErrorRec VerifLosses(tErrOptions aOptions);
   // Every area's check into VEStatus (one record per input area); returns the most severe.
   tErrorRec SetAllVEStatus();
   // The simulated period and the energy balances of the stored results.

@@ -129,6 +129,18 @@ tErrorRec TVCalcul::VerifVCalcul(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   return checks.VerifVCalcul(aOptions, aErrCodeBeg);
 }
 
+tErrorRec TVCalcul::VerifSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifSystem(aOptions, aErrCodeBeg);
+}
+
+tErrorRec TVCalcul::VerifLosses(tErrOptions aOptions) {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifLosses(aOptions);
+}
+
 tErrorRec TVCalcul::SetAllVEStatus() {
   TVCalculCheckSource source(*this);
   TVariantChecks checks(source);

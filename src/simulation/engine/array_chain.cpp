@@ -262,15 +262,19 @@ void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int
   if (sa.UsesOptimizer && bUArrayInv > 1) {
     TOptimizerOperation opt(sa.Model, h);
     // The optimizers that book the inverter's overload limit the strings to what their input is allowed this
-    // hour (the grid limitation included); an input with one string more than the others has its own share.
-    const bool high = aNStrings == h.NStrPerMPPTLow + 1;
+    // hour (the grid limitation included); an input with more strings than the others has its own share.
+    // (A Huawei input is wired by its own list and keeps the two limits as they are.)
+    const auto allowed = [&](double aLow, double aHigh) {
+      if (sa.IsHuawei) return aNStrings == h.NStrPerMPPTLow + 1 ? aHigh : aLow;
+      return AllowedPNomACOfInput(aNStrings, h.NStrPerMPPTLow, aLow, aHigh);
+    };
     bPArrayInv = opt.POutOptimizer(aNStrings, s.GlobEffBF, V.H(viTArray), bPArrayInv, bUArrayInv,
-                                   high ? h.PNomAC_MPPTHigh : h.PNomAC_MPPTLow, vOpt);
+                                   allowed(h.PNomAC_MPPTLow, h.PNomAC_MPPTHigh), vOpt);
     // The part of that overload the grid limitation caused: the strings again at the unlimited allowed power.
     // Added to what the hour's input holds already (the two orientations of a mixed input come here in turn).
     if (sa.UsesOptimizerOverload && h.IL_PMax > 0.01 && h.GridLimited) {
       const double booked = h.EGrdlim;
-      (void)opt.DispatchEGrdLimOpt(aNStrings, bPArrMPPInv, bUArrayInv, high ? sa.PNomUnlimHigh : sa.PNomUnlimLow,
+      (void)opt.DispatchEGrdLimOpt(aNStrings, bPArrMPPInv, bUArrayInv, allowed(sa.PNomUnlimLow, sa.PNomUnlimHigh),
                                    sa.PNomUnlimLow, sa.PNomUnlimHigh);
       h.EGrdlim += booked;
     }

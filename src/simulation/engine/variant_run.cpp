@@ -481,6 +481,11 @@ double TVariantRun::SunBehindHorizonFraction() {
 tErrorRec TVariantRun::SimulInitialisations(TSimulation& aRun) {
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(0, 0, T("SimulationInit"), {});
   const tErrorRec rec = InitStages(aRun);
+  if (rec.GetSeverity() >= esFatal) {
+    (void)MessageBoxSafe(T("ErrorInInputParams") + ":\r\n\n" + rec.EMessage + "\r\n\n" + T("SimCannotBeExecuted"),
+                         T("Error"), kMbOK | kMbIconWarning);
+    WriteLogMsg("Error: " + rec.EMessage, "TSimulation", "SimulInitialisations", ltErr);
+  }
   // The stage is done; the run has spent what its long preparations took (fActualProgressFrac).
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, T("SimulationInit"), {});
   return rec;
@@ -508,6 +513,24 @@ tErrorRec TVariantRun::CheckMeteo() {
     } else {
       fErrors.Add(r);
     }
+  }
+  return rec;
+}
+
+tErrorRec TVariantRun::CheckInputs() {
+  tErrorRec rec;
+  // Without a variant (a batch line) the caller checked the inputs with the line's parameters.
+  if (O.Variant == nullptr) return rec;
+  const tErrorRec checks[] = {O.Variant->VerifSystem({}, ecNone), O.Variant->VerifLosses({})};
+  for (const tErrorRec& r : checks) {
+    if (!r.HasErrorOrWarning()) continue;
+    // The record that stops the run is listed by the run with its result; whatever else the checks found is
+    // listed here, and a warning or a serious error lets the run go on.
+    if (r.HasFatalError() && !rec.HasFatalError()) {
+      rec = r;
+      continue;
+    }
+    fErrors.Add(r);
   }
   return rec;
 }
@@ -616,6 +639,9 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   fSteps = SystemStepsOf(O.SystemKind);
   rec = CheckMeteo();
   if (!rec.HasNoFatalError()) return rec;
+  rec = CheckInputs();
+  if (rec.HasFatalError()) return rec;
+  rec.Clear();
   if (fSteps.Step != nullptr && O.SystemKind != stNone && O.Array == nullptr) {
     rec.SetError(efSIM_InitSimulData, {}, "PV array", "the variant has none");
     return rec;

@@ -331,6 +331,9 @@ class TVariantRun : public TSimulVariant {
   // An ordinary variant's meteo data: efSIM_InvalidMeteo when the check blocks them; its warnings go to the run's
   // list, its other findings to the log, and the run goes on.
   tErrorRec CheckMeteo();
+  // The variant's system and detailed losses: a fatal finding is answered (the run stops before its first hour),
+  // the other findings go to the run's list.
+  tErrorRec CheckInputs();
   // The variant's diffuse and albedo integrals over its orientations, reported as a stage of the run's progress
   // (0.1 of the whole run), and the factors of the plane's orientation taken into O.Diffuse.
   void DiffuseIntegrals(TSimulation& aRun);

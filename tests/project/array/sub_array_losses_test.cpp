@@ -8,6 +8,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "project/array/main_array.h"
+#include "project/array/mppt_limits.h"
 #include "project/array/sub_array.h"
 
 namespace tarvik {
@@ -176,6 +177,27 @@ TEST(SubArrayLosses, InputLimitsWithFewerAndMoreStrings) {
   even.SetPNomAC_MPPTLowHigh(3, 1);
   EXPECT_DOUBLE_EQ(even.PNomAC_MPPTLow, 3);
   EXPECT_DOUBLE_EQ(even.PNomAC_MPPTHigh, 3);
+}
+
+// 10 strings on 3 grid-limited inputs, 10 kW allotted to each: the split gives 3 kW a string (9 kW to the inputs of 3
+// strings, 12 kW to the one of 4). Wired 4/4/2 by hand, the inputs still get 3 kW a string and together the 30 kW;
+// a limit per input (both limits equal) holds whatever the strings.
+TEST(SubArrayLosses, AnInputWiredWithAnotherStringCountKeepsItsShare) {
+  TSubArray sa;
+  sa.NInverter = 3;
+  sa.NStringCh = 10;
+  sa.SetCalculBit(sa_bits::kGridLimited, true);
+  sa.PNomAC_MPPTLow = 10;
+  sa.SetPNomAC_MPPTLowHigh(100, 1);
+  ASSERT_NEAR(sa.PNomAC_MPPTLow, 9, 1e-9);
+  ASSERT_NEAR(sa.PNomAC_MPPTHigh, 12, 1e-9);
+  const struct {
+    int32_t strings;
+    double low, high, allowed;
+  } cases[] = {{3, 9, 12, 9}, {4, 9, 12, 12}, {2, 9, 12, 6}, {5, 9, 12, 15}, {1, 9, 12, 3}, {2, 5, 5, 5}, {6, 5, 5, 5}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(AllowedPNomACOfInput(c.strings, 3, c.low, c.high), c.allowed, 1e-9) << c.strings << " " << c.low;
+  EXPECT_NEAR(2 * AllowedPNomACOfInput(4, 3, 9, 12) + AllowedPNomACOfInput(2, 3, 9, 12), 30, 1e-9);
 }
 
 TEST(SubArrayLosses, InverterOverloadOverTheYear) {

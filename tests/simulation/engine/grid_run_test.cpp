@@ -656,6 +656,37 @@ TEST(GridRun, WeightsOfUnequalInputsAddUpToOne) {
   }
 }
 
+// The same 10 strings at noon under a weak sun, where no inverter reaches its 5 kW: wired 4/4/2 by hand, the input of
+// 2 strings (fewer than the sub-array's inputs were set for) is allowed its power like the others. The inverters
+// then put out what they put out for 4/3/3, within what the efficiency of differently loaded inverters changes, and
+// clip nothing; the input of 2 strings gives a fifth of the DC power, at the efficiency of the others.
+TEST(GridRun, AnInputWiredWithFewerStringsDeliversItsShare) {
+  double out[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "4/3/3" : "4/4/2");
+    TWeather w(1, 200, 0.3, 20);
+    TArrayCase a(10, 3);
+    TRunCase r(w, a.Array, 30, stGrid, false);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    TSubArraySim& s = r.Run->Sub(1);
+    ASSERT_EQ(s.Inputs.size(), 3u);
+    if (k == 1)
+      for (int j = 0; j < 3; ++j) s.Inputs[static_cast<size_t>(j)].NStrings = j < 2 ? 4 : 2;
+    r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+    ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+    const double eArray = r.List->GetValHSim(viEArray);
+    out[k] = r.List->GetValHSim(viEOutInv);
+    ASSERT_GT(eArray, 0);
+    EXPECT_NEAR(r.List->GetValHSim(viIL_Pmax), 0.0, 1e-9);
+    // The last input computed is the smallest: its output over its DC power is the inverters' efficiency.
+    const double pIn = s.Hour.PArrayInv;
+    EXPECT_NEAR(pIn * kWm2 / eArray, k == 0 ? 0.3 : 0.2, 0.01);
+    EXPECT_NEAR(s.POutInv / pIn, out[k] / eArray, 0.01);
+  }
+  EXPECT_NEAR(out[1], out[0], 0.01 * out[0]);
+}
+
 TEST(GridRun, AWiringDropBeyondTheArrayVoltageLeavesNothingNegative) {
   TWeather w(1, 900, 0.3, 20);
   TArrayCase a(2, 2);

@@ -3,7 +3,8 @@
 // evaluation's validity); saved and read back, the stored results keep their identities and pass the energy
 // balances, while a balance broken by hand is reported by the stored-results check. An abort or initialisations
 // that stop the run leave the variant without valid results; meteo data the check blocks stop the run before its
-// first hour; the progress of a run never goes back and reaches its end.
+// first hour, and so do a system or losses that its own check refuses; the progress of a run never goes back and
+// reaches its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -272,6 +273,39 @@ TEST_F(VariantResults, AnAbortOrInitialisationsThatStopTheRunLeaveNoValidResults
     ASSERT_GE(errors.Count(), 1);
     EXPECT_EQ(errors.GetError(1).ErrCode, efSIM_InvalidMeteo);
     EXPECT_FALSE(c.Variant->HasValidResults());
+  }
+}
+
+int CountOf(const TErrorList& aList, TErrorCode aCode) {
+  return static_cast<int>(std::count_if(aList.Items().begin(), aList.Items().end(), [aCode](const tErrorRec& r) {
+    return r.ErrCode == aCode && r.DateVal == kDefaultDate;
+  }));
+}
+
+// The run checks the system and the losses itself before its first hour, whatever its caller checked: an
+// orientation that no sub-array uses, set after the caller's check, is refused (no hour, the check's code listed
+// once); a wiring loss above 8 % at standard conditions is listed once as a warning and the run goes on.
+TEST_F(VariantResults, TheRunChecksTheSystemAndTheLossesBeforeItsFirstHour) {
+  {
+    TVariantCase c(SixDays(0.3));
+    ASSERT_TRUE(PrepareVariantRun(*c.Variant, c.Source).HasNoFatalError());
+    c.Variant->fLegacyEnIncidente->PlanCapteurs->NOrient = 2;
+    TVariantRun run(c.Source.Objects);
+    TSimulation sim(run);
+    EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+    EXPECT_EQ(sim.HoursSimulated(), 0);
+    EXPECT_EQ(CountOf(c.Variant->ErrorList, efSYR_OrientWithoutSubArray), 1)
+        << c.Variant->ErrorList.DispMessages(27, 5);
+    EXPECT_FALSE(c.Variant->HasValidResults());
+  }
+  {
+    TVariantCase c(SixDays(0.3));
+    c.Variant->MainArray()->SubArray(1)->RSCablagePC = 9;
+    int hours = -1;
+    EXPECT_EQ(c.Simulate({}, &hours).ErrCode, eiSIM_SimulDone);
+    EXPECT_EQ(hours, 6 * 24);
+    EXPECT_EQ(CountOf(c.Variant->ErrorList, ewLSS_RwiringSlightlyHigh), 1) << c.Variant->ErrorList.DispMessages(27, 5);
+    EXPECT_TRUE(c.Variant->HasValidResults());
   }
 }
 
