@@ -22,13 +22,19 @@ constexpr int kMountBits[] = {ma_bits::kMountFree, ma_bits::kMountSemi, ma_bits:
 
 // ---- Thermal model ----
 
-void TMainArray::SetUFactors_Defaults(bool aInitEffic) {
-  if (CalculBit(ma_bits::kMountFree)) KTh = P().GetVal(pi_HeatLossFree, 29);
-  if (CalculBit(ma_bits::kMountSemi)) KTh = P().GetVal(pi_HeatLossSemi, 20);
-  if (CalculBit(ma_bits::kMountInsulated)) KTh = P().GetVal(pi_HeatLossIntegr, 15);
-  if (CalculBit(ma_bits::kMountDomes)) KTh = P().GetVal(pi_HeatLossDomes, 27);
+void TMainArray::UFactorsOfSimul(double& bKTh, double& bKThVent) const {
+  bKTh = KTh;
+  bKThVent = KThVent;
+  if (CalculBit(ma_bits::kMountFree)) bKTh = P().GetVal(pi_HeatLossFree, 29);
+  if (CalculBit(ma_bits::kMountSemi)) bKTh = P().GetVal(pi_HeatLossSemi, 20);
+  if (CalculBit(ma_bits::kMountInsulated)) bKTh = P().GetVal(pi_HeatLossIntegr, 15);
+  if (CalculBit(ma_bits::kMountDomes)) bKTh = P().GetVal(pi_HeatLossDomes, 27);
   if (std::any_of(std::begin(kMountBits), std::end(kMountBits), [&](int b) { return CalculBit(b); }))
-    KThVent = P().GetVal(pi_HeatLossWind, 0);
+    bKThVent = P().GetVal(pi_HeatLossWind, 0);
+}
+
+void TMainArray::SetUFactors_Defaults(bool aInitEffic) {
+  UFactorsOfSimul(KTh, KThVent);
   if (aInitEffic) {
     const TSubArray* sa = SubArrayEff();
     if (sa != nullptr && sa->PVModule) {

@@ -178,6 +178,9 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
 
   // ---- Loss and model options ----
   void SetUFactors_Defaults(bool aInitEffic);
+  // The thermal factors SetUFactors_Defaults sets (the mounting's defaults when one is chosen), without setting
+  // them.
+  void UFactorsOfSimul(double& bKTh, double& bKThVent) const;
   void SetDefaults_UFactors();
   double NOCTFromUFactor(double aKth, double aKthVent);
   double UFactorFromNOCT(double aNOCT);

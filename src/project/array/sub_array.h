@@ -272,14 +272,22 @@ class TSubArray : public TObjPV, public TSubArrayView {
   bool UsesIAMModule() const;
   double MPPMismatchDefault() const;
   double StringMismatchDefault() const;
+  // The mismatch loss (%) by the bits of aOptions: 1 at the maximum power point, 8 between strings, 16 the ageing
+  // modules' dispersion of the simulated year; a default string mismatch is set anew.
   double GetMismatch_Simul(int32_t aOptions);
+  // The same without setting anything: what a run books.
+  double MismatchOfSimul(int32_t aOptions) const;
   double GetPQualityModP() const;
   bool IsLidLossModDefined() const;
   bool IsLidLossDefined() const;
+  // The LID loss (%) its options give (the default, the module's, or the user's value), set into LIDLoss.
   double SetLidLossEff();
+  // The same without setting anything.
+  double LidLossOfSimul() const;
   bool IsLightSoakingModDefined() const;
   bool IsLightSoakingDefined() const;
   double SetLightSoakingEff();
+  double LightSoakingOfSimul() const;
   bool UsesDegradation() const;
   bool UsesThinFilm() const;
   bool UsesAmorphous() const;

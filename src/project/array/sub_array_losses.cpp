@@ -160,10 +160,14 @@ double TSubArray::StringMismatchDefault() const {
 }
 
 double TSubArray::GetMismatch_Simul(int32_t aOptions) {
+  if (CalculBit(sa_bits::kDefaultPMismString)) PMismString = StringMismatchDefault();
+  return MismatchOfSimul(aOptions);
+}
+
+double TSubArray::MismatchOfSimul(int32_t aOptions) const {
   double r = 0;
   if ((aOptions & 1) != 0) r = CalculBit(sa_bits::kDefaultPMismMPP) ? MPPMismatchDefault() : PMismMPP;
-  if (CalculBit(sa_bits::kDefaultPMismString)) PMismString = StringMismatchDefault();
-  if ((aOptions & 8) != 0) r += PMismString;
+  if ((aOptions & 8) != 0) r += CalculBit(sa_bits::kDefaultPMismString) ? StringMismatchDefault() : PMismString;
   const TMainArray* a = MainArray();
   if ((aOptions & 16) != 0 && a != nullptr && a->UsesDegradation()) r += a->DegradMismFactor;
   return r;
@@ -197,15 +201,19 @@ bool TSubArray::IsLidLossDefined() const {
 
 double TSubArray::SetLidLossEff() {
   if (!PVModule) return 0;
+  LIDLoss = LidLossOfSimul();
   if (!PVModule->IsCrystalline()) {
-    LIDLoss = 0;
     SetCalcul2Bit(sa_bits::kLIDDefault, false);
     SetCalcul2Bit(sa_bits::kLIDFromModule, false);
-  } else if (Calcul2Bit(sa_bits::kLIDDefault)) {
-    LIDLoss = P().GetVal(pi_LIDLoss, 2);
-  } else if (Calcul2Bit(sa_bits::kLIDFromModule)) {
-    LIDLoss = ValidReal(PVModule->LidLossF) ? PVModule->LidLossF : 0;
   }
+  return LIDLoss;
+}
+
+double TSubArray::LidLossOfSimul() const {
+  if (!PVModule) return 0;
+  if (!PVModule->IsCrystalline()) return 0;
+  if (Calcul2Bit(sa_bits::kLIDDefault)) return P().GetVal(pi_LIDLoss, 2);
+  if (Calcul2Bit(sa_bits::kLIDFromModule)) return ValidReal(PVModule->LidLossF) ? PVModule->LidLossF : 0;
   return LIDLoss;
 }
 
@@ -221,15 +229,19 @@ bool TSubArray::IsLightSoakingDefined() const {
 
 double TSubArray::SetLightSoakingEff() {
   if (!PVModule) return 0;
+  LightSoaking = LightSoakingOfSimul();
   if (PVModule->Technol != mtCIS) {
-    LightSoaking = 0;
     SetCalcul2Bit(sa_bits::kLightSoakDefault, false);
     SetCalcul2Bit(sa_bits::kLightSoakFromModule, false);
-  } else if (Calcul2Bit(sa_bits::kLightSoakDefault)) {
-    LightSoaking = P().GetVal(pi_LightSoaking, 2);
-  } else if (Calcul2Bit(sa_bits::kLightSoakFromModule)) {
-    LightSoaking = ValidReal(PVModule->LightSoak) ? PVModule->LightSoak : 0;
   }
+  return LightSoaking;
+}
+
+double TSubArray::LightSoakingOfSimul() const {
+  if (!PVModule) return 0;
+  if (PVModule->Technol != mtCIS) return 0;
+  if (Calcul2Bit(sa_bits::kLightSoakDefault)) return P().GetVal(pi_LightSoaking, 2);
+  if (Calcul2Bit(sa_bits::kLightSoakFromModule)) return ValidReal(PVModule->LightSoak) ? PVModule->LightSoak : 0;
   return LightSoaking;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/converters/optimizer.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
@@ -294,6 +295,17 @@ void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int
         break;
       case opMaxim:
         if (h.IL_PMin < 1e-9 && h.IL_PMax < 1e-9) bPArrayInv = bPArrMPPInv;
+        // Optimizers that clip their output voltage hold each sub-module below the limit its power allows: the
+        // string works at the sum of the sub-modules' voltages.
+        if (sa.Model.Optimizer != nullptr && sa.Model.Optimizer->UsesVoltageClipping() && sa.Model.Module != nullptr) {
+          const double n = static_cast<double>(sa.Model.NModSerie) * std::max(sa.Model.Module->NDiode, int32_t{1});
+          if (n > 0 && aNStrings > 0) {
+            const double v = bUArrayInv / n;
+            const double u = sa.Model.Optimizer->MaximVoptOper(bPArrayInv / (n * aNStrings), v);
+            if (std::fabs(u - v) / v > 0.01) h.VOperModified = true;
+            bUArrayInv = u * n;
+          }
+        }
         break;
       case opHuawei:
         if (boosts) {

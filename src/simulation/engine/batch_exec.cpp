@@ -131,15 +131,7 @@ void TBatchExecution::RunLine(TLine& bLine, const TDoubleProgressEvent* aProgres
   sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TAbortWatch::Check));
   if (aProgress != nullptr) sim.SetDoubleProgressHandler(*aProgress);
   const tErrorRec rec = sim.ExecSimulation(bLine.Ident);
-  const std::vector<tErrorRec> before = bLine.Errors.Items();
-  for (const tErrorRec& r : run.ErrorList().Items()) {
-    // The run checks the line's system and losses again: what the line's own checks listed already is not
-    // repeated.
-    const bool listed = r.DateVal == kDefaultDate && std::any_of(before.begin(), before.end(), [&r](const tErrorRec& k) {
-                          return k.ErrCode == r.ErrCode && k.EMessage == r.EMessage;
-                        });
-    if (!listed) bLine.Errors.Add(r);
-  }
+  for (int i = 1; i <= run.ErrorList().Count(); ++i) bLine.Errors.Add(run.ErrorList().GetError(i));
   if (rec.ErrCode == efSIM_SimulAborted) {
     bLine.Aborted = true;
     bLine.Errors.Add(rec);

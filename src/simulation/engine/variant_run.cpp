@@ -119,8 +119,8 @@ tErrorRec TVariantRun::FillSubArrays() {
   fAC = TArrayAC{};
   if (O.Array == nullptr) return rec;
   const TMainArray& a = *O.Array;
-  fKTh = a.KTh;
-  fKThVent = a.KThVent;
+  // The thermal factors of the array's mounting when one is chosen.
+  a.UFactorsOfSimul(fKTh, fKThVent);
   fSoiling = a.SoilingLoss;
   fSoilingM = a.SoilingLossM;
   fMonthlySoiling = a.UsesMonthlySoiling();
@@ -201,12 +201,14 @@ tErrorRec TVariantRun::FillSubArrays() {
       s.FullAccept = s.Module->FullAcceptAngle;
       s.NullAccept = std::max(s.Module->NullAcceptAngle, s.FullAccept + kMinAcceptWidening);
     }
-    s.LightSoaking = sa->LightSoaking;
+    // The losses as the sub-array's options give them for a run (defaults, the module's own values), read without
+    // setting them in the sub-array that other runs may share. The mismatch is the whole of it: at the maximum
+    // power point, between the strings of an input, and the growing dispersion of ageing modules in the simulated
+    // year.
+    s.LightSoaking = sa->LightSoakingOfSimul();
     s.QualityLoss = sa->GetPQualityModP();
-    s.LIDLoss = sa->LIDLoss;
-    s.MismatchLoss = sa->FPMisMatch > 1e-9 ? sa->FPMisMatch : sa->PMismMPP;
-    // The growing dispersion of ageing modules adds its mismatch of the simulated year.
-    if (a.UsesDegradation()) s.MismatchLoss += a.DegradMismFactor;
+    s.LIDLoss = sa->LidLossOfSimul();
+    s.MismatchLoss = sa->MismatchOfSimul(31);
     s.RSCablageCh = sa->RSCablageCh;
     // A wiring given as a loss at standard conditions (the default one, or the user's percentage): the resistance
     // that takes that share of the array's power at its maximum power point.
@@ -519,8 +521,9 @@ tErrorRec TVariantRun::CheckMeteo() {
 
 tErrorRec TVariantRun::CheckInputs() {
   tErrorRec rec;
-  // Without a variant (a batch line) the caller checked the inputs with the line's parameters.
-  if (O.Variant == nullptr) return rec;
+  // A batch line was checked with its line's parameters just before (and without a variant there is nothing to
+  // check).
+  if (O.Variant == nullptr || O.Variant->isBatchUsed()) return rec;
   const tErrorRec checks[] = {O.Variant->VerifSystem({}, ecNone), O.Variant->VerifLosses({})};
   for (const tErrorRec& r : checks) {
     if (!r.HasErrorOrWarning()) continue;
@@ -757,6 +760,18 @@ tErrorRec TVariantRun::PrepareOrientation(int aNoOrient) {
   TPlanCapteurs& plane = *O.Plane;
   double tilt = plane.InclPlR, azim = plane.AzPlR;
   plane.OrientationPlanCapteursSun(*fSun, std::max(aNoOrient, 1), tilt, azim);
+  // A tracker may leave the sun's position: for more irradiance under a diffuse sky, and to its stow position in a
+  // strong wind. Both turn the plane itself.
+  if (plane.UsesIrradOptTracking() && V.H(viGlobHor) / kWm2 > 2 * GlobIncThresh) {
+    (void)plane.OptimizOrientTracker(*fSun, V.H(viGlobHor) / kWm2, V.H(viDiffHor) / kWm2, O.UsesPerez);
+    tilt = plane.InclPlR;
+    azim = plane.AzPlR;
+  }
+  if (plane.UsesWindStowTracking() && V.H(viWindVel) > plane.WindStowTresh) {
+    (void)plane.WindStowOrientTracker(V.H(viWindVel), plane.WindStowPos);
+    tilt = plane.InclPlR;
+    azim = plane.AzPlR;
+  }
   S.NoOrientA = aNoOrient;
   TIncidentHour& h = fIncident[static_cast<size_t>(std::clamp(aNoOrient, 0, static_cast<int>(fIncident.size()) - 1))];
   if (fOwnSite) {

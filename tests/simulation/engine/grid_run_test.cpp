@@ -8,7 +8,9 @@
 // array's model on air mass and precipitable water, an amorphous module's on air mass and clearness) book the losses
 // worked out by hand for an hour, the nominal energy follows the modules' reference power, and a concentrator uses
 // the beam and its share of the diffuse through its acceptance. The report's result blocks carry the run's yield
-// and performance ratio.
+// and performance ratio. An input wired with fewer strings than the others delivers its share; the array losses come
+// from their options (mismatch, LID, light soaking, the mounting's thermal factor); a tracker lies at its stow
+// position in a strong wind; clipping sub-module optimizers hold the string voltage.
 #include "simulation/engine/variant_run.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "components/converters/grid_inverter.h"
 #include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
@@ -125,6 +127,9 @@ TSubArray* AddDemoSubArray(TMainArray& aArray, int aStrings, int aInverters) {
   sa->SetCalculBit(sa_bits::kDefaultPQuality, false);
   sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
   sa->LIDLoss = 0;
+  // LID and light soaking as the test gives them, not from the module.
+  sa->SetCalcul2Bit(sa_bits::kLIDFromModule, false);
+  sa->SetCalcul2Bit(sa_bits::kLightSoakFromModule, false);
   sa->RSCablageCh = 0;
   // The resistance as given, not a loss percentage.
   sa->SetCalculBit(sa_bits::kWiringLossPC, false);
@@ -424,11 +429,11 @@ TEST(GridRun, ArrayLossesOfOneInputAreBookedStepByStep) {
   for (const TCase& c : cases) {
     TWeather w(1, 900, 0.3, 20);
     TArrayCase a(2, 2);
-    a.Sub->PMismMPP = c.Mismatch;
-    a.Sub->LightSoaking = c.LightSoaking;
     TRunCase r(w, a.Array, 30);
     TSimulation sim(*r.Run);
     ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.Run->Sub(1).MismatchLoss = c.Mismatch;
+    r.Run->Sub(1).LightSoaking = c.LightSoaking;
     r.Run->S.GlobInc = 800 * kWm2;
     r.Run->S.GlobEffBF = r.Run->S.GlobEff = 780;
     double pMpp = c.PIn, p = c.PIn, u = 500, i = c.PIn / 500;
@@ -685,6 +690,131 @@ TEST(GridRun, AnInputWiredWithFewerStringsDeliversItsShare) {
     EXPECT_NEAR(s.POutInv / pIn, out[k] / eArray, 0.01);
   }
   EXPECT_NEAR(out[1], out[0], 0.01 * out[0]);
+}
+
+// The array losses a run books come from their options, not from the values stored: 2 % of mismatch at the maximum
+// power point plus the default 0.1 % between the 3 strings of an input (2.1 %, what the report shows), the default
+// LID of 2 % of a crystalline module or the default light-soaking gain of 2 % of a CIS module (which has no LID),
+// and the thermal factor of a semi-integrated mounting (20 W/m2K, whatever the array stores). The shared sub-array
+// keeps what it stores. In the noon hour LID (or light soaking) comes before the mismatch, each a share of what
+// reaches it.
+TEST(GridRun, ArrayLossesComeFromTheirOptions) {
+  struct TCase {
+    const char* Name;
+    bool CIS;
+    double LID, LightSoaking;
+  };
+  const TCase cases[] = {{"crystalline", false, 2, 0}, {"CIS", true, 0, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWeather w(1, 200, 0.3, 20);
+    TArrayCase a(10, 3);
+    a.Sub->PMismMPP = 2;
+    a.Sub->SetCalcul2Bit(sa_bits::kLIDDefault, true);
+    a.Sub->SetCalcul2Bit(sa_bits::kLightSoakDefault, true);
+    if (c.CIS) a.Sub->PVModule->Technol = mtCIS;
+    a.Array.KTh = 29;
+    a.Array.SetCalculBit(ma_bits::kMountSemi, true);
+    TRunCase r(w, a.Array, 30);
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    const TSubArraySim& s = r.Run->Sub(1);
+    EXPECT_NEAR(a.Sub->StringMismatchDefault(), 0.1, 1e-12);
+    EXPECT_NEAR(s.MismatchLoss, 2.1, 1e-12);
+    EXPECT_NEAR(s.MismatchLoss, a.Sub->GetMismatch_Simul(31), 1e-12);
+    EXPECT_NEAR(s.LIDLoss, c.LID, 1e-12);
+    EXPECT_NEAR(s.LightSoaking, c.LightSoaking, 1e-12);
+    EXPECT_EQ(a.Sub->LIDLoss, 0.0);
+    EXPECT_EQ(a.Sub->LightSoaking, 0.0);
+    EXPECT_EQ(a.Array.KTh, 29.0);
+    r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+    ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+    const double mis = r.List->GetValHSim(viMisLoss), lid = r.List->GetValHSim(viLIDLoss);
+    const double soak = r.List->GetValHSim(viLigSoak), mpp = r.List->GetValHSim(viEArrMPP);
+    ASSERT_GT(mpp, 0);
+    EXPECT_NEAR(mis / (mpp + mis), 0.021, 1e-9);
+    EXPECT_NEAR(lid / (mpp + mis + lid + soak), c.LID / 100, 1e-9);
+    EXPECT_NEAR(-soak / (mpp + mis + lid + soak), c.LightSoaking / 100, 1e-9);
+    // The same hour with the factor 20 stored and no mounting chosen heats the modules alike.
+    TWeather w2(1, 200, 0.3, 20);
+    TArrayCase b(10, 3);
+    if (c.CIS) b.Sub->PVModule->Technol = mtCIS;
+    b.Array.KTh = 20;
+    TRunCase r2(w2, b.Array, 30);
+    TSimulation sim2(*r2.Run);
+    ASSERT_TRUE(r2.Run->SimulInitialisations(sim2).HasNoErrorOrWarning());
+    r2.List->DateSim = r.List->DateSim;
+    ASSERT_TRUE(r2.Run->ExecuteSimulationStep(sim2).HasNoErrorOrWarning());
+    EXPECT_NEAR(r.List->GetValHSim(viTArray), r2.List->GetValHSim(viTArray), 1e-9);
+    EXPECT_GT(r.List->GetValHSim(viTArray), r.List->GetValHSim(viT_Amb) + 2);
+  }
+}
+
+// A horizontal N-S axis tracker faces the morning sun at 9:00; in a wind above its stow threshold (15 m/s against
+// 10 m/s) it lies at its stow position, here flat, and its plane then receives the horizontal global exactly.
+TEST(GridRun, ATrackerInAStrongWindLiesAtItsStowPosition) {
+  for (const double wind : {5.0, 15.0}) {
+    SCOPED_TRACE(wind);
+    TWeather w(1, 900, 0.3, 20);
+    w.AddConstant(viWindVel, wind);
+    TArrayCase a(2, 2);
+    TRunCase r(w, a.Array, 0);
+    r.Plane.FieldType = ftTrackHorizNSAxis;
+    r.Plane.SetDefaultValues();
+    r.Plane.UsesWindStow = true;
+    r.Plane.WindStowTresh = 10;
+    r.Plane.WindStowPos = 0;
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.List->DateSim = TDate{23, 6, 20, 9, 0, 0};
+    ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+    const double gHor = r.List->GetValHSim(viGlobHor), gInc = r.List->GetValHSim(viGlobInc);
+    ASSERT_GT(gHor, 300 * kWm2);
+    if (wind > 10)
+      EXPECT_NEAR(gInc, gHor, 1e-6 * gHor);
+    else
+      EXPECT_GT(gInc, 1.15 * gHor);
+  }
+}
+
+// A Maxim sub-module optimizer that clips its output voltage at 15 V, the limit falling with the power (VLimSlope
+// -2000): a sub-module giving 20 W at 30 V is held at (15 + sqrt(15^2 - 4 x 20 / 2)) / 2 = 14.30 V, so that a string
+// of 13 modules of 3 sub-modules works at 39 x 14.30 V with the same power; at 10 W and 12 V, below its limit of
+// (15 + sqrt(225 - 20)) / 2 = 14.66 V, the voltage stays.
+TEST(GridRun, ClippingSubModuleOptimizersHoldTheStringVoltage) {
+  TWeather w(1, 900, 0.3, 20);
+  TArrayCase a(2, 2);
+  auto opt = std::make_unique<TOptimizer>();
+  opt->OptimizType = opMaxim;
+  opt->SetCalculBit(kOptBitVoltageClipping, true);
+  opt->Converter->VOutMax = 15;
+  opt->Converter->VLimSlope = -2000;
+  opt->Converter->PNomConv = 1;
+  opt->Converter->PThresh = 0;
+  a.Sub->Optimizer = std::move(opt);
+  a.Sub->OptimizerType = opMaxim;
+  a.Sub->SetCalculBit(sa_bits::kOptimizer, true);
+  TRunCase r(w, a.Array, 30);
+  TSimulation sim(*r.Run);
+  ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+  TSubArraySim& s = r.Run->Sub(1);
+  ASSERT_TRUE(s.UsesOptimizer);
+  ASSERT_EQ(s.Model.Module->NDiode, 3);
+  s.LightSoaking = s.QualityLoss = s.LIDLoss = s.MismatchLoss = s.RSCablageCh = s.VDiodeSerie = 0;
+  r.Run->S.GlobInc = 800 * kWm2;
+  r.Run->S.GlobEffBF = 800;
+  const struct {
+    double PSub, VSub, VHeld;
+  } cases[] = {{20, 30, (15 + std::sqrt(225.0 - 40)) / 2}, {10, 12, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.PSub);
+    double p = 39 * 2 * c.PSub, u = 39 * c.VSub, i = p / u, mpp = p;
+    s.Hour.VOperModified = false;
+    r.Run->CalculSubArrLoss(1, 1, 1, 2, mpp, p, u, i);
+    EXPECT_NEAR(u, 39 * c.VHeld, 1e-9);
+    EXPECT_NEAR(p, 39 * 2 * c.PSub, 1e-9);
+    EXPECT_EQ(s.Hour.VOperModified, c.VHeld < c.VSub);
+  }
 }
 
 TEST(GridRun, AWiringDropBeyondTheArrayVoltageLeavesNothingNegative) {
