@@ -10,7 +10,7 @@
 // the beam and its share of the diffuse through its acceptance. The report's result blocks carry the run's yield
 // and performance ratio. An input wired with fewer strings than the others delivers its share; the array losses come
 // from their options (mismatch, LID, light soaking, the mounting's thermal factor); a tracker lies at its stow
-// position in a strong wind; clipping sub-module optimizers hold the string voltage.
+// position in a strong wind, and flat under an overcast sky when it seeks the most irradiance; clipping sub-module optimizers hold the string voltage.
 #include "simulation/engine/variant_run.h"
 
 #include <gtest/gtest.h>
@@ -774,6 +774,33 @@ TEST(GridRun, ATrackerInAStrongWindLiesAtItsStowPosition) {
       EXPECT_NEAR(gInc, gHor, 1e-6 * gHor);
     else
       EXPECT_GT(gInc, 1.15 * gHor);
+  }
+}
+
+// Under an overcast sky (all of the global diffuse) a plane tilted by b sees about (1 + cos b) / 2 of an even sky: a
+// horizontal N-S axis tracker following the sun at 9:00 gets less than the horizontal global, while the same
+// tracker set to seek the most irradiance turns about flat and gets the horizontal global (within half a percent:
+// the sky model's brightening near the horizon and the 1 deg steps of the search).
+TEST(GridRun, ATrackerSeekingIrradianceLiesFlatUnderAnOvercastSky) {
+  for (const bool optimised : {false, true}) {
+    SCOPED_TRACE(optimised);
+    TWeather w(1, 400, 1.0, 20);
+    TArrayCase a(2, 2);
+    TRunCase r(w, a.Array, 0);
+    r.Plane.FieldType = ftTrackHorizNSAxis;
+    r.Plane.SetDefaultValues();
+    r.Plane.SetSiteRef(&r.Site);
+    if (optimised) r.Plane.Calcul |= kPCIrradOptim;
+    TSimulation sim(*r.Run);
+    ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+    r.List->DateSim = TDate{23, 6, 20, 9, 0, 0};
+    ASSERT_TRUE(r.Run->ExecuteSimulationStep(sim).HasNoErrorOrWarning());
+    const double gHor = r.List->GetValHSim(viGlobHor), gInc = r.List->GetValHSim(viGlobInc);
+    ASSERT_GT(gHor, 100 * kWm2);
+    if (optimised)
+      EXPECT_NEAR(gInc, gHor, 5e-3 * gHor);
+    else
+      EXPECT_LT(gInc, 0.97 * gHor);
   }
 }
 
