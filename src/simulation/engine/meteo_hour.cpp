@@ -183,7 +183,9 @@ tErrorRec PrepareOrientation(const TMeteoHourCells& c, const TSunGeom& aSun, con
   TTranspositionResult& t = bHour.Transp;
   TransposeOrientWithSun(t, aPlane.Tilt, aPlane.Azim, aUsesPerez, aSite, aSun, gh, dh, bHour.PlaneTrig,
                          bHour.Algorithm);
-  if (t.TranspositionAlgorithm == trCircSolSeparate) t.DiffIsoT -= t.HorizonT;
+  // The transposition keeps the horizon band apart from the isotropic diffuse: the plane's diffuse is their sum, so
+  // that beam, diffuse, circumsolar and albedo add up to the plane's global (the band would otherwise be counted in
+  // the global and reach the modules by no component).
   bHour.GlobInc = t.GlobT * kWm2;
   bHour.DiffInc = (t.DiffIsoT + t.HorizonT) * kWm2;
   bHour.AlbInc = t.AlbT * kWm2;

@@ -120,6 +120,22 @@ TEST_F(MeteoHourTest, HorizontalPlaneGetsTheHorizontalGlobalAndTheThresholdHolds
   EXPECT_NEAR(H(viGlobInc) / 0.0036, 7, 1e-3);
 }
 
+// On a tilted plane the Perez horizon band is part of the plane's diffuse: the four components add up to the
+// plane's global under either sky model (Hay has no band).
+TEST_F(MeteoHourTest, TheIncidentComponentsAddUpToThePlanesGlobal) {
+  TGeoSite site;
+  TIncidentHour h;
+  for (bool perez : {false, true}) {
+    ASSERT_TRUE(Read(12, 800, 200, 25).IsEmpty());
+    PrepareOrientation(list, sun, site, TPlaneOrient{30 * kDeg, 0}, perez, 7.0, true, h);
+    if (perez) {
+      EXPECT_GT(h.Transp.HorizonT, 1.0);
+    }
+    EXPECT_NEAR(h.BeamInc + h.DiffInc + h.CircInc + h.AlbInc, h.GlobInc, 1e-9) << perez;
+    EXPECT_NEAR(h.DiffInc, (h.Transp.DiffIsoT + h.Transp.HorizonT) * 0.0036, 1e-12) << perez;
+  }
+}
+
 // A meteo file's hours are coded on 16 bits once read: the hour reads them as the variables themselves answer.
 TEST_F(MeteoHourTest, WordCodedHoursReadAsTheVariablesAnswer) {
   for (int h = 0; h < 24; ++h) {

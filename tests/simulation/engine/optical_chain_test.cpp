@@ -377,8 +377,10 @@ TEST(OpticalChain, TheProjectsSkyModelAndCircumsolarCountingReachTheHour) {
   // The circumsolar and the horizon band travel with the diffuse.
   const TChainState &sep = perez.Run->S, &with = withDiff.Run->S;
   EXPECT_EQ(with.CircInc, 0.0);
-  EXPECT_NEAR(with.DiffInc, sep.DiffInc + sep.CircInc + perez.H(viHBndTrp), 1e-9);
+  EXPECT_GT(perez.H(viHBndTrp), 0.0);
+  EXPECT_NEAR(with.DiffInc, sep.DiffInc + sep.CircInc, 1e-9);
   EXPECT_NEAR(with.GlobInc, sep.GlobInc, 1e-9);
+  EXPECT_NEAR(sep.BeamInc + sep.DiffInc + sep.CircInc + sep.AlbInc, sep.GlobInc, 1e-9);
 }
 
 // A grid variant of 13 x 2 demo modules on two 5 kW inverters, on a plane tilted 30 deg toward the equator, in its
