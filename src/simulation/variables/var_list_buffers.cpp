@@ -33,17 +33,19 @@ constexpr int kYearEntry = 14;   // the year among the monthly values
 
 using TIdentBits = std::bitset<TVarSimulList::kIndexSize>;
 
-// dst[i] += src[i] where mask[i] is all ones, += 0 where it is zero: one branch-free walk over laid-out cells (a
-// non-finite value masked out stays out of its sum).
+// The value where its mask is all ones, +0 where it is zero (a non-finite value masked out stays out of its sum).
+inline double Masked(double aValue, uint64_t aMask) {
+  uint64_t bits;
+  std::memcpy(&bits, &aValue, sizeof bits);
+  bits &= aMask;
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// dst[i] += src[i] where mask[i] is all ones, += 0 where it is zero: one branch-free walk over laid-out cells.
 void AddMasked(const double* src, double* dst, const uint64_t* mask, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t bits;
-    std::memcpy(&bits, &src[i], sizeof bits);
-    bits &= mask[i];
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    dst[i] += v;
-  }
+  for (size_t i = 0; i < n; ++i) dst[i] += Masked(src[i], mask[i]);
 }
 
 // The same over arrays that start on 16-byte boundaries, in whole blocks of kCellBlock cells: the compiler then
@@ -55,14 +57,7 @@ void AddMaskedBlocks(const double* src, double* dst, const uint64_t* mask, size_
   const uint64_t* m = std::assume_aligned<16>(mask);
   const size_t n = nBlocks * TVarSimulList::kCellBlock;
 #pragma GCC unroll 4
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t bits;
-    std::memcpy(&bits, &s[i], sizeof bits);
-    bits &= m[i];
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    d[i] += v;
-  }
+  for (size_t i = 0; i < n; ++i) d[i] += Masked(s[i], m[i]);
 }
 
 // Where each kind of running value lies in the laid-out block (A and H side by side: one fill clears the hour).
