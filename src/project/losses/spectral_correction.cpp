@@ -44,8 +44,8 @@ void TSpectralCorrection::SetTagList(int aOptions) {
   TTaggedObject::SetTagList(aOptions);
   TTagList& l = *TagList;
   const int32_t ind = l.NSPIndent;
-  // The block has no end line of its own: the array's closing line "SpectralCorrection=End" ends it. Without
-  // that stop the reader would take the array's next tags (its sub-arrays) for lines of this block.
+  // The block has no end line of its own: the array's closing line of the block's tag ends it. Without that stop
+  // the reader would take the array's next tags (its sub-arrays) for lines of this block.
   if ((aOptions & 1) != 0) l.EndTag = "SpectralCorrection";
   l.AddNew<TTagEnum>("CoeffSet", &fCoeffSet, ind, kTagOptEnumWriteFirst);
   if ((aOptions & 1) != 0 || fCoeffSet == scCustom)
