@@ -11,8 +11,8 @@
 #include "plot/meteo/meteo_plot.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 #include "plot/qt/plot_picture_file.h"
 

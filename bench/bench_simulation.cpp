@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "simulation/engine/simulation.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 namespace {

@@ -9,8 +9,8 @@
 #include "harness_common.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_plot.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul_list.h"
 #include "util/files/dos_str.h"
 
 using namespace tarvik;

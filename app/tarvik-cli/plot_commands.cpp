@@ -25,9 +25,9 @@
 #include "plot/qt/table_picture.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
-#include "simulation/variables/var_ident.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_ident.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 

@@ -30,7 +30,7 @@
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
 #include "simulation/output/simul_fich.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "tarvik/build_info.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_codes.h"

@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"

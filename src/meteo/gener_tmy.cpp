@@ -6,8 +6,8 @@
 #include <set>
 
 #include "meteo/meteo.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/path_utils.h"

@@ -20,7 +20,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "meteo/meteo_sources.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "site/geo_site.h"
 #include "util/math/accumulators.h"
 #include "util/text/date_type.h"

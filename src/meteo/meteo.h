@@ -21,8 +21,8 @@
 
 #include "site/orient_params.h"
 #include "base/objects/obj_pv.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_context.h"
+#include "simvars/var_ident.h"
 #include "site/geo_site.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"

@@ -9,8 +9,8 @@
 
 #include "meteo/meteo.h"
 #include "meteo/meteo_sources.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/error_messages.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "meteo/meteo.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/error_rec.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/text/enum_info.h"
 
 namespace tarvik {

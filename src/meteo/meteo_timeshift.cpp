@@ -8,8 +8,8 @@
 
 #include "base/environment/params.h"
 #include "meteo/meteo.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "util/core/global_vars.h"

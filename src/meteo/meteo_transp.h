@@ -14,7 +14,7 @@
 
 #include "site/orient_params.h"
 #include "base/objects/obj_pv.h"
-#include "simulation/variables/var_context.h"
+#include "simvars/var_context.h"
 #include "site/geo_site.h"
 #include "util/math/table2d.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <mutex>
 
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "util/core/global_vars.h"

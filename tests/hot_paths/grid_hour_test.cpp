@@ -19,9 +19,9 @@
 #include "project/vendor/array_parts.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 
 namespace tarvik {

@@ -6,7 +6,7 @@
 
 #include "hot_paths/allocation_counter.h"
 #include "project/losses/spectral_correction.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 namespace {

@@ -17,9 +17,9 @@
 #include "project/system/system.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 

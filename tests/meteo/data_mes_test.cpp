@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 

@@ -13,8 +13,8 @@
 #include "meteo/meteo.h"
 #include "meteo/outside_generator.h"
 #include "meteo/synth_generator.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 #include "common/temp_folder.h"
 

@@ -6,8 +6,8 @@
 
 #include "meteo/meteo.h"
 #include "meteo_test_data.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "simulation/variables/var_simul.h"
+#include "simvars/var_simul.h"
 #include "site/horizon.h"
 #include "site/sun_position.h"
 #include "util/core/texts.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "meteo/outside_generator.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
 #include "util/core/global_vars.h"
 #include "util/text/dates.h"

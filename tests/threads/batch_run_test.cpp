@@ -20,8 +20,8 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simulation/engine/batch_run.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 
 namespace tarvik {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "components/pv_module/pv_module.h"
-#include "simulation/variables/var_context.h"
+#include "simvars/var_context.h"
 #include "util/core/error_rec.h"
 #include "util/math/profile.h"
 #include "util/tags/enum_codes.h"

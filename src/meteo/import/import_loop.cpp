@@ -6,8 +6,8 @@
 
 #include "meteo/import/meteo_import.h"
 #include "meteo/meteo_sources.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"

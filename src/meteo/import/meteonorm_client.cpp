@@ -4,8 +4,8 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "meteo/import/typical_year_readers.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/param_ident.h"
 #include "util/core/runtime_env.h"

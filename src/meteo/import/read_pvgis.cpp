@@ -5,7 +5,7 @@
 #include "base/environment/web_services.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/meteo_timeshift.h"
-#include "simulation/variables/var_simul.h"
+#include "simvars/var_simul.h"
 #include "site/irradiance_models.h"
 #include "site/site_import.h"
 #include "util/core/log.h"

@@ -6,8 +6,8 @@
 
 #include "meteo/meteo_sources.h"
 #include "meteo/meteo_timeshift.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/irradiance_models.h"
 #include "site/orient_calc.h"
 #include "site/transposition.h"

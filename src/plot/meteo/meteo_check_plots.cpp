@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "meteo/meteo_timeshift.h"
-#include "simulation/variables/var_ident.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_ident.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
 #include "util/core/global_vars.h"

@@ -2,8 +2,8 @@
 
 #include "meteo/meteo_sources.h"
 #include "plot/meteo/meteo_titles.h"
-#include "simulation/variables/var_ident.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_ident.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "plot/meteo/meteo_titles.h"
-#include "simulation/variables/var_ident.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_ident.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/files/path_utils.h"

@@ -5,7 +5,7 @@
 // ratio with the weather-corrected PR of a grid system or the solar fraction of a stand-alone one (kind 4). All
 // computed from the stored monthly energies of the results.
 #include "plot/engine/curve_plot.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/date_type.h"
 

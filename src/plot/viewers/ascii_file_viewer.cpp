@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "plot/engine/canvas_helpers.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"

@@ -18,7 +18,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"

@@ -13,7 +13,7 @@
 #include "project/array_operation/array_iv.h"
 #include "project/array_operation/sub_array_fill.h"
 #include "project/orientation/coll_plane.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/error_rec.h"
 #include "util/core/object_utils.h"
 #include "util/core/texts.h"

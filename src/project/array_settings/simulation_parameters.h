@@ -4,7 +4,7 @@
 // lengths in m), the values refused silently and the option flags switched off so that a written value takes
 // effect at the start of the next run. The variant forwards these identifiers here.
 #include "project/array/main_array.h"
-#include "simulation/variables/par_simul.h"
+#include "simvars/par_simul.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {

@@ -10,7 +10,7 @@
 #include "meteo/meteo_sources.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/orient_calc.h"
 #include "site/sun_position.h"

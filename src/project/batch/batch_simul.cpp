@@ -6,7 +6,7 @@
 #include "base/environment/workspace.h"
 #include "project/batch/batch_table.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/var_tags.h"
+#include "simvars/var_tags.h"
 #include "util/core/system_folders.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"

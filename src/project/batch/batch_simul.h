@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "simulation/variables/par_simul.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/par_simul.h"
+#include "simvars/var_ident.h"
 #include "util/core/error_list.h"
 #include "util/tags/opaque_block.h"
 #include "util/tags/tagged_object.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "simulation/variables/par_simul.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/par_simul.h"
+#include "simvars/var_ident.h"
 #include "util/core/error_rec.h"
 #include "util/files/csv_table.h"
 

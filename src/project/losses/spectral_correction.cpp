@@ -7,7 +7,7 @@
 
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_real.h"
 #include "util/text/regex.h"

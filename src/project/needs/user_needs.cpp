@@ -9,7 +9,7 @@
 #include "base/environment/init_var.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
-#include "simulation/variables/var_simul.h"
+#include "simvars/var_simul.h"
 #include "util/files/file_utils.h"
 #include "util/text/number_format.h"
 #include "util/core/texts.h"

@@ -16,7 +16,7 @@
 #include "project/needs/household.h"
 #include "project/needs/needs_context.h"
 #include "project/needs/water_use.h"
-#include "simulation/variables/hourly_params.h"
+#include "simvars/hourly_params.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/units.h"
 

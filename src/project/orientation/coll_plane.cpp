@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "base/environment/params.h"
-#include "simulation/variables/par_simul.h"
+#include "simvars/par_simul.h"
 #include "site/geo_site.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"

@@ -6,7 +6,7 @@
 #include "base/environment/params.h"
 #include "base/objects/tag_pv_object.h"
 #include "project/system/system.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"

@@ -6,7 +6,7 @@
 #include "base/objects/hydraulic_circuit.h"
 #include "base/objects/tag_pv_object.h"
 #include "base/environment/init_var.h"
-#include "simulation/variables/par_simul.h"
+#include "simvars/par_simul.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"

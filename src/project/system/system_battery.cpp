@@ -11,7 +11,7 @@
 #include "project/system/component_files.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"

@@ -4,7 +4,7 @@
 
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"

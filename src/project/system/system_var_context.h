@@ -3,7 +3,7 @@
 // temperature, the grid-storage, injection and back-up options, and the battery and generator components
 // through the variables' own narrow views. It reads the system at every call, so it follows edits and a
 // component loaded or replaced after it was made. Owned by the system (TSysteme::VarContext).
-#include "simulation/variables/var_context.h"
+#include "simvars/var_context.h"
 
 namespace tarvik {
 

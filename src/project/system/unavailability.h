@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"
-#include "simulation/variables/hourly_params.h"
-#include "simulation/variables/var_simul.h"
+#include "simvars/hourly_params.h"
+#include "simvars/var_simul.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "project/variant/legacy_stream.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/core/error_rec.h"
 #include "util/core/global_vars.h"
 #include "util/files/dos_str.h"

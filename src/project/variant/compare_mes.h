@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"
-#include "simulation/variables/par_simul.h"
-#include "simulation/variables/var_ident.h"
-#include "simulation/variables/var_tags.h"
+#include "simvars/par_simul.h"
+#include "simvars/var_ident.h"
+#include "simvars/var_tags.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"

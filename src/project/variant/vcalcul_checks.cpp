@@ -12,7 +12,7 @@
 #include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/energy_balances.h"
 #include "project/variant_checks/variant_checks.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "site/horizon.h"
 
 namespace tarvik {

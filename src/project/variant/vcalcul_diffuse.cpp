@@ -11,7 +11,7 @@
 #include "project/array/sub_array.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "site/horizon.h"
 #include "site/orient_calc.h"
 #include "util/core/log.h"

@@ -8,7 +8,7 @@
 
 #include "project/array/main_array.h"
 #include "project/variant/en_incidente.h"
-#include "simulation/variables/par_simul.h"
+#include "simvars/par_simul.h"
 #include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
 #include "project/variant/vcalcul.h"

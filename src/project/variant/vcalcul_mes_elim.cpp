@@ -6,8 +6,8 @@
 
 #include "meteo/meteo.h"
 #include "project/variant/vcalcul_mes.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 
 namespace tarvik {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/string_utils.h"

@@ -10,9 +10,9 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/month_table.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/month_table.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/horizon.h"
 #include "util/text/units.h"
 

@@ -9,7 +9,7 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "util/core/log.h"

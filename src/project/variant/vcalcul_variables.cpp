@@ -12,8 +12,8 @@
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/horizon.h"
 #include "util/core/log.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/environment/params.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"

@@ -14,7 +14,7 @@
 // Each returns an empty record when the variant has no result, when it does not apply, or when the balance
 // closes; otherwise the check's code, the message with the percentage, and the detail text in EAdvice. They read
 // only; missing variables read as 0 and missing factors as 1; every division has a floor.
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/core/error_rec.h"
 #include "util/core/version_number.h"
 #include "util/tags/enum_codes.h"

@@ -10,7 +10,7 @@
 #include "project/array_operation/dc_operation.h"
 #include "project/orientation/coll_plane.h"
 #include "simulation/engine/variant_run.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
 #include "site/tracking_laws.h"
 

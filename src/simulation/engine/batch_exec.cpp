@@ -12,7 +12,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"

@@ -7,8 +7,8 @@
 
 #include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 

@@ -7,7 +7,7 @@
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "simulation/engine/variant_run.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 

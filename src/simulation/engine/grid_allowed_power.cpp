@@ -11,7 +11,7 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "simulation/engine/variant_run.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/tags/tag_list.h"
 #include "util/text/number_format.h"

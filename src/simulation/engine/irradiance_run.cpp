@@ -5,7 +5,7 @@
 #include "base/environment/params.h"
 #include "meteo/meteo.h"
 #include "project/orientation/coll_plane.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 

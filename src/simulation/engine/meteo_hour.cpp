@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/environment/params.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/orient_params.h"
 #include "site/sun_position.h"

@@ -8,7 +8,7 @@
 // Units of the hour: irradiation MJ/m2 (W/m2 x 0.0036), temperatures degC, angles rad. Nothing is allocated.
 #include <array>
 
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "site/orient_calc.h"
 #include "site/transposition.h"
 #include "util/core/error_rec.h"

@@ -16,7 +16,7 @@
 #include "simulation/engine/pumping/pumping_step.h"
 #include "simulation/engine/standalone/battery_pack_setup.h"
 #include "simulation/engine/variant_run.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 

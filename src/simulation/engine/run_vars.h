@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 
 namespace tarvik {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "simulation/output/simul_fich_writer.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/system_folders.h"

@@ -21,7 +21,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
 #include "project/variant/vcalcul_mes.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "util/files/dos_str.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "components/content/report_content.h"
-#include "simulation/variables/month_table.h"
+#include "simvars/month_table.h"
 
 namespace tarvik {
 

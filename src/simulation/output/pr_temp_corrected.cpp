@@ -1,7 +1,7 @@
 #include "simulation/output/pr_temp_corrected.h"
 
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 

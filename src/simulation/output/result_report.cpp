@@ -5,7 +5,7 @@
 
 #include "project/project/p50_p90.h"
 #include "project/project/p50_p90_plot.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_labels.h"

@@ -1,7 +1,7 @@
 #include "simulation/output/simul_fich.h"
 
 #include "base/environment/workspace.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 

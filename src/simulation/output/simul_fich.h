@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "base/objects/obj_pv.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/text/units.h"
 
 namespace tarvik {

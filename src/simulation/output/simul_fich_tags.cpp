@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "simulation/variables/var_tags.h"
+#include "simvars/var_tags.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"

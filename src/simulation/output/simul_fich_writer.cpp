@@ -5,8 +5,8 @@
 
 #include "base/objects/obj_pv.h"
 #include "simulation/output/simul_fich.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/core/error_rec.h"
 #include "util/text/date_type.h"
 #include "util/text/units.h"

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/math/histogram.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/date_type.h"

@@ -11,8 +11,8 @@
 
 #include "import_test_util.h"
 #include "meteo/meteo_format.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"

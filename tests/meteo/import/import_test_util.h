@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 
 namespace tarvik::import_test {

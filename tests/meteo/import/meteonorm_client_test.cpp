@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "meteo/meteo_timeshift.h"
 #include "meteo/synth_generator.h"
 #include "util/core/texts.h"

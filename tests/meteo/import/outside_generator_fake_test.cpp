@@ -9,8 +9,8 @@
 #include "meteo/markov_kt.h"
 #include "util/core/runtime_env.h"
 #include "meteo/outside_generator.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 
 namespace tarvik {

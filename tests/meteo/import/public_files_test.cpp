@@ -11,7 +11,7 @@
 #include "import_test_util.h"
 #include "meteo/import/import_conf.h"
 #include "meteo/meteo_sources.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 

@@ -10,8 +10,8 @@
 
 #include "import_test_util.h"
 #include "meteo/import/import_conf.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 
 namespace tarvik {

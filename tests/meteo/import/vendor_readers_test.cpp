@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "import_test_util.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 
 namespace tarvik {

@@ -23,10 +23,10 @@
 #include "meteo/import/site_lookups.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/import/web_api_readers.h"
-#include "simulation/variables/var_simul.h"
+#include "simvars/var_simul.h"
 #include "util/core/log.h"
 #include "util/files/zip_archive.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 
 namespace tarvik {

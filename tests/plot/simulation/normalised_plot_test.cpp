@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "plot/engine/recording_canvas.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 namespace {

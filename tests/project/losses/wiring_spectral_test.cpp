@@ -9,7 +9,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/losses/spectral_correction.h"
 #include "project/losses/wiring_resistance.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/error_list.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tags_object_list.h"

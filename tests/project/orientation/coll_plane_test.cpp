@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "simulation/variables/par_simul.h"
+#include "simvars/par_simul.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "util/core/texts.h"

@@ -5,7 +5,7 @@
 
 #include "project/project_fakes.h"
 #include "project/system/system.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 
 namespace tarvik {

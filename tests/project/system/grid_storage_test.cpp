@@ -11,7 +11,7 @@
 #include "project/project_fakes.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/files/dos_str.h"
 #include "util/math/profile.h"
 #include "util/text/dates.h"

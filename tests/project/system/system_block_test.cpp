@@ -6,7 +6,7 @@
 #include "base/objects/hydraulic_circuit.h"
 #include "project/project_fakes.h"
 #include "project/system/system.h"
-#include "simulation/variables/par_simul.h"
+#include "simvars/par_simul.h"
 #include "util/core/global_vars.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"

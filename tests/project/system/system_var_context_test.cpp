@@ -8,8 +8,8 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 namespace {

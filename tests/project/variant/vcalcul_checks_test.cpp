@@ -33,7 +33,7 @@
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant/vcalcul_mes.h"
 #include "project/variant_checks/variant_checks.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/error_messages.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"

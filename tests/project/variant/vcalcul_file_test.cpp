@@ -19,7 +19,7 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "util/core/global_vars.h"
 #include "util/core/object_utils.h"

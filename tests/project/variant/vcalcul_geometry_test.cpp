@@ -16,7 +16,7 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/par_simul.h"
+#include "simvars/par_simul.h"
 #include "site/geo_site.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"

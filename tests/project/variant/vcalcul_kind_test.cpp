@@ -12,8 +12,8 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/scene_system_kind.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/runtime_env.h"
 
 namespace tarvik {

@@ -15,8 +15,8 @@
 #include "project/batch/batch_simul.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 

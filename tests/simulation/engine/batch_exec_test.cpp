@@ -27,8 +27,8 @@
 #include "simulation/engine/simulation_handling.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 

@@ -16,7 +16,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {

@@ -31,9 +31,9 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "project/variant_checks/energy_balances.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "util/math/profile.h"
 

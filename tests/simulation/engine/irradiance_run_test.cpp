@@ -6,9 +6,9 @@
 
 #include "meteo/meteo.h"
 #include "project/orientation/coll_plane.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 
 namespace tarvik {

@@ -19,9 +19,9 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul_mes.h"
 #include "simulation/engine/simulation.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 
 namespace tarvik {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 

@@ -21,9 +21,9 @@
 #include "simulation/engine/simulation_handling.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_fich_writer.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 namespace {

@@ -7,8 +7,8 @@
 #include "project/system/system_links.h"
 #include "simulation/engine/standalone/standalone_step.h"
 #include "simulation/engine/standalone/system_var_groups.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik::standalone_test {
 

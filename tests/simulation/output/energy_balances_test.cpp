@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "simulation/output/pr_temp_corrected.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 
 namespace tarvik {

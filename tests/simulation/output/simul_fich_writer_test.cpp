@@ -11,9 +11,9 @@
 
 #include "common/temp_folder.h"
 #include "simulation/output/simul_fich.h"
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/files/file_utils.h"
 
 namespace tarvik {

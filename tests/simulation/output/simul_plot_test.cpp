@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "simulation/variables/var_context.h"
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 

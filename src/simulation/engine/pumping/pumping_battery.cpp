@@ -9,7 +9,7 @@
 #include "project/system/system.h"
 #include "simulation/engine/pumping/pumping_step.h"
 #include "simulation/engine/standalone/system_var_groups.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/text/dates.h"

@@ -8,7 +8,7 @@
 #include "components/pumping/pump_controller.h"
 #include "project/system/system.h"
 #include "simulation/engine/standalone/system_var_groups.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"

@@ -9,7 +9,7 @@
 #include "components/storage/sa_controller.h"
 #include "project/system/system_links.h"
 #include "simulation/engine/standalone/system_var_groups.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/core/texts.h"

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "simulation/engine/standalone/var_group.h"
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/date_type.h"

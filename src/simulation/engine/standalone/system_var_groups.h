@@ -1,7 +1,7 @@
 #pragma once
 // The constant groups of variables that the stand-alone and pumping steps clear, accumulate between sub-arrays,
 // move between buffers and combine over the two intervals of an hour, as a whole.
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 
 namespace tarvik::sysvars {
 

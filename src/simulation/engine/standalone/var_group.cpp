@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "simulation/variables/var_simul.h"
-#include "simulation/variables/var_simul_list.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 
 namespace tarvik {
 

@@ -5,7 +5,7 @@
 // same operations as the list's, without a search of the list per call; variables the list lacks are left out.
 #include <vector>
 
-#include "simulation/variables/var_ident.h"
+#include "simvars/var_ident.h"
 
 namespace tarvik {
 
