@@ -7,7 +7,6 @@
 namespace tarvik {
 
 namespace {
-ClipperLib::cInt ToUnits(double metres) { return static_cast<ClipperLib::cInt>(std::llround(metres * kClipScale)); }
 
 double SquaredDistance(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
   const double dx = double(a.X - b.X), dy = double(a.Y - b.Y);
@@ -42,7 +41,7 @@ void BridgeHole(TIntPath& outer, const TIntPath& hole) {
 TIntPath ToIntPath(const std::vector<TPoint2D>& pts) {
   TIntPath path;
   path.reserve(pts.size());
-  for (const auto& p : pts) path.emplace_back(ToUnits(p.X), ToUnits(p.Y));
+  for (const auto& p : pts) path.emplace_back(ToClipUnits(p.X), ToClipUnits(p.Y));
   return path;
 }
 
@@ -97,20 +96,57 @@ double PathsArea(const TIntPaths& paths) {
   return std::fabs(s);
 }
 
-bool ClipPaths(TClipOp op, const TIntPaths& subject, const TIntPaths& clip, TIntPaths& out) {
+ClipperLib::Clipper& ThreadClipper() {
+  thread_local ClipperLib::Clipper engine;
+  return engine;
+}
+
+namespace {
+ClipperLib::PolyFillType ClipFillType(TClipFill fill) {
+  return fill == TClipFill::EvenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
+}
+}  // namespace
+
+bool ClipPathsFill(TClipOp op, const TIntPaths& subject, TClipFill subjectFill, const TIntPaths& clip,
+                   TClipFill clipFill, TIntPaths& out) {
   out.clear();
   static constexpr ClipperLib::ClipType kTypes[] = {ClipperLib::ctIntersection, ClipperLib::ctUnion,
                                                      ClipperLib::ctDifference, ClipperLib::ctXor};
+  ClipperLib::Clipper& c = ThreadClipper();
+  c.Clear();
   try {
-    ClipperLib::Clipper c;
     c.AddPaths(subject, ClipperLib::ptSubject, true);
     c.AddPaths(clip, ClipperLib::ptClip, true);
-    if (c.Execute(kTypes[static_cast<int>(op)], out, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return true;
+    const bool ok = c.Execute(kTypes[static_cast<int>(op)], out, ClipFillType(subjectFill), ClipFillType(clipFill));
+    c.Clear();
+    if (ok) return true;
   } catch (const ClipperLib::clipperException&) {
     // Coordinates beyond the engine's range: reported as a failure below.
+    c.Clear();
   }
   out.clear();
   return false;
+}
+
+bool ClipPaths(TClipOp op, const TIntPaths& subject, const TIntPaths& clip, TIntPaths& out) {
+  return ClipPathsFill(op, subject, TClipFill::NonZero, clip, TClipFill::NonZero, out);
+}
+
+int PointInPath(const ClipperLib::IntPoint& pt, const TIntPath& path) {
+  if (path.size() < 3) return 0;
+  return ClipperLib::PointInPolygon(pt, path);
+}
+
+bool PointInPaths(const ClipperLib::IntPoint& pt, const TIntPaths& paths, TClipFill fill) {
+  int count = 0, winding = 0;
+  for (const auto& path : paths) {
+    const int r = PointInPath(pt, path);
+    if (r < 0) return true;
+    if (r == 0) continue;
+    ++count;
+    winding += ClipperLib::Orientation(path) ? 1 : -1;
+  }
+  return fill == TClipFill::EvenOdd ? (count % 2) == 1 : winding != 0;
 }
 
 bool OffsetPaths(const TIntPaths& paths, double deltaMetres, TIntPaths& out) {
@@ -128,12 +164,15 @@ bool OffsetPaths(const TIntPaths& paths, double deltaMetres, TIntPaths& out) {
 
 TIntPaths UnionPathsBridged(const TIntPaths& a, const TIntPaths& b) {
   TIntPaths result;
+  ClipperLib::Clipper& c = ThreadClipper();
+  c.Clear();
   try {
-    ClipperLib::Clipper c;
     c.AddPaths(a, ClipperLib::ptSubject, true);
     c.AddPaths(b, ClipperLib::ptClip, true);
     ClipperLib::PolyTree tree;
-    if (!c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return {};
+    const bool ok = c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    c.Clear();
+    if (!ok) return {};
     for (ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
       if (node->IsHole()) continue;
       TIntPath outer = node->Contour;
@@ -141,6 +180,7 @@ TIntPaths UnionPathsBridged(const TIntPaths& a, const TIntPaths& b) {
       result.push_back(std::move(outer));
     }
   } catch (const ClipperLib::clipperException&) {
+    c.Clear();
     return {};
   }
   return result;

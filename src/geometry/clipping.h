@@ -5,6 +5,7 @@
 
 #include <clipper.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,16 @@ struct TRect64 {
   int64_t Bottom = 0;
 };
 
+// Metres to path units, rounded to the nearest unit with halves to even (the rounding of every path of the scene, so
+// that a point lands on the same unit whichever routine converts it).
+inline ClipperLib::cInt ToClipUnits(double metres) {
+  return static_cast<ClipperLib::cInt>(std::nearbyint(metres * kClipScale));
+}
+// Coordinates at another scale (ground footprints use 100 units per metre), same rounding.
+inline ClipperLib::cInt ToScaledUnits(double value, double scale) {
+  return static_cast<ClipperLib::cInt>(std::nearbyint(value * scale));
+}
+
 TIntPath ToIntPath(const std::vector<TPoint2D>& pts);
 std::vector<TPoint2D> FromIntPath(const TIntPath& path);
 // Box of a set of paths (Top the smallest y); all zero for an empty set.
@@ -37,8 +48,26 @@ double PathArea(const TIntPath& path);
 double PathsArea(const TIntPaths& paths);
 
 enum class TClipOp : uint8_t { Intersection, Union, Difference, Xor };
+// How overlapping and nested contours of one set are filled: non-zero winding (a hole must run the other way) or
+// even-odd (every second nesting level is a hole, whatever the orientation).
+enum class TClipFill : uint8_t { NonZero, EvenOdd };
 // Closed subject and clip sets, non-zero fill. False (and out empty) when the clipping engine refuses the input.
 bool ClipPaths(TClipOp op, const TIntPaths& subject, const TIntPaths& clip, TIntPaths& out);
+// The same with a chosen fill rule for each set.
+bool ClipPathsFill(TClipOp op, const TIntPaths& subject, TClipFill subjectFill, const TIntPaths& clip,
+                   TClipFill clipFill, TIntPaths& out);
+
+// The calling thread's clipping engine: created at the first use on the thread and reused by every clipping of that
+// thread, so that the inner loops of the shading allocate no engine. Callers clear it before adding paths; nothing
+// else may use it while a caller holds it.
+ClipperLib::Clipper& ThreadClipper();
+
+// Where a point lies against a closed path: 1 inside, 0 outside, -1 on the boundary. A path of fewer than three
+// points contains nothing.
+int PointInPath(const ClipperLib::IntPoint& pt, const TIntPath& path);
+// Whether a point is covered by a set of paths under a fill rule (a point on a boundary is covered). Even-odd: inside
+// an odd number of paths; non-zero: a non-zero sum of the windings of the paths that hold it.
+bool PointInPaths(const ClipperLib::IntPoint& pt, const TIntPaths& paths, TClipFill fill);
 // Grows (delta > 0) or shrinks (delta < 0) closed paths by delta metres, with mitred corners so that a square stays a
 // square.
 bool OffsetPaths(const TIntPaths& paths, double deltaMetres, TIntPaths& out);

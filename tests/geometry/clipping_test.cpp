@@ -94,3 +94,61 @@ TEST(Clipping, UnionBridgedKeepsHolesInOnePath) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(Clipping, HalvesRoundToEven) {
+  // 0.000025 m is 2.5 units: the even neighbour 2 (llround gives 3); exact halves at unit scale go to even both ways.
+  struct Case {
+    double value, scale;
+    int64_t units;
+  };
+  for (const auto& c : {Case{0.000025, kClipScale, 2}, Case{-0.000025, kClipScale, -2}, Case{1.234564, kClipScale, 123456},
+                        Case{2.5, 1, 2}, Case{3.5, 1, 4}, Case{-3.5, 1, -4}, Case{0.125, 100, 12}, Case{0.375, 100, 38}}) {
+    EXPECT_EQ(ToScaledUnits(c.value, c.scale), c.units) << c.value;
+    if (c.scale == kClipScale) {
+      EXPECT_EQ(ToClipUnits(c.value), c.units) << c.value;
+    }
+  }
+}
+
+TEST(Clipping, PointInPathsUnderBothFillRules) {
+  // Two nested squares running the same way: even-odd makes the inner one a hole, non-zero fills it.
+  const TIntPath outer = ToIntPath({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+  const TIntPath inner = ToIntPath({{1, 1}, {3, 1}, {3, 3}, {1, 3}});
+  const ClipperLib::IntPoint centre(ToClipUnits(2), ToClipUnits(2)), ring(ToClipUnits(0.5), ToClipUnits(2));
+  const ClipperLib::IntPoint edge(ToClipUnits(4), ToClipUnits(1)), out(ToClipUnits(5), ToClipUnits(2));
+  EXPECT_EQ(PointInPath(centre, outer), 1);
+  EXPECT_EQ(PointInPath(edge, outer), -1);
+  EXPECT_EQ(PointInPath(out, outer), 0);
+  EXPECT_EQ(PointInPath(centre, TIntPath{outer[0], outer[1]}), 0) << "two points contain nothing";
+  const TIntPaths both{outer, inner};
+  EXPECT_FALSE(PointInPaths(centre, both, TClipFill::EvenOdd));
+  EXPECT_TRUE(PointInPaths(centre, both, TClipFill::NonZero));
+  EXPECT_TRUE(PointInPaths(ring, both, TClipFill::EvenOdd));
+  EXPECT_TRUE(PointInPaths(edge, both, TClipFill::EvenOdd));
+  EXPECT_FALSE(PointInPaths(out, both, TClipFill::NonZero));
+  // The same nesting as clipping input: even-odd leaves the 12 m2 ring, non-zero the 16 m2 square.
+  TIntPaths res;
+  ASSERT_TRUE(ClipPathsFill(TClipOp::Union, both, TClipFill::EvenOdd, {}, TClipFill::NonZero, res));
+  EXPECT_NEAR(PathsArea(res) / 1e10, 12.0, 1e-9);
+  ASSERT_TRUE(ClipPathsFill(TClipOp::Union, both, TClipFill::NonZero, {}, TClipFill::NonZero, res));
+  EXPECT_NEAR(PathsArea(res) / 1e10, 16.0, 1e-9);
+}
+
+TEST(Clipping, OneEnginePerThreadLeftClean) {
+  // The thread's engine is reused: a failed clipping (out of range) must not leave paths in it for the next caller.
+  ClipperLib::Clipper* first = &ThreadClipper();
+  TIntPaths out;
+  const TIntPath huge{{0, 0}, {ClipperLib::cInt(1) << 62, 0}, {0, ClipperLib::cInt(1) << 62}};
+  EXPECT_FALSE(ClipPaths(TClipOp::Union, {huge}, {}, out));
+  ASSERT_TRUE(ClipPaths(TClipOp::Union, {ToIntPath({{0, 0}, {1, 0}, {1, 1}, {0, 1}})}, {}, out));
+  EXPECT_NEAR(PathsArea(out) / 1e10, 1.0, 1e-9);
+  EXPECT_EQ(first, &ThreadClipper());
+  const TIntPaths u = UnionPathsBridged({ToIntPath({{0, 0}, {2, 0}, {2, 2}, {0, 2}})}, {});
+  EXPECT_NEAR(PathsArea(u) / 1e10, 4.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik
