@@ -1,0 +1,149 @@
+#pragma once
+// The plane polygon face of every 3D object of the near-shading scene. A face holds no coordinates: it lists indices
+// into its owner's vertex arrays (local, scene and sun-projection frames) and keeps what is computed per face: its
+// normals and area, its triangles, the state of the last sun projection with the shade polygons found on it, and the
+// module-string partitions of a PV face.
+//
+// Sun projection frame: a scene point P is RotateVertexAzimTilt(P, -phi, theta) there (phi the sun azimuth from +Y
+// towards +X, theta the zenith angle), so that the sun lies along +Z. Projected outlines are integer paths at
+// kClipScale (100000) units per metre, rounded halves to even; 1 m2 is 1e10 path units.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/clipping.h"
+#include "geometry/vertex_arrays.h"
+
+namespace tarvik {
+
+class TShdObject;
+
+enum class TFaceKind : uint8_t {
+  fkBasic = 0,             // ordinary one-sided face
+  fkBasicDoubleSided = 1,  // seen from both sides
+  fkFrame = 2,             // frame of a PV table, under its PV face
+  fkGround = 3,            // face of a ground object
+  fkTrackerAxis = 4,       // face of a tracker's axis
+  fkGroundImage = 5,       // face of a ground image
+};
+// The kind's name without its prefix ("Basic", "TrackerAxis", ...).
+std::string FaceKindStr(TFaceKind kind);
+
+using TVertexPolygons = std::vector<TVertexArray>;
+
+// Shades of the last sun position. All, Linear and Thin hold running unions (UnionPathsBridged: each path an outer
+// contour with its holes bridged in), so that the sum of PathArea over a set is the covered area; the 3D sets are
+// the same shades as polygons on the face, in the owner's local frame.
+struct TFaceShades {
+  TIntPaths All;     // every shading face
+  TIntPaths Linear;  // faces of ordinary objects
+  TIntPaths Thin;    // faces of thin objects
+  TVertexPolygons All3D, Linear3D, Linear3DTesselated, Thin3D, Thin3DTesselated, ModulesLinear3D, ModulesThin3D;
+};
+
+struct TFace {
+  TFaceKind Kind = TFaceKind::fkBasic;
+  int32_t ParentSubObjNb = 0;
+  std::vector<int32_t> Indices;             // boundary order; the normal follows the right-hand rule
+  std::vector<int32_t> IndicesTessellated;  // three per triangle, valid when Tessellated
+  double Area = 0.0;                        // m2
+  double ShadedArea = 0.0;                  // m2, last sun position
+  double PVModulesShadedArea = 0.0;
+  double PVModulesThinShadedArea = 0.0;
+  TIntPath Projection;          // outline in the projection plane
+  double ProjectionArea = 0.0;  // path units squared
+  TAABB AABBProj{};
+  TRect64 AABBProj2D{};
+  TVector3f NormalVect{};          // owner's local frame
+  TVector3f NormalVectAbsolute{};  // scene frame
+  TVector3f NormalVectProj{};      // projection frame
+  double ProjPhi = 0.0;
+  double ProjTheta = 0.0;
+  TFaceShades Shades;
+  bool ProjectShadows = false;
+  bool IsBehind = false;  // turned away from the sun, or edge-on to it
+  bool Tessellated = false;
+  TVertexPolygons StringPolygons;  // module-string partitions of a PV face, local frame
+  int32_t NbStringColumns = 0;
+  int32_t NbStringRows = 0;
+  std::vector<const void*> ModulesListFace;  // modules laid on the face; not owned
+  TShdObject* Parent = nullptr;              // not owned
+  TVector4f TechnicalColor{};
+  TVector4f RealisticColor{};
+  double LineWidth = 0.0;
+  bool IsPV = false;
+  bool SelfDefinedColors = false;
+  bool IsSelected = false;
+  int32_t FrameFaceIndex = 0;  // position of the frame face built under a PV face; -1 when none
+
+  // ---- Geometry that does not depend on the sun ----
+  // Normals, triangles and area from the current indices and the owner's vertices.
+  void Init();
+  // Appends a vertex index unless the face already holds it.
+  void AddIndex(int32_t i);
+  void Reverse();
+  void CalculateNormalVect();
+  int NVertices() const { return static_cast<int>(Indices.size()); }
+  bool IsDoubleSided() const { return Kind == TFaceKind::fkBasicDoubleSided || Kind == TFaceKind::fkTrackerAxis; }
+  // Position in the owner's face list (0 also when absent), and 1-based rank among its PV faces (0 when not one).
+  int GetParentIndex() const;
+  int GetParentPVIndex() const;
+  TVector3f GetVertex(int i) const;
+  TVector3f GetVertexAbsolute(int i) const;
+  TVector3f GetVertexProj(int i) const;
+  TVertexArray GetVertices() const;
+  TVertexArray GetVerticesAbsolute() const;
+  TVertexArray GetVerticesProj() const;
+  // The scene vertices turned so that the face lies flat (its normal along +Z).
+  TVertexArray GetVerticesPlanar();
+  // Local (absolute) vertices of the triangles, three per triangle; a triangle gives itself in the local form.
+  TVertexArray GetVerticesTessellated() const;
+  TVertexArray GetVerticesTessellatedAbsolute() const;
+  // A frame of the face's plane fixed by its first and last edges (see GetPlanarFromLocal in face.cpp).
+  TVector3f GetPlanarFromLocal(TVector3f local) const;
+  TVector3f GetLocalFromPlanar(TVector3f planar) const;
+  std::vector<TEdge> GetEdges() const;
+  std::vector<TEdge> GetEdgesAbsolute() const;
+  // Triangles covering the face in scene coordinates, three vertices each.
+  TVertexArray GetTriangles() const;
+  TAABB GetAABBAbsolute() const;
+  TVector3f BarycenterAbsolutePosition() const;
+  // Four vertices, opposite sides equal within sizeThreshMm millimetres and the corner at vertex 0 square within
+  // angThreshDeg degrees (the hidden parameters' defaults: 5 mm, 0.05 degree).
+  bool IsRectangle(double sizeThreshMm = 5.0, double angThreshDeg = 0.05) const;
+  // Joins a neighbouring face into this one along their shared edge (selfEdge as listed by this face's
+  // GetEdgesAbsolute, otherEdge as listed by the other). False, and nothing changed, when selfEdge is not an edge of
+  // this face.
+  bool Merge(const TFace& other, const TEdge& selfEdge, const TEdge& otherEdge);
+  // -1 when the faces cut through one another (triangles of different planes overlapping), else the shortest
+  // distance between their edges.
+  double Distance(const TFace& other) const;
+  std::string DisplayStr(int options) const;
+
+  // ---- One sun position ----
+  // Projects the face; phi and theta as given to the owner's projection, which has projected the vertices.
+  void CalculateProjection(double phi, double theta);
+  // Adds the shadow that another face casts on this one.
+  void ShadeWith(const TFace& other);
+  void CalculateShadedArea();
+  // Shaded fraction of the face (all shades, thin ones included); 0 for a face without area.
+  double GetLinearShadingFactor();
+  void Generate3DShades();
+  void ClearShades();
+  void Clear3DShades();
+  // The point of the face's plane under a projection point given in path units (X, Y); false when the face is
+  // edge-on to the sun.
+  bool GetAbsoluteFromProjection(TVector3f projection, TVector3f& absolute) const;
+  bool GetLocalFromProjection(TVector3f projection, TVector3f& local) const;
+  bool GetPlanarFromProjection(TVector3f projection, TVector3f& planar) const;
+};
+using PFace = TFace*;
+
+// Makers: a face for an owner over vertex indices, initialised (normals, triangles, area).
+TFace NewFace(TShdObject* parent, const std::vector<int32_t>& indices);
+TFace NewFaceOfKind(TFaceKind kind, TShdObject* parent, const std::vector<int32_t>& indices);
+// Over the indices 0 .. n-1, n being the count of vertices given; the coordinates themselves are not read.
+TFace NewFaceOfVertices(TShdObject* parent, const TVertexArray& vertices);
+
+}  // namespace tarvik

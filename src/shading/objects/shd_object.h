@@ -1,0 +1,239 @@
+#pragma once
+// The base of every 3D object of the near-shading scene (obstacles, buildings, ground meshes and images, PV fields):
+// vertices in three frames (local, scene, sun projection; one index designates one vertex in every frame), faces
+// (owned TFace records listing vertex indices), the placement that maps the local frame into the scene
+// (origin, azimuth, tilt), colours, numbering in the scene, listeners, and the sun projection with its quick
+// shading tests.
+//
+// Scene frame: metres, Z up; azimuths from +Y towards +X, multiplied by the sign of the site's latitude, which the
+// owning scene gives (TShdSceneContext): objects of a northern and a southern scene never share it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "base/objects/obj_pv.h"
+#include "geometry/clipping.h"
+#include "geometry/plane.h"
+#include "geometry/points.h"
+#include "shading/objects/face.h"
+
+namespace tarvik {
+
+// What a shading object asks of the scene that owns it. The scene implements it; an object without a scene above it
+// takes the defaults.
+class TShdSceneContext {
+ public:
+  virtual ~TShdSceneContext() = default;
+  // +1 or -1: the sign of the latitude of the scene's site; +1 without a site.
+  virtual int SgnLatProjet() const { return 1; }
+  virtual bool UsesPartialShadingsFactor() const { return false; }
+  // Highest point of the scene's objects (other than those excluded) above (x, y), when above alt.
+  virtual bool Altitude(double /*x*/, double /*y*/, double& /*alt*/,
+                        const std::vector<const TShdObject*>& /*excluded*/) const {
+    return false;
+  }
+};
+
+// How an object is set on the ground: on the lowest, the mean or the highest ground point under its lowest vertices.
+enum class tAutoAltAlignment : uint8_t { aaaNone, aaaLowest, aaaAverage, aaaHighest };
+
+// Where an object comes from (whole value names are stored).
+enum class tObjectSource : uint8_t { osNone, osTarvik };
+
+using TShdListener = std::function<void(TShdObject&)>;
+
+// Bits of Calcul used by shading objects.
+inline constexpr int kShdOwnGeometryBit = 1;   // vertices and faces are the object's own stored data
+inline constexpr int kShdAbsAzimuthBit = 2;    // set at creation and after every read
+inline constexpr int kShdThinBit = 8;          // a thin object (cables, handrails): its shades go to Thin
+inline constexpr int kShdPartialBit = 17;      // belongs to the partial system
+inline constexpr int kShdCreatedBit = 21;
+inline constexpr int kShdCastsShadowsBit = 25;
+
+class TShdObject : public TObjPV {
+ public:
+  explicit TShdObject(TObjPV* parent = nullptr);
+  ~TShdObject() override;
+  TShdObject(const TShdObject&) = delete;
+  TShdObject& operator=(const TShdObject&) = delete;
+  std::string_view ClassName() const override { return "TShdObject"; }
+
+  // ---- Life cycle ----
+  // Makes this object a copy of another shading object: placement, colours, numbers, vertices in every frame,
+  // faces (deep copies owned by this object), edges, boxes and caches. The copy belongs to no group and keeps its
+  // own (empty) listeners. Nothing for a source that is not a shading object.
+  void CopyInst(const TObjPV& source) override;
+  // 0 when equal; bit 1 numbers and counts, bit 2 colours, bit 3 placement (origin within 0.001 m, angles within
+  // 0.001745329 rad), bit 6 vertices (only with Calcul bit 1). 1 for a reference that is not a shading object.
+  uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+
+  // ---- Vertices and faces ----
+  const TVertexArray& Vertices() const { return FVertices; }
+  const TVertexArray& VerticesAbsolute() const { return FVerticesAbsolute; }
+  const TVertexArray& VerticesProj() const { return FVerticesProj; }
+  const std::vector<std::unique_ptr<TFace>>& Faces() const { return FFaces; }
+  const std::vector<TSimpleEdge>& Edges() const { return fEdges; }
+  int NVertices() const { return static_cast<int>(FVertices.size()); }
+  int NFaces() const { return static_cast<int>(FFaces.size()); }
+  PFace FirstFace() const { return FFaces.empty() ? nullptr : FFaces.front().get(); }
+  PFace LastFace() const { return FFaces.empty() ? nullptr : FFaces.back().get(); }
+  PFace FirstPVFace() const;
+  // Index of the first vertex exactly equal to v (-0 equals +0), or of the new vertex appended (always with
+  // forceAdd). A hash of the vertices makes the look-up constant-time.
+  int AddVertex(TVector3f v, bool forceAdd = false);
+  int AddVertex(double x, double y, double z, bool forceAdd = false) {
+    return AddVertex(TVector3f{float(x), float(y), float(z)}, forceAdd);
+  }
+  int GetVertexIndex(TVector3f v) const;
+  // Adds a copy of a face, initialised for this object. Colour -1 stands for the object's own colour; below -1 the
+  // face keeps its own. A face of fewer than 2 vertices, or naming a vertex this object lacks, is not added (false).
+  bool AddFace(const TFace& face, int64_t techColor = -1, int64_t realColor = -1, bool addEdges = true);
+  bool AddFace(TFaceKind kind, const std::vector<int32_t>& indices, int64_t techColor = -1, int64_t realColor = -1,
+               bool addEdges = true);
+  // A face of another object, its vertices merged with equal vertices of this one.
+  bool AddFaceCopy(const TFace& face);
+  // Removes and frees one of this object's faces; the edges that no remaining face uses go with it.
+  void DeleteFace(const TFace* face);
+  void ClearFaces();
+  void ClearVertices();
+  std::vector<TEdge> GetFullEdges() const;
+  bool FacesTessellation() const { return fFacesTessellation; }
+  void SetFacesTessellation(bool value) { fFacesTessellation = value; }
+
+  // ---- Placement ----
+  virtual TVector3f LocalToAbsolute(TVector3f v) const;
+  virtual TVector3f AbsoluteToLocal(TVector3f v) const;
+  // The sign of the latitude of the scene above the object (+1 without one).
+  int SgnLatProjet() const;
+  // The scene above the object (through buildings), or null.
+  const TShdSceneContext* SceneContext() const;
+  void SetAbsoluteVertices();
+  // A change of geometry: modified bit, scene vertices recomputed, ground footprint dropped, listeners called.
+  void StructureChanged();
+  void ClearStructureChange() { RAZModifBit(kModifModified); }
+  // The base rebuilds nothing: it empties the geometry. Parametric kinds build their vertices and faces here.
+  virtual void ConstruitObjet3D();
+  virtual void Translate(TVector3f v) { Translate(v.x, v.y, v.z); }
+  virtual void Translate(double x, double y, double z);
+  void VerticesTranslate(TVector3f v);
+  void VerticesScale(double factor);
+  void VerticesRotateAroundX(double angle);
+  void VerticesRotateAroundY(double angle);
+  void VerticesRotateAroundZ(double angle);
+  bool IsBeingEdited() const { return FIsBeingEdited; }
+  virtual void StartEdition() { FIsBeingEdited = true; }
+  virtual void EndEdition() { FIsBeingEdited = false; }
+  bool IsFieldKind() const;
+
+  // ---- Measures ----
+  TAABB GetAABBAbsolute() const { return FAABBAbsolute; }
+  // Option bit 0: the lowest Z of the scene vertices, never above 10000; else 0.
+  virtual double HeightGR(int option) const;
+  // Highest point of the faces above (x, y) when higher than alt.
+  virtual bool Altitude(double x, double y, double& alt) const;
+  virtual double LowestAltitude() const;
+  virtual void LowestVertices(double alt, TVertexArray& out) const;
+  // Sets the object on the ground of its scene plus a margin; nothing without a scene.
+  virtual void SetAutoAltitude(double groundMargin, tAutoAltAlignment align,
+                               const std::vector<const TShdObject*>& excluded);
+  virtual void CalculateAreas(int noOrient);
+  // Footprint of the upward faces at 100 units per metre; kept until the next structure change.
+  virtual void CalculateGroundProjection();
+  bool PointInVertices2D(double x, double y) const;
+  double Area() const { return FArea; }
+  virtual int NSousObjets() const { return 1; }
+
+  // ---- Sun projection and quick shading tests ----
+  void CalculateProjection(double phi, double theta);
+  // The whole object lies on or under a (non-vertical) plane.
+  virtual bool IsBehind(const TPlan& plan, int subObj) const;
+  bool HasFaceBehindPlane() const;
+  // Whether an obstacle segment can shade a point, and from which side: 1 sun east, 2 sun west, 3 both; -1 below,
+  // -2 far in front under the limit elevation, -3 behind the plane, -4 far to one side under the limit elevation.
+  // Points in the shaded field's frame turned by -azimPl about Z.
+  static int CheckShadingOnPoint(TVector3f pt, TVector3f obst1, TVector3f obst2, double inclPl, double azimPl,
+                                 double limTan);
+  // The same for a shaded segment against the obstacle's scene vertices taken as one polyline: 0, 1, 2 or 3.
+  static int CheckShadingOnSegment(TVector3f shaded1, TVector3f shaded2, int noSubField, const TShdObject& obstacle,
+                                   double inclPl, double azimPl);
+  virtual int CheckObjShading(int /*noSubField*/, int /*noSubObstacle*/, const TShdObject* /*obstacle*/) const {
+    return 3;
+  }
+  bool IsCastingShadows() const { return (Calcul >> kShdCastsShadowsBit) & 1u; }
+  virtual void SetShadowCasting(bool value);
+  bool isPartialObject() const { return (Calcul >> kShdPartialBit) & 1u; }
+  bool isActiveObject() const;
+  bool IsThin() const { return (Calcul >> kShdThinBit) & 1u; }
+  TAABB AABBProj() const { return FAABBProj; }
+  TRect64 AABBProj2D() const { return FAABBProj2D; }
+  TVector3f ProjectedFrom() const { return FProjectedFrom; }
+
+  // ---- Data ----
+  TIntPaths GroundPoly;          // footprint at 100 units per metre; emptied by every structure change
+  std::vector<int32_t> Elements;  // triangles of old files, groups of 4
+  int32_t NoObjInList = 0;
+  int32_t NoObjCreated = 0;
+  int32_t NPElements = 0;
+  int32_t NPElemRes = 0;
+  int32_t NElements = 0;
+  int32_t NElemRes = 0;
+  uint32_t ColorTechn = 0;
+  uint32_t ColorSurf = 49407;  // red 255, green 192, blue 0 (red in the low byte)
+  uint32_t ColorBord = 0;
+  TPoint3D DOrigine;
+  double DAzimut = 0.0;
+  double DInclin = 0.0;
+  std::vector<TShdListener> OnStructureChange;
+  std::vector<TShdListener> OnDelete;
+  std::vector<int32_t> FacesIndices;
+  tObjectSource Source = tObjectSource::osTarvik;
+
+ protected:
+  // The vertex hash is rebuilt at the next look-up after any change of the local vertices.
+  TVertexArray& MutableVertices() {
+    fVertexIndexValid = false;
+    return FVertices;
+  }
+
+ private:
+  void ExtendAABBAbsolute(TVector3f v);
+  void RebuildVertexIndex() const;
+
+  bool FApplyDInclin = true;
+  bool FIsBeingEdited = false;
+  bool FIsPickable = true;
+  TAABB FAABBAbsolute{};
+  TAABB FAABBProj{};
+  TRect64 FAABBProj2D{};
+  TVertexArray FVertices;
+  TVertexArray FVerticesAbsolute;
+  TVertexArray FVerticesProj;
+  std::vector<std::unique_ptr<TFace>> FFaces;
+  std::vector<TSimpleEdge> fEdges;
+  TVector3f FProjectedFrom{};
+  bool fFacesTessellation = true;
+  double FArea = 0.0;
+  // Exact-coordinate look-up of the local vertices (first index of each distinct vertex), and of the edges.
+  struct TVertexKey {
+    uint32_t x, y, z;
+    bool operator==(const TVertexKey&) const = default;
+  };
+  struct TVertexKeyHash {
+    size_t operator()(const TVertexKey& k) const {
+      uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
+      h ^= (k.y + 0x7F4A7C15ull + (h << 6) + (h >> 2)) * 0xBF58476D1CE4E5B9ull;
+      h ^= (k.z + 0x94D049BBull + (h << 6) + (h >> 2)) * 0x94D049BB133111EBull;
+      return size_t(h ^ (h >> 31));
+    }
+  };
+  static bool VertexKeyOf(TVector3f v, TVertexKey& key);
+  mutable std::unordered_map<TVertexKey, int32_t, TVertexKeyHash> fVertexIndex;
+  mutable bool fVertexIndexValid = false;
+  std::unordered_set<uint64_t> fEdgeSet;
+};
+
+}  // namespace tarvik
