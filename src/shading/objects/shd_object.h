@@ -20,6 +20,7 @@
 #include "geometry/plane.h"
 #include "geometry/points.h"
 #include "shading/objects/face.h"
+#include "shading/objects/shd_enums.h"
 
 namespace tarvik {
 
@@ -37,12 +38,6 @@ class TShdSceneContext {
     return false;
   }
 };
-
-// How an object is set on the ground: on the lowest, the mean or the highest ground point under its lowest vertices.
-enum class tAutoAltAlignment : uint8_t { aaaNone, aaaLowest, aaaAverage, aaaHighest };
-
-// Where an object comes from (whole value names are stored).
-enum class tObjectSource : uint8_t { osNone, osTarvik };
 
 using TShdListener = std::function<void(TShdObject&)>;
 
