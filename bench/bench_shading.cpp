@@ -1,0 +1,89 @@
+// The near-shading scene for one sun position: the projection of 1,000 mixed objects (boxes, sloped roofs, plates
+// and concave outlines) and the shading of one PV face by them.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "shading/objects/shade_pass.h"
+#include "shading/scene/shd_scene.h"
+
+namespace {
+
+using namespace tarvik;
+
+std::unique_ptr<TShdObject> MixedObject(int i) {
+  auto o = std::make_unique<TShdObject>();
+  const float x = float(i % 40) * 6.0f - 120.0f, y = float(i / 40) * 6.0f - 75.0f, h = 1.0f + float(i % 7);
+  auto face = [&o](std::initializer_list<TVector3f> pts) {
+    std::vector<int32_t> idx;
+    for (const auto& p : pts) idx.push_back(o->AddVertex(p));
+    o->AddFace(TFaceKind::fkBasic, idx);
+  };
+  switch (i % 4) {
+    case 0: {  // box
+      const TVector3f lo{x, y, 0}, hi{x + 3, y + 2, h};
+      face({{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}});
+      face({{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}});
+      face({{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}});
+      face({{lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}});
+      face({{lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}});
+      face({{hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}});
+      break;
+    }
+    case 1:  // two-sided roof
+      face({{x, y, h}, {x + 4, y, h}, {x + 4, y + 1.5f, h + 1}, {x, y + 1.5f, h + 1}});
+      face({{x, y + 1.5f, h + 1}, {x + 4, y + 1.5f, h + 1}, {x + 4, y + 3, h}, {x, y + 3, h}});
+      break;
+    case 2:  // plate
+      face({{x, y, h}, {x + 2, y, h}, {x + 2, y + 2, h}, {x, y + 2, h}});
+      break;
+    default:  // L-shaped canopy
+      face({{x, y, h}, {x + 3, y, h}, {x + 3, y + 1, h}, {x + 1, y + 1, h}, {x + 1, y + 3, h}, {x, y + 3, h}});
+      break;
+  }
+  return o;
+}
+
+TShdScene& MixedScene() {
+  static TShdScene scene = [] {
+    TShdScene s;
+    for (int i = 0; i < 1000; ++i) s.AddObject(MixedObject(i));
+    return s;
+  }();
+  return scene;
+}
+
+void BM_ProjectMixedObjects(benchmark::State& state) {
+  TShdScene& scene = MixedScene();
+  double az = 0.0;
+  for (auto _ : state) {
+    az += 0.01;
+    scene.CalculateProjection(std::fmod(az, 3.0) - 1.5, 0.5);
+    benchmark::DoNotOptimize(scene.Objects().front()->FirstFace()->ProjectionArea);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ProjectMixedObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_ShadePVFaceByMixedObjects(benchmark::State& state) {
+  TShdScene& scene = MixedScene();
+  auto pv = std::make_unique<TShdObject>();
+  for (const TVector3f p : {TVector3f{-20, -10, 1}, {20, -10, 1}, {20, 0, 4}, {-20, 0, 4}}) pv->AddVertex(p);
+  pv->AddFace(TFaceKind::fkBasic, {0, 1, 2, 3});
+  pv->FirstFace()->IsPV = true;
+  std::vector<const TShdObject*> obstacles;
+  for (const auto& o : scene.Objects()) obstacles.push_back(o.get());
+  double sf = 0;
+  for (auto _ : state) {
+    scene.CalculateProjection(0.4, 0.35);
+    pv->CalculateProjection(0.4, std::numbers::pi / 2 - 0.35);
+    sf = ShadeFaceWithObjects(*pv->FirstFace(), obstacles);
+    benchmark::DoNotOptimize(sf);
+  }
+  state.counters["shading_factor"] = sf;
+}
+BENCHMARK(BM_ShadePVFaceByMixedObjects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
