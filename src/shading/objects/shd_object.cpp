@@ -6,6 +6,12 @@
 #include <limits>
 
 #include "geometry/space_queries.h"
+#include "geometry/tags_geometry.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_dynarray.h"
+#include "util/tags/tags_enum.h"
+#include "util/tags/tags_int.h"
+#include "util/tags/tags_real.h"
 #include "util/math/math_angles.h"
 
 namespace tarvik {
@@ -113,6 +119,99 @@ uint32_t TShdObject::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compar
     }
   }
   return res;
+}
+
+// ---- Stored form ----
+
+void TShdObject::SetTagList(int options) {
+  TObjPV::SetTagList(options);
+  TTagList& list = *TagList;
+  const int32_t ind = list.NSPIndent;
+  const bool reading = options & 1;
+  list.AddNew<TTagInteger>("NoObjCreated", &NoObjCreated, ind);
+  list.AddNew<TTagInteger>("NPElements", &NPElements, ind);
+  list.AddNew<TTagInteger>("NPElemRes", &NPElemRes, ind);
+  list.AddNew<TTagInteger>("NElements", &NElements, ind);
+  list.AddNew<TTagInteger>("NElemRes", &NElemRes, ind);
+  list.AddNew<TTagInteger>("ColorTechn", &ColorTechn, ind, kTagOptHex);
+  list.AddNew<TTagInteger>("ColorSurf", &ColorSurf, ind, kTagOptHex);
+  list.AddNew<TTagInteger>("ColorBord", &ColorBord, ind, kTagOptHex);
+  list.AddNew<TTagPoint3D>("DOrigine", &DOrigine, ind, 3);
+  list.AddNew<TTagReal>("DInclin", &DInclin, ind, kTagOptWriteZero | kTagRealAngle, 1);
+  list.AddNew<TTagReal>("DAzimut", &DAzimut, ind, kTagOptWriteZero | kTagRealAngle, 1);
+  list.AddNew<TTagEnum>("Source", &Source, ind, kTagOptEnumWithPrefix);
+  const bool ownGeometry = (Calcul >> kShdOwnGeometryBit) & 1u;
+  if (reading || ownGeometry) list.AddNew<TTagVertexArray>("Sommets", &FVertices, ind, 3);
+  if (reading) list.AddNew<TTagIntegerDynArray>("Elements", &Elements, ind);
+  if (reading || ownGeometry) list.AddNew<TTagIntegerDynArray>("Faces", &FacesIndices, ind);
+}
+
+tErrorRec TShdObject::Read(TDOSStr& stream) {
+  DAzimut = 0.0;
+  Elements.clear();
+  FacesIndices.clear();
+  ClearVertices();
+  tErrorRec rec = TObjPV::Read(stream);
+  fVertexIndexValid = false;
+  Calcul |= 1u << kShdAbsAzimuthBit;
+  if (ObjPVType == pvShdObject || ObjPVType == pvShdGenObject || ObjPVType == pvShdBifacialGround ||
+      ObjPVType == pvShdGround) {
+    RebuildFacesFromStoredForm();
+  }
+  return rec;
+}
+
+int TShdObject::RebuildFacesFromStoredForm() {
+  ClearFaces();
+  fEdges.clear();
+  fEdgeSet.clear();
+  SetAbsoluteVertices();
+  int skipped = 0;
+  const TVersion v = GetVersion();
+  const bool ground = ObjPVType == pvShdGround || ObjPVType == pvShdBifacialGround;
+  // An unknown version (0.0.0) is no old file: those always name theirs.
+  if (v.Major > 0 && v.IsOlderThan(6, 6, 0)) {
+    // Old files: NElements triangles, groups of four integers whose last three are vertex indices. The count is
+    // bounded by the table actually read.
+    const size_t n = std::min<size_t>(size_t(std::max(NElements, 0)), Elements.size() / 4);
+    for (size_t i = 0; i < n; ++i) {
+      const std::vector<int32_t> tri{Elements[4 * i + 1], Elements[4 * i + 2], Elements[4 * i + 3]};
+      if (!AddFace(ground ? TFaceKind::fkGround : TFaceKind::fkBasic, tri, -1, -1, false)) ++skipped;
+    }
+    return skipped;
+  }
+  std::vector<int32_t> current;
+  bool open = false;
+  auto close = [&]() {
+    if (open && current.size() > 2 && !AddFace(ground ? TFaceKind::fkGround : TFaceKind::fkBasic, current, -1, -1, false))
+      ++skipped;
+    current.clear();
+  };
+  for (int32_t k : FacesIndices) {
+    if (k == -1) {
+      close();
+      open = true;
+    } else if (open && std::find(current.begin(), current.end(), k) == current.end()) {
+      current.push_back(k);
+    }
+  }
+  close();
+  return skipped;
+}
+
+int TShdObject::Write(TDOSStr& stream) {
+  if ((Calcul >> kShdOwnGeometryBit) & 1u) {
+    NElements = NFaces();
+    FacesIndices.clear();
+    for (const auto& f : FFaces) {
+      FacesIndices.push_back(-1);
+      FacesIndices.insert(FacesIndices.end(), f->Indices.begin(), f->Indices.end());
+    }
+    NPElements = int32_t(FacesIndices.size());
+  }
+  // Bit 6 tells that a PV field is defined by modules; a plain object never is.
+  Calcul &= ~(1u << 6);
+  return TObjPV::Write(stream);
 }
 
 // ---- Vertices and faces ----

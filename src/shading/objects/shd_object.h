@@ -65,6 +65,21 @@ class TShdObject : public TObjPV {
   // 0 when equal; bit 1 numbers and counts, bit 2 colours, bit 3 placement (origin within 0.001 m, angles within
   // 0.001745329 rad), bit 6 vertices (only with Calcul bit 1). 1 for a reference that is not a shading object.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdObject>(); }
+
+  // ---- Stored form ----
+  // After the common tags: "NoObjCreated", the four element counts, the three colours (hexadecimal), "DOrigine",
+  // "DInclin" and "DAzimut" (degrees, one decimal, also when 0), "Source" (whole value name), then, with Calcul bit 1
+  // (or when reading), "Sommets" and "Faces" (and "Elements" when reading: the triangles of old files).
+  void SetTagList(int options) override;
+  // The mesh kinds (plain, generic and ground objects) rebuild their faces from "Faces", or from the old triangles
+  // of a file older than 6.6.0; a face naming a vertex the object lacks is skipped.
+  tErrorRec Read(TDOSStr& stream) override;
+  // Brings the stored face list up to date (with Calcul bit 1), then writes the object.
+  int Write(TDOSStr& stream) override;
+  // Faces from FacesIndices (-1 opens a face; faces of fewer than 3 vertices are dropped) or from the old triangle
+  // table; returns the count of faces skipped for naming a missing vertex.
+  int RebuildFacesFromStoredForm();
 
   // ---- Vertices and faces ----
   const TVertexArray& Vertices() const { return FVertices; }
