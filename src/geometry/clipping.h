@@ -19,6 +19,7 @@ using TIntPaths = ClipperLib::Paths;
 // Path units per metre (coordinates rounded to 1e-5 m).
 inline constexpr double kClipScale = 100000.0;
 
+
 // The integer 2D box of clipping paths.
 struct TRect64 {
   int64_t Left = 0;
@@ -27,15 +28,18 @@ struct TRect64 {
   int64_t Bottom = 0;
 };
 
-// Metres to path units, rounded to the nearest unit with halves to even (the rounding of every path of the scene, so
-// that a point lands on the same unit whichever routine converts it).
-inline ClipperLib::cInt ToClipUnits(double metres) {
-  return static_cast<ClipperLib::cInt>(std::nearbyint(metres * kClipScale));
-}
-// Coordinates at another scale (ground footprints use 100 units per metre), same rounding.
+// Coordinates at a scale (path units per metre), rounded to the nearest unit with halves to even (the rounding of
+// every path of the scene, so that a point lands on the same unit whichever routine converts it). A value beyond
+// the clipping engine's range (which then refuses the path as a value) is held at its edge, and not-a-number gives
+// 0: converting either to an integer would be undefined.
 inline ClipperLib::cInt ToScaledUnits(double value, double scale) {
-  return static_cast<ClipperLib::cInt>(std::nearbyint(value * scale));
+  constexpr double kEdge = 4.7e18;  // just above the engine's largest coordinate, 0x3FFFFFFFFFFFFFFF (4.61e18)
+  const double v = std::nearbyint(value * scale);
+  if (!(v == v)) return 0;
+  return static_cast<ClipperLib::cInt>(v > kEdge ? kEdge : (v < -kEdge ? -kEdge : v));
 }
+// Metres to path units (kClipScale per metre).
+inline ClipperLib::cInt ToClipUnits(double metres) { return ToScaledUnits(metres, kClipScale); }
 
 TIntPath ToIntPath(const std::vector<TPoint2D>& pts);
 std::vector<TPoint2D> FromIntPath(const TIntPath& path);

@@ -107,10 +107,19 @@ TEST(Clipping, HalvesRoundToEven) {
   for (const auto& c : {Case{0.000025, kClipScale, 2}, Case{-0.000025, kClipScale, -2}, Case{1.234564, kClipScale, 123456},
                         Case{2.5, 1, 2}, Case{3.5, 1, 4}, Case{-3.5, 1, -4}, Case{0.125, 100, 12}, Case{0.375, 100, 38}}) {
     EXPECT_EQ(ToScaledUnits(c.value, c.scale), c.units) << c.value;
-    if (c.scale == kClipScale) {
+    if (c.scale == kClipScale) {  // the same rounding through the metre form
       EXPECT_EQ(ToClipUnits(c.value), c.units) << c.value;
     }
   }
+}
+
+TEST(Clipping, OutOfRangeValuesAreHeldNotUndefined) {
+  EXPECT_EQ(ToClipUnits(std::nan("")), 0);
+  EXPECT_GT(ToClipUnits(1e30), ClipperLib::cInt(4e18));
+  EXPECT_LT(ToClipUnits(-1e30), -ClipperLib::cInt(4e18));
+  // Such a path is refused by the engine as a value.
+  TIntPaths out;
+  EXPECT_FALSE(ClipPaths(TClipOp::Union, {ToIntPath({{0, 0}, {1e30, 0}, {0, 1}})}, {}, out));
 }
 
 TEST(Clipping, PointInPathsUnderBothFillRules) {
