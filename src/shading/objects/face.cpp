@@ -133,6 +133,7 @@ void TFace::Init() {
   double area = 0.0;
   if (Parent) IndexedAreaNormal(Parent->Vertices(), Indices, &area);
   Area = area;
+  if (IsPV) SetupStringPolygons();
   AABBProj2D = {};
 }
 

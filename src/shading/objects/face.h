@@ -14,6 +14,7 @@
 
 #include "geometry/clipping.h"
 #include "geometry/vertex_arrays.h"
+#include "shading/objects/shd_enums.h"
 
 namespace tarvik {
 
@@ -137,6 +138,28 @@ struct TFace {
   bool GetAbsoluteFromProjection(TVector3f projection, TVector3f& absolute) const;
   bool GetLocalFromProjection(TVector3f projection, TVector3f& local) const;
   bool GetPlanarFromProjection(TVector3f projection, TVector3f& planar) const;
+
+  // ---- Module-string partitions of a PV face (fields defined by modules) ----
+  // NbStringColumns x NbStringRows parallelograms over the face's first four vertices, numbered row by row.
+  void SetupStringPolygons();
+  void ClearPartitionAreas() { PVModulesShadedArea = PVModulesThinShadedArea = 0.0; }
+  // Integer projection path of one partition (empty for an index out of range).
+  TIntPath GetStringPolygonProj(int index) const;
+  // Whether the shades of a kind (foModules: Linear; foThinObject: Linear and Thin) touch a partition.
+  bool IsPartitionShaded(tFOCalcul kind, int index) const;
+  // Cuts a partition into a central band and two edge stripes of relative width f along sides 0-1 and 2-3
+  // (direction 0) or 1-2 and 3-0 (direction 1). A face that is no rectangle gives the whole partition as centre.
+  void SplitPartitionStripes(int index, double f, int direction, TIntPath& centre, TIntPath& stripe1,
+                             TIntPath& stripe2) const;
+  // Stripes model: 1 when the shades touch the central band, else the shaded share of the first edge stripe they
+  // touch, else 0.
+  double GetPartitionStripeShading(tFOCalcul kind, int index, double f, int direction) const;
+  void AddPartitionFractions(tFOCalcul kind, const std::vector<double>& fractions);
+  void AddShadedPartitions(tFOCalcul kind, const std::vector<bool>& flags);
+  // Touch model: every partition a shade touches counts as wholly shaded.
+  void FlagTouchedPartitions();
+  void AddModuleShade(tFOCalcul kind, const TVertexArray& polygon);
+  void TessellateShades();
 };
 using PFace = TFace*;
 

@@ -276,10 +276,10 @@ bool TShdObject::AddFace(const TFace& face, int64_t techColor, int64_t realColor
   // A face naming a vertex this object lacks would read outside the vertex arrays.
   for (int32_t i : face.Indices)
     if (i < 0 || i >= NVertices()) return false;
-  // The copy's indices are this object's: it belongs to this object whoever made it.
+  // The copy's indices are this object's: it belongs to this object whoever made it. It is initialised once in the
+  // list, so that what it asks of its owner (a field's partitions) sees it.
   auto copy = std::make_unique<TFace>(face);
   copy->Parent = this;
-  copy->Init();
   if (techColor == -1) techColor = ColorTechn;
   if (realColor == -1) realColor = ColorSurf;
   auto toGL = [](int64_t c) {
@@ -295,6 +295,7 @@ bool TShdObject::AddFace(const TFace& face, int64_t techColor, int64_t realColor
     }
   }
   FFaces.push_back(std::move(copy));
+  FFaces.back()->Init();
   return true;
 }
 

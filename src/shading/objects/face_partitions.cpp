@@ -1,0 +1,190 @@
+#include <cmath>
+
+#include "geometry/triangulation.h"
+#include "shading/objects/face.h"
+#include "shading/objects/shd_field.h"
+
+namespace tarvik {
+
+namespace face_partitions_detail {
+
+const TShdField* ModulesField(const TFace& f) {
+  const auto* field = dynamic_cast<const TShdField*>(f.Parent);
+  return (field && field->DefModules == foModules && f.IsPV) ? field : nullptr;
+}
+
+bool PathsMeet(const TIntPath& subject, const TIntPaths& clip, TIntPaths* overlap = nullptr) {
+  if (subject.empty() || clip.empty()) return false;
+  TIntPaths out;
+  if (!ClipPaths(TClipOp::Intersection, {subject}, clip, out) || out.empty()) return false;
+  if (overlap) *overlap = std::move(out);
+  return true;
+}
+
+TIntPaths ShadesOfKind(const TFace& f, tFOCalcul kind) {
+  TIntPaths s = f.Shades.Linear;
+  if (kind == foThinObject) s.insert(s.end(), f.Shades.Thin.begin(), f.Shades.Thin.end());
+  return s;
+}
+
+}  // namespace face_partitions_detail
+
+void TFace::SetupStringPolygons() {
+  const TShdField* field = face_partitions_detail::ModulesField(*this);
+  if (!field) return;
+  NbStringColumns = int32_t(std::nearbyint(field->GetNTablesInPartitionX()));
+  NbStringRows = int32_t(std::nearbyint(field->GetNTablesInPartitionY()));
+  const int64_t n = int64_t(NbStringColumns) * NbStringRows;
+  if (n < 0 || n > (int64_t(1) << 24) || NVertices() < 4) return;
+  StringPolygons.assign(size_t(n), {});
+  if (n == 0) return;
+  const TVector3f v0 = GetVertex(0);
+  if (n == 1) {
+    StringPolygons[0] = {v0, GetVertex(1), GetVertex(2), GetVertex(3)};
+    return;
+  }
+  const TVector3f e1 = GetVertex(1) - v0, e2 = GetVertex(3) - v0;
+  const TVector3f d1 = e1 * float(1.0 / NbStringColumns), d2 = e2 * float(1.0 / NbStringRows);
+  for (int r = 0; r < NbStringRows; ++r) {
+    for (int c = 0; c < NbStringColumns; ++c) {
+      const TVector3f p = v0 + e1 * float(double(c) / NbStringColumns) + e2 * float(double(r) / NbStringRows);
+      StringPolygons[size_t(r * NbStringColumns + c)] = {p, p + d1, p + d1 + d2, p + d2};
+    }
+  }
+}
+
+TIntPath TFace::GetStringPolygonProj(int index) const {
+  if (!Parent || index < 0 || size_t(index) >= StringPolygons.size()) return {};
+  TIntPath path;
+  for (TVector3f v : StringPolygons[size_t(index)]) {
+    v = Parent->LocalToAbsolute(v);
+    RotateVertexAzimTilt(v, -ProjPhi, ProjTheta);
+    path.emplace_back(ToClipUnits(v.x), ToClipUnits(v.y));
+  }
+  return path;
+}
+
+bool TFace::IsPartitionShaded(tFOCalcul kind, int index) const {
+  if (!face_partitions_detail::ModulesField(*this) || IsBehind || index < 0 || size_t(index) >= StringPolygons.size())
+    return false;
+  return face_partitions_detail::PathsMeet(GetStringPolygonProj(index), face_partitions_detail::ShadesOfKind(*this, kind));
+}
+
+void TFace::SplitPartitionStripes(int index, double f, int direction, TIntPath& centre, TIntPath& stripe1,
+                                  TIntPath& stripe2) const {
+  if (index < 0 || size_t(index) >= StringPolygons.size()) return;
+  const TIntPath p = GetStringPolygonProj(index);
+  stripe1.clear();
+  stripe2.clear();
+  if (!IsRectangle() || p.size() < 4) {
+    centre = p;
+    return;
+  }
+  auto pair = [direction](int i) { return direction == 0 ? 3 - i : (5 - i) % 4; };
+  auto firstSide = [direction](int i) { return direction == 0 ? (i == 0 || i == 1) : (i == 1 || i == 2); };
+  centre.assign(4, {});
+  for (int i = 0; i < 4; ++i) {
+    const auto& a = p[size_t(i)];
+    const auto& b = p[size_t(pair(i))];
+    centre[size_t(i)] = ClipperLib::IntPoint(ClipperLib::cInt(std::nearbyint((1 - f) * double(a.X) + f * double(b.X))),
+                                             ClipperLib::cInt(std::nearbyint((1 - f) * double(a.Y) + f * double(b.Y))));
+  }
+  stripe1.assign(4, {});
+  stripe2.assign(4, {});
+  for (int i = 0; i < 4; ++i) {
+    if (firstSide(i)) {
+      stripe1[size_t(i)] = p[size_t(i)];
+      stripe2[size_t(i)] = centre[size_t(pair(i))];
+    } else {
+      stripe2[size_t(i)] = p[size_t(i)];
+      stripe1[size_t(i)] = centre[size_t(pair(i))];
+    }
+  }
+}
+
+double TFace::GetPartitionStripeShading(tFOCalcul kind, int index, double f, int direction) const {
+  if (!face_partitions_detail::ModulesField(*this) || IsBehind || index < 0 || size_t(index) >= StringPolygons.size())
+    return 0.0;
+  const TIntPaths s = face_partitions_detail::ShadesOfKind(*this, kind);
+  TIntPath centre, s1, s2;
+  SplitPartitionStripes(index, f, direction, centre, s1, s2);
+  if (face_partitions_detail::PathsMeet(centre, s)) return 1.0;
+  // Each stripe's shaded share is taken on its own area (the second stripe measured by the first's would give a
+  // share of 0, or a division by zero, for a band of no width).
+  for (const TIntPath* stripe : {&s1, &s2}) {
+    TIntPaths overlap;
+    if (!face_partitions_detail::PathsMeet(*stripe, s, &overlap)) continue;
+    const double a = PathArea(*stripe);
+    return a > 0.0 ? std::min(PathsArea(overlap) / a, 1.0) : 0.0;
+  }
+  return 0.0;
+}
+
+void TFace::AddModuleShade(tFOCalcul kind, const TVertexArray& polygon) {
+  if (kind == foModules) Shades.ModulesLinear3D.push_back(polygon);
+  else if (kind == foThinObject) Shades.ModulesThin3D.push_back(polygon);
+}
+
+void TFace::AddPartitionFractions(tFOCalcul kind, const std::vector<double>& fractions) {
+  if (fractions.size() != StringPolygons.size()) return;
+  if (IsBehind) {
+    PVModulesShadedArea = PVModulesThinShadedArea = Area;
+    return;
+  }
+  for (size_t i = 0; i < fractions.size(); ++i) {
+    if (!(fractions[i] > 1e-9)) continue;
+    AddModuleShade(kind, StringPolygons[i]);
+    const double a = PolygonArea3D(StringPolygons[i]) * fractions[i];
+    if (kind == foModules) PVModulesShadedArea += a;
+    else if (kind == foThinObject) PVModulesThinShadedArea += a;
+  }
+}
+
+void TFace::AddShadedPartitions(tFOCalcul kind, const std::vector<bool>& flags) {
+  std::vector<double> fractions(flags.size());
+  for (size_t i = 0; i < flags.size(); ++i) fractions[i] = flags[i] ? 1.0 : 0.0;
+  AddPartitionFractions(kind, fractions);
+}
+
+void TFace::FlagTouchedPartitions() {
+  if (IsBehind) {
+    PVModulesShadedArea = PVModulesThinShadedArea = Area;
+    return;
+  }
+  const TShdField* field = face_partitions_detail::ModulesField(*this);
+  if (!field) return;
+  std::vector<TIntPath> proj(StringPolygons.size());
+  for (size_t i = 0; i < proj.size(); ++i) proj[i] = GetStringPolygonProj(int(i));
+  std::vector<bool> flagged(StringPolygons.size(), false);
+  for (const auto& l : Shades.Linear) {
+    if (field->UsesBacktracking() && PathArea(l) / 1e10 < Area / 10000.0) continue;
+    for (size_t i = 0; i < proj.size(); ++i) {
+      if (flagged[i] || !face_partitions_detail::PathsMeet(proj[i], {l})) continue;
+      flagged[i] = true;
+      Shades.ModulesLinear3D.push_back(StringPolygons[i]);
+      const double a = PolygonArea3D(StringPolygons[i]);
+      PVModulesShadedArea += a;
+      PVModulesThinShadedArea += a;
+    }
+  }
+  PVModulesThinShadedArea = PVModulesShadedArea;
+  for (const auto& t : Shades.Thin) {
+    for (size_t i = 0; i < proj.size(); ++i) {
+      if (flagged[i] || !face_partitions_detail::PathsMeet(proj[i], {t})) continue;
+      flagged[i] = true;
+      Shades.ModulesThin3D.push_back(StringPolygons[i]);
+      PVModulesThinShadedArea += PolygonArea3D(StringPolygons[i]);
+    }
+  }
+}
+
+void TFace::TessellateShades() {
+  Shades.Linear3DTesselated = Shades.Linear3D;
+  Shades.Thin3DTesselated = Shades.Thin3D;
+  TriangulatePolygons(Shades.Linear3DTesselated);
+  TriangulatePolygons(Shades.Thin3DTesselated);
+  TriangulatePolygons(Shades.ModulesLinear3D);
+  TriangulatePolygons(Shades.ModulesThin3D);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shading/objects/shade_pass.h"
+#include "shading/objects/shd_field.h"
+#include "shading/shading_fixtures_field.h"
+
+namespace tarvik {
+namespace {
+
+TEST(ShdPartitions, RectangularFaceCutRowByRow) {
+  auto field = shading_test::FieldOfModules(6, 2, 2.0, 1.0);
+  const TFace& f = *field->FirstPVFace();
+  ASSERT_EQ(f.NbStringColumns, 3);
+  ASSERT_EQ(f.NbStringRows, 2);
+  ASSERT_EQ(f.StringPolygons.size(), 6u);
+  // Partition r * 3 + c starts at (2c, r).
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      const TVertexArray& p = f.StringPolygons[size_t(r * 3 + c)];
+      ASSERT_EQ(p.size(), 4u);
+      EXPECT_FLOAT_EQ(p[0].x, 2.0f * c);
+      EXPECT_FLOAT_EQ(p[0].y, float(r));
+      EXPECT_NEAR(PolygonArea3D(p), 2.0, 1e-6);
+    }
+  }
+  auto one = shading_test::FieldOfModules(6, 2, 6.0, 2.0);
+  const TFace& g = *one->FirstPVFace();
+  ASSERT_EQ(g.StringPolygons.size(), 1u);
+  EXPECT_EQ(g.StringPolygons[0].size(), 4u);
+  EXPECT_FLOAT_EQ(g.StringPolygons[0][2].x, 6.0f);
+  // A field not defined by modules has no partitions.
+  auto linear = shading_test::FieldOfModules(6, 2, 2.0, 1.0, foLinear);
+  EXPECT_TRUE(linear->FirstPVFace()->StringPolygons.empty());
+}
+
+TEST(ShdPartitions, StripesModel) {
+  // Sun at the zenith over the 6 x 2 field at z = 0 (projection = plan); partition 0 is [0,2] x [0,1]; stripes of a
+  // quarter of its height along y = 0 (first) and y = 1 (second), the centre between.
+  struct Case {
+    const char* name;
+    float x0, y0, x1, y1;
+    double expected;
+  };
+  const Case cases[] = {
+      {"touches the centre", 0.9f, 0.4f, 1.1f, 0.6f, 1.0},
+      {"half of the first stripe", -1, -1, 3, 0.125f, 0.5},
+      {"a fifth of the first stripe", 0.5f, -1, 1.5f, 0.1f, 0.2},
+      {"half of the second stripe", -1, 0.875f, 3, 1.5f, 0.5},
+      {"another partition", 4.2f, 0.2f, 5.8f, 0.8f, 0.0},
+  };
+  for (const auto& c : cases) {
+    auto field = shading_test::FieldOfModules(6, 2, 2.0, 1.0);
+    auto plate = shading_test::Plate(c.x0, c.y0, c.x1, c.y1, 1);
+    field->CalculateProjection(0, 0);
+    plate->CalculateProjection(0, 0);
+    TFace& f = *field->FirstPVFace();
+    ShadeFaceWithObjects(f, {plate.get()});
+    EXPECT_NEAR(f.GetPartitionStripeShading(foModules, 0, 0.25, 0), c.expected, 1e-4) << c.name;
+    EXPECT_EQ(f.IsPartitionShaded(foModules, 0), c.expected > 0) << c.name;
+    EXPECT_EQ(f.GetPartitionStripeShading(foModules, 99, 0.25, 0), 0.0);
+    // Fractions into module areas: the partition's 2 m2 times its fraction.
+    std::vector<double> fr(6, 0.0);
+    fr[0] = f.GetPartitionStripeShading(foModules, 0, 0.25, 0);
+    f.ClearPartitionAreas();
+    f.AddPartitionFractions(foModules, fr);
+    EXPECT_NEAR(f.PVModulesShadedArea, 2.0 * c.expected, 1e-4) << c.name;
+    EXPECT_EQ(f.Shades.ModulesLinear3D.size(), c.expected > 0 ? 1u : 0u) << c.name;
+    f.AddPartitionFractions(foModules, {1.0, 1.0});
+    EXPECT_NEAR(f.PVModulesShadedArea, 2.0 * c.expected, 1e-4) << "a list of another length changes nothing";
+  }
+}
+
+TEST(ShdPartitions, TouchModelAndThinShades) {
+  // A thin plate over partitions 0 and 1, an ordinary one over partition 5.
+  auto field = shading_test::FieldOfModules(6, 2, 2.0, 1.0);
+  auto thin = shading_test::Plate(1, 0.2f, 3, 0.4f, 1, true);
+  auto thick = shading_test::Plate(5, 1.5f, 5.5f, 1.6f, 1);
+  field->CalculateProjection(0, 0);
+  thin->CalculateProjection(0, 0);
+  thick->CalculateProjection(0, 0);
+  TFace& f = *field->FirstPVFace();
+  ShadeFaceWithObjects(f, {thin.get(), thick.get()});
+  f.Generate3DShades();
+  f.ClearPartitionAreas();
+  f.FlagTouchedPartitions();
+  EXPECT_NEAR(f.PVModulesShadedArea, 2.0, 1e-6);
+  EXPECT_NEAR(f.PVModulesThinShadedArea, 6.0, 1e-6);
+  EXPECT_EQ(f.Shades.ModulesLinear3D.size(), 1u);
+  EXPECT_EQ(f.Shades.ModulesThin3D.size(), 2u);
+  f.TessellateShades();
+  EXPECT_EQ(f.Shades.ModulesThin3D[0].size(), 6u) << "two triangles";
+  ASSERT_EQ(f.Shades.Linear3DTesselated.size(), 1u);
+  EXPECT_EQ(f.Shades.Linear3DTesselated[0].size(), 6u);
+  // Flags: partitions 2 and 3 whole.
+  f.ClearPartitionAreas();
+  f.AddShadedPartitions(foThinObject, {false, false, true, true, false, false});
+  EXPECT_NEAR(f.PVModulesThinShadedArea, 4.0, 1e-6);
+  EXPECT_EQ(f.PVModulesShadedArea, 0.0);
+}
+
+TEST(ShdPartitions, FaceSeenFromBehindIsWhollyShaded) {
+  auto field = shading_test::FieldOfModules(6, 2, 2.0, 1.0);
+  field->CalculateProjection(0, 2.5);  // sun below the field's plane
+  TFace& f = *field->FirstPVFace();
+  ASSERT_TRUE(f.IsBehind);
+  f.ClearPartitionAreas();
+  f.AddPartitionFractions(foModules, std::vector<double>(6, 0.0));
+  EXPECT_EQ(f.PVModulesShadedArea, f.Area);
+  f.ClearPartitionAreas();
+  f.FlagTouchedPartitions();
+  EXPECT_EQ(f.PVModulesThinShadedArea, f.Area);
+  EXPECT_EQ(f.GetPartitionStripeShading(foModules, 0, 0.25, 0), 0.0);
+}
+
+}  // namespace
+}  // namespace tarvik
