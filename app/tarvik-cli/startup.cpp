@@ -19,7 +19,7 @@
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project_classes.h"
-#include "shading/objects/shading_classes.h"
+#include "shading/shading_classes.h"
 #include "project/vendor/array_parts.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
 #include "simulation/output/simul_fich.h"

@@ -1,7 +1,7 @@
 // The stored-object classes of the shading area, registered before the tests as the programs' start-up does.
 #include "class_registration.h"
 
-#include "shading/objects/shading_classes.h"
+#include "shading/shading_classes.h"
 
 namespace {
 void RegisterAreaClasses() { tarvik::RegisterShadingClasses(); }

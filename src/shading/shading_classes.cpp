@@ -1,11 +1,13 @@
-#include "shading/objects/shading_classes.h"
+#include "shading/shading_classes.h"
 
+#include "shading/elementary/elem_object.h"
 #include "shading/objects/shd_object.h"
 
 namespace tarvik {
 
 void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdObject, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdObject>(); });
+  RegisterObjPVClass(pvShdElemObject, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdElemObject>(); });
 }
 
 }  // namespace tarvik

@@ -1,0 +1,50 @@
+#pragma once
+// The elementary shading object: a parametric shape (flat shapes, box, pyramid, prisms, portion of cylinder, houses,
+// roofs, dormer, chimney; trees, cables, handrails, wind turbines and pylons) stored as its kind and up to 20
+// parameters (metres, degrees, counts held as reals), its vertices and faces rebuilt from them after every read and
+// change.
+
+#include <array>
+
+#include "shading/objects/shd_object.h"
+
+namespace tarvik {
+
+class TShdElemObject : public TShdObject {
+ public:
+  explicit TShdElemObject(TObjPV* parent = nullptr);
+  std::string_view ClassName() const override { return "TShdElemObject"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdElemObject>(); }
+
+  // Chooses a kind as for a new object: parameters to 1 then to the kind's initial values, default colours, the
+  // thin flag of cables and handrails, the comment the kind's name; then builds the shape.
+  void SetKind(tObjetElemType kind);
+  // Parameter count of the kind; 10 (and a developer warning) for a kind outside the table.
+  int NParams() const;
+  bool HasThinObject() const;
+  bool Is2DShape() const { return ObjetElemType <= oePseudoCircleSector; }
+  bool GetThinObject() const { return HasThinObject() && IsThin(); }
+  void SetThinObject(bool value);
+  void SetDefaultColors();
+  std::string ObjName() const override;
+
+  // Rebuilds the vertices and faces from the kind and the parameters (correcting impossible triangles and mansard
+  // angles in Param). A set of parameters giving no finite shape leaves the object without geometry.
+  void ConstruitObjet3D() override;
+
+  void CopyInst(const TObjPV& source) override;
+  // The base bits, then bit 8 for another kind and bit 9 for a parameter differing by more than 0.001.
+  uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+  // After the base tags: "ObjetElemType" (whole value name) and "Params" (NParams values when writing, up to 20
+  // when reading).
+  void SetTagList(int options) override;
+  // Reads the base and the tags, brings the rotation and aperture angles into range, drops the thin flag of kinds
+  // that cannot be thin, and builds the shape.
+  tErrorRec Read(TDOSStr& stream) override;
+
+  tObjetElemType ObjetElemType = oeNone;
+  // Param[1] .. Param[20]; Param[0] is not used.
+  std::array<double, 21> Param{};
+};
+
+}  // namespace tarvik
