@@ -46,12 +46,14 @@ std::unique_ptr<TShdObject> MixedObject(int i) {
   return o;
 }
 
+// Built once for all the benchmarks of the program.
 TShdScene& MixedScene() {
-  static TShdScene scene = [] {
-    TShdScene s;
-    for (int i = 0; i < 1000; ++i) s.AddObject(MixedObject(i));
-    return s;
+  static TShdScene scene;
+  static const bool built = [] {
+    for (int i = 0; i < 1000; ++i) scene.AddObject(MixedObject(i));
+    return true;
   }();
+  (void)built;
   return scene;
 }
 
