@@ -8,6 +8,7 @@
 #include "site/horizon.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
+#include "site/tracker_rules.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/math/interpolation.h"
@@ -245,18 +246,9 @@ double TOrientCalc::FOmbreSheds(const TOrientParams& aOrient, double aHSol, doub
 
 double TOrientCalc::BackTrackingLimitAngle(TOrientParams& bOrient, bool aPositive) {
   if (bOrient.fFieldType != ftUnlimTracking) return 0;
-  const bool had = bOrient.UsesBacktracking;
-  bOrient.UsesBacktracking = true;
-  double lo = 0, hi = aPositive ? 1.3962632 : -1.3962632;
-  do {
-    const double mid = (lo + hi) / 2;
-    PhiUnlimTracker(bOrient, mid + kHalf, false);
-    if (bOrient.InstBacktrackingApplied)
-      hi = mid;
-    else
-      lo = mid;
-  } while (std::fabs(hi - lo) >= 0.001745329);
-  bOrient.UsesBacktracking = had;
+  TTrackGeom g = GeomOf(bOrient);
+  const double lo = BacktrackingLimitRotation(g, aPositive);
+  StoreGeom(g, bOrient);
   return lo;
 }
 

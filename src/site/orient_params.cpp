@@ -4,10 +4,10 @@
 #include <cstring>
 #include <type_traits>
 
+#include "site/orient_calc.h"
 #include "site/sun_position.h"
-#include "util/core/global_vars.h"
+#include "site/tracker_rules.h"
 #include "util/math/math_angles.h"
-#include "util/math/solvers.h"
 #include "util/tags/enum_labels.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
@@ -163,8 +163,8 @@ bool TOrientParams::SupportsBacktracking() const {
   }
 }
 
-bool TOrientParams::HasTrackTilt() const {
-  switch (fFieldType) {
+bool KindHasTrackTilt(TFieldType aKind) {
+  switch (aKind) {
     case ftTrackHorizAxis:
     case ftTrackSunShield:
     case ftTrackTwoAxis:
@@ -174,8 +174,10 @@ bool TOrientParams::HasTrackTilt() const {
   }
 }
 
-bool TOrientParams::HasTrackPhi() const {
-  switch (fFieldType) {
+bool KindHasTrackAzim(TFieldType aKind) { return aKind == ftTrackVertAxis || aKind == ftTrackTwoAxis; }
+
+bool KindHasTrackPhi(TFieldType aKind) {
+  switch (aKind) {
     case ftUnlimTracking:
     case ftTrackHorizNSAxis:
     case ftTrackTiltedAxis:
@@ -185,25 +187,32 @@ bool TOrientParams::HasTrackPhi() const {
   }
 }
 
+double KindAxisTilt(TFieldType aKind, double aStored) {
+  switch (aKind) {
+    case ftTrackHorizNSAxis:
+    case ftTrackHorizAxis:
+    case ftTrackSunShield: return 0;
+    case ftTrackTiltedAxis: return aStored;
+    default: return kNaN;
+  }
+}
+
+double KindSetAxisTilt(TFieldType aKind, double aStored, double aValue) {
+  if (aKind == ftTrackHorizNSAxis || aKind == ftTrackHorizAxis) return 0;
+  if (aKind == ftTrackTiltedAxis) return aValue;
+  return aStored;
+}
+
+bool TOrientParams::HasTrackTilt() const { return KindHasTrackTilt(fFieldType); }
+bool TOrientParams::HasTrackPhi() const { return KindHasTrackPhi(fFieldType); }
+
 double TOrientParams::GetPlaneTilt() const { return fFieldType == ftTrackVertAxis ? InstTilt : kNaN; }
 void TOrientParams::SetPlaneTilt(double aValue) {
   if (fFieldType == ftTrackVertAxis) InstTilt = aValue;
 }
 
-double TOrientParams::GetAxisTilt() const {
-  switch (fFieldType) {
-    case ftTrackHorizNSAxis:
-    case ftTrackHorizAxis:
-    case ftTrackSunShield: return 0;
-    case ftTrackTiltedAxis: return AxisTilt;
-    default: return kNaN;
-  }
-}
-
-void TOrientParams::SetAxisTilt(double aValue) {
-  if (fFieldType == ftTrackHorizNSAxis || fFieldType == ftTrackHorizAxis) AxisTilt = 0;
-  if (fFieldType == ftTrackTiltedAxis) AxisTilt = aValue;
-}
+double TOrientParams::GetAxisTilt() const { return KindAxisTilt(fFieldType, AxisTilt); }
+void TOrientParams::SetAxisTilt(double aValue) { AxisTilt = KindSetAxisTilt(fFieldType, AxisTilt, aValue); }
 
 double TOrientParams::GetTrackAzimMin() const { return HasTrackAzim() ? MinAzim : kNaN; }
 double TOrientParams::GetTrackAzimMax() const { return HasTrackAzim() ? MaxAzim : kNaN; }
@@ -301,40 +310,11 @@ double TOrientParams::GCR(bool aInactive) const {
 }
 
 double TOrientParams::AngPrfLimSheds(double aPitch, bool aLowBand) const {
-  const double t = InstTilt;
-  if (fFieldType == ftSheds || fFieldType == ftUnlimTracking) {
-    double w;
-    if (fFieldType == ftSheds)
-      w = CollectorWidth + TopBandWidth + (aLowBand ? BottomBandWidth : 0);
-    else if (aLowBand)
-      w = CollectorWidth + LeftBandWidth + RightBandWidth;
-    else
-      w = CollectorWidth + (InstPhi > 0 ? RightBandWidth : LeftBandWidth);
-    if (t < 1e-9 || std::fabs(w) < 1e-9) return 0;
-    double a = std::fabs(aPitch - w * std::cos(t)) < 1e-9 ? kOrHalfPi
-                                                         : std::atan(w * std::sin(t) / (aPitch - w * std::cos(t)));
-    // A row taller than the gap leans past the vertical: the angle goes beyond pi/2.
-    a = NormAngle(a, 0);
-    while (a > kPi) a -= kPi;
-    return a;
-  }
-  if (fFieldType == ftSunShields) {
-    const double w = CollectorWidth + BottomBandWidth;
-    if (t >= 1.570796329 || std::fabs(w) < 1e-9) return kOrHalfPi;
-    return std::atan((aPitch - w * std::sin(t)) / (w * std::cos(t)));
-  }
-  return 0;
+  return ShedLimitProfileAngle(TOrientCalc::ShedGeomOf(*this), aPitch, aLowBand);
 }
 
 double TOrientParams::Pitch_AngPrfLim(double aAngLimR) const {
-  const double s = ShedWidth();
-  if (InstTilt < kDeg) return s * (1 + std::cos(aAngLimR));
-  TGlobalVars& gv = ThreadGlobalVars();
-  gv.MathErrInd = 0;
-  const double p = FInverseGauss(aAngLimR, 1.5 * s, 0.5, 1e-4, 30,
-                                 [this](double pitch) { return AngPrfLimShedsCB(pitch); });
-  if (gv.MathErrInd & 2u) return 20 * s;
-  return p;
+  return ShedPitchForLimitAngle(TOrientCalc::ShedGeomOf(*this), ShedWidth(), aAngLimR);
 }
 
 uint32_t TOrientParams::IsEqual(const TOrientParams& r, bool inst) const {

@@ -4,7 +4,10 @@
 
 #include "site/orient_params.h"
 #include "site/sun_position.h"
+#include "site/tracker_rules.h"
+#include "util/core/global_vars.h"
 #include "util/math/math_angles.h"
+#include "util/math/solvers.h"
 #include "util/text/numeric.h"
 
 namespace tarvik {
@@ -86,6 +89,22 @@ double LawUnlimTracker(TTrackGeom& g, double aAngPrf, bool aLimits) {
   g.InclPlR = std::fabs(phi);
   g.AzPlR = phi < 0 ? g.AzimAxe - kHalf : g.AzimAxe + kHalf;
   return phi;
+}
+
+double BacktrackingLimitRotation(TTrackGeom& g, bool aPositive) {
+  const bool had = g.Backtracking;
+  g.Backtracking = true;
+  double lo = 0, hi = aPositive ? 1.3962632 : -1.3962632;
+  do {
+    const double mid = (lo + hi) / 2;
+    LawUnlimTracker(g, mid + kHalf, false);
+    if (g.IsBackTrackingActive)
+      hi = mid;
+    else
+      lo = mid;
+  } while (std::fabs(hi - lo) >= 0.001745329);
+  g.Backtracking = had;
+  return lo;
 }
 
 double InclinedAxisPlane(TTrackGeom& g, double aPhi) {
@@ -364,6 +383,16 @@ double ShedLimitProfileAngle(const TShedGeom& s, double aPitch, bool aLowBand) {
     return std::atan((aPitch - w * std::sin(t)) / (w * std::cos(t)));
   }
   return 0;
+}
+
+double ShedPitchForLimitAngle(const TShedGeom& s, double aWidth, double aAngLimR) {
+  if (s.Tilt < kOneDeg) return aWidth * (std::cos(aAngLimR) + 1);
+  TGlobalVars& gv = ThreadGlobalVars();
+  gv.MathErrInd = 0;
+  const double p = FInverseGauss(aAngLimR, 1.5 * aWidth, 0.5, 1e-4, 30,
+                                 [&s](double pitch) { return ShedLimitProfileAngle(s, pitch, false); });
+  if (gv.MathErrInd & 2u) return 20 * aWidth;
+  return p;
 }
 
 double ShedShadedFraction(const TShedGeom& s, double aHSol, double aAzSol, double aProfileAngle, bool aCalculElec,

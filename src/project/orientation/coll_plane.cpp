@@ -8,6 +8,7 @@
 #include "base/environment/params.h"
 #include "simvars/par_simul.h"
 #include "site/geo_site.h"
+#include "site/tracker_rules.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
@@ -1147,90 +1148,57 @@ bool TPlanCapteurs::Is3DBacktrackingDefined(bool aDefPitch) {
 }
 
 bool TPlanCapteurs::HasStrokeAngle(int aAngleIdent) const {
-  const TFieldType k = FieldType;
   switch (aAngleIdent) {
     case piTrackTiltMin:
-    case piTrackTiltMax:
-      return k == ftTrackHorizAxis || k == ftTrackSunShield || k == ftTrackTwoAxis || k == ftTrackFrameNS ||
-             k == ftTrackFrameEW;
+    case piTrackTiltMax: return KindHasTrackTilt(FieldType);
     case piTrackAzimMin:
-    case piTrackAzimMax: return k == ftTrackVertAxis || k == ftTrackTwoAxis;
+    case piTrackAzimMax: return KindHasTrackAzim(FieldType);
     case piTrackPhiMin:
-    case piTrackPhiMax:
-      return k == ftUnlimTracking || k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameNS ||
-             k == ftTrackFrameEW;
+    case piTrackPhiMax: return KindHasTrackPhi(FieldType);
     default: return false;
   }
 }
 
-double TPlanCapteurs::GetTrackTiltMin() const {
-  return (FieldType == ftTrackHorizAxis || FieldType == ftTrackSunShield || FieldType == ftTrackTwoAxis ||
-          FieldType == ftTrackFrameNS || FieldType == ftTrackFrameEW)
-             ? InclMin
-             : kNaN;
-}
-double TPlanCapteurs::GetTrackTiltMax() const { return std::isnan(GetTrackTiltMin()) ? kNaN : InclMax; }
+// The plane keeps a kind's tilt range in InclMin..InclMax, its azimuth range in AzimMin..AzimMax, and its
+// rotation range in InclMin..InclMax for the unlimited rows, in AzimMin..AzimMax for the other kinds.
+double TPlanCapteurs::GetTrackTiltMin() const { return KindHasTrackTilt(FieldType) ? InclMin : kNaN; }
+double TPlanCapteurs::GetTrackTiltMax() const { return KindHasTrackTilt(FieldType) ? InclMax : kNaN; }
 void TPlanCapteurs::SetTrackTiltMin(double v) {
-  if (!std::isnan(GetTrackTiltMin())) InclMin = v;
+  if (KindHasTrackTilt(FieldType)) InclMin = v;
 }
 void TPlanCapteurs::SetTrackTiltMax(double v) {
-  if (!std::isnan(GetTrackTiltMin())) InclMax = v;
+  if (KindHasTrackTilt(FieldType)) InclMax = v;
 }
-double TPlanCapteurs::GetTrackAzimMin() const {
-  return (FieldType == ftTrackVertAxis || FieldType == ftTrackTwoAxis) ? AzimMin : kNaN;
-}
-double TPlanCapteurs::GetTrackAzimMax() const {
-  return (FieldType == ftTrackVertAxis || FieldType == ftTrackTwoAxis) ? AzimMax : kNaN;
-}
+double TPlanCapteurs::GetTrackAzimMin() const { return KindHasTrackAzim(FieldType) ? AzimMin : kNaN; }
+double TPlanCapteurs::GetTrackAzimMax() const { return KindHasTrackAzim(FieldType) ? AzimMax : kNaN; }
 void TPlanCapteurs::SetTrackAzimMin(double v) {
-  if (FieldType == ftTrackVertAxis || FieldType == ftTrackTwoAxis) AzimMin = v;
+  if (KindHasTrackAzim(FieldType)) AzimMin = v;
 }
 void TPlanCapteurs::SetTrackAzimMax(double v) {
-  if (FieldType == ftTrackVertAxis || FieldType == ftTrackTwoAxis) AzimMax = v;
+  if (KindHasTrackAzim(FieldType)) AzimMax = v;
 }
 double TPlanCapteurs::GetTrackPhiMin() const {
-  if (FieldType == ftUnlimTracking) return InclMin;
-  if (FieldType == ftTrackHorizNSAxis || FieldType == ftTrackTiltedAxis || FieldType == ftTrackFrameNS ||
-      FieldType == ftTrackFrameEW)
-    return AzimMin;
-  return kNaN;
+  if (!KindHasTrackPhi(FieldType)) return kNaN;
+  return FieldType == ftUnlimTracking ? InclMin : AzimMin;
 }
 double TPlanCapteurs::GetTrackPhiMax() const {
-  if (FieldType == ftUnlimTracking) return InclMax;
-  if (FieldType == ftTrackHorizNSAxis || FieldType == ftTrackTiltedAxis || FieldType == ftTrackFrameNS ||
-      FieldType == ftTrackFrameEW)
-    return AzimMax;
-  return kNaN;
+  if (!KindHasTrackPhi(FieldType)) return kNaN;
+  return FieldType == ftUnlimTracking ? InclMax : AzimMax;
 }
 void TPlanCapteurs::SetTrackPhiMin(double v) {
-  if (FieldType == ftUnlimTracking)
-    InclMin = v;
-  else if (!std::isnan(GetTrackPhiMin()))
-    AzimMin = v;
+  if (!KindHasTrackPhi(FieldType)) return;
+  (FieldType == ftUnlimTracking ? InclMin : AzimMin) = v;
 }
 void TPlanCapteurs::SetTrackPhiMax(double v) {
-  if (FieldType == ftUnlimTracking)
-    InclMax = v;
-  else if (!std::isnan(GetTrackPhiMax()))
-    AzimMax = v;
+  if (!KindHasTrackPhi(FieldType)) return;
+  (FieldType == ftUnlimTracking ? InclMax : AzimMax) = v;
 }
 double TPlanCapteurs::GetPlaneTilt() const { return FieldType == ftTrackVertAxis ? InclMin : kNaN; }
 void TPlanCapteurs::SetPlaneTilt(double v) {
   if (FieldType == ftTrackVertAxis) InclMin = v;
 }
-double TPlanCapteurs::GetAxisTilt() const {
-  switch (FieldType) {
-    case ftTrackTiltedAxis: return InclAxe;
-    case ftTrackHorizNSAxis:
-    case ftTrackHorizAxis:
-    case ftTrackSunShield: return 0;
-    default: return kNaN;
-  }
-}
-void TPlanCapteurs::SetAxisTilt(double v) {
-  if (FieldType == ftTrackTiltedAxis) InclAxe = v;
-  if (FieldType == ftTrackHorizNSAxis || FieldType == ftTrackHorizAxis) InclAxe = 0;
-}
+double TPlanCapteurs::GetAxisTilt() const { return KindAxisTilt(FieldType, InclAxe); }
+void TPlanCapteurs::SetAxisTilt(double v) { InclAxe = KindSetAxisTilt(FieldType, InclAxe, v); }
 double TPlanCapteurs::GetTilt() const {
   switch (FieldType) {
     case ftHorizontal:

@@ -7,8 +7,8 @@
 #include "site/geo_site.h"
 #include "site/irradiance_models.h"
 #include "site/sun_position.h"
+#include "site/tracker_rules.h"
 #include "site/transposition.h"
-#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/math/interpolation.h"
 #include "util/math/math_angles.h"
@@ -110,7 +110,9 @@ double TPlanCapteurs::ProfileAngleInv(double aPrfAngleLim, double aAzSol) const 
 }
 
 double TPlanCapteurs::ProfileAngleTrk(double aHSol, double aAzSol) const {
-  return ProfileAngle(aHSol, aAzSol, AzimAxe - kHalf);
+  TTrackGeom g;
+  g.AzimAxe = AzimAxe;
+  return tarvik::ProfileAngleTrk(g, aHSol, aAzSol);
 }
 
 double TPlanCapteurs::AngBetaEW(const TSunGeom& aSun) const {
@@ -492,31 +494,14 @@ double TPlanCapteurs::AngPrfLimSheds(double aPitch, bool aLowBand) const {
 }
 
 double TPlanCapteurs::Pitch_AngPrfLim(double aAngLimR) const {
-  const double wt = LargCapt + LargHaut + LargBas;
-  if (InclPlR < kDeg) return wt * (std::cos(aAngLimR) + 1);
-  TGlobalVars& gv = ThreadGlobalVars();
-  gv.MathErrInd = 0;
-  const TShedGeom s = ShedGeom();
-  const double p = FInverseGauss(aAngLimR, 1.5 * wt, 0.5, 1e-4, 30,
-                                 [&s](double pitch) { return ShedLimitProfileAngle(s, pitch, false); });
-  if (gv.MathErrInd & 2u) return 20 * wt;
-  return p;
+  return ShedPitchForLimitAngle(ShedGeom(), LargCapt + LargHaut + LargBas, aAngLimR);
 }
 
 double TPlanCapteurs::BackTrackingLimitAngle(bool aPositive) {
   if (FieldType != ftUnlimTracking) return 0;
-  const bool had = (Calcul & kPCBacktracking) != 0;
-  Calcul |= kPCBacktracking;
-  double lo = 0, hi = aPositive ? 1.3962632 : -1.3962632;
-  do {
-    const double mid = (lo + hi) / 2;
-    PhiUnlimTracker(mid + kHalf, false);
-    if (IsBackTrackingActive)
-      hi = mid;
-    else
-      lo = mid;
-  } while (std::fabs(hi - lo) >= 0.001745329);
-  if (!had) Calcul &= ~kPCBacktracking;
+  TTrackGeom g = Geom();
+  const double lo = BacktrackingLimitRotation(g, aPositive);
+  TakeGeom(g);
   return lo;
 }
 

@@ -460,6 +460,64 @@ TEST(CollPlaneLimits, StrokeAnglesByKind) {
   }
 }
 
+// The plane and its orientation record keep a tracker's limits in fields of their own but answer by one rule of
+// which kinds have which limit: a limit set on the plane (whatever it held before, even nothing defined) reads
+// the same on the plane and on its record, and a kind without it answers NaN on both.
+TEST(CollPlaneLimits, LimitsSetOnThePlaneReadTheSameOnItsRecord) {
+  const double nan = std::nan("");
+  struct Case {
+    TFieldType kind;
+    bool tilt, azim, phi, planeTilt;
+    double axisTilt;  // NaN: the kind has no axis
+  };
+  const Case cases[] = {
+      {ftFixedPlane, false, false, false, false, nan},   {ftUnlimTracking, false, false, true, false, nan},
+      {ftTrackHorizNSAxis, false, false, true, false, 0}, {ftTrackTiltedAxis, false, false, true, false, 12 * kD},
+      {ftTrackHorizAxis, true, false, false, false, 0},   {ftTrackSunShield, true, false, false, false, 0},
+      {ftTrackVertAxis, false, true, false, true, nan},   {ftTrackTwoAxis, true, true, false, false, nan},
+      {ftTrackFrameNS, true, false, true, false, nan},    {ftTrackFrameEW, true, false, true, false, nan},
+  };
+  const auto same = [](double got, bool has, double want) { return has ? got == want : std::isnan(got); };
+  for (const Case& c : cases) {
+    TPlanCapteurs p;
+    p.FieldType = c.kind;
+    p.InclMin = p.InclMax = p.AzimMin = p.AzimMax = nan;
+    p.InclAxe = 3 * kD;
+    p.SetTrackTiltMin(10 * kD);
+    p.SetTrackTiltMax(50 * kD);
+    p.SetTrackAzimMin(-100 * kD);
+    p.SetTrackAzimMax(110 * kD);
+    p.SetTrackPhiMin(-55 * kD);
+    p.SetTrackPhiMax(58 * kD);
+    p.SetAxisTilt(12 * kD);
+    if (c.planeTilt) p.SetPlaneTilt(20 * kD);
+    TOrientParams o;
+    p.ToOrientParams(0, o);
+    const bool axis = !std::isnan(c.axisTilt);
+    const struct {
+      const char* what;
+      double plane, record, want;
+      bool has;
+    } reads[] = {
+        {"tilt min", p.GetTrackTiltMin(), o.GetTrackTiltMin(), 10 * kD, c.tilt},
+        {"tilt max", p.GetTrackTiltMax(), o.GetTrackTiltMax(), 50 * kD, c.tilt},
+        {"azim min", p.GetTrackAzimMin(), o.GetTrackAzimMin(), -100 * kD, c.azim},
+        {"azim max", p.GetTrackAzimMax(), o.GetTrackAzimMax(), 110 * kD, c.azim},
+        {"phi min", p.GetTrackPhiMin(), o.GetTrackPhiMin(), -55 * kD, c.phi},
+        {"phi max", p.GetTrackPhiMax(), o.GetTrackPhiMax(), 58 * kD, c.phi},
+        {"plane tilt", p.GetPlaneTilt(), o.GetPlaneTilt(), 20 * kD, c.planeTilt},
+        {"axis tilt", p.GetAxisTilt(), o.GetAxisTilt(), c.axisTilt, axis},
+    };
+    for (const auto& r : reads) {
+      EXPECT_TRUE(same(r.plane, r.has, r.want)) << c.kind << " plane " << r.what << " = " << r.plane;
+      EXPECT_TRUE(same(r.record, r.has, r.want)) << c.kind << " record " << r.what << " = " << r.record;
+    }
+    EXPECT_EQ(o.HasTrackTilt(), c.tilt) << c.kind;
+    EXPECT_EQ(o.HasTrackAzim(), c.azim) << c.kind;
+    EXPECT_EQ(o.HasTrackPhi(), c.phi) << c.kind;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
 
