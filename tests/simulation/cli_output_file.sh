@@ -6,7 +6,7 @@
 # monthly E_Grid adds up to the yearly-total line and to the yearly E_Grid the command prints (each monthly value
 # keeps 5 significant digits: the sum may be off by up to 0.005 kWh a month), and the hourly and daily E_Grid add
 # up to the same year within 1 kWh (an hourly file gives energies as the hour's mean power in W, so its sum is in Wh).
-# Line 7 dates the file by this run (this year's date, not an empty one).
+# Line 7 dates the file by this run (this year's date, not an empty one). Any check that fails ends the script with 1.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
 set -e
 cli="$1"
@@ -58,10 +58,15 @@ check() {
         if (yearly == "" || e > 0.05) bad = bad " yearly=" yearly
       }
       print step " file: " (bad == "" ? "ok" : "wrong:" bad) " (units " units ")"
+      exit (bad != "")
     }' "$f"
 }
-check month 12 '^01/(0[1-9]|1[0-2])/[0-9][0-9]$'
-check day 365 '^[0-3][0-9]/(0[1-9]|1[0-2])/[0-9][0-9]$'
-check hour 8760 '^[0-3][0-9]/(0[1-9]|1[0-2])/[0-9][0-9] [0-2][0-9]:00$'
+wrong=0
+check month 12 '^01/(0[1-9]|1[0-2])/[0-9][0-9]$' || wrong=1
+check day 365 '^[0-3][0-9]/(0[1-9]|1[0-2])/[0-9][0-9]$' || wrong=1
+check hour 8760 '^[0-3][0-9]/(0[1-9]|1[0-2])/[0-9][0-9] [0-2][0-9]:00$' || wrong=1
 # The monthly file's last line is the yearly total.
-tail -n 1 "$work/out_month.CSV" | tr -d '\r' | cut -d';' -f1
+last="$(tail -n 1 "$work/out_month.CSV" | tr -d '\r' | cut -d';' -f1)"
+echo "$last"
+[ "$last" = "Yearly total" ] || wrong=1
+exit "$wrong"
