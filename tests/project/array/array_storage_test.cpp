@@ -231,23 +231,33 @@ TEST(ArrayStorage, WireSectionsOfOlderVersions) {
     EXPECT_EQ(b.ACWireNoSect, c.expected) << c.stored;
     EXPECT_EQ(b.SubArray(1)->ACWireNoSect, c.expected) << c.stored;
   }
-  // 6.9: the array's AC wire of one sub-array with 4 inverters moves to the sub-array, each inverter taking a
-  // quarter of the section (16 mm2 x 0.99 / 4 = 3.96 mm2: the 4 mm2 section).
-  FakeArrayVariant v;
-  TMainArray a(&v);
-  a.SetResACDefined(true);
-  a.ACWireNoSect = WireNoSectionSup(16);
-  a.ACWireLength = 35;
-  AddModuleSubArray(a, "A", 300, 1, 4)->NInverter = 4;
-  const std::string t = VariantBlock(a);
-  v.SetVersion(TVersion{6, 9, 0});
-  TMainArray b(&v);
-  ReadInto(b, t);
-  EXPECT_DOUBLE_EQ(WireSection(b.SubArray(1)->ACWireNoSect), 4);
-  EXPECT_DOUBLE_EQ(b.SubArray(1)->ACWireLength, 35);
-  EXPECT_EQ(b.ACWireNoSect, 0);
-  EXPECT_DOUBLE_EQ(b.ACWireLength, 0);
-  EXPECT_TRUE(b.IsResACByInverter());
+  // Before 7.1.0 the array's AC wire of one sub-array with 4 inverters moves to the sub-array, each inverter taking
+  // a quarter of the section (16 mm2 x 0.99 / 4 = 3.96 mm2: the 4 mm2 section); from 7.1.0 on the array's wire stays
+  // the array's.
+  const struct {
+    TVersion version;
+    bool moved;
+  } gates[] = {{{6, 9, 0}, true}, {{7, 0, 9}, true}, {{7, 1, 0}, false}};
+  for (const auto& c : gates) {
+    FakeArrayVariant v;
+    TMainArray a(&v);
+    a.SetResACDefined(true);
+    a.SetResACByInverter(false);  // one wire for the whole array
+    a.ACWireNoSect = WireNoSectionSup(16);
+    a.ACWireLength = 35;
+    AddModuleSubArray(a, "A", 300, 1, 4)->NInverter = 4;
+    const std::string t = VariantBlock(a);
+    v.SetVersion(c.version);
+    TMainArray b(&v);
+    ReadInto(b, t);
+    SCOPED_TRACE(std::to_string(c.version.Major) + "." + std::to_string(c.version.Minor) + "." +
+                 std::to_string(c.version.Release));
+    EXPECT_EQ(b.SubArray(1)->ACWireNoSect, c.moved ? WireNoSectionSup(4) : 0);
+    EXPECT_DOUBLE_EQ(b.SubArray(1)->ACWireLength, c.moved ? 35 : 0);
+    EXPECT_EQ(b.ACWireNoSect, c.moved ? 0 : WireNoSectionSup(16));
+    EXPECT_DOUBLE_EQ(b.ACWireLength, c.moved ? 0 : 35);
+    EXPECT_EQ(b.IsResACByInverter(), c.moved);
+  }
 }
 
 TEST(ArrayStorage, OwnFilesAreNotConvertedAgain) {

@@ -104,6 +104,22 @@ TEST(GridChecks, FirstProblemFound) {
          x.PNomPV = 160;
        },
        ecNone},
+      // At the edge: 19 strings on 7 inverters, 2.714 each: 0.286 x 7 / 19 = 0.105 > 0.1; 31 on 7, 4.429 each:
+      // 0.429 x 7 / 31 = 0.097.
+      {"uneven strings at the edge",
+       [](TGridCheckInputs& x) {
+         x.NStringCh = 19;
+         x.NInverter = x.NInverterEff = 7;
+         x.PNomPV = 152;
+       },
+       ewSAG_NStrings_on_NInv},
+      {"even enough at the edge",
+       [](TGridCheckInputs& x) {
+         x.NStringCh = 31;
+         x.NInverter = x.NInverterEff = 7;
+         x.PNomPV = 248;
+       },
+       ecNone},
       // 10 strings x 10 A = 100 A on 2 x 45 A.
       {"current above contractual limit",
        [](TGridCheckInputs& x) {
