@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "../../common/temp_folder.h"
+#include "kind_run_fixture.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
@@ -40,41 +41,13 @@
 namespace tarvik {
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
-constexpr double kWm2 = 0.0036;
-
-class TDays : public TVarOwnerContext {
- public:
-  TDays(TDate aBeg, TDate aEnd) : fBeg(aBeg), fEnd(aEnd) {}
-  bool IsMeteo() const override { return true; }
-  bool HasPeriod() const override { return true; }
-  TDate PeriodBegin() const override { return fBeg; }
-  TDate PeriodEnd() const override { return fEnd; }
-  tSystemType SystemType() const override { return stGrid; }
-
- private:
-  TDate fBeg, fEnd;
-};
+using kind_run_test::AddGridSubArray;
+using kind_run_test::kDeg;
+using kind_run_test::kWm2;
 
 // Three clear June days at Greensboro: a bell of global from 6:00 to 18:00 peaking at 950 W/m², a fifth diffuse.
-struct TWeather {
-  TMeteo Meteo;
-  TWeather() {
-    Meteo.DateDebF = TDate{23, 6, 20, 0, 0, 0};
-    Meteo.DateFinF = TDate{23, 6, 22, 23, 0, 0};
-    Meteo.NewVarMeteo();
-    TVarSimulList& mv = *Meteo.VarMeteo;
-    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viWindVel})
-      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
-    for (int h = 1; h <= 72; ++h) {
-      const int hour = (h - 1) % 24;
-      const double g = (hour >= 6 && hour <= 18) ? 950 * std::sin(M_PI * (hour - 5.5) / 13.0) : 0.0;
-      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * kWm2);
-      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.2 * g * kWm2);
-      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 20);
-      mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 1);
-    }
-  }
+struct TWeather : kind_run_test::TWeather {
+  TWeather() : kind_run_test::TWeather(TDate{23, 6, 20, 0, 0, 0}, 3, 950, 0.2, 20, 1) {}
 };
 
 // Sub-array 1: 2 strings of 13 modules on two inverters (5.2 kWp per 5 kW inverter); sub-array 2: 4 strings on
@@ -82,32 +55,7 @@ struct TWeather {
 struct TTwoLoads {
   TMainArray Array;
   TTwoLoads() {
-    for (int strings : {2, 4}) {
-      auto sa = std::make_unique<TSubArray>(&Array);
-      sa->PVModule = std::make_unique<TPVModule>();
-      EXPECT_EQ(sa->PVModule->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) +
-                                        "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan"),
-                0);
-      sa->Inverter = std::make_unique<TGridInverter>();
-      EXPECT_EQ(sa->Inverter->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) +
-                                        "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND"),
-                0);
-      sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
-      sa->NomFInverter = "Generic_Grid_5kW.OND";
-      sa->NModSerie = 13;
-      sa->NStringCh = strings;
-      sa->NInverter = 2;
-      sa->PMismMPP = 0;
-      sa->PQualityModP = 0;
-      sa->SetCalculBit(sa_bits::kDefaultPQuality, false);
-      sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
-      sa->LIDLoss = 0;
-      sa->RSCablageCh = 0;
-      sa->SetCalculBit(sa_bits::kWiringLossPC, false);
-      sa->SetCalculBit(sa_bits::kWiringLDefault, false);
-      sa->SetComponentsParentObj();
-      Array.AddSubArray(std::move(sa));
-    }
+    for (int strings : {2, 4}) AddGridSubArray(Array, strings, 2);
     Array.KTh = 29;
     Array.KThVent = 0;
   }
@@ -194,59 +142,35 @@ class TWatchedRun : public TVariantRun {
   int ChargingHours = 0, FullChargeHours = 0;
 };
 
-struct TLimitRun {
-  TGeoSite Site;
-  TPlanCapteurs Plane;
-  TSysteme Systeme;
-  std::unique_ptr<TDays> Owner;
-  std::unique_ptr<TVarSimulList> List;
-  std::unique_ptr<TWatchedRun> Run;
-  // aSetup completes the system and the run's objects before the run.
+// A run of the array under a grid limit of aLimitkW (none when 0), on a plane tilted 30 deg toward the equator or
+// on two planes facing east and west; aSetup completes the system and the run's objects before the run.
+struct TLimitSetUp {
+  double BatterykWh = 0;  // a grid storage's battery, set by aSetup
+  bool Huawei = false;    // set by aSetup
+};
+struct TLimitRun : TLimitSetUp, kind_run_test::TRunOf<TWatchedRun> {
   TLimitRun(TWeather& aWeather, TMainArray& aArray, double aLimitkW, bool aEastWest = false,
-            const std::function<void(TLimitRun&, TRunObjects&)>& aSetup = {}) {
-    Site.Latitude = 36.1 * kDeg;
-    Site.Longitude = -79.95 * kDeg;
-    Site.TimeZone = -5;
-    Plane.FieldType = ftFixedPlane;
-    Plane.InclPlR = 30 * kDeg;
-    Plane.AzPlR = 0;
-    if (aEastWest) {
-      const double tilts[2] = {30 * kDeg, 30 * kDeg}, azims[2] = {-90 * kDeg, 90 * kDeg};
-      Plane.SetFixedMultiOrientations(tilts, azims, 2);
-    }
-    if (aLimitkW > 0) {
-      Systeme.SetBit(kSysBitPowerLimGrid, true);
-      Systeme.PLimGrid = aLimitkW;
-      Systeme.LimGrSeparLoss = true;
-    }
-    TRunObjects o;
-    o.Meteo = &aWeather.Meteo;
-    o.Site = &Site;
-    o.Plane = &Plane;
-    o.Array = &aArray;
-    o.Systeme = &Systeme;
-    o.SystemKind = stGrid;
-    o.DateDebS = aWeather.Meteo.DateDebF;
-    o.DateFinS = aWeather.Meteo.DateFinF;
-    Owner = std::make_unique<TDays>(o.DateDebS, o.DateFinS);
-    List = std::make_unique<TVarSimulList>(Owner.get());
-    List->DateBeg = o.DateDebS;
-    List->DateEnd = o.DateFinS;
-    CreateRunVariables(*List, Owner.get(), stGrid);
-    o.VarList = List.get();
-    if (aSetup) aSetup(*this, o);
-    Run = std::make_unique<TWatchedRun>(o);
+            const std::function<void(TLimitRun&, TRunObjects&)>& aSetup = {})
+      : TRunOf(aWeather.Meteo, aArray, 30, stGrid, [&](TRunOf&, TRunObjects& o) {
+          // A grid run without a user: no needs.
+          o.UserNeeds = nullptr;
+          if (aEastWest) {
+            const double tilts[2] = {30 * kDeg, 30 * kDeg}, azims[2] = {-90 * kDeg, 90 * kDeg};
+            Plane.SetFixedMultiOrientations(tilts, azims, 2);
+          }
+          if (aLimitkW > 0) {
+            Systeme.SetBit(kSysBitPowerLimGrid, true);
+            Systeme.PLimGrid = aLimitkW;
+            Systeme.LimGrSeparLoss = true;
+          }
+          if (aSetup) aSetup(*this, o);
+        }) {
     Run->LimitkW = aLimitkW;
     Run->Sharing = aEastWest;
     Run->BatterykWh = BatterykWh;
     Run->Huawei = Huawei;
-    TSimulation sim(*Run);
-    EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
-    EXPECT_TRUE(Run->ErrorList().HasNoFatalError()) << Run->ErrorList().DispMessages(27, 5);
+    Simulate();
   }
-  double Total(TVarIdent v) { return List->ValueN(v, 14, vaYear, uiMJ, 1.0); }
-  double BatterykWh = 0;
-  bool Huawei = false;  // set by aSetup
 };
 
 TEST(GridLimitRun, LeastLoadedFirstAllowedPowersAtTheLimitAndTheLossIsWhatTheGridMisses) {
@@ -296,22 +220,7 @@ TEST(GridLimitRun, LeastLoadedFirstAllowedPowersAtTheLimitAndTheLossIsWhatTheGri
 
 // Sungrow optimizers (one per module, 600 W, a flat 99 %) on the more loaded sub-array: they, not its inverters,
 // hold its strings to the allowed power, so the grid limitation's share of that overload is theirs to book.
-void AddSungrowOptimizers(TSubArray& aSub) {
-  aSub.SetCalculBit(sa_bits::kOptimizer, true);
-  aSub.OptimizerType = opSungrow;
-  aSub.NOptSerie = aSub.NModSerie;
-  aSub.Optimizer = std::make_unique<TOptimizer>(&aSub);
-  TConverter& c = *aSub.Optimizer->Converter;
-  c.PNomConv = 0.6;
-  c.PThresh = 1;
-  c.IMaxAC = 15;
-  TProfile* p = c.NewOwnProfile();
-  p->Mode = 1;
-  p->RAZTableC(2);
-  p->AddPoint(0, 0);
-  p->AddPoint(10000, 0.99 * 10000);
-  p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
-}
+void AddSungrowOptimizers(TSubArray& aSub) { kind_run_test::AddFlatOptimizers(aSub, opSungrow, 0.6); }
 
 TEST(GridLimitRun, SungrowOptimizersBookTheirShareOfTheLimitation) {
   TWeather w;
@@ -429,30 +338,10 @@ struct THuaweiArray {
       sa->NStringCh = strings;
       sa->NInverter = strings == 2 ? 2 : 1;
       sa->SubArrayID = id++;
-      sa->PMismMPP = 0;
-      sa->PQualityModP = 0;
-      sa->SetCalculBit(sa_bits::kDefaultPQuality, false);
-      sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
-      sa->LIDLoss = 0;
-      sa->RSCablageCh = 0;
-      sa->SetCalculBit(sa_bits::kWiringLossPC, false);
-      sa->SetCalculBit(sa_bits::kWiringLDefault, false);
-      sa->SetCalculBit(sa_bits::kOptimizer, true);
-      sa->OptimizerType = opHuawei;
-      sa->NOptSerie = 13;
-      sa->Optimizer = std::make_unique<TOptimizer>(sa.get());
+      kind_run_test::WithoutArrayLosses(*sa);
+      kind_run_test::AddFlatOptimizers(*sa, opHuawei, 0.45);
       sa->Optimizer->OptimizType = opHuawei;
       sa->Optimizer->Commercial->Model = "SUN2000-450W-P2";
-      TConverter& c = *sa->Optimizer->Converter;
-      c.PNomConv = 0.45;
-      c.PThresh = 1;
-      c.IMaxAC = 15;
-      TProfile* p = c.NewOwnProfile();
-      p->Mode = 1;
-      p->RAZTableC(2);
-      p->AddPoint(0, 0);
-      p->AddPoint(10000, 0.99 * 10000);
-      p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
       sa->SetComponentsParentObj();
       Array.AddSubArray(std::move(sa));
     }

@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include "kind_run_fixture.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "components/converters/converter.h"
@@ -32,6 +35,7 @@
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
 #include "project/array/sub_array.h"
+#include "project/array/wire_sections.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
@@ -54,90 +58,22 @@
 namespace tarvik {
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
-constexpr double kWm2 = 0.0036;
+using kind_run_test::AddGridSubArray;
+using kind_run_test::kDeg;
+using kind_run_test::kWm2;
+using kind_run_test::TDays;
 
-class TDays : public TVarOwnerContext {
- public:
-  TDays(TDate aBeg, TDate aEnd, tSystemType aKind) : fBeg(aBeg), fEnd(aEnd), fKind(aKind) {}
-  bool IsMeteo() const override { return true; }
-  bool HasPeriod() const override { return true; }
-  TDate PeriodBegin() const override { return fBeg; }
-  TDate PeriodEnd() const override { return fEnd; }
-  tSystemType SystemType() const override { return fKind; }
-
- private:
-  TDate fBeg, fEnd;
-  tSystemType fKind;
+// A few June days (2023) at Greensboro from the 20th: a bell of global from 6:00 to 18:00, aDiffuseShare of it
+// diffuse (1: all of it), no wind.
+struct TJuneDays : kind_run_test::TWeather {
+  TJuneDays(int aDays, double aPeak, double aDiffuseShare, double aTAmb)
+      : TWeather(TDate{23, 6, 20, 0, 0, 0}, aDays, aPeak, aDiffuseShare, aTAmb, 0.0) {}
 };
-
-// A few June days (2023) at Greensboro: a bell of global from 6:00 to 20:00, a third of it diffuse, or all diffuse.
-struct TWeather {
-  TMeteo Meteo;
-  TWeather(int aDays, double aPeak, double aDiffuseShare, double aTAmb) {
-    Meteo.DateDebF = TDate{23, 6, 20, 0, 0, 0};
-    Meteo.DateFinF = TDate{23, 6, static_cast<uint8_t>(19 + aDays), 23, 0, 0};
-    Meteo.NewVarMeteo();
-    TVarSimulList& mv = *Meteo.VarMeteo;
-    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viWindVel})
-      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
-    for (int h = 1; h <= 24 * aDays; ++h) {
-      const int hour = (h - 1) % 24;
-      const double g = (hour >= 6 && hour <= 18) ? aPeak * std::sin(M_PI * (hour - 5.5) / 13.0) : 0.0;
-      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * kWm2);
-      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, aDiffuseShare * g * kWm2);
-      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, aTAmb);
-      mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 0.0);
-    }
-  }
-  // Another meteo variable, the same every hour.
-  void AddConstant(TVarIdent aVar, double aValue) {
-    TVarSimulList& mv = *Meteo.VarMeteo;
-    TVarSimul* v = mv.Contains(aVar) ? mv.VarSimulByIdent(aVar) : mv.CreateAndAddVarSimul(aVar, vaHour, vsMeas, smSingle);
-    const int n = mv.VarSimulByIdent(viGlobHor)->NValHor;
-    for (int h = 1; h <= n; ++h) v->SetValHorSingle(h, aValue);
-  }
-};
-
-std::unique_ptr<TPVModule> DemoModule() {
-  auto m = std::make_unique<TPVModule>();
-  EXPECT_EQ(m->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan"), 0);
-  return m;
-}
-
-std::unique_ptr<TGridInverter> DemoInverter() {
-  auto inv = std::make_unique<TGridInverter>();
-  EXPECT_EQ(inv->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Inverters/Generic_Grid_5kW.OND"), 0);
-  return inv;
-}
 
 // A sub-array of the demo's modules and inverters added to aArray: 13 modules in series, aStrings strings over
 // aInverters inverters, no losses unless a test sets them.
 TSubArray* AddDemoSubArray(TMainArray& aArray, int aStrings, int aInverters) {
-  auto sa = std::make_unique<TSubArray>(&aArray);
-  sa->PVModule = DemoModule();
-  sa->Inverter = DemoInverter();
-  sa->NomFPann = "Tarvik_TarvikDemo400M.pan";
-  sa->NomFInverter = "Generic_Grid_5kW.OND";
-  sa->NModSerie = 13;
-  sa->NStringCh = aStrings;
-  sa->NInverter = aInverters;
-  sa->PMismMPP = 0;
-  sa->PQualityModP = 0;
-  sa->SetCalculBit(sa_bits::kDefaultPQuality, false);
-  sa->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
-  sa->LIDLoss = 0;
-  // LID and light soaking as the test gives them, not from the module.
-  sa->SetCalcul2Bit(sa_bits::kLIDFromModule, false);
-  sa->SetCalcul2Bit(sa_bits::kLightSoakFromModule, false);
-  sa->RSCablageCh = 0;
-  // The resistance as given, not a loss percentage.
-  sa->SetCalculBit(sa_bits::kWiringLossPC, false);
-  sa->SetCalculBit(sa_bits::kWiringLDefault, false);
-  sa->SetComponentsParentObj();
-  TSubArray* out = sa.get();
-  aArray.AddSubArray(std::move(sa));
-  return out;
+  return AddGridSubArray(aArray, aStrings, aInverters);
 }
 
 // An array of one sub-array (AddDemoSubArray).
@@ -151,48 +87,12 @@ struct TArrayCase {
   }
 };
 
-// One run of a case over the weather's days.
-struct TRunCase {
-  TGeoSite Site;
-  TPlanCapteurs Plane;
-  TSysteme Systeme;
-  TUserNeeds Needs;
-  std::unique_ptr<TDays> Owner;
-  std::unique_ptr<TVarSimulList> List;
-  std::unique_ptr<TVariantRun> Run;
-  TRunCase(TWeather& aWeather, TMainArray& aArray, double aTilt, tSystemType aKind = stGrid,
-           bool aOptimized = false) {
-    Site.Latitude = 36.1 * kDeg;
-    Site.Longitude = -79.95 * kDeg;
-    Site.TimeZone = -5;
-    Plane.FieldType = ftFixedPlane;
-    Plane.InclPlR = aTilt * kDeg;
-    Plane.AzPlR = 0;
-    TRunObjects o;
-    o.Meteo = &aWeather.Meteo;
-    o.Site = &Site;
-    o.Plane = &Plane;
-    o.Array = &aArray;
-    o.Systeme = &Systeme;
-    o.UserNeeds = &Needs;
-    o.SystemKind = aKind;
-    o.OptimizedSimul = aOptimized;
-    o.DateDebS = aWeather.Meteo.DateDebF;
-    o.DateFinS = aWeather.Meteo.DateFinF;
-    Owner = std::make_unique<TDays>(o.DateDebS, o.DateFinS, aKind);
-    List = std::make_unique<TVarSimulList>(Owner.get());
-    List->DateBeg = o.DateDebS;
-    List->DateEnd = o.DateFinS;
-    CreateRunVariables(*List, Owner.get(), aKind);
-    o.VarList = List.get();
-    Run = std::make_unique<TVariantRun>(o);
-  }
-  void Simulate() {
-    TSimulation sim(*Run);
-    EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
-    EXPECT_TRUE(Run->ErrorList().HasNoFatalError()) << Run->ErrorList().DispMessages(27, 5);
-  }
-  double Total(TVarIdent v) { return List->ValueN(v, 14, vaYear, uiMJ, 1.0); }
+// One run of a case over the weather's days (aOptimized: identical inputs computed once).
+struct TRunCase : kind_run_test::TRunOf<> {
+  TRunCase(kind_run_test::TWeather& aWeather, TMainArray& aArray, double aTilt, tSystemType aKind = stGrid,
+           bool aOptimized = false)
+      : TRunOf(aWeather.Meteo, aArray, aTilt, aKind,
+               [aOptimized](TRunOf&, TRunObjects& o) { o.OptimizedSimul = aOptimized; }) {}
 };
 
 // The nominal energy less every array loss is the energy at the array's maximum power point.
@@ -227,7 +127,7 @@ void ExpectChainAndBalancesClose(TRunCase& r, const TArrayCase& a) {
 }
 
 TEST(GridRun, EnergyBalancesCloseAndTheGridGetsTheInvertersOutputLessItsLosses) {
-  TWeather w(3, 900, 0.3, 22);
+  TJuneDays w(3, 900, 0.3, 22);
   TArrayCase a(2, 2);
   a.Sub->PMismMPP = 2;
   a.Sub->LIDLoss = 1.5;
@@ -247,9 +147,50 @@ TEST(GridRun, EnergyBalancesCloseAndTheGridGetsTheInvertersOutputLessItsLosses) 
   // Each loss took its share: mismatch about 2 % of what reached it, LID 1.5 %, soiling 2 % of the plane's.
   EXPECT_NEAR(r.Total(viMisLoss) / nom, 0.02, 0.004);
   EXPECT_NEAR(r.Total(viLIDLoss) / nom, 0.015, 0.003);
-  EXPECT_NEAR(r.Total(viSlgBLss) + r.Total(viSlgCLss) + r.Total(viSlgDLss) + r.Total(viSlgALss),
-              0.02 * r.Total(viGlobIAM), 1e-3 * r.Total(viGlobIAM));
+  const double soiling = r.Total(viSlgBLss) + r.Total(viSlgCLss) + r.Total(viSlgDLss) + r.Total(viSlgALss);
+  EXPECT_NEAR(soiling, 0.02 * r.Total(viGlobIAM), 1e-3 * r.Total(viGlobIAM));
+  // The modules get what the incidence angle left less the soiling, taken once: 98 % of it.
+  EXPECT_NEAR(r.Total(viGlobEff), r.Total(viGlobIAM) - soiling, 1e-9 * r.Total(viGlobIAM));
+  EXPECT_NEAR(r.Total(viGlobEff), 0.98 * r.Total(viGlobIAM), 1e-9 * r.Total(viGlobIAM));
   ExpectBalancesClose(r, a);
+}
+
+// The AC wires from the inverters (400 V three-phase) to the grid: 50 m of 16 mm2 copper for the whole array, or
+// 20 m of 6 mm2 from each of the two inverters. At 18.8 mOhm mm2/m a wire is 58.75 mOhm, or 62.67 mOhm; three
+// wires carrying I = P / (400 V x sqrt 3) lose 3 R I2 = R P2 / 400 V2, each inverter's wire with half the power
+// R (P / 2)2 / 400 V2, the two R P2 / (2 x 400 V2). The grid gets the inverters' output less that loss, hour by hour.
+TEST(GridRun, TheACWiresLoseRTimesTheSquareOfTheCurrent) {
+  struct TCase {
+    const char* Name;
+    bool ByInverter;
+    double Section, Length, Wires;  // mm2, m, wires sharing the power
+  };
+  const TCase cases[] = {{"whole array", false, 16, 50, 1}, {"per inverter", true, 6, 20, 2}};
+  TJuneDays w(1, 900, 0.3, 22);
+  for (const TCase& c : cases) {
+    for (const int hour : {9, 12}) {
+      SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(hour));
+      TArrayCase a(2, 2);
+      a.Array.SetResACDefined(true);
+      a.Array.SetResACByInverter(c.ByInverter);
+      int32_t& section = c.ByInverter ? a.Sub->ACWireNoSect : a.Array.ACWireNoSect;
+      double& length = c.ByInverter ? a.Sub->ACWireLength : a.Array.ACWireLength;
+      section = WireNoSectionSup(c.Section);
+      length = c.Length;
+      TRunCase r(w, a.Array, 30);
+      TSimulation sim(*r.Run);
+      ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoFatalError());
+      r.List->DateSim = TDate{23, 6, 20, static_cast<uint8_t>(hour), 0, 0};
+      (void)r.Run->ExecuteSimulationStep(sim);
+      const THourVars& v = r.Run->V;
+      const double pOut = v.H(viEOutInv) / kWm2;  // W
+      ASSERT_GT(pOut, 2000.0);
+      const double rOhm = c.Length * 0.0188 / c.Section;
+      const double lossW = rOhm * pOut * pOut / (c.Wires * 400.0 * 400.0);
+      EXPECT_NEAR(v.H(viEACOhmL) / kWm2, lossW, 1e-6 * lossW);
+      EXPECT_NEAR(v.H(viE_Grid), v.H(viEOutInv) - lossW * kWm2, 1e-9 * v.H(viEOutInv));
+    }
+  }
 }
 
 // A diffuse-only sky on a horizontal plane: no beam, so no incidence-angle choice, and the plane gets the horizontal
@@ -258,7 +199,7 @@ TEST(GridRun, EnergyBalancesCloseAndTheGridGetsTheInvertersOutputLessItsLosses) 
 // light about 1 %: the array gives 91 to 96 % of the nominal. The inverters work near 4 kW each, where the
 // efficiency curve gives 97.9 to 98.2 %.
 TEST(GridRun, DiffuseHourOnAHorizontalPlaneMatchesTheHandFigures) {
-  TWeather w(1, 800, 1.0, 20);
+  TJuneDays w(1, 800, 1.0, 20);
   TArrayCase a(2, 2);
   TRunCase r(w, a.Array, 0);
   r.Simulate();
@@ -275,7 +216,7 @@ TEST(GridRun, DiffuseHourOnAHorizontalPlaneMatchesTheHandFigures) {
 }
 
 TEST(GridRun, ModuleTemperatureOfTheNoonHourFollowsTheThermalBalance) {
-  TWeather w(1, 800, 1.0, 20);
+  TJuneDays w(1, 800, 1.0, 20);
   TArrayCase a(2, 2);
   TRunCase r(w, a.Array, 0);
   TSimulation sim(*r.Run);
@@ -290,7 +231,7 @@ TEST(GridRun, ModuleTemperatureOfTheNoonHourFollowsTheThermalBalance) {
 
 // An ambient temperature outside the plausible band is reported and replaced by 25 degC; the hour still produces.
 TEST(GridRun, AnHourWithACorrectedTemperatureStillProduces) {
-  TWeather w(1, 800, 0.3, 20);
+  TJuneDays w(1, 800, 0.3, 20);
   w.Meteo.VarMeteo->VarSimulByIdent(viT_Amb)->SetValHorSingle(13, 70.0);  // 12:00
   TArrayCase a(2, 2);
   TRunCase r(w, a.Array, 30);
@@ -304,7 +245,7 @@ TEST(GridRun, AnHourWithACorrectedTemperatureStillProduces) {
 }
 
 TEST(GridRun, IdenticalInputsComputedOnceGiveTheSameEnergies) {
-  TWeather w(2, 950, 0.25, 25);
+  TJuneDays w(2, 950, 0.25, 25);
   TArrayCase one(10, 5), grouped(10, 5);
   TRunCase r1(w, one.Array, 25, stGrid, false), r2(w, grouped.Array, 25, stGrid, true);
   r1.Simulate();
@@ -322,7 +263,7 @@ TEST(GridRun, IdenticalInputsComputedOnceGiveTheSameEnergies) {
 // inverters: the noon hours are limited along the characteristic, the morning hour is not; each is stepped alone
 // after the initialisations, and again in a run that steps a limited hour, a night hour and the others in turn.
 TEST(GridRun, AnHourDoesNotHangOnTheHoursSteppedBeforeIt) {
-  TWeather w(1, 950, 0.3, 25);
+  TJuneDays w(1, 950, 0.3, 25);
   const TVarIdent vars[] = {viEArrMPP, viEArray, viUArray, viIArray, viIL_Pmax, viEOutInv, viE_Grid, viTArray};
   auto stepHours = [&](std::initializer_list<int> aHours, int aKept, std::vector<double>& bValues) {
     TArrayCase a(4, 2);
@@ -355,7 +296,7 @@ TEST(GridRun, AnHourDoesNotHangOnTheHoursSteppedBeforeIt) {
 // 3 strings toward the south-east and 5 toward the south-west on one inverter: each part runs on its own plane,
 // the combined characteristic costs a (small, never negative) mixing loss, and the energies still balance.
 TEST(GridRun, AnInputOnTwoOrientationsBalancesWithItsMixingLoss) {
-  TWeather w(2, 900, 0.3, 22);
+  TJuneDays w(2, 900, 0.3, 22);
   TArrayCase a(8, 1);
   a.Sub->NStrOrient1 = 3;
   a.Sub->SetMixedOrientation(true);
@@ -393,7 +334,7 @@ TEST(GridRun, AnInputOnTwoOrientationsBalancesWithItsMixingLoss) {
 // The same input with both parts on one plane: the two characteristics are the same curve scaled by their strings,
 // so the combined maximum power is the sum of the parts' and nothing is lost to mixing.
 TEST(GridRun, AnInputOnTwoAlikeOrientationsLosesNothingToMixing) {
-  TWeather w(1, 900, 0.3, 22);
+  TJuneDays w(1, 900, 0.3, 22);
   TArrayCase a(8, 1);
   a.Sub->NStrOrient1 = 3;
   a.Sub->SetMixedOrientation(true);
@@ -427,7 +368,7 @@ TEST(GridRun, ArrayLossesOfOneInputAreBookedStepByStep) {
       {"half a watt is nothing", 2, 0, 0.5, 1, 0, viMisLoss, 0},
   };
   for (const TCase& c : cases) {
-    TWeather w(1, 900, 0.3, 20);
+    TJuneDays w(1, 900, 0.3, 20);
     TArrayCase a(2, 2);
     TRunCase r(w, a.Array, 30);
     TSimulation sim(*r.Run);
@@ -453,7 +394,7 @@ TEST(GridRun, ArrayLossesOfOneInputAreBookedStepByStep) {
 // energy is about 1 - (1 - 0.017857) x (1 - 0.009) = 2.67 % lower.
 TEST(GridRun, AgeingArrayLosesTheDegradationOfItsYear) {
   RegisterArrayParts();
-  TWeather w(2, 900, 0.3, 22);
+  TJuneDays w(2, 900, 0.3, 22);
   TArrayCase a(2, 2);
   a.Array.SetDegradation(true);
   a.Array.NoYearSimul = 5;
@@ -523,7 +464,7 @@ TEST(GridRun, DegradationPreparedBeforeTheRun) {
 // in the middle of year 5: the aged module gives 1 - 0.4 x 4.5 % = 0.982 of the new one's power at 1000 W/m2, 25 degC.
 TEST(GridRun, RunLeavesTheSubArrayItsNewModule) {
   RegisterArrayParts();
-  TWeather w(2, 900, 0.3, 22);
+  TJuneDays w(2, 900, 0.3, 22);
   TArrayCase a(1, 1);
   a.Array.SetDegradation(true);
   a.Array.NoYearSimul = 5;
@@ -595,7 +536,7 @@ TEST(GridRun, InputModelErrorStaysBeforeTheOutputModelsRecord) {
 
 // The effective irradiance without the linear shading puts the beam back only while some of it is left.
 TEST(GridRun, IrradianceWithoutLinearShadingRestoresTheBeam) {
-  TWeather w(1, 900, 0.3, 20);
+  TJuneDays w(1, 900, 0.3, 20);
   TArrayCase a(2, 2);
   TRunCase r(w, a.Array, 30);
   TSimulation sim(*r.Run);
@@ -632,7 +573,7 @@ TEST(GridRun, WeightsOfUnequalInputsAddUpToOne) {
   const TCase cases[] = {{"4/3/3", false}, {"4/4/2", true}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TWeather w(1, 900, 0.3, 20);
+    TJuneDays w(1, 900, 0.3, 20);
     TArrayCase a(10, 3);
     TRunCase r(w, a.Array, 30, stGrid, true);
     TSimulation sim(*r.Run);
@@ -669,7 +610,7 @@ TEST(GridRun, AnInputWiredWithFewerStringsDeliversItsShare) {
   double out[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(k == 0 ? "4/3/3" : "4/4/2");
-    TWeather w(1, 200, 0.3, 20);
+    TJuneDays w(1, 200, 0.3, 20);
     TArrayCase a(10, 3);
     TRunCase r(w, a.Array, 30, stGrid, false);
     TSimulation sim(*r.Run);
@@ -707,7 +648,7 @@ TEST(GridRun, ArrayLossesComeFromTheirOptions) {
   const TCase cases[] = {{"crystalline", false, 2, 0}, {"CIS", true, 0, 2}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TWeather w(1, 200, 0.3, 20);
+    TJuneDays w(1, 200, 0.3, 20);
     TArrayCase a(10, 3);
     a.Sub->PMismMPP = 2;
     a.Sub->SetCalcul2Bit(sa_bits::kLIDDefault, true);
@@ -736,7 +677,7 @@ TEST(GridRun, ArrayLossesComeFromTheirOptions) {
     EXPECT_NEAR(lid / (mpp + mis + lid + soak), c.LID / 100, 1e-9);
     EXPECT_NEAR(-soak / (mpp + mis + lid + soak), c.LightSoaking / 100, 1e-9);
     // The same hour with the factor 20 stored and no mounting chosen heats the modules alike.
-    TWeather w2(1, 200, 0.3, 20);
+    TJuneDays w2(1, 200, 0.3, 20);
     TArrayCase b(10, 3);
     if (c.CIS) b.Sub->PVModule->Technol = mtCIS;
     b.Array.KTh = 20;
@@ -755,7 +696,7 @@ TEST(GridRun, ArrayLossesComeFromTheirOptions) {
 TEST(GridRun, ATrackerInAStrongWindLiesAtItsStowPosition) {
   for (const double wind : {5.0, 15.0}) {
     SCOPED_TRACE(wind);
-    TWeather w(1, 900, 0.3, 20);
+    TJuneDays w(1, 900, 0.3, 20);
     w.AddConstant(viWindVel, wind);
     TArrayCase a(2, 2);
     TRunCase r(w, a.Array, 0);
@@ -784,7 +725,7 @@ TEST(GridRun, ATrackerInAStrongWindLiesAtItsStowPosition) {
 TEST(GridRun, ATrackerSeekingIrradianceLiesFlatUnderAnOvercastSky) {
   for (const bool optimised : {false, true}) {
     SCOPED_TRACE(optimised);
-    TWeather w(1, 400, 1.0, 20);
+    TJuneDays w(1, 400, 1.0, 20);
     TArrayCase a(2, 2);
     TRunCase r(w, a.Array, 0);
     r.Plane.FieldType = ftTrackHorizNSAxis;
@@ -809,7 +750,7 @@ TEST(GridRun, ATrackerSeekingIrradianceLiesFlatUnderAnOvercastSky) {
 // of 13 modules of 3 sub-modules works at 39 x 14.30 V with the same power; at 10 W and 12 V, below its limit of
 // (15 + sqrt(225 - 20)) / 2 = 14.66 V, the voltage stays.
 TEST(GridRun, ClippingSubModuleOptimizersHoldTheStringVoltage) {
-  TWeather w(1, 900, 0.3, 20);
+  TJuneDays w(1, 900, 0.3, 20);
   TArrayCase a(2, 2);
   auto opt = std::make_unique<TOptimizer>();
   opt->OptimizType = opMaxim;
@@ -845,7 +786,7 @@ TEST(GridRun, ClippingSubModuleOptimizersHoldTheStringVoltage) {
 }
 
 TEST(GridRun, AWiringDropBeyondTheArrayVoltageLeavesNothingNegative) {
-  TWeather w(1, 900, 0.3, 20);
+  TJuneDays w(1, 900, 0.3, 20);
   TArrayCase a(2, 2);
   a.Sub->RSCablageCh = 1e7;  // 10 kOhm
   TRunCase r(w, a.Array, 30);
@@ -871,7 +812,7 @@ TEST(GridRun, SelfConsumptionSplitsTheHourAsTheLoadAsks) {
       {10.0, true, 0.0, 0.0, 2.8},     // no injection allowed: the surplus is lost
   };
   for (const TCase& c : cases) {
-    TWeather w(1, 900, 0.3, 20);
+    TJuneDays w(1, 900, 0.3, 20);
     TArrayCase a(2, 2);
     TRunCase r(w, a.Array, 30);
     r.Needs.LoadType = ltConstant;
@@ -919,7 +860,7 @@ double KastenYoungAirMass(double aHeight) {
 // is (1 - M) times the power before it (a little more, as the cells' efficiency falls with the irradiance).
 TEST(SpectralRun, ArraysOwnModelTakesTheHoursAirMassAndWater) {
   RegisterArrayParts();
-  TWeather w(2, 800, 0.3, 20);
+  TJuneDays w(2, 800, 0.3, 20);
   w.AddConstant(viPrecWat, 0.005);  // cm / 100
   TArrayCase a(2, 2);
   a.Array.SetFSSpectralCorr(true);
@@ -954,7 +895,7 @@ TEST(SpectralRun, ArraysOwnModelTakesTheHoursAirMassAndWater) {
 // no spectral loss.
 TEST(SpectralRun, ArraysOwnModelNeedsTheWaterOfTheAir) {
   RegisterArrayParts();
-  TWeather w(1, 800, 0.3, 20);
+  TJuneDays w(1, 800, 0.3, 20);
   TArrayCase a(2, 2);
   a.Array.SetFSSpectralCorr(true);
   a.Array.SetUseDefaultCoeffs(true);
@@ -973,7 +914,7 @@ TEST(SpectralRun, ArraysOwnModelNeedsTheWaterOfTheAir) {
 // 1367 (1 + 0.033 cos(2 pi 171 / 365)) W/m2 on June 20). At a peak of 600 W/m2, k is near 0.6 and f near 1.03: a
 // gain, booked as a negative loss.
 TEST(SpectralRun, AmorphousModuleTakesTheHoursAirMassAndClearness) {
-  TWeather w(1, 600, 0.3, 20);
+  TJuneDays w(1, 600, 0.3, 20);
   TArrayCase a(2, 2);
   a.Sub->PVModule->Technol = mtasiH_Single;
   a.Sub->PVModule->SetCalculBit(kPVMSpectralCorr, true);
@@ -1002,7 +943,7 @@ TEST(SpectralRun, AmorphousModuleTakesTheHoursAirMassAndClearness) {
 // Sandia data is dropped (no spectral factor then), and a module that another holder set to it is used without it
 // here. The shared module keeps its own setting either way.
 TEST(SpectralRun, SandiaModelOnlyWhereAskedAndDefined) {
-  TWeather w(1, 800, 0.3, 20);
+  TJuneDays w(1, 800, 0.3, 20);
   TArrayCase asks(2, 2), set(2, 2);
   asks.Sub->SetCalculBit(sa_bits::kSandiaModel, true);
   set.Sub->PVModule->SetCalculBit(kPVMUsesSandia, true);
@@ -1023,7 +964,7 @@ TEST(SpectralRun, SandiaModelOnlyWhereAskedAndDefined) {
 // reference power times the effective irradiation, and the balances that check it against the reference still
 // close.
 TEST(SpectralRun, NominalEnergyFollowsTheReferencePowerNotTheDataSheet) {
-  TWeather w(2, 900, 0.3, 22);
+  TJuneDays w(2, 900, 0.3, 22);
   TArrayCase a(2, 2);
   const double ref = a.Sub->PNomRef();
   a.Sub->PVModule->PNom = 1.01 * a.Sub->PVModule->MppPoint(1000, 25, 1.0, 1e-5).P;
@@ -1060,7 +1001,7 @@ class TPowerFactorVariant : public TObjPV, public TSystemVariantLinks {
 TEST(PowerFactorRun, YearlyTanPhiIsTheRatioOfReactiveToActiveEnergy) {
   const double tanPhi = std::tan(std::acos(0.9));
   for (bool shared : {false, true}) {
-    TWeather w(2, 900, 0.3, 22);
+    TJuneDays w(2, 900, 0.3, 22);
     TArrayCase a(2, 2);
     TRunCase r(w, a.Array, 30);
     TPowerFactorVariant variant;
@@ -1113,7 +1054,7 @@ TEST(GridRun, GridSideOfTheHourBooksUnavailabilityAuxiliariesAndReactiveEnergy) 
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TWeather w(1, c.Peak, 0.3, 20);
+    TJuneDays w(1, c.Peak, 0.3, 20);
     TArrayCase a(2, 2);
     TRunCase r(w, a.Array, 30);
     TSysteme& sys = r.Systeme;
@@ -1198,7 +1139,7 @@ TEST(ConcentratorRun, AcceptanceFallsLinearlyBetweenTheHalfAngles) {
 // no incidence-angle loss, but the acceptance: the focusing loss of an hour is the shaded beam times (1 - F), with F
 // from the hour's incidence angle.
 TEST(ConcentratorRun, UsableIrradiationAndAcceptanceOfTheHour) {
-  TWeather w(1, 900, 0.3, 22);
+  TJuneDays w(1, 900, 0.3, 22);
   auto concentrating = [](TArrayCase& bCase) {
     TPVModule& m = *bCase.Sub->PVModule;
     m.SetCalculBit(kPVMConcentrating, true);
@@ -1249,7 +1190,7 @@ TEST(ConcentratorRun, UsableIrradiationAndAcceptanceOfTheHour) {
 // kW/m2 of beam d and 1 - 0.2 (d - 0.9) above, the air-mass and temperature terms weighted 0. The noon hour's
 // spectral loss is (1 - U) times the power before it.
 TEST(ConcentratorRun, UtilisationFactorOfTheHoursBeam) {
-  TWeather w(1, 900, 0.3, 22);
+  TJuneDays w(1, 900, 0.3, 22);
   TArrayCase a(2, 2);
   TPVModule& m = *a.Sub->PVModule;
   m.SetCalculBit(kPVMConcentrating, true);
@@ -1281,24 +1222,11 @@ void AddSolarEdgeOptimizers(TSubArray& aSub) {
   if (!aSub.Inverter->Commercial) aSub.Inverter->Commercial = std::make_unique<TCommercial>();
   aSub.Inverter->Commercial->Remarks.push_back("SolarEdge architecture");
   EXPECT_TRUE(aSub.Inverter->IsSolarEdge());
-  aSub.SetCalculBit(sa_bits::kOptimizer, true);
-  aSub.OptimizerType = opSolarEdge;
-  aSub.NOptSerie = aSub.NModSerie;
-  aSub.Optimizer = std::make_unique<TOptimizer>(&aSub);
-  TConverter& c = *aSub.Optimizer->Converter;
-  c.PNomConv = 0.6;
-  c.PThresh = 1;
-  c.IMaxAC = 15;
-  TProfile* p = c.NewOwnProfile();
-  p->Mode = 1;
-  p->RAZTableC(2);
-  p->AddPoint(0, 0);
-  p->AddPoint(10000, 0.99 * 10000);
-  p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+  kind_run_test::AddFlatOptimizers(aSub, opSolarEdge, 0.6);
 }
 
 TEST(GridRun, SolarEdgeOptimizersLossOnTheOverloadGoesWithTheOverload) {
-  TWeather w(1, 900, 0.3, 22);
+  TJuneDays w(1, 900, 0.3, 22);
   double oper[2] = {}, overload[2] = {};
   for (const bool plainAfter : {false, true}) {
     SCOPED_TRACE(plainAfter);
@@ -1342,23 +1270,10 @@ TEST(GridRun, SolarEdgeOptimizersLossOnTheOverloadGoesWithTheOverload) {
 TEST(GridRun, OptimizersOnAnOverloadedMPPTInverterStayWithinItsPower) {
   for (const tOptimizerType type : {opTigo, opMaxim}) {
     SCOPED_TRACE(OptimizerTypeStr(type));
-    TWeather w(1, 900, 0.3, 22);
+    TJuneDays w(1, 900, 0.3, 22);
     TArrayCase a(2, 1);
     TSubArray& sub = *a.Sub;
-    sub.SetCalculBit(sa_bits::kOptimizer, true);
-    sub.OptimizerType = type;
-    sub.NOptSerie = sub.NModSerie;
-    sub.Optimizer = std::make_unique<TOptimizer>(&sub);
-    TConverter& c = *sub.Optimizer->Converter;
-    c.PNomConv = 0.6;
-    c.PThresh = 1;
-    c.IMaxAC = 15;
-    TProfile* p = c.NewOwnProfile();
-    p->Mode = 1;
-    p->RAZTableC(2);
-    p->AddPoint(0, 0);
-    p->AddPoint(10000, 0.99 * 10000);
-    p->Compile(kPrfOptSortUnique | kPrfOptKeepNPtsEff);
+    kind_run_test::AddFlatOptimizers(sub, type, 0.6);
     TRunCase r(w, a.Array, 30);
     TSimulation sim(*r.Run);
     ASSERT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
@@ -1377,7 +1292,7 @@ TEST(GridRun, OptimizersOnAnOverloadedMPPTInverterStayWithinItsPower) {
 
 // An unlimited load on a DC line of 600 V without line resistance: the array works at the line's voltage.
 TEST(DCGridRun, TheArraySitsOnItsSupplyLine) {
-  TWeather w(1, 900, 0.3, 20);
+  TJuneDays w(1, 900, 0.3, 20);
   TArrayCase a(2, 1);
   TRunCase r(w, a.Array, 30, stDCGrid);
   r.Systeme.VNomAlim = 500;
@@ -1403,7 +1318,7 @@ TEST(DCGridRun, TheArraySitsOnItsSupplyLine) {
 // A supply line set without a nominal voltage and a 2 kW load: the load cannot be carried, and the hour still
 // gives finite, non-negative energies instead of a division by zero.
 TEST(DCGridRun, ALineWithoutNominalVoltageGivesFiniteValues) {
-  TWeather w(1, 900, 0.3, 20);
+  TJuneDays w(1, 900, 0.3, 20);
   TArrayCase a(2, 1);
   TRunCase r(w, a.Array, 30, stDCGrid);
   r.Systeme.VNomAlim = 0;
@@ -1428,7 +1343,7 @@ TEST(DCGridRun, ALineWithoutNominalVoltageGivesFiniteValues) {
 // array gives an unlimited user on the same line), and the other sources supply nothing. At night the line supplies
 // the whole load at its nominal voltage.
 TEST(DCGridRun, ALimitedLoadIsServedAndTheSurplusLeftUnused) {
-  TWeather w(1, 900, 0.3, 20);
+  TJuneDays w(1, 900, 0.3, 20);
   auto hour = [&](bool aLimited, int aHour, double& bFixed) {
     TArrayCase a(2, 1);
     TRunCase r(w, a.Array, 30, stDCGrid);
@@ -1479,7 +1394,7 @@ TEST(DCGridRun, ALimitedLoadIsServedAndTheSurplusLeftUnused) {
 // Over two days on the line, with an unlimited user and with one of 2 kW: the array's loss chain and its three
 // balances close, and the user gets what the array gives less the PV line's loss.
 TEST(DCGridRun, TheArraysBalancesCloseOverTheDays) {
-  TWeather w(2, 900, 0.3, 20);
+  TJuneDays w(2, 900, 0.3, 20);
   for (const bool limited : {false, true}) {
     SCOPED_TRACE(limited);
     TArrayCase a(2, 1);
@@ -1505,6 +1420,23 @@ TEST(DCGridRun, TheArraysBalancesCloseOverTheDays) {
   }
 }
 
+// A month closes on its last day: January and February 2023 on a line of a constant 2 kW load (7.2 MJ every hour)
+// book 744 h x 7.2 = 5356.8 MJ in January and 672 h x 7.2 = 4838.4 MJ in February, in two months.
+TEST(DCGridRun, EachMonthHoldsItsOwnHours) {
+  kind_run_test::TWeather w(TDate{23, 1, 1, 0, 0, 0}, 59, 0, 0.3, 5, 1);  // dark days
+  TArrayCase a(2, 1);
+  TRunCase r(w, a.Array, 30, stDCGrid);
+  r.Systeme.VNomAlim = 500;
+  r.Systeme.RResPV = 0.5;
+  r.Systeme.VPVMax = 800;
+  r.Needs.LoadType = ltConstant;
+  r.Needs.ChargeCte = 2;
+  r.Simulate();
+  EXPECT_NEAR(r.List->ValueN(viE_Load, 1, vaMonth, uiMJ, 1.0), 5356.8, 1e-6);
+  EXPECT_NEAR(r.List->ValueN(viE_Load, 2, vaMonth, uiMJ, 1.0), 4838.4, 1e-6);
+  EXPECT_NEAR(r.Total(viE_Load), 1416 * 7.2, 1e-6);
+}
+
 // The same line with its voltage allowed only up to a few volts above the nominal: regulated down to its user's
 // 2 kW, the array would push the line above its maximum. Cutting the whole array (1), a string (2) or a module of
 // each string (3) follows the system's choice; the last string or the last module in series is never taken off,
@@ -1524,7 +1456,7 @@ TEST(DCGridRun, OvervoltageCutsTheArrayAStringOrAModuleButNeverTheLast) {
       {"last module", 3, 2, 1, 30, 32, 0.1, true},
       {"modules in series", 3, 2, 13, 500, 505, 2, false},
   };
-  TWeather w(1, 900, 0.3, 20);
+  TJuneDays w(1, 900, 0.3, 20);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TArrayCase a(c.Strings, 1);
@@ -1562,11 +1494,86 @@ TEST(DCGridRun, OvervoltageCutsTheArrayAStringOrAModuleButNeverTheLast) {
   }
 }
 
+// The voltage above the maximum power point at which aStrings strings of aSeries modules give aPower (W) at the
+// irradiance aG and module temperature aT, found on the module's own characteristic: from the open circuit down to
+// the power, then by bisection. 0 when the power is beyond the array's maximum.
+double HighSideVoltage(const TPVModule& m, double aG, double aT, int aSeries, int aStrings, double aPower) {
+  const double voc = m.CaractV(aG, aT, 0, 1, 1e-5);
+  auto power = [&](double v) { return aSeries * aStrings * v * m.CaractI(aG, aT, v, 1, 1e-5); };
+  double lo = voc, hi = voc;
+  while (lo > 0.5 * voc && power(lo) < aPower) lo -= 0.05;
+  if (power(lo) < aPower) return 0;
+  for (int k = 0; k < 60; ++k) {
+    const double mid = (lo + hi) / 2;
+    (power(mid) >= aPower ? lo : hi) = mid;
+  }
+  return aSeries * (lo + hi) / 2;
+}
+
+// Regulation by cutting against the modules' own characteristic. 4 strings of 13 modules serve a user of 3 kW on a
+// 500 V line (no line resistances); the line's maximum is set between the voltages at which 3 and 2 strings of 13
+// modules (or 4 strings of 11 and of 10 modules) give 3 kW above their maximum power point. Taking off one string
+// (or one module of each string) at a time, the regulation stops at the first count under the maximum: 2 strings
+// (10 modules in series), which give the user his 3 kW at their own voltage. The next hour has the whole array back.
+TEST(DCGridRun, CuttingStopsAtTheFirstCountWhoseVoltageIsUnderTheMaximum) {
+  struct TCase {
+    const char* Name;
+    int16_t TypeRegul;
+    int KeptStrings, KeptSeries;  // what must be left
+    int CutStrings, CutSeries;    // one step fewer cut: still above the maximum
+  };
+  const TCase cases[] = {{"strings", 2, 2, 13, 3, 13}, {"modules in series", 3, 4, 10, 4, 11}};
+  TJuneDays w(1, 900, 0.3, 20);
+  const double loadW = 3000;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto hour = [&](double aVMax, double& bG, double& bT) {
+      TArrayCase a(4, 1);
+      TRunCase r(w, a.Array, 30, stDCGrid);
+      r.Systeme.VNomAlim = 500;
+      r.Systeme.VPVMax = aVMax;
+      r.Systeme.RResPV = 0;
+      r.Systeme.RResAlim = 0;
+      r.Systeme.TypeRegul = c.TypeRegul;
+      r.Needs.LoadType = ltConstant;
+      r.Needs.ChargeCte = loadW / 1000;
+      TSimulation sim(*r.Run);
+      EXPECT_TRUE(r.Run->SimulInitialisations(sim).HasNoErrorOrWarning());
+      r.List->DateSim = TDate{23, 6, 20, 12, 0, 0};
+      (void)r.Run->ExecuteSimulationStep(sim);
+      bG = r.Run->S.GlobEff_Loss;
+      bT = r.Run->V.H(viTArray);
+      EXPECT_EQ(r.Run->Sub(1).Model.NModSerie, 13);
+      EXPECT_EQ(r.Run->Sub(1).Hour.NStringChEff, 4);
+      const THourVars& v = r.Run->V;
+      return std::array<double, 3>{v.H(viU_User), v.H(viE_User), v.H(viArrayON)};
+    };
+    // The hour's irradiance and module temperature do not depend on the line: a first run without a maximum.
+    double g = 0, t = 0;
+    (void)hour(10000, g, t);
+    ASSERT_GT(g, 500);
+    TArrayCase probe(1, 1);
+    const TPVModule& m = *probe.Sub->PVModule;
+    const double vKept = HighSideVoltage(m, g, t, c.KeptSeries, c.KeptStrings, loadW);
+    const double vCut = HighSideVoltage(m, g, t, c.CutSeries, c.CutStrings, loadW);
+    ASSERT_GT(vKept, 0);
+    ASSERT_GT(vCut, vKept + 4);
+    const double vMax = (vKept + vCut) / 2;
+    double g2 = 0, t2 = 0;
+    const auto [uUser, eUser, on] = hour(vMax, g2, t2);
+    EXPECT_NEAR(g2, g, 1e-9);
+    EXPECT_NEAR(uUser, vKept, 0.002 * vKept);
+    EXPECT_LT(uUser, vMax);
+    EXPECT_NEAR(eUser, loadW * kWm2, 0.002 * loadW * kWm2);
+    EXPECT_EQ(on, 1.0);
+  }
+}
+
 // The report's result blocks of a grid run carry the run's own totals: the produced energy is E_Grid, the specific
 // production E_Grid / PNom and the performance ratio E_Grid / (GlobInc x PNom) at 1 kW/m2, worked out here from the
 // run's variables. Four days are less than a year: no "/year" on the units.
 TEST(GridRun, ResultBlocksCarryTheRunsYield) {
-  TWeather w(4, 900, 0.3, 22);
+  TJuneDays w(4, 900, 0.3, 22);
   TArrayCase a(2, 2);
   TRunCase r(w, a.Array, 30);
   r.Simulate();

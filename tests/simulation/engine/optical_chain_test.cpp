@@ -6,6 +6,8 @@
 // of the circumsolar; and each prepared orientation takes the variant's diffuse factors of its own plane.
 #include <gtest/gtest.h>
 
+#include "kind_run_fixture.h"
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -38,116 +40,50 @@
 namespace tarvik {
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
-constexpr double kWm2 = 0.0036;
+using kind_run_test::AddGridSubArray;
+using kind_run_test::kDeg;
+using kind_run_test::kWm2;
 
-class TDays : public TVarOwnerContext {
- public:
-  TDays(TDate aBeg, TDate aEnd, tSystemType aKind) : fBeg(aBeg), fEnd(aEnd), fKind(aKind) {}
-  bool IsCalcVariant() const override { return true; }
-  bool HasPeriod() const override { return true; }
-  TDate PeriodBegin() const override { return fBeg; }
-  TDate PeriodEnd() const override { return fEnd; }
-  tSystemType SystemType() const override { return fKind; }
-
- private:
-  TDate fBeg, fEnd;
-  tSystemType fKind;
-};
-
-// Days at Greensboro from aFirst: a bell of global from 6:00 to 18:00 peaking at aPeak, a third of it diffuse, 10
-// degC, no wind.
+// Days at Greensboro from aFirst, as a meteo file read gives them: a bell of global from 6:00 to 18:00 peaking at
+// aPeak, a third of it diffuse, 10 degC, no wind.
 std::unique_ptr<TMeteo> Days(TDate aFirst, int aDays, double aPeak) {
   auto m = std::make_unique<TMeteo>();
-  m->NomF = "Days.MET";
-  m->DateDebF = aFirst;
-  m->DateFinF = aFirst;
-  TDateAddHours(m->DateFinF, 24 * aDays - 1);
-  m->SiteMet.Latitude = 36.1 * kDeg;
-  m->SiteMet.Longitude = -79.95 * kDeg;
-  m->SiteMet.TimeZone = -5;
-  m->SetMetOption(meoTAmbDefined, true);
-  m->NewVarMeteo();
-  TVarSimulList& mv = *m->VarMeteo;
-  for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb, viWindVel})
-    if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
-  for (int h = 1; h <= 24 * aDays; ++h) {
-    const int hour = (h - 1) % 24;
-    const double g = (hour >= 6 && hour <= 18) ? aPeak * std::sin(M_PI * (hour - 5.5) / 13.0) : 0.0;
-    mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * kWm2);
-    mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, g / 3 * kWm2);
-    mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 10.0);
-    mv.VarSimulByIdent(viWindVel)->SetValHorSingle(h, 0.0);
-  }
-  mv.AccumValuesFromHours();
+  kind_run_test::FillBellDays(*m, aFirst, aDays, aPeak, 1.0 / 3, 10.0, 0.0);
+  kind_run_test::AsReadFile(*m);
   return m;
 }
 
-void DemoComponents(TSubArray& sa, int aStrings, int aInverters) {
-  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
-  sa.PVModule = std::make_unique<TPVModule>();
-  sa.Inverter = std::make_unique<TGridInverter>();
-  EXPECT_EQ(sa.PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan"), 0);
-  EXPECT_EQ(sa.Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND"), 0);
-  sa.NomFPann = "Tarvik_TarvikDemo400M.pan";
-  sa.NomFInverter = "Generic_Grid_5kW.OND";
-  sa.NModSerie = 13;
-  sa.NStringCh = aStrings;
-  sa.NInverter = aInverters;
-  sa.SetComponentsParentObj();
-}
+using kind_run_test::SetDemoGridComponents;
 
-// A run of 13 x 2 demo modules on two 5 kW inverters, on a plane of the given tilt toward the equator (the test
-// may change the plane and the run's objects before the run is made).
-struct TRunCase {
+// The run's own days (two from aFirst, 800 W/m2 at noon) and array (13 x 2 demo modules on two 5 kW inverters).
+struct TOwnDaysAndArray {
   std::unique_ptr<TMeteo> Meteo;
   TMainArray Array;
-  TGeoSite Site;
-  TPlanCapteurs Plane;
-  TSysteme Systeme;
-  TUserNeeds Needs;
-  std::unique_ptr<TDays> Owner;
-  std::unique_ptr<TVarSimulList> List;
-  std::unique_ptr<TVariantRun> Run;
+  explicit TOwnDaysAndArray(TDate aFirst) : Meteo(Days(aFirst, 2, 800)) {
+    AddGridSubArray(Array, 2, 2, false);
+  }
+};
+
+// A run of 13 x 2 demo modules on two 5 kW inverters over two days, on a plane of the given tilt toward the equator
+// (the test may change the plane and the run's objects before the run is made); the run's variables are a
+// variant's, and the initialisations are made unless the test asks otherwise.
+struct TRunCase : TOwnDaysAndArray, kind_run_test::TRunOf<> {
   std::unique_ptr<TSimulation> Sim;
 
   TRunCase(TDate aFirst, double aTilt, const std::function<void(TRunCase&, TRunObjects&)>& aSetUp = {},
-           bool aInit = true) {
-    Meteo = Days(aFirst, 2, 800);
-    auto sa = std::make_unique<TSubArray>(&Array);
-    DemoComponents(*sa, 2, 2);
-    Array.AddSubArray(std::move(sa));
-    Site.Latitude = 36.1 * kDeg;
-    Site.Longitude = -79.95 * kDeg;
-    Site.TimeZone = -5;
-    Site.Albedo = 0.2;
-    Plane.FieldType = ftFixedPlane;
-    Plane.InclPlR = aTilt * kDeg;
-    Plane.AzPlR = 0;
-    TRunObjects o;
-    o.Meteo = Meteo.get();
-    o.Site = &Site;
-    o.Plane = &Plane;
-    o.Array = &Array;
-    o.Systeme = &Systeme;
-    o.UserNeeds = &Needs;
-    o.SystemKind = stGrid;
-    o.DateDebS = Meteo->DateDebF;
-    o.DateFinS = Meteo->DateFinF;
-    if (aSetUp) aSetUp(*this, o);
-    Owner = std::make_unique<TDays>(o.DateDebS, o.DateFinS, stGrid);
-    List = std::make_unique<TVarSimulList>(Owner.get());
-    List->DateBeg = o.DateDebS;
-    List->DateEnd = o.DateFinS;
-    CreateRunVariables(*List, Owner.get(), stGrid);
-    o.VarList = List.get();
-    Run = std::make_unique<TVariantRun>(o);
+           bool aInit = true)
+      : TOwnDaysAndArray(aFirst),
+        TRunOf(*Meteo, Array, aTilt, stGrid,
+               [&](TRunOf&, TRunObjects& o) {
+                 Site.Albedo = 0.2;
+                 if (aSetUp) aSetUp(*this, o);
+               },
+               true) {
     Sim = std::make_unique<TSimulation>(*Run);
     if (aInit) {
       EXPECT_TRUE(Run->SimulInitialisations(*Sim).HasNoErrorOrWarning());
     }
   }
-  double Total(TVarIdent v) { return List->ValueN(v, 14, vaYear, uiMJ, 1.0); }
   // One hour of the first day, starting at aHour.
   void Hour(int aHour) {
     TDate d = Meteo->DateDebF;
@@ -407,7 +343,7 @@ struct TVariantCase {
     pc.IsDefined = true;
     pc.InclPlR = pc.InclPlMulti[1] = 30 * kDeg;
     pc.AzPlR = pc.AzimPlMulti[1] = 0;
-    DemoComponents(*v.MainArray()->SubArray(1), 2, 2);
+    SetDemoGridComponents(*v.MainArray()->SubArray(1), 2, 2);
     v.Systeme->SystemType = stGrid;
     v.DateDebS = TDate{23, 6, 20, 0, 0, 0};
     v.DateFinS = TDate{23, 6, 21, 0, 0, 0};
@@ -467,7 +403,7 @@ TEST(OpticalChain, EachPreparedOrientationTakesTheDiffuseFactorsOfItsPlane) {
   TMainArray& array = *c.Variant->MainArray();
   array.SubArray(1)->NoOrientation = 1;
   auto second = std::make_unique<TSubArray>(&array);
-  DemoComponents(*second, 2, 2);
+  SetDemoGridComponents(*second, 2, 2);
   second->NoOrientation = 2;
   array.AddSubArray(std::move(second));
   const tErrorRec prep = PrepareVariantRun(*c.Variant, c.Source);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "components/storage/battery.h"
@@ -220,6 +221,47 @@ TEST_F(StandAloneHour, WornBatteryIsReplacedOnTheFourth) {
   EXPECT_EQ(pack.NReplacements, 1);
   EXPECT_EQ(pack.SOWStatic, 1.0);
 }
+// However large the battery current, the voltage of an interval stays within 15 % of the pack's open-circuit voltage
+// at the SOC of the hour (two 12 V blocks at SOC 0.7): a load of 100 kWh in a night hour (some 4000 A) holds it at
+// 0.85 x Voc, 100 kW out of the converter in full sun (some 4000 A of charge) at 1.15 x Voc, at the beginning and at
+// the end of the interval alike; the night's usual 240 Wh leave it between, below the open circuit.
+TEST_F(StandAloneHour, TheBatteryVoltageStaysWithinFifteenPercentOfTheOpenCircuit) {
+  struct TCase {
+    const char* Name;
+    double ELoad, POutConv, G;  // MJ, W, W/m2
+    double Ratio;               // of the open-circuit voltage; 0: within the band
+  };
+  const TCase cases[] = {{"heavy discharge", 360, 0, 0, 0.85},
+                         {"heavy charge", 0, 1e5, 800, 1.15},
+                         {"night load", 0.864, 0, 0, 0}};
+  const double soc = 0.7;
+  const double voc = pack.NBattSerie * batt.VBattBlock(0, 20, soc);
+  ASSERT_GT(voc, 20);
+  ctrl.SetMPPT(true);
+  for (const TCase& c : cases) {
+    for (const double duration : {0.0, 1.0}) {
+      SCOPED_TRACE(std::string(c.Name) + (duration > 0 ? " at the end" : " at the beginning"));
+      ctrl.StatusA.ChampPVON = ctrl.StatusA.DechargeON = true;
+      ctrl.StatusA.NControllerON = 1;
+      step.Hour = hour;
+      step.Hour.E_Load = c.ELoad;
+      sub[0].GlobEff = c.G;
+      sub[0].POutConv = c.POutConv;
+      pack.TempBatt = 20;
+      pack.SOCBeg = soc;
+      double iBatt = 0, socInst = soc, iBkUp = 0, iUtil = 0, iEffL = 0, iGass = 0, flow = 0;
+      const double v =
+          step.VBatterie_ChampPV(1, duration, true, false, iBatt, socInst, iBkUp, iUtil, iEffL, 0, iGass, flow);
+      if (c.Ratio > 0) {
+        EXPECT_NEAR(v, c.Ratio * voc, 1e-9 * voc);
+      } else {
+        EXPECT_GT(v, 0.9 * voc);
+        EXPECT_LT(v, voc);
+      }
+    }
+  }
+}
+
 // The hour's accumulation at a mean battery voltage of 24 V (0.0864 MJ per ampere-hour) against a load of 10 A
 // (0.864 MJ): a generator interval below 1 % of its 2 kW counts as none, one within 1 % of it as exactly 2 kWh (7.2
 // MJ, 83.33 A); a user who got a little less than the load (at most 5 %) is given the load, the difference drawn
