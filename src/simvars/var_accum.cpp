@@ -323,6 +323,9 @@ void TVarSimul::AccumDaysFromHours() {
       acc.Add(VarMode, v, w, true);
     }
     if (date.Hour == 23 || n == NValHor) {
+      // Hours beyond the stored days (a period whose first day starts after midnight counts one day more from
+      // midnight than its list holds) have no day to go to.
+      if (static_cast<size_t>(day) >= ValDaySingle.size()) break;
       Entry(ValDaySingle, ++day, "AccumDaysFromHours") = static_cast<float>(acc.Result(VarMode));
       acc = TPeriodAccum{};
     }

@@ -222,9 +222,12 @@ tErrorRec TVarSimulList::Read(TDOSStr& S) {
     }
     WriteLogMsg("Sortie, read " + std::to_string(Count()) + " variables", "TVarSimulList", "Read", ltNorm);
   } catch (const std::exception& e) {
+    // A reader gives its failure back as a record: the caller stops on it, nothing unwinds through the callers.
     ReportError(e.what(), "TVarSimulList", "Read");
-    result.SetError(egGEN_SystemException, {}, e.what());
-    throw;
+    result = {};
+    result.SetError(efGEN_ReadFileAbort, {}, std::to_string(S.Position()), std::to_string(S.Size()),
+                    S.NomFich.empty() ? std::string(e.what()) : S.NomFich + ": " + e.what());
+    result.EFileName = S.NomFich;
   }
   return result;
 }

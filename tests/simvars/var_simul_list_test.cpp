@@ -480,6 +480,21 @@ TEST(VarSimulList, StrayLinesEndTheBlockWithAnError) {
   EXPECT_EQ(in->ReadLn(0, kStripSpaces), "  Stray1=1");
 }
 
+// A period whose end hour lies past the day (an old file's damaged date) counts more hours than its days hold:
+// the duration the reader adds to a list without one is summed into the days there are, and reading gives no
+// exception back to its caller.
+TEST(VarSimulList, HoursBeyondTheStoredDaysReadWithoutException) {
+  TListMeteoOwner meteo({19, 6, 1, 0, 0, 0}, {19, 6, 2, 40, 0, 0});
+  TVarSimulList list(&meteo);
+  list.NSPIndent = 2;
+  auto in = TDOSStr::FromString("End of the List VarList\r\n");
+  tErrorRec rec;
+  ASSERT_NO_THROW(rec = list.Read(*in));
+  EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  ASSERT_NE(list.VarSimulTMeas, nullptr);
+  EXPECT_EQ(list.VarSimulTMeas->NValDay, 2);
+}
+
 TEST(VarSimulList, IdentifierLines) {
   TVarIdentSet set{viGlobHor, viE_Grid};
   TTagFlags prefixed;

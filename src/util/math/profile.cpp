@@ -185,6 +185,8 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
   LastCompile = aOpt;
   auto bit = [aOpt](int b) { return ((static_cast<uint32_t>(aOpt) >> b) & 1u) != 0; };
   if (Pts.size() < static_cast<size_t>(std::max<int32_t>(NPtsMax, 0))) Pts.resize(static_cast<size_t>(NPtsMax));
+  // Before any early return: the evaluations walk NPtsEff points.
+  NPtsEff = std::clamp<int32_t>(NPtsEff, 0, std::max<int32_t>(NPtsMax, 0));
 
   // 1. Null scan.
   {
@@ -508,7 +510,7 @@ double TProfile::Interpole(double aXV, int32_t aOptions) const {
 
 double TProfile::InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32_t& bNInter) {
   const int32_t n = NPtsEff;
-  if (n < 2) return 0;
+  if (n < 2 || Pts.size() < static_cast<size_t>(n)) return 0;
   TGlobalVars& gv = ThreadGlobalVars();
   gv.MathErrInd &= ~4u;
   bNInter = 0;

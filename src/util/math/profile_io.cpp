@@ -81,6 +81,8 @@ tErrorRec TProfile::ReadText(TDOSStr& s) {
   SetTagList(1);
   tErrorRec rec = TagList->ReadTagList(s);
   NPtsMax = std::clamp<int32_t>(NPtsMax, 0, kPrfMaxSlotsRead);
+  // The points in use never outnumber the slots: a compile that stops at null values keeps the count as read.
+  NPtsEff = std::clamp<int32_t>(NPtsEff, 0, NPtsMax);
   Pts.resize(static_cast<size_t>(NPtsMax));
   const int32_t parentOpt = ParentTag != nullptr ? ParentTag->TagOptions : 0;
   const double fx = TagBitOn(parentOpt, 14) ? kPrfAngleFactor : 1.0;

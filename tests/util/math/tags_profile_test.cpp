@@ -148,6 +148,23 @@ TEST(TagsProfile, ShortBlockAndEmptyProfile) {
   EXPECT_NE(WriteOwner(e).find("  Prf=TCubicProfile\r\n    Mode=3\r\n  End of TCubicProfile\r\n"), std::string::npos);
 }
 
+// A stored count of points in use beyond the slots: with null points the compile stops early, so the reader
+// itself brings the count within the slots; every evaluation then stays inside them.
+TEST(TagsProfile, PointsInUseBeyondTheSlotsAreCut) {
+  const std::string text =
+      "  Number=1\r\n  Prf=TCubicProfile\r\n    NPtsMax=2\r\n    NPtsEff=400\r\n    LastCompile=$8091\r\n"
+      "    Mode=3\r\n    Point_1=0,0\r\n    Point_2=0,0\r\n  End of TCubicProfile\r\n  End of TOwner\r\n";
+  TOwner r;
+  ReadOwner(r, text);
+  ASSERT_NE(r.Prf, nullptr);
+  EXPECT_EQ(r.Prf->NPtsMax, 2);
+  EXPECT_LE(r.Prf->NPtsEff, 2);
+  EXPECT_DOUBLE_EQ(r.Prf->InterpoleInv(1.0, 1e-5), 0.0);
+  // Set by hand past the slots: the inverse gives no point rather than reading beyond them.
+  r.Prf->NPtsEff = 9;
+  EXPECT_DOUBLE_EQ(r.Prf->InterpoleInv(1.0, 1e-5), 0.0);
+}
+
 TEST(TagsProfile, TableBlockRoundTrip) {
   TOwner o;
   o.Tbl = std::make_unique<TInterpole2D>(3, 2, 0, 0.25, 10, 5);
