@@ -18,6 +18,8 @@
 #include "util/core/error_codes.h"
 #include "base/environment/env_manager.h"
 #include "util/core/texts.h"
+#include "util/files/file_errors.h"
+#include "util/files/read_limits.h"
 #include "util/text/dates.h"
 
 namespace tarvik::cli {
@@ -162,6 +164,9 @@ int RunMeteoImport(const std::vector<std::string_view>& args) {
     }
   }
   if (file.empty() || outDir.empty()) return FailCommand("meteo-import", "a file and --out-dir are required");
+  // A device, a pipe or a file far beyond any meteo source is refused before a byte is read.
+  if (const int16_t check = CheckFileToRead(file, rlMeteoImport); check != 0)
+    return Fail("'" + file + "': " + FileErrorText(check), {});
   tSourceTypeMet kind = tSourceTypeMet::stNone;
   if (format == "auto") {
     kind = RecognizeMeteoFile(file);

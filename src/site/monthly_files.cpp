@@ -15,7 +15,9 @@
 #include "site/site_import.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/file_errors.h"
 #include "util/files/file_utils.h"
+#include "util/files/read_limits.h"
 #include "util/text/date_type.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -159,6 +161,11 @@ std::string SignedPercent(double v) {
 
 tErrorRec ReadSolarGIS_Month(TGeoSite& aSite, bool aReadSite, const std::string& aFileName, int aYear) {
   tErrorRec result;
+  // A device or an endless stream gives no line end to stop at: only a regular file of an import's size is read.
+  if (const int16_t check = CheckFileToRead(aFileName, rlMeteoImport); check != 0) {
+    result.SetError(efIOF_ErrorReadingFile, {}, aFileName, FileErrorText(check));
+    return result;
+  }
   std::ifstream in(aFileName, std::ios::binary);
   if (!in) {
     result.SetError(efIMP_FileDoesNotExist, {}, aFileName);

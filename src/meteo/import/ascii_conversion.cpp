@@ -20,6 +20,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/buf_str.h"
+#include "util/files/read_limits.h"
 #include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -64,11 +65,8 @@ void TCustomMeteo::AddFault(TErrorCode aCode, const std::string& aText1, const s
 
 tErrorRec TCustomMeteo::ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines) {
   tErrorRec result;
-  TBufStr stream(aPath, dosRead, 4096, 0);
-  if (stream.IOError != 0) {
-    result.SetError(stream.IOError == 5 ? efIMP_FileAccessDenied : efIOF_Generic_IOError, {}, aPath);
-    return result;
-  }
+  TBufStr stream(aPath, dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
+  if (stream.IOError != 0) return ImportOpenError(stream.IOError, aPath);
   result = stream.CheckASCIIFile(100000);
   if (result.HasErrorOrWarning()) return result;
   std::string line;

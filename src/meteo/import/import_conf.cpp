@@ -17,6 +17,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
+#include "util/files/read_limits.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
 
@@ -629,17 +630,30 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
 
 // ------------------------------------------------------------------------------------------------ recognition
 
+namespace {
+// The bytes of a source file that its recognition reads: forty lines of any real format.
+constexpr size_t kRecognizeBytes = 256 * 1024;
+}  // namespace
+
 tSourceTypeMet RecognizeMeteoFile(const std::string& aPath) {
   const std::string ext = UpperCaseStr(ExtensionFich(aPath));
   if (ext == "EPW") return stCanEPW;
   if (ext == "TM2") return stUSTMY2;
+  // Only the start of the file is looked at, and only a regular file within an import source's limit: a device
+  // or a file without line ends gives no endless line.
+  if (CheckFileToRead(aPath, rlMeteoImport) != 0) return tSourceTypeMet::stNone;
   std::ifstream in(aPath, std::ios::binary);
   if (!in) return tSourceTypeMet::stNone;
+  std::string head(kRecognizeBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
   std::vector<std::string> lines;
-  std::string line;
-  while (lines.size() < 40 && std::getline(in, line)) {
+  for (size_t pos = 0; lines.size() < 40 && pos < head.size();) {
+    const size_t eol = head.find('\n', pos);
+    std::string line = head.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+    lines.push_back(std::move(line));
+    pos = eol == std::string::npos ? head.size() : eol + 1;
   }
   if (lines.empty()) return tSourceTypeMet::stNone;
   const std::string first = UpperCaseStr(lines[0]);

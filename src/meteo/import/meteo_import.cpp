@@ -18,6 +18,8 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/buf_str.h"
+#include "util/files/file_errors.h"
+#include "util/files/read_limits.h"
 #include "util/files/path_utils.h"
 #include "util/text/date_parse.h"
 #include "util/text/dates.h"
@@ -248,11 +250,8 @@ tErrorRec TMeteoImport::CreateAndFillCsvTable(bool /*aCheckMode*/) {
   ThreadGlobalVars().DecCarTR = true;
   FullFilePath = CheminSource.empty() ? NomFSource : (std::filesystem::path(CheminSource) / NomFSource).string();
   Progress(0, T("ReadingFile"));
-  TBufStr stream(FullFilePath, dosRead, 4096, 0);
-  if (stream.IOError != 0) {
-    result.SetError(stream.IOError == 5 ? efIMP_FileAccessDenied : efIOF_Generic_IOError, {}, FullFilePath);
-    return result;
-  }
+  TBufStr stream(FullFilePath, dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
+  if (stream.IOError != 0) return ImportOpenError(stream.IOError, FullFilePath);
   result = stream.CheckASCIIFile(300000);
   if (result.HasErrorOrWarning()) return result;
   std::vector<std::string> lines;
@@ -721,6 +720,16 @@ void TMeteoImport::StoreComponents(const TDate& aDate, double aG, double aD, dou
 
 TVarSimul* TMeteoImport::CreateVar(TVarIdent aId) {
   return VarMeteo->CreateAndAddVarSimul(aId, vaHour, vsMeas, smSingle);
+}
+
+tErrorRec ImportOpenError(int16_t aIOError, const std::string& aPath) {
+  tErrorRec result;
+  if (aIOError == kIOErrAccessDenied)
+    result.SetError(efIMP_FileAccessDenied, {}, aPath);
+  else
+    result.SetError(efIOF_ErrorReadingFile, {}, aPath, FileErrorText(aIOError));
+  result.EFileName = aPath;
+  return result;
 }
 
 }  // namespace tarvik

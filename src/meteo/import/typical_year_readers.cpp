@@ -12,6 +12,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/core/texts.h"
 #include "util/files/buf_str.h"
+#include "util/files/read_limits.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
 #include "util/text/separated_fields.h"
@@ -28,7 +29,7 @@ std::string FilePath(const TMeteo& m) {
 
 // The file's lines; false when it cannot be opened or holds no text.
 bool ReadLines(const TMeteo& m, std::vector<std::string>& lines) {
-  TBufStr stream(FilePath(m), dosRead, 4096, 0);
+  TBufStr stream(FilePath(m), dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
   if (stream.IOError != 0) return false;
   std::string line;
   while (stream.Readln(line)) lines.push_back(line);

@@ -10,12 +10,16 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
 
 namespace {
+
+// The longest text a message takes from a caller as it is.
+constexpr size_t kMessageArgumentMax = 4000;
 
 constexpr size_t kNCodeSlots = size_t{ecLast} + 1;
 
@@ -152,7 +156,13 @@ std::string SeverityName(tErrorSeverity aSeverity) {
 void tErrorRec::SetError(TErrorCode aErrorCode, tErrOptions aOptions, const std::string& aStr1,
                          const std::string& aStr2, const std::string& aStr3, const std::string& aStr4) {
   ErrCode = aErrorCode;
-  EMessage = GetErrorMessage(aErrorCode, aOptions, aStr1, aStr2, aStr3, aStr4);
+  // The texts of a message often come from the input: a reader that passes a whole damaged line (a file of
+  // megabytes without a line end) must not make a message of that size. The readers quote 240 characters
+  // (QuoteInput); this bound is the net under the callers that do not.
+  const auto bounded = [](const std::string& aText) {
+    return aText.size() <= kMessageArgumentMax ? aText : QuoteInput(aText, kMessageArgumentMax / 4);
+  };
+  EMessage = GetErrorMessage(aErrorCode, aOptions, bounded(aStr1), bounded(aStr2), bounded(aStr3), bounded(aStr4));
 }
 
 void tErrorRec::SetErrorIfFirst(TErrorCode aErrorCode, tErrOptions aOptions, const std::string& aStr1,

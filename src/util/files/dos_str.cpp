@@ -24,6 +24,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
+#include "util/files/read_limits.h"
 #include "util/text/encoding.h"
 
 namespace tarvik {
@@ -257,28 +258,48 @@ bool TDOSStr::OpenForWriting(const std::string& name) {
     fFlushed = end > 0 ? end : 0;
     return true;
   }
+  // A temporary file beside the target, renamed over it on a successful close.
+  fFile = OpenSaveTemporary(name, fTempName);
+  if (fFile == nullptr) return false;
+  fFlushed = 0;
+  return true;
+}
+
+std::FILE* OpenSaveTemporary(const std::string& aTarget, std::string& aTempName) {
+  aTempName.clear();
   // A save killed before its rename leaves its temporary file for good: those of earlier saves in this folder go
   // now that the folder is written again.
-  RemoveStaleSaveTemporaries(CheminFich(false, name), kStaleSaveTemporaryAge);
-  // A temporary file beside the target, renamed over it on a successful close.
-  std::string tmpl = CheminFich(false, name) + "." + NomFichSansChemin(name) + ".tmp-XXXXXX";
+  RemoveStaleSaveTemporaries(CheminFich(false, aTarget), kStaleSaveTemporaryAge);
+  std::string tmpl = CheminFich(false, aTarget) + "." + NomFichSansChemin(aTarget) + ".tmp-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   errno = 0;
   int fd = ::mkstemp(buf.data());
-  if (fd < 0) return false;
+  if (fd < 0) return nullptr;
   ::fchmod(fd, 0644);
-  fFile = ::fdopen(fd, "wb");
-  if (fFile == nullptr) {
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) {
     int err = errno;
     ::close(fd);
     ::unlink(buf.data());
     errno = err;
-    return false;
+    return nullptr;
   }
-  fTempName = buf.data();
-  fFlushed = 0;
-  return true;
+  aTempName = buf.data();
+  return f;
+}
+
+int16_t CommitSaveTemporary(std::FILE* aFile, const std::string& aTempName, const std::string& aTarget) {
+  int16_t error = 0;
+  if (std::fflush(aFile) != 0 || ::fsync(::fileno(aFile)) != 0) error = IOErrorFromErrno(errno, true);
+  if (std::fclose(aFile) != 0 && error == 0) error = IOErrorFromErrno(errno, true);
+  std::error_code ec;
+  if (error == 0) {
+    fs::rename(aTempName, aTarget, ec);
+    if (ec) error = IOErrorFromErrno(ec.value(), true);
+  }
+  if (error != 0) fs::remove(aTempName, ec);
+  return error;
 }
 
 void TDOSStr::OpenFile(int options, int attempts, bool wait) {
@@ -308,8 +329,11 @@ void TDOSStr::OpenFile(int options, int attempts, bool wait) {
       IOError = kIOErrAccessDenied;
     } else if (fMode == dosRead) {
       std::string data;
-      if (!ReadWholeFile(name, data)) {
-        IOError = IOErrorFromErrno(errno != 0 ? errno : EACCES, false);
+      const int kindBits = (options >> kDOSOptReadKindShift) & 0xFF;
+      const tReadKind kind = kindBits > 0 ? static_cast<tReadKind>(kindBits - 1) : rlAuto;
+      IOError = ReadWholeFileLimited(name, data, kind);
+      if (IOError == kIOErrFileTooLarge || IOError == kIOErrNotRegularFile) break;  // waiting changes nothing
+      if (IOError != 0) {
         if (IOError == kIOErrFileNotFound) break;  // removed meanwhile
         systemText = std::strerror(errno);
       } else if (Encryption) {
@@ -556,6 +580,7 @@ bool TDOSStr::ReadLine(std::string& line, int fixedWidth, std::string_view strip
       }
       if (chars >= limit) {
         IOError = kIOErrLineTooLong;
+        if (FirstLongLine == 0) FirstLongLine = NoLigne;
         end = next = p;
       }
     }

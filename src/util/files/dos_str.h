@@ -43,6 +43,9 @@ enum tDOSEncoding : uint8_t { dosUTF8, dosANSI, dosUTF16LE, dosUTF16BE };
 
 // Option bits of TDOSStr::Create.
 inline constexpr int kDOSOptAlternateName = 1 << 1;  // create mode: next attempt uses "<name>_<n>.<ext>"
+// Read mode: the size limit of the kind given instead of that of the file's extension (read_limits.h).
+inline constexpr int kDOSOptReadKindShift = 8;
+constexpr int DOSOptReadKind(int aReadKind) { return (aReadKind + 1) << kDOSOptReadKindShift; }
 
 // Characters removed from the end of lines by ReadLn (besides CR and LF).
 inline constexpr std::string_view kStripSpaces = " ";
@@ -72,11 +75,19 @@ inline constexpr std::chrono::seconds kStaleSaveTemporaryAge{600};
 // plain files of the running user whose last write is at least minAge old. Returns the count removed. Called
 // whenever a file of the folder is created.
 int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds minAge = kStaleSaveTemporaryAge);
+// The temporary file of an atomic save of aTarget, beside it (".<name>.tmp-XXXXXX", mode 0644), open for writing;
+// aTempName receives its path. Null (errno set) on failure. Writers that do not go through a stream (the
+// simulation's output file) save with it too.
+std::FILE* OpenSaveTemporary(const std::string& aTarget, std::string& aTempName);
+// Flushes, syncs and closes the temporary file, then renames it over aTarget. On any failure the temporary file is
+// removed and the target left as it was. Returns 0 or the file error code.
+int16_t CommitSaveTemporary(std::FILE* aFile, const std::string& aTempName, const std::string& aTarget);
 
 class TDOSStr {
  public:
   // Opens a file. IOError holds the outcome (0 on success): 13 invalid folder part, 66 invalid file name, 2 missing
-  // file to read, 5 in use (after `attempts` attempts, OpenRetryDelay() apart) or refused by the system.
+  // file to read, 5 in use (after `attempts` attempts, OpenRetryDelay() apart) or refused by the system, 34 a file
+  // beyond the size limit of its kind, 35 not a regular file (options: DOSOptReadKind chooses the kind).
   // lineLimit: NByteMax, the longest line in characters (0: no limit). errorDisplay: a failure is also shown
   // (through the message-box bridge) and logged. encryption: a read-only enciphered file, deciphered in memory
   // with ReadOnlyDataPassPhrase() (refused, code 12, for the write modes).
@@ -232,6 +243,8 @@ class TDOSStr {
   int32_t NByteMax = 0;
   // Set by the buffered reader when a line was cut at NByteMax.
   bool NCMaxError = false;
+  // The number of the first line cut at NByteMax (0: none).
+  int32_t FirstLongLine = 0;
   // Binary reals are 8-byte doubles when true, 6-byte reals when false.
   bool FormatDble = false;
   // Writing: a file's first write is preceded by the UTF-8 byte-order mark (files of other programs may be written

@@ -10,6 +10,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/tags/tag_reader.h"
 #include "util/tags/tagged_object.h"
 #include "util/text/number_format.h"
@@ -429,8 +430,9 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
         tErrorRec rec = e->ReadTag(stream);
         if (e->TagName != nameBefore) InvalidateIndex();
         if (rec.HasFatalError()) {
-          rec.EMessage = "Read error in " + OwnerText() + "\r\nTagname = " + std::string(name) +
-                         ", Field = " + std::string(value) + "\r\n\n" + rec.EMessage;
+          rec.EMessage = "Read error in " + OwnerText() + ", line " + IntStr(stream.NoLigne, 0) +
+                         "\r\nTagname = " + QuoteInput(name) + ", Field = " + QuoteInput(value) + "\r\n\n" +
+                         rec.EMessage;
           LogErrorRec(rec, OwnerText() == "TVCalcul" ? 0 : 1);
         } else {
           ++nRead;
@@ -478,7 +480,7 @@ tErrorRec TTagList::ReadTagList(TDOSStr& stream) {
 
   if (nRead == 0) {
     tErrorRec rec;
-    rec.SetError(ewIOF_NoTagIdentified, {}, lastLine, OwnerText());
+    rec.SetError(ewIOF_NoTagIdentified, {}, QuoteInput(lastLine), OwnerText());
     if (rec.GetSeverity() >= result.GetSeverity()) result = std::move(rec);
   }
   return result;

@@ -169,7 +169,9 @@ TEST_F(ErrorMessagesTest, EveryCodeHasANameAndEveryRecipeAMessage) {
   GlobalTexts.reset();
   std::set<int> empty(std::begin(kCodesWithoutRecipe), std::end(kCodesWithoutRecipe));
   empty.insert(std::begin(kReservedCodes), std::end(kReservedCodes));
-  for (int c = kFirstReservedOfTail; c <= kLastReservedOfTail; ++c) empty.insert(c);
+  // The slots of the tail that no code has taken yet.
+  for (int c = kFirstReservedOfTail; c <= kLastReservedOfTail; ++c)
+    if (ErrorCodeName(static_cast<TErrorCode>(c), true).starts_with("ecReserved_")) empty.insert(c);
 
   std::set<std::string> names;
   for (int n = 0; n <= ecLast; ++n) {

@@ -418,7 +418,7 @@ TEST(TagList, ReadReturnsTheMostSevereRecord) {
   auto s2 = TDOSStr::FromString("Fatal=1\r\nWarn=1\r\nEndTags\r\n");
   tErrorRec rec = list.ReadTagList(*s2);
   EXPECT_EQ(rec.ErrCode, efIOF_Unimpl_SetVar);
-  EXPECT_EQ(rec.EMessage.rfind("Read error in owner not assigned\r\nTagname = Fatal, Field = 1", 0), 0u);
+  EXPECT_EQ(rec.EMessage.rfind("Read error in owner not assigned, line 1\r\nTagname = Fatal, Field = 1", 0), 0u);
 }
 
 TEST(TagList, LegacyTagNamesAreRewritten) {
