@@ -30,8 +30,10 @@
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
 #include "simulation/output/simul_fich.h"
+#include "simulation/output/simul_fich_writer.h"
 #include "simvars/var_simul_list.h"
 #include "tarvik/build_info.h"
+#include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/string_utils.h"
@@ -268,6 +270,11 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     source.Objects.OutputHeader.Variant = vc.get();
     source.Objects.OutputHeader.DateDebS = source.Objects.DateDebS;
     source.Objects.OutputHeader.DateFinS = source.Objects.DateFinS;
+    std::vector<std::string> inputs = SimulFichInputFiles(source.Objects.OutputHeader);
+    inputs.push_back(project);
+    if (const std::string input = OutputOverwritesInput(out.string(), inputs); !input.empty())
+      return FailCommand(kCmd, "--csv " + out.string() + " is a file this run reads (" + input +
+                                   "): it is not overwritten");
   }
   // The variant's own plots and the predefined plots of its system kind, collected through the run for the
   // pictures.

@@ -9,6 +9,7 @@
 #include "simvars/var_tags.h"
 #include "util/core/system_folders.h"
 #include "util/files/dos_str.h"
+#include "util/files/file_ops.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
@@ -332,8 +333,11 @@ int TBatchSimul::SetParameters(int aInputLine, TBatchParametersTable& aTable, TV
   return applied;
 }
 
-std::string TBatchSimul::GetResultsFileName(const std::string& aFolder) const {
-  std::string name = ParamsFileName;
+namespace {
+
+// The parameter file's name with its first "Params" (any case) replaced by "Results".
+std::string ResultsBaseName(const std::string& aParamsFileName) {
+  std::string name = aParamsFileName;
   std::string upper = name;
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -345,6 +349,13 @@ std::string TBatchSimul::GetResultsFileName(const std::string& aFolder) const {
     const size_t dot = name.rfind('.');
     name.insert(dot == std::string::npos ? name.size() : dot, "_Results");
   }
+  return name;
+}
+
+}  // namespace
+
+std::string TBatchSimul::GetResultsFileName(const std::string& aFolder) const {
+  std::string name = ResultsBaseName(ParamsFileName);
   std::error_code ec;
   if (!aFolder.empty() && std::filesystem::exists(std::filesystem::path(aFolder) / name, ec)) {
     const std::string free = GetNextFreeFileName(aFolder, name, 4, 1);
@@ -353,12 +364,58 @@ std::string TBatchSimul::GetResultsFileName(const std::string& aFolder) const {
   return name;
 }
 
+namespace {
+// Results files of one parameter file in one folder beyond which a run gives up (never met: a folder of a million
+// files).
+constexpr int kMaxResultsFileNumber = 1000000;
+}  // namespace
+
+std::string TBatchSimul::ReserveResultsFile(const std::string& aFolder) const {
+  // The name chosen once is only a wish: another run may create it between a look and the write. Each candidate
+  // is created new or passed over, so that two runs never share one and none replaces an earlier run's results.
+  const std::string base = ResultsBaseName(ParamsFileName);
+  const auto tryName = [&](const std::string& aName) -> int16_t {
+    return CreateFileExclusive((std::filesystem::path(aFolder) / aName).string());
+  };
+  int16_t code = tryName(base);
+  if (code == kIOErrNone) return base;
+  if (code != kIOErrFileExists) return {};
+  const size_t dot = base.find('.') == std::string::npos ? base.size() : base.find('.');
+  if (dot > 0) {
+    for (char c : std::string_view("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+      std::string name = base;
+      name[dot - 1] = c;
+      if (name == base) continue;
+      code = tryName(name);
+      if (code == kIOErrNone) return name;
+      if (code != kIOErrFileExists) return {};
+    }
+  }
+  const size_t ext = base.rfind('.');
+  for (int n = 1; n <= kMaxResultsFileNumber; ++n) {
+    std::string name = base;
+    name.insert(ext == std::string::npos ? name.size() : ext, "_" + std::to_string(n));
+    code = tryName(name);
+    if (code == kIOErrNone) return name;
+    if (code != kIOErrFileExists) return {};
+  }
+  return {};
+}
+
 std::string TBatchSimul::SaveResultsFile(TBatchParametersTable& aTable, TErrorList& bMessages,
                                          const std::string& aFolder) const {
-  const std::string name = GetResultsFileName(aFolder);
+  const std::string name = ReserveResultsFile(aFolder);
   const std::string path = (std::filesystem::path(aFolder) / name).string();
+  if (name.empty()) {
+    bMessages.Add(efBTM_OpenSaveFileError, {}, (std::filesystem::path(aFolder) / GetResultsFileName({})).string());
+    return name;
+  }
   const tErrorRec rec = aTable.Write(path, ';');
-  if (rec.HasErrorOrWarning()) bMessages.Add(efBTM_OpenSaveFileError, {}, path);
+  if (rec.HasErrorOrWarning()) {
+    bMessages.Add(efBTM_OpenSaveFileError, {}, path);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // the name reserved holds nothing
+  }
   return name;
 }
 

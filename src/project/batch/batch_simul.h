@@ -96,7 +96,11 @@ class TBatchSimul : public TTaggedObject {
   // The parameter file's name with its first "Params" (any case) replaced by "Results" (without one, "_Results"
   // before the extension), made free in aFolder.
   std::string GetResultsFileName(const std::string& aFolder) const;
-  // Writes the table into aFolder under GetResultsFileName with ";" and returns the name written;
+  // Takes a results file name in aFolder that no other run has: the name of GetResultsFileName, its variants with
+  // the character before the extension stepped, then the name with "_<n>" before the extension, the first that can
+  // be created new (an empty file, created in one step of the system). "" when none can be created.
+  std::string ReserveResultsFile(const std::string& aFolder) const;
+  // Writes the table into aFolder under a name of ReserveResultsFile with ";" and returns the name written;
   // efBTM_OpenSaveFileError (with the path) in bMessages when it cannot be written.
   std::string SaveResultsFile(TBatchParametersTable& aTable, TErrorList& bMessages, const std::string& aFolder) const;
 

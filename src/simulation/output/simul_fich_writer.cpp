@@ -11,7 +11,10 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
 #include "util/files/file_errors.h"
+#include "util/files/file_ops.h"
+#include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -47,8 +50,19 @@ void AppendTwoDigits(std::string& line, int value, int width) {
 
 TSimulFichWriter::TSimulFichWriter(TSimulFich& aDef, TVarSimulList& aList) : fDef(aDef), fList(aList) {}
 
+std::vector<std::string> SimulFichInputFiles(const TSimulFichHeader& aHeader) {
+  std::vector<std::string> files;
+  for (const TObjPV* o : {aHeader.Project, aHeader.Site, aHeader.Meteo, aHeader.Variant})
+    if (o != nullptr && !o->NomF.empty()) files.push_back(AddChemin(o->CheminS, o->NomF));
+  return files;
+}
+
 TSimulFichWriter::~TSimulFichWriter() {
-  if (fFile != nullptr) std::fclose(fFile);
+  // Never closed: the run did not end, and the file it replaces stays as it was.
+  if (fFile != nullptr) {
+    std::fclose(fFile);
+    std::remove(fTempPath.c_str());
+  }
 }
 
 bool TSimulFichWriter::HeaderDayFirst() const {
@@ -116,7 +130,15 @@ tErrorRec TSimulFichWriter::Open(const TSimulFichHeader& aHeader) {
   if (!fDef.UsesHourlyFile() || fFile != nullptr) return rec;
   fPath = fDef.FilePath();
   fSep = fDef.SeparatorText();
-  fFile = std::fopen(fPath.c_str(), "wb");
+  if (const std::string input = OutputOverwritesInput(fPath, SimulFichInputFiles(aHeader)); !input.empty()) {
+    fDef.ClearOutputBits();
+    rec.SetError(efIOF_OutputIsInput, {}, fPath);
+    rec.EFileName = fPath;
+    return rec;
+  }
+  // The lines go to a temporary file beside the target, renamed over it when the run closes it: a run killed or
+  // failing on the way leaves an existing file whole, never one cut short that nothing marks as incomplete.
+  fFile = OpenSaveTemporary(fPath, fTempPath);
   if (fFile == nullptr) {
     const int err = errno;
     fDef.ClearOutputBits();
@@ -254,6 +276,7 @@ tErrorRec TSimulFichWriter::WriteFailed() {
   rec.EFileName = fPath;
   std::fclose(fFile);
   fFile = nullptr;
+  std::remove(fTempPath.c_str());
   fDef.ClearOutputBits();
   WriteLogMsg("Output file not written: " + fPath, "TSimulFichWriter", "PutLine", ltErr);
   return rec;
@@ -265,7 +288,7 @@ tErrorRec TSimulFichWriter::Close() {
     fDef.ClearOutputBits();
     return rec;
   }
-  const bool ok = std::fclose(fFile) == 0;
+  const bool ok = CommitSaveTemporary(fFile, fTempPath, fPath) == 0;
   fFile = nullptr;
   if (!ok) {
     rec.SetError(efIOF_ErrorWritingFile, {}, fPath);
@@ -282,7 +305,7 @@ void TSimulFichWriter::Abort() {
   if (fFile != nullptr) {
     std::fclose(fFile);
     fFile = nullptr;
-    std::remove(fPath.c_str());
+    std::remove(fTempPath.c_str());
   }
   fDef.ClearOutputBits();
 }

@@ -36,6 +36,9 @@ struct TSimulFichHeader {
   TDate DateFinS = kDefaultDate;
 };
 
+// The files of the objects the header names (project, site, meteo, variant): an output file never replaces one.
+std::vector<std::string> SimulFichInputFiles(const TSimulFichHeader& aHeader);
+
 class TSimulFichWriter {
  public:
   // The definition and the list stay the caller's and must outlive the writer.
@@ -44,7 +47,8 @@ class TSimulFichWriter {
   TSimulFichWriter(const TSimulFichWriter&) = delete;
   TSimulFichWriter& operator=(const TSimulFichWriter&) = delete;
 
-  // Creates the file (replacing an existing one) and writes the 13 header lines; the definition's file date
+  // Creates the file (replacing an existing one when closed; until then the lines go to a temporary file beside
+  // it) and writes the 13 header lines; the definition's file date
   // becomes the simulation date. Nothing happens when the definition's output bit is off. A file that cannot be
   // created: the output bits are cleared, a warning box names the file and the reason, and the record holds the
   // error (the run goes on without output).
@@ -85,6 +89,7 @@ class TSimulFichWriter {
   std::FILE* fFile = nullptr;
   std::vector<char> fBuffer;
   std::string fPath;
+  std::string fTempPath;  // the temporary file written, renamed to fPath by Close
   std::string fSep;
   std::string fLine;
   std::vector<TColumn> fColumns;

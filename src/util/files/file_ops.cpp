@@ -423,4 +423,23 @@ std::string ObjFileComment(const std::string& path, const std::string& altPath) 
   return result;
 }
 
+bool SameFile(std::string_view first, std::string_view second) {
+  std::error_code ec;
+  const bool same = fs::equivalent(FsPath(first), FsPath(second), ec);
+  return !ec && same;
+}
+
+std::string OutputOverwritesInput(std::string_view aOutput, const std::vector<std::string>& aInputs) {
+  for (const std::string& in : aInputs)
+    if (!in.empty() && SameFile(aOutput, in)) return in;
+  return {};
+}
+
+int16_t CreateFileExclusive(const std::string& aPath) {
+  const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == EEXIST ? kIOErrFileExists : IOErrorFromErrno(errno, true);
+  ::close(fd);
+  return kIOErrNone;
+}
+
 }  // namespace tarvik

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/files/file_errors.h"
 #include "util/text/date_type.h"
@@ -39,6 +40,15 @@ int FileIsLocked(std::string_view path, bool write);
 // True when both files exist and hold the same bytes (the same file by two paths: true without reading).
 bool CompareFile(std::string_view first, std::string_view second);
 bool SameFileSize(std::string_view first, std::string_view second);
+// Whether the two paths name one file (the same file through links or other spellings included). False when either
+// does not exist.
+bool SameFile(std::string_view first, std::string_view second);
+// Creates the file only when no file of that name exists, in one step of the system (two writers choosing names at
+// once never get the same): 0 when created (empty), kIOErrFileExists when the name is taken, else the file error.
+int16_t CreateFileExclusive(const std::string& aPath);
+// The input among aInputs that the output path would overwrite ("" when none): an output of a run never replaces
+// a file the run reads.
+std::string OutputOverwritesInput(std::string_view aOutput, const std::vector<std::string>& aInputs);
 // The MD5 digest (RFC 1321) of the file's bytes as 32 lower-case hexadecimal digits; empty when unreadable.
 std::string FileMD5(std::string_view path);
 // True when the file exists, is not locked, the expected digest is not empty and equals the file's (case ignored).

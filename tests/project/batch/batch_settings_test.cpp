@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "project/batch/batch_simul.h"
@@ -136,6 +138,32 @@ TEST(BatchSimulFiles, ResultsFileNameIsFreeInTheFolder) {
   EXPECT_EQ(s.GetResultsFileName(dir.Path().string()), "Farm_BatchResults_0.CSV");
   s.ParamsFileName = "tilts.csv";  // never the parameter file itself
   EXPECT_EQ(s.GetResultsFileName(dir.Path().string()), "tilts_Results.csv");
+}
+
+// Each run takes a name of its own, created new: past the 36 stepped names the numbering goes on, and runs that
+// choose at the same time never share one (a shared name would lose one run's results).
+TEST(BatchSimulFiles, ResultsFileNamesAreTakenOnceEach) {
+  test::TTempFolder dir;
+  TBatchSimul s;
+  s.ParamsFileName = "Farm_BatchParams_3.CSV";
+  std::set<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = s.ReserveResultsFile(dir.Path().string());
+    ASSERT_FALSE(name.empty()) << i;
+    EXPECT_TRUE(names.insert(name).second) << name;
+  }
+  EXPECT_EQ(*names.begin(), "Farm_BatchResults_0.CSV");
+  EXPECT_TRUE(names.contains("Farm_BatchResults_3.CSV"));
+  EXPECT_TRUE(names.contains("Farm_BatchResults_3_1.CSV"));
+
+  test::TTempFolder shared;
+  std::vector<std::string> taken(24);
+  std::vector<std::thread> runs;
+  for (size_t i = 0; i < taken.size(); ++i)
+    runs.emplace_back([&, i] { taken[i] = s.ReserveResultsFile(shared.Path().string()); });
+  for (std::thread& t : runs) t.join();
+  EXPECT_EQ(std::set<std::string>(taken.begin(), taken.end()).size(), taken.size());
+  EXPECT_EQ(std::set<std::string>(taken.begin(), taken.end()).count(""), 0u);
 }
 
 // The used parameters of an existing file, in column order, and the save mode its save column asks for.

@@ -4,16 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/temp_folder.h"
+#include "base/objects/obj_pv.h"
 #include "simulation/output/simul_fich.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 
 namespace tarvik {
@@ -217,12 +220,56 @@ TEST_F(SimulFichWriterTest, AbortedRunKeepsItsNoteOrDeletesTheBatchFile) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "Simulation aborted by the user");
 
+  // An aborted batch run leaves nothing of its own: the file of the run before stays as it was.
   def.SetOutputOn(true);
   TSimulFichWriter w(def, list);
   ASSERT_TRUE(w.Open(header).IsEmpty());
   w.Abort();
-  EXPECT_FALSE(FichExiste(def.FilePath()));
+  EXPECT_EQ(ReadLines(def.FilePath()), lines);
   EXPECT_FALSE(def.UsesHourlyFile());
+  def.NomFichWr = "aborted.CSV";
+  def.SetOutputOn(true);
+  TSimulFichWriter first(def, list);
+  ASSERT_TRUE(first.Open(header).IsEmpty());
+  first.Abort();
+  EXPECT_FALSE(FichExiste(def.FilePath()));
+}
+
+// The lines go to a file beside the target until the run closes it: a run that ends on the way (killed, or its
+// writer gone without a close) leaves the earlier file whole, and no stray file behind.
+TEST_F(SimulFichWriterTest, TheFileIsReplacedOnlyWhenTheRunCloses) {
+  std::ofstream(def.FilePath(), std::ios::binary) << "earlier run\r\n";
+  def.SetOutputOn(true);
+  def.SetSilent(true);
+  {
+    TSimulFichWriter w(def, list);
+    ASSERT_TRUE(w.Open(header).IsEmpty());
+    list.DateSim = TDate{23, 1, 1, 0, 0, 0};
+    ASSERT_TRUE(w.WriteValues(vaHour).IsEmpty());
+    EXPECT_EQ(ReadLines(def.FilePath()), std::vector<std::string>{"earlier run"});
+  }
+  EXPECT_EQ(ReadLines(def.FilePath()), std::vector<std::string>{"earlier run"});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()), {}), 1);
+  const std::vector<std::string> lines = WriteFile({TDate{23, 1, 1, 0, 0, 0}}, vaHour);
+  EXPECT_EQ(lines.size(), 14u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()), {}), 1);
+}
+
+// An output never replaces a file the run reads (the variant's own file named as the output, for one).
+TEST_F(SimulFichWriterTest, AnInputOfTheRunIsNeverTheOutput) {
+  TObjPV variant(pvVCalcul);
+  variant.NomF = "Farm.VC0";
+  variant.CheminS = tmp.Dir();
+  std::ofstream(tmp.File("Farm.VC0"), std::ios::binary) << "the variant\r\n";
+  header.Variant = &variant;
+  def.NomFichWr = "Farm.VC0";
+  def.SetOutputOn(true);
+  TSimulFichWriter w(def, list);
+  const tErrorRec rec = w.Open(header);
+  EXPECT_EQ(rec.ErrCode, efIOF_OutputIsInput);
+  EXPECT_FALSE(w.IsOpen());
+  EXPECT_EQ(ReadLines(tmp.File("Farm.VC0")), std::vector<std::string>{"the variant"});
+  EXPECT_EQ(OutputOverwritesInput(tmp.Dir() + "./Farm.VC0", SimulFichInputFiles(header)), tmp.File("Farm.VC0"));
 }
 
 TEST(SimulFich, DefaultNameStepsPastTakenNamesAndFixedWidthUsesDat) {
