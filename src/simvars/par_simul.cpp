@@ -5,6 +5,7 @@
 #include "simvars/var_context.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
+#include "util/files/read_limits.h"
 #include "util/text/date_parse.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -39,6 +40,25 @@ bool ValidParIdent(tParIdent p) { return p > piNone && p < piLast; }
 
 // The undefined marker that "N/A" reads as.
 constexpr double kUndefinedValue = -9999.0;
+
+struct TParRange {
+  tParIdent Ident;
+  double Min, Max;
+};
+
+constexpr TParRange kParRanges[] = {
+#define TARVIK_PAR_RANGE(name, min, max) {name, min, max},
+#include "simvars/par_simul_ranges.def"
+#undef TARVIK_PAR_RANGE
+};
+
+// The range of a parameter's value as a batch line writes it.
+TParRange ParRangeOf(tParIdent aParIdent, TParType aType) {
+  for (const TParRange& r : kParRanges)
+    if (r.Ident == aParIdent) return r;
+  if (aType == TParType::ptAngle) return {aParIdent, -360, 360};
+  return {aParIdent, -1e9, 1e9};
+}
 
 }  // namespace
 
@@ -151,6 +171,21 @@ tErrorRec TParSimul::SetValueFromString(std::string_view aValueStr) {
     const std::string message = T("ReadNumberError", toCommaAfter) + " " + TitreCol1 + " " + TitreCol2 + " " +
                                 T("Value") + ": \"" + text + "\"";
     result.SetError(efGEN_InvalidNumericFormat, {}, message);
+    return result;
+  }
+  const bool ranged = ParType == TParType::ptInteger || ParType == TParType::ptReal || ParType == TParType::ptAngle;
+  // The value as written (a count too large for 32 bits must not come back wrapped into the range).
+  const double asWritten = ParType == TParType::ptReal ? ValueReal : ValR(text);
+  gv.ErrStr = 0;
+  if (ranged && asWritten != kUndefinedValue) {
+    const TParRange range = ParRangeOf(ParIdent, ParType);
+    if (!(asWritten >= range.Min && asWritten <= range.Max)) {  // NaN fails both comparisons
+      ValueInt = 0;
+      ValueReal = 0;
+      ValueAngle = 0;
+      result.SetError(efGEN_ValueOutOfRangeRead, {}, TrimSpaces(TitreCol1 + " " + TitreCol2), QuoteInput(text, 40),
+                      RangeText(range.Min, range.Max));
+    }
   }
   return result;
 }

@@ -107,6 +107,36 @@ TEST(ParSimul, UnreadableNumbersAndUndefinedValues) {
   EXPECT_EQ(naAngle.ValueAngle, -9999.0);
 }
 
+// A batch value beyond its parameter's range, or not finite, is an error naming the parameter (the run of the line
+// does not take it); the range is that of the value as the line writes it (degrees).
+TEST(ParSimul, ValuesOutsideTheirRangeAreRefused) {
+  const struct {
+    tParIdent Par;
+    const char* Text;
+    bool Refused;
+  } cases[] = {
+      {piFixedTilt, "30", false},      {piFixedTilt, "nan", true},       {piFixedTilt, "1e308", true},
+      {piFixedTilt, "-91", true},      {piFixedAzim, "-180", false},     {piFixedAzim, "inf", true},
+      {piNSerie, "20", false},         {piNSerie, "-1", true},           {piNSerie, "2000000000", true},
+      {piNParall, "1000000", false},   {piNParall, "4294967297", true},  {piShedPitch, "1e308", true},
+      {piGridLimit, "1e308", true},    {piGridLimit, "5000", false},     {piFixedTilt, "N/A", false},
+  };
+  for (const auto& c : cases) {
+    TParSimul p(c.Par);
+    p.ValueInt = 9;
+    p.ValueAngle = 9;
+    const tErrorRec err = p.SetValueFromString(c.Text);
+    // Refused as out of range, or as no number at all when the text is none.
+    EXPECT_EQ(err.HasFatalError(), c.Refused) << c.Text << ": " << err.EMessage;
+    if (!c.Refused) continue;
+    EXPECT_NE(err.EMessage.find(p.TitreCol1), std::string::npos) << err.EMessage;
+    EXPECT_EQ(p.ValueInt, 0) << c.Text;
+    EXPECT_EQ(p.ValueAngle, 0) << c.Text;
+  }
+  TParSimul tilt(piFixedTilt);
+  EXPECT_EQ(tilt.SetValueFromString("1e308").ErrCode, efGEN_ValueOutOfRangeRead);
+}
+
 TEST(ParSimul, GenericValuesAndDates) {
   TParSimul angle(piTilt);
   angle.SetValue(MakeRealValue(0.5));

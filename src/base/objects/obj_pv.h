@@ -162,6 +162,10 @@ class TObjPV : public TModifObjPV {
   // Reads a whole object file: a bare name is looked for in the kind's user folder, then in its read-only folder.
   // 0 on success, else the error code (also in LastReadError); a failed read leaves the object as it was.
   int ReadObjet(const std::string& fileName);
+  // What a read of a whole file (aPath, through aStream) gave back, checked for what the readers of the blocks
+  // cannot see: a line cut at the stream's limit (the rest of the file would be read as other lines) and a tagged
+  // file without its end line (cut short). Each is a fatal error naming the file and the line.
+  tErrorRec CheckWholeFileRead(const TDOSStr& aStream, const tErrorRec& aRead, const std::string& aPath) const;
   tErrorRec LastReadError;
   // The default name of a new object of the kind: "New " + ObjName().
   std::string NewObjName() const { return "New " + ObjName(); }

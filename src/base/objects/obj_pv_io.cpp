@@ -8,6 +8,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/files/file_errors.h"
 #include "util/files/file_utils.h"
 #include "util/tags/tag_list.h"
 
@@ -72,17 +73,30 @@ int TObjPV::ReadObjet(const std::string& fileName) {
   NSPIndent = 0;
   tErrorRec rec = Read(stream);
   NSPIndent = savedIndent;
-  // A file that holds no end line was cut short: what was read is not the whole object, also when the values read
-  // raised a warning on the way (a model that cannot be fitted to half a datasheet is only a symptom of it).
-  if (!rec.HasFatalError() && UsesTags && TagList && !TagList->EndTagFound) {
-    rec = {};
-    rec.SetError(efGEN_ReadFileAbort, {}, std::to_string(stream.Position()), std::to_string(stream.Text().size()),
-                 path);
-  }
-  if (rec.NotEmpty() && rec.EFileName.empty()) rec.EFileName = path;
+  rec = CheckWholeFileRead(stream, rec, path);
   if (LogReadEnable) WriteLogMsg("End Reading " + path, ClassName(), "ReadObjet", ltNorm);
   LastReadError = rec;
   return rec.HasNoFatalError() ? 0 : rec.ErrCode;
+}
+
+tErrorRec TObjPV::CheckWholeFileRead(const TDOSStr& aStream, const tErrorRec& aRead, const std::string& aPath) const {
+  tErrorRec rec = aRead;
+  if (aStream.FirstLongLine > 0) {
+    // The cut line's rest was read as lines of their own: whatever followed is not what the file says.
+    rec = {};
+    rec.SetError(efIOF_ErrorReadingFile, {}, aPath,
+                 T("Line") + " " + std::to_string(aStream.FirstLongLine) + ": " + FileErrorText(kIOErrLineTooLong) +
+                     " (> " + std::to_string(aStream.NByteMax) + ")");
+  } else if (!rec.HasFatalError() && UsesTags && TagList && !TagList->EndTagFound) {
+    // A file that holds no end line was cut short: what was read is not the whole object, also when the values
+    // read raised a warning on the way (a model that cannot be fitted to half a datasheet is only a symptom of it).
+    rec = {};
+    rec.SetError(efGEN_ReadFileAbort, {}, std::to_string(aStream.Position()), std::to_string(aStream.Text().size()),
+                 aPath);
+    rec.EMessage += "\r\n" + T("Line") + " " + std::to_string(aStream.NoLigne) + ", \"" + TagList->EndTag + "\"";
+  }
+  if (rec.NotEmpty() && rec.EFileName.empty()) rec.EFileName = aPath;
+  return rec;
 }
 
 tErrorRec TObjPV::WriteObj(const std::string& fileName, const std::string& folder, int options) {

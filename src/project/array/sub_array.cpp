@@ -99,6 +99,12 @@ std::unique_ptr<TProfile> CopyProfile(const TProfile* aSource) {
   return p;
 }
 
+// The largest counts a sub-array's file may state: ten times any real installation, and with modules in series times
+// strings still far inside 32 bits.
+constexpr int32_t kMaxStoredModSerie = 1000;
+constexpr int32_t kMaxStoredStrings = 1000000;
+constexpr int32_t kMaxStoredInverters = 100000;
+
 }  // namespace
 
 TSubArray::TSubArray() : TObjPV(pvSubArray, nullptr) { TSubArray::InitInst(0); }
@@ -435,11 +441,13 @@ void TSubArray::SetTagList(int aOptions) {
   }
   if (rd || !NomFOptimizer.empty()) l.AddNew<TTagString>("Optimizer", &NomFOptimizer, ind);
   if (rd || !NomFController.empty()) l.AddNew<TTagString>("Controller", &NomFController, ind);
-  l.AddNew<TTagInteger>("NModSerie", &NModSerie, ind);
-  l.AddNew<TTagInteger>("NStringCh", &NStringCh, ind);
+  // The counts stay far below what a sum or a product of them can hold (modules = in series x strings): a count
+  // out of its range is a damaged file, refused by name rather than run as a negative or wrapped power.
+  l.AddNew<TTagInteger>("NModSerie", &NModSerie, ind)->SetRange(0, kMaxStoredModSerie);
+  l.AddNew<TTagInteger>("NStringCh", &NStringCh, ind)->SetRange(0, kMaxStoredStrings);
   l.AddNew<TTagInteger>("NStrOrient1", &NStrOrient1, ind);
   l.AddNew<TTagSmallInt>("NoOrientation", &NoOrientation, ind);
-  l.AddNew<TTagInteger>("NInverter", &NInverter, ind);
+  l.AddNew<TTagInteger>("NInverter", &NInverter, ind)->SetRange(0, kMaxStoredInverters);
   l.AddNew<TTagInteger>("NInvMPPT", &NInvMPPT, ind);
   l.AddNew<TTagInteger>("NInvSlave", &NInvSlave, ind);
   if (rd || UsesOptimizer()) {

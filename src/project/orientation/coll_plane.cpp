@@ -357,6 +357,12 @@ bool TPlanCapteurs::IsPartialShadingPertinent() const {
 
 // ---- Stored tags ----
 
+namespace {
+// The ranges of the stored angles, in degrees as the file gives them.
+constexpr double kStoredAngleDeg[2] = {-360, 360};
+constexpr double kStoredTiltDeg[2] = {-90, 180};
+}  // namespace
+
 void TPlanCapteurs::SetTagList(int aOptions) {
   TObjPV::SetTagList(aOptions);
   const bool rd = (aOptions & 1) != 0;
@@ -365,26 +371,35 @@ void TPlanCapteurs::SetTagList(int aOptions) {
   const int k = FieldType;
   const bool tracking = IsTracking();
   const bool rows = k == ftUnlimTracking || k == ftSheds || k == ftSunShields || IsBacktracking();
+  // Every stored angle lies within a turn each way, a plane's tilt between facing down and upside down: a value
+  // beyond (a damaged file, a typed 1e308, NaN) describes no plane, and the read refuses it by name.
   const auto deg = [&](const char* name, double* v, bool writeZero) {
-    L.AddNew<TTagReal>(name, v, ind, kTagRealAngle | (writeZero ? kTagOptWriteZero : 0), 1);
+    return L.AddNew<TTagReal>(name, v, ind, kTagRealAngle | (writeZero ? kTagOptWriteZero : 0), 1)
+        ->SetRange(kStoredAngleDeg[0], kStoredAngleDeg[1]);
+  };
+  const auto tilt = [&](const char* name, double* v, int32_t count) {
+    L.AddNew<TTagRealArray>(name, v, ind, kTagRealAngle, count, 1)->SetRange(kStoredTiltDeg[0], kStoredTiltDeg[1]);
+  };
+  const auto azim = [&](const char* name, double* v, int32_t count) {
+    L.AddNew<TTagRealArray>(name, v, ind, kTagRealAngle, count, 1)->SetRange(kStoredAngleDeg[0], kStoredAngleDeg[1]);
   };
   L.AddNew<TTagEnum>("FieldType", &FieldType, ind);
   L.AddNew<TTagBool>("IsDefined", &IsDefined, ind);
   L.AddNew<TTagEnum>("TranspositionAlgorithm", &TranspositionAlgorithm, ind);
   if (rd || k == ftMultiOrient || k == ftSeasonalTilt) L.AddNew<TTagSmallInt>("NOrient", &NOrient, ind);
   if (rd || !tracking) {
-    deg("InclPlR", &InclPlR, true);
+    deg("InclPlR", &InclPlR, true)->SetRange(kStoredTiltDeg[0], kStoredTiltDeg[1]);
     deg("AzimPlR", &AzPlR, false);
   }
   if (rd || k == ftMultiOrient) {
-    L.AddNew<TTagRealArray>("InclPlMulti", &InclPlMulti[1], ind, kTagRealAngle, rd ? 8 : std::clamp<int>(NOrient, 1, 8), 1);
-    L.AddNew<TTagRealArray>("AzimPlMulti", &AzimPlMulti[1], ind, kTagRealAngle, rd ? 8 : std::clamp<int>(NOrient, 1, 8), 1);
+    tilt("InclPlMulti", &InclPlMulti[1], rd ? 8 : std::clamp<int>(NOrient, 1, 8));
+    azim("AzimPlMulti", &AzimPlMulti[1], rd ? 8 : std::clamp<int>(NOrient, 1, 8));
   }
   if (rd || k == ftSeasonalTilt) {
     // The seasonal pair is written as two values; a reader accepts either count.
     if (!rd) {
-      L.AddNew<TTagRealArray>("InclPlMulti", &InclPlMulti[1], ind, kTagRealAngle, 2, 1);
-      L.AddNew<TTagRealArray>("AzimPlMulti", &AzimPlMulti[1], ind, kTagRealAngle, 2, 1);
+      tilt("InclPlMulti", &InclPlMulti[1], 2);
+      azim("AzimPlMulti", &AzimPlMulti[1], 2);
     }
     L.AddNew<TTagInteger>("WinterMonths", &WinterMonths, ind, kTagOptHex);
   }

@@ -24,6 +24,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
+#include "util/files/file_errors.h"
 #include "util/files/file_utils.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tag_unknown_sink.h"
@@ -357,9 +358,15 @@ tErrorRec TVCalcul::LoadVariant(const std::string& aVariantName, std::shared_ptr
   else
     aVariant = std::make_unique<TVCalcul>(aProject);
   TDOSStr S(path, dosRead, false, 40000);
+  if (S.IOError != 0) {
+    rec.SetError(efIOF_ErrorReadingFile, {}, path, FileErrorText(S.IOError));
+    rec.EFileName = path;
+    return rec;
+  }
   aVariant->CheminS = CheminFich(false, path);
   aVariant->NomF = fileName;
-  return aVariant->Read(S);
+  // The whole file's checks of an object file apply: a variant cut short or with a cut line is not simulated.
+  return aVariant->CheckWholeFileRead(S, aVariant->Read(S), path);
 }
 
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/tags/tag_reader.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -66,6 +67,21 @@ int TTagElem::WriteFieldLine(TDOSStr& stream) {
     TagLine.append(value);
   }
   return stream.WriteLn(TagLine, -1);
+}
+
+TTagElem* TTagElem::SetRange(double aMin, double aMax) {
+  fRangeMin = aMin;
+  fRangeMax = aMax;
+  fHasRange = true;
+  return this;
+}
+
+tErrorRec TTagElem::CheckRange(double aValue, std::string_view aText) const {
+  tErrorRec rec;
+  if (!fHasRange || (aValue >= fRangeMin && aValue <= fRangeMax)) return rec;  // NaN fails both comparisons
+  rec.SetError(efGEN_ValueOutOfRangeRead, {}, TagName, QuoteInput(TrimSpacesView(aText.empty() ? std::string_view(Field) : aText), 40),
+               RangeText(fRangeMin, fRangeMax));
+  return rec;
 }
 
 tErrorRec TTagElem::ReadLineBase(TDOSStr& stream) {
@@ -413,6 +429,11 @@ tErrorRec TTagInteger::SetVar() {
   std::string_view text = TrimSpacesView(Field);
   int32_t n = 0;
   if (!text.empty()) n = (TagBitOn(TagOptions, 12) && text[0] == '$') ? ValHex(text) : ValLongInt(text);
+  if (HasRange()) {
+    // The value as written, not as it fits 32 bits: a count beyond them must not come back wrapped into the range.
+    const bool hex = TagBitOn(TagOptions, 12) && !text.empty() && text[0] == '$';
+    if (tErrorRec range = CheckRange(hex || text.empty() ? n : ValR(text)); range.NotEmpty()) return range;
+  }
   if (TagBitOn(TagOptions, 13))
     n = static_cast<int32_t>(static_cast<uint32_t>(n) | (static_cast<uint32_t>(*Var<int32_t>()) & ~Mask));
   *Var<int32_t>() = n;

@@ -100,6 +100,11 @@ class TTagElem {
   int WriteFieldLine(TDOSStr& stream);
   // The base ReadTag: NRead + 1; with ReadObj, reads the element's own line into TagLine, TagName and Field.
   tErrorRec ReadLineBase(TDOSStr& stream);
+  // The range of the value as the file states it (angles in degrees), checked by the numeric kinds when they
+  // read: a value outside it, or not finite, is a fatal read error naming the tag (the variable keeps its value).
+  // Returns the element, for a range set where it is created.
+  TTagElem* SetRange(double aMin, double aMax);
+  bool HasRange() const { return fHasRange; }
 
   tVarType VarType = vtNone;
   int32_t TagOptions = 0;
@@ -114,6 +119,9 @@ class TTagElem {
   std::string TagLine;
 
  protected:
+  // efGEN_ValueOutOfRangeRead when the element has a range and aValue is outside it or not finite; the message
+  // quotes aText (the value's own text), else Field.
+  tErrorRec CheckRange(double aValue, std::string_view aText = {}) const;
   // Comparison helpers for kinds: the wrong-type record (ref not of the kind's class) and the difference record.
   tErrorRec WrongTypeRec(const TTagElem& ref) const;
   tErrorRec ValuesDifferRec(std::string_view ownValue, std::string_view refValue) const;
@@ -135,6 +143,10 @@ class TTagElem {
     VarOwn = false;
     VarAdr = nullptr;
   }
+
+ private:
+  double fRangeMin = 0, fRangeMax = 0;
+  bool fHasRange = false;
 };
 
 // ---- Continuation lines of long values ----

@@ -115,6 +115,10 @@ tErrorRec TTagReal::SetVar() {
   } else {
     v = ValR(Field);
   }
+  // The not-available mark is no value: a range applies to the values written.
+  if (HasRange() && !(TagBitOn(TagOptions, 3) && std::fabs(v + 9999.0) < 1e-9)) {
+    if (tErrorRec range = CheckRange(v); range.NotEmpty()) return range;
+  }
   if (TagBitOn(TagOptions, 13) && std::fabs(v + 9999.0) >= 1e-9) v *= kTagAngleFactor;
   if (VarAdr != nullptr) *Var<double>() = v;
   if (gv.ErrStr != 0) {
@@ -188,6 +192,12 @@ tErrorRec TTagRealArray::ReadTag(TDOSStr& stream) {
       continue;
     }
     double v = ValR(tok);
+    if (HasRange()) {
+      if (tErrorRec range = CheckRange(v, tok); range.NotEmpty()) {
+        TagName = declared;
+        return range;
+      }
+    }
     values[i++] = TagBitOn(TagOptions, 13) ? v * kTagAngleFactor : v / fMult;
   }
   TagName = declared;

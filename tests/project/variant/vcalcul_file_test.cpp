@@ -266,6 +266,66 @@ TEST_F(VariantFile, LoadByNameAndFileRoundTrip) {
   EXPECT_EQ(TVCalcul::LoadVariant("VC0", nullptr, loaded).ErrCode, efCMDMissingVariant);
 }
 
+// A variant file damaged on the disk is refused by name and line, never simulated on what was read of it: one
+// without its end line (cut short), one with a line beyond the reader's limit (the rest would be read as other
+// lines), and stored values outside their ranges.
+TEST_F(VariantFile, DamagedFilesAreRefusedByNameAndLine) {
+  test::TTempFolder dir;
+  auto prj = NewProject();
+  prj->NomF = "Demo.PRJ";
+  prj->CheminS = dir.Dir();
+  ASSERT_TRUE(FilledVariant(prj)->WriteObj("Demo.VC0", dir.Dir()).HasNoFatalError());
+  std::string good;
+  {
+    std::ifstream in(dir.File("Demo.VC0"), std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The first line of the tag (at any indentation) given the new text after its indentation.
+  const auto replaceLine = [&](const std::string& aTag, const std::string& aLine) {
+    size_t at = good.find(" " + aTag);
+    EXPECT_NE(at, std::string::npos) << aTag;
+    if (at == std::string::npos) return good;
+    ++at;
+    const size_t end = good.find("\r\n", at);
+    std::string t = good;
+    t.replace(at, end - at, aLine);
+    return t;
+  };
+  const size_t lastLine = good.rfind("End of PVObject pvVCalcul");
+  ASSERT_NE(lastLine, std::string::npos);
+  const struct {
+    const char* Name;
+    std::string Text;
+    TErrorCode Code;
+    const char* Names;  // a text the message holds
+  } cases[] = {
+      {"whole", good, ecNone, ""},
+      {"without its end line", good.substr(0, lastLine), efGEN_ReadFileAbort, "End of PVObject pvVCalcul"},
+      {"a line over the limit", replaceLine("Comment=", "Comment=" + std::string(50000, 'x')),
+       efIOF_ErrorReadingFile, "40000"},
+      {"tilt NaN", replaceLine("InclPlR=", "InclPlR=nan"), efGEN_ValueOutOfRangeRead, "InclPlR"},
+      {"tilt 1e308", replaceLine("InclPlR=", "InclPlR=1e308"), efGEN_ValueOutOfRangeRead, "InclPlR"},
+      {"modules in series -1", replaceLine("NModSerie=", "NModSerie=-1"), efGEN_ValueOutOfRangeRead,
+       "NModSerie"},
+      {"modules in series 2e9", replaceLine("NModSerie=", "NModSerie=2000000000"),
+       efGEN_ValueOutOfRangeRead, "NModSerie"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir.File("Demo.VC1"), std::ios::binary | std::ios::trunc) << c.Text;
+    std::unique_ptr<TVCalcul> loaded;
+    const tErrorRec rec = TVCalcul::LoadVariant("VC1", prj, loaded);
+    if (c.Code == ecNone) {
+      EXPECT_TRUE(rec.HasNoFatalError()) << c.Name << ": " << rec.EMessage;
+      continue;
+    }
+    EXPECT_EQ(rec.ErrCode, c.Code) << c.Name << ": " << rec.EMessage;
+    EXPECT_TRUE(rec.HasFatalError()) << c.Name;
+    EXPECT_NE(rec.EMessage.find(c.Names), std::string::npos) << c.Name << ": " << rec.EMessage;
+    EXPECT_TRUE(rec.EMessage.find("line") != std::string::npos || rec.EMessage.find("Line") != std::string::npos)
+        << c.Name << ": " << rec.EMessage;
+  }
+}
+
 // The array's ageing model is read as the object it is (no longer kept as lines) and written back byte for byte;
 // the run's year gets its losses from it.
 // The spectral correction's block in the array, with its chosen set, is read back with the rest of the array

@@ -88,6 +88,25 @@ TEST(TagIntArray, ReadAllWithinCapacityAndContinuation) {
   EXPECT_EQ(small, (std::vector<int32_t>{0, 1001, 2002}));
 }
 
+// A count read outside its range is refused by name, also one beyond 32 bits that would wrap into the range.
+TEST(TagInteger, CountsOutsideTheirRangeAreRefusedByName) {
+  const struct {
+    const char* Line;
+    bool Refused;
+  } cases[] = {{"NModSerie=20", false},         {"NModSerie=0", false},          {"NModSerie=-1", true},
+               {"NModSerie=2000000000", true}, {"NModSerie=6442450964", true}, {"NModSerie=1001", true}};
+  for (const auto& c : cases) {
+    int32_t n = 7;
+    auto e = std::make_unique<TTagInteger>("NModSerie", &n, 0);
+    e->SetRange(0, 1000);
+    const tErrorRec rec = ReadThrough(std::move(e), std::string(c.Line) + "\r\n");
+    EXPECT_EQ(rec.ErrCode == efGEN_ValueOutOfRangeRead, c.Refused) << c.Line << ": " << rec.EMessage;
+    if (c.Refused) {
+      EXPECT_EQ(n, 7) << c.Line;
+    }
+  }
+}
+
 TEST(TagListInteger, AppendsAndBreaksLongLines) {
   std::vector<int32_t> empty;
   TTagListInteger e("Ids", &empty, 0);

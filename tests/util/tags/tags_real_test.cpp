@@ -50,6 +50,43 @@ TEST(TagReal, ValueTexts) {
   }
 }
 
+// A value read outside the element's range (in the file's units) is a fatal error naming the tag, the variable
+// keeping what it held; one that is no finite number is refused as no number. The not-available mark of an element
+// that writes it is no value.
+TEST(TagReal, ValuesOutsideTheirRangeAreRefusedByName) {
+  const struct {
+    const char* Line;
+    bool Refused;
+  } cases[] = {{"Tilt=30", false},  {"Tilt=180", false}, {"Tilt=-90", false}, {"Tilt=nan", true},
+               {"Tilt=1e308", true}, {"Tilt=-91", true},  {"Tilt=inf", true}};
+  for (const auto& c : cases) {
+    double v = 0.25;
+    auto e = std::make_unique<TTagReal>("Tilt", &v, 0, kTagRealAngle, 1);
+    e->SetRange(-90, 180);
+    const tErrorRec rec = ReadThrough(std::move(e), std::string(c.Line) + "\r\n");
+    EXPECT_EQ(rec.HasFatalError(), c.Refused) << c.Line << ": " << rec.EMessage;
+    if (c.Refused) {
+      EXPECT_NE(rec.EMessage.find("Tilt"), std::string::npos) << rec.EMessage;
+    }
+    if (rec.ErrCode == efGEN_ValueOutOfRangeRead) {
+      EXPECT_DOUBLE_EQ(v, 0.25) << c.Line;
+    }
+  }
+  double big = 0.25;
+  auto e = std::make_unique<TTagReal>("Tilt", &big, 0, kTagRealAngle, 1);
+  e->SetRange(-90, 180);
+  EXPECT_EQ(ReadThrough(std::move(e), "Tilt=1e308\r\n").ErrCode, efGEN_ValueOutOfRangeRead);
+  double u = 1;
+  auto undef = std::make_unique<TTagReal>("Albedo", &u, 0, kTagRealWriteUndef, 2);
+  undef->SetRange(0, 1);
+  EXPECT_TRUE(ReadThrough(std::move(undef), "Albedo=-9999\r\n").IsEmpty());
+  // Each value of an array.
+  double a[3] = {1, 1, 1};
+  auto arr = std::make_unique<TTagRealArray>("InclPlMulti", a, 0, kTagRealAngle, 3, 1);
+  arr->SetRange(-90, 180);
+  EXPECT_EQ(ReadThrough(std::move(arr), "InclPlMulti=10,1e308,20,\r\n").ErrCode, efGEN_ValueOutOfRangeRead);
+}
+
 TEST(TagReal, ReadingAndAngles) {
   double v = 1;
   EXPECT_TRUE(ReadThrough(std::make_unique<TTagReal>("Tilt", &v, 0, kTagRealAngle, 1), "Tilt=30\r\n").IsEmpty());
