@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/objects/obj_pv.h"
 #include "simvars/var_context.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -110,6 +113,10 @@ TEST(ParSimul, UnreadableNumbersAndUndefinedValues) {
 // A batch value beyond its parameter's range, or not finite, is an error naming the parameter (the run of the line
 // does not take it); the range is that of the value as the line writes it (degrees).
 TEST(ParSimul, ValuesOutsideTheirRangeAreRefused) {
+  // The message's own text, so that its arguments show.
+  std::unique_ptr<TTexts> saved = std::move(GlobalTexts);
+  GlobalTexts = std::make_unique<TTexts>();
+  (void)GlobalTexts->ReadText("Err;ValueXXReadYYOutOfRangeZZ;{1} read as {2}: outside its range {3}\n");
   const struct {
     tParIdent Par;
     const char* Text;
@@ -134,7 +141,10 @@ TEST(ParSimul, ValuesOutsideTheirRangeAreRefused) {
     EXPECT_EQ(p.ValueAngle, 0) << c.Text;
   }
   TParSimul tilt(piFixedTilt);
-  EXPECT_EQ(tilt.SetValueFromString("1e308").ErrCode, efGEN_ValueOutOfRangeRead);
+  const tErrorRec err = tilt.SetValueFromString("1e308");
+  EXPECT_EQ(err.ErrCode, efGEN_ValueOutOfRangeRead);
+  EXPECT_EQ(err.EMessage, "Plane tilt read as 1e308: outside its range [-90, 180]");
+  GlobalTexts = std::move(saved);
 }
 
 TEST(ParSimul, GenericValuesAndDates) {

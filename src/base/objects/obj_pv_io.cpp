@@ -81,8 +81,9 @@ int TObjPV::ReadObjet(const std::string& fileName) {
 
 tErrorRec TObjPV::CheckWholeFileRead(const TDOSStr& aStream, const tErrorRec& aRead, const std::string& aPath) const {
   tErrorRec rec = aRead;
-  if (aStream.FirstLongLine > 0) {
-    // The cut line's rest was read as lines of their own: whatever followed is not what the file says.
+  if (UsesTags && aStream.FirstLongLine > 0) {
+    // The cut line's rest was read as lines of their own: whatever followed is not what the file says (the older
+    // binary form reads its records by size, not by lines).
     rec = {};
     rec.SetError(efIOF_ErrorReadingFile, {}, aPath,
                  T("Line") + " " + std::to_string(aStream.FirstLongLine) + ": " + FileErrorText(kIOErrLineTooLong) +
