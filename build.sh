@@ -54,9 +54,10 @@ setup_ccache() {
     if [ -z "${CCACHE_MAXSIZE:-}" ] && ! grep -qs "^max_size" "$CCACHE_DIR/ccache.conf"; then
       export CCACHE_MAXSIZE=5G
     fi
-    # Paths are hashed relative to the checkout, so that a fresh clone elsewhere (as CI makes) hits the cache.
+    # Paths are hashed relative to the checkout, so that a fresh clone elsewhere (as CI makes) hits the cache; the
+    # compile lines map the checkout's folder out of the debug information (cmake/README.md), so the working folder
+    # need not be hashed away: a cached object never carries another checkout's paths.
     export CCACHE_BASEDIR="$ROOT"
-    export CCACHE_NOHASHDIR=true
     CCACHE_ARG=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   else
     CCACHE_ARG=()

@@ -15,11 +15,18 @@ endif()
 set(TARVIK_PCH_HEADERS <string> <string_view> <vector> <map> <unordered_map> <memory> <functional>
     <algorithm> <optional> <variant> <cmath> <cstdint> <array> <span>)
 
+# Debug information and macros name files relative to the checkout, so that two checkouts in different folders
+# compile to the same objects: the compiler cache (based on the checkout, see build.sh) then serves one from the
+# other's work, and the debug information of a cached object never points into another checkout.
+set(TARVIK_PATH_FLAGS -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
 function(tarvik_common_options target)
-  target_compile_options(${target} PRIVATE ${TARVIK_WARNINGS})
+  target_compile_options(${target} PRIVATE ${TARVIK_WARNINGS} ${TARVIK_PATH_FLAGS})
   target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
   target_precompile_headers(${target} PRIVATE ${TARVIK_PCH_HEADERS})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/TarvikUnity.cmake)
 
 # tarvik_area(NAME [DIR folder...] [DEPS lib...] [SYSTEM_DEPS lib...])
 # One library per area of src/, holding every .cpp below src/NAME, or below each src/DIR when an area is split into
@@ -48,6 +55,7 @@ function(tarvik_area name)
   add_library(tarvik::${name} ALIAS tarvik_${name})
   target_include_directories(tarvik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   tarvik_common_options(tarvik_${name})
+  tarvik_unity_build(tarvik_${name})
   target_link_libraries(tarvik_${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
 endfunction()
 
@@ -67,9 +75,14 @@ function(tarvik_test_area name)
                  ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_paths.cpp @ONLY)
   add_executable(test_${name} ${_srcs} ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_paths.cpp)
   tarvik_common_options(test_${name})
+  # The test framework's headers are the heaviest part of every test file: precompiled once per program, with the
+  # test data folders' declarations that every test file sees. (A header forced in by -include before the
+  # precompiled one would make the compiler ignore the precompiled one.)
+  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+    ${CMAKE_CURRENT_SOURCE_DIR}/common/test_paths.h)
+  tarvik_unity_build(test_${name})
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(test_${name} PRIVATE -include ${CMAKE_CURRENT_SOURCE_DIR}/common/test_paths.h)
   # One CTest test per area program: a sanitised process start costs more than most test cases, so running each
   # case in its own process would multiply the suite's time. GTEST_FILTER selects cases within an area.
   add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)

@@ -1,46 +1,49 @@
 #include "plot/qt/table_picture.h"
 
-#include <QImage>
-#include <QPainter>
 #include <memory>
 
+#include "plot/qt/picture_backend.h"
 #include "plot/qt/plot_picture_file.h"
-#include "plot/qt/qpainter_canvas.h"
 #include "plot/tables/table_canvas.h"
 
 namespace tarvik {
 
 namespace {
 
-// The image the table copy paints into: a white picture of the size asked, drawn through the QPainter canvas.
-class TQImageTableTarget final : public TTableImageTarget {
+// The image the table copy paints into: a white picture of the size the table asks, drawn through the back end's
+// canvas. The file (when named) is written separately, after the image has been ended.
+class TPictureTableTarget final : public TTableImageTarget {
  public:
+  TPictureTableTarget(TPictureBackend& aBackend, TPictureFormat aFormat, std::string aFileName)
+      : fBackend(aBackend), fFormat(aFormat), fFileName(std::move(aFileName)) {}
+
   bool BeginImage(int aWidth, int aHeight, TTableDrawing*& aDrawing, TTextMeasure*& aMeasure) override {
     if (aWidth <= 0 || aHeight <= 0) return false;
-    Image = QImage(aWidth, aHeight, QImage::Format_RGB32);
-    if (Image.isNull()) return false;
-    Image.fill(Qt::white);
-    fPainter = std::make_unique<QPainter>(&Image);
-    fPainter->setRenderHint(QPainter::TextAntialiasing, true);
-    fCanvas = std::make_unique<TQPainterCanvas>(*fPainter, aWidth, aHeight);
-    fTable = std::make_unique<TTableCanvas>(*fCanvas);
+    TPictureRequest request;
+    request.Format = fFormat;
+    request.FileName = fFileName;
+    request.Width = aWidth;
+    request.Height = aHeight;
+    request.Antialias = false;
+    request.TextAntialias = true;
+    Device = fBackend.Open(request);
+    if (!Device) return false;
+    fTable = std::make_unique<TTableCanvas>(Device->Canvas());
     aDrawing = fTable.get();
     aMeasure = fTable.get();
     return true;
   }
   bool EndImage() override {
     fTable.reset();
-    fCanvas.reset();
-    const bool ok = fPainter && fPainter->end();
-    fPainter.reset();
-    return ok;
+    return Device && Device->End();
   }
 
-  QImage Image;
+  std::unique_ptr<TPictureDevice> Device;
 
  private:
-  std::unique_ptr<QPainter> fPainter;
-  std::unique_ptr<TQPainterCanvas> fCanvas;
+  TPictureBackend& fBackend;
+  TPictureFormat fFormat;
+  std::string fFileName;
   std::unique_ptr<TTableCanvas> fTable;
 };
 
@@ -49,22 +52,18 @@ class TQImageTableTarget final : public TTableImageTarget {
 tErrorRec RenderTableImage(TTableau& t, int aWidth, int aHeight, int aDPI, TPlotImage& out) {
   tErrorRec err;
   out = TPlotImage{};
-  EnsureGuiApplication();
-  TQImageTableTarget target;
+  std::string why;
+  TPictureBackend* backend = PictureBackend(why);
+  if (backend == nullptr) {
+    err.SetError(efIOF_ErrorWritingFile, {}, "clipboard", why);
+    return err;
+  }
+  TPictureTableTarget target(*backend, TPictureFormat::pfPng, {});
   if (aWidth <= 0 || aHeight <= 0 || !t.CopyClipbImage(aWidth, aHeight, aDPI, target)) {
     err.SetError(efIOF_ErrorWritingFile, {}, "clipboard", "size");
     return err;
   }
-  const QImage& image = target.Image;
-  out.Width = image.width();
-  out.Height = image.height();
-  out.Pixels.resize(static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height));
-  for (int r = 0; r < out.Height; ++r) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(r));
-    for (int c = 0; c < out.Width; ++c)
-      out.Pixels[static_cast<size_t>(r) * out.Width + c] =
-          static_cast<TPlotColor>(qRed(line[c]) | (qGreen(line[c]) << 8) | (qBlue(line[c]) << 16));
-  }
+  if (target.Device) target.Device->Pixels(out);
   return err;
 }
 
@@ -75,14 +74,18 @@ tErrorRec SaveTablePicture(TTableau& t, const std::string& fileName, int aWidth,
     err.SetError(efIOF_FileNameExtError, {}, ".png, .bmp, .jpg");
     return err;
   }
-  EnsureGuiApplication();
-  TQImageTableTarget target;
+  std::string why;
+  TPictureBackend* backend = PictureBackend(why);
+  if (backend == nullptr) {
+    err.SetError(efIOF_ErrorWritingFile, {}, fileName, why);
+    return err;
+  }
+  TPictureTableTarget target(*backend, fmt, fileName);
   if (aWidth <= 0 || aHeight <= 0 || !t.CopyClipbImage(aWidth, aHeight, aDPI, target)) {
     err.SetError(efIOF_ErrorWritingFile, {}, fileName, "size");
     return err;
   }
-  const char* kind = fmt == TPictureFormat::pfPng ? "PNG" : fmt == TPictureFormat::pfBmp ? "BMP" : "JPEG";
-  if (!target.Image.save(QString::fromStdString(fileName), kind)) err.SetError(efIOF_ErrorWritingFile, {}, fileName, {});
+  if (!target.Device->Write()) err.SetError(efIOF_ErrorWritingFile, {}, fileName, {});
   return err;
 }
 

@@ -1,0 +1,71 @@
+# Unity builds: the libraries and test programs are compiled in batches of source files (each batch one compiler
+# run that includes its files one after the other), which shares the parsing of the common headers and cuts the
+# cold build's time by about half. How to keep a file building in a batch, and how to take one out: cmake/README.md.
+option(TARVIK_UNITY_BUILD "Compile the libraries and test programs in batches of source files" ON)
+set(TARVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+
+include(${CMAKE_CURRENT_LIST_DIR}/unity_exclusions.cmake)
+
+# A file whose directives reach past its own end would change the meaning of the files after it in its batch, and
+# only in the unity build: a using-directive or using-enum at namespace scope or a macro it does not #undef. Such a file fails the
+# configuration (loudly, naming the file and the line) unless it is listed in unity_exclusions.cmake.
+function(_tarvik_unity_check_source src out_var)
+  set(${out_var} "" PARENT_SCOPE)
+  # Brackets and semicolons would split or join CMake list items: they go before the directives are picked.
+  file(READ ${src} _text)
+  string(REPLACE ";" " " _text "${_text}")
+  string(REPLACE "[" " " _text "${_text}")
+  string(REPLACE "]" " " _text "${_text}")
+  string(REGEX MATCHALL "(^|\n)(using (namespace|enum) [A-Za-z0-9_:]+|#[ \t]*(define|undef)[ \t]+[A-Za-z_][A-Za-z0-9_]*|#[ \t]*pragma[ \t]+pop_macro\\(\"[A-Za-z_][A-Za-z0-9_]*)"
+         _directives "${_text}")
+  set(_defined)
+  set(_problems)
+  foreach(_line IN LISTS _directives)
+    string(STRIP "${_line}" _line)
+    if(_line MATCHES "^using (namespace|enum) ")
+      list(APPEND _problems "'${_line}'")
+    elseif(_line MATCHES "^#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND _defined ${CMAKE_MATCH_1})
+    elseif(_line MATCHES "^#[ \t]*undef[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+      list(REMOVE_ITEM _defined ${CMAKE_MATCH_1})
+    elseif(_line MATCHES "^#[ \t]*pragma[ \t]+pop_macro\\(\"([A-Za-z_][A-Za-z0-9_]*)")
+      list(REMOVE_ITEM _defined ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  foreach(_macro IN LISTS _defined)
+    list(APPEND _problems "macro ${_macro} without #undef")
+  endforeach()
+  if(_problems)
+    list(JOIN _problems "; " _text)
+    set(${out_var} "${_text}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# tarvik_unity_build(TARGET): batches for the target's sources, the excluded ones compiled alone.
+function(tarvik_unity_build target)
+  if(NOT TARVIK_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVIK_UNITY_BATCH_SIZE})
+  get_target_property(_srcs ${target} SOURCES)
+  set(_failures)
+  foreach(_src IN LISTS _srcs)
+    if(NOT _src MATCHES "\\.cpp$" OR NOT IS_ABSOLUTE "${_src}")
+      continue()
+    endif()
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_src})
+    if(_rel IN_LIST TARVIK_UNITY_EXCLUDED)
+      set_source_files_properties(${_src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    _tarvik_unity_check_source(${_src} _why)
+    if(_why)
+      list(APPEND _failures "  ${_rel}: ${_why}")
+    endif()
+  endforeach()
+  if(_failures)
+    list(JOIN _failures "\n" _text)
+    message(FATAL_ERROR "These files of ${target} would leak directives into the next files of their unity batch:\n"
+      "${_text}\nScope or #undef them, or list them in cmake/unity_exclusions.cmake (see cmake/README.md).")
+  endif()
+endfunction()

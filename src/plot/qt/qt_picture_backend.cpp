@@ -1,0 +1,164 @@
+// The QPainter back end of picture files: images (PNG, BMP, JPEG) through QImage, SVG drawings through
+// QSvgGenerator, PDF pages through QPdfWriter. Built into the loadable picture module, and linked directly into the
+// programs that test and measure the pictures.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <cstdlib>
+#include <memory>
+
+#include "plot/qt/picture_backend.h"
+#include "plot/qt/qpainter_canvas.h"
+
+namespace tarvik {
+
+namespace {
+
+// Fonts need a GUI application object; a headless program gets one on the offscreen platform.
+void EnsureGuiApplication() {
+  if (QGuiApplication::instance() != nullptr) return;
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr)
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "tarvik";
+  static char* argv[] = {name, nullptr};
+  static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The painter and the canvas on it, begun on a paint device that the subclass owns.
+class TPainterDevice : public TPictureDevice {
+ public:
+  TPlotCanvas& Canvas() override { return *fCanvas; }
+  bool End() override {
+    fCanvas.reset();
+    return fPainter.isActive() && fPainter.end();
+  }
+  // Each device ends the painting in its own destructor: the painter must not outlive the paint device, which is a
+  // member of the subclass and so is destroyed first.
+  void Stop() {
+    fCanvas.reset();
+    if (fPainter.isActive()) fPainter.end();
+  }
+  bool Write() override { return true; }
+  void Pixels(TPlotImage& out) const override { out = TPlotImage{}; }
+
+ protected:
+  bool Begin(QPaintDevice* aDevice, const TPictureRequest& r) {
+    if (!fPainter.begin(aDevice)) return false;
+    if (r.Antialias) fPainter.setRenderHint(QPainter::Antialiasing, true);
+    if (r.TextAntialias) fPainter.setRenderHint(QPainter::TextAntialiasing, true);
+    fCanvas = std::make_unique<TQPainterCanvas>(fPainter, r.Width, r.Height);
+    return true;
+  }
+
+  QPainter fPainter;
+  std::unique_ptr<TQPainterCanvas> fCanvas;
+};
+
+class TImageDevice final : public TPainterDevice {
+ public:
+  ~TImageDevice() override { Stop(); }
+  bool Open(const TPictureRequest& r) {
+    fFileName = r.FileName;
+    fKind = r.Format == TPictureFormat::pfBmp ? "BMP" : r.Format == TPictureFormat::pfJpeg ? "JPEG" : "PNG";
+    fImage = QImage(r.Width, r.Height, QImage::Format_RGB32);
+    if (fImage.isNull()) return false;
+    fImage.fill(Qt::white);
+    return Begin(&fImage, r);
+  }
+  bool Write() override { return !fFileName.empty() && fImage.save(QString::fromStdString(fFileName), fKind); }
+  void Pixels(TPlotImage& out) const override {
+    out.Width = fImage.width();
+    out.Height = fImage.height();
+    out.Pixels.resize(static_cast<size_t>(out.Width) * static_cast<size_t>(out.Height));
+    for (int r = 0; r < out.Height; ++r) {
+      const auto* line = reinterpret_cast<const QRgb*>(fImage.constScanLine(r));
+      for (int c = 0; c < out.Width; ++c)
+        out.Pixels[static_cast<size_t>(r) * out.Width + c] =
+            static_cast<TPlotColor>(qRed(line[c]) | (qGreen(line[c]) << 8) | (qBlue(line[c]) << 16));
+    }
+  }
+
+ private:
+  QImage fImage;
+  std::string fFileName;
+  const char* fKind = "PNG";
+};
+
+class TSvgDevice final : public TPainterDevice {
+ public:
+  ~TSvgDevice() override { Stop(); }
+  bool Open(const TPictureRequest& r) {
+    fGenerator.setFileName(QString::fromStdString(r.FileName));
+    fGenerator.setSize(QSize(r.Width, r.Height));
+    fGenerator.setViewBox(QRect(0, 0, r.Width, r.Height));
+    fGenerator.setResolution(r.Dpi);
+    fGenerator.setTitle(QString::fromStdString(r.Title));
+    if (!Begin(&fGenerator, r)) return false;
+    fCanvas->FontDpi = 96;
+    return true;
+  }
+
+ private:
+  QSvgGenerator fGenerator;
+};
+
+class TPdfDevice final : public TPainterDevice {
+ public:
+  explicit TPdfDevice(const TPictureRequest& r) : fWriter(QString::fromStdString(r.FileName)) {}
+  ~TPdfDevice() override { Stop(); }
+  bool Open(const TPictureRequest& r) {
+    fWriter.setResolution(r.Dpi);
+    const double mmW = r.Width * 25.4 / r.Dpi, mmH = r.Height * 25.4 / r.Dpi;
+    fWriter.setPageSize(QPageSize(QSizeF(mmW, mmH), QPageSize::Millimeter));
+    fWriter.setPageMargins(QMarginsF(0, 0, 0, 0));
+    fWriter.setCreator("Tarvik");
+    return Begin(&fWriter, r);
+  }
+
+ private:
+  QPdfWriter fWriter;
+};
+
+template <class TDevice, class... TArgs>
+std::unique_ptr<TPictureDevice> Opened(const TPictureRequest& r, TArgs&&... args) {
+  auto d = std::make_unique<TDevice>(std::forward<TArgs>(args)...);
+  if (!d->Open(r)) return nullptr;
+  return d;
+}
+
+class TQtPictureBackend final : public TPictureBackend {
+ public:
+  std::unique_ptr<TPictureDevice> Open(const TPictureRequest& r) override {
+    if (r.Width <= 0 || r.Height <= 0 || r.Dpi <= 0) return nullptr;
+    EnsureGuiApplication();
+    switch (r.Format) {
+      case TPictureFormat::pfPng:
+      case TPictureFormat::pfBmp:
+      case TPictureFormat::pfJpeg:
+        return Opened<TImageDevice>(r);
+      case TPictureFormat::pfSvg:
+        return Opened<TSvgDevice>(r);
+      case TPictureFormat::pfPdf:
+        return Opened<TPdfDevice>(r, r);
+      case TPictureFormat::pfUnknown:
+        break;
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+}  // namespace tarvik
+
+// The module's one exported symbol (the rest of the module is hidden): the back end, when the caller was built
+// against the same contract.
+extern "C" __attribute__((visibility("default"))) tarvik::TPictureBackend* TarvikPictureBackend(int aVersion) {
+  static tarvik::TQtPictureBackend backend;
+  return aVersion == tarvik::kPictureBackendVersion ? &backend : nullptr;
+}
