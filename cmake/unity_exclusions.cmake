@@ -159,19 +159,16 @@ set(TARVIK_UNITY_EXCLUDED
   tests/util/text/dates_test.cpp
   # `using enum` at namespace scope.
   src/meteo/import/import_conf.cpp
-  src/meteo/import/vendor_readers.cpp
   src/simulation/output/simul_plot.cpp
   src/simulation/output/variant_params_report.cpp
   src/simulation/output/variant_report.cpp
   tests/components/pv_module/pv_module_report_test.cpp
-  tests/meteo/import/public_files_test.cpp
   tests/meteo/import/recognition_test.cpp
   tests/meteo/import/site_source_test.cpp
   tests/meteo/import/solargis_monthly_conf_test.cpp
   tests/meteo/meteo_sources_test.cpp
   tests/plot/simulation/loss_diagram_plot_test.cpp
   tests/plot/simulation/simul_plot_paint_test.cpp
-  tests/simulation/output/legacy_result_blocks_test.cpp
   tests/simulation/output/simul_output_legacy_test.cpp
   tests/simulation/output/simul_plot_store_test.cpp
   tests/simulation/output/simul_plot_test.cpp
@@ -185,4 +182,26 @@ set(TARVIK_UNITY_EXCLUDED
   src/meteo/meteo_transp.cpp
   src/simulation/engine/irradiance_run.cpp
   tests/project/variant/vcalcul_mes_test.cpp
+  # kDegRad, kDeg: the same constant in files of one batch.
+  src/meteo/import/read_sam.cpp
+  tests/meteo/import/typical_year_readers_test.cpp
+  # Constants (kDeg, kRadDeg, kNaN, ...) of the same name in files of one library or test program.
+  src/base/objects/obj_load.cpp
+  src/base/environment/params.cpp
+  src/meteo/import/site_lookups.cpp
+  src/meteo/meteo_repair.cpp
+  src/components/pv_module/pv_module_report.cpp
+  src/components/pv_module/sandia_module.cpp
+  src/project/array_operation/inverter_operation.cpp
+  src/project/orientation/coll_plane_laws.cpp
+  src/project/variant/vcalcul_diffuse.cpp
+  src/project/variant/vcalcul_geometry.cpp
+  src/project/system/unavailability.cpp
+  src/simulation/engine/variant_run.cpp
+  src/simulation/output/simul_fich_writer.cpp
+  tests/simulation/engine/variant_results_test.cpp
+  tests/meteo/meteo_repair_test.cpp
+  # Significant(), TYear2023: helpers of the same name in files of one batch.
+  src/project/variant/vcalcul_legacy.cpp
+  tests/simulation/output/simul_fich_table_test.cpp
 )
