@@ -204,4 +204,7 @@ set(TARVIK_UNITY_EXCLUDED
   # Significant(), TYear2023: helpers of the same name in files of one batch.
   src/project/variant/vcalcul_legacy.cpp
   tests/simulation/output/simul_fich_table_test.cpp
+  # Reads the checkout's folder (tarvik/source_dir.h): it compiles differently in each checkout, alone so that its
+  # batch does not miss the cache with it.
+  src/base/environment/env_manager.cpp
 )

@@ -7,6 +7,7 @@
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
 #include "tarvik/build_info.h"
+#include "tarvik/source_dir.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/system_folders.h"
