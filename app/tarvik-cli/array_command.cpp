@@ -18,6 +18,7 @@
 #include "project/array_yield/clear_day.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "simulation/engine/variant_source.h"
@@ -66,7 +67,7 @@ bool EnsureProjectMeteo(TProjet& aProject) {
   if (aProject.MeteoPrj && aProject.MeteoPrj->VarMeteo) return true;
   if (aProject.NomFMeteo.empty()) return false;
   std::unique_ptr<TObjPV> obj;
-  const tErrorRec r = ReadObjetPVBesideProject(pvMeteo, aProject.NomFMeteo, aProject.CheminS, obj);
+  const tErrorRec r = ReadComponentFile(pvMeteo, aProject.NomFMeteo, aProject.CheminS, obj);
   auto* m = dynamic_cast<TMeteo*>(obj.get());
   if (m == nullptr || !r.HasNoFatalError() || !m->VarMeteo) return false;
   obj.release();
@@ -174,10 +175,13 @@ int RunArray(const std::vector<std::string_view>& args) {
     std::cerr << "array: the variant '" << variantName << "' has no PV array\n";
     return 2;
   }
-  // The components the sub-arrays name; one that cannot be read is named, and the checks report it missing.
+  // The components the sub-arrays name: without one of them the sizing and wiring figures would be figures of
+  // another array, so a component that cannot be read ends the command.
   const tErrorRec read = ReadArrayComponents(*array, loaded.Project->CheminS);
-  if (!read.HasNoErrorOrWarning())
+  if (!read.HasNoErrorOrWarning()) {
     std::cerr << "array: a component of the variant '" << variantName << "' cannot be read: " << OneLine(read.EMessage) << '\n';
+    return 2;
+  }
   // The irradiance histograms of the orientations from the project's meteo, for the yearly energy and the
   // inverter overload; without meteo those stay empty.
   bool hasMeteo = EnsureProjectMeteo(*loaded.Project);

@@ -10,6 +10,7 @@
 #include "base/environment/workspace.h"
 #include "base/objects/tag_pv_object.h"
 #include "project/project/variant_files.h"
+#include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -227,10 +228,12 @@ void TProjet::LoadMeteoAfterRead() {
     return;
   }
   std::unique_ptr<TObjPV> obj;
-  std::string name = NomFMeteo;
-  // A meteo file beside the project (a copied project folder) is taken before the workspace's.
-  if (!CheminS.empty() && fs::exists(fs::path(CheminS) / NomFMeteo)) name = (fs::path(CheminS) / NomFMeteo).string();
-  MeteoError = ReadObjetPV(pvMeteo, name, obj, UsePermanentList);
+  // A meteo file beside the project (a copied project folder) is taken before the workspace's; one the workspace
+  // lacks is looked for in the meteo folder beside the project's folder, as the shipped demo keeps it.
+  if (!CheminS.empty() && fs::exists(fs::path(CheminS) / NomFMeteo))
+    MeteoError = ReadObjetPV(pvMeteo, (fs::path(CheminS) / NomFMeteo).string(), obj, UsePermanentList);
+  else
+    MeteoError = ReadComponentFile(pvMeteo, NomFMeteo, CheminS, obj);
   if (MeteoError.HasNoErrorOrWarning() && obj) {
     MeteoPrj.reset(dynamic_cast<TMeteo*>(obj.release()));
     if (MeteoPrj) MeteoPrj->SetParentObj(this);

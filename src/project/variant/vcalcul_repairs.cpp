@@ -18,6 +18,7 @@
 #include "project/array_settings/array_ac_values.h"
 #include "project/losses/power_sharing.h"
 #include "project/needs/user_needs.h"
+#include "project/system/component_files.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
@@ -34,13 +35,15 @@ namespace tarvik {
 
 namespace {
 
-// Reads the component file aName of a kind into aSlot when the slot is empty. A file that cannot be read leaves
-// the slot empty (the checks report the missing component) and its reason in the log.
+// Reads the component file aName of a kind into aSlot when the slot is empty: from the workspace, else from the
+// data tree beside the project (aProjectFolder), as a copied project folder or the shipped demo keeps it. A file
+// found in neither leaves the slot empty (the checks report the missing component) and its reason in the log.
 template <class T>
-void LoadComponent(tObjPVType aKind, const std::string& aName, std::unique_ptr<T>& aSlot, TObjPV* aParent) {
+void LoadComponent(tObjPVType aKind, const std::string& aName, std::unique_ptr<T>& aSlot, TObjPV* aParent,
+                   const std::string& aProjectFolder) {
   if (aName.empty() || aSlot) return;
   std::unique_ptr<TObjPV> obj;
-  const tErrorRec rec = ReadObjetPV(aKind, aName, obj);
+  const tErrorRec rec = ReadComponentFile(aKind, aName, aProjectFolder, obj);
   auto* typed = dynamic_cast<T*>(obj.get());
   if (rec.HasFatalError() || rec.ErrCode == ebIOF_FileNotFound || typed == nullptr) {
     WriteLogMsg("Component " + aName + " not loaded: " + rec.EMessage, "TVCalcul", "LoadArrayComponents", ltWarn);
@@ -145,15 +148,16 @@ void TVCalcul::StoreTrfFractionsAtSTC() {
 
 void TVCalcul::LoadArrayComponents() {
   if (!fMainArray) return;
+  const std::string folder = ProjectFolder();
   for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
     TSubArray* sa = fMainArray->SubArray(i);
-    LoadComponent(pvModule, sa->NomFPann, sa->PVModule, sa);
-    LoadComponent(pvGInverter, sa->NomFInverter, sa->Inverter, sa);
+    LoadComponent(pvModule, sa->NomFPann, sa->PVModule, sa, folder);
+    LoadComponent(pvGInverter, sa->NomFInverter, sa->Inverter, sa, folder);
     LoadOptimizer(*sa);
     // The controller of a stand-alone sub-array is a charge controller, that of a pumping one a pump controller.
     const tSystemType st = GetSystemType();
     if (st == stBattery || st == stPumping)
-      LoadComponent(st == stPumping ? pvRegulPumping : pvRegulator, sa->NomFController, sa->Controller, sa);
+      LoadComponent(st == stPumping ? pvRegulPumping : pvRegulator, sa->NomFController, sa->Controller, sa, folder);
   }
 }
 

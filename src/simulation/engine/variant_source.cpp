@@ -1,7 +1,6 @@
 #include "simulation/engine/variant_source.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "components/converters/grid_inverter.h"
@@ -16,6 +15,7 @@
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -31,39 +31,6 @@
 
 namespace tarvik {
 
-namespace {
-
-// An object file of a kind in the data tree that holds the project: the kind's folder beside the project's own
-// folder (folder names compared without regard to case), as a demo or a copied data folder keeps them.
-std::string BesideProject(const std::string& aProjectFolder, tObjPVType aKind, const std::string& aName) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (aProjectFolder.empty() || aName.empty()) return {};
-  fs::path folder(aProjectFolder);
-  if (!folder.has_filename()) folder = folder.parent_path();
-  const fs::path root = folder.parent_path();
-  const std::string want = LowerCaseStr(std::string(ObjPVTypeSubDir(aKind)));
-  if (want.empty()) return {};
-  for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
-    if (!e.is_directory(ec) || LowerCaseStr(e.path().filename().string()) != want) continue;
-    const fs::path f = e.path() / aName;
-    if (fs::is_regular_file(f, ec)) return f.string();
-  }
-  return {};
-}
-
-}  // namespace
-
-tErrorRec ReadObjetPVBesideProject(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
-                                   std::unique_ptr<TObjPV>& bObj) {
-  tErrorRec rec = ReadObjetPV(aKind, aName, bObj);
-  if (rec.HasNoErrorOrWarning()) return rec;
-  const std::string beside = BesideProject(aProjectFolder, aKind, aName);
-  if (beside.empty()) return rec;
-  bObj.reset();
-  return ReadObjetPV(aKind, beside, bObj);
-}
-
 tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFolder) {
   tErrorRec rec;
   for (int i = 1; i <= aArray.NSubArrays(); ++i) {
@@ -71,7 +38,7 @@ tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFol
     if (sa == nullptr) continue;
     if (!sa->PVModule && !sa->NomFPann.empty()) {
       std::unique_ptr<TObjPV> obj;
-      const tErrorRec r = ReadObjetPVBesideProject(pvModule, sa->NomFPann, aProjectFolder, obj);
+      const tErrorRec r = ReadComponentFile(pvModule, sa->NomFPann, aProjectFolder, obj);
       if (auto* m = dynamic_cast<TPVModule*>(obj.get()); m != nullptr && r.HasNoErrorOrWarning()) {
         obj.release();
         sa->PVModule.reset(m);
@@ -81,7 +48,7 @@ tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFol
     }
     if (!sa->Inverter && !sa->NomFInverter.empty()) {
       std::unique_ptr<TObjPV> obj;
-      const tErrorRec r = ReadObjetPVBesideProject(pvGInverter, sa->NomFInverter, aProjectFolder, obj);
+      const tErrorRec r = ReadComponentFile(pvGInverter, sa->NomFInverter, aProjectFolder, obj);
       if (auto* inv = dynamic_cast<TGridInverter*>(obj.get()); inv != nullptr && r.HasNoErrorOrWarning()) {
         obj.release();
         sa->Inverter.reset(inv);
@@ -101,7 +68,7 @@ tErrorRec ReadSystemComponent(tObjPVType aKind, const std::string& aName, const 
                               TSysteme& aSystem, std::unique_ptr<TObjPV>& bSlot) {
   if (bSlot || TrimSpaces(aName).empty()) return {};
   std::unique_ptr<TObjPV> obj;
-  tErrorRec rec = ReadObjetPVBesideProject(aKind, aName, aProjectFolder, obj);
+  tErrorRec rec = ReadComponentFile(aKind, aName, aProjectFolder, obj);
   if (obj && rec.HasNoFatalError()) {
     obj->SetParentObj(&aSystem);
     bSlot = std::move(obj);
@@ -129,7 +96,7 @@ tErrorRec ReadStandAloneComponents(TVCalcul& aVariant, TMainArray* aArray, tSyst
     TSubArray* sa = aArray->SubArray(i);
     if (sa == nullptr || sa->Controller || TrimSpaces(sa->NomFController).empty()) continue;
     std::unique_ptr<TObjPV> obj;
-    const tErrorRec r = ReadObjetPVBesideProject(ctrlKind, sa->NomFController, aProjectFolder, obj);
+    const tErrorRec r = ReadComponentFile(ctrlKind, sa->NomFController, aProjectFolder, obj);
     if (auto* c = dynamic_cast<TSAController*>(obj.get()); c != nullptr && r.HasNoFatalError()) {
       obj.release();
       c->SetParentObj(sa);
@@ -172,7 +139,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     meteo = aVariant.Projet->MeteoPrj.get();
   if (meteo == nullptr && aVariant.Projet && !aVariant.Projet->NomFMeteo.empty()) {
     std::unique_ptr<TObjPV> obj;
-    const tErrorRec r = ReadObjetPVBesideProject(pvMeteo, aVariant.Projet->NomFMeteo, aVariant.Projet->CheminS, obj);
+    const tErrorRec r = ReadComponentFile(pvMeteo, aVariant.Projet->NomFMeteo, aVariant.Projet->CheminS, obj);
     if (auto* m = dynamic_cast<TMeteo*>(obj.get()); m != nullptr && r.HasNoFatalError() && HasHours(m)) {
       obj.release();
       bSource.Meteo.reset(m);

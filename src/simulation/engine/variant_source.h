@@ -25,13 +25,9 @@ struct TVariantRunSource {
   TRunObjects Objects;  // its VarList is the variant's own, its Variant the variant
 };
 
-// An object file by name: the workspace's folders first, then the kind's folder beside the project's folder (folder
-// names compared without regard to case), as a demo or a copied data folder keeps them.
-tErrorRec ReadObjetPVBesideProject(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
-                                   std::unique_ptr<TObjPV>& bObj);
-
-// The module and inverter each sub-array names, read by ReadObjetPVBesideProject when the sub-array holds none of
-// its own; the first error is returned and the sub-arrays that could be served keep their components.
+// The module and inverter each sub-array names, read by ReadComponentFile (the workspace, then the kind's folder
+// beside the project) when the sub-array holds none of its own; the first error is returned and the sub-arrays
+// that could be served keep their components.
 tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFolder);
 
 // Fills bSource from aVariant; the run writes its results into the variant's variable list (made afresh for the
