@@ -21,6 +21,7 @@
 #include "array_command.h"
 #include "component_commands.h"
 #include "demo_components.h"
+#include "demo_off_grid.h"
 #include "demo_project.h"
 #include "demo_variant.h"
 #include "inverter_commands.h"
@@ -250,8 +251,11 @@ int RunDemo(const std::vector<std::string_view>& args) {
   std::cout << "\nSimulation of the demo variant on that year:\n";
   std::cout.flush();
   const std::string prjPath = (f.DataRO / "Demo" / "Projects" / "Greensboro_Demo.PRJ").string();
-  if (plots.empty()) return tarvik::cli::RunSimulate({prjPath, "--losses"});
-  return tarvik::cli::RunSimulate({prjPath, "--losses", "--plots", plots});
+  rc = plots.empty() ? tarvik::cli::RunSimulate({prjPath, "--losses"})
+                     : tarvik::cli::RunSimulate({prjPath, "--losses", "--plots", plots});
+  if (rc != 0) return rc;
+  // The stand-alone and the pumping demo projects on the same year.
+  return tarvik::cli::SimulateOffGridDemos(f.DataRO);
 }
 
 int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) {

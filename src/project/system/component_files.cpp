@@ -1,12 +1,27 @@
 #include "project/system/component_files.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "base/objects/obj_pv_types.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
+
+namespace {
+
+// The name a data tree gives the folder of a kind, when it is not the workspace's: the read-only demo tree keeps
+// its charge controllers and generators under the names the component pages use.
+std::string_view PlainFolderName(tObjPVType aKind) {
+  switch (aKind) {
+    case pvRegulator: return "controllers";
+    case pvGenerator: return "generators";
+    default: return {};
+  }
+}
+
+}  // namespace
 
 std::string ComponentBesideProject(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder) {
   namespace fs = std::filesystem;
@@ -17,9 +32,11 @@ std::string ComponentBesideProject(tObjPVType aKind, const std::string& aName, c
   if (!folder.has_filename()) folder = folder.parent_path();
   const fs::path root = folder.parent_path();
   const std::string want = LowerCaseStr(std::string(ObjPVTypeSubDir(aKind)));
+  const std::string_view plain = PlainFolderName(aKind);
   if (want.empty() || root.empty()) return {};
   for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
-    if (!e.is_directory(ec) || LowerCaseStr(e.path().filename().string()) != want) continue;
+    const std::string name = LowerCaseStr(e.path().filename().string());
+    if (!e.is_directory(ec) || (name != want && (plain.empty() || name != plain))) continue;
     const fs::path f = e.path() / aName;
     if (fs::is_regular_file(f, ec)) return f.string();
   }

@@ -9,7 +9,8 @@
 namespace tarvik {
 
 // The path of aName in the folder of aKind beside aProjectFolder (folder names compared without regard to
-// case), or empty when there is none.
+// case; "Controllers" and "Generators", as the demo tree names them, also stand for the charge controllers' and
+// the generators' folders), or empty when there is none.
 std::string ComponentBesideProject(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder);
 
 // ReadObjetPV, then the file beside the project when the first read found nothing usable. bObj keeps the

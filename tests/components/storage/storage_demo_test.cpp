@@ -80,10 +80,12 @@ TEST(StorageDemo, WriteDemoFiles) {
     c.RegDisplay = rdLCD;
     c.SetBit(kRegBitLoadControl, true);
     c.SetBit(kRegBitLABattery, true);
+    c.SetBit(kRegBitBackUpControl, true);  // starts a back-up genset
     c.VNomAssocBatt[0] = 48;
     c.VNomAssocBatt[1] = 0;
     c.IMax_ChargeSpec = 60;
     c.IMax_DischSpec = 60;
+    c.IMax_BackUpSpec = 60;
     c.SelfCurrentCh = 0.02;
     c.SelfCurrentN = 0.01;
     Name(c, *c.Commercial, "Tarvik", "Demo PWM 48V 60A", "Made-up demonstration values");
