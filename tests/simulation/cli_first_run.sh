@@ -56,3 +56,11 @@ rc=$?
 [ "$rc" -eq 2 ] || wrong "array without its inverter: rc=$rc"
 grep -q "Generic_Grid_5kW" "$work/array_missing.err" || wrong "the missing inverter is not named: $(cat "$work/array_missing.err")"
 echo "missing inverter: rc=$rc"
+
+# The stand-alone and pumping demo projects simulate where they lie too, each with its loss tree.
+for p in StandAlone Pumping; do
+  TARVIK_HOME="$work/empty" "$cli" simulate "data/DataRO/Demo/Projects/Greensboro_$p.PRJ" --losses \
+    >"$work/sim_$p.txt" 2>"$work/sim_$p.err" || wrong "simulate the $p demo: rc=$? $(cat "$work/sim_$p.err")"
+  grep -q "^stage or loss;value;unit;share %" "$work/sim_$p.txt" || wrong "no loss tree for the $p demo"
+done
+echo "off-grid demos: simulated"
