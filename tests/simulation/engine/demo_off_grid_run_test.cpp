@@ -167,8 +167,8 @@ TEST(DemoOffGrid, PumpingVillageWaterOverTheYear) {
   TDemoYear y(kDemoPumpingProjectFile);
   ASSERT_TRUE(y.Variant);
   const double used = y.Year(viW_Used, uiNone), miss = y.Year(viW_Miss, uiNone);
-  // The village's needs: 22.29 m3 a day on average over the seasons (30, 22, 15, 22 m3 a day), 8136 m3 a year.
-  EXPECT_NEAR(used + miss, 22.29 * 365, 0.01 * 22.29 * 365);
+  // The village's needs: 30, 22, 15 and 22 m3 a day over seasons of 92, 91, 90 and 92 days, 8136 m3 a year.
+  EXPECT_NEAR(used + miss, 30 * 92 + 22 * 91 + 15 * 90 + 22 * 92, 1.0);
   EXPECT_GT(used, 0.8 * (used + miss));
 }
 
