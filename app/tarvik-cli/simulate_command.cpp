@@ -251,6 +251,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
               << OneLine(rec.EMessage) << '\n';
     return 2;
   }
+  for (const std::string& notice : source.Notices) std::cerr << "simulate: " << OneLine(notice) << '\n';
   const tSystemType kind = source.Objects.SystemKind;
   if (vars.empty()) columns = BalanceVarsOf(kind);
   TSimulFich fich(vc.get());

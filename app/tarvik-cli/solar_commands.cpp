@@ -234,10 +234,9 @@ int RunTranspose(const std::vector<std::string_view>& args) {
   if (!tilt || !azimuth || !modelGiven) return FailCommand("transpose", "--tilt, --azimuth and --model are required");
 
   TSunGeom sun(*site.Lat * kDegToRad, *site.Lon * kDegToRad, *site.Tz, site.Alt, kDefaultDate, true);
-  TTranspositionInput in;
-  in.Tilt = *tilt * kDegToRad;
-  in.PlaneAzimuth = *azimuth * kDegToRad;
-  in.Albedo = albedo;
+  // The ground's albedo is the only value of the site the transposition reads.
+  TGeoSite ground;
+  ground.Albedo = albedo;
   TTranspositionResult out;
   std::cout << "date;time;global_incident;beam_incident;diffuse_incident;albedo_incident\n";
   std::string text;
@@ -267,18 +266,10 @@ int RunTranspose(const std::vector<std::string_view>& args) {
     }
     sun.SetDateHour(static_cast<int>(date->year()), static_cast<int>(static_cast<unsigned>(date->month())),
                     static_cast<int>(static_cast<unsigned>(date->day())), *hour);
-    in.GlobH = *gh;
-    in.DiffH = std::min(*dh, *gh);
-    in.SunHeight = sun.HSolR;
-    in.SunAzimuth = sun.AzSolR;
-    in.ExtraNormal = sun.SolarConst;
-    in.AirMass = sun.AirMass > 0 ? sun.AirMass : 1.0;
-    // The circumsolar part counts as diffuse here: this output has no near shading to treat it as beam.
-    if (perez) {
-      TransposePerez(in, out, trCircSolWithDiff);
-    } else {
-      TransposeHay(in, out, trCircSolWithDiff);
-    }
+    // The simulation's own path from the sun to the model's inputs (Perez takes the relative air mass). The
+    // circumsolar part counts as diffuse here: this output has no near shading to treat it as beam.
+    TransposeOrientWithSun(out, *tilt * kDegToRad, *azimuth * kDegToRad, perez, ground, sun, *gh, std::min(*dh, *gh),
+                           trCircSolWithDiff);
     const double diffuse = out.DiffIsoT + out.CircSolT + out.HorizonT;
     std::cout << f[0] << ';' << f[1] << ';' << FixedStr(out.BeamT + diffuse + out.AlbT, 1) << ';' << FixedStr(out.BeamT, 1)
               << ';' << FixedStr(diffuse, 1) << ';' << FixedStr(out.AlbT, 1) << '\n';

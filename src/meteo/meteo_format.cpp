@@ -828,6 +828,15 @@ TDate TMeteoFormat::GetTimeShiftImport(const TDate& aDate) {
 int TMeteoFormat::DSTTimeShift(const TDate& aDate) {
   const TGeoSite* site = SitePar();
   if (!UsesDST || site == nullptr) return 0;
+  // A standard rule (1 European, 2 North American) gives the switch days of each year; otherwise they are the days
+  // the user gave.
+  if (UsesDST_Std == 1 || UsesDST_Std == 2) {
+    const TDate start = DaylightSavingStart(aDate.Year, UsesDST_Std), end = DaylightSavingEnd(aDate.Year, UsesDST_Std);
+    DateHEte.Month = start.Month;
+    DateHEte.Day = start.Day;
+    DateHHiver.Month = end.Month;
+    DateHHiver.Day = end.Day;
+  }
   DateHEte.Year = aDate.Year;
   DateHHiver.Year = aDate.Year;
   DateHEte.Hour = 2;

@@ -321,8 +321,10 @@ double DiffuseIntegral(double tilt, double azim, uint8_t opt, int nh, int naz, c
       const double cAz = std::cos(az - azim);
       const double c = cAz * ch * st + sh * ct;
       if (c <= 1e-9) continue;
-      // A ground cell is seen by the modules as the horizon point of its azimuth.
-      const double cu = h >= 0 ? c : cAz * st;
+      // The light of a ground cell reaches the modules at the cell's own incidence angle, up to grazing where the
+      // plane's edge meets the ground (taking the horizon point of its azimuth instead kept the whole column at the
+      // incidence of the horizon, and the modifier of the albedo well above its due).
+      const double cu = c;
       double a = 1;
       switch (opt) {
         case 1:
@@ -393,11 +395,11 @@ double TOrientCalc::DiffusDistrib_AngInc(const TOrientParams& aOrient, int aOpt,
       if (az < -kPi) az += 2 * kPi;
       if (az > kPi) az -= 2 * kPi;
       const double cAz = std::cos(az - azim);
-      double c = cAz * std::cos(h) * st + std::sin(h) * ct;
+      const double c = cAz * std::cos(h) * st + std::sin(h) * ct;
       if (c <= 1e-9) continue;
+      // A ground cell at its own incidence angle, as the albedo integral takes it.
       const double w = dh * daz * std::cos(h) * c;
       total += w;
-      if (aOpt == 2) c = cAz * st;
       const int k = std::min(static_cast<int>(ArcCos(c, "DiffusDistrib_AngInc") / dInc), aNAngInc);
       bDistrib[static_cast<size_t>(k)] += w;
     }

@@ -67,7 +67,9 @@ double LawUnlimTracker(TTrackGeom& g, double aAngPrf, bool aLimits) {
   g.IsBackTrackingActive = g.IsPhiLimitActive = false;
   g.PhiOper = 0;
   double phi = aAngPrf - kHalf;
-  if (g.Backtracking && g.NSheds > 1 && g.Pitch > 0.1) {
+  // Rows backtrack against their neighbours: any number of rows but a single one (0 rows counted is an unlimited
+  // field, the usual description of a tracker plant).
+  if (g.Backtracking && g.NSheds != 1 && g.Pitch > 0.1) {
     const double w = g.LargCapt + (phi > 0 ? g.LargBas : g.LargHaut) + 0.01;
     if (0.98 * g.Pitch > w) {
       const double k = std::cos(phi) * g.Pitch / w;

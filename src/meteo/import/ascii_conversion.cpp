@@ -118,6 +118,7 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   if (fmt.DateFmtType == dfMM_DD_hh_mm) d.Year = static_cast<uint8_t>(YearDeb % 100);
   DateRead = d;
   DateRec = fmt.GetTimeShiftImport(d);
+  SummerTimeManagement(fmt);
   if (fStep < 60)
     DateRec.Minute = static_cast<uint8_t>(DateRec.Minute / fStep * fStep);
   else
@@ -254,6 +255,28 @@ void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVa
         "DiffH;" + text(value(viDiffHor), 0.0036, 0), "Tamb;" + text(value(viT_Amb), 1.0, 1),
         "WindV;" + text(value(viWindVel), 1.0, 1), "SourceFile;" + NomFSourceR})
     Progress(0, notice);
+}
+
+void TCustomMeteo::SummerTimeManagement(TMeteoFormat& aFormat) {
+  if (!aFormat.UsesDST || fDaily) return;
+  // The shift of the date just read has set the end of summer time to that date's year and to its hour.
+  TDate end = aFormat.DateHHiver;
+  end.Year = DateRead.Year;
+  end.Minute = end.Second = 0;
+  if (DateRead.Month != end.Month || DateRead.Day != end.Day) {
+    fClockWentBack = false;
+    return;
+  }
+  if (!TDateIsDefault(LastDateRead) && LastDateRead.Month == end.Month && LastDateRead.Day == end.Day &&
+      CompareTDate(DateRead, LastDateRead, 5) <= 0)
+    fClockWentBack = true;
+  const int fromEnd = TDateMinuteDiff(DateRead, end);
+  if (!fClockWentBack && fromEnd >= 0 && fromEnd < 60) {
+    TDateAddHours(DateRec, -1);  // the first pass: still summer time
+    WriteLogMsg("Pass to winter time " + DateHM(DateRead), "MeteoConversionF", "SummerTimeManagement", ltDev);
+  } else if (fClockWentBack && fromEnd < 0 && fromEnd >= -60) {
+    TDateAddHours(DateRec, 1);  // the second pass: already winter time
+  }
 }
 
 void TCustomMeteo::Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues) {
@@ -404,6 +427,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   fDaily = fStep >= 1440 || fmt->isSourceDaily();
   const bool readOnFile = fmt->DatesMode == dmReadOnFile;
   fHours.clear();
+  fClockWentBack = false;
   NoFile = NoLigEff = NRecAnt = NRecMiss = NRecDoubled = NUndefined = NOutOfRange = 0;
   fPrevTemp = 1.0;
   fSunDay = kDefaultDate;

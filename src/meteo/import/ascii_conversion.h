@@ -80,6 +80,10 @@ class TCustomMeteo : public TMeteoImport {
   tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines);
   // The two dates of a line; an error record when the date does not read.
   tErrorRec Conv_Date(const std::string& aLine);
+  // The hour the clocks repeat when summer time ends is read twice: summer time on its first pass, winter time on
+  // its second. The format knows the date only; the clock going back on that day tells the pass (DateRec moved by
+  // an hour where the format's shift took the wrong one).
+  void SummerTimeManagement(TMeteoFormat& aFormat);
   // The values of a line by variable (internal units); NaN for an undefined value. The state of each field goes to
   // fFieldState.
   tErrorRec Conv_Ligne(const std::string& aLine, std::map<TVarIdent, double>& aValues);
@@ -107,6 +111,8 @@ class TCustomMeteo : public TMeteoImport {
   std::vector<uint8_t> fFieldState;         // by field number, for the current line
   std::vector<TUndefinedValue> fUndefined;  // every undefined or doubtful value, in reading order
   std::map<TVarIdent, THourAcc> fHours;
+  // On the day summer time ends, whether the clock has gone back yet (the repeated hour read a second time).
+  bool fClockWentBack = false;
   int fStep = 60;
   bool fDaily = false;
   double fTempA = -100;

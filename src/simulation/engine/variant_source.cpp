@@ -1,6 +1,8 @@
 #include "simulation/engine/variant_source.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "components/converters/grid_inverter.h"
@@ -12,6 +14,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_settings/controller_settings.h"
+#include "project/array_yield/irradiance_histogram.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -24,7 +27,11 @@
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
+#include "site/sun_position.h"
+#include "base/environment/params.h"
 #include "util/files/dos_str.h"
+#include "util/math/math_angles.h"
+#include "util/text/number_format.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
 #include "base/objects/obj_pv_types.h"
@@ -127,12 +134,70 @@ bool Covers(const TVarSimulList& aMeteo, const TDate& aBeg, const TDate& aEnd) {
   return TDateHourDiff(aBeg, aMeteo.DateBeg) >= 0 && TDateHourDiff(aMeteo.DateEnd, aEnd) >= 0;
 }
 
+std::string Deg(double aRad, int aDecimals = 0) { return ReStr(aRad / kDegToRad, 0, aDecimals); }
+
+// The tracking a run applies, in words: the kind, its rotation limits, and the rows' backtracking or their mutual
+// shading with the ground coverage ratio (collector width over pitch) it takes. Empty for a fixed plane.
+std::string TrackingNotice(const TPlanCapteurs& p) {
+  if (!p.IsTracking()) return {};
+  std::string s = "tracking: ";
+  switch (p.FieldType) {
+    case ftUnlimTracking:
+      s += "unlimited rows of trackers, axis tilt " + Deg(p.InclAxe) + " deg, axis azimuth " + Deg(p.AzimAxe) +
+           " deg, rotation limits " + Deg(p.InclMin) + "/" + Deg(p.InclMax) + " deg";
+      break;
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis:
+      s += "single-axis tracker, axis tilt " + Deg(p.InclAxe) + " deg, axis azimuth " + Deg(p.AzimAxe) +
+           " deg, rotation limits " + Deg(p.AzimMin) + "/" + Deg(p.AzimMax) + " deg";
+      break;
+    case ftTrackHorizAxis:
+      s += "horizontal axis, tilt limits " + Deg(p.InclMin) + "/" + Deg(p.InclMax) + " deg";
+      break;
+    case ftTrackVertAxis:
+      s += "vertical axis, azimuth limits " + Deg(p.AzimMin) + "/" + Deg(p.AzimMax) + " deg";
+      break;
+    default:
+      s += "two axes or frame, tilt limits " + Deg(p.InclMin) + "/" + Deg(p.InclMax) + " deg, azimuth limits " +
+           Deg(p.AzimMin) + "/" + Deg(p.AzimMax) + " deg";
+      break;
+  }
+  const bool rows = p.FieldType == ftUnlimTracking && p.Pitch > 0.1;
+  if (p.IsBacktracking())
+    s += ", backtracking on";
+  else if (rows)
+    s += ", backtracking off: the rows' mutual shading is counted";
+  else
+    s += ", backtracking off";
+  if (rows || p.IsBacktracking())
+    s += " (GCR " + ReStr(p.GetGCR(true), 0, 2) + ": width " + ReStr(p.GetWidth(true), 0, 2) + " m, pitch " +
+         ReStr(p.Pitch, 0, 2) + " m)";
+  return s;
+}
+
+// A meteo file measured farther from the site than the hidden parameter allows: the run still simulates this site's
+// sun under another place's weather, and says so. Empty when near enough or when either place is unknown.
+std::string MeteoDistanceNotice(const TGeoSite& aSite, const TMeteo& aMeteo) {
+  const TGeoSite& met = aMeteo.SiteMet;
+  if (!std::isfinite(aSite.Latitude) || !std::isfinite(aSite.Longitude) || !std::isfinite(met.Latitude) ||
+      !std::isfinite(met.Longitude))
+    return {};
+  const double km = aSite.DistanceSite(met);
+  const double limit = GlobalParams().GetVal(pi_ProjectDistSyn, 15.0);
+  if (!(km > limit)) return {};
+  const std::string name = !aMeteo.NomF.empty() ? aMeteo.NomF : met.SiteName;
+  return "warning: the meteo data '" + name + "' were measured " + ReStr(km, 0, 0) + " km from the site '" +
+         aSite.SiteName + "' (more than the " + ReStr(limit, 0, 0) +
+         " km of the hidden parameter pi_ProjectDistSyn): the site's sun is simulated under that weather";
+}
+
 }  // namespace
 
 tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
   tErrorRec rec;
   TRunObjects& o = bSource.Objects;
   o = TRunObjects{};
+  bSource.Notices.clear();
   // Meteo data: the variant's own, else the project's file.
   TMeteo* meteo = HasHours(aVariant.MeteoSimul.get()) ? aVariant.MeteoSimul.get() : nullptr;
   if (meteo == nullptr && aVariant.Projet && HasHours(aVariant.Projet->MeteoPrj.get()))
@@ -159,6 +224,8 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     rec.SetError(efSIM_InitSimulData, {}, "variant", "no site or collector plane");
     return rec;
   }
+  if (std::string n = MeteoDistanceNotice(*o.Site, *meteo); !n.empty()) bSource.Notices.push_back(std::move(n));
+  if (std::string n = TrackingNotice(*o.Plane); !n.empty()) bSource.Notices.push_back(std::move(n));
   o.SystemKind = aVariant.GetSystemType();
   o.Systeme = aVariant.Systeme.get();
   o.UserNeeds = aVariant.UserNeeds.get();
@@ -205,6 +272,12 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
   o.DateDebS = aVariant.DateDebS;
   o.DateFinS = aVariant.DateFinS;
   o.DateFinS.Hour = 23;
+  // A period that ends before it begins is the user's mistake, never a run of no hours reported as done.
+  if (!aVariant.isBatchUsed() && TDateHourDiff(o.DateFinS, aVariant.DateDebS) < 0) {
+    rec.SetError(efSIM_InvalidDates, {}, DateStr(aVariant.DateDebS, "dd/mm/yy hh:nn"),
+                 DateStr(aVariant.DateFinS, "dd/mm/yy hh:nn"));
+    return rec;
+  }
   if (aVariant.isBatchUsed()) {
     o.DateDebS = meteo->VarMeteo->DateBeg;
     o.DateFinS = meteo->VarMeteo->DateEnd;
@@ -218,7 +291,24 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     aVariant.DateDebS = o.DateDebS;
     aVariant.DateFinS = o.DateFinS;
   }
-  // The inputs, checked with the components just read: a serious error or worse stops the run here.
+  // The inputs, checked with the components just read: a serious error or worse stops the run here. The checks are
+  // those of the array command, on the same data: the inverters' overload comes from the irradiance histograms of
+  // the project's meteo, which the project is given when the run had to read its file (without them an undersized
+  // inverter would pass the run's checks and fail the array's).
+  if (rec.HasNoFatalError() && o.Array != nullptr) {
+    TProjet* prj = aVariant.Projet.get();
+    if (prj != nullptr && !HasHours(prj->MeteoPrj.get()) && bSource.Meteo && meteo == bSource.Meteo.get()) {
+      prj->MeteoPrj = std::move(bSource.Meteo);
+      prj->MeteoPrj->SetParentObj(prj);
+    }
+    if (prj != nullptr && HasHours(prj->MeteoPrj.get())) {
+      // The filling turns the plane through the year: its position is put back for the run.
+      const double tilt = o.Plane->InclPlR, azim = o.Plane->AzPlR;
+      (void)FillGlobPHistos(*o.Array, false);
+      o.Plane->InclPlR = tilt;
+      o.Plane->AzPlR = azim;
+    }
+  }
   if (rec.HasNoFatalError()) {
     const tErrorRec ready = aVariant.ReadyForSimulation();
     if (ready.GetSeverity() > esSerious) return ready;

@@ -7,6 +7,7 @@
 // run works on it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/objects/obj_pv_types.h"
 
@@ -23,6 +24,9 @@ class TVarSimulList;
 struct TVariantRunSource {
   std::unique_ptr<TMeteo> Meteo;
   TRunObjects Objects;  // its VarList is the variant's own, its Variant the variant
+  // What the run is told before its first hour, in words: the tracking it applies (mode, limits, ground coverage
+  // ratio) and warnings on its inputs (a meteo file measured far from the site).
+  std::vector<std::string> Notices;
 };
 
 // The module and inverter each sub-array names, read by ReadComponentFile (the workspace, then the kind's folder

@@ -321,6 +321,57 @@ TEST(AsciiConversion, HourRepeatedAtTheSwitchToWinterTimeIsNoDoubledRecord) {
   EXPECT_EQ(c.Conv->NRecDoubled, 1) << c.Conv->Report;
 }
 
+// A logger on summer time in 2015 (Europe: from Sunday 29 March to Sunday 25 October), its temperature column
+// holding the clock's hour (plus a half on the second pass of the repeated hour). The year is kept in standard
+// time: a July line read at 13:00 is the hour 12:00; on 29 March the line of 03:00 (no 02:00 was written) is 02:00;
+// on 25 October the first 02:00 is 01:00 and the second one 02:00. The summer-time days given by hand, or by the
+// European rule.
+TEST(AsciiConversion, SummerTimeLinesLandOnStandardHours) {
+  for (uint8_t rule : {0, 1}) {
+    SCOPED_TRACE(rule == 0 ? "days given" : "European rule");
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    fmt->UsesDST = true;
+    fmt->UsesDST_Std = rule;
+    if (rule == 0) {
+      fmt->DateHEte = MakeTDate(15, 3, 29, 0, 0, 0);
+      fmt->DateHHiver = MakeTDate(15, 10, 25, 0, 0, 0);
+    }
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1)) {
+      const bool summer = (d.Month > 3 || (d.Month == 3 && d.Day >= 29 && d.Hour >= 2)) &&
+                          (d.Month < 10 || (d.Month == 10 && (d.Day < 25 || (d.Day == 25 && d.Hour < 2))));
+      TDate clock = d;
+      if (summer) TDateAddHours(clock, 1);
+      const std::string g = clock.Hour >= 8 && clock.Hour <= 16 ? "100" : "0";
+      // The hour the clocks repeat, on its winter pass, is marked by its half.
+      const bool repeated = d.Month == 10 && d.Day == 25 && d.Hour == 2;
+      lines.push_back(Line(clock, g, clock.Hour + (repeated ? 0.5 : 0.0)));
+    }
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    TVarSimul* t = c.Conv->VarMeteo->VarSimulByIdent(viT_Amb);
+    ASSERT_NE(t, nullptr);
+    const TDate begin = MakeTDate(15, 1, 1, 0, 0, 0);
+    const auto at = [&](int month, int day, int hour) {
+      return t->ValueN(TDateHourDiff(MakeTDate(15, month, day, hour, 0, 0), begin) + 1, vaHour);
+    };
+    struct TCase {
+      int Month, Day, Hour;
+      double Clock;
+    };
+    for (const TCase k : {TCase{1, 15, 12, 12}, TCase{7, 1, 12, 13}, TCase{7, 1, 0, 1}, TCase{3, 29, 1, 1},
+                          TCase{3, 29, 2, 3}, TCase{10, 25, 0, 1}, TCase{10, 25, 1, 2}, TCase{10, 25, 2, 2.5},
+                          TCase{10, 25, 3, 3}, TCase{12, 1, 12, 12}}) {
+      EXPECT_NEAR(at(k.Month, k.Day, k.Hour), k.Clock, 1e-6) << k.Month << "/" << k.Day << " " << k.Hour << ":00";
+    }
+    EXPECT_EQ(c.Conv->NRecDoubled, 0) << c.Conv->Report;
+    EXPECT_EQ(c.Conv->NRecMiss, 0) << c.Conv->Report;
+  }
+}
+
 TEST(AsciiConversion, DoubtfulValuesAreReportedNotChanged) {
   // Geneva in January: sunrise near 08:15, sunset near 17:00 (legal time). A global of 0 at noon on the 5th is
   // doubtful, one at 08:00 (before sunrise + 30 min) is night; a temperature of 0 after 5 C is doubtful, after 2 C

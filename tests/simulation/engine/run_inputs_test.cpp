@@ -1,0 +1,136 @@
+// What a run refuses or warns about before its first hour, on the demo variant over the Greensboro typical year:
+// a period that ends before it begins, an inverter far too small for its array (the same finding, with the same
+// severity, as the array's own checks), and a meteo file measured far from the site.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_checks/grid_checks.h"
+#include "simulation/engine/demo_variant_fixture.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "site/geo_site.h"
+#include "site/sun_position.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+using test::ImportDemoMeteo;
+using test::LoadDemoVariant;
+using test::ReadMeteo;
+
+TEST(RunInputs, AReversedPeriodIsAnErrorNotARunOfNoHours) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+  ASSERT_TRUE(v);
+  v->MeteoSimul = ReadMeteo(meteoFile);
+  ASSERT_TRUE(v->MeteoSimul);
+  // 1 July to 31 January of the same typical year; the same day given twice is one day, not an error.
+  struct TCase {
+    TDate Beg, End;
+    bool Refused;
+  };
+  const TCase cases[] = {{MakeTDate(90, 7, 1, 0, 0, 0), MakeTDate(90, 1, 31, 23, 0, 0), true},
+                         {MakeTDate(90, 7, 1, 12, 0, 0), MakeTDate(90, 7, 1, 0, 0, 0), false},
+                         {MakeTDate(90, 1, 1, 0, 0, 0), MakeTDate(90, 1, 31, 23, 0, 0), false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(DateStr(c.Beg, "dd/mm/yy hh:nn") + " to " + DateStr(c.End, "dd/mm/yy hh:nn"));
+    v->DateDebS = c.Beg;
+    v->DateFinS = c.End;
+    TVariantRunSource source;
+    const tErrorRec rec = PrepareVariantRun(*v, source);
+    if (c.Refused) {
+      EXPECT_EQ(rec.ErrCode, efSIM_InvalidDates) << rec.EMessage;
+      EXPECT_TRUE(rec.HasFatalError());
+    } else {
+      EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+    }
+  }
+}
+
+// 252 modules of 400 W (100.8 kWp) on one 50 kW inverter: twice its power, clipped for a large share of the year.
+TEST(RunInputs, AnInverterTheArrayFindsFatallyUndersizedStopsTheRun) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+  ASSERT_TRUE(v);
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.NomFInverter = "Generic_Grid_50kW.OND";
+  sa.Inverter.reset();
+  sa.NModSerie = 14;
+  sa.NStringCh = 18;
+  // The project's meteo, as the array command reads it.
+  v->Projet->MeteoPrj = ReadMeteo(meteoFile);
+  ASSERT_TRUE(v->Projet->MeteoPrj);
+  v->Projet->MeteoPrj->SetParentObj(v->Projet.get());
+  TVariantRunSource source;
+  const tErrorRec rec = PrepareVariantRun(*v, source);
+  EXPECT_NEAR(sa.PNomPV(0, 0), 100.8, 1e-6);
+  // The array's own list of findings on the same data.
+  std::vector<tErrorRec> findings = ListSubArrayGridFindings(GridCheckInputsOf(sa), {}, ecNone);
+  const auto found = std::find_if(findings.begin(), findings.end(),
+                                  [](const tErrorRec& r) { return r.ErrCode == efSAG_InvStronglyUndersized; });
+  ASSERT_NE(found, findings.end());
+  EXPECT_GE(found->GetSeverity(), esFatal);
+  EXPECT_EQ(rec.ErrCode, efSAG_InvStronglyUndersized) << rec.EMessage;
+  EXPECT_TRUE(rec.HasFatalError());
+}
+
+// Greensboro (36.1 N, 79.95 W) simulated with the weather of Amsterdam (52.3 N, 4.8 E): 6,400 km apart by the
+// great circle, far beyond the 15 km the hidden parameter allows; the weather of the site itself gives no warning.
+TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {
+  test::TTempFolder dir;
+  const std::string meteoFile = ImportDemoMeteo(dir);
+  for (bool far : {false, true}) {
+    SCOPED_TRACE(far ? "Amsterdam weather" : "Greensboro weather");
+    std::unique_ptr<TVCalcul> v = LoadDemoVariant("VC0");
+    ASSERT_TRUE(v);
+    v->MeteoSimul = ReadMeteo(meteoFile);
+    ASSERT_TRUE(v->MeteoSimul);
+    if (far) {
+      v->MeteoSimul->SiteMet.SiteName = "Amsterdam";
+      v->MeteoSimul->SiteMet.Latitude = 52.3 * kDegToRad;
+      v->MeteoSimul->SiteMet.Longitude = 4.8 * kDegToRad;
+    }
+    TVariantRunSource source;
+    ASSERT_TRUE(PrepareVariantRun(*v, source).HasNoFatalError());
+    std::string all;
+    for (const std::string& n : source.Notices) all += n + "\n";
+    if (!far) {
+      EXPECT_EQ(all.find("km"), std::string::npos) << all;
+      continue;
+    }
+    // The great-circle distance by the haversine formula on a sphere of 6371 km.
+    const double dLat = (52.3 - 36.1) * kDegToRad, dLon = (4.8 + 79.95) * kDegToRad;
+    const double a = std::pow(std::sin(dLat / 2), 2) +
+                     std::cos(36.1 * kDegToRad) * std::cos(52.3 * kDegToRad) * std::pow(std::sin(dLon / 2), 2);
+    const double km = 2 * 6371 * std::asin(std::sqrt(a));
+    ASSERT_GT(km, 6300);
+    ASSERT_LT(km, 6500);
+    EXPECT_NE(all.find("warning"), std::string::npos) << all;
+    EXPECT_NE(all.find("Greensboro"), std::string::npos) << all;
+    // The distance named to within 1 %.
+    const size_t at = all.find(" km");
+    ASSERT_NE(at, std::string::npos) << all;
+    size_t from = at;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(all[from - 1]))) --from;
+    EXPECT_NEAR(std::stod(all.substr(from, at - from)), km, 0.01 * km) << all;
+    // The run goes on: a warning, not an error.
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    EXPECT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone);
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
