@@ -8,6 +8,7 @@
 
 #include "base/environment/app_version.h"
 #include "project/project/demo_project.h"
+#include "project/project/demo_tracker_variant.h"
 #include "project/project_fakes.h"
 #include "util/core/runtime_env.h"
 
@@ -32,11 +33,13 @@ TEST(DemoProject, ShippedFilesAreWhatTheCodeWrites) {
   SetRuntimeVersion(kAppVersion);
   if (std::getenv("TARVIK_WRITE_DEMO_PROJECT") != nullptr) {
     ASSERT_TRUE(WriteDemoProject(site, (data / "Projects").string() + "/").HasNoFatalError());
+    ASSERT_TRUE(WriteDemoTrackerVariant(BuildDemoProject(site), (data / "Projects").string() + "/").HasNoFatalError());
   }
   testing::TempFolder dir;
   ASSERT_TRUE(WriteDemoProject(site, dir.str()).HasNoFatalError());
+  ASSERT_TRUE(WriteDemoTrackerVariant(BuildDemoProject(site), dir.str()).HasNoFatalError());
   SetRuntimeVersion(saved);
-  for (const char* f : {"Greensboro_Demo.PRJ", "Greensboro_Demo.VC0"})
+  for (const char* f : {"Greensboro_Demo.PRJ", "Greensboro_Demo.VC0", "Greensboro_Demo.VC3"})
     EXPECT_EQ(FileText(dir.path() / f), FileText(data / "Projects" / f)) << f;
 
   TDemoProjectSummary s;

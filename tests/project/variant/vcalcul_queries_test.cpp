@@ -284,12 +284,14 @@ double HorizontalIAMLoss(double b0) {
 
 // Loss of the isotropic sky diffuse on a plane of tilt beta facing the equator through an ASHRAE modifier b0, by
 // a fine independent quadrature over the visible sky (heights 0..90, all azimuths), each direction weighted by
-// its solid angle and its cosine of incidence.
-double TiltedIAMLoss(double tilt, double b0) {
+// its solid angle and its cosine of incidence. With aGround, the same over the ground in front of the plane
+// (heights -90..0): each ground direction reaches the modules at its own incidence angle, up to grazing where the
+// plane's edge meets the ground.
+double TiltedIAMLoss(double tilt, double b0, bool aGround = false) {
   double num = 0, den = 0;
   const int nh = 600, naz = 1200;
   for (int i = 0; i < nh; ++i) {
-    const double h = (i + 0.5) * (M_PI / 2) / nh;
+    const double h = (aGround ? -1 : 1) * (i + 0.5) * (M_PI / 2) / nh;
     for (int j = 0; j < naz; ++j) {
       const double az = -M_PI + (j + 0.5) * 2 * M_PI / naz;
       const double c = std::sin(h) * std::cos(tilt) + std::cos(h) * std::sin(tilt) * std::cos(az);
@@ -337,25 +339,6 @@ TEST(VariantDiffuse, TiltedPlaneUsesTheSubArraysOwnModifier) {
   EXPECT_NEAR(v->FacteurIAM(60 * kDeg), 0.95, 1e-9);  // 1 - 0.05 (1/cos 60 - 1)
 }
 
-// The same for the ground in front of the plane (heights -90..0): each ground direction reaches the modules at its
-// own incidence angle, up to grazing where the plane's edge meets the ground.
-double TiltedGroundIAMLoss(double tilt, double b0) {
-  double num = 0, den = 0;
-  const int nh = 600, naz = 1200;
-  for (int i = 0; i < nh; ++i) {
-    const double h = -(i + 0.5) * (M_PI / 2) / nh;
-    for (int j = 0; j < naz; ++j) {
-      const double az = -M_PI + (j + 0.5) * 2 * M_PI / naz;
-      const double c = std::sin(h) * std::cos(tilt) + std::cos(h) * std::sin(tilt) * std::cos(az);
-      if (c <= 1e-9) continue;
-      const double iam = std::max(0.0, 1.0 - b0 * (1.0 / c - 1.0));
-      num += iam * c * std::cos(h);
-      den += c * std::cos(h);
-    }
-  }
-  return 1.0 - num / den;
-}
-
 TEST(VariantDiffuse, TheGroundIsSeenAtItsOwnIncidenceAngles) {
   // A plane tilted 30 deg sees the ground between 60 and 90 deg of incidence: through b0 = 0.05 it keeps about
   // three quarters of the albedo, against about 95 % of the sky diffuse.
@@ -367,7 +350,7 @@ TEST(VariantDiffuse, TheGroundIsSeenAtItsOwnIncidenceAngles) {
     pc.InclPlR = tiltDeg * kDeg;
     pc.AzPlR = 0;
     SetIAMSubArray(*v, 1, 0.05, 1, 400);
-    const double ref = TiltedGroundIAMLoss(tiltDeg * kDeg, 0.05);
+    const double ref = TiltedIAMLoss(tiltDeg * kDeg, 0.05, true);
     v->CalculFacteursDiffus();
     v->GetFacteursDiffus(-1, pc.InclPlR, 0, 0, 0);
     EXPECT_NEAR(v->FIAMAlbedo, ref, 0.01);

@@ -53,11 +53,11 @@ void SpencerDay(int aDayOfYear, double& bDecl, double& bEqTimeMin) {
                          0.040849 * std::sin(2 * g));
 }
 
-// The sun at the middle of the sunlit part of the legal-time hour [aHour, aHour + 1).
-TRefSun SunOfHour(double aLat, double aLonDeg, double aTz, int aDayOfYear, int aHour) {
+// The sun at the middle of the sunlit part of the legal-time hour [aHour, aHour + 1), the data's time shift added.
+TRefSun SunOfHour(double aLat, double aLonDeg, double aTz, int aDayOfYear, int aHour, double aShiftMin) {
   double decl = 0, eqt = 0;
   SpencerDay(aDayOfYear, decl, eqt);
-  const double toSolar = eqt / 60.0 + (aLonDeg - 15.0 * aTz) / 15.0;  // solar = legal + toSolar
+  const double toSolar = (eqt + aShiftMin) / 60.0 + (aLonDeg - 15.0 * aTz) / 15.0;  // solar = legal + toSolar
   const double cosWs = std::clamp(-std::tan(aLat) * std::tan(decl), -1.0, 1.0);
   const double halfDay = std::acos(cosWs) / kRad / 15.0;  // hours
   const double lo = std::max(aHour + toSolar, 12.0 - halfDay), hi = std::min(aHour + 1 + toSolar, 12.0 + halfDay);
@@ -165,7 +165,8 @@ double ReferenceYear(const TMeteo& aMeteo, const TGeoSite& aSite, double aGCR, b
   constexpr std::array<int, 13> kBefore = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   for (int h = 1; h <= 8760; ++h, TDateAddHours(d, 1)) {
     const int doy = kBefore[static_cast<size_t>(d.Month)] + d.Day;
-    const TRefSun s = SunOfHour(aSite.Latitude, aSite.Longitude / kRad, aSite.TimeZone, doy, d.Hour);
+    const TRefSun s =
+        SunOfHour(aSite.Latitude, aSite.Longitude / kRad, aSite.TimeZone, doy, d.Hour, aMeteo.TimeShift);
     const double g = m.ValueN(viGlobHor, h, vaHour, uiNone, 1.0) / 0.0036;
     const double df = m.ValueN(viDiffHor, h, vaHour, uiNone, 1.0) / 0.0036;
     const double r = TrackerRotation(s, aGCR, aBacktrack, aLimit);
