@@ -79,6 +79,10 @@ TEST(TrackingLaws, UnlimitedRowsBacktrackTheWorkedExample) {
   EXPECT_NEAR(phi / kR, -70.0 + (std::asin(std::cos(70 * kR) * 5 / 2.01) / kR - 90) * -1, 0.01);
   EXPECT_NEAR(phi / kR, -38.30, 0.05);
   EXPECT_TRUE(o.InstBacktrackingApplied);
+  // An unlimited field (no number of rows given) backtracks as well.
+  o.NSheds = 0;
+  EXPECT_NEAR(TOrientCalc::PhiUnlimTracker(o, 20 * kD, true) / kR, -38.30, 0.05);
+  EXPECT_TRUE(o.InstBacktrackingApplied);
   // One row alone never backtracks; a sun in the axis' vertical plane leaves the rows flat.
   o.NSheds = 1;
   EXPECT_NEAR(TOrientCalc::PhiUnlimTracker(o, 20 * kD, true) / kR, -70.0, 0.01);
