@@ -304,7 +304,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     if (prj != nullptr && HasHours(prj->MeteoPrj.get())) {
       // The filling turns the plane through the year: its position is put back for the run.
       const double tilt = o.Plane->InclPlR, azim = o.Plane->AzPlR;
-      (void)FillGlobPHistos(*o.Array, false);
+      (void)FillGlobPHistos(*aVariant.GetMainArray(), false);
       o.Plane->InclPlR = tilt;
       o.Plane->AzPlR = azim;
     }
