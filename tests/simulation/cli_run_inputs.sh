@@ -1,7 +1,7 @@
 #!/bin/sh
 # What simulate tells before the first hour, through the command line, on the demo project over generated years:
 #  - the tracker variant (.VC3) names its tracking: unlimited rows, limits -60/60 deg, backtracking, GCR 0.40;
-#  - the weather of Amsterdam (52.37 N, 4.90 E) for the site of Greensboro (36.10 N, 79.95 W), some 6,400 km apart
+#  - the weather of Amsterdam (52.37 N, 4.90 E) for the site of Greensboro (36.10 N, 79.95 W), some 6,590 km apart
 #    by the great circle: a warning naming the distance, and the run goes on (exit 0);
 #  - a period from 1 July to 31 January: an error, exit 2, and no yearly line.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
@@ -36,7 +36,7 @@ sed -e 's/^  Latitude=.*/  Latitude=52.3700/' -e 's/^  Longitude=.*/  Longitude=
 "$cli" simulate "$prj" >"$work/far.out" 2>"$work/far.err"
 rc=$?
 km=$(sed -n "s/.*were measured \([0-9]*\) km from the site 'Greensboro'.*/\1/p" "$work/far.err")
-if [ $rc -ne 0 ] || [ -z "$km" ] || [ "$km" -lt 6300 ] || [ "$km" -gt 6500 ]; then
+if [ $rc -ne 0 ] || [ -z "$km" ] || [ "$km" -lt 6520 ] || [ "$km" -gt 6660 ]; then
   echo "wrong: far weather (rc=$rc, km=$km): $(cat "$work/far.err")"
   wrong=1
 fi

@@ -420,7 +420,8 @@ void TPlanCapteurs::SetTagList(int aOptions) {
     L.AddNew<TTagReal>("WindStowPos", &WindStowPos, ind, kTagRealAngle | kTagOptWriteZero, 1);
   }
   if (rd || rows) {
-    L.AddNew<TTagSmallInt>("NSheds", &NSheds, ind);
+    // 0 rows is an unlimited field: written, or it would read back as the default count.
+    L.AddNew<TTagSmallInt>("NSheds", &NSheds, ind, kTagOptWriteZero);
     L.AddNew<TTagSmallInt>("NStringLarg", &NStringLarg, ind);
     L.AddNew<TTagReal>("Pitch", &Pitch, ind, kTagOptWriteZero, 3);
     L.AddNew<TTagReal>("LargCapt", &LargCapt, ind, kTagOptWriteZero, 3);

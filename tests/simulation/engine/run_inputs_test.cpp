@@ -12,6 +12,7 @@
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "components/converters/grid_inverter.h"
 #include "project/array_checks/grid_checks.h"
 #include "simulation/engine/demo_variant_fixture.h"
 #include "simulation/engine/simulation.h"
@@ -86,7 +87,7 @@ TEST(RunInputs, AnInverterTheArrayFindsFatallyUndersizedStopsTheRun) {
   EXPECT_TRUE(rec.HasFatalError());
 }
 
-// Greensboro (36.1 N, 79.95 W) simulated with the weather of Amsterdam (52.3 N, 4.8 E): 6,400 km apart by the
+// Greensboro (36.1 N, 79.95 W) simulated with the weather of Amsterdam (52.3 N, 4.8 E): 6,590 km apart by the
 // great circle, far beyond the 15 km the hidden parameter allows; the weather of the site itself gives no warning.
 TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {
   test::TTempFolder dir;
@@ -115,8 +116,8 @@ TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {
     const double a = std::pow(std::sin(dLat / 2), 2) +
                      std::cos(36.1 * kDegToRad) * std::cos(52.3 * kDegToRad) * std::pow(std::sin(dLon / 2), 2);
     const double km = 2 * 6371 * std::asin(std::sqrt(a));
-    ASSERT_GT(km, 6300);
-    ASSERT_LT(km, 6500);
+    ASSERT_GT(km, 6550);
+    ASSERT_LT(km, 6650);
     EXPECT_NE(all.find("warning"), std::string::npos) << all;
     EXPECT_NE(all.find("Greensboro"), std::string::npos) << all;
     // The distance named to within 1 %.

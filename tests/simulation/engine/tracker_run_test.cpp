@@ -193,15 +193,17 @@ TEST(TrackerRun, DemoTrackerVariantIsReadBackAsWritten) {
   EXPECT_TRUE(pc->IsBacktracking());
   EXPECT_NEAR(pc->InclAxe, 0, 1e-9);
   EXPECT_NEAR(pc->AzimAxe, 0, 1e-9);
-  EXPECT_NEAR(pc->InclMin / kRad, -60, 1e-6);
-  EXPECT_NEAR(pc->InclMax / kRad, 60, 1e-6);
+  EXPECT_NEAR(pc->InclMin / kRad, -60, 1e-4);  // stored in tenths of a degree
+  EXPECT_NEAR(pc->InclMax / kRad, 60, 1e-4);
   EXPECT_NEAR(pc->Pitch, 5.0, 1e-9);
   EXPECT_NEAR(pc->LargCapt, 2.0, 1e-9);
   EXPECT_EQ(pc->NSheds, 0);
   EXPECT_NEAR(pc->GetGCR(true), 0.4, 1e-9);
   // The first variant's array: one string of 15 modules of 400 W on the 5 kW inverter.
-  ASSERT_NE(v->GetMainArray(), nullptr);
-  EXPECT_NEAR(v->GetMainArray()->PNomPV(0, 0), 6.0, 1e-6);
+  TMainArray* array = v->GetMainArray();
+  ASSERT_NE(array, nullptr);
+  ASSERT_TRUE(ReadArrayComponents(*array, v->Projet->CheminS).HasNoFatalError());
+  EXPECT_NEAR(array->PNomPV(0, 0), 6.0, 1e-6);
 }
 
 TEST(TrackerRun, BacktrackingYearAgreesWithTheClosedFormModel) {
