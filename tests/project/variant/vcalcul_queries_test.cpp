@@ -356,10 +356,11 @@ TEST(VariantDiffuse, TheGroundIsSeenAtItsOwnIncidenceAngles) {
     EXPECT_NEAR(v->FIAMAlbedo, ref, 0.01);
     EXPECT_NEAR(v->FHrz_Shd_IAMAlbedo, ref, 0.01);
     // A plane of little tilt sees the ground near grazing only; a vertical one sees sky and ground alike.
-    if (tiltDeg < 45)
+    if (tiltDeg < 45) {
       EXPECT_GT(v->FIAMAlbedo, TiltedIAMLoss(tiltDeg * kDeg, 0.05) + 0.05) << "the ground at grazing incidence";
-    else if (tiltDeg == 90)
+    } else if (tiltDeg == 90) {
       EXPECT_NEAR(v->FIAMAlbedo, TiltedIAMLoss(tiltDeg * kDeg, 0.05), 0.01) << "the vertical plane's two halves";
+    }
   }
 }
 
