@@ -6,7 +6,7 @@
 namespace tarvik::cli {
 
 int FailCommand(std::string_view cmd, const std::string& error) {
-  std::cerr << cmd << ": " << OneLine(error) << " (see tarvik-cli --help)\n";
+  std::cerr << cmd << ": " << OneLine(error) << " (see tarvik-cli " << cmd << " --help)\n";
   return 2;
 }
 

@@ -9,7 +9,7 @@
 
 namespace tarvik::cli {
 
-// Prints "cmd: error (see tarvik-cli --help)" on standard error, the error on one line; returns the exit code of a
+// Prints "cmd: error (see tarvik-cli cmd --help)" on standard error, the error on one line; returns the exit code of a
 // usage error (2).
 int FailCommand(std::string_view cmd, const std::string& error);
 // A message on one line: the line breaks of the readers' messages (and the blank lines between their parts) become

@@ -28,6 +28,7 @@
 #include "pumping_commands.h"
 #include "simulate_command.h"
 #include "batch_command.h"
+#include "command_usage.h"
 #include "storage_commands.h"
 #include "meteo_commands.h"
 #include "meteo_import_command.h"
@@ -68,57 +69,10 @@ void PrintHelp(std::ostream& out) {
       << "\n"
       << "Usage: tarvik-cli [--version | --help] COMMAND [OPTIONS]\n"
       << "\n"
-      << "Commands:\n"
-      << "  demo [--data DIR] [--plots DIR]\n"
-      << "                      show the program version and the folders it uses; write the demo's pictures to DIR\n"
-      << "  sun (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --from YYYY-MM-DD --to YYYY-MM-DD [--step MIN] [--linke TL]\n"
-      << "                      sun position, extraterrestrial and clear-sky irradiance per instant (legal time)\n"
-      << "  transpose (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --tilt DEG --azimuth DEG [--albedo 0.2] --model hay|perez\n"
-      << "                      reads date;time;global_horizontal;diffuse_horizontal lines (W/m2) on standard input\n"
-      << "                      and prints the irradiance on the plane\n"
-      << "  meteo-gen --site FILE.SIT [--year Y] [--seed N] --out FILE.MET\n"
-      << "                      a synthetic hourly year from the site's monthly values (same seed, same year)\n"
-      << "  meteo-import FILE [--format auto|tmy2|tmy3|epw|pvgis|nsrdb|sam|solargis|vaisala|solaranywhere|meteonorm|\n"
-      << "               solargis-month|standard] [--tz HOURS] [--name TARGET.MET] [--year Y] --out-dir DIR\n"
-      << "                      an outside hourly meteo file imported: the site and yearly .MET files written to DIR,\n"
-      << "                      the recognised format and the monthly values printed\n"
-      << "  meteo-check FILE.MET\n"
-      << "                      the quality check's findings and the monthly sums of an hourly meteo file\n"
-      << "  module FILE.PAN [--g W/M2] [--t C] [--points N]\n"
-      << "                      the one-diode model's parameters, the maximum power point and the I-V curve\n"
-      << "  inverter FILE.OND --pin W [--v V]\n"
-      << "                      output power and efficiency of an inverter at an input power (and voltage)\n"
-      << "  pump FILE.PMP --head M [--power W]\n"
-      << "                      flow, current, voltage, hydraulic power and efficiency of a pump at a head (metres\n"
-      << "                      of water) and a power; without --power, the flow against power\n"
-      << "  needs FILE.LOD [--hourly]\n"
-      << "                      monthly energies (or water volumes and heads), powers and night share of user needs;\n"
-      << "                      --hourly prints the 8760 hours of the typical year\n"
-      << "  plot iv FILE.PAN [--g W/M2] [--t C] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor] [--step hour|day|month] [--clear-sky yes|no]\n"
-      << "       --out FILE.png|.bmp|.jpg|.svg|.pdf [--size 1600x1000] [--dpi 96]\n"
-      << "  plot meteo-table FILE.MET [--var GlobHor,DiffHor,...] [--step hour|day|month] --out FILE.png|.bmp|.jpg\n"
-      << "  plot pump FILE.PMP [--kind H_F_P|F_P_H|F_V_H|I_F_V|I_V_H|E_F_H|E_P_H|E_V_H|V_P_H|H_F_P_Data|H_F_P_Test]\n"
-      << "  plot needs FILE.LOD [--step profile|hour|day|month|probability] [--day N] [--days N]\n"
-      << "  plot battery FILE.BTR [--kind voc|capacity-hours|cycles|charge|discharge|...]\n"
-      << "                      a picture of a module's I-V curves, an inverter's efficiency, a meteo variable, a\n"
-      << "                      pump's characteristics, a user needs' load or a battery's curves\n";
-  tarvik::cli::PrintTrackHelp(out);
-  out
-      << "  battery FILE.BTR [--soc S] [--i A] [--t C] [--v V]\n"
-      << "                      capacities (C10, C100, at the current), open-circuit, charge and discharge voltages\n"
-      << "                      (cell, battery), SOC of a battery voltage, self-discharge and stored energy\n"
-      << "  controller FILE.RLT --battery FILE.BTR [--t C]\n"
-      << "                      a charge controller's thresholds in volts and as states of charge of the battery\n"
-      << "  simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST]\n"
-      << "           [--losses] [--plots DIR] runs a variant of a project and prints its yearly balance (names, then\n"
-      << "                      values); --losses adds the loss tree, --csv writes the output file of the chosen\n"
-      << "                      variables, --plots writes the loss diagram and the simulation plots as PNG into DIR\n"
-      << "  batch PROJECT.PRJ [--variant N] [--params FILE] [--threads N]\n"
-      << "                      runs the batch of a variant: one simulation per SIM_ line of its parameter file (or\n"
-      << "                      FILE), N lines at a time, and prints the path of the results file written\n"
-      << "  array PROJECT.PRJ [--variant N]\n"
-      << "                      per sub-array of a variant: sizing (modules in series, strings, inverters, power ratio),\n"
-      << "                      the findings of its checks (code, severity), nominal and clear-sky values\n"
+      << "Commands:\n";
+  tarvik::cli::PrintCommandList(out);
+  out << "\n"
+      << "Run tarvik-cli COMMAND --help for the usage of one command.\n"
       << "\n"
       << "Longitudes are east-positive; azimuths are measured from the equator, positive toward the west.\n"
       << "\n"
@@ -299,7 +253,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-    PrintHelp(std::cout);
+    // "help COMMAND": that command's usage.
+    const tarvik::cli::TCommandUsage* usage = rest.empty() ? nullptr : tarvik::cli::FindCommandUsage(rest.front());
+    if (usage != nullptr) tarvik::cli::PrintCommandUsage(*usage, std::cout);
+    else PrintHelp(std::cout);
+    return 0;
+  }
+  // A command's --help (or -h) is answered here, before the command reads its options.
+  if (const tarvik::cli::TCommandUsage* usage = tarvik::cli::FindCommandUsage(cmd);
+      usage != nullptr && tarvik::cli::AsksForHelp(rest)) {
+    tarvik::cli::PrintCommandUsage(*usage, std::cout);
     return 0;
   }
   // Anything a command lets escape (a standard-library exception from deep inside a model) ends it with one clear

@@ -139,22 +139,6 @@ double RowShading(const TPlanCapteurs& p, const TSunGeom& sun, bool rowsGiven) {
 
 }  // namespace
 
-void PrintTrackHelp(std::ostream& out) {
-  out << "  track (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --from YYYY-MM-DD --to YYYY-MM-DD\n"
-      << "        [--step MIN] (--fixed TILT AZ | --sheds TILT AZ | --tracker KIND) [--axis-tilt DEG]\n"
-      << "        [--axis-azimuth DEG] [--phi-min DEG] [--phi-max DEG] [--backtrack] [--pitch M] [--width M] [--rows N]\n"
-      << "                      orientation of a collector plane per instant (legal time): sun height and azimuth,\n"
-      << "                      rotation, plane tilt and azimuth, incidence angle and the rows' shaded fraction;\n"
-      << "                      the plane fields are empty while the sun is down\n"
-      << "                      KIND: horizontal-ns, tilted (--axis-tilt, default 10), horizontal-ew, vertical\n"
-      << "                      (--axis-tilt is the plane's tilt, default 30) or two-axis; --phi-min/--phi-max limit\n"
-      << "                      the rotation (the tilt of horizontal-ew, the azimuth of vertical and two-axis;\n"
-      << "                      defaults -60/60, -30/80, -120/120); --backtrack keeps rows of --width at --pitch\n"
-      << "                      from shading each other; --rows counts the rows (the first is never shaded)\n"
-      << "  track --sheds TILT AZ --pitch M --width M [--rows N]\n"
-      << "                      without a period: the sheds' limit profile angle and ground cover ratio\n";
-}
-
 int RunTrack(const std::vector<std::string_view>& args) {
   TrackArgs a;
   TGeoSite geo;

@@ -1,0 +1,136 @@
+#include "command_usage.h"
+
+#include <array>
+#include <string>
+
+namespace tarvik::cli {
+
+namespace {
+
+constexpr std::array<TCommandUsage, 17> kUsages{{
+    {"demo", "demo [--data DIR] [--plots DIR]",
+     "show the program version and the folders it uses; write the demo's pictures to DIR"},
+    {"sun",
+     "sun (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --from YYYY-MM-DD --to YYYY-MM-DD [--step MIN]\n"
+     "    [--linke TL]",
+     "sun position, extraterrestrial and clear-sky irradiance per instant (legal time)"},
+    {"transpose",
+     "transpose (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --tilt DEG --azimuth DEG [--albedo 0.2]\n"
+     "          --model hay|perez",
+     "reads date;time;global_horizontal;diffuse_horizontal lines (W/m2) on standard input\n"
+     "and prints the irradiance on the plane"},
+    {"meteo-gen", "meteo-gen --site FILE.SIT [--year Y] [--seed N] --out FILE.MET",
+     "a synthetic hourly year from the site's monthly values (same seed, same year)"},
+    {"meteo-import",
+     "meteo-import FILE [--format auto|tmy2|tmy3|epw|pvgis|nsrdb|sam|solargis|vaisala|solaranywhere|meteonorm|\n"
+     "             solargis-month|standard] [--tz HOURS] [--name TARGET.MET] [--year Y] --out-dir DIR",
+     "an outside hourly meteo file imported: the site and yearly .MET files written to DIR,\n"
+     "the recognised format and the monthly values printed"},
+    {"meteo-check", "meteo-check FILE.MET",
+     "the quality check's findings and the monthly sums of an hourly meteo file"},
+    {"module", "module FILE.PAN [--g W/M2] [--t C] [--points N]",
+     "the one-diode model's parameters, the maximum power point and the I-V curve"},
+    {"inverter", "inverter FILE.OND --pin W [--v V]",
+     "output power and efficiency of an inverter at an input power (and voltage)"},
+    {"pump", "pump FILE.PMP --head M [--power W]",
+     "flow, current, voltage, hydraulic power and efficiency of a pump at a head (metres\n"
+     "of water) and a power; without --power, the flow against power"},
+    {"needs", "needs FILE.LOD [--hourly]",
+     "monthly energies (or water volumes and heads), powers and night share of user needs;\n"
+     "--hourly prints the 8760 hours of the typical year"},
+    {"plot",
+     "plot iv FILE.PAN [--g W/M2] [--t C] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor]\n"
+     "     [--step hour|day|month] [--clear-sky yes|no] --out FILE.png|.bmp|.jpg|.svg|.pdf [--size 1600x1000] [--dpi 96]\n"
+     "plot meteo-table FILE.MET [--var GlobHor,DiffHor,...] [--step hour|day|month] --out FILE.png|.bmp|.jpg\n"
+     "plot pump FILE.PMP [--kind H_F_P|F_P_H|F_V_H|I_F_V|I_V_H|E_F_H|E_P_H|E_V_H|V_P_H|H_F_P_Data|H_F_P_Test]\n"
+     "plot needs FILE.LOD [--step profile|hour|day|month|probability] [--day N] [--days N]\n"
+     "plot battery FILE.BTR [--kind voc|capacity-hours|cycles|charge|discharge|...]",
+     "a picture of a module's I-V curves, an inverter's efficiency, a meteo variable, a\n"
+     "pump's characteristics, a user needs' load or a battery's curves"},
+    {"track",
+     "track (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --from YYYY-MM-DD --to YYYY-MM-DD\n"
+     "      [--step MIN] (--fixed TILT AZ | --sheds TILT AZ | --tracker KIND) [--axis-tilt DEG]\n"
+     "      [--axis-azimuth DEG] [--phi-min DEG] [--phi-max DEG] [--backtrack] [--pitch M] [--width M] [--rows N]\n"
+     "track --sheds TILT AZ --pitch M --width M [--rows N]",
+     "orientation of a collector plane per instant (legal time): sun height and azimuth,\n"
+     "rotation, plane tilt and azimuth, incidence angle and the rows' shaded fraction;\n"
+     "the plane fields are empty while the sun is down\n"
+     "KIND: horizontal-ns, tilted (--axis-tilt, default 10), horizontal-ew, vertical\n"
+     "(--axis-tilt is the plane's tilt, default 30) or two-axis; --phi-min/--phi-max limit\n"
+     "the rotation (the tilt of horizontal-ew, the azimuth of vertical and two-axis;\n"
+     "defaults -60/60, -30/80, -120/120); --backtrack keeps rows of --width at --pitch\n"
+     "from shading each other; --rows counts the rows (the first is never shaded)\n"
+     "without a period (the second form): the sheds' limit profile angle and ground cover ratio"},
+    {"battery", "battery FILE.BTR [--soc S] [--i A] [--t C] [--v V]",
+     "capacities (C10, C100, at the current), open-circuit, charge and discharge voltages\n"
+     "(cell, battery), SOC of a battery voltage, self-discharge and stored energy"},
+    {"controller", "controller FILE.RLT --battery FILE.BTR [--t C]",
+     "a charge controller's thresholds in volts and as states of charge of the battery"},
+    {"simulate",
+     "simulate PROJECT.PRJ [--variant N] [--csv FILE --step hour|day|month] [--vars LIST] [--losses]\n"
+     "         [--plots DIR]\n"
+     "simulate --vars list",
+     "runs a variant of a project and prints its yearly balance (names, then values); --losses\n"
+     "adds the loss tree, --csv writes the output file of the chosen variables, --plots writes the\n"
+     "loss diagram and the simulation plots as PNG into DIR; LIST names variables separated by ','\n"
+     "(--vars list prints every variable's name, unit and caption)"},
+    {"batch", "batch PROJECT.PRJ [--variant N] [--params FILE] [--threads N]",
+     "runs the batch of a variant: one simulation per SIM_ line of its parameter file (or\n"
+     "FILE), N lines at a time, and prints the path of the results file written"},
+    {"array", "array PROJECT.PRJ [--variant N]",
+     "per sub-array of a variant: sizing (modules in series, strings, inverters, power ratio),\n"
+     "the findings of its checks (code, severity), nominal and clear-sky values"},
+}};
+
+// Each line of aText behind aIndent.
+void PrintIndented(std::string_view aText, std::string_view aIndent, std::ostream& out) {
+  size_t begin = 0;
+  while (begin <= aText.size()) {
+    const size_t end = aText.find('\n', begin);
+    const std::string_view line = aText.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+    out << aIndent << line << '\n';
+    if (end == std::string_view::npos) break;
+    begin = end + 1;
+  }
+}
+
+}  // namespace
+
+std::span<const TCommandUsage> CommandUsages() { return kUsages; }
+
+const TCommandUsage* FindCommandUsage(std::string_view aName) {
+  for (const TCommandUsage& u : kUsages)
+    if (u.Name == aName) return &u;
+  return nullptr;
+}
+
+void PrintCommandUsage(const TCommandUsage& aUsage, std::ostream& out) {
+  // The first form behind "Usage:", the other forms aligned under it; a continued form keeps its own indent.
+  std::string_view rest = aUsage.Synopsis;
+  bool first = true;
+  while (!rest.empty()) {
+    const size_t nl = rest.find('\n');
+    const std::string_view line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    const bool continued = line.starts_with(' ');
+    out << (first ? "Usage: tarvik-cli " : continued ? "                  " : "       tarvik-cli ") << line << '\n';
+    first = false;
+  }
+  out << '\n';
+  PrintIndented(aUsage.Description, "  ", out);
+}
+
+void PrintCommandList(std::ostream& out) {
+  for (const TCommandUsage& u : kUsages) {
+    PrintIndented(u.Synopsis, "  ", out);
+    PrintIndented(u.Description, "                      ", out);
+  }
+}
+
+bool AsksForHelp(std::span<const std::string_view> aArgs) {
+  for (const std::string_view a : aArgs)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+}  // namespace tarvik::cli
