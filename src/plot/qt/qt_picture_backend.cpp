@@ -7,8 +7,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "plot/qt/picture_backend.h"
 #include "plot/qt/qpainter_canvas.h"
@@ -17,12 +24,33 @@ namespace tarvik {
 
 namespace {
 
+// Qt wants a runtime folder and warns on standard error when none is set (as on a headless server or in a
+// container). The offscreen platform gets one of its own: <temp>/tarvik-runtime-<uid>, created 0700 and used only
+// when it is a real folder of this user that nobody else can enter (a name under the shared temp folder could
+// have been made by someone else first).
+void SetPrivateRuntimeFolder() {
+  if (std::getenv("XDG_RUNTIME_DIR") != nullptr) return;
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec) return;
+  const uid_t uid = ::geteuid();
+  const std::string dir = (temp / ("tarvik-runtime-" + std::to_string(uid))).string();
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return;
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid) return;
+  if ((st.st_mode & 0777) != 0700 && ::chmod(dir.c_str(), 0700) != 0) return;
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
+}
+
 // Fonts need a GUI application object; a headless program gets one on the offscreen platform.
 void EnsureGuiApplication() {
   if (QGuiApplication::instance() != nullptr) return;
   if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (const char* platform = std::getenv("QT_QPA_PLATFORM");
+      platform != nullptr && std::string_view(platform) == "offscreen")
+    SetPrivateRuntimeFolder();
   static int argc = 1;
   static char name[] = "tarvik";
   static char* argv[] = {name, nullptr};
