@@ -342,13 +342,12 @@ bool WriteLogMsg(std::string_view text, std::string_view className, std::string_
     } else {
       if (RuntimeEnv().RunContext == rcCommandLine && (level == ltConsole || level == ltWarn || level == ltErr)) {
         // One line per entry: the line breaks of a text become blanks, and a long dump (a table of points) is cut,
-        // so that the command's own messages are not buried under it.
+        // so that the command's own messages are not buried under it. The class and method that wrote the entry
+        // are for the log file: a user reads only the words.
         constexpr size_t kMaxText = 240;
         std::string line = "      ";
-        line += className;
-        line += '.';
-        line += methodName;
-        line += ':';
+        if (level == ltWarn) line += "warning: ";
+        else if (level == ltErr) line += "error: ";
         const size_t start = line.size();
         bool blank = false;
         for (const char c : text) {

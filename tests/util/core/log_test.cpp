@@ -295,8 +295,11 @@ TEST_F(LogTest, WithoutALogCommandLineEntriesOfConsoleLevelsGoToTheErrorStream) 
   ::testing::internal::CaptureStderr();
   WriteLogMsg("shown", "Cls", "Meth", ltWarn);
   WriteLogMsg("hidden", "Cls", "Meth", ltNorm);
+  WriteLogMsg("broken", "Cls", "Meth", ltErr);
+  WriteLogMsg("said", "Cls", "Meth", ltConsole);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "      Cls.Meth:shown\n");
+  // The words only: the class and the method belong in the log file.
+  EXPECT_EQ(err, "      warning: shown\n      error: broken\n      said\n");
 }
 
 TEST_F(LogTest, ExportNameAndFiles) {
