@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "base/environment/params.h"
 #include "meteo/meteo.h"
@@ -339,17 +341,18 @@ tErrorRec TVariantChecks::SetAllVEStatus() {
 
   const TSceneAreaFacts* scene = fSource.Scene();
   const bool linear = scene != nullptr && scene->LinearMode;
-  auto notActivated = [](tErrorRec& rec, const char* key) {
+  // The texts are looked up where they are named, so that the check of the texts table sees their keys.
+  auto notActivated = [](tErrorRec& rec, std::string text) {
     rec.SetNotSignificant();
     rec.EState &= ~(kStateWarning | kStateFatal);
-    rec.EMessage = T(key);
+    rec.EMessage = std::move(text);
   };
   tErrorRec& shd = slot(TCheckArea::ShdScene);
   if (shd.ErrCode != efSHD_BkTracking_NoShadings && shd.ErrCode != ewSHD_Tracking_NoShadings) {
     if (linear) shd.SetSignificant();
-    else notActivated(shd, "ShadingsNotActivated");
+    else notActivated(shd, T("ShadingsNotActivated"));
   }
-  if (!linear) notActivated(slot(TCheckArea::ModuleLayout), "MLRequiresShadings");
+  if (!linear) notActivated(slot(TCheckArea::ModuleLayout), T("MLRequiresShadings"));
 
   const int begin = static_cast<int>(TCheckArea::EnIncid), end = static_cast<int>(TCheckArea::AgeingRes);
   for (int i = begin; i <= end; ++i)
