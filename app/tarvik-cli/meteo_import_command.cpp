@@ -1,6 +1,7 @@
 #include "meteo_import_command.h"
 
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -36,6 +37,15 @@ const std::map<std::string_view, tSourceTypeMet>& FormatNames() {
       {"solaranywhere", stSolarAnywhere},
       {"meteonorm", stMeteonormFile}, {"standard", stTarvikStd}};
   return kNames;
+}
+
+// The format's name as a user knows it: one reader takes both NREL typical years, told apart by the extension
+// (.TM2 for TMY2, .CSV for TMY3).
+std::string FormatName(tSourceTypeMet aKind, const std::string& aFile) {
+  if (aKind != stUSTMY2) return SourceTypeMetToStr(aKind);
+  std::string ext = fs::path(aFile).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext == ".TM2" ? "TMY2" : "TMY3";
 }
 
 std::string OneField(std::string s) {
@@ -216,7 +226,7 @@ int RunMeteoImport(const std::vector<std::string_view>& args) {
 
   const TMeteo& meteo = conf.Meteo();
   constexpr double kDeg = 57.29577951308232;
-  std::cout << "format;" << SourceTypeMetToStr(conf.SourceType()) << "\n"
+  std::cout << "format;" << FormatName(conf.SourceType(), file) << "\n"
             << "site;" << OneField(site.SiteName) << ";" << FixedStr(site.Latitude * kDeg, 4) << ";"
             << FixedStr(site.Longitude * kDeg, 4) << ";" << FixedStr(site.Altitude, 0) << ";"
             << FixedStr(site.TimeZone, 2) << "\n"

@@ -271,9 +271,10 @@ void TMeteo::ValidateAlbedo() {
 std::string TMeteo::SourceMDefault() const { return SiteMet.GetSourceName(); }
 
 std::string TMeteo::NomFDefault(const std::string& aSource) const {
-  const std::string base = NomFichValide(SiteMet.SiteName, false, false);
+  // Without blanks: a default name is typed in commands and scripts, where a blank splits it.
+  const std::string base = NomFichValide(SiteMet.SiteName, true, false);
   // The site's reduced source name: its source text made a file name.
-  const std::string source = "_" + (aSource.empty() ? NomFichValide(SiteMet.GetSourceName(), false, false) : aSource);
+  const std::string source = "_" + (aSource.empty() ? NomFichValide(SiteMet.GetSourceName(), true, false) : aSource);
   const std::string ext = ObjPVTypeExt(pvMeteo, true);
   std::string name = isSynthetic() ? base + source + "_SYN" + ext : base + source + "_" + TypeM + ext;
   if (InitVar && InitVar->CountryPrefix > 0) {
@@ -282,7 +283,7 @@ std::string TMeteo::NomFDefault(const std::string& aSource) const {
       if (!id.empty()) name = id + "_" + name;
     }
   }
-  return NomFichValide(name, false, false);
+  return NomFichValide(name, true, false);
 }
 
 uint16_t TMeteo::isFullYear(int /*options*/) const {

@@ -196,6 +196,10 @@ TEST(Meteo, DefaultFileName) {
   EXPECT_EQ(m.NomFDefault("MN81"), "Geneva_MN81_TMY.MET");
   m.AddOptFlags(MetOpt(meoSynthetic));
   EXPECT_EQ(m.NomFDefault("MN81"), "Geneva_MN81_SYN.MET");
+  // A name with blanks (an airport station, a source of two words) gives a name without them.
+  m.SiteMet.SiteName = "Greensboro Piedmont Triad";
+  m.SiteMet.SourceValM = "NREL TMY3";
+  EXPECT_EQ(m.NomFDefault(), "Greensboro_Piedmont_Triad_NREL_TMY3_SYN.MET");
 }
 
 TEST(Meteo, FactoryMakesMeteoObjects) {

@@ -267,6 +267,8 @@ TEST(GeoSite, MonthlyAccumulationAndTexts) {
   t.DateBegAcc = TDate{5, 1, 1, 0, 0, 0};
   t.DateEndAcc = TDate{14, 12, 31, 0, 0, 0};
   EXPECT_EQ(t.NomFDefault("PVGIS"), "Lima_Callao_PVGIS_2005-2014.SIT");
+  t.SiteName = "Lima Callao";  // blanks too
+  EXPECT_EQ(t.NomFDefault("NREL TMY3"), "Lima_Callao_NREL_TMY3_2005-2014.SIT");
   EXPECT_EQ(t.SolarTimeStr(), "Legal Time");
 }
 
