@@ -31,6 +31,7 @@
 #include "simulation/output/simul_plot_store.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_fich_writer.h"
+#include "simvars/var_print.h"
 #include "simvars/var_simul_list.h"
 #include "tarvik/build_info.h"
 #include "util/files/file_ops.h"
@@ -113,31 +114,46 @@ std::optional<std::vector<TVarIdent>> ParseVars(const std::string& aList, std::s
   return out;
 }
 
-tUnitIdent YearUnit(TVarSimulList& aList, TVarIdent aVar) {
-  switch (aList.VarType(aVar)) {
-    case tUnitVarType::vtIrrad: return uikWh_m2;
-    case tUnitVarType::vtEnergy: return uikWh;
-    default: return uiNone;
+// The variable's yearly value as printed everywhere: its own sign, in its print unit, with its decimals; empty when
+// the run has no such variable.
+std::string YearValueStr(TVarSimulList& L, TVarIdent aVar) {
+  if (!L.Contains(aVar)) return {};
+  const tUnitVarType kind = L.VarType(aVar);
+  return FixedStr(L.ValueN(aVar, 14, vaYear, VarPrintUnit(kind), 1.0), VarPrintDecimals(kind));
+}
+
+// Every variable a run may hold (group headings left out): the name --vars takes, its print unit and its caption.
+void PrintVarList() {
+  std::cout << "variable;unit;caption\n";
+  for (int i = static_cast<int>(kFirstVarIdent); i <= static_cast<int>(kLastVarIdent); ++i) {
+    const auto v = static_cast<TVarIdent>(i);
+    if (VarStoreFromDefinition(v) == vsGroup) continue;
+    std::string caption = VarLibelle(v);
+    for (char& c : caption)
+      if (c == ';' || c == '\n' || c == '\r') c = ' ';
+    std::cout << VarIdentToStr(v) << ';' << VarPrintUnitName(VarTypeOf(v)) << ';' << caption << '\n';
   }
 }
 
 // The yearly chain from the horizontal global to what the system delivers: each stage's level and each loss as a
-// share of the stage before it.
+// share of the stage before it. A loss keeps the sign of the variables it is made of (positive; a gain negative),
+// with their decimals, so that a loss read here and the same variable printed by --vars agree.
 void PrintLossTree(TVarSimulList& L, tSystemType aKind) {
   std::cout << "\nstage or loss;value;unit;share %\n";
   for (const TLossNode& n : BuildLossTree(L, aKind)) {
     const char* unit = LossNodeUnit(n);
+    const int dec = VarPrintDecimals(n.Irradiation ? tUnitVarType::vtIrrad : tUnitVarType::vtEnergy);
     switch (n.Kind) {
       case tLossNodeKind::lnStage:
-        std::cout << n.Label << ';' << FixedStr(n.Value, 1) << ';' << unit << ";\n";
+        std::cout << n.Label << ';' << FixedStr(n.Value, dec) << ';' << unit << ";\n";
         break;
       case tLossNodeKind::lnTransposition:
-        std::cout << "  " << n.Label << ';' << FixedStr(n.Value, 1) << ';' << unit << ';'
+        std::cout << "  " << n.Label << ';' << FixedStr(n.Value, dec) << ';' << unit << ';'
                   << (n.HasShare ? (n.Share >= 0 ? "+" : "") + FixedStr(n.Share, 2) : std::string()) << '\n';
         break;
       case tLossNodeKind::lnLoss:
-        std::cout << "  " << n.Label << ';' << FixedStr(-n.Value, 1) << ';' << unit << ';'
-                  << (n.HasShare ? FixedStr(-n.Share, 2) : std::string()) << '\n';
+        std::cout << "  " << n.Label << ';' << FixedStr(n.Value, dec) << ';' << unit << ';'
+                  << (n.HasShare ? FixedStr(n.Share, 2) : std::string()) << '\n';
         break;
     }
   }
@@ -231,6 +247,11 @@ int RunSimulate(const std::vector<std::string_view>& args) {
       return FailCommand(kCmd, "unknown option " + std::string(name));
     }
   }
+  if (vars == "list") {
+    if (!project.empty()) return FailCommand(kCmd, "--vars list lists the variables: it takes no project");
+    PrintVarList();
+    return 0;
+  }
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
   std::vector<TVarIdent> columns;
   if (!vars.empty()) {
@@ -316,15 +337,21 @@ int RunSimulate(const std::vector<std::string_view>& args) {
       values += ';';
     }
     names += VarIdentToStr(v);
-    values += L.Contains(v) ? FixedStr(L.ValueN(v, 14, vaYear, YearUnit(L, v), 1.0), 2) : std::string();
+    values += YearValueStr(L, v);
   }
   if (vars.empty() && kind != stBattery && kind != stPumping) {
-    // The performance ratio: the energy injected over what the nominal power would give at the plane's irradiation.
-    const double pNom = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
-    const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
-    const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+    // The performance ratio: the run's own variable, printed as --vars PR prints it; without it, the energy
+    // injected over what the nominal power would give at the plane's irradiation.
     names += ";PR";
-    values += ";" + (pNom > 0 && inc > 0 ? FixedStr(eGrid / (pNom * inc), 3) : std::string());
+    if (L.Contains(viPR)) {
+      values += ";" + YearValueStr(L, viPR);
+    } else {
+      const double pNom = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
+      const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
+      const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+      values += ";" + (pNom > 0 && inc > 0 ? FixedStr(eGrid / (pNom * inc), VarPrintDecimals(tUnitVarType::vtFactor))
+                                           : std::string());
+    }
   }
   std::cout << names << '\n' << values << '\n';
   if (losses) PrintLossTree(L, kind);

@@ -1,0 +1,47 @@
+#!/bin/sh
+# simulate --vars list names every variable with its unit and caption, and a variable reads the same wherever a run
+# prints it: the demo variant over a generated Greensboro year prints its module quality gain in the loss tree and
+# through --vars with one sign and one number of decimals, and its performance ratio in the balance and through
+# --vars alike.
+# Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
+set -e
+cli="$1"
+src="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work/home"
+cp -r "$src/data/DataRO/Demo" "$work/Demo"
+TARVIK_HOME="$work/home"
+export TARVIK_HOME
+wrong=0
+
+"$cli" simulate --vars list >"$work/list"
+head -n 1 "$work/list"
+# One line per variable: E_Grid in kWh, GlobInc in kWh/m2, PR without unit; no group heading, no empty caption.
+for want in "E_Grid;kWh;Energy injected into grid" "GlobInc;kWh/m²;" "PR;;Performance ratio" "T_Amb;°C;"; do
+  grep -q "^$want" "$work/list" || { echo "wrong: no line '$want'"; wrong=1; }
+done
+awk -F';' 'NR > 1 && (NF != 3 || $1 == "" || $3 == "") { bad++ } END { if (NR < 250 || bad) { print "wrong: " NR " lines, " bad " bad"; exit 1 } }' \
+  "$work/list" || wrong=1
+names="$(awk -F';' 'NR > 1 { printf "%s%s", sep, $1; sep = "," }' "$work/list")"
+
+"$cli" meteo-gen --site "$work/Demo/Sites/Greensboro_USA.SIT" --seed 7 --out "$work/Demo/Meteo/Greensboro_USA_TMY3.MET" >/dev/null
+prj="$work/Demo/Projects/Greensboro_Demo.PRJ"
+# Each name of the list is one --vars takes.
+"$cli" simulate "$prj" --vars "$names" >"$work/all" || { echo "wrong: the listed names are refused"; wrong=1; }
+[ "$(head -n 1 "$work/all" | tr ';' '\n' | wc -l)" -eq "$(($(wc -l <"$work/list") - 1))" ] || { echo "wrong: columns"; wrong=1; }
+"$cli" simulate "$prj" --losses >"$work/tree"
+"$cli" simulate "$prj" --vars ModQual,PR >"$work/vars"
+cat "$work/vars"
+tree_q="$(awk -F';' '$1 ~ /Module quality loss/ { print $2 }' "$work/tree")"
+tree_pr="$(awk -F';' 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "PR") c = i } NR == 2 { print $c }' "$work/tree")"
+vars_q="$(sed -n 2p "$work/vars" | cut -d';' -f1)"
+vars_pr="$(sed -n 2p "$work/vars" | cut -d';' -f2)"
+echo "ModQual: tree $tree_q, --vars $vars_q; PR: balance $tree_pr, --vars $vars_pr"
+# The demo's modules are better than their label: a gain, negative as the variable holds it.
+case "$vars_q" in -*.[0-9][0-9]) ;; *) echo "wrong: ModQual '$vars_q' is no gain with 2 decimals"; wrong=1 ;; esac
+[ "$tree_q" = "$vars_q" ] || { echo "wrong: ModQual differs"; wrong=1; }
+case "$vars_pr" in 0.[0-9][0-9][0-9]) ;; *) echo "wrong: PR '$vars_pr' has not 3 decimals"; wrong=1 ;; esac
+[ "$tree_pr" = "$vars_pr" ] || { echo "wrong: PR differs"; wrong=1; }
+[ "$wrong" -eq 0 ] && echo "vars ok"
+exit "$wrong"
