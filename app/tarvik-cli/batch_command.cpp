@@ -12,6 +12,8 @@
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "simulation/engine/batch_exec.h"
+#include "simulation/engine/variant_source.h"
+#include "simvars/par_simul.h"
 #include "base/environment/workspace.h"
 #include "util/files/file_utils.h"
 
@@ -28,6 +30,16 @@ TVarIdentSet DefaultResults(tSystemType aKind) {
     case stPumping: return {viGlobInc, viEArray, viE_PmpOp, viWPumped, viW_Miss};
     default: return {viGlobInc, viGlobEff, viEArray, viE_Grid, viPR};
   }
+}
+
+// The column titles a parameter file may use: each parameter's two title lines.
+void PrintRecognisedColumns() {
+  TParSimulList all;
+  all.FillList();
+  std::cerr << "batch: the recognised parameter columns (title line;line below):\n";
+  for (const auto& [ident, par] : all.GetEnumerator())
+    if (par != nullptr && !par->TitreCol1.empty()) std::cerr << "  " << par->TitreCol1 << ';' << par->TitreCol2 << '\n';
+  std::cerr << "batch: result columns are variable names (tarvik-cli simulate --vars list)\n";
 }
 
 }  // namespace
@@ -80,13 +92,29 @@ int RunBatch(const std::vector<std::string_view>& args) {
   }
   if (settings.GetResultVars().empty()) settings.SetResultVars(DefaultResults(vc.GetSystemType()));
   settings.BatchActivated = true;
+  // What every line needs and no column changes (the meteo data, the components) is checked once, before the
+  // lines: a missing meteo file is one error, not the same error on each line.
+  if (!settings.IsUsedForBatch(piMeteoDef) && !settings.IsUsedForBatch(piSiteDef)) {
+    TVariantRunSource probe;
+    if (const tErrorRec r = PrepareVariantRun(vc, probe); !r.HasNoFatalError()) {
+      std::cerr << "batch: the variant '" << NomFichSansChemin(loaded.VariantFile)
+                << "' cannot be simulated, so no line would be: " << OneLine(r.EMessage) << '\n';
+      return 2;
+    }
+  }
   const bool terminal = isatty(STDERR_FILENO) != 0;
-  options.LineDone = [terminal](int aDone, int aCount, const std::string& aIdent) {
-    if (terminal) std::cerr << "batch: " << aIdent << " done (" << aDone << "/" << aCount << ")\n";
+  options.LineDone = [terminal](int aDone, int aCount, const std::string& aIdent, bool aFailed) {
+    if (terminal)
+      std::cerr << "batch: " << aIdent << (aFailed ? " failed" : " done") << " (" << aDone << "/" << aCount << ")\n";
     return prsContinue;
   };
   TBatchExecution exec(vc, settings);
   const TBatchExecResult r = exec.ExecBatch(options);
+  if (r.Result.ErrCode == efBTM_ColTitleNotRecognized) {
+    FailCommand(kCmd, OneLine(r.Result.EMessage));
+    PrintRecognisedColumns();
+    return 2;
+  }
   if (r.Result.HasFatalError()) return FailCommand(kCmd, OneLine(r.Result.EMessage));
   if (r.ResultsFile.empty()) {
     const tErrorRec first = r.BatchErrors.GetFirst(esFatal);

@@ -249,7 +249,8 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
       FinishLine(line, out.BatchErrors);
       if (line.Simulate && !line.Aborted) ++out.LinesRun;
       ++done;
-      if (aOptions.LineDone && aOptions.LineDone(done, count, line.Ident) == prsAbort) fAbort.store(true);
+      const bool failed = !line.Errors.HasNoFatalError();
+      if (aOptions.LineDone && aOptions.LineDone(done, count, line.Ident, failed) == prsAbort) fAbort.store(true);
     }
   }
   if (fAbort.load()) {
@@ -274,10 +275,10 @@ TSimulationHandling::TBatchRun MakeBatchRun(const TVCalcul& aVariant, const TBat
     TBatchExecution exec(aVariant, aSettings);
     TBatchExecOptions o = aOptions;
     const auto caller = aOptions.LineDone;
-    o.LineDone = [&aThread, caller](int aDone, int aCount, const std::string& aIdent) {
+    o.LineDone = [&aThread, caller](int aDone, int aCount, const std::string& aIdent, bool aFailed) {
       const double f = aCount > 0 ? static_cast<double>(aDone) / aCount : 1.0;
       TProgressState s = aThread.UpdateDoubleProgress(f, f, aIdent, T("Simulation"));
-      if (caller && caller(aDone, aCount, aIdent) == prsAbort) s = prsAbort;
+      if (caller && caller(aDone, aCount, aIdent, aFailed) == prsAbort) s = prsAbort;
       return aThread.Terminated() ? prsAbort : s;
     };
     o.AbortRequested = [&aThread]() { return aThread.Terminated(); };

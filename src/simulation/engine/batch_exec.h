@@ -35,9 +35,9 @@ struct TBatchExecOptions {
   // beside it.
   std::string ParamsFile;
   int Threads = 1;
-  // Called on the calling thread after each line with the lines done, their count and the line's identifier; an
-  // answer prsAbort stops the batch.
-  std::function<TProgressState(int, int, const std::string&)> LineDone;
+  // Called on the calling thread after each line with the lines done, their count, the line's identifier and
+  // whether it failed (a fatal error: no results); an answer prsAbort stops the batch.
+  std::function<TProgressState(int, int, const std::string&, bool)> LineDone;
   // Polled by the running lines (from their threads) once an hour: true aborts the batch.
   std::function<bool()> AbortRequested;
   // Called on the calling thread, once an hour, with the progress of the line simulated on it (the first of each

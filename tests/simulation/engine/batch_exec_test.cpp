@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/temp_folder.h"
@@ -45,7 +46,8 @@ TEST_F(BatchExec, TiltsGiveTheResultsFile) {
     TBatchExecOptions o;
     o.BatchFolder = fDir.Path().string();
     o.Threads = threads;
-    o.LineDone = [&](int, int, const std::string& aIdent) {
+    o.LineDone = [&](int, int, const std::string& aIdent, bool aFailed) {
+      EXPECT_FALSE(aFailed) << aIdent;
       seen.push_back(aIdent);
       return prsContinue;
     };
@@ -90,9 +92,16 @@ TEST_F(BatchExec, InvalidValueFillsTheErrorColumnAndTheOthersRun) {
   TBatchExecution exec(*fVariant, fSettings);
   TBatchExecOptions o;
   o.BatchFolder = fDir.Path().string();
+  // The line that fails is told as failed to the caller, the others as run.
+  std::vector<std::pair<std::string, bool>> told;
+  o.LineDone = [&](int, int, const std::string& aIdent, bool aFailed) {
+    told.emplace_back(aIdent, aFailed);
+    return prsContinue;
+  };
   const TBatchExecResult r = exec.ExecBatch(o);
   ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
   EXPECT_EQ(r.LinesRun, 2);
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{"SIM_1", false}, {"SIM_2", true}, {"SIM_3", false}}));
   const TBatchParametersTable& t = exec.Table();
   const std::vector<int>& L = t.SIMLines();
   ASSERT_EQ(L.size(), 3u);
@@ -112,7 +121,7 @@ TEST_F(BatchExec, AbortAfterTheFirstLineStopsTheBatch) {
   TBatchExecution exec(*fVariant, fSettings);
   TBatchExecOptions o;
   o.BatchFolder = fDir.Path().string();
-  o.LineDone = [](int aDone, int, const std::string&) { return aDone == 1 ? prsAbort : prsContinue; };
+  o.LineDone = [](int aDone, int, const std::string&, bool) { return aDone == 1 ? prsAbort : prsContinue; };
   const TBatchExecResult r = exec.ExecBatch(o);
   EXPECT_EQ(r.Result.ErrCode, efBTM_BatchAbortedByUser);
   EXPECT_EQ(r.LinesRun, 1);
