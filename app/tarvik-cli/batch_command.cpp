@@ -38,7 +38,8 @@ void PrintRecognisedColumns() {
   all.FillList();
   std::cerr << "batch: the recognised parameter columns (title line;line below):\n";
   for (const auto& [ident, par] : all.GetEnumerator())
-    if (par != nullptr && !par->TitreCol1.empty()) std::cerr << "  " << par->TitreCol1 << ';' << par->TitreCol2 << '\n';
+    if (par != nullptr && par->ParType != TParType::ptGroup && !par->TitreCol1.empty())
+      std::cerr << "  " << par->TitreCol1 << ';' << par->TitreCol2 << '\n';
   std::cerr << "batch: result columns are variable names (tarvik-cli simulate --vars list)\n";
 }
 

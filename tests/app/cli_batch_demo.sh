@@ -31,6 +31,7 @@ tr -d '\r' <"$results" | awk -F';' '
     exit !ok
   }' || wrong=1
 [ "$rc" -eq 0 ] || wrong=1
+rm -f "$results"
 
 # "tilted" is no title of the line below "Plane".
 sed 's/;tilt;azim;/;tilted;azim;/' "$params" >"$work/bad_title.CSV"
@@ -44,9 +45,11 @@ grep -q "^  Plane;tilt$" "$work/err" || { echo "wrong: the known titles are not 
 rm "$work/Demo/Meteo/Greensboro_USA_TMY3.MET"
 rc=0
 "$cli" batch "$prj" --params "$params" 2>"$work/err" >/dev/null || rc=$?
-echo "no meteo: rc=$rc, $(wc -l <"$work/err") line(s)"
-cat "$work/err"
-[ "$rc" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] || wrong=1
+grep "^batch:" "$work/err" >"$work/said"
+echo "no meteo: rc=$rc, $(wc -l <"$work/said") line(s) of the command"
+cat "$work/said"
+[ "$rc" -eq 2 ] && [ "$(wc -l <"$work/said")" -eq 1 ] && grep -q "Greensboro_USA_TMY3\.MET" "$work/said" || wrong=1
 grep -q "SIM_" "$work/err" && { echo "wrong: a line was run"; wrong=1; }
+ls "$work/Demo/UserBatch" | grep -q "Results" && { echo "wrong: a results file was written"; wrong=1; }
 [ "$wrong" -eq 0 ] && echo "batch demo ok"
 exit "$wrong"

@@ -18,7 +18,7 @@ wrong=0
 "$cli" simulate --vars list >"$work/list"
 head -n 1 "$work/list"
 # One line per variable: E_Grid in kWh, GlobInc in kWh/m2, PR without unit; no group heading, no empty caption.
-for want in "E_Grid;kWh;Energy injected into grid" "GlobInc;kWh/m²;" "PR;;Performance ratio" "T_Amb;°C;"; do
+for want in "E_Grid;kWh;Energy injected into grid" "E_User;kWh;Energy supplied to the user" "GlobInc;kWh/m²;" "PR;;Performance ratio" "T_Amb;°C;"; do
   grep -q "^$want" "$work/list" || { echo "wrong: no line '$want'"; wrong=1; }
 done
 awk -F';' 'NR > 1 && (NF != 3 || $1 == "" || $3 == "") { bad++ } END { if (NR < 250 || bad) { print "wrong: " NR " lines, " bad " bad"; exit 1 } }' \
