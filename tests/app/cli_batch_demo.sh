@@ -5,20 +5,10 @@
 # Then the faults a user meets first: a column title the program does not know is answered with the titles it
 # knows, and a variant whose meteo file is missing is one error before any line runs (exit 2 both).
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
-set -e
-cli="$1"
-src="$2"
-work="$3"
-rm -rf "$work"
-mkdir -p "$work/home"
-cp -r "$src/data/DataRO/Demo" "$work/Demo"
-TARVIK_HOME="$work/home"
-export TARVIK_HOME
-prj="$work/Demo/Projects/Greensboro_Demo.PRJ"
+. "$(dirname "$0")/demo_copy.sh"
 params="$work/Demo/UserBatch/Greensboro_Demo_Tilts.CSV"
 wrong=0
 
-"$cli" meteo-gen --site "$work/Demo/Sites/Greensboro_USA.SIT" --seed 7 --out "$work/Demo/Meteo/Greensboro_USA_TMY3.MET" >/dev/null
 rc=0
 results="$("$cli" batch "$prj" --params "$params" --threads 3)" || rc=$?
 echo "demo file: rc=$rc"

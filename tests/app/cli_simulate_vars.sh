@@ -4,15 +4,7 @@
 # through --vars with one sign and one number of decimals, and its performance ratio in the balance and through
 # --vars alike.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
-set -e
-cli="$1"
-src="$2"
-work="$3"
-rm -rf "$work"
-mkdir -p "$work/home"
-cp -r "$src/data/DataRO/Demo" "$work/Demo"
-TARVIK_HOME="$work/home"
-export TARVIK_HOME
+. "$(dirname "$0")/demo_copy.sh"
 wrong=0
 
 "$cli" simulate --vars list >"$work/list"
@@ -25,8 +17,6 @@ awk -F';' 'NR > 1 && (NF != 3 || $1 == "" || $3 == "") { bad++ } END { if (NR < 
   "$work/list" || wrong=1
 names="$(awk -F';' 'NR > 1 { printf "%s%s", sep, $1; sep = "," }' "$work/list")"
 
-"$cli" meteo-gen --site "$work/Demo/Sites/Greensboro_USA.SIT" --seed 7 --out "$work/Demo/Meteo/Greensboro_USA_TMY3.MET" >/dev/null
-prj="$work/Demo/Projects/Greensboro_Demo.PRJ"
 # Each name of the list is one --vars takes.
 "$cli" simulate "$prj" --vars "$names" >"$work/all" || { echo "wrong: the listed names are refused"; wrong=1; }
 [ "$(head -n 1 "$work/all" | tr ';' '\n' | wc -l)" -eq "$(($(wc -l <"$work/list") - 1))" ] || { echo "wrong: columns"; wrong=1; }

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,15 +33,20 @@ constexpr TRecipe kRecipes[] = {
 #undef TARVIK_ERROR_MESSAGE
 };
 
-// The keys of T("Key" ...) pieces; "\t" in a key stands for a tab, as in the recipes' fixed texts.
+// The keys of T("Key" ...) calls (blanks allowed before the quote, not a longer name ending in T); "\t" in a key
+// stands for a tab, as in the recipes' fixed texts.
 std::vector<std::string> KeysOf(std::string_view aText) {
-  static const std::regex kKey(R"~(\bT\("([^"]+)")~");
   std::vector<std::string> keys;
-  const std::string text(aText);
-  for (std::sregex_iterator it(text.begin(), text.end(), kKey), end; it != end; ++it) {
-    std::string key = (*it)[1].str();
-    for (size_t p = key.find("\\t"); p != std::string::npos; p = key.find("\\t", p + 1)) key.replace(p, 2, "\t");
-    keys.push_back(std::move(key));
+  for (size_t p = aText.find("T("); p != std::string_view::npos; p = aText.find("T(", p + 1)) {
+    if (p > 0 && (std::isalnum(static_cast<unsigned char>(aText[p - 1])) != 0 || aText[p - 1] == '_')) continue;
+    size_t q = p + 2;
+    while (q < aText.size() && std::isspace(static_cast<unsigned char>(aText[q])) != 0) ++q;
+    if (q >= aText.size() || aText[q] != '"') continue;
+    const size_t end = aText.find('"', q + 1);
+    if (end == std::string_view::npos) break;
+    std::string key(aText.substr(q + 1, end - q - 1));
+    for (size_t t = key.find("\\t"); t != std::string::npos; t = key.find("\\t", t + 1)) key.replace(t, 2, "\t");
+    if (!key.empty()) keys.push_back(std::move(key));
   }
   return keys;
 }
@@ -57,9 +61,14 @@ std::string Squeezed(std::string_view aText) {
 
 // The part of a code's name after its kind and area ("eiUSN_"), or nothing for a key that is no code's name.
 std::string_view NameAfterCodePrefix(std::string_view aKey) {
-  static const std::regex kCodeName("^e[a-z][A-Z0-9]+_.+");
-  if (!std::regex_match(std::string(aKey), kCodeName)) return {};
-  return aKey.substr(aKey.find('_') + 1);
+  const size_t under = aKey.find('_');
+  if (under == std::string_view::npos || under < 3 || under + 1 >= aKey.size() || aKey[0] != 'e' ||
+      std::islower(static_cast<unsigned char>(aKey[1])) == 0)
+    return {};
+  for (size_t i = 2; i < under; ++i)
+    if (std::isupper(static_cast<unsigned char>(aKey[i])) == 0 && std::isdigit(static_cast<unsigned char>(aKey[i])) == 0)
+      return {};
+  return aKey.substr(under + 1);
 }
 
 class MessageTextsTest : public ::testing::Test {
@@ -107,7 +116,6 @@ TEST_F(MessageTextsTest, EveryErrorCodesRecipeFindsItsTexts) {
 
 TEST_F(MessageTextsTest, EveryKeyOfTheVariantAndArrayChecksFindsItsText) {
   namespace fs = std::filesystem;
-  static const std::regex kKey(R"~(\bT\(\s*"([^"]+)")~");
   const fs::path src = fs::path(TARVIK_SOURCE_DATA_DIR) / ".." / "src" / "project";
   std::set<std::string> keys;
   for (const char* folder : {"variant_checks", "array_checks"}) {
@@ -116,7 +124,7 @@ TEST_F(MessageTextsTest, EveryKeyOfTheVariantAndArrayChecksFindsItsText) {
       if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
       std::ifstream in(e.path());
       const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      for (std::sregex_iterator it(source.begin(), source.end(), kKey), end; it != end; ++it) keys.insert((*it)[1].str());
+      for (std::string& key : KeysOf(source)) keys.insert(std::move(key));
     }
   }
   // The two texts of the areas that are not active, looked up where the checks set them.
