@@ -61,7 +61,7 @@ TSimulFichWriter::~TSimulFichWriter() {
   // Never closed: the run did not end, and the file it replaces stays as it was.
   if (fFile != nullptr) {
     std::fclose(fFile);
-    std::remove(fTempPath.c_str());
+    if (!fTempPath.empty()) std::remove(fTempPath.c_str());
   }
 }
 
@@ -276,7 +276,7 @@ tErrorRec TSimulFichWriter::WriteFailed() {
   rec.EFileName = fPath;
   std::fclose(fFile);
   fFile = nullptr;
-  std::remove(fTempPath.c_str());
+  if (!fTempPath.empty()) std::remove(fTempPath.c_str());
   fDef.ClearOutputBits();
   WriteLogMsg("Output file not written: " + fPath, "TSimulFichWriter", "PutLine", ltErr);
   return rec;
@@ -305,7 +305,7 @@ void TSimulFichWriter::Abort() {
   if (fFile != nullptr) {
     std::fclose(fFile);
     fFile = nullptr;
-    std::remove(fTempPath.c_str());
+    if (!fTempPath.empty()) std::remove(fTempPath.c_str());
   }
   fDef.ClearOutputBits();
 }

@@ -267,6 +267,10 @@ bool TDOSStr::OpenForWriting(const std::string& name) {
 
 std::FILE* OpenSaveTemporary(const std::string& aTarget, std::string& aTempName) {
   aTempName.clear();
+  // A device or a pipe (/dev/stdout, a named pipe) is written where it is: renaming a file over it would replace
+  // the device node itself.
+  struct stat st {};
+  if (::stat(aTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return std::fopen(aTarget.c_str(), "wb");
   // A save killed before its rename leaves its temporary file for good: those of earlier saves in this folder go
   // now that the folder is written again.
   RemoveStaleSaveTemporaries(CheminFich(false, aTarget), kStaleSaveTemporaryAge);
@@ -291,6 +295,11 @@ std::FILE* OpenSaveTemporary(const std::string& aTarget, std::string& aTempName)
 
 int16_t CommitSaveTemporary(std::FILE* aFile, const std::string& aTempName, const std::string& aTarget) {
   int16_t error = 0;
+  if (aTempName.empty()) {  // written in place (a device or a pipe): nothing to sync or rename
+    if (std::fflush(aFile) != 0) error = IOErrorFromErrno(errno, true);
+    if (std::fclose(aFile) != 0 && error == 0) error = IOErrorFromErrno(errno, true);
+    return error;
+  }
   if (std::fflush(aFile) != 0 || ::fsync(::fileno(aFile)) != 0) error = IOErrorFromErrno(errno, true);
   if (std::fclose(aFile) != 0 && error == 0) error = IOErrorFromErrno(errno, true);
   std::error_code ec;

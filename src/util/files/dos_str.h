@@ -76,7 +76,8 @@ inline constexpr std::chrono::seconds kStaleSaveTemporaryAge{600};
 // whenever a file of the folder is created.
 int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds minAge = kStaleSaveTemporaryAge);
 // The temporary file of an atomic save of aTarget, beside it (".<name>.tmp-XXXXXX", mode 0644), open for writing;
-// aTempName receives its path. Null (errno set) on failure. Writers that do not go through a stream (the
+// aTempName receives its path. An existing target that is not a regular file (a device, a pipe) is opened itself,
+// with aTempName left empty. Null (errno set) on failure. Writers that do not go through a stream (the
 // simulation's output file) save with it too.
 std::FILE* OpenSaveTemporary(const std::string& aTarget, std::string& aTempName);
 // Flushes, syncs and closes the temporary file, then renames it over aTarget. On any failure the temporary file is
