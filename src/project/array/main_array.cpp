@@ -289,7 +289,10 @@ uint32_t TMainArray::IsEqualLosses(const TMainArray& o) const {
     }
   }
   if (spectral) d |= 1u << 12;
-  bool degrad = UsesDegradation() != o.UsesDegradation() || (Ageing == nullptr) != (o.Ageing == nullptr);
+  // The ageing object only counts while degradation is used: reading creates one whenever its class is known, so an
+  // array read back would otherwise differ from the one written by an object that nothing uses.
+  bool degrad = UsesDegradation() != o.UsesDegradation() ||
+                (UsesDegradation() && (Ageing == nullptr) != (o.Ageing == nullptr));
   if (!degrad && UsesDegradation() && Ageing) {
     degrad = NoYearSimul != o.NoYearSimul || Differs(DegradLossFactor, o.DegradLossFactor, 0.01) ||
              Differs(DegradMismFactor, o.DegradMismFactor, 0.01);
