@@ -10,6 +10,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "util/core/version_number.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/tags/enum_codes.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_parse.h"
@@ -196,17 +197,17 @@ tErrorRec ReadLegacySortKeys(TSortObject& keys, TDOSStr& stream, const std::stri
   if (l.compare(0, 2, "pv") == 0) {
     const std::string kindName = NthField(l, 1).substr(2);
     if (StrToObjPVType(kindName) != keys.ObjPVType) {
-      result.SetError(efIOE_UnexpectedPVObject, {}, ObjPVTypeToStr(keys.ObjPVType), l);
+      result.SetError(efIOE_UnexpectedPVObject, {}, ObjPVTypeToStr(keys.ObjPVType), QuoteInput(l));
       return result;
     }
     keys.Comment = NthField(l, 2);
   } else if (l.size() < 2) {
-    result.SetError(efIOE_UnrecognizedPVObject, {}, l);
+    result.SetError(efIOE_UnrecognizedPVObject, {}, QuoteInput(l));
     return result;
   } else {
     const uint16_t code = static_cast<uint16_t>(static_cast<uint8_t>(l[0]) + 256 * static_cast<uint8_t>(l[1]));
     if (KindOfFileCode(code) != keys.ObjPVType) {
-      result.SetError(efIOE_UnexpectedPVObject, {}, ObjPVTypeToStr(keys.ObjPVType), l);
+      result.SetError(efIOE_UnexpectedPVObject, {}, ObjPVTypeToStr(keys.ObjPVType), QuoteInput(l));
       return result;
     }
     keys.Comment = l.substr(2);

@@ -13,6 +13,7 @@
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_utils.h"
+#include "util/files/read_limits.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_string.h"
@@ -357,11 +358,11 @@ tErrorRec TObjPV::Read(TDOSStr& stream) {
     }
     if (!legacy) {
       putBack();
-      rec.SetError(efIOE_UnrecognizedPVObject, {}, std::string(l));
+      rec.SetError(efIOE_UnrecognizedPVObject, {}, QuoteInput(l));
       return rec;
     }
     if (!SameKindForReading(found, ObjPVType)) {
-      rec.SetError(efIOE_UnexpectedPVObject, {}, std::string(ObjPVTypeValueName(ObjPVType)), std::string(l));
+      rec.SetError(efIOE_UnexpectedPVObject, {}, std::string(ObjPVTypeValueName(ObjPVType)), QuoteInput(l));
       stream.IOError = 11;
       WriteLogMsg("Read error : " + rec.EMessage, ClassName(), "Read", ltWarn);
     } else {
