@@ -191,14 +191,14 @@ void DeclareWeights(THolder& h, TTagList& l) {
   l.AddNew<TTagEnumRealDict<tTestWeight>>("LongTermMean", &h.Weights, l.NSPIndent, "VarWeightSet");
 }
 
-std::string WriteText(TTaggedObject& object) {
+std::string WriteObjectText(TTaggedObject& object) {
   auto stream = TDOSStr::FromString("", dosCreate);
   stream->LineEnd = "\n";
   object.Write(*stream);
   return stream->TakeText();
 }
 
-tErrorRec ReadText(TTaggedObject& object, const std::string& text) {
+tErrorRec ReadObjectText(TTaggedObject& object, const std::string& text) {
   auto stream = TDOSStr::FromString(text);
   return object.Read(*stream);
 }
@@ -210,7 +210,7 @@ TEST(TagTggdObjList, WritesItemsTwoSpacesDeeperAndReadsThemBackInOrder) {
   h.Before = 7;
   h.After = 9;
   for (int n : {1, 2, 3}) h.Items.push_back(std::make_unique<TTestItem>(n));
-  const std::string text = WriteText(h);
+  const std::string text = WriteObjectText(h);
   EXPECT_EQ(text,
             "  Before=7\n"
             "  Items=Start\n"
@@ -226,23 +226,23 @@ TEST(TagTggdObjList, WritesItemsTwoSpacesDeeperAndReadsThemBackInOrder) {
 
   THolder back(DeclareItems);
   back.Items.push_back(std::make_unique<TTestItem>(99));  // replaced by the read
-  EXPECT_TRUE(ReadText(back, text).IsEmpty());
+  EXPECT_TRUE(ReadObjectText(back, text).IsEmpty());
   ASSERT_EQ(back.Items.size(), 3u);
   EXPECT_EQ(back.Items[0]->Number, 1);
   EXPECT_EQ(back.Items[1]->Number, 2);
   EXPECT_EQ(back.Items[2]->Number, 3);
   EXPECT_EQ(back.After, 9);
-  EXPECT_EQ(WriteText(back), text);
+  EXPECT_EQ(WriteObjectText(back), text);
 }
 
 TEST(TagTggdObjList, EmptyListWritesNoLine) {
   THolder h(DeclareItems);
-  EXPECT_EQ(WriteText(h), "  Before=0\n  After=0\nEndTags\n");
+  EXPECT_EQ(WriteObjectText(h), "  Before=0\n  After=0\nEndTags\n");
 }
 
 TEST(TagTggdObjList, ItemWithSeriousErrorIsLeftOutAndReadingGoesOn) {
   THolder h(DeclareItems);
-  EXPECT_TRUE(ReadText(h,
+  EXPECT_TRUE(ReadObjectText(h,
                        "  Items=Start\n"
                        "    Number=1\n"
                        "  EndTags\n"
@@ -267,7 +267,7 @@ TEST(TagTggdObjList, StopsOnEndOfListCode) {
   h.After = 2;
   h.StoredItems.push_back(std::make_unique<TTestStoredItem>(5));
   h.StoredItems.push_back(std::make_unique<TTestStoredItem>(6));
-  const std::string text = WriteText(h);
+  const std::string text = WriteObjectText(h);
   EXPECT_EQ(text,
             "  Before=0\n"
             "  StoredItems=Start\n"
@@ -279,11 +279,11 @@ TEST(TagTggdObjList, StopsOnEndOfListCode) {
             "  After=2\n"
             "End of Holder\n");
   THolder back(DeclareStored, 2, "End of Holder");
-  ReadText(back, text);
+  ReadObjectText(back, text);
   ASSERT_EQ(back.StoredItems.size(), 2u);
   EXPECT_EQ(back.StoredItems[1]->Number, 6);
   EXPECT_EQ(back.After, 2);
-  EXPECT_EQ(WriteText(back), text);
+  EXPECT_EQ(WriteObjectText(back), text);
 }
 
 TEST(TagTggdObjList, ItemOutcomeTable) {
@@ -354,12 +354,12 @@ TEST(TagTaggedObjectList, NestedListsAtTheirIndentationRoundTrip) {
   TTestNode root(1);
   root.AddChild(2)->AddChild(4);
   root.AddChild(3);
-  EXPECT_EQ(WriteText(root), kTreeText);
+  EXPECT_EQ(WriteObjectText(root), kTreeText);
 
   TTestNode back;
-  ReadText(back, kTreeText);
+  ReadObjectText(back, kTreeText);
   ExpectTree(back);
-  EXPECT_EQ(WriteText(back), kTreeText);
+  EXPECT_EQ(WriteObjectText(back), kTreeText);
 }
 
 TEST(TagTaggedObjectList, ReadsThroughTheTagReaderTree) {
@@ -373,14 +373,14 @@ TEST(TagTaggedObjectList, ReadsThroughTheTagReaderTree) {
 
 TEST(TagTaggedObjectList, EmptyListWritesNoLine) {
   TTestNode leaf(5);
-  EXPECT_EQ(WriteText(leaf), "Node Start\n  Id=5\nNode End\n");
+  EXPECT_EQ(WriteObjectText(leaf), "Node Start\n  Id=5\nNode End\n");
 }
 
 // The closing "Children=End" line left unread by the items is taken by the tag; the enclosing list would
 // otherwise read it as a new list and forget the items.
 TEST(TagTaggedObjectList, ClosingLineIsNotReadAsANewList) {
   TTestNode back;
-  ReadText(back,
+  ReadObjectText(back,
            "Node Start\n"
            "  Children=Start\n"
            "    Node Start\n"
@@ -402,7 +402,7 @@ TEST(TagComposite, WritesObjectBetweenStartAndEndLines) {
   h.Part->Length = 12;
   h.Part->Width = 3;
   h.After = 1;
-  const std::string text = WriteText(h);
+  const std::string text = WriteObjectText(h);
   EXPECT_EQ(text,
             "  Before=0\n"
             "  Part=Start\n"
@@ -413,18 +413,18 @@ TEST(TagComposite, WritesObjectBetweenStartAndEndLines) {
             "EndTags\n");
 
   THolder back(DeclarePart);  // the variable holds no object: reading creates it
-  EXPECT_TRUE(ReadText(back, text).IsEmpty());
+  EXPECT_TRUE(ReadObjectText(back, text).IsEmpty());
   ASSERT_TRUE(back.Part);
   EXPECT_EQ(back.Part->Length, 12);
   EXPECT_EQ(back.Part->Width, 3);
   EXPECT_EQ(back.Part->BeforeReads, 1);
   EXPECT_EQ(back.After, 1);
-  EXPECT_EQ(WriteText(back), text);
+  EXPECT_EQ(WriteObjectText(back), text);
 }
 
 TEST(TagComposite, NoObjectWritesNoLine) {
   THolder h(DeclarePart);
-  EXPECT_EQ(WriteText(h), "  Before=0\n  After=0\nEndTags\n");
+  EXPECT_EQ(WriteObjectText(h), "  Before=0\n  After=0\nEndTags\n");
 }
 
 TEST(TagComposite, ReadsIntoExistingObjectAndThroughTheTree) {
@@ -459,7 +459,7 @@ TEST(TagEnumDict, EntriesRoundTripAndTheEnclosingObjectGoesOn) {
   h.Params[tpAlbedo] = std::make_unique<TTestParSpec>(1, 2);
   h.Params[tpTilt] = std::make_unique<TTestParSpec>(10, 40);
   h.After = 9;
-  const std::string text = WriteText(h);
+  const std::string text = WriteObjectText(h);
   EXPECT_EQ(text,
             "  Before=0\n"
             "  ParameterDefinitions=Start\n"
@@ -481,24 +481,24 @@ TEST(TagEnumDict, EntriesRoundTripAndTheEnclosingObjectGoesOn) {
   ThreadGlobalVars().NTagsSkipped = 0;
   THolder back(DeclareParams);
   back.Params[tpAzimuth] = std::make_unique<TTestParSpec>(5, 5);  // replaced by the read
-  EXPECT_TRUE(ReadText(back, text).IsEmpty());
+  EXPECT_TRUE(ReadObjectText(back, text).IsEmpty());
   ASSERT_EQ(back.Params.size(), 2u);
   EXPECT_EQ(back.Params.at(tpTilt)->MaxVal, 40);
   EXPECT_EQ(back.Params.at(tpAlbedo)->MinVal, 1);
   EXPECT_EQ(back.After, 9);
   // The look-ahead that found no further entry counts no skipped line.
   EXPECT_EQ(ThreadGlobalVars().NTagsSkipped, 0);
-  EXPECT_EQ(WriteText(back), text);
+  EXPECT_EQ(WriteObjectText(back), text);
 }
 
 TEST(TagEnumDict, EmptyDictionaryWritesItsHeaderOnly) {
   THolder h(DeclareParams);
-  const std::string text = WriteText(h);
+  const std::string text = WriteObjectText(h);
   EXPECT_EQ(text, "  Before=0\n  ParameterDefinitions=Start\n  After=0\nEndTags\n");
   THolder back(DeclareParams);
-  ReadText(back, text);
+  ReadObjectText(back, text);
   EXPECT_TRUE(back.Params.empty());
-  EXPECT_EQ(WriteText(back), text);
+  EXPECT_EQ(WriteObjectText(back), text);
 }
 
 // The first value of the enumeration writes no key line; reading an entry without one gives that value.
@@ -506,10 +506,10 @@ TEST(TagEnumDict, FirstEnumerationValueAsKey) {
   THolder h(DeclareParams);
   h.Params[tpNone] = std::make_unique<TTestParSpec>(3, 4);
   h.Params[tpAzimuth] = std::make_unique<TTestParSpec>(6, 7);
-  const std::string text = WriteText(h);
+  const std::string text = WriteObjectText(h);
   EXPECT_EQ(text.find("tTestParIdent=tpNone"), std::string::npos);
   THolder back(DeclareParams);
-  ReadText(back, text);
+  ReadObjectText(back, text);
   ASSERT_EQ(back.Params.size(), 2u);
   EXPECT_EQ(back.Params.at(tpNone)->MaxVal, 4);
   EXPECT_EQ(back.Params.at(tpAzimuth)->MinVal, 6);
@@ -522,7 +522,7 @@ TEST(TagEnumRealDict, LowerKeyWrittenFirstAndBothPairsReadBack) {
   h.Weights[twE] = 1.5;
   h.Weights[twB] = 0.25;
   h.After = 3;
-  const std::string text = WriteText(h);
+  const std::string text = WriteObjectText(h);
   EXPECT_EQ(text,
             "    Before=0\n"
             "    LongTermMean=EnumRealDict\n"
@@ -533,12 +533,12 @@ TEST(TagEnumRealDict, LowerKeyWrittenFirstAndBothPairsReadBack) {
             "  EndTags\n");
   THolder back(DeclareWeights, 4);
   back.Weights[twA] = 9;  // replaced by the read
-  EXPECT_TRUE(ReadText(back, text).IsEmpty());
+  EXPECT_TRUE(ReadObjectText(back, text).IsEmpty());
   ASSERT_EQ(back.Weights.size(), 2u);
   EXPECT_DOUBLE_EQ(back.Weights.at(twB), 0.25);
   EXPECT_DOUBLE_EQ(back.Weights.at(twE), 1.5);
   EXPECT_EQ(back.After, 3);
-  EXPECT_EQ(WriteText(back), text);
+  EXPECT_EQ(WriteObjectText(back), text);
 }
 
 TEST(TagEnumRealDict, ValueLinePairing) {
