@@ -1,4 +1,4 @@
-# Sourced by the command-line scripts of this folder, with their arguments: the tarvik-cli program, the source tree,
+# Sourced by the command-line scripts of tests/app and tests/simulation, with their arguments: the tarvik-cli program, the source tree,
 # a scratch folder (emptied first). Sets cli, src, work and prj; copies the demo data to $work/Demo with a home folder
 # of its own (TARVIK_HOME), and writes a generated Greensboro year (seed 7) as the demo project's meteo file.
 set -e

@@ -6,16 +6,7 @@
 # one at 10 deg and far more than one at 80 deg. A parameter file that does not exist is one error line, exit 2.
 # Any check that fails ends the script with 1.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
-set -e
-cli="$1"
-src="$2"
-work="$3"
-rm -rf "$work"
-mkdir -p "$work/home"
-cp -r "$src/data/DataRO/Demo" "$work/Demo"
-TARVIK_HOME="$work/home"
-export TARVIK_HOME
-"$cli" meteo-gen --site "$work/Demo/Sites/Greensboro_USA.SIT" --seed 7 --out "$work/Demo/Meteo/Greensboro_USA_TMY3.MET" >/dev/null
+. "$(dirname "$0")/../app/demo_copy.sh"
 params="$work/Demo_BatchParams_0.CSV"
 printf 'Tilts of the demo\r\n\r\nIdent;Plane;Simul\r\n;tilt;Comment\r\n;[deg];\r\n\r\nSIM_1;10.0;low\r\nSIM_2;35.0;near the latitude\r\nSIM_3;80.0;steep\r\nSIM_4;abc;not a number\r\n' >"$params"
 rc=0

@@ -8,17 +8,7 @@
 # up to the same year within 1 kWh (an hourly file gives energies as the hour's mean power in W, so its sum is in Wh).
 # Line 7 dates the file by this run (this year's date, not an empty one). Any check that fails ends the script with 1.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
-set -e
-cli="$1"
-src="$2"
-work="$3"
-rm -rf "$work"
-mkdir -p "$work/home"
-cp -r "$src/data/DataRO/Demo" "$work/Demo"
-TARVIK_HOME="$work/home"
-export TARVIK_HOME
-"$cli" meteo-gen --site "$work/Demo/Sites/Greensboro_USA.SIT" --seed 7 --out "$work/Demo/Meteo/Greensboro_USA_TMY3.MET" >/dev/null
-prj="$work/Demo/Projects/Greensboro_Demo.PRJ"
+. "$(dirname "$0")/../app/demo_copy.sh"
 
 # One run per step; the printed yearly line is kept for the sums.
 for step in month day hour; do

@@ -5,19 +5,12 @@
 #    by the great circle: a warning naming the distance, and the run goes on (exit 0);
 #  - a period from 1 July to 31 January: an error, exit 2, and no yearly line.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
-cli="$1"
-src="$2"
-work="$3"
-rm -rf "$work"
-mkdir -p "$work/home"
-cp -r "$src/data/DataRO/Demo" "$work/Demo"
-TARVIK_HOME="$work/home"
-export TARVIK_HOME
-prj="$work/Demo/Projects/Greensboro_Demo.PRJ"
+# The demo copy stops on its own first failure; the checks below go on past theirs to report them all.
+. "$(dirname "$0")/../app/demo_copy.sh"
+set +e
 met="$work/Demo/Meteo/Greensboro_USA_TMY3.MET"
 wrong=0
 
-"$cli" meteo-gen --site "$work/Demo/Sites/Greensboro_USA.SIT" --seed 7 --out "$met" >/dev/null || exit 1
 "$cli" simulate "$prj" --variant 3 >"$work/tracker.out" 2>"$work/tracker.err"
 rc=$?
 if [ $rc -ne 0 ] || ! grep -q "tracking: unlimited rows.*-60/60 deg, backtracking on (GCR 0.40" "$work/tracker.err"; then

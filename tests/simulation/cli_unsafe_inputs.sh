@@ -5,20 +5,14 @@
 # - a project file far larger than any project: refused (exit 2) without reading it;
 # - a project file of NULs without a line end: the error printed is a line of readable size, not the file.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
-cli="$1"
-src="$2"
-work="$3"
-rm -rf "$work"
-mkdir -p "$work/home"
-cp -r "$src/data/DataRO/Demo" "$work/Demo"
-TARVIK_HOME="$work/home"
-export TARVIK_HOME
+# The demo copy stops on its own first failure; the checks below go on past theirs to report them all.
+. "$(dirname "$0")/../app/demo_copy.sh"
+set +e
 fail=0
 wrong() {
   echo "wrong: $*"
   fail=1
 }
-prj="$work/Demo/Projects/Greensboro_Demo.PRJ"
 vc0="$work/Demo/Projects/Greensboro_Demo.VC0"
 "$cli" meteo-gen --site "$work/Demo/Sites/Greensboro_USA.SIT" --seed 7 --out "$work/Demo/Meteo/Greensboro_USA_TMY3.MET" >/dev/null || wrong "meteo-gen"
 
