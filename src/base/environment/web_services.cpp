@@ -1,6 +1,7 @@
 #include "base/environment/web_services.h"
 
-#include <curl/curl.h>
+#include "base/environment/curl_library.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,11 +39,6 @@ std::mutex& LauncherMutex() {
 std::string& LauncherStore() {
   static std::string s;
   return s;
-}
-
-void GlobalCurlInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // The address without its query (parameters may hold keys that must not reach the log).
@@ -145,73 +141,75 @@ tErrorRec ExecuteTyped(IHttpClient& client, std::string_view base, std::string_v
 }  // namespace
 
 tErrorRec TCurlHttpClient::Perform(const TWebRequest& aRequest, TWebResponse& aResponse, const TWebBodySink* aSink) {
-  GlobalCurlInit();
   aResponse = TWebResponse{};
-  CURL* curl = curl_easy_init();
+  std::string why;
+  const TCurlLibrary* lib = CurlLibrary(why);
+  if (lib == nullptr) return TransportError(efAPI_Internal_Error, why, aRequest.Url);
+  CURL* curl = lib->EasyInit();
   if (!curl) return TransportError(efAPI_Internal_Error, "the HTTP library could not start", aRequest.Url);
 
   TTransfer transfer{&aResponse, aSink};
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_URL, aRequest.Url.c_str());
+  lib->EasySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  lib->EasySetopt(curl, CURLOPT_URL, aRequest.Url.c_str());
   // HTTPS only, verified, also after redirects.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, aRequest.FollowRedirects ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(aRequest.ConnectTimeoutMs, 1)));
+  lib->EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  lib->EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  lib->EasySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib->EasySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib->EasySetopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  lib->EasySetopt(curl, CURLOPT_FOLLOWLOCATION, aRequest.FollowRedirects ? 1L : 0L);
+  lib->EasySetopt(curl, CURLOPT_MAXREDIRS, 10L);
+  lib->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(aRequest.ConnectTimeoutMs, 1)));
   if (aRequest.ReadTimeoutMs > 0) {
     // No data for the read time-out (rounded up to whole seconds) ends the transfer.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>((aRequest.ReadTimeoutMs + 999) / 1000));
+    lib->EasySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->EasySetopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>((aRequest.ReadTimeoutMs + 999) / 1000));
   }
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib->EasySetopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+  lib->EasySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  lib->EasySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  lib->EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
 
   const TProxySettings proxy = GetProxySettings();
   std::string proxyAddress;
   if (proxy.IsSet()) {
     proxyAddress = proxy.Host + ":" + std::to_string(proxy.Port);
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxyAddress.c_str());
+    lib->EasySetopt(curl, CURLOPT_PROXY, proxyAddress.c_str());
     if (!proxy.UserName.empty()) {
-      curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.UserName.c_str());
-      curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.Password.c_str());
+      lib->EasySetopt(curl, CURLOPT_PROXYUSERNAME, proxy.UserName.c_str());
+      lib->EasySetopt(curl, CURLOPT_PROXYPASSWORD, proxy.Password.c_str());
     }
-    if (!proxy.NoProxy.empty()) curl_easy_setopt(curl, CURLOPT_NOPROXY, proxy.NoProxy.c_str());
+    if (!proxy.NoProxy.empty()) lib->EasySetopt(curl, CURLOPT_NOPROXY, proxy.NoProxy.c_str());
   }
   if (!aRequest.UserName.empty()) {
-    curl_easy_setopt(curl, CURLOPT_USERNAME, aRequest.UserName.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, aRequest.Password.c_str());
+    lib->EasySetopt(curl, CURLOPT_USERNAME, aRequest.UserName.c_str());
+    lib->EasySetopt(curl, CURLOPT_PASSWORD, aRequest.Password.c_str());
   }
   curl_slist* headers = nullptr;
   if (!aRequest.ContentType.empty())
-    headers = curl_slist_append(headers, ("Content-Type: " + aRequest.ContentType).c_str());
-  for (const std::string& h : aRequest.Headers) headers = curl_slist_append(headers, h.c_str());
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    headers = lib->SlistAppend(headers, ("Content-Type: " + aRequest.ContentType).c_str());
+  for (const std::string& h : aRequest.Headers) headers = lib->SlistAppend(headers, h.c_str());
+  if (headers) lib->EasySetopt(curl, CURLOPT_HTTPHEADER, headers);
   if (aRequest.Method == hmPost) {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, aRequest.Body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(aRequest.Body.size()));
+    lib->EasySetopt(curl, CURLOPT_POST, 1L);
+    lib->EasySetopt(curl, CURLOPT_POSTFIELDS, aRequest.Body.data());
+    lib->EasySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(aRequest.Body.size()));
   }
 
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = lib->EasyPerform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  lib->EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib->SlistFreeAll(headers);
+  lib->EasyCleanup(curl);
 
   if (code == CURLE_OK) {
     aResponse.StatusCode = static_cast<int>(status);
     return {};
   }
-  std::string reason = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+  std::string reason = errorText[0] ? std::string(errorText) : std::string(lib->EasyStrerror(code));
   if (transfer.Cancelled) return TransportError(efAPI_Connection_Error, "cancelled", aRequest.Url);
   if (code == CURLE_UNSUPPORTED_PROTOCOL)
     return TransportError(efAPI_Connection_Error, "refused: only https addresses are allowed", aRequest.Url);
