@@ -341,7 +341,7 @@ TEST(AsciiConversion, SummerTimeLinesLandOnStandardHours) {
     std::vector<std::string> lines = {"title"};
     TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
     for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1)) {
-      const bool summer = (d.Month > 3 || (d.Month == 3 && d.Day >= 29 && d.Hour >= 2)) &&
+      const bool summer = (d.Month > 3 || (d.Month == 3 && (d.Day > 29 || (d.Day == 29 && d.Hour >= 2)))) &&
                           (d.Month < 10 || (d.Month == 10 && (d.Day < 25 || (d.Day == 25 && d.Hour < 2))));
       TDate clock = d;
       if (summer) TDateAddHours(clock, 1);
@@ -352,6 +352,9 @@ TEST(AsciiConversion, SummerTimeLinesLandOnStandardHours) {
     }
     c.Run(lines);
     ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    // Every standard hour of the year was logged once: the clock's jumps are neither gaps nor doubles.
+    EXPECT_EQ(c.Conv->NRecMiss, 0) << c.Conv->Report;
+    EXPECT_EQ(c.Conv->NRecDoubled, 0) << c.Conv->Report;
     TVarSimul* t = c.Conv->VarMeteo->VarSimulByIdent(viT_Amb);
     ASSERT_NE(t, nullptr);
     const TDate begin = MakeTDate(15, 1, 1, 0, 0, 0);
