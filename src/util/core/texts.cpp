@@ -138,18 +138,21 @@ int TTexts::ReadFile(const std::string& aTextsFile) {
     return -1;
   }
   // An enciphered file is deciphered in memory: its clear text never reaches the disk. The clear file of a
-  // development tree and the enciphered file of an installation are both accepted: a text that is not UTF-8 in
-  // the expected form but is in the other one is read in that form (enciphered bytes are never valid UTF-8 in
-  // practice, nor is a clear file run through the cipher).
-  std::string content = fEncryption ? DecipherData(stored, fPassPhrase) : stored;
-  if (!IsValidUtf8(content)) {
-    std::string other = fEncryption ? std::move(stored) : DecipherData(stored, fPassPhrase);
-    if (IsValidUtf8(other)) {
-      WriteLogMsg(fEncryption ? "The text file is not enciphered; read as clear text"
-                              : "The text file is enciphered; deciphered with the pass phrase",
-                  "TTexts", "ReadFile", ltNorm);
-      content = std::move(other);
-    }
+  // development tree and the enciphered file of an installation are both accepted. Enciphered bytes are never valid
+  // UTF-8 in practice, nor is a clear file run through the cipher: a file that is valid UTF-8 is the clear text
+  // (and is not deciphered for nothing first, which costs the start of every command a key derivation and a pass
+  // over the file); any other is deciphered.
+  std::string content;
+  if (IsValidUtf8(stored)) {
+    if (fEncryption) WriteLogMsg("The text file is not enciphered; read as clear text", "TTexts", "ReadFile", ltNorm);
+    content = std::move(stored);
+  } else {
+    std::string deciphered = DecipherData(stored, fPassPhrase);
+    const bool clear = IsValidUtf8(deciphered);
+    if (clear && !fEncryption)
+      WriteLogMsg("The text file is enciphered; deciphered with the pass phrase", "TTexts", "ReadFile", ltNorm);
+    // Neither form is text: the expected one is read, and its first line that is not UTF-8 reported.
+    content = clear || fEncryption ? std::move(deciphered) : std::move(stored);
   }
   int result = ReadText(content);
   if (result == 1) {
