@@ -8,7 +8,7 @@
 namespace tarvik {
 
 namespace {
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kDemoTrackerDeg = 0.017453292519943295;
 }  // namespace
 
 std::unique_ptr<TVCalcul> BuildDemoTrackerVariant(std::shared_ptr<TProjet> aProject) {
@@ -20,8 +20,8 @@ std::unique_ptr<TVCalcul> BuildDemoTrackerVariant(std::shared_ptr<TProjet> aProj
   pc.SetDefaultValues();
   pc.InclAxe = 0;  // horizontal axis
   pc.AzimAxe = 0;  // pointing north-south (azimuths count from the equator)
-  pc.InclMin = -kDemoTrackerPhiLimitDeg * kDeg;
-  pc.InclMax = kDemoTrackerPhiLimitDeg * kDeg;
+  pc.InclMin = -kDemoTrackerPhiLimitDeg * kDemoTrackerDeg;
+  pc.InclMax = kDemoTrackerPhiLimitDeg * kDemoTrackerDeg;
   pc.InclPlR = pc.AzPlR = 0;
   pc.InclPlMulti[1] = 0;
   pc.NSheds = 0;  // unlimited rows: no first row free of shade

@@ -11,7 +11,7 @@
 namespace tarvik {
 namespace {
 
-std::string Text(TProjet& p) {
+std::string PrintSettingsText(TProjet& p) {
   auto out = TDOSStr::FromString("", dosCreate);
   p.Write(*out);
   return out->Text();
@@ -58,7 +58,7 @@ TEST(PrintSettings, ResetFromTheUserDefaults) {
 
 TEST(PrintSettings, StoredWithTheProjectOnlyWhenChanged) {
   TProjet p;
-  EXPECT_EQ(Text(p).find("PrintSettings="), std::string::npos);
+  EXPECT_EQ(PrintSettingsText(p).find("PrintSettings="), std::string::npos);
   // Settings a reader starting from the defaults could mistake for "not written": zero, empty, first values.
   p.PrintSettings.PrintColors = false;
   p.PrintSettings.PCNDec = 0;
@@ -68,7 +68,7 @@ TEST(PrintSettings, StoredWithTheProjectOnlyWhenChanged) {
   p.PrintSettings.CoverPageCustomTexts = {"First line", "Second line"};
   p.PrintSettings.PrintedSections = {12, 4};
   p.PrintSettings.PrintClient = p.PrintSettings.PrintClientCityZip = true;
-  const std::string text = Text(p);
+  const std::string text = PrintSettingsText(p);
   const size_t at = text.find("PrintSettings=TPrintSettings");
   ASSERT_NE(at, std::string::npos);
   EXPECT_LT(at, text.find("ProjectDate="));

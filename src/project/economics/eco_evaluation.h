@@ -1,0 +1,297 @@
+#pragma once
+// The economic evaluation of a variant: investment and operating cost items, financing (own funds, subsidies,
+// loans), rates, tariffs with their peak hours, seasons and hourly series, and the yearly financial model built on
+// the hourly results of a simulation (income, costs, loans, depreciation, taxes, LCOE, NPV, IRR, payback, ROI).
+//
+// The evaluation reads its variant only through TEcoSimulSource, so that the model can be tested on a few hand-made
+// hours and the variant adapter (eco_variant_source.h) stays the one place that knows the variant.
+//
+// Stored form: the variant's "EconomicEval=TEcoEvaluation" block up to "End of TEcoEvaluation" (FromBlock,
+// ToBlock). Lines of the block that this reader does not know are kept and written back.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "simvars/var_ident.h"
+#include "util/core/error_rec.h"
+#include "util/core/version_number.h"
+#include "util/tags/enum_codes.h"
+#include "util/tags/opaque_block.h"
+#include "util/text/date_type.h"
+#include "util/text/enum_info.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+inline constexpr int kEcoMaxYears = 50;
+
+class TEcoEvaluation;
+
+// What the evaluation reads of its variant's simulation. Hourly values are given in the asked unit, with the date
+// of each hour; year values are whole-year totals.
+class TEcoSimulSource {
+ public:
+  virtual ~TEcoSimulSource() = default;
+  virtual tSystemType SystemType() const = 0;
+  // False when the variable is missing or holds no hourly values.
+  virtual bool HourlyValues(TVarIdent aVar, tUnitIdent aUnit, std::vector<double>& bValues,
+                            std::vector<TDate>& bDates) const = 0;
+  virtual double YearValue(TVarIdent aVar, tUnitIdent aUnit) const = 0;
+  // A grid system with its self-consumption option and a load, or a stand-alone system that sells no energy.
+  virtual bool UsesSelfConsumption() const = 0;
+  // The user needs describe a self-consumption load.
+  virtual bool SelfConsumptionDefined() const = 0;
+  // The user needs of a grid system are unlimited (everything is injected).
+  virtual bool UnlimitedLoad() const = 0;
+  // The yearly losses of performance ratio of the ageing results (fraction, year 1 first); empty when the
+  // variant has no ageing results, which leaves production unchanged.
+  virtual std::vector<double> PRYearlyLosses() const { return {}; }
+  // Litres of fuel per kWh of the back-up generator at nominal power; 0 without a generator.
+  virtual double FuelLitresPerKWh() const { return 0.0; }
+  // The site lies in North America (daylight-saving dates of the new evaluation).
+  virtual bool NorthAmerica() const { return false; }
+  // Battery lifetime of the system in years; 0 without a battery.
+  virtual double BatteryLifeTime() const { return 0.0; }
+  // Version of the variant's file (read) or of the program (written).
+  virtual TVersion FileVersion() const = 0;
+};
+
+class TInvestmentCost {
+ public:
+  TInvestmentCost(const TEcoEvaluation* aEcoEvaluation, tInvestmentCostIdent aIdent,
+                  tDepreciationTypeIdent aDepreciationType, bool aComponent, std::string aName);
+  void CopyInst(const TInvestmentCost* aSource);
+  uint32_t IsEqual(const TInvestmentCost* aRef) const;
+  // Amount of the item; with aDepreciableOnly, its depreciable base (amount less residual value, not below 0).
+  double Total(bool aDepreciableOnly) const;
+  // Value of this item alone (not its sub-items).
+  double OwnValue() const;
+
+  const TEcoEvaluation* EcoEvaluation = nullptr;
+  tInvestmentCostIdent CostIdent = invNone;
+  tCostCredit CostCredit = incCost;
+  tCostValueType ValueType = valAmount;
+  tDepreciationTypeIdent DepreciationType = deNone;
+  double ResidualValue = 0.0;
+  int32_t DepreciationDuration = 0;
+  double RedDeprecCoeff = 1.0;
+  std::string Name;
+  bool IsComponent = false;
+  int32_t SubFieldNb = 1;
+  double Quantity = 0.0;
+  double UnitPrice = 0.0;
+  double PercentageRate = 0.0;
+  double PercentageBase = 0.0;
+  std::vector<std::unique_ptr<TInvestmentCost>> Subcosts;
+  bool LegacyDepreciable = false;
+};
+
+class TOperatingCost {
+ public:
+  TOperatingCost(const TEcoEvaluation* aEcoEvaluation, tOperatingCostIdent aIdent, std::string aName);
+  void CopyInst(const TOperatingCost* aSource);
+  uint32_t IsEqual(const TOperatingCost* aRef) const;
+  double Total() const;
+
+  const TEcoEvaluation* EcoEvaluation = nullptr;
+  tOperatingCostIdent CostIdent = opeNone;
+  std::string Name;
+  double Price = 0.0;
+  tCostCredit CostCredit = incCost;
+  std::vector<std::unique_ptr<TOperatingCost>> Subcosts;
+};
+
+class TLoan {
+ public:
+  TLoan(tLoanTypeIdent aLoanType = ltNone, double aAmount = 0.0, int32_t aDuration = 0, double aRate = 0.0)
+      : LoanType(aLoanType), Amount(aAmount), Duration(aDuration), Rate(aRate) {}
+  void CopyInst(const TLoan* aSource);
+  uint32_t IsEqual(const TLoan* aRef) const;
+  // Payment, principal and interest of year n (0 outside 1..Duration).
+  double Annuity(int n) const;
+  double Redemption(int n) const;
+
+  tLoanTypeIdent LoanType = ltNone;
+  double Amount = 0.0;
+  int32_t Duration = 0;
+  double Rate = 0.0;
+};
+
+// Sums over the hours of the simulation that do not depend on the project year: each year's income is the sum
+// times that year's production and tariff factors. Filled hour by hour once per CalculateIncome.
+struct TEcoHourlySums {
+  double Sale = 0.0;    // sum of q x tariff of the sale (currency)
+  double Saving = 0.0;  // sum of d x consumption tariff (currency)
+  bool SaleDefined = false;
+  bool SavingDefined = false;
+};
+
+// The values the end of a simulation run stores in the variant's result variables.
+struct TEcoRunResults {
+  double TotInstCost = 0.0;
+  double ModuleCost = 0.0;
+  double InverterCost = 0.0;
+  double BatteryCost = 0.0;
+  double OwnFunds = 0.0;
+  double TotLoan = 0.0;
+  double AvgOpCost = 0.0;
+  double Lcoe = 0.0;
+  double Npv = 0.0;
+  double Irr = 0.0;
+  double Payback = 0.0;
+  double Roi = 0.0;
+};
+
+class TEcoEvaluation {
+ public:
+  // aSource: the variant's view (may be null); the defaults follow its system kind and site.
+  explicit TEcoEvaluation(const TEcoSimulSource* aSource = nullptr, std::string aCurrency = "EUR");
+  TEcoEvaluation(const TEcoEvaluation&) = delete;
+  TEcoEvaluation& operator=(const TEcoEvaluation&) = delete;
+
+  // ---- stored form ----
+  // Reads the block (header "EconomicEval=TEcoEvaluation" first) written by a variant of version aVersion.
+  // Never throws; an error names the line of the block.
+  tErrorRec FromBlock(const TOpaqueBlock& aBlock, const TVersion& aVersion);
+  // The block at the header's indentation aIndent, with the lines it could not read kept.
+  TOpaqueBlock ToBlock(int aIndent, bool aPumping) const;
+  void CopyInst(const TEcoEvaluation* aSource);
+  uint32_t IsEqual(const TEcoEvaluation* aRef) const;
+
+  // ---- yearly income (hour by hour) ----
+  void CalculateIncome(int aNYears);
+  // Hour type (1 peak, 2 off-peak) of an hour of the results.
+  uint8_t TariffHourType(const TDate& aDate, bool aConsumption) const;
+  double UsefulEnergy(tUnitIdent aUnit) const;
+  double ExcessEnergy(tUnitIdent aUnit) const;
+  double VolumePumped(tUnitIdent aUnit) const;
+  double FuelCost() const;
+  // Production factor of year n (ageing), as the income and the LCOE apply it.
+  double ProductionFactor(int n, const std::vector<double>& aLosses) const;
+
+  // ---- financial model ----
+  double TotalInstallCost() const;
+  double TotalDepreciable() const;
+  double TotalResidualValue() const;
+  bool HasDepreciableAssets() const;
+  double InvestmentCostAmount(tInvestmentCostIdent aIdent) const;
+  double TotalLoan() const;
+  double TotalFinancing() const { return OwnFunds + Subsidies + TotalLoan(); }
+  double YearlyOperatingCost(int n) const;
+  double YearlyAvgOperatingCosts() const;
+  double LoanAnnuityAmount(int n) const;
+  double RedemptionAmount(int n) const;
+  double LoanInterestAmount(int n) const;
+  double TotalAnnuities() const;
+  double YearlyTotalCost(int n) const;
+  double YearlyAvgTotalCosts() const;
+  double Depreciation(int n) const;
+  double YearlyBalance(int n) const;
+  double TaxableAmount(int n) const;
+  double ProfitTax(int n) const;
+  double AfterTaxProfit(int n) const;
+  double Dividend(int n) const;
+  double TotalDividendPaid();
+  // Energy e_n of the LCOE (kWh, before the production factor).
+  double LcoeYearlyEnergy() const;
+  double Lcoe() const;
+  double NPV() const;
+  // Internal rate of return in percent, by a scan of the discount rate in steps of 0.0001.
+  double IRR() const;
+  double PaybackPeriod();
+  double ROI() const;
+  double WaterCost(tUnitIdent aUnit) const;
+  // Self-consumption saving counted by NPV and payback for year n.
+  double SavingCounted(int n) const;
+
+  // ---- end of a simulation run ----
+  // The cost lists brought in line with the variant, the financing following a changed total, the income over the
+  // project life, then the values stored as results.
+  TEcoRunResults EndOfRunUpdate();
+
+  // ---- fields ----
+  const TEcoSimulSource* Source = nullptr;  // not owned
+  tPriceKind PriceKind = pkGlobal;
+  int32_t ProjectLife = 20;
+  std::string Currency;
+  double OwnFunds = 0.0;
+  double Subsidies = 0.0;
+  std::vector<std::unique_ptr<TLoan>> LoanList;
+  double InflationRate = 0.0;
+  double DiscountRate = 0.0;
+  double FuelPricePerLiter = 1.2;
+  double PumpsLifeTime = 0.0;
+  double BatteriesLifeTime = 0.0;
+  double InvertersLifeTime = 5.0;
+  bool PrintFinancial = false;
+  tTariffType SellingPriceType = taNone;
+  bool SellingPriceHourlyPeak = false;
+  bool SellingPriceSeasonal = false;
+  bool SellingPriceCsv = false;
+  tTariffType ConsumptionPriceType = taFixed;
+  bool ConsumptionPriceHourlyPeak = false;
+  bool ConsumptionPriceSeasonal = false;
+  bool ConsumptionPriceCsv = false;
+  int32_t StartYear = 2000;
+  uint8_t Warranty_Duration = 20;
+  std::array<uint8_t, 24> SellingHourType{};
+  std::array<uint8_t, 13> SellingMonthType{};  // 1..12
+  double SummerPeakSaleTariff = 0.0;
+  double SummerOffPeakSaleTariff = 0.0;
+  double WinterPeakSaleTariff = 0.0;
+  double WinterOffPeakSaleTariff = 0.0;
+  std::array<uint8_t, 24> ConsumptionHourType{};
+  std::array<uint8_t, 13> ConsumptionMonthType{};
+  double SummerPeakConsumptionTariff = 0.0;
+  double SummerOffPeakConsumptionTariff = 0.0;
+  double WinterPeakConsumptionTariff = 0.0;
+  double WinterOffPeakConsumptionTariff = 0.0;
+  double ConnectionTax = 0.0;
+  double SaleTariffEvol = 0.0;
+  double SaleDrop_AfterWarr = 0.0;
+  tProdRecutionType ProdReductionType = redNone;
+  double ProdReduction = 0.0;
+  double ConsTariffEvol = 0.0;
+  double ProfitTaxRate = 0.0;
+  double ProfitTax2Rate = 0.0;
+  double DividendRate = 0.0;
+  bool UseDaylightSavingTime = false;
+  int32_t WinterTimeStartMonth = 10;
+  int32_t WinterTimeStartDay = 25;
+  int32_t SummerTimeStartMonth = 3;
+  int32_t SummerTimeStartDay = 29;
+  double SoldWaterRatio = 1.0;
+  int32_t NYearsCalcul = 20;
+  std::array<double, kEcoMaxYears + 1> AnnualIncomeCalc{};
+  std::array<double, kEcoMaxYears + 1> AnnualSavingCalc{};
+  int32_t ExpensesChartYear = 0;
+  // Hourly tariff series, one value per simulated hour (their stored blocks are kept as read).
+  std::vector<double> SellingHourlyCSVTariff;
+  std::vector<double> ConsumptionHourlyCSVTariff;
+  std::vector<std::unique_ptr<TInvestmentCost>> InvestmentCostList;
+  std::vector<std::unique_ptr<TOperatingCost>> OperatingCostList;
+  tDepreciationTypeIdent LegacyDepreciationType = deNone;
+  int32_t LegacyDepreciationDuration = 20;
+  double LegacyRedDeprecCoeff = 1.0;
+
+  // Blocks of the hourly tariff series and lines of tags this reader does not know, written back unchanged.
+  std::vector<std::string> SellingCSVTariffBlock;
+  std::vector<std::string> ConsumptionCSVTariffBlock;
+  std::vector<std::vector<std::string>> UnknownTagBlocks;
+
+ private:
+  // Hourly sums of the sale and the saving over the simulated hours (tariffs without the yearly factors).
+  TEcoHourlySums HourlySums() const;
+  double YearlySaleIncome(int n, const TEcoHourlySums& aSums, const std::vector<double>& aLosses) const;
+  double YearlySelfConsSaving(int n, const TEcoHourlySums& aSums, const std::vector<double>& aLosses) const;
+  double SaleTariffOfHour(const TDate& aDate, size_t aHour) const;
+  double ConsumptionTariffOfHour(const TDate& aDate, size_t aHour) const;
+  double Discounted(double aValue, int n) const;
+  double NPVAt(double aRate, const std::vector<double>& aYearly) const;
+  // After-tax profit plus counted saving of years 1..L (index n), which does not depend on the discount rate.
+  std::vector<double> YearlyNetFlows() const;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,681 @@
+// The evaluation object: creation defaults, its block in the variant file (read from every tagged version, written
+// in the current form), copy and comparison.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "project/economics/eco_evaluation.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+TEcoEvaluation::TEcoEvaluation(const TEcoSimulSource* aSource, std::string aCurrency)
+    : Source(aSource), Currency(std::move(aCurrency)) {
+  const tSystemType kind = aSource != nullptr ? aSource->SystemType() : stNone;
+  SellingPriceType = (kind == stGrid || kind == stDCGrid) ? taFixed : taNone;
+  BatteriesLifeTime = aSource != nullptr ? aSource->BatteryLifeTime() : 0.0;
+  for (int h = 0; h < 24; ++h) SellingHourType[h] = ConsumptionHourType[h] = (h >= 7 && h <= 19) ? 1 : 2;
+  for (int m = 1; m <= 12; ++m) SellingMonthType[m] = ConsumptionMonthType[m] = (m >= 4 && m <= 9) ? 1 : 2;
+  const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  StartYear = static_cast<int>(today.year()) + 1;
+  const int rule = aSource != nullptr && aSource->NorthAmerica() ? 2 : 1;
+  const TDate s = DaylightSavingStart(StartYear, rule), w = DaylightSavingEnd(StartYear, rule);
+  SummerTimeStartMonth = s.Month;
+  SummerTimeStartDay = s.Day;
+  WinterTimeStartMonth = w.Month;
+  WinterTimeStartDay = w.Day;
+  NYearsCalcul = ProjectLife;
+  LegacyDepreciationDuration = ProjectLife;
+  AnnualIncomeCalc.fill(-1.0);
+  AnnualSavingCalc.fill(-1.0);
+}
+
+namespace {
+
+// ---- the block as a tree of tag lines by indentation ----
+
+struct TEcoNode {
+  std::string Name;
+  std::string Value;
+  int Indent = 0;
+  size_t Line = 0;      // index in the block's lines
+  size_t LineEnd = 0;   // one past its last line (children and a closing "End" line at its own depth included)
+  std::vector<TEcoNode> Children;
+};
+
+constexpr size_t kEcoMaxDepth = 32;
+
+int EcoIndentOf(const std::string& l) {
+  int n = 0;
+  while (static_cast<size_t>(n) < l.size() && l[static_cast<size_t>(n)] == ' ') ++n;
+  return n;
+}
+
+bool EcoIsEndLine(const TEcoNode& n) { return n.Name.rfind("End", 0) == 0; }
+
+// The lines after the header become children of the deepest open node with a smaller indentation; an "End" line
+// at a node's own depth right after its children closes that node.
+void EcoParse(const std::vector<std::string>& lines, TEcoNode& root) {
+  std::vector<TEcoNode*> path{&root};
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (TrimSpaces(l).empty()) continue;
+    TEcoNode n;
+    n.Indent = EcoIndentOf(l);
+    const size_t eq = l.find('=');
+    n.Name = TrimSpaces(l.substr(0, eq));
+    n.Value = eq == std::string::npos ? std::string() : TrimSpaces(l.substr(eq + 1));
+    n.Line = i;
+    n.LineEnd = i + 1;
+    if (n.Indent <= root.Indent) {
+      if (EcoIsEndLine(n)) break;  // the block's end line
+      n.Indent = root.Indent + 1;  // a stray line: kept inside the block
+    }
+    while (path.size() > 1 && path.back()->Indent >= n.Indent) {
+      TEcoNode* closed = path.back();
+      path.pop_back();
+      if (closed->Indent == n.Indent && EcoIsEndLine(n) && !closed->Children.empty() && !EcoIsEndLine(*closed)) {
+        closed->LineEnd = i + 1;
+        n.Name.clear();  // consumed as the closing line
+        break;
+      }
+    }
+    for (TEcoNode* p : path) p->LineEnd = std::max(p->LineEnd, i + 1);
+    if (n.Name.empty()) continue;
+    TEcoNode* parent = path.back();
+    parent->Children.push_back(std::move(n));
+    if (path.size() < kEcoMaxDepth) path.push_back(&parent->Children.back());
+  }
+}
+
+// ---- values ----
+
+bool EcoParseReal(const std::string& s, double& v) {
+  std::string t = TrimSpaces(s);
+  std::replace(t.begin(), t.end(), ',', '.');
+  if (t.empty()) return false;
+  char* end = nullptr;
+  const double x = std::strtod(t.c_str(), &end);
+  if (end == t.c_str() || *end != '\0' || !std::isfinite(x)) return false;
+  v = x;
+  return true;
+}
+
+bool EcoParseInt(const std::string& s, int32_t& v) {
+  double x = 0;
+  if (!EcoParseReal(s, x) || x < -2147483648.0 || x > 2147483647.0) return false;
+  v = static_cast<int32_t>(std::lround(x));
+  return true;
+}
+
+std::string EcoRealText(double v, int nDec) {
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", nDec, v);
+  return std::string(buf, n > 0 ? static_cast<size_t>(std::min<int>(n, sizeof buf - 1)) : 0);
+}
+
+template <class E>
+bool EcoParseEnum(const std::string& s, E& v) {
+  const TEnumTypeInfo& info = EnumTypeInfo<E>();
+  int o = info.Ordinal(s);
+  if (o < 0) o = info.Ordinal(std::string(info.Prefix()) + s);
+  if (o < 0) return false;
+  v = static_cast<E>(o);
+  return true;
+}
+
+template <class E>
+std::string EcoEnumText(E v, bool withPrefix) {
+  const TEnumTypeInfo& info = EnumTypeInfo<E>();
+  std::string n(info.Name(static_cast<int>(v)));
+  if (!withPrefix && n.rfind(info.Prefix(), 0) == 0) n = n.substr(info.Prefix().size());
+  return n;
+}
+
+// One stored field: how it is read and written.
+struct TEcoTag {
+  std::string Name;
+  std::string OldName;  // name written by versions before 7.0.0
+  std::function<bool(const std::string&)> Read;
+  std::function<std::string()> Write;  // "" writes nothing
+};
+
+TEcoTag EcoReal(std::string name, double* v, int nDec, bool writeZero = false, std::string oldName = {}) {
+  return {std::move(name), std::move(oldName), [v](const std::string& s) { return EcoParseReal(s, *v); },
+          [v, nDec, writeZero]() { return (std::fabs(*v) < 1e-9 && !writeZero) ? std::string() : EcoRealText(*v, nDec); }};
+}
+TEcoTag EcoInt(std::string name, int32_t* v) {
+  return {std::move(name), {}, [v](const std::string& s) { return EcoParseInt(s, *v); },
+          [v]() { return *v == 0 ? std::string() : std::to_string(*v); }};
+}
+TEcoTag EcoByte(std::string name, uint8_t* v) {
+  return {std::move(name), {},
+          [v](const std::string& s) {
+            int32_t x = 0;
+            if (!EcoParseInt(s, x) || x < 0 || x > 255) return false;
+            *v = static_cast<uint8_t>(x);
+            return true;
+          },
+          [v]() { return *v == 0 ? std::string() : std::to_string(*v); }};
+}
+TEcoTag EcoBool(std::string name, bool* v) {
+  return {std::move(name), {},
+          [v](const std::string& s) {
+            const std::string u = UpperCaseStr(TrimSpaces(s));
+            if (u == "TRUE" || u == "1") *v = true;
+            else if (u == "FALSE" || u == "0") *v = false;
+            else return false;
+            return true;
+          },
+          [v]() { return std::string(*v ? "True" : "False"); }};
+}
+TEcoTag EcoText(std::string name, std::string* v) {
+  return {std::move(name), {}, [v](const std::string& s) { *v = s; return true; }, [v]() { return *v; }};
+}
+template <class E>
+TEcoTag EcoEnum(std::string name, E* v, bool withPrefix, bool writeFirst = false) {
+  return {std::move(name), {}, [v](const std::string& s) { return EcoParseEnum(s, *v); },
+          [v, withPrefix, writeFirst]() {
+            return (static_cast<int>(*v) == 0 && !writeFirst) ? std::string() : EcoEnumText(*v, withPrefix);
+          }};
+}
+// Hour types (24 values from hour 0) or month types (12 values from index 1), comma-separated.
+TEcoTag EcoBytes(std::string name, uint8_t* v, int n) {
+  return {std::move(name), {},
+          [v, n](const std::string& s) {
+            std::vector<uint8_t> got;
+            size_t p = 0;
+            while (p <= s.size() && static_cast<int>(got.size()) < n) {
+              const size_t c = std::min(s.find(',', p), s.size());
+              const std::string item = TrimSpaces(s.substr(p, c - p));
+              if (!item.empty()) {
+                int32_t x = 0;
+                if (!EcoParseInt(item, x) || x < 0 || x > 255) return false;
+                got.push_back(static_cast<uint8_t>(x));
+              }
+              p = c + 1;
+            }
+            if (static_cast<int>(got.size()) != n) return false;
+            std::copy(got.begin(), got.end(), v);
+            return true;
+          },
+          [v, n]() {
+            std::string t;
+            for (int i = 0; i < n; ++i) t += std::to_string(v[i]) + ",";
+            return t;
+          }};
+}
+
+void EcoLine(std::vector<std::string>& out, int indent, const std::string& name, const std::string& value) {
+  out.push_back(std::string(static_cast<size_t>(std::max(indent, 0)), ' ') + name + (value.empty() ? "" : "=" + value));
+}
+
+void EcoWriteTags(std::vector<std::string>& out, int indent, const std::vector<TEcoTag>& tags) {
+  for (const TEcoTag& t : tags) {
+    const std::string v = t.Write();
+    if (!v.empty()) EcoLine(out, indent, t.Name, v);
+  }
+}
+
+tErrorRec EcoError(TErrorCode code, const TEcoNode& n, const std::string& what) {
+  tErrorRec rec;
+  rec.SetError(code, {}, n.Name, n.Value);
+  rec.EContext = "EconomicEval, line " + std::to_string(n.Line + 1) + ": " + what;
+  return rec;
+}
+
+// Reads the children of a node into the tags; returns the first error. Names not declared go to unknown when
+// given. The old names are accepted whatever the version: they never name anything else.
+tErrorRec EcoReadTags(const TEcoNode& node, const std::vector<TEcoTag>& tags,
+                      const std::function<bool(const TEcoNode&)>& special,
+                      std::vector<const TEcoNode*>* unknown) {
+  tErrorRec first;
+  for (const TEcoNode& c : node.Children) {
+    if (EcoIsEndLine(c)) continue;
+    if (special && special(c)) continue;
+    const TEcoTag* found = nullptr;
+    for (const TEcoTag& t : tags)
+      if (SameTextAscii(c.Name, t.Name) || (!t.OldName.empty() && SameTextAscii(c.Name, t.OldName))) found = &t;
+    if (found == nullptr) {
+      if (unknown != nullptr) unknown->push_back(&c);
+      continue;
+    }
+    if (!found->Read(c.Value) && first.IsEmpty()) first = EcoError(efIOF_ReadError, c, "value not read");
+  }
+  return first;
+}
+
+std::vector<TEcoTag> EcoLoanTags(TLoan& l) {
+  return {EcoEnum("LoanType", &l.LoanType, true), EcoReal("Amount", &l.Amount, 2), EcoInt("Duration", &l.Duration),
+          EcoReal("Rate", &l.Rate, 5)};
+}
+
+std::vector<TEcoTag> EcoOperatingTags(TOperatingCost& c) {
+  return {EcoEnum("CostIdent", &c.CostIdent, true), EcoEnum("CostCredit", &c.CostCredit, true), EcoText("Name", &c.Name),
+          EcoReal("Price", &c.Price, 2)};
+}
+
+std::vector<TEcoTag> EcoInvestmentTags(TInvestmentCost& c) {
+  return {EcoEnum("CostIdent", &c.CostIdent, true),
+          EcoEnum("DepreciationType", &c.DepreciationType, true),
+          EcoReal("ResidualValue", &c.ResidualValue, 2),
+          EcoInt("DeprecDuration", &c.DepreciationDuration),
+          EcoReal("RedDeprecCoeff", &c.RedDeprecCoeff, 2),
+          EcoEnum("CostCredit", &c.CostCredit, true),
+          EcoEnum("ValueType", &c.ValueType, true),
+          EcoText("Name", &c.Name),
+          EcoBool("IsComponent", &c.IsComponent),
+          EcoInt("SubFieldNb", &c.SubFieldNb),
+          EcoReal("Quantity", &c.Quantity, 2),
+          EcoReal("UnitPrice", &c.UnitPrice, 5),
+          EcoReal("PercentageRate", &c.PercentageRate, 2),
+          EcoReal("PercentageBase", &c.PercentageBase, 2)};
+}
+
+bool EcoIsList(const TEcoNode& n, const char* tag) {
+  return SameTextAscii(n.Name, std::string(tag) + ", list of");
+}
+
+// The item nodes of a list node (children named by the item word).
+template <class F>
+void EcoForItems(const TEcoNode& list, const char* word, F&& f) {
+  for (const TEcoNode& c : list.Children)
+    if (SameTextAscii(c.Name, word)) f(c);
+}
+
+template <class T>
+void EcoWriteList(std::vector<std::string>& out, int indent, const char* tag, const char* word,
+                  const std::vector<std::unique_ptr<T>>& list,
+                  const std::function<void(std::vector<std::string>&, int, const T&)>& writeItem) {
+  if (list.empty()) return;
+  EcoLine(out, indent, std::string(tag) + ", list of", std::to_string(list.size()) + " " + word);
+  int i = 0;
+  for (const auto& it : list) {
+    EcoLine(out, indent + 2, word, std::to_string(++i));
+    writeItem(out, indent + 4, *it);
+  }
+  EcoLine(out, indent, std::string("End of List ") + tag, "");
+}
+
+tErrorRec EcoReadInvestment(const TEcoNode& n, TInvestmentCost& c, bool legacyTags) {
+  auto tags = EcoInvestmentTags(c);
+  if (legacyTags) tags.push_back(EcoBool("Depreciable", &c.LegacyDepreciable));
+  tErrorRec sub;
+  tErrorRec rec = EcoReadTags(n, tags,
+                              [&](const TEcoNode& x) {
+                                if (!EcoIsList(x, "Subcosts")) return false;
+                                EcoForItems(x, "InvestmentCost", [&](const TEcoNode& item) {
+                                  auto s = std::make_unique<TInvestmentCost>(c.EcoEvaluation, invNone, deNone, false, "");
+                                  sub.KeepFirstError(EcoReadInvestment(item, *s, legacyTags));
+                                  c.Subcosts.push_back(std::move(s));
+                                });
+                                return true;
+                              },
+                              nullptr);
+  rec.KeepFirstError(sub);
+  return rec;
+}
+
+void EcoWriteInvestment(std::vector<std::string>& out, int indent, const TInvestmentCost& c) {
+  auto& m = const_cast<TInvestmentCost&>(c);  // the tags bind variables; writing reads them only
+  EcoWriteTags(out, indent, EcoInvestmentTags(m));
+  EcoWriteList<TInvestmentCost>(out, indent, "Subcosts", "InvestmentCost", c.Subcosts, EcoWriteInvestment);
+}
+
+tErrorRec EcoReadOperating(const TEcoNode& n, TOperatingCost& c) {
+  tErrorRec sub;
+  tErrorRec rec = EcoReadTags(n, EcoOperatingTags(c),
+                              [&](const TEcoNode& x) {
+                                if (!EcoIsList(x, "Subcosts")) return false;
+                                EcoForItems(x, "OperatingCost", [&](const TEcoNode& item) {
+                                  auto s = std::make_unique<TOperatingCost>(c.EcoEvaluation, opeNone, "");
+                                  sub.KeepFirstError(EcoReadOperating(item, *s));
+                                  c.Subcosts.push_back(std::move(s));
+                                });
+                                return true;
+                              },
+                              nullptr);
+  rec.KeepFirstError(sub);
+  return rec;
+}
+
+void EcoWriteOperating(std::vector<std::string>& out, int indent, const TOperatingCost& c) {
+  EcoWriteTags(out, indent, EcoOperatingTags(const_cast<TOperatingCost&>(c)));
+  EcoWriteList<TOperatingCost>(out, indent, "Subcosts", "OperatingCost", c.Subcosts, EcoWriteOperating);
+}
+
+// The evaluation's own tags in their stored order, the lists and the hourly series excepted (written in place).
+struct TEcoEvalTags {
+  std::vector<TEcoTag> Head;       // ProjectLife .. Currency
+  std::vector<TEcoTag> Legacy;     // depreciation of files before 7.3.0
+  std::vector<TEcoTag> Financing;  // OwnFunds .. TariffCsv
+  std::vector<TEcoTag> Sale;       // HourType .. ProdReduction
+  std::vector<TEcoTag> Consumption;
+  std::vector<TEcoTag> ConsumptionTypes;
+};
+
+TEcoEvalTags EcoEvalTags(TEcoEvaluation& e, bool writeWaterRatio) {
+  TEcoEvalTags t;
+  t.Head = {EcoInt("ProjectLife", &e.ProjectLife), EcoEnum("PriceKind", &e.PriceKind, false),
+            EcoText("Currency", &e.Currency)};
+  t.Legacy = {EcoEnum("DepreciationType", &e.LegacyDepreciationType, true),
+              EcoInt("DeprecDuration", &e.LegacyDepreciationDuration),
+              EcoReal("RedDeprecCoeff", &e.LegacyRedDeprecCoeff, 2)};
+  // A rate, price or lifetime of 0 is a choice of the user: it is written so that it does not read back as the
+  // non-zero default; so is "no selling tariff".
+  t.Financing = {EcoReal("OwnFunds", &e.OwnFunds, 2, false, "CapitalAmount"),
+                 EcoReal("Subsidies", &e.Subsidies, 2),
+                 EcoReal("InflationRate", &e.InflationRate, 4),
+                 EcoReal("DiscountRate", &e.DiscountRate, 4),
+                 EcoReal("ProfitTaxRate", &e.ProfitTaxRate, 4),
+                 EcoReal("ProfitTax2Rate", &e.ProfitTax2Rate, 4),
+                 EcoReal("DividendRate", &e.DividendRate, 4),
+                 EcoReal("InvertersLifeTime", &e.InvertersLifeTime, 2, true),
+                 EcoReal("PumpsLifeTime", &e.PumpsLifeTime, 1),
+                 EcoReal("BatteriesLifeTime", &e.BatteriesLifeTime, 2, true),
+                 EcoReal("FuelPricePerLiter", &e.FuelPricePerLiter, 2, true),
+                 EcoEnum("TariffType", &e.SellingPriceType, true, true),
+                 EcoBool("TariffHourlyPeak", &e.SellingPriceHourlyPeak),
+                 EcoBool("TariffSeasonal", &e.SellingPriceSeasonal),
+                 EcoBool("TariffCsv", &e.SellingPriceCsv)};
+  t.Sale = {EcoBytes("HourType", e.SellingHourType.data(), 24),
+            EcoBytes("MonthType", e.SellingMonthType.data() + 1, 12),
+            EcoReal("SummerPeakSaleTariff", &e.SummerPeakSaleTariff, 5),
+            EcoReal("SummerOffPeakSaleTariff", &e.SummerOffPeakSaleTariff, 5),
+            EcoReal("WinterPeakSaleTariff", &e.WinterPeakSaleTariff, 5),
+            EcoReal("WinterOffPeakSaleTariff", &e.WinterOffPeakSaleTariff, 5),
+            EcoBool("UseDaylightSavingTime", &e.UseDaylightSavingTime),
+            EcoInt("WinterTimeStartMonth", &e.WinterTimeStartMonth),
+            EcoInt("WinterTimeStartDay", &e.WinterTimeStartDay),
+            EcoInt("SummerTimeStartMonth", &e.SummerTimeStartMonth),
+            EcoInt("SummerTimeStartDay", &e.SummerTimeStartDay)};
+  if (writeWaterRatio) t.Sale.push_back(EcoReal("SoldWaterRatio", &e.SoldWaterRatio, 2, true));
+  t.Sale.insert(t.Sale.end(), {EcoBool("PrintFinancial", &e.PrintFinancial), EcoInt("StartYear", &e.StartYear),
+                               EcoByte("WarrantyDuration", &e.Warranty_Duration),
+                               EcoReal("ConnectionTax", &e.ConnectionTax, 0),
+                               EcoReal("SaleTariffEvol", &e.SaleTariffEvol, 4),
+                               EcoReal("SaleDrop_AfterWarr", &e.SaleDrop_AfterWarr, 3),
+                               EcoEnum("ProdReductionType", &e.ProdReductionType, false),
+                               EcoReal("ProdReduction", &e.ProdReduction, 4)});
+  t.Consumption = {EcoEnum("ConsumptionTariffType", &e.ConsumptionPriceType, true),
+                   EcoReal("SummerPeakConsumptionTariff", &e.SummerPeakConsumptionTariff, 5, false, "PeakConsumptionTariff"),
+                   EcoReal("SummerOffPeakConsumptionTariff", &e.SummerOffPeakConsumptionTariff, 5, false,
+                           "OffPeakConsumptionTariff"),
+                   EcoReal("WinterPeakConsumptionTariff", &e.WinterPeakConsumptionTariff, 5),
+                   EcoReal("WinterOffPeakConsumptionTariff", &e.WinterOffPeakConsumptionTariff, 5),
+                   EcoReal("ConsTariffEvol", &e.ConsTariffEvol, 4),
+                   EcoBool("ConsumptionTariffHourlyPeak", &e.ConsumptionPriceHourlyPeak),
+                   EcoBool("ConsumptionTariffSeasonal", &e.ConsumptionPriceSeasonal),
+                   EcoBool("ConsumptionTariffCsv", &e.ConsumptionPriceCsv)};
+  t.ConsumptionTypes = {EcoBytes("ConsumptionHourType", e.ConsumptionHourType.data(), 24),
+                        EcoBytes("ConsumptionMonthType", e.ConsumptionMonthType.data() + 1, 12)};
+  return t;
+}
+
+std::vector<std::string> EcoNodeLines(const std::vector<std::string>& lines, const TEcoNode& n) {
+  return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(n.Line),
+                                  lines.begin() + static_cast<std::ptrdiff_t>(std::min(n.LineEnd, lines.size())));
+}
+
+}  // namespace
+
+tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& aVersion) {
+  tErrorRec rec;
+  if (aBlock.Lines.empty()) return rec;
+  if (aVersion.IsOlderThan(6, 7, 8)) {
+    rec.SetError(efIOE_UnexpectedTag, {}, "EconomicEval", "TEvalEconomique");
+    rec.EContext = "EconomicEval: evaluation of a version before 6.7.8, kept as stored";
+    return rec;
+  }
+  TEcoNode root;
+  root.Indent = EcoIndentOf(aBlock.Lines[0]);
+  EcoParse(aBlock.Lines, root);
+  const bool legacyDeprec = aVersion.IsOlderThan(7, 3, 0);
+  InvestmentCostList.clear();
+  OperatingCostList.clear();
+  LoanList.clear();
+  UnknownTagBlocks.clear();
+  SellingCSVTariffBlock.clear();
+  ConsumptionCSVTariffBlock.clear();
+
+  TEcoEvalTags t = EcoEvalTags(*this, true);
+  std::vector<TEcoTag> all;
+  for (auto* g : {&t.Head, &t.Financing, &t.Sale, &t.Consumption, &t.ConsumptionTypes})
+    all.insert(all.end(), g->begin(), g->end());
+  if (legacyDeprec) all.insert(all.end(), t.Legacy.begin(), t.Legacy.end());
+  if (legacyDeprec) std::erase_if(all, [](const TEcoTag& x) { return x.Name == "ConsumptionTariffType"; });
+
+  tErrorRec items;
+  std::vector<const TEcoNode*> unknown;
+  rec = EcoReadTags(root, all,
+                    [&](const TEcoNode& c) {
+                      if (EcoIsList(c, "InvestmentCosts")) {
+                        EcoForItems(c, "InvestmentCost", [&](const TEcoNode& item) {
+                          auto x = std::make_unique<TInvestmentCost>(this, invNone, deNone, false, "");
+                          items.KeepFirstError(EcoReadInvestment(item, *x, legacyDeprec));
+                          if (aVersion.IsOlderThan(7, 0, 0)) x->DepreciationType = deLinear;
+                          InvestmentCostList.push_back(std::move(x));
+                        });
+                      } else if (EcoIsList(c, "OperatingCosts")) {
+                        EcoForItems(c, "OperatingCost", [&](const TEcoNode& item) {
+                          auto x = std::make_unique<TOperatingCost>(this, opeNone, "");
+                          items.KeepFirstError(EcoReadOperating(item, *x));
+                          OperatingCostList.push_back(std::move(x));
+                        });
+                      } else if (EcoIsList(c, "Loans")) {
+                        EcoForItems(c, "Loan", [&](const TEcoNode& item) {
+                          auto x = std::make_unique<TLoan>();
+                          items.KeepFirstError(EcoReadTags(item, EcoLoanTags(*x), nullptr, nullptr));
+                          LoanList.push_back(std::move(x));
+                        });
+                      } else if (SameTextAscii(c.Name, "HourlyCSVTariff")) {
+                        SellingCSVTariffBlock = EcoNodeLines(aBlock.Lines, c);
+                      } else if (SameTextAscii(c.Name, "ConsumptionHourlyCSVTariff")) {
+                        ConsumptionCSVTariffBlock = EcoNodeLines(aBlock.Lines, c);
+                      } else {
+                        return false;
+                      }
+                      return true;
+                    },
+                    &unknown);
+  rec.KeepFirstError(items);
+  for (const TEcoNode* u : unknown) UnknownTagBlocks.push_back(EcoNodeLines(aBlock.Lines, *u));
+
+  // Conversions of older versions.
+  if (aVersion.IsOlderThan(7, 0, 0)) {
+    SellingPriceType = (SellingPriceHourlyPeak || SellingPriceSeasonal || SellingPriceCsv) ? taVariable : taFixed;
+    LegacyDepreciationType = deLinear;
+  }
+  if (legacyDeprec) {
+    ConsumptionPriceType = SellingPriceType == taNone ? taFixed : SellingPriceType;
+    ConsumptionPriceHourlyPeak = SellingPriceHourlyPeak;
+    ConsumptionPriceSeasonal = SellingPriceSeasonal;
+    ConsumptionPriceCsv = SellingPriceCsv;
+    auto give = [this](TInvestmentCost& c) {
+      c.DepreciationType = LegacyDepreciationType;
+      c.DepreciationDuration = LegacyDepreciationDuration;
+      c.RedDeprecCoeff = LegacyRedDeprecCoeff;
+    };
+    for (auto& c : InvestmentCostList) {
+      if (c->LegacyDepreciable) give(*c);
+      for (auto& s : c->Subcosts)
+        if (s->LegacyDepreciable) give(*s);
+    }
+  }
+  if (Currency == "\xE2\x82\xAC") Currency = "EUR";
+  // A project life outside 1..50 would index past the yearly tables.
+  ProjectLife = std::clamp(ProjectLife, 1, kEcoMaxYears);
+  NYearsCalcul = ProjectLife;
+  AnnualIncomeCalc.fill(-1.0);
+  AnnualSavingCalc.fill(-1.0);
+  if (!rec.IsEmpty() && rec.EFileName.empty()) rec.EFileName = "EconomicEval";
+  return rec;
+}
+
+TOpaqueBlock TEcoEvaluation::ToBlock(int aIndent, bool aPumping) const {
+  auto& e = const_cast<TEcoEvaluation&>(*this);  // the tags bind variables; writing reads them only
+  TEcoEvalTags t = EcoEvalTags(e, aPumping);
+  TOpaqueBlock b = TOpaqueBlock::Create("EconomicEval", "TEcoEvaluation", aIndent);
+  std::vector<std::string>& out = b.Lines;
+  const int in = aIndent + 2;
+  EcoWriteTags(out, in, t.Head);
+  EcoWriteList<TInvestmentCost>(out, in, "InvestmentCosts", "InvestmentCost", InvestmentCostList, EcoWriteInvestment);
+  EcoWriteList<TOperatingCost>(out, in, "OperatingCosts", "OperatingCost", OperatingCostList, EcoWriteOperating);
+  EcoWriteList<TLoan>(out, in, "Loans", "Loan", LoanList, [](std::vector<std::string>& o, int i, const TLoan& l) {
+    EcoWriteTags(o, i, EcoLoanTags(const_cast<TLoan&>(l)));
+  });
+  EcoWriteTags(out, in, t.Financing);
+  out.insert(out.end(), SellingCSVTariffBlock.begin(), SellingCSVTariffBlock.end());
+  EcoWriteTags(out, in, t.Sale);
+  EcoWriteTags(out, in, t.Consumption);
+  out.insert(out.end(), ConsumptionCSVTariffBlock.begin(), ConsumptionCSVTariffBlock.end());
+  EcoWriteTags(out, in, t.ConsumptionTypes);
+  for (const auto& u : UnknownTagBlocks) out.insert(out.end(), u.begin(), u.end());
+  EcoLine(out, aIndent, "End of TEcoEvaluation", "");
+  return b;
+}
+
+void TEcoEvaluation::CopyInst(const TEcoEvaluation* s) {
+  if (s == nullptr) return;
+  Source = s->Source;
+  PriceKind = s->PriceKind;
+  ProjectLife = s->ProjectLife;
+  Currency = s->Currency;
+  OwnFunds = s->OwnFunds;
+  Subsidies = s->Subsidies;
+  InflationRate = s->InflationRate;
+  DiscountRate = s->DiscountRate;
+  FuelPricePerLiter = s->FuelPricePerLiter;
+  PumpsLifeTime = s->PumpsLifeTime;
+  BatteriesLifeTime = s->BatteriesLifeTime;
+  InvertersLifeTime = s->InvertersLifeTime;
+  PrintFinancial = s->PrintFinancial;
+  SellingPriceType = s->SellingPriceType;
+  SellingPriceHourlyPeak = s->SellingPriceHourlyPeak;
+  SellingPriceSeasonal = s->SellingPriceSeasonal;
+  SellingPriceCsv = s->SellingPriceCsv;
+  ConsumptionPriceType = s->ConsumptionPriceType;
+  ConsumptionPriceHourlyPeak = s->ConsumptionPriceHourlyPeak;
+  ConsumptionPriceSeasonal = s->ConsumptionPriceSeasonal;
+  ConsumptionPriceCsv = s->ConsumptionPriceCsv;
+  StartYear = s->StartYear;
+  Warranty_Duration = s->Warranty_Duration;
+  SellingHourType = s->SellingHourType;
+  SellingMonthType = s->SellingMonthType;
+  SummerPeakSaleTariff = s->SummerPeakSaleTariff;
+  SummerOffPeakSaleTariff = s->SummerOffPeakSaleTariff;
+  WinterPeakSaleTariff = s->WinterPeakSaleTariff;
+  WinterOffPeakSaleTariff = s->WinterOffPeakSaleTariff;
+  ConsumptionHourType = s->ConsumptionHourType;
+  ConsumptionMonthType = s->ConsumptionMonthType;
+  SummerPeakConsumptionTariff = s->SummerPeakConsumptionTariff;
+  SummerOffPeakConsumptionTariff = s->SummerOffPeakConsumptionTariff;
+  WinterPeakConsumptionTariff = s->WinterPeakConsumptionTariff;
+  WinterOffPeakConsumptionTariff = s->WinterOffPeakConsumptionTariff;
+  ConnectionTax = s->ConnectionTax;
+  SaleTariffEvol = s->SaleTariffEvol;
+  SaleDrop_AfterWarr = s->SaleDrop_AfterWarr;
+  ProdReductionType = s->ProdReductionType;
+  ProdReduction = s->ProdReduction;
+  ConsTariffEvol = s->ConsTariffEvol;
+  ProfitTaxRate = s->ProfitTaxRate;
+  ProfitTax2Rate = s->ProfitTax2Rate;
+  DividendRate = s->DividendRate;
+  UseDaylightSavingTime = s->UseDaylightSavingTime;
+  WinterTimeStartMonth = s->WinterTimeStartMonth;
+  WinterTimeStartDay = s->WinterTimeStartDay;
+  SummerTimeStartMonth = s->SummerTimeStartMonth;
+  SummerTimeStartDay = s->SummerTimeStartDay;
+  SoldWaterRatio = s->SoldWaterRatio;
+  LegacyDepreciationType = s->LegacyDepreciationType;
+  LegacyDepreciationDuration = s->LegacyDepreciationDuration;
+  LegacyRedDeprecCoeff = s->LegacyRedDeprecCoeff;
+  SellingHourlyCSVTariff = s->SellingHourlyCSVTariff;
+  ConsumptionHourlyCSVTariff = s->ConsumptionHourlyCSVTariff;
+  SellingCSVTariffBlock = s->SellingCSVTariffBlock;
+  ConsumptionCSVTariffBlock = s->ConsumptionCSVTariffBlock;
+  UnknownTagBlocks = s->UnknownTagBlocks;
+  InvestmentCostList.clear();
+  for (const auto& c : s->InvestmentCostList) {
+    auto x = std::make_unique<TInvestmentCost>(this, c->CostIdent, c->DepreciationType, false, "");
+    x->CopyInst(c.get());
+    InvestmentCostList.push_back(std::move(x));
+  }
+  OperatingCostList.clear();
+  for (const auto& c : s->OperatingCostList) {
+    auto x = std::make_unique<TOperatingCost>(this, c->CostIdent, "");
+    x->CopyInst(c.get());
+    OperatingCostList.push_back(std::move(x));
+  }
+  LoanList.clear();
+  for (const auto& l : s->LoanList) LoanList.push_back(std::make_unique<TLoan>(l->LoanType, l->Amount, l->Duration, l->Rate));
+}
+
+namespace {
+
+template <class T>
+bool EcoListsDiffer(const std::vector<std::unique_ptr<T>>& a, const std::vector<std::unique_ptr<T>>& r) {
+  if (a.size() != r.size()) return true;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!r[i] || a[i]->IsEqual(r[i].get()) != 0) return true;
+  return false;
+}
+
+bool EcoSeriesDiffer(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return true;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::fabs(a[i] - b[i]) > 0.01) return true;
+  return false;
+}
+
+}  // namespace
+
+uint32_t TEcoEvaluation::IsEqual(const TEcoEvaluation* r) const {
+  if (r == nullptr) return 1u;
+  uint32_t b = 0;
+  auto bit = [&b](int n, bool differs) {
+    if (differs) b |= 1u << n;
+  };
+  bit(0, PriceKind != r->PriceKind || Currency != r->Currency);
+  bit(1, EcoListsDiffer(InvestmentCostList, r->InvestmentCostList));
+  bit(2, EcoListsDiffer(OperatingCostList, r->OperatingCostList));
+  bit(3, FuelPricePerLiter != r->FuelPricePerLiter || InvertersLifeTime != r->InvertersLifeTime ||
+             PumpsLifeTime != r->PumpsLifeTime || BatteriesLifeTime != r->BatteriesLifeTime);
+  bit(4, PrintFinancial != r->PrintFinancial || SellingPriceType != r->SellingPriceType ||
+             ConsumptionPriceType != r->ConsumptionPriceType || SellingPriceHourlyPeak != r->SellingPriceHourlyPeak ||
+             SellingPriceSeasonal != r->SellingPriceSeasonal || SellingPriceCsv != r->SellingPriceCsv ||
+             ConsumptionPriceHourlyPeak != r->ConsumptionPriceHourlyPeak ||
+             ConsumptionPriceSeasonal != r->ConsumptionPriceSeasonal ||
+             ConsumptionPriceCsv != r->ConsumptionPriceCsv || SoldWaterRatio != r->SoldWaterRatio);
+  bit(5, SellingHourType != r->SellingHourType || ConsumptionHourType != r->ConsumptionHourType);
+  bit(6, SellingMonthType != r->SellingMonthType || ConsumptionMonthType != r->ConsumptionMonthType);
+  bit(7, EcoSeriesDiffer(SellingHourlyCSVTariff, r->SellingHourlyCSVTariff) ||
+             EcoSeriesDiffer(ConsumptionHourlyCSVTariff, r->ConsumptionHourlyCSVTariff) ||
+             SellingCSVTariffBlock != r->SellingCSVTariffBlock ||
+             ConsumptionCSVTariffBlock != r->ConsumptionCSVTariffBlock);
+  bit(8, SummerPeakSaleTariff != r->SummerPeakSaleTariff || SummerOffPeakSaleTariff != r->SummerOffPeakSaleTariff ||
+             WinterPeakSaleTariff != r->WinterPeakSaleTariff || WinterOffPeakSaleTariff != r->WinterOffPeakSaleTariff ||
+             UseDaylightSavingTime != r->UseDaylightSavingTime || WinterTimeStartMonth != r->WinterTimeStartMonth ||
+             WinterTimeStartDay != r->WinterTimeStartDay || SummerTimeStartMonth != r->SummerTimeStartMonth ||
+             SummerTimeStartDay != r->SummerTimeStartDay);
+  bit(9, SummerPeakConsumptionTariff != r->SummerPeakConsumptionTariff ||
+             SummerOffPeakConsumptionTariff != r->SummerOffPeakConsumptionTariff ||
+             WinterPeakConsumptionTariff != r->WinterPeakConsumptionTariff ||
+             WinterOffPeakConsumptionTariff != r->WinterOffPeakConsumptionTariff);
+  bit(10, StartYear != r->StartYear || Warranty_Duration != r->Warranty_Duration);
+  bit(11, ConnectionTax != r->ConnectionTax || SaleTariffEvol != r->SaleTariffEvol ||
+              SaleDrop_AfterWarr != r->SaleDrop_AfterWarr || ProdReductionType != r->ProdReductionType ||
+              ProdReduction != r->ProdReduction || ConsTariffEvol != r->ConsTariffEvol ||
+              ProfitTaxRate != r->ProfitTaxRate || ProfitTax2Rate != r->ProfitTax2Rate ||
+              DividendRate != r->DividendRate || InflationRate != r->InflationRate ||
+              DiscountRate != r->DiscountRate || OwnFunds != r->OwnFunds || Subsidies != r->Subsidies ||
+              ProjectLife != r->ProjectLife || LegacyDepreciationType != r->LegacyDepreciationType ||
+              LegacyDepreciationDuration != r->LegacyDepreciationDuration ||
+              LegacyRedDeprecCoeff != r->LegacyRedDeprecCoeff || EcoListsDiffer(LoanList, r->LoanList));
+  return b;
+}
+
+}  // namespace tarvik

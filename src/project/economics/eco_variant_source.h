@@ -1,0 +1,37 @@
+#pragma once
+// The economic evaluation's view of a calculation variant: its system kind, result variables, load and back-up
+// generator. The yearly losses of the ageing results come from an optional provider (the simulation tools give
+// it); without one, production does not age.
+#include <functional>
+#include <vector>
+
+#include "project/economics/eco_evaluation.h"
+
+namespace tarvik {
+
+class TVCalcul;
+
+class TEcoVariantSource : public TEcoSimulSource {
+ public:
+  explicit TEcoVariantSource(TVCalcul* aVCalcul) : fVCalcul(aVCalcul) {}
+  tSystemType SystemType() const override;
+  bool HourlyValues(TVarIdent aVar, tUnitIdent aUnit, std::vector<double>& bValues,
+                    std::vector<TDate>& bDates) const override;
+  double YearValue(TVarIdent aVar, tUnitIdent aUnit) const override;
+  bool UsesSelfConsumption() const override;
+  bool SelfConsumptionDefined() const override;
+  bool UnlimitedLoad() const override;
+  std::vector<double> PRYearlyLosses() const override;
+  double FuelLitresPerKWh() const override;
+  bool NorthAmerica() const override;
+  double BatteryLifeTime() const override;
+  TVersion FileVersion() const override;
+
+  // The ageing tool's yearly PR losses when the variant has ageing results.
+  std::function<std::vector<double>()> AgingLosses;
+
+ private:
+  TVCalcul* fVCalcul;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,223 @@
+// The evaluation's block in the variant file: round trips, older versions, kept lines, copy and comparison.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "project/economics/eco_evaluation.h"
+#include "project/economics/eco_fake_source.h"
+
+namespace tarvik {
+namespace {
+
+using eco_test::TFakeEcoSource;
+
+TOpaqueBlock BlockOf(const std::string& text) {
+  TOpaqueBlock b;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) b.Lines.push_back(l);
+  return b;
+}
+
+std::string TextOf(const TOpaqueBlock& b) {
+  std::string t;
+  for (const std::string& l : b.Lines) t += l + "\n";
+  return t;
+}
+
+void Fill(TEcoEvaluation& e) {
+  e.ProjectLife = 25;
+  e.Currency = "USD";
+  e.OwnFunds = 2000;
+  e.DiscountRate = 0.04;
+  e.FuelPricePerLiter = 0;
+  e.SoldWaterRatio = 0;
+  e.InvertersLifeTime = 0;
+  e.SellingPriceType = taNone;
+  e.SellingHourType[3] = 1;
+  e.ConsumptionMonthType[12] = 1;
+  e.SummerPeakSaleTariff = 0.12345;
+  e.ProdReductionType = redLinear;
+  e.ProdReduction = -0.01;
+  auto inv = std::make_unique<TInvestmentCost>(&e, invPVModule, deLinear, true, "PV modules");
+  inv->Quantity = 15;
+  inv->UnitPrice = 180.5;
+  inv->DepreciationDuration = 20;
+  auto sub = std::make_unique<TInvestmentCost>(&e, invWiring, deReducing, false, "Cables");
+  sub->UnitPrice = 10;
+  sub->Quantity = 3;
+  sub->CostCredit = incCredit;
+  inv->Subcosts.push_back(std::move(sub));
+  e.InvestmentCostList.push_back(std::move(inv));
+  auto op = std::make_unique<TOperatingCost>(&e, opeMaintenance, "Maintenance");
+  op->Price = 150;
+  e.OperatingCostList.push_back(std::move(op));
+  e.LoanList.push_back(std::make_unique<TLoan>(ltFixedAnnuity, 5000, 10, 0.035));
+}
+
+TEST(EcoFile, RoundTripKeepsEveryField) {
+  TFakeEcoSource src;
+  src.Kind = stPumping;
+  TEcoEvaluation a(&src);
+  Fill(a);
+  const TOpaqueBlock block = a.ToBlock(2, true);
+  const std::string text = TextOf(block);
+  EXPECT_EQ(block.Lines.front(), "  EconomicEval=TEcoEvaluation");
+  EXPECT_EQ(block.Lines.back(), "  End of TEcoEvaluation");
+  EXPECT_NE(text.find("    PriceKind=Global\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    InvestmentCosts, list of=1 InvestmentCost\n      InvestmentCost=1\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("    End of List Loans\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    HourType=2,2,2,1,2,"), std::string::npos) << text;
+
+  TEcoEvaluation b(&src);
+  const tErrorRec rec = b.FromBlock(block, TVersion(8, 0, 0));
+  EXPECT_TRUE(rec.IsEmpty()) << rec.EMessage << " " << rec.EContext;
+  EXPECT_EQ(a.IsEqual(&b), 0u);
+  // Values of 0 chosen by the user stay 0, "no selling tariff" stays.
+  EXPECT_EQ(b.FuelPricePerLiter, 0.0);
+  EXPECT_EQ(b.SoldWaterRatio, 0.0);
+  EXPECT_EQ(b.InvertersLifeTime, 0.0);
+  EXPECT_EQ(b.SellingPriceType, taNone);
+  ASSERT_EQ(b.InvestmentCostList.size(), 1u);
+  ASSERT_EQ(b.InvestmentCostList[0]->Subcosts.size(), 1u);
+  EXPECT_EQ(b.InvestmentCostList[0]->Subcosts[0]->CostCredit, incCredit);
+  EXPECT_EQ(b.InvestmentCostList[0]->Subcosts[0]->DepreciationType, deReducing);
+  ASSERT_EQ(b.LoanList.size(), 1u);
+  EXPECT_EQ(b.LoanList[0]->Rate, 0.035);
+  // Written again: the same text.
+  EXPECT_EQ(TextOf(b.ToBlock(2, true)), text);
+}
+
+TEST(EcoFile, CopyAndComparison) {
+  TEcoEvaluation a;
+  Fill(a);
+  TEcoEvaluation b;
+  b.CopyInst(&a);
+  EXPECT_EQ(a.IsEqual(&b), 0u);
+  b.SellingHourType[5] = 1;
+  EXPECT_EQ(a.IsEqual(&b), 1u << 5);
+  b.CopyInst(&a);
+  b.LoanList[0]->Rate = 0.04;
+  EXPECT_EQ(a.IsEqual(&b), 1u << 11);
+  b.CopyInst(&a);
+  b.InvestmentCostList[0]->Subcosts[0]->Quantity = 4;
+  EXPECT_EQ(a.IsEqual(&b), 1u << 1);
+  EXPECT_EQ(a.InvestmentCostList[0]->IsEqual(b.InvestmentCostList[0].get()), 1u << 12);
+  b.CopyInst(&a);
+  b.Currency = "EUR";
+  EXPECT_EQ(a.IsEqual(&b), 1u);
+}
+
+TEST(EcoFile, OlderVersionsAreConverted) {
+  const std::string v69 =
+      "  EconomicEval=TEcoEvaluation\n"
+      "    ProjectLife=15\n"
+      "    PriceKind=pkGlobal\n"
+      "    Currency=\xE2\x82\xAC\n"
+      "    DeprecDuration=12\n"
+      "    InvestmentCosts, list of=1 InvestmentCost\n"
+      "      InvestmentCost=1\n"
+      "        CostIdent=invPVModule\n"
+      "        DepreciationType=deReducing\n"
+      "        UnitPrice=100.00000\n"
+      "        Quantity=2.00\n"
+      "        Depreciable=True\n"
+      "    End of List InvestmentCosts\n"
+      "    CapitalAmount=1000.00\n"
+      "    TariffHourlyPeak=True\n"
+      "    PeakConsumptionTariff=0.20000\n"
+      "  End of TEcoEvaluation\n";
+  TEcoEvaluation e;
+  EXPECT_TRUE(e.FromBlock(BlockOf(v69), TVersion(6, 9, 0)).IsEmpty());
+  EXPECT_EQ(e.ProjectLife, 15);
+  EXPECT_EQ(e.PriceKind, pkGlobal);
+  EXPECT_EQ(e.Currency, "EUR");
+  EXPECT_EQ(e.OwnFunds, 1000.0);
+  EXPECT_EQ(e.SummerPeakConsumptionTariff, 0.2);
+  EXPECT_EQ(e.SellingPriceType, taVariable);
+  EXPECT_EQ(e.ConsumptionPriceType, taVariable);
+  EXPECT_TRUE(e.ConsumptionPriceHourlyPeak);
+  ASSERT_EQ(e.InvestmentCostList.size(), 1u);
+  EXPECT_EQ(e.InvestmentCostList[0]->DepreciationType, deLinear);
+  EXPECT_EQ(e.InvestmentCostList[0]->DepreciationDuration, 12);
+  EXPECT_NEAR(e.InvestmentCostList[0]->Total(false), 200, 1e-9);
+
+  const std::string v72 =
+      "  EconomicEval=TEcoEvaluation\n"
+      "    DepreciationType=deReducing\n"
+      "    DeprecDuration=10\n"
+      "    RedDeprecCoeff=1.50\n"
+      "    InvestmentCosts, list of=1 InvestmentCost\n"
+      "      InvestmentCost=1\n"
+      "        CostIdent=invMisc\n"
+      "        Subcosts, list of=2 InvestmentCost\n"
+      "          InvestmentCost=1\n"
+      "            Depreciable=True\n"
+      "          InvestmentCost=2\n"
+      "            Depreciable=False\n"
+      "        End of List Subcosts\n"
+      "    End of List InvestmentCosts\n"
+      "    TariffType=taNone\n"
+      "  End of TEcoEvaluation\n";
+  TEcoEvaluation f;
+  EXPECT_TRUE(f.FromBlock(BlockOf(v72), TVersion(7, 2, 0)).IsEmpty());
+  ASSERT_EQ(f.InvestmentCostList.size(), 1u);
+  const auto& subs = f.InvestmentCostList[0]->Subcosts;
+  ASSERT_EQ(subs.size(), 2u);
+  EXPECT_EQ(subs[0]->DepreciationType, deReducing);
+  EXPECT_EQ(subs[0]->DepreciationDuration, 10);
+  EXPECT_EQ(subs[0]->RedDeprecCoeff, 1.5);
+  EXPECT_EQ(subs[1]->DepreciationType, deNone);
+  EXPECT_EQ(f.ConsumptionPriceType, taFixed);
+
+  // Before 6.7.8 the block holds the older evaluation: not read, an error says so.
+  TEcoEvaluation g;
+  EXPECT_FALSE(g.FromBlock(BlockOf(v72), TVersion(6, 5, 0)).IsEmpty());
+}
+
+TEST(EcoFile, UnknownLinesAreKeptAndBadValuesNamed) {
+  const std::string text =
+      "  EconomicEval=TEcoEvaluation\n"
+      "    ProjectLife=30\n"
+      "    FutureTag=7\n"
+      "    FutureBlock=Start\n"
+      "      Inner=1\n"
+      "    EndTags\n"
+      "    HourlyCSVTariff=TVarSimul\n"
+      "      VarIdent=Tariff\n"
+      "    End of TVarSimul\n"
+      "    DiscountRate=abc\n"
+      "  End of TEcoEvaluation\n";
+  TEcoEvaluation e;
+  const tErrorRec rec = e.FromBlock(BlockOf(text), TVersion(8, 0, 0));
+  EXPECT_FALSE(rec.IsEmpty());
+  EXPECT_NE(rec.EContext.find("line 10"), std::string::npos) << rec.EContext;
+  EXPECT_EQ(e.ProjectLife, 30);
+  EXPECT_EQ(e.DiscountRate, 0.0);
+  const std::string out = TextOf(e.ToBlock(2, false));
+  EXPECT_NE(out.find("    FutureTag=7\n    FutureBlock=Start\n      Inner=1\n    EndTags\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("    HourlyCSVTariff=TVarSimul\n      VarIdent=Tariff\n    End of TVarSimul\n"),
+            std::string::npos)
+      << out;
+  // A project life beyond the yearly tables is brought within them.
+  TEcoEvaluation big;
+  (void)big.FromBlock(BlockOf("EconomicEval=TEcoEvaluation\n  ProjectLife=9999\nEnd of TEcoEvaluation"),
+                      TVersion(8, 0, 0));
+  EXPECT_EQ(big.ProjectLife, 50);
+}
+
+TEST(EcoFile, CreationDefaultsFollowTheVariant) {
+  TFakeEcoSource grid;
+  TEcoEvaluation g(&grid);
+  EXPECT_EQ(g.SellingPriceType, taFixed);
+  EXPECT_EQ(g.SummerTimeStartMonth, 3);
+  EXPECT_EQ(g.WinterTimeStartMonth, 10);
+  EXPECT_GE(g.SummerTimeStartDay, 25);
+  EXPECT_EQ(g.AnnualIncomeCalc[0], -1.0);
+  TFakeEcoSource pump;
+  pump.Kind = stPumping;
+  EXPECT_EQ(TEcoEvaluation(&pump).SellingPriceType, taNone);
+}
+
+}  // namespace
+}  // namespace tarvik
