@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 17> kUsages{{
+constexpr std::array<TCommandUsage, 18> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -80,6 +80,9 @@ constexpr std::array<TCommandUsage, 17> kUsages{{
     {"array", "array PROJECT.PRJ [--variant N]",
      "per sub-array of a variant: sizing (modules in series, strings, inverters, power ratio),\n"
      "the findings of its checks (code, severity), nominal and clear-sky values"},
+    {"economics", "economics PROJECT.PRJ [--variant N]",
+     "simulates a variant (nothing saved) and prints its economic evaluation: installation and\n"
+     "yearly costs, LCOE, NPV, IRR, payback, then the undiscounted cash flow of each year"},
 }};
 
 // Each line of aText behind aIndent.

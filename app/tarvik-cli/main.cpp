@@ -27,6 +27,7 @@
 #include "inverter_commands.h"
 #include "pumping_commands.h"
 #include "simulate_command.h"
+#include "economics_command.h"
 #include "batch_command.h"
 #include "command_usage.h"
 #include "storage_commands.h"
@@ -232,6 +233,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "simulate") return tarvik::cli::RunSimulate(rest);
   if (cmd == "batch") return tarvik::cli::RunBatch(rest);
   if (cmd == "array") return tarvik::cli::RunArray(rest);
+  if (cmd == "economics") return tarvik::cli::RunEconomics(rest);
   // Not a command: a hidden switch for the tests of the command boundary.
   if (cmd == "--throw-for-test") throw std::out_of_range("test exception");
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";

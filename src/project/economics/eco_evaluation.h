@@ -144,6 +144,17 @@ struct TEcoRunResults {
   double Roi = 0.0;
 };
 
+// One year of the undiscounted cash-flow table (year 0: the own funds invested).
+struct TEcoYearRow {
+  int Year = 0;
+  double Energy = 0.0;    // kWh of the LCOE, production factor applied
+  double Income = 0.0;    // sale and self-consumption saving
+  double Costs = 0.0;     // operating costs, profit tax and dividends
+  double Loan = 0.0;      // loan payments
+  double CashFlow = 0.0;  // income - costs - loan
+  double Cumulative = 0.0;
+};
+
 class TEcoEvaluation {
  public:
   // aSource: the variant's view (may be null); the defaults follow its system kind and site.
@@ -205,6 +216,9 @@ class TEcoEvaluation {
   double WaterCost(tUnitIdent aUnit) const;
   // Self-consumption saving counted by NPV and payback for year n.
   double SavingCounted(int n) const;
+
+  // Years 0 to the project life; the income must have been computed.
+  std::vector<TEcoYearRow> CashFlowTable() const;
 
   // ---- end of a simulation run ----
   // The cost lists brought in line with the variant, the financing following a changed total, the income over the

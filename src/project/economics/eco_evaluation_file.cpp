@@ -400,7 +400,7 @@ TEcoEvalTags EcoEvalTags(TEcoEvaluation& e, bool writeWaterRatio) {
                                EcoReal("SaleDrop_AfterWarr", &e.SaleDrop_AfterWarr, 3),
                                EcoEnum("ProdReductionType", &e.ProdReductionType, false),
                                EcoReal("ProdReduction", &e.ProdReduction, 4)});
-  t.Consumption = {EcoEnum("ConsumptionTariffType", &e.ConsumptionPriceType, true),
+  t.Consumption = {EcoEnum("ConsumptionTariffType", &e.ConsumptionPriceType, true, true),
                    EcoReal("SummerPeakConsumptionTariff", &e.SummerPeakConsumptionTariff, 5, false, "PeakConsumptionTariff"),
                    EcoReal("SummerOffPeakConsumptionTariff", &e.SummerOffPeakConsumptionTariff, 5, false,
                            "OffPeakConsumptionTariff"),
@@ -425,7 +425,12 @@ std::vector<std::string> EcoNodeLines(const std::vector<std::string>& lines, con
 tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& aVersion) {
   tErrorRec rec;
   if (aBlock.Lines.empty()) return rec;
-  if (aVersion.IsOlderThan(6, 7, 8)) {
+  // A version of 0 is unknown: the block is then read as the current form.
+  const TVersion version = aVersion.Major == 0 ? TVersion(99, 0, 0) : aVersion;
+  bool legacyForm = version.IsOlderThan(6, 7, 8);
+  for (const std::string& l : aBlock.Lines)
+    if (l.find("End of TEvalEconomique") != std::string::npos) legacyForm = true;
+  if (legacyForm) {
     rec.SetError(efIOE_UnexpectedTag, {}, "EconomicEval", "TEvalEconomique");
     rec.EContext = "EconomicEval: evaluation of a version before 6.7.8, kept as stored";
     return rec;
@@ -433,7 +438,7 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
   TEcoNode root;
   root.Indent = EcoIndentOf(aBlock.Lines[0]);
   EcoParse(aBlock.Lines, root);
-  const bool legacyDeprec = aVersion.IsOlderThan(7, 3, 0);
+  const bool legacyDeprec = version.IsOlderThan(7, 3, 0);
   InvestmentCostList.clear();
   OperatingCostList.clear();
   LoanList.clear();
@@ -446,7 +451,11 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
   for (auto* g : {&t.Head, &t.Financing, &t.Sale, &t.Consumption, &t.ConsumptionTypes})
     all.insert(all.end(), g->begin(), g->end());
   if (legacyDeprec) all.insert(all.end(), t.Legacy.begin(), t.Legacy.end());
-  if (legacyDeprec) std::erase_if(all, [](const TEcoTag& x) { return x.Name == "ConsumptionTariffType"; });
+  // Versions before 7.3.0 had one tariff kind for both; this program writes its own version, which may be older
+  // than 7.3.0, so the consumption settings are taken from the selling ones only when the block has no own kind.
+  bool hasConsumptionType = false;
+  for (const TEcoNode& c : root.Children)
+    if (SameTextAscii(c.Name, "ConsumptionTariffType")) hasConsumptionType = true;
 
   tErrorRec items;
   std::vector<const TEcoNode*> unknown;
@@ -456,7 +465,7 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
                         EcoForItems(c, "InvestmentCost", [&](const TEcoNode& item) {
                           auto x = std::make_unique<TInvestmentCost>(this, invNone, deNone, false, "");
                           items.KeepFirstError(EcoReadInvestment(item, *x, legacyDeprec));
-                          if (aVersion.IsOlderThan(7, 0, 0)) x->DepreciationType = deLinear;
+                          if (version.IsOlderThan(7, 0, 0)) x->DepreciationType = deLinear;
                           InvestmentCostList.push_back(std::move(x));
                         });
                       } else if (EcoIsList(c, "OperatingCosts")) {
@@ -485,15 +494,17 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
   for (const TEcoNode* u : unknown) UnknownTagBlocks.push_back(EcoNodeLines(aBlock.Lines, *u));
 
   // Conversions of older versions.
-  if (aVersion.IsOlderThan(7, 0, 0)) {
+  if (version.IsOlderThan(7, 0, 0)) {
     SellingPriceType = (SellingPriceHourlyPeak || SellingPriceSeasonal || SellingPriceCsv) ? taVariable : taFixed;
     LegacyDepreciationType = deLinear;
   }
-  if (legacyDeprec) {
+  if (legacyDeprec && !hasConsumptionType) {
     ConsumptionPriceType = SellingPriceType == taNone ? taFixed : SellingPriceType;
     ConsumptionPriceHourlyPeak = SellingPriceHourlyPeak;
     ConsumptionPriceSeasonal = SellingPriceSeasonal;
     ConsumptionPriceCsv = SellingPriceCsv;
+  }
+  if (legacyDeprec) {
     auto give = [this](TInvestmentCost& c) {
       c.DepreciationType = LegacyDepreciationType;
       c.DepreciationDuration = LegacyDepreciationDuration;

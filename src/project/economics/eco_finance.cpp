@@ -268,6 +268,31 @@ double TEcoEvaluation::WaterCost(tUnitIdent aUnit) const {
   return std::fabs(W) > 1e-9 ? C / W : 0.0;
 }
 
+std::vector<TEcoYearRow> TEcoEvaluation::CashFlowTable() const {
+  const std::vector<double> losses =
+      Source != nullptr && ProdReductionType == redAging ? Source->PRYearlyLosses() : std::vector<double>{};
+  const double e = LcoeYearlyEnergy();
+  std::vector<TEcoYearRow> rows;
+  TEcoYearRow r0;
+  r0.CashFlow = r0.Cumulative = -OwnFunds;
+  rows.push_back(r0);
+  for (int n = 1; n <= ProjectLife; ++n) {
+    TEcoYearRow r;
+    r.Year = n;
+    r.Energy = e * ProductionFactor(n, losses);
+    const double sale = n <= NYearsCalcul && AnnualIncomeCalc[static_cast<size_t>(n)] > 0.0
+                            ? AnnualIncomeCalc[static_cast<size_t>(n)]
+                            : 0.0;
+    r.Income = sale + SavingCounted(n);
+    r.Costs = YearlyOperatingCost(n) + ProfitTax(n) + Dividend(n);
+    r.Loan = LoanAnnuityAmount(n);
+    r.CashFlow = r.Income - r.Costs - r.Loan;
+    r.Cumulative = rows.back().Cumulative + r.CashFlow;
+    rows.push_back(r);
+  }
+  return rows;
+}
+
 TEcoRunResults TEcoEvaluation::EndOfRunUpdate() {
   const double oldTotal = TotalInstallCost();
   // The cost lists follow the variant's components here once their identifiers are known to this program; until

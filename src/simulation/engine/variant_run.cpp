@@ -23,6 +23,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_mes.h"
 #include "project/vendor/huawei.h"
+#include "simulation/engine/eco_end_of_run.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_plot.h"
@@ -721,6 +722,10 @@ void TVariantRun::SetSimulationSuccessful() {
     O.Variant->SetSimulationSuccessful();
   else
     O.Variant->SetSimulationAborted();
+  if (fHoursStepped > 0 && O.VarList != nullptr)
+    if (const tErrorRec r = EcoEvaluationEndOfRun(*O.Variant, *O.VarList); r.HasErrorOrWarning())
+      WriteLogMsg("Economic evaluation not updated: " + r.EMessage + " " + r.EContext, "TVariantRun",
+                  "SetSimulationSuccessful", ltWarn);
 }
 
 void TVariantRun::ClosingSteps(bool aAborted) {

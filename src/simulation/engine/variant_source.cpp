@@ -23,6 +23,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
 #include "project/variant/vcalcul_mes.h"
+#include "simulation/engine/eco_end_of_run.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -323,6 +324,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
   if (o.SelfConsumption)
     for (TVarIdent v : {viE_Avail, viE_User, viEFrGrid, viEUnused})
       if (!list->Contains(v)) list->AddVariable(v);
+  EcoPrepareRunVariables(aVariant, *list);
   aVariant.VarList = std::move(list);
   aVariant.SetSimulationAborted();
   o.VarList = aVariant.VarList.get();

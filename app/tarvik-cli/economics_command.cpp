@@ -1,0 +1,98 @@
+#include "economics_command.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "cli_format.h"
+#include "project_variant.h"
+#include "project/economics/eco_variant_source.h"
+#include "meteo/meteo.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+constexpr std::string_view kCmd = "economics";
+
+std::string EcoFixed(double v, int nDec) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", nDec, v);
+  return buf;
+}
+
+}  // namespace
+
+int RunEconomics(const std::vector<std::string_view>& args) {
+  std::string project;
+  int variant = -1;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (!name.starts_with("--")) {
+      if (!project.empty()) return FailCommand(kCmd, "only one project file is evaluated");
+      project = std::string(name);
+      continue;
+    }
+    if (i + 1 >= args.size()) return FailOptionWithoutValue(kCmd, name, {"--variant"});
+    const std::string_view value = args[++i];
+    if (name == "--variant") {
+      if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
+    } else {
+      return FailCommand(kCmd, "unknown option " + std::string(name));
+    }
+  }
+  if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
+  TLoadedVariant loaded;
+  if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
+  TVCalcul& vc = *loaded.Variant;
+  const std::string name = NomFichSansChemin(loaded.VariantFile);
+  if (vc.EcoEvaluation.IsEmpty()) {
+    std::cerr << "economics: the variant '" << name << "' has no economic evaluation\n";
+    return 2;
+  }
+  TVariantRunSource source;
+  tErrorRec rec = PrepareVariantRun(vc, source);
+  if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) {
+    std::cerr << "economics: the variant '" << name << "' cannot be simulated: " << OneLine(rec.EMessage) << '\n';
+    return 2;
+  }
+  TVariantRun run(source.Objects);
+  TSimulation sim(run);
+  rec = sim.ExecSimulation();
+  if (!run.ErrorList().HasNoFatalError() || sim.HoursSimulated() == 0) {
+    std::cerr << "economics: the variant '" << name << "' was not simulated\n";
+    return 2;
+  }
+  // The run updated the evaluation's financing and stored its indicators; the table is computed from its block.
+  TEcoVariantSource eco(&vc);
+  TEcoEvaluation e(&eco);
+  rec = e.FromBlock(vc.EcoEvaluation, vc.GetVersion());
+  if (rec.HasFatalError()) {
+    std::cerr << "economics: the economic evaluation of '" << name << "' cannot be read: " << OneLine(rec.EMessage)
+              << ' ' << OneLine(rec.EContext) << '\n';
+    return 2;
+  }
+  e.CalculateIncome(e.ProjectLife);
+  const std::string cur = e.Currency;
+  std::cout << "item;value;unit\n";
+  std::cout << "installation_cost;" << EcoFixed(e.TotalInstallCost(), 2) << ';' << cur << '\n';
+  std::cout << "yearly_cost;" << EcoFixed(e.YearlyAvgTotalCosts(), 2) << ';' << cur << "/year\n";
+  std::cout << "lcoe;" << EcoFixed(e.Lcoe(), 4) << ';' << cur << "/kWh\n";
+  std::cout << "npv;" << EcoFixed(e.NPV(), 2) << ';' << cur << '\n';
+  std::cout << "irr;" << EcoFixed(e.IRR(), 2) << ";%\n";
+  std::cout << "payback;" << EcoFixed(e.PaybackPeriod(), 2) << ";years\n";
+  std::cout << "\nyear;energy_kWh;income;costs;loan;cash_flow;cumulative\n";
+  for (const TEcoYearRow& r : e.CashFlowTable())
+    std::cout << r.Year << ';' << EcoFixed(r.Energy, 1) << ';' << EcoFixed(r.Income, 2) << ';' << EcoFixed(r.Costs, 2)
+              << ';' << EcoFixed(r.Loan, 2) << ';' << EcoFixed(r.CashFlow, 2) << ';' << EcoFixed(r.Cumulative, 2)
+              << '\n';
+  return 0;
+}
+
+}  // namespace tarvik::cli
