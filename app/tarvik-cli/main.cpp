@@ -209,6 +209,10 @@ int RunDemo(const std::vector<std::string_view>& args) {
   rc = plots.empty() ? tarvik::cli::RunSimulate({prjPath, "--losses"})
                      : tarvik::cli::RunSimulate({prjPath, "--losses", "--plots", plots});
   if (rc != 0) return rc;
+  std::cout << "\nEconomic evaluation of the demo variant:\n";
+  std::cout.flush();
+  rc = tarvik::cli::RunEconomics({prjPath});
+  if (rc != 0) return rc;
   // The stand-alone and the pumping demo projects on the same year.
   return tarvik::cli::SimulateOffGridDemos(f.DataRO);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "project/economics/eco_demo.h"
 #include "project/project/variant_files.h"
 #include "project/system/system.h"
 #include "project/variant/demo_array.h"
@@ -58,6 +59,11 @@ tErrorRec WriteDemoProject(const TGeoSite& aSite, const std::string& aFolder) {
   if (rec.HasFatalError()) return rec;
   p->CheminS = aFolder;
   std::unique_ptr<TVCalcul> v = BuildDemoVariant(p);
+  // The fixed-plane demo carries an economic evaluation.
+  TEcoEvaluation eco;
+  FillDemoEcoEvaluation(eco);
+  v->EcoEvaluation = eco.ToBlock(2, false);
+  v->SetEcoEvalDefined(true);
   return v->WriteObj(fs::path(kDemoProjectFile).replace_extension(".VC0").string(), aFolder);
 }
 
