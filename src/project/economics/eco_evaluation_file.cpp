@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "project/economics/eco_evaluation.h"
+#include "simvars/var_simul.h"
+#include "util/files/dos_str.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
 
@@ -147,11 +149,11 @@ TEcoTag EcoReal(std::string name, double* v, int nDec, bool writeZero = false, s
   return {std::move(name), std::move(oldName), [v](const std::string& s) { return EcoParseReal(s, *v); },
           [v, nDec, writeZero]() { return (std::fabs(*v) < 1e-9 && !writeZero) ? std::string() : EcoRealText(*v, nDec); }};
 }
-TEcoTag EcoInt(std::string name, int32_t* v) {
+TEcoTag EcoInt(std::string name, int32_t* v, bool writeZero = false) {
   return {std::move(name), {}, [v](const std::string& s) { return EcoParseInt(s, *v); },
-          [v]() { return *v == 0 ? std::string() : std::to_string(*v); }};
+          [v, writeZero]() { return *v == 0 && !writeZero ? std::string() : std::to_string(*v); }};
 }
-TEcoTag EcoByte(std::string name, uint8_t* v) {
+TEcoTag EcoByte(std::string name, uint8_t* v, bool writeZero = false) {
   return {std::move(name), {},
           [v](const std::string& s) {
             int32_t x = 0;
@@ -159,7 +161,7 @@ TEcoTag EcoByte(std::string name, uint8_t* v) {
             *v = static_cast<uint8_t>(x);
             return true;
           },
-          [v]() { return *v == 0 ? std::string() : std::to_string(*v); }};
+          [v, writeZero]() { return *v == 0 && !writeZero ? std::string() : std::to_string(*v); }};
 }
 TEcoTag EcoBool(std::string name, bool* v) {
   return {std::move(name), {},
@@ -254,7 +256,7 @@ std::vector<TEcoTag> EcoLoanTags(TLoan& l) {
 }
 
 std::vector<TEcoTag> EcoOperatingTags(TOperatingCost& c) {
-  return {EcoEnum("CostIdent", &c.CostIdent, true), EcoEnum("CostCredit", &c.CostCredit, true), EcoText("Name", &c.Name),
+  return {EcoEnum("CostIdent", &c.CostIdent, true), EcoEnum("CostCredit", &c.CostCredit, true, true), EcoText("Name", &c.Name),
           EcoReal("Price", &c.Price, 2)};
 }
 
@@ -262,13 +264,13 @@ std::vector<TEcoTag> EcoInvestmentTags(TInvestmentCost& c) {
   return {EcoEnum("CostIdent", &c.CostIdent, true),
           EcoEnum("DepreciationType", &c.DepreciationType, true),
           EcoReal("ResidualValue", &c.ResidualValue, 2),
-          EcoInt("DeprecDuration", &c.DepreciationDuration),
-          EcoReal("RedDeprecCoeff", &c.RedDeprecCoeff, 2),
-          EcoEnum("CostCredit", &c.CostCredit, true),
-          EcoEnum("ValueType", &c.ValueType, true),
+          EcoInt("DeprecDuration", &c.DepreciationDuration, true),
+          EcoReal("RedDeprecCoeff", &c.RedDeprecCoeff, 2, true),
+          EcoEnum("CostCredit", &c.CostCredit, true, true),
+          EcoEnum("ValueType", &c.ValueType, true, true),
           EcoText("Name", &c.Name),
           EcoBool("IsComponent", &c.IsComponent),
-          EcoInt("SubFieldNb", &c.SubFieldNb),
+          EcoInt("SubFieldNb", &c.SubFieldNb, true),
           EcoReal("Quantity", &c.Quantity, 2),
           EcoReal("UnitPrice", &c.UnitPrice, 5),
           EcoReal("PercentageRate", &c.PercentageRate, 2),
@@ -359,13 +361,14 @@ struct TEcoEvalTags {
 
 TEcoEvalTags EcoEvalTags(TEcoEvaluation& e, bool writeWaterRatio) {
   TEcoEvalTags t;
-  t.Head = {EcoInt("ProjectLife", &e.ProjectLife), EcoEnum("PriceKind", &e.PriceKind, false),
+  t.Head = {EcoInt("ProjectLife", &e.ProjectLife, true), EcoEnum("PriceKind", &e.PriceKind, false, true),
             EcoText("Currency", &e.Currency)};
   t.Legacy = {EcoEnum("DepreciationType", &e.LegacyDepreciationType, true),
               EcoInt("DeprecDuration", &e.LegacyDepreciationDuration),
               EcoReal("RedDeprecCoeff", &e.LegacyRedDeprecCoeff, 2)};
-  // A rate, price or lifetime of 0 is a choice of the user: it is written so that it does not read back as the
-  // non-zero default; so is "no selling tariff".
+  // A value of 0 (or a first enumeration value) is written wherever the creation default is another: a rate,
+  // price, lifetime or date of 0 and "no selling tariff" are choices of the user and must not read back as the
+  // default.
   t.Financing = {EcoReal("OwnFunds", &e.OwnFunds, 2, false, "CapitalAmount"),
                  EcoReal("Subsidies", &e.Subsidies, 2),
                  EcoReal("InflationRate", &e.InflationRate, 4),
@@ -388,13 +391,13 @@ TEcoEvalTags EcoEvalTags(TEcoEvaluation& e, bool writeWaterRatio) {
             EcoReal("WinterPeakSaleTariff", &e.WinterPeakSaleTariff, 5),
             EcoReal("WinterOffPeakSaleTariff", &e.WinterOffPeakSaleTariff, 5),
             EcoBool("UseDaylightSavingTime", &e.UseDaylightSavingTime),
-            EcoInt("WinterTimeStartMonth", &e.WinterTimeStartMonth),
-            EcoInt("WinterTimeStartDay", &e.WinterTimeStartDay),
-            EcoInt("SummerTimeStartMonth", &e.SummerTimeStartMonth),
-            EcoInt("SummerTimeStartDay", &e.SummerTimeStartDay)};
+            EcoInt("WinterTimeStartMonth", &e.WinterTimeStartMonth, true),
+            EcoInt("WinterTimeStartDay", &e.WinterTimeStartDay, true),
+            EcoInt("SummerTimeStartMonth", &e.SummerTimeStartMonth, true),
+            EcoInt("SummerTimeStartDay", &e.SummerTimeStartDay, true)};
   if (writeWaterRatio) t.Sale.push_back(EcoReal("SoldWaterRatio", &e.SoldWaterRatio, 2, true));
-  t.Sale.insert(t.Sale.end(), {EcoBool("PrintFinancial", &e.PrintFinancial), EcoInt("StartYear", &e.StartYear),
-                               EcoByte("WarrantyDuration", &e.Warranty_Duration),
+  t.Sale.insert(t.Sale.end(), {EcoBool("PrintFinancial", &e.PrintFinancial), EcoInt("StartYear", &e.StartYear, true),
+                               EcoByte("WarrantyDuration", &e.Warranty_Duration, true),
                                EcoReal("ConnectionTax", &e.ConnectionTax, 0),
                                EcoReal("SaleTariffEvol", &e.SaleTariffEvol, 4),
                                EcoReal("SaleDrop_AfterWarr", &e.SaleDrop_AfterWarr, 3),
@@ -418,6 +421,27 @@ TEcoEvalTags EcoEvalTags(TEcoEvaluation& e, bool writeWaterRatio) {
 std::vector<std::string> EcoNodeLines(const std::vector<std::string>& lines, const TEcoNode& n) {
   return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(n.Line),
                                   lines.begin() + static_cast<std::ptrdiff_t>(std::min(n.LineEnd, lines.size())));
+}
+
+// The hourly values of a tariff series kept as its block (header "HourlyCSVTariff=TVarSimul" first); none when the
+// block cannot be read.
+std::vector<double> EcoTariffSeries(const std::vector<std::string>& block) {
+  std::vector<double> values;
+  if (block.size() < 2) return values;
+  std::string text;
+  for (size_t i = 1; i < block.size(); ++i) text += block[i] + "\n";
+  auto in = TDOSStr::FromString(std::move(text));
+  TVarSimul v(nullptr, nullptr, viTariff);
+  v.NSPIndent = EcoIndentOf(block[0]) + 2;
+  if (v.Read(*in).HasFatalError() || v.NValHor <= 0) return values;
+  const size_t n = static_cast<size_t>(v.NValHor);
+  if (v.ValHorSingle.size() >= n) {
+    values.assign(v.ValHorSingle.begin(), v.ValHorSingle.begin() + static_cast<std::ptrdiff_t>(n));
+  } else if (v.ValHorWord.size() >= n) {
+    values.reserve(n);
+    for (int h = 1; h <= v.NValHor; ++h) values.push_back(v.ValueN(h, vaHour));
+  }
+  return values;
 }
 
 }  // namespace
@@ -491,6 +515,8 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
                     },
                     &unknown);
   rec.KeepFirstError(items);
+  SellingHourlyCSVTariff = EcoTariffSeries(SellingCSVTariffBlock);
+  ConsumptionHourlyCSVTariff = EcoTariffSeries(ConsumptionCSVTariffBlock);
   for (const TEcoNode* u : unknown) UnknownTagBlocks.push_back(EcoNodeLines(aBlock.Lines, *u));
 
   // Conversions of older versions.

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "project/economics/eco_evaluation.h"
+#include "simvars/var_simul.h"
+#include "util/files/dos_str.h"
 #include "project/economics/eco_fake_source.h"
 
 namespace tarvik {
@@ -204,6 +206,35 @@ TEST(EcoFile, UnknownLinesAreKeptAndBadValuesNamed) {
   (void)big.FromBlock(BlockOf("EconomicEval=TEcoEvaluation\n  ProjectLife=9999\nEnd of TEcoEvaluation"),
                       TVersion(8, 0, 0));
   EXPECT_EQ(big.ProjectLife, 50);
+}
+
+TEST(EcoFile, HourlyTariffSeriesAreReadFromTheirBlock) {
+  // A series of 1990 whose first two hours are 0.10 and 0.30 per kWh, stored as the variant stores it.
+  TVarSimul series(nullptr, nullptr, viTariff);
+  series.StandardInit(1990);
+  series.VarMode = vmAver;
+  series.VarType = tUnitVarType::vtPriceKWh;
+  series.UsessmWord = false;
+  ASSERT_GE(series.NValHor, 2);
+  series.SetValHorSingle(1, 0.10);
+  series.SetValHorSingle(2, 0.30);
+  series.NSPIndent = 6;
+  auto out = TDOSStr::FromString("", dosCreate);
+  series.Write(*out);
+  const std::string text = "  EconomicEval=TEcoEvaluation\n    TariffType=taVariable\n    TariffCsv=True\n"
+                           "    HourlyCSVTariff=TVarSimul\n" + out->Text() + "  End of TEcoEvaluation\n";
+  TFakeEcoSource src;
+  src.SetHours(viE_Grid, {10, 10, 10});
+  TEcoEvaluation e(&src);
+  (void)e.FromBlock(BlockOf(text), TVersion(8, 0, 0));
+  ASSERT_GE(e.SellingHourlyCSVTariff.size(), 3u) << text;
+  EXPECT_NEAR(e.SellingHourlyCSVTariff[0], 0.10, 1e-3);
+  EXPECT_NEAR(e.SellingHourlyCSVTariff[1], 0.30, 1e-3);
+  e.CalculateIncome(1);
+  EXPECT_NEAR(e.AnnualIncomeCalc[1], 10 * 0.10 + 10 * 0.30, 0.02);
+  // The block is written back as it was read.
+  const std::string again = TextOf(e.ToBlock(2, false));
+  EXPECT_NE(again.find(out->Text()), std::string::npos);
 }
 
 TEST(EcoFile, CreationDefaultsFollowTheVariant) {
