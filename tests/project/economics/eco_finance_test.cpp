@@ -270,6 +270,16 @@ TEST(EcoIndicators, IrrOfAFlowWhoseRateIsKnown) {
   nothing.OwnFunds = 1000;
   SetIncome(nothing, {0, 0, 0});
   EXPECT_EQ(nothing.IRR(), 0.0);
+  // Costs only: no rate above -100 % balances them; below it the discount factor changes sign and a rate of
+  // -110 % would seem to: the scan does not go there.
+  TEcoEvaluation costs(&src);
+  costs.ProjectLife = 1;
+  costs.OwnFunds = 1000;
+  auto op = std::make_unique<TOperatingCost>(&costs, opeMaintenance, "");
+  op->Price = 100;
+  costs.OperatingCostList.push_back(std::move(op));
+  SetIncome(costs, {0});
+  EXPECT_EQ(costs.IRR(), 0.0);
 }
 
 TEST(EcoIndicators, PaybackPeriod) {
