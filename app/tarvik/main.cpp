@@ -1,0 +1,92 @@
+// The desktop program: start-up (one program at a time, the session flag, the environment loaded under the splash
+// on a worker), the home window, and the hidden option that draws one window into a picture.
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include <QApplication>
+#include <QDir>
+#include <QSplashScreen>
+#include <QStringList>
+#include <QTimer>
+
+#include "base/environment/env_manager.h"
+#include "ui/framework/ui_prefs.h"
+#include "ui/shell/app_startup.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshots.h"
+
+namespace {
+
+// The demo project of the read-only data, the project "New" starts from.
+QString DemoProject() {
+  const std::string dataRO = tarvik::ResolveSystemFolders().DataROPath;
+  return QDir(QString::fromStdString(dataRO)).filePath(QStringLiteral("Demo/Projects/Greensboro_Demo.PRJ"));
+}
+
+int Usage() {
+  std::cerr << "usage: tarvik [PROJECT.PRJ]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tarvik"));
+  const QStringList args = QApplication::arguments();
+  // The environment loads on a worker while the splash shows, so that the window system stays answered.
+  QSplashScreen* splash = nullptr;
+  const bool screenshot = args.size() >= 2 && args[1] == QStringLiteral("--screenshot");
+  if (!screenshot) {
+    QPixmap pic(420, 160);
+    pic.fill(QColor(0x2a, 0x5d, 0x8f));
+    splash = new QSplashScreen(pic);
+    splash->showMessage(QStringLiteral("Tarvik"), Qt::AlignCenter, Qt::white);
+    splash->show();
+  }
+  std::atomic<bool> loaded{false};
+  std::thread loader([&loaded] {
+    tarvik::ui::LoadEnvironment();
+    loaded.store(true);
+  });
+  while (!loaded.load()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  loader.join();
+  const QString admin = tarvik::ui::AdminFolder();
+  tarvik::ui::SetUIPrefsPath(QDir(admin).filePath(QStringLiteral("UIPrefs.ini")));
+
+  if (screenshot) {
+    if (args.size() == 3 && args[2] == QStringLiteral("list")) {
+      for (const QString& n : tarvik::ui::ScreenshotNames()) std::cout << n.toStdString() << '\n';
+      return 0;
+    }
+    if (args.size() != 4) return Usage();
+    const int rc = tarvik::ui::WriteScreenshot(args[2], args[3], DemoProject(), admin);
+    if (rc == 2) std::cerr << "tarvik: unknown window '" << args[2].toStdString() << "' (--screenshot list names them)\n";
+    if (rc == 1) std::cerr << "tarvik: cannot write " << args[3].toStdString() << '\n';
+    return rc;
+  }
+  if (args.size() > 2) return Usage();
+
+  tarvik::ui::TSingleInstance instance(QDir(admin).filePath(QStringLiteral("tarvik.lock")));
+  if (!instance.Acquired()) {
+    std::cerr << "tarvik: the program is already running for this user\n";
+    return 1;
+  }
+  tarvik::ui::TCrashFlag flag(QDir(admin).filePath(QStringLiteral("Running.flag")));
+  const bool brokeOff = flag.Start();
+
+  tarvik::ui::TMainWindow window(admin);
+  window.TemplateProject = DemoProject();
+  window.ProjectsFolder = QDir(QString::fromStdString(tarvik::ResolveSystemFolders().DataPath)).filePath(QStringLiteral("Projects"));
+  if (brokeOff) window.Log(QStringLiteral("The last session did not end normally."));
+  window.show();
+  if (splash != nullptr) splash->finish(&window);
+  delete splash;
+  if (args.size() == 2) window.OpenProject(args[1]);
+  const int rc = QApplication::exec();
+  flag.CleanEnd();
+  return rc;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The base of every dialog: one transfer controller for its bindings, filled once the dialog has been shown (its
+// placement from "UIPrefs.ini" first), read back when the user leaves a control, pauses typing or confirms. OK
+// closes only when every binding holds a valid entry (on a hidden page too: that page is brought forward and the
+// entry gets the focus); Cancel gives the model back as it was when the dialog opened. The parent window is dimmed
+// while the dialog is open.
+#include <QDialog>
+#include <QString>
+
+#include "ui/framework/transfer_controller.h"
+
+namespace tarvik::ui {
+
+// The modal results of the program's dialogs.
+enum tModalResult : int {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrClose = 8,
+  mrOpenObject = 11,
+  mrNewObject = 12,
+  mrNoToAll = 13,
+  mrYesToAll = 14,
+};
+
+class TFormAnc : public QDialog {
+ public:
+  // aPrefsName names the dialog's section of "UIPrefs.ini".
+  TFormAnc(QWidget* aParent, const QString& aPrefsName);
+  ~TFormAnc() override;
+
+  TTransferController& TransferController() { return fController; }
+  bool FormReady() const { return fReady; }
+  // Runs the dialog modally: mrOk, mrCancel ...
+  int Execute();
+
+  void accept() override;
+  void reject() override;
+  void done(int aResult) override;
+
+ protected:
+  // Registers the bindings; called once before the first show.
+  virtual void OnExecute() {}
+  // Keeps what Cancel must give back, and gives it back.
+  virtual void SnapshotModel() {}
+  virtual void RevertModel() {}
+  // After OK has read everything back (the dialog is about to close with mrOk).
+  virtual void OnAccepted() {}
+  void showEvent(QShowEvent* aEvent) override;
+
+ private:
+  void OnFormReady();
+  void SavePlacement();
+  void DimParent(bool aDim);
+
+  TTransferController fController;
+  QString fPrefsName;
+  bool fExecuted = false;
+  bool fReady = false;
+  bool fDimmed = false;
+};
+
+}  // namespace tarvik::ui

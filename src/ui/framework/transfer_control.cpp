@@ -1,0 +1,176 @@
+#include "ui/framework/transfer_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/framework/control_helpers.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString TransferQString(const std::string& aText) { return QString::fromStdString(aText); }
+
+void TransferSetErrorState(QWidget* aControl, bool aError) {
+  aControl->setStyleSheet(aError ? QStringLiteral("background-color: #ffd0d0;") : QString());
+}
+
+}  // namespace
+
+bool TTransferControl::Showing() const { return IsControlShowing(fControl); }
+
+// ---- Number in an edit ----
+
+TTransferControlEdit::TTransferControlEdit(int aID, QLineEdit* aEdit, const TValueFormat& aFormat,
+                                           TGetter<double> aGetter, TSetter<double> aSetter)
+    : TTransferControl(aID, aEdit), fFormat(aFormat), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {
+  // Room for the sign of signed numbers.
+  if (fFormat.NCar > 0) aEdit->setMaxLength(fFormat.NCar + 1);
+}
+
+QLineEdit* TTransferControlEdit::Edit() const { return static_cast<QLineEdit*>(fControl); }
+
+void TTransferControlEdit::StoreVariable() {
+  EditSetTextNoEvent(Edit(), TransferQString(ValueText(fGetter(), fFormat)));
+  TransferSetErrorState(Edit(), false);
+}
+
+bool TTransferControlEdit::CheckEntry() {
+  const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
+  fMessage = c.Message;
+  return c.Valid;
+}
+
+bool TTransferControlEdit::RestoreVariable() {
+  fChanged = false;
+  if (!Showing()) return true;
+  double value = fGetter();
+  const bool ok = RestoreValue(Edit()->text().toStdString(), fFormat, value, fChanged, &fMessage);
+  if (ok && fChanged && fSetter) fSetter(value);
+  TransferSetErrorState(Edit(), !ok);
+  return ok;
+}
+
+void TTransferControlEdit::SetUpDown(QAbstractButton* aUp, QAbstractButton* aDown, double aIncr) {
+  fUp = aUp;
+  fDown = aDown;
+  fIncr = aIncr;
+}
+
+void TTransferControlEdit::Step(int aSteps) {
+  const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
+  double v = c.Valid && !c.NotAvailable && !c.Empty ? c.Shown : fGetter() * fFormat.Multiplier;
+  v += aSteps * fIncr;
+  if (fFormat.HasRange()) v = std::clamp(v, fFormat.ValMin, fFormat.ValMax);
+  TValueFormat shown = fFormat;
+  shown.Multiplier = 1.0;
+  shown.NAValue = false;
+  EditSetTextNoEvent(Edit(), TransferQString(ValueText(v, shown)));
+}
+
+// ---- Text in an edit ----
+
+TTransferControlEditString::TTransferControlEditString(int aID, QLineEdit* aEdit, int aNCar,
+                                                       TGetter<std::string> aGetter, TSetter<std::string> aSetter,
+                                                       TTransferControlOptions aOptions)
+    : TTransferControl(aID, aEdit), fNCar(aNCar), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)),
+      fOptions(aOptions) {
+  if (fNCar > 0) aEdit->setMaxLength(fNCar);
+}
+
+void TTransferControlEditString::StoreVariable() {
+  std::string text = fGetter();
+  if (fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
+  EditSetTextNoEvent(static_cast<QLineEdit*>(fControl), TransferQString(text));
+}
+
+bool TTransferControlEditString::CheckEntry() {
+  const bool ok = (fOptions & tcoNoEmpty) == 0 || !static_cast<QLineEdit*>(fControl)->text().trimmed().isEmpty();
+  fMessage = ok ? std::string() : T("UiValueCannotBeEmpty");
+  return ok;
+}
+
+bool TTransferControlEditString::RestoreVariable() {
+  fChanged = false;
+  if (!Showing()) return true;
+  if (!CheckEntry()) return false;
+  const std::string text = static_cast<QLineEdit*>(fControl)->text().toStdString();
+  if (text != fGetter()) {
+    fChanged = true;
+    if (fSetter) fSetter(text);
+  }
+  return true;
+}
+
+// ---- Check box ----
+
+TTransferControlCheckBox::TTransferControlCheckBox(int aID, QCheckBox* aBox, TGetter<bool> aGetter,
+                                                   TSetter<bool> aSetter)
+    : TTransferControl(aID, aBox), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
+
+void TTransferControlCheckBox::StoreVariable() { CheckBoxSetCheckedNoEvent(static_cast<QCheckBox*>(fControl), fGetter()); }
+
+bool TTransferControlCheckBox::RestoreVariable() {
+  fChanged = false;
+  if (!Showing()) return true;
+  const bool v = static_cast<QCheckBox*>(fControl)->isChecked();
+  if (v != fGetter()) {
+    fChanged = true;
+    if (fSetter) fSetter(v);
+  }
+  return true;
+}
+
+// ---- Combo box ----
+
+TTransferControlComboBox::TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<int> aGetter,
+                                                   TSetter<int> aSetter)
+    : TTransferControl(aID, aCombo), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
+
+void TTransferControlComboBox::StoreVariable() {
+  auto* combo = static_cast<QComboBox*>(fControl);
+  ComboBoxSetIndexNoEvent(combo, combo->findData(fGetter()));
+}
+
+bool TTransferControlComboBox::CheckEntry() {
+  const bool ok = static_cast<QComboBox*>(fControl)->currentIndex() >= 0;
+  fMessage = ok ? std::string() : T("UiNoItemChosen");
+  return ok;
+}
+
+bool TTransferControlComboBox::RestoreVariable() {
+  fChanged = false;
+  if (!Showing()) return true;
+  if (!CheckEntry()) return false;
+  bool isInt = false;
+  const int v = static_cast<QComboBox*>(fControl)->currentData().toInt(&isInt);
+  if (!isInt) return false;
+  if (v != fGetter()) {
+    fChanged = true;
+    if (fSetter) fSetter(v);
+  }
+  return true;
+}
+
+// ---- Label ----
+
+TTransferControlLabel::TTransferControlLabel(int aID, QLabel* aLabel, TGetter<std::string> aGetter)
+    : TTransferControl(aID, aLabel), fGetter(std::move(aGetter)) {}
+
+void TTransferControlLabel::StoreVariable() {
+  static_cast<QLabel*>(fControl)->setText(TransferQString(fGetter()));
+}
+
+bool TTransferControlLabel::RestoreVariable() {
+  fChanged = false;
+  return true;
+}
+
+}  // namespace tarvik::ui

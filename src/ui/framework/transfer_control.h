@@ -1,0 +1,143 @@
+#pragma once
+// The binding of one control to one value of the model. To store is to write the value into its control (without
+// firing the control's signals); to restore is to read the control back into the value, with validation, and only
+// while the control is showing. A binding reaches its value through a getter and a setter, so that the model's own
+// setters (which keep dependent values right) are the ones that write.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "ui/framework/value_text.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace tarvik::ui {
+
+template <typename T>
+using TGetter = std::function<T()>;
+template <typename T>
+using TSetter = std::function<void(T)>;
+
+// Options of a binding, one bit each.
+enum TTransferControlOption : uint16_t {
+  tcoNAValue = 1u << 7,            // -9999 shown as "N/A"; a typed "N/A" gives -9999
+  tcoNoEmpty = 1u << 8,            // an empty text is invalid
+  tcoHighlightRequired = 1u << 9,  // an invalid or missing entry is shown in the error colours
+};
+using TTransferControlOptions = uint16_t;
+
+class TTransferControl {
+ public:
+  TTransferControl(int aID, QWidget* aControl) : fID(aID), fControl(aControl) {}
+  virtual ~TTransferControl() = default;
+  TTransferControl(const TTransferControl&) = delete;
+  TTransferControl& operator=(const TTransferControl&) = delete;
+
+  int ID() const { return fID; }
+  QWidget* Control() const { return fControl; }
+  bool Showing() const;
+  // Whether the last restore wrote the value.
+  bool Changed() const { return fChanged; }
+  // The message of the last refused entry.
+  const std::string& Message() const { return fMessage; }
+
+  virtual void StoreVariable() = 0;
+  // Reads the control back when it is showing; false when it holds an invalid entry (the value is untouched).
+  virtual bool RestoreVariable() = 0;
+  // Whether the control's entry would be accepted, without writing anything (also for a hidden control).
+  virtual bool CheckEntry() { return true; }
+
+ protected:
+  int fID;
+  QWidget* fControl;
+  bool fChanged = false;
+  std::string fMessage;
+};
+
+// A number in an edit, with its format (decimals, multiplier, limits, "N/A").
+class TTransferControlEdit : public TTransferControl {
+ public:
+  TTransferControlEdit(int aID, QLineEdit* aEdit, const TValueFormat& aFormat, TGetter<double> aGetter,
+                       TSetter<double> aSetter);
+  QLineEdit* Edit() const;
+  const TValueFormat& Format() const { return fFormat; }
+  void StoreVariable() override;
+  bool RestoreVariable() override;
+  bool CheckEntry() override;
+  // Up and down buttons beside the edit step its number by aIncr (within the limits).
+  void SetUpDown(QAbstractButton* aUp, QAbstractButton* aDown, double aIncr);
+  QAbstractButton* UpButton() const { return fUp; }
+  QAbstractButton* DownButton() const { return fDown; }
+  // Steps the edit's text by aSteps increments, without reading it back.
+  void Step(int aSteps);
+
+ private:
+  TValueFormat fFormat;
+  TGetter<double> fGetter;
+  TSetter<double> fSetter;
+  QAbstractButton* fUp = nullptr;
+  QAbstractButton* fDown = nullptr;
+  double fIncr = 1.0;
+};
+
+// A text in an edit.
+class TTransferControlEditString : public TTransferControl {
+ public:
+  TTransferControlEditString(int aID, QLineEdit* aEdit, int aNCar, TGetter<std::string> aGetter,
+                             TSetter<std::string> aSetter, TTransferControlOptions aOptions);
+  void StoreVariable() override;
+  bool RestoreVariable() override;
+  bool CheckEntry() override;
+
+ private:
+  int fNCar;
+  TGetter<std::string> fGetter;
+  TSetter<std::string> fSetter;
+  TTransferControlOptions fOptions;
+};
+
+class TTransferControlCheckBox : public TTransferControl {
+ public:
+  TTransferControlCheckBox(int aID, QCheckBox* aBox, TGetter<bool> aGetter, TSetter<bool> aSetter);
+  void StoreVariable() override;
+  bool RestoreVariable() override;
+
+ private:
+  TGetter<bool> fGetter;
+  TSetter<bool> fSetter;
+};
+
+// A value chosen in a combo box: each item's data holds the value it stands for. A combo box without a choice
+// writes nothing and is invalid.
+class TTransferControlComboBox : public TTransferControl {
+ public:
+  TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<int> aGetter, TSetter<int> aSetter);
+  void StoreVariable() override;
+  bool RestoreVariable() override;
+  bool CheckEntry() override;
+
+ private:
+  TGetter<int> fGetter;
+  TSetter<int> fSetter;
+};
+
+// A label that only shows a value: its restore writes nothing and is always valid.
+class TTransferControlLabel : public TTransferControl {
+ public:
+  TTransferControlLabel(int aID, QLabel* aLabel, TGetter<std::string> aGetter);
+  void StoreVariable() override;
+  bool RestoreVariable() override;
+
+ private:
+  TGetter<std::string> fGetter;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,280 @@
+#include "ui/framework/transfer_controller.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolTip>
+
+#include "ui/framework/control_helpers.h"
+
+namespace tarvik::ui {
+
+TTransferController::TTransferController(QObject* aParent) : QObject(aParent) {
+  fChangeTimer.setSingleShot(true);
+  fChangeTimer.setInterval(kChangeTimerMs);
+  connect(&fChangeTimer, &QTimer::timeout, this, [this] { OnChangeTimer(); });
+}
+
+TTransferController::~TTransferController() {
+  fChangeTimer.stop();
+  // The controls may outlive the controller (a dialog destroys its children after its members).
+  for (const auto& c : fTable)
+    if (c->Control() != nullptr) c->Control()->removeEventFilter(this);
+}
+
+// ---- Registration ----
+
+TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
+                                                      double aMult, TGetter<double> aGetter, TSetter<double> aSetter,
+                                                      QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  TValueFormat f;
+  f.Kind = tValueKind::vkReal;
+  f.NCar = aNCar;
+  f.NDec = aNDec;
+  f.Multiplier = std::fabs(aMult) <= 1e-9 ? 1.0 : aMult;
+  if (aMin <= aMax) {
+    f.ValMin = aMin;
+    f.ValMax = aMax;
+  }
+  f.NAValue = (aOptions & tcoNAValue) != 0;
+  f.NoEmpty = (aOptions & tcoNoEmpty) != 0;
+  return static_cast<TTransferControlEdit*>(AddTransferControl(
+      std::make_unique<TTransferControlEdit>(aID, aEdit, f, std::move(aGetter), std::move(aSetter))));
+}
+
+TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
+                                                      double aMult, double& aVar, QLineEdit* aEdit,
+                                                      TTransferControlOptions aOptions) {
+  return AddRecReal(aID, aNCar, aNDec, aMin, aMax, aMult, [&aVar] { return aVar; }, [&aVar](double v) { aVar = v; },
+                    aEdit, aOptions);
+}
+
+TTransferControlEdit* TTransferController::AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
+                                                       TGetter<double> aGetter, TSetter<double> aSetter,
+                                                       QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  return AddRecReal(aID, aNCar, aNDec, aMinDeg, aMaxDeg, kAngleMultiplier, std::move(aGetter), std::move(aSetter),
+                    aEdit, aOptions);
+}
+
+TTransferControlEdit* TTransferController::AddRecInt(int aID, int aMin, int aMax, int& aVar, QLineEdit* aEdit,
+                                                     TTransferControlOptions aOptions) {
+  TValueFormat f;
+  f.Kind = tValueKind::vkInteger;
+  if (aMin <= aMax) {
+    f.ValMin = aMin;
+    f.ValMax = aMax;
+  }
+  f.NAValue = (aOptions & tcoNAValue) != 0;
+  f.NoEmpty = (aOptions & tcoNoEmpty) != 0;
+  return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
+      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); },
+      [&aVar](double v) { aVar = static_cast<int>(v); })));
+}
+
+TTransferControlEditString* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar, QLineEdit* aEdit,
+                                                              TTransferControlOptions aOptions) {
+  return static_cast<TTransferControlEditString*>(AddTransferControl(std::make_unique<TTransferControlEditString>(
+      aID, aEdit, aNCar, [&aVar] { return aVar; }, [&aVar](std::string v) { aVar = std::move(v); }, aOptions)));
+}
+
+TTransferControlCheckBox* TTransferController::AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox) {
+  return static_cast<TTransferControlCheckBox*>(AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      aID, aBox, [&aVar] { return aVar; }, [&aVar](bool v) { aVar = v; })));
+}
+
+TTransferControlComboBox* TTransferController::AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter,
+                                                          QComboBox* aCombo) {
+  return static_cast<TTransferControlComboBox*>(AddTransferControl(
+      std::make_unique<TTransferControlComboBox>(aID, aCombo, std::move(aGetter), std::move(aSetter))));
+}
+
+TTransferControlLabel* TTransferController::AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel) {
+  return static_cast<TTransferControlLabel*>(
+      AddTransferControl(std::make_unique<TTransferControlLabel>(aID, aLabel, std::move(aGetter))));
+}
+
+TTransferControl* TTransferController::AddTransferControl(std::unique_ptr<TTransferControl> aCtrl) {
+  if (!aCtrl) return nullptr;
+  fTable.push_back(std::move(aCtrl));
+  Install(*fTable.back());
+  return fTable.back().get();
+}
+
+void TTransferController::RemoveAllTransferControls() {
+  StopChangeTimer();
+  fChanged.clear();
+  for (const auto& c : fTable)
+    if (c->Control() != nullptr) c->Control()->removeEventFilter(this);
+  fTable.clear();
+}
+
+void TTransferController::Install(TTransferControl& aCtrl) {
+  QWidget* w = aCtrl.Control();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    // textEdited fires for the user's typing only, never for setText.
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+      if (fReady) StartChangeTimer(edit, -1);
+    });
+    edit->installEventFilter(this);
+  } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+    connect(box, &QCheckBox::clicked, this, [this, box] { ControlExit(box); });
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    connect(combo, &QComboBox::activated, this, [this, combo] { ControlExit(combo); });
+  }
+}
+
+void TTransferController::AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown,
+                                       double aIncr) {
+  if (aCtrl == nullptr) return;
+  aCtrl->SetUpDown(aUp, aDown, aIncr);
+  QWidget* edit = aCtrl->Control();
+  // Each click steps the edit and restarts the pause: a run of clicks is read back once.
+  auto step = [this, aCtrl, edit](int aSteps) {
+    aCtrl->Step(aSteps);
+    if (fReady) StartChangeTimer(edit, -1);
+  };
+  if (aUp != nullptr) connect(aUp, &QAbstractButton::clicked, this, [step] { step(1); });
+  if (aDown != nullptr) connect(aDown, &QAbstractButton::clicked, this, [step] { step(-1); });
+}
+
+// ---- Lookup ----
+
+TTransferControl* TTransferController::GetTransferControl(int aID) const {
+  for (const auto& c : fTable)
+    if (c->ID() == aID) return c.get();
+  return nullptr;
+}
+
+TTransferControl* TTransferController::GetTransferControl(const QWidget* aControl) const {
+  for (const auto& c : fTable)
+    if (c->Control() == aControl) return c.get();
+  return nullptr;
+}
+
+// ---- Store and restore ----
+
+void TTransferController::StoreVariables() {
+  for (const auto& c : fTable) c->StoreVariable();
+}
+
+void TTransferController::StoreVariable(int aID) {
+  if (TTransferControl* c = GetTransferControl(aID)) c->StoreVariable();
+}
+
+int TTransferController::RestoreVariables() {
+  fChanged.clear();
+  int firstInvalid = 0;
+  for (const auto& c : fTable) {
+    const bool ok = c->RestoreVariable();
+    if (c->Changed()) fChanged.push_back(c.get());
+    if (!ok && firstInvalid == 0) {
+      firstInvalid = c->ID();
+      ShowHint(QString::fromStdString(c->Message()), c->Control());
+    }
+  }
+  return firstInvalid;
+}
+
+bool TTransferController::RestoreVariable(TTransferControl* aCtrl, bool aNotifyChange) {
+  if (aCtrl == nullptr) return true;
+  if (aNotifyChange) fChanged.clear();
+  const bool ok = aCtrl->RestoreVariable();
+  if (aNotifyChange && aCtrl->Changed()) fChanged.push_back(aCtrl);
+  ShowHint(ok ? QString() : QString::fromStdString(aCtrl->Message()), aCtrl->Control());
+  return ok;
+}
+
+bool TTransferController::HasVariableChanged(int aID) const {
+  return std::any_of(fChanged.begin(), fChanged.end(), [aID](const TTransferControl* c) { return c->ID() == aID; });
+}
+
+int TTransferController::FirstInvalidHidden() const {
+  for (const auto& c : fTable)
+    if (!c->Showing() && !c->CheckEntry()) return c->ID();
+  return 0;
+}
+
+// ---- Change timer ----
+
+void TTransferController::StartChangeTimer(QWidget* aControl, int aInterval) {
+  // Another control's pending read-back is done at once.
+  if (fChangeControl != nullptr && fChangeControl != aControl) OnChangeTimer();
+  fChangeControl = aControl;
+  if (aInterval >= 0) fChangeTimer.setInterval(aInterval);
+  fChangeTimer.start();
+}
+
+void TTransferController::StopChangeTimer() {
+  fChangeControl = nullptr;
+  fChangeTimer.stop();
+}
+
+void TTransferController::OnChangeTimer() {
+  QWidget* control = fChangeControl;
+  StopChangeTimer();
+  TTransferControl* c = GetTransferControl(control);
+  if (c == nullptr) return;
+  ++fTimerReadBacks;
+  if (RestoreVariable(c, true) && c->Changed()) AfterChange();
+}
+
+void TTransferController::ControlExit(QWidget* aControl) {
+  StopChangeTimer();
+  bool any = false, changed = false;
+  fChanged.clear();
+  for (const auto& c : fTable) {
+    if (c->Control() != aControl) continue;
+    any = true;
+    const bool ok = c->RestoreVariable();
+    ShowHint(ok ? QString() : QString::fromStdString(c->Message()), aControl);
+    if (ok && c->Changed()) {
+      fChanged.push_back(c.get());
+      changed = true;
+    }
+  }
+  if (!any) {
+    if (RestoreVariables() == 0) AfterChange();
+    return;
+  }
+  if (changed) AfterChange();
+}
+
+void TTransferController::AfterChange() {
+  if (OnVariableChanged) OnVariableChanged();
+  // Dependent controls show the new values.
+  StoreVariables();
+}
+
+void TTransferController::ShowHint(const QString& aText, QWidget* aControl) {
+  fLastHint = aText;
+  if (OnShowHint) {
+    OnShowHint(aText, aControl);
+    return;
+  }
+  if (aText.isEmpty()) {
+    QToolTip::hideText();
+  } else if (aControl != nullptr && IsControlShowing(aControl)) {
+    QToolTip::showText(aControl->mapToGlobal(QPoint(0, aControl->height())), aText, aControl);
+  }
+}
+
+bool TTransferController::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  auto* w = qobject_cast<QWidget*>(aWatched);
+  if (w != nullptr && fReady) {
+    if (aEvent->type() == QEvent::FocusOut) {
+      ControlExit(w);
+    } else if (aEvent->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(aEvent)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) ControlExit(w);  // Enter acts as leaving the edit
+    }
+  }
+  return QObject::eventFilter(aWatched, aEvent);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,113 @@
+#pragma once
+// The bindings of one dialog, in registration order: stores every control, reads every control back and answers
+// the id of the first invalid binding (0 when all are valid), remembers which bindings changed their value in the
+// last read-back, and defers the read-back of an edit being typed into (the change timer). It puts its handlers on
+// the controls' user signals only (textEdited, clicked, activated, leaving the control), so that what the program
+// writes never starts a read-back.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QTimer>
+
+#include "ui/framework/transfer_control.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace tarvik::ui {
+
+inline constexpr int kChangeTimerMs = 2000;
+
+class TTransferController : public QObject {
+ public:
+  explicit TTransferController(QObject* aParent = nullptr);
+  ~TTransferController() override;
+
+  // ---- Registration (each returns the new binding, owned by the controller) ----
+  TTransferControlEdit* AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult,
+                                   TGetter<double> aGetter, TSetter<double> aSetter, QLineEdit* aEdit,
+                                   TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult, double& aVar,
+                                   QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  // An angle held in radians, shown and bounded in degrees.
+  TTransferControlEdit* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
+                                    TGetter<double> aGetter, TSetter<double> aSetter, QLineEdit* aEdit,
+                                    TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecInt(int aID, int aMin, int aMax, int& aVar, QLineEdit* aEdit,
+                                  TTransferControlOptions aOptions = 0);
+  TTransferControlEditString* AddRecString(int aID, int aNCar, std::string& aVar, QLineEdit* aEdit,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlCheckBox* AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox);
+  // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h).
+  TTransferControlComboBox* AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo);
+  TTransferControlLabel* AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel);
+  // Up and down buttons that step a bound edit by aIncr; the edit is read back after the pause.
+  void AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown, double aIncr);
+  TTransferControl* AddTransferControl(std::unique_ptr<TTransferControl> aCtrl);
+  void RemoveAllTransferControls();
+
+  // ---- Lookup ----
+  TTransferControl* GetTransferControl(int aID) const;
+  TTransferControl* GetTransferControl(const QWidget* aControl) const;
+  int NTransferControls() const { return static_cast<int>(fTable.size()); }
+
+  // ---- Store and restore ----
+  void StoreVariables();
+  void StoreVariable(int aID);
+  // Reads back every showing binding; the id of the first invalid one, or 0.
+  int RestoreVariables();
+  bool RestoreVariable(TTransferControl* aCtrl, bool aNotifyChange);
+  bool HasVariableChanged(int aID) const;
+  // The id of the first binding whose control is not showing and holds an entry that would be refused, or 0: OK
+  // must not close over a wrong entry on a page the user cannot see.
+  int FirstInvalidHidden() const;
+
+  // ---- Change timer ----
+  void StartChangeTimer(QWidget* aControl, int aInterval);  // a negative interval keeps the current one
+  void StopChangeTimer();
+  QWidget* ChangeControl() const { return fChangeControl; }
+  QTimer& ChangeTimer() { return fChangeTimer; }
+  // The pause after typing before the edit is read back (kChangeTimerMs; tests shorten it).
+  void SetChangeInterval(int aMs) { fChangeTimer.setInterval(aMs); }
+
+  // While false (the dialog is not ready yet), typing starts no timer.
+  void SetReady(bool aReady) { fReady = aReady; }
+  bool Ready() const { return fReady; }
+
+  // ---- What the dialog reacts to ----
+  // The user left a control or chose a value: reads back its bindings (all bindings for a control without one)
+  // and stores all again when a value changed.
+  void ControlExit(QWidget* aControl);
+  // After a read-back that changed a value: dependent values of the model are brought up to date here.
+  std::function<void()> OnVariableChanged;
+  // The validation hint of a refused entry (empty text: hide it). The default shows a tooltip at the control.
+  std::function<void(const QString& aText, QWidget* aControl)> OnShowHint;
+  const QString& LastHint() const { return fLastHint; }
+  // Read-backs done by the change timer (for the dialog's status and tests).
+  int TimerReadBacks() const { return fTimerReadBacks; }
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  void Install(TTransferControl& aCtrl);
+  void OnChangeTimer();
+  void ShowHint(const QString& aText, QWidget* aControl);
+  void AfterChange();
+
+  std::vector<std::unique_ptr<TTransferControl>> fTable;
+  std::vector<TTransferControl*> fChanged;
+  QTimer fChangeTimer;
+  QWidget* fChangeControl = nullptr;
+  bool fReady = false;
+  QString fLastHint;
+  int fTimerReadBacks = 0;
+};
+
+}  // namespace tarvik::ui

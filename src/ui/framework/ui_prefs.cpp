@@ -1,0 +1,99 @@
+#include "ui/framework/ui_prefs.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace tarvik::ui {
+
+namespace {
+
+QString& UIPrefsPathRef() {
+  static QString path;
+  return path;
+}
+
+}  // namespace
+
+void SetUIPrefsPath(const QString& aPath) { UIPrefsPathRef() = aPath; }
+const QString& UIPrefsPath() { return UIPrefsPathRef(); }
+
+bool TUIPrefs::Load(const QString& aPath) {
+  fSections.clear();
+  QFile f(aPath);
+  if (!f.exists()) return true;
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  // A preferences file is a few kilobytes: anything far larger is not one.
+  if (f.size() > (4 << 20)) return false;
+  const QByteArray raw = f.readAll();
+  QString text;
+  if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) {
+    const auto n = (raw.size() - 2) / 2;
+    text = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData() + 2), n);
+  } else {
+    text = QString::fromUtf8(raw);
+  }
+  QString section;
+  for (QString line : text.split(QLatin1Char('\n'))) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      section = line.mid(1, line.size() - 2).trimmed();
+      continue;
+    }
+    const auto eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0 || section.isEmpty()) continue;
+    fSections[section][line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
+  }
+  return true;
+}
+
+bool TUIPrefs::Save(const QString& aPath) const {
+  QString text;
+  for (const auto& [section, keys] : fSections) {
+    text += QLatin1Char('[') + section + QStringLiteral("]\r\n");
+    for (const auto& [key, value] : keys) text += key + QLatin1Char('=') + value + QStringLiteral("\r\n");
+    text += QStringLiteral("\r\n");
+  }
+  QByteArray raw("\xFF\xFE", 2);
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    raw.append(static_cast<char>(u & 0xFF));
+    raw.append(static_cast<char>(u >> 8));
+  }
+  QSaveFile f(aPath);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(raw) != raw.size()) return false;
+  return f.commit();
+}
+
+std::optional<TWindowPlacement> TUIPrefs::Placement(const QString& aDialog) const {
+  const auto it = fSections.find(aDialog);
+  if (it == fSections.end()) return std::nullopt;
+  const auto& keys = it->second;
+  auto num = [&keys](const char* aKey, bool& bOk) {
+    const auto k = keys.find(QString::fromLatin1(aKey));
+    bool ok = false;
+    const int v = k == keys.end() ? 0 : k->second.toInt(&ok);
+    bOk = bOk && ok;
+    return v;
+  };
+  bool ok = true;
+  TWindowPlacement p;
+  p.Geometry = QRect(num("Left", ok), num("Top", ok), num("Width", ok), num("Height", ok));
+  bool maxOk = true;
+  p.Maximized = num("Maximized", maxOk) != 0;
+  if (!ok || p.Geometry.width() <= 0 || p.Geometry.height() <= 0) return std::nullopt;
+  return p;
+}
+
+void TUIPrefs::SetPlacement(const QString& aDialog, const TWindowPlacement& aPlacement) {
+  auto& keys = fSections[aDialog];
+  keys[QStringLiteral("Left")] = QString::number(aPlacement.Geometry.left());
+  keys[QStringLiteral("Top")] = QString::number(aPlacement.Geometry.top());
+  keys[QStringLiteral("Width")] = QString::number(aPlacement.Geometry.width());
+  keys[QStringLiteral("Height")] = QString::number(aPlacement.Geometry.height());
+  keys[QStringLiteral("Maximized")] = aPlacement.Maximized ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,36 @@
+#pragma once
+// "UIPrefs.ini": the size, place and maximised state of each dialog between runs, one section per dialog
+// ("Left", "Top", "Width", "Height", "Maximized"). The file is UTF-16LE with its byte-order mark (FF FE), as the
+// stored files of earlier versions are; a file without the mark is read as UTF-8.
+#include <map>
+#include <optional>
+#include <string>
+
+#include <QRect>
+#include <QString>
+
+namespace tarvik::ui {
+
+struct TWindowPlacement {
+  QRect Geometry;
+  bool Maximized = false;
+};
+
+class TUIPrefs {
+ public:
+  // Reads aPath; false (and nothing kept) when it cannot be read. A missing file is an empty one.
+  bool Load(const QString& aPath);
+  // Writes every section; false when the file cannot be written.
+  bool Save(const QString& aPath) const;
+  std::optional<TWindowPlacement> Placement(const QString& aDialog) const;
+  void SetPlacement(const QString& aDialog, const TWindowPlacement& aPlacement);
+
+ private:
+  std::map<QString, std::map<QString, QString>> fSections;
+};
+
+// The preferences file of the running program (in the user's settings folder); set at start-up.
+void SetUIPrefsPath(const QString& aPath);
+const QString& UIPrefsPath();
+
+}  // namespace tarvik::ui

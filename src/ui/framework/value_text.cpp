@@ -1,0 +1,141 @@
+#include "ui/framework/value_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kValueTextEps = 1e-9;
+
+bool ValueTextIsNA(double aValue) { return std::isnan(aValue) || std::fabs(aValue - kNAValue) <= kValueTextEps; }
+
+std::string ValueTextFirstUpper(std::string aText) {
+  if (!aText.empty() && aText[0] >= 'a' && aText[0] <= 'z') aText[0] = static_cast<char>(aText[0] - 'a' + 'A');
+  return aText;
+}
+
+std::string ValueTextLimit(double aLimit, const TValueFormat& aFormat) {
+  if (aFormat.Kind == tValueKind::vkInteger) return std::to_string(std::lround(aLimit));
+  return TrimSpaces(ReStr(aLimit, 0, static_cast<uint8_t>(std::clamp(aFormat.NDec, 0, 15))));
+}
+
+double ValueTextRound(double aValue, int aNDec) {
+  const double f = std::pow(10.0, aNDec);
+  return std::round(aValue * f) / f;
+}
+
+}  // namespace
+
+bool TValueFormat::HasRange() const { return std::fabs(ValMin) > kValueTextEps || std::fabs(ValMax) > kValueTextEps; }
+
+std::string ValueText(double aValue, const TValueFormat& aFormat) {
+  if (aFormat.NAValue && ValueTextIsNA(aValue)) return "N/A";
+  if (aFormat.Kind == tValueKind::vkInteger) return std::to_string(std::llround(aValue));
+  if (std::isnan(aValue)) return {};
+  return TrimSpaces(ReStr(aValue * aFormat.Multiplier, static_cast<uint8_t>(std::clamp(aFormat.NCar, 0, 40)),
+                          static_cast<uint8_t>(std::clamp(aFormat.NDec, 0, 15))));
+}
+
+bool IsNotAvailableText(std::string_view aText) {
+  const std::string t = UpperCaseStr(TrimSpaces(aText));
+  return t == "N/A" || t == "NA";
+}
+
+std::string RangeMessage(const TValueFormat& aFormat) {
+  return ValueTextFirstUpper(T("TheValueMustLieBetween")) + " " + ValueTextLimit(aFormat.ValMin, aFormat) + " " +
+         T("And") + " " + ValueTextLimit(aFormat.ValMax, aFormat) + " !";
+}
+
+TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
+  TValueCheck r;
+  std::string text = TrimSpaces(aText);
+  if (aFormat.NAValue && IsNotAvailableText(text)) {
+    r.Valid = true;
+    r.NotAvailable = true;
+    r.Shown = kNAValue;
+    return r;
+  }
+  if (text.empty()) {
+    r.Empty = true;
+    r.Valid = !aFormat.NoEmpty;
+    if (!r.Valid) r.Message = ValueTextFirstUpper(T("UiValueCannotBeEmpty"));
+    return r;
+  }
+  const bool real = aFormat.Kind == tValueKind::vkReal;
+  int points = 0;
+  for (char& c : text) {
+    if (c == ',') c = '.';  // a typed comma is the decimal point
+    const bool digit = c >= '0' && c <= '9';
+    const bool sign = c == '+' || c == '-';
+    if (c == '.') ++points;
+    if (!digit && !sign && !(real && c == '.')) {
+      r.Message = ValueTextFirstUpper(T(real ? "UiValueFloatInvalidCharacter" : "UiValueIntegerInvalidCharacter"));
+      return r;
+    }
+  }
+  // The signs may only lead; "+" is dropped for from_chars.
+  std::string_view num = text;
+  if (!num.empty() && num[0] == '+') num.remove_prefix(1);
+  if (num.find_first_of("+-", 1) != std::string_view::npos || points > 1 || num.empty() || num == "-" ||
+      num == "." || num == "-.") {
+    r.Message = ValueTextFirstUpper(T("ConversionErrorOfString")) + " \"" + std::string(aText) + "\"";
+    return r;
+  }
+  double v = 0.0;
+  const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::fixed);
+  if (ec != std::errc() || end != num.data() + num.size() || !std::isfinite(v)) {
+    r.Message = ValueTextFirstUpper(T("ConversionErrorOfString")) + " \"" + std::string(aText) + "\"";
+    return r;
+  }
+  r.Shown = v;
+  if (aFormat.HasRange()) {
+    const double eps = real ? kValueTextEps : 0.0;
+    if (v < aFormat.ValMin - eps || v > aFormat.ValMax + eps) {
+      r.Message = RangeMessage(aFormat);
+      return r;
+    }
+  }
+  r.Valid = true;
+  return r;
+}
+
+bool ShownValueChanged(double aCurrent, double aNew, int aNDec) {
+  if (std::fabs(aCurrent - aNew) <= std::pow(10.0, -aNDec) * 0.500001) return false;
+  return std::fabs(ValueTextRound(aCurrent, aNDec) - ValueTextRound(aNew, aNDec)) > kValueTextEps;
+}
+
+bool RestoreValue(std::string_view aText, const TValueFormat& aFormat, double& bValue, bool& bChanged,
+                  std::string* bMessage) {
+  bChanged = false;
+  const TValueCheck c = CheckValue(aText, aFormat);
+  if (!c.Valid) {
+    if (bMessage != nullptr) *bMessage = c.Message;
+    return false;
+  }
+  if (c.Empty) return true;  // an allowed empty text leaves the value as it is
+  if (c.NotAvailable) {
+    bChanged = !ValueTextIsNA(bValue);
+    if (bChanged) bValue = kNAValue;
+    return true;
+  }
+  if (aFormat.Kind == tValueKind::vkInteger) {
+    const double v = std::round(c.Shown);
+    bChanged = v != bValue;
+    if (bChanged) bValue = v;
+    return true;
+  }
+  const double mult = std::fabs(aFormat.Multiplier) <= kValueTextEps ? 1.0 : aFormat.Multiplier;
+  const double current = ValueTextIsNA(bValue) ? bValue : bValue * mult;
+  bChanged = ValueTextIsNA(bValue) || ShownValueChanged(current, c.Shown, aFormat.NDec);
+  if (bChanged) bValue = c.Shown / mult;
+  return true;
+}
+
+}  // namespace tarvik::ui

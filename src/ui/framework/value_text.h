@@ -1,0 +1,61 @@
+#pragma once
+// The text of a bound value and the reading of a typed text back, without any toolkit: what an edit shows of a
+// number (multiplier, decimals, "N/A"), whether a typed text is a valid number within the limits, and whether it
+// changes the value at all (a value with more decimals than are shown survives an unchanged text).
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+namespace tarvik::ui {
+
+// The undefined value of the model, shown as "N/A" where a binding allows it.
+inline constexpr double kNAValue = -9999.0;
+// Radians shown in degrees.
+inline constexpr double kAngleMultiplier = 180.0 / std::numbers::pi;
+
+enum class tValueKind : uint8_t { vkInteger, vkReal };
+
+struct TValueFormat {
+  tValueKind Kind = tValueKind::vkReal;
+  int NCar = 0;              // most characters of the text (0: no limit)
+  int NDec = 2;              // decimals shown (reals)
+  double Multiplier = 1.0;   // shown = stored x Multiplier
+  double ValMin = 0.0;       // limits of the shown value; both within 1e-9 of 0: no range test
+  double ValMax = 0.0;
+  bool NAValue = false;      // -9999 (or NaN) shown as "N/A", and "N/A" or "NA" typed gives -9999
+  bool NoEmpty = false;      // an empty text is invalid
+  bool HasRange() const;
+};
+
+// The text that shows aValue (stored units).
+std::string ValueText(double aValue, const TValueFormat& aFormat);
+
+// A typed "N/A" or "NA" (case and blanks at both ends ignored).
+bool IsNotAvailableText(std::string_view aText);
+
+struct TValueCheck {
+  bool Valid = false;
+  bool NotAvailable = false;  // the text stands for the undefined value
+  bool Empty = false;
+  double Shown = 0.0;         // the number as typed, in shown units
+  std::string Message;        // why the text is refused
+};
+
+// Whether the text is a valid value: digits, sign, a point or a comma as decimal character (reals), nothing else
+// (no exponent, no thousands); within the limits of the shown value.
+TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat);
+
+// The message about the limits: "The value must lie between 2.0 and 98.0 !".
+std::string RangeMessage(const TValueFormat& aFormat);
+
+// Whether a shown value aNew differs from the shown current value aCurrent by more than rounding to aNDec decimals
+// explains.
+bool ShownValueChanged(double aCurrent, double aNew, int aNDec);
+
+// Reads aText back into bValue (stored units). False for an invalid text (bValue untouched); bChanged tells
+// whether bValue was written.
+bool RestoreValue(std::string_view aText, const TValueFormat& aFormat, double& bValue, bool& bChanged,
+                  std::string* bMessage = nullptr);
+
+}  // namespace tarvik::ui

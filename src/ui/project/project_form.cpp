@@ -1,0 +1,215 @@
+#include "ui/project/project_form.h"
+
+#include <filesystem>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "project/variant/vcalcul.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/project/plane_dialog.h"
+#include "ui/project/results_form.h"
+#include "util/core/error_codes.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString FormText(const char* aKey) { return QString::fromStdString(T(aKey)); }
+
+// Green: defined; orange: a warning; red: an error that stops a run; grey: not defined.
+QString LightStyle(int aSeverity) {
+  const char* colour = aSeverity >= esSerious ? "#d03030" : aSeverity == esWarning ? "#e0a020" : aSeverity >= esInfo ? "#30a030" : "#a0a0a0";
+  return QStringLiteral("color: %1; font-size: 16px;").arg(QLatin1String(colour));
+}
+
+}  // namespace
+
+TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidget(aParent), fSession(aSession) {
+  setObjectName(QStringLiteral("ProjectForm"));
+  Ask = [this](const QString& aText) {
+    return static_cast<int>(QMessageBox::question(this, windowTitle(), aText,
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+  };
+  Tell = [this](const QString& aText) { QMessageBox::warning(this, windowTitle(), aText); };
+  auto* layout = new QVBoxLayout(this);
+  fTitle = new QLabel(this);
+  fTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  layout->addWidget(fTitle);
+
+  auto* variantRow = new QHBoxLayout;
+  variantRow->addWidget(new QLabel(FormText("UiVariant"), this));
+  fVariants = new QComboBox(this);
+  fVariants->setObjectName(QStringLiteral("variants"));
+  variantRow->addWidget(fVariants, 1);
+  fCopy = new QPushButton(FormText("UiCopyVariant"), this);
+  fDelete = new QPushButton(FormText("UiDeleteVariant"), this);
+  variantRow->addWidget(fCopy);
+  variantRow->addWidget(fDelete);
+  layout->addLayout(variantRow);
+
+  auto* inputs = new QGroupBox(FormText("UiInputParameters"), this);
+  auto* inputRow = new QGridLayout(inputs);
+  fPlane = new QPushButton(FormText("Orientation"), inputs);
+  inputRow->addWidget(fPlane, 0, 0);
+  int col = 1;
+  for (const char* later : {"UiSite", "UiSystem", "DetailedLosses", "UiNearShadings", "UiReport"}) {
+    auto* b = new QPushButton(FormText(later), inputs);
+    b->setEnabled(false);  // a later version's dialog
+    inputRow->addWidget(b, col / 3, col % 3);
+    ++col;
+  }
+  layout->addWidget(inputs);
+
+  auto* status = new QGroupBox(FormText("UiVariantStatus"), this);
+  fLightGrid = new QGridLayout(status);
+  layout->addWidget(status);
+  fCheck = new QLabel(this);
+  fCheck->setObjectName(QStringLiteral("check"));
+  fCheck->setWordWrap(true);
+  layout->addWidget(fCheck);
+
+  auto* runRow = new QHBoxLayout;
+  fRun = new QPushButton(FormText("Simulation"), this);
+  fResults = new QPushButton(FormText("UiResults"), this);
+  runRow->addStretch(1);
+  runRow->addWidget(fRun);
+  runRow->addWidget(fResults);
+  layout->addLayout(runRow);
+  layout->addStretch(1);
+
+  connect(fVariants, &QComboBox::activated, this, [this](int i) { OnVariantChosen(i); });
+  connect(fCopy, &QPushButton::clicked, this, [this] { OnCopy(); });
+  connect(fDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
+  connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
+  connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
+  Refresh();
+}
+
+void TProjectForm::Refresh() {
+  const bool open = fSession.IsOpen();
+  fTitle->setText(open ? QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string())
+                       : FormText("UiNoProjectOpen"));
+  {
+    const QSignalBlocker blocker(fVariants);
+    fVariants->clear();
+    for (const std::string& v : fSession.VariantFiles()) {
+      QString caption = QString::fromStdString(std::filesystem::path(v).extension().string().substr(1));
+      fVariants->addItem(caption);
+    }
+  }
+  ComboBoxSetIndexNoEvent(fVariants, fSession.CurrentVariant());
+  if (fSession.Variant() != nullptr && fVariants->currentIndex() >= 0)
+    fVariants->setItemText(fVariants->currentIndex(),
+                           fVariants->currentText() + QStringLiteral(": ") + QString::fromStdString(fSession.Variant()->Comment));
+  for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fCopy), static_cast<QWidget*>(fPlane),
+                     static_cast<QWidget*>(fRun)})
+    w->setEnabled(open);
+  fDelete->setEnabled(open && fSession.VariantFiles().size() > 1);
+  fResults->setEnabled(fSession.HasResults());
+  for (QLabel* l : fLights) delete l;
+  fLights.clear();
+  int row = 0;
+  for (const TAreaStatus& a : fSession.AreaStatus()) {
+    auto* light = new QLabel(QStringLiteral("\u25CF ") + QString::fromStdString(a.Area), this);
+    light->setStyleSheet(LightStyle(a.Severity));
+    light->setToolTip(QString::fromStdString(a.Message));
+    fLightGrid->addWidget(light, row / 4, row % 4);
+    fLights.push_back(light);
+    ++row;
+  }
+  if (open) {
+    const tErrorRec check = fSession.CheckVariant();
+    fCheck->setText(check.HasErrorOrWarning() ? QString::fromStdString(check.EMessage) : FormText("ReadyForSimulation"));
+    fCheck->setStyleSheet(check.HasFatalError() ? QStringLiteral("color: #d03030;") : QString());
+  } else {
+    fCheck->clear();
+  }
+}
+
+void TProjectForm::Report(const tErrorRec& aRec) {
+  fLastMessage = QString::fromStdString(aRec.EMessage);
+  if (Tell) Tell(fLastMessage);
+}
+
+bool TProjectForm::ConfirmDiscardChanges() {
+  if (!fSession.IsOpen() || !fSession.Modified()) return true;
+  const int answer = Ask ? Ask(FormText("UiSaveChangesOfVariant")) : QMessageBox::No;
+  if (answer == QMessageBox::Cancel) return false;
+  if (answer == QMessageBox::Yes) {
+    const tErrorRec r = fSession.Save();
+    if (!r.HasNoFatalError()) {
+      Report(r);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TProjectForm::OnVariantChosen(int aIndex) {
+  if (aIndex == fSession.CurrentVariant()) return;
+  if (!ConfirmDiscardChanges()) {
+    ComboBoxSetIndexNoEvent(fVariants, fSession.CurrentVariant());
+    return;
+  }
+  if (const tErrorRec r = fSession.SelectVariant(aIndex); !r.HasNoFatalError()) Report(r);
+  Refresh();
+}
+
+void TProjectForm::OnCopy() {
+  if (!ConfirmDiscardChanges()) return;
+  if (const tErrorRec r = fSession.CopyVariant(); !r.HasNoFatalError()) Report(r);
+  Refresh();
+}
+
+void TProjectForm::OnDelete() {
+  if (Ask && Ask(FormText("UiDeleteVariantQuestion")) != QMessageBox::Yes) return;
+  if (const tErrorRec r = fSession.DeleteVariant(RecycleDir); !r.HasNoFatalError()) Report(r);
+  Refresh();
+}
+
+void TProjectForm::OnPlane() {
+  if (fSession.Variant() == nullptr) return;
+  TPlaneDialog dlg(this, *fSession.Variant());
+  if (dlg.Execute() == mrOk && dlg.Changed()) fSession.SetModified();
+  Refresh();
+}
+
+int TProjectForm::RunVariant() {
+  if (fSession.Variant() == nullptr) return trFailed;
+  const tErrorRec check = fSession.CheckVariant();
+  if (check.HasFatalError()) {
+    Report(check);
+    return trFailed;
+  }
+  TThreadProgressForm progress(this, FormText("Simulation"));
+  if (OnRunProgress) progress.OnRefresh = OnRunProgress;
+  tErrorRec outcome;
+  const int result = progress.Run([this, &outcome](TProgressSink& aSink) {
+    outcome = fSession.Simulate([&aSink](double f) { return aSink.Update(f); });
+    return outcome.HasNoFatalError() && outcome.ErrCode != efSIM_SimulAborted;
+  });
+  if (result == trFailed) Report(outcome);
+  if (result == trDone) fSession.SetModified();
+  Refresh();
+  if (result == trDone && ShowResultsAfterRun) OnResults();
+  return result;
+}
+
+void TProjectForm::OnResults() {
+  if (!fSession.HasResults()) return;
+  auto* results = new TResultsForm(this, fSession);
+  results->setAttribute(Qt::WA_DeleteOnClose);
+  results->show();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,78 @@
+#pragma once
+// The dashboard of the open project: its variants (choose, copy, delete), the state of each input area of the
+// variant as a light, the check message before a run, the orientation dialog, the run under the progress window
+// and the results summary. The dialogs of the other input areas come with later versions: their buttons are
+// shown disabled.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "ui/project/project_session.h"
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+namespace tarvik::ui {
+
+class TThreadProgressForm;
+
+class TProjectForm : public QWidget {
+ public:
+  TProjectForm(QWidget* aParent, TProjectSession& aSession);
+
+  // Shows the session's project and variant again (after an open, a copy ...).
+  void Refresh();
+  // Runs the variant under the progress window; its result (trDone, trAborted, trFailed).
+  int RunVariant();
+  // When the variant has unsaved changes, asks whether to save: false when the user cancels or the save fails
+  // (the message says why), so that the caller keeps the project open.
+  bool ConfirmDiscardChanges();
+
+  // What the user is asked: a question (yes/no/cancel: QMessageBox::StandardButton) or told.
+  std::function<int(const QString&)> Ask;
+  std::function<void(const QString&)> Tell;
+  // Called with the progress window of a run once it refreshes (tests abort from there).
+  std::function<void(TThreadProgressForm&)> OnRunProgress;
+  // Whether a run opens the results window (the tests read the results from the session).
+  bool ShowResultsAfterRun = true;
+  // The recycle folder of deleted variants.
+  std::string RecycleDir;
+
+  QComboBox* VariantCombo() const { return fVariants; }
+  QPushButton* RunButton() const { return fRun; }
+  QPushButton* CopyButton() const { return fCopy; }
+  QPushButton* DeleteButton() const { return fDelete; }
+  QPushButton* PlaneButton() const { return fPlane; }
+  QLabel* CheckLabel() const { return fCheck; }
+  const std::vector<QLabel*>& Lights() const { return fLights; }
+  QString LastMessage() const { return fLastMessage; }
+
+ private:
+  void OnVariantChosen(int aIndex);
+  void OnCopy();
+  void OnDelete();
+  void OnPlane();
+  void OnResults();
+  void Report(const tErrorRec& aRec);
+
+  TProjectSession& fSession;
+  QLabel* fTitle = nullptr;
+  QComboBox* fVariants = nullptr;
+  QPushButton* fCopy = nullptr;
+  QPushButton* fDelete = nullptr;
+  QPushButton* fPlane = nullptr;
+  QPushButton* fRun = nullptr;
+  QPushButton* fResults = nullptr;
+  QLabel* fCheck = nullptr;
+  QGridLayout* fLightGrid = nullptr;
+  std::vector<QLabel*> fLights;
+  QString fLastMessage;
+};
+
+}  // namespace tarvik::ui

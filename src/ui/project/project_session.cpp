@@ -1,0 +1,269 @@
+#include "ui/project/project_session.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "base/environment/env_manager.h"
+#include "base/objects/obj_pv_types.h"
+#include "project/array/main_array.h"
+#include "project/project/project.h"
+#include "project/project/variant_files.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simulation/output/loss_tree.h"
+#include "simvars/var_print.h"
+#include "simvars/var_simul_list.h"
+#include "util/core/error_codes.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+tErrorRec SessionError(const std::string& aText) {
+  tErrorRec r;
+  r.SetError(efGEN_Error, {}, aText);
+  return r;
+}
+
+// The run's progress handler: forwards the fraction of the hours done and answers the caller's wish to stop.
+class TSessionProgress {
+ public:
+  explicit TSessionProgress(const std::function<bool(double)>& aProgress) : fProgress(aProgress) {}
+  TProgressState Update(double, double aFraction2, const std::string&, const std::string&) {
+    return !fProgress || fProgress(aFraction2) ? prsContinue : prsAbort;
+  }
+
+ private:
+  const std::function<bool(double)>& fProgress;
+};
+
+// The same text as the command line prints: fixed decimals, no "-0.00".
+std::string FixedStr(double aValue, int aDecimals) {
+  char buf[64];
+  if (std::fabs(aValue) < 0.5 * std::pow(10.0, -aDecimals)) aValue = 0.0;
+  const auto [p, ec] = std::to_chars(buf, buf + sizeof buf, aValue, std::chars_format::fixed, aDecimals);
+  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
+}
+
+std::string SessionYearValue(TVarSimulList& aList, TVarIdent aVar) {
+  const tUnitVarType kind = aList.VarType(aVar);
+  return FixedStr(aList.ValueN(aVar, 14, vaYear, VarPrintUnit(kind), 1.0), VarPrintDecimals(kind));
+}
+
+}  // namespace
+
+TProjectSession::TProjectSession() = default;
+TProjectSession::~TProjectSession() = default;
+
+// ---- Project ----
+
+tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
+  std::error_code ec;
+  if (!fs::is_regular_file(aProjectPath, ec)) return SessionError("the project file '" + aProjectPath + "' does not exist");
+  if (ObjPVTypeDataRoot().empty()) SetObjPVTypeDataRoot(ResolveSystemFolders().DataPath);
+  auto project = std::make_shared<TProjet>();
+  if (project->ReadObjet(aProjectPath) != 0) return project->LastReadError;
+  Close();
+  fProject = std::move(project);
+  fProjectPath = fs::absolute(aProjectPath, ec).string();
+  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
+  if (fVariantFiles.empty()) return SessionError("the project '" + aProjectPath + "' has no variant");
+  return SelectVariant(0);
+}
+
+tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, const std::string& aFolder,
+                                          const std::string& aFileName) {
+  TProjectSession source;
+  if (tErrorRec r = source.Open(aTemplatePath); !r.HasNoFatalError()) return r;
+  std::error_code ec;
+  fs::create_directories(aFolder, ec);
+  const fs::path target = fs::path(aFolder) / aFileName;
+  if (fs::exists(target, ec)) return SessionError("the project file '" + target.string() + "' exists already");
+  return source.Save(target.string()).HasNoFatalError() ? Open(target.string())
+                                                         : SessionError("cannot write '" + target.string() + "'");
+}
+
+void TProjectSession::Close() {
+  fVariant.reset();
+  fProject.reset();
+  fProjectPath.clear();
+  fVariantFiles.clear();
+  fCurrent = -1;
+  fModified = false;
+  fYearly.clear();
+  fLosses.clear();
+}
+
+std::string TProjectSession::VariantFolder() const { return fs::path(fProjectPath).parent_path().string(); }
+
+tErrorRec TProjectSession::Save(const std::string& aNewPath) {
+  if (!fProject) return SessionError("no project is open");
+  std::error_code ec;
+  const fs::path target = aNewPath.empty() ? fs::path(fProjectPath) : fs::absolute(aNewPath, ec);
+  const std::string folder = target.parent_path().string();
+  if (tErrorRec r = fProject->WriteObj(target.filename().string(), folder); !r.HasNoFatalError()) return r;
+  if (fVariant) {
+    std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
+                          ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).extension().string()
+                          : std::string(".VC0");
+    const std::string name = target.stem().string() + ext;
+    if (tErrorRec r = fVariant->WriteObj(name, folder); !r.HasNoFatalError()) return r;
+  }
+  if (!aNewPath.empty()) {
+    // The other variants follow the project to its new name.
+    for (size_t i = 0; i < fVariantFiles.size(); ++i) {
+      if (static_cast<int>(i) == fCurrent) continue;
+      const fs::path to = fs::path(folder) / (target.stem().string() + fs::path(fVariantFiles[i]).extension().string());
+      if (fs::path(fVariantFiles[i]) != to) fs::copy_file(fVariantFiles[i], to, fs::copy_options::overwrite_existing, ec);
+    }
+    const int current = fCurrent;
+    fProjectPath = target.string();
+    fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+    fCurrent = std::min(current, static_cast<int>(fVariantFiles.size()) - 1);
+  }
+  fModified = false;
+  return {};
+}
+
+// ---- Variants ----
+
+tErrorRec TProjectSession::LoadVariantFile(const std::string& aPath) {
+  std::unique_ptr<TVCalcul> v;
+  const tErrorRec rec = TVCalcul::LoadVariant(aPath, fProject, v);
+  if (!v || !rec.HasNoFatalError()) return rec.HasNoFatalError() ? SessionError("cannot read " + aPath) : rec;
+  fVariant = std::move(v);
+  fYearly.clear();
+  fLosses.clear();
+  fModified = false;
+  return {};
+}
+
+tErrorRec TProjectSession::SelectVariant(int aIndex) {
+  if (aIndex < 0 || aIndex >= static_cast<int>(fVariantFiles.size())) return SessionError("no such variant");
+  if (tErrorRec r = LoadVariantFile(fVariantFiles[static_cast<size_t>(aIndex)]); !r.HasNoFatalError()) return r;
+  fCurrent = aIndex;
+  return {};
+}
+
+tErrorRec TProjectSession::CopyVariant() {
+  if (!fVariant || fCurrent < 0) return SessionError("no variant is open");
+  const std::string folder = VariantFolder();
+  const std::string next = NextFreeVariantFile(folder, fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string());
+  if (next.empty()) return SessionError("no variant name is free");
+  if (tErrorRec r = fVariant->WriteObj(fs::path(next).filename().string(), folder); !r.HasNoFatalError()) return r;
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  for (size_t i = 0; i < fVariantFiles.size(); ++i)
+    if (fs::path(fVariantFiles[i]).filename() == fs::path(next).filename()) return SelectVariant(static_cast<int>(i));
+  return SessionError("the copy '" + next + "' cannot be found");
+}
+
+tErrorRec TProjectSession::DeleteVariant(const std::string& aRecycleDir) {
+  if (!fVariant || fCurrent < 0) return SessionError("no variant is open");
+  if (fVariantFiles.size() < 2) return SessionError("the last variant of a project is kept");
+  std::error_code ec;
+  fs::create_directories(aRecycleDir, ec);
+  const fs::path from = fVariantFiles[static_cast<size_t>(fCurrent)];
+  fs::path to = fs::path(aRecycleDir) / from.filename();
+  for (int n = 1; fs::exists(to, ec); ++n)
+    to = fs::path(aRecycleDir) / (from.stem().string() + "_" + std::to_string(n) + from.extension().string());
+  fs::rename(from, to, ec);
+  if (ec) {
+    // Another file system: copied, then removed.
+    fs::copy_file(from, to, ec);
+    if (!ec) fs::remove(from, ec);
+    if (ec) return SessionError("cannot move '" + from.string() + "' to the recycle bin: " + ec.message());
+  }
+  fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
+  return SelectVariant(0);
+}
+
+// ---- Checks ----
+
+tErrorRec TProjectSession::CheckVariant() const {
+  if (!fVariant) return SessionError("no variant is open");
+  return fVariant->VerifVCalcul(tErrOptions{eoDialog}, ecNone);
+}
+
+std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
+  std::vector<TAreaStatus> out;
+  if (!fVariant) return out;
+  fVariant->SetAllVEStatus();
+  const TEnumTypeInfo& info = EnumTypeInfo<TVCalculElement>();
+  for (int i = static_cast<int>(veEnIncid); i < static_cast<int>(veLast); ++i) {
+    const tErrorRec& r = fVariant->VEStatus[static_cast<size_t>(i)];
+    std::string_view name = info.Name(i);
+    if (name.starts_with(info.Prefix())) name.remove_prefix(info.Prefix().size());
+    out.push_back({std::string(name), static_cast<int>(r.GetSeverity()), r.EMessage});
+  }
+  return out;
+}
+
+// ---- Run ----
+
+tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress) {
+  if (!fVariant) return SessionError("no variant is open");
+  fYearly.clear();
+  fLosses.clear();
+  TVariantRunSource source;
+  tErrorRec rec = PrepareVariantRun(*fVariant, source);
+  if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) return rec.HasNoFatalError() ? SessionError("the variant cannot be simulated") : rec;
+  TVariantRun run(source.Objects);
+  TSimulation sim(run);
+  TSessionProgress progress(aProgress);
+  sim.SetDoubleProgressHandler(TDoubleProgressEvent(&progress, &TSessionProgress::Update));
+  rec = sim.ExecSimulation();
+  if (rec.ErrCode == efSIM_SimulAborted) return rec;
+  const TErrorList& errors = run.ErrorList();
+  if (!errors.HasNoFatalError() || sim.HoursSimulated() == 0) {
+    for (int i = 1; i <= errors.Count(); ++i)
+      if (errors.GetError(i).HasFatalError()) return errors.GetError(i);
+    return rec.HasErrorOrWarning() ? rec : SessionError("no hour was simulated");
+  }
+  TVarSimulList& L = *source.Objects.VarList;
+  const tSystemType kind = source.Objects.SystemKind;
+  std::vector<TVarIdent> vars = {viGlobHor, viDiffHor, viT_Amb, viGlobInc, viGlobEff, viEArrMPP, viEArray};
+  if (kind == stBattery) {
+    vars.insert(vars.end(), {viE_Load, viE_User, viE_Miss});
+  } else if (kind == stPumping) {
+    vars.insert(vars.end(), {viE_PmpOp, viE_Hydro, viWPumped, viW_Used, viW_Miss});
+  } else {
+    vars.insert(vars.end(), {viE_Grid, viPR});
+  }
+  for (const TVarIdent v : vars) {
+    if (!L.Contains(v)) {
+      if (v == viPR) {
+        // Without the run's own variable: the energy injected over what the nominal power gives at the plane's
+        // irradiation.
+        const double pNom = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
+        const double inc = L.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
+        const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+        if (pNom > 0 && inc > 0)
+          fYearly.push_back({"PR", FixedStr(eGrid / (pNom * inc), VarPrintDecimals(tUnitVarType::vtFactor)), ""});
+      }
+      continue;
+    }
+    const tUnitVarType vk = L.VarType(v);
+    fYearly.push_back({VarIdentToStr(v), SessionYearValue(L, v), VarPrintUnitName(vk)});
+  }
+  for (const TLossNode& n : BuildLossTree(L, kind)) {
+    const int dec = VarPrintDecimals(n.Irradiation ? tUnitVarType::vtIrrad : tUnitVarType::vtEnergy);
+    fLosses.push_back({n.Label, FixedStr(n.Value, dec), LossNodeUnit(n), n.HasShare ? FixedStr(n.Share, 2) : ""});
+  }
+  return {};
+}
+
+std::string TProjectSession::YearlyValue(const std::string& aName) const {
+  for (const TYearlyValue& y : fYearly)
+    if (y.Name == aName) return y.Value;
+  return {};
+}
+
+}  // namespace tarvik::ui

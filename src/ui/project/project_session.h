@@ -1,0 +1,92 @@
+#pragma once
+// The open project of the desktop program, without any toolkit: the project file, its variants, the variant being
+// edited, whether it has unsaved changes, its checks, and its run with the yearly results it gave. The dashboard
+// window shows it; the tests drive it the same way.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+class TProjet;
+class TVCalcul;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// One yearly value of a run, as tarvik-cli simulate prints it.
+struct TYearlyValue {
+  std::string Name;   // the variable's name (E_Grid ...)
+  std::string Value;  // printed with its decimals
+  std::string Unit;
+};
+
+// One input area of the variant and the state of its check (severity: tErrorSeverity).
+struct TAreaStatus {
+  std::string Area;
+  int Severity = 0;
+  std::string Message;
+};
+
+class TProjectSession {
+ public:
+  TProjectSession();
+  ~TProjectSession();
+
+  // ---- Project ----
+  tErrorRec Open(const std::string& aProjectPath);
+  // A new project in aFolder named aFileName (".PRJ"), with the site and meteo of aTemplate's project and its
+  // first variant; both written at once.
+  tErrorRec NewFromProject(const std::string& aTemplatePath, const std::string& aFolder, const std::string& aFileName);
+  void Close();
+  bool IsOpen() const { return fProject != nullptr; }
+  const std::string& ProjectPath() const { return fProjectPath; }
+  TProjet* Project() const { return fProject.get(); }
+  // Writes the project and the current variant; aNewPath (a ".PRJ" path) saves them under another name.
+  tErrorRec Save(const std::string& aNewPath = {});
+
+  // ---- Variants ----
+  const std::vector<std::string>& VariantFiles() const { return fVariantFiles; }
+  int CurrentVariant() const { return fCurrent; }
+  TVCalcul* Variant() const { return fVariant.get(); }
+  tErrorRec SelectVariant(int aIndex);
+  // A copy of the current variant under the next free variant name, selected and written.
+  tErrorRec CopyVariant();
+  // Moves the current variant's file to the recycle folder aRecycleDir and selects the first remaining one; the
+  // last variant of a project is kept.
+  tErrorRec DeleteVariant(const std::string& aRecycleDir);
+  bool Modified() const { return fModified; }
+  void SetModified(bool aModified = true) { fModified = aModified; }
+
+  // ---- Checks ----
+  // The variant's check before a run (its message; severity in the record).
+  tErrorRec CheckVariant() const;
+  std::vector<TAreaStatus> AreaStatus() const;
+
+  // ---- Run ----
+  // Simulates the current variant. aProgress (fraction 0..1) answers false to abort; the record then holds
+  // efSIM_SimulAborted. Runs on the caller's thread: the window calls it from its worker.
+  tErrorRec Simulate(const std::function<bool(double)>& aProgress);
+  bool HasResults() const { return !fYearly.empty(); }
+  const std::vector<TYearlyValue>& Yearly() const { return fYearly; }
+  // The loss tree, one line a stage or a loss: name, value, unit, share.
+  const std::vector<std::vector<std::string>>& LossTree() const { return fLosses; }
+  std::string YearlyValue(const std::string& aName) const;
+
+ private:
+  std::string VariantFolder() const;
+  tErrorRec LoadVariantFile(const std::string& aPath);
+
+  std::shared_ptr<TProjet> fProject;
+  std::unique_ptr<TVCalcul> fVariant;
+  std::string fProjectPath;
+  std::vector<std::string> fVariantFiles;
+  int fCurrent = -1;
+  bool fModified = false;
+  std::vector<TYearlyValue> fYearly;
+  std::vector<std::vector<std::string>> fLosses;
+};
+
+}  // namespace tarvik::ui

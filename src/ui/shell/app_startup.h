@@ -1,0 +1,44 @@
+#pragma once
+// The start-up of the desktop program that needs no window: the classes of the stored objects registered, the
+// folders resolved and the texts loaded (on a worker under the splash), and the marks of a running session: one
+// program at a time per user, and a flag that tells the next start that the last one did not end cleanly.
+#include <memory>
+#include <string>
+
+#include <QString>
+
+class QLockFile;
+
+namespace tarvik::ui {
+
+// The object classes and the texts; safe to call more than once.
+void LoadEnvironment();
+
+// The folder of the program's own files ("UIPrefs.ini", the recent projects, the session flag).
+QString AdminFolder();
+
+// One program at a time: holds the lock while it lives; Acquired() is false when another one runs.
+class TSingleInstance {
+ public:
+  explicit TSingleInstance(const QString& aLockPath);
+  ~TSingleInstance();
+  bool Acquired() const { return fAcquired; }
+
+ private:
+  std::unique_ptr<QLockFile> fLock;
+  bool fAcquired = false;
+};
+
+// The session flag: written at start, removed at a clean end; found at start, it means the last session broke off.
+class TCrashFlag {
+ public:
+  explicit TCrashFlag(const QString& aPath);
+  // Whether the last session ended without removing its flag; then writes this session's flag.
+  bool Start();
+  void CleanEnd();
+
+ private:
+  QString fPath;
+};
+
+}  // namespace tarvik::ui

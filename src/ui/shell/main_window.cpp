@@ -1,0 +1,178 @@
+#include "ui/shell/main_window.h"
+
+#include <filesystem>
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTextStream>
+
+#include "ui/project/project_form.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr int kMaxRecentProjects = 8;
+
+QString MainText(const char* aKey) { return QString::fromStdString(T(aKey)); }
+
+}  // namespace
+
+TMainWindow::TMainWindow(const QString& aAdminFolder)
+    : fRecentFile(QDir(aAdminFolder).filePath(QStringLiteral("RecentProjects.txt"))) {
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(QStringLiteral("Tarvik"));
+  fForm = new TProjectForm(this, fSession);
+  fForm->RecycleDir = QDir(aAdminFolder).filePath(QStringLiteral("UserRecycleBin")).toStdString();
+  setCentralWidget(fForm);
+  auto* dock = new QDockWidget(MainText("UiLog"), this);
+  dock->setObjectName(QStringLiteral("LogDock"));
+  fLog = new QPlainTextEdit(dock);
+  fLog->setReadOnly(true);
+  dock->setWidget(fLog);
+  addDockWidget(Qt::BottomDockWidgetArea, dock);
+  dock->hide();
+  QFile f(fRecentFile);
+  if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QTextStream in(&f);
+    while (!in.atEnd() && fRecent.size() < kMaxRecentProjects) {
+      const QString line = in.readLine().trimmed();
+      if (!line.isEmpty()) fRecent << line;
+    }
+  }
+  BuildMenus();
+  UpdateActions();
+  resize(760, 560);
+}
+
+TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(MainText("File"));
+  file->addAction(MainText("UiNewProject"), QKeySequence::New, this, [this] { OnNew(); });
+  file->addAction(MainText("UiOpenProject"), QKeySequence::Open, this, [this] { OnOpen(); });
+  fRecentMenu = file->addMenu(MainText("UiRecentProjects"));
+  fSave = file->addAction(MainText("UiSave"), QKeySequence::Save, this, [this] { SaveProject(); });
+  fSaveAs = file->addAction(MainText("UiSaveAs"), this, [this] { OnSaveAs(); });
+  fClose = file->addAction(MainText("UiCloseProject"), this, [this] { CloseProject(); });
+  file->addSeparator();
+  file->addAction(MainText("UiExit"), QKeySequence::Quit, this, [this] { close(); });
+  FillRecentMenu();
+  QMenu* later = menuBar()->addMenu(MainText("UiTools"));
+  for (const char* key : {"UiDatabases", "UiMeteoImport", "UiBatchSimulation", "UiPreferences"}) later->addAction(MainText(key))->setEnabled(false);
+  QMenu* view = menuBar()->addMenu(MainText("UiView"));
+  view->addAction(MainText("UiLog"), this, [this] {
+    if (auto* dock = findChild<QDockWidget*>(QStringLiteral("LogDock"))) dock->show();
+  });
+}
+
+void TMainWindow::UpdateActions() {
+  const bool open = fSession.IsOpen();
+  fSave->setEnabled(open);
+  fSaveAs->setEnabled(open);
+  fClose->setEnabled(open);
+  setWindowTitle(open ? QStringLiteral("Tarvik - ") + QString::fromStdString(fSession.ProjectPath()) : QStringLiteral("Tarvik"));
+  fForm->Refresh();
+}
+
+void TMainWindow::Log(const QString& aLine) {
+  fLog->appendPlainText(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss ")) + aLine);
+}
+
+bool TMainWindow::OpenProject(const QString& aPath) {
+  if (!CloseProject()) return false;
+  const tErrorRec r = fSession.Open(aPath.toStdString());
+  if (!r.HasNoFatalError()) {
+    Log(MainText("UiCannotOpenProject") + QStringLiteral(" ") + aPath + QStringLiteral(": ") + QString::fromStdString(r.EMessage));
+    fForm->Tell(QString::fromStdString(r.EMessage));
+    fSession.Close();
+    UpdateActions();
+    return false;
+  }
+  Log(MainText("UiProjectOpened") + QStringLiteral(" ") + aPath);
+  AddRecent(QString::fromStdString(fSession.ProjectPath()));
+  UpdateActions();
+  return true;
+}
+
+bool TMainWindow::CloseProject() {
+  if (!fSession.IsOpen()) return true;
+  if (!fForm->ConfirmDiscardChanges()) return false;
+  fSession.Close();
+  UpdateActions();
+  return true;
+}
+
+bool TMainWindow::SaveProject(const QString& aNewPath) {
+  const tErrorRec r = fSession.Save(aNewPath.toStdString());
+  if (!r.HasNoFatalError()) {
+    fForm->Tell(QString::fromStdString(r.EMessage));
+    return false;
+  }
+  if (!aNewPath.isEmpty()) AddRecent(QString::fromStdString(fSession.ProjectPath()));
+  Log(MainText("UiProjectSaved") + QStringLiteral(" ") + QString::fromStdString(fSession.ProjectPath()));
+  UpdateActions();
+  return true;
+}
+
+void TMainWindow::OnNew() {
+  if (!CloseProject()) return;
+  const QString path = QFileDialog::getSaveFileName(this, MainText("UiNewProject"), ProjectsFolder,
+                                                    QStringLiteral("Projects (*.PRJ)"));
+  if (path.isEmpty()) return;
+  const std::filesystem::path p(path.toStdString());
+  const tErrorRec r = fSession.NewFromProject(TemplateProject.toStdString(), p.parent_path().string(),
+                                              p.stem().string() + ".PRJ");
+  if (!r.HasNoFatalError()) fForm->Tell(QString::fromStdString(r.EMessage));
+  else AddRecent(QString::fromStdString(fSession.ProjectPath()));
+  UpdateActions();
+}
+
+void TMainWindow::OnOpen() {
+  const QString path = QFileDialog::getOpenFileName(this, MainText("UiOpenProject"), ProjectsFolder,
+                                                    QStringLiteral("Projects (*.PRJ *.prj)"));
+  if (!path.isEmpty()) OpenProject(path);
+}
+
+void TMainWindow::OnSaveAs() {
+  const QString path = QFileDialog::getSaveFileName(this, MainText("UiSaveAs"), ProjectsFolder,
+                                                    QStringLiteral("Projects (*.PRJ)"));
+  if (!path.isEmpty()) SaveProject(path);
+}
+
+void TMainWindow::AddRecent(const QString& aPath) {
+  fRecent.removeAll(aPath);
+  fRecent.prepend(aPath);
+  while (fRecent.size() > kMaxRecentProjects) fRecent.removeLast();
+  QSaveFile f(fRecentFile);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    f.write(fRecent.join(QLatin1Char('\n')).toUtf8());
+    f.write("\n");
+    f.commit();
+  }
+  FillRecentMenu();
+}
+
+void TMainWindow::FillRecentMenu() {
+  fRecentMenu->clear();
+  for (const QString& p : fRecent) fRecentMenu->addAction(p, this, [this, p] { OpenProject(p); });
+  fRecentMenu->setEnabled(!fRecent.isEmpty());
+}
+
+void TMainWindow::closeEvent(QCloseEvent* aEvent) {
+  if (CloseProject()) aEvent->accept();
+  else aEvent->ignore();
+}
+
+}  // namespace tarvik::ui

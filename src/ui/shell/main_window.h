@@ -1,0 +1,65 @@
+#pragma once
+// The home window: the File menu (new, open, recent projects, save, save as, close, exit), the variant's commands,
+// the later versions' input dialogs shown disabled, the log window, and the dashboard of the open project as its
+// centre. Closing a changed project asks whether to save it; a failed save says why and keeps it open.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include "ui/project/project_session.h"
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+
+namespace tarvik::ui {
+
+class TProjectForm;
+
+class TMainWindow : public QMainWindow {
+ public:
+  // aAdminFolder holds the recent projects' list.
+  explicit TMainWindow(const QString& aAdminFolder);
+  ~TMainWindow() override;
+
+  bool OpenProject(const QString& aPath);
+  bool CloseProject();
+  bool SaveProject(const QString& aNewPath = {});
+  TProjectSession& Session() { return fSession; }
+  TProjectForm* ProjectForm() const { return fForm; }
+  const QStringList& RecentProjects() const { return fRecent; }
+  void Log(const QString& aLine);
+  QPlainTextEdit* LogView() const { return fLog; }
+  QMenu* RecentMenu() const { return fRecentMenu; }
+  // The folder where the File dialogs start (the user's projects).
+  QString ProjectsFolder;
+  // The demo project that "New" starts from.
+  QString TemplateProject;
+
+ protected:
+  void closeEvent(QCloseEvent* aEvent) override;
+
+ private:
+  void BuildMenus();
+  void OnNew();
+  void OnOpen();
+  void OnSaveAs();
+  void AddRecent(const QString& aPath);
+  void FillRecentMenu();
+  void UpdateActions();
+
+  TProjectSession fSession;
+  TProjectForm* fForm = nullptr;
+  QPlainTextEdit* fLog = nullptr;
+  QString fRecentFile;
+  QStringList fRecent;
+  QMenu* fRecentMenu = nullptr;
+  QAction* fSave = nullptr;
+  QAction* fSaveAs = nullptr;
+  QAction* fClose = nullptr;
+};
+
+}  // namespace tarvik::ui

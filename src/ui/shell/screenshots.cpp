@@ -1,0 +1,56 @@
+#include "ui/shell/screenshots.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QWidget>
+
+#include "ui/framework/thread_progress_form.h"
+#include "ui/project/plane_dialog.h"
+#include "ui/project/project_form.h"
+#include "ui/project/results_form.h"
+#include "ui/shell/main_window.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+bool ScreenshotGrab(QWidget& aWidget, const QString& aFile) {
+  aWidget.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  return aWidget.grab().save(aFile);
+}
+
+}  // namespace
+
+QStringList ScreenshotNames() {
+  return {QStringLiteral("main"), QStringLiteral("project"), QStringLiteral("plane"), QStringLiteral("progress"),
+          QStringLiteral("results")};
+}
+
+int WriteScreenshot(const QString& aName, const QString& aFile, const QString& aDemoProject, const QString& aAdminFolder) {
+  if (!ScreenshotNames().contains(aName)) return 2;
+  TMainWindow main(aAdminFolder);
+  main.ProjectForm()->Tell = [](const QString&) {};
+  if (aName != QStringLiteral("main") && !main.OpenProject(aDemoProject)) return 1;
+  bool ok = false;
+  if (aName == QStringLiteral("main") || aName == QStringLiteral("project")) {
+    ok = ScreenshotGrab(main, aFile);
+  } else if (aName == QStringLiteral("plane")) {
+    TPlaneDialog dlg(&main, *main.Session().Variant());
+    ok = ScreenshotGrab(dlg, aFile);
+  } else if (aName == QStringLiteral("progress")) {
+    TThreadProgressForm dlg(&main, QStringLiteral("Simulation"));
+    dlg.Sink().Update(0.4, "Simulation");
+    dlg.Bar()->setValue(400);
+    ok = ScreenshotGrab(dlg, aFile);
+  } else if (aName == QStringLiteral("results")) {
+    if (!main.Session().Simulate({}).HasNoFatalError()) return 1;
+    TResultsForm dlg(&main, main.Session());
+    ok = ScreenshotGrab(dlg, aFile);
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,229 @@
+// A dialog of the base class with bound edits, driven as a user does: typing, leaving, pausing, clicking.
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/form_anc.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+// The model the dialog edits.
+struct TBindingModel {
+  double Ratio = 0.123456;  // shown as a percentage
+  double Step = 10.0;
+  std::string Name = "roof";
+};
+
+class TBindingDialog : public TFormAnc {
+ public:
+  TBindingDialog(TBindingModel& aModel) : TFormAnc(nullptr, QStringLiteral("BindingDialog")), fModel(aModel) {
+    auto* layout = new QVBoxLayout(this);
+    Tabs = new QTabWidget(this);
+    auto* first = new QWidget(Tabs);
+    auto* firstLayout = new QHBoxLayout(first);
+    Ratio = new QLineEdit(first);
+    StepEdit = new QLineEdit(first);
+    Up = new QToolButton(first);
+    Down = new QToolButton(first);
+    firstLayout->addWidget(Ratio);
+    firstLayout->addWidget(StepEdit);
+    firstLayout->addWidget(Up);
+    firstLayout->addWidget(Down);
+    auto* second = new QWidget(Tabs);
+    auto* secondLayout = new QHBoxLayout(second);
+    Name = new QLineEdit(second);
+    secondLayout->addWidget(Name);
+    Tabs->addTab(first, QStringLiteral("first"));
+    Tabs->addTab(second, QStringLiteral("second"));
+    layout->addWidget(Tabs);
+    Ok = new QPushButton(QStringLiteral("OK"), this);
+    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    layout->addWidget(Ok);
+    layout->addWidget(Cancel);
+    connect(Ok, &QPushButton::clicked, this, [this] { accept(); });
+    connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
+  }
+
+  QTabWidget* Tabs;
+  QLineEdit* Ratio;
+  QLineEdit* StepEdit;
+  QLineEdit* Name;
+  QToolButton* Up;
+  QToolButton* Down;
+  QPushButton* Ok;
+  QPushButton* Cancel;
+  int SetterCalls = 0;
+
+ protected:
+  void OnExecute() override {
+    TTransferController& c = TransferController();
+    c.AddRecReal(1, 8, 2, 2.0, 98.0, 100.0, fModel.Ratio, Ratio);
+    TTransferControlEdit* step = c.AddRecReal(
+        2, 8, 1, 0.0, 50.0, 1.0, [this] { return fModel.Step; },
+        [this](double v) {
+          ++SetterCalls;
+          fModel.Step = v;
+        },
+        StepEdit);
+    c.AttachUpDown(step, Up, Down, 1.0);
+    c.AddRecString(3, 20, fModel.Name, Name, tcoNoEmpty);
+  }
+  void SnapshotModel() override { fAtOpen = fModel; }
+  void RevertModel() override { fModel = fAtOpen; }
+
+ private:
+  TBindingModel& fModel;
+  TBindingModel fAtOpen;
+};
+
+class FormBindingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Dlg = std::make_unique<TBindingDialog>(Model);
+    Dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
+    QTRY_VERIFY(Dlg->FormReady());
+    Dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+  }
+  void TearDown() override {
+    if (Dlg->isVisible()) Dlg->reject();
+  }
+  void Retype(QLineEdit* aEdit, const QString& aText) {
+    aEdit->setFocus();
+    QTest::keyClick(aEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(aEdit, Qt::Key_Delete);
+    QTest::keyClicks(aEdit, aText);
+  }
+
+  TBindingModel Model;
+  std::unique_ptr<TBindingDialog> Dlg;
+};
+
+TEST_F(FormBindingTest, ShowsTheModelOnceReadyWithoutFiringTheHandlers) {
+  EXPECT_EQ(Dlg->Ratio->text(), QStringLiteral("12.35"));
+  EXPECT_EQ(Dlg->StepEdit->text(), QStringLiteral("10.0"));
+  EXPECT_EQ(Dlg->Name->text(), QStringLiteral("roof"));
+  // A value written by the program starts no read-back.
+  EXPECT_EQ(Dlg->TransferController().ChangeControl(), nullptr);
+  Model.Step = 12;
+  Dlg->TransferController().StoreVariables();
+  EXPECT_EQ(Dlg->StepEdit->text(), QStringLiteral("12.0"));
+  EXPECT_EQ(Dlg->TransferController().ChangeControl(), nullptr);
+  EXPECT_EQ(Dlg->SetterCalls, 0);
+}
+
+TEST_F(FormBindingTest, LeavingAnEditReadsItBack) {
+  Retype(Dlg->Ratio, QStringLiteral("12,5"));
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.123456);  // not yet: the user is still typing
+  Dlg->StepEdit->setFocus();
+  QTRY_COMPARE(Model.Ratio, 0.125);
+  EXPECT_EQ(Dlg->Ratio->text(), QStringLiteral("12.50"));  // shown again in the dialog's format
+}
+
+TEST_F(FormBindingTest, AnUnchangedTextKeepsTheValue) {
+  Dlg->Ratio->setFocus();
+  QTest::keyClick(Dlg->Ratio, Qt::Key_End);
+  QTest::keyClick(Dlg->Ratio, Qt::Key_Backspace);
+  QTest::keyClicks(Dlg->Ratio, QStringLiteral("5"));  // "12.35" typed again
+  Dlg->StepEdit->setFocus();
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.123456);
+}
+
+TEST_F(FormBindingTest, ThePauseAfterTypingReadsTheEditBack) {
+  TTransferController& c = Dlg->TransferController();
+  EXPECT_EQ(c.ChangeTimer().interval(), kChangeTimerMs);
+  c.SetChangeInterval(50);
+  Retype(Dlg->StepEdit, QStringLiteral("20"));
+  EXPECT_EQ(c.ChangeControl(), Dlg->StepEdit);
+  EXPECT_EQ(Model.Step, 10.0);
+  QTRY_COMPARE(Model.Step, 20.0);
+  EXPECT_EQ(c.ChangeControl(), nullptr);
+  EXPECT_TRUE(c.HasVariableChanged(2));
+  EXPECT_FALSE(c.HasVariableChanged(1));
+}
+
+TEST_F(FormBindingTest, ARunOfUpDownClicksIsReadBackOnce) {
+  TTransferController& c = Dlg->TransferController();
+  c.SetChangeInterval(200);
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(Dlg->Up, Qt::LeftButton);
+  EXPECT_EQ(Dlg->StepEdit->text(), QStringLiteral("13.0"));
+  EXPECT_EQ(Dlg->SetterCalls, 0);
+  QTRY_COMPARE(Model.Step, 13.0);
+  QTest::qWait(300);
+  EXPECT_EQ(Dlg->SetterCalls, 1);
+  EXPECT_EQ(c.TimerReadBacks(), 1);
+  // The limits hold for the buttons too.
+  for (int i = 0; i < 60; ++i) QTest::mouseClick(Dlg->Up, Qt::LeftButton);
+  EXPECT_EQ(Dlg->StepEdit->text(), QStringLiteral("50.0"));
+}
+
+TEST_F(FormBindingTest, OkWithAWrongEntryStaysOpenOnIt) {
+  Retype(Dlg->Ratio, QStringLiteral("99"));
+  QTest::mouseClick(Dlg->Ok, Qt::LeftButton);
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_EQ(Dlg->result(), mrNone);
+  EXPECT_EQ(QApplication::focusWidget(), Dlg->Ratio);
+  EXPECT_TRUE(Dlg->TransferController().LastHint().contains(QStringLiteral("98.00")))
+      << Dlg->TransferController().LastHint().toStdString();
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.123456);
+  Retype(Dlg->Ratio, QStringLiteral("40"));
+  QTest::mouseClick(Dlg->Ok, Qt::LeftButton);
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Dlg->result(), mrOk);
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.4);
+}
+
+TEST_F(FormBindingTest, OkWithAWrongEntryOnAHiddenPageShowsThatPage) {
+  Dlg->Tabs->setCurrentIndex(1);
+  Retype(Dlg->Name, QString());
+  Dlg->Tabs->setCurrentIndex(0);
+  EXPECT_FALSE(IsControlShowing(Dlg->Name));
+  QTest::mouseClick(Dlg->Ok, Qt::LeftButton);
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_EQ(Dlg->Tabs->currentIndex(), 1);
+  EXPECT_TRUE(IsControlShowing(Dlg->Name));
+  EXPECT_EQ(QApplication::focusWidget(), Dlg->Name);
+  EXPECT_EQ(Model.Name, "roof");
+}
+
+TEST_F(FormBindingTest, CancelLeavesTheModelAsItWas) {
+  Retype(Dlg->Ratio, QStringLiteral("50"));
+  Dlg->StepEdit->setFocus();
+  QTRY_COMPARE(Model.Ratio, 0.5);  // read back on leaving
+  Retype(Dlg->StepEdit, QStringLiteral("3"));
+  QTest::mouseClick(Dlg->Cancel, Qt::LeftButton);
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Dlg->result(), mrCancel);
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.123456);
+  EXPECT_EQ(Model.Step, 10.0);
+}
+
+TEST_F(FormBindingTest, AHiddenControlIsNotReadBack) {
+  Dlg->Tabs->setCurrentIndex(0);
+  Dlg->Name->setText(QStringLiteral("changed"));  // as if typed before the page was left
+  EXPECT_EQ(Dlg->TransferController().RestoreVariables(), 0);
+  EXPECT_EQ(Model.Name, "roof");
+  Dlg->Tabs->setCurrentIndex(1);
+  EXPECT_EQ(Dlg->TransferController().RestoreVariables(), 0);
+  EXPECT_EQ(Model.Name, "changed");
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,179 @@
+// The dashboard over the demo project, driven as a user does: open, orient the plane, run, abort, copy and delete
+// variants, new project, close with changes.
+#include <cstdio>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "common/test_paths.h"
+#include "project/variant/vcalcul.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/project/plane_dialog.h"
+#include "ui/project/project_form.h"
+#include "ui/project/results_form.h"
+#include "ui/shell/main_window.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString DemoProjectInPlace() {
+  return QString::fromStdString((fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Projects" / "Greensboro_Demo.PRJ").string());
+}
+
+class DashboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("admin")));
+    Form().Tell = [this](const QString& aText) { Told << aText; };
+    Form().Ask = [this](const QString& aText) {
+      Asked << aText;
+      return static_cast<int>(Answer);
+    };
+    Form().ShowResultsAfterRun = false;
+  }
+  TProjectForm& Form() { return *Window->ProjectForm(); }
+
+  std::unique_ptr<TMainWindow> Window;
+  QStringList Told, Asked;
+  QMessageBox::StandardButton Answer = QMessageBox::No;
+};
+
+TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
+  ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace())) << Told.join('\n').toStdString();
+  EXPECT_FALSE(Form().CheckLabel()->text().isEmpty());  // the check before a run is shown
+  EXPECT_FALSE(Form().Lights().empty());
+  EXPECT_TRUE(Window->RecentProjects().contains(QString::fromStdString(Window->Session().ProjectPath())));
+
+  int refreshes = 0;
+  Form().OnRunProgress = [&refreshes](TThreadProgressForm&) { ++refreshes; };
+  QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
+  ASSERT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
+  // The demo's yearly energy into the grid: 6.0 kWp at 30 degrees in Greensboro, between 1300 and 1600 kWh/kWp.
+  const double eGrid = std::stod(Window->Session().YearlyValue("E_Grid"));
+  EXPECT_GT(eGrid, 7800);
+  EXPECT_LT(eGrid, 9600);
+  const double pr = std::stod(Window->Session().YearlyValue("PR"));
+  EXPECT_GT(pr, 0.75);
+  EXPECT_LT(pr, 0.90);
+  TResultsForm results(Window.get(), Window->Session());
+  const auto found = results.YearlyTable()->findItems(QString::fromStdString(Window->Session().YearlyValue("E_Grid")), Qt::MatchExactly);
+  EXPECT_EQ(found.size(), 1);
+  EXPECT_GT(results.LossTable()->rowCount(), 5);
+
+  // A second run aborted at its first report: no results, and the program goes on.
+  Form().OnRunProgress = [](TThreadProgressForm& aProgress) {
+    if (aProgress.Sink().Updates() > 0 && aProgress.AbortButton()->isEnabled())
+      QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
+  };
+  EXPECT_EQ(Form().RunVariant(), trAborted);
+  EXPECT_FALSE(Window->Session().HasResults());
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Window->CloseProject());
+}
+
+TEST_F(DashboardTest, TheTiltTypedInThePlaneDialogReachesTheVariant) {
+  ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace()));
+  TVCalcul& v = *Window->Session().Variant();
+  const double tiltAtOpen = v.GetTilt();
+  EXPECT_NEAR(tiltAtOpen * 180 / M_PI, 30.0, 1e-4);
+  TPlaneDialog dlg(Window.get(), v);
+  dlg.show();
+  QTRY_VERIFY(dlg.FormReady());
+  EXPECT_EQ(dlg.TiltEdit()->text(), QStringLiteral("30.0"));
+  dlg.TransferController().SetChangeInterval(50);
+  dlg.TiltEdit()->setFocus();
+  QTest::keyClick(dlg.TiltEdit(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(dlg.TiltEdit(), QStringLiteral("35"));
+  QTRY_COMPARE(std::round(v.GetTilt() * 180 / M_PI * 1000) / 1000, 35.0);
+  // Cancel gives the tilt back.
+  dlg.reject();
+  EXPECT_EQ(v.GetTilt(), tiltAtOpen);
+}
+
+TEST_F(DashboardTest, CopyAndDeleteVariants) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_copy"));
+  ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  const int before = Form().VariantCombo()->count();
+  QTest::mouseClick(Form().CopyButton(), Qt::LeftButton);
+  // The next free variant name after VC0 (VC3 exists already).
+  const fs::path copy = fs::path(projects.toStdString()) / "Greensboro_Demo.VC1";
+  ASSERT_TRUE(fs::exists(copy)) << Told.join('\n').toStdString();
+  EXPECT_EQ(Form().VariantCombo()->count(), before + 1);
+  EXPECT_TRUE(fs::path(Window->Session().VariantFiles()[static_cast<size_t>(Window->Session().CurrentVariant())]).filename() == "Greensboro_Demo.VC1");
+
+  Answer = QMessageBox::Yes;
+  QTest::mouseClick(Form().DeleteButton(), Qt::LeftButton);
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(fs::path(Form().RecycleDir) / "Greensboro_Demo.VC1"));
+  EXPECT_EQ(Form().VariantCombo()->count(), before);
+}
+
+TEST_F(DashboardTest, ANewProjectIsOnDiskWithItsFirstVariant) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_new"));
+  TProjectSession& s = Window->Session();
+  const tErrorRec r = s.NewFromProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString(),
+                                       projects.toStdString(), "Barn.PRJ");
+  ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+  EXPECT_TRUE(fs::exists(fs::path(projects.toStdString()) / "Barn.PRJ"));
+  EXPECT_TRUE(fs::exists(fs::path(projects.toStdString()) / "Barn.VC0"));
+  ASSERT_EQ(s.VariantFiles().size(), 2u);  // the demo's two variants follow
+  // A second one of the same name is refused, nothing overwritten.
+  TProjectSession other;
+  EXPECT_FALSE(other.NewFromProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString(),
+                                    projects.toStdString(), "Barn.PRJ")
+                   .HasNoFatalError());
+}
+
+TEST_F(DashboardTest, ClosingAChangedProjectAsks) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_close"));
+  const QString prj = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"));
+  ASSERT_TRUE(Window->OpenProject(prj));
+  Window->Session().Variant()->SetTiltR(40 * M_PI / 180);
+  Window->Session().SetModified();
+  Answer = QMessageBox::Cancel;
+  EXPECT_FALSE(Window->CloseProject());
+  EXPECT_EQ(Asked.size(), 1);
+  EXPECT_TRUE(Window->Session().IsOpen());
+  Answer = QMessageBox::Yes;  // saved, then closed
+  EXPECT_TRUE(Window->CloseProject());
+  EXPECT_FALSE(Window->Session().IsOpen());
+  ASSERT_TRUE(Window->OpenProject(prj));
+  EXPECT_NEAR(Window->Session().Variant()->GetTilt() * 180 / M_PI, 40.0, 1e-4);
+}
+
+TEST_F(DashboardTest, AFailedSaveSaysWhyAndKeepsTheProjectOpen) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_unwritable"));
+  ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  Window->Session().SetModified();
+  // The project's folder gives way to a plain file: nothing can be written there, whoever runs the test.
+  const fs::path folder = projects.toStdString();
+  fs::rename(folder, folder.string() + "_moved");
+  { std::FILE* f = std::fopen(folder.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  Answer = QMessageBox::Yes;
+  EXPECT_FALSE(Window->CloseProject());
+  EXPECT_TRUE(Window->Session().IsOpen());
+  ASSERT_EQ(Told.size(), 1);
+  EXPECT_FALSE(Told.front().isEmpty());
+  Answer = QMessageBox::No;  // given up: closed without saving
+  EXPECT_TRUE(Window->CloseProject());
+}
+
+}  // namespace
+}  // namespace tarvik::ui

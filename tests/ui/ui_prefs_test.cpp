@@ -1,0 +1,64 @@
+// "UIPrefs.ini": placements kept between runs, in UTF-16LE with its byte-order mark.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/form_anc.h"
+#include "ui/framework/ui_prefs.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+TEST(UIPrefsTest, RoundTripInUtf16WithItsMark) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("prefs"))).filePath(QStringLiteral("UIPrefs.ini"));
+  TUIPrefs prefs;
+  ASSERT_TRUE(prefs.Load(path));  // no file yet: empty
+  EXPECT_FALSE(prefs.Placement(QStringLiteral("Dialog")).has_value());
+  prefs.SetPlacement(QStringLiteral("Dialog"), {QRect(10, 20, 300, 200), false});
+  prefs.SetPlacement(QStringLiteral("Réglages"), {QRect(5, 6, 70, 80), true});
+  ASSERT_TRUE(prefs.Save(path));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray raw = f.readAll();
+  ASSERT_GE(raw.size(), 4);
+  EXPECT_EQ(static_cast<unsigned char>(raw[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(raw[1]), 0xFE);
+  EXPECT_EQ(raw[2], '[');
+  EXPECT_EQ(raw[3], '\0');
+  TUIPrefs back;
+  ASSERT_TRUE(back.Load(path));
+  const auto d = back.Placement(QStringLiteral("Dialog"));
+  ASSERT_TRUE(d.has_value());
+  EXPECT_EQ(d->Geometry, QRect(10, 20, 300, 200));
+  EXPECT_FALSE(d->Maximized);
+  const auto r = back.Placement(QStringLiteral("Réglages"));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->Maximized);
+}
+
+TEST(UIPrefsTest, ADialogComesBackWithItsSize) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("prefs_dialog"))).filePath(QStringLiteral("UIPrefs.ini"));
+  SetUIPrefsPath(path);
+  {
+    TFormAnc dlg(nullptr, QStringLiteral("SizedDialog"));
+    dlg.show();
+    QTRY_VERIFY(dlg.FormReady());
+    dlg.resize(432, 321);
+    QTest::qWait(20);
+    dlg.reject();
+  }
+  TFormAnc again(nullptr, QStringLiteral("SizedDialog"));
+  again.show();
+  QTRY_VERIFY(again.FormReady());
+  EXPECT_EQ(again.size(), QSize(432, 321));
+  again.reject();
+  SetUIPrefsPath({});
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,130 @@
+// The text of a bound number and the reading back of a typed text.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/value_text.h"
+
+namespace tarvik::ui {
+namespace {
+
+TValueFormat Percent(int aNDec = 2, double aMin = 0, double aMax = 0) {
+  TValueFormat f;
+  f.NDec = aNDec;
+  f.Multiplier = 100;
+  f.ValMin = aMin;
+  f.ValMax = aMax;
+  return f;
+}
+
+TEST(ValueTextTest, ShowsTheValueTimesTheMultiplierWithItsDecimals) {
+  struct Case {
+    double Value;
+    TValueFormat Format;
+    const char* Text;
+  };
+  TValueFormat na = Percent();
+  na.NAValue = true;
+  TValueFormat integer;
+  integer.Kind = tValueKind::vkInteger;
+  TValueFormat angle;
+  angle.NDec = 1;
+  angle.Multiplier = kAngleMultiplier;
+  const Case cases[] = {
+      {0.123456, Percent(), "12.35"},
+      {0.5, Percent(0), "50"},
+      {-0.0125, Percent(1), "-1.3"},
+      {kNAValue, na, "N/A"},
+      {NAN, na, "N/A"},
+      {42, integer, "42"},
+      {30.0 * std::acos(-1.0) / 180.0, angle, "30.0"},  // radians shown in degrees
+  };
+  for (const Case& c : cases) EXPECT_EQ(ValueText(c.Value, c.Format), c.Text) << c.Value;
+}
+
+TEST(ValueTextTest, ChecksTypedTexts) {
+  struct Case {
+    const char* Text;
+    bool Valid;
+    double Shown;
+  };
+  const TValueFormat f = Percent(2, 2.0, 98.0);
+  const Case cases[] = {
+      {"12.5", true, 12.5}, {"12,5", true, 12.5}, {" 7 ", true, 7.0}, {"+3", true, 3.0}, {"2", true, 2.0},
+      {"98", true, 98.0},   {"1e3", false, 0},   {"1E3", false, 0},   {"12.5.1", false, 0}, {"1-2", false, 0},
+      {"abc", false, 0},    {"1.9", false, 0},   {"98.1", false, 0},  {"-", false, 0},    {"N/A", false, 0},
+  };
+  for (const Case& c : cases) {
+    const TValueCheck r = CheckValue(c.Text, f);
+    EXPECT_EQ(r.Valid, c.Valid) << c.Text;
+    if (c.Valid) {
+      EXPECT_DOUBLE_EQ(r.Shown, c.Shown) << c.Text;
+    } else {
+      EXPECT_FALSE(r.Message.empty()) << c.Text;
+    }
+  }
+  // The limits are named in the message, with the decimals of the value.
+  const std::string msg = CheckValue("99", Percent(1, 2.0, 98.0)).Message;
+  EXPECT_NE(msg.find("2.0"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("98.0"), std::string::npos) << msg;
+  // Integers refuse the decimal point.
+  TValueFormat integer;
+  integer.Kind = tValueKind::vkInteger;
+  EXPECT_FALSE(CheckValue("1.5", integer).Valid);
+  EXPECT_TRUE(CheckValue("-15", integer).Valid);
+}
+
+TEST(ValueTextTest, EmptyAndNotAvailableTexts) {
+  TValueFormat f = Percent();
+  EXPECT_TRUE(CheckValue("", f).Valid);
+  f.NoEmpty = true;
+  EXPECT_FALSE(CheckValue("  ", f).Valid);
+  f.NAValue = true;
+  for (const char* t : {"N/A", "n/a", " NA "}) {
+    double v = 0.3;
+    bool changed = false;
+    EXPECT_TRUE(RestoreValue(t, f, v, changed)) << t;
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(v, kNAValue) << t;  // the undefined value itself, not divided by the multiplier
+  }
+  // A word that merely holds the letters "NA" is no number at all.
+  double v = 0.3;
+  bool changed = false;
+  EXPECT_FALSE(RestoreValue("NAME", f, v, changed));
+  EXPECT_EQ(v, 0.3);
+}
+
+TEST(ValueTextTest, AnUnchangedTextKeepsTheHiddenDecimals) {
+  const TValueFormat f = Percent(2);
+  struct Case {
+    const char* Text;
+    bool Changed;
+    double After;
+  };
+  const Case cases[] = {
+      {"12.35", false, 0.123456},  // the text shown: the value keeps its decimals
+      {"12.34", true, 0.1234},     // one hundredth off: a change
+      {"12.5", true, 0.125},
+      {"12,5", true, 0.125},
+  };
+  for (const Case& c : cases) {
+    double v = 0.123456;
+    bool changed = false;
+    ASSERT_TRUE(RestoreValue(c.Text, f, v, changed)) << c.Text;
+    EXPECT_EQ(changed, c.Changed) << c.Text;
+    EXPECT_NEAR(v, c.After, 1e-12) << c.Text;
+  }
+  EXPECT_FALSE(ShownValueChanged(12.3456, 12.35, 2));
+  EXPECT_TRUE(ShownValueChanged(12.3456, 12.36, 2));
+  EXPECT_FALSE(ShownValueChanged(5.0, 5.004, 2));
+  // A refused text leaves the value untouched.
+  double v = 0.123456;
+  bool changed = true;
+  EXPECT_FALSE(RestoreValue("1e3", f, v, changed));
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(v, 0.123456);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
