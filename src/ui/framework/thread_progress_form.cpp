@@ -37,7 +37,7 @@ TThreadProgressForm::TThreadProgressForm(QWidget* aParent, const QString& aTitle
   fBar = new QProgressBar(this);
   fBar->setRange(0, 1000);
   fBar->setTextVisible(true);
-  fAbortButton = new QPushButton(QString::fromStdString(T("Abort")), this);
+  fAbortButton = new QPushButton(QString::fromStdString(T("UiAbort")), this);
   layout->addWidget(fText);
   layout->addWidget(fBar);
   layout->addWidget(fAbortButton, 0, Qt::AlignRight);

@@ -58,10 +58,10 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
 
   auto* inputs = new QGroupBox(FormText("UiInputParameters"), this);
   auto* inputRow = new QGridLayout(inputs);
-  fPlane = new QPushButton(FormText("Orientation"), inputs);
+  fPlane = new QPushButton(FormText("UiOrientation"), inputs);
   inputRow->addWidget(fPlane, 0, 0);
   int col = 1;
-  for (const char* later : {"UiSite", "UiSystem", "DetailedLosses", "UiNearShadings", "UiReport"}) {
+  for (const char* later : {"UiSite", "UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = new QPushButton(FormText(later), inputs);
     b->setEnabled(false);  // a later version's dialog
     inputRow->addWidget(b, col / 3, col % 3);
@@ -78,7 +78,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   layout->addWidget(fCheck);
 
   auto* runRow = new QHBoxLayout;
-  fRun = new QPushButton(FormText("Simulation"), this);
+  fRun = new QPushButton(FormText("UiSimulation"), this);
   fResults = new QPushButton(FormText("UiResults"), this);
   runRow->addStretch(1);
   runRow->addWidget(fRun);
@@ -191,7 +191,7 @@ int TProjectForm::RunVariant() {
     Report(check);
     return trFailed;
   }
-  TThreadProgressForm progress(this, FormText("Simulation"));
+  TThreadProgressForm progress(this, FormText("UiSimulation"));
   if (OnRunProgress) progress.OnRefresh = OnRunProgress;
   tErrorRec outcome;
   const int result = progress.Run([this, &outcome](TProgressSink& aSink) {

@@ -39,11 +39,11 @@ TResultsForm::TResultsForm(QWidget* aParent, const TProjectSession& aSession) : 
   std::vector<std::vector<std::string>> yearly;
   for (const TYearlyValue& y : aSession.Yearly()) yearly.push_back({y.Name, y.Value, y.Unit});
   layout->addWidget(new QLabel(ResultsText("UiYearlyBalance"), this));
-  fYearly = ResultsTable(this, {ResultsText("UiVariable"), ResultsText("UiValue"), ResultsText("Unit")}, yearly);
+  fYearly = ResultsTable(this, {ResultsText("UiVariable"), ResultsText("UiValue"), ResultsText("UiUnit")}, yearly);
   fYearly->setObjectName(QStringLiteral("yearly"));
-  layout->addWidget(fYearly);
-  layout->addWidget(new QLabel(ResultsText("LossDiagram"), this));
-  fLosses = ResultsTable(this, {ResultsText("UiStageOrLoss"), ResultsText("UiValue"), ResultsText("Unit"), QStringLiteral("%")},
+  layout->addWidget(fYearly, 1);
+  layout->addWidget(new QLabel(ResultsText("UiLossDiagram"), this));
+  fLosses = ResultsTable(this, {ResultsText("UiStageOrLoss"), ResultsText("UiValue"), ResultsText("UiUnit"), QStringLiteral("%")},
                          aSession.LossTree());
   fLosses->setObjectName(QStringLiteral("losses"));
   layout->addWidget(fLosses, 1);

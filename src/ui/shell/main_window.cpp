@@ -59,7 +59,7 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(MainText("File"));
+  QMenu* file = menuBar()->addMenu(MainText("UiFile"));
   file->addAction(MainText("UiNewProject"), QKeySequence::New, this, [this] { OnNew(); });
   file->addAction(MainText("UiOpenProject"), QKeySequence::Open, this, [this] { OnOpen(); });
   fRecentMenu = file->addMenu(MainText("UiRecentProjects"));
