@@ -13,7 +13,9 @@
 #include <QTimer>
 
 #include "base/environment/env_manager.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/ui_prefs.h"
+#include "util/core/runtime_env.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
@@ -36,6 +38,11 @@ int Usage() {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvik"));
+  // The model's boxes and progress reach the user through the windows from now on.
+  tarvik::MarkMainThread();
+  tarvik::RuntimeEnv().RunContext = tarvik::rcGUI;
+  tarvik::ui::TQtUiBridge bridge;
+  tarvik::SetUiBridge(&bridge);
   const QStringList args = QApplication::arguments();
   // The environment loads on a worker while the splash shows, so that the window system stays answered.
   QSplashScreen* splash = nullptr;
@@ -88,5 +95,6 @@ int main(int argc, char* argv[]) {
   if (args.size() == 2) window.OpenProject(args[1]);
   const int rc = QApplication::exec();
   flag.CleanEnd();
+  tarvik::SetUiBridge(nullptr);
   return rc;
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -139,6 +140,46 @@ TEST_F(DashboardTest, ANewProjectIsOnDiskWithItsFirstVariant) {
   EXPECT_FALSE(other.NewFromProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString(),
                                     projects.toStdString(), "Barn.PRJ")
                    .HasNoFatalError());
+}
+
+// Chooses aText in a combo box with the arrow keys, as a user does.
+void ChooseInCombo(QComboBox* aCombo, const QString& aText) {
+  const int target = aCombo->findText(aText);
+  ASSERT_GE(target, 0) << aText.toStdString();
+  aCombo->setFocus();
+  const int steps = target - aCombo->currentIndex();
+  for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(aCombo, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+}
+
+std::string ReadWholeFile(const fs::path& aPath) {
+  QFile f(QString::fromStdString(aPath.string()));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+TEST_F(DashboardTest, SiteAndMeteoChosenFromTheListsGoIntoTheVariantFile) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_site"));
+  const fs::path tree = fs::path(projects.toStdString()).parent_path();
+  // A second site (renamed inside) and a second meteo file beside the demo's.
+  std::string site = ReadWholeFile(tree / "Sites" / "Greensboro_USA.SIT");
+  for (size_t at = site.find("SiteName=Greensboro"); at != std::string::npos; at = site.find("SiteName=Greensboro", at + 1))
+    site.replace(at, 19, "SiteName=Winston Farm");
+  {
+    QFile out(QString::fromStdString((tree / "Sites" / "Winston_Farm.SIT").string()));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(site.data(), static_cast<qint64>(site.size()));
+  }
+  fs::copy_file(tree / "Meteo" / "Greensboro_USA_TMY3.MET", tree / "Meteo" / "Greensboro_Other.MET");
+  ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  EXPECT_EQ(Form().MeteoCombo()->currentText(), QStringLiteral("Greensboro_USA_TMY3.MET"));
+  ChooseInCombo(Form().SiteCombo(), QStringLiteral("Winston_Farm.SIT"));
+  ChooseInCombo(Form().MeteoCombo(), QStringLiteral("Greensboro_Other.MET"));
+  EXPECT_TRUE(Told.isEmpty()) << Told.join('\n').toStdString();
+  EXPECT_TRUE(Window->Session().Modified());
+  EXPECT_EQ(Window->Session().SiteName(), "Winston Farm");
+  ASSERT_TRUE(Window->SaveProject());
+  const std::string variant = ReadWholeFile(fs::path(projects.toStdString()) / "Greensboro_Demo.VC0");
+  EXPECT_NE(variant.find("SiteName=Winston Farm"), std::string::npos);
+  EXPECT_NE(variant.find("Greensboro_Other.MET"), std::string::npos);
 }
 
 TEST_F(DashboardTest, ClosingAChangedProjectAsks) {

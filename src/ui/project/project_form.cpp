@@ -58,10 +58,18 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
 
   auto* inputs = new QGroupBox(FormText("UiInputParameters"), this);
   auto* inputRow = new QGridLayout(inputs);
+  inputRow->addWidget(new QLabel(FormText("UiSiteFile"), inputs), 0, 0);
+  fSite = new QComboBox(inputs);
+  fSite->setObjectName(QStringLiteral("site"));
+  inputRow->addWidget(fSite, 0, 1, 1, 2);
+  inputRow->addWidget(new QLabel(FormText("UiMeteoFile"), inputs), 1, 0);
+  fMeteo = new QComboBox(inputs);
+  fMeteo->setObjectName(QStringLiteral("meteo"));
+  inputRow->addWidget(fMeteo, 1, 1, 1, 2);
   fPlane = new QPushButton(FormText("UiOrientation"), inputs);
-  inputRow->addWidget(fPlane, 0, 0);
-  int col = 1;
-  for (const char* later : {"UiSite", "UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
+  inputRow->addWidget(fPlane, 2, 0);
+  int col = 7;
+  for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = new QPushButton(FormText(later), inputs);
     b->setEnabled(false);  // a later version's dialog
     inputRow->addWidget(b, col / 3, col % 3);
@@ -89,6 +97,8 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fVariants, &QComboBox::activated, this, [this](int i) { OnVariantChosen(i); });
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopy(); });
   connect(fDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(fSite, &QComboBox::activated, this, [this](int i) { OnSiteChosen(i); });
+  connect(fMeteo, &QComboBox::activated, this, [this](int i) { OnMeteoChosen(i); });
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
@@ -111,8 +121,11 @@ void TProjectForm::Refresh() {
   if (fSession.Variant() != nullptr && fVariants->currentIndex() >= 0)
     fVariants->setItemText(fVariants->currentIndex(),
                            fVariants->currentText() + QStringLiteral(": ") + QString::fromStdString(fSession.Variant()->Comment));
+  FillFileCombo(fSite, open ? fSession.SiteFiles() : std::vector<std::string>{},
+                fSession.SiteFile().empty() ? fSession.SiteName() : fSession.SiteFile());
+  FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fCopy), static_cast<QWidget*>(fPlane),
-                     static_cast<QWidget*>(fRun)})
+                     static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
   fDelete->setEnabled(open && fSession.VariantFiles().size() > 1);
   fResults->setEnabled(fSession.HasResults());
@@ -174,6 +187,38 @@ void TProjectForm::OnCopy() {
 void TProjectForm::OnDelete() {
   if (Ask && Ask(FormText("UiDeleteVariantQuestion")) != QMessageBox::Yes) return;
   if (const tErrorRec r = fSession.DeleteVariant(RecycleDir); !r.HasNoFatalError()) Report(r);
+  Refresh();
+}
+
+void TProjectForm::FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles,
+                                 const std::string& aCurrent) {
+  const QSignalBlocker blocker(aCombo);
+  aCombo->clear();
+  int current = -1;
+  for (const std::string& f : aFiles) {
+    const std::filesystem::path p(f);
+    if (current < 0 && (p.filename().string() == aCurrent || p.stem().string() == aCurrent)) current = aCombo->count();
+    aCombo->addItem(QString::fromStdString(p.filename().string()), QString::fromStdString(f));
+  }
+  // The current one, even when it lies elsewhere, is shown as chosen.
+  if (current < 0 && !aCurrent.empty()) {
+    current = aCombo->count();
+    aCombo->addItem(QString::fromStdString(aCurrent), QString());
+  }
+  aCombo->setCurrentIndex(current);
+}
+
+void TProjectForm::OnSiteChosen(int aIndex) {
+  const std::string path = fSite->itemData(aIndex).toString().toStdString();
+  if (path.empty()) return;
+  if (const tErrorRec r = fSession.ChooseSite(path); !r.HasNoFatalError()) Report(r);
+  Refresh();
+}
+
+void TProjectForm::OnMeteoChosen(int aIndex) {
+  const std::string path = fMeteo->itemData(aIndex).toString().toStdString();
+  if (path.empty()) return;
+  if (const tErrorRec r = fSession.ChooseMeteo(path); !r.HasNoFatalError()) Report(r);
   Refresh();
 }
 

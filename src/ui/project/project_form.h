@@ -49,6 +49,8 @@ class TProjectForm : public QWidget {
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* DeleteButton() const { return fDelete; }
   QPushButton* PlaneButton() const { return fPlane; }
+  QComboBox* SiteCombo() const { return fSite; }
+  QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
   const std::vector<QLabel*>& Lights() const { return fLights; }
   QString LastMessage() const { return fLastMessage; }
@@ -58,6 +60,9 @@ class TProjectForm : public QWidget {
   void OnCopy();
   void OnDelete();
   void OnPlane();
+  void OnSiteChosen(int aIndex);
+  void OnMeteoChosen(int aIndex);
+  void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
   void OnResults();
   void Report(const tErrorRec& aRec);
 
@@ -67,6 +72,8 @@ class TProjectForm : public QWidget {
   QPushButton* fCopy = nullptr;
   QPushButton* fDelete = nullptr;
   QPushButton* fPlane = nullptr;
+  QComboBox* fSite = nullptr;
+  QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;
   QPushButton* fResults = nullptr;
   QLabel* fCheck = nullptr;

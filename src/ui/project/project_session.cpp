@@ -16,7 +16,9 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "simulation/output/loss_tree.h"
+#include "meteo/meteo.h"
 #include "simvars/var_print.h"
+#include "site/geo_site.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/error_codes.h"
 #include "util/text/string_utils.h"
@@ -98,6 +100,7 @@ void TProjectSession::Close() {
   fVariantFiles.clear();
   fCurrent = -1;
   fModified = false;
+  fSiteFile.clear();
   fYearly.clear();
   fLosses.clear();
 }
@@ -184,6 +187,57 @@ tErrorRec TProjectSession::DeleteVariant(const std::string& aRecycleDir) {
   fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
   return SelectVariant(0);
 }
+
+// ---- Site and meteo ----
+
+std::vector<std::string> TProjectSession::OfferedFiles(const char* aFolder, const char* aExtension) const {
+  std::vector<std::string> out;
+  std::vector<fs::path> dirs;
+  if (!fProjectPath.empty()) dirs.push_back(fs::path(fProjectPath).parent_path().parent_path() / aFolder);
+  if (!ObjPVTypeDataRoot().empty()) dirs.push_back(fs::path(ObjPVTypeDataRoot()) / aFolder);
+  const std::string ext = UpperCaseStr(aExtension);
+  for (const fs::path& d : dirs) {
+    std::error_code ec;
+    std::vector<std::string> here;
+    for (fs::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec) && UpperCaseStr(it->path().extension().string()) == ext) here.push_back(it->path().string());
+    std::sort(here.begin(), here.end());
+    for (std::string& f : here)
+      if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(std::move(f));
+  }
+  return out;
+}
+
+std::vector<std::string> TProjectSession::SiteFiles() const { return OfferedFiles("Sites", ".SIT"); }
+std::vector<std::string> TProjectSession::MeteoFiles() const { return OfferedFiles("Meteo", ".MET"); }
+
+tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
+  if (!fVariant || !fProject) return SessionError("no variant is open");
+  TGeoSite site;
+  if (site.ReadObjet(aPath) != 0) return site.LastReadError;
+  fProject->SetSitePrj(site);
+  if (!fVariant->SiteSimul) fVariant->SiteSimul = std::make_unique<TGeoSite>();
+  fVariant->SiteSimul->CopyInst(site);
+  fSiteFile = fs::path(aPath).filename().string();
+  fModified = true;
+  return {};
+}
+
+tErrorRec TProjectSession::ChooseMeteo(const std::string& aPath) {
+  if (!fVariant || !fProject) return SessionError("no variant is open");
+  tErrorRec r = fVariant->OnpiMeteoDefHandleMeteo(aPath);
+  if (r.GetSeverity() >= esBlocking || r.ErrCode == efMET_MeteoFileNotFound) return r;
+  fProject->NomFMeteo = fs::path(aPath).filename().string();
+  fModified = true;
+  return r;
+}
+
+std::string TProjectSession::SiteName() const {
+  if (fVariant && fVariant->SiteSimul) return fVariant->SiteSimul->SiteName;
+  return fProject ? fProject->SitePrj.SiteName : std::string();
+}
+
+std::string TProjectSession::MeteoFileName() const { return fProject ? fProject->NomFMeteo : std::string(); }
 
 // ---- Checks ----
 

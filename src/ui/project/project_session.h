@@ -60,6 +60,20 @@ class TProjectSession {
   bool Modified() const { return fModified; }
   void SetModified(bool aModified = true) { fModified = aModified; }
 
+  // ---- Site and meteo ----
+  // The site (".SIT") and meteo (".MET") files on offer: those of the folders "Sites" and "Meteo" beside the
+  // project's folder, then those of the user's data folder; full paths, sorted by name.
+  std::vector<std::string> SiteFiles() const;
+  std::vector<std::string> MeteoFiles() const;
+  // The site of the project and of the variant's simulation; the meteo data of the project. A file that cannot be
+  // read changes nothing.
+  tErrorRec ChooseSite(const std::string& aPath);
+  tErrorRec ChooseMeteo(const std::string& aPath);
+  std::string SiteName() const;
+  // The site file chosen last (empty until one is).
+  const std::string& SiteFile() const { return fSiteFile; }
+  std::string MeteoFileName() const;
+
   // ---- Checks ----
   // The variant's check before a run (its message; severity in the record).
   tErrorRec CheckVariant() const;
@@ -77,6 +91,7 @@ class TProjectSession {
 
  private:
   std::string VariantFolder() const;
+  std::vector<std::string> OfferedFiles(const char* aFolder, const char* aExtension) const;
   tErrorRec LoadVariantFile(const std::string& aPath);
 
   std::shared_ptr<TProjet> fProject;
@@ -85,6 +100,7 @@ class TProjectSession {
   std::vector<std::string> fVariantFiles;
   int fCurrent = -1;
   bool fModified = false;
+  std::string fSiteFile;
   std::vector<TYearlyValue> fYearly;
   std::vector<std::vector<std::string>> fLosses;
 };

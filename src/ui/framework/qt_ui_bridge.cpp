@@ -1,0 +1,168 @@
+#include "ui/framework/qt_ui_bridge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString BridgeQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+QMessageBox::Icon BridgeIcon(TMsgDlgType aType) {
+  switch (aType) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+// The buttons of a box style (low four bits) as dialog buttons.
+TMsgDlgButtons BridgeStyleButtons(uint16_t aStyle) {
+  switch (aStyle & 0xF) {
+    case 1: return DlgButtons({mbOK, mbCancel});
+    case 2: return DlgButtons({mbAbort, mbRetry, mbIgnore});
+    case 3: return DlgButtons({mbYes, mbNo, mbCancel});
+    case 4: return DlgButtons({mbYes, mbNo});
+    case 5: return DlgButtons({mbRetry, mbCancel});
+    default: return DlgButtons({mbOK});
+  }
+}
+
+// A modal result as a box answer (the two share their numbers up to 7).
+int BridgeBoxAnswer(int aModalResult) { return aModalResult; }
+
+}  // namespace
+
+TQtUiBridge::TQtUiBridge() = default;
+TQtUiBridge::~TQtUiBridge() = default;
+
+int TQtUiBridge::ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
+                         const std::vector<std::string>& captions, QCheckBox* aCheck) {
+  QMessageBox box(BridgeIcon(type), QStringLiteral("Tarvik"), BridgeQ(text), QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  std::vector<std::pair<QAbstractButton*, int>> results;
+  size_t n = 0;
+  for (int b = mbYes; b <= mbClose; ++b) {
+    if ((buttons & (1u << b)) == 0) continue;
+    const auto btn = static_cast<TMsgDlgBtn>(b);
+    const QMessageBox::ButtonRole role = btn == mbCancel || btn == mbNo || btn == mbNoToAll || btn == mbClose
+                                             ? QMessageBox::RejectRole
+                                             : QMessageBox::AcceptRole;
+    static const char* const kNames[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All",
+                                         "NoToAll", "YesToAll", "Help", "Close"};
+    const QString caption = n < captions.size() && !captions[n].empty() ? BridgeQ(captions[n]) : QString::fromLatin1(kNames[b]);
+    ++n;
+    QPushButton* pb = box.addButton(caption, role);
+    results.emplace_back(pb, ModalResultOfButton(btn));
+    if (b == defaultButton) box.setDefaultButton(pb);
+  }
+  if (results.empty()) results.emplace_back(box.addButton(QMessageBox::Ok), mrOk);
+  if (aCheck != nullptr) box.setCheckBox(aCheck);
+  box.exec();
+  for (const auto& [button, result] : results)
+    if (box.clickedButton() == button) return result;
+  return mrCancel;  // closed by Escape or the close box
+}
+
+int TQtUiBridge::MessageBox(const std::string& text, const std::string& caption, uint16_t style) {
+  (void)caption;
+  int result = mrCancel;
+  RunOnMainThread([&] {
+    const int icon = (style >> 4) & 0xF;
+    const TMsgDlgType type = icon == 1 ? mtError : icon == 2 ? mtConfirmation : icon == 3 ? mtWarning : icon == 4 ? mtInformation : mtCustom;
+    result = ShowDlg(text, type, BridgeStyleButtons(style), kNoDefaultButton, {}, nullptr);
+  });
+  return BridgeBoxAnswer(result);
+}
+
+int TQtUiBridge::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
+                            const std::vector<std::string>& captions) {
+  int result = mrCancel;
+  RunOnMainThread([&] { result = ShowDlg(text, type, buttons, defaultButton, captions, nullptr); });
+  return result;
+}
+
+int TQtUiBridge::MessageDlgDontAsk(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                   int defaultButton, bool& dontAsk, const std::string& caption,
+                                   const std::string& checkCaption) {
+  (void)caption;
+  int result = mrCancel;
+  RunOnMainThread([&] {
+    auto* check = new QCheckBox(BridgeQ(checkCaption.empty() ? T("UiDontAskAgain") : checkCaption));
+    check->setChecked(dontAsk);
+    QPointer<QCheckBox> guard(check);
+    result = ShowDlg(text, type, buttons, defaultButton, {}, check);
+    if (guard) dontAsk = guard->isChecked();
+  });
+  return result;
+}
+
+void TQtUiBridge::Beep() { QApplication::beep(); }
+
+void TQtUiBridge::DebugOutput(const std::string& text) { qDebug("%s", text.c_str()); }
+
+void TQtUiBridge::PostAppMessage(uint32_t, intptr_t) {}
+
+void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& state) {
+  if (message == kWMCloseForm) {
+    fProgress.reset();
+    return;
+  }
+  if (!fProgress) {
+    if (message != kWMOpenForm) return;
+    fStop = false;
+    fProgress = std::make_unique<QDialog>(QApplication::activeWindow());
+    fProgress->setObjectName(QStringLiteral("ProgressForm"));
+    auto* layout = new QVBoxLayout(fProgress.get());
+    fProgressTitle = new QLabel(fProgress.get());
+    fProgressDetails = new QLabel(fProgress.get());
+    fBar = new QProgressBar(fProgress.get());
+    fBar2 = new QProgressBar(fProgress.get());
+    fBar->setRange(0, 1000);
+    fBar2->setRange(0, 1000);
+    fAbort = new QPushButton(BridgeQ(T("UiAbort")), fProgress.get());
+    QObject::connect(fAbort, &QPushButton::clicked, fProgress.get(), [this] { fStop = true; });
+    for (QWidget* w : {static_cast<QWidget*>(fProgressTitle), static_cast<QWidget*>(fProgressDetails),
+                       static_cast<QWidget*>(fBar), static_cast<QWidget*>(fBar2), static_cast<QWidget*>(fAbort)})
+      layout->addWidget(w);
+    fProgress->setMinimumWidth(360);
+  }
+  fProgress->setWindowTitle(BridgeQ(state.Caption.empty() ? T("Progression") : state.Caption));
+  fProgressTitle->setText(BridgeQ(state.Title));
+  fProgressDetails->setText(BridgeQ(state.Details));
+  fBar->setValue(static_cast<int>(std::lround(std::clamp(state.Fraction, 0.0, 1.0) * 1000)));
+  fBar2->setVisible(state.SecondBar);
+  fBar2->setValue(static_cast<int>(std::lround(std::clamp(state.Fraction2, 0.0, 1.0) * 1000)));
+  fAbort->setVisible(state.StartFlags != 0);
+  fAbort->setEnabled(state.CurrentFlags != 0);
+  if (!fProgress->isVisible()) fProgress->show();
+  fProgress->repaint();  // drawn now, without running other events from inside the caller's loop
+}
+
+bool TQtUiBridge::UserWantsToStop() { return fStop; }
+
+void TQtUiBridge::QuitProgram() { std::exit(0); }
+
+void TQtUiBridge::WakeMainThread() {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, [] { ProcessMainThreadCalls(); }, Qt::QueuedConnection);
+}
+
+}  // namespace tarvik::ui

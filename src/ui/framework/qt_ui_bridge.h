@@ -1,0 +1,53 @@
+#pragma once
+// The model's way to the user, answered with Qt: boxes and dialogs on the main thread (a worker's call is handed to
+// it and waits), the shared progress window of main-thread loops, the main thread woken when a call is queued for
+// it. The progress window repaints itself but never runs the event loop from inside the loop that reports, so that
+// no other command can start in the middle of it.
+#include <memory>
+
+#include "util/core/ui_bridge.h"
+
+class QCheckBox;
+class QDialog;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tarvik::ui {
+
+class TQtUiBridge : public TUiBridge {
+ public:
+  TQtUiBridge();
+  ~TQtUiBridge() override;
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override;
+  int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
+                 const std::vector<std::string>& captions) override;
+  int MessageDlgDontAsk(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
+                        bool& dontAsk, const std::string& caption, const std::string& checkCaption) override;
+  void Beep() override;
+  void DebugOutput(const std::string& text) override;
+  void PostAppMessage(uint32_t message, intptr_t param) override;
+  void ProgressMessage(uint32_t message, const TProgressGlobals& state) override;
+  void LockDialogs() override {}
+  void UnlockDialogs() override {}
+  bool UserWantsToStop() override;
+  void QuitProgram() override;
+  void WakeMainThread() override;
+
+  // The shared progress window while it is open (null otherwise).
+  QDialog* ProgressWindow() const { return fProgress.get(); }
+
+ private:
+  int ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
+              const std::vector<std::string>& captions, QCheckBox* aCheck);
+
+  std::unique_ptr<QDialog> fProgress;
+  QLabel* fProgressTitle = nullptr;
+  QLabel* fProgressDetails = nullptr;
+  QProgressBar* fBar = nullptr;
+  QProgressBar* fBar2 = nullptr;
+  QPushButton* fAbort = nullptr;
+  bool fStop = false;
+};
+
+}  // namespace tarvik::ui

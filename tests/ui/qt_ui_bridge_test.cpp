@@ -1,0 +1,64 @@
+// The model's questions answered through the windows: a box asked from a worker thread shows on the main thread,
+// and the worker gets the user's answer.
+#include <atomic>
+#include <thread>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/qt_ui_bridge.h"
+#include "ui_test_app.h"
+#include "util/core/runtime_env.h"
+
+namespace tarvik::ui {
+namespace {
+
+// Clicks the button captioned aCaption of the box that shows, once one does.
+void AnswerNextBox(const QString& aCaption, QString* bText) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, aCaption, bText] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    *bText = box->text();
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == aCaption) {
+        timer->stop();
+        timer->deleteLater();
+        b->click();
+        return;
+      }
+  });
+  timer->start(10);
+}
+
+TEST(QtUiBridgeTest, AWorkersQuestionIsAnsweredOnTheMainThread) {
+  tarvik_testing::EnsureUiApp();
+  MarkMainThread();
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  QString shown;
+  AnswerNextBox(QStringLiteral("No"), &shown);
+  std::atomic<int> answer{-1};
+  std::thread worker([&answer] {
+    answer = MessageDlgSafe("Replace the file?", mtConfirmation, DlgButtons({mbYes, mbNo}));
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(answer.load() != -1, 10000);
+  worker.join();
+  EXPECT_EQ(answer.load(), mrNo);
+  EXPECT_EQ(shown, QStringLiteral("Replace the file?"));
+  // A box of the main thread itself, with the box style's buttons.
+  AnswerNextBox(QStringLiteral("Cancel"), &shown);
+  EXPECT_EQ(MessageBoxSafe("Go on?", "Tarvik", kMbOKCancel), kIdCancel);
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = context;
+}
+
+}  // namespace
+}  // namespace tarvik::ui
