@@ -16,6 +16,10 @@
 #include <QStatusBar>
 #include <QTextStream>
 
+#include "base/environment/env_manager.h"
+#include "project/project/variant_files.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/object_choice_dialog.h"
 #include "ui/project/project_form.h"
 #include "util/core/texts.h"
 
@@ -34,7 +38,9 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Tarvik"));
   fForm = new TProjectForm(this, fSession);
-  fForm->RecycleDir = QDir(aAdminFolder).filePath(QStringLiteral("UserRecycleBin")).toStdString();
+  // Deleted projects and variants are kept in the user's data folder, never erased.
+  const std::string data = ResolveSystemFolders().DataPath;
+  fForm->RecycleDir = (std::filesystem::path(data.empty() ? aAdminFolder.toStdString() : data) / "UserRecycleBin").string();
   setCentralWidget(fForm);
   auto* dock = new QDockWidget(MainText("UiLog"), this);
   dock->setObjectName(QStringLiteral("LogDock"));
@@ -62,6 +68,7 @@ void TMainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(MainText("UiFile"));
   file->addAction(MainText("UiNewProject"), QKeySequence::New, this, [this] { OnNew(); });
   file->addAction(MainText("UiOpenProject"), QKeySequence::Open, this, [this] { OnOpen(); });
+  file->addAction(MainText("UiChooseProject"), this, [this] { OnChooseProject(); });
   fRecentMenu = file->addMenu(MainText("UiRecentProjects"));
   fSave = file->addAction(MainText("UiSave"), QKeySequence::Save, this, [this] { SaveProject(); });
   fSaveAs = file->addAction(MainText("UiSaveAs"), this, [this] { OnSaveAs(); });
@@ -143,6 +150,19 @@ void TMainWindow::OnOpen() {
   const QString path = QFileDialog::getOpenFileName(this, MainText("UiOpenProject"), ProjectsFolder,
                                                     QStringLiteral("Projects (*.PRJ *.prj)"));
   if (!path.isEmpty()) OpenProject(path);
+}
+
+QString TMainWindow::RecycleDir() const { return QString::fromStdString(fForm->RecycleDir); }
+
+void TMainWindow::OnChooseProject() {
+  TObjectChoiceDialog dlg(this, ProjectsFolder, QStringLiteral(".PRJ"), RecycleDir());
+  // A project goes with its variants and comparisons.
+  dlg.Companions = [](const std::string& aFile) {
+    return ListVariantFiles(std::filesystem::path(aFile).parent_path().string(), aFile, kVariantCalc | kVariantMeas);
+  };
+  const int r = dlg.exec();
+  if (r == mrOpenObject) OpenProject(dlg.ChosenFile());
+  if (r == mrNewObject) OnNew();
 }
 
 void TMainWindow::OnSaveAs() {

@@ -38,6 +38,8 @@ class TMainWindow : public QMainWindow {
   QString ProjectsFolder;
   // The demo project that "New" starts from.
   QString TemplateProject;
+  // Where deleted projects and variants go.
+  QString RecycleDir() const;
 
  protected:
   void closeEvent(QCloseEvent* aEvent) override;
@@ -46,6 +48,7 @@ class TMainWindow : public QMainWindow {
   void BuildMenus();
   void OnNew();
   void OnOpen();
+  void OnChooseProject();
   void OnSaveAs();
   void AddRecent(const QString& aPath);
   void FillRecentMenu();

@@ -1,10 +1,12 @@
 #include "ui/shell/screenshots.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QWidget>
 
+#include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/project/plane_dialog.h"
 #include "ui/project/project_form.h"
@@ -26,7 +28,7 @@ bool ScreenshotGrab(QWidget& aWidget, const QString& aFile) {
 
 QStringList ScreenshotNames() {
   return {QStringLiteral("main"), QStringLiteral("project"), QStringLiteral("plane"), QStringLiteral("progress"),
-          QStringLiteral("results")};
+          QStringLiteral("results"), QStringLiteral("choice")};
 }
 
 int WriteScreenshot(const QString& aName, const QString& aFile, const QString& aDemoProject, const QString& aAdminFolder) {
@@ -44,6 +46,9 @@ int WriteScreenshot(const QString& aName, const QString& aFile, const QString& a
     TThreadProgressForm dlg(&main, QStringLiteral("Simulation"));
     dlg.Sink().Update(0.4, "Simulation");
     dlg.Bar()->setValue(400);
+    ok = ScreenshotGrab(dlg, aFile);
+  } else if (aName == QStringLiteral("choice")) {
+    TObjectChoiceDialog dlg(&main, QFileInfo(aDemoProject).absolutePath(), QStringLiteral(".PRJ"), QString());
     ok = ScreenshotGrab(dlg, aFile);
   } else if (aName == QStringLiteral("results")) {
     if (!main.Session().Simulate({}).HasNoFatalError()) return 1;

@@ -1,0 +1,157 @@
+#include "ui/framework/object_choice_dialog.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "ui/framework/form_anc.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString ChoiceText(const char* aKey) { return QString::fromStdString(T(aKey)); }
+
+// Moves aFrom into aDir under a name not yet taken there; false with the reason when it cannot.
+bool ChoiceMoveToRecycle(const std::filesystem::path& aFrom, const std::filesystem::path& aDir, std::string& bWhy) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(aDir, ec);
+  fs::path to = aDir / aFrom.filename();
+  for (int n = 1; fs::exists(to, ec); ++n)
+    to = aDir / (aFrom.stem().string() + "_" + std::to_string(n) + aFrom.extension().string());
+  fs::rename(aFrom, to, ec);
+  if (ec) {
+    fs::copy_file(aFrom, to, ec);
+    if (!ec) fs::remove(aFrom, ec);
+  }
+  if (ec) bWhy = aFrom.string() + ": " + ec.message();
+  return !ec;
+}
+
+}  // namespace
+
+TObjectChoiceDialog::TObjectChoiceDialog(QWidget* aParent, const QString& aFolder, const QString& aExtension,
+                                         const QString& aRecycleDir)
+    : QDialog(aParent), fFolder(aFolder), fExtension(aExtension), fRecycleDir(aRecycleDir) {
+  setObjectName(QStringLiteral("ObjectChoice"));
+  setWindowTitle(ChoiceText("UiChooseFile"));
+  Confirm = [this](const QString& aText) {
+    return QMessageBox::question(this, windowTitle(), aText) == QMessageBox::Yes;
+  };
+  auto* layout = new QVBoxLayout(this);
+  fFilter = new QLineEdit(this);
+  fFilter->setPlaceholderText(ChoiceText("UiSearch"));
+  fFilter->setClearButtonEnabled(true);
+  layout->addWidget(fFilter);
+  fModel = new QStandardItemModel(0, 2, this);
+  fModel->setHorizontalHeaderLabels({ChoiceText("UiFileName"), ChoiceText("UiFileDate")});
+  fProxy = new QSortFilterProxyModel(this);
+  fProxy->setSourceModel(fModel);
+  fProxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  fProxy->setFilterKeyColumn(0);
+  fView = new QTreeView(this);
+  fView->setModel(fProxy);
+  fView->setRootIsDecorated(false);
+  fView->setSortingEnabled(true);
+  fView->setSelectionMode(QAbstractItemView::SingleSelection);
+  fView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  layout->addWidget(fView, 1);
+  auto* buttons = new QHBoxLayout;
+  fNew = new QPushButton(ChoiceText("UiNew"), this);
+  fDelete = new QPushButton(ChoiceText("UiDelete"), this);
+  fOpen = new QPushButton(ChoiceText("UiOpen"), this);
+  auto* cancel = new QPushButton(ChoiceText("UiCancel"), this);
+  fOpen->setDefault(true);
+  buttons->addWidget(fNew);
+  buttons->addWidget(fDelete);
+  buttons->addStretch(1);
+  buttons->addWidget(fOpen);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(fFilter, &QLineEdit::textChanged, fProxy, [this](const QString& aText) {
+    fProxy->setFilterFixedString(aText);
+    if (fProxy->rowCount() > 0) fView->setCurrentIndex(fProxy->index(0, 0));
+  });
+  connect(fView, &QTreeView::doubleClicked, this, [this] { OnOpen(); });
+  connect(fOpen, &QPushButton::clicked, this, [this] { OnOpen(); });
+  connect(fNew, &QPushButton::clicked, this, [this] { done(mrNewObject); });
+  connect(fDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+  Reload();
+  resize(520, 420);
+}
+
+void TObjectChoiceDialog::Reload() {
+  fModel->removeRows(0, fModel->rowCount());
+  const QFileInfoList files = QDir(fFolder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& f : files) {
+    if (QStringLiteral(".") + f.suffix().toUpper() != fExtension.toUpper()) continue;
+    auto* name = new QStandardItem(f.fileName());
+    name->setData(f.absoluteFilePath(), Qt::UserRole);
+    auto* date = new QStandardItem(f.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    fModel->appendRow({name, date});
+  }
+  fView->sortByColumn(0, Qt::AscendingOrder);
+  fView->resizeColumnToContents(0);
+  if (fProxy->rowCount() > 0) fView->setCurrentIndex(fProxy->index(0, 0));
+}
+
+QString TObjectChoiceDialog::CurrentFile() const {
+  const QModelIndex i = fView->currentIndex();
+  if (!i.isValid()) return {};
+  return fProxy->index(i.row(), 0).data(Qt::UserRole).toString();
+}
+
+void TObjectChoiceDialog::OnOpen() {
+  const QString f = CurrentFile();
+  if (f.isEmpty()) return;
+  fChosen = f;
+  done(mrOpenObject);
+}
+
+void TObjectChoiceDialog::OnDelete() {
+  const QString f = CurrentFile();
+  if (f.isEmpty()) return;
+  if (Confirm && !Confirm(ChoiceText("UiMoveToRecycleBin") + QStringLiteral("\n") + QFileInfo(f).fileName())) return;
+  std::vector<std::string> files = {f.toStdString()};
+  if (Companions) {
+    const std::vector<std::string> more = Companions(f.toStdString());
+    files.insert(files.end(), more.begin(), more.end());
+  }
+  // The companions first: a project file is the last to go, so that nothing is left without it.
+  std::string why;
+  for (auto it = files.rbegin(); it != files.rend(); ++it)
+    if (!ChoiceMoveToRecycle(*it, fRecycleDir.toStdString(), why)) {
+      fMessage = QString::fromStdString(why);
+      QMessageBox::warning(this, windowTitle(), fMessage);
+      break;
+    }
+  Reload();
+}
+
+bool TObjectChoiceDialog::ExportList(const QString& aPath) const {
+  QSaveFile out(aPath);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+  out.write("file;date\n");
+  for (int r = 0; r < fProxy->rowCount(); ++r)
+    out.write((fProxy->index(r, 0).data().toString() + QLatin1Char(';') + fProxy->index(r, 1).data().toString() +
+               QLatin1Char('\n')).toUtf8());
+  return out.commit();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,58 @@
+#pragma once
+// The choice of an object file in its folder: the files of one kind listed with their date, sorted by any column,
+// filtered by a typed text; Open returns the chosen file (mrOpenObject), New asks for a new object
+// (mrNewObject); Delete moves the file, with the files that belong to it (a project's variants), to the recycle
+// folder, never erasing anything; Export writes the list as text.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTreeView;
+
+namespace tarvik::ui {
+
+class TObjectChoiceDialog : public QDialog {
+ public:
+  // aExtension with its point (".PRJ"), compared without case.
+  TObjectChoiceDialog(QWidget* aParent, const QString& aFolder, const QString& aExtension, const QString& aRecycleDir);
+
+  // The files that go with aFile when it is deleted (besides itself); none by default.
+  std::function<std::vector<std::string>(const std::string& aFile)> Companions;
+  // The file chosen by Open (full path).
+  const QString& ChosenFile() const { return fChosen; }
+  void Reload();
+  // Writes the shown list ("file;date") to aPath; false when it cannot be written.
+  bool ExportList(const QString& aPath) const;
+
+  QLineEdit* FilterEdit() const { return fFilter; }
+  QTreeView* View() const { return fView; }
+  QPushButton* OpenButton() const { return fOpen; }
+  QPushButton* NewButton() const { return fNew; }
+  QPushButton* DeleteButton() const { return fDelete; }
+  // Asked before a deletion (true: go on); the default asks with a box.
+  std::function<bool(const QString&)> Confirm;
+  QString LastMessage() const { return fMessage; }
+
+ private:
+  QString CurrentFile() const;
+  void OnOpen();
+  void OnDelete();
+
+  QString fFolder, fExtension, fRecycleDir, fChosen, fMessage;
+  QLineEdit* fFilter = nullptr;
+  QTreeView* fView = nullptr;
+  QStandardItemModel* fModel = nullptr;
+  QSortFilterProxyModel* fProxy = nullptr;
+  QPushButton* fOpen = nullptr;
+  QPushButton* fNew = nullptr;
+  QPushButton* fDelete = nullptr;
+};
+
+}  // namespace tarvik::ui

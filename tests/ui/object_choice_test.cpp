@@ -1,0 +1,79 @@
+// The choice of a project among the files of a folder: search, open, delete into the recycle bin, export.
+#include <filesystem>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "project/project/variant_files.h"
+#include "project/variant/vcalcul.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/object_choice_dialog.h"
+#include "ui/project/project_session.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ObjectChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("choice"));
+    Recycle = QDir(tarvik_testing::UiTestHome()).filePath(QStringLiteral("choice_recycle/UserRecycleBin"));
+    Dlg = std::make_unique<TObjectChoiceDialog>(nullptr, Projects, QStringLiteral(".PRJ"), Recycle);
+    Dlg->Companions = [](const std::string& aFile) {
+      return ListVariantFiles(fs::path(aFile).parent_path().string(), aFile, kVariantCalc | kVariantMeas);
+    };
+    Dlg->Confirm = [](const QString&) { return true; };
+    Dlg->show();
+  }
+
+  QString Projects, Recycle;
+  std::unique_ptr<TObjectChoiceDialog> Dlg;
+};
+
+TEST_F(ObjectChoiceTest, TheProjectPickedIsTheOneLoaded) {
+  EXPECT_EQ(Dlg->View()->model()->rowCount(), 3);
+  QTest::keyClicks(Dlg->FilterEdit(), QStringLiteral("pump"));
+  ASSERT_EQ(Dlg->View()->model()->rowCount(), 1);
+  QTest::mouseClick(Dlg->OpenButton(), Qt::LeftButton);
+  EXPECT_EQ(Dlg->result(), mrOpenObject);
+  EXPECT_TRUE(Dlg->ChosenFile().endsWith(QStringLiteral("Greensboro_Pumping.PRJ")));
+  TProjectSession session;
+  ASSERT_TRUE(session.Open(Dlg->ChosenFile().toStdString()).HasNoFatalError());
+  ASSERT_NE(session.Variant(), nullptr);
+  EXPECT_EQ(session.Variant()->GetSystemType(), stPumping);
+}
+
+TEST_F(ObjectChoiceTest, DeleteMovesTheProjectAndItsVariantsToTheRecycleBin) {
+  QTest::keyClicks(Dlg->FilterEdit(), QStringLiteral("Demo"));
+  ASSERT_EQ(Dlg->View()->model()->rowCount(), 1);
+  QTest::mouseClick(Dlg->DeleteButton(), Qt::LeftButton);
+  const fs::path from = Projects.toStdString(), bin = Recycle.toStdString();
+  for (const char* f : {"Greensboro_Demo.PRJ", "Greensboro_Demo.VC0", "Greensboro_Demo.VC3"}) {
+    EXPECT_FALSE(fs::exists(from / f)) << f;
+    EXPECT_TRUE(fs::exists(bin / f)) << f;
+  }
+  EXPECT_TRUE(fs::exists(from / "Greensboro_Pumping.PRJ"));
+  EXPECT_TRUE(fs::exists(from / "Greensboro_Pumping.VC0"));
+  Dlg->FilterEdit()->clear();
+  EXPECT_EQ(Dlg->View()->model()->rowCount(), 2);
+  const QString list = QDir(tarvik_testing::UiTestHome()).filePath(QStringLiteral("choice_list.csv"));
+  ASSERT_TRUE(Dlg->ExportList(list));
+  QFile f(list);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.startsWith(QStringLiteral("file;date\nGreensboro_Pumping.PRJ;"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Greensboro_Demo")));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
