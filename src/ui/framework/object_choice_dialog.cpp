@@ -1,8 +1,5 @@
 #include "ui/framework/object_choice_dialog.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ui/framework/form_anc.h"
+#include "ui/framework/recycle_bin.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -25,23 +23,6 @@ namespace tarvik::ui {
 namespace {
 
 QString ChoiceText(const char* aKey) { return QString::fromStdString(T(aKey)); }
-
-// Moves aFrom into aDir under a name not yet taken there; false with the reason when it cannot.
-bool ChoiceMoveToRecycle(const std::filesystem::path& aFrom, const std::filesystem::path& aDir, std::string& bWhy) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(aDir, ec);
-  fs::path to = aDir / aFrom.filename();
-  for (int n = 1; fs::exists(to, ec); ++n)
-    to = aDir / (aFrom.stem().string() + "_" + std::to_string(n) + aFrom.extension().string());
-  fs::rename(aFrom, to, ec);
-  if (ec) {
-    fs::copy_file(aFrom, to, ec);
-    if (!ec) fs::remove(aFrom, ec);
-  }
-  if (ec) bWhy = aFrom.string() + ": " + ec.message();
-  return !ec;
-}
 
 }  // namespace
 
@@ -136,7 +117,7 @@ void TObjectChoiceDialog::OnDelete() {
   // The companions first: a project file is the last to go, so that nothing is left without it.
   std::string why;
   for (auto it = files.rbegin(); it != files.rend(); ++it)
-    if (!ChoiceMoveToRecycle(*it, fRecycleDir.toStdString(), why)) {
+    if (!MoveToRecycleBin(*it, fRecycleDir.toStdString(), why)) {
       fMessage = QString::fromStdString(why);
       QMessageBox::warning(this, windowTitle(), fMessage);
       break;

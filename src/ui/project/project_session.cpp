@@ -18,6 +18,7 @@
 #include "simulation/output/loss_tree.h"
 #include "meteo/meteo.h"
 #include "simvars/var_print.h"
+#include "ui/framework/recycle_bin.h"
 #include "site/geo_site.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/error_codes.h"
@@ -171,19 +172,8 @@ tErrorRec TProjectSession::CopyVariant() {
 tErrorRec TProjectSession::DeleteVariant(const std::string& aRecycleDir) {
   if (!fVariant || fCurrent < 0) return SessionError("no variant is open");
   if (fVariantFiles.size() < 2) return SessionError("the last variant of a project is kept");
-  std::error_code ec;
-  fs::create_directories(aRecycleDir, ec);
-  const fs::path from = fVariantFiles[static_cast<size_t>(fCurrent)];
-  fs::path to = fs::path(aRecycleDir) / from.filename();
-  for (int n = 1; fs::exists(to, ec); ++n)
-    to = fs::path(aRecycleDir) / (from.stem().string() + "_" + std::to_string(n) + from.extension().string());
-  fs::rename(from, to, ec);
-  if (ec) {
-    // Another file system: copied, then removed.
-    fs::copy_file(from, to, ec);
-    if (!ec) fs::remove(from, ec);
-    if (ec) return SessionError("cannot move '" + from.string() + "' to the recycle bin: " + ec.message());
-  }
+  std::string why;
+  if (!MoveToRecycleBin(fVariantFiles[static_cast<size_t>(fCurrent)], aRecycleDir, why)) return SessionError(why);
   fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
   return SelectVariant(0);
 }
