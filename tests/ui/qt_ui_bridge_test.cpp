@@ -62,3 +62,34 @@ TEST(QtUiBridgeTest, AWorkersQuestionIsAnsweredOnTheMainThread) {
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST(QtUiBridgeTest, TheProgressWindowOfAMainThreadLoopCanAbortIt) {
+  tarvik_testing::EnsureUiApp();
+  MarkMainThread();
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  QWidget other;
+  other.show();
+  ProgressStart("Import", "Reading the file", "", 1);
+  ASSERT_NE(bridge.ProgressWindow(), nullptr);
+  EXPECT_TRUE(bridge.ProgressWindow()->isVisible());
+  EXPECT_FALSE(other.isEnabled());  // no other command while the loop runs
+  QTimer::singleShot(0, bridge.ProgressAbortButton(), [&bridge] {
+    QTest::mouseClick(bridge.ProgressAbortButton(), Qt::LeftButton);
+  });
+  int steps = 0;
+  bool aborted = false;
+  for (; steps < 1000 && !aborted; ++steps) aborted = ProgressUpdate(steps / 1000.0);
+  EXPECT_TRUE(aborted);
+  EXPECT_LT(steps, 1000);
+  ProgressEnd();
+  EXPECT_EQ(bridge.ProgressWindow(), nullptr);
+  EXPECT_TRUE(other.isEnabled());
+  SetUiBridge(nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -138,7 +138,11 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
     fBar->setRange(0, 1000);
     fBar2->setRange(0, 1000);
     fAbort = new QPushButton(BridgeQ(T("UiAbort")), fProgress.get());
-    QObject::connect(fAbort, &QPushButton::clicked, fProgress.get(), [this] { fStop = true; });
+    QObject::connect(fAbort, &QPushButton::clicked, fProgress.get(), [this] {
+      fStop = true;
+      ProgressGlobals().AbortRequest = true;
+      fAbort->setEnabled(false);
+    });
     for (QWidget* w : {static_cast<QWidget*>(fProgressTitle), static_cast<QWidget*>(fProgressDetails),
                        static_cast<QWidget*>(fBar), static_cast<QWidget*>(fBar2), static_cast<QWidget*>(fAbort)})
       layout->addWidget(w);
@@ -151,9 +155,24 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
   fBar2->setVisible(state.SecondBar);
   fBar2->setValue(static_cast<int>(std::lround(std::clamp(state.Fraction2, 0.0, 1.0) * 1000)));
   fAbort->setVisible(state.StartFlags != 0);
-  fAbort->setEnabled(state.CurrentFlags != 0);
+  fAbort->setEnabled(state.CurrentFlags != 0 && !state.AbortRequest);
   if (!fProgress->isVisible()) fProgress->show();
-  fProgress->repaint();  // drawn now, without running other events from inside the caller's loop
+  // The other windows are disabled (LockDialogs): only this window's drawing and its Abort button get through.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void TQtUiBridge::LockDialogs() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isEnabled() && w != fProgress.get()) {
+      w->setEnabled(false);
+      fLocked.emplace_back(w);
+    }
+}
+
+void TQtUiBridge::UnlockDialogs() {
+  for (const QPointer<QWidget>& w : fLocked)
+    if (w) w->setEnabled(true);
+  fLocked.clear();
 }
 
 bool TQtUiBridge::UserWantsToStop() { return fStop; }

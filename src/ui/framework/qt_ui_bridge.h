@@ -1,9 +1,13 @@
 #pragma once
 // The model's way to the user, answered with Qt: boxes and dialogs on the main thread (a worker's call is handed to
 // it and waits), the shared progress window of main-thread loops, the main thread woken when a call is queued for
-// it. The progress window repaints itself but never runs the event loop from inside the loop that reports, so that
-// no other command can start in the middle of it.
+// it. While the progress window is open every other window is disabled, so that the events it lets through (its
+// own drawing and its Abort button) can start no other command in the middle of the loop that reports.
 #include <memory>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
 
 #include "util/core/ui_bridge.h"
 
@@ -28,14 +32,15 @@ class TQtUiBridge : public TUiBridge {
   void DebugOutput(const std::string& text) override;
   void PostAppMessage(uint32_t message, intptr_t param) override;
   void ProgressMessage(uint32_t message, const TProgressGlobals& state) override;
-  void LockDialogs() override {}
-  void UnlockDialogs() override {}
+  void LockDialogs() override;
+  void UnlockDialogs() override;
   bool UserWantsToStop() override;
   void QuitProgram() override;
   void WakeMainThread() override;
 
   // The shared progress window while it is open (null otherwise).
   QDialog* ProgressWindow() const { return fProgress.get(); }
+  QPushButton* ProgressAbortButton() const { return fAbort; }
 
  private:
   int ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
@@ -48,6 +53,7 @@ class TQtUiBridge : public TUiBridge {
   QProgressBar* fBar2 = nullptr;
   QPushButton* fAbort = nullptr;
   bool fStop = false;
+  std::vector<QPointer<QWidget>> fLocked;
 };
 
 }  // namespace tarvik::ui
