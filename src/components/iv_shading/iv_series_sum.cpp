@@ -1,0 +1,270 @@
+// The series sum of current-voltage curves: at each current the voltages add. The sum is rebuilt by stepping down
+// in current from a start that depends on which curves carry a bypass-diode segment, with a step that shrinks
+// where the summed curve turns flat (so that it stays sampled densely enough in voltage), then thinned to a fixed
+// point count so that later sums work on short curves.
+#include <algorithm>
+#include <cmath>
+
+#include "components/iv_shading/pv_module_shd.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+constexpr double kSerieNull = 1e-9;
+const std::string kSerieCaller = "AddSerie";
+// Compile options of a finished sum: doubled X removed, null points removed, closed at zero current with a slope,
+// currents decreasing; bit 17 checks the diode segment. The points are put in voltage order here (SerieSortByX)
+// rather than by the compiler's sort, whose buffer would be allocated at every sum.
+constexpr int32_t kSerieCompileOpt = 1 | 8 | (1 << 18) | (1 << 19) | (1 << 20);
+constexpr int32_t kSerieEmptyCompileOpt = 1 | 8 | (1 << 18) | (1 << 19) | (1 << 20);
+// The descending search for the zero crossing steps by a sixtieth of the start current; past three times that
+// range the curves give no crossing and the search stops.
+constexpr int kSerieMaxDescent = 180;
+
+void SerieAppend(TProfile& p, double v, double i) {
+  p.AddPoint(v, i);
+}
+
+// Stable insertion sort of the points in use by voltage: the sum is built nearly in order, so this is one pass.
+void SerieSortByX(TProfile& p) {
+  for (int32_t k = 2; k <= p.NPtsEff; ++k) {
+    const TProfilePoint q = p.P(k);
+    int32_t j = k - 1;
+    while (j >= 1 && p.P(j).X > q.X) {
+      p.P(j + 1) = p.P(j);
+      --j;
+    }
+    p.P(j + 1) = q;
+  }
+}
+}  // namespace
+
+double TPVModuleShd::SerieVoltage(TProfile& aAdd, TProfile& aSum, int32_t aN, double aI, double aEpsi) const {
+  return aN * aAdd.InterpoleInv(aI, aEpsi) + aSum.InterpoleInv(aI, aEpsi);
+}
+
+tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, int32_t aNSubMod, int32_t aNPas,
+                                 int32_t aOptions) {
+  return AddSerie(aProfilAdd, aProfilSum, TPowerPlateau{}, aNSubMod, aNPas, aOptions);
+}
+
+tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, const TPowerPlateau& aPlateau,
+                                 int32_t aNSubMod, int32_t aNPas, int32_t aOptions) {
+  tErrorRec res;
+  if (aProfilAdd == nullptr || aProfilSum == nullptr) return res;
+  TProfile& add = *aProfilAdd;
+  TProfile& sum = *aProfilSum;
+  if (!add.IsValid(255)) {
+    res.SetError(ewPAN_AddSerie_NullProfile);
+    return res;
+  }
+  if (aNPas <= 0) aNPas = Npoints;
+  // The step, the three diode points and the knee (read at point 5) need at least five points.
+  aNPas = std::max<int32_t>(aNPas, 5);
+  const int32_t n = aNSubMod;
+  const bool lResWithDiode = (aOptions & 1) != 0 && (aOptions & 2) == 0;
+  const double lIscSum = IscFromPrf(&sum);
+  const double lIscAdd = IscFromPrf(&add);
+  const double lRDiodeSum = ResDiodePrf(&sum);
+  const double lRDiodeAdd = ResDiodePrf(&add);
+  const bool lBothHaveDiode = lRDiodeAdd > kSerieNull && lRDiodeSum > kSerieNull;
+  bool lResHasDiode = lBothHaveDiode;
+
+  // Nothing to add: the sum stays as it is.
+  if (lIscAdd < kSerieNull || n <= 0) return res;
+
+  // An empty sum becomes n added elements.
+  if (lIscSum < kSerieNull || sum.NPtsEff < 3) {
+    const int32_t np = add.NPtsEff;
+    sum.SetCapacity(np + 1);
+    sum.Mode = add.Mode;
+    for (int32_t k = 1; k <= np; ++k) sum.AddPoint(add.P(k).X * n, add.P(k).Y);
+    sum.ForceLastYNull();
+    return sum.CompileE(kSerieEmptyCompileOpt);
+  }
+
+  TProfile& r = fSerieRes;
+  r.Mode = 1;
+  r.SetCapacity(kAddSerieMaxPoints + 2);
+  double lIMod = 0, lVModA = 0, lIModA = 0;
+  int lInitCase = 0;
+  auto isDiode = [](double rd) { return rd > kSerieNull; };
+  auto isNoDiode = [](double rd) { return rd < kSerieNull; };
+  if (lBothHaveDiode) {
+    lInitCase = 1;
+  } else if (isDiode(lRDiodeSum) && isNoDiode(lRDiodeAdd) && !lResWithDiode) {
+    lInitCase = 2;
+  } else if (isNoDiode(lRDiodeSum) && isNoDiode(lRDiodeAdd) && !lResWithDiode) {
+    lInitCase = add.PointYMax(1) < sum.PointYMax(1) ? 3 : 4;
+  } else if ((isDiode(lRDiodeSum) || lResWithDiode) && isNoDiode(lRDiodeAdd)) {
+    if (lIscSum > lIscAdd && isDiode(lRDiodeSum))
+      lInitCase = 5;
+    else
+      lInitCase = add.PointYMax(1) > sum.PointYMax(1) ? 6 : 7;
+  }
+
+  switch (lInitCase) {
+    case 1: {
+      // Both diodes conduct together: the thresholds and the resistances add in series.
+      const TProfile& ref = lIscSum >= lIscAdd ? sum : add;
+      r.AddPoint(ref.P(1).X, ref.P(1).Y);
+      r.AddPoint(ref.P(2).X, ref.P(2).Y);
+      r.AddPoint(0, IscFromPrf(&ref));
+      const double i1 = r.P(1).Y, i2 = r.P(2).Y;
+      r.P(2).X = sum.P(2).X + n * add.P(2).X;
+      const double lDV = (lRDiodeSum + n * lRDiodeAdd) * (i1 - i2);
+      r.P(1).X = r.P(2).X - lDV;
+      lIMod = std::max(add.P(3).Y, r.P(3).Y);
+      lVModA = 0;
+      break;
+    }
+    case 2:
+      lIMod = add.Interpole(0, 1);
+      lVModA = sum.InterpoleInv(lIMod, 1e-4);
+      r.AddPoint(lVModA, lIMod);
+      lResHasDiode = false;
+      break;
+    case 3: lIMod = add.P(1).Y; break;
+    case 4: lIMod = sum.P(1).Y; break;
+    case 5:
+    case 6:
+    case 7: {
+      const double i0 = lInitCase == 5 ? add.P(3).Y : lInitCase == 6 ? add.P(1).Y : sum.P(1).Y;
+      // Descending search for the first current at which the summed voltage is positive.
+      const double k = i0 / 60;
+      double ia = i0;
+      int steps = 0;
+      while (SerieVoltage(add, sum, n, ia, 1e-4) <= 0 && steps < kSerieMaxDescent) {
+        ia -= k;
+        ++steps;
+      }
+      // Ascending search from the lower short-circuit current, then bisection, for the current at 0 V.
+      const double k2 = ia / 60;
+      double i1 = std::min(add.Interpole(0, 1), sum.Interpole(0, 1));
+      double m = SerieVoltage(add, sum, n, i1, 1e-4);
+      double i2 = i1;
+      // Two elements with the same short-circuit current (a shaded cell that gets the full light) cross 0 V at
+      // that very current: an ascending search from there would find no change of sign and run on into the
+      // reverse region. A start at 0 V is the answer; a start below 0 V brackets the crossing with the
+      // descending search's current.
+      int halvings = 20;
+      if (std::fabs(m) < 0.01) {
+        i2 = i1;
+        halvings = 0;
+      } else if (m < 0 && SerieVoltage(add, sum, n, ia, 1e-4) > 0) {
+        i2 = i1;
+        i1 = ia;
+      } else {
+        for (int e = 0; e < 61; ++e) {
+          i2 = i1 + k2;
+          const double f = SerieVoltage(add, sum, n, i2, 1e-4);
+          if (m * f < 0) break;
+          m = f;
+          i1 = i2;
+        }
+      }
+      double im = (i1 + i2) / 2;
+      if (halvings == 0) im = i1;
+      for (int h = 0; h < halvings; ++h) {
+        im = (i1 + i2) / 2;
+        const double v = SerieVoltage(add, sum, n, im, 1e-4);
+        if (v > 0)
+          i1 = im;
+        else
+          i2 = im;
+        if (std::fabs(v) < 0.01) break;
+      }
+      lIMod = im;
+      const double iKnee = lIMod - VRevDiode / Rshunt;
+      r.AddPoint(VRevDiode - RDiode * (3 * ISC - iKnee), 3 * ISC);
+      r.AddPoint(VRevDiode, iKnee);
+      r.AddPoint(0, lIMod);
+      lResHasDiode = true;
+      lVModA = 0;
+      break;
+    }
+    default:
+      lIMod = std::max(add.NPtsEff >= 2 ? add.P(2).Y : 0.0, sum.NPtsEff >= 2 ? sum.P(2).Y : 0.0);
+      lVModA = 0;
+      WriteLogMsg("Addserie input (IMod initialization): unforeseen case, to be analyzed\r\naProfilAdd = " +
+                      add.DisplayStr(0, 1, 3, 1, 1) + "aProfilSum = " + sum.DisplayStr(0, 1, 3, 1, 1),
+                  "TPVModuleShd", "AddSerie", ltWarn);
+      break;
+  }
+
+  const double vocRes = n * add.InterpoleInv(0, 1e-5) + sum.InterpoleInv(0, 1e-5);
+  const double lDVCMax = 2.4 * vocRes / aNPas;
+  const double dI = lIMod / (aNPas - 1);
+  const double eps = std::max(std::fabs(lIMod) * 1e-4, 1e-12);
+  lIModA = lIMod;
+  double lDIMult = 1;
+  if (lInitCase == 3 || lInitCase == 4) {
+    lIModA = lIMod + 0.9 * dI;
+    lVModA = SerieVoltage(add, sum, n, lIModA, eps);
+  }
+
+  const bool plateau = aPlateau.Pmpp > kSerieNull;
+  do {
+    lIMod = lIModA - dI * lDIMult;
+    double lVAdd = n * add.InterpoleInv(lIMod, eps);
+    const double lVSum = sum.InterpoleInv(lIMod, eps);
+    if (plateau && lVAdd > aPlateau.Vmin && lVAdd < aPlateau.VMax && std::fabs(lIMod) > kSerieNull) {
+      const double p = n * aPlateau.Pmpp / lIMod;
+      if (p < aPlateau.VMax) lVAdd = p;
+    }
+    double lVMod = lVAdd + lVSum;
+    if (lVMod < lVModA) {
+      // A step backwards in voltage: drop it and look a fifth of a step further down.
+      lIModA = lIMod - dI / 5;
+    } else if (r.NPtsEff >= 3 && lVMod - lVModA > lDVCMax && lDIMult > 0.12) {
+      lDIMult /= 2;
+      if (lDIMult > 0.12) {
+        lIMod = lIModA;
+      } else {
+        // Still too wide after three halvings: a point on the chord, lDVCMax further on.
+        const double lSlope = (lIModA - lIMod) / (lVMod - lVModA);
+        lIMod = lIModA - 0.5 * lDVCMax * lSlope;
+        lVMod = lVModA + lDVCMax;
+        SerieAppend(r, lVMod, lIMod);
+        lIModA = lIMod;
+        lVModA = lVMod;
+        lDIMult = 1;
+      }
+    } else if (r.NPtsEff >= 1 && NDiode == 0 && lVMod < -40) {
+      // Without bypass diodes the deep reverse bias is not followed.
+      lIModA = lIMod;
+    } else {
+      if (!(lResHasDiode && lVMod <= 0)) SerieAppend(r, lVMod, lIMod);
+      lIModA = lIMod;
+      lVModA = lVMod;
+      lDIMult = 1;
+    }
+  } while (lIMod > kSerieNull && r.NPtsEff < kAddSerieMaxPoints);
+
+  if (r.NPtsEff >= kAddSerieMaxPoints) {
+    res.SetError(ewPAN_AddSerie_MaxPoints, {}, IntStr(kAddSerieMaxPoints));
+    WriteLogMsg(res.EMessage, "TPVModuleShd", "AddSerie", ltDev);
+    r.RAZTableC(0);
+    return res;
+  }
+  if (lResHasDiode && r.NPtsEff >= 5) {
+    const double di = r.P(3).Y - r.P(5).Y;
+    if (di > kSerieNull) {
+      const double rs = std::max((r.P(5).X - r.P(3).X) / di, 5.0);
+      r.P(2).Y = r.P(3).Y - r.P(2).X / rs;
+    }
+  }
+  SerieSortByX(r);
+  r.ForceLastYNull();
+  r.ReduceNptsEff(3, aNPas, kSerieCaller);
+  int32_t opt = kSerieCompileOpt;
+  if (lResHasDiode || lResWithDiode) opt |= 1 << 17;
+  res = r.CompileE(opt, kSerieCaller);
+  if (res.HasErrorOrWarning()) WriteLogMsg(res.EMessage, "TPVModuleShd", "AddSerie", ltDev);
+  sum.CopyInst(&r);
+  return res;
+}
+
+}  // namespace tarvik

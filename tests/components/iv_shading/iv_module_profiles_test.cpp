@@ -1,0 +1,192 @@
+// Module, sub-module, string and inverter-input curves under shading, against the module's datasheet, the one-diode
+// model evaluated point by point, and hand figures of bypass diodes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "components/iv_shading/pv_module_shd.h"
+#include "components/iv_shading/shd_circuit_view.h"
+#include "components/iv_shading/iv_shading_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using iv_testing::PmaxDense;
+using iv_testing::VoltageAtI;
+
+class IVModuleProfiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(iv_testing::MakeDemoShd(shd));
+    ASSERT_TRUE(shd.SetMain_IVProfiles(1000, 150, 25, 1, msModLayout).HasNoErrorOrWarning());
+  }
+  TProfile& Sub(int k) { return *shd.ShdSubModule_IVProfile[static_cast<size_t>(k)]; }
+  // A module of sub-module curves in series.
+  std::unique_ptr<TProfile> ModuleOf(std::initializer_list<int> entries) {
+    auto m = std::make_unique<TProfile>(1, 0);
+    for (int k : entries) shd.AddSerie(&Sub(k), m.get(), 1, 0, 0);
+    return m;
+  }
+  TPVModuleShd shd;
+};
+
+TEST_F(IVModuleProfiles, DemoModuleMatchesItsDatasheet) {
+  const TProfile& m = *shd.Module_IVProfile;
+  ASSERT_GT(m.NPtsEff, 10);
+  // Datasheet: Isc 10.3 A, Voc 40.9 V, Pmpp 9.71 A x 34.0 V = 330.1 W.
+  EXPECT_NEAR(shd.IscFromPrf(&m), 10.3, 0.005 * 10.3);
+  EXPECT_NEAR(VoltageAtI(m, 0), 40.9, 0.005 * 40.9);
+  EXPECT_NEAR(PmaxDense(m), 330.1, 0.005 * 330.1);
+  EXPECT_NEAR(shd.PmppPrf, 330.1, 0.005 * 330.1);
+  EXPECT_NEAR(shd.VocPrf, 40.9, 0.005 * 40.9);
+  EXPECT_NEAR(shd.IscPrf, 10.3, 0.005 * 10.3);
+  // The module's own bypass diodes make its reverse segment.
+  EXPECT_GT(shd.ResDiodePrf(&m), 0);
+}
+
+TEST_F(IVModuleProfiles, SubModulesCarryDiodesAndSumToTheModule) {
+  for (int k = 0; k < 5; ++k) EXPECT_GT(shd.ResDiodePrf(&Sub(k)), 0) << k;
+  const auto mPtr = ModuleOf({0, 0, 0});
+  TProfile& m = *mPtr;
+  const double voc = shd.CaractV(1000, 25, 0, 1, 1e-7);
+  EXPECT_NEAR(VoltageAtI(m, 0), voc, 0.001 * voc);
+  // Each series sum samples its result again on 60 points: three sums cost about 0.15 % of the maximum power.
+  EXPECT_NEAR(PmaxDense(m), PmaxDense(*shd.Module_IVProfile), 0.002 * PmaxDense(*shd.Module_IVProfile));
+  for (double i : {2.0, 6.0, 9.0})
+    EXPECT_NEAR(VoltageAtI(m, i), shd.CaractV(1000, 25, i, 1, 1e-7), 0.003 * voc) << i;
+  // Shaded sub-modules give no more power than the lit one, and less with more shaded corners.
+  for (int k = 1; k < 5; ++k) EXPECT_LT(PmaxDense(Sub(k)), PmaxDense(Sub(k - 1)) + 1e-6) << k;
+}
+
+// A fully shaded sub-module is bypassed: at a current above its own short-circuit current the module loses the
+// sub-module's voltage and the diode's forward drop.
+TEST_F(IVModuleProfiles, BypassedSubModuleLosesItsVoltageAndTheDiodeDrop) {
+  const auto litPtr = ModuleOf({0, 0, 0});
+  TProfile& lit = *litPtr;
+  const auto shadedPtr = ModuleOf({0, 0, 4});
+  TProfile& shaded = *shadedPtr;
+  const double iKnee = Sub(4).P(2).Y;
+  ASSERT_LT(iKnee, 2.5);  // diffuse 150 W/m²: about 15 % of the short-circuit current
+  for (double i : {5.0, 8.0, 9.5}) {
+    const double vSub = shd.CaractV(1000, 25, i, 1, 1e-7) / 3;
+    const double drop = -shd.VRevDiode + shd.RDiode * (i - iKnee);
+    EXPECT_NEAR(VoltageAtI(lit, i) - VoltageAtI(shaded, i), vSub + drop, 0.1) << i;
+  }
+  // Below the shaded cells' current the sub-module produces again: the voltage comes back near the lit one.
+  EXPECT_GT(VoltageAtI(shaded, 1.0), 0.9 * VoltageAtI(lit, 1.0));
+}
+
+TEST_F(IVModuleProfiles, OneCellAtHalfLightGivesTwoMaxima) {
+  // Entry 1 with one cell at 500 W/m² (it loses half the light).
+  ASSERT_TRUE(shd.SetShdSubModule_IVProfile(1000, 500, 25, 1, 3, -1).HasNoErrorOrWarning());
+  const auto mPtr = ModuleOf({0, 0, 1});
+  TProfile& m = *mPtr;
+  EXPECT_GE(iv_testing::PowerMaxima(m), 2);
+  EXPECT_LT(PmaxDense(m), PmaxDense(*shd.Module_IVProfile));
+  // A cell that loses nothing leaves the module as three lit sub-modules.
+  ASSERT_TRUE(shd.SetShdSubModule_IVProfile(1000, 1000, 25, 1, 3, -1).HasNoErrorOrWarning());
+  const auto samePtr = ModuleOf({0, 0, 1});
+  const auto litPtr = ModuleOf({0, 0, 0});
+  EXPECT_NEAR(shd.IscFromPrf(&Sub(1)), shd.IscFromPrf(&Sub(0)), 0.002 * 10.3);
+  EXPECT_NEAR(PmaxDense(*samePtr), PmaxDense(*litPtr), 0.002 * PmaxDense(*litPtr));
+  EXPECT_NEAR(VoltageAtI(*samePtr, 0), VoltageAtI(*litPtr, 0), 0.001 * 40.9);
+}
+
+TEST_F(IVModuleProfiles, ConditionsWithinToleranceKeepTheCurves) {
+  TProfile before(1, 0);
+  before.CopyInst(&Sub(2));
+  shd.ConfigLists->ShdModules_NInConfig.assign(2, 5);
+  shd.ShdString_IVProfile->AddPoint(1, 1);
+  ASSERT_TRUE(shd.SetMain_IVProfiles(1000.4, 150.4, 25.4, 1, msModLayout).HasNoErrorOrWarning());
+  EXPECT_TRUE(Sub(2).Equal(before));
+  EXPECT_EQ(shd.ConfigLists->ShdModules_NInConfig, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(shd.ShdString_IVProfile->NPtsEff, 0);
+  // Beyond the tolerance everything is rebuilt and the cache emptied.
+  ASSERT_TRUE(shd.SetMain_IVProfiles(800, 150, 25, 1, msModLayout).HasNoErrorOrWarning());
+  EXPECT_FALSE(Sub(2).Equal(before));
+  EXPECT_EQ(shd.NShdConfigs(), 0);
+  EXPECT_NEAR(shd.IscFromPrf(&Sub(0)), 0.8 * 10.3, 0.02 * 10.3);
+}
+
+// An inverter input given by its shade counts per string, or by the shade state of each module.
+class TTestCircuit : public TShdInvCircuitView {
+ public:
+  struct TMod : TShdModuleView {
+    uint64_t State = 0;
+    uint64_t SubModShadeState() const override { return State; }
+    int32_t NCornerShaded(int32_t aSubMod) const override { return ((State >> (aSubMod - 1)) & 1u) != 0 ? 2 : 0; }
+  };
+  int32_t NModSerie() const override { return NMod; }
+  int32_t NSubModShdStr(int32_t aString, int32_t aNCorners) const override {
+    const TNSubModShd& c = Counts[static_cast<size_t>(aString - 1)];
+    return aNCorners < 0 ? c.NSubModShd() : c.N[static_cast<size_t>(aNCorners)];
+  }
+  const TShdModuleView* ModuleInv(int32_t aString, int32_t aModule) const override {
+    const size_t k = static_cast<size_t>((aString - 1) * NMod + aModule - 1);
+    return k < Mods.size() ? &Mods[k] : nullptr;
+  }
+  int32_t NMod = 20;
+  std::vector<TNSubModShd> Counts;
+  std::vector<TMod> Mods;
+};
+
+TEST_F(IVModuleProfiles, StringsShareTheirConfigurations) {
+  TTestCircuit c;
+  c.Counts = {TPVModuleShd::GetConfig_fromNSubModShd(57, 1, 1, 1, 0),
+              TPVModuleShd::GetConfig_fromNSubModShd(57, 1, 1, 1, 0),
+              TPVModuleShd::GetConfig_fromNSubModShd(60, 0, 0, 0, 0)};
+  EXPECT_TRUE(shd.SetShdArray_IVProfile(nullptr, c, 1, 3).HasNoErrorOrWarning());
+  ASSERT_EQ(shd.NShdConfigs(), 2);
+  // The unshaded configuration comes first (fewer shaded sub-modules), counted once; the shaded one twice.
+  EXPECT_EQ(shd.ConfigLists->ShdModules_NInConfig, (std::vector<int32_t>{1, 2}));
+  const TProfile& unshaded = *shd.ConfigLists->ShdModules_IVProfiles[0];
+  const double voc = shd.CaractV(1000, 25, 0, 1, 1e-7);
+  EXPECT_NEAR(VoltageAtI(unshaded, 0), 20 * voc, 0.002 * 20 * voc);
+  EXPECT_NEAR(PmaxDense(unshaded), 20 * PmaxDense(*shd.Module_IVProfile), 0.003 * 20 * 330);
+  const TProfile& shaded = *shd.ConfigLists->ShdModules_IVProfiles[1];
+  EXPECT_LT(PmaxDense(shaded), PmaxDense(unshaded));
+  // Three strings in parallel: the input's short-circuit current is the three strings' sum.
+  const TProfile& arr = *shd.ShdArray_IVProfile;
+  EXPECT_NEAR(shd.IscFromPrf(&arr),
+              2 * shd.IscFromPrf(&shaded) + shd.IscFromPrf(&unshaded), 0.01 * 3 * 10.3);
+  EXPECT_LE(PmaxDense(arr), 2 * PmaxDense(shaded) + PmaxDense(unshaded) + 1);
+  // An empty range: an empty input, no error.
+  EXPECT_TRUE(shd.SetShdArray_IVProfile(nullptr, c, 2, 1).IsEmpty());
+  EXPECT_EQ(shd.ShdArray_IVProfile->NPtsEff, 0);
+}
+
+TEST(IVTwinModules, ModulesKeyedByTheirShadedHalves) {
+  TPVModuleShd shd;
+  ASSERT_TRUE(iv_testing::MakeDemoShd(shd));
+  shd.SubModLayout = slTwinHalfCells;
+  shd.NCelP = 2;
+  ASSERT_TRUE(shd.SetMain_IVProfiles(1000, 150, 25, 1, msModLayout).HasNoErrorOrWarning());
+  // Each half carries half the module current.
+  EXPECT_NEAR(shd.IscFromPrf(shd.ShdSubModuleProfile(0)), 10.3 / 2, 0.01 * 10.3);
+  // The unshaded twin module is the lit module again: three pairs of halves in series.
+  TProfile mod(1, 60);
+  ASSERT_TRUE(shd.SetTwinModule_IVProfile(0, &mod).HasNoErrorOrWarning());
+  EXPECT_NEAR(shd.IscFromPrf(&mod), 10.3, 0.01 * 10.3);
+  EXPECT_NEAR(VoltageAtI(mod, 0), 40.9, 0.005 * 40.9);
+  EXPECT_NEAR(PmaxDense(mod), 330.1, 0.01 * 330.1);
+
+  TTestCircuit c;
+  c.NMod = 10;
+  c.Mods.resize(10);
+  c.Mods[2].State = 0b000001;  // first half of sub-module 1
+  c.Mods[7].State = 0b000001;
+  ASSERT_TRUE(shd.SetShdArray_IVProfile(nullptr, c, 1, 1).HasNoErrorOrWarning());
+  ASSERT_EQ(shd.NShdConfigs(), 2);
+  EXPECT_EQ(shd.ConfigLists->ShdModules_ConfigShdBits, (std::vector<uint64_t>{0, 1}));
+  EXPECT_EQ(shd.ConfigLists->ShdModules_NInConfig, (std::vector<int32_t>{8, 2}));
+  // A shaded half costs less than a shaded sub-module of a plain module would, but costs.
+  const TProfile& shadedMod = *shd.ConfigLists->ShdModules_IVProfiles[1];
+  EXPECT_LT(PmaxDense(shadedMod), PmaxDense(mod));
+  EXPECT_GT(PmaxDense(shadedMod), 0.6 * PmaxDense(mod));
+}
+
+}  // namespace
+}  // namespace tarvik
