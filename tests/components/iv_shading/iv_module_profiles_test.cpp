@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "components/converters/optimizer.h"
 #include "components/iv_shading/pv_module_shd.h"
 #include "components/iv_shading/shd_circuit_view.h"
 #include "components/iv_shading/iv_shading_fixture.h"
@@ -120,6 +121,10 @@ class TTestCircuit : public TShdInvCircuitView {
     int32_t NCornerShaded(int32_t aSubMod) const override { return ((State >> (aSubMod - 1)) & 1u) != 0 ? 2 : 0; }
   };
   int32_t NModSerie() const override { return NMod; }
+  int32_t NOptSerie() const override { return NMod / ModsPerOpt; }
+  int32_t NModInOptimizer(int32_t) const override { return ModsPerOpt; }
+  int32_t NoModBegOptimizer(int32_t aOpt) const override { return (aOpt - 1) * ModsPerOpt + 1; }
+  tOptimizerType OptimizType() const override { return Kind; }
   int32_t NSubModShdStr(int32_t aString, int32_t aNCorners) const override {
     const TNSubModShd& c = Counts[static_cast<size_t>(aString - 1)];
     return aNCorners < 0 ? c.NSubModShd() : c.N[static_cast<size_t>(aNCorners)];
@@ -129,6 +134,8 @@ class TTestCircuit : public TShdInvCircuitView {
     return k < Mods.size() ? &Mods[k] : nullptr;
   }
   int32_t NMod = 20;
+  int32_t ModsPerOpt = 1;
+  tOptimizerType Kind = opNone;
   std::vector<TNSubModShd> Counts;
   std::vector<TMod> Mods;
 };
@@ -156,6 +163,53 @@ TEST_F(IVModuleProfiles, StringsShareTheirConfigurations) {
   // An empty range: an empty input, no error.
   EXPECT_TRUE(shd.SetShdArray_IVProfile(nullptr, c, 2, 1).IsEmpty());
   EXPECT_EQ(shd.ShdArray_IVProfile->NPtsEff, 0);
+}
+
+// Strings of buck-only optimizers (one per module or per two modules): optimizers with the same shade share one
+// output curve, counted; the string is their outputs in series.
+TEST_F(IVModuleProfiles, OptimizerStringsShareOutputCurves) {
+  TOptimizer opt;
+  opt.OptimizType = opHuawei;
+  opt.SetCalculBit(kOptBitBuckOnly, true);
+  opt.Converter->IMaxAC = 15;
+  opt.Converter->ILimSlope = -10;
+  opt.Converter->VLimSlope = -20000;
+  opt.Converter->VOutMax = 80;
+  shd.OptimizerLink = {&opt, opHuawei, 1, 1};
+  TTestCircuit c;
+  c.Kind = opHuawei;
+  c.Mods.resize(20);
+  ASSERT_TRUE(shd.SetShdArray_IVProfile(nullptr, c, 1, 1).HasNoErrorOrWarning());
+  ASSERT_EQ(shd.NShdConfigs(), 1);
+  EXPECT_EQ(shd.ConfigLists->ShdModules_NInConfig[0], 20);
+  const TProfile& out = *shd.ConfigLists->ShdOptimiz_IVProfiles[0];
+  ASSERT_GT(out.NPtsEff, 5);
+  // The optimizer delivers at most its module's power; the string 20 times one output.
+  EXPECT_LE(PmaxDense(out), PmaxDense(*shd.Module_IVProfile) * 1.001);
+  EXPECT_GT(PmaxDense(out), 0.9 * PmaxDense(*shd.Module_IVProfile));
+  EXPECT_NEAR(PmaxDense(*shd.ShdString_IVProfile), 20 * PmaxDense(out), 0.01 * 20 * PmaxDense(out));
+
+  // Two modules shaded on different sub-modules: one configuration by counts with one module per optimizer ...
+  c.Mods[3].State = 0b001;
+  c.Mods[9].State = 0b100;
+  ASSERT_TRUE(shd.SetShdArray_IVProfile(nullptr, c, 1, 1).HasNoErrorOrWarning());
+  EXPECT_EQ(shd.ConfigLists->ShdModules_ConfigNSubModShd.size(), 2u);
+  EXPECT_EQ(shd.ConfigLists->ShdModules_NInConfig, (std::vector<int32_t>{18, 2}));
+  // ... two by bit sets with two module strings in parallel at each optimizer input.
+  TPVModuleShd par;
+  ASSERT_TRUE(iv_testing::MakeDemoShd(par));
+  ASSERT_TRUE(par.SetMain_IVProfiles(1000, 150, 25, 1, msModLayout).HasNoErrorOrWarning());
+  par.OptimizerLink = {&opt, opHuawei, 2, 1};
+  opt.Converter->IMaxAC = 30;  // two modules in parallel at the input
+  c.ModsPerOpt = 2;
+  c.Mods[2].State = 0b001;  // optimizer 2: first sub-module of its first module
+  c.Mods[3].State = 0;
+  c.Mods[9].State = 0;
+  c.Mods[10].State = 0b100;  // optimizer 6: third sub-module of its first module
+  const tErrorRec parRes = par.SetShdArray_IVProfile(nullptr, c, 1, 1);
+  ASSERT_TRUE(parRes.HasNoErrorOrWarning()) << parRes.FullMessage(0xFFFFFFFFu);
+  EXPECT_EQ(par.ConfigLists->ShdModules_ConfigShdBits, (std::vector<uint64_t>{0, 0b001, 0b100}));
+  EXPECT_EQ(par.ConfigLists->ShdModules_NInConfig, (std::vector<int32_t>{8, 1, 1}));
 }
 
 TEST(IVTwinModules, ModulesKeyedByTheirShadedHalves) {
