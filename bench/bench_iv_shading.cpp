@@ -20,6 +20,12 @@ bool MakeBenchShd(TPVModuleShd& shd) {
   return shd.SetMain_IVProfiles(1000, 150, 45, 1, tarvik::msModLayout).HasNoErrorOrWarning();
 }
 
+bool ReadyShd(benchmark::State& state, TPVModuleShd& shd) {
+  if (MakeBenchShd(shd)) return true;
+  state.SkipWithError("demo module not read");
+  return false;
+}
+
 // 57 lit sub-modules, then one with 1, 2 and 3 shaded corners.
 void SumShadedString(TPVModuleShd& shd, TProfile& str) {
   str.RAZTableC(0);
@@ -29,10 +35,7 @@ void SumShadedString(TPVModuleShd& shd, TProfile& str) {
 
 void BM_AddSerieString60SubModules(benchmark::State& state) {
   TPVModuleShd shd;
-  if (!MakeBenchShd(shd)) {
-    state.SkipWithError("demo module not read");
-    return;
-  }
+  if (!ReadyShd(state, shd)) return;
   TProfile str(1, 60);
   for (auto _ : state) {
     SumShadedString(shd, str);
@@ -43,10 +46,7 @@ BENCHMARK(BM_AddSerieString60SubModules)->Unit(benchmark::kMicrosecond);
 
 void BM_AddParallTwoStrings(benchmark::State& state) {
   TPVModuleShd shd;
-  if (!MakeBenchShd(shd)) {
-    state.SkipWithError("demo module not read");
-    return;
-  }
+  if (!ReadyShd(state, shd)) return;
   TProfile shaded(1, 60), lit(1, 60), arr(1, 60);
   SumShadedString(shd, shaded);
   shd.AddSerie(shd.ShdSubModuleProfile(0), &lit, 60, 0, 0);
@@ -61,10 +61,7 @@ BENCHMARK(BM_AddParallTwoStrings)->Unit(benchmark::kMicrosecond);
 // The hour's rebuild: module, cells and the five sub-module curves at new conditions.
 void BM_SetMainProfilesNewHour(benchmark::State& state) {
   TPVModuleShd shd;
-  if (!MakeBenchShd(shd)) {
-    state.SkipWithError("demo module not read");
-    return;
-  }
+  if (!ReadyShd(state, shd)) return;
   double g = 600;
   for (auto _ : state) {
     g = g > 900 ? 600 : g + 7;

@@ -46,6 +46,17 @@ void TPVModuleShd::PaintPartial(TShdCurvePainter* aPlotC, const TProfile& aProfi
   if (aPlotC != nullptr) aPlotC->PaintIVShaded(aProfile, aOptions, aColor, 1.0);
 }
 
+void TPVModuleShd::RegisterCountsConfig(int32_t aIndex, const TNSubModShd& aConfig, const TProfile& aProfile) {
+  if (aIndex >= 0) {
+    ++ConfigLists->ShdModules_NInConfig[static_cast<size_t>(aIndex)];
+    return;
+  }
+  const int32_t at = GetIndexForIncrNSubMod(aConfig.NSubModShd());
+  TProfile& p = InsertConfig(at, false);
+  ConfigLists->ShdModules_ConfigNSubModShd.insert(ConfigLists->ShdModules_ConfigNSubModShd.begin() + at, aConfig);
+  p.CopyInst(&aProfile);
+}
+
 tErrorRec TPVModuleShd::SetShdSubModString_IVProfile(int32_t aNoString, TShdCurvePainter* aPlotC,
                                                      const TShdInvCircuitView& aInvCircuit) {
   if (!ShdString_IVProfile) ShdString_IVProfile = std::make_unique<TProfile>(1, Npoints);
@@ -68,14 +79,7 @@ tErrorRec TPVModuleShd::SetShdSubModString_IVProfile(int32_t aNoString, TShdCurv
     AddSerie(ShdSubModuleProfile(k), &str, nk, Npoints, 0);
     PaintPartial(aPlotC, str, k == lastK ? 2 : 0, StrLevelColor(k));
   }
-  if (idx < 0) {
-    const int32_t at = GetIndexForIncrNSubMod(config.NSubModShd());
-    TProfile& p = InsertConfig(at, false);
-    ConfigLists->ShdModules_ConfigNSubModShd.insert(ConfigLists->ShdModules_ConfigNSubModShd.begin() + at, config);
-    p.CopyInst(&str);
-  } else {
-    ++ConfigLists->ShdModules_NInConfig[static_cast<size_t>(idx)];
-  }
+  RegisterCountsConfig(idx, config, str);
   return {};
 }
 
@@ -145,14 +149,7 @@ tErrorRec TPVModuleShd::SetShdMaximString_IVProfile(int32_t aNoString, TShdCurve
   }
   if (config.N[0] > 0) res.KeepFirstError(AddSerie(ShdSubModuleProfile(2), &str, config.N[0], Npoints, 0));
   if (config.N[1] > 0) res.KeepFirstError(AddSerie(ShdSubModuleProfile(3), &str, config.N[1], Npoints, 0));
-  if (idx < 0) {
-    const int32_t at = GetIndexForIncrNSubMod(config.NSubModShd());
-    TProfile& p = InsertConfig(at, false);
-    ConfigLists->ShdModules_ConfigNSubModShd.insert(ConfigLists->ShdModules_ConfigNSubModShd.begin() + at, config);
-    p.CopyInst(&str);
-  } else {
-    ++ConfigLists->ShdModules_NInConfig[static_cast<size_t>(idx)];
-  }
+  RegisterCountsConfig(idx, config, str);
   if (aPlotC != nullptr) {
     // Drawn sub-module by sub-module, one partial curve per module.
     str.RAZTableC(0);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "components/content/report_content.h"
 #include "components/converters/sub_array_view.h"
 #include "components/iv_shading/shd_circuit_view.h"
 #include "components/pv_module/pv_module.h"
@@ -122,6 +123,25 @@ class TPVModuleShd : public TPVModule {
   tErrorRec SetShdArray_IVProfile(TShdCurvePainter* aPlotC, const TShdInvCircuitView& aInvCircuit, int32_t aNoStrBeg,
                                   int32_t aNoStrEnd);
 
+  // ---- Drawing and description ----
+  // A curve on channel aChannel: option bit 0 the power instead of the current, bit 1 without the diode point and
+  // the knee, bits 4 and 5 the maximum-power dot and label (the other bits are passed to DrawMPPLabel).
+  void DrawIVProfile(int32_t aOptions, TProfile* aIVProfile, TCurveSetContent* aPlot, int32_t aChannel,
+                     TContentLine aLineFmt, uint32_t aColor);
+  // The bypass diode's line from the top of the current axis through the knee to the 0 V point; nothing for a
+  // curve without diode segment.
+  void DrawDiode(const TProfile* aIVProfile, TCurveSetContent* aPlot, int32_t aChannel, TContentLine aLineFmt,
+                 uint32_t aColor) const;
+  // Bit 0: power plot; bit 4 the dot, bit 5 the label (aLabel, or "Pmpp = " and the power: bit 7 one decimal,
+  // bit 8 two, bit 9 "Pmpp1 = ", bit 10 "Pmpp2 = ").
+  void DrawMPPLabel(int32_t aOptions, TCurveSetContent* aPlot, double aVmpp, double aImpp, double aDX, double aDY,
+                    const std::string& aLabel, uint32_t aColor);
+  static std::string MPPLabelText(int32_t aOptions, double aPmpp);
+  // The module's text followed by the configuration cache: bit 12 counts, 13 the circuit's shaded sub-modules,
+  // 14 the count keys, 15 the flag lists and bit sets, 16 the beginning of each configuration's curve.
+  using TPVModule::DisplayStr;
+  std::string DisplayStr(int32_t aOption, const TShdInvCircuitView* aInvCircuit);
+
   // The view the optimizers read (sub-module curves of this object).
   TShdSubModuleCurves& Curves() { return fCurves; }
   TProfile* ShdSubModuleProfile(int32_t aIndex) {
@@ -175,6 +195,9 @@ class TPVModuleShd : public TPVModule {
   // aOptimiz); returns that profile. The caller inserts the key.
   TProfile& InsertConfig(int32_t aIndex, bool aOptimiz);
   TProfile* ConfigProfile(int32_t aIndex, bool aOptimiz);
+  // A string keyed by its counts: a listed configuration (aIndex) counts once more, a new one is inserted in order
+  // with a copy of aProfile.
+  void RegisterCountsConfig(int32_t aIndex, const TNSubModShd& aConfig, const TProfile& aProfile);
   // V(I) of a series sum: aN × the added element's voltage plus the sum's own.
   double SerieVoltage(TProfile& aAdd, TProfile& aSum, int32_t aN, double aI, double aEpsi) const;
   void PaintPartial(TShdCurvePainter* aPlotC, const TProfile& aProfile, int32_t aOptions, uint32_t aColor);

@@ -31,6 +31,8 @@ class TShdInvCircuitView {
   virtual int32_t NSubModShdStr(int32_t aString, int32_t aNCorners) const = 0;
   // Module aModule (from 1) of string aString; null when the circuit does not define it.
   virtual const TShdModuleView* ModuleInv(int32_t aString, int32_t aModule) const = 0;
+  // Sub-modules of the whole input with aNCorners (0 to 4) shaded corners.
+  virtual int32_t NSubModShdInv(int32_t /*aNCorners*/) const { return 0; }
   virtual tOptimizerType OptimizType() const { return opNone; }
   // Modules at optimizer aOpt (from 1), the number of its first module, and a module number brought back into
   // 1 to NModSerie.

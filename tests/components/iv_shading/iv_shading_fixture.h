@@ -30,6 +30,14 @@ inline bool MakeDemoShd(TPVModuleShd& shd) {
   return true;
 }
 
+// The bypass-diode parameters of the hand-worked segment: Isc 9 A, threshold -0.7 V, shunt 300 ohm, diode 0.01 ohm.
+inline void SetHandDiode(TPVModuleShd& m) {
+  m.ISC = 9;
+  m.VRevDiode = -0.7;
+  m.Rshunt = 300;
+  m.RDiode = 0.01;
+}
+
 // Linear interpolation of the current at voltage v on the stored points (increasing voltage); outside the
 // points the end segments are extended.
 inline double CurrentAtV(const TProfile& p, double v) {

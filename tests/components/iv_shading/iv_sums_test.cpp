@@ -93,10 +93,7 @@ TEST_F(IVSums, MoreThanTheLargestPointCountLeavesTheSum) {
 TEST_F(IVSums, BothDiodeSegmentsCombine) {
   // Two curves with diode segments, 8 A (sum) and 5 A (added).
   TPVModuleShd m;
-  m.ISC = 9;
-  m.VRevDiode = -0.7;
-  m.Rshunt = 300;
-  m.RDiode = 0.01;
+  iv_testing::SetHandDiode(m);
   TProfile sum(1, 0), add(1, 0);
   FillExpCurve(sum, 8, 14, 20);
   FillExpCurve(add, 5, 14, 20);

@@ -97,10 +97,7 @@ void FillForward(TProfile& p, double x0) {
 
 TEST(PVModuleShdDiode, DiodeSegmentOfTheModule) {
   TPVModuleShd shd;
-  shd.ISC = 9;
-  shd.VRevDiode = -0.7;
-  shd.Rshunt = 300;
-  shd.RDiode = 0.01;
+  iv_testing::SetHandDiode(shd);
   TProfile p(1, 0);
   FillForward(p, 0);
   EXPECT_TRUE(shd.SetDiodePrf(&p).HasNoErrorOrWarning());
