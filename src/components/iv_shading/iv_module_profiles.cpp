@@ -32,22 +32,28 @@ void ModPrependContext(tErrorRec& rec, const std::string& aStep) {
 tErrorRec TPVModuleShd::SetCell_IVProfile(double aGlob, double aTemp, double aSpectrCorr, double aLimV) {
   if (!Cell_IVProfile) Cell_IVProfile = std::make_unique<TProfile>(1, Npoints);
   TProfile& p = *Cell_IVProfile;
-  if (p.NPtsEff > 2 && std::fabs(aGlob - GlobPrf) <= 1 && std::fabs(aTemp - TempPrf) <= 1) return {};
+  // The cells keep keys of their own: sharing the module curve's would let a cell made at other conditions pass
+  // for one made at the module's.
+  if (p.NPtsEff > 2 && std::fabs(aGlob - fCellGlob) <= 1 && std::fabs(aTemp - fCellTemp) <= 1) return {};
   if (p.NPtsMax < Npoints) p.SetCapacity(Npoints);
-  return IVProfile(aGlob, aTemp, aSpectrCorr, p, true, true, aLimV, 3 * ISC, kModCaller_ShadedCell);
+  const tErrorRec res = IVProfile(aGlob, aTemp, aSpectrCorr, p, true, true, aLimV, 3 * ISC, kModCaller_ShadedCell);
+  fCellGlob = aGlob;
+  fCellTemp = aTemp;
+  return res;
 }
 
 tErrorRec TPVModuleShd::SetShadedCell_IVProfile(double aDiff, double aTemp, double aSpectrCorr, double aLimV) {
   if (!ShadedCell_IVProfile) ShadedCell_IVProfile = std::make_unique<TProfile>(1, Npoints);
   TProfile& p = *ShadedCell_IVProfile;
   tErrorRec res;
-  if (!(p.NPtsEff > 2 && std::fabs(aDiff - DiffPrfCell) <= 0.5 && std::fabs(aTemp - TempPrf) <= 0.5)) {
+  if (!(p.NPtsEff > 2 && std::fabs(aDiff - DiffPrfCell) <= 0.5 && std::fabs(aTemp - fShadedCellTemp) <= 0.5)) {
     if (p.NPtsMax < Npoints) p.SetCapacity(Npoints);
     res = IVProfile(aDiff, aTemp, aSpectrCorr, p, true, true, aLimV, 3 * ISC, kModCaller_ShadedCell);
     if (res.HasErrorOrWarning()) res.EContext = kModCaller_ShadedCell;
   }
+  // The shaded cell's temperature is its own key: the module curve's (TempPrf) stays what that curve was made at.
   DiffPrfCell = aDiff;
-  TempPrf = aTemp;
+  fShadedCellTemp = aTemp;
   return res;
 }
 

@@ -97,6 +97,7 @@ void TPVModuleShd::ClearProfiles() {
   empty(ShdArray_IVProfile);
   EmptyConfigLists();
   GlobPrf = GlobPrfSub = DiffPrfCell = DiffPrfSub = TempPrf = YmmPmpp = 0;
+  fCellGlob = fCellTemp = fShadedCellTemp = 0;
 }
 
 int32_t TPVModuleShd::NCelSub() const {

@@ -218,6 +218,8 @@ class TPVModuleShd : public TPVModule {
   std::vector<TNSubModShd> fOptConfigCounts;
   std::vector<uint64_t> fOptConfigBits;
   std::vector<std::unique_ptr<TProfile>> fProfilePool;
+  // Conditions of the lit and the shaded cell curves.
+  double fCellGlob = 0, fCellTemp = 0, fShadedCellTemp = 0;
 };
 
 }  // namespace tarvik

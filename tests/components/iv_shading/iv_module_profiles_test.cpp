@@ -112,6 +112,22 @@ TEST_F(IVModuleProfiles, ConditionsWithinToleranceKeepTheCurves) {
   EXPECT_NEAR(shd.IscFromPrf(&Sub(0)), 0.8 * 10.3, 0.02 * 10.3);
 }
 
+// Each curve is reused only for the conditions it was made for: a lit cell made at 800 W/m² is not taken for the
+// module's 1000 W/m², and a shaded cell made at 50 °C does not pass the 25 °C module curve off as a 50 °C one.
+TEST_F(IVModuleProfiles, CurvesKeepTheirOwnConditions) {
+  ASSERT_TRUE(shd.SetShdSubModule_IVProfile(800, 800, 25, 1, 3, 0).HasNoErrorOrWarning());
+  EXPECT_NEAR(shd.IscFromPrf(&Sub(0)), 0.8 * 10.3, 0.01 * 10.3);
+  ASSERT_TRUE(shd.SetShdSubModule_IVProfile(1000, 1000, 25, 1, 3, 0).HasNoErrorOrWarning());
+  EXPECT_NEAR(shd.IscFromPrf(&Sub(0)), 10.3, 0.005 * 10.3);
+
+  const double voc25 = shd.VocPrf;
+  ASSERT_TRUE(shd.SetShadedCell_IVProfile(150, 50, 1, -40).HasNoErrorOrWarning());
+  ASSERT_TRUE(shd.SetModule_IVProfile(1000, 50, 1, -2, -40, 30).HasNoErrorOrWarning());
+  // About -0.3 %/K: some 3 V lower at 50 °C.
+  EXPECT_LT(shd.VocPrf, voc25 - 2);
+  EXPECT_NEAR(VoltageAtI(*shd.Module_IVProfile, 0), shd.VocPrf, 0.002 * voc25);
+}
+
 // An inverter input given by its shade counts per string, or by the shade state of each module.
 class TTestCircuit : public TShdInvCircuitView {
  public:

@@ -189,7 +189,8 @@ TEST_F(IVSums, ParallelOptionsAtTheLowerOpenCircuitVoltage) {
   for (const Case& c : cases) {
     TProfile sum(1, 0);
     shd.AddParall(&c30, &sum, 1, 1, 1, 0, c.options);
-    shd.AddParall(&c40, &sum, 2, 1, 1, 0, c.options);
+    // A sum stopped on purpose at an open-circuit voltage is no fault.
+    EXPECT_TRUE(shd.AddParall(&c40, &sum, 2, 1, 1, 0, c.options).HasNoErrorOrWarning()) << c.options;
     bool at30 = false;
     for (int32_t k = 1; k <= sum.NPtsEff; ++k) at30 = at30 || std::fabs(sum.P(k).X - 30) < 1e-6;
     EXPECT_EQ(at30, c.pointAt30) << c.options;
