@@ -39,7 +39,7 @@ constexpr std::array<TCommandUsage, 18> kUsages{{
      "monthly energies (or water volumes and heads), powers and night share of user needs;\n"
      "--hourly prints the 8760 hours of the typical year"},
     {"plot",
-     "plot iv FILE.PAN [--g W/M2] [--t C] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor]\n"
+     "plot iv FILE.PAN [--g W/M2] [--t C] [--shade SUB:CELLS:FRACTION[,...]] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor]\n"
      "     [--step hour|day|month] [--clear-sky yes|no] --out FILE.png|.bmp|.jpg|.svg|.pdf [--size 1600x1000] [--dpi 96]\n"
      "plot meteo-table FILE.MET [--var GlobHor,DiffHor,...] [--step hour|day|month] --out FILE.png|.bmp|.jpg\n"
      "plot pump FILE.PMP [--kind H_F_P|F_P_H|F_V_H|I_F_V|I_V_H|E_F_H|E_P_H|E_V_H|V_P_H|H_F_P_Data|H_F_P_Test]\n"

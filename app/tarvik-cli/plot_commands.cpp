@@ -11,6 +11,7 @@
 #include "cli_format.h"
 #include "components/converters/converter_plot_data.h"
 #include "components/converters/grid_inverter.h"
+#include "components/iv_shading/shaded_module.h"
 #include "components/pv_module/pv_module.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_plot_data.h"
@@ -103,6 +104,7 @@ int PlotIV(const std::vector<std::string_view>& args) {
   std::string file;
   TPVModuleIVPlotSettings set;
   std::optional<double> g;
+  std::optional<std::string> shade;
   auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
     const auto x = ParseRealArg(v);
     if (a == "--g") {
@@ -115,6 +117,10 @@ int PlotIV(const std::vector<std::string_view>& args) {
       set.Param1 = *x;
       return true;
     }
+    if (a == "--shade") {
+      shade = std::string(v);
+      return true;
+    }
     return false;
   });
   if (err) return FailCommand("plot", *err);
@@ -122,6 +128,17 @@ int PlotIV(const std::vector<std::string_view>& args) {
   if (g) set.ParamP = {*g, 0, 0, 0, 0};
   TPVModule mod;
   if (auto e = LoadModule(file, mod)) return FailCommand("plot", *e);
+  if (shade) {
+    // The module with shaded cells against the lit module, at one irradiance (1000 W/m² by default).
+    TPVModuleShd shd;
+    shd.CopyInstShd(mod, msModLayout);
+    std::vector<TSubModuleShade> shades;
+    std::string why;
+    if (!ParseSubModuleShades(*shade, std::max<int32_t>(shd.NDiode, 1), shd.NCelSub(), shades, why))
+      return FailCommand("plot", "--shade: " + why);
+    TCurveSetPlot plot(ShadedModulePlotContent(shd, g.value_or(1000), set.Param1, shades));
+    return Save("plot", plot, pic);
+  }
   TCurveSetPlot plot(PVModuleIVPlotContent(mod, set));
   return Save("plot", plot, pic);
 }
