@@ -228,6 +228,41 @@ TEST_F(IVModuleProfiles, OptimizerStringsShareOutputCurves) {
   EXPECT_EQ(par.ConfigLists->ShdModules_NInConfig, (std::vector<int32_t>{8, 1, 1}));
 }
 
+// The inverter-circuit plot in its detailed mode: each partial string drawn, with its options and colour.
+class TTestPainter : public TShdCurvePainter {
+ public:
+  void PaintIVShaded(const TProfile& aProfile, int32_t aOptions, uint32_t aColor, double aVoltFactor) override {
+    Calls.push_back({aProfile.NPtsEff, aOptions, aColor, aVoltFactor});
+  }
+  struct TCall {
+    int32_t NPts;
+    int32_t Options;
+    uint32_t Color;
+    double Factor;
+  };
+  std::vector<TCall> Calls;
+};
+
+TEST_F(IVModuleProfiles, DrawnStringsAreSummedEvenWhenCached) {
+  TTestCircuit c;
+  c.Counts = {TPVModuleShd::GetConfig_fromNSubModShd(57, 1, 0, 2, 0)};
+  TTestPainter painter;
+  ASSERT_TRUE(shd.SetShdSubModString_IVProfile(1, &painter, c).HasNoErrorOrWarning());
+  ASSERT_TRUE(shd.SetShdSubModString_IVProfile(1, &painter, c).HasNoErrorOrWarning());
+  EXPECT_EQ(shd.ConfigLists->ShdModules_NInConfig, (std::vector<int32_t>{2}));
+  // Per string: after levels 0, 1 and 3, the last one with its reverse part (option 2), in dark blue, maroon and
+  // orange.
+  ASSERT_EQ(painter.Calls.size(), 6u);
+  const int32_t options[] = {0, 0, 2};
+  const uint32_t colors[] = {0xA00000, 0x000080, 0x0080FF};
+  for (size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(painter.Calls[k].Options, options[k % 3]) << k;
+    EXPECT_EQ(painter.Calls[k].Color, colors[k % 3]) << k;
+    EXPECT_EQ(painter.Calls[k].Factor, 1.0);
+  }
+  EXPECT_TRUE(shd.ShdString_IVProfile->Equal(*shd.ConfigLists->ShdModules_IVProfiles[0]));
+}
+
 TEST(IVTwinModules, ModulesKeyedByTheirShadedHalves) {
   TPVModuleShd shd;
   ASSERT_TRUE(iv_testing::MakeDemoShd(shd));
