@@ -1,6 +1,7 @@
 #include "shading/shading_classes.h"
 
 #include "shading/elementary/elem_object.h"
+#include "shading/elementary/extruded_polygon.h"
 #include "shading/objects/shd_object.h"
 
 namespace tarvik {
@@ -8,6 +9,8 @@ namespace tarvik {
 void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdObject, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdObject>(); });
   RegisterObjPVClass(pvShdElemObject, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdElemObject>(); });
+  RegisterObjPVClass(pvShdExtrudedPolygon,
+                     []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdExtrudedPolygon>(); });
 }
 
 }  // namespace tarvik

@@ -1,5 +1,7 @@
 #include "shading/elementary/elem_object.h"
 
+#include "shading/elementary/elem_shape_builder.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -111,17 +113,10 @@ void TShdElemObject::ConstruitObjet3D() {
   using namespace elem_object_detail;
   TShdObject::ConstruitObjet3D();
   auto& P = Param;
-  TVertexArray v;
-  auto add = [&v](double x, double y, double z) { v.push_back({float(x), float(y), float(z)}); };
-  struct TFaceDef {
-    TFaceKind kind;
-    std::vector<int32_t> idx;
-    bool second;
-  };
-  std::vector<TFaceDef> faces;
-  auto face = [&faces](TFaceKind k, std::vector<int32_t> idx, bool second = false) {
-    faces.push_back({k, std::move(idx), second});
-  };
+  TElemShapeBuilder b;
+  TVertexArray& v = b.v;
+  auto add = [&b](double x, double y, double z) { b.Add(x, y, z); };
+  auto face = [&b](TFaceKind k, std::vector<int32_t> idx, bool second = false) { b.Face(k, std::move(idx), second); };
   double flatRotation = std::nan("");
   const TFaceKind B = TFaceKind::fkBasic, D = TFaceKind::fkBasicDoubleSided;
   switch (ObjetElemType) {
@@ -273,10 +268,13 @@ void TShdElemObject::ConstruitObjet3D() {
       face(D, {0, 1, 2, 3, 4}), face(D, {0, 4, 5}), face(D, {4, 3, 7, 5}), face(D, {2, 6, 7, 3}), face(D, {1, 6, 2});
       break;
     }
-    default:
-      // oeNone, oeLast, and the kinds built by their own construction (trees, cables, handrails, wind turbines,
-      // pylons), which this build does not make yet: no geometry.
-      break;
+    case oeTree: BuildElemTree(P, b); break;
+    case oeCable: BuildElemCable(P, b); break;
+    case oeHandrail1Crossbar: BuildElemHandrail1(P, b); break;
+    case oeHandrail2Crossbar: BuildElemHandrail2(P, b); break;
+    case oeWindTurbine: BuildElemWindTurbine(P, b); break;
+    case oeElectricPylon: BuildElemElectricPylon(P, b); break;
+    default: break;  // oeNone, oeLast: no geometry
   }
   if (!std::isnan(flatRotation)) {
     if (flatRotation != 0.0)
@@ -294,7 +292,7 @@ void TShdElemObject::ConstruitObjet3D() {
     }
   }
   for (const auto& p : v) AddVertex(p, true);
-  for (const auto& f : faces) AddFace(f.kind, f.idx, -1, f.second ? int64_t(ColorBord) : -1, true);
+  for (const auto& f : b.faces) AddFace(f.kind, f.idx, -1, f.second ? int64_t(ColorBord) : -1, true);
   SetAbsoluteVertices();
   CalculateAreas(0);
 }

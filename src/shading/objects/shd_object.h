@@ -208,6 +208,9 @@ class TShdObject : public TObjPV {
     fVertexIndexValid = false;
     return FVertices;
   }
+  // The face list itself, for the meshes that join and drop their own faces (slots may be left empty meanwhile:
+  // the caller removes them before anything else reads the list).
+  std::vector<std::unique_ptr<TFace>>& MutableFaces() { return FFaces; }
 
  private:
   void ExtendAABBAbsolute(TVector3f v);

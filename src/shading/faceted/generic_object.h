@@ -1,0 +1,51 @@
+#pragma once
+// The generic faceted object: a shading object whose vertices and faces are its own stored data (meshes read from
+// 3D files or built vertex by vertex), with the edits offered on such a mesh, the joining of adjacent coplanar
+// faces, and the recognition of known shapes in it.
+
+#include <memory>
+#include <vector>
+
+#include "shading/objects/shd_object.h"
+
+namespace tarvik {
+
+enum class tModuleOrient : uint8_t { moUndef, moLandScape, moPortrait };
+
+class TShdGenericObject : public TShdObject {
+ public:
+  explicit TShdGenericObject(TObjPV* parent = nullptr);
+  std::string_view ClassName() const override { return "TShdGenericObject"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdGenericObject>(); }
+
+  // Only from another generic object (base data, vertices, faces); any other source is ignored.
+  void CopyInst(const TObjPV& source) override;
+  // The mesh is the data: nothing is rebuilt; the faces take the object's colours and their normals are recomputed,
+  // then the scene vertices.
+  void ConstruitObjet3D() override;
+  // Mirrors the vertices about the barycentre along the chosen axes (the faces keep their order).
+  void MirrorVertices(TAxisSelection axes);
+  void InvertNormals();
+  // Joins faces of one plane (normals within 1e-4) that share exactly two vertex indices along an edge (ends
+  // within 0.01), unless their outlines overlap, until no such pair is left. Candidates are found through the
+  // faces of each vertex, in face-list order, so the result is that of a scan of every pair.
+  void MergeAdjacentAndCoplanarFaces();
+  // Drops the empty slots of the face list.
+  void CleanFaces();
+  // Recognises a vertical prism (box, hexagonal or octagonal prism, triangular prism, else an extruded polygon), a
+  // house of 10 vertices (gable or hip roof) or a tree of 25; the parametric objects found are appended to
+  // recognised (parented as this object, its comment and colours copied). False, with nothing appended, when the
+  // mesh matches none. The caller numbers the new objects in its list and drops this one.
+  bool Identify(std::vector<std::unique_ptr<TShdObject>>& recognised);
+
+  // Transient data of 3D imports (never stored, compared or copied).
+  std::string MaterialName;
+  bool IsPV = false;
+  int32_t FieldType = 0;
+  TVertexArray AxisVertices;
+  tModuleOrient ModOrient = tModuleOrient::moUndef;
+  double ModSpacingX = 0.0, ModSpacingY = 0.0;
+  double MinPhi = 0.0, MaxPhi = 0.0, MinTheta = 0.0, MaxTheta = 0.0;  // radians
+};
+
+}  // namespace tarvik
