@@ -96,6 +96,33 @@ void TShdElemObject::SetDefaultColors() {
 
 std::string TShdElemObject::ObjName() const { return ObjetElemTypeName(ObjetElemType); }
 
+std::string TShdElemObject::GetIconName() const {
+  static constexpr const char* kIcons[] = {
+      "Triangle",        "IsocelTriangle", "RectangleTriangle", "Rectangle",        "Trapeze",
+      "RegularPolygon",  "Pseudocircle",   "Parallelepipede",   "Pyramid",          "TriangularPrism",
+      "HexagonalPrism",  "OctogonalPrism", "PortionCylinder",   "House",            "HouseAsymRoof",
+      "RoofLikeDiedre",  "1SidedRoofGables", "2SidedRoofGables", "2SidedRoofGables", "Mansard",
+      "PrismChimney",    "Tree",           "Cable",             "Handrail1Bar",     "Handrail2Bars",
+      "WindTurbine",     "ElectricPylon"};
+  static_assert(std::size(kIcons) == oeLast - 1, "one icon per kind");
+  if (ObjetElemType <= oeNone || ObjetElemType >= oeLast) return "DefaultObj";
+  return kIcons[size_t(ObjetElemType) - 1];
+}
+
+uint32_t TShdElemObject::Color(int opt, int /*noObjet*/, int noElement) const {
+  if (opt == 0) return ColorTechn;
+  if (opt == 2) return ColorSurf;
+  if (opt != 1) return 0;
+  switch (ObjetElemType) {
+    case oeHouse:
+    case oeAsymHouse: return (noElement == 5 || noElement == 6) ? ColorBord : ColorSurf;
+    case oeOne_Sided_Roof_Gables:
+    case oeTwo_Sided_Roof_Gables: return (noElement == 3 || noElement == 4) ? ColorBord : ColorSurf;
+    case oeTree: return noElement <= 8 ? ColorBord : ColorSurf;
+    default: return ColorSurf;
+  }
+}
+
 void TShdElemObject::SetKind(tObjetElemType kind) {
   ObjetElemType = kind;
   Comment = ObjName();

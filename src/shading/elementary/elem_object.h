@@ -27,6 +27,10 @@ class TShdElemObject : public TShdObject {
   void SetThinObject(bool value);
   void SetDefaultColors();
   std::string ObjName() const override;
+  std::string GetIconName() const override;
+  // Opt 0 the technical colour, 2 the surface colour, 1 the colour of face noElement (from 1, in building order):
+  // the second colour for the roofs of houses, the gables of roofs and the trunk of trees.
+  uint32_t Color(int opt, int noObjet, int noElement) const override;
 
   // Rebuilds the vertices and faces from the kind and the parameters (correcting impossible triangles and mansard
   // angles in Param). A set of parameters giving no finite shape leaves the object without geometry.

@@ -157,3 +157,36 @@ void TShdGenericObject::MergeAdjacentAndCoplanarFaces() {
 }
 
 }  // namespace tarvik
+
+namespace tarvik {
+
+std::unique_ptr<TShdGenericObject> TransformFaceToObject(const TFace& face, int32_t lastCreated,
+                                                         const std::string& comment, tObjectSource source) {
+  // The owner's parent; for the element of a building, the building's own parent (the scene): the new object is
+  // placed in scene coordinates.
+  TObjPV* parent = face.Parent ? face.Parent->GetParentObj() : nullptr;
+  if (parent && parent->ObjPVType == pvShdBuilding) parent = parent->GetParentObj();
+  auto g = std::make_unique<TShdGenericObject>(parent);
+  g->NoObjCreated = lastCreated + 1;
+  g->ColorSurf = 5263440;  // red, green and blue 80
+  const int n = face.NVertices();
+  const TVector3f origin = n > 0 ? face.GetVertexAbsolute(0) : TVector3f{};
+  g->DOrigine.SetP(origin);
+  // Scene vertices relative to the new origin: the copy keeps its place whatever the owner's placement.
+  std::vector<int32_t> idx;
+  for (int i = 0; i < n; ++i) idx.push_back(g->AddVertex(face.GetVertexAbsolute(i) - origin, false));
+  auto fromGL = [](TVector4f c) {
+    return int64_t(std::lround(c.x * 255.0)) | (int64_t(std::lround(c.y * 255.0)) << 8) |
+           (int64_t(std::lround(c.z * 255.0)) << 16);
+  };
+  g->AddFace(TFaceKind::fkBasic, idx, fromGL(face.TechnicalColor), fromGL(face.RealisticColor), true);
+  g->NElements = 1;
+  g->NPElements = n + 1;
+  if (!comment.empty()) g->Comment = comment;
+  g->Source = source;
+  g->RAZNewObj();
+  g->SetAbsoluteVertices();
+  return g;
+}
+
+}  // namespace tarvik

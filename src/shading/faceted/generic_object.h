@@ -49,3 +49,13 @@ class TShdGenericObject : public TShdObject {
 };
 
 }  // namespace tarvik
+
+namespace tarvik {
+
+// A face of any object made an object of its own: a generic object (dark grey) holding a copy of the face, its origin
+// at the face's first scene vertex, its vertices placed so that the face stays where it is in the scene (the
+// owner's tilt included). Numbered after lastCreated; parented as the face's owner. The face is not changed.
+std::unique_ptr<TShdGenericObject> TransformFaceToObject(const TFace& face, int32_t lastCreated,
+                                                         const std::string& comment, tObjectSource source);
+
+}  // namespace tarvik

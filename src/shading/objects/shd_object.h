@@ -41,6 +41,23 @@ class TShdSceneContext {
 
 using TShdListener = std::function<void(TShdObject&)>;
 
+// How much of an object a selection drawn on the screen holds.
+enum class TSpaceContains : uint8_t { ScNoOverlap = 0, ScContainsFully = 1, ScContainsPartially = 2 };
+
+// What the selection tests ask of the 3D viewer: its height in pixels and the projection of a scene point to the
+// screen (pixels, X to the right, Y upwards). The view implements it; tests give a fixed projection.
+class TShdViewer {
+ public:
+  virtual ~TShdViewer() = default;
+  virtual int Height() const = 0;
+  virtual TVector3f WorldToScreen(TVector3f world) const = 0;
+};
+
+// A rectangle drawn on the screen, pixels, Y downwards.
+struct TScreenRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
 // Bits of Calcul used by shading objects.
 inline constexpr int kShdOwnGeometryBit = 1;   // vertices and faces are the object's own stored data
 inline constexpr int kShdAbsAzimuthBit = 2;    // set at creation and after every read
@@ -135,6 +152,8 @@ class TShdObject : public TObjPV {
   void VerticesRotateAroundY(double angle);
   void VerticesRotateAroundZ(double angle);
   bool IsBeingEdited() const { return FIsBeingEdited; }
+  bool IsPickable() const { return FIsPickable; }
+  void SetPickable(bool value) { FIsPickable = value; }
   virtual void StartEdition() { FIsBeingEdited = true; }
   virtual void EndEdition() { FIsBeingEdited = false; }
   bool IsFieldKind() const;
@@ -181,6 +200,30 @@ class TShdObject : public TObjPV {
   TAABB AABBProj() const { return FAABBProj; }
   TRect64 AABBProj2D() const { return FAABBProj2D; }
   TVector3f ProjectedFrom() const { return FProjectedFrom; }
+
+  // ---- Editing: selection on the screen, picking, distances ----
+  // The object's screen box against the rectangle: outside, wholly inside, or else decided face by face by
+  // TestInSelectionPath on the rectangle as a lasso. An object without faces is never selected.
+  virtual TSpaceContains TestInSelectionRect(const TShdViewer& viewer, const TScreenRect& rect) const;
+  // Faces against a lasso (closed, kClipScale units per pixel, Y upwards): fully when every face lies inside,
+  // partially when some face lies inside or overlaps it.
+  virtual TSpaceContains TestInSelectionPath(const TShdViewer& viewer, const TIntPath& lasso) const;
+  // The scene vertex nearest to the ray (rayVector a unit vector), strictly nearer than maxDist metres; the first
+  // one in list order on ties.
+  virtual bool PickVertex(TVector3f rayStart, TVector3f rayVector, double maxDist, TVector3f& picked,
+                          double& distance);
+  // The nearest face hit by the ray (triangles, quadrilaterals and tessellated faces only); the frame of a PV face
+  // already picked never wins over it. picked and hit are kept when nothing nearer is hit.
+  virtual bool PickFace(TVector3f rayStart, TVector3f rayVector, PFace& picked, TVector3f& hit, bool onlyPVFaces);
+  // The smallest face-to-face distance (m), -1 when two faces cut through one another, 1.79e308 when no pair of
+  // faces counts. Objects made of element objects (buildings) are measured through their elements too.
+  virtual double DistanceToObj(const TShdObject& other) const;
+  // The element objects of a composed object (buildings); none for the others.
+  virtual int NElementObjects() const { return 0; }
+  virtual const TShdObject* ElementObject(int /*index*/) const { return nullptr; }
+  std::string GetIconName() const override;
+  // Opt 0 the technical colour, 1 the surface colour, 2 the second colour, any other 0.
+  virtual uint32_t Color(int opt, int noObjet, int noElement) const;
 
   // ---- Data ----
   TIntPaths GroundPoly;          // footprint at 100 units per metre; emptied by every structure change

@@ -1,0 +1,183 @@
+// What the 3D editor asks of a shading object: selection by a rectangle or a lasso on the screen, picking of a
+// vertex or a face by a ray from the eye, the distance between two objects, the icon and the colours shown.
+
+#include <cmath>
+#include <limits>
+
+#include "geometry/space_queries.h"
+#include "shading/objects/shd_object.h"
+
+namespace tarvik {
+
+namespace shd_editing_detail {
+
+constexpr double kNoDistance = 1.79e308;
+
+ClipperLib::IntPoint ScreenPoint(double x, double y) {
+  return {ClipperLib::cInt(std::nearbyint(x * kClipScale)), ClipperLib::cInt(std::nearbyint(y * kClipScale))};
+}
+
+}  // namespace shd_editing_detail
+
+TSpaceContains TShdObject::TestInSelectionRect(const TShdViewer& viewer, const TScreenRect& rect) const {
+  if (FFaces.empty()) return TSpaceContains::ScNoOverlap;
+  const double H = viewer.Height();
+  const double selMin[3] = {double(rect.Left), H - rect.Bottom, -1}, selMax[3] = {double(rect.Right), H - rect.Top, 1};
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  double objMin[3] = {inf, inf, 0}, objMax[3] = {-inf, -inf, 0};
+  const TVector3f lo = FAABBAbsolute.Min, hi = FAABBAbsolute.Max;
+  for (int k = 0; k < 8; ++k) {
+    const TVector3f corner{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
+    const TVector3f s = viewer.WorldToScreen(corner);
+    objMin[0] = std::min(objMin[0], double(s.x)), objMax[0] = std::max(objMax[0], double(s.x));
+    objMin[1] = std::min(objMin[1], double(s.y)), objMax[1] = std::max(objMax[1], double(s.y));
+  }
+  bool fully = true;
+  for (int a = 0; a < 3; ++a) {
+    if (objMax[a] <= selMin[a] || selMax[a] <= objMin[a]) return TSpaceContains::ScNoOverlap;
+    fully = fully && selMin[a] <= objMin[a] && objMax[a] <= selMax[a];
+  }
+  if (fully) return TSpaceContains::ScContainsFully;
+  using shd_editing_detail::ScreenPoint;
+  const TIntPath lasso{ScreenPoint(rect.Left, H - rect.Top), ScreenPoint(rect.Left, H - rect.Bottom),
+                       ScreenPoint(rect.Right, H - rect.Bottom), ScreenPoint(rect.Right, H - rect.Top)};
+  return TestInSelectionPath(viewer, lasso);
+}
+
+TSpaceContains TShdObject::TestInSelectionPath(const TShdViewer& viewer, const TIntPath& lasso) const {
+  using shd_editing_detail::ScreenPoint;
+  TSpaceContains result = TSpaceContains::ScNoOverlap;
+  TIntPath f;
+  TIntPaths common;
+  for (const auto& face : FFaces) {
+    f.clear();
+    for (int k = 0; k < face->NVertices(); ++k) {
+      const TVector3f s = viewer.WorldToScreen(face->GetVertexAbsolute(k));
+      f.push_back(ScreenPoint(s.x, s.y));
+    }
+    bool allIn = !f.empty();
+    for (const auto& p : f) allIn = allIn && PointInPath(p, lasso) != 0;
+    if (allIn) {
+      if (face.get() == FirstFace()) result = TSpaceContains::ScContainsFully;
+      else if (result != TSpaceContains::ScContainsFully) result = TSpaceContains::ScContainsPartially;
+      continue;
+    }
+    // A face seen edge-on is given a pixel of width so that the clipping sees it.
+    if (f.size() > 2 && PathArea(f) == 0.0) {
+      f[0].X += ClipperLib::cInt(kClipScale);
+      f[1].Y += ClipperLib::cInt(kClipScale);
+    }
+    ClipPaths(TClipOp::Intersection, TIntPaths{lasso}, TIntPaths{f}, common);
+    if (!common.empty() || result == TSpaceContains::ScContainsFully) result = TSpaceContains::ScContainsPartially;
+  }
+  return result;
+}
+
+bool TShdObject::PickVertex(TVector3f rayStart, TVector3f rayVector, double maxDist, TVector3f& picked,
+                            double& distance) {
+  SetAbsoluteVertices();
+  double best = shd_editing_detail::kNoDistance;
+  bool found = false;
+  for (const auto& v : FVerticesAbsolute) {
+    const double d = PointRayDistance(v, rayStart, rayVector);
+    if (d < best && d < maxDist) {
+      best = d;
+      picked = v;
+      distance = d;
+      found = true;
+    }
+  }
+  return found;
+}
+
+bool TShdObject::PickFace(TVector3f rayStart, TVector3f rayVector, PFace& picked, TVector3f& hit, bool onlyPVFaces) {
+  SetAbsoluteVertices();
+  double best = shd_editing_detail::kNoDistance;
+  bool found = false;
+  for (const auto& face : FFaces) {
+    if (onlyPVFaces && !face->IsPV) continue;
+    TVertexArray tris;
+    if (face->Tessellated) {
+      tris = face->GetVerticesTessellatedAbsolute();
+    } else {
+      const TVertexArray v = face->GetVerticesAbsolute();
+      tris = v.size() == 4 ? TVertexArray{v[0], v[1], v[2], v[2], v[3], v[0]} : v;
+    }
+    if (tris.size() % 3 != 0) continue;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+      TVector3f point;
+      double t;
+      if (!RayTriangleIntersect(rayStart, rayVector, tris[i], tris[i + 1], tris[i + 2], point, t)) continue;
+      const TVector3f dv = point - rayStart;
+      double d = std::sqrt(double(dv.x) * dv.x + double(dv.y) * dv.y + double(dv.z) * dv.z);
+      if (face->Kind == TFaceKind::fkFrame && picked && picked->IsPV &&
+          face->GetParentIndex() == picked->FrameFaceIndex)
+        d = shd_editing_detail::kNoDistance;
+      if (d < best) {
+        picked = face.get();
+        hit = point;
+        best = d;
+        found = true;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+double TShdObject::DistanceToObj(const TShdObject& other) const {
+  double result = shd_editing_detail::kNoDistance;
+  const int nSub = NSousObjets();
+  auto counts = [](const TFace& f) { return f.Kind != TFaceKind::fkTrackerAxis && f.Kind != TFaceKind::fkGroundImage; };
+  for (const auto& fa : FFaces) {
+    if (result < 0) break;
+    if (!counts(*fa)) continue;
+    if (nSub > 4 && fa->ParentSubObjNb != 1 && fa->ParentSubObjNb != nSub) continue;
+    for (const auto& fb : other.FFaces) {
+      if (!counts(*fb)) continue;
+      const double c = fa->Distance(*fb);
+      if (c < 0) return -1;
+      result = std::min(result, c);
+    }
+    for (int k = 0; k < other.NElementObjects(); ++k) {
+      const TShdObject* e = other.ElementObject(k);
+      if (!e) continue;
+      const double c = DistanceToObj(*e);
+      if (c < 0) return -1;
+      result = std::min(result, c);
+    }
+  }
+  return result;
+}
+
+std::string TShdObject::GetIconName() const {
+  switch (ObjPVType) {
+    case pvShdGenObject: return "Parallelepipede";
+    case pvShdArrayTable: return "Table";
+    case pvShdArrayRect: return "RectField";
+    case pvShdArrayPoly: return "PolygonalField";
+    case pvShdArrayShed: return "ShedField";
+    case pvShdArraySunShield: return "SunShieldField";
+    case pvShdArrayTracking: return "Tracker";
+    case pvShdArrayDome: return "DomeField";
+    case pvShdExtrudedPolygon: return "OctogonalPrism";
+    case pvShdBifacialGround: return "BifacialGround";
+    case pvShdGround: return "Ground";
+    case pvShdBuilding: return "Building";
+    case pvShdGroundImage: return "GroundImage";
+    case pvShdObjectGroup: return "Open";
+    case pvShdObjectGroupPartial: return "Open (green)";
+    default: return "DefaultObject";
+  }
+}
+
+uint32_t TShdObject::Color(int opt, int /*noObjet*/, int /*noElement*/) const {
+  switch (opt) {
+    case 0: return ColorTechn;
+    case 1: return ColorSurf;
+    case 2: return ColorBord;
+    default: return 0;
+  }
+}
+
+}  // namespace tarvik
