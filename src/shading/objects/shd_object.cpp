@@ -134,7 +134,8 @@ void TShdObject::SetTagList(int options) {
   list.AddNew<TTagInteger>("NElements", &NElements, ind);
   list.AddNew<TTagInteger>("NElemRes", &NElemRes, ind);
   list.AddNew<TTagInteger>("ColorTechn", &ColorTechn, ind, kTagOptHex);
-  list.AddNew<TTagInteger>("ColorSurf", &ColorSurf, ind, kTagOptHex);
+  // Its default is not black: a black surface (cables, handrails) is written, or it would read back orange.
+  list.AddNew<TTagInteger>("ColorSurf", &ColorSurf, ind, kTagOptHex | kTagOptWriteZero);
   list.AddNew<TTagInteger>("ColorBord", &ColorBord, ind, kTagOptHex);
   list.AddNew<TTagPoint3D>("DOrigine", &DOrigine, ind, 3);
   list.AddNew<TTagReal>("DInclin", &DInclin, ind, kTagOptWriteZero | kTagRealAngle, 1);

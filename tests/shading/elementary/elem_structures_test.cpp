@@ -6,6 +6,7 @@
 
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/elem_shape_builder.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -188,6 +189,36 @@ TEST(ShdElemStructures, WildCountsStayBounded) {
     EXPECT_LE(Built(oeHandrail1Crossbar, {{4, wild}})->NVertices(), 4 * 1001);
     auto p = Built(oeElectricPylon, {{5, wild}});
     for (const auto& v : p->Vertices()) ASSERT_TRUE(std::isfinite(v.z));
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Every kind written and read back compares equal and rebuilds the same vertices.
+TEST(ShdElemStructures, EveryKindRoundTrips) {
+  for (int k = oeNone + 1; k < oeLast; ++k) {
+    const auto kind = tObjetElemType(k);
+    const std::string name = ObjetElemTypeName(kind);
+    auto o = Built(kind);
+    o->Param[1] *= 1.25;  // not the initial values only
+    o->DOrigine = {4, 2, 0.01};
+    o->DAzimut = 0.5;
+    o->ConstruitObjet3D();
+    auto out = TDOSStr::FromString("", dosCreate);
+    o->Write(*out);
+    const std::string text = out->TakeText();
+    TShdElemObject back;
+    auto in = TDOSStr::FromString(text, dosRead);
+    EXPECT_TRUE(back.Read(*in).IsEmpty()) << name;
+    EXPECT_EQ(back.IsEqual(*o), 0u) << name << "\n" << text;
+    EXPECT_EQ(back.GetThinObject(), o->GetThinObject()) << name;
+    ASSERT_EQ(back.NVertices(), o->NVertices()) << name;
+    for (int i = 0; i < o->NVertices(); ++i)
+      ASSERT_TRUE(SameVertex(back.Vertices()[size_t(i)], o->Vertices()[size_t(i)], 2e-3)) << name << " vertex " << i;
   }
 }
 

@@ -189,3 +189,36 @@ TEST(ShdGenericObject, MirrorAndInvert) {
 
 }  // namespace
 }  // namespace tarvik
+
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+TEST(ShdGenericObject, StoredFormRoundTrip) {
+  TShdGenericObject g;
+  AddTriangles(g, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0.5f}, {0, 2, 1}}, {{0, 1, 2}, {0, 2, 3}});
+  g.Comment = "imported mesh";
+  g.DOrigine = {4, 2, 0.01};
+  g.MaterialName = "not stored";
+  auto out = TDOSStr::FromString("", dosCreate);
+  g.Write(*out);
+  const std::string text = out->TakeText();
+  TShdGenericObject back;
+  auto in = TDOSStr::FromString(text, dosRead);
+  EXPECT_TRUE(back.Read(*in).IsEmpty());
+  EXPECT_EQ(back.IsEqual(g), 0u) << text;
+  ASSERT_EQ(back.NFaces(), 2);
+  EXPECT_EQ(back.Faces()[1]->Indices, (std::vector<int32_t>{0, 2, 3}));
+  EXPECT_TRUE(back.MaterialName.empty());
+  // A moved vertex makes them differ.
+  back.VerticesTranslate({0, 0, 0});
+  TShdGenericObject moved;
+  AddTriangles(moved, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0.6f}, {0, 2, 1}}, {{0, 1, 2}, {0, 2, 3}});
+  moved.Comment = g.Comment;
+  moved.DOrigine = g.DOrigine;
+  EXPECT_NE(moved.IsEqual(g) & (1u << 6), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik
