@@ -1,28 +1,48 @@
 // Shading objects of the near-shading scene in their stored form: read, written back and read again, then projected
 // for a few sun positions, with their faces triangulated, measured and shaded by one another, as a scene does with
-// an object it has just loaded. The first byte chooses the sun positions, the rest is the stored object.
+// an object it has just loaded. The class follows the stored kind (plain, elementary, extruded, generic mesh); a
+// generic mesh also has its coplanar faces joined and its shape recognised, as the 3D imports do. The first byte
+// chooses the sun positions, the rest is the stored object.
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "harness_common.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/elementary/extruded_polygon.h"
+#include "shading/faceted/generic_object.h"
 #include "shading/objects/shade_pass.h"
 #include "shading/objects/shd_object.h"
 #include "util/files/dos_str.h"
 
 using namespace tarvik;
 
+namespace {
+
+std::unique_ptr<TShdObject> NewOfStoredKind(std::string_view text) {
+  const std::string_view head = text.substr(0, text.find('\n'));
+  if (head.find("pvShdElemObject") != std::string_view::npos) return std::make_unique<TShdElemObject>();
+  if (head.find("pvShdExtrudedPolygon") != std::string_view::npos) return std::make_unique<TShdExtrudedPolygon>();
+  if (head.find("pvShdGenObject") != std::string_view::npos) return std::make_unique<TShdGenericObject>();
+  return std::make_unique<TShdObject>();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  auto in = TDOSStr::FromString(std::string(fuzz::AsText(data + 1, size - 1)), dosRead);
-  auto obj = std::make_unique<TShdObject>();
+  const std::string_view text = fuzz::AsText(data + 1, size - 1);
+  auto in = TDOSStr::FromString(std::string(text), dosRead);
+  auto obj = NewOfStoredKind(text);
   if (obj->Read(*in).HasFatalError()) return 0;
   // Written back and read again, as a save after loading.
   auto out = TDOSStr::FromString("", dosCreate);
   obj->Write(*out);
-  auto again = TDOSStr::FromString(out->TakeText(), dosRead);
-  TShdObject copy;
-  copy.Read(*again);
-  copy.IsEqual(*obj);
+  const std::string written = out->TakeText();
+  auto again = TDOSStr::FromString(written, dosRead);
+  auto copy = NewOfStoredKind(written);
+  copy->Read(*again);
+  copy->IsEqual(*obj);
   const double phi = (data[0] & 15) * 0.4 - 3.0, theta = ((data[0] >> 4) & 7) * 0.2;
   obj->CalculateProjection(phi, theta);
   double alt = -1e300;
@@ -35,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f->GetLinearShadingFactor();
     f->IsPV = true;
     f->Generate3DShades();
+  }
+  if (auto* g = dynamic_cast<TShdGenericObject*>(obj.get()); g && g->NFaces() <= 2000) {
+    g->MergeAdjacentAndCoplanarFaces();
+    std::vector<std::unique_ptr<TShdObject>> recognised;
+    g->Identify(recognised);
   }
   return 0;
 }

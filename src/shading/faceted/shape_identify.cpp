@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/extruded_polygon.h"
@@ -132,7 +133,13 @@ bool TShdGenericObject::Identify(std::vector<std::unique_ptr<TShdObject>>& recog
           if (j != i && std::fabs(Dist(P(L0[i]), P(L0[j])) - dmin) <= 0.001) ++atMin;
         regular = atMin == 2;
       }
-      const auto edges = GetFullEdges();
+      // The edges of the faces themselves: a mesh read from a file has faces but no separate edge list.
+      // Each edge once, whatever the number of faces along it.
+      std::vector<TEdge> edges;
+      std::set<std::pair<int32_t, int32_t>> seen;
+      for (const auto& f : Faces())
+        for (const auto& e : f->GetEdges())
+          if (seen.insert(std::minmax(e.AObjIndex, e.BObjIndex)).second) edges.push_back(e);
       if (IsEdgeRing(edges, L0) && IsEdgeRing(edges, L1)) {
         const double h = double(P(L1[0]).z) - P(L0[0]).z;
         if (n == 4) {

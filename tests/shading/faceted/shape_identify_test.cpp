@@ -6,6 +6,7 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/faceted/generic_object.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -128,6 +129,20 @@ TEST(ShdShapeIdentify, Prisms) {
     const bool keepsCreationColours = c.kind == oeHexagonalPrism || c.kind == oeOctogonalPrism;
     EXPECT_EQ(o->ColorSurf, keepsCreationColours ? 0x00C0FFu : 0x123456u) << c.name;
   }
+}
+
+// A mesh read from a file has its faces but no edge list of its own: its box is still recognised.
+TEST(ShdShapeIdentify, MeshReadFromItsStoredForm) {
+  auto g = PrismMesh({{0, 0}, {3, 0}, {3, 5}, {0, 5}}, 0, 2);
+  auto out = TDOSStr::FromString("", dosCreate);
+  g->Write(*out);
+  TShdGenericObject back;
+  auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+  ASSERT_TRUE(back.Read(*in).IsEmpty());
+  std::vector<std::unique_ptr<TShdObject>> found;
+  ASSERT_TRUE(back.Identify(found));
+  ASSERT_NE(Elem(found, 0), nullptr);
+  EXPECT_EQ(Elem(found, 0)->ObjetElemType, oeParallelepipede);
 }
 
 TEST(ShdShapeIdentify, MeshesThatAreNoPrism) {
