@@ -1,11 +1,14 @@
 // The near-shading scene for one sun position: the projection of 1,000 mixed objects (boxes, sloped roofs, plates
-// and concave outlines) and the shading of one PV face by them.
+// and concave outlines) and the shading of one PV face by them. Then the building of the parametric shapes and the
+// joining of an imported triangle mesh into polygon faces.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
 
+#include "shading/elementary/elem_object.h"
+#include "shading/faceted/generic_object.h"
 #include "shading/objects/shade_pass.h"
 #include "shading/scene/shd_scene.h"
 
@@ -87,5 +90,43 @@ void BM_ShadePVFaceByMixedObjects(benchmark::State& state) {
   state.counters["shading_factor"] = sf;
 }
 BENCHMARK(BM_ShadePVFaceByMixedObjects)->Unit(benchmark::kMillisecond);
+
+// Every elementary kind rebuilt from its parameters, as after reading a scene.
+void BM_BuildElementaryKinds(benchmark::State& state) {
+  std::vector<std::unique_ptr<TShdElemObject>> objs;
+  for (int k = oeNone + 1; k < oeLast; ++k) {
+    objs.push_back(std::make_unique<TShdElemObject>());
+    objs.back()->SetKind(tObjetElemType(k));
+  }
+  for (auto _ : state)
+    for (auto& o : objs) {
+      o->ConstruitObjet3D();
+      benchmark::DoNotOptimize(o->NFaces());
+    }
+  state.SetItemsProcessed(state.iterations() * int64_t(objs.size()));
+}
+BENCHMARK(BM_BuildElementaryKinds)->Unit(benchmark::kMicrosecond);
+
+// An imported flat roof of n x n squares, two triangles each, joined into polygon faces.
+void BM_MergeCoplanarTriangleGrid(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TShdGenericObject g;
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) g.AddVertex(i, j, 0.0, true);
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        const int32_t a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
+        g.AddFace(TFaceKind::fkBasic, {a, b, c});
+        g.AddFace(TFaceKind::fkBasic, {a, c, d});
+      }
+    state.ResumeTiming();
+    g.MergeAdjacentAndCoplanarFaces();
+    benchmark::DoNotOptimize(g.NFaces());
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * n * n);
+}
+BENCHMARK(BM_MergeCoplanarTriangleGrid)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

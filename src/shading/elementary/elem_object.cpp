@@ -2,10 +2,12 @@
 
 #include "shading/elementary/elem_shape_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "util/core/log.h"
+#include "util/files/dos_str.h"
 #include "util/math/math_angles.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
@@ -352,6 +354,33 @@ void TShdElemObject::SetTagList(int options) {
 
 tErrorRec TShdElemObject::Read(TDOSStr& stream) {
   tErrorRec rec = TShdObject::Read(stream);
+  FinishRead();
+  return rec;
+}
+
+void TShdElemObject::ReadPositionalParams(TDOSStr& stream, const TVersion& version) {
+  if (!version.IsOlderThan(4, 5, 0)) {
+    std::string code = stream.ReadLn();
+    code.erase(std::remove(code.begin(), code.end(), ' '), code.end());
+    ObjetElemType = StrToObjetElemType(code);
+    stream.ReadReals(&Param[1], version.IsOlderThan(6, 4, 0) ? 8 : 20);
+    stream.ReadCLN();
+  } else {
+    int code = stream.ReadWord();
+    const bool before3 = version.IsOlderThan(3, 0, 0);
+    stream.ReadReals(&Param[1], before3 ? 5 : 6);
+    stream.ReadCLN();
+    if (before3) {
+      if (code == 12 || code == 13) code += 10;
+      else if (code == 14) code = 25;
+    }
+    if (version.IsOlderThan(4, 1, 0) && (code == 22 || code == 23)) Param[4] = Param[5] = 0.0;
+    ObjetElemType = ObjetElemTypeFromOldCode(code);
+  }
+  FinishRead();
+}
+
+void TShdElemObject::FinishRead() {
   // Angles of old files outside their range, brought back through the stored degree factor.
   auto wrap = [this](int i, uint8_t mode) {
     Param[size_t(i)] = NormAngle(Param[size_t(i)] * elem_object_detail::kDegStored, mode) / elem_object_detail::kDegStored;
@@ -372,7 +401,6 @@ tErrorRec TShdElemObject::Read(TDOSStr& stream) {
   }
   if (!HasThinObject()) Calcul &= ~(1u << kShdThinBit);
   ConstruitObjet3D();
-  return rec;
 }
 
 }  // namespace tarvik

@@ -45,10 +45,21 @@ class TShdElemObject : public TShdObject {
   // Reads the base and the tags, brings the rotation and aperture angles into range, drops the thin flag of kinds
   // that cannot be thin, and builds the shape.
   tErrorRec Read(TDOSStr& stream) override;
+  // The kind and parameters of the older untagged files, which follow the base object's part, by the version of the
+  // file: from 4.5.0 a line with the kind's short code then 8 reals (20 from 6.4.0); before, a 16-bit shape code
+  // then 6 reals (5 before 3.0.0, whose codes 12, 13 and 14 are today's 22, 23 and 25; before 4.1.0 the two
+  // roofs with gables had no gable angles). Reals as the stream holds them (6-byte reals in those files). Ends with
+  // the angles brought into range and the shape built, as Read.
+  void ReadPositionalParams(TDOSStr& stream, const TVersion& version);
 
   tObjetElemType ObjetElemType = oeNone;
+
   // Param[1] .. Param[20]; Param[0] is not used.
   std::array<double, 21> Param{};
+
+ private:
+  // What every read ends with: rotation and aperture angles into range, thin flag only where allowed, shape built.
+  void FinishRead();
 };
 
 }  // namespace tarvik
