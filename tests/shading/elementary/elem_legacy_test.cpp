@@ -5,27 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "common/legacy_bytes.h"
 #include "shading/elementary/elem_object.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
 
-// Six-byte real: exponent byte (bias 129), 39-bit fraction little-endian, sign in the top bit of the last byte.
-std::string Real48(double x) {
-  std::string b(6, '\0');
-  if (x == 0) return b;
-  int e2 = 0;
-  const double fr = std::frexp(std::fabs(x), &e2);
-  b[0] = static_cast<char>(e2 + 128);
-  auto f = static_cast<uint64_t>(std::llround((fr * 2 - 1) * 549755813888.0));
-  if (x < 0) f |= uint64_t{1} << 39;
-  for (int i = 1; i <= 5; ++i) {
-    b[static_cast<size_t>(i)] = static_cast<char>(f & 0xFF);
-    f >>= 8;
-  }
-  return b;
-}
+using tarvik_testing::legacy::Real48;
 
 std::string Reals(std::initializer_list<double> values, size_t count) {
   std::string s;
@@ -35,9 +22,8 @@ std::string Reals(std::initializer_list<double> values, size_t count) {
   return s;
 }
 
-std::string Code16(int code) { return {char(code & 0xFF), char(code >> 8)}; }
-
-const std::string kEnd = "/\r\n";
+const auto Code16 = tarvik_testing::legacy::LE16;
+const std::string kEnd = tarvik_testing::legacy::CLN();
 
 TEST(ShdElemLegacy, VersionGates) {
   struct Case {
