@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <queue>
+#include <set>
 
 #include "geometry/clipping.h"
 
@@ -96,64 +96,95 @@ void TShdGenericObject::MergeAdjacentAndCoplanarFaces() {
   using namespace generic_object_detail;
   auto& faces = MutableFaces();
   const size_t n = faces.size();
+  const size_t nv = static_cast<size_t>(NVertices());
+  // A joined face is triangulated once at the end, not after every join: its normal, edges and outline, which
+  // decide the joins, do not depend on its triangles.
+  const bool tessellation = FacesTessellation();
+  SetFacesTessellation(false);
   // Faces of each vertex: only a face sharing a vertex index with A can share two with it.
-  std::vector<std::vector<uint32_t>> facesOf(static_cast<size_t>(NVertices()));
+  std::vector<std::vector<uint32_t>> facesOf(nv);
   for (size_t j = 0; j < n; ++j)
     if (faces[j])
       for (int32_t v : faces[j]->Indices)
-        if (v >= 0 && size_t(v) < facesOf.size()) facesOf[size_t(v)].push_back(uint32_t(j));
-  std::vector<uint32_t> queuedInPass(n, 0);
-  uint32_t passStamp = 0;
+        if (v >= 0 && size_t(v) < nv) facesOf[size_t(v)].push_back(uint32_t(j));
+  // How many times each vertex index stands in A: the pairs of equal indices of A and B in one look-up per index
+  // of B.
+  std::vector<int32_t> countInA(nv, 0);
+  auto countIndices = [&countInA, nv](const TFace& f, int32_t by) {
+    for (int32_t v : f.Indices)
+      if (v >= 0 && size_t(v) < nv) countInA[size_t(v)] += by;
+  };
   for (size_t i = 0; i < n; ++i) {
     if (!faces[i]) continue;
     TFace& A = *faces[i];
+    countIndices(A, +1);
+    std::vector<TEdge> edgesA = A.GetEdgesAbsolute();
+    TIntPath pa = ProjectedOutline(A, A.NormalVectAbsolute);
+    // The slots of the faces that share a vertex index with A, in slot order. A pass walks them in order; a join
+    // adds B's neighbours, which the walk meets later in this pass when they come after B and in the next pass
+    // otherwise, exactly as a scan of every slot in order would.
+    std::set<uint32_t> around;
+    auto addNeighbours = [&](const TFace& f, size_t skip) {
+      for (int32_t v : f.Indices) {
+        if (v < 0 || size_t(v) >= nv) continue;
+        for (uint32_t j : facesOf[size_t(v)])
+          if (j != i && j != skip && faces[j]) around.insert(j);
+      }
+    };
+    addNeighbours(A, i);
     bool merged = true;
     while (merged) {
       merged = false;
-      ++passStamp;
-      // Candidates in increasing slot order; a merge brings B's neighbours in, the later ones within this pass,
-      // the earlier ones in the next pass, exactly as a scan of every slot in order would meet them.
-      std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<>> next;
-      size_t current = 0;
-      auto enqueueNeighbours = [&](const TFace& f) {
-        for (int32_t v : f.Indices) {
-          if (v < 0 || size_t(v) >= facesOf.size()) continue;
-          for (uint32_t j : facesOf[size_t(v)])
-            if (j >= current && queuedInPass[j] != passStamp) queuedInPass[j] = passStamp, next.push(j);
+      for (auto it = around.begin(); it != around.end();) {
+        const uint32_t j = *it;
+        if (!faces[j]) {
+          it = around.erase(it);
+          continue;
         }
-      };
-      enqueueNeighbours(A);
-      while (!next.empty()) {
-        const uint32_t j = next.top();
-        next.pop();
-        current = j;
-        if (!faces[j] || j == i) continue;
         TFace& B = *faces[j];
-        if (!SameVertex(A.NormalVectAbsolute, B.NormalVectAbsolute, 1e-4)) continue;
-        if (SharedIndexPairs(A, B) != 2) continue;
-        const auto edgesA = A.GetEdgesAbsolute(), edgesB = B.GetEdgesAbsolute();
+        int shared = 0;
+        if (SameVertex(A.NormalVectAbsolute, B.NormalVectAbsolute, 1e-4))
+          for (int32_t v : B.Indices)
+            if (v >= 0 && size_t(v) < nv) shared += countInA[size_t(v)];
         bool joined = false;
-        for (const auto& ea : edgesA) {
-          for (const auto& eb : edgesB) {
-            if (!SameEdge(ea, eb, 0.01)) continue;
-            const TIntPath pa = ProjectedOutline(A, A.NormalVectAbsolute), pb = ProjectedOutline(B, A.NormalVectAbsolute);
-            if (PointsInsideOrOn(pa, pb) > 2 || PointsInsideOrOn(pb, pa) > 2) continue;  // overlapping faces
-            if (!A.Merge(B, ea, eb)) continue;
-            for (int32_t v : B.Indices)
-              if (v >= 0 && size_t(v) < facesOf.size()) facesOf[size_t(v)].push_back(uint32_t(i));
-            faces[j].reset();
-            merged = joined = true;
-            current = j + 1;
-            enqueueNeighbours(A);
-            break;
+        if (shared == 2) {
+          const auto edgesB = B.GetEdgesAbsolute();
+          for (const auto& ea : edgesA) {
+            for (const auto& eb : edgesB) {
+              if (!SameEdge(ea, eb, 0.01)) continue;
+              const TIntPath pb = ProjectedOutline(B, A.NormalVectAbsolute);
+              if (PointsInsideOrOn(pa, pb) > 2 || PointsInsideOrOn(pb, pa) > 2) continue;  // overlapping faces
+              countIndices(A, -1);
+              const bool ok = A.Merge(B, ea, eb);
+              countIndices(A, +1);
+              if (!ok) continue;
+              for (int32_t v : B.Indices)
+                if (v >= 0 && size_t(v) < nv) facesOf[size_t(v)].push_back(uint32_t(i));
+              merged = joined = true;
+              break;
+            }
+            // Once this pass has joined, later candidates are tried against A's first edge only.
+            if (joined || merged) break;
           }
-          // Once this pass has merged, later candidates are tried against A's first edge only.
-          if (joined || merged) break;
         }
+        if (!joined) {
+          ++it;
+          continue;
+        }
+        it = around.erase(it);
+        addNeighbours(B, j);
+        faces[j].reset();
+        edgesA = A.GetEdgesAbsolute();
+        pa = ProjectedOutline(A, A.NormalVectAbsolute);
       }
     }
+    countIndices(A, -1);
   }
   CleanFaces();
+  SetFacesTessellation(tessellation);
+  if (tessellation)
+    for (auto& f : faces)
+      if (f->NVertices() > 3) f->Init();
 }
 
 }  // namespace tarvik
