@@ -1,8 +1,11 @@
 #include "shading/shading_classes.h"
 
+#include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/faceted/generic_object.h"
+#include "shading/ground/ground_object.h"
+#include "shading/lists/shd_object_group.h"
 #include "shading/objects/shd_object.h"
 
 namespace tarvik {
@@ -13,6 +16,13 @@ void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdExtrudedPolygon,
                      []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdExtrudedPolygon>(); });
   RegisterObjPVClass(pvShdGenObject, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdGenericObject>(); });
+  RegisterObjPVClass(pvShdGround, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdGroundObject>(); });
+  RegisterObjPVClass(pvShdBifacialGround,
+                     []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdBifacialGround>(); });
+  RegisterObjPVClass(pvShdBuilding, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdBuildingObject>(); });
+  RegisterObjPVClass(pvShdObjectGroup, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdObjectGroup>(); });
+  RegisterObjPVClass(pvShdObjectGroupPartial,
+                     []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdObjectPartialGroup>(); });
 }
 
 }  // namespace tarvik

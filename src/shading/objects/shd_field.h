@@ -3,9 +3,29 @@
 // whether the field is defined by modules and string partitions, the partition sizes and the sensitive extent they
 // divide. The field kinds (tables, sheds, trackers, domes, polygonal fields) derive from it.
 
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "shading/objects/shd_object.h"
 
 namespace tarvik {
+
+// One table of a field shaded from the east or the west by a table of another object.
+struct TShdMask {
+  int32_t NoTable = 0;      // the shaded table, inside its own field
+  int32_t MaskNoObj = 0;    // creation number of the object whose table shades it
+  int32_t MaskNoTable = 0;  // the shading table inside that object
+  int32_t AzimuthMask = 0;  // bit 0: shades with the sun in the east; bit 1: in the west
+  std::string DisplayStr() const;
+};
+
+// A pitch and the creation number of the neighbouring row it was measured to.
+struct TRealI {
+  double R = 0.0;
+  int32_t I = 0;
+};
 
 class TShdField : public TShdObject {
  public:
@@ -24,7 +44,21 @@ class TShdField : public TShdObject {
   // A tracker field whose tracking plane backtracks: tiny shades are left out of the touch model.
   virtual bool UsesBacktracking() const { return false; }
 
+  // The active PV area, m2. Base: the area of the PV faces.
+  virtual double SurfActive() const;
+  // The distance to the neighbouring row and that row's creation number (option bit 0: the pitch inside the
+  // field's own array; bit 1: the other side). The base knows no rows: not-a-number and -1.
+  virtual TRealI GetPitch(int /*option*/, double /*pitchLim*/) const {
+    return {std::numeric_limits<double>::quiet_NaN(), -1};
+  }
+  // Height of the module-carrying surface of one table, metres.
+  virtual double GetSensitiveHeight(int /*noTable*/) const { return SensitiveHeight(); }
+  // The field's orientation number in the system (from 1).
+  virtual int GetNoOrientInSystem() const { return 1; }
+  bool IsPartialField() const { return isPartialObject(); }
+
   int16_t NTablesInArray = 1;
+  std::vector<TShdMask> Masks;
   tFOCalcul DefModules = foLinear;
   double DXStrMod = 0.0;  // partition width, metres
   double DYStrMod = 0.0;  // partition height, metres

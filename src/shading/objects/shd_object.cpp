@@ -217,6 +217,15 @@ int TShdObject::Write(TDOSStr& stream) {
 
 // ---- Vertices and faces ----
 
+void TShdObject::RemoveFromGroups() {
+  // A group's RemoveObject may edit Groupes: work on a copy.
+  const auto groups = Groupes;
+  for (TShdObjectGroupLink* g : groups) {
+    if (g) g->RemoveObject(NoObjCreated, false);
+  }
+  Groupes.clear();
+}
+
 PFace TShdObject::FirstPVFace() const {
   for (const auto& f : FFaces)
     if (f->IsPV) return f.get();

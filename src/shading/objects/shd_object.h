@@ -58,6 +58,15 @@ struct TScreenRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+// A set of scene objects that holds its members by creation number (groups, the partial system, zones of tables).
+// The scene's lists implement it; a member keeps the sets it belongs to, so that deleting it takes it out of them.
+class TShdObjectGroupLink {
+ public:
+  virtual ~TShdObjectGroupLink() = default;
+  // Takes the number out of the set; with delGroupInObj the member (found in the scene) forgets the set as well.
+  virtual void RemoveObject(int32_t aNoObjCreated, bool aDelGroupInObj) = 0;
+};
+
 // Bits of Calcul used by shading objects.
 inline constexpr int kShdOwnGeometryBit = 1;   // vertices and faces are the object's own stored data
 inline constexpr int kShdAbsAzimuthBit = 2;    // set at creation and after every read
@@ -244,6 +253,11 @@ class TShdObject : public TObjPV {
   std::vector<TShdListener> OnDelete;
   std::vector<int32_t> FacesIndices;
   tObjectSource Source = tObjectSource::osTarvik;
+  // The groups holding the object (not owned). A copy starts in none.
+  std::vector<TShdObjectGroupLink*> Groupes;
+  // Leaves every group of Groupes (each group's RemoveObject with the creation number and false: the object's own
+  // list goes with it).
+  void RemoveFromGroups();
 
  protected:
   // The vertex hash is rebuilt at the next look-up after any change of the local vertices.

@@ -5,14 +5,30 @@
 
 namespace tarvik {
 
+TShdScene::TShdScene(int sgnLat)
+    : TObjPV(pvShdObjects, nullptr), ObjectsList(10, this), fSgnLat(sgnLat < 0 ? -1 : 1) {
+  PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
+}
+
+TShdScene::~TShdScene() {
+  Groups.clear();
+  PartialGroup.reset();
+  ObjectsList.ClearAll();
+}
+
 void TShdScene::SetSgnLat(int sgnLat) {
   fSgnLat = sgnLat < 0 ? -1 : 1;
-  for (auto& o : fObjects) o->StructureChanged();
+  for (const auto& o : ObjectsList.Items()) o->StructureChanged();
+}
+
+void TShdScene::SetSimulParEdited() {
+  TObjPV::SetSimulParEdited();
+  ObjectsList.ClearPitchLists();
 }
 
 bool TShdScene::Altitude(double x, double y, double& alt, const std::vector<const TShdObject*>& excluded) const {
   bool found = false;
-  for (const auto& o : fObjects) {
+  for (const auto& o : ObjectsList.Items()) {
     if (std::find(excluded.begin(), excluded.end(), o.get()) != excluded.end()) continue;
     found = o->Altitude(x, y, alt) || found;
   }
@@ -21,14 +37,49 @@ bool TShdScene::Altitude(double x, double y, double& alt, const std::vector<cons
 
 TShdObject& TShdScene::AddObject(std::unique_ptr<TShdObject> obj) {
   obj->SetParentObj(this);
+  if (obj->NoObjCreated == 0) obj->NoObjCreated = ObjectsList.GetLastCreated() + 1;
   obj->StructureChanged();
-  fObjects.push_back(std::move(obj));
-  return *fObjects.back();
+  TShdObject* added = obj.get();
+  ObjectsList.Add(std::move(obj));
+  return *added;
 }
 
 void TShdScene::CalculateProjection(double sunAzimuth, double sunHeight) {
   const double phi = fSgnLat * sunAzimuth, theta = std::numbers::pi / 2 - sunHeight;
-  for (auto& o : fObjects) o->CalculateProjection(phi, theta);
+  for (const auto& o : ObjectsList.Items()) o->CalculateProjection(phi, theta);
+}
+
+TShdObjectGroup& TShdScene::AddGroup(const std::string& aComment) {
+  Groups.push_back(std::make_unique<TShdObjectGroup>(this));
+  Groups.back()->Comment = aComment;
+  return *Groups.back();
+}
+
+void TShdScene::CopyScene(const TShdScene& source) {
+  if (&source == this) return;
+  Groups.clear();
+  PartialGroup.reset();
+  ObjectsList.ClearAll();
+  fSgnLat = source.fSgnLat;
+  fUsesPartialShadingsFactor = source.fUsesPartialShadingsFactor;
+  ObjectsList.CopyInst(&source.ObjectsList);
+  ObjectsList.SetParentObj(this);
+  for (const auto& o : ObjectsList.Items()) o->SetParentObj(this);
+  // The group copies hold the numbers only; registering them again binds the copied objects to the copied groups.
+  auto rebind = [this](TShdObjectGroup& copy, const TShdObjectGroup& src) {
+    copy.CopyInst(src);
+    copy.SetParentObj(this);
+    const std::vector<int32_t> numbers = copy.Indices;
+    copy.Indices.clear();
+    for (int32_t n : numbers) copy.AddObject(n);
+  };
+  for (const auto& g : source.Groups) {
+    Groups.push_back(std::make_unique<TShdObjectGroup>(this));
+    rebind(*Groups.back(), *g);
+  }
+  PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
+  if (source.PartialGroup) rebind(*PartialGroup, *source.PartialGroup);
+  for (const auto& o : ObjectsList.Items()) o->StructureChanged();
 }
 
 }  // namespace tarvik

@@ -1,18 +1,25 @@
 #pragma once
-// The near-shading scene as its objects see it: the sign of its site's latitude, whether it computes the partial
-// shading factor, its objects (owned, in order) and the ground under a point. The scene's lists, groups, zones and
-// shading factor tables build on it.
+// The near-shading scene as its objects see it: the sign of its site's latitude (its own, never a global, so that
+// scenes of a northern and a southern site live side by side), whether it computes the partial shading factor, its
+// object list (PV fields first), its groups with the partial-system group, and the ground under a point. The
+// scene's stored form and shading factor tables build on it.
 
 #include <memory>
 #include <vector>
 
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_object_list.h"
 #include "shading/objects/shd_object.h"
 
 namespace tarvik {
 
-class TShdScene : public TObjPV, public TShdSceneContext {
+class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListOwner {
  public:
-  explicit TShdScene(int sgnLat = 1) : TObjPV(pvShdObjects, nullptr), fSgnLat(sgnLat < 0 ? -1 : 1) {}
+  explicit TShdScene(int sgnLat = 1);
+  // The groups go first: they take their members out of them while the objects still exist.
+  ~TShdScene() override;
+  TShdScene(const TShdScene&) = delete;
+  TShdScene& operator=(const TShdScene&) = delete;
   std::string_view ClassName() const override { return "TShdScene"; }
 
   int SgnLatProjet() const override { return fSgnLat; }
@@ -21,17 +28,34 @@ class TShdScene : public TObjPV, public TShdSceneContext {
   bool UsesPartialShadingsFactor() const override { return fUsesPartialShadingsFactor; }
   void SetUsesPartialShadingsFactor(bool value) { fUsesPartialShadingsFactor = value; }
   bool Altitude(double x, double y, double& alt, const std::vector<const TShdObject*>& excluded) const override;
+  TShdObjectList* OwnedObjectsList() override { return &ObjectsList; }
+  // The simulation parameters changed: the pitch lists are computed again.
+  void SetSimulParEdited() override;
+  // 0 without PV field or tracker, 2 when every field is a tracker, 1 otherwise.
+  int IsTracking() const { return ObjectsList.IsTracking(); }
 
-  // Takes an object into the scene (its parent becomes the scene) and returns it.
+  // Takes an object into the scene (its parent becomes the scene, a creation number is given when it has none) and
+  // returns it.
   TShdObject& AddObject(std::unique_ptr<TShdObject> obj);
-  const std::vector<std::unique_ptr<TShdObject>>& Objects() const { return fObjects; }
+  const std::vector<std::unique_ptr<TShdObject>>& Objects() const { return ObjectsList.Items(); }
   // Projects every object for one sun position (sun azimuth from +Y towards +X and height, radians).
   void CalculateProjection(double sunAzimuth, double sunHeight);
+
+  // A named group of the scene, owned by it.
+  TShdObjectGroup& AddGroup(const std::string& aComment);
+  // Deletes an object of the scene (it leaves its groups first).
+  void DeleteObject(TShdObject* obj) { ObjectsList.DeleteObject(obj); }
+  // Makes the scene a copy of another: its objects, its groups and its partial group, the copied objects
+  // registered in the copied groups (never in the source's).
+  void CopyScene(const TShdScene& source);
+
+  TShdObjectList ObjectsList;
+  std::vector<std::unique_ptr<TShdObjectGroup>> Groups;
+  std::unique_ptr<TShdObjectPartialGroup> PartialGroup;
 
  private:
   int fSgnLat = 1;
   bool fUsesPartialShadingsFactor = false;
-  std::vector<std::unique_ptr<TShdObject>> fObjects;
 };
 
 }  // namespace tarvik

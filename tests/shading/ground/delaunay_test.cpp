@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+
+#include "shading/ground/delaunay.h"
+
+namespace tarvik {
+namespace {
+
+// Twice the signed area of a triangle of the mesh (negative: clockwise with y upward).
+double SignedArea2(const TDelaunay& d, const dTriangle& t) {
+  const dVertex &a = d.Vertex[size_t(t.vv0)], &b = d.Vertex[size_t(t.vv1)], &c = d.Vertex[size_t(t.vv2)];
+  return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+
+// No point of the mesh lies strictly inside the circumcircle of any triangle (the Delaunay property), checked
+// against a circle computed here, not the cached one.
+void ExpectEmptyCircles(const TDelaunay& d, const char* what) {
+  for (const dTriangle& t : d.Triangle) {
+    const dVertex &a = d.Vertex[size_t(t.vv0)], &b = d.Vertex[size_t(t.vv1)], &c = d.Vertex[size_t(t.vv2)];
+    const double D = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+    const double ux = ((a.x * a.x + a.y * a.y) * (b.y - c.y) + (b.x * b.x + b.y * b.y) * (c.y - a.y) +
+                       (c.x * c.x + c.y * c.y) * (a.y - b.y)) / D;
+    const double uy = ((a.x * a.x + a.y * a.y) * (c.x - b.x) + (b.x * b.x + b.y * b.y) * (a.x - c.x) +
+                       (c.x * c.x + c.y * c.y) * (b.x - a.x)) / D;
+    const double r2 = (a.x - ux) * (a.x - ux) + (a.y - uy) * (a.y - uy);
+    for (const dVertex& p : d.Vertex) {
+      const double d2 = (p.x - ux) * (p.x - ux) + (p.y - uy) * (p.y - uy);
+      ASSERT_GE(d2, r2 * (1 - 1e-9)) << what << ": point " << p.n << " inside a circumcircle";
+    }
+  }
+}
+
+TEST(Delaunay, OneTriangleMapsBackToTheCallersNumbers) {
+  TDelaunay d;
+  d.AddPoint(0, 0, 7);
+  d.AddPoint(10, 0, 8);
+  d.AddPoint(5, 10, 9);
+  ASSERT_TRUE(d.Mesh());
+  ASSERT_EQ(d.NTriangles(), 1);
+  const dTriangle& t = d.Triangle[0];
+  std::set<int> numbers{d.Vertex[size_t(t.vv0)].n, d.Vertex[size_t(t.vv1)].n, d.Vertex[size_t(t.vv2)].n};
+  EXPECT_EQ(numbers, (std::set<int>{7, 8, 9}));
+  EXPECT_LT(SignedArea2(d, t), 0) << "clockwise with y upward";
+  // The cached circle: centre (5, 3.75), radius 6.25 (hand computed: equidistant from (0,0) and (5,10)).
+  EXPECT_NEAR(t.xc, 5.0, 1e-12);
+  EXPECT_NEAR(t.yc, 3.75, 1e-12);
+  EXPECT_NEAR(t.r, 6.25, 1e-12);
+}
+
+TEST(Delaunay, TooFewOrDegeneratePoints) {
+  TDelaunay two;
+  two.AddPoint(0, 0, 1);
+  two.AddPoint(1, 0, 2);
+  EXPECT_TRUE(two.Mesh());
+  EXPECT_EQ(two.NTriangles(), 0);
+  TDelaunay same;
+  for (int k = 0; k < 5; ++k) same.AddPoint(3, 3, k);
+  EXPECT_TRUE(same.Mesh());
+  EXPECT_EQ(same.NTriangles(), 0);
+  EXPECT_EQ(same.NRepeated, 4);
+  EXPECT_EQ(same.Errors.Count(), 1) << "reported as a record, not a message box";
+  TDelaunay line;
+  for (int k = 0; k < 6; ++k) line.AddPoint(k, 0, k);
+  EXPECT_TRUE(line.Mesh());
+  EXPECT_EQ(line.NTriangles(), 0) << "points on one line have no triangle";
+}
+
+TEST(Delaunay, SortedByXKeepingNumbers) {
+  TDelaunay d;
+  const double xs[] = {4, 1, 3, 0, 2};
+  for (int k = 0; k < 5; ++k) d.AddPoint(xs[k], k % 2 ? 1.0 : -1.0, k);
+  ASSERT_TRUE(d.Mesh());
+  for (size_t k = 0; k < d.Vertex.size(); ++k) {
+    if (k > 0) {
+      EXPECT_LE(d.Vertex[k - 1].x, d.Vertex[k].x);
+    }
+    EXPECT_EQ(d.Vertex[k].x, xs[d.Vertex[k].n]);
+  }
+}
+
+TEST(Delaunay, GridAndRandomPointsKeepEmptyCircles) {
+  // A regular 10 x 10 grid (four points on every cell's circle) covers its square with 2 * 9 * 9 triangles.
+  TDelaunay grid;
+  for (int i = 0; i < 10; ++i) {
+    for (int j = 0; j < 10; ++j) grid.AddPoint(i, j, i * 10 + j);
+  }
+  ASSERT_TRUE(grid.Mesh());
+  EXPECT_EQ(grid.NTriangles(), 162);
+  double area = 0;
+  for (const dTriangle& t : grid.Triangle) {
+    EXPECT_LT(SignedArea2(grid, t), 0);
+    area += -SignedArea2(grid, t) / 2;
+  }
+  EXPECT_NEAR(area, 81.0, 1e-9) << "no overlap, no gap";
+  ExpectEmptyCircles(grid, "grid");
+
+  std::mt19937 rng(42);
+  std::uniform_real_distribution<double> u(-50, 50);
+  TDelaunay cloud;
+  for (int k = 0; k < 600; ++k) cloud.AddPoint(u(rng), u(rng), k);
+  ASSERT_TRUE(cloud.Mesh());
+  // Every triangle of n points with h on the hull: 2n - 2 - h <= 2n - 5.
+  EXPECT_GT(cloud.NTriangles(), 1000);
+  EXPECT_LE(cloud.NTriangles(), 2 * 600 - 5);
+  ExpectEmptyCircles(cloud, "random");
+}
+
+TEST(Delaunay, AbortLeavesNoTriangles) {
+  TDelaunay d;
+  for (int k = 0; k < 50; ++k) d.AddPoint(k % 7, k / 7, k);
+  int calls = 0;
+  EXPECT_FALSE(d.Mesh([&](double f, int done, int total) {
+    ++calls;
+    EXPECT_GT(f, 0.5);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(total, 50);
+    return true;
+  }));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(d.NTriangles(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik

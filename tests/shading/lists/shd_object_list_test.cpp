@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "shading/lists/shd_object_list.h"
+#include "shading_list_fixtures.h"
+
+namespace tarvik {
+namespace {
+
+using shading_test::NumberedBox;
+using shading_test::PlainField;
+
+// The numbers of the objects in list order.
+std::vector<int> Created(const TShdObjectList& l) {
+  std::vector<int> out;
+  for (const auto& o : l.Items()) out.push_back(o->NoObjCreated);
+  return out;
+}
+
+TEST(ShdObjectList, EmptyList) {
+  TShdObjectList l;
+  EXPECT_EQ(l.GetLastCreated(), 0);
+  EXPECT_EQ(l.NFields(), 0);
+  EXPECT_EQ(l.NObstacles(), 0);
+  EXPECT_TRUE(l.Fields().empty());
+  EXPECT_EQ(l.DisplayStr(1, 0), "ListeOmbrage: count = 0\r\nEnd of ListeOmbrage");
+  EXPECT_EQ(l.DisplayStr(0, 0), "ListeOmbrage: count = 0\r\n");
+  EXPECT_EQ(l.ShdObject(0), nullptr);
+  EXPECT_EQ(l.ShdObject(1), nullptr);
+}
+
+TEST(ShdObjectList, FieldsStayAtTheHead) {
+  TShdObjectList l;
+  l.Add(PlainField(1));
+  l.Add(NumberedBox(3));
+  l.Add(PlainField(2));
+  l.Add(NumberedBox(4));
+  l.Add(NumberedBox(5));
+  EXPECT_EQ(l.Fields().size(), 2u);
+  EXPECT_EQ(l.Obstacles().size(), 3u);
+  // A third field goes to position 3, the obstacles shift to 4..6, every position renumbered and the caches rebuilt.
+  EXPECT_EQ(l.Add(PlainField(6)), 2);
+  EXPECT_EQ(Created(l), (std::vector<int>{1, 2, 6, 3, 4, 5}));
+  for (int k = 1; k <= l.Count(); ++k) EXPECT_EQ(l.ShdObject(k)->NoObjInList, k);
+  EXPECT_EQ(l.NFields(), 3);
+  EXPECT_EQ(l.NObstacles(), 3);
+  EXPECT_EQ(l.Fields().size(), 3u) << "the cache follows the change";
+  EXPECT_EQ(l.Fields()[2]->NoObjCreated, 6);
+}
+
+TEST(ShdObjectList, CachesFollowAReplacementOfTheSameCount) {
+  TShdObjectList l;
+  l.Add(PlainField(1));
+  l.Add(NumberedBox(2));
+  ASSERT_EQ(l.Obstacles().size(), 1u);
+  // An obstacle deleted and another added: the count is the same, the cache must not hand out the freed one.
+  l.DeleteObject(2);
+  l.Add(NumberedBox(7));
+  ASSERT_EQ(l.Obstacles().size(), 1u);
+  EXPECT_EQ(l.Obstacles()[0]->NoObjCreated, 7);
+}
+
+TEST(ShdObjectList, SetLastCreatedRepairsNumbers) {
+  TShdObjectList l;
+  l.Add(NumberedBox(5));
+  l.Add(NumberedBox(5));
+  l.Add(NumberedBox(0));
+  l.SetLastCreated();
+  EXPECT_EQ(Created(l), (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(l.GetLastCreated(), 7);
+}
+
+TEST(ShdObjectList, LookUps) {
+  TShdObjectList l;
+  l.Add(PlainField(4, pvShdArrayTable, "South Roof Field"));
+  l.Add(PlainField(9, pvShdArrayTracking, "Trackers"));
+  l.Add(NumberedBox(2));
+  EXPECT_EQ(l.FieldByName("roof")->NoObjCreated, 4) << "containment, any case";
+  EXPECT_EQ(l.FieldByName("north"), nullptr);
+  EXPECT_EQ(l.ShdObjectByCreated(2), l.ShdObject(3));
+  EXPECT_EQ(l.FieldByCreated(2), nullptr) << "not a field";
+  EXPECT_EQ(l.NoObjetOmbreByCreated(9), 2);
+  EXPECT_EQ(l.NoObjetOmbreByCreated(9, 1), 0);
+  EXPECT_EQ(l.Tracker(1), nullptr) << "the first field is a fixed table";
+  EXPECT_EQ(l.Tracker(2)->NoObjCreated, 9);
+  EXPECT_EQ(l.Tracker(3), nullptr);
+  EXPECT_EQ(l.NTrackers(), 1);
+  EXPECT_EQ(l.IsTracking(), 1);
+  EXPECT_EQ(SumNTablesInArray(l.Trackers()), 1);
+}
+
+TEST(ShdObjectList, DeleteOfAnotherListChangesNothing) {
+  TShdScene scene;
+  TShdObjectList other;
+  other.Add(NumberedBox(1));
+  scene.AddObject(NumberedBox(0));
+  scene.ResetModifVal();
+  scene.ObjectsList.DeleteObject(other.ShdObject(1));
+  EXPECT_EQ(scene.ObjectsList.Count(), 1);
+  EXPECT_EQ(other.Count(), 1);
+  EXPECT_EQ(scene.GetModifVal(), 0u) << "the parent is told nothing";
+  scene.ObjectsList.DeleteObject(scene.ObjectsList.ShdObject(1));
+  EXPECT_EQ(scene.ObjectsList.Count(), 0);
+  EXPECT_TRUE(scene.NeedsSaving()) << "a scene is told its simulation parameters changed";
+}
+
+TEST(ShdObjectList, IsEqualAndCopy) {
+  TShdObjectList a, b;
+  a.Add(NumberedBox(1, 0));
+  a.Add(NumberedBox(2, 5));
+  b.Add(NumberedBox(2, 5));
+  b.Add(NumberedBox(1, 0));
+  EXPECT_EQ(a.IsEqual(&b), 2u) << "same objects in another order";
+  b.DeleteObject(1);
+  EXPECT_EQ(a.IsEqual(&b), 1u) << "counts differ: bit 0 only";
+  EXPECT_EQ(a.IsEqual(nullptr), 1u);
+  // A copy onto a list that holds objects frees them (the sanitiser sees a leak otherwise) and equals its source.
+  b.CopyInst(&a);
+  EXPECT_EQ(b.IsEqual(&a), 0u);
+  EXPECT_EQ(Created(b), (std::vector<int>{1, 2}));
+  EXPECT_NE(b.ShdObject(1), a.ShdObject(1));
+}
+
+TEST(ShdObjectList, DisplayStrColumns) {
+  TShdObjectList l;
+  l.Add(NumberedBox(3));
+  l.ShdObject(1)->Comment = "Wall";
+  const std::string s = l.DisplayStr(1 | (1 << 1) | (1 << 2) | (1 << 16) | (1 << 17), 0);
+  EXPECT_NE(s.find("Legends: NO = NoObjInList (1-based), \r\nCr = NoObjCreated \r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("   NO NoCr | ObjPVType        | Comment\r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("    1    3 | ShdObject        | Wall\r\n"), std::string::npos) << s;
+}
+
+}  // namespace
+}  // namespace tarvik

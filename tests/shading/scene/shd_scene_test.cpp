@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
+
+namespace tarvik {
+namespace {
+
+// Two scenes alive at once, one per hemisphere: each object takes its own scene's latitude sign. A wall facing the
+// equator at azimuth 0.5 rad is turned one way in the north and the other way in the south.
+TEST(ShdScene, LatitudeSignComesFromTheScene) {
+  TShdScene north(1), south(-1);
+  TShdObject* walls[2];
+  TShdScene* scenes[2] = {&north, &south};
+  for (int k = 0; k < 2; ++k) {
+    auto w = shading_test::PolygonObject({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}});
+    w->DAzimut = 0.5;
+    walls[k] = &scenes[k]->AddObject(std::move(w));
+  }
+  EXPECT_EQ(walls[0]->SgnLatProjet(), 1);
+  EXPECT_EQ(walls[1]->SgnLatProjet(), -1);
+  // Vertex (1, 0, 0) turned about Z by +0.5 (north) or -0.5 (south), clockwise seen from above for a positive angle.
+  const TVector3f n = walls[0]->VerticesAbsolute()[1], s = walls[1]->VerticesAbsolute()[1];
+  EXPECT_NEAR(n.x, std::cos(0.5), 1e-6);
+  EXPECT_NEAR(n.y, -std::sin(0.5), 1e-6);
+  EXPECT_NEAR(s.x, std::cos(0.5), 1e-6);
+  EXPECT_NEAR(s.y, std::sin(0.5), 1e-6);
+  // The sun's azimuth is turned by the scene's sign as well. The southern wall is the northern one mirrored across
+  // the X axis; a sun mirrored the same way (azimuth pi - 0.7 once turned by the sign) casts the same projection.
+  north.CalculateProjection(0.7, 0.6);
+  south.CalculateProjection(-(std::numbers::pi - 0.7), 0.6);
+  EXPECT_NEAR(walls[0]->FirstFace()->ProjectionArea, walls[1]->FirstFace()->ProjectionArea,
+              1e-6 * walls[0]->FirstFace()->ProjectionArea);
+}
+
+TEST(ShdScene, NumbersAndParents) {
+  TShdScene scene;
+  TShdObject& a = scene.AddObject(shading_test::Box({0, 0, 0}, {1, 1, 1}));
+  TShdObject& b = scene.AddObject(shading_test::Box({2, 0, 0}, {3, 1, 1}));
+  EXPECT_EQ(a.NoObjCreated, 1);
+  EXPECT_EQ(b.NoObjCreated, 2);
+  EXPECT_EQ(b.NoObjInList, 2);
+  EXPECT_EQ(b.GetParentObj(), &scene);
+  EXPECT_EQ(scene.IsTracking(), 0);
+  double alt = -100;
+  EXPECT_TRUE(scene.Altitude(2.5, 0.5, alt, {}));
+  EXPECT_NEAR(alt, 1.0, 1e-6);
+  alt = -100;
+  EXPECT_FALSE(scene.Altitude(2.5, 0.5, alt, {&b}));
+}
+
+}  // namespace
+}  // namespace tarvik
