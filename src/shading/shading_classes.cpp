@@ -6,6 +6,7 @@
 #include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_object.h"
 #include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
 #include "shading/objects/shd_object.h"
 
 namespace tarvik {
@@ -23,6 +24,9 @@ void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdObjectGroup, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdObjectGroup>(); });
   RegisterObjPVClass(pvShdObjectGroupPartial,
                      []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdObjectPartialGroup>(); });
+  RegisterObjPVClass(pvShdFieldZone, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdZone>(); });
+  RegisterObjPVClass(pvShdArrayTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdTableField>(); });
+  RegisterZoneRowElement();
 }
 
 }  // namespace tarvik

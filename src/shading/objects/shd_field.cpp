@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_real.h"
+
 namespace tarvik {
 
 namespace shd_field_detail {
@@ -42,6 +45,38 @@ double TShdField::GetNTablesInPartitionX() const {
 
 double TShdField::GetNTablesInPartitionY() const {
   return std::fabs(DYStrMod) <= 1e-9 ? 0.0 : std::fabs(SensitiveHeight() / DYStrMod);
+}
+
+void TShdTableField::CopyInst(const TObjPV& source) {
+  TShdField::CopyInst(source);
+  if (const auto* src = dynamic_cast<const TShdTableField*>(&source); src && src != this) {
+    TypeOrigine = src->TypeOrigine;
+    Cadre = src->Cadre;
+    LongShed = src->LongShed;
+    LargShed = src->LargShed;
+    BaseSlope = src->BaseSlope;
+  }
+}
+
+uint32_t TShdTableField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
+  const auto* r = dynamic_cast<const TShdTableField*>(&ref);
+  if (!r) return 1;
+  uint32_t res = TShdField::IsEqual(ref, calculMask, compareComment);
+  bool differ = TypeOrigine != r->TypeOrigine || std::fabs(LongShed - r->LongShed) > 0.001 ||
+                std::fabs(LargShed - r->LargShed) > 0.001 || std::fabs(BaseSlope - r->BaseSlope) > 0.001745329;
+  for (size_t k = 0; k < Cadre.size(); ++k) differ = differ || std::fabs(Cadre[k] - r->Cadre[k]) > 0.001;
+  if (differ) res |= 1u << 8;
+  return res;
+}
+
+void TShdTableField::SetTagList(int options) {
+  TShdField::SetTagList(options);
+  const int32_t ind = TagList->NSPIndent;
+  TagList->AddNew<TTagByte>("TypeOrigine", &TypeOrigine, ind);
+  TagList->AddNew<TTagRealArray>("Cadre", Cadre.data(), ind, 0, 4, 3);
+  TagList->AddNew<TTagReal>("LongShed", &LongShed, ind, 0, 3);
+  TagList->AddNew<TTagReal>("LargShed", &LargShed, ind, 0, 3);
+  TagList->AddNew<TTagReal>("BaseSlope", &BaseSlope, ind, kTagRealAngle, 2);
 }
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 // whether the field is defined by modules and string partitions, the partition sizes and the sensitive extent they
 // divide. The field kinds (tables, sheds, trackers, domes, polygonal fields) derive from it.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -62,6 +63,26 @@ class TShdField : public TShdObject {
   tFOCalcul DefModules = foLinear;
   double DXStrMod = 0.0;  // partition width, metres
   double DYStrMod = 0.0;  // partition height, metres
+};
+
+// A field of PV tables: what the scene's zones and lists read of it (its size, frame, origin and base slope). Its
+// construction and full stored form come with the field kinds.
+class TShdTableField : public TShdField {
+ public:
+  explicit TShdTableField(TObjPV* parent = nullptr) : TShdField(pvShdArrayTable, parent) {}
+  std::string_view ClassName() const override { return "TShdTableField"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdTableField>(); }
+  void CopyInst(const TObjPV& source) override;
+  // The base bits, then bit 8 for another size, frame, origin type or base slope.
+  uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+  // After the base tags: "TypeOrigine", "Cadre" (four widths), "LongShed", "LargShed", "BaseSlope" (degrees).
+  void SetTagList(int options) override;
+
+  uint8_t TypeOrigine = 1;          // 1 to 7: the corner or midpoint that is the origin
+  std::array<double, 4> Cadre{};     // frame widths, metres
+  double LongShed = 0.0;            // table length, metres
+  double LargShed = 0.0;            // table width, metres
+  double BaseSlope = 0.0;           // slope of the base edge, radians
 };
 
 }  // namespace tarvik

@@ -11,6 +11,8 @@ TShdScene::TShdScene(int sgnLat)
 }
 
 TShdScene::~TShdScene() {
+  Zones.clear();
+  ZonesMasks.clear();
   Groups.clear();
   PartialGroup.reset();
   ObjectsList.ClearAll();
@@ -55,8 +57,16 @@ TShdObjectGroup& TShdScene::AddGroup(const std::string& aComment) {
   return *Groups.back();
 }
 
+void TShdScene::ApplyZonesMasks() {
+  std::vector<const TShdZone*> masks;
+  for (const auto& m : ZonesMasks) masks.push_back(m.get());
+  for (const auto& z : Zones) z->ApplyMasks(masks);
+}
+
 void TShdScene::CopyScene(const TShdScene& source) {
   if (&source == this) return;
+  Zones.clear();
+  ZonesMasks.clear();
   Groups.clear();
   PartialGroup.reset();
   ObjectsList.ClearAll();

@@ -9,6 +9,7 @@
 
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
+#include "shading/lists/shd_zone.h"
 #include "shading/objects/shd_object.h"
 
 namespace tarvik {
@@ -16,7 +17,7 @@ namespace tarvik {
 class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListOwner {
  public:
   explicit TShdScene(int sgnLat = 1);
-  // The groups go first: they take their members out of them while the objects still exist.
+  // The groups and zones go first: they take their members out of them while the objects still exist.
   ~TShdScene() override;
   TShdScene(const TShdScene&) = delete;
   TShdScene& operator=(const TShdScene&) = delete;
@@ -49,9 +50,14 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // registered in the copied groups (never in the source's).
   void CopyScene(const TShdScene& source);
 
+  // Every zone gets its final shape: its outline less the mask zones.
+  void ApplyZonesMasks();
+
   TShdObjectList ObjectsList;
   std::vector<std::unique_ptr<TShdObjectGroup>> Groups;
   std::unique_ptr<TShdObjectPartialGroup> PartialGroup;
+  std::vector<std::unique_ptr<TShdZone>> Zones;
+  std::vector<std::unique_ptr<TShdZone>> ZonesMasks;
 
  private:
   int fSgnLat = 1;
