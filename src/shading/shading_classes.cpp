@@ -4,6 +4,7 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/faceted/generic_object.h"
+#include "shading/ground/ground_image.h"
 #include "shading/ground/ground_object.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
@@ -20,6 +21,7 @@ void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdGround, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdGroundObject>(); });
   RegisterObjPVClass(pvShdBifacialGround,
                      []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdBifacialGround>(); });
+  RegisterObjPVClass(pvShdGroundImage, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdGroundImage>(); });
   RegisterObjPVClass(pvShdBuilding, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdBuildingObject>(); });
   RegisterObjPVClass(pvShdObjectGroup, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdObjectGroup>(); });
   RegisterObjPVClass(pvShdObjectGroupPartial,
