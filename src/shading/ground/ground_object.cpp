@@ -170,17 +170,19 @@ void TShdGroundObject::BuildSpaceHashIfNeeded() {
     maxX = std::max(maxX, b.Max.x);
     maxY = std::max(maxY, b.Max.y);
   }
-  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return;
+  // A mesh without finite extent, or wider than any site (10,000 km), gets no hash: its look-ups search every face.
+  const double extentX = double(maxX) - minX, extentY = double(maxY) - minY;
+  if (!(extentX >= 0.0 && extentX < 1e7) || !(extentY >= 0.0 && extentY < 1e7)) return;
   SpaceHashMinX = minX;
   SpaceHashMinY = minY;
   // About 100 faces a cell, at most 101 x 101 cells.
   int k = NFaces() <= 100 ? 1 : NFaces() / 100 + 1;
   k = std::min(k, 10000);
   const int n = int(std::sqrt(double(k))) + 1;
-  SpaceHashBucketSizeX = int((double(maxX) - minX) / n) + 1;
-  SpaceHashBucketSizeY = int((double(maxY) - minY) / n) + 1;
-  const int cols = int((double(maxX) - minX) / SpaceHashBucketSizeX) + 1;
-  const int rows = int((double(maxY) - minY) / SpaceHashBucketSizeY) + 1;
+  SpaceHashBucketSizeX = int(extentX / n) + 1;
+  SpaceHashBucketSizeY = int(extentY / n) + 1;
+  const int cols = int(extentX / SpaceHashBucketSizeX) + 1;
+  const int rows = int(extentY / SpaceHashBucketSizeY) + 1;
   fHash.assign(size_t(cols), std::vector<std::vector<int32_t>>(size_t(rows)));
   auto cell = [](double v, double origin, int size, int last) {
     return std::clamp(int((v - origin) / size), 0, last);

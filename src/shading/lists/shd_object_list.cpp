@@ -157,26 +157,27 @@ const TShdObjArray& TShdObjectList::Obstacles() {
   return fObstacles;
 }
 
-TShdFieldArray TShdObjectList::FieldsSliceX(double aXMin, double aXMax) const {
+namespace shd_list_detail {
+// The fields whose scene box overlaps the open band [lo, hi] along one axis (0 x, 1 y).
+TShdFieldArray FieldsInBand(const std::vector<std::unique_ptr<TShdObject>>& items, int axis, double lo, double hi) {
   TShdFieldArray out;
-  for (const auto& o : fItems) {
+  for (const auto& o : items) {
     auto* f = dynamic_cast<TShdField*>(o.get());
     if (!f) continue;
     const TAABB b = f->GetAABBAbsolute();
-    if (b.Max.x > aXMin && b.Min.x < aXMax) out.push_back(f);
+    const double mn = axis == 0 ? b.Min.x : b.Min.y, mx = axis == 0 ? b.Max.x : b.Max.y;
+    if (mx > lo && mn < hi) out.push_back(f);
   }
   return out;
 }
+}  // namespace shd_list_detail
+
+TShdFieldArray TShdObjectList::FieldsSliceX(double aXMin, double aXMax) const {
+  return shd_list_detail::FieldsInBand(fItems, 0, aXMin, aXMax);
+}
 
 TShdFieldArray TShdObjectList::FieldsSliceY(double aYMin, double aYMax) const {
-  TShdFieldArray out;
-  for (const auto& o : fItems) {
-    auto* f = dynamic_cast<TShdField*>(o.get());
-    if (!f) continue;
-    const TAABB b = f->GetAABBAbsolute();
-    if (b.Max.y > aYMin && b.Min.y < aYMax) out.push_back(f);
-  }
-  return out;
+  return shd_list_detail::FieldsInBand(fItems, 1, aYMin, aYMax);
 }
 
 namespace shd_list_detail {

@@ -105,6 +105,15 @@ TEST(GroundObject, AltitudeWithAndWithoutHash) {
   double outside = 3.0;
   EXPECT_FALSE(bumpy.Altitude(-50, 10, outside));
   EXPECT_EQ(outside, 3.0);
+  // A mesh wider than any site gets no hash (its cell counts would not fit): look-ups search every face.
+  TShdGroundObject huge;
+  huge.AddVertex(0, 0, 0, true);
+  huge.AddVertex(1e30, 0, 0, true);
+  huge.AddVertex(0, 1, 0, true);
+  huge.AddFace(TFaceKind::fkGround, {0, 1, 2}, -1, -1, false);
+  huge.ConstruitObjet3D();
+  huge.BuildSpaceHashIfNeeded();
+  EXPECT_FALSE(huge.HasSpaceHash());
   // A change of the mesh drops the hash: it never hands out a freed face.
   bumpy.ClearFaces();
   bumpy.StructureChanged();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "shading/building/building_object.h"
+#include "shading/ground/ground_image.h"
+#include "shading/ground/ground_object.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading_list_fixtures.h"
 
@@ -118,6 +121,36 @@ TEST(ShdObjectList, IsEqualAndCopy) {
   EXPECT_EQ(b.IsEqual(&a), 0u);
   EXPECT_EQ(Created(b), (std::vector<int>{1, 2}));
   EXPECT_NE(b.ShdObject(1), a.ShdObject(1));
+}
+
+TEST(ShdObjectList, KindQueriesAndSlices) {
+  TShdScene scene;
+  // Two fields, each a plate: [0, 4] and [10, 14] along x, [0, 2] along y.
+  for (float x : {0.0f, 10.0f}) {
+    auto f = PlainField(0);
+    for (const TVector3f v : {TVector3f{x, 0, 0}, {x + 4, 0, 0}, {x + 4, 2, 0}, {x, 2, 0}}) f->AddVertex(v, true);
+    f->AddFace(TFaceKind::fkBasic, {0, 1, 2, 3});
+    scene.AddObject(std::move(f));
+  }
+  scene.AddObject(std::make_unique<TShdGroundObject>());
+  scene.AddObject(std::make_unique<TShdBifacialGround>());
+  scene.AddObject(std::make_unique<TShdGroundImage>());
+  scene.AddObject(std::make_unique<TShdBuildingObject>());
+  TShdObjectList& l = scene.ObjectsList;
+  EXPECT_EQ(l.GroundObjects().size(), 2u) << "bifacial grounds are grounds too";
+  EXPECT_EQ(l.BifacialObjects().size(), 1u);
+  EXPECT_EQ(l.GroundImages().size(), 1u);
+  EXPECT_EQ(l.NBuildings(), 1);
+  EXPECT_EQ(l.NObstacles(), 4);
+  struct Case {
+    bool alongX;
+    double lo, hi;
+    size_t n;
+  } cases[] = {{true, 3, 11, 2}, {true, 4, 10, 0}, {true, -1, 0.5, 1}, {false, 1, 3, 2}, {false, 2, 5, 0}};
+  for (const Case& c : cases) {
+    const TShdFieldArray a = c.alongX ? l.FieldsSliceX(c.lo, c.hi) : l.FieldsSliceY(c.lo, c.hi);
+    EXPECT_EQ(a.size(), c.n) << (c.alongX ? "x " : "y ") << c.lo << ".." << c.hi << " (bounds are open)";
+  }
 }
 
 TEST(ShdObjectList, DisplayStrColumns) {
