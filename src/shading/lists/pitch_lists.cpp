@@ -9,6 +9,7 @@
 #include <tbb/parallel_for.h>
 
 #include "shading/lists/shd_object_list.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -81,6 +82,7 @@ bool TShdObjectList::GetPitchList(int aNoOrient) {
     if (RaisesLimit(*field, pitch.R, limit)) limit = pitch.R + 0.5;
   }
   SetFrontNeighbours(aNoOrient);
+  WriteLogMsg(PitchListStr(1, 100), "TShdObjectList", "GetPitchList", ltDev);
   return true;
 }
 
@@ -116,6 +118,7 @@ bool TShdObjectList::GetPitchListMultiThread(int aNoOrient) {
   while (results.try_pop(entry)) list.push_back(entry);
   std::sort(list.begin(), list.end(), [](const TPitchData& a, const TPitchData& b) { return a.NoObject < b.NoObject; });
   SetFrontNeighbours(aNoOrient);
+  WriteLogMsg(PitchListStr(1, 100), "TShdObjectList", "GetPitchListMultiThread", ltDev);
   return true;
 }
 

@@ -420,8 +420,11 @@ std::string ListCell(int bit, const TShdObject& o) {
     case 4: return f ? IntStr(f->GetNoOrientInSystem(), 3) : "   ";
     case 5: return DegStr(o.DInclin, 5, 1) + "°";
     case 6: return DegStr(o.DAzimut, 7, 1) + "°";
-    // The table and tracker parameters belong to the field kinds; a plain field shows blanks.
-    case 7: return "      ";
+    case 7: {
+      const auto* table = dynamic_cast<const TShdTableField*>(&o);
+      return table ? DegStr(table->BaseSlope, 5, 1) + "°" : "      ";
+    }
+    // The tracking plane belongs to the tracker kind; other objects show blanks.
     case 8: return "      ";
     case 9: return "        ";
     case 10: return ReStr(o.DOrigine.Z, 7, 2) + "m";

@@ -161,6 +161,17 @@ TEST(ShdObjectList, DisplayStrColumns) {
   EXPECT_NE(s.find("Legends: NO = NoObjInList (1-based), \r\nCr = NoObjCreated \r\n"), std::string::npos) << s;
   EXPECT_NE(s.find("   NO NoCr | ObjPVType        | Comment\r\n"), std::string::npos) << s;
   EXPECT_NE(s.find("    1    3 | ShdObject        | Wall\r\n"), std::string::npos) << s;
+
+  // A table: its tilt (28.6 degrees for 0.5 rad), its base slope (5.7 degrees for 0.1 rad), its altitude.
+  TShdObjectList t;
+  auto table = std::make_unique<TShdTableField>();
+  table->DInclin = 0.5;
+  table->BaseSlope = 0.1;
+  table->DOrigine = TPoint3D(0, 0, 1.25);
+  t.Add(std::move(table));
+  t.Add(NumberedBox(2));
+  const std::string ts = t.DisplayStr(1 | (1 << 5) | (1 << 7) | (1 << 10), 0);
+  EXPECT_NE(ts.find(" DIncl BaseS   Alt Z\r\n 28.6°  5.7°   1.25m\r\n  0.0°         0.00m\r\n"), std::string::npos) << ts;
 }
 
 }  // namespace
