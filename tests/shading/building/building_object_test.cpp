@@ -72,6 +72,20 @@ TEST(BuildingObject, PlacedPartsAndProjection) {
   EXPECT_NEAR(alt, box.Max.z, 1e-4);
 }
 
+TEST(BuildingObject, PartsTakeTheirScenesHemisphere) {
+  TShdScene north(1), south(-1);
+  for (TShdScene* scene : {&north, &south}) {
+    auto b = std::make_unique<TShdBuildingObject>();
+    b->AddElem(Elem(oeParallelepipede, {0, 0, 0}));
+    scene->AddObject(std::move(b));
+  }
+  const auto part = [](TShdScene& s) {
+    return static_cast<TShdBuildingObject&>(*s.ObjectsList.ShdObject(1)).ObjetElem(1);
+  };
+  EXPECT_EQ(part(north)->SgnLatProjet(), 1);
+  EXPECT_EQ(part(south)->SgnLatProjet(), -1);
+}
+
 TEST(BuildingObject, RoundTripAndCopy) {
   TShdBuildingObject b;
   b.Comment = "Farm";

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
+#include "shading/ground/ground_image.h"
+#include "shading/ground/ground_object.h"
 #include "shading/lists/tag_shd_obj_list.h"
 #include "shading_list_fixtures.h"
 #include "util/files/dos_str.h"
@@ -63,6 +66,45 @@ TEST(TagShdObjList, RoundTripOfMixedKinds) {
   ASSERT_EQ(back.Count(), 2);
   EXPECT_EQ(back.ShdObject(2)->ObjPVType, pvShdElemObject);
   EXPECT_GT(back.ShdObject(2)->NFaces(), 0) << "the elementary object built its shape";
+}
+
+TEST(TagShdObjList, RoundTripOfEveryKind) {
+  TShdObjectList l;
+  FillMixed(l);
+  auto ground = std::make_unique<TShdGroundObject>();
+  ground->Generate(20, 10, 4, 2);
+  l.Add(std::move(ground));
+  auto bifacial = std::make_unique<TShdBifacialGround>();
+  for (const TVector3f v : {TVector3f{0, 0, 0}, {3, 0, 0.5f}, {0, 3, 0}, {3, 3, 0.5f}}) bifacial->AddVertex(v, true);
+  bifacial->Triangulate();
+  l.Add(std::move(bifacial));
+  auto building = std::make_unique<TShdBuildingObject>();
+  auto part = std::make_unique<TShdElemObject>();
+  part->SetKind(oeHouse);
+  building->AddElem(std::move(part));
+  l.Add(std::move(building));
+  auto image = std::make_unique<TShdGroundImage>();
+  image->SetFileName("site.png");
+  image->Opacity = 90;
+  l.Add(std::move(image));
+  auto table = std::make_unique<TShdTableField>();
+  table->LongShed = 6;
+  table->LargShed = 2.2;
+  table->Cadre = {0.01, 0.02, 0.03, 0.04};
+  l.Add(std::move(table));
+  l.SetLastCreated();
+  TShdObjectList back;
+  const tErrorRec rec = ReadList(back, WriteList(l, 1 << 12));
+  EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  ASSERT_EQ(back.Count(), l.Count());
+  for (int k = 1; k <= l.Count(); ++k) {
+    EXPECT_EQ(back.ShdObject(k)->ObjPVType, l.ShdObject(k)->ObjPVType) << k;
+    // The image's file is missing on reading, which the image records: that flag aside, every object is equal.
+    if (auto* img = dynamic_cast<TShdGroundImage*>(l.ShdObject(k))) img->LoadImage(false);
+    EXPECT_EQ(back.ShdObject(k)->IsEqual(*l.ShdObject(k)), 0u) << ObjPVTypeValueName(l.ShdObject(k)->ObjPVType);
+  }
+  EXPECT_EQ(back.IsEqual(&l), 0u);
+  EXPECT_EQ(back.NFields(), 1) << "the table is read back at the head";
 }
 
 TEST(TagShdObjList, UnknownKindIsAnErrorAndIsSkipped) {
