@@ -149,6 +149,11 @@ TEST(GroundObject, SimplifyFlatGridKeepsArea) {
     area += PlanArea2(*f) / 2;
   }
   EXPECT_NEAR(area, 1600.0, 1e-2);
+  // A face of two vertices stops it before the mesh is touched.
+  const int faces = g.NFaces();
+  ASSERT_TRUE(g.AddFace(TFaceKind::fkGround, {0, 1}, -1, -1, false));
+  EXPECT_FALSE(g.Simplify(10));
+  EXPECT_EQ(g.NFaces(), faces + 1);
 }
 
 TEST(GroundObject, CreateFromObjectsAndRoundTrip) {
