@@ -89,6 +89,13 @@ void TShdScene::CopyScene(const TShdScene& source) {
   }
   PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
   if (source.PartialGroup) rebind(*PartialGroup, *source.PartialGroup);
+  for (const auto* from : {&source.Zones, &source.ZonesMasks}) {
+    auto& to = from == &source.Zones ? Zones : ZonesMasks;
+    for (const auto& z : *from) {
+      to.push_back(std::make_unique<TShdZone>(this));
+      rebind(*to.back(), *z);
+    }
+  }
   for (const auto& o : ObjectsList.Items()) o->StructureChanged();
 }
 

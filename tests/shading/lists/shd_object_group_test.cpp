@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
 #include "shading_list_fixtures.h"
 #include "util/files/dos_str.h"
 
@@ -127,6 +128,8 @@ TEST_F(GroupScene, CopiedSceneHasItsOwnGroups) {
   g.AddObject(3);
   g.AddObject(6);
   scene.PartialGroup->AddObject(9);
+  scene.Zones.push_back(std::make_unique<TShdZone>(&scene, 1));
+  scene.Zones.back()->AddObject(12);
   TShdScene copy;
   copy.CopyScene(scene);
   ASSERT_EQ(copy.Groups.size(), 1u);
@@ -139,6 +142,9 @@ TEST_F(GroupScene, CopiedSceneHasItsOwnGroups) {
   EXPECT_EQ(copy.Groups[0]->Indices, (std::vector<int32_t>{6}));
   EXPECT_EQ(copy.PartialGroup->Indices, (std::vector<int32_t>{9}));
   EXPECT_TRUE(copy.ObjectsList.ShdObjectByCreated(9)->isPartialObject());
+  ASSERT_EQ(copy.Zones.size(), 1u);
+  EXPECT_TRUE(InGroup(*copy.ObjectsList.ShdObjectByCreated(12), *copy.Zones[0]));
+  EXPECT_FALSE(InGroup(*copy.ObjectsList.ShdObjectByCreated(12), *scene.Zones[0]));
 }
 
 }  // namespace
