@@ -10,7 +10,7 @@
 namespace tarvik {
 namespace {
 
-std::unique_ptr<TShdElemObject> Elem(tObjetElemType kind, TPoint3D origin) {
+std::unique_ptr<TShdElemObject> BuildingElem(tObjetElemType kind, TPoint3D origin) {
   auto e = std::make_unique<TShdElemObject>();
   e->SetKind(kind);
   e->DOrigine = origin;
@@ -31,8 +31,8 @@ TEST(BuildingObject, NewBuildingHasAnEmptyList) {
 TEST(BuildingObject, FirstVertexOfEachPart) {
   TShdBuildingObject b;
   // A box (8 vertices) and a square pyramid (5): parts start at vertices 1, 9 and the next would at 14.
-  b.AddElem(Elem(oeParallelepipede, {0, 0, 0}));
-  b.AddElem(Elem(oeSquarePyramid, {5, 0, 0}));
+  b.AddElem(BuildingElem(oeParallelepipede, {0, 0, 0}));
+  b.AddElem(BuildingElem(oeSquarePyramid, {5, 0, 0}));
   ASSERT_EQ(b.ObjetElem(1)->NVertices(), 8);
   ASSERT_EQ(b.ObjetElem(2)->NVertices(), 5);
   const int expected[] = {1, 1, 9, 14, 1};  // NoObjet 0, 1, 2, 3 (one past the parts), 4 (beyond)
@@ -50,7 +50,7 @@ TEST(BuildingObject, PlacedPartsAndProjection) {
   auto b = std::make_unique<TShdBuildingObject>();
   b->DOrigine = TPoint3D(10, 0, 0);
   b->DAzimut = std::acos(-1.0) / 2;
-  b->AddElem(Elem(oeParallelepipede, {2, 0, 0}));
+  b->AddElem(BuildingElem(oeParallelepipede, {2, 0, 0}));
   TShdBuildingObject& building = static_cast<TShdBuildingObject&>(scene.AddObject(std::move(b)));
   building.ConstruitObjet3D();
   const TVector3f partOrigin = building.ObjetElem(1)->LocalToAbsolute({0, 0, 0});
@@ -76,7 +76,7 @@ TEST(BuildingObject, PartsTakeTheirScenesHemisphere) {
   TShdScene north(1), south(-1);
   for (TShdScene* scene : {&north, &south}) {
     auto b = std::make_unique<TShdBuildingObject>();
-    b->AddElem(Elem(oeParallelepipede, {0, 0, 0}));
+    b->AddElem(BuildingElem(oeParallelepipede, {0, 0, 0}));
     scene->AddObject(std::move(b));
   }
   const auto part = [](TShdScene& s) {
@@ -90,8 +90,8 @@ TEST(BuildingObject, RoundTripAndCopy) {
   TShdBuildingObject b;
   b.Comment = "Farm";
   b.DOrigine = TPoint3D(4, 2, 0.01);
-  b.AddElem(Elem(oeParallelepipede, {0, 0, 0}));
-  b.AddElem(Elem(oeHouse, {8, 0, 0}));
+  b.AddElem(BuildingElem(oeParallelepipede, {0, 0, 0}));
+  b.AddElem(BuildingElem(oeHouse, {8, 0, 0}));
   auto out = TDOSStr::FromString("", dosCreate);
   b.Write(*out);
   const std::string text = out->TakeText();

@@ -10,14 +10,14 @@ namespace tarvik {
 namespace {
 
 // Twice the signed area of a triangle of the mesh (negative: clockwise with y upward).
-double SignedArea2(const TDelaunay& d, const dTriangle& t) {
+double DelaunaySignedArea2(const TDelaunay& d, const dTriangle& t) {
   const dVertex &a = d.Vertex[size_t(t.vv0)], &b = d.Vertex[size_t(t.vv1)], &c = d.Vertex[size_t(t.vv2)];
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
 
 // No point of the mesh lies strictly inside the circumcircle of any triangle (the Delaunay property), checked
 // against a circle computed here, not the cached one.
-void ExpectEmptyCircles(const TDelaunay& d, const char* what) {
+void DelaunayExpectEmptyCircles(const TDelaunay& d, const char* what) {
   for (const dTriangle& t : d.Triangle) {
     const dVertex &a = d.Vertex[size_t(t.vv0)], &b = d.Vertex[size_t(t.vv1)], &c = d.Vertex[size_t(t.vv2)];
     const double D = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
@@ -43,7 +43,7 @@ TEST(Delaunay, OneTriangleMapsBackToTheCallersNumbers) {
   const dTriangle& t = d.Triangle[0];
   std::set<int> numbers{d.Vertex[size_t(t.vv0)].n, d.Vertex[size_t(t.vv1)].n, d.Vertex[size_t(t.vv2)].n};
   EXPECT_EQ(numbers, (std::set<int>{7, 8, 9}));
-  EXPECT_LT(SignedArea2(d, t), 0) << "clockwise with y upward";
+  EXPECT_LT(DelaunaySignedArea2(d, t), 0) << "clockwise with y upward";
   // The cached circle: centre (5, 3.75), radius 6.25 (hand computed: equidistant from (0,0) and (5,10)).
   EXPECT_NEAR(t.xc, 5.0, 1e-12);
   EXPECT_NEAR(t.yc, 3.75, 1e-12);
@@ -91,11 +91,11 @@ TEST(Delaunay, GridAndRandomPointsKeepEmptyCircles) {
   EXPECT_EQ(grid.NTriangles(), 162);
   double area = 0;
   for (const dTriangle& t : grid.Triangle) {
-    EXPECT_LT(SignedArea2(grid, t), 0);
-    area += -SignedArea2(grid, t) / 2;
+    EXPECT_LT(DelaunaySignedArea2(grid, t), 0);
+    area += -DelaunaySignedArea2(grid, t) / 2;
   }
   EXPECT_NEAR(area, 81.0, 1e-9) << "no overlap, no gap";
-  ExpectEmptyCircles(grid, "grid");
+  DelaunayExpectEmptyCircles(grid, "grid");
 
   std::mt19937 rng(42);
   std::uniform_real_distribution<double> u(-50, 50);
@@ -105,7 +105,7 @@ TEST(Delaunay, GridAndRandomPointsKeepEmptyCircles) {
   // Every triangle of n points with h on the hull: 2n - 2 - h <= 2n - 5.
   EXPECT_GT(cloud.NTriangles(), 1000);
   EXPECT_LE(cloud.NTriangles(), 2 * 600 - 5);
-  ExpectEmptyCircles(cloud, "random");
+  DelaunayExpectEmptyCircles(cloud, "random");
 }
 
 TEST(Delaunay, AbortLeavesNoTriangles) {

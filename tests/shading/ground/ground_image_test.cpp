@@ -29,17 +29,17 @@ class TFixedPictureSize : public TPictureSizeReader {
 };
 
 // The first bytes of a PNG picture of 1000 x 500 pixels.
-std::string PngHeader() {
+std::string ImagePngHeader() {
   return std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\0\x03\xe8", 4) +
          std::string("\0\0\x01\xf4", 4);
 }
 
 // A scratch folder of the test, removed with it.
-struct ImageFolder : ::testing::Test {
-  ImageFolder() : dir(fs::temp_directory_path() / ("tarvik_ground_image_" + std::to_string(::getpid()))) {
+struct GroundImageFolder : ::testing::Test {
+  GroundImageFolder() : dir(fs::temp_directory_path() / ("tarvik_ground_image_" + std::to_string(::getpid()))) {
     fs::create_directories(dir);
   }
-  ~ImageFolder() override { fs::remove_all(dir); }
+  ~GroundImageFolder() override { fs::remove_all(dir); }
   std::string Touch(const std::string& name, const std::string& bytes = "x") {
     std::ofstream((dir / name).string(), std::ios::binary) << bytes;
     return (dir / name).string();
@@ -68,7 +68,7 @@ TEST(GroundImage, NewImageKeepsItsRectangle) {
   EXPECT_NEAR(img.Scale(), 100.0 / 0.01, 1e-9);
 }
 
-TEST_F(ImageFolder, PictureProportionsAndOldGimCopies) {
+TEST_F(GroundImageFolder, PictureProportionsAndOldGimCopies) {
   TShdGroundImage img;
   TFixedPictureSize wide(1000, 500);
   img.PictureSizeReader = &wide;
@@ -103,9 +103,9 @@ TEST_F(ImageFolder, PictureProportionsAndOldGimCopies) {
   EXPECT_FALSE(missing.ImageFileExists());
 }
 
-TEST_F(ImageFolder, HeaderSizes) {
+TEST_F(GroundImageFolder, HeaderSizes) {
   // Minimal headers of each kind, sizes written by hand.
-  const std::string png = PngHeader();
+  const std::string png = ImagePngHeader();
   std::string gif = std::string("GIF89a") + std::string("\x40\x01\xc8\x00", 4);
   std::string bmp(26, '\0');
   bmp[0] = 'B';
@@ -154,8 +154,8 @@ TEST(GroundImage, RecomputeAndPlacement) {
   EXPECT_TRUE(SameVertex(back, {1, 0, 0}, 1e-5));
 }
 
-TEST_F(ImageFolder, RoundTripAndOlderFiles) {
-  Touch("plan.png", PngHeader());
+TEST_F(GroundImageFolder, RoundTripAndOlderFiles) {
+  Touch("plan.png", ImagePngHeader());
   TShdGroundImage img;
   img.UserImagesFolder = dir.string();
   img.SetFileName("plan.png");

@@ -11,7 +11,7 @@ namespace tarvik {
 namespace {
 
 // Twice the area of a face seen from above, signed (positive: counter-clockwise).
-double PlanArea2(const TFace& f) {
+double GroundPlanArea2(const TFace& f) {
   double a = 0;
   for (int k = 0; k < f.NVertices(); ++k) {
     const TVector3f p = f.GetVertexAbsolute(k), q = f.GetVertexAbsolute((k + 1) % f.NVertices());
@@ -42,9 +42,9 @@ TEST(GroundObject, GenerateGrid) {
   EXPECT_EQ(g.NElements, 128);
   double area = 0;
   for (const auto& f : g.Faces()) {
-    EXPECT_GT(PlanArea2(*f), 0) << "counter-clockwise seen from above";
+    EXPECT_GT(GroundPlanArea2(*f), 0) << "counter-clockwise seen from above";
     EXPECT_EQ(f->Kind, TFaceKind::fkGround);
-    area += PlanArea2(*f) / 2;
+    area += GroundPlanArea2(*f) / 2;
   }
   EXPECT_NEAR(area, 10000.0, 1e-6);
   // Bad sizes change nothing.
@@ -70,7 +70,7 @@ TEST(GroundObject, TriangulateRandomPointsCoversTheirHull) {
   g.AddVertex(0, 0, 0, true);  // a point given twice
   ASSERT_TRUE(g.Triangulate());
   EXPECT_EQ(g.NFaces(), 128);
-  for (const auto& f : g.Faces()) EXPECT_GT(PlanArea2(*f), 0);
+  for (const auto& f : g.Faces()) EXPECT_GT(GroundPlanArea2(*f), 0);
   EXPECT_EQ(g.ErrorList.Count(), 1) << "the repeated point is a record, not a message box";
   double alt = -1e9;
   EXPECT_TRUE(g.Altitude(7.3, 11.1, alt));
@@ -146,7 +146,7 @@ TEST(GroundObject, SimplifyFlatGridKeepsArea) {
   double area = 0;
   for (const auto& f : g.Faces()) {
     EXPECT_EQ(f->Kind, TFaceKind::fkGround);
-    area += PlanArea2(*f) / 2;
+    area += GroundPlanArea2(*f) / 2;
   }
   EXPECT_NEAR(area, 1600.0, 1e-2);
   // A face of two vertices stops it before the mesh is touched.

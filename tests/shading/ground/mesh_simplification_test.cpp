@@ -9,7 +9,7 @@ namespace {
 
 // An open n x n grid of unit cells at height z(x, y), two triangles per cell, counter-clockwise seen from above.
 template <class Height>
-TMeshSimplification Grid(int n, Height z) {
+TMeshSimplification SimplGrid(int n, Height z) {
   TMeshSimplification m;
   for (int j = 0; j <= n; ++j) {
     for (int i = 0; i <= n; ++i) {
@@ -32,7 +32,7 @@ TMeshSimplification Grid(int n, Height z) {
 }
 
 // Area of the mesh seen from above (every triangle counter-clockwise: a fold would subtract).
-double PlanArea(const TMeshSimplification& m) {
+double SimplPlanArea(const TMeshSimplification& m) {
   double a = 0;
   for (const auto& t : m.triangles) {
     const TVector3f p0 = m.vertices[size_t(t.v[0])].p, p1 = m.vertices[size_t(t.v[1])].p,
@@ -49,11 +49,11 @@ TEST(MeshSimplification, Thresholds) {
 }
 
 TEST(MeshSimplification, FlatGridKeepsItsAreaAndOutline) {
-  auto m = Grid(20, [](int, int) { return 0.0; });
+  auto m = SimplGrid(20, [](int, int) { return 0.0; });
   ASSERT_EQ(m.triangles.size(), 800u);
   m.simplify_mesh(100, 100, 7);
   EXPECT_LE(m.triangles.size(), 400u) << "a flat grid collapses freely";
-  EXPECT_NEAR(PlanArea(m), 400.0, 1e-3) << "no fold, no gap";
+  EXPECT_NEAR(SimplPlanArea(m), 400.0, 1e-3) << "no fold, no gap";
   // The outline stays: the four corners are still vertices.
   int corners = 0;
   for (const auto& v : m.vertices) {
@@ -66,10 +66,10 @@ TEST(MeshSimplification, FlatGridKeepsItsAreaAndOutline) {
 TEST(MeshSimplification, ARidgeKeepsItsCrest) {
   // A roof-like terrain: two planes meeting along x = 10 at height 5. Collapses happen inside each plane; the
   // crest line keeps its height.
-  auto m = Grid(20, [](int i, int) { return 5.0 - 0.5 * std::abs(i - 10); });
+  auto m = SimplGrid(20, [](int i, int) { return 5.0 - 0.5 * std::abs(i - 10); });
   m.simplify_mesh(200, 100, 7);
   EXPECT_LT(m.triangles.size(), 800u);
-  EXPECT_NEAR(PlanArea(m), 400.0, 1e-3);
+  EXPECT_NEAR(SimplPlanArea(m), 400.0, 1e-3);
   float top = 0;
   for (const auto& v : m.vertices) {
     top = std::max(top, v.p.z);
@@ -79,7 +79,7 @@ TEST(MeshSimplification, ARidgeKeepsItsCrest) {
 }
 
 TEST(MeshSimplification, TargetAboveCountOnlyCompacts) {
-  auto m = Grid(2, [](int, int) { return 0.0; });
+  auto m = SimplGrid(2, [](int, int) { return 0.0; });
   TTriangleVertex lonely;
   lonely.p = {50, 50, 0};
   m.vertices.insert(m.vertices.begin() + 4, lonely);  // no triangle uses it
@@ -89,11 +89,11 @@ TEST(MeshSimplification, TargetAboveCountOnlyCompacts) {
   m.simplify_mesh(1000, 100, 7);
   EXPECT_EQ(m.triangles.size(), 8u);
   EXPECT_EQ(m.vertices.size(), 9u) << "the unused vertex is dropped, the others renumbered";
-  EXPECT_NEAR(PlanArea(m), 4.0, 1e-6);
+  EXPECT_NEAR(SimplPlanArea(m), 4.0, 1e-6);
 }
 
 TEST(MeshSimplification, BadIndexLeavesTheMeshAlone) {
-  auto m = Grid(2, [](int, int) { return 0.0; });
+  auto m = SimplGrid(2, [](int, int) { return 0.0; });
   m.triangles[3].v[1] = 99;
   m.simplify_mesh(1, 100, 7);
   EXPECT_EQ(m.triangles.size(), 8u);

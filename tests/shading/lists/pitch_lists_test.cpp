@@ -10,9 +10,9 @@ namespace {
 
 // A row of tables facing south at a given y: the row behind it is the nearest other row further north (larger y)
 // of the same orientation. An array of several tables answers its own pitch inside the array with option bit 0.
-class TRowField : public TShdField {
+class TPitchRowField : public TShdField {
  public:
-  TRowField(tObjPVType kind, double y, int orient, int16_t tables = 1, double innerPitch = 0.0)
+  TPitchRowField(tObjPVType kind, double y, int orient, int16_t tables = 1, double innerPitch = 0.0)
       : TShdField(kind), fY(y), fOrient(orient), fInner(innerPitch) {
     NTablesInArray = tables;
   }
@@ -25,7 +25,7 @@ class TRowField : public TShdField {
     auto* owner = dynamic_cast<TShdObjectListOwner*>(GetParentObj());
     TRealI best{-9999.0, -1};
     for (const auto& o : owner->OwnedObjectsList()->Items()) {
-      const auto* r = dynamic_cast<const TRowField*>(o.get());
+      const auto* r = dynamic_cast<const TPitchRowField*>(o.get());
       if (!r || r == this || r->fOrient != fOrient || r->fY <= fY) continue;
       if (best.I < 0 || r->fY - fY < best.R) best = {r->fY - fY, r->NoObjCreated};
     }
@@ -39,18 +39,18 @@ class TRowField : public TShdField {
   double fInner;
 };
 
-TShdField& AddRow(TShdScene& scene, double y, int orient = 1, tObjPVType kind = pvShdArrayShed, int16_t tables = 1,
+TShdField& PitchAddRow(TShdScene& scene, double y, int orient = 1, tObjPVType kind = pvShdArrayShed, int16_t tables = 1,
                   double inner = 0.0) {
-  return static_cast<TShdField&>(scene.AddObject(std::make_unique<TRowField>(kind, y, orient, tables, inner)));
+  return static_cast<TShdField&>(scene.AddObject(std::make_unique<TPitchRowField>(kind, y, orient, tables, inner)));
 }
 
 TEST(PitchLists, ThreeRows) {
   for (const bool parallel : {false, true}) {
     TShdScene scene;
     scene.ObjectsList.UseMultiThreading = parallel;
-    AddRow(scene, 10);  // A, number 1
-    AddRow(scene, 5);   // B, number 2
-    AddRow(scene, 0);   // C, number 3
+    PitchAddRow(scene, 10);  // A, number 1
+    PitchAddRow(scene, 5);   // B, number 2
+    PitchAddRow(scene, 0);   // C, number 3
     const TPitchList& l = scene.ObjectsList.PitchList(1);
     ASSERT_EQ(l.size(), 2u) << "A has no row behind it";
     EXPECT_EQ(l[0], (TPitchData{2, 1, 3, 5.0, 5.0})) << "B: behind A, C in front";
@@ -60,7 +60,7 @@ TEST(PitchLists, ThreeRows) {
 
 TEST(PitchLists, ArrayAloneNamesItself) {
   TShdScene scene;
-  AddRow(scene, 0, 1, pvShdArrayShed, 4, 3.5);
+  PitchAddRow(scene, 0, 1, pvShdArrayShed, 4, 3.5);
   const TPitchList& l = scene.ObjectsList.PitchList(1);
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], (TPitchData{1, 1, 1, 3.5, 3.5}));
@@ -69,8 +69,8 @@ TEST(PitchLists, ArrayAloneNamesItself) {
 TEST(PitchLists, NumbersDifferFromPositions) {
   TShdScene scene;
   scene.AddObject(shading_test::NumberedBox(0));  // number 1, pushed behind the fields
-  AddRow(scene, 6);                                // number 2, position 1
-  AddRow(scene, 0);                                // number 3, position 2
+  PitchAddRow(scene, 6);                                // number 2, position 1
+  PitchAddRow(scene, 0);                                // number 3, position 2
   const TPitchList& l = scene.ObjectsList.PitchList(1);
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], (TPitchData{2, 2, 0, 6.0, 0.0}));
@@ -80,15 +80,15 @@ TEST(PitchLists, NumbersDifferFromPositions) {
 
 TEST(PitchLists, KeptUntilCleared) {
   TShdScene scene;
-  AddRow(scene, 3);
-  AddRow(scene, 0);
+  PitchAddRow(scene, 3);
+  PitchAddRow(scene, 0);
   scene.ObjectsList.PitchList(0);  // orientation 0 counts as 1
-  const int calls = TRowField::Calls;
+  const int calls = TPitchRowField::Calls;
   EXPECT_EQ(scene.ObjectsList.PitchList(1).size(), 1u);
-  EXPECT_EQ(TRowField::Calls, calls) << "not computed again";
+  EXPECT_EQ(TPitchRowField::Calls, calls) << "not computed again";
   scene.SetSimulParEdited();
   EXPECT_EQ(scene.ObjectsList.PitchList(1).size(), 1u);
-  EXPECT_GT(TRowField::Calls, calls);
+  EXPECT_GT(TPitchRowField::Calls, calls);
   scene.ObjectsList.PitchList(3);
   EXPECT_EQ(scene.ObjectsList.NPitchLists(), 3);
   EXPECT_TRUE(scene.ObjectsList.PitchList(2).empty());
@@ -98,15 +98,15 @@ TEST(PitchLists, KeptUntilCleared) {
             "     2      1      0    3.00    0.00    20.0  Table\r\n");
   // A list without a scene above it stays empty.
   TShdObjectList bare;
-  bare.Add(std::make_unique<TRowField>(pvShdArrayShed, 0, 1));
+  bare.Add(std::make_unique<TPitchRowField>(pvShdArrayShed, 0, 1));
   EXPECT_TRUE(bare.PitchList(1).empty());
 }
 
 TEST(PitchLists, TrackersEnterOnlyTheirOrientation) {
   // East and west trackers, two orientations: each list holds its own rows only.
   TShdScene scene;
-  for (int k = 0; k < 3; ++k) AddRow(scene, 6.0 * k, 1, pvShdArrayTracking);
-  for (int k = 0; k < 2; ++k) AddRow(scene, 100 + 7.0 * k, 2, pvShdArrayTracking);
+  for (int k = 0; k < 3; ++k) PitchAddRow(scene, 6.0 * k, 1, pvShdArrayTracking);
+  for (int k = 0; k < 2; ++k) PitchAddRow(scene, 100 + 7.0 * k, 2, pvShdArrayTracking);
   ASSERT_EQ(scene.IsTracking(), 2);
   const TPitchList l1 = scene.ObjectsList.PitchList(1);
   const TPitchList l2 = scene.ObjectsList.PitchList(2);
@@ -124,7 +124,7 @@ TEST(PitchLists, ParallelEqualsSequential) {
   for (TShdScene* s : {&seq, &par}) {
     for (int k = 0; k < 300; ++k) {
       const int orient = 1 + k % 3;
-      AddRow(*s, 3.0 * k + 0.25 * (k % 5), orient, k % 4 ? pvShdArrayShed : pvShdArrayTable, int16_t(1 + k % 2), 2.5);
+      PitchAddRow(*s, 3.0 * k + 0.25 * (k % 5), orient, k % 4 ? pvShdArrayShed : pvShdArrayTable, int16_t(1 + k % 2), 2.5);
       if (k % 50 == 0) s->AddObject(shading_test::NumberedBox(0));
     }
   }

@@ -11,7 +11,7 @@ namespace {
 using shading_test::NumberedBox;
 using shading_test::PlainField;
 
-bool InGroup(const TShdObject& o, const TShdObjectGroup& g) {
+bool GroupHolds(const TShdObject& o, const TShdObjectGroup& g) {
   return std::find(o.Groupes.begin(), o.Groupes.end(), &g) != o.Groupes.end();
 }
 
@@ -32,10 +32,10 @@ TEST_F(GroupScene, MembershipOnBothSides) {
   EXPECT_EQ(Obj(3).Groupes.size(), 1u) << "added twice, listed once";
   g.AddObject(6);
   g.RemoveObject(6, false);
-  EXPECT_TRUE(InGroup(Obj(6), g)) << "left in the object's list without aDelGroupInObj";
+  EXPECT_TRUE(GroupHolds(Obj(6), g)) << "left in the object's list without aDelGroupInObj";
   g.AddObject(6);
   g.RemoveObject(6, true);
-  EXPECT_FALSE(InGroup(Obj(6), g));
+  EXPECT_FALSE(GroupHolds(Obj(6), g));
   EXPECT_EQ(g.Objects().size(), 1u);
   EXPECT_EQ(g.GetObjectAt(0), &Obj(3));
   EXPECT_EQ(g.GetObjectAt(1), nullptr) << "outside Indices";
@@ -75,7 +75,7 @@ TEST_F(GroupScene, ReadDropsNumbersOfMissingObjects) {
   ASSERT_TRUE(g.Read(*in).HasNoFatalError());
   EXPECT_EQ(g.Indices, (std::vector<int32_t>{3, 12}));
   EXPECT_EQ(g.Comment, "Lamps");
-  EXPECT_TRUE(InGroup(Obj(12), g)) << "the members learn their group";
+  EXPECT_TRUE(GroupHolds(Obj(12), g)) << "the members learn their group";
 }
 
 TEST_F(GroupScene, RoundTripOfGroups) {
@@ -134,8 +134,8 @@ TEST_F(GroupScene, CopiedSceneHasItsOwnGroups) {
   copy.CopyScene(scene);
   ASSERT_EQ(copy.Groups.size(), 1u);
   TShdObject& copied3 = *copy.ObjectsList.ShdObjectByCreated(3);
-  EXPECT_TRUE(InGroup(copied3, *copy.Groups[0]));
-  EXPECT_FALSE(InGroup(copied3, g)) << "the copy never shares the source's groups";
+  EXPECT_TRUE(GroupHolds(copied3, *copy.Groups[0]));
+  EXPECT_FALSE(GroupHolds(copied3, g)) << "the copy never shares the source's groups";
   // Deleting the copied object leaves the original's group whole.
   copy.DeleteObject(&copied3);
   EXPECT_EQ(g.Indices, (std::vector<int32_t>{3, 6}));
@@ -143,8 +143,8 @@ TEST_F(GroupScene, CopiedSceneHasItsOwnGroups) {
   EXPECT_EQ(copy.PartialGroup->Indices, (std::vector<int32_t>{9}));
   EXPECT_TRUE(copy.ObjectsList.ShdObjectByCreated(9)->isPartialObject());
   ASSERT_EQ(copy.Zones.size(), 1u);
-  EXPECT_TRUE(InGroup(*copy.ObjectsList.ShdObjectByCreated(12), *copy.Zones[0]));
-  EXPECT_FALSE(InGroup(*copy.ObjectsList.ShdObjectByCreated(12), *scene.Zones[0]));
+  EXPECT_TRUE(GroupHolds(*copy.ObjectsList.ShdObjectByCreated(12), *copy.Zones[0]));
+  EXPECT_FALSE(GroupHolds(*copy.ObjectsList.ShdObjectByCreated(12), *scene.Zones[0]));
 }
 
 }  // namespace

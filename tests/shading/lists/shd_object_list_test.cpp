@@ -13,7 +13,7 @@ using shading_test::NumberedBox;
 using shading_test::PlainField;
 
 // The numbers of the objects in list order.
-std::vector<int> Created(const TShdObjectList& l) {
+std::vector<int> ListCreatedNumbers(const TShdObjectList& l) {
   std::vector<int> out;
   for (const auto& o : l.Items()) out.push_back(o->NoObjCreated);
   return out;
@@ -42,7 +42,7 @@ TEST(ShdObjectList, FieldsStayAtTheHead) {
   EXPECT_EQ(l.Obstacles().size(), 3u);
   // A third field goes to position 3, the obstacles shift to 4..6, every position renumbered and the caches rebuilt.
   EXPECT_EQ(l.Add(PlainField(6)), 2);
-  EXPECT_EQ(Created(l), (std::vector<int>{1, 2, 6, 3, 4, 5}));
+  EXPECT_EQ(ListCreatedNumbers(l), (std::vector<int>{1, 2, 6, 3, 4, 5}));
   for (int k = 1; k <= l.Count(); ++k) EXPECT_EQ(l.ShdObject(k)->NoObjInList, k);
   EXPECT_EQ(l.NFields(), 3);
   EXPECT_EQ(l.NObstacles(), 3);
@@ -68,7 +68,7 @@ TEST(ShdObjectList, SetLastCreatedRepairsNumbers) {
   l.Add(NumberedBox(5));
   l.Add(NumberedBox(0));
   l.SetLastCreated();
-  EXPECT_EQ(Created(l), (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(ListCreatedNumbers(l), (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(l.GetLastCreated(), 7);
 }
 
@@ -119,7 +119,7 @@ TEST(ShdObjectList, IsEqualAndCopy) {
   // A copy onto a list that holds objects frees them (the sanitiser sees a leak otherwise) and equals its source.
   b.CopyInst(&a);
   EXPECT_EQ(b.IsEqual(&a), 0u);
-  EXPECT_EQ(Created(b), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ListCreatedNumbers(b), (std::vector<int>{1, 2}));
   EXPECT_NE(b.ShdObject(1), a.ShdObject(1));
 }
 

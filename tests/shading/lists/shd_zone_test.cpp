@@ -20,10 +20,10 @@ tErrorRec ReadZone(TShdZone& z, const std::string& text) {
   return z.Read(*in);
 }
 
-TVertexArray Square(float x0, float y0, float x1, float y1) { return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}; }
+TVertexArray ZoneSquare(float x0, float y0, float x1, float y1) { return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}; }
 
 // Signed area seen from above.
-double SignedArea(const TVertexArray& p) {
+double ZoneSignedArea(const TVertexArray& p) {
   double a = 0;
   for (size_t k = 0; k < p.size(); ++k) {
     const TVector3f u = p[k], v = p[(k + 1) % p.size()];
@@ -32,10 +32,10 @@ double SignedArea(const TVertexArray& p) {
   return a;
 }
 
-double TessArea(const std::vector<TVertexArray>& tess) {
+double ZoneTessArea(const std::vector<TVertexArray>& tess) {
   double a = 0;
   for (const auto& t : tess) {
-    for (size_t k = 0; k + 2 < t.size(); k += 3) a += std::fabs(SignedArea({t[k], t[k + 1], t[k + 2]}));
+    for (size_t k = 0; k + 2 < t.size(); k += 3) a += std::fabs(ZoneSignedArea({t[k], t[k + 1], t[k + 2]}));
   }
   return a;
 }
@@ -88,7 +88,7 @@ TEST(ShdZone, RoundTripWithRowsAndTables) {
   TShdScene scene;
   for (int k = 1; k <= 4; ++k) scene.AddObject(shading_test::PlainField(k));
   TShdZone z(&scene, 2);
-  z.Poly = Square(0, 0, 30, 20);
+  z.Poly = ZoneSquare(0, 0, 30, 20);
   z.Azimut = -30;
   z.Pitch = 0;
   z.IsTracking = true;
@@ -132,20 +132,20 @@ TEST(ShdZone, RemovingATableLeavesItsRow) {
 
 TEST(ShdZone, MasksKeepHolesAsHoles) {
   TShdZone zone;
-  zone.Poly = Square(0, 0, 100, 100);
+  zone.Poly = ZoneSquare(0, 0, 100, 100);
   TShdZone hole, all, band;
-  hole.Poly = Square(45, 45, 55, 55);
-  all.Poly = Square(-1, -1, 101, 101);
-  band.Poly = Square(40, -10, 60, 110);
+  hole.Poly = ZoneSquare(45, 45, 55, 55);
+  all.Poly = ZoneSquare(-1, -1, 101, 101);
+  band.Poly = ZoneSquare(40, -10, 60, 110);
 
   zone.ApplyMasks({});
   ASSERT_EQ(zone.FinalShape.size(), 1u);
-  EXPECT_NEAR(TessArea(zone.FinalShapeTess), 10000, 1e-3);
+  EXPECT_NEAR(ZoneTessArea(zone.FinalShapeTess), 10000, 1e-3);
 
   zone.ApplyMasks({&hole, &zone});  // a zone is never subtracted from itself
   ASSERT_EQ(zone.FinalShape.size(), 2u) << "the outer contour and the hole";
-  EXPECT_LT(SignedArea(zone.FinalShape[0]) * SignedArea(zone.FinalShape[1]), 0) << "opposite orientations";
-  EXPECT_NEAR(TessArea(zone.FinalShapeTess), 9900, 1e-2) << "the hole is not filled";
+  EXPECT_LT(ZoneSignedArea(zone.FinalShape[0]) * ZoneSignedArea(zone.FinalShape[1]), 0) << "opposite orientations";
+  EXPECT_NEAR(ZoneTessArea(zone.FinalShapeTess), 9900, 1e-2) << "the hole is not filled";
 
   zone.ApplyMasks({&all});
   EXPECT_TRUE(zone.FinalShape.empty());
@@ -153,7 +153,7 @@ TEST(ShdZone, MasksKeepHolesAsHoles) {
 
   zone.ApplyMasks({&band});
   EXPECT_EQ(zone.FinalShape.size(), 2u) << "cut in two";
-  EXPECT_NEAR(TessArea(zone.FinalShapeTess), 8000, 1e-2);
+  EXPECT_NEAR(ZoneTessArea(zone.FinalShapeTess), 8000, 1e-2);
 }
 
 TEST(ShdZone, RotateFollowsTheScenesHemisphere) {

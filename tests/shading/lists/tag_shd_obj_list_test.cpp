@@ -11,15 +11,15 @@
 namespace tarvik {
 namespace {
 
-std::string WriteList(TShdObjectList& l, int options, int indent = 2) {
+std::string TagListWrite(TShdObjectList& l, int options, int indent = 2) {
   TTagShdObjList tag("ListeObjetsElem", &l, indent, options, nullptr);
   auto out = TDOSStr::FromString("", dosCreate);
   tag.WriteTag(*out);
   return out->TakeText();
 }
 
-// Reads a list written by WriteList: the list line is taken as an enclosing tag list takes it, then the element.
-tErrorRec ReadList(TShdObjectList& l, const std::string& text) {
+// Reads a list written by TagListWrite: the list line is taken as an enclosing tag list takes it, then the element.
+tErrorRec TagListRead(TShdObjectList& l, const std::string& text) {
   TTagShdObjList tag("ListeObjetsElem", &l, 2, 0, nullptr);
   auto in = TDOSStr::FromString(text, dosRead);
   std::string line;
@@ -30,7 +30,7 @@ tErrorRec ReadList(TShdObjectList& l, const std::string& text) {
 }
 
 // A plain mesh, an elementary box and a stored-geometry object: kinds that read themselves differently.
-void FillMixed(TShdObjectList& l) {
+void TagListFillMixed(TShdObjectList& l) {
   auto mesh = shading_test::Box({0, 0, 0}, {2, 1, 3});
   mesh->Calcul |= 1u << kShdOwnGeometryBit;
   mesh->NoObjCreated = 4;
@@ -44,23 +44,23 @@ void FillMixed(TShdObjectList& l) {
 
 TEST(TagShdObjList, TextForm) {
   TShdObjectList l;
-  EXPECT_EQ(WriteList(l, 0), "") << "an empty list writes nothing";
-  FillMixed(l);
-  const std::string t = WriteList(l, 0);
+  EXPECT_EQ(TagListWrite(l, 0), "") << "an empty list writes nothing";
+  TagListFillMixed(l);
+  const std::string t = TagListWrite(l, 0);
   EXPECT_EQ(t.rfind("  ListeObjetsElem, list of=2 TShdObject\r\n", 0), 0u) << t;
   EXPECT_NE(t.find("\r\n    PVObject_1=pvShdObject\r\n"), std::string::npos) << "two places deeper";
   EXPECT_NE(t.find("\r\n    PVObject_2=pvShdElemObject\r\n"), std::string::npos);
   EXPECT_EQ(t.substr(t.size() - 26), "  End of ListeObjetsElem\r\n");
-  const std::string flat = WriteList(l, (1 << 4) | (1 << 12) | (1 << 13));
+  const std::string flat = TagListWrite(l, (1 << 4) | (1 << 12) | (1 << 13));
   EXPECT_EQ(flat.rfind("\r\n  ListeObjetsElem, list of=2 TShdObject\r\n\r\n  PVObject_1=", 0), 0u) << flat;
   EXPECT_EQ(flat.substr(flat.size() - 28), "  End of ListeObjetsElem\r\n\r\n");
 }
 
 TEST(TagShdObjList, RoundTripOfMixedKinds) {
   TShdObjectList l, back;
-  FillMixed(l);
+  TagListFillMixed(l);
   back.Add(shading_test::NumberedBox(99));  // what the list held goes
-  const tErrorRec rec = ReadList(back, WriteList(l, 1 << 12));
+  const tErrorRec rec = TagListRead(back, TagListWrite(l, 1 << 12));
   EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
   EXPECT_EQ(back.IsEqual(&l), 0u);
   ASSERT_EQ(back.Count(), 2);
@@ -70,7 +70,7 @@ TEST(TagShdObjList, RoundTripOfMixedKinds) {
 
 TEST(TagShdObjList, RoundTripOfEveryKind) {
   TShdObjectList l;
-  FillMixed(l);
+  TagListFillMixed(l);
   auto ground = std::make_unique<TShdGroundObject>();
   ground->Generate(20, 10, 4, 2);
   l.Add(std::move(ground));
@@ -94,7 +94,7 @@ TEST(TagShdObjList, RoundTripOfEveryKind) {
   l.Add(std::move(table));
   l.SetLastCreated();
   TShdObjectList back;
-  const tErrorRec rec = ReadList(back, WriteList(l, 1 << 12));
+  const tErrorRec rec = TagListRead(back, TagListWrite(l, 1 << 12));
   EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
   ASSERT_EQ(back.Count(), l.Count());
   for (int k = 1; k <= l.Count(); ++k) {
@@ -109,15 +109,15 @@ TEST(TagShdObjList, RoundTripOfEveryKind) {
 
 TEST(TagShdObjList, UnknownKindIsAnErrorAndIsSkipped) {
   TShdObjectList l;
-  FillMixed(l);
-  std::string t = WriteList(l, 0);
+  TagListFillMixed(l);
+  std::string t = TagListWrite(l, 0);
   // The first object's kind replaced by one no class reads, nested header included.
   const std::string from = "PVObject_1=pvShdObject", to = "PVObject_1=pvNoSuchKind";
   t.replace(t.find(from), from.size(), to);
   const std::string end = "End of PVObject pvShdObject";
   t.replace(t.find(end), end.size(), "End of PVObject pvNoSuchKind");
   TShdObjectList back;
-  const tErrorRec rec = ReadList(back, t);
+  const tErrorRec rec = TagListRead(back, t);
   EXPECT_EQ(rec.ErrCode, efGEN_UndefInstance);
   ASSERT_EQ(back.Count(), 1) << "the objects after it are read";
   EXPECT_EQ(back.ShdObject(1)->NoObjCreated, 7);
@@ -129,13 +129,13 @@ TEST(TagShdObjList, GroupKindIsNoShadingObject) {
       "  ListeObjetsElem, list of=1 TShdObject\r\n    PVObject_1=pvShdObjectGroup\r\n      Objects=1,\r\n"
       "    End of PVObject pvShdObjectGroup\r\n  End of ListeObjetsElem\r\n";
   TShdObjectList back;
-  EXPECT_EQ(ReadList(back, t).ErrCode, efGEN_UndefInstance);
+  EXPECT_EQ(TagListRead(back, t).ErrCode, efGEN_UndefInstance);
   EXPECT_EQ(back.Count(), 0);
 }
 
 TEST(TagShdObjList, ReadCopyByKindLine) {
   TShdObjectList l;
-  FillMixed(l);
+  TagListFillMixed(l);
   auto out = TDOSStr::FromString("", dosCreate);
   l.ShdObject(2)->Write(*out);
   const std::string text = out->TakeText() + "NextLine=1\r\n";
