@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 18> kUsages{{
+constexpr std::array<TCommandUsage, 19> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -83,6 +83,9 @@ constexpr std::array<TCommandUsage, 18> kUsages{{
     {"economics", "economics PROJECT.PRJ [--variant N]",
      "simulates a variant (nothing saved) and prints its economic evaluation: installation and\n"
      "yearly costs, LCOE, NPV, IRR, payback, then the undiscounted cash flow of each year"},
+    {"ageing", "ageing PROJECT.PRJ [--variant N] [--years 25] [--gap 1] [--threads N]",
+     "one simulation per simulated year of operation (1, 1+gap, ...), the PV array aged to\n"
+     "that year: year;E_Grid (kWh);PR;degradation (yearly PR loss, %), N years at a time"},
 }};
 
 // Each line of aText behind aIndent.

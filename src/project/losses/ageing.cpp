@@ -171,9 +171,12 @@ tErrorRec TAgeing::CreateAlldata(int32_t aOption) {
 std::unique_ptr<TProfile> TAgeing::CreateRandomCurve() {
   SetRandomYearFactors();
   auto curve = NewCurve(NYearSteps + 1);
+  // At year 0 the modules are all alike: what the summed curve loses there is the summation's own error, not a
+  // mismatch, and is taken off every year (else an array without dispersion would lose power by mismatch).
+  const double floor = MismatchLossYear(0);
   for (int32_t k = 0; k <= NYearSteps; ++k) {
     const double y = k * NYearOneStep;
-    const double loss = MismatchLossYear(y);
+    const double loss = MismatchLossYear(y) - floor;
     curve->AddPoint(y, PMaxNom > 1e-9 ? loss * 100 / PMaxNom : 0.0);
   }
   return curve;

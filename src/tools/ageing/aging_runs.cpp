@@ -1,0 +1,212 @@
+#include "tools/ageing/aging_runs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "project/array/main_array.h"
+#include "project/losses/ageing.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "project/vendor/array_parts.h"
+#include "simulation/engine/variant_source.h"
+#include "simvars/par_simul.h"
+#include "simvars/var_simul_list.h"
+#include "tools/runs/tool_run.h"
+#include "util/core/texts.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik {
+
+namespace {
+
+bool AgingCarriesWear(const TVCalcul& aVariant) {
+  const TSysteme* sys = aVariant.SystemeObj();
+  return sys != nullptr && (sys->UsesBattery() || aVariant.usesGridStorage());
+}
+
+// The work copy every run copies: no ageing tool of its own, the study's degradation model on its PV array.
+tErrorRec PrepareAgingWork(const TAgingTool& aTool, TToolCopy& bWork) {
+  tErrorRec rec;
+  TVCalcul& v = *bWork.Variant;
+  v.AgingTool = TOpaqueBlock{};
+  v.SetBit(kVCBitAgingTool, false);
+  v.SetBit(kVCBitBatchUsed, false);
+  TMainArray* array = v.GetMainArray();
+  if (array == nullptr || array->NSubArrays() == 0) {
+    rec.SetError(efGEN_Error, {}, "the variant has no PV array to age");
+    rec.EMessage = "the variant has no PV array to age";
+    return rec;
+  }
+  rec.KeepFirstError(ReadArrayComponents(*array, bWork.Projet->CheminS));
+  if (rec.HasFatalError()) return rec;
+  if (aTool.Aging() != nullptr) {
+    if (std::unique_ptr<TObjPV> copy = CopyAgeingModel(aTool.Aging())) array->Ageing = std::move(copy);
+  }
+  if (!array->Ageing) (void)CreateObjPVOfType(pvAgeing, array->Ageing);
+  auto* ageing = dynamic_cast<TAgeing*>(array->Ageing.get());
+  if (ageing == nullptr) {
+    rec.SetError(efGEN_Error, {});
+    rec.EMessage = "no degradation model is available for the PV array";
+    return rec;
+  }
+  ageing->SetParentObj(array);
+  UpdateFromMainArray(*ageing, array);
+  (void)ageing->CreateAlldata(3);
+  array->SetDegradation(true);
+  if (!ageing->IsValidAgeing()) {
+    rec.SetError(efGEN_Error, {});
+    rec.EMessage = "the degradation model of the PV array cannot be set up";
+  }
+  return rec;
+}
+
+}  // namespace
+
+std::vector<std::string> ReserveAgingVariantNames(const TVCalcul& aVariant, int aCount) {
+  std::vector<std::string> out;
+  if (aCount <= 0) return out;
+  const std::filesystem::path own(aVariant.NomF);
+  std::string stem = own.stem().string();
+  if (stem.empty() && aVariant.Projet) stem = std::filesystem::path(aVariant.Projet->NomF).stem().string();
+  std::set<std::string> taken;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(aVariant.CheminS.empty() ? "." : aVariant.CheminS, ec))
+    taken.insert(UpperCaseStr(e.path().filename().string()));
+  taken.insert(UpperCaseStr(own.filename().string()));
+  static constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  // "VC0" to "VCZ", then "VD0" on, as the variant files of a project are numbered.
+  for (char letter = 'C'; letter <= 'Z' && static_cast<int>(out.size()) < aCount; ++letter)
+    for (char d : kDigits) {
+      if (static_cast<int>(out.size()) >= aCount) break;
+      const std::string name = stem + ".V" + std::string(1, letter) + std::string(1, d);
+      if (taken.insert(UpperCaseStr(name)).second) out.push_back(name);
+    }
+  return out;
+}
+
+TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, const TAgingRunOptions& aOptions) {
+  TAgingStudyResult out;
+  const size_t n = bTool.fSimulSpecList.size();
+  out.Runs.resize(n);
+  for (size_t i = 0; i < n; ++i) out.Runs[i].SimID = bTool.fSimulSpecList[i].fSimID;
+  if (n == 0) return out;
+
+  TToolCopy work = ToolCopyOf(aVariant);
+  if (tErrorRec rec = PrepareAgingWork(bTool, work); rec.HasFatalError()) {
+    out.Result = rec;
+    return out;
+  }
+  const TVCalcul& workVariant = *work.Variant;
+  const std::string comment = workVariant.Comment;
+
+  // The saved variants' names, fixed before any run, in list order.
+  std::vector<std::string> names(n);
+  {
+    int asked = 0;
+    for (const TSimulSpec& s : bTool.fSimulSpecList) asked += s.fSaveVCalcul ? 1 : 0;
+    const std::vector<std::string> free = ReserveAgingVariantNames(aVariant, asked);
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (bTool.fSimulSpecList[i].fSaveVCalcul && k < free.size()) names[i] = free[k++];
+  }
+
+  // The chains of runs: a battery's wear goes from one run to the next of its series.
+  std::vector<std::vector<size_t>> chains;
+  if (AgingCarriesWear(workVariant)) {
+    std::map<uint32_t, size_t> bySerie;
+    for (size_t i = 0; i < n; ++i) {
+      const auto [it, added] = bySerie.try_emplace(bTool.fSimulSpecList[i].fSerieID, chains.size());
+      if (added) chains.emplace_back();
+      chains[it->second].push_back(i);
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i) chains.push_back({i});
+  }
+
+  TToolAbort abort;
+  abort.Asked = aOptions.AbortRequested;
+  std::mutex copyMutex, progressMutex;
+  int done = 0;
+  const std::string prjMeteo = work.Projet ? work.Projet->NomFMeteo : std::string();
+
+  auto runOne = [&](size_t i, double& bSOWCycl, double& bSOWStat) {
+    TSimulSpec& spec = bTool.fSimulSpecList[i];
+    TAgingRunOutcome& o = out.Runs[i];
+    TToolCopy c;
+    if (!abort.Flag.load()) {
+      // The work copy is only read, one copy at a time.
+      std::lock_guard<std::mutex> lock(copyMutex);
+      c = ToolCopyOf(workVariant);
+    }
+    if (c.Variant) {
+      TVCalcul& v = *c.Variant;
+      if (!spec.fMeteoName.empty() && !SameTextTrimmed(spec.fMeteoName, prjMeteo)) {
+        TParSimul par(piMeteoDef);
+        tErrorRec rec = par.SetValueFromString(spec.fMeteoName);
+        if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
+        o.Errors.AddAndClear(rec);
+      }
+      if (TMainArray* array = v.GetMainArray()) array->SetNoYearSimul(spec.fYearSim);
+      if (TSysteme* sys = v.SystemeObj(); sys != nullptr && AgingCarriesWear(v)) {
+        sys->SOWCyclesBeg = bSOWCycl;
+        sys->SOWStaticBeg = bSOWStat;
+      }
+      if (o.Errors.HasNoFatalError())
+        o.Simulated = SimulateToolCopy(v, abort, "Year " + std::to_string(spec.fYearSim), o.Errors, o.Aborted,
+                                       [&](TVarSimulList& L) {
+                                         spec.CopyResult(&L);
+                                         spec.SOWCyclEnd = L.Contains(viSOWCycl) ? L.GetValHSim(viSOWCycl) : 1.0;
+                                         spec.SOWStatEnd = L.Contains(viSOWStat) ? L.GetValHSim(viSOWStat) : 1.0;
+                                       });
+      if (o.Simulated) {
+        bSOWCycl = spec.SOWCyclEnd;
+        bSOWStat = spec.SOWStatEnd;
+      }
+      if (o.Simulated && spec.fSaveVCalcul) {
+        tErrorRec rec;
+        if (names[i].empty()) {
+          rec.SetError(efGEN_Error, {});
+          rec.EMessage = "no free variant file name is left in the project for year " + std::to_string(spec.fYearSim);
+        } else {
+          v.RAZModifBit(8);
+          v.NomF = names[i];
+          v.Comment = comment + " - " + T("SimulationForYearNoXX", {std::to_string(spec.fYearSim)});
+          rec = v.WriteObj(v.NomF, v.CheminS);
+        }
+        if (rec.HasErrorOrWarning()) o.Errors.Add(rec);
+        else o.SavedName = names[i];
+      }
+    } else {
+      o.Aborted = true;
+    }
+    std::lock_guard<std::mutex> lock(progressMutex);
+    ++done;
+    if (aOptions.RunDone) aOptions.RunDone(done, static_cast<int>(n));
+  };
+
+  RunToolPieces(aOptions.Threads, chains.size(), [&](size_t k) {
+    // A new battery at the start of each series.
+    double cyc = 1.0, stat = 1.0;
+    for (size_t i : chains[k]) runOne(i, cyc, stat);
+  });
+
+  if (abort.Flag.load()) {
+    out.Result.SetError(efGEN_Abort, {});
+    return out;
+  }
+  for (const TAgingRunOutcome& o : out.Runs)
+    if (!o.Simulated || !o.Errors.HasNoFatalError()) {
+      out.Result = o.Errors.GetFirst(esFatal);
+      if (out.Result.ErrCode == ecNone) out.Result.SetError(efGEN_Error, {});
+      break;
+    }
+  return out;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,56 @@
+#pragma once
+// The runs of an ageing study: each run of the tool's list is one ordinary yearly simulation of its own copy of
+// the variant, with the PV array aged to the run's year of operation and the run's meteo file. Runs are spread
+// over a oneTBB arena; a battery's wear is carried from one run to the next of its series, so the runs of a
+// series with a battery go one after the other while series and batteryless runs go side by side. The results
+// do not depend on the number of threads.
+//
+// The variant given is only read: a work copy is made once (without ageing tool of its own, with the study's
+// degradation model switched on), and every run copies that work copy. The names of the variants saved are
+// fixed before any run starts.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/ageing/aging_tool.h"
+#include "util/core/error_list.h"
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+
+class TVCalcul;
+
+struct TAgingRunOptions {
+  // Threads of the arena (1: every run in list order on the calling thread).
+  int Threads = 1;
+  // Polled once an hour by the running simulations (from their threads): true aborts the study.
+  std::function<bool()> AbortRequested;
+  // Called under a lock each time a run ends, with the runs done and their count.
+  std::function<void(int, int)> RunDone;
+};
+
+struct TAgingRunOutcome {
+  uint32_t SimID = 0;
+  bool Simulated = false;   // the run ended with results
+  bool Aborted = false;
+  TErrorList Errors;        // the run's own messages (checks, simulation, saving)
+  std::string SavedName;    // the variant file written, when the run asked for one
+};
+
+struct TAgingStudyResult {
+  // Empty when every run was simulated; efGEN_Abort after an abort; else the first fatal error of a run.
+  tErrorRec Result;
+  std::vector<TAgingRunOutcome> Runs;  // one per run, in the list's order
+};
+
+// Runs the tool's list on copies of aVariant and stores each run's results in bTool's runs. Runs that fail or
+// are aborted keep their former values.
+TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, const TAgingRunOptions& aOptions);
+
+// The names the saved variants of a study take, one per run that asks for it (in list order): free variant
+// file names of the project beside aVariant's file, none taken twice. Fewer names than asked when the project's
+// variant names are exhausted.
+std::vector<std::string> ReserveAgingVariantNames(const TVCalcul& aVariant, int aCount);
+
+}  // namespace tarvik

@@ -1,0 +1,152 @@
+#include "tools/ageing/aging_tool.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/objects/obj_pv.h"
+
+namespace tarvik {
+
+std::unique_ptr<TObjPV> CopyAgeingModel(const TObjPV* aSource) {
+  std::unique_ptr<TObjPV> copy;
+  if (aSource == nullptr || CreateObjPVOfType(aSource->ObjPVType, copy).HasFatalError() || !copy) return nullptr;
+  copy->CopyInst(*aSource);
+  return copy;
+}
+
+TAgingTool::TAgingTool() = default;
+TAgingTool::~TAgingTool() = default;
+
+TAgingTool::TAgingTool(const TAgingTool& aSource) { *this = aSource; }
+
+TAgingTool& TAgingTool::operator=(const TAgingTool& aSource) {
+  if (this == &aSource) return *this;
+  fSimCount = aSource.fSimCount;
+  fFirstYear = aSource.fFirstYear;
+  fNYearsSimul = aSource.fNYearsSimul;
+  fGapYearSimul = aSource.fGapYearSimul;
+  fSimulSpecList = aSource.fSimulSpecList;
+  fAging = CopyAgeingModel(aSource.fAging.get());
+  return *this;
+}
+
+bool TAgingTool::BuildSingleSeries(const std::string& aMeteoName, int32_t aNYears, int32_t aGap, uint32_t aSerie,
+                                   bool aMeteoPrj) {
+  fSimulSpecList.clear();
+  fSimCount = 0;
+  if (aNYears < 1 || aGap < 1) return false;
+  fFirstYear = 1;
+  fNYearsSimul = aNYears;
+  fGapYearSimul = aGap;
+  for (int32_t y = 1; y <= aNYears; y += aGap) {
+    TSimulSpec s;
+    s.fSimID = static_cast<uint32_t>(fSimulSpecList.size() + 1);
+    s.fSerieID = aSerie;
+    s.fYearSim = y;
+    s.fMeteoName = aMeteoName;
+    // Only the first year's run is the project's own reference run.
+    s.fMeteoPrj = aMeteoPrj && y == 1;
+    fSimulSpecList.push_back(s);
+  }
+  fSimCount = static_cast<uint32_t>(fSimulSpecList.size());
+  return true;
+}
+
+uint32_t TAgingTool::NSeriesSim() const {
+  uint32_t n = 0;
+  for (const TSimulSpec& s : fSimulSpecList) n = std::max(n, s.fSerieID);
+  return n;
+}
+
+int32_t TAgingTool::LastYear(uint32_t aSerie) const {
+  int32_t y = 0;
+  for (const TSimulSpec& s : fSimulSpecList)
+    if (aSerie == 0 || s.fSerieID == aSerie) y = std::max(y, s.fYearSim);
+  return y;
+}
+
+uint32_t TAgingTool::NoSerieWithMaxYear() const {
+  uint32_t best = 1;
+  int32_t bestYear = -1;
+  for (uint32_t s = 1; s <= NSeriesSim(); ++s) {
+    const int32_t y = LastYear(s);
+    if (y > bestYear) {
+      bestYear = y;
+      best = s;
+    }
+  }
+  return best;
+}
+
+const TSimulSpec* TAgingTool::SimulSpecByYear(int32_t aNoYear, uint32_t aSerie) const {
+  for (const TSimulSpec& s : fSimulSpecList)
+    if (s.fYearSim == aNoYear && s.fSerieID == aSerie) return &s;
+  return nullptr;
+}
+
+bool TAgingTool::HasValidResults() const {
+  if (fSimulSpecList.empty()) return false;
+  return std::all_of(fSimulSpecList.begin(), fSimulSpecList.end(),
+                     [](const TSimulSpec& s) { return s.Value(viEUseful) >= 1.0; });
+}
+
+double TAgingTool::Value(TVarIdent aVarIdent, int32_t aNoYear, uint32_t aSerie) const {
+  if (fSimulSpecList.empty()) return kAgingUndefined;
+  if (const TSimulSpec* s = SimulSpecByYear(aNoYear, aSerie)) return s->Value(aVarIdent);
+  const int32_t last = LastYear(aSerie);
+  int32_t first = 1;
+  while (first < last && !IsYearSimulated(first, aSerie)) ++first;
+  if (last == 0 || aNoYear > last) return 0.0;
+  int32_t lower = first;
+  for (int32_t y = first; y <= aNoYear; ++y)
+    if (IsYearSimulated(y, aSerie)) lower = y;
+  int32_t upper = last;
+  for (int32_t y = last; y >= aNoYear; --y)
+    if (IsYearSimulated(y, aSerie)) upper = y;
+  if (upper < lower) return 0.0;
+  if (upper == lower) return kAgingUndefined;  // a year before the first simulated one
+  const double a = Value(aVarIdent, lower, aSerie);
+  const double b = Value(aVarIdent, upper, aSerie);
+  if (b < 0.01) return 0.0;
+  return a + (b - a) * (aNoYear - lower) / static_cast<double>(upper - lower);
+}
+
+double TAgingTool::ValueMin(TVarIdent aVarIdent, uint32_t aSerie) const {
+  double v = std::numeric_limits<double>::max();
+  for (const TSimulSpec& s : fSimulSpecList)
+    if (aSerie == 0 || s.fSerieID == aSerie) v = std::min(v, s.Value(aVarIdent));
+  return v;
+}
+
+double TAgingTool::ValueMax(TVarIdent aVarIdent, uint32_t aSerie) const {
+  double v = 0;
+  bool any = false;
+  for (const TSimulSpec& s : fSimulSpecList)
+    if (aSerie == 0 || s.fSerieID == aSerie) {
+      v = any ? std::max(v, s.Value(aVarIdent)) : s.Value(aVarIdent);
+      any = true;
+    }
+  return v;
+}
+
+double TAgingTool::YearlyLoss_PR(int32_t aNoYear, uint32_t aSerie) const {
+  // Years beyond the last simulated one read as 0, not as a PR: a study that does not reach year 2 has no slope
+  // to extrapolate from, and a year beyond its end has no PR.
+  const int32_t last = LastYear(aSerie);
+  if (last < 2 || aNoYear < 1 || aNoYear > last) return kAgingUndefined;
+  const double pr1 = Value(viPR, 1, aSerie), pr2 = Value(viPR, 2, aSerie), pry = Value(viPR, aNoYear, aSerie);
+  if (pr1 == kAgingUndefined || pr2 == kAgingUndefined || pry == kAgingUndefined) return kAgingUndefined;
+  const double pr0 = pr1 - 0.5 * (pr2 - pr1);
+  if (pr0 <= 1e-9) return kAgingUndefined;
+  return (pry - pr0) / pr0;
+}
+
+std::vector<double> TAgingTool::GetPRYearlyLosses() const {
+  const uint32_t s = NoSerieWithMaxYear();
+  const int32_t n = LastYear(s);
+  std::vector<double> out(static_cast<size_t>(std::max(n, 0)));
+  for (int32_t y = 1; y <= n; ++y) out[static_cast<size_t>(y - 1)] = YearlyLoss_PR(y, s);
+  return out;
+}
+
+}  // namespace tarvik

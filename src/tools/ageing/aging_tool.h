@@ -1,0 +1,66 @@
+#pragma once
+// The ageing study of a variant: the years of operation simulated (how many, with which gap), the degradation
+// parameters of the study, the list of yearly runs with their results, and the results of every year of operation
+// of a series, the years not simulated interpolated between the simulated ones.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/ageing/simul_spec.h"
+
+namespace tarvik {
+
+class TObjPV;
+
+class TAgingTool {
+ public:
+  TAgingTool();
+  ~TAgingTool();
+  TAgingTool(const TAgingTool& aSource);
+  TAgingTool& operator=(const TAgingTool& aSource);
+
+  // A new run list: one series on one meteo file, the years 1, 1 + aGap, ... up to aNYears. A number of years
+  // below 1 or a gap below 1 leaves the list empty and answers false.
+  bool BuildSingleSeries(const std::string& aMeteoName, int32_t aNYears, int32_t aGap, uint32_t aSerie = 1,
+                         bool aMeteoPrj = true);
+
+  // Queries on the run list.
+  uint32_t NSeriesSim() const;
+  int32_t LastYear(uint32_t aSerie) const;  // every run when aSerie is 0
+  uint32_t NoSerieWithMaxYear() const;
+  const TSimulSpec* SimulSpecByYear(int32_t aNoYear, uint32_t aSerie) const;
+  bool IsYearSimulated(int32_t aNoYear, uint32_t aSerie) const { return SimulSpecByYear(aNoYear, aSerie) != nullptr; }
+  // The list is not empty and every run has a useful energy of at least 1 kWh.
+  bool HasValidResults() const;
+
+  // The value of a variable for a year of operation of a series, interpolated between the simulated years; 0
+  // beyond the last simulated year or for a series without runs, kAgingUndefined before its first simulated year.
+  double Value(TVarIdent aVarIdent, int32_t aNoYear, uint32_t aSerie) const;
+  double ValueMin(TVarIdent aVarIdent, uint32_t aSerie) const;
+  double ValueMax(TVarIdent aVarIdent, uint32_t aSerie) const;
+  // The relative change of PR of a year against the PR extrapolated back to the start of operation (from years 1
+  // and 2); kAgingUndefined when the series does not reach year 2, or a PR is undefined.
+  double YearlyLoss_PR(int32_t aNoYear, uint32_t aSerie) const;
+  // The yearly PR losses of the longest series, year 1 first.
+  std::vector<double> GetPRYearlyLosses() const;
+
+  // The degradation parameters of the study (an ageing object of the array's kind); null: the array's own.
+  const TObjPV* Aging() const { return fAging.get(); }
+  void SetAging(std::unique_ptr<TObjPV> aAging) { fAging = std::move(aAging); }
+
+  uint32_t fSimCount = 0;
+  int32_t fFirstYear = 1;
+  int32_t fNYearsSimul = 0;
+  int32_t fGapYearSimul = 1;
+  std::vector<TSimulSpec> fSimulSpecList;
+
+ private:
+  std::unique_ptr<TObjPV> fAging;
+};
+
+// A copy of a degradation model (an object of the array's ageing kind); null for a null source or a kind no
+// class is registered for.
+std::unique_ptr<TObjPV> CopyAgeingModel(const TObjPV* aSource);
+
+}  // namespace tarvik

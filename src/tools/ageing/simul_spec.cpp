@@ -1,0 +1,137 @@
+#include "tools/ageing/simul_spec.h"
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "simvars/var_simul_list.h"
+
+namespace tarvik {
+
+namespace {
+
+// The yearly value of a result variable; a variable the list does not hold reads as 0 (the useful energy is
+// derived from the system's own outputs and is always answered).
+double AgingYearValue(TVarSimulList& aList, TVarIdent aVar, tUnitIdent aUnit) {
+  if (!aList.Contains(aVar) && aVar != viEUseful) return 0.0;
+  const double v = aList.ValueN(aVar, 14, vaYear, aUnit, 1.0);
+  return std::isfinite(v) ? v : 0.0;
+}
+
+bool AgingDatesDiffer(const TDate& a, const TDate& b) {
+  return a.Year != b.Year || a.Month != b.Month || a.Day != b.Day || a.Hour != b.Hour;
+}
+
+}  // namespace
+
+void TSimulSpec::CopyResult(TVarSimulList* aVarListSource) {
+  if (aVarListSource == nullptr) return;
+  TVarSimulList& L = *aVarListSource;
+  fDateBegF = L.DateBeg;
+  fDateEndF = L.DateEnd;
+  PR = AgingYearValue(L, viPR, uiNone);
+  EUseful = AgingYearValue(L, viEUseful, uikWh);
+  E_Array = AgingYearValue(L, viEArray, uikWh);
+  E_Grid = AgingYearValue(L, viE_Grid, uikWh);
+  E_Avail = AgingYearValue(L, viE_Avail, uikWh);
+  E_User = AgingYearValue(L, viE_User, uikWh);
+  E_Solar = AgingYearValue(L, viE_Solar, uikWh);
+  EUnused = AgingYearValue(L, viEUnused, uikWh);
+  EOverLoad = AgingYearValue(L, viIL_Pmax, uikWh) + AgingYearValue(L, viEGrdLim, uikWh);
+  GlobInc = AgingYearValue(L, viGlobInc, uikWh_m2);
+  GlobEff = AgingYearValue(L, viGlobEff, uikWh_m2);
+  SOWCycl = AgingYearValue(L, viSOWCycl, uiNone);
+  SOWStat = AgingYearValue(L, viSOWStat, uiNone);
+}
+
+uint32_t TSimulSpec::IsEqual(const TSimulSpec& s) const {
+  uint32_t bits = 0;
+  auto set = [&bits](int aBit, bool aDiffers) {
+    if (aDiffers) bits |= 1u << aBit;
+  };
+  auto far = [](double a, double b, double tol) { return std::fabs(a - b) > tol; };
+  set(1, fSimID != s.fSimID);
+  set(2, fSerieID != s.fSerieID);
+  set(3, fYearSim != s.fYearSim);
+  set(4, fMeteoName != s.fMeteoName);
+  set(5, fMeteoPrj != s.fMeteoPrj);
+  set(6, AgingDatesDiffer(fDateBegF, s.fDateBegF) || AgingDatesDiffer(fDateEndF, s.fDateEndF));
+  set(7, fMultYear != s.fMultYear);
+  set(8, fSelected != s.fSelected || fSaveVCalcul != s.fSaveVCalcul || fSaveReport != s.fSaveReport ||
+             fOutputFile != s.fOutputFile);
+  set(9, far(PR, s.PR, 1e-4));
+  set(10, far(EUseful, s.EUseful, 0.1));
+  set(11, far(E_Array, s.E_Array, 0.1));
+  set(12, far(E_Grid, s.E_Grid, 0.1));
+  set(13, far(E_Avail, s.E_Avail, 0.1));
+  set(14, far(E_User, s.E_User, 0.1));
+  set(15, far(E_Solar, s.E_Solar, 0.1));
+  set(16, far(EUnused, s.EUnused, 0.1));
+  set(17, far(EOverLoad, s.EOverLoad, 0.1));
+  set(18, far(GlobInc, s.GlobInc, 0.1) || far(GlobEff, s.GlobEff, 0.1));
+  set(19, far(SOWCycl, s.SOWCycl, 1e-4) || far(SOWStat, s.SOWStat, 1e-4));
+  return bits;
+}
+
+double TSimulSpec::Value(TVarIdent v) const {
+  switch (v) {
+    case viPR: return PR;
+    case viEUseful: return EUseful;
+    case viEArray: return E_Array;
+    case viE_Grid: return E_Grid;
+    case viE_Avail: return E_Avail;
+    case viE_User: return E_User;
+    case viE_Solar: return E_Solar;
+    case viEUnused: return EUnused;
+    case viIL_Pmax: return EOverLoad;
+    case viGlobInc: return GlobInc;
+    case viGlobEff: return GlobEff;
+    case viSOWCycl: return SOWCycl;
+    case viSOWStat: return SOWStat;
+    default: return kAgingUndefined;
+  }
+}
+
+StringI TSimulSpec::MeteoName(int32_t aOption, const std::string& aMeteoNameExt) const {
+  StringI out;
+  std::string text = aMeteoNameExt.empty() ? fMeteoName : aMeteoNameExt;
+  if ((aOption & 1) != 0) {
+    // Folders of either separator, whatever the platform the name was written on.
+    const size_t slash = text.find_last_of("/\\");
+    if (slash != std::string::npos) text.erase(0, slash + 1);
+    const size_t dot = text.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) text.erase(dot);
+  }
+  // The first of the first three groups of digits that reads as a year of operation's calendar.
+  int groups = 0;
+  std::string yearDigits;
+  for (size_t i = 0; i < text.size() && groups < 3 && out.I == 0;) {
+    if (std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) != 0) ++j;
+    ++groups;
+    const std::string digits = text.substr(i, j - i);
+    if (digits.size() <= 9) {
+      const int value = std::stoi(digits);
+      if (value >= 1980 && value <= 2060) {
+        out.I = value;
+        yearDigits = digits;
+      }
+    }
+    i = j;
+  }
+  if ((aOption & 2) != 0)
+    for (char& c : text)
+      if (c == '_') c = ' ';
+  if ((aOption & 4) != 0 && out.I > 1980) {
+    const size_t at = text.find(yearDigits);
+    if (at != std::string::npos) text.erase(at, yearDigits.size());
+  }
+  out.S = text;
+  return out;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,94 @@
+#include "tools/runs/tool_run.h"
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
+
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/batch_exec.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simvars/var_simul_list.h"
+
+namespace tarvik {
+
+namespace {
+
+// The tool's abort reaches each running simulation through its progress protocol.
+struct TToolAbortWatch {
+  TToolAbort* Abort = nullptr;
+  TProgressState Check(double, double, const std::string&, const std::string&) {
+    if (!Abort->Flag.load() && Abort->Asked && Abort->Asked()) Abort->Flag.store(true);
+    return Abort->Flag.load() ? prsAbort : prsContinue;
+  }
+};
+
+}  // namespace
+
+TToolCopy ToolCopyOf(const TVCalcul& aSource) {
+  TToolCopy c;
+  c.Projet = std::make_shared<TProjet>(false);
+  if (aSource.Projet) {
+    c.Projet->CopyInst(*aSource.Projet);
+    c.Projet->NomF = aSource.Projet->NomF;
+    c.Projet->CheminS = aSource.Projet->CheminS;
+  }
+  c.Variant = std::make_unique<TVCalcul>(c.Projet);
+  c.Variant->CopyInst(aSource);
+  c.Variant->Projet = c.Projet;
+  c.Variant->NomF = aSource.NomF;
+  c.Variant->CheminS = aSource.CheminS;
+  return c;
+}
+
+bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
+                      bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults) {
+  bAborted = false;
+  if (aAbort.Flag.load()) {
+    bAborted = true;
+    return false;
+  }
+  TBatchExecution::VerifBeforeSimul(aVariant.Projet.get(), aVariant, bErrors);
+  if (!bErrors.HasNoFatalError()) return false;
+  TVariantRunSource source;
+  tErrorRec rec = PrepareVariantRun(aVariant, source);
+  if (source.Objects.VarList == nullptr && rec.HasNoFatalError())
+    rec.SetError(efSIM_InitSimulData, {}, "variant", "no variables");
+  bErrors.AddAndClear(rec);
+  if (!bErrors.HasNoFatalError()) return false;
+  source.Objects.OutputDef = nullptr;  // a tool's runs write no hourly file
+  TVariantRun run(source.Objects);
+  TSimulation sim(run);
+  TToolAbortWatch watch{&aAbort};
+  sim.SetDoubleProgressHandler(TDoubleProgressEvent(&watch, &TToolAbortWatch::Check));
+  tErrorRec end = sim.ExecSimulation(aIdent);
+  for (int k = 1; k <= run.ErrorList().Count(); ++k) bErrors.Add(run.ErrorList().GetError(k));
+  if (end.ErrCode == efSIM_SimulAborted || aAbort.Flag.load()) {
+    bAborted = true;
+    return false;
+  }
+  if (end.HasErrorOrWarning()) bErrors.Add(end);
+  if (!bErrors.HasNoFatalError() || sim.HoursSimulated() == 0) return false;
+  if (aTakeResults) aTakeResults(*source.Objects.VarList);
+  return true;
+}
+
+void RunToolPieces(int aThreads, size_t aCount, const std::function<void(size_t)>& aWork) {
+  const int threads = std::clamp(aThreads, 1, 256);
+  if (threads == 1 || aCount < 2) {
+    for (size_t i = 0; i < aCount; ++i) aWork(i);
+    return;
+  }
+  tbb::task_arena arena(threads);
+  arena.execute([&] {
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, aCount, 1), [&](const tbb::blocked_range<size_t>& r) {
+      for (size_t k = r.begin(); k != r.end(); ++k) aWork(k);
+    });
+  });
+}
+
+}  // namespace tarvik

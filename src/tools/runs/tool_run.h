@@ -1,0 +1,43 @@
+#pragma once
+// What the tools share to run whole simulations: a project and variant copy of their own, the checked simulation
+// of such a copy with the tool's abort, and the spreading of independent pieces of work over a oneTBB arena.
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "util/core/error_list.h"
+
+namespace tarvik {
+
+class TProjet;
+class TVCalcul;
+class TVarSimulList;
+
+struct TToolCopy {
+  std::shared_ptr<TProjet> Projet;
+  std::unique_ptr<TVCalcul> Variant;
+};
+
+// A project and variant of their own, copied from aSource (file names and folders kept, so that components and
+// meteo files are found beside the project).
+TToolCopy ToolCopyOf(const TVCalcul& aSource);
+
+struct TToolAbort {
+  std::atomic<bool> Flag{false};
+  // Polled once an hour by the running simulations (from their threads): true aborts them all.
+  std::function<bool()> Asked;
+};
+
+// Checks the copy (project, variant), prepares and simulates it over its period; the run's messages go to
+// bErrors. On success aTakeResults receives the run's variable list and true is answered. bAborted tells an
+// abort (the copy then has no results).
+bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
+                      bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults);
+
+// aWork(0 .. aCount - 1), each once: in order on the calling thread for one thread, else side by side on an arena
+// of aThreads.
+void RunToolPieces(int aThreads, size_t aCount, const std::function<void(size_t)>& aWork);
+
+}  // namespace tarvik

@@ -1,0 +1,47 @@
+#pragma once
+// One named optimisation scan of a variant: the parameter set it varies, the parameter and result columns, the
+// steps with their results, and the CSV file of those results in a folder of the workspace ("UserOptimization").
+// A results file is never overwritten: each save takes the next free name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/scans/scan_parameters.h"
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+
+class TOptimizationScan {
+ public:
+  // Title aNewName ("New Scan" when empty); results file aResFilename, or the title with "_Results_0000.CSV",
+  // blanks as "_".
+  explicit TOptimizationScan(const std::string& aNewName = {}, const std::string& aResFilename = {});
+
+  std::string GetParameterTitles() const;
+  std::string GetResultsTitles() const;
+  std::string GetHeaders() const { return GetParameterTitles() + GetResultsTitles(); }
+  bool ResultsContain(TVarIdent aVarIdent) const;
+
+  // The first name from aFileName on of which no file exists in aFolder: trailing digits counted up, "0001"
+  // appended to a name without; an error when no free name is found within 999 changes.
+  static tErrorRec ValidateFilename(const std::string& aFolder, const std::string& aFileName, std::string& bFree);
+  // Writes the header and a line per step into aFolder under the next free name, which ResultFilename takes. An
+  // error when no name is free or the file cannot be written (ResultFilename then unchanged).
+  tErrorRec SaveResults(const std::string& aFolder);
+  // Reads aFolder/ResultFilename back into Results; columns that name no parameter or variable are ignored.
+  tErrorRec LoadResults(const std::string& aFolder);
+
+  std::string Title;
+  TParameterSet ParameterSet;
+  std::string ResultFilename;
+  std::vector<TOptiScanStep> Results;
+  bool HasResults = false;  // Results filled by a run or a load
+  std::vector<TVarSpec> ResultVarIDs;
+  std::vector<tParIdent> ParameterIDs;
+};
+
+// The name proposed for a copy of a scan: the trailing number counted up, "_1" appended without one, "New Scan"
+// for a blank name.
+std::string NextScanName(const std::string& aName);
+
+}  // namespace tarvik

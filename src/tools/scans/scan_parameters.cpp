@@ -1,0 +1,175 @@
+#include "tools/scans/scan_parameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+// A value with at most 4 decimals, its trailing zeros and decimal point dropped.
+std::string ScanCompactValue(double v) {
+  std::string s = ReStr(v, 0, 4);
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+// Four significant digits: the decimals by the magnitude.
+std::string ScanSignificantValue(double v) {
+  const double a = std::fabs(v);
+  const uint8_t decimals = a < 1 ? 4 : a < 10 ? 3 : a < 100 ? 2 : a < 1000 ? 1 : 0;
+  return ReStr(v, 0, decimals);
+}
+
+}  // namespace
+
+const std::vector<tParIdent>& ScannableParIdents() {
+  static const std::vector<tParIdent> list{piTilt, piAzimuth, piPitch, piGCR, piHeight, piTrackPlaneTilt};
+  return list;
+}
+
+double TOptiScanStep::Parameter(tParIdent aParIdent) const {
+  for (const auto& [id, v] : Parameters)
+    if (id == aParIdent) return v;
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+void TOptiScanStep::SetParameter(tParIdent aParIdent, double aValue) {
+  for (auto& [id, v] : Parameters)
+    if (id == aParIdent) {
+      v = aValue;
+      return;
+    }
+  Parameters.emplace_back(aParIdent, aValue);
+}
+
+bool TOptiScanStep::HasResult(TVarIdent aVar) const {
+  return std::any_of(Results.begin(), Results.end(), [aVar](const auto& r) { return r.first == aVar; });
+}
+
+double TOptiScanStep::Result(TVarIdent aVar) const {
+  for (const auto& [id, v] : Results)
+    if (id == aVar) return v;
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+void TOptiScanStep::SetResult(TVarIdent aVar, double aValue) {
+  for (auto& [id, v] : Results)
+    if (id == aVar) {
+      v = aValue;
+      return;
+    }
+  Results.emplace_back(aVar, aValue);
+}
+
+std::string TOptiScanStep::GetParameterValues(const std::vector<tParIdent>& aParList) const {
+  std::string out;
+  for (tParIdent p : aParList) {
+    const double v = Parameter(p);
+    if (!std::isnan(v)) out += ScanCompactValue(v);
+    out += ';';
+  }
+  return out;
+}
+
+std::string TOptiScanStep::GetResultValues(const std::vector<TVarSpec>& aVarList) const {
+  std::string out;
+  for (const TVarSpec& s : aVarList) {
+    if (HasResult(s.VarID) && std::isfinite(Result(s.VarID))) out += ScanSignificantValue(Result(s.VarID));
+    out += ';';
+  }
+  return out;
+}
+
+std::vector<double> TParameterSet::GetSequence(double aMin, double aMax, int32_t aNStep, bool aUseList) {
+  if (!aUseList || aNStep <= 0) return {std::numeric_limits<double>::quiet_NaN()};
+  if (aNStep == 1) return {(aMin + aMax) / 2};
+  std::vector<double> out(static_cast<size_t>(aNStep));
+  for (int32_t i = 1; i <= aNStep; ++i) out[static_cast<size_t>(i - 1)] = aMin + (aMax - aMin) / (aNStep - 1) * (i - 1);
+  return out;
+}
+
+TParSpec& TParameterSet::Definition(tParIdent aParIdent) {
+  for (auto& [id, spec] : fDefinitions)
+    if (id == aParIdent) return spec;
+  // Kept in the scannable order, so that a set expands and stores the same way whatever order it was filled in.
+  const auto& order = ScannableParIdents();
+  const auto rank = [&order](tParIdent p) {
+    return static_cast<size_t>(std::find(order.begin(), order.end(), p) - order.begin());
+  };
+  auto at = std::find_if(fDefinitions.begin(), fDefinitions.end(),
+                         [&](const auto& d) { return rank(d.first) > rank(aParIdent); });
+  return fDefinitions.insert(at, {aParIdent, TParSpec{}})->second;
+}
+
+const TParSpec* TParameterSet::FindDefinition(tParIdent aParIdent) const {
+  for (const auto& [id, spec] : fDefinitions)
+    if (id == aParIdent) return &spec;
+  return nullptr;
+}
+
+void TParameterSet::InitDefaults() {
+  for (auto& [id, spec] : fDefinitions) {
+    switch (id) {
+      case piTilt: spec.Min = 0, spec.Max = 50, spec.NSteps = 6; break;
+      case piAzimuth: spec.Min = -90, spec.Max = 90, spec.NSteps = 5; break;
+      case piPitch: spec.Min = 5, spec.Max = 15, spec.NSteps = 6; break;
+      case piGCR: spec.Min = 5, spec.Max = 95, spec.NSteps = 6; break;
+      case piHeight: spec.Min = 0.5, spec.Max = 5, spec.NSteps = 10; break;
+      default: break;
+    }
+  }
+  AzimuthTurnScene = true;
+  SpacingGCR = true;
+}
+
+uint64_t TParameterSet::GetTotNSteps() const {
+  uint64_t n = 1;
+  for (const auto& [id, spec] : fDefinitions) {
+    if (!spec.Active || spec.NSteps < 2) continue;
+    const auto k = static_cast<uint64_t>(spec.NSteps);
+    if (n > std::numeric_limits<uint64_t>::max() / k) return std::numeric_limits<uint64_t>::max();
+    n *= k;
+  }
+  return n;
+}
+
+tErrorRec TParameterSet::GetParameterList(std::vector<TOptiScanStep>& bSteps, uint64_t aMaxSteps) const {
+  bSteps.clear();
+  tErrorRec rec;
+  const uint64_t total = GetTotNSteps();
+  if (total > aMaxSteps) {
+    rec.SetError(efGEN_Error, {});
+    rec.EMessage = "the scan has " + (total == std::numeric_limits<uint64_t>::max() ? std::string("too many")
+                                                                                     : std::to_string(total)) +
+                   " steps, more than the " + std::to_string(aMaxSteps) + " a scan may run";
+    return rec;
+  }
+  std::vector<std::pair<tParIdent, std::vector<double>>> seqs;
+  for (const auto& [id, spec] : fDefinitions)
+    if (spec.Active) seqs.emplace_back(id, GetSequence(spec));
+  bSteps.reserve(static_cast<size_t>(total));
+  // An odometer over the sequences: the last parameter turns fastest.
+  std::vector<size_t> at(seqs.size(), 0);
+  while (true) {
+    TOptiScanStep step;
+    for (size_t k = 0; k < seqs.size(); ++k) step.Parameters.emplace_back(seqs[k].first, seqs[k].second[at[k]]);
+    bSteps.push_back(std::move(step));
+    size_t k = seqs.size();
+    while (k > 0) {
+      --k;
+      if (++at[k] < seqs[k].second.size()) break;
+      at[k] = 0;
+      if (k == 0) return rec;
+    }
+    if (seqs.empty()) return rec;
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,79 @@
+#include "tools/scans/scan_runs.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "project/variant/vcalcul.h"
+#include "simvars/par_simul.h"
+#include "simvars/var_simul_list.h"
+#include "tools/runs/tool_run.h"
+
+namespace tarvik {
+
+tErrorRec CheckScanParameters(const TVCalcul& aVariant, const TParameterSet& aSet) {
+  tErrorRec rec;
+  for (const auto& [id, spec] : aSet.Definitions()) {
+    if (!spec.Active || aVariant.IsPertinent(id)) continue;
+    rec.SetError(efGEN_Error, {});
+    rec.EMessage = "the variant has no parameter " + ParIdentToStr(id) + " to scan";
+    return rec;
+  }
+  return rec;
+}
+
+TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>& bSteps,
+                            const std::vector<TVarSpec>& aVars, const TScanRunOptions& aOptions) {
+  TScanRunResult out;
+  out.StepErrors.resize(bSteps.size());
+  TToolAbort abort;
+  abort.Asked = aOptions.AbortRequested;
+  std::mutex copyMutex, progressMutex;
+  size_t done = 0;
+  std::vector<char> simulated(bSteps.size(), 0);
+  RunToolPieces(aOptions.Threads, bSteps.size(), [&](size_t i) {
+    TOptiScanStep& step = bSteps[i];
+    TErrorList& errors = out.StepErrors[i];
+    step.Results.clear();
+    TToolCopy c;
+    if (!abort.Flag.load()) {
+      std::lock_guard<std::mutex> lock(copyMutex);
+      c = ToolCopyOf(aVariant);
+    }
+    if (c.Variant) {
+      TVCalcul& v = *c.Variant;
+      for (const auto& [id, value] : step.Parameters) {
+        if (std::isnan(value)) continue;
+        TParSimul par(id);
+        // Angles are held in radians.
+        const double inner = par.ParType == TParType::ptAngle ? value * M_PI / 180.0 : value;
+        tErrorRec rec = par.SetValue(TValue(inner));
+        if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
+        errors.AddAndClear(rec);
+      }
+      bool aborted = false;
+      if (errors.HasNoFatalError())
+        simulated[i] = SimulateToolCopy(v, abort, "Step " + std::to_string(i + 1), errors, aborted,
+                                        [&](TVarSimulList& L) {
+                                          for (const TVarSpec& s : aVars)
+                                            if (L.Contains(s.VarID) || s.VarID == viEUseful)
+                                              step.SetResult(s.VarID, L.ValueN(s.VarID, 14, vaYear, s.UnitID, 1.0));
+                                        });
+    }
+    std::lock_guard<std::mutex> lock(progressMutex);
+    ++done;
+    if (aOptions.StepDone) aOptions.StepDone(done, bSteps.size());
+  });
+  if (abort.Flag.load()) {
+    out.Result.SetError(efGEN_Abort, {});
+    return out;
+  }
+  for (size_t i = 0; i < bSteps.size(); ++i)
+    if (simulated[i] == 0) {
+      out.Result = out.StepErrors[i].GetFirst(esFatal);
+      if (out.Result.ErrCode == ecNone) out.Result.SetError(efGEN_Error, {});
+      break;
+    }
+  return out;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,196 @@
+// Ageing studies of the demo variant (fixed plane, grid-connected) over four clear June days: each year of
+// operation is a simulation of its own, the first year is the ordinary simulation of the aged array, a model
+// without degradation keeps the energy of every year, and the results do not depend on the number of threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "base/objects/obj_pv.h"
+#include "project/array/main_array.h"
+#include "project/losses/ageing.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "tools/ageing/aging_runs.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+class AgingRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path dir = std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects";
+    auto prj = std::make_shared<TProjet>(false);
+    prj->LoadMeteoOnRead = false;
+    TDOSStr in((dir / "Greensboro_Demo.PRJ").string(), dosRead);
+    ASSERT_TRUE(prj->Read(in).HasNoFatalError());
+    prj->CheminS = dir.string() + "/";
+    prj->NomF = "Greensboro_Demo.PRJ";
+    ASSERT_TRUE(TVCalcul::LoadVariant("VC0", prj, fVariant).HasNoFatalError());
+    // Four clear days: a bell of global irradiance from 6:00 to 18:00, 30 % diffuse, 24 °C.
+    TMeteo& m = *fVariant->MeteoSimul;
+    m.DateDebF = TDate{23, 6, 19, 0, 0, 0};
+    m.DateFinF = TDate{23, 6, 22, 23, 0, 0};
+    m.NewVarMeteo();
+    TVarSimulList& mv = *m.VarMeteo;
+    mv.DateBeg = m.DateDebF;
+    mv.DateEnd = m.DateFinF;
+    for (TVarIdent v : {viGlobHor, viDiffHor, viT_Amb})
+      if (!mv.Contains(v)) mv.CreateAndAddVarSimul(v, vaHour, vsMeas, smSingle);
+    for (int h = 1; h <= 96; ++h) {
+      const int hour = (h - 1) % 24;
+      const double g = hour >= 6 && hour <= 18 ? 900 * std::sin(M_PI * (hour - 5.5) / 13) : 0.0;
+      mv.VarSimulByIdent(viGlobHor)->SetValHorSingle(h, g * 0.0036);
+      mv.VarSimulByIdent(viDiffHor)->SetValHorSingle(h, 0.3 * g * 0.0036);
+      mv.VarSimulByIdent(viT_Amb)->SetValHorSingle(h, 24);
+    }
+    fVariant->DateDebS = m.DateDebF;
+    fVariant->DateFinS = m.DateFinF;
+  }
+
+  // A degradation model of the array's kind: aFactor % a year, modules all alike when aRMS is 0.
+  static std::unique_ptr<TObjPV> Model(double aFactor, double aRMS) {
+    std::unique_ptr<TObjPV> obj;
+    EXPECT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
+    auto* a = dynamic_cast<TAgeing*>(obj.get());
+    EXPECT_NE(a, nullptr);
+    if (a != nullptr) {
+      a->ModuleDegradFactor = aFactor;
+      a->SetModulesRMSYearISC(aRMS);
+      a->SetModulesRMSYearVoc(aRMS);
+    }
+    return obj;
+  }
+
+  // The plain simulation of a copy of the variant, the array aged to aYear (0: no degradation): E_Grid, kWh.
+  double Simulate(const TObjPV* aModel, int aYear) {
+    auto prj = std::make_shared<TProjet>(false);
+    prj->CopyInst(*fVariant->Projet);
+    prj->CheminS = fVariant->Projet->CheminS;
+    prj->NomF = fVariant->Projet->NomF;
+    TVCalcul v(prj);
+    v.CopyInst(*fVariant);
+    v.Projet = prj;
+    TMainArray* array = v.GetMainArray();
+    if (aYear > 0) {
+      array->Ageing = CopyAgeingModel(aModel);
+      EXPECT_NE(array->Ageing, nullptr);
+      array->Ageing->SetParentObj(array);
+      array->SetDegradation(true);
+      array->SetNoYearSimul(aYear);
+    } else {
+      array->SetDegradation(false);
+    }
+    TVariantRunSource source;
+    EXPECT_TRUE(PrepareVariantRun(v, source).HasNoFatalError());
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    EXPECT_TRUE(sim.ExecSimulation().HasNoFatalError());
+    return source.Objects.VarList->ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+  }
+
+  std::unique_ptr<TVCalcul> fVariant;
+};
+
+TEST_F(AgingRuns, FirstYearIsTheSimulationOfTheAgedArrayAndLaterYearsLose) {
+  TAgingTool tool;
+  tool.SetAging(Model(1.0, 0.0));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 11, 5));
+  const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
+  ASSERT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
+  ASSERT_EQ(r.Runs.size(), 3u);
+  for (const TAgingRunOutcome& o : r.Runs) EXPECT_TRUE(o.Simulated) << "run " << o.SimID;
+  const double year1 = tool.fSimulSpecList[0].E_Grid;
+  EXPECT_NEAR(year1, Simulate(tool.Aging(), 1), 1e-9);
+  EXPECT_NEAR(tool.fSimulSpecList[2].E_Grid, Simulate(tool.Aging(), 11), 1e-9);
+  // 1 %/year: year 11 has lost about 10 % of year 1's energy, never one year scaled (the operating point moves).
+  const double ratio = tool.fSimulSpecList[2].E_Grid / year1;
+  EXPECT_GT(ratio, 0.86);
+  EXPECT_LT(ratio, 0.93);
+  EXPECT_GT(tool.fSimulSpecList[0].PR, tool.fSimulSpecList[1].PR);
+  EXPECT_GT(tool.fSimulSpecList[1].PR, tool.fSimulSpecList[2].PR);
+  EXPECT_LT(tool.YearlyLoss_PR(11, 1), 0.0);
+}
+
+TEST_F(AgingRuns, NoDegradationKeepsTheEnergyOfEveryYear) {
+  TAgingTool tool;
+  tool.SetAging(Model(0.0, 0.0));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 20, 19));
+  const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
+  ASSERT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
+  const double plain = Simulate(nullptr, 0);
+  ASSERT_GT(plain, 10.0);
+  // Every year gives the first year's energy; the first year is the plain simulation but for the degraded
+  // module's own fit (within 0.05 %), and no mismatch is booked for modules that do not disperse.
+  const double first = tool.fSimulSpecList[0].E_Grid;
+  EXPECT_NEAR(first, plain, 5e-4 * plain);
+  for (const TSimulSpec& s : tool.fSimulSpecList) EXPECT_NEAR(s.E_Grid, first, 1e-9 * plain) << "year " << s.fYearSim;
+}
+
+TEST_F(AgingRuns, ParallelRunsGiveTheSequentialResults) {
+  TAgingTool seq;
+  seq.SetAging(Model(0.8, 0.4));
+  ASSERT_TRUE(seq.BuildSingleSeries("", 6, 1));
+  TAgingTool par = seq;
+  std::atomic<int> reported{0};
+  TAgingRunOptions four;
+  four.Threads = 4;
+  four.RunDone = [&reported](int aDone, int aCount) {
+    EXPECT_EQ(aCount, 6);
+    reported = aDone;
+  };
+  const TAgingStudyResult a = RunAgingStudy(*fVariant, seq, {});
+  const TAgingStudyResult b = RunAgingStudy(*fVariant, par, four);
+  ASSERT_EQ(a.Result.ErrCode, ecNone);
+  ASSERT_EQ(b.Result.ErrCode, ecNone);
+  EXPECT_EQ(reported.load(), 6);
+  for (size_t i = 0; i < seq.fSimulSpecList.size(); ++i) {
+    EXPECT_EQ(seq.fSimulSpecList[i].IsEqual(par.fSimulSpecList[i]), 0u) << "run " << i + 1;
+    EXPECT_EQ(seq.fSimulSpecList[i].E_Grid, par.fSimulSpecList[i].E_Grid) << "run " << i + 1;
+  }
+  EXPECT_GT(seq.fSimulSpecList[0].E_Grid, seq.fSimulSpecList[5].E_Grid);
+}
+
+TEST_F(AgingRuns, AbortKeepsFormerValuesAndSaysSo) {
+  TAgingTool tool;
+  tool.SetAging(Model(1.0, 0.0));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 5, 1));
+  for (TSimulSpec& s : tool.fSimulSpecList) s.E_Grid = -1;
+  TAgingRunOptions o;
+  o.Threads = 2;
+  o.AbortRequested = [] { return true; };
+  const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, o);
+  EXPECT_EQ(r.Result.ErrCode, efGEN_Abort);
+  for (size_t i = 0; i < r.Runs.size(); ++i) {
+    EXPECT_TRUE(r.Runs[i].Aborted) << "run " << i + 1;
+    EXPECT_EQ(tool.fSimulSpecList[i].E_Grid, -1) << "run " << i + 1;
+  }
+}
+
+TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {
+  // Only the names: the folder of the demo project holds VC0 and VC3.
+  auto prj = std::make_shared<TProjet>(false);
+  TVCalcul v(prj);
+  v.NomF = "Greensboro_Demo.VC0";
+  v.CheminS = (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects").string() + "/";
+  const std::vector<std::string> names = ReserveAgingVariantNames(v, 40);
+  ASSERT_EQ(names.size(), 40u);
+  EXPECT_EQ(names[0], "Greensboro_Demo.VC1");
+  EXPECT_EQ(names[1], "Greensboro_Demo.VC2");
+  EXPECT_EQ(names[2], "Greensboro_Demo.VC4");
+  // Past the 36 names of "VC", the next letter.
+  EXPECT_EQ(names[34], "Greensboro_Demo.VD0");
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 40u);
+}
+
+}  // namespace
+}  // namespace tarvik

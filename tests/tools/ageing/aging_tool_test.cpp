@@ -1,0 +1,126 @@
+// The ageing study's results over the years of operation: interpolation between simulated years, the yearly PR
+// loss, the comparison of runs and the meteo display names, with figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tools/ageing/aging_tool.h"
+
+namespace tarvik {
+namespace {
+
+TAgingTool ToolWithPR(std::initializer_list<std::pair<int, double>> aYearsPR, uint32_t aSerie = 1) {
+  TAgingTool t;
+  uint32_t id = 0;
+  for (const auto& [year, pr] : aYearsPR) {
+    TSimulSpec s;
+    s.fSimID = ++id;
+    s.fSerieID = aSerie;
+    s.fYearSim = year;
+    s.PR = pr;
+    s.EUseful = 1000.0 * pr;
+    t.fSimulSpecList.push_back(s);
+  }
+  return t;
+}
+
+TEST(AgingTool, ValueInterpolatesBetweenSimulatedYears) {
+  const TAgingTool t = ToolWithPR({{1, 0.80}, {6, 0.78}, {11, 0.76}});
+  struct Case {
+    int Year;
+    double Expected;
+  };
+  // Year 3: 0.80 + (0.78 - 0.80) * 2/5; year 8: 0.78 - 0.02 * 2/5; beyond the last year: no value (0).
+  for (const Case& c : {Case{1, 0.80}, Case{3, 0.792}, Case{6, 0.78}, Case{8, 0.772}, Case{11, 0.76}, Case{12, 0.0}})
+    EXPECT_NEAR(t.Value(viPR, c.Year, 1), c.Expected, 1e-12) << "year " << c.Year;
+  // A series without runs, and a series whose first run is year 2.
+  EXPECT_EQ(t.Value(viPR, 3, 2), 0.0);
+  const TAgingTool late = ToolWithPR({{2, 0.80}, {4, 0.78}});
+  EXPECT_EQ(late.Value(viPR, 1, 1), kAgingUndefined);
+  EXPECT_EQ(TAgingTool().Value(viPR, 1, 1), kAgingUndefined);
+  // An upper value below 0.01 gives no interpolated value.
+  const TAgingTool fading = ToolWithPR({{1, 0.80}, {5, 0.005}});
+  EXPECT_EQ(fading.Value(viPR, 3, 1), 0.0);
+}
+
+TEST(AgingTool, YearlyPRLossAgainstTheStartOfOperation) {
+  // PR0 = 0.80 - 0.5 * (0.79 - 0.80) = 0.805; year 2: (0.79 - 0.805) / 0.805 = -1.8634 %.
+  const TAgingTool t = ToolWithPR({{1, 0.80}, {2, 0.79}, {3, 0.78}});
+  EXPECT_NEAR(t.YearlyLoss_PR(2, 1), (0.79 - 0.805) / 0.805, 1e-12);
+  EXPECT_NEAR(t.YearlyLoss_PR(2, 1) * 100, -1.86, 0.005);
+  EXPECT_NEAR(t.YearlyLoss_PR(1, 1), (0.80 - 0.805) / 0.805, 1e-12);
+  const std::vector<double> losses = t.GetPRYearlyLosses();
+  ASSERT_EQ(losses.size(), 3u);
+  EXPECT_NEAR(losses[2], (0.78 - 0.805) / 0.805, 1e-12);
+  // A study of one year has no slope to extrapolate from: undefined, never a loss computed against 0.
+  EXPECT_EQ(ToolWithPR({{1, 0.80}}).YearlyLoss_PR(1, 1), kAgingUndefined);
+  EXPECT_EQ(t.YearlyLoss_PR(4, 1), kAgingUndefined);
+}
+
+TEST(AgingTool, SeriesQueries) {
+  TAgingTool t = ToolWithPR({{1, 0.8}, {10, 0.7}});
+  TAgingTool other = ToolWithPR({{1, 0.8}, {25, 0.6}}, 2);
+  t.fSimulSpecList.insert(t.fSimulSpecList.end(), other.fSimulSpecList.begin(), other.fSimulSpecList.end());
+  EXPECT_EQ(t.NSeriesSim(), 2u);
+  EXPECT_EQ(t.LastYear(1), 10);
+  EXPECT_EQ(t.LastYear(0), 25);
+  EXPECT_EQ(t.NoSerieWithMaxYear(), 2u);
+  EXPECT_EQ(TAgingTool().NoSerieWithMaxYear(), 1u);
+  EXPECT_TRUE(t.HasValidResults());
+  t.fSimulSpecList[1].EUseful = 0.5;
+  EXPECT_FALSE(t.HasValidResults());
+  EXPECT_FALSE(TAgingTool().HasValidResults());
+}
+
+TEST(AgingTool, SingleSeriesOverTheYearsWithAGap) {
+  TAgingTool t;
+  ASSERT_TRUE(t.BuildSingleSeries("Site.MET", 25, 5));
+  std::vector<int> years;
+  for (const TSimulSpec& s : t.fSimulSpecList) years.push_back(s.fYearSim);
+  EXPECT_EQ(years, (std::vector<int>{1, 6, 11, 16, 21}));
+  EXPECT_EQ(t.fSimCount, 5u);
+  EXPECT_TRUE(t.fSimulSpecList[0].fMeteoPrj);
+  EXPECT_FALSE(t.fSimulSpecList[1].fMeteoPrj);
+  EXPECT_FALSE(t.BuildSingleSeries("Site.MET", 0, 1));
+  EXPECT_FALSE(t.BuildSingleSeries("Site.MET", 10, 0));
+  EXPECT_TRUE(t.fSimulSpecList.empty());
+}
+
+TEST(SimulSpec, ComparisonTolerances) {
+  TSimulSpec a;
+  a.PR = 0.8;
+  a.fDateBegF = TDate{23, 1, 1, 0, 0, 0};
+  TSimulSpec b = a;
+  b.PR = 0.80005;
+  b.fDateBegF.Minute = 30;
+  EXPECT_EQ(a.IsEqual(b), 0u);
+  b.PR = 0.8002;
+  EXPECT_EQ(a.IsEqual(b), 1u << 9);
+  b = a;
+  b.E_Grid = 0.2;
+  b.fMeteoName = "x";
+  EXPECT_EQ(a.IsEqual(b), (1u << 12) | (1u << 4));
+  EXPECT_EQ(a.Value(viE_Load), kAgingUndefined);
+}
+
+TEST(SimulSpec, MeteoDisplayNames) {
+  const TSimulSpec s;
+  struct Case {
+    const char* Name;
+    int Option;
+    const char* Text;
+    int Year;
+  };
+  for (const Case& c : {Case{"/data/Meteo/My_Site_2015.MET", 7, "My Site ", 2015},
+                        Case{"/data/Meteo/My_Site_2015.MET", 1, "My_Site_2015", 2015},
+                        Case{"TMY_Site.MET", 7, "TMY Site", 0},
+                        Case{"Site_1980.MET", 7, "Site 1980", 1980},
+                        Case{"A_1_2_3_2001.MET", 7, "A 1 2 3 2001", 0}}) {
+    const StringI r = s.MeteoName(c.Option, c.Name);
+    EXPECT_EQ(r.S, c.Text) << c.Name << " option " << c.Option;
+    EXPECT_EQ(r.I, c.Year) << c.Name << " option " << c.Option;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
