@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 19> kUsages{{
+constexpr std::array<TCommandUsage, 20> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -86,6 +86,9 @@ constexpr std::array<TCommandUsage, 19> kUsages{{
     {"ageing", "ageing PROJECT.PRJ [--variant N] [--years 25] [--gap 1] [--threads N]",
      "one simulation per simulated year of operation (1, 1+gap, ...), the PV array aged to\n"
      "that year: year;E_Grid (kWh);PR;degradation (yearly PR loss, %), N years at a time"},
+    {"scan", "scan PROJECT.PRJ [--variant N] --param NAME=FROM:TO:STEP [--param ...] [--threads N]",
+     "one simulation per combination of parameter values (NAME: Tilt, Azimuth, Pitch, GCR,\n"
+     "Height, TrackPlaneTilt; the first slowest): the values, then E_Grid (kWh) and PR"},
 }};
 
 // Each line of aText behind aIndent.

@@ -30,6 +30,7 @@
 #include "economics_command.h"
 #include "batch_command.h"
 #include "ageing_command.h"
+#include "scan_command.h"
 #include "command_usage.h"
 #include "storage_commands.h"
 #include "meteo_commands.h"
@@ -240,6 +241,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "array") return tarvik::cli::RunArray(rest);
   if (cmd == "economics") return tarvik::cli::RunEconomics(rest);
   if (cmd == "ageing") return tarvik::cli::RunAgeing(rest);
+  if (cmd == "scan") return tarvik::cli::RunScan(rest);
   // Not a command: a hidden switch for the tests of the command boundary.
   if (cmd == "--throw-for-test") throw std::out_of_range("test exception");
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";

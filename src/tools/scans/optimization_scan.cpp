@@ -143,7 +143,8 @@ tErrorRec TOptimizationScan::LoadResults(const std::string& aFolder) {
   };
   std::string line;
   if (!readLine(line)) {
-    rec.SetError(efIOF_Generic_IOError, {}, path.string() + ": no header line");
+    rec.SetError(efIOF_Generic_IOError, {}, path.string());
+    rec.EMessage = path.string() + ": no header line";
     return rec;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -166,7 +167,8 @@ tErrorRec TOptimizationScan::LoadResults(const std::string& aFolder) {
   while (readLine(line)) {
     ++lineNo;
     if (steps.size() >= kScanMaxLines) {
-      rec.SetError(efIOF_Generic_IOError, {}, path.string() + ": more than " + std::to_string(kScanMaxLines) + " lines");
+      rec.SetError(efIOF_Generic_IOError, {}, path.string());
+      rec.EMessage = path.string() + ": more than " + std::to_string(kScanMaxLines) + " lines";
       return rec;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -178,7 +180,8 @@ tErrorRec TOptimizationScan::LoadResults(const std::string& aFolder) {
       if (t.empty() || (columns[k].Par == piNone && columns[k].Var == viNone)) continue;
       const double v = ValRAlt(t);
       if (std::isnan(v)) {
-        rec.SetError(efIOF_Generic_IOError, {}, path.string() + " line " + std::to_string(lineNo) + ": '" + t + "' is not a number");
+        rec.SetError(efIOF_Generic_IOError, {}, path.string());
+        rec.EMessage = path.string() + " line " + std::to_string(lineNo) + ": '" + t + "' is not a number";
         return rec;
       }
       if (columns[k].Par != piNone) step.SetParameter(columns[k].Par, v);
