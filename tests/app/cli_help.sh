@@ -11,7 +11,7 @@ mkdir -p "$work"
 wrong=0
 n=0
 for cmd in demo sun transpose meteo-gen meteo-import meteo-check module inverter pump needs plot track battery \
-  controller simulate batch array economics; do
+  controller simulate batch array economics ageing scan; do
   forms="$cmd --help"
   case "$cmd" in
     sun | simulate | plot) forms="$forms|$cmd -h|help $cmd|$cmd no_such_file.PRJ --frobnicate -h" ;;

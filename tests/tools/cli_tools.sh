@@ -6,9 +6,9 @@
 # the energy simulate prints; the plane at 30 deg gathers more than at 0 and at 60. Bad options and a parameter the
 # variant does not have: one message, exit 2. Any check that fails ends the script with 1.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
-. "$(dirname "$0")/../app/demo_copy.sh"
+. "$(dirname "$0")/../app/demo_copy.sh" >/dev/null
 wrong=0
-"$cli" ageing "$prj" --years 3 --threads 2 >"$work/ageing.csv"
+"$cli" ageing "$prj" --years 3 --threads 2 >"$work/ageing.csv" 2>/dev/null
 cat "$work/ageing.csv"
 awk -F';' '
   NR == 1 { if ($0 != "year;E_Grid;PR;degradation") bad = "header" ; next }
@@ -20,9 +20,9 @@ awk -F';' '
     if (d[1] > -0.05 || d[1] < -0.5 || d[3] >= d[2] || d[2] >= d[1]) { print "ageing wrong: losses " d[1] " " d[2] " " d[3]; exit 1 }
     print "ageing ok"
   }' "$work/ageing.csv" || wrong=1
-"$cli" ageing "$prj" --years 1 | tail -1 | grep -q '^1;[0-9.]*;0\.[0-9][0-9][0-9];$' && echo "one year ok" || wrong=1
-year=$("$cli" simulate "$prj" | awk -F';' 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "E_Grid") c = i } NR == 2 { print $c }')
-"$cli" scan "$prj" --param Tilt=0:60:30 --param Azimuth=-10:10:10 --threads 3 >"$work/scan.csv"
+"$cli" ageing "$prj" --years 1 2>/dev/null | tail -1 | grep -q '^1;[0-9.]*;0\.[0-9][0-9][0-9];$' && echo "one year ok" || wrong=1
+year=$("$cli" simulate "$prj" 2>/dev/null | awk -F';' 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "E_Grid") c = i } NR == 2 { print $c }')
+"$cli" scan "$prj" --param Tilt=0:60:30 --param Azimuth=-10:10:10 --threads 3 >"$work/scan.csv" 2>/dev/null
 cat "$work/scan.csv"
 awk -F';' -v year="$year" '
   NR == 1 { if ($0 != "Tilt;Azimuth;E_Grid;PR") { print "scan header wrong"; exit 1 } next }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "meteo/meteo.h"
 #include "project/project/project.h"
+#include "project/system/component_files.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/batch_exec.h"
 #include "simulation/engine/simulation.h"
@@ -43,6 +45,23 @@ TToolCopy ToolCopyOf(const TVCalcul& aSource) {
   c.Variant->NomF = aSource.NomF;
   c.Variant->CheminS = aSource.CheminS;
   return c;
+}
+
+namespace {
+bool ToolMeteoHasHours(const TMeteo* aMeteo) {
+  return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Contains(viGlobHor) && aMeteo->VarMeteo->NValHour() > 0;
+}
+}  // namespace
+
+void PreloadToolMeteo(TToolCopy& bCopy) {
+  if (!bCopy.Projet || !bCopy.Variant || bCopy.Projet->NomFMeteo.empty()) return;
+  if (ToolMeteoHasHours(bCopy.Variant->MeteoSimul.get()) || ToolMeteoHasHours(bCopy.Projet->MeteoPrj.get())) return;
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec r = ReadComponentFile(pvMeteo, bCopy.Projet->NomFMeteo, bCopy.Projet->CheminS, obj);
+  auto* m = dynamic_cast<TMeteo*>(obj.get());
+  if (m == nullptr || r.HasFatalError() || !ToolMeteoHasHours(m)) return;
+  obj.release();
+  bCopy.Projet->SetMeteoPrj(std::unique_ptr<TMeteo>(m));
 }
 
 bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,

@@ -24,6 +24,11 @@ struct TToolCopy {
 // meteo files are found beside the project).
 TToolCopy ToolCopyOf(const TVCalcul& aSource);
 
+// Reads the project's meteo file into the copy's project once, when neither the variant nor the project holds
+// its hours: every copy taken from this one then carries the hours instead of reading the file again. A file
+// that cannot be read is left to the run, which reports it.
+void PreloadToolMeteo(TToolCopy& bCopy);
+
 struct TToolAbort {
   std::atomic<bool> Flag{false};
   // Polled once an hour by the running simulations (from their threads): true aborts them all.

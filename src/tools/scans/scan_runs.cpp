@@ -30,6 +30,9 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
   std::mutex copyMutex, progressMutex;
   size_t done = 0;
   std::vector<char> simulated(bSteps.size(), 0);
+  // The steps copy a work copy that holds the meteo hours, read once.
+  TToolCopy work = ToolCopyOf(aVariant);
+  PreloadToolMeteo(work);
   RunToolPieces(aOptions.Threads, bSteps.size(), [&](size_t i) {
     TOptiScanStep& step = bSteps[i];
     TErrorList& errors = out.StepErrors[i];
@@ -37,7 +40,7 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
     TToolCopy c;
     if (!abort.Flag.load()) {
       std::lock_guard<std::mutex> lock(copyMutex);
-      c = ToolCopyOf(aVariant);
+      c = ToolCopyOf(*work.Variant);
     }
     if (c.Variant) {
       TVCalcul& v = *c.Variant;

@@ -1,0 +1,107 @@
+// The tools on the demo project (fixed plane, grid-connected, over its typical year): an ageing study of 25 years
+// on one thread and on 8, against one yearly run alone (25 x that is what the study may cost on one core), and a
+// 64-step scan of tilt and azimuth on one thread and on 8. The wire table's searches, for the circuit's sizes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "components/component_registry.h"
+#include "meteo/meteo.h"
+#include "project/circuit/wire.h"
+#include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/project/project_classes.h"
+#include "project/variant/vcalcul.h"
+#include "project/vendor/array_parts.h"
+#include "simulation/engine/pumping/system_model_adapters.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "tools/ageing/aging_runs.h"
+#include "tools/scans/scan_runs.h"
+#include "util/files/dos_str.h"
+
+namespace {
+
+using namespace tarvik;
+
+struct TToolsDemo {
+  std::unique_ptr<TVCalcul> Variant;
+  bool Ok = false;
+  TToolsDemo() {
+    RegisterGeoSiteClass();
+    RegisterHorizonClass();
+    RegisterMeteoClass();
+    RegisterComponentClasses();
+    RegisterSystemModelAdapters();
+    RegisterUserNeedsClass();
+    (void)RegisterCollPlaneClass();
+    RegisterProjectClasses();
+    RegisterArrayParts();
+    const std::filesystem::path dir = std::filesystem::path(TARVIK_BENCH_DATA_DIR) / "DataRO/Demo/Projects";
+    auto prj = std::make_shared<TProjet>(false);
+    prj->LoadMeteoOnRead = false;
+    TDOSStr in((dir / "Greensboro_Demo.PRJ").string(), dosRead);
+    if (prj->Read(in).HasFatalError()) return;
+    prj->CheminS = dir.string() + "/";
+    prj->NomF = "Greensboro_Demo.PRJ";
+    Ok = TVCalcul::LoadVariant("VC0", prj, Variant).HasNoFatalError();
+  }
+};
+
+TToolsDemo& ToolsDemo() {
+  static TToolsDemo d;
+  return d;
+}
+
+// Arguments: the years of operation, the threads.
+void BM_AgeingStudy(benchmark::State& state) {
+  TToolsDemo& d = ToolsDemo();
+  if (!d.Ok) {
+    state.SkipWithError("demo project not found");
+    return;
+  }
+  TAgingTool tool;
+  tool.BuildSingleSeries("", static_cast<int32_t>(state.range(0)), 1);
+  TAgingRunOptions o;
+  o.Threads = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    const TAgingStudyResult r = RunAgingStudy(*d.Variant, tool, o);
+    if (r.Result.HasErrorOrWarning()) state.SkipWithError(r.Result.EMessage.c_str());
+  }
+  state.counters["E_Grid_year1_kWh"] = tool.fSimulSpecList.empty() ? 0.0 : tool.fSimulSpecList[0].E_Grid;
+}
+BENCHMARK(BM_AgeingStudy)->Args({1, 1})->Args({25, 1})->Args({25, 8})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Arguments: the threads; 8 tilts x 8 azimuths.
+void BM_Scan64(benchmark::State& state) {
+  TToolsDemo& d = ToolsDemo();
+  if (!d.Ok) {
+    state.SkipWithError("demo project not found");
+    return;
+  }
+  TParameterSet set;
+  set.Definition(piTilt) = TParSpec{5, 75, 8, true};
+  set.Definition(piAzimuth) = TParSpec{-70, 70, 8, true};
+  TScanRunOptions o;
+  o.Threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    std::vector<TOptiScanStep> steps;
+    (void)set.GetParameterList(steps);
+    const TScanRunResult r = RunScanSteps(*d.Variant, steps, {{viE_Grid, uikWh}}, o);
+    if (r.Result.HasErrorOrWarning()) state.SkipWithError(r.Result.EMessage.c_str());
+  }
+}
+BENCHMARK(BM_Scan64)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_WireSectionSearch(benchmark::State& state) {
+  double current = 0;
+  for (auto _ : state) {
+    current = current > 5000 ? 0 : current + 7.3;
+    benchmark::DoNotOptimize(TWire::NoSectionMin(current, wmCopper));
+  }
+}
+BENCHMARK(BM_WireSectionSearch);
+
+}  // namespace
