@@ -19,6 +19,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "tools/ageing/aging_runs.h"
+#include "tools/runs/tool_run.h"
 #include "tools/scans/scan_runs.h"
 #include "util/files/dos_str.h"
 
@@ -94,6 +95,22 @@ void BM_Scan64(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Scan64)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One copy of the project and variant with the meteo hours, as every run of a tool takes (under a lock).
+void BM_ToolCopy(benchmark::State& state) {
+  TToolsDemo& d = ToolsDemo();
+  if (!d.Ok) {
+    state.SkipWithError("demo project not found");
+    return;
+  }
+  TToolCopy work = ToolCopyOf(*d.Variant);
+  PrepareToolWork(work);
+  for (auto _ : state) {
+    TToolCopy c = ToolCopyOf(*work.Variant);
+    benchmark::DoNotOptimize(c.Variant.get());
+  }
+}
+BENCHMARK(BM_ToolCopy)->Unit(benchmark::kMillisecond);
 
 void BM_WireSectionSearch(benchmark::State& state) {
   double current = 0;

@@ -45,7 +45,7 @@ tErrorRec PrepareAgingWork(const TAgingTool& aTool, TToolCopy& bWork) {
   }
   rec.KeepFirstError(ReadArrayComponents(*array, bWork.Projet->CheminS));
   if (rec.HasFatalError()) return rec;
-  PreloadToolMeteo(bWork);
+  PrepareToolWork(bWork);
   if (aTool.Aging() != nullptr) {
     if (std::unique_ptr<TObjPV> copy = CopyAgeingModel(aTool.Aging())) array->Ageing = std::move(copy);
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "meteo/meteo.h"
+#include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/system/component_files.h"
 #include "project/variant/vcalcul.h"
@@ -53,8 +54,11 @@ bool ToolMeteoHasHours(const TMeteo* aMeteo) {
 }
 }  // namespace
 
-void PreloadToolMeteo(TToolCopy& bCopy) {
-  if (!bCopy.Projet || !bCopy.Variant || bCopy.Projet->NomFMeteo.empty()) return;
+void PrepareToolWork(TToolCopy& bCopy) {
+  if (!bCopy.Projet || !bCopy.Variant) return;
+  if (TMainArray* array = bCopy.Variant->GetMainArray(); array != nullptr && array->NSubArrays() > 0)
+    (void)ReadArrayComponents(*array, bCopy.Projet->CheminS);
+  if (bCopy.Projet->NomFMeteo.empty()) return;
   if (ToolMeteoHasHours(bCopy.Variant->MeteoSimul.get()) || ToolMeteoHasHours(bCopy.Projet->MeteoPrj.get())) return;
   std::unique_ptr<TObjPV> obj;
   const tErrorRec r = ReadComponentFile(pvMeteo, bCopy.Projet->NomFMeteo, bCopy.Projet->CheminS, obj);

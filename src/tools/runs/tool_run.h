@@ -24,10 +24,10 @@ struct TToolCopy {
 // meteo files are found beside the project).
 TToolCopy ToolCopyOf(const TVCalcul& aSource);
 
-// Reads the project's meteo file into the copy's project once, when neither the variant nor the project holds
-// its hours: every copy taken from this one then carries the hours instead of reading the file again. A file
-// that cannot be read is left to the run, which reports it.
-void PreloadToolMeteo(TToolCopy& bCopy);
+// Reads what every run of a tool needs once into a work copy: the components the array names and the project's
+// meteo file (when neither the variant nor the project holds its hours). Every copy taken from this one then
+// carries them instead of reading the files again. What cannot be read is left to the runs, which report it.
+void PrepareToolWork(TToolCopy& bCopy);
 
 struct TToolAbort {
   std::atomic<bool> Flag{false};

@@ -32,7 +32,7 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
   std::vector<char> simulated(bSteps.size(), 0);
   // The steps copy a work copy that holds the meteo hours, read once.
   TToolCopy work = ToolCopyOf(aVariant);
-  PreloadToolMeteo(work);
+  PrepareToolWork(work);
   RunToolPieces(aOptions.Threads, bSteps.size(), [&](size_t i) {
     TOptiScanStep& step = bSteps[i];
     TErrorList& errors = out.StepErrors[i];
