@@ -135,15 +135,22 @@ class TTagTggdObjList : public TTagElem {
   tErrorRec ReadTag(TDOSStr& stream) override {
     TList* list = Var<TList>();
     if (list != nullptr) list->clear();
+    // An item left out, or one whose fault ended the list, is data lost: the first such record goes back to the
+    // reader of the whole object, which would otherwise take a list short of items for a complete one.
+    tErrorRec dropped;
     while (true) {
       auto item = std::make_unique<T>();
       const int64_t before = stream.Position();
-      const tErrorRec rec = item->Read(stream);
+      tErrorRec rec = item->Read(stream);
       const auto outcome = tags_detail::OwnedItemOutcome(rec, stream.Position() != before);
       if (outcome == tags_detail::tItemOutcome::Append && list != nullptr) list->push_back(std::move(item));
+      // A line that is no item's header ends the list (older lists close on an empty line): nothing is lost.
+      if (dropped.IsEmpty() && rec.GetSeverity() >= esSerious && rec.ErrCode != ewIOF_NoTagIdentified &&
+          rec.ErrCode != ewIOF_EndOfList && rec.ErrCode != efIOE_UnrecognizedPVObject)
+        dropped = std::move(rec);
       if (outcome == tags_detail::tItemOutcome::Stop) break;
     }
-    return {};
+    return dropped;
   }
 
   uint32_t GetVarSize() const override { return 8; }

@@ -268,7 +268,7 @@ TEST_F(VariantFile, LoadByNameAndFileRoundTrip) {
 
 // A variant file damaged on the disk is refused by name and line, never simulated on what was read of it: one
 // without its end line (cut short), one with a line beyond the reader's limit (the rest would be read as other
-// lines), and stored values outside their ranges (a tilt that is no number, or 1e308).
+// lines), and stored values outside their ranges (a tilt that is no number, or 1e308; a sub-array's string length).
 TEST_F(VariantFile, DamagedFilesAreRefusedByNameAndLine) {
   test::TTempFolder dir;
   auto prj = NewProject();
@@ -305,6 +305,10 @@ TEST_F(VariantFile, DamagedFilesAreRefusedByNameAndLine) {
        efIOF_ErrorReadingFile, "40000"},
       {"tilt NaN", replaceLine("InclPlR=", "InclPlR=nan"), efGEN_InvalidNumFormatRead, "InclPlR"},
       {"tilt 1e308", replaceLine("InclPlR=", "InclPlR=1e308"), efGEN_ValueOutOfRangeRead, "InclPlR"},
+      // A sub-array refused inside the array's list: the variant must not simulate on the sub-arrays left.
+      {"modules in series -1", replaceLine("NModSerie=", "NModSerie=-1"), efGEN_ValueOutOfRangeRead, "NModSerie"},
+      {"modules in series 2e9", replaceLine("NModSerie=", "NModSerie=2000000000"), efGEN_ValueOutOfRangeRead,
+       "NModSerie"},
   };
   for (const auto& c : cases) {
     std::ofstream(dir.File("Demo.VC1"), std::ios::binary | std::ios::trunc) << c.Text;

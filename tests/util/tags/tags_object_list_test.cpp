@@ -240,9 +240,9 @@ TEST(TagTggdObjList, EmptyListWritesNoLine) {
   EXPECT_EQ(WriteObjectText(h), "  Before=0\n  After=0\nEndTags\n");
 }
 
-TEST(TagTggdObjList, ItemWithSeriousErrorIsLeftOutAndReadingGoesOn) {
+TEST(TagTggdObjList, ItemWithSeriousErrorIsLeftOutReadingGoesOnAndTheErrorIsReported) {
   THolder h(DeclareItems);
-  EXPECT_TRUE(ReadObjectText(h,
+  EXPECT_EQ(ReadObjectText(h,
                        "  Items=Start\n"
                        "    Number=1\n"
                        "  EndTags\n"
@@ -253,7 +253,8 @@ TEST(TagTggdObjList, ItemWithSeriousErrorIsLeftOutAndReadingGoesOn) {
                        "  EndTags\n"
                        "  After=4\n"
                        "EndTags\n")
-                  .IsEmpty());
+                .GetSeverity(),
+            esSerious);
   ASSERT_EQ(h.Items.size(), 2u);
   EXPECT_EQ(h.Items[0]->Number, 1);
   EXPECT_EQ(h.Items[1]->Number, 3);
