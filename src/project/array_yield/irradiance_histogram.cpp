@@ -74,17 +74,25 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
 
   auto* prj = dynamic_cast<TProjet*>(aArray.ProjectParent());
   if (prj == nullptr || !prj->MeteoPrj || !prj->MeteoPrj->VarMeteo) return rec;
-  // A working copy: completing missing values must not change the project's meteo.
-  TMeteo meteo(prj);
-  meteo.CopyInst(*prj->MeteoPrj);
-  const tErrorRec check = meteo.VerifMeteo(0, 196, false, 0);
-  if (check.ErrCode == eiMET_Incomplete) {
-    TGeoSite siteCopy;
-    siteCopy.CopyInst(prj->SitePrj);
-    const tErrorRec gen = meteo.GenerValSynthe(&siteCopy, tRegionType::rtOpen);
-    WriteLogMsg("Error in Meteo. " + check.EMessage + "\r\nError in SitePrj: " + gen.EMessage, "TMainArray",
-                "FillGlobPHisto", ltNorm);
+  // Data short of a year are completed by synthetic values, on a working copy: the project's meteo must not
+  // change. A year or more of data can never be found incomplete, so it is read where it is, without a copy and
+  // without the whole meteo check (a clear-day search over every hour of the year, at every run's start).
+  TMeteo* meteoIn = prj->MeteoPrj.get();
+  std::unique_ptr<TMeteo> completed;
+  if (prj->MeteoPrj->VarMeteo->NValDay() < 364) {
+    completed = std::make_unique<TMeteo>(prj);
+    completed->CopyInst(*prj->MeteoPrj);
+    const tErrorRec check = completed->VerifMeteo(0, 196, false, 0);
+    if (check.ErrCode == eiMET_Incomplete) {
+      TGeoSite siteCopy;
+      siteCopy.CopyInst(prj->SitePrj);
+      const tErrorRec gen = completed->GenerValSynthe(&siteCopy, tRegionType::rtOpen);
+      WriteLogMsg("Error in Meteo. " + check.EMessage + "\r\nError in SitePrj: " + gen.EMessage, "TMainArray",
+                  "FillGlobPHisto", ltNorm);
+    }
+    meteoIn = completed.get();
   }
+  TMeteo& meteo = *meteoIn;
   TVarSimulList* vars = meteo.VarMeteo.get();
   if (vars == nullptr) return rec;
   const auto* links = ArrayVariantLinksOf(aArray.GetParentObj());

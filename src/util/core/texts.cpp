@@ -107,8 +107,10 @@ int TTexts::ReadText(std::string_view content) {
   int lineNo = 0;
   size_t start = 0;
   while (start < content.size()) {
-    size_t end = content.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = content.size();
+    // The end of the line by a plain scan: a search for either of two characters costs a call per byte, and this
+    // file is read at every start of the program.
+    size_t end = start;
+    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
     const std::string_view line = content.substr(start, end - start);
     start = end;
     if (start < content.size() && content[start] == '\r') ++start;
