@@ -104,6 +104,7 @@ bool TTexts::AddLine(std::string_view rawLine) {
 int TTexts::ReadText(std::string_view content) {
   fTextDictionary.clear();
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);  // byte-order mark
+  fTextDictionary.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
   int lineNo = 0;
   size_t start = 0;
   while (start < content.size()) {

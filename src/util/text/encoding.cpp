@@ -88,6 +88,10 @@ size_t Utf8LastCharStart(std::string_view text) {
 
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // plain ASCII, the bulk of any text
+      ++i;
+      continue;
+    }
     const size_t before = i;
     if (DecodeUtf8(text, i) == 0xFFFD && !(i - before == 3 && text.substr(before, 3) == "\xEF\xBF\xBD")) return false;
   }
