@@ -82,8 +82,11 @@ int main(int argc, char* argv[]) {
     std::cerr << "tarvik: the program is already running for this user\n";
     return 1;
   }
+  tarvik::ui::InstallCrashHandler();
   tarvik::ui::TCrashFlag flag(QDir(admin).filePath(QStringLiteral("Running.flag")));
   const bool brokeOff = flag.Start();
+  // The automatic saves of a session that broke off are kept through this one too.
+  if (brokeOff) tarvik::ui::SetCrashReported();
 
   tarvik::ui::TMainWindow window(admin);
   window.TemplateProject = DemoProject();
@@ -94,6 +97,8 @@ int main(int argc, char* argv[]) {
   delete splash;
   if (args.size() == 2) window.OpenProject(args[1]);
   const int rc = QApplication::exec();
+  const QString dataPath = QString::fromStdString(tarvik::ResolveSystemFolders().DataPath);
+  tarvik::ui::RemoveAutoSaves(QDir(dataPath).filePath(QStringLiteral("Shadings")), tarvik::ui::CrashReported());
   flag.CleanEnd();
   tarvik::SetUiBridge(nullptr);
   return rc;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +33,33 @@ namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The yearly value aName that `tarvik-cli simulate` prints for the demo project (its header line, then its values).
+std::string CliYearlyValue(const std::string& aName) {
+  const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" +
+                          (fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Projects" / "Greensboro_Demo.PRJ").string() +
+                          "' 2>/dev/null";
+  FILE* out = ::popen(cmd.c_str(), "r");
+  if (out == nullptr) return {};
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+  ::pclose(out);
+  const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+  for (int i = 0; i + 1 < lines.size(); ++i) {
+    const int col = lines[i].split(QLatin1Char(';')).indexOf(QString::fromStdString(aName));
+    if (col >= 0) return lines[i + 1].split(QLatin1Char(';')).value(col).toStdString();
+  }
+  return {};
+}
+
+// The share of a picture's pixels that are not white.
+double InkShare(const QImage& aImage) {
+  long ink = 0;
+  for (int y = 0; y < aImage.height(); ++y)
+    for (int x = 0; x < aImage.width(); ++x) ink += (aImage.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  return static_cast<double>(ink) / (aImage.width() * aImage.height());
+}
 
 QString DemoProjectInPlace() {
   return QString::fromStdString((fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Projects" / "Greensboro_Demo.PRJ").string());
@@ -74,9 +102,24 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
   EXPECT_GT(pr, 0.75);
   EXPECT_LT(pr, 0.90);
   TResultsForm results(Window.get(), Window->Session());
-  const auto found = results.YearlyTable()->findItems(QString::fromStdString(Window->Session().YearlyValue("E_Grid")), Qt::MatchExactly);
-  EXPECT_EQ(found.size(), 1);
+  // The summary shows the very figure the command line prints for the same project.
+  const std::string cliEGrid = CliYearlyValue("E_Grid");
+  ASSERT_FALSE(cliEGrid.empty());
+  const auto found = results.YearlyTable()->findItems(QString::fromStdString(cliEGrid), Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << cliEGrid;
+  EXPECT_EQ(results.YearlyTable()->item(found[0]->row(), 0)->text(), QStringLiteral("E_Grid"));
+  EXPECT_EQ(results.YearlyTable()->item(found[0]->row(), 2)->text(), QStringLiteral("kWh"));
+  EXPECT_EQ(results.YearlyTable()->rowCount(), 9);
   EXPECT_GT(results.LossTable()->rowCount(), 5);
+  // The loss diagram, the normalised productions and the performance ratio, each a page with a drawing on it.
+  ASSERT_EQ(results.PlotViews().size(), 3u);
+  EXPECT_EQ(results.Pages()->tabText(1), QStringLiteral("Loss diagram"));
+  EXPECT_EQ(results.Pages()->tabText(3), QStringLiteral("Performance ratio"));
+  for (const TPlotView* view : results.PlotViews()) {
+    const double ink = InkShare(view->Render(400, 300));
+    EXPECT_GT(ink, 0.02);
+    EXPECT_LT(ink, 0.9);
+  }
 
   // A second run aborted at its first report: no results, and the program goes on.
   Form().OnRunProgress = [](TThreadProgressForm& aProgress) {

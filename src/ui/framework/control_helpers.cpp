@@ -54,7 +54,15 @@ void BringControlToView(QWidget* aControl) {
       else
         stack->setCurrentWidget(w);
     }
-  aControl->setFocus(Qt::OtherFocusReason);
+  // A frame that takes no focus (the box around radio buttons) hands it to its first control that does.
+  QWidget* target = aControl;
+  if (aControl->focusPolicy() == Qt::NoFocus)
+    for (QWidget* c : aControl->findChildren<QWidget*>())
+      if (c->focusPolicy() != Qt::NoFocus && c->isVisibleTo(aControl)) {
+        target = c;
+        break;
+      }
+  target->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tarvik::ui

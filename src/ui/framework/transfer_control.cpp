@@ -4,13 +4,18 @@
 #include <cmath>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
 
 #include "ui/framework/control_helpers.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 
@@ -170,6 +175,91 @@ void TTransferControlLabel::StoreVariable() {
 
 bool TTransferControlLabel::RestoreVariable() {
   fChanged = false;
+  return true;
+}
+
+// ---- Radio group ----
+
+TTransferControlRadioGroup::TTransferControlRadioGroup(int aID, QWidget* aFrame, QButtonGroup* aGroup,
+                                                       TGetter<int> aGetter, TSetter<int> aSetter)
+    : TTransferControl(aID, aFrame), fGroup(aGroup), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
+
+void TTransferControlRadioGroup::StoreVariable() {
+  QAbstractButton* chosen = fGroup->button(fGetter());
+  // An exclusive group cannot uncheck its last button: it is made non-exclusive for the time of the write.
+  const bool exclusive = fGroup->exclusive();
+  fGroup->setExclusive(false);
+  for (QAbstractButton* b : fGroup->buttons()) {
+    const QSignalBlocker block(b);
+    b->setChecked(b == chosen);
+  }
+  fGroup->setExclusive(exclusive);
+}
+
+bool TTransferControlRadioGroup::CheckEntry() {
+  const bool ok = fGroup->checkedId() != -1;
+  fMessage = ok ? std::string() : T("UiNoItemChosen");
+  return ok;
+}
+
+bool TTransferControlRadioGroup::RestoreVariable() {
+  fChanged = false;
+  if (!Showing()) return true;
+  if (!CheckEntry()) return false;
+  const int v = fGroup->checkedId();
+  if (v != fGetter()) {
+    fChanged = true;
+    if (fSetter) fSetter(v);
+  }
+  return true;
+}
+
+// ---- Track bar ----
+
+TTransferControlTrackBar::TTransferControlTrackBar(int aID, QSlider* aSlider, TGetter<int> aGetter,
+                                                   TSetter<int> aSetter)
+    : TTransferControl(aID, aSlider), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
+
+void TTransferControlTrackBar::StoreVariable() {
+  auto* slider = static_cast<QSlider*>(fControl);
+  const QSignalBlocker block(slider);
+  slider->setValue(fGetter());
+}
+
+bool TTransferControlTrackBar::RestoreVariable() {
+  fChanged = false;
+  if (!Showing()) return true;
+  const int v = static_cast<QSlider*>(fControl)->value();
+  if (v != fGetter()) {
+    fChanged = true;
+    if (fSetter) fSetter(v);
+  }
+  return true;
+}
+
+// ---- Date and time ----
+
+TTransferControlDateTime::TTransferControlDateTime(int aID, QDateTimeEdit* aEdit, TGetter<TDate> aGetter,
+                                                   TSetter<TDate> aSetter)
+    : TTransferControl(aID, aEdit), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
+
+void TTransferControlDateTime::StoreVariable() {
+  auto* edit = static_cast<QDateTimeEdit*>(fControl);
+  const TDate d = fGetter();
+  const QSignalBlocker block(edit);
+  edit->setDateTime(QDateTime(QDate(FullYear(d.Year), d.Month, d.Day), QTime(d.Hour, d.Minute, d.Second)));
+}
+
+bool TTransferControlDateTime::RestoreVariable() {
+  fChanged = false;
+  if (!Showing()) return true;
+  const QDateTime t = static_cast<QDateTimeEdit*>(fControl)->dateTime();
+  const TDate v = MakeTDate(t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
+                            t.time().second());
+  if (!(v == fGetter())) {
+    fChanged = true;
+    if (fSetter) fSetter(v);
+  }
   return true;
 }
 

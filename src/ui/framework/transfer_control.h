@@ -11,9 +11,13 @@
 #include <QString>
 
 #include "ui/framework/value_text.h"
+#include "util/text/date_type.h"
 
 class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
+class QDateTimeEdit;
+class QSlider;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -138,6 +142,47 @@ class TTransferControlLabel : public TTransferControl {
 
  private:
   TGetter<std::string> fGetter;
+};
+
+// One choice among radio buttons: the button group's ids are the values they stand for. No button checked writes
+// nothing and is invalid (a model value that no button stands for shows none checked).
+class TTransferControlRadioGroup : public TTransferControl {
+ public:
+  // aFrame: the widget around the buttons (what is shown, focused and looked up).
+  TTransferControlRadioGroup(int aID, QWidget* aFrame, QButtonGroup* aGroup, TGetter<int> aGetter, TSetter<int> aSetter);
+  QButtonGroup* Group() const { return fGroup; }
+  void StoreVariable() override;
+  bool RestoreVariable() override;
+  bool CheckEntry() override;
+
+ private:
+  QButtonGroup* fGroup;
+  TGetter<int> fGetter;
+  TSetter<int> fSetter;
+};
+
+// A whole number on a slider (track bar), within the slider's range.
+class TTransferControlTrackBar : public TTransferControl {
+ public:
+  TTransferControlTrackBar(int aID, QSlider* aSlider, TGetter<int> aGetter, TSetter<int> aSetter);
+  void StoreVariable() override;
+  bool RestoreVariable() override;
+
+ private:
+  TGetter<int> fGetter;
+  TSetter<int> fSetter;
+};
+
+// A date and time of the model in a date-time picker: the hour, minute and second are kept with the day.
+class TTransferControlDateTime : public TTransferControl {
+ public:
+  TTransferControlDateTime(int aID, QDateTimeEdit* aEdit, TGetter<TDate> aGetter, TSetter<TDate> aSetter);
+  void StoreVariable() override;
+  bool RestoreVariable() override;
+
+ private:
+  TGetter<TDate> fGetter;
+  TSetter<TDate> fSetter;
 };
 
 }  // namespace tarvik::ui

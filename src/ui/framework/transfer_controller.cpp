@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QToolTip>
 
 #include "ui/framework/control_helpers.h"
@@ -104,6 +107,39 @@ TTransferControl* TTransferController::AddTransferControl(std::unique_ptr<TTrans
   fTable.push_back(std::move(aCtrl));
   Install(*fTable.back());
   return fTable.back().get();
+}
+
+TTransferControlRadioGroup* TTransferController::AddRecRadioGroup(int aID, TGetter<int> aGetter, TSetter<int> aSetter,
+                                                                  QWidget* aFrame, QButtonGroup* aGroup) {
+  auto* c = static_cast<TTransferControlRadioGroup*>(AddTransferControl(
+      std::make_unique<TTransferControlRadioGroup>(aID, aFrame, aGroup, std::move(aGetter), std::move(aSetter))));
+  // idClicked fires for the user's click only, never for a checked state the program writes.
+  connect(aGroup, &QButtonGroup::idClicked, this, [this, aFrame] { ControlExit(aFrame); });
+  return c;
+}
+
+TTransferControlTrackBar* TTransferController::AddRecTrackBar(int aID, TGetter<int> aGetter, TSetter<int> aSetter,
+                                                              QSlider* aSlider) {
+  auto* c = static_cast<TTransferControlTrackBar*>(AddTransferControl(
+      std::make_unique<TTransferControlTrackBar>(aID, aSlider, std::move(aGetter), std::move(aSetter))));
+  // The store writes with the slider's signals blocked: what arrives here is the user's.
+  connect(aSlider, &QSlider::valueChanged, this, [this, aSlider] {
+    if (fReady && !aSlider->isSliderDown()) StartChangeTimer(aSlider, -1);
+  });
+  connect(aSlider, &QSlider::sliderReleased, this, [this, aSlider] { ControlExit(aSlider); });
+  return c;
+}
+
+TTransferControlDateTime* TTransferController::AddRecDateTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter,
+                                                              QDateTimeEdit* aEdit) {
+  aEdit->setDateTimeRange(QDateTime(QDate(1980, 1, 1), QTime(0, 0)), QDateTime(QDate(2079, 12, 31), QTime(23, 59, 59)));
+  auto* c = static_cast<TTransferControlDateTime*>(AddTransferControl(
+      std::make_unique<TTransferControlDateTime>(aID, aEdit, std::move(aGetter), std::move(aSetter))));
+  connect(aEdit, &QDateTimeEdit::dateTimeChanged, this, [this, aEdit] {
+    if (fReady) StartChangeTimer(aEdit, -1);
+  });
+  aEdit->installEventFilter(this);
+  return c;
 }
 
 void TTransferController::RemoveAllTransferControls() {

@@ -15,7 +15,10 @@
 #include "ui/framework/transfer_control.h"
 
 class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
+class QDateTimeEdit;
+class QSlider;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +50,13 @@ class TTransferController : public QObject {
   // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h).
   TTransferControlComboBox* AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo);
   TTransferControlLabel* AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel);
+  // One value among the radio buttons of aGroup (their ids are the values), aFrame holding them.
+  TTransferControlRadioGroup* AddRecRadioGroup(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QWidget* aFrame,
+                                               QButtonGroup* aGroup);
+  // A whole number on a slider, read back after the pause or when the slider is let go.
+  TTransferControlTrackBar* AddRecTrackBar(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QSlider* aSlider);
+  // A date with its time of day, within the years the model's dates can hold (1980 to 2079).
+  TTransferControlDateTime* AddRecDateTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
   // Up and down buttons that step a bound edit by aIncr; the edit is read back after the pause.
   void AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown, double aIncr);
   TTransferControl* AddTransferControl(std::unique_ptr<TTransferControl> aCtrl);

@@ -17,6 +17,8 @@
 #include "simulation/engine/variant_source.h"
 #include "simulation/output/loss_tree.h"
 #include "meteo/meteo.h"
+#include "plot/simulation/loss_diagram_plot.h"
+#include "plot/simulation/normalised_plot.h"
 #include "simvars/var_print.h"
 #include "ui/framework/recycle_bin.h"
 #include "site/geo_site.h"
@@ -94,7 +96,14 @@ tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, cons
                                                          : SessionError("cannot write '" + target.string() + "'");
 }
 
+void TProjectSession::ClearResults() {
+  fPlots.clear();
+  fYearly.clear();
+  fLosses.clear();
+}
+
 void TProjectSession::Close() {
+  ClearResults();
   fVariant.reset();
   fProject.reset();
   fProjectPath.clear();
@@ -102,8 +111,6 @@ void TProjectSession::Close() {
   fCurrent = -1;
   fModified = false;
   fSiteFile.clear();
-  fYearly.clear();
-  fLosses.clear();
 }
 
 std::string TProjectSession::VariantFolder() const { return fs::path(fProjectPath).parent_path().string(); }
@@ -143,9 +150,8 @@ tErrorRec TProjectSession::LoadVariantFile(const std::string& aPath) {
   std::unique_ptr<TVCalcul> v;
   const tErrorRec rec = TVCalcul::LoadVariant(aPath, fProject, v);
   if (!v || !rec.HasNoFatalError()) return rec.HasNoFatalError() ? SessionError("cannot read " + aPath) : rec;
+  ClearResults();
   fVariant = std::move(v);
-  fYearly.clear();
-  fLosses.clear();
   fModified = false;
   return {};
 }
@@ -254,8 +260,7 @@ std::vector<TAreaStatus> TProjectSession::AreaStatus() const {
 
 tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress) {
   if (!fVariant) return SessionError("no variant is open");
-  fYearly.clear();
-  fLosses.clear();
+  ClearResults();
   TVariantRunSource source;
   tErrorRec rec = PrepareVariantRun(*fVariant, source);
   if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr) return rec.HasNoFatalError() ? SessionError("the variant cannot be simulated") : rec;
@@ -301,6 +306,21 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
     const int dec = VarPrintDecimals(n.Irradiation ? tUnitVarType::vtIrrad : tUnitVarType::vtEnergy);
     fLosses.push_back({n.Label, FixedStr(n.Value, dec), LossNodeUnit(n), n.HasShare ? FixedStr(n.Share, 2) : ""});
   }
+  fPlots.push_back({"UiLossDiagram", std::make_unique<TLossDiagramPlot>(BuildLossTree(L, kind))});
+  // The normalised productions and the performance ratio, as the main results page shows them.
+  TNormalisedInputs norm;
+  norm.SystemKind = kind;
+  norm.PNomkWp = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
+  norm.SelfConsumption = source.Objects.SelfConsumption;
+  norm.GridStorage = source.Objects.GridStorage != nullptr;
+  norm.CorrectedPR = L.Contains(viPRTAux);
+  norm.LoadedDCGrid = kind == stDCGrid && source.Objects.UserNeeds != nullptr;
+  const TMeteo* met = source.Objects.Meteo;
+  norm.MeteoWithoutYear = met != nullptr && (met->isRefYear() || met->isSynthetic());
+  norm.DateDebS = source.Objects.DateDebS;
+  norm.DateFinS = source.Objects.DateFinS;
+  fPlots.push_back({"UiNormalisedProductions", std::make_unique<TVarNormaliseePlot>(L, norm, 2, true)});
+  fPlots.push_back({"UiPerformanceRatio", std::make_unique<TVarNormaliseePlot>(L, norm, 4, true)});
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include "util/core/error_rec.h"
 
 namespace tarvik {
+class TPlot;
 class TProjet;
 class TVCalcul;
 }  // namespace tarvik
@@ -21,6 +22,12 @@ struct TYearlyValue {
   std::string Name;   // the variable's name (E_Grid ...)
   std::string Value;  // printed with its decimals
   std::string Unit;
+};
+
+// One picture of a run: the loss diagram, the normalised productions, the performance ratio.
+struct TResultPlot {
+  std::string TitleKey;  // the text key of its caption
+  std::unique_ptr<TPlot> Plot;
 };
 
 // One input area of the variant and the state of its check (severity: tErrorSeverity).
@@ -88,11 +95,14 @@ class TProjectSession {
   // The loss tree, one line a stage or a loss: name, value, unit, share.
   const std::vector<std::vector<std::string>>& LossTree() const { return fLosses; }
   std::string YearlyValue(const std::string& aName) const;
+  // The run's pictures; they read the variant's results, so they go whenever the variant does.
+  const std::vector<TResultPlot>& ResultPlots() const { return fPlots; }
 
  private:
   std::string VariantFolder() const;
   std::vector<std::string> OfferedFiles(const char* aFolder, const char* aExtension) const;
   tErrorRec LoadVariantFile(const std::string& aPath);
+  void ClearResults();
 
   std::shared_ptr<TProjet> fProject;
   std::unique_ptr<TVCalcul> fVariant;
@@ -103,6 +113,7 @@ class TProjectSession {
   std::string fSiteFile;
   std::vector<TYearlyValue> fYearly;
   std::vector<std::vector<std::string>> fLosses;
+  std::vector<TResultPlot> fPlots;
 };
 
 }  // namespace tarvik::ui

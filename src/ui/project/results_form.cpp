@@ -1,10 +1,17 @@
 #include "ui/project/results_form.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "plot/engine/plot_base.h"
+#include "plot/qt/qpainter_canvas.h"
 
 #include "ui/project/project_session.h"
 #include "util/core/texts.h"
@@ -32,25 +39,54 @@ QString ResultsText(const char* aKey) { return QString::fromStdString(T(aKey)); 
 
 }  // namespace
 
+TPlotView::TPlotView(QWidget* aParent, TPlot& aPlot) : QWidget(aParent), fPlot(aPlot) {
+  setMinimumSize(320, 240);
+}
+
+QImage TPlotView::Render(int aWidth, int aHeight) const {
+  QImage image(std::max(aWidth, 1), std::max(aHeight, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  TQPainterCanvas canvas(painter, image.width(), image.height());
+  fPlot.RenderPicture(canvas, 96);
+  return image;
+}
+
+void TPlotView::paintEvent(QPaintEvent*) {
+  if (fCache.size() != size()) fCache = Render(width(), height());
+  QPainter(this).drawImage(0, 0, fCache);
+}
+
 TResultsForm::TResultsForm(QWidget* aParent, const TProjectSession& aSession) : QDialog(aParent) {
   setObjectName(QStringLiteral("ResultsForm"));
   setWindowTitle(ResultsText("UiSimulationResults"));
   auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  layout->addWidget(fPages, 1);
   std::vector<std::vector<std::string>> yearly;
   for (const TYearlyValue& y : aSession.Yearly()) yearly.push_back({y.Name, y.Value, y.Unit});
-  layout->addWidget(new QLabel(ResultsText("UiYearlyBalance"), this));
-  fYearly = ResultsTable(this, {ResultsText("UiVariable"), ResultsText("UiValue"), ResultsText("UiUnit")}, yearly);
+  auto* balance = new QWidget(fPages);
+  auto* balanceLayout = new QVBoxLayout(balance);
+  balanceLayout->addWidget(new QLabel(ResultsText("UiYearlyBalance"), balance));
+  fYearly = ResultsTable(balance, {ResultsText("UiVariable"), ResultsText("UiValue"), ResultsText("UiUnit")}, yearly);
   fYearly->setObjectName(QStringLiteral("yearly"));
-  layout->addWidget(fYearly, 1);
-  layout->addWidget(new QLabel(ResultsText("UiLossDiagram"), this));
-  fLosses = ResultsTable(this, {ResultsText("UiStageOrLoss"), ResultsText("UiValue"), ResultsText("UiUnit"), QStringLiteral("%")},
+  balanceLayout->addWidget(fYearly, 1);
+  balanceLayout->addWidget(new QLabel(ResultsText("UiDetailedLosses"), balance));
+  fLosses = ResultsTable(balance, {ResultsText("UiStageOrLoss"), ResultsText("UiValue"), ResultsText("UiUnit"), QStringLiteral("%")},
                          aSession.LossTree());
   fLosses->setObjectName(QStringLiteral("losses"));
-  layout->addWidget(fLosses, 1);
+  balanceLayout->addWidget(fLosses, 1);
+  fPages->addTab(balance, ResultsText("UiYearlyBalance"));
+  for (const TResultPlot& p : aSession.ResultPlots()) {
+    auto* view = new TPlotView(fPages, *p.Plot);
+    fPlotViews.push_back(view);
+    fPages->addTab(view, ResultsText(p.TitleKey.c_str()));
+  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   layout->addWidget(buttons);
-  resize(560, 640);
+  resize(720, 760);
 }
 
 }  // namespace tarvik::ui

@@ -1,5 +1,8 @@
 #include "ui/shell/app_startup.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <exception>
 #include <mutex>
 
 #include <QDir>
@@ -108,5 +111,33 @@ bool TCrashFlag::Start() {
 }
 
 void TCrashFlag::CleanEnd() { QFile::remove(fPath); }
+
+namespace {
+std::atomic<bool> gCrashReported{false};
+std::terminate_handler gPreviousTerminate = nullptr;
+}  // namespace
+
+bool CrashReported() { return gCrashReported.load(); }
+void SetCrashReported() { gCrashReported.store(true); }
+
+void InstallCrashHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    gPreviousTerminate = std::set_terminate([] {
+      SetCrashReported();
+      if (gPreviousTerminate != nullptr) gPreviousTerminate();
+      std::abort();
+    });
+  });
+}
+
+int RemoveAutoSaves(const QString& aShadingsFolder, bool aAfterCrash) {
+  if (aAfterCrash || aShadingsFolder.isEmpty()) return 0;
+  int removed = 0;
+  QDir dir(aShadingsFolder);
+  for (const QString& name : dir.entryList({QStringLiteral("__auto__*")}, QDir::Files))
+    removed += dir.remove(name) ? 1 : 0;
+  return removed;
+}
 
 }  // namespace tarvik::ui

@@ -41,4 +41,16 @@ class TCrashFlag {
   QString fPath;
 };
 
+// The program's one crash flag: false at start, set once an unexpected error has been met (an exception that ends
+// the program, or a last session that broke off), never cleared. While it is set, the automatic saves of the
+// shading editor are kept for the user to recover.
+bool CrashReported();
+void SetCrashReported();
+// Sets the flag when the program is about to end on an exception nobody caught.
+void InstallCrashHandler();
+
+// At a normal end: removes the automatic saves ("__auto__*") of aShadingsFolder, unless aAfterCrash. Returns how
+// many files went.
+int RemoveAutoSaves(const QString& aShadingsFolder, bool aAfterCrash);
+
 }  // namespace tarvik::ui

@@ -1,0 +1,76 @@
+#pragma once
+// Bindings of whole numbers of any width held by reference (a byte of a stored record, a 16-bit count ...): the
+// value travels as int between the control and the binding and is written back in its own type, within the
+// limits that type can hold, so that a number the variable cannot take is refused instead of wrapping.
+#include <algorithm>
+#include <concepts>
+#include <limits>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+
+#include "ui/framework/transfer_controller.h"
+
+namespace tarvik::ui {
+
+// The limits of an int-carried value of type T.
+template <std::integral T>
+constexpr int TypedMin() {
+  return static_cast<int>(std::max<long long>(std::numeric_limits<T>::min(), std::numeric_limits<int>::min()));
+}
+template <std::integral T>
+constexpr int TypedMax() {
+  return static_cast<int>(std::min<long long>(std::numeric_limits<T>::max(), std::numeric_limits<int>::max()));
+}
+
+// A whole number typed in an edit; aMin > aMax (or both 0) means the type's own limits only.
+template <std::integral T>
+TTransferControlEdit* AddRecIntVar(TTransferController& aController, int aID, int aMin, int aMax, T& aVar,
+                                   QLineEdit* aEdit, TTransferControlOptions aOptions = 0) {
+  TValueFormat f;
+  f.Kind = tValueKind::vkInteger;
+  const bool ranged = aMin <= aMax && (aMin != 0 || aMax != 0);
+  f.ValMin = ranged ? std::max(aMin, TypedMin<T>()) : TypedMin<T>();
+  f.ValMax = ranged ? std::min(aMax, TypedMax<T>()) : TypedMax<T>();
+  f.NAValue = (aOptions & tcoNAValue) != 0;
+  f.NoEmpty = (aOptions & tcoNoEmpty) != 0;
+  return static_cast<TTransferControlEdit*>(aController.AddTransferControl(std::make_unique<TTransferControlEdit>(
+      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); },
+      [&aVar](double v) { aVar = static_cast<T>(v); })));
+}
+
+// A whole number on a slider; the slider's range is narrowed to what T holds.
+template <std::integral T>
+TTransferControlTrackBar* AddRecTrackBarVar(TTransferController& aController, int aID, T& aVar, QSlider* aSlider) {
+  aSlider->setRange(std::max(aSlider->minimum(), TypedMin<T>()), std::min(aSlider->maximum(), TypedMax<T>()));
+  return aController.AddRecTrackBar(
+      aID, [&aVar] { return static_cast<int>(aVar); }, [&aVar](int v) { aVar = static_cast<T>(v); }, aSlider);
+}
+
+// A value chosen in a combo box whose items carry the values (an item whose value T cannot hold is never chosen:
+// the binding then refuses it).
+template <std::integral T>
+TTransferControlComboBox* AddRecComboVar(TTransferController& aController, int aID, T& aVar, QComboBox* aCombo) {
+  return aController.AddRecEnum(
+      aID, [&aVar] { return static_cast<int>(aVar); },
+      [&aVar](int v) {
+        if (v >= TypedMin<T>() && v <= TypedMax<T>()) aVar = static_cast<T>(v);
+      },
+      aCombo);
+}
+
+// One bit (0 = lowest) of a whole number in a check box; the other bits stay as they are.
+template <std::integral T>
+TTransferControlCheckBox* AddRecBitCheckBox(TTransferController& aController, int aID, T& aVar, int aBit,
+                                            QCheckBox* aBox) {
+  using U = std::make_unsigned_t<T>;
+  const U mask = static_cast<U>(U{1} << aBit);
+  return static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      aID, aBox, [&aVar, mask] { return (static_cast<U>(aVar) & mask) != 0; },
+      [&aVar, mask](bool v) { aVar = static_cast<T>(v ? static_cast<U>(aVar) | mask : static_cast<U>(aVar) & ~mask); })));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,180 @@
+// Bindings of a stored record's bytes, a choice among radio buttons, a slider and a date with its time, driven as a
+// user does in a dialog of the base class.
+#include <cstdint>
+#include <memory>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/form_anc.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+// A record as the stored files hold it: bytes and a date.
+struct TByteRecord {
+  uint8_t Count = 12;
+  uint8_t Level = 40;
+  uint8_t Kind = 2;
+  uint8_t Flags = 0b10000001;
+  int Mode = 7;  // no button stands for it
+  TDate When{19, 6, 15, 13, 45, 30};
+};
+
+class TTypedDialog : public TFormAnc {
+ public:
+  explicit TTypedDialog(TByteRecord& aModel) : TFormAnc(nullptr, QStringLiteral("TypedDialog")), fModel(aModel) {
+    auto* layout = new QVBoxLayout(this);
+    Count = new QLineEdit(this);
+    Level = new QSlider(Qt::Horizontal, this);
+    Level->setRange(0, 1000);  // wider than a byte holds
+    Kind = new QComboBox(this);
+    for (int v : {1, 2, 3, 300}) Kind->addItem(QString::number(v), v);
+    Flag = new QCheckBox(QStringLiteral("bit 3"), this);
+    Modes = new QGroupBox(this);
+    auto* modesLayout = new QVBoxLayout(Modes);
+    Group = new QButtonGroup(this);
+    for (int v : {1, 2, 3}) {
+      auto* b = new QRadioButton(QString::number(v), Modes);
+      modesLayout->addWidget(b);
+      Group->addButton(b, v);
+    }
+    When = new QDateTimeEdit(this);
+    When->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    Ok = new QPushButton(QStringLiteral("OK"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Count, Level, Kind, Flag, Modes, When, Ok}) layout->addWidget(w);
+    connect(Ok, &QPushButton::clicked, this, [this] { accept(); });
+  }
+
+  QLineEdit* Count;
+  QSlider* Level;
+  QComboBox* Kind;
+  QCheckBox* Flag;
+  QGroupBox* Modes;
+  QButtonGroup* Group;
+  QDateTimeEdit* When;
+  QPushButton* Ok;
+
+ protected:
+  void OnExecute() override {
+    TTransferController& c = TransferController();
+    AddRecIntVar(c, 1, 0, 1000, fModel.Count, Count);
+    AddRecTrackBarVar(c, 2, fModel.Level, Level);
+    AddRecComboVar(c, 3, fModel.Kind, Kind);
+    AddRecBitCheckBox(c, 4, fModel.Flags, 3, Flag);
+    c.AddRecRadioGroup(5, [this] { return fModel.Mode; }, [this](int v) { fModel.Mode = v; }, Modes, Group);
+    c.AddRecDateTime(6, [this] { return fModel.When; }, [this](TDate d) { fModel.When = d; }, When);
+    c.SetChangeInterval(30);
+  }
+
+ private:
+  TByteRecord& fModel;
+};
+
+class TypedBindingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Dlg = std::make_unique<TTypedDialog>(Model);
+    Dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
+    QTRY_VERIFY(Dlg->FormReady());
+    Dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+  }
+  void TearDown() override {
+    if (Dlg->isVisible()) Dlg->reject();
+  }
+  void Retype(QLineEdit* aEdit, const QString& aText) {
+    aEdit->setFocus();
+    QTest::keyClick(aEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(aEdit, Qt::Key_Delete);
+    QTest::keyClicks(aEdit, aText);
+    Dlg->Ok->setFocus();  // leaving the edit reads it back
+  }
+
+  TByteRecord Model;
+  std::unique_ptr<TTypedDialog> Dlg;
+};
+
+TEST_F(TypedBindingTest, BytesAreShownAndWrittenBackInTheirOwnType) {
+  EXPECT_EQ(Dlg->Count->text(), QStringLiteral("12"));
+  EXPECT_EQ(Dlg->Level->value(), 40);
+  EXPECT_EQ(Dlg->Level->maximum(), 255);  // the slider goes no further than a byte
+  EXPECT_EQ(Dlg->Kind->currentText(), QStringLiteral("2"));
+  EXPECT_FALSE(Dlg->Flag->isChecked());
+  // A number a byte holds is written; one it cannot hold is refused, not wrapped (300 would become 44).
+  Retype(Dlg->Count, QStringLiteral("200"));
+  EXPECT_EQ(Model.Count, 200);
+  Retype(Dlg->Count, QStringLiteral("300"));
+  EXPECT_EQ(Model.Count, 200);
+  EXPECT_FALSE(Dlg->TransferController().LastHint().isEmpty());
+  // The slider moved by the keyboard is read back after the pause.
+  Dlg->Level->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(Dlg->Level, Qt::Key_Right);
+  QTRY_COMPARE(Model.Level, 43);
+  // The combo item whose value no byte holds leaves the byte alone; a byte value is written.
+  Dlg->Kind->setFocus();
+  QTest::keyClick(Dlg->Kind, Qt::Key_End);
+  EXPECT_EQ(Model.Kind, 2);
+  QTest::keyClick(Dlg->Kind, Qt::Key_Home);
+  EXPECT_EQ(Model.Kind, 1);
+  // The check box sets its own bit and keeps the others.
+  const QPoint onBox(6, Dlg->Flag->height() / 2);
+  QTest::mouseClick(Dlg->Flag, Qt::LeftButton, {}, onBox);
+  EXPECT_EQ(Model.Flags, 0b10001001);
+  QTest::mouseClick(Dlg->Flag, Qt::LeftButton, {}, onBox);
+  EXPECT_EQ(Model.Flags, 0b10000001);
+}
+
+TEST_F(TypedBindingTest, RadioButtonsWithoutAChoiceKeepTheDialogOpen) {
+  EXPECT_EQ(Dlg->Group->checkedId(), -1);
+  QTest::mouseClick(Dlg->Ok, Qt::LeftButton);
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_EQ(Model.Mode, 7);  // nothing written for no choice
+  EXPECT_TRUE(Dlg->Modes->isAncestorOf(QApplication::focusWidget()));
+  QAbstractButton* second = Dlg->Group->button(2);
+  QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(6, second->height() / 2));
+  EXPECT_EQ(Model.Mode, 2);
+  // What the program writes checks the button without reading it back.
+  Model.Mode = 3;
+  Dlg->TransferController().StoreVariables();
+  EXPECT_TRUE(Dlg->Group->button(3)->isChecked());
+  EXPECT_FALSE(Dlg->Group->button(2)->isChecked());
+  QTest::mouseClick(Dlg->Ok, Qt::LeftButton);
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Dlg->result(), mrOk);
+}
+
+TEST_F(TypedBindingTest, ADateKeepsItsTimeOfDay) {
+  EXPECT_EQ(Dlg->When->dateTime(), QDateTime(QDate(2019, 6, 15), QTime(13, 45, 30)));
+  // The user steps the day: the hour, minute and second stay with it.
+  Dlg->When->setFocus();
+  Dlg->When->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(Dlg->When, Qt::Key_Up);
+  Dlg->Ok->setFocus();
+  QTRY_COMPARE(Model.When.Day, 16);
+  EXPECT_EQ(Model.When, (TDate{19, 6, 16, 13, 45, 30}));
+  Dlg->When->setFocus();
+  Dlg->When->setCurrentSection(QDateTimeEdit::HourSection);
+  QTest::keyClick(Dlg->When, Qt::Key_Down);
+  QTRY_COMPARE(Model.When.Hour, 12);
+  EXPECT_EQ(Model.When, (TDate{19, 6, 16, 12, 45, 30}));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
