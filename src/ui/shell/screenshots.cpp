@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include "ui/framework/object_choice_dialog.h"
@@ -28,7 +29,8 @@ bool ScreenshotGrab(QWidget& aWidget, const QString& aFile) {
 
 QStringList ScreenshotNames() {
   return {QStringLiteral("main"), QStringLiteral("project"), QStringLiteral("plane"), QStringLiteral("progress"),
-          QStringLiteral("results"), QStringLiteral("choice")};
+          QStringLiteral("results"), QStringLiteral("choice"), QStringLiteral("loss_diagram"),
+          QStringLiteral("normalised"), QStringLiteral("performance_ratio")};
 }
 
 int WriteScreenshot(const QString& aName, const QString& aFile, const QString& aDemoProject, const QString& aAdminFolder) {
@@ -50,9 +52,13 @@ int WriteScreenshot(const QString& aName, const QString& aFile, const QString& a
   } else if (aName == QStringLiteral("choice")) {
     TObjectChoiceDialog dlg(&main, QFileInfo(aDemoProject).absolutePath(), QStringLiteral(".PRJ"), QString());
     ok = ScreenshotGrab(dlg, aFile);
-  } else if (aName == QStringLiteral("results")) {
+  } else {
+    // The results window on its first page, or on the page of one of the run's pictures.
     if (!main.Session().Simulate({}).HasNoFatalError()) return 1;
     TResultsForm dlg(&main, main.Session());
+    const QStringList pages = {QStringLiteral("results"), QStringLiteral("loss_diagram"), QStringLiteral("normalised"),
+                               QStringLiteral("performance_ratio")};
+    dlg.Pages()->setCurrentIndex(static_cast<int>(pages.indexOf(aName)));
     ok = ScreenshotGrab(dlg, aFile);
   }
   return ok ? 0 : 1;
