@@ -143,11 +143,11 @@ BENCHMARK(BM_SimulHistogramPlot)->Unit(benchmark::kMillisecond);
 
 void BM_LossDiagram(benchmark::State& state) {
   std::vector<tarvik::TLossNode> tree;
-  tree.push_back({tarvik::tLossNodeKind::lnStage, "Horizontal global", 1566, true, false, 0});
-  for (int i = 0; i < 8; ++i) tree.push_back({tarvik::tLossNodeKind::lnLoss, "Optical loss", 12.5, true, true, 0.8});
-  tree.push_back({tarvik::tLossNodeKind::lnStage, "Array nominal energy", 10332, false, false, 0});
-  for (int i = 0; i < 14; ++i) tree.push_back({tarvik::tLossNodeKind::lnLoss, "Array loss", 95, false, true, 0.9});
-  tree.push_back({tarvik::tLossNodeKind::lnStage, "Energy injected into grid", 9276, false, false, 0});
+  tree.push_back({tarvik::tLossNodeKind::lnStage, "Horizontal global", 1566, true, false, 0, {}});
+  for (int i = 0; i < 8; ++i) tree.push_back({tarvik::tLossNodeKind::lnLoss, "Optical loss", 12.5, true, true, 0.8, {}});
+  tree.push_back({tarvik::tLossNodeKind::lnStage, "Array nominal energy", 10332, false, false, 0, {}});
+  for (int i = 0; i < 14; ++i) tree.push_back({tarvik::tLossNodeKind::lnLoss, "Array loss", 95, false, true, 0.9, {}});
+  tree.push_back({tarvik::tLossNodeKind::lnStage, "Energy injected into grid", 9276, false, false, 0, {}});
   tarvik::TRecordingCanvas canvas(1000, 1300);
   tarvik::TLossDiagramPlot plot(tree);
   plot.SetCanvas(&canvas, tarvik::tPlotMode::pmBitMap);

@@ -26,7 +26,6 @@
 #include "plot/simulation/loss_diagram_plot.h"
 #include "plot/simulation/normalised_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
-#include "simulation/output/loss_tree.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/simul_plot_store.h"
 #include "simulation/output/simul_fich.h"
@@ -135,33 +134,18 @@ void PrintVarList() {
   }
 }
 
-// The yearly chain from the horizontal global to what the system delivers: each stage's level and each loss as a
-// share of the stage before it. A loss keeps the sign of the variables it is made of (positive; a gain negative),
-// with their decimals, so that a loss read here and the same variable printed by --vars agree.
-void PrintLossTree(TVarSimulList& L, tSystemType aKind) {
-  std::cout << "\nstage or loss;value;unit;share %\n";
-  for (const TLossNode& n : BuildLossTree(L, aKind)) {
-    const char* unit = LossNodeUnit(n);
-    const int dec = VarPrintDecimals(n.Irradiation ? tUnitVarType::vtIrrad : tUnitVarType::vtEnergy);
-    switch (n.Kind) {
-      case tLossNodeKind::lnStage:
-        std::cout << n.Label << ';' << FixedStr(n.Value, dec) << ';' << unit << ";\n";
-        break;
-      case tLossNodeKind::lnTransposition:
-        std::cout << "  " << n.Label << ';' << FixedStr(n.Value, dec) << ';' << unit << ';'
-                  << (n.HasShare ? (n.Share >= 0 ? "+" : "") + FixedStr(n.Share, 2) : std::string()) << '\n';
-        break;
-      case tLossNodeKind::lnLoss:
-        std::cout << "  " << n.Label << ';' << FixedStr(n.Value, dec) << ';' << unit << ';'
-                  << (n.HasShare ? FixedStr(n.Share, 2) : std::string()) << '\n';
-        break;
-    }
-  }
+// The loss tree of the whole period: each main energy's level, each loss or gain (indented, details further) as
+// the amount lost (a gain negative) and its share of the level before it, then the variable and the element kind.
+void PrintLossTree(const TLossTree& aTree) {
+  std::cout << "\nstage or loss;value;unit;share %;variable;kind\n";
+  for (const TLossListingRow& r : LossTreeListing(aTree))
+    std::cout << std::string(2 * static_cast<size_t>(r.Depth), ' ') << r.Label << ';' << r.Value << ';' << r.Unit
+              << ';' << r.Share << ';' << r.Variable << ';' << r.Kind << '\n';
 }
 
 // The run's pictures in aDir: the loss diagram, then each simulation plot painted here, named after its predefined
 // kind (or its number). Returns false after the first picture that could not be written.
-bool WritePlotPictures(const std::filesystem::path& aDir, TVarSimulList& L, tSystemType aKind,
+bool WritePlotPictures(const std::filesystem::path& aDir, TVarSimulList& L, const TLossTree& aTree, tSystemType aKind,
                        const TRunObjects& aObjects, TSimulPlotSet& aPlots, bool aMeteoWithoutYear) {
   std::error_code ec;
   std::filesystem::create_directories(aDir, ec);
@@ -178,7 +162,7 @@ bool WritePlotPictures(const std::filesystem::path& aDir, TVarSimulList& L, tSys
     std::cerr << "simulate: wrote " << aFile.string() << '\n';
     return true;
   };
-  TLossDiagramPlot diagram(BuildLossTree(L, aKind));
+  TLossDiagramPlot diagram(LossDiagramRows(aTree));
   if (!save(diagram, aDir / "loss_diagram.png", 1000, 1300)) return false;
   // The normalised productions and the performance ratio of the main results page.
   TNormalisedInputs norm;
@@ -354,11 +338,13 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     }
   }
   std::cout << names << '\n' << values << '\n';
-  if (losses) PrintLossTree(L, kind);
+  TLossTree lossTree;
+  if (losses || !plots.empty()) lossTree.Fill(L, LossTreeFactsOf(*vc));
+  if (losses) PrintLossTree(lossTree);
   if (!plots.empty()) {
     const TMeteo* met = source.Objects.Meteo;
     const bool noYear = met != nullptr && (met->isRefYear() || met->isSynthetic());
-    if (!WritePlotPictures(std::filesystem::absolute(plots), L, kind, source.Objects, plotSet, noYear)) return 2;
+    if (!WritePlotPictures(std::filesystem::absolute(plots), L, lossTree, kind, source.Objects, plotSet, noYear)) return 2;
   }
   return 0;
 }

@@ -1,10 +1,13 @@
 #include "plot/simulation/loss_diagram_plot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "plot/engine/recording_canvas.h"
+#include "simvars/var_print.h"
 #include "util/core/texts.h"
+#include "util/text/string_utils.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -30,7 +33,126 @@ std::string ShareText(double aShare) {
   return (aShare > 0 ? "+" : "") + ReStr(aShare, 0, 2) + " %";
 }
 
+// Fixed decimals with a point, whatever the user's settings (the listing is read by programs); no "-0".
+std::string LossListingFixed(double v, int decimals) {
+  char buf[64];
+  if (!std::isfinite(v)) return "NaN";
+  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
+}
+
+bool LossDiagramRearSide(TVarIdent v) {
+  return v == viGlobGnd || v == viReflLss || v == viBkVFLss || v == viDifSBak || v == viBeamBak ||
+         v == viBackShd || v == viGlobBak;
+}
+
+// Heads and water volumes carry the energy level on; their own value is written beside the label.
+bool LossDiagramOwnValue(const TLossElement& e) {
+  const tUnitVarType k = TUnits::Kind(e.UnitID);
+  return k == tUnitVarType::vtHead || k == tUnitVarType::vtVolPmp || k == tUnitVarType::vtWaterVol ||
+         e.VaridentL == viWStoBal;
+}
+
+std::string LossDiagramLabel(const TLossTreeNode& n) {
+  std::string s = n.Text;
+  for (char& c : s)
+    if (c == ';') c = ' ';
+  const TLossElement& e = n.Element;
+  if (LossDiagramOwnValue(e)) s += "  (" + ReStr(e.EnergySpec, 0, 1) + " " + TUnits::UName(e.UnitID) + ")";
+  return s;
+}
+
+TLossNode LossDiagramLoss(const TLossTreeNode& n) {
+  const TLossElement& e = n.Element;
+  TLossNode r{tLossNodeKind::lnLoss, LossDiagramLabel(n), e.EnergyBefore - e.EnergyAfter,
+              TUnits::Kind(e.UnitID) == tUnitVarType::vtIrrad, e.EnergyBefore > 1e-9, 0, TUnits::UName(e.UnitID)};
+  if (r.HasShare) r.Share = -e.LossPC();
+  return r;
+}
+
 }  // namespace
+
+std::vector<TLossNode> LossDiagramRows(const TLossTree& aTree) {
+  std::vector<TLossNode> rows;
+  for (const TLossTreeNode& n : aTree.Nodes) {
+    const TLossElement& e = n.Element;
+    // A factor has no unit of its own: it acts on the level before it.
+    const bool irrad = e.UnitID == uiNone ? !rows.empty() && rows.back().Irradiation
+                                          : TUnits::Kind(e.UnitID) == tUnitVarType::vtIrrad;
+    if (e.LossTypeL == tLossType::ltUnused) continue;
+    if (LossDiagramRearSide(e.VaridentL)) {
+      // The rear side is told beside the band, which keeps the front's level.
+      const double level = rows.empty() ? 0.0 : rows.back().Kind == tLossNodeKind::lnLoss ? -1.0 : rows.back().Value;
+      TLossNode note{tLossNodeKind::lnTransposition,
+                     LossDiagramLabel(n) + "  " + ReStr(e.EnergyAfter, 0, 1) + " " + TUnits::UName(e.UnitID),
+                     level, true, false, 0, TUnits::UName(e.UnitID)};
+      if (level >= 0) rows.push_back(std::move(note));
+      continue;
+    }
+    if (e.LossTypeL == tLossType::ltMainEnergy) {
+      const bool transposition = e.VaridentL == viGlobInc && !rows.empty() && rows.back().Irradiation &&
+                                 rows.back().Kind == tLossNodeKind::lnStage;
+      TLossNode r{transposition ? tLossNodeKind::lnTransposition : tLossNodeKind::lnStage, LossDiagramLabel(n),
+                  e.EnergyAfter, irrad, false, 0, TUnits::UName(e.UnitID)};
+      if (transposition && rows.back().Value > 1e-9) {
+        r.HasShare = true;
+        r.Share = 100 * (e.EnergyAfter / rows.back().Value - 1);
+      }
+      rows.push_back(std::move(r));
+      continue;
+    }
+    // Steps that change nothing take no room on the picture (the listing keeps them).
+    const size_t first = rows.size();
+    auto loss = [&rows](const TLossTreeNode& aNode) {
+      if (std::fabs(aNode.Element.EnergyBefore - aNode.Element.EnergyAfter) > 1e-6) rows.push_back(LossDiagramLoss(aNode));
+    };
+    if (n.Details.empty()) loss(n);
+    for (const TLossTreeNode& d : n.Details) loss(d);
+    if (e.UnitID == uiNone)
+      for (size_t i = first; i < rows.size(); ++i) {
+        rows[i].Irradiation = irrad;
+        rows[i].Unit = first > 0 ? rows[first - 1].Unit : std::string();
+      }
+  }
+  return rows;
+}
+
+std::vector<TLossListingRow> LossTreeListing(const TLossTree& aTree) {
+  std::vector<TLossListingRow> rows;
+  std::string unit;
+  auto add = [&rows, &unit](const TLossTreeNode& n, int aDepth) {
+    const TLossElement& e = n.Element;
+    const tUnitVarType kind = TUnits::Kind(e.UnitID);
+    const int dec = VarPrintDecimals(kind == tUnitVarType::vtIrrad ? kind : tUnitVarType::vtEnergy);
+    TLossListingRow r;
+    r.Depth = aDepth;
+    r.Label = n.Text;
+    for (char& c : r.Label)
+      if (c == ';') c = ' ';
+    // A factor's energies are those of the level it acts on.
+    r.Unit = TUnits::UName(e.UnitID);
+    if (r.Unit.empty()) r.Unit = unit;
+    unit = r.Unit;
+    r.Variable = VarIdentToStr(e.VaridentL);
+    r.Kind = LossTypeStr(e.LossTypeL);
+    if (LossDiagramOwnValue(e)) {
+      r.Value = LossListingFixed(e.EnergySpec, 1);
+      if (e.LossTypeL != tLossType::ltMainEnergy && e.EnergyBefore > 1e-9) r.Share = LossListingFixed(-e.LossPC(), 2);
+    } else if (e.LossTypeL == tLossType::ltMainEnergy || e.LossTypeL == tLossType::ltUnused) {
+      r.Value = LossListingFixed(e.EnergyAfter, dec);
+    } else {
+      r.Value = LossListingFixed(e.EnergyBefore - e.EnergyAfter, dec);
+      if (e.EnergyBefore > 1e-9) r.Share = LossListingFixed(-e.LossPC(), 2);
+    }
+    rows.push_back(std::move(r));
+  };
+  for (const TLossTreeNode& n : aTree.Nodes) {
+    add(n, n.Element.LossTypeL == tLossType::ltMainEnergy || n.Element.LossTypeL == tLossType::ltUnused ? 0 : 1);
+    for (const TLossTreeNode& d : n.Details) add(d, 2);
+  }
+  return rows;
+}
 
 TLossDiagramPlot::TLossDiagramPlot(std::vector<TLossNode> aTree, tPlotMode aPlotMode)
     : TPlot(aPlotMode, false), Tree(std::move(aTree)) {}

@@ -4,12 +4,49 @@
 // part against the horizontal global, the energy part against the array's nominal energy); each loss leaves the
 // band on its right as a wedge as wide as the loss, each gain enters there, and the stages are written across the
 // band with their levels on the left and their names on the right.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "plot/engine/plot_base.h"
 #include "simulation/output/loss_tree.h"
 
 namespace tarvik {
+
+// One row of the drawn band, made from the loss tree (LossDiagramRows).
+enum class tLossNodeKind : uint8_t {
+  lnStage,          // a level: Value is the irradiation or energy at that point
+  lnTransposition,  // a level reached without a loss arrow (the plane's irradiation, the rear side's notes)
+  lnLoss            // Value the energy lost (negative: a gain), Share its % of the level before it
+};
+
+struct TLossNode {
+  tLossNodeKind Kind = tLossNodeKind::lnStage;
+  std::string Label;
+  double Value = 0;
+  bool Irradiation = false;  // the irradiation part of the band; else energies
+  bool HasShare = false;     // no share when the level before is zero
+  double Share = 0;          // %
+  std::string Unit;          // empty: "kWh/m2" or "kWh" by the part
+};
+
+// The unit text of a row.
+inline std::string LossNodeUnit(const TLossNode& aNode) {
+  return !aNode.Unit.empty() ? aNode.Unit : aNode.Irradiation ? "kWh/m2" : "kWh";
+}
+
+// The rows of the band: main energies as levels, each main loss by its details when it has any (they chain from
+// where it starts), rear-side stages and elements kept but not drawn left out of the band's width.
+std::vector<TLossNode> LossDiagramRows(const TLossTree& aTree);
+
+// The tree as a listing (command line, result panes): per element its depth (0 a main energy, 1 a main loss, 2 a
+// detail), label, value (a level, or for a loss the amount lost, a gain negative), unit, share of the level before
+// it (a loss positive; empty for a level), variable and kind.
+struct TLossListingRow {
+  int Depth = 0;
+  std::string Label, Value, Unit, Share, Variable, Kind;
+};
+std::vector<TLossListingRow> LossTreeListing(const TLossTree& aTree);
 
 class TLossDiagramPlot : public TPlot {
  public:

@@ -1,39 +1,91 @@
 #pragma once
-// The chain of a variant's results from the horizontal global irradiation to the energy the system delivers, as
-// stages (levels of irradiation or energy) and the losses or gains between them, each loss also as a share of the
-// stage before it. Read from the stored results of one month or of the whole period; used by the loss diagram and
-// by the text summaries of a run.
+// The loss tree of a variant: the energy followed from the horizontal irradiation down to what the system delivers,
+// as a column of main energies with the losses (or gains) between them and the details of each main loss. Every
+// stage is one TLossElement naming its simulation variable, its kind and the energies before and after it. The
+// tree is filled by a fixed sequence of 100 steps (loss_steps.def) from the stored results of one month or of the
+// whole period, and it is the one source of the loss diagram's picture, the command line's loss listing and the
+// report's values.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "simulation/output/loss_element.h"
+#include "simvars/var_ident.h"
+#include "util/core/version_number.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/units.h"
 
 namespace tarvik {
 
 class TVarSimulList;
+class TVCalcul;
 
-enum class tLossNodeKind : uint8_t {
-  lnStage,          // a level: Value is the irradiation or energy at that point
-  lnTransposition,  // the horizontal global turned into the plane's: Value the plane's level, Share the change %
-  lnLoss            // Value the energy lost (negative: a gain), Share its % of the level before it
+// Bits of TLossElement::LossOptions set by the grid steps for the drawing (bit 0 is the drawing's own).
+inline constexpr int32_t kLossGridSelf = 1 << 1;      // self-consumption shown on the grid energy
+inline constexpr int32_t kLossGridStorage = 1 << 2;   // grid storage used
+inline constexpr int32_t kLossNoInjection = 1 << 3;   // nothing injected into the grid
+inline constexpr int32_t kLossWeakGridSelf = 1 << 4;  // weak-grid storage with self-consumption
+
+struct TLossTreeNode {
+  std::string Text;  // the label; a ";" splits it into the two lines the drawing shows
+  TLossElement Element{nullptr, viNone, tLossType::ltNone};
+  std::vector<TLossTreeNode> Details;  // children of a main loss
 };
 
-struct TLossNode {
-  tLossNodeKind Kind = tLossNodeKind::lnStage;
-  std::string Label;
-  double Value = 0;
-  bool Irradiation = false;  // kWh/m2; else kWh
-  bool HasShare = false;     // no share when the level before is zero
-  double Share = 0;          // %
+// What the tree needs of the variant beyond its results. LossTreeFactsOf reads them from a variant; a test sets
+// them by hand.
+struct TLossTreeFacts {
+  tSystemType TypeSyst = stGrid;
+  bool Concentrating = false;
+  double ModulesArea = 0;  // m2
+  bool BiFacialModel = false;    // the array has a bifacial model
+  double BiFacialAreaRatio = 1;  // ground area per module area of the model
+  bool UsesBiFacial = false;
+  double BiFacialityFactor = 0;
+  double PNomRef = 0;  // kWp at STC
+  int NoYearSimul = 1;
+  bool UsesDegradation = false;
+  double DegradMismFactor = 0, PMismString = 0;
+  // Grid systems.
+  bool GridStorage = false, SelfConsumption = false, GridStorageAssigned = false, PeakShaving = false;
+  tGridStorageStrategy Strategy = gsNoStorage;
+  bool NoGridInjection = false, PowerFactor = false, ACWiring = false, MVTransfo = false, HVTransfo = false;
+  bool GridLimit = false;
+  double CosPhiNominal = 1;
+  bool LeadingPhase = false;
+  // Stand-alone and pumping systems.
+  bool BackUp = false, UsesBackUp = false, UsesConverter = false, LithiumBattery = false;
+  tTypeRegulPmp TypeRegulPmp = rpNone;
+  bool Well = true;
+  // Versions of the variant and of its results.
+  TVersion Version{7, 5, 0};
+  TVersion ResultsVersion{7, 5, 0};
+  // The diagram's units (never the user's global ones, which the diagram leaves alone).
+  tUnitIdent EnergyUnit = uikWh, IrradUnit = uikWh_m2, HeadUnit = uimeterW, VolPmpUnit = uim3_year;
 };
 
-// aMonth: 1 to 12, or 14 for the whole period. Losses whose yearly value is below 1e-6 kWh are left out of the
-// array and system parts; the optical losses are always listed.
-std::vector<TLossNode> BuildLossTree(TVarSimulList& aList, tSystemType aKind, int aMonth = 14);
+class TLossTree {
+ public:
+  // aMonth: 1 to 12, or 14 for the whole period.
+  void Fill(TVarSimulList& aList, const TLossTreeFacts& aFacts, int aMonth = 14);
+  std::vector<TLossTreeNode> Nodes;  // top-level nodes in creation order
+  int NoMois = 14;
 
-// The unit text of a node ("kWh/m2" or "kWh").
-inline const char* LossNodeUnit(const TLossNode& aNode) { return aNode.Irradiation ? "kWh/m2" : "kWh"; }
+  // The first element of a variable, details included; null when absent.
+  const TLossElement* LossElementByVarIdent(TVarIdent aVar) const;
+  const TLossTreeNode* NodeByVarIdent(TVarIdent aVar) const;
+};
+
+// The stand-alone energies corrected against the load so that the tree balances although the battery losses are
+// computed from currents: solar plus back-up within 1 % of the load or above it becomes the load, the excess taken
+// off the back-up (or the solar energy without one). Returns the relative error before correction (0 without load).
+struct TStandAloneEnergies {
+  double Solar = 0, BackUp = 0, User = 0, Miss = 0;
+};
+double CorrectSA_E_Solar(TVarSimulList& aList, int aNoMois, tUnitIdent aUnitID, bool aUsesBackUp,
+                         TStandAloneEnergies& aEnergies);
+
+// The facts of a variant (its system, array, storage) and the diagram's units for its results.
+TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant);
 
 }  // namespace tarvik

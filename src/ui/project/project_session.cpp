@@ -15,9 +15,8 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
-#include "simulation/output/loss_tree.h"
-#include "meteo/meteo.h"
 #include "plot/simulation/loss_diagram_plot.h"
+#include "meteo/meteo.h"
 #include "plot/simulation/normalised_plot.h"
 #include "simvars/var_print.h"
 #include "ui/framework/recycle_bin.h"
@@ -302,11 +301,11 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
     const tUnitVarType vk = L.VarType(v);
     fYearly.push_back({VarIdentToStr(v), SessionYearValue(L, v), VarPrintUnitName(vk)});
   }
-  for (const TLossNode& n : BuildLossTree(L, kind)) {
-    const int dec = VarPrintDecimals(n.Irradiation ? tUnitVarType::vtIrrad : tUnitVarType::vtEnergy);
-    fLosses.push_back({n.Label, FixedStr(n.Value, dec), LossNodeUnit(n), n.HasShare ? FixedStr(n.Share, 2) : ""});
-  }
-  fPlots.push_back({"UiLossDiagram", std::make_unique<TLossDiagramPlot>(BuildLossTree(L, kind))});
+  TLossTree tree;
+  tree.Fill(L, LossTreeFactsOf(*fVariant));
+  for (const TLossListingRow& r : LossTreeListing(tree))
+    fLosses.push_back({std::string(2 * static_cast<size_t>(r.Depth), ' ') + r.Label, r.Value, r.Unit, r.Share});
+  fPlots.push_back({"UiLossDiagram", std::make_unique<TLossDiagramPlot>(LossDiagramRows(tree))});
   // The normalised productions and the performance ratio, as the main results page shows them.
   TNormalisedInputs norm;
   norm.SystemKind = kind;

@@ -14,7 +14,7 @@ namespace {
 using enum tLossNodeKind;
 
 TLossNode Node(tLossNodeKind aKind, const char* aLabel, double aValue, bool aIrrad, double aShare = 0) {
-  return {aKind, aLabel, aValue, aIrrad, aKind != lnStage, aShare};
+  return {aKind, aLabel, aValue, aIrrad, aKind != lnStage, aShare, {}};
 }
 
 // 1000 kWh/m2 on the horizontal, 1100 on the plane (+10 %), 55 lost by the incidence angle (5 %), no soiling;
@@ -111,6 +111,51 @@ TEST_F(LossDiagramTest, PageHeightGrowsUntilTheLinesAreApart) {
     // Drawn 180 mm wide.
     EXPECT_NEAR(plot.PageX, 180, 0.05);
   }
+}
+
+// The band's rows from a loss tree: levels from the main energies, the plane's irradiation as a transposition, a
+// main loss drawn by its details, an element kept but not drawn left out; the listing gives amounts lost.
+TEST_F(LossDiagramTest, RowsAndListingFromTheLossTree) {
+  auto element = [](TVarIdent v, tLossType k, double eb, double ea, tUnitIdent u) {
+    TLossElement e(nullptr, v, k);
+    e.EnergyBefore = eb;
+    e.EnergyAfter = ea;
+    e.UnitID = u;
+    return e;
+  };
+  TLossTree tree;
+  tree.Nodes.push_back({"Horizontal global", element(viGlobHor, tLossType::ltMainEnergy, 0, 1000, uikWh_m2), {}});
+  tree.Nodes.push_back({"Global incident", element(viGlobInc, tLossType::ltMainEnergy, 1000, 1100, uikWh_m2), {}});
+  tree.Nodes.push_back({"Array nominal", element(viEArrNom, tLossType::ltMainEnergy, 0, 200, uikWh), {}});
+  TLossTreeNode array{"Array losses", element(viEArrMPP, tLossType::ltMainPC, 200, 189, uikWh), {}};
+  array.Details.push_back({"Temperature", element(viTempLss, tLossType::ltDetailPC, 200, 180, uikWh), {}});
+  array.Details.push_back({"Light soaking", element(viLigSoak, tLossType::ltDetailPC, 180, 189, uikWh), {}});
+  tree.Nodes.push_back(array);
+  tree.Nodes.push_back({"Discharge", element(viEBatDis, tLossType::ltUnused, 189, 150, uikWh), {}});
+  tree.Nodes.push_back({"At MPP", element(viEArrMPP, tLossType::ltMainEnergy, 189, 189, uikWh), {}});
+  const std::vector<TLossNode> rows = LossDiagramRows(tree);
+  ASSERT_EQ(rows.size(), 6u);
+  const struct {
+    tLossNodeKind Kind;
+    double Value, Share;
+    bool Irrad;
+  } expected[] = {{lnStage, 1000, 0, true},   {lnTransposition, 1100, 10, true}, {lnStage, 200, 0, false},
+                  {lnLoss, 20, 10, false},    {lnLoss, -9, -5, false},           {lnStage, 189, 0, false}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].Kind, expected[i].Kind) << i;
+    EXPECT_NEAR(rows[i].Value, expected[i].Value, 1e-9) << i;
+    EXPECT_NEAR(rows[i].Share, expected[i].Share, 1e-9) << i;
+    EXPECT_EQ(rows[i].Irradiation, expected[i].Irrad) << i;
+  }
+  const std::vector<TLossListingRow> listing = LossTreeListing(tree);
+  ASSERT_EQ(listing.size(), 8u);
+  EXPECT_EQ(listing[3].Depth, 1);
+  EXPECT_EQ(listing[3].Value, "11.00");  // 200 - 189 kWh
+  EXPECT_EQ(listing[3].Share, "5.50");
+  EXPECT_EQ(listing[5].Depth, 2);
+  EXPECT_EQ(listing[5].Value, "-9.00");
+  EXPECT_EQ(listing[5].Share, "-5.00");
+  EXPECT_EQ(listing[5].Variable, "LigSoak");
 }
 
 }  // namespace

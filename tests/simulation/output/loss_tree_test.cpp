@@ -1,10 +1,16 @@
-// The chain of a grid system's yearly results as stages and losses: each array loss is a share of what is left
-// before it, gains are negative losses, the inverter's efficiency loss is what its output and limits leave.
+// The loss tree of a variant from hand-made yearly results, one fixture per system kind: each element starts where
+// the element before it ends (a detail where its main loss starts), losses are taken off and gains added, factors
+// multiply, the array details end on the array's MPP energy, and the step rules of each kind (dropped, hidden and
+// kept-but-not-drawn elements, stand-alone corrections against the load, pump heads, versions) give the figures
+// worked out by hand in the comments.
 #include "simulation/output/loss_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
@@ -21,82 +27,380 @@ class TYear : public TVarOwnerContext {
   TDate PeriodEnd() const override { return TDate{23, 12, 31, 23, 0, 0}; }
 };
 
+// Base units: energies in MJ, irradiations in MJ/m2, heads in bar (10.19 m of water), volumes in m3.
+double BaseOf(TVarIdent v, double x) {
+  switch (VarTypeOf(v)) {
+    case tUnitVarType::vtEnergy:
+    case tUnitVarType::vtIrrad: return x * 3.6;
+    case tUnitVarType::vtHead: return x * 0.0981;
+    default: return x;
+  }
+}
+
 class LossTreeTest : public ::testing::Test {
  protected:
-  // A yearly total in kWh (or kWh/m2), with a June value a tenth of it.
-  void Set(TVarIdent v, double kWh) {
+  // A yearly value in kWh, kWh/m2, mWC, m3 or as it is, with a June value a tenth of it.
+  void Set(TVarIdent v, double x) {
     TVarSimul* var = list.VarSimulByIdent(v);
     if (var == nullptr) var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
-    var->SetValMonth(14, kWh * 3.6);
-    var->SetValMonth(6, kWh * 0.36);
+    var->SetValMonth(14, BaseOf(v, x));
+    var->SetValMonth(6, BaseOf(v, x) / 10);
   }
-  const TLossNode* Find(const std::vector<TLossNode>& aTree, const std::string& aLabel) {
-    auto it = std::find_if(aTree.begin(), aTree.end(), [&](const TLossNode& n) { return n.Label == aLabel; });
-    return it == aTree.end() ? nullptr : &*it;
+  TLossTree Tree(int aMonth = 14) {
+    TLossTree t;
+    t.Fill(list, facts, aMonth);
+    return t;
+  }
+  // The elements in creation order, details after their main loss.
+  static std::vector<const TLossElement*> Flat(const TLossTree& t) {
+    std::vector<const TLossElement*> out;
+    for (const TLossTreeNode& n : t.Nodes) {
+      out.push_back(&n.Element);
+      for (const TLossTreeNode& d : n.Details) out.push_back(&d.Element);
+    }
+    return out;
+  }
+  static std::vector<TVarIdent> TopVars(const TLossTree& t) {
+    std::vector<TVarIdent> out;
+    for (const TLossTreeNode& n : t.Nodes) out.push_back(n.Element.VaridentL);
+    return out;
+  }
+  // Every element starts where the one before it ends, but a first detail (where its main loss starts) and the
+  // elements that start a level of their own.
+  static void ExpectChained(const TLossTree& t, std::initializer_list<TVarIdent> aLevelStarts) {
+    const TLossElement* before = nullptr;
+    const TLossElement* main = nullptr;
+    for (const TLossTreeNode& n : t.Nodes) {
+      const TLossElement& e = n.Element;
+      const bool own = std::find(aLevelStarts.begin(), aLevelStarts.end(), e.VaridentL) != aLevelStarts.end();
+      if (before && !own) {
+        EXPECT_NEAR(e.EnergyBefore, before->EnergyAfter, 1e-6) << VarIdentToStr(e.VaridentL);
+      }
+      before = main = &e;
+      for (const TLossTreeNode& d : n.Details) {
+        const double from = before == main ? main->EnergyBefore : before->EnergyAfter;
+        EXPECT_NEAR(d.Element.EnergyBefore, from, 1e-6) << VarIdentToStr(d.Element.VaridentL);
+        before = &d.Element;
+      }
+    }
   }
   TYear owner;
   TVarSimulList list{&owner};
+  TLossTreeFacts facts;
 };
 
 TEST_F(LossTreeTest, GridChainFromTheHorizontalToTheGrid) {
+  facts.ModulesArea = 100;
+  facts.PNomRef = 20;  // 20 kWp on 100 m2: 20 % at STC
+  facts.ACWiring = true;
   Set(viGlobHor, 1500);
   Set(viGlobInc, 1650);
-  Set(viIAMBLss, 40);
-  Set(viIAMDLss, 9.5);
-  Set(viGlobEff, 1600.5);
+  Set(viFIAMShd, 0.9603);
+  Set(viFHrzGl, 0.99);  // 1650 x 0.99 = 1633.5
+  Set(viFIAMGl, 0.97);  // 1633.5 x 0.97 = 1584.495
+  Set(viGlobEff, 1584.495);
   Set(viEArrNom, 16000);
-  Set(viTempLss, 800);   // 5 % of 16000
-  Set(viLigSoak, -152);  // a gain: -1 % of the 15200 left
-  Set(viOhmLoss, 153.52);  // 1 % of 15352
+  Set(viTempLss, 800);      // 5 % of 16000
+  Set(viLigSoak, -152);     // a gain: +1 % of the 15200 left
+  Set(viOhmLoss, 153.52);   // 1 % of 15352
   Set(viEArrMPP, 15198.48);
+  Set(viInvLoss, 398.48);
+  Set(viIL_Oper, 300);
   Set(viIL_Pmax, 98.48);
   Set(viEOutInv, 14800);
-  Set(viEACOhmL, 148);
+  Set(viEACOhmL, 148);      // 1 % of 14800
   Set(viE_Grid, 14652);
-  const std::vector<TLossNode> tree = BuildLossTree(list, stGrid);
-  ASSERT_FALSE(tree.empty());
-  EXPECT_EQ(tree.front().Kind, tLossNodeKind::lnStage);
-  EXPECT_DOUBLE_EQ(tree.front().Value, 1500);
-  const TLossNode* t = Find(tree, "Global incident in the plane");
-  ASSERT_NE(t, nullptr);
-  EXPECT_NEAR(t->Share, 10, 1e-4);
-  const TLossNode* iam = Find(tree, "Incidence angle (IAM)");
-  ASSERT_NE(iam, nullptr);
-  EXPECT_NEAR(iam->Value, 49.5, 1e-3);
-  EXPECT_NEAR(iam->Share, 3, 1e-4);
-  // The array losses in the diagram's order, each against what is left: 5 %, -1 %, 1 %.
-  const TLossNode* temp = Find(tree, list.Libelle(viTempLss));
-  const TLossNode* soak = Find(tree, list.Libelle(viLigSoak));
-  const TLossNode* ohm = Find(tree, list.Libelle(viOhmLoss));
-  ASSERT_TRUE(temp && soak && ohm);
-  EXPECT_NEAR(temp->Share, 5, 1e-4);
-  EXPECT_NEAR(soak->Share, -1, 1e-4);
-  EXPECT_NEAR(ohm->Share, 1, 1e-4);
-  EXPECT_LT(temp, soak);
-  EXPECT_LT(soak, ohm);
-  // Losses without energy are left out of the array part.
-  EXPECT_EQ(Find(tree, list.Libelle(viGIncLss)), nullptr);
-  // The inverter: 15198.48 - 98.48 - 14800 = 300 kWh of efficiency loss, about 1.97 % of the MPP energy.
-  const TLossNode* eff = Find(tree, "Inverter loss during operation (efficiency)");
-  ASSERT_NE(eff, nullptr);
-  EXPECT_NEAR(eff->Value, 300, 1e-2);
-  EXPECT_NEAR(eff->Share, 100 * 300 / 15198.48, 1e-3);
-  // AC losses of 1 % of the inverter output, then the grid.
-  EXPECT_NEAR(Find(tree, "AC losses (wiring, transformers)")->Share, 1, 1e-4);
-  EXPECT_EQ(tree.back().Label, "Energy injected into grid");
-  EXPECT_NEAR(tree.back().Value, 14652, 1e-2);
-  // One month reads that month's values.
-  const std::vector<TLossNode> june = BuildLossTree(list, stGrid, 6);
-  EXPECT_NEAR(june.front().Value, 150, 1e-4);
-  EXPECT_NEAR(june.back().Value, 1465.2, 1e-2);
+  const TLossTree t = Tree();
+  EXPECT_EQ(TopVars(t), (std::vector<TVarIdent>{viGlobHor, viGlobInc, viFIAMShd, viGlobEff, viEArrNom, viEArrMPP,
+                                                viEArrMPP, viInvLoss, viEOutInv, viEACOhmL, viE_Grid}));
+  ExpectChained(t, {viGlobHor, viGlobEff});
+  struct TCase {
+    TVarIdent Var;
+    double EB, EA, LossPC;
+  };
+  const TCase cases[] = {{viFHrzGl, 1650, 1633.5, -1},       {viFIAMGl, 1633.5, 1584.495, -3},
+                         {viTempLss, 16000, 15200, -5},      {viLigSoak, 15200, 15352, 1},
+                         {viOhmLoss, 15352, 15198.48, -1},   {viIL_Oper, 15198.48, 14898.48, -100 * 300 / 15198.48},
+                         {viIL_Pmax, 14898.48, 14800, -100 * 98.48 / 14898.48},
+                         {viEACOhmL, 14800, 14652, -1}};
+  for (const TCase& c : cases) {
+    const TLossElement* e = t.LossElementByVarIdent(c.Var);
+    ASSERT_NE(e, nullptr) << VarIdentToStr(c.Var);
+    EXPECT_NEAR(e->EnergyBefore, c.EB, 1e-6) << VarIdentToStr(c.Var);
+    EXPECT_NEAR(e->EnergyAfter, c.EA, 1e-6) << VarIdentToStr(c.Var);
+    EXPECT_NEAR(e->LossPC(), c.LossPC, 1e-6) << VarIdentToStr(c.Var);
+  }
+  // The array details end within 0.5 % of the array's energy at MPP.
+  const TLossTreeNode& array = t.Nodes[5];
+  ASSERT_EQ(array.Details.size(), 3u);
+  EXPECT_NEAR(array.Details.back().Element.EnergyAfter / 15198.48, 1, 0.005);
+  EXPECT_EQ(t.Nodes[1].Element.LossTypeL, tLossType::ltMainEnergy);
+  EXPECT_NEAR(t.LossElementByVarIdent(viEArrNom)->ParamSpec, 20, 1e-9);
+  EXPECT_NEAR(t.LossElementByVarIdent(viEArrNom)->ParamSpec1, -1, 1e-9);  // monofacial
+  EXPECT_NEAR(t.LossElementByVarIdent(viGlobHor)->ParamSpec1, 100, 1e-9);
+  // One month reads that month's values with the same shape.
+  const TLossTree june = Tree(6);
+  EXPECT_EQ(TopVars(june), TopVars(t));
+  EXPECT_NEAR(june.Nodes.front().Element.EnergyAfter, 150, 1e-6);
+  EXPECT_NEAR(june.Nodes.back().Element.EnergyAfter, 1465.2, 1e-6);
 }
 
-TEST_F(LossTreeTest, NoHorizontalGlobalGivesNoShare) {
-  Set(viGlobInc, 100);
-  const std::vector<TLossNode> tree = BuildLossTree(list, stGrid);
-  ASSERT_GE(tree.size(), 2u);
-  EXPECT_FALSE(tree[1].HasShare);
-  for (const TLossNode& n : tree) EXPECT_TRUE(std::isfinite(n.Value)) << n.Label;
+TEST_F(LossTreeTest, StepRulesOfTheCommonSteps) {
+  // One optical factor alone: the grouped optical loss is dropped and the factor is a main loss from the plane.
+  Set(viGlobHor, 1000);
+  Set(viGlobInc, 1100);
+  Set(viFIAMShd, 0.95);
+  Set(viFIAMGl, 0.95);
+  Set(viGlobEff, 0);  // no new level: keeps the chained value
+  Set(viEArrNom, 200);
+  Set(viOP_Pmin, 0.05);   // 0.025 % of 200: hidden, the next detail starts at 200
+  Set(viOP_Pmax, 2);      // 1 %: shown
+  Set(viSoilLss, 3);      // left out: the soiling is in the irradiance
+  Set(viSlgLoss, 10);
+  Set(viModQual, -1);
+  Set(viEArrMPP, 199);
+  const TLossTree t = Tree();
+  EXPECT_EQ(t.LossElementByVarIdent(viFIAMShd), nullptr);
+  const TLossElement* iam = t.LossElementByVarIdent(viFIAMGl);
+  ASSERT_NE(iam, nullptr);
+  EXPECT_EQ(iam->LossTypeL, tLossType::ltMainPC);
+  EXPECT_NEAR(iam->EnergyBefore, 1100, 1e-9);
+  EXPECT_NEAR(iam->EnergyAfter, 1045, 1e-9);
+  const TLossElement* eff = t.LossElementByVarIdent(viGlobEff);
+  ASSERT_NE(eff, nullptr);
+  EXPECT_NEAR(eff->EnergyBefore, 1045, 1e-9);
+  EXPECT_EQ(t.LossElementByVarIdent(viOP_Pmin), nullptr);
+  EXPECT_EQ(t.LossElementByVarIdent(viSoilLss), nullptr);
+  const TLossElement* pmax = t.LossElementByVarIdent(viOP_Pmax);
+  ASSERT_NE(pmax, nullptr);
+  EXPECT_NEAR(pmax->EnergyBefore, 200, 1e-9);
+  EXPECT_NEAR(pmax->EnergyAfter, 198, 1e-9);
+  EXPECT_NEAR(t.LossElementByVarIdent(viModQual)->EnergyAfter, 199, 1e-9);
+}
+
+TEST_F(LossTreeTest, BifacialRearSide) {
+  facts.ModulesArea = 60;
+  facts.BiFacialModel = true;
+  facts.UsesBiFacial = true;
+  facts.BiFacialAreaRatio = 2;  // 120 m2 of ground for 60 m2 of modules
+  facts.BiFacialityFactor = 0.7;
+  Set(viGlobHor, 1000);
+  Set(viGlobInc, 1100);
+  Set(viGlobGnd, 500);
+  Set(viBkVFLss, 50);   // from 500 / 2 = 250 on the module area
+  Set(viBeamBak, 0);    // no rear beam: a tiny gain stays visible
+  Set(viGlobBak, 200);
+  Set(viGlobEff, 1050);
+  Set(viEArrNom, 200);
+  const TLossTree t = Tree();
+  const TLossElement* gnd = t.LossElementByVarIdent(viGlobGnd);
+  ASSERT_NE(gnd, nullptr);
+  EXPECT_EQ(gnd->EnergyBefore, 0);
+  EXPECT_NEAR(gnd->ParamSpec1, 30, 1e-9);
+  const TLossElement* vf = t.LossElementByVarIdent(viBkVFLss);
+  EXPECT_NEAR(vf->EnergyBefore, 250, 1e-9);
+  EXPECT_NEAR(vf->EnergyAfter, 200, 1e-9);
+  const TLossElement* beam = t.LossElementByVarIdent(viBeamBak);
+  EXPECT_NEAR(beam->EnergyBefore, 0.99998 * 200, 1e-9);
+  EXPECT_NEAR(beam->DYBefore, -0.8, 1e-12);
+  const TLossElement* bak = t.LossElementByVarIdent(viGlobBak);
+  EXPECT_NEAR(bak->EnergyBefore, 1050, 1e-9);
+  EXPECT_NEAR(bak->ParamSpec1, 0.7, 1e-12);
+  EXPECT_NEAR(t.LossElementByVarIdent(viEArrNom)->ParamSpec1, 0.7, 1e-12);
+}
+
+TEST_F(LossTreeTest, GridStorageAndItsVersions) {
+  facts.GridStorage = true;
+  facts.GridStorageAssigned = true;
+  facts.Strategy = gsSelfConsumption;
+  Set(viEArrMPP, 1000);
+  Set(viEOutInv, 1000);
+  Set(viE_Avail, 1000);
+  Set(viCL_Chrg, 10);
+  Set(viESOCBal, 5);
+  Set(viEBatCh, 300);
+  Set(viEBatDis, 280);
+  Set(viEBatLss, 29);  // over a mean throughput of (300 + 280) / 2 = 290: 10 %
+  Set(viE_Grid, 600);
+  struct TCase {
+    TVersion Version;
+    double BatDisEA, SocEA;
+  };
+  // The state-of-charge element starts after the charger's loss (990); before 7.4.6 the discharge kept its level
+  // and the balance element also took the discharge minus the charge.
+  const TCase cases[] = {{TVersion{7, 4, 6}, 280, 985}, {TVersion{7, 4, 5}, 310, 985 - 20}};
+  for (const TCase& c : cases) {
+    facts.Version = c.Version;
+    const TLossTree t = Tree();
+    const TLossElement* soc = t.LossElementByVarIdent(viESOCBal);
+    ASSERT_NE(soc, nullptr);
+    EXPECT_NEAR(soc->EnergyAfter, c.SocEA, 1e-9) << c.Version.Release;
+    const TLossElement* dis = t.LossElementByVarIdent(viEBatDis);
+    ASSERT_NE(dis, nullptr);
+    EXPECT_EQ(dis->LossTypeL, tLossType::ltUnused);
+    EXPECT_NEAR(dis->EnergyAfter, c.BatDisEA, 1e-9) << c.Version.Release;
+    const TLossElement* ch = t.LossElementByVarIdent(viEBatCh);
+    EXPECT_NEAR(ch->EnergyBefore, 1000, 1e-9);
+    EXPECT_NEAR(ch->EnergyAfter, 310, 1e-9);
+    EXPECT_NEAR(ch->ParamSpec, 300, 1e-9);
+    const TLossElement* bl = t.LossElementByVarIdent(viEBatLss);
+    EXPECT_NEAR(bl->EnergyBefore, 1000 - 10 - 5, 1e-9);
+    EXPECT_NEAR(bl->EnergyAfter, 985 - 29, 1e-9);
+    EXPECT_NEAR(bl->EnergySpec, 0.1, 1e-12);
+    const TLossElement* grid = t.LossElementByVarIdent(viE_Grid);
+    EXPECT_EQ(grid->LossOptions, kLossGridStorage);
+  }
+}
+
+TEST_F(LossTreeTest, StandAloneEnergiesCorrectedAgainstTheLoad) {
+  struct TCase {
+    const char* Name;
+    double Solar, BackUp, Load;
+    bool UsesBackUp;
+    double Err, CSolar, CBackUp, CUser, CMiss;
+  };
+  const TCase cases[] = {
+      // 50 above the load: the user gets the load, the back-up gives 50 less.
+      {"excess, back-up", 900, 150, 1000, true, 0.05, 900, 100, 1000, 0},
+      {"excess, no back-up", 1050, 0, 1000, false, 0.05, 1000, 0, 1000, 0},
+      // 2 % below the load: nothing is corrected, 20 are missing.
+      {"short by 2 %", 980, 0, 1000, false, -0.02, 980, 0, 980, 20},
+      // Within 1 % below: the user gets the load, the solar energy makes up the 5.
+      {"short by 0.5 %", 995, 0, 1000, false, -0.005, 1000, 0, 1000, 0},
+      {"no load", 500, 0, 0, false, 0, 500, 0, 500, 7}};
+  for (const TCase& c : cases) {
+    Set(viE_Solar, c.Solar);
+    Set(viE_BkUp, c.BackUp);
+    Set(viE_Load, c.Load);
+    Set(viE_Miss, 7);
+    TStandAloneEnergies e;
+    EXPECT_NEAR(CorrectSA_E_Solar(list, 14, uikWh, c.UsesBackUp, e), c.Err, 1e-9) << c.Name;
+    EXPECT_NEAR(e.Solar, c.CSolar, 1e-9) << c.Name;
+    EXPECT_NEAR(e.BackUp, c.CBackUp, 1e-9) << c.Name;
+    EXPECT_NEAR(e.User, c.CUser, 1e-9) << c.Name;
+    EXPECT_NEAR(e.Miss, c.CMiss, 1e-9) << c.Name;
+  }
+}
+
+TEST_F(LossTreeTest, StandAloneTree) {
+  facts.TypeSyst = stBattery;
+  facts.BackUp = facts.UsesBackUp = true;
+  facts.LithiumBattery = true;
+  facts.ResultsVersion = TVersion{7, 0, 0};
+  Set(viEArrMPP, 1200);
+  Set(viMPPLoss, 100);
+  Set(viEUnused, 50);
+  Set(viEArray, 1050);
+  Set(viEDirect, 400);
+  Set(viEBatCh, 600);
+  Set(viESOCBal, 10);
+  Set(viEBatLss, 40);
+  Set(viEBatEff, 30);
+  Set(viUBatCh, 50);  // V
+  Set(viIBEffL, 100);  // Ah: recorded by 3.4.4 or later, dropped
+  Set(viIBGass, 40);   // Ah x 50 V = 2 kWh, hidden for a lithium battery
+  Set(viEBatDis, 560);
+  Set(viE_Solar, 900);
+  Set(viE_BkUp, 150);
+  Set(viE_User, 1000);
+  Set(viE_Miss, 0);
+  Set(viE_Load, 1000);
+  const TLossTree t = Tree();
+  // The discharge starts after the hidden gassing element (2 below the efficiency detail); the back-up and the
+  // missing energy start from the corrected solar energy.
+  ExpectChained(t, {viEBatDis, viE_BkUp, viE_Miss});
+  EXPECT_NEAR(t.LossElementByVarIdent(viEBatDis)->EnergyBefore, 1008, 1e-6);
+  EXPECT_NEAR(t.LossElementByVarIdent(viMPPLoss)->EnergyAfter, 1100, 1e-9);
+  EXPECT_NEAR(t.LossElementByVarIdent(viEUnused)->EnergyAfter, 1050, 1e-9);
+  const TLossElement* ch = t.LossElementByVarIdent(viEBatCh);
+  EXPECT_NEAR(ch->EnergySpec, 600, 1e-9);
+  EXPECT_NEAR(ch->ParamSpec, 400, 1e-9);
+  EXPECT_EQ(t.LossElementByVarIdent(viIBEffL), nullptr);
+  EXPECT_EQ(t.LossElementByVarIdent(viIBGass), nullptr);
+  // The stored balance: 600 - 10 (state of charge) - 30 (efficiency) - 2 (gassing) by the discharge.
+  EXPECT_NEAR(t.LossElementByVarIdent(viEBatDis)->EnergySpec, 558, 1e-6);
+  // Corrected against the load: the back-up gives 100, nothing is missing.
+  EXPECT_NEAR(t.LossElementByVarIdent(viE_Solar)->EnergyAfter, 900, 1e-9);
+  EXPECT_NEAR(t.LossElementByVarIdent(viE_User)->EnergyAfter, 1000, 1e-9);
+  const TLossElement* bk = t.LossElementByVarIdent(viE_BkUp);
+  EXPECT_NEAR(bk->EnergyBefore, 900, 1e-9);
+  EXPECT_NEAR(bk->EnergyAfter, 1000, 1e-9);
+  const TLossElement* miss = t.LossElementByVarIdent(viE_Miss);
+  ASSERT_NE(miss, nullptr);
+  EXPECT_EQ(miss->LossTypeL, tLossType::ltUnused);  // the user has the load within 1 %
+  // Results of an older program keep the current-efficiency element.
+  facts.ResultsVersion = TVersion{3, 4, 3};
+  EXPECT_NE(Tree().LossElementByVarIdent(viIBEffL), nullptr);
+}
+
+TEST_F(LossTreeTest, DCGridTree) {
+  facts.TypeSyst = stDCGrid;
+  Set(viEArrMPP, 1000);
+  Set(viMPPLoss, 30);
+  Set(viEArray, 970);
+  Set(viLigLoss, 20);
+  Set(viE_User, 900);
+  Set(viE_Miss, 100);
+  Set(viE_Load, 1000);
+  const TLossTree t = Tree();
+  EXPECT_EQ(TopVars(t), (std::vector<TVarIdent>{viEArrMPP, viMPPLoss, viEArray, viLigLoss, viE_User, viE_Miss,
+                                                viE_Load}));
+  EXPECT_NEAR(t.LossElementByVarIdent(viLigLoss)->EnergyAfter, 950, 1e-9);
+  const TLossElement* miss = t.LossElementByVarIdent(viE_Miss);
+  EXPECT_EQ(miss->LossTypeL, tLossType::ltMainPC);
+  EXPECT_NEAR(miss->EnergyAfter - miss->EnergyBefore, 100, 1e-9);
+  EXPECT_NEAR(miss->EnergySpec, 1000, 1e-9);
+}
+
+TEST_F(LossTreeTest, PumpingHeadsCloseOnTheHydraulicEnergy) {
+  facts.TypeSyst = stPumping;
+  facts.TypeRegulPmp = rpDirectCpl;
+  facts.Well = false;  // a lake: no low-level element
+  Set(viEArrMPP, 1000);
+  Set(viE_PmpAv, 900);
+  Set(viMPPLoss, 50);
+  Set(viEPIStrt, 20);
+  Set(viEPmpThr, 30);
+  Set(viELowLev, 5);
+  Set(viETkFull, 20);
+  Set(viE_PmpOp, 880);
+  Set(viE_Hydro, 440);
+  Set(viH_Pump, 40);
+  Set(viH_DrawD, 6);
+  Set(viH_Loss, 4);
+  Set(viH_Stat, 30);
+  Set(viWPumped, 1000);
+  Set(viW_Used, 950);
+  Set(viW_Miss, 50);
+  Set(viWStoBal, -50);
+  const TLossTree t = Tree();
+  ExpectChained(t, {viEArrMPP, viWPumped});
+  EXPECT_EQ(t.LossElementByVarIdent(viELowLev), nullptr);
+  const TLossTreeNode* av = t.NodeByVarIdent(viE_PmpAv);
+  ASSERT_NE(av, nullptr);
+  ASSERT_EQ(av->Details.size(), 3u);  // array mismatch, start-up, threshold
+  EXPECT_NEAR(av->Details.back().Element.EnergyAfter, 900, 1e-9);
+  // 440 kWh of hydraulic energy at 40 m of which 10 are lost in the well and the pipes: 440 / 0.75 without them.
+  const TLossElement* hy = t.LossElementByVarIdent(viE_Hydro);
+  EXPECT_NEAR(hy->ParamSpec, 0.5, 1e-9);
+  EXPECT_NEAR(hy->EnergyAfter, 440 / 0.75, 1e-6);
+  EXPECT_NEAR(t.LossElementByVarIdent(viH_Stat)->EnergySpec, 30, 1e-6);
+  // The drawdown takes 6 / 40, the pipes 4 / 34 of what is left: back to 440.
+  EXPECT_NEAR(t.LossElementByVarIdent(viH_DrawD)->EnergyAfter, 440 / 0.75 * 34 / 40, 1e-6);
+  EXPECT_NEAR(t.LossElementByVarIdent(viH_Loss)->EnergyAfter, 440, 1e-6);
+  const TLossElement* wp = t.LossElementByVarIdent(viWPumped);
+  EXPECT_NEAR(wp->EnergyBefore, 440, 1e-6);
+  EXPECT_NEAR(wp->ParamSpec, 40, 1e-6);
+  const TLossElement* sto = t.LossElementByVarIdent(viWStoBal);
+  EXPECT_NEAR(sto->EnergyAfter, 440 * 0.95, 1e-6);
+  EXPECT_NEAR(sto->EnergySpec, 950, 1e-6);
+  EXPECT_NEAR(t.LossElementByVarIdent(viW_Used)->ParamSpec2, 50, 1e-6);
+  EXPECT_NEAR(t.LossElementByVarIdent(viW_Miss)->ParamSpec2, 950, 1e-6);
+  // A regulation of no group goes from the array straight to the hydraulic energy.
+  facts.TypeRegulPmp = rpDC_Batt_ACInv;
+  const TLossTree none = Tree();
+  EXPECT_EQ(none.LossElementByVarIdent(viE_PmpOp), nullptr);
+  EXPECT_NE(none.LossElementByVarIdent(viE_Hydro), nullptr);
 }
 
 }  // namespace

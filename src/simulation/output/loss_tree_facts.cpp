@@ -1,0 +1,80 @@
+// The facts of a variant that its loss tree reads besides the results.
+#include <algorithm>
+
+#include "components/pumping/pump_controller.h"
+#include "components/storage/battery.h"
+#include "simvars/var_simul_list.h"
+#include "simulation/output/loss_tree.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+
+namespace tarvik {
+
+TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant) {
+  TLossTreeFacts f;
+  f.Version = aVariant.GetVersion();
+  f.ResultsVersion = aVariant.GetVersion();
+  const TSysteme* sys = aVariant.SystemeObj();
+  const TMainArray* arr = aVariant.GetMainArray();
+  if (sys) f.TypeSyst = sys->SystemType;
+  f.GridStorage = aVariant.usesGridStorage();
+  f.SelfConsumption = aVariant.UsesSelfConsumption();
+  f.PeakShaving = aVariant.IsPeakShaving();
+  f.Strategy = aVariant.GetgsStrategy();
+  f.GridStorageAssigned = aVariant.GridStorage != nullptr;
+  if (arr) {
+    f.Concentrating = arr->IsConcentrating();
+    f.ModulesArea = arr->ModulesArea(0);
+    f.BiFacialModel = arr->BifacialModel() != nullptr;
+    f.UsesBiFacial = arr->UsesBiFacial();
+    f.BiFacialityFactor = arr->BiFacialityFactor();
+    f.PNomRef = arr->PNomRef();
+    f.NoYearSimul = arr->NoYearSimul;
+    f.UsesDegradation = arr->UsesDegradation();
+    f.DegradMismFactor = arr->DegradMismFactor;
+    if (const TSubArray* sa = arr->SubArray(1)) f.PMismString = sa->PMismString;
+    f.ACWiring = arr->IsResACDefined();
+    f.MVTransfo = arr->HasMVTransfoGlob() > 0;
+    f.HVTransfo = arr->IsHVTransfoDefined();
+  }
+  if (sys) {
+    f.NoGridInjection = sys->IsNoGridInjection();
+    f.PowerFactor = sys->UsesPowerFactor();
+    f.GridLimit = sys->UsesPowerLimGridNoPeakShaving() && sys->LimGrSeparLoss;
+    f.CosPhiNominal = sys->CosPhi(0);
+    f.LeadingPhase = sys->SignPhi(0) < 0;
+    f.UsesBackUp = sys->UsesBackUp();
+    f.Well = sys->PmpSystLayout == plWell;
+    switch (f.TypeSyst) {
+      case stDCGrid: {
+        TVarSimulList* vars = aVariant.VarListObj();
+        f.BackUp = vars != nullptr && vars->Contains(viE_Load);
+        break;
+      }
+      case stBattery:
+        f.BackUp = sys->UsesBackUp();
+        f.UsesConverter = sys->Converter(0) != nullptr;
+        if (const auto* bat = dynamic_cast<const TBattery*>(sys->Batterie.get())) f.LithiumBattery = IsLithium(bat->BattTechnol);
+        break;
+      case stPumping:
+        f.BackUp = sys->UsesBackUp();
+        f.UsesConverter = sys->Converter(0) != nullptr;
+        if (const auto* c = dynamic_cast<const TPmpController*>(sys->Controller(0))) f.TypeRegulPmp = c->TypeRegulPmp;
+        break;
+      default: break;
+    }
+  }
+  // The diagram's own units from the user's, sized to the variant's largest energy; the user's stay as they are.
+  TUnits units = GlobalUnits ? *GlobalUnits : TUnits{};
+  units.SetLossDiagramUnits(aVariant.GetMaxEnergykWh(), uiNone);
+  f.EnergyUnit = units.EnergyUnit;
+  f.IrradUnit = units.IrradUnit;
+  f.HeadUnit = units.HeadUnit;
+  f.VolPmpUnit = units.VolPmpUnit;
+  return f;
+}
+
+}  // namespace tarvik
