@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 20> kUsages{{
+constexpr std::array<TCommandUsage, 21> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -89,6 +89,9 @@ constexpr std::array<TCommandUsage, 20> kUsages{{
     {"scan", "scan PROJECT.PRJ [--variant N] --param NAME=FROM:TO:STEP [--param ...] [--threads N]",
      "one simulation per combination of parameter values (NAME: Tilt, Azimuth, Pitch, GCR,\n"
      "Height, TrackPlaneTilt; the first slowest): the values, then E_Grid (kWh) and PR"},
+    {"report", "report PROJECT.PRJ [--variant N] [--simulate] --out FILE.pdf",
+     "the PDF report of a variant (--simulate: simulated in memory when it has no results):\n"
+     "file;pages;outlines;E_Grid_kWh;E_Grid_text"},
 }};
 
 // Each line of aText behind aIndent.

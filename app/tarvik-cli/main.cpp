@@ -26,6 +26,7 @@
 #include "demo_variant.h"
 #include "inverter_commands.h"
 #include "pumping_commands.h"
+#include "report_command.h"
 #include "simulate_command.h"
 #include "economics_command.h"
 #include "batch_command.h"
@@ -242,6 +243,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "economics") return tarvik::cli::RunEconomics(rest);
   if (cmd == "ageing") return tarvik::cli::RunAgeing(rest);
   if (cmd == "scan") return tarvik::cli::RunScan(rest);
+  if (cmd == "report") return tarvik::cli::RunReport(rest);
   // Not a command: a hidden switch for the tests of the command boundary.
   if (cmd == "--throw-for-test") throw std::out_of_range("test exception");
   std::cerr << "tarvik-cli: unknown command '" << cmd << "' (see tarvik-cli --help)\n";

@@ -34,7 +34,7 @@ void AddCommercialContent(TReportBlockContent& parent, const TCommercial& commer
                           const TPrintOptions& options) {
   bool any = false;
   bool onlyManufModel = true;
-  for (int i = 0; i < static_cast<int>(TPrintOption::proLast); ++i) {
+  for (int i = 0; i < kPrintOptionCount; ++i) {
     const auto o = static_cast<TPrintOption>(i);
     if (!options.Has(o) || !CommercialOption(o)) continue;
     any = true;

@@ -20,123 +20,20 @@ class TObjPV;
 
 // ---- Report options ----
 
-// Options the user ticks for an object of the report. The numeric values are internal to the program (not
-// stored); new options are added just before proLast.
-enum class TPrintOption : uint16_t {
-  // general options of every stored object
-  proGlbNewPage,
-  proObjNameAndComment,
-  proObjFileNameAndDate,
-  // commercial data of a component
-  proCommManufModel,
-  proCommAvailability,
-  proCommDataSource,
-  proCommFileNameAndDate,
-  proCommRemarks,
-  proCommSizes,
-  proCommPrices,
-  // PV module
-  proPannSTCPower,
-  proPannModelSpecs,
-  proPannSingleDiodeParams,
-  proPannSpecialParams,
-  proPannSTCResults,
-  proPannIVPlot,
-  // grid inverter
-  proInvInputCarac,
-  proInvOutputCarac,
-  proInvTechnicalParams,
-  proInvCustomDiagram,
-  proInvInOutDiagram,
-  proInvPINEfficiency,
-  proInvPOUTEfficiency,
-  // converters of controllers and pumps
-  proConvInputData,
-  proConvOutputData,
-  // battery, stand-alone controller and back-up generator
-  proBattBasicParams,
-  proBattOtherParams,
-  proBattDimensions,
-  proBattParamGraphs,
-  proSACtrlGeneralFeatures,
-  proSACtrlFctThresholds,
-  proSACtrlTechFeatures,
-  proGenParams,
-  // PV array
-  proArrFieldParams,
-  proArrLossFactor,
-  proArrIAMGraph,
-  proArrLossGraph,
-  proArrBifacial,
-  proArrSolarEdge,
-  proArrACLosses,
-  // site, project, collector plane, system and pumping system, water needs
-  proSitLocation,
-  proSitAlbedo,
-  proPrjSiteNameAndCountryOnly,
-  proPrjLocation,
-  proPrjAlbedo,
-  proPrjMeteoFileName,
-  proPCSiteName,
-  proPCLocation,
-  proPCAlbedo,
-  proPCOrientation,
-  proPCShedTrackDetails,
-  proPCModels,
-  proSysMainParams,
-  proSysGridBattery,
-  proSysPowerFactor,
-  proSysAuxiliaries,
-  proSysUnavailability,
-  proSysPmpTitleType,
-  proSysPmpSystemDef,
-  proSysPmpStorageDef,
-  proSysPmpPipingDef,
-  proSysPmpCharacPump,
-  proSysPmpOperCondPump,
-  proSysPmpRegul,
-  proNeedsWaterNeeds,
-  // pump, pump controller and user needs
-  proPmpGeneralInfo,
-  proPmpParamTable,
-  proPmpParamGraph,
-  proPmpRemarks,
-  proPmpCtlProtections,
-  proPmpCtlRegulParams,
-  proPmpCtlRemarks,
-  proNeedsTitleAndAverage,
-  proNeedsTable,
-  proNeedsMensTable,
-  proNeedsFullTitle,
-  proNeedsDetailedTables,
-  proNeedsPlots,
-  // variant report: cover page and the variant's sections
-  proCoverPage,
-  proVCSummary,
-  proVCNotes,
-  proVCParams,
-  proVCHorizon,
-  proVCShadings,
-  proVCUsersNeeds,
-  proVCMainRes,
-  proVCCircuitDiagram,
-  proVCLossDiagram,
-  proVCEconomicEval,
-  proVCFinancialBalance,
-  proVCCarbonBalance,
-  proVCP50P90,
-  proVCalcFromML,
-  proVCModLayoutFinalReport,
-  proVCAgingResult,
-  proVCPredefPlots,
-  proLast
+// Options the user ticks for an object of the report, numbered as the report settings store them (the last,
+// proUndefined, means no option: no parent option, the code of a custom option).
+enum class TPrintOption : uint8_t {
+#define X(name, number) name = number,
+#include "components/content/print_options.def"
+#undef X
 };
+inline constexpr int kPrintOptionCount = static_cast<int>(TPrintOption::proUndefined) + 1;
 
-// A set of TPrintOption values (room for 128 options).
+// A set of TPrintOption values: 256 bits, one per code a byte can hold.
 class TPrintOptions {
  public:
-  static constexpr int kCapacity = 128;
-  static_assert(static_cast<int>(TPrintOption::proLast) <= kCapacity, "TPrintOptions too small");
+  static constexpr int kCapacity = 256;
+  static_assert(kPrintOptionCount <= kCapacity, "TPrintOptions too small");
 
   constexpr TPrintOptions() = default;
   constexpr TPrintOptions(std::initializer_list<TPrintOption> options) {
@@ -157,11 +54,32 @@ class TPrintOptions {
     fWords[i / 64] &= ~(uint64_t{1} << (i % 64));
     return *this;
   }
-  constexpr bool Empty() const { return fWords[0] == 0 && fWords[1] == 0; }
+  constexpr bool Empty() const {
+    for (uint64_t w : fWords)
+      if (w != 0) return false;
+    return true;
+  }
+  // The codes held, in ascending order.
+  std::vector<TPrintOption> Codes() const {
+    std::vector<TPrintOption> r;
+    for (int i = 0; i < kCapacity; ++i)
+      if ((fWords[i / 64] >> (i % 64)) & 1u) r.push_back(static_cast<TPrintOption>(i));
+    return r;
+  }
+  constexpr TPrintOptions operator&(const TPrintOptions& o) const {
+    TPrintOptions r;
+    for (int i = 0; i < 4; ++i) r.fWords[i] = fWords[i] & o.fWords[i];
+    return r;
+  }
+  constexpr TPrintOptions operator|(const TPrintOptions& o) const {
+    TPrintOptions r;
+    for (int i = 0; i < 4; ++i) r.fWords[i] = fWords[i] | o.fWords[i];
+    return r;
+  }
   constexpr bool operator==(const TPrintOptions&) const = default;
 
  private:
-  std::array<uint64_t, 2> fWords{};
+  std::array<uint64_t, 4> fWords{};
 };
 
 // ---- Plot content ----

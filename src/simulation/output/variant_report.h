@@ -61,7 +61,7 @@ bool ShowsAmongPredefGraphs(const TSimulPlot& aPlot);
 // One section of the report, in layout order: its option, the stored page name and the title's text key(s)
 // (several keys joined as the report writes them); a section without a page has an empty page name.
 struct TVariantReportSection {
-  TPrintOption Option = TPrintOption::proLast;
+  TPrintOption Option = TPrintOption::proUndefined;
   std::string PageName;
   std::string Title;
   bool InTableOfContents = true;

@@ -1,0 +1,107 @@
+#include "report_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli_format.h"
+#include "project/array/main_array.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "project_variant.h"
+#include "report/document/print.h"
+#include "report/pdf/report_pdf.h"
+#include "report/variant/variant_print.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simvars/var_simul_list.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+constexpr std::string_view kCmd = "report";
+
+}  // namespace
+
+int RunReport(const std::vector<std::string_view>& args) {
+  std::string project, out;
+  int variant = -1;
+  bool simulate = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (name == "--simulate") {
+      simulate = true;
+      continue;
+    }
+    if (!name.starts_with("--")) {
+      if (!project.empty()) return FailCommand(kCmd, "only one project file is reported");
+      project = std::string(name);
+      continue;
+    }
+    if (i + 1 >= args.size()) return FailOptionWithoutValue(kCmd, name, {"--variant", "--out"});
+    const std::string_view value = args[++i];
+    if (name == "--variant") {
+      if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
+    } else if (name == "--out") {
+      out = std::string(value);
+    } else {
+      return FailCommand(kCmd, "unknown option " + std::string(name));
+    }
+  }
+  if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
+  if (out.empty()) return FailCommand(kCmd, "--out FILE.pdf is needed");
+  const std::filesystem::path target = std::filesystem::absolute(out);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(target.parent_path(), ec))
+    return FailCommand(kCmd, "the folder " + target.parent_path().string() + " does not exist");
+  TLoadedVariant loaded;
+  if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
+  TVCalcul& vc = *loaded.Variant;
+  if (!simulate && !vc.HasValidResults())
+    return FailCommand(kCmd, "the variant '" + NomFichSansChemin(loaded.VariantFile) +
+                                 "' has no results: simulate it first or give --simulate");
+  // The results are made in memory (the variant's files stay as they are).
+  TVariantRunSource source;
+  tErrorRec rec = PrepareVariantRun(vc, source);
+  if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr)
+    return FailCommand(kCmd, "the variant '" + NomFichSansChemin(loaded.VariantFile) +
+                                 "' cannot be simulated: " + OneLine(rec.EMessage));
+  TVariantRun run(source.Objects);
+  TSimulation sim(run);
+  rec = sim.ExecSimulation();
+  if (!run.ErrorList().HasNoFatalError() || sim.HoursSimulated() == 0)
+    return FailCommand(kCmd, "the variant '" + NomFichSansChemin(loaded.VariantFile) + "' was not simulated");
+  TVarSimulList& L = *source.Objects.VarList;
+
+  TVariantPrintInputs in;
+  in.Variant = &vc;
+  in.Results = &L;
+  in.Context.SystemKind = source.Objects.SystemKind;
+  in.Context.PNomPV = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
+  in.Context.VersionSimul = vc.VersionSimul;
+  in.Facts.SystemType = source.Objects.SystemKind;
+  TVariantPrint report(in);
+  const std::string variantName = NomFichSansChemin(loaded.VariantFile);
+  TPrint print(variantName, variantName);
+  print.ProjectName = NomFichSansChemin(loaded.ProjectPath);
+  print.VariantName = vc.Comment.empty() ? variantName : vc.Comment;
+  print.SetPrintObject(&report);
+  const TReportPdfResult r = WriteReportPdf(print, target.string());
+  if (!r.Ok) return FailCommand(kCmd, r.Why);
+  for (const std::string& w : print.Warnings) std::cerr << "report: " << OneLine(w) << '\n';
+  const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+  char value[64];
+  std::snprintf(value, sizeof value, "%.1f", eGrid);
+  std::cout << "file;pages;outlines;E_Grid_kWh;E_Grid_text\n"
+            << target.string() << ';' << r.Pages << ';' << r.Outlines << ';' << value << ';'
+            << report.EGridText() << '\n';
+  return 0;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,78 @@
+#include "report/document/block_content.h"
+
+#include <algorithm>
+
+#include "plot/content/curve_set_plot.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kContentFullWidth = 99;
+
+void FillTable(TPrintBlock& parent, const std::vector<std::vector<std::string>>& table) {
+  size_t cols = 0;
+  for (const auto& row : table) cols = std::max(cols, row.size());
+  if (cols == 0) return;
+  TPrintBlock& t = parent.CreateChildBlock({}, "Table");
+  t.SetNColInParent(parent.ChildNColumns());
+  t.ForceLineReturn(true);
+  t.SetChildNColumns(static_cast<int>(std::min<size_t>(cols, 20)));
+  t.AllowReorder(false);
+  for (size_t c = 0; c < cols && c < 20; ++c) {
+    TPrintBlock& col = t.CreateChildBlock({}, "TableCol" + std::to_string(c + 1));
+    col.SetTextColumnsWidth(93, 1, 1);
+    col.SetTextMargin(1.5);
+    for (size_t r = 0; r < table.size(); ++r) {
+      const std::string cell = c < table[r].size() ? table[r][c] : std::string();
+      col.AddLine(r == 0 && !cell.empty() && cell.front() != '@' ? "@" + cell : cell);
+    }
+  }
+}
+
+}  // namespace
+
+void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c) {
+  if (c.LineColumns != std::array<int, 3>{40, 30, 25})
+    b.SetTextColumnsWidth(c.LineColumns[0], c.LineColumns[1], c.LineColumns[2]);
+  if (c.ChildColumns > 0 && !b.IsMain()) b.SetChildNColumns(c.ChildColumns);
+  for (const TReportLine& l : c.Lines) {
+    if (l.Value.empty() && l.Unit.empty()) b.AddWrapLine(l.Title);
+    else b.AddLine(l.Title, l.Value, l.Unit);
+  }
+  for (const TReportBlockContent& ch : c.Children) {
+    const int width = ch.BlockWidth >= kContentFullWidth ? b.ChildNColumns() : ch.BlockWidth;
+    if (ch.Image) {
+      TPrintImageBlock& img = b.CreateChildImageBlock(ch.Title, ch.Name);
+      img.SetNColInParent(std::min(width, ch.Image->ColumnsInParent > 0 ? ch.Image->ColumnsInParent : width));
+      if (ch.Image->MarginMm >= 0) img.SetImageMargin(ch.Image->MarginMm);
+      const double ratio = ch.Image->AspectRatio > 0 ? ch.Image->AspectRatio : 1.6;
+      const TCurveSetContent plot = ch.Image->Plot;
+      img.SetDrawing(
+          [plot](TPlotCanvas& box) {
+            TCurveSetPlot p(plot);
+            p.RenderPicture(box, 96);
+          },
+          ratio, ch.Image->Scale);
+      continue;
+    }
+    TPrintBlock& child = b.CreateChildBlock(ch.Title, ch.Name);
+    child.SetNColInParent(width);
+    FillBlockFromContent(child, ch);
+  }
+  if (!c.Table.empty()) FillTable(b, c.Table);
+}
+
+void PrintContentBlock(TPrint& aPrint, const TReportBlockContent& c) {
+  TPrintBlock main(aPrint, c.Name, c.Title);
+  main.SetChildNColumns(std::max(1, c.ChildColumns));
+  FillBlockFromContent(main, c);
+  main.Print();
+  aPrint.YPos += 0.5 * aPrint.Interligne;
+}
+
+void PrintContentBlocks(TPrint& aPrint, const TReportBlockContent& aRoot) {
+  for (const TReportBlockContent& c : aRoot.Children) PrintContentBlock(aPrint, c);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,494 @@
+#include "report/document/print.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tarvik/build_info.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kDevicePixelMm = 25.4 / 600;
+constexpr int kDeviceDpi = 600;
+constexpr TPlotColor kTarvikBlue = 0x7C310C;  // RGB (12, 49, 124) as $BBGGRR
+constexpr TPlotColor kHighlight = 0x00FFFF;   // yellow
+
+struct TFontRole {
+  int Size;
+  bool Bold;
+  TPlotColor Color;
+};
+
+TFontRole FontRoleOf(tFontType t) {
+  switch (t) {
+    case tFontType::ftCoverPageBigHeader: return {24, false, kClBlack};
+    case tFontType::ftCoverPageMedHeader: return {16, false, kClBlack};
+    case tFontType::ftCoverPageSmallHeader: return {14, false, kClBlack};
+    case tFontType::ftBigHeader: return {12, false, kClBlack};
+    case tFontType::ftBigHeaderTarvikBlue: return {12, false, kTarvikBlue};
+    case tFontType::ftSubHeader: return {10, false, kClBlack};
+    case tFontType::ftSubHeaderTarvikBlue: return {10, false, kTarvikBlue};
+    case tFontType::ftTopUserText: return {9, false, kClBlack};
+    case tFontType::ftMainBlockHeader: return {10, true, kClBlack};
+    case tFontType::ftMiddleBlockHeader: return {9, true, kClBlack};
+    case tFontType::ftSmallBlockHeader: return {8, true, kClBlack};
+    case tFontType::ftBodyText: return {8, false, kClBlack};
+  }
+  return {8, false, kClBlack};
+}
+
+bool IsTrimmed(unsigned char c) { return c <= ' '; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && IsTrimmed(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// Lines of at most n characters, cut at the last space at or before n (at n without a space).
+std::vector<std::string> WrapAtSpaces(std::string_view text, size_t n) {
+  std::vector<std::string> lines;
+  n = std::max<size_t>(n, 1);
+  while (text.size() > n) {
+    size_t cut = text.rfind(' ', n);
+    if (cut == std::string_view::npos || cut == 0) cut = n;
+    lines.emplace_back(TrimBlanks(text.substr(0, cut)));
+    text = TrimBlanks(text.substr(cut));
+  }
+  if (!text.empty() || lines.empty()) lines.emplace_back(text);
+  return lines;
+}
+
+}  // namespace
+
+TPrint::TPrint(std::string aFileName, std::string aDocumentTitle)
+    : fFileName(aFileName.empty() ? "TempFile" : aFileName) {
+  DocumentTitle = !aDocumentTitle.empty() ? aDocumentTitle : !aFileName.empty() ? aFileName : "Tarvik document";
+  Settings.RazOptions(false, TPrintDefaults{});
+  InitDimPrn(210, 297);
+  // A page to draw on before the first generation, never part of a document.
+  fPlaceholder = std::make_unique<TPageCanvas>(DXPixPage, DYPixPage, nullptr);
+  fPlaceholder->FontDpi = kDeviceDpi;
+  Canvas = fPlaceholder.get();
+}
+
+TPrint::~TPrint() = default;
+
+void TPrint::SetPrintObject(IPrintable* aObject, const TPrintOptions& aOptions) {
+  fPrintObjsAndOpts.Clear();
+  AddPrintObject(aObject, aOptions);
+}
+
+void TPrint::AddPrintObject(IPrintable* aObject, const TPrintOptions& aOptions) {
+  fPrintObjsAndOpts.AddObjOpts(aObject, aOptions);
+}
+
+void TPrint::StoreOptions() {
+  Settings.PrintedSections.clear();
+  for (IPrintable* o : fPrintObjsAndOpts.GetObjects()) {
+    if (fPrintObjsAndOpts.Contains(TPrintOption::proCoverPage))
+      Settings.PrintCoverPage = fPrintObjsAndOpts.GetEnabledObjOpt(o, TPrintOption::proCoverPage);
+    for (TPrintOption c : fPrintObjsAndOpts.GetEnabledObjOpts(o).Codes())
+      Settings.PrintedSections.push_back(static_cast<int32_t>(c));
+  }
+}
+
+// ---- geometry ----
+
+void TPrint::InitDimPrn(double aPaperWidth, double aPaperHeight) {
+  OrigXPage = OrigYPage = 0;
+  DXmmPage = aPaperWidth;
+  DYmmPage = aPaperHeight;
+  fDimPixPr = kDevicePixelMm;
+  DXPixPage = static_cast<int>(std::lround(DXmmPage / kDevicePixelMm));
+  DYPixPage = static_cast<int>(std::lround(DYmmPage / fDimPixPr));
+  fDimPixPr = DXmmPage / DXPixPage;  // the page's width in pixels is exact
+  if (Canvas != nullptr) Canvas->FontDpi = kDeviceDpi;
+}
+
+int TPrint::XPix(double XOmm) const {
+  const long v = std::lround(XOmm / fDimPixPr);
+  return static_cast<int>(std::clamp<long>(v, 0, DXPixPage)) + OrigXPage;
+}
+
+int TPrint::YPix(double YOmm) const {
+  const long v = std::lround(YOmm / fDimPixPr);
+  return static_cast<int>(std::clamp<long>(v, 0, DYPixPage)) + OrigYPage;
+}
+
+double TPrint::SetScale(int WP, int HP, double DXSet, double DYSet, double DYTitre, double MaxScale) const {
+  if (DXSet < 0) DXSet = -DXSet * (DXmmPage - MargeG - MargeD);
+  if (DYSet < 0) DYSet = -DYSet * (DYmmPage - MargeH - MargeB);
+  double r = MaxScale;
+  if (DXSet > 0 && WP > 0) r = std::min(DXSet / (WP * 0.2646), r);
+  if (DYSet > 0 && HP > 0) r = std::min(DYSet / (HP * 0.2646 + DYTitre), r);
+  return r;
+}
+
+void TPrint::SetTabs(int Opt) {
+  static constexpr std::array<std::array<double, 9>, 5> kPresets{{
+      {2, 50, 70, 90, 110, 130, 150, 170, 190},
+      {2, 72, 83, 84, 95, 158, 169, 170, 0},
+      {2, 120, 132, 133, 158, 159, 0, 0, 0},
+      {2, 93, 105, 106, 146, 158, 159, 0, 0},
+      {2, 40, 51, 54, 60, 120, 145, 170, 0},
+  }};
+  if (Opt < 1 || Opt > 5) return;
+  TabC.fill(0);
+  for (size_t i = 0; i < 9; ++i) {
+    const double t = kPresets[static_cast<size_t>(Opt - 1)][i];
+    TabC[i] = t != 0 ? t + MargeG : 0;
+  }
+}
+
+// ---- lines ----
+
+void TPrint::ColorFrame(double X1, double X2, double Y1, double Y2, double Largmm, TPlotColor aColor) {
+  const TCanvasPen old = Canvas->Pen;
+  Canvas->Pen = {aColor, std::max(1, static_cast<int>(std::lround(Largmm / fDimPixPr))), TPenStyle::psSolid};
+  const std::array<TPixPoint, 5> p{TPixPoint{XPix(X1), YPix(Y1)}, TPixPoint{XPix(X2), YPix(Y1)},
+                                   TPixPoint{XPix(X2), YPix(Y2)}, TPixPoint{XPix(X1), YPix(Y2)},
+                                   TPixPoint{XPix(X1), YPix(Y1)}};
+  Canvas->Polyline(p);
+  Canvas->Pen = old;
+}
+
+void TPrint::ColorHorLine(double X1, double X2, double Y, double Largmm, TPlotColor aColor) {
+  const TCanvasPen old = Canvas->Pen;
+  Canvas->Pen = {aColor, std::max(1, static_cast<int>(std::lround(Largmm / fDimPixPr))), TPenStyle::psSolid};
+  Canvas->Line({XPix(X1), YPix(Y)}, {XPix(X2), YPix(Y)});
+  Canvas->Pen = old;
+}
+
+void TPrint::ColorVerLine(double X, double Y1, double Y2, double Largmm, TPlotColor aColor) {
+  const TCanvasPen old = Canvas->Pen;
+  Canvas->Pen = {aColor, std::max(1, static_cast<int>(std::lround(Largmm / fDimPixPr))), TPenStyle::psSolid};
+  Canvas->Line({XPix(X), YPix(Y1)}, {XPix(X), YPix(Y2)});
+  Canvas->Pen = old;
+}
+
+void TPrint::LigneSepar(double NLavant, double NLapres) {
+  YPos += NLavant * Interligne;
+  LigneHor(MargeG, DXmmPage - MargeD, YPos, 0.3);
+  YPos += NLapres * Interligne;
+}
+
+// ---- texts ----
+
+void TPrint::SetFontType(tFontType aFontType) {
+  const TFontRole r = FontRoleOf(aFontType);
+  Canvas->Font = {kReportFontName, r.Size, r.Bold, false, r.Color};
+  Canvas->FontDpi = kDeviceDpi;
+}
+
+double TPrint::TextWidthmm(std::string_view Texte) { return Canvas->TextExtent(Texte).Width * fDimPixPr; }
+double TPrint::TextHeightmm(std::string_view Texte) { return Canvas->TextExtent(Texte).Height * fDimPixPr; }
+
+void TPrint::TextOutPr(int PosH, std::string_view Str, bool aHighlight) {
+  if (Str.empty() || Str == "@") return;
+  const int size = Canvas->Font.Size;
+  const bool bold = Canvas->Font.Bold;
+  Canvas->Font.Bold = false;
+  if (Str.front() == '@') {
+    Canvas->Font.Bold = true;
+    Str.remove_prefix(1);
+    if (!Str.empty() && Str.front() == '@') {
+      Canvas->Font.Size = static_cast<int>(std::lround(size * 1.2));
+      Str.remove_prefix(1);
+    }
+  }
+  if (!Str.empty()) {
+    const TTextSize ext = Canvas->TextExtent(Str);
+    int x = XPix(XPos);
+    if (PosH == 1) x -= ext.Width / 2;
+    else if (PosH == 2) x -= ext.Width;
+    const int y = YPix(YPos);
+    if (aHighlight) {
+      const TCanvasBrush old = Canvas->Brush;
+      Canvas->Brush = {kHighlight, TBrushStyle::bsSolid};
+      Canvas->FillRect(x, y, x + ext.Width, y + ext.Height);
+      Canvas->Brush = old;
+    }
+    Canvas->TransparentText = true;
+    Canvas->TextOut(x, y, Str, 0);
+    if (PosH == 0) XPos += ext.Width * fDimPixPr;
+    else if (PosH == 1) XPos += ext.Width * fDimPixPr / 2;
+  }
+  Canvas->Font.Bold = bold;
+  Canvas->Font.Size = size;
+  Canvas->TransparentText = true;
+}
+
+void TPrint::TextOutPrLn(int PosH, std::string_view Str) {
+  const double x = XPos;
+  TextOutPr(PosH, Str, false);
+  XPos = x;
+  YPos += Interligne;
+}
+
+void TPrint::TextOutMultiLine(int aPosH, std::string_view aStr, double aInterline, bool aHighlight) {
+  if (aStr.find('\n') == std::string_view::npos) {
+    TextOutPr(aPosH, aStr, aHighlight);
+    return;
+  }
+  const double x = XPos;
+  size_t start = 0;
+  while (start <= aStr.size()) {
+    size_t end = aStr.find('\n', start);
+    if (end == std::string_view::npos) end = aStr.size();
+    XPos = x;
+    TextOutPr(aPosH, TrimBlanks(aStr.substr(start, end - start)), aHighlight);
+    YPos += aInterline;
+    start = end + 1;
+  }
+  XPos = x;
+}
+
+void TPrint::TextOut2LignesPrLn(int PosH, std::string_view Str, double WidthAvail) {
+  if (Str.empty()) return;
+  if (WidthAvail <= 0) WidthAvail = DXmmPage - MargeD - XPos;
+  const bool bold = Str.front() == '@';
+  const double w = TextWidthmm(Str) * (bold ? 1.1 : 1.0);
+  const size_t n = w > 0 ? static_cast<size_t>(std::lround(Str.size() * WidthAvail / w)) : Str.size();
+  if (Str.size() <= n) {
+    TextOutPrLn(PosH, Str);
+    return;
+  }
+  const std::vector<std::string> lines = WrapAtSpaces(Str, n);
+  TextOutPrLn(PosH, lines[0]);
+  if (lines.size() > 1) TextOutPrLn(PosH, (bold ? "@" : "") + lines[1]);
+}
+
+std::string TPrint::Tr(std::string_view aKey, bool aCapital) const {
+  return T(aKey, aCapital ? toCapital : 0, false, Language);
+}
+
+// ---- texts of the document ----
+
+std::string TPrint::GetUniqueTextKey(const std::string& aKey) const {
+  std::string key = aKey;
+  int i = 0;
+  while (fTexts.count(key) != 0) {
+    if (i > 0) key = key.substr(0, key.find(';'));
+    ++i;
+    key += ";line" + std::to_string(i);
+  }
+  return key;
+}
+
+void TPrint::SendToDictionnary(const std::string& aKey, const std::string& aVal) {
+  fTexts[GetUniqueTextKey(aKey)] = aVal;
+}
+
+bool TPrint::ContainsBlockValue(const std::string& aKey, const std::string& aBlockValue) const {
+  const auto it = fTexts.find(aKey);
+  return it != fTexts.end() && it->second == aBlockValue;
+}
+
+bool TPrint::Highlight(const std::string& aKey, const std::string& aValue) const {
+  if (!ShowDifferences || ComparedPrint == nullptr) return false;
+  // The key this text is about to get here, looked up among the compared report's texts.
+  return !ComparedPrint->ContainsBlockValue(GetUniqueTextKey(aKey), aValue);
+}
+
+// ---- pages ----
+
+void TPrint::NewPageCanvas() {
+  fPages.push_back(std::make_unique<TPageCanvas>(DXPixPage, DYPixPage, fMeasure));
+  fCurrent = PageCount();
+  Canvas = fPages.back().get();
+  Canvas->FontDpi = kDeviceDpi;
+}
+
+std::string TPrint::UniqueBookmark(const std::string& aSection) {
+  std::string name = aSection;
+  for (int k = 1; std::find(fSectionBookmarks.begin(), fSectionBookmarks.end(), name) != fSectionBookmarks.end(); ++k)
+    name = aSection + "-" + std::to_string(k);
+  fSectionBookmarks.push_back(name);
+  return name;
+}
+
+void TPrint::AddDestination(const std::string& aName, double aYMm) {
+  fDestinations.push_back({aName, fCurrent, aYMm});
+}
+
+int TPrint::AddPage(const std::string& aSection, const std::string& aGenTitle, bool aDrawPageNumber) {
+  InitDimPrn(210, 297);
+  NewPageCanvas();
+  DrawPageNumber.resize(fPages.size(), true);
+  DrawPageNumber.back() = aDrawPageNumber;
+  const std::string name = UniqueBookmark(aSection);
+  fLastSection = name;
+  AddDestination(name, 0);
+  fOutlines.push_back({name, 0, name});
+  if (!aGenTitle.empty()) {
+    const std::string titleDest = UniqueBookmark(aGenTitle);
+    AddDestination(titleDest, 0);
+    fOutlines.push_back({aGenTitle, 0, titleDest});
+  }
+  XPos = MargeG;
+  YPos = MargeH + Interligne / 2;
+  DrawPageHeader();
+  if (PageCount() == 1) SetTabs(1);
+  return PageCount();
+}
+
+void TPrint::AddCoverPage(const std::string& aGenTitle) {
+  InitDimPrn(210, 297);
+  NewPageCanvas();
+  fCoverPageIndex = PageCount() - 1;
+  DrawPageNumber.resize(fPages.size(), true);
+  if (!aGenTitle.empty()) {
+    AddDestination(aGenTitle, 0);
+    fOutlines.push_back({aGenTitle, 0, aGenTitle});
+  }
+  XPos = MargeG;
+  YPos = MargeH;
+  YPosBegPrintArea = MargeH;
+}
+
+void TPrint::GoToPage(int aPage) {
+  if (aPage < 1 || aPage > PageCount()) return;
+  fCurrent = aPage;
+  Canvas = fPages[static_cast<size_t>(aPage - 1)].get();
+}
+
+void TPrint::AddLink(double x1, double y1, double x2, double y2, const std::string& aDestination) {
+  if (fCurrent < 1) return;
+  fLinks.push_back({fCurrent, x1, y1, x2, y2, aDestination});
+}
+
+double TPrint::WrappedCentredLines(std::string_view aText, double aAvail, double aInterlineFactor, bool aHighlight) {
+  const double w = TextWidthmm(aText);
+  if (w <= aAvail || w <= 0) {
+    TextOutPr(1, aText, aHighlight);
+    return 1;
+  }
+  const auto n = static_cast<size_t>(std::lround(aText.size() * aAvail / w));
+  const std::vector<std::string> lines = WrapAtSpaces(aText, n);
+  const double x = XPos;
+  for (const std::string& l : lines) {
+    XPos = x;
+    TextOutPr(1, l, aHighlight);
+    YPos += aInterlineFactor * Interligne;
+  }
+  XPos = x;
+  return static_cast<double>(lines.size());
+}
+
+void TPrint::DrawPageHeader() {
+  if (!FooterDate.empty()) {
+    const double x = XPos, y = YPos;
+    SetFontType(tFontType::ftBodyText);
+    XPos = MargeG + 1.5;
+    YPos = DYmmPage - MargeB - Interligne;
+    TextOutPr(0, FooterDate);
+    XPos = x, YPos = y;
+  }
+  const double h = Interligne * 3 + 2;
+  const double w = Interligne * 6 + 2;
+  const double g = Interligne * 2;
+  const double avail = DXmmPage - 2 * (w + g) - (MargeG + MargeD);
+  double leftLow = MargeH;
+  if (DrawProgramVersion) {
+    const double x = XPos, y = YPos;
+    SetFontType(tFontType::ftTopUserText);
+    XPos = MargeG;
+    YPos = MargeH + h - 2 * Interligne;
+    TextOutPr(0, std::string("@Tarvik V") + build_info::kVersion);
+    if (!SimDateAndVersion.empty()) {
+      XPos = MargeG;
+      YPos += Interligne;
+      SetFontType(tFontType::ftBodyText);
+      TextOutMultiLine(0, SimDateAndVersion, 0.75 * Interligne,
+                       Highlight("SimDateAndVersion", SimDateAndVersion));
+      if (SimDateAndVersion.find('\n') == std::string::npos) YPos += Interligne;
+    }
+    leftLow = YPos;
+    XPos = x, YPos = y;
+  }
+  YPos = MargeH;
+  if (!ProjectName.empty()) {
+    SetFontType(tFontType::ftBigHeaderTarvikBlue);
+    XPos = DXmmPage / 2;
+    const std::string text = Tr("Project_", true) + ": " + ProjectName;
+    if (WrappedCentredLines(text, avail, 1.3, Highlight("ProjectName", ProjectName)) > 1) YPos -= 0.3 * Interligne;
+    else YPos += Interligne;
+  }
+  if (!VariantName.empty()) {
+    YPos += 0.75 * Interligne;
+    SetFontType(tFontType::ftSubHeaderTarvikBlue);
+    XPos = DXmmPage / 2;
+    const std::string text = Tr("Variant", true) + ": " + VariantName;
+    if (WrappedCentredLines(text, avail, 1.1, Highlight("VariantName", VariantName)) > 1) YPos -= 0.1 * Interligne;
+    else YPos += Interligne;
+  }
+  YPos += 0.5 * Interligne;
+  const int32_t d = Settings.FirstCommentDisplay;
+  const std::string comment = d == 2 ? Settings.FirstCommentText : FirstCommentSource;
+  if ((d == 0 || d == 1 || d == 2) && !comment.empty()) {
+    LigneHor(DXmmPage / 2 - 20, DXmmPage / 2 + 20, YPos, 0.2);
+    YPos += 0.5 * Interligne;
+    SetFontType(tFontType::ftTopUserText);
+    XPos = DXmmPage / 2;
+    if (WrappedCentredLines((Settings.FirstCommentBold ? "@" : "") + comment, avail, 0.9, false) <= 1)
+      YPos += 0.9 * Interligne;
+  } else {
+    YPos += 0.5 * Interligne;
+  }
+  YPosBegPrintArea = std::max(YPos, leftLow);
+  YPos = YPosBegPrintArea;
+  XPos = MargeG;
+  SetFontType(tFontType::ftBodyText);
+}
+
+void TPrint::DrawPageNumbersPass() {
+  const int n = PageCount();
+  for (int i = 1; i <= n; ++i) {
+    GoToPage(i);
+    const bool cover = i - 1 == fCoverPageIndex;
+    if (cover && !Settings.CoverPageNumber) continue;
+    if (!cover && static_cast<size_t>(i - 1) < DrawPageNumber.size() && !DrawPageNumber[static_cast<size_t>(i - 1)])
+      continue;
+    SetFontType(tFontType::ftBodyText);
+    YPos = DYmmPage - MargeB - Interligne;
+    XPos = DXmmPage - MargeD - 1.5;
+    TextOutPr(2, Tr("Page", true) + " " + std::to_string(i) + "/" + std::to_string(n));
+  }
+}
+
+tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
+  tErrorRec er;
+  fMeasure = aMeasure;
+  fPlaceholder = std::make_unique<TPageCanvas>(DXPixPage, DYPixPage, fMeasure);
+  Canvas = fPlaceholder.get();
+  fTexts.clear();
+  fPages.clear();
+  fSectionBookmarks.clear();
+  fDestinations.clear();
+  fOutlines.clear();
+  fLinks.clear();
+  DrawPageNumber.clear();
+  Warnings.clear();
+  fCoverPageIndex = -1;
+  fCurrent = 0;
+  Interligne = 4.23;
+  MargeG = MargeH = 10;
+  MargeD = MargeG;
+  MargeB = MargeH;
+  MargeBFixed = MargeB;
+  const std::vector<IPrintable*> objects = fPrintObjsAndOpts.GetObjects();
+  if (objects.empty()) AddPage("FirstPage", {}, true);
+  for (IPrintable* o : objects) {
+    TPrintOptions opts = fPrintObjsAndOpts.GetEnabledObjOpts(o);
+    if (opts.Has(TPrintOption::proGlbNewPage)) AddPage("GlbNewPage", {}, true);
+    o->Print(*this, opts, nullptr);
+  }
+  if (PageCount() == 0) AddPage("FirstPage", {}, true);
+  if (DrawPageNumbers) DrawPageNumbersPass();
+  return er;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,185 @@
+#pragma once
+// The report document (TPrint): its pages, each kept as a display list, the current page and drawing position in
+// millimetres from the page's top-left corner, the page geometry at 600 pixels per inch, the fonts by role, the
+// text primitives, the page header, the bookmarks, outline entries and links the PDF writer adds, the objects to
+// print with their options, and the texts printed under their block keys (by which two reports are compared).
+// Everything a generation needs is held here, per document: its language, energy unit and text dictionary, so two
+// reports can be laid out at once on two threads.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plot/engine/canvas.h"
+#include "project/project/print_settings.h"
+#include "report/document/page_canvas.h"
+#include "report/document/print_options.h"
+#include "util/core/error_rec.h"
+#include "util/core/runtime_env.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+enum class tFontType : uint8_t {
+  ftCoverPageBigHeader, ftCoverPageMedHeader, ftCoverPageSmallHeader, ftBigHeader, ftBigHeaderTarvikBlue,
+  ftSubHeader, ftSubHeaderTarvikBlue, ftTopUserText, ftMainBlockHeader, ftMiddleBlockHeader, ftSmallBlockHeader,
+  ftBodyText
+};
+
+// The font family of every role: metric-compatible with Arial, and embedded in the PDF.
+inline constexpr const char* kReportFontName = "Liberation Sans";
+
+// A named place of the document (a bookmark): links and outline entries lead there.
+struct TPrintDestination {
+  std::string Name;
+  int Page = 1;     // 1-based
+  double YMm = 0;   // from the page's top
+};
+struct TPrintOutline {
+  std::string Title;
+  int Level = 0;
+  std::string Destination;
+};
+// An invisible link over a rectangle of a page (mm from the page's top-left corner) to a destination.
+struct TPrintLink {
+  int Page = 1;
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  std::string Destination;
+};
+
+class TPrint {
+ public:
+  explicit TPrint(std::string aFileName = {}, std::string aDocumentTitle = {});
+  TPrint(const TPrint&) = delete;
+  TPrint& operator=(const TPrint&) = delete;
+  ~TPrint();
+
+  // ---- objects and options ----
+  void SetPrintObject(IPrintable* aObject) { SetPrintObject(aObject, aObject ? aObject->GetPrintOptions() : TPrintOptions{}); }
+  void SetPrintObject(IPrintable* aObject, const TPrintOptions& aOptions);
+  void AddPrintObject(IPrintable* aObject, const TPrintOptions& aOptions);
+  TPrtObjOptList& Options() { return fPrintObjsAndOpts; }
+  // The setting PrintedSections from the option list: per object in order, the enabled codes ascending.
+  void StoreOptions();
+
+  // ---- document ----
+  // Lays the document out anew: the pages of every registered object, then the page numbers. The measuring
+  // canvas (null: fixed metrics) measures the texts as the final device will draw them.
+  tErrorRec Generate(TPlotCanvas* aMeasure = nullptr);
+  int PageCount() const { return static_cast<int>(fPages.size()); }
+  const TPageCanvas& Page(int i) const { return *fPages[static_cast<size_t>(i - 1)]; }
+  int CurrentPage() const { return fCurrent; }
+  const std::vector<TPrintDestination>& Destinations() const { return fDestinations; }
+  const std::vector<TPrintOutline>& Outlines() const { return fOutlines; }
+  const std::vector<TPrintLink>& Links() const { return fLinks; }
+  const std::map<std::string, std::string>& Texts() const { return fTexts; }
+  const std::string& FileName() const { return fFileName; }
+
+  // ---- pages ----
+  int AddPage(const std::string& aSection, const std::string& aGenTitle, bool aDrawPageNumber);
+  void AddCoverPage(const std::string& aGenTitle);
+  void GoToPage(int aPage);
+  // The bookmark of the last section page added (its name made unique).
+  const std::string& LastSectionBookmark() const { return fLastSection; }
+  // A link over a rectangle of the current page.
+  void AddLink(double x1, double y1, double x2, double y2, const std::string& aDestination);
+
+  // ---- geometry (mm and device pixels) ----
+  void InitDimPrn(double aPaperWidth, double aPaperHeight);
+  int XPix(double XOmm) const;
+  int YPix(double YOmm) const;
+  double Xmm(int XPixel) const { return (XPixel - OrigXPage) * fDimPixPr; }
+  double Ymm(int YPixel) const { return (YPixel - OrigYPage) * fDimPixPr; }
+  double DimPixPr() const { return fDimPixPr; }
+  double SetScale(int WP, int HP, double DXSet, double DYSet, double DYTitre, double MaxScale) const;
+  void AdvanceLines(double NLines) { YPos += NLines * Interligne; }
+  void CenterLine() { XPos = DXmmPage / 2; }
+  void SetTabs(int Opt);
+
+  // ---- lines ----
+  void LigneHor(double X1, double X2, double Y, double Largmm) { ColorHorLine(X1, X2, Y, Largmm, kClBlack); }
+  void LigneVer(double X, double Y1, double Y2, double Largmm) { ColorVerLine(X, Y1, Y2, Largmm, kClBlack); }
+  void Cadre(double X1, double X2, double Y1, double Y2, double Largmm) { ColorFrame(X1, X2, Y1, Y2, Largmm, kClBlack); }
+  void ColorFrame(double X1, double X2, double Y1, double Y2, double Largmm, TPlotColor aColor);
+  void ColorHorLine(double X1, double X2, double Y, double Largmm, TPlotColor aColor);
+  void ColorVerLine(double X, double Y1, double Y2, double Largmm, TPlotColor aColor);
+  void LigneSepar(double NLavant, double NLapres);
+
+  // ---- texts ----
+  void SetFontType(tFontType aFontType);
+  double TextWidthmm(std::string_view Texte);
+  double TextHeightmm(std::string_view Texte);
+  // PosH 0 left-aligned at XPos, 1 centred on it, 2 right-aligned ending at it. "@" bold, "@@" bold and 1.2 x.
+  void TextOutPr(int PosH, std::string_view Str, bool aHighlight = false);
+  void TextOutPrLn(int PosH, std::string_view Str);
+  void TextOutMultiLine(int aPosH, std::string_view aStr, double aInterline, bool aHighlight = false);
+  void TextOut2LignesPrLn(int PosH, std::string_view Str, double WidthAvail);
+  // The text of a key in the document's language.
+  std::string Tr(std::string_view aKey, bool aCapital = false) const;
+
+  // ---- texts of the document, under their keys ----
+  void SendToDictionnary(const std::string& aKey, const std::string& aVal);
+  std::string GetUniqueTextKey(const std::string& aKey) const;
+  // Asked of the compared report: it holds exactly that text under that (unique) key.
+  bool ContainsBlockValue(const std::string& aKey, const std::string& aBlockValue) const;
+  // With differences shown: the compared report lacks that text under the key it gets here.
+  bool Highlight(const std::string& aKey, const std::string& aValue) const;
+
+  // ---- state read by blocks and objects ----
+  TPlotCanvas* Canvas = nullptr;  // the current page
+  int OrigXPage = 0, OrigYPage = 0;
+  int DXPixPage = 0, DYPixPage = 0;
+  double DXmmPage = 210, DYmmPage = 297;
+  double Interligne = 4.23;
+  double XPos = 0, YPos = 0;
+  std::array<double, 10> TabC{};
+  double MargeG = 10, MargeD = 10, MargeH = 10, MargeB = 10, MargeBFixed = 10;
+  double YPosBegPrintArea = 0;
+
+  TPrintSettings Settings;
+  std::string GeneralTitle;
+  std::string DocumentTitle;
+  std::string SimDateAndVersion;
+  std::string ProjectName;
+  std::string VariantName;
+  std::string FooterDate;  // written at the bottom left of every page (empty: none)
+  std::string FirstCommentSource;  // the user's company or name, as FirstCommentDisplay asks
+  bool DrawProgramVersion = true;
+  bool DrawPageNumbers = true;
+  std::vector<bool> DrawPageNumber;
+  int SummaryPageNumber = -1;
+  // The document's language (lgNone: the program's) and energy unit of its results.
+  tLanguage Language = lgNone;
+  tUnitIdent EnergyUnit = uiNone;
+  int CoverPageIndex() const { return fCoverPageIndex; }
+  const TPrint* ComparedPrint = nullptr;
+  bool ShowDifferences = false;
+  // Faults met while printing (broken pictures), each reported once.
+  std::vector<std::string> Warnings;
+
+ private:
+  void NewPageCanvas();
+  std::string UniqueBookmark(const std::string& aSection);
+  void AddDestination(const std::string& aName, double aYMm);
+  void DrawPageHeader();
+  double WrappedCentredLines(std::string_view aText, double aAvail, double aInterlineFactor, bool aHighlight);
+  void DrawPageNumbersPass();
+
+  std::string fFileName;
+  std::string fLastSection;
+  std::map<std::string, std::string> fTexts;
+  std::vector<std::unique_ptr<TPageCanvas>> fPages;
+  std::vector<std::string> fSectionBookmarks;
+  std::vector<TPrintDestination> fDestinations;
+  std::vector<TPrintOutline> fOutlines;
+  std::vector<TPrintLink> fLinks;
+  TPrtObjOptList fPrintObjsAndOpts;
+  TPlotCanvas* fMeasure = nullptr;
+  std::unique_ptr<TPageCanvas> fPlaceholder;
+  double fDimPixPr = 1.0;
+  int fCoverPageIndex = -1;
+  int fCurrent = 0;
+};
+
+}  // namespace tarvik

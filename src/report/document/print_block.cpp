@@ -1,0 +1,753 @@
+#include "report/document/print_block.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+constexpr TPlotColor kLeaderGrey = 0x808080;
+
+std::string TrimLine(const std::string& s) {
+  // Spaces and non-breaking spaces (U+00A0, C2 A0 in UTF-8) at both ends.
+  size_t a = 0, b = s.size();
+  for (;;) {
+    if (a < b && s[a] == ' ') ++a;
+    else if (a + 1 < b && static_cast<unsigned char>(s[a]) == 0xC2 && static_cast<unsigned char>(s[a + 1]) == 0xA0) a += 2;
+    else break;
+  }
+  for (;;) {
+    if (b > a && s[b - 1] == ' ') --b;
+    else if (b >= a + 2 && static_cast<unsigned char>(s[b - 2]) == 0xC2 && static_cast<unsigned char>(s[b - 1]) == 0xA0) b -= 2;
+    else break;
+  }
+  return s.substr(a, b - a);
+}
+
+// A box of a page canvas seen as a canvas of its own: coordinates shifted by the box's corner.
+class TBoxCanvas final : public TPlotCanvas {
+ public:
+  TBoxCanvas(TPlotCanvas& t, int x, int y, int w, int h) : fT(t), fX(x), fY(y), fW(w), fH(h) {
+    FontDpi = t.FontDpi;
+  }
+  int Width() const override { return fW; }
+  int Height() const override { return fH; }
+  void Line(TPixPoint a, TPixPoint b) override { Sync(), fT.Line(S(a), S(b)); }
+  void Polyline(std::span<const TPixPoint> p) override { Sync(), fT.Polyline(Shift(p)); }
+  void Polygon(std::span<const TPixPoint> p) override { Sync(), fT.Polygon(Shift(p)); }
+  void FillRect(int x1, int y1, int x2, int y2) override { Sync(), fT.FillRect(x1 + fX, y1 + fY, x2 + fX, y2 + fY); }
+  void Ellipse(int x1, int y1, int x2, int y2) override { Sync(), fT.Ellipse(x1 + fX, y1 + fY, x2 + fX, y2 + fY); }
+  void SetPixel(int x, int y, TPlotColor c) override { Sync(), fT.SetPixel(x + fX, y + fY, c); }
+  void TextOut(int x, int y, std::string_view s, int a) override { Sync(), fT.TextOut(x + fX, y + fY, s, a); }
+  TTextSize TextExtent(std::string_view s) override { return Sync(), fT.TextExtent(s); }
+  void DrawImage(int x1, int y1, int x2, int y2, const TPlotImage& i) override {
+    Sync(), fT.DrawImage(x1 + fX, y1 + fY, x2 + fX, y2 + fY, i);
+  }
+  void SetClip(int x1, int y1, int x2, int y2) override {
+    Sync(), fT.SetClip(std::max(x1, 0) + fX, std::max(y1, 0) + fY, std::min(x2, fW) + fX, std::min(y2, fH) + fY);
+  }
+  void ClearClip() override { Sync(), fT.SetClip(fX, fY, fX + fW, fY + fH); }
+
+ private:
+  void Sync() {
+    fT.Pen = Pen, fT.Brush = Brush, fT.Font = Font, fT.TransparentText = TransparentText;
+    fT.TextBackColor = TextBackColor, fT.FontDpi = FontDpi;
+  }
+  TPixPoint S(TPixPoint p) const { return {p.X + fX, p.Y + fY}; }
+  std::vector<TPixPoint> Shift(std::span<const TPixPoint> p) const {
+    std::vector<TPixPoint> r;
+    r.reserve(p.size());
+    for (TPixPoint q : p) r.push_back(S(q));
+    return r;
+  }
+  TPlotCanvas& fT;
+  int fX, fY, fW, fH;
+};
+
+}  // namespace
+
+// ---- creation ----
+
+TPrintBlock::TPrintBlock(TPrint& aPrint, std::string aStoredBlockName, std::string aTitle)
+    : fParentPrint(&aPrint), fStoredBlockName(std::move(aStoredBlockName)), fTitle(std::move(aTitle)) {
+  fChildsNColumns = 3;
+  fBlockPosInGrid = 1;
+  fDrawFrame = true;
+  BuildColumns();
+}
+
+TPrintBlock::TPrintBlock(TPrintBlock* aParent, std::string aStoredBlockName, std::string aTitle, bool aIsTextBlock)
+    : fParentBlock(aParent), fStoredBlockName(std::move(aStoredBlockName)), fTitle(std::move(aTitle)),
+      fIsTextBlock(aIsTextBlock) {
+  if (!fIsTextBlock) BuildColumns();
+}
+
+TPrintBlock::~TPrintBlock() = default;
+
+void TPrintBlock::BuildColumns() {
+  fLinesChild.reset(new TPrintBlock(this, "TextBlock", {}, true));
+  fLinesChild->fColumnsOwner = this;
+  fLinesChild->fChildsNColumns = 95;
+  fLinesChild->fBlockPosInGrid = 1;
+  const auto column = [this](const char* name, int width, TBlockAlignment al, double margin) {
+    auto c = std::unique_ptr<TPrintBlock>(new TPrintBlock(fLinesChild.get(), name, {}, true));
+    c->fNColInParent = width;
+    c->fBlockPosInGrid = 1;
+    c->fTextAlignment = al;
+    c->fTextMarginMM = margin;
+    TPrintBlock* p = c.get();
+    fLinesChild->fChildrens.push_back(std::move(c));
+    return p;
+  };
+  fTitleChild = column("ColTitle", 40, TBlockAlignment::taLeftJustify, 5.0);
+  fValChild = column("ColValue", 30, TBlockAlignment::taRightJustify, 0.5);
+  fUnitChild = column("ColUnit", 25, TBlockAlignment::taLeftJustify, 0.5);
+}
+
+TPrintBlock& TPrintBlock::CreateChildBlock(std::string aTitle, std::string aStoredBlockName) {
+  fChildrens.push_back(std::unique_ptr<TPrintBlock>(new TPrintBlock(this, std::move(aStoredBlockName), std::move(aTitle), false)));
+  return *fChildrens.back();
+}
+
+TPrintImageBlock& TPrintBlock::CreateChildImageBlock(std::string aTitle, std::string aStoredBlockName) {
+  auto* b = new TPrintImageBlock(this, std::move(aStoredBlockName), std::move(aTitle));
+  fChildrens.push_back(std::unique_ptr<TPrintBlock>(b));
+  return *b;
+}
+
+void TPrintBlock::CreateLineSeparatorBlock() {
+  TPrintBlock& b = CreateChildBlock({}, {});
+  b.SetNColInParent(fChildsNColumns);
+  b.SetPosition(1, true);
+  b.AddLine("      ");
+}
+
+int TPrintBlock::GetTotalChildBlockWidth() const {
+  int w = 0;
+  for (const auto& c : fChildrens) w += c->fNColInParent;
+  return w;
+}
+
+TPrint& TPrintBlock::GetPrint() const {
+  const TPrintBlock* b = this;
+  while (b->fParentBlock != nullptr) b = b->fParentBlock;
+  return *b->fParentPrint;
+}
+
+TPrintBlock& TPrintBlock::GetMainParentBlock() {
+  TPrintBlock* b = this;
+  while (b->fParentBlock != nullptr) b = b->fParentBlock;
+  return *b;
+}
+
+int TPrintBlock::GetTitledDepth() const {
+  if (IsMain()) return 0;
+  return fParentBlock->GetTitledDepth() + (fTitle.empty() ? 0 : 1);
+}
+
+int TPrintBlock::GetParentNColumns() const {
+  if (IsMain() || fColumnsOwner != nullptr) return 1;
+  return fParentBlock->fChildsNColumns;
+}
+
+double TPrintBlock::GetParentWidth() const {
+  if (IsMain()) {
+    const TPrint& p = GetPrint();
+    return p.DXmmPage - p.MargeG - p.MargeD;
+  }
+  if (fColumnsOwner != nullptr) return fColumnsOwner->BlockWidthMM();
+  return fParentBlock->BlockWidthMM();
+}
+
+bool TPrintBlock::IsFirstColumn() const {
+  for (const TPrintBlock* b = this; b != nullptr; b = b->fParentBlock)
+    if (b->fBlockPosInGrid > 1) return false;
+  return true;
+}
+
+bool TPrintBlock::IsLastColumn() const {
+  for (const TPrintBlock* b = this; b != nullptr; b = b->fParentBlock)
+    if (b->fBlockPosInGrid + b->fNColInParent - 1 < b->GetParentNColumns()) return false;
+  return true;
+}
+
+std::string TPrintBlock::GetBlockKey() const {
+  if (IsMain()) return fStoredBlockName;
+  std::string anc;
+  for (const TPrintBlock* b = fParentBlock; b != nullptr; b = b->fParentBlock)
+    if (!b->fStoredBlockName.empty() && b->fStoredBlockName != "TextBlock") {
+      anc = b->fStoredBlockName;
+      break;
+    }
+  return anc + "-" + fStoredBlockName;
+}
+
+// ---- settings ----
+
+void TPrintBlock::SetNColInParent(int v) { fNColInParent = std::clamp(v, 1, GetParentNColumns()); }
+
+void TPrintBlock::SetChildNColumns(int v) { fChildsNColumns = std::clamp(v, 1, fIsTextBlock ? 1000 : 20); }
+
+void TPrintBlock::SetPosition(int v, bool aFixed) {
+  fBlockPosInGrid = std::clamp(v, 1, std::max(1, GetParentNColumns() - fNColInParent + 1));
+  fBlockPosFixed = aFixed;
+}
+
+void TPrintBlock::SetTextColumnsWidth(int aTitleWidth, int aValWidth, int aUnitWidth) {
+  if (fIsTextBlock) return;
+  fLinesChild->fChildsNColumns = std::max(1, aTitleWidth + aValWidth + aUnitWidth);
+  fTitleChild->fNColInParent = std::max(1, aTitleWidth);
+  fValChild->fNColInParent = std::max(1, aValWidth);
+  fUnitChild->fNColInParent = std::max(1, aUnitWidth);
+}
+
+void TPrintBlock::SetTextMargin(double v) {
+  fTextMarginMM = std::clamp(v, 0.0, 50.0);
+  if (!fIsTextBlock) fTitleChild->fTextMarginMM = fTextMarginMM;
+}
+
+// ---- lines ----
+
+void TPrintBlock::AddLine(std::string aLine) {
+  if (fIsTextBlock) {
+    fLines.push_back(std::move(aLine));
+    return;
+  }
+  AddLine(std::move(aLine), {}, {});
+}
+
+void TPrintBlock::AddLine(std::string aTitle, std::string aVal, std::string aUnit) {
+  if (fIsTextBlock) return;
+  fTitleChild->fLines.push_back(std::move(aTitle));
+  fValChild->fLines.push_back(std::move(aVal));
+  fUnitChild->fLines.push_back(std::move(aUnit));
+}
+
+void TPrintBlock::AddLine(std::string aTitle, std::string aVal, std::string aUnit, const std::string& aRef) {
+  if (fIsTextBlock) return;
+  AddLine(std::move(aTitle), std::move(aVal), std::move(aUnit));
+  const int n = static_cast<int>(fTitleChild->fLines.size());
+  fTitleChild->fPageRefs[n] = aRef;
+  fValChild->fPageRefs[n] = aRef;
+  fUnitChild->fPageRefs[n] = aRef;
+}
+
+void TPrintBlock::AddWrapLine(const std::string& aLine) {
+  if (fIsTextBlock) return;
+  TPrint& p = GetPrint();
+  p.SetFontType(tFontType::ftBodyText);
+  const double avail = BlockWidthMM() - 2 * fTextMarginMM;
+  const auto wrap = [&](const std::string& piece) {
+    const double w = p.TextWidthmm(piece);
+    if (w <= avail || w <= 0) {
+      AddLine(piece);
+      return;
+    }
+    const auto n = std::max<size_t>(1, static_cast<size_t>(std::lround(piece.size() * avail / w)));
+    std::string_view rest = piece;
+    while (rest.size() > n) {
+      size_t cut = rest.rfind(' ', n);
+      if (cut == std::string_view::npos || cut == 0) cut = n;
+      AddLine(std::string(rest.substr(0, cut)));
+      rest.remove_prefix(cut);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+    if (!rest.empty()) AddLine(std::string(rest));
+  };
+  if (p.TextWidthmm(aLine) <= avail) {
+    AddLine(aLine);
+    return;
+  }
+  size_t start = 0;
+  if (aLine.find("\r\n") == std::string::npos) {
+    wrap(aLine);
+    return;
+  }
+  while (start <= aLine.size()) {
+    size_t end = aLine.find("\r\n", start);
+    if (end == std::string::npos) end = aLine.size();
+    wrap(aLine.substr(start, end - start));
+    start = end + 2;
+  }
+}
+
+bool TPrintBlock::HasColumnLines() const {
+  return !fIsTextBlock && (!fTitleChild->fLines.empty() || !fValChild->fLines.empty() || !fUnitChild->fLines.empty());
+}
+
+// ---- heights and grid ----
+
+double TPrintBlock::OwnLinesHeight() const {
+  if (fIsTextBlock) return static_cast<double>(fLines.size());
+  if (HasColumnLines()) return std::round(fLinesChild->GetHeightInLines(GetPrint().Interligne));
+  return 0;
+}
+
+double TPrintBlock::GetHeightInLines(double aInterline) const {
+  double rows = 0, row = 0;
+  int col = 0;
+  const double rowGap = IsMain() ? 0.5 : 0;
+  for (const auto& c : fChildrens) {
+    if (c->fBlockPosFixed && col < c->fBlockPosInGrid) col = c->fBlockPosInGrid - 1;
+    int e = col + c->fNColInParent;
+    const double hc = c->GetHeightInLines(aInterline);
+    if (c->fForceLineReturn) {
+      rows += std::max(row, hc) + rowGap;
+      col = 0;
+      row = 0;
+      continue;
+    }
+    if (e > fChildsNColumns) {
+      rows += row + rowGap;
+      row = 0;
+      e = c->fNColInParent + (c->fBlockPosFixed ? c->fBlockPosInGrid - 1 : 0);
+    }
+    col = e;
+    row = std::max(row, hc);
+  }
+  const double children = rows + row;
+  const double lines = OwnLinesHeight();
+  double h = children;
+  if (IsMain()) h += lines + 3;
+  else h += lines + (!fTitle.empty() && !fIsTextBlock ? 1 : 0);
+  return fAddTopBlockSize + h + fAddBotBlockSize;
+}
+
+void TPrintBlock::ReorderBlocksInGrid() {
+  const int N = fChildsNColumns;
+  int col = 0;
+  const auto advance = [N](int c, int n) { return c + n < N ? c + n : 0; };
+  for (size_t i = 0; i < fChildrens.size(); ++i) {
+    TPrintBlock* b = fChildrens[i].get();
+    const int n = b->fNColInParent;
+    const bool mayGo = !b->fBlockPosFixed || b->fBlockPosInGrid == col + 1;
+    if (mayGo && col + n <= N) {
+      if (!b->fBlockPosFixed) b->fBlockPosInGrid = col + 1;
+      col = b->fForceLineReturn ? 0 : advance(col, n);
+      continue;
+    }
+    if (!fAllowReorder) {
+      if (!b->fBlockPosFixed) b->fBlockPosInGrid = col + n <= N ? col + 1 : 1;
+      col = b->fForceLineReturn ? 0 : advance(b->fBlockPosInGrid - 1, n);
+      continue;
+    }
+    size_t j = i + 1;
+    for (; j < fChildrens.size(); ++j) {
+      const TPrintBlock* c = fChildrens[j].get();
+      if (N - col >= c->fNColInParent && !c->fBlockPosFixed && !c->fForceLineReturn) break;
+    }
+    if (j < fChildrens.size()) {
+      std::unique_ptr<TPrintBlock> c = std::move(fChildrens[j]);
+      fChildrens.erase(fChildrens.begin() + static_cast<std::ptrdiff_t>(j));
+      c->fBlockPosInGrid = col + 1;
+      col = advance(col, c->fNColInParent);
+      fChildrens.insert(fChildrens.begin() + static_cast<std::ptrdiff_t>(i), std::move(c));
+      if (!b->fBlockPosFixed) b->fBlockPosInGrid = 1;  // examined again at i + 1
+      continue;
+    }
+    if (b->fBlockPosFixed) {
+      col = b->fForceLineReturn ? 0 : advance(b->fBlockPosInGrid - 1, n);
+    } else {
+      if (col + n > N) col = 0;
+      b->fBlockPosInGrid = col + 1;
+      col = b->fForceLineReturn ? 0 : advance(col, n);
+    }
+  }
+}
+
+// ---- printing ----
+
+void TPrintBlock::Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock*) { PrintBlock(aPrint); }
+
+void TPrintBlock::Place(TPrint& p) {
+  const double w = BlockWidthMM();
+  if (IsMain()) p.XPos = p.MargeG + w * (fBlockPosInGrid - 1);
+  else p.XPos = fParentBlock->fXPos + (w / fNColInParent) * (std::max(1, fBlockPosInGrid) - 1);
+  fXPos = p.XPos;
+}
+
+void TPrintBlock::PrintBlock(TPrint& p) {
+  ReorderBlocksInGrid();
+  if (IsMain()) {
+    const double room = p.DYmmPage - p.MargeBFixed - p.YPos;
+    const bool oneRow = fChildsNColumns >= GetTotalChildBlockWidth();
+    if ((oneRow && (GetHeightInLines(p.Interligne) + 0.5) * p.Interligne > room) ||
+        (!oneRow && room < 12 * p.Interligne)) {
+      p.AddPage(GetBlockKey(), {}, true);
+      fY1 = 0;
+    }
+  }
+  Place(p);
+  if (!IsMain()) DrawBlockFrame(p);
+  fY0 = p.YPos;
+  // The frame of a main block forgets where the block began on its page; its height is counted from there.
+  const double yStart = p.YPos;
+  if (IsMain()) p.YPos += p.Interligne;
+  if (!fTitle.empty()) PrintTitle(p);
+  if (IsMain()) p.YPos += 0.5 * p.Interligne;
+  PrintColumnLines(p);
+  PrintOwnLines(p);
+  if (fChildrens.empty()) {
+    p.YPos = std::max(p.YPos, fY0);
+    DrawBlockFrame(p);
+  } else {
+    PrintChildren(p);
+  }
+  const double y0 = fY0 > 1e-9 ? fY0 : yStart;
+  p.YPos = std::max(fY1, y0 + GetHeightInLines(p.Interligne) * p.Interligne);
+  if (IsMain() && fTitle.empty()) p.YPos -= p.Interligne;
+  if (!fIsTextBlock) fFinishedPrint = true;
+  p.XPos = fXPos;
+}
+
+void TPrintBlock::PrintColumnLines(TPrint& p) {
+  if (!HasColumnLines()) return;
+  const double w = BlockWidthMM();
+  if (w > 95 && !fIsLargeTextBlock) fLinesChild->fChildsNColumns = static_cast<int>(std::lround(w));
+  if (fIsTableOfContent) fTitleChild->fIsTableOfContent = fValChild->fIsTableOfContent = true;
+  const double x = p.XPos;
+  fLinesChild->PrintBlock(p);
+  p.XPos = x;
+}
+
+void TPrintBlock::PrintOwnLines(TPrint& p) {
+  if (fLines.empty()) return;
+  const double left = fXPos;
+  const double w = BlockWidthMM();
+  const std::string key = GetBlockKey();
+  const bool valueColumn = fStoredBlockName == "ColValue";
+  for (size_t k = 0; k < fLines.size(); ++k) {
+    p.SetFontType(tFontType::ftBodyText);
+    const std::string text = TrimLine(fLines[k]);
+    const double tw = p.TextWidthmm(text.size() > 1 && text[0] == '@' ? std::string_view(text).substr(1) : text);
+    switch (fTextAlignment) {
+      case TBlockAlignment::taLeftJustify: p.XPos = left + fTextMarginMM; break;
+      case TBlockAlignment::taRightJustify: p.XPos = left + w - fTextMarginMM - tw; break;
+      case TBlockAlignment::taCenter: p.XPos = left + (w - tw) / 2; break;
+    }
+    const double xStart = p.XPos;
+    const bool checked = valueColumn || fLines.size() == 1 || key == "PrjMetData-ColTitle";
+    p.TextOutPr(0, text, checked && !key.empty() && p.Highlight(key, text));
+    if (fIsTableOfContent) {
+      const double xEnd = xStart + tw;
+      if (left + w - xEnd > 20)
+        p.ColorHorLine(xEnd + fTextMarginMM / 2, left + w, p.YPos + 0.7 * p.Interligne, 0.2, kLeaderGrey);
+      const auto ref = fPageRefs.find(static_cast<int>(k) + 1);
+      if (ref != fPageRefs.end() && !ref->second.empty())
+        p.AddLink(xStart, p.YPos - 0.25, xEnd + 0.05 * (xEnd - left), p.YPos + 0.8 * p.Interligne - 0.25, ref->second);
+    }
+    p.YPos += p.Interligne;
+    p.XPos = left;
+    if (!key.empty() && !text.empty()) p.SendToDictionnary(key, text);
+  }
+}
+
+void TPrintBlock::PrintTitle(TPrint& p) {
+  const double x = p.XPos;
+  const std::string t = fTitle.front() == '@' ? fTitle : "@" + fTitle;
+  if (IsMain()) {
+    p.SetFontType(tFontType::ftMainBlockHeader);
+    p.XPos = p.MargeG + GetWidthMM() / 2;
+    p.TextOutPr(1, t);
+  } else if (IsImageBlock()) {
+    p.SetFontType(tFontType::ftMiddleBlockHeader);
+    p.XPos = fXPos + BlockWidthMM() / 2;
+    p.TextOutPr(1, t);
+  } else {
+    p.SetFontType(GetTitledDepth() <= 1 ? tFontType::ftMiddleBlockHeader : tFontType::ftSmallBlockHeader);
+    p.XPos = fXPos + fTextMarginMM;
+    p.TextOutPr(0, t, p.Highlight(GetBlockKey(), fTitle));
+  }
+  p.YPos += p.Interligne;
+  p.XPos = x;
+  if (!IsMain()) p.SendToDictionnary(GetBlockKey(), fTitle);
+  p.SetFontType(tFontType::ftBodyText);
+}
+
+void TPrintBlock::DrawBlockFrame(TPrint& p) {
+  if (!fDrawFrame && fBorderFrames == 0) return;
+  const double I = p.Interligne;
+  const double yMax = p.DYmmPage - p.MargeBFixed - I - 1.5;
+  const double colW = GetWidthMM();
+  double X1 = p.XPos;
+  double X2 = std::clamp(X1 + colW * fNColInParent, X1, p.DXmmPage - p.MargeD);
+  double Y1 = p.YPos;
+  double Y2 = std::clamp(p.YPos + GetHeightInLines(I) * I, Y1, std::max(Y1, yMax));
+  const double lw = 0.2;
+  const bool all = fBorderFrames == 0;
+  if (IsMain()) {
+    X1 = p.MargeG;
+    X2 = std::clamp(X1 + colW * fNColInParent, X1, p.DXmmPage - p.MargeD);
+    if (fY0 > 1e-9) {
+      Y1 = fY0;
+      fY0 = 0;
+    } else {
+      Y1 = p.YPosBegPrintArea;
+    }
+    const double h = GetHeightInLines(I);
+    if (IsImageBlock()) Y2 = fTitle.empty() ? Y1 + (h - 1) * I : Y1 + h * I;
+    else Y2 = std::max(fY1, p.YPos + 1.5);
+    Y2 = std::clamp(Y2, Y1, std::max(Y1, yMax));
+    p.SetFontType(tFontType::ftMainBlockHeader);
+    double top = Y1 + I;
+    if (!fTitle.empty()) {
+      top = Y1 + 1.5 * I;
+      const double tw = p.TextWidthmm(fTitle);
+      if (all || (fBorderFrames & bfTop)) {
+        p.LigneHor(X1, (p.DXmmPage - tw - 20) / 2, top, lw);
+        p.LigneHor((p.DXmmPage + tw + 20) / 2, X2, top, lw);
+      }
+    } else if (all || (fBorderFrames & bfTop)) {
+      p.LigneHor(X1, X2, top, lw);
+    }
+    if (all || (fBorderFrames & bfLeft)) p.LigneVer(X1, top, Y2, lw);
+    if (all || (fBorderFrames & bfRight)) p.LigneVer(X2, top, Y2, lw);
+    if (all || (fBorderFrames & bfBottom)) p.LigneHor(X1, X2, Y2, lw);
+    p.SetFontType(tFontType::ftBodyText);
+    return;
+  }
+  const double inset = fIsTextBlock ? 1.5 : 0.5 * GetDepth();
+  if (IsFirstColumn()) X1 += inset;
+  if (IsLastColumn()) X2 -= inset;
+  if (all) {
+    p.Cadre(X1, X2, Y1, Y2, lw);
+    return;
+  }
+  if (fBorderFrames & bfTop) p.LigneHor(X1, X2, Y1, lw);
+  if (fBorderFrames & bfBottom) p.LigneHor(X1, X2, Y2, lw);
+  if (fBorderFrames & bfLeft) p.LigneVer(X1, Y1, Y2, lw);
+  if (fBorderFrames & bfRight) p.LigneVer(X2, Y1, Y2, lw);
+}
+
+size_t TPrintBlock::IndexOf(const TPrintBlock* b) const {
+  for (size_t i = 0; i < fChildrens.size(); ++i)
+    if (fChildrens[i].get() == b) return i;
+  return fChildrens.size();
+}
+
+void TPrintBlock::DeleteFinishedChildren() {
+  if (!IsMain()) return;
+  std::erase_if(fChildrens, [](const std::unique_ptr<TPrintBlock>& c) { return c->fFinishedPrint; });
+}
+
+void TPrintBlock::ContinueOnNewPage(TPrint& p, double& rowBottom) {
+  TPrintBlock& main = GetMainParentBlock();
+  const double x = p.XPos;
+  main.DrawBlockFrame(p);
+  p.AddPage(main.GetBlockKey(), {}, true);
+  main.fY0 = p.YPos;
+  rowBottom = 0;
+  fY1 = 0;
+  p.YPos += p.Interligne;
+  if (!main.fTitle.empty()) main.PrintTitle(p);
+  p.YPos += 0.5 * p.Interligne;
+  p.XPos = x;
+}
+
+void TPrintBlock::CopyLayoutFrom(const TPrintBlock& b) {
+  fChildsNColumns = b.fChildsNColumns;
+  fNColInParent = b.fNColInParent;
+  fBlockPosInGrid = b.fBlockPosInGrid;
+  fBlockPosFixed = b.fBlockPosFixed;
+  fForceLineReturn = b.fForceLineReturn;
+  fAllowReorder = b.fAllowReorder;
+  fTitle = b.fTitle;
+  fDrawFrame = b.fDrawFrame;
+  fBorderFrames = b.fBorderFrames;
+  fTextMarginMM = b.fTextMarginMM;
+  fLines = b.fLines;
+  fPageRefs = b.fPageRefs;
+  if (!fIsTextBlock && !b.fIsTextBlock) {
+    fLinesChild->fChildsNColumns = b.fLinesChild->fChildsNColumns;
+    const std::array<std::pair<TPrintBlock*, const TPrintBlock*>, 3> cols{
+        {{fTitleChild, b.fTitleChild}, {fValChild, b.fValChild}, {fUnitChild, b.fUnitChild}}};
+    for (auto [to, from] : cols) {
+      to->fNColInParent = from->fNColInParent;
+      to->fLines = from->fLines;
+      to->fPageRefs = from->fPageRefs;
+      to->fTextMarginMM = from->fTextMarginMM;
+      to->fTextAlignment = from->fTextAlignment;
+    }
+  }
+}
+
+bool TPrintBlock::SplitAtPageEnd(TPrint& p, size_t i, double& h) {
+  TPrintBlock* b = fChildrens[i].get();
+  const double limit = p.DYmmPage - p.MargeBFixed;
+  if (limit - p.YPos < 8 * p.Interligne) return false;
+  std::vector<std::unique_ptr<TPrintBlock>> waiting;
+  const auto fits = [&] { return p.YPos + (h + 1.5) * p.Interligne <= limit; };
+  while (!fits() && b->fChildrens.size() > 1) {
+    waiting.insert(waiting.begin(), std::move(b->fChildrens.back()));
+    b->fChildrens.pop_back();
+    h = b->GetHeightInLines(p.Interligne);
+  }
+  if (fits() && !waiting.empty()) {
+    auto cont = std::unique_ptr<TPrintBlock>(new TPrintBlock(this, b->fStoredBlockName, b->fTitle, b->fIsTextBlock));
+    cont->CopyLayoutFrom(*b);
+    for (auto& c : waiting) {
+      c->fParentBlock = cont.get();
+      cont->fChildrens.push_back(std::move(c));
+    }
+    fChildrens.insert(fChildrens.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(cont));
+    return true;
+  }
+  for (auto& c : waiting) b->fChildrens.push_back(std::move(c));
+  h = b->GetHeightInLines(p.Interligne);
+  return false;
+}
+
+void TPrintBlock::PrintChildren(TPrint& p) {
+  double rowBottom = 0;
+  size_t i = 0;
+  const double I = p.Interligne;
+  while (i < fChildrens.size()) {
+    TPrintBlock* b = fChildrens[i].get();
+    double h = b->GetHeightInLines(I);
+    bool nextStartsRow = false;
+    const int bEnd = b->fBlockPosInGrid + b->fNColInParent - 1;
+    if (bEnd < fChildsNColumns) {
+      for (size_t j = i + 1; j < fChildrens.size(); ++j) {
+        const TPrintBlock* c = fChildrens[j].get();
+        if (c->fBlockPosInGrid <= b->fBlockPosInGrid || b->fForceLineReturn) {
+          nextStartsRow = j == i + 1;
+          break;
+        }
+        h = std::max(h, c->GetHeightInLines(I));
+      }
+    }
+    bool split = false;
+    // A row that would not fit starts a new page, unless the page has just begun: a row taller than a page is
+    // printed where it is rather than after an empty page.
+    const bool pageJustBegun = p.YPos <= p.YPosBegPrintArea + 2 * I;
+    if (p.YPos + (h + 1.5) * I > p.DYmmPage - p.MargeBFixed && !pageJustBegun) {
+      if ((IsMain() || (fParentBlock != nullptr && fParentBlock->IsMain())) &&
+          b->GetTotalChildBlockWidth() > b->fChildsNColumns)
+        split = SplitAtPageEnd(p, i, h);
+      if (!split) {
+        if (IsMain()) {
+          DeleteFinishedChildren();
+          i = IndexOf(b);
+        }
+        ContinueOnNewPage(p, rowBottom);
+      }
+    }
+    const double y0 = p.YPos;
+    b->PrintBlock(p);
+    bool endRow = b->fNColInParent >= fChildsNColumns || b->fForceLineReturn || nextStartsRow;
+    if (!endRow) {
+      const bool goesOn = bEnd < fChildsNColumns && i + 1 < fChildrens.size() &&
+                          fChildrens[i + 1]->fNColInParent + b->fBlockPosInGrid + b->fNColInParent - 1 <= fChildsNColumns;
+      endRow = !goesOn;
+    }
+    rowBottom = std::max(rowBottom, p.YPos);
+    if (!endRow) {
+      p.YPos = y0;
+    } else {
+      p.YPos = rowBottom;
+      if (IsMain() && i + 1 < fChildrens.size()) p.YPos += 0.5 * I;
+    }
+    fY1 = rowBottom;
+    if (i + 1 == fChildrens.size() && IsMain() && fDrawFrame) {
+      p.XPos = fXPos;
+      DrawBlockFrame(p);
+    }
+    if (split && i + 1 < fChildrens.size()) {
+      const TPrintBlock* next = fChildrens[i + 1].get();
+      if (IsMain()) DeleteFinishedChildren();
+      ContinueOnNewPage(p, rowBottom);
+      i = IndexOf(next);
+      continue;
+    }
+    ++i;
+  }
+}
+
+// ---- image block ----
+
+void TPrintImageBlock::SetImage(TPlotImage aImage) {
+  if (aImage.Height <= 0 || aImage.Width <= 0) return;
+  fRatio = static_cast<double>(aImage.Width) / aImage.Height;
+  fImage = std::move(aImage);
+  fDraw = nullptr;
+}
+
+void TPrintImageBlock::SetDrawing(TDrawContent aDraw, double aRatio, double aScale) {
+  fDraw = std::move(aDraw);
+  if (aRatio > 0) fRatio = aRatio;
+  fScale = aScale;
+}
+
+void TPrintImageBlock::SetImageMargin(double v) { fImageMarginMM = std::clamp(v, 0.0, 50.0); }
+void TPrintImageBlock::SetMaxSize(int aNLines) { fMaxSize = std::clamp(aNLines, 3, 55); }
+
+double TPrintImageBlock::GetHeightInLines(double aInterline) const {
+  double w = fFixedWidthMM > 0 ? fFixedWidthMM : BlockWidthMM();
+  if (fImage.Height > 0) w -= 2 * fImageMarginMM;
+  double a = w / (fRatio * aInterline);
+  const double b = OwnLinesHeight();
+  if (IsMain()) a += b + 3;
+  else a += b + (fTitle.empty() ? 0 : 1);
+  const double h = std::clamp(std::floor(a) + 1, 1.0, static_cast<double>(fMaxSize));
+  return h + fAddTopBlockSize + fAddBotBlockSize;
+}
+
+void TPrintImageBlock::PrintBlock(TPrint& p) {
+  const double I = p.Interligne;
+  const double w = BlockWidthMM();
+  double h = GetHeightInLines(I);
+  Place(p);
+  double y0 = p.YPos;
+  fY0 = p.YPos;
+  if (IsMain()) {
+    if (p.YPos + (h + 1.5) * I > p.DYmmPage - p.MargeBFixed - 3) {
+      p.AddPage(GetBlockKey(), {}, true);
+      p.YPos = p.YPosBegPrintArea;
+      y0 = fY0 = p.YPos;
+    }
+    const double x = p.XPos;
+    DrawBlockFrame(p);
+    fY0 = y0;
+    p.XPos = x;
+  } else {
+    DrawBlockFrame(p);
+  }
+  if (IsMain()) p.YPos += I;
+  if (!fTitle.empty()) PrintTitle(p);
+  if (IsMain()) p.YPos += 0.5 * I;
+  PrintColumnLines(p);
+  PrintOwnLines(p);
+  const double start = fXPos + 1;
+  double iw = w - 2 * fImageMarginMM;
+  double ih = iw / fRatio;
+  double boxH = ih + 2;
+  const double room = (fMaxSize - (fTitle.empty() ? 0 : 1) - OwnLinesHeight()) * I;
+  if (boxH > room) {
+    boxH = room;
+    ih = boxH - 2;
+    iw = ih * fRatio;
+  }
+  const double x = start + (w - iw - 2) / 2;
+  const double y = p.YPos + (boxH - ih) / 2;
+  const int px = p.XPix(x), py = p.YPix(y);
+  const int pw = static_cast<int>(std::lround(iw / p.DimPixPr()));
+  const int ph = static_cast<int>(std::lround(ih / p.DimPixPr()));
+  if (pw > 0 && ph > 0) {
+    if (fImage.Height > 0) {
+      p.Canvas->DrawImage(px, py, px + pw, py + ph, fImage);
+    } else if (fDraw) {
+      TBoxCanvas box(*p.Canvas, px, py, pw, ph);
+      box.SetClip(0, 0, pw, ph);
+      fDraw(box);
+      p.Canvas->ClearClip();
+    }
+  }
+  h = GetHeightInLines(I);
+  p.YPos = y0 + h * I;
+  if (IsMain() && fTitle.empty()) p.YPos -= I;
+  fFinishedPrint = true;
+  p.XPos = fXPos;
+}
+
+}  // namespace tarvik

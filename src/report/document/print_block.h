@@ -1,0 +1,171 @@
+#pragma once
+// Layout blocks: a report section described as a tree of blocks that lays itself out over the pages. A block has
+// a title, its own lines, lines in three columns (title, value, unit) held by a column holder, and children placed
+// in a grid of columns; a block whose parent is the report is a main block: a framed section with a centred title,
+// repeated on every page it runs onto. Heights are counted in interlines of the report.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/document/print.h"
+
+namespace tarvik {
+
+enum tBorderFrame : uint8_t { bfLeft = 1, bfRight = 2, bfTop = 4, bfBottom = 8 };
+enum class TBlockAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
+class TPrintBlock : public IPrintable {
+ public:
+  // A main block of the report.
+  TPrintBlock(TPrint& aPrint, std::string aStoredBlockName, std::string aTitle);
+  ~TPrintBlock() override;
+  TPrintBlock(const TPrintBlock&) = delete;
+  TPrintBlock& operator=(const TPrintBlock&) = delete;
+
+  // ---- tree ----
+  TPrintBlock& CreateChildBlock(std::string aTitle, std::string aStoredBlockName);
+  class TPrintImageBlock& CreateChildImageBlock(std::string aTitle, std::string aStoredBlockName);
+  void CreateLineSeparatorBlock();
+  int GetChildrenCount() const { return static_cast<int>(fChildrens.size()); }
+  TPrintBlock& Child(int i) { return *fChildrens[static_cast<size_t>(i)]; }
+  int GetTotalChildBlockWidth() const;
+  TPrint& GetPrint() const;
+  TPrintBlock& GetMainParentBlock();
+  bool IsMain() const { return fParentBlock == nullptr; }
+  int GetDepth() const { return IsMain() ? 0 : fParentBlock->GetDepth() + 1; }
+  int GetTitledDepth() const;
+  int GetParentNColumns() const;
+  double GetParentWidth() const;
+  double GetWidthMM() const { return GetParentWidth() / GetParentNColumns(); }
+  double BlockWidthMM() const { return GetWidthMM() * fNColInParent; }
+  bool IsFirstColumn() const;
+  bool IsLastColumn() const;
+  std::string GetBlockKey() const;
+  const std::string& Name() const { return fStoredBlockName; }
+  const std::string& Title() const { return fTitle; }
+
+  // ---- settings ----
+  void SetTitle(std::string aTitle) { fTitle = std::move(aTitle); }
+  void SetBorderFrame(uint8_t aSides) { fBorderFrames = aSides; }
+  void SetAdditionnalSpace(double aTop, double aBot) { fAddTopBlockSize = aTop, fAddBotBlockSize = aBot; }
+  void SetIsLargeTextBlock(bool v) { fIsLargeTextBlock = v; }
+  void ForceLineReturn(bool v) { fForceLineReturn = v; }
+  void AllowReorder(bool v) { fAllowReorder = v; }
+  void SetDrawFrame(bool v) { fDrawFrame = v; }
+  void SetTableOfContent(bool v) { fIsTableOfContent = v; }
+  void SetNColInParent(int v);
+  void SetBlockWidth(int v) { SetNColInParent(v); }
+  void SetChildNColumns(int v);
+  void SetPosition(int v, bool aFixed);
+  void SetTextColumnsWidth(int aTitleWidth, int aValWidth, int aUnitWidth);
+  void SetTextMargin(double v);
+  void SetTextAlignment(TBlockAlignment a) { fTextAlignment = a; }
+  int Position() const { return fBlockPosInGrid; }
+  int NColInParent() const { return fNColInParent; }
+  int ChildNColumns() const { return fChildsNColumns; }
+
+  // ---- lines ----
+  void AddLine(std::string aLine);
+  void AddLine(std::string aTitle, std::string aVal, std::string aUnit);
+  void AddLine(std::string aTitle, std::string aVal, std::string aUnit, const std::string& aRef);
+  void AddWrapLine(const std::string& aLine);
+  bool HasColumnLines() const;
+  const std::vector<std::string>& Lines() const { return fLines; }
+
+  // ---- layout ----
+  virtual double GetHeightInLines(double aInterline) const;
+  void ReorderBlocksInGrid();
+
+  // IPrintable: prints the block and its subtree at the report's position.
+  TPrintOptions GetPrintOptions() const override { return {}; }
+  std::string GetPrintTitle() const override { return fTitle; }
+  void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override;
+  void Print() { Print(GetPrint(), {}, nullptr); }
+
+ protected:
+  TPrintBlock(TPrintBlock* aParent, std::string aStoredBlockName, std::string aTitle, bool aIsTextBlock);
+  virtual void PrintBlock(TPrint& p);
+  void Place(TPrint& p);
+  void PrintTitle(TPrint& p);
+  void PrintOwnLines(TPrint& p);
+  void PrintColumnLines(TPrint& p);
+  void DrawBlockFrame(TPrint& p);
+  virtual bool IsImageBlock() const { return false; }
+  double OwnLinesHeight() const;
+
+  TPrintBlock* fParentBlock = nullptr;
+  TPrint* fParentPrint = nullptr;
+  std::vector<std::unique_ptr<TPrintBlock>> fChildrens;
+  std::string fStoredBlockName;
+  int fChildsNColumns = 1;
+  int fNColInParent = 1;
+  int fBlockPosInGrid = -1;
+  bool fBlockPosFixed = false;
+  bool fForceLineReturn = false;
+  bool fAllowReorder = true;
+  std::string fTitle;
+  std::vector<std::string> fLines;
+  std::map<int, std::string> fPageRefs;
+  std::unique_ptr<TPrintBlock> fLinesChild;
+  TPrintBlock* fTitleChild = nullptr;
+  TPrintBlock* fValChild = nullptr;
+  TPrintBlock* fUnitChild = nullptr;
+  TPrintBlock* fColumnsOwner = nullptr;  // set on a column holder: the block whose columns it holds
+  bool fIsTextBlock = false;
+  bool fIsLargeTextBlock = false;
+  bool fIsTableOfContent = false;
+  double fAddTopBlockSize = 0, fAddBotBlockSize = 0;
+  bool fDrawFrame = false;
+  uint8_t fBorderFrames = 0;
+  TBlockAlignment fTextAlignment = TBlockAlignment::taLeftJustify;
+  double fTextMarginMM = 5.0;
+  double fY0 = 0, fY1 = 0, fXPos = 0;
+  bool fFinishedPrint = false;
+
+ private:
+  void BuildColumns();
+  void PrintChildren(TPrint& p);
+  bool SplitAtPageEnd(TPrint& p, size_t i, double& h);
+  void ContinueOnNewPage(TPrint& p, double& rowBottom);
+  void DeleteFinishedChildren();
+  size_t IndexOf(const TPrintBlock* b) const;
+  void CopyLayoutFrom(const TPrintBlock& b);
+};
+
+// A box of the grid filled with a picture or a drawing (a plot, a table) scaled to the block's width, at most
+// fMaxSize interlines high.
+class TPrintImageBlock : public TPrintBlock {
+ public:
+  // Draws the content into a canvas of the box's size in device pixels.
+  using TDrawContent = std::function<void(TPlotCanvas& aBox)>;
+
+  void SetImage(TPlotImage aImage);
+  void SetDrawing(TDrawContent aDraw, double aRatio, double aScale = 1);
+  void SetRatio(double r) { fRatio = r > 0 ? r : 1; }
+  void SetImageMargin(double v);
+  void SetMaxSize(int aNLines);
+  int MaxSize() const { return fMaxSize; }
+  double Ratio() const { return fRatio; }
+  void SetFixedWidthMM(double w) { fFixedWidthMM = w; }
+  double GetHeightInLines(double aInterline) const override;
+
+ protected:
+  friend class TPrintBlock;
+  TPrintImageBlock(TPrintBlock* aParent, std::string aStoredBlockName, std::string aTitle)
+      : TPrintBlock(aParent, std::move(aStoredBlockName), std::move(aTitle), false) {}
+  void PrintBlock(TPrint& p) override;
+  bool IsImageBlock() const override { return true; }
+
+ private:
+  double fRatio = 1.0;
+  double fScale = 1.0;
+  int fMaxSize = 55;
+  double fImageMarginMM = 0;
+  double fFixedWidthMM = 0;  // a drawing that always counts that width (0: the block's)
+  TPlotImage fImage;
+  TDrawContent fDraw;
+};
+
+}  // namespace tarvik

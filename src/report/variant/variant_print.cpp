@@ -1,0 +1,110 @@
+#include "report/variant/variant_print.h"
+
+#include "plot/simulation/loss_diagram_plot.h"
+#include "report/document/block_content.h"
+#include "report/document/print_block.h"
+
+namespace tarvik {
+
+namespace {
+
+// The sections this program lays out; the others (circuit, economics, carbon, ageing, module layout, scene...)
+// wait for their objects.
+bool VariantPrintBuilt(TPrintOption o) {
+  switch (o) {
+    case TPrintOption::proVCSummary:
+    case TPrintOption::proVCParams:
+    case TPrintOption::proVCMainRes:
+    case TPrintOption::proVCLossDiagram:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TPrintOptions TVariantPrint::GetPrintOptions() const {
+  TPrintOptions o = VariantPrintOptions(fIn.Facts);
+  o.Include(TPrintOption::proVCLossDiagram);
+  return o;
+}
+
+void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) {
+  TPrintOptions opts = aOpt;
+  if (opts.Empty()) opts.Include(TPrintOption::proVCSummary);
+  if (fIn.Variant == nullptr || fIn.Results == nullptr) return;
+  TVCalcul& vc = *fIn.Variant;
+  TVarSimulList& L = *fIn.Results;
+  struct TTocEntry {
+    std::string Title;
+    int Page;
+    std::string Dest;
+  };
+  std::vector<TTocEntry> toc;
+  int summaryPage = 0;
+  double tocY = 0;
+  for (const TVariantReportSection& s : VariantReportSections(opts, fIn.Facts)) {
+    if (!VariantPrintBuilt(s.Option)) continue;
+    // Inside another block (a report of several objects) the sections follow one another on the pages.
+    const int page = aParentBlock != nullptr ? p.CurrentPage() : p.AddPage(s.PageName, s.Title, true);
+    if (s.InTableOfContents) toc.push_back({s.Title, page, p.LastSectionBookmark()});
+    TReportBlockContent root;
+    switch (s.Option) {
+      case TPrintOption::proVCSummary: {
+        summaryPage = page;
+        PrintVarSummary(vc, fIn.Scene, root);
+        TReportBlockContent& res = root.AddChild(p.Tr("ResultsSummary", true), "SummaryResults");
+        res.ChildColumns = 3;
+        PrintResultSummary(L, fIn.Context, res);
+        if (const TReportBlockContent* prod = res.Find("SummaryProdProducedEnergy"); prod && !prod->Lines.empty())
+          fEGridText = prod->Lines.front().Value + " " + prod->Lines.front().Unit;
+        PrintContentBlocks(p, root);
+        tocY = p.YPos;
+        break;
+      }
+      case TPrintOption::proVCParams:
+        PrintGeneralSimParameters(vc, fIn.Scene, root);
+        PrintGeneralPVCharac(vc, root);
+        PrintContentBlocks(p, root);
+        break;
+      case TPrintOption::proVCMainRes:
+        PrintMainResults(L, fIn.Context, root);
+        PrintContentBlocks(p, root);
+        break;
+      case TPrintOption::proVCLossDiagram: {
+        TPrintBlock main(p, "LossDiagram", s.Title);
+        main.SetChildNColumns(1);
+        TPrintImageBlock& img = main.CreateChildImageBlock({}, "LossDiagramPlot");
+        const std::vector<TLossNode> tree = BuildLossTree(L, fIn.Context.SystemKind);
+        img.SetDrawing(
+            [tree](TPlotCanvas& box) {
+              TLossDiagramPlot plot(tree);
+              plot.RenderPicture(box, 96);
+            },
+            180.0 / 230.0);
+        img.SetMaxSize(55);
+        main.Print();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // The table of contents on the summary page, once the sections' pages are known.
+  if (summaryPage > 0 && toc.size() > 1) {
+    const int back = p.CurrentPage();
+    p.GoToPage(summaryPage);
+    p.YPos = tocY;
+    TPrintBlock contents(p, "TableOfContents", p.Tr("TableOfContents", true));
+    contents.SetChildNColumns(1);
+    contents.SetTableOfContent(true);
+    contents.SetTextColumnsWidth(80, 10, 5);
+    for (const TTocEntry& e : toc) contents.AddLine(e.Title, std::to_string(e.Page), {}, e.Dest);
+    const int pages = p.PageCount();
+    contents.Print();
+    p.GoToPage(back == pages ? p.PageCount() : back);
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,43 @@
+#pragma once
+// The report of a simulated variant: one page per section in the report's order (summary with the table of
+// contents, parameters, main results, loss diagram), each laid out from the section's content blocks. Sections
+// whose objects this program does not build yet are left out.
+#include <string>
+#include <vector>
+
+#include "report/document/print.h"
+#include "simulation/output/loss_tree.h"
+#include "simulation/output/result_report.h"
+#include "simulation/output/variant_params_report.h"
+#include "simulation/output/variant_report.h"
+
+namespace tarvik {
+
+class TVCalcul;
+class TVarSimulList;
+
+struct TVariantPrintInputs {
+  TVCalcul* Variant = nullptr;
+  TVarSimulList* Results = nullptr;
+  TResultReportContext Context;
+  TSceneReportFacts Scene;
+  TVariantReportFacts Facts;
+};
+
+class TVariantPrint final : public IPrintable {
+ public:
+  explicit TVariantPrint(TVariantPrintInputs aIn) : fIn(std::move(aIn)) {}
+  TPrintOptions GetPrintOptions() const override;
+  std::string GetPrintTitle() const override { return fTitle; }
+  void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override;
+
+  // The yearly energy injected as the results summary prints it (value and unit), after a Print.
+  const std::string& EGridText() const { return fEGridText; }
+
+ private:
+  TVariantPrintInputs fIn;
+  std::string fTitle = "Variant";
+  std::string fEGridText;
+};
+
+}  // namespace tarvik

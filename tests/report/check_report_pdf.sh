@@ -1,0 +1,34 @@
+#!/bin/sh
+# The demo variant's report as a PDF file, checked with the PDF tools: a sound file, A4 pages, RC4 protection
+# that allows printing and copying but not changes or notes, every font embedded, the section titles, the
+# project, the variant and the yearly energy in its text, one outline entry per section title.
+# Usage: check_report_pdf.sh TARVIK_CLI PROJECT.PRJ WORK_DIR
+set -u
+cli="$1"; prj="$2"; work="$3"
+rm -rf "$work"; mkdir -p "$work"
+out="$work/report.pdf"
+fail() { echo "check_report_pdf: wrong: $*"; exit 1; }
+line=$("$cli" report "$prj" --simulate --out "$out" | tail -1) || fail "the report command failed"
+[ -f "$out" ] || fail "no file written"
+qpdf --check "$out" >"$work/check.txt" 2>&1 || fail "qpdf --check: $(cat "$work/check.txt")"
+pages=$(echo "$line" | cut -d';' -f2)
+egrid=$(echo "$line" | cut -d';' -f5)
+info=$(pdfinfo "$out") || fail "pdfinfo"
+echo "$info" | grep -q "^Pages: *$pages\$" || fail "page count is not $pages"
+echo "$info" | grep -q "^Page size: *595 x 842 pts" || fail "pages are not A4 595 x 842"
+echo "$info" | grep -q "^Encrypted: *yes (print:yes copy:yes change:no addNotes:no algorithm:RC4)" || fail "protection: $(echo "$info" | grep Encrypted)"
+echo "$info" | grep -q "^Author: *Tarvik" || fail "author"
+fonts=$(pdffonts "$out" | tail -n +3)
+[ -n "$fonts" ] || fail "no fonts"
+echo "$fonts" | awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit bad }' || fail "a font is not embedded"
+text=$(pdftotext "$out" -) || fail "pdftotext"
+for t in "Project: Greensboro_Demo" "Variant:" "Results Summary" "Main results" "Loss diagram" "Table Of Contents" "$egrid" "Page 1/$pages"; do
+  echo "$text" | grep -qF "$t" || fail "text '$t' missing"
+done
+# Each section's title has its outline entry; the contents lines link to the pages.
+qpdf --show-npages "$out" >/dev/null || fail "page tree"
+qpdf --json --json-key=outlines "$out" >"$work/outlines.json" 2>/dev/null || fail "outlines"
+grep -q '"title": "Loss diagram"' "$work/outlines.json" || fail "no outline entry for the loss diagram"
+qpdf --qdf --object-streams=disable --decrypt "$out" "$work/plain.pdf" || fail "decrypt"
+grep -aq "/Subtype /Link" "$work/plain.pdf" || fail "no link"
+echo "check_report_pdf: ok $line"

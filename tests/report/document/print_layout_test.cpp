@@ -1,0 +1,338 @@
+// The report's page geometry, text primitives, pages and layout blocks on display-list pages with fixed text
+// metrics (every character half the font's pixel height wide), so that positions can be worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "report/document/print.h"
+#include "report/document/print_block.h"
+#include "report/document/print_options.h"
+
+namespace tarvik {
+namespace {
+
+// A printable object that adds one titled page per section name.
+class TSectionsObject final : public IPrintable {
+ public:
+  explicit TSectionsObject(std::vector<std::string> aSections) : fSections(std::move(aSections)) {}
+  TPrintOptions GetPrintOptions() const override { return {TPrintOption::proVCSummary}; }
+  std::string GetPrintTitle() const override { return "sections"; }
+  void Print(TPrint& p, const TPrintOptions&, TPrintBlock*) override {
+    for (const std::string& s : fSections) p.AddPage(s, {}, true);
+  }
+
+ private:
+  std::vector<std::string> fSections;
+};
+
+TEST(PrintGeometry, A4PageInDevicePixelsAndClampedConversions) {
+  TPrint p;
+  p.InitDimPrn(210, 297);
+  EXPECT_EQ(p.DXPixPage, 4961);  // 210 mm at 600 px/in: 4960.6 rounded
+  EXPECT_EQ(p.DYPixPage, 7016);
+  EXPECT_EQ(p.XPix(210), 4961);
+  EXPECT_EQ(p.XPix(-3), 0);
+  EXPECT_EQ(p.XPix(500), 4961);
+  EXPECT_EQ(p.YPix(297), 7016);
+  EXPECT_NEAR(p.Xmm(4961), 210.0, 1e-9);
+  EXPECT_EQ(p.XPix(25.4), 600);
+}
+
+TEST(PrintGeometry, TabPresetsShiftedByTheLeftMargin) {
+  TPrint p;
+  p.MargeG = 10;
+  p.SetTabs(3);
+  const std::array<double, 10> three{12, 130, 142, 143, 168, 169, 0, 0, 0, 0};
+  EXPECT_EQ(p.TabC, three);
+  p.SetTabs(6);  // outside the presets: nothing changes
+  EXPECT_EQ(p.TabC, three);
+  p.SetTabs(1);
+  EXPECT_DOUBLE_EQ(p.TabC[8], 200);
+  EXPECT_DOUBLE_EQ(p.TabC[9], 0);
+}
+
+TEST(PrintGeometry, ScaleFitsThePrintableWidthNeverAboveTheMaximum) {
+  TPrint p;  // printable width 190 mm
+  // 640 screen pixels of 0.2646 mm are 169.3 mm: the whole width needs 190 / 169.34 = 1.122.
+  EXPECT_NEAR(p.SetScale(640, 480, -1, 0, 0, 5), 190 / (640 * 0.2646), 1e-9);
+  EXPECT_DOUBLE_EQ(p.SetScale(640, 480, -1, 0, 0, 1), 1);
+}
+
+TEST(PrintText, AtMarksMakeBoldAndLargerAndAdvanceByAlignment) {
+  TPrint p;
+  p.Generate();
+  p.SetFontType(tFontType::ftBodyText);  // 8 pt at 600 px/in: 67 px high, 33 px a character
+  const TPageCanvas& page = p.Page(1);
+  const size_t before = page.Items().size();
+  p.TextOutPr(0, "@");
+  EXPECT_EQ(page.Items().size(), before);  // "@" alone writes nothing
+
+  struct TCase {
+    int PosH;
+    std::string Text;
+    std::string Written;
+    bool Bold;
+    int Size;
+    double Advance;  // in character widths of the written font
+  } cases[] = {
+      {0, "abcd", "abcd", false, 8, 4},
+      {1, "abcd", "abcd", false, 8, 2},
+      {2, "abcd", "abcd", false, 8, 0},
+      {0, "@abcd", "abcd", true, 8, 4},
+      {0, "@@abcd", "abcd", true, 10, 4},  // 8 x 1.2 = 9.6, rounded
+  };
+  for (const TCase& c : cases) {
+    p.XPos = 50;
+    p.YPos = 100;
+    p.TextOutPr(c.PosH, c.Text);
+    const TPageItem& t = page.Items().back();
+    EXPECT_EQ(t.Text, c.Written) << c.Text;
+    EXPECT_EQ(t.Font.Bold, c.Bold) << c.Text;
+    EXPECT_EQ(t.Font.Size, c.Size) << c.Text;
+    const int widthPx = 4 * FontPixelHeight(c.Size, 600) / 2;  // four characters
+    EXPECT_NEAR(p.XPos - 50, c.Advance / 4 * widthPx * p.DimPixPr(), 1e-9) << c.Text;
+    EXPECT_EQ(p.Canvas->Font.Size, 8) << "font restored after " << c.Text;
+    EXPECT_FALSE(p.Canvas->Font.Bold) << "font restored after " << c.Text;
+  }
+}
+
+TEST(PrintText, UniqueKeysNumberRepeatedTexts) {
+  TPrint p;
+  EXPECT_EQ(p.GetUniqueTextKey("Blk-ColValue"), "Blk-ColValue");
+  p.SendToDictionnary("Blk-ColValue", "a");
+  EXPECT_EQ(p.GetUniqueTextKey("Blk-ColValue"), "Blk-ColValue;line1");
+  p.SendToDictionnary("Blk-ColValue", "b");
+  EXPECT_EQ(p.GetUniqueTextKey("Blk-ColValue"), "Blk-ColValue;line2");
+  p.SendToDictionnary("Blk-ColValue", "c");
+  EXPECT_EQ(p.Texts().at("Blk-ColValue;line2"), "c");
+}
+
+TEST(PrintPages, BookmarksNumbersAndGoToPage) {
+  TPrint p;
+  TSectionsObject o({"Summary", "Summary", "Summary"});
+  p.SetPrintObject(&o);
+  ASSERT_TRUE(p.Generate().IsEmpty());
+  ASSERT_EQ(p.PageCount(), 3);
+  ASSERT_EQ(p.Outlines().size(), 3u);
+  EXPECT_EQ(p.Outlines()[0].Destination, "Summary");
+  EXPECT_EQ(p.Outlines()[1].Destination, "Summary-1");
+  EXPECT_EQ(p.Outlines()[2].Destination, "Summary-2");
+  for (int i = 1; i <= 3; ++i) {
+    const std::vector<std::string> texts = p.Page(i).Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), p.Tr("Page", true) + " " + std::to_string(i) + "/3"),
+              texts.end()) << "page " << i;
+  }
+  p.GoToPage(2);
+  EXPECT_EQ(p.CurrentPage(), 2);
+  p.GoToPage(0);
+  p.GoToPage(4);
+  EXPECT_EQ(p.CurrentPage(), 2);
+}
+
+TEST(PrintPages, PageWithoutNumberAndDefaultNames) {
+  TPrint p;
+  EXPECT_EQ(p.DocumentTitle, "Tarvik document");
+  EXPECT_EQ(p.FileName(), "TempFile");
+  p.Generate();
+  p.AddPage("Extra", {}, false);
+  const std::vector<std::string> texts = p.Page(2).Texts();
+  for (const std::string& t : texts) EXPECT_EQ(t.find("/"), std::string::npos) << t;
+}
+
+TEST(PrintOptionsOrder, ObjectsEnumerateInTheHashTablesOrder) {
+  const std::vector<std::vector<int>> orders{
+      {0}, {1, 0}, {2, 1, 0}, {2, 1, 0, 3}, {2, 4, 1, 0, 3}, {2, 5, 4, 1, 0, 3}, {5, 4, 6, 1, 0, 3, 2},
+      {5, 4, 7, 6, 1, 0, 3, 2}};
+  for (size_t n = 1; n <= orders.size(); ++n) EXPECT_EQ(ObjectOrder(static_cast<int>(n)), orders[n - 1]) << n;
+  EXPECT_EQ(Fnv1aOfKey(0), 0x4B95F515u);  // FNV-1a of four zero bytes
+}
+
+TEST(PrintOptionsOrder, CodesKeepTheirStoredNumbers) {
+  EXPECT_EQ(static_cast<int>(TPrintOption::proCoverPage), 64);
+  EXPECT_EQ(static_cast<int>(TPrintOption::proVCNotes), 70);
+  EXPECT_EQ(static_cast<int>(TPrintOption::proVCPredefPlot), 86);
+  EXPECT_EQ(static_cast<int>(TPrintOption::proInvDiagram), 165);
+  EXPECT_EQ(static_cast<int>(TPrintOption::proLn29), 247);
+  EXPECT_EQ(kPrintOptionCount, 249);
+  TPrintOptions s{TPrintOption::proUndefined, TPrintOption::proGlbNewPage};
+  EXPECT_TRUE(s.Has(TPrintOption::proUndefined));
+  EXPECT_FALSE(s.Has(TPrintOption::proLn29));
+  s.Exclude(TPrintOption::proGlbNewPage);
+  EXPECT_FALSE(s.Empty());
+  s.Exclude(TPrintOption::proUndefined);
+  EXPECT_TRUE(s.Empty());
+}
+
+TEST(PrintOptionsOrder, StoredSectionsFollowTheObjectsAndAscendingCodes) {
+  TPrint p;
+  TSectionsObject a({}), b({});
+  p.AddPrintObject(&a, {TPrintOption::proVCMainRes, TPrintOption::proVCSummary});
+  p.AddPrintObject(&b, {TPrintOption::proCoverPage});
+  p.Options().SetEnabledObjOpt(&a, TPrintOption::proVCMainRes, false);
+  p.StoreOptions();
+  // Objects in table order (keys 1, 0): b first.
+  EXPECT_EQ(p.Settings.PrintedSections, (std::vector<int32_t>{64, 69}));
+}
+
+// ---- blocks ----
+
+TEST(PrintBlocks, GridReorderFillsRows) {
+  TPrint p;
+  struct TCase {
+    std::vector<int> Widths;
+    std::vector<int> FixedAt;  // 0: free
+    std::vector<int> Order;    // former indices in the new order
+    std::vector<int> Positions;
+  } cases[] = {
+      {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 1, 2, 3}, {1, 2, 3, 1}},
+      {{2, 2, 1}, {0, 0, 0}, {0, 2, 1}, {1, 3, 1}},
+      {{1, 1}, {0, 3}, {0, 1}, {1, 3}},
+  };
+  for (const TCase& c : cases) {
+    TPrintBlock main(p, "Main", "Title");
+    for (size_t i = 0; i < c.Widths.size(); ++i) {
+      TPrintBlock& b = main.CreateChildBlock({}, "B" + std::to_string(i));
+      b.SetNColInParent(c.Widths[i]);
+      if (c.FixedAt[i] > 0) b.SetPosition(c.FixedAt[i], true);
+    }
+    main.ReorderBlocksInGrid();
+    for (size_t i = 0; i < c.Widths.size(); ++i) {
+      EXPECT_EQ(main.Child(static_cast<int>(i)).Name(), "B" + std::to_string(c.Order[i])) << i;
+      EXPECT_EQ(main.Child(static_cast<int>(i)).Position(), c.Positions[i]) << i;
+    }
+  }
+}
+
+TEST(PrintBlocks, HeightsInInterlines) {
+  TPrint p;
+  TPrintBlock main(p, "Main", "Title");
+  TPrintBlock& b = main.CreateChildBlock("Sub", "Sub");
+  b.AddLine("one");
+  b.AddLine("two", "2", "kWh");
+  b.AddLine("three");
+  EXPECT_DOUBLE_EQ(b.GetHeightInLines(4.23), 4);  // three lines and the title
+  // The main block: its row of one child, plus title, spacing and frame.
+  EXPECT_DOUBLE_EQ(main.GetHeightInLines(4.23), 4 + 3);
+  TPrintBlock& lr = main.CreateChildBlock({}, "Next");
+  lr.AddLine("x");
+  lr.ForceLineReturn(true);
+  // The block forcing the line return ends its own row (it sits at column 2 beside "Sub"): one row of 4, and
+  // the half interline after a row of a main block.
+  EXPECT_DOUBLE_EQ(main.GetHeightInLines(4.23), 4 + 0.5 + 3);
+  TPrintBlock& after = main.CreateChildBlock({}, "After");
+  after.AddLine("y");
+  EXPECT_DOUBLE_EQ(main.GetHeightInLines(4.23), 4 + 0.5 + 1 + 3);
+}
+
+TEST(PrintBlocks, ImageBlockHeightAndMaxSize) {
+  TPrint p;
+  TPrintBlock main(p, "Main", {});
+  main.SetChildNColumns(1);
+  TPrintImageBlock& img = main.CreateChildImageBlock({}, "Img");
+  img.SetRatio(2);
+  img.SetFixedWidthMM(170);
+  // 170 / 2 = 85 mm, 20.09 interlines of 4.23 mm: 21 lines.
+  EXPECT_DOUBLE_EQ(img.GetHeightInLines(4.23), 21);
+  img.SetMaxSize(1);
+  EXPECT_EQ(img.MaxSize(), 3);
+  EXPECT_DOUBLE_EQ(img.GetHeightInLines(4.23), 3);
+  img.SetMaxSize(100);
+  EXPECT_EQ(img.MaxSize(), 55);
+}
+
+TEST(PrintBlocks, ColumnsAndKeysOfPrintedLines) {
+  TPrint p;
+  p.Generate();
+  p.AddPage("Sec", {}, true);
+  const double y0 = p.YPos;
+  TPrintBlock main(p, "PrjMetData", "Meteo");
+  main.SetChildNColumns(1);
+  main.AddLine("Site", "Geneva", "");
+  main.AddLine("Latitude", "46.2", "°N");
+  main.Print();
+  EXPECT_EQ(p.Texts().at("PrjMetData-ColTitle"), "Site");
+  EXPECT_EQ(p.Texts().at("PrjMetData-ColTitle;line1"), "Latitude");
+  EXPECT_EQ(p.Texts().at("PrjMetData-ColValue;line1"), "46.2");
+  // Title, its spacing, two lines and the frame: 2 + 3 interlines below the block's start.
+  EXPECT_NEAR(p.YPos - y0, (2 + 3) * p.Interligne, 1e-9);
+  // The value column is right-aligned on the block's right edge (full printable width of 190 mm: the 95 columns
+  // become 190, so the value column ends at mm 10 + 70 - 0.5).
+  const TPageItem* v = p.Page(p.PageCount()).FindText("46.2");
+  ASSERT_NE(v, nullptr);
+  const int w = 4 * FontPixelHeight(8, 600) / 2;
+  EXPECT_NEAR(p.Xmm(v->Points[0].X + w), 10 + 70 - 0.5, 0.05);
+}
+
+TEST(PrintBlocks, RowsThatDoNotFitContinueOnANewPageWithTheTitle) {
+  TPrint p;
+  p.Generate();
+  p.AddPage("Sec", {}, true);
+  TPrintBlock main(p, "Long", "Long section");
+  main.SetChildNColumns(1);
+  for (int i = 0; i < 20; ++i) {
+    TPrintBlock& b = main.CreateChildBlock({}, "Row" + std::to_string(i));
+    for (int k = 0; k < 5; ++k) b.AddLine("row " + std::to_string(i) + " line " + std::to_string(k));
+  }
+  main.Print();
+  // 20 rows of 5 lines (+0.5 between rows) do not fit one page of about 60 interlines.
+  ASSERT_GE(p.PageCount(), 3);
+  for (int pg = 2; pg <= p.PageCount(); ++pg) {
+    const std::vector<std::string> t = p.Page(pg).Texts();
+    EXPECT_NE(std::find(t.begin(), t.end(), "Long section"), t.end()) << "page " << pg;
+  }
+  // Every line printed exactly once, and none below the bottom margin.
+  int lines = 0;
+  for (int pg = 1; pg <= p.PageCount(); ++pg)
+    for (const TPageItem& it : p.Page(pg).Items())
+      if (it.Kind == TPageItemKind::pkText && it.Text.starts_with("row ")) {
+        ++lines;
+        EXPECT_LT(p.Ymm(it.Points[0].Y), p.DYmmPage - p.MargeBFixed) << it.Text;
+      }
+  EXPECT_EQ(lines, 100);
+  // Pages: the document's first, "Sec", then the section's continuations "Long", "Long-1", ...
+  const int continuations = p.PageCount() - 2;
+  EXPECT_EQ(p.Outlines().back().Destination,
+            continuations == 1 ? std::string("Long") : "Long-" + std::to_string(continuations - 1));
+}
+
+TEST(PrintBlocks, TableOfContentsLinesBecomeLinks) {
+  TPrint p;
+  p.Generate();
+  p.AddPage("Summary", {}, true);
+  TPrintBlock toc(p, "Contents", "Contents");
+  toc.SetChildNColumns(1);
+  toc.SetTableOfContent(true);
+  toc.AddLine("Main results", "3", "", "MainResults");
+  toc.Print();
+  // The title and the page number are both links.
+  ASSERT_EQ(p.Links().size(), 2u);
+  for (const TPrintLink& l : p.Links()) {
+    EXPECT_EQ(l.Destination, "MainResults");
+    EXPECT_EQ(l.Page, 2);
+    EXPECT_LT(l.X1, l.X2);
+  }
+}
+
+TEST(PrintBlocks, DifferencesAreHighlighted) {
+  const auto report = [](const std::string& value, const TPrint* compared) {
+    auto p = std::make_unique<TPrint>();
+    p->ComparedPrint = compared;
+    p->ShowDifferences = compared != nullptr;
+    p->Generate();
+    p->AddPage("S", {}, true);
+    TPrintBlock b(*p, "Blk", "T");
+    b.AddLine("Energy", value, "kWh");
+    b.AddLine("Same", "1", "");
+    b.Print();
+    return p;
+  };
+  const auto first = report("100", nullptr);
+  const auto second = report("120", first.get());
+  int yellow = 0;
+  for (const TPageItem& it : second->Page(2).Items())
+    if (it.Kind == TPageItemKind::pkFillRect && it.Brush.Color == 0x00FFFF) ++yellow;
+  EXPECT_EQ(yellow, 1);  // "120" differs, "1" does not
+}
+
+}  // namespace
+}  // namespace tarvik
