@@ -9,6 +9,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
+#undef POINTERHOLDER_TRANSITION
 
 #include <algorithm>
 #include <array>
