@@ -76,7 +76,9 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         TPrintBlock main(p, "LossDiagram", s.Title);
         main.SetChildNColumns(1);
         TPrintImageBlock& img = main.CreateChildImageBlock({}, "LossDiagramPlot");
-        const std::vector<TLossNode> tree = BuildLossTree(L, fIn.Context.SystemKind);
+        TLossTree lossTree;
+        lossTree.Fill(L, fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{});
+        const std::vector<TLossNode> tree = LossDiagramRows(lossTree);
         img.SetDrawing(
             [tree](TPlotCanvas& box) {
               TLossDiagramPlot plot(tree);
