@@ -216,6 +216,14 @@ int RunDemo(const std::vector<std::string_view>& args) {
   std::cout.flush();
   rc = tarvik::cli::RunEconomics({prjPath});
   if (rc != 0) return rc;
+  if (!plots.empty()) {
+    // The demo variant's PDF report beside the pictures.
+    std::cout << "\nReport of the demo variant:\n";
+    std::cout.flush();
+    const std::string pdf = (fs::path(plots) / "Greensboro_Demo_report.pdf").string();
+    rc = tarvik::cli::RunReport({prjPath, "--simulate", "--out", pdf});
+    if (rc != 0) return rc;
+  }
   // The stand-alone and the pumping demo projects on the same year.
   return tarvik::cli::SimulateOffGridDemos(f.DataRO);
 }

@@ -63,6 +63,16 @@ std::vector<std::string> WrapAtSpaces(std::string_view text, size_t n) {
 
 }  // namespace
 
+std::vector<std::pair<int, int>> ResultTableSlices(int c0, int c1) {
+  std::vector<std::pair<int, int>> r;
+  const int n = c1 - c0 + 1;
+  if (n <= 0) return r;
+  const int k = std::min(n, 13);
+  r.emplace_back(c0, k);
+  if (c0 + k - 1 < c1) r.emplace_back(c0 + k, n - k);
+  return r;
+}
+
 TPrint::TPrint(std::string aFileName, std::string aDocumentTitle)
     : fFileName(aFileName.empty() ? "TempFile" : aFileName) {
   DocumentTitle = !aDocumentTitle.empty() ? aDocumentTitle : !aFileName.empty() ? aFileName : "Tarvik document";

@@ -48,6 +48,10 @@ struct TPrintLink {
   std::string Destination;
 };
 
+// The slices a table of columns c0 .. c1 too wide for a page is printed in: at most 13 columns first, the rest
+// after; each slice as (first column, number of columns).
+std::vector<std::pair<int, int>> ResultTableSlices(int c0, int c1);
+
 class TPrint {
  public:
   explicit TPrint(std::string aFileName = {}, std::string aDocumentTitle = {});

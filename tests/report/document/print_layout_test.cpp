@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "report/document/print_options.h"
@@ -332,6 +333,43 @@ TEST(PrintBlocks, DifferencesAreHighlighted) {
   for (const TPageItem& it : second->Page(2).Items())
     if (it.Kind == TPageItemKind::pkFillRect && it.Brush.Color == 0x00FFFF) ++yellow;
   EXPECT_EQ(yellow, 1);  // "120" differs, "1" does not
+}
+
+TEST(PrintPages, WideTablesPrintInSlicesOfThirteenColumns) {
+  using TSlices = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(ResultTableSlices(1, 20), (TSlices{{1, 13}, {14, 7}}));
+  EXPECT_EQ(ResultTableSlices(0, 12), (TSlices{{0, 13}}));
+  EXPECT_EQ(ResultTableSlices(3, 7), (TSlices{{3, 5}}));
+  EXPECT_TRUE(ResultTableSlices(5, 4).empty());
+}
+
+TEST(PrintBlocks, ContentIsOnlyReadByTheLayout) {
+  // A section long enough to be split over pages: its content stays as the object made it.
+  TReportBlockContent root;
+  TReportBlockContent& sec = root.AddChild("Section", "Sec");
+  sec.ChildColumns = 2;
+  for (int i = 0; i < 30; ++i) {
+    TReportBlockContent& b = sec.AddChild("Block " + std::to_string(i), "B" + std::to_string(i));
+    for (int k = 0; k < 6; ++k) b.AddLine("label " + std::to_string(k), std::to_string(i + k), "kWh");
+  }
+  const std::vector<std::string> before = [&] {
+    std::vector<std::string> v;
+    for (const TReportBlockContent& b : sec.Children) v.push_back(b.Name + ":" + std::to_string(b.Lines.size()));
+    return v;
+  }();
+  TPrint p;
+  p.Generate();
+  PrintContentBlocks(p, root);
+  EXPECT_GE(p.PageCount(), 3);
+  ASSERT_EQ(sec.Children.size(), 30u);
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(sec.Children[i].Name + ":" + std::to_string(sec.Children[i].Lines.size()), before[i]);
+  // Every value printed once.
+  int values = 0;
+  for (int pg = 1; pg <= p.PageCount(); ++pg)
+    for (const TPageItem& it : p.Page(pg).Items())
+      if (it.Kind == TPageItemKind::pkText && it.Text == "kWh") ++values;
+  EXPECT_EQ(values, 30 * 6);
 }
 
 }  // namespace
