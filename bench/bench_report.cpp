@@ -56,3 +56,89 @@ void BM_ReportPdf(benchmark::State& state) {
 BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The demo variant's full report: its sections laid out, written as PDF pages, joined and protected (simulated
+// once before the loop).
+#include "base/objects/obj_pv_types.h"
+#include "components/component_registry.h"
+#include "meteo/meteo.h"
+#include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project_classes.h"
+#include "project/vendor/array_parts.h"
+#include "simulation/engine/pumping/system_model_adapters.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "project/array/main_array.h"
+#include "project/project/project.h"
+#include "project/project/variant_files.h"
+#include "project/variant/vcalcul.h"
+#include "report/variant/variant_print.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+
+namespace {
+
+void BM_DemoVariantReport(benchmark::State& state) {
+  static const bool registered = [] {
+    RegisterGeoSiteClass();
+    RegisterHorizonClass();
+    RegisterMeteoClass();
+    RegisterComponentClasses();
+    RegisterSystemModelAdapters();
+    RegisterUserNeedsClass();
+    (void)RegisterCollPlaneClass();
+    RegisterProjectClasses();
+    RegisterArrayParts();
+    return true;
+  }();
+  (void)registered;
+  const std::string prjPath = std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/Projects/Greensboro_Demo.PRJ";
+  auto prj = std::make_shared<TProjet>();
+  if (prj->ReadObjet(prjPath) != 0) {
+    state.SkipWithError("demo project not read");
+    return;
+  }
+  const std::vector<std::string> variants =
+      ListVariantFiles(std::filesystem::path(prjPath).parent_path().string(), prjPath, kVariantCalc);
+  std::unique_ptr<TVCalcul> vc;
+  if (variants.empty() || !TVCalcul::LoadVariant(variants.front(), prj, vc).HasNoFatalError() || !vc) {
+    state.SkipWithError("demo variant not read");
+    return;
+  }
+  TVariantRunSource source;
+  if (!PrepareVariantRun(*vc, source).HasNoFatalError() || source.Objects.VarList == nullptr) {
+    state.SkipWithError("demo variant not prepared");
+    return;
+  }
+  TVariantRun run(source.Objects);
+  TSimulation sim(run);
+  sim.ExecSimulation();
+  TVariantPrintInputs in;
+  in.Variant = vc.get();
+  in.Results = source.Objects.VarList;
+  in.Context.SystemKind = source.Objects.SystemKind;
+  in.Context.PNomPV = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
+  in.Facts.SystemType = source.Objects.SystemKind;
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "tarvik_bench_demo_report.pdf";
+  const bool layoutOnly = state.range(0) == 0;
+  for (auto _ : state) {
+    TVariantPrint report(in);
+    TPrint p("Greensboro_Demo.VC0", "Greensboro_Demo.VC0");
+    p.SetPrintObject(&report);
+    if (layoutOnly) {
+      p.Generate();
+      state.counters["pages"] = p.PageCount();
+    } else {
+      const TReportPdfResult r = WriteReportPdf(p, file.string());
+      if (!r.Ok) state.SkipWithError(r.Why.c_str());
+      state.counters["pages"] = r.Pages;
+    }
+  }
+  std::filesystem::remove(file);
+}
+// 0: the layout alone (fixed text metrics); 1: layout, PDF pages, libqpdf.
+BENCHMARK(BM_DemoVariantReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// What the report preview decides, without its window: the bookmarks of a PDF document by page and by title,
+// the page navigation of one document or of two documents kept aligned section by section (the compared report
+// follows the main one through the titles of their bookmarks), the two-page mode, the page buttons, the zoom and
+// the notice over a page whose section the other report lacks; and the order of the pages sent to a printer.
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+struct TPdfBookmark {
+  std::string Title;
+  int PageNumber = 0;  // from 1
+};
+
+struct TPreviewDocument {
+  int PageCount = 0;
+  std::vector<TPdfBookmark> Bookmarks;  // in the document's order
+};
+
+// The first bookmark of a page (aKeep when the page has none).
+TPdfBookmark BookmarkOfPage(const TPreviewDocument& aDoc, int aPage, const TPdfBookmark& aKeep = {});
+// All bookmarks of a page, in the document's order.
+std::vector<TPdfBookmark> BookmarksOfPage(const TPreviewDocument& aDoc, int aPage);
+// The page of the first bookmark of that title; 0 when there is none.
+int PageOfBookmark(const TPreviewDocument& aDoc, const TPdfBookmark& aBookmark);
+
+enum class TSectionNotice : uint8_t { snHidden, snOverCompared, snOverMain };
+
+class TPreviewNavigator {
+ public:
+  static constexpr int kPageButtons = 15;
+
+  explicit TPreviewNavigator(TPreviewDocument aMain);
+
+  // Comparison with another report: on from both first pages, two-page mode off.
+  void StartComparing(TPreviewDocument aCompared);
+  void StopComparing() { fComparing = false; }
+  bool Comparing() const { return fComparing; }
+  void SetTwoPages(bool aOn);
+  bool TwoPages() const { return fTwoPages; }
+
+  void FirstPage();
+  void LastPage();
+  void NextPage();
+  void PreviousPage();
+  // A page button or the page dialog's answer: pages outside 1 .. page count change nothing.
+  void GoToPage(int aPage);
+
+  int MainPage() const { return fP; }
+  int ComparedPage() const { return fC; }
+  // The page shown at the right in two-page mode; 0 when none.
+  int RightPage() const { return fTwoPages && fP < fMain.PageCount ? fP + 1 : 0; }
+  bool PageButtonsVisible() const { return fMain.PageCount > 1; }
+  int VisiblePageButtons() const { return fMain.PageCount < kPageButtons ? fMain.PageCount : kPageButtons; }
+  // The pressed page button; 0 for none (pages beyond the fifteenth).
+  int PressedPageButton() const { return fP <= kPageButtons ? fP : 0; }
+  bool PreviousEnabled() const { return fP > 1; }
+  bool NextEnabled() const { return fP < fMain.PageCount; }
+  TSectionNotice SectionNotice() const;
+
+ private:
+  TPreviewDocument fMain, fCmp;
+  bool fComparing = false;
+  bool fTwoPages = false;
+  int fP = 1, fC = 0;
+};
+
+// Zoom steps of the page width in screen pixels: 1.25 times, not beyond 4000 pixels in nor 200 out.
+int ZoomInWidth(int aWidth);
+int ZoomOutWidth(int aWidth);
+
+// A file name chosen for the saved report: ".pdf" (in any case) kept, else appended.
+std::string PdfFileNameOf(const std::string& aChosen);
+
+// The pages sent to the printer for pages aFrom .. aTo in aCopies copies: collated, the range again and again;
+// not collated, each page its copies in a row.
+std::vector<int> PrintPageOrder(int aFrom, int aTo, int aCopies, bool aCollate);
+
+}  // namespace tarvik
