@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "util/core/log.h"
@@ -62,6 +63,25 @@ void TriangleFromSides(double& p1, double& p2, double& p3, double& m, double& h)
   h = std::sqrt(p3 * p3 - m * m);
 }
 
+struct TDimsRow {
+  tObjetElemType Kind;
+  int Length, Width, Height, Diameter;
+  double DiameterPerUnit;
+};
+#define TARVIK_ELEM_DIMS(kind, length, width, height, diameter, perUnit) {kind, length, width, height, diameter, perUnit},
+constexpr TDimsRow kDims[] = {
+#include "shading/elementary/elem_dimensions.def"
+};
+#undef TARVIK_ELEM_DIMS
+
+const TDimsRow* DimsOf(tObjetElemType kind) {
+  for (const auto& r : kDims)
+    if (r.Kind == kind) return &r;
+  return nullptr;
+}
+
+constexpr int kTreeHeight = -1;
+
 }  // namespace elem_object_detail
 
 TShdElemObject::TShdElemObject(TObjPV* parent) : TShdObject(parent) {
@@ -83,6 +103,87 @@ int TShdElemObject::NParams() const {
 bool TShdElemObject::HasThinObject() const {
   const auto* row = elem_object_detail::RowOf(ObjetElemType);
   return row && row->Thin;
+}
+
+bool TShdElemObject::HasLength() const {
+  const auto* d = elem_object_detail::DimsOf(ObjetElemType);
+  return d && d->Length != 0;
+}
+bool TShdElemObject::HasWidth() const {
+  const auto* d = elem_object_detail::DimsOf(ObjetElemType);
+  return d && d->Width != 0;
+}
+bool TShdElemObject::HasHeight() const {
+  const auto* d = elem_object_detail::DimsOf(ObjetElemType);
+  return d && d->Height != 0;
+}
+bool TShdElemObject::HasDiameter() const {
+  const auto* d = elem_object_detail::DimsOf(ObjetElemType);
+  return d && d->Diameter != 0;
+}
+
+double TShdElemObject::GetLength() const {
+  return HasLength() ? Param[size_t(elem_object_detail::DimsOf(ObjetElemType)->Length)]
+                     : std::numeric_limits<double>::quiet_NaN();
+}
+double TShdElemObject::GetWidth() const {
+  return HasWidth() ? Param[size_t(elem_object_detail::DimsOf(ObjetElemType)->Width)]
+                    : std::numeric_limits<double>::quiet_NaN();
+}
+double TShdElemObject::GetHeight() const {
+  if (!HasHeight()) return std::numeric_limits<double>::quiet_NaN();
+  const int p = elem_object_detail::DimsOf(ObjetElemType)->Height;
+  if (p == elem_object_detail::kTreeHeight) return Param[1] + Param[2] + Param[3] + Param[4];
+  return Param[size_t(p)];
+}
+double TShdElemObject::GetDiameter() const {
+  if (!HasDiameter()) return std::numeric_limits<double>::quiet_NaN();
+  const auto* d = elem_object_detail::DimsOf(ObjetElemType);
+  return d->DiameterPerUnit * Param[size_t(d->Diameter)];
+}
+
+namespace elem_object_detail {
+// A changed value (a not-a-number current one counts as changed) written into one parameter.
+bool SetIfChanged(double& param, double current, double value) {
+  if (!std::isnan(current) && current == value) return false;
+  param = value;
+  return true;
+}
+}  // namespace elem_object_detail
+
+void TShdElemObject::SetLength(double aValue) {
+  if (HasLength() &&
+      elem_object_detail::SetIfChanged(Param[size_t(elem_object_detail::DimsOf(ObjetElemType)->Length)], GetLength(),
+                                       aValue))
+    SetModified(true);
+}
+void TShdElemObject::SetWidth(double aValue) {
+  if (HasWidth() &&
+      elem_object_detail::SetIfChanged(Param[size_t(elem_object_detail::DimsOf(ObjetElemType)->Width)], GetWidth(),
+                                       aValue))
+    SetModified(true);
+}
+void TShdElemObject::SetHeight(double aValue) {
+  if (!HasHeight()) return;
+  const double old = GetHeight();
+  if (!std::isnan(old) && old == aValue) return;
+  const int p = elem_object_detail::DimsOf(ObjetElemType)->Height;
+  if (p == elem_object_detail::kTreeHeight) {
+    // A tree keeps its proportions; one without height has none to keep and is left alone.
+    if (!(old > 0.0) || !std::isfinite(aValue)) return;
+    for (size_t k = 1; k <= 4; ++k) Param[k] *= aValue / old;
+  } else {
+    Param[size_t(p)] = aValue;
+  }
+  SetModified(true);
+}
+void TShdElemObject::SetDiameter(double aValue) {
+  if (!HasDiameter()) return;
+  const auto* d = elem_object_detail::DimsOf(ObjetElemType);
+  const double old = GetDiameter();
+  if (!std::isnan(old) && old == aValue) return;
+  Param[size_t(d->Diameter)] = aValue / d->DiameterPerUnit;
+  SetModified(true);
 }
 
 void TShdElemObject::SetThinObject(bool value) {

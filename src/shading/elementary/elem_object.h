@@ -22,6 +22,23 @@ class TShdElemObject : public TShdObject {
   // Parameter count of the kind; 10 (and a developer warning) for a kind outside the table.
   int NParams() const;
   bool HasThinObject() const;
+  // The overall dimensions of the kinds that have them (metres; the parameter that carries each is in
+  // elem_dimensions.def). Get gives not-a-number for a kind without the dimension. Set writes a new value into its
+  // parameter (a diameter held as a radius is halved; a tree's height scales its four height parameters) and marks
+  // the object modified; it changes nothing for a kind without the dimension or an unchanged value. The shape is
+  // not rebuilt: the caller calls ConstruitObjet3D when done.
+  bool HasLength() const;
+  bool HasWidth() const;
+  bool HasHeight() const;
+  bool HasDiameter() const;
+  double GetLength() const;
+  double GetWidth() const;
+  double GetHeight() const;
+  double GetDiameter() const;
+  void SetLength(double aValue);
+  void SetWidth(double aValue);
+  void SetHeight(double aValue);
+  void SetDiameter(double aValue);
   bool Is2DShape() const { return ObjetElemType <= oePseudoCircleSector; }
   bool GetThinObject() const { return HasThinObject() && IsThin(); }
   void SetThinObject(bool value);

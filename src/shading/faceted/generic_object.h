@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "shading/objects/shd_object.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
-
-enum class tModuleOrient : uint8_t { moUndef, moLandScape, moPortrait };
 
 class TShdGenericObject : public TShdObject {
  public:
@@ -43,7 +42,7 @@ class TShdGenericObject : public TShdObject {
   bool IsPV = false;
   int32_t FieldType = 0;
   TVertexArray AxisVertices;
-  tModuleOrient ModOrient = tModuleOrient::moUndef;
+  tModuleOrient ModOrient = moUndef;
   double ModSpacingX = 0.0, ModSpacingY = 0.0;
   double MinPhi = 0.0, MaxPhi = 0.0, MinTheta = 0.0, MaxTheta = 0.0;  // radians
 };

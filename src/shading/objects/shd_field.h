@@ -9,9 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "geometry/polygons.h"
 #include "shading/objects/shd_object.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
+
+class TShdTableField;
+
+// Bit of Calcul that fixes the module orientation of a field.
+inline constexpr int kShdModOrientFixedBit = 4;
 
 // One table of a field shaded from the east or the west by a table of another object.
 struct TShdMask {
@@ -57,12 +64,30 @@ class TShdField : public TShdObject {
   // The field's orientation number in the system (from 1).
   virtual int GetNoOrientInSystem() const { return 1; }
   bool IsPartialField() const { return isPartialObject(); }
+  bool GetModOrientFixed() const { return (Calcul >> kShdModOrientFixedBit) & 1u; }
+  void SetModOrientFixed(bool value) {
+    if (value) Calcul |= 1u << kShdModOrientFixedBit;
+    else Calcul &= ~(1u << kShdModOrientFixedBit);
+  }
+
+  // A polygonal field takes the outline of the face it is made from, in the face's own plane (metres, the field's
+  // origin at the outline's origin); the kinds without such an outline answer false and take nothing.
+  virtual bool SetPlanarOutline(const TPoly2D& /*outline*/) { return false; }
+  // A field of trackers builds its rows from a fixed-plane table field (option as the tracker kinds define it),
+  // its pitches (tracking plane, north-south, east-west) reset first; false when the rows cannot be built, and for
+  // every kind that is no tracker field.
+  virtual bool BuildFromFixedPlane(const TShdTableField& /*table*/, int /*option*/, bool /*selectClosestAxis*/) {
+    return false;
+  }
 
   int16_t NTablesInArray = 1;
   std::vector<TShdMask> Masks;
   tFOCalcul DefModules = foLinear;
   double DXStrMod = 0.0;  // partition width, metres
   double DYStrMod = 0.0;  // partition height, metres
+  double ModSpacingX = 0.0;  // spacing between modules along the length, metres
+  double ModSpacingY = 0.0;  // along the height
+  tModuleOrient ModuleOrient = moUndef;
 };
 
 // A field of PV tables: what the scene's zones and lists read of it (its size, frame, origin and base slope). Its

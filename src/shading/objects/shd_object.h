@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -163,6 +164,11 @@ class TShdObject : public TObjPV {
   bool IsBeingEdited() const { return FIsBeingEdited; }
   bool IsPickable() const { return FIsPickable; }
   void SetPickable(bool value) { FIsPickable = value; }
+  // Vertices picked in the editor, by index, each with the editor's mark (101 for the vertex it moves from); the
+  // object itself never reads them. Not copied, compared or stored.
+  std::map<int32_t, double> SelectedVertices;
+  // The local vertex of the lowest selected index marked 101; (0, 0, 0) when none is (or the index is out of range).
+  TVector3f GetFirstSelectedVertex() const;
   virtual void StartEdition() { FIsBeingEdited = true; }
   virtual void EndEdition() { FIsBeingEdited = false; }
   bool IsFieldKind() const;

@@ -180,4 +180,10 @@ uint32_t TShdObject::Color(int opt, int /*noObjet*/, int /*noElement*/) const {
   }
 }
 
+TVector3f TShdObject::GetFirstSelectedVertex() const {
+  for (const auto& [index, mark] : SelectedVertices)
+    if (mark == 101.0 && index >= 0 && index < NVertices()) return FVertices[size_t(index)];
+  return {};
+}
+
 }  // namespace tarvik

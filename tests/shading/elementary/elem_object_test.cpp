@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -163,6 +164,85 @@ TEST(ShdElemObject, StoredFormRoundTrip) {
   EXPECT_EQ(h2.IsEqual(house) & (1u << 9), 0u);
   h2.Param[4] += 0.0015;
   EXPECT_NE(h2.IsEqual(house) & (1u << 9), 0u);
+}
+
+// The heights the kinds report against the shapes they build (the z extent of the vertices, for kinds whose height is
+// the whole shape's), and the dimensions the other kinds lack.
+TEST(ShdElemObject, DimensionsMatchTheBuiltShape) {
+  const tObjetElemType kinds[] = {oeParallelepipede, oeSquarePyramid,     oeTriangularprism,   oeHexagonalPrism,
+                                  oeOctogonalPrism,  oePortionCylinder,   oeTree,              oeHandrail1Crossbar,
+                                  oeHandrail2Crossbar, oeElectricPylon};
+  for (tObjetElemType k : kinds) {
+    SCOPED_TRACE(int(k));
+    TShdElemObject o;
+    o.SetKind(k);
+    o.ConstruitObjet3D();
+    ASSERT_GT(o.NVertices(), 0);
+    float lo = 1e9f, hi = -1e9f;
+    for (const auto& v : o.Vertices()) {
+      lo = std::min(lo, v.z);
+      hi = std::max(hi, v.z);
+    }
+    EXPECT_NEAR(o.GetHeight(), hi - lo, 1e-4);
+  }
+  // A box of Param 1 by 2 by 3: width along one side, length along the other.
+  TShdElemObject box;
+  box.SetKind(oeParallelepipede);
+  box.Param[1] = 2;
+  box.Param[2] = 5;
+  box.Param[3] = 3;
+  EXPECT_EQ(box.GetWidth(), 2);
+  EXPECT_EQ(box.GetLength(), 5);
+  EXPECT_TRUE(std::isnan(box.GetDiameter()));
+  TShdElemObject tri;
+  tri.SetKind(oeTriangle);
+  EXPECT_FALSE(tri.HasLength() || tri.HasWidth() || tri.HasHeight() || tri.HasDiameter());
+  EXPECT_TRUE(std::isnan(tri.GetHeight()));
+}
+
+TEST(ShdElemObject, DimensionSetters) {
+  struct Case {
+    tObjetElemType kind;
+    void (TShdElemObject::*set)(double);
+    double value;
+    int param;          // the parameter that changes (0: none)
+    double paramValue;  // its new value
+  };
+  const Case cases[] = {
+      {oePortionCylinder, &TShdElemObject::SetDiameter, 6, 1, 3},  // held as the radius
+      {oeHexagonalPrism, &TShdElemObject::SetDiameter, 6, 1, 6},
+      {oeCable, &TShdElemObject::SetDiameter, 0.3, 3, 0.3},         // the thickness
+      {oeCable, &TShdElemObject::SetLength, 2, 2, 2},              // the dip, not the span
+      {oeParallelepipede, &TShdElemObject::SetHeight, 7, 3, 7},
+      {oeTriangle, &TShdElemObject::SetHeight, 7, 0, 0},           // no height: nothing
+      {oeRectangle, &TShdElemObject::SetDiameter, 7, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    TShdElemObject o;
+    o.SetKind(c.kind);
+    o.SetModified(false);
+    const auto before = o.Param;
+    (o.*c.set)(c.value);
+    auto want = before;
+    if (c.param) want[size_t(c.param)] = c.paramValue;
+    EXPECT_EQ(o.Param, want);
+    EXPECT_EQ(o.GetModified(), c.param != 0);
+  }
+  // The same value again marks nothing.
+  TShdElemObject box;
+  box.SetKind(oeParallelepipede);
+  box.SetModified(false);
+  box.SetHeight(box.GetHeight());
+  EXPECT_FALSE(box.GetModified());
+  // A tree 10 m high made 15 m keeps its proportions: each height parameter times 1.5.
+  TShdElemObject tree;
+  tree.SetKind(oeTree);
+  const double h[4] = {3, 3, 2, 2};
+  for (size_t k = 0; k < 4; ++k) tree.Param[k + 1] = h[k];
+  tree.SetHeight(15);
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(tree.Param[k + 1], 1.5 * h[k], 1e-12) << k;
+  EXPECT_NEAR(tree.GetHeight(), 15, 1e-12);
 }
 
 }  // namespace

@@ -145,5 +145,14 @@ TEST(ShdEditing, FaceMadeAnObjectStaysInPlace) {
   EXPECT_EQ(face.Indices, indicesBefore) << "the source face is left as it was";
 }
 
+TEST(ShdEditing, FirstSelectedVertexIsTheLowestMarked101) {
+  auto o = Plate(0, 0, 2, 1, 0);
+  EXPECT_TRUE(SameVertex(o->GetFirstSelectedVertex(), {0, 0, 0}, 0)) << "none selected";
+  o->SelectedVertices = {{3, 101.0}, {0, 100.0}, {2, 101.0}, {7, 101.0}};
+  EXPECT_TRUE(SameVertex(o->GetFirstSelectedVertex(), o->Vertices()[2], 0));
+  o->SelectedVertices = {{9, 101.0}};
+  EXPECT_TRUE(SameVertex(o->GetFirstSelectedVertex(), {0, 0, 0}, 0)) << "an index beyond the vertices";
+}
+
 }  // namespace
 }  // namespace tarvik
