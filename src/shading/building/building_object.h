@@ -10,12 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading/objects/shd_object.h"
 
 namespace tarvik {
 
-class TShdBuildingObject : public TShdObject {
+class TShdBuildingObject : public TShdObject, public TShdObjectListOwner {
  public:
   // The list of parts exists from creation on (capacity 10, the building as parent).
   explicit TShdBuildingObject(TObjPV* aParentObj = nullptr);
@@ -54,6 +55,8 @@ class TShdBuildingObject : public TShdObject {
   // The building's area (its faces are its parts'), and each part's own.
   void CalculateAreas(int aNoOrient) override;
   int NSousObjets() const override { return ListeObjetsElem->Count(); }
+  // Its parts are the list where the names of new and copied parts are numbered.
+  TShdObjectList* OwnedObjectsList() override { return ListeObjetsElem.get(); }
 
   std::unique_ptr<TShdObjectList> ListeObjetsElem;
   std::vector<TShdListener> OnObjectAdded;

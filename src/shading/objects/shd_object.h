@@ -312,4 +312,19 @@ class TShdObject : public TObjPV {
   std::unordered_set<uint64_t> fEdgeSet;
 };
 
+// What the 3D editor's undo history keeps of an object before and after an edit.
+struct TShadingObjectHistoryParams {
+  std::string Comment;
+  int32_t NoObj = 0;  // creation number of the object it belongs to
+  TVector3f Position{};
+  double Azimuth = 0.0;  // radians
+  double Tilt = 0.0;     // radians
+  uint32_t ColorTechn = 0, ColorSurf = 0, ColorBord = 0;
+
+  static TShadingObjectHistoryParams Of(const TShdObject& obj);
+  // Puts the record back on the object: comment, origin, azimuth, tilt and colours (not the number, which tells
+  // whose record it is). No structure change is signalled: the caller rebuilds and signals once.
+  void ApplyOn(TShdObject& obj) const;
+};
+
 }  // namespace tarvik

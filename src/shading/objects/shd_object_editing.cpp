@@ -186,4 +186,27 @@ TVector3f TShdObject::GetFirstSelectedVertex() const {
   return {};
 }
 
+TShadingObjectHistoryParams TShadingObjectHistoryParams::Of(const TShdObject& obj) {
+  TShadingObjectHistoryParams p;
+  p.Comment = obj.Comment;
+  p.NoObj = obj.NoObjCreated;
+  p.Position = obj.DOrigine.AsVertex();
+  p.Azimuth = obj.DAzimut;
+  p.Tilt = obj.DInclin;
+  p.ColorTechn = obj.ColorTechn;
+  p.ColorSurf = obj.ColorSurf;
+  p.ColorBord = obj.ColorBord;
+  return p;
+}
+
+void TShadingObjectHistoryParams::ApplyOn(TShdObject& obj) const {
+  obj.Comment = Comment;
+  obj.DOrigine.SetP(Position);
+  obj.DAzimut = Azimuth;
+  obj.DInclin = Tilt;
+  obj.ColorTechn = ColorTechn;
+  obj.ColorSurf = ColorSurf;
+  obj.ColorBord = ColorBord;
+}
+
 }  // namespace tarvik
