@@ -1,6 +1,6 @@
 // Shading objects of the near-shading scene in their stored form: read, written back and read again, then projected
 // for a few sun positions, with their faces triangulated, measured and shaded by one another, as a scene does with
-// an object it has just loaded. The class follows the stored kind (plain, elementary, extruded, generic mesh); a
+// an object it has just loaded, and its first faces made into objects and PV fields as the 3D editor does. The class follows the stored kind (plain, elementary, extruded, generic mesh); a
 // generic mesh also has its coplanar faces joined and its shape recognised, as the 3D imports do. The first byte
 // chooses the sun positions, the rest is the stored object.
 #include <cmath>
@@ -10,7 +10,9 @@
 #include "harness_common.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/extruded_polygon.h"
+#include "shading/faceted/face_to_field.h"
 #include "shading/faceted/generic_object.h"
+#include "shading/lists/shd_object_list.h"
 #include "shading/objects/shade_pass.h"
 #include "shading/objects/shd_object.h"
 #include "util/files/dos_str.h"
@@ -55,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f->GetLinearShadingFactor();
     f->IsPV = true;
     f->Generate3DShades();
+  }
+  TShdObjectList made;
+  const tOrientDefinition def = (data[0] & 128) ? odLongestEdge : odBestAzimuth;
+  for (int i = 0; i < obj->NFaces() && i < 8; ++i) {
+    const TFace& f = *obj->Faces()[size_t(i)];
+    TransformToObject(f, made, "", tObjectSource::osNone);
+    TransformToPVObject(f, made, def, (data[0] & 64) != 0, "", false, nullptr, false, tObjectSource::osPVCollada);
   }
   if (auto* g = dynamic_cast<TShdGenericObject*>(obj.get()); g && g->NFaces() <= 2000) {
     g->MergeAdjacentAndCoplanarFaces();

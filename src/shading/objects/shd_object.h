@@ -25,6 +25,8 @@
 
 namespace tarvik {
 
+class TPVModule;
+
 // What a shading object asks of the scene that owns it. The scene implements it; an object without a scene above it
 // takes the defaults.
 class TShdSceneContext {
@@ -169,6 +171,8 @@ class TShdObject : public TObjPV {
   std::map<int32_t, double> SelectedVertices;
   // The local vertex of the lowest selected index marked 101; (0, 0, 0) when none is (or the index is out of range).
   TVector3f GetFirstSelectedVertex() const;
+  // "model;width;height" of a PV module (metres, 3 decimals), as the 3D imports name module faces; empty for none.
+  static std::string GetPanneauPVNameDim(const TPVModule* aPanneauPV);
   virtual void StartEdition() { FIsBeingEdited = true; }
   virtual void EndEdition() { FIsBeingEdited = false; }
   bool IsFieldKind() const;

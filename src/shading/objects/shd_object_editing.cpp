@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "components/pv_module/pv_module.h"
 #include "geometry/space_queries.h"
 #include "shading/objects/shd_object.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -207,6 +209,12 @@ void TShadingObjectHistoryParams::ApplyOn(TShdObject& obj) const {
   obj.ColorTechn = ColorTechn;
   obj.ColorSurf = ColorSurf;
   obj.ColorBord = ColorBord;
+}
+
+std::string TShdObject::GetPanneauPVNameDim(const TPVModule* aPanneauPV) {
+  if (!aPanneauPV || !aPanneauPV->Commercial) return {};
+  const TCommercial& c = *aPanneauPV->Commercial;
+  return c.Model + ";" + ReStr(c.Largeur, 0, 3) + ";" + ReStr(c.Hauteur, 0, 3);
 }
 
 }  // namespace tarvik

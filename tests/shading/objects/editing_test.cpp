@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "components/pv_module/pv_module.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/shading_fixtures.h"
@@ -152,6 +153,16 @@ TEST(ShdEditing, FirstSelectedVertexIsTheLowestMarked101) {
   EXPECT_TRUE(SameVertex(o->GetFirstSelectedVertex(), o->Vertices()[2], 0));
   o->SelectedVertices = {{9, 101.0}};
   EXPECT_TRUE(SameVertex(o->GetFirstSelectedVertex(), {0, 0, 0}, 0)) << "an index beyond the vertices";
+}
+
+TEST(ShdEditing, ModuleNameAndDimensions) {
+  EXPECT_EQ(TShdObject::GetPanneauPVNameDim(nullptr), "");
+  TPVModule m;
+  ASSERT_NE(m.Commercial, nullptr);
+  m.Commercial->Model = "XS-400";
+  m.Commercial->Largeur = 1.134;
+  m.Commercial->Hauteur = 1.7226;
+  EXPECT_EQ(TShdObject::GetPanneauPVNameDim(&m), "XS-400;1.134;1.723");
 }
 
 }  // namespace
