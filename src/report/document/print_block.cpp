@@ -750,4 +750,118 @@ void TPrintImageBlock::PrintBlock(TPrint& p) {
   p.XPos = fXPos;
 }
 
+// ---- rich text ----
+
+bool TRichEditBlock::SetTextForRichEdit(std::string_view aText) {
+  fText = ReadRichText(aText);
+  return !fText.Empty();
+}
+
+void TRichEditBlock::StartRichPage(TPrint& p, bool aForce) {
+  if (aForce || p.YPos > p.YPosBegPrintArea + 3 * p.Interligne) p.AddPage(GetBlockKey(), {}, true);
+  p.XPos = p.MargeG;
+  p.YPos = p.YPosBegPrintArea;
+  fY0 = p.YPos;
+  p.YPos += p.Interligne;
+  if (!fTitle.empty()) PrintTitle(p);
+  p.YPos += 0.5 * p.Interligne;
+}
+
+void TRichEditBlock::PrintBlock(TPrint& p) {
+  if (fText.Empty()) return;
+  if (fTextOnNewPage) StartRichPage(p, false);
+  else fY0 = p.YPos;
+  fXPos = p.MargeG;
+  const double left = p.MargeG + fTextMarginMM;
+  const double right = p.DXmmPage - p.MargeD - fTextMarginMM;
+  const double bottom = p.DYmmPage - p.MargeB - 2 * p.Interligne;
+  const std::string key = GetBlockKey();
+  bool printedOnPage = false;
+  const auto fontOf = [&](const TRichRun& r) {
+    TCanvasFont f{kReportFontName, r.SizePt > 0 ? r.SizePt : 8, r.Bold, r.Italic, r.Color};
+    return f;
+  };
+  const auto endPage = [&] {
+    const double y = p.YPos;
+    p.XPos = p.MargeG;
+    fY1 = p.YPos + 0.5 * p.Interligne;
+    DrawBlockFrame(p);
+    p.YPos = y;
+  };
+  // A line: pieces of runs with their font; written when full.
+  struct TPiece {
+    std::string Text;
+    TCanvasFont Font;
+    bool Underline;
+    double Width;
+  };
+  std::vector<TPiece> line;
+  double lineW = 0;
+  bool stopped = false;
+  const auto flush = [&](bool aParagraphEnd) -> bool {
+    double hPx = FontPixelHeight(8, 600);
+    for (const TPiece& pc : line) hPx = std::max<double>(hPx, FontPixelHeight(pc.Font.Size, 600));
+    const double h = std::max(p.Interligne, hPx * p.DimPixPr() * 1.25);
+    if (p.YPos + h > bottom) {
+      // The text goes on on a new page; without several pages it stops, unless nothing was printed yet: a text
+      // that does not fit the room left begins on a page of its own rather than being dropped.
+      if (!fMultiPage && printedOnPage) return false;
+      endPage();
+      StartRichPage(p, true);
+      printedOnPage = false;
+    }
+    double x = left;
+    std::string text;
+    for (const TPiece& pc : line) {
+      p.Canvas->Font = pc.Font;
+      p.Canvas->TransparentText = true;
+      p.Canvas->TextOut(p.XPix(x), p.YPix(p.YPos), pc.Text, 0);
+      if (pc.Underline) {
+        const double yu = p.YPos + FontPixelHeight(pc.Font.Size, 600) * p.DimPixPr();
+        p.ColorHorLine(x, x + pc.Width, yu, 0.15, pc.Font.Color);
+      }
+      x += pc.Width;
+      text += pc.Text;
+    }
+    if (!key.empty() && !text.empty()) p.SendToDictionnary(key, text);
+    printedOnPage = printedOnPage || !line.empty();
+    p.YPos += h * (aParagraphEnd ? 1.0 : 1.0);
+    line.clear();
+    lineW = 0;
+    return true;
+  };
+  for (const TRichParagraph& para : fText.Paragraphs) {
+    for (const TRichRun& run : para.Runs) {
+      const TCanvasFont f = fontOf(run);
+      size_t i = 0;
+      while (i < run.Text.size()) {
+        size_t j = run.Text.find(' ', i);
+        j = j == std::string::npos ? run.Text.size() : j + 1;
+        const std::string word = run.Text.substr(i, j - i);
+        p.Canvas->Font = f;
+        const double w = p.Canvas->TextExtent(word).Width * p.DimPixPr();
+        if (lineW + w > right - left && !line.empty()) {
+          if (!flush(false)) {
+            stopped = true;
+            break;
+          }
+        }
+        if (!line.empty() && line.back().Font == f && line.back().Underline == run.Underline) {
+          line.back().Text += word;
+          line.back().Width += w;
+        } else {
+          line.push_back({word, f, run.Underline, w});
+        }
+        lineW += w;
+        i = j;
+      }
+      if (stopped) break;
+    }
+    if (stopped || !flush(true)) break;
+  }
+  endPage();
+  p.XPos = p.MargeG;
+  p.SetFontType(tFontType::ftBodyText);
+}
+
 }  // namespace tarvik

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/document/print.h"
+#include "report/document/rich_text.h"
 
 namespace tarvik {
 
@@ -166,6 +167,29 @@ class TPrintImageBlock : public TPrintBlock {
   double fFixedWidthMM = 0;  // a drawing that always counts that width (0: the block's)
   TPlotImage fImage;
   TDrawContent fDraw;
+};
+
+// Formatted text (RTF or plain lines) over as many pages as it needs, each with the section's title; its height
+// is not known in advance (0 lines).
+class TRichEditBlock : public TPrintBlock {
+ public:
+  TRichEditBlock(TPrint& aPrint, std::string aStoredBlockName, std::string aTitle)
+      : TPrintBlock(aPrint, std::move(aStoredBlockName), std::move(aTitle)) {}
+  // True when the text holds at least one line.
+  bool SetTextForRichEdit(std::string_view aText);
+  void SetRichText(TRichText aText) { fText = std::move(aText); }
+  void SetStartOnNewPage(bool v) { fTextOnNewPage = v; }
+  void SetMultiPage(bool v) { fMultiPage = v; }
+  double GetHeightInLines(double) const override { return 0; }
+
+ protected:
+  void PrintBlock(TPrint& p) override;
+
+ private:
+  void StartRichPage(TPrint& p, bool aForce);
+  TRichText fText;
+  bool fTextOnNewPage = true;
+  bool fMultiPage = true;
 };
 
 }  // namespace tarvik

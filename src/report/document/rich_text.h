@@ -1,0 +1,36 @@
+#pragma once
+// Formatted texts of a report (variant notes, cover page texts): a subset of RTF read into paragraphs of runs
+// (bold, italic, underline, colour from the colour table, size, \uN characters; unknown destinations skipped), or
+// plain lines when the text is not RTF. The reader takes any bytes: nesting beyond a fixed depth is skipped, the
+// text is UTF-8 whatever came in.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/engine/canvas.h"
+
+namespace tarvik {
+
+struct TRichRun {
+  std::string Text;  // UTF-8
+  bool Bold = false, Italic = false, Underline = false;
+  TPlotColor Color = kClBlack;
+  int SizePt = 0;  // 0: the block's size
+  bool operator==(const TRichRun&) const = default;
+};
+
+struct TRichParagraph {
+  std::vector<TRichRun> Runs;
+};
+
+struct TRichText {
+  std::vector<TRichParagraph> Paragraphs;
+  bool Empty() const;
+  // The text of each paragraph, runs joined.
+  std::vector<std::string> PlainLines() const;
+};
+
+bool IsRichText(std::string_view aText);
+TRichText ReadRichText(std::string_view aText);
+
+}  // namespace tarvik

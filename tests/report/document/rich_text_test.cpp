@@ -1,0 +1,107 @@
+// The RTF subset of the report's formatted texts, read by hand-written examples, and the rich-text block over
+// pages.
+#include <gtest/gtest.h>
+
+#include "report/document/print.h"
+#include "report/document/print_block.h"
+#include "report/document/rich_text.h"
+
+namespace tarvik {
+namespace {
+
+TEST(RichText, RunsCarryTheirFormatting) {
+  const TRichText t = ReadRichText(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+      "\\fs20 Plain {\\b bold} {\\i it}{\\ul u}\\ulnone  {\\cf2 blue}\\par {\\fs32 Big}\\par}");
+  ASSERT_EQ(t.Paragraphs.size(), 2u);
+  const std::vector<TRichRun>& r = t.Paragraphs[0].Runs;
+  struct TExpect {
+    std::string Text;
+    bool Bold, Italic, Underline;
+    TPlotColor Color;
+    int Size;
+  } expect[] = {
+      {"Plain ", false, false, false, kClBlack, 10}, {"bold", true, false, false, kClBlack, 10},
+      {" ", false, false, false, kClBlack, 10},      {"it", false, true, false, kClBlack, 10},
+      {"u", false, false, true, kClBlack, 10},       {" ", false, false, false, kClBlack, 10},
+      {"blue", false, false, false, 0xFF0000, 10},
+  };
+  ASSERT_EQ(r.size(), std::size(expect));
+  for (size_t i = 0; i < r.size(); ++i) {
+    EXPECT_EQ(r[i].Text, expect[i].Text) << i;
+    EXPECT_EQ(r[i].Bold, expect[i].Bold) << i;
+    EXPECT_EQ(r[i].Italic, expect[i].Italic) << i;
+    EXPECT_EQ(r[i].Underline, expect[i].Underline) << i;
+    EXPECT_EQ(r[i].Color, expect[i].Color) << i;
+    EXPECT_EQ(r[i].SizePt, expect[i].Size) << i;
+  }
+  EXPECT_EQ(t.Paragraphs[1].Runs.at(0).SizePt, 16);
+}
+
+TEST(RichText, CharactersAndSkippedGroups) {
+  struct TCase {
+    std::string In;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"{\\rtf1 Caf\\'e9 \\u8364? \\u-3913?}", {"Café € \xEF\x82\xB7"}},  // -3913 + 65536 = U+F0B7
+      {"{\\rtf1\\uc0 \\u65\\u66 C}", {"ABC"}},
+      {"{\\rtf1{\\*\\unknown hidden}{\\info{\\title T}}shown\\line next}", {"shown", "next"}},
+      {"{\\rtf1 a\\{b\\}c\\\\d\\tab e}", {"a{b}c\\d e"}},
+      {"{\\rtf1 \\'80\\'92\\'99}", {"€’™"}},
+      {"line one\r\nline two", {"line one", "line two"}},
+      {"{\\rtf1 unclosed {\\b group", {"unclosed group"}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ReadRichText(c.In).PlainLines(), c.Lines) << c.In;
+}
+
+TEST(RichText, NestingBeyondTheLimitIsSkipped) {
+  std::string s = "{\\rtf1 top";
+  for (int i = 0; i < 200; ++i) s += "{";
+  s += "deep";
+  for (int i = 0; i < 200; ++i) s += "}";
+  s += " end}";
+  EXPECT_EQ(ReadRichText(s).PlainLines(), (std::vector<std::string>{"top end"}));
+}
+
+TEST(RichTextBlock, LongTextContinuesOnPagesWithTheTitle) {
+  TPrint p;
+  p.Generate();
+  std::string text = "{\\rtf1 ";
+  for (int i = 0; i < 150; ++i) text += "Paragraph " + std::to_string(i) + " of the notes\\par ";
+  text += "}";
+  TRichEditBlock b(p, "VCNotes", "Notes");
+  ASSERT_TRUE(b.SetTextForRichEdit(text));
+  b.Print();
+  ASSERT_GE(p.PageCount(), 3);
+  int paragraphs = 0;
+  for (int pg = 2; pg <= p.PageCount(); ++pg) {
+    const std::vector<std::string> t = p.Page(pg).Texts();
+    EXPECT_NE(std::find(t.begin(), t.end(), "Notes"), t.end()) << pg;
+    for (const std::string& s : t) paragraphs += s.starts_with("Paragraph ") ? 1 : 0;
+  }
+  EXPECT_EQ(paragraphs, 150);
+}
+
+TEST(RichTextBlock, EmptyTextPrintsNothingAndTextAtThePageEndStartsAPage) {
+  TPrint p;
+  p.Generate();
+  TRichEditBlock empty(p, "Notes", "Notes");
+  EXPECT_FALSE(empty.SetTextForRichEdit("{\\rtf1 }"));
+  const double y = p.YPos;
+  empty.Print();
+  EXPECT_EQ(p.PageCount(), 1);
+  EXPECT_DOUBLE_EQ(p.YPos, y);
+  // One page only, and no room left on it: the text is printed on the next page rather than dropped.
+  TRichEditBlock late(p, "Notes", "Notes");
+  late.SetStartOnNewPage(false);
+  late.SetMultiPage(false);
+  late.SetTextForRichEdit("a short note");
+  p.YPos = p.DYmmPage - p.MargeB - 2 * p.Interligne - 1;
+  late.Print();
+  ASSERT_EQ(p.PageCount(), 2);
+  const std::vector<std::string> t = p.Page(2).Texts();
+  EXPECT_NE(std::find(t.begin(), t.end(), "a short note"), t.end());
+}
+
+}  // namespace
+}  // namespace tarvik
