@@ -2,6 +2,7 @@
 
 #include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
+#include "shading/fields/shed_field.h"
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_image.h"
@@ -28,6 +29,7 @@ void RegisterShadingClasses() {
                      []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdObjectPartialGroup>(); });
   RegisterObjPVClass(pvShdFieldZone, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdZone>(); });
   RegisterObjPVClass(pvShdArrayTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdTableField>(); });
+  RegisterObjPVClass(pvShdArrayShed, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdShedField>(); });
   RegisterZoneRowElement();
 }
 

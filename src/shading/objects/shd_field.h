@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,37 @@ class TShdField : public TShdObject {
     return false;
   }
 
+  // ---- Plane, orientation and shading of one sun position (implemented in shading/fields) ----
+  // The plane of the modules: tilt (radians) and azimuth in the system's convention (from the equator, positive
+  // toward the west; the scene turns it by its latitude sign).
+  virtual double PlaneTilt() const { return DInclin; }
+  virtual double PlaneAzim() const { return DAzimut; }
+  // The field's orientation number in its scene: -1 automatic, 0 none, 1 to 8 an orientation.
+  int GetNoOrient() const { return fNoOrient; }
+  void SetNoOrient(int noOrient) { fNoOrient = noOrient; }
+  // Whether the field takes part in the shading: always in a scene that does not compute the partial factor,
+  // else only a field of the partial system.
+  bool IsActiveField() const;
+  // Shades the PV faces by the faces of the objects (projected for the same sun position), then the module strings.
+  void CalculateShading(const std::vector<std::unique_ptr<TShdObject>>& objects);
+  // Sums the areas of the field; PV faces count when noOrient is 0 or the field's own orientation.
+  void CalculateAreas(int noOrient) override;
+  // Module-string areas of one PV face by the stripes model (a shade within one cell row of a string's edge costs
+  // its own area; deeper, the whole string).
+  void ApplyPartitionStripesModel(TFace& face) const;
+  // Stripes across the table's length (trackers turning about an axis along the rows) instead of across its width.
+  virtual bool GetPartitionDirection() const { return false; }
+  double PVArea() const { return FPVArea; }
+  double PVShadedArea() const { return FPVShadedArea; }
+  double PVModulesShadedArea() const { return FPVModulesShadedArea; }
+  double PVModulesThinShadedArea() const { return FPVModulesThinShadedArea; }
+  // Width of the bottom cell row used by the stripes model, metres (the scene gives its modules' mean).
+  double BottomCellWidth = 0.156;
+  // After the object's tags: "NElemChamps", "NoOrient", and for a field shaded by module strings "DXModule" and
+  // "DYModule".
+  void SetTagList(int options) override;
+  void CopyInst(const TObjPV& source) override;
+
   int16_t NTablesInArray = 1;
   std::vector<TShdMask> Masks;
   tFOCalcul DefModules = foLinear;
@@ -88,6 +120,10 @@ class TShdField : public TShdObject {
   double ModSpacingX = 0.0;  // spacing between modules along the length, metres
   double ModSpacingY = 0.0;  // along the height
   tModuleOrient ModuleOrient = moUndef;
+
+ protected:
+  int32_t fNoOrient = -1;
+  double FPVArea = 0.0, FPVShadedArea = 0.0, FPVModulesShadedArea = 0.0, FPVModulesThinShadedArea = 0.0;
 };
 
 // A field of PV tables: what the scene's zones and lists read of it (its size, frame, origin and base slope). Its
@@ -100,6 +136,14 @@ class TShdTableField : public TShdField {
   void CopyInst(const TObjPV& source) override;
   // The base bits, then bit 8 for another size, frame, origin type or base slope.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+  // One table of LongShed x LargShed framed by Cadre, tilted, sloped by BaseSlope and placed (shading/fields).
+  void ConstruitObjet3D() override;
+  bool HasFrame() const;
+  // Offsets of the lower-left outer corner from the origin by TypeOrigine (kept for 0 or above 7).
+  void SetOrigine2D();
+  // Scene position of point noPoint (1..8) of table noTable (from 1); zero outside the vertices.
+  TVector3f GetTableCoord(int noTable, int noPoint, bool revert = false) const;
+  double XOPtsOmbre = 0.0, YOPtsOmbre = 0.0;
   // After the base tags: "TypeOrigine", "Cadre" (four widths), "LongShed", "LargShed", "BaseSlope" (degrees).
   void SetTagList(int options) override;
 

@@ -4,13 +4,17 @@
 // object list (PV fields first), its groups with the partial-system group, and the ground under a point. The
 // scene's stored form and shading factor tables build on it.
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading/lists/shd_zone.h"
+#include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
+#include "shading/scene/shading_factor_result.h"
 
 namespace tarvik {
 
@@ -52,6 +56,28 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
 
   // Every zone gets its final shape: its outline less the mask zones.
   void ApplyZonesMasks();
+
+  // ---- Orientations of the fields ----
+  // Groups the fields into at most eight orientations: two planes match when their normals lie within
+  // OrientTolerance. With clearAll the references are dropped and found again; without, stored numbers and
+  // references are kept and new planes added. A field of no active area founds no orientation.
+  void FindOrientInFields(bool clearAll);
+  int NOrient_Shd = 0;
+  double OrientTolerance = 0.01745329;  // radians
+  std::array<double, 9> OrientTiltRef{}, OrientAzimRef{};
+
+  // ---- One sun position ----
+  // Shades every field for the sun (height and azimuth from the equator, positive west, radians) and fills
+  // ShadingFactor per orientation. An abort answering true stops it at once, the result left partial.
+  void CalculFactOmbrage(double hSol, double azSol, const std::function<bool()>& aborted = {});
+  // The beam loss of orientation noOrient (0 the whole scene) by kind: the linear area, plus the module strings'
+  // excess weighted by FracOmbreMod, plus the thin objects' weighted by FracOmbreThin (both 1 unless fracOmbre),
+  // over the orientation's PV area, within [0, 1]; 0 with the sun behind the plane or below the horizon. An index
+  // outside 0..8 answers 0.
+  double FactOmbrageMod(int noOrient, tFOCalcul kind, bool fracOmbre) const;
+  TShadingFactorResult ShadingFactor;
+  double FracOmbreMod = 1.0;
+  double FracOmbreThin = 1.0;
 
   TShdObjectList ObjectsList;
   std::vector<std::unique_ptr<TShdObjectGroup>> Groups;

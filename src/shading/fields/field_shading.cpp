@@ -1,0 +1,123 @@
+// What a PV field does for one sun position once every object of its scene is projected: its PV faces shaded by the
+// faces of the objects (its own other tables included), the module strings counted by the stripes rule, and the
+// area sums by orientation.
+#include <cmath>
+
+#include "shading/objects/shd_field.h"
+#include "util/tags/tag_elem.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_real.h"
+
+namespace tarvik {
+
+namespace field_shading_detail {
+
+bool BoxesMeet(const TRect64& a, const TRect64& b) {
+  return a.Right >= b.Left && b.Right >= a.Left && a.Top >= b.Bottom && b.Top >= a.Bottom;
+}
+
+void ShadeFieldBy(TShdField& field, const TShdObject& o) {
+  if (!o.IsCastingShadows() || !BoxesMeet(field.AABBProj2D(), o.AABBProj2D())) return;
+  if (!(o.AABBProj().Max.z > field.AABBProj().Min.z)) return;
+  const bool same = &o == &field;
+  const auto& theirs = o.Faces();
+  for (const auto& f : field.Faces()) {
+    if (!f->IsPV || f->IsBehind) continue;
+    for (size_t i = 0; i < theirs.size(); ++i) {
+      const TFace& g = *theirs[i];
+      if (&g == f.get() || (same && int(i) == f->FrameFaceIndex) || !g.ProjectShadows) continue;
+      f->ShadeWith(g);
+    }
+  }
+}
+
+}  // namespace field_shading_detail
+
+bool TShdField::IsActiveField() const {
+  const TShdSceneContext* scene = SceneContext();
+  if (scene && !scene->UsesPartialShadingsFactor()) return true;
+  return IsPartialField();
+}
+
+void TShdField::CalculateShading(const std::vector<std::unique_ptr<TShdObject>>& objects) {
+  if (NFaces() > 0 && IsActiveField()) {
+    for (const auto& o : objects) {
+      if (!o) continue;
+      field_shading_detail::ShadeFieldBy(*this, *o);
+      for (int k = 0; k < o->NElementObjects(); ++k)
+        if (const TShdObject* e = o->ElementObject(k)) field_shading_detail::ShadeFieldBy(*this, *e);
+    }
+  }
+  for (const auto& f : Faces()) {
+    if (!f->IsPV) continue;
+    ApplyPartitionStripesModel(*f);
+  }
+}
+
+void TShdField::ApplyPartitionStripesModel(TFace& face) const {
+  face.ClearPartitionAreas();
+  if (face.IsBehind) {
+    face.PVModulesShadedArea = face.PVModulesThinShadedArea = face.Area;
+    return;
+  }
+  const bool d = GetPartitionDirection();
+  const double l = d ? DXStrMod : DYStrMod;
+  // A string of no size has no stripes: any shade on it costs the whole string.
+  const double b = l > 1e-9 ? BottomCellWidth / l : 0.0;
+  const size_t n = face.StringPolygons.size();
+  if (n == 0) return;
+  std::vector<double> fr(n);
+  for (tFOCalcul kind : {foModules, foThinObject}) {
+    for (size_t i = 0; i < n; ++i) fr[i] = face.GetPartitionStripeShading(kind, int(i), b, d ? 1 : 0);
+    face.AddPartitionFractions(kind, fr);
+  }
+}
+
+void TShdField::CalculateAreas(int noOrient) {
+  const bool active = IsActiveField();
+  FPVArea = FPVShadedArea = FPVModulesShadedArea = FPVModulesThinShadedArea = 0.0;
+  for (const auto& f : Faces()) {
+    if (!f->IsPV || !active || (noOrient != 0 && GetNoOrient() != noOrient)) continue;
+    FPVArea += f->Area;
+    f->CalculateShadedArea();
+    FPVShadedArea += f->ShadedArea;
+    if (DefModules == foModules) {
+      FPVModulesShadedArea += f->PVModulesShadedArea;
+      FPVModulesThinShadedArea += f->PVModulesThinShadedArea;
+    } else {
+      // Without strings the module shading is the linear one: a field never counts less than its shaded area.
+      FPVModulesShadedArea += f->ShadedArea;
+      FPVModulesThinShadedArea += f->ShadedArea;
+    }
+  }
+  TShdObject::CalculateAreas(noOrient);
+}
+
+void TShdField::SetTagList(int options) {
+  TShdObject::SetTagList(options);
+  const int32_t ind = TagList->NSPIndent;
+  TagList->AddNew<TTagSmallInt>("NElemChamps", &NTablesInArray, ind);
+  TagList->AddNew<TTagInteger>("NoOrient", &fNoOrient, ind, kTagOptWriteZero);
+  if (DefModules == foModules) {
+    TagList->AddNew<TTagReal>("DXModule", &DXStrMod, ind, 0, 3);
+    TagList->AddNew<TTagReal>("DYModule", &DYStrMod, ind, 0, 3);
+  }
+}
+
+void TShdField::CopyInst(const TObjPV& source) {
+  TShdObject::CopyInst(source);
+  const auto* src = dynamic_cast<const TShdField*>(&source);
+  if (!src || src == this) return;
+  NTablesInArray = src->NTablesInArray;
+  Masks = src->Masks;
+  DefModules = src->DefModules;
+  DXStrMod = src->DXStrMod;
+  DYStrMod = src->DYStrMod;
+  BottomCellWidth = src->BottomCellWidth;
+  fNoOrient = src->fNoOrient;
+  ModSpacingX = src->ModSpacingX;
+  ModSpacingY = src->ModSpacingY;
+  ModuleOrient = src->ModuleOrient;
+}
+
+}  // namespace tarvik

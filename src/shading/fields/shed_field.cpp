@@ -1,0 +1,190 @@
+#include "shading/fields/shed_field.h"
+
+#include <cmath>
+
+#include "util/tags/tag_elem.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_real.h"
+
+namespace tarvik {
+
+namespace shed_field_detail {
+constexpr double kHalfPiRounded = 1.57079633;
+}  // namespace shed_field_detail
+
+TShdShedField::TShdShedField(TObjPV* parent) : TShdTableField(parent) {
+  ObjPVType = pvShdArrayShed;
+  Comment = "Sheds";
+  NTablesInArray = 3;
+  NElements = 6;
+  NElemRes = 0;
+  LongShed = 5.0;
+  LargShed = 2.0;
+  Cadre = {0.02, 0.02, 0.02, 0.02};
+  DInclin = 0.5235987;
+  TypeOrigine = 2;
+}
+
+void TShdShedField::InitSunShields() {
+  ObjPVType = pvShdArraySunShield;
+  Comment = "Sun shields";
+  LargShed = 1.5;
+  PitchNS = 3.0;
+  PitchSlope = 1.5707961;
+  TypeOrigine = 5;
+}
+
+void TShdShedField::CopyInst(const TObjPV& source) {
+  TShdTableField::CopyInst(source);
+  if (const auto* src = dynamic_cast<const TShdShedField*>(&source)) {
+    if (src == this) return;
+    PitchNS = src->PitchNS;
+    PitchEW = src->PitchEW;
+    PitchSlope = src->PitchSlope;
+  } else if (dynamic_cast<const TShdTableField*>(&source)) {
+    ObjPVType = pvShdArrayShed;
+    NTablesInArray = 1;
+    NElements = 2;
+  }
+}
+
+uint32_t TShdShedField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
+  const auto* r = dynamic_cast<const TShdShedField*>(&ref);
+  if (!r) return 1;
+  uint32_t res = TShdTableField::IsEqual(ref, calculMask, compareComment);
+  if (std::fabs(PitchNS - r->PitchNS) > 0.001 || std::fabs(PitchEW - r->PitchEW) > 0.001 ||
+      std::fabs(PitchSlope - r->PitchSlope) > 0.001745329)
+    res |= 1u << 9;
+  return res;
+}
+
+void TShdShedField::SetTagList(int options) {
+  TShdTableField::SetTagList(options);
+  const int32_t ind = TagList->NSPIndent;
+  TagList->AddNew<TTagReal>("PitchNS", &PitchNS, ind, 0, 3);
+  TagList->AddNew<TTagReal>("PitchEW", &PitchEW, ind, 0, 3);
+  TagList->AddNew<TTagReal>("PitchSlope", &PitchSlope, ind, kTagRealAngle, 1);
+}
+
+tErrorRec TShdShedField::Read(TDOSStr& stream) {
+  tErrorRec e = TShdTableField::Read(stream);
+  if (e.GetSeverity() >= esSerious) return e;
+  // A stored count out of reach of any real layout is a damaged file, not thousands of tables to build.
+  if (NTablesInArray < 1 || NTablesInArray > 10000) NTablesInArray = 1;
+  ConstruitObjet3D();
+  return e;
+}
+
+void TShdShedField::PositionneShed(int nSheds, double& dx, double& dy, double& dz) const {
+  double a = std::fabs(std::atan2(PitchEW, PitchNS));
+  if (a > 3.14159265358979 / 2) a = 3.14159265358979 - a;
+  const double s = PitchSlope;
+  dx = PitchEW * std::cos(s * std::sin(a)) * nSheds;
+  dy = -PitchNS * std::cos(s * std::cos(a)) * nSheds;
+  dz = std::sqrt(PitchEW * PitchEW + PitchNS * PitchNS) * std::sin(s) * nSheds;
+}
+
+void TShdShedField::ConstruitObjet3D() {
+  TShdTableField::ConstruitObjet3D();  // clears the object: this kind builds its own tables
+  const int n = std::max<int>(1, NTablesInArray);
+  NElements = int32_t(2 * n);
+  SetOrigine2D();
+  const double x0 = XOPtsOmbre, y0 = YOPtsOmbre;
+  const double lt = Cadre[0] + LongShed + Cadre[2], wt = Cadre[1] + LargShed + Cadre[3];
+  const double xa = x0 + Cadre[0], ya = y0 + Cadre[1];
+  const double pts[8][2] = {{x0, y0}, {x0 + lt, y0}, {x0 + lt, y0 + wt}, {x0, y0 + wt},
+                            {xa, ya}, {xa + LongShed, ya}, {xa + LongShed, ya + LargShed}, {xa, ya + LargShed}};
+  for (const auto& p : pts) AddVertex(p[0], p[1], 0.0, true);
+  VerticesRotateAroundZ(3.14159265358979);
+  VerticesRotateAroundX(DInclin);
+  if (std::fabs(BaseSlope) > 1e-9) VerticesRotateAroundY(BaseSlope);
+  double dx = 0, dy = 0, dz = 0;
+  PositionneShed(1, dx, dy, dz);
+  const TVector3f step{float(dx), float(dy), float(dz)};
+  for (int i = 1; i < n; ++i)
+    for (int k = 0; k < 8; ++k) AddVertex(Vertices()[size_t(8 * (i - 1) + k)] + step, true);
+  if (ObjPVType == pvShdArraySunShield) {
+    const double s = PitchSlope;
+    VerticesTranslate(TVector3f{float(PitchEW), float(-PitchNS * std::cos(s)), float(PitchNS * std::sin(s))});
+  }
+  const bool frame = HasFrame();
+  for (int i = 0; i < n; ++i) {
+    const int32_t b = 8 * i;
+    TFace pv = NewFace(this, {b + 4, b + 5, b + 6, b + 7});
+    pv.IsPV = true;
+    pv.ParentSubObjNb = i + 1;
+    pv.FrameFaceIndex = -1;
+    AddFace(pv);
+    const int pvIndex = NFaces() - 1;
+    if (frame) {
+      TFace fr = NewFaceOfKind(TFaceKind::fkFrame, this, {b, b + 1, b + 2, b + 3});
+      fr.ParentSubObjNb = i + 1;
+      fr.FrameFaceIndex = -1;
+      if (AddFace(fr, 0, 5263440)) Faces()[size_t(pvIndex)]->FrameFaceIndex = NFaces() - 1;
+    }
+  }
+  for (const auto& f : Faces())
+    if (f->IsPV) f->SetupStringPolygons();
+  SetAbsoluteVertices();
+}
+
+double TShdShedField::AngProfilLim() const {
+  const double b = DInclin, s = PitchSlope, p = PitchNS;
+  if (ObjPVType == pvShdArrayShed || ObjPVType == pvShdArrayDome) {
+    const double a = LargShed + Cadre[3];
+    if (b <= 1e-9 || a <= 1e-9) return 0.0;
+    if (p - a * std::cos(b - s) <= 1e-9) return shed_field_detail::kHalfPiRounded;
+    return std::atan2(a * std::sin(b - s), p - a * std::cos(b - s)) - s;
+  }
+  if (ObjPVType == pvShdArraySunShield) {
+    const double a = LargShed + Cadre[1];
+    if (!(b > 1e-9 && s > 1e-9)) return 0.0;
+    double g = std::atan2(a * std::sin(s - b), p - a * std::cos(s - b));
+    return 3.14159265358979 - g - s;
+  }
+  return 0.0;
+}
+
+double TShdShedField::Pitch_AngPrfLim(double angLim) const {
+  if (ObjPVType != pvShdArrayShed && ObjPVType != pvShdArrayDome) return 0.0;
+  const double b = DInclin, s = PitchSlope, a = LargShed + Cadre[3];
+  if (!(b > 1e-9 && a > 1e-9 && angLim > 1e-9)) return 0.0;
+  const double t = std::tan(angLim + s);
+  if (!(std::fabs(t) > 1e-12) || !std::isfinite(t)) return 0.0;
+  return a * (std::sin(b - s) / t + std::cos(b - s)) * std::cos(s);
+}
+
+tErrorRec TShdShedField::SetPitch(double pitch) {
+  tErrorRec e;
+  // A pitch below the table's width puts the rows inside one another; a value that is not a number never compares.
+  if (!(pitch >= LargShed)) {
+    e.SetError(efBTM_InvalidParameterValue, {}, "Pitch sheds invalid: AngLim > 90° !");
+    return e;
+  }
+  if (std::fabs(PitchNS - pitch) > 0.01) {
+    PitchNS = pitch;
+    e.SetError(eiBTM_ParameterWasSet, {}, "Pitch");
+  } else {
+    e.SetError(ewBTM_ParameterUnchanged, {}, "Pitch");
+  }
+  return e;
+}
+
+int TShdShedField::CheckObjShading(int noSubField, int noSubObstacle, const TShdObject* obstacle) const {
+  if (!obstacle) return 0;
+  if (obstacle == this) {
+    if (std::fabs(PitchNS) < 0.2) return 0;
+    if (PitchNS >= 0) return noSubObstacle == noSubField - 1 ? 3 : 0;
+    return noSubObstacle == noSubField + 1 ? 3 : 0;
+  }
+  return 3;
+}
+
+double TShdShedField::SurfActive() const { return LongShed * LargShed * std::max<int>(1, NTablesInArray); }
+
+TRealI TShdShedField::GetPitch(int option, double pitchLim) const {
+  if ((option & 1) && NTablesInArray > 1) return {PitchNS, NoObjCreated};
+  return TShdTableField::GetPitch(option, pitchLim);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,49 @@
+#pragma once
+// A row of identical PV tables one behind the other at a constant pitch: fixed sheds on flat or sloping ground, or,
+// with the sun-shield kind, tables stacked up a facade. Each table has the shape of the table field; the shed field
+// adds the step from one table to the next, the limit profile angle of its rows and its inverse, and which obstacle
+// can shade which of its tables.
+
+#include "base/objects/obj_pv.h"
+#include "shading/objects/shd_field.h"
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+
+class TShdShedField : public TShdTableField {
+ public:
+  explicit TShdShedField(TObjPV* parent = nullptr);
+  std::string_view ClassName() const override { return "TShdShedField"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdShedField>(); }
+  // From a shed field: the table's values and the three steps. From a plain table: a one-table shed field.
+  void CopyInst(const TObjPV& source) override;
+  // The table field's bits, then bit 9 for another pitch or pitch slope.
+  uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+  // After the table field's tags: "PitchNS", "PitchEW", "PitchSlope" (degrees).
+  void SetTagList(int options) override;
+  tErrorRec Read(TDOSStr& stream) override;
+
+  // Sun shields: 1.5 m tables stacked 3 m apart up a wall.
+  void InitSunShields();
+  void ConstruitObjet3D() override;
+  // Displacement of table n+1 from table 1 in the local frame.
+  void PositionneShed(int nSheds, double& dx, double& dy, double& dz) const;
+  // Elevation under which the rows shade each other (radians); 90 degrees for rows that touch or overlap.
+  double AngProfilLim() const;
+  // The pitch (horizontal) giving a limit profile angle; 0 where it has no meaning.
+  double Pitch_AngPrfLim(double angLim) const;
+  // Refuses a pitch below the table width; within 0.01 m the pitch is unchanged.
+  tErrorRec SetPitch(double pitch);
+  // Whether table noSubObstacle of an obstacle can shade table noSubField of this field: 0 no, else bit 0 with the
+  // sun in the east, bit 1 in the west.
+  int CheckObjShading(int noSubField, int noSubObstacle, const TShdObject* obstacle) const override;
+  int NSousObjets() const override { return NTablesInArray; }
+  double SurfActive() const override;
+  TRealI GetPitch(int option, double pitchLim) const override;
+
+  double PitchNS = 5.0;
+  double PitchEW = 0.0;
+  double PitchSlope = 0.0;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,143 @@
+// The scene for one sun position: every object projected into the sun's frame, every field shaded by the scene's
+// faces, and the areas summed per orientation. Orientations group the fields by plane.
+#include <cmath>
+
+#include "shading/scene/shd_scene.h"
+
+namespace tarvik {
+
+namespace shd_scene_sun_detail {
+
+// The angle between the normals of two planes (tilt, azimuth), radians.
+double AngBetweenPlanes(double t1, double a1, double t2, double a2) {
+  const double d = std::cos(a1) * std::sin(t1) * std::cos(a2) * std::sin(t2) +
+                   std::sin(a1) * std::sin(t1) * std::sin(a2) * std::sin(t2) + std::cos(t1) * std::cos(t2);
+  return std::acos(std::max(-1.0, std::min(1.0, d)));
+}
+
+double ActiveAreaPerTable(const TShdField& f) { return f.SurfActive() / std::max<int>(1, f.NTablesInArray); }
+
+}  // namespace shd_scene_sun_detail
+
+void TShdScene::FindOrientInFields(bool clearAll) {
+  using namespace shd_scene_sun_detail;
+  const auto& fields = ObjectsList.Fields();
+  if (clearAll) {
+    NOrient_Shd = 0;
+    OrientTiltRef = {};
+    OrientAzimRef = {};
+  }
+  auto match = [&](double t, double a) {
+    for (int i = 1; i <= NOrient_Shd; ++i)
+      if (AngBetweenPlanes(t, a, OrientTiltRef[size_t(i)], OrientAzimRef[size_t(i)]) < OrientTolerance - 1e-9)
+        return i;
+    return 0;
+  };
+  for (TShdField* f : fields) {
+    if (!f) continue;
+    // A stored number past what the scene knows is taken as automatic (it would index past the result arrays).
+    if (f->GetNoOrient() > 8 || f->GetNoOrient() < -1) f->SetNoOrient(-1);
+    if (!clearAll && f->GetNoOrient() >= 1) {
+      if (f->GetNoOrient() > NOrient_Shd) {
+        for (int i = NOrient_Shd + 1; i <= f->GetNoOrient(); ++i) {
+          OrientTiltRef[size_t(i)] = f->PlaneTilt();
+          OrientAzimRef[size_t(i)] = f->PlaneAzim();
+        }
+        NOrient_Shd = f->GetNoOrient();
+      }
+      continue;
+    }
+    if (!(ActiveAreaPerTable(*f) > 0.001)) {
+      f->SetNoOrient(0);
+      continue;
+    }
+    int i = match(f->PlaneTilt(), f->PlaneAzim());
+    if (i == 0 && NOrient_Shd < 8) {
+      i = ++NOrient_Shd;
+      OrientTiltRef[size_t(i)] = f->PlaneTilt();
+      OrientAzimRef[size_t(i)] = f->PlaneAzim();
+    }
+    f->SetNoOrient(i);
+  }
+}
+
+void TShdScene::CalculFactOmbrage(double hSol, double azSol, const std::function<bool()>& aborted) {
+  auto stop = [&] { return aborted && aborted(); };
+  if (stop()) return;
+  TShadingFactorResult& r = ShadingFactor;
+  r.SunAz = azSol;
+  r.SunH = hSol;
+  const double theta = 1.57079633 - hSol;
+  const double phi = SgnLatProjet() * azSol;
+  for (const auto& o : ObjectsList.Items()) {
+    if (stop()) return;
+    o->CalculateProjection(phi, theta);
+    for (int k = 0; k < o->NElementObjects(); ++k)
+      if (const TShdObject* e = o->ElementObject(k)) const_cast<TShdObject*>(e)->CalculateProjection(phi, theta);
+  }
+  const auto& fields = ObjectsList.Fields();
+  for (TShdField* f : fields) {
+    if (stop()) return;
+    f->CalculateShading(ObjectsList.Items());
+  }
+  FindOrientInFields(false);
+  // Every index, the whole scene's included, counts the fields by their scene orientation, so that the areas and the
+  // behind-plane flag of one index always speak of the same fields.
+  const int n = NOrient_Shd < 1 ? 0 : NOrient_Shd;
+  auto sumFor = [&](int noOrient, int i) {
+    double pv = 0, lin = 0, mod = 0, thin = 0;
+    bool behind = false;
+    for (TShdField* f : fields) {
+      f->CalculateAreas(noOrient);
+      pv += f->PVArea();
+      lin += f->PVShadedArea();
+      mod += f->PVModulesShadedArea();
+      thin += f->PVModulesThinShadedArea();
+      if (f->PVArea() > 0 && f->HasFaceBehindPlane()) behind = true;
+    }
+    r.PVAreas[size_t(i)] = pv;
+    r.LinAreas[size_t(i)] = lin;
+    r.ModAreas[size_t(i)] = mod;
+    r.ThinAreas[size_t(i)] = thin;
+    r.BehindPlane[size_t(i)] = behind;
+    if (pv > 0) {
+      r.LinFactors[size_t(i)] = lin / pv;
+      r.ModFactors[size_t(i)] = mod / pv;
+      r.ThinFactors[size_t(i)] = thin / pv;
+    }
+  };
+  if (stop()) return;
+  sumFor(0, 0);
+  for (int i = 1; i <= n; ++i) {
+    if (stop()) return;
+    sumFor(i, i);
+  }
+}
+
+double TShdScene::FactOmbrageMod(int noOrient, tFOCalcul kind, bool fracOmbre) const {
+  if (noOrient < 0 || noOrient > 8) return 0.0;
+  const TShadingFactorResult& r = ShadingFactor;
+  const size_t i = size_t(noOrient);
+  // The plane of the orientation (of the first one for the whole scene): with the sun behind it or below the
+  // horizon no beam reaches the modules, and there is nothing to lose.
+  const size_t ref = noOrient == 0 ? 1 : i;
+  if (r.SunH <= 0.0) return 0.0;
+  if (NOrient_Shd >= 1 && ref <= size_t(NOrient_Shd)) {
+    const double t = OrientTiltRef[ref], a = OrientAzimRef[ref];
+    const double cosInc = std::cos(r.SunAz - a) * std::cos(r.SunH) * std::sin(t) + std::sin(r.SunH) * std::cos(t);
+    if (cosInc <= 0.0) return 0.0;
+  }
+  const double wMod = fracOmbre ? FracOmbreMod : 1.0, wThin = fracOmbre ? FracOmbreThin : 1.0;
+  const double l = r.LinAreas[i];
+  const double d = r.ModAreas[i] - l;
+  const double th = r.ThinAreas[i] > r.ModAreas[i] ? r.ThinAreas[i] - r.ModAreas[i] : 0.0;
+  double a = 0.0;
+  if (kind == foLinear) a = l;
+  else if (kind == foModules) a = l + d * wMod;
+  else if (kind == foThinObject) a = l + d * wMod + th * wThin;
+  const double s = r.PVAreas[i];
+  if (!(s > 1e-9)) return 0.0;
+  return std::max(0.0, std::min(1.0, a / s));
+}
+
+}  // namespace tarvik

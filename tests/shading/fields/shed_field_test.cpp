@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "util/files/dos_str.h"
+#include "shading/fields/shed_field.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.01745329;
+
+TEST(ShedField, LimitProfileAngleAndItsInverse) {
+  struct Case {
+    const char* name;
+    double tiltDeg, width, band, pitch, angDeg;
+  } cases[] = {
+      // atan(2.02 sin 30 / (5 - 2.02 cos 30))
+      {"30 deg, 2 m, 0.02 band, 5 m", 30, 2.0, 0.02, 5.0, 17.2594},
+      // atan(2 sin 25 / (5 - 2 cos 25))
+      {"25 deg, 2 m, no band, 5 m", 25, 2.0, 0.0, 5.0, 14.8520},
+      {"rows touching", 30, 2.0, 0.0, 1.5, 90.0},
+      {"horizontal tables", 0, 2.0, 0.0, 5.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    TShdShedField f;
+    f.DInclin = c.tiltDeg * kDeg;
+    f.LargShed = c.width;
+    f.Cadre = {0.0, 0.0, 0.0, c.band};
+    f.PitchNS = c.pitch;
+    EXPECT_NEAR(f.AngProfilLim() / kDeg, c.angDeg, 2e-3) << c.name;
+    if (c.angDeg > 0 && c.angDeg < 90) {
+      EXPECT_NEAR(f.Pitch_AngPrfLim(f.AngProfilLim()), c.pitch, 1e-6) << c.name;
+    }
+  }
+}
+
+TEST(ShedField, StepFromOneTableToTheNext) {
+  struct Case {
+    const char* name;
+    double pitchNS, pitchEW, slopeDeg, dx, dy, dz;
+  } cases[] = {
+      {"level ground", 5, 0, 0, 0, -5, 0},
+      {"rows up a 10 deg slope", 5, 0, 10, 0, -5 * std::cos(10 * kDeg), 5 * std::sin(10 * kDeg)},
+      {"rows side by side", 0, 6, 10, 6 * std::cos(10 * kDeg), 0, 6 * std::sin(10 * kDeg)},
+  };
+  for (const Case& c : cases) {
+    TShdShedField f;
+    f.PitchNS = c.pitchNS;
+    f.PitchEW = c.pitchEW;
+    f.PitchSlope = c.slopeDeg * kDeg;
+    double dx = 0, dy = 0, dz = 0;
+    f.PositionneShed(1, dx, dy, dz);
+    EXPECT_NEAR(dx, c.dx, 1e-9) << c.name;
+    EXPECT_NEAR(dy, c.dy, 1e-9) << c.name;
+    EXPECT_NEAR(dz, c.dz, 1e-9) << c.name;
+  }
+}
+
+TEST(ShedField, BuildsItsTablesOneBehindTheOther) {
+  TShdShedField f;  // 3 tables 5 x 2 m, bands of 0.02 m, pitch 5 m, tilt 30 deg, origin mid lower edge
+  f.ConstruitObjet3D();
+  ASSERT_EQ(f.NVertices(), 24);
+  EXPECT_NEAR(f.XOPtsOmbre, -2.52, 1e-9);
+  EXPECT_NEAR(f.YOPtsOmbre, 0.0, 1e-9);
+  // Tables follow one another away from the way the modules face (toward -Y for an azimuth of 0).
+  const TVector3f a = f.GetTableCoord(1, 1), b = f.GetTableCoord(2, 1);
+  EXPECT_NEAR(b.x - a.x, 0.0, 1e-5);
+  EXPECT_NEAR(b.y - a.y, -5.0, 1e-5);
+  EXPECT_NEAR(b.z - a.z, 0.0, 1e-5);
+  // The upper edge of a table is 2.04 sin 30 above its lower edge, and its outer length 5.04 m.
+  EXPECT_NEAR(f.GetTableCoord(1, 3).z - f.GetTableCoord(1, 2).z, 2.04 * 0.5, 1e-5);
+  EXPECT_NEAR(std::fabs(f.GetTableCoord(1, 2).x - f.GetTableCoord(1, 1).x), 5.04, 1e-5);
+  // A PV face and a frame face per table; each PV face faces the equator side (+Y) and up.
+  int pv = 0;
+  for (const auto& face : f.Faces()) {
+    if (!face->IsPV) continue;
+    ++pv;
+    EXPECT_NEAR(face->Area, 10.0, 1e-4);
+    EXPECT_GT(face->NormalVect.y, 0.0f);
+    EXPECT_GT(face->NormalVect.z, 0.0f);
+    ASSERT_GE(face->FrameFaceIndex, 0);
+    EXPECT_EQ(f.Faces()[size_t(face->FrameFaceIndex)]->Kind, TFaceKind::fkFrame);
+  }
+  EXPECT_EQ(pv, 3);
+  EXPECT_EQ(f.GetTableCoord(4, 1).x, 0.0f) << "a table past the last answers the zero vector";
+  // Without bands there is no frame face.
+  f.Cadre = {0, 0, 0, 0};
+  f.ConstruitObjet3D();
+  EXPECT_EQ(f.NFaces(), 3);
+  for (const auto& face : f.Faces()) EXPECT_EQ(face->FrameFaceIndex, -1);
+}
+
+TEST(ShedField, PitchSetterAndShadingPairs) {
+  struct Case {
+    const char* name;
+    double pitch;
+    TErrorCode code;
+    double kept;
+  } cases[] = {
+      {"below the width", 1.5, efBTM_InvalidParameterValue, 5.0},
+      {"not a number", std::nan(""), efBTM_InvalidParameterValue, 5.0},
+      {"within 0.01 m", 5.01, ewBTM_ParameterUnchanged, 5.0},
+      {"a new pitch", 6.0, eiBTM_ParameterWasSet, 6.0},
+  };
+  for (const Case& c : cases) {
+    TShdShedField f;
+    EXPECT_EQ(f.SetPitch(c.pitch).ErrCode, c.code) << c.name;
+    EXPECT_DOUBLE_EQ(f.PitchNS, c.kept) << c.name;
+  }
+  TShdShedField f;
+  EXPECT_EQ(f.CheckObjShading(3, 2, &f), 3) << "the table in front shades the one behind";
+  EXPECT_EQ(f.CheckObjShading(2, 3, &f), 0);
+  EXPECT_EQ(f.CheckObjShading(2, 2, &f), 0);
+  f.PitchNS = 0.1;
+  EXPECT_EQ(f.CheckObjShading(3, 2, &f), 0);
+}
+
+TEST(ShedField, StoredFormReadsBackEqual) {
+  TShdShedField f;
+  f.NTablesInArray = 4;
+  f.PitchNS = 5.5;
+  f.PitchEW = 0.3;
+  f.PitchSlope = 5 * kDeg;
+  f.DInclin = 25 * kDeg;
+  f.LargShed = 2.0;
+  f.LongShed = 40.0;
+  f.ConstruitObjet3D();
+  auto out = TDOSStr::FromString("", dosCreate);
+  f.Write(*out);
+  const std::string text = out->TakeText();
+  TShdShedField back;
+  auto in = TDOSStr::FromString(text, dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoErrorOrWarning()) << text;
+  EXPECT_EQ(back.IsEqual(f), 0u) << text;
+  EXPECT_EQ(back.NTablesInArray, 4);
+  EXPECT_EQ(back.NVertices(), 32) << "the tables are rebuilt on reading";
+  TShdShedField copy;
+  copy.CopyInst(f);
+  EXPECT_EQ(copy.IsEqual(f), 0u);
+  copy.PitchNS = 6.0;
+  EXPECT_EQ(copy.IsEqual(f), 1u << 9);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures_field.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kDeg = 0.01745329;
+
+// Rows of fixed sheds without frame: nRows tables of length x width at a pitch, tilted, facing azimuth az.
+std::unique_ptr<TShdShedField> Rows(int nRows, double length, double width, double tiltDeg, double pitch,
+                                    double azDeg = 0, tFOCalcul def = foLinear) {
+  auto f = std::make_unique<TShdShedField>();
+  f->NTablesInArray = int16_t(nRows);
+  f->LongShed = length;
+  f->LargShed = width;
+  f->Cadre = {0, 0, 0, 0};
+  f->DInclin = tiltDeg * kDeg;
+  f->DAzimut = azDeg * kDeg;
+  f->PitchNS = pitch;
+  f->DefModules = def;
+  f->DXStrMod = 2.0;
+  f->DYStrMod = 1.0;
+  return f;
+}
+
+// Shaded fraction of a back row, the sun in the rows' azimuth at elevation alpha: the shadow of the row in front
+// leaves P sin(alpha) / sin(alpha + beta) of the width W lit.
+double BackRowFraction(double pitch, double width, double tilt, double alpha) {
+  return std::max(0.0, 1.0 - pitch * std::sin(alpha) / (width * std::sin(alpha + tilt)));
+}
+
+TEST(SceneSunPosition, SunFacingTheRowsShadesEachBackRowByTheShedsFormula) {
+  struct Case {
+    const char* name;
+    double tiltDeg, pitch, sunHDeg;
+  } cases[] = {
+      {"25 deg, 5 m, sun at 5 deg", 25, 5.0, 5},
+      {"25 deg, 5 m, sun at 10 deg", 25, 5.0, 10},
+      {"25 deg, 5 m, sun at 14 deg", 25, 5.0, 14},
+      {"30 deg, 4 m, sun at 12 deg", 30, 4.0, 12},
+      {"25 deg, 5 m, sun above the limit angle", 25, 5.0, 20},
+  };
+  for (const Case& c : cases) {
+    TShdScene scene;
+    auto& rows = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, c.tiltDeg, c.pitch)));
+    rows.ConstruitObjet3D();
+    scene.CalculFactOmbrage(c.sunHDeg * kDeg, 0.0);
+    const double back = BackRowFraction(c.pitch, 2.0, c.tiltDeg * kDeg, c.sunHDeg * kDeg);
+    const TShadingFactorResult& r = scene.ShadingFactor;
+    EXPECT_NEAR(r.PVAreas[0], 4 * 80.0, 1e-2) << c.name;
+    EXPECT_NEAR(r.LinFactors[0], 0.75 * back, 1e-3) << c.name << " (back row " << back << ")";
+    EXPECT_NEAR(r.LinFactors[1], r.LinFactors[0], 1e-12) << c.name;
+    EXPECT_FALSE(r.BehindPlane[0]) << c.name;
+  }
+}
+
+TEST(SceneSunPosition, ModuleStringsNeverCountLessThanTheLinearShade) {
+  // Strings 1 m across the table: a shade deeper than one cell row costs the whole string.
+  for (double h : {4.0, 8.0, 12.0}) {
+    TShdScene scene;
+    auto& rows = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0, 0, foModules)));
+    rows.ConstruitObjet3D();
+    TShdScene thinScene;
+    auto& rows2 = static_cast<TShdShedField&>(thinScene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0, 0, foModules)));
+    rows2.ConstruitObjet3D();
+    // A cable 2 m high in front of the rows whose shade falls across the middle of the first row (y -0.9 m,
+    // z 0.42 m), which nothing else shades.
+    const float y = float(-0.9 + (2.0 - 0.42) / std::tan(h * kDeg));
+    thinScene.AddObject(shading_test::Plate(-20, y, 20, y + 0.05f, 2.0f, true));
+    scene.CalculFactOmbrage(h * kDeg, 0.0);
+    const TShadingFactorResult& r = scene.ShadingFactor;
+    EXPECT_LE(r.LinFactors[0], r.ModFactors[0] + 1e-12) << h;
+    EXPECT_LE(r.ModFactors[0], r.ThinFactors[0] + 1e-12) << h;
+    EXPECT_GT(r.ModFactors[0], r.LinFactors[0] + 1e-3) << h << ": strings partly shaded are wholly lost";
+    thinScene.CalculFactOmbrage(h * kDeg, 0.0);
+    EXPECT_LE(thinScene.ShadingFactor.ModFactors[0], thinScene.ShadingFactor.ThinFactors[0] + 1e-12) << h;
+    EXPECT_GT(thinScene.ShadingFactor.ThinFactors[0], scene.ShadingFactor.ThinFactors[0] + 1e-3) << h;
+    EXPECT_NEAR(thinScene.ShadingFactor.ModFactors[0], scene.ShadingFactor.ModFactors[0], 1e-9)
+        << h << ": a thin shade is no module-string loss";
+  }
+}
+
+TEST(SceneSunPosition, TurningOrMovingTheSceneWithTheSunChangesNothing) {
+  auto fraction = [](double sceneAzDeg, double sunAzDeg, float shiftX, float shiftY, int sgnLat) {
+    TShdScene scene(sgnLat);
+    auto& rows = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0, sceneAzDeg)));
+    rows.DOrigine = TPoint3D{shiftX, shiftY, 0.0};
+    rows.ConstruitObjet3D();
+    // A pole beside the rows, placed with them.
+    auto pole = shading_test::Box({-1.0f, 3.0f, 0.0f}, {-0.8f, 3.2f, 6.0f});
+    pole->DAzimut = sceneAzDeg * kDeg;
+    pole->DOrigine = TPoint3D{shiftX, shiftY, 0.0};
+    pole->SetAbsoluteVertices();
+    scene.AddObject(std::move(pole));
+    scene.CalculFactOmbrage(9 * kDeg, sunAzDeg * kDeg);
+    return scene.ShadingFactor.LinFactors[0];
+  };
+  const double ref = fraction(0, 20, 0, 0, 1);
+  ASSERT_GT(ref, 0.05);
+  EXPECT_NEAR(fraction(30, 50, 0, 0, 1), ref, 1e-4) << "scene and sun turned by 30 deg";
+  EXPECT_NEAR(fraction(-45, -25, 0, 0, 1), ref, 1e-4) << "scene and sun turned by -45 deg";
+  EXPECT_NEAR(fraction(0, 20, 120.5f, -37.25f, 1), ref, 1e-4) << "scene moved";
+  EXPECT_GT(std::fabs(fraction(0, 50, 0, 0, 1) - ref), 1e-3) << "the sun alone turned changes the shade";
+}
+
+TEST(SceneSunPosition, SunBehindThePlaneAndAbort) {
+  TShdScene scene;
+  auto& rows = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0)));
+  rows.ConstruitObjet3D();
+  scene.CalculFactOmbrage(10 * kDeg, 180 * kDeg);
+  EXPECT_TRUE(scene.ShadingFactor.BehindPlane[0]);
+  EXPECT_NEAR(scene.ShadingFactor.LinFactors[0], 1.0, 1e-9);
+  EXPECT_EQ(scene.FactOmbrageMod(0, foLinear, true), 0.0) << "no beam reaches a plane the sun is behind";
+  // An abort before the start leaves the last result as it was.
+  scene.CalculFactOmbrage(10 * kDeg, 0.0, [] { return true; });
+  EXPECT_NEAR(scene.ShadingFactor.SunAz, 180 * kDeg, 1e-12);
+  EXPECT_TRUE(scene.ShadingFactor.BehindPlane[0]);
+}
+
+TEST(SceneSunPosition, ModuleFactorOfTheHourWeighsTheStrings) {
+  TShdScene scene;
+  auto& rows = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0, 0, foModules)));
+  rows.ConstruitObjet3D();
+  scene.CalculFactOmbrage(8 * kDeg, 0.0);
+  const TShadingFactorResult& r = scene.ShadingFactor;
+  EXPECT_NEAR(scene.FactOmbrageMod(0, foLinear, true), r.LinFactors[0], 1e-12);
+  EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, false), r.ModFactors[0], 1e-12);
+  scene.FracOmbreMod = 0.0;
+  EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, true), r.LinFactors[0], 1e-12);
+  scene.FracOmbreMod = 0.5;
+  EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, true), 0.5 * (r.LinFactors[0] + r.ModFactors[0]), 1e-12);
+  EXPECT_EQ(scene.FactOmbrageMod(9, foModules, true), 0.0) << "an orientation past the arrays";
+  EXPECT_EQ(scene.FactOmbrageMod(-1, foModules, true), 0.0);
+}
+
+TEST(SceneSunPosition, StripesRuleOnTheBottomCellRow) {
+  // Strings of 2 x 1 m on a horizontal 2 x 1 m face; a plate over the lower band, the sun at the zenith. The stripe
+  // is one cell row (0.156 m): a shade 0.078 m deep costs half the string, one 0.2 m deep the whole string.
+  struct Case {
+    float depth;
+    double lin, mod;
+  } cases[] = {{0.078f, 0.078, 0.5}, {0.2f, 0.2, 1.0}, {0.0f, 0.0, 0.0}};
+  for (const Case& c : cases) {
+    TShdScene scene;
+    scene.AddObject(shading_test::FieldOfModules(2.0f, 1.0f, 2.0, 1.0));
+    if (c.depth > 0) scene.AddObject(shading_test::Plate(-1.0f, -1.0f, 3.0f, c.depth, 0.5f));
+    scene.CalculFactOmbrage(1.57079633, 0.0);
+    EXPECT_NEAR(scene.ShadingFactor.LinFactors[0], c.lin, 1e-4) << c.depth;
+    EXPECT_NEAR(scene.ShadingFactor.ModFactors[0], c.mod, 1e-4) << c.depth;
+  }
+}
+
+TEST(SceneSunPosition, FieldsGroupedIntoOrientationsWithTheirTolerance) {
+  struct Case {
+    const char* name;
+    double tilt2, az2;
+    int nOrient;
+  } cases[] = {
+      {"same plane", 25, 0, 1},
+      {"half a degree apart", 25.5, 0, 1},
+      {"ten degrees of tilt apart", 35, 0, 2},
+      {"facing east and west", 25, 180, 2},
+  };
+  for (const Case& c : cases) {
+    TShdScene scene;
+    auto& a = static_cast<TShdShedField&>(scene.AddObject(Rows(2, 10.0, 2.0, 25, 5.0)));
+    auto& b = static_cast<TShdShedField&>(scene.AddObject(Rows(2, 10.0, 2.0, c.tilt2, 5.0, c.az2)));
+    b.DOrigine = TPoint3D{200.0, 0.0, 0.0};
+    a.ConstruitObjet3D();
+    b.ConstruitObjet3D();
+    scene.FindOrientInFields(true);
+    EXPECT_EQ(scene.NOrient_Shd, c.nOrient) << c.name;
+    EXPECT_EQ(a.GetNoOrient(), 1) << c.name;
+    EXPECT_EQ(b.GetNoOrient(), c.nOrient) << c.name;
+  }
+  // Two orientations: each index counts its own field, the whole scene both.
+  TShdScene scene;
+  auto& a = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0)));
+  auto& b = static_cast<TShdShedField&>(scene.AddObject(Rows(1, 40.0, 2.0, 35, 5.0)));
+  b.DOrigine = TPoint3D{500.0, 0.0, 0.0};
+  a.ConstruitObjet3D();
+  b.ConstruitObjet3D();
+  scene.CalculFactOmbrage(10 * kDeg, 0.0);
+  const TShadingFactorResult& r = scene.ShadingFactor;
+  const double back = BackRowFraction(5.0, 2.0, 25 * kDeg, 10 * kDeg);
+  EXPECT_NEAR(r.LinFactors[1], 0.75 * back, 1e-3);
+  EXPECT_NEAR(r.LinFactors[2], 0.0, 1e-9) << "a single row is never shaded";
+  EXPECT_NEAR(r.LinFactors[0], 0.75 * back * 320.0 / 400.0, 1e-3);
+}
+
+}  // namespace
+}  // namespace tarvik
