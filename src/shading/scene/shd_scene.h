@@ -15,8 +15,17 @@
 #include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shading_factor_result.h"
+#include "shading/tables/shd_factor_table.h"
 
 namespace tarvik {
+
+// How a table computation runs: its threads (0 all, 1 the calling thread alone), a progress report (fraction done,
+// called on the calling thread at most every 200 ms) and an abort asked on the calling thread.
+struct TShdTablesRun {
+  int Threads = 0;
+  std::function<void(double)> Progress;
+  std::function<bool()> Aborted;
+};
 
 class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListOwner {
  public:
@@ -78,6 +87,30 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   TShadingFactorResult ShadingFactor;
   double FracOmbreMod = 1.0;
   double FracOmbreThin = 1.0;
+
+  // ---- Shading factor tables ----
+  // Computes the linear, module and thin tables of every orientation over the grid of TablesPrecision, each grid
+  // point on its own light copy of the scene when parallel; the tables take the place of the former ones only
+  // when every point was computed (false after an abort, the former tables kept).
+  bool CalculTablesOmbrage(const TShdTablesRun& run = TShdTablesRun{});
+  // The tables of every orientation exist and are complete; nothing is freed.
+  bool CheckTablesOmbrage() const;
+  void RAZTablesOmbrage();
+  // The hour's beam shading loss of orientation noOrient (0 taken as 1) by kind from the tables: the linear value,
+  // with the strings' and thin objects' excess weighted by FracOmbreMod and FracOmbreThin; 0 without a table.
+  // Allocates nothing.
+  double FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, double azSolR) const;
+  // Diffuse (or albedo) loss: orientation noOrient's linear table integrated, or for 0 the mean of the
+  // orientations weighted by their PV area.
+  double FactOmbreDiffus(int noOrient, bool albedo) const;
+  // A copy of the objects, orientations and weights only: what one task of a table computation works on.
+  void CopyInstLight(const TShdScene& source);
+  // PV area of the active fields of each orientation (index 0 all), m2.
+  std::array<double, 9> SurfActiveCalc{};
+  void CalculateSurfActive();
+  bool HasThinObjects() const;
+  int TablesPrecision = 1;
+  std::array<std::unique_ptr<TShdFactorTable>, 9> TableOmbrLin, TableOmbrMod, TableOmbrThin;
 
   TShdObjectList ObjectsList;
   std::vector<std::unique_ptr<TShdObjectGroup>> Groups;

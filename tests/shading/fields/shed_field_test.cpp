@@ -8,7 +8,7 @@
 namespace tarvik {
 namespace {
 
-constexpr double kDeg = 0.01745329;
+constexpr double kShedDeg = 0.01745329;
 
 TEST(ShedField, LimitProfileAngleAndItsInverse) {
   struct Case {
@@ -24,11 +24,11 @@ TEST(ShedField, LimitProfileAngleAndItsInverse) {
   };
   for (const Case& c : cases) {
     TShdShedField f;
-    f.DInclin = c.tiltDeg * kDeg;
+    f.DInclin = c.tiltDeg * kShedDeg;
     f.LargShed = c.width;
     f.Cadre = {0.0, 0.0, 0.0, c.band};
     f.PitchNS = c.pitch;
-    EXPECT_NEAR(f.AngProfilLim() / kDeg, c.angDeg, 2e-3) << c.name;
+    EXPECT_NEAR(f.AngProfilLim() / kShedDeg, c.angDeg, 2e-3) << c.name;
     if (c.angDeg > 0 && c.angDeg < 90) {
       EXPECT_NEAR(f.Pitch_AngPrfLim(f.AngProfilLim()), c.pitch, 1e-6) << c.name;
     }
@@ -41,14 +41,14 @@ TEST(ShedField, StepFromOneTableToTheNext) {
     double pitchNS, pitchEW, slopeDeg, dx, dy, dz;
   } cases[] = {
       {"level ground", 5, 0, 0, 0, -5, 0},
-      {"rows up a 10 deg slope", 5, 0, 10, 0, -5 * std::cos(10 * kDeg), 5 * std::sin(10 * kDeg)},
-      {"rows side by side", 0, 6, 10, 6 * std::cos(10 * kDeg), 0, 6 * std::sin(10 * kDeg)},
+      {"rows up a 10 deg slope", 5, 0, 10, 0, -5 * std::cos(10 * kShedDeg), 5 * std::sin(10 * kShedDeg)},
+      {"rows side by side", 0, 6, 10, 6 * std::cos(10 * kShedDeg), 0, 6 * std::sin(10 * kShedDeg)},
   };
   for (const Case& c : cases) {
     TShdShedField f;
     f.PitchNS = c.pitchNS;
     f.PitchEW = c.pitchEW;
-    f.PitchSlope = c.slopeDeg * kDeg;
+    f.PitchSlope = c.slopeDeg * kShedDeg;
     double dx = 0, dy = 0, dz = 0;
     f.PositionneShed(1, dx, dy, dz);
     EXPECT_NEAR(dx, c.dx, 1e-9) << c.name;
@@ -121,8 +121,8 @@ TEST(ShedField, StoredFormReadsBackEqual) {
   f.NTablesInArray = 4;
   f.PitchNS = 5.5;
   f.PitchEW = 0.3;
-  f.PitchSlope = 5 * kDeg;
-  f.DInclin = 25 * kDeg;
+  f.PitchSlope = 5 * kShedDeg;
+  f.DInclin = 25 * kShedDeg;
   f.LargShed = 2.0;
   f.LongShed = 40.0;
   f.ConstruitObjet3D();

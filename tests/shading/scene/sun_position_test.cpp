@@ -9,7 +9,7 @@
 namespace tarvik {
 namespace {
 
-constexpr double kDeg = 0.01745329;
+constexpr double kSunDeg = 0.01745329;
 
 // Rows of fixed sheds without frame: nRows tables of length x width at a pitch, tilted, facing azimuth az.
 std::unique_ptr<TShdShedField> Rows(int nRows, double length, double width, double tiltDeg, double pitch,
@@ -19,8 +19,8 @@ std::unique_ptr<TShdShedField> Rows(int nRows, double length, double width, doub
   f->LongShed = length;
   f->LargShed = width;
   f->Cadre = {0, 0, 0, 0};
-  f->DInclin = tiltDeg * kDeg;
-  f->DAzimut = azDeg * kDeg;
+  f->DInclin = tiltDeg * kSunDeg;
+  f->DAzimut = azDeg * kSunDeg;
   f->PitchNS = pitch;
   f->DefModules = def;
   f->DXStrMod = 2.0;
@@ -49,8 +49,8 @@ TEST(SceneSunPosition, SunFacingTheRowsShadesEachBackRowByTheShedsFormula) {
     TShdScene scene;
     auto& rows = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, c.tiltDeg, c.pitch)));
     rows.ConstruitObjet3D();
-    scene.CalculFactOmbrage(c.sunHDeg * kDeg, 0.0);
-    const double back = BackRowFraction(c.pitch, 2.0, c.tiltDeg * kDeg, c.sunHDeg * kDeg);
+    scene.CalculFactOmbrage(c.sunHDeg * kSunDeg, 0.0);
+    const double back = BackRowFraction(c.pitch, 2.0, c.tiltDeg * kSunDeg, c.sunHDeg * kSunDeg);
     const TShadingFactorResult& r = scene.ShadingFactor;
     EXPECT_NEAR(r.PVAreas[0], 4 * 80.0, 1e-2) << c.name;
     EXPECT_NEAR(r.LinFactors[0], 0.75 * back, 1e-3) << c.name << " (back row " << back << ")";
@@ -70,14 +70,14 @@ TEST(SceneSunPosition, ModuleStringsNeverCountLessThanTheLinearShade) {
     rows2.ConstruitObjet3D();
     // A cable 2 m high in front of the rows whose shade falls across the middle of the first row (y -0.9 m,
     // z 0.42 m), which nothing else shades.
-    const float y = float(-0.9 + (2.0 - 0.42) / std::tan(h * kDeg));
+    const float y = float(-0.9 + (2.0 - 0.42) / std::tan(h * kSunDeg));
     thinScene.AddObject(shading_test::Plate(-20, y, 20, y + 0.05f, 2.0f, true));
-    scene.CalculFactOmbrage(h * kDeg, 0.0);
+    scene.CalculFactOmbrage(h * kSunDeg, 0.0);
     const TShadingFactorResult& r = scene.ShadingFactor;
     EXPECT_LE(r.LinFactors[0], r.ModFactors[0] + 1e-12) << h;
     EXPECT_LE(r.ModFactors[0], r.ThinFactors[0] + 1e-12) << h;
     EXPECT_GT(r.ModFactors[0], r.LinFactors[0] + 1e-3) << h << ": strings partly shaded are wholly lost";
-    thinScene.CalculFactOmbrage(h * kDeg, 0.0);
+    thinScene.CalculFactOmbrage(h * kSunDeg, 0.0);
     EXPECT_LE(thinScene.ShadingFactor.ModFactors[0], thinScene.ShadingFactor.ThinFactors[0] + 1e-12) << h;
     EXPECT_GT(thinScene.ShadingFactor.ThinFactors[0], scene.ShadingFactor.ThinFactors[0] + 1e-3) << h;
     EXPECT_NEAR(thinScene.ShadingFactor.ModFactors[0], scene.ShadingFactor.ModFactors[0], 1e-9)
@@ -93,11 +93,11 @@ TEST(SceneSunPosition, TurningOrMovingTheSceneWithTheSunChangesNothing) {
     rows.ConstruitObjet3D();
     // A pole beside the rows, placed with them.
     auto pole = shading_test::Box({-1.0f, 3.0f, 0.0f}, {-0.8f, 3.2f, 6.0f});
-    pole->DAzimut = sceneAzDeg * kDeg;
+    pole->DAzimut = sceneAzDeg * kSunDeg;
     pole->DOrigine = TPoint3D{shiftX, shiftY, 0.0};
     pole->SetAbsoluteVertices();
     scene.AddObject(std::move(pole));
-    scene.CalculFactOmbrage(9 * kDeg, sunAzDeg * kDeg);
+    scene.CalculFactOmbrage(9 * kSunDeg, sunAzDeg * kSunDeg);
     return scene.ShadingFactor.LinFactors[0];
   };
   const double ref = fraction(0, 20, 0, 0, 1);
@@ -112,13 +112,13 @@ TEST(SceneSunPosition, SunBehindThePlaneAndAbort) {
   TShdScene scene;
   auto& rows = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0)));
   rows.ConstruitObjet3D();
-  scene.CalculFactOmbrage(10 * kDeg, 180 * kDeg);
+  scene.CalculFactOmbrage(10 * kSunDeg, 180 * kSunDeg);
   EXPECT_TRUE(scene.ShadingFactor.BehindPlane[0]);
   EXPECT_NEAR(scene.ShadingFactor.LinFactors[0], 1.0, 1e-9);
   EXPECT_EQ(scene.FactOmbrageMod(0, foLinear, true), 0.0) << "no beam reaches a plane the sun is behind";
   // An abort before the start leaves the last result as it was.
-  scene.CalculFactOmbrage(10 * kDeg, 0.0, [] { return true; });
-  EXPECT_NEAR(scene.ShadingFactor.SunAz, 180 * kDeg, 1e-12);
+  scene.CalculFactOmbrage(10 * kSunDeg, 0.0, [] { return true; });
+  EXPECT_NEAR(scene.ShadingFactor.SunAz, 180 * kSunDeg, 1e-12);
   EXPECT_TRUE(scene.ShadingFactor.BehindPlane[0]);
 }
 
@@ -126,7 +126,7 @@ TEST(SceneSunPosition, ModuleFactorOfTheHourWeighsTheStrings) {
   TShdScene scene;
   auto& rows = static_cast<TShdShedField&>(scene.AddObject(Rows(4, 40.0, 2.0, 25, 5.0, 0, foModules)));
   rows.ConstruitObjet3D();
-  scene.CalculFactOmbrage(8 * kDeg, 0.0);
+  scene.CalculFactOmbrage(8 * kSunDeg, 0.0);
   const TShadingFactorResult& r = scene.ShadingFactor;
   EXPECT_NEAR(scene.FactOmbrageMod(0, foLinear, true), r.LinFactors[0], 1e-12);
   EXPECT_NEAR(scene.FactOmbrageMod(0, foModules, false), r.ModFactors[0], 1e-12);
@@ -185,9 +185,9 @@ TEST(SceneSunPosition, FieldsGroupedIntoOrientationsWithTheirTolerance) {
   b.DOrigine = TPoint3D{500.0, 0.0, 0.0};
   a.ConstruitObjet3D();
   b.ConstruitObjet3D();
-  scene.CalculFactOmbrage(10 * kDeg, 0.0);
+  scene.CalculFactOmbrage(10 * kSunDeg, 0.0);
   const TShadingFactorResult& r = scene.ShadingFactor;
-  const double back = BackRowFraction(5.0, 2.0, 25 * kDeg, 10 * kDeg);
+  const double back = BackRowFraction(5.0, 2.0, 25 * kSunDeg, 10 * kSunDeg);
   EXPECT_NEAR(r.LinFactors[1], 0.75 * back, 1e-3);
   EXPECT_NEAR(r.LinFactors[2], 0.0, 1e-9) << "a single row is never shaded";
   EXPECT_NEAR(r.LinFactors[0], 0.75 * back * 320.0 / 400.0, 1e-3);

@@ -1,0 +1,250 @@
+// The shading factor tables of a scene: one computation per grid point of sun positions gives the linear, module and
+// thin cells of every orientation at once. In parallel each task works on its own light copy of the scene; results
+// land in their grid slot and only the calling thread writes the tables, after every point is in.
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include "shading/scene/shd_scene.h"
+
+namespace tarvik {
+
+namespace shd_scene_tables_detail {
+
+constexpr double kDeg = 0.01745329;
+constexpr double kPi = 3.14159265358979;
+
+// The three values of one orientation at one grid point.
+struct TCellValues {
+  std::array<double, 9> Lin{}, Mod{}, Thin{};
+};
+
+void KeepCells(const TShadingFactorResult& r, TCellValues& c) {
+  c.Lin = r.LinFactors;
+  c.Mod = r.ModFactors;
+  c.Thin = r.ThinFactors;
+}
+
+double TableValue(const TShdFactorTable* t, double hd, double ad) {
+  if (!t || hd > t->SFTable->YFin) return 0.0;
+  return t->SFTable->Interpole(ad, hd);
+}
+
+}  // namespace shd_scene_tables_detail
+
+void TShdScene::CopyInstLight(const TShdScene& source) {
+  if (&source == this) return;
+  ObjectsList.ClearAll();
+  fSgnLat = source.fSgnLat;
+  fUsesPartialShadingsFactor = source.fUsesPartialShadingsFactor;
+  // Each object makes its own kind: a copy never depends on which kinds a program registered.
+  for (const auto& o : source.ObjectsList.Items()) {
+    std::unique_ptr<TTaggedObject> made = o->NewInstance();
+    auto* shd = dynamic_cast<TShdObject*>(made.get());
+    if (!shd) continue;
+    made.release();
+    std::unique_ptr<TShdObject> copy(shd);
+    copy->CopyInst(*o);
+    copy->SetParentObj(this);
+    ObjectsList.Add(std::move(copy));
+  }
+  NOrient_Shd = source.NOrient_Shd;
+  OrientTolerance = source.OrientTolerance;
+  OrientTiltRef = source.OrientTiltRef;
+  OrientAzimRef = source.OrientAzimRef;
+  FracOmbreMod = source.FracOmbreMod;
+  FracOmbreThin = source.FracOmbreThin;
+  SurfActiveCalc = source.SurfActiveCalc;
+}
+
+void TShdScene::CalculateSurfActive() {
+  SurfActiveCalc = {};
+  for (TShdField* f : ObjectsList.Fields()) {
+    if (!f || !f->IsActiveField()) continue;
+    double a = 0.0;
+    for (const auto& face : f->Faces())
+      if (face->IsPV) a += face->Area;
+    SurfActiveCalc[0] += a;
+    if (f->GetNoOrient() >= 1 && f->GetNoOrient() <= 8) SurfActiveCalc[size_t(f->GetNoOrient())] += a;
+  }
+}
+
+bool TShdScene::HasThinObjects() const {
+  for (const auto& o : ObjectsList.Items())
+    if (o->IsThin()) return true;
+  return false;
+}
+
+void TShdScene::RAZTablesOmbrage() {
+  for (auto* set : {&TableOmbrLin, &TableOmbrMod, &TableOmbrThin})
+    for (auto& t : *set) t.reset();
+}
+
+bool TShdScene::CheckTablesOmbrage() const {
+  if (NOrient_Shd < 1) return false;
+  for (int i = 1; i <= NOrient_Shd; ++i)
+    for (const auto* set : {&TableOmbrLin, &TableOmbrMod, &TableOmbrThin}) {
+      const auto& t = (*set)[size_t(i)];
+      if (!t || !t->IsFullyDefined()) return false;
+    }
+  return true;
+}
+
+bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
+  using namespace shd_scene_tables_detail;
+  for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
+  FindOrientInFields(false);
+  CalculateSurfActive();
+  const int nOrient = NOrient_Shd;
+  if (nOrient < 1) return false;
+  const bool tracking = IsTracking() == 2;
+  // The new tables, installed only once complete.
+  std::array<std::unique_ptr<TShdFactorTable>, 9> lin, mod, thin;
+  for (int j = 1; j <= nOrient; ++j) {
+    const tFOCalcul kinds[3] = {foLinear, foModules, foThinObject};
+    std::array sets{&lin, &mod, &thin};
+    for (int k = 0; k < 3; ++k) {
+      auto t = std::make_unique<TShdFactorTable>(this);
+      t->InitInstance(kinds[k], j, TablesPrecision, OrientTiltRef[size_t(j)], OrientAzimRef[size_t(j)]);
+      t->Tracking = tracking;
+      (*sets[size_t(k)])[size_t(j)] = std::move(t);
+    }
+  }
+  const TShdFactorTable& grid = *lin[1];
+  const int nAz = grid.NBinAz, nH = grid.NBinH, total = nAz * nH;
+  std::vector<TCellValues> cells(static_cast<size_t>(total));
+  std::atomic<bool> abort{false};
+  std::atomic<int> done{0};
+  auto pointOf = [&](int k, double& h, double& az) {
+    const int noH = k / nAz + 1, noAz = k % nAz + 1;
+    h = grid.GetSunHeight(noH);
+    az = grid.GetSunAzimuth(noAz);
+  };
+  const int threads = run.Threads > 0 ? run.Threads : tbb::this_task_arena::max_concurrency();
+  if (threads <= 1) {
+    auto last = std::chrono::steady_clock::now();
+    for (int k = 0; k < total; ++k) {
+      if (run.Aborted && run.Aborted()) return false;
+      double h = 0, az = 0;
+      pointOf(k, h, az);
+      CalculFactOmbrage(h, az);
+      KeepCells(ShadingFactor, cells[size_t(k)]);
+      const auto now = std::chrono::steady_clock::now();
+      if (run.Progress && now - last >= std::chrono::milliseconds(200)) {
+        run.Progress(double(k + 1) / total);
+        last = now;
+      }
+    }
+  } else {
+    std::mutex copyMutex;
+    tbb::enumerable_thread_specific<std::unique_ptr<TShdScene>> copies;
+    std::atomic<bool> finished{false};
+    if (run.Aborted && run.Aborted()) return false;
+    tbb::task_arena arena(threads);
+    std::thread worker([&] {
+      arena.execute([&] {
+        tbb::parallel_for(tbb::blocked_range<int>(0, total, 1), [&](const tbb::blocked_range<int>& range) {
+          bool fresh = false;
+          auto& local = copies.local(fresh);
+          if (!local) {
+            std::lock_guard<std::mutex> lock(copyMutex);
+            local = std::make_unique<TShdScene>(fSgnLat);
+            local->CopyInstLight(*this);
+          }
+          for (int k = range.begin(); k != range.end(); ++k) {
+            if (abort.load(std::memory_order_relaxed)) return;
+            double h = 0, az = 0;
+            pointOf(k, h, az);
+            local->CalculFactOmbrage(h, az, [&] { return abort.load(std::memory_order_relaxed); });
+            KeepCells(local->ShadingFactor, cells[size_t(k)]);
+            done.fetch_add(1, std::memory_order_relaxed);
+          }
+        });
+      });
+      finished.store(true);
+    });
+    // The calling thread reports and listens for the abort while the tasks run.
+    auto last = std::chrono::steady_clock::now();
+    while (!finished.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (run.Aborted && run.Aborted()) abort.store(true);
+      const auto now = std::chrono::steady_clock::now();
+      if (run.Progress && now - last >= std::chrono::milliseconds(200)) {
+        run.Progress(double(done.load()) / total);
+        last = now;
+      }
+    }
+    worker.join();
+    if (abort.load() || done.load() != total) return false;
+  }
+  // Rows from the top down, so that a first cell behind the plane finds the two cells above it final.
+  for (int noH = nH; noH >= 1; --noH)
+    for (int noAz = 1; noAz <= nAz; ++noAz) {
+      const TCellValues& c = cells[size_t((noH - 1) * nAz + noAz - 1)];
+      for (int j = 1; j <= nOrient; ++j) {
+        lin[size_t(j)]->SetFOElement(noAz, noH, c.Lin[size_t(j)]);
+        mod[size_t(j)]->SetFOElement(noAz, noH, c.Mod[size_t(j)]);
+        thin[size_t(j)]->SetFOElement(noAz, noH, c.Thin[size_t(j)]);
+        lin[size_t(j)]->CheckFOElement(noAz, noH);
+        mod[size_t(j)]->CheckFOElement(noAz, noH);
+        thin[size_t(j)]->CheckFOElement(noAz, noH);
+      }
+    }
+  if (run.Progress) run.Progress(1.0);
+  TableOmbrLin = std::move(lin);
+  TableOmbrMod = std::move(mod);
+  TableOmbrThin = std::move(thin);
+  return true;
+}
+
+double TShdScene::FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, double azSolR) const {
+  using namespace shd_scene_tables_detail;
+  if (noOrient == 0) noOrient = 1;
+  if (noOrient < 1 || noOrient > 8) return 0.0;
+  if (azSolR < -kPi) azSolR += 2 * kPi;
+  if (azSolR > kPi) azSolR -= 2 * kPi;
+  const double hd = hSolR / kDeg, ad = azSolR / kDeg;
+  const size_t t = size_t(noOrient);
+  const double lin = TableValue(TableOmbrLin[t].get(), hd, ad);
+  double modV = 0.0, thinV = 0.0;
+  tFOCalcul m = kind;
+  if (m == foModules || m == foThinObject) {
+    modV = TableValue(TableOmbrMod[t].get(), hd, ad);
+    thinV = TableValue(TableOmbrThin[t].get(), hd, ad);
+  }
+  auto clamp01 = [](double v) { return std::max(0.0, std::min(1.0, v)); };
+  if (m == foLinear) return clamp01(lin);
+  const double s = SurfActiveCalc[t];
+  if (!(s > 0.1)) return 0.0;
+  const double g = s * lin, l = std::max(s * modV - g, 0.0), th = std::max(s * thinV - l - g, 0.0);
+  if (m == foModules) return clamp01((g + FracOmbreMod * l) / s);
+  if (m == foThinObject) return clamp01((g + FracOmbreMod * l + FracOmbreThin * th) / s);
+  return 0.0;
+}
+
+double TShdScene::FactOmbreDiffus(int noOrient, bool albedo) const {
+  auto of = [&](int i) {
+    const TShdFactorTable* t = TableOmbrLin[size_t(i)].get();
+    if (!t) return 0.0;
+    return albedo ? t->CalculFOAlbedo() : t->CalculFODiffus();
+  };
+  if (noOrient >= 1 && noOrient <= 8) return of(noOrient);
+  if (noOrient != 0) return 0.0;
+  // The mean weighted by the orientations' areas: a scene smaller than 1 m2 is no less shaded for being small.
+  double sum = 0.0, area = 0.0;
+  for (int i = 1; i <= NOrient_Shd && i <= 8; ++i) {
+    if (!TableOmbrLin[size_t(i)]) continue;
+    sum += of(i) * SurfActiveCalc[size_t(i)];
+    area += SurfActiveCalc[size_t(i)];
+  }
+  return area > 1e-9 ? sum / area : 0.0;
+}
+
+}  // namespace tarvik

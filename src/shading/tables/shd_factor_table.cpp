@@ -1,0 +1,214 @@
+#include "shading/tables/shd_factor_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "site/orient_calc.h"
+#include "site/orient_params.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_enum.h"
+#include "util/math/tags_profile.h"
+#include "util/tags/tags_real.h"
+
+namespace tarvik {
+
+namespace shd_factor_table_detail {
+
+constexpr double kDeg = 0.01745329;
+constexpr double kPi = 3.14159265358979;
+
+double Clamp01(double v) { return std::max(0.0, std::min(1.0, v)); }
+
+// The attenuation that the diffuse integral calls: the table's factor at (height, azimuth).
+double Attenuation(void* table, double h, double az, double /*inc*/) {
+  return static_cast<const TShdFactorTable*>(table)->FactOmbrageTab(h, az);
+}
+
+double Integral(const TShdFactorTable& t, uint8_t option, int nH, int nAz) {
+  TOrientParams o;
+  o.Tilt = o.InstTilt = t.InclPTable;
+  o.Azim = o.InstAzim = t.AzimPTable;
+  TFctObjet3Var f;
+  f.Obj = const_cast<TShdFactorTable*>(&t);
+  f.Fn = &Attenuation;
+  return TOrientCalc::IntegraleDiffus(o, option, nH, nAz, f, nullptr);
+}
+
+}  // namespace shd_factor_table_detail
+
+TShdFactorTable::TShdFactorTable(TObjPV* parent) : TObjPV(pvShdFTable, parent) {}
+
+void TShdFactorTable::InitInstance(tFOCalcul kind, int noOrient, int precision, double inclP, double azimP) {
+  FOCalcul = kind;
+  NoOrientPC = noOrient;
+  Precision = std::clamp(precision, 0, 3);
+  InclPTable = inclP;
+  AzimPTable = azimP;
+  PhiP = ThetaP = 0.0;
+  AzDeb = -180.0;
+  static constexpr double kAzBins[4] = {0, 20, 30, 40}, kHBins[4] = {0, 10, 15, 20};
+  AzBin = kAzBins[Precision];
+  HBin = kHBins[Precision];
+  if (Precision == 0) {
+    NBinAz = NBinH = 1;
+  } else {
+    // Halves go to the even neighbour: 90 / 20 = 4.5 gives 4, so the coarsest grid stops at 80 degrees.
+    NBinAz = int32_t(std::nearbyint(360.0 / AzBin)) + 1;
+    NBinH = int32_t(std::nearbyint(90.0 / HBin)) + 1;
+  }
+  SFTable->InitInst(uint8_t(NBinAz), uint8_t(NBinH), AzDeb, AzBin, 0.0, HBin);
+  SFTable->ExtY = kI2DClamp;
+  ReInitTable();
+  IArrPlan.assign(Precision > 0 ? size_t(NBinAz) : 0, 0);
+}
+
+void TShdFactorTable::ReInitTable() { SFTable->Table.assign(size_t(NBinAz) * size_t(NBinH), kShdTableNotComputed); }
+
+double TShdFactorTable::GetSunHeight(int noH) const {
+  return std::max((noH - 1) * HBin, 2.0) * shd_factor_table_detail::kDeg;
+}
+
+double TShdFactorTable::GetSunAzimuth(int noAz) const {
+  return (AzDeb + (noAz - 1) * AzBin) * shd_factor_table_detail::kDeg;
+}
+
+double TShdFactorTable::Element(int noAz, int noH) const {
+  const int k = Cell(noAz, noH);
+  if (noAz < 1 || noAz > NBinAz || noH < 1 || noH > NBinH || size_t(k) >= SFTable->Table.size()) return 0.0;
+  return SFTable->Table[size_t(k)];
+}
+
+void TShdFactorTable::SetFOElement(int noAz, int noH, double value) {
+  if (FOCalcul != foLinear && FOCalcul != foModules && FOCalcul != foThinObject) return;
+  const int k = Cell(noAz, noH);
+  if (noAz < 1 || noAz > NBinAz || noH < 1 || noH > NBinH || size_t(k) >= SFTable->Table.size()) return;
+  SFTable->Table[size_t(k)] = value;
+}
+
+bool TShdFactorTable::IsBehindPlane(int noAz, int noH) const {
+  if (Tracking) return false;
+  const double h = GetSunHeight(noH), az = GetSunAzimuth(noAz);
+  return std::cos(az - AzimPTable) * std::cos(h) * std::sin(InclPTable) + std::sin(h) * std::cos(InclPTable) < 0;
+}
+
+void TShdFactorTable::CheckFOElement(int noAz, int noH) {
+  using shd_factor_table_detail::Clamp01;
+  if (noAz < 1 || noAz > NBinAz || noH < 1 || noH > NBinH || SFTable->Table.size() < size_t(NBinAz) * NBinH) return;
+  auto& t = SFTable->Table;
+  const size_t k = size_t(Cell(noAz, noH));
+  if (!IsBehindPlane(noAz, noH)) {
+    t[k] = Clamp01(t[k]);
+    return;
+  }
+  if (IArrPlan.size() < size_t(NBinAz)) IArrPlan.resize(size_t(NBinAz), 0);
+  const int n = ++IArrPlan[size_t(noAz - 1)];
+  if (n > 1) {
+    t[k] = kShdTableBehindPlane;
+  } else if (noH >= NBinH - 1) {
+    t[k] = 1.0;
+  } else {
+    t[k] = Clamp01(2 * t[k + size_t(NBinAz)] - t[k + 2 * size_t(NBinAz)]);
+  }
+}
+
+bool TShdFactorTable::IsFullyDefined() const {
+  if (SFTable->Table.size() < size_t(NBinAz) * size_t(NBinH) || NBinAz < 1) return false;
+  return std::none_of(SFTable->Table.begin(), SFTable->Table.end(), [](double v) { return !(v > -1.0); });
+}
+
+bool TShdFactorTable::IsFullyNull() const {
+  if (!SFTable) return true;
+  double s = 0.0;
+  for (double v : SFTable->Table) s += std::fabs(v);
+  return s < 1e-9;
+}
+
+double TShdFactorTable::FactOmbrageTab(double hSolR, double azSolR) const {
+  using shd_factor_table_detail::kPi;
+  if (azSolR < -kPi) azSolR += 2 * kPi;
+  if (azSolR > kPi) azSolR -= 2 * kPi;
+  const double h = hSolR / shd_factor_table_detail::kDeg;
+  if (h > SFTable->YFin) return 1.0;
+  return 1.0 - SFTable->Interpole(azSolR / shd_factor_table_detail::kDeg, h);
+}
+
+double TShdFactorTable::CalculFODiffus() const {
+  if (FOCalcul != foLinear && FOCalcul != foModules && FOCalcul != foThinObject) return 0.0;
+  return shd_factor_table_detail::Clamp01(1.0 - shd_factor_table_detail::Integral(*this, 3, 30, 48));
+}
+
+double TShdFactorTable::CalculFOAlbedo() const {
+  if (FOCalcul != foLinear && FOCalcul != foModules && FOCalcul != foThinObject) return 0.0;
+  return shd_factor_table_detail::Clamp01(1.0 - shd_factor_table_detail::Integral(*this, 13, 24, 20));
+}
+
+void TShdFactorTable::CopyInst(const TObjPV& source) {
+  const auto* src = dynamic_cast<const TShdFactorTable*>(&source);
+  if (!src || src == this) return;
+  TObjPV::CopyInst(source);
+  FOCalcul = src->FOCalcul;
+  NoOrientPC = src->NoOrientPC;
+  InclPTable = src->InclPTable;
+  AzimPTable = src->AzimPTable;
+  PhiP = src->PhiP;
+  ThetaP = src->ThetaP;
+  Precision = src->Precision;
+  AzDeb = src->AzDeb;
+  HBin = src->HBin;
+  AzBin = src->AzBin;
+  NBinAz = src->NBinAz;
+  NBinH = src->NBinH;
+  Tracking = src->Tracking;
+  IArrPlan = src->IArrPlan;
+  if (!SFTable) SFTable = std::make_unique<TInterpole2D>();
+  SFTable->CopyInst(src->SFTable.get());
+}
+
+uint32_t TShdFactorTable::IsEqual(const TObjPV& ref, uint32_t /*calculMask*/, bool /*compareComment*/) const {
+  const auto* r = dynamic_cast<const TShdFactorTable*>(&ref);
+  if (!r) return 1;
+  uint32_t res = 0;
+  // Angles are compared in radians within 0.1 degree, like every stored angle.
+  if (FOCalcul != r->FOCalcul || NoOrientPC != r->NoOrientPC || Precision != r->Precision) res |= 2;
+  if (std::fabs(InclPTable - r->InclPTable) > 0.001745329 || std::fabs(AzimPTable - r->AzimPTable) > 0.001745329)
+    res |= 4;
+  if (NBinAz != r->NBinAz || NBinH != r->NBinH || SFTable->Table.size() != r->SFTable->Table.size()) {
+    res |= 8;
+  } else {
+    for (size_t i = 0; i < SFTable->Table.size(); ++i)
+      if (std::fabs(SFTable->Table[i] - r->SFTable->Table[i]) > 1e-6) {
+        res |= 8;
+        break;
+      }
+  }
+  return res;
+}
+
+void TShdFactorTable::SetTagList(int options) {
+  TObjPV::SetTagList(options);
+  const int32_t ind = TagList->NSPIndent;
+  TagList->AddNew<TTagEnum>("FOCalcul", &FOCalcul, ind, kTagOptEnumWithPrefix);
+  TagList->AddNew<TTagInteger>("NoOrientPC", &NoOrientPC, ind);
+  TagList->AddNew<TTagInteger>("Precision", &Precision, ind);
+  TagList->AddNew<TTagReal>("InclP", &InclPTable, ind, kTagRealAngle, 8, 4);
+  TagList->AddNew<TTagReal>("AzimP", &AzimPTable, ind, kTagRealAngle, 8, 4);
+  TagList->AddNew<TTagReal>("PhiP", &PhiP, ind, kTagRealAngle, 1, 4);
+  TagList->AddNew<TTagReal>("ThetaP", &ThetaP, ind, kTagRealAngle, 1, 4);
+  TagList->AddNew<TTagInterpole2D>("SFTable", &SFTable, ind, 0, 8);
+}
+
+tErrorRec TShdFactorTable::Read(TDOSStr& stream) {
+  tErrorRec e = TObjPV::Read(stream);
+  if (!SFTable) SFTable = std::make_unique<TInterpole2D>();
+  NBinAz = SFTable->NBinX;
+  NBinH = SFTable->NBinY;
+  AzDeb = SFTable->XDeb;
+  AzBin = SFTable->XBin;
+  HBin = SFTable->YBin;
+  // A grid whose values do not fill it (a damaged file) is no table: reading it would pass its end.
+  if (SFTable->Table.size() != size_t(NBinAz) * size_t(NBinH)) SFTable->Table.assign(size_t(NBinAz) * NBinH, kShdTableNotComputed);
+  IArrPlan.assign(size_t(NBinAz), 0);
+  return e;
+}
+
+}  // namespace tarvik

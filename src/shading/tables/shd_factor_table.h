@@ -1,0 +1,68 @@
+#pragma once
+// The beam shading loss of one orientation and one kind of computation on a grid of sun positions (azimuth from
+// -180 to 180 degrees by height from the bottom row up), read back by bilinear interpolation, and integrated over
+// the sky and over the ground in front of the plane into its diffuse and albedo losses.
+//
+// Cells: 0 to 1 the loss, -10 not computed, 1.0001 the sun behind the plane below the first such cell of a column.
+// The bottom row stands for 0 degrees and holds the loss computed at 2 degrees.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/objects/obj_pv.h"
+#include "shading/objects/shd_enums.h"
+#include "util/math/table2d.h"
+
+namespace tarvik {
+
+inline constexpr double kShdTableNotComputed = -10.0;
+inline constexpr double kShdTableBehindPlane = 1.0001;
+
+class TShdFactorTable : public TObjPV {
+ public:
+  explicit TShdFactorTable(TObjPV* parent = nullptr);
+  std::string_view ClassName() const override { return "TShdFactorTable"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdFactorTable>(); }
+
+  // The kind, orientation, plane (tilt and azimuth, radians) and precision 0 to 3; every cell -10.
+  void InitInstance(tFOCalcul kind, int noOrient, int precision, double inclP, double azimP);
+  void ReInitTable();
+  // Height (never below 2 degrees) and azimuth of a grid point, radians.
+  double GetSunHeight(int noH) const;
+  double GetSunAzimuth(int noAz) const;
+  int Cell(int noAz, int noH) const { return (noH - 1) * NBinAz + noAz - 1; }
+  double Element(int noAz, int noH) const;
+  void SetFOElement(int noAz, int noH, double value);
+  // Clamps a cell, or marks it behind the plane: the first such cell of a column, from the top down, is
+  // extrapolated from the two above it. Rows must be checked from the top row down.
+  void CheckFOElement(int noAz, int noH);
+  // The sun of the grid point lies behind the table's plane (never for a table of trackers).
+  bool IsBehindPlane(int noAz, int noH) const;
+  bool IsFullyDefined() const;
+  bool IsFullyNull() const;
+  // 1 minus the interpolated loss at a sun position (radians); 1 above the top row. Allocates nothing.
+  double FactOmbrageTab(double hSolR, double azSolR) const;
+  // Losses of the isotropic diffuse (over the sky the plane sees) and of the albedo (over the ground in front).
+  double CalculFODiffus() const;
+  double CalculFOAlbedo() const;
+
+  void CopyInst(const TObjPV& source) override;
+  uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+  void SetTagList(int options) override;
+  tErrorRec Read(TDOSStr& stream) override;
+
+  tFOCalcul FOCalcul = foNone;
+  int32_t NoOrientPC = 0;
+  double InclPTable = 0.0, AzimPTable = 0.0, PhiP = 0.0, ThetaP = 0.0;
+  int32_t Precision = 0;
+  double AzDeb = -180.0, HBin = 0.0, AzBin = 0.0;
+  int32_t NBinAz = 0, NBinH = 0;
+  // A table of trackers: the plane turns with the sun, so no cell is behind it.
+  bool Tracking = false;
+  std::vector<int32_t> IArrPlan;
+  // Never null: a table always has a grid, of one cell before InitInstance.
+  std::unique_ptr<TInterpole2D> SFTable = std::make_unique<TInterpole2D>();
+};
+
+}  // namespace tarvik

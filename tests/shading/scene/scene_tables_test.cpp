@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kSceneTabDeg = 0.01745329;
+
+// Four rows of sheds (2 m wide, 25 deg, pitch 5 m, 40 m long), without frame, facing azimuth 0, and a pole.
+void FillRowsScene(TShdScene& scene) {
+  auto f = std::make_unique<TShdShedField>();
+  f->NTablesInArray = 4;
+  f->LongShed = 40.0;
+  f->LargShed = 2.0;
+  f->Cadre = {0, 0, 0, 0};
+  f->DInclin = 25 * kSceneTabDeg;
+  f->PitchNS = 5.0;
+  f->DefModules = foModules;
+  f->DXStrMod = 2.0;
+  f->DYStrMod = 1.0;
+  f->ConstruitObjet3D();
+  scene.AddObject(std::move(f));
+  // North of the rows: it shades them only with the sun behind their plane or low in the east and west.
+  scene.AddObject(shading_test::Box({-6.0f, -30.0f, 0.0f}, {-5.6f, -29.6f, 7.0f}));
+}
+
+TEST(SceneTables, ParallelTablesEqualThoseOfOneThread) {
+  TShdScene one, many;
+  FillRowsScene(one);
+  FillRowsScene(many);
+  ASSERT_TRUE(one.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(many.CalculTablesOmbrage({4, {}, {}}));
+  ASSERT_TRUE(one.CheckTablesOmbrage());
+  ASSERT_TRUE(many.CheckTablesOmbrage());
+  for (auto sets : {std::pair{&one.TableOmbrLin, &many.TableOmbrLin}, std::pair{&one.TableOmbrMod, &many.TableOmbrMod},
+                    std::pair{&one.TableOmbrThin, &many.TableOmbrThin}}) {
+    const auto& a = (*sets.first)[1]->SFTable->Table;
+    const auto& b = (*sets.second)[1]->SFTable->Table;
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
+  }
+}
+
+TEST(SceneTables, HourlyLookUpFollowsTheShedsFormula) {
+  TShdScene scene;
+  FillRowsScene(scene);
+  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  // Grid point (10 deg, azimuth 0): each back row loses 1 - P sin(a) / (W sin(a + b)), the scene 3/4 of it.
+  const double a = 10 * kSceneTabDeg, b = 25 * kSceneTabDeg;
+  const double back = 1 - 5.0 * std::sin(a) / (2.0 * std::sin(a + b));
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, a, 0.0), 0.75 * back, 1e-3);
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 0, a, 2 * 3.14159265358979), 0.75 * back, 1e-3)
+      << "a full turn of azimuth and orientation 0 read as orientation 1";
+  // Lin <= Mod everywhere on the grid, and the module loss is read with its weight.
+  const auto& lin = scene.TableOmbrLin[1]->SFTable->Table;
+  const auto& mod = scene.TableOmbrMod[1]->SFTable->Table;
+  for (size_t i = 0; i < lin.size(); ++i) EXPECT_LE(lin[i], mod[i] + 1e-12) << i;
+  const double l = scene.FacteurOmbrageTab(foLinear, 1, a, 0.0);
+  const double m = scene.FacteurOmbrageTab(foModules, 1, a, 0.0);
+  EXPECT_GT(m, l + 0.05);
+  scene.FracOmbreMod = 0.0;
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foModules, 1, a, 0.0), l, 1e-12);
+  // Behind the plane the beam is lost wholly; out of range orientations answer 0.
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 10 * kSceneTabDeg, 3.14159265358979), 1.0);
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 9, a, 0.0), 0.0);
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 2, a, 0.0), 0.0) << "no table for an orientation the scene lacks";
+  // Diffuse and albedo losses lie between nothing and the worst cell, the albedo larger (the ground is seen
+  // through the rows' low gap).
+  const double d = scene.FactOmbreDiffus(1, false), g = scene.FactOmbreDiffus(1, true);
+  EXPECT_GT(d, 0.01);
+  EXPECT_LT(d, 0.5);
+  EXPECT_GT(g, d);
+  EXPECT_LE(g, 1.0);
+  EXPECT_NEAR(scene.FactOmbreDiffus(0, false), d, 1e-12) << "one orientation: the scene's mean is its own";
+}
+
+TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
+  for (int threads : {1, 3}) {
+    TShdScene scene;
+    FillRowsScene(scene);
+    std::atomic<int> asked{0};
+    TShdTablesRun run{threads, {}, [&] { return ++asked > 2; }};
+    EXPECT_FALSE(scene.CalculTablesOmbrage(run)) << threads;
+    EXPECT_FALSE(scene.TableOmbrLin[1]) << threads;
+    EXPECT_FALSE(scene.CheckTablesOmbrage()) << threads;
+    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), 0.0) << threads;
+    // Complete tables survive a later aborted computation.
+    ASSERT_TRUE(scene.CalculTablesOmbrage({threads, {}, {}}));
+    const double before = scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0);
+    asked = 0;
+    EXPECT_FALSE(scene.CalculTablesOmbrage(run));
+    EXPECT_TRUE(scene.CheckTablesOmbrage());
+    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), before);
+  }
+}
+
+TEST(SceneTables, ProgressIsReportedUpToTheEnd) {
+  TShdScene scene;
+  FillRowsScene(scene);
+  std::vector<double> seen;
+  ASSERT_TRUE(scene.CalculTablesOmbrage({2, [&](double f) { seen.push_back(f); }, {}}));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 1.0);
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+}
+
+}  // namespace
+}  // namespace tarvik
