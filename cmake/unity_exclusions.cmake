@@ -9,7 +9,6 @@ set(TARVIK_UNITY_EXCLUDED
   src/simulation/engine/pumping/pumping_battery.cpp
   src/simulation/engine/pumping/pumping_step.cpp
   src/simulation/engine/standalone/standalone_step.cpp
-  src/shading/tables/shd_factor_table.cpp
   src/site/meteo_lists.cpp
   src/site/site_lists.cpp
   tests/components/storage/sa_controller_test.cpp
