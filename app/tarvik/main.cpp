@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QSplashScreen>
 #include <QStringList>
 #include <QTimer>
@@ -54,13 +55,32 @@ int main(int argc, char* argv[]) {
     splash->showMessage(QStringLiteral("Tarvik"), Qt::AlignCenter, Qt::white);
     splash->show();
   }
+  tarvik::ui::DesktopEnvManager();  // on the main thread, before the worker
   std::atomic<bool> loaded{false};
-  std::thread loader([&loaded] {
-    tarvik::ui::LoadEnvironment();
+  std::atomic<int> step{-1};
+  tarvik::tErrorRec status;
+  std::thread loader([&] {
+    status = tarvik::ui::LoadEnvironment([&step](tarvik::TEnvLoadStep s) { step.store(static_cast<int>(s)); });
     loaded.store(true);
   });
-  while (!loaded.load()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  int shown = -1;
+  while (!loaded.load()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (const int s = step.load(); splash != nullptr && s != shown) {
+      shown = s;
+      splash->showMessage(tarvik::ui::EnvironmentStepText(static_cast<tarvik::TEnvLoadStep>(s)),
+                          Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
+    }
+  }
   loader.join();
+  // The preferences read on the worker become the main thread's (number format, units).
+  tarvik::ui::ApplyPreferences();
+  if (tarvik::SetupOutcome(status) != tarvik::soHome) {
+    const QString why = QString::fromStdString(status.FullMessage(0) + (status.EFileName.empty() ? std::string() : " (" + status.EFileName + ")"));
+    std::cerr << "tarvik: the start-up failed: " << why.toStdString() << '\n';
+    if (!screenshot) QMessageBox::critical(nullptr, QStringLiteral("Tarvik"), why);
+    return 1;
+  }
   const QString admin = tarvik::ui::AdminFolder();
   tarvik::ui::SetUIPrefsPath(QDir(admin).filePath(QStringLiteral("UIPrefs.ini")));
 

@@ -1,6 +1,8 @@
 #include "ui/shell/app_startup.h"
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -13,6 +15,7 @@
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
+#include "util/core/error_rec.h"
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "base/objects/hydraulic_circuit.h"
@@ -68,22 +71,48 @@ void RegisterDesktopClasses() {
 
 }  // namespace
 
-void LoadEnvironment() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterDesktopClasses();
-    // The version written into every saved file: a file of version 0.0.0 would be read back as an older format.
-    SetRuntimeVersion(kAppVersion);
-    const TTarvikFolders folders = ResolveSystemFolders();
-    std::string dataRO = folders.DataROPath;
-    if (!dataRO.empty() && dataRO.back() != '/') dataRO += '/';
-    RuntimeEnv().DataROPath = dataRO;
-    if (ObjPVTypeDataRoot().empty()) SetObjPVTypeDataRoot(folders.DataPath);
-    auto texts = std::make_unique<TTexts>();
-    texts->SetEncryption(true);  // a clear file is read as it is
-    texts->SetPassPhrase(TextsPassPhrase(InitVar.get()));
-    if (texts->ReadFile(dataRO + "Texts.csv") == 0) GlobalTexts = std::move(texts);
-  });
+TEnvManager& DesktopEnvManager() {
+  // Made on the main thread (its settings are the source of every worker's copy), first thing at start-up.
+  static TEnvManager manager;
+  return manager;
+}
+
+tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep) {
+  static std::mutex lock;
+  static bool loaded = false;
+  static tErrorRec status;
+  const std::lock_guard guard(lock);
+  if (loaded) return status;
+  loaded = true;
+  RegisterDesktopClasses();
+  // The version written into every saved file: a file of version 0.0.0 would be read back as an older format.
+  SetRuntimeVersion(kAppVersion);
+  const TTarvikFolders folders = ResolveSystemFolders();
+  if (ObjPVTypeDataRoot().empty()) SetObjPVTypeDataRoot(folders.DataPath);
+  // The user data folder is made where the program looks for it: the first start needs no wizard.
+  std::error_code ec;
+  if (!folders.DataPath.empty()) std::filesystem::create_directories(folders.DataPath, ec);
+  TEnvSetupOptions options;
+  options.RunContext = rcGUI;
+  options.AdminPath = folders.AdminPath;
+  options.DataROPath = folders.DataROPath;
+  options.WorkspaceRoot = folders.WorkspaceRoot;
+  options.OnProgress = aOnStep;
+  if (!options.AdminPath.empty()) std::filesystem::create_directories(options.AdminPath, ec);
+  status = DesktopEnvManager().Setup(options);
+  return status;
+}
+
+void ApplyPreferences() {
+  if (InitVar) InitVar->ApplyToRuntime();
+}
+
+QString EnvironmentStepText(TEnvLoadStep aStep) {
+  static const char* const kKeys[] = {"UiLoadPaths",       "UiLoadPreferences", "UiLoadStatistics", "UiLoadTexts",
+                                      "UiLoadUpdateCheck", "UiLoadParameters",  "UiLoadCurrencies", "UiLoadCountries",
+                                      "UiLoadBackup",      "UiLoadWorkspace"};
+  const size_t i = static_cast<size_t>(aStep);
+  return i < std::size(kKeys) ? QString::fromStdString(T(kKeys[i])) : QString();
 }
 
 QString AdminFolder() {

@@ -2,17 +2,30 @@
 // The start-up of the desktop program that needs no window: the classes of the stored objects registered, the
 // folders resolved and the texts loaded (on a worker under the splash), and the marks of a running session: one
 // program at a time per user, and a flag that tells the next start that the last one did not end cleanly.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QString>
 
+#include "base/environment/env_manager.h"
+#include "util/core/error_rec.h"
+
 class QLockFile;
 
 namespace tarvik::ui {
 
-// The object classes and the texts; safe to call more than once.
-void LoadEnvironment();
+// The program's environment manager, made on the main thread on the first call (call it there before any worker).
+TEnvManager& DesktopEnvManager();
+
+// The object classes registered, then the environment set up in its order (folders, preferences, texts, hidden
+// parameters, the user data folder), aOnStep told before each step; may run on a worker. Safe to call more than
+// once: later calls answer the first one's status (see SetupOutcome).
+tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep = {});
+// The preferences read given to the main thread (number format, units); on the main thread after the loading.
+void ApplyPreferences();
+// The splash screen's words for a step.
+QString EnvironmentStepText(TEnvLoadStep aStep);
 
 // The folder of the program's own files ("UIPrefs.ini", the recent projects, the session flag).
 QString AdminFolder();

@@ -1,0 +1,102 @@
+#include "ui/framework/user_images.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+
+#include "base/environment/env_manager.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString UserImagesText(const char* aKey) { return QString::fromStdString(T(aKey)); }
+
+bool UserImagesKnownKind(const QString& aSuffix) {
+  const QString s = aSuffix.toUpper();
+  return s == QStringLiteral("PNG") || s == QStringLiteral("BMP") || s == QStringLiteral("JPG") || s == QStringLiteral("JPEG");
+}
+
+QString UserImagesMask() { return QStringLiteral("*.png *.jpg *.jpeg *.bmp *.PNG *.JPG *.JPEG *.BMP"); }
+
+TImageImportAsk UserImagesDefaultAsk(QWidget* aParent) {
+  TImageImportAsk ask;
+  ask.ConfirmLarge = [aParent](const QString& aText) {
+    return QMessageBox::warning(aParent, UserImagesText("Warning"), aText, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  ask.ConfirmRename = [aParent](const QString& aText) {
+    return QMessageBox::warning(aParent, UserImagesText("WksExportFileExists"), aText,
+                                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  };
+  ask.AskNewName = [aParent](const QString& aFolder, const QString& aName, const QString& aMask) {
+    return QFileDialog::getSaveFileName(aParent, UserImagesText("ShdGroundImageNewFilename"),
+                                        QDir(aFolder).filePath(aName), aMask);
+  };
+  ask.Tell = [aParent](const QString& aText) { QMessageBox::warning(aParent, UserImagesText("Error"), aText); };
+  return ask;
+}
+
+}  // namespace
+
+QString UserImagesFolder() {
+  const QString dir = QDir(QString::fromStdString(ResolveSystemFolders().DataPath)).filePath(QStringLiteral("UserImages"));
+  QDir().mkpath(dir);
+  return dir;
+}
+
+QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TImageImportAsk& aAsk, QString* bLog) {
+  const QFileInfo chosen(aChosen);
+  QString name = chosen.fileName();
+  QString target = QDir(aFolder).filePath(name);
+  if (!chosen.isFile()) return {};
+  if (!UserImagesKnownKind(chosen.suffix())) {
+    if (bLog != nullptr) *bLog = QStringLiteral("Image extension %1 can not be handled").arg(chosen.suffix());
+    if (aAsk.Tell) aAsk.Tell(UserImagesText("ShdGroundImageInvalidImageFormat"));
+    return {};
+  }
+  // The size comes from the file's header: a huge picture is not decoded just to ask about it.
+  QImageReader reader(aChosen);
+  const QSize size = reader.size();
+  if (!size.isValid()) {
+    if (aAsk.Tell) aAsk.Tell(aChosen + QStringLiteral("\n\n") + UserImagesText("LogoImportError"));
+    return {};
+  }
+  if (static_cast<long long>(size.width()) * size.height() > kLargeImagePixels &&
+      !(aAsk.ConfirmLarge && aAsk.ConfirmLarge(UserImagesText("ShdGroundImageSizeWarning"))))
+    return {};
+  // An image picked inside the folder is used where it is.
+  if (QFileInfo(target).absoluteFilePath() == chosen.absoluteFilePath()) return target;
+  if (!QFile::exists(target)) return QFile::copy(aChosen, target) ? target : QString();
+  const std::string clash = name.toStdString();
+  if (!(aAsk.ConfirmRename && aAsk.ConfirmRename(QString::fromStdString(T("ShdGroundImageFileExists", {clash})))))
+    return {};
+  const QString suffix = QStringLiteral(".") + chosen.suffix();
+  const QString answer = aAsk.AskNewName ? aAsk.AskNewName(aFolder, name, QStringLiteral("*") + suffix) : QString();
+  if (answer.isEmpty()) return {};
+  // Only the name is taken: the copy goes into the user images folder, where the caller looks for it.
+  name = QFileInfo(answer).fileName();
+  if (name.isEmpty()) return {};
+  if (QFileInfo(name).suffix().compare(chosen.suffix(), Qt::CaseInsensitive) != 0) name += suffix;
+  target = QDir(aFolder).filePath(name);
+  if (QFileInfo(target).absoluteFilePath() == chosen.absoluteFilePath()) return target;
+  if (QFile::exists(target) && !QFile::remove(target)) return {};
+  return QFile::copy(aChosen, target) ? target : QString();
+}
+
+QString SelectImageFromFile(QWidget* aParent, const QString& aFolder) {
+  const QString images = UserImagesFolder();
+  const QString start = !aFolder.isEmpty() && QDir(aFolder).exists() ? aFolder : images;
+  QString title = UserImagesText("FileTypeImage");
+  if (!title.isEmpty()) title[0] = title[0].toUpper();
+  const QString chosen = QFileDialog::getOpenFileName(aParent, title, start,
+                                                      UserImagesText("FileTypeImage") + QStringLiteral(" (") + UserImagesMask() + QStringLiteral(")"));
+  if (chosen.isEmpty()) return {};
+  return ImportUserImage(chosen, images, UserImagesDefaultAsk(aParent));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,40 @@
+#pragma once
+// The user's own images (logos of the reports' author, client and contacts) live in the folder "UserImages" of the
+// user's data folder. An image picked anywhere is copied there (never over another image: a clash asks for a new
+// name, and the copy under that name stays in the folder) and its path there is what the caller keeps.
+#include <functional>
+
+#include <QString>
+
+class QWidget;
+
+namespace tarvik::ui {
+
+// The folder "UserImages" of the user's data folder (made when missing).
+QString UserImagesFolder();
+
+// The questions an import may ask; each has a box or a file dialog by default.
+struct TImageImportAsk {
+  // A very large picture: true to use it anyway.
+  std::function<bool(const QString& aText)> ConfirmLarge;
+  // An image of the same name is in the folder: true to give the new one another name.
+  std::function<bool(const QString& aText)> ConfirmRename;
+  // The new name (a file name or a path: only its name is used); empty when the user gave up.
+  std::function<QString(const QString& aFolder, const QString& aName, const QString& aMask)> AskNewName;
+  // Why the image was refused.
+  std::function<void(const QString& aText)> Tell;
+};
+
+// Copies the image aChosen into aFolder as above. Returns its path in aFolder, or empty when it was refused or the
+// user gave up; bLog gets the line logged for a refused kind of file.
+QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TImageImportAsk& aAsk,
+                        QString* bLog = nullptr);
+
+// The open dialog over PNG, JPEG and BMP images (starting in aFolder when it exists, else the user images folder),
+// then the import; the path in the user images folder, or empty.
+QString SelectImageFromFile(QWidget* aParent, const QString& aFolder);
+
+// The most pixels an image may have before its import asks.
+inline constexpr long long kLargeImagePixels = 20000000;
+
+}  // namespace tarvik::ui

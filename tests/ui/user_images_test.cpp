@@ -1,0 +1,126 @@
+// Images picked for the reports are copied into the user images folder: kinds by extension in any case, a large
+// picture asks first, one already there is used in place, and a clash of names gives a copy under a new name in
+// that same folder.
+#include <cstdint>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/user_images.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+// A BMP file's header alone (24 bits per pixel): enough for the size, read without decoding.
+void WriteBmpHeader(const QString& aPath, int32_t aWidth, int32_t aHeight) {
+  QByteArray h(54, '\0');
+  auto put32 = [&h](int aAt, uint32_t aValue) {
+    for (int i = 0; i < 4; ++i) h[aAt + i] = static_cast<char>((aValue >> (8 * i)) & 0xFF);
+  };
+  h[0] = 'B';
+  h[1] = 'M';
+  const uint32_t row = ((static_cast<uint32_t>(aWidth) * 3 + 3) / 4) * 4;
+  put32(2, 54 + row * static_cast<uint32_t>(aHeight));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(aWidth));
+  put32(22, static_cast<uint32_t>(aHeight));
+  h[26] = 1;
+  h[28] = 24;
+  QFile f(aPath);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(h);
+}
+
+class UserImagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Source = tarvik_testing::UiTestFolder(QStringLiteral("picked"));
+    Images = tarvik_testing::UiTestFolder(QStringLiteral("UserImages"));
+    Elsewhere = tarvik_testing::UiTestFolder(QStringLiteral("elsewhere"));
+    QImage logo(8, 6, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(QDir(Source).filePath(QStringLiteral("logo.png"))));
+    ASSERT_TRUE(logo.save(QDir(Source).filePath(QStringLiteral("photo.jpeg")), "JPEG"));
+    ASSERT_TRUE(logo.save(QDir(Source).filePath(QStringLiteral("PHOTO2.JPEG")), "JPEG"));
+    ASSERT_TRUE(QFile::copy(QDir(Source).filePath(QStringLiteral("logo.png")), QDir(Source).filePath(QStringLiteral("photo.gif"))));
+    Ask.ConfirmLarge = [this](const QString&) {
+      ++LargeAsked;
+      return false;
+    };
+    Ask.ConfirmRename = [](const QString&) { return true; };
+    Ask.Tell = [this](const QString& aText) { Told = aText; };
+  }
+  QString Picked(const char* aName) const { return QDir(Source).filePath(QString::fromLatin1(aName)); }
+  QString InImages(const char* aName) const { return QDir(Images).filePath(QString::fromLatin1(aName)); }
+
+  QString Source, Images, Elsewhere, Told;
+  TImageImportAsk Ask;
+  int LargeAsked = 0;
+};
+
+TEST_F(UserImagesTest, KindsAreKnownByTheirExtensionInAnyCase) {
+  struct TCase {
+    const char* Name;
+    bool Taken;
+  };
+  for (const TCase& c : {TCase{"photo.jpeg", true}, TCase{"PHOTO2.JPEG", true}, TCase{"logo.png", true},
+                         TCase{"photo.gif", false}}) {
+    QString log;
+    const QString got = ImportUserImage(Picked(c.Name), Images, Ask, &log);
+    EXPECT_EQ(got, c.Taken ? InImages(c.Name) : QString()) << c.Name;
+    EXPECT_EQ(QFile::exists(InImages(c.Name)), c.Taken) << c.Name;
+    EXPECT_EQ(log.contains(QStringLiteral("extension gif")), !c.Taken) << log.toStdString();
+  }
+  EXPECT_FALSE(Told.isEmpty());
+}
+
+TEST_F(UserImagesTest, APictureOfMoreThanTwentyMillionPixelsAsksFirst) {
+  WriteBmpHeader(Picked("large.bmp"), 5000, 4001);
+  WriteBmpHeader(Picked("limit.bmp"), 5000, 4000);
+  EXPECT_TRUE(ImportUserImage(Picked("large.bmp"), Images, Ask).isEmpty());  // the user said no
+  EXPECT_EQ(LargeAsked, 1);
+  EXPECT_EQ(ImportUserImage(Picked("limit.bmp"), Images, Ask), InImages("limit.bmp"));
+  EXPECT_EQ(LargeAsked, 1);
+}
+
+TEST_F(UserImagesTest, AnImageAlreadyInTheFolderIsUsedWhereItIs) {
+  ASSERT_TRUE(QFile::copy(Picked("logo.png"), InImages("logo.png")));
+  Ask.ConfirmRename = [](const QString&) -> bool {
+    ADD_FAILURE() << "no clash with itself";
+    return false;
+  };
+  EXPECT_EQ(ImportUserImage(InImages("logo.png"), Images, Ask), InImages("logo.png"));
+  EXPECT_EQ(QDir(Images).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(UserImagesTest, AClashOfNamesGivesACopyUnderTheNewNameInTheFolder) {
+  QImage other(3, 3, QImage::Format_RGB32);
+  other.fill(Qt::blue);
+  ASSERT_TRUE(other.save(InImages("logo.png")));
+  QString offeredFolder, offeredMask;
+  // The save dialog answered with another folder and no extension.
+  Ask.AskNewName = [&](const QString& aFolder, const QString&, const QString& aMask) {
+    offeredFolder = aFolder;
+    offeredMask = aMask;
+    return QDir(Elsewhere).filePath(QStringLiteral("logo2"));
+  };
+  const QString got = ImportUserImage(Picked("logo.png"), Images, Ask);
+  EXPECT_EQ(offeredFolder, Images);
+  EXPECT_EQ(offeredMask, QStringLiteral("*.png"));
+  EXPECT_EQ(got, InImages("logo2.png"));
+  EXPECT_EQ(QImage(got).size(), QSize(8, 6));                   // the picked image
+  EXPECT_EQ(QImage(InImages("logo.png")).size(), QSize(3, 3));  // the one there before, untouched
+  EXPECT_FALSE(QFile::exists(QDir(Elsewhere).filePath(QStringLiteral("logo2.png"))));
+  // Giving up the new name imports nothing.
+  Ask.AskNewName = [](const QString&, const QString&, const QString&) { return QString(); };
+  EXPECT_TRUE(ImportUserImage(Picked("logo.png"), Images, Ask).isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
