@@ -72,8 +72,10 @@ void TFormAnc::accept() {
     }
     return;
   }
+  const int result = CanClose();
+  if (result == mrNone) return;
   OnAccepted();
-  done(mrOk);
+  done(result);
 }
 
 void TFormAnc::reject() {

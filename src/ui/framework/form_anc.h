@@ -45,7 +45,10 @@ class TFormAnc : public QDialog {
   // Keeps what Cancel must give back, and gives it back.
   virtual void SnapshotModel() {}
   virtual void RevertModel() {}
-  // After OK has read everything back (the dialog is about to close with mrOk).
+  // After OK has read everything back: the result to close with (mrOk, or a save dialog's 13 / 14), or mrNone to
+  // stay open (a step of the confirmation failed and the dialog said why).
+  virtual int CanClose() { return mrOk; }
+  // After OK has read everything back (the dialog is about to close with the result of CanClose).
   virtual void OnAccepted() {}
   void showEvent(QShowEvent* aEvent) override;
 

@@ -20,7 +20,9 @@
 #include "project/project/variant_files.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/object_choice_dialog.h"
+#include "base/environment/init_var.h"
 #include "ui/project/project_form.h"
+#include "ui/shell/preferences_form.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -34,7 +36,8 @@ QString MainText(const char* aKey) { return QString::fromStdString(T(aKey)); }
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& aAdminFolder)
-    : fRecentFile(QDir(aAdminFolder).filePath(QStringLiteral("RecentProjects.txt"))) {
+    : fRecentFile(QDir(aAdminFolder).filePath(QStringLiteral("RecentProjects.txt"))),
+      fPrefsFile(QDir(aAdminFolder).filePath(QStringLiteral("Tarvik.ini"))) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Tarvik"));
   fForm = new TProjectForm(this, fSession);
@@ -77,7 +80,10 @@ void TMainWindow::BuildMenus() {
   file->addAction(MainText("UiExit"), QKeySequence::Quit, this, [this] { close(); });
   FillRecentMenu();
   QMenu* later = menuBar()->addMenu(MainText("UiTools"));
-  for (const char* key : {"UiDatabases", "UiMeteoImport", "UiBatchSimulation", "UiPreferences"}) later->addAction(MainText(key))->setEnabled(false);
+  // The tools of later versions are there, disabled.
+  for (const char* key : {"UiDatabases", "UiMeteoImport", "UiBatchSimulation"}) later->addAction(MainText(key))->setEnabled(false);
+  fPreferences = later->addAction(MainText("UiPreferences"), this, [this] { OpenPreferences(); });
+  fPreferences->setEnabled(InitVar != nullptr && GlobalUnits != nullptr);
   QMenu* view = menuBar()->addMenu(MainText("UiView"));
   view->addAction(MainText("UiLog"), this, [this] {
     if (auto* dock = findChild<QDockWidget*>(QStringLiteral("LogDock"))) dock->show();
@@ -188,6 +194,17 @@ void TMainWindow::FillRecentMenu() {
   fRecentMenu->clear();
   for (const QString& p : fRecent) fRecentMenu->addAction(p, this, [this, p] { OpenProject(p); });
   fRecentMenu->setEnabled(!fRecent.isEmpty());
+}
+
+int TMainWindow::OpenPreferences(const std::function<void(TPreferencesForm&)>& aWhileOpen) {
+  if (!InitVar || !GlobalUnits) return mrCancel;
+  TPreferencesForm dlg(this, *InitVar, *GlobalUnits, fPrefsFile);
+  if (aWhileOpen) {
+    dlg.show();
+    aWhileOpen(dlg);
+    return dlg.result();
+  }
+  return dlg.Execute();
 }
 
 void TMainWindow::closeEvent(QCloseEvent* aEvent) {

@@ -17,6 +17,7 @@ class QPlainTextEdit;
 
 namespace tarvik::ui {
 
+class TPreferencesForm;
 class TProjectForm;
 
 class TMainWindow : public QMainWindow {
@@ -38,6 +39,10 @@ class TMainWindow : public QMainWindow {
   QString ProjectsFolder;
   // The demo project that "New" starts from.
   QString TemplateProject;
+  // The preferences dialog over the program's preferences, written into "Tarvik.ini" of the admin folder. With
+  // aWhileOpen the dialog is shown without a loop of its own and handed over (tests act on it); its result.
+  int OpenPreferences(const std::function<void(TPreferencesForm&)>& aWhileOpen = {});
+  QAction* PreferencesAction() const { return fPreferences; }
   // Where deleted projects and variants go.
   QString RecycleDir() const;
 
@@ -58,6 +63,8 @@ class TMainWindow : public QMainWindow {
   TProjectForm* fForm = nullptr;
   QPlainTextEdit* fLog = nullptr;
   QString fRecentFile;
+  QString fPrefsFile;
+  QAction* fPreferences = nullptr;
   QStringList fRecent;
   QMenu* fRecentMenu = nullptr;
   QAction* fSave = nullptr;

@@ -12,7 +12,9 @@
 #include "ui/project/plane_dialog.h"
 #include "ui/project/project_form.h"
 #include "ui/project/results_form.h"
+#include "base/environment/init_var.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/preferences_form.h"
 
 namespace tarvik::ui {
 
@@ -30,15 +32,25 @@ bool ScreenshotGrab(QWidget& aWidget, const QString& aFile) {
 QStringList ScreenshotNames() {
   return {QStringLiteral("main"), QStringLiteral("project"), QStringLiteral("plane"), QStringLiteral("progress"),
           QStringLiteral("results"), QStringLiteral("choice"), QStringLiteral("loss_diagram"),
-          QStringLiteral("normalised"), QStringLiteral("performance_ratio")};
+          QStringLiteral("normalised"), QStringLiteral("performance_ratio"), QStringLiteral("preferences")};
 }
 
 int WriteScreenshot(const QString& aName, const QString& aFile, const QString& aDemoProject, const QString& aAdminFolder) {
   if (!ScreenshotNames().contains(aName)) return 2;
   TMainWindow main(aAdminFolder);
   main.ProjectForm()->Tell = [](const QString&) {};
-  if (aName != QStringLiteral("main") && !main.OpenProject(aDemoProject)) return 1;
   bool ok = false;
+  if (aName == QStringLiteral("preferences")) {
+    if (!InitVar || !GlobalUnits) return 1;
+    TPreferencesForm dlg(&main, *InitVar, *GlobalUnits, QString());
+    dlg.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ok = dlg.grab().save(aFile);
+    dlg.reject();
+    return ok ? 0 : 1;
+  }
+  if (aName != QStringLiteral("main") && !main.OpenProject(aDemoProject)) return 1;
   if (aName == QStringLiteral("main") || aName == QStringLiteral("project")) {
     ok = ScreenshotGrab(main, aFile);
   } else if (aName == QStringLiteral("plane")) {

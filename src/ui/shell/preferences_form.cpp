@@ -1,0 +1,135 @@
+#include "ui/shell/preferences_form.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString PrefsText(const char* aKey) { return QString::fromStdString(T(aKey)); }
+
+// A separator held as a one-character text (empty: none) travels as its character code.
+int PrefsCharCode(const std::string& aText) { return aText.empty() ? 0 : static_cast<unsigned char>(aText[0]); }
+std::string PrefsCharText(int aCode) { return aCode == 0 ? std::string() : std::string(1, static_cast<char>(aCode)); }
+
+QGroupBox* PrefsRadioBox(QWidget* aParent, const QString& aTitle, QButtonGroup*& bGroup,
+                         std::initializer_list<std::pair<QString, int>> aItems) {
+  auto* box = new QGroupBox(aTitle, aParent);
+  auto* layout = new QHBoxLayout(box);
+  bGroup = new QButtonGroup(box);
+  for (const auto& [caption, id] : aItems) {
+    auto* b = new QRadioButton(caption, box);
+    layout->addWidget(b);
+    bGroup->addButton(b, id);
+  }
+  layout->addStretch(1);
+  return box;
+}
+
+}  // namespace
+
+TPreferencesForm::TPreferencesForm(QWidget* aParent, TInitVar& aPrefs, TUnits& aUnits, const QString& aIniPath)
+    : TFormAnc(aParent, QStringLiteral("PreferencesForm")), fPrefs(aPrefs), fUnits(aUnits), fIniPath(aIniPath) {
+  setWindowTitle(PrefsText("UiPreferences"));
+  auto* layout = new QVBoxLayout(this);
+  auto* numbers = new QGroupBox(PrefsText("UiNumberFormat"), this);
+  auto* form = new QFormLayout(numbers);
+  fDecimal = new QComboBox(numbers);
+  fDecimal->addItem(QStringLiteral("."), int('.'));
+  fDecimal->addItem(QStringLiteral(","), int(','));
+  fThousand = new QComboBox(numbers);
+  fThousand->addItem(PrefsText("UiNone"), 0);
+  fThousand->addItem(PrefsText("UiSpace"), int(' '));
+  fThousand->addItem(QStringLiteral("'"), int('\''));
+  fList = new QComboBox(numbers);
+  fList->addItem(QStringLiteral(";"), int(';'));
+  fList->addItem(QStringLiteral(","), int(','));
+  fList->addItem(PrefsText("UiTab"), int('\t'));
+  fUSDates = new QCheckBox(PrefsText("UiUSDates"), numbers);
+  form->addRow(PrefsText("UiDecimalSeparator"), fDecimal);
+  form->addRow(PrefsText("UiThousandSeparator"), fThousand);
+  form->addRow(PrefsText("UiListSeparator"), fList);
+  form->addRow(fUSDates);
+  layout->addWidget(numbers);
+  fEnergyBox = PrefsRadioBox(this, PrefsText("UiEnergyUnits"), fEnergy,
+                             {{QString::fromStdString(TUnits::UName(uikWh)), uikWh}, {QString::fromStdString(TUnits::UName(uiMJ)), uiMJ}});
+  fIrradBox = PrefsRadioBox(this, PrefsText("UiIrradianceUnits"), fIrrad,
+                            {{QString::fromStdString(TUnits::UName(uiW_m2)), uiW_m2},
+                             {QString::fromStdString(TUnits::UName(uiMJ_m2_h)), uiMJ_m2_h}});
+  fACLossesBox = PrefsRadioBox(this, PrefsText("UiACLossesRef"), fACLosses,
+                               {{PrefsText("UiACLossesAtSTC"), lrSTC}, {PrefsText("UiACLossesAtPNom"), lrPNom}});
+  layout->addWidget(fEnergyBox);
+  layout->addWidget(fIrradBox);
+  layout->addWidget(fACLossesBox);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  fOk = new QPushButton(PrefsText("UiOK"), this);
+  fCancel = new QPushButton(PrefsText("UiCancel"), this);
+  fOk->setDefault(true);
+  buttons->addWidget(fOk);
+  buttons->addWidget(fCancel);
+  layout->addLayout(buttons);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  Tell = [this](const QString& aText) { QMessageBox::warning(this, PrefsText("UiPreferences"), aText); };
+}
+
+void TPreferencesForm::OnExecute() {
+  TTransferController& c = TransferController();
+  auto separator = [&c](int aID, std::string& aVar, QComboBox* aCombo) {
+    c.AddRecEnum(aID, [&aVar] { return PrefsCharCode(aVar); }, [&aVar](int v) { aVar = PrefsCharText(v); }, aCombo);
+  };
+  separator(1, fPrefs.DecimalChar, fDecimal);
+  separator(2, fPrefs.ThousandChar, fThousand);
+  separator(3, fPrefs.CSVChar, fList);
+  c.AddRecBoolean(4, fPrefs.DateUS, fUSDates);
+  c.AddRecRadioGroup(5, [this] { return static_cast<int>(fUnits.EnergyUnitPref); },
+                     [this](int v) { fUnits.EnergyUnitPref = static_cast<tUnitIdent>(v); }, fEnergyBox, fEnergy);
+  c.AddRecRadioGroup(6, [this] { return static_cast<int>(fUnits.IrradUnitPref); },
+                     [this](int v) { fUnits.IrradUnitPref = static_cast<tUnitIdent>(v); }, fIrradBox, fIrrad);
+  c.AddRecRadioGroup(7, [this] { return static_cast<int>(fPrefs.ACLossesRef); },
+                     [this](int v) { fPrefs.ACLossesRef = static_cast<tACLossesRef>(v); }, fACLossesBox, fACLosses);
+  // Units take effect at once: what the other windows show follows the choice.
+  c.OnVariableChanged = [this] { fUnits.InitUnitsfromPref(); };
+}
+
+void TPreferencesForm::SnapshotModel() {
+  fAtOpen = {fPrefs.DecimalChar, fPrefs.ThousandChar, fPrefs.CSVChar, fPrefs.DateUS, static_cast<int>(fPrefs.ACLossesRef),
+             fUnits.EnergyUnitPref, fUnits.IrradUnitPref};
+}
+
+void TPreferencesForm::RevertModel() {
+  fPrefs.DecimalChar = fAtOpen.DecimalChar;
+  fPrefs.ThousandChar = fAtOpen.ThousandChar;
+  fPrefs.CSVChar = fAtOpen.CSVChar;
+  fPrefs.DateUS = fAtOpen.DateUS;
+  fPrefs.ACLossesRef = static_cast<tACLossesRef>(fAtOpen.ACLossesRef);
+  fUnits.EnergyUnitPref = fAtOpen.EnergyUnitPref;
+  fUnits.IrradUnitPref = fAtOpen.IrradUnitPref;
+  fUnits.InitUnitsfromPref();
+}
+
+int TPreferencesForm::CanClose() {
+  const tErrorRec rec = fPrefs.WriteIniFile(fIniPath.toStdString());
+  if (!rec.HasNoFatalError()) {
+    if (Tell) Tell(QString::fromStdString(rec.FullMessage(0)) + QStringLiteral("\n") + fIniPath);
+    return mrNone;
+  }
+  // The file now holds the choices: the running program takes them from it (number format, units).
+  fPrefs.ApplyToRuntime();
+  return mrOk;
+}
+
+}  // namespace tarvik::ui

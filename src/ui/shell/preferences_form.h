@@ -1,0 +1,74 @@
+#pragma once
+// The preferences: the number format of texts and tables (decimal, thousands and list separators, US dates), the
+// energy and irradiance units, and the reference of the AC losses. OK writes them into "Tarvik.ini" and gives them
+// to the running program; a file that cannot be written is said and the dialog stays open. Cancel gives every
+// value back.
+#include <functional>
+
+#include <QString>
+
+#include "ui/framework/form_anc.h"
+#include "util/text/units.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+
+namespace tarvik {
+class TInitVar;
+}
+
+namespace tarvik::ui {
+
+class TPreferencesForm : public TFormAnc {
+ public:
+  // aPrefs and aUnits are the program's (InitVar, GlobalUnits); aIniPath the preferences file.
+  TPreferencesForm(QWidget* aParent, TInitVar& aPrefs, TUnits& aUnits, const QString& aIniPath);
+
+  QComboBox* DecimalCombo() const { return fDecimal; }
+  QComboBox* ThousandCombo() const { return fThousand; }
+  QComboBox* ListCombo() const { return fList; }
+  QCheckBox* USDatesBox() const { return fUSDates; }
+  QButtonGroup* EnergyGroup() const { return fEnergy; }
+  QButtonGroup* IrradGroup() const { return fIrrad; }
+  QButtonGroup* ACLossesGroup() const { return fACLosses; }
+  QPushButton* OkButton() const { return fOk; }
+  QPushButton* CancelButton() const { return fCancel; }
+  // Says why the preferences could not be written (default: a box).
+  std::function<void(const QString&)> Tell;
+
+ protected:
+  void OnExecute() override;
+  void SnapshotModel() override;
+  void RevertModel() override;
+  int CanClose() override;
+
+ private:
+  struct TSnapshot {
+    std::string DecimalChar, ThousandChar, CSVChar;
+    bool DateUS = false;
+    int ACLossesRef = 0;
+    tUnitIdent EnergyUnitPref = uikWh, IrradUnitPref = uiW_m2;
+  };
+
+  TInitVar& fPrefs;
+  TUnits& fUnits;
+  QString fIniPath;
+  TSnapshot fAtOpen;
+  QComboBox* fDecimal = nullptr;
+  QComboBox* fThousand = nullptr;
+  QComboBox* fList = nullptr;
+  QCheckBox* fUSDates = nullptr;
+  QGroupBox* fEnergyBox = nullptr;
+  QGroupBox* fIrradBox = nullptr;
+  QGroupBox* fACLossesBox = nullptr;
+  QButtonGroup* fEnergy = nullptr;
+  QButtonGroup* fIrrad = nullptr;
+  QButtonGroup* fACLosses = nullptr;
+  QPushButton* fOk = nullptr;
+  QPushButton* fCancel = nullptr;
+};
+
+}  // namespace tarvik::ui

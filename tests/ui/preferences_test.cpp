@@ -1,0 +1,124 @@
+// The preferences dialog from the home window's Tools menu: choices written into "Tarvik.ini" and given to the
+// running program, Cancel giving everything back, a file that cannot be written said with the dialog kept open.
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "base/environment/init_var.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/preferences_form.h"
+#include "util/core/global_vars.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+void ChooseItem(QComboBox* aCombo, int aIndex) {
+  aCombo->setFocus();
+  QTest::keyClick(aCombo, Qt::Key_Home);
+  for (int i = 0; i < aIndex; ++i) QTest::keyClick(aCombo, Qt::Key_Down);
+}
+
+void ClickRadio(QButtonGroup* aGroup, int aId) {
+  QAbstractButton* b = aGroup->button(aId);
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    ASSERT_TRUE(InitVar != nullptr);
+    ASSERT_TRUE(GlobalUnits != nullptr);
+    Admin = tarvik_testing::UiTestFolder(QStringLiteral("prefs"));
+    Window = std::make_unique<TMainWindow>(Admin);
+  }
+  void TearDown() override {
+    // The program's state back as the other tests expect it.
+    InitVar->DecimalChar = ".";
+    InitVar->ThousandChar.clear();
+    InitVar->CSVChar = ";";
+    InitVar->ACLossesRef = lrSTC;
+    GlobalUnits->EnergyUnitPref = uikWh;
+    GlobalUnits->IrradUnitPref = uiW_m2;
+    GlobalUnits->InitUnitsfromPref();
+    ThreadGlobalVars().DecCar = '.';
+    ThreadGlobalVars().ThousandCar = '\0';
+    ThreadGlobalVars().CSVCar = ';';
+  }
+  QString IniPath() const { return QDir(Admin).filePath(QStringLiteral("Tarvik.ini")); }
+
+  QString Admin;
+  std::unique_ptr<TMainWindow> Window;
+};
+
+TEST_F(PreferencesTest, OkWritesTheFileAndTheProgramTakesTheChoices) {
+  ASSERT_TRUE(Window->PreferencesAction()->isEnabled());
+  const int rc = Window->OpenPreferences([](TPreferencesForm& aDlg) {
+    QTRY_VERIFY(aDlg.FormReady());
+    EXPECT_EQ(aDlg.DecimalCombo()->currentText(), QStringLiteral("."));
+    EXPECT_TRUE(aDlg.EnergyGroup()->button(uikWh)->isChecked());
+    ChooseItem(aDlg.DecimalCombo(), 1);   // ","
+    ChooseItem(aDlg.ThousandCombo(), 2);  // apostrophe
+    ClickRadio(aDlg.EnergyGroup(), uiMJ);
+    EXPECT_EQ(GlobalUnits->EnergyUnit, uiMJ);  // the units follow at once
+    ClickRadio(aDlg.ACLossesGroup(), lrPNom);
+    QTest::mouseClick(aDlg.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(aDlg.isVisible());
+  });
+  EXPECT_EQ(rc, mrOk);
+  EXPECT_EQ(InitVar->DecimalChar, ",");
+  EXPECT_EQ(InitVar->ThousandChar, "'");
+  EXPECT_EQ(InitVar->ACLossesRef, lrPNom);
+  EXPECT_EQ(ThreadGlobalVars().DecCar, ',');
+  EXPECT_EQ(ThreadGlobalVars().ThousandCar, '\'');
+  EXPECT_EQ(GlobalUnits->EnergyUnitPref, uiMJ);
+  // The file read afresh holds the same choices.
+  TInitVar read;
+  ASSERT_TRUE(read.ReadIniFile(IniPath().toStdString()).HasNoFatalError());
+  EXPECT_EQ(read.DecimalChar, ",");
+  EXPECT_EQ(read.ThousandChar, "'");
+  EXPECT_EQ(read.ACLossesRef, lrPNom);
+  EXPECT_EQ(TUnits::SetUnitPref(tUnitVarType::vtEnergy, &read, "Energy Units", uikWh), uiMJ);
+}
+
+TEST_F(PreferencesTest, CancelGivesEveryValueBack) {
+  const int rc = Window->OpenPreferences([](TPreferencesForm& aDlg) {
+    QTRY_VERIFY(aDlg.FormReady());
+    ChooseItem(aDlg.ListCombo(), 2);  // tab
+    ClickRadio(aDlg.IrradGroup(), uiMJ_m2_h);
+    EXPECT_EQ(InitVar->CSVChar, "\t");
+    QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(rc, mrCancel);
+  EXPECT_EQ(InitVar->CSVChar, ";");
+  EXPECT_EQ(GlobalUnits->IrradUnitPref, uiW_m2);
+  EXPECT_EQ(GlobalUnits->IrradUnit, uiW_m2);
+  EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsSaidAndTheDialogStays) {
+  ASSERT_TRUE(QDir().mkpath(IniPath()));  // a folder where the file should be
+  QString told;
+  Window->OpenPreferences([&told](TPreferencesForm& aDlg) {
+    aDlg.Tell = [&told](const QString& aText) { told = aText; };
+    QTRY_VERIFY(aDlg.FormReady());
+    ChooseItem(aDlg.DecimalCombo(), 1);
+    QTest::mouseClick(aDlg.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(aDlg.isVisible());
+    QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(told.contains(QStringLiteral("Tarvik.ini"))) << told.toStdString();
+  EXPECT_EQ(InitVar->DecimalChar, ".");
+  EXPECT_EQ(ThreadGlobalVars().DecCar, '.');
+}
+
+}  // namespace
+}  // namespace tarvik::ui
