@@ -1,0 +1,160 @@
+#include "ui/framework/filter_tree.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui/framework/popup_form.h"
+
+namespace tarvik::ui {
+
+// ---- Proxy ----
+
+void TColumnFilterProxy::SetColumnFilter(int aColumn, const std::set<QString>& aValues) {
+  fFilters[aColumn] = aValues;
+  invalidateRowsFilter();
+}
+
+void TColumnFilterProxy::ClearColumnFilter(int aColumn) {
+  if (fFilters.erase(aColumn) > 0) invalidateRowsFilter();
+}
+
+std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(int aColumn) const {
+  std::set<QString> values;
+  const QAbstractItemModel* src = sourceModel();
+  if (src != nullptr)
+    for (int r = 0; r < src->rowCount(); ++r) values.insert(src->index(r, aColumn).data(Qt::DisplayRole).toString());
+  const auto f = fFilters.find(aColumn);
+  std::vector<TFilterItem> items;
+  for (const QString& v : values) items.push_back({v, f == fFilters.end() || f->second.contains(v)});
+  return items;
+}
+
+bool TColumnFilterProxy::filterAcceptsRow(int aSourceRow, const QModelIndex& aSourceParent) const {
+  for (const auto& [column, values] : fFilters)
+    if (!values.contains(sourceModel()->index(aSourceRow, column, aSourceParent).data(Qt::DisplayRole).toString()))
+      return false;
+  return QSortFilterProxyModel::filterAcceptsRow(aSourceRow, aSourceParent);
+}
+
+// ---- Header ----
+
+TFilterHeader::TFilterHeader(TColumnFilterProxy* aProxy, QWidget* aParent)
+    : QHeaderView(Qt::Horizontal, aParent), fProxy(aProxy) {
+  setSectionsClickable(true);
+  setSortIndicatorShown(true);
+}
+
+void TFilterHeader::SetFilterable(int aColumn, bool aFilterable) {
+  if (aFilterable) fNotFilterable.erase(aColumn);
+  else fNotFilterable.insert(aColumn);
+  viewport()->update();
+}
+
+QRect TFilterHeader::MarkRect(int aLogicalIndex) const {
+  if (fNotFilterable.contains(aLogicalIndex)) return {};
+  const int x = sectionViewportPosition(aLogicalIndex) + sectionSize(aLogicalIndex);
+  const int side = std::min(12, height() - 4);
+  return {x - side - 4, (height() - side) / 2, side, side};
+}
+
+void TFilterHeader::paintSection(QPainter* aPainter, const QRect& aRect, int aLogicalIndex) const {
+  aPainter->save();
+  QHeaderView::paintSection(aPainter, aRect, aLogicalIndex);
+  aPainter->restore();
+  const QRect m = MarkRect(aLogicalIndex);
+  if (m.isNull()) return;
+  // A funnel: filled while the column filters.
+  QPainterPath funnel;
+  funnel.moveTo(m.left(), m.top() + 1);
+  funnel.lineTo(m.right(), m.top() + 1);
+  funnel.lineTo(m.center().x() + 1, m.center().y());
+  funnel.lineTo(m.center().x() + 1, m.bottom());
+  funnel.lineTo(m.center().x() - 1, m.bottom() - 2);
+  funnel.lineTo(m.center().x() - 1, m.center().y());
+  funnel.closeSubpath();
+  aPainter->save();
+  aPainter->setRenderHint(QPainter::Antialiasing);
+  aPainter->setPen(palette().color(QPalette::WindowText));
+  aPainter->setBrush(fProxy->IsColumnFiltered(aLogicalIndex) ? palette().color(QPalette::Highlight) : Qt::transparent);
+  aPainter->drawPath(funnel);
+  aPainter->restore();
+}
+
+void TFilterHeader::mousePressEvent(QMouseEvent* aEvent) {
+  const int column = logicalIndexAt(aEvent->position().toPoint());
+  if (column >= 0 && MarkRect(column).contains(aEvent->position().toPoint())) {
+    OpenFilter(column);
+    return;
+  }
+  QHeaderView::mousePressEvent(aEvent);
+}
+
+void TFilterHeader::OpenFilter(int aLogicalIndex) {
+  if (fPopup == nullptr) fPopup = new TFilterPopupForm(this);
+  fPopup->SetItems(fProxy->ColumnValues(aLogicalIndex));
+  fPopup->OnClosed = [this, aLogicalIndex](bool aAccepted) {
+    if (!aAccepted) return;
+    const std::set<QString> chosen = fPopup->CheckedValues();
+    if (chosen.size() == fProxy->ColumnValues(aLogicalIndex).size()) fProxy->ClearColumnFilter(aLogicalIndex);
+    else fProxy->SetColumnFilter(aLogicalIndex, chosen);
+    viewport()->update();
+  };
+  fPopup->Popup(mapToGlobal(QPoint(sectionViewportPosition(aLogicalIndex), height())));
+}
+
+// ---- Delegates ----
+
+TValueEditDelegate::TValueEditDelegate(const TValueFormat& aFormat, QObject* aParent)
+    : QStyledItemDelegate(aParent), fFormat(aFormat) {}
+
+QString TValueEditDelegate::displayText(const QVariant& aValue, const QLocale& aLocale) const {
+  bool ok = false;
+  const double v = aValue.toDouble(&ok);
+  return ok ? QString::fromStdString(ValueText(v, fFormat)) : QStyledItemDelegate::displayText(aValue, aLocale);
+}
+
+QWidget* TValueEditDelegate::createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const {
+  auto* edit = new QLineEdit(aParent);
+  edit->setFrame(true);
+  return edit;
+}
+
+void TValueEditDelegate::setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const {
+  static_cast<QLineEdit*>(aEditor)->setText(QString::fromStdString(ValueText(aIndex.data(Qt::EditRole).toDouble(), fFormat)));
+}
+
+void TValueEditDelegate::setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const {
+  double v = aIndex.data(Qt::EditRole).toDouble();
+  bool changed = false;
+  std::string why;
+  fLastMessage.clear();
+  if (!RestoreValue(static_cast<QLineEdit*>(aEditor)->text().toStdString(), fFormat, v, changed, &why)) {
+    fLastMessage = QString::fromStdString(why);
+    return;
+  }
+  if (changed) aModel->setData(aIndex, v, Qt::EditRole);
+}
+
+TListEditDelegate::TListEditDelegate(const QStringList& aItems, QObject* aParent)
+    : QStyledItemDelegate(aParent), fItems(aItems) {}
+
+QWidget* TListEditDelegate::createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const {
+  auto* combo = new QComboBox(aParent);
+  combo->addItems(fItems);
+  return combo;
+}
+
+void TListEditDelegate::setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const {
+  auto* combo = static_cast<QComboBox*>(aEditor);
+  combo->setCurrentIndex(combo->findText(aIndex.data(Qt::EditRole).toString()));
+}
+
+void TListEditDelegate::setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const {
+  const auto* combo = static_cast<QComboBox*>(aEditor);
+  if (combo->currentIndex() >= 0) aModel->setData(aIndex, combo->currentText(), Qt::EditRole);
+}
+
+}  // namespace tarvik::ui

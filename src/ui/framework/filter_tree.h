@@ -1,0 +1,89 @@
+#pragma once
+// Trees and grids with column filters and in-place editors: a proxy that hides the rows whose value in a filtered
+// column is not among the values chosen for it (beside the proxy's own search text), a header that draws a funnel
+// mark in each filterable column and opens the column's filter popup when the mark is clicked, and delegates that
+// edit a number of a cell through the bindings' codec (decimals, multiplier, limits, comma as point) or choose a
+// cell's text from a list.
+#include <map>
+#include <set>
+#include <vector>
+
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+#include "ui/framework/value_text.h"
+
+namespace tarvik::ui {
+
+class TFilterPopupForm;
+
+class TColumnFilterProxy : public QSortFilterProxyModel {
+ public:
+  explicit TColumnFilterProxy(QObject* aParent = nullptr) : QSortFilterProxyModel(aParent) {}
+  // Only rows whose display text in aColumn is among aValues are shown.
+  void SetColumnFilter(int aColumn, const std::set<QString>& aValues);
+  void ClearColumnFilter(int aColumn);
+  bool IsColumnFiltered(int aColumn) const { return fFilters.contains(aColumn); }
+  // The column's distinct display texts over every row of the source (sorted), each checked when it is shown.
+  std::vector<struct TFilterItem> ColumnValues(int aColumn) const;
+
+ protected:
+  bool filterAcceptsRow(int aSourceRow, const QModelIndex& aSourceParent) const override;
+
+ private:
+  std::map<int, std::set<QString>> fFilters;
+};
+
+class TFilterHeader : public QHeaderView {
+ public:
+  // aProxy: the model of the view whose header this is.
+  TFilterHeader(TColumnFilterProxy* aProxy, QWidget* aParent);
+  // Columns that offer no filter (all do by default).
+  void SetFilterable(int aColumn, bool aFilterable);
+  // The rectangle of the funnel mark of a section, in the header's coordinates.
+  QRect MarkRect(int aLogicalIndex) const;
+  // The popup of the column opened last (it lives with the header).
+  TFilterPopupForm* Popup() const { return fPopup; }
+  void OpenFilter(int aLogicalIndex);
+
+ protected:
+  void paintSection(QPainter* aPainter, const QRect& aRect, int aLogicalIndex) const override;
+  void mousePressEvent(QMouseEvent* aEvent) override;
+
+ private:
+  TColumnFilterProxy* fProxy;
+  std::set<int> fNotFilterable;
+  TFilterPopupForm* fPopup = nullptr;
+};
+
+// A number of a cell: the model's edit role holds the stored value; the editor shows and reads it through the
+// codec. A refused text leaves the value as it was (LastMessage says why).
+class TValueEditDelegate : public QStyledItemDelegate {
+ public:
+  TValueEditDelegate(const TValueFormat& aFormat, QObject* aParent);
+  QString displayText(const QVariant& aValue, const QLocale& aLocale) const override;
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+  void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override;
+  void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override;
+  const QString& LastMessage() const { return fLastMessage; }
+
+ private:
+  TValueFormat fFormat;
+  mutable QString fLastMessage;
+};
+
+// A cell's text chosen from a list.
+class TListEditDelegate : public QStyledItemDelegate {
+ public:
+  TListEditDelegate(const QStringList& aItems, QObject* aParent);
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+  void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override;
+  void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override;
+
+ private:
+  QStringList fItems;
+};
+
+}  // namespace tarvik::ui

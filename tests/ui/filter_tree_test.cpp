@@ -1,0 +1,143 @@
+// A grid with column filters and in-place editors, driven as a user does: the funnel of a column opens its popup,
+// unchecked values hide their rows, Escape or a click elsewhere closes the popup without a change; a number typed
+// into a cell goes through the bindings' codec.
+#include <memory>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/filter_tree.h"
+#include "ui/framework/popup_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+class FilterTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Owner = std::make_unique<QTreeView>();
+    QTreeView& View = *Owner;
+    Model = new QStandardItemModel(0, 3, &View);
+    for (const auto& [name, kind, ratio] : {std::tuple{"Module A", "PV module", 0.123456}, std::tuple{"Inverter B", "Inverter", 0.5},
+                                            std::tuple{"Module C", "PV module", 0.25}, std::tuple{"Battery D", "Battery", 0.9}}) {
+      auto* r = new QStandardItem;
+      r->setData(ratio, Qt::EditRole);
+      Model->appendRow({new QStandardItem(QString::fromLatin1(name)), new QStandardItem(QString::fromLatin1(kind)), r});
+    }
+    Proxy = new TColumnFilterProxy(&View);
+    Proxy->setSourceModel(Model);
+    View.setModel(Proxy);
+    Header = new TFilterHeader(Proxy, &View);
+    View.setHeader(Header);
+    TValueFormat percent;
+    percent.NDec = 2;
+    percent.Multiplier = 100;
+    percent.ValMin = 2;
+    percent.ValMax = 98;
+    Values = new TValueEditDelegate(percent, &View);
+    View.setItemDelegateForColumn(2, Values);
+    View.setItemDelegateForColumn(1, new TListEditDelegate({QStringLiteral("PV module"), QStringLiteral("Inverter"), QStringLiteral("Battery")}, &View));
+    View.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    View.resize(600, 300);
+    View.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+  }
+  QStringList ShownNames() const {
+    QStringList names;
+    for (int r = 0; r < Proxy->rowCount(); ++r) names << Proxy->index(r, 0).data().toString();
+    return names;
+  }
+  void ClickFunnel(int aColumn) {
+    QTest::mouseClick(Header->viewport(), Qt::LeftButton, {}, Header->MarkRect(aColumn).center());
+    ASSERT_NE(Header->Popup(), nullptr);
+    QTRY_VERIFY(Header->Popup()->isVisible());
+  }
+  void Untick(const QString& aText) {
+    QListWidget* list = Header->Popup()->List();
+    const auto found = list->findItems(aText, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    const QRect r = list->visualItemRect(found[0]);
+    // A click on the item's check mark.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + r.height() / 2, r.center().y()));
+    ASSERT_EQ(found[0]->checkState(), Qt::Unchecked);
+  }
+
+  std::unique_ptr<QTreeView> Owner;
+  QStandardItemModel* Model = nullptr;
+  TColumnFilterProxy* Proxy = nullptr;
+  TFilterHeader* Header = nullptr;
+  TValueEditDelegate* Values = nullptr;
+};
+
+TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
+  ClickFunnel(1);
+  QListWidget* list = Header->Popup()->List();
+  ASSERT_EQ(list->count(), 3);  // distinct, sorted
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("Battery"));
+  EXPECT_EQ(list->item(2)->text(), QStringLiteral("PV module"));
+  Untick(QStringLiteral("PV module"));
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(Header->Popup()->isVisible());
+  EXPECT_EQ(ShownNames(), (QStringList{QStringLiteral("Inverter B"), QStringLiteral("Battery D")}));
+  EXPECT_TRUE(Proxy->IsColumnFiltered(1));
+  // The popup opened again shows the hidden value unchecked; All brings every row back.
+  ClickFunnel(1);
+  EXPECT_EQ(Header->Popup()->List()->item(2)->checkState(), Qt::Unchecked);
+  QTest::mouseClick(Header->Popup()->AllButton(), Qt::LeftButton);
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(ShownNames().size(), 4);
+  EXPECT_FALSE(Proxy->IsColumnFiltered(1));
+}
+
+TEST_F(FilterTreeTest, EscapeOrAClickElsewhereClosesThePopupWithoutAChange) {
+  for (bool escape : {true, false}) {
+    ClickFunnel(1);
+    Untick(QStringLiteral("Battery"));
+    if (escape) {
+      QTest::keyClick(Header->Popup(), Qt::Key_Escape);
+    } else {
+      // A press outside the popup, as on another part of the window.
+      const QPoint outside = Header->Popup()->mapFromGlobal(Owner->viewport()->mapToGlobal(QPoint(300, 250)));
+      QTest::mouseClick(Header->Popup(), Qt::LeftButton, {}, outside);
+    }
+    QTRY_VERIFY(!Header->Popup()->isVisible());
+    EXPECT_EQ(ShownNames().size(), 4) << escape;
+  }
+}
+
+TEST_F(FilterTreeTest, ANumberTypedInACellGoesThroughTheCodec) {
+  const QModelIndex cell = Proxy->index(0, 2);
+  EXPECT_EQ(cell.data(Qt::DisplayRole).toDouble(), 0.123456);
+  EXPECT_EQ(Values->displayText(cell.data(Qt::EditRole), QLocale()), QStringLiteral("12.35"));
+  struct TCase {
+    const char* Typed;
+    double Expected;
+  };
+  // An unchanged text keeps the hidden decimals; a comma is a point; an exponent or a value out of the limits is
+  // refused and leaves the value.
+  for (const TCase& c : {TCase{"12.35", 0.123456}, TCase{"12,5", 0.125}, TCase{"1e3", 0.125}, TCase{"99", 0.125},
+                         TCase{"40", 0.4}}) {
+    Owner->setCurrentIndex(cell);
+    QTest::keyClick(Owner->viewport(), Qt::Key_F2);  // the edit key opens the cell's editor
+    auto* editor = Owner->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << c.Typed;
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromLatin1(c.Typed));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(Owner->viewport()->findChild<QLineEdit*>() == nullptr);  // committed and closed after the key
+    EXPECT_DOUBLE_EQ(Proxy->index(0, 2).data(Qt::EditRole).toDouble(), c.Expected) << c.Typed;
+  }
+  EXPECT_TRUE(Values->LastMessage().isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
