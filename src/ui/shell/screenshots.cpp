@@ -15,6 +15,7 @@
 #include "base/environment/init_var.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/preferences_form.h"
+#include "ui/shell/save_object_form.h"
 
 namespace tarvik::ui {
 
@@ -32,7 +33,7 @@ bool ScreenshotGrab(QWidget& aWidget, const QString& aFile) {
 QStringList ScreenshotNames() {
   return {QStringLiteral("main"), QStringLiteral("project"), QStringLiteral("plane"), QStringLiteral("progress"),
           QStringLiteral("results"), QStringLiteral("choice"), QStringLiteral("loss_diagram"),
-          QStringLiteral("normalised"), QStringLiteral("performance_ratio"), QStringLiteral("preferences")};
+          QStringLiteral("normalised"), QStringLiteral("performance_ratio"), QStringLiteral("preferences"), QStringLiteral("save_object")};
 }
 
 int WriteScreenshot(const QString& aName, const QString& aFile, const QString& aDemoProject, const QString& aAdminFolder) {
@@ -43,6 +44,18 @@ int WriteScreenshot(const QString& aName, const QString& aFile, const QString& a
   if (aName == QStringLiteral("preferences")) {
     if (!InitVar || !GlobalUnits) return 1;
     TPreferencesForm dlg(&main, *InitVar, *GlobalUnits, QString());
+    dlg.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ok = dlg.grab().save(aFile);
+    dlg.reject();
+    return ok ? 0 : 1;
+  }
+  if (aName == QStringLiteral("save_object")) {
+    TSaveObjPVForm dlg(&main);
+    const QString sites = QFileInfo(aDemoProject).absoluteDir().absoluteFilePath(QStringLiteral("../Sites"));
+    dlg.Prepare(kSaveStyleCommentEditable, QStringLiteral("Site"), QString(), QStringLiteral("Greensboro, North Carolina"),
+                sites, QStringLiteral("*.SIT"), false, QStringLiteral("Greensboro_USA.SIT"), false);
     dlg.show();
     QApplication::processEvents();
     QApplication::processEvents();
