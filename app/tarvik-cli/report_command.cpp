@@ -86,12 +86,15 @@ int RunReport(const std::vector<std::string_view>& args) {
   in.Context.PNomPV = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
   in.Context.VersionSimul = vc.VersionSimul;
   in.Facts.SystemType = source.Objects.SystemKind;
+  in.ProjectName = NomFichSansChemin(loaded.ProjectPath);
+  in.ProjectComment = loaded.Project->Comment;
+  in.Client = &loaded.Project->Client;
   TVariantPrint report(in);
   const std::string variantName = NomFichSansChemin(loaded.VariantFile);
   TPrint print(variantName, variantName);
   print.ProjectName = NomFichSansChemin(loaded.ProjectPath);
   print.VariantName = vc.Comment.empty() ? variantName : vc.Comment;
-  print.SetPrintObject(&report);
+  print.SetPrintObject(&report, report.GetPrintOptions().Include(TPrintOption::proCoverPage));
   const TReportPdfResult r = WriteReportPdf(print, target.string());
   if (!r.Ok) return FailCommand(kCmd, r.Why);
   for (const std::string& w : print.Warnings) std::cerr << "report: " << OneLine(w) << '\n';

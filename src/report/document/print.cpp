@@ -469,8 +469,27 @@ void TPrint::DrawPageNumbersPass() {
   }
 }
 
+namespace {
+// The document's language on this thread for the time of a generation, given back on every way out.
+class TPrintLanguageSwitch {
+ public:
+  explicit TPrintLanguageSwitch(tLanguage l) : fOn(l != lgNone) {
+    if (fOn) SetLanguageTemporarily(l);
+  }
+  ~TPrintLanguageSwitch() {
+    if (fOn) RevertLanguage();
+  }
+  TPrintLanguageSwitch(const TPrintLanguageSwitch&) = delete;
+  TPrintLanguageSwitch& operator=(const TPrintLanguageSwitch&) = delete;
+
+ private:
+  bool fOn;
+};
+}  // namespace
+
 tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   tErrorRec er;
+  const TPrintLanguageSwitch language(Language != lgNone ? Language : Settings.Lang);
   fMeasure = aMeasure;
   fPlaceholder = std::make_unique<TPageCanvas>(DXPixPage, DYPixPage, fMeasure);
   Canvas = fPlaceholder.get();

@@ -150,6 +150,8 @@ class TPrint {
   std::string FooterDate;  // written at the bottom left of every page (empty: none)
   std::string FirstCommentSource;  // the user's company or name, as FirstCommentDisplay asks
   bool DrawProgramVersion = true;
+  // Results in the energy unit of the settings (else the unit follows the yearly energy).
+  bool ShowUnitsParams = false;
   bool DrawPageNumbers = true;
   std::vector<bool> DrawPageNumber;
   int SummaryPageNumber = -1;

@@ -1,6 +1,12 @@
 #include "report/variant/variant_print.h"
 
+#include <cstdio>
+
 #include "plot/simulation/loss_diagram_plot.h"
+#include "project/variant/vcalcul.h"
+#include "report/variant/cover_page.h"
+#include "site/geo_site.h"
+#include "util/core/texts.h"
 #include "report/document/block_content.h"
 #include "report/document/print_block.h"
 
@@ -12,6 +18,7 @@ namespace {
 // wait for their objects.
 bool VariantPrintBuilt(TPrintOption o) {
   switch (o) {
+    case TPrintOption::proCoverPage:
     case TPrintOption::proVCSummary:
     case TPrintOption::proVCParams:
     case TPrintOption::proVCMainRes:
@@ -44,8 +51,14 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
   std::vector<TTocEntry> toc;
   int summaryPage = 0;
   double tocY = 0;
+  if (p.ShowUnitsParams && (p.Settings.EnergyUnit == uikWh || p.Settings.EnergyUnit == uiMWh || p.Settings.EnergyUnit == uiGWh))
+    fIn.Context.ForcedEnergyUnit = p.Settings.EnergyUnit;
   for (const TVariantReportSection& s : VariantReportSections(opts, fIn.Facts)) {
     if (!VariantPrintBuilt(s.Option)) continue;
+    if (s.Option == TPrintOption::proCoverPage) {
+      if (aParentBlock == nullptr) PrintCover(p);
+      continue;
+    }
     // Inside another block (a report of several objects) the sections follow one another on the pages.
     const int page = aParentBlock != nullptr ? p.CurrentPage() : p.AddPage(s.PageName, s.Title, true);
     if (s.InTableOfContents) toc.push_back({s.Title, page, p.LastSectionBookmark()});
@@ -107,6 +120,27 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
     contents.Print();
     p.GoToPage(back == pages ? p.PageCount() : back);
   }
+}
+
+void TVariantPrint::PrintCover(TPrint& p) {
+  TVCalcul& vc = *fIn.Variant;
+  TReportBlockContent summary;
+  PrintVarSummary(vc, fIn.Scene, summary);
+  TCoverPage cover;
+  if (const TReportBlockContent* t = summary.Find("SystemType")) cover.SystemTypeStr = t->Title;
+  cover.SystemPJNameStr = fIn.ProjectComment.empty() ? fIn.ProjectName : fIn.ProjectName + ": " + fIn.ProjectComment;
+  cover.SystemVCNameStr = p.Tr("Variant", true) + ": " + vc.Comment;
+  cover.SystemKindStr = vc.SystemKindString;
+  if (fIn.Context.PNomPV > 0) {
+    char power[32];
+    std::snprintf(power, sizeof power, "%.1f kWp", fIn.Context.PNomPV);
+    cover.SystemPowerStr = p.Tr("SystemPower", true) + ": " + power;
+  }
+  if (const TGeoSite* site = vc.GetSiteEff(); site != nullptr && !site->SiteName.empty())
+    cover.SystemLocationStr = site->Country.empty() ? site->SiteName : site->SiteName + " - " + site->Country;
+  cover.Client = fIn.Client;
+  cover.User = fIn.User;
+  cover.Print(p, {}, nullptr);
 }
 
 }  // namespace tarvik

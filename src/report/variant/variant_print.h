@@ -13,6 +13,7 @@
 
 namespace tarvik {
 
+class TContact;
 class TVCalcul;
 class TVarSimulList;
 
@@ -22,6 +23,10 @@ struct TVariantPrintInputs {
   TResultReportContext Context;
   TSceneReportFacts Scene;
   TVariantReportFacts Facts;
+  // The cover page's lines and contacts.
+  std::string ProjectName, ProjectComment;
+  const TContact* Client = nullptr;
+  const TContact* User = nullptr;
 };
 
 class TVariantPrint final : public IPrintable {
@@ -35,6 +40,7 @@ class TVariantPrint final : public IPrintable {
   const std::string& EGridText() const { return fEGridText; }
 
  private:
+  void PrintCover(TPrint& p);
   TVariantPrintInputs fIn;
   std::string fTitle = "Variant";
   std::string fEGridText;

@@ -1,0 +1,212 @@
+#include "report/variant/cover_page.h"
+
+#include <cmath>
+
+#include "base/objects/contact.h"
+#include "report/document/print_block.h"
+#include "tarvik/build_info.h"
+
+namespace tarvik {
+
+namespace {
+
+// The contact's lines the flags ask for, without labels.
+struct TCoverContactFlags {
+  bool Company, Name, Address, CityZip, Country, PhoneFax, Email, Web, FiscalID;
+};
+
+void AddCoverContactLines(TPrintBlock& b, const TContact& c, const TCoverContactFlags& f) {
+  const auto add = [&b](const std::string& s) {
+    if (!s.empty()) b.AddLine(s);
+  };
+  if (f.Company) add(c.Comment);
+  if (f.Name) add(c.Person);
+  if (f.Address) {
+    add(c.Address);
+    add(c.Address2);
+  }
+  if (f.CityZip) add(c.Zipcode.empty() ? c.City : c.Zipcode + " " + c.City);
+  if (f.Country) add(c.Country);
+  if (f.PhoneFax) {
+    add(c.Telephone);
+    add(c.FAX);
+  }
+  if (f.Email) add(c.E_mail);
+  if (f.Web) add(c.URL_Addr);
+  if (f.FiscalID) add(c.FiscalId);
+}
+
+// Wrapped at blanks into lines of at most n characters.
+std::vector<std::string> CoverWrap(const std::string& s, size_t n) {
+  std::vector<std::string> r;
+  std::string_view rest = s;
+  n = std::max<size_t>(n, 1);
+  while (rest.size() > n) {
+    size_t cut = rest.rfind(' ', n);
+    if (cut == std::string_view::npos || cut == 0) cut = n;
+    r.emplace_back(rest.substr(0, cut));
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  if (!rest.empty()) r.emplace_back(rest);
+  return r;
+}
+
+}  // namespace
+
+void TCoverPage::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
+  p.AddCoverPage(p.Tr("CoverPage", true));
+  PrintHeader(p);
+  PrintTitles(p);
+  const double titlesEnd = p.YPos;
+  PrintContacts(p);
+  const double contactsTop = p.YPos;
+  p.YPos = titlesEnd + 1.5 * p.Interligne;
+  PrintCoverImageOrText(p, contactsTop - p.YPos);
+}
+
+void TCoverPage::PrintHeader(TPrint& p) {
+  // The program's logo is installation data not shipped yet: its band keeps the height of an empty logo.
+  const double logoHeight = 40;
+  p.SetFontType(tFontType::ftBigHeader);
+  const std::string version = p.Tr("Version", true) + " " + build_info::kVersion;
+  p.XPos = p.DXmmPage - p.MargeD - 1;
+  p.YPos = p.MargeH + 0.25 * p.Interligne;
+  const double w = p.TextWidthmm(version);
+  p.TextOutPr(2, version);
+  p.Cadre(p.DXmmPage - p.MargeD - 2 - w, p.DXmmPage - p.MargeD, p.MargeH, p.MargeH + 1.5 * p.Interligne, 0.2);
+  p.YPos = p.MargeH + logoHeight;
+}
+
+void TCoverPage::PrintTitles(TPrint& p) {
+  const double I = p.Interligne;
+  const auto centred = [&p](const std::string& text, const std::string& key) {
+    p.XPos = p.DXmmPage / 2;
+    p.TextOutPr(1, text, p.Highlight(key, text));
+    p.SendToDictionnary(key, text);
+  };
+  // A long line wrapped at blanks to 188 mm, its lines centred aLineStep apart; answers the lines written.
+  const auto wrapped = [&](const std::string& text, const std::string& key, double aLineStep) {
+    const double w = p.TextWidthmm(text);
+    if (w <= 188) {
+      centred(text, key);
+      return 1;
+    }
+    const auto n = static_cast<size_t>(std::lround(text.size() * 188 / w));
+    const std::vector<std::string> lines = CoverWrap(text, n);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) p.YPos += aLineStep * I;
+      centred(lines[i], key);
+    }
+    return static_cast<int>(lines.size());
+  };
+  p.YPos += 3 * I;
+  p.SetFontType(tFontType::ftCoverPageBigHeader);
+  centred("Tarvik - " + p.Tr("SimReport"), "CoverReportTitle");
+  p.YPos += 3 * I;
+  p.SetFontType(tFontType::ftCoverPageMedHeader);
+  centred(SystemTypeStr, "CoverSystemType");
+  if (!SystemTypeStr.empty()) {
+    const double w = p.TextWidthmm(SystemTypeStr);
+    p.LigneHor(p.DXmmPage / 2 - w / 2, p.DXmmPage / 2 + w / 2, p.YPos + 2 * I, 0.2);
+  }
+  const std::string project = p.Settings.CoverPageCustomPJName ? p.Settings.CoverPagePJNameText : SystemPJNameStr;
+  if (!project.empty()) {
+    p.YPos += 3 * I;
+    p.SetFontType(tFontType::ftCoverPageSmallHeader);
+    centred(project, "CoverProjectComment");
+  } else {
+    p.YPos += I;
+  }
+  p.SetFontType(tFontType::ftBigHeader);
+  if (!SystemVCNameStr.empty()) {
+    p.YPos += 2 * I;
+    if (wrapped(SystemVCNameStr, "CoverSystemVCNameStr", 1.5) == 1) p.YPos += I;
+  }
+  if (!SystemKindStr.empty()) {
+    p.YPos += 0.5 * I;
+    if (wrapped(SystemKindStr, "CoverSystemKindStr", 1) > 1) p.YPos -= I;
+  } else {
+    p.SendToDictionnary("CoverSystemKindStr", SystemKindStr);
+  }
+  if (!SystemPowerStr.empty()) {
+    p.YPos += 1.5 * I;
+    centred(SystemPowerStr, "CoverSystemPowerStr");
+  }
+  if (!SystemLocationStr.empty()) {
+    p.YPos += 1.5 * I;
+    centred(SystemLocationStr, "CoverSystemLocationStr");
+  }
+  p.YPos += I;
+  p.SetFontType(tFontType::ftBodyText);
+}
+
+void TCoverPage::PrintContacts(TPrint& p) {
+  const TPrintSettings& s = p.Settings;
+  TPrintBlock contacts(p, "CoverPageContacts", {});
+  contacts.SetDrawFrame(false);
+  contacts.SetChildNColumns(1);
+  TPrintBlock& row = contacts.CreateChildBlock({}, "CoverPageContactsRow");
+  row.SetNColInParent(1);
+  row.SetChildNColumns(19);
+  const bool clientShown = s.PrintClient && Client != nullptr && Client->IsEqual(TClient()) != 0;
+  const auto column = [&row](const std::string& title, const std::string& name, int pos) -> TPrintBlock& {
+    TPrintBlock& c = row.CreateChildBlock(title, name);
+    c.SetNColInParent(8);
+    c.SetPosition(pos, true);
+    c.SetTextMargin(0);
+    return c;
+  };
+  if (clientShown) {
+    TPrintBlock& c = column(s.ClientDesignation.empty() ? p.Tr("Client", true) : s.ClientDesignation,
+                            "CoverPageClientColumn", 2);
+    AddCoverContactLines(c, *Client,
+                         {s.PrintClientCompany, s.PrintClientName, s.PrintClientAddress, s.PrintClientCityZip,
+                          s.PrintClientCountry, s.PrintClientPhoneFax, s.PrintClientEmail, s.PrintClientWebURL,
+                          s.PrintClientFiscalID});
+    if (s.ClientSignatureBox) {
+      TPrintBlock& sig = c.CreateChildBlock(p.Tr("Signature", true), "CoverPageSignatureClient");
+      sig.SetTextMargin(0);
+      sig.AddLine(" ");
+      sig.AddLine("___________________");
+    }
+  }
+  TPrintBlock& u = column(s.UserDesignation.empty() ? p.Tr("Author", true) : s.UserDesignation,
+                          "CoverPageUserColumn", 11);
+  if (User != nullptr)
+    AddCoverContactLines(u, *User,
+                         {s.PrintUserCompany, s.PrintUserName, s.PrintUserAddress, s.PrintUserCityZip,
+                          s.PrintUserCountry, s.PrintUserPhoneFax, s.PrintUserEmail, s.PrintUserWebURL,
+                          s.PrintUserFiscalID});
+  if (s.UserSignatureBox) {
+    TPrintBlock& sig = u.CreateChildBlock(p.Tr("Signature", true), "CoverPageSignatureUser");
+    sig.SetTextMargin(0);
+    sig.AddLine(" ");
+    sig.AddLine("___________________");
+  }
+  const double interline = p.Interligne;
+  p.Interligne = 5;
+  const double n = contacts.GetHeightInLines(5);
+  const double y = p.DYmmPage - p.MargeBFixed - 5 * (n + 1.1);
+  p.YPos = y;
+  p.LigneVer(p.DXmmPage / 2, y + 7.5, p.DYmmPage - p.MargeBFixed - 12.5, 0.2);
+  contacts.Print();
+  p.Interligne = interline;
+  p.YPos = y;
+}
+
+void TCoverPage::PrintCoverImageOrText(TPrint& p, double) {
+  if (!p.Settings.CoverPImgReplaceByTxt) return;  // the cover picture needs the image reader
+  p.YPos += 2 * p.Interligne;
+  std::string text;
+  for (const std::string& l : p.Settings.CoverPageCustomTexts) text += l + "\n";
+  TRichEditBlock b(p, "PJUserNotes", {});
+  b.SetTextForRichEdit(text);
+  b.SetStartOnNewPage(false);
+  b.SetMultiPage(false);
+  b.SetDrawFrame(false);
+  b.SetTextMargin(15);
+  b.Print();
+}
+
+}  // namespace tarvik

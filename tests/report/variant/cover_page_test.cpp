@@ -1,0 +1,104 @@
+// The cover page on display-list pages with fixed text metrics: titles, wrapped variant line, contacts as the
+// settings ask, the custom text; and the document's language, in force only while it is generated.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/objects/contact.h"
+#include "report/document/print.h"
+#include "report/variant/cover_page.h"
+#include "util/core/runtime_env.h"
+
+namespace tarvik {
+namespace {
+
+bool HasText(const TPageCanvas& page, std::string_view t) { return page.FindText(t) != nullptr; }
+
+TEST(CoverPage, ContactsAsTheSettingsAsk) {
+  TClient client;
+  client.Comment = "Client Company";
+  TClient user;
+  user.Comment = "Author Company";
+  user.Person = "A. Author";
+  struct TCase {
+    bool PrintClient;
+    const TClient* Client;
+    bool ClientShown;
+  } cases[] = {{true, &client, true}, {false, &client, false}, {true, nullptr, false}};
+  for (const TCase& c : cases) {
+    TPrint p;
+    p.Settings.PrintClient = c.PrintClient;
+    p.Settings.PrintClientCompany = true;
+    p.Settings.PrintUserCompany = true;
+    p.Settings.PrintUserName = true;
+    p.Settings.UserSignatureBox = true;
+    p.Settings.ClientDesignation = "Client";
+    p.Settings.UserDesignation = "Author";
+    TCoverPage cover;
+    cover.Client = c.Client;
+    cover.User = &user;
+    cover.SystemTypeStr = "Grid-connected system";
+    p.SetPrintObject(&cover, {});
+    p.Generate();
+    ASSERT_EQ(p.PageCount(), 1);
+    const TPageCanvas& page = p.Page(1);
+    EXPECT_EQ(HasText(page, "Client Company"), c.ClientShown);
+    EXPECT_EQ(HasText(page, "Client"), c.ClientShown);
+    EXPECT_TRUE(HasText(page, "Author Company"));
+    EXPECT_TRUE(HasText(page, "A. Author"));
+    EXPECT_TRUE(HasText(page, "___________________"));
+    EXPECT_TRUE(HasText(page, "Grid-connected system"));
+    EXPECT_EQ(p.CoverPageIndex(), 0);
+    // The cover page shows no number unless the settings ask for one.
+    for (const std::string& t : page.Texts()) EXPECT_EQ(t.find("1/1"), std::string::npos) << t;
+  }
+}
+
+TEST(CoverPage, LongVariantLineWrapsAndCustomTextReplacesThePicture) {
+  TPrint p;
+  p.Settings.CoverPImgReplaceByTxt = true;
+  p.Settings.CoverPageImageName = "picture.png";
+  p.Settings.CoverPageCustomTexts = {"First custom line", "Second custom line"};
+  TCoverPage cover;
+  // 12 pt at 600 px/in: 100 px high, 50 px (2.1 mm) a character; 120 characters are 254 mm, wider than 188.
+  std::string name;
+  for (int i = 0; i < 20; ++i) name += "word" + std::to_string(i % 10) + " ";
+  name.pop_back();
+  cover.SystemVCNameStr = name;
+  p.SetPrintObject(&cover, {});
+  p.Generate();
+  const TPageCanvas& page = p.Page(1);
+  std::vector<const TPageItem*> variantLines;
+  for (const TPageItem& it : page.Items())
+    if (it.Kind == TPageItemKind::pkText && it.Text.starts_with("word")) variantLines.push_back(&it);
+  ASSERT_EQ(variantLines.size(), 2u);
+  EXPECT_NEAR(p.Ymm(variantLines[1]->Points[0].Y) - p.Ymm(variantLines[0]->Points[0].Y), 1.5 * p.Interligne, 0.05);
+  EXPECT_TRUE(HasText(page, "First custom line"));
+  EXPECT_TRUE(HasText(page, "Second custom line"));
+}
+
+class TLanguageProbe final : public IPrintable {
+ public:
+  TPrintOptions GetPrintOptions() const override { return {TPrintOption::proVCSummary}; }
+  std::string GetPrintTitle() const override { return {}; }
+  void Print(TPrint& p, const TPrintOptions&, TPrintBlock*) override {
+    Seen = CurrentLanguage();
+    p.AddPage("S", {}, true);
+  }
+  tLanguage Seen = lgNone;
+};
+
+TEST(CoverPage, TheDocumentsLanguageHoldsOnlyWhileItIsGenerated) {
+  const tLanguage before = CurrentLanguage();
+  const tLanguage other = before == lgFrench ? lgGerman : lgFrench;
+  TLanguageProbe probe;
+  TPrint p;
+  p.Settings.Lang = other;
+  p.SetPrintObject(&probe);
+  p.Generate();
+  EXPECT_EQ(probe.Seen, other);
+  EXPECT_EQ(CurrentLanguage(), before);
+}
+
+}  // namespace
+}  // namespace tarvik
