@@ -1,6 +1,6 @@
 // Shading objects of the near-shading scene in their stored form: read, written back and read again, then projected
 // for a few sun positions, with their faces triangulated, measured and shaded by one another, as a scene does with
-// an object it has just loaded, and its first faces made into objects and PV fields as the 3D editor does. The class follows the stored kind (plain, elementary, extruded, generic mesh); a
+// an object it has just loaded, and its first faces made into objects and PV fields as the 3D editor does. The class follows the stored kind (plain, elementary, extruded, generic mesh, building), tagged or in the older untagged form; a
 // generic mesh also has its coplanar faces joined and its shape recognised, as the 3D imports do. The first byte
 // chooses the sun positions, the rest is the stored object.
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "harness_common.h"
+#include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/faceted/face_to_field.h"
@@ -26,6 +27,7 @@ std::unique_ptr<TShdObject> NewOfStoredKind(std::string_view text) {
   if (head.find("pvShdElemObject") != std::string_view::npos) return std::make_unique<TShdElemObject>();
   if (head.find("pvShdExtrudedPolygon") != std::string_view::npos) return std::make_unique<TShdExtrudedPolygon>();
   if (head.find("pvShdGenObject") != std::string_view::npos) return std::make_unique<TShdGenericObject>();
+  if (head.find("pvShdBuilding") != std::string_view::npos) return std::make_unique<TShdBuildingObject>();
   return std::make_unique<TShdObject>();
 }
 

@@ -1,5 +1,7 @@
 #include "shading/building/building_object.h"
 
+#include "util/files/dos_str.h"
+
 #include "shading/elementary/elem_object.h"
 #include "shading/lists/tag_shd_obj_list.h"
 #include "util/tags/tag_list.h"
@@ -118,6 +120,19 @@ tErrorRec TShdBuildingObject::Read(TDOSStr& stream) {
   tErrorRec rec = TShdObject::Read(stream);
   ListeObjetsElem->SetLastCreated();
   ConstruitObjet3D();
+  return rec;
+}
+
+tErrorRec TShdBuildingObject::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec = TShdObject::ReadLegacyBody(stream);
+  if (rec.HasFatalError()) return rec;
+  const int16_t n = stream.ReadInt();
+  for (int k = 0; k < n && stream.IOError == 0 && stream.Position() < stream.Size(); ++k) {
+    tErrorRec part;
+    // A part of an unknown kind, or one read in error, ends the building: what follows cannot be found again.
+    if (!ListeObjetsElem->ReadCopy(stream, part) || part.HasFatalError()) return part.HasFatalError() ? part : rec;
+  }
+  if (stream.IOError != 0) rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
   return rec;
 }
 

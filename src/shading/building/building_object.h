@@ -49,6 +49,9 @@ class TShdBuildingObject : public TShdObject, public TShdObjectListOwner {
   // The base tags, then "ListeObjetsElem": the parts, each in its own stored form.
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
+  // An older untagged file: the base object's part, then a 16-bit count of parts, each an object of its own (its
+  // kind told by its first line or its old two-byte code).
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
   // Each part builds itself, then the building gathers their geometry.
   void ConstruitObjet3D() override;
   bool Altitude(double X, double Y, double& Alt) const override;

@@ -459,6 +459,14 @@ tErrorRec TShdElemObject::Read(TDOSStr& stream) {
   return rec;
 }
 
+tErrorRec TShdElemObject::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec = TShdObject::ReadLegacyBody(stream);
+  if (rec.HasFatalError()) return rec;
+  ReadPositionalParams(stream, GetVersion());
+  if (stream.IOError != 0) rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+  return rec;
+}
+
 void TShdElemObject::ReadPositionalParams(TDOSStr& stream, const TVersion& version) {
   if (!version.IsOlderThan(4, 5, 0)) {
     std::string code = stream.ReadLn();

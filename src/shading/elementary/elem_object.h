@@ -68,6 +68,8 @@ class TShdElemObject : public TShdObject {
   // roofs with gables had no gable angles). Reals as the stream holds them (6-byte reals in those files). Ends with
   // the angles brought into range and the shape built, as Read.
   void ReadPositionalParams(TDOSStr& stream, const TVersion& version);
+  // An older untagged file: the base object's part, then the kind and parameters (ReadPositionalParams).
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
 
   tObjetElemType ObjetElemType = oeNone;
 

@@ -120,6 +120,9 @@ class TShdField : public TShdObject {
   double ModSpacingX = 0.0;  // spacing between modules along the length, metres
   double ModSpacingY = 0.0;  // along the height
   tModuleOrient ModuleOrient = moUndef;
+  std::string PVModSizeStr;  // the module's name and size as the field was defined
+  int16_t NModInLength = 0;
+  int16_t NModInHeight = 0;
 
  protected:
   int32_t fNoOrient = -1;

@@ -7,6 +7,11 @@
 
 #include "geometry/space_queries.h"
 #include "geometry/tags_geometry.h"
+#include "shading/objects/shd_field.h"
+#include "util/files/dos_str.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_dynarray.h"
 #include "util/tags/tags_enum.h"
@@ -159,6 +164,74 @@ tErrorRec TShdObject::Read(TDOSStr& stream) {
       ObjPVType == pvShdGround) {
     RebuildFacesFromStoredForm();
   }
+  return rec;
+}
+
+tErrorRec TShdObject::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec;
+  const TVersion version = GetVersion();
+  const std::string counts = stream.ReadLn();
+  NPElements = NPElemRes = ValLongInt(TrimSpaces(NthField(counts, 1)));
+  NElements = NElemRes = ValLongInt(TrimSpaces(NthField(counts, 2)));
+  NoObjCreated = ValInt(TrimSpaces(NthField(counts, 3)));
+  // A count that the rest of the record cannot hold is a damaged file, never an allocation.
+  auto fits = [&stream](int64_t n, int64_t bytesEach) {
+    return n >= 0 && n * bytesEach <= stream.Size() - stream.Position();
+  };
+  auto damaged = [&]() {
+    rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+    return rec;
+  };
+  const int realSize = stream.FormatDble ? 8 : 6;
+  if ((Calcul >> kShdOwnGeometryBit) & 1u) {
+    const int16_t n = stream.ReadInt();
+    if (!fits(n, 3 * realSize)) return damaged();
+    for (int i = 0; i < n; ++i) {
+      const double x = stream.ReadReal(), y = stream.ReadReal(), z = stream.ReadReal();
+      AddVertex(x, y, z, true);
+    }
+    if (!fits(NPElements, 2)) return damaged();
+    Elements.resize(size_t(NPElements));
+    for (auto& e : Elements) e = stream.ReadInt();
+    stream.ReadCLN();
+  }
+  ColorTechn = uint32_t(stream.ReadInteger());
+  if (version.IsNewerThanOrEqualTo(3, 4, 0)) {
+    ColorSurf = uint32_t(stream.ReadInteger());
+    ColorBord = uint32_t(stream.ReadInteger());
+  }
+  const double ox = stream.ReadReal(), oy = stream.ReadReal(), oz = stream.ReadReal();
+  DOrigine.SetP(ox, oy, oz);
+  DAzimut = stream.ReadReal();
+  DInclin = stream.ReadReal();
+  stream.ReadByte();
+  stream.ReadCLN();
+  auto* field = dynamic_cast<TShdField*>(this);
+  if (field && ((Calcul >> 6) & 1u)) {
+    field->DXStrMod = stream.ReadReal();
+    field->DYStrMod = stream.ReadReal();
+    stream.ReadCLN();
+  }
+  Calcul &= ~(1u << 5);
+  SetShadowCasting(true);
+  if (version.IsNewerThan(6, 1, 7)) {
+    const std::string modSize = stream.ReadLn();
+    const double sx = stream.ReadReal(), sy = stream.ReadReal();
+    const int16_t inHeight = stream.ReadInt(), inLength = stream.ReadInt();
+    stream.ReadByte();
+    stream.ReadInt();
+    const uint8_t orient = stream.ReadByte();
+    stream.ReadCLN();
+    if (field) {
+      field->PVModSizeStr = modSize;
+      field->ModSpacingX = sx;
+      field->ModSpacingY = sy;
+      field->NModInHeight = inHeight;
+      field->NModInLength = inLength;
+      field->ModuleOrient = orient <= moPortrait ? tModuleOrient(orient) : moUndef;
+    }
+  }
+  if (stream.IOError != 0) return damaged();
   return rec;
 }
 

@@ -104,6 +104,14 @@ class TShdObject : public TObjPV {
   // The mesh kinds (plain, generic and ground objects) rebuild their faces from "Faces", or from the old triangles
   // of a file older than 6.6.0; a face naming a vertex the object lacks is skipped.
   tErrorRec Read(TDOSStr& stream) override;
+  // The older untagged files, after the header: a line "NPElements;NElements;NoObjCreated"; with Calcul bit 1 the
+  // own vertices (a 16-bit count, then three reals a point), NPElements 16-bit integers of the triangle table and
+  // the record end; the technical colour (4 bytes; from 3.4.0 also the surface and border colours); the origin
+  // (three reals), the azimuth and the tilt (reals, radians), a byte and the record end; a PV field defined by
+  // modules (Calcul bit 6) its partition sizes (two reals, record end); after 6.1.7 the module definition of a PV
+  // field (a line, two reals, two 16-bit integers, a byte, a 16-bit integer, a byte, record end), read and dropped
+  // by other objects. Reals are those of the stream (6-byte reals in those files).
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
   // Brings the stored face list up to date (with Calcul bit 1), then writes the object.
   int Write(TDOSStr& stream) override;
   // Faces from FacesIndices (-1 opens a face; faces of fewer than 3 vertices are dropped) or from the old triangle
