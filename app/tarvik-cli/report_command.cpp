@@ -92,6 +92,8 @@ int RunReport(const std::vector<std::string_view>& args) {
   TVariantPrint report(in);
   const std::string variantName = NomFichSansChemin(loaded.VariantFile);
   TPrint print(variantName, variantName);
+  // The project's own report settings (the user's defaults when it stores none).
+  print.Settings.CopyInst(loaded.Project->PrintSettings);
   print.ProjectName = NomFichSansChemin(loaded.ProjectPath);
   print.VariantName = vc.Comment.empty() ? variantName : vc.Comment;
   print.SetPrintObject(&report, report.GetPrintOptions().Include(TPrintOption::proCoverPage));

@@ -1,0 +1,102 @@
+// The report options of one run: Cancel gives everything back, OK says whether the report changes; the end of
+// the printed range; predefined plots reordered by drag and drop.
+#include <gtest/gtest.h>
+
+#include "report/preview/report_options_model.h"
+
+namespace tarvik {
+namespace {
+
+std::vector<std::string> Titles(const std::vector<TReportPlotEntry>& p) {
+  std::vector<std::string> t;
+  for (const TReportPlotEntry& e : p) t.push_back(e.Title);
+  return t;
+}
+
+TEST(ReportOptionsModel, CancelGivesEverythingBackAndOkTellsAChange) {
+  TReportOptionsState entry;
+  entry.KindText = "Grid-connected";
+  entry.CoverVariantName = "V1";
+  entry.Notes = "notes";
+  entry.Client.Comment = "Client A";
+  entry.Plots = {{"P1", true}, {"P2", false}};
+  TReportOptionsSession s(entry);
+  s.SetKindText("Own kind");
+  s.Work.CoverVariantName = "V2";
+  s.Work.TableColumns[0] = "E_Grid";
+  s.Work.CorrectedPRPlot = true;
+  s.Work.Notes = "changed";
+  s.Work.Client.Comment = "Client B";
+  s.Work.Plots[1].ShowOnReport = true;
+  MoveReportPlot(s.Work.Plots, "P2", {}, false);
+  const TReportOptionsState& back = s.Cancel();
+  EXPECT_EQ(back.KindText, "Grid-connected");
+  EXPECT_FALSE(back.KindCustom);
+  EXPECT_EQ(back.CoverVariantName, "V1");
+  EXPECT_EQ(back.TableColumns[0], "");
+  EXPECT_FALSE(back.CorrectedPRPlot);
+  EXPECT_EQ(back.Notes, "notes");
+  EXPECT_EQ(back.Client.Comment, "Client A");
+  EXPECT_EQ(Titles(back.Plots), (std::vector<std::string>{"P1", "P2"}));
+  EXPECT_FALSE(back.Plots[1].ShowOnReport);
+  bool changed = false;
+  EXPECT_EQ(s.Ok(changed).KindText, "Own kind");
+  EXPECT_TRUE(changed);
+  TReportOptionsSession same(entry);
+  same.Ok(changed);
+  EXPECT_FALSE(changed);
+  // A client edit counts only when the client is printed.
+  TReportOptionsSession client(entry);
+  client.Work.Client.Comment = "Other";
+  client.Ok(changed);
+  EXPECT_FALSE(changed);
+  client.Work.Settings.PrintClient = true;
+  client.Ok(changed);
+  EXPECT_TRUE(changed);
+}
+
+TEST(ReportOptionsModel, EndDateOfTheChoices) {
+  const TDate start{20, 1, 31, 6, 0, 0};
+  struct TCase {
+    int Unit, Choice, Steps;
+    TDate End;
+  } cases[] = {
+      {1, 2, 0, {20, 1, 31, 18, 0, 0}}, {1, 3, 0, {20, 2, 1, 6, 0, 0}},  {1, 4, 5, {20, 1, 31, 11, 0, 0}},
+      {2, 2, 0, {20, 2, 1, 6, 0, 0}},   {2, 4, 3, {20, 2, 3, 6, 0, 0}},  {3, 2, 0, {20, 2, 29, 6, 0, 0}},  // 2020: leap
+      {3, 4, 12, {21, 1, 31, 6, 0, 0}}, {3, 1, 0, {99, 9, 9, 9, 0, 0}},
+  };
+  for (const TCase& c : cases) {
+    const TDate e = ReportEndDate(start, {99, 9, 9, 9, 0, 0}, c.Unit, c.Choice, c.Steps);
+    EXPECT_EQ(e.Year, c.End.Year) << c.Unit << " " << c.Choice;
+    EXPECT_EQ(e.Month, c.End.Month) << c.Unit << " " << c.Choice;
+    EXPECT_EQ(e.Day, c.End.Day) << c.Unit << " " << c.Choice;
+    EXPECT_EQ(e.Hour, c.End.Hour) << c.Unit << " " << c.Choice;
+  }
+}
+
+TEST(ReportOptionsModel, PlotsReorderedByDragAndDrop) {
+  const std::vector<TReportPlotEntry> start{{"A", true}, {"B", true}, {"C", true}, {"D", true}};
+  struct TCase {
+    std::string Dragged, Target;
+    bool Above;
+    std::vector<std::string> Order;
+  } cases[] = {
+      {"C", "", false, {"C", "A", "B", "D"}},   // onto the plots' node: first
+      {"A", "C", true, {"B", "A", "C", "D"}},   // above C, coming from above it
+      {"D", "B", false, {"A", "B", "D", "C"}},  // below B, coming from below it
+      {"A", "C", false, {"B", "C", "A", "D"}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<TReportPlotEntry> p = start;
+    ASSERT_TRUE(MoveReportPlot(p, c.Dragged, c.Target, c.Above));
+    EXPECT_EQ(Titles(p), c.Order) << c.Dragged << " to " << c.Target;
+  }
+  std::vector<TReportPlotEntry> p = start;
+  EXPECT_FALSE(MoveReportPlot(p, "Z", "A", true));
+  std::vector<bool> none{false, false, false};
+  KeepOneSectionChecked(none);
+  EXPECT_EQ(none, (std::vector<bool>{true, false, false}));
+}
+
+}  // namespace
+}  // namespace tarvik
