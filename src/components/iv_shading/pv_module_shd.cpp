@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/environment/params.h"
 #include "util/core/ui_bridge.h"
 #include "util/math/linear_systems.h"
 
@@ -21,6 +22,10 @@ TPVModuleShd::~TPVModuleShd() { ClearProfiles(); }
 
 void TPVModuleShd::CopyInstShd(const TPVModule& aPVModule, tModShdUse aModShdUse) {
   CopyInst(aPVModule);
+  // A file that gives no linear coefficient of the cells' reverse characteristic leaves it undefined (-9999),
+  // which would read as 10 A per volt: a shaded cell nearly short-circuited in reverse instead of holding the
+  // voltage its neighbours impose. The technology's default takes its place, as for a coefficient of 0.
+  if (IsPVUndef(BRev)) BRev = ISC * GlobalParams().GetVal(pi_BRevParamDefault, 1.2);
   ModShdUse = aModShdUse;
   TempPrf = VmppPrf = ImppPrf = PmppPrf = VocPrf = IscPrf = 0;
   ClearProfiles();

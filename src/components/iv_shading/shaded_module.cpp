@@ -73,27 +73,155 @@ bool ParseSubModuleShades(std::string_view aText, int32_t aNSub, int32_t aNCelSu
   return true;
 }
 
+int32_t ShadeSubModuleCount(const TPVModuleShd& aShd) {
+  const int32_t nSub = std::max<int32_t>(aShd.NDiode, 1);
+  return aShd.IsTwinLayout() ? 2 * nSub : nSub;
+}
+
+bool AnyShadeCosts(const std::vector<TSubModuleShade>& aShades) {
+  for (const TSubModuleShade& s : aShades)
+    if (s.Cells > 0 && s.Fraction > 0) return true;
+  return false;
+}
+
+namespace {
+
+// The curve of sub-module (or twin half) aIndex from 1 into bSub: the lit entry, or its shaded cells made for the
+// shade's irradiance.
+tErrorRec ShadedSubCurve(TPVModuleShd& aShd, double aGlob, double aTemp, const std::vector<TSubModuleShade>& aShades,
+                         int32_t aIndex, TProfile& bSub) {
+  const TSubModuleShade* shade = nullptr;
+  for (const TSubModuleShade& s : aShades)
+    if (s.SubModule == aIndex && s.Cells > 0 && s.Fraction > 0) shade = &s;
+  if (shade == nullptr) {
+    bSub.CopyInst(aShd.ShdSubModuleProfile(0));
+    return {};
+  }
+  // The shaded cells keep at least 1 W/m², below which the cell model gives no curve.
+  const double diff = std::max(aGlob * (1 - shade->Fraction), 1.0);
+  // The cells are made as the sub-module curves were: outside twin layouts each cell carries the whole module
+  // current, whatever cells the module's file puts in parallel (the lit cell kept from those curves was made so).
+  const int32_t savedNCelP = aShd.NCelP;
+  if (!aShd.IsTwinLayout()) aShd.NCelP = 1;
+  tErrorRec res = aShd.SetShdSubModule_IVProfile(aGlob, diff, aTemp, 1, aShd.NDiode, -shade->Cells);
+  aShd.NCelP = savedNCelP;
+  bSub.CopyInst(aShd.ShdSubModuleProfile(1));
+  return res;
+}
+
+}  // namespace
+
 tErrorRec ShadedModuleCurve(TPVModuleShd& aShd, double aGlob, double aTemp,
                             const std::vector<TSubModuleShade>& aShades, TProfile& bCurve) {
+  return ShadedStringCurve(aShd, aGlob, aTemp, aShades, 1, bCurve);
+}
+
+tErrorRec ShadedStringCurve(TPVModuleShd& aShd, double aGlob, double aTemp,
+                            const std::vector<TSubModuleShade>& aShades, int32_t aNModules, TProfile& bCurve) {
   tErrorRec res;
   bCurve.RAZTableC(0);
   const int32_t nSub = std::max<int32_t>(aShd.NDiode, 1);
-  TProfile sub(1, aShd.Npoints);
-  for (int32_t i = 1; i <= nSub; ++i) {
-    const TSubModuleShade* shade = nullptr;
+  const bool twin = aShd.IsTwinLayout();
+  auto shaded = [&aShades](int32_t aIndex) {
     for (const TSubModuleShade& s : aShades)
-      if (s.SubModule == i && s.Cells > 0 && s.Fraction > 0) shade = &s;
-    if (shade == nullptr) {
-      sub.CopyInst(aShd.ShdSubModuleProfile(0));
-    } else {
-      // The shaded cells keep at least 1 W/m², below which the cell model gives no curve.
-      const double diff = std::max(aGlob * (1 - shade->Fraction), 1.0);
-      res.KeepFirstError(aShd.SetShdSubModule_IVProfile(aGlob, diff, aTemp, 1, aShd.NDiode, -shade->Cells));
-      sub.CopyInst(aShd.ShdSubModuleProfile(1));
+      if (s.SubModule == aIndex && s.Cells > 0 && s.Fraction > 0) return true;
+    return false;
+  };
+  // The units in series: sub-modules, or for a twin module pairs of halves in parallel behind one bypass diode.
+  TProfile unit(1, aShd.Npoints), half(1, aShd.Npoints), other(1, aShd.Npoints);
+  auto makeUnit = [&](int32_t i, bool lit) {
+    const std::vector<TSubModuleShade> none;
+    const std::vector<TSubModuleShade>& sh = lit ? none : aShades;
+    if (!twin) {
+      res.KeepFirstError(ShadedSubCurve(aShd, aGlob, aTemp, sh, i, unit));
+      return;
     }
-    res.KeepFirstError(aShd.AddSerie(&sub, &bCurve, 1, 0, 0));
+    res.KeepFirstError(ShadedSubCurve(aShd, aGlob, aTemp, sh, i, half));
+    res.KeepFirstError(ShadedSubCurve(aShd, aGlob, aTemp, sh, i + nSub, other));
+    unit.RAZTableC(0);
+    res.KeepFirstError(aShd.AddSerie(&half, &unit, 1, aShd.Npoints, 0));
+    res.KeepFirstError(aShd.AddParall(&other, &unit, 2, 1, 1, aShd.Npoints, 0));
+    // The halves share one bypass diode: its current is counted once.
+    if (unit.NPtsEff >= 1) unit.P(1).Y /= 2;
+  };
+  int32_t nLit = std::max<int32_t>(aNModules, 1) * nSub;
+  for (int32_t i = 1; i <= nSub; ++i)
+    if (shaded(i) || (twin && shaded(i + nSub))) --nLit;
+  // The lit units first, all at once: an empty sum takes n identical elements exactly (their voltages times n),
+  // so that an unshaded string is its sub-module's curve scaled, without the error of a sum stepped in current.
+  if (nLit > 0) {
+    makeUnit(1, true);
+    res.KeepFirstError(aShd.AddSerie(&unit, &bCurve, nLit, 0, 0));
+  }
+  for (int32_t i = 1; i <= nSub; ++i) {
+    if (!shaded(i) && !(twin && shaded(i + nSub))) continue;
+    makeUnit(i, false);
+    res.KeepFirstError(aShd.AddSerie(&unit, &bCurve, 1, 0, 0));
   }
   return res;
+}
+
+TShadedCurveFigures ShadedCurveFigures(const TProfile& aCurve) {
+  TShadedCurveFigures f;
+  const int32_t n = aCurve.NPtsEff;
+  if (n < 2) return f;
+  f.Isc = aCurve.Interpole(0, 1);
+  // The open-circuit voltage: the last crossing of zero current (the curve ends there).
+  f.Voc = aCurve.P(n).X;
+  for (int32_t k = n - 1; k >= 1; --k) {
+    const TProfilePoint& a = aCurve.P(k);
+    const TProfilePoint& b = aCurve.P(k + 1);
+    if (a.Y >= 0 && b.Y <= 0 && a.Y != b.Y) {
+      f.Voc = a.X + (b.X - a.X) * a.Y / (a.Y - b.Y);
+      break;
+    }
+  }
+  // The highest power along the curve's segments at positive voltage: on a straight segment the power is a
+  // parabola in its parameter, whose top is found exactly.
+  auto consider = [&f](double v, double i) {
+    if (v > 0 && v * i > f.Pmpp) {
+      f.Pmpp = v * i;
+      f.Vmpp = v;
+      f.Impp = i;
+    }
+  };
+  int32_t best = 0;
+  for (int32_t k = 1; k <= n; ++k)
+    if (aCurve.P(k).X > 0 && (best == 0 || aCurve.P(k).X * aCurve.P(k).Y > aCurve.P(best).X * aCurve.P(best).Y))
+      best = k;
+  for (int32_t k = 1; k < n; ++k) {
+    const TProfilePoint& a = aCurve.P(k);
+    const TProfilePoint& b = aCurve.P(k + 1);
+    consider(a.X, a.Y);
+    consider(b.X, b.Y);
+    const double dV = b.X - a.X, dI = b.Y - a.Y;
+    if (dV * dI < 0) {
+      const double t = -(a.X * dI + a.Y * dV) / (2 * dV * dI);
+      if (t > 0 && t < 1) consider(a.X + t * dV, a.Y + t * dI);
+    }
+  }
+  // The curve's points lie on the true curve, its straight segments under it: where the power is smooth around
+  // its top, the parabola through the best point and its neighbours finds the maximum between them. It is kept
+  // only where it stays between those neighbours and close above the segments' best.
+  if (best > 1 && best < n && aCurve.P(best - 1).X > 0) {
+    const TProfilePoint& a = aCurve.P(best - 1);
+    const TProfilePoint& m = aCurve.P(best);
+    const TProfilePoint& b = aCurve.P(best + 1);
+    const double pa = a.X * a.Y, pm = m.X * m.Y, pb = b.X * b.Y;
+    const double d1 = (pm - pa) / (m.X - a.X), d2 = (pb - pm) / (b.X - m.X);
+    const double curv = (d2 - d1) / (b.X - a.X);
+    if (curv < 0) {
+      const double v = 0.5 * (a.X + m.X) - d1 / (2 * curv);
+      // The parabola through the three points in divided differences, at its top.
+      const double pv = pa + d1 * (v - a.X) + curv * (v - a.X) * (v - m.X);
+      if (v > a.X && v < b.X && pv >= f.Pmpp && pv <= 1.003 * f.Pmpp) {
+        f.Pmpp = pv;
+        f.Vmpp = v;
+        f.Impp = pv / v;
+      }
+    }
+  }
+  return f;
 }
 
 TCurveSetContent ShadedModulePlotContent(TPVModuleShd& aShd, double aGlob, double aTemp,

@@ -14,7 +14,7 @@
 namespace tarvik {
 
 struct TSubModuleShade {
-  int32_t SubModule = 1;  // 1 to NDiode (a module without bypass diodes has one)
+  int32_t SubModule = 1;  // 1 to NDiode (a module without bypass diodes has one); a half of a twin module 1 to 2 NDiode
   int32_t Cells = 0;      // shaded cells of that sub-module
   double Fraction = 0;    // share of the irradiance they lose, 0 to 1
 };
@@ -24,11 +24,29 @@ struct TSubModuleShade {
 bool ParseSubModuleShades(std::string_view aText, int32_t aNSub, int32_t aNCelSub, std::vector<TSubModuleShade>& bShades,
                           std::string& bError);
 
+// What the shades are given on: the module's sub-modules (one without bypass diodes), or the halves of a twin
+// module (the first halves 1 to NDiode, the second ones NDiode + 1 to 2 NDiode).
+int32_t ShadeSubModuleCount(const TPVModuleShd& aShd);
+
+// True when some cell of the shades loses light.
+bool AnyShadeCosts(const std::vector<TSubModuleShade>& aShades);
+
 // The module's curve at (aGlob, aTemp) with the shades applied: its sub-modules in series, each from its lit cells
-// and its shaded cells (which get aGlob x (1 - Fraction)) behind its bypass diode. aShd must hold the module's
-// curves for these conditions (SetMain_IVProfiles).
+// and its shaded cells (which get aGlob x (1 - Fraction)) behind its bypass diode; for a twin module each
+// sub-module is its two halves in parallel behind their one diode. aShd must hold the module's curves for these
+// conditions (SetMain_IVProfiles).
 tErrorRec ShadedModuleCurve(TPVModuleShd& aShd, double aGlob, double aTemp,
                             const std::vector<TSubModuleShade>& aShades, TProfile& bCurve);
+
+// A string of aNModules modules in series, the shades on the first one only, the others lit.
+tErrorRec ShadedStringCurve(TPVModuleShd& aShd, double aGlob, double aTemp,
+                            const std::vector<TSubModuleShade>& aShades, int32_t aNModules, TProfile& bCurve);
+
+// The figures read on a curve: the highest power maximum, the current at 0 V and the voltage at zero current.
+struct TShadedCurveFigures {
+  double Impp = 0, Vmpp = 0, Pmpp = 0, Isc = 0, Voc = 0;
+};
+TShadedCurveFigures ShadedCurveFigures(const TProfile& aCurve);
 
 // The plot of the shaded module: the unshaded curve (channel 1) and the shaded one (channel 2), each with its
 // maximum power point labelled, for (aGlob, aTemp).

@@ -2,6 +2,7 @@
 // module and hand figures, and its plot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,153 @@ TEST_F(ShadedModule, PlotShowsBothCurvesAndTheirMaxima) {
   EXPECT_EQ(plot.Texts[1].Text.rfind("Pmpp1 = ", 0), 0u);
   EXPECT_EQ(plot.ColumnLines.back(), "Sub-module 1: 1 cells at 50 %");
   EXPECT_NEAR(plot.AxisX.ValMax, 1.05 * 40.9, 0.01 * 40.9);
+}
+
+// The curve against a dense reference made from the one-diode model alone: below the shaded cell's current every
+// cell works forward and the module's voltage is the sum of its cells' (a cell's voltage is the module's at that
+// current over its 60 cells); above it the shaded cell goes into reverse (its sub-module still gives current at
+// 0 V, some 0.7 A more: the lit cells' voltage drives the shaded one's reverse characteristic), and past that
+// the sub-module is bypassed, its diode at its threshold.
+TEST_F(ShadedModule, OneHalfLitCellAgainstTheCellsSummedByHand) {
+  const double g = 1000, t = 25;
+  const int32_t nSub = 20;
+  auto vCell = [&](double glob, double i) { return shd.CaractV(glob, t, i, 1, 1e-7) / 60; };
+  TProfile c(1, 60);
+  ASSERT_TRUE(ShadedModuleCurve(shd, g, t, {{1, 1, 0.5}}, c).HasNoErrorOrWarning());
+  const double iscHalf = shd.CaractI(500, t, 0, 1, 1e-7);
+  const double isc = shd.CaractI(g, t, 0, 1, 1e-7);
+  const double voc = shd.CaractV(g, t, 0, 1, 1e-7);
+  double pRef = 0, vRef = 0;
+  for (int k = 1; k < 2000; ++k) {
+    const double i = isc * k / 2000;
+    double v = 0;
+    if (i < iscHalf) {
+      v = 2 * nSub * vCell(g, i) + (nSub - 1) * vCell(g, i) + vCell(500, i);
+      if (k % 50 == 0 && i < 0.97 * iscHalf) {
+        EXPECT_NEAR(iv_testing::VoltageAtI(c, i), v, 0.004 * voc) << i;
+      }
+    } else {
+      v = 2 * nSub * vCell(g, i) + shd.VRevDiode;
+      if (k % 50 == 0 && i > 1.2 * iscHalf && i < 0.97 * isc) {
+        EXPECT_NEAR(iv_testing::VoltageAtI(c, i), v, 0.15) << i;
+      }
+    }
+    if (i * v > pRef) {
+      pRef = i * v;
+      vRef = v;
+    }
+  }
+  // The highest maximum: the two lit sub-modules with the third bypassed, at about 2/3 of the module's voltage.
+  const TShadedCurveFigures f = ShadedCurveFigures(c);
+  EXPECT_NEAR(f.Pmpp, pRef, 0.005 * pRef);
+  EXPECT_NEAR(f.Vmpp, vRef, 0.02 * vRef);
+  EXPECT_NEAR(f.Pmpp, f.Vmpp * f.Impp, 1e-9 * f.Pmpp);
+  EXPECT_NEAR(f.Isc, isc, 0.003 * isc);
+  EXPECT_NEAR(f.Voc, voc, 0.002 * voc);
+  EXPECT_GE(iv_testing::PowerMaxima(c), 2);
+}
+
+// Unshaded sub-modules summed give the module: its open-circuit voltage and maximum power within 0.1 %.
+TEST_F(ShadedModule, LitSubModulesSumToTheModel) {
+  TProfile c(1, 60);
+  ASSERT_TRUE(ShadedModuleCurve(shd, 1000, 25, {}, c).HasNoErrorOrWarning());
+  const TShadedCurveFigures f = ShadedCurveFigures(c);
+  const double voc = shd.CaractV(1000, 25, 0, 1, 1e-7);
+  const double pmpp = shd.PMaxPV(1000, 25, 1, 1e-7);
+  EXPECT_NEAR(f.Voc, voc, 0.001 * voc);
+  EXPECT_NEAR(f.Pmpp, pmpp, 0.001 * pmpp);
+  EXPECT_NEAR(f.Isc, shd.CaractI(1000, 25, 0, 1, 1e-7), 0.001 * 10.3);
+  EXPECT_FALSE(AnyShadeCosts({{1, 5, 0.0}, {2, 0, 0.7}}));
+  EXPECT_TRUE(AnyShadeCosts({{1, 5, 0.0}, {2, 1, 0.7}}));
+}
+
+// A string of modules, the shade on the first: at each current its voltage is the shaded module's plus the lit
+// modules' (voltages add at equal current).
+TEST_F(ShadedModule, StringAddsTheLitModulesVoltages) {
+  TProfile shaded(1, 60), lit(1, 60), str(1, 60);
+  ASSERT_TRUE(ShadedModuleCurve(shd, 1000, 25, {{2, 3, 0.8}}, shaded).HasNoErrorOrWarning());
+  ASSERT_TRUE(ShadedModuleCurve(shd, 1000, 25, {}, lit).HasNoErrorOrWarning());
+  ASSERT_TRUE(ShadedStringCurve(shd, 1000, 25, {{2, 3, 0.8}}, 5, str).HasNoErrorOrWarning());
+  for (double i : {1.0, 4.0, 7.0, 9.0, 9.8})
+    EXPECT_NEAR(iv_testing::VoltageAtI(str, i), iv_testing::VoltageAtI(shaded, i) + 4 * iv_testing::VoltageAtI(lit, i),
+                0.004 * 5 * 40.9)
+        << i;
+  EXPECT_NEAR(ShadedCurveFigures(str).Isc, ShadedCurveFigures(lit).Isc, 0.002 * 10.3);
+  EXPECT_LT(ShadedCurveFigures(str).Pmpp, 5 * ShadedCurveFigures(lit).Pmpp);
+}
+
+// A module file that puts its cells two in parallel (outside twin layouts) has the same shaded curve: every cell
+// curve is made for the whole module current, the shaded ones as the lit ones.
+TEST_F(ShadedModule, CellsInParallelOutsideTwinLayoutsChangeNothing) {
+  const double one = PmaxOf({{1, 2, 0.6}});
+  TPVModuleShd two;
+  ASSERT_TRUE(iv_testing::MakeDemoShd(two));
+  two.NCelP = 2;
+  ASSERT_TRUE(two.SetMain_IVProfiles(1000, 1000, 25, 1, msModLayout).HasNoErrorOrWarning());
+  TProfile c(1, 60);
+  ASSERT_TRUE(ShadedModuleCurve(two, 1000, 25, {{1, 2, 0.6}}, c).HasNoErrorOrWarning());
+  EXPECT_NEAR(iv_testing::PmaxDense(c), one, 1e-6 * one);
+}
+
+// A module file without the linear coefficient of the cells' reverse characteristic: a dark cell still drives its
+// sub-module into its bypass diode (the coefficient's default, not the undefined value read as 10 A/V).
+TEST(ShadedModuleFile, UndefinedReverseCoefficientTakesTheDefault) {
+  TPVModule m;
+  ASSERT_TRUE(iv_testing::ReadDemoModule(m));
+  ASSERT_TRUE(IsPVUndef(m.BRev));
+  TPVModuleShd shd;
+  shd.CopyInstShd(m, msModLayout);
+  ASSERT_TRUE(shd.SetMain_IVProfiles(1000, 1000, 25, 1, msModLayout).HasNoErrorOrWarning());
+  TProfile lit(1, 60), dark(1, 60);
+  ASSERT_TRUE(ShadedModuleCurve(shd, 1000, 25, {}, lit).HasNoErrorOrWarning());
+  ASSERT_TRUE(ShadedModuleCurve(shd, 1000, 25, {{1, 1, 1.0}}, dark).HasNoErrorOrWarning());
+  const double p = ShadedCurveFigures(lit).Pmpp;
+  EXPECT_NEAR(ShadedCurveFigures(dark).Pmpp, 2.0 / 3.0 * p - 0.8 * 9.7, 0.02 * p);
+}
+
+// A twin module of half-cells: each sub-module is two halves in parallel behind one diode, the halves given as 1
+// to 3 (first) and 4 to 6 (second). A dark half leaves its sub-module the other half's current: below it the module
+// works with that half carrying the whole current (its cells' voltage at twice the current of a full cell), above
+// it the sub-module is bypassed.
+TEST(ShadedTwinModule, DarkHalfAgainstHandFigures) {
+  TPVModuleShd shd;
+  ASSERT_TRUE(iv_testing::MakeDemoShd(shd));
+  shd.SubModLayout = slTwinHalfCells;
+  shd.NCelP = 2;
+  ASSERT_EQ(ShadeSubModuleCount(shd), 6);
+  ASSERT_TRUE(shd.SetMain_IVProfiles(1000, 1000, 25, 1, msModLayout).HasNoErrorOrWarning());
+  TProfile lit(1, 60), half(1, 60);
+  ASSERT_TRUE(ShadedModuleCurve(shd, 1000, 25, {}, lit).HasNoErrorOrWarning());
+  ASSERT_TRUE(ShadedModuleCurve(shd, 1000, 25, {{4, 20, 1.0}}, half).HasNoErrorOrWarning());
+  const double isc = shd.CaractI(1000, 25, 0, 1, 1e-7);
+  const double pmpp = shd.PMaxPV(1000, 25, 1, 1e-7);
+  EXPECT_NEAR(ShadedCurveFigures(lit).Pmpp, pmpp, 0.003 * pmpp);
+  auto vSub = [&](double i) { return shd.CaractV(1000, 25, i, 1, 1e-7) / 3; };
+  // The pair's voltage at a current: the lit half and the dark one (1 W/m²) at one voltage, each half of a
+  // sub-module of the module at that voltage, found by bisection.
+  auto vPair = [&](double i) {
+    double lo = 0, hi = 15;
+    for (int n = 0; n < 60; ++n) {
+      const double v = (lo + hi) / 2;
+      const double cur = (shd.CaractI(1000, 25, 3 * v, 1, 1e-9) + shd.CaractI(1, 25, 3 * v, 1, 1e-9)) / 2;
+      (cur > i ? lo : hi) = v;
+    }
+    return lo;
+  };
+  double pRef = 0;
+  for (int k = 1; k < 1000; ++k) {
+    const double i = isc * k / 1000;
+    const double v = i < isc / 2 ? 2 * vSub(i) + vPair(i) : 2 * vSub(i) + shd.VRevDiode;
+    pRef = std::max(pRef, i * v);
+  }
+  EXPECT_NEAR(ShadedCurveFigures(half).Pmpp, pRef, 0.01 * pRef);
+  // The module's bypass diodes, one per pair of halves, each at its diode point carrying 3 Isc as in a plain
+  // module (not twice that for the two halves).
+  EXPECT_NEAR(half.P(1).Y, 3 * shd.ISC, 1e-9);
+  EXPECT_NEAR(lit.P(1).Y, 3 * shd.ISC, 1e-9);
+  for (double share : {0.1, 0.2, 0.3, 0.45})
+    EXPECT_NEAR(iv_testing::VoltageAtI(half, share * isc), 2 * vSub(share * isc) + vPair(share * isc), 0.02 * 40.9)
+        << share;
 }
 
 }  // namespace
