@@ -30,6 +30,12 @@ constexpr std::array<TCommandUsage, 21> kUsages{{
      "the quality check's findings and the monthly sums of an hourly meteo file"},
     {"module", "module FILE.PAN [--g W/M2] [--t C] [--points N]",
      "the one-diode model's parameters, the maximum power point and the I-V curve"},
+    {"module-shade",
+     "module-shade FILE.PAN [--g 1000] [--t 25] --shade SUB:CELLS:FRACTION[,...] [--points 60] [--string N]",
+     "a module's I-V curve with shaded cells: CELLS cells of sub-module SUB (1 to the bypass\n"
+     "diodes; a twin module's halves 1 to twice as many) get G x (1 - FRACTION); --string N\n"
+     "puts N modules in series, the shade on the first; the highest maximum, Isc, Voc and the\n"
+     "curve's points with their reverse and bypass-diode parts"},
     {"inverter", "inverter FILE.OND --pin W [--v V]",
      "output power and efficiency of an inverter at an input power (and voltage)"},
     {"pump", "pump FILE.PMP --head M [--power W]",

@@ -36,6 +36,7 @@
 #include "storage_commands.h"
 #include "meteo_commands.h"
 #include "meteo_import_command.h"
+#include "module_shade_command.h"
 #include "plot_commands.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
@@ -237,6 +238,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "meteo-check") return tarvik::cli::RunMeteoCheck(rest);
   if (cmd == "meteo-import") return tarvik::cli::RunMeteoImport(rest);
   if (cmd == "module") return tarvik::cli::RunModule(rest);
+  if (cmd == "module-shade") return tarvik::cli::RunModuleShade(rest);
   if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
   if (cmd == "battery") return tarvik::cli::RunBattery(rest);
   if (cmd == "controller") return tarvik::cli::RunController(rest);

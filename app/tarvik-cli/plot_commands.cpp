@@ -134,7 +134,7 @@ int PlotIV(const std::vector<std::string_view>& args) {
     shd.CopyInstShd(mod, msModLayout);
     std::vector<TSubModuleShade> shades;
     std::string why;
-    if (!ParseSubModuleShades(*shade, std::max<int32_t>(shd.NDiode, 1), shd.NCelSub(), shades, why))
+    if (!ParseSubModuleShades(*shade, ShadeSubModuleCount(shd), shd.NCelSub(), shades, why))
       return FailCommand("plot", "--shade: " + why);
     TCurveSetPlot plot(ShadedModulePlotContent(shd, g.value_or(1000), set.Param1, shades));
     return Save("plot", plot, pic);
