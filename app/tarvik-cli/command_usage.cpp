@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 21> kUsages{{
+constexpr std::array<TCommandUsage, 22> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -47,6 +47,8 @@ constexpr std::array<TCommandUsage, 21> kUsages{{
     {"plot",
      "plot iv FILE.PAN [--g W/M2] [--t C] [--shade SUB:CELLS:FRACTION[,...]] | efficiency FILE.OND | meteo FILE.MET [--var GlobHor]\n"
      "     [--step hour|day|month] [--clear-sky yes|no] --out FILE.png|.bmp|.jpg|.svg|.pdf [--size 1600x1000] [--dpi 96]\n"
+     "plot iv FILE.PAN [--kind iv|pv|efficiency|efficiency-temp|relative] [--vary irradiance|temperature|rserie|rshunt]\n"
+     "     [--values V,...]\n"
      "plot meteo-table FILE.MET [--var GlobHor,DiffHor,...] [--step hour|day|month] --out FILE.png|.bmp|.jpg\n"
      "plot pump FILE.PMP [--kind H_F_P|F_P_H|F_V_H|I_F_V|I_V_H|E_F_H|E_P_H|E_V_H|V_P_H|H_F_P_Data|H_F_P_Test]\n"
      "plot needs FILE.LOD [--step profile|hour|day|month|probability] [--day N] [--days N]\n"

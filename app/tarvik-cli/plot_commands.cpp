@@ -1,6 +1,7 @@
 #include "plot_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -103,8 +104,9 @@ int PlotIV(const std::vector<std::string_view>& args) {
   TPictureArgs pic;
   std::string file;
   TPVModuleIVPlotSettings set;
-  std::optional<double> g;
+  std::optional<double> g, t;
   std::optional<std::string> shade;
+  std::vector<double> values;
   auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
     const auto x = ParseRealArg(v);
     if (a == "--g") {
@@ -114,18 +116,44 @@ int PlotIV(const std::vector<std::string_view>& args) {
     }
     if (a == "--t") {
       if (!x || *x < -60 || *x > 120) return e = "--t takes a cell temperature from -60 to 120 °C", false;
-      set.Param1 = *x;
+      t = *x;
       return true;
     }
     if (a == "--shade") {
       shade = std::string(v);
       return true;
     }
+    if (a == "--kind") {
+      constexpr std::array<std::string_view, 5> kinds{"iv", "pv", "efficiency", "efficiency-temp", "relative"};
+      const auto k = std::find(kinds.begin(), kinds.end(), v);
+      if (k == kinds.end()) return e = "--kind takes iv, pv, efficiency, efficiency-temp or relative", false;
+      set.PlotType = static_cast<int>(k - kinds.begin()) + 1;
+      return true;
+    }
+    if (a == "--vary") {
+      constexpr std::array<std::string_view, 4> params{"irradiance", "temperature", "rserie", "rshunt"};
+      const auto k = std::find(params.begin(), params.end(), v);
+      if (k == params.end()) return e = "--vary takes irradiance, temperature, rserie or rshunt", false;
+      set.ParamType = static_cast<int>(k - params.begin()) + 1;
+      return true;
+    }
+    if (a == "--values") {
+      values.clear();
+      std::string_view rest = v;
+      while (true) {
+        const size_t comma = rest.find(',');
+        const auto y = ParseRealArg(rest.substr(0, comma));
+        if (!y || *y <= 0 || values.size() == 5)
+          return e = "--values takes one to five positive numbers separated by ','", false;
+        values.push_back(*y);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+      }
+      return true;
+    }
     return false;
   });
   if (err) return FailCommand("plot", *err);
-  // One irradiance gives one curve; without it, the family of 1000 to 200 W/m².
-  if (g) set.ParamP = {*g, 0, 0, 0, 0};
   TPVModule mod;
   if (auto e = LoadModule(file, mod)) return FailCommand("plot", *e);
   if (shade) {
@@ -136,8 +164,37 @@ int PlotIV(const std::vector<std::string_view>& args) {
     std::string why;
     if (!ParseSubModuleShades(*shade, ShadeSubModuleCount(shd), shd.NCelSub(), shades, why))
       return FailCommand("plot", "--shade: " + why);
-    TCurveSetPlot plot(ShadedModulePlotContent(shd, g.value_or(1000), set.Param1, shades));
+    TCurveSetPlot plot(ShadedModulePlotContent(shd, g.value_or(1000), t.value_or(25), shades));
     return Save("plot", plot, pic);
+  }
+  // What the curves vary (one curve per value) and what they share: the irradiance family at the cell
+  // temperature; the others at the irradiance (1000 W/m²) and the resistances' also at the temperature.
+  std::array<double, 5> byDefault{1000, 800, 600, 400, 200};
+  switch (set.ParamType) {
+    case 1:
+      set.Param1 = t.value_or(25);
+      // One irradiance gives one curve.
+      if (g) byDefault = {*g, 0, 0, 0, 0};
+      break;
+    case 2:
+      set.Param1 = g.value_or(1000);
+      byDefault = {10, 25, 40, 55, 70};
+      break;
+    case 3:
+      set.Param1 = g.value_or(1000);
+      set.Param2 = t.value_or(25);
+      byDefault = {500 * mod.Rserie, 1000 * mod.Rserie, 1500 * mod.Rserie, 2000 * mod.Rserie, 0};
+      break;
+    default:
+      set.Param1 = g.value_or(1000);
+      set.Param2 = t.value_or(25);
+      byDefault = {mod.Rshunt / 4, mod.Rshunt / 2, mod.Rshunt, 2 * mod.Rshunt, 0};
+      break;
+  }
+  set.ParamP = byDefault;
+  if (!values.empty()) {
+    set.ParamP = {0, 0, 0, 0, 0};
+    std::copy(values.begin(), values.end(), set.ParamP.begin());
   }
   TCurveSetPlot plot(PVModuleIVPlotContent(mod, set));
   return Save("plot", plot, pic);

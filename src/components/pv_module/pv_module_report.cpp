@@ -162,7 +162,7 @@ constexpr double kMppDotRadius = 1.2;
 // The Sandia model's curve at the same conditions (channel + 5, dash-dot) and its five characteristic points
 // (open circles). The spectral factor is 1: the air-mass estimate from the irradiance is not available here.
 void AddSandiaCurve(TCurveSetContent& plot, TPVModule& m, double g, double tCell, int channel, uint32_t color,
-                    int nPts) {
+                    int nPts, bool power = false) {
   const TSandiaPanneauPV& sm = *m.SandiaModule;
   constexpr double s = 1.0;
   m.SetCalculBit(kPVMUsesSandia, true);
@@ -174,14 +174,16 @@ void AddSandiaCurve(TCurveSetContent& plot, TPVModule& m, double g, double tCell
   ch.Line = TContentLine::clDotLineM;
   ch.PointStyle = 1;
   ch.Color = color;
-  for (int32_t k = 1; k <= prf.NPtsEff; ++k) ch.Points.push_back({prf.P(k).X, prf.P(k).Y});
+  for (int32_t k = 1; k <= prf.NPtsEff; ++k)
+    ch.Points.push_back({prf.P(k).X, power ? prf.P(k).X * prf.P(k).Y : prf.P(k).Y});
   const double voc = sm.Voc_Sandia(g, tCell, s), vmp = sm.Vmp_Sandia(g, tCell, s);
   const TContentPoint pts[] = {{0, sm.Isc_Sandia(g, tCell, s)},
                                {voc, 0},
                                {vmp, sm.Imp_Sandia(g, tCell, s)},
                                {vmp / 2, sm.Ix_Sandia(g, tCell, s)},
                                {(voc + vmp) / 2, sm.Ixx_Sandia(g, tCell, s)}};
-  for (const TContentPoint& q : pts) plot.Marks.push_back({q, 11, 2, 0.7 * kMppDotRadius, color});
+  for (const TContentPoint& q : pts)
+    plot.Marks.push_back({{q.X, power ? q.X * q.Y : q.Y}, 11, 2, 0.7 * kMppDotRadius, color});
 }
 
 }  // namespace
@@ -239,62 +241,224 @@ TReportBlockContent PVModuleReportContent(TPVModule& m, const TPrintOptions& opt
   return top;
 }
 
+namespace {
+
+// "Key = " as the plot's texts write it.
+std::string PlotKeyEq(std::string_view key) { return T(key, toCapital | toEqualAfter); }
+
+std::string PlotIrradText(double g) { return PlotKeyEq("IncidentIrrad") + ReStr(g, 0, 0) + " " + U(uiW_m2); }
+std::string PlotTempText(double t) { return PlotKeyEq("CellsTemp") + ReStr(t, 0, 0) + " " + U(uiDegC); }
+std::string PlotPmppText(double p) { return PlotKeyEq("Pmpp") + ReStr(p, 0, 1) + " " + U(uiW); }
+std::string PlotRsText(double r) { return PlotKeyEq("SerieRes") + ReStr(r, 0, 3) + " " + U(uiOhm); }
+std::string PlotRshText(double r) { return PlotKeyEq("ShuntRes") + ReStr(r, 0, 0) + " " + U(uiOhm); }
+std::string PlotAmbientText(double tAmb, double u) {
+  return PlotKeyEq("T_Amb") + ReStr(tAmb, 0, 0) + " " + U(uiDegC) + ", " + PlotKeyEq("U_Value") + ReStr(u, 0, 0) +
+         " " + U(uiW_m2K);
+}
+
+// The module's efficiency at its maximum power point, % of the irradiance on its area.
+double PlotEffic(TPVModule& m, double g, double t) {
+  const double area = m.ModuleAreaEff();
+  if (g < 1e-9 || area < 1e-9) return 0;
+  return m.PMaxPV(g, t, 1, 1e-5) * 100 / (g * area);
+}
+
+// The relative efficiencies at 800 to 200 W/m² against 1000 W/m², as lines of the text column.
+void AddRelativeEfficTable(TCurveSetContent& plot, TPVModule& m, const TPVModuleIVPlotSettings& set, double aTemp) {
+  auto tempAt = [&](double g) { return set.TempIrrad ? m.TempModule(g, set.Param1, set.Param2, 0, 0) : aTemp; };
+  plot.ColumnLines.push_back(T("RelativeEfficiency", toCapital));
+  plot.ColumnLines.push_back(T("WithRespectToSTC"));
+  const double tRef = tempAt(1000);
+  const double e = PlotEffic(m, 1000, tRef);
+  std::string ref = "1000 " + U(uiW_m2) + ",";
+  if (set.TempIrrad) ref += T("Temp_Short", toCapital | toSpaceBefore | toEqualAfter) + ReStr(tRef, 0, 1) + U(uiDegC) + ",";
+  ref += T("Effic_Short", toCapital | toSpaceBefore | toEqualAfter) + ReStr(e, 0, 2) + " " + U(uiPCent);
+  plot.ColumnLines.push_back(ref);
+  if (e < 1e-9) return;
+  for (double g : {800.0, 600.0, 400.0, 200.0}) {
+    const double t = tempAt(g);
+    const double rel = (PlotEffic(m, g, t) - e) * 100 / e;
+    const std::string value = (rel > 1e-9 ? "+" : "") + ReStr(rel, 0, 1) + " " + U(uiPCent);
+    std::string row = ReStr(g, 0, 0) + " " + U(uiW_m2) + ",  ";
+    if (set.TempIrrad)
+      row = ReStr(g, 0, 0) + " " + U(uiW_m2) + ", " + PlotKeyEq("Temp_Short") + ReStr(t, 0, 1) + U(uiDegC) + ", ";
+    plot.ColumnLines.push_back(row + value);
+  }
+}
+
+}  // namespace
+
 TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettings& set) {
   TCurveSetContent plot;
   const std::string manufModel = m.Commercial ? m.Commercial->Manuf_Model() : T("NotDefined");
   plot.TitleLines.push_back(AddColon(T("PVModule", toCapital)) + " " + manufModel);
 
+  // The plot changes the module for its curves and gives it back as it found it.
   const TMppResults saved(m);
+  const double savedRserie = m.Rserie, savedRshunt = m.Rshunt;
   // The scales come from the one-diode model even for a module that uses the Sandia model.
   const bool sandia = m.UsesSandiaModel();
   m.SetCalculBit(kPVMUsesSandia, false);
 
-  double gRef = 0;
-  for (double p : set.ParamP) gRef = std::max(gRef, p);
-  const double tCell = set.Param1;
-  const double voc = gRef > 0 ? m.CaractV(gRef, tCell, 0, 1, 1e-5) : 0.0;
-  const double isc = gRef > 0 ? m.CaractI(gRef, tCell, 0, 1, 1e-6) : 0.0;
-  plot.AxisX.Title = T("Voltage", toCapital | toSpaceAfter) + TUnits::UName(uiV, true);
+  const int kind = std::clamp(set.PlotType, 1, 5);
+  const int param = std::clamp(set.ParamType, 1, 4);
+  double pMax = 0, pMin = 0;
+  bool any = false;
+  for (double p : set.ParamP) {
+    if (std::abs(p) < 1e-9) continue;
+    pMax = any ? std::max(pMax, p) : p;
+    pMin = any ? std::min(pMin, p) : p;
+    any = true;
+  }
+  // The reference conditions of the scales.
+  double gRef = param == 1 ? pMax : set.Param1;
+  double tRef = param == 1 ? set.Param1 : param == 2 ? pMin : set.Param2;
+  if (set.TempIrrad && (kind == 1 || kind == 2)) tRef = m.TempModule(gRef, set.Param1, set.Param2, 0, 0);
+  auto axisTitle = [](std::string_view key, tUnitIdent u) {
+    return T(key, toCapital | toSpaceAfter) + TUnits::UName(u, true);
+  };
   plot.AxisX.ValMin = 0;
-  plot.AxisX.ValMax = voc * 1.05;
-  plot.AxisY.Title = T("Current", toCapital | toSpaceAfter) + TUnits::UName(uiA, true);
   plot.AxisY.ValMin = 0;
-  plot.AxisY.ValMax = isc * 1.1;
+  if (kind == 1 || kind == 2) {
+    const double voc = gRef > 0 ? m.CaractV(gRef, tRef, 0, 1, 1e-5) : 0.0;
+    plot.AxisX.Title = axisTitle("Voltage", uiV);
+    plot.AxisX.ValMax = voc * (param == 1 ? 1.05 : 1.0);
+    if (kind == 1) {
+      const double isc = gRef > 0 ? m.CaractI(gRef, tRef, 0, 1, 1e-6) : 0.0;
+      plot.AxisY.Title = axisTitle("Current", uiA);
+      plot.AxisY.ValMax = isc * (param == 1 ? 1.1 : 1.03);
+    } else {
+      plot.AxisY.Title = axisTitle("Power", uiW);
+      plot.AxisY.ValMax = gRef > 0 ? m.PMaxPV(gRef, tRef, 1, 1e-5) * (param == 3 ? 1.2 : 1.05) : 0.0;
+    }
+  } else if (kind == 3) {
+    const double t = param == 2 ? pMin : set.Param2;
+    plot.AxisX.Title = axisTitle("IncidentGlobal", uiW_m2);
+    plot.AxisX.ValMax = 1000;
+    plot.AxisY.Title = axisTitle("EfficiencyAtPmax", uiPCent);
+    plot.AxisY.ValMax = PlotEffic(m, 1000, t) * 1.05;
+  } else if (kind == 4) {
+    const double g = param == 1 ? pMax : set.Param1;
+    plot.AxisX.Title = axisTitle("CellsTemp", uiDegC);
+    plot.AxisX.ValMax = 80;
+    plot.AxisY.Title = axisTitle("EfficiencyAtPmax", uiPCent);
+    plot.AxisY.ValMax = PlotEffic(m, g, 0);
+  } else {
+    plot.AxisX.Title = axisTitle("IncidentGlobal", uiW_m2);
+    plot.AxisX.ValMax = 1000;
+    plot.AxisY.Title = axisTitle("RelativeEfficiency", uiPCent);
+    plot.AxisY.ValMin = -6;
+    plot.AxisY.ValMax = 2;
+  }
 
   const int nPts = std::max(set.NPoints, 4);
   TProfile prf(3, nPts);
   bool first = true;
-  for (size_t i = 0; i < set.ParamP.size(); ++i) {
-    const double g = set.ParamP[i];
-    if (std::abs(g) < 1e-9) continue;
+  for (size_t i = 0; kind != 5 && i < set.ParamP.size(); ++i) {
+    const double p = set.ParamP[i];
+    if (std::abs(p) < 1e-9) continue;
     const int channel = static_cast<int>(i) + 1;
     const uint32_t color = kChannelColors[i];
-    // The curve reaches from short circuit to open circuit (no reverse segment, whole module).
-    m.SetIV_Profile(g, tCell, 1, prf, false, false, plot.AxisX.ValMin, plot.AxisY.ValMax, "PVModuleIVPlot");
+    double g = set.Param1, t = param == 1 ? set.Param1 : set.Param2;
+    switch (param) {
+      case 1: g = p; break;
+      case 2: t = p; break;
+      case 3: m.Rserie = p / 1000; break;
+      default: m.Rshunt = p; break;
+    }
+    if (set.TempIrrad) t = m.TempModule(g, set.Param1, set.Param2, 0, 0);
     TContentChannel& ch = plot.Channels.emplace_back();
     ch.Number = channel;
     ch.Kind = TContentCurveKind::ckCurve;
     ch.Line = TContentLine::clDouble;
-    ch.PointStyle = 1;
     ch.Color = color;
-    ch.Points.reserve(static_cast<size_t>(prf.NPtsEff));
-    for (int32_t k = 1; k <= prf.NPtsEff; ++k) ch.Points.push_back({prf.P(k).X, prf.P(k).Y});
 
-    // Maximum-power-point dot with its power beside it.
-    plot.Marks.push_back({{m.VMax, m.IMax}, 21, 2, kMppDotRadius, color});
-    plot.Texts.push_back({ReStr(m.PMax, 0, 1) + " " + U(uiW), {m.VMax, m.IMax}, -kMppDotRadius, kMppDotRadius + 2.5});
-    // The irradiance written on the curve at a fifth of the voltage range, 3 mm above it.
-    const double v = 0.2 * (plot.AxisX.ValMax - plot.AxisX.ValMin);
-    plot.Texts.push_back({T("IncidentIrrad", toCapital | toEqualAfter) + ReStr(g, 0, 0) + " " + U(uiW_m2),
-                          {v, m.CaractI(g, tCell, v, 1, 1e-6)}, 0, 3});
-    if (sandia && m.SandiaModule) AddSandiaCurve(plot, m, g, tCell, channel, color, nPts);
-    if (first) {
-      // The cell temperature is common to the family: written once in the text column.
-      plot.ColumnLines.push_back(T("CellsTemp", toCapital | toEqualAfter) + ReStr(tCell, 0, 0) + " " + U(uiDegC));
-      first = false;
+    if (kind == 1 || kind == 2) {
+      const bool power = kind == 2;
+      // The curve reaches from short circuit to open circuit (no reverse segment, whole module).
+      m.SetIV_Profile(g, t, 1, prf, false, false, plot.AxisX.ValMin, plot.AxisY.ValMax, "PVModuleIVPlot");
+      ch.PointStyle = 1;
+      ch.Points.reserve(static_cast<size_t>(prf.NPtsEff));
+      for (int32_t k = 1; k <= prf.NPtsEff; ++k)
+        ch.Points.push_back({prf.P(k).X, power ? prf.P(k).X * prf.P(k).Y : prf.P(k).Y});
+      // Maximum-power-point dot with its power beside it.
+      const TContentPoint mpp{m.VMax, power ? m.PMax : m.IMax};
+      plot.Marks.push_back({mpp, 21, 2, kMppDotRadius, color});
+      plot.Texts.push_back({ReStr(m.PMax, 0, 1) + " " + U(uiW), mpp, -kMppDotRadius, kMppDotRadius + 2.5});
+      if (param == 1 && !power) {
+        // The irradiance (and the running temperature) written on the curve, 3 mm above it.
+        const double v = (set.TempIrrad ? 0.15 : 0.2) * (plot.AxisX.ValMax - plot.AxisX.ValMin);
+        const std::string text = set.TempIrrad ? ReStr(g, 0, 0) + " " + U(uiW_m2) + ", " + ReStr(t, 0, 0) + " " +
+                                                     U(uiDegC)
+                                               : PlotIrradText(g);
+        plot.Texts.push_back({text, {v, m.CaractI(g, t, v, 1, 1e-6)}, 0, 3});
+      } else if (param == 1) {
+        ch.Title = set.TempIrrad ? PlotKeyEq("Irrad_Short") + ReStr(g, 0, 0) + " " + U(uiW_m2) + ", " +
+                                       PlotKeyEq("Temper_short") + ReStr(t, 0, 0) + " " + U(uiDegC)
+                                 : PlotIrradText(g);
+      } else if (param == 2) {
+        ch.Title = PlotTempText(t) + ", " + PlotPmppText(m.PMax);
+      } else if (param == 3) {
+        ch.Title = PlotRsText(m.Rserie) + ", " + PlotPmppText(m.PMax);
+      } else {
+        ch.Title = PlotRshText(m.Rshunt) + ", " + PlotPmppText(m.PMax);
+      }
+      if (first) {
+        // What the family shares: written once in the text column.
+        if (param == 1 && !set.TempIrrad) plot.ColumnLines.push_back(PlotTempText(t));
+        if (param == 1 && set.TempIrrad) plot.ColumnLines.push_back(PlotAmbientText(set.Param1, set.Param2));
+        if (param == 2) plot.ColumnLines.push_back(PlotIrradText(g));
+        if (param >= 3) plot.ColumnLines.push_back(PlotTempText(t) + ", " + PlotIrradText(g));
+        if (param == 3) plot.ColumnLines.push_back(PlotRshText(m.Rshunt));
+        if (param == 4) plot.ColumnLines.push_back(PlotRsText(m.Rserie));
+      }
+      if (sandia && m.SandiaModule) AddSandiaCurve(plot, m, g, t, channel, color, nPts, power);
+    } else {
+      // Efficiency at the maximum power point over 50 points of the X axis, from its first step.
+      ch.PointStyle = 3;
+      const double d = (plot.AxisX.ValMax - plot.AxisX.ValMin) / 50;
+      for (int k = 1; k <= 50; ++k) {
+        const double x = k * d;
+        if (kind == 3) g = x;
+        if (kind == 4) t = x;
+        if (kind == 3 && set.TempIrrad) t = m.TempModule(g, set.Param1, set.Param2, 0, 0);
+        ch.Points.push_back({x, PlotEffic(m, g, t)});
+      }
+      if (kind == 3 && set.TempIrrad) {
+        plot.ColumnLines.push_back(T("RealisticRunningTemp", toCapital));
+        plot.ColumnLines.push_back(PlotAmbientText(set.Param1, set.Param2));
+      } else if (kind == 3 && param == 2) {
+        ch.Title = PlotTempText(t);
+      } else if (kind == 4 && param == 1) {
+        ch.Title = PlotIrradText(g);
+      } else if (param == 3) {
+        ch.Title = PlotRsText(m.Rserie);
+      } else if (param == 4) {
+        ch.Title = PlotRshText(m.Rshunt);
+      }
+      if (first && !set.TempIrrad) {
+        if (param == 3) plot.ColumnLines.push_back(PlotTempText(t) + ", " + PlotIrradText(g));
+        if (param == 4 && kind == 3) plot.ColumnLines.push_back(PlotTempText(t));
+        if (param == 4 && kind == 4) plot.ColumnLines.push_back(PlotIrradText(g));
+        if (param == 3) plot.ColumnLines.push_back(PlotRshText(m.Rshunt));
+        if (param == 4) plot.ColumnLines.push_back(PlotRsText(m.Rserie));
+      }
+      m.Rserie = savedRserie;
+      m.Rshunt = savedRshunt;
+      // A running temperature gives one curve: the irradiance sets it.
+      if (kind == 3 && set.TempIrrad) {
+        first = false;
+        break;
+      }
     }
+    m.Rserie = savedRserie;
+    m.Rshunt = savedRshunt;
+    first = false;
   }
+  if (kind == 3 && param == 2 && !set.TempIrrad) AddRelativeEfficTable(plot, m, set, 25);
 
+  m.Rserie = savedRserie;
+  m.Rshunt = savedRshunt;
   m.SetCalculBit(kPVMUsesSandia, sandia);
   saved.Restore(m);
   return plot;

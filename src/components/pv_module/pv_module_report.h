@@ -25,19 +25,31 @@ std::string PVModulePNomText(double aPNom);
 // the coefficient computed at GRef, TRef, whatever the options.
 TReportBlockContent PVModuleReportContent(TPVModule& aModule, const TPrintOptions& aOptions);
 
-// The settings of the module characteristic plot that the report uses: I-V curves at the irradiances ParamP
-// (W/m², 0 = no curve) and the cell temperature Param1 (°C).
+// The settings of the module characteristic plot. PlotType: 1 I-V curves, 2 P-V curves, 3 efficiency at the
+// maximum power point against irradiance, 4 against cell temperature, 5 the axes of the relative efficiency
+// against irradiance. ParamType says what ParamP holds, one curve per non-zero entry: 1 irradiances (W/m²) at
+// cell temperature Param1 (°C); 2 cell temperatures at irradiance Param1; 3 series resistances (mOhm) and 4 shunt
+// resistances (Ohm), at irradiance Param1 and cell temperature Param2. With TempIrrad, Param1 is the ambient
+// temperature and Param2 the thermal loss factor (W/m²K): each curve's or point's cell temperature follows from
+// the module's thermal balance at its irradiance.
 struct TPVModuleIVPlotSettings {
   std::array<double, 5> ParamP{1000, 800, 600, 400, 200};
   double Param1 = 25;
-  int NPoints = 60;  // values per curve
+  double Param2 = 25;
+  int PlotType = 1;
+  int ParamType = 1;
+  bool TempIrrad = false;
+  int NPoints = 60;  // values per I-V or P-V curve
 };
 
-// Content of the I-V family: title (the module's name), axes 0 .. 1.05 Voc and 0 .. 1.1 Isc at the largest
-// irradiance, one 60-point curve per irradiance (channel i for ParamP entry i), the maximum-power-point dot with
-// its power beside it, the irradiance written on each curve and the cell-temperature line of the text column.
-// A module that uses the Sandia model adds, per curve, the Sandia curve (channel i + 5) and its five points.
-// The module's maximum-power-point results are left as they were before the call.
+// Content of the module characteristic plot: title (the module's name), axes by kind, one curve per ParamP entry
+// (channel i for entry i) in the channel colours. I-V and P-V curves carry their maximum-power-point dot with its
+// power beside it; the family of irradiances writes each irradiance on its curve, the other families name each
+// curve in its legend entry with its maximum power; the values common to the family go to the text column once.
+// The efficiency against irradiance for several temperatures adds the relative-efficiency table (800 to 200 W/m²
+// against 1000 W/m²) to the text column. A module that uses the Sandia model adds, per I-V or P-V curve, the
+// Sandia curve (channel i + 5) and its five points. The module is left as it was: its series and shunt
+// resistances, model option and maximum-power-point results.
 TCurveSetContent PVModuleIVPlotContent(TPVModule& aModule, const TPVModuleIVPlotSettings& aSettings = {});
 
 }  // namespace tarvik
