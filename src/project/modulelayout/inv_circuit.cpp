@@ -1,0 +1,171 @@
+// An inverter input of the module layout and its electrical shading.
+#include "project/modulelayout/inv_circuit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/environment/params.h"
+#include "components/iv_shading/shaded_module.h"
+
+namespace tarvik {
+
+TInvCircuit::TInvCircuit(int32_t aNoStringBeg, int32_t aNStrings, int32_t aNModSerie)
+    : NoStringBeg(aNoStringBeg), NStringsInv(std::max(aNStrings, 0)), NModInString(std::max(aNModSerie, 0)) {
+  fSlots.assign(static_cast<size_t>(NStringsInv) * static_cast<size_t>(NModInString), nullptr);
+}
+
+void TInvCircuit::SetPVModule(const TPVModule& aModule) {
+  fShd = std::make_unique<TPVModuleShd>();
+  fShd->CopyInstShd(aModule, msModLayout);
+}
+
+bool TInvCircuit::AttributeModule(TModule& aModule, int32_t aNoStringPar, int32_t aPlace) {
+  const int32_t s = aNoStringPar - NoStringBeg + 1;
+  if (s < 1 || s > NStringsInv || aPlace < 1 || aPlace > NModInString) return false;
+  const size_t k = static_cast<size_t>(s - 1) * static_cast<size_t>(NModInString) + static_cast<size_t>(aPlace - 1);
+  if (fSlots[k] != nullptr && fSlots[k] != &aModule) return false;
+  // One module feeds one place: a module counted in two strings would be shaded twice.
+  for (size_t i = 0; i < fSlots.size(); ++i)
+    if (i != k && fSlots[i] == &aModule) return false;
+  fSlots[k] = &aModule;
+  aModule.NoStringPar = aNoStringPar;
+  aModule.NoModInString = aPlace;
+  return true;
+}
+
+void TInvCircuit::ClearAttributions() { std::fill(fSlots.begin(), fSlots.end(), nullptr); }
+
+const TModule* TInvCircuit::Slot(int32_t aString, int32_t aModule) const {
+  const int32_t s = aString + fRangeBeg - 1;
+  if (s < 1 || s > static_cast<int32_t>(fSlots.size()) / std::max<int32_t>(NModInString, 1) || aModule < 1 ||
+      aModule > NModInString)
+    return nullptr;
+  return fSlots[static_cast<size_t>(s - 1) * static_cast<size_t>(NModInString) + static_cast<size_t>(aModule - 1)];
+}
+
+const TShdModuleView* TInvCircuit::ModuleInv(int32_t aString, int32_t aModule) const { return Slot(aString, aModule); }
+
+int32_t TInvCircuit::NSubModShdStr(int32_t aString, int32_t aNCorners) const {
+  const int32_t s = aString + fRangeBeg - 1;
+  if (s < 1 || s > static_cast<int32_t>(NSubModShdStr0_4.size())) return 0;
+  const std::array<int32_t, 5>& c = NSubModShdStr0_4[static_cast<size_t>(s - 1)];
+  if (aNCorners < 0) return c[1] + c[2] + c[3] + c[4];
+  return aNCorners <= 4 ? c[static_cast<size_t>(aNCorners)] : 0;
+}
+
+int32_t TInvCircuit::NSubModShdInv(int32_t aNCorners) const {
+  if (aNCorners < 0) return NSubModShdInv0_4[1] + NSubModShdInv0_4[2] + NSubModShdInv0_4[3] + NSubModShdInv0_4[4];
+  return aNCorners <= 4 ? NSubModShdInv0_4[static_cast<size_t>(aNCorners)] : 0;
+}
+
+void TInvCircuit::RAZShadedSubModules() {
+  NSubModShdTot = 0;
+  NSubModShdInv0_4.fill(0);
+  for (auto& c : NSubModShdStr0_4) c.fill(0);
+}
+
+int32_t TInvCircuit::RegistersShadedSubModules() {
+  if (NSubModShdStr0_4.size() != static_cast<size_t>(NStringsInv))
+    NSubModShdStr0_4.assign(static_cast<size_t>(NStringsInv), {});
+  RAZShadedSubModules();
+  for (int32_t s = 1; s <= NStringsInv; ++s)
+    for (int32_t m = 1; m <= NModInString; ++m) {
+      const TModule* mod = fSlots[static_cast<size_t>(s - 1) * static_cast<size_t>(NModInString) + static_cast<size_t>(m - 1)];
+      if (mod == nullptr) continue;
+      for (int32_t j = 1; j <= mod->Table->NSubModules(); ++j) {
+        const int32_t c = std::clamp<int32_t>(mod->NCornerShaded(j), 0, 4);
+        ++NSubModShdStr0_4[static_cast<size_t>(s - 1)][static_cast<size_t>(c)];
+        ++NSubModShdInv0_4[static_cast<size_t>(c)];
+        if (c > 0) ++NSubModShdTot;
+      }
+    }
+  return NSubModShdTot;
+}
+
+double TInvCircuit::PMaxOnInv(double aGlobInc, double aTemp) {
+  if (!fShd) return 0;
+  return fShd->PMaxPV(aGlobInc, aTemp, 1, 1e-5) * NModInString * NStringsInv;
+}
+
+double TInvCircuit::ShadesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const {
+  double a = 0;
+  for (int32_t s = aNoStringBeg; s <= aNoStringEnd; ++s)
+    for (int32_t m = 1; m <= NModInString; ++m)
+      if (const TModule* mod = Slot(s - fRangeBeg + 1, m)) a += mod->ShadedAreaMod();
+  return a;
+}
+
+double TInvCircuit::ModulesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const {
+  double a = 0;
+  for (int32_t s = aNoStringBeg; s <= aNoStringEnd; ++s)
+    for (int32_t m = 1; m <= NModInString; ++m)
+      if (const TModule* mod = Slot(s - fRangeBeg + 1, m); mod != nullptr && !mod->Suppressed) a += mod->ModuleArea();
+  return a;
+}
+
+tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd) {
+  tErrorRec res;
+  PmppGlEff = VmppGlEff = ImppGlEff = PmppDifEff = PmppShdLin = PmppShaded = VmppShaded = ImppShaded = 0;
+  if (!fShd) return res;
+  TPVModuleShd& shd = *fShd;
+  if (shd.ShdArray_IVProfile) shd.ShdArray_IVProfile->RAZTableC(0);
+  const TParams& params = GlobalParams();
+  const double g = GlobPlEff, b = BeamPlane, d = DiffShaded, t = TempModEff;
+  if (g <= params.GetVal(pi_Simul_GlobIncThresh, 7)) return res;
+  const double fracBeam = g > 1 ? b / g : 0;
+  int32_t beg = 1, end = NStringsInv;
+  if (aNoStringBeg != 0 && aNoStringEnd != 0) {
+    beg = std::max(aNoStringBeg, 1);
+    end = std::min(aNoStringEnd, NStringsInv);
+  }
+  const int32_t nStr = std::max(end - beg + 1, 0);
+  PmppDifEff = NModInString * nStr * shd.PMaxPV(d, t, 1, 1e-5);
+  PmppGlEff = NModInString * nStr * shd.PMaxPV(g, t, 1, 1e-5);
+  VmppGlEff = shd.VMax * NModInString;
+  ImppGlEff = shd.IMax * nStr;
+  const double modArea = ModulesAreaC(beg, end);
+  const double shdArea = ShadesAreaC(beg, end);
+  const double factShd = shdArea / std::max(modArea, 0.1);
+  PmppShdLin = PmppGlEff * (1 - factShd) + PmppDifEff * factShd;
+  const bool negligible = factShd < params.GetVal(pi_ShdFactorMinML, 2) / 100 || NSubModShdInv(-1) == 0;
+  const bool total = factShd > params.GetVal(pi_ShdFactorMaxML, 98) / 100;
+  const bool weakBeam =
+      fracBeam < params.GetVal(pi_Beam_FractionThresh, 3) * 0.01 || b < params.GetVal(pi_Simul_BeamShdThresh, 5);
+  PmppShaded = -1;
+  if (negligible) {
+    PmppShdLin = PmppShaded = PmppGlEff;
+  } else if (total || weakBeam) {
+    PmppShdLin = PmppShaded = PmppDifEff;
+  }
+  if (PmppShaded > -0.5) {
+    VmppShaded = VmppGlEff;
+    ImppShaded = ImppGlEff;
+  }
+  if (PmppShaded < -0.5 || aPlotC != nullptr) {
+    res = shd.SetMain_IVProfiles(g, d, t, 1, msModLayout);
+    if (res.HasErrorOrWarning()) {
+      // No curve: the input keeps the linear estimate, at the module's maximum power voltage.
+      PmppShaded = PmppShdLin;
+      VmppShaded = shd.VMax * NModInString;
+      ImppShaded = VmppShaded > 1e-9 ? PmppShaded / VmppShaded : 0;
+      return res;
+    }
+    // The curves read strings from 1 within the range.
+    fRangeBeg = beg;
+    res = shd.SetShdArray_IVProfile(aPlotC, *this, 1, nStr);
+    fRangeBeg = 1;
+    const TShadedCurveFigures f = ShadedCurveFigures(*shd.ShdArray_IVProfile);
+    if (res.HasErrorOrWarning() || f.Vmpp <= 1e-9) {
+      PmppShaded = PmppShdLin;
+      VmppShaded = VmppGlEff;
+      ImppShaded = VmppShaded > 1e-9 ? PmppShaded / VmppShaded : 0;
+      return res;
+    }
+    PmppShaded = f.Pmpp;
+    VmppShaded = f.Vmpp;
+    ImppShaded = f.Impp;
+  }
+  return res;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,70 @@
+#pragma once
+// One inverter input of the module layout: its strings of modules, the shaded corners of their sub-modules counted
+// per string and for the input, and its electrical shading: the power of the input without shading, after a
+// shading proportional to the shaded area, and on the IV curve of its shaded strings.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "components/iv_shading/pv_module_shd.h"
+#include "components/iv_shading/shd_circuit_view.h"
+#include "project/modulelayout/ml_table.h"
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+
+class TInvCircuit final : public TShdInvCircuitView {
+ public:
+  // Strings of aNModSerie modules; the global string numbers aNoStringBeg to aNoStringBeg + aNStrings - 1.
+  TInvCircuit(int32_t aNoStringBeg, int32_t aNStrings, int32_t aNModSerie);
+
+  int32_t NoStringBeg = 1;
+  int32_t NStringsInv = 0;
+  int32_t NModInString = 0;
+  // Conditions of the hour: the plane irradiance before beam shading, its beam and its diffuse part after their
+  // shading (W/m²), the module temperature (°C).
+  double GlobPlEff = 0, BeamPlane = 0, DiffShaded = 0, TempModEff = 25;
+
+  // Counts of the last registration, per string (0 to 4 shaded corners) and for the input.
+  std::vector<std::array<int32_t, 5>> NSubModShdStr0_4;
+  std::array<int32_t, 5> NSubModShdInv0_4{};
+  int32_t NSubModShdTot = 0;
+
+  // Results of CalculPMaxShadings (W, V, A).
+  double PmppGlEff = 0, VmppGlEff = 0, ImppGlEff = 0, PmppDifEff = 0, PmppShdLin = 0, PmppShaded = 0;
+  double VmppShaded = 0, ImppShaded = 0;
+
+  // The module object that builds the curves (a copy of the array's module in the layout's use mode).
+  void SetPVModule(const TPVModule& aModule);
+  TPVModuleShd* ModuleShd() { return fShd.get(); }
+
+  // Puts a module at place aPlace (from 1) of global string aNoStringPar; false when the place is outside the
+  // input, taken by another module, or the module is already placed elsewhere.
+  bool AttributeModule(TModule& aModule, int32_t aNoStringPar, int32_t aPlace);
+  void ClearAttributions();
+
+  int32_t RegistersShadedSubModules();
+  void RAZShadedSubModules();
+  // Strings aNoStringBeg..aNoStringEnd of the input (from 1; both 0: all).
+  tErrorRec CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd);
+  double PMaxOnInv(double aGlobInc, double aTemp);
+  // Shaded module area over the strings of the range and their whole module area, m².
+  double ShadesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const;
+  double ModulesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const;
+
+  // ---- What the curves read ----
+  int32_t NModSerie() const override { return NModInString; }
+  int32_t NSubModShdStr(int32_t aString, int32_t aNCorners) const override;
+  const TShdModuleView* ModuleInv(int32_t aString, int32_t aModule) const override;
+  int32_t NSubModShdInv(int32_t aNCorners) const override;
+
+ private:
+  const TModule* Slot(int32_t aString, int32_t aModule) const;
+  // The string range of a computation: its strings count as the input's until the computation ends.
+  std::vector<const TModule*> fSlots;
+  std::unique_ptr<TPVModuleShd> fShd;
+  int32_t fRangeBeg = 1;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,391 @@
+// Tables of the module layout: their modules, the corner grid of the sub-modules and the shade states that the
+// shade polygons give them.
+#include "project/modulelayout/ml_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/environment/params.h"
+
+namespace tarvik {
+
+namespace {
+constexpr double kMLTableEps = 1e-9;
+// Distance within which a point lies on a polygon's edge or vertex, m.
+constexpr double kMLTableOnEdge = 1e-6;
+}  // namespace
+
+uint8_t PolyPointStatus(const TPoly2D& aPoly, const TPoint2D& aPoint) {
+  const std::vector<TPoint2D>& v = aPoly.Points();
+  const size_t n = v.size();
+  if (n < 3) return 8;
+  for (const TPoint2D& q : v)
+    if (std::hypot(q.X - aPoint.X, q.Y - aPoint.Y) <= kMLTableOnEdge) return 4;
+  bool inside = false;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const TPoint2D& a = v[j];
+    const TPoint2D& b = v[i];
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 > 0) {
+      const double t = std::clamp(((aPoint.X - a.X) * dx + (aPoint.Y - a.Y) * dy) / len2, 0.0, 1.0);
+      if (std::hypot(a.X + t * dx - aPoint.X, a.Y + t * dy - aPoint.Y) <= kMLTableOnEdge) return 2;
+    }
+    if ((a.Y > aPoint.Y) != (b.Y > aPoint.Y) && aPoint.X < a.X + (aPoint.Y - a.Y) * dx / dy) inside = !inside;
+  }
+  return inside ? 1 : 8;
+}
+
+int32_t TSMCorners::Corner(int32_t aNoCorner) const {
+  switch (aNoCorner) {
+    case 1: return LB;
+    case 2: return RB;
+    case 3: return RT;
+    case 4: return LT;
+    default: return 0;
+  }
+}
+
+// ---- Table ----
+
+bool TMLTable::IsTwinLayout() const {
+  return SubModLayout == slTwinHalfCells || SubModLayout == slTwinHalfCells4 || SubModLayout == slTwinThrdCells5 ||
+         SubModLayout == slTwinThrdCells6;
+}
+
+int32_t TMLTable::NSubModules() const {
+  const int32_t n = std::max<int32_t>(NDiodes, 1);
+  return IsTwinLayout() ? 2 * n : n;
+}
+
+void TMLTable::FillModules() {
+  const double w = ModWidthInTable(), h = ModHeightInTable();
+  if (w < kMLTableEps || h < kMLTableEps) {
+    Modules.clear();
+    NLigMod = NColMod = 0;
+    return;
+  }
+  // A block of n modules with n - 1 gaps: (n (w + s) - s) fits in the size.
+  auto fits = [](double size, double m, double s) {
+    return std::max(0, static_cast<int>(std::floor((size + s) / (m + s) + 1e-9)));
+  };
+  NColMod = fits(MainWidth, w, ModSpacingX);
+  NLigMod = fits(MainHeight, h, ModSpacingY);
+  auto origin = [](int32_t pos, double size, int32_t n, double m, double s) {
+    const double block = n * (m + s) - s;
+    return pos == 3 ? size - block : pos == 2 ? (size - block) / 2 : 0.0;
+  };
+  if (XFillPos > 0) XModOrig = origin(XFillPos, MainWidth, NColMod, w, ModSpacingX);
+  if (YFillPos > 0) YModOrig = origin(YFillPos, MainHeight, NLigMod, h, ModSpacingY);
+  std::vector<std::unique_ptr<TModule>> old = std::move(Modules);
+  Modules.clear();
+  for (int32_t r = 1; r <= NLigMod; ++r)
+    for (int32_t c = 1; c <= NColMod; ++c) {
+      auto m = std::make_unique<TModule>(this);
+      m->NoModLig = r;
+      m->NoModCol = c;
+      m->NoModule = static_cast<int32_t>(Modules.size()) + 1;
+      for (const auto& o : old)
+        if (o->NoModLig == r && o->NoModCol == c) {
+          m->NoStringPar = o->NoStringPar;
+          m->NoModInString = o->NoModInString;
+          m->Suppressed = o->Suppressed;
+        }
+      m->OrigX = m->GetOrigX();
+      m->OrigY = m->GetOrigY();
+      Modules.push_back(std::move(m));
+    }
+  BuildSubModulesCorners();
+}
+
+TModule* TMLTable::Module(int32_t aNoModule) {
+  return aNoModule >= 1 && aNoModule <= static_cast<int32_t>(Modules.size())
+             ? Modules[static_cast<size_t>(aNoModule - 1)].get()
+             : nullptr;
+}
+
+TModule* TMLTable::ModuleAt(int32_t aNoLig, int32_t aNoCol) {
+  for (const auto& m : Modules)
+    if (m->NoModLig == aNoLig && m->NoModCol == aNoCol) return m.get();
+  return nullptr;
+}
+
+void TMLTable::BuildSubModulesCorners() {
+  SubModCorners.clear();
+  SubModNoCorners.clear();
+  const int32_t n = std::max<int32_t>(NDiodes, 1);
+  const double L = ModLength, W = ModWidth;
+  const bool land = ModOrient != moPortrait;
+  int32_t nx = 0, ny = 0;
+  double dx = 0, dy = 0;
+  const bool twin = IsTwinLayout();
+  const bool inWidth = SubModLayout == slInWidth;
+  if (SubModLayout == slShingledCells || SubModLayout > slTwinThrdCells6) {
+    // Shingled cells have no corner grid: their sub-modules are not located.
+    SubModNoCorners.assign(static_cast<size_t>(n), TSMCorners{});
+    return;
+  }
+  if (twin) {
+    if (land) nx = 3, ny = n + 1, dx = L / 2, dy = W / n;
+    else nx = n + 1, ny = 3, dx = W / n, dy = L / 2;
+  } else if (land != inWidth) {
+    // Horizontal strips, bottom to top.
+    nx = 2, ny = n + 1, dx = land ? L : W, dy = land ? W / n : L / n;
+  } else {
+    // Vertical strips, left to right.
+    nx = n + 1, ny = 2, dx = land ? L / n : W / n, dy = land ? W : L;
+  }
+  for (int32_t i = 1; i <= ny; ++i)
+    for (int32_t j = 1; j <= nx; ++j) SubModCorners.emplace_back((j - 1) * dx, (i - 1) * dy);
+  auto rec = [](int32_t lb, int32_t rb, int32_t rt, int32_t lt) { return TSMCorners{lb, rb, rt, lt}; };
+  if (twin && land) {
+    // The left half's cells bottom to top, then the right half's (any number of diodes).
+    for (int32_t k = 1; k <= n; ++k) SubModNoCorners.push_back(rec(3 * k - 2, 3 * k - 1, 3 * k + 2, 3 * k + 1));
+    for (int32_t k = 1; k <= n; ++k) SubModNoCorners.push_back(rec(3 * k - 1, 3 * k, 3 * k + 3, 3 * k + 2));
+  } else if (twin) {
+    // The bottom half's cells left to right, then the top half's.
+    for (int32_t k = 1; k <= n; ++k) SubModNoCorners.push_back(rec(k, k + 1, k + 1 + nx, k + nx));
+    for (int32_t k = 1; k <= n; ++k)
+      SubModNoCorners.push_back(rec(k + nx, k + 1 + nx, k + 1 + 2 * nx, k + 2 * nx));
+  } else if (nx == 2) {
+    for (int32_t k = 1; k <= n; ++k) SubModNoCorners.push_back(rec(2 * k - 1, 2 * k, 2 * k + 2, 2 * k + 1));
+  } else {
+    for (int32_t k = 1; k <= n; ++k) SubModNoCorners.push_back(rec(k, k + 1, k + 1 + nx, k + nx));
+  }
+}
+
+TPoly2D TMLTable::CreateSubModule(int32_t aNoSubMod, int32_t aNoModule) const {
+  TPoly2D p(4);
+  if (SubModCorners.empty() || SubModNoCorners.empty()) return p;
+  const int32_t k = std::clamp<int32_t>(aNoSubMod, 1, static_cast<int32_t>(SubModNoCorners.size()));
+  const TSMCorners& c = SubModNoCorners[static_cast<size_t>(k - 1)];
+  for (int32_t i = 1; i <= 4; ++i) {
+    const int32_t no = c.Corner(i);
+    if (no < 1 || no > static_cast<int32_t>(SubModCorners.size())) return TPoly2D(0);
+    p.AddP(SubModCorners[static_cast<size_t>(no - 1)]);
+  }
+  if (aNoModule > 0 && aNoModule <= static_cast<int32_t>(Modules.size())) {
+    const TModule& m = *Modules[static_cast<size_t>(aNoModule - 1)];
+    p.Translation({m.OrigX, m.OrigY});
+  }
+  return p;
+}
+
+double TMLTable::SetShadesToModules() {
+  double sum = 0;
+  for (const auto& m : Modules)
+    if (!m->Suppressed) sum += m->GetShadeArea();
+  for (const auto& m : Modules)
+    if (m->Suppressed) m->RazShadeState();
+  return sum;
+}
+
+void TMLTable::RAZShadeStates() {
+  for (const auto& m : Modules) m->RazShadeState();
+}
+
+void TMLTable::ClearShades() {
+  RAZShadeStates();
+  Shades.clear();
+}
+
+void TMLTable::DeleteShade(int32_t aNoShade) {
+  if (aNoShade >= 1 && aNoShade <= static_cast<int32_t>(Shades.size()))
+    Shades.erase(Shades.begin() + (aNoShade - 1));
+}
+
+const TPoly2D* TMLTable::Shade(int32_t aNoShade) const {
+  return aNoShade >= 1 && aNoShade <= static_cast<int32_t>(Shades.size()) ? &Shades[static_cast<size_t>(aNoShade - 1)]
+                                                                         : nullptr;
+}
+
+double TMLTable::ShadeWidth() const {
+  if (Shades.empty()) return 0;
+  bool below = false;
+  double top = 0;
+  for (const TPoly2D& s : Shades)
+    for (const TPoint2D& p : s.Points()) {
+      if (p.Y < -1e-9) below = true;
+      top = std::max(top, p.Y);
+    }
+  return below ? top : -1;
+}
+
+// ---- Module ----
+
+double TModule::GetOrigX() const {
+  const TMLTable& t = *Table;
+  return t.XModOrig + (NoModCol - 1) * (t.ModWidthInTable() + t.ModSpacingX);
+}
+
+double TModule::GetOrigY() const {
+  const TMLTable& t = *Table;
+  return t.YModOrig + (NoModLig - 1) * (t.ModHeightInTable() + t.ModSpacingY);
+}
+
+double TModule::ModuleArea() const { return Table->ModLength * Table->ModWidth; }
+
+uint8_t& TModule::State(int32_t aNoPoint) {
+  if (CornerShadeState.size() <= static_cast<size_t>(aNoPoint)) CornerShadeState.resize(static_cast<size_t>(aNoPoint) + 1, 0);
+  return CornerShadeState[static_cast<size_t>(aNoPoint)];
+}
+
+uint8_t TModule::StateOf(int32_t aNoPoint) const {
+  return aNoPoint >= 1 && static_cast<size_t>(aNoPoint) < CornerShadeState.size()
+             ? CornerShadeState[static_cast<size_t>(aNoPoint)]
+             : 0;
+}
+
+const TSMCorners* TModule::Corners(int32_t aNoSubMod) const {
+  const std::vector<TSMCorners>& c = Table->SubModNoCorners;
+  return aNoSubMod >= 1 && aNoSubMod <= static_cast<int32_t>(c.size()) ? &c[static_cast<size_t>(aNoSubMod - 1)]
+                                                                        : nullptr;
+}
+
+void TModule::RazShadeState() {
+  std::fill(CornerShadeState.begin(), CornerShadeState.end(), 0);
+  ShadedAreas.assign(static_cast<size_t>(Table->NSubModules()) + 1, 0.0);
+}
+
+double TModule::GetShadeArea() {
+  CornerShdElim = false;
+  const int32_t nSub = Table->NSubModules();
+  Penetrating.assign(static_cast<size_t>(nSub) + 1, false);
+  if (Table->SubModCorners.empty()) Table->BuildSubModulesCorners();
+  // Sized by the grid: twin layouts of many diodes have more corners and sub-modules than a fixed table holds.
+  CornerShadeState.assign(Table->SubModCorners.size() + 1, 0);
+  ShadedAreas.assign(static_cast<size_t>(nSub) + 1, 0.0);
+  if (Table->Shades.empty() || Suppressed) return 0;
+  const double ox = GetOrigX(), oy = GetOrigY();
+  for (size_t b = 0; b < Table->SubModCorners.size(); ++b) {
+    const TPoint2D p(Table->SubModCorners[b].X + ox, Table->SubModCorners[b].Y + oy);
+    uint8_t st = 8;
+    for (const TPoly2D& s : Table->Shades) st = std::min(st, PolyPointStatus(s, p));
+    CornerShadeState[b + 1] = (st & 8) != 0 ? 0 : st;
+  }
+  double total = 0;
+  for (int32_t k = 1; k <= nSub; ++k) {
+    double a = ShadedAreaFromCorners(NCornerShaded(k));
+    if (Table->UsesLinShadings) a = ShadedAreaFromShades(k);
+    ShadedAreas[static_cast<size_t>(k)] = a;
+    total += a;
+  }
+  ShadedAreas[0] = total;
+  return total;
+}
+
+int32_t TModule::CornerShaded(int32_t aNoSubMod, int32_t aNoCorner) const {
+  const TSMCorners* c = Corners(aNoSubMod);
+  if (c == nullptr || aNoCorner < 1 || aNoCorner > 4) return 0;
+  return (StateOf(c->Corner(aNoCorner)) & 3) != 0 ? 1 : 0;
+}
+
+void TModule::SetCornerShaded(int32_t aNoSubMod, int32_t aNoCorner, int32_t aValue) {
+  const TSMCorners* c = Corners(aNoSubMod);
+  if (c == nullptr || aNoCorner < 1 || aNoCorner > 4 || c->Corner(aNoCorner) < 1) return;
+  State(c->Corner(aNoCorner)) = static_cast<uint8_t>(aValue);
+}
+
+int32_t TModule::NCornerShaded(int32_t aNoSubMod) const {
+  const int32_t nSub = Table->NSubModules();
+  if (static_cast<int32_t>(Table->SubModNoCorners.size()) < nSub) return 0;
+  if (aNoSubMod < 1) {
+    int32_t n = 0;
+    for (int32_t k = 1; k <= nSub; ++k)
+      for (int32_t i = 1; i <= 4; ++i) n += (StateOf(Corners(k)->Corner(i)) & 1) != 0 ? 1 : 0;
+    return n;
+  }
+  const TSMCorners* c = Corners(aNoSubMod);
+  if (c == nullptr) return 0;
+  bool anyInside = false;
+  for (int32_t i = 1; i <= 4; ++i) anyInside = anyInside || (StateOf(c->Corner(i)) & 1) != 0;
+  int32_t n = 0;
+  for (int32_t i = 1; i <= 4; ++i) {
+    const uint8_t s = StateOf(c->Corner(i));
+    // A corner on a shade's boundary counts only beside a corner inside it.
+    if ((s & 1) != 0 || (anyInside && (s & 6) != 0)) ++n;
+  }
+  if (static_cast<size_t>(aNoSubMod) < Penetrating.size() && Penetrating[static_cast<size_t>(aNoSubMod)]) return 1;
+  return n;
+}
+
+int32_t TModule::NSubModShaded() const {
+  int32_t n = 0;
+  for (int32_t k = 1; k <= Table->NSubModules(); ++k) n += NCornerShaded(k) > 0 ? 1 : 0;
+  return n;
+}
+
+uint64_t TModule::SubModShadeState() const {
+  uint64_t bits = 0;
+  const int32_t nSub = std::min<int32_t>(Table->NSubModules(), 64);
+  for (int32_t k = 1; k <= nSub; ++k)
+    if (NCornerShaded(k) > 0) bits |= uint64_t{1} << (k - 1);
+  return bits;
+}
+
+double TModule::ShadedAreaFromCorners(int32_t aNCornerShd) const {
+  const double f = aNCornerShd >= 1 && aNCornerShd <= 4 ? 0.25 * aNCornerShd : 0.0;
+  return ModuleArea() * f / std::max<int32_t>(Table->NSubModules(), 1);
+}
+
+double TModule::ShadedAreaFromShades(int32_t aNoSubMod) {
+  // CornerShdElim is cleared once per module (GetShadeArea): a strip eliminated on one sub-module stays reported
+  // when the next ones are computed.
+  if (Table->Shades.empty()) return 0;
+  TPoly2D sub = Table->CreateSubModule(aNoSubMod, NoModule);
+  if (sub.Count() < 4) return 0;
+  // The outline at this module's grid place, whatever origin was stored.
+  sub = Table->CreateSubModule(aNoSubMod, 0);
+  sub.Translation({GetOrigX(), GetOrigY()});
+  double sum = 0;
+  TPoly2D inter;
+  for (const TPoly2D& s : Table->Shades) {
+    inter.FreeAll();
+    if (inter.IntersectPoly2(1, sub, s)) sum += std::fabs(inter.Surface());
+  }
+  const TParams& params = GlobalParams();
+  if (Table->Shades.size() == 1 && sum > 1e-9 && CornerShaded(aNoSubMod, 1) + CornerShaded(aNoSubMod, 2) +
+                                                             CornerShaded(aNoSubMod, 3) + CornerShaded(aNoSubMod, 4) ==
+                                                         0 &&
+      sum > params.GetVal(pi_ShdAreaThreshML, 0.024)) {
+    // A shade crossing the sub-module without reaching a corner still shades its cells.
+    SetCornerShaded(aNoSubMod, 1, 1);
+    if (Penetrating.size() <= static_cast<size_t>(aNoSubMod)) Penetrating.resize(static_cast<size_t>(aNoSubMod) + 1);
+    Penetrating[static_cast<size_t>(aNoSubMod)] = true;
+  }
+  const bool pen = static_cast<size_t>(aNoSubMod) < Penetrating.size() && Penetrating[static_cast<size_t>(aNoSubMod)];
+  if (!pen && NCornerShaded(aNoSubMod) > 0) {
+    double c = 1000, d = -1000;
+    for (const TPoint2D& p : inter.Points()) {
+      c = std::min(c, p.Y);
+      d = std::max(d, p.Y);
+    }
+    const double e = sub.GetYMin(), f = sub.GetYMax();
+    const bool low = CornerShaded(aNoSubMod, 1) + CornerShaded(aNoSubMod, 2) > 0;
+    const bool high = CornerShaded(aNoSubMod, 3) + CornerShaded(aNoSubMod, 4) > 0;
+    double h = 0;
+    if (low && !high) h = std::max(d - e, 0.0);
+    if (high && !low) h = std::max(f - c, 0.0);
+    const double w = Table->BottomCellWidthAver;
+    // A strip narrower than part of a cell along an edge leaves the cells' current nearly whole.
+    if (w > 0.01 && h > 0.001 && h < params.GetVal(pi_ShdBottomCellML, 50) / 100 * w) {
+      for (int32_t i = 1; i <= 4; ++i) SetCornerShaded(aNoSubMod, i, 0);
+      CornerShdElim = true;
+    }
+  }
+  return sum;
+}
+
+double TModule::ShadedAreaMod() const {
+  if (Suppressed) return 0;
+  double s = 0;
+  for (size_t k = 1; k < ShadedAreas.size(); ++k) s += ShadedAreas[k];
+  return s;
+}
+
+double TModule::ShadingFactorMod() const {
+  const double a = ModuleArea();
+  return a > kMLTableEps ? ShadedAreaMod() / a : 0.0;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,125 @@
+#pragma once
+// A table of the module layout: a rectangle of the scene's PV field in its own plane (x along the rows from the
+// left edge, y up the table from its lower edge, metres), filled row by row with modules. Each module's
+// sub-modules (the cells behind one bypass diode) are four-corner rectangles of a corner grid shared by the
+// table's modules; the table's shade polygons give each corner a shade state, each sub-module its shaded corners
+// and each module its shaded area, which the electrical shading of the inverter inputs reads.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "components/iv_shading/shd_circuit_view.h"
+#include "geometry/points.h"
+#include "geometry/polygons.h"
+#include "util/tags/enum_codes.h"
+
+namespace tarvik {
+
+class TMLTable;
+
+// The numbers (from 1) of the left-bottom, right-bottom, right-top and left-top corners of one sub-module in its
+// table's corner grid.
+struct TSMCorners {
+  int32_t LB = 0, RB = 0, RT = 0, LT = 0;
+  int32_t Corner(int32_t aNoCorner) const;
+};
+
+// One module placed on a table, with its shade state.
+class TModule final : public TShdModuleView {
+ public:
+  explicit TModule(TMLTable* aTable) : Table(aTable) {}
+
+  TMLTable* Table;
+  int32_t NoModule = 0, NoModLig = 0, NoModCol = 0;
+  // Global string number (0: not attributed) and place in that string.
+  int32_t NoStringPar = 0, NoModInString = 0;
+  bool Suppressed = false;
+  double OrigX = 0, OrigY = 0;
+  // Shade state of each corner of the table's grid, from 1 (entry 0 unused): 0 outside every shade, else the
+  // smallest point status over the shades (1 inside, 2 on an edge, 4 on a vertex).
+  std::vector<uint8_t> CornerShadeState;
+  // Shaded area of the module (entry 0) and of each sub-module (m²).
+  std::vector<double> ShadedAreas;
+  std::vector<bool> Penetrating;
+  bool CornerShdElim = false;
+
+  // Lower-left corner in table coordinates: the grid position of its row and column.
+  double GetOrigX() const;
+  double GetOrigY() const;
+  double ModuleArea() const;
+
+  // Shade states and areas of the module from its table's shades; the shaded area (m²).
+  double GetShadeArea();
+  void RazShadeState();
+  int32_t CornerShaded(int32_t aNoSubMod, int32_t aNoCorner) const;
+  void SetCornerShaded(int32_t aNoSubMod, int32_t aNoCorner, int32_t aValue);
+  int32_t NCornerShaded(int32_t aNoSubMod) const override;
+  int32_t NSubModShaded() const;
+  uint64_t SubModShadeState() const override;
+  double ShadedAreaFromCorners(int32_t aNCornerShd) const;
+  double ShadedAreaFromShades(int32_t aNoSubMod);
+  double ShadedAreaMod() const;
+  double ShadingFactorMod() const;
+
+ private:
+  uint8_t& State(int32_t aNoPoint);
+  uint8_t StateOf(int32_t aNoPoint) const;
+  const TSMCorners* Corners(int32_t aNoSubMod) const;
+};
+
+class TMLTable {
+ public:
+  TMLTable() = default;
+  TMLTable(const TMLTable&) = delete;
+  TMLTable& operator=(const TMLTable&) = delete;
+
+  // Size of the table and of its modules (the PV module's length and width), m.
+  double MainWidth = 0, MainHeight = 0;
+  double ModLength = 0, ModWidth = 0;
+  tModuleOrient ModOrient = moLandScape;
+  int32_t NDiodes = 3;
+  tSubModLayout SubModLayout = slInLength;
+  int32_t NLigMod = 0, NColMod = 0;
+  // Where the block of modules sits: 1 left (bottom), 2 centred, 3 right (top).
+  int32_t XFillPos = 2, YFillPos = 2;
+  double XModOrig = 0, YModOrig = 0;
+  double ModSpacingX = 0.02, ModSpacingY = 0.02;
+  // Exact shaded areas from the shade polygons (else from the shaded corners).
+  bool UsesLinShadings = false;
+  // Average width of the modules' bottom cells in the scene (m), -9999 without a scene: the thin-strip rule.
+  double BottomCellWidthAver = -9999;
+
+  std::vector<std::unique_ptr<TModule>> Modules;
+  std::vector<TPoint2D> SubModCorners;
+  std::vector<TSMCorners> SubModNoCorners;
+  std::vector<TPoly2D> Shades;
+
+  // The module's extent along x and y as it lies in the table.
+  double ModWidthInTable() const { return ModOrient == moPortrait ? ModWidth : ModLength; }
+  double ModHeightInTable() const { return ModOrient == moPortrait ? ModLength : ModWidth; }
+  bool IsTwinLayout() const;
+  // Sub-modules of one module: 2 x NDiodes halves for twin layouts.
+  int32_t NSubModules() const;
+
+  // As many rows and columns of modules as the table holds, numbered row by row from the bottom; the string
+  // attributions of the modules whose row and column remain are kept.
+  void FillModules();
+  TModule* Module(int32_t aNoModule);
+  TModule* ModuleAt(int32_t aNoLig, int32_t aNoCol);
+  void BuildSubModulesCorners();
+  // The outline of sub-module aNoSubMod, moved to module aNoModule when above 0; empty without a corner grid.
+  TPoly2D CreateSubModule(int32_t aNoSubMod, int32_t aNoModule) const;
+
+  // Shades: the shaded module area (m²) after giving every module its states.
+  double SetShadesToModules();
+  void RAZShadeStates();
+  void ClearShades();
+  void DeleteShade(int32_t aNoShade);
+  const TPoly2D* Shade(int32_t aNoShade) const;
+  double ShadeWidth() const;
+};
+
+// Status of a point against a polygon: 1 inside, 2 on an edge, 4 on a vertex, 8 outside.
+uint8_t PolyPointStatus(const TPoly2D& aPoly, const TPoint2D& aPoint);
+
+}  // namespace tarvik

@@ -1,0 +1,105 @@
+// Electrical shading of an inverter input of the module layout: a strip one cell high along the bottom of a row of
+// modules, in portrait and in landscape, against hand figures of the string's current and its bypass diodes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/test_paths.h"
+#include "components/pv_module/pv_module.h"
+#include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/ml_table.h"
+
+namespace tarvik {
+namespace {
+
+// The demo 330 Wp module (60 cells, 3 bypass diodes, 1.675 x 0.996 m), with a crystalline cell's reverse
+// coefficient; one row of ten modules on a table, all in string 1 of an input of one string.
+class InvCircuitStrip : public ::testing::Test {
+ protected:
+  void Build(tModuleOrient aOrient) {
+    TPVModule m;
+    ASSERT_EQ(m.ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan"),
+              0);
+    m.BRev = 12.6;
+    t.ModLength = 1.675;
+    t.ModWidth = 0.996;
+    t.ModOrient = aOrient;
+    t.ModSpacingX = t.ModSpacingY = 0.02;
+    t.MainWidth = 10 * (t.ModWidthInTable() + 0.02) - 0.02;
+    t.MainHeight = t.ModHeightInTable();
+    t.FillModules();
+    ASSERT_EQ(t.Modules.size(), 10u);
+    c = std::make_unique<TInvCircuit>(1, 1, 10);
+    c->SetPVModule(m);
+    for (int k = 1; k <= 10; ++k) ASSERT_TRUE(c->AttributeModule(*t.Module(k), 1, k));
+    c->GlobPlEff = 1000;
+    c->BeamPlane = 850;
+    c->DiffShaded = 150;
+    c->TempModEff = 25;
+  }
+  // A strip of 12 cm (under one cell of 16.5 cm) along the bottom of the row.
+  void Strip() {
+    TPoly2D s(4);
+    s.AddXY(-1, -1);
+    s.AddXY(t.MainWidth + 1, -1);
+    s.AddXY(t.MainWidth + 1, 0.12);
+    s.AddXY(-1, 0.12);
+    t.Shades.push_back(s);
+    t.SetShadesToModules();
+    c->RegistersShadedSubModules();
+    ASSERT_TRUE(c->CalculPMaxShadings(nullptr, 0, 0).HasNoErrorOrWarning());
+  }
+  TMLTable t;
+  std::unique_ptr<TInvCircuit> c;
+};
+
+// In portrait the sub-modules run up the module: the strip shades the bottom cells of every sub-module, so the
+// whole string is held to the shaded cells' current: it keeps about the diffuse light's power (its beam lost).
+TEST_F(InvCircuitStrip, PortraitLosesTheStringsWholeBeam) {
+  Build(moPortrait);
+  Strip();
+  EXPECT_EQ(c->NSubModShdInv(-1), 30);
+  EXPECT_EQ(c->NSubModShdStr(1, 2), 30);
+  EXPECT_NEAR(c->PmppGlEff, 10 * 330.1, 0.01 * 3301);
+  // The diffuse 150 W/m² alone: about 15 % of the power. The string does a little better: at the shaded cells'
+  // current its lit cells work near their open-circuit voltage. Bounded by hand: at most the shaded cells'
+  // short-circuit current (15 % of 10.3 A) at ten modules' open-circuit voltage in full light (40.9 V), and, as any
+  // curve's maximum, well below that product (a fill factor under 0.9).
+  EXPECT_NEAR(c->PmppDifEff, 0.15 * 3301, 0.03 * 3301);
+  EXPECT_GT(c->PmppShaded, c->PmppDifEff);
+  EXPECT_LT(c->PmppShaded, 0.9 * 10 * 0.15 * 10.3 * 40.9);
+  // Far more than the area lost (12 cm of 1.675 m).
+  EXPECT_LT(c->PmppShaded, 0.3 * c->PmppShdLin);
+  EXPECT_NEAR(c->PmppShaded, c->VmppShaded * c->ImppShaded, 1e-6 * c->PmppShaded);
+}
+
+// In landscape the sub-modules are strips along the row: only the bottom one of each module is shaded, and
+// bypassed: two thirds of the power are left, less the ten diodes' 0.7 V at the maximum power current.
+TEST_F(InvCircuitStrip, LandscapeLosesOneSubModulePerModule) {
+  Build(moLandScape);
+  Strip();
+  EXPECT_EQ(c->NSubModShdInv(-1), 10);
+  EXPECT_EQ(c->NSubModShdStr(1, 0), 20);
+  EXPECT_EQ(c->NSubModShdStr(1, 2), 10);
+  const double hand = 2.0 / 3.0 * c->PmppGlEff - 10 * 0.7 * 9.7;
+  EXPECT_NEAR(c->PmppShaded, hand, 0.03 * hand);
+  EXPECT_GT(c->ImppShaded, 9.0);
+}
+
+TEST_F(InvCircuitStrip, NoShadeKeepsTheInputsPowerAndAModuleFeedsOnePlace) {
+  Build(moLandScape);
+  t.SetShadesToModules();
+  EXPECT_EQ(c->RegistersShadedSubModules(), 0);
+  ASSERT_TRUE(c->CalculPMaxShadings(nullptr, 0, 0).HasNoErrorOrWarning());
+  EXPECT_EQ(c->PmppShaded, c->PmppGlEff);
+  EXPECT_EQ(c->PmppShdLin, c->PmppGlEff);
+  // A module already placed, a place already taken, a string or place outside the input.
+  EXPECT_FALSE(c->AttributeModule(*t.Module(1), 1, 2));
+  EXPECT_FALSE(c->AttributeModule(*t.Module(3), 1, 1));
+  EXPECT_FALSE(c->AttributeModule(*t.Module(3), 2, 3));
+  EXPECT_FALSE(c->AttributeModule(*t.Module(3), 1, 11));
+  EXPECT_TRUE(c->AttributeModule(*t.Module(3), 1, 3));
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,185 @@
+// Tables of the module layout: the module grid, the sub-modules' corner grid, and the shade states the shade
+// polygons give the modules, against hand-worked figures.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "project/modulelayout/ml_table.h"
+
+namespace tarvik {
+namespace {
+
+TPoly2D Rect(double x0, double y0, double x1, double y1) {
+  TPoly2D p(4);
+  p.AddXY(x0, y0);
+  p.AddXY(x1, y0);
+  p.AddXY(x1, y1);
+  p.AddXY(x0, y1);
+  return p;
+}
+
+// A table of landscape modules 1.65 x 1.0 m with 3 diodes in length.
+void Landscape(TMLTable& t, double w, double h) {
+  t.MainWidth = w;
+  t.MainHeight = h;
+  t.ModLength = 1.65;
+  t.ModWidth = 1.0;
+  t.ModSpacingX = t.ModSpacingY = 0.04;
+  t.FillModules();
+}
+
+TEST(MLTable, CentredGridOfModules) {
+  TMLTable t;
+  Landscape(t, 10, 5);
+  // 5 x 1.69 - 0.04 = 8.41 m and 4 x 1.04 - 0.04 = 4.12 m, centred.
+  EXPECT_EQ(t.NColMod, 5);
+  EXPECT_EQ(t.NLigMod, 4);
+  EXPECT_NEAR(t.XModOrig, 0.795, 1e-9);
+  EXPECT_NEAR(t.YModOrig, 0.44, 1e-9);
+  ASSERT_EQ(t.Modules.size(), 20u);
+  EXPECT_EQ(t.Module(7)->NoModLig, 2);
+  EXPECT_EQ(t.Module(7)->NoModCol, 2);
+  EXPECT_NEAR(t.Module(7)->GetOrigX(), 0.795 + 1.69, 1e-9);
+  EXPECT_NEAR(t.Module(7)->GetOrigY(), 0.44 + 1.04, 1e-9);
+  // Refilled with a column less, the remaining modules keep their strings.
+  t.Module(7)->NoStringPar = 3;
+  t.MainWidth = 8;
+  t.FillModules();
+  EXPECT_EQ(t.NColMod, 4);
+  EXPECT_EQ(t.ModuleAt(2, 2)->NoStringPar, 3);
+}
+
+TEST(MLTable, CornerGridsByLayoutAndOrientation) {
+  struct Case {
+    tSubModLayout layout;
+    tModuleOrient orient;
+    int32_t nDiodes;
+    size_t points;
+    int32_t sub;
+    TSMCorners corners;
+  };
+  const Case cases[] = {
+      {slInLength, moLandScape, 3, 8, 2, {3, 4, 6, 5}},      {slInLength, moPortrait, 3, 8, 2, {2, 3, 7, 6}},
+      {slInWidth, moLandScape, 3, 8, 3, {3, 4, 8, 7}},       {slInWidth, moPortrait, 3, 8, 1, {1, 2, 4, 3}},
+      {slTwinHalfCells, moPortrait, 3, 12, 4, {5, 6, 10, 9}}, {slTwinHalfCells, moLandScape, 3, 12, 4, {2, 3, 6, 5}},
+      {slTwinHalfCells, moLandScape, 3, 12, 6, {8, 9, 12, 11}},
+      // Four diodes: the same rule on a grid of 3 x 5 points, eight halves.
+      {slTwinHalfCells, moLandScape, 4, 15, 8, {11, 12, 15, 14}}};
+  for (const Case& c : cases) {
+    TMLTable t;
+    t.SubModLayout = c.layout;
+    t.ModOrient = c.orient;
+    t.NDiodes = c.nDiodes;
+    Landscape(t, 4, 4);
+    EXPECT_EQ(t.SubModCorners.size(), c.points) << c.layout << c.orient;
+    ASSERT_GE(t.SubModNoCorners.size(), static_cast<size_t>(c.sub));
+    const TSMCorners& k = t.SubModNoCorners[static_cast<size_t>(c.sub - 1)];
+    EXPECT_EQ((std::vector<int32_t>{k.LB, k.RB, k.RT, k.LT}),
+              (std::vector<int32_t>{c.corners.LB, c.corners.RB, c.corners.RT, c.corners.LT}))
+        << c.layout << " " << c.orient << " " << c.sub;
+  }
+  // In length, landscape: horizontal strips a third of the width high.
+  TMLTable t;
+  Landscape(t, 4, 4);
+  EXPECT_NEAR(t.SubModCorners[2].Y, 1.0 / 3, 1e-12);
+  EXPECT_NEAR(t.CreateSubModule(2, 1).Surface(), 1.65 / 3, 1e-9);
+}
+
+class MLTableShades : public ::testing::Test {
+ protected:
+  void SetUp() override { Landscape(t, 1.65, 1.0); }  // one module at the origin, sub-modules in strips of 1/3 m
+  TModule& M() { return *t.Modules[0]; }
+  TMLTable t;
+};
+
+TEST_F(MLTableShades, NoShadeAndWholeModule) {
+  EXPECT_EQ(t.SetShadesToModules(), 0.0);
+  EXPECT_EQ(M().SubModShadeState(), 0u);
+  t.Shades.push_back(Rect(-1, -1, 3, 3));
+  const double area = t.SetShadesToModules();
+  EXPECT_NEAR(area, 1.65, 1e-9);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(M().NCornerShaded(k), 4);
+    EXPECT_NEAR(M().ShadedAreas[static_cast<size_t>(k)], 1.65 / 3, 1e-9);
+  }
+  EXPECT_EQ(M().SubModShadeState(), 0b111u);
+  EXPECT_NEAR(M().ShadingFactorMod(), 1.0, 1e-9);
+  t.ClearShades();
+  EXPECT_EQ(M().NSubModShaded(), 0);
+  EXPECT_EQ(M().ShadedAreaMod(), 0.0);
+}
+
+// The shade's edge through the bottom corners of sub-module 2: those corners lie on the boundary and count only
+// for a sub-module that has a corner inside (sub-module 1, under them, not sub-module 2, above).
+TEST_F(MLTableShades, BoundaryCornersCountBesideAnInsideCorner) {
+  t.Shades.push_back(Rect(-1, -1, 3, 1.0 / 3));
+  t.SetShadesToModules();
+  EXPECT_EQ(M().NCornerShaded(1), 4);
+  EXPECT_EQ(M().NCornerShaded(2), 0);
+  EXPECT_EQ(M().NCornerShaded(3), 0);
+  // Corner rule: 4 corners, a third of the module.
+  EXPECT_NEAR(M().ShadedAreaMod(), 1.65 / 3, 1e-9);
+  // Over the left half of the module, through sub-module 2 as well: two corners of each of the lower two.
+  t.ClearShades();
+  t.Shades.push_back(Rect(-1, -1, 0.8, 0.5));
+  t.SetShadesToModules();
+  EXPECT_EQ(M().NCornerShaded(1), 2);
+  EXPECT_EQ(M().NCornerShaded(2), 1);
+  EXPECT_EQ(M().SubModShadeState(), 0b011u);
+  EXPECT_NEAR(M().ShadedAreaMod(), 1.65 / 3 * (0.5 + 0.25), 1e-9);
+}
+
+// A shade crossing sub-module 2 without reaching any corner: with exact areas it counts as one shaded corner above
+// 0.024 m², not below it, and not when the table has two shades.
+TEST_F(MLTableShades, PenetratingShade) {
+  t.UsesLinShadings = true;
+  struct Case {
+    double x0, x1;
+    size_t shades;
+    int32_t corners;
+  };
+  const Case cases[] = {{0.5, 0.7, 1, 1}, {0.5, 0.55, 1, 0}, {0.5, 0.7, 2, 0}};
+  for (const Case& c : cases) {
+    t.ClearShades();
+    t.Shades.push_back(Rect(c.x0, 0.4, c.x1, 0.6));
+    if (c.shades == 2) t.Shades.push_back(Rect(5, 5, 6, 6));
+    t.SetShadesToModules();
+    EXPECT_EQ(M().NCornerShaded(2), c.corners) << c.x1 << " " << c.shades;
+    EXPECT_NEAR(M().ShadedAreas[2], (c.x1 - c.x0) * 0.2, 1e-6);
+  }
+}
+
+// A strip along the bottom of the module reaching 2 cm up, bottom cells 16 cm wide: its corners are not counted
+// (2 cm < half a cell); reaching 10 cm up they are. Without exact areas the rule does not apply.
+TEST_F(MLTableShades, ThinStripAlongTheBottom) {
+  t.BottomCellWidthAver = 0.16;
+  struct Case {
+    bool exact;
+    double top;
+    int32_t corners;
+  };
+  for (const Case& c : {Case{true, 0.02, 0}, Case{true, 0.10, 2}, Case{false, 0.02, 2}}) {
+    t.ClearShades();
+    t.UsesLinShadings = c.exact;
+    t.Shades.push_back(Rect(-1, -0.5, 3, c.top));
+    t.SetShadesToModules();
+    EXPECT_EQ(M().NCornerShaded(1), c.corners) << c.exact << " " << c.top;
+    EXPECT_EQ(M().CornerShdElim, c.exact && c.corners == 0);
+  }
+  EXPECT_NEAR(t.ShadeWidth(), 0.02, 1e-12);
+  t.ClearShades();
+  t.Shades.push_back(Rect(0, 0, 1, 1));
+  EXPECT_EQ(t.ShadeWidth(), -1);
+}
+
+TEST(MLTablePoint, StatusInsideOnEdgeOnVertexOutside) {
+  const TPoly2D r = Rect(0, 0, 2, 1);
+  EXPECT_EQ(PolyPointStatus(r, {1, 0.5}), 1);
+  EXPECT_EQ(PolyPointStatus(r, {1, 0}), 2);
+  EXPECT_EQ(PolyPointStatus(r, {2, 1}), 4);
+  EXPECT_EQ(PolyPointStatus(r, {3, 0.5}), 8);
+  EXPECT_EQ(PolyPointStatus(TPoly2D(0), {0, 0}), 8);
+}
+
+}  // namespace
+}  // namespace tarvik
