@@ -17,6 +17,7 @@
 #include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/ui_prefs.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
@@ -99,8 +100,11 @@ int main(int argc, char* argv[]) {
 
   tarvik::ui::TSingleInstance instance(QDir(admin).filePath(QStringLiteral("tarvik.lock")));
   if (!instance.Acquired()) {
+    // A second program asks whether to go on (the user may know the first one is stuck).
     std::cerr << "tarvik: the program is already running for this user\n";
-    return 1;
+    if (QMessageBox::question(nullptr, QStringLiteral("Tarvik"), QString::fromStdString(tarvik::T("UiAlreadyRunning"))) !=
+        QMessageBox::Yes)
+      return 1;
   }
   tarvik::ui::InstallCrashHandler();
   tarvik::ui::TCrashFlag flag(QDir(admin).filePath(QStringLiteral("Running.flag")));

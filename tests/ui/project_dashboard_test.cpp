@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -87,7 +88,8 @@ class DashboardTest : public ::testing::Test {
 TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
   ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace())) << Told.join('\n').toStdString();
   EXPECT_FALSE(Form().CheckLabel()->text().isEmpty());  // the check before a run is shown
-  EXPECT_FALSE(Form().Lights().empty());
+  ASSERT_FALSE(Form().Lights().empty());
+  EXPECT_EQ(Form().Lights().front()->text(), QStringLiteral("\u25CF Orientation"));  // the area's own caption
   EXPECT_TRUE(Window->RecentProjects().contains(QString::fromStdString(Window->Session().ProjectPath())));
 
   int refreshes = 0;
@@ -256,6 +258,25 @@ TEST_F(DashboardTest, AFailedSaveSaysWhyAndKeepsTheProjectOpen) {
   ASSERT_EQ(Told.size(), 1);
   EXPECT_FALSE(Told.front().isEmpty());
   Answer = QMessageBox::No;  // given up: closed without saving
+  EXPECT_TRUE(Window->CloseProject());
+}
+
+TEST_F(DashboardTest, SaveAsThatCannotTakeEveryVariantSaysWhichAndStaysOnTheProject) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_save_as"));
+  const QString original = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"));
+  ASSERT_TRUE(Window->OpenProject(original));
+  // A folder stands where the second variant's copy should go.
+  ASSERT_TRUE(QDir().mkpath(QDir(projects).filePath(QStringLiteral("Renamed.VC3"))));
+  EXPECT_FALSE(Window->SaveProject(QDir(projects).filePath(QStringLiteral("Renamed.PRJ"))));
+  ASSERT_EQ(Told.size(), 1);
+  EXPECT_TRUE(Told.front().contains(QStringLiteral("Renamed.VC3"))) << Told.front().toStdString();
+  EXPECT_EQ(QString::fromStdString(Window->Session().ProjectPath()), QFileInfo(original).absoluteFilePath());
+  // Without the obstacle every variant follows the project.
+  ASSERT_TRUE(QDir(QDir(projects).filePath(QStringLiteral("Renamed.VC3"))).removeRecursively());
+  EXPECT_TRUE(Window->SaveProject(QDir(projects).filePath(QStringLiteral("Renamed.PRJ"))));
+  EXPECT_TRUE(QFile::exists(QDir(projects).filePath(QStringLiteral("Renamed.VC0"))));
+  EXPECT_TRUE(QFile::exists(QDir(projects).filePath(QStringLiteral("Renamed.VC3"))));
+  Answer = QMessageBox::No;
   EXPECT_TRUE(Window->CloseProject());
 }
 

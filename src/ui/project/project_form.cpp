@@ -133,7 +133,8 @@ void TProjectForm::Refresh() {
   fLights.clear();
   int row = 0;
   for (const TAreaStatus& a : fSession.AreaStatus()) {
-    auto* light = new QLabel(QStringLiteral("\u25CF ") + QString::fromStdString(a.Area), this);
+    // The area's caption from the texts ("UiArea" and its name).
+    auto* light = new QLabel(QStringLiteral("\u25CF ") + QString::fromStdString(T("UiArea" + a.Area)), this);
     light->setStyleSheet(LightStyle(a.Severity));
     light->setToolTip(QString::fromStdString(a.Message));
     fLightGrid->addWidget(light, row / 4, row % 4);

@@ -132,7 +132,12 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
     for (size_t i = 0; i < fVariantFiles.size(); ++i) {
       if (static_cast<int>(i) == fCurrent) continue;
       const fs::path to = fs::path(folder) / (target.stem().string() + fs::path(fVariantFiles[i]).extension().string());
-      if (fs::path(fVariantFiles[i]) != to) fs::copy_file(fVariantFiles[i], to, fs::copy_options::overwrite_existing, ec);
+      if (fs::path(fVariantFiles[i]) == to) continue;
+      // A variant left behind would be lost to the project under its new name: the save fails and says so; the
+      // session stays on the project as it was.
+      if (!fs::copy_file(fVariantFiles[i], to, fs::copy_options::overwrite_existing, ec) || ec)
+        return SessionError("cannot copy the variant " + fVariantFiles[i] + " to " + to.string() +
+                            (ec ? ": " + ec.message() : std::string()));
     }
     const int current = fCurrent;
     fProjectPath = target.string();
