@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "ui/shell/app_startup.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -66,6 +68,20 @@ TEST(AppStartupTest, AutomaticSavesGoAtANormalEndOnlyWithoutACrash) {
   EXPECT_FALSE(CrashReported());
   SetCrashReported();
   EXPECT_TRUE(CrashReported());
+}
+
+TEST(AppStartupTest, TheEnvironmentIsSetUpBeforeTheFirstWindow) {
+  tarvik_testing::EnsureUiApp();  // the start-up the program runs under its splash
+  // Preferences read (none on disk yet: their defaults), texts loaded, the user data folder made.
+  ASSERT_TRUE(InitVar != nullptr);
+  EXPECT_EQ(InitVar->CSVChar, ";");
+  EXPECT_EQ(T("UiLog"), "Log");
+  EXPECT_EQ(T("UiAreaEnIncid"), "Orientation");
+  EXPECT_TRUE(QDir(QString::fromStdString(ResolveSystemFolders().DataPath)).exists());
+  EXPECT_EQ(SetupOutcome(LoadEnvironment()), soHome);  // later calls answer the first status
+  // Each step has its words for the splash screen.
+  for (int s = lsPaths; s <= lsWorkspace; ++s)
+    EXPECT_FALSE(EnvironmentStepText(static_cast<TEnvLoadStep>(s)).startsWith(QStringLiteral("UiLoad"))) << s;
 }
 
 }  // namespace

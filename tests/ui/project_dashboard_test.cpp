@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -276,6 +277,18 @@ TEST_F(DashboardTest, SaveAsThatCannotTakeEveryVariantSaysWhichAndStaysOnTheProj
   EXPECT_TRUE(Window->SaveProject(QDir(projects).filePath(QStringLiteral("Renamed.PRJ"))));
   EXPECT_TRUE(QFile::exists(QDir(projects).filePath(QStringLiteral("Renamed.VC0"))));
   EXPECT_TRUE(QFile::exists(QDir(projects).filePath(QStringLiteral("Renamed.VC3"))));
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Window->CloseProject());
+}
+
+TEST_F(DashboardTest, TheLogWindowTellsWhatHappenedToTheProject) {
+  const QString missing = QDir(tarvik_testing::UiTestHome()).filePath(QStringLiteral("nowhere.PRJ"));
+  EXPECT_FALSE(Window->OpenProject(missing));
+  ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace()));
+  const QStringList lines = Window->LogView()->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("Cannot open the project")) && lines[0].contains(missing)) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("Project opened:"))) << lines[1].toStdString();
   Answer = QMessageBox::No;
   EXPECT_TRUE(Window->CloseProject());
 }

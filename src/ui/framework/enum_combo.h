@@ -1,6 +1,6 @@
 #pragma once
 // Typed bindings of enumerations: a combo box filled from an enumeration's table of names (each item carries its
-// value), and its binding through a getter and a setter of the enumeration itself.
+// value), and its binding (or one among radio buttons) through a getter and a setter of the enumeration itself.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +38,15 @@ TTransferControlComboBox* AddRecEnumT(TTransferController& aController, int aID,
   return aController.AddRecEnum(
       aID, [g = std::move(aGetter)] { return static_cast<int>(g()); },
       [s = std::move(aSetter)](int v) { s(static_cast<E>(v)); }, aCombo);
+}
+
+// An enumeration chosen among radio buttons whose group ids are its values.
+template <DescribedEnum E>
+TTransferControlRadioGroup* AddRecRadioEnumT(TTransferController& aController, int aID, std::function<E()> aGetter,
+                                             std::function<void(E)> aSetter, QWidget* aFrame, QButtonGroup* aGroup) {
+  return aController.AddRecRadioGroup(
+      aID, [g = std::move(aGetter)] { return static_cast<int>(g()); },
+      [s = std::move(aSetter)](int v) { s(static_cast<E>(v)); }, aFrame, aGroup);
 }
 
 }  // namespace tarvik::ui

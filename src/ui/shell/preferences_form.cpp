@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
+#include "ui/framework/enum_combo.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -99,8 +100,9 @@ void TPreferencesForm::OnExecute() {
                      [this](int v) { fUnits.EnergyUnitPref = static_cast<tUnitIdent>(v); }, fEnergyBox, fEnergy);
   c.AddRecRadioGroup(6, [this] { return static_cast<int>(fUnits.IrradUnitPref); },
                      [this](int v) { fUnits.IrradUnitPref = static_cast<tUnitIdent>(v); }, fIrradBox, fIrrad);
-  c.AddRecRadioGroup(7, [this] { return static_cast<int>(fPrefs.ACLossesRef); },
-                     [this](int v) { fPrefs.ACLossesRef = static_cast<tACLossesRef>(v); }, fACLossesBox, fACLosses);
+  AddRecRadioEnumT<tACLossesRef>(
+      c, 7, [this] { return fPrefs.ACLossesRef; }, [this](tACLossesRef v) { fPrefs.ACLossesRef = v; }, fACLossesBox,
+      fACLosses);
   // Units take effect at once: what the other windows show follows the choice.
   c.OnVariableChanged = [this] { fUnits.InitUnitsfromPref(); };
 }
