@@ -114,14 +114,14 @@ int main(int argc, char* argv[]) {
 
   tarvik::ui::TMainWindow window(admin);
   window.TemplateProject = DemoProject();
-  window.ProjectsFolder = QDir(QString::fromStdString(tarvik::ResolveSystemFolders().DataPath)).filePath(QStringLiteral("Projects"));
+  window.ProjectsFolder = QDir(tarvik::ui::CurrentDataPath()).filePath(QStringLiteral("Projects"));
   if (brokeOff) window.Log(QStringLiteral("The last session did not end normally."));
   window.show();
   if (splash != nullptr) splash->finish(&window);
   delete splash;
   if (args.size() == 2) window.OpenProject(args[1]);
   const int rc = QApplication::exec();
-  const QString dataPath = QString::fromStdString(tarvik::ResolveSystemFolders().DataPath);
+  const QString dataPath = tarvik::ui::CurrentDataPath();
   tarvik::ui::RemoveAutoSaves(QDir(dataPath).filePath(QStringLiteral("Shadings")), tarvik::ui::CrashReported());
   flag.CleanEnd();
   tarvik::SetUiBridge(nullptr);

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "base/environment/env_manager.h"
+#include "base/environment/init_var.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -44,7 +45,8 @@ TImageImportAsk UserImagesDefaultAsk(QWidget* aParent) {
 }  // namespace
 
 QString UserImagesFolder() {
-  const QString dir = QDir(QString::fromStdString(ResolveSystemFolders().DataPath)).filePath(QStringLiteral("UserImages"));
+  const std::string data = InitVar && !InitVar->DataPath.empty() ? InitVar->DataPath : ResolveSystemFolders().DataPath;
+  const QString dir = QDir(QString::fromStdString(data)).filePath(QStringLiteral("UserImages"));
   QDir().mkpath(dir);
   return dir;
 }

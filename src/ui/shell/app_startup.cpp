@@ -15,6 +15,7 @@
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
+#include "base/environment/workspace.h"
 #include "util/core/error_rec.h"
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
@@ -89,9 +90,10 @@ tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep) {
   SetRuntimeVersion(kAppVersion);
   const TTarvikFolders folders = ResolveSystemFolders();
   if (ObjPVTypeDataRoot().empty()) SetObjPVTypeDataRoot(folders.DataPath);
-  // The user data folder is made where the program looks for it: the first start needs no wizard.
+  // The user data folder is made with its sub-folders where the program looks for it: the first start needs no
+  // wizard.
   std::error_code ec;
-  if (!folders.DataPath.empty()) std::filesystem::create_directories(folders.DataPath, ec);
+  if (!folders.DataPath.empty()) CreateWorkspaceFolders(folders.DataPath, true);
   TEnvSetupOptions options;
   options.RunContext = rcGUI;
   options.AdminPath = folders.AdminPath;
@@ -101,6 +103,11 @@ tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep) {
   if (!options.AdminPath.empty()) std::filesystem::create_directories(options.AdminPath, ec);
   status = DesktopEnvManager().Setup(options);
   return status;
+}
+
+QString CurrentDataPath() {
+  if (InitVar && !InitVar->DataPath.empty()) return QString::fromStdString(InitVar->DataPath);
+  return QString::fromStdString(ResolveSystemFolders().DataPath);
 }
 
 void ApplyPreferences() {

@@ -22,6 +22,8 @@ TEnvManager& DesktopEnvManager();
 // parameters, the user data folder), aOnStep told before each step; may run on a worker. Safe to call more than
 // once: later calls answer the first one's status (see SetupOutcome).
 tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep = {});
+// The user data folder in use: the preferences' one, else where the program looks by default.
+QString CurrentDataPath();
 // The preferences read given to the main thread (number format, units); on the main thread after the loading.
 void ApplyPreferences();
 // The splash screen's words for a step.

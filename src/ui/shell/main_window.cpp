@@ -22,7 +22,9 @@
 #include "ui/framework/object_choice_dialog.h"
 #include "base/environment/init_var.h"
 #include "ui/project/project_form.h"
+#include "ui/shell/app_startup.h"
 #include "ui/shell/preferences_form.h"
+#include "ui/shell/workspace_form.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -42,7 +44,7 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   setWindowTitle(QStringLiteral("Tarvik"));
   fForm = new TProjectForm(this, fSession);
   // Deleted projects and variants are kept in the user's data folder, never erased.
-  const std::string data = ResolveSystemFolders().DataPath;
+  const std::string data = CurrentDataPath().toStdString();
   fForm->RecycleDir = (std::filesystem::path(data.empty() ? aAdminFolder.toStdString() : data) / "UserRecycleBin").string();
   setCentralWidget(fForm);
   auto* dock = new QDockWidget(MainText("UiLog"), this);
@@ -83,6 +85,7 @@ void TMainWindow::BuildMenus() {
   // The tools of later versions are there, disabled.
   for (const char* key : {"UiDatabases", "UiMeteoImport", "UiBatchSimulation"}) later->addAction(MainText(key))->setEnabled(false);
   fPreferences = later->addAction(MainText("UiPreferences"), this, [this] { OpenPreferences(); });
+  later->addAction(MainText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
   fPreferences->setEnabled(InitVar != nullptr && GlobalUnits != nullptr);
   QMenu* view = menuBar()->addMenu(MainText("UiView"));
   view->addAction(MainText("UiLog"), this, [this] {
@@ -199,6 +202,23 @@ void TMainWindow::FillRecentMenu() {
 int TMainWindow::OpenPreferences(const std::function<void(TPreferencesForm&)>& aWhileOpen) {
   if (!InitVar || !GlobalUnits) return mrCancel;
   TPreferencesForm dlg(this, *InitVar, *GlobalUnits, fPrefsFile);
+  if (aWhileOpen) {
+    dlg.show();
+    aWhileOpen(dlg);
+    return dlg.result();
+  }
+  return dlg.Execute();
+}
+
+int TMainWindow::OpenWorkspace(const std::function<void(TWorkspaceForm&)>& aWhileOpen) {
+  TWorkspaceForm dlg(this);
+  // The open project belongs to the workspace left: it is closed first (asking to save it).
+  dlg.BeforeSwitch = [this] { return CloseProject(); };
+  dlg.AfterSwitch = [this](const QString& aDataPath) {
+    ProjectsFolder = QDir(aDataPath).filePath(QStringLiteral("Projects"));
+    fForm->RecycleDir = QDir(aDataPath).filePath(QStringLiteral("UserRecycleBin")).toStdString();
+    Log(MainText("UiWorkspaceSwitched") + QLatin1Char(' ') + aDataPath);
+  };
   if (aWhileOpen) {
     dlg.show();
     aWhileOpen(dlg);

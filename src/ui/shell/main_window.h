@@ -18,6 +18,7 @@ class QPlainTextEdit;
 namespace tarvik::ui {
 
 class TPreferencesForm;
+class TWorkspaceForm;
 class TProjectForm;
 
 class TMainWindow : public QMainWindow {
@@ -43,6 +44,8 @@ class TMainWindow : public QMainWindow {
   // aWhileOpen the dialog is shown without a loop of its own and handed over (tests act on it); its result.
   int OpenPreferences(const std::function<void(TPreferencesForm&)>& aWhileOpen = {});
   QAction* PreferencesAction() const { return fPreferences; }
+  // The workspace dialog; after a switch the project folders follow the new data folder.
+  int OpenWorkspace(const std::function<void(TWorkspaceForm&)>& aWhileOpen = {});
   // Where deleted projects and variants go.
   QString RecycleDir() const;
 

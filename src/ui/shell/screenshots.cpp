@@ -16,6 +16,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/save_object_form.h"
+#include "ui/shell/workspace_form.h"
 
 namespace tarvik::ui {
 
@@ -33,7 +34,7 @@ bool ScreenshotGrab(QWidget& aWidget, const QString& aFile) {
 QStringList ScreenshotNames() {
   return {QStringLiteral("main"), QStringLiteral("project"), QStringLiteral("plane"), QStringLiteral("progress"),
           QStringLiteral("results"), QStringLiteral("choice"), QStringLiteral("loss_diagram"),
-          QStringLiteral("normalised"), QStringLiteral("performance_ratio"), QStringLiteral("preferences"), QStringLiteral("save_object")};
+          QStringLiteral("normalised"), QStringLiteral("performance_ratio"), QStringLiteral("preferences"), QStringLiteral("save_object"), QStringLiteral("workspace")};
 }
 
 int WriteScreenshot(const QString& aName, const QString& aFile, const QString& aDemoProject, const QString& aAdminFolder) {
@@ -44,6 +45,15 @@ int WriteScreenshot(const QString& aName, const QString& aFile, const QString& a
   if (aName == QStringLiteral("preferences")) {
     if (!InitVar || !GlobalUnits) return 1;
     TPreferencesForm dlg(&main, *InitVar, *GlobalUnits, QString());
+    dlg.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ok = dlg.grab().save(aFile);
+    dlg.reject();
+    return ok ? 0 : 1;
+  }
+  if (aName == QStringLiteral("workspace")) {
+    TWorkspaceForm dlg(&main);
     dlg.show();
     QApplication::processEvents();
     QApplication::processEvents();
