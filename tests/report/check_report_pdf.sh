@@ -32,4 +32,7 @@ qpdf --json --json-key=outlines "$out" >"$work/outlines.json" 2>/dev/null || fai
 grep -q '"title": "Loss diagram"' "$work/outlines.json" || fail "no outline entry for the loss diagram"
 qpdf --qdf --object-streams=disable --decrypt "$out" "$work/plain.pdf" || fail "decrypt"
 grep -aq "/Subtype /Link" "$work/plain.pdf" || fail "no link"
+# The contents line of the main results leads to its named destination, which the document defines.
+grep -aq "/Dest (VCMainRes)" "$work/plain.pdf" || fail "no link to the main results"
+grep -aq "^ *(VCMainRes)" "$work/plain.pdf" || fail "no destination named VCMainRes"
 echo "check_report_pdf: ok $line"

@@ -374,3 +374,41 @@ TEST(PrintBlocks, ContentIsOnlyReadByTheLayout) {
 
 }  // namespace
 }  // namespace tarvik
+
+#include "report/document/content_print.h"
+
+namespace tarvik {
+namespace {
+
+TEST(PrintContent, OwnPageOrTheParentsBlock) {
+  int made = 0;
+  TPrintOptions seen;
+  TContentPrint obj("Module", "PV module", {TPrintOption::proPannSTCPower}, [&](const TPrintOptions& o) {
+    ++made;
+    seen = o;
+    TReportBlockContent c;
+    c.Name = "PVModule";
+    c.Title = "PV module";
+    c.AddLine("Nominal power", "400", "Wp");
+    return c;
+  });
+  TPrint p;
+  p.SetPrintObject(&obj);
+  p.Generate();
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(seen.Has(TPrintOption::proPannSTCPower));
+  ASSERT_EQ(p.PageCount(), 1);
+  EXPECT_EQ(p.Outlines().front().Destination, "Module");
+  EXPECT_NE(p.Page(1).FindText("400"), nullptr);
+  // Inside another object's block: its lines join that block, no page is added.
+  TPrint q;
+  q.Generate();
+  TPrintBlock parent(q, "Parent", "Parent");
+  obj.Print(q, {}, &parent);
+  EXPECT_EQ(q.PageCount(), 1);
+  parent.Print();
+  EXPECT_EQ(q.Texts().at("Parent-ColValue"), "400");
+}
+
+}  // namespace
+}  // namespace tarvik
