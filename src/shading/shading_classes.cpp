@@ -31,6 +31,14 @@ void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdArrayTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdTableField>(); });
   RegisterObjPVClass(pvShdArrayShed, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdShedField>(); });
   RegisterZoneRowElement();
+  // The kinds placed as any shading object: their scene vertices computed with one transform per object.
+  RegisterBasePlacementClass(typeid(TShdElemObject));
+  RegisterBasePlacementClass(typeid(TShdExtrudedPolygon));
+  RegisterBasePlacementClass(typeid(TShdGenericObject));
+  RegisterBasePlacementClass(typeid(TShdGroundObject));
+  RegisterBasePlacementClass(typeid(TShdBifacialGround));
+  RegisterBasePlacementClass(typeid(TShdBuildingObject));
+  RegisterBasePlacementClass(typeid(TShdTableField));
 }
 
 }  // namespace tarvik

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <typeindex>
+#include <typeinfo>
 
 #include "geometry/space_queries.h"
 #include "geometry/tags_geometry.h"
@@ -506,10 +508,51 @@ TVector3f TShdObject::AbsoluteToLocal(TVector3f v) const {
   return r;
 }
 
+namespace shd_object_detail {
+// Classes whose scene vertices are those of the base placement (they do not override LocalToAbsolute): the exact
+// classes, so that a class derived from one of them with a placement of its own is never taken for it.
+std::vector<std::type_index>& BasePlacementClasses() {
+  static std::vector<std::type_index> classes{std::type_index(typeid(TShdObject))};
+  return classes;
+}
+}  // namespace shd_object_detail
+
+void RegisterBasePlacementClass(const std::type_info& t) {
+  auto& classes = shd_object_detail::BasePlacementClasses();
+  if (std::find(classes.begin(), classes.end(), std::type_index(t)) == classes.end()) classes.emplace_back(t);
+}
+
 void TShdObject::SetAbsoluteVertices() {
+  using namespace shd_object_detail;
   constexpr float inf = std::numeric_limits<float>::infinity();
   FAABBAbsolute = {{inf, inf, inf}, {-inf, -inf, -inf}};
   FVerticesAbsolute.resize(FVertices.size());
+  const auto& base = BasePlacementClasses();
+  const bool basePlacement = std::find(base.begin(), base.end(), std::type_index(typeid(*this))) != base.end();
+  if (basePlacement && !FIsBeingEdited && !FVertices.empty()) {
+    // LocalToAbsolute with its turns and its scene looked up once for the whole object (the same arithmetic).
+    const bool tilt = !IsFieldKind();
+    const double ci = std::cos(DInclin), si = std::sin(DInclin);
+    const double az = SgnLatProjet() * DAzimut, ca = std::cos(az), sa = std::sin(az);
+    const TVector3f origin = DOrigine.AsVertex();
+    const TShdObject* building = BuildingParent(GetParentObj());
+    for (size_t i = 0; i < FVertices.size(); ++i) {
+      TVector3f r = FVertices[i];
+      if (tilt) {
+        const double y = r.y, z = r.z;
+        r.y = float(ci * y + si * z);
+        r.z = float(ci * z - si * y);
+      }
+      const double x = r.x, y = r.y;
+      r.x = float(ca * x + sa * y);
+      r.y = float(ca * y - sa * x);
+      r = r + origin;
+      if (building) r = building->LocalToAbsolute(r);
+      FVerticesAbsolute[i] = r;
+      ExtendAABBAbsolute(r);
+    }
+    return;
+  }
   for (size_t i = 0; i < FVertices.size(); ++i) {
     FVerticesAbsolute[i] = LocalToAbsolute(FVertices[i]);
     ExtendAABBAbsolute(FVerticesAbsolute[i]);

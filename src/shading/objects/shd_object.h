@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <typeinfo>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -323,6 +324,11 @@ class TShdObject : public TObjPV {
   mutable bool fVertexIndexValid = false;
   std::unordered_set<uint64_t> fEdgeSet;
 };
+
+// Declares a shading class whose placement is the base one (it does not override LocalToAbsolute), so that its scene
+// vertices are computed with one transform per object; a class not declared takes LocalToAbsolute vertex by vertex.
+// Called at start-up, before any worker starts.
+void RegisterBasePlacementClass(const std::type_info& t);
 
 // What the 3D editor's undo history keeps of an object before and after an edit.
 struct TShadingObjectHistoryParams {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "shading/building/building_object.h"
+#include "shading/elementary/elem_object.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 
@@ -140,6 +142,47 @@ TEST(ShdPlacement, AutoAltitudeAveragesOnlyWhereThereIsGround) {
   EXPECT_NEAR(p.LowestAltitude(), 4.0, 1e-5);
   p.SetAutoAltitude(0.0, tAutoAltAlignment::aaaLowest, {&box, &p});
   EXPECT_NEAR(p.LowestAltitude(), 2.0, 1e-5);
+}
+
+// The scene vertices of a whole object, computed with one transform, are those of LocalToAbsolute vertex by vertex:
+// tilted or not (a field is never tilted), turned in either hemisphere, as a building's part, and while edited.
+TEST(ShdPlacement, SceneVerticesOfTheWholeObjectAreThoseOfEachVertex) {
+  TShdScene north(1), south(-1);
+  auto building = std::make_unique<TShdBuildingObject>();
+  building->DOrigine = {-3, 2, 0.5};
+  building->DAzimut = 0.7;
+  TShdObject& b = north.AddObject(std::move(building));
+  struct Case {
+    const char* what;
+    std::unique_ptr<TShdObject> obj;
+    TObjPV* parent;
+    bool edited;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"plain, north", shading_test::Box({0, 0, 0}, {2, 3, 4}), &north, false});
+  cases.push_back({"plain, south", shading_test::Box({0, 0, 0}, {2, 3, 4}), &south, false});
+  cases.push_back({"elementary, in a building", std::make_unique<TShdElemObject>(), &b, false});
+  cases.push_back({"table field", std::make_unique<TShdTableField>(), &south, false});
+  cases.push_back({"edited", shading_test::Box({0, 0, 0}, {2, 3, 4}), &north, true});
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (auto* e = dynamic_cast<TShdElemObject*>(c.obj.get())) e->SetKind(oeHouse);
+    if (c.obj->NVertices() == 0)
+      for (TVector3f p : std::initializer_list<TVector3f>{{0, 0, 0}, {4, 0, 0}, {4, 2, 1}, {0, 2, 1}})
+        c.obj->AddVertex(p, true);
+    c.obj->SetParentObj(c.parent);
+    c.obj->DOrigine = {12.5, -3, 2};
+    c.obj->DAzimut = 0.9;
+    c.obj->DInclin = 0.4;
+    if (c.edited) c.obj->StartEdition();
+    c.obj->SetAbsoluteVertices();
+    ASSERT_GT(c.obj->NVertices(), 0);
+    for (int i = 0; i < c.obj->NVertices(); ++i) {
+      const TVector3f one = c.obj->LocalToAbsolute(c.obj->Vertices()[size_t(i)]);
+      const TVector3f all = c.obj->VerticesAbsolute()[size_t(i)];
+      EXPECT_TRUE(one.x == all.x && one.y == all.y && one.z == all.z) << i;
+    }
+  }
 }
 
 }  // namespace
