@@ -1,6 +1,8 @@
 // The choice of a project among the files of a folder: search, open, delete into the recycle bin, export.
 #include <filesystem>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -73,6 +75,12 @@ TEST_F(ObjectChoiceTest, DeleteMovesTheProjectAndItsVariantsToTheRecycleBin) {
   const QString text = QString::fromUtf8(f.readAll());
   EXPECT_TRUE(text.startsWith(QStringLiteral("file;date\nGreensboro_Pumping.PRJ;"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("Greensboro_Demo")));
+  // The Export button puts the shown lines on the clipboard.
+  QTest::keyClicks(Dlg->FilterEdit(), QStringLiteral("alone"));
+  QTest::mouseClick(Dlg->ExportButton(), Qt::LeftButton);
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Greensboro_StandAlone.PRJ;20"))) << lines[1].toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/framework/object_choice_dialog.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -55,11 +57,13 @@ TObjectChoiceDialog::TObjectChoiceDialog(QWidget* aParent, const QString& aFolde
   auto* buttons = new QHBoxLayout;
   fNew = new QPushButton(ChoiceText("UiNew"), this);
   fDelete = new QPushButton(ChoiceText("UiDelete"), this);
+  fExport = new QPushButton(ChoiceText("UiExport"), this);
   fOpen = new QPushButton(ChoiceText("UiOpen"), this);
   auto* cancel = new QPushButton(ChoiceText("UiCancel"), this);
   fOpen->setDefault(true);
   buttons->addWidget(fNew);
   buttons->addWidget(fDelete);
+  buttons->addWidget(fExport);
   buttons->addStretch(1);
   buttons->addWidget(fOpen);
   buttons->addWidget(cancel);
@@ -72,6 +76,7 @@ TObjectChoiceDialog::TObjectChoiceDialog(QWidget* aParent, const QString& aFolde
   connect(fOpen, &QPushButton::clicked, this, [this] { OnOpen(); });
   connect(fNew, &QPushButton::clicked, this, [this] { done(mrNewObject); });
   connect(fDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(fExport, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(ExportText()); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   Reload();
   resize(520, 420);
@@ -125,13 +130,17 @@ void TObjectChoiceDialog::OnDelete() {
   Reload();
 }
 
+QString TObjectChoiceDialog::ExportText() const {
+  QString text = QStringLiteral("file;date\n");
+  for (int r = 0; r < fProxy->rowCount(); ++r)
+    text += fProxy->index(r, 0).data().toString() + QLatin1Char(';') + fProxy->index(r, 1).data().toString() + QLatin1Char('\n');
+  return text;
+}
+
 bool TObjectChoiceDialog::ExportList(const QString& aPath) const {
   QSaveFile out(aPath);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  out.write("file;date\n");
-  for (int r = 0; r < fProxy->rowCount(); ++r)
-    out.write((fProxy->index(r, 0).data().toString() + QLatin1Char(';') + fProxy->index(r, 1).data().toString() +
-               QLatin1Char('\n')).toUtf8());
+  out.write(ExportText().toUtf8());
   return out.commit();
 }
 

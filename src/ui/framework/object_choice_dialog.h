@@ -28,7 +28,9 @@ class TObjectChoiceDialog : public QDialog {
   // The file chosen by Open (full path).
   const QString& ChosenFile() const { return fChosen; }
   void Reload();
-  // Writes the shown list ("file;date") to aPath; false when it cannot be written.
+  // The shown list as text, a header line then one line per file ("file;date").
+  QString ExportText() const;
+  // Writes the shown list to aPath; false when it cannot be written.
   bool ExportList(const QString& aPath) const;
 
   QLineEdit* FilterEdit() const { return fFilter; }
@@ -36,6 +38,8 @@ class TObjectChoiceDialog : public QDialog {
   QPushButton* OpenButton() const { return fOpen; }
   QPushButton* NewButton() const { return fNew; }
   QPushButton* DeleteButton() const { return fDelete; }
+  // Copies the shown list to the clipboard, to be pasted into a spreadsheet.
+  QPushButton* ExportButton() const { return fExport; }
   // Asked before a deletion (true: go on); the default asks with a box.
   std::function<bool(const QString&)> Confirm;
   QString LastMessage() const { return fMessage; }
@@ -53,6 +57,7 @@ class TObjectChoiceDialog : public QDialog {
   QPushButton* fOpen = nullptr;
   QPushButton* fNew = nullptr;
   QPushButton* fDelete = nullptr;
+  QPushButton* fExport = nullptr;
 };
 
 }  // namespace tarvik::ui
