@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -291,6 +295,21 @@ TEST_F(DashboardTest, TheLogWindowTellsWhatHappenedToTheProject) {
   EXPECT_TRUE(lines[1].contains(QStringLiteral("Project opened:"))) << lines[1].toStdString();
   Answer = QMessageBox::No;
   EXPECT_TRUE(Window->CloseProject());
+}
+
+TEST_F(DashboardTest, TheToolsOfLaterVersionsAreThereDisabled) {
+  std::map<QString, bool> enabled;
+  for (QAction* menu : Window->menuBar()->actions())
+    if (menu->menu() != nullptr)
+      for (QAction* a : menu->menu()->actions()) enabled[a->text()] = a->isEnabled();
+  for (const char* later : {"Grid connected", "Standalone", "Pumping", "Databases", "Import meteo data", "Batch simulation"}) {
+    ASSERT_TRUE(enabled.contains(QString::fromLatin1(later))) << later;
+    EXPECT_FALSE(enabled[QString::fromLatin1(later)]) << later;
+  }
+  for (const char* now : {"Preferences", "Workspace", "Open project...", "Choose a project..."}) {
+    ASSERT_TRUE(enabled.contains(QString::fromLatin1(now))) << now;
+    EXPECT_TRUE(enabled[QString::fromLatin1(now)]) << now;
+  }
 }
 
 }  // namespace

@@ -81,9 +81,13 @@ void TMainWindow::BuildMenus() {
   file->addSeparator();
   file->addAction(MainText("UiExit"), QKeySequence::Quit, this, [this] { close(); });
   FillRecentMenu();
+  // The pre-sizing of the three system kinds comes with a later version: its entries are there, disabled.
+  QMenu* prelim = menuBar()->addMenu(MainText("UiPreliminaryEstimate"));
+  for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) prelim->addAction(MainText(key))->setEnabled(false);
   QMenu* later = menuBar()->addMenu(MainText("UiTools"));
   // The tools of later versions are there, disabled.
-  for (const char* key : {"UiDatabases", "UiMeteoImport", "UiBatchSimulation"}) later->addAction(MainText(key))->setEnabled(false);
+  for (const char* key : {"UiDatabases", "UiMeteoImport", "UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
+    later->addAction(MainText(key))->setEnabled(false);
   fPreferences = later->addAction(MainText("UiPreferences"), this, [this] { OpenPreferences(); });
   later->addAction(MainText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
   fPreferences->setEnabled(InitVar != nullptr && GlobalUnits != nullptr);
