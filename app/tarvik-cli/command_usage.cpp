@@ -90,7 +90,8 @@ constexpr std::array<TCommandUsage, 22> kUsages{{
      "the findings of its checks (code, severity), nominal and clear-sky values"},
     {"economics", "economics PROJECT.PRJ [--variant N]",
      "simulates a variant (nothing saved) and prints its economic evaluation: installation and\n"
-     "yearly costs, LCOE, NPV, IRR, payback, then the undiscounted cash flow of each year"},
+     "yearly costs, LCOE, NPV, IRR, payback, the lifetime CO2 saved, then the undiscounted cash\n"
+     "flow of each year"},
     {"ageing", "ageing PROJECT.PRJ [--variant N] [--years 25] [--gap 1] [--threads N]",
      "one simulation per simulated year of operation (1, 1+gap, ...), the PV array aged to\n"
      "that year: year;E_Grid (kWh);PR;degradation (yearly PR loss, %), N years at a time"},

@@ -6,6 +6,7 @@
 
 #include "cli_format.h"
 #include "project_variant.h"
+#include "project/economics/carbon_balance.h"
 #include "project/economics/eco_variant_source.h"
 #include "meteo/meteo.h"
 #include "project/project/project.h"
@@ -13,6 +14,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "util/core/runtime_env.h"
 #include "util/files/file_utils.h"
 
 namespace tarvik::cli {
@@ -79,6 +81,17 @@ int RunEconomics(const std::vector<std::string_view>& args) {
     return 2;
   }
   e.CalculateIncome(e.ProjectLife);
+  // The lifetime carbon balance: the variant's own, or the defaults its site and array give.
+  (void)TCarbonBalance::ReadDefinitions(RuntimeEnv().DataROPath);
+  TCarbonBalance carbon(&vc);
+  if (!vc.CarbonBalance.IsEmpty()) {
+    rec = carbon.FromBlock(vc.CarbonBalance);
+    if (rec.HasFatalError()) {
+      std::cerr << "economics: the carbon balance of '" << name << "' cannot be read: " << OneLine(rec.EMessage)
+                << ' ' << OneLine(rec.EContext) << '\n';
+      return 2;
+    }
+  }
   const std::string cur = e.Currency;
   std::cout << "item;value;unit\n";
   std::cout << "installation_cost;" << EcoFixed(e.TotalInstallCost(), 2) << ';' << cur << '\n';
@@ -87,6 +100,7 @@ int RunEconomics(const std::vector<std::string_view>& args) {
   std::cout << "npv;" << EcoFixed(e.NPV(), 2) << ';' << cur << '\n';
   std::cout << "irr;" << EcoFixed(e.IRR(), 2) << ";%\n";
   std::cout << "payback;" << EcoFixed(e.PaybackPeriod(), 2) << ";years\n";
+  std::cout << "co2_saved;" << EcoFixed(carbon.GetCO2Balance(tCO2BalanceMode::absolut) / 1e6, 2) << ";tCO2\n";
   std::cout << "\nyear;energy_kWh;income;costs;loan;cash_flow;cumulative\n";
   for (const TEcoYearRow& r : e.CashFlowTable())
     std::cout << r.Year << ';' << EcoFixed(r.Energy, 1) << ';' << EcoFixed(r.Income, 2) << ';' << EcoFixed(r.Costs, 2)

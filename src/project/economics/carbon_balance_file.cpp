@@ -1,0 +1,308 @@
+// The carbon balance in the variant file (tagged, or the older field-pair layout), copy and comparison.
+#include <cmath>
+
+#include "project/economics/carbon_balance.h"
+#include "project/economics/eco_block_tags.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kCarbonGridSelNames = {"lcegridNone", "lcegridManual", "lcegridCountry",
+                                                                 "lcegridEnergy_Mix"};
+constexpr std::array<std::string_view, 4> kCarbonSysSelNames = {"lcesysNone", "lcesysManual", "lcesysDefault",
+                                                                "lcesysDetailed"};
+
+// Reals of 4 significant digits with at most 3 decimals.
+TEcoTag CarbonReal(std::string name, double* v) {
+  return {std::move(name), {}, [v](const std::string& s) { return EcoParseReal(s, *v); },
+          [v]() { return EcoRealText(*v, SignifDecimals(*v, 4, 3)); }};
+}
+
+template <class E, size_t N>
+TEcoTag CarbonSelection(std::string name, E* v, const std::array<std::string_view, N>& names) {
+  return {std::move(name), {},
+          [v, &names](const std::string& s) {
+            for (size_t i = 0; i < N; ++i)
+              if (SameTextAscii(s, names[i])) {
+                *v = static_cast<E>(i);
+                return true;
+              }
+            return false;
+          },
+          [v, &names]() { return *v == 0 || static_cast<size_t>(*v) >= N ? std::string() : std::string(names[*v]); }};
+}
+
+struct TCarbonItemTags {
+  const char* Name;
+  tLceItem Item;
+  bool Grey, Conversion;  // grey energy, LCE estimate and conversion fields
+};
+// The modules' conversion fields are stored under "Cells_".
+constexpr TCarbonItemTags kCarbonItems[] = {
+    {"Modules", liModules, true, false},     {"Transport1", liTransport1, false, false},
+    {"Transport2", liTransport2, false, false}, {"Supports", liSupports, true, true},
+    {"Concrete", liConcrete, false, false},  {"Inverters", liInverters, true, true},
+    {"Cabling", liCabling, true, true},      {"Maintenance", liMaintenance, false, false},
+    {"Dismantling", liDismantling, false, false}};
+
+std::vector<TEcoTag> CarbonTags(TCarbonBalance& c, bool aWithPrint) {
+  std::vector<TEcoTag> t = {CarbonReal("Custom_LCE_Grid", &c.Custom_LCE_Grid),
+                            CarbonReal("Custom_LCE_System", &c.Custom_LCE_System),
+                            CarbonReal("System_Lifetime", &c.SystemLifetime),
+                            CarbonReal("Annual_Degradation", &c.AnnualDegradation),
+                            CarbonSelection("LCE_Grid_Selection", &c.LCE_Grid_Selection, kCarbonGridSelNames),
+                            CarbonSelection("LCE_System_Selection", &c.LCE_System_Selection, kCarbonSysSelNames)};
+  std::vector<TEcoTag> keys = {EcoText("Key_LCE_Definitions_Dict", &c.Key_LCE_Definitions_Dict),
+                               EcoText("Key_Fractions_Dict", &c.Key_Fractions_Dict),
+                               EcoText("Key_CO2_Emission_Dict", &c.Key_CO2_Emission_Dict)};
+  t.push_back({"", {}, nullptr, nullptr});  // the place of the comments and sets
+  t.insert(t.end(), keys.begin(), keys.end());
+  for (const TCarbonItemTags& it : kCarbonItems) {
+    TLceItemFields& f = c.Items[it.Item];
+    const std::string n = it.Name;
+    t.push_back(CarbonReal(n + "_Qty", &f.Qty));
+    t.push_back(EcoEnum(n + "_Unit", &f.Unit, false));
+    if (it.Grey) t.push_back(CarbonReal(n + "_GreyEnergy", &f.GreyEnergy));
+    t.push_back(CarbonReal(n + "_LCE", &f.LCE));
+    if (it.Grey) t.push_back(EcoBool(n + "_EstimateLce", &f.EstimateLce));
+    if (it.Item == liModules) {
+      t.push_back(CarbonReal("Cells_ConvFactor", &f.ConvFactor));
+      t.push_back(EcoBool("Cells_EstimateConvFactor", &f.EstimateConvFactor));
+      t.push_back(EcoText("Cells_ConvFactCountry", &f.ConvFactCountry));
+      t.push_back(CarbonReal("Transport_Load", &c.F_Transport_Load));
+    }
+    if (it.Conversion) {
+      t.push_back(CarbonReal(n + "_ConvFactor", &f.ConvFactor));
+      t.push_back(EcoBool(n + "_EstimateConvFactor", &f.EstimateConvFactor));
+      t.push_back(EcoText(n + "_ConvFactCountry", &f.ConvFactCountry));
+    }
+  }
+  t.push_back(CarbonReal("Other_LCE", &c.F_Other_LCE));
+  if (aWithPrint) t.push_back(EcoBool("PrintInReport", &c.PrintInReport));
+  return t;
+}
+
+struct TCarbonComment {
+  const char* Name;
+  std::vector<std::string> TCarbonBalance::*List;
+};
+constexpr TCarbonComment kCarbonComments[] = {{"LCE_Grid_Comment", &TCarbonBalance::LCE_Grid_Comment},
+                                              {"LCE_System_Comment", &TCarbonBalance::LCE_System_Comment},
+                                              {"LCE_Definitions_Comment", &TCarbonBalance::LCE_Definitions_Comment},
+                                              {"LCE_Fractions_Comment", &TCarbonBalance::LCE_Fractions_Comment}};
+
+// The older layout: field pairs separated by ";" from the pair "TCarbonBalance;Start" to "TCarbonBalance;End".
+class TCarbonPairs {
+ public:
+  explicit TCarbonPairs(std::string aText) : fText(std::move(aText)) {}
+  bool Next(std::string& n, std::string& v) {
+    if (fPos >= fText.size()) return false;
+    n = Field();
+    v = Field();
+    return !(n.empty() && v.empty() && fPos >= fText.size());
+  }
+
+ private:
+  std::string Field() {
+    const size_t e = std::min(fText.find(';', fPos), fText.size());
+    std::string f = TrimSpaces(fText.substr(fPos, e - fPos));
+    fPos = e + 1;
+    while (!f.empty() && (f.back() == '\r' || f.back() == '\n' || f.back() == ' ')) f.pop_back();
+    while (!f.empty() && (f.front() == '\r' || f.front() == '\n' || f.front() == ' ')) f.erase(0, 1);
+    if (f.size() > 300) f.resize(300);
+    return f;
+  }
+  std::string fText;
+  size_t fPos = 0;
+};
+
+void CarbonReadPairs(TCarbonBalance& c, const std::string& aText) {
+  TCarbonPairs p(aText);
+  std::string n, v;
+  if (!p.Next(n, v) || !SameTextAscii(n, "TCarbonBalance") || !SameTextAscii(v, "Start")) return;
+  std::vector<TEcoTag> tags = CarbonTags(c, false);
+  while (p.Next(n, v)) {
+    if (SameTextAscii(n, "TCarbonBalance") && SameTextAscii(v, "End")) return;
+    if (SameTextAscii(n, "LCE_Grid_Selection")) {
+      c.LCE_Grid_Selection = SameTextAscii(v, "Manual")        ? lcegridManual
+                             : SameTextAscii(v, "Country_IEA") ? lcegridCountry
+                             : SameTextAscii(v, "Energy_Mix")  ? lcegridEnergy_Mix
+                                                               : lcegridNone;
+      continue;
+    }
+    if (SameTextAscii(n, "LCE_System_Selection")) {
+      c.LCE_System_Selection = SameTextAscii(v, "Manual")     ? lcesysManual
+                               : SameTextAscii(v, "Default")  ? lcesysDefault
+                               : SameTextAscii(v, "Detailed") ? lcesysDetailed
+                                                              : lcesysNone;
+      continue;
+    }
+    if (SameTextAscii(n, "Key_LCE_Definitions_Dict")) {
+      c.Set_LCE_Definitions(v);
+      continue;
+    }
+    if (SameTextAscii(n, "Key_Fractions_Dict")) {
+      c.Set_Fractions(v);
+      continue;
+    }
+    if (SameTextAscii(n, "Key_CO2_Emission_Dict")) {
+      c.Set_CO2_Emission(v);
+      continue;
+    }
+    bool done = false;
+    for (const TCarbonComment& k : kCarbonComments)
+      if (SameTextAscii(n, k.Name) && SameTextAscii(v, "Start")) {
+        std::vector<std::string>& list = c.*(k.List);
+        std::string ln, lv;
+        while (p.Next(ln, lv) && !(SameTextAscii(ln, k.Name) && SameTextAscii(lv, "End")))
+          if (SameTextAscii(ln, "Line")) list.push_back(ReplaceAll(lv, "[separator]", ";"));
+        done = true;
+      }
+    if (done) continue;
+    if ((SameTextAscii(n, "Custom_LCE_Definitions") || SameTextAscii(n, "Custom_Fractions")) &&
+        SameTextAscii(v, "TEnergyMixSet")) {
+      TEnergyMixSet& set = SameTextAscii(n, "Custom_Fractions") ? c.Custom_Fractions : c.Custom_LCE_Definitions;
+      std::string sn, sv;
+      if (!p.Next(sn, sv) || !SameTextAscii(sn, "TEnergyMixSet") || !SameTextAscii(sv, "Start")) continue;
+      while (p.Next(sn, sv) && !(SameTextAscii(sn, "TEnergyMixSet") && SameTextAscii(sv, "End"))) {
+        const auto& names = TEnergyMixSet::Names();
+        for (size_t i = 0; i < names.size(); ++i)
+          if (SameTextAscii(sn, names[i])) {
+            double x = 0;
+            if (EcoParseReal(sv, x)) set.Values[i] = x;
+          }
+      }
+      continue;
+    }
+    for (const TEcoTag& t : tags) {
+      if (t.Name.empty() || !SameTextAscii(n, t.Name)) continue;
+      if (t.Name.ends_with("_Unit")) {
+        // Units by their display name.
+        tUnitIdent u = UnitByName(v);
+        for (const TCarbonItemTags& it : kCarbonItems)
+          if (SameTextAscii(t.Name, std::string(it.Name) + "_Unit")) c.Items[it.Item].Unit = u;
+      } else if (t.Name.find("Estimate") != std::string::npos) {
+        t.Read(v == "T" ? "True" : "False");
+      } else if (!t.Read(v)) {
+        // An unreadable number gives the not-available value of the number reader.
+        t.Read("-9999");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
+  tErrorRec rec;
+  fKeptLines.clear();
+  if (aBlock.Lines.empty()) return rec;
+  std::string rest;
+  for (size_t i = 1; i < aBlock.Lines.size(); ++i) rest += aBlock.Lines[i] + "\n";
+  // The older layout opens its pairs with "TCarbonBalance;Start".
+  size_t older = rest.find("TCarbonBalance");
+  while (older != std::string::npos) {
+    size_t p = older + 14;
+    while (p < rest.size() && (rest[p] == ' ' || rest[p] == '\t')) ++p;
+    if (p < rest.size() && rest[p] == ';') {
+      ++p;
+      while (p < rest.size() && (rest[p] == ' ' || rest[p] == '\t' || rest[p] == '\r' || rest[p] == '\n')) ++p;
+      if (SameTextAscii(rest.substr(p, 5), "Start")) break;
+    }
+    older = rest.find("TCarbonBalance", older + 1);
+  }
+  if (older != std::string::npos) {
+    // The base object's tag lines before the pairs are kept.
+    size_t pos = 0;
+    for (size_t i = 1; i < aBlock.Lines.size() && pos + aBlock.Lines[i].size() < older; ++i) {
+      if (aBlock.Lines[i].find('=') != std::string::npos) fKeptLines.push_back(aBlock.Lines[i]);
+      pos += aBlock.Lines[i].size() + 1;
+    }
+    CarbonReadPairs(*this, rest.substr(older));
+  } else {
+    TEcoNode root;
+    root.Indent = EcoIndentOf(aBlock.Lines[0]);
+    EcoParse(aBlock.Lines, root);
+    for (const TCarbonComment& k : kCarbonComments) (this->*(k.List)).clear();
+    std::vector<const TEcoNode*> unknown;
+    rec = EcoReadTags(
+        root, CarbonTags(*this, true),
+        [this](const TEcoNode& n) {
+          for (const TCarbonComment& k : kCarbonComments)
+            if (SameTextAscii(n.Name, k.Name)) {
+              (this->*(k.List)).push_back(n.Value);
+              return true;
+            }
+          // The custom sets are stored without their values: reading leaves them as they are.
+          return SameTextAscii(n.Name, "Custom_LCE_Definitions") || SameTextAscii(n.Name, "Custom_Fractions");
+        },
+        &unknown, "CarbonBalance");
+    for (const TEcoNode* u : unknown) {
+      const std::vector<std::string> lines = EcoNodeLines(aBlock.Lines, *u);
+      fKeptLines.insert(fKeptLines.end(), lines.begin(), lines.end());
+    }
+  }
+  if (Items[liInverters].Unit == uikWp) Items[liInverters].Unit = uikWac;
+  return rec;
+}
+
+TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
+  auto& c = const_cast<TCarbonBalance&>(*this);  // the tags bind the fields; writing only reads them
+  TOpaqueBlock b = TOpaqueBlock::Create("PVObject_CarbonBalance", "pvCarbonBalance", aIndent);
+  std::vector<std::string>& out = b.Lines;
+  const int in = aIndent + 2;
+  out.insert(out.end(), fKeptLines.begin(), fKeptLines.end());
+  for (const TEcoTag& t : CarbonTags(c, true)) {
+    if (!t.Name.empty()) {
+      const std::string v = t.Write();
+      if (!v.empty()) EcoLine(out, in, t.Name, v);
+      continue;
+    }
+    for (const TCarbonComment& k : kCarbonComments)
+      for (const std::string& l : this->*(k.List)) EcoLine(out, in, k.Name, l);
+    for (const char* set : {"Custom_LCE_Definitions", "Custom_Fractions"}) {
+      EcoLine(out, in, set, "TEnergyMixSet");
+      EcoLine(out, in, "End of TEnergyMixSet", "");
+    }
+  }
+  EcoLine(out, aIndent, "End of PVObject pvCarbonBalance", "");
+  return b;
+}
+
+void TCarbonBalance::CopyInst(const TCarbonBalance& s) {
+  if (&s == this) return;
+  const bool print = PrintInReport;
+  const ICarbonBalanceVCalculInfo* link = VCalculInfo;
+  *this = s;
+  PrintInReport = print;
+  VCalculInfo = link;
+}
+
+bool TCarbonBalance::IsEqual(const TCarbonBalance& r) const {
+  auto same = [](double a, double b) { return std::fabs(a - b) < 1e-9; };
+  if (!same(Custom_LCE_Grid, r.Custom_LCE_Grid) || !same(Custom_LCE_System, r.Custom_LCE_System) ||
+      !same(SystemLifetime, r.SystemLifetime) || !same(AnnualDegradation, r.AnnualDegradation))
+    return false;
+  if (LCE_Grid_Selection != r.LCE_Grid_Selection || LCE_System_Selection != r.LCE_System_Selection) return false;
+  if (LCE_Grid_Comment != r.LCE_Grid_Comment || LCE_System_Comment != r.LCE_System_Comment) return false;
+  if (!Custom_LCE_Definitions.IsEqual(r.Custom_LCE_Definitions) || !Custom_Fractions.IsEqual(r.Custom_Fractions))
+    return false;
+  // Each list against the reference's own (not the other list of the same object).
+  if (LCE_Definitions_Comment != r.LCE_Definitions_Comment || LCE_Fractions_Comment != r.LCE_Fractions_Comment)
+    return false;
+  if (Key_LCE_Definitions_Dict != r.Key_LCE_Definitions_Dict || Key_Fractions_Dict != r.Key_Fractions_Dict ||
+      Key_CO2_Emission_Dict != r.Key_CO2_Emission_Dict)
+    return false;
+  for (size_t i = 0; i < Items.size(); ++i) {
+    const TLceItemFields &a = Items[i], &b = r.Items[i];
+    if (!same(a.Qty, b.Qty) || a.Unit != b.Unit || !same(a.GreyEnergy, b.GreyEnergy) || !same(a.LCE, b.LCE) ||
+        a.EstimateLce != b.EstimateLce || !same(a.ConvFactor, b.ConvFactor) ||
+        a.EstimateConvFactor != b.EstimateConvFactor || a.ConvFactCountry != b.ConvFactCountry)
+      return false;
+  }
+  return same(F_Transport_Load, r.F_Transport_Load) && same(F_Other_LCE, r.F_Other_LCE);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,286 @@
+// The carbon balance: the definitions file's sections and failures, the shipped file, the balance over years
+// (degradation, year 0), items by unit, grid LCE by choice, and the stored form (round trip, comments, custom sets,
+// the older field-pair layout). Figures by hand in the comments.
+#include "project/economics/carbon_balance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace tarvik {
+namespace {
+
+class TFakeCarbonVariant : public ICarbonBalanceVCalculInfo {
+ public:
+  double YearlySystemProduction(tUnitIdent) const override { return Production; }
+  double GetPNomPV() const override { return PNom; }
+  double GetPNomInvAC() const override { return 12; }
+  int32_t GetNModules() const override { return 20; }
+  int32_t GetNInverters() const override { return 2; }
+  double GetModulesArea() const override { return 40; }
+  std::string GetSiteCountry() const override { return Country; }
+  int32_t GetNTrackers() const override { return 0; }
+  double GetModulesWeight() const override { return 400; }
+  bool HasTracking() const override { return false; }
+  double Production = 10000, PNom = 8;
+  std::string Country = "Testland";
+};
+
+const char* const kCarbonDefsText =
+    "Comment;ignored;\n"
+    "CO2_Emission_IEA_Countries;Start;\n"
+    "  Testland;500; Mixland: 300, ;0;\n"
+    "CO2_Emission_IEA_Countries;End;\n"
+    "Energy_Mix_LCE_Definitions;Start;\n"
+    "IPCC 50 percentile;TEnergyMixSet;\n"
+    "  TEnergyMixSet;Start; Coal;1000; SolarPV;50;\n"
+    "  TEnergyMixSet;End;\n"
+    "Broken;TEnergyMixSet;\n"
+    "  Coal;1;\n"  // no Start: the pair is consumed, the set stays at 0
+    "Energy_Mix_LCE_Definitions;End;\n"
+    "Energy_Mix_Fractions;Start;\n"
+    "Mixland;TEnergyMixSet; TEnergyMixSet;Start; Coal;0.25; SolarPV;0.75; TEnergyMixSet;End;\n"
+    "Energy_Mix_Fractions;End;\n";
+
+class CarbonBalanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TCarbonDefinitions d;
+    ASSERT_TRUE(ParseCarbonDefinitions(kCarbonDefsText, "defs", d).IsEmpty());
+    TCarbonBalance::SetDefinitions(d);
+  }
+  TFakeCarbonVariant variant;
+};
+
+TEST_F(CarbonBalanceTest, DefinitionsSections) {
+  const TCarbonDefinitions& d = TCarbonBalance::Definitions();
+  ASSERT_EQ(d.GridEmission.size(), 2u);  // the pair with an empty name is skipped
+  EXPECT_EQ(d.GridEmission.at("Testland"), 500);
+  EXPECT_EQ(d.GridEmission.at("Mixland"), 300);
+  const TEnergyMixSet& ipcc = d.LceDefinitions.at("IPCC 50 percentile");
+  EXPECT_EQ(ipcc.Values[10], 1000);  // Coal
+  EXPECT_EQ(ipcc.Values[8], 50);     // SolarPV
+  EXPECT_EQ(ipcc.Values[0], 0);      // Oil not named
+  EXPECT_EQ(d.LceDefinitions.at("Broken").Sum(), 0);
+  EXPECT_DOUBLE_EQ(d.Fractions.at("Mixland").Sum(), 1.0);
+
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::string Message;
+  } cases[] = {
+      {"emissions without end", "CO2_Emission_IEA_Countries;Start;A;1;",
+       "Error in reading CO2 emissions IEA Countries: reached end of file without end tag "},
+      {"definitions without end", "Energy_Mix_LCE_Definitions;Start;K;TEnergyMixSet;TEnergyMixSet;Start;Coal;1;",
+       "Error in reading LCE Definitions: reached end of file without end tag "},
+      {"fractions without end", "Energy_Mix_Fractions;Start;",
+       "Error in reading Energy Mix Fractions: reached end of file without end tag "},
+      {"country twice", "CO2_Emission_IEA_Countries;Start;A;1;A;2;CO2_Emission_IEA_Countries;End;",
+       "Country given twice in CO2_Emission_IEA_Countries: A"},
+  };
+  for (const TCase& c : cases) {
+    TCarbonDefinitions x;
+    const tErrorRec e = ParseCarbonDefinitions(c.Text, "defs", x);
+    EXPECT_TRUE(e.HasFatalError() || e.HasErrorOrWarning()) << c.Name;
+    EXPECT_EQ(e.EMessage, c.Message) << c.Name;
+  }
+}
+
+TEST_F(CarbonBalanceTest, ShippedDefinitionsFile) {
+  std::ifstream in(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/CarbonBalance_Definitions.txt");
+  ASSERT_TRUE(in);
+  std::stringstream s;
+  s << in.rdbuf();
+  TCarbonDefinitions d;
+  ASSERT_TRUE(ParseCarbonDefinitions(s.str(), "shipped", d).IsEmpty());
+  // The figures of the sources named in data/README.md.
+  EXPECT_EQ(d.GridEmission.at("China"), 582);
+  EXPECT_EQ(d.GridEmission.at("Chile"), 291);
+  EXPECT_EQ(d.GridEmission.at("France"), 56);
+  const TEnergyMixSet& ipcc = d.LceDefinitions.at("IPCC 50 percentile");
+  EXPECT_EQ(ipcc.Values[10], 1001);  // Coal
+  EXPECT_EQ(ipcc.Values[1], 469);    // NaturalGas
+  EXPECT_EQ(ipcc.Values[8], 46);     // SolarPV
+}
+
+TEST_F(CarbonBalanceTest, BalanceOverTheYears) {
+  TCarbonBalance c(&variant);
+  EXPECT_EQ(c.LCE_Grid_Selection, lcegridCountry);
+  EXPECT_EQ(c.GetLCE_Grid(), 500);
+  c.AnnualDegradation = 0.005;
+  // (1 - 0.995^25) / 0.005 = 23.556
+  EXPECT_NEAR(c.ProductionFactor(25), 23.556, 5e-4);
+  c.AnnualDegradation = 0;
+  EXPECT_DOUBLE_EQ(c.ProductionFactor(25), 25);
+  c.LCE_System_Selection = lcesysManual;
+  c.Custom_LCE_System = 2e7;
+  EXPECT_DOUBLE_EQ(c.GetCO2BalanceForYear(0), -2e7);
+  // 10000 kWh x 30 years x 500 g - 20 t = 130 t.
+  c.SystemLifetime = 30;
+  EXPECT_NEAR(c.GetCO2Balance(tCO2BalanceMode::absolut), 1.3e8, 1e-3);
+  EXPECT_NEAR(c.GetCO2Balance(tCO2BalanceMode::yearly), 1.3e8 / 30, 1e-6);
+  EXPECT_NEAR(c.GetCO2Balance(tCO2BalanceMode::pnom_yearly), 1.3e8 / 30 / 8, 1e-6);
+  EXPECT_NEAR(c.GetReplacedEmissions(uitCO2), 150, 1e-9);
+  // 46 g per kWh produced over the lifetime.
+  c.LCE_System_Selection = lcesysDefault;
+  EXPECT_NEAR(c.GetLCE_System(), 10000 * 46 * 30, 1e-6);
+  variant.PNom = 0;
+  EXPECT_EQ(c.GetCO2Balance(tCO2BalanceMode::pnom), 0);
+  // The energy mix: 1000 x 0.25 + 50 x 0.75.
+  c.LCE_Grid_Selection = lcegridEnergy_Mix;
+  c.Set_Fractions("Mixland");
+  EXPECT_NEAR(c.GetLCE_Grid(), 287.5, 1e-9);
+  c.Set_LCE_Definitions("Custom");
+  EXPECT_TRUE(c.CheckIfCustomLceDefinitions());
+  EXPECT_EQ(c.GetLCE_Grid(), 0);
+}
+
+TEST_F(CarbonBalanceTest, ItemsByUnit) {
+  TCarbonBalance c(&variant);
+  TLceItemFields& m = c.Items[liModules];
+  m.EstimateLce = false;
+  m.Qty = 20;
+  m.LCE = 1000;  // g per module
+  c.SetLceSystUnit(liModules, uiModules);
+  const double subtotal = c.GetLceSystSubtotal(liModules);
+  EXPECT_DOUBLE_EQ(subtotal, 20000);
+  // 20 modules of 0.4 kWp: 8 kWp at 2500 g/kWp, the same subtotal.
+  EXPECT_DOUBLE_EQ(c.SetLceSystUnit(liModules, uikWp), 0.4);
+  EXPECT_DOUBLE_EQ(c.GetLceSystQuantity(liModules), 8);
+  EXPECT_DOUBLE_EQ(c.GetLceSystValue(liModules), 2500);
+  EXPECT_DOUBLE_EQ(c.GetLceSystSubtotal(liModules), subtotal);
+  // 100 km at 50 g per tonne-km with 2 t.
+  c.Items[liTransport1].Qty = 100;
+  c.Items[liTransport1].LCE = 50;
+  c.F_Transport_Load = 2;
+  EXPECT_DOUBLE_EQ(c.GetLceSystSubtotal(liTransport1), 10000);
+  // 100 km are 62.137 miles.
+  c.SetLceSystUnit(liTransport1, uimi);
+  EXPECT_NEAR(c.GetLceSystQuantity(liTransport1), 62.137, 1e-3);
+  EXPECT_DOUBLE_EQ(c.GetLceSystSubtotal(liTransport1), 10000);
+  // Grey energy times the grid emission of the conversion country: 2 kWh x 500 g for each of 3 kg of supports.
+  TLceItemFields& s = c.Items[liSupports];
+  s.Qty = 3;
+  s.GreyEnergy = 2;
+  s.EstimateLce = s.EstimateConvFactor = true;
+  s.ConvFactCountry = "Testland";
+  EXPECT_DOUBLE_EQ(c.GetLceSystSubtotal(liSupports), 3000);
+  s.ConvFactCountry = "Nowhere";  // no table value: factor 1
+  EXPECT_DOUBLE_EQ(c.GetLceSystSubtotal(liSupports), 6);
+}
+
+TEST_F(CarbonBalanceTest, DefaultsByCountry) {
+  variant.Country = "Mixland";
+  TCarbonBalance c(&variant);
+  EXPECT_EQ(c.LCE_Grid_Selection, lcegridCountry);
+  variant.Country = "Fractionsonly";
+  TCarbonDefinitions d = TCarbonBalance::Definitions();
+  d.Fractions["Fractionsonly"] = {};
+  TCarbonBalance::SetDefinitions(d);
+  TCarbonBalance f(&variant);
+  EXPECT_EQ(f.LCE_Grid_Selection, lcegridManual);
+  EXPECT_EQ(f.Key_Fractions_Dict, "Fractionsonly");
+  EXPECT_EQ(f.Key_CO2_Emission_Dict, "");
+  EXPECT_EQ(f.Key_LCE_Definitions_Dict, "IPCC 50 percentile");
+  EXPECT_DOUBLE_EQ(f.F_Transport_Load, 0.4);
+  EXPECT_EQ(f.Items[liModules].Qty, 20);
+  EXPECT_EQ(f.Items[liSupports].Qty, 200);
+  TCarbonBalance alone;
+  EXPECT_EQ(alone.LCE_Grid_Selection, lcegridManual);
+}
+
+std::string CarbonText(const TOpaqueBlock& b) {
+  std::string t;
+  for (const std::string& l : b.Lines) t += l + "\n";
+  return t;
+}
+
+TOpaqueBlock CarbonBlockOf(const std::vector<std::string>& aLines) {
+  TOpaqueBlock b;
+  b.Lines = aLines;
+  return b;
+}
+
+TEST_F(CarbonBalanceTest, StoredFormRoundTrip) {
+  TCarbonBalance c(&variant);
+  c.LCE_System_Comment = {"from the supplier", "second line"};
+  c.Custom_LCE_Definitions.Values[10] = 900;
+  c.Key_LCE_Definitions_Dict = "Custom";
+  c.Items[liInverters].Unit = uikWac;
+  c.Items[liCabling].ConvFactCountry = "Chile";
+  c.F_Other_LCE = 1234;
+  const TOpaqueBlock out = c.ToBlock(2);
+  const std::string text = CarbonText(out);
+  EXPECT_EQ(text.find("LCE_Grid_Comment"), std::string::npos);  // empty: not written
+  EXPECT_NE(text.find("    LCE_System_Comment=second line\n"), std::string::npos);
+  EXPECT_NE(text.find("    LCE_Grid_Selection=lcegridCountry\n"), std::string::npos);
+  EXPECT_NE(text.find("    Modules_Unit=kWp\n"), std::string::npos);
+  TCarbonBalance back;
+  ASSERT_TRUE(back.FromBlock(out).IsEmpty());
+  // The custom sets are not stored: they read back at 0, the key still says "Custom".
+  EXPECT_EQ(back.Custom_LCE_Definitions.Sum(), 0);
+  EXPECT_EQ(back.Key_LCE_Definitions_Dict, "Custom");
+  back.Custom_LCE_Definitions = c.Custom_LCE_Definitions;
+  EXPECT_TRUE(back.IsEqual(c));
+  EXPECT_EQ(CarbonText(back.ToBlock(2)), text);
+  // Only the report switch differs: equal.
+  back.PrintInReport = false;
+  EXPECT_TRUE(back.IsEqual(c));
+  back.Items[liCabling].ConvFactCountry = "China";
+  EXPECT_FALSE(back.IsEqual(c));
+  // A copy keeps its own report switch and link.
+  TCarbonBalance copy;
+  copy.PrintInReport = false;
+  copy.CopyInst(c);
+  EXPECT_TRUE(copy.IsEqual(c));
+  EXPECT_FALSE(copy.PrintInReport);
+  EXPECT_EQ(copy.VCalculInfo, nullptr);
+}
+
+TEST_F(CarbonBalanceTest, StoredFormKeepsWhatItDoesNotRead) {
+  const TOpaqueBlock in = CarbonBlockOf({"  PVObject_CarbonBalance=pvCarbonBalance", "    Flags=$00",
+                                         "    Inverters_Unit=kWp", "    Later_Tag=7",
+                                         "  End of PVObject pvCarbonBalance"});
+  TCarbonBalance c;
+  ASSERT_TRUE(c.FromBlock(in).IsEmpty());
+  EXPECT_EQ(c.Items[liInverters].Unit, uikWac);  // an inverter's kWp reads as kWac
+  const std::string text = CarbonText(c.ToBlock(2));
+  EXPECT_NE(text.find("    Flags=$00\n"), std::string::npos);
+  EXPECT_NE(text.find("    Later_Tag=7\n"), std::string::npos);
+  // A value that does not read is reported.
+  TCarbonBalance bad;
+  EXPECT_FALSE(bad.FromBlock(CarbonBlockOf({"  PVObject_CarbonBalance=pvCarbonBalance", "    System_Lifetime=long",
+                                            "  End of PVObject pvCarbonBalance"}))
+                   .IsEmpty());
+}
+
+TEST_F(CarbonBalanceTest, OlderFieldPairLayout) {
+  const TOpaqueBlock in = CarbonBlockOf(
+      {"  PVObject_CarbonBalance=pvCarbonBalance", "    Flags=$00",
+       "TCarbonBalance;Start;System_Lifetime;25;LCE_Grid_Selection;Country_IEA;LCE_System_Selection;Detailed;",
+       "Modules_EstimateLce;True;Supports_EstimateLce;T;Modules_Unit;kWp;Inverters_Unit;kWp;",
+       "Key_CO2_Emission_Dict;Nowhere;Key_Fractions_Dict;Mixland;",
+       "LCE_Grid_Comment;Start;Line;a[separator]b;LCE_Grid_Comment;End;",
+       "Custom_Fractions;TEnergyMixSet;TEnergyMixSet;Start;Wind;0.5;TEnergyMixSet;End;",
+       "Unknown;1;TCarbonBalance;End;", "  End of PVObject pvCarbonBalance"});
+  TCarbonBalance c;
+  c.Key_CO2_Emission_Dict = "Testland";
+  ASSERT_TRUE(c.FromBlock(in).IsEmpty());
+  EXPECT_EQ(c.SystemLifetime, 25);
+  EXPECT_EQ(c.LCE_Grid_Selection, lcegridCountry);
+  EXPECT_EQ(c.LCE_System_Selection, lcesysDetailed);
+  EXPECT_FALSE(c.Items[liModules].EstimateLce);  // only "T" is true
+  EXPECT_TRUE(c.Items[liSupports].EstimateLce);
+  EXPECT_EQ(c.Items[liModules].Unit, uikWp);
+  EXPECT_EQ(c.Items[liInverters].Unit, uikWac);
+  EXPECT_EQ(c.Key_CO2_Emission_Dict, "Testland");  // a country the table lacks is not taken
+  EXPECT_EQ(c.Key_Fractions_Dict, "Mixland");
+  ASSERT_EQ(c.LCE_Grid_Comment.size(), 1u);
+  EXPECT_EQ(c.LCE_Grid_Comment[0], "a;b");
+  EXPECT_EQ(c.Custom_Fractions.Values[3], 0.5);
+}
+
+}  // namespace
+}  // namespace tarvik
