@@ -169,6 +169,10 @@ class TEcoEvaluation {
   // The block at the header's indentation aIndent, with the lines it could not read kept.
   TOpaqueBlock ToBlock(int aIndent, bool aPumping) const;
   void CopyInst(const TEcoEvaluation* aSource);
+  // The evaluation in another currency: every amount (own funds, subsidies, fuel price, loans, item prices,
+  // percentage bases and residual values, tariffs, connection charge) times aChangeFactor; rates, quantities and
+  // the hourly tariff series (kept as stored) are left.
+  void ChangeCurrency(const std::string& aCurrencyCode, double aChangeFactor);
   uint32_t IsEqual(const TEcoEvaluation* aRef) const;
 
   // ---- yearly income (hour by hour) ----

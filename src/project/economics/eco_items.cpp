@@ -184,4 +184,29 @@ double TLoan::Redemption(int n) const {
   }
 }
 
+void TEcoEvaluation::ChangeCurrency(const std::string& aCurrencyCode, double f) {
+  Currency = aCurrencyCode;
+  if (f == 1.0 || !std::isfinite(f)) return;
+  for (double* x : {&OwnFunds, &Subsidies, &FuelPricePerLiter, &SummerPeakSaleTariff, &SummerOffPeakSaleTariff,
+                    &WinterPeakSaleTariff, &WinterOffPeakSaleTariff, &SummerPeakConsumptionTariff,
+                    &SummerOffPeakConsumptionTariff, &WinterPeakConsumptionTariff, &WinterOffPeakConsumptionTariff,
+                    &ConnectionTax})
+    *x *= f;
+  for (auto& l : LoanList) l->Amount *= f;
+  // The residual value is an amount of the item's currency like its price.
+  auto investment = [f](TInvestmentCost& c) {
+    c.UnitPrice *= f;
+    c.PercentageBase *= f;
+    c.ResidualValue *= f;
+  };
+  for (auto& c : InvestmentCostList) {
+    investment(*c);
+    for (auto& s : c->Subcosts) investment(*s);
+  }
+  for (auto& c : OperatingCostList) {
+    c->Price *= f;
+    for (auto& s : c->Subcosts) s->Price *= f;
+  }
+}
+
 }  // namespace tarvik

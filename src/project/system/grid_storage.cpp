@@ -22,7 +22,7 @@
 namespace tarvik {
 
 namespace {
-bool ContainsNoCase(std::string_view text, std::string_view part) {
+bool GridStorageContainsNoCase(std::string_view text, std::string_view part) {
   return SameStrOpt(part, text, soIgnoreCase | soContained);
 }
 }  // namespace
@@ -463,7 +463,7 @@ void TGridStorage::VarStorage(TVarSimulList& aVarList) {
   auto set = [&aVarList](TVarIdent v, double x) {
     if (aVarList.Contains(v)) aVarList.SetValHSim(v, x);
   };
-  if (batt != nullptr && (ContainsNoCase(fMode, "Charge") || ContainsNoCase(fMode, "Disch"))) {
+  if (batt != nullptr && (GridStorageContainsNoCase(fMode, "Charge") || GridStorageContainsNoCase(fMode, "Disch"))) {
     b.Capacity = batt->CapacityEffGlob(b.IBattery / std::max<int>(1, sys->NBattParall), b.TBattery) * sys->NBattParall;
     b.ESOCBal = (b.SOCEnd - b.SOCBeg) * b.Capacity * b.VBattery / 1000.0;
   }
