@@ -85,6 +85,12 @@ struct TStandAloneEnergies {
 double CorrectSA_E_Solar(TVarSimulList& aList, int aNoMois, tUnitIdent aUnitID, bool aUsesBackUp,
                          TStandAloneEnergies& aEnergies);
 
+// The tree as the separated table of the clipboard and the result export: a header (the variant file's
+// extension aFileExt and title), then per element its kind, variable, loss %, value, unit and label, with section
+// lines (irradiation on the collectors, array and system losses, battery management ...); fields end with aSep.
+std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& aFacts, const std::string& aFileExt,
+                                  const std::string& aTitle, char aSep);
+
 // The facts of a variant (its system, array, storage) and the diagram's units for its results.
 TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant);
 

@@ -403,5 +403,52 @@ TEST_F(LossTreeTest, PumpingHeadsCloseOnTheHydraulicEnergy) {
   EXPECT_NE(none.LossElementByVarIdent(viE_Hydro), nullptr);
 }
 
+// The tree as the separated table of the clipboard: a header, section lines, the grouped optical and array main
+// losses and the inverter's main loss without data lines, a factor element inheriting the unit before it, the same
+// text when copied twice.
+TEST_F(LossTreeTest, ClipboardValuesOfAGridTree) {
+  facts.ModulesArea = 100;
+  facts.PNomRef = 20;
+  Set(viGlobHor, 1500);
+  Set(viGlobInc, 1650);
+  Set(viFIAMShd, 0.9603);
+  Set(viFHrzGl, 0.99);
+  Set(viFIAMGl, 0.97);
+  Set(viGlobEff, 1584.495);
+  Set(viEArrNom, 16000);
+  Set(viTempLss, 800);
+  Set(viEArrMPP, 15200);
+  Set(viInvLoss, 400);
+  Set(viIL_Oper, 400);
+  Set(viEOutInv, 14800);
+  Set(viE_Grid, 14800);
+  const TLossTree t = Tree();
+  const std::string text = LossTreeClipboardText(t, facts, "VC0", "Variant A", ';');
+  EXPECT_EQ(text, LossTreeClipboardText(t, facts, "VC0", "Variant A", ';'));
+  EXPECT_EQ(text.rfind("VC0;Variant A\r\n", 0), 0u);
+  std::vector<std::string> data;
+  size_t p = 0;
+  while (p < text.size()) {
+    const size_t e = text.find("\r\n", p);
+    const std::string line = text.substr(p, e - p);
+    for (const char* kind : {"MainEnergy;", "MainPC;", "DetailPC;"})
+      if (line.rfind(kind, 0) == 0) data.push_back(line);
+    p = e == std::string::npos ? text.size() : e + 2;
+  }
+  // Kind, variable, loss %, value, unit, label: no line for FIAMShd, the array's or the inverter's main loss.
+  const std::vector<std::string> expected = {
+      "MainEnergy;GlobHor;;1500.0;kWh/m²;",  "MainEnergy;GlobInc;10.000%;1650.0;kWh/m²;",
+      "DetailPC;FHrzGl;-1.000%;1633.5;kWh/m²;", "DetailPC;FIAMGl;-3.000%;1584.5;kWh/m²;",
+      "MainEnergy;GlobEff;;1584.5;kWh/m²;",  "MainEnergy;EArrNom;;16000;kWh;",
+      "DetailPC;TempLss;-5.000%;15200;kWh;",  "MainEnergy;EArrMPP;;15200;kWh;",
+      "DetailPC;IL_Oper;-2.632%;14800;kWh;",  "MainEnergy;EOutInv;;14800;kWh;",
+      "MainEnergy;E_Grid;;14800;kWh;"};
+  ASSERT_EQ(data.size(), expected.size()) << text;
+  for (size_t i = 0; i < data.size(); ++i) EXPECT_EQ(data[i].substr(0, expected[i].size()), expected[i]) << text;
+  // The effective energy on the collectors: front irradiation alone (no rear side) on 100 m2.
+  EXPECT_NE(text.find("1584.5;kWh/m²\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(";158450;kWh;"), std::string::npos) << text;  // 1584.495 x 100, no decimals as the energies
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -1,0 +1,124 @@
+// The loss tree as the separated table the loss diagram's window and the result export put on the clipboard.
+#include <cmath>
+
+#include "simulation/output/loss_tree.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/separated_fields.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string LossClipCap(std::string_view aKey) { return T(aKey, toCapital); }
+
+}  // namespace
+
+std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& aFacts, const std::string& aFileExt,
+                                  const std::string& aTitle, char aSep) {
+  const std::string S(1, aSep);
+  const std::string nl = "\r\n";
+  std::string t = aFileExt + S + aTitle + nl + S + LossClipCap("LossDiagramValues") + " " + nl + "LossType" + S +
+                  LossClipCap("Variable") + S + LossClipCap("Loss") + "[PC]" + S + LossClipCap("EnergyAfter") + S +
+                  nl + "\n";
+  int d = 1;
+  double A = 0, G = 0, R = 0, B = 0;
+  std::string previousUnit;
+  const bool grid = aFacts.TypeSyst == stGrid, standAlone = aFacts.TypeSyst == stBattery;
+  std::vector<const TLossTreeNode*> nodes;
+  for (const TLossTreeNode& n : aTree.Nodes) {
+    nodes.push_back(&n);
+    for (const TLossTreeNode& c : n.Details) nodes.push_back(&c);
+  }
+  for (const TLossTreeNode* node : nodes) {
+    const TLossElement& e = node->Element;
+    const TVarIdent v = e.VaridentL;
+    const bool mainLoss = e.LossTypeL == tLossType::ltMainPC;
+    if ((mainLoss && (v == viFIAMShd || v == viEArrMPP || v == viInvLoss)) || (standAlone && v == viEBatLss)) continue;
+    std::string U = TUnits::UName(e.UnitID);
+    if (U.empty()) U = previousUnit;
+    if (e.UnitID == uikWh_m2) d = 1;
+    std::string L = node->Text;
+    bool dataLine = true;
+    switch (v) {
+      case viGlobHor:
+        A = e.ParamSpec1;
+        t += S + LossClipCap("GlobHor") + " " + T("ForXXM2OfCollectors", {ReStr(A, 0, 1)}) + nl;
+        break;
+      case viGlobGnd:
+        t += nl + S + LossClipCap("BifacialGlobHorizon") + " = " + ReStr(e.ParamSpec1, 0, 1) + " " +
+             TUnits::UName(uim2) + nl;
+        break;
+      case viBkVFLss: t += S + T("RearSideIrradianceNormalizedToXX", {ReStr(A, 0, 1)}) + nl; break;
+      case viGlobEff:
+        G = e.EnergyAfter;
+        L = NthField(node->Text, 2);
+        break;
+      case viEArrNom: {
+        G += B * R;
+        t += nl + S + LossClipCap("GlobalEffectiveEnergy") + " " + S + S + ReStr(G, 0, 1) + S + TUnits::UName(uikWh_m2);
+        if (R > 1) t += S + "(" + T("FrontPlusBackSide") + ")";
+        t += nl + S + T("OnAnAreaOf") + S + S + ReStr(A, 0, 1) + S + TUnits::UName(uim2) + S + T("OfCollectors") + nl;
+        d = SignifDecimals(e.EnergyAfter, 5, 3);
+        const double f = e.UnitID == uiGWh ? 1e6 : e.UnitID == uiMWh ? 1e3 : 1.0;
+        t += S + LossClipCap("TotalEnergyOnCollectors") + S + S + ReStr(G * A / f, 0, static_cast<uint8_t>(d)) + S + U +
+             S + LossClipCap("TotalAvailableIrradiation") + nl;
+        t += S + LossClipCap("EfficiencyAtSTC") + S + S + PercentStr(e.ParamSpec, 0, 2) + S + S + "(" +
+             LossClipCap("OneDiodeModel") + ")" + nl + "\n";
+        t += S + LossClipCap("ArrayLosses") + nl;
+        L = LossClipCap("EArrNom");
+        break;
+      }
+      default: break;
+    }
+    if (grid && v == viEReGrid) {
+      t += nl + S + LossClipCap("FinalEnergiesPowerFactor") + " (" + ReStr(aFacts.CosPhiNominal, 0, 3) + ")" + nl;
+      L = NthField(node->Text, 1, ':');
+    }
+    if (grid && v == viCL_Chrg)
+      t += nl + S + LossClipCap("BatteryManagement") + " (" + LossClipCap("StoredRestoredEnergy") + ")" + nl;
+    if (standAlone && v == viCnvLoss) {
+      t += nl + S + LossClipCap("ConverterLosses") + nl;
+      dataLine = false;
+    }
+    if (standAlone && v == viEDirect)
+      t += nl + S + (aFacts.UsesBackUp ? LossClipCap("BatteryManagementForPV") : T("BatteryManagement")) + " (" +
+           T("StoredRestoredEnergy") + ")" + nl;
+    if (standAlone && v == viE_User) t += nl + S + LossClipCap("UsersNeeds") + nl;
+    const auto dec = static_cast<uint8_t>(std::clamp(d, 0, 9));
+    std::string X = ReStr(e.EnergyAfter, 0, dec), P;
+    if (grid && v == viEBatCh) X = ReStr(e.ParamSpec, 0, dec);
+    if (standAlone && (v == viEBatCh || v == viEBatDis || v == viEBatLss || v == viEBatEff || v == viESOCBal ||
+                       v == viEDirect || v == viIBEffL || v == viIBGass || v == viIBSelf))
+      X = ReStr(e.EnergySpec, 0, dec);
+    if (mainLoss || e.LossTypeL == tLossType::ltDetailPC || v == viGlobInc) P = PercentStr(e.LossPC(), 0, 3);
+    if (v == viE_Miss || v == viE_BkUp) {
+      X = ReStr(e.EnergyAfter - e.EnergyBefore, 0, dec);
+      // Without a reference energy the share has no meaning: left empty.
+      P = std::fabs(e.EnergySpec) > 1e-9 ? PercentStr((e.EnergyAfter - e.EnergyBefore) * 100 / e.EnergySpec, 0, 3) : "";
+    }
+    if (v == viWPumped || v == viWStoBal || v == viW_Used || v == viW_Miss) {
+      X = ReStr(e.EnergySpec, 0, 0);
+      P = v == viWStoBal ? PercentStr(e.LossPC(), 0, 3) : "";
+    }
+    if (v == viH_Stat || v == viH_DrawD || v == viH_Loss) {
+      X = ReStr(e.EnergySpec, 0, 0);
+      P = PercentStr(e.LossPC(), 0, 3);
+      U = TUnits::UName(e.UnitID);
+    }
+    if (dataLine)
+      t += LossTypeStr(e.LossTypeL) + S + VarIdentToStr(v) + S + P + S + X + S + U + S + L + nl;
+    if (v == viGlobBak) {
+      R = e.EnergyAfter;
+      B = e.ParamSpec1;
+      t += S + LossClipCap("BifacialityFactor") + S + PercentStr(B * 100, 0, 1) + S + ReStr(B * R, 0, dec) + S + U + S +
+           LossClipCap("RearSideUseableIrradiance") + nl;
+    }
+    if (v == viEArrMPP) t += nl + S + LossClipCap("SystemLosses") + nl;
+    if (v == viEOutInv) t += nl + S + LossClipCap("LossesAfterInv") + nl;
+    previousUnit = U;
+  }
+  return t;
+}
+
+}  // namespace tarvik
