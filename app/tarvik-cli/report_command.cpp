@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_format.h"
+#include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
@@ -86,6 +87,18 @@ int RunReport(const std::vector<std::string_view>& args) {
   in.Context.PNomPV = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
   in.Context.VersionSimul = vc.VersionSimul;
   in.Facts.SystemType = source.Objects.SystemKind;
+  const tSystemType kind = source.Objects.SystemKind;
+  in.NormalisedPlots = kind == stGrid || kind == stDCGrid;
+  in.Normalised.SystemKind = kind;
+  in.Normalised.PNomkWp = in.Context.PNomPV;
+  in.Normalised.SelfConsumption = source.Objects.SelfConsumption;
+  in.Normalised.GridStorage = source.Objects.GridStorage != nullptr;
+  in.Normalised.CorrectedPR = L.Contains(viPRTAux);
+  in.Normalised.LoadedDCGrid = kind == stDCGrid && source.Objects.UserNeeds != nullptr;
+  const TMeteo* met = source.Objects.Meteo;
+  in.Normalised.MeteoWithoutYear = met == nullptr || met->isRefYear() || met->isSynthetic();
+  in.Normalised.DateDebS = source.Objects.DateDebS;
+  in.Normalised.DateFinS = source.Objects.DateFinS;
   in.ProjectName = NomFichSansChemin(loaded.ProjectPath);
   in.ProjectComment = loaded.Project->Comment;
   in.Client = &loaded.Project->Client;

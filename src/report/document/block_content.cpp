@@ -51,7 +51,8 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c) {
       img.SetDrawing(
           [plot](TPlotCanvas& box) {
             TCurveSetPlot p(plot);
-            p.RenderPicture(box, 96);
+            box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+            p.RenderPicture(box, 600);
           },
           ratio, ch.Image->Scale);
       continue;

@@ -11,6 +11,7 @@ TPageItem& TPageCanvas::Add(TPageItemKind kind) {
   it.Pen = Pen;
   it.Brush = Brush;
   it.Font = Font;
+  it.FontDpi = FontDpi;
   it.TransparentText = TransparentText;
   it.TextBackColor = TextBackColor;
   return it;
@@ -74,6 +75,7 @@ void ReplayPage(const TPageCanvas& aPage, TPlotCanvas& t) {
     t.Pen = it.Pen;
     t.Brush = it.Brush;
     t.Font = it.Font;
+    t.FontDpi = it.FontDpi;
     t.TransparentText = it.TransparentText;
     t.TextBackColor = it.TextBackColor;
     const auto& p = it.Points;

@@ -23,6 +23,7 @@ struct TPageItem {
   TCanvasPen Pen;
   TCanvasBrush Brush;
   TCanvasFont Font;
+  int FontDpi = 600;
   bool TransparentText = true;
   TPlotColor TextBackColor = kClWhite;
   TPlotColor PixelColor = 0;

@@ -84,6 +84,7 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
       case TPrintOption::proVCMainRes:
         PrintMainResults(L, fIn.Context, root);
         PrintContentBlocks(p, root);
+        if (fIn.NormalisedPlots) PrintNormalisedPlots(p);
         break;
       case TPrintOption::proVCLossDiagram: {
         TPrintBlock main(p, "LossDiagram", s.Title);
@@ -95,7 +96,8 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         img.SetDrawing(
             [tree](TPlotCanvas& box) {
               TLossDiagramPlot plot(tree);
-              plot.RenderPicture(box, 96);
+            box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+              plot.RenderPicture(box, 600);
             },
             180.0 / 230.0);
         img.SetMaxSize(55);
@@ -120,6 +122,25 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
     contents.Print();
     p.GoToPage(back == pages ? p.PageCount() : back);
   }
+}
+
+void TVariantPrint::PrintNormalisedPlots(TPrint& p) {
+  TPrintBlock main(p, "NormalisedPlots", {});
+  main.SetChildNColumns(1);
+  TVarSimulList* results = fIn.Results;
+  const TNormalisedInputs norm = fIn.Normalised;
+  for (const auto& [kind, name] : {std::pair{2, "NormProdPlot"}, std::pair{4, "PRPlot"}}) {
+    TPrintImageBlock& img = main.CreateChildImageBlock({}, name);
+    img.SetDrawing(
+        [results, norm, kind = kind](TPlotCanvas& box) {
+          TVarNormaliseePlot plot(*results, norm, kind, true);
+          box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+          plot.RenderPicture(box, 600);
+        },
+        2.2);
+    img.SetMaxSize(28);
+  }
+  main.Print();
 }
 
 void TVariantPrint::PrintCover(TPrint& p) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/simulation/normalised_plot.h"
 #include "report/document/print.h"
 #include "simulation/output/loss_tree.h"
 #include "simulation/output/result_report.h"
@@ -23,6 +24,9 @@ struct TVariantPrintInputs {
   TResultReportContext Context;
   TSceneReportFacts Scene;
   TVariantReportFacts Facts;
+  // The normalised productions and performance ratio of the main results (a grid or DC grid system).
+  bool NormalisedPlots = false;
+  TNormalisedInputs Normalised;
   // The cover page's lines and contacts.
   std::string ProjectName, ProjectComment;
   const TContact* Client = nullptr;
@@ -41,6 +45,7 @@ class TVariantPrint final : public IPrintable {
 
  private:
   void PrintCover(TPrint& p);
+  void PrintNormalisedPlots(TPrint& p);
   TVariantPrintInputs fIn;
   std::string fTitle = "Variant";
   std::string fEGridText;
