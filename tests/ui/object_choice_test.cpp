@@ -1,11 +1,13 @@
 // The choice of a project among the files of a folder: search, open, delete into the recycle bin, export.
 #include <filesystem>
+#include <map>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -14,8 +16,11 @@
 
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/filter_tree.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/object_choice_dialog.h"
+#include "ui/framework/popup_form.h"
+#include "ui/shell/main_window.h"
 #include "ui/project/project_session.h"
 #include "ui_test_app.h"
 
@@ -81,6 +86,32 @@ TEST_F(ObjectChoiceTest, DeleteMovesTheProjectAndItsVariantsToTheRecycleBin) {
   const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Greensboro_StandAlone.PRJ;20"))) << lines[1].toStdString();
+}
+
+TEST_F(ObjectChoiceTest, TheProjectChooserFiltersBySystemKind) {
+  TObjectChoiceDialog chooser(nullptr, Projects, QStringLiteral(".PRJ"), Recycle);
+  SetupProjectChooser(chooser);
+  chooser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+  QAbstractItemModel* shown = chooser.View()->model();
+  ASSERT_EQ(shown->rowCount(), 3);
+  std::map<QString, QString> kinds;
+  for (int r = 0; r < shown->rowCount(); ++r) kinds[shown->index(r, 0).data().toString()] = shown->index(r, 2).data().toString();
+  EXPECT_EQ(kinds[QStringLiteral("Greensboro_Demo.PRJ")], QStringLiteral("Grid-connected projects"));
+  EXPECT_EQ(kinds[QStringLiteral("Greensboro_StandAlone.PRJ")], QStringLiteral("Stand-alone projects"));
+  EXPECT_EQ(kinds[QStringLiteral("Greensboro_Pumping.PRJ")], QStringLiteral("Pumping projects"));
+  // Only the grid-connected ones: the others unticked in the kind column's popup.
+  TFilterHeader* header = chooser.Header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->MarkRect(2).center());
+  ASSERT_NE(header->Popup(), nullptr);
+  QTRY_VERIFY(header->Popup()->isVisible());
+  QListWidget* list = header->Popup()->List();
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() != QStringLiteral("Grid-connected projects")) list->item(i)->setCheckState(Qt::Unchecked);
+  QTest::mouseClick(header->Popup()->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(shown->rowCount(), 1);
+  EXPECT_EQ(shown->index(0, 0).data().toString(), QStringLiteral("Greensboro_Demo.PRJ"));
+  EXPECT_TRUE(header->MarkRect(0).isNull());  // the names are searched, not filtered by value
 }
 
 }  // namespace

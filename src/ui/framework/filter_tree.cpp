@@ -45,6 +45,7 @@ TFilterHeader::TFilterHeader(TColumnFilterProxy* aProxy, QWidget* aParent)
     : QHeaderView(Qt::Horizontal, aParent), fProxy(aProxy) {
   setSectionsClickable(true);
   setSortIndicatorShown(true);
+  setStretchLastSection(true);  // as the header a tree makes for itself
 }
 
 void TFilterHeader::SetFilterable(int aColumn, bool aFilterable) {

@@ -11,11 +11,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ui/framework/filter_tree.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/recycle_bin.h"
 #include "util/core/texts.h"
@@ -43,12 +43,16 @@ TObjectChoiceDialog::TObjectChoiceDialog(QWidget* aParent, const QString& aFolde
   layout->addWidget(fFilter);
   fModel = new QStandardItemModel(0, 2, this);
   fModel->setHorizontalHeaderLabels({ChoiceText("UiFileName"), ChoiceText("UiFileDate")});
-  fProxy = new QSortFilterProxyModel(this);
+  fProxy = new TColumnFilterProxy(this);
   fProxy->setSourceModel(fModel);
   fProxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
   fProxy->setFilterKeyColumn(0);
   fView = new QTreeView(this);
   fView->setModel(fProxy);
+  fHeader = new TFilterHeader(fProxy, fView);
+  fHeader->SetFilterable(0, false);  // the search box filters the names
+  fHeader->SetFilterable(1, false);
+  fView->setHeader(fHeader);
   fView->setRootIsDecorated(false);
   fView->setSortingEnabled(true);
   fView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -90,11 +94,20 @@ void TObjectChoiceDialog::Reload() {
     auto* name = new QStandardItem(f.fileName());
     name->setData(f.absoluteFilePath(), Qt::UserRole);
     auto* date = new QStandardItem(f.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    fModel->appendRow({name, date});
+    if (fKindOf) fModel->appendRow({name, date, new QStandardItem(fKindOf(f.absoluteFilePath()))});
+    else fModel->appendRow({name, date});
   }
   fView->sortByColumn(0, Qt::AscendingOrder);
   fView->resizeColumnToContents(0);
   if (fProxy->rowCount() > 0) fView->setCurrentIndex(fProxy->index(0, 0));
+}
+
+void TObjectChoiceDialog::SetKindColumn(const QString& aTitle, std::function<QString(const QString& aFile)> aKindOf) {
+  fKindOf = std::move(aKindOf);
+  fModel->setColumnCount(3);
+  fModel->setHorizontalHeaderItem(2, new QStandardItem(aTitle));
+  Reload();
+  fView->resizeColumnToContents(1);
 }
 
 QString TObjectChoiceDialog::CurrentFile() const {

@@ -12,17 +12,22 @@
 
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTreeView;
 
 namespace tarvik::ui {
+
+class TColumnFilterProxy;
+class TFilterHeader;
 
 class TObjectChoiceDialog : public QDialog {
  public:
   // aExtension with its point (".PRJ"), compared without case.
   TObjectChoiceDialog(QWidget* aParent, const QString& aFolder, const QString& aExtension, const QString& aRecycleDir);
 
+  // A third column: the kind of each file (aKindOf of its path), filtered from the funnel of its header.
+  void SetKindColumn(const QString& aTitle, std::function<QString(const QString& aFile)> aKindOf);
+  TFilterHeader* Header() const { return fHeader; }
   // The files that go with aFile when it is deleted (besides itself); none by default.
   std::function<std::vector<std::string>(const std::string& aFile)> Companions;
   // The file chosen by Open (full path).
@@ -53,7 +58,9 @@ class TObjectChoiceDialog : public QDialog {
   QLineEdit* fFilter = nullptr;
   QTreeView* fView = nullptr;
   QStandardItemModel* fModel = nullptr;
-  QSortFilterProxyModel* fProxy = nullptr;
+  TColumnFilterProxy* fProxy = nullptr;
+  TFilterHeader* fHeader = nullptr;
+  std::function<QString(const QString&)> fKindOf;
   QPushButton* fOpen = nullptr;
   QPushButton* fNew = nullptr;
   QPushButton* fDelete = nullptr;

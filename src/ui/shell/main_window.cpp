@@ -165,14 +165,29 @@ void TMainWindow::OnOpen() {
   if (!path.isEmpty()) OpenProject(path);
 }
 
+void SetupProjectChooser(TObjectChoiceDialog& aDialog) {
+  aDialog.Companions = [](const std::string& aFile) {
+    return ListVariantFiles(std::filesystem::path(aFile).parent_path().string(), aFile, kVariantCalc | kVariantMeas);
+  };
+  aDialog.SetKindColumn(MainText("UiSystemKind"), [](const QString& aFile) {
+    const std::string file = aFile.toStdString();
+    const std::vector<std::string> variants = ListVariantFiles(std::filesystem::path(file).parent_path().string(), file, kVariantCalc);
+    const tSystemType kind = variants.empty() ? stNone : ReadVariantSystemType(variants.front());
+    switch (kind) {
+      case stGrid: return MainText("GridConnectedProjects");
+      case stDCGrid: return MainText("DCGridProjects");
+      case stBattery: return MainText("StandAloneProjects");
+      case stPumping: return MainText("PumpingProjects");
+      default: return MainText("UndefinedSystemProjects");
+    }
+  });
+}
+
 QString TMainWindow::RecycleDir() const { return QString::fromStdString(fForm->RecycleDir); }
 
 void TMainWindow::OnChooseProject() {
   TObjectChoiceDialog dlg(this, ProjectsFolder, QStringLiteral(".PRJ"), RecycleDir());
-  // A project goes with its variants and comparisons.
-  dlg.Companions = [](const std::string& aFile) {
-    return ListVariantFiles(std::filesystem::path(aFile).parent_path().string(), aFile, kVariantCalc | kVariantMeas);
-  };
+  SetupProjectChooser(dlg);
   const int r = dlg.exec();
   if (r == mrOpenObject) OpenProject(dlg.ChosenFile());
   if (r == mrNewObject) OnNew();

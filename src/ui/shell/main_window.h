@@ -17,9 +17,14 @@ class QPlainTextEdit;
 
 namespace tarvik::ui {
 
+class TObjectChoiceDialog;
 class TPreferencesForm;
 class TWorkspaceForm;
 class TProjectForm;
+
+// The chooser of projects: a project goes with its variants and comparisons, and each shows its system kind (that of
+// its first variant), filtered from the kind column's funnel.
+void SetupProjectChooser(TObjectChoiceDialog& aDialog);
 
 class TMainWindow : public QMainWindow {
  public:

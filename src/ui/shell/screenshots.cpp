@@ -86,6 +86,7 @@ int WriteScreenshot(const QString& aName, const QString& aFile, const QString& a
     ok = ScreenshotGrab(dlg, aFile);
   } else if (aName == QStringLiteral("choice")) {
     TObjectChoiceDialog dlg(&main, QFileInfo(aDemoProject).absolutePath(), QStringLiteral(".PRJ"), QString());
+    SetupProjectChooser(dlg);
     ok = ScreenshotGrab(dlg, aFile);
   } else {
     // The results window on its first page, or on the page of one of the run's pictures.
