@@ -6,6 +6,8 @@
 
 #include "base/objects/obj_pv.h"
 #include "shading/faceted/generic_object.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -235,6 +237,34 @@ TShdField* TransformToPVObject(const TFace& face, TShdObjectList& aList, tOrient
     int origin = -1;
     if (TableFromRectangle(fv, planar, aOrientationDefinition, aHigherAzimuthIsBetter, *table, origin, tilt, azim))
       table->DOrigine.SetP(fv.V[size_t(origin)] + lift);
+    const bool importedTracker =
+        generic && generic->IsPV && generic->FieldType >= ftTrackHorizNSAxis && generic->FieldType <= ftTrackFrameEW;
+    if (!(aTransformToTracker && aParamField) && importedTracker) {
+      // An imported tracker: a tracker field of the registered kind takes the imported tracking and builds its rows
+      // from the table, or the table stays.
+      std::unique_ptr<TObjPV> made;
+      if (IsObjPVClassRegistered(pvShdArrayTracking)) CreateObjPVOfType(pvShdArrayTracking, made);
+      std::unique_ptr<TShdField> tracker(dynamic_cast<TShdField*>(made.get()));
+      if (tracker) made.release();
+      table->DInclin = tilt;
+      table->DAzimut = sgn * azim;
+      table->ConstruitObjet3D();
+      WriteLogMsg("lNewTable.FieldType = " + FieldTypeStr(TFieldType(ftFixedPlane)) + "\r\nlNewTable.DInclin = " +
+                      ReStr(tilt / kDegToRad, 0, 1) + "\r\nlNewTable.DAzimut = " +
+                      ReStr(table->DAzimut / kDegToRad, 0, 1),
+                  "TFace", "TransformToPVObject", ltDev);
+      if (tracker) {
+        tracker->SetParentObj(parent);
+        tracker->NoObjCreated = table->NoObjCreated;
+        if (tracker->TakeImportedTracking(TFieldType(generic->FieldType), generic->MinPhi, generic->MaxPhi,
+                                          generic->MinTheta, generic->MaxTheta, generic->ModSpacingX,
+                                          generic->ModSpacingY) &&
+            tracker->BuildFromFixedPlane(*table, 1, aSelectClosestAxis)) {
+          result = std::move(tracker);
+          isTracker = true;
+        }
+      }
+    }
     if (aTransformToTracker && aParamField) {
       auto inst = aParamField->NewInstance();
       std::unique_ptr<TShdField> tracker(dynamic_cast<TShdField*>(inst.get()));

@@ -118,6 +118,9 @@ void TShdField::CopyInst(const TObjPV& source) {
   ModSpacingX = src->ModSpacingX;
   ModSpacingY = src->ModSpacingY;
   ModuleOrient = src->ModuleOrient;
+  PVModSizeStr = src->PVModSizeStr;
+  NModInLength = src->NModInLength;
+  NModInHeight = src->NModInHeight;
 }
 
 }  // namespace tarvik

@@ -80,6 +80,13 @@ class TShdField : public TShdObject {
   virtual bool BuildFromFixedPlane(const TShdTableField& /*table*/, int /*option*/, bool /*selectClosestAxis*/) {
     return false;
   }
+  // A field of trackers made from an imported PV object takes the imported tracking: the tracking plane's field type,
+  // its azimuth and tilt limits (radians) and the module spacings, its pitches reset; false for every other kind.
+  virtual bool TakeImportedTracking(TFieldType /*fieldType*/, double /*azimMin*/, double /*azimMax*/,
+                                    double /*inclMin*/, double /*inclMax*/, double /*modSpacingX*/,
+                                    double /*modSpacingY*/) {
+    return false;
+  }
 
   // ---- Plane, orientation and shading of one sun position (implemented in shading/fields) ----
   // The plane of the modules: tilt (radians) and azimuth in the system's convention (from the equator, positive

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "shading/faceted/face_to_field.h"
+#include "shading/faceted/generic_object.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 
@@ -201,8 +202,17 @@ class RowsField : public TShdField {
     SeenTiltDeg = table.DInclin / kDeg;
     return Succeeds;
   }
+  bool TakeImportedTracking(TFieldType fieldType, double azimMin, double azimMax, double, double, double spacingX,
+                            double) override {
+    SeenFieldType = fieldType;
+    SeenAzimMax = azimMax - azimMin;
+    SeenSpacingX = spacingX;
+    return true;
+  }
   bool Succeeds = true;
   double SeenLongShed = 0, SeenTiltDeg = 0;
+  TFieldType SeenFieldType = ftHorizontal;
+  double SeenAzimMax = 0, SeenSpacingX = 0;
 };
 
 TEST(FaceToField, TrackerRowsFromTheTableOrTheTableItself) {
@@ -231,6 +241,43 @@ TEST(FaceToField, TrackerRowsFromTheTableOrTheTableItself) {
       EXPECT_DOUBLE_EQ(t->ModSpacingX, 0.02);
     }
     EXPECT_EQ(fs.scene.ObjectsList.Count(), 2) << "the table or the tracker, not both";
+  }
+}
+
+// A face of an imported PV object that says it is a tracker becomes a tracker field of the registered kind, which
+// takes the imported tracking; an imported fixed plane stays a table.
+TEST(FaceToField, ImportedTrackerTakesItsTracking) {
+  KindReplaced rows(pvShdArrayTracking, []() -> std::unique_ptr<TObjPV> { return std::make_unique<RowsField>(); });
+  for (TFieldType type : {ftTrackHorizNSAxis, ftFixedPlane}) {
+    SCOPED_TRACE(int(type));
+    TShdScene scene(1);
+    auto g = std::make_unique<TShdGenericObject>();
+    std::vector<int32_t> idx;
+    for (TVector3f p : std::initializer_list<TVector3f>{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}})
+      idx.push_back(g->AddVertex(p, true));
+    g->AddFace(TFaceKind::fkBasic, idx);
+    g->IsPV = true;
+    g->FieldType = type;
+    g->MinPhi = -1.0;
+    g->MaxPhi = 1.0;
+    g->ModSpacingX = 0.02;
+    TShdObject& owner = scene.AddObject(std::move(g));
+    owner.SetAbsoluteVertices();
+    TShdField* f = TransformToPVObject(*owner.FirstFace(), scene.ObjectsList, odBestAzimuth, false, "", false,
+                                       nullptr, false, tObjectSource::osPVCollada);
+    if (type == ftFixedPlane) {
+      auto* t = dynamic_cast<TShdTableField*>(f);
+      ASSERT_NE(t, nullptr);
+      EXPECT_DOUBLE_EQ(t->ModSpacingX, 0.02) << "spacings of an imported PV object";
+      continue;
+    }
+    auto* r = dynamic_cast<RowsField*>(f);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->SeenFieldType, ftTrackHorizNSAxis);
+    EXPECT_DOUBLE_EQ(r->SeenAzimMax, 2.0);
+    EXPECT_DOUBLE_EQ(r->SeenSpacingX, 0.02);
+    EXPECT_NEAR(r->SeenLongShed, 4, 1e-5);
+    EXPECT_EQ(scene.ObjectsList.Count(), 2);
   }
 }
 

@@ -100,6 +100,11 @@ TEST(ShdLegacy, FieldPartsOfTheRecord) {
   EXPECT_EQ(t.NModInHeight, 2);
   EXPECT_EQ(t.NModInLength, 12);
   EXPECT_EQ(t.ModuleOrient, moPortrait);
+  TShdTableField copy;
+  copy.CopyInst(t);
+  EXPECT_EQ(copy.PVModSizeStr, t.PVModSizeStr) << "the module definition goes with a copy";
+  EXPECT_EQ(copy.NModInHeight, 2);
+  EXPECT_EQ(copy.NModInLength, 12);
   TShdObject plain;
   auto in2 = TDOSStr::FromBytes(lb::Header("ShdObject", "Old", "6.20") + BaseRecord(v, false, 3) + "next\r\n");
   ASSERT_TRUE(plain.Read(*in2).HasNoFatalError());
