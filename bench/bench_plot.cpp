@@ -11,6 +11,8 @@
 #include "plot/meteo/meteo_plot.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
+#include "simulation/output/loss_tree.h"
+#include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
@@ -158,5 +160,49 @@ void BM_LossDiagram(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LossDiagram)->Unit(benchmark::kMillisecond);
+
+// The loss tree of a grid variant's yearly results (the common and grid steps, 31 variables) filled, made rows and
+// painted, as the loss diagram window does for each month chosen.
+class TBenchLossYear : public tarvik::TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  tarvik::TDate PeriodBegin() const override { return tarvik::TDate{23, 1, 1, 0, 0, 0}; }
+  tarvik::TDate PeriodEnd() const override { return tarvik::TDate{23, 12, 31, 23, 0, 0}; }
+};
+
+void BM_LossTreeFillAndPaint(benchmark::State& state) {
+  using namespace tarvik;
+  TBenchLossYear owner;
+  TVarSimulList list(&owner);
+  const std::pair<TVarIdent, double> values[] = {
+      {viGlobHor, 1566},  {viGlobInc, 1777},  {viFIAMShd, 0.978}, {viFHrzGl, 1},     {viFShdGl, 1},
+      {viFIAMGl, 0.978},  {viFSlgGl, 1},      {viGlobEff, 1739},  {viEArrNom, 10438}, {viDegrLss, 0},
+      {viGIncLss, 108},   {viTempLss, 566},   {viSpctCor, 0},     {viShdElec, 0},    {viOP_Oper, 0},
+      {viModQual, -122},  {viLIDLoss, 0},     {viMisLoss, 198},   {viOhmLoss, 98},   {viMixLoss, 0},
+      {viEArrMPP, 9590},  {viInvLoss, 236},   {viIL_Oper, 206},   {viIL_Pmax, 25},   {viIL_Pmin, 0.2},
+      {viIL_Nigh, 4.3},   {viEOutInv, 9354},  {viAux_Lss, 0},     {viUnavLss, 0},    {viE_Grid, 9354},
+      {viLigSoak, 0}};
+  for (const auto& [v, x] : values) {
+    TVarSimul* var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
+    const double base = VarTypeOf(v) == tUnitVarType::vtFactor ? x : x * 3.6;
+    var->SetValMonth(14, base);
+    for (int m = 1; m <= 12; ++m) var->SetValMonth(m, base / 12);
+  }
+  const TLossTreeFacts facts;
+  TRecordingCanvas canvas(1000, 1300);
+  int month = 0;
+  for (auto _ : state) {
+    TLossTree tree;
+    tree.Fill(list, facts, month == 0 ? 14 : month);
+    month = (month + 1) % 13;
+    TLossDiagramPlot plot(LossDiagramRows(tree));
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    canvas.Clear();
+    plot.Paint();
+    benchmark::DoNotOptimize(canvas.Items.data());
+  }
+}
+BENCHMARK(BM_LossTreeFillAndPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

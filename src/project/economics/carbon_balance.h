@@ -120,7 +120,8 @@ class TCarbonBalance {
 
   // The stored form: the block "PVObject_CarbonBalance=pvCarbonBalance" of the variant file, tagged or in the
   // older field-pair layout. Lines it does not read (the base object's tags, tags of later versions) are kept
-  // and written back.
+  // and written back; the user's own sets are written with their values inside their nested blocks, so that
+  // they survive a save.
   tErrorRec FromBlock(const TOpaqueBlock& aBlock);
   TOpaqueBlock ToBlock(int aIndent) const;
   void CopyInst(const TCarbonBalance& aSource);

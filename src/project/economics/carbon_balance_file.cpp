@@ -227,18 +227,29 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
     EcoParse(aBlock.Lines, root);
     for (const TCarbonComment& k : kCarbonComments) (this->*(k.List)).clear();
     std::vector<const TEcoNode*> unknown;
+    tErrorRec setError;
     rec = EcoReadTags(
         root, CarbonTags(*this, true),
-        [this](const TEcoNode& n) {
+        [this, &setError](const TEcoNode& n) {
           for (const TCarbonComment& k : kCarbonComments)
             if (SameTextAscii(n.Name, k.Name)) {
               (this->*(k.List)).push_back(n.Value);
               return true;
             }
-          // The custom sets are stored without their values: reading leaves them as they are.
-          return SameTextAscii(n.Name, "Custom_LCE_Definitions") || SameTextAscii(n.Name, "Custom_Fractions");
+          // The custom sets: their values as tags of the nested block (none: the set stays as it is).
+          const bool defs = SameTextAscii(n.Name, "Custom_LCE_Definitions");
+          if (!defs && !SameTextAscii(n.Name, "Custom_Fractions")) return false;
+          TEnergyMixSet& set = defs ? Custom_LCE_Definitions : Custom_Fractions;
+          for (const TEcoNode& k : n.Children) {
+            const auto& names = TEnergyMixSet::Names();
+            for (size_t i = 0; i < names.size(); ++i)
+              if (SameTextAscii(k.Name, names[i]) && !EcoParseReal(k.Value, set.Values[i]) && setError.IsEmpty())
+                setError = EcoError(efIOF_ReadError, k, "value not read", "CarbonBalance");
+          }
+          return true;
         },
         &unknown, "CarbonBalance");
+    rec.KeepFirstError(setError);
     for (const TEcoNode* u : unknown) {
       const std::vector<std::string> lines = EcoNodeLines(aBlock.Lines, *u);
       fKeptLines.insert(fKeptLines.end(), lines.begin(), lines.end());
@@ -262,8 +273,13 @@ TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
     }
     for (const TCarbonComment& k : kCarbonComments)
       for (const std::string& l : this->*(k.List)) EcoLine(out, in, k.Name, l);
-    for (const char* set : {"Custom_LCE_Definitions", "Custom_Fractions"}) {
-      EcoLine(out, in, set, "TEnergyMixSet");
+    // The user's own sets keep their values (a set of zeros writes none).
+    for (const auto& [name, set] : {std::pair{"Custom_LCE_Definitions", &Custom_LCE_Definitions},
+                                    std::pair{"Custom_Fractions", &Custom_Fractions}}) {
+      EcoLine(out, in, name, "TEnergyMixSet");
+      const auto& names = TEnergyMixSet::Names();
+      for (size_t i = 0; i < names.size(); ++i)
+        if (std::fabs(set->Values[i]) > 1e-12) EcoLine(out, in + 2, std::string(names[i]), EcoRealText(set->Values[i], 6));
       EcoLine(out, in, "End of TEnergyMixSet", "");
     }
   }

@@ -68,7 +68,10 @@ bool TVCalcul::HasValidResults() const {
 
 std::string TVCalcul::HasValidResultsStr() const {
   auto flag = [](bool b) { return std::string(b ? "  True" : " False"); };
-  std::string s = "VCalcul HasValidResults     = " + flag(TObjPV::HasValidResults()) + "\r\n";
+  // Appended piece by piece: GCC 12 at -O3 sees an overread in the chained temporaries (a false alarm).
+  std::string s = "VCalcul HasValidResults     = ";
+  s += flag(TObjPV::HasValidResults());
+  s += "\r\n";
   auto line = [&](const TObjPV* o, const char* prefix, const char* nil) {
     s += o != nullptr ? std::string(prefix) + flag(o->HasValidResults()) : std::string(nil);
     s += "\r\n";

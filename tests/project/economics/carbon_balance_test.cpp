@@ -217,12 +217,14 @@ TEST_F(CarbonBalanceTest, StoredFormRoundTrip) {
   EXPECT_NE(text.find("    LCE_System_Comment=second line\n"), std::string::npos);
   EXPECT_NE(text.find("    LCE_Grid_Selection=lcegridCountry\n"), std::string::npos);
   EXPECT_NE(text.find("    Modules_Unit=kWp\n"), std::string::npos);
+  // The user's own set keeps its values.
+  EXPECT_NE(text.find("    Custom_LCE_Definitions=TEnergyMixSet\n      Coal=900.000000\n    End of TEnergyMixSet\n"),
+            std::string::npos)
+      << text;
   TCarbonBalance back;
   ASSERT_TRUE(back.FromBlock(out).IsEmpty());
-  // The custom sets are not stored: they read back at 0, the key still says "Custom".
-  EXPECT_EQ(back.Custom_LCE_Definitions.Sum(), 0);
+  EXPECT_EQ(back.Custom_LCE_Definitions.Values[10], 900);
   EXPECT_EQ(back.Key_LCE_Definitions_Dict, "Custom");
-  back.Custom_LCE_Definitions = c.Custom_LCE_Definitions;
   EXPECT_TRUE(back.IsEqual(c));
   EXPECT_EQ(CarbonText(back.ToBlock(2)), text);
   // Only the report switch differs: equal.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "project/variant/vcalcul.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -448,6 +449,24 @@ TEST_F(LossTreeTest, ClipboardValuesOfAGridTree) {
   // The effective energy on the collectors: front irradiation alone (no rear side) on 100 m2.
   EXPECT_NE(text.find("1584.5;kWh/m²\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find(";158450;kWh;"), std::string::npos) << text;  // 1584.495 x 100, no decimals as the energies
+}
+
+// The diagram's units come from the user's, sized to the variant, without changing the user's own: a pumped volume
+// per day and an irradiance stay as they were chosen.
+TEST(LossTreeFacts, UserUnitsLeftAsTheyAre) {
+  std::unique_ptr<TUnits> saved = std::move(GlobalUnits);
+  GlobalUnits = std::make_unique<TUnits>();
+  GlobalUnits->IrradUnit = uiW_m2;
+  GlobalUnits->VolPmpUnit = uim3_day;
+  GlobalUnits->EnergyUnit = uiMWh;
+  TVCalcul v;
+  const TLossTreeFacts f = LossTreeFactsOf(v);
+  EXPECT_EQ(GlobalUnits->IrradUnit, uiW_m2);
+  EXPECT_EQ(GlobalUnits->VolPmpUnit, uim3_day);
+  EXPECT_EQ(GlobalUnits->EnergyUnit, uiMWh);
+  EXPECT_EQ(f.IrradUnit, TUnits::UnitGlob(uiW_m2));
+  EXPECT_EQ(f.VolPmpUnit, TUnits::UnitGlob(uim3_day));
+  GlobalUnits = std::move(saved);
 }
 
 }  // namespace
