@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {
@@ -61,6 +64,22 @@ TEST(VariantKind, FromTheSystemAndThePlane) {
   EXPECT_EQ(TVCalcul::SystemKindLibStr(skNone), "");
   EXPECT_EQ(TVCalcul::SystemKindLibStr(skLast), "");
   EXPECT_FALSE(TVCalcul::SystemKindLibStr(skPumping).empty());
+}
+
+// Every system kind's label is one of the program's texts: a key without its text would show as the key's words
+// on the report's cover and summary.
+TEST(VariantKind, EveryLabelIsAText) {
+  std::unique_ptr<TTexts> saved = std::move(GlobalTexts);
+  GlobalTexts = std::make_unique<TTexts>();
+  ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  std::set<std::string> english;
+  for (const auto& [key, texts] : GlobalTexts->TextDictionary())
+    if (!texts.empty() && !texts[0].empty()) english.insert(CapitalizeStr(texts[0]));
+  for (int k = skNoShadings; k < skLast; ++k) {
+    const std::string label = TVCalcul::SystemKindLibStr(static_cast<TSystemKind>(k));
+    EXPECT_TRUE(english.contains(CapitalizeStr(label))) << "kind " << k << ": " << label;
+  }
+  GlobalTexts = std::move(saved);
 }
 
 // A scene of PV fields: nRows table or shed objects at the given azimuths (degrees) and origin heights (m).
