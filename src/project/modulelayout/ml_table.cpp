@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/environment/params.h"
+#include "geometry/clipping.h"
 
 namespace tarvik {
 
@@ -342,6 +343,19 @@ double TModule::ShadedAreaFromShades(int32_t aNoSubMod) {
   for (const TPoly2D& s : Table->Shades) {
     inter.FreeAll();
     if (inter.IntersectPoly2(1, sub, s)) sum += std::fabs(inter.Surface());
+  }
+  if (Table->Shades.size() > 1) {
+    // Shades that overlap darken the same cells once: the area under their union, each shade taken
+    // counter-clockwise so that the overlaps add up in the winding.
+    TIntPaths clip;
+    for (const TPoly2D& s : Table->Shades) {
+      TIntPath p = ToIntPath(s.Points());
+      if (!ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
+      clip.push_back(std::move(p));
+    }
+    TIntPaths out;
+    if (ClipPaths(TClipOp::Intersection, {ToIntPath(sub.Points())}, clip, out))
+      sum = PathsArea(out) / (kClipScale * kClipScale);
   }
   const TParams& params = GlobalParams();
   if (Table->Shades.size() == 1 && sum > 1e-9 && CornerShaded(aNoSubMod, 1) + CornerShaded(aNoSubMod, 2) +

@@ -172,6 +172,39 @@ TEST_F(MLTableShades, ThinStripAlongTheBottom) {
   EXPECT_EQ(t.ShadeWidth(), -1);
 }
 
+// Two shades overlapping on sub-module 1 (0.5 x 0.2 m each, 0.3 x 0.2 m in common): the cells under both are
+// shaded once, 0.14 m², whatever the shades' vertex order.
+TEST_F(MLTableShades, OverlappingShadesCountedOnce) {
+  t.UsesLinShadings = true;
+  t.Shades.push_back(Rect(0.2, 0.05, 0.7, 0.25));
+  TPoly2D cw = Rect(0.4, 0.05, 0.9, 0.25);
+  cw.Invert();
+  t.Shades.push_back(cw);
+  t.SetShadesToModules();
+  EXPECT_NEAR(M().ShadedAreas[1], 0.7 * 0.2, 1e-6);
+  EXPECT_NEAR(M().ShadedAreaMod(), 0.14, 1e-6);
+}
+
+// A twin module of four diodes: 15 corners and 8 halves, more than a table sized for three diodes holds; a shade
+// over the module's left half (landscape: halves 1 to 4) shades exactly those.
+TEST(MLTableTwin, FourDiodeHalvesAllTracked) {
+  TMLTable t;
+  t.SubModLayout = slTwinHalfCells;
+  t.NDiodes = 4;
+  Landscape(t, 1.65, 1.0);
+  t.Shades.push_back(Rect(-1, -1, 0.6, 2));
+  t.SetShadesToModules();
+  TModule& m = *t.Modules[0];
+  EXPECT_EQ(m.SubModShadeState(), 0x0Fu);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(m.NCornerShaded(k), 2) << k;
+  for (int k = 5; k <= 8; ++k) EXPECT_EQ(m.NCornerShaded(k), 0) << k;
+  t.ClearShades();
+  t.Shades.push_back(Rect(-1, -1, 3, 2));
+  t.SetShadesToModules();
+  EXPECT_EQ(m.SubModShadeState(), 0xFFu);
+  EXPECT_NEAR(m.ShadedAreaMod(), 1.65, 1e-9);
+}
+
 TEST(MLTablePoint, StatusInsideOnEdgeOnVertexOutside) {
   const TPoly2D r = Rect(0, 0, 2, 1);
   EXPECT_EQ(PolyPointStatus(r, {1, 0.5}), 1);
