@@ -126,7 +126,8 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
   const double modArea = ModulesAreaC(beg, end);
   const double shdArea = ShadesAreaC(beg, end);
   const double factShd = shdArea / std::max(modArea, 0.1);
-  PmppShdLin = PmppGlEff * (1 - factShd) + PmppDifEff * factShd;
+  // The area-proportional estimate: the shaded area loses its beam.
+  PmppShdLin = PmppGlEff * (1 - factShd * fracBeam);
   const bool negligible = factShd < params.GetVal(pi_ShdFactorMinML, 2) / 100 || NSubModShdInv(-1) == 0;
   const bool total = factShd > params.GetVal(pi_ShdFactorMaxML, 98) / 100;
   const bool weakBeam =
@@ -166,6 +167,67 @@ tErrorRec TInvCircuit::CalculPMaxShadings(TShdCurvePainter* aPlotC, int32_t aNoS
     ImppShaded = f.Impp;
   }
   return res;
+}
+
+TShdOperPoint OperPointOnProfile(TProfile& aProfile, tOptimizerType aOptimType, double aVLim) {
+  TShdOperPoint r{0, 0, 0, -1};
+  if (!aProfile.IsValid(255)) return r;
+  if (aOptimType == opSolarEdge) {
+    r.IVState = 4;
+    r.VOper = aVLim;
+    r.IOper = aProfile.Interpole(aVLim, 1);
+    r.POper = r.VOper * r.IOper;
+    return r;
+  }
+  const bool buck = aOptimType == opTigo || aOptimType == opAmpt || aOptimType == opAmptStr ||
+                    aOptimType == opHuawei || aOptimType == opSungrow;
+  // A: the maximum met from the low-voltage side, B: from the high-voltage side.
+  double va = 0, ia = 0, vb = 0, ib = 0;
+  aProfile.MaximumProduit(1e-4, va, ia, buck ? 15 : 5, 0.995, 0.98);
+  aProfile.MaximumProduit(1e-4, vb, ib, buck ? 17 : 6, 0.995, 0.98);
+  const double pa = va * ia, pb = vb * ib;
+  const double iv = aProfile.Interpole(aVLim, 1), pv = aVLim * iv;
+  auto set = [&r](int32_t state, double v, double i) {
+    r.IVState = state;
+    r.VOper = v;
+    r.IOper = i;
+    r.POper = v * i;
+  };
+  if (aVLim > vb && aVLim > va)
+    set(2, aVLim, iv);
+  else if (aVLim > va && pv > pb)
+    set(2, aVLim, iv);
+  else if (aVLim > va && pa > pb)
+    set(3, vb, ib);
+  else if (pb > pa)
+    set(1, vb, ib);
+  else
+    set(1, va, ia);
+  return r;
+}
+
+double TInvCircuit::PmppBase(double aGlobPlane) const {
+  return GlobPlEff > 1 ? PmppGlEff * aGlobPlane / GlobPlEff : PmppGlEff;
+}
+
+double TInvCircuit::FactShd_Glob_Lin() const { return PmppGlEff > 0.1 ? (PmppGlEff - PmppShdLin) / PmppGlEff : 0; }
+
+double TInvCircuit::FactShd_Glob_Elec() const {
+  return PmppGlEff > 0.1 ? std::max((PmppShdLin - PmppShaded) / PmppGlEff, 0.0) : 0;
+}
+
+double TInvCircuit::FactShd_Beam_Lin(double aGlobPlane) const {
+  const double fB = aGlobPlane > 1 ? BeamPlane / aGlobPlane : 0;
+  return fB > 0.01 && PmppGlEff > 1 ? (PmppGlEff - PmppShdLin) / (PmppBase(aGlobPlane) * fB) : 0;
+}
+
+double TInvCircuit::FactShd_Beam_Elec(double aGlobPlane) const {
+  const double fB = aGlobPlane > 1 ? BeamPlane / aGlobPlane : 0;
+  return fB > 0.01 && PmppGlEff > 1 ? (PmppShdLin - PmppShaded) / (PmppBase(aGlobPlane) * fB) : 0;
+}
+
+double TInvCircuit::ElecShadingFactor_Lin() const {
+  return PmppShdLin > 0.1 ? (PmppShdLin - PmppShaded) / PmppShdLin : 1;
 }
 
 }  // namespace tarvik

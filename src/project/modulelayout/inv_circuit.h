@@ -14,6 +14,15 @@
 
 namespace tarvik {
 
+// The operating point an inverter takes on an IV curve. IVState: -1 no valid curve, 1 the maximum power point,
+// 2 the point at the voltage limit, 3 the high-voltage maximum (the larger maximum lies below the limit), 4 the
+// point at a fixed input voltage.
+struct TShdOperPoint {
+  double POper = 0, VOper = 0, IOper = 0;
+  int32_t IVState = 0;
+};
+TShdOperPoint OperPointOnProfile(TProfile& aProfile, tOptimizerType aOptimType, double aVLim);
+
 class TInvCircuit final : public TShdInvCircuitView {
  public:
   // Strings of aNModSerie modules; the global string numbers aNoStringBeg to aNoStringBeg + aNStrings - 1.
@@ -52,6 +61,14 @@ class TInvCircuit final : public TShdInvCircuitView {
   // Shaded module area over the strings of the range and their whole module area, m².
   double ShadesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const;
   double ModulesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const;
+
+  // Shading factors of the last computation; aGlobPlane is the plane irradiance before any shading loss.
+  double PmppBase(double aGlobPlane) const;
+  double FactShd_Glob_Lin() const;
+  double FactShd_Glob_Elec() const;
+  double FactShd_Beam_Lin(double aGlobPlane) const;
+  double FactShd_Beam_Elec(double aGlobPlane) const;
+  double ElecShadingFactor_Lin() const;
 
   // ---- What the curves read ----
   int32_t NModSerie() const override { return NModInString; }

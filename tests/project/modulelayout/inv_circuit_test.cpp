@@ -5,12 +5,21 @@
 #include <string>
 
 #include "common/test_paths.h"
+#include "components/iv_shading/shaded_module.h"
 #include "components/pv_module/pv_module.h"
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
 
 namespace tarvik {
 namespace {
+
+// The current at voltage v on the curve's points, linearly between them.
+double iv_testing_current(const TProfile& p, double v) {
+  for (int32_t k = 1; k < p.NPtsEff; ++k)
+    if (p.P(k).X <= v && v <= p.P(k + 1).X)
+      return p.P(k).Y + (p.P(k + 1).Y - p.P(k).Y) * (v - p.P(k).X) / (p.P(k + 1).X - p.P(k).X);
+  return 0;
+}
 
 // The demo 330 Wp module (60 cells, 3 bypass diodes, 1.675 x 0.996 m), with a crystalline cell's reverse
 // coefficient; one row of ten modules on a table, all in string 1 of an input of one string.
@@ -99,6 +108,48 @@ TEST_F(InvCircuitStrip, NoShadeKeepsTheInputsPowerAndAModuleFeedsOnePlace) {
   EXPECT_FALSE(c->AttributeModule(*t.Module(3), 2, 3));
   EXPECT_FALSE(c->AttributeModule(*t.Module(3), 1, 11));
   EXPECT_TRUE(c->AttributeModule(*t.Module(3), 1, 3));
+}
+
+// The factors of a shaded input: the linear one from the shaded area's beam, the electrical one what the curve
+// loses beyond it, never negative.
+TEST_F(InvCircuitStrip, ShadingFactorsOfTheInput) {
+  Build(moLandScape);
+  Strip();
+  // The area lost by the corner rule: two of the four corners of one sub-module of three, a sixth of each module,
+  // its beam share 0.85.
+  const double lin = 0.5 / 3 * 0.85;
+  EXPECT_NEAR(c->FactShd_Glob_Lin(), lin, 0.002);
+  EXPECT_NEAR(c->FactShd_Glob_Elec(), (c->PmppShdLin - c->PmppShaded) / c->PmppGlEff, 1e-12);
+  EXPECT_GT(c->FactShd_Glob_Elec(), 0.2);
+  EXPECT_NEAR(c->FactShd_Beam_Lin(1000), lin / 0.85, 0.002);
+  EXPECT_GE(c->ElecShadingFactor_Lin(), 0);
+  EXPECT_LE(c->ElecShadingFactor_Lin(), 1);
+}
+
+// The operating point on a curve with two maxima (one cell of a module at half light): the larger maximum without
+// a voltage limit, the point at the limit above both, a fixed voltage for SolarEdge inputs, nothing on no curve.
+TEST(OperPointOnProfileCases, ByLimitAndOptimizer) {
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan"), 0);
+  m.BRev = 12.6;
+  TPVModuleShd shd;
+  shd.CopyInstShd(m, msModLayout);
+  ASSERT_TRUE(shd.SetMain_IVProfiles(1000, 1000, 25, 1, msModLayout).HasNoErrorOrWarning());
+  TProfile curve(1, 60);
+  ASSERT_TRUE(ShadedModuleCurve(shd, 1000, 25, {{1, 1, 0.5}}, curve).HasNoErrorOrWarning());
+  const TShadedCurveFigures f = ShadedCurveFigures(curve);
+  const TShdOperPoint free = OperPointOnProfile(curve, opNone, 0);
+  EXPECT_EQ(free.IVState, 1);
+  EXPECT_NEAR(free.POper, f.Pmpp, 0.01 * f.Pmpp);
+  const TShdOperPoint high = OperPointOnProfile(curve, opNone, 39);
+  EXPECT_EQ(high.IVState, 2);
+  EXPECT_NEAR(high.VOper, 39, 1e-12);
+  EXPECT_NEAR(high.IOper, iv_testing_current(curve, 39), 1e-9);
+  const TShdOperPoint se = OperPointOnProfile(curve, opSolarEdge, 30);
+  EXPECT_EQ(se.IVState, 4);
+  EXPECT_NEAR(se.POper, 30 * se.IOper, 1e-9);
+  TProfile none(1, 10);
+  EXPECT_EQ(OperPointOnProfile(none, opNone, 0).IVState, -1);
 }
 
 }  // namespace
