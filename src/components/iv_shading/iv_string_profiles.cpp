@@ -313,7 +313,17 @@ tErrorRec TPVModuleShd::SetShdArray_IVProfile(TShdCurvePainter* aPlotC, const TS
   if (!ShdArray_IVProfile) ShdArray_IVProfile = std::make_unique<TProfile>(1, Npoints);
   ShdArray_IVProfile->RAZTableC(0);
   const tOptimizerType kind = aInvCircuit.OptimizType();
-  for (int32_t s = aNoStrBeg; s <= aNoStrEnd; ++s) {
+  // Strings of sub-modules are known by their counts alone: consecutive strings with the same counts have the same
+  // curve and are added in parallel at once.
+  const bool byCounts = aPlotC == nullptr && !IsTwinLayout() && SubModLayout != slShingledCells &&
+                        (kind == opNone || kind >= opLast);
+  auto sameCounts = [&aInvCircuit](int32_t a, int32_t b) {
+    for (int32_t k = 0; k < kNShdLevels; ++k)
+      if (aInvCircuit.NSubModShdStr(a, k) != aInvCircuit.NSubModShdStr(b, k)) return false;
+    return true;
+  };
+  for (int32_t s = aNoStrBeg; s <= aNoStrEnd;) {
+    int32_t run = 1;
     switch (kind) {
       case opSolarEdge:
       case opTigo:
@@ -323,14 +333,28 @@ tErrorRec TPVModuleShd::SetShdArray_IVProfile(TShdCurvePainter* aPlotC, const TS
       case opSungrow: res.KeepFirstError(SetShdOptString_IVProfile(s, aPlotC, aInvCircuit)); break;
       case opMaxim: res.KeepFirstError(SetShdMaximString_IVProfile(s, aPlotC, aInvCircuit)); break;
       default:
-        if (IsTwinLayout() || SubModLayout == slShingledCells)
+        if (IsTwinLayout() || SubModLayout == slShingledCells) {
           res.KeepFirstError(SetShdModString_IVProfile(s, aPlotC, aInvCircuit));
-        else
+        } else {
           res.KeepFirstError(SetShdSubModString_IVProfile(s, aPlotC, aInvCircuit));
+          // The same strings count in the configuration cache one by one, from the curve just made.
+          while (byCounts && s + run <= aNoStrEnd && sameCounts(s, s + run)) {
+            const int32_t idx = ConfigLists ? GetShdConfigIndex(TNSubModShd{{aInvCircuit.NSubModShdStr(s, 0),
+                                                                               aInvCircuit.NSubModShdStr(s, 1),
+                                                                               aInvCircuit.NSubModShdStr(s, 2),
+                                                                               aInvCircuit.NSubModShdStr(s, 3),
+                                                                               aInvCircuit.NSubModShdStr(s, 4)}})
+                                            : -1;
+            if (idx >= 0) ++ConfigLists->ShdModules_NInConfig[static_cast<size_t>(idx)];
+            ++run;
+          }
+        }
         break;
     }
-    res.KeepFirstError(AddParall(ShdString_IVProfile.get(), ShdArray_IVProfile.get(), s, 1,
+    // The ordinal within the range: the first string starts the sum.
+    res.KeepFirstError(AddParall(ShdString_IVProfile.get(), ShdArray_IVProfile.get(), s - aNoStrBeg + 1, run,
                                  aInvCircuit.NModSerie(), Npoints, 0));
+    s += run;
   }
   return res;
 }

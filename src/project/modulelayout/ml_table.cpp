@@ -20,8 +20,11 @@ uint8_t PolyPointStatus(const TPoly2D& aPoly, const TPoint2D& aPoint) {
   const std::vector<TPoint2D>& v = aPoly.Points();
   const size_t n = v.size();
   if (n < 3) return 8;
-  for (const TPoint2D& q : v)
-    if (std::hypot(q.X - aPoint.X, q.Y - aPoint.Y) <= kMLTableOnEdge) return 4;
+  constexpr double kOn2 = kMLTableOnEdge * kMLTableOnEdge;
+  for (const TPoint2D& q : v) {
+    const double ex = q.X - aPoint.X, ey = q.Y - aPoint.Y;
+    if (ex * ex + ey * ey <= kOn2) return 4;
+  }
   bool inside = false;
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
     const TPoint2D& a = v[j];
@@ -30,7 +33,8 @@ uint8_t PolyPointStatus(const TPoly2D& aPoly, const TPoint2D& aPoint) {
     const double len2 = dx * dx + dy * dy;
     if (len2 > 0) {
       const double t = std::clamp(((aPoint.X - a.X) * dx + (aPoint.Y - a.Y) * dy) / len2, 0.0, 1.0);
-      if (std::hypot(a.X + t * dx - aPoint.X, a.Y + t * dy - aPoint.Y) <= kMLTableOnEdge) return 2;
+      const double ex = a.X + t * dx - aPoint.X, ey = a.Y + t * dy - aPoint.Y;
+      if (ex * ex + ey * ey <= kOn2) return 2;
     }
     if ((a.Y > aPoint.Y) != (b.Y > aPoint.Y) && aPoint.X < a.X + (aPoint.Y - a.Y) * dx / dy) inside = !inside;
   }
@@ -258,12 +262,22 @@ double TModule::GetShadeArea() {
   ShadedAreas.assign(static_cast<size_t>(nSub) + 1, 0.0);
   if (Table->Shades.empty() || Suppressed) return 0;
   const double ox = GetOrigX(), oy = GetOrigY();
-  for (size_t b = 0; b < Table->SubModCorners.size(); ++b) {
-    const TPoint2D p(Table->SubModCorners[b].X + ox, Table->SubModCorners[b].Y + oy);
-    uint8_t st = 8;
-    for (const TPoly2D& s : Table->Shades) st = std::min(st, PolyPointStatus(s, p));
-    CornerShadeState[b + 1] = (st & 8) != 0 ? 0 : st;
+  const double x1 = ox + Table->ModWidthInTable(), y1 = oy + Table->ModHeightInTable();
+  constexpr double e = kMLTableOnEdge;
+  bool anyShade = false;
+  for (const TPoly2D& s : Table->Shades) {
+    // A shade whose box misses the module's leaves every corner outside.
+    if (s.Count() < 3 || s.GetXMax() < ox - e || s.GetXMin() > x1 + e || s.GetYMax() < oy - e || s.GetYMin() > y1 + e)
+      continue;
+    anyShade = true;
+    for (size_t b = 0; b < Table->SubModCorners.size(); ++b) {
+      const TPoint2D p(Table->SubModCorners[b].X + ox, Table->SubModCorners[b].Y + oy);
+      const uint8_t st = PolyPointStatus(s, p);
+      uint8_t& cur = CornerShadeState[b + 1];
+      if ((st & 8) == 0 && (cur == 0 || st < cur)) cur = st;
+    }
   }
+  if (!anyShade) return 0;
   double total = 0;
   for (int32_t k = 1; k <= nSub; ++k) {
     double a = ShadedAreaFromCorners(NCornerShaded(k));
