@@ -42,9 +42,9 @@ int RunModuleShade(const std::vector<std::string_view>& args) {
       shadeText = std::string(value);
     } else if (name == "--points") {
       // A series sum is built on at most 150 points before it is thinned to this count: a shaded curve of more
-      // than 80 points would need more.
+      // than 80 points would need more, and below 20 points a weakly lit curve has too few to be summed.
       const auto v = ParseIntArg(value);
-      if (!v || *v < 10 || *v > 80) return FailCommand(kShadeCmd, "--points takes a whole number from 10 to 80");
+      if (!v || *v < 20 || *v > 80) return FailCommand(kShadeCmd, "--points takes a whole number from 20 to 80");
       nPoints = *v;
     } else if (name == "--string") {
       const auto v = ParseIntArg(value);

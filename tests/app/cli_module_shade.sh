@@ -64,7 +64,7 @@ awk -F';' -v got="$(sed -n 2p "$work/twin")" '$1 == "Impp" { i = $2 } $1 == "Pmp
 [ $? -eq 2 ] || fail "a twin module's half 7 of 6 is not refused"
 
 # Bad input: exit 2, one line on standard error, nothing on standard output.
-for args in "--shade 1:1:0.5 --g" "--shade 4:1:0.5" "--shade 1:21:0.5" "--shade 1:1:1.5" "--shade 1:1" \
+for args in "--points 10 --shade 1:1:0.5" "--shade 1:1:0.5 --g" "--shade 4:1:0.5" "--shade 1:21:0.5" "--shade 1:1:1.5" "--shade 1:1" \
   "--g 0 --shade 1:1:0.5" "--points 5 --shade 1:1:0.5" "--string 0 --shade 1:1:0.5" "--frobnicate 1 --shade 1:1:0.5" \
   "" "--shade 1:1:0.5,1:2:0.5"; do
   # shellcheck disable=SC2086
