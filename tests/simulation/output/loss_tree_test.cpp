@@ -451,6 +451,31 @@ TEST_F(LossTreeTest, ClipboardValuesOfAGridTree) {
   EXPECT_NE(text.find(";158450;kWh;"), std::string::npos) << text;  // 1584.495 x 100, no decimals as the energies
 }
 
+// A period without production (every result 0): no element of any system kind divides by its zero energy before.
+TEST_F(LossTreeTest, NothingProducedGivesFiniteElements) {
+  for (int i = static_cast<int>(kFirstVarIdent); i <= static_cast<int>(kLastVarIdent); ++i) {
+    const auto v = static_cast<TVarIdent>(i);
+    if (VarStoreFromDefinition(v) != vsGroup) Set(v, 0);
+  }
+  const struct {
+    tSystemType Kind;
+    tTypeRegulPmp Regul;
+  } cases[] = {{stGrid, rpNone},         {stDCGrid, rpNone},      {stBattery, rpNone},
+               {stPumping, rpDirectCpl}, {stPumping, rpMPPT_DCConv}, {stPumping, rpBatteryBuff}};
+  for (const auto& c : cases) {
+    facts.TypeSyst = c.Kind;
+    facts.TypeRegulPmp = c.Regul;
+    facts.GridStorage = facts.SelfConsumption = c.Kind == stGrid;
+    const TLossTree t = Tree();
+    EXPECT_GT(t.Nodes.size(), 3u) << c.Kind;
+    for (const TLossElement* e : Flat(t)) {
+      for (double x : {e->EnergyBefore, e->EnergyAfter, e->EnergySpec, e->ParamSpec, e->ParamSpec1, e->ParamSpec2,
+                       e->LossPC()})
+        EXPECT_TRUE(std::isfinite(x)) << c.Kind << " " << VarIdentToStr(e->VaridentL);
+    }
+  }
+}
+
 // The diagram's units come from the user's, sized to the variant, without changing the user's own: a pumped volume
 // per day and an irradiance stay as they were chosen.
 TEST(LossTreeFacts, UserUnitsLeftAsTheyAre) {
