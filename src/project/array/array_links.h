@@ -171,7 +171,7 @@ class TAgeingModel {
 // The array's bifacial model, as the array reads it. The model's area implements it beside its TObjPV base.
 // The rows of a 2D bifacial model (sheds, and trackers by the same geometry): its own copy of the orientation,
 // the system's pitch and width it was given, and the height of the rows above the ground (m).
-struct TBiFacialShedModel {
+struct TBiFacialRows {
   TOrientParams fOrient;
   double ShedPitchSyst = 0, ShedWidthSyst = 0, HeightGr = 0;
 };
@@ -187,7 +187,7 @@ class TBifacialModel {
   virtual tErrorRec VerifBiFacial(tErrOptions aOptions, TErrorCode aErrCodeBeg) const = 0;
   // The rows the 2D models (bmSheds2D, bmTrackers2D) keep for themselves, when the model owns them; the variant
   // keeps them consistent with its own geometry.
-  virtual TBiFacialShedModel* ShedModel() { return nullptr; }
+  virtual TBiFacialRows* ShedModel() { return nullptr; }
   // Yearly ground albedo under the rows.
   virtual double GetGroundAlbedoYear() const { return 0.0; }
   virtual void SetGroundAlbedoYear(double /*aGroundAlbedo*/) {}

@@ -2,6 +2,7 @@
 
 #include "base/environment/init_var.h"
 #include "project/array/main_array.h"
+#include "project/bifacial/bifacial_model.h"
 #include "project/project/project.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
@@ -19,6 +20,7 @@ void RegisterProjectClasses() {
   RegisterUnavailabilityClass();
   RegisterMainArrayClasses();
   RegisterVCalculClass();
+  RegisterBifacialClasses();
 }
 
 void RegisterImportedProject(const std::string& aFileName) {

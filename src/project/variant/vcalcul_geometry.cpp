@@ -21,7 +21,7 @@ constexpr int32_t kBitUndef = 1 << 4;
 bool RowsKind(TFieldType f) { return f == ftUnlimTracking || f == ftSheds; }
 
 // The rows of the 2D shed model of a bifacial array (only that model keeps its own copy of tilt, pitch and width).
-TBiFacialShedModel* ShedModel2D(TBifacialModel* aModel) {
+TBiFacialRows* ShedModel2D(TBifacialModel* aModel) {
   return aModel != nullptr && aModel->BifacialModelKind() == bmSheds2D ? aModel->ShedModel() : nullptr;
 }
 }  // namespace
@@ -125,7 +125,7 @@ void TVCalcul::SetTiltR(double aTilt) {
   if (pc == nullptr) return;
   pc->InclPlR = aTilt;
   pc->InclPlMulti[1] = aTilt;
-  if (TBiFacialShedModel* m = ShedModel2D(Bifacial())) m->fOrient.Tilt = m->fOrient.InstTilt = aTilt;
+  if (TBiFacialRows* m = ShedModel2D(Bifacial())) m->fOrient.Tilt = m->fOrient.InstTilt = aTilt;
 }
 
 void TVCalcul::SetAzimuth(double aAzimuth) {
@@ -133,13 +133,13 @@ void TVCalcul::SetAzimuth(double aAzimuth) {
   if (pc == nullptr) return;
   pc->AzPlR = aAzimuth;
   pc->AzimPlMulti[1] = aAzimuth;
-  if (TBiFacialShedModel* m = ShedModel2D(Bifacial())) m->fOrient.Azim = m->fOrient.InstAzim = aAzimuth;
+  if (TBiFacialRows* m = ShedModel2D(Bifacial())) m->fOrient.Azim = m->fOrient.InstAzim = aAzimuth;
 }
 
 tErrorRec TVCalcul::SetPitch(double aPitch) {
   TPlanCapteurs* pc = GetPlanCapteurs();
   if (pc != nullptr && RowsKind(pc->FieldType)) pc->Pitch = aPitch;
-  if (TBiFacialShedModel* m = ShedModel2D(Bifacial())) m->ShedPitchSyst = m->fOrient.Pitch = aPitch;
+  if (TBiFacialRows* m = ShedModel2D(Bifacial())) m->ShedPitchSyst = m->fOrient.Pitch = aPitch;
   return {};
 }
 
@@ -149,7 +149,7 @@ void TVCalcul::SetGCR(double aGCR) {
   if (pc != nullptr && (RowsKind(pc->FieldType) || pc->FieldType == ftSunShields))
     pc->Pitch = pc->LargCapt / (aGCR / 100.0);
   ThreadGlobalVars().ErrStr = 0;
-  if (TBiFacialShedModel* m = ShedModel2D(Bifacial()))
+  if (TBiFacialRows* m = ShedModel2D(Bifacial()))
     m->ShedPitchSyst = m->fOrient.Pitch = m->fOrient.CollectorWidth / (aGCR / 100.0);
 }
 
@@ -157,7 +157,7 @@ tErrorRec TVCalcul::SetWidth(double aWidth, bool aInactive) {
   TPlanCapteurs* pc = GetPlanCapteurs();
   if (pc != nullptr && RowsKind(pc->FieldType)) pc->SetWidth(aWidth, aInactive);
   ThreadGlobalVars().ErrStr = 0;
-  if (TBiFacialShedModel* m = ShedModel2D(Bifacial())) {
+  if (TBiFacialRows* m = ShedModel2D(Bifacial())) {
     m->fOrient.SetWidth(aWidth, aInactive);
     m->ShedWidthSyst = m->fOrient.GetWidth(aInactive);
   }
@@ -196,13 +196,13 @@ const TOrientParams* TVCalcul::GetFirstOrientParams() const {
 void TVCalcul::SetHeight(double aHeight) {
   TBifacialModel* m = Bifacial();
   if (m == nullptr || (m->BifacialModelKind() != bmSheds2D && m->BifacialModelKind() != bmTrackers2D)) return;
-  if (TBiFacialShedModel* rows = m->ShedModel()) rows->HeightGr = aHeight;
+  if (TBiFacialRows* rows = m->ShedModel()) rows->HeightGr = aHeight;
 }
 
 double TVCalcul::GetHeightBiFi() const {
   TBifacialModel* m = Bifacial();
   if (m == nullptr || (m->BifacialModelKind() != bmSheds2D && m->BifacialModelKind() != bmTrackers2D)) return 0.0;
-  const TBiFacialShedModel* rows = m->ShedModel();
+  const TBiFacialRows* rows = m->ShedModel();
   return rows != nullptr ? rows->HeightGr : 0.0;
 }
 

@@ -38,11 +38,11 @@ class FakeBifacial : public TObjPV, public TBifacialModel {
   tBifacialModelKind BifacialModelKind() const override { return Kind; }
   double BiFacialityFactor() const override { return 0.7; }
   tErrorRec VerifBiFacial(tErrOptions, TErrorCode) const override { return {}; }
-  TBiFacialShedModel* ShedModel() override { return &Rows; }
+  TBiFacialRows* ShedModel() override { return &Rows; }
   double GetGroundAlbedoYear() const override { return Albedo; }
   void SetGroundAlbedoYear(double a) override { Albedo = a; }
   tBifacialModelKind Kind;
-  TBiFacialShedModel Rows;
+  TBiFacialRows Rows;
   double Albedo = 0.2;
 };
 

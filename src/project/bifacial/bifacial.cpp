@@ -1,0 +1,503 @@
+#include "project/bifacial/bifacial.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/environment/params.h"
+#include "base/objects/tag_pv_object.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "site/geo_site.h"
+#include "site/orient_calc.h"
+#include "util/core/error_messages.h"
+#include "util/core/log.h"
+#include "util/math/math_angles.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_enum.h"
+#include "util/tags/tags_real.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+constexpr double kBfPi = 3.141592653589793;
+constexpr double kBfTol = 0.001;
+}  // namespace
+
+TBiFacial::TBiFacial(TObjPV* aParentObj) : TObjPV(pvBiFacial, aParentObj) { TBiFacial::InitInst(0); }
+
+TBiFacial::~TBiFacial() = default;
+
+std::unique_ptr<TTaggedObject> TBiFacial::NewInstance() const { return std::make_unique<TBiFacial>(); }
+
+void TBiFacial::InitInst(int aOptions) {
+  TObjPV::InitInst(aOptions);
+  fBifacialModelKind = bmNotUsed;
+  GroundAlbedo = 0.3;
+  GroundAlbedoM.fill(0.3);
+  GroundAlbedoM[0] = 0;
+  RearShdFactor = 0.05;
+  MismatchLossFactor = 0.1;
+  fBiFacialityFactor = 0;
+  ShedTransparentFrac = 0;
+  ParamsOrigin = boNone;
+  BiFacialShedModel.reset();
+  BiFacialTrackerModel.reset();
+  RearDiffuseFact = kBifiUndef;
+  RearDiffuseFactVal.SetCapacity(7);
+  RearDiffuseFactVal.NPtsEff = 0;
+  RAZAccumulators();
+}
+
+void TBiFacial::SetTagList(int aOptions) {
+  TObjPV::SetTagList(aOptions);
+  TTagList& l = *TagList;
+  const int32_t ind = l.NSPIndent;
+  const bool rd = (aOptions & 1) != 0;
+  l.AddNew<TTagEnum>("BifacialModel", &fBifacialModelKind, ind);
+  l.AddNew<TTagEnum>("ParamOrigin", &ParamsOrigin, ind);
+  // Written also when 0: a bare ground (albedo 0) must not read back as the default 0.3.
+  l.AddNew<TTagReal>("GroundAlbedo", &GroundAlbedo, ind, kTagOptWriteZero, 3);
+  if (rd || UsesAlbedoMonth()) l.AddNew<TTagRealArray>("GroundAlbedoM", &GroundAlbedoM[1], ind, 0, 12, 3);
+  l.AddNew<TTagReal>("BiFacialityFactor", &fBiFacialityFactor, ind, kTagOptWriteZero, 3);
+  l.AddNew<TTagReal>("RearShdFactor", &RearShdFactor, ind, kTagOptWriteZero, 3);
+  l.AddNew<TTagReal>("MismatchLossFactor", &MismatchLossFactor, ind, kTagOptWriteZero, 3);
+  l.AddNew<TTagReal>("ShedTransparentFrac", &ShedTransparentFrac, ind, 0, 3);
+  // The former name of the same value, read only.
+  if (rd) l.AddNew<TTagReal>("ModuleTransmFactor", &ShedTransparentFrac, ind, 0, 3);
+  constexpr int32_t opt = kObjPVOptNoComment | kObjPVOptNoVersion;
+  if (rd || (fBifacialModelKind == bmSheds2D && BiFacialShedModel))
+    l.AddNew<TTagPVObject>("BiFacialShedModel", &BiFacialShedModel, ind, pvBiFacialSheds, opt, this);
+  if (rd || (fBifacialModelKind == bmTrackers2D && BiFacialTrackerModel))
+    l.AddNew<TTagPVObject>("BiFacialTrackerModel", &BiFacialTrackerModel, ind, pvBiFacialTrackers, opt, this);
+}
+
+void TBiFacial::CreateModels() {
+  if (!BiFacialShedModel) BiFacialShedModel = std::make_unique<TBiFacialShedModel>(this);
+  if (!BiFacialTrackerModel) BiFacialTrackerModel = std::make_unique<TBiFacialTrackerModel>(this);
+}
+
+tErrorRec TBiFacial::ReadBody(TDOSStr& aStream) {
+  CreateModels();
+  tErrorRec rec = TObjPV::ReadBody(aStream);
+  if (rec.HasFatalError()) {
+    fBifacialModelKind = bmNotUsed;
+    BiFacialShedModel.reset();
+    BiFacialTrackerModel.reset();
+    return rec;
+  }
+  AfterReadBody();
+  return rec;
+}
+
+void TBiFacial::AfterReadBody() {
+  if (fBifacialModelKind != bmSheds2D) BiFacialShedModel.reset();
+  if (fBifacialModelKind != bmTrackers2D) BiFacialTrackerModel.reset();
+  if (BiFacialShedModel) BiFacialShedModel->SetParentObj(this);
+  if (BiFacialTrackerModel) {
+    BiFacialTrackerModel->SetParentObj(this);
+    if (const TPlanCapteurs* pc = PlanCapt()) {
+      auto* m = static_cast<TBiFacialShedModel*>(BiFacialTrackerModel.get());
+      m->fOrient.InstTilt = pc->InclAxe;
+      m->fOrient.InstAzim = pc->AzimAxe;
+    }
+  }
+  if ((fBifacialModelKind == bmSheds2D || fBifacialModelKind == bmTrackers2D) &&
+      GetVersion().IsOlderThanOrEqualTo(6, 6, 8) && ParamsOrigin == boNone)
+    ParamsOrigin = boUnlimSheds;
+}
+
+void TBiFacial::CopyInst(const TObjPV& aSource) {
+  const auto* s = dynamic_cast<const TBiFacial*>(&aSource);
+  if (s == nullptr) return;
+  TObjPV::CopyInst(aSource);
+  fBifacialModelKind = s->fBifacialModelKind;
+  GroundAlbedo = s->GroundAlbedo;
+  GroundAlbedoM = s->GroundAlbedoM;
+  RearShdFactor = s->RearShdFactor;
+  MismatchLossFactor = s->MismatchLossFactor;
+  fBiFacialityFactor = s->fBiFacialityFactor;
+  ShedTransparentFrac = s->ShedTransparentFrac;
+  ParamsOrigin = s->ParamsOrigin;
+  GlobHorMonth = s->GlobHorMonth;
+  GlobIncMonth = s->GlobIncMonth;
+  GlobGndMonth = s->GlobGndMonth;
+  DiffGndMonth = s->DiffGndMonth;
+  DiffBackMonth = s->DiffBackMonth;
+  GlobBackMonth = s->GlobBackMonth;
+  BiFacialShedModel.reset();
+  BiFacialTrackerModel.reset();
+  if (s->BiFacialShedModel) {
+    BiFacialShedModel = std::make_unique<TBiFacialShedModel>(this);
+    BiFacialShedModel->CopyInst(*s->BiFacialShedModel);
+    BiFacialShedModel->SetParentObj(this);
+  }
+  if (s->BiFacialTrackerModel) {
+    BiFacialTrackerModel = std::make_unique<TBiFacialTrackerModel>(this);
+    BiFacialTrackerModel->CopyInst(*s->BiFacialTrackerModel);
+    BiFacialTrackerModel->SetParentObj(this);
+  }
+  RearDiffuseFactVal.CopyInst(&s->RearDiffuseFactVal);
+  RearDiffuseFact = kBifiUndef;
+}
+
+uint32_t TBiFacial::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompareComment) const {
+  uint32_t d = TObjPV::IsEqual(aRef, aCalculMask, aCompareComment);
+  const auto* r = dynamic_cast<const TBiFacial*>(&aRef);
+  if (r == nullptr) return d | (1u << 1);
+  if (fBifacialModelKind != r->fBifacialModelKind) return d | (1u << 2);
+  if (fBifacialModelKind == bmNotUsed) return d;
+  auto diff = [&](double a, double b, int bit) {
+    if (std::fabs(a - b) >= kBfTol) d |= 1u << bit;
+  };
+  diff(GroundAlbedo, r->GroundAlbedo, 3);
+  if (UsesAlbedoMonth())
+    for (int m = 1; m <= 12; ++m) diff(GroundAlbedoM[static_cast<size_t>(m)], r->GroundAlbedoM[static_cast<size_t>(m)], 3);
+  diff(RearShdFactor, r->RearShdFactor, 4);
+  diff(MismatchLossFactor, r->MismatchLossFactor, 7);
+  diff(fBiFacialityFactor, r->fBiFacialityFactor, 8);
+  diff(ShedTransparentFrac, r->ShedTransparentFrac, 9);
+  if (ParamsOrigin != r->ParamsOrigin) d |= 1u << 10;
+  if (fBifacialModelKind == bmSheds2D && BiFacialShedModel && r->BiFacialShedModel)
+    d |= BiFacialShedModel->IsEqual(*r->BiFacialShedModel, 0xFFFFFFFFu, true);
+  if (fBifacialModelKind == bmTrackers2D && BiFacialTrackerModel && r->BiFacialTrackerModel)
+    d |= BiFacialTrackerModel->IsEqual(*r->BiFacialTrackerModel, 0xFFFFFFFFu, true);
+  return d;
+}
+
+// ---- Links ----
+
+TMainArray* TBiFacial::MainArray() const { return dynamic_cast<TMainArray*>(GetParentObj()); }
+
+TVCalcul* TBiFacial::VCalcul() const {
+  const TMainArray* a = MainArray();
+  return a != nullptr ? dynamic_cast<TVCalcul*>(a->GetParentObj()) : nullptr;
+}
+
+TPlanCapteurs* TBiFacial::PlanCapt() const {
+  const TVCalcul* v = VCalcul();
+  return v != nullptr ? v->GetPlanCapteurs() : nullptr;
+}
+
+const TGeoSite* TBiFacial::SiteVC() const {
+  const TVCalcul* v = VCalcul();
+  if (v == nullptr) return nullptr;
+  return v->SiteSimul.get();
+}
+
+TBiFacialShedModel* TBiFacial::GetBifiModel() const {
+  if (fBifacialModelKind == bmSheds2D) return static_cast<TBiFacialShedModel*>(BiFacialShedModel.get());
+  if (fBifacialModelKind == bmTrackers2D) return static_cast<TBiFacialShedModel*>(BiFacialTrackerModel.get());
+  return nullptr;
+}
+
+// ---- Albedo ----
+
+double TBiFacial::GroundAlbedoEff(int aMonth) const {
+  if (UsesAlbedoMonth() && aMonth >= 1 && aMonth <= 12) return GroundAlbedoM[static_cast<size_t>(aMonth)];
+  return GroundAlbedo;
+}
+
+double TBiFacial::GetGroundAlbedoYear() const {
+  if (!UsesAlbedoMonth()) return GroundAlbedo;
+  double s = 0;
+  for (int m = 1; m <= 12; ++m) s += GroundAlbedoM[static_cast<size_t>(m)];
+  return s / 12;
+}
+
+void TBiFacial::SetGroundAlbedoYear(double aGroundAlbedo, bool aUpdateMonths) {
+  GroundAlbedo = aGroundAlbedo;
+  if (aUpdateMonths && UsesAlbedoMonth())
+    for (int m = 1; m <= 12; ++m) GroundAlbedoM[static_cast<size_t>(m)] = aGroundAlbedo;
+}
+
+void TBiFacial::SetUsesAlbedoMonth(bool aValue) {
+  if (aValue)
+    Calcul |= 1u << kBifiAlbedoMonthBit;
+  else
+    Calcul &= ~(1u << kBifiAlbedoMonthBit);
+}
+
+// ---- Checks ----
+
+tErrorRec TBiFacial::VerifBiFacial(tErrOptions aOptions, TErrorCode /*aErrCodeBeg*/) const {
+  tErrorRec rec;
+  const TVCalcul* v = VCalcul();
+  if (v == nullptr) return rec;
+  const TPlanCapteurs* pc = v->GetPlanCapteurs();
+  const TFieldType ft = pc != nullptr ? pc->FieldType : ftFixedPlane;
+  const tBifacialModelKind kind = fBifacialModelKind;
+  auto ok = [&] { return rec.HasNoErrorOrWarning(); };
+  auto status012 = [](int32_t s) { return (s & 0xFF) <= 2 && (s & ~0x3) == 0; };
+  const bool pitchDefined = (v->GetPitch(1, 2).I & (1 << 9)) == 0;
+  const bool pitchEqual = status012(v->GetPitch(1, 2).I);
+  const bool widthEqual = status012(v->GetWidth(true).I);
+  if (aOptions.Contains(eoParam4) && kind == bmNotUsed) rec.SetError(ewBIF_NoModelUsed);
+  if (ok() && aOptions.Contains(eoParam4) && kind != bmSheds2D && kind != bmTrackers2D)
+    rec.SetError(efBIF_ModelNotDefined);
+  // The near-shading scene is kept as read: it holds no tracker fields and is not used in the simulation here.
+  if (ok() && kind == bmTrackers2D && ft != ftUnlimTracking && ft != ftTrackHorizNSAxis && ft != ftTrackTiltedAxis)
+    rec.SetError(efBIF_BiFiTrack_ShdNoTrk);
+  if (ok() && kind == bmSheds2D) {
+    const bool unlimited = ft == ftSheds;
+    const TSystemKind sk = v->GetSystemKind();
+    const bool single = sk == skShedSingle || sk == skShedsGround;
+    const bool tables = ft == ftFixedPlane && pitchEqual && (v->GetWidth(true).I & ~0x1) == 0;
+    const std::string advice = GetErrorMessage(eiBIF_BifacialShouldBeShed);
+    if (!unlimited && !pitchDefined) {
+      rec.SetError(efBIF_PitchNotDefined);
+      rec.EAdvice = advice;
+    }
+    if (ok() && !unlimited && !pitchEqual) {
+      rec.SetError(efBIF_PitchNotEqual);
+      rec.EAdvice = advice;
+    }
+    if (ok() && !unlimited && !widthEqual) {
+      rec.SetError(efBIF_WidthsNotEqual);
+      rec.EAdvice = advice;
+    }
+    if (ok() && !unlimited && !single && !tables) rec.SetError(efBIF_NoUnlimNo3DScene);
+    if (!ok()) {
+      rec.EMessage = GetErrorMessage(efBIF_NotSuitedForBifi) + " : \r\n" + rec.EMessage;
+      if (!rec.EAdvice.empty()) rec.EMessage += ", " + rec.EAdvice;
+      rec.EAdvice.clear();
+    }
+  }
+  if (ok() && kind == bmTrackers2D && (ft == ftTrackHorizNSAxis || ft == ftTrackTiltedAxis)) {
+    rec.SetError(efBIF_ShdSceneNotDefined);
+    rec.EAdvice = GetErrorMessage(eiBIF_ChooseTrackers);
+    if (ok() && std::fabs(pc->InclAxe) > GlobalParams().GetVal(pi_MaxTiltAxisForBiFi, 2) * kBifiDeg)
+      rec.SetError(efBIF_AxisNotHorizontal);
+    if (!ok()) {
+      rec.EMessage = GetErrorMessage(efBIF_NotSuitedForBifi) + ":\r\n" + rec.EMessage;
+      if (!rec.EAdvice.empty()) rec.EMessage += "\r\n" + rec.EAdvice;
+      rec.EAdvice.clear();
+    }
+  }
+  rec.EContext = " ";
+  return rec;
+}
+
+tErrorRec TBiFacial::isSuitedModel(tBifacialModelKind aBifacialModelKind) {
+  const tBifacialModelKind saved = fBifacialModelKind;
+  fBifacialModelKind = aBifacialModelKind;
+  tErrorRec rec = VerifBiFacial({}, ecNone);
+  fBifacialModelKind = saved;
+  return rec;
+}
+
+// ---- The run ----
+
+double TBiFacial::BiFacialityFactor_FromArray() const {
+  const TMainArray* a = MainArray();
+  if (a == nullptr) return 0;
+  double s = 0, t = 0;
+  for (int32_t i = 1; i <= a->NSubArrays(); ++i) {
+    const TSubArray* sa = a->SubArray(i);
+    if (sa == nullptr || !sa->PVModule) continue;
+    const double p = sa->PNomPV(0, 0);
+    s += p;
+    t += p * sa->PVModule->BiFacialityFactor;
+  }
+  return s > 1e-9 ? t / s : t;
+}
+
+void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool aSimul) {
+  TBiFacialShedModel* m = GetBifiModel();
+  if (aSysParams && m != nullptr) {
+    fBiFacialityFactor = BiFacialityFactor_FromArray();
+    (void)m->SetShedsFromSystem(true);
+    m->TransferSystemToOper();
+  }
+  if (m == nullptr) {
+    WriteLogMsg("Call SimulInitialize with specified Model = " + BifacialModelKindStr(fBifacialModelKind) +
+                    "\r\nbut  BiFacialShedModel not defined",
+                "TBiFacial", "SimulInitialize", ltDev);
+    return;
+  }
+  if (m->IsModifParams(m->LastSimulInitPar) == 0 && !m->GroundPoints.empty()) {
+    WriteLogMsg("Call SimulInitialize with specified Model = " + BifacialModelKindStr(fBifacialModelKind) +
+                    "\r\nNo initialization because no modifications in the model parameters",
+                "TBiFacial", "SimulInitialize", ltDev);
+    m->PrepareHourSums(ShedTransparentFrac);
+    return;
+  }
+  m->DiffOnGroundFracVal.NPtsEff = 0;
+  RearDiffuseFactVal.NPtsEff = 0;
+  m->CalculRearDiffuseFactors();
+  m->CalculGroundPoints(aSimul);
+  CalculDiffOnGroundFraction();
+  m->LastSimulInitPar = m->SetLastParams();
+  m->PrepareHourSums(ShedTransparentFrac);
+  WriteLogMsg("Model = " + BifacialModelKindStr(fBifacialModelKind) + ", BiFacialityFactor = " +
+                  ReStr(fBiFacialityFactor, 0, 3) + ", NGroundPoints = " + std::to_string(m->GroundPoints.size()) +
+                  ": DiffOnGroundFraction (0) = " + ReStr(DiffOnGroundFraction(0), 0, 3),
+              "TBiFacial", "SimulInitialize", ltDev);
+}
+
+void TBiFacial::CalculDiffOnGroundFraction() {
+  if (fBifacialModelKind == bmSheds2D && BiFacialShedModel)
+    static_cast<TBiFacialShedModel*>(BiFacialShedModel.get())->CalculDiffOnGroundFractionSheds();
+  else if (fBifacialModelKind == bmTrackers2D && BiFacialTrackerModel)
+    static_cast<TBiFacialTrackerModel*>(BiFacialTrackerModel.get())->CalculDiffOnGroundFractionTrackers();
+}
+
+double TBiFacial::DiffOnGroundFraction(double aPhi) const {
+  const TBiFacialShedModel* m = GetBifiModel();
+  if (m == nullptr) return 0;
+  if (fBifacialModelKind == bmSheds2D) return m->DiffOnGroundFracAver;
+  if (m->DiffOnGroundFracVal.NPtsEff >= 2) return m->DiffOnGroundFracVal.Interpole(aPhi / kBifiDeg, 1);
+  return kBifiUndef;  // not initialised
+}
+
+double TBiFacial::DiffOnGroundFracAver() const {
+  const TBiFacialShedModel* m = GetBifiModel();
+  return m != nullptr ? m->DiffOnGroundFracAver : 0;
+}
+
+double TBiFacial::BeamOnGroundFraction(double aHSol, double aAzSol) {
+  TBiFacialShedModel* m = GetBifiModel();
+  if (m == nullptr) return 0;
+  TOrientParams& o = m->fOrient;
+  if (fBifacialModelKind == bmSheds2D) return m->BeamOnGroundFraction(ProfileAngle(aHSol, aAzSol, o.InstAzim));
+  const double phi = o.InstPhi, tilt = o.InstTilt, azim = o.InstAzim;
+  TOrientCalc::PhiUnlimTrackerS(o, aHSol, aAzSol, true);
+  const double r = m->BeamOnGroundFraction(ProfileAngle(aHSol, aAzSol, o.AxisAzim - kBifiHalfPi));
+  o.InstPhi = phi;
+  o.InstTilt = tilt;
+  o.InstAzim = azim;
+  return r;
+}
+
+double TBiFacial::GlobalOnGround(double aHSol, double aAzSol, double aPhi, double aGlobH, double aDiffH) {
+  if (aGlobH <= 5) return 0;
+  const double beam = aGlobH - aDiffH;
+  const double b = BeamOnGroundFraction(aHSol, aAzSol);
+  // A fraction not yet computed (-9999) counts as no diffuse on the ground rather than a huge negative one.
+  const double d = std::max(DiffOnGroundFraction(aPhi), 0.0);
+  double r = beam * b + aDiffH * d;
+  const double t = ShedTransparentFrac;
+  if (t > 1e-9) r += t * beam * (1 - b) + t * aDiffH * (1 - d);
+  return r;
+}
+
+double TBiFacial::ModelProfileAngle(double aHSol, double aAzSol, double& bPhi) const {
+  const TBiFacialShedModel* m = GetBifiModel();
+  if (fBifacialModelKind == bmSheds2D) return ProfileAngle(aHSol, aAzSol, m->fOrient.InstAzim);
+  const double a = ProfileAngle(aHSol, aAzSol, m->fOrient.AxisAzim - kBifiHalfPi);
+  if (bPhi == kBifiUndef) bPhi = TOrientCalc::PhiUnlimTrackerExt(m->fOrient, a, true);
+  return a;
+}
+
+void TBiFacial::ReflectedBothSides(double aHSol, double aAzSol, double aPhi, double aGlobH, double aDiffH,
+                                   double aAlbedo, double& bBack, double& bFront) {
+  bBack = bFront = 0;
+  const TBiFacialShedModel* m = GetBifiModel();
+  if (aGlobH <= 5 || m == nullptr || m->GroundPoints.empty()) return;
+  double phi = aPhi;
+  const double a = ModelProfileAngle(aHSol, aAzSol, phi);
+  m->SumReflectedFromPoints(a, phi, aGlobH, aDiffH, ShedTransparentFrac, aAlbedo, bBack, bFront);
+  const double w = m->fOrient.ShedWidth();
+  const double k = w > 1e-9 ? m->fOrient.Pitch / w / static_cast<double>(m->GroundPoints.size()) : 0.0;
+  bBack *= k;
+  bFront *= k;
+}
+
+double TBiFacial::GlobalReflBackSide(double aHSol, double aAzSol, double aPhi, double aGlobH, double aDiffH,
+                                     double aGroundAlbedo) {
+  double b = 0, f = 0;
+  ReflectedBothSides(aHSol, aAzSol, aPhi, aGlobH, aDiffH, aGroundAlbedo, b, f);
+  return b;
+}
+
+double TBiFacial::GlobalReflFrontSide(double aHSol, double aAzSol, double aPhi, double aGlobH, double aDiffH,
+                                      double aGroundAlbedo) {
+  double b = 0, f = 0;
+  ReflectedBothSides(aHSol, aAzSol, aPhi, aGlobH, aDiffH, aGroundAlbedo, b, f);
+  return f;
+}
+
+double TBiFacial::RearDiffuseFactor(double aPhi) const {
+  if (fBifacialModelKind == bmSheds2D) return RearDiffuseFact == kBifiUndef ? 0.0 : RearDiffuseFact;
+  if (fBifacialModelKind == bmTrackers2D && RearDiffuseFactVal.NPtsEff >= 2)
+    return RearDiffuseFactVal.Interpole(aPhi / kBifiDeg, 1);
+  return 0;
+}
+
+double TBiFacial::EmissViewFactor() {
+  TBiFacialShedModel* m = GetBifiModel();
+  return m != nullptr ? m->ViewFactorBackAverage(0, m->fOrient.Pitch, 0) : 0;
+}
+
+double TBiFacial::AreaRatio() const {
+  const TBiFacialShedModel* m = GetBifiModel();
+  if (m == nullptr || m->fOrient.Pitch <= 1e-9) return 1;
+  return m->fOrient.ShedWidth() / m->fOrient.Pitch;
+}
+
+void TBiFacial::RAZAccumulators() {
+  for (auto* a : {&GlobHorMonth, &GlobIncMonth, &GlobGndMonth, &DiffGndMonth, &DiffBackMonth, &GlobBackMonth})
+    a->fill(0.0);
+}
+
+double TBiFacial::CalculBifacial(const TBifacialHourIn& h, TBifacialHourOut& o) {
+  double phi = 0;
+  int n = 100;
+  if (h.HasPlane) {
+    for (TObjPV* obj : {BiFacialShedModel.get(), BiFacialTrackerModel.get()}) {
+      auto* m = static_cast<TBiFacialShedModel*>(obj);
+      if (m == nullptr) continue;
+      m->fOrient.InstTilt = h.InclPlR;
+      m->fOrient.InstAzim = h.AzPlR;
+      n = m->NShedSyst;
+    }
+    if (auto* t = static_cast<TBiFacialShedModel*>(BiFacialTrackerModel.get())) {
+      phi = h.PhiAng;
+      if (std::fabs(t->fOrient.AxisAzim - h.PlaneAzimAxe) > kBifiHalfPi) phi = -phi;
+    }
+  }
+  // Unlimited rows (no row count) are as many as a field without a first row free of others.
+  if (n <= 0) n = 100;
+  o.GlobGnd = GlobalOnGround(h.HSol, h.AzSol, phi, h.GlobH, h.DiffH);
+  const double albedo = GroundAlbedoEff(h.Month);
+  o.ReflLss = o.GlobGnd * (1 - albedo);
+  ReflectedBothSides(h.HSol, h.AzSol, phi, h.GlobH, h.DiffH, albedo, o.ReflBck, o.ReflFrt);
+  const double ratio = AreaRatio();
+  o.BkVFLss = ratio > 1e-9 ? o.GlobGnd * albedo / ratio - o.ReflBck : 0.0;
+  // Every row but one sees the sky through the rear diffuse factor; the first row sees the whole rear hemisphere.
+  const double first = h.DiffH - h.DifITrp + h.HBndTrp + h.AlbTrp;
+  o.DifSBak = (h.DiffH * RearDiffuseFactor(phi) * (n - 1) + first) / n;
+  const TBiFacialShedModel* m = GetBifiModel();
+  if (m != nullptr) {
+    o.BmIncBk = m->BeamIncOnBack(h.HSol, h.AzSol, h.BeamH);
+    o.BmSFBak = m->ShadingFactorBackSide(h.HSol, h.AzSol);
+    o.BIAMFBk = m->BeamIAMFactorBack(h.HSol, h.AzSol);
+    o.BeamBak = o.BmIncBk * o.BmSFBak * o.BIAMFBk;
+  } else {
+    o.BmIncBk = o.BmSFBak = o.BeamBak = 0;
+    o.BIAMFBk = 1;
+  }
+  o.BackShd = (o.ReflBck + o.DifSBak + o.BeamBak) * RearShdFactor;
+  o.GlobBak = o.ReflBck + o.DifSBak + o.BeamBak - o.BackShd;
+  o.GlobEff = h.GlobEff + o.ReflFrt;
+  o.GlobEffTot = o.GlobEff + o.GlobBak * fBiFacialityFactor;
+  return o.GlobEffTot;
+}
+
+std::string TBiFacial::DisplayStr(int aOptions) const {
+  std::string s = "Bifacial: Model = " + BifacialModelKindStr(fBifacialModelKind) + "\r\n";
+  const TBiFacialShedModel* m = GetBifiModel();
+  if ((aOptions & 2) != 0 && m != nullptr) {
+    const TOrientParams& o = m->fOrient;
+    s += "InclplR = " + ReStr(o.InstTilt / kBifiDeg, 0, 1) + ", AzplR = " + ReStr(o.InstAzim / kBifiDeg, 0, 1) +
+         ", Width = " + ReStr(o.CollectorWidth, 0, 2) + ", Pitch = " + ReStr(o.Pitch, 0, 2) +
+         ", GCR = " + ReStr(o.Pitch > 0 ? o.CollectorWidth / o.Pitch : 0, 0, 3) + "\r\n";
+  }
+  return s;
+}
+
+}  // namespace tarvik

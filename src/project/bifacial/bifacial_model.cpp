@@ -1,0 +1,1028 @@
+#include "project/bifacial/bifacial_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/objects/tag_pv_object.h"
+#include "project/bifacial/bifacial.h"
+#include "project/orientation/coll_plane.h"
+#include "project/variant/vcalcul.h"
+#include "site/orient_calc.h"
+#include "site/transposition.h"
+#include "util/core/log.h"
+#include "util/math/math_angles.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_real.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kBmPi = 3.141592653589793;
+constexpr double kBmTolAngle = 0.008726645;  // half a degree
+// The sky grids: height bands and azimuth sectors of the ground points' integrals and of the rear face's.
+constexpr int kBmGroundNH = 30, kBmGroundNAz = 45;
+constexpr int kBmRearNH = 90, kBmRearNAz = 24;
+
+double BmWrap(double aX, double aPitch) {
+  if (aPitch <= 1e-9) return aX;
+  double r = std::fmod(aX, aPitch);
+  if (r < 0) r += aPitch;
+  return r;
+}
+
+}  // namespace
+
+// ---- TGroundPoint ----
+
+double TGroundPoint::DiffuseAcceptance(double aPhi) const {
+  if (isTracking && pDiffuseAccept) return pDiffuseAccept->Interpole(aPhi / kBifiDeg, 1);
+  return fDiffuseAccept;
+}
+
+double TGroundPoint::ViewfactorBack(double aPhi) const {
+  if (isTracking && pViewFactBack) return pViewFactBack->Interpole(aPhi / kBifiDeg, 1);
+  return fViewFactBack;
+}
+
+double TGroundPoint::ViewfactorFront(double aPhi) const {
+  if (isTracking && pViewFactFront) return pViewFactFront->Interpole(aPhi / kBifiDeg, 1);
+  return fViewFactFront;
+}
+
+void TGroundPoint::CopyInst(const TGroundPoint* aGroundPoint) {
+  if (aGroundPoint == nullptr) return;
+  isTracking = aGroundPoint->isTracking;
+  X = aGroundPoint->X;
+  Y = aGroundPoint->Y;
+  fDiffuseAccept = aGroundPoint->fDiffuseAccept;
+  fViewFactBack = aGroundPoint->fViewFactBack;
+  fViewFactFront = aGroundPoint->fViewFactFront;
+  pDiffuseAccept.reset();
+  pViewFactBack.reset();
+  pViewFactFront.reset();
+  if (aGroundPoint->isTracking && aGroundPoint->pDiffuseAccept) {
+    auto copy = [](const std::unique_ptr<TProfile>& s) {
+      auto p = std::make_unique<TProfile>(3, s ? s->NPtsMax : 7);
+      if (s) p->CopyInst(s.get());
+      return p;
+    };
+    pDiffuseAccept = copy(aGroundPoint->pDiffuseAccept);
+    pViewFactBack = copy(aGroundPoint->pViewFactBack);
+    pViewFactFront = copy(aGroundPoint->pViewFactFront);
+  }
+}
+
+std::string TGroundPoint::DisplayStr(int aOption, double aPhi) const {
+  std::string s;
+  if ((aOption & 1) != 0) {
+    if (isTracking) s += ReStr(aPhi / kBifiDeg, 6, 1) + "°, ";
+    s += "X = " + ReStr(X, 6, 2) + ", Y = " + ReStr(Y, 6, 2) + " m";
+    s += ", DiffuseAccept = " + ReStr(DiffuseAcceptance(aPhi), 6, 3);
+    s += ", ViewFactBack = " + ReStr(ViewfactorBack(aPhi), 6, 3);
+    s += ", ViewFactFront = " + ReStr(ViewfactorFront(aPhi), 6, 3);
+  }
+  return s;
+}
+
+// ---- TBiFacialShedModel ----
+
+TBiFacialShedModel::TBiFacialShedModel(TObjPV* aParentObj) : TObjPV(pvBiFacialSheds, aParentObj) {
+  IAMSheds = std::make_unique<TIAM>(this);
+  IAMSheds->IAMMode = imFresnelSmooth;
+  IAMSheds->InitProfil(0);
+  TBiFacialShedModel::InitInst(0);
+}
+
+TBiFacialShedModel::~TBiFacialShedModel() = default;
+
+std::unique_ptr<TTaggedObject> TBiFacialShedModel::NewInstance() const {
+  return std::make_unique<TBiFacialShedModel>();
+}
+
+void TBiFacialShedModel::InitInst(int aOptions) {
+  TObjPV::InitInst(aOptions);
+  fOrient.SetFieldType(ftSheds);
+  InclPlRSyst = 0.43633225;  // 25 degrees
+  AzPlRSyst = 0;
+  NShedSyst = 10;
+  ShedPitchSyst = 6;
+  ShedWidthSyst = 3;
+  HeightGr = 0.5 * ShedWidthSyst;
+  ProfileAngleSyst = 0.3490658;  // 20 degrees
+  LastYearHourlyPar = LastSimulInitPar = InitLastParams();
+  SkyIntegralLog = false;
+  SkyIntTilt = fOrient.InstTilt;
+  SkyIntAzim = fOrient.InstAzim;
+  XPosShed = 0;
+  fPreparedTransm = -1;
+}
+
+void TBiFacialShedModel::SetTagList(int aOptions) {
+  TObjPV::SetTagList(aOptions);
+  TTagList& l = *TagList;
+  l.AddNew<TTagReal>("HeightGr", &HeightGr, l.NSPIndent, kTagOptWriteZero, 3, 4, 1.0);
+}
+
+tErrorRec TBiFacialShedModel::Read(TDOSStr& aStream) { return TObjPV::Read(aStream); }
+
+void TBiFacialShedModel::CopyInst(const TObjPV& aSource) {
+  const auto* src = dynamic_cast<const TBiFacialShedModel*>(&aSource);
+  if (src == nullptr) return;
+  TObjPV::CopyInst(aSource);
+  InclPlRSyst = src->InclPlRSyst;
+  AzPlRSyst = src->AzPlRSyst;
+  ShedPitchSyst = src->ShedPitchSyst;
+  ShedWidthSyst = src->ShedWidthSyst;
+  ShedHeightSyst = src->ShedHeightSyst;
+  NShedSyst = src->NShedSyst;
+  HeightGr = src->HeightGr;
+  ProfileAngleSyst = src->ProfileAngleSyst;
+  XPosShed = src->XPosShed;
+  GroundPoints = src->GroundPoints;
+  fOrient = src->fOrient;
+  DiffOnGroundFracVal.CopyInst(&src->DiffOnGroundFracVal);
+  // The derived values of the copy are recomputed by its next initialisation.
+  LastYearHourlyPar = LastSimulInitPar = InitLastParams();
+  fCumBack.clear();
+  fCumFront.clear();
+  fPreparedTransm = -1;
+}
+
+uint32_t TBiFacialShedModel::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompareComment) const {
+  uint32_t d = TObjPV::IsEqual(aRef, aCalculMask, aCompareComment) & 1u;
+  const auto* r = dynamic_cast<const TBiFacialShedModel*>(&aRef);
+  if (r == nullptr) return d | (1u << 16);
+  auto diff = [&](double a, double b, double tol, int bit) {
+    if (std::fabs(a - b) >= tol) d |= 1u << bit;
+  };
+  diff(HeightGr, r->HeightGr, 0.01, 17);
+  diff(InclPlRSyst, r->InclPlRSyst, kBmTolAngle, 18);
+  diff(AzPlRSyst, r->AzPlRSyst, kBmTolAngle, 19);
+  diff(ShedPitchSyst, r->ShedPitchSyst, 0.01, 20);
+  diff(ShedWidthSyst, r->ShedWidthSyst, 0.01, 21);
+  diff(ShedHeightSyst, r->ShedHeightSyst, 0.01, 22);
+  diff(ProfileAngleSyst, r->ProfileAngleSyst, kBmTolAngle, 23);
+  return d;
+}
+
+TBiFacial* TBiFacialShedModel::BiFacialParent() const { return dynamic_cast<TBiFacial*>(GetParentObj()); }
+
+tErrorRec TBiFacialShedModel::SetShedsFromSystem(bool aUpdate) {
+  tErrorRec rec;
+  TBiFacial* parent = BiFacialParent();
+  const tParamsOrigin savedOrigin = parent != nullptr ? parent->ParamsOrigin : boNone;
+  const double savedPitch = ShedPitchSyst, savedWidth = ShedWidthSyst, savedAngle = ProfileAngleSyst;
+  TPlanCapteurs* pc = parent != nullptr ? parent->PlanCapt() : nullptr;
+  if (pc == nullptr) {
+    rec.SetError(efGEN_UndefInstance, {}, "TPlanCapteurs");
+    rec.EContext = "TBiFacial.SetShedsFromSystem";
+    return rec;
+  }
+  tParamsOrigin origin = savedOrigin;
+  auto planeValues = [&] {
+    InclPlRSyst = pc->InclPlR;
+    AzPlRSyst = pc->AzPlR;
+    NShedSyst = pc->NSheds;
+  };
+  // The variant's near-shading scene is kept as read and holds no fields for this model: the plane decides.
+  if (pc->FieldType == ftFixedPlane) {
+    if (origin != boNone) {
+      TransferOperToSystem();
+      origin = boEdited;
+    } else {
+      InitInst(0);
+      origin = boNoShadings;
+    }
+    planeValues();
+  } else if (pc->FieldType == ftSheds || pc->FieldType == ftUnlimTracking) {
+    origin = boUnlimSheds;
+    planeValues();
+    ShedPitchSyst = pc->Pitch;
+    ShedWidthSyst = pc->LargCapt + pc->LargHaut + pc->LargBas;
+    ProfileAngleSyst = pc->AngPrfLimSheds(pc->Pitch, true);
+  } else {
+    origin = boNone;
+  }
+  if (parent != nullptr) parent->ParamsOrigin = origin;
+  if (!aUpdate) {
+    if (parent != nullptr) parent->ParamsOrigin = savedOrigin;
+    ShedPitchSyst = savedPitch;
+    ShedWidthSyst = savedWidth;
+    ProfileAngleSyst = savedAngle;
+  }
+  return rec;
+}
+
+void TBiFacialShedModel::TransferSystemToOper() {
+  fOrient.InstTilt = InclPlRSyst;
+  fOrient.InstAzim = AzPlRSyst;
+  fOrient.Pitch = ShedPitchSyst;
+  fOrient.CollectorWidth = ShedWidthSyst;
+  fOrient.NSheds = NShedSyst;
+  fOrient.TopBandWidth = fOrient.BottomBandWidth = fOrient.LeftBandWidth = fOrient.RightBandWidth = 0;
+}
+
+void TBiFacialShedModel::TransferOperToSystem() {
+  ShedPitchSyst = fOrient.Pitch;
+  ShedWidthSyst = fOrient.ShedWidth();
+}
+
+bool TBiFacialShedModel::ParamsModified() const {
+  return std::fabs(fOrient.Pitch - ShedPitchSyst) > 0.05 || std::fabs(fOrient.ShedWidth() - ShedWidthSyst) > 0.02;
+}
+
+TLastParamsRec TBiFacialShedModel::InitLastParams() {
+  TLastParamsRec r;
+  r.rInclPlR = r.rAzPlR = r.rPhiOper = r.rAzimAxe = r.rLargShed = r.rPitch = r.rHeightGr = kBifiUndef;
+  r.rMinPhi = r.rMaxPhi = kBifiUndef;
+  return r;
+}
+
+TLastParamsRec TBiFacialShedModel::SetLastParams() const {
+  TLastParamsRec r;
+  r.rInclPlR = fOrient.InstTilt;
+  r.rAzPlR = fOrient.InstAzim;
+  r.rPhiOper = fOrient.InstPhi;
+  r.rAzimAxe = fOrient.AxisAzim;
+  r.rLargShed = fOrient.ShedWidth();
+  r.rPitch = fOrient.Pitch;
+  r.rHeightGr = HeightGr;
+  r.rMinPhi = fOrient.MinPhi;
+  r.rMaxPhi = fOrient.MaxPhi;
+  return r;
+}
+
+int TBiFacialShedModel::IsModifParams(const TLastParamsRec& r) const {
+  int bits = 0;
+  auto angle = [&](double a, double b, int bit) {
+    if (std::fabs(a - b) > kBmTolAngle) bits |= 1 << bit;
+  };
+  auto length = [&](double a, double b, int bit) {
+    if (std::fabs(a - b) > 0.02) bits |= 1 << bit;
+  };
+  angle(fOrient.InstTilt, r.rInclPlR, 0);
+  angle(fOrient.InstAzim, r.rAzPlR, 1);
+  angle(fOrient.InstPhi, r.rPhiOper, 2);
+  angle(fOrient.AxisAzim, r.rAzimAxe, 3);
+  length(fOrient.ShedWidth(), r.rLargShed, 4);
+  length(fOrient.Pitch, r.rPitch, 5);
+  length(HeightGr, r.rHeightGr, 6);
+  if (IsTrackersKind()) {
+    bits &= ~0x7;
+    // The trackers' profiles are sampled over the rotation range: new limits need new profiles.
+    angle(fOrient.MinPhi, r.rMinPhi, 7);
+    angle(fOrient.MaxPhi, r.rMaxPhi, 8);
+  } else if (IsShedsKind()) {
+    bits &= ~0xC;
+  }
+  return bits;
+}
+
+std::string TBiFacialShedModel::DisplayParamRec(const TLastParamsRec& r) const {
+  auto line = [](const char* label, double v, double rec, int dec, double mult) {
+    return std::string(label) + ReStr(v * mult, 6, dec) + " -A =" + ReStr(rec * mult, 6, dec);
+  };
+  const double deg = 1 / kBifiDeg;
+  return line("InclPlR =", fOrient.InstTilt, r.rInclPlR, 1, deg) + "\r\n" +
+         line("AzPlR   =", fOrient.InstAzim, r.rAzPlR, 1, deg) + "\r\n" +
+         line("PhiOper =", fOrient.InstPhi, r.rPhiOper, 1, deg) + "\r\n" +
+         line("AzimAxe =", fOrient.AxisAzim, r.rAzimAxe, 1, deg) + "\r\n" +
+         line("LargShed=", fOrient.ShedWidth(), r.rLargShed, 2, 1) + "\r\n" +
+         line("Pitch   =", fOrient.Pitch, r.rPitch, 2, 1) + "\r\n" + line("HeightGr=", HeightGr, r.rHeightGr, 2, 1);
+}
+
+// ---- Cross-section ----
+
+double TBiFacialShedModel::ProjectToShedLevel(double aX, double aAngPrf) const {
+  const double tau = TanSafe(aAngPrf);
+  if (std::fabs(tau) <= 1e-9) return aX;
+  const double p = fOrient.Pitch;
+  double x = aX;
+  if (IsShedsKind()) {
+    x = aX - HeightGr / tau;
+  } else if (IsTrackersKind()) {
+    const double phi = fOrient.InstPhi, w2 = fOrient.ShedWidth() / 2;
+    x = aX - (HeightGr - std::fabs(std::sin(phi) * w2)) / tau;
+    x += phi < 0 ? w2 * std::cos(phi) : p - w2 * std::cos(phi);
+  }
+  return BmWrap(x, p);
+}
+
+bool TBiFacialShedModel::IsSkyVisible(double aX, double aAngPrf) const {
+  if (!IsShedsKind() && !IsTrackersKind()) return false;
+  const double x = ProjectToShedLevel(aX, aAngPrf);
+  return TOrientCalc::AngPrfTopLeftShed(fOrient, x) <= aAngPrf && aAngPrf <= TOrientCalc::AngPrfTopRightShed(fOrient, x);
+}
+
+bool TBiFacialShedModel::IsBackVisible(double aX, double a) const {
+  if (!IsShedsKind() && !IsTrackersKind()) return false;
+  const double x = ProjectToShedLevel(aX, a);
+  if (IsShedsKind()) return a < kBmPi - fOrient.InstTilt && a < TOrientCalc::AngPrfTopLeftShed(fOrient, x);
+  const double phi = fOrient.InstPhi;
+  if (phi < 0) return a < phi + kBmPi && a < TOrientCalc::AngPrfTopLeftShed(fOrient, x);
+  return a > phi && a > TOrientCalc::AngPrfTopRightShed(fOrient, x);
+}
+
+bool TBiFacialShedModel::IsFrontVisible(double aX, double a) const {
+  if (!IsShedsKind() && !IsTrackersKind()) return false;
+  const double x = ProjectToShedLevel(aX, a);
+  if (IsShedsKind()) return a > kBmPi - fOrient.InstTilt && a > TOrientCalc::AngPrfTopRightShed(fOrient, x);
+  const double phi = fOrient.InstPhi;
+  if (phi >= 0) return a < phi && a < TOrientCalc::AngPrfTopLeftShed(fOrient, x);
+  return a > phi + kBmPi && a > TOrientCalc::AngPrfTopRightShed(fOrient, x);
+}
+
+double TBiFacialShedModel::ProfileAngleOf(double aHSol, double aAzSol) const {
+  if (IsShedsKind()) return ProfileAngle(aHSol, aAzSol, fOrient.InstAzim);
+  if (IsTrackersKind()) return ProfileAngle(aHSol, aAzSol, fOrient.AxisAzim - kBifiHalfPi);
+  return 0;
+}
+
+void TBiFacialShedModel::SetIAMMode(tIAMMode aMode) const {
+  if (IAMSheds && IAMSheds->IAMMode != aMode) {
+    IAMSheds->IAMMode = aMode;
+    IAMSheds->InitProfil(0);
+  }
+}
+
+namespace {
+double BmIAM(const TIAM* aIAM, double aAngle) {
+  if (aIAM == nullptr || aIAM->IAMMode == imNone) return aAngle < kBifiHalfPi ? 1.0 : 0.0;
+  return aIAM->FacteurIAM(aAngle);
+}
+}  // namespace
+
+double TBiFacialShedModel::IsBackVisibleIAM(double aHSol, double aAzSol) const {
+  if (!IsBackVisibleHA(aHSol, aAzSol)) return 0;
+  const Vecteur s = VectFromHeightAzim(aHSol, aAzSol), n = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
+  return BmIAM(IAMSheds.get(), ArcCos(std::clamp(ProdScal3D(s, n), -1.0, 1.0)));
+}
+
+double TBiFacialShedModel::IsFrontVisibleIAM(double aHSol, double aAzSol) const {
+  if (!IsFrontVisibleHA(aHSol, aAzSol)) return 0;
+  const Vecteur s = VectFromHeightAzim(aHSol, aAzSol), n = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
+  return BmIAM(IAMSheds.get(), ArcCos(std::clamp(-ProdScal3D(s, n), -1.0, 1.0)));
+}
+
+double TBiFacialShedModel::ViewAngleRearSheds(double aXPos, double aTiltShed, double aAzimShed, double aAzimSun) const {
+  double c = 0, tau = aTiltShed, az = aAzimShed;
+  const double p = fOrient.Pitch;
+  if (IsTrackersKind()) {
+    c = fOrient.CollectorWidth + fOrient.LeftBandWidth + fOrient.RightBandWidth;
+    const double phi = fOrient.InstPhi;
+    if (phi < 0) {
+      tau = -phi;
+      az = fOrient.AxisAzim - kBifiHalfPi;
+    } else {
+      tau = phi;
+      az = fOrient.AxisAzim + kBifiHalfPi;
+    }
+  } else if (IsShedsKind()) {
+    c = fOrient.CollectorWidth + fOrient.TopBandWidth;
+  } else {
+    c = fOrient.ShedWidth();
+  }
+  // The rear face looks toward the back of the rows: its sky lies in the directions behind them. From a point u
+  // along the width, the next row's upper edge is seen at the height whose tangent, in the vertical plane of
+  // azimuth difference D from the back, is (c - u) sin t / ((P + (c - u) cos t) / cos D).
+  const double cosD = -std::cos(aAzimSun - az);
+  if (cosD <= 0.001 || p <= 1e-9) return 0;
+  const double rest = std::max(c - aXPos, 0.0);
+  return std::atan2(rest * std::sin(tau) * cosD, p + rest * std::cos(tau));
+}
+
+// ---- Sky integral ----
+
+double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
+  const double savedTilt = fOrient.InstTilt, savedAzim = fOrient.InstAzim;
+  SkyIntTilt = fOrient.InstTilt;
+  SkyIntAzim = fOrient.InstAzim;
+  SkyIntNormPlane = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
+  NHSol = std::max(NHSol, 1);
+  NAzSol = std::max(NAzSol, 1);
+  const double dH = 1.5707961 / NHSol, dAz = 6.2831844 / NAzSol;
+  if (SkyIntegralLog) {
+    SkyIntegralTable.assign(static_cast<size_t>(NAzSol) + 1, std::vector<double>(static_cast<size_t>(NHSol) + 1, 0.0));
+    for (int i = 1; i <= NHSol; ++i) SkyIntegralTable[0][static_cast<size_t>(i)] = dH * (i - 0.5);
+  } else {
+    SkyIntegralTable.clear();
+  }
+  const bool ground = aOption >= 5 && aOption <= 8;
+  // The rear face's own sky (option 8) is weighted by the cosine on the rear face.
+  const Vecteur rearNormal = [&] {
+    Vecteur n = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
+    return Vecteur{-n[0], -n[1], -n[2]};
+  }();
+  double s = 0, sv = 0;
+  for (int i = 1; i <= NHSol; ++i) {
+    const double h = (i - 0.5) * dH;
+    for (int j = 1; j <= NAzSol; ++j) {
+      double az = fOrient.InstAzim - kBmPi + (j - 0.5) * dAz;
+      if (az < -kBmPi) az += 2 * kBmPi;
+      if (az > kBmPi) az -= 2 * kBmPi;
+      if (SkyIntegralLog && i == 1) SkyIntegralTable[static_cast<size_t>(j)][0] = az;
+      double c = 0;
+      if (aOption == 8)
+        c = ProdScal3D(VectFromHeightAzim(h, az), rearNormal);
+      else if (ground)
+        c = std::sin(h);
+      else
+        c = CosIncidence(h, az, fOrient.InstTilt, fOrient.InstAzim);
+      const double w = dH * dAz * std::cos(h) * c;
+      if (c <= 1e-9) continue;
+      double v = 1;
+      switch (aOption) {
+        case 5: v = IsSkyVisibleHA(h, az) ? 1 : 0; break;
+        case 6: v = IsBackVisibleIAM(h, az); break;
+        case 7:
+          v = IsFrontVisibleIAM(h, az);
+          if (SkyIntegralLog)
+            SkyIntegralTable[static_cast<size_t>(j)][static_cast<size_t>(i)] =
+                TOrientCalc::AngPrfTopRightShed(fOrient, ProjectToShedLevel(XPosShed, ProfileAngleOf(h, az)));
+          break;
+        case 8:
+          v = h < ViewAngleRearSheds(XPosShed, fOrient.InstTilt, fOrient.InstAzim, az)
+                  ? 0
+                  : BmIAM(IAMSheds.get(), ArcCos(std::clamp(c, -1.0, 1.0)));
+          break;
+        default: break;
+      }
+      s += w;
+      sv += w * v;
+    }
+  }
+  fOrient.InstTilt = savedTilt;
+  fOrient.InstAzim = savedAzim;
+  if (s == 0) s = 1;
+  // The rear face's share is that of the whole sky's diffuse on the horizontal (the hemisphere's pi).
+  if (aOption == 8) return sv / kBmPi;
+  return aOption == 0 ? s / kBmPi : sv / s;
+}
+
+double TBiFacialShedModel::GroundDiffuseAcceptance(double aX, double aPhiOper) {
+  XPosShed = aX;
+  if (IsShedsKind()) return IntegraleDiffus(5, kBmGroundNH, kBmGroundNAz);
+  if (!IsTrackersKind()) return 0;
+  const double saved = fOrient.InstPhi;
+  fOrient.InstPhi = aPhiOper;
+  const double r = IntegraleDiffus(5, kBmGroundNH, kBmGroundNAz);
+  fOrient.InstPhi = saved;
+  return r;
+}
+
+namespace {
+double BmViewFactor(TBiFacialShedModel& m, double aX, double aPhi, int aOption) {
+  m.XPosShed = aX;
+  TOrientParams& o = m.OrientParams();
+  if (m.IsShedsKind()) return m.IntegraleDiffus(aOption, kBmGroundNH, kBmGroundNAz);
+  if (!m.IsTrackersKind()) return 0;
+  const double saved = o.InstPhi;
+  o.InstPhi = aPhi;
+  o.InstTilt = std::fabs(aPhi);
+  o.InstAzim = aPhi < 0 ? o.AxisAzim - kBifiHalfPi : o.AxisAzim + kBifiHalfPi;
+  const double r = m.IntegraleDiffus(aOption, kBmGroundNH, kBmGroundNAz);
+  o.InstPhi = saved;
+  return r;
+}
+}  // namespace
+
+double TBiFacialShedModel::ViewFactorBack(double aX, double aPhi) { return BmViewFactor(*this, aX, aPhi, 6); }
+double TBiFacialShedModel::ViewFactorFront(double aX, double aPhi) { return BmViewFactor(*this, aX, aPhi, 7); }
+
+double TBiFacialShedModel::ViewFactorBackGlobal(double aPhi) const {
+  if (GroundPoints.empty()) return 0;
+  double s = 0;
+  for (const TGroundPoint& g : GroundPoints) s += g.ViewfactorBack(aPhi);
+  return s / static_cast<double>(GroundPoints.size());
+}
+
+double TBiFacialShedModel::ViewFactorFrontGlobal(double aPhi) const {
+  if (GroundPoints.empty()) return 0;
+  double s = 0;
+  for (const TGroundPoint& g : GroundPoints) s += g.ViewfactorFront(aPhi);
+  return s / static_cast<double>(GroundPoints.size());
+}
+
+namespace {
+double BmAverage(TBiFacialShedModel& m, double x1, double x2, double aPhi, bool aBack) {
+  double step = (x2 - x1) / 15;
+  int n = 15;
+  if (step < 0.1) {
+    step = 0.1;
+    n = static_cast<int>(std::lround((x2 - x1) / 0.1));
+  }
+  n = std::max(n, 1);
+  double s = 0;
+  for (int k = 1; k <= n; ++k) {
+    const double x = x1 + (k - 1) * step;
+    s += aBack ? m.ViewFactorBack(x, aPhi) : m.ViewFactorFront(x, aPhi);
+  }
+  return s / n;
+}
+}  // namespace
+
+double TBiFacialShedModel::ViewFactorBackAverage(double x1, double x2, double aPhi) {
+  return BmAverage(*this, x1, x2, aPhi, true);
+}
+double TBiFacialShedModel::ViewFactorFrontAverage(double x1, double x2, double aPhi) {
+  return BmAverage(*this, x1, x2, aPhi, false);
+}
+
+double TBiFacialShedModel::DiffuseOnBackFactor(double aX, double aPhi) {
+  const TBiFacial* parent = BiFacialParent();
+  if (parent == nullptr) return 0;
+  return GroundDiffuseAcceptance(aX, aPhi) * parent->GetGroundAlbedoYear() * ViewFactorBack(aX, aPhi);
+}
+
+// ---- Ground points ----
+
+int TBiFacialShedModel::ChooseNGroundPoints(bool aSimul) const {
+  if (aSimul) return IsTrackersKind() ? 60 : 100;
+  if (IsTrackersKind()) return 31;
+  return IsShedsKind() ? 400 : 100;
+}
+
+void TBiFacialShedModel::CalculGroundPoints(bool aSimul) {
+  GroundPoints.clear();
+  const int n = ChooseNGroundPoints(aSimul);
+  const double p = fOrient.Pitch;
+  const double step = p / (n - 1);
+  GroundPoints.resize(static_cast<size_t>(n));
+  for (int k = 1; k <= n; ++k) {
+    TGroundPoint& g = GroundPoints[static_cast<size_t>(k - 1)];
+    const double x = step * (k - 1);
+    if (IsTrackersKind()) {
+      g.X = x - p / 2;
+      XPosShed = g.X;
+      g.pDiffuseAccept = std::make_unique<TProfile>(3, 7);
+      g.pViewFactBack = std::make_unique<TProfile>(3, 7);
+      g.pViewFactFront = std::make_unique<TProfile>(3, 7);
+      g.isTracking = true;
+      const double dphi = std::max((fOrient.MaxPhi - fOrient.MinPhi) / 6, kBifiDeg);
+      for (int m = 1; m <= 7; ++m) {
+        const double phi = fOrient.MinPhi + (m - 1) * dphi;
+        g.pDiffuseAccept->AddPoint(phi / kBifiDeg, GroundDiffuseAcceptance(g.X, phi));
+        g.pViewFactBack->AddPoint(phi / kBifiDeg, ViewFactorBack(g.X, phi));
+        g.pViewFactFront->AddPoint(phi / kBifiDeg, ViewFactorFront(g.X, phi));
+      }
+      g.pDiffuseAccept->Compile(kPrfOptNoLog);
+      g.pViewFactBack->Compile(kPrfOptNoLog);
+      g.pViewFactFront->Compile(kPrfOptNoLog);
+    } else if (IsShedsKind()) {
+      g.X = x;
+      XPosShed = x;
+      g.fDiffuseAccept = GroundDiffuseAcceptance(x, 0);
+      g.fViewFactBack = ViewFactorBack(x, 0);
+      g.fViewFactFront = ViewFactorFront(x, 0);
+      g.isTracking = false;
+    }
+  }
+  fPreparedTransm = -1;
+}
+
+void TBiFacialShedModel::CalculDiffOnGroundFractionSheds() {
+  if (GroundPoints.empty()) {
+    DiffOnGroundFracAver = 0;
+    return;
+  }
+  double s = 0;
+  for (const TGroundPoint& g : GroundPoints) s += g.DiffuseAcceptance(0);
+  DiffOnGroundFracAver = s / static_cast<double>(GroundPoints.size());
+}
+
+// ---- Ground reflection ----
+
+namespace {
+double BmFromPoint(TBiFacialShedModel& m, double aAngPrf, double aPhi, double aGlobH, double aDiffH, double aT,
+                   double aAlbedo, const TGroundPoint* g, bool aBack) {
+  if (aGlobH <= 5 || g == nullptr) return 0;
+  const double d = g->DiffuseAcceptance(aPhi);
+  const double beam = aGlobH - aDiffH;
+  double b = 0;
+  if (beam > 4) {
+    TOrientParams& o = m.OrientParams();
+    const double saved = o.InstPhi;
+    o.InstPhi = aPhi;
+    b = m.IsSkyVisible(g->X, aAngPrf) ? beam : beam * aT;
+    o.InstPhi = saved;
+  }
+  const double vf = aBack ? g->ViewfactorBack(aPhi) : g->ViewfactorFront(aPhi);
+  return (b + aDiffH * (d + aT * (1 - d))) * aAlbedo * vf;
+}
+}  // namespace
+
+double TBiFacialShedModel::GlobalBackFromPoint(double aAngPrf, double aPhi, double aGlobH, double aDiffH, double aT,
+                                               double aAlbedo, const TGroundPoint* g) {
+  return BmFromPoint(*this, aAngPrf, aPhi, aGlobH, aDiffH, aT, aAlbedo, g, true);
+}
+
+double TBiFacialShedModel::GlobalFrontFromPoint(double aAngPrf, double aPhi, double aGlobH, double aDiffH, double aT,
+                                                double aAlbedo, const TGroundPoint* g) {
+  return BmFromPoint(*this, aAngPrf, aPhi, aGlobH, aDiffH, aT, aAlbedo, g, false);
+}
+
+TBiFacialShedModel::TSkyWindow TBiFacialShedModel::SkyWindow(double aAngPrf) const {
+  TSkyWindow w;
+  const double tau = TanSafe(aAngPrf);
+  if ((!IsShedsKind() && !IsTrackersKind()) || std::fabs(tau) <= 1e-9 || fOrient.Pitch <= 1e-9) {
+    w.Exact = true;
+    return w;
+  }
+  const double p = fOrient.Pitch, wt = fOrient.ShedWidth();
+  // The ray from x' at the lower edges' level reaches the sky between the upper edge of the row in front
+  // (seen at or below the ray when x' >= D + Y / tan a) and that of the row behind (x' <= that + P).
+  double dx = 0, dy = 0;
+  if (IsShedsKind()) {
+    dx = wt * std::cos(fOrient.InstTilt);
+    dy = wt * std::sin(fOrient.InstTilt);
+    w.Shift = HeightGr / tau;
+  } else {
+    const double phi = fOrient.InstPhi;
+    dx = phi < 0 ? wt * std::cos(phi) : -wt * std::cos(phi);
+    dy = wt * std::sin(std::fabs(phi));
+    const double w2 = wt / 2;
+    w.Shift = (HeightGr - std::fabs(std::sin(phi) * w2)) / tau - (phi < 0 ? w2 * std::cos(phi) : p - w2 * std::cos(phi));
+  }
+  w.Lo = dx + dy / tau;
+  w.Hi = w.Lo + p;
+  return w;
+}
+
+bool TBiFacialShedModel::InWindow(const TSkyWindow& aWindow, double aX, double aAngPrf) const {
+  if (aWindow.Exact) return IsSkyVisible(aX, aAngPrf);
+  const double x = BmWrap(aX - aWindow.Shift, fOrient.Pitch);
+  return x >= aWindow.Lo && x <= aWindow.Hi;
+}
+
+void TBiFacialShedModel::PrepareHourSums(double aT) {
+  const size_t n = GroundPoints.size();
+  fCumBack.assign(n + 1, 0.0);
+  fCumFront.assign(n + 1, 0.0);
+  fDiffBackSum = fDiffFrontSum = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const TGroundPoint& g = GroundPoints[k];
+    fCumBack[k + 1] = fCumBack[k] + g.fViewFactBack;
+    fCumFront[k + 1] = fCumFront[k] + g.fViewFactFront;
+    const double d = g.fDiffuseAccept;
+    fDiffBackSum += (d + aT * (1 - d)) * g.fViewFactBack;
+    fDiffFrontSum += (d + aT * (1 - d)) * g.fViewFactFront;
+  }
+  fPreparedTransm = aT;
+}
+
+void TBiFacialShedModel::SumReflectedFromPoints(double aAngPrf, double aPhi, double aGlobH, double aDiffH, double aT,
+                                                double aAlbedo, double& bBack, double& bFront) const {
+  bBack = bFront = 0;
+  const size_t n = GroundPoints.size();
+  if (aGlobH <= 5 || n == 0) return;
+  const double beam = aGlobH - aDiffH;
+  const bool fast = IsShedsKind() && n >= 2 && fPreparedTransm == aT && fCumBack.size() == n + 1;
+  if (!fast) {
+    // Trackers (and a model not prepared): point by point, the beam test at the hour's rotation.
+    auto& self = const_cast<TBiFacialShedModel&>(*this);
+    const double saved = self.fOrient.InstPhi;
+    self.fOrient.InstPhi = aPhi;
+    const TSkyWindow win = SkyWindow(aAngPrf);
+    for (const TGroundPoint& g : GroundPoints) {
+      const double d = g.DiffuseAcceptance(aPhi);
+      double b = 0;
+      if (beam > 4) b = InWindow(win, g.X, aAngPrf) ? beam : beam * aT;
+      const double e = (b + aDiffH * (d + aT * (1 - d))) * aAlbedo;
+      bBack += e * g.ViewfactorBack(aPhi);
+      bFront += e * g.ViewfactorFront(aPhi);
+    }
+    self.fOrient.InstPhi = saved;
+    return;
+  }
+  double visBack = 0, visFront = 0;
+  if (beam > 4) {
+    const TSkyWindow win = SkyWindow(aAngPrf);
+    if (win.Exact) {
+      for (size_t k = 0; k < n; ++k)
+        if (IsSkyVisible(GroundPoints[k].X, aAngPrf)) {
+          visBack += GroundPoints[k].fViewFactBack;
+          visFront += GroundPoints[k].fViewFactFront;
+        }
+    } else {
+      // Points x_k = X0 + k step; x' = x_k - Shift - m P for the pitch m that holds it; visible for x' in
+      // [lo, hi] within [0, P) (the upper end open when it is the pitch's end).
+      const double p = fOrient.Pitch, x0 = GroundPoints[0].X, step = (GroundPoints[n - 1].X - x0) / (n - 1);
+      const double lo = std::max(win.Lo, 0.0), hi = std::min(win.Hi, p);
+      const bool openEnd = win.Hi >= p;
+      if (lo <= hi && step > 0) {
+        const double u0 = x0 - win.Shift, u1 = GroundPoints[n - 1].X - win.Shift;
+        const long m0 = static_cast<long>(std::floor((u0 - hi) / p)) - 1, m1 = static_cast<long>(std::ceil((u1 - lo) / p)) + 1;
+        for (long m = m0; m <= m1; ++m) {
+          const double a = m * p + lo - u0, b = m * p + hi - u0;  // k step in [a, b]
+          long kmin = static_cast<long>(std::ceil(a / step - 1e-9));
+          long kmax = openEnd ? static_cast<long>(std::ceil(b / step - 1e-9)) - 1 : static_cast<long>(std::floor(b / step + 1e-9));
+          kmin = std::max(kmin, 0L);
+          kmax = std::min(kmax, static_cast<long>(n) - 1);
+          if (kmax < kmin) continue;
+          visBack += fCumBack[static_cast<size_t>(kmax) + 1] - fCumBack[static_cast<size_t>(kmin)];
+          visFront += fCumFront[static_cast<size_t>(kmax) + 1] - fCumFront[static_cast<size_t>(kmin)];
+        }
+      }
+    }
+    const double allBack = fCumBack[n], allFront = fCumFront[n];
+    bBack = beam * (aT * allBack + (1 - aT) * visBack);
+    bFront = beam * (aT * allFront + (1 - aT) * visFront);
+  }
+  bBack = (bBack + aDiffH * fDiffBackSum) * aAlbedo;
+  bFront = (bFront + aDiffH * fDiffFrontSum) * aAlbedo;
+}
+
+// ---- Beam on the ground ----
+
+double TBiFacialShedModel::BeamOnGroundLimits(double a, double& bLim1, double& bLim2) const {
+  bLim1 = bLim2 = 0;
+  const double p = fOrient.Pitch, w = fOrient.ShedWidth();
+  if (p <= 1e-9) return 0;
+  if (IsTrackersKind()) {
+    if (a > 1e-9 && a < 3.141592652589793) {
+      const double phi = fOrient.InstPhi, h = HeightGr, w2 = w / 2;
+      const double psi = a - kBifiHalfPi;
+      double e, d, c, b;
+      if (phi < a && a < phi + kBmPi) {
+        e = w2 * std::cos(phi);
+        d = h - w2 * std::sin(phi);
+        c = p - w2 * std::cos(phi);
+        b = h + w2 * std::sin(phi);
+      } else {
+        e = -w2 * std::cos(phi);
+        d = h + w2 * std::sin(phi);
+        c = p + w2 * std::cos(phi);
+        b = h - w2 * std::sin(phi);
+      }
+      bLim1 = std::fabs(psi) < 1e-8 ? e : e - d * TanSafe(psi);
+      bLim2 = std::fabs(psi - kBifiHalfPi) < 1e-8 ? c : c - b * TanSafe(psi);
+    }
+  } else if (IsShedsKind()) {
+    if (a > 1e-9 && a - kBmPi < 1e-9) {
+      const double t = fOrient.InstTilt, h = HeightGr;
+      const double e = w * std::cos(t), l = h + w * std::sin(t);
+      const double lim = fOrient.AngPrfLimSheds(p, false);
+      if (a > lim && a <= kBmPi - t) {
+        if (std::fabs(a - kBifiHalfPi) < 1e-8) {
+          bLim1 = e;
+          bLim2 = p;
+        } else {
+          bLim1 = e + l / TanSafe(a);
+          bLim2 = p + h / TanSafe(a);
+        }
+      } else if (a > kBmPi - t) {
+        const double r = AngleXY(w * std::sin(t), -(p + e), 1);
+        if (a < r) {
+          bLim1 = p + h / TanSafe(a);
+          bLim2 = 2 * p + e + l / TanSafe(a);
+        }
+      }
+    }
+  }
+  return bLim2 > bLim1 ? (bLim2 - bLim1) / p : 0;
+}
+
+double TBiFacialShedModel::DiffOnGroundFraction(double aPhi) const {
+  const TBiFacial* parent = BiFacialParent();
+  return parent != nullptr ? parent->DiffOnGroundFraction(aPhi) : 0;
+}
+
+double TBiFacialShedModel::GlobOnGroundFraction(double aAngPrf, double aPhiOper, double aBeam, double aDiffuse) const {
+  if (aBeam + aDiffuse <= 1e-9) return 0;
+  return (aBeam * BeamOnGroundFraction(aAngPrf) + aDiffuse * std::max(DiffOnGroundFraction(aPhiOper), 0.0)) /
+         (aBeam + aDiffuse);
+}
+
+// ---- Rear diffuse ----
+
+double TBiFacialShedModel::CalculRearDiffuseFactor(tIAMMode aIAMMode, double aX) {
+  SetIAMMode(aIAMMode);
+  const double w = fOrient.ShedWidth();
+  double s = 0;
+  int n = 0;
+  auto one = [&](double x) {
+    XPosShed = x;
+    s += IntegraleDiffus(8, kBmRearNH, kBmRearNAz);
+    ++n;
+  };
+  if (std::fabs(aX + 1) > 1e-9)
+    one(aX);
+  else
+    for (int k = 1; k <= 5; ++k) one(w * (k - 1) / 4);
+  return s / n;
+}
+
+void TBiFacialShedModel::CalculRearDiffuseFactors() {
+  TBiFacial* parent = BiFacialParent();
+  if (parent == nullptr) return;
+  if (IsShedsKind()) {
+    parent->RearDiffuseFact = CalculRearDiffuseFactor(imFresnelSmooth, -1);
+  } else if (IsTrackersKind()) {
+    parent->RearDiffuseFactVal.SetCapacity(7);
+    parent->RearDiffuseFactVal.NPtsEff = 0;
+    const double dphi = std::max(std::fabs(fOrient.MinPhi - fOrient.MaxPhi) / 6, kBifiDeg);
+    for (int k = 1; k <= 7; ++k) {
+      fOrient.InstPhi = fOrient.MinPhi + (k - 1) * dphi;
+      // The rear face of a turned table: its tilt and azimuth follow the rotation.
+      fOrient.InstTilt = std::fabs(fOrient.InstPhi);
+      fOrient.InstAzim = fOrient.InstPhi < 0 ? fOrient.AxisAzim - kBifiHalfPi : fOrient.AxisAzim + kBifiHalfPi;
+      parent->RearDiffuseFactVal.AddPoint(fOrient.InstPhi / kBifiDeg, CalculRearDiffuseFactor(imFresnelSmooth, -1));
+    }
+    parent->RearDiffuseFactVal.Compile(kPrfOptNoLog);
+  }
+}
+
+// ---- Rear beam ----
+
+double TBiFacialShedModel::ShadingFactorBackSide(double aHSol, double aAzSol) const {
+  const double n = fOrient.NSheds > 0 ? fOrient.NSheds : 100;
+  const double a = ProfileAngle(aHSol, aAzSol, fOrient.InstAzim);
+  const double t = fOrient.InstTilt, w = fOrient.ShedWidth();
+  if (kBmPi - t < a && a < kBmPi && w > 1e-9) {
+    const double s = std::min(-(fOrient.Pitch / w) * std::sin(a) / std::sin(t + a), 1.0);
+    return (s * (n - 1) + 1) / n;
+  }
+  return 1 - 1 / n;
+}
+
+double TBiFacialShedModel::BeamIAMFactorBack(double aHSol, double aAzSol) const {
+  SetIAMMode(imFresnelSmooth);
+  double a = kBmPi - AngInc(aHSol, aAzSol, fOrient.InstTilt, fOrient.InstAzim);
+  if (a < 0) a += kBmPi;
+  return IAMSheds ? IAMSheds->FacteurIAM(a) : 1;
+}
+
+double TBiFacialShedModel::BeamIncOnBack(double aHSol, double aAzSol, double aBeamH) const {
+  double a = kBmPi - AngInc(aHSol, aAzSol, fOrient.InstTilt, fOrient.InstAzim);
+  if (a < 0) a += kBmPi;
+  if (a >= 1.5707963267948966 || aHSol < kBifiDeg) return 0;
+  return aBeamH / std::sin(aHSol) * std::cos(a);
+}
+
+// ---- Texts ----
+
+std::string TBiFacialShedModel::DisplayStr(int aOption) const {
+  std::string s;
+  if ((aOption & (1 << 16)) != 0) {
+    const double deg = 1 / kBifiDeg;
+    s += "BiFacialShedModel for field type " + std::to_string(static_cast<int>(fOrient.FieldType())) + "\r\n";
+    s += "InclPlR = " + ReStr(fOrient.InstTilt * deg, 0, 1) + ", AzPlR = " + ReStr(fOrient.InstAzim * deg, 0, 1) +
+         ", AngPrfLimSheds = " + ReStr(fOrient.AngPrfLimSheds(fOrient.Pitch, false) * deg, 0, 1) + "\r\n";
+    s += "LargCapt = " + ReStr(fOrient.CollectorWidth, 0, 3) + ", LargShed = " + ReStr(fOrient.ShedWidth(), 0, 3) +
+         ", Pitch = " + ReStr(fOrient.Pitch, 0, 3) + ", HeightGR = " + ReStr(HeightGr, 0, 3) + "\r\n";
+  }
+  if ((aOption & (1 << 17)) != 0) {
+    const double deg = 1 / kBifiDeg;
+    s += "InclPlRSyst = " + ReStr(InclPlRSyst * deg, 0, 1) + ", AzPlRSyst = " + ReStr(AzPlRSyst * deg, 0, 1) +
+         ", ProfileAngleSyst = " + ReStr(ProfileAngleSyst * deg, 0, 1) + "\r\n";
+    s += "ShedWidthSyst = " + ReStr(ShedWidthSyst, 0, 2) + ", ShedPitchSyst = " + ReStr(ShedPitchSyst, 0, 2) + "\r\n";
+  }
+  return s;
+}
+
+std::string TBiFacialShedModel::DisplayStrGroundP(int aOption) const {
+  std::string s;
+  if ((aOption & (1 << 2)) != 0) s += "GroundPoints Count = " + std::to_string(GroundPoints.size());
+  if ((aOption & (1 << 12)) != 0) {
+    s += "\r\nList of " + std::to_string(GroundPoints.size()) + " GroundPoints\r\n";
+    s += "NoP      X     Y  DiffuseAcc ViewBack ViewFront\r\n";
+    int k = 0;
+    for (const TGroundPoint& g : GroundPoints) {
+      s += ReStr(++k, 4, 0) + ReStr(g.X, 6, 2) + ReStr(g.Y, 6, 2) + ReStr(g.DiffuseAcceptance(0), 10, 3) +
+           ReStr(g.ViewfactorBack(0), 9, 3) + ReStr(g.ViewfactorFront(0), 9, 3) + "\r\n";
+    }
+  }
+  return s;
+}
+
+// ---- TBiFacialTrackerModel ----
+
+TBiFacialTrackerModel::TBiFacialTrackerModel(TObjPV* aParentObj) : TBiFacialShedModel(aParentObj) {
+  ObjPVType = pvBiFacialTrackers;
+  TBiFacialTrackerModel::InitInst(0);
+}
+
+TBiFacialTrackerModel::~TBiFacialTrackerModel() { RazAccum(255); }
+
+std::unique_ptr<TTaggedObject> TBiFacialTrackerModel::NewInstance() const {
+  return std::make_unique<TBiFacialTrackerModel>();
+}
+
+void TBiFacialTrackerModel::InitInst(int aOptions) {
+  TBiFacialShedModel::InitInst(aOptions);
+  ObjPVType = pvBiFacialTrackers;
+  fOrient.SetFieldType(ftUnlimTracking);
+  AzimAxeSyst = 0;
+  MinPhiSyst = -1.0471974;
+  MaxPhiSyst = 1.0471974;
+  IsBacktrSyst = false;
+  if (std::fabs(fOrient.MinPhi) < 1e-8) fOrient.MinPhi = MinPhiSyst;
+  if (std::fabs(fOrient.MaxPhi) < 1e-8) fOrient.MaxPhi = MaxPhiSyst;
+  HeightGr = 0.7 * ShedWidthSyst;
+}
+
+void TBiFacialTrackerModel::CopyInst(const TObjPV& aSource) {
+  TBiFacialShedModel::CopyInst(aSource);
+  if (const auto* src = dynamic_cast<const TBiFacialTrackerModel*>(&aSource)) {
+    AzimAxeSyst = src->AzimAxeSyst;
+    MinPhiSyst = src->MinPhiSyst;
+    MaxPhiSyst = src->MaxPhiSyst;
+    IsBacktrSyst = src->IsBacktrSyst;
+  }
+}
+
+uint32_t TBiFacialTrackerModel::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompareComment) const {
+  uint32_t d = TBiFacialShedModel::IsEqual(aRef, aCalculMask, aCompareComment);
+  if (const auto* r = dynamic_cast<const TBiFacialTrackerModel*>(&aRef)) {
+    if (std::fabs(AzimAxeSyst - r->AzimAxeSyst) >= kBmTolAngle) d |= 1u << 24;
+    if (std::fabs(MinPhiSyst - r->MinPhiSyst) >= kBmTolAngle) d |= 1u << 25;
+    if (std::fabs(MaxPhiSyst - r->MaxPhiSyst) >= kBmTolAngle) d |= 1u << 26;
+    if (IsBacktrSyst != r->IsBacktrSyst) d |= 1u << 27;
+  } else if (dynamic_cast<const TBiFacialShedModel*>(&aRef) == nullptr) {
+    d |= 1u << 16;
+  }
+  return d & ~((1u << 18) | (1u << 19));
+}
+
+tErrorRec TBiFacialTrackerModel::SetShedsFromSystem(bool aUpdate) {
+  tErrorRec rec = TBiFacialShedModel::SetShedsFromSystem(aUpdate);
+  if (!rec.HasNoErrorOrWarning()) return rec;
+  const double sAz = AzimAxeSyst, sMin = MinPhiSyst, sMax = MaxPhiSyst;
+  TBiFacial* parent = BiFacialParent();
+  TPlanCapteurs* pc = parent != nullptr ? parent->PlanCapt() : nullptr;
+  if (pc == nullptr) return rec;
+  if (pc->FieldType == ftTrackHorizNSAxis || pc->FieldType == ftTrackTiltedAxis) {
+    if (parent->ParamsOrigin != boNone) {
+      TransferOperToSystem();
+      parent->ParamsOrigin = boEdited;
+    } else {
+      InitInst(0);
+      parent->ParamsOrigin = boNoShadings;
+    }
+    AzimAxeSyst = pc->AzimAxe;
+    MinPhiSyst = pc->AzimMin;
+    MaxPhiSyst = pc->AzimMax;
+    NShedSyst = pc->NSheds;
+  } else if (pc->FieldType == ftUnlimTracking) {
+    AzimAxeSyst = pc->AzimAxe;
+    MinPhiSyst = pc->InclMin;
+    MaxPhiSyst = pc->InclMax;
+    IsBacktrSyst = pc->IsBacktracking();
+  } else {
+    parent->ParamsOrigin = boNone;
+  }
+  if (!aUpdate) {
+    AzimAxeSyst = sAz;
+    MinPhiSyst = sMin;
+    MaxPhiSyst = sMax;
+  }
+  return rec;
+}
+
+void TBiFacialTrackerModel::TransferSystemToOper() {
+  TBiFacialShedModel::TransferSystemToOper();
+  fOrient.AxisAzim = AzimAxeSyst;
+  fOrient.MinPhi = MinPhiSyst;
+  fOrient.MaxPhi = MaxPhiSyst;
+  fOrient.UsesBacktracking = IsBacktrSyst;
+}
+
+void TBiFacialTrackerModel::TransferOperToSystem() {
+  TBiFacialShedModel::TransferOperToSystem();
+  AzimAxeSyst = fOrient.AxisAzim;
+  MinPhiSyst = fOrient.MinPhi;
+  MaxPhiSyst = fOrient.MaxPhi;
+  IsBacktrSyst = fOrient.UsesBacktracking;
+}
+
+void TBiFacialTrackerModel::CalculDiffOnGroundFractionTrackers() {
+  DiffOnGroundFracVal.SetCapacity(7);
+  DiffOnGroundFracVal.NPtsEff = 0;
+  const int n = 7;
+  const double dphi = std::max((fOrient.MaxPhi - fOrient.MinPhi) / (n - 1), kBifiDeg);
+  for (int k = 1; k <= n; ++k) {
+    const double phi = fOrient.MinPhi + (k - 1) * dphi;
+    double s = 0;
+    for (const TGroundPoint& g : GroundPoints) s += g.DiffuseAcceptance(phi);
+    DiffOnGroundFracVal.AddPoint(phi / kBifiDeg, GroundPoints.empty() ? 0 : s / static_cast<double>(GroundPoints.size()));
+  }
+  DiffOnGroundFracVal.Compile(kPrfOptNoLog);
+}
+
+void TBiFacialTrackerModel::RazAccum(int aOption) {
+  if ((aOption & 1) != 0) GroundDiffuse_Phi.clear();
+}
+
+// ---- Factory ----
+
+void RegisterBifacialClasses() {
+  RegisterObjPVClass(pvBiFacial, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TBiFacial>(); });
+  RegisterObjPVClass(pvBiFacialSheds,
+                     []() -> std::unique_ptr<TObjPV> { return std::make_unique<TBiFacialShedModel>(); });
+  RegisterObjPVClass(pvBiFacialTrackers,
+                     []() -> std::unique_ptr<TObjPV> { return std::make_unique<TBiFacialTrackerModel>(); });
+}
+
+}  // namespace tarvik

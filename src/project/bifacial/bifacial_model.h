@@ -1,0 +1,245 @@
+#pragma once
+// The two-dimensional geometry of the rear side of bifacial rows: an unlimited field of identical rows seen in the
+// vertical cross-section perpendicular to them, either fixed sheds (TBiFacialShedModel) or single-axis trackers
+// turning about horizontal axes (TBiFacialTrackerModel, the same operations on its rotation).
+//
+// Cross-section: x grows from the front of the rows toward their back; a direction is its profile angle a (0 the
+// horizontal toward the front, pi/2 the zenith, pi the horizontal toward the back), unit vector (-cos a, sin a).
+// Sheds: row k has its lower edge at x = k P, HeightGr above the ground, its upper edge at k P + W cos t, W sin t
+// higher. Trackers: row k turns about an axis at x = k P, HeightGr above the ground, its edges at
+// k P -/+ (W/2) cos phi, heights HeightGr +/- (W/2) sin phi.
+//
+// The model samples one pitch of ground with points (TGroundPoint), each holding the share of the sky diffuse it
+// receives and the share of its reflected light that reaches the rear and the front faces (cosine-weighted sky
+// integrals of the visibility of rows from the point, weighted by the glass's incidence-angle modifier). These
+// integrals are the costly part: they run at an initialisation whose geometry moved (IsModifParams), never in the
+// hour. The hour sums over the points through the model's per-hour tables (THourSums): one pass per pitch of
+// prefix sums, no allocation, no trigonometry per point.
+//
+// A model is used by one thread at a time: the integrals move its working position XPosShed and, for trackers,
+// its instantaneous angles. A simulation works on its own copy.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/objects/obj_pv.h"
+#include "components/pv_module/iam.h"
+#include "project/array/array_links.h"
+#include "site/orient_params.h"
+#include "util/math/math_angles.h"
+#include "util/math/profile.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/enum_info.h"
+
+namespace tarvik {
+
+class TBiFacial;
+class TGeoSite;
+
+// Where the model's geometric parameters came from (stored by value name without "bo").
+TARVIK_ENUM(tParamsOrigin, "bo", "", boNone, boEdited, boNoShadings, boUnlimSheds, boRegularSheds)
+
+inline constexpr double kBifiDeg = 0.01745329;     // degrees to radians, as the stored angles use it
+inline constexpr double kBifiHalfPi = 1.57079633;  // right angle of the cross-section's profile angles
+inline constexpr double kBifiUndef = -9999;
+
+// One sampling point of the ground within one pitch.
+class TGroundPoint {
+ public:
+  TGroundPoint() = default;
+  TGroundPoint(const TGroundPoint& aSource) { CopyInst(&aSource); }
+  TGroundPoint& operator=(const TGroundPoint& aSource) {
+    if (this != &aSource) CopyInst(&aSource);
+    return *this;
+  }
+  // Values at a tracker angle (rad): the profiles interpolated for a tracking point, the single values otherwise.
+  double DiffuseAcceptance(double aPhi) const;
+  double ViewfactorBack(double aPhi) const;
+  double ViewfactorFront(double aPhi) const;
+  void CopyInst(const TGroundPoint* aGroundPoint);
+  std::string DisplayStr(int aOption, double aPhi) const;
+
+  bool isTracking = false;
+  double X = 0, Y = 0;
+  double fDiffuseAccept = 0, fViewFactBack = 0, fViewFactFront = 0;
+  std::unique_ptr<TProfile> pDiffuseAccept, pViewFactBack, pViewFactFront;
+};
+
+// The geometry a model's derived values were computed for.
+struct TLastParamsRec {
+  double rInclPlR = 0, rAzPlR = 0, rPhiOper = 0, rAzimAxe = 0, rLargShed = 0, rPitch = 0, rHeightGr = 0;
+  // The trackers' rotation limits, over which their profiles are sampled.
+  double rMinPhi = 0, rMaxPhi = 0;
+};
+
+class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
+ public:
+  explicit TBiFacialShedModel(TObjPV* aParentObj = nullptr);
+  ~TBiFacialShedModel() override;
+  TBiFacialShedModel(const TBiFacialShedModel&) = delete;
+  TBiFacialShedModel& operator=(const TBiFacialShedModel&) = delete;
+
+  std::string_view ClassName() const override { return "TBiFacialShedModel"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+  void SetTagList(int aOptions) override;
+  tErrorRec Read(TDOSStr& aStream) override;
+  void InitInst(int aOptions = 0) override;
+  void CopyInst(const TObjPV& aSource) override;
+  // Bit 0 the base comparison; 16 not a model; 17 height, 18 tilt, 19 azimuth, 20 pitch, 21 width, 22 height of
+  // the sheds, 23 limit profile angle.
+  uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu,
+                   bool aCompareComment = true) const override;
+
+  // ---- Geometry from the system ----
+  virtual tErrorRec SetShedsFromSystem(bool aUpdate);
+  virtual void TransferSystemToOper();
+  virtual void TransferOperToSystem();
+  bool ParamsModified() const;
+  TOrientParams& OrientParams() { return fOrient; }
+  const TOrientParams& OrientParams() const { return fOrient; }
+  TBiFacial* BiFacialParent() const;
+  bool IsShedsKind() const { return fOrient.FieldType() == ftSheds; }
+  bool IsTrackersKind() const { return fOrient.FieldType() == ftUnlimTracking; }
+
+  // ---- Change detection ----
+  static TLastParamsRec InitLastParams();
+  TLastParamsRec SetLastParams() const;
+  // Bits 0 tilt, 1 azimuth, 2 tracker angle, 3 axis azimuth, 4 width, 5 pitch, 6 height, and for trackers 7 and 8
+  // the rotation limits; the instantaneous angles of a tracker (0, 1, 2) and the tracker angles of sheds (2, 3)
+  // are masked. 0: the stored results hold.
+  int IsModifParams(const TLastParamsRec& aLastParamRec) const;
+  std::string DisplayParamRec(const TLastParamsRec& aLastParamRec) const;
+
+  // ---- Cross-section tests ----
+  double ProjectToShedLevel(double aXPosShed, double aAngPrf) const;
+  bool IsSkyVisible(double aXPosShed, double aAngPrf) const;
+  bool IsBackVisible(double aXPosShed, double aAngPrf) const;
+  bool IsFrontVisible(double aXPosShed, double aAngPrf) const;
+  // Profile angle of a direction in the model's cross-section (0 for other field types).
+  double ProfileAngleOf(double aHSol, double aAzSol) const;
+  bool IsSkyVisibleHA(double aHSol, double aAzSol) const { return IsSkyVisible(XPosShed, ProfileAngleOf(aHSol, aAzSol)); }
+  bool IsBackVisibleHA(double aHSol, double aAzSol) const { return IsBackVisible(XPosShed, ProfileAngleOf(aHSol, aAzSol)); }
+  bool IsFrontVisibleHA(double aHSol, double aAzSol) const {
+    return IsFrontVisible(XPosShed, ProfileAngleOf(aHSol, aAzSol));
+  }
+  double IsBackVisibleIAM(double aHSol, double aAzSol) const;
+  double IsFrontVisibleIAM(double aHSol, double aAzSol) const;
+  // Height below which a point of the rear face (aXPos along its width from its lower edge) sees the next row
+  // rather than the sky, in the vertical plane of azimuth aAzimSun; 0 in directions the rear face does not face.
+  double ViewAngleRearSheds(double aXPos, double aTiltShed, double aAzimShed, double aAzimSun) const;
+
+  // ---- Sky integral, ground points, view factors ----
+  // Midpoint sum over the sky hemisphere (NHSol height bands, NAzSol azimuth sectors). Option 0: sky view factor
+  // of the plane; 5 sky seen from the ground point at XPosShed; 6 (7) rear (front) faces seen from it; 8 sky seen
+  // by the rear face at XPosShed along its width.
+  double IntegraleDiffus(int aOption, int NHSol, int NAzSol);
+  double GroundDiffuseAcceptance(double aXPosShed, double aPhiOper);
+  double ViewFactorBack(double aXPosShed, double aPhi);
+  double ViewFactorFront(double aXPosShed, double aPhi);
+  double ViewFactorBackGlobal(double aPhi) const;
+  double ViewFactorFrontGlobal(double aPhi) const;
+  double ViewFactorBackAverage(double aXPosShed1, double aXPosShed2, double aPhi);
+  double ViewFactorFrontAverage(double aXPosShed1, double aXPosShed2, double aPhi);
+  double DiffuseOnBackFactor(double aXPosShed, double aPhi);
+  int ChooseNGroundPoints(bool aSimul) const;
+  void CalculGroundPoints(bool aSimul);
+  void CalculDiffOnGroundFractionSheds();
+  // Ground-reflected light that one point sends to the rear (front) faces, W/m2 of collector times the points'
+  // count / (pitch / width); the parent sums them.
+  double GlobalBackFromPoint(double aAngprofile, double aPhi, double aGlobH, double aDiffH, double aModuleTransmFactor,
+                             double aGroundAlbedo, const TGroundPoint* aGroundPoint);
+  double GlobalFrontFromPoint(double aAngprofile, double aPhi, double aGlobH, double aDiffH,
+                              double aModuleTransmFactor, double aGroundAlbedo, const TGroundPoint* aGroundPoint);
+  // Share of one pitch of ground lit by the beam of profile angle aAngPrf; the lit strip's limits.
+  double BeamOnGroundLimits(double aAngPrf, double& bLim1, double& bLim2) const;
+  double BeamOnGroundFraction(double aAngPrf) const {
+    double l1 = 0, l2 = 0;
+    return BeamOnGroundLimits(aAngPrf, l1, l2);
+  }
+  double DiffOnGroundFraction(double aPhi) const;
+  double GlobOnGroundFraction(double aAngPrf, double aPhiOper, double aBeam, double aDiffuse) const;
+  double BeamOnGroundCSDayFraction(const TGeoSite* aSite, const TDate& aDate);
+  double GlobOnGroundCSDayFraction(const TGeoSite* aSite, const TDate& aDate);
+  double CalculRearDiffuseFactor(tIAMMode aIAMMode, double aXPosShed);
+  void CalculRearDiffuseFactors();
+
+  // ---- Rear beam (the caller sets the trackers' instantaneous angles for the sun) ----
+  double ShadingFactorBackSide(double aHSol, double aAzSol) const;
+  double BeamIAMFactorBack(double aHSol, double aAzSol) const;
+  double BeamIncOnBack(double aHSol, double aAzSol, double aBeamH) const;
+  double BeamEffOnBack(double aHSol, double aAzSol, double aBeamH) const {
+    return BeamIncOnBack(aHSol, aAzSol, aBeamH) * ShadingFactorBackSide(aHSol, aAzSol) * BeamIAMFactorBack(aHSol, aAzSol);
+  }
+
+  // ---- The hour's sums over the ground points (sheds; trackers interpolate their points) ----
+  // Sum over the ground points of GlobalBackFromPoint (and of GlobalFrontFromPoint) for one hour, without
+  // allocation. The sheds read prefix sums built by PrepareHourSums; the trackers walk their points.
+  void SumReflectedFromPoints(double aAngPrf, double aPhi, double aGlobH, double aDiffH, double aModuleTransmFactor,
+                              double aGroundAlbedo, double& bBack, double& bFront) const;
+  void PrepareHourSums(double aModuleTransmFactor);
+
+  std::string DisplayStr(int aOption) const;
+  std::string DisplayStrGroundP(int aOption) const;
+
+  // fOrient, ShedPitchSyst, ShedWidthSyst and HeightGr come from TBiFacialRows.
+  double InclPlRSyst = 0, AzPlRSyst = 0;
+  double ShedHeightSyst = 0;
+  int16_t NShedSyst = 10;
+  double ProfileAngleSyst = 0;
+  double XPosShed = 0;
+  TLastParamsRec LastYearHourlyPar, LastSimulInitPar;
+  std::vector<TGroundPoint> GroundPoints;
+  double DiffOnGroundFracAver = 0;
+  TProfile DiffOnGroundFracVal{3, 7};
+  std::unique_ptr<TIAM> IAMSheds;
+  bool SkyIntegralLog = false;
+  std::vector<std::vector<double>> SkyIntegralTable;
+  double SkyIntTilt = 0, SkyIntAzim = 0;
+  Vecteur SkyIntNormPlane{0, 0, 1};
+
+ protected:
+  // Whether the beam of profile angle aAngPrf reaches ground position aX (through the rows' gaps), for the
+  // rotation aPhi of a tracker; the cheap form of IsSkyVisible for many points of one hour.
+  struct TSkyWindow {
+    double Shift = 0;  // x' = wrap(x - Shift) is the position at the rows' lower-edge level
+    double Lo = 0, Hi = 0;  // visible for Lo <= x' <= Hi (within [0, P))
+    bool Exact = false;     // grazing directions: test each point with IsSkyVisible
+  };
+  TSkyWindow SkyWindow(double aAngPrf) const;
+  bool InWindow(const TSkyWindow& aWindow, double aX, double aAngPrf) const;
+  void SetIAMMode(tIAMMode aMode) const;
+  // Prefix sums over the ground points (sheds), built once per geometry.
+  std::vector<double> fCumBack, fCumFront;
+  double fDiffBackSum = 0, fDiffFrontSum = 0;  // sum of (d + T (1 - d)) * view factor
+  double fPreparedTransm = -1;
+};
+
+class TBiFacialTrackerModel : public TBiFacialShedModel {
+ public:
+  explicit TBiFacialTrackerModel(TObjPV* aParentObj = nullptr);
+  ~TBiFacialTrackerModel() override;
+  std::string_view ClassName() const override { return "TBiFacialTrackerModel"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+  void InitInst(int aOptions = 0) override;
+  void CopyInst(const TObjPV& aSource) override;
+  // The sheds' bits (18 and 19 cleared: tilt and plane azimuth do not count for trackers), 24 axis azimuth,
+  // 25 and 26 rotation limits, 27 backtracking.
+  uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu,
+                   bool aCompareComment = true) const override;
+  tErrorRec SetShedsFromSystem(bool aUpdate) override;
+  void TransferSystemToOper() override;
+  void TransferOperToSystem() override;
+  void CalculDiffOnGroundFractionTrackers();
+  void RazAccum(int aOption);
+
+  double AzimAxeSyst = 0, MinPhiSyst = 0, MaxPhiSyst = 0;
+  bool IsBacktrSyst = false;
+  std::vector<TProfile> GroundDiffuse_Phi;
+};
+
+// Registers the bifacial object and its two models with the object factory.
+void RegisterBifacialClasses();
+
+}  // namespace tarvik
