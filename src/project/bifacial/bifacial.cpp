@@ -179,6 +179,7 @@ TVCalcul* TBiFacial::VCalcul() const {
 }
 
 TPlanCapteurs* TBiFacial::PlanCapt() const {
+  if (PlaneOverride != nullptr) return PlaneOverride;
   const TVCalcul* v = VCalcul();
   return v != nullptr ? v->GetPlanCapteurs() : nullptr;
 }

@@ -130,6 +130,8 @@ class TBiFacial : public TObjPV, public TBifacialModel {
   std::unique_ptr<TObjPV> BiFacialShedModel;     // a TBiFacialShedModel
   std::unique_ptr<TObjPV> BiFacialTrackerModel;  // a TBiFacialTrackerModel
   double RearDiffuseFact = kBifiUndef;
+  // The collector plane a run works on, in place of its variant's (a run's array need not belong to a variant).
+  TPlanCapteurs* PlaneOverride = nullptr;
   TProfile RearDiffuseFactVal{3, 7};
   std::array<double, 14> GlobHorMonth{}, GlobIncMonth{}, GlobGndMonth{}, DiffGndMonth{}, DiffBackMonth{},
       GlobBackMonth{};  // 1..12 months, 13 the year

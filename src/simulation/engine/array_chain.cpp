@@ -139,6 +139,8 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
   s.AlbEff = s.AlbSlg / kWm2;
   s.GlobEffBF = s.GlobEff;
   V.SetH(viGlobEff, s.GlobSlg);
+  // A bifacial array adds its rear side (and the ground's reflection on the front) to what the modules convert.
+  if (UsesBifacial()) s.GlobEffBF = BifacialStep(s.GlobEff);
   V.SetH(viBeamEff, s.BeamSlg);
   V.SetH(viCircEff, s.CircSlg);
   V.SetH(viDiffEff, s.DiffSlg);
@@ -348,6 +350,10 @@ void TVariantRun::CalculSubArrLoss(int aNo, int /*aNoInv*/, int aNIdentical, int
     if (std::fabs(sa.QualityLoss) > 1e-9) apply(sa.QualityLoss / 100, sa.QualityLoss / 200, viModQual);
     if (sa.LIDLoss > 1e-9) apply(sa.LIDLoss / 100, sa.LIDLoss / 200, viLIDLoss);
     if (sa.MismatchLoss > 1e-9) apply(sa.MismatchLoss / 100, sa.MismatchLoss / 200, viMisLoss);
+    if (UsesBifacial()) {
+      const double rear = RearMismatchLoss();
+      apply(rear, rear / 2, viMismBak);
+    }
 
     // Ohmic loss of the strings of the input, with the series diode.
     sa.Model.RSCablageEff = sa.RSCablageCh * sa.NStringCh / std::max(aNStrings, 1);

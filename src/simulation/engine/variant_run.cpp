@@ -12,6 +12,7 @@
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_timeshift.h"
+#include "project/bifacial/bifacial.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_operation/sub_array_fill.h"
@@ -604,6 +605,10 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
                           viFShdCrc, viFShdDif, viFShdAlb})
         L.AddVariable(v);
     if (O.Plane->UsesShedsElecShadings()) L.AddVariable(viShdElec);
+    if (O.Array->UsesBiFacial())
+      for (TVarIdent v : {viGlobGnd, viReflLss, viBkVFLss, viDifSBak, viBmIncBk, viBmSFBak, viBIAMFBk, viBeamBak,
+                          viBackShd, viMismBak, viGlobBak, viReflFrt, viReflBck})
+        L.AddVariable(v);
   }
   // Power factors month by month: the hours' reactive and apparent energies are stored (the yearly power factor
   // comes from them), not derived from a mean power factor.
@@ -652,6 +657,7 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   }
   rec = FillSubArrays();
   if (rec.HasErrorOrWarning()) return rec;
+  InitBifacial();
   SetSpectralAndConcentration();
   DiffuseIntegrals(aRun);
   fMonthlyPowerFactor = O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF();

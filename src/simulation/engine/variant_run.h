@@ -53,6 +53,7 @@ class TVarOwnerContext;
 class TVariantRun;
 class TVCalcul;
 class TVCalculMes;
+class TBiFacial;
 
 // What a run reads; nothing is owned. The variable list is the run's own.
 struct TRunObjects {
@@ -301,6 +302,14 @@ class TVariantRun : public TSimulVariant {
   void StartGridStorage();
   tErrorRec CalculDCGridSystem();
 
+  // The bifacial rear side: the run's own copy of the array's bifacial object, initialised for the run's plane
+  // (nothing when the array does not model it); the hour's rear-side step after the front effective irradiance,
+  // which gives the effective irradiance with the rear's share.
+  void InitBifacial();
+  double BifacialStep(double aGlobEff);
+  bool UsesBifacial() const { return fBiFacial != nullptr; }
+  double RearMismatchLoss() const;
+
   // The share of the hour's sun time (the sun above the horizontal) that the far horizon hides, sampled every five
   // minutes over the hour as the sun of the hour is placed (the meteo file's time shift included); computed once
   // an hour, 0 without a horizon in use.
@@ -362,6 +371,7 @@ class TVariantRun : public TSimulVariant {
   // variant's.
   std::unique_ptr<TUserNeeds> fOwnNeeds;
   std::unique_ptr<TSunGeom> fSun;
+  std::unique_ptr<TBiFacial> fBiFacial;
   // The site the transposition reads: the run's own copy when the albedo changes month by month, else the site.
   std::unique_ptr<TGeoSite> fOwnSite;
   const TGeoSite* fTranspSite = nullptr;

@@ -49,7 +49,7 @@ TEST(DemoProject, ShippedFilesAreWhatTheCodeWrites) {
   EXPECT_NEAR(s.Latitude, 36.1, 0.1);
   EXPECT_NEAR(s.Longitude, -79.9, 0.2);
   EXPECT_EQ(s.MeteoFile, "Greensboro_USA_TMY3.MET");
-  EXPECT_EQ(s.Variants, 2);  // the fixed plane (.VC0) and the trackers (.VC3)
+  EXPECT_EQ(s.Variants, 3);  // the fixed plane (.VC0), the bifacial sheds (.VC2) and the trackers (.VC3)
   EXPECT_EQ(s.SystemKind, stGrid);
   EXPECT_DOUBLE_EQ(s.PlaneTiltDeg, 30.0);
   EXPECT_DOUBLE_EQ(s.PlaneAzimDeg, 0.0);

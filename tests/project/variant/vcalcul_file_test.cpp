@@ -113,11 +113,13 @@ TEST_F(VariantFile, RoundTripByteForByteWithKeptBlocks) {
   const size_t pr = text.find("  PRCorrTemp=");
   const size_t prEnd = text.find("\r\n", pr) + 2;
   text.insert(prEnd, "  FutureSetting=Start\r\n    Item=1\r\n\r\n    Item=2\r\n  EndTags\r\n  FutureFlag=3\r\n");
-  // In the PV array: the block of its bifacial model (an object not read yet) and a tag of a later version.
-  const size_t spectral = text.find("\r\n    UseSpectralCorr=");
-  ASSERT_NE(spectral, std::string::npos);
-  text.insert(spectral, "\r\n\r\n    PVObject_Bifacial=pvBiFacial\r\n      Flags=$00\r\n      BifacialityFactor=0.70\r\n"
-                        "    End of PVObject pvBiFacial");
+  // In the PV array: the block of its bifacial model (read and written back as it stands) and a tag of a later
+  // version.
+  const size_t soiling = text.find("\r\n", text.find("    SoilingLossM=")) + 2;
+  ASSERT_NE(soiling, std::string::npos);
+  text.insert(soiling, "    PVObject_Bifacial=pvBiFacial\r\n      Flags=$00\r\n      GroundAlbedo=0.300\r\n"
+                       "      BiFacialityFactor=0.700\r\n      RearShdFactor=0.050\r\n      MismatchLossFactor=0.100\r\n"
+                       "    End of PVObject pvBiFacial\r\n");
   const size_t flags2 = text.find("\r\n", text.find("    Flags2=", text.find("PVObject_PVMainArray="))) + 2;
   text.insert(flags2, "    FutureArrayTag=7\r\n");
 
@@ -137,9 +139,10 @@ TEST_F(VariantFile, RoundTripByteForByteWithKeptBlocks) {
   EXPECT_FALSE(back.ShdScene.IsEmpty());
   ASSERT_EQ(back.UnknownTags.size(), 2u);
   EXPECT_EQ(back.UnknownTags[0].After, "PRCorrTemp");
-  ASSERT_EQ(a.UnknownTags.size(), 2u);
+  ASSERT_EQ(a.UnknownTags.size(), 1u);
   EXPECT_EQ(a.UnknownTags[0].After, "Flags2");
-  EXPECT_EQ(a.UnknownTags[1].Block.TagName(), "PVObject_Bifacial");
+  ASSERT_NE(a.BifacialModel(), nullptr);
+  EXPECT_DOUBLE_EQ(a.BifacialModel()->BiFacialityFactor(), 0.7);
   EXPECT_EQ(Text(back), text);
 
   // A copy holds the same blocks and compares equal.

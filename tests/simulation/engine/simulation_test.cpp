@@ -28,7 +28,7 @@
 namespace tarvik {
 namespace {
 
-class TYearOwner : public TVarOwnerContext {
+class TSimulationYearOwner : public TVarOwnerContext {
  public:
   bool IsMeteo() const override { return true; }
   bool HasPeriod() const override { return true; }
@@ -66,7 +66,7 @@ class TTestVariant : public TSimulVariant {
   void SetSimulationAborted() override { ++aborts; }
   void ClosingSteps(bool aAborted) override { closedAborted = aAborted; }
 
-  TYearOwner owner;
+  TSimulationYearOwner owner;
   TVarSimulList list{&owner};
   TErrorList errors;
   TDate debS{23, 1, 5, 0, 0, 0};

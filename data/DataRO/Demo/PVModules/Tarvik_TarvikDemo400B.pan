@@ -1,0 +1,51 @@
+﻿PVObject_=pvModule
+  Comment=Tarvik Demo 400B
+  Version=7.0.0
+  ParObj1=2020
+  Flags=$00800003
+
+  PVObject_Commercial=pvCommercial
+    Flags=$00
+    Manufacturer=Tarvik Demo
+    Model=Tarvik Demo 400B
+    DataSource=Made-up demonstration values
+    YearBeg=2020
+    Width=1.002
+    Height=2.008
+    Weight=22.50
+  End of PVObject pvCommercial
+
+  Technol=mtSiMono
+  NCelS=72
+  NCelP=1
+  NDiode=3
+  SubModuleLayout=slInLength
+  FrontSurface=fsARCoating
+  GRef=1000
+  TRef=25.0
+  PNom=400.0
+  PNomTolLow=0.00
+  PNomTolUp=5.00
+  BifacialityFactor=0.700
+  Isc=10.350
+  Voc=49.60
+  Imp=9.710
+  Vmp=41.20
+  muISC=5.20
+  muVocSpec=-139.0
+  muPmpReq=-0.360
+  RShunt=550
+  Rp_0=2200
+  Rp_Exp=5.50
+  RSerie=0.270
+  Gamma=1.078
+  muGamma=0.0000
+  VMaxIEC=1500
+  Absorb=0.90
+  ARev=3.200
+  RDiode=0.010
+  VRevDiode=-0.70
+  IMaxDiode=15.0
+  AirMassRef=1.500
+  SandiaAMCorr=50.000
+End of PVObject pvModule
