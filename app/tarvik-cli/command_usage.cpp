@@ -19,6 +19,9 @@ constexpr std::array<TCommandUsage, 22> kUsages{{
      "          --model hay|perez",
      "reads date;time;global_horizontal;diffuse_horizontal lines (W/m2) on standard input\n"
      "and prints the irradiance on the plane"},
+    {"transpose-month", "transpose-month --site FILE.SIT --tilt DEG --azimuth DEG [--model hay|perez]",
+     "the site's monthly global horizontal and the global on the plane (kWh/m2) with their ratio,\n"
+     "month by month and for the year"},
     {"meteo-gen", "meteo-gen --site FILE.SIT [--year Y] [--seed N] --out FILE.MET",
      "a synthetic hourly year from the site's monthly values (same seed, same year)"},
     {"meteo-import",

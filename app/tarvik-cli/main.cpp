@@ -41,6 +41,7 @@
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "solar_commands.h"
+#include "solar_tool_commands.h"
 #include "startup.h"
 #include "tarvik/build_info.h"
 #include "track_commands.h"
@@ -245,6 +246,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "pump") return tarvik::cli::RunPump(rest);
   if (cmd == "needs") return tarvik::cli::RunNeeds(rest);
   if (cmd == "transpose") return tarvik::cli::RunTranspose(rest);
+  if (cmd == "transpose-month") return tarvik::cli::RunTransposeMonth(rest);
   if (cmd == "plot") return tarvik::cli::RunPlot(rest);
   if (cmd == "track") return tarvik::cli::RunTrack(rest);
   if (cmd == "simulate") return tarvik::cli::RunSimulate(rest);

@@ -63,7 +63,11 @@ double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, int aFul
 
 TMeteoMens::TMeteoMens() { TypeCalcul[3] = true; }
 
-void TMeteoMens::SetSite(const TGeoSite& aSite) { fSite.CopyInst(aSite); }
+void TMeteoMens::SetSite(const TGeoSite& aSite) {
+  fSite.CopyInst(aSite);
+  fDiffusEstimated = !aSite.isDiffusMDefined();
+  fExtraEstimated = !aSite.GetSiteOption(lgoExtraTerrMDef);
+}
 
 bool TMeteoMens::InitCalcul() {
   YearComplete = false;
@@ -96,9 +100,9 @@ void TMeteoMens::CalculMois(int aMois, int aNPas) {
     for (int k = 0; k < kNStages; ++k) DirectMens[k][pos] = DiffusMens[k][pos] = 0.0;
     const double globM = fSite.GlobalM[aMois];
     if (globM > 1e-9) {
-      if (!fSite.isDiffusMDefined()) {
+      if (!fSite.isDiffusMDefined() || fDiffusEstimated) {
         // A site without monthly diffuse gets one from the clearness index of the month.
-        if (!fSite.GetSiteOption(lgoExtraTerrMDef)) fSite.ExtraterrM[aMois] = ExtraTerrMois(fSite, aMois);
+        if (!fSite.GetSiteOption(lgoExtraTerrMDef) || fExtraEstimated) fSite.ExtraterrM[aMois] = ExtraTerrMois(fSite, aMois);
         const double kt = globM / std::max(fSite.ExtraterrM[aMois], 1.0);
         fSite.DiffusM[aMois] = (0.9 - 0.9 * kt) * globM;
       }

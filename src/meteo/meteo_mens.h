@@ -35,7 +35,9 @@ class TMeteoMens {
 
   TMeteoMens();
 
-  // The owned site takes a copy of aSite.
+  // The owned site takes a copy of aSite (the caller's site is never written). A site without monthly diffuse (or
+  // extraterrestrial) values gets them estimated at every computation from its current global, so that a result
+  // never depends on an earlier one.
   void SetSite(const TGeoSite& aSite);
   TGeoSite& Site() { return fSite; }
   TOrientParams& OrientParams() { return fOrient; }
@@ -77,6 +79,7 @@ class TMeteoMens {
  private:
   TGeoSite fSite;
   TOrientParams fOrient;
+  bool fDiffusEstimated = false, fExtraEstimated = false;
 };
 
 }  // namespace tarvik

@@ -104,6 +104,27 @@ TEST(MeteoMens, MissingDiffuseFromTheClearnessIndex) {
   EXPECT_NEAR(tool2.Site().DiffusM[1], 122, 2);
 }
 
+TEST(MeteoMens, EstimatesFollowTheCurrentGlobalAndLeaveTheCallersSite) {
+  TGeoSite site;
+  MakeSite(site, 36.1);
+  site.SetSiteOption(lgoDiffusMDef, false);
+  TMeteoMens tool;
+  tool.SetSite(site);
+  tool.CalculAnnee(21);
+  EXPECT_FALSE(site.isDiffusMDefined()) << "the caller's site is not written";
+  // The global of the tool's site edited after a first computation: the diffuse follows it, as in a new tool.
+  tool.Site().GlobalM[1] = 1.2 * kGlob[1];
+  tool.CalculAnnee(21);
+  TGeoSite edited;
+  edited.CopyInst(site);
+  edited.GlobalM[1] = 1.2 * kGlob[1];
+  TMeteoMens fresh;
+  fresh.SetSite(edited);
+  fresh.CalculAnnee(21);
+  EXPECT_NEAR(tool.Diffus(1, 0), fresh.Diffus(1, 0), 1e-9);
+  EXPECT_NEAR(tool.Global(3, 0), fresh.Global(3, 0), 1e-9);
+}
+
 TEST(MeteoMens, PolarNightKeepsZero) {
   TGeoSite site;
   MakeSite(site, 80);

@@ -368,6 +368,7 @@ double TBiFacialShedModel::IsFrontVisibleIAM(double aHSol, double aAzSol) const 
 
 double TBiFacialShedModel::ViewAngleRearSheds(double aXPos, double aTiltShed, double aAzimShed, double aAzimSun) const {
   double c = 0, tau = aTiltShed, az = aAzimShed;
+  bool mirrored = false;
   const double p = fOrient.Pitch;
   if (IsTrackersKind()) {
     c = fOrient.CollectorWidth + fOrient.LeftBandWidth + fOrient.RightBandWidth;
@@ -375,6 +376,7 @@ double TBiFacialShedModel::ViewAngleRearSheds(double aXPos, double aTiltShed, do
     if (phi < 0) {
       tau = -phi;
       az = fOrient.AxisAzim - kBifiHalfPi;
+      mirrored = true;
     } else {
       tau = phi;
       az = fOrient.AxisAzim + kBifiHalfPi;
@@ -384,13 +386,11 @@ double TBiFacialShedModel::ViewAngleRearSheds(double aXPos, double aTiltShed, do
   } else {
     c = fOrient.ShedWidth();
   }
-  // The rear face looks toward the back of the rows: its sky lies in the directions behind them. From a point u
-  // along the width, the next row's upper edge is seen at the height whose tangent, in the vertical plane of
-  // azimuth difference D from the back, is (c - u) sin t / ((P + (c - u) cos t) / cos D).
-  const double cosD = -std::cos(aAzimSun - az);
+  const double cosD = std::cos(aAzimSun - az);
   if (cosD <= 0.001 || p <= 1e-9) return 0;
-  const double rest = std::max(c - aXPos, 0.0);
-  return std::atan2(rest * std::sin(tau) * cosD, p + rest * std::cos(tau));
+  if ((!mirrored && c - aXPos > 0.01) || (mirrored && aXPos > 0.01))
+    return AngleXY(std::sin(tau) * cosD, (c - aXPos) / p + std::cos(tau), 1);
+  return AngleXY(c * std::sin(tau), c * std::cos(tau) / cosD, 2);
 }
 
 // ---- Sky integral ----
@@ -410,11 +410,6 @@ double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
     SkyIntegralTable.clear();
   }
   const bool ground = aOption >= 5 && aOption <= 8;
-  // The rear face's own sky (option 8) is weighted by the cosine on the rear face.
-  const Vecteur rearNormal = [&] {
-    Vecteur n = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
-    return Vecteur{-n[0], -n[1], -n[2]};
-  }();
   double s = 0, sv = 0;
   for (int i = 1; i <= NHSol; ++i) {
     const double h = (i - 0.5) * dH;
@@ -424,9 +419,7 @@ double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
       if (az > kBmPi) az -= 2 * kBmPi;
       if (SkyIntegralLog && i == 1) SkyIntegralTable[static_cast<size_t>(j)][0] = az;
       double c = 0;
-      if (aOption == 8)
-        c = ProdScal3D(VectFromHeightAzim(h, az), rearNormal);
-      else if (ground)
+      if (ground)
         c = std::sin(h);
       else
         c = CosIncidence(h, az, fOrient.InstTilt, fOrient.InstAzim);
@@ -443,9 +436,9 @@ double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
                 TOrientCalc::AngPrfTopRightShed(fOrient, ProjectToShedLevel(XPosShed, ProfileAngleOf(h, az)));
           break;
         case 8:
-          v = h < ViewAngleRearSheds(XPosShed, fOrient.InstTilt, fOrient.InstAzim, az)
+          v = h > ViewAngleRearSheds(XPosShed, fOrient.InstTilt, fOrient.InstAzim, az)
                   ? 0
-                  : BmIAM(IAMSheds.get(), ArcCos(std::clamp(c, -1.0, 1.0)));
+                  : BmIAM(IAMSheds.get(), 1.57079633 - h);
           break;
         default: break;
       }
@@ -456,8 +449,6 @@ double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
   fOrient.InstTilt = savedTilt;
   fOrient.InstAzim = savedAzim;
   if (s == 0) s = 1;
-  // The rear face's share is that of the whole sky's diffuse on the horizontal (the hemisphere's pi).
-  if (aOption == 8) return sv / kBmPi;
   return aOption == 0 ? s / kBmPi : sv / s;
 }
 

@@ -126,8 +126,10 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   }
   double IsBackVisibleIAM(double aHSol, double aAzSol) const;
   double IsFrontVisibleIAM(double aHSol, double aAzSol) const;
-  // Height below which a point of the rear face (aXPos along its width from its lower edge) sees the next row
-  // rather than the sky, in the vertical plane of azimuth aAzimSun; 0 in directions the rear face does not face.
+  // The rear face's sky as a horizontal receiver counts it: in the vertical plane of azimuth aAzimSun (on the side
+  // the plane faces), the height below which a point aXPos along the width (from its lower edge) sees the sky
+  // between the rows; 0 on the other side. Summed with a horizontal receiver's weights this gives the rear face's
+  // own sky view factor between the rows (the 2D form (1 - cos(t - e)) / 2, e the next row's top edge height).
   double ViewAngleRearSheds(double aXPos, double aTiltShed, double aAzimShed, double aAzimSun) const;
 
   // ---- Sky integral, ground points, view factors ----

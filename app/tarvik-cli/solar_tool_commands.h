@@ -1,0 +1,10 @@
+#pragma once
+// The solar tools of the command line: the monthly transposition of a site's monthly values onto a plane.
+#include <string_view>
+#include <vector>
+
+namespace tarvik::cli {
+
+int RunTransposeMonth(const std::vector<std::string_view>& args);
+
+}  // namespace tarvik::cli
