@@ -184,7 +184,7 @@ TEST_F(DashboardTest, ANewProjectIsOnDiskWithItsFirstVariant) {
   ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
   EXPECT_TRUE(fs::exists(fs::path(projects.toStdString()) / "Barn.PRJ"));
   EXPECT_TRUE(fs::exists(fs::path(projects.toStdString()) / "Barn.VC0"));
-  ASSERT_EQ(s.VariantFiles().size(), 2u);  // the demo's two variants follow
+  ASSERT_EQ(s.VariantFiles().size(), 3u);  // the demo's three variants follow
   // A second one of the same name is refused, nothing overwritten.
   TProjectSession other;
   EXPECT_FALSE(other.NewFromProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString(),

@@ -106,8 +106,10 @@ void TBiFacial::AfterReadBody() {
       m->fOrient.InstAzim = pc->AzimAxe;
     }
   }
-  if ((fBifacialModelKind == bmSheds2D || fBifacialModelKind == bmTrackers2D) &&
-      GetVersion().IsOlderThanOrEqualTo(6, 6, 8) && ParamsOrigin == boNone)
+  // Files of 6.6.8 and before took the rows of unlimited sheds (a version 0 is none read: not an old file).
+  const TVersion version = GetVersion();
+  if ((fBifacialModelKind == bmSheds2D || fBifacialModelKind == bmTrackers2D) && version.Major > 0 &&
+      version.IsOlderThanOrEqualTo(6, 6, 8) && ParamsOrigin == boNone)
     ParamsOrigin = boUnlimSheds;
 }
 
@@ -454,11 +456,14 @@ double TBiFacial::CalculBifacial(const TBifacialHourIn& h, TBifacialHourOut& o) 
       if (m == nullptr) continue;
       m->fOrient.InstTilt = h.InclPlR;
       m->fOrient.InstAzim = h.AzPlR;
-      n = m->NShedSyst;
     }
-    if (auto* t = static_cast<TBiFacialShedModel*>(BiFacialTrackerModel.get())) {
-      phi = h.PhiAng;
-      if (std::fabs(t->fOrient.AxisAzim - h.PlaneAzimAxe) > kBifiHalfPi) phi = -phi;
+    // The rows and the rotation are those of the model in use (the other one may exist while a dialog is open).
+    if (const TBiFacialShedModel* m = GetBifiModel()) {
+      n = m->NShedSyst;
+      if (fBifacialModelKind == bmTrackers2D) {
+        phi = h.PhiAng;
+        if (std::fabs(m->fOrient.AxisAzim - h.PlaneAzimAxe) > kBifiHalfPi) phi = -phi;
+      }
     }
   }
   // Unlimited rows (no row count) are as many as a field without a first row free of others.

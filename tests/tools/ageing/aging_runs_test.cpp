@@ -146,7 +146,7 @@ TEST_F(AgingRuns, AbortKeepsFormerValuesAndSaysSo) {
 }
 
 TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {
-  // Only the names: the folder of the demo project holds VC0 and VC3.
+  // Only the names: the folder of the demo project holds VC0, VC2 and VC3.
   auto prj = std::make_shared<TProjet>(false);
   TVCalcul v(prj);
   v.NomF = "Greensboro_Demo.VC0";
@@ -154,10 +154,10 @@ TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {
   const std::vector<std::string> names = ReserveAgingVariantNames(v, 40);
   ASSERT_EQ(names.size(), 40u);
   EXPECT_EQ(names[0], "Greensboro_Demo.VC1");
-  EXPECT_EQ(names[1], "Greensboro_Demo.VC2");
-  EXPECT_EQ(names[2], "Greensboro_Demo.VC4");
+  EXPECT_EQ(names[1], "Greensboro_Demo.VC4");
+  EXPECT_EQ(names[2], "Greensboro_Demo.VC5");
   // Past the 36 names of "VC", the next letter.
-  EXPECT_EQ(names[34], "Greensboro_Demo.VD0");
+  EXPECT_EQ(names[33], "Greensboro_Demo.VD0");
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 40u);
 }
 

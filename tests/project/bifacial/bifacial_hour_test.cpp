@@ -1,0 +1,117 @@
+// The rear side's hour on its edge cases: a dark hour, one row or a hundred, shading-free transparent rows, a
+// model not initialised (no ground points, fractions not computed) and rows without pitch, which must give
+// neutral values rather than -9999 sums or divisions by zero.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_model.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kBifiHourPi = 3.141592653589793;
+
+TBifacialHourIn NoonHour() {
+  TBifacialHourIn h;
+  h.HSol = 60 * kBifiHourPi / 180;
+  h.AzSol = 0.2;
+  h.GlobH = 800;
+  h.DiffH = 150;
+  h.BeamH = 650;
+  h.GlobEff = 700;
+  h.DifITrp = 130;
+  h.AlbTrp = 10;
+  h.Month = 6;
+  h.HasPlane = true;
+  h.InclPlR = 25 * kBifiHourPi / 180;
+  return h;
+}
+
+void Rows(TBiFacial& b, tBifacialModelKind aKind) {
+  b.fBifacialModelKind = aKind;
+  b.GroundAlbedo = 0.25;
+  b.fBiFacialityFactor = 0.7;
+  b.CreateModels();
+  TOrientParams& o = b.GetBifiModel()->OrientParams();
+  o.Pitch = 5;
+  o.CollectorWidth = 2;
+  o.TopBandWidth = o.BottomBandWidth = o.LeftBandWidth = o.RightBandWidth = 0;
+  if (aKind == bmSheds2D) o.InstTilt = 25 * kBifiHourPi / 180;
+  b.GetBifiModel()->HeightGr = 1.5;
+}
+
+TEST(BifacialHour, RowCountOfTheFirstRowsShare) {
+  TBiFacial b;
+  Rows(b, bmSheds2D);
+  b.RearDiffuseFact = 0.04;
+  const TBifacialHourIn h = NoonHour();
+  const double first = h.DiffH - h.DifITrp + h.HBndTrp + h.AlbTrp;
+  struct Case {
+    int Rows;
+    double Expected;
+  };
+  for (const Case c : {Case{1, first}, Case{100, (99 * 150 * 0.04 + first) / 100}, Case{0, (99 * 150 * 0.04 + first) / 100}}) {
+    static_cast<TBiFacialShedModel*>(b.BiFacialShedModel.get())->NShedSyst = static_cast<int16_t>(c.Rows);
+    TBifacialHourOut o;
+    (void)b.CalculBifacial(h, o);
+    EXPECT_NEAR(o.DifSBak, c.Expected, 1e-9) << c.Rows << " rows";
+  }
+}
+
+TEST(BifacialHour, DarkHourAndTransparentRows) {
+  TBiFacial b;
+  Rows(b, bmSheds2D);
+  b.PlaneOverride = nullptr;
+  b.SimulInitialize(false, false, true);
+  TBifacialHourIn h = NoonHour();
+  h.GlobH = 5;  // the ground receives nothing worth counting
+  TBifacialHourOut o;
+  const double r = b.CalculBifacial(h, o);
+  EXPECT_EQ(o.GlobGnd, 0);
+  EXPECT_EQ(o.ReflBck, 0);
+  EXPECT_EQ(o.ReflFrt, 0);
+  EXPECT_NEAR(r, h.GlobEff + (o.DifSBak + o.BeamBak) * (1 - b.RearShdFactor) * 0.7, 1e-9);
+  // Rows letting everything through: the ground gets the whole horizontal global.
+  b.ShedTransparentFrac = 1;
+  EXPECT_NEAR(b.GlobalOnGround(h.HSol, h.AzSol, 0, 800, 150), 800, 1e-9);
+}
+
+TEST(BifacialHour, NotInitialisedOrWithoutPitchStaysNeutral) {
+  for (tBifacialModelKind kind : {bmSheds2D, bmTrackers2D}) {
+    TBiFacial b;
+    Rows(b, kind);
+    // No initialisation: no ground points, no rear diffuse factor, no diffuse fraction of the trackers.
+    TBifacialHourOut o;
+    const double r = b.CalculBifacial(NoonHour(), o);
+    EXPECT_TRUE(std::isfinite(r));
+    EXPECT_GE(o.GlobGnd, 0) << "an uncomputed fraction is not summed as -9999";
+    EXPECT_GE(o.DifSBak, 0);
+    EXPECT_EQ(o.ReflBck, 0);
+    // Rows without pitch: no coverage ratio to divide by.
+    b.GetBifiModel()->OrientParams().Pitch = 0;
+    const double r0 = b.CalculBifacial(NoonHour(), o);
+    EXPECT_TRUE(std::isfinite(r0) && std::isfinite(o.BkVFLss)) << static_cast<int>(kind);
+  }
+}
+
+TEST(BifacialHour, HourIdentities) {
+  TBiFacial b;
+  Rows(b, bmSheds2D);
+  b.SimulInitialize(false, false, true);
+  for (double hDeg : {10.0, 35.0, 70.0}) {
+    TBifacialHourIn h = NoonHour();
+    h.HSol = hDeg * kBifiHourPi / 180;
+    TBifacialHourOut o;
+    const double r = b.CalculBifacial(h, o);
+    EXPECT_NEAR(o.GlobBak, o.ReflBck + o.DifSBak + o.BeamBak - o.BackShd, 1e-9) << hDeg;
+    EXPECT_NEAR(r, h.GlobEff + o.ReflFrt + 0.7 * o.GlobBak, 1e-9) << hDeg;
+    EXPECT_GT(o.ReflBck, 0) << hDeg;
+    // Part of what the ground reflects goes to the sky and the front faces: the rear gets less than all of it.
+    EXPECT_GT(o.BkVFLss, 0) << hDeg;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
