@@ -10,6 +10,8 @@
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/objects/shd_object.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/tables/shd_factor_table.h"
 
 namespace tarvik {
 
@@ -30,6 +32,8 @@ void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdFieldZone, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdZone>(); });
   RegisterObjPVClass(pvShdArrayTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdTableField>(); });
   RegisterObjPVClass(pvShdArrayShed, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdShedField>(); });
+  RegisterObjPVClass(pvShdFTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdFactorTable>(); });
+  RegisterObjPVClass(pvShading, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdScene>(); });
   RegisterZoneRowElement();
   // The kinds placed as any shading object: their scene vertices computed with one transform per object.
   RegisterBasePlacementClass(typeid(TShdElemObject));

@@ -94,11 +94,16 @@ void TShdField::CalculateAreas(int noOrient) {
 }
 
 void TShdField::SetTagList(int options) {
+  // Calcul bit 6 carries the shading by module strings in the stored flags.
+  if (!(options & 1)) {
+    if (DefModules == foModules) Calcul |= 1u << kShdFieldModulesBit;
+    else Calcul &= ~(1u << kShdFieldModulesBit);
+  }
   TShdObject::SetTagList(options);
   const int32_t ind = TagList->NSPIndent;
   TagList->AddNew<TTagSmallInt>("NElemChamps", &NTablesInArray, ind);
   TagList->AddNew<TTagInteger>("NoOrient", &fNoOrient, ind, kTagOptWriteZero);
-  if (DefModules == foModules) {
+  if ((options & 1) || DefModules == foModules) {
     TagList->AddNew<TTagReal>("DXModule", &DXStrMod, ind, 0, 3);
     TagList->AddNew<TTagReal>("DYModule", &DYStrMod, ind, 0, 3);
   }

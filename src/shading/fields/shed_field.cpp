@@ -69,6 +69,7 @@ void TShdShedField::SetTagList(int options) {
 tErrorRec TShdShedField::Read(TDOSStr& stream) {
   tErrorRec e = TShdTableField::Read(stream);
   if (e.GetSeverity() >= esSerious) return e;
+  DefModules = ((Calcul >> kShdFieldModulesBit) & 1u) ? foModules : foLinear;
   // A stored count out of reach of any real layout is a damaged file, not thousands of tables to build.
   if (NTablesInArray < 1 || NTablesInArray > 10000) NTablesInArray = 1;
   ConstruitObjet3D();

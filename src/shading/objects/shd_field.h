@@ -36,6 +36,9 @@ struct TRealI {
   int32_t I = 0;
 };
 
+// Calcul bit of a field shaded by module strings (its DefModules in the stored flags).
+inline constexpr int kShdFieldModulesBit = 6;
+
 class TShdField : public TShdObject {
  public:
   explicit TShdField(tObjPVType kind = pvShdArrayTable, TObjPV* parent = nullptr) : TShdObject(parent) {

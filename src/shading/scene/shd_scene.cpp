@@ -6,7 +6,7 @@
 namespace tarvik {
 
 TShdScene::TShdScene(int sgnLat)
-    : TObjPV(pvShdObjects, nullptr), ObjectsList(10, this), fSgnLat(sgnLat < 0 ? -1 : 1) {
+    : TObjPV(pvShading, nullptr), ObjectsList(10, this), fSgnLat(sgnLat < 0 ? -1 : 1) {
   PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
 }
 

@@ -112,6 +112,18 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   int TablesPrecision = 1;
   std::array<std::unique_ptr<TShdFactorTable>, 9> TableOmbrLin, TableOmbrMod, TableOmbrThin;
 
+  // ---- Stored form (".SHD", or nested in a variant) ----
+  // "NOrient_Shd", "Precision", "FracOmbreMod", "FracOmbreThin", "OrientTolerance", the object list
+  // ("ListeObjets"), then the factor tables of each orientation ("TableOmbrLin#n", "TableOmbrMod#n",
+  // "TableOmbrThin#n"). Reading keeps the tables only when they are complete and of the scene's orientations, and
+  // changes nothing outside the scene.
+  void SetTagList(int options) override;
+  tErrorRec Read(TDOSStr& stream) override;
+  void CopyInst(const TObjPV& source) override;
+  // 0 when equal: bit 1 the settings, bit 2 the objects (count or any object's own difference), bit 3 the tables.
+  uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdScene>(); }
+
   TShdObjectList ObjectsList;
   std::vector<std::unique_ptr<TShdObjectGroup>> Groups;
   std::unique_ptr<TShdObjectPartialGroup> PartialGroup;
@@ -121,6 +133,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
  private:
   int fSgnLat = 1;
   bool fUsesPartialShadingsFactor = false;
+  uint8_t fPrecisionTag = 1;
+  std::array<std::unique_ptr<TObjPV>, 27> fReadTables;
 };
 
 }  // namespace tarvik

@@ -89,8 +89,10 @@ void TShdScene::RAZTablesOmbrage() {
 
 bool TShdScene::CheckTablesOmbrage() const {
   if (NOrient_Shd < 1) return false;
+  const bool thin = HasThinObjects();
   for (int i = 1; i <= NOrient_Shd; ++i)
     for (const auto* set : {&TableOmbrLin, &TableOmbrMod, &TableOmbrThin}) {
+      if (set == &TableOmbrThin && !thin) continue;
       const auto& t = (*set)[size_t(i)];
       if (!t || !t->IsFullyDefined()) return false;
     }
@@ -105,12 +107,14 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
   const int nOrient = NOrient_Shd;
   if (nOrient < 1) return false;
   const bool tracking = IsTracking() == 2;
+  // Without thin objects the thin table would repeat the module one: none is made, as none is stored.
+  const bool thinObjects = HasThinObjects();
   // The new tables, installed only once complete.
   std::array<std::unique_ptr<TShdFactorTable>, 9> lin, mod, thin;
   for (int j = 1; j <= nOrient; ++j) {
     const tFOCalcul kinds[3] = {foLinear, foModules, foThinObject};
     std::array sets{&lin, &mod, &thin};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < (thinObjects ? 3 : 2); ++k) {
       auto t = std::make_unique<TShdFactorTable>(this);
       t->InitInstance(kinds[k], j, TablesPrecision, OrientTiltRef[size_t(j)], OrientAzimRef[size_t(j)]);
       t->Tracking = tracking;
@@ -191,9 +195,10 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
       for (int j = 1; j <= nOrient; ++j) {
         lin[size_t(j)]->SetFOElement(noAz, noH, c.Lin[size_t(j)]);
         mod[size_t(j)]->SetFOElement(noAz, noH, c.Mod[size_t(j)]);
-        thin[size_t(j)]->SetFOElement(noAz, noH, c.Thin[size_t(j)]);
         lin[size_t(j)]->CheckFOElement(noAz, noH);
         mod[size_t(j)]->CheckFOElement(noAz, noH);
+        if (!thinObjects) continue;
+        thin[size_t(j)]->SetFOElement(noAz, noH, c.Thin[size_t(j)]);
         thin[size_t(j)]->CheckFOElement(noAz, noH);
       }
     }

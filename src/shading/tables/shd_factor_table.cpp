@@ -199,6 +199,11 @@ void TShdFactorTable::SetTagList(int options) {
 
 tErrorRec TShdFactorTable::Read(TDOSStr& stream) {
   tErrorRec e = TObjPV::Read(stream);
+  SyncGridFromTable();
+  return e;
+}
+
+void TShdFactorTable::SyncGridFromTable() {
   if (!SFTable) SFTable = std::make_unique<TInterpole2D>();
   NBinAz = SFTable->NBinX;
   NBinH = SFTable->NBinY;
@@ -206,9 +211,9 @@ tErrorRec TShdFactorTable::Read(TDOSStr& stream) {
   AzBin = SFTable->XBin;
   HBin = SFTable->YBin;
   // A grid whose values do not fill it (a damaged file) is no table: reading it would pass its end.
-  if (SFTable->Table.size() != size_t(NBinAz) * size_t(NBinH)) SFTable->Table.assign(size_t(NBinAz) * NBinH, kShdTableNotComputed);
+  if (SFTable->Table.size() != size_t(NBinAz) * size_t(NBinH))
+    SFTable->Table.assign(size_t(NBinAz) * size_t(NBinH), kShdTableNotComputed);
   IArrPlan.assign(size_t(NBinAz), 0);
-  return e;
 }
 
 }  // namespace tarvik

@@ -38,8 +38,8 @@ TEST(SceneTables, ParallelTablesEqualThoseOfOneThread) {
   ASSERT_TRUE(many.CalculTablesOmbrage({4, {}, {}}));
   ASSERT_TRUE(one.CheckTablesOmbrage());
   ASSERT_TRUE(many.CheckTablesOmbrage());
-  for (auto sets : {std::pair{&one.TableOmbrLin, &many.TableOmbrLin}, std::pair{&one.TableOmbrMod, &many.TableOmbrMod},
-                    std::pair{&one.TableOmbrThin, &many.TableOmbrThin}}) {
+  EXPECT_FALSE(one.TableOmbrThin[1]) << "no thin table without thin objects";
+  for (auto sets : {std::pair{&one.TableOmbrLin, &many.TableOmbrLin}, std::pair{&one.TableOmbrMod, &many.TableOmbrMod}}) {
     const auto& a = (*sets.first)[1]->SFTable->Table;
     const auto& b = (*sets.second)[1]->SFTable->Table;
     ASSERT_EQ(a.size(), b.size());

@@ -1,0 +1,33 @@
+// A near-shading scene in its stored form (".SHD", or the block nested in a variant): its settings, its objects and
+// its factor tables read, written back and read again, compared, copied, then computed for one sun position and
+// looked up as the simulation does each hour.
+#include "harness_common.h"
+#include "shading/scene/shd_scene.h"
+#include "util/files/dos_str.h"
+
+using namespace tarvik;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TShdScene scene;
+  {
+    auto in = TDOSStr::FromString(std::string(fuzz::AsText(data, size)), dosRead);
+    scene.Read(*in);
+  }
+  auto out = TDOSStr::FromString("", dosCreate);
+  scene.Write(*out);
+  TShdScene again;
+  {
+    auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+    again.Read(*in);
+  }
+  again.IsEqual(scene);
+  TShdScene copy;
+  copy.CopyInst(scene);
+  // A scene of a few objects is computed; a large one only looked up (its tables, when read, stay as they are).
+  if (scene.ObjectsList.Count() <= 4) scene.CalculFactOmbrage(0.3, 0.4);
+  for (tFOCalcul k : {foLinear, foModules, foThinObject})
+    for (int o = -1; o <= 9; ++o) scene.FacteurOmbrageTab(k, o, 0.35, -2.9);
+  scene.FactOmbreDiffus(0, false);
+  scene.CheckTablesOmbrage();
+  return 0;
+}

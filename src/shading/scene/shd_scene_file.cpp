@@ -1,0 +1,151 @@
+// The stored form of a scene: its settings, its objects each in its own full stored form, and its factor tables.
+#include <cmath>
+
+#include "base/objects/tag_pv_object.h"
+#include "shading/lists/tag_shd_obj_list.h"
+#include "shading/scene/shd_scene.h"
+#include "util/tags/tag_elem.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_error_list.h"
+#include "util/tags/tags_real.h"
+
+namespace tarvik {
+
+namespace shd_scene_file_detail {
+
+// Bits 14 and 15 of a nested object's options: no "Comment", no "Version".
+constexpr int32_t kNoCommentNoVersion = (1 << 14) | (1 << 15);
+
+std::string TableTagName(int kind, int n) {
+  static const char* const kNames[3] = {"TableOmbrLin#", "TableOmbrMod#", "TableOmbrThin#"};
+  return std::string(kNames[kind]) + std::to_string(n);
+}
+
+}  // namespace shd_scene_file_detail
+
+void TShdScene::SetTagList(int options) {
+  using namespace shd_scene_file_detail;
+  TObjPV::SetTagList(options);
+  const int32_t ind = TagList->NSPIndent;
+  fPrecisionTag = uint8_t(std::clamp(TablesPrecision, 0, 3));
+  TagList->AddNew<TTagInteger>("NOrient_Shd", &NOrient_Shd, ind, kTagOptWriteZero);
+  TagList->AddNew<TTagByte>("Precision", &fPrecisionTag, ind);
+  TagList->AddNew<TTagReal>("FracOmbreMod", &FracOmbreMod, ind, 0, 7, 4);
+  TagList->AddNew<TTagReal>("FracOmbreThin", &FracOmbreThin, ind, 0, 7, 4);
+  TagList->AddNew<TTagReal>("OrientTolerance", &OrientTolerance, ind, kTagRealAngle, 1);
+  TagList->AddNew<TTagShdObjList>("ListeObjets", &ObjectsList, ind, kTagOptBlankLineBefore, this);
+  const bool reading = options & 1;
+  const bool thin = HasThinObjects();
+  for (int n = 1; n <= 8; ++n) {
+    for (int k = 0; k < 3; ++k) {
+      const std::string name = TableTagName(k, n);
+      if (reading) {
+        TagList->AddNew<TTagPVObject>(name, &fReadTables[size_t(3 * (n - 1) + k)], ind, pvShdFTable,
+                                      kNoCommentNoVersion, this);
+        continue;
+      }
+      const auto& set = k == 0 ? TableOmbrLin : (k == 1 ? TableOmbrMod : TableOmbrThin);
+      if (!set[size_t(n)] || (k == 2 && !thin)) continue;
+      TagList->AddNew<TTagPVObject>(name, *set[size_t(n)], ind, kNoCommentNoVersion, this);
+    }
+  }
+}
+
+tErrorRec TShdScene::Read(TDOSStr& stream) {
+  for (auto& t : fReadTables) t.reset();
+  RAZTablesOmbrage();
+  Zones.clear();
+  ZonesMasks.clear();
+  Groups.clear();
+  ObjectsList.ClearAll();
+  tErrorRec e = TObjPV::Read(stream);
+  TablesPrecision = std::clamp<int>(fPrecisionTag, 0, 3);
+  // A stored count past what the scene can hold is a damaged file, not orientations to index.
+  if (NOrient_Shd < 0 || NOrient_Shd > 8) NOrient_Shd = 0;
+  if (!(OrientTolerance > 0.0) || OrientTolerance > 1.0) OrientTolerance = 0.01745329;
+  if (!std::isfinite(FracOmbreMod)) FracOmbreMod = 1.0;
+  if (!std::isfinite(FracOmbreThin)) FracOmbreThin = 1.0;
+  FracOmbreMod = std::clamp(FracOmbreMod, 0.0, 1.0);
+  FracOmbreThin = std::clamp(FracOmbreThin, 0.0, 1.0);
+  for (const auto& o : ObjectsList.Items()) o->SetParentObj(this);
+  // The references are not stored: they come back from the fields' own numbers and planes.
+  NOrient_Shd = 0;
+  OrientTiltRef = {};
+  OrientAzimRef = {};
+  FindOrientInFields(false);
+  CalculateSurfActive();
+  // The tables count only when complete and made for the orientations the scene now finds; others are computed
+  // again rather than read wrongly. An unshaded scene keeps its tables (all of value 0) like any other.
+  for (int n = 1; n <= 8; ++n)
+    for (int k = 0; k < 3; ++k) {
+      std::unique_ptr<TObjPV>& held = fReadTables[size_t(3 * (n - 1) + k)];
+      auto* t = dynamic_cast<TShdFactorTable*>(held.get());
+      if (!t) continue;
+      t->SyncGridFromTable();
+      const bool fits = n <= NOrient_Shd && t->IsFullyDefined() &&
+                        std::fabs(t->InclPTable - OrientTiltRef[size_t(n)]) <= 0.008726645 &&
+                        std::fabs(t->AzimPTable - OrientAzimRef[size_t(n)]) <= 0.008726645;
+      if (!fits) continue;
+      held.release();
+      t->SetParentObj(this);
+      t->Tracking = IsTracking() == 2;
+      auto& set = k == 0 ? TableOmbrLin : (k == 1 ? TableOmbrMod : TableOmbrThin);
+      set[size_t(n)].reset(t);
+    }
+  for (auto& t : fReadTables) t.reset();
+  return e;
+}
+
+void TShdScene::CopyInst(const TObjPV& source) {
+  const auto* src = dynamic_cast<const TShdScene*>(&source);
+  if (!src || src == this) return;
+  TObjPV::CopyInst(source);
+  CopyScene(*src);
+  NOrient_Shd = src->NOrient_Shd;
+  OrientTolerance = src->OrientTolerance;
+  OrientTiltRef = src->OrientTiltRef;
+  OrientAzimRef = src->OrientAzimRef;
+  FracOmbreMod = src->FracOmbreMod;
+  FracOmbreThin = src->FracOmbreThin;
+  TablesPrecision = src->TablesPrecision;
+  SurfActiveCalc = src->SurfActiveCalc;
+  for (auto pair : {std::pair{&TableOmbrLin, &src->TableOmbrLin}, std::pair{&TableOmbrMod, &src->TableOmbrMod},
+                     std::pair{&TableOmbrThin, &src->TableOmbrThin}}) {
+    for (size_t n = 0; n < 9; ++n) {
+      (*pair.first)[n].reset();
+      if (const auto& t = (*pair.second)[n]) {
+        auto c = std::make_unique<TShdFactorTable>(this);
+        c->CopyInst(*t);
+        (*pair.first)[n] = std::move(c);
+      }
+    }
+  }
+}
+
+uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
+  const auto* r = dynamic_cast<const TShdScene*>(&ref);
+  if (!r) return 1;
+  uint32_t res = 0;
+  if (NOrient_Shd != r->NOrient_Shd || TablesPrecision != r->TablesPrecision ||
+      std::fabs(FracOmbreMod - r->FracOmbreMod) > 0.001 || std::fabs(FracOmbreThin - r->FracOmbreThin) > 0.001 ||
+      std::fabs(OrientTolerance - r->OrientTolerance) > 0.001745329)
+    res |= 2;
+  const auto& a = ObjectsList.Items();
+  const auto& b = r->ObjectsList.Items();
+  if (a.size() != b.size()) {
+    res |= 4;
+  } else {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i]->IsEqual(*b[i], calculMask, compareComment) != 0) res |= 4;
+  }
+  for (auto pair : {std::pair{&TableOmbrLin, &r->TableOmbrLin}, std::pair{&TableOmbrMod, &r->TableOmbrMod},
+                    std::pair{&TableOmbrThin, &r->TableOmbrThin}})
+    for (size_t n = 0; n < 9; ++n) {
+      const auto& x = (*pair.first)[n];
+      const auto& y = (*pair.second)[n];
+      if (bool(x) != bool(y) || (x && x->IsEqual(*y) != 0)) res |= 8;
+    }
+  return res;
+}
+
+}  // namespace tarvik

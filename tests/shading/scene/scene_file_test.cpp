@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kSceneFileDeg = 0.01745329;
+
+void FillFileScene(TShdScene& scene) {
+  auto f = std::make_unique<TShdShedField>();
+  f->NTablesInArray = 4;
+  f->LongShed = 40.0;
+  f->LargShed = 2.0;
+  f->Cadre = {0, 0, 0, 0};
+  f->DInclin = 25 * kSceneFileDeg;
+  f->PitchNS = 5.0;
+  f->DefModules = foModules;
+  f->DXStrMod = 2.0;
+  f->DYStrMod = 1.0;
+  f->ConstruitObjet3D();
+  scene.AddObject(std::move(f));
+  auto pole = shading_test::Box({-6.0f, 4.0f, 0.0f}, {-5.6f, 4.4f, 7.0f});
+  pole->Calcul |= 1u << kShdOwnGeometryBit;  // its vertices and faces are stored with it
+  scene.AddObject(std::move(pole));
+  scene.TablesPrecision = 3;
+  scene.FracOmbreMod = 0.8;
+}
+
+std::string SceneText(TShdScene& scene) {
+  auto s = TDOSStr::FromString("", dosCreate);
+  scene.Write(*s);
+  return s->TakeText();
+}
+
+tErrorRec ReadScene(TShdScene& scene, const std::string& text) {
+  auto s = TDOSStr::FromString(text, dosRead);
+  return scene.Read(*s);
+}
+
+TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
+  TShdScene scene;
+  FillFileScene(scene);
+  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  const std::string text = SceneText(scene);
+  EXPECT_NE(text.find("PVObject_TableOmbrLin#1=pvShdFTable"), std::string::npos) << text;
+  EXPECT_NE(text.find("ListeObjets, list of=2"), std::string::npos) << text;
+  TShdScene back;
+  ASSERT_TRUE(ReadScene(back, text).HasNoErrorOrWarning()) << text;
+  EXPECT_EQ(back.IsEqual(scene), 0u);
+  ASSERT_TRUE(back.CheckTablesOmbrage()) << "complete tables of the scene's orientations are kept";
+  const double h = 15 * kSceneFileDeg, az = 30 * kSceneFileDeg;
+  EXPECT_NEAR(back.FacteurOmbrageTab(foModules, 1, h, az), scene.FacteurOmbrageTab(foModules, 1, h, az), 1e-7);
+  // The objects read back shade as the original ones.
+  back.CalculFactOmbrage(9 * kSceneFileDeg, 20 * kSceneFileDeg);
+  scene.CalculFactOmbrage(9 * kSceneFileDeg, 20 * kSceneFileDeg);
+  EXPECT_NEAR(back.ShadingFactor.LinFactors[0], scene.ShadingFactor.LinFactors[0], 1e-6);
+  TShdScene copy;
+  copy.CopyInst(scene);
+  EXPECT_EQ(copy.IsEqual(scene), 0u);
+  copy.FracOmbreMod = 0.5;
+  EXPECT_EQ(copy.IsEqual(scene), 2u);
+  EXPECT_EQ(SceneText(back), text) << "a scene read back writes the same text";
+}
+
+TEST(SceneFile, TablesOfAnotherPlaneAreNotKept) {
+  TShdScene scene;
+  FillFileScene(scene);
+  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  std::string text = SceneText(scene);
+  // The tables say 31 degrees while the rows are tilted 25.
+  for (size_t p = text.find("InclP=25."); p != std::string::npos; p = text.find("InclP=25.", p)) text[p + 7] = '3';
+  ASSERT_EQ(text.find("InclP=25."), std::string::npos);
+  TShdScene back;
+  ASSERT_TRUE(ReadScene(back, text).HasNoErrorOrWarning());
+  EXPECT_FALSE(back.TableOmbrLin[1]);
+  EXPECT_FALSE(back.CheckTablesOmbrage());
+  EXPECT_EQ(back.ObjectsList.Count(), 2);
+}
+
+TEST(SceneFile, DamagedSettingsAreBroughtIntoRange) {
+  TShdScene scene;
+  FillFileScene(scene);
+  std::string text = SceneText(scene);
+  const size_t p = text.find("NOrient_Shd=");
+  ASSERT_NE(p, std::string::npos);
+  text.replace(p, std::string("NOrient_Shd=1").size(), "NOrient_Shd=40");
+  TShdScene back;
+  ReadScene(back, text);
+  EXPECT_GE(back.NOrient_Shd, 0);
+  EXPECT_LE(back.NOrient_Shd, 8);
+  back.CalculFactOmbrage(10 * kSceneFileDeg, 0.0);
+  EXPECT_TRUE(std::isfinite(back.ShadingFactor.LinFactors[0]));
+}
+
+}  // namespace
+}  // namespace tarvik
