@@ -19,6 +19,8 @@
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/sort_object.h"
 #include "array_command.h"
+#include "demo_scene.h"
+#include "shading_command.h"
 #include "component_commands.h"
 #include "demo_components.h"
 #include "demo_off_grid.h"
@@ -214,6 +216,8 @@ int RunDemo(const std::vector<std::string_view>& args) {
   rc = plots.empty() ? tarvik::cli::RunSimulate({prjPath, "--losses"})
                      : tarvik::cli::RunSimulate({prjPath, "--losses", "--plots", plots});
   if (rc != 0) return rc;
+  rc = tarvik::cli::RunDemoSheds(f.DataRO, f.Workspace);
+  if (rc != 0) return rc;
   std::cout << "\nEconomic evaluation of the demo variant:\n";
   std::cout.flush();
   rc = tarvik::cli::RunEconomics({prjPath});
@@ -253,6 +257,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "batch") return tarvik::cli::RunBatch(rest);
   if (cmd == "array") return tarvik::cli::RunArray(rest);
   if (cmd == "economics") return tarvik::cli::RunEconomics(rest);
+  if (cmd == "shading") return tarvik::cli::RunShading(rest);
   if (cmd == "ageing") return tarvik::cli::RunAgeing(rest);
   if (cmd == "scan") return tarvik::cli::RunScan(rest);
   if (cmd == "report") return tarvik::cli::RunReport(rest);

@@ -119,6 +119,11 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // changes nothing outside the scene.
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
+  // Reads the scene from the lines of its stored block (header first), as a variant keeps it.
+  tErrorRec ReadFromLines(const std::vector<std::string>& lines);
+  // The kind of loss the scene's fields ask for: foModules when a field is shaded by module strings (foThinObject
+  // when thin objects are there too), else foLinear.
+  tFOCalcul SimulMode() const;
   void CopyInst(const TObjPV& source) override;
   // 0 when equal: bit 1 the settings, bit 2 the objects (count or any object's own difference), bit 3 the tables.
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;

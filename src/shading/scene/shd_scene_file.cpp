@@ -4,6 +4,7 @@
 #include "base/objects/tag_pv_object.h"
 #include "shading/lists/tag_shd_obj_list.h"
 #include "shading/scene/shd_scene.h"
+#include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_error_list.h"
@@ -94,6 +95,21 @@ tErrorRec TShdScene::Read(TDOSStr& stream) {
     }
   for (auto& t : fReadTables) t.reset();
   return e;
+}
+
+tErrorRec TShdScene::ReadFromLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  auto in = TDOSStr::FromString(text, dosRead);
+  return Read(*in);
+}
+
+tFOCalcul TShdScene::SimulMode() const {
+  bool modules = false;
+  for (const auto& o : ObjectsList.Items())
+    if (const auto* f = dynamic_cast<const TShdField*>(o.get()); f && f->DefModules == foModules) modules = true;
+  if (!modules) return foLinear;
+  return HasThinObjects() ? foThinObject : foModules;
 }
 
 void TShdScene::CopyInst(const TObjPV& source) {

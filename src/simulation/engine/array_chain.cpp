@@ -9,6 +9,7 @@
 #include "project/array/main_array.h"
 #include "project/array_operation/dc_operation.h"
 #include "project/orientation/coll_plane.h"
+#include "shading/scene/shd_scene.h"
 #include "simulation/engine/variant_run.h"
 #include "simvars/var_simul_list.h"
 #include "site/sun_position.h"
@@ -76,7 +77,12 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
 
   // Near shading. Rows of unlimited sheds, trackers or sun shields shade each other's beam by the plane's geometry
   // in its position of the hour; their electrical effect by strings comes on top of that fraction.
-  if (fRows) {
+  if (fScene) {
+    // The scene's tables: the beam loss in the scene's mode (the module strings' and thin objects' weighted excess
+    // counted with the linear loss).
+    const TSunGeom& sun = *fSun;
+    s.FactOmbreLin = fScene->FacteurOmbrageTab(fSceneMode, 1, sun.HSolR, sun.AzSolR);
+  } else if (fRows) {
     const TShedGeom rows = O.Plane->ShedGeom();
     const TSunGeom& sun = *fSun;
     s.FactOmbreShed = ShedShadedFraction(rows, sun.HSolR, sun.AzSolR, 0, false);

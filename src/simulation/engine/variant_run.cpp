@@ -600,7 +600,7 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       for (TVarIdent v : {viGlobHrz, viHrzLoss, viHrzBLss, viHrzCLss, viHrzDLss, viHrzALss, viFHrzGl, viFHrzBm,
                           viFHrzCrc, viFHrzDif, viFHrzAlb})
         L.AddVariable(v);
-    if (ft == ftUnlimTracking || ft == ftSheds || ft == ftSunShields)
+    if (ft == ftUnlimTracking || ft == ftSheds || ft == ftSunShields || (O.Variant != nullptr && !O.Variant->ShdScene.IsEmpty()))
       for (TVarIdent v : {viGlobShd, viShdLoss, viShdBLss, viShdCLss, viShdDLss, viShdALss, viFShdGl, viFShdBm,
                           viFShdCrc, viFShdDif, viFShdAlb})
         L.AddVariable(v);
@@ -660,6 +660,9 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   InitBifacial();
   SetSpectralAndConcentration();
   DiffuseIntegrals(aRun);
+  rec = LoadNearScene();
+  if (rec.HasFatalError()) return rec;
+  rec.Clear();
   fMonthlyPowerFactor = O.Systeme != nullptr && O.Systeme->UsesPowerFactor() && O.Systeme->UsesMonthlyPF();
   if (O.SystemKind == stGrid) StartGridStorage();
   if (fSteps.Init != nullptr) rec = fSteps.Init(*this);

@@ -22,6 +22,7 @@
 #include "project/array_operation/grid_limit.h"
 #include "project/array_operation/sub_array_model.h"
 #include "project/variant/diffuse_factors.h"
+#include "shading/scene/shd_scene.h"
 #include "simulation/engine/meteo_hour.h"
 #include "simulation/engine/run_vars.h"
 #include "simulation/engine/simulation.h"
@@ -382,6 +383,12 @@ class TVariantRun : public TSimulVariant {
   // The plane holds rows that shade each other (unlimited sheds, trackers or sun shields), and they shade the
   // strings electrically.
   bool fRows = false, fRowsElec = false;
+  // The variant's near-shading scene, read once at the start with its factor tables (computed when missing): the
+  // hour's beam factor comes from its tables, its diffuse and albedo losses from their integrals.
+  std::unique_ptr<TShdScene> fScene;
+  tFOCalcul fSceneMode = foLinear;
+  // Reads the scene of the variant's block, computes its tables when missing and adds its diffuse losses.
+  tErrorRec LoadNearScene();
   // The incident irradiance of each orientation (0 the tracking plane), with what it keeps between hours.
   std::array<TIncidentHour, 10> fIncident;
   // The meteo and transposition cells of the hour, bound at the initialisations.

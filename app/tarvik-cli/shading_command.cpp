@@ -1,0 +1,112 @@
+#include "shading_command.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "cli_format.h"
+#include "project/variant/vcalcul.h"
+#include "project_variant.h"
+#include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+constexpr std::string_view kCmd = "shading";
+constexpr double kShadingCmdDeg = 0.01745329;
+
+std::string Fixed(double v, int nDec) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", nDec, v);
+  std::string s = buf;
+  if (s == "-0.0" || s == "-0.0000") s.erase(0, 1);
+  return s;
+}
+
+}  // namespace
+
+int RunShading(const std::vector<std::string_view>& args) {
+  std::string project;
+  int variant = -1;
+  std::optional<double> sunH, sunAz;
+  bool table = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (!name.starts_with("--")) {
+      if (!project.empty()) return FailCommand(kCmd, "only one project file is read");
+      project = std::string(name);
+      continue;
+    }
+    if (name == "--table") {
+      table = true;
+      continue;
+    }
+    if (name == "--sun") {
+      if (i + 2 >= args.size()) return FailCommand(kCmd, "--sun takes a height and an azimuth in degrees");
+      sunH = ParseRealArg(args[i + 1]);
+      sunAz = ParseRealArg(args[i + 2]);
+      i += 2;
+      if (!sunH || !sunAz) return FailCommand(kCmd, "--sun takes a height and an azimuth in degrees");
+      if (!(*sunH > 0.0) || *sunH > 90.0) return FailCommand(kCmd, "the sun must be above the horizon (height 0 to 90)");
+      if (!(*sunAz >= -180.0 && *sunAz <= 180.0)) return FailCommand(kCmd, "the sun's azimuth lies within -180 to 180");
+      continue;
+    }
+    if (i + 1 >= args.size()) return FailOptionWithoutValue(kCmd, name, {"--variant"});
+    const std::string_view value = args[++i];
+    if (name == "--variant") {
+      if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
+    } else {
+      return FailCommand(kCmd, "unknown option " + std::string(name));
+    }
+  }
+  if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
+  TLoadedVariant loaded;
+  if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
+  const TVCalcul& vc = *loaded.Variant;
+  if (vc.ShdScene.IsEmpty()) return FailCommand(kCmd, "the variant '" + loaded.VariantFile + "' has no near-shading scene");
+  const TGeoSite* site = vc.GetSiteEff();
+  TShdScene scene(site != nullptr && site->Latitude < 0 ? -1 : 1);
+  const tErrorRec rec = scene.ReadFromLines(vc.ShdScene.Lines);
+  if (rec.HasFatalError() || scene.ObjectsList.NFields() == 0)
+    return FailCommand(kCmd, "the near-shading scene of '" + loaded.VariantFile + "' holds no PV field");
+  const int n = std::max(scene.NOrient_Shd, 1);
+  if (sunH) {
+    scene.CalculFactOmbrage(*sunH * kShadingCmdDeg, *sunAz * kShadingCmdDeg);
+    const TShadingFactorResult& r = scene.ShadingFactor;
+    const tFOCalcul mode = scene.SimulMode();
+    std::cout << "orientation;beam_shading_factor;shaded_fraction\n";
+    for (int i = 0; i <= n; ++i) {
+      double beam = 1.0 - scene.FactOmbrageMod(i, mode, true), lin = r.LinFactors[size_t(i)];
+      if (r.BehindPlane[size_t(i)]) beam = 0.0, lin = 1.0;
+      std::cout << i << ";" << Fixed(beam, 4) << ";" << Fixed(lin, 4) << "\n";
+    }
+  }
+  if (!scene.CheckTablesOmbrage() && !scene.CalculTablesOmbrage()) {
+    std::cerr << "shading: the shading factor tables could not be computed\n";
+    return 2;
+  }
+  if (table) {
+    std::cout << "orientation;sun_height_deg;sun_azimuth_deg;factor\n";
+    for (int i = 1; i <= n; ++i) {
+      const TShdFactorTable* t = scene.TableOmbrLin[size_t(i)].get();
+      if (t == nullptr) continue;
+      for (int h = 1; h <= t->NBinH; ++h)
+        for (int a = 1; a <= t->NBinAz; ++a) {
+          const double cell = t->Element(a, h);
+          const double factor = cell > 1.0 ? 0.0 : std::max(0.0, 1.0 - cell);
+          std::cout << i << ";" << Fixed(t->GetSunHeight(h) / kShadingCmdDeg, 1) << ";"
+                    << Fixed(t->GetSunAzimuth(a) / kShadingCmdDeg, 1) << ";" << Fixed(factor, 4) << "\n";
+        }
+    }
+  }
+  std::cout << "orientation;diffuse_factor;albedo_factor\n";
+  for (int i = 0; i <= n; ++i)
+    std::cout << i << ";" << Fixed(1.0 - scene.FactOmbreDiffus(i, false), 4) << ";"
+              << Fixed(1.0 - scene.FactOmbreDiffus(i, true), 4) << "\n";
+  return 0;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,41 @@
+#!/bin/sh
+# The demo's sheds variant (.VC1) written by the demo into a fresh workspace and read back: its balance printed by
+# the demo, then the shading command on it. Sun facing the four rows at 10 deg: each back row loses
+# 1 - P sin(a) / (W sin(a + b)) = 1 - 5 sin 10 / (2 sin 35) = 0.2431 of the beam, the scene 3/4 of it (0.1824).
+# Usage: check_shading_cli.sh TARVIK_CLI DATA_DIR WORK_DIR
+set -u
+cli="$1"; data="$2"; work="$3"
+rm -rf "$work"; mkdir -p "$work"
+fail() { echo "check_shading_cli: wrong: $*"; exit 1; }
+near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }
+export TARVIK_HOME="$work/home"
+out=$(cd "$work" && "$cli" demo --data "$data" 2>&1) || fail "the demo failed: $out"
+prj=$(echo "$out" | sed -n 's/^The demo variant on four rows of sheds with their near shadings (\(.*\), \.VC1):$/\1/p')
+[ -f "$prj" ] || fail "no sheds project written ($prj)"
+balance=$(echo "$out" | grep -A2 "four rows of sheds" | tail -1)
+[ "$(echo "$balance" | awk -F';' '{print NF}')" = 9 ] || fail "no balance of .VC1: $balance"
+
+sun=$("$cli" shading "$prj" --variant 1 --sun 10 0) || fail "shading --sun failed"
+[ "$(echo "$sun" | head -1)" = "orientation;beam_shading_factor;shaded_fraction" ] || fail "header: $sun"
+f0=$(echo "$sun" | sed -n 's/^0;\([0-9.]*\);\([0-9.]*\)$/\2/p')
+near "$f0" 0.18235 0.001 || fail "scene's shaded fraction $f0, not 3/4 of the back row's"
+b0=$(echo "$sun" | sed -n 's/^0;\([0-9.]*\);.*$/\1/p')
+near "$b0" 0.81765 0.001 || fail "beam factor $b0"
+echo "$sun" | grep -q "^orientation;diffuse_factor;albedo_factor$" || fail "diffuse lines last: $sun"
+behind=$("$cli" shading "$prj" --variant 1 --sun 10 180) || fail "shading behind the plane"
+echo "$behind" | grep -q "^0;0.0000;1.0000$" || fail "sun behind the plane: $behind"
+
+table=$("$cli" shading "$prj" --variant 1 --table) || fail "shading --table failed"
+[ "$(echo "$table" | head -1)" = "orientation;sun_height_deg;sun_azimuth_deg;factor" ] || fail "table header"
+[ "$(echo "$table" | sed -n 2p)" = "1;2.0;-180.0;0.0000" ] || fail "first cell: $(echo "$table" | sed -n 2p)"
+cell=$(echo "$table" | sed -n 's/^1;10.0;0.0;\(.*\)$/\1/p')
+near "$cell" 0.81765 0.001 || fail "table cell at 10 deg facing the rows: $cell"
+[ "$(echo "$table" | awk -F';' '$1 == 1 && NF == 4' | wc -l)" = 190 ] || fail "cells of the table"
+
+for bad in "--variant 0" "--variant 1 --sun 0 0" "--variant 1 --sun -5 10" "--variant 1 --sun 10" "--variant 1 --bogus"; do
+  # shellcheck disable=SC2086
+  msg=$("$cli" shading "$prj" $bad 2>&1 >/dev/null); rc=$?
+  [ "$rc" = 2 ] || fail "'$bad' exits with $rc"
+  [ "$(echo "$msg" | wc -l)" = 1 ] || fail "'$bad' gives more than one line: $msg"
+done
+echo "check_shading_cli: ok"
