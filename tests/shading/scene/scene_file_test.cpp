@@ -83,6 +83,23 @@ TEST(SceneFile, TablesOfAnotherPlaneAreNotKept) {
   EXPECT_EQ(back.ObjectsList.Count(), 2);
 }
 
+TEST(SceneFile, TablesOfAnUnshadedSceneAreKept) {
+  // One horizontal table with nothing around it: every cell is 0, and the tables are read back all the same.
+  TShdScene scene;
+  auto f = std::make_unique<TShdShedField>();
+  f->NTablesInArray = 1;
+  f->DInclin = 0.0;
+  f->ConstruitObjet3D();
+  scene.AddObject(std::move(f));
+  scene.TablesPrecision = 3;
+  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(scene.TableOmbrLin[1]->IsFullyNull());
+  TShdScene back;
+  ASSERT_TRUE(ReadScene(back, SceneText(scene)).HasNoErrorOrWarning());
+  EXPECT_TRUE(back.CheckTablesOmbrage());
+  EXPECT_EQ(back.IsEqual(scene), 0u);
+}
+
 TEST(SceneFile, DamagedSettingsAreBroughtIntoRange) {
   TShdScene scene;
   FillFileScene(scene);

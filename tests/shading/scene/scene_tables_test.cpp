@@ -100,6 +100,24 @@ TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
   }
 }
 
+TEST(SceneTables, DiffuseMeanOfASceneSmallerThanOneSquareMetre) {
+  // Two rows of 0.5 x 0.4 m (0.4 m2 in all): the scene's mean is its one orientation's loss, not a share of it.
+  TShdScene scene;
+  auto f = std::make_unique<TShdShedField>();
+  f->NTablesInArray = 2;
+  f->LongShed = 0.5;
+  f->LargShed = 0.4;
+  f->Cadre = {0, 0, 0, 0};
+  f->PitchNS = 0.6;
+  f->ConstruitObjet3D();
+  scene.AddObject(std::move(f));
+  scene.TablesPrecision = 3;
+  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  const double d = scene.FactOmbreDiffus(1, false);
+  EXPECT_GT(d, 0.01);
+  EXPECT_NEAR(scene.FactOmbreDiffus(0, false), d, 1e-12);
+}
+
 TEST(SceneTables, ProgressIsReportedUpToTheEnd) {
   TShdScene scene;
   FillRowsScene(scene);

@@ -123,6 +123,17 @@ TEST(ShdFactorTable, StoredFormReadsBackEqual) {
   EXPECT_EQ(copy.IsEqual(t), 0u);
   copy.SFTable->Table[5] += 0.01;
   EXPECT_EQ(copy.IsEqual(t), 8u);
+  // Plane angles, held in radians, compare within 0.1 degree.
+  struct Case {
+    double dTiltDeg;
+    uint32_t bits;
+  } cases[] = {{0.05, 0u}, {0.2, 4u}, {-0.3, 4u}};
+  for (const Case& c : cases) {
+    TShdFactorTable o;
+    o.CopyInst(t);
+    o.InclPTable += c.dTiltDeg * kTabDeg;
+    EXPECT_EQ(o.IsEqual(t), c.bits) << c.dTiltDeg;
+  }
 }
 
 }  // namespace
