@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 23> kUsages{{
+constexpr std::array<TCommandUsage, 24> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
