@@ -81,7 +81,9 @@ TEST(BifacialModel, RearViewFactorOfFlatRowsIsHottelsCrossedStrings) {
   struct Case {
     double Pitch, Width, Height, X;
   };
-  for (const Case c : {Case{5, 2, 1.5, 3.5}, Case{5, 2, 1.5, 1.0}, Case{4, 2, 0.5, 3.0}, Case{8, 2, 2.0, 5.0}}) {
+  // Points at the middle of a gap or of a row see the same on both sides; the others do not.
+  for (const Case c : {Case{5, 2, 1.5, 3.5}, Case{5, 2, 1.5, 1.0}, Case{5, 2, 1.5, 2.4}, Case{5, 2, 1.5, 0.3},
+                       Case{4, 2, 0.5, 3.0}, Case{8, 2, 2.0, 6.5}}) {
     TBiFacialShedModel m;
     SetSheds(m, c.Pitch, c.Width, 0, c.Height);
     const double back = m.ViewFactorBack(c.X, 0);
