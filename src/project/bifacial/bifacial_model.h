@@ -162,8 +162,6 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   }
   double DiffOnGroundFraction(double aPhi) const;
   double GlobOnGroundFraction(double aAngPrf, double aPhiOper, double aBeam, double aDiffuse) const;
-  double BeamOnGroundCSDayFraction(const TGeoSite* aSite, const TDate& aDate);
-  double GlobOnGroundCSDayFraction(const TGeoSite* aSite, const TDate& aDate);
   double CalculRearDiffuseFactor(tIAMMode aIAMMode, double aXPosShed);
   void CalculRearDiffuseFactors();
 
