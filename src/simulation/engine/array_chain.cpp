@@ -93,8 +93,8 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
   }
   s.BeamShd = std::min(s.BeamHrz * (1 - s.FactOmbreLin), s.BeamHrz);
   s.CircShd = std::min(s.CircHrz * (1 - s.FactOmbreLin), s.CircHrz);
-  s.DiffShd = std::min(s.DiffConc * (1 - f.FHrz_ShdDiffus), s.DiffHrz);
-  s.AlbShd = std::min(s.AlbConc * (1 - f.FHrz_ShdAlbedo), s.AlbHrz);
+  s.DiffShd = std::min(s.DiffConc * (1 - f.FHrz_ShdDiffus) * (1 - fSceneDiffus), s.DiffHrz);
+  s.AlbShd = std::min(s.AlbConc * (1 - f.FHrz_ShdAlbedo) * (1 - fSceneAlbedo), s.AlbHrz);
   s.GlobShd = s.BeamShd + s.CircShd + s.DiffShd + s.AlbShd;
   V.SetH(viGlobShd, s.GlobShd);
   V.SetH(viShdBLss, s.BeamHrz - s.BeamShd);
@@ -107,8 +107,8 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
   if (V.Has(viGlobIAM) && sa.IAM && !sa.Concentrating) k = std::clamp(sa.IAM->FacteurIAM(s.AngInc), 0.0, 1.0);
   s.BeamIAM = s.BeamShd * k;
   s.CircIAM = s.CircShd * k;
-  s.DiffIAM = s.DiffConc * (1 - f.FHrz_Shd_IAMDiffus);
-  s.AlbIAM = s.AlbConc * (1 - f.FHrz_Shd_IAMAlbedo);
+  s.DiffIAM = s.DiffConc * (1 - f.FHrz_Shd_IAMDiffus) * (1 - fSceneDiffus);
+  s.AlbIAM = s.AlbConc * (1 - f.FHrz_Shd_IAMAlbedo) * (1 - fSceneAlbedo);
   s.GlobIAM = s.BeamIAM + s.CircIAM + s.DiffIAM + s.AlbIAM;
   V.SetH(viGlobIAM, s.GlobIAM);
   V.SetH(viIAMBLss, s.BeamShd - s.BeamIAM);

@@ -11,6 +11,7 @@ namespace tarvik {
 tErrorRec TVariantRun::LoadNearScene() {
   tErrorRec rec;
   fScene.reset();
+  fSceneDiffus = fSceneAlbedo = 0.0;
   if (O.Variant == nullptr || O.Variant->ShdScene.IsEmpty()) return rec;
   auto scene = std::make_unique<TShdScene>(O.Site != nullptr && O.Site->Latitude < 0 ? -1 : 1);
   rec = scene->ReadFromLines(O.Variant->ShdScene.Lines);
@@ -22,13 +23,10 @@ tErrorRec TVariantRun::LoadNearScene() {
     return rec;
   }
   fSceneMode = scene->SimulMode();
-  // The sky and the ground the rows hide, on top of what the horizon hides.
-  const double d = scene->FactOmbreDiffus(0, false), a = scene->FactOmbreDiffus(0, true);
-  TDiffuseFactors& f = O.Diffuse;
-  f.FHrz_ShdDiffus = 1 - (1 - f.FHrz_ShdDiffus) * (1 - d);
-  f.FHrz_ShdAlbedo = 1 - (1 - f.FHrz_ShdAlbedo) * (1 - a);
-  f.FHrz_Shd_IAMDiffus = 1 - (1 - f.FHrz_Shd_IAMDiffus) * (1 - d);
-  f.FHrz_Shd_IAMAlbedo = 1 - (1 - f.FHrz_Shd_IAMAlbedo) * (1 - a);
+  // The sky and the ground the rows hide, on top of what the horizon hides (the plane's factors are taken again
+  // as the plane turns: these are applied in the hour).
+  fSceneDiffus = scene->FactOmbreDiffus(0, false);
+  fSceneAlbedo = scene->FactOmbreDiffus(0, true);
   fScene = std::move(scene);
   return rec;
 }

@@ -387,6 +387,7 @@ class TVariantRun : public TSimulVariant {
   // hour's beam factor comes from its tables, its diffuse and albedo losses from their integrals.
   std::unique_ptr<TShdScene> fScene;
   tFOCalcul fSceneMode = foLinear;
+  double fSceneDiffus = 0.0, fSceneAlbedo = 0.0;  // the scene's diffuse and albedo losses
   // Reads the scene of the variant's block, computes its tables when missing and adds its diffuse losses.
   tErrorRec LoadNearScene();
   // The incident irradiance of each orientation (0 the tracking plane), with what it keeps between hours.
