@@ -108,6 +108,9 @@ constexpr std::array<TCommandUsage, 24> kUsages{{
     {"report", "report PROJECT.PRJ [--variant N] [--simulate] --out FILE.pdf",
      "the PDF report of a variant (--simulate: simulated in memory when it has no results):\n"
      "file;pages;outlines;E_Grid_kWh;E_Grid_text"},
+    {"circuit", "circuit PROJECT.PRJ [--variant N] [--out FILE.svg|.png|.pdf]",
+     "the system circuit of a variant's grid array (built when absent), depth first:\n"
+     "level;kind;name;wire;length_m;section_mm2;loss_pct (cable loss at STC, %); --out draws it"},
 }};
 
 // Each line of aText behind aIndent.

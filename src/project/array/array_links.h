@@ -72,6 +72,17 @@ enum tArrayPartKind : int32_t {
   apLast
 };
 
+// The string wiring of a sub-array detailed from lengths, as the system circuit draws it: layout (1 one combiner
+// level, 2 two levels), metal (2 aluminium), groups in parallel, the lengths (m) of the string, group and array
+// cables and their wire numbers 1..3.
+struct TStringWiringLayout {
+  int32_t TypeLayout = 0;
+  int32_t TypeMetal = 1;
+  int32_t NGroupP = 1;
+  double LongString = 0, LongGroup = 0, LongChamp = 0;
+  int32_t NoSect[4] = {0, 1, 1, 1};
+};
+
 class TArrayPart : public TTaggedObject {
  public:
   // An independent copy owned by aNewOwner (the array, or the sub-array for a wiring definition).
@@ -84,6 +95,8 @@ class TArrayPart : public TTaggedObject {
   virtual void ClearAll() {}
   // Declares the part's block in its owner's tag list under that name (an existing object by default).
   virtual void DeclareTag(TTagList& aList, const std::string& aName, int32_t aIndent);
+  // The wiring part gives its layout; the others nothing (false).
+  virtual bool StringWiringLayout(TStringWiringLayout& /*aLayout*/) const { return false; }
 
   // ---- Vendor inverter lists (neutral answers for the other parts) ----
   // Physical inverters and strings the list holds.

@@ -3,6 +3,7 @@
 #include "base/environment/init_var.h"
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial_model.h"
+#include "project/circuit/system_circuit.h"
 #include "project/project/project.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
@@ -18,6 +19,8 @@ void RegisterProjectClasses() {
   RegisterSystemClass();
   RegisterGridStorageClass();
   RegisterUnavailabilityClass();
+  // Before the array's: a new array holds a circuit only when the circuit's class is known.
+  RegisterSystemCircuitClass();
   RegisterMainArrayClasses();
   RegisterVCalculClass();
   RegisterBifacialClasses();

@@ -317,6 +317,16 @@ class TWiringPart : public TArrayPart {
     fWiring.NMPPTEff = aNMPPTEff;
   }
   TWiringResistance& Wiring() { return fWiring; }
+  bool StringWiringLayout(TStringWiringLayout& aLayout) const override {
+    aLayout.TypeLayout = fWiring.TypeLayout;
+    aLayout.TypeMetal = fWiring.TypeMetal;
+    aLayout.NGroupP = fWiring.NGroupP;
+    aLayout.LongString = fWiring.LongString;
+    aLayout.LongGroup = fWiring.LongGroup;
+    aLayout.LongChamp = fWiring.LongChamp;
+    for (int i = 1; i <= 3; ++i) aLayout.NoSect[i] = fWiring.NoSect[static_cast<size_t>(i)];
+    return true;
+  }
 
  private:
   TSubArrayWiringView fView;

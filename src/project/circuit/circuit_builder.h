@@ -1,0 +1,102 @@
+#pragma once
+// Keeps the circuit tree of a grid-connected array in step with its sub-arrays. UpdateCircuit is what every caller
+// uses: on an empty tree it builds one anew; otherwise it refreshes the tree in place (sub-array names,
+// transformers, AC cables, inverter and string counts, the DC string wiring), keeping the user's arrangement and
+// the nodes the refresh does not own, and builds anew only when the refreshed tree still does not match the array.
+// Then it checks the tree: the error list tells what changed (information), what does not match (warnings) and
+// whether a diagram can be drawn (efCRC_DiagramNotPossible).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/circuit/circuit_node.h"
+#include "project/circuit/component_names.h"
+#include "project/circuit/system_circuit.h"
+#include "util/core/error_list.h"
+
+namespace tarvik {
+
+class TMainArray;
+class TSubArray;
+
+class TCircuitBuilder {
+ public:
+  // aMainArray must outlive the builder. An array without a circuit object gets none here (nothing is built).
+  explicit TCircuitBuilder(TMainArray* aMainArray);
+
+  void UpdateCircuit(TErrorList& aErrorList);
+  // The checks alone: counts of every sub-array, unplaced branches, shared inverters; the tree is not changed.
+  void VerifCircuit(TErrorList& aErrorList) const;
+  // A new tree from the sub-arrays (what UpdateCircuit does on an empty or unmatched tree).
+  void BuildCircuit(TErrorList& aErrorList);
+
+  TSystemCircuit* Circuit() const;
+  TCircuitNode* GetBaseNode() const;
+  TTransformerNode* GetHVTransfoNode() const;
+  // The transformer nodes that are not the HV one, descendants before their node.
+  std::vector<TTransformerNode*> GetMVTransfoNodes() const;
+  TCircuitNode* GetParentNode(const TCircuitNode* aNode) const;
+  // How many times a string node's content stands above it: the counts of its ancestors up to the nearest
+  // inverter node (the root without one).
+  int32_t GetStringMultiplicity(const TCircuitNode* aStringNode) const;
+  // Nodes of a kind with the sub-array id (all for a negative id), descendants before their node.
+  std::vector<TCircuitNode*> GetNodes(TCircuitNodeKind aKind, int32_t aSubArrayId) const;
+  const TComponentNameManager& ComponentNames() const { return fComponents; }
+  TMainArray* MainArray() const { return fMainArray; }
+
+  // A cable of aLength metres of the standard wire number (1..33; another number gives 35 mm²) in aMaterial.
+  static void DefineCable(TCable& aCable, double aLength, int32_t aNoWire, TWireMaterial aMaterial);
+
+ private:
+  TCircuitNode* ParentForBranch(TCircuitNode* aTop, TCircuitNode* aCommon, bool aPerSubArrayMV, TErrorList& aErrors);
+  void BuildSubArrayBranch(const TSubArray& aSubArray, TCircuitNode& aParent, TErrorList& aErrors);
+  void BuildUnbalancedPair(const TSubArray& aMain, const TSubArray& aSecondary, TCircuitNode& aParent,
+                           TErrorList& aErrors);
+  // The string part of a string node: the node itself, or the combiner boxes above it. Returns its top.
+  std::unique_ptr<TCircuitNode> BuildStringWiring(std::unique_ptr<TCircuitNode> aString, const TSubArray& aSubArray);
+  void DefineInverterACCable(TCircuitNode& aNode, const TSubArray& aSubArray) const;
+  void UpdateMVTransfoNode(TTransformerNode& aNode, TErrorList& aErrors) const;
+  void UpdateSubArrayMVTransfoNode(TTransformerNode& aNode, const TSubArray& aSubArray, TErrorList& aErrors) const;
+  void UpdateHVTransfoNode(TTransformerNode& aNode, TErrorList& aErrors) const;
+
+  void RefreshCircuit(TErrorList& aErrors);
+  void RefreshSubArrayNames(TErrorList& aErrors);
+  void RefreshHVTransfo(TErrorList& aErrors);
+  void RefreshMVTransfos(TErrorList& aErrors);
+  void RefreshACCables(TErrorList& aErrors);
+  void RefreshSubArrayBranches(TErrorList& aErrors);
+  void RemoveObsoleteNodes(TCircuitNode& aNode, TErrorList& aErrors);
+  void RemoveMVTransfoNodes(TCircuitNode& aNode);
+  TCircuitNode* GetInverterAttachNode() const;
+  TCircuitNode* FindSubArrayParent(int32_t aSubArrayId) const;
+  void RefreshSubArrayBranch(const TSubArray& aSubArray, TErrorList& aErrors);
+  void RefreshInverterNodes(const TSubArray& aSubArray, TErrorList& aErrors);
+  void RefreshStringCount(TCircuitNode& aInverterNode, int32_t aStrings, TErrorList& aErrors);
+  void RefreshStringWiring(const TSubArray& aSubArray, TErrorList& aErrors);
+
+  TMainArray* fMainArray;
+  std::unique_ptr<TEmptyNode> fUnassignedNodes;
+  TComponentNameManager fComponents;
+};
+
+// One line of the circuit's table: depth (root 0), kind, component name, the cable's wire ("Copper",
+// "Aluminium", "Custom"; empty without cable), its length (m) and section (mm²), and its loss at STC in percent
+// (100 · R · I / V with the current and voltage through one cable at the array's STC operating point).
+struct TCircuitTableRow {
+  int32_t Level = 0;
+  std::string Kind;
+  std::string Name;
+  std::string Wire;
+  double LengthM = 0;
+  double SectionMM2 = 0;
+  double LossPct = 0;
+  bool HasCable = false;
+};
+// Depth first, in the tree's order.
+std::vector<TCircuitTableRow> CircuitTable(const TCircuitBuilder& aBuilder);
+// The name of a node as the table and the diagram show it: the component's short identifier and model (inverters,
+// strings), the sub-array's name (MPPT inputs), the transformer's role, or the kind's name.
+std::string CircuitNodeLabel(const TCircuitBuilder& aBuilder, const TCircuitNode& aNode);
+
+}  // namespace tarvik

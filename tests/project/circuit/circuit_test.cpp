@@ -1,0 +1,303 @@
+// The system circuit: strings spread exactly over inverters and MPPT inputs, a built tree that passes its own
+// check, a refresh that keeps the user's edits, the stored tree read back, and the cable losses of the table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../array/array_fakes.h"
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/circuit/circuit_builder.h"
+#include "project/system/system.h"
+#include "util/core/error_codes.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_reader.h"
+
+namespace tarvik {
+namespace {
+
+using testing::FakeArrayVariant;
+
+struct CircuitFixture {
+  FakeArrayVariant v;
+  std::unique_ptr<TMainArray> a;
+  CircuitFixture() {
+    v.System = std::make_unique<TSysteme>();
+    v.System->SystemType = stGrid;
+    a = std::make_unique<TMainArray>(&v);
+  }
+  TSubArray* Add(const std::string& aName, int32_t aInverters, int32_t aStrings, int32_t aNbMPPT = 1,
+                 bool aMulti = false) {
+    TSubArray* sa = testing::AddModuleSubArray(*a, "M400", 400, 20, aStrings);
+    sa->Comment = aName;
+    sa->Inverter = std::make_unique<TGridInverter>();
+    sa->Inverter->Commercial->Model = "Inv50";
+    sa->Inverter->NbMPPT = aNbMPPT;
+    if (aMulti) {
+      sa->Inverter->SetMultiMPPT(true);
+      sa->SetMultiMPPT(true);
+      sa->NInvMPPT = aInverters * aNbMPPT;
+    }
+    sa->NInverter = aInverters;
+    return sa;
+  }
+};
+
+// (inverters, strings) per inverter node, in the tree's order.
+std::vector<std::pair<int32_t, int32_t>> InverterGroups(const TCircuitBuilder& b) {
+  std::vector<std::pair<int32_t, int32_t>> g;
+  for (const auto& c : b.GetBaseNode()->Children())
+    if (c->Kind() == TCircuitNodeKind::ckInverter)
+      g.push_back({c->NElements, c->GetFirstChild() ? c->GetFirstChild()->NElements : -1});
+  return g;
+}
+
+TEST(SystemCircuit, StringsSplitExactlyOverInverters) {
+  const struct {
+    int32_t inverters, strings;
+    std::vector<std::pair<int32_t, int32_t>> groups;
+  } cases[] = {
+      {1, 10, {{1, 10}}},
+      {3, 20, {{1, 6}, {2, 7}}},  // 6 + 2 x 7 = 20
+      {2, 11, {{1, 5}, {1, 6}}},
+      {4, 8, {{4, 2}}},
+  };
+  for (const auto& c : cases) {
+    CircuitFixture f;
+    f.Add("Roof", c.inverters, c.strings);
+    TCircuitBuilder b(f.a.get());
+    TErrorList e;
+    b.UpdateCircuit(e);
+    EXPECT_EQ(InverterGroups(b), c.groups) << c.strings << " strings on " << c.inverters;
+    EXPECT_TRUE(e.HasErrorCode(eiCRC_CircuitStructureChanged));
+    EXPECT_FALSE(e.HasWarning()) << c.strings << " on " << c.inverters;
+    EXPECT_FALSE(e.HasFatalError());
+    TErrorList check;
+    b.VerifCircuit(check);
+    EXPECT_EQ(check.Count(), 0) << c.strings << " strings on " << c.inverters;
+  }
+}
+
+TEST(SystemCircuit, MultiMPPTInputsKeepEveryString) {
+  // 10 strings on 2 inputs: 5 each, the string node standing twice; 11 strings on 2 inputs: 6 and 5, none lost.
+  const struct {
+    int32_t strings;
+    std::vector<std::pair<int32_t, int32_t>> inputs;  // (inputs, strings per input)
+  } cases[] = {{10, {{2, 5}}}, {11, {{1, 5}, {1, 6}}}, {1, {{1, 1}, {1, 0}}}};
+  for (const auto& c : cases) {
+    CircuitFixture f;
+    f.Add("Roof", 1, c.strings, 2, true);
+    TCircuitBuilder b(f.a.get());
+    TErrorList e;
+    b.UpdateCircuit(e);
+    const TCircuitNode* inv = b.GetBaseNode()->GetFirstChild();
+    ASSERT_NE(inv, nullptr);
+    std::vector<std::pair<int32_t, int32_t>> got;
+    int32_t total = 0;
+    for (const auto& m : inv->Children()) {
+      got.push_back({m->NElements, m->GetFirstChild()->NElements});
+      total += m->GetFirstChild()->NElements * b.GetStringMultiplicity(m->GetFirstChild());
+    }
+    EXPECT_EQ(got, c.inputs) << c.strings;
+    EXPECT_EQ(total, c.strings);
+    EXPECT_FALSE(e.HasWarning()) << c.strings;
+  }
+}
+
+TEST(SystemCircuit, CheckNamesTheSubArrayWhoseStringsDiffer) {
+  CircuitFixture f;
+  TSubArray* sa = f.Add("East roof", 1, 20);
+  TCircuitBuilder b(f.a.get());
+  TErrorList e;
+  b.UpdateCircuit(e);
+  sa->NStringCh = 21;
+  TErrorList check;
+  b.VerifCircuit(check);
+  ASSERT_EQ(check.Count(), 1);
+  EXPECT_EQ(check[0].ErrCode, ewCRC_CircNotMatchingSystem);
+  EXPECT_EQ(check[0].EMessage, "Wrong count for Strings in sub-array East roof (" +
+                                        std::to_string(sa->SubArrayID) + ")");
+  // An update brings the tree back in step.
+  TErrorList again;
+  b.UpdateCircuit(again);
+  EXPECT_FALSE(again.HasWarning());
+  EXPECT_EQ(b.GetBaseNode()->GetFirstChild()->GetFirstChild()->NElements, 21);
+}
+
+TEST(SystemCircuit, RefreshKeepsUserEditsAndSplitsInverters) {
+  CircuitFixture f;
+  TSubArray* sa = f.Add("Roof", 3, 18);
+  TCircuitBuilder b(f.a.get());
+  TErrorList e;
+  b.UpdateCircuit(e);
+  // The user gathers the inverters in an AC box of their own, and renames nothing.
+  b.GetBaseNode()->InsertOnInput(std::make_unique<TCombinerBoxNode>(1, TCurrent::cuAC));
+  sa->NStringCh = 20;
+  sa->Comment = "South roof";
+  TErrorList e2;
+  b.UpdateCircuit(e2);
+  EXPECT_FALSE(e2.HasWarning());
+  EXPECT_TRUE(e2.HasErrorCode(eiCRC_CircuitValuesChanged));
+  const TCircuitNode* box = b.GetBaseNode()->GetFirstChild();
+  ASSERT_EQ(b.GetBaseNode()->NChildren(), 1);
+  ASSERT_EQ(box->Kind(), TCircuitNodeKind::ckCombinerBox);  // kept
+  ASSERT_EQ(box->NChildren(), 2);
+  EXPECT_EQ(box->Children()[0]->NElements, 1);
+  EXPECT_EQ(box->Children()[0]->GetFirstChild()->NElements, 6);
+  EXPECT_EQ(box->Children()[1]->NElements, 2);
+  EXPECT_EQ(box->Children()[1]->GetFirstChild()->NElements, 7);
+  EXPECT_EQ(box->Children()[1]->SubArrayName, "South roof");
+}
+
+TEST(SystemCircuit, RemovedSubArrayLeavesAndHVTransformerComesAndGoes) {
+  CircuitFixture f;
+  f.Add("A", 1, 4);
+  f.Add("B", 2, 6);
+  TCircuitBuilder b(f.a.get());
+  TErrorList e;
+  b.UpdateCircuit(e);
+  EXPECT_EQ(b.GetBaseNode()->NChildren(), 2);
+  f.a->SetHVTransfoDefined(true);
+  TErrorList e2;
+  b.UpdateCircuit(e2);
+  ASSERT_NE(b.GetHVTransfoNode(), nullptr);
+  EXPECT_EQ(b.GetHVTransfoNode()->NChildren(), 2);
+  f.a->DeleteSubArray(1);
+  f.a->SetHVTransfoDefined(false);
+  TErrorList e3;
+  b.UpdateCircuit(e3);
+  EXPECT_EQ(b.GetHVTransfoNode(), nullptr);
+  ASSERT_EQ(b.GetBaseNode()->NChildren(), 1);
+  EXPECT_EQ(b.GetBaseNode()->GetFirstChild()->SubArrayName, "B");
+  EXPECT_FALSE(e3.HasWarning());
+}
+
+TEST(SystemCircuit, StoredTreeReadsBackEqual) {
+  CircuitFixture f;
+  TSubArray* sa = f.Add("Roof", 3, 20);
+  sa->RSCablageCh = 125;  // mΩ
+  TCircuitBuilder b(f.a.get());
+  TErrorList e;
+  b.UpdateCircuit(e);
+  TSystemCircuit* c = b.Circuit();
+  c->PaperFormat = pfA3;
+  c->PaperOrient = poLandscape;
+  std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+  c->VarName = "SystemCircuit";
+  c->Write(*out);
+  const std::string text = out->Text();
+  EXPECT_NE(text.find("PaperFormat=pfA3"), std::string::npos) << text;
+  EXPECT_NE(text.find("InverterNode Start"), std::string::npos);
+  TSystemCircuit back;
+  auto in = TDOSStr::FromString(text.substr(text.find('\n') + 1));
+  const tErrorRec r = back.ReadBody(*in);
+  EXPECT_TRUE(r.HasNoFatalError()) << r.EMessage;
+  EXPECT_EQ(back.IsEqual(*c), 0u) << text;
+  // One node of another kind is left out alone, its inverter and the other branch kept; the reader is told.
+  std::string odd = text;
+  const size_t p = odd.find("StringNode Start");
+  odd.replace(p, 10, "GadgetNode");
+  const size_t q = odd.find("StringNode End");
+  odd.replace(q, 10, "GadgetNode");
+  TSystemCircuit partial;
+  auto in2 = TDOSStr::FromString(odd.substr(odd.find('\n') + 1));
+  const tErrorRec r2 = partial.ReadBody(*in2);
+  EXPECT_EQ(r2.ErrCode, ewIOE_UnrecognizedTags);
+  EXPECT_NE(r2.EMessage.find("GadgetNode"), std::string::npos) << r2.EMessage;
+  ASSERT_NE(partial.BaseNode(), nullptr);
+  ASSERT_EQ(partial.BaseNode()->NChildren(), 2);
+  EXPECT_EQ(partial.BaseNode()->Children()[0]->NChildren(), 0);
+  EXPECT_EQ(partial.BaseNode()->Children()[1]->NChildren(), 1);
+  // Without its tree a stored circuit is refused.
+  TSystemCircuit none;
+  auto in3 = TDOSStr::FromString("  ShowLegend=True\nEnd of PVObject pvCircuit\n");
+  EXPECT_EQ(none.ReadBody(*in3).ErrCode, efCRC_NoValidBaseNode);
+}
+
+TEST(SystemCircuit, CableLossesAtSTC) {
+  CircuitFixture f;
+  TSubArray* sa = f.Add("Roof", 1, 10);
+  sa->PVModule->Imp = 10;
+  sa->PVModule->Vmp = 40;
+  sa->RSCablageCh = 200;  // 0.2 Ω per string
+  TCircuitBuilder b(f.a.get());
+  TErrorList e;
+  b.UpdateCircuit(e);
+  const std::vector<TCircuitTableRow> rows = CircuitTable(b);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].Kind, "String");
+  EXPECT_EQ(rows[2].Wire, "Custom");
+  // 100 x 0.2 Ω x 10 A / (20 x 40 V) = 0.25 %.
+  EXPECT_NEAR(rows[2].LossPct, 0.25, 1e-9);
+  EXPECT_EQ(rows[1].Wire, "");  // the inverter has no AC cable defined
+}
+
+TEST(SystemCircuit, WireNumberGivesItsOwnSection) {
+  const struct {
+    int32_t no;
+    double mm2;
+  } cases[] = {{1, 1.5}, {8, 35}, {32, 50000}, {33, 100000}, {0, 35}, {34, 35}};
+  for (const auto& c : cases) {
+    TCable cable;
+    TCircuitBuilder::DefineCable(cable, 100, c.no, wmCopper);
+    EXPECT_DOUBLE_EQ(cable.WireType().CrossSection(), c.mm2) << "wire number " << c.no;
+  }
+  // 100 m of 35 mm² copper: 100 x 18.8 / 35 mΩ = 0.053714 Ω.
+  TCable cable;
+  TCircuitBuilder::DefineCable(cable, 100, 8, wmCopper);
+  EXPECT_NEAR(cable.Resistance(), 0.0537142857, 1e-9);
+}
+
+TEST(SystemCircuit, NodeIdsAreTheSmallestFree) {
+  const size_t before = CircuitNodeIdsInUse();
+  auto a = std::make_unique<TStringNode>(1);
+  auto b = std::make_unique<TStringNode>(1);
+  auto c = std::make_unique<TStringNode>(1);
+  const int32_t idB = b->NodeId();
+  EXPECT_NE(a->NodeId(), idB);
+  EXPECT_NE(c->NodeId(), idB);
+  b.reset();
+  auto d = std::make_unique<TStringNode>(1);
+  EXPECT_EQ(d->NodeId(), idB);  // given back and taken again
+  EXPECT_EQ(CircuitNodeIdsInUse(), before + 3);
+}
+
+TEST(SystemCircuit, TreeOperations) {
+  // InsertOnInput: N (holding C) takes A and B before C and becomes the only child.
+  TInjectionPointNode root;
+  root.AddChild(std::make_unique<TStringNode>(1))->AddChild(std::make_unique<TStringNode>(2));
+  auto n = std::make_unique<TCombinerBoxNode>(1, TCurrent::cuDC);
+  n->AddChild(std::make_unique<TStringNode>(3));
+  TCircuitNode* nn = root.InsertOnInput(std::move(n));
+  ASSERT_EQ(root.NChildren(), 1);
+  ASSERT_EQ(nn->NChildren(), 3);
+  EXPECT_EQ(nn->Children()[0]->NElements, 1);
+  EXPECT_EQ(nn->Children()[2]->NElements, 3);
+  root.RemoveOnlyChild(nn);
+  EXPECT_EQ(root.NChildren(), 3);
+  // Equal in any order of the children; a different count is not.
+  TInverterNode x(1), y(1);
+  x.AddChild(std::make_unique<TStringNode>(4))->AddChild(std::make_unique<TStringNode>(5));
+  y.AddChild(std::make_unique<TStringNode>(5))->AddChild(std::make_unique<TStringNode>(4));
+  EXPECT_TRUE(x.IsEqual(y, true));
+  y.Children()[0]->NElements = 6;
+  EXPECT_FALSE(x.IsEqual(y, true));
+  // Sub-array ids of the subtree, children first, each once.
+  TInverterNode inv(1);
+  inv.SubArrayId = 2;
+  for (int32_t id : {2, 3, 2}) {
+    auto s = std::make_unique<TStringNode>(1);
+    s->SubArrayId = id;
+    inv.AddChild(std::move(s));
+  }
+  EXPECT_EQ(inv.GetSubArrayIds(), (std::vector<int32_t>{2, 3}));
+}
+
+}  // namespace
+}  // namespace tarvik
