@@ -91,6 +91,13 @@ void TMainArray::MakeOwnedParts() {
   }
 }
 
+bool TMainArray::IsNewSystemCircuit() const {
+  // A circuit never built nor edited is not written: files of arrays without one stay as they were.
+  std::unique_ptr<TObjPV> fresh;
+  if (!SystemCircuit || CreateObjPVOfType(pvCircuit, fresh).ErrCode != ecNone || !fresh) return false;
+  return SystemCircuit->IsEqual(*fresh) == 0;
+}
+
 void TMainArray::InitInst(int /*aOptions*/) {
   const TParams& p = GlobalParams();
   UnknownTags.clear();

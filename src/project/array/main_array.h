@@ -378,6 +378,8 @@ class TMainArray : public TObjPV, public ISubArrayCollection, public TArrayView 
   // power (its own law only when they have none). Neither stored nor compared.
   std::unique_ptr<TIAM> IAM;
   std::unique_ptr<TObjPV> SystemCircuit;
+  // The circuit is still the one a new array holds (an injection point alone, the default page).
+  bool IsNewSystemCircuit() const;
   std::unique_ptr<TArrayPart> SEInverterList;
   std::unique_ptr<TArrayPart> HWInverterList;
   std::unique_ptr<TArrayPart> SGInverterList;

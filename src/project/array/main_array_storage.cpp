@@ -97,7 +97,7 @@ void TMainArray::SetTagList(int aOptions) {
   if (rd || UsesFSSpectralCorr()) l.AddNew<TTagBool>("UseSpctCrrDefCoeffs", &fUseSpctCrrDefCoeffs, ind);
   if (fSpectralCorrection && (rd || UsesFSSpectralCorr()))
     fSpectralCorrection->DeclareTag(l, "SpectralCorrection", ind);
-  if ((rd && IsObjPVClassRegistered(pvCircuit)) || SystemCircuit)
+  if ((rd && IsObjPVClassRegistered(pvCircuit)) || (!rd && SystemCircuit && !IsNewSystemCircuit()))
     l.AddNew<TTagPVObject>("SystemCircuit", &SystemCircuit, ind, pvCircuit, 0, this);
   l.AddNew<TTagTggdObjList<TSubArray>>("SubArrays", &fSubArrays, ind);
   // The tags kept verbatim go back after the tag they followed; one whose anchor is not written this time goes
