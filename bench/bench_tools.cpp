@@ -8,6 +8,12 @@
 
 #include "components/component_registry.h"
 #include "meteo/meteo.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "base/objects/commercial.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/circuit/circuit_builder.h"
 #include "project/circuit/wire.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
@@ -120,5 +126,66 @@ void BM_WireSectionSearch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WireSectionSearch);
+
+// A circuit of 5,000 strings: 100 sub-arrays of 50 strings on 7 inverters each (split 1 x 8 + 6 x 7), built anew
+// (the first update), then updated after one sub-array's strings changed (the refresh splits its inverters again,
+// both checks); Arg 1: the user's tree with one node per string (5,000 string nodes) refreshed as it stands.
+struct TBenchCircuit {
+  TMainArray Array;
+  explicit TBenchCircuit(bool aExpanded) {
+    RegisterSystemCircuitClass();
+    Array.SystemCircuit = std::make_unique<TSystemCircuit>(std::make_unique<TInjectionPointNode>());
+    for (int k = 0; k < 100; ++k) {
+      auto sa = std::make_unique<TSubArray>(&Array);
+      sa->Comment = "Field " + std::to_string(k + 1);
+      sa->PVModule = std::make_unique<TPVModule>();
+      sa->PVModule->Commercial->Model = k % 2 ? "M400" : "M450";
+      sa->Inverter = std::make_unique<TGridInverter>();
+      sa->Inverter->Commercial->Model = "Inv100";
+      sa->NModSerie = 20;
+      sa->NStringCh = 50;
+      sa->NInverter = 7;
+      Array.AddSubArray(std::move(sa));
+    }
+    TCircuitBuilder b(&Array);
+    TErrorList e;
+    b.UpdateCircuit(e);
+    if (!aExpanded) return;
+    // Every string node split into single strings, as a user may lay them out.
+    for (TCircuitNode* s : b.GetNodes(TCircuitNodeKind::ckString, -1)) {
+      TCircuitNode* p = b.GetParentNode(s);
+      const int32_t n = s->NElements;
+      s->NElements = 1;
+      for (int32_t i = 1; i < n; ++i) p->AddChild(s->Clone());
+    }
+  }
+};
+
+void BM_CircuitBuild5000Strings(benchmark::State& state) {
+  TBenchCircuit c(false);
+  for (auto _ : state) {
+    static_cast<TSystemCircuit*>(c.Array.SystemCircuit.get())->InitBaseNode();
+    TCircuitBuilder b(&c.Array);
+    TErrorList e;
+    b.UpdateCircuit(e);
+    benchmark::DoNotOptimize(e.Count());
+  }
+}
+BENCHMARK(BM_CircuitBuild5000Strings)->Unit(benchmark::kMillisecond);
+
+void BM_CircuitUpdate5000Strings(benchmark::State& state) {
+  const bool expanded = state.range(0) != 0;
+  TBenchCircuit c(expanded);
+  int flip = 0;
+  for (auto _ : state) {
+    // The user's tree is refreshed as it stands (a change of counts would rebuild it compact).
+    if (!expanded) c.Array.SubArray(1)->NStringCh = 50 + (flip ^= 1);
+    TCircuitBuilder b(&c.Array);
+    TErrorList e;
+    b.UpdateCircuit(e);
+    benchmark::DoNotOptimize(e.Count());
+  }
+}
+BENCHMARK(BM_CircuitUpdate5000Strings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

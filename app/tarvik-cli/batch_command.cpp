@@ -48,7 +48,8 @@ void PrintRecognisedColumns() {
 int RunBatch(const std::vector<std::string_view>& args) {
   std::string project, params;
   int variant = -1;
-  int threads = 1;
+  int threads = 1, firstLine = 0, lastLine = 0;
+  std::string out;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
     if (!name.starts_with("--")) {
@@ -56,12 +57,23 @@ int RunBatch(const std::vector<std::string_view>& args) {
       project = std::string(name);
       continue;
     }
-    if (i + 1 >= args.size()) return FailOptionWithoutValue(kCmd, name, {"--variant", "--params", "--threads"});
+    if (i + 1 >= args.size())
+      return FailOptionWithoutValue(kCmd, name, {"--variant", "--params", "--threads", "--lines", "--out"});
     const std::string_view value = args[++i];
     if (name == "--variant") {
       if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
     } else if (name == "--params") {
       params = std::string(value);
+    } else if (name == "--lines") {
+      // FROM-TO, 1-based, both included.
+      const size_t dash = value.find('-');
+      const auto a = dash == std::string_view::npos ? std::nullopt : ParseIntArg<int>(value.substr(0, dash));
+      const auto b = dash == std::string_view::npos ? std::nullopt : ParseIntArg<int>(value.substr(dash + 1));
+      if (!a || !b || *a < 1 || *b < *a) return FailCommand(kCmd, "--lines takes FROM-TO, run lines from 1, FROM <= TO");
+      firstLine = *a;
+      lastLine = *b;
+    } else if (name == "--out") {
+      out = std::string(value);
     } else if (name == "--threads") {
       const auto n = ParseIntArg<int>(value);
       if (!n || *n < 1 || *n > 256) return FailCommand(kCmd, "--threads takes a number of threads from 1 to 256");
@@ -79,6 +91,14 @@ int RunBatch(const std::vector<std::string_view>& args) {
     return FailCommand(kCmd, "the variant's batch settings cannot be read: " + OneLine(r.EMessage));
   TBatchExecOptions options;
   options.Threads = threads;
+  options.FirstLine = firstLine;
+  options.LastLine = lastLine;
+  if (!out.empty()) {
+    options.ResultsPath = std::filesystem::absolute(out).string();
+    std::error_code ec;
+    if (!params.empty() && std::filesystem::equivalent(params, out, ec))
+      return FailCommand(kCmd, "the results file '" + out + "' would replace the parameter file");
+  }
   if (!params.empty()) {
     options.ParamsFile = std::filesystem::absolute(params).string();
     // A file named here may vary other parameters than the variant's settings: its own columns count.

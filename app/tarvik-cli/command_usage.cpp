@@ -85,9 +85,13 @@ constexpr std::array<TCommandUsage, 24> kUsages{{
      "adds the loss tree, --csv writes the output file of the chosen variables, --plots writes the\n"
      "loss diagram and the simulation plots as PNG into DIR; LIST names variables separated by ','\n"
      "(--vars list prints every variable's name, unit and caption)"},
-    {"batch", "batch PROJECT.PRJ [--variant N] [--params FILE] [--threads N]",
+    {"batch", "batch PROJECT.PRJ [--variant N] [--params FILE] [--threads N] [--lines FROM-TO] [--out FILE]",
      "runs the batch of a variant: one simulation per SIM_ line of its parameter file (or\n"
-     "FILE), N lines at a time, and prints the path of the results file written"},
+     "FILE), N lines at a time, and prints the path of the results file written; --lines runs\n"
+     "the run lines FROM to TO only, --out names the results file"},
+    {"batch-merge", "batch-merge --out FILE RESULTS...",
+     "merges the results files of slices of one batch (batch --lines) into the file one run\n"
+     "over all the lines writes; refuses files of other parameter files, overlaps and gaps"},
     {"array", "array PROJECT.PRJ [--variant N]",
      "per sub-array of a variant: sizing (modules in series, strings, inverters, power ratio),\n"
      "the findings of its checks (code, severity), nominal and clear-sky values"},

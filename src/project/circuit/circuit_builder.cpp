@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "components/converters/grid_inverter.h"
 #include "project/array/array_links.h"
@@ -47,15 +48,36 @@ void CollectStrings(TCircuitNode& n, std::vector<TCircuitNode*>& out) {
   }
 }
 
-// The product of the counts from a node's parent up to and including the nearest inverter (the root without one).
-int32_t AncestorProduct(const TCircuitBuilder& b, const TCircuitNode* n) {
-  int64_t m = 1;
-  for (const TCircuitNode* p = b.GetParentNode(n); p != nullptr; p = b.GetParentNode(p)) {
-    m *= std::max<int32_t>(p->NElements, 1);
-    if (p->Kind() == TCircuitNodeKind::ckInverter) break;
-    if (m > 2147483647) return 2147483647;
+// Every node's parent, for the walks that look up many parents on a tree that stands still.
+using TParentMap = std::unordered_map<const TCircuitNode*, TCircuitNode*>;
+TParentMap ParentsOf(TCircuitNode* aBase) {
+  TParentMap m;
+  if (aBase == nullptr) return m;
+  std::vector<TCircuitNode*> stack{aBase};
+  while (!stack.empty()) {
+    TCircuitNode* n = stack.back();
+    stack.pop_back();
+    for (const auto& c : n->Children()) {
+      m[c.get()] = n;
+      stack.push_back(c.get());
+    }
   }
-  return static_cast<int32_t>(m);
+  return m;
+}
+TCircuitNode* ParentIn(const TParentMap& m, const TCircuitNode* n) {
+  auto it = m.find(n);
+  return it == m.end() ? nullptr : it->second;
+}
+
+// The product of the counts from a node's parent up to and including the nearest inverter (the root without one).
+int32_t AncestorProduct(const TParentMap& m, const TCircuitNode* n) {
+  int64_t k = 1;
+  for (const TCircuitNode* p = ParentIn(m, n); p != nullptr; p = ParentIn(m, p)) {
+    k *= std::max<int32_t>(p->NElements, 1);
+    if (k > 2147483647) return 2147483647;
+    if (p->Kind() == TCircuitNodeKind::ckInverter) break;
+  }
+  return static_cast<int32_t>(k);
 }
 
 }  // namespace
@@ -107,7 +129,7 @@ TCircuitNode* TCircuitBuilder::GetParentNode(const TCircuitNode* aNode) const {
 }
 
 int32_t TCircuitBuilder::GetStringMultiplicity(const TCircuitNode* aStringNode) const {
-  return AncestorProduct(*this, aStringNode);
+  return AncestorProduct(ParentsOf(GetBaseNode()), aStringNode);
 }
 
 std::vector<TCircuitNode*> TCircuitBuilder::GetNodes(TCircuitNodeKind aKind, int32_t aSubArrayId) const {
@@ -433,6 +455,7 @@ void TCircuitBuilder::VerifCircuit(TErrorList& aErrors) const {
   PostOrder(*base, [&](TCircuitNode& n) { empty = empty || n.Kind() == TCircuitNodeKind::ckEmpty; });
   if (empty) aErrors.Add(ewCRC_UnassignedNodes, {});
   const TMainArray& a = *fMainArray;
+  const TParentMap parents = ParentsOf(base);
   auto mismatch = [&](const std::string& what, const TSubArray& s) {
     aErrors.Add(ewCRC_CircNotMatchingSystem, "Wrong count for " + what + " in sub-array " + s.Comment + " (" +
                                                  std::to_string(s.SubArrayID) + ")",
@@ -443,7 +466,7 @@ void TCircuitBuilder::VerifCircuit(TErrorList& aErrors) const {
     if (s.UsesMultiMPPT()) {
       int64_t n = 0;
       for (TCircuitNode* m : GetNodes(TCircuitNodeKind::ckMPPT, s.SubArrayID)) {
-        const TCircuitNode* p = GetParentNode(m);
+        const TCircuitNode* p = ParentIn(parents, m);
         n += static_cast<int64_t>(m->NElements) * (IsKind(p, TCircuitNodeKind::ckInverter) ? p->NElements : 1);
       }
       if (n != s.NMPPTInputs()) mismatch("MPPT inputs", s);
@@ -454,12 +477,12 @@ void TCircuitBuilder::VerifCircuit(TErrorList& aErrors) const {
     }
     int64_t n = 0;
     for (TCircuitNode* x : GetNodes(TCircuitNodeKind::ckString, s.SubArrayID))
-      n += static_cast<int64_t>(x->NElements) * AncestorProduct(*this, x);
+      n += static_cast<int64_t>(x->NElements) * AncestorProduct(parents, x);
     if (n != s.NStringCh) mismatch("Strings", s);
   }
   if (!a.AllowsPNomSharing()) return;
   for (TCircuitNode* m : GetNodes(TCircuitNodeKind::ckMPPT, -1)) {
-    const TCircuitNode* inv = GetParentNode(m);
+    const TCircuitNode* inv = ParentIn(parents, m);
     if (!IsKind(inv, TCircuitNodeKind::ckInverter)) continue;
     const std::vector<int32_t> ids = inv->GetSubArrayIds();
     if (ids.size() < 2) continue;
@@ -837,18 +860,27 @@ void TCircuitBuilder::RefreshStringWiring(const TSubArray& S, TErrorList& aError
       AddInfo(aErrors, eiCRC_CircuitValuesChanged);
     }
   };
+  TParentMap parents = ParentsOf(GetBaseNode());
+  bool dirty = false;
+  auto parentOf = [&](const TCircuitNode* n) {
+    // A box inserted or taken out since the map was made: the map is made again.
+    if (dirty) parents = ParentsOf(GetBaseNode());
+    dirty = false;
+    return ParentIn(parents, n);
+  };
   for (TCircuitNode* X : GetNodes(TCircuitNodeKind::ckString, S.SubArrayID)) {
-    TCircuitNode* P = GetParentNode(X);
+    TCircuitNode* P = parentOf(X);
     if (P == nullptr) continue;
     if (mode == 0) {
       if (P->Kind() == TCircuitNodeKind::ckCombinerBox) {
-        TCircuitNode* Q = GetParentNode(P);
+        TCircuitNode* Q = parentOf(P);
         if (Q != nullptr) {
           Q->RemoveOnlyChild(P);
           if (Q->Kind() == TCircuitNodeKind::ckCombinerBox)
-            if (TCircuitNode* R = GetParentNode(Q)) R->RemoveOnlyChild(Q);
+            if (TCircuitNode* R = parentOf(Q)) R->RemoveOnlyChild(Q);
         }
         AddInfo(aErrors, eiCRC_CircuitStructureChanged);
+        dirty = true;
       }
       const double r = S.RSCablageCh / 1000.0;
       if (!X->Cable().CustomResistance() || std::fabs(X->Cable().Resistance() - r) > 1e-6 * std::fabs(r)) {
@@ -862,16 +894,18 @@ void TCircuitBuilder::RefreshStringWiring(const TSubArray& S, TErrorList& aError
     if (mode == 1) {
       if (P->Kind() == TCircuitNodeKind::ckCombinerBox) {
         C = P;
-        TCircuitNode* Q = GetParentNode(P);
+        TCircuitNode* Q = parentOf(P);
         if (Q != nullptr && Q->Kind() == TCircuitNodeKind::ckCombinerBox) {
-          if (TCircuitNode* R = GetParentNode(Q)) {
+          if (TCircuitNode* R = parentOf(Q)) {
             R->RemoveOnlyChild(Q);
             AddInfo(aErrors, eiCRC_CircuitStructureChanged);
+        dirty = true;
           }
         }
       } else {
         C = P->InsertOnInput(std::make_unique<TCombinerBoxNode>(1, TCurrent::cuDC));
         AddInfo(aErrors, eiCRC_CircuitStructureChanged);
+        dirty = true;
       }
       replaceCable(*X, w.LongString, w.NoSect[1]);
       replaceCable(*C, w.LongChamp, w.NoSect[3]);
@@ -879,17 +913,19 @@ void TCircuitBuilder::RefreshStringWiring(const TSubArray& S, TErrorList& aError
     }
     if (P->Kind() == TCircuitNodeKind::ckCombinerBox) {
       G = P;
-      TCircuitNode* Q = GetParentNode(P);
+      TCircuitNode* Q = parentOf(P);
       if (Q != nullptr && Q->Kind() == TCircuitNodeKind::ckCombinerBox) {
         C = Q;
       } else if (Q != nullptr) {
         C = Q->InsertOnInput(std::make_unique<TCombinerBoxNode>(1, TCurrent::cuDC));
         AddInfo(aErrors, eiCRC_CircuitStructureChanged);
+        dirty = true;
       }
     } else {
       C = P->InsertOnInput(std::make_unique<TCombinerBoxNode>(1, TCurrent::cuDC));
       G = C->InsertOnInput(std::make_unique<TCombinerBoxNode>(1, TCurrent::cuDC));
       AddInfo(aErrors, eiCRC_CircuitStructureChanged);
+        dirty = true;
     }
     const int64_t x = static_cast<int64_t>(X->NElements) * G->NElements;
     const int32_t n = std::max(S.NInvMPPT * S.NInverter, 1);

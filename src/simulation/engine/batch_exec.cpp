@@ -221,7 +221,19 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
   fTable.AddResultVariables(fSettings.GetResultVars(), unitNames);
   fOptimizedSimul = fVCalcul->usesOptimizedSimul();
 
-  const std::vector<int> lines = fTable.SIMLines();
+  std::vector<int> lines = fTable.SIMLines();
+  if (aOptions.FirstLine > 0 || aOptions.LastLine > 0) {
+    const int n = static_cast<int>(lines.size());
+    const int from = aOptions.FirstLine > 0 ? aOptions.FirstLine : 1;
+    const int to = aOptions.LastLine > 0 ? aOptions.LastLine : n;
+    if (from > to || to > n) {
+      out.Result.SetError(efGEN_Err, {},
+                          "run lines " + std::to_string(from) + " to " + std::to_string(to) +
+                              " asked, the parameter file has " + std::to_string(n) + " run line(s)");
+      return out;
+    }
+    lines = std::vector<int>(lines.begin() + (from - 1), lines.begin() + to);
+  }
   const int count = static_cast<int>(lines.size());
   const size_t wave = static_cast<size_t>(std::clamp(aOptions.Threads, 1, 256));
   int done = 0;
@@ -259,8 +271,18 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
     MessageBoxPSafe(T("BatchRunAbortedSuccessfully"), T("Information"), kMbOK | kMbIconInformation);
     return out;
   }
-  const std::string name = fSettings.SaveResultsFile(fTable, out.BatchErrors, folder);
-  if (!out.BatchErrors.HasErrorCode(efBTM_OpenSaveFileError)) out.ResultsFile = (std::filesystem::path(folder) / name).string();
+  std::string name;
+  if (!aOptions.ResultsPath.empty()) {
+    name = std::filesystem::path(aOptions.ResultsPath).filename().string();
+    if (fTable.Write(aOptions.ResultsPath, ';').HasErrorOrWarning())
+      out.BatchErrors.Add(efBTM_OpenSaveFileError, {}, aOptions.ResultsPath);
+    else
+      out.ResultsFile = aOptions.ResultsPath;
+  } else {
+    name = fSettings.SaveResultsFile(fTable, out.BatchErrors, folder);
+    if (!out.BatchErrors.HasErrorCode(efBTM_OpenSaveFileError))
+      out.ResultsFile = (std::filesystem::path(folder) / name).string();
+  }
   MessageBoxPSafe(T("BatchExecutionCompleted") + "\r\n\r\n" + T("BatchYouCanFindResultsInXX_", {name}),
                   T("BatchExecutionCompleted"), kMbOK | kMbIconInformation);
   if (!out.BatchErrors.HasNoFatalError())

@@ -35,6 +35,13 @@ struct TBatchExecOptions {
   // beside it.
   std::string ParamsFile;
   int Threads = 1;
+  // A slice of the run lines, 1-based and both included (0: from the first, to the last): lines FirstLine to
+  // LastLine are run, the others keep their parameters only, so that slices run apart merge into one file.
+  int FirstLine = 0;
+  int LastLine = 0;
+  // The results file by its path (replaced when it exists), instead of the next free name beside the parameter
+  // file: slices that share a folder never race for a name.
+  std::string ResultsPath;
   // Called on the calling thread after each line with the lines done, their count, the line's identifier and
   // whether it failed (a fatal error: no results); an answer prsAbort stops the batch.
   std::function<TProgressState(int, int, const std::string&, bool)> LineDone;
