@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 24> kUsages{{
+constexpr std::array<TCommandUsage, 27> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -89,6 +89,10 @@ constexpr std::array<TCommandUsage, 24> kUsages{{
      "runs the batch of a variant: one simulation per SIM_ line of its parameter file (or\n"
      "FILE), N lines at a time, and prints the path of the results file written; --lines runs\n"
      "the run lines FROM to TO only, --out names the results file"},
+    {"presize", "presize grid --site FILE.SIT --tilt DEG --azimuth DEG --pnom KWP|--area M2|--energy MWH [...]",
+     "the quick pre-sizing of a grid system from the site's monthly values ([--technology mono|poly|thin]\n"
+     "[--mounting roof|facade|ground] [--ventilation free|ventilated|none]): per month and for the\n"
+     "year the irradiation and the output, then area, power, yearly energy and specific yield"},
     {"batch-merge", "batch-merge --out FILE RESULTS...",
      "merges the results files of slices of one batch (batch --lines) into the file one run\n"
      "over all the lines writes; refuses files of other parameter files, overlaps and gaps"},

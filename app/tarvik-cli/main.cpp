@@ -35,6 +35,7 @@
 #include "ageing_command.h"
 #include "circuit_command.h"
 #include "batch_merge_command.h"
+#include "presize_command.h"
 #include "scan_command.h"
 #include "command_usage.h"
 #include "storage_commands.h"
@@ -263,6 +264,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "ageing") return tarvik::cli::RunAgeing(rest);
   if (cmd == "circuit") return tarvik::cli::RunCircuit(rest);
   if (cmd == "batch-merge") return tarvik::cli::RunBatchMerge(rest);
+  if (cmd == "presize") return tarvik::cli::RunPresize(rest);
   if (cmd == "scan") return tarvik::cli::RunScan(rest);
   if (cmd == "report") return tarvik::cli::RunReport(rest);
   // Not a command: a hidden switch for the tests of the command boundary.

@@ -25,6 +25,7 @@
 #include "simulation/output/simul_fich.h"
 #include "simulation/output/simul_plot.h"
 #include "site/geo_site.h"
+#include "tools/presizing/dimens_grid.h"
 #include "site/horizon.h"
 #include "site/site_lists.h"
 #include "util/core/runtime_env.h"
@@ -57,6 +58,7 @@ void RegisterObjectClasses() {
     RegisterSystemModelAdapters();
     RegisterSimulPlotClass();
     RegisterSimulFichClass();
+    RegisterDimensGridClass();
   });
 }
 

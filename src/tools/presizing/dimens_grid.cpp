@@ -1,0 +1,151 @@
+#include "tools/presizing/dimens_grid.h"
+
+#include <algorithm>
+
+#include "base/environment/init_var.h"
+#include "base/environment/params.h"
+#include "base/objects/tag_pv_object.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_int.h"
+#include "util/tags/tags_real.h"
+
+namespace tarvik {
+
+TDimensGrid::TDimensGrid() : TObjPV(pvDimensGrid, nullptr) {
+  // Bits 8 and 9: the site and the system of the wizard still to be defined.
+  SetModifVal(768);
+  SetDefaultValues();
+}
+
+std::unique_ptr<TTaggedObject> TDimensGrid::NewInstance() const { return std::make_unique<TDimensGrid>(); }
+
+void TDimensGrid::SetDefaultValues() {
+  const TParams& p = GlobalParams();
+  EfficModule = {0, p.GetVal(pi_MonoModEff, 12) / 100, p.GetVal(pi_PolyModEff, 10.5) / 100,
+                 p.GetVal(pi_ThfModEff, 6) / 100};
+  TemperCorr = {0, p.GetVal(pi_FreeTempCorr, 96) / 100, p.GetVal(pi_VentTempCorr, 95) / 100,
+                p.GetVal(pi_NoventTempCorr, 93) / 100};
+  CorrWiring = p.GetVal(pi_Ohm_MismLoss, 95) / 100;
+  CorrIAM = p.GetVal(pi_IAMLoss, 97) / 100;
+  EfficOndul = p.GetVal(pi_InvEffic, 92) / 100;
+  Duration = p.GetVal(pi_LoanDur, 20);
+  PrixMod1 = p.GetVal(pi_ModCost_1K, 5);
+  PrixMod10 = p.GetVal(pi_ModCost_10K, 4.5);
+  PrixMod100 = p.GetVal(pi_ModCost_100K, 3.9);
+  PrixMod1000 = p.GetVal(pi_ModCost_GT100K, 3.5);
+  PrixCustom = p.GetVal(pi_ModCost_Custom, 1.3);
+  PrixSpecInv = {0, p.GetVal(pi_InvCost_LT5K, 800), p.GetVal(pi_InvCost_GT5K, 700), p.GetVal(pi_InvCost_GT20K, 600)};
+  PrixSpecSupp = {0, p.GetVal(pi_SupportFlat, 0.65), p.GetVal(pi_FacadeIntegr, 1), p.GetVal(pi_SupportFree, 0.6)};
+  PrixSpecTransp = p.GetVal(pi_TranspMountGrid, 1500);
+  PrixSpecMaint = p.GetVal(pi_MaintenanceCost, 80);
+  ScalingExp = p.GetVal(pi_ScaleExpFactor, 0.8);
+  TauxInteret = InitVar ? InitVar->LastRate / 100.0 : 0.0;
+}
+
+void TDimensGrid::SetTagList(int options) {
+  TObjPV::SetTagList(options);
+  const int32_t ind = TagList->NSPIndent;
+  TagList->AddNew<TTagPVObject>("LieuGeogr", Site, ind, 0, this);
+  TagList->AddNew<TTagBoolArray>("CalculType", Meteo.TypeCalcul.data(), ind, static_cast<int32_t>(Meteo.TypeCalcul.size()));
+  // The plane, in degrees in the file.
+  TagList->AddNew<TTagReal>("PlaneTilt", &Meteo.OrientParams().Tilt, ind, kTagOptWriteZero | kTagRealAngle, 1)
+      ->SetRange(-180, 180);
+  TagList->AddNew<TTagReal>("PlaneAzim", &Meteo.OrientParams().Azim, ind, kTagOptWriteZero | kTagRealAngle, 1)
+      ->SetRange(-360, 360);
+  TagList->AddNew<TTagByte>("TypeSpec", &TypeSpec, ind);
+  TagList->AddNew<TTagByte>("TypeModule", &TypeModule, ind);
+  TagList->AddNew<TTagByte>("Technology", &Technology, ind);
+  TagList->AddNew<TTagByte>("Mounting", &Mounting, ind);
+  TagList->AddNew<TTagByte>("Ventilation", &Ventilation, ind);
+  auto real = [&](const char* name, double* v, int dec) { TagList->AddNew<TTagReal>(name, v, ind, 0, dec, 4); };
+  auto reals3 = [&](const char* name, std::array<double, 4>& v, int dec) {
+    TagList->AddNew<TTagRealArray>(name, &v[1], ind, 0, 3, dec, 4);
+  };
+  real("SurfActive", &SurfActive, 1);
+  real("ArrayPNom", &ArrayPNom, 3);
+  real("AnnualYield", &AnnualYield, 3);
+  real("EspaceRatio", &EspaceRatio, 3);
+  real("ModulePNom", &ModulePNom, 2);
+  real("PrixSpecMod", &PrixSpecMod, 2);
+  real("PrixInverter", &PrixInverter, 2);
+  reals3("EfficModule", EfficModule, 3);
+  reals3("TemperCorr", TemperCorr, 3);
+  real("CorrWiring", &CorrWiring, 3);
+  real("CorrIAM", &CorrIAM, 3);
+  real("EfficOndul", &EfficOndul, 3);
+  real("PrixMod1", &PrixMod1, 2);
+  real("PrixMod10", &PrixMod10, 2);
+  real("PrixMod100", &PrixMod100, 2);
+  real("PrixMod1000", &PrixMod1000, 2);
+  real("PrixCustom", &PrixCustom, 2);
+  reals3("PrixSpecInv", PrixSpecInv, 2);
+  reals3("PrixSpecSupp", PrixSpecSupp, 2);
+  real("PrixSpecTransp", &PrixSpecTransp, 2);
+  real("PrixSpecMaint", &PrixSpecMaint, 2);
+  real("ScalingExp", &ScalingExp, 3);
+  real("TauxInteret", &TauxInteret, 3);
+  real("Duration", &Duration, 0);
+}
+
+void TDimensGrid::CopyInst(const TObjPV& source) {
+  const auto* s = dynamic_cast<const TDimensGrid*>(&source);
+  if (s == nullptr) return;
+  TObjPV::CopyInst(source);
+  Site.CopyInst(s->Site);
+  Meteo.TypeCalcul = s->Meteo.TypeCalcul;
+  Meteo.OrientParams() = const_cast<TDimensGrid*>(s)->Meteo.OrientParams();
+  TypeSpec = s->TypeSpec, TypeModule = s->TypeModule, Technology = s->Technology, Mounting = s->Mounting,
+  Ventilation = s->Ventilation;
+  SurfActive = s->SurfActive, ArrayPNom = s->ArrayPNom, AnnualYield = s->AnnualYield;
+  EspaceRatio = s->EspaceRatio, ModulePNom = s->ModulePNom, PrixSpecMod = s->PrixSpecMod,
+  PrixInverter = s->PrixInverter;
+  EfficModule = s->EfficModule, TemperCorr = s->TemperCorr;
+  CorrWiring = s->CorrWiring, CorrIAM = s->CorrIAM, EfficOndul = s->EfficOndul;
+  PrixMod1 = s->PrixMod1, PrixMod10 = s->PrixMod10, PrixMod100 = s->PrixMod100, PrixMod1000 = s->PrixMod1000,
+  PrixCustom = s->PrixCustom;
+  PrixSpecInv = s->PrixSpecInv, PrixSpecSupp = s->PrixSpecSupp;
+  PrixSpecTransp = s->PrixSpecTransp, PrixSpecMaint = s->PrixSpecMaint, ScalingExp = s->ScalingExp,
+  TauxInteret = s->TauxInteret, Duration = s->Duration;
+  Investment = s->Investment, EnergyCost = s->EnergyCost;
+  EOutOndul = s->EOutOndul;
+}
+
+void TDimensGrid::CalculSysteme() {
+  // Choices read from a file outside 1..3 are looked up at the nearest, and kept as they are.
+  const int t = std::clamp<int>(Technology, 1, 3), v = std::clamp<int>(Ventilation, 1, 3);
+  SurfActive = std::max(SurfActive, 1.0);
+  ArrayPNom = std::max(ArrayPNom, 0.1);
+  AnnualYield = std::max(AnnualYield, 0.1);
+  double e = EfficModule[static_cast<size_t>(t)];
+  if (TypeModule == 2) e *= EspaceRatio;
+  // An efficiency that is not positive gives no area: the area stays as it is.
+  const bool eOk = e > 0;
+  switch (TypeSpec) {
+    case 1: ArrayPNom = SurfActive * e; break;
+    case 2: if (eOk) SurfActive = ArrayPNom / e; break;
+    case 3: ArrayPNom = 1; break;
+    default: break;
+  }
+  const double k = TemperCorr[static_cast<size_t>(v)] * CorrWiring * CorrIAM * EfficOndul;
+  EOutOndul[13] = 0;
+  for (int m = 1; m <= 12; ++m) {
+    // MJ/m² on the plane times kWp gives MJ: the nominal power is that at 1 kW/m².
+    EOutOndul[static_cast<size_t>(m)] = PlaneIrradiation(m) * ArrayPNom * k;
+    EOutOndul[13] += EOutOndul[static_cast<size_t>(m)];
+  }
+  if (TypeSpec == 1 || TypeSpec == 2) {
+    AnnualYield = EOutOndul[13] / 3600;
+  } else if (TypeSpec == 3) {
+    EOutOndul[13] = std::max(EOutOndul[13], 1.0);
+    ArrayPNom = AnnualYield / (EOutOndul[13] / 3600);
+    if (eOk) SurfActive = ArrayPNom / e;
+    const double f = AnnualYield * 3600 / EOutOndul[13];
+    for (int m = 1; m <= 13; ++m) EOutOndul[static_cast<size_t>(m)] *= f;
+  }
+}
+
+void RegisterDimensGridClass() {
+  RegisterObjPVClass(pvDimensGrid, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TDimensGrid>(); });
+}
+
+}  // namespace tarvik

@@ -1,0 +1,99 @@
+// The grid pre-sizing model on a plane receiving 500 MJ/m² every month, by hand: the factors of a polycrystalline
+// (10.5 %), ventilated (0.95) array with the default wiring (0.95), incidence (0.97) and inverter (0.92) factors
+// give 0.95 x 0.95 x 0.97 x 0.92 = 0.805391, so 10 kWp deliver 500 x 10 x 0.805391 = 4026.955 MJ a month,
+// 48323.46 MJ = 13.42318 MWh a year, on 10 / 0.105 = 95.238 m².
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tools/presizing/dimens_grid.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+void FlatPlane(TDimensGrid& g, double aMJ) {
+  for (int m = 0; m < 12; ++m) {
+    g.Meteo.DirectMens[4][static_cast<size_t>(m)] = aMJ * 0.6;
+    g.Meteo.DiffusMens[4][static_cast<size_t>(m)] = aMJ * 0.4;
+  }
+  g.Meteo.DirectMens[4][12] = aMJ * 0.6 * 12;
+  g.Meteo.DiffusMens[4][12] = aMJ * 0.4 * 12;
+}
+
+TEST(DimensGrid, SizesFromTheQuantityGiven) {
+  const struct {
+    const char* what;
+    uint8_t spec, module, technology;
+    double area, pnom, energy;          // given
+    double wantArea, wantPNom, wantMWh;  // by hand
+  } cases[] = {
+      {"power", 2, 1, 2, 0, 10, 0, 95.238, 10, 13.42318},
+      {"area", 1, 1, 2, 95.238095, 0, 0, 95.238, 10, 13.42318},
+      {"energy", 3, 1, 2, 0, 0, 13.42318, 95.238, 10, 13.42318},
+      {"area below 1 m2 raised", 1, 1, 2, 0.4, 0, 0, 1, 0.105, 0.140943},
+      {"translucent: half the cells, twice the area", 2, 2, 2, 0, 10, 0, 190.476, 10, 13.42318},
+      {"technology 7 read as thin film", 2, 1, 7, 0, 10, 0, 166.667, 10, 13.42318},
+  };
+  for (const auto& c : cases) {
+    TDimensGrid g;
+    FlatPlane(g, 500);
+    g.TypeSpec = c.spec;
+    g.TypeModule = c.module;
+    g.Technology = c.technology;
+    g.SurfActive = c.area;
+    g.ArrayPNom = c.pnom;
+    g.AnnualYield = c.energy;
+    g.CalculSysteme();
+    EXPECT_NEAR(g.SurfActive, c.wantArea, 1e-3) << c.what;
+    EXPECT_NEAR(g.ArrayPNom, c.wantPNom, 1e-5) << c.what;
+    EXPECT_NEAR(g.AnnualYield, c.wantMWh, 1e-5) << c.what;
+    EXPECT_EQ(g.Technology, c.technology) << c.what;  // kept as read
+    double sum = 0;
+    for (int m = 1; m <= 12; ++m) sum += g.EOutOndul[static_cast<size_t>(m)];
+    EXPECT_NEAR(sum, g.AnnualYield * 3600, 1e-6) << c.what;
+    EXPECT_NEAR(g.EOutOndul[13], g.AnnualYield * 3600, 1e-6) << c.what;
+  }
+}
+
+TEST(DimensGrid, NoIrradiationKeepsTheDivisionsDefined) {
+  // Less than 1 MJ a year for 1 kWp: the yearly sum is taken as 1 MJ, and the power follows from it.
+  TDimensGrid g;
+  FlatPlane(g, 0);
+  g.TypeSpec = 3;
+  g.AnnualYield = 2;
+  g.CalculSysteme();
+  EXPECT_DOUBLE_EQ(g.ArrayPNom, 2 / (1.0 / 3600));
+  EXPECT_DOUBLE_EQ(g.EOutOndul[13], 2 * 3600.0);
+}
+
+TEST(DimensGrid, StoredFormReadsBack) {
+  TDimensGrid g;
+  g.Site.SiteName = "Greensboro";
+  g.Site.Latitude = 36.1 * 3.14159265358979323846 / 180;
+  g.Meteo.OrientParams().Tilt = 30 * 3.14159265358979323846 / 180;
+  g.TypeSpec = 2;
+  g.Technology = 1;
+  g.Mounting = 3;
+  g.ArrayPNom = 12.5;
+  g.EfficModule[3] = 0.07;
+  std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+  g.Write(*out);
+  const std::string text = out->Text();
+  EXPECT_NE(text.find("PVObject_=pvDimensGrid"), std::string::npos) << text;
+  EXPECT_NE(text.find("PlaneTilt=30.0"), std::string::npos) << text;
+  TDimensGrid back;
+  auto in = TDOSStr::FromString(text);
+  const tErrorRec r = back.Read(*in);
+  EXPECT_TRUE(r.HasNoFatalError()) << r.EMessage;
+  EXPECT_EQ(back.TypeSpec, 2);
+  EXPECT_EQ(back.Technology, 1);
+  EXPECT_EQ(back.Mounting, 3);
+  EXPECT_DOUBLE_EQ(back.ArrayPNom, 12.5);
+  EXPECT_DOUBLE_EQ(back.EfficModule[3], 0.07);
+  EXPECT_EQ(back.Site.SiteName, "Greensboro");
+  EXPECT_NEAR(back.Meteo.OrientParams().Tilt, g.Meteo.OrientParams().Tilt, 1e-6);  // 30.0 deg as written
+}
+
+}  // namespace
+}  // namespace tarvik
