@@ -9,6 +9,10 @@ endif()
 # concatenation ("text" + std::string&&; GCC bugs 105329, 105651), fixed in GCC 13.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND TARVIK_WARNINGS -Wno-stringop-overflow -Wno-restrict -Wno-array-bounds)
+  # Its false stringop-overread on small vector inserts and string appends comes and goes with what the optimiser
+  # inlines, so a shifted unity batch brings it into an untouched file. Only the optimised builds see it; the test
+  # build's compile lines stay as the compiler cache holds them.
+  list(APPEND TARVIK_WARNINGS $<$<CONFIG:Release,Tsan>:-Wno-stringop-overread>)
 endif()
 
 # Heavy standard headers are precompiled once per target.
