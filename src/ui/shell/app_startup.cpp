@@ -11,66 +11,17 @@
 #include <QFile>
 #include <QLockFile>
 
-#include "base/databases/component_lists.h"
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "tools/registry/stored_classes.h"
 #include "util/core/error_rec.h"
-#include "base/objects/commercial.h"
-#include "base/objects/contact.h"
-#include "base/objects/hydraulic_circuit.h"
-#include "base/objects/legacy_keys.h"
 #include "base/objects/obj_pv_types.h"
-#include "components/component_registry.h"
-#include "meteo/data_mes.h"
-#include "meteo/meteo.h"
-#include "meteo/meteo_format.h"
-#include "meteo/meteo_transp.h"
-#include "project/needs/user_needs.h"
-#include "project/orientation/coll_plane.h"
-#include "project/project/project_classes.h"
-#include "project/vendor/array_parts.h"
-#include "shading/shading_classes.h"
-#include "simulation/engine/pumping/system_model_adapters.h"
-#include "simulation/output/simul_fich.h"
-#include "simulation/output/simul_plot.h"
-#include "site/geo_site.h"
-#include "site/horizon.h"
-#include "site/site_lists.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
-
-namespace {
-
-void RegisterDesktopClasses() {
-  RegisterCommercialClass();
-  RegisterContactClasses();
-  RegisterHydraulicCircuitClass();
-  RegisterCircuitPipeElement();
-  RegisterLegacyKeysReader();
-  RegisterComponentListClasses();
-  RegisterGeoSiteClass();
-  RegisterHorizonClass();
-  RegisterSiteListClasses();
-  RegisterMeteoClass();
-  RegisterMeteoFormatClasses();
-  RegisterDataMesClass();
-  RegisterMeteoTranspClass();
-  RegisterComponentClasses();
-  RegisterCollPlaneClass();
-  RegisterUserNeedsClass();
-  RegisterProjectClasses();
-  RegisterShadingClasses();
-  RegisterArrayParts();
-  RegisterSystemModelAdapters();
-  RegisterSimulPlotClass();
-  RegisterSimulFichClass();
-}
-
-}  // namespace
 
 TEnvManager& DesktopEnvManager() {
   // Made on the main thread (its settings are the source of every worker's copy), first thing at start-up.
@@ -85,7 +36,7 @@ tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep) {
   const std::lock_guard guard(lock);
   if (loaded) return status;
   loaded = true;
-  RegisterDesktopClasses();
+  RegisterStoredClasses();
   // The version written into every saved file: a file of version 0.0.0 would be read back as an older format.
   SetRuntimeVersion(kAppVersion);
   const TTarvikFolders folders = ResolveSystemFolders();
