@@ -1,16 +1,14 @@
 // The shading factor tables of a scene: one computation per grid point of sun positions gives the linear, module and
 // thin cells of every orientation at once. In parallel each task works on its own light copy of the scene; results
 // land in their grid slot and only the calling thread writes the tables, after every point is in.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <mutex>
+#include <memory>
 #include <thread>
+#include <vector>
 
-#include <tbb/blocked_range.h>
-#include <tbb/enumerable_thread_specific.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include "shading/scene/shd_scene.h"
 
@@ -131,7 +129,8 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
     h = grid.GetSunHeight(noH);
     az = grid.GetSunAzimuth(noAz);
   };
-  const int threads = run.Threads > 0 ? run.Threads : tbb::this_task_arena::max_concurrency();
+  const int threads =
+      run.Threads > 0 ? run.Threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   if (threads <= 1) {
     auto last = std::chrono::steady_clock::now();
     for (int k = 0; k < total; ++k) {
@@ -147,36 +146,35 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
       }
     }
   } else {
-    std::mutex copyMutex;
-    tbb::enumerable_thread_specific<std::unique_ptr<TShdScene>> copies;
-    std::atomic<bool> finished{false};
     if (run.Aborted && run.Aborted()) return false;
-    tbb::task_arena arena(threads);
-    std::thread worker([&] {
-      arena.execute([&] {
-        tbb::parallel_for(tbb::blocked_range<int>(0, total, 1), [&](const tbb::blocked_range<int>& range) {
-          bool fresh = false;
-          auto& local = copies.local(fresh);
-          if (!local) {
-            std::lock_guard<std::mutex> lock(copyMutex);
-            local = std::make_unique<TShdScene>(fSgnLat);
-            local->CopyInstLight(*this);
-          }
-          for (int k = range.begin(); k != range.end(); ++k) {
-            if (abort.load(std::memory_order_relaxed)) return;
-            double h = 0, az = 0;
-            pointOf(k, h, az);
-            local->CalculFactOmbrage(h, az, [&] { return abort.load(std::memory_order_relaxed); });
-            KeepCells(local->ShadingFactor, cells[size_t(k)]);
-            done.fetch_add(1, std::memory_order_relaxed);
-          }
-        });
+    // Plain threads, each with its light copy of the scene made here before any starts, take the grid points one
+    // by one: every point is a whole shading computation, so nothing finer is needed, and the thread build's
+    // checker sees every hand-over (a task library's own, unseen, would only give it false races).
+    const int workers = std::min(threads, total);
+    std::vector<std::unique_ptr<TShdScene>> copies(static_cast<size_t>(workers));
+    for (auto& copy : copies) {
+      copy = std::make_unique<TShdScene>(fSgnLat);
+      copy->CopyInstLight(*this);
+    }
+    std::atomic<int> next{0};
+    std::atomic<int> running{workers};
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(workers));
+    for (int t = 0; t < workers; ++t)
+      pool.emplace_back([&, t] {
+        TShdScene& local = *copies[size_t(t)];
+        for (int k = next.fetch_add(1); k < total && !abort.load(std::memory_order_relaxed); k = next.fetch_add(1)) {
+          double h = 0, az = 0;
+          pointOf(k, h, az);
+          local.CalculFactOmbrage(h, az, [&] { return abort.load(std::memory_order_relaxed); });
+          KeepCells(local.ShadingFactor, cells[size_t(k)]);
+          done.fetch_add(1, std::memory_order_relaxed);
+        }
+        running.fetch_sub(1);
       });
-      finished.store(true);
-    });
-    // The calling thread reports and listens for the abort while the tasks run.
+    // The calling thread reports and listens for the abort while the points are computed.
     auto last = std::chrono::steady_clock::now();
-    while (!finished.load()) {
+    while (running.load() > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       if (run.Aborted && run.Aborted()) abort.store(true);
       const auto now = std::chrono::steady_clock::now();
@@ -185,7 +183,7 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
         last = now;
       }
     }
-    worker.join();
+    for (std::thread& th : pool) th.join();
     if (abort.load() || done.load() != total) return false;
   }
   // Rows from the top down, so that a first cell behind the plane finds the two cells above it final.
