@@ -24,7 +24,7 @@ void FlatPlane(TDimensGrid& g, double aMJ) {
 TEST(DimensGrid, SizesFromTheQuantityGiven) {
   const struct {
     const char* what;
-    uint8_t spec, module, technology;
+    uint8_t given, module, technology;  // the quantity given (1 area, 2 power, 3 energy), module kind, technology
     double area, pnom, energy;          // given
     double wantArea, wantPNom, wantMWh;  // by hand
   } cases[] = {
@@ -38,7 +38,7 @@ TEST(DimensGrid, SizesFromTheQuantityGiven) {
   for (const auto& c : cases) {
     TDimensGrid g;
     FlatPlane(g, 500);
-    g.TypeSpec = c.spec;
+    g.TypeSpec = c.given;
     g.TypeModule = c.module;
     g.Technology = c.technology;
     g.SurfActive = c.area;
