@@ -89,16 +89,7 @@ void TShdShedField::ConstruitObjet3D() {
   TShdTableField::ConstruitObjet3D();  // clears the object: this kind builds its own tables
   const int n = std::max<int>(1, NTablesInArray);
   NElements = int32_t(2 * n);
-  SetOrigine2D();
-  const double x0 = XOPtsOmbre, y0 = YOPtsOmbre;
-  const double lt = Cadre[0] + LongShed + Cadre[2], wt = Cadre[1] + LargShed + Cadre[3];
-  const double xa = x0 + Cadre[0], ya = y0 + Cadre[1];
-  const double pts[8][2] = {{x0, y0}, {x0 + lt, y0}, {x0 + lt, y0 + wt}, {x0, y0 + wt},
-                            {xa, ya}, {xa + LongShed, ya}, {xa + LongShed, ya + LargShed}, {xa, ya + LargShed}};
-  for (const auto& p : pts) AddVertex(p[0], p[1], 0.0, true);
-  VerticesRotateAroundZ(3.14159265358979);
-  VerticesRotateAroundX(DInclin);
-  if (std::fabs(BaseSlope) > 1e-9) VerticesRotateAroundY(BaseSlope);
+  AddFramedTableVertices();
   double dx = 0, dy = 0, dz = 0;
   PositionneShed(1, dx, dy, dz);
   const TVector3f step{float(dx), float(dy), float(dz)};

@@ -35,11 +35,7 @@ TVector3f TShdTableField::GetTableCoord(int noTable, int noPoint, bool revert) c
   return v;
 }
 
-void TShdTableField::ConstruitObjet3D() {
-  TShdField::ConstruitObjet3D();
-  if (ObjPVType != pvShdArrayTable) return;
-  NElements = 2;
-  NPElemRes = 10;
+void TShdTableField::AddFramedTableVertices() {
   SetOrigine2D();
   const double x0 = XOPtsOmbre, y0 = YOPtsOmbre;
   const double lt = Cadre[0] + LongShed + Cadre[2], wt = Cadre[1] + LargShed + Cadre[3];
@@ -50,6 +46,14 @@ void TShdTableField::ConstruitObjet3D() {
   VerticesRotateAroundZ(3.14159265358979);
   VerticesRotateAroundX(DInclin);
   if (std::fabs(BaseSlope) > 1e-9) VerticesRotateAroundY(BaseSlope);
+}
+
+void TShdTableField::ConstruitObjet3D() {
+  TShdField::ConstruitObjet3D();
+  if (ObjPVType != pvShdArrayTable) return;
+  NElements = 2;
+  NPElemRes = 10;
+  AddFramedTableVertices();
   TFace pv = NewFace(this, {4, 5, 6, 7});
   pv.IsPV = true;
   pv.ParentSubObjNb = 1;

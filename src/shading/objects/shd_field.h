@@ -165,6 +165,11 @@ class TShdTableField : public TShdField {
   double LongShed = 0.0;            // table length, metres
   double LargShed = 0.0;            // table width, metres
   double BaseSlope = 0.0;           // slope of the base edge, radians
+
+ protected:
+  // The eight vertices of one table at the origin (the frame's outer corners, then the PV face's), turned to face
+  // the equator, tilted and sloped: the first table of every table-shaped kind.
+  void AddFramedTableVertices();
 };
 
 }  // namespace tarvik
