@@ -1,7 +1,8 @@
 #!/bin/sh
 # circuit through the command line on the demo variant: one inverter of 15 strings of 20 modules. The table is the
 # injection point, the inverter and the string node, whose custom cable resistance gives its loss at STC; an SVG
-# picture of the diagram is written; a bad option and a picture format it cannot write: one message, exit 2.
+# picture of the diagram is written; a bad option, a picture format it cannot write and a folder that does not
+# exist: one message, exit 2.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
 . "$(dirname "$0")/../app/demo_copy.sh" >/dev/null
 set +e
@@ -19,5 +20,12 @@ awk -F';' '
 grep -q "<svg" "$work/c.svg" && echo "svg ok" || wrong=1
 "$cli" circuit "$prj" --colour red >/dev/null 2>&1; [ $? -eq 2 ] && echo "bad option ok" || wrong=1
 "$cli" circuit "$prj" --out "$work/c.gif" >/dev/null 2>&1; [ $? -eq 2 ] && echo "bad format ok" || wrong=1
+# A folder that does not exist: the command's own line only, no message of the drawing toolkit's.
+"$cli" circuit "$prj" --out "$work/none/c.svg" >/dev/null 2>"$work/unwritable.txt"; rc=$?
+if [ $rc -eq 2 ] && [ "$(wc -l <"$work/unwritable.txt")" -eq 1 ] && grep -q "^circuit: cannot write" "$work/unwritable.txt"; then
+  echo "unwritable ok"
+else
+  echo "unwritable wrong: rc=$rc"; cat "$work/unwritable.txt"; wrong=1
+fi
 [ $wrong -eq 0 ] && echo "tools ok"
 exit $wrong

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QFile>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <sys/stat.h>
@@ -119,9 +120,19 @@ class TImageDevice final : public TPainterDevice {
 
 class TSvgDevice final : public TPainterDevice {
  public:
+  // The painting ended, the file is closed, so that what reads it next finds it whole.
+  bool End() override {
+    const bool painted = TPainterDevice::End();
+    fFile.close();
+    return painted && fFile.error() == QFileDevice::NoError;
+  }
   ~TSvgDevice() override { Stop(); }
   bool Open(const TPictureRequest& r) {
-    fGenerator.setFileName(QString::fromStdString(r.FileName));
+    // The file opened here: a target that cannot be written is then a plain failure for the caller to report,
+    // not a warning of the toolkit's on standard error.
+    fFile.setFileName(QString::fromStdString(r.FileName));
+    if (!fFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    fGenerator.setOutputDevice(&fFile);
     fGenerator.setSize(QSize(r.Width, r.Height));
     fGenerator.setViewBox(QRect(0, 0, r.Width, r.Height));
     fGenerator.setResolution(r.Dpi);
@@ -132,14 +143,23 @@ class TSvgDevice final : public TPainterDevice {
   }
 
  private:
+  QFile fFile;  // before the generator, which writes into it up to its end
   QSvgGenerator fGenerator;
 };
 
 class TPdfDevice final : public TPainterDevice {
  public:
-  explicit TPdfDevice(const TPictureRequest& r) : fWriter(QString::fromStdString(r.FileName)) {}
+  // The painting ended, the file is closed, so that what reads it next finds it whole.
+  bool End() override {
+    const bool painted = TPainterDevice::End();
+    fFile.close();
+    return painted && fFile.error() == QFileDevice::NoError;
+  }
+  explicit TPdfDevice(const TPictureRequest& r) : fFile(QString::fromStdString(r.FileName)), fWriter(&fFile) {}
   ~TPdfDevice() override { Stop(); }
   bool Open(const TPictureRequest& r) {
+    // As the picture files: a target that cannot be written fails here, without the toolkit's warning.
+    if (!fFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     fWriter.setResolution(r.Dpi);
     const double mmW = r.Width * 25.4 / r.Dpi, mmH = r.Height * 25.4 / r.Dpi;
     fWriter.setPageSize(QPageSize(QSizeF(mmW, mmH), QPageSize::Millimeter));
@@ -149,6 +169,7 @@ class TPdfDevice final : public TPainterDevice {
   }
 
  private:
+  QFile fFile;  // before the writer, which writes into it up to its end
   QPdfWriter fWriter;
 };
 
