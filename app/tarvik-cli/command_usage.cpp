@@ -130,10 +130,11 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
     {"scan", "scan PROJECT.PRJ [--variant N] --param NAME=FROM:TO:STEP [--param ...] [--threads N]",
      "one simulation per combination of parameter values (NAME: Tilt, Azimuth, Pitch, GCR,\n"
      "Height, TrackPlaneTilt; the first slowest): the values, then E_Grid (kWh) and PR"},
-    {"report", "report PROJECT.PRJ|COMPONENT [--variant N] [--simulate] --out FILE.pdf",
+    {"report", "report PROJECT.PRJ|COMPONENT [--variant N] [--simulate] [--logo PICTURE] --out FILE.pdf",
      "the PDF report of a variant (--simulate: simulated in memory when it has no results):\n"
-     "file;pages;outlines;E_Grid_kWh;E_Grid_text; of a .PAN, .OND, .PMP, .BTR, .RLT, .GEN or\n"
-     ".MET file: its own report, file;pages;outlines"},
+     "file;pages;outlines;E_Grid_kWh;E_Grid_text; of a .PAN, .OND, .PMP, .BTR, .RLT, .GEN, .MET,\n"
+     ".PSG, .PSS or .PSP file: its own report, file;pages;outlines; --logo: a PNG, JPEG or BMP\n"
+     "drawn at the top right of every page"},
     {"circuit", "circuit PROJECT.PRJ [--variant N] [--out FILE.svg|.png|.pdf]",
      "the system circuit of a variant's grid array (built when absent), depth first:\n"
      "level;kind;name;wire;length_m;section_mm2;loss_pct (cable loss at STC, %); --out draws it"},

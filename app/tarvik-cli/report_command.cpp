@@ -14,6 +14,7 @@
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "base/objects/obj_pv.h"
+#include "report/document/picture_file.h"
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
 #include "report/pdf/report_pdf.h"
@@ -34,7 +35,15 @@ namespace {
 constexpr std::string_view kCmd = "report";
 
 // A component or meteo file's own report: file;pages;outlines.
-int ReportObject(const std::string& aFile, tObjPVType aKind, const std::filesystem::path& aTarget) {
+// The user's logo on every page's header.
+void SetHeaderLogo(TPrint& p, const std::string& aLogo) {
+  if (aLogo.empty()) return;
+  p.HeaderLogoFile = aLogo;
+  p.Settings.HeaderShowLogo = true;
+}
+
+int ReportObject(const std::string& aFile, tObjPVType aKind, const std::filesystem::path& aTarget,
+                 const std::string& aLogo) {
   const std::string path = std::filesystem::absolute(aFile).string();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return FailCommand(kCmd, "the file " + path + " does not exist");
@@ -47,6 +56,7 @@ int ReportObject(const std::string& aFile, tObjPVType aKind, const std::filesyst
   const std::string name = NomFichSansChemin(path);
   TPrint print(name, name);
   print.SetPrintObject(printable.get());
+  SetHeaderLogo(print, aLogo);
   const TReportPdfResult r = WriteReportPdf(print, aTarget.string());
   if (!r.Ok) return FailCommand(kCmd, r.Why);
   for (const std::string& w : print.Warnings) std::cerr << "report: " << OneLine(w) << '\n';
@@ -57,7 +67,7 @@ int ReportObject(const std::string& aFile, tObjPVType aKind, const std::filesyst
 }  // namespace
 
 int RunReport(const std::vector<std::string_view>& args) {
-  std::string project, out;
+  std::string project, out, logo;
   int variant = -1;
   bool simulate = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -71,12 +81,14 @@ int RunReport(const std::vector<std::string_view>& args) {
       project = std::string(name);
       continue;
     }
-    if (i + 1 >= args.size()) return FailOptionWithoutValue(kCmd, name, {"--variant", "--out"});
+    if (i + 1 >= args.size()) return FailOptionWithoutValue(kCmd, name, {"--variant", "--out", "--logo"});
     const std::string_view value = args[++i];
     if (name == "--variant") {
       if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
     } else if (name == "--out") {
       out = std::string(value);
+    } else if (name == "--logo") {
+      logo = std::string(value);
     } else {
       return FailCommand(kCmd, "unknown option " + std::string(name));
     }
@@ -87,9 +99,17 @@ int RunReport(const std::vector<std::string_view>& args) {
   std::error_code ec;
   if (!std::filesystem::is_directory(target.parent_path(), ec))
     return FailCommand(kCmd, "the folder " + target.parent_path().string() + " does not exist");
+  if (!logo.empty()) {
+    // The logo is read before anything is laid out: a picture the report would leave out is refused.
+    logo = std::filesystem::absolute(logo).string();
+    if (!std::filesystem::is_regular_file(logo, ec)) return FailCommand(kCmd, "the logo " + logo + " does not exist");
+    TPlotImage image;
+    std::string why;
+    if (!ReadPictureFile(logo, image, why)) return FailCommand(kCmd, "the logo cannot be used: " + OneLine(why));
+  }
   int kind = 0;
   if (ObjectPrintKindOfExtension(std::filesystem::path(project).extension().string(), kind))
-    return ReportObject(project, static_cast<tObjPVType>(kind), target);
+    return ReportObject(project, static_cast<tObjPVType>(kind), target, logo);
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
   TVCalcul& vc = *loaded.Variant;
@@ -125,6 +145,7 @@ int RunReport(const std::vector<std::string_view>& args) {
   print.VariantName = vc.Comment.empty() ? variantName : vc.Comment;
   // The project's own report settings (the user's defaults when it stores none) and its chosen sections.
   InitVariantPrint(print, report, in, &loaded.Project->PrintSettings);
+  SetHeaderLogo(print, logo);
   const TReportPdfResult r = WriteReportPdf(print, target.string());
   if (!r.Ok) return FailCommand(kCmd, r.Why);
   for (const std::string& w : print.Warnings) std::cerr << "report: " << OneLine(w) << '\n';

@@ -2,7 +2,8 @@
 # The reports of the demo's own component and meteo files: each a sound PDF file of one page or more whose text
 # holds the object's title and a value of its own (the module's model, the inverter's, the pump's curve table,
 # the meteo's monthly sums and yearly horizontal global, the battery's table, the genset's model); a file of
-# another kind is refused with one line and exit 2.
+# another kind is refused with one line and exit 2. The user's logo (--logo) stands on every page; a logo that is
+# no picture is refused with one line and exit 2, before any file is written.
 # Usage: check_object_reports.sh TARVIK_CLI DEMO_DIR WORK_DIR
 set -u
 cli="$1"; demo="$2"; work="$3"
@@ -30,4 +31,20 @@ if "$cli" report "$demo/Needs/Demo_Household.LOD" --out "$work/needs.pdf" 2>/dev
   fail "a user needs file has no report of its own"
 fi
 [ -f "$work/needs.pdf" ] && fail "a refused report left a file"
+logo="$demo/../../../fuzz/corpus/picture_file/rgb.png"
+"$cli" report "$demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR" --logo "$logo" --out "$work/logo.pdf" >/dev/null ||
+  fail "report with a logo failed"
+npages=$(pdfinfo "$work/logo.pdf" | sed -n 's/^Pages: *//p')
+for n in $(seq 1 "$npages"); do
+  pdfimages -f "$n" -l "$n" -list "$work/logo.pdf" | tail -n +3 | grep -q . || fail "no logo on page $n"
+done
+"$cli" report "$demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR" --out "$work/nologo.pdf" >/dev/null || fail "report"
+pdfimages -list "$work/nologo.pdf" | tail -n +3 | grep -q . && fail "a picture without --logo"
+for bad in /etc/hostname "$work/missing.png"; do
+  err=$("$cli" report "$demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR" --logo "$bad" --out "$work/bad.pdf" 2>&1 >/dev/null)
+  [ $? -eq 2 ] || fail "a bad logo $bad is not refused with exit 2"
+  [ "$(echo "$err" | wc -l)" -eq 1 ] || fail "not one line for $bad: $err"
+  echo "$err" | grep -q "logo" || fail "the message does not name the logo: $err"
+  [ -f "$work/bad.pdf" ] && fail "a refused logo left a file"
+done
 echo "check_object_reports: ok"

@@ -60,6 +60,22 @@ void PresizingSiteLines(TReportBlockContent& b, const TGeoSite& aSite, TMeteoMen
   }
 }
 
+// The two monthly plots side by side, each an image slot named aName + "1" and "2" (16:9) that the report draws
+// from the model (their pictures are the back end's, not the content's).
+void PresizingGraphBlock(TReportBlockContent& aRoot, const char* aName, const std::string& aTitle1,
+                         const std::string& aTitle2) {
+  TReportBlockContent& g = aRoot.AddChild("", std::string(aName) + "s");
+  g.BlockWidth = 99;
+  g.ChildColumns = 2;
+  int k = 0;
+  for (const std::string& title : {aTitle1, aTitle2}) {
+    TReportBlockContent& b = g.AddChild(title, std::string(aName) + std::to_string(++k));
+    TReportImageSlot slot;
+    slot.AspectRatio = 16.0 / 9.0;
+    b.Image = std::move(slot);
+  }
+}
+
 void PresizingTableBlock(TReportBlockContent& aRoot, TTableau& t, const char* aName) {
   TReportBlockContent& b = aRoot.AddChild("", aName);
   b.BlockWidth = 99;
@@ -119,6 +135,9 @@ TReportBlockContent DimensGridReportContent(TDimensGrid& g, const TPrintOptions&
     e.AddLine(T("Investment"), ReStrN(g.Investment, 0), PresizingCurrency());
     e.AddLine(T("EnergyCost"), ReStrN(g.EnergyCost, 2), PresizingCurrency() + "/" + TUnits::UName(uikWh));
   }
+  if (aOpt.Has(TPrintOption::proDimGridGraph))
+    PresizingGraphBlock(root, "TDimensGridPlot", T("MeteoAndIncidentEnergy", toSpaceBefore),
+                        T("SystemOutput", toCapital));
   if (aOpt.Has(TPrintOption::proDimGridTable)) {
     TDimensGridTab t(g, tmPrint, 690, 250);
     PresizingTableBlock(root, t, "TDimensGridTab");
@@ -171,6 +190,9 @@ TReportBlockContent DimensIsoleReportContent(TDimensIsole& d, const TPrintOption
               TUnits::UName(kw ? uikWp : uiWp));
     if (d.UBatterie > 0) p.AddLine(T("NominalCurrent"), ReStrN(d.fPNomPV / (d.UBatterie * 1.3), 0), TUnits::UName(uiA));
   }
+  if (aOpt.Has(TPrintOption::proDimIsoGraph))
+    PresizingGraphBlock(root, "TDimensIsolePlot", T("PVEnergyYieldAndUsersNeeds", toSpaceBefore),
+                        T("BatterySOCAndLOLProb", toCapital));
   if (aOpt.Has(TPrintOption::proDimIsoTable)) {
     TDimensIsoleTab t(d, tmPrint, 690, 250);
     PresizingTableBlock(root, t, "TDimensIsoleTab");
@@ -214,6 +236,9 @@ TReportBlockContent DimensPumpReportContent(TDimensPump& d, const TPrintOptions&
     c.AddLine(T("Investment"), ReStrN(d.Investment, 0), PresizingCurrency());
     c.AddLine(T("WaterCost"), ReStrN(d.WaterCost, 2), PresizingCurrency() + "/" + m3);
   }
+  if (aOpt.Has(TPrintOption::proDimPmpGraph))
+    PresizingGraphBlock(root, "TDimensPumpPlot", T("PVEnergyYieldAndUsersNeeds", toSpaceBefore),
+                        "Tank Level and Missing Water Probability");
   if (aOpt.Has(TPrintOption::proDimPmpTable)) {
     TDimensPumpTab t(d, tmPrint, 690, 250);
     PresizingTableBlock(root, t, "TDimensPumpTab");

@@ -1,7 +1,9 @@
 #pragma once
 // The report blocks of the three pre-sizing models, as report content: the site and plane, the system's summary
-// (sizes, choices, yearly energy, battery or tank, costs) and the monthly table, each under its print option. The
-// plots are not among them (their images are drawn by the picture back ends of the report).
+// (sizes, choices, yearly energy, battery or tank, costs), the two monthly plots and the monthly table, each under
+// its print option. The plots are empty image slots named after their class and kind ("TDimensGridPlot1",
+// "TDimensGridPlot2", the same for "TDimensIsolePlot" and "TDimensPumpPlot"), side by side in a block of the
+// name and "s": the report draws them from the model.
 #include "components/content/report_content.h"
 
 namespace tarvik {

@@ -19,6 +19,8 @@
 #include "components/storage/storage_report.h"
 #include "meteo/meteo.h"
 #include "plot/engine/plot_base.h"
+#include "plot/presizing/presizing_plots.h"
+#include "plot/presizing/presizing_report.h"
 #include "plot/meteo/meteo_plot.h"
 #include "plot/meteo/meteo_report.h"
 #include "plot/meteo/meteo_table.h"
@@ -26,6 +28,10 @@
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
+#include "tools/presizing/dimens_grid.h"
+#include "tools/presizing/dimens_isole.h"
+#include "tools/presizing/dimens_pump.h"
+#include "tools/presizing/presizing_economics.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -181,6 +187,66 @@ std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
   return std::make_unique<TObjectPrint>("Meteo", T("MeteoData", toCapital), o, make, std::move(drawer));
 }
 
+// The monthly plots of a pre-sizing model (slots "<class>1" and "<class>2"), drawn from the model at print time.
+template <class TPlot, class TModel>
+TImageSlotDrawer PresizingPlotDrawer(TModel& aModel, const std::string& aClass) {
+  return [&aModel, aClass](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+    if (aSlot.Name != aClass + "1" && aSlot.Name != aClass + "2") return false;
+    const int kind = aSlot.Name.back() - '0';
+    bImage.SetDrawing(
+        [&aModel, kind](TPlotCanvas& box) {
+          TPlot plot(aModel, kind);
+          box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+          plot.RenderPicture(box, 600);
+        },
+        16.0 / 9.0);
+    return true;
+  };
+}
+
+// A stored pre-sizing model holds its choices, not its results: they are computed as its result page computes
+// them (monthly irradiation on the plane, the system, the gross economics) before its report.
+std::unique_ptr<IPrintable> PresizingPrint(TObjPV& o) {
+  TPrintOptions base = ObjectDefaults();
+  const auto with = [&base](const TPrintOptions& aOwn) {
+    TPrintOptions r = base;
+    for (TPrintOption x : aOwn.Codes()) r.Include(x);
+    return r;
+  };
+  if (auto* pump = dynamic_cast<TDimensPump*>(&o)) {
+    pump->CalculMeteo();
+    pump->CalculEIncJour();
+    std::string message;
+    pump->fPNomPV = pump->CalculPNomPVReq(0.1, message);
+    pump->CalculDiffLOL(pump->fPNomPV);
+    (void)CalculEconomiquePump(*pump);
+    return std::make_unique<TObjectPrint>(
+        "TDimensPump", T("PumpingSystemPresizing", toCapital), with(DimensPumpPrintOptions()),
+        [pump](const TPrintOptions& aOpt) { return DimensPumpReportContent(*pump, aOpt); },
+        PresizingPlotDrawer<TDimensPumpPlot>(*pump, "TDimensPumpPlot"));
+  }
+  if (auto* d = dynamic_cast<TDimensIsole*>(&o)) {
+    d->fPNomPV = d->CalculPNomPVGlob(31, 0.1);
+    (void)d->CalculPLOL_PC(d->fPNomPV);
+    (void)CalculEconomiqueIsole(*d, d->fPNomPV);
+    return std::make_unique<TObjectPrint>(
+        "TDimensIsole", T("StandAloneSystemPresizing", toCapital), with(DimensIsolePrintOptions()),
+        [d](const TPrintOptions& aOpt) { return DimensIsoleReportContent(*d, aOpt); },
+        PresizingPlotDrawer<TDimensIsolePlot>(*d, "TDimensIsolePlot"));
+  }
+  if (auto* g = dynamic_cast<TDimensGrid*>(&o)) {
+    PresizingCalculMeteo(g->Meteo, g->Site, 22);
+    g->CalculSysteme();
+    DeriveGridPrices(*g, ((g->Calcul >> 14) & 1u) != 0);
+    (void)CalculEconomiqueGrid(*g);
+    return std::make_unique<TObjectPrint>(
+        "TDimensGrid", T("GridSystemPresizing", toCapital), with(DimensGridPrintOptions()),
+        [g](const TPrintOptions& aOpt) { return DimensGridReportContent(*g, aOpt); },
+        PresizingPlotDrawer<TDimensGridPlot>(*g, "TDimensGridPlot"));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox) {
@@ -215,7 +281,7 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
                                             return StorageBlock(GeneratorReportContent(*g, aOpt, false));
                                           });
   if (auto* met = dynamic_cast<TMeteo*>(&o)) return MeteoPrint(*met);
-  return nullptr;
+  return PresizingPrint(o);
 }
 
 bool ObjectPrintKindOfExtension(std::string_view aExt, int& bKind) {
@@ -224,7 +290,8 @@ bool ObjectPrintKindOfExtension(std::string_view aExt, int& bKind) {
   for (char& ch : e) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   static constexpr std::pair<const char*, tObjPVType> kKinds[] = {
       {"PAN", pvModule}, {"OND", pvGInverter}, {"PMP", pvPump},     {"BTR", pvBattery},
-      {"RLT", pvRegulator}, {"GEN", pvGenerator}, {"MET", pvMeteo}};
+      {"RLT", pvRegulator}, {"GEN", pvGenerator}, {"MET", pvMeteo},
+      {"PSG", pvDimensGrid}, {"PSS", pvDimensIsole}, {"PSP", pvDimensPump}};
   for (const auto& [ext, kind] : kKinds)
     if (e == ext) {
       bKind = kind;

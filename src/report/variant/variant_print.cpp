@@ -10,6 +10,11 @@
 #include "plot/simulation/loss_diagram_plot.h"
 #include "project/array/main_array.h"
 #include "project/circuit/circuit_builder.h"
+#include "project/economics/carbon_balance.h"
+#include "project/economics/eco_evaluation.h"
+#include "project/economics/eco_report.h"
+#include "project/economics/eco_variant_source.h"
+#include "util/core/runtime_env.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "simulation/output/simul_plot.h"
 #include "project/array_report/array_report.h"
@@ -32,8 +37,7 @@ namespace tarvik {
 
 namespace {
 
-// The sections this program lays out; the others (economics, carbon, ageing, module layout, scene...)
-// wait for their objects.
+// The sections this program lays out; the others (ageing, module layout, scene...) wait for their objects.
 bool VariantPrintBuilt(TPrintOption o) {
   switch (o) {
     case TPrintOption::proCoverPage:
@@ -47,6 +51,9 @@ bool VariantPrintBuilt(TPrintOption o) {
     case TPrintOption::proVCPredefPlots:
     case TPrintOption::proVCCircuitDiagram:
     case TPrintOption::proVCP50P90:
+    case TPrintOption::proVCEconomicEval:
+    case TPrintOption::proVCFinancialBalance:
+    case TPrintOption::proVCCarbonBalance:
       return true;
     default:
       return false;
@@ -155,6 +162,19 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
           PrintContentBlocks(p, root);
         }
         break;
+      case TPrintOption::proVCEconomicEval:
+      case TPrintOption::proVCFinancialBalance:
+        PrintEconomics(p, s.Option == TPrintOption::proVCFinancialBalance, s.Title);
+        break;
+      case TPrintOption::proVCCarbonBalance: {
+        (void)TCarbonBalance::ReadDefinitions(RuntimeEnv().DataROPath);
+        TCarbonBalance carbon(&vc);
+        if (!carbon.FromBlock(vc.CarbonBalance).HasFatalError()) {
+          PrintCarbonBalance(carbon, root);
+          PrintContentBlocks(p, root);
+        }
+        break;
+      }
       case TPrintOption::proVCLossDiagram: {
         TPrintBlock main(p, "LossDiagram", s.Title);
         main.SetChildNColumns(1);
@@ -283,6 +303,28 @@ void TVariantPrint::PrintParams(TPrint& p) {
   }
   // A section whose object printed nothing is left out.
   std::erase_if(root.Children, [](const TReportBlockContent& c) { return c.Lines.empty() && c.Children.empty(); });
+  PrintContentBlocks(p, root);
+}
+
+void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string& aTitle) {
+  TVCalcul& vc = *fIn.Variant;
+  // The evaluation as the run left it in the variant, its income over the project life from the results.
+  TEcoVariantSource source(&vc);
+  TEcoEvaluation e(&source);
+  if (e.FromBlock(vc.EcoEvaluation, vc.GetVersion()).HasFatalError()) return;
+  TReportBlockContent root;
+  if (aFinancial) {
+    TEcoReportFacts facts;
+    facts.UsesSelfConsumption = source.UsesSelfConsumption();
+    facts.SelfConsumptionDefined = source.SelfConsumptionDefined();
+    const TGeoSite* site = vc.GetSiteEff();
+    facts.Northern = site == nullptr || !(site->Latitude < 0);
+    TReportBlockContent& b = root.AddChild(aTitle, "VCFinancialBalance");
+    PrintFinancialResults(e, facts, b);
+  } else {
+    e.CalculateIncome(e.ProjectLife);
+    PrintEcoCosts(e, root);
+  }
   PrintContentBlocks(p, root);
 }
 

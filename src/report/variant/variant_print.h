@@ -56,6 +56,8 @@ class TVariantPrint final : public IPrintable {
   void PrintCover(TPrint& p);
   void PrintParams(TPrint& p);
   void PrintPredefGraphs(TPrint& p);
+  // The cost of the system, or the financial analysis (aFinancial), from the variant's evaluation.
+  void PrintEconomics(TPrint& p, bool aFinancial, const std::string& aTitle);
   void PrintNormalisedPlots(TPrint& p);
   // The array's single-line diagram on a page of its own (A4); false when the array has no circuit.
   bool PrintCircuitDiagram(TPrint& p);

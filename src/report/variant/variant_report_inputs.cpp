@@ -4,6 +4,9 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
+#include "project/economics/carbon_balance.h"
+#include "project/economics/eco_evaluation.h"
+#include "project/economics/eco_variant_source.h"
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
@@ -47,6 +50,17 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, const TRunObjects& aRun) {
   f.CircuitValid = f.SystemType == stGrid && CircuitValidOf(v.GetMainArray());
   f.P50P90Defined = v.P50_P90 != nullptr && v.P50_P90->IsDefined();
   f.P50P90OnReport = f.P50P90Defined && v.P50_P90->PxxReport;
+  // The economic sections need an evaluation that reads; the financial page is the evaluation's choice.
+  if (!v.EcoEvaluation.IsEmpty()) {
+    TEcoVariantSource source(&v);
+    TEcoEvaluation e(&source);
+    f.EcoEvalValid = !e.FromBlock(v.EcoEvaluation, v.GetVersion()).HasFatalError();
+    f.PrintFinancial = f.EcoEvalValid && e.PrintFinancial;
+  }
+  if (!v.CarbonBalance.IsEmpty()) {
+    TCarbonBalance c(&v);
+    f.CarbonBalancePrinted = !c.FromBlock(v.CarbonBalance).HasFatalError() && c.PrintInReport;
+  }
   return f;
 }
 

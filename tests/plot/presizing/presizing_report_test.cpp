@@ -35,9 +35,20 @@ TEST(PresizingReport, GridSummaryAndTable) {
   const TReportBlockContent* table = all.Find("TDimensGridTab");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->Table.size(), 15u);
+  // The two plots side by side, as image slots the report draws from the model.
+  const TReportBlockContent* graphs = all.Find("TDimensGridPlots");
+  ASSERT_NE(graphs, nullptr);
+  EXPECT_EQ(graphs->ChildColumns, 2);
+  for (const char* name : {"TDimensGridPlot1", "TDimensGridPlot2"}) {
+    const TReportBlockContent* plot = all.Find(name);
+    ASSERT_NE(plot, nullptr) << name;
+    ASSERT_TRUE(plot->Image.has_value()) << name;
+    EXPECT_NEAR(plot->Image->AspectRatio, 16.0 / 9.0, 1e-12);
+  }
   const TReportBlockContent tableOnly = DimensGridReportContent(g, {TPrintOption::proDimGridTable});
   EXPECT_EQ(tableOnly.Find("SystemSummary"), nullptr);
   EXPECT_EQ(tableOnly.Find("TDimensGrid"), nullptr);
+  EXPECT_EQ(tableOnly.Find("TDimensGridPlots"), nullptr);
 }
 
 TEST(PresizingReport, StandAloneAndPumping) {

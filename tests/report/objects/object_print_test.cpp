@@ -1,13 +1,18 @@
 // Stored objects printed as reports of their own, laid out on display-list pages: the pump on its page or inside
 // another object's block (no page of its own then), the battery's tables as table blocks, the meteo data's monthly
-// table drawn into its image block with its months and yearly sum; a kind without a report of its own.
+// table drawn into its image block with its months and yearly sum; a stored grid pre-sizing computed and printed
+// with its plots; a kind without a report of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "base/objects/obj_pv.h"
+#include "common/temp_folder.h"
+#include "site/geo_site.h"
+#include "tools/presizing/dimens_grid.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "meteo/meteo.h"
@@ -119,9 +124,56 @@ TEST(ObjectPrint, CellTableOnThePage) {
   EXPECT_TRUE(OnAnyPage(q, "September"));
 }
 
+// A 10 kWp grid pre-sizing at Greensboro (36.1 deg N), 30 deg facing south, saved and read back: its report
+// computes the model first. The yearly yield of about 1400 kWh/kWp is PVWatts' figure for the place (about 1430
+// for a fixed 30 deg plane); the two plots are drawn with their legends, the table with its year row.
+TEST(ObjectPrint, StoredGridPresizingComputedWithItsPlots) {
+  test::TTempFolder dir;
+  TDimensGrid g;
+  ASSERT_FALSE(ReadGeoSiteFile((kDemo / "Sites/Greensboro_USA.SIT").string(), g.Site).HasFatalError());
+  g.Meteo.OrientParams().Tilt = 30 * std::numbers::pi / 180;
+  g.Meteo.OrientParams().Azim = 0;
+  g.TypeSpec = 2;
+  g.ArrayPNom = 10;
+  g.Comment = "Roof of the barn";
+  ASSERT_FALSE(g.WriteObj("Barn.PSG", dir.Path().string()).HasFatalError());
+  int kind = 0;
+  ASSERT_TRUE(ObjectPrintKindOfExtension("psg", kind));
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_FALSE(ReadObjetPV(static_cast<tObjPVType>(kind), (dir.Path() / "Barn.PSG").string(), obj).HasFatalError());
+  auto* read = dynamic_cast<TDimensGrid*>(obj.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->AnnualYield, 0);  // a result, not stored
+  std::unique_ptr<IPrintable> print = MakeObjectPrint(*obj);
+  ASSERT_NE(print, nullptr);
+  EXPECT_GT(read->SpecificYield(), 1250);
+  EXPECT_LT(read->SpecificYield(), 1600);
+  TPrint p;
+  p.SetPrintObject(print.get());
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  bool horizontal = false, output = false;
+  for (int i = 1; i <= p.PageCount(); ++i)
+    for (const std::string& t : p.Page(i).Texts()) {
+      horizontal = horizontal || t.starts_with("Global horizontal");
+      output = output || (t.starts_with(T("SystemOutputEnergy")) && t.ends_with(" kWh/year"));
+    }
+  EXPECT_TRUE(horizontal);
+  EXPECT_TRUE(output);
+  EXPECT_TRUE(OnAnyPage(p, T("Year_short4")));
+  EXPECT_TRUE(OnAnyPage(p, T("SpecificProd")));
+  // Without the graph option the plots are not drawn.
+  TPrint q;
+  q.SetPrintObject(print.get(), {TPrintOption::proDimGridTable});
+  ASSERT_TRUE(q.Generate().HasNoFatalError());
+  bool any = false;
+  for (int i = 1; i <= q.PageCount(); ++i)
+    for (const std::string& t : q.Page(i).Texts()) any = any || t.starts_with("Global horizontal");
+  EXPECT_FALSE(any);
+}
+
 TEST(ObjectPrint, KindsWithAReportOfTheirOwn) {
   int kind = 0;
-  for (const char* e : {"PAN", ".ond", "Pmp", "BTR", "RLT", "GEN", "MET"}) EXPECT_TRUE(ObjectPrintKindOfExtension(e, kind)) << e;
+  for (const char* e : {"PAN", ".ond", "Pmp", "BTR", "RLT", "GEN", "MET", "PSG", ".pss", "PSP"}) EXPECT_TRUE(ObjectPrintKindOfExtension(e, kind)) << e;
   for (const char* e : {"LOD", "PRJ", "SIT", ""}) EXPECT_FALSE(ObjectPrintKindOfExtension(e, kind)) << e;
 }
 

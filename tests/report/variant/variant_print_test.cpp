@@ -132,7 +132,7 @@ TEST_F(VariantPrintTest, SingleLineDiagramPageOfTheGridArray) {
   int page = 0;
   for (const TPrintDestination& d : p.Destinations())
     if (d.Name == "VCCircuitDiagram") page = d.Page;
-  ASSERT_EQ(page, p.PageCount());  // the last section of this report
+  ASSERT_GT(page, 0);
   const TPageCanvas& sheet = p.Page(page);
   EXPECT_EQ(sheet.Width(), 4961);
   EXPECT_EQ(sheet.Height(), 7016);
@@ -156,6 +156,58 @@ TEST_F(VariantPrintTest, SingleLineDiagramPageOfTheGridArray) {
   bool linked = false;
   for (const TPrintLink& l : p.Links()) linked = linked || (l.Page == summary && l.Destination == "VCCircuitDiagram");
   EXPECT_TRUE(linked);
+}
+
+// The demo variant's economic evaluation (five items: 15 modules at 180 USD and the rest, 6175 USD in all) and its
+// carbon balance have their pages; the financial analysis only when the evaluation asks for it.
+TEST_F(VariantPrintTest, EconomicAndCarbonSectionsFromTheVariantsObjects) {
+  Simulate();
+  const auto pageOf = [](const TPrint& p, const std::string& aName) {
+    for (const TPrintDestination& d : p.Destinations())
+      if (d.Name == aName) return d.Page;
+    return 0;
+  };
+  const auto anyTextWith = [](const TPageCanvas& aPage, const std::string& aPart) {
+    for (const std::string& t : aPage.Texts())
+      if (t.find(aPart) != std::string::npos) return true;
+    return false;
+  };
+  for (const bool financial : {false, true}) {
+    ASSERT_TRUE(fVariant->EcoEvaluation.SetTagValue("PrintFinancial", financial ? "True" : "False"));
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    EXPECT_TRUE(in.Facts.EcoEvalValid);
+    EXPECT_EQ(in.Facts.PrintFinancial, financial);
+    EXPECT_TRUE(in.Facts.CarbonBalancePrinted);
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    InitVariantPrint(p, report, in, nullptr);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    const int costs = pageOf(p, "VCEconomicEval");
+    ASSERT_GT(costs, 0);
+    EXPECT_NE(p.Page(costs).FindText("PV modules"), nullptr);
+    EXPECT_TRUE(anyTextWith(p.Page(costs), "6175") || anyTextWith(p.Page(costs), "6 175") ||
+                anyTextWith(p.Page(costs), "6,175"));
+    const int finance = pageOf(p, "VCFinancialBalance");
+    EXPECT_EQ(finance > 0, financial);
+    if (finance > 0) {
+      EXPECT_TRUE(HasKeyStarting(p, "EcoROI"));
+    }
+    const int carbon = pageOf(p, "VCCarbonBalance");
+    ASSERT_GT(carbon, 0);
+    EXPECT_TRUE(HasKeyStarting(p, "CarbonBalance"));
+  }
+  // Without the objects, no page is left for them.
+  fVariant->EcoEvaluation.Lines.clear();
+  fVariant->CarbonBalance.Lines.clear();
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  EXPECT_FALSE(in.Facts.CarbonBalancePrinted);
+  EXPECT_FALSE(in.Facts.EcoEvalValid);
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  InitVariantPrint(p, report, in, nullptr);
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  EXPECT_EQ(pageOf(p, "VCCarbonBalance"), 0);
+  EXPECT_EQ(pageOf(p, "VCEconomicEval"), 0);
 }
 
 TEST_F(VariantPrintTest, NoSingleLineDiagramWithoutAGridSystem) {
