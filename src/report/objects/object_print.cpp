@@ -28,6 +28,8 @@
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
+#include "report/objects/scene_print.h"
+#include "shading/scene/shd_scene.h"
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
@@ -281,6 +283,7 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
                                             return StorageBlock(GeneratorReportContent(*g, aOpt, false));
                                           });
   if (auto* met = dynamic_cast<TMeteo*>(&o)) return MeteoPrint(*met);
+  if (auto* scene = dynamic_cast<TShdScene*>(&o)) return MakeScenePrint(*scene);
   return PresizingPrint(o);
 }
 
@@ -291,7 +294,7 @@ bool ObjectPrintKindOfExtension(std::string_view aExt, int& bKind) {
   static constexpr std::pair<const char*, tObjPVType> kKinds[] = {
       {"PAN", pvModule}, {"OND", pvGInverter}, {"PMP", pvPump},     {"BTR", pvBattery},
       {"RLT", pvRegulator}, {"GEN", pvGenerator}, {"MET", pvMeteo},
-      {"PSG", pvDimensGrid}, {"PSS", pvDimensIsole}, {"PSP", pvDimensPump}};
+      {"PSG", pvDimensGrid}, {"PSS", pvDimensIsole}, {"PSP", pvDimensPump}, {"SHD", pvShading}};
   for (const auto& [ext, kind] : kKinds)
     if (e == ext) {
       bKind = kind;

@@ -27,7 +27,10 @@
 #include "meteo/meteo.h"
 #include "site/horizon.h"
 #include "project/variant/vcalcul.h"
+#include "report/objects/scene_print.h"
 #include "report/variant/cover_page.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/scene/shd_scene_report.h"
 #include "site/geo_site.h"
 #include "util/core/texts.h"
 #include "report/document/block_content.h"
@@ -45,6 +48,7 @@ bool VariantPrintBuilt(TPrintOption o) {
     case TPrintOption::proVCNotes:
     case TPrintOption::proVCParams:
     case TPrintOption::proVCHorizon:
+    case TPrintOption::proVCShadings:
     case TPrintOption::proVCUsersNeeds:
     case TPrintOption::proVCMainRes:
     case TPrintOption::proVCLossDiagram:
@@ -134,6 +138,16 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
           AddHorizonReportContent(vc.Horizon->Horizon, plane != nullptr ? plane->InclPlMulti[1] : 0.0,
                                   plane != nullptr ? plane->AzimPlMulti[1] : 0.0, h);
           PrintContentBlocks(p, root);
+        }
+        break;
+      case TPrintOption::proVCShadings:
+        // The scene's picture under its parameters' title; the iso-shading diagrams wait for the factor plots.
+        if (const auto* scene = dynamic_cast<const TShdScene*>(vc.ShdScene.get())) {
+          TReportBlockContent& b = root.AddChild(p.Tr("NearShadingsParameter"), "VCShadings");
+          b.BlockWidth = 99;
+          ShdSceneReportContent(*scene, {TPrintOption::proShdScene}, b);
+          const TImageSlotDrawer drawer = ScenePictureDrawer(p, *scene, fIn.ScenePictures);
+          PrintContentBlocks(p, root, &drawer);
         }
         break;
       case TPrintOption::proVCUsersNeeds:

@@ -1,6 +1,7 @@
 #pragma once
 // The report of a simulated variant: one page per section in the report's order (summary with the table of
-// contents, parameters, main results, loss diagram), each laid out from the section's content blocks. Sections
+// contents, parameters, near shadings, main results, loss diagram...), each laid out from the section's content
+// blocks. Sections
 // whose objects this program does not build yet are left out.
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 namespace tarvik {
 
+class IScenePictureRenderer;
 class TContact;
 class THorizon;
 class TSimulPlotSet;
@@ -36,6 +38,8 @@ struct TVariantPrintInputs {
   // The variant's simulation plots collected through its run (null: none); those flagged for the report (other
   // than the loss diagram, normalised productions and performance ratio) make the page of predefined graphs.
   const TSimulPlotSet* Plots = nullptr;
+  // What draws the near-shading scene's 3D picture (null: the picture says it is not available).
+  IScenePictureRenderer* ScenePictures = nullptr;
 };
 
 // The horizon's section: its average height and the diffuse and albedo factors it leaves on the horizontal and

@@ -11,6 +11,7 @@
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/variant_report.h"
@@ -45,6 +46,11 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, const TRunObjects& aRun) {
     const tLoadType k = v.UserNeeds->LoadType;
     f.NeedsWithProfile = k == ltDailyProfile || k == ltProbability || k == ltHouseHold;
   }
+  if (const auto* scene = dynamic_cast<const TShdScene*>(v.ShdScene.get())) {
+    const TShadingsMode shown =
+        ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) | ShadingsModeBit(foPtsAffiche);
+    f.SceneShadings = (scene->SimulShadings & shown) != 0;
+  }
   f.StoredVersion = v.GetVersion();
   f.SystemType = aRun.SystemKind;
   f.CircuitValid = f.SystemType == stGrid && CircuitValidOf(v.GetMainArray());
@@ -64,6 +70,26 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, const TRunObjects& aRun) {
   return f;
 }
 
+TSceneReportFacts SceneReportFactsOf(const TVCalcul& v) {
+  TSceneReportFacts f;
+  const auto* scene = dynamic_cast<const TShdScene*>(v.ShdScene.get());
+  if (scene == nullptr || scene->NObjects() == 0) return f;
+  const auto uses = [scene](tFOCalcul m) { return (scene->SimulShadings & ShadingsModeBit(m)) != 0; };
+  f.Exists = true;
+  f.Linear = uses(foLinear);
+  f.Modules = uses(foModules);
+  f.ModLayout = uses(foModLayout);
+  f.CalculSimul = ((scene->Calcul >> shd_scene_bits::kSimulCalcul) & 1u) != 0;
+  f.FracOmbreMod = scene->FracOmbreMod;
+  f.FracOmbreThin = scene->FracOmbreThin;
+  f.HasThinObjects = scene->HasThinObjects();
+  f.UsesPartialShadingsFactor = scene->UsesPartialShadingsFactor();
+  const double whole = scene->SurfActive(0);
+  f.PartialSurfRatio = whole > 0 ? scene->PartialSurfActive() / whole : 0.0;
+  f.IsTrackingShd = scene->IsTracking() != 0;
+  return f;
+}
+
 TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, TVarSimulList& L,
                                          const TProjet* aProject, const std::string& aProjectName) {
   TVariantPrintInputs in;
@@ -73,6 +99,7 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
   in.Context.PNomPV = aRun.Array != nullptr ? aRun.Array->PNomPV(0, 0) : 0.0;
   in.Context.VersionSimul = v.VersionSimul;
   in.Facts = VariantReportFactsOf(v, aRun);
+  in.Scene = SceneReportFactsOf(v);
   const tSystemType kind = aRun.SystemKind;
   in.NormalisedPlots = kind == stGrid || kind == stDCGrid;
   in.Normalised.SystemKind = kind;

@@ -14,6 +14,9 @@ struct TRunObjects;
 // What decides the variant's default sections, read from the variant and its run.
 TVariantReportFacts VariantReportFactsOf(TVCalcul& aVariant, const TRunObjects& aRun);
 
+// What the parameters and the summary say of the variant's near-shading scene (nothing without a scene).
+TSceneReportFacts SceneReportFactsOf(const TVCalcul& aVariant);
+
 // The report's inputs: the variant, its results, the run's system kind, power, normalised plots and meteo
 // period, the project's name, comment and client (aProject may be null).
 TVariantPrintInputs VariantPrintInputsOf(TVCalcul& aVariant, const TRunObjects& aRun, TVarSimulList& aResults,

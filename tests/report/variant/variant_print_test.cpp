@@ -17,7 +17,11 @@
 #include "report/document/print.h"
 #include "site/horizon.h"
 #include "report/variant/variant_print.h"
+#include "report/objects/scene_print.h"
+#include "util/core/texts.h"
 #include "report/variant/variant_report_inputs.h"
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
 #include "simulation/engine/batch_exec_fixture.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
@@ -29,7 +33,8 @@ namespace {
 class VariantPrintTest : public TBatchExecFixture {
  protected:
   void Simulate() {
-    ASSERT_TRUE(PrepareVariantRun(*fVariant, fSource).HasNoFatalError());
+    const tErrorRec rec = PrepareVariantRun(*fVariant, fSource);
+    ASSERT_TRUE(rec.HasNoFatalError()) << rec.EMessage << " " << rec.EContext;
     TVariantRun run(fSource.Objects);
     TSimulation sim(run);
     sim.ExecSimulation();
@@ -208,6 +213,104 @@ TEST_F(VariantPrintTest, EconomicAndCarbonSectionsFromTheVariantsObjects) {
   ASSERT_TRUE(p.Generate().HasNoFatalError());
   EXPECT_EQ(pageOf(p, "VCCarbonBalance"), 0);
   EXPECT_EQ(pageOf(p, "VCEconomicEval"), 0);
+}
+
+// A renderer of the scene's picture: a grey picture of the size asked.
+class TGreyScene final : public IScenePictureRenderer {
+ public:
+  bool RenderScene(const TShdScene&, int aWidth, int aHeight, int aDpi, TPlotImage& bPicture) override {
+    Width = aWidth, Height = aHeight, Dpi = aDpi;
+    if (!Answers) return false;
+    bPicture.Width = aWidth;
+    bPicture.Height = aHeight;
+    bPicture.Pixels.assign(static_cast<size_t>(aWidth) * aHeight, 0x808080);
+    return true;
+  }
+  bool Answers = true;
+  int Width = 0, Height = 0, Dpi = 0;
+};
+
+// A row of sheds under the demo's string of 15 modules (30 m2), taken with its linear shading: the near-shading page holds the scene's picture, from the
+// renderer handed in at the size of the printable width (170 mm less 20, half as high, 600 dpi), or the "not
+// available" picture; the summary's near-shading lines now come from the scene.
+TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
+  // The shipped texts for this test only: other tests rely on the bare keys of a program without texts.
+  struct TTextsForThisTest {
+    bool Loaded = !GlobalTexts;
+    ~TTextsForThisTest() {
+      if (Loaded) GlobalTexts.reset();
+    }
+  } texts;
+  if (texts.Loaded) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  auto* scene = dynamic_cast<TShdScene*>(fVariant->CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  auto rows = std::make_unique<TShdShedField>();
+  rows->Comment = "Demo sheds";
+  rows->NTablesInArray = 1;
+  rows->LongShed = 15.1;
+  rows->LargShed = 2.0;
+  rows->Cadre = {0.0, 0.0, 0.0, 0.0};
+  rows->DInclin = 25 * std::numbers::pi / 180;
+  rows->PitchNS = 5.0;
+  rows->ConstruitObjet3D();
+  scene->AddObject(std::move(rows));
+  scene->FindOrientInFields(true);
+  scene->SetSimulShadings(true, false);
+  ASSERT_FALSE(scene->ConstruitScene(1 | 4).HasFatalError());
+  scene->RAZNewObj();  // as read from the variant file
+  scene->Comment = "Barn scene";
+  scene->NomF = "Barn.SHD";
+  scene->DateF = TDate{26, 12, 19, 14, 5, 0};
+  Simulate();
+  const auto pageOf = [](const TPrint& p, const std::string& aName) {
+    for (const TPrintDestination& d : p.Destinations())
+      if (d.Name == aName) return d.Page;
+    return 0;
+  };
+  const auto images = [](const TPageCanvas& aPage) {
+    int n = 0;
+    for (const TPageItem& it : aPage.Items()) n += it.Kind == TPageItemKind::pkImage;
+    return n;
+  };
+  for (const bool answers : {true, false}) {
+    TGreyScene renderer;
+    renderer.Answers = answers;
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    EXPECT_TRUE(in.Facts.SceneShadings);
+    EXPECT_TRUE(in.Scene.Exists);
+    EXPECT_TRUE(in.Scene.Linear);
+    in.ScenePictures = &renderer;
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    InitVariantPrint(p, report, in, nullptr);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    const int page = pageOf(p, "VCShadings");
+    ASSERT_GT(page, 0);
+    const double printable = p.DXmmPage - p.MargeG - p.MargeD;
+    EXPECT_EQ(renderer.Width, std::lround((printable - 20) / p.DimPixPr()));
+    EXPECT_EQ(renderer.Height, std::lround(0.5 * (printable - 20) / p.DimPixPr()));
+    EXPECT_EQ(renderer.Dpi, 600);
+    EXPECT_NE(p.Page(page).FindText(p.Tr("NearShadingsParameter")), nullptr);
+    EXPECT_EQ(images(p.Page(page)), answers ? 1 : 0);
+    EXPECT_EQ(p.Page(page).FindText("Not available") != nullptr, !answers);
+  }
+  // Without a renderer, the scene file's own report: its fields and the picture not available.
+  std::unique_ptr<IPrintable> own = MakeScenePrint(*scene);
+  TPrint q;
+  q.SetPrintObject(own.get());
+  ASSERT_TRUE(q.Generate().HasNoFatalError());
+  EXPECT_NE(q.Page(1).FindText("Demo sheds"), nullptr);
+  EXPECT_NE(q.Page(1).FindText("30"), nullptr);  // 15.1 m x 2 m
+  EXPECT_NE(q.Page(1).FindText("Not available"), nullptr);
+  // Its file line: the name and the date, "at" the time with the letter h.
+  bool fileLine = false;
+  for (const std::string& t : q.Page(1).Texts())
+    fileLine = fileLine || (t.find("Barn.SHD") != std::string::npos && t.find("19/12/26 at 14h05") != std::string::npos);
+  EXPECT_TRUE(fileLine);
+  EXPECT_NE(q.Page(1).FindText("Diffuse shading loss"), nullptr);  // the tables were computed
 }
 
 TEST_F(VariantPrintTest, NoSingleLineDiagramWithoutAGridSystem) {

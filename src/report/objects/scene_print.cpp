@@ -1,0 +1,82 @@
+#include "report/objects/scene_print.h"
+
+#include <string>
+
+#include "plot/engine/canvas.h"
+#include "report/document/print.h"
+#include "report/document/print_block.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/scene/shd_scene_report.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kScenePictureDpi = 600;
+
+// White, with the text of "NotAvailable" centred on one line (16 points at 600 dpi).
+void DrawSceneNotAvailable(TPlotCanvas& box) {
+  box.Brush.Color = 0xFFFFFF;
+  box.Brush.Style = TBrushStyle::bsSolid;
+  box.FillRect(0, 0, box.Width(), box.Height());
+  box.FontDpi = kScenePictureDpi;
+  box.Font.Size = 16;
+  box.Font.Color = 0x000000;
+  const std::string text = T("NotAvailable", toCapital);
+  const TTextSize ts = box.TextExtent(text);
+  box.TextOut((box.Width() - ts.Width) / 2, (box.Height() - ts.Height) / 2, text, 0);
+}
+
+class TScenePrint final : public IPrintable {
+ public:
+  TScenePrint(const TShdScene& aScene, IScenePictureRenderer* aRenderer) : fScene(aScene), fRenderer(aRenderer) {}
+  TPrintOptions GetPrintOptions() const override {
+    TPrintOptions o = ShdScenePrintOptions();
+    o.Exclude(TPrintOption::proGlbNewPage);  // the report opens its page
+    return o;
+  }
+  std::string GetPrintTitle() const override { return T("NearShadingsParameter"); }
+  void Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override {
+    TReportBlockContent content;
+    content.Name = "ShadingScenePrint";
+    content.Title = T("NearShadingsParameter");
+    ShdSceneReportContent(fScene, aOpt.Empty() ? GetPrintOptions() : aOpt, content);
+    const TImageSlotDrawer drawer = ScenePictureDrawer(p, fScene, fRenderer);
+    if (aParentBlock != nullptr) {
+      FillBlockFromContent(*aParentBlock, content, &drawer);
+      return;
+    }
+    p.AddPage("ShadingScene", content.Title, true);
+    PrintContentBlock(p, content, &drawer);
+  }
+
+ private:
+  const TShdScene& fScene;
+  IScenePictureRenderer* fRenderer;
+};
+
+}  // namespace
+
+TImageSlotDrawer ScenePictureDrawer(TPrint& p, const TShdScene& aScene, IScenePictureRenderer* aRenderer) {
+  return [&p, &aScene, aRenderer](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+    if (aSlot.Name != "ShdScenePerspective") return false;
+    int w = 0, h = 0;
+    ShdScenePictureSize(p.DXmmPage - p.MargeG - p.MargeD, p.DimPixPr(), w, h);
+    bImage.SetImageMargin(aSlot.Image && aSlot.Image->MarginMm >= 0 ? aSlot.Image->MarginMm : 10);
+    TPlotImage picture;
+    if (aRenderer != nullptr && w > 0 && h > 0 &&
+        aRenderer->RenderScene(aScene, w, h, kScenePictureDpi, picture) && picture.Width > 0 && picture.Height > 0) {
+      bImage.SetImage(std::move(picture));
+      return true;
+    }
+    bImage.SetDrawing(DrawSceneNotAvailable, 2.0);
+    return true;
+  };
+}
+
+std::unique_ptr<IPrintable> MakeScenePrint(const TShdScene& aScene, IScenePictureRenderer* aRenderer) {
+  return std::make_unique<TScenePrint>(aScene, aRenderer);
+}
+
+}  // namespace tarvik

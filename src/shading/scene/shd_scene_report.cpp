@@ -1,0 +1,74 @@
+#include "shading/scene/shd_scene_report.h"
+
+#include <cmath>
+#include <algorithm>
+#include <string>
+
+#include "shading/objects/shd_field.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/tables/shd_factor_table.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+TPrintOptions ShdScenePrintOptions() {
+  return {TPrintOption::proGlbNewPage,     TPrintOption::proObjNameAndComment, TPrintOption::proObjFileNameAndDate,
+          TPrintOption::proShdProjectName, TPrintOption::proShdSiteName,       TPrintOption::proShdOrientation,
+          TPrintOption::proShdScene,       TPrintOption::proShdIsoShadingPlot, TPrintOption::proShdShadingFactorTable};
+}
+
+void ShdScenePictureSize(double aPrintableWidthMm, double aPixelMm, int& bWidth, int& bHeight) {
+  const double w = aPixelMm > 0 ? (aPrintableWidthMm - 20) / aPixelMm : 0.0;
+  bWidth = std::max(0, static_cast<int>(std::lround(w)));
+  bHeight = std::max(0, static_cast<int>(std::lround(0.5 * w)));
+}
+
+void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TReportBlockContent& bParent) {
+  if (aOpt.Has(TPrintOption::proObjFileNameAndDate)) {
+    TReportBlockContent& b =
+        bParent.AddChild(s.Comment.empty() ? T("File") : s.Comment, "ShdPlaneObjFileNameAndDate");
+    const std::string at = TrimSpaces(T("AtXX", {""}));
+    const std::string date = DateStr(s.DateF, "dd/mm/yy \"" + at + "\" hh:nn", false, '/', 'h');
+    b.AddLine(T("XXOfYY", {T("File", toCapital) + " " + s.NomF, date}));
+  }
+  if (aOpt.Has(TPrintOption::proShdOrientation)) {
+    TReportBlockContent& fields = bParent.AddChild(T("DefinedActivePVFields"), "ShdPlaneOrientCharac");
+    fields.BlockWidth = 99;
+    TReportBlockContent& objects = fields.AddChild("", "ShdObjects");
+    objects.BlockWidth = 99;
+    objects.ChildColumns = 2;
+    TReportBlockContent& orient = objects.AddChild(T("Orientation", toCapital), "ShdOrientation");
+    if (!s.Objects().empty()) {
+      const TShdObject& first = *s.Objects().front();
+      orient.AddLine(T("Tilt", toCapital), DegStr(first.DInclin, 5, 0), "°");
+      orient.AddLine(T("Azimuth", toCapital), DegStr(first.DAzimut, 5, 0), "°");
+    }
+    if (const TShdFactorTable* t = s.TableOmbrLin[1].get()) {
+      TReportBlockContent& f = objects.AddChild(T("ConstantShadingFactors"), "ShdFactors");
+      f.AddLine(T("DiffuseFactor"), ReStrN(t->CalculFODiffus(), 3), "");
+      f.AddLine(T("AlbedoFactor"), ReStrN(t->CalculFOAlbedo(), 3), "");
+    }
+    int n = 0;
+    for (const auto& o : s.Objects()) {
+      const auto* field = dynamic_cast<const TShdField*>(o.get());
+      if (field == nullptr) continue;
+      TReportBlockContent& b = fields.AddChild(field->Comment, "ShdObject" + std::to_string(++n));
+      b.AddLine(T("Area"), ReStrN(field->SurfActive(), 0), TUnits::UName(uim2));
+    }
+  }
+  if (aOpt.Has(TPrintOption::proShdScene)) {
+    TReportBlockContent& b = bParent.AddChild(T("PerspectiveAndSurrounding"), "ShdScenePerspective");
+    b.BlockWidth = 99;
+    TReportImageSlot slot;
+    slot.AspectRatio = 2.0;
+    slot.ColumnsInParent = 99;
+    slot.MarginMm = 10;
+    b.Image = std::move(slot);
+  }
+}
+
+}  // namespace tarvik
