@@ -81,6 +81,13 @@ int RunEconomics(const std::vector<std::string_view>& args) {
     return 2;
   }
   e.CalculateIncome(e.ProjectLife);
+  // An evaluation that cannot be shown (costs, financing, tariffs, depreciation, the simulated period) is not
+  // printed as if it were sound.
+  if (const tErrorRec check = e.VerifyEvaluation(); check.HasErrorOrWarning()) {
+    std::cerr << "economics: the economic evaluation of '" << name << "' cannot be shown: " << OneLine(check.EMessage)
+              << '\n';
+    return 2;
+  }
   // The lifetime carbon balance: the variant's own, or the defaults its site and array give.
   (void)TCarbonBalance::ReadDefinitions(RuntimeEnv().DataROPath);
   TCarbonBalance carbon(&vc);

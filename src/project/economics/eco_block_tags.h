@@ -91,10 +91,17 @@ inline bool EcoParseInt(const std::string& s, int32_t& v) {
   return true;
 }
 
+// The value in full with nDec decimals: a large amount is never cut short (the text of 1e200 has 204
+// characters), so that what is written reads back to the same number.
 inline std::string EcoRealText(double v, int nDec) {
   char buf[64];
   const int n = std::snprintf(buf, sizeof buf, "%.*f", nDec, v);
-  return std::string(buf, n > 0 ? static_cast<size_t>(std::min<int>(n, sizeof buf - 1)) : 0);
+  if (n <= 0) return {};
+  if (n < static_cast<int>(sizeof buf)) return std::string(buf, static_cast<size_t>(n));
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(big.data(), big.size(), "%.*f", nDec, v);
+  big.resize(static_cast<size_t>(n));
+  return big;
 }
 
 template <class E>

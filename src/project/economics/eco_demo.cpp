@@ -15,6 +15,15 @@ void DemoEcoItem(TEcoEvaluation& e, tInvestmentCostIdent aIdent, const char* aNa
   e.InvestmentCostList.push_back(std::move(c));
 }
 
+// A sub-item of the last item.
+void DemoEcoSub(TEcoEvaluation& e, tInvestmentCostIdent aIdent, const std::string& aName, double aQuantity,
+                double aPrice, bool aComponent) {
+  auto c = std::make_unique<TInvestmentCost>(&e, aIdent, deLinear, aComponent, aName);
+  c->Quantity = aQuantity;
+  c->UnitPrice = aPrice;
+  e.InvestmentCostList.back()->Subcosts.push_back(std::move(c));
+}
+
 }  // namespace
 
 void FillDemoEcoEvaluation(TEcoEvaluation& bEco) {
@@ -29,9 +38,14 @@ void FillDemoEcoEvaluation(TEcoEvaluation& bEco) {
   e.WinterTimeStartMonth = w.Month;
   e.WinterTimeStartDay = w.Day;
   e.InvestmentCostList.clear();
-  DemoEcoItem(e, invPVModule, "PV modules", 15, 180, true);
-  DemoEcoItem(e, invInverter, "Inverter", 1, 900, true);
-  DemoEcoItem(e, invSupport, "Supports", 15, 45, false);
+  // The components as the cost lists hold them, one sub-item per module and inverter model, so that the update
+  // at the end of a run finds and keeps their prices; the supports are a sub-item of the modules.
+  // The sub-items carry the models of the demo's module and inverter files, which name them in the update.
+  DemoEcoItem(e, invPVModule, "PV modules", 0, 0, false);
+  DemoEcoSub(e, invPVModule, "Tarvik Demo 400M", 15, 180, true);
+  DemoEcoSub(e, invSupport, "Supports", 15, 45, false);
+  DemoEcoItem(e, invInverter, "Inverter", 0, 0, false);
+  DemoEcoSub(e, invInverter, "Grid 5 kW 1 MPPT", 1, 900, true);
   DemoEcoItem(e, invWiring, "Wiring", 1, 400, false);
   DemoEcoItem(e, invInstallation, "Installation", 1, 1500, false);
   e.OperatingCostList.clear();

@@ -28,6 +28,7 @@ namespace tarvik {
 inline constexpr int kEcoMaxYears = 50;
 
 class TEcoEvaluation;
+class TPricingSingleton;
 
 // What the evaluation reads of its variant's simulation. Hourly values are given in the asked unit, with the date
 // of each hour; year values are whole-year totals.
@@ -67,6 +68,26 @@ class TEcoSimulSource {
   // The commercial model of sub-array aNoSubArray's module (inverter); empty when unknown.
   virtual std::string ModuleModel(int /*aNoSubArray*/) const { return {}; }
   virtual std::string InverterModel(int /*aNoSubArray*/) const { return {}; }
+
+  // ---- what the cost lists and the checks read of the variant ----
+  virtual bool UsesBattery() const { return false; }
+  virtual bool UsesBackUp() const { return false; }
+  virtual bool HasTracking() const { return false; }
+  // The object file name of the component an investment identifier prices (modules and inverters of sub-array
+  // aNoSubArray, the battery, the controllers, the generator, the pump); empty when the variant has none.
+  virtual std::string ComponentFileName(tInvestmentCostIdent, int /*aNoSubArray*/) const { return {}; }
+  // Sub-arrays aA and aB carry the same PV module (inverter) file; inverters only in grid-connected systems.
+  virtual bool SameModule(int aA, int aB) const { return aA == aB; }
+  virtual bool SameInverter(int aA, int aB) const { return aA == aB; }
+  // The state of a result variable and, when hourly, the number of its hourly values.
+  enum class tVarState : uint8_t { NoResults, Missing, NotHourly, Hourly };
+  virtual tVarState ResultVarState(TVarIdent /*aVar*/, int& bNHourly) const {
+    bNHourly = 0;
+    return tVarState::NoResults;
+  }
+  // The variant has an ageing tool; the last year its results reach (0 without results).
+  virtual bool HasAgingTool() const { return false; }
+  virtual int AgingLastYear() const { return static_cast<int>(PRYearlyLosses().size()); }
 };
 
 class TInvestmentCost {
@@ -239,6 +260,45 @@ class TEcoEvaluation {
   // Years 0 to the project life; the income must have been computed.
   std::vector<TEcoYearRow> CashFlowTable() const;
 
+  // ---- cost identifiers and cost lists ----
+  // The identifiers the variant's system offers: top-level items, and the sub-items under a parent.
+  std::vector<tInvestmentCostIdent> InvestmentCostIdents() const;
+  std::vector<tInvestmentCostIdent> InvestmentSubcostIdents(tInvestmentCostIdent aParentCostIdent) const;
+  std::vector<tOperatingCostIdent> OperatingCostIdents() const;
+  std::vector<tOperatingCostIdent> OperatingSubcostIdents(tOperatingCostIdent aParentCostIdent) const;
+  // Text keys of the identifiers (empty for none; an investment key needs the variant's system).
+  std::string InvestmentCostKey(tInvestmentCostIdent aIdent) const;
+  static std::string OperatingCostKey(tOperatingCostIdent aIdent);
+  // A name the user typed stays; a name that is the key's text in any language is shown in the current one.
+  std::string InvestmentCostName(tInvestmentCostIdent aIdent, const std::string& aCurrentName) const;
+  std::string OperatingCostName(tOperatingCostIdent aIdent, const std::string& aCurrentName) const;
+  // Sets up a new investment item from its identifier: component flag, quantity, depreciation, name, credit,
+  // value type, unit price.
+  void InitCostItem(TInvestmentCost& bItem) const;
+  // Quantity of a component in the variant (aNoSubArray 0: the whole array).
+  double ComponentQuantity(tInvestmentCostIdent aIdent, int aNoSubArray) const;
+  // The price list's unit price of the component for its quantity, in the evaluation's currency.
+  double ComponentPrice(tInvestmentCostIdent aIdent, int aSubfieldNb) const;
+  // The component items rebuilt from the variant (previous prices, names and depreciation kept by matching);
+  // every other item kept in its order.
+  void UpdateInvestmentCostList();
+  // Fuel and battery provisions removed when no longer used, and the missing inverter, fuel and battery items
+  // added.
+  void UpdateOperatingCostList();
+  double GetInvestmentCostUnitPrice(tInvestmentCostIdent aCostIdent) const;
+  void SetInvestmentCostUnitPrice(tInvestmentCostIdent aCostIdent, double aUnitPrice);
+  void SetComponentPrice(tInvestmentCostIdent aIdent, double aPrice, int aSubfieldNb);
+
+  // ---- checks, default lists and replacement provisions ----
+  // The first problem that keeps the evaluation from being computed or shown (code 0 when none).
+  tErrorRec VerifyEvaluation();
+  bool LoansValid() const;
+  void InitInvestmentCostList();
+  void InitOperatingCostList();
+  // The yearly provision for replacing inverters, pumps or batteries: their investment over their lifetime.
+  double ReplacementProvision(tOperatingCostIdent aOpCostIdent) const;
+  void UpdateReplacementProvisions();
+
   // ---- end of a simulation run ----
   // The cost lists brought in line with the variant, the financing following a changed total, the income over the
   // project life, then the values stored as results.
@@ -246,6 +306,8 @@ class TEcoEvaluation {
 
   // ---- fields ----
   const TEcoSimulSource* Source = nullptr;  // not owned
+  // The component prices (not owned); null: the calling thread's price list.
+  const TPricingSingleton* Pricing = nullptr;
   tPriceKind PriceKind = pkGlobal;
   int32_t ProjectLife = 20;
   std::string Currency;

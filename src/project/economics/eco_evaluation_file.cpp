@@ -363,6 +363,7 @@ TOpaqueBlock TEcoEvaluation::ToBlock(int aIndent, bool aPumping) const {
 void TEcoEvaluation::CopyInst(const TEcoEvaluation* s) {
   if (s == nullptr) return;
   Source = s->Source;
+  Pricing = s->Pricing;
   PriceKind = s->PriceKind;
   ProjectLife = s->ProjectLife;
   Currency = s->Currency;

@@ -295,8 +295,10 @@ std::vector<TEcoYearRow> TEcoEvaluation::CashFlowTable() const {
 
 TEcoRunResults TEcoEvaluation::EndOfRunUpdate() {
   const double oldTotal = TotalInstallCost();
-  // The cost lists follow the variant's components here once their identifiers are known to this program; until
-  // then the stored items are kept as the user entered them.
+  // The cost lists follow the variant's components (quantities, the price list, provisions) before the income.
+  UpdateInvestmentCostList();
+  UpdateOperatingCostList();
+  UpdateReplacementProvisions();
   const double newTotal = TotalInstallCost();
   if (std::fabs(newTotal - oldTotal) > 1.0) {
     if (newTotal <= 0.0) {

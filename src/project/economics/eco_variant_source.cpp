@@ -4,6 +4,7 @@
 #include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/sa_controller.h"
 #include "components/storage/generator.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -140,5 +141,56 @@ std::string TEcoVariantSource::InverterModel(int aNoSubArray) const {
   const TGridInverter* inv = a->SubArray(aNoSubArray)->Inverter.get();
   return inv != nullptr && inv->Commercial ? inv->Commercial->Model : std::string();
 }
+
+bool TEcoVariantSource::UsesBattery() const {
+  return fVCalcul != nullptr && fVCalcul->Systeme && fVCalcul->Systeme->UsesBattery();
+}
+
+bool TEcoVariantSource::UsesBackUp() const {
+  return fVCalcul != nullptr && fVCalcul->Systeme && fVCalcul->Systeme->UsesBackUp();
+}
+
+bool TEcoVariantSource::HasTracking() const { return fVCalcul != nullptr && fVCalcul->HasTracking(); }
+
+std::string TEcoVariantSource::ComponentFileName(tInvestmentCostIdent aIdent, int aNoSubArray) const {
+  if (fVCalcul == nullptr || !fVCalcul->Systeme) return {};
+  const TSysteme& sys = *fVCalcul->Systeme;
+  const TMainArray* a = fVCalcul->GetMainArray();
+  const TSubArray* sub =
+      a != nullptr && aNoSubArray >= 1 && aNoSubArray <= a->NSubArrays() ? a->SubArray(aNoSubArray) : nullptr;
+  auto name = [](const TObjPV* o) { return o != nullptr ? o->NomF : std::string(); };
+  switch (aIdent) {
+    case invPVModule: return sub != nullptr ? name(sub->ModulePV()) : std::string();
+    case invInverter: return sub != nullptr ? name(sub->Inverter.get()) : std::string();
+    case invBattery: return name(sys.Batterie.get());
+    case invControllerStAlone:
+    case invControllerPumping: return name(sys.Controller(1));
+    case invGenerator: return sys.UsesBackUp() ? name(sys.Generatrice.get()) : std::string();
+    case invPump: return name(sys.Pump.get());
+    default: return {};
+  }
+}
+
+bool TEcoVariantSource::SameModule(int aA, int aB) const {
+  const TMainArray* a = fVCalcul != nullptr ? fVCalcul->GetMainArray() : nullptr;
+  return a != nullptr && aA >= 1 && aA <= a->NSubArrays() && a->SubArray(aA)->HasIdenticalModule(aB);
+}
+
+bool TEcoVariantSource::SameInverter(int aA, int aB) const {
+  const TMainArray* a = fVCalcul != nullptr ? fVCalcul->GetMainArray() : nullptr;
+  return a != nullptr && aA >= 1 && aA <= a->NSubArrays() && a->SubArray(aA)->HasIdenticalInverter(aB);
+}
+
+TEcoSimulSource::tVarState TEcoVariantSource::ResultVarState(TVarIdent aVar, int& bNHourly) const {
+  bNHourly = 0;
+  if (fVCalcul == nullptr || !fVCalcul->VarList) return tVarState::NoResults;
+  TVarSimul* var = fVCalcul->VarList->VarSimulByIdent(aVar);
+  if (var == nullptr) return tVarState::Missing;
+  if (var->NValHor <= 0 || (!var->IsValHorSingleAssigned() && !var->IsValHorWordAssigned())) return tVarState::NotHourly;
+  bNHourly = var->NValHor;
+  return tVarState::Hourly;
+}
+
+bool TEcoVariantSource::HasAgingTool() const { return fVCalcul != nullptr && fVCalcul->isAgingToolDefined(); }
 
 }  // namespace tarvik

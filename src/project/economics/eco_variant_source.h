@@ -33,6 +33,14 @@ class TEcoVariantSource : public TEcoSimulSource {
   bool SubArrayHasInverter(int aNoSubArray) const override;
   std::string ModuleModel(int aNoSubArray) const override;
   std::string InverterModel(int aNoSubArray) const override;
+  bool UsesBattery() const override;
+  bool UsesBackUp() const override;
+  bool HasTracking() const override;
+  std::string ComponentFileName(tInvestmentCostIdent aIdent, int aNoSubArray) const override;
+  bool SameModule(int aA, int aB) const override;
+  bool SameInverter(int aA, int aB) const override;
+  tVarState ResultVarState(TVarIdent aVar, int& bNHourly) const override;
+  bool HasAgingTool() const override;
 
   // The ageing tool's yearly PR losses when the variant has ageing results.
   std::function<std::vector<double>()> AgingLosses;

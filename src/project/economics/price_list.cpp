@@ -91,8 +91,10 @@ void WriteSeller(std::ostringstream& o, const TSellerPrice& p, int indent) {
   auto line = [&](std::string_view name, const std::string& v) {
     if (!v.empty()) o << in2 << name << '=' << v << "\r\n";
   };
+  // A price that is not a finite number (a currency change that overflowed) is not stored: it reads back as 0,
+  // where its text ("inf") would make the whole list unreadable.
   auto real = [&](std::string_view name, double v) {
-    if (std::fabs(v) > 0) line(name, PriceText(v));
+    if (std::fabs(v) > 0 && std::isfinite(v)) line(name, PriceText(v));
   };
   auto small = [&](std::string_view name, int16_t v) {
     if (v != 0) line(name, std::to_string(v));

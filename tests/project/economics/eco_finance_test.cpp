@@ -217,6 +217,9 @@ struct ThreeYears {
   ThreeYears() {
     src.Kind = stGrid;
     src.Year[viE_Grid] = 1000;
+    // One module in one sub-array, as the item counts it (the end of a run takes the quantity from the variant).
+    src.ModuleFiles = {"M.PAN"};
+    src.Quantities = {{{invPVModule, 0}, 1.0}, {{invPVModule, 1}, 1.0}};
     e.ProjectLife = 3;
     e.OwnFunds = 1000;
     e.DiscountRate = 0.10;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "project/economics/currencies.h"
@@ -139,6 +140,29 @@ TEST(PriceList, StoredFormReadBackAndPricesOfMissingFilesKept) {
   back.PriceList["Gone_Module.PAN"][1].UnitPrice = 131;
   EXPECT_FALSE(TPricingSingleton::ArePriceListEqual(back.PriceList, s.PriceList));
   EXPECT_EQ(back.PriceList["Gone_Module.PAN"][1].IsEqual(s.PriceList["Gone_Module.PAN"][1]), 1u << 3);
+}
+
+// A price far beyond any real one is still written in full, so that it reads back to the same text; a price that
+// is no longer a number is not stored at all.
+TEST(PriceList, OutOfRangePricesReadBackUnchanged) {
+  TPricingSingleton s;
+  TSellerPrice p = Price("M.PAN", "A.REV", 1e200, true);
+  p.Quantity1 = 10;
+  p.Quantity1UnitPrice = -1e300;
+  s.SetSellerPrice(p, false);
+  const std::string text = s.WriteText();
+  TPricingSingleton back;
+  ASSERT_FALSE(back.ReadText(text).HasErrorOrWarning());
+  EXPECT_EQ(back.WriteText(), text);
+  EXPECT_EQ(back.CurrentSellerPrice("M.PAN")->UnitPrice, 1e200);
+  EXPECT_EQ(back.CurrentSellerPrice("M.PAN")->Quantity1UnitPrice, -1e300);
+  s.ChangeCurrentSellerCurrency("M.PAN", "USD", 1e200);  // overflows to infinity
+  ASSERT_TRUE(std::isinf(s.CurrentSellerPrice("M.PAN")->UnitPrice));
+  const std::string inf = s.WriteText();
+  EXPECT_EQ(inf.find("UnitPrice=inf"), std::string::npos);
+  ASSERT_FALSE(back.ReadText(inf).HasErrorOrWarning());
+  EXPECT_EQ(back.CurrentSellerPrice("M.PAN")->UnitPrice, 0.0);
+  EXPECT_EQ(back.WriteText(), inf);
 }
 
 TEST(PriceList, UnexpectedLinesAndDamagedFiles) {

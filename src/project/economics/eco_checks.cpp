@@ -1,0 +1,145 @@
+// The check that an evaluation can be computed and shown: costs and financing, loans, the results the income
+// needs, the tariffs of the chosen options, depreciation, the simulated period, payback and ageing.
+#include <algorithm>
+#include <cmath>
+
+#include "project/economics/eco_evaluation.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kEcoChecksMissing = 1e-9;
+
+bool EcoChecksMissing(double v) { return v < kEcoChecksMissing; }
+
+}  // namespace
+
+// A loan needs its amount and duration. Its rate may be 0: interest-free loans are common, and every kind of loan
+// computes its payments at 0 % (the principal in equal parts, or at the end).
+bool TEcoEvaluation::LoansValid() const {
+  for (const auto& l : LoanList)
+    if (l->Amount == 0.0 || l->Duration == 0) return false;
+  return true;
+}
+
+tErrorRec TEcoEvaluation::VerifyEvaluation() {
+  tErrorRec rec;
+  const TEcoSimulSource* V = Source;
+  const tSystemType kind = V != nullptr ? V->SystemType() : stNone;
+  const bool pumping = kind == stPumping;
+  auto amount = [this](double x) { return ReStrN(x, 2) + " " + Currency; };
+  const std::string cost = amount(TotalInstallCost()), financing = amount(TotalFinancing());
+  auto set = [&](TErrorCode code) { rec.SetError(code, {}, cost, financing); };
+  bool gridFound = false;
+  int gridHours = 0;
+
+  // 1. Investment, financing, operating costs and, for grid systems, results and selling tariffs.
+  if (InvestmentCostList.empty() || TotalInstallCost() == 0.0) {
+    set(ewECO_InvestNotDefined);
+  } else if (std::fabs(TotalFinancing() - TotalInstallCost()) > 1.0) {
+    set(ewECO_InvFinDifferents);
+  } else if (!LoansValid()) {
+    set(ewECO_LoanParamIncomplete);
+  } else if (const double op = YearlyOperatingCost(1); op > -kEcoChecksMissing && op < kEcoChecksMissing) {
+    set(ewECO_OpCostNotDefined);
+  } else if (kind == stGrid || kind == stDCGrid) {
+    int n = 0;
+    const auto grid = V->ResultVarState(viE_Grid, n);
+    if (grid != TEcoSimulSource::tVarState::NoResults) {
+      gridFound = grid != TEcoSimulSource::tVarState::Missing;
+      gridHours = n;
+      if (grid == TEcoSimulSource::tVarState::Missing) set(ewECO_GridInjEnergyUnavailable);
+      else if (grid == TEcoSimulSource::tVarState::NotHourly) set(ewECO_HourGridInjEnergyUnavailable);
+      else if (V->UsesSelfConsumption()) {
+        int m = 0;
+        const auto user = V->ResultVarState(viE_User, m);
+        if (user == TEcoSimulSource::tVarState::Missing) set(ewECO_ResUserSuppliedEnergyUnavailable);
+        else if (user == TEcoSimulSource::tVarState::NotHourly) set(ewECO_HourUserSuppliedEnergyUnavailable);
+      }
+    }
+    if (rec.IsEmpty() && !SellingPriceCsv) {
+      if (!SellingPriceHourlyPeak && EcoChecksMissing(SummerPeakSaleTariff)) set(ewECO_DefineFeedTariff);
+      else if (SellingPriceHourlyPeak &&
+               (EcoChecksMissing(SummerPeakSaleTariff) || EcoChecksMissing(SummerOffPeakSaleTariff)))
+        set(ewECO_DefinePeakOffPeakTariff);
+    }
+    if (rec.IsEmpty() && SellingPriceSeasonal) {
+      if (EcoChecksMissing(WinterPeakSaleTariff) || (SellingPriceHourlyPeak && EcoChecksMissing(WinterOffPeakSaleTariff)))
+        set(ewECO_DefineWinterTariff);
+    }
+    if (rec.IsEmpty() && SellingPriceCsv &&
+        (SellingHourlyCSVTariff.empty() ||
+         *std::max_element(SellingHourlyCSVTariff.begin(), SellingHourlyCSVTariff.end()) == 0.0))
+      set(ewECO_DefineDailyHourlyTariff);
+  }
+
+  // 2. Consumption tariffs of a self-consuming system.
+  if (!pumping && V != nullptr && V->UsesSelfConsumption()) {
+    if (rec.IsEmpty() && !ConsumptionPriceCsv) {
+      if (!ConsumptionPriceHourlyPeak && EcoChecksMissing(SummerPeakConsumptionTariff)) set(ewECO_DefineConsumpTariff);
+      else if (ConsumptionPriceHourlyPeak && (EcoChecksMissing(SummerPeakConsumptionTariff) ||
+                                              EcoChecksMissing(SummerOffPeakConsumptionTariff)))
+        set(ewECO_DefinePeakOffPeakConsumpTariff);
+    }
+    if (rec.IsEmpty() && ConsumptionPriceSeasonal) {
+      if (EcoChecksMissing(WinterPeakConsumptionTariff) ||
+          (ConsumptionPriceHourlyPeak && EcoChecksMissing(WinterOffPeakConsumptionTariff)))
+        set(ewECO_DefineWinterConsumpTariff);
+    }
+    if (rec.IsEmpty() && ConsumptionPriceCsv &&
+        (ConsumptionHourlyCSVTariff.empty() ||
+         *std::max_element(ConsumptionHourlyCSVTariff.begin(), ConsumptionHourlyCSVTariff.end()) == 0.0))
+      set(ewECO_DefineDailyHourlyTariff);
+    const bool variable = SellingPriceSeasonal || SellingPriceHourlyPeak || SellingPriceCsv ||
+                          ConsumptionPriceSeasonal || ConsumptionPriceHourlyPeak || ConsumptionPriceCsv;
+    if (rec.IsEmpty() && variable && UseDaylightSavingTime && SummerTimeStartMonth == WinterTimeStartMonth)
+      set(ewECO_DstMonthsError);
+  }
+
+  // 3. Depreciation: every failing item replaces the earlier one, so that the record names the last.
+  if (rec.IsEmpty() && !InvestmentCostList.empty()) {
+    const std::string years = " " + T("Years");
+    auto check = [&](const TInvestmentCost& c) {
+      const std::string name = InvestmentCostName(c.CostIdent, c.Name);
+      if (c.DepreciationDuration == 0) {
+        rec.SetError(ewECO_DeprecDurationNotDefined, {}, name);
+      } else if (c.DepreciationDuration > ProjectLife) {
+        rec.SetError(ewECO_DeprecDurationTooHigh, {}, name, std::to_string(c.DepreciationDuration) + years,
+                     std::to_string(ProjectLife) + years);
+      } else if (c.DepreciationType == deReducing && c.RedDeprecCoeff < 1.0) {
+        rec.SetError(ewECO_RedDeprecCoeffNotDefined, {}, name);
+      } else if (c.Total(false) < c.ResidualValue) {
+        rec.SetError(ewECO_ResidualValueTooHigh, {}, name, amount(c.ResidualValue), amount(c.Total(false)));
+      } else {
+        return false;
+      }
+      return true;
+    };
+    bool failed = false;
+    for (const auto& c : InvestmentCostList) {
+      if (c->DepreciationType != deNone && c->Subcosts.empty() && check(*c)) failed = true;
+      if (!failed)
+        for (const auto& s : c->Subcosts)
+          if (s->DepreciationType != deNone && check(*s)) failed = true;
+    }
+  }
+
+  // 4. A year of hours at least.
+  if (rec.IsEmpty() && gridFound && gridHours < 8700)
+    rec.SetError(ewECO_SimulationTooShort, {}, std::to_string(gridHours / 24));
+
+  // 5. Payback.
+  if (rec.IsEmpty() && !pumping && PaybackPeriod() == -1.0) set(ewECO_AmortImpossible);
+
+  // 6. Ageing results long enough for the project.
+  if (rec.IsEmpty() && ProdReductionType == redAging) {
+    if (V == nullptr || !V->HasAgingTool()) set(ewECO_AgingNotDefined);
+    else if (V->AgingLastYear() < ProjectLife) set(ewECO_AgingSimulShort);
+  }
+  return rec;
+}
+
+}  // namespace tarvik
