@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "base/environment/params.h"
+#include "base/objects/tag_pv_object.h"
 #include "site/horizon.h"
 #include "site/irradiance_models.h"
 #include "site/orient_calc.h"
 #include "site/sun_position.h"
 #include "site/transposition.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_list.h"
+#include "util/tags/tags_error_list.h"
+#include "util/tags/tags_int.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -45,6 +50,14 @@ constexpr std::array<std::string_view, TMeteoMens::kNValueRows + 1> kMeteoMensRo
   return a;
 }();
 
+// Bits of Calcul as the stored form keeps them.
+constexpr int kMeteoMensBitTilted = 0, kMeteoMensBitYear = 3, kMeteoMensBitOptimum = 5, kMeteoMensBitElec = 12,
+              kMeteoMensBitRead = 16, kMeteoMensBitOwnHorizon = 17;
+
+void MeteoMensSetBit(uint32_t& aWord, int aBit, bool aOn) {
+  aWord = aOn ? (aWord | (1u << aBit)) : (aWord & ~(1u << aBit));
+}
+
 std::string MeteoMensTrim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -74,7 +87,149 @@ double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, int aFul
   return static_cast<double>(below) / n;
 }
 
-TMeteoMens::TMeteoMens() { TypeCalcul[3] = true; }
+TMeteoMens::TMeteoMens(TObjPV* aParent) : TObjPV(pvMeteoMonth, aParent) {
+  TypeCalcul[3] = true;
+  fSite.SetParentObj(this);
+  SetModifVal(1);
+}
+
+TMeteoMens::~TMeteoMens() = default;
+
+std::unique_ptr<TTaggedObject> TMeteoMens::NewInstance() const { return std::make_unique<TMeteoMens>(); }
+
+void TMeteoMens::SetOwnHorizon(const THorizon& aHorizon) {
+  auto h = std::make_unique<TStoredHorizon>(this);
+  h->Horizon = aHorizon;
+  Horizon = &h->Horizon;
+  fOwnHorizon = std::move(h);
+}
+
+void TMeteoMens::SetSharedHorizon(const THorizon* aHorizon) {
+  Horizon = aHorizon;
+  fOwnHorizon.reset();
+}
+
+void TMeteoMens::SetTagList(int aOptions) {
+  const bool reading = (aOptions & 1) != 0;
+  fWriteHorizon.reset();
+  if (!reading) {
+    // The flags say what the tool holds: a tilted plane's year, a complete year, a found optimum, the electrical
+    // rows' shading, an own horizon.
+    MeteoMensSetBit(Calcul, kMeteoMensBitTilted, Tilted);
+    MeteoMensSetBit(Calcul, kMeteoMensBitYear, YearComplete);
+    MeteoMensSetBit(Calcul, kMeteoMensBitOptimum, OptimumValid);
+    MeteoMensSetBit(Calcul, kMeteoMensBitElec, ShedsElectrical);
+    MeteoMensSetBit(Calcul, kMeteoMensBitOwnHorizon, OwnsHorizon());
+    if (TypeCalcul[2] && Horizon != nullptr && !OwnsHorizon()) {
+      // A shared horizon is written in the stored form of a copy.
+      auto h = std::make_unique<TStoredHorizon>(this);
+      h->Horizon = *Horizon;
+      fWriteHorizon = std::move(h);
+    }
+  } else {
+    // What a read brings replaces the tool's own horizon; a caller's shared one stays unless the file has one.
+    if (OwnsHorizon()) Horizon = nullptr;
+    fOwnHorizon.reset();
+  }
+  TObjPV::SetTagList(aOptions);
+  TTagList& list = *TagList;
+  const int32_t ind = list.NSPIndent;
+  list.AddNew<TTagPVObject>("LieuGeogr", fSite, ind, 0, this);
+  list.AddNew<TTagBoolArray>("CalculType", TypeCalcul.data() + 1, ind, 8);
+  if (reading) list.AddNew<TTagPVObject>("Horizon", &fOwnHorizon, ind, pvHorizon, kTagOptBlankLineBefore, this);
+  else if (TypeCalcul[2] && Horizon != nullptr)
+    list.AddNew<TTagPVObject>("Horizon", OwnsHorizon() ? &fOwnHorizon : &fWriteHorizon, ind, pvHorizon,
+                              kTagOptBlankLineBefore, this);
+}
+
+tErrorRec TMeteoMens::Read(TDOSStr& aStream) {
+  const tErrorRec rec = TObjPV::Read(aStream);
+  fWriteHorizon.reset();
+  if (const auto* h = dynamic_cast<const TStoredHorizon*>(fOwnHorizon.get())) Horizon = &h->Horizon;
+  else fOwnHorizon.reset();
+  MeteoMensSetBit(Calcul, kMeteoMensBitRead, true);
+  MeteoMensSetBit(Calcul, kMeteoMensBitOwnHorizon, OwnsHorizon());
+  ShedsElectrical = ((Calcul >> kMeteoMensBitElec) & 1u) != 0;
+  // Nothing computed is stored: the year and the optimum are found again.
+  OptimumValid = false;
+  Tilted = false;
+  fDiffusEstimated = !fSite.isDiffusMDefined();
+  fExtraEstimated = !fSite.GetSiteOption(lgoExtraTerrMDef);
+  InitCalcul();
+  return rec;
+}
+
+tErrorRec TMeteoMens::ReadLegacyBody(TDOSStr& aStream) {
+  // The old collector plane: read for its place in the file; only its flags are kept.
+  std::unique_ptr<TObjPV> plane;
+  tErrorRec rec = CreateObjPVOfType(pvCollPlane, plane);
+  if (rec.HasFatalError() || !plane) return rec;
+  plane->SetParentObj(this);
+  rec = plane->Read(aStream);
+  if (rec.HasFatalError()) return rec;
+  SetModifVal(plane->GetModifVal());
+  fSite.SetParentObj(this);
+  rec = fSite.Read(aStream);
+  if (rec.HasFatalError()) return rec;
+  fSite.SetParentObj(this);
+  // A file cut inside the switches is an error, not switches read as off.
+  if (aStream.IOError != 0 || aStream.Size() - aStream.Position() < 6) {
+    tErrorRec cut;
+    cut.SetError(efIOF_ErrorReadingFile, {}, aStream.NomFich, "Reading the monthly meteo's switches: the file ends inside them");
+    return cut;
+  }
+  for (int k = 1; k <= 6; ++k) TypeCalcul[static_cast<size_t>(k)] = aStream.ReadByte() != 0;
+  if (OwnsHorizon()) Horizon = nullptr;
+  fOwnHorizon.reset();
+  if (TypeCalcul[2]) {
+    auto h = std::make_unique<TStoredHorizon>(this);
+    rec = h->Read(aStream);
+    if (rec.HasFatalError()) return rec;
+    fOwnHorizon = std::move(h);
+  }
+  return rec;
+}
+
+void TMeteoMens::CopyInst(const TObjPV& aSource) {
+  const auto* s = dynamic_cast<const TMeteoMens*>(&aSource);
+  if (s == nullptr || s == this) return;
+  if (OwnsHorizon()) Horizon = nullptr;
+  fOwnHorizon.reset();
+  TObjPV::CopyInst(aSource);
+  TypeCalcul = s->TypeCalcul;
+  TypeMois = s->TypeMois;
+  FShedDiffus = s->FShedDiffus, FShedAlbedo = s->FShedAlbedo, FIAMDiffus = s->FIAMDiffus;
+  FHPDiffus = s->FHPDiffus, FHPAlbedo = s->FHPAlbedo;
+  DirectMens = s->DirectMens;
+  DiffusMens = s->DiffusMens;
+  YearComplete = s->YearComplete;
+  Tilted = s->Tilted;
+  fMonthsDone = s->fMonthsDone;
+  if (s->OwnsHorizon() && s->Horizon != nullptr) SetOwnHorizon(*s->Horizon);
+  else Horizon = s->Horizon;
+  FTOptimum = s->FTOptimum, InclOptimum = s->InclOptimum, AzimOptimum = s->AzimOptimum;
+  OptimumValid = s->OptimumValid;
+  AngLimFixe = s->AngLimFixe;
+  auto copyProfile = [](const std::unique_ptr<TProfile>& a) {
+    std::unique_ptr<TProfile> c;
+    if (a) {
+      c = std::make_unique<TProfile>();
+      c->CopyInst(a.get());
+    }
+    return c;
+  };
+  FTProfil = copyProfile(s->FTProfil);
+  FOLProfil = copyProfile(s->FOLProfil);
+  FOEProfil = copyProfile(s->FOEProfil);
+  ProfileXMax = s->ProfileXMax;
+  UnitAff = s->UnitAff;
+  NSelect = s->NSelect;
+  Selection = s->Selection;
+  B0IAM = s->B0IAM;
+  SelectList = s->SelectList;
+  UsesPerez = s->UsesPerez;
+  ShedsElectrical = s->ShedsElectrical;
+}
 
 void TMeteoMens::SetSite(const TGeoSite& aSite) {
   fSite.CopyInst(aSite);
@@ -217,7 +372,26 @@ void TMeteoMens::CalculMois(int aMois, int aNPas) {
 
 void TMeteoMens::CalculAnnee(int aNPas) {
   InitCalcul();
-  for (int m = 1; m <= 12; ++m) CalculMois(m, aNPas);
+  if (TypeCalcul[7]) {
+    // Seasonal tilt: the winter months at the orientation's winter tilt, the months outside the period left at 0
+    // (never a value of an earlier plane).
+    const double keepTilt = fOrient.InstTilt;
+    for (int m = 1; m <= 12; ++m) {
+      if (ActiveMois(m, TypeMois)) {
+        fOrient.InstTilt = ((fOrient.WinterMonths >> (m - 1)) & 1) != 0 ? fOrient.WinterTilt : keepTilt;
+        CalculMois(m, aNPas);
+      } else {
+        const int pos = m - 1;
+        for (int k = 0; k < kNStages; ++k) DirectMens[k][pos] = DiffusMens[k][pos] = 0.0;
+        fMonthsDone |= static_cast<uint16_t>(1u << pos);
+        if (fMonthsDone == 0xFFF) CalculMois(m, aNPas);  // completes the year
+      }
+    }
+    fOrient.InstTilt = keepTilt;
+    if (YearComplete) Tilted = keepTilt > 1e-9;
+  } else {
+    for (int m = 1; m <= 12; ++m) CalculMois(m, aNPas);
+  }
   for (int k = 0; k < kNStages; ++k) {
     double b = 0.0, d = 0.0;
     for (int m = 0; m < 12; ++m) {
@@ -394,6 +568,10 @@ double TMeteoMens::SeasonalValues(int aTypeV, int aNPas, tUnitIdent aUnit) {
   if (aTypeV >= 27 && aTypeV <= 30) return ratio(aTypeV - 25, aTypeV - 26);
   if (aTypeV >= 32 && aTypeV <= 35) return ratio(aTypeV - 30, 1);
   return 0;
+}
+
+bool RegisterMeteoMensClass() {
+  return RegisterObjPVClass(pvMeteoMonth, [] { return std::unique_ptr<TObjPV>(new TMeteoMens()); });
 }
 
 }  // namespace tarvik

@@ -7,13 +7,21 @@
 // to the month's beam and diffuse totals; the stages apply instant by instant along that day.
 //
 // Irradiation in MJ/m2 (W/m2 summed over the steps, times the step in hours, times 0.0036); angles in radians.
-// The tool owns its site copy; the horizon is the caller's (never freed here).
+// The tool owns its site copy; the horizon is the caller's (never freed here) unless the tool read or was given
+// one of its own (OwnsHorizon).
+//
+// It is a stored object (kind pvMeteoMonth): after the common fields its site ("LieuGeogr"), its eight effect
+// switches ("CalculType") and, when the horizon switch is on, its horizon ("Horizon"). The orientation, the season,
+// the display choices and the results are not stored: the callers set them each time. Older untagged files hold an
+// old collector plane (read through the object factory, its flags kept), the site, six switch bytes and the
+// horizon when its switch is on.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/objects/obj_pv.h"
 #include "site/geo_site.h"
 #include "site/orient_params.h"
 #include "util/math/profile.h"
@@ -32,13 +40,35 @@ double IAMAshrae(double aB0, double aTheta);
 double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, int aFullYear, int aMonth, int aDay,
                        double aHourFrom, double aHourTo);
 
-class TMeteoMens {
+class TMeteoMens : public TObjPV {
  public:
   static constexpr int kNStages = 5;
   // Positions 0..11 the months, 12 the year.
   using TStageSums = std::array<double, 13>;
 
-  TMeteoMens();
+  explicit TMeteoMens(TObjPV* aParent = nullptr);
+  ~TMeteoMens() override;
+  TMeteoMens(const TMeteoMens&) = delete;
+  TMeteoMens& operator=(const TMeteoMens&) = delete;
+
+  // ---- Stored form
+  std::string_view ClassName() const override { return "TMeteoMens"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+  // Option bit 0: the reading declaration (the horizon tag is then always declared).
+  void SetTagList(int aOptions) override;
+  // Either form; afterwards a horizon read is the tool's own, the year is to be computed again and the optimum
+  // searched again.
+  tErrorRec Read(TDOSStr& aStream) override;
+  tErrorRec ReadLegacyBody(TDOSStr& aStream) override;
+  // The common part, the switches, the season, the rows' and IAM diffuse factors, the stage sums, the horizon (the
+  // source's own one copied, a shared one shared), the optimum and its profiles and the display choices. The
+  // orientation and the site are the copy's own and stay as they are.
+  void CopyInst(const TObjPV& aSource) override;
+  // A copy of aHorizon becomes the tool's own horizon (and Horizon points at it).
+  void SetOwnHorizon(const THorizon& aHorizon);
+  // Horizon is the caller's again (null: none); an own horizon is freed.
+  void SetSharedHorizon(const THorizon* aHorizon);
+  bool OwnsHorizon() const { return fOwnHorizon != nullptr; }
 
   // The owned site takes a copy of aSite (the caller's site is never written). A site without monthly diffuse (or
   // extraterrestrial) values gets them estimated at every computation from its current global, so that a result
@@ -52,7 +82,9 @@ class TMeteoMens {
   bool InitCalcul();
   // The stage sums of one month (1..12) with aNPas instants along its representative day, once after InitCalcul.
   void CalculMois(int aMois, int aNPas);
-  // InitCalcul, the twelve months and the year sums.
+  // InitCalcul, the twelve months and the year sums. With the seasonal-tilt switch (7) only the months of the
+  // period TypeMois are computed (the others are 0, so that the year is the period's sum) and the months flagged in
+  // the orientation's WinterMonths take its WinterTilt, as the seasonal planes of the system do.
   void CalculAnnee(int aNPas);
 
   // The yearly transposition factor (global on the plane over the horizontal global, 0 without horizontal) against
@@ -97,6 +129,7 @@ class TMeteoMens {
   tUnitIdent UnitAff = uiNone;
   int NSelect = 0;
   std::array<int, 11> SelectList{};  // 1..10
+  std::array<bool, kNValueRows + 1> Selection{};  // 1..36: the rows ticked in the value list
 
   // Beam and diffuse of a stage (1..5) at a position (0..11 months, 12 year).
   double Direct(int aStage, int aPos) const { return DirectMens[aStage - 1][aPos]; }
@@ -104,8 +137,8 @@ class TMeteoMens {
   double Global(int aStage, int aPos) const { return Direct(aStage, aPos) + Diffus(aStage, aPos); }
 
   // Effect switches, 1-based: 2 horizon (when Horizon is set), 3 transposition onto the plane, 4 sheds' mutual
-  // shading (the plane's kind becomes sheds), 5 sun shields' shading (kind sun shields), 6 IAM; 1, 7 and 8 are
-  // kept for the stored form and not read here.
+  // shading (the plane's kind becomes sheds), 5 sun shields' shading (kind sun shields), 6 IAM, 7 seasonal tilt
+  // (CalculAnnee); 1 and 8 are kept for the stored form and not read here.
   std::array<bool, 9> TypeCalcul{};
   // The transposition model (false: Hay).
   bool UsesPerez = true;
@@ -135,10 +168,15 @@ class TMeteoMens {
   bool Tilted = false;
 
  private:
+  std::unique_ptr<TObjPV> fOwnHorizon;  // a stored horizon, when the tool owns one
+  std::unique_ptr<TObjPV> fWriteHorizon;  // during a write, the stored form of a shared horizon
   TGeoSite fSite;
   TOrientParams fOrient;
   bool fDiffusEstimated = false, fExtraEstimated = false;
   uint16_t fMonthsDone = 0;  // bit m - 1: month m computed since InitCalcul
 };
+
+// Registers the monthly transposition tool with the object factory.
+bool RegisterMeteoMensClass();
 
 }  // namespace tarvik

@@ -8,6 +8,7 @@
 
 #include "site/horizon.h"
 #include "site/sun_position.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -313,6 +314,120 @@ TEST(MeteoMens, ValuesRatiosAndPeriods) {
   EXPECT_FALSE(polar.YearComplete);
   EXPECT_GT(polar.ValeurMens(13, 18, 33, uiNone), 0.9);
   EXPECT_TRUE(polar.YearComplete);
+}
+
+
+// The stored form: the site, the eight switches and the horizon (the tool's own or a shared one written as a
+// copy), read back into a fresh tool that owns the horizon and computes the same year.
+TEST(MeteoMens, StoredFormRoundTrip) {
+  THorizon hills;
+  hills.SetLine({{-3.0, 20 * kDegToRad}, {0.0, 5 * kDegToRad}, {3.0, 20 * kDegToRad}});
+  struct Case {
+    const char* Name;
+    bool HorizonSwitch, OwnHorizon;
+  } const cases[] = {{"shared horizon", true, false}, {"own horizon", true, true}, {"no horizon", false, false}};
+  for (const Case& c : cases) {
+    TGeoSite site;
+    TMeteoMens tool;
+    tool.SetSite(MakeSite(site, 36.1));
+    tool.Site().Comment = "Testville";
+    tool.OrientParams().InstTilt = 30 * kDegToRad;
+    tool.TypeCalcul[1] = true;
+    tool.TypeCalcul[2] = c.HorizonSwitch;
+    tool.TypeCalcul[6] = true;
+    tool.TypeCalcul[8] = true;
+    if (c.OwnHorizon) tool.SetOwnHorizon(hills);
+    else tool.SetSharedHorizon(&hills);
+    tool.ShedsElectrical = true;
+    auto out = TDOSStr::FromString({}, dosCreate);
+    tool.Write(*out);
+    const std::string text = out->Text();
+    EXPECT_EQ(text.rfind("PVObject_=pvMeteoMonth", 0), 0u) << c.Name << "\n" << text;
+    EXPECT_NE(text.find("  PVObject_LieuGeogr=pvSite"), std::string::npos) << c.Name;
+    EXPECT_NE(text.find(std::string("  CalculType=True,") + (c.HorizonSwitch ? "True" : "False") +
+                        ",True,False,False,True,False,True,"),
+              std::string::npos)
+        << c.Name << "\n" << text;
+    EXPECT_EQ(text.find("PVObject_Horizon=pvHorizon") != std::string::npos, c.HorizonSwitch) << c.Name;
+    EXPECT_NE(text.find("End of PVObject pvMeteoMonth"), std::string::npos) << c.Name;
+
+    TMeteoMens back;
+    auto in = TDOSStr::FromBytes(text);
+    const tErrorRec rec = back.Read(*in);
+    EXPECT_FALSE(rec.HasFatalError()) << c.Name << " " << rec.DisplayStr(0);
+    EXPECT_EQ(back.TypeCalcul, tool.TypeCalcul) << c.Name;
+    EXPECT_EQ(back.OwnsHorizon(), c.HorizonSwitch) << c.Name;
+    EXPECT_EQ(back.Horizon != nullptr, c.HorizonSwitch) << c.Name;
+    EXPECT_TRUE(back.ShedsElectrical) << c.Name;
+    EXPECT_NEAR(back.Site().Latitude, 36.1 * kDegToRad, 1e-6) << c.Name;
+    for (int m = 1; m <= 12; ++m) EXPECT_NEAR(back.Site().GlobalM[m], kGlob[m], 1e-3) << c.Name << " " << m;
+    if (c.HorizonSwitch) {
+      ASSERT_EQ(back.Horizon->HorizonLine().size(), 3u) << c.Name;
+      EXPECT_NEAR(back.Horizon->Hauteur(0.0), 5 * kDegToRad, 1e-4) << c.Name;
+    }
+    // The orientation is not stored: the caller sets it, and both tools then compute the same year.
+    back.OrientParams().InstTilt = tool.OrientParams().InstTilt;
+    tool.CalculAnnee(22);
+    back.CalculAnnee(22);
+    EXPECT_NEAR(back.Global(5, 12), tool.Global(5, 12), 2e-4 * tool.Global(5, 12)) << c.Name;
+    if (c.HorizonSwitch) {
+      EXPECT_LT(back.Direct(2, 12), 0.99 * back.Direct(1, 12)) << c.Name;
+    }
+
+    // A copy shares a shared horizon and copies an own one.
+    TMeteoMens copy;
+    copy.CopyInst(tool);
+    EXPECT_EQ(copy.OwnsHorizon(), c.OwnHorizon) << c.Name;
+    if (c.OwnHorizon) {
+      EXPECT_NE(copy.Horizon, tool.Horizon) << c.Name;
+    } else {
+      EXPECT_EQ(copy.Horizon, &hills) << c.Name;
+    }
+    EXPECT_EQ(copy.Global(5, 12), tool.Global(5, 12)) << c.Name;
+  }
+}
+
+// The seasonal-tilt switch: only the months of the period are computed, the orientation's winter months at its
+// winter tilt (never its tracker limit MaxTilt), the others 0, so that the year is the period's sum.
+TEST(MeteoMens, SeasonalTiltSwitch) {
+  TGeoSite site;
+  MakeSite(site, 36.1);
+  auto monthAt = [&](double aTiltDeg, int aMonth) {
+    TMeteoMens plain;
+    plain.SetSite(site);
+    plain.OrientParams().InstTilt = aTiltDeg * kDegToRad;
+    plain.CalculAnnee(22);
+    return plain.Global(3, aMonth - 1);
+  };
+  TMeteoMens tool;
+  tool.SetSite(site);
+  TOrientParams& o = tool.OrientParams();
+  o.InstTilt = 20 * kDegToRad;
+  o.WinterTilt = 60 * kDegToRad;
+  o.MaxTilt = 10 * kDegToRad;
+  o.WinterMonths = 0xC03;  // January, February, November, December
+  tool.TypeCalcul[7] = true;
+  tool.TypeMois = 2;  // winter: October to March in the north
+  // Stale values of another plane in every month: none may survive into the result.
+  for (int k = 0; k < TMeteoMens::kNStages; ++k) tool.DirectMens[k].fill(999), tool.DiffusMens[k].fill(999);
+  tool.CalculAnnee(22);
+  EXPECT_TRUE(tool.YearComplete);
+  EXPECT_NEAR(tool.OrientParams().InstTilt, 20 * kDegToRad, 1e-12);
+  double period = 0;
+  for (int m = 1; m <= 12; ++m) {
+    const bool active = m >= 10 || m <= 3;
+    const bool winter = m <= 2 || m >= 11;
+    const double expected = !active ? 0.0 : monthAt(winter ? 60 : 20, m);
+    EXPECT_NEAR(tool.Global(3, m - 1), expected, 1e-9 * (1 + expected)) << m;
+    period += expected;
+  }
+  EXPECT_NEAR(tool.Global(3, 12), period, 1e-9 * period);
+  EXPECT_NEAR(tool.SeasonalValues(3, 22, uiNone), period, 1e-9 * period);
+  // Switched off, the same tool computes every month at its own tilt.
+  tool.TypeCalcul[7] = false;
+  tool.CalculAnnee(22);
+  EXPECT_NEAR(tool.Global(3, 0), monthAt(20, 1), 1e-9 * monthAt(20, 1));
+  EXPECT_GT(tool.Global(3, 6), 100);
 }
 
 }  // namespace

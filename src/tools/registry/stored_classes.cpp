@@ -11,6 +11,7 @@
 #include "meteo/data_mes.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_format.h"
+#include "meteo/meteo_mens.h"
 #include "meteo/meteo_transp.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
@@ -45,6 +46,7 @@ void RegisterStoredClasses() {
     RegisterMeteoFormatClasses();
     RegisterDataMesClass();
     RegisterMeteoTranspClass();
+    RegisterMeteoMensClass();
     RegisterComponentClasses();
     RegisterCollPlaneClass();
     RegisterUserNeedsClass();
