@@ -1,0 +1,153 @@
+// The bifacial clear-day plot: the time-series plot's curve bookkeeping (padding, five channels at most, the draw
+// range), and the day's curves against hand figures: the beam reaching the ground between sheds at noon is the
+// lit share of a pitch, (P - W cos t - W sin t / tan a) / P for the sun's profile angle a; the ground's global is
+// its beam plus its diffuse; a polar night is all zeros.
+#include "plot/bifacial/bifacial_day_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "plot/engine/recording_canvas.h"
+#include "project/bifacial/bifacial.h"
+#include "site/geo_site.h"
+#include "site/sun_position.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kBdpPi = 3.141592653589793;
+
+void BdpRows(TBiFacial& b) {
+  b.fBifacialModelKind = bmSheds2D;
+  b.GroundAlbedo = 0.25;
+  b.CreateModels();
+  TOrientParams& o = b.GetBifiModel()->OrientParams();
+  o.Pitch = 5;
+  o.CollectorWidth = 2;
+  o.TopBandWidth = o.BottomBandWidth = o.LeftBandWidth = o.RightBandWidth = 0;
+  o.InstTilt = o.Tilt = 25 * kBdpPi / 180;
+  b.GetBifiModel()->HeightGr = 1.5;
+}
+
+void BdpSite(TGeoSite& s, double aLatDeg) {
+  s.InitInst();
+  s.SiteName = "Testville";
+  s.Latitude = aLatDeg * kBdpPi / 180;
+  s.Longitude = 0;
+  s.TimeZone = 0;
+  s.HLeg = false;
+}
+
+TEST(TimeSeriesPlot, CurvesPaddedAndFiveChannelsAtMost) {
+  TTimeSeriesPlot p;
+  for (int i = 0; i < 6; ++i) p.AddCurve("c" + std::to_string(i + 1), TLineFmt::lfSingle, kClBlack);
+  const TDate t0 = MakeTDate(90, 6, 21, 8, 0, 0);
+  TDate t1 = t0;
+  TDateAddMinutes(t1, 10);
+  p.AddCurvePoint(t0, {1, 2, 3});
+  ASSERT_EQ(p.fCurves.size(), 6u);
+  EXPECT_EQ(p.fCurves[2].fYValues, std::vector<double>{3});
+  EXPECT_EQ(p.fCurves[5].fYValues, std::vector<double>{0});
+  p.AddCurvePoint(t1, {1, 2, 3, 4, 5, 6, 7});
+  ASSERT_EQ(p.fCurves.size(), 7u);
+  EXPECT_EQ(p.fCurves[6].fYValues, (std::vector<double>{0, 7}));
+  EXPECT_EQ(p.fCurves[3].fYValues, (std::vector<double>{0, 4}));
+  // A start not before its end leaves the axis as it was.
+  TDate end = t0;
+  TDateAddHours(end, 10);
+  p.SetXRange(t0, end);
+  const double low = p.AxeX->ValLow, up = p.AxeX->ValUp;
+  p.SetXRange(end, t0);
+  EXPECT_EQ(p.AxeX->ValLow, low);
+  EXPECT_EQ(p.AxeX->ValUp, up);
+  TRecordingCanvas canvas(800, 500);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  EXPECT_EQ(p.fNBuffered, 5);
+  EXPECT_EQ(p.fCurveMap.at(5), 4);
+  EXPECT_EQ(p.NPlotVal[1], 2);
+  // Hiding the first curve lets the sixth take the fifth channel; a draw range ending at t1 keeps one point.
+  p.ShowCurves({false});
+  p.SetDrawRange(kDefaultDate, t1);
+  p.Paint();
+  EXPECT_EQ(p.fCurveMap.at(5), 5);
+  EXPECT_EQ(p.NPlotVal[1], 1);
+  EXPECT_EQ(p.TitC[1], "c2");
+}
+
+TEST(BifacialDayPlot, GroundCurvesByHand) {
+  TBiFacial b;
+  BdpRows(b);
+  TGeoSite site;
+  BdpSite(site, 36.1);
+  TBifacialDayPlotNew plot(b, &site);
+  plot.SetPlotKind(TBiFacialPlotKind::bpGlobClearDay);
+  const TDate day = MakeTDate(90, 6, 21, 15, 30, 0);
+  plot.SetDatePlot(day);
+  plot.ComputeDay();
+  const TTimeSeriesPlot& p = plot.Plot();
+  ASSERT_EQ(p.fXValues.size(), 144u);  // every 10 minutes of the day, from 00:00
+  EXPECT_EQ(p.fXValues.front().Hour, 0);
+  // Noon in solar time is step 72.
+  const size_t noon = 72;
+  EXPECT_EQ(p.fXValues[noon].Hour, 12);
+  TSunGeom sun(site, p.fXValues[noon], false);
+  const double a = std::atan(std::tan(sun.HSolR) / std::cos(sun.AzSolR));  // the sun's profile angle
+  const double t = 25 * kBdpPi / 180;
+  const double lit = (5 - 2 * std::cos(t) - 2 * std::sin(t) / std::tan(a)) / 5;
+  EXPECT_NEAR(lit, 0.5996, 0.002);  // a = 77.3 deg
+  const double beam = p.fCurves[4].fYValues[noon];
+  EXPECT_GT(beam, 600);
+  EXPECT_NEAR(p.fCurves[5].fYValues[noon], beam * lit, 1e-6 * beam);
+  EXPECT_NEAR(p.fCurves[0].fYValues[noon] - p.fCurves[1].fYValues[noon], beam, 1e-9);
+  for (size_t i = 0; i < p.fXValues.size(); ++i) {
+    const double g = p.fCurves[0].fYValues[i], d = p.fCurves[1].fYValues[i];
+    if (d <= 5) {
+      EXPECT_EQ(p.fCurves[3].fYValues[i], 0) << i;  // nothing counted from a diffuse of 5 W/m2 or less
+      continue;
+    }
+    // The ground's global is its beam plus its diffuse; the diffuse reaching it is less than the sky's.
+    EXPECT_NEAR(p.fCurves[2].fYValues[i], p.fCurves[3].fYValues[i] + p.fCurves[5].fYValues[i], 1e-9 * g) << i;
+    EXPECT_LT(p.fCurves[3].fYValues[i], d) << i;
+    EXPECT_GT(p.fCurves[3].fYValues[i], 0.3 * d) << i;
+  }
+  // The marker on the horizontal global at its date (blue), on the beam for the beam kind.
+  plot.SetDateMarker(p.fXValues[noon]);
+  EXPECT_NEAR(p.fMarkerY, p.fCurves[0].fYValues[noon], 1e-9);
+  plot.SetPlotKind(TBiFacialPlotKind::bpBeamClearDay);
+  plot.SetDateMarker(p.fXValues[noon]);
+  EXPECT_NEAR(p.fMarkerY, beam, 1e-9);
+  EXPECT_FALSE(p.fCurves[0].fVisible);
+  EXPECT_TRUE(p.fCurves[5].fVisible);
+  // Any other kind is the global one; the same kind again leaves the visibilities as they were made since.
+  plot.SetPlotKind(TBiFacialPlotKind::bpReflectedDiff);
+  EXPECT_EQ(plot.PlotKind(), TBiFacialPlotKind::bpGlobClearDay);
+  plot.Plot().fCurves[1].fVisible = false;
+  plot.SetPlotKind(TBiFacialPlotKind::bpGlobClearDay);
+  EXPECT_FALSE(plot.Plot().fCurves[1].fVisible);
+  // Drawn on a canvas: the four global curves on four channels, the X axis over the year's daylight.
+  TRecordingCanvas canvas(800, 500);
+  plot.Plot().SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Plot().fCurves[1].fVisible = true;
+  plot.Paint();
+  EXPECT_EQ(plot.Plot().fNBuffered, 4);
+  EXPECT_EQ(plot.Plot().AxeY->ValUp, 1100);
+}
+
+TEST(BifacialDayPlot, PolarNightIsZero) {
+  TBiFacial b;
+  BdpRows(b);
+  TGeoSite site;
+  BdpSite(site, 80);
+  TBifacialDayPlotNew plot(b, &site);
+  plot.SetDatePlot(MakeTDate(90, 12, 21, 0, 0, 0));
+  plot.ComputeDay();
+  ASSERT_FALSE(plot.Plot().fXValues.empty());
+  for (const TSeries& s : plot.Plot().fCurves)
+    for (double v : s.fYValues) EXPECT_EQ(v, 0);
+}
+
+}  // namespace
+}  // namespace tarvik
