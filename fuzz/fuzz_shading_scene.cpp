@@ -1,6 +1,6 @@
-// A near-shading scene in its stored form (".SHD", or the block nested in a variant): its settings, its objects and
-// its factor tables read, written back and read again, compared, copied, then computed for one sun position and
-// looked up as the simulation does each hour.
+// A near-shading scene in its stored form (".SHD" tagged or in its older binary form, or the block nested in a
+// variant): its settings, its objects and its factor tables read, written back and read again, compared, copied,
+// then computed for one sun position and looked up as the simulation does each hour.
 #include "harness_common.h"
 #include "shading/scene/shd_scene.h"
 #include "util/files/dos_str.h"
@@ -12,6 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     auto in = TDOSStr::FromString(std::string(fuzz::AsText(data, size)), dosRead);
     scene.Read(*in);
+  }
+  {
+    // The same bytes as a file gives them: the older binary form is read from raw bytes.
+    TShdScene raw;
+    auto in = TDOSStr::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
+    raw.Read(*in);
+    raw.CheckTablesOmbrage();
+    raw.FacteurOmbrageTab(foLinear, 1, 0.35, -2.9);
   }
   auto out = TDOSStr::FromString("", dosCreate);
   scene.Write(*out);

@@ -240,6 +240,17 @@ int TShdObjectList::Add(std::unique_ptr<TShdObject> AObj) {
   return index;
 }
 
+std::unique_ptr<TShdObject> TShdObjectList::ReplaceObject(int aNoObjet, std::unique_ptr<TShdObject> AObj) {
+  if (!AObj || aNoObjet < 1 || aNoObjet > Count()) return nullptr;
+  std::unique_ptr<TShdObject>& slot = fItems[size_t(aNoObjet - 1)];
+  AObj->Groupes = std::move(slot->Groupes);
+  slot->Groupes.clear();
+  std::swap(slot, AObj);
+  ClearShdArrays();
+  SetNoObjInList();
+  return AObj;
+}
+
 void TShdObjectList::Insert(int Index, std::unique_ptr<TShdObject> AObj) {
   const int at = std::clamp(Index, 0, Count());
   fItems.insert(fItems.begin() + at, std::move(AObj));

@@ -98,6 +98,9 @@ class TShdObjectList {
   // A field goes right after the leading fields, any other object at the end; returns the 0-based index. The object
   // keeps its number and its parent.
   int Add(std::unique_ptr<TShdObject> AObj);
+  // The object number aNoObjet (1-based) replaced by another in its place, which takes over its group
+  // memberships; the former object is handed back (null out of range or for a null object).
+  std::unique_ptr<TShdObject> ReplaceObject(int aNoObjet, std::unique_ptr<TShdObject> AObj);
   // Raw insertion at a 0-based index (clamped into the list): no renumbering, no cache reset.
   void Insert(int Index, std::unique_ptr<TShdObject> AObj);
   // A copy of an object of the same kind added to the list; the parent is told. Null for null or a kind without

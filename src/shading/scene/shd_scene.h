@@ -99,6 +99,13 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // references are kept and new planes added. A field of no active area founds no orientation.
   int NOrient_Shd = 0;
   double OrientTolerance = 0.01745329;  // radians
+  // Orientations are first made from the zones of tables; horizontal planes are told apart by their azimuth.
+  bool OrientUseZones = true;
+  bool OrientTiltZero = true;
+  // The mean tilt and azimuth offsets of the fields' tables (and of the second half of domes), radians, and the
+  // mean bottom-cell and table widths, m.
+  double DInclinAver = 0.0, DAzimutAver = 0.0, DInclin2Aver = 0.0, DAzimut2Aver = 0.0;
+  double BottomCellWidthAver = 0.0, ShedsWidthAver = 0.0;
   std::array<double, 9> OrientTiltRef{}, OrientAzimRef{};
 
   // ---- One sun position ----
@@ -150,6 +157,9 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // changes nothing outside the scene.
   void SetTagList(int options) override;
   tErrorRec ReadBody(TDOSStr& stream) override;
+  // The older binary form (read only, never written): the object counts, the table settings, the averages, the
+  // objects each in its own older form, the tables of each orientation, then zones and groups by version.
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
   // Tags of the stored form this program does not know, written back at their place.
   TUnknownTags UnknownTags;
   // Reads the scene from the lines of its stored block (header first), as a variant keeps it.
@@ -238,6 +248,9 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
  private:
   void ModesToCalcul();
   void ModesFromCalcul();
+  // What every read ends with, whichever the form: the stored values brought into range, the fix-ups of the file's
+  // version, the orientations found again, the tables read kept where they fit, single-table sheds made tables.
+  void FinishRead();
   int fSgnLat = 1;
   bool fUsesPartialShadingsFactor = false;
   uint8_t fPrecisionTag = 1;

@@ -2,8 +2,10 @@
 #include <cmath>
 
 #include "base/objects/tag_pv_object.h"
+#include "shading/fields/shed_field.h"
 #include "shading/lists/tag_shd_obj_list.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/opaque_block.h"
@@ -75,7 +77,13 @@ void TShdScene::SetTagList(int options) {
   TagList->AddNew<TTagByte>("Precision", &fPrecisionTag, ind);
   TagList->AddNew<TTagReal>("FracOmbreMod", &FracOmbreMod, ind, 0, 7, 4);
   TagList->AddNew<TTagReal>("FracOmbreThin", &FracOmbreThin, ind, 0, 7, 4);
+  TagList->AddNew<TTagReal>("DInclinAver", &DInclinAver, ind, kTagRealAngle, 1);
+  TagList->AddNew<TTagReal>("DAzimutAver", &DAzimutAver, ind, kTagRealAngle, 1);
+  TagList->AddNew<TTagReal>("DInclin2Aver", &DInclin2Aver, ind, kTagRealAngle, 1);
+  TagList->AddNew<TTagReal>("DAzimut2Aver", &DAzimut2Aver, ind, kTagRealAngle, 1);
   TagList->AddNew<TTagReal>("OrientTolerance", &OrientTolerance, ind, kTagRealAngle, 1);
+  TagList->AddNew<TTagBool>("OrientUseZones", &OrientUseZones, ind);
+  TagList->AddNew<TTagBool>("OrientTiltZero", &OrientTiltZero, ind);
   TagList->AddNew<TTagShdObjList>("ListeObjets", &ObjectsList, ind, kTagOptBlankLineBefore, this);
   const bool reading = options & 1;
   const bool thin = HasThinObjects();
@@ -110,11 +118,30 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   ObjectsList.ClearAll();
   UnknownTags.clear();
   SetTagList(1);
-  TTagUnknownSink sink(&UnknownTags, TagList.get());
-  TTagUnknownSinkScope scope(TagList.get(), &sink);
-  tErrorRec e = TagList->ReadTagList(stream);
+  tErrorRec e;
+  {
+    TTagUnknownSink sink(&UnknownTags, TagList.get());
+    TTagUnknownSinkScope scope(TagList.get(), &sink);
+    e = TagList->ReadTagList(stream);
+  }
+  TablesPrecision = fPrecisionTag;
+  FinishRead();
+  return e;
+}
+
+void TShdScene::FinishRead() {
+  using namespace shd_scene_bits;
+  // The version gates date from older program series: a file of the running version (or of none) is already in
+  // the current model, whatever the number of that version, and nothing is mended.
+  const TVersion stored = GetVersion();
+  const bool own = stored.Equals(RuntimeVersion()) || (stored.Major == 0 && stored.Minor == 0 && stored.Release == 0);
+  const TVersion version = own ? TVersion{9999, 0, 0} : stored;
+  // Files up to 6.3.2 used the bit of the partial factor for something else.
+  if (version.IsOlderThanOrEqualTo(6, 3, 2)) Calcul &= ~(1u << kPartialFactor);
   ModesFromCalcul();
-  TablesPrecision = std::clamp<int>(fPrecisionTag, 0, 3);
+  // Before 7.3.0 horizontal planes were never told apart by their azimuth, whatever was stored.
+  if (version.IsOlderThan(7, 3, 0)) OrientTiltZero = false;
+  TablesPrecision = std::clamp(TablesPrecision, 0, 3);
   // A stored count past what the scene can hold is a damaged file, not orientations to index.
   if (NOrient_Shd < 0 || NOrient_Shd > 8) NOrient_Shd = 0;
   if (!(OrientTolerance > 0.0) || OrientTolerance > 1.0) OrientTolerance = 0.01745329;
@@ -122,7 +149,23 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   if (!std::isfinite(FracOmbreThin)) FracOmbreThin = 1.0;
   FracOmbreMod = std::clamp(FracOmbreMod, 0.0, 1.0);
   FracOmbreThin = std::clamp(FracOmbreThin, 0.0, 1.0);
+  for (double* a : {&DInclinAver, &DAzimutAver, &DInclin2Aver, &DAzimut2Aver, &BottomCellWidthAver, &ShedsWidthAver})
+    if (!std::isfinite(*a) || std::fabs(*a) > 1e6) *a = 0.0;
   for (const auto& o : ObjectsList.Items()) o->SetParentObj(this);
+  // A field whose stored form holds no faces (a table is stored by its sizes) builds them from its parameters.
+  for (TShdField* f : ObjectsList.Fields())
+    if (f && f->NFaces() == 0) f->ConstruitObjet3D();
+  // A row of one table is a table: it is read as one, in the shed's place among the fields.
+  for (int k = 1; k <= ObjectsList.Count(); ++k) {
+    auto* shed = dynamic_cast<TShdShedField*>(ObjectsList.ShdObject(k));
+    if (!shed || shed->ObjPVType != pvShdArrayShed || shed->NTablesInArray != 1) continue;
+    auto table = std::make_unique<TShdTableField>(this);
+    table->TShdTableField::CopyInst(*shed);
+    table->ObjPVType = pvShdArrayTable;
+    table->SetParentObj(this);
+    table->ConstruitObjet3D();
+    ObjectsList.ReplaceObject(k, std::move(table));  // the shed is freed here
+  }
   // The references are not stored: they come back from the fields' own numbers and planes.
   NOrient_Shd = 0;
   OrientTiltRef = {};
@@ -130,13 +173,21 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   FindOrientInFields(false);
   CalculateSurfActive();
   // The tables count only when complete and made for the orientations the scene now finds; others are computed
-  // again rather than read wrongly. An unshaded scene keeps its tables (all of value 0) like any other.
+  // again rather than read wrongly. An unshaded scene keeps its tables (all of value 0) like any other. The tables
+  // written by 7.2.0 to 7.2.2 are never taken.
+  const bool dropAll = version.IsNewerThanOrEqualTo(7, 2, 0) && version.IsOlderThanOrEqualTo(7, 2, 2);
   for (int n = 1; n <= 8; ++n)
     for (int k = 0; k < 3; ++k) {
       std::unique_ptr<TObjPV>& held = fReadTables[size_t(3 * (n - 1) + k)];
       auto* t = dynamic_cast<TShdFactorTable*>(held.get());
-      if (!t) continue;
+      if (!t || dropAll) continue;
       t->SyncGridFromTable();
+      // A table of a file that did not say its plane belongs to the single orientation of such files.
+      if (std::isnan(t->InclPTable) || std::isnan(t->AzimPTable)) {
+        if (n != 1 || NOrient_Shd != 1) continue;
+        t->InclPTable = OrientTiltRef[1];
+        t->AzimPTable = OrientAzimRef[1];
+      }
       const bool fits = n <= NOrient_Shd && t->IsFullyDefined() &&
                         std::fabs(t->InclPTable - OrientTiltRef[size_t(n)]) <= 0.008726645 &&
                         std::fabs(t->AzimPTable - OrientAzimRef[size_t(n)]) <= 0.008726645;
@@ -148,7 +199,6 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
       set[size_t(n)].reset(t);
     }
   for (auto& t : fReadTables) t.reset();
-  return e;
 }
 
 tErrorRec TShdScene::ReadFromLines(const std::vector<std::string>& lines) {
@@ -180,6 +230,14 @@ void TShdScene::CopyInst(const TObjPV& source) {
   UnknownTags = src->UnknownTags;
   fUsesPartialShadingsFactor = src->fUsesPartialShadingsFactor;
   OrientTolerance = src->OrientTolerance;
+  OrientUseZones = src->OrientUseZones;
+  OrientTiltZero = src->OrientTiltZero;
+  DInclinAver = src->DInclinAver;
+  DAzimutAver = src->DAzimutAver;
+  DInclin2Aver = src->DInclin2Aver;
+  DAzimut2Aver = src->DAzimut2Aver;
+  BottomCellWidthAver = src->BottomCellWidthAver;
+  ShedsWidthAver = src->ShedsWidthAver;
   OrientTiltRef = src->OrientTiltRef;
   OrientAzimRef = src->OrientAzimRef;
   FracOmbreMod = src->FracOmbreMod;
@@ -205,8 +263,13 @@ uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compare
   uint32_t res = 0;
   if (NOrient_Shd != r->NOrient_Shd || TablesPrecision != r->TablesPrecision || SimulShadings != r->SimulShadings ||
       std::fabs(FracOmbreMod - r->FracOmbreMod) > 0.001 || std::fabs(FracOmbreThin - r->FracOmbreThin) > 0.001 ||
-      std::fabs(OrientTolerance - r->OrientTolerance) > 0.001745329)
+      std::fabs(OrientTolerance - r->OrientTolerance) > 0.001745329 || OrientUseZones != r->OrientUseZones ||
+      OrientTiltZero != r->OrientTiltZero)
     res |= 2;
+  // The mean offsets within a tenth of a degree.
+  for (auto [x, y] : {std::pair{DInclinAver, r->DInclinAver}, std::pair{DAzimutAver, r->DAzimutAver},
+                      std::pair{DInclin2Aver, r->DInclin2Aver}, std::pair{DAzimut2Aver, r->DAzimut2Aver}})
+    if (std::fabs(x - y) > 0.1 * 0.01745329) res |= 2;
   const auto& a = ObjectsList.Items();
   const auto& b = r->ObjectsList.Items();
   if (a.size() != b.size()) {

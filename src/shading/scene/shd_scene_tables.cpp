@@ -55,6 +55,12 @@ void TShdScene::CopyInstLight(const TShdScene& source) {
   }
   NOrient_Shd = source.NOrient_Shd;
   OrientTolerance = source.OrientTolerance;
+  OrientUseZones = source.OrientUseZones;
+  OrientTiltZero = source.OrientTiltZero;
+  DInclinAver = source.DInclinAver;
+  DAzimutAver = source.DAzimutAver;
+  DInclin2Aver = source.DInclin2Aver;
+  DAzimut2Aver = source.DAzimut2Aver;
   OrientTiltRef = source.OrientTiltRef;
   OrientAzimRef = source.OrientAzimRef;
   FracOmbreMod = source.FracOmbreMod;

@@ -51,6 +51,9 @@ class TShdFactorTable : public TObjPV {
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
+  // The older form inside an older scene file: from 6.1.3 a line of the kind, orientation and plane angles
+  // (degrees), then the grid's binary record. Before 6.1.3 the plane is unknown: tilt and azimuth are NaN.
+  tErrorRec ReadOlderForm(TDOSStr& S, const TVersion& version);
   // The grid fields taken from the stored grid (after the table was read through its owner's tags); a grid whose
   // values do not fill it is reset to cells not computed.
   void SyncGridFromTable();

@@ -86,8 +86,9 @@ TEST(SceneFile, TablesOfAnotherPlaneAreNotKept) {
 TEST(SceneFile, TablesOfAnUnshadedSceneAreKept) {
   // One horizontal table with nothing around it: every cell is 0, and the tables are read back all the same.
   TShdScene scene;
-  auto f = std::make_unique<TShdShedField>();
-  f->NTablesInArray = 1;
+  auto f = std::make_unique<TShdTableField>();
+  f->LongShed = 10.0;
+  f->LargShed = 2.0;
   f->DInclin = 0.0;
   f->ConstruitObjet3D();
   scene.AddObject(std::move(f));

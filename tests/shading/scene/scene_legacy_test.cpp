@@ -1,0 +1,357 @@
+// Scenes of the older files, built byte by byte, one per reader version: the header's counts and table settings,
+// the averages from 4.5.0, the table bits before 5.9.2, the tables' plane line from 6.1.3, the inverted tables
+// before 5.9.0, the report view's raw record, zones from 6.3.3, groups from 6.3.6; and the fix-ups every read
+// applies by version (the tables of 7.2.0 to 7.2.2, the horizontal-plane option before 7.3.0, the partial factor
+// bit before 6.3.3, a row of one table read as a table).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "common/legacy_bytes.h"
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+namespace lb = tarvik_testing::legacy;
+constexpr double kLegDeg = 0.01745329;
+
+std::string R48(std::initializer_list<double> values) {
+  std::string s;
+  for (double v : values) s += lb::Real48(v);
+  return s;
+}
+
+// A table field 40 m x 2 m tilted 20 degrees, in its tagged form: what the old scene's list may hold, so that the
+// scene has one orientation and PV area whatever the older field records read.
+std::string TaggedTable() {
+  TShdTableField f;
+  f.LongShed = 40.0;
+  f.LargShed = 2.0;
+  f.DInclin = 20 * kLegDeg;
+  f.ConstruitObjet3D();
+  auto s = TDOSStr::FromString("", dosCreate);
+  f.VarName = "1";
+  f.Write(*s);
+  return s->TakeText();
+}
+
+// An obstacle of the older form: a 3-4-5 triangle of its own vertices, colours, placement (as shading objects of
+// those files store it; the module definition only after 6.1.7).
+std::string OldObstacle(const std::string& version, bool thin = false) {
+  const TVersion v = TVersion::FromString(version);
+  std::string s = lb::Header("ShdObject", "Wall", version, (1u << kShdOwnGeometryBit) | (thin ? 1u << kShdThinBit : 0));
+  s += "4;1;9\r\n" + lb::LE16(3) + R48({0, 0, 0, 4, 0, 0, 0, 3, 0});
+  s += lb::LE16(0) + lb::LE16(0) + lb::LE16(1) + lb::LE16(2) + lb::CLN();
+  s += lb::LE32(0x0000FF) + lb::LE32(0x00FF00) + lb::LE32(0xFF0000);
+  s += R48({10, 20, 0, 0, 0}) + lb::U8(0) + lb::CLN();
+  if (v.IsNewerThan(6, 1, 7)) s += "\r\n" + R48({0, 0}) + lb::LE16(0) + lb::LE16(0) + lb::U8(0) + lb::LE16(0) + lb::U8(0) + lb::CLN();
+  return s;
+}
+
+// A grid of 3 azimuths (-180, 0, 180) by 2 heights (0, 45): its mark, counts, axes, options (a record), then the
+// cells, bottom row first (a record).
+std::string OldGrid(std::initializer_list<double> cells) {
+  return lb::LE16(1192) + lb::U8(3) + lb::U8(2) + R48({-180, 180, 180, 0, 45, 45}) + lb::U8(0) + lb::U8(0) +
+         lb::CLN() + R48(cells) + lb::CLN();
+}
+
+struct TOldScene {
+  std::string version;
+  uint32_t calcul = 0;
+  int nOrientTables = 1;
+  int precision = 2;
+  bool thinObstacle = false;
+  bool reportView = false;
+  std::string tablePlane = "Linear;1;20.00;0.00;0.00;0.00;";  // from 6.1.3
+  std::string tables;                                         // the table records, each plane line + grid
+  std::string tail;                                           // zones and groups
+};
+
+std::string OldSceneBytes(const TOldScene& c) {
+  const TVersion v = TVersion::FromString(c.version);
+  std::string s = lb::Header("Shading", "Old scene", c.version, c.calcul | (c.reportView ? 1u << 16 : 0));
+  s += lb::LE16(1) + lb::LE16(1);
+  if (v.IsNewerThanOrEqualTo(6, 1, 3))
+    s += lb::LE16(c.nOrientTables) + lb::LE16(0) + lb::LE16(0) + lb::U8(c.precision) + std::string(5, '\0');
+  else
+    s += R48({0, 0}) + lb::U8(c.precision);
+  if (v.IsNewerThanOrEqualTo(4, 5, 0)) s += R48({0.5, 0.25, 0.125, 0.0625, 0, 0, 1.5, 2.0, 0, 0});
+  s += lb::CLN();
+  if (c.reportView) s += std::string(v.IsOlderThan(6, 1, 6) ? 80 : 136, '\x7');
+  s += TaggedTable() + OldObstacle(c.version, c.thinObstacle) + c.tables + c.tail;
+  return s + "next\r\n";
+}
+
+tErrorRec ReadBytes(TShdScene& scene, const std::string& bytes, std::string* after = nullptr) {
+  auto in = TDOSStr::FromBytes(bytes);
+  tErrorRec e = scene.Read(*in);
+  if (after) *after = in->ReadLn();
+  return e;
+}
+
+TEST(SceneLegacy, EachReaderVersion) {
+  const std::string grid = OldGrid({0.5, 0.5, 0.5, 0.1, 0.1, 0.1});
+  const std::string plane = "Linear;1;20.00;0.00;0.00;0.00;\r\n";
+  struct Case {
+    const char* version;
+    uint32_t calcul;      // stored flags: the table bits of that version
+    std::string tables;   // what follows the objects
+    double cellAt45;      // the loss read at 45 degrees (the inversion before 5.9.0)
+    bool averages;        // the ten reals are in the record from 4.5.0
+    bool bit21;           // set for files up to 6.2.4
+  };
+  const std::string zonesNone = lb::LE32(0);
+  const std::string groupsNone = lb::Header("ShdObjectGroupPartial", "Partial", "6.36") + lb::LE32(0) + lb::LE32(0);
+  const Case cases[] = {
+      // Before 5.9.2 the linear table's bit is 11; before 5.9.0 tables held the unshaded fraction.
+      {"4.40", 1u << 11, grid, 0.9, false, true},
+      {"5.91", 1u << 11, grid, 0.1, true, true},
+      // From 6.1.3 each table says its kind and plane.
+      {"6.15", 1u << 1, plane + grid, 0.1, true, true},
+      {"6.25", 1u << 1, plane + grid, 0.1, true, false},
+      {"6.33", 1u << 1, plane + grid + zonesNone, 0.1, true, false},
+      {"6.36", 1u << 1, plane + grid + zonesNone + groupsNone, 0.1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    TOldScene o;
+    o.version = c.version;
+    o.calcul = c.calcul;
+    o.tables = c.tables;
+    TShdScene scene;
+    std::string after;
+    const tErrorRec e = ReadBytes(scene, OldSceneBytes(o), &after);
+    ASSERT_TRUE(e.HasNoFatalError()) << e.EMessage << " " << scene.BufErrObj;
+    EXPECT_EQ(after, "next") << "the whole scene read, nothing more";
+    EXPECT_FALSE(scene.UsesTags);
+    EXPECT_EQ(scene.Comment, "Old scene");
+    ASSERT_EQ(scene.NObjects(), 2);
+    EXPECT_EQ(scene.NFields(), 1);
+    EXPECT_EQ(scene.TablesPrecision, 2);
+    EXPECT_EQ((scene.Calcul >> 21) & 1u, c.bit21 ? 1u : 0u);
+    EXPECT_EQ((scene.Calcul >> 11) & 1u, 0u) << "an old table bit is never the module layout's";
+    EXPECT_EQ(scene.SimulShadings, 0u);
+    EXPECT_NEAR(scene.FracOmbreMod, c.averages ? 0.5 : 1.0, 1e-9);
+    EXPECT_NEAR(scene.FracOmbreThin, c.averages ? 0.25 : 1.0, 1e-9);
+    EXPECT_NEAR(scene.DInclinAver, c.averages ? 0.125 : 0.0, 1e-9);
+    EXPECT_NEAR(scene.ShedsWidthAver, c.averages ? 2.0 : 0.0, 1e-9);
+    EXPECT_FALSE(scene.OrientTiltZero) << "files before 7.3.0";
+    ASSERT_EQ(scene.NOrient(), 1);
+    ASSERT_TRUE(scene.TableOmbrLin[1]) << "the table of the scene's single orientation is kept";
+    EXPECT_NEAR(scene.TableOmbrLin[1]->InclPTable, 20 * kLegDeg, 1e-6);
+    // FactOmbrageTab answers 1 - loss.
+    EXPECT_NEAR(scene.TableOmbrLin[1]->FactOmbrageTab(45 * kLegDeg, 0.0), 1.0 - c.cellAt45, 1e-6);
+    EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 45 * kLegDeg, 0.0), c.cellAt45, 1e-6);
+    EXPECT_FALSE(scene.TableOmbrMod[1]);
+    // Copied, then written in the tagged form and read back: the same scene.
+    TShdScene copy;
+    copy.CopyInst(scene);
+    EXPECT_EQ(copy.IsEqual(scene), 0u);
+    TShdScene back;
+    auto out = TDOSStr::FromString("", dosCreate);
+    scene.Write(*out);
+    auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+    EXPECT_TRUE(back.UsesTags);
+    EXPECT_EQ(back.IsEqual(scene), 0u);
+    EXPECT_TRUE(back.TableOmbrLin[1]);
+  }
+}
+
+// Tables of a plane that is not the scene's, and a count of orientations past eight, are not taken.
+TEST(SceneLegacy, TablesThatDoNotFit) {
+  const std::string grid = OldGrid({0, 0, 0, 0.2, 0.2, 0.2});
+  TOldScene o;
+  o.version = "6.40";
+  o.calcul = 1u << 1;
+  o.tables = "Linear;1;35.00;0.00;0.00;0.00;\r\n" + grid + lb::LE32(0) +
+             lb::Header("ShdObjectGroupPartial", "Partial", "6.40") + lb::LE32(0) + lb::LE32(0);
+  TShdScene scene;
+  std::string after;
+  ASSERT_TRUE(ReadBytes(scene, OldSceneBytes(o), &after).HasNoFatalError());
+  EXPECT_EQ(after, "next");
+  ASSERT_EQ(scene.NOrient(), 1);
+  EXPECT_FALSE(scene.TableOmbrLin[1]) << "a table of 35 degrees for a field of 20";
+}
+
+// Module and thin tables; 6.1.3 to 6.1.8 wrote the thin table for the module one as well, which is dropped.
+TEST(SceneLegacy, ModuleAndThinTables) {
+  const std::string grid = OldGrid({0.3, 0.3, 0.3, 0.2, 0.2, 0.2});
+  for (const char* version : {"6.17", "6.20"}) {
+    SCOPED_TRACE(version);
+    TOldScene o;
+    o.version = version;
+    o.calcul = (1u << 1) | (1u << 2);
+    o.thinObstacle = true;
+    const std::string lin = "Linear;1;20.00;0.00;0.00;0.00;\r\n", mod = "Modules;1;20.00;0.00;0.00;0.00;\r\n",
+                      thin = "ThinObject;1;20.00;0.00;0.00;0.00;\r\n";
+    o.tables = lin + grid + mod + grid + thin + grid;
+    TShdScene scene;
+    std::string after;
+    ASSERT_TRUE(ReadBytes(scene, OldSceneBytes(o), &after).HasNoFatalError());
+    EXPECT_EQ(after, "next");
+    EXPECT_TRUE(scene.TableOmbrLin[1]);
+    EXPECT_TRUE(scene.TableOmbrThin[1]);
+    EXPECT_EQ(bool(scene.TableOmbrMod[1]), std::string(version) == "6.20");
+  }
+}
+
+// The report view's raw record is passed over: 80 bytes before 6.1.6, 136 from it.
+TEST(SceneLegacy, ReportViewRecordPassedOver) {
+  for (const char* version : {"6.15", "6.16"}) {
+    SCOPED_TRACE(version);
+    TOldScene o;
+    o.version = version;
+    o.reportView = true;
+    o.nOrientTables = 0;
+    TShdScene scene;
+    std::string after;
+    ASSERT_TRUE(ReadBytes(scene, OldSceneBytes(o), &after).HasNoFatalError());
+    EXPECT_EQ(after, "next");
+    EXPECT_EQ(scene.NObjects(), 2);
+  }
+}
+
+// Groups of 6.3.6: the partial group and the scene's groups name their members by creation number.
+TEST(SceneLegacy, GroupsOfTheScene) {
+  TOldScene o;
+  o.version = "6.50";
+  o.nOrientTables = 0;
+  // The table field read in its tagged form has creation number 0 from its own file: the obstacle has 9.
+  o.tail = lb::LE32(0) + lb::Header("ShdObjectGroupPartial", "Partial", "6.50") + lb::LE32(1) + lb::LE32(9) +
+           lb::LE32(1) + lb::Header("ShdObjectGroup", "Walls", "6.50") + lb::LE32(1) + lb::LE32(9);
+  TShdScene scene;
+  std::string after;
+  ASSERT_TRUE(ReadBytes(scene, OldSceneBytes(o), &after).HasNoFatalError());
+  EXPECT_EQ(after, "next");
+  ASSERT_EQ(scene.Groups.size(), 1u);
+  EXPECT_EQ(scene.Groups[0]->Comment, "Walls");
+  EXPECT_EQ(scene.Groups[0]->Indices, std::vector<int32_t>{9});
+  ASSERT_TRUE(scene.PartialGroup);
+  EXPECT_EQ(scene.PartialGroup->Indices, std::vector<int32_t>{9});
+  // The copy binds its own groups.
+  TShdScene copy;
+  copy.CopyInst(scene);
+  ASSERT_EQ(copy.Groups.size(), 1u);
+  EXPECT_EQ(copy.Groups[0]->Indices, std::vector<int32_t>{9});
+}
+
+// Damaged records: an error record and a usable scene, never a crash, a hang or an allocation of the stored count.
+TEST(SceneLegacy, DamagedRecords) {
+  TOldScene o;
+  o.version = "6.40";
+  o.calcul = 1u << 1;
+  const std::string full = OldSceneBytes(o);
+  // The header of a 6.4.0 scene without objects' counts: the table settings, the ten reals, the record end.
+  auto head = [](int n1, int n2, int nOrientTables) {
+    return lb::Header("Shading", "Bad", "6.40", 1u << 1) + lb::LE16(n1) + lb::LE16(n2) + lb::LE16(nOrientTables) +
+           std::string(10, '\0') + R48({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + lb::CLN();
+  };
+  const std::string cases[] = {
+      full.substr(0, full.find("Wall") + 40),                                 // cut within the old obstacle
+      head(30000, 30000, 8),                                                  // counts of objects not there
+      head(0, 0, 1) + "Linear;1;0;0;0;0;\r\n" + lb::LE16(1192) + lb::U8(255) + lb::U8(255) +
+          R48({-180, 20, 180, 0, 10, 90}) + lb::U8(0) + lb::U8(0) + lb::CLN() + R48({0.5, 0.5}),  // a grid cut short
+      head(0, 0, 0) + lb::LE32(2000000000),                                   // zones the file cannot hold
+  };
+  for (const std::string& bytes : cases) {
+    TShdScene scene;
+    const tErrorRec e = ReadBytes(scene, bytes);
+    EXPECT_FALSE(e.HasNoFatalError());
+    EXPECT_FALSE(scene.CheckTablesOmbrage());
+    const double f = scene.FacteurOmbrageTab(foLinear, 1, 0.5, 0.1);
+    EXPECT_TRUE(std::isfinite(f));
+  }
+}
+
+// ---- Fix-ups of every read by the file's version (tagged form) ----
+
+std::string WriteScene(TShdScene& scene) {
+  auto s = TDOSStr::FromString("", dosCreate);
+  scene.Write(*s);
+  return s->TakeText();
+}
+
+std::string WithVersion(std::string text, const std::string& version) {
+  const size_t at = text.find("Version=");
+  EXPECT_NE(at, std::string::npos);
+  const size_t end = text.find_first_of("\r\n", at);
+  return text.replace(at, end - at, "Version=" + version);
+}
+
+void FillTablesScene(TShdScene& scene) {
+  auto f = std::make_unique<TShdShedField>();
+  f->NTablesInArray = 3;
+  f->LongShed = 10.0;
+  f->LargShed = 2.0;
+  f->DInclin = 25 * kLegDeg;
+  f->PitchNS = 4.0;
+  f->ConstruitObjet3D();
+  scene.AddObject(std::move(f));
+  scene.TablesPrecision = 1;
+  TShdTablesRun run;
+  run.Threads = 1;
+  ASSERT_TRUE(scene.CalculTablesOmbrage(run));
+}
+
+TEST(SceneLegacy, TaggedFixUpsByVersion) {
+  TShdScene scene;
+  FillTablesScene(scene);
+  scene.OrientTiltZero = true;
+  scene.SetUsesPartialShadingsFactor(true);
+  const std::string text = WriteScene(scene);
+  struct Case {
+    const char* version;
+    bool tables, tiltZero, partial;
+  };
+  const Case cases[] = {
+      {"6.3.2", true, false, false}, {"6.3.3", true, false, true}, {"7.1.9", true, false, true},
+      {"7.2.0", false, false, true}, {"7.2.1", false, false, true}, {"7.2.2", false, false, true},
+      {"7.2.3", true, false, true},  {"7.2.9", true, false, true},  {"7.3.0", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    TShdScene back;
+    auto in = TDOSStr::FromString(WithVersion(text, c.version), dosRead);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+    EXPECT_EQ(back.CheckTablesOmbrage(), c.tables);
+    EXPECT_EQ(back.OrientTiltZero, c.tiltZero);
+    EXPECT_EQ(back.UsesPartialShadingsFactor(), c.partial);
+  }
+}
+
+// A row of one table comes back as a table field, in the row's place, keeping its creation number.
+TEST(SceneLegacy, SingleTableShedReadAsTable) {
+  TShdScene scene;
+  auto shed = std::make_unique<TShdShedField>();
+  shed->NTablesInArray = 1;
+  shed->LongShed = 12.0;
+  shed->LargShed = 2.0;
+  shed->DInclin = 30 * kLegDeg;
+  shed->ConstruitObjet3D();
+  TShdObject& s = scene.AddObject(std::move(shed));
+  scene.AddObject(shading_test::Box({-6.0f, 4.0f, 0.0f}, {-5.6f, 4.4f, 7.0f}));
+  const int created = s.NoObjCreated;
+  TShdScene back;
+  auto in = TDOSStr::FromString(WriteScene(scene), dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  ASSERT_EQ(back.NObjects(), 2);
+  TShdObject* first = back.ObjectsList.ShdObject(1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->ObjPVType, pvShdArrayTable);
+  EXPECT_EQ(dynamic_cast<TShdShedField*>(first), nullptr);
+  auto* t = dynamic_cast<TShdTableField*>(first);
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(t->LongShed, 12.0, 1e-9);
+  EXPECT_NEAR(t->SurfActive(), 24.0, 1e-3);
+  EXPECT_EQ(t->NoObjCreated, created);
+  EXPECT_EQ(back.NFields(), 1);
+}
+
+}  // namespace
+}  // namespace tarvik
