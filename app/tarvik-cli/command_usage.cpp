@@ -61,7 +61,8 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "plot pump FILE.PMP [--kind H_F_P|F_P_H|F_V_H|I_F_V|I_V_H|E_F_H|E_P_H|E_V_H|V_P_H|H_F_P_Data|H_F_P_Test]\n"
      "plot needs FILE.LOD [--step profile|hour|day|month|probability] [--day N] [--days N]\n"
      "plot battery FILE.BTR [--kind voc|capacity-hours|cycles|charge|discharge|...]\n"
-     "plot result PROJECT.PRJ --kind KIND [--variant N] [--var NAME] [--month N] --out FILE (tables: .png|.bmp|.jpg)",
+     "plot result PROJECT.PRJ --kind KIND [--variant N] [--var NAME] [--month N] --out FILE (tables: .png|.bmp|.jpg)\n"
+     "plot bifacial PROJECT.PRJ [--variant N] [--kind section|day|beam-day] [--date MM-DD] [--hour H] --out FILE",
      "a picture of a module's I-V curves, an inverter's efficiency, a meteo variable, a\n"
      "pump's characteristics, a user needs' load or a battery's curves; result simulates a variant\n"
      "(nothing saved) and draws one of its result plots or tables: loss_diagram (--month: of that\n"
@@ -70,7 +71,8 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "irradiances), with an economic evaluation\n"
      "financial_table, cash_flow, cumulative_cash_flow, income_pie, cost_table, for grid and DC-grid\n"
      "systems carbon_balance, and the variant's simulation plots simul_*; a kind that does not apply\n"
-     "lists those that do"},
+     "lists those that do; bifacial draws a variant's bifacial rows in cross-section with the sun's\n"
+     "beams and the sky seen from the ground, or a clear day's irradiance on the ground under them"},
     {"track",
      "track (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --from YYYY-MM-DD --to YYYY-MM-DD\n"
      "      [--step MIN] (--fixed TILT AZ | --sheds TILT AZ | --tracker KIND) [--axis-tilt DEG]\n"

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bifacial_plot_command.h"
 #include "cli_format.h"
 #include "components/converters/converter_plot_data.h"
 #include "components/converters/grid_inverter.h"
@@ -419,7 +420,7 @@ int PlotBattery(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int RunPlot(const std::vector<std::string_view>& args) {
-  if (args.empty()) return FailCommand("plot", "give what to plot: iv, efficiency, meteo, meteo-table, pump, needs, battery or result");
+  if (args.empty()) return FailCommand("plot", "give what to plot: iv, efficiency, meteo, meteo-table, pump, needs, battery, result or bifacial");
   const std::string_view what = args[0];
   if (what == "iv") return PlotIV(args);
   if (what == "efficiency") return PlotEfficiency(args);
@@ -429,8 +430,9 @@ int RunPlot(const std::vector<std::string_view>& args) {
   if (what == "needs") return PlotNeeds(args);
   if (what == "battery") return PlotBattery(args);
   if (what == "result") return RunPlotResult(args);
+  if (what == "bifacial") return RunPlotBifacial(args);
   return FailCommand("plot", "unknown plot '" + std::string(what) +
-                                 "': use iv, efficiency, meteo, meteo-table, pump, needs, battery or result");
+                                 "': use iv, efficiency, meteo, meteo-table, pump, needs, battery, result or bifacial");
 }
 
 int WriteDemoPlots(const std::filesystem::path& dataRO, const std::filesystem::path& metFile,

@@ -81,7 +81,7 @@ void TTimeSeriesPlot::SetDrawRange(const TDate& aDrawBeg, const TDate& aDrawEnd)
 
 void TTimeSeriesPlot::SetMarker(const TDate& aXPos, double aYPos, TPlotColor aColor) {
   fMarkerColor = aColor;
-  fMarkerX = AxeX->ValSujDate(aXPos, 2);
+  fMarkerX = AxeX->ValSujDate(aXPos, 0);
   fMarkerY = aYPos;
 }
 
@@ -101,7 +101,7 @@ void TTimeSeriesPlot::Paint() {
   for (size_t d = 0; d < fXValues.size(); ++d) {
     if (TDateBefore(fXValues[d], fDrawBeg)) continue;
     if (TDateNotBefore(fXValues[d], fDrawEnd)) break;
-    const double x = AxeX->ValSujDate(fXValues[d], 2);
+    const double x = AxeX->ValSujDate(fXValues[d], 0);
     for (const auto& [ch, curve] : fCurveMap) {
       XPl[ch].push_back(static_cast<float>(x));
       YPl[ch].push_back(static_cast<float>(fCurves[static_cast<size_t>(curve)].fYValues[d]));

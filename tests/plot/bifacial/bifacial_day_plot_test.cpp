@@ -68,6 +68,9 @@ TEST(TimeSeriesPlot, CurvesPaddedAndFiveChannelsAtMost) {
   EXPECT_EQ(p.fNBuffered, 5);
   EXPECT_EQ(p.fCurveMap.at(5), 4);
   EXPECT_EQ(p.NPlotVal[1], 2);
+  // On the hour axis: the range's start at its low end, the points 10 minutes apart.
+  EXPECT_NEAR(p.XPl[1][0], p.AxeX->ValLow, 1e-4);
+  EXPECT_NEAR(p.XPl[1][1] - p.XPl[1][0], 10.0 / 60, 1e-4);
   // Hiding the first curve lets the sixth take the fifth channel; a draw range ending at t1 keeps one point.
   p.ShowCurves({false});
   p.SetDrawRange(kDefaultDate, t1);
