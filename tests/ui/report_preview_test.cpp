@@ -10,7 +10,18 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
 #include "ui/report/report_preview_form.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 
 namespace tarvik {
@@ -89,6 +100,72 @@ TEST(ReportPreview, TheDemoReportWithItsBookmarks) {
   f.GoToBookmark(index);
   EXPECT_EQ(f.Navigator()->MainPage(), page);
   EXPECT_LT(MeanGrey(f.RenderPage(page)), 254);  // the diagram is drawn
+}
+
+// The user opens View > Report preview, picks the file in the file dialog and gets the preview window with its
+// pages; cancelling the dialog opens nothing.
+TEST(ReportPreview, OpenedFromTheMainWindowsViewMenu) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("report_preview_menu"));
+  const QString path = WriteThreePages(folder);
+  ui::TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_menu_admin")));
+  window.ProjectsFolder = folder;
+  QStringList told;
+  window.ProjectForm()->Tell = [&told](const QString& aText) { told << aText; };
+  window.show();
+  QAction* entry = nullptr;
+  for (QAction* menu : window.menuBar()->actions())
+    if (menu->menu() != nullptr)
+      for (QAction* a : menu->menu()->actions())
+        if (a == window.ReportPreviewAction()) entry = a;
+  ASSERT_NE(entry, nullptr);  // in one of the menus
+  for (const bool accept : {true, false}) {
+    bool dialogSeen = false;
+    // The dialog is answered once it is up (polled, so that a dialog shown late is not missed).
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dlg == nullptr || !dlg->isVisible()) return;
+      poll.stop();
+      dialogSeen = true;
+      if (!accept) {
+        dlg->reject();
+        return;
+      }
+      if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name != nullptr) {
+        name->setFocus();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+      }
+      if (dlg->isVisible()) {
+        dlg->selectFile(path);
+        QMetaObject::invokeMethod(dlg, "accept");
+      }
+    });
+    poll.start();
+    entry->trigger();
+    EXPECT_TRUE(dialogSeen);
+    auto* preview = window.findChild<TReportPreviewForm*>(QStringLiteral("ReportPreview"));
+    EXPECT_EQ(preview != nullptr, accept);
+    if (preview != nullptr) {
+      EXPECT_EQ(preview->PageCount(), 3);
+      EXPECT_TRUE(preview->isWindow());
+      preview->close();  // deleted with its window
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(window.findChild<TReportPreviewForm*>(QStringLiteral("ReportPreview")), nullptr);
+    }
+  }
+  // A file that is no PDF: no window, the reason in the log.
+  const QString bad = folder + QStringLiteral("/bad.pdf");
+  QFile out(bad);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("not a PDF document");
+  out.close();
+  EXPECT_EQ(window.OpenReportPreview(bad), nullptr);
+  EXPECT_TRUE(window.LogView()->toPlainText().contains(QStringLiteral("bad.pdf")));
+  EXPECT_EQ(told.size(), 1);
 }
 
 TEST(ReportPreview, AFileThatIsNoPdfIsRefused) {

@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -24,6 +25,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "base/environment/init_var.h"
 #include "ui/project/project_form.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/workspace_form.h"
@@ -100,6 +102,29 @@ void TMainWindow::BuildMenus() {
   view->addAction(MainText("UiLog"), this, [this] {
     if (auto* dock = findChild<QDockWidget*>(QStringLiteral("LogDock"))) dock->show();
   });
+  fReportPreview = view->addAction(MainText("UiReportPreview"), this, [this] { OpenReportPreview(); });
+}
+
+TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
+  QString path = aPath;
+  if (path.isEmpty())
+    path = QFileDialog::getOpenFileName(this, MainText("UiReportPreview"), ProjectsFolder,
+                                        QStringLiteral("PDF (*.pdf *.PDF)"));
+  if (path.isEmpty()) return nullptr;
+  auto* preview = new TReportPreviewForm(this);
+  preview->setWindowFlag(Qt::Window);
+  preview->setAttribute(Qt::WA_DeleteOnClose);
+  preview->setObjectName(QStringLiteral("ReportPreview"));
+  QString why;
+  if (!preview->OpenPdf(path, &why)) {
+    delete preview;
+    Log(MainText("UiReportPreview") + QStringLiteral(": ") + path + QStringLiteral(": ") + why);
+    fForm->Tell(why);
+    return nullptr;
+  }
+  preview->setWindowTitle(MainText("UiReportPreview") + QStringLiteral(" - ") + QFileInfo(path).fileName());
+  preview->show();
+  return preview;
 }
 
 int TMainWindow::OpenDatabase(tObjPVType aKind) {

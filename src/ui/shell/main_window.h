@@ -16,6 +16,10 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 
+namespace tarvik {
+class TReportPreviewForm;
+}  // namespace tarvik
+
 namespace tarvik::ui {
 
 class TObjectChoiceDialog;
@@ -50,6 +54,10 @@ class TMainWindow : public QMainWindow {
   // aWhileOpen the dialog is shown without a loop of its own and handed over (tests act on it); its result.
   int OpenPreferences(const std::function<void(TPreferencesForm&)>& aWhileOpen = {});
   QAction* PreferencesAction() const { return fPreferences; }
+  // View > Report preview: a PDF report in the preview window, its own window closed with it; aPath empty asks
+  // the user for the file. Null when none was chosen or the file is no PDF (said in the log and to the user).
+  TReportPreviewForm* OpenReportPreview(const QString& aPath = {});
+  QAction* ReportPreviewAction() const { return fReportPreview; }
   // The workspace dialog; after a switch the project folders follow the new data folder.
   int OpenWorkspace(const std::function<void(TWorkspaceForm&)>& aWhileOpen = {});
   // Tools, Databases: the components of a kind browsed (filters, search, favourites, Delete of a user file,
@@ -78,6 +86,7 @@ class TMainWindow : public QMainWindow {
   QString fRecentFile;
   QString fPrefsFile;
   QAction* fPreferences = nullptr;
+  QAction* fReportPreview = nullptr;
   QStringList fRecent;
   QMenu* fRecentMenu = nullptr;
   QMenu* fDatabases = nullptr;
