@@ -1,14 +1,22 @@
 #pragma once
 // The result of one shading computation at one sun position: per orientation (index 0 the whole scene, 1 to 8 the
 // scene's orientations) the PV area, its shaded parts (linear, by module strings, with thin objects) and fractions,
-// and whether the sun lies behind the plane. Results live in memory only.
+// and whether the sun lies behind the plane, with, when asked for, the shades of the fields. Results live in memory
+// only.
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "shading/objects/face.h"
+#include "util/text/date_type.h"
 
 namespace tarvik {
 
 using TOrientRealArray = std::array<double, 9>;
+// The shades of every field of a scene, in the order of its fields: per field, the shades of each of its faces.
+using TSceneShades = std::vector<std::vector<TFaceShades>>;
 
 struct TShadingFactorResult {
   double SunH = 0.0;   // radians
@@ -17,11 +25,19 @@ struct TShadingFactorResult {
   int32_t NoAzimuth = 0;
   TOrientRealArray PVAreas{}, LinAreas{}, LinFactors{}, ModAreas{}, ModFactors{}, ThinAreas{}, ThinFactors{};
   std::array<bool, 9> BehindPlane{};
+  // The moment of the result (the default date when it stands for a sun position only) and its place in a day's
+  // list (from 1).
+  TDate FDate = kDefaultDate;
+  int32_t IndexInList = 0;
+  // The fields' shades, shared by the copies of a result (never copied shade by shade); none unless asked for.
+  std::shared_ptr<const TSceneShades> Shades;
 
   void InitInst() {
     SunH = SunAz = 0.0;
     PVAreas = LinAreas = LinFactors = ModAreas = ModFactors = ThinAreas = ThinFactors = TOrientRealArray{};
     BehindPlane = {};
+    FDate = kDefaultDate;
+    Shades.reset();
   }
 };
 

@@ -43,7 +43,14 @@ TShdObject& TShdScene::AddObject(std::unique_ptr<TShdObject> obj) {
   obj->StructureChanged();
   TShdObject* added = obj.get();
   ObjectsList.Add(std::move(obj));
+  ObjectAdded(added);
   return *added;
+}
+
+void TShdScene::DeleteObject(TShdObject* obj) {
+  if (!obj) return;
+  ObjectsList.DeleteObject(obj);
+  ObjectDeleted(nullptr);
 }
 
 void TShdScene::CalculateProjection(double sunAzimuth, double sunHeight) {

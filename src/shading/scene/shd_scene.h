@@ -15,6 +15,7 @@
 #include "shading/lists/shd_zone.h"
 #include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
+#include "shading/scene/day_shading_factors.h"
 #include "shading/scene/shading_factor_result.h"
 #include "shading/tables/shd_factor_table.h"
 #include "util/tags/opaque_block.h"
@@ -25,6 +26,16 @@ namespace tarvik {
 // called on the calling thread at most every 200 ms) and an abort asked on the calling thread.
 struct TShdTablesRun {
   int Threads = 0;
+  std::function<void(double)> Progress;
+  std::function<bool()> Aborted;
+};
+
+class TGeoSite;
+
+// How the shades of one day are computed: the site (the variant's when none), the progress (fraction done after
+// each step) and an abort, asked before each step.
+struct TShdAnimationRun {
+  const TGeoSite* Site = nullptr;
   std::function<void(double)> Progress;
   std::function<bool()> Aborted;
 };
@@ -62,7 +73,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   int IsTracking() const { return ObjectsList.IsTracking(); }
 
   // Takes an object into the scene (its parent becomes the scene, a creation number is given when it has none) and
-  // returns it.
+  // returns it; the tables are dropped.
   TShdObject& AddObject(std::unique_ptr<TShdObject> obj);
   const std::vector<std::unique_ptr<TShdObject>>& Objects() const { return ObjectsList.Items(); }
   // Projects every object for one sun position (sun azimuth from +Y towards +X and height, radians).
@@ -70,8 +81,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
 
   // A named group of the scene, owned by it.
   TShdObjectGroup& AddGroup(const std::string& aComment);
-  // Deletes an object of the scene (it leaves its groups first).
-  void DeleteObject(TShdObject* obj) { ObjectsList.DeleteObject(obj); }
+  // Deletes an object of the scene (it leaves its groups first); the tables are dropped.
+  void DeleteObject(TShdObject* obj);
   // Makes the scene a copy of another: its objects, its groups and its partial group, the copied objects
   // registered in the copied groups (never in the source's).
   void CopyScene(const TShdScene& source);
@@ -92,6 +103,47 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // the zone is then emptied. A pitch or a table length of 0 or less is refused (efBTM_InvalidParameterValue),
   // the zone left as it was.
   tErrorRec FillZone(TShdZone* aZone, const std::function<bool(double)>& aCancelled = {});
+
+  // ---- Shades, the day's steps and the resets (shd_scene_shades.cpp) ----
+  // The variant's site (its own copy, else the project's); none for a scene of its own.
+  const TGeoSite* SceneSite() const;
+  // The shades of every field's faces, in the order of the fields.
+  TSceneShades GetShades() const;
+  // A result's shades put back on the fields (nothing for none; fields past the result's keep theirs).
+  void ApplyShades(const TShadingFactorResult* aResult);
+  // The result of step aStep (from 1) of the day made current and its shades put back, with the shown sun and
+  // date; false, nothing changed, for a step the day does not hold.
+  bool ApplyShadesFromStep(int aStep);
+  // Drops the day's results and the fields' shades, when the current result holds shades.
+  void InvalidateShades();
+  // The shades of one day, one computation per step of aStepMinutes while the sun stands 2 degrees high or more
+  // (the animation without its pictures): each step's result, with its shades, in DayShadingFactors; a step
+  // already there is not computed again. efBTM_InvalidParameterValue without a site or for a step outside 1 to
+  // 1440 minutes; an abort keeps the steps computed.
+  tErrorRec CalculAnimation(const TDate& aDate, int aStepMinutes, const TShdAnimationRun& run = TShdAnimationRun{});
+  // The shown date, with its sun at the scene's site when there is one.
+  void SetDateOmbre(const TDate& aValue);
+  TDayShadingFactors DayShadingFactors{0.25};
+  double HSolE = 0.78539805, AzSolE = 0.0;  // the shown sun, radians
+  TDate DateOmbreE = kDefaultDate;
+  // Resets: the fields' significant objects, the partial flags of fields and objects, the tables (bits 1 to 4 of
+  // the flags with them, and the significant objects with aRAZOptimiz; the scene then needs saving), the results
+  // (and the tables with aRAZTables), the same keeping the modification state, and everything (objects, groups,
+  // zones).
+  void RAZObjShdSignif();
+  void RAZPartialFields();
+  void RAZPartialObjects();
+  void RAZTablesOmbrage(bool aRAZOptimiz);
+  void RAZOmbrages(bool aRAZTables);
+  void RAZOmbragesKeepModifState();
+  void ClearOmbrages();
+  // After an object was added or deleted: the tables no longer describe the scene and are dropped.
+  void ObjectAdded(TShdObject* aObj);
+  void ObjectDeleted(TShdObject* aObj);
+  // An empty scene clears its flags; otherwise the first object edited drops the tables.
+  void CollectModif();
+  // Some field is defined by module strings.
+  bool HasModulesDef() const;
 
   // ---- Orientations of the fields ----
   // Groups the fields into at most eight orientations: two planes match when their normals lie within

@@ -217,8 +217,8 @@ double TShdScene::FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, 
   using namespace shd_scene_tables_detail;
   if (noOrient == 0) noOrient = 1;
   if (noOrient < 1 || noOrient > 8) return 0.0;
-  if (azSolR < -kPi) azSolR += 2 * kPi;
-  if (azSolR > kPi) azSolR -= 2 * kPi;
+  if (azSolR < -shd_scene_tables_detail::kPi) azSolR += 2 * shd_scene_tables_detail::kPi;
+  if (azSolR > shd_scene_tables_detail::kPi) azSolR -= 2 * shd_scene_tables_detail::kPi;
   const double hd = hSolR / kDeg, ad = azSolR / kDeg;
   const size_t t = size_t(noOrient);
   const double lin = TableValue(TableOmbrLin[t].get(), hd, ad);

@@ -1,0 +1,206 @@
+// The scene's bookkeeping around its shading results: the shades of the fields for the shown sun position, the
+// shades of one day's steps, and the resets that drop results and tables when the scene changes.
+#include <cmath>
+
+#include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
+#include "site/sun_position.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+
+const TGeoSite* TShdScene::SceneSite() const {
+  const TVCalcul* v = VCalcul();
+  return v != nullptr ? v->GetSiteEff() : nullptr;
+}
+
+TSceneShades TShdScene::GetShades() const {
+  TSceneShades shades;
+  for (const auto& o : ObjectsList.Items()) {
+    const auto* f = dynamic_cast<const TShdField*>(o.get());
+    if (!f) continue;
+    std::vector<TFaceShades>& one = shades.emplace_back();
+    for (const auto& face : f->Faces()) one.push_back(face->Shades);
+  }
+  return shades;
+}
+
+namespace shd_scene_shades_detail {
+
+// Puts a result's shades back on the fields' faces, field by field; a result holding fewer fields than the scene
+// leaves the others as they are.
+void PutShades(TShdObjectList& list, const TShadingFactorResult& r) {
+  if (!r.Shades) return;
+  const auto& fields = list.Fields();
+  for (size_t i = 0; i < fields.size() && i < r.Shades->size(); ++i) {
+    if (!fields[i]) continue;
+    const std::vector<TFaceShades>& one = (*r.Shades)[i];
+    size_t k = 0;
+    for (const auto& face : fields[i]->Faces()) {
+      if (k >= one.size()) break;
+      face->Shades = one[k++];
+    }
+  }
+}
+
+}  // namespace shd_scene_shades_detail
+
+void TShdScene::ApplyShades(const TShadingFactorResult* aResult) {
+  if (!aResult) return;
+  shd_scene_shades_detail::PutShades(ObjectsList, *aResult);
+}
+
+bool TShdScene::ApplyShadesFromStep(int aStep) {
+  const TShadingFactorResult* r = DayShadingFactors.GetFactorByDate(
+      TDateSetHourDec(DayShadingFactors.Day(), DayShadingFactors.StartHour() + DayShadingFactors.HourStep() * (aStep - 1)));
+  if (!r) return false;
+  ShadingFactor = *r;
+  shd_scene_shades_detail::PutShades(ObjectsList, ShadingFactor);
+  HSolE = ShadingFactor.SunH;
+  AzSolE = ShadingFactor.SunAz;
+  DateOmbreE = ShadingFactor.FDate;
+  return true;
+}
+
+void TShdScene::InvalidateShades() {
+  if (!ShadingFactor.Shades || ShadingFactor.Shades->empty()) return;
+  DayShadingFactors.Clear();
+  for (TShdField* f : ObjectsList.Fields())
+    if (f)
+      for (const auto& face : f->Faces()) face->ClearShades();
+}
+
+tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const TShdAnimationRun& run) {
+  tErrorRec rec;
+  const TGeoSite* site = run.Site != nullptr ? run.Site : SceneSite();
+  if (site == nullptr || !site->IsValid() || aStepMinutes < 1 || aStepMinutes > 24 * 60) {
+    rec.SetError(efBTM_InvalidParameterValue, {}, "CalculAnimation");
+    return rec;
+  }
+  DayShadingFactors.Clear();
+  DayShadingFactors.SetHourStep(aStepMinutes / 60.0);
+  DayShadingFactors.SetDay(aDate, *site);
+  DateOmbreE = aDate;
+  TSunGeom sun(*site, aDate);
+  const int n = DayShadingFactors.NHourStep();
+  for (int i = 1; i <= n; ++i) {
+    if (run.Aborted && run.Aborted()) break;
+    const TDate d = DayShadingFactors.DateOfStep(i);
+    if (!DayShadingFactors.GetFactorByDate(d)) {
+      sun.SetDate(d);
+      ShadingFactor.InitInst();
+      CalculFactOmbrage(sun.HSolR, sun.AzSolR);
+      ShadingFactor.FDate = d;
+      ShadingFactor.Shades = std::make_shared<const TSceneShades>(GetShades());
+      ShadingFactor.IndexInList = int32_t(DayShadingFactors.Results.size()) + 1;
+      DayShadingFactors.Results.push_back(ShadingFactor);
+    }
+    const TShadingFactorResult& r = *DayShadingFactors.GetFactorByDate(d);
+    ShadingFactor = r;
+    DateOmbreE = r.FDate;
+    HSolE = r.SunH;
+    AzSolE = r.SunAz;
+    if (run.Progress) run.Progress(double(i) / n);
+  }
+  return rec;
+}
+
+void TShdScene::SetDateOmbre(const TDate& aValue) {
+  DateOmbreE = aValue;
+  const TGeoSite* site = SceneSite();
+  if (site == nullptr || !site->IsValid()) return;
+  TSunGeom sun(*site, aValue);
+  HSolE = sun.HSolR;
+  AzSolE = sun.AzSolR;
+}
+
+void TShdScene::RAZObjShdSignif() {
+  for (TShdField* f : ObjectsList.Fields())
+    if (f) f->Masks.clear();
+}
+
+void TShdScene::RAZPartialFields() {
+  for (TShdField* f : ObjectsList.Fields())
+    if (f) f->Calcul &= ~(1u << 16);
+}
+
+void TShdScene::RAZPartialObjects() {
+  for (const auto& o : ObjectsList.Items()) o->Calcul &= ~(1u << kShdPartialBit);
+}
+
+void TShdScene::RAZTablesOmbrage(bool aRAZOptimiz) {
+  using namespace shd_scene_bits;
+  RAZTablesOmbrage();
+  Calcul &= ~((1u << kLinTablesValid) | (1u << kModTablesValid) | (1u << kOldLinTables) | (1u << kOldModTables));
+  if (aRAZOptimiz) RAZObjShdSignif();
+  InvalidateShades();
+  SetObjectEdited();
+}
+
+void TShdScene::RAZOmbrages(bool aRAZTables) {
+  RAZPartialObjects();
+  ShadingFactor.InitInst();
+  DayShadingFactors.Clear();
+  SetModifBit(kModifModified);
+  if (aRAZTables) RAZTablesOmbrage(true);
+  CalculateSurfActive();
+}
+
+void TShdScene::RAZOmbragesKeepModifState() {
+  const bool neededSaving = NeedsSaving();
+  const uint32_t modif = GetModifVal();
+  RAZOmbrages(true);
+  SetModifVal(modif);
+  if (!neededSaving) SetObjectLoaded();
+}
+
+void TShdScene::ClearOmbrages() {
+  RAZOmbrages(true);
+  Zones.clear();
+  ZonesMasks.clear();
+  Groups.clear();
+  if (PartialGroup) PartialGroup->Indices.clear();
+  ObjectsList.ClearAll();
+  InvalidateShades();
+  SetSimulParEdited();
+  NOrient_Shd = 0;
+  OrientTiltRef = {};
+  OrientAzimRef = {};
+  SurfActiveCalc = {};
+}
+
+void TShdScene::ObjectAdded(TShdObject* /*aObj*/) {
+  SetSimulParEdited();
+  RAZTablesOmbrage(true);
+  InvalidateShades();
+  SetModified(true);
+}
+
+void TShdScene::ObjectDeleted(TShdObject* /*aObj*/) {
+  SetSimulParEdited();
+  RAZTablesOmbrage(true);
+  InvalidateShades();
+  SetModified(true);
+}
+
+void TShdScene::CollectModif() {
+  if (ObjectsList.Count() == 0) {
+    Calcul = 0;
+    return;
+  }
+  for (const auto& o : ObjectsList.Items())
+    if (o->GetModified()) {
+      SetSimulParEdited();
+      RAZTablesOmbrage(true);
+      return;
+    }
+}
+
+bool TShdScene::HasModulesDef() const {
+  for (const auto& o : ObjectsList.Items())
+    if (const auto* f = dynamic_cast<const TShdField*>(o.get()); f && f->DefModules == foModules) return true;
+  return false;
+}
+
+}  // namespace tarvik

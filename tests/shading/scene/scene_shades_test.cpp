@@ -1,0 +1,205 @@
+// The day's steps of a site and the shades of each step, the resets that drop results and tables when the scene
+// changes. The sun is checked against the textbook height sin h = sin(lat) sin(decl) + cos(lat) cos(decl) cos(H).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shading/fields/shed_field.h"
+#include "shading/scene/day_shading_factors.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
+#include "site/geo_site.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kShadesDeg = 0.01745329;
+
+// On the equator, 2 degrees east, time zone 0: at the March equinox the solar time runs about half a minute ahead of
+// the legal time (8 minutes of longitude less 7.4 of the equation of time), and the sun climbs 15 degrees an hour.
+void EquatorSite(TGeoSite& s, double latitude = 0.0) {
+  s.Latitude = latitude;
+  s.Longitude = 2.0 * kShadesDeg;
+  s.TimeZone = 0.0;
+  s.Altitude = 0.0;
+}
+
+const TDate kEquinox{23, 3, 20, 0, 0, 0};
+
+// A horizontal table of 10 x 2 m and a wall 6 m high beyond its end along x.
+void FillShadesScene(TShdScene& scene) {
+  auto t = std::make_unique<TShdTableField>();
+  t->LongShed = 10.0;
+  t->LargShed = 2.0;
+  t->ConstruitObjet3D();
+  scene.AddObject(std::move(t));
+  scene.AddObject(shading_test::Box({-12.0f, -3.0f, 0.0f}, {-11.0f, 3.0f, 6.0f}));
+}
+
+TEST(SceneShades, DayStepsOfTheSite) {
+  TGeoSite site;
+  EquatorSite(site);
+  struct Case {
+    double stepHours;
+    double start, end;
+    int n;
+  };
+  // Hour steps: 6:00 (sun at the horizon) is passed over, 7:00 (15 degrees) kept; from the end 18:00 goes back to
+  // 17:00. Half hours: 6:30 holds 7.6 degrees.
+  const Case cases[] = {{1.0, 7.0, 17.0, 11}, {0.5, 6.5, 17.5, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stepHours);
+    TDayShadingFactors day(c.stepHours);
+    day.SetDay(kEquinox, site);
+    EXPECT_DOUBLE_EQ(day.StartHour(), c.start);
+    EXPECT_DOUBLE_EQ(day.EndHour(), c.end);
+    EXPECT_EQ(day.NHourStep(), c.n);
+    EXPECT_EQ(day.DateOfStep(1).Hour, int(c.start));
+    EXPECT_EQ(day.DateOfStep(999), day.DateOfStep(c.n)) << "steps limited to the day";
+    EXPECT_EQ(day.StepOfDate(day.DateOfStep(3)), 3);
+  }
+  // Polar night: the sun never reaches 2 degrees; both ends stop at noon, one step.
+  TGeoSite north;
+  EquatorSite(north, 80 * kShadesDeg);
+  TDayShadingFactors winter(0.25);
+  winter.SetDay(TDate{23, 12, 21, 0, 0, 0}, north);
+  EXPECT_EQ(winter.NHourStep(), 1);
+}
+
+TEST(SceneShades, AnimationOfADay) {
+  TShdScene scene;
+  FillShadesScene(scene);
+  TGeoSite site;
+  EquatorSite(site);
+  TShdAnimationRun run;
+  run.Site = &site;
+  int progressCalls = 0;
+  run.Progress = [&](double) { ++progressCalls; };
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
+  const auto& results = scene.DayShadingFactors.Results;
+  ASSERT_EQ(results.size(), 11u);
+  EXPECT_EQ(progressCalls, 11);
+  for (size_t i = 0; i < results.size(); ++i) {
+    const TShadingFactorResult& r = results[i];
+    EXPECT_EQ(r.IndexInList, int(i) + 1);
+    EXPECT_EQ(r.FDate.Hour, 7 + int(i));
+    // Independent height: declination about -0.2 degrees, hour angle 15 degrees an hour from solar noon.
+    const double solar = r.FDate.Hour + 0.5 / 60.0;
+    const double hourAngle = (solar - 12.0) * 15.0 * kShadesDeg;
+    const double h = std::asin(std::cos(hourAngle) * std::cos(-0.2 * kShadesDeg));
+    EXPECT_NEAR(r.SunH, h, 0.5 * kShadesDeg) << r.FDate.Hour;
+    ASSERT_TRUE(r.Shades);
+    EXPECT_EQ(r.Shades->size(), 1u) << "one entry per field";
+  }
+  // The sun runs from east to west over the equator: the pole beside the table casts onto it at one end of the
+  // day only, and never near noon.
+  const double first = results.front().LinFactors[0], last = results.back().LinFactors[0];
+  EXPECT_NEAR(std::min(first, last), 0.0, 1e-9);
+  EXPECT_GT(std::max(first, last), 0.05);
+  EXPECT_NEAR(results[5].LinFactors[0], 0.0, 1e-9);
+  const size_t shadedEnd = last > first ? results.size() - 1 : 0;
+  // A step is put back as it was computed; a step outside the day changes nothing.
+  ASSERT_TRUE(scene.ApplyShadesFromStep(3));
+  EXPECT_EQ(scene.DateOmbreE.Hour, 9);
+  EXPECT_NEAR(scene.HSolE, results[2].SunH, 1e-12);
+  EXPECT_FALSE(scene.ApplyShadesFromStep(0));
+  EXPECT_FALSE(scene.ApplyShadesFromStep(12));
+  EXPECT_EQ(scene.DateOmbreE.Hour, 9);
+  // The shaded step's shades back on the table: its faces hold shade paths again.
+  scene.ApplyShades(&results[shadedEnd]);
+  bool shaded = false;
+  for (const auto& f : scene.ObjectsList.Fields().front()->Faces()) shaded = shaded || !f->Shades.All.empty();
+  EXPECT_TRUE(shaded);
+  // Results are found by their sun position within 1e-4 rad only.
+  EXPECT_EQ(scene.DayShadingFactors.GetFactorBySunHAz(results[4].SunH + 0.00009, results[4].SunAz), &results[4]);
+  EXPECT_EQ(scene.DayShadingFactors.GetFactorBySunHAz(results[4].SunH + 0.0002, results[4].SunAz), nullptr);
+  // The clear day's loss lies within the day's extreme fractions.
+  const double loss = scene.DayShadingFactors.PerteOmbrageClearDay(foLinear, scene, site);
+  EXPECT_GT(loss, 0.0);
+  EXPECT_LT(loss, std::max(first, last));
+  TShdScene empty;
+  EXPECT_EQ(scene.DayShadingFactors.PerteOmbrageClearDay(foLinear, empty, site), 0.0);
+  // Invalidation drops the day and the fields' shades.
+  scene.InvalidateShades();
+  EXPECT_TRUE(scene.DayShadingFactors.Results.empty());
+  for (const auto& f : scene.ObjectsList.Fields().front()->Faces()) EXPECT_TRUE(f->Shades.All.empty());
+}
+
+TEST(SceneShades, AnimationRefusesWhatItCannotCompute) {
+  TShdScene scene;
+  FillShadesScene(scene);
+  TShdAnimationRun run;
+  EXPECT_FALSE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError()) << "no site";
+  TGeoSite site;
+  EquatorSite(site);
+  run.Site = &site;
+  for (int minutes : {0, -15, 24 * 60 + 1}) EXPECT_FALSE(scene.CalculAnimation(kEquinox, minutes, run).HasNoFatalError());
+  // An abort keeps the steps already computed.
+  int calls = 0;
+  run.Aborted = [&] { return ++calls > 3; };
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
+  EXPECT_EQ(scene.DayShadingFactors.Results.size(), 3u);
+}
+
+// Adding or deleting an object, or an edited object collected, drops the tables: they no longer describe the scene.
+TEST(SceneShades, TablesDroppedWhenTheSceneChanges) {
+  auto computed = [](TShdScene& scene) {
+    FillShadesScene(scene);
+    scene.TablesPrecision = 1;
+    TShdTablesRun run;
+    run.Threads = 1;
+    ASSERT_TRUE(scene.CalculTablesOmbrage(run));
+    ASSERT_TRUE(scene.CheckTablesOmbrage());
+  };
+  {
+    TShdScene scene;
+    computed(scene);
+    scene.AddObject(shading_test::Box({5.0f, 5.0f, 0.0f}, {6.0f, 6.0f, 2.0f}));
+    EXPECT_FALSE(scene.CheckTablesOmbrage());
+    EXPECT_FALSE(scene.TableOmbrLin[1]);
+  }
+  {
+    TShdScene scene;
+    computed(scene);
+    scene.DeleteObject(scene.ObjectsList.ShdObject(2));
+    EXPECT_FALSE(scene.CheckTablesOmbrage());
+  }
+  {
+    TShdScene scene;
+    computed(scene);
+    // As read from a file: no object edited.
+    for (const auto& o : scene.Objects()) o->SetModified(false);
+    scene.CollectModif();
+    EXPECT_TRUE(scene.CheckTablesOmbrage()) << "nothing edited";
+    scene.ObjectsList.ShdObject(2)->SetModified(true);
+    scene.CollectModif();
+    EXPECT_FALSE(scene.CheckTablesOmbrage());
+  }
+  TShdScene empty;
+  empty.Calcul = 0xFFu;
+  empty.CollectModif();
+  EXPECT_EQ(empty.Calcul, 0u);
+}
+
+TEST(SceneShades, ResetsKeepOrDropTheSavingState) {
+  TShdScene scene;
+  FillShadesScene(scene);
+  scene.SetObjectLoaded();
+  ASSERT_FALSE(scene.NeedsSaving());
+  scene.RAZOmbragesKeepModifState();
+  EXPECT_FALSE(scene.NeedsSaving()) << "nothing unsaved before, nothing after";
+  scene.SetObjectEdited();
+  scene.RAZOmbragesKeepModifState();
+  EXPECT_TRUE(scene.NeedsSaving());
+  EXPECT_FALSE(scene.HasModulesDef());
+  scene.ObjectsList.Fields().front()->DefModules = foModules;
+  EXPECT_TRUE(scene.HasModulesDef());
+  scene.AddGroup("Poles");
+  scene.ClearOmbrages();
+  EXPECT_EQ(scene.NObjects(), 0);
+  EXPECT_TRUE(scene.Groups.empty());
+  EXPECT_EQ(scene.NOrient(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
