@@ -7,7 +7,19 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/objects/commercial.h"
+#include "base/objects/obj_pv.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pumping/pump.h"
+#include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
 #include "project/economics/currencies.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "project/economics/eco_block_tags.h"
 #include "util/core/runtime_env.h"
 #include "util/files/read_limits.h"
@@ -437,6 +449,96 @@ tErrorRec TPricingSingleton::WriteFile(const std::string& aFileName) const {
     rec.EFileName = aFileName;
   }
   return rec;
+}
+
+// ---- look-ups of the seller and the component ----
+
+namespace {
+
+const TCommercial* PriceCommercial(const TObjPV* c) {
+  if (c == nullptr) return nullptr;
+  if (auto* m = dynamic_cast<const TPVModule*>(c)) return m->Commercial.get();
+  if (auto* i = dynamic_cast<const TGridInverter*>(c)) return i->Commercial.get();
+  if (auto* o = dynamic_cast<const TOptimizer*>(c)) return o->Commercial.get();
+  if (auto* b = dynamic_cast<const TBattery*>(c)) return b->Commercial.get();
+  if (auto* r = dynamic_cast<const TSAController*>(c)) return r->Commercial.get();
+  if (auto* g = dynamic_cast<const TGenerator*>(c)) return g->Commercial.get();
+  if (auto* p = dynamic_cast<const TPump*>(c)) return p->Commercial.get();
+  return nullptr;
+}
+
+// Reads an object file once; a failed read leaves nothing, so that the next call tries again.
+const TObjPV* PriceReadOnce(std::shared_ptr<TObjPV>& bCache, tObjPVType aKind, const std::string& aFile) {
+  if (bCache) return bCache.get();
+  if (aKind == pvNone || aFile.empty()) return nullptr;
+  std::unique_ptr<TObjPV> obj;
+  if (ReadObjetPV(aKind, aFile, obj).HasFatalError() || !obj) return nullptr;
+  bCache = std::move(obj);
+  return bCache.get();
+}
+
+}  // namespace
+
+std::string TSellerPrice::SellerName() const {
+  const TObjPV* s = PriceReadOnce(fSeller.Obj, pvAddress, SellerNameF);
+  return s != nullptr ? s->Comment : std::string();
+}
+
+const TObjPV* TSellerPrice::Component() const { return PriceReadOnce(fComponent.Obj, ComponentType, ComponentNameF); }
+
+std::string TSellerPrice::Manufacturer() const {
+  const TCommercial* c = PriceCommercial(Component());
+  return c != nullptr ? c->Manufacturer : std::string();
+}
+
+std::string TSellerPrice::Model() const {
+  const TCommercial* c = PriceCommercial(Component());
+  return c != nullptr ? c->Model : std::string();
+}
+
+std::string TSellerPrice::EnergyCost(tQuantityPriceType aType) const {
+  double price = 0.0;
+  switch (aType) {
+    case tQuantityPriceType::unitPrice: price = UnitPrice; break;
+    case tQuantityPriceType::quantity1Price: price = Quantity1UnitPrice; break;
+    case tQuantityPriceType::quantity2Price: price = Quantity2UnitPrice; break;
+    case tQuantityPriceType::quantity3Price: price = Quantity3UnitPrice; break;
+    default: break;
+  }
+  const TObjPV* c = Component();
+  if (c == nullptr) return {};
+  double size = 0.0;
+  uint8_t width = 0;
+  std::string unit;
+  if (auto* m = dynamic_cast<const TPVModule*>(c)) {
+    size = m->PNom;
+    width = 5;
+    unit = "/watt";
+  } else if (auto* i = dynamic_cast<const TGridInverter*>(c)) {
+    size = i->Converter ? i->Converter->PNomConv : 0.0;
+    unit = "/kW";
+  } else if (auto* b = dynamic_cast<const TBattery*>(c)) {
+    size = b->LifeTotalEnergy(0.5);
+    unit = "/" + T("StoredKwh");
+  } else if (auto* g = dynamic_cast<const TGenerator*>(c)) {
+    // The generator's power is held in kW: the price per watt divides by its watts.
+    size = g->PNomGen * 1000.0;
+    width = 5;
+    unit = "/watt";
+  } else {
+    return {};
+  }
+  // A size of 0 gives no figure rather than a division by zero.
+  if (!(size > 0.0)) return {};
+  return ReStr(price / size, width, 2) + " " + CurrencyCode + unit;
+}
+
+std::vector<TSellerEntry> TPricingSingleton::SellerEntries(const std::string& aComponentNameF) const {
+  std::vector<TSellerEntry> r;
+  const std::vector<TSellerPrice>* l = aComponentNameF.empty() ? nullptr : GetComponentPrices(aComponentNameF);
+  if (l == nullptr) return r;
+  for (const TSellerPrice& p : *l) r.push_back({p.SellerName(), p.SellerNameF});
+  return r;
 }
 
 }  // namespace tarvik

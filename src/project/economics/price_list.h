@@ -18,6 +18,7 @@
 namespace tarvik {
 
 class TCurrencies;
+class TObjPV;
 
 enum class tQuantityPriceType : uint8_t { quantityNone, unitPrice, quantity1Price, quantity2Price, quantity3Price };
 
@@ -50,6 +51,36 @@ class TSellerPrice {
   double Quantity3UnitPrice = 0;
   // Lines of the object this reader does not know (the common object tags), written back in their order.
   std::vector<std::string> KeptLines;
+
+  // ---- look-ups of the seller and the component, read from their files on first use ----
+  // The seller's display name (its contact's name); empty when it has no file or the file cannot be read, in
+  // which case the next call tries again.
+  std::string SellerName() const;
+  // The component read from ComponentNameF as a ComponentType object; null for pvNone or a file that cannot be
+  // read.
+  const TObjPV* Component() const;
+  // The manufacturer and model of the component's commercial data; empty without them.
+  std::string Manufacturer() const;
+  std::string Model() const;
+  // The chosen price per size of the component: per watt of a module or a generator, per kW of an inverter, per
+  // kWh a battery stores over its life at half depth of discharge; empty for other kinds or no component.
+  std::string EnergyCost(tQuantityPriceType aQuantityPriceType) const;
+
+ private:
+  // A copy starts without the objects read (they are read again on demand).
+  struct TReadCache {
+    std::shared_ptr<TObjPV> Obj;
+    TReadCache() = default;
+    TReadCache(const TReadCache&) {}
+    TReadCache& operator=(const TReadCache&) { return *this; }
+  };
+  mutable TReadCache fComponent, fSeller;
+};
+
+// One entry of the seller choice: the text shown and the seller's file.
+struct TSellerEntry {
+  std::string Text;
+  std::string SellerNameF;
 };
 
 // Component file name -> its sellers' prices, in order; a component has an entry only while it has a price.
@@ -81,6 +112,8 @@ class TPricingSingleton {
                         const TCurrencies* aCurrencies = nullptr) const;
   // Threshold prices above the price of one piece are lowered to it, for every seller of the component.
   void CheckComponentPrices(const std::string& aComponentNameF);
+  // The component's sellers in list order, as a seller list shows them (display name, file).
+  std::vector<TSellerEntry> SellerEntries(const std::string& aComponentNameF) const;
 
   TPriceList PriceListCopy() const { return PriceList; }
   void SetPriceList(const TPriceList& aList) { PriceList = aList; }

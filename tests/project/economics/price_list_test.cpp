@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
+#include "base/objects/commercial.h"
+#include "base/objects/contact.h"
+#include "common/temp_folder.h"
+#include "components/storage/generator.h"
 #include "project/economics/currencies.h"
 
 namespace tarvik {
@@ -163,6 +168,56 @@ TEST(PriceList, OutOfRangePricesReadBackUnchanged) {
   ASSERT_FALSE(back.ReadText(inf).HasErrorOrWarning());
   EXPECT_EQ(back.CurrentSellerPrice("M.PAN")->UnitPrice, 0.0);
   EXPECT_EQ(back.WriteText(), inf);
+}
+
+// The seller's name, the component's commercial data and its price per watt, read from their files on demand.
+TEST(PriceList, SellerAndComponentLookUps) {
+  test::TTempFolder dir;
+  // The demo's 400 W module.
+  std::filesystem::copy_file(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan",
+                             dir.File("M400.PAN"));
+  TContact seller(pvAddress);
+  seller.Comment = "Solar Shop";
+  ASSERT_TRUE(seller.WriteObj("Shop.REV", dir.Dir()).HasNoFatalError());
+  TGenerator gen;
+  gen.PNomGen = 5;  // kW
+  ASSERT_TRUE(gen.WriteObj("Gen.GEN", dir.Dir()).HasNoFatalError());
+
+  TSellerPrice p = Price(dir.File("M400.PAN"), dir.File("Shop.REV"), 200, true);
+  p.Quantity1 = 100;
+  p.Quantity1UnitPrice = 160;
+  EXPECT_EQ(p.SellerName(), "Solar Shop");
+  ASSERT_NE(p.Component(), nullptr);
+  EXPECT_EQ(p.Manufacturer(), "Tarvik Demo");
+  EXPECT_EQ(p.Model(), "Tarvik Demo 400M");
+  // 200 EUR for 400 W: 0.50 EUR a watt, in a field of 5; the first threshold's 160 gives 0.40.
+  EXPECT_EQ(p.EnergyCost(tQuantityPriceType::unitPrice), " 0.50 EUR/watt");
+  EXPECT_EQ(p.EnergyCost(tQuantityPriceType::quantity1Price), " 0.40 EUR/watt");
+  // A generator's power is in kW: 1,000 EUR for 5 kW is 0.20 EUR a watt.
+  TSellerPrice g = Price(dir.File("Gen.GEN"), dir.File("Shop.REV"), 1000);
+  g.ComponentType = pvGenerator;
+  EXPECT_EQ(g.EnergyCost(tQuantityPriceType::unitPrice), " 0.20 EUR/watt");
+
+  // Files that cannot be read give empty answers, and are tried again once they exist.
+  TSellerPrice gone = Price(dir.File("Later.PAN"), dir.File("Later.REV"), 10);
+  EXPECT_EQ(gone.SellerName(), "");
+  EXPECT_EQ(gone.Component(), nullptr);
+  EXPECT_EQ(gone.EnergyCost(tQuantityPriceType::unitPrice), "");
+  ASSERT_TRUE(seller.WriteObj("Later.REV", dir.Dir()).HasNoFatalError());
+  EXPECT_EQ(gone.SellerName(), "Solar Shop");
+  TSellerPrice noKind = p;
+  noKind.ComponentType = pvNone;
+  EXPECT_EQ(noKind.Component(), nullptr);
+
+  TPricingSingleton s;
+  s.SetSellerPrice(p, false);
+  s.SetSellerPrice(Price(dir.File("M400.PAN"), dir.File("Later.REV"), 140), false);
+  const std::vector<TSellerEntry> e = s.SellerEntries(dir.File("M400.PAN"));
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].Text, "Solar Shop");
+  EXPECT_EQ(e[1].SellerNameF, dir.File("Later.REV"));
+  EXPECT_TRUE(s.SellerEntries("").empty());
+  EXPECT_TRUE(s.SellerEntries("Unknown.PAN").empty());
 }
 
 TEST(PriceList, UnexpectedLinesAndDamagedFiles) {
