@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "project/economics/eco_demo.h"
@@ -38,6 +39,12 @@ class TBenchEcoSource : public TEcoSimulSource {
   bool SelfConsumptionDefined() const override { return false; }
   bool UnlimitedLoad() const override { return true; }
   TVersion FileVersion() const override { return TVersion(7, 0, 0); }
+  // The demo's one sub-array, so that the end-of-run update of the cost lists finds its components again.
+  double ComponentQuantity(tInvestmentCostIdent aIdent, int) const override {
+    return aIdent == invPVModule ? 15.0 : aIdent == invInverter ? 1.0 : 0.0;
+  }
+  std::string ModuleModel(int) const override { return "Tarvik Demo 400M"; }
+  std::string InverterModel(int) const override { return "Grid 5 kW 1 MPPT"; }
 
   std::vector<double> Grid;
   std::vector<TDate> Dates;
@@ -47,10 +54,13 @@ void BM_EcoEndOfRunUpdate(benchmark::State& state) {
   TBenchEcoSource src;
   TEcoEvaluation e(&src);
   FillDemoEcoEvaluation(e);
+  const double total = e.TotalInstallCost();
   for (auto _ : state) {
     TEcoRunResults r = e.EndOfRunUpdate();
     benchmark::DoNotOptimize(r);
   }
+  // The update must leave the demo's costs as they were: a benchmark of an emptied evaluation times nothing.
+  if (std::fabs(e.TotalInstallCost() - total) > 1e-6) state.SkipWithError("the cost lists changed");
 }
 BENCHMARK(BM_EcoEndOfRunUpdate)->Unit(benchmark::kMillisecond);
 

@@ -233,6 +233,9 @@ bool WriteResultPicture(TResultPictureContext& ctx, const std::string& aKind, co
   }
   if (aKind == "iv") {
     TPV_Pump_IV_Plot plot(*ctx.Objects->Array);
+    // A pumping system shows its pumps' side beside the array.
+    if (ctx.Objects->Systeme != nullptr && ctx.Objects->Systeme->SystemType == stPumping)
+      plot.Pumps = ctx.Objects->Systeme;
     return SavePlotFile(plot, aFile, 1200, 800, bError);
   }
   if (aKind == "financial_table") {

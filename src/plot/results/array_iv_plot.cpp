@@ -6,7 +6,11 @@
 #include <vector>
 #include <string>
 
+#include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
+#include "project/system/system.h"
+#include "project/system/system_links.h"
+#include "util/core/global_vars.h"
 #include "plot/engine/plot_axis.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -16,6 +20,58 @@
 #include "util/text/units.h"
 
 namespace tarvik {
+
+namespace {
+
+const TUnits& PumpIVUnits() {
+  static const TUnits kDefault;
+  return GlobalUnits ? *GlobalUnits : kDefault;
+}
+
+// The sub-array shown as the pumps' source: the module's characteristic scaled by the modules in series and the
+// strings in parallel, as the plot draws it.
+class TPumpIVArrayModel : public TSystemArrayModel {
+ public:
+  TPumpIVArrayModel(const TPVModule& aModule, double aNs, double aNp) : fM(aModule), fNs(aNs), fNp(aNp) {}
+  bool IsValidModel() const override { return true; }
+  double CurrentAt(double aV, double aG, double aT, double aSpc, int) const override {
+    return std::max(0.0, fNp * fM.CaractI(aG, aT, aV / fNs, aSpc, 1e-6));
+  }
+  double PMaxAt(double aG, double aT, double aSpc, double& bV, double& bI) const override {
+    const TPVModule::TMppPoint mpp = fM.MppPoint(aG, aT, aSpc, 1e-5);
+    bV = mpp.V * fNs;
+    bI = mpp.I * fNp;
+    return bV * bI;
+  }
+  double VocAt(double aG, double aT, double aSpc) const override {
+    return fNs * fM.CaractV(aG, aT, 0.0, aSpc, 1e-6);
+  }
+
+ private:
+  const TPVModule& fM;
+  double fNs, fNp;
+};
+
+// The parent of the plot's copy of the system: the array above feeds its pumps, the variant gives the needs.
+class TPumpIVLinks : public TObjPV, public TSystemVariantLinks {
+ public:
+  TPumpIVLinks(const TSystemArrayModel& aArray, TSystemVariantLinks* aVariant) : fArray(aArray), fVariant(aVariant) {}
+  const TSystemArrayModel* PumpArray() const override { return &fArray; }
+  bool HasWaterNeeds() const override { return fVariant != nullptr && fVariant->HasWaterNeeds(); }
+  double WaterFlowAn() const override { return fVariant != nullptr ? fVariant->WaterFlowAn() : 0.0; }
+  double WaterHeadMois(int aMonth) const override { return fVariant != nullptr ? fVariant->WaterHeadMois(aMonth) : 0.0; }
+  double WaterHeadMoyAn() const override { return fVariant != nullptr ? fVariant->WaterHeadMoyAn() : 0.0; }
+  double WaterFlowValAn() const override { return fVariant != nullptr ? fVariant->WaterFlowValAn() : 0.0; }
+  int EffectiveSubArrayNModSerie() const override {
+    return fVariant != nullptr ? fVariant->EffectiveSubArrayNModSerie() : 0;
+  }
+
+ private:
+  const TSystemArrayModel& fArray;
+  TSystemVariantLinks* fVariant;
+};
+
+}  // namespace
 
 TPV_Pump_IV_Plot::TPV_Pump_IV_Plot(const TMainArray& aArray, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), fArray(aArray) {
@@ -95,6 +151,130 @@ void TPV_Pump_IV_Plot::Paint() {
     }
   }
   NPlotVal[2] = 5;
+  if (Pumps != nullptr && Pumps->SystemType == stPumping && Pumps->Pump) PaintPumps();
+}
+
+void TPV_Pump_IV_Plot::PaintPumps() {
+  // The pumps are asked on a copy of the system fed by the sub-array drawn, so that the operating points are
+  // those of the curves shown and the variant's system is left as it was.
+  const int no = std::max(1, fArray.NoSubArrayEff());
+  const TSubArray* sub = no <= fArray.NSubArrays() ? fArray.SubArray(no) : nullptr;
+  const TPVModule* m = sub != nullptr ? sub->ModulePV() : nullptr;
+  if (m == nullptr) return;
+  const double ns = std::max(1, sub->NModSerie), np = std::max(1, sub->NStringChEff > 0 ? sub->NStringChEff : sub->NStringCh);
+  const TPumpIVArrayModel model(*m, ns, np);
+  TPumpIVLinks links(model, VariantLinksOf(Pumps));
+  TSysteme sys(&links);
+  sys.CopyInst(*Pumps);
+  sys.SetParentObj(&links);
+  // The pump model's math errors (out-of-range curves) are not shown while the plot computes its points.
+  TGlobalVars& gv = ThreadGlobalVars();
+  const uint32_t mathErr = gv.MathErrMessage;
+  gv.MathErrMessage &= ~(1u << 3);
+  const std::string pumps = std::string("Pump") + (sys.NPumpsWParall > 1 ? "s" : "");
+  const TUnits& un = PumpIVUnits();
+  auto flowText = [&](double q) {
+    return "FlowR = " + ReStr(q / un.MultF(), 0, static_cast<uint8_t>(un.NDecF(2))) + " " + un.UNameF(false);
+  };
+
+  // The characteristic at the total head, channel 3.
+  const double uMax = sys.PumpsUMax(-1);
+  NPlotVal[3] = 50;
+  CheckMemVal(3);
+  for (int k = 0; k < 50; ++k) {
+    const double u = uMax * k / 49.0;
+    double flow = 0;
+    const double i = sys.PumpsI_U_Htot(u, 0, flow);
+    XPl[3][static_cast<size_t>(k)] = static_cast<float>(u);
+    YPl[3][static_cast<size_t>(k)] = static_cast<float>(std::isfinite(i) ? i : 0.0);
+  }
+  DrawValues(3, tCurveType::ctCurve, TLineFmt::lfDouble, 0, 0x808080);
+
+  // The operating points of the five levels, then the pumps' maximum power point.
+  double labelY = 0;
+  for (int i = 1; i <= 6; ++i) {
+    const auto k = static_cast<size_t>(i);
+    double flow = 0, P = 0, U = 0, I = 0;
+    tPumpingStatusOper status = soNormal;
+    std::string label;
+    if (i <= 5) {
+      status = sys.PumpRunPoint_Htot(GIncid[k], TArray[k], 1.0, 0, flow, P, U, I);
+      label = "POper = ";
+    } else {
+      P = sys.PumpsPMax(-1);
+      I = sys.PumpsI_P_Htot(P, 0, flow);
+      U = P / std::max(I, 0.1);
+      label = "Pmax " + pumps + " = ";
+    }
+    PumpPointDrawn[k] = status == soNormal;
+    PumpU[k] = U;
+    PumpI[k] = I;
+    PumpP[k] = P;
+    PumpFlow[k] = flow;
+    if (status != soNormal) continue;
+    const double vm = i <= 5 ? VMpp[k] : 0.0;
+    DrawDotSuj(1, 1, U, I, 1, 0x0000FF);
+    label += ReStr(P, 0, 0) + " W";
+    const std::string ft = flowText(flow);
+    const double x = AxeX->ValObj(U), y = AxeY->ValObj(I);
+    TStyleText st = TextTitC;
+    double tx = x + 2, ty = y - 2;
+    if (x < 50) {
+      st.PosHor = 0;
+      ty = y - (x < 35 ? 5 : 2);
+    } else if (vm > U) {
+      st.PosHor = 2;
+      tx = x - 1;
+      ty = y + 6;
+      labelY = 0;
+    } else {
+      st.PosHor = 0;
+      ty = i == 6 ? y : y - 2;
+      if (labelY > 0) ty = std::min(ty, labelY - 3);
+      labelY = ty;
+    }
+    if (U >= vm) label += ", " + ft;
+    TextOutmm(tx, ty, label, st);
+    if (flow > 1e-9 && vm > U) TextOutmm(tx, ty - 4, ft, st);
+  }
+
+  // The limit: the pumps' highest operating voltage, then the constant-power hyperbola, channel 5.
+  const auto* pump = dynamic_cast<const TPump*>(sys.Pump.get());
+  const double uLim = sys.NPumpsESerie * (pump != nullptr ? pump->UMax_Oper : 0.0);
+  const double pMax = sys.PumpsPMax(-1);
+  NPlotVal[5] = 50;
+  CheckMemVal(5);
+  const double step = (AxeY->ValUp - AxeY->ValLow) / 49.0;
+  for (int k = 0; k < 50; ++k) {
+    const double i = step * k;
+    double u = uLim;
+    if (k > 0 && i > 0) u = std::min(u, pMax / i);
+    XPl[5][static_cast<size_t>(k)] = static_cast<float>(u);
+    YPl[5][static_cast<size_t>(k)] = static_cast<float>(i);
+  }
+  DrawValues(5, tCurveType::ctCurve, TLineFmt::lfDottedN, 0, 0);
+  TStyleText st = TextTitC;
+  st.PosHor = 0;
+  TextOutmm(AxeX->ValObj(XPl[5][49]) + 3, AxeY->ObjUp - 3, pumps + " Pmax = " + ReStr(pMax, 0, 0) + " W", st);
+  gv.MathErrMessage = mathErr;
+}
+
+std::vector<std::string> TPV_Pump_IV_Plot::PumpPointLines(int aX, int aY) const {
+  if (Pumps == nullptr || NPlotVal[3] <= 0) return {};
+  double dist = 0;
+  const int n = NoPointProche(3, aX, aY, 1.0, dist);
+  if (n <= 0 || n > NPlotVal[3]) return {};  // 1-based, 0 for none
+  const double U = XPl[3][static_cast<size_t>(n - 1)], I = YPl[3][static_cast<size_t>(n - 1)], P = U * I;
+  double iElec = 0;
+  const double flow = Pumps->PumpsF_P_Htot(P, 0, iElec);
+  const double head = Pumps->HeadTot(flow, 0, false);
+  const TUnits& un = PumpIVUnits();
+  return {T("Head", toCapital) + " " + ReStr(head / un.MultH(), 0, static_cast<uint8_t>(un.NDecH(2))) + " " +
+              un.UNameH(false),
+          T("Flow", toCapital) + " " + ReStr(flow / un.MultF(), 0, static_cast<uint8_t>(un.NDecF(2))) + " " +
+              un.UNameF(false),
+          "Poper " + ReStr(P, 0, 0) + " " + TUnits::UName(uiW),
+          T("Effic_Short") + " " + ReStr(Pumps->PumpsE_PF(P, flow) * 100.0, 0, 1) + " %"};
 }
 
 }  // namespace tarvik

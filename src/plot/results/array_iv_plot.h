@@ -2,14 +2,19 @@
 // The I-V curves of a variant's PV array at five irradiances (200 to 1000 W/m², each at the module temperature
 // that irradiance gives in 25 °C ambient air with the array's thermal factors and 1.5 m/s of wind), with the
 // maximum power point of each: the module's curve scaled by the modules in series and the strings in parallel of
-// the sub-array shown.
+// the sub-array shown. For a pumping system, the pumps' side too: their current-voltage characteristic at the
+// system's total head, the operating point reached at each level, their maximum power point and their voltage and
+// power limit.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "plot/engine/curve_plot.h"
 
 namespace tarvik {
 
 class TMainArray;
+class TSysteme;
 
 class TPV_Pump_IV_Plot : public TPlotCourbe {
  public:
@@ -24,7 +29,19 @@ class TPV_Pump_IV_Plot : public TPlotCourbe {
   std::array<double, 6> VMpp{}, IMpp{}, PMpp{};
   tErrorRec LastFrameError;
 
+  // The pumping system whose pumps are drawn (not owned; null: the array alone).
+  TSysteme* Pumps = nullptr;
+  // The pump points of the last paint: the operating point of each level (1..5, drawn when its status is normal)
+  // and the pumps' maximum power point (6), with their flows.
+  std::array<bool, 7> PumpPointDrawn{};
+  std::array<double, 7> PumpU{}, PumpI{}, PumpP{}, PumpFlow{};
+  // The four lines of the hover label for the pump characteristic's point nearest to the pixel (within 1 mm):
+  // head, flow, power and efficiency; empty away from the characteristic.
+  std::vector<std::string> PumpPointLines(int aX, int aY) const;
+
  private:
+  void PaintPumps();
+
   const TMainArray& fArray;
 };
 

@@ -1,0 +1,150 @@
+// The pumps' side of the array I-V plot of the pumping demo: each operating point lies where the array's I-V curve
+// at its irradiance meets the pumps' characteristic at the total head, the labels name one pump or several, and
+// the hover label reads the characteristic's nearest point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/objects/commercial.h"
+#include "base/objects/contact.h"
+#include "base/objects/hydraulic_circuit.h"
+#include "components/component_registry.h"
+#include "components/pumping/pump.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "plot/engine/plot_axis.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/results/array_iv_plot.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/project/demo_off_grid.h"
+#include "project/needs/user_needs.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/project/project_classes.h"
+#include "simulation/engine/pumping/system_model_adapters.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/engine/variant_source.h"
+#include "util/files/dos_str.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pumping demo's variant with its components loaded, ready to run (it is not run).
+struct TPumpingDemo {
+  std::shared_ptr<TProjet> Project = std::make_shared<TProjet>(false);
+  std::unique_ptr<TVCalcul> Variant;
+  TVariantRunSource Source;
+  TPumpingDemo() {
+    // The classes a variant file holds, registered as the programs' start-up does (each only once).
+    RegisterCommercialClass();
+    RegisterContactClasses();
+    RegisterHydraulicCircuitClass();
+    RegisterGeoSiteClass();
+    RegisterHorizonClass();
+    RegisterComponentClasses();
+    RegisterSystemModelAdapters();
+    RegisterUserNeedsClass();
+    (void)RegisterCollPlaneClass();
+    RegisterProjectClasses();
+    const fs::path dir = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Projects";
+    Project->LoadMeteoOnRead = false;
+    TDOSStr in((dir / kDemoPumpingProjectFile).string(), dosRead);
+    if (Project->Read(in).HasFatalError()) return;
+    Project->CheminS = dir.string() + "/";
+    Project->NomF = kDemoPumpingProjectFile;
+    if (TVCalcul::LoadVariant("VC0", Project, Variant).HasFatalError() || !Variant) return;
+    auto meteo = std::make_unique<TMeteo>();
+    if (meteo->ReadObjet((dir.parent_path() / "Meteo" / Project->NomFMeteo).string()) != 0) {
+      Variant.reset();
+      return;
+    }
+    Variant->MeteoSimul = std::move(meteo);
+    if (PrepareVariantRun(*Variant, Source).HasFatalError()) Variant.reset();
+  }
+};
+
+TEST(PumpIVPlot, OperatingPointsWhereArrayAndPumpsMeet) {
+  TPumpingDemo d;
+  ASSERT_TRUE(d.Variant);
+  TSysteme* sys = d.Source.Objects.Systeme;
+  const TMainArray* array = d.Source.Objects.Array;
+  ASSERT_TRUE(sys != nullptr && array != nullptr && sys->SystemType == stPumping);
+  // The demo's pump is fed through the controller's MPPT converter, which the operating point of the pumps does not
+  // model: with the converter built into the pump, the pumps run at the array's maximum power point.
+  auto* pump = dynamic_cast<TPump*>(sys->Pump.get());
+  ASSERT_NE(pump, nullptr);
+  pump->IntegrPCU = cvMPPT;
+  // One module in series, so that the array's voltage stays within the pump's 65 V.
+  const_cast<TSubArray*>(array->SubArray(std::max(1, array->NoSubArrayEff())))->NModSerie = 1;
+  TRecordingCanvas canvas(1200, 800);
+  TPV_Pump_IV_Plot plot(*array);
+  plot.Pumps = sys;
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+
+  const TSubArray& sub = *array->SubArray(std::max(1, array->NoSubArrayEff()));
+  const TPVModule& m = *sub.ModulePV();
+  const double ns = sub.NModSerie, np = sub.NStringChEff > 0 ? sub.NStringChEff : sub.NStringCh;
+  int drawn = 0;
+  for (int i = 1; i <= 5; ++i) {
+    const auto k = static_cast<size_t>(i);
+    if (!plot.PumpPointDrawn[k]) continue;
+    ++drawn;
+    const double U = plot.PumpU[k], I = plot.PumpI[k];
+    EXPECT_NEAR(plot.PumpP[k], U * I, 1e-6 * U * I + 1e-9) << i;
+    // On the array's curve at this level (the module's current at U / Ns, times the strings), within the wiring
+    // losses the operating point takes into account ...
+    const double iArray = np * m.CaractI(plot.GIncid[k], plot.TArray[k], U / ns, 1.0, 1e-6);
+    EXPECT_NEAR(I, iArray, 0.05 * iArray) << i;
+    // ... at its maximum power point, as the curve drawn shows it.
+    EXPECT_NEAR(U * I, plot.PMpp[k], 0.01 * plot.PMpp[k]) << i;
+    EXPECT_NEAR(U, plot.VMpp[k], 0.03 * plot.VMpp[k]) << i;
+    EXPECT_GT(plot.PumpFlow[k], 0.0) << i;
+  }
+  EXPECT_GE(drawn, 2);  // the weaker levels run the pump; the stronger may exceed its power
+  // Operating points grow with the irradiance.
+  for (int i = 2; i <= 5; ++i) {
+    if (plot.PumpPointDrawn[static_cast<size_t>(i)] && plot.PumpPointDrawn[static_cast<size_t>(i - 1)]) {
+      EXPECT_GT(plot.PumpP[static_cast<size_t>(i)], plot.PumpP[static_cast<size_t>(i - 1)]) << i;
+    }
+  }
+  // The characteristic: 50 points up to the pumps' largest voltage, their current never falling.
+  ASSERT_EQ(plot.NPlotVal[3], 50);
+  for (int k = 1; k < 50; ++k) EXPECT_GE(plot.YPl[3][static_cast<size_t>(k)], plot.YPl[3][static_cast<size_t>(k - 1)] - 1e-4) << k;
+  // One pump in parallel: "Pump", never "Pumps"; its maximum power and the limit curve's label.
+  const std::string pMax = ReStr(sys->PumpsPMax(-1), 0, 0);
+  EXPECT_NE(canvas.FindText("Pump Pmax = " + pMax + " W"), nullptr);
+  bool pmaxLabel = false;
+  for (const std::string& t : canvas.Texts()) pmaxLabel |= t.rfind("Pmax Pump = " + pMax + " W", 0) == 0;
+  EXPECT_TRUE(pmaxLabel);
+  for (const std::string& t : canvas.Texts()) EXPECT_EQ(t.find("Pumps"), std::string::npos) << t;
+
+  // Two pumps working in parallel are named so.
+  sys->NPumpsWParall = 2;
+  TRecordingCanvas canvas2(1200, 800);
+  plot.SetCanvas(&canvas2, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_NE(canvas2.FindText("Pumps Pmax = " + ReStr(sys->PumpsPMax(-1), 0, 0) + " W"), nullptr);
+  sys->NPumpsWParall = 1;
+
+  // The hover label over the characteristic's middle point; nothing far from it.
+  const float u = plot.XPl[3][25], i = plot.YPl[3][25];
+  const int px = plot.AxeX->ValPixS(u, false), py = plot.AxeY->ValPixS(i, false);
+  const std::vector<std::string> lines = plot.PumpPointLines(px, py);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2], "Poper " + ReStr(u * i, 0, 0) + " W");
+  EXPECT_TRUE(plot.PumpPointLines(plot.AxeX->ValPixS(0, false), plot.AxeY->ValPixS(plot.AxeY->ValUp, false)).empty());
+}
+
+}  // namespace
+}  // namespace tarvik
