@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
+#include "report_command.h"
 #include "tools/ageing/aging_runs.h"
 #include "util/files/file_utils.h"
 
@@ -19,7 +21,7 @@ constexpr std::string_view kCmd = "ageing";
 }  // namespace
 
 int RunAgeing(const std::vector<std::string_view>& args) {
-  std::string project;
+  std::string project, reportFile;
   int variant = -1, years = 25, gap = 1, threads = 1;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
@@ -28,7 +30,7 @@ int RunAgeing(const std::vector<std::string_view>& args) {
       project = std::string(name);
       continue;
     }
-    if (i + 1 >= args.size()) return FailOptionWithoutValue(kCmd, name, {"--variant", "--years", "--gap", "--threads"});
+    if (i + 1 >= args.size()) return FailOptionWithoutValue(kCmd, name, {"--variant", "--years", "--gap", "--threads", "--report"});
     const std::string_view value = args[++i];
     if (name == "--variant") {
       if (!ParseVariantNumber(value, variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
@@ -44,11 +46,21 @@ int RunAgeing(const std::vector<std::string_view>& args) {
       const auto n = ParseIntArg<int>(value);
       if (!n || *n < 1 || *n > 256) return FailCommand(kCmd, "--threads takes a number of threads from 1 to 256");
       threads = *n;
+    } else if (name == "--report") {
+      reportFile = std::string(value);
     } else {
       return FailCommand(kCmd, "unknown option " + std::string(name));
     }
   }
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
+  std::filesystem::path target;
+  if (!reportFile.empty()) {
+    // The report's folder is checked before the years are run.
+    target = std::filesystem::absolute(reportFile);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(target.parent_path(), ec))
+      return FailCommand(kCmd, "the folder " + target.parent_path().string() + " does not exist");
+  }
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
   TAgingTool tool;
@@ -74,6 +86,8 @@ int RunAgeing(const std::vector<std::string_view>& args) {
     std::cout << s.fYearSim << ';' << FixedStr(s.E_Grid, 2) << ';' << FixedStr(s.PR, 3) << ';'
               << (loss == kAgingUndefined ? std::string() : FixedStr(loss * 100, 2)) << '\n';
   }
+  // The variant's report with the study's section.
+  if (!target.empty()) return WriteVariantReport(kCmd, loaded, target, {}, &tool, false);
   return 0;
 }
 

@@ -126,9 +126,10 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "a variant's near-shading scene: with --sun the beam shading factor and shaded fraction\n"
      "of each orientation (0 the whole scene), with --table each orientation's linear factor\n"
      "table, then the diffuse and albedo factors (missing tables are computed)"},
-    {"ageing", "ageing PROJECT.PRJ [--variant N] [--years 25] [--gap 1] [--threads N]",
+    {"ageing", "ageing PROJECT.PRJ [--variant N] [--years 25] [--gap 1] [--threads N] [--report FILE.pdf]",
      "one simulation per simulated year of operation (1, 1+gap, ...), the PV array aged to\n"
-     "that year: year;E_Grid (kWh);PR;degradation (yearly PR loss, %), N years at a time"},
+     "that year: year;E_Grid (kWh);PR;degradation (yearly PR loss, %), N years at a time;\n"
+     "--report: the variant's PDF report with the study's results"},
     {"scan", "scan PROJECT.PRJ [--variant N] --param NAME=FROM:TO:STEP [--param ...] [--threads N]",
      "one simulation per combination of parameter values (NAME: Tilt, Azimuth, Pitch, GCR,\n"
      "Height, TrackPlaneTilt; the first slowest): the values, then E_Grid (kWh) and PR"},

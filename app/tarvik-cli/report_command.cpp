@@ -112,15 +112,20 @@ int RunReport(const std::vector<std::string_view>& args) {
     return ReportObject(project, static_cast<tObjPVType>(kind), target, logo);
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
-  TVCalcul& vc = *loaded.Variant;
-  if (!simulate && !vc.HasValidResults())
+  if (!simulate && !loaded.Variant->HasValidResults())
     return FailCommand(kCmd, "the variant '" + NomFichSansChemin(loaded.VariantFile) +
                                  "' has no results: simulate it first or give --simulate");
+  return WriteVariantReport(kCmd, loaded, target, logo, nullptr, true);
+}
+
+int WriteVariantReport(std::string_view aCmd, TLoadedVariant& aLoaded, const std::filesystem::path& aTarget,
+                       const std::string& aLogo, const TAgingTool* aAging, bool aPrintLine) {
+  TVCalcul& vc = *aLoaded.Variant;
   // The results are made in memory (the variant's files stay as they are).
   TVariantRunSource source;
   tErrorRec rec = PrepareVariantRun(vc, source);
   if (!rec.HasNoFatalError() || source.Objects.VarList == nullptr)
-    return FailCommand(kCmd, "the variant '" + NomFichSansChemin(loaded.VariantFile) +
+    return FailCommand(aCmd, "the variant '" + NomFichSansChemin(aLoaded.VariantFile) +
                                  "' cannot be simulated: " + OneLine(rec.EMessage));
   // The variant's plots and the predefined plots of its system kind, collected through the run for the page of
   // predefined graphs.
@@ -133,27 +138,29 @@ int RunReport(const std::vector<std::string_view>& args) {
   TSimulation sim(run);
   rec = sim.ExecSimulation();
   if (!run.ErrorList().HasNoFatalError() || sim.HoursSimulated() == 0)
-    return FailCommand(kCmd, "the variant '" + NomFichSansChemin(loaded.VariantFile) + "' was not simulated");
+    return FailCommand(aCmd, "the variant '" + NomFichSansChemin(aLoaded.VariantFile) + "' was not simulated");
   TVarSimulList& L = *source.Objects.VarList;
 
-  const TVariantPrintInputs in =
-      VariantPrintInputsOf(vc, source.Objects, L, loaded.Project.get(), NomFichSansChemin(loaded.ProjectPath));
+  TVariantPrintInputs in =
+      VariantPrintInputsOf(vc, source.Objects, L, aLoaded.Project.get(), NomFichSansChemin(aLoaded.ProjectPath));
+  SetVariantPrintAging(in, aAging);
   TVariantPrint report(in);
-  const std::string variantName = NomFichSansChemin(loaded.VariantFile);
+  const std::string variantName = NomFichSansChemin(aLoaded.VariantFile);
   TPrint print(variantName, variantName);
-  print.ProjectName = NomFichSansChemin(loaded.ProjectPath);
+  print.ProjectName = NomFichSansChemin(aLoaded.ProjectPath);
   print.VariantName = vc.Comment.empty() ? variantName : vc.Comment;
   // The project's own report settings (the user's defaults when it stores none) and its chosen sections.
-  InitVariantPrint(print, report, in, &loaded.Project->PrintSettings);
-  SetHeaderLogo(print, logo);
-  const TReportPdfResult r = WriteReportPdf(print, target.string());
-  if (!r.Ok) return FailCommand(kCmd, r.Why);
+  InitVariantPrint(print, report, in, &aLoaded.Project->PrintSettings);
+  SetHeaderLogo(print, aLogo);
+  const TReportPdfResult r = WriteReportPdf(print, aTarget.string());
+  if (!r.Ok) return FailCommand(aCmd, r.Why);
   for (const std::string& w : print.Warnings) std::cerr << "report: " << OneLine(w) << '\n';
   const double eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
   char value[64];
   std::snprintf(value, sizeof value, "%.1f", eGrid);
+  if (!aPrintLine) return 0;
   std::cout << "file;pages;outlines;E_Grid_kWh;E_Grid_text\n"
-            << target.string() << ';' << r.Pages << ';' << r.Outlines << ';' << value << ';'
+            << aTarget.string() << ';' << r.Pages << ';' << r.Outlines << ';' << value << ';'
             << report.EGridText() << '\n';
   return 0;
 }

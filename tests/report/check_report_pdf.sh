@@ -35,4 +35,16 @@ grep -aq "/Subtype /Link" "$work/plain.pdf" || fail "no link"
 # The contents line of the main results leads to its named destination, which the document defines.
 grep -aq "/Dest (VCMainRes)" "$work/plain.pdf" || fail "no link to the main results"
 grep -aq "^ *(VCMainRes)" "$work/plain.pdf" || fail "no destination named VCMainRes"
+# The ageing study's report: its page after the study's table, the table's three years, and no other output line.
+aged=$("$cli" ageing "$prj" --years 3 --report "$work/aged.pdf") || fail "ageing --report failed"
+[ "$(echo "$aged" | wc -l)" -eq 4 ] || fail "ageing printed more than its table: $aged"
+[ -f "$work/aged.pdf" ] || fail "no ageing report written"
+qpdf --check "$work/aged.pdf" >/dev/null 2>&1 || fail "qpdf --check of the ageing report"
+atext=$(pdftotext "$work/aged.pdf" -) || fail "pdftotext of the ageing report"
+for t in "Ageing tool results" "Time span of the simulation" "3 years" "Year of operation" "PR loss"; do
+  echo "$atext" | grep -qF "$t" || fail "ageing report: text '$t' missing"
+done
+echo "$text" | grep -qF "Ageing tool results" && fail "a report without a study has its page"
+"$cli" ageing "$prj" --years 2 --report /nonexistent/aged.pdf >/dev/null 2>&1
+[ $? -eq 2 ] || fail "an ageing report into a missing folder is not refused with exit 2"
 echo "check_report_pdf: ok $line"

@@ -8,7 +8,9 @@
 
 #include "plot/circuit/circuit_diagram.h"
 #include "plot/simulation/loss_diagram_plot.h"
+#include "project/array/array_links.h"
 #include "project/array/main_array.h"
+#include "tools/ageing/aging_tool.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_evaluation.h"
@@ -40,7 +42,7 @@ namespace tarvik {
 
 namespace {
 
-// The sections this program lays out; the others (ageing, module layout, scene...) wait for their objects.
+// The sections this program lays out; the others (module layout, comparisons...) wait for their objects.
 bool VariantPrintBuilt(TPrintOption o) {
   switch (o) {
     case TPrintOption::proCoverPage:
@@ -58,6 +60,7 @@ bool VariantPrintBuilt(TPrintOption o) {
     case TPrintOption::proVCEconomicEval:
     case TPrintOption::proVCFinancialBalance:
     case TPrintOption::proVCCarbonBalance:
+    case TPrintOption::proVCAgingResult:
       return true;
     default:
       return false;
@@ -179,6 +182,9 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
       case TPrintOption::proVCEconomicEval:
       case TPrintOption::proVCFinancialBalance:
         PrintEconomics(p, s.Option == TPrintOption::proVCFinancialBalance, s.Title);
+        break;
+      case TPrintOption::proVCAgingResult:
+        PrintAging(p, s.Title);
         break;
       case TPrintOption::proVCCarbonBalance: {
         (void)TCarbonBalance::ReadDefinitions(RuntimeEnv().DataROPath);
@@ -340,6 +346,33 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
     PrintEcoCosts(e, root);
   }
   PrintContentBlocks(p, root);
+}
+
+void SetVariantPrintAging(TVariantPrintInputs& bIn, const TAgingTool* aTool) {
+  bIn.Aging = aTool != nullptr && aTool->HasValidResults() ? aTool : nullptr;
+  bIn.Facts.HasAgingTool = bIn.Aging != nullptr;
+}
+
+void TVariantPrint::PrintAging(TPrint& p, const std::string& aTitle) {
+  if (fIn.Aging == nullptr) return;
+  const TAgingTool& tool = *fIn.Aging;
+  // The study's own degradation parameters, else the array's.
+  const TAgeingModel* model = dynamic_cast<const TAgeingModel*>(tool.Aging());
+  if (model == nullptr)
+    if (const TMainArray* array = fIn.Variant->GetMainArray(); array != nullptr)
+      model = dynamic_cast<const TAgeingModel*>(array->Ageing.get());
+  const bool tablesHere = tool.fNYearsSimul <= 20;
+  TReportBlockContent root;
+  TPrintOptions first{TPrintOption::proAgingParams, TPrintOption::proAgingGraphs};
+  if (tablesHere) first.Include(TPrintOption::proAgingTable);
+  AgingReportContent(tool, model, fIn.AgingDisplay, first, root.AddChild(aTitle, "VCAgingResult"));
+  PrintContentBlocks(p, root);
+  if (tablesHere) return;
+  p.AddPage("VCAgingResult2", {}, true);
+  TReportBlockContent second;
+  AgingReportContent(tool, model, fIn.AgingDisplay, {TPrintOption::proAgingParams, TPrintOption::proAgingTable},
+                     second.AddChild(aTitle, "VCAgingResult2"));
+  PrintContentBlocks(p, second);
 }
 
 void TVariantPrint::PrintPredefGraphs(TPrint& p) {

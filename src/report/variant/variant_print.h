@@ -12,10 +12,12 @@
 #include "simulation/output/result_report.h"
 #include "simulation/output/variant_params_report.h"
 #include "simulation/output/variant_report.h"
+#include "tools/ageing/aging_report.h"
 
 namespace tarvik {
 
 class IScenePictureRenderer;
+class TAgingTool;
 class TContact;
 class THorizon;
 class TSimulPlotSet;
@@ -40,7 +42,13 @@ struct TVariantPrintInputs {
   const TSimulPlotSet* Plots = nullptr;
   // What draws the near-shading scene's 3D picture (null: the picture says it is not available).
   IScenePictureRenderer* ScenePictures = nullptr;
+  // The variant's ageing study with its results (null: none) and what its section shows.
+  const TAgingTool* Aging = nullptr;
+  TAgingDisplay AgingDisplay;
 };
+
+// The ageing study's section offered with the study (one with results).
+void SetVariantPrintAging(TVariantPrintInputs& bIn, const TAgingTool* aTool);
 
 // The horizon's section: its average height and the diffuse and albedo factors it leaves on the horizontal and
 // on a plane of that tilt and azimuth (radians), the line's points as a table and the line as a graph.
@@ -60,6 +68,9 @@ class TVariantPrint final : public IPrintable {
   void PrintCover(TPrint& p);
   void PrintParams(TPrint& p);
   void PrintPredefGraphs(TPrint& p);
+  // The ageing study's page(s): parameters and plots, the tables on the same page for 20 years or fewer, else on a
+  // page of their own with the parameters again.
+  void PrintAging(TPrint& p, const std::string& aTitle);
   // The cost of the system, or the financial analysis (aFinancial), from the variant's evaluation.
   void PrintEconomics(TPrint& p, bool aFinancial, const std::string& aTitle);
   void PrintNormalisedPlots(TPrint& p);

@@ -18,6 +18,7 @@
 #include "site/horizon.h"
 #include "report/variant/variant_print.h"
 #include "report/objects/scene_print.h"
+#include "tools/ageing/aging_tool.h"
 #include "util/core/texts.h"
 #include "report/variant/variant_report_inputs.h"
 #include "shading/fields/shed_field.h"
@@ -311,6 +312,52 @@ TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
     fileLine = fileLine || (t.find("Barn.SHD") != std::string::npos && t.find("19/12/26 at 14h05") != std::string::npos);
   EXPECT_TRUE(fileLine);
   EXPECT_NE(q.Page(1).FindText("Diffuse shading loss"), nullptr);  // the tables were computed
+}
+
+// An ageing study with results has its page: parameters, plots and, for 20 years or fewer, the table on the same
+// page; for more, the table on a second page with the parameters again. A study without results has none.
+TEST_F(VariantPrintTest, AgeingPageOfAStudyWithResults) {
+  Simulate();
+  const auto pageOf = [](const TPrint& p, const std::string& aName) {
+    for (const TPrintDestination& d : p.Destinations())
+      if (d.Name == aName) return d.Page;
+    return 0;
+  };
+  struct TCase {
+    int Years;
+    bool Valid;
+    bool Page, SecondPage;
+  } cases[] = {{10, true, true, false}, {25, true, true, true}, {10, false, false, false}};
+  for (const TCase& c : cases) {
+    TAgingTool tool;
+    tool.fNYearsSimul = c.Years;
+    for (int y = 1; y <= c.Years; ++y) {
+      TSimulSpec s;
+      s.fSerieID = 1;
+      s.fYearSim = y;
+      s.PR = 0.80 - 0.004 * y;
+      s.EUseful = c.Valid ? 9000 - 40 * y : 0;
+      tool.fSimulSpecList.push_back(s);
+    }
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    SetVariantPrintAging(in, &tool);
+    EXPECT_EQ(in.Facts.HasAgingTool, c.Valid);
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    InitVariantPrint(p, report, in, nullptr);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    const int page = pageOf(p, "VCAgingResult"), second = pageOf(p, "VCAgingResult2");
+    EXPECT_EQ(page > 0, c.Page) << c.Years;
+    EXPECT_EQ(second > 0, c.SecondPage) << c.Years;
+    // The table's last column (its header), where the table stands.
+    const std::string lossHeader = T("PRDegradLoss");
+    if (page > 0) {
+      EXPECT_EQ(p.Page(page).FindText(lossHeader) != nullptr, !c.SecondPage) << c.Years;
+    }
+    if (second > 0) {
+      EXPECT_NE(p.Page(second).FindText(lossHeader), nullptr);
+    }
+  }
 }
 
 TEST_F(VariantPrintTest, NoSingleLineDiagramWithoutAGridSystem) {

@@ -1,0 +1,45 @@
+#pragma once
+// The ageing study's results as the report shows them: the display unit of a variable, the yearly values as text,
+// the result table of a series (a line per year of operation: the variables, the PR and its yearly loss), the bar
+// plot of a variable over the years for one or two series (the years not simulated in lighter bars), and the
+// report section (parameters, plots, tables), each part under its print option.
+#include <string>
+#include <vector>
+
+#include "components/content/report_content.h"
+#include "simvars/var_ident.h"
+#include "util/tags/units_display.h"
+
+namespace tarvik {
+
+class TAgeingModel;
+class TAgingTool;
+
+// What the study shows: the table's variables (the first one also plotted; none: the useful energy) and the
+// energy unit forced on the energies (uiNone: chosen from the largest useful energy).
+struct TAgingDisplay {
+  std::vector<TVarIdent> Vars;
+  tUnitIdent UnitE = uiNone;
+};
+
+tUnitsAff AgingUnitsAff(const TAgingTool& aTool, TVarIdent aVar, tUnitIdent aUnitE = uiNone);
+// The value of a year of a series in its display unit (with a blank and the unit when aUnits); empty when
+// undefined.
+std::string AgingValueStr(const TAgingTool& aTool, TVarIdent aVar, int32_t aYear, uint32_t aSerie, bool aUnits,
+                          tUnitIdent aUnitE = uiNone);
+
+// The table of a series: two header rows (names, units), then one row per year from 1 to the series' last year.
+std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& aTool, const TAgingDisplay& aDisplay,
+                                                     uint32_t aSerie);
+
+// The bars of a variable over the years of series aSerie1 (and aSerie2 when above 0).
+TCurveSetContent AgingPlotContent(const TAgingTool& aTool, TVarIdent aVar, uint32_t aSerie1, uint32_t aSerie2,
+                                  tUnitIdent aUnitE = uiNone);
+
+// The section into bParent (full width, two columns): with proAgingParams the four parameter blocks (time span,
+// module degradation, mismatch dispersion of aModel when given, meteo of each series), with proAgingGraphs the
+// plots of the first variable and of the PR, with proAgingTable a table per series.
+void AgingReportContent(const TAgingTool& aTool, const TAgeingModel* aModel, const TAgingDisplay& aDisplay,
+                        const TPrintOptions& aOpt, TReportBlockContent& bParent);
+
+}  // namespace tarvik
