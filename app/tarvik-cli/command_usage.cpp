@@ -24,9 +24,10 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "month by month and for the year"},
     {"sun-path",
      "sun-path (--site FILE.SIT | --lat DEG --lon DEG --tz H) [--tilt DEG --azimuth DEG]\n"
-     "         --out FILE.png|.svg|.pdf [--size WxH] [--dpi N]",
+     "         [--form cartesian|polar] --out FILE.png|.svg|.pdf [--size WxH] [--dpi N]",
      "the sun-path diagram of a site in legal time (day paths, hour lines, the year's band),\n"
-     "with the limit behind the plane when one is given"},
+     "with the limit behind the plane when one is given; --form polar draws it on a circle\n"
+     "(the zenith at the centre, the equator side down)"},
     {"meteo-gen", "meteo-gen --site FILE.SIT [--year Y] [--seed N] --out FILE.MET",
      "a synthetic hourly year from the site's monthly values (same seed, same year)"},
     {"meteo-import",

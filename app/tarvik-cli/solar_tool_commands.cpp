@@ -77,11 +77,12 @@ int RunSunPath(const std::vector<std::string_view>& args) {
   std::optional<std::string> sitePath, out;
   std::optional<double> lat, lon, tz, tilt, azimuth;
   int width = 1600, height = 1000, dpi = 96;
+  bool polar = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
     if (i + 1 >= args.size())
-      return FailOptionWithoutValue(kCmd, name,
-                                    {"--site", "--lat", "--lon", "--tz", "--tilt", "--azimuth", "--out", "--size", "--dpi"});
+      return FailOptionWithoutValue(
+          kCmd, name, {"--site", "--lat", "--lon", "--tz", "--tilt", "--azimuth", "--out", "--size", "--dpi", "--form"});
     const std::string_view value = args[++i];
     auto real = [&](std::optional<double>& bValue, double aMax, const char* aWhat) {
       bValue = ParseRealArg(value);
@@ -118,6 +119,9 @@ int RunSunPath(const std::vector<std::string_view>& args) {
       const auto d = ParseIntArg<int>(value);
       if (!d || *d < 24 || *d > 1200) return FailCommand(kCmd, "--dpi takes a whole number from 24 to 1200");
       dpi = *d;
+    } else if (name == "--form") {
+      if (value != "cartesian" && value != "polar") return FailCommand(kCmd, "--form takes cartesian or polar");
+      polar = value == "polar";
     } else {
       return FailCommand(kCmd, "unknown option '" + std::string(name) + "'");
     }
@@ -157,6 +161,7 @@ int RunSunPath(const std::vector<std::string_view>& args) {
     options |= TAzimuthHeightPlot::kOptPlaneLimit;
   }
   TAzimuthHeightPlot plot(tPlotMode::pmBitMap, title, 60, options, orient, &site, nullptr);
+  plot.AxesPolar = polar;
   const tErrorRec e = SavePlotPicture(plot, *out, width, height, dpi);
   if (e.HasErrorOrWarning()) return FailCommand(kCmd, "cannot write '" + *out + "': " + OneLine(e.EMessage));
   std::cerr << "sun-path: wrote " << *out << "\n";

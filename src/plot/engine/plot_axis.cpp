@@ -497,12 +497,15 @@ double TPlotAxe::ValSuj(double o) const {
 
 int TPlotAxe::ValPixO(double o, bool limits) const {
   if (!Parent) return 0;
-  return AxeIsVertical(fAxeType) ? Parent->YPix(o, limits) : Parent->XPix(o, limits);
+  // The radial axis of a polar plot is its Y axis: its page positions are heights.
+  const bool vertical = AxeIsVertical(fAxeType) || fAxeType == tAxeType::atRadial;
+  return vertical ? Parent->YPix(o, limits) : Parent->XPix(o, limits);
 }
 
 double TPlotAxe::ValObjP(int p) const {
   if (!Parent) return 0;
-  return AxeIsVertical(fAxeType) ? Parent->YObjP(p) : Parent->XObjP(p);
+  const bool vertical = AxeIsVertical(fAxeType) || fAxeType == tAxeType::atRadial;
+  return vertical ? Parent->YObjP(p) : Parent->XObjP(p);
 }
 
 double TPlotAxe::ValObjPolar(double phi, double rad) const {

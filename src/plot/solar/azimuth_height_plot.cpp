@@ -107,8 +107,16 @@ double TAzimuthHeightPlot::HSolLimPlan(double aAzimR) const {
   return v <= 0 ? 0 : std::atan(v);
 }
 
-double TAzimuthHeightPlot::AzimMin() const { return -DXLat / 2; }
-double TAzimuthHeightPlot::AzimMax() const { return DXLat / 2; }
+double TAzimuthHeightPlot::AzimMin() const { return fPolar ? -180 : -DXLat / 2; }
+double TAzimuthHeightPlot::AzimMax() const { return fPolar ? 180 : DXLat / 2; }
+
+double TAzimuthHeightPlot::PageXOf(double aAzimDeg, double aHeightDeg) const {
+  return fPolar ? AxeX->ValObjPolar(aAzimDeg, aHeightDeg) : AxeX->ValObj(aAzimDeg);
+}
+
+double TAzimuthHeightPlot::PageYOf(double aAzimDeg, double aHeightDeg) const {
+  return fPolar ? AxeY->ValObjPolar(aAzimDeg, aHeightDeg) : AxeY->ValObj(aHeightDeg);
+}
 
 TAzimuthHeightPlot::TCurve TAzimuthHeightPlot::DayPath(int aMonth) const {
   TCurve c;
@@ -132,8 +140,15 @@ void TAzimuthHeightPlot::DrawPieces(const std::vector<TCurve>& aPieces, TLineFmt
     TCanvasSaver save(Canvas);
     const TLineFmtRec rec = GetLineFmtRec(aFmt);
     Canvas->Pen = {aColor, std::max(rec.WidthPix, 1), TPenStyle::psSolid};
-    DrawCurve(std::span<const double>(p.X), std::span<const double>(p.Y), static_cast<int>(p.X.size()), false, rec,
-              aColor, LinePos);
+    if (fPolar) {
+      std::vector<double> ox(p.X.size()), oy(p.X.size());
+      for (size_t i = 0; i < p.X.size(); ++i) ox[i] = PageXOf(p.X[i], p.Y[i]), oy[i] = PageYOf(p.X[i], p.Y[i]);
+      DrawCurve(std::span<const double>(ox), std::span<const double>(oy), static_cast<int>(ox.size()), true, rec,
+                aColor, LinePos);
+    } else {
+      DrawCurve(std::span<const double>(p.X), std::span<const double>(p.Y), static_cast<int>(p.X.size()), false, rec,
+                aColor, LinePos);
+    }
   }
 }
 
@@ -148,10 +163,21 @@ void TAzimuthHeightPlot::Paint() {
   double lat = std::isfinite(fGeoSite->Latitude) ? fGeoSite->Latitude : 0.0;
   const bool south = lat < 0;
   DXLat = DXLatOf(lat);
-  // Axes: the azimuth runs the other way in the south, the equator side in the middle.
-  AxeX->ValMin = AxeX->ValLow = south ? DXLat / 2 : -DXLat / 2;
-  AxeX->ValMax = AxeX->ValUp = south ? -DXLat / 2 : DXLat / 2;
-  AxeX->MainDiv = south ? -30 : 30;
+  fPolar = AxesPolar;
+  // Axes: the azimuth runs the other way in the south, the equator side in the middle (polar form: at the bottom
+  // in the north, at the top in the south).
+  AxeX->SetAxeType(fPolar ? tAxeType::atPhi : tAxeType::atHoriz);
+  AxeY->SetAxeType(fPolar ? tAxeType::atRadial : tAxeType::atVert);
+  if (fPolar) {
+    AxeX->ValLow = AxeX->ValMin = south ? 180 : -180;
+    AxeX->ValUp = AxeX->ValMax = south ? -180 : 180;
+    AxeX->MainDiv = south ? -15 : 15;
+    AxeX->OrigPolar = AxeY->OrigPolar = south ? 90 : -90;
+  } else {
+    AxeX->ValMin = AxeX->ValLow = south ? DXLat / 2 : -DXLat / 2;
+    AxeX->ValMax = AxeX->ValUp = south ? -DXLat / 2 : DXLat / 2;
+    AxeX->MainDiv = south ? -30 : 30;
+  }
   AxeX->NSubDiv = 3;
   AxeX->SetAxe = 0;
   AxeY->ValMin = AxeY->ValLow = 0;
@@ -170,12 +196,16 @@ void TAzimuthHeightPlot::Paint() {
     TextTit2.Size = 11;
     TextTit2.Color = kAhBlue;
   }
+  AxeX->SetCadre();
+  AxeY->SetCadre();
   DrawFrame(0, true, true, true, true, false);
+  if (fPolar) DrawPolarTexts();
   DayPaths = {};
   HourLines.clear();
   PlaneLimit.clear();
   ShedLimits.clear();
-  ClipAxes = 15;
+  // The polar form lies inside its circle: the frame's clipping (the axes' rectangle) does not apply.
+  ClipAxes = fPolar ? 0 : 15;
   if (OptionsPlot & kOptYearBand) DrawYearBand();
   if (fHorizon != nullptr && (OptionsPlot & kOptHorizonFill)) DrawHorizon(1);
   if (OptionsPlot & kOptDayPaths) DrawDayPaths();
@@ -190,8 +220,12 @@ void TAzimuthHeightPlot::Paint() {
       double x = XFl[static_cast<size_t>(m)];
       if (std::fabs(x) <= 5) x = 0;
       const double y = YFl[static_cast<size_t>(m)];
-      DrawDotSuj(21, 1, x, y, 2, kClWhite);
-      TextOutmm(AxeX->ValObj(x), AxeY->ValObj(y), std::to_string(m - 5), num);
+      {
+        TCanvasSaver save(Canvas);
+        Canvas->Font.Color = Canvas->Brush.Color = Canvas->Pen.Color = kClWhite;
+        DrawDotObj(21, 1, PageXOf(x, y), PageYOf(x, y), 2, 0, 0, 0, 0, 0);
+      }
+      TextOutmm(PageXOf(x, y), PageYOf(x, y), std::to_string(m - 5), num);
     }
   }
   if (TraceLimPlan && fOrient.InstTilt > 0) DrawPlaneLimit();
@@ -219,14 +253,18 @@ void TAzimuthHeightPlot::DrawYearBand() {
   const double lo = std::min(AzimMin(), AzimMax()), hi = std::max(AzimMin(), AzimMax());
   std::vector<double> x, y;
   auto add = [&](double az, double h) {
-    x.push_back(AxeX->ValObj(std::clamp(az, lo, hi)));
-    y.push_back(AxeY->ValObj(std::clamp(h, 0.0, 90.0)));
+    x.push_back(PageXOf(std::clamp(az, lo, hi), std::clamp(h, 0.0, 90.0)));
+    y.push_back(PageYOf(std::clamp(az, lo, hi), std::clamp(h, 0.0, 90.0)));
+  };
+  // In polar form the paths are joined along the horizon circle.
+  auto alongHorizon = [&](double aFrom, double aTo) {
+    for (int i = 1; i <= 20; ++i) add(aFrom + (aTo - aFrom) * i / 21.0, 0);
   };
   // A path that starts above the axis (midnight sun) is closed down along the axis edges.
   if (summer.Y.front() > 1) add(summer.X.front(), 0);
   for (size_t i = 0; i < summer.X.size(); ++i) {
     // A path that passes the azimuth +-180 (tropics) is joined over the top of the diagram.
-    if (i > 0 && std::fabs(summer.X[i] - summer.X[i - 1]) > 90) {
+    if (!fPolar && i > 0 && std::fabs(summer.X[i] - summer.X[i - 1]) > 90) {
       const double e1 = summer.X[i - 1] < 0 ? lo : hi, e2 = summer.X[i] < 0 ? lo : hi;
       add(e1, summer.Y[i - 1]);
       add(e1, 90);
@@ -240,7 +278,9 @@ void TAzimuthHeightPlot::DrawYearBand() {
     add(summer.X.back(), 0);
     add(summer.X.front(), 0);
   }
+  if (fPolar && !winter.X.empty()) alongHorizon(summer.X.back(), winter.X.back());
   for (size_t i = winter.X.size(); i-- > 0;) add(winter.X[i], winter.Y[i]);
+  if (fPolar && !winter.X.empty()) alongHorizon(winter.X.front(), summer.X.front());
   const TPlotColor fill = PrintingWithoutColors() ? AhRgb(226, 226, 226) : AhRgb(255, 255, 128);
   DrawPolyColor(x, y, fill, fill);
   // The equinox path over the band.
@@ -271,7 +311,7 @@ void TAzimuthHeightPlot::DrawDayPaths() {
     std::vector<TCurve>& pieces = DayPaths[static_cast<size_t>(m - 6)];
     pieces.push_back({});
     for (size_t i = 0; i < c.X.size(); ++i) {
-      if (i > 0 && std::fabs(c.X[i] - c.X[i - 1]) > 90) pieces.push_back({});
+      if (!fPolar && i > 0 && std::fabs(c.X[i] - c.X[i - 1]) > 90) pieces.push_back({});
       pieces.back().X.push_back(c.X[i]);
       pieces.back().Y.push_back(c.Y[i]);
     }
@@ -336,7 +376,7 @@ void TAzimuthHeightPlot::DrawHourLines() {
         continue;
       }
       TCurve& cur = line.Pieces.back();
-      if (!cur.X.empty() && std::fabs(ax[i] - cur.X.back()) > 30) {
+      if (!fPolar && !cur.X.empty() && std::fabs(ax[i] - cur.X.back()) > 30) {
         if (std::abs(days[i] - 182) > 181) break;
         line.Pieces.push_back({});
       }
@@ -349,9 +389,9 @@ void TAzimuthHeightPlot::DrawHourLines() {
     if (line.Pieces.empty()) continue;
     DrawPieces(line.Pieces, TLineFmt::lfSingle, kClBlack);
     if (HLegPlot && arrowAt >= 0) {
-      const double xo = AxeX->ValObj(ax[static_cast<size_t>(arrowAt)]), yo = AxeY->ValObj(ay[static_cast<size_t>(arrowAt)]);
-      const double xn = AxeX->ValObj(ax[static_cast<size_t>(arrowAt) + 1]),
-                   yn = AxeY->ValObj(ay[static_cast<size_t>(arrowAt) + 1]);
+      const size_t a0 = static_cast<size_t>(arrowAt);
+      const double xo = PageXOf(ax[a0], ay[a0]), yo = PageYOf(ax[a0], ay[a0]);
+      const double xn = PageXOf(ax[a0 + 1], ay[a0 + 1]), yn = PageYOf(ax[a0 + 1], ay[a0 + 1]);
       const double angle = std::atan2(yn - yo, xn - xo) / kAhDeg;
       TCanvasSaver save(Canvas);
       Canvas->Pen.Color = Canvas->Brush.Color = kClBlack;
@@ -359,7 +399,7 @@ void TAzimuthHeightPlot::DrawHourLines() {
     }
     if (std::isfinite(labelX)) {
       label.PosHor = north ? (h < 12 ? 2 : h <= 13 ? 1 : 0) : (h < 12 ? 0 : h == 12 ? 1 : 2);
-      TextOutmm(AxeX->ValObj(labelX), AxeY->ValObj(labelY) + 1, std::to_string(h) + "h", label);
+      TextOutmm(PageXOf(labelX, labelY), PageYOf(labelX, labelY) + 1, std::to_string(h) + "h", label);
     }
     HourLines.push_back(std::move(line));
   }
@@ -394,8 +434,8 @@ void TAzimuthHeightPlot::DrawPlaneLimit() {
     // The text beside the half, in two lines.
     const std::string text = T("BehindThePlane");
     const size_t mid = text.find(' ', text.size() / 2 > 0 ? text.size() / 2 - 1 : 0);
-    const double xm = AxeX->ValObj((e[0] + e[1]) / 2);
-    const double ym = AxeY->ValObj(std::min(c.Y[c.Y.size() / 2] + 8, 85.0));
+    const double am = (e[0] + e[1]) / 2, hm = std::min(c.Y[c.Y.size() / 2] + 8, 85.0);
+    const double xm = PageXOf(am, hm), ym = PageYOf(am, hm);
     txt.PosHor = 1;
     if (mid == std::string::npos) {
       TextOutmm(xm, ym, text, txt);
@@ -449,7 +489,8 @@ void TAzimuthHeightPlot::DrawShedLimits() {
       if (a < aMin || a > aMax) continue;
       DrawPieces({TCurve{{a, a}, {0, 90}}}, TLineFmt::lfTriple, kAhBlue);
       const double side = (a > (aMin + aMax) / 2 ? 4 : -4) * (AxeX->MainDiv < 0 ? -1 : 1);
-      TextOutmm(AxeX->ValObj(a) + side, MargeY + CadreY / 2, T("BehindTheFacade"), txt);
+      if (fPolar) TextOutmm(PageXOf(a, 45), PageYOf(a, 45), T("BehindTheFacade"), txt);
+      else TextOutmm(AxeX->ValObj(a) + side, MargeY + CadreY / 2, T("BehindTheFacade"), txt);
     }
   }
 }
@@ -467,9 +508,21 @@ void TAzimuthHeightPlot::DrawHorizon(int aMode) {
     const double lo = std::min(AzimMin(), AzimMax()), hi = std::max(AzimMin(), AzimMax());
     std::vector<double> x, y;
     auto add = [&](double a, double h) {
-      x.push_back(AxeX->ValObj(a));
-      y.push_back(AxeY->ValObj(h));
+      x.push_back(PageXOf(a, h));
+      y.push_back(PageYOf(a, h));
     };
+    if (fPolar) {
+      // The horizon's heights along its azimuths, back along the circle just above the horizon.
+      const double a0 = c.X.front(), a1 = c.X.back();
+      const int n = std::max(NPas, 2);
+      for (int i = 0; i < n; ++i) {
+        const double a = a0 + (a1 - a0) * i / (n - 1);
+        add(a, fHorizon->Hauteur(a * kAhDeg) / kAhDeg);
+      }
+      for (int i = n; i-- > 0;) add(a0 + (a1 - a0) * i / (n - 1), 0.5);
+      DrawPolyColor(x, y, AhRgb(226, 226, 226), AhRgb(226, 226, 226));
+      return;
+    }
     add(lo, 0);
     add(lo, fHorizon->Hauteur(lo * kAhDeg) / kAhDeg);
     for (size_t i = 0; i < c.X.size(); ++i)
@@ -495,7 +548,26 @@ void TAzimuthHeightPlot::DrawHorizon(int aMode) {
   }
 }
 
+void TAzimuthHeightPlot::DrawPolarTexts() {
+  // The cardinal points around the circle; azimuth 0 (the equator side) is down in the north.
+  const bool north = !(fGeoSite->Latitude < 0);
+  const double r = AxeY->RadPolar;
+  TStyleText t;
+  t.PosHor = 1;
+  t.PosVer = 0;
+  TextOutmm(CentreX, CentreY + r + 1, T(north ? "North" : "South"), t);
+  t.PosVer = 2;
+  TextOutmm(CentreX, CentreY - r - 1, T(north ? "South" : "North"), t);
+  t.PosVer = 1;
+  t.PosHor = 2;
+  TextOutmm(CentreX - r - 1, CentreY, T(north ? "East" : "West"), t);
+  t.PosHor = 0;
+  TextOutmm(CentreX + r + 1, CentreY, T(north ? "West" : "East"), t);
+}
+
 void TAzimuthHeightPlot::OnButtonDown(int aX, int aY) {
+  // The horizon's points are edited in the Cartesian form only.
+  if (fPolar) return;
   if (!(OptionsPlot & kOptHorizonEdit) || fHorizon == nullptr || AxeX == nullptr) return;
   const std::vector<THorizonPoint>& line = fHorizon->HorizonLine();
   NoPointDrag = 0;

@@ -51,6 +51,11 @@ class TAzimuthHeightPlot : public TPlotCourbe {
 
   // The azimuth axis's width in degrees for a latitude (radians).
   static double DXLatOf(double aLatitude);
+  // The page position (mm) of a sun position in degrees, in the form of the last paint: in polar form the zenith at
+  // the centre and the horizon on the circle, azimuth 0 (the equator side) down in the north and up in the south,
+  // the west on the right in the north.
+  double PageXOf(double aAzimDeg, double aHeightDeg) const;
+  double PageYOf(double aAzimDeg, double aHeightDeg) const;
 
   int TypeGraphique = 0;
   int NPas = 60;
@@ -90,6 +95,7 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   void DrawPlaneLimit();
   void DrawShedLimits();
   void DrawHorizon(int aMode);
+  void DrawPolarTexts();
 
   TOrientParams fOrient;
   const TGeoSite* fGeoSite = nullptr;
@@ -97,6 +103,7 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   THorizon* fHorizon = nullptr;
   bool fAllowRePaint = true;
   bool fDrawing = false;
+  bool fPolar = false;  // the form of the current paint
 };
 
 }  // namespace tarvik

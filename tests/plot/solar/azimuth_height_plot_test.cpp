@@ -226,5 +226,45 @@ TEST(AzimuthHeightPlot, HorizonDragAndRepaintSwitch) {
   EXPECT_EQ(horizon.Calcul & 1u, 1u);
 }
 
+
+// The polar form: the zenith at the centre, the horizon on the circle of the radial axis, azimuth 0 (the equator
+// side) down in the north and up in the south, the west on the right in the north; the noon point of 21 June at
+// 45 deg north (height 90 - 45 + 23.44 = 68.44 deg, solar time) lies on a drawn line at (90 - 68.44) / 90 of the
+// radius below the centre.
+TEST(AzimuthHeightPlot, PolarForm) {
+  for (double lat : {45.0, -33.9}) {
+    TGeoSite site;
+    PathSite(site, lat, false);
+    TRecordingCanvas canvas(800, 800);
+    TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 120, TAzimuthHeightPlot::kSiteReportOptions, Plane(0, 0), &site,
+                         nullptr);
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.AxesPolar = true;
+    p.Paint();
+    const double r = p.AxeY->RadPolar, cx = p.CentreX, cy = p.CentreY;
+    ASSERT_GT(r, 10);
+    // The west is on the right in the north, on the left in the south (the program's degree: 1e-4 mm).
+    const double west = lat > 0 ? 1 : -1;
+    EXPECT_NEAR(p.PageXOf(0, 0), cx, 1e-4) << lat;
+    EXPECT_NEAR(p.PageYOf(0, 0), cy - r, 1e-4) << lat;
+    EXPECT_NEAR(p.PageXOf(0, 90), cx, 1e-4) << lat;
+    EXPECT_NEAR(p.PageYOf(0, 90), cy, 1e-4) << lat;
+    EXPECT_NEAR(p.PageXOf(90, 0), cx + west * r, 1e-4) << lat;
+    EXPECT_NEAR(p.PageXOf(45, 45), cx + west * r / 2 * std::sqrt(0.5), 1e-4) << lat;
+    EXPECT_NE(canvas.FindText(T("North")), nullptr);
+    if (lat < 0) continue;
+    const double noonY = cy - r * (90 - 68.44) / 90;
+    const int px = p.XPix(cx), py = p.YPix(noonY);
+    int best = 1 << 30;
+    for (const TRecordedPrimitive* l : canvas.OfKind(TRecordedKind::rkPolyline))
+      for (const TPixPoint& q : l->Points) best = std::min(best, std::abs(q.X - px) + std::abs(q.Y - py));
+    EXPECT_LE(best, 3) << "no drawn point near the June noon point " << px << " " << py;
+    // The day paths keep their degrees: the June path peaks at 68.44 deg.
+    double top = 0;
+    for (const auto& piece : p.DayPaths[0]) top = std::max(top, *std::max_element(piece.Y.begin(), piece.Y.end()));
+    EXPECT_NEAR(top, 68.44, 0.1);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
