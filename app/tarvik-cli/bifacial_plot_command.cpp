@@ -7,6 +7,7 @@
 #include "cli_format.h"
 #include "plot/bifacial/bifacial_day_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
+#include "plot/bifacial/bifacial_values_plot.h"
 #include "plot/qt/plot_picture_file.h"
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
@@ -37,8 +38,11 @@ int RunPlotBifacial(const std::vector<std::string_view>& args) {
       return FailOptionWithoutValue(kPlotBifiCmd, name, {"--kind", "--variant", "--date", "--hour", "--out"});
     const std::string_view value = args[++i];
     if (name == "--kind") {
-      if (value != "section" && value != "day" && value != "beam-day")
-        return FailCommand(kPlotBifiCmd, "--kind takes section, day or beam-day");
+      if (value != "section" && value != "day" && value != "beam-day" && value != "beam-fraction" &&
+          value != "view-factors" && value != "diffuse-acceptance" && value != "reflected")
+        return FailCommand(kPlotBifiCmd,
+                           "--kind takes section, day, beam-day, beam-fraction, view-factors, diffuse-acceptance or "
+                           "reflected");
       kind = std::string(value);
     } else if (name == "--variant") {
       if (!ParseVariantNumber(value, variant)) return FailCommand(kPlotBifiCmd, "--variant takes a variant number from 0");
@@ -78,6 +82,14 @@ int RunPlotBifacial(const std::vector<std::string_view>& args) {
   if (kind == "section") {
     TBiFacialShedsPlot plot(bifi, tPlotMode::pmBitMap);
     plot.DrawBeam = plot.DrawDiffuse = true;
+    rec = SavePlotPicture(plot, out, 1600, 1000, 96);
+  } else if (kind != "day" && kind != "beam-day") {
+    TBiFacialValPlot plot(bifi, tPlotMode::pmBitMap);
+    plot.SmallPlot = false;
+    if (kind == "beam-fraction") plot.PlotKind = TBiFacialPlotKind::bpBeamFracOnGround, plot.ShowBeamFrac = true;
+    else if (kind == "view-factors") plot.PlotKind = TBiFacialPlotKind::bpViewFactor, plot.ShowViewFactor = true;
+    else if (kind == "diffuse-acceptance") plot.PlotKind = TBiFacialPlotKind::bpDiffuseAccept, plot.ShowDiffuseAcc = true;
+    else plot.PlotKind = TBiFacialPlotKind::bpReflectedDiff, plot.ShowReflDiffuse = true;
     rec = SavePlotPicture(plot, out, 1600, 1000, 96);
   } else {
     if (site == nullptr) return FailCommand(kPlotBifiCmd, "the variant has no site");

@@ -63,7 +63,8 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "plot needs FILE.LOD [--step profile|hour|day|month|probability] [--day N] [--days N]\n"
      "plot battery FILE.BTR [--kind voc|capacity-hours|cycles|charge|discharge|...]\n"
      "plot result PROJECT.PRJ --kind KIND [--variant N] [--var NAME] [--month N] --out FILE (tables: .png|.bmp|.jpg)\n"
-     "plot bifacial PROJECT.PRJ [--variant N] [--kind section|day|beam-day] [--date MM-DD] [--hour H] --out FILE",
+     "plot bifacial PROJECT.PRJ [--variant N] [--kind section|day|beam-day|beam-fraction|view-factors|\n"
+     "     diffuse-acceptance|reflected] [--date MM-DD] [--hour H] --out FILE",
      "a picture of a module's I-V curves, an inverter's efficiency, a meteo variable, a\n"
      "pump's characteristics, a user needs' load or a battery's curves; result simulates a variant\n"
      "(nothing saved) and draws one of its result plots or tables: loss_diagram (--month: of that\n"
