@@ -304,6 +304,13 @@ void TListeProjets::SetListeTriee(int aTriOpt, int SpecParam) {
     }
     InsertSorted(lists[static_cast<size_t>(type)], std::move(line), k);
   }
+  if (aTriOpt == 2) {
+    // By the projects' names (the second column) instead of their file names.
+    for (std::vector<TListItem>& rows : lists)
+      std::stable_sort(rows.begin(), rows.end(), [this](const TListItem& a, const TListItem& b) {
+        return UpperCaseStr(SortObject(a.Object)->Comment) < UpperCaseStr(SortObject(b.Object)->Comment);
+      });
+  }
   static constexpr std::string_view kHeaders[5] = {"UndefinedSystemProjects", "GridConnectedProjects",
                                                    "DCGridProjects", "StandAloneProjects", "PumpingProjects"};
   for (size_t t = 0; t < 5; ++t) {

@@ -111,7 +111,10 @@ TEST_F(ComponentChoiceTest, ManufacturerSearchAndPick) {
   EXPECT_EQ(list->NoObjet, chosen);
   // Export copies the chosen module as one line.
   ASSERT_TRUE(form.ExportBtn()->isEnabled());
+  QString told;
+  form.Inform = [&](const QString&, const QString& aText) { told = aText; };
   QTest::mouseClick(form.ExportBtn(), Qt::LeftButton);
+  EXPECT_FALSE(told.isEmpty());
   const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].contains(QString::fromStdString(list->SortObject(chosen)->Model))) << lines[0].toStdString();

@@ -1,20 +1,50 @@
 #include "project/project/project_classes.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "base/environment/init_var.h"
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial_model.h"
 #include "project/circuit/system_circuit.h"
 #include "project/project/project.h"
+#include "project/project/variant_files.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
 #include "project/variant/vcalcul.h"
+#include "site/meteo_lists.h"
 #include "util/files/dos_str.h"
 #include "util/files/file_utils.h"
 
 namespace tarvik {
 
+namespace {
+
+// A project file read without its meteo nor the shared lists; one that cannot be read names no system kind.
+void ProjectClassesReadFile(const std::string& aPath, TProjet& bProject) {
+  bProject.SetPermanentListUsage(false);
+  bProject.LoadMeteoOnRead = false;
+  bProject.SetSystemTypeBit(stNone);
+  TDOSStr S(aPath, dosRead, false, 40000, false);
+  if (S.IOError == 0) bProject.Read(S);
+}
+
+// The system kind of a project file for the project lists: the project's own, else that of its first variant.
+tSystemType ProjectClassesSystemTypeOfFile(const std::string& aPath) {
+  TProjet project(false);
+  ProjectClassesReadFile(aPath, project);
+  const tSystemType kind = project.GetSystemType();
+  if (kind != stNone) return kind;
+  const std::vector<std::string> variants =
+      ListVariantFiles(std::filesystem::path(aPath).parent_path().string(), aPath, kVariantCalc);
+  return variants.empty() ? stNone : ReadVariantSystemType(variants.front());
+}
+
+}  // namespace
+
 void RegisterProjectClasses() {
+  SetProjectSystemTypeReader(&ProjectClassesSystemTypeOfFile);
   RegisterProjectClass();
   RegisterSystemClass();
   RegisterGridStorageClass();
@@ -28,13 +58,7 @@ void RegisterProjectClasses() {
 
 void RegisterImportedProject(const std::string& aFileName) {
   TProjet project(false);
-  project.SetPermanentListUsage(false);
-  project.LoadMeteoOnRead = false;
-  project.SetSystemTypeBit(stNone);
-  {
-    TDOSStr S(aFileName, dosRead, false, 40000, false);
-    if (S.IOError == 0) project.Read(S);
-  }
+  ProjectClassesReadFile(aFileName, project);
   const tSystemType kind = project.GetSystemType();
   if (InitVar) {
     const std::string name = NomFichSansChemin(aFileName);

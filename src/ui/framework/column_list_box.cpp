@@ -105,7 +105,9 @@ void TColumnListBox::Refill() {
 }
 
 void TColumnListBox::OnSectionResized() {
-  if (fFilling || fBox == nullptr) return;
+  // Before the list has laid out its columns the one column shown is only the whole width: recording it would
+  // take it for the first column's width once the columns come.
+  if (fFilling || fBox == nullptr || fBox->NColDef <= 1) return;
   std::vector<int> widths;
   for (int c = 0; c < header()->count(); ++c) widths.push_back(header()->sectionSize(c));
   if (fBox->ResizeColumns(widths, header()->viewport()->width())) viewport()->update();

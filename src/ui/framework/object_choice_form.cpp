@@ -1,6 +1,7 @@
 #include "ui/framework/object_choice_form.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -32,6 +35,8 @@
 #include "base/objects/obj_load.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/recycle_bin.h"
+#include "project/project/variant_files.h"
+#include "site/meteo_lists.h"
 #include "site/site_lists.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -87,6 +92,67 @@ bool ChoiceFormIsComponentKind(tObjPVType aKind) {
          aKind == pvPump || aKind == pvRegulPumping;
 }
 
+// The progress of a database read shown in the dialog's group: the list moves the bar and shows or hides the
+// group and its label. Reads run on the main thread: what changes is painted at once, no events are handled.
+class TChoiceFormProgressBar final : public TProgressBarControl {
+ public:
+  explicit TChoiceFormProgressBar(QProgressBar* aBar) : fBar(aBar) {}
+  void SetPosition(int aPosition) override { fBar->setValue(std::clamp(aPosition, 0, 100)); }
+
+ private:
+  QProgressBar* fBar;
+};
+
+class TChoiceFormProgressPart final : public TProgressGroup {
+ public:
+  TChoiceFormProgressPart(QWidget* aWidget, QLabel* aLabel) : fWidget(aWidget), fLabel(aLabel) {}
+  void SetVisible(bool aVisible) override {
+    fWidget->setVisible(aVisible);
+    if (aVisible && fWidget->isVisible()) fWidget->repaint();
+  }
+  void SetText(const std::string& aText) override {
+    if (fLabel) fLabel->setText(QString::fromStdString(aText));
+  }
+
+ private:
+  QWidget* fWidget;
+  QLabel* fLabel;
+};
+
+// The definition dialogs registered by their kinds.
+std::map<tObjPVType, TDefinitionDialog>& ChoiceFormDefinitionDialogs() {
+  static std::map<tObjPVType, TDefinitionDialog> dialogs;
+  return dialogs;
+}
+
+// The preferences' last entry of a kind chosen in the databases tool; none for generators.
+int32_t* ChoiceFormLastNumber(tObjPVType aKind) {
+  if (!InitVar) return nullptr;
+  switch (aKind) {
+    case pvSite: return &InitVar->LastSite;
+    case pvModule: return &InitVar->LastPVModule;
+    case pvGInverter: return &InitVar->LastGridInverter;
+    case pvBattery: return &InitVar->LastBatt;
+    case pvRegulator: return &InitVar->LastRegul;
+    case pvPump: return &InitVar->LastPump;
+    case pvRegulPumping: return &InitVar->LastRegulPmp;
+    case pvAddress: return &InitVar->LastSeller;
+    case pvClient: return &InitVar->LastClient;
+    default: return nullptr;
+  }
+}
+
+// The system kinds of the project chooser, with the header texts of their groups.
+struct TChoiceFormSystemKind {
+  tSystemType Kind;
+  const char* Key;
+};
+constexpr TChoiceFormSystemKind kChoiceFormSystemKinds[] = {{stGrid, "GridConnectedProjects"},
+                                                            {stDCGrid, "DCGridProjects"},
+                                                            {stBattery, "StandAloneProjects"},
+                                                            {stPumping, "PumpingProjects"},
+                                                            {stNone, "UndefinedSystemProjects"}};
+
 }  // namespace
 
 TChoixObjetPVForm::TChoixObjetPVForm(QWidget* aParent, TListeObjetsPV& aList, int aModeRetour, const QString& aTitle)
@@ -95,6 +161,7 @@ TChoixObjetPVForm::TChoixObjetPVForm(QWidget* aParent, TListeObjetsPV& aList, in
   Confirm = [this](const QString& aText) {
     return QMessageBox::question(this, ChoiceFormText("Warning"), aText) == QMessageBox::Yes;
   };
+  Inform = [this](const QString& aCaption, const QString& aText) { QMessageBox::information(this, aCaption, aText); };
   RecycleDir = QString::fromStdString(UserRecycleBinDir());
   fColBox.ListBox = &fRows;
   BuildWidgets(aTitle);
@@ -136,8 +203,17 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
   layout->addWidget(fMainInfoLabel);
 
   fSearchPanel = new QWidget(this);
-  auto* search = new QHBoxLayout(fSearchPanel);
-  search->setContentsMargins(0, 0, 0, 0);
+  fSearchPanel->setObjectName(QStringLiteral("InfoPanel"));
+  auto* panel = new QVBoxLayout(fSearchPanel);
+  panel->setContentsMargins(0, 0, 0, 0);
+  fInfoLabel = new QLabel(fSearchPanel);
+  fInfoLabel->setObjectName(QStringLiteral("InfoLabel"));
+  fInfoLabel->setStyleSheet(QStringLiteral("color: #0000CD; background: #DEE8F8;"));
+  fInfoLabel->setWordWrap(true);
+  fInfoLabel->hide();
+  panel->addWidget(fInfoLabel);
+  auto* search = new QHBoxLayout;
+  panel->addLayout(search);
   search->addWidget(new QLabel(ChoiceFormText("Search"), fSearchPanel));
   fSearchEdit = new QLineEdit(fSearchPanel);
   fSearchEdit->setObjectName(QStringLiteral("SearchEdit"));
@@ -197,12 +273,35 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
   fTechnoLabel = new QLabel(ChoiceFormText("Technology"), this);
   fTechnoCombo = new QComboBox(this);
   fTechnoCombo->setObjectName(QStringLiteral("MainTechnoComboB"));
+  fSystemKindLabel = new QLabel(ChoiceFormText("UiSystemKind"), this);
+  fSystemKindCombo = new QComboBox(this);
+  fSystemKindCombo->setObjectName(QStringLiteral("SystemKindComboB"));
+  for (const TChoiceFormSystemKind& k : kChoiceFormSystemKinds)
+    fSystemKindCombo->addItem(ChoiceFormText(k.Key), static_cast<int>(k.Kind));
   for (QWidget* w : {static_cast<QWidget*>(fManufLabel), static_cast<QWidget*>(fManufCombo),
                      static_cast<QWidget*>(fAvailLabel), static_cast<QWidget*>(fAvailCombo),
-                     static_cast<QWidget*>(fTechnoLabel), static_cast<QWidget*>(fTechnoCombo)})
+                     static_cast<QWidget*>(fTechnoLabel), static_cast<QWidget*>(fTechnoCombo),
+                     static_cast<QWidget*>(fSystemKindLabel), static_cast<QWidget*>(fSystemKindCombo)})
     filters->addWidget(w);
   filters->addStretch(1);
   layout->addLayout(filters);
+
+  auto* progressGroup = new QGroupBox(this);
+  progressGroup->setObjectName(QStringLiteral("ProgressCGroupB"));
+  auto* progress = new QHBoxLayout(progressGroup);
+  fProgressLabel = new QLabel(ChoiceFormText("ReadingDatabase", 0), progressGroup);
+  fProgressLabel->setObjectName(QStringLiteral("ProgressCLabel"));
+  fProgressBar = new QProgressBar(progressGroup);
+  fProgressBar->setObjectName(QStringLiteral("ProgressCbar"));
+  fProgressBar->setRange(0, 100);
+  progress->addWidget(fProgressLabel);
+  progress->addWidget(fProgressBar, 1);
+  progressGroup->hide();
+  fProgressGroup = progressGroup;
+  layout->addWidget(fProgressGroup);
+  fProgressBarAdapter = std::make_unique<TChoiceFormProgressBar>(fProgressBar);
+  fProgressGroupAdapter = std::make_unique<TChoiceFormProgressPart>(fProgressGroup, nullptr);
+  fProgressLabelAdapter = std::make_unique<TChoiceFormProgressPart>(fProgressLabel, fProgressLabel);
 
   fView = new TColumnListBox(this);
   fView->setObjectName(QStringLiteral("ComponentsLBox"));
@@ -239,6 +338,7 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
   connect(fManufCombo, &QComboBox::activated, this, [this](int aIndex) { OnManufacturer(aIndex); });
   connect(fAvailCombo, &QComboBox::activated, this, [this](int aIndex) { OnAvailability(aIndex); });
   connect(fTechnoCombo, &QComboBox::activated, this, [this](int aIndex) { OnTechnology(aIndex); });
+  connect(fSystemKindCombo, &QComboBox::activated, this, [this](int aIndex) { OnSystemKind(aIndex); });
   connect(fSortButtons, &QButtonGroup::idClicked, this, [this](int aKey) { OnSortKey(aKey); });
   fView->OnTitleClick = [this](int aNoColTri) { OnTitleClicked(aNoColTri); };
   connect(fView, &QTreeView::clicked, this, [this](const QModelIndex& aIndex) { OnRowClicked(aIndex.row()); });
@@ -248,8 +348,8 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
     else OnOpen();
   });
   connect(fView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    // The rows the user selected in the favourites mode, handed to the list when the mode is left.
-    if (!fFavoritesON) return;
+    // The rows the user selected in the favourites mode (handed to the list when the mode is left) or for Export.
+    if (!fFavoritesON && !fRows.MultiSelect) return;
     for (int r = 0; r < fRows.Count(); ++r)
       fRows.SetSelected(r, fView->selectionModel()->isRowSelected(r, QModelIndex()));
     UpdateButtons();
@@ -311,6 +411,8 @@ void TChoixObjetPVForm::OnExecute() {
 
   fSearchPanel->setVisible((fModeRetour & kChoiceSearch) != 0);
   fCountryCombo->setVisible(kind == pvSite && (fModeRetour & kChoiceSearch) != 0);
+  fSystemKindLabel->setVisible(kind == pvProject);
+  fSystemKindCombo->setVisible(kind == pvProject);
   fCategoryGroup->setVisible(kind == pvAddress);
   fComponentGroup->setVisible(kind == pvAddress);
   fDeselectClientBtn->hide();
@@ -337,8 +439,10 @@ void TChoixObjetPVForm::OnExecute() {
     sites->AddFilenameToList = true;
     if (l.NObjets == 0) {
       // Read once: a later choice opens on what the shared list holds.
+      AttachProgress();
       TObjPV* none = nullptr;
       sites->SetupListe(none, 0, 28);
+      l.CloseProgressBar();
     }
     l.AffOptions = 31;
     sites->FillCountryAndRegionCombos(gChoiceFormKeepSiteSelection, gChoiceFormCountryIndex);
@@ -357,11 +461,16 @@ void TChoixObjetPVForm::OnExecute() {
   } else if (l.IsSorted) {
     l.fListColBox = &fColBox;
     l.TriOption = std::clamp(l.TriOption, 1, 3);
-    if (kind == pvProject && InitVar) fSpecParam = static_cast<int>(InitVar->LastSystemType);
+    if (kind == pvProject) {
+      fSpecParam = static_cast<int>(InitVar ? InitVar->LastSystemType : stGrid);
+      fSystemKindCombo->setCurrentIndex(std::max(0, fSystemKindCombo->findData(fSpecParam)));
+    }
     if (l.ComboManuf != nullptr) {
       l.ObjetPVL.reset();
+      if (kind == pvModule || kind == pvGInverter) AttachProgress();
       TObjPV* none = nullptr;
       l.SetupListe(none, 2, static_cast<uint8_t>(l.TriOption));
+      l.CloseProgressBar();
     } else {
       l.SetListeTriee(l.TriOption, fSpecParam);
       l.SetObjetPV(l.NoObjet, {});
@@ -412,6 +521,39 @@ void TChoixObjetPVForm::Refresh() {
   if (Components() != nullptr) l.YearModeToInitVar();
 }
 
+void TChoixObjetPVForm::AttachProgress() {
+  fListeObjPV.SetProgressbar(fProgressBarAdapter.get(), fProgressGroupAdapter.get(), fProgressLabelAdapter.get());
+  fProgressBar->setValue(0);
+  fListeObjPV.InitProgressBar();
+}
+
+QString TChoixObjetPVForm::SiteInfoText() const {
+  const TListeObjetsPV& l = fListeObjPV;
+  const int current = InitVar ? InitVar->LastSite : 0;
+  const std::string name = current >= 1 && current <= l.NObjets ? l.GetNomFByFileNo(current) : std::string();
+  std::string text = name.empty() ? T("CmpSelectSite") : T("CmpCurrentSite", {name});
+  const TSortObject* k = name.empty() ? nullptr : l.SortObject(current);
+  if (k != nullptr && l.isOriginalBD(current)) text += " (" + T("OriginalXXDatabase", {"Tarvik"}) + ")";
+  text += "\n";
+  // On the dashboard OK takes the site into the project.
+  const QWidget* parent = parentWidget();
+  if (!name.empty() && parent != nullptr && parent->objectName() == QStringLiteral("ProjectForm"))
+    text += T("CmpClickOkTransferSiteToProject");
+  return QString::fromStdString(text);
+}
+
+void TChoixObjetPVForm::OnSystemKind(int aIndex) {
+  TListeObjetsPV& l = fListeObjPV;
+  if (l.ObjPVTypeL != pvProject || aIndex < 0) return;
+  fSpecParam = fSystemKindCombo->itemData(aIndex).toInt();
+  // The kind the user works on: the chooser opens on it next time.
+  if (InitVar) InitVar->LastSystemType = static_cast<tSystemType>(fSpecParam);
+  l.NoObjetListeSelect();
+  l.SetListeTriee(l.TriOption, fSpecParam);
+  l.SetObjetPV(l.NoObjet, {});
+  Refresh();
+}
+
 bool TChoixObjetPVForm::EntryChosen() {
   if (fFavoritesON) return false;
   return fListeObjPV.NoObjetListeSelect() > 0;
@@ -419,6 +561,9 @@ bool TChoixObjetPVForm::EntryChosen() {
 
 void TChoixObjetPVForm::UpdateButtons() {
   TListeObjetsPV& l = fListeObjPV;
+  const bool siteInfo = l.ObjPVTypeL == pvSite && (fModeRetour & kChoiceSearch) != 0;
+  fInfoLabel->setVisible(siteInfo);
+  if (siteInfo) fInfoLabel->setText(SiteInfoText());
   const bool chosen = EntryChosen();
   fExportBtn->setEnabled(chosen && !fFavoritesON);
   fFavoritesBtn->setEnabled(chosen || fFavoritesON);
@@ -646,7 +791,7 @@ void TChoixObjetPVForm::OnOpen() {
   TListeObjetsPV& l = fListeObjPV;
   if (fFavoritesON) return;
   RememberSiteIndexes();
-  fRows.MultiSelect = false;
+  if (fRows.MultiSelect) SetMultiSelect(false);
   if (l.NoObjet == 0) return;  // nothing chosen: the dialog stays
   if ((fModeRetour & kChoiceReturnsObject) != 0) {
     LoadChosen();
@@ -710,11 +855,19 @@ void TChoixObjetPVForm::OnDelete() {
   // The folder is taken before the entry leaves the list.
   const std::string file = AddChemin(l.GetCheminByFileNo(no), name);
   const int row = fRows.ItemIndex;
+  // A project goes with its variants and measured-data comparisons: all of them are kept in the recycle folder
+  // (never erased), the project first so that nothing is left behind a project that stays.
+  std::vector<std::string> files{file};
+  if (l.ObjPVTypeL == pvProject)
+    for (std::string& v : ListVariantFiles(l.GetCheminByFileNo(no), name, kVariantCalc | kVariantMeas))
+      files.push_back(std::move(v));
   std::string why;
-  if (!MoveToRecycleBin(file, RecycleDir.toStdString(), why)) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (MoveToRecycleBin(files[i], RecycleDir.toStdString(), why)) continue;
     fMessage = QString::fromStdString(why);
     QMessageBox::warning(this, ChoiceFormText("Warning"), fMessage);
-    return;
+    if (i == 0) return;
+    break;
   }
   l.RemoveFromList(no);
   if (TListeComposants* comps = Components()) {
@@ -732,9 +885,19 @@ void TChoixObjetPVForm::OnDelete() {
   Refresh();
 }
 
+void TChoixObjetPVForm::SetMultiSelect(bool aOn) {
+  fRows.MultiSelect = aOn;
+  for (int r = 0; r < fRows.Count(); ++r) fRows.Items[r].Selected = aOn && r == fRows.ItemIndex;
+  fView->setSelectionMode(aOn ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
 void TChoixObjetPVForm::OnExport() {
   TListeObjetsPV& l = fListeObjPV;
   if (fFavoritesON) return;
+  // One line chosen in a single-selection list: from now on several can be chosen, which the message says.
+  const bool switched = !fRows.MultiSelect;
+  if (switched) SetMultiSelect(true);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   QString text;
   const int keep = l.NoObjet;
   for (int r = 0; r < fRows.Count(); ++r) {
@@ -742,7 +905,9 @@ void TChoixObjetPVForm::OnExport() {
     const int no = fRows.ObjectAt(r);
     if (!selected || no <= 0) continue;
     if (text.size() > 65500) {
+      QApplication::restoreOverrideCursor();
       QMessageBox::warning(this, ChoiceFormText("Warning"), ChoiceFormText("ComponentExportSelTooLarge"));
+      QApplication::setOverrideCursor(Qt::WaitCursor);
       break;
     }
     l.NoObjet = no;
@@ -761,6 +926,23 @@ void TChoixObjetPVForm::OnExport() {
   l.NoObjet = keep;
   fExportText = text;
   QApplication::clipboard()->setText(text);
+  QApplication::restoreOverrideCursor();
+  // Where the lines can go: the components' workbook of the user data folder, or any text file.
+  std::string kindText;
+  switch (l.ObjPVTypeL) {
+    case pvSite: kindText = T("TheGeographicalSite", 48); break;
+    case pvModule: kindText = T("ThePVModule"); break;
+    case pvGInverter: kindText = T("TheInverter"); break;
+    case pvBattery: kindText = T("TheBattery"); break;
+    case pvRegulator: kindText = T("TheController"); break;
+    default: kindText = ObjPVTypeName(l.ObjPVTypeL); break;
+  }
+  const std::string userData = AddChemin(InitVar ? InitVar->DataPath : std::string(), "UserData");
+  std::string info = T("FullDataOfXXCopiedInClipBoard", {kindText}) + "\r\n\n" + T("YouCanOpenExcelFile") + "  \"" +
+                     userData + "\\Components.xls\"  " + T("OrAnyTextFile", 256) + T("AndPasteItAsLine") + "\r\n\n";
+  if (switched) info += T("SelectSeveralComponents");
+  info += T("InExcelUseDataConvert");
+  if (Inform) Inform(ChoiceFormText("Information"), QString::fromStdString(info));
 }
 
 bool TChoixObjetPVForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
@@ -792,8 +974,11 @@ int ChoixObjetPV(QWidget* aOwner, tObjPVType aKind, int aModeRetour, int& bNoObj
   std::unique_ptr<TListeObjetsPV> own;
   TListeObjetsPV* list = DatabaseListKinds().Contains(aKind) ? DatabaseListOfType(aKind) : nullptr;
   if (list == nullptr && !DatabaseListKinds().Contains(aKind)) {
-    own = ComponentKinds().Contains(aKind) ? CreateComponentList(nullptr, 10, aKind)
-                                           : std::make_unique<TListeObjetsPV>(nullptr, 10, 0, aKind);
+    if (aKind == pvProject)
+      own = std::make_unique<TListeProjets>(nullptr, 10, 0);
+    else
+      own = ComponentKinds().Contains(aKind) ? CreateComponentList(nullptr, 10, aKind)
+                                             : std::make_unique<TListeObjetsPV>(nullptr, 10, 0, aKind);
     list = own.get();
   }
   if (list == nullptr) {
@@ -815,6 +1000,54 @@ int ChoixObjetPV(QWidget* aOwner, tObjPVType aKind, int aModeRetour, int& bNoObj
   }
   bObjPV = std::move(list->ObjetPVL);
   bNoObjet = list->NoObjet;
+  return result;
+}
+
+void SetDefinitionDialog(tObjPVType aKind, TDefinitionDialog aDialog) {
+  if (aDialog)
+    ChoiceFormDefinitionDialogs()[aKind] = std::move(aDialog);
+  else
+    ChoiceFormDefinitionDialogs().erase(aKind);
+}
+
+bool HasDefinitionDialog(tObjPVType aKind) { return ChoiceFormDefinitionDialogs().count(aKind) != 0; }
+
+int ChoixObjetPV_Tools(QWidget* aOwner, tObjPVType aKind, int aModeRetour, bool aDblClickClose) {
+  int32_t* last = ChoiceFormLastNumber(aKind);
+  int no = last != nullptr ? *last : 1;
+  if (aKind == pvSite) gChoiceFormKeepSiteSelection = false;
+  const auto found = ChoiceFormDefinitionDialogs().find(aKind);
+  const TDefinitionDialog* dialog = found != ChoiceFormDefinitionDialogs().end() ? &found->second : nullptr;
+  // Without a definition dialog Open and New would lead nowhere: the kind is browsed only.
+  const int mode = dialog != nullptr ? aModeRetour : aModeRetour & ~(kChoiceNewBtn | kChoiceOpenBtn);
+  const std::string kindName = ObjPVTypeName(aKind);
+  std::unique_ptr<TObjPV> obj;
+  int result = mrNone;
+  do {
+    WriteLogMsg("Avant ChoixObjetPV, ObjPVType = " + kindName + ", NoObjetPV=" + std::to_string(no), "ChoixObjetPV",
+                "ChoixObjetPV_Tools", ltNorm);
+    result = ChoixObjetPV(aOwner, aKind, mode, no, obj, {}, aDblClickClose);
+    WriteLogMsg("Apres ChoixObjetPV, IdRep = " + std::to_string(result), "ChoixObjetPV", "ChoixObjetPV_Tools", ltNorm);
+    if ((result == mrOpenObject || result == mrNewObject) && dialog != nullptr) {
+      const int defined = (*dialog)(aOwner, obj, result == mrNewObject);
+      if (aKind == pvSite) {
+        // A site dialog left without OK: the list reopens on the same town and country; after OK on the site
+        // the preferences name (the site just saved).
+        gChoiceFormKeepSiteSelection = defined != mrOk;
+        if (defined == mrOk) {
+          gChoiceFormSiteIndex = -999;
+          gChoiceFormCountryIndex = -999;
+          if (InitVar) no = InitVar->LastSite;
+        }
+      } else if (aKind != pvGenerator && aKind != pvRegulPumping) {
+        if (TListeObjetsPV* list = DatabaseListOfType(aKind)) no = list->NoObjet;
+      }
+      if (defined == mrAbort) result = mrAbort;
+    }
+    if (no != 0 && last != nullptr) *last = no;
+    WriteLogMsg("Sortie avant Until, idRep = " + std::to_string(result), "ChoixObjetPV", "ChoixObjetPV_Tools", ltNorm);
+  } while (result == mrOpenObject || result == mrNewObject);
+  WriteLogMsg("Apres Repeat, idRep = " + std::to_string(result), "OUT", "ChoixObjetPV_Tools", ltNorm);
   return result;
 }
 

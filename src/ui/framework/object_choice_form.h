@@ -25,6 +25,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
@@ -60,6 +61,8 @@ class TChoixObjetPVForm : public TFormAnc {
   bool OnDblClickClose = false;
   // Asked before a deletion (true: go on); the default asks with a yes/no box.
   std::function<bool(const QString&)> Confirm;
+  // Tells the user something (caption, text): what Export copied; the default shows an information box.
+  std::function<void(const QString&, const QString&)> Inform;
   // The folder deleted files go to; the workspace's "UserRecycleBin" by default.
   QString RecycleDir;
   QString LastMessage() const { return fMessage; }
@@ -79,6 +82,14 @@ class TChoixObjetPVForm : public TFormAnc {
   // Addresses: the check box of a bit of the list's SelOption (4, 5, 7: categories; 8 to 12, 14: components).
   QCheckBox* SelOptionCheckB(int aBit) const;
   QPushButton* DeselectClientBtn() const { return fDeselectClientBtn; }
+  // Sites: which site is the current one (the information line of the search panel).
+  QLabel* InfoLabel() const { return fInfoLabel; }
+  // The progress of a database read (sites, PV modules, grid inverters read for the first time).
+  QWidget* ProgressCGroupB() const { return fProgressGroup; }
+  QLabel* ProgressCLabel() const { return fProgressLabel; }
+  QProgressBar* ProgressCbar() const { return fProgressBar; }
+  // Projects: the system kind whose projects come first (under their header line), then those of no kind.
+  QComboBox* SystemKindComboB() const { return fSystemKindCombo; }
   TColumnListBox* ComponentsLBox() const { return fView; }
   QPushButton* FavoritesBtn() const { return fFavoritesBtn; }
   QPushButton* ExportBtn() const { return fExportBtn; }
@@ -115,6 +126,12 @@ class TChoixObjetPVForm : public TFormAnc {
   void OnCountry(int aIndex);
   void OnSelOption(int aBit, bool aOn);
   void OnDeselectClient();
+  void OnSystemKind(int aIndex);
+  // The site information line: the current site, whether it is a database town, what OK does on a dashboard.
+  QString SiteInfoText() const;
+  // The progress group handed to the list for a read of its sources.
+  void AttachProgress();
+  void SetMultiSelect(bool aOn);
   // The chosen entry loaded into the list's ObjetPVL.
   void LoadChosen();
   void RememberSiteIndexes();
@@ -141,6 +158,8 @@ class TChoixObjetPVForm : public TFormAnc {
   // The headless controls the list fills.
   TListControl fRows, fManuf, fYearMode, fCountry;
   TListColBox fColBox;
+  std::unique_ptr<TProgressBarControl> fProgressBarAdapter;
+  std::unique_ptr<TProgressGroup> fProgressGroupAdapter, fProgressLabelAdapter;
 
   QLabel* fTitleLabel = nullptr;
   QLabel* fMainInfoLabel = nullptr;
@@ -160,6 +179,12 @@ class TChoixObjetPVForm : public TFormAnc {
   QWidget* fComponentGroup = nullptr;
   std::vector<std::pair<int, QCheckBox*>> fSelOptionBoxes;
   QPushButton* fDeselectClientBtn = nullptr;
+  QLabel* fInfoLabel = nullptr;
+  QWidget* fProgressGroup = nullptr;
+  QLabel* fProgressLabel = nullptr;
+  QProgressBar* fProgressBar = nullptr;
+  QLabel* fSystemKindLabel = nullptr;
+  QComboBox* fSystemKindCombo = nullptr;
   TColumnListBox* fView = nullptr;
   QPushButton* fFavoritesBtn = nullptr;
   QPushButton* fExportBtn = nullptr;
@@ -178,5 +203,19 @@ class TChoixObjetPVForm : public TFormAnc {
 // (1 OK, 2 Cancel, 8 Close, 11 Open, 12 New); 2 without a window when no list exists for the kind.
 int ChoixObjetPV(QWidget* aOwner, tObjPVType aKind, int aModeRetour, int& bNoObjet, std::unique_ptr<TObjPV>& bObjPV,
                  const QString& aTitle = {}, bool aDblClickClose = false);
+
+// The definition dialog of a kind (the site, module, inverter... dialogs), run by the databases tool on the object
+// chosen by Open (aNew false) or made by New (aNew true); it may replace the object. Answers its modal result: 3
+// ends the tool. The dialogs register themselves; a kind without one is only browsed.
+using TDefinitionDialog = std::function<int(QWidget* aOwner, std::unique_ptr<TObjPV>& bObjPV, bool aNew)>;
+void SetDefinitionDialog(tObjPVType aKind, TDefinitionDialog aDialog);
+bool HasDefinitionDialog(tObjPVType aKind);
+
+// The databases tool: the choice of an object of a kind and its definition dialog in turn, until the choice ends
+// otherwise than by Open or New (or a definition dialog by 3). It starts on the last entry of the kind named in the
+// preferences and stores the entry chosen there. After a site's dialog that did not end with OK the choice reopens
+// on the same town and country; after OK on the site the preferences name. New and Open are offered only for a
+// kind with a definition dialog. Answers the last result: 1, 2, 3 or 8.
+int ChoixObjetPV_Tools(QWidget* aOwner, tObjPVType aKind, int aModeRetour, bool aDblClickClose = false);
 
 }  // namespace tarvik::ui

@@ -20,6 +20,8 @@
 #include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
 #include "project/project/variant_files.h"
+#include "site/meteo_lists.h"
+#include "util/files/file_utils.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/object_choice_form.h"
@@ -90,7 +92,8 @@ void TMainWindow::BuildMenus() {
   for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) prelim->addAction(MainText(key))->setEnabled(false);
   QMenu* later = menuBar()->addMenu(MainText("UiTools"));
   fDatabases = later->addMenu(MainText("UiDatabases"));
-  for (tObjPVType kind : {pvModule, pvGInverter, pvBattery, pvRegulator, pvPump, pvRegulPumping})
+  for (tObjPVType kind : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
+                          pvAddress, pvClient})
     fDatabases->addAction(QString::fromStdString(ObjPVTypeName(kind)), this, [this, kind] { OpenDatabase(kind); });
   // The tools of later versions are there, disabled.
   for (const char* key : {"UiMeteoImport", "UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
@@ -128,10 +131,11 @@ TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
 }
 
 int TMainWindow::OpenDatabase(tObjPVType aKind) {
-  int no = 0;
-  std::unique_ptr<TObjPV> obj;
-  const int rc = ChoixObjetPV(this, aKind, kChoiceDeleteBtn | kChoiceSearch, no, obj);
-  if (rc == mrCancel && DatabaseListOfType(aKind) == nullptr) Log(MainText("UiDatabases") + QStringLiteral(": no list"));
+  // The sites with their search panel and country box; the components as a list.
+  constexpr int kSitesTool = 327, kComponentsTool = 71;
+  const int rc = ChoixObjetPV_Tools(this, aKind, aKind == pvSite ? kSitesTool : kComponentsTool);
+  if (rc == mrCancel && DatabaseListKinds().Contains(aKind) && DatabaseListOfType(aKind) == nullptr)
+    Log(MainText("UiDatabases") + QStringLiteral(": no list"));
   return rc;
 }
 
@@ -223,11 +227,36 @@ void SetupProjectChooser(TObjectChoiceDialog& aDialog) {
 
 QString TMainWindow::RecycleDir() const { return QString::fromStdString(fForm->RecycleDir); }
 
+std::unique_ptr<TListeProjets> ReadProjectList(const QString& aFolder) {
+  auto list = std::make_unique<TListeProjets>(nullptr, 10, 0);
+  list->SetMask();
+  if (!aFolder.isEmpty()) list->Chemin = aFolder.toStdString();
+  // An empty folder is said by the chooser's empty list, not by a box before it.
+  list->MessVide = false;
+  list->SetListe();
+  list->SetProject_Type();
+  return list;
+}
+
+int ChooseProjectFile(QWidget* aOwner, const QString& aFolder, const QString& aRecycleDir, QString& bChosen) {
+  const std::unique_ptr<TListeProjets> read = ReadProjectList(aFolder);
+  TListeProjets& list = *read;
+  int result = mrCancel;
+  {
+    TChoixObjetPVForm form(aOwner, list, kProjectChoiceMode);
+    if (!aRecycleDir.isEmpty()) form.RecycleDir = aRecycleDir;
+    result = form.Execute();
+  }
+  bChosen.clear();
+  if (result == mrOpenObject && list.NoObjet > 0)
+    bChosen = QString::fromStdString(AddChemin(list.GetCheminByFileNo(list.NoObjet), list.GetNomFByFileNo(list.NoObjet)));
+  return result;
+}
+
 void TMainWindow::OnChooseProject() {
-  TObjectChoiceDialog dlg(this, ProjectsFolder, QStringLiteral(".PRJ"), RecycleDir());
-  SetupProjectChooser(dlg);
-  const int r = dlg.exec();
-  if (r == mrOpenObject) OpenProject(dlg.ChosenFile());
+  QString chosen;
+  const int r = ChooseProjectFile(this, ProjectsFolder, RecycleDir(), chosen);
+  if (r == mrOpenObject && !chosen.isEmpty()) OpenProject(chosen);
   if (r == mrNewObject) OnNew();
 }
 

@@ -17,6 +17,7 @@ class QMenu;
 class QPlainTextEdit;
 
 namespace tarvik {
+class TListeProjets;
 class TReportPreviewForm;
 }  // namespace tarvik
 
@@ -30,6 +31,14 @@ class TProjectForm;
 // The chooser of projects: a project goes with its variants and comparisons, and each shows its system kind (that of
 // its first variant), filtered from the kind column's funnel.
 void SetupProjectChooser(TObjectChoiceDialog& aDialog);
+// The project chooser over the projects of aFolder (and those of the read-only data): grouped by system kind (the
+// kind chosen in its box first, under a header line, then those of no kind), sorted by file or project name from the
+// column titles, searched, New, Open, Delete of a project with its variants into aRecycleDir. After Open bChosen is
+// the project file (full path). Answers the chooser's result (2 Cancel, 8 Close, 11 Open, 12 New).
+int ChooseProjectFile(QWidget* aOwner, const QString& aFolder, const QString& aRecycleDir, QString& bChosen);
+// The projects of aFolder read for the chooser, their system kinds found; New, Open, Delete and search are offered.
+std::unique_ptr<TListeProjets> ReadProjectList(const QString& aFolder);
+inline constexpr int kProjectChoiceMode = (1 << 1) | (1 << 2) | (1 << 6) | (1 << 8);
 
 class TMainWindow : public QMainWindow {
  public:
@@ -60,8 +69,8 @@ class TMainWindow : public QMainWindow {
   QAction* ReportPreviewAction() const { return fReportPreview; }
   // The workspace dialog; after a switch the project folders follow the new data folder.
   int OpenWorkspace(const std::function<void(TWorkspaceForm&)>& aWhileOpen = {});
-  // Tools, Databases: the components of a kind browsed (filters, search, favourites, Delete of a user file,
-  // Export); their definition dialogs come with a later version. Answers the chooser's result.
+  // Tools, Databases: the sites or the components of a kind browsed (filters, search, favourites, Delete of a user
+  // file, Export), each opened in its definition dialog where one is registered. Answers the tool's result.
   int OpenDatabase(tObjPVType aKind);
   QMenu* DatabasesMenu() const { return fDatabases; }
   // Where deleted projects and variants go.

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
+#include "site/meteo_lists.h"
 #include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -37,7 +39,7 @@ QStringList ScreenshotNames() {
   return {QStringLiteral("main"), QStringLiteral("project"), QStringLiteral("plane"), QStringLiteral("progress"),
           QStringLiteral("results"), QStringLiteral("choice"), QStringLiteral("loss_diagram"),
           QStringLiteral("normalised"), QStringLiteral("performance_ratio"), QStringLiteral("preferences"), QStringLiteral("save_object"), QStringLiteral("workspace"),
-          QStringLiteral("component_choice")};
+          QStringLiteral("component_choice"), QStringLiteral("site_choice")};
 }
 
 int WriteScreenshot(const QString& aName, const QString& aFile, const QString& aDemoProject, const QString& aAdminFolder) {
@@ -85,6 +87,17 @@ int WriteScreenshot(const QString& aName, const QString& aFile, const QString& a
     dlg.reject();
     return ok ? 0 : 1;
   }
+  if (aName == QStringLiteral("site_choice")) {
+    // The databases tool on the sites: the towns by country, the current site named above them.
+    TListeObjetsPV* sites = DatabaseListOfType(pvSite);
+    if (sites == nullptr) return 1;
+    constexpr int kSitesTool = 327;
+    TChoixObjetPVForm dlg(&main, *sites,
+                          HasDefinitionDialog(pvSite) ? kSitesTool : kSitesTool & ~(kChoiceNewBtn | kChoiceOpenBtn));
+    ok = ScreenshotGrab(dlg, aFile);
+    dlg.reject();
+    return ok ? 0 : 1;
+  }
   if (aName != QStringLiteral("main") && !main.OpenProject(aDemoProject)) return 1;
   if (aName == QStringLiteral("main") || aName == QStringLiteral("project")) {
     ok = ScreenshotGrab(main, aFile);
@@ -97,9 +110,11 @@ int WriteScreenshot(const QString& aName, const QString& aFile, const QString& a
     dlg.Bar()->setValue(400);
     ok = ScreenshotGrab(dlg, aFile);
   } else if (aName == QStringLiteral("choice")) {
-    TObjectChoiceDialog dlg(&main, QFileInfo(aDemoProject).absolutePath(), QStringLiteral(".PRJ"), QString());
-    SetupProjectChooser(dlg);
+    // The project chooser over the demo's projects.
+    const std::unique_ptr<TListeProjets> projects = ReadProjectList(QFileInfo(aDemoProject).absolutePath());
+    TChoixObjetPVForm dlg(&main, *projects, kProjectChoiceMode);
     ok = ScreenshotGrab(dlg, aFile);
+    dlg.reject();
   } else {
     // The results window on its first page, or on the page of one of the run's pictures.
     if (!main.Session().Simulate({}).HasNoFatalError()) return 1;

@@ -1,0 +1,346 @@
+// The databases tool and the project chooser as a user works them: a component opened in its definition dialog
+// and the choice shown again, a site dialog left and the list back on the same town, the current site named, a
+// site database read with its progress, the exported lines and what the message says about them; projects shown
+// by system kind, sorted by name, searched, deleted with their variants, opened.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "site/site_lists.h"
+#include "ui/framework/column_list_box.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/shell/main_window.h"
+#include "util/core/texts.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the user does in the next choice window once it is open (it is looked for again until it is there).
+void DbToolOnNextChoice(std::function<void(TChoixObjetPVForm&)> aAction, int aTries = 200) {
+  QTimer::singleShot(aTries == 200 ? 0 : 10, [aAction = std::move(aAction), aTries]() mutable {
+    auto* form = dynamic_cast<TChoixObjetPVForm*>(QApplication::activeModalWidget());
+    if (form != nullptr && form->isVisible()) {
+      aAction(*form);
+      // An action that stopped half-way (a failed check) leaves no window open behind it.
+      if (form->isVisible()) {
+        ADD_FAILURE() << "the choice window was left open";
+        form->reject();
+      }
+    } else if (aTries > 0) {
+      DbToolOnNextChoice(std::move(aAction), aTries - 1);
+    }
+  });
+}
+
+bool DbToolPick(QComboBox* aCombo, const QString& aText) {
+  const int target = aCombo->findText(aText);
+  if (target < 0) return false;
+  aCombo->showPopup();
+  QAbstractItemView* v = aCombo->view();
+  const QModelIndex i = v->model()->index(target, 0);
+  v->scrollTo(i);
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+  return aCombo->currentIndex() == target;
+}
+
+void DbToolClickRow(QTreeView* aView, int aRow, Qt::KeyboardModifiers aKeys = {}) {
+  QTest::mouseClick(aView->viewport(), Qt::LeftButton, aKeys, aView->visualRect(aView->model()->index(aRow, 0)).center());
+}
+
+int DbToolRowObject(QTreeView* aView, int aRow) { return aView->model()->index(aRow, 0).data(Qt::UserRole).toInt(); }
+
+QString DbToolCell(QTreeView* aView, int aRow, int aCol) { return aView->model()->index(aRow, aCol).data().toString(); }
+
+// The row whose first column reads aText; -1 when none.
+int DbToolRowOf(QTreeView* aView, const QString& aText) {
+  for (int r = 0; r < aView->model()->rowCount(); ++r)
+    if (DbToolCell(aView, r, 0).trimmed() == aText) return r;
+  return -1;
+}
+
+class DatabasesToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    ASSERT_TRUE(InitVar);
+  }
+  void TearDown() override {
+    for (tObjPVType k : {pvModule, pvSite}) SetDefinitionDialog(k, {});
+  }
+};
+
+TEST_F(DatabasesToolTest, AComponentOpenedInItsDialogThenTheChoiceAgainUntilTheDialogEndsTheTool) {
+  struct TCall {
+    bool New;
+    tObjPVType Kind;
+    std::string File;
+  };
+  std::vector<TCall> calls;
+  int chosen = 0;
+  std::vector<bool> openShown;
+  SetDefinitionDialog(pvModule, [&](QWidget*, std::unique_ptr<TObjPV>& bObj, bool aNew) {
+    calls.push_back({aNew, bObj ? bObj->ObjPVType : pvNone, bObj ? bObj->NomF : std::string()});
+    if (!aNew) {
+      // Back in the choice: New this time.
+      DbToolOnNextChoice([&](TChoixObjetPVForm& aForm) {
+        openShown.push_back(aForm.OpenBtn()->isVisible());
+        QTest::mouseClick(aForm.NewBtn(), Qt::LeftButton);
+      });
+      return static_cast<int>(mrCancel);
+    }
+    return static_cast<int>(mrAbort);  // the module dialog ends the tool
+  });
+  DbToolOnNextChoice([&](TChoixObjetPVForm& aForm) {
+    openShown.push_back(aForm.OpenBtn()->isVisible());
+    DbToolClickRow(aForm.ComponentsLBox(), 2);
+    chosen = DbToolRowObject(aForm.ComponentsLBox(), 2);
+    QTest::mouseClick(aForm.OpenBtn(), Qt::LeftButton);
+  });
+  InitVar->LastPVModule = 0;
+  const int result = ChoixObjetPV_Tools(nullptr, pvModule, 71);
+  EXPECT_EQ(result, mrAbort);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(openShown, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(calls[0].New);
+  EXPECT_EQ(calls[0].Kind, pvModule);
+  TListeObjetsPV* modules = DatabaseListOfType(pvModule);
+  ASSERT_NE(modules, nullptr);
+  ASSERT_GT(chosen, 0);
+  EXPECT_EQ(fs::path(calls[0].File).stem(), fs::path(modules->GetNomFByFileNo(chosen)).stem());
+  EXPECT_TRUE(calls[1].New);
+  EXPECT_EQ(calls[1].Kind, pvModule);  // a fresh module
+  EXPECT_NE(InitVar->LastPVModule, 0);  // the entry the tool stopped on is remembered
+
+  // Closed at once: 8, and no dialog runs.
+  calls.clear();
+  DbToolOnNextChoice([](TChoixObjetPVForm& aForm) { QTest::mouseClick(aForm.CloseBtn(), Qt::LeftButton); });
+  EXPECT_EQ(ChoixObjetPV_Tools(nullptr, pvModule, 71), mrClose);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DatabasesToolTest, ASiteDialogLeftWithoutOKReopensTheListOnTheSameTownAndCountry) {
+  TListeObjetsPV* sites = DatabaseListOfType(pvSite);
+  ASSERT_NE(sites, nullptr);
+  int madrid = 0, geneva = 0;
+  QString countryAfterCancel, countryAfterOK;
+  int rowAfterCancel = -1, rowAfterOK = -1;
+  std::vector<int> dialogResults{mrCancel, mrOk};
+  size_t call = 0;
+  SetDefinitionDialog(pvSite, [&](QWidget*, std::unique_ptr<TObjPV>& bObj, bool aNew) {
+    EXPECT_FALSE(aNew);
+    EXPECT_NE(bObj, nullptr);
+    const int r = dialogResults.at(call++);
+    // The dialog went to another site (saved it on OK): only after OK does the list follow it.
+    InitVar->LastSite = geneva;
+    DbToolOnNextChoice([&, r](TChoixObjetPVForm& aForm) {
+      QTreeView* view = aForm.ComponentsLBox();
+      const int row = view->currentIndex().row();
+      (r == mrOk ? countryAfterOK : countryAfterCancel) = aForm.CountryComboB()->currentText();
+      (r == mrOk ? rowAfterOK : rowAfterCancel) = row >= 0 ? DbToolRowObject(view, row) : -1;
+      if (r == mrOk)
+        QTest::mouseClick(aForm.CloseBtn(), Qt::LeftButton);
+      else
+        QTest::mouseClick(aForm.OpenBtn(), Qt::LeftButton);
+    });
+    return r;
+  });
+  DbToolOnNextChoice([&](TChoixObjetPVForm& aForm) {
+    QTreeView* view = aForm.ComponentsLBox();
+    ASSERT_TRUE(DbToolPick(aForm.CountryComboB(), QStringLiteral("Switzerland")));
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+      if (sites->SortObject(DbToolRowObject(view, r))->Site == "Geneva") geneva = DbToolRowObject(view, r);
+    ASSERT_TRUE(DbToolPick(aForm.CountryComboB(), QStringLiteral("Spain")));
+    DbToolClickRow(view, 0);
+    madrid = DbToolRowObject(view, 0);
+    QTest::mouseClick(aForm.OpenBtn(), Qt::LeftButton);
+  });
+  EXPECT_EQ(ChoixObjetPV_Tools(nullptr, pvSite, 327), mrClose);
+  ASSERT_EQ(call, 2u);
+  ASSERT_GT(madrid, 0);
+  ASSERT_GT(geneva, 0);
+  EXPECT_EQ(sites->SortObject(madrid)->Site, "Madrid");
+  EXPECT_EQ(countryAfterCancel, QStringLiteral("Spain"));
+  EXPECT_EQ(rowAfterCancel, madrid);
+  // After OK on the site: the preferences' site, in its country.
+  EXPECT_EQ(countryAfterOK, QStringLiteral("Switzerland"));
+  EXPECT_EQ(rowAfterOK, geneva);
+  EXPECT_EQ(InitVar->LastSite, geneva);
+}
+
+TEST_F(DatabasesToolTest, TheSiteLineNamesTheCurrentSiteAndOnTheDashboardWhatOKDoes) {
+  TListeObjetsPV* sites = DatabaseListOfType(pvSite);
+  ASSERT_NE(sites, nullptr);
+  QWidget dashboard;
+  dashboard.setObjectName(QStringLiteral("ProjectForm"));
+  for (QWidget* parent : {static_cast<QWidget*>(nullptr), &dashboard}) {
+    TChoixObjetPVForm form(parent, *sites, 327);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(DbToolPick(form.CountryComboB(), QStringLiteral("Spain")));
+    DbToolClickRow(form.ComponentsLBox(), 0);
+    ASSERT_TRUE(form.InfoLabel()->isVisible());
+    const std::string name = sites->GetNomFByFileNo(InitVar->LastSite);
+    ASSERT_FALSE(name.empty());
+    const QString info = form.InfoLabel()->text();
+    EXPECT_TRUE(info.startsWith(QString::fromStdString(T("CmpCurrentSite", {name})))) << info.toStdString();
+    EXPECT_EQ(info.contains(QString::fromStdString(T("OriginalXXDatabase", {"Tarvik"}))),
+              sites->isOriginalBD(InitVar->LastSite));
+    EXPECT_EQ(info.contains(QString::fromStdString(T("CmpClickOkTransferSiteToProject"))), parent == &dashboard);
+    // A town typed that the country does not hold: no current site.
+    QTest::keyClicks(form.SearchEdit(), QStringLiteral("Zzyzx"));
+    EXPECT_TRUE(form.InfoLabel()->text().startsWith(QString::fromStdString(T("CmpSelectSite"))));
+    EXPECT_FALSE(form.InfoLabel()->text().contains(QString::fromStdString(T("CmpClickOkTransferSiteToProject"))));
+  }
+}
+
+TEST_F(DatabasesToolTest, AnEmptySiteListIsReadWithItsProgressOnceAndThenOpensWithoutReading) {
+  TListeLieuGeogr sites(nullptr, 0);
+  const QString reading = QString::fromStdString(T("LoadingSiteDatabase"));
+  {
+    TChoixObjetPVForm form(nullptr, sites, 327);
+    const QString before = form.ProgressCLabel()->text();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_GE(sites.NObjets, 8);
+    EXPECT_NE(form.ProgressCLabel()->text(), before);
+    EXPECT_TRUE(form.ProgressCLabel()->text().startsWith(reading)) << form.ProgressCLabel()->text().toStdString();
+    EXPECT_FALSE(form.ProgressCGroupB()->isVisible());  // hidden again once read
+  }
+  EXPECT_EQ(sites.Progressbar, nullptr);  // the list keeps nothing of the dialog
+  const int n = sites.NObjets;
+  TChoixObjetPVForm again(nullptr, sites, 327);
+  again.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+  EXPECT_FALSE(again.ProgressCLabel()->text().startsWith(reading));
+  EXPECT_EQ(sites.NObjets, n);
+}
+
+TEST_F(DatabasesToolTest, ExportCopiesTheChosenLinesAndSaysWhereTheyCanGo) {
+  TListeObjetsPV* modules = DatabaseListOfType(pvModule);
+  ASSERT_NE(modules, nullptr);
+  TChoixObjetPVForm form(nullptr, *modules, 71);
+  std::vector<QString> messages;
+  form.Inform = [&](const QString&, const QString& aText) { messages.push_back(aText); };
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTreeView* view = form.ComponentsLBox();
+  ASSERT_GE(view->model()->rowCount(), 3);
+  DbToolClickRow(view, 0);
+  QTest::mouseClick(form.ExportBtn(), Qt::LeftButton);
+  ASSERT_EQ(messages.size(), 1u);
+  const QString several = QString::fromStdString(T("SelectSeveralComponents"));
+  EXPECT_TRUE(messages[0].startsWith(QString::fromStdString(T("FullDataOfXXCopiedInClipBoard", {T("ThePVModule")}))));
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("Components.xls")));
+  EXPECT_TRUE(messages[0].contains(several));
+  EXPECT_EQ(QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 1);
+
+  // Now several rows can be chosen: two lines, and no more hint.
+  DbToolClickRow(view, 0);
+  DbToolClickRow(view, 2, Qt::ControlModifier);
+  QTest::mouseClick(form.ExportBtn(), Qt::LeftButton);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_FALSE(messages[1].contains(several));
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].contains(QString::fromStdString(modules->SortObject(DbToolRowObject(view, 0))->Model)));
+  EXPECT_TRUE(lines[1].contains(QString::fromStdString(modules->SortObject(DbToolRowObject(view, 2))->Model)));
+}
+
+// Projects of a copy of the demo tree, with one more grid project whose name sorts last but whose file sorts first.
+class ProjectChooserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    ASSERT_TRUE(InitVar);
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("project_chooser"));
+    Recycle = tarvik_testing::UiTestFolder(QStringLiteral("project_chooser_recycle"));
+    const fs::path dir = Projects.toStdString();
+    std::ifstream in(dir / "Greensboro_Demo.PRJ", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string prj = text.str();
+    const std::string from = "Comment=Grid-connected demo at Greensboro";
+    ASSERT_NE(prj.find(from), std::string::npos);
+    prj.replace(prj.find(from), from.size(), "Comment=Zulu grid");
+    std::ofstream(dir / "Aaa_Grid.PRJ", std::ios::binary) << prj;
+    fs::copy_file(dir / "Greensboro_Demo.VC0", dir / "Aaa_Grid.VC0");
+    KeepKind = InitVar->LastSystemType;
+  }
+  void TearDown() override { InitVar->LastSystemType = KeepKind; }
+  QString Projects, Recycle;
+  tSystemType KeepKind = stGrid;
+};
+
+TEST_F(ProjectChooserTest, ProjectsByKindSortedSearchedDeletedWithTheirVariantsAndOpened) {
+  InitVar->LastSystemType = stGrid;
+  QStringList gridByFile, gridByName, standAlone;
+  QString header;
+  bool standAloneDeletable = false;
+  DbToolOnNextChoice([&](TChoixObjetPVForm& aForm) {
+    QTreeView* view = aForm.ComponentsLBox();
+    ASSERT_TRUE(aForm.SystemKindComboB()->isVisible());
+    EXPECT_EQ(aForm.SystemKindComboB()->currentText(), QString::fromStdString(T("GridConnectedProjects")));
+    header = DbToolCell(view, 0, 0);
+    for (int r = 1; r < view->model()->rowCount(); ++r) gridByFile << DbToolCell(view, r, 0).trimmed();
+    // The project names' column title: by name.
+    QHeaderView* titles = view->header();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(1) + 20, titles->height() / 2));
+    for (int r = 1; r < view->model()->rowCount(); ++r) gridByName << DbToolCell(view, r, 0).trimmed();
+
+    ASSERT_TRUE(DbToolPick(aForm.SystemKindComboB(), QString::fromStdString(T("StandAloneProjects"))));
+    for (int r = 1; r < view->model()->rowCount(); ++r) standAlone << DbToolCell(view, r, 0).trimmed();
+    const int row = DbToolRowOf(view, QStringLiteral("Greensboro_StandAlone.PRJ"));
+    ASSERT_GE(row, 0);
+    DbToolClickRow(view, row);
+    standAloneDeletable = aForm.DeleteBtn()->isEnabled();
+    aForm.Confirm = [](const QString&) { return true; };
+    QTest::mouseClick(aForm.DeleteBtn(), Qt::LeftButton);
+    EXPECT_LT(DbToolRowOf(view, QStringLiteral("Greensboro_StandAlone.PRJ")), 0);
+
+    ASSERT_TRUE(DbToolPick(aForm.SystemKindComboB(), QString::fromStdString(T("PumpingProjects"))));
+    // Sorted by name since the title was clicked: the name is what is sought.
+    QTest::keyClicks(aForm.SearchEdit(), QStringLiteral("Pumping d"));
+    QTest::mouseClick(aForm.OpenBtn(), Qt::LeftButton);
+  });
+  QString chosen;
+  EXPECT_EQ(ChooseProjectFile(nullptr, Projects, Recycle, chosen), mrOpenObject);
+  EXPECT_TRUE(header.startsWith(QStringLiteral("***"))) << header.toStdString();
+  EXPECT_EQ(gridByFile, (QStringList{QStringLiteral("Aaa_Grid.PRJ"), QStringLiteral("Greensboro_Demo.PRJ")}));
+  EXPECT_EQ(gridByName, (QStringList{QStringLiteral("Greensboro_Demo.PRJ"), QStringLiteral("Aaa_Grid.PRJ")}));
+  EXPECT_EQ(standAlone, QStringList{QStringLiteral("Greensboro_StandAlone.PRJ")});
+  EXPECT_EQ(InitVar->LastSystemType, stPumping);  // the chooser opens on the kind last shown
+  EXPECT_TRUE(standAloneDeletable);
+  const fs::path dir = Projects.toStdString(), bin = Recycle.toStdString();
+  for (const char* f : {"Greensboro_StandAlone.PRJ", "Greensboro_StandAlone.VC0"}) {
+    EXPECT_FALSE(fs::exists(dir / f)) << f;
+    EXPECT_TRUE(fs::exists(bin / f)) << f;
+  }
+  EXPECT_TRUE(fs::exists(dir / "Greensboro_Demo.VC0"));
+  EXPECT_EQ(fs::path(chosen.toStdString()), dir / "Greensboro_Pumping.PRJ");
+}
+
+}  // namespace
+}  // namespace tarvik::ui
