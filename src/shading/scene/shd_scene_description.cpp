@@ -21,7 +21,7 @@ constexpr uint32_t kSummaryBlue = 0xFF0000, kSummaryMaroon = 0x000080, kSummaryB
                    kSummaryRed = 0x0000FF, kSummaryOrange = 0x0080FF;
 
 struct TSummaryWriter {
-  std::vector<TSceneSummaryPiece>& Out;
+  std::vector<TSceneSummaryRun>& Out;
   void Add(std::string aText, uint32_t aColor, bool aBold, bool aBreak, int aSize = 8) {
     Out.push_back({std::move(aText), aColor, aBold, aSize, false, aBreak});
   }
@@ -85,8 +85,8 @@ std::string AddressText(const void* p) {
 
 }  // namespace
 
-std::vector<TSceneSummaryPiece> ShdSceneSummary(TShdScene& s) {
-  std::vector<TSceneSummaryPiece> out;
+std::vector<TSceneSummaryRun> ShdSceneSummary(TShdScene& s) {
+  std::vector<TSceneSummaryRun> out;
   TSummaryWriter w{out};
   w.Add(T("3DShadingsParameter"), kSummaryBlue, true, true, 10);
   if (s.NObjects() == 0) {
@@ -173,9 +173,9 @@ std::vector<TSceneSummaryPiece> ShdSceneSummary(TShdScene& s) {
   return out;
 }
 
-std::string SceneSummaryText(const std::vector<TSceneSummaryPiece>& aPieces, int aLabelChars) {
+std::string SceneSummaryText(const std::vector<TSceneSummaryRun>& aRuns, int aLabelChars) {
   std::string s;
-  for (const TSceneSummaryPiece& p : aPieces) {
+  for (const TSceneSummaryRun& p : aRuns) {
     std::string t = p.Text;
     if (p.LabelCell) t.resize(static_cast<size_t>(std::max(0, aLabelChars)), ' ');
     s += t;

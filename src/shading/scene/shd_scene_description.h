@@ -1,6 +1,7 @@
 #pragma once
 // The near-shading scene described: the summary the system summary dialog writes into its rich-text control (as
-// styled pieces, the dialog renders them), and the technical description of the log, blocks chosen by option bits.
+// styled runs of text, which the dialog renders), and the technical description of the log, its blocks chosen by
+// option bits.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,9 +10,9 @@ namespace tarvik {
 
 class TShdScene;
 
-// One piece of the summary: a text with its colour ($BBGGRR), weight and size in points; a label cell is padded
+// One run of the summary: a text with its colour ($BBGGRR), weight and size in points; a label cell is padded
 // (or cut) to the label column's width; a line break may follow.
-struct TSceneSummaryPiece {
+struct TSceneSummaryRun {
   std::string Text;
   uint32_t Color = 0;
   bool Bold = false;
@@ -23,9 +24,9 @@ struct TSceneSummaryPiece {
 // The summary: the title, then the fields (kind, comment, areas, orientation), the orientations of the scene, the
 // other objects and the shading mode of the simulation; "no scene" or "no field" alone when there is nothing to
 // describe. The fields are grouped into the scene's orientations first (the references kept).
-std::vector<TSceneSummaryPiece> ShdSceneSummary(TShdScene& bScene);
-// The pieces as plain text: label cells padded to aLabelChars characters, a line break as "\n".
-std::string SceneSummaryText(const std::vector<TSceneSummaryPiece>& aPieces, int aLabelChars);
+std::vector<TSceneSummaryRun> ShdSceneSummary(TShdScene& bScene);
+// The runs as plain text: label cells padded to aLabelChars characters, a line break as "\n".
+std::string SceneSummaryText(const std::vector<TSceneSummaryRun>& aRuns, int aLabelChars);
 
 // The technical description: bit 0 the counts, 3 the simulation's modes and flags, 8 the scene's orientations,
 // 9 the orientation of each field (two orientations or more), 10 the factor tables of each orientation, 16 the

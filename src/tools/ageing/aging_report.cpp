@@ -27,7 +27,9 @@ std::vector<TVarIdent> AgingVars(const TAgingDisplay& d) {
 
 // The lighter shade of a $BBGGRR colour for the years not simulated: every component 100 nearer to 255.
 uint32_t AgingLighter(uint32_t c) {
-  const auto up = [c](int shift) { return static_cast<uint32_t>(std::min(255, static_cast<int>((c >> shift) & 0xFF) + 100)) << shift; };
+  const auto up = [c](int shift) {
+    return static_cast<uint32_t>(std::min(255, static_cast<int>((c >> shift) & 0xFF) + 100)) << shift;
+  };
   return up(0) | up(8) | up(16);
 }
 
@@ -162,7 +164,8 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
     span.ChildColumns = 2;
     span.AddLine(T("TimeSpanOfSimulation"), std::to_string(t.fNYearsSimul), T("Years"));
     TReportBlockContent& mod = bParent.AddChild(T("ModuleAverageDegrad"), "AgingModDegrad");
-    if (aModel != nullptr) mod.AddLine(T("LossFactor", toCapital), ReStrCompact(aModel->ModuleDegradFactor(), 2), perYear);
+    if (aModel != nullptr)
+      mod.AddLine(T("LossFactor", toCapital), ReStrCompact(aModel->ModuleDegradFactor(), 2), perYear);
     TReportBlockContent& mis = bParent.AddChild(T("MismatchDueToDegrad"), "AgingModMismatch");
     if (aModel != nullptr) {
       mis.AddLine(T("ImpRMSdispersion"), ReStrCompact(aModel->GetModulesRMSYearISC(), 2), perYear);

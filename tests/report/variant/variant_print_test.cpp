@@ -231,9 +231,9 @@ class TGreyScene final : public IScenePictureRenderer {
   int Width = 0, Height = 0, Dpi = 0;
 };
 
-// A row of sheds under the demo's string of 15 modules (30 m2), taken with its linear shading: the near-shading page holds the scene's picture, from the
-// renderer handed in at the size of the printable width (170 mm less 20, half as high, 600 dpi), or the "not
-// available" picture; the summary's near-shading lines now come from the scene.
+// A row of sheds under the demo's string of 15 modules (30 m2), taken with its linear shading: the near-shading
+// page holds the scene's picture, from the renderer handed in at the size of the printable width (170 mm less 20,
+// half as high, 600 dpi), or the "not available" picture; the summary's near-shading lines now come from the scene.
 TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
   // The shipped texts for this test only: other tests rely on the bare keys of a program without texts.
   struct TTextsForThisTest {
@@ -309,7 +309,8 @@ TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
   // Its file line: the name and the date, "at" the time with the letter h.
   bool fileLine = false;
   for (const std::string& t : q.Page(1).Texts())
-    fileLine = fileLine || (t.find("Barn.SHD") != std::string::npos && t.find("19/12/26 at 14h05") != std::string::npos);
+    fileLine = fileLine ||
+               (t.find("Barn.SHD") != std::string::npos && t.find("19/12/26 at 14h05") != std::string::npos);
   EXPECT_TRUE(fileLine);
   EXPECT_NE(q.Page(1).FindText("Diffuse shading loss"), nullptr);  // the tables were computed
 }

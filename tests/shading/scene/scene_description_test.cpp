@@ -1,4 +1,4 @@
-// The near-shading scene described: the summary's pieces (nothing to describe, no field, the fields by kind with the
+// The near-shading scene described: the summary's runs (nothing to describe, no field, the fields by kind with the
 // number of their rectangles or tables, the obstacles numbered after them, the simulation's shading mode) and the
 // technical description's blocks by option bit.
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ struct TSceneDescriptionTexts {
   }
 };
 
-bool HasPiece(const std::vector<TSceneSummaryPiece>& p, const std::string& aText, uint32_t aColor) {
-  for (const TSceneSummaryPiece& x : p)
+bool HasRun(const std::vector<TSceneSummaryRun>& p, const std::string& aText, uint32_t aColor) {
+  for (const TSceneSummaryRun& x : p)
     if (x.Text == aText && x.Color == aColor) return true;
   return false;
 }
@@ -83,12 +83,12 @@ TEST(SceneDescription, FieldsByKindThenTheObstaclesAndTheMode) {
   s.SetSimulShadings(true, false);
   const auto p = ShdSceneSummary(s);
   constexpr uint32_t kBlue = 0xFF0000, kBlack = 0x000000, kMaroon = 0x000080;
-  EXPECT_TRUE(HasPiece(p, "3 PV fields defined", kMaroon));
-  EXPECT_TRUE(HasPiece(p, "Field 1: 3 sheds", kBlue));
-  EXPECT_TRUE(HasPiece(p, "Field 2: rectangle", kBlue));
-  EXPECT_TRUE(HasPiece(p, "Field 3: 3 rectangles", kBlue));
-  EXPECT_TRUE(HasPiece(p, "Obstacle 1", kBlack));
-  EXPECT_TRUE(HasPiece(p, "Tree", kBlack));
+  EXPECT_TRUE(HasRun(p, "3 PV fields defined", kMaroon));
+  EXPECT_TRUE(HasRun(p, "Field 1: 3 sheds", kBlue));
+  EXPECT_TRUE(HasRun(p, "Field 2: rectangle", kBlue));
+  EXPECT_TRUE(HasRun(p, "Field 3: 3 rectangles", kBlue));
+  EXPECT_TRUE(HasRun(p, "Obstacle 1", kBlack));
+  EXPECT_TRUE(HasRun(p, "Tree", kBlack));
   // 3 rows of 20 m x 2 m: 120 m2, 40 m2 a shed.
   const std::string text = SceneSummaryText(p, 30);
   EXPECT_NE(text.find("shed area = 40"), std::string::npos) << text;
