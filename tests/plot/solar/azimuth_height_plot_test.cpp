@@ -252,6 +252,12 @@ TEST(AzimuthHeightPlot, PolarForm) {
     EXPECT_NEAR(p.PageXOf(90, 0), cx + west * r, 1e-4) << lat;
     EXPECT_NEAR(p.PageXOf(45, 45), cx + west * r / 2 * std::sqrt(0.5), 1e-4) << lat;
     EXPECT_NE(canvas.FindText(T("North")), nullptr);
+    // The year band is filled inside the circle, where the paths are.
+    const auto polygons = canvas.OfKind(TRecordedKind::rkPolygon);
+    ASSERT_FALSE(polygons.empty());
+    for (const TRecordedPrimitive* g : polygons)
+      for (const TPixPoint& q : g->Points)
+        EXPECT_LE(std::hypot(q.X - p.XPix(cx), q.Y - p.YPix(cy)), r / p.DimPixX + 2) << lat;
     if (lat < 0) continue;
     const double noonY = cy - r * (90 - 68.44) / 90;
     const int px = p.XPix(cx), py = p.YPix(noonY);
