@@ -1,0 +1,81 @@
+#pragma once
+// Measured values against the values simulated for the same dates (hourly, daily or monthly): as a scatter plot,
+// or as differences or ratios against time, solar hour or simulated value. Points can be eliminated from the
+// comparison automatically (flags set by the owner) or by hand with the mouse; the statistics of the retained
+// points (count, means, mean error and its deviation) are written in the plot's corner, with reference lines.
+// The flags of each point live in the sixth byte of its date, which the owner reads back afterwards:
+//   bit 0 automatic (hourly), 1 automatic (daily), 2 by hand (hourly), 3 by hand (daily), 4..7 other eliminations.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plot/editing/hour_def_plot.h"
+#include "plot/engine/curve_plot.h"
+#include "util/text/date_type.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+class TComparePlot : public TPlotCourbe {
+ public:
+  // aNVal points; channel 5 holds them (x simulated, y measured, display units) with their dates in DatesPl.
+  // Modes: 1 scatter (simulated, measured), 2 measured - simulated against time, 3 measured / simulated against
+  // time, 4 measured - simulated against the solar hour, 5 against the simulated value, 6 the ratio against it.
+  TComparePlot(tPlotMode aPlotMode, int aNVal, int aModeAff, tVarAcc aVarAcc);
+
+  void Paint() override;
+  // Channel 1 and the axes from channel 5 and the mode.
+  void PrePaint();
+  // The point lies outside the period shown or the daily cut.
+  bool ElimPtDate(int aNoPt) const;
+  void TracePoint(int aNoPt, bool aEffaceDate);
+  // The statistics of the retained points and their text lines (StatLines).
+  void Statistiques();
+  // The colour of a point by its flags (white: hidden).
+  TPlotColor PointColor(int aNoPt) const;
+  // The radius (mm) of the points for n points.
+  static double PointRadius(int aN);
+
+  // A click flags (left button) or unflags (right button) the point within 1.5 mm; returns whether a flag changed.
+  bool OnMouseDown(tMouseButton aButton, int aXP, int aYP);
+  // The date of the point within 1 mm of the mouse while no button is down, for the mouse label; empty elsewhere.
+  std::string OnMouseMove(int aXP, int aYP);
+  void OnMouseUp() { fButtonDown = false; }
+
+  int ModeAff = 1;
+  tVarAcc VarAccComp = vaHour;
+  std::vector<TDate> DatesPl;
+  uint32_t TraceLignes = 17;  // reference lines (bits, see Paint)
+  uint32_t ModeStat = 0;      // statistics lines: 0 count and mean, 1 mean error and deviation, 2 in percent
+  double LimMod = 0.0001;     // smallest |simulated| value for a ratio
+  double SommeMes = 0, SommeSimul = 0, ErrMoy = 0, Sigma = 0;
+  int NRetained = 0;
+  std::string NomUniteC;
+  int ElimAff = 1;  // eliminated points: 1 in their colour, 2 with their date, 3 hidden; other values black
+  int NPtsElim = 0;
+  uint16_t MaskElim = 0;  // bits 0 and 7: points flagged or unflagged by hand
+  int ModifStat = 21;     // non-zero: the statistics are computed again
+  std::array<TPlotColor, 3> CouleurElim = {0x0000FF, 0xFF0080, 0x00FF00};
+  bool Clicked = false;
+  // Daily cut of hourly points: 1 none, 2 the sunrise and sunset hours, 3 one more hour at each end, 4 two more,
+  // 5 the hours HMin..HMax.
+  int TypeCutJour = 1;
+  int HMin = 0, HMax = 24;
+  int TypePeriode = 1;  // 1 all the data, 2 DateDebAff..DateFinAff only
+  TDate DateDebAff = kDefaultDate, DateFinAff = kDefaultDate;
+  // The site's day at a date: sunrise and sunset in the dates' time, and legal minus solar time (hours); false
+  // without a site (no cut by the sun, no solar-time shift).
+  std::function<bool(const TDate&, double&, double&, double&)> SiteDay;
+  std::array<std::string, 6> StatLines;  // 1..5
+  tErrorRec LastFrameError;
+
+ private:
+  int fModeAffA = 0;
+  bool fButtonDown = false;
+  double fRadius = 0;
+  std::string PointDateText(int aNoPt) const;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,168 @@
+// Measured against simulated values: the statistics of the retained points by hand, the daily cuts by the sun and
+// by hours, the colours of eliminated points, flags set and cleared by clicks, ratios near zero, and the plot's
+// statistics lines on the recording canvas.
+#include "plot/comparison/compare_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "plot/engine/plot_axis.h"
+#include "plot/engine/recording_canvas.h"
+
+namespace tarvik {
+namespace {
+
+// n hourly points of 1 June 2023 from hour 0, measured and simulated given.
+std::unique_ptr<TComparePlot> Hourly(std::initializer_list<std::pair<double, double>> aMesSim, int aMode = 1) {
+  auto made = std::make_unique<TComparePlot>(tPlotMode::pmBitMap, static_cast<int>(aMesSim.size()), aMode, vaHour);
+  TComparePlot& p = *made;
+  size_t i = 0;
+  for (auto [mes, sim] : aMesSim) {
+    p.XPl[5][i] = static_cast<float>(sim);
+    p.YPl[5][i] = static_cast<float>(mes);
+    p.DatesPl[i] = TDate{23, 6, 1, static_cast<uint8_t>(i % 24), 0, 0};
+    ++i;
+  }
+  p.NPlotVal[1] = static_cast<int>(aMesSim.size());
+  return made;
+}
+
+TEST(ComparePlot, StatisticsOfTheRetainedPoints) {
+  auto pMade = Hourly({{10, 11}, {12, 11}, {14, 11}, {50, 11}});
+  TComparePlot& p = *pMade;
+  p.DatesPl[3].Second = 0x04;  // the fourth eliminated by hand
+  p.ModeStat = 7;
+  p.NomUniteC = "kWh";
+  p.Statistiques();
+  EXPECT_EQ(p.NRetained, 3);
+  EXPECT_EQ(p.NPtsElim, 1);
+  EXPECT_NEAR(p.SommeMes, 12, 1e-12);
+  EXPECT_NEAR(p.SommeSimul, 11, 1e-12);
+  EXPECT_NEAR(p.ErrMoy, 1, 1e-12);
+  EXPECT_NEAR(p.Sigma, std::sqrt(8.0 / 3), 1e-6);  // 1.633
+  EXPECT_EQ(p.StatLines[4], "Meas. - Model Error  : aver. = 1, rms = 1.63 kWh");
+  EXPECT_EQ(p.StatLines[5], "Meas. - Model Error  : aver. = 9.09 %, rms = 14.85 %");
+  EXPECT_NE(p.StatLines[3].find("Hourly average  11 kWh"), std::string::npos) << p.StatLines[3];
+  // Nothing retained: zeros, and only the count line.
+  auto noneMade = Hourly({{10, 11}});
+  TComparePlot& none = *noneMade;
+  none.DatesPl[0].Second = 0x01;
+  none.ModeStat = 7;
+  none.Statistiques();
+  EXPECT_EQ(none.NRetained, 0);
+  EXPECT_EQ(none.ErrMoy, 0);
+  EXPECT_EQ(none.StatLines[3].find("average"), std::string::npos);
+  EXPECT_TRUE(none.StatLines[4].find("aver. = 0") != std::string::npos);
+  EXPECT_TRUE(none.StatLines[5].empty());
+}
+
+TEST(ComparePlot, PointRadiusByNumberOfPoints) {
+  const std::pair<int, double> cases[] = {{10, 1.5}, {14, 1.5}, {15, 1.2}, {31, 1.2}, {32, 1.0},
+                                          {93, 1.0}, {94, 0.8}, {369, 0.8}, {370, 0.6}, {400, 0.6}};
+  for (auto [n, r] : cases) EXPECT_DOUBLE_EQ(TComparePlot::PointRadius(n), r) << n;
+}
+
+TEST(ComparePlot, DailyCutsAndPeriod) {
+  TComparePlot p(tPlotMode::pmBitMap, 24, 1, vaHour);
+  for (int h = 0; h < 24; ++h) p.DatesPl[static_cast<size_t>(h)] = TDate{23, 6, 1, static_cast<uint8_t>(h), 0, 0};
+  p.SiteDay = [](const TDate&, double& rise, double& set, double& dh) {
+    rise = 6.4;
+    set = 18.7;
+    dh = 0;
+    return true;
+  };
+  auto kept = [&]() {
+    std::vector<int> k;
+    for (int i = 1; i <= 24; ++i)
+      if (!p.ElimPtDate(i)) k.push_back(i - 1);
+    return k;
+  };
+  EXPECT_EQ(kept().size(), 24u);
+  p.TypeCutJour = 2;
+  EXPECT_EQ(kept(), (std::vector<int>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+  p.TypeCutJour = 4;
+  EXPECT_EQ(kept(), (std::vector<int>{9, 10, 11, 12, 13, 14, 15}));
+  p.TypeCutJour = 5;
+  p.HMin = 10;
+  p.HMax = 12;
+  EXPECT_EQ(kept(), (std::vector<int>{10, 11, 12}));
+  // Without a site the sun cuts nothing.
+  p.SiteDay = nullptr;
+  p.TypeCutJour = 3;
+  EXPECT_EQ(kept().size(), 24u);
+  // The period, to the hour.
+  p.TypeCutJour = 1;
+  p.TypePeriode = 2;
+  p.DateDebAff = TDate{23, 6, 1, 5, 0, 0};
+  p.DateFinAff = TDate{23, 6, 1, 7, 0, 0};
+  EXPECT_EQ(kept(), (std::vector<int>{5, 6, 7}));
+}
+
+TEST(ComparePlot, ColoursAndClicksOfEliminatedPoints) {
+  auto pMade = Hourly({{1, 1}, {2, 2}, {3, 3}, {4, 4}});
+  TComparePlot& p = *pMade;
+  p.DatesPl[0].Second = 0x01;
+  p.DatesPl[1].Second = 0x04;
+  p.DatesPl[2].Second = 0x20;
+  EXPECT_EQ(p.PointColor(1), 0x00FF00u);  // automatic: green
+  EXPECT_EQ(p.PointColor(2), 0x0000FFu);  // by hand: red
+  EXPECT_EQ(p.PointColor(3), 0xFF0080u);  // other: the second colour
+  EXPECT_EQ(p.PointColor(4), kClBlack);
+  p.ElimAff = 3;
+  EXPECT_EQ(p.PointColor(1), kClWhite);
+
+  // Clicks on the drawn plot.
+  const TPlotSettings saved = PlotSettings();
+  PlotSettings().ScreenPixDim = 0.2646;
+  TRecordingCanvas canvas(800, 600);
+  p.ElimAff = 1;
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  auto click = [&](tMouseButton b, int i) {
+    const bool changed = p.OnMouseDown(b, p.AxeX->ValPixS(p.XPl[1][static_cast<size_t>(i - 1)], false),
+                                       p.AxeY->ValPixS(p.YPl[1][static_cast<size_t>(i - 1)], false));
+    p.OnMouseUp();
+    return changed;
+  };
+  EXPECT_FALSE(click(tMouseButton::mbLeft, 1));  // already eliminated automatically
+  EXPECT_EQ(p.DatesPl[0].Second, 0x01);
+  EXPECT_TRUE(click(tMouseButton::mbRight, 1));  // cleared
+  EXPECT_EQ(p.DatesPl[0].Second, 0x00);
+  EXPECT_TRUE(click(tMouseButton::mbLeft, 4));
+  EXPECT_EQ(p.DatesPl[3].Second, 0x04);
+  EXPECT_EQ(p.MaskElim & 0x81, 0x81);
+  EXPECT_EQ(p.ModifStat, 1);
+  // The mouse label names the point's date.
+  EXPECT_EQ(p.OnMouseMove(p.AxeX->ValPixS(p.XPl[1][1], false), p.AxeY->ValPixS(p.YPl[1][1], false)), "01/06/23 01h00");
+  PlotSettings() = saved;
+}
+
+TEST(ComparePlot, RatiosAndDifferencesOnTheDrawnPlot) {
+  const TPlotSettings saved = PlotSettings();
+  PlotSettings().ScreenPixDim = 0.2646;
+  auto pMade = Hourly({{10, 11}, {12, 11}, {14, 11}, {5, 0.00001}}, 6);
+  TComparePlot& p = *pMade;
+  p.YPl[1][3] = 7;  // the previous value of the point whose ratio is not computed
+  p.ModeStat = 3;
+  p.NomUniteC = "kWh";
+  TRecordingCanvas canvas(800, 600);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  EXPECT_NEAR(p.YPl[1][0], 10.0 / 11, 1e-6);
+  EXPECT_FLOAT_EQ(p.YPl[1][3], 7);  // |simulated| at or below LimMod: no ratio
+  EXPECT_NE(canvas.FindText(p.StatLines[4]), nullptr);
+  // Differences against the simulated value.
+  p.ModeAff = 5;
+  canvas.Items.clear();
+  p.Paint();
+  EXPECT_FLOAT_EQ(p.YPl[1][2], 3);
+  EXPECT_FLOAT_EQ(p.XPl[1][2], 11);
+  EXPECT_NE(p.AxeY->Title.find(" - "), std::string::npos);
+  PlotSettings() = saved;
+}
+
+}  // namespace
+}  // namespace tarvik
