@@ -35,6 +35,7 @@
 #include "base/objects/obj_load.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/recycle_bin.h"
+#include "ui/framework/typed_bindings.h"
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
 #include "site/site_lists.h"
@@ -75,17 +76,23 @@ bool gChoiceFormKeepSiteSelection = false;
 // The address list's SelOption bits and the captions of their check boxes: the categories, then the components
 // a contact deals in.
 struct TChoiceFormSelBit {
+  int ID;  // of its binding
   int Bit;
   const char* Name;
   const char* Key;
   bool Category;
 };
 constexpr TChoiceFormSelBit kChoiceFormSelBits[] = {
-    {4, "ManufactCheckB", "Manufacturer", true},  {5, "RetailerCheckB", "Retailer", true},
-    {7, "PersonalCheckB", "PersonalContact", true}, {8, "PVModuleCheckB", "PVModules", false},
-    {9, "InverterCheckB", "Inverters", false},     {10, "BatteryCheckB", "Batteries", false},
-    {11, "RegulatorCheckB", "Controllers", false}, {12, "PumpsCheckB", "Pumps", false},
-    {14, "GenSetCheckB", "Genset", false}};
+    {111, 4, "ManufactCheckB", "Manufacturer", true},  {112, 5, "RetailerCheckB", "Retailer", true},
+    {113, 7, "PersonalCheckB", "PersonalContact", true}, {114, 8, "PVModuleCheckB", "PVModules", false},
+    {115, 9, "InverterCheckB", "Inverters", false},     {116, 10, "BatteryCheckB", "Batteries", false},
+    {117, 11, "RegulatorCheckB", "Controllers", false}, {118, 12, "PumpsCheckB", "Pumps", false},
+    {120, 14, "GenSetCheckB", "Genset", false}};
+
+// The ids of the other bindings: the sort key, the battery technology, the search text.
+constexpr int kChoiceFormSortID = 101;
+constexpr int kChoiceFormTechnoID = 121;
+constexpr int kChoiceFormSearchID = 130;
 
 bool ChoiceFormIsComponentKind(tObjPVType aKind) {
   return aKind == pvModule || aKind == pvGInverter || aKind == pvBattery || aKind == pvRegulator ||
@@ -240,8 +247,6 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
     box->setObjectName(QString::fromLatin1(b.Name));
     static_cast<QHBoxLayout*>(group->layout())->addWidget(box);
     fSelOptionBoxes.emplace_back(b.Bit, box);
-    const int bit = b.Bit;
-    connect(box, &QCheckBox::clicked, this, [this, bit](bool aOn) { OnSelOption(bit, aOn); });
   }
   categories->addStretch(1);
   components->addStretch(1);
@@ -337,9 +342,7 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
   connect(fCountryCombo, &QComboBox::activated, this, [this](int aIndex) { OnCountry(aIndex); });
   connect(fManufCombo, &QComboBox::activated, this, [this](int aIndex) { OnManufacturer(aIndex); });
   connect(fAvailCombo, &QComboBox::activated, this, [this](int aIndex) { OnAvailability(aIndex); });
-  connect(fTechnoCombo, &QComboBox::activated, this, [this](int aIndex) { OnTechnology(aIndex); });
   connect(fSystemKindCombo, &QComboBox::activated, this, [this](int aIndex) { OnSystemKind(aIndex); });
-  connect(fSortButtons, &QButtonGroup::idClicked, this, [this](int aKey) { OnSortKey(aKey); });
   fView->OnTitleClick = [this](int aNoColTri) { OnTitleClicked(aNoColTri); };
   connect(fView, &QTreeView::clicked, this, [this](const QModelIndex& aIndex) { OnRowClicked(aIndex.row()); });
   connect(fView, &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
@@ -428,6 +431,7 @@ void TChoixObjetPVForm::OnExecute() {
   fCancelBtn->setVisible((fModeRetour & (kChoiceCancelBtn | kChoiceDeleting)) != 0);
   fDeleteBtn->setVisible((fModeRetour & kChoiceDeleteBtn) != 0);
   fSpecParam = 0;
+  RegisterBindings(sortKeys, techno);
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   auto* sites = kind == pvSite ? dynamic_cast<TListeLieuGeogr*>(&l) : nullptr;
@@ -505,15 +509,8 @@ void TChoixObjetPVForm::Refresh() {
   if (fManufCombo->isVisibleTo(this)) FillCombo(fManufCombo, fManuf);
   if (fAvailCombo->isVisibleTo(this)) FillCombo(fAvailCombo, fYearMode);
   if (fCountryCombo->isVisibleTo(this)) FillCombo(fCountryCombo, fCountry);
-  if (fCategoryGroup->isVisibleTo(this))
-    for (const auto& [bit, box] : fSelOptionBoxes) {
-      const QSignalBlocker block(box);
-      box->setChecked((l.SelOption & (1u << bit)) != 0);
-    }
-  if (fSortGroup->isVisibleTo(this)) {
-    const QSignalBlocker block(fSortButtons);
-    if (QAbstractButton* b = fSortButtons->button(l.TriOption)) b->setChecked(true);
-  }
+  // The bound controls show their variables (sort key, contact boxes, technology, search text).
+  TransferController().StoreVariables();
   fSearchPanel->setVisible((fModeRetour & kChoiceSearch) != 0 && !fFavoritesON);
   fMainInfoLabel->setVisible(fFavoritesON);
   if (fFavoritesON) fMainInfoLabel->setText(ChoiceFormText("PleaseChooseAddFavorites"));
@@ -611,33 +608,57 @@ void TChoixObjetPVForm::OnManufacturer(int aIndex) {
 
 void TChoixObjetPVForm::OnAvailability(int aIndex) {
   TListeComposants* comps = Components();
-  if (comps == nullptr) return;
+  if (comps == nullptr || TransferController().RestoreVariables() != 0) return;
   fYearMode.ItemIndex = aIndex;
   comps->OnChangeYearMode(true, true);
   Refresh();
 }
 
-void TChoixObjetPVForm::OnTechnology(int aIndex) {
-  const auto t = static_cast<TBattMainTechno>(fTechnoCombo->itemData(aIndex).toInt());
-  if (InitVar) InitVar->LastBatTechno = t;
-  if (auto* b = dynamic_cast<TListeBatteries*>(&fListeObjPV)) {
-    b->BattTechnoSelected = t;
-    b->OnChangeMainTechno();
-  } else if (auto* r = dynamic_cast<TListeRegulators*>(&fListeObjPV)) {
-    r->BattTechnoSelected = t;
-    r->OnChangeBattTechnoControl();
+void TChoixObjetPVForm::RegisterBindings(bool aSortKeys, bool aTechno) {
+  TListeObjetsPV& l = fListeObjPV;
+  TTransferController& tc = TransferController();
+  if (aSortKeys)
+    tc.AddRecRadioGroup(
+        kChoiceFormSortID, [&l] { return l.TriOption; }, [&l](int aKey) { l.TriOption = aKey; }, fSortGroup,
+        fSortButtons);
+  if (l.ObjPVTypeL == pvAddress)
+    for (const TChoiceFormSelBit& b : kChoiceFormSelBits) AddRecBitCheckBox(tc, b.ID, l.SelOption, b.Bit, SelOptionCheckB(b.Bit));
+  if (aTechno) {
+    auto* batteries = dynamic_cast<TListeBatteries*>(&l);
+    auto* regulators = dynamic_cast<TListeRegulators*>(&l);
+    tc.AddRecEnum(
+        kChoiceFormTechnoID,
+        [batteries, regulators] {
+          return static_cast<int>(batteries ? batteries->BattTechnoSelected : regulators->BattTechnoSelected);
+        },
+        [batteries, regulators](int aValue) {
+          const auto t = static_cast<TBattMainTechno>(aValue);
+          (batteries ? batteries->BattTechnoSelected : regulators->BattTechnoSelected) = t;
+          if (InitVar) InitVar->LastBatTechno = t;
+        },
+        fTechnoCombo);
   }
-  Refresh();
+  if ((fModeRetour & kChoiceSearch) != 0) fSearchBinding = tc.AddRecString(kChoiceFormSearchID, 0, fSearchString, fSearchEdit);
+  tc.OnVariableChanged = [this] { OnBindingChanged(); };
 }
 
-void TChoixObjetPVForm::OnSortKey(int aKey) {
+void TChoixObjetPVForm::OnBindingChanged() {
   TListeObjetsPV& l = fListeObjPV;
-  l.NoObjetListeSelect();
-  l.TriOption = aKey;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  l.SetListeTriee(l.TriOption, fSpecParam);
-  l.SetObjetPV(l.NoObjet, {});
-  QApplication::restoreOverrideCursor();
+  TTransferController& tc = TransferController();
+  bool resort = tc.HasVariableChanged(kChoiceFormSortID);
+  // The shown contacts follow the boxes at once, a category as well as a component.
+  for (const TChoiceFormSelBit& b : kChoiceFormSelBits) resort = resort || tc.HasVariableChanged(b.ID);
+  if (resort) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    l.NoObjetListeSelect();
+    l.SetListeTriee(l.TriOption, l.ObjPVTypeL == pvAddress ? 0 : fSpecParam);
+    l.SetObjetPV(l.NoObjet, {});
+    QApplication::restoreOverrideCursor();
+  }
+  if (tc.HasVariableChanged(kChoiceFormTechnoID)) {
+    if (auto* b = dynamic_cast<TListeBatteries*>(&l)) b->OnChangeMainTechno();
+    else if (auto* r = dynamic_cast<TListeRegulators*>(&l)) r->OnChangeBattTechnoControl();
+  }
   Refresh();
 }
 
@@ -649,7 +670,9 @@ void TChoixObjetPVForm::OnTitleClicked(int aNoColTri) {
 }
 
 void TChoixObjetPVForm::OnSearchEdited(const QString& aText) {
-  fSearchString = aText.toStdString();
+  // Through the box's binding: what the user typed, at once (the search follows every key).
+  if (fSearchBinding == nullptr || !TransferController().RestoreVariable(fSearchBinding, false)) return;
+  (void)aText;
   RunSearch();
   UpdateButtons();
 }
@@ -676,21 +699,6 @@ void TChoixObjetPVForm::RememberSiteIndexes() {
   if (fListeObjPV.ObjPVTypeL != pvSite) return;
   gChoiceFormSiteIndex = fRows.ItemIndex;
   gChoiceFormCountryIndex = fCountry.ItemIndex;
-}
-
-void TChoixObjetPVForm::OnSelOption(int aBit, bool aOn) {
-  TListeObjetsPV& l = fListeObjPV;
-  if (aOn)
-    l.SelOption = static_cast<uint16_t>(l.SelOption | (1u << aBit));
-  else
-    l.SelOption = static_cast<uint16_t>(l.SelOption & ~(1u << aBit));
-  // The shown contacts follow the boxes at once, a category as well as a component.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  l.NoObjetListeSelect();
-  l.SetListeTriee(l.TriOption, 0);
-  l.SetObjetPV(l.NoObjet, {});
-  QApplication::restoreOverrideCursor();
-  Refresh();
 }
 
 void TChoixObjetPVForm::OnDeselectClient() {
@@ -759,6 +767,7 @@ void TChoixObjetPVForm::OnRightClick(int aRow) {
 
 void TChoixObjetPVForm::OnFavorites() {
   TListeObjetsPV& l = fListeObjPV;
+  if (TransferController().RestoreVariables() != 0) return;
   if (!fFavoritesON) {
     fFavoritesON = true;
     fFavoritesBtn->setText(ChoiceFormText("CloseFavorites"));

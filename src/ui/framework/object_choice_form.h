@@ -119,12 +119,13 @@ class TChoixObjetPVForm : public TFormAnc {
   void OnRowClicked(int aRow);
   void OnManufacturer(int aIndex);
   void OnAvailability(int aIndex);
-  void OnTechnology(int aIndex);
-  void OnSortKey(int aKey);
+  // The sort key, the contact boxes, the technology and the search text bound to the list and the dialog.
+  void RegisterBindings(bool aSortKeys, bool aTechno);
+  // A bound value the user changed: the list sorted or filtered again.
+  void OnBindingChanged();
   void OnTitleClicked(int aNoColTri);
   void OnSearchEdited(const QString& aText);
   void OnCountry(int aIndex);
-  void OnSelOption(int aBit, bool aOn);
   void OnDeselectClient();
   void OnSystemKind(int aIndex);
   // The site information line: the current site, whether it is a database town, what OK does on a dashboard.
@@ -179,6 +180,7 @@ class TChoixObjetPVForm : public TFormAnc {
   QWidget* fComponentGroup = nullptr;
   std::vector<std::pair<int, QCheckBox*>> fSelOptionBoxes;
   QPushButton* fDeselectClientBtn = nullptr;
+  TTransferControl* fSearchBinding = nullptr;
   QLabel* fInfoLabel = nullptr;
   QWidget* fProgressGroup = nullptr;
   QLabel* fProgressLabel = nullptr;
