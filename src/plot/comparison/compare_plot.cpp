@@ -26,8 +26,8 @@ std::string ComparePlotPercent(double x) { return ReStr(x, 0, 2) + " %"; }
 TComparePlot::TComparePlot(tPlotMode aPlotMode, int aNVal, int aModeAff, tVarAcc aVarAcc)
     : TPlotCourbe(aPlotMode, true), ModeAff(aModeAff), VarAccComp(aVarAcc) {
   const int n = std::max(aNVal, 0);
-  NPlotVal[1] = NPlotVal[5] = n;
-  GetMemVal(1 | 16);  // channels 1 and 5
+  NPlotVal[1] = NPlotVal[2] = NPlotVal[5] = n;
+  GetMemVal(1 | 2 | 16);  // channels 1, 2 and 5
   DatesPl.assign(static_cast<size_t>(n), kDefaultDate);
 }
 
@@ -44,6 +44,12 @@ void TComparePlot::PrePaint() {
   NPlotVal[1] = n;
   CheckMemVal(1);
   for (int c : {2, 4, 5}) NPlotVal[static_cast<size_t>(c)] = 0;  // only channel 1 is drawn
+  if (ModeAff == 11) {
+    // Both series as bars, each pair within its month (the simulated one is drawn too).
+    NPlotVal[2] = n;
+    CheckMemVal(2);
+    (void)AxeX->SetAxeTime(tAxeType::atMonths, DateDebAff, DateFinAff, false);
+  }
   for (TPlotAxe* a : {AxeX, AxeY}) a->SetAxe = kSetAxeAll;
   const bool timeAxis = ModeAff == 2 || ModeAff == 3;
   if (timeAxis) {
@@ -57,7 +63,8 @@ void TComparePlot::PrePaint() {
     float& x = XPl[1][k];
     float& y = YPl[1][k];
     switch (ModeAff) {
-      case 1: y = static_cast<float>(mes); break;
+      case 1:
+      case 11: y = static_cast<float>(mes); break;
       case 3:
       case 6:
         if (std::fabs(sim) > LimMod) y = static_cast<float>(mes / sim);
@@ -73,6 +80,11 @@ void TComparePlot::PrePaint() {
         x = static_cast<float>(h);
         break;
       }
+      case 11:
+        x = static_cast<float>(AxeX->ValSujDate(DatesPl[k], 3));
+        XPl[2][k] = x;
+        YPl[2][k] = static_cast<float>(sim);
+        break;
       default: x = static_cast<float>(sim); break;
     }
   }
@@ -153,8 +165,10 @@ void TComparePlot::Statistiques() {
     double sm = 0, ss = 0, se = 0, se2 = 0;
     int k = 0;
     NPtsElim = 0;
+    // In the month mode the points shown are a slice of the data: the statistics are those of that slice.
+    const int first = ModeAff == 10 ? fFirstShown : 0;
     const int n = NPlotVal[1];
-    for (int i = 1; i <= n; ++i) {
+    for (int i = first + 1; i <= first + n && i <= static_cast<int>(DatesPl.size()); ++i) {
       if (ElimPtDate(i)) continue;
       const auto j = static_cast<size_t>(i - 1);
       if (DatesPl[j].Second != 0) {
@@ -215,7 +229,19 @@ void TComparePlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas) return;
   if (NPaint < 2 || ModeAff != fModeAffA) PrePaint();
-  LastFrameError = DrawFrame(ModeAff == 1 ? 3 : 35, true, true, true, true, false);
+  if (ModeAff == 10) FillMonthDays();
+  const bool bars = ModeAff == 10 || ModeAff == 11;
+  if (bars) {
+    // The series' own values (channel 5 is not drawn) fix the y axis from 0.
+    AxeY->ValMin = 0;
+    double top = 0;
+    for (int c : {1, 2})
+      for (int i = 0; i < NPlotVal[static_cast<size_t>(c)]; ++i)
+        top = std::max(top, static_cast<double>(YPl[static_cast<size_t>(c)][static_cast<size_t>(i)]));
+    AxeY->ValMax = top > 0 ? top : 1;
+    AxeY->SetAxe = static_cast<uint8_t>(kSetAxeAll & ~saMinVal & ~saMaxVal);
+  }
+  LastFrameError = DrawFrame(ModeAff == 1 ? 3 : bars ? 2 : 35, true, true, true, true, false);
   Statistiques();
   const int nPts = NRetained;
   auto line = [&](double slope, double y0) { DrawDroiteP(slope, y0, TLineFmt::lfDottedN, kClBlack); };
@@ -237,6 +263,18 @@ void TComparePlot::Paint() {
   } else if (ModeAff == 3 || ModeAff == 6) {
     if (TraceLignes & 16u) line(0, 1);
     if (TraceLignes & 32u) line(0, SommeSimul > 0.01 ? SommeMes / SommeSimul : 0);
+  }
+  if (bars) {
+    SetDebBin(1, 0.7, 2, 1, 1);
+    TitC[1] = T("MeasuredValues") + " ";
+    TitC[2] = T("SimulatedValues") + " ";
+    DrawValues(1, tCurveType::ctHisto, TLineFmt::lfSingle, 0, ColorPlotPr(1, 1));
+    DrawValues(2, tCurveType::ctHisto, TLineFmt::lfSingle, 0, ColorPlotPr(2, 1));
+    TitC[1].clear();
+    TitC[2].clear();
+    AxeX->SetAxe = AxeY->SetAxe = 0;
+    Clicked = false;
+    return;
   }
   for (int i = 1; i <= NPlotVal[1]; ++i)
     if (!ElimPtDate(i)) TracePoint(i, false);
@@ -274,6 +312,54 @@ std::string TComparePlot::OnMouseMove(int aXP, int aYP) {
   double dist = 0;
   const int p = NoPointProche(1, aXP, aYP, 1.0, dist);
   return p > 0 ? PointDateText(p) : std::string();
+}
+
+void TComparePlot::FillMonthDays() {
+  (void)AxeX->SetAxeTime(tAxeType::atDays, DateDebAff, DateFinAff, false);
+  const int nd = TDateDayDiff(DateFinAff, DateDebAff) + 1;
+  const int n = static_cast<int>(std::min(XPl[5].size(), DatesPl.size()));
+  int first = 0;
+  while (first < n && CompareTDate(DatesPl[static_cast<size_t>(first)], DateDebAff, 3) < 0) ++first;
+  fFirstShown = first;
+  const int count = std::clamp(std::min(nd, n - first), 0, n);
+  for (int c : {1, 2}) {
+    NPlotVal[static_cast<size_t>(c)] = count;
+    CheckMemVal(c);
+  }
+  for (int i = 0; i < count; ++i) {
+    const auto k = static_cast<size_t>(first + i), j = static_cast<size_t>(i);
+    const float x = static_cast<float>(AxeX->ValSujDate(DatesPl[k], 2));
+    XPl[1][j] = XPl[2][j] = x;
+    YPl[1][j] = YPl[5][k];
+    YPl[2][j] = XPl[5][k];
+  }
+}
+
+void TComparePlot::OnClickPrevMonth() {
+  if (ModeAff != 10) return;
+  TDate start = DateDebAff;
+  start.Day = 1;
+  start.Hour = start.Minute = start.Second = 0;
+  TDateAddMonths(start, -1);
+  TDate end = TDateEndOfMonth(2, start);
+  if (CompareTDate(end, DateDebF, 3) < 0) return;
+  DateDebAff = start;
+  DateFinAff = end;
+  ModifStat = 1;
+  Paint();
+}
+
+void TComparePlot::OnClickNextMonth() {
+  if (ModeAff != 10) return;
+  TDate start = DateDebAff;
+  start.Day = 1;
+  start.Hour = start.Minute = start.Second = 0;
+  TDateAddMonths(start, 1);
+  if (CompareTDate(start, DateFinF, 3) > 0) return;
+  DateDebAff = start;
+  DateFinAff = TDateEndOfMonth(2, start);
+  ModifStat = 1;
+  Paint();
 }
 
 }  // namespace tarvik

@@ -22,7 +22,8 @@ class TComparePlot : public TPlotCourbe {
  public:
   // aNVal points; channel 5 holds them (x simulated, y measured, display units) with their dates in DatesPl.
   // Modes: 1 scatter (simulated, measured), 2 measured - simulated against time, 3 measured / simulated against
-  // time, 4 measured - simulated against the solar hour, 5 against the simulated value, 6 the ratio against it.
+  // time, 4 measured - simulated against the solar hour, 5 against the simulated value, 6 the ratio against it;
+  // bars of both series: 10 the days of the month shown (DateDebAff..DateFinAff), 11 the months of the period.
   TComparePlot(tPlotMode aPlotMode, int aNVal, int aModeAff, tVarAcc aVarAcc);
 
   void Paint() override;
@@ -43,6 +44,9 @@ class TComparePlot : public TPlotCourbe {
   // The date of the point within 1 mm of the mouse while no button is down, for the mouse label; empty elsewhere.
   std::string OnMouseMove(int aXP, int aYP);
   void OnMouseUp() { fButtonDown = false; }
+  // Mode 10: the previous or next whole month within DateDebF..DateFinF (unchanged at either end), painted.
+  void OnClickPrevMonth();
+  void OnClickNextMonth();
 
   int ModeAff = 1;
   tVarAcc VarAccComp = vaHour;
@@ -65,6 +69,7 @@ class TComparePlot : public TPlotCourbe {
   int HMin = 0, HMax = 24;
   int TypePeriode = 1;  // 1 all the data, 2 DateDebAff..DateFinAff only
   TDate DateDebAff = kDefaultDate, DateFinAff = kDefaultDate;
+  TDate DateDebF = kDefaultDate, DateFinF = kDefaultDate;  // the data's first and last dates
   // The site's day at a date: sunrise and sunset in the dates' time, and legal minus solar time (hours); false
   // without a site (no cut by the sun, no solar-time shift).
   std::function<bool(const TDate&, double&, double&, double&)> SiteDay;
@@ -75,6 +80,8 @@ class TComparePlot : public TPlotCourbe {
   int fModeAffA = 0;
   bool fButtonDown = false;
   double fRadius = 0;
+  int fFirstShown = 0;  // mode 10: the first point of the month shown (from 0)
+  void FillMonthDays();
   std::string PointDateText(int aNoPt) const;
 };
 

@@ -11,6 +11,7 @@
 
 #include "plot/engine/plot_axis.h"
 #include "plot/engine/recording_canvas.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -161,6 +162,92 @@ TEST(ComparePlot, RatiosAndDifferencesOnTheDrawnPlot) {
   EXPECT_FLOAT_EQ(p.YPl[1][2], 3);
   EXPECT_FLOAT_EQ(p.XPl[1][2], 11);
   EXPECT_NE(p.AxeY->Title.find(" - "), std::string::npos);
+  PlotSettings() = saved;
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Daily values from 1 January 2023 for 60 days: measured the day's number from 0, simulated 1.
+std::unique_ptr<TComparePlot> Daily(int aMode) {
+  auto p = std::make_unique<TComparePlot>(tPlotMode::pmBitMap, 60, aMode, vaDay);
+  TDate d{23, 1, 1, 0, 0, 0};
+  for (size_t i = 0; i < 60; ++i) {
+    p->XPl[5][i] = 1;
+    p->YPl[5][i] = static_cast<float>(i);
+    p->DatesPl[i] = d;
+    TDateAddDays(d, 1);
+  }
+  p->DateDebF = p->DatesPl[0];
+  p->DateFinF = p->DatesPl[59];  // 1 March
+  p->ModeStat = 1;
+  return p;
+}
+
+TEST(ComparePlot, BarsOfTheDaysOfAMonthAndItsNavigation) {
+  const TPlotSettings saved = PlotSettings();
+  PlotSettings().ScreenPixDim = 0.2646;
+  TRecordingCanvas canvas(900, 600);
+  auto p = Daily(10);
+  p->DateDebAff = TDate{23, 2, 1, 0, 0, 0};
+  p->DateFinAff = TDate{23, 2, 28, 0, 0, 0};
+  p->SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p->Paint();
+  ASSERT_EQ(p->NPlotVal[1], 28);
+  ASSERT_EQ(p->NPlotVal[2], 28);
+  EXPECT_FLOAT_EQ(p->YPl[1][0], 31);  // 1 February is the 32nd day
+  EXPECT_FLOAT_EQ(p->YPl[2][0], 1);
+  // The statistics are those of the month shown: days 31..58.
+  EXPECT_EQ(p->NRetained, 28);
+  EXPECT_NEAR(p->SommeMes, (31 + 58) / 2.0, 1e-9);
+  // Next month: March holds one day of data; beyond it the period stays.
+  p->OnClickNextMonth();
+  EXPECT_EQ(p->DateDebAff.Month, 3);
+  EXPECT_EQ(p->NPlotVal[1], 1);
+  EXPECT_NEAR(p->SommeMes, 59, 1e-9);
+  p->OnClickNextMonth();
+  EXPECT_EQ(p->DateDebAff.Month, 3);
+  // Back to January, and no further.
+  p->OnClickPrevMonth();
+  p->OnClickPrevMonth();
+  EXPECT_EQ(p->DateDebAff.Month, 1);
+  EXPECT_EQ(p->DateFinAff.Day, 31);
+  p->OnClickPrevMonth();
+  EXPECT_EQ(p->DateDebAff.Month, 1);
+  EXPECT_EQ(p->DateDebAff.Year, 23);
+  PlotSettings() = saved;
+}
+
+TEST(ComparePlot, MonthlyBarsShowBothSeries) {
+  const TPlotSettings saved = PlotSettings();
+  PlotSettings().ScreenPixDim = 0.2646;
+  TRecordingCanvas canvas(900, 600);
+  TComparePlot p(tPlotMode::pmBitMap, 3, 11, vaMonth);
+  for (size_t i = 0; i < 3; ++i) {
+    p.XPl[5][i] = 100;
+    p.YPl[5][i] = static_cast<float>(90 + 10 * i);
+    p.DatesPl[i] = TDate{23, static_cast<uint8_t>(i + 1), 1, 0, 0, 0};
+  }
+  p.DateDebAff = p.DatesPl[0];
+  p.DateFinAff = TDate{23, 3, 31, 0, 0, 0};
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  ASSERT_EQ(p.NPlotVal[1], 3);
+  ASSERT_EQ(p.NPlotVal[2], 3);
+  EXPECT_FLOAT_EQ(p.YPl[1][2], 110);
+  EXPECT_FLOAT_EQ(p.YPl[2][2], 100);
+  // The simulated bars are drawn as well as the measured ones.
+  for (int c : {1, 2}) {
+    int filled = 0;
+    for (TRecordedKind k : {TRecordedKind::rkFillRect, TRecordedKind::rkPolygon})
+      for (const TRecordedPrimitive* r : canvas.OfKind(k)) filled += r->Brush.Color == p.ColorPlotPr(c, 1) ? 1 : 0;
+    EXPECT_GE(filled, 3) << c;
+  }
+  // Each month's position is one further on the month axis.
+  EXPECT_NEAR(p.XPl[1][1] - p.XPl[1][0], 1, 0.05);
   PlotSettings() = saved;
 }
 
