@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -266,6 +269,31 @@ TEST_F(DatabasesToolTest, ExportCopiesTheChosenLinesAndSaysWhereTheyCanGo) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[0].contains(QString::fromStdString(modules->SortObject(DbToolRowObject(view, 0))->Model)));
   EXPECT_TRUE(lines[1].contains(QString::fromStdString(modules->SortObject(DbToolRowObject(view, 2))->Model)));
+}
+
+TEST_F(DatabasesToolTest, TheDatabasesMenuOpensTheSitesWithTheirSearchAndEveryKindOfTheTool) {
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("databases_admin")));
+  std::map<QString, QAction*> entries;
+  for (QAction* a : window.DatabasesMenu()->actions()) entries[a->text()] = a;
+  for (tObjPVType k : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
+                       pvAddress, pvClient})
+    EXPECT_TRUE(entries.contains(QString::fromStdString(ObjPVTypeName(k)))) << ObjPVTypeName(k);
+  QAction* sites = entries[QString::fromStdString(ObjPVTypeName(pvSite))];
+  ASSERT_NE(sites, nullptr);
+  bool countries = false, openShown = true, newShown = true, deleteShown = false;
+  DbToolOnNextChoice([&](TChoixObjetPVForm& aForm) {
+    countries = aForm.CountryComboB()->isVisible() && aForm.SearchEdit()->isVisible();
+    // No site dialog yet: the towns are browsed, not opened.
+    openShown = aForm.OpenBtn()->isVisible();
+    newShown = aForm.NewBtn()->isVisible();
+    deleteShown = aForm.DeleteBtn()->isVisible();
+    QTest::mouseClick(aForm.CloseBtn(), Qt::LeftButton);
+  });
+  sites->trigger();
+  EXPECT_TRUE(countries);
+  EXPECT_FALSE(openShown);
+  EXPECT_FALSE(newShown);
+  EXPECT_TRUE(deleteShown);
 }
 
 // Projects of a copy of the demo tree, with one more grid project whose name sorts last but whose file sorts first.
