@@ -108,12 +108,13 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "FILE), N lines at a time, and prints the path of the results file written; --lines runs\n"
      "the run lines FROM to TO only, --out names the results file; --reports (or the variant's\n"
      "settings) writes a PDF report per line into the workspace's UserData folder"},
-    {"presize", "presize grid|standalone|pumping --site FILE.SIT --tilt DEG --azimuth DEG [...]",
+    {"presize", "presize grid|standalone|pumping --site FILE.SIT --tilt DEG --azimuth DEG [...] [--report FILE.pdf]",
      "the quick pre-sizing of a system from the site's monthly values; grid: --pnom KWP|--area M2|\n"
      "--energy MWH [--technology mono|poly|thin] [--mounting roof|facade|ground] [--ventilation\n"
      "free|ventilated|none]; standalone: --needs FILE.LOD --autonomy DAYS --plol PCT [--voltage V]\n"
      "[--seed N] [--years N]; pumping: --water M3_PER_DAY --head M [--tank M3] [--seed N]. Prints the monthly\n"
-     "table (months, then the year), an empty line, then the sizes and the gross costs"},
+     "table (months, then the year), an empty line, then the sizes and the gross costs;\n"
+     "--report FILE.pdf: also its PDF report (summary, monthly plots and table)"},
     {"batch-merge", "batch-merge --out FILE RESULTS...",
      "merges the results files of slices of one batch (batch --lines) into the file one run\n"
      "over all the lines writes; refuses files of other parameter files, overlaps and gaps"},

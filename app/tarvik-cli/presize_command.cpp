@@ -1,7 +1,9 @@
 #include "presize_command.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
@@ -9,6 +11,9 @@
 
 #include "cli_format.h"
 #include "project/needs/user_needs.h"
+#include "report/document/print.h"
+#include "report/objects/object_print.h"
+#include "report/pdf/report_pdf.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
@@ -102,13 +107,39 @@ void PresizeCostLines(const TPresizingCosts& c) {
   std::cout << "yearly_cost;" << FixedStr(c.YearlyCost, 0) << ";currency/year\n";
 }
 
+// The folder of --report FILE.pdf exists (checked before anything is computed); aTarget empty without --report.
+int PresizeReportTarget(const TPresizeArgs& a, std::filesystem::path& bTarget) {
+  const auto it = a.Values.find("--report");
+  if (it == a.Values.end()) return 0;
+  bTarget = std::filesystem::absolute(it->second);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(bTarget.parent_path(), ec))
+    return FailCommand(kCmd, "the folder " + bTarget.parent_path().string() + " does not exist");
+  return 0;
+}
+
+// The model's report as the command computed it.
+int PresizeWriteReport(TObjPV& aModel, const std::filesystem::path& aTarget) {
+  if (aTarget.empty()) return 0;
+  std::unique_ptr<IPrintable> printable = MakePresizingPrint(aModel, false);
+  const std::string name = aTarget.stem().string();
+  TPrint print(name, name);
+  print.SetPrintObject(printable.get());
+  const TReportPdfResult r = WriteReportPdf(print, aTarget.string());
+  if (!r.Ok) return FailCommand(kCmd, r.Why);
+  for (const std::string& w : print.Warnings) std::cerr << "presize: " << OneLine(w) << '\n';
+  return 0;
+}
+
 int RunPresizeGrid(const std::vector<std::string_view>& args) {
   TPresizeArgs a;
   if (const int rc = PresizeParse(args, {"--site", "--tilt", "--azimuth", "--pnom", "--area", "--energy", "--technology",
-                                         "--mounting", "--ventilation"},
+                                         "--mounting", "--ventilation", "--report"},
                                   a);
       rc != 0)
     return rc;
+  std::filesystem::path report;
+  if (const int rc = PresizeReportTarget(a, report); rc != 0) return rc;
   TDimensGrid g;
   std::optional<double> pnom, area, energy;
   if (!PresizeReal(a, "--pnom", 0.1, 1e6, "a nominal power from 0.1 to 1e6 kWp", pnom) ||
@@ -164,7 +195,7 @@ int RunPresizeGrid(const std::vector<std::string_view>& args) {
     PresizeCostLines(cost);
     std::cout << "energy_cost;" << FixedStr(cost.EnergyCost, 2) << ";currency/kWh\n";
   }
-  return 0;
+  return PresizeWriteReport(g, report);
 }
 
 // The household's uses of a needs file: appliances as they are, any other load as a flat load per month.
@@ -187,10 +218,12 @@ int PresizeReadUses(const std::string& aArg, THouseHoldUses& bUses, int aSgnLat)
 int RunPresizeStandalone(const std::vector<std::string_view>& args) {
   TPresizeArgs a;
   if (const int rc = PresizeParse(args, {"--site", "--tilt", "--azimuth", "--needs", "--autonomy", "--plol",
-                                         "--voltage", "--seed", "--years"},
+                                         "--voltage", "--seed", "--years", "--report"},
                                   a);
       rc != 0)
     return rc;
+  std::filesystem::path report;
+  if (const int rc = PresizeReportTarget(a, report); rc != 0) return rc;
   TDimensIsole m;
   std::optional<double> autonomy, plol, voltage, seed, years;
   if (!PresizeReal(a, "--autonomy", 0.5, 30, "days of autonomy from 0.5 to 30", autonomy) ||
@@ -252,14 +285,18 @@ int RunPresizeStandalone(const std::vector<std::string_view>& args) {
     PresizeCostLines(cost);
     std::cout << "energy_cost;" << FixedStr(cost.EnergyCost, 2) << ";currency/kWh\n";
   }
-  return 0;
+  return PresizeWriteReport(m, report);
 }
 
 int RunPresizePumping(const std::vector<std::string_view>& args) {
   TPresizeArgs a;
-  if (const int rc = PresizeParse(args, {"--site", "--tilt", "--azimuth", "--water", "--head", "--tank", "--seed"}, a);
+  if (const int rc = PresizeParse(args, {"--site", "--tilt", "--azimuth", "--water", "--head", "--tank", "--seed",
+                                         "--report"},
+                                  a);
       rc != 0)
     return rc;
+  std::filesystem::path report;
+  if (const int rc = PresizeReportTarget(a, report); rc != 0) return rc;
   TDimensPump m;
   std::optional<double> water, head, tank, seed;
   if (!PresizeReal(a, "--water", 0.001, 1e6, "a daily water need from 0.001 to 1e6 m3", water) ||
@@ -310,7 +347,7 @@ int RunPresizePumping(const std::vector<std::string_view>& args) {
     PresizeCostLines(cost);
     std::cout << "water_cost;" << FixedStr(cost.WaterCost, 2) << ";currency/m3\n";
   }
-  return 0;
+  return PresizeWriteReport(m, report);
 }
 }  // namespace
 

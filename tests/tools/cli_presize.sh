@@ -5,7 +5,8 @@
 # energy asked back gives the same power. Stand-alone (the demo household, 4 days, 5 %): the loss of load found is
 # the one asked, the voltage the one given, the same seed the same figures. Pumping, 10 m3 a day lifted 20 m:
 # rho g H V = 1000 x 9.80665 x 20 x 10 J = 0.545 kWh a day, the tank 5 days of needs, the pump the array after
-# half of its 10 % losses over 1.2, 5 % of the water missing. A bad option or value: one message, exit 2.
+# half of its 10 % losses over 1.2, 5 % of the water missing. A bad option or value: one message, exit 2. With
+# --report the figures stay the same and the PDF report of the model follows; a missing folder is refused first.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
 . "$(dirname "$0")/../app/demo_copy.sh" >/dev/null
 set +e
@@ -64,5 +65,13 @@ awk -F';' '
 "$cli" presize standalone --site "$site" --tilt 45 --azimuth 0 --needs "$work/Demo/Needs/Demo_Water_Village.LOD" --autonomy 4 --plol 5 >/dev/null 2>&1; [ $? -eq 2 ] && echo "water needs refused ok" || wrong=1
 "$cli" presize pumping --site "$site" --tilt 30 --azimuth 0 --water 10 --head 0 >/dev/null 2>&1; [ $? -eq 2 ] && echo "no head ok" || wrong=1
 "$cli" presize pumping --site "$site" --tilt 30 --azimuth 0 --water 10 --head 20 --plol 5 >/dev/null 2>&1; [ $? -eq 2 ] && echo "foreign option ok" || wrong=1
+# --report: the same figures, and the report of the model as computed: its plots' legends and its table.
+"$cli" presize grid --site "$site" --tilt 30 --azimuth 0 --pnom 10 --report "$work/grid.pdf" >"$work/pr.csv" &&
+  cmp -s "$work/p.csv" "$work/pr.csv" && pdftotext "$work/grid.pdf" - | grep -q "Global horizontal" &&
+  $cli $sa --report "$work/sa.pdf" >"$work/s3.csv" && cmp -s "$work/s1.csv" "$work/s3.csv" && [ -s "$work/sa.pdf" ] &&
+  "$cli" presize pumping --site "$site" --tilt 30 --azimuth 0 --water 10 --head 20 --seed 3 --report "$work/w.pdf" >/dev/null &&
+  pdftotext "$work/w.pdf" - | grep -q "Tank Level and Missing Water Probability" && echo "report ok" || wrong=1
+out=$("$cli" presize grid --site "$site" --tilt 30 --azimuth 0 --pnom 10 --report "$work/none/g.pdf" 2>/dev/null)
+[ $? -eq 2 ] && [ -z "$out" ] && echo "report folder refused ok" || wrong=1
 [ $wrong -eq 0 ] && echo "presize ok"
 exit $wrong

@@ -208,7 +208,7 @@ TImageSlotDrawer PresizingPlotDrawer(TModel& aModel, const std::string& aClass) 
 
 // A stored pre-sizing model holds its choices, not its results: they are computed as its result page computes
 // them (monthly irradiation on the plane, the system, the gross economics) before its report.
-std::unique_ptr<IPrintable> PresizingPrint(TObjPV& o) {
+std::unique_ptr<IPrintable> PresizingPrint(TObjPV& o, bool aCompute) {
   TPrintOptions base = ObjectDefaults();
   const auto with = [&base](const TPrintOptions& aOwn) {
     TPrintOptions r = base;
@@ -216,31 +216,37 @@ std::unique_ptr<IPrintable> PresizingPrint(TObjPV& o) {
     return r;
   };
   if (auto* pump = dynamic_cast<TDimensPump*>(&o)) {
-    pump->CalculMeteo();
-    pump->CalculEIncJour();
-    std::string message;
-    pump->fPNomPV = pump->CalculPNomPVReq(0.1, message);
-    pump->CalculDiffLOL(pump->fPNomPV);
-    (void)CalculEconomiquePump(*pump);
+    if (aCompute) {
+      pump->CalculMeteo();
+      pump->CalculEIncJour();
+      std::string message;
+      pump->fPNomPV = pump->CalculPNomPVReq(0.1, message);
+      pump->CalculDiffLOL(pump->fPNomPV);
+      (void)CalculEconomiquePump(*pump);
+    }
     return std::make_unique<TObjectPrint>(
         "TDimensPump", T("PumpingSystemPresizing", toCapital), with(DimensPumpPrintOptions()),
         [pump](const TPrintOptions& aOpt) { return DimensPumpReportContent(*pump, aOpt); },
         PresizingPlotDrawer<TDimensPumpPlot>(*pump, "TDimensPumpPlot"));
   }
   if (auto* d = dynamic_cast<TDimensIsole*>(&o)) {
-    d->fPNomPV = d->CalculPNomPVGlob(31, 0.1);
-    (void)d->CalculPLOL_PC(d->fPNomPV);
-    (void)CalculEconomiqueIsole(*d, d->fPNomPV);
+    if (aCompute) {
+      d->fPNomPV = d->CalculPNomPVGlob(31, 0.1);
+      (void)d->CalculPLOL_PC(d->fPNomPV);
+      (void)CalculEconomiqueIsole(*d, d->fPNomPV);
+    }
     return std::make_unique<TObjectPrint>(
         "TDimensIsole", T("StandAloneSystemPresizing", toCapital), with(DimensIsolePrintOptions()),
         [d](const TPrintOptions& aOpt) { return DimensIsoleReportContent(*d, aOpt); },
         PresizingPlotDrawer<TDimensIsolePlot>(*d, "TDimensIsolePlot"));
   }
   if (auto* g = dynamic_cast<TDimensGrid*>(&o)) {
-    PresizingCalculMeteo(g->Meteo, g->Site, 22);
-    g->CalculSysteme();
-    DeriveGridPrices(*g, ((g->Calcul >> 14) & 1u) != 0);
-    (void)CalculEconomiqueGrid(*g);
+    if (aCompute) {
+      PresizingCalculMeteo(g->Meteo, g->Site, 22);
+      g->CalculSysteme();
+      DeriveGridPrices(*g, ((g->Calcul >> 14) & 1u) != 0);
+      (void)CalculEconomiqueGrid(*g);
+    }
     return std::make_unique<TObjectPrint>(
         "TDimensGrid", T("GridSystemPresizing", toCapital), with(DimensGridPrintOptions()),
         [g](const TPrintOptions& aOpt) { return DimensGridReportContent(*g, aOpt); },
@@ -284,7 +290,11 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
                                           });
   if (auto* met = dynamic_cast<TMeteo*>(&o)) return MeteoPrint(*met);
   if (auto* scene = dynamic_cast<TShdScene*>(&o)) return MakeScenePrint(*scene);
-  return PresizingPrint(o);
+  return PresizingPrint(o, true);
+}
+
+std::unique_ptr<IPrintable> MakePresizingPrint(TObjPV& aModel, bool aCompute) {
+  return PresizingPrint(aModel, aCompute);
 }
 
 bool ObjectPrintKindOfExtension(std::string_view aExt, int& bKind) {

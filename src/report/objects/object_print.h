@@ -20,6 +20,10 @@ class TTableau;
 // The printable form of an object, or null for a kind without a report of its own. The object must outlive it.
 std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& aObject);
 
+// A pre-sizing model's report (grid, stand-alone or pumping), computed first with aCompute, else as the caller
+// left it; null for another kind.
+std::unique_ptr<IPrintable> MakePresizingPrint(TObjPV& aModel, bool aCompute);
+
 // A cell table drawn over a box of the page (the box's resolution in its canvas's FontDpi), fitted to its width.
 void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox);
 
