@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "geometry/triangulation.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/objects/shade_pass.h"
@@ -129,5 +130,42 @@ void BM_MergeCoplanarTriangleGrid(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * n * n);
 }
 BENCHMARK(BM_MergeCoplanarTriangleGrid)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The triangulation of one large face: a rough outline of n corners about a circle (radii drawn between 50 and
+// 60 m, about half the corners reflex), and a strip with a row of n square holes bridged into it.
+void BM_TriangulateRoughOutline(benchmark::State& state) {
+  const int n = int(state.range(0));
+  TVertexArray outline;
+  uint32_t seed = 12345;
+  for (int k = 0; k < n; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const double r = 50.0 + 10.0 * double((seed >> 8) % 1000) / 1000.0, a = 2 * std::numbers::pi * k / n;
+    outline.push_back({float(r * std::cos(a)), float(r * std::sin(a)), 0});
+  }
+  std::vector<int32_t> tri;
+  for (auto _ : state) {
+    TriangulatePolygonIndices(outline, tri);
+    benchmark::DoNotOptimize(tri.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(n));
+}
+BENCHMARK(BM_TriangulateRoughOutline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_TriangulateHoles(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const TVertexArray outer{{0, 0, 0}, {float(3 * n + 1), 0, 0}, {float(3 * n + 1), 4, 0}, {0, 4, 0}};
+  std::vector<TVertexArray> holes;
+  for (int k = 0; k < n; ++k) {
+    const float x = float(3 * k + 1);
+    holes.push_back({{x, 1, 0}, {x + 2, 1, 0}, {x + 2, 3, 0}, {x, 3, 0}});
+  }
+  std::vector<int32_t> tri;
+  for (auto _ : state) {
+    TriangulatePolygonWithHolesIndices(outer, holes, tri);
+    benchmark::DoNotOptimize(tri.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(4 * n + 4));
+}
+BENCHMARK(BM_TriangulateHoles)->Arg(25)->Arg(250)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace tarvik {
@@ -37,6 +38,21 @@ bool InsideOrOn(const Pt2& p, const Pt2& a, const Pt2& b, const Pt2& c, double e
   return Orient(a, b, p) >= -eps && Orient(b, c, p) >= -eps && Orient(c, a, p) >= -eps;
 }
 
+// Point c on segment ab, its ends excluded.
+bool OnSegment(const Pt2& c, const Pt2& a, const Pt2& b, double eps) {
+  if (std::fabs(Orient(a, b, c)) > eps) return false;
+  const double t = (c.u - a.u) * (b.u - a.u) + (c.v - a.v) * (b.v - a.v);
+  const double l2 = (b.u - a.u) * (b.u - a.u) + (b.v - a.v) * (b.v - a.v);
+  return t > 0 && t < l2;
+}
+
+// Direction from corner q (between prev a and next b of a counter-clockwise outline) toward m lies inside the
+// outline's angle at q, not along either edge.
+bool InCorner(const Pt2& a, const Pt2& q, const Pt2& b, const Pt2& m, double eps) {
+  const bool leftOfIn = Orient(a, q, m) > eps, leftOfOut = Orient(q, b, m) > eps;
+  return Orient(a, q, b) > eps ? leftOfIn && leftOfOut : leftOfIn || leftOfOut;
+}
+
 // Joins each hole into the ring through a bridge from its rightmost vertex to the nearest ring vertex that sees it;
 // the bridge is walked both ways, so the ring stays one closed outline.
 void BridgeHoles(const std::vector<Pt2>& p, std::vector<int32_t>& ring, std::vector<std::vector<int32_t>> holes,
@@ -54,23 +70,38 @@ void BridgeHoles(const std::vector<Pt2>& p, std::vector<int32_t>& ring, std::vec
     for (size_t k = 1; k < hole.size(); ++k)
       if (p[size_t(hole[k])].u > p[size_t(hole[mi])].u) mi = k;
     const Pt2 m = p[size_t(hole[mi])];
-    std::vector<size_t> order(ring.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    auto dist2 = [&](size_t k) {
+    // Ring corners nearest first, taken from a heap: the first few nearly always see the hole, so the ring is not
+    // sorted whole for every hole.
+    std::vector<std::pair<double, size_t>> order(ring.size());
+    for (size_t k = 0; k < ring.size(); ++k) {
       const Pt2& q = p[size_t(ring[k])];
-      return (q.u - m.u) * (q.u - m.u) + (q.v - m.v) * (q.v - m.v);
-    };
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return dist2(a) < dist2(b); });
+      order[k] = {(q.u - m.u) * (q.u - m.u) + (q.v - m.v) * (q.v - m.v), k};
+    }
+    const auto nearer = std::greater<>();
+    std::make_heap(order.begin(), order.end(), nearer);
+    // A bridge is blocked by an edge it crosses and by a corner on it (it would run along an edge or through a
+    // corner of a hole, and the joined outline would fold back on itself).
     auto blocked = [&](const Pt2& a, const Pt2& b, const std::vector<int32_t>& r) {
       for (size_t k = 0; k < r.size(); ++k) {
-        if (ProperCross(a, b, p[size_t(r[k])], p[size_t(r[(k + 1) % r.size()])], eps)) return true;
+        const Pt2& c = p[size_t(r[k])];
+        if (ProperCross(a, b, c, p[size_t(r[(k + 1) % r.size()])], eps)) return true;
+        if (!SamePt(c, a) && !SamePt(c, b) && OnSegment(c, a, b, eps)) return true;
       }
       return false;
     };
-    size_t best = order.empty() ? 0 : order.front();
-    for (size_t k : order) {
+    size_t best = order.empty() ? 0 : order.front().second;
+    const size_t hn = hole.size();
+    while (!order.empty()) {
+      std::pop_heap(order.begin(), order.end(), nearer);
+      const size_t k = order.back().second;
+      order.pop_back();
       const Pt2 q = p[size_t(ring[k])];
-      bool ok = !blocked(m, q, ring);
+      // The bridge leaves each end into the region between outline and hole: inside the corner of the ring at q
+      // and outside the hole at m (the hole runs the other way round, so the same test holds for both).
+      const size_t rn = ring.size();
+      bool ok = !SamePt(q, m) && InCorner(p[size_t(ring[(k + rn - 1) % rn])], q, p[size_t(ring[(k + 1) % rn])], m, eps) &&
+                InCorner(p[size_t(hole[(mi + hn - 1) % hn])], m, p[size_t(hole[(mi + 1) % hn])], q, eps);
+      ok = ok && !blocked(m, q, ring);
       for (size_t o = h; ok && o < holes.size(); ++o) ok = !blocked(m, q, holes[o]);
       if (ok) {
         best = k;
@@ -87,43 +118,185 @@ void BridgeHoles(const std::vector<Pt2>& p, std::vector<int32_t>& ring, std::vec
 }
 
 // Ear clipping of a counter-clockwise ring; appends index triples.
-void ClipEars(const std::vector<Pt2>& p, std::vector<int32_t> ring, double eps, std::vector<int32_t>& out) {
-  while (ring.size() > 3) {
+//
+// The ring is a doubly linked list walked forward: after an ear is cut the walk goes on from the corner before it,
+// so that a polygon whose corners are mostly ears is cut in one or two turns and a fan of triangles along a row of
+// collinear corners (never tips themselves) grows without a turn per triangle. Only corners that are not convex can
+// lie inside an ear of a simple outline, so the emptiness test asks a uniform grid of those corners (binned once at
+// the start) for the ones under the ear's box instead of walking the whole ring. A corner turns reflex only through
+// rounding or a forced cut; such corners are kept in a short list that every test walks.
+class TEarClipper {
+ public:
+  TEarClipper(const std::vector<Pt2>& p, const std::vector<int32_t>& ring, double eps)
+      : FP(p), FIdx(ring), FEps(eps), FPrev(ring.size()), FNext(ring.size()), FInGrid(ring.size(), 0) {
     const size_t n = ring.size();
-    bool clipped = false;
-    for (size_t i = 0; i < n && !clipped; ++i) {
-      const int32_t ia = ring[(i + n - 1) % n], ib = ring[i], ic = ring[(i + 1) % n];
-      const Pt2 &a = p[size_t(ia)], &b = p[size_t(ib)], &c = p[size_t(ic)];
-      if (Orient(a, b, c) <= eps) continue;
-      bool empty = true;
-      for (size_t k = 0; k < n && empty; ++k) {
-        const Pt2& q = p[size_t(ring[k])];
-        if (SamePt(q, a) || SamePt(q, b) || SamePt(q, c)) continue;
-        if (InsideOrOn(q, a, b, c, eps)) empty = false;
-      }
-      if (!empty) continue;
-      out.insert(out.end(), {ia, ib, ic});
-      ring.erase(ring.begin() + std::ptrdiff_t(i));
-      clipped = true;
+    for (size_t k = 0; k < n; ++k) {
+      FPrev[k] = int32_t((k + n - 1) % n);
+      FNext[k] = int32_t((k + 1) % n);
     }
-    if (clipped) continue;
-    // No clean ear: drop a flat corner (it adds no area), else cut the sharpest convex corner so the loop ends.
-    size_t flat = n, sharp = 0;
-    double best = -1e300;
-    for (size_t i = 0; i < n; ++i) {
-      const double o = Orient(p[size_t(ring[(i + n - 1) % n])], p[size_t(ring[i])], p[size_t(ring[(i + 1) % n])]);
-      if (std::fabs(o) <= eps && flat == n) flat = i;
-      if (o > best) {
-        best = o;
-        sharp = i;
-      }
-    }
-    const size_t i = flat < n ? flat : sharp;
-    if (flat == n && best > eps) out.insert(out.end(), {ring[(i + n - 1) % n], ring[i], ring[(i + 1) % n]});
-    ring.erase(ring.begin() + std::ptrdiff_t(i));
+    FCount = n;
+    BuildGrid();
   }
-  if (ring.size() == 3 && Orient(p[size_t(ring[0])], p[size_t(ring[1])], p[size_t(ring[2])]) > eps)
-    out.insert(out.end(), {ring[0], ring[1], ring[2]});
+
+  void Run(std::vector<int32_t>& out) {
+    int32_t ear = 0, stop = 0;
+    while (FCount > 3) {
+      const int32_t a = FPrev[size_t(ear)], c = FNext[size_t(ear)];
+      if (IsEar(a, ear, c)) {
+        out.insert(out.end(), {Idx(a), Idx(ear), Idx(c)});
+        Remove(ear);
+        // The corners beside the cut are the likeliest next ears (a fan along a straight edge grows from one of
+        // them), so the walk resumes at the one before it.
+        ear = stop = a;
+        continue;
+      }
+      ear = c;
+      if (ear != stop) continue;
+      // A whole turn without a clean ear: drop a flat corner (it adds no area), else cut the sharpest convex
+      // corner so the loop ends.
+      int32_t flat = -1, sharp = ear;
+      double best = -1e300;
+      int32_t k = ear;
+      do {
+        const double o = Turn(k);
+        if (std::fabs(o) <= FEps && flat < 0) flat = k;
+        if (o > best) {
+          best = o;
+          sharp = k;
+        }
+        k = FNext[size_t(k)];
+      } while (k != ear);
+      const int32_t cut = flat >= 0 ? flat : sharp;
+      if (flat < 0 && best > FEps) out.insert(out.end(), {Idx(FPrev[size_t(cut)]), Idx(cut), Idx(FNext[size_t(cut)])});
+      const int32_t after = FNext[size_t(cut)];
+      Remove(cut);
+      ear = stop = after;
+    }
+    const int32_t a = FPrev[size_t(ear)], c = FNext[size_t(ear)];
+    if (FCount == 3 && Orient(P(a), P(ear), P(c)) > FEps) out.insert(out.end(), {Idx(a), Idx(ear), Idx(c)});
+  }
+
+ private:
+  const Pt2& P(int32_t node) const { return FP[size_t(FIdx[size_t(node)])]; }
+  int32_t Idx(int32_t node) const { return FIdx[size_t(node)]; }
+  double Turn(int32_t node) const { return Orient(P(FPrev[size_t(node)]), P(node), P(FNext[size_t(node)])); }
+
+  int64_t CellU(double u) const {
+    return std::clamp<int64_t>(int64_t((u - FMinU) * FInvCell), 0, FNu - 1);
+  }
+  int64_t CellV(double v) const {
+    return std::clamp<int64_t>(int64_t((v - FMinV) * FInvCell), 0, FNv - 1);
+  }
+
+  // Cells of about one corner each over the ring's box, filled with the corners that are not convex.
+  void BuildGrid() {
+    const size_t n = FIdx.size();
+    std::vector<int32_t> members;
+    double maxU = -1e300, maxV = -1e300;
+    FMinU = FMinV = 1e300;
+    for (size_t k = 0; k < n; ++k) {
+      const Pt2& q = P(int32_t(k));
+      FMinU = std::min(FMinU, q.u), FMinV = std::min(FMinV, q.v);
+      maxU = std::max(maxU, q.u), maxV = std::max(maxV, q.v);
+      if (Turn(int32_t(k)) <= FEps) members.push_back(int32_t(k));
+    }
+    const double w = std::max(maxU - FMinU, 0.0), h = std::max(maxV - FMinV, 0.0);
+    const double extent = std::max(w, h);
+    double cell = members.empty() || !(extent > 0) ? extent : std::sqrt(std::max(w * h, extent * extent * 1e-6) /
+                                                                         double(members.size()));
+    if (!(cell > 0) || !std::isfinite(cell)) cell = 1.0;
+    FNu = std::clamp<int64_t>(int64_t(w / cell) + 1, 1, 1024);
+    FNv = std::clamp<int64_t>(int64_t(h / cell) + 1, 1, 1024);
+    FInvCell = 1.0 / std::max(cell, std::max(w / double(FNu), h / double(FNv)) * (1 + 1e-9));
+    FCellStart.assign(size_t(FNu * FNv + 1), 0);
+    for (int32_t k : members) ++FCellStart[size_t(CellV(P(k).v) * FNu + CellU(P(k).u) + 1)];
+    for (size_t c = 1; c < FCellStart.size(); ++c) FCellStart[c] += FCellStart[c - 1];
+    FCellItems.resize(members.size());
+    std::vector<int32_t> fill(FCellStart.begin(), FCellStart.end() - 1);
+    for (int32_t k : members) {
+      FCellItems[size_t(fill[size_t(CellV(P(k).v) * FNu + CellU(P(k).u))]++)] = k;
+      FInGrid[size_t(k)] = 1;
+    }
+  }
+
+  // The corner's triangle (b convex) holds no other corner of the ring, inside or on its edges; corners at the
+  // positions of a, b or c (the two sides of a bridge, a pinched outline) do not count.
+  bool IsEar(int32_t a, int32_t b, int32_t c) const {
+    const Pt2 &pa = P(a), &pb = P(b), &pc = P(c);
+    if (Orient(pa, pb, pc) <= FEps) return false;
+    auto blocks = [&](int32_t k) {
+      if (FNext[size_t(k)] < 0) return false;  // cut away already
+      const Pt2& q = P(k);
+      if (SamePt(q, pa) || SamePt(q, pb) || SamePt(q, pc)) return false;
+      return InsideOrOn(q, pa, pb, pc, FEps);
+    };
+    // The test takes points within eps of twice the area from an edge's line as on it: up to eps / length outside
+    // the box.
+    auto len = [](const Pt2& x, const Pt2& y) { return std::hypot(x.u - y.u, x.v - y.v); };
+    const double shortest = std::min({len(pa, pb), len(pb, pc), len(pc, pa)});
+    const double pad = shortest > 0 ? FEps / shortest : 0.0;
+    const double lu = std::min({pa.u, pb.u, pc.u}), hu = std::max({pa.u, pb.u, pc.u});
+    const double lv = std::min({pa.v, pb.v, pc.v}), hv = std::max({pa.v, pb.v, pc.v});
+    const int64_t v0 = CellV(lv - pad), v1 = CellV(hv + pad);
+    for (int64_t cv = v0; cv <= v1; ++cv) {
+      // The cells of a row that the ear meets: its edges clipped to the row's band give its extent there, so that
+      // a long slanted ear does not visit its whole box.
+      int64_t u0 = CellU(lu - pad), u1 = CellU(hu + pad);
+      if (v1 > v0) {
+        const double bandLo = cv == 0 ? -1e300 : FMinV + double(cv) / FInvCell - pad;
+        const double bandHi = cv == FNv - 1 ? 1e300 : FMinV + double(cv + 1) / FInvCell + pad;
+        double rowLo = 1e300, rowHi = -1e300;
+        const Pt2* corner[4] = {&pa, &pb, &pc, &pa};
+        for (int e = 0; e < 3; ++e) {
+          const Pt2 &x = *corner[e], &y = *corner[e + 1];
+          const double lo = std::max(std::min(x.v, y.v), bandLo), hi = std::min(std::max(x.v, y.v), bandHi);
+          if (lo > hi) continue;
+          for (const double v : {lo, hi}) {
+            const double u = y.v == x.v ? (v == lo ? x.u : y.u) : x.u + (y.u - x.u) * (v - x.v) / (y.v - x.v);
+            rowLo = std::min(rowLo, u), rowHi = std::max(rowHi, u);
+          }
+        }
+        if (rowLo > rowHi) continue;
+        u0 = std::max(u0, CellU(rowLo - pad)), u1 = std::min(u1, CellU(rowHi + pad));
+      }
+      for (int64_t cu = u0; cu <= u1; ++cu) {
+        const size_t cell = size_t(cv * FNu + cu);
+        for (int32_t i = FCellStart[cell]; i < FCellStart[cell + 1]; ++i)
+          if (blocks(FCellItems[size_t(i)])) return false;
+      }
+    }
+    for (int32_t k : FLate)
+      if (blocks(k)) return false;
+    return true;
+  }
+
+  void Remove(int32_t b) {
+    const int32_t a = FPrev[size_t(b)], c = FNext[size_t(b)];
+    FNext[size_t(a)] = c;
+    FPrev[size_t(c)] = a;
+    FNext[size_t(b)] = FPrev[size_t(b)] = -1;
+    --FCount;
+    for (int32_t k : {a, c})
+      if (!FInGrid[size_t(k)] && Turn(k) <= FEps) {
+        FInGrid[size_t(k)] = 1;
+        FLate.push_back(k);
+      }
+  }
+
+  const std::vector<Pt2>& FP;
+  const std::vector<int32_t>& FIdx;
+  const double FEps;
+  std::vector<int32_t> FPrev, FNext;
+  std::vector<char> FInGrid;
+  size_t FCount = 0;
+  double FMinU = 0, FMinV = 0, FInvCell = 1;
+  int64_t FNu = 1, FNv = 1;
+  std::vector<int32_t> FCellStart, FCellItems, FLate;
+};
+
+void ClipEars(const std::vector<Pt2>& p, const std::vector<int32_t>& ring, double eps, std::vector<int32_t>& out) {
+  if (ring.size() < 3) return;
+  TEarClipper(p, ring, eps).Run(out);
 }
 
 // Keeps the triangles that face the way of normal n (turning those that face the other way), within 0.001.
@@ -202,7 +375,7 @@ bool TriangulatePolygonWithHolesIndices(const TVertexArray& outer, const std::ve
     holeRings.push_back(std::move(r));
   }
   BridgeHoles(p, ring, std::move(holeRings), eps);
-  ClipEars(p, std::move(ring), eps, triangles);
+  ClipEars(p, ring, eps, triangles);
   FilterByNormal(all, n, triangles);
   return !triangles.empty();
 }

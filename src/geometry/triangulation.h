@@ -1,6 +1,6 @@
 #pragma once
 // Triangulation of plane polygons in space by ear clipping: concave outlines, holes bridged into their outer
-// contour, collinear and repeated points. Faces of the 3D scene with more than three vertices are drawn, picked and
+// contour, collinear and repeated points, in time near-linear in the corners. Faces of the 3D scene with more than three vertices are drawn, picked and
 // measured through their triangles.
 //
 // The plane is that of the outline's area vector (Newell's sum), so that a strongly concave outline keeps its true

@@ -102,5 +102,86 @@ TEST(Triangulation, AreaNormalOfAStronglyConcaveOutline) {
   EXPECT_NEAR(TrianglesArea(comb, tri, {0, 0, 1}), 25.0 - 2 * 4.9, 1e-4);
 }
 
+// Large outlines, as joined mesh faces give them: every triangle faces the outline's way, its centre lies inside the
+// outline (inside or in a hole's complement), and the triangles add up to the outline's area in n - 2 triangles
+// (n + 2h - 2 for n corners in all and h bridged holes), so none overlaps another and none is missing.
+TEST(Triangulation, LargeConcaveAndHoledOutlines) {
+  auto shoelace = [](const TVertexArray& r) {
+    double s = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+      const TVector3f &a = r[i], &b = r[(i + 1) % r.size()];
+      s += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return std::fabs(s) / 2;
+  };
+  auto inside = [](const TVertexArray& r, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+      if ((r[i].y > y) != (r[j].y > y) && x < (r[j].x - r[i].x) * (y - r[i].y) / (r[j].y - r[i].y) + r[i].x) in = !in;
+    return in;
+  };
+  struct Case {
+    const char* name;
+    TVertexArray outer;
+    std::vector<TVertexArray> holes;
+  };
+  std::vector<Case> cases;
+  {  // Rough circle: radii drawn between 50 and 60, about half the corners reflex.
+    TVertexArray r;
+    uint32_t seed = 7;
+    for (int k = 0; k < 3000; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      const double rad = 50.0 + 10.0 * double((seed >> 8) % 1000) / 1000.0, a = 2 * M_PI * k / 3000;
+      r.push_back({float(rad * std::cos(a)), float(rad * std::sin(a)), 0});
+    }
+    cases.push_back({"rough circle", r, {}});
+  }
+  {  // Comb of 200 teeth on a common base line: the strip under them is a fan along collinear corners.
+    TVertexArray r{{0, 0, 0}, {400, 0, 0}};
+    for (int k = 199; k >= 0; --k) {
+      const float x = float(2 * k);
+      r.push_back({x + 2, 10, 0}), r.push_back({x + 1, 10, 0}), r.push_back({x + 1, 1, 0}), r.push_back({x, 1, 0});
+    }
+    cases.push_back({"comb", r, {}});
+  }
+  {  // Strip with 40 square holes in a row, then the same with a notch cut into the outline above each hole.
+    TVertexArray strip{{0, 0, 0}, {121, 0, 0}, {121, 4, 0}, {0, 4, 0}};
+    TVertexArray notched{{0, 0, 0}, {121, 0, 0}, {121, 4, 0}};
+    std::vector<TVertexArray> holes;
+    for (int k = 39; k >= 0; --k) {
+      const float x = float(3 * k + 1);
+      notched.push_back({x + 2, 4, 0}), notched.push_back({x + 1.5f, 3.5f, 0}), notched.push_back({x + 1, 4, 0});
+    }
+    notched.push_back({0, 4, 0});
+    for (int k = 0; k < 40; ++k) {
+      const float x = float(3 * k + 1);
+      holes.push_back({{x, 1, 0}, {x + 2, 1, 0}, {x + 2, 3, 0}, {x, 3, 0}});
+    }
+    cases.push_back({"strip with holes", strip, holes});
+    cases.push_back({"notched strip with holes", notched, holes});
+  }
+  for (const auto& c : cases) {
+    std::vector<int32_t> tri;
+    ASSERT_TRUE(TriangulatePolygonWithHolesIndices(c.outer, c.holes, tri)) << c.name;
+    TVertexArray all = c.outer;
+    double area = shoelace(c.outer);
+    for (const auto& h : c.holes) {
+      all.insert(all.end(), h.begin(), h.end());
+      area -= shoelace(h);
+    }
+    EXPECT_EQ(tri.size(), 3 * (all.size() - 2 + 2 * c.holes.size())) << c.name;
+    EXPECT_NEAR(TrianglesArea(all, tri, {0, 0, 1}), area, 1e-6 * area) << c.name;
+    size_t outside = 0;
+    for (size_t t = 0; t + 2 < tri.size(); t += 3) {
+      const double x = (double(all[size_t(tri[t])].x) + all[size_t(tri[t + 1])].x + all[size_t(tri[t + 2])].x) / 3;
+      const double y = (double(all[size_t(tri[t])].y) + all[size_t(tri[t + 1])].y + all[size_t(tri[t + 2])].y) / 3;
+      bool in = inside(c.outer, x, y);
+      for (const auto& h : c.holes) in = in && !inside(h, x, y);
+      outside += !in;
+    }
+    EXPECT_EQ(outside, 0u) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
