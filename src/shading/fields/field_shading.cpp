@@ -63,14 +63,18 @@ void TShdField::ApplyPartitionStripesModel(TFace& face) const {
     return;
   }
   const bool d = GetPartitionDirection();
-  const double l = d ? DXStrMod : DYStrMod;
+  double l = d ? DXStrMod : DYStrMod;
+  // Strings taken in groups (far more strings than a face holds partitions) have their stripes at the group's
+  // edges.
+  const double asked = std::nearbyint(d ? GetNTablesInPartitionX() : GetNTablesInPartitionY());
+  const int32_t made = d ? face.NbStringColumns : face.NbStringRows;
+  if (made > 0 && asked > made) l *= asked / made;
   // A string of no size has no stripes: any shade on it costs the whole string.
   const double b = l > 1e-9 ? BottomCellWidth / l : 0.0;
-  const size_t n = face.StringPolygons.size();
-  if (n == 0) return;
-  std::vector<double> fr(n);
+  if (face.StringPolygons.empty()) return;
+  std::vector<double> fr;
   for (tFOCalcul kind : {foModules, foThinObject}) {
-    for (size_t i = 0; i < n; ++i) fr[i] = face.GetPartitionStripeShading(kind, int(i), b, d ? 1 : 0);
+    face.PartitionStripeShadings(kind, b, d ? 1 : 0, fr);
     face.AddPartitionFractions(kind, fr);
   }
 }

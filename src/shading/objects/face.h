@@ -140,7 +140,9 @@ struct TFace {
   bool GetPlanarFromProjection(TVector3f projection, TVector3f& planar) const;
 
   // ---- Module-string partitions of a PV face (fields defined by modules) ----
-  // NbStringColumns x NbStringRows parallelograms over the face's first four vertices, numbered row by row.
+  // NbStringColumns x NbStringRows parallelograms over the face's first four vertices, numbered row by row; at most
+  // kMaxStringPartitions, strings being grouped beyond (none for counts that are no numbers).
+  static constexpr int32_t kMaxStringPartitions = 10000;
   void SetupStringPolygons();
   void ClearPartitionAreas() { PVModulesShadedArea = PVModulesThinShadedArea = 0.0; }
   // Integer projection path of one partition (empty for an index out of range).
@@ -154,6 +156,10 @@ struct TFace {
   // Stripes model: 1 when the shades touch the central band, else the shaded share of the first edge stripe they
   // touch, else 0.
   double GetPartitionStripeShading(tFOCalcul kind, int index, double f, int direction) const;
+  // The same for every partition, the shades gathered once.
+  void PartitionStripeShadings(tFOCalcul kind, double f, int direction, std::vector<double>& fractions) const;
+  // One partition against shades s whose box is given.
+  double PartitionStripeShading(const TIntPaths& s, const TRect64& box, int index, double f, int direction) const;
   void AddPartitionFractions(tFOCalcul kind, const std::vector<double>& fractions);
   void AddShadedPartitions(tFOCalcul kind, const std::vector<bool>& flags);
   // Touch model: every partition a shade touches counts as wholly shaded.

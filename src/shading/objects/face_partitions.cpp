@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "geometry/triangulation.h"
@@ -32,10 +34,20 @@ TIntPaths ShadesOfKind(const TFace& f, tFOCalcul kind) {
 void TFace::SetupStringPolygons() {
   const TShdField* field = face_partitions_detail::ModulesField(*this);
   if (!field) return;
-  NbStringColumns = int32_t(std::nearbyint(field->GetNTablesInPartitionX()));
-  NbStringRows = int32_t(std::nearbyint(field->GetNTablesInPartitionY()));
+  StringPolygons.clear();
+  NbStringColumns = NbStringRows = 0;
+  double cols = std::nearbyint(field->GetNTablesInPartitionX()), rows = std::nearbyint(field->GetNTablesInPartitionY());
+  if (!(cols >= 0 && rows >= 0) || !std::isfinite(cols * rows) || NVertices() < 4) return;
+  // Strings far smaller than the face (a stored string size of a millimetre) are taken in groups, both ways by the
+  // same factor, so that a face holds at most kMaxStringPartitions: every sun position walks them all.
+  if (cols * rows > double(kMaxStringPartitions)) {
+    const double g = std::sqrt(cols * rows / double(kMaxStringPartitions));
+    cols = std::max(1.0, std::floor(cols / g)), rows = std::max(1.0, std::floor(rows / g));
+    while (cols * rows > double(kMaxStringPartitions)) (cols >= rows ? cols : rows) -= 1;
+  }
+  NbStringColumns = int32_t(cols);
+  NbStringRows = int32_t(rows);
   const int64_t n = int64_t(NbStringColumns) * NbStringRows;
-  if (n < 0 || n > (int64_t(1) << 24) || NVertices() < 4) return;
   StringPolygons.assign(size_t(n), {});
   if (n == 0) return;
   const TVector3f v0 = GetVertex(0);
@@ -106,8 +118,30 @@ double TFace::GetPartitionStripeShading(tFOCalcul kind, int index, double f, int
   if (!face_partitions_detail::ModulesField(*this) || IsBehind || index < 0 || size_t(index) >= StringPolygons.size())
     return 0.0;
   const TIntPaths s = face_partitions_detail::ShadesOfKind(*this, kind);
+  return PartitionStripeShading(s, PathsBounds(s), index, f, direction);
+}
+
+void TFace::PartitionStripeShadings(tFOCalcul kind, double f, int direction, std::vector<double>& fractions) const {
+  fractions.assign(StringPolygons.size(), 0.0);
+  if (!face_partitions_detail::ModulesField(*this) || IsBehind) return;
+  const TIntPaths s = face_partitions_detail::ShadesOfKind(*this, kind);
+  if (s.empty()) return;
+  const TRect64 box = PathsBounds(s);
+  for (size_t i = 0; i < fractions.size(); ++i) fractions[i] = PartitionStripeShading(s, box, int(i), f, direction);
+}
+
+double TFace::PartitionStripeShading(const TIntPaths& s, const TRect64& box, int index, double f, int direction) const {
+  if (s.empty()) return 0.0;
   TIntPath centre, s1, s2;
   SplitPartitionStripes(index, f, direction, centre, s1, s2);
+  // A partition clear of the shades' box is not clipped: most of a large field's partitions are unshaded.
+  int64_t lo[2] = {INT64_MAX, INT64_MAX}, hi[2] = {INT64_MIN, INT64_MIN};
+  for (const TIntPath* path : {&centre, &s1, &s2})
+    for (const auto& q : *path) {
+      lo[0] = std::min<int64_t>(lo[0], q.X), hi[0] = std::max<int64_t>(hi[0], q.X);
+      lo[1] = std::min<int64_t>(lo[1], q.Y), hi[1] = std::max<int64_t>(hi[1], q.Y);
+    }
+  if (hi[0] < box.Left || lo[0] > box.Right || hi[1] < box.Top || lo[1] > box.Bottom) return 0.0;
   if (face_partitions_detail::PathsMeet(centre, s)) return 1.0;
   // Each stripe's shaded share is taken on its own area (the second stripe measured by the first's would give a
   // share of 0, or a division by zero, for a band of no width).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "shading/objects/shade_pass.h"
@@ -33,6 +35,36 @@ TEST(ShdPartitions, RectangularFaceCutRowByRow) {
   // A field not defined by modules has no partitions.
   auto linear = shading_test::FieldOfModules(6, 2, 2.0, 1.0, foLinear);
   EXPECT_TRUE(linear->FirstPVFace()->StringPolygons.empty());
+}
+
+TEST(ShdPartitions, StringsFarSmallerThanTheFaceAreGrouped) {
+  // 40 x 2 m with strings of 1 cm x 1 mm would be 4,000 x 2,000 partitions, each clipped at every sun position:
+  // they are grouped both ways by one factor into at most kMaxStringPartitions that still tile the face.
+  auto field = shading_test::FieldOfModules(40, 2, 0.01, 0.001);
+  TFace& f = *field->FirstPVFace();
+  const size_t n = f.StringPolygons.size();
+  EXPECT_LE(n, size_t(TFace::kMaxStringPartitions));
+  EXPECT_GT(n, size_t(TFace::kMaxStringPartitions) * 9 / 10);
+  EXPECT_EQ(n, size_t(f.NbStringColumns) * size_t(f.NbStringRows));
+  EXPECT_NEAR(double(f.NbStringColumns) / f.NbStringRows, 2.0, 0.05) << "the strings' aspect is kept";
+  double area = 0;
+  for (const auto& p : f.StringPolygons) area += PolygonArea3D(p);
+  EXPECT_NEAR(area, 80.0, 1e-3);
+  // A plate over the first metre of the face, sun at the zenith: the stripes model charges at least the plate's
+  // 2 m2 and at most that plus one group of strings all round.
+  auto plate = shading_test::Plate(-1, -1, 1, 3, 1);
+  field->CalculateProjection(0, 0);
+  plate->CalculateProjection(0, 0);
+  ShadeFaceWithObjects(f, {plate.get()});
+  field->ApplyPartitionStripesModel(f);
+  const double group = 40.0 / f.NbStringColumns;
+  EXPECT_GE(f.PVModulesShadedArea, 2.0 - 1e-3);
+  EXPECT_LE(f.PVModulesShadedArea, 2.0 * (1.0 + group) + 1e-3);
+  // String sizes that are no numbers give no partitions.
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+    auto odd = shading_test::FieldOfModules(40, 2, 1.0, bad);
+    EXPECT_TRUE(odd->FirstPVFace()->StringPolygons.empty()) << bad;
+  }
 }
 
 TEST(ShdPartitions, StripesModel) {
