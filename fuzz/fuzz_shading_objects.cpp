@@ -1,6 +1,6 @@
 // Shading objects of the near-shading scene in their stored form: read, written back and read again, then projected
 // for a few sun positions, with their faces triangulated, measured and shaded by one another, as a scene does with
-// an object it has just loaded, and its first faces made into objects and PV fields as the 3D editor does. The class follows the stored kind (plain, elementary, extruded, generic mesh, building, PV fields), tagged or in the older untagged form; a
+// an object it has just loaded, and its first faces made into objects and PV fields as the 3D editor does. The class follows the stored kind (plain, elementary, extruded, generic mesh, building, PV fields, tracker rows), tagged or in the older untagged form; a
 // generic mesh also has its coplanar faces joined and its shape recognised, as the 3D imports do. The first byte
 // chooses the sun positions, the rest is the stored object.
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "shading/fields/dome_field.h"
 #include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading/objects/shade_pass.h"
 #include "shading/objects/shd_object.h"
@@ -34,6 +35,7 @@ std::unique_ptr<TShdObject> NewOfStoredKind(std::string_view text) {
   if (head.find("pvShdArrayRect") != std::string_view::npos) return std::make_unique<TShdRectField>();
   if (head.find("pvShdArrayPoly") != std::string_view::npos) return std::make_unique<TShdPolyField>();
   if (head.find("pvShdArrayDome") != std::string_view::npos) return std::make_unique<TShdDomeField>();
+  if (head.find("pvShdArrayTracking") != std::string_view::npos) return std::make_unique<TShdTrackerField>();
   return std::make_unique<TShdObject>();
 }
 
@@ -72,6 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TFace& f = *obj->Faces()[size_t(i)];
     TransformToObject(f, made, "", tObjectSource::osNone);
     TransformToPVObject(f, made, def, (data[0] & 64) != 0, "", false, nullptr, false, tObjectSource::osPVCollada);
+  }
+  // A tracker row turned as the scene turns it, and what backtracking asks of it.
+  if (auto* t = dynamic_cast<TShdTrackerField*>(obj.get())) {
+    t->SetPlanSuiv(phi, theta);
+    t->RAZOrientation();
+    t->GetPitchForBT();
+    t->GetGCRForBT();
+    t->GetInverseGCRForBT();
+    t->SetPlanChamp(1);
+    t->CheckObjShading(1, 2, t);
+    t->EnsureAxisAzimut_BTW_PiSur2();
+    if (auto one = t->CreateTrackerFromArray(nullptr, 1, (data[0] & 1) != 0)) one->GetTableWidthForBT();
   }
   if (auto* g = dynamic_cast<TShdGenericObject*>(obj.get()); g && g->NFaces() <= 2000) {
     g->MergeAdjacentAndCoplanarFaces();

@@ -6,6 +6,7 @@
 #include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/ground/ground_image.h"
@@ -38,6 +39,7 @@ void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdArrayRect, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdRectField>(); });
   RegisterObjPVClass(pvShdArrayPoly, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdPolyField>(); });
   RegisterObjPVClass(pvShdArrayDome, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdDomeField>(); });
+  RegisterTrackerFieldClass();
   RegisterObjPVClass(pvShdFTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdFactorTable>(); });
   RegisterObjPVClass(pvShading, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdScene>(); });
   RegisterZoneRowElement();

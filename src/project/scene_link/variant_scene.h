@@ -5,6 +5,7 @@
 // no scene class keeps the scene's block as any tag it does not know (verbatim, written back in its place).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/objects/obj_pv_types.h"
@@ -30,6 +31,19 @@ struct TSceneFieldFacts {
   double Tilt = 0.0;
   double Azimuth = 0.0;
   double OriginZ = 0.0;          // height of the field's origin above the scene's zero
+};
+
+// One tracker field of the scene as the variant's tracking parameters reach it: its tracking plane and the field's
+// own figures that follow the variant's settings (lengths in metres, angles in radians).
+struct TSceneTracker {
+  TPlanCapteurs* Plane = nullptr;  // the field's own tracking plane
+  double* DInclin = nullptr;       // the field's axis tilt
+  int16_t* NTables = nullptr;      // the trackers of its row
+  double* OriginX = nullptr;       // its origin in the scene
+  double* OriginY = nullptr;
+  double PitchEW = 0.0;            // the pitch between its trackers, east-west
+  // The field's tracking state and the variant's collector plane settings (none: the field's own) into its plane.
+  std::function<void(const TPlanCapteurs* variantPlane)> TransferTo;
 };
 
 // The shading computations the simulation may take from the scene.
@@ -116,6 +130,9 @@ class TVariantScene {
   // The scene's objects changed: it is built again and its tables computed again before the next run.
   virtual void SetRebuildNeeded() = 0;
   virtual void SetSimulParEdited() = 0;
+  // Visits the scene's tracker fields in list order; after each visit the field is built again and the scene
+  // marked for a rebuild. Answers the number of fields visited: none for a scene without trackers.
+  virtual int ForEachTracker(const std::function<void(TSceneTracker&)>& /*visit*/) { return 0; }
 };
 
 }  // namespace tarvik

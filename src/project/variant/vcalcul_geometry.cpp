@@ -454,17 +454,27 @@ double TVCalcul::GetTrackingParameter(tParIdent ParIdent) const {
 tErrorRec TVCalcul::SetTrackingParameterReal(tParIdent ParIdent, double aValue) {
   TPlanCapteurs* pc = GetPlanCapteurs();
   if (pc == nullptr) return {};
-  switch (ParIdent) {
-    case piTrackPlaneTilt: pc->SetPlaneTilt(aValue); break;
-    case piTrackAxisTilt: pc->SetAxisTilt(aValue); break;
-    case piTrackTiltMin: pc->SetTrackTiltMin(aValue); break;
-    case piTrackTiltMax: pc->SetTrackTiltMax(aValue); break;
-    case piTrackAzimMin: pc->SetTrackAzimMin(aValue); break;
-    case piTrackAzimMax: pc->SetTrackAzimMax(aValue); break;
-    case piTrackPhiMin: pc->SetTrackPhiMin(aValue); break;
-    case piTrackPhiMax: pc->SetTrackPhiMax(aValue); break;
-    default: break;
-  }
+  // The same setter on the variant's plane and on the tracking plane of every tracker field of the scene; the
+  // axis tilt is the field's own tilt too.
+  auto apply = [ParIdent, aValue](TPlanCapteurs& p) {
+    switch (ParIdent) {
+      case piTrackPlaneTilt: p.SetPlaneTilt(aValue); return true;
+      case piTrackAxisTilt: p.SetAxisTilt(aValue); return true;
+      case piTrackTiltMin: p.SetTrackTiltMin(aValue); return true;
+      case piTrackTiltMax: p.SetTrackTiltMax(aValue); return true;
+      case piTrackAzimMin: p.SetTrackAzimMin(aValue); return true;
+      case piTrackAzimMax: p.SetTrackAzimMax(aValue); return true;
+      case piTrackPhiMin: p.SetTrackPhiMin(aValue); return true;
+      case piTrackPhiMax: p.SetTrackPhiMax(aValue); return true;
+      default: return false;
+    }
+  };
+  if (!apply(*pc)) return {};
+  if (TVariantScene* s = Scene())
+    s->ForEachTracker([&](TSceneTracker& t) {
+      if (t.Plane != nullptr) apply(*t.Plane);
+      if (ParIdent == piTrackAxisTilt && t.DInclin != nullptr) *t.DInclin = aValue;
+    });
   return {};
 }
 
@@ -476,7 +486,58 @@ tErrorRec TVCalcul::SetTrackingParameter(const TParSimul& aParSimul) {
       // scene's first tracker field takes the count too once the scene is read.
       if (pc != nullptr && pc->FieldType == ftUnlimTracking)
         pc->NSheds = static_cast<int16_t>(std::clamp<int32_t>(aParSimul.ValueInt, 0, 32767));
+      if (TVariantScene* s = Scene(); s != nullptr && aParSimul.ValueInt > 0) {
+        bool first = true;
+        const auto n = static_cast<int16_t>(std::clamp<int32_t>(aParSimul.ValueInt, 1, 10000));
+        s->ForEachTracker([&](TSceneTracker& t) {
+          if (first && t.NTables != nullptr) *t.NTables = n;
+          first = false;
+        });
+      }
       return {};
+    case piTrackPitchNS: {
+      tErrorRec rec;
+      const double p = aParSimul.ValueReal;
+      // Fields at no distance, or at one that is no number, would stand inside one another.
+      if (!(p > 0) || !std::isfinite(p)) {
+        rec.SetError(efBTM_InvalidParameterValue, {}, "Pitch NS");
+        return rec;
+      }
+      if (TVariantScene* s = Scene()) {
+        bool first = true;
+        double y = 0;
+        s->ForEachTracker([&](TSceneTracker& t) {
+          if (t.OriginY == nullptr) return;
+          if (!first) *t.OriginY = y + p;
+          y = *t.OriginY;
+          first = false;
+        });
+      }
+      return rec;
+    }
+    case piTrackShiftEW: {
+      tErrorRec rec;
+      const double shift = aParSimul.ValueReal;
+      if (!std::isfinite(shift)) {
+        rec.SetError(efBTM_InvalidParameterValue, {}, "Shift EW");
+        return rec;
+      }
+      if (TVariantScene* s = Scene()) {
+        int i = 0;
+        s->ForEachTracker([&](TSceneTracker& t) {
+          double d = shift * i++;
+          // Brought back within one east-west pitch; a pitch of 0.1 m or less (or none) has no period to take off.
+          const double pitch = std::fabs(t.PitchEW);
+          if (pitch > 0.1 && std::isfinite(pitch)) {
+            const double lim = std::fabs(t.PitchEW - 0.1);
+            const double turns = std::max(0.0, std::ceil((std::fabs(d) - lim) / pitch));
+            d -= std::copysign(turns * pitch, d);
+          }
+          if (t.OriginX != nullptr) *t.OriginX += d;
+        });
+      }
+      return rec;
+    }
     case piTrackPlaneTilt:
     case piTrackAxisTilt:
     case piTrackTiltMin:
@@ -490,10 +551,14 @@ tErrorRec TVCalcul::SetTrackingParameter(const TParSimul& aParSimul) {
                                                               : aParSimul.ValueReal);
     case piTrackBacktr:
       if (pc != nullptr) pc->Calcul = aParSimul.ValueBool ? (pc->Calcul | kPCBacktracking) : (pc->Calcul & ~kPCBacktracking);
+      if (TVariantScene* s = Scene())
+        s->ForEachTracker([&](TSceneTracker& t) {
+          if (t.Plane != nullptr) t.Plane->SetBacktracking(aParSimul.ValueBool);
+          if (t.TransferTo) t.TransferTo(nullptr);
+        });
       return {};
     default:
-      // The north-south pitch and east-west shift place the scene's tracker fields; the east-west pitch is the
-      // scene's own.
+      // The east-west pitch is the scene's own.
       return {};
   }
 }

@@ -33,7 +33,7 @@ class TShdShedField : public TShdTableField {
   // The pitch (horizontal) giving a limit profile angle; 0 where it has no meaning.
   double Pitch_AngPrfLim(double angLim) const;
   // Refuses a pitch below the table width; within 0.01 m the pitch is unchanged.
-  tErrorRec SetPitch(double pitch);
+  virtual tErrorRec SetPitch(double pitch);
   // Whether table noSubObstacle of an obstacle can shade table noSubField of this field: 0 no, else bit 0 with the
   // sun in the east, bit 1 in the west.
   int CheckObjShading(int noSubField, int noSubObstacle, const TShdObject* obstacle) const override;

@@ -269,6 +269,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) const override;
   RealI GetScenePitch(int noOrient, int aOption) const override;
   void SetRebuildNeeded() override { Calcul |= 1u << shd_scene_bits::kRebuild; }
+  int ForEachTracker(const std::function<void(TSceneTracker&)>& visit) override;
   // The ground cover ratio from the fields' parameters: of object aNoChamp of the list, or of the whole scene for
   // 0 or less (sheds and domes: width over pitch, a pitch below 1 m counting 1 m; trackers by their tracking
   // plane; any other kind 1).

@@ -8,6 +8,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/math/statistics.h"
 
@@ -418,6 +419,29 @@ RealI TShdScene::GetScenePitch(int noOrient, int aOption) const {
   const double s = kept.RMS();
   if (s >= 0.001) r.I = s < t ? 1 << 0 : (s < 4 * t ? 1 << 1 : 1 << 2);
   return r;
+}
+
+int TShdScene::ForEachTracker(const std::function<void(TSceneTracker&)>& visit) {
+  int n = 0;
+  for (const auto& o : ObjectsList.Items()) {
+    auto* t = dynamic_cast<TShdTrackerField*>(o.get());
+    if (t == nullptr || !t->PlanSuiv) continue;
+    TSceneTracker access;
+    access.Plane = t->PlanSuiv.get();
+    access.DInclin = &t->DInclin;
+    access.NTables = &t->NTablesInArray;
+    access.OriginX = &t->DOrigine.X;
+    access.OriginY = &t->DOrigine.Y;
+    access.PitchEW = t->PitchEW;
+    access.TransferTo = [t](const TPlanCapteurs* variantPlane) {
+      t->BackTracking_TransferTo_PlanSuiv(variantPlane, false);
+    };
+    visit(access);
+    t->ConstruitObjet3D();
+    SetRebuildNeeded();
+    ++n;
+  }
+  return n;
 }
 
 }  // namespace tarvik

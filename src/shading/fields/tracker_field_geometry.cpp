@@ -1,0 +1,573 @@
+// The construction of a tracker row in its tracking position, its tracking angles, its making from a fixed table,
+// one table made a tracker of its own, and which obstacles can shade its tables.
+#include <algorithm>
+#include <cmath>
+
+#include "shading/fields/tracker_field.h"
+#include "util/math/math_angles.h"
+
+namespace tarvik {
+
+namespace tracker_field_geometry_detail {
+
+constexpr double kTrkGeoHalfPi = 1.57079633;
+constexpr double kTrkGeoEqualAz = 0.001;
+
+bool AxisAlongWidth(TFieldType k) { return k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameEW; }
+
+TVector3f Mid(TVector3f a, TVector3f b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
+
+}  // namespace tracker_field_geometry_detail
+
+TTrackerShape TShdTrackerField::Shape() const {
+  TTrackerShape s;
+  s.Kind = FieldType();
+  s.LongShed = LongShed;
+  s.LargShed = LargShed;
+  s.Cadre = Cadre;
+  s.TypeOrigine = TypeOrigine;
+  s.NTablesInArray = NTablesInArray;
+  s.PitchEW = PitchEW;
+  s.PitchNS = PitchNS;
+  s.PitchSlope = PitchSlope;
+  s.CentralGap = PlanSuiv ? PlanSuiv->CentralGap : 0.0;
+  s.DefinedByModules = IsDefByModules();
+  s.NModInHeight = NModInHeight;
+  s.SurfActive = LongShed * LargShed * std::max<int>(1, NTablesInArray);
+  s.FrameLarg = FrameLarg;
+  s.FrameLong = FrameLong;
+  return s;
+}
+
+TTrackerAngles TShdTrackerField::Angles() const {
+  TTrackerAngles a;
+  a.InclPlanSuiv = InclPlanSuiv;
+  a.AzimPlanSuiv = AzimPlanSuiv;
+  a.PhiPlanSuiv = PhiPlanSuiv;
+  if (PlanSuiv) {
+    a.InclAxe = PlanSuiv->InclAxe;
+    a.AzimAxe = PlanSuiv->AzimAxe;
+    a.InclModR = PlanSuiv->InclModR;
+    a.InclFrR = PlanSuiv->InclFrR;
+  }
+  a.AxisPosY = AxisPosY;
+  a.SgnLatProjet = SgnLatProjet();
+  return a;
+}
+
+void TShdTrackerField::SetOrientationsPlanSuiv() {
+  if (!PlanSuiv) return;
+  TPlanCapteurs& p = *PlanSuiv;
+  const double s = p.SgnLat();
+  const TFieldType k = p.FieldType;
+  if (HSuiv > 0.001745329) {
+    p.AzimAxe = DAzimut;
+    const double keep = p.AzimShdObject;
+    p.AzimShdObject = 0;
+    p.OrientationPlanSuiveur(HSuiv, AzSuiv);
+    p.AzimAxe = 0;
+    p.AzimShdObject = keep;
+    InclPlanSuiv = p.InclPlR;
+    AzimPlanSuiv = NormAngle(p.AzPlR - DAzimut, 1) * s;
+    PhiPlanSuiv = p.PhiAxe * s;
+  } else if (HSuiv < -1e-9) {
+    switch (k) {
+      case ftTrackHorizNSAxis:
+      case ftTrackTiltedAxis:
+        InclPlanSuiv = p.SuivAxeOblInclPhi(PhiSuiv);
+        AzimPlanSuiv = p.AzPlR * s;
+        PhiPlanSuiv = PhiSuiv * s;
+        break;
+      case ftTrackVertAxis: {
+        TTrackerAngles a = Angles();
+        TrackerDemandedAngles(k, PhiSuiv, TiltSuiv, DAzimut, p.InclMin, s, a);
+        InclPlanSuiv = a.InclPlanSuiv, AzimPlanSuiv = a.AzimPlanSuiv, PhiPlanSuiv = a.PhiPlanSuiv;
+        p.InclPlR = p.InclMin;
+        p.AzPlR = PhiSuiv;
+        break;
+      }
+      case ftTrackHorizAxis:
+      case ftTrackSunShield:
+      case ftTrackTwoAxis: {
+        TTrackerAngles a = Angles();
+        TrackerDemandedAngles(k, PhiSuiv, TiltSuiv, DAzimut, p.InclMin, s, a);
+        InclPlanSuiv = a.InclPlanSuiv, AzimPlanSuiv = a.AzimPlanSuiv, PhiPlanSuiv = a.PhiPlanSuiv;
+        break;
+      }
+      case ftTrackFrameNS:
+        p.PhiAxe = PhiSuiv;
+        p.InclModR = TiltSuiv;
+        p.GetAngPlane_FrameNS(PhiSuiv, TiltSuiv, p.InclPlR, p.AzPlR);
+        InclPlanSuiv = p.InclPlR;
+        AzimPlanSuiv = p.AzPlR * s;
+        PhiPlanSuiv = p.PhiAxe * s;
+        break;
+      case ftTrackFrameEW:
+        p.AzimAxe = 0;
+        p.AzFrR = 0;
+        p.PhiAxe = PhiSuiv;
+        p.InclFrR = TiltSuiv;
+        p.GetAngPlane_FrameEW(TiltSuiv, PhiSuiv, p.InclPlR, p.AzPlR);
+        InclPlanSuiv = p.InclPlR;
+        AzimPlanSuiv = p.AzPlR * s;
+        PhiPlanSuiv = p.PhiAxe * s;
+        p.InclModR = p.PhiAxe;
+        break;
+      default:
+        break;
+    }
+  } else if (k == ftTrackHorizAxis || k == ftTrackVertAxis || k == ftTrackSunShield) {
+    InclPlanSuiv = TiltSuiv;
+  } else {
+    PhiPlanSuiv = PhiSuiv;
+  }
+}
+
+void TShdTrackerField::Coord2DToSuiv(TVector3f& v, int noShed) const {
+  if (!PlanSuiv) return;
+  const TTrackerShape s = Shape();
+  const TTrackerAngles a = Angles();
+  if (s.Kind != ftTrackVertAxis) {
+    TrackerCoord2DToSuiv(s, a, v, noShed);
+    return;
+  }
+  // The vertical axis turns about a pivot that depends on where the axis stands.
+  const int n = noShed < 1 ? 1 : noShed;
+  const TVector3f t = TrackerTableOffset(s, n);
+  v = {v.x - t.x, v.y - t.y, v.z - t.z};
+  const double c = std::cos(InclPlanSuiv), l = s.Lt(), w = s.Wt();
+  const int nt = NTablesInArray;
+  RotateVertexAroundX(v, InclPlanSuiv);
+  TVector3f pivot{};
+  bool shifted = false;
+  if (IsAxisInObject()) {
+    v = {v.x + t.x, v.y + t.y, v.z + t.z};
+    shifted = true;
+    double px = 0, py = 0;
+    switch (AxisOrig) {
+      case 1:
+      case 4: px = PitchEW * (nt - 1) - XOPtsOmbre, py = -YOPtsOmbre - PitchNS / c * (nt - 1); break;
+      case 3:
+      case 6: px = -XOPtsOmbre - l, py = -YOPtsOmbre; break;
+      default: px = (PitchEW * (nt - 1) - l) / 2 - XOPtsOmbre, py = -YOPtsOmbre - PitchNS / c * (nt - 1) / 2; break;
+    }
+    if (AxisOrig >= 4 && AxisOrig <= 6) py -= w;
+    else if (AxisOrig == 7) py -= w / 2;
+    pivot = {float(px), float(py * c), 0.0f};
+  } else if (IsAxisInScene()) {
+    v = {v.x + t.x, v.y + t.y, v.z + t.z};
+    shifted = true;
+    pivot = AbsoluteToLocal(TVector3f{float(AxisPosX), float(AxisPosY), 0.0f});
+    pivot.z = 0;
+  } else {
+    const double px = (AxisOrig == 1 || AxisOrig == 4)   ? -XOPtsOmbre
+                      : (AxisOrig == 3 || AxisOrig == 6) ? -XOPtsOmbre - l
+                                                         : -XOPtsOmbre - l / 2;
+    const double py = AxisOrig <= 3 ? -YOPtsOmbre : AxisOrig <= 6 ? -YOPtsOmbre - w : -YOPtsOmbre - w / 2;
+    pivot = {float(px), float(py * c), 0.0f};
+  }
+  TVector3f d{v.x - pivot.x, v.y - pivot.y, v.z - pivot.z};
+  RotateVertexAroundZ(d, AzimPlanSuiv);
+  v = {d.x + pivot.x, d.y + pivot.y, d.z + pivot.z};
+  if (shifted) v = {v.x - t.x, v.y - t.y, v.z - t.z};
+  v = {v.x + t.x, v.y + t.y, v.z + t.z};
+}
+
+void TShdTrackerField::ConstruitObjet3D() {
+  // Table 1 flat (tilt 0) with its PV face and frame face, as a table field builds it.
+  TShdObject::ConstruitObjet3D();
+  const double keptTilt = DInclin;
+  DInclin = 0;
+  AddFramedTableVertices();
+  DInclin = keptTilt;
+  const int n = std::clamp<int>(NTablesInArray, 1, 10000);
+  NTablesInArray = int16_t(n);
+  NElements = int32_t(3 * n);
+  const bool frame = HasFrame();
+  const TTrackerShape shape = Shape();
+  const TFieldType k = shape.Kind;
+  int v = 8;
+  TVector3f p9, p10;
+  const bool axis = TrackerAxisPoints(shape, DInclin, BaseSlope, p9, p10);
+  if (axis) {
+    v = 10;
+    AddVertex(p9, true);
+    AddVertex(p10, true);
+  } else if (k == ftTrackVertAxis) {
+    v = 10;
+    SetOrigine2D();
+    double ax = 0, ay = 0;
+    const double l = shape.Lt(), w = shape.Wt(), ci = std::cos(PlanSuiv ? PlanSuiv->InclMin : 0.0);
+    if (IsAxisInObject()) {
+      switch (AxisOrig) {
+        case 1:
+        case 4: ax = PitchEW * (n - 1) - XOPtsOmbre, ay = -YOPtsOmbre - PitchNS / ci * (n - 1); break;
+        case 3:
+        case 6: ax = -XOPtsOmbre - l, ay = -YOPtsOmbre; break;
+        default: ax = (PitchEW * (n - 1) - l) / 2 - XOPtsOmbre, ay = -YOPtsOmbre - PitchNS / ci * (n - 1) / 2; break;
+      }
+      if (AxisOrig >= 4 && AxisOrig <= 6) ay -= w;
+      else if (AxisOrig == 7) ay -= w / 2;
+    } else if (!IsAxisInScene()) {
+      ax = (AxisOrig == 1 || AxisOrig == 4) ? -XOPtsOmbre : (AxisOrig == 3 || AxisOrig == 6) ? -XOPtsOmbre - l : -XOPtsOmbre - l / 2;
+      ay = AxisOrig <= 3 ? -YOPtsOmbre : AxisOrig <= 6 ? -YOPtsOmbre - w : -YOPtsOmbre - w / 2;
+    }
+    AddVertex(ax, ay, 0.0, true);
+    AddVertex(ax, ay, 0.0, true);
+  }
+  std::array<TVector3f, 4> gap;
+  const bool hasGap = axis && tracker_field_geometry_detail::AxisAlongWidth(k) && k != ftTrackFrameEW && TrackerCentralGapPoints(shape, gap);
+  if (hasGap) {
+    v = 14;
+    for (const TVector3f& g : gap) AddVertex(g, true);
+  }
+  double dx = 0, dy = 0, dz = 0;
+  PositionneShed(1, dx, dy, dz);
+  const TVector3f step{float(dx), float(dy), float(dz)};
+  for (int t = 1; t < n; ++t)
+    for (int i = 0; i < v; ++i) AddVertex(Vertices()[size_t(v * (t - 1) + i)] + step, true);
+  if (k == ftTrackSunShield)
+    VerticesTranslate(TVector3f{float(PitchEW), float(-PitchNS * std::cos(PitchSlope)), float(PitchNS * std::sin(PitchSlope))});
+  SetOrientationsPlanSuiv();
+  {
+    TVertexArray& pts = MutableVertices();
+    for (size_t i = 0; i < pts.size(); ++i) Coord2DToSuiv(pts[i], int(i) / v + 1);
+  }
+  if (k == ftTrackVertAxis && v == 10) {
+    TVertexArray& pts = MutableVertices();
+    if (IsAxisInScene()) {
+      TVector3f c = AbsoluteToLocal(TVector3f{float(AxisPosX), float(AxisPosY), 0.0f});
+      pts[8] = pts[9] = c;
+    }
+    for (int t = 0; t < n; ++t) {
+      const size_t b = size_t(v * t);
+      if (IsAxisInObject() || IsAxisInScene()) pts[b + 8] = pts[8], pts[b + 9] = pts[9];
+      pts[b + 9].z = (IsAxisInScene() || AxisOrig >= 4) ? pts[2].z : pts[0].z;
+      if (AxisOrig == 7 && !IsAxisInScene()) pts[b + 9].z = (pts[0].z + pts[2].z) / 2;
+      pts[b + 8].z = pts[0].z;
+    }
+  }
+  SetCalculBit(kTrkUsesFrameBit, false);
+  // Faces of every table: PV face (or the two halves around the gap), frame face, axis.
+  for (int t = 0; t < n; ++t) {
+    const int32_t b = v * t;
+    if (hasGap) {
+      TFace left = NewFace(this, {b + 4, b + 10, b + 11, b + 7});
+      TFace right = NewFace(this, {b + 6, b + 13, b + 12, b + 5});
+      for (TFace* f : {&left, &right}) f->IsPV = true, f->ParentSubObjNb = t + 1;
+      TFace fr = frame ? NewFaceOfKind(TFaceKind::fkFrame, this, {b, b + 1, b + 2, b + 3})
+                       : NewFaceOfKind(TFaceKind::fkFrame, this, {b + 4, b + 5, b + 6, b + 7});
+      fr.ParentSubObjNb = t + 1;
+      fr.FrameFaceIndex = -1;
+      AddFace(fr, 0, 5263440);
+      left.FrameFaceIndex = right.FrameFaceIndex = NFaces() - 1;
+      AddFace(left);
+      AddFace(right);
+    } else {
+      TFace pv = NewFace(this, {b + 4, b + 5, b + 6, b + 7});
+      pv.IsPV = true;
+      pv.ParentSubObjNb = t + 1;
+      pv.FrameFaceIndex = -1;
+      AddFace(pv);
+      const int pvIndex = NFaces() - 1;
+      if (frame) {
+        TFace fr = NewFaceOfKind(TFaceKind::fkFrame, this, {b, b + 1, b + 2, b + 3});
+        fr.ParentSubObjNb = t + 1;
+        fr.FrameFaceIndex = -1;
+        if (AddFace(fr, 0, 5263440)) Faces()[size_t(pvIndex)]->FrameFaceIndex = NFaces() - 1;
+      }
+    }
+    if (v >= 10) AddFace(TFaceKind::fkTrackerAxis, {b + 8, b + 9}, 192, -1);
+  }
+  for (const auto& f : Faces())
+    if (f->IsPV) f->SetupStringPolygons();
+  SetAbsoluteVertices();
+}
+
+void TShdTrackerField::SetPlanSuiv(double phi, double theta) {
+  HSuiv = -0.1745329;
+  PhiSuiv = phi;
+  TiltSuiv = theta;
+  ConstruitObjet3D();
+}
+
+void TShdTrackerField::SetSunPosition(double hSol, double azSol) {
+  HSuiv = hSol;
+  AzSuiv = azSol;
+  ConstruitObjet3D();
+}
+
+void TShdTrackerField::RAZOrientation() {
+  HSuiv = -0.01745329;
+  AzSuiv = 0;
+  PhiSuiv = 0;
+  const TFieldType k = FieldType();
+  if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis) HSuiv = 0;
+  else if (k == ftTrackHorizAxis || k == ftTrackTwoAxis) HSuiv = 1.57079633 - DInclin;
+  else if (k == ftTrackSunShield && PlanSuiv) HSuiv = 1.57079633 - PlanSuiv->InclMin;
+  ConstruitObjet3D();
+}
+
+std::unique_ptr<TShdTrackerField> TShdTrackerField::CreateTrackerFromArray(TObjPV* parent, int noTracker,
+                                                                           bool active) const {
+  if (noTracker < 1 || noTracker > NTablesInArray) return nullptr;
+  auto t = std::make_unique<TShdTrackerField>(parent);
+  t->CopyInst(*this);
+  t->SetParentObj(parent);
+  t->ResetModifVal();
+  t->Calcul = (Calcul & 0x1E44u) | (1u << kTrkFromArrayBit) | (Calcul & (7u << kTrkAxisInObjectBit));
+  t->Comment = Comment + ", NoObj = " + std::to_string(NoObjInList);
+  if (NTablesInArray > 1) t->Comment += ", NoTracker = " + std::to_string(noTracker);
+  t->NTablesInArray = 1;
+  if (t->PlanSuiv) t->PlanSuiv->NSheds = 1;
+  if (!active) {
+    t->Cadre = {Cadre[0] + LongShed / 2, Cadre[1] + LargShed / 2, Cadre[2] + LongShed / 2, Cadre[3] + LargShed / 2};
+    t->LongShed = t->LargShed = 0;
+  }
+  double dx = 0, dy = 0, dz = 0;
+  PositionneShed(noTracker - 1, dx, dy, dz);
+  TPoint3D d(dx, dy, dz);
+  d.Rotation(true, DAzimut, 0);
+  t->DOrigine.Translation(true, d);
+  if (FieldType() == ftTrackFrameNS || FieldType() == ftTrackFrameEW) t->FrameLarg = t->FrameLong = t->FrameThick = 0;
+  t->ConstruitObjet3D();
+  if (!active && t->NFaces() > 0) t->Faces().front()->IsPV = false;
+  return t;
+}
+
+bool TShdTrackerField::BuildFromFixedPlane(const TShdTableField& src, int /*option*/, bool closest) {
+  using namespace tracker_field_geometry_detail;
+  if (!PlanSuiv) return false;
+  TPlanCapteurs& p = *PlanSuiv;
+  NTablesInArray = 1;
+  p.Pitch = 0;
+  PitchNS = PitchEW = 0;
+  if (src.IsDefByModules()) {
+    SetDefByModules(true);
+    PVModSizeStr = src.PVModSizeStr;
+    ModSpacingX = src.ModSpacingX;
+    ModSpacingY = src.ModSpacingY;
+    NModInLength = src.NModInLength;
+    NModInHeight = src.NModInHeight;
+    ModuleOrient = src.ModuleOrient;
+  }
+  bool result = false;
+  p.AzimAxe = 0;
+  DAzimut = p.AzPlR = src.DAzimut;
+  DInclin = p.InclAxe = src.DInclin;
+  LongShed = src.LongShed;
+  LargShed = src.LargShed;
+  Cadre = src.Cadre;
+  const TVector3f v1 = src.GetTableCoord(1, 1), v2 = src.GetTableCoord(1, 2), v3 = src.GetTableCoord(1, 3),
+                  v4 = src.GetTableCoord(1, 4);
+  const TVector3f c = Mid(v1, v3), lo = Mid(v1, v2), up = Mid(v3, v4), le = Mid(v1, v4), ri = Mid(v2, v3);
+  const double srcTilt = src.DInclin, srcSlope = src.BaseSlope;
+  const double sgn = SgnLatProjet();
+  auto swap = [this, &src]() {
+    LongShed = src.LargShed;
+    LargShed = src.LongShed;
+  };
+  auto quarter = [this, sgn]() { DAzimut = NormAngle(DAzimut + sgn * 1.57079633, 1); };
+  auto mirror = [&p]() {
+    const double a = p.AzimMin;
+    p.AzimMin = -p.AzimMax;
+    p.AzimMax = -a;
+  };
+  auto setOrigin = [this, &p](TVector3f o) {
+    DOrigine = TPoint3D(o.x, o.y, o.z);
+    p.AzPlR = DAzimut;
+  };
+  // The azimuth brought within a quarter turn of the equator; with a shift the origin moves to the row's far end.
+  // Answers -1 after subtracting pi, +1 after adding it, 0 without a flip.
+  auto flip = [&](double t, bool shift) {
+    int dir = 0;
+    if (DAzimut > kTrkGeoHalfPi + kTrkGeoEqualAz) DAzimut -= M_PI, p.AzPlR -= M_PI, dir = -1;
+    else if (DAzimut < -kTrkGeoHalfPi - kTrkGeoEqualAz) DAzimut += M_PI, p.AzPlR += M_PI, dir = 1;
+    if (dir != 0 && shift) {
+      TVector3f d{0.0f, float(std::max(LongShed, LargShed)), 0.0f};
+      RotateVertexAroundX(d, -t);
+      RotateVertexAroundZ(d, sgn * p.AzPlR);
+      DOrigine.Translation(true, TPoint3D(d.x, d.y, d.z));
+    }
+    return dir;
+  };
+  const double az = DAzimut;
+  const bool south = az <= M_PI / 4 + kTrkGeoEqualAz && az > -M_PI / 4 + kTrkGeoEqualAz;
+  const bool north = az > 3 * M_PI / 4 + kTrkGeoEqualAz || az <= -3 * M_PI / 4 + kTrkGeoEqualAz;
+  const bool wide = src.LargShed >= src.LongShed;
+  switch (p.FieldType) {
+    case ftTrackTwoAxis:
+      setOrigin(c);
+      p.InclPlR = srcTilt;
+      result = true;
+      break;
+    case ftTrackVertAxis:
+      setOrigin(TypeOrigine == 2 ? lo : c);
+      p.InclPlR = p.InclMin = srcTilt;
+      result = true;
+      break;
+    case ftTrackHorizAxis:
+      if (!closest) {
+        setOrigin(TypeOrigine == 2 ? lo : c);
+        p.InclPlR = srcTilt;
+        result = true;
+        break;
+      }
+      DInclin = 0;
+      p.InclPlR = wide ? srcTilt : srcSlope;
+      {
+        TVector3f o = lo;
+        bool shift = true;
+        if (south) {
+          p.InclPlR = srcTilt;
+        } else if (north && src.LongShed > src.LargShed) {
+          o = up, shift = false;
+          p.InclPlR = srcTilt;
+        } else if (north) {
+          shift = TypeOrigine != 7;
+        } else if (az < 0) {
+          o = le, shift = TypeOrigine != 7;
+          p.InclPlR = srcSlope;
+          swap(), quarter();
+        } else if (wide) {
+          o = ri, shift = false;
+          swap();
+          p.InclPlR = srcSlope;
+          quarter();
+        } else {
+          o = le, shift = TypeOrigine != 7;
+          swap(), quarter();
+        }
+        setOrigin(TypeOrigine == 7 ? c : o);
+        result = true;
+        const int dir = flip(p.InclPlR, shift);
+        if (dir != 0) {
+          mirror();
+          p.InclPlR = -p.InclPlR;
+          if (dir > 0) p.InclMin = -p.InclMin;
+        }
+      }
+      break;
+    case ftTrackHorizNSAxis:
+    case ftTrackTiltedAxis: {
+      TypeOrigine = 2;
+      TVector3f o = lo;
+      bool shift = true;
+      if (!closest) {
+        if (wide) {
+          DInclin = srcTilt;
+        } else {
+          swap();
+          o = le;
+          DInclin = srcSlope;
+          quarter();
+        }
+      } else {
+        DInclin = wide ? srcTilt : srcSlope;
+        if (south) {
+          DInclin = srcTilt;
+        } else if (north && src.LongShed > src.LargShed) {
+          o = up, shift = false;
+          DInclin = srcTilt;
+        } else if (north) {
+          // the lower edge, shifted after a flip
+        } else if (az < 0) {
+          o = le;
+          DInclin = srcSlope;
+          swap(), quarter();
+        } else if (wide) {
+          o = ri, shift = false;
+          swap();
+          DInclin = srcSlope;
+          quarter();
+        } else {
+          o = le;
+          swap(), quarter();
+        }
+      }
+      setOrigin(o);
+      p.InclPlR = DInclin;
+      result = true;
+      const int dir = flip(DInclin, shift);
+      if (dir != 0) {
+        mirror();
+        DInclin = -DInclin;
+        p.InclPlR = -p.InclPlR;
+        if (dir > 0) p.InclMin = -p.InclMin;
+      }
+      if (p.FieldType == ftTrackTiltedAxis && std::fabs(DInclin) < 1e-9) p.FieldType = ftTrackHorizNSAxis;
+      break;
+    }
+    default:
+      break;
+  }
+  const TFieldType k = p.FieldType;
+  if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameNS) p.InclAxe = DInclin;
+  TPlanCapteurs::CheckHorizNSAxisFieldType(p.FieldType, p.InclAxe);
+  if (result) RAZNewObj();
+  if (closest) CheckDefByModules(7, 0, 0.03);
+  return result;
+}
+
+void TShdTrackerField::SetPlanChamp(int noTable) {
+  if (noTable < 1) noTable = 1;
+  const int v = std::max(1, NVerticesByTable() > 0 ? NVerticesByTable() : 8);
+  const auto& pts = VerticesAbsolute();
+  PlanChamp.RAZ();
+  if (pts.size() < size_t(noTable) * size_t(v)) return;
+  const size_t b = size_t(noTable - 1) * size_t(v);
+  if (PlanChamp.Def3Vertices(pts[b], pts[b + 1], pts[b + 2], false) != 0) PlanChamp.RAZ();
+}
+
+int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) const {
+  if (obstacle == nullptr) return 0;
+  const TFieldType k = FieldType();
+  if (obstacle == this) {
+    if (i == j) return 0;
+    switch (k) {
+      case ftTrackHorizNSAxis:
+      case ftTrackTiltedAxis:
+        if (!(std::fabs(PitchEW) > 0.05)) return 0;
+        if (AzimPlanSuiv > -0.01745329 && j == i + 1) return 2;
+        if (AzimPlanSuiv < 0.01745329 && j == i - 1) return 1;
+        return 0;
+      case ftTrackHorizAxis:
+      case ftTrackFrameNS:
+        return (j == i - 1 || (j == i + 1 && PlanSuiv && PlanSuiv->InclMin < 0) || j > NTablesInArray) ? 3 : 0;
+      case ftTrackSunShield: return j == i + 1 ? 3 : 0;
+      case ftTrackFrameEW: return j == i - 1 ? 1 : j == i + 1 ? 2 : j > NTablesInArray ? 3 : 0;
+      default: return (j == i + 1 || j == i - 1) ? 3 : 0;
+    }
+  }
+  if (k == ftTrackFrameEW || k == ftTrackFrameNS) return 3;
+  if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis && k != ftTrackHorizAxis && k != ftTrackVertAxis &&
+      k != ftTrackTwoAxis)
+    return 3;
+  if (obstacle->IsBehind(PlanChamp, j)) return 0;
+  // The lower edge of table i's active area, turned into the tracker's azimuth.
+  std::array<TVector3f, 4> edge;
+  for (int q = 0; q < 4; ++q) edge[size_t(q)] = GetTrackerTableCoord(i, 5 + q);
+  std::array<int, 4> order{0, 1, 2, 3};
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return edge[size_t(a)].z < edge[size_t(b)].z; });
+  TVector3f p1 = edge[size_t(order[0])], p2 = edge[size_t(order[1])];
+  RotateVertexAroundZ(p1, -AzimPlanSuiv);
+  RotateVertexAroundZ(p2, -AzimPlanSuiv);
+  const auto* other = dynamic_cast<const TShdTrackerField*>(obstacle);
+  if (other == nullptr) return TShdObject::CheckShadingOnSegment(p1, p2, j, *obstacle, InclPlanSuiv, AzimPlanSuiv);
+  std::array<TVector3f, 4> top;
+  for (int q = 0; q < 4; ++q) top[size_t(q)] = other->GetTrackerTableCoord(j, 1 + q);
+  std::array<int, 4> idx{0, 1, 2, 3};
+  std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return top[size_t(a)].z > top[size_t(b)].z; });
+  TVector3f o1 = top[size_t(idx[0])], o2 = top[size_t(idx[1])];
+  RotateVertexAroundZ(o1, -AzimPlanSuiv);
+  RotateVertexAroundZ(o2, -AzimPlanSuiv);
+  const double lim = 2 * 0.035;
+  const int r1 = TShdObject::CheckShadingOnPoint(p1, o1, o2, InclPlanSuiv, AzimPlanSuiv, lim);
+  const int r2 = TShdObject::CheckShadingOnPoint(p2, o1, o2, InclPlanSuiv, AzimPlanSuiv, lim);
+  int res = std::max(r1, 0) | std::max(r2, 0);
+  if (AzimPlanSuiv > 0.78539805) res &= ~1;
+  if (AzimPlanSuiv < -0.78539805) res &= ~2;
+  return res;
+}
+
+}  // namespace tarvik

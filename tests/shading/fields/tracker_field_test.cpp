@@ -1,0 +1,346 @@
+#include "shading/fields/tracker_field.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "site/geo_site.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kD = 0.01745329251994;
+
+std::unique_ptr<TShdTrackerField> Tracker(TFieldType kind) {
+  auto t = std::make_unique<TShdTrackerField>();
+  t->PlanSuiv->FieldType = kind;
+  t->SetDefaultValues();
+  return t;
+}
+
+TEST(TrackerField, DefaultsByKind) {
+  auto two = Tracker(ftTrackTwoAxis);
+  EXPECT_EQ(two->NTablesInArray, 4);
+  EXPECT_DOUBLE_EQ(two->LongShed, 6);
+  EXPECT_DOUBLE_EQ(two->LargShed, 5);
+  EXPECT_DOUBLE_EQ(two->PitchEW, 8);
+  EXPECT_EQ(two->TypeOrigine, 7);
+  EXPECT_DOUBLE_EQ(two->DInclin, 0);
+  // Kind 5 lays its axis flat, kind 6 keeps the field's tilt.
+  for (TFieldType k : {ftTrackHorizNSAxis, ftTrackTiltedAxis}) {
+    TShdTrackerField t;
+    t.PlanSuiv->FieldType = k;
+    t.DInclin = 0.2;
+    t.SetDefaultValues();
+    EXPECT_DOUBLE_EQ(t.DInclin, k == ftTrackHorizNSAxis ? 0.0 : 0.2);
+    EXPECT_DOUBLE_EQ(t.LongShed, 3);
+    EXPECT_DOUBLE_EQ(t.PitchEW, 5);
+  }
+  // N-S frame: 8 tables 5 x 1.1 m, PitchNS = 1.1 / 0.6, the frame around them.
+  auto frame = Tracker(ftTrackFrameNS);
+  EXPECT_NEAR(frame->PitchNS, 1.8333, 1e-4);
+  EXPECT_NEAR(frame->FrameLarg, 5.26, 1e-9);
+  EXPECT_NEAR(frame->FrameLong, 14.333, 1e-3);
+}
+
+TEST(TrackerField, SizesSeenFromTheAxisAndPartitions) {
+  auto t = Tracker(ftTrackHorizNSAxis);
+  t->LongShed = 3;
+  t->LargShed = 10;
+  EXPECT_DOUBLE_EQ(t->GetSensitiveLength(1), 10);
+  EXPECT_DOUBLE_EQ(t->GetSensitiveHeight(1), 3);
+  t->TypeOrigine = 7;
+  t->Cadre = {0.02, 0, 0.02, 0};
+  t->PlanSuiv->CentralGap = 0.2;
+  EXPECT_NEAR(t->GetSensitiveHeight(1), 2.8, 1e-12);
+  const tErrorRec same = t->SetSensitiveHeight(2.8, 1, 0.01);
+  EXPECT_EQ(same.ErrCode, ewBTM_ParameterUnchanged);
+  EXPECT_DOUBLE_EQ(t->LongShed, 3);
+  EXPECT_EQ(t->SetSensitiveLength(12, 1, 0.01).ErrCode, eiBTM_ParameterWasSet);
+  EXPECT_DOUBLE_EQ(t->LargShed, 12) << "the length along a N-S axis is the table's width";
+  // Partitions per half of a 4.2 m table with a 0.2 m gap: (4.2 - 0.2) / 2; without the gap 4.2; no size: NaN.
+  t->LongShed = 4.2;
+  EXPECT_NEAR(t->GetNTablesInPartitionXFor(1.0), 2.0, 1e-12);
+  t->PlanSuiv->CentralGap = 0;
+  EXPECT_NEAR(t->GetNTablesInPartitionXFor(1.0), 4.2, 1e-12);
+  EXPECT_TRUE(std::isnan(t->GetNTablesInPartitionXFor(0.0)));
+  const double kept = t->DXStrMod;
+  t->SetNTablesInPartitionX(0);
+  EXPECT_EQ(t->DXStrMod, kept);
+}
+
+TEST(TrackerField, PitchesAndBadInput) {
+  struct Case {
+    const char* name;
+    TFieldType kind;
+    double pitch;
+    TErrorCode expected;
+  };
+  const Case cases[] = {
+      {"below the width", ftTrackHorizNSAxis, 2.0, efBTM_InvalidParameterValue},
+      {"zero", ftTrackHorizNSAxis, 0.0, efBTM_InvalidParameterValue},
+      {"negative", ftTrackHorizAxis, -4.0, efBTM_InvalidParameterValue},
+      {"not a number", ftTrackHorizNSAxis, std::numeric_limits<double>::quiet_NaN(), efBTM_InvalidParameterValue},
+      {"within 0.01 m", ftTrackHorizNSAxis, 5.005, ewBTM_ParameterUnchanged},
+      {"a new pitch", ftTrackHorizNSAxis, 7.0, eiBTM_ParameterWasSet},
+  };
+  for (const auto& c : cases) {
+    auto t = Tracker(c.kind);  // 3 m across the axis, PitchEW 5 (kind 5); 3 m, PitchNS 5 (kind 7)
+    const double ew = t->PitchEW, ns = t->PitchNS;
+    EXPECT_EQ(t->SetPitch(c.pitch).ErrCode, c.expected) << c.name;
+    if (c.expected != eiBTM_ParameterWasSet) {
+      EXPECT_EQ(t->PitchEW, ew) << c.name;
+      EXPECT_EQ(t->PitchNS, ns) << c.name;
+    }
+  }
+  // Two axes: PitchEW, or PitchNS when there is none.
+  auto two = Tracker(ftTrackTwoAxis);
+  two->PitchEW = 0;
+  two->PitchNS = 6;
+  EXPECT_DOUBLE_EQ(two->GetPitch(1, 0).R, 6);
+}
+
+TEST(TrackerField, BacktrackingWidthPitchAndCover) {
+  // 10 N-S trackers 2 m across with bands of 0.02 and 0.03 m, 6 m apart: 2.05 m across, cover 2.05 / 6.
+  auto t = Tracker(ftTrackHorizNSAxis);
+  t->NTablesInArray = 10;
+  t->LongShed = 2;
+  t->Cadre = {0.02, 0, 0.03, 0};
+  t->PitchEW = 6;
+  t->ConstruitObjet3D();
+  EXPECT_NEAR(t->GetTableWidthForBT(), 2.05, 1e-12);
+  const TRealI p = t->GetPitchForBT();
+  EXPECT_DOUBLE_EQ(p.R, 6);
+  EXPECT_EQ(p.I, 1);
+  EXPECT_NEAR(t->GetGCRForBT(), 0.3417, 1e-4);
+  EXPECT_NEAR(t->GetInverseGCRForBT(), 2.927, 1e-3);
+  EXPECT_DOUBLE_EQ(t->Cadre1BT(), 0.02);
+  EXPECT_DOUBLE_EQ(t->Cadre2BT(), 0.03);
+  // One tracker alone in no scene: no neighbouring row, 10000 m before it.
+  t->NTablesInArray = 1;
+  t->ConstruitObjet3D();
+  EXPECT_DOUBLE_EQ(t->GetPitchForBT().R, 10000);
+  EXPECT_EQ(t->GetPitchForBT().I, 1 << 3);
+  // A kind without backtracking answers the undefined pitch; its cover is 0 and its inverse infinite, never NaN.
+  auto v = Tracker(ftTrackVertAxis);
+  EXPECT_DOUBLE_EQ(v->GetPitchForBT().R, -9999);
+  EXPECT_EQ(v->GetGCRForBT(), 0.0);
+  EXPECT_TRUE(std::isinf(v->GetInverseGCRForBT()));
+  // A row of no width: cover 0 and an infinite inverse.
+  t->LongShed = 0;
+  t->Cadre = {0, 0, 0, 0};
+  EXPECT_EQ(t->GetGCRForBT(), 0.0);
+  EXPECT_TRUE(std::isinf(t->GetInverseGCRForBT()));
+}
+
+TEST(TrackerField, RowBuiltInItsTrackingPosition) {
+  // Three N-S trackers 3 m across and 10 m long, origin at the middle of the lower edge, no bands.
+  auto t = Tracker(ftTrackHorizNSAxis);
+  t->NTablesInArray = 3;
+  t->SetPlanSuiv(0, 0);
+  ASSERT_EQ(t->NVertices(), 30);
+  EXPECT_EQ(t->NVerticesByTable(), 10);
+  // Flat: the tables in z = 0, the axis 0.021 m under them.
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(t->Vertices()[size_t(i)].z, 0.0, 1e-6) << i;
+  EXPECT_NEAR(t->Vertices()[8].z, -0.021, 1e-6);
+  EXPECT_NEAR(t->Vertices()[9].z, -0.021, 1e-6);
+  EXPECT_NEAR(t->PlaneTilt(), 0.0, 1e-6);
+  // Turned by 30 degrees about the axis (the line x = 0 in the tables' plane): the tables tilt by 30 degrees, the
+  // axis 0.021 m under them turns with them.
+  t->SetPlanSuiv(30 * kD, 0);
+  EXPECT_NEAR(t->PlaneTilt(), 30 * kD, 1e-5);
+  EXPECT_NEAR(t->Vertices()[8].x, -0.021 * 0.5, 1e-5);
+  EXPECT_NEAR(t->Vertices()[8].z, -0.021 * std::cos(30 * kD), 1e-5);
+  int pv = 0, axes = 0;
+  for (const auto& f : t->Faces()) pv += f->IsPV, axes += f->Kind == TFaceKind::fkTrackerAxis;
+  EXPECT_EQ(pv, 3);
+  EXPECT_EQ(axes, 3);
+  // With the origin in the middle, equal bands and a gap: 14 points and two PV halves a table.
+  t->TypeOrigine = 7;
+  t->Cadre = {0.02, 0.02, 0.02, 0.02};
+  t->PlanSuiv->CentralGap = 0.1;
+  t->ConstruitObjet3D();
+  EXPECT_EQ(t->NVerticesByTable(), 14);
+  EXPECT_EQ(t->NVertices(), 42);
+  pv = 0;
+  for (const auto& f : t->Faces()) pv += f->IsPV;
+  EXPECT_EQ(pv, 6);
+  // Two axes: 8 points a table, no axis face.
+  auto two = Tracker(ftTrackTwoAxis);
+  two->ConstruitObjet3D();
+  EXPECT_EQ(two->NVertices(), 32);
+  for (const auto& f : two->Faces()) EXPECT_NE(f->Kind, TFaceKind::fkTrackerAxis);
+  // A stored table count out of reach builds one table, not thousands or none.
+  for (int16_t n : {int16_t(0), int16_t(-3)}) {
+    two->NTablesInArray = n;
+    two->ConstruitObjet3D();
+    EXPECT_EQ(two->NVertices(), 8) << n;
+  }
+}
+
+TEST(TrackerField, BacktrackingFollowsTheCoverRatio) {
+  // N-S horizontal axis on the equator, 2 m across, 5 m apart (cover 0.4); the sun due west 20 degrees high. The
+  // true-tracking rotation is atan(sin A / tan h) = 70 degrees; backtracking takes off acos(cos 70 / GCR), the
+  // rotation at which the rows just touch the sun's rays (Lorenzo et al. 2011; Anderson and Mikofski, NREL 2020):
+  // 31.23 degrees at 0.4, 31.71 with the tracking law's 1 cm margin on the width (GCR 2.01 / 5), leaving 38.29.
+  TGeoSite site;
+  site.Latitude = 0.0;
+  site.Longitude = 0.0;
+  site.TimeZone = 0;
+  auto t = Tracker(ftTrackHorizNSAxis);
+  t->PlanSuiv->SetOwnedSite(site);
+  t->NTablesInArray = 4;
+  t->LongShed = 2;
+  t->PitchEW = 5;
+  TPlanCapteurs variant;
+  variant.FieldType = ftTrackHorizNSAxis;
+  variant.Pitch = 5;
+  variant.LargCapt = 2;
+  variant.InclAxe = 0;
+  variant.LargHaut = variant.LargBas = 0;
+  variant.InclMin = -90 * kD;
+  variant.InclMax = 90 * kD;
+  for (bool backtracking : {false, true}) {
+    variant.SetBacktracking(backtracking);
+    t->BackTracking_TransferTo_PlanSuiv(&variant, true);
+    t->SetSunPosition(20 * kD, 90 * kD);
+    const double expected = backtracking ? 70.0 - std::acos(std::cos(70 * kD) / (2.01 / 5)) / kD : 70.0;
+    EXPECT_NEAR(std::fabs(t->PhiPlanSuiv) / kD, expected, 0.05) << backtracking;
+    EXPECT_NEAR(t->PlaneTilt() / kD, expected, 0.05) << backtracking;
+  }
+  EXPECT_NEAR(70.0 - std::acos(std::cos(70 * kD) / 0.4) / kD, 38.77, 0.01);
+  EXPECT_NEAR(70.0 - std::acos(std::cos(70 * kD) / (2.01 / 5)) / kD, 38.29, 0.01);
+}
+
+TEST(TrackerField, StoredFormCopyAndComparison) {
+  auto t = Tracker(ftTrackHorizNSAxis);
+  t->NTablesInArray = 6;
+  t->TypeOrigine = 7;
+  t->Cadre = {0.02, 0.01, 0.02, 0.01};
+  t->PlanSuiv->CentralGap = 0.1;
+  t->PlanSuiv->SetBacktracking(true);
+  t->PlanSuiv->InclMax = 55 * kD;
+  t->DAzimut = 10 * kD;
+  t->ConstruitObjet3D();
+  auto out = TDOSStr::FromString("", dosCreate);
+  t->Write(*out);
+  const std::string text = out->TakeText();
+  EXPECT_NE(text.find("PlanSuiv"), std::string::npos);
+  TShdTrackerField back;
+  {
+    auto in = TDOSStr::FromString(text, dosRead);
+    ASSERT_TRUE(back.Read(*in).HasNoErrorOrWarning()) << text;
+  }
+  EXPECT_EQ(back.IsEqual(*t), 0u) << text;
+  EXPECT_TRUE(back.PlanSuiv->IsBacktracking());
+  EXPECT_EQ(back.NVertices(), 6 * 14);
+  // A copy has a plane of its own.
+  TShdTrackerField copy;
+  copy.CopyInst(*t);
+  EXPECT_EQ(copy.IsEqual(*t), 0u);
+  EXPECT_NE(copy.PlanSuiv.get(), t->PlanSuiv.get());
+  copy.PlanSuiv->SetBacktracking(false);
+  EXPECT_TRUE(t->PlanSuiv->IsBacktracking());
+  EXPECT_NE(copy.IsEqual(*t) & (1u << 12), 0u);
+  // Another kind of object: 1, and copying from it changes nothing.
+  TShdShedField shed;
+  EXPECT_EQ(t->IsEqual(shed), 1u);
+  copy.CopyInst(shed);
+  EXPECT_EQ(copy.NTablesInArray, 6);
+}
+
+TEST(TrackerField, MadeFromAFixedTable) {
+  struct Case {
+    const char* name;
+    double azimuthDeg;
+    bool closest;
+    double longShed, largShed, dInclinDeg, dAzimutDeg;
+  };
+  // A table 5 m long and 2 m wide tilted 30 degrees, made a N-S tracker.
+  const Case cases[] = {
+      // Facing south, no closest axis: length and width exchanged, the axis flat (the table's base slope), a
+      // quarter turn.
+      {"south", 0, false, 2, 5, 0, 90},
+      // The closest axis of a south table: along its width, tilted as the table.
+      {"south, closest axis", 0, true, 5, 2, 30, 0},
+      // Facing 120 degrees: east-west sector, exchanged, -150 degrees then flipped by half a turn to 30.
+      {"facing 120, closest axis", 120, true, 2, 5, 0, 30},
+  };
+  for (const auto& c : cases) {
+    TShdTableField table;
+    table.LongShed = 5;
+    table.LargShed = 2;
+    table.DInclin = 30 * kD;
+    table.DAzimut = c.azimuthDeg * kD;
+    table.TypeOrigine = 2;
+    table.ConstruitObjet3D();
+    TShdTrackerField t;
+    t.PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    ASSERT_TRUE(t.BuildFromFixedPlane(table, 1, c.closest)) << c.name;
+    EXPECT_NEAR(t.LongShed, c.longShed, 1e-9) << c.name;
+    EXPECT_NEAR(t.LargShed, c.largShed, 1e-9) << c.name;
+    EXPECT_NEAR(std::fabs(t.DInclin) / kD, c.dInclinDeg, 1e-6) << c.name;
+    EXPECT_NEAR(t.DAzimut / kD, c.dAzimutDeg, 1e-4) << c.name;
+    EXPECT_EQ(t.TypeOrigine, 2) << c.name;
+  }
+  // A kind it cannot build (none set): false and the origin kept.
+  TShdTableField table;
+  table.LongShed = 5, table.LargShed = 2;
+  table.ConstruitObjet3D();
+  TShdTrackerField t;
+  t.PlanSuiv->FieldType = ftFixedPlane;
+  t.DOrigine = TPoint3D(1, 2, 3);
+  EXPECT_FALSE(t.BuildFromFixedPlane(table, 1, false));
+  EXPECT_DOUBLE_EQ(t.DOrigine.X, 1);
+}
+
+TEST(TrackerField, WhichTablesOfTheRowShadeWhich) {
+  auto t = Tracker(ftTrackHorizNSAxis);
+  t->NTablesInArray = 6;
+  t->PitchEW = 6;
+  t->ConstruitObjet3D();
+  struct Case {
+    double azimPlanSuivDeg;
+    int i, j, expected;
+  };
+  const Case cases[] = {{0, 3, 4, 2}, {0, 4, 3, 1}, {30, 3, 4, 2}, {30, 4, 3, 0}, {0, 3, 3, 0}, {0, 3, 5, 0}};
+  for (const auto& c : cases) {
+    t->AzimPlanSuiv = c.azimPlanSuivDeg * kD;
+    EXPECT_EQ(t->CheckObjShading(c.i, c.j, t.get()), c.expected) << c.i << "," << c.j << " at " << c.azimPlanSuivDeg;
+  }
+  EXPECT_EQ(t->CheckObjShading(1, 1, nullptr), 0);
+  auto frame = Tracker(ftTrackFrameEW);
+  EXPECT_EQ(frame->CheckObjShading(1, 1, t.get()), 3);
+}
+
+TEST(TrackerField, OneTableMadeATrackerOfItsOwn) {
+  auto t = Tracker(ftTrackHorizNSAxis);
+  t->NTablesInArray = 4;
+  t->LongShed = 3;
+  t->LargShed = 10;
+  t->Cadre = {0.02, 0.02, 0.02, 0.02};
+  t->ConstruitObjet3D();
+  auto one = t->CreateTrackerFromArray(nullptr, 2, false);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->NTablesInArray, 1);
+  EXPECT_NEAR(one->Cadre[0], 1.52, 1e-12);
+  EXPECT_NEAR(one->Cadre[1], 5.02, 1e-12);
+  EXPECT_NEAR(one->Cadre[2], 1.52, 1e-12);
+  EXPECT_NEAR(one->Cadre[3], 5.02, 1e-12);
+  EXPECT_EQ(one->LongShed, 0);
+  ASSERT_GT(one->NFaces(), 0);
+  EXPECT_FALSE(one->Faces().front()->IsPV);
+  EXPECT_NE(one->PlanSuiv.get(), t->PlanSuiv.get());
+  EXPECT_EQ(t->NTablesInArray, 4) << "the row is left as it was";
+  // Its origin is that of table 2: one pitch east of the row's.
+  EXPECT_NEAR(one->DOrigine.X - t->DOrigine.X, 5.0, 1e-9);
+  EXPECT_EQ(t->CreateTrackerFromArray(nullptr, 0, true), nullptr);
+  EXPECT_EQ(t->CreateTrackerFromArray(nullptr, 5, true), nullptr);
+  EXPECT_EQ(t->GetTrackerTableCoord(9, 1).x, 0.0f);
+}
+
+}  // namespace
+}  // namespace tarvik
