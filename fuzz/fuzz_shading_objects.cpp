@@ -16,6 +16,7 @@
 #include "shading/fields/dome_field.h"
 #include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
+#include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading/objects/shade_pass.h"
@@ -36,6 +37,7 @@ std::unique_ptr<TShdObject> NewOfStoredKind(std::string_view text) {
   if (head.find("pvShdArrayPoly") != std::string_view::npos) return std::make_unique<TShdPolyField>();
   if (head.find("pvShdArrayDome") != std::string_view::npos) return std::make_unique<TShdDomeField>();
   if (head.find("pvShdArrayTracking") != std::string_view::npos) return std::make_unique<TShdTrackerField>();
+  if (head.find("pvShdArrayShed") != std::string_view::npos) return std::make_unique<TShdShedField>();
   return std::make_unique<TShdObject>();
 }
 

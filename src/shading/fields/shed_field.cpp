@@ -1,7 +1,9 @@
 #include "shading/fields/shed_field.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_real.h"
@@ -177,6 +179,30 @@ double TShdShedField::SurfActive() const { return LongShed * LargShed * std::max
 TRealI TShdShedField::GetPitch(int option, double pitchLim) const {
   if ((option & 1) && NTablesInArray > 1) return {PitchNS, NoObjCreated};
   return TShdTableField::GetPitch(option, pitchLim);
+}
+
+tErrorRec TShdShedField::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec = TShdTableField::ReadLegacyBody(stream);
+  if (rec.GetSeverity() >= esSerious) return rec;
+  const TVersion v = GetVersion();
+  NTablesInArray = int16_t(std::clamp<int32_t>(NElements / 2, 0, 10000));
+  if (v.IsOlderThan(6, 3, 3)) {
+    double r[6] = {};
+    stream.ReadReals(r, 6);
+    LongShed = r[0], LargShed = r[1];
+    Cadre = {r[2], r[3], r[4], r[5]};
+    PitchNS = stream.ReadReal();
+    PitchEW = stream.ReadReal();
+    if (v.IsNewerThan(4, 1, 2)) PitchSlope = stream.ReadReal();
+    if (v.IsNewerThan(3, 4, 1)) BaseSlope = stream.ReadReal();
+    TypeOrigine = stream.ReadByte();
+  } else {
+    PitchNS = stream.ReadReal();
+    PitchEW = stream.ReadReal();
+    PitchSlope = stream.ReadReal();
+  }
+  if (stream.IOError != 0) rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+  return rec;
 }
 
 }  // namespace tarvik

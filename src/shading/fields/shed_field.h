@@ -22,6 +22,9 @@ class TShdShedField : public TShdTableField {
   // After the table field's tags: "PitchNS", "PitchEW", "PitchSlope" (degrees).
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
+  // The older untagged record: the table's, the table count from the element count, then the steps (before 6.3.3
+  // with the table's sizes, the slope from 4.1.3 and the base slope from 3.4.2 among them).
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
 
   // Sun shields: 1.5 m tables stacked 3 m apart up a wall.
   void InitSunShields();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/vertex_arrays.h"
+#include "util/files/dos_str.h"
 #include "shading/objects/shd_field.h"
 
 namespace tarvik {
@@ -92,6 +93,19 @@ void TShdTableField::ConstruitObjet3D() {
     Faces()[0]->FrameFaceIndex = 1;
   }
   SetAbsoluteVertices();
+}
+
+tErrorRec TShdTableField::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec = TShdObject::ReadLegacyBody(stream);
+  if (rec.GetSeverity() >= esSerious || !GetVersion().IsNewerThanOrEqualTo(6, 3, 3)) return rec;
+  double r[7] = {};
+  stream.ReadReals(r, 7);
+  LongShed = r[0], LargShed = r[1];
+  Cadre = {r[2], r[3], r[4], r[5]};
+  BaseSlope = r[6];
+  TypeOrigine = stream.ReadByte();
+  if (stream.IOError != 0) rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+  return rec;
 }
 
 }  // namespace tarvik

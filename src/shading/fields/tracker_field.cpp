@@ -7,6 +7,7 @@
 #include "base/objects/tag_pv_object.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
+#include "util/files/dos_str.h"
 #include "util/math/math_angles.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_int.h"
@@ -285,6 +286,43 @@ tErrorRec TShdTrackerField::Read(TDOSStr& stream) {
   CheckDefByModules(7, 0, 0.03);
   ConstruitObjet3D();
   return e;
+}
+
+tErrorRec TShdTrackerField::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec = TShdShedField::ReadLegacyBody(stream);
+  if (rec.GetSeverity() >= esSerious) return rec;
+  RAZModifBit(kTrkModifCreated);
+  HSuiv = -0.01745329;
+  AzSuiv = PhiSuiv = TiltSuiv = 0;
+  const TVersion v = GetVersion();
+  if (v.IsNewerThanOrEqualTo(4, 2, 2)) {
+    double r[6] = {};
+    stream.ReadReals(r, 6);
+    AxisPosX = r[0], AxisPosY = r[1], FrameLarg = r[2], FrameLong = r[3], FrameThick = r[4], PitchDeb = r[5];
+    stream.ReadCLN();
+  }
+  if (v.IsOlderThanOrEqualTo(4, 1, 2)) NElements = (NElements / 2) * 3;
+  NTablesInArray = int16_t(std::clamp<int32_t>(NElements / 3, 0, 10000));
+  if (!PlanSuiv) PlanSuiv = std::make_unique<TPlanCapteurs>();
+  TPlanCapteurs& p = *PlanSuiv;
+  p.SetParentObj(this);
+  p.SetVersion(v);
+  p.Calcul = Calcul & 0x1FFFu;
+  p.UsesTags = false;
+  const int64_t start = stream.Position();
+  const tErrorRec planeRec = p.ReadLegacyBody(stream);
+  if (planeRec.GetSeverity() >= esSerious) return planeRec;
+  // The plane's record ends with a record end: a stream that ran out before it is a cut block, which must stop
+  // the enclosing reader rather than let it go on from the wrong place.
+  if (stream.IOError == 0 && stream.Position() >= stream.Size()) {
+    const std::string& bytes = stream.Text();
+    const auto pos = static_cast<size_t>(stream.Position());
+    if (pos < kRecordEnd.size() || pos - static_cast<size_t>(start) < kRecordEnd.size() ||
+        bytes.compare(pos - kRecordEnd.size(), kRecordEnd.size(), kRecordEnd) != 0)
+      stream.IOError = kIOErrRead;
+  }
+  if (stream.IOError != 0) rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+  return rec;
 }
 
 // ---- Sizes seen from the axis ----

@@ -50,6 +50,9 @@ class TShdTrackerField : public TShdShedField {
   void SetTagList(int options) override;
   tErrorRec Read(TDOSStr& stream) override;
   int Write(TDOSStr& stream) override;
+  // The older untagged record: the shed field's, the vertical axis and frame figures (six reals from 4.2.2 on), the
+  // table count from the element count (three a table; two before 4.1.3), then the tracking plane's own record.
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
 
   // ---- What the field base asks ----
   TFieldType FieldType() const override { return PlanSuiv ? PlanSuiv->FieldType : ftFixedPlane; }

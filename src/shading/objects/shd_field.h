@@ -220,6 +220,9 @@ class TShdTableField : public TShdField {
   TVector3f GetTableCoord(int noTable, int noPoint, bool revert = false) const;
   // After the base tags: "TypeOrigine", "Cadre" (four widths), "LongShed", "LargShed", "BaseSlope" (degrees).
   void SetTagList(int options) override;
+  // The older untagged record: the shading object's, then, from 6.3.3 on, the size, the four bands, the base slope
+  // (seven reals) and the origin type (one byte).
+  tErrorRec ReadLegacyBody(TDOSStr& stream) override;
 
   uint8_t TypeOrigine = 1;          // 1 to 7: the corner or midpoint that is the origin
   std::array<double, 4> Cadre{};     // frame widths, metres
