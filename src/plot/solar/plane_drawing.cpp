@@ -25,6 +25,13 @@ bool PdPlaneKind(TFieldType k) {
   return k == ftFixedPlane || k == ftMultiOrient || k == ftSeasonalTilt || k == ftSheds || k == ftSunShields;
 }
 bool PdAxisKind(TFieldType k) { return k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis; }
+// Kinds whose tilt turns between limits about a pivot of the tilt view.
+bool PdTiltLimitKind(TFieldType k) { return k == ftTrackHorizAxis || k == ftTrackTwoAxis || k == ftTrackSunShield; }
+// Kinds whose azimuth turns between limits.
+bool PdAzimLimitKind(TFieldType k) { return k == ftTrackVertAxis || k == ftTrackTwoAxis; }
+constexpr double kPdDegR = 0.01745329;
+// Limits a value; limits that do not make a range leave it as it is.
+double PdLimit(double v, double a, double b) { return a < b ? std::clamp(v, a, b) : v; }
 
 std::string PdDeg(double a) { return DegStr(a, 0, 0) + TUnits::UName(uiDeg); }
 std::string PdKey(const char* aKey) { return T(aKey, toCapital) + " "; }
@@ -103,9 +110,13 @@ void TDessinPlan::PaintTilt(bool aHerited) {
   }
   if (k == ftSeasonalTilt) Tit1 = T("Tilt_VShort", toCapital) + " S=" + PdDeg(o.SummerTilt) + "/W=" + PdDeg(o.WinterTilt);
   else if (PdAxisKind(k)) Tit1 = PdKey("AxisTilt_Short") + PdDeg(o.AxisTilt);
+  else if (PdTiltLimitKind(k)) Tit1 = PdKey("TiltLimits_Short") + PdDeg(o.MinTilt) + "/" + PdDeg(o.MaxTilt);
+  else if (k == ftTrackVertAxis) Tit1 = T("SideView_Short", toCapital) + ": " + T("Tilt_VShort") + " " + PdDeg(o.Tilt);
   else Tit1 = PdKey("Tilt_Short") + PdDeg(o.InstTilt);
   ViewLayout(5, PageX / 2 - 10, -0.4, 1.4, 0, 0.5, PageX / 4);
-  DrawSegment(AxeX->ValLow, 0, AxeX->ValUp, 0, TLineFmt::lfSingle, kClBlack);  // the ground
+  // The ground, or the wall of tracking sun shields.
+  if (k == ftTrackSunShield) DrawSegment(AxeX->ValUp, AxeY->ValLow, AxeX->ValUp, AxeY->ValUp, TLineFmt::lfSingle, kClBlack);
+  else DrawSegment(AxeX->ValLow, 0, AxeX->ValUp, 0, TLineFmt::lfSingle, kClBlack);
   const double r = 0.8;
   if (PdPlaneKind(k)) {
     const double t = k == ftSeasonalTilt ? o.SummerTilt : o.InstTilt;
@@ -124,6 +135,44 @@ void TDessinPlan::PaintTilt(bool aHerited) {
                   T(h == 1 ? "Summer" : "Winter"), s);
       }
     }
+  } else if (PdTiltLimitKind(k)) {
+    const bool shield = k == ftTrackSunShield;
+    XC = shield ? AxeX->ValUp : 0.5;
+    YC = shield ? 0.8 * AxeY->ValUp : 0.5;
+    const double off = shield ? 180 : 0;
+    LimeSector(XC, YC, 0.25, o.MinTilt / kPdDegR + off, o.MaxTilt / kPdDegR + off);
+    if (!shield) DrawSegment(0.5, 0, XC, YC, TLineFmt::lfTriple, kClBlack);  // the post
+    for (int h : {1, 2}) {
+      const double m = h == 1 ? o.MinTilt : o.MaxTilt;
+      const double ex = shield ? XC - 0.64 * std::cos(m) : XC + 0.5 * std::cos(m);
+      const double ey = shield ? YC - 0.64 * std::sin(m) : YC + 0.5 * std::sin(m);
+      DrawSegment(shield ? XC : XC - 0.5 * std::cos(m), shield ? YC : YC - 0.5 * std::sin(m), ex, ey,
+                  TLineFmt::lfDouble, kPdLime);
+      DrawPointDragging(h, ex, ey, XC, YC);
+    }
+    o.InstTilt = PdLimit(o.InstTilt, o.MinTilt, o.MaxTilt);
+    const double t = o.InstTilt;
+    const double ex = shield ? XC - 0.8 * std::cos(t) : XC + std::cos(t) / 2.4;
+    const double ey = shield ? YC - 0.8 * std::sin(t) : YC + std::sin(t) / 2.4;
+    DrawSegment(shield ? XC : XC - std::cos(t) / 2.4, shield ? YC : YC - std::sin(t) / 2.4, ex, ey, TLineFmt::lfDouble,
+                kPdBlue);
+    DrawDotSuj(1, 1, XC, YC, 1, kPdOrange);
+    DrawPointDragging(3, ex, ey, XC, YC);
+    DrawDotSuj(1, 1, ex, ey, 0.7, kPdDarkRed);
+  } else if (k == ftTrackVertAxis) {
+    XC = YC = 0.5;
+    const double a = o.InstAzim, t = o.Tilt;
+    const double px = XC - 0.4 * std::cos(t) * std::cos(a), py = YC - 0.4 * std::sin(t);
+    const double qx = XC + 0.4 * std::cos(t) * std::cos(a), qy = YC + 0.4 * std::sin(t);
+    const double w = 0.8 * std::sin(a);
+    const double xs[4] = {px - w, px + w, qx + w, qx - w}, ys[4] = {py, py, qy, qy};
+    std::vector<double> gx(4), gy(4);
+    for (int j = 0; j < 4; ++j) gx[j] = AxeX->ValObj(xs[j]), gy[j] = AxeY->ValObj(ys[j]);
+    DrawPolyColor(gx, gy, kPdBlue, SgnLat * a < 0 ? kPdLightBlue : kPdViolet);
+    DrawSegment(px, py, qx, qy, TLineFmt::lfDouble, kPdBlue);
+    DrawSegment(0.5, 0, 0.5, 0.9, TLineFmt::lfMixtLDbl, kPdOrange);
+    DrawDotSuj(1, 1, XC, YC, 1, kPdOrange);
+    DrawPointDragging(1, qx, qy, XC, YC);
   } else if (PdAxisKind(k)) {
     o.InstPhi = std::clamp(o.InstPhi, std::min(o.MinPhi, o.MaxPhi), std::max(o.MinPhi, o.MaxPhi));
     const double i = o.AxisTilt, h = 0.4 * std::sin(SgnLat * o.InstPhi);
@@ -141,12 +190,15 @@ void TDessinPlan::PaintTilt(bool aHerited) {
   }
 }
 
-void TDessinPlan::PlaneRect(double aAzim, double aTilt, TPlotColor aFill, TPlotColor aLine) {
+void TDessinPlan::PlaneRect(double aAzim, double aTilt, TPlotColor aFill, TPlotColor aLine, double aOffset) {
   const double a = SgnLat * aAzim;
   SinA = std::sin(a), CosA = std::cos(a);
   LargPlApp = LargPlAz * std::cos(aTilt);
   const double l = LongPlAz, w = LargPlApp;
-  const double x0 = -l / 2 * CosA, y0 = l / 2 * SinA, x1 = l / 2 * CosA, y1 = -l / 2 * SinA;
+  // The offset moves the rectangle across its length by that many projected widths (trackers turn about its middle
+  // or its edge).
+  const double ox = -aOffset * w * SinA, oy = -aOffset * w * CosA;
+  const double x0 = ox - l / 2 * CosA, y0 = oy + l / 2 * SinA, x1 = ox + l / 2 * CosA, y1 = oy - l / 2 * SinA;
   const double xs[4] = {x0, x1, x1 + w * SinA, x0 + w * SinA}, ys[4] = {y0, y1, y1 + w * CosA, y0 + w * CosA};
   std::vector<double> px(4), py(4);
   for (int j = 0; j < 4; ++j) px[j] = AxeX->ValObj(xs[j]), py[j] = AxeY->ValObj(ys[j]);
@@ -174,6 +226,13 @@ void TDessinPlan::Cardinals(double aLeftMm, double aRightMm) {
   TextOutmm(aRightMm, y0 + 2, word(false, !north), s);
 }
 
+void TDessinPlan::LimeSector(double aX, double aY, double aRadius, double aFromDeg, double aToDeg) {
+  TCanvasSaver save(Canvas);
+  Canvas->Brush.Color = Canvas->Pen.Color = kPdLime;
+  (void)Arc(1, AxeX->ValObj(aX), AxeY->ValObj(aY), aRadius / AxeX->Scale, 5, std::min(aFromDeg, aToDeg),
+            std::max(aFromDeg, aToDeg));
+}
+
 void TDessinPlan::PaintAzimut(bool aHerited) {
   if (aHerited) TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
@@ -185,7 +244,9 @@ void TDessinPlan::PaintAzimut(bool aHerited) {
     FillRectmm(PageX / 2, 0, PageX / 2, PageY);
   }
   if (k == ftSeasonalTilt) Tit1 = PdKey("Azimuth") + PdDeg(o.Azim);
-  else if (PdAxisKind(k)) Tit1 = PdKey("AxisAzimuth") + PdDeg(o.AxisAzim);
+  else if (PdAxisKind(k) || k == ftTrackHorizAxis) Tit1 = PdKey("AxisAzimuth") + PdDeg(o.AxisAzim);
+  else if (PdAzimLimitKind(k)) Tit1 = PdKey("Azimuth_Limits") + PdDeg(o.MinAzim) + "/" + PdDeg(o.MaxAzim);
+  else if (k == ftTrackSunShield) Tit1 = PdKey("FacadeOrientation_Short") + PdDeg(o.AxisAzim);
   else Tit1 = PdKey("Azimuth") + PdDeg(o.InstAzim);
   ViewLayout(0.55 * PageX, 0.4 * PageX, -1, 1, -0.5, 1, 0.75 * PageX);
   Cardinals(PageX / 2 + 2, PageX - 2);
@@ -205,6 +266,32 @@ void TDessinPlan::PaintAzimut(bool aHerited) {
       PlaneRect(o.InstAzim, o.InstTilt, kPdLightBlue, kPdBlue);
     }
     DrawDotSuj(1, 1, 0, 0, 0.7, kClBlack);
+  } else if (k == ftTrackHorizAxis || k == ftTrackSunShield) {
+    o.InstAzim = o.AxisAzim;
+    PlaneRect(o.InstAzim, o.InstTilt, kPdLightBlue, kPdBlue, k == ftTrackSunShield ? 1.0 : 0.5);
+    const double b = SgnLat * o.AxisAzim;
+    DrawSegment(-0.975 * std::cos(b), 0.975 * std::sin(b), 0.975 * std::cos(b), -0.975 * std::sin(b),
+                TLineFmt::lfMixtLDbl, kPdOrange);
+    DrawDotSuj(1, 1, 0, 0, 0.7, kClBlack);
+    DrawPointDragging(6, 0.975 * std::cos(b), -0.975 * std::sin(b), 0, 0);
+  } else if (PdAzimLimitKind(k)) {
+    o.InstAzim = PdLimit(o.InstAzim, o.MinAzim, o.MaxAzim);
+    PlaneRect(o.InstAzim, k == ftTrackVertAxis ? o.Tilt : o.InstTilt, kPdLightBlue, kPdBlue,
+              k == ftTrackVertAxis ? 0.5 : 0.0);
+    const double lo = SgnLat > 0 ? 270 - o.MaxAzim / kPdDegR : o.MinAzim / kPdDegR + 270;
+    const double hi = SgnLat > 0 ? 270 - o.MinAzim / kPdDegR : o.MaxAzim / kPdDegR + 270;
+    LimeSector(0, 0, 0.25, lo, hi);
+    for (int h : {7, 8}) {
+      const double lim = SgnLat * (h == 7 ? o.MinAzim : o.MaxAzim);
+      const double ex = -std::sin(lim) / (0.7 * LongPlAz), ey = -std::cos(lim) / (0.7 * LongPlAz);
+      DrawSegment(0, 0, ex, ey, TLineFmt::lfDouble, kPdLime);
+      DrawPointDragging(h, ex, ey, 0, 0);
+    }
+    const double a = SgnLat * o.InstAzim;
+    DrawSegment(0, 0, -std::sin(a) / 3, -std::cos(a) / 3, TLineFmt::lfDouble, kPdBlue);
+    DrawDotSuj(1, 1, 0, 0, 1, kPdOrange);
+    DrawPointDragging(6, -std::sin(a) / 3, -std::cos(a) / 3, 0, 0);
+    DrawDotSuj(1, 1, HandleX(6), HandleY(6), 0.7, kPdDarkRed);
   } else if (PdAxisKind(k)) {
     o.InstAzim = o.AxisAzim;
     LongPlAz = 1.5 * std::cos(o.InstPhi);
@@ -230,15 +317,8 @@ void TDessinPlan::PaintPhiAxe(bool aHerited) {
   Cardinals(2, PageX - 2);
   if (!PdAxisKind(o.FieldType())) return;
   // The rotation limits as a lime sector (the plot's page angles: 270 deg is straight down).
-  {
-    const double x0 = AxeX->ValObj(0), y0 = AxeY->ValObj(0);
-    const double radius = (SgnLat > 0 ? 0.4 : 0.25) / AxeX->Scale;
-    const double lo = SgnLat > 0 ? 270 - o.MaxPhi / 0.01745329 : o.MinPhi / 0.01745329 + 270;
-    const double hi = SgnLat > 0 ? 270 - o.MinPhi / 0.01745329 : o.MaxPhi / 0.01745329 + 270;
-    TCanvasSaver save(Canvas);
-    Canvas->Brush.Color = Canvas->Pen.Color = kPdLime;
-    (void)Arc(1, x0, y0, radius, 5, lo, hi);
-  }
+  LimeSector(0, 0, SgnLat > 0 ? 0.4 : 0.25, SgnLat > 0 ? 270 - o.MaxPhi / kPdDegR : o.MinPhi / kPdDegR + 270,
+             SgnLat > 0 ? 270 - o.MinPhi / kPdDegR : o.MaxPhi / kPdDegR + 270);
   for (int h : {12, 13}) {
     const double lim = SgnLat * (h == 12 ? o.MinPhi : o.MaxPhi);
     DrawSegment(0, 0, -1.1 * std::sin(lim), -1.1 * std::cos(lim), TLineFmt::lfDouble, kPdLime);
@@ -292,6 +372,26 @@ void TDessinPlan::OnMouseMove(int aX, int aY) {
       o.InstAzim = wrap(-SgnLat * (e - d));
       if (k == ftSeasonalTilt) o.Azim = o.InstAzim;
     }
+  } else if (PdTiltLimitKind(k) && h >= 1 && h <= 3) {
+    const bool shield = k == ftTrackSunShield;
+    const double ang = shield ? PdAng(std::max(XC - x, 1e-9), YC - y, false) : PdAng(std::max(x - XC, 1e-9), y - YC, false);
+    if (h == 1) o.MinTilt = PdLimit(ang, -1.5707961, o.MaxTilt - kPd5Deg);
+    else if (h == 2) o.MaxTilt = PdLimit(ang, o.MinTilt + kPd5Deg, 1.5707961);
+    else o.InstTilt = PdLimit(ang, o.MinTilt, o.MaxTilt);
+  } else if ((k == ftTrackHorizAxis || k == ftTrackSunShield) && h == 6) {
+    o.AxisAzim = -SgnLat * PdAng(x, y, true);
+  } else if (PdAzimLimitKind(k) && h >= 6 && h <= 8) {
+    const double ang = SgnLat * PdAng(-y, -x, true);
+    if (h == 6) o.InstAzim = PdLimit(ang, o.MinAzim, o.MaxAzim);
+    else if (h == 7) o.MinAzim = PdLimit(ang, -kPdPi, o.MaxAzim - kPd5Deg);
+    else o.MaxAzim = PdLimit(ang, o.MinAzim + kPd5Deg, kPdPi);
+  } else if (k == ftTrackVertAxis && h == 1) {
+    if (std::fabs(o.InstAzim) < 1.3962632) {
+      o.Tilt = PdAng(std::max((x - XC) / (0.8 * std::cos(o.InstAzim)), 1e-9), y - YC, false);
+    } else {
+      o.Tilt = std::asin(std::clamp((y - YC) / 0.4, 0.0, 0.999));
+    }
+    o.Tilt = std::clamp(o.Tilt, 0.0, 1.5707961);
   } else if (PdAxisKind(k)) {
     if (h == 1) o.AxisTilt = PdAng(std::max(x, 1e-9), std::max(y, 0.0), false);
     else if (h == 6) o.AxisAzim = SgnLat * PdAng(y, x, true);
@@ -309,7 +409,6 @@ void TDessinPlan::OnMouseMove(int aX, int aY) {
     PaintAzimut(false);
     PaintTilt(false);
   }
-  (void)kPdPi;
   Drawing = false;
 }
 

@@ -4,8 +4,9 @@
 // directions, right half) and, for single-axis trackers, the axis view (the rotation seen along the axis, a second
 // drawing with NoPlot 2). Small handles drag the tilt, the azimuth, the axis's tilt and azimuth, the rotation and
 // its limits (mouse positions in canvas pixels, without any toolkit). Drawn here: fixed planes, several
-// orientations, seasonal tilts, sheds and sun shields, and trackers on a horizontal or tilted north-south axis;
-// the other kinds get their frame and title only.
+// orientations, seasonal tilts, sheds and sun shields, trackers on a horizontal or tilted north-south axis, on a
+// horizontal east-west axis, on a vertical axis, on two axes and tracking sun shields; the tracking frames and the
+// other kinds get their frame and title only.
 #include "plot/engine/curve_plot.h"
 #include "site/orient_params.h"
 
@@ -37,13 +38,16 @@ class TDessinPlan : public TPlotCourbe {
 
   int NoPlot = 1;
   int SgnLat = 1;
+  double XC = 0, YC = 0;  // the tilt view's pivot of the tilt-limit kinds
   double SinA = 0, CosA = 1;
   double LongPlAz = 1.5, LargPlAz = 0.7, LargPlApp = 0.7;
 
  private:
   void ViewLayout(double aMargeX, double aCadreX, double aX0, double aX1, double aY0, double aY1, double aTitleX);
-  void PlaneRect(double aAzim, double aTilt, TPlotColor aFill, TPlotColor aLine);
+  void PlaneRect(double aAzim, double aTilt, TPlotColor aFill, TPlotColor aLine, double aOffset = 0);
   void Cardinals(double aLeftMm, double aRightMm);
+  // A filled lime sector about a point of the view (radius in drawing units, angles in degrees).
+  void LimeSector(double aX, double aY, double aRadius, double aFromDeg, double aToDeg);
   const TGeoSite* fSite = nullptr;
   TOrientParams fOrient;
 };

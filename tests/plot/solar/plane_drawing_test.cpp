@@ -112,5 +112,55 @@ TEST(DessinPlan, TrackerRotationAndLimits) {
   EXPECT_FALSE(f.Plot.ButtonDown);
 }
 
+
+// Trackers whose tilt turns between limits about a pivot (a horizontal east-west axis): the current tilt's handle
+// at pivot + (cos t, sin t) / 2.4, the limits never closer than 5 deg, the tilt held within them; a vertical axis's
+// azimuth held within its limits.
+TEST(DessinPlan, TiltAndAzimuthLimitTrackers) {
+  TPdtView v(45);
+  TOrientParams o;
+  o.SetFieldType(ftTrackHorizAxis);
+  o.MinTilt = 0;
+  o.MaxTilt = 60 * kPdtD;
+  o.InstTilt = 75 * kPdtD;  // beyond the upper limit: drawn at it
+  v.Plot.SetOrient(o);
+  v.Plot.Paint();
+  v.Plot.PaintTilt(false);
+  EXPECT_NEAR(v.Plot.Orient().InstTilt, 60 * kPdtD, 1e-12);
+  EXPECT_NEAR(v.Plot.HandleX(3), 0.5 + std::cos(60 * kPdtD) / 2.4, 1e-6);
+  EXPECT_NEAR(v.Plot.HandleY(3), 0.5 + std::sin(60 * kPdtD) / 2.4, 1e-6);
+  // The lower limit dragged above the upper one stops 5 deg below it.
+  v.Plot.OnMouseDown(v.Px(v.Plot.HandleX(1)), v.Py(v.Plot.HandleY(1)));
+  ASSERT_EQ(v.Plot.NoPointDrag, 1);
+  v.Plot.OnMouseMove(v.Px(0.5 + 0.4 * std::cos(80 * kPdtD)), v.Py(0.5 + 0.4 * std::sin(80 * kPdtD)));
+  v.Plot.OnMouseUpL();
+  EXPECT_NEAR(v.Plot.Orient().MinTilt, v.Plot.Orient().MaxTilt - 0.08726645, 1e-9);
+  // The current tilt dragged to 57 deg (within the limits 55..60).
+  v.Plot.PaintTilt(false);
+  v.Plot.OnMouseDown(v.Px(v.Plot.HandleX(3)), v.Py(v.Plot.HandleY(3)));
+  ASSERT_EQ(v.Plot.NoPointDrag, 3);
+  v.Plot.OnMouseMove(v.Px(0.5 + 0.4 * std::cos(57 * kPdtD)), v.Py(0.5 + 0.4 * std::sin(57 * kPdtD)));
+  v.Plot.OnMouseUpL();
+  EXPECT_NEAR(v.Plot.Orient().InstTilt / kPdtD, 57, 1.0);
+
+  TPdtView w(45);
+  TOrientParams a;
+  a.SetFieldType(ftTrackVertAxis);
+  a.MinAzim = -60 * kPdtD;
+  a.MaxAzim = 60 * kPdtD;
+  a.InstAzim = 100 * kPdtD;
+  a.Tilt = 30 * kPdtD;
+  w.Plot.SetOrient(a);
+  w.Plot.Paint();
+  EXPECT_NEAR(w.Plot.Orient().InstAzim, 60 * kPdtD, 1e-12);
+  // The azimuth's handle at -(sin, cos)(azimuth) / 3; dragged to 30 deg.
+  EXPECT_NEAR(w.Plot.HandleX(6), -std::sin(60 * kPdtD) / 3, 1e-6);
+  w.Plot.OnMouseDown(w.Px(w.Plot.HandleX(6)), w.Py(w.Plot.HandleY(6)));
+  ASSERT_EQ(w.Plot.NoPointDrag, 6);
+  w.Plot.OnMouseMove(w.Px(-0.3 * std::sin(30 * kPdtD)), w.Py(-0.3 * std::cos(30 * kPdtD)));
+  w.Plot.OnMouseUpL();
+  EXPECT_NEAR(w.Plot.Orient().InstAzim / kPdtD, 30, 1.0);
+}
+
 }  // namespace
 }  // namespace tarvik
