@@ -206,8 +206,8 @@ class TEcoEvaluation {
   TOpaqueBlock ToBlock(int aIndent, bool aPumping) const;
   void CopyInst(const TEcoEvaluation* aSource);
   // The evaluation in another currency: every amount (own funds, subsidies, fuel price, loans, item prices,
-  // percentage bases and residual values, tariffs, connection charge) times aChangeFactor; rates, quantities and
-  // the hourly tariff series (kept as stored) are left.
+  // percentage bases and residual values, tariffs, connection charge, the hourly tariff series in their stored
+  // blocks) times aChangeFactor; rates and quantities are left.
   void ChangeCurrency(const std::string& aCurrencyCode, double aChangeFactor);
   uint32_t IsEqual(const TEcoEvaluation* aRef) const;
 
@@ -377,6 +377,8 @@ class TEcoEvaluation {
   std::vector<std::vector<std::string>> UnknownTagBlocks;
 
  private:
+  // The two hourly tariff series times aFactor, in their stored blocks and their values.
+  void ScaleTariffSeries(double aFactor);
   // Hourly sums of the sale and the saving over the simulated hours (tariffs without the yearly factors).
   TEcoHourlySums HourlySums() const;
   double YearlySaleIncome(int n, const TEcoHourlySums& aSums, const std::vector<double>& aLosses) const;

@@ -227,7 +227,58 @@ std::vector<double> EcoTariffSeries(const std::vector<std::string>& block) {
   return values;
 }
 
+// The block of a tariff series with every hourly value times aFactor, written back in its stored form; the block
+// unchanged when it cannot be read.
+std::vector<std::string> EcoScaledTariffBlock(const std::vector<std::string>& block, double aFactor) {
+  if (block.size() < 2) return block;
+  std::string text;
+  for (size_t i = 1; i < block.size(); ++i) text += block[i] + "\n";
+  auto in = TDOSStr::FromString(std::move(text));
+  TVarSimul v(nullptr, nullptr, viTariff);
+  v.NSPIndent = EcoIndentOf(block[0]) + 2;
+  if (v.Read(*in).HasFatalError() || v.NValHor <= 0) return block;
+  // A new series of the same period and kind, its values as reals times the factor (the series read back is held
+  // in words, whose scale would not follow), written as the variant writes it.
+  TVarSimul w(nullptr, nullptr, viTariff);
+  w.StandardInit(v.DateDebut, v.DateFin);
+  w.VarMode = v.VarMode;
+  w.VarType = v.VarType;
+  w.UsessmWord = false;
+  w.NSPIndent = v.NSPIndent;
+  if (w.NValHor < v.NValHor) return block;
+  for (int h = 1; h <= v.NValHor; ++h) w.SetValHorSingle(h, v.ValueN(h, vaHour) * aFactor);
+  auto out = TDOSStr::FromString("", dosCreate);
+  w.Write(*out);
+  std::vector<std::string> r = {block[0]};
+  std::string line;
+  for (char c : out->Text()) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      r.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) r.push_back(line);
+  return r;
+}
+
 }  // namespace
+
+void TEcoEvaluation::ScaleTariffSeries(double aFactor) {
+  // A series with its stored block is converted there and read back; one held in memory alone is scaled as it is.
+  auto scale = [aFactor](std::vector<std::string>& block, std::vector<double>& values) {
+    if (block.size() < 2) {
+      for (double& v : values) v *= aFactor;
+      return;
+    }
+    block = EcoScaledTariffBlock(block, aFactor);
+    values = EcoTariffSeries(block);
+  };
+  scale(SellingCSVTariffBlock, SellingHourlyCSVTariff);
+  scale(ConsumptionCSVTariffBlock, ConsumptionHourlyCSVTariff);
+}
 
 tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& aVersion) {
   tErrorRec rec;

@@ -207,6 +207,7 @@ void TEcoEvaluation::ChangeCurrency(const std::string& aCurrencyCode, double f) 
     c->Price *= f;
     for (auto& s : c->Subcosts) s->Price *= f;
   }
+  ScaleTariffSeries(f);
 }
 
 }  // namespace tarvik

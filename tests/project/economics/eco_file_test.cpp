@@ -235,6 +235,22 @@ TEST(EcoFile, HourlyTariffSeriesAreReadFromTheirBlock) {
   // The block is written back as it was read.
   const std::string again = TextOf(e.ToBlock(2, false));
   EXPECT_NE(again.find(out->Text()), std::string::npos);
+  // In another currency the series is converted too, in its stored block: read back, it holds the new values.
+  e.ChangeCurrency("USD", 1.1);
+  EXPECT_NEAR(e.SellingHourlyCSVTariff[0], 0.11, 1e-3);
+  EXPECT_NEAR(e.SellingHourlyCSVTariff[1], 0.33, 1e-3);
+  TEcoEvaluation back(&src);
+  (void)back.FromBlock(e.ToBlock(2, false), TVersion(8, 0, 0));
+  ASSERT_GE(back.SellingHourlyCSVTariff.size(), 2u);
+  EXPECT_NEAR(back.SellingHourlyCSVTariff[1], 0.33, 1e-3);
+  EXPECT_EQ(back.Currency, "USD");
+  // A factor of 1 changes the code alone.
+  const std::string before = TextOf(back.ToBlock(2, false));
+  back.ChangeCurrency("EUR", 1.0);
+  const std::string after = TextOf(back.ToBlock(2, false));
+  EXPECT_NE(after, before);
+  EXPECT_NE(after.find("Currency=EUR"), std::string::npos);
+  EXPECT_NEAR(back.SellingHourlyCSVTariff[1], 0.33, 1e-3);
 }
 
 TEST(EcoFile, CreationDefaultsFollowTheVariant) {
