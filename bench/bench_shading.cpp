@@ -8,8 +8,10 @@
 #include <numbers>
 
 #include "geometry/triangulation.h"
+#include "site/geo_site.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/faceted/generic_object.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/objects/shade_pass.h"
 #include "shading/scene/shd_scene.h"
 
@@ -130,6 +132,29 @@ void BM_MergeCoplanarTriangleGrid(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * n * n);
 }
 BENCHMARK(BM_MergeCoplanarTriangleGrid)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A row of 40 N-S trackers with backtracking rebuilt in its tracking position for a sun moving over the day, as the
+// scene does for every sun position of its tables.
+void BM_TrackerRowFollowsTheSun(benchmark::State& state) {
+  TGeoSite site;
+  site.Latitude = 0.6;
+  TShdTrackerField t;
+  t.PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t.SetDefaultValues();
+  t.PlanSuiv->SetOwnedSite(site);
+  t.PlanSuiv->SetBacktracking(true);
+  t.PlanSuiv->Pitch = 5;
+  t.PlanSuiv->LargCapt = 3;
+  t.NTablesInArray = 40;
+  int step = 0;
+  for (auto _ : state) {
+    const double az = -1.4 + 0.1 * (step++ % 28);
+    t.SetSunPosition(0.2 + 0.5 * std::cos(az), az);
+    benchmark::DoNotOptimize(t.PhiPlanSuiv);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TrackerRowFollowsTheSun)->Unit(benchmark::kMicrosecond);
 
 // The triangulation of one large face: a rough outline of n corners about a circle (radii drawn between 50 and
 // 60 m, about half the corners reflex), and a strip with a row of n square holes bridged into it.

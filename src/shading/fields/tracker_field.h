@@ -167,6 +167,8 @@ class TShdTrackerField : public TShdShedField {
   std::unique_ptr<TPlanCapteurs> PlanSuiv;
 
  private:
+  // The four bars of a frame tracker's frame, in their place: boxes copied in as faces of the field.
+  void AddFrameBars();
   void SetCalculBit(int bit, bool on) {
     if (on) Calcul |= 1u << bit;
     else Calcul &= ~(1u << bit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shading/elementary/elem_object.h"
 #include "shading/fields/tracker_field.h"
 #include "util/math/math_angles.h"
 
@@ -279,9 +280,52 @@ void TShdTrackerField::ConstruitObjet3D() {
     }
     if (v >= 10) AddFace(TFaceKind::fkTrackerAxis, {b + 8, b + 9}, 192, -1);
   }
+  if (k == ftTrackFrameNS || k == ftTrackFrameEW) AddFrameBars();
   for (const auto& f : Faces())
     if (f->IsPV) f->SetupStringPolygons();
   SetAbsoluteVertices();
+}
+
+void TShdTrackerField::AddFrameBars() {
+  const TFieldType k = FieldType();
+  const double ft = FrameThick, fl = FrameLarg, fg = FrameLong;
+  const int o = TypeOrigine;
+  const bool mid = o == 2 || o == 5 || o == 7;
+  std::array<std::array<double, 3>, 4> box{}, move{};
+  if (k == ftTrackFrameNS) {
+    // Bars along the frame's length on both sides, bars across it at its two ends.
+    box = {{{ft, fg, ft}, {ft, fg, ft}, {fl - 2 * ft, ft, ft}, {fl - 2 * ft, ft, ft}}};
+    const double x0 = mid ? fl / 2 : (o == 3 || o == 6) ? fl - ft : ft;
+    const double y0 = ft - fg + PitchDeb, z0 = -AxisPosY;
+    move = {{{x0 - ft + 0.001, y0, z0}, {x0 - fl - 0.001, y0, z0}, {x0 - fl + ft, y0 + fg - ft, z0}, {x0 - fl + ft, y0, z0}}};
+  } else {
+    box = {{{ft, fl, ft}, {ft, fl, ft}, {fg - 2 * ft, ft, ft}, {fg - 2 * ft, ft, ft}}};
+    const double x0 = mid ? fg / 2 : (o == 3 || o == 6) ? (fg + LongShed) / 2 : (fg - LongShed) / 2;
+    const double y0 = (o >= 1 && o <= 3) ? ft - fl : o == 7 ? -fl / 2 : -ft, z0 = -ft / 2;
+    move = {{{x0 - ft + 0.001, y0, z0}, {x0 - fg - 0.001, y0, z0}, {x0 - fg + ft, y0, z0}, {x0 - fg + ft, y0 + fl - ft, z0}}};
+  }
+  // A frame of no size has no bars (a single table made a tracker of its own).
+  if (!(ft > 1e-9 && fl > 2 * ft && fg > 2 * ft)) return;
+  for (size_t b = 0; b < 4; ++b) {
+    TShdElemObject bar;
+    bar.SetKind(oeParallelepipede);
+    bar.Param[1] = box[b][0], bar.Param[2] = box[b][1], bar.Param[3] = box[b][2];
+    bar.ConstruitObjet3D();
+    bar.VerticesTranslate(TVector3f{float(move[b][0]), float(move[b][1]), float(move[b][2])});
+    if (k == ftTrackFrameNS) {
+      bar.VerticesRotateAroundY(PhiPlanSuiv);
+      bar.VerticesRotateAroundX(PlanSuiv ? PlanSuiv->InclAxe : 0.0);
+    } else {
+      bar.VerticesRotateAroundX(PlanSuiv ? PlanSuiv->InclFrR : 0.0);
+    }
+    const int32_t base = NVertices();
+    for (const TVector3f& v : bar.Vertices()) AddVertex(v, true);
+    for (const auto& f : bar.Faces()) {
+      std::vector<int32_t> idx;
+      for (int32_t i : f->Indices) idx.push_back(base + i);
+      AddFace(f->Kind, idx, 0, 5263440);
+    }
+  }
 }
 
 void TShdTrackerField::SetPlanSuiv(double phi, double theta) {

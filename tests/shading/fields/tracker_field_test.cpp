@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -340,6 +341,32 @@ TEST(TrackerField, OneTableMadeATrackerOfItsOwn) {
   EXPECT_EQ(t->CreateTrackerFromArray(nullptr, 0, true), nullptr);
   EXPECT_EQ(t->CreateTrackerFromArray(nullptr, 5, true), nullptr);
   EXPECT_EQ(t->GetTrackerTableCoord(9, 1).x, 0.0f);
+}
+
+TEST(TrackerField, FrameTrackersCarryTheirFrame) {
+  // The N-S frame of the defaults (5.26 x 14.333 m, bars 0.1 m thick) at rest: four bars of six faces around the
+  // tables, spanning the frame's width (with the bars' 1 mm clearance on each side) and its length.
+  auto t = Tracker(ftTrackFrameNS);
+  t->PlanSuiv->InclAxe = 0;
+  t->SetPlanSuiv(0, 0);
+  int frameFaces = 0;
+  double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+  for (const auto& f : t->Faces()) {
+    if (f->IsPV || f->Kind == TFaceKind::fkTrackerAxis) continue;
+    ++frameFaces;
+    for (int i = 0; i < f->NVertices(); ++i) {
+      const TVector3f v = f->GetVertex(i);
+      lo[0] = std::min(lo[0], double(v.x)), hi[0] = std::max(hi[0], double(v.x));
+      lo[1] = std::min(lo[1], double(v.y)), hi[1] = std::max(hi[1], double(v.y));
+    }
+  }
+  EXPECT_EQ(frameFaces, 24);
+  EXPECT_NEAR(hi[0] - lo[0], t->FrameLarg + 0.002, 1e-4);
+  EXPECT_NEAR(hi[1] - lo[1], t->FrameLong, 1e-4);
+  // A single table made a tracker of its own carries no frame.
+  auto one = t->CreateTrackerFromArray(nullptr, 1, true);
+  ASSERT_NE(one, nullptr);
+  for (const auto& f : one->Faces()) EXPECT_TRUE(f->IsPV || f->Kind == TFaceKind::fkTrackerAxis);
 }
 
 }  // namespace
