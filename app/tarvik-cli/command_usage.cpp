@@ -64,7 +64,9 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "plot battery FILE.BTR [--kind voc|capacity-hours|cycles|charge|discharge|...]\n"
      "plot result PROJECT.PRJ --kind KIND [--variant N] [--var NAME] [--month N] --out FILE (tables: .png|.bmp|.jpg)\n"
      "plot bifacial PROJECT.PRJ [--variant N] [--kind section|day|beam-day|beam-fraction|view-factors|\n"
-     "     diffuse-acceptance|reflected] [--date MM-DD] [--hour H] --out FILE",
+     "     diffuse-acceptance|reflected] [--date MM-DD] [--hour H] --out FILE\n"
+     "plot shading PROJECT.PRJ [--variant N] [--kind table|day] [--orient N] [--table linear|modules]\n"
+     "     [--date MM-DD] [--step MIN] --out FILE",
      "a picture of a module's I-V curves, an inverter's efficiency, a meteo variable, a\n"
      "pump's characteristics, a user needs' load or a battery's curves; result simulates a variant\n"
      "(nothing saved) and draws one of its result plots or tables: loss_diagram (--month: of that\n"
@@ -74,7 +76,9 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "financial_table, cash_flow, cumulative_cash_flow, income_pie, cost_table, for grid and DC-grid\n"
      "systems carbon_balance, and the variant's simulation plots simul_*; a kind that does not apply\n"
      "lists those that do; bifacial draws a variant's bifacial rows in cross-section with the sun's\n"
-     "beams and the sky seen from the ground, or a clear day's irradiance on the ground under them"},
+     "beams and the sky seen from the ground, or a clear day's irradiance on the ground under them;\n"
+     "shading draws a variant's near-shading factor table (computed when missing) or its shading\n"
+     "loss over the steps of a day"},
     {"track",
      "track (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --from YYYY-MM-DD --to YYYY-MM-DD\n"
      "      [--step MIN] (--fixed TILT AZ | --sheds TILT AZ | --tracker KIND) [--axis-tilt DEG]\n"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bifacial_plot_command.h"
+#include "shading_plot_command.h"
 #include "cli_format.h"
 #include "components/converters/converter_plot_data.h"
 #include "components/converters/grid_inverter.h"
@@ -420,7 +421,7 @@ int PlotBattery(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int RunPlot(const std::vector<std::string_view>& args) {
-  if (args.empty()) return FailCommand("plot", "give what to plot: iv, efficiency, meteo, meteo-table, pump, needs, battery, result or bifacial");
+  if (args.empty()) return FailCommand("plot", "give what to plot: iv, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial or shading");
   const std::string_view what = args[0];
   if (what == "iv") return PlotIV(args);
   if (what == "efficiency") return PlotEfficiency(args);
@@ -431,8 +432,9 @@ int RunPlot(const std::vector<std::string_view>& args) {
   if (what == "battery") return PlotBattery(args);
   if (what == "result") return RunPlotResult(args);
   if (what == "bifacial") return RunPlotBifacial(args);
+  if (what == "shading") return RunPlotShading(args);
   return FailCommand("plot", "unknown plot '" + std::string(what) +
-                                 "': use iv, efficiency, meteo, meteo-table, pump, needs, battery, result or bifacial");
+                                 "': use iv, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial or shading");
 }
 
 int WriteDemoPlots(const std::filesystem::path& dataRO, const std::filesystem::path& metFile,

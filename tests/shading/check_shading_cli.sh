@@ -1,7 +1,8 @@
 #!/bin/sh
 # The demo's sheds variant (.VC1) written by the demo into a fresh workspace and read back: its balance printed by
-# the demo, then the shading command on it. Sun facing the four rows at 10 deg: each back row loses
-# 1 - P sin(a) / (W sin(a + b)) = 1 - 5 sin 10 / (2 sin 35) = 0.2431 of the beam, the scene 3/4 of it (0.1824).
+# the demo, then the shading command on it and the pictures of its factors. Sun facing the four rows at 10 deg:
+# each back row loses 1 - P sin(a) / (W sin(a + b)) = 1 - 5 sin 10 / (2 sin 35) = 0.2431 of the beam, the scene 3/4
+# of it (0.1824).
 # Usage: check_shading_cli.sh TARVIK_CLI DATA_DIR WORK_DIR
 set -u
 cli="$1"; data="$2"; work="$3"
@@ -37,5 +38,17 @@ for bad in "--variant 0" "--variant 1 --sun 0 0" "--variant 1 --sun -5 10" "--va
   msg=$("$cli" shading "$prj" $bad 2>&1 >/dev/null); rc=$?
   [ "$rc" = 2 ] || fail "'$bad' exits with $rc"
   [ "$(echo "$msg" | wc -l)" = 1 ] || fail "'$bad' gives more than one line: $msg"
+done
+# Pictures of the scene's factors: the linear table of orientation 1 and the loss over the 21st of December.
+"$cli" plot shading "$prj" --variant 1 --kind table --out "$work/table.png" 2>/dev/null || fail "plot shading table"
+[ -s "$work/table.png" ] || fail "no table picture"
+"$cli" plot shading "$prj" --variant 1 --kind day --date 12-21 --step 30 --out "$work/day.svg" 2>/dev/null ||
+  fail "plot shading day"
+grep -q "<svg" "$work/day.svg" || fail "no day picture"
+for bad in "--kind iso" "--orient 9" "--date 02-30" "--step 0" "--kind table --out $work/t.svg"; do
+  # shellcheck disable=SC2086
+  msg=$("$cli" plot shading "$prj" --variant 1 --out "$work/x.png" $bad 2>&1 >/dev/null); rc=$?
+  [ "$rc" = 2 ] || fail "plot shading '$bad' exits with $rc"
+  [ "$(echo "$msg" | wc -l)" = 1 ] || fail "plot shading '$bad' gives more than one line: $msg"
 done
 echo "check_shading_cli: ok"

@@ -145,6 +145,41 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // Some field is defined by module strings.
   bool HasModulesDef() const;
 
+  // ---- Queries and the bookkeeping of edits (shd_scene_queries.cpp) ----
+  // Fields (only the partial ones with aPartial; only those of scene orientation aNoOrient unless 0).
+  int NFields(bool aPartial, int aNoOrient) const;
+  // Tables of the fields (of plane orientation aNoOrientPC unless 0); a table-based field 1 cm wide or long or
+  // less holds none.
+  int NTables(int aNoOrientPC) const;
+  // Modules of the fields (the second half of a dome not counted); -9999 when a field does not know its count.
+  int NModules(int aNoOrientPC) const;
+  int NObjectsOfKind(tObjPVType aObjPVType) const;
+  // The fields' active area (of the partial fields only with aPartial), m2, and the partial share: the ratio to
+  // the whole area (at least 0.1 m2) and the percentage (0 without area).
+  double GetPVSurface(bool aPartial) const;
+  double PartialSurfRatio() const;
+  double GetPartialShadingsFactor() const;
+  // The box of the fields, never smaller than 20 m x 20 m around the origin.
+  TAABB GetAABBFields() const;
+  // The modes the content allows: linear with a field of more than 0.1 m2, modules when every field has its
+  // strings, thin objects with them.
+  void SetShadingsMode();
+  // Without the linear shading the simulation takes no other.
+  void UpdateOptions();
+  // The dialog's edit against the scene before it: a changed comment, modes or fraction (by more than 0.005) is
+  // a simulation parameter; then the modes narrowed.
+  void UpdateDialogueModifs(const TShdScene& aOmbrageIN);
+  void UpdateAfterEdit(const TShdScene& aOmbrageIN);
+  // The simulation takes no shading any more: efMLC_Scene3DNotDefined when it took one (for the caller's
+  // message), else ecNone.
+  TErrorCode NoShadingsAfterEdit();
+  // The shown date: "dd/mm" (year byte 76), "Undetermined" (77), "BelowSunPaths" (78), "AboveSunPaths" (79),
+  // else "dd/mm/yy hhhnn".
+  std::string DateOmbreStr() const;
+  // aField's partition given to other fields: 1 every field linear, 3 the fields of its size (within 0.2 m), 4
+  // every field; never larger than a field's sensitive length or height.
+  void SetPartitions(int aOption, TShdField& aField);
+
   // ---- Orientations of the fields ----
   // Groups the fields into at most eight orientations: two planes match when their normals lie within
   // OrientTolerance. With clearAll the references are dropped and found again; without, stored numbers and

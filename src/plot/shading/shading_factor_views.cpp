@@ -1,0 +1,151 @@
+#include "plot/shading/shading_factor_views.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace shading_factor_views_detail {
+
+const TShdFactorTable* TableOf(const TShdScene& s, int noOrient, tFOCalcul kind) {
+  if (noOrient < 1 || noOrient > 8) return nullptr;
+  const auto& lin = s.TableOmbrLin[size_t(noOrient)];
+  const auto& mod = s.TableOmbrMod[size_t(noOrient)];
+  if (kind == foModules && mod) return mod.get();
+  return lin.get();
+}
+
+// The cells behind the plane on a light blue ($BBGGRR); the drawn table colours backgrounds, not texts.
+constexpr TColor kBehindColor = 0xFFE0C0;
+
+}  // namespace shading_factor_views_detail
+
+TShdFactorTableTab::TShdFactorTableTab(tTablMode aTablMode, int aWidth, int aHeight, int aNoOrient,
+                                       tFOCalcul aFOCalculTab, const TShdScene& aScene)
+    : TTableau(aTablMode, T("Project_") + "   " + aScene.Comment, aWidth, aHeight),
+      Ombrage(aScene),
+      FOCalculTab(aFOCalculTab),
+      NoOrientTab(aNoOrient) {
+  const auto& first = aScene.TableOmbrLin[1];
+  const int h = first ? std::max(1, int(first->NBinH)) : 10;
+  const int a = first ? std::max(1, int(first->NBinAz)) : 19;
+  SetNLig(h + 2);
+  SetNCol(a + 1);
+  const double s = TableScreenMetrics().Scale;
+  const int c = int(std::lround(43 * s));
+  Interligne = int(std::lround(20 * s));
+  XT = int(std::lround(5 * s));
+  WT = c * NCol;
+  NomFTab = "ShadingFactorTable.CSV";
+  SetupCadres(7);
+}
+
+void TShdFactorTableTab::SetupCadres(int Opt) {
+  if (Opt & 1) {
+    SetupStandard();
+    YT = int(std::lround(1.5 * Interligne)) + (TablMode == tmForm ? 85 : 0);
+    Ligne[1].Cadre = 0;
+    Ligne[2].Cadre = 1;
+    Colonne[1].Cadre = 1;
+    Colonne[0].Dimension += int(std::lround(15 * EchellePr));
+  }
+  TTableau::SetupCadres(Opt);
+  if (Opt & 1) {
+    XP[1] = XT + WT / 2;
+    YP[1] = YT - int(std::lround(1.3 * Interligne));
+    XP[2] = XT + WT / 2;
+    YP[2] = YT + HT + int(std::lround(0.3 * Interligne));
+  }
+}
+
+const TShdFactorTable* TShdFactorTableTab::Table() const {
+  return shading_factor_views_detail::TableOf(Ombrage, NoOrientTab, FOCalculTab);
+}
+
+void TShdFactorTableTab::Paint() {
+  using namespace shading_factor_views_detail;
+  TitTab1 = T("ShadingFactorTable") + " ";
+  if (FOCalculTab == foLinear) TitTab1 += T("Linear") + ", ";
+  else if (FOCalculTab == foModules) TitTab1 += T("AccordingToStrings") + ", ";
+  TitTab1 += T("ForTheBeamComponent") + ", " + T("Orient_Short") + " #" + std::to_string(NoOrientTab);
+  TTableau::Paint();
+  const TShdFactorTable* t = Table();
+  const bool grid = t && t->NBinAz >= 1 && t->NBinH >= 1;
+  const std::string deg = TUnits::UName(uiDeg);
+  // Row by row, so that an export holds the table as it is drawn.
+  TextCell(T("Azimuth"), 1, 1, -1);
+  for (int a = 1; grid && a <= t->NBinAz && a + 1 <= NCol; ++a)
+    TextCell(ReStr(t->AzDeb + (a - 1) * t->AzBin, 4, 0) + deg, a + 1, 1);
+  TextCell(T("Height"), 1, 2, 1);
+  if (!grid) return;
+  for (int noH = t->NBinH; noH >= 1; --noH) {
+    const int row = t->NBinH - noH + 3;
+    if (row > NLig) continue;
+    TextCell(ReStr(t->GetSunHeight(noH) / 0.01745329, 3, 0) + deg, 1, row);
+    for (int a = 1; a <= t->NBinAz && a + 1 <= NCol; ++a) {
+      const double v = t->Element(a, noH);
+      ColorCell = t->IsBehindPlane(a, noH) ? kBehindColor : kTableDefaultColor;
+      if (v > -1.0 && v <= 1.0) TextCell(ReStr(v, 0, 3), a + 1, row);
+      else if (v > 1.0) TextCell(T("Behind_name"), a + 1, row);
+    }
+  }
+  ColorCell = kTableDefaultColor;
+  // The sky and ground integrals mean nothing for trackers, whose plane follows the sun.
+  if (t->IsFullyDefined() && Ombrage.IsTracking() == 0) {
+    const std::string line = T("ShadingFactorDiffuse") + ":  " + ReStr(t->CalculFODiffus(), 0, 3) + "  " +
+                             T("AndForAlbedo") + ":  " + ReStr(t->CalculFOAlbedo(), 0, 3);
+    TextOutTab(1, 1, XP[2], YP[2], line);
+  }
+}
+
+TShdFactorDayPlot::TShdFactorDayPlot(tPlotMode aPlotMode, const TDayShadingFactors& aShadingFactors,
+                                     const TShdScene& aScene, const TGeoSite* aSite)
+    : TPlotCourbe(aPlotMode), ShadingFactors(aShadingFactors), FOmbrage(aScene),
+      Site(aSite != nullptr ? aSite : aScene.SceneSite()) {}
+
+void TShdFactorDayPlot::Paint() {
+  MargeX = 5;
+  MargeY = 5;
+  TPlotCourbe::Paint();
+  if (!Canvas || !AxeX || !AxeY) return;
+  const auto& results = ShadingFactors.Results;
+  const bool modules = (FOmbrage.ShadingsMode & ShadingsModeBit(foModules)) != 0;
+  const int n = int(results.size());
+  NPlotVal[1] = NPlotVal[2] = n;
+  ResInterne = 1;
+  GetMemVal(1);
+  GetMemVal(2);
+  for (int j = 0; j < n; ++j) {
+    const TShadingFactorResult& r = results[size_t(j)];
+    const float x = float(r.FDate.Hour + r.FDate.Minute / 60.0);
+    XPl[1][size_t(j)] = XPl[2][size_t(j)] = x;
+    YPl[1][size_t(j)] = float(r.LinFactors[0]);
+    YPl[2][size_t(j)] = float(r.ModFactors[0]);
+  }
+  AxeX->SetAxe = 0;
+  AxeY->SetAxe = 0;
+  AxeX->ValMin = AxeX->ValLow = ShadingFactors.StartHour();
+  AxeX->ValMax = AxeX->ValUp = std::max(ShadingFactors.EndHour(), ShadingFactors.StartHour() + 1.0);
+  AxeX->MainDiv = 2;
+  AxeY->ValMin = AxeY->ValLow = 0.0;
+  AxeY->ValMax = AxeY->ValUp = 1.0;
+  AxeY->MainDiv = 0.2;
+  AxeX->Title = T("Hour", toCapital);
+  AxeY->Title = T("ShadingLoss", toCapital);
+  Tit1 = T("ShadingLossClearDay") + ": ";
+  const double loss = Site != nullptr ? ShadingFactors.PerteOmbrageClearDay(foLinear, FOmbrage, *Site) : 0.0;
+  Tit2 = T("BeamLinearLoss") + " " + ReStr(100.0 * loss, 0, 1) + " %";
+  NCurves = modules ? 2 : 1;
+  DrawFrame(3, true, true, true, true, false);
+  if (n == 0) return;
+  DrawValues(1, tCurveType::ctCurve, TLineFmt::lfDouble, 0, 0x000000);
+  if (modules) DrawValues(2, tCurveType::ctCurve, TLineFmt::lfDouble, 0, 0x0080FF);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,48 @@
+#pragma once
+// The near-shading scene's factor pictures: one shading factor table as a cell table (sun azimuths across, sun
+// heights down, the loss in each cell, the cells behind the plane in blue, the table's diffuse and albedo losses
+// below), and the shading loss over a day's steps (the linear loss, and the loss by module strings when the scene
+// computes it).
+
+#include "plot/engine/curve_plot.h"
+#include "shading/objects/shd_enums.h"
+#include "util/tables/cell_table.h"
+
+namespace tarvik {
+
+class TShdScene;
+class TShdFactorTable;
+class TDayShadingFactors;
+class TGeoSite;
+
+class TShdFactorTableTab : public TTableau {
+ public:
+  // The view of orientation aNoOrient's table of kind aFOCalculTab (foModules falls back to the linear table when
+  // the scene has none); sized on the scene's first linear table, 19 x 10 cells without one.
+  TShdFactorTableTab(tTablMode aTablMode, int aWidth, int aHeight, int aNoOrient, tFOCalcul aFOCalculTab,
+                     const TShdScene& aScene);
+  void SetupCadres(int Opt) override;
+  void Paint() override;
+  // The table shown (none: the headers only).
+  const TShdFactorTable* Table() const;
+
+  const TShdScene& Ombrage;
+  tFOCalcul FOCalculTab;
+  int NoOrientTab;
+};
+
+class TShdFactorDayPlot : public TPlotCourbe {
+ public:
+  // aSite: where the day's clear-sky irradiance is taken for its loss (the scene's site when none).
+  TShdFactorDayPlot(tPlotMode aPlotMode, const TDayShadingFactors& aShadingFactors, const TShdScene& aScene,
+                    const TGeoSite* aSite = nullptr);
+  // The frame from the day's first to its last step, losses 0 to 1; channel 1 the linear loss of the whole
+  // scene, channel 2 (orange) the loss by module strings when the scene's modes hold them.
+  void Paint() override;
+
+  const TDayShadingFactors& ShadingFactors;
+  const TShdScene& FOmbrage;
+  const TGeoSite* Site;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,164 @@
+// The small questions the program asks a scene: counts by orientation, areas, modes its content allows, the
+// bookkeeping after an edit in the scene dialog, and the partitions applied to several fields at once.
+#include <algorithm>
+#include <cmath>
+
+#include "shading/fields/dome_field.h"
+#include "shading/scene/shd_scene.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+
+namespace tarvik {
+
+namespace shd_scene_queries_detail {
+
+bool TableBasedKind(tObjPVType k) {
+  return k == pvShdArrayTable || k == pvShdArrayShed || k == pvShdArraySunShield || k == pvShdArrayTracking ||
+         k == pvShdArrayDome;
+}
+
+template <typename F>
+void ForFields(const TShdObjectList& list, F f) {
+  for (const auto& o : list.Items())
+    if (auto* field = dynamic_cast<TShdField*>(o.get())) f(*field);
+}
+
+}  // namespace shd_scene_queries_detail
+
+int TShdScene::NFields(bool aPartial, int aNoOrient) const {
+  int n = 0;
+  shd_scene_queries_detail::ForFields(ObjectsList, [&](const TShdField& f) {
+    if (aPartial && !f.IsPartialField()) return;
+    if (aNoOrient != 0 && f.GetNoOrient() != aNoOrient) return;
+    ++n;
+  });
+  return n;
+}
+
+int TShdScene::NTables(int aNoOrientPC) const {
+  int n = 0;
+  shd_scene_queries_detail::ForFields(ObjectsList, [&](const TShdField& f) {
+    if (aNoOrientPC != 0 && f.GetNoOrientInSystem() != aNoOrientPC) return;
+    // A table-based field without a real table size holds no table.
+    if (shd_scene_queries_detail::TableBasedKind(f.ObjPVType)) {
+      const auto* t = dynamic_cast<const TShdTableField*>(&f);
+      if (!t || !(t->LargShed > 0.01 + 1e-9) || !(t->LongShed > 0.01 + 1e-9)) return;
+    }
+    n += f.NTablesInArray;
+  });
+  return n;
+}
+
+int TShdScene::NModules(int aNoOrientPC) const {
+  int n = 0;
+  bool undefined = false;
+  shd_scene_queries_detail::ForFields(ObjectsList, [&](const TShdField& f) {
+    if (const auto* d = dynamic_cast<const TShdDomeField*>(&f); d && !d->IsMainField()) return;
+    if (aNoOrientPC != 0 && f.GetNoOrientInSystem() != aNoOrientPC) return;
+    const int m = f.NModInField();
+    if (m == -9999) undefined = true;
+    else n += m;
+  });
+  return undefined ? -9999 : n;
+}
+
+int TShdScene::NObjectsOfKind(tObjPVType aObjPVType) const {
+  int n = 0;
+  for (const auto& o : ObjectsList.Items())
+    if (o->ObjPVType == aObjPVType) ++n;
+  return n;
+}
+
+double TShdScene::GetPVSurface(bool aPartial) const {
+  double s = 0.0;
+  shd_scene_queries_detail::ForFields(ObjectsList, [&](const TShdField& f) {
+    if (!aPartial || f.IsPartialField()) s += f.SurfActive();
+  });
+  return s;
+}
+
+double TShdScene::PartialSurfRatio() const { return GetPVSurface(true) / std::max(GetPVSurface(false), 0.1); }
+
+double TShdScene::GetPartialShadingsFactor() const {
+  const double all = GetPVSurface(false);
+  return all > 1e-9 ? 100.0 * GetPVSurface(true) / all : 0.0;
+}
+
+TAABB TShdScene::GetAABBFields() const {
+  TAABB box{{-10.0f, -10.0f, 0.0f}, {10.0f, 10.0f, 0.0f}};
+  shd_scene_queries_detail::ForFields(ObjectsList, [&](const TShdField& f) {
+    const TAABB b = f.GetAABBAbsolute();
+    box.Min = {std::min(box.Min.x, b.Min.x), std::min(box.Min.y, b.Min.y), std::min(box.Min.z, b.Min.z)};
+    box.Max = {std::max(box.Max.x, b.Max.x), std::max(box.Max.y, b.Max.y), std::max(box.Max.z, b.Max.z)};
+  });
+  return box;
+}
+
+void TShdScene::SetShadingsMode() {
+  ShadingsMode = 0;
+  if (NFields() >= 1 && GetPVSurface(false) > 0.1) ShadingsMode |= ShadingsModeBit(foLinear);
+  if ((ShadingsMode & ShadingsModeBit(foLinear)) && VerifModulesDefined()) ShadingsMode |= ShadingsModeBit(foModules);
+  if ((ShadingsMode & ShadingsModeBit(foModules)) && HasThinObjects()) ShadingsMode |= ShadingsModeBit(foThinObject);
+}
+
+void TShdScene::UpdateOptions() {
+  if (SimulShadings & ShadingsModeBit(foLinear)) return;
+  SimulShadings &= TShadingsMode(~(ShadingsModeBit(foModules) | ShadingsModeBit(foThinObject) |
+                                   ShadingsModeBit(foModLayout) | ShadingsModeBit(foCalculSimul)));
+}
+
+void TShdScene::UpdateDialogueModifs(const TShdScene& aOmbrageIN) {
+  if (Comment != aOmbrageIN.Comment || SimulShadings != aOmbrageIN.SimulShadings ||
+      std::fabs(FracOmbreMod - aOmbrageIN.FracOmbreMod) > 0.005 ||
+      std::fabs(FracOmbreThin - aOmbrageIN.FracOmbreThin) > 0.005)
+    SetSimulParEdited();
+}
+
+void TShdScene::UpdateAfterEdit(const TShdScene& aOmbrageIN) {
+  UpdateDialogueModifs(aOmbrageIN);
+  UpdateOptions();
+}
+
+TErrorCode TShdScene::NoShadingsAfterEdit() {
+  const bool had = (SimulShadings & (ShadingsModeBit(foLinear) | ShadingsModeBit(foModules))) != 0;
+  Calcul &= ~((1u << shd_scene_bits::kSimulLinear) | (1u << shd_scene_bits::kSimulModules));
+  SimulShadings = 0;
+  return had ? efMLC_Scene3DNotDefined : ecNone;
+}
+
+std::string TShdScene::DateOmbreStr() const {
+  switch (DateOmbreE.Year) {
+    case 76: return DateStr(DateOmbreE, "dd/mm", false, '/', ':');
+    case 77: return T("Undetermined", toCapital);
+    case 78: return T("BelowSunPaths");
+    case 79: return T("AboveSunPaths");
+    default: return DateStr(DateOmbreE, "dd/mm/yy hh:nn", false, '/', 'h');
+  }
+}
+
+void TShdScene::SetPartitions(int aOption, TShdField& aField) {
+  const tFOCalcul def = aField.DefModules;
+  const double dx = aField.DXStrMod, dy = aField.DYStrMod;
+  if (aOption == 1) {
+    shd_scene_queries_detail::ForFields(ObjectsList, [](TShdField& f) {
+      f.DefModules = foLinear;
+      f.StructureChanged();
+    });
+    aField.DefModules = foLinear;
+    return;
+  }
+  // Option 2 (the fields selected in the 3D view) needs the view, which keeps its own selection.
+  if (aOption != 3 && aOption != 4) return;
+  const double len = aField.GetSensitiveLength(1), h = aField.GetSensitiveHeight(1);
+  shd_scene_queries_detail::ForFields(ObjectsList, [&](TShdField& f) {
+    if (aOption == 3 && !(std::fabs(f.GetSensitiveLength(1) - len) < 0.2 && std::fabs(f.GetSensitiveHeight(1) - h) < 0.2))
+      return;
+    // A partition never larger than the field's sensitive length or height.
+    f.DefModules = def;
+    f.DXStrMod = std::min(dx, f.GetSensitiveLength(1));
+    f.DYStrMod = std::min(dy, f.GetSensitiveHeight(1));
+    f.StructureChanged();
+  });
+}
+
+}  // namespace tarvik

@@ -1,0 +1,124 @@
+// The shading factor table of a scene as a cell table, and the loss of a day's steps as a plot.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plot/engine/recording_canvas.h"
+#include "plot/shading/shading_factor_views.h"
+#include "shading/objects/shd_field.h"
+#include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kViewsDeg = 0.01745329;
+
+std::vector<std::vector<std::string>> ViewsRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> cells;
+    std::string cell;
+    std::istringstream l(line);
+    while (std::getline(l, cell, ';')) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// One table of a precision 1 grid (19 azimuths of 20 degrees by 10 heights), its cells set by hand.
+void FillViewsScene(TShdScene& scene) {
+  auto t = std::make_unique<TShdTableField>();
+  t->LongShed = 10.0;
+  t->LargShed = 2.0;
+  t->DInclin = 30 * kViewsDeg;
+  t->ConstruitObjet3D();
+  scene.AddObject(std::move(t));
+  scene.FindOrientInFields(true);
+  auto table = std::make_unique<TShdFactorTable>(&scene);
+  table->InitInstance(foLinear, 1, 1, 30 * kViewsDeg, 0.0);
+  for (int h = 1; h <= table->NBinH; ++h)
+    for (int a = 1; a <= table->NBinAz; ++a) table->SetFOElement(a, h, 0.25);
+  table->SetFOElement(1, 1, kShdTableBehindPlane);
+  table->SetFOElement(2, 1, kShdTableNotComputed);
+  table->SetFOElement(3, 1, 1.0);
+  scene.TableOmbrLin[1] = std::move(table);
+}
+
+TEST(ShadingFactorViews, TableOfPrecisionOne) {
+  TShdScene scene;
+  FillViewsScene(scene);
+  TShdFactorTableTab tab(tmBitMap, 1000, 400, 1, foLinear, scene);
+  EXPECT_EQ(tab.NCol, 20);
+  EXPECT_EQ(tab.NLig, 12);
+  const auto rows = ViewsRows(tab.CopyToString(';'));
+  // The azimuth row, the height row, then the heights from the top row (90) down to the bottom row (shown as 2).
+  size_t head = 0;
+  while (head < rows.size() && (rows[head].empty() || rows[head][0] != T("Azimuth"))) ++head;
+  ASSERT_LT(head + 11, rows.size());
+  ASSERT_EQ(rows[head].size(), 20u);
+  EXPECT_NE(rows[head][1].find("-180"), std::string::npos);
+  EXPECT_NE(rows[head][19].find("180"), std::string::npos);
+  EXPECT_EQ(rows[head + 1][0], T("Height"));
+  EXPECT_NE(rows[head + 2][0].find("90"), std::string::npos);
+  const auto& bottom = rows[head + 11];
+  ASSERT_EQ(bottom.size(), 20u);
+  EXPECT_EQ(bottom[0], "  2\xC2\xB0");
+  EXPECT_EQ(bottom[1], T("Behind_name")) << "a cell behind the plane";
+  EXPECT_EQ(bottom[2], "") << "a cell not computed shows nothing";
+  EXPECT_EQ(bottom[3], "1.000");
+  EXPECT_EQ(bottom[4], "0.250");
+  // Modules without their own table: the linear one is shown.
+  TShdFactorTableTab mod(tmBitMap, 1000, 400, 1, foModules, scene);
+  EXPECT_EQ(mod.Table(), scene.TableOmbrLin[1].get());
+  // A scene without tables: 19 x 10 cells and only the headers.
+  TShdScene empty;
+  TShdFactorTableTab bare(tmBitMap, 1000, 400, 1, foLinear, empty);
+  EXPECT_EQ(bare.NCol, 20);
+  EXPECT_EQ(bare.NLig, 12);
+  EXPECT_EQ(bare.Table(), nullptr);
+}
+
+TEST(ShadingFactorViews, DayPlotOfTheSteps) {
+  TShdScene scene;
+  FillViewsScene(scene);
+  TGeoSite site;
+  site.Latitude = 0.0;
+  site.Longitude = 0.0;
+  site.TimeZone = 0.0;
+  TDayShadingFactors day(0.25);
+  day.SetDay(TDate{23, 3, 20, 0, 0, 0}, site);
+  for (int s = 1; s <= day.NHourStep(); ++s) {
+    TShadingFactorResult r;
+    r.FDate = day.DateOfStep(s);
+    r.LinFactors[0] = 0.1;
+    r.ModFactors[0] = 0.3;
+    day.Results.push_back(r);
+  }
+  for (bool modules : {false, true}) {
+    SCOPED_TRACE(modules);
+    scene.ShadingsMode = modules ? ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) : ShadingsModeBit(foLinear);
+    TRecordingCanvas canvas(1600, 1000);
+    TShdFactorDayPlot plot(tPlotMode::pmBitMap, day, scene, &site);
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    ASSERT_EQ(plot.NPlotVal[1], day.NHourStep());
+    EXPECT_NEAR(plot.XPl[1][0], day.StartHour(), 1e-6);
+    EXPECT_NEAR(plot.YPl[1][0], 0.1, 1e-6);
+    EXPECT_NEAR(plot.YPl[2][0], 0.3, 1e-6);
+    EXPECT_NEAR(plot.AxeX->ValLow, day.StartHour(), 1e-9);
+    EXPECT_NEAR(plot.AxeY->ValUp, 1.0, 1e-9);
+    EXPECT_EQ(plot.NCurves, modules ? 2 : 1);
+    // A loss of 10 % at every step is 10 % of the day's beam over the global: below 10 %.
+    EXPECT_NE(plot.Tit2.find("%"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
