@@ -6,6 +6,7 @@
 #include <set>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QTimer>
@@ -237,6 +238,55 @@ TEST_F(ComponentChoiceTest, BatteryTechnologyFilter) {
   ASSERT_TRUE(CompChoicePick(form.MainTechnoComboB(), QString::fromStdString(BattMainTechnoText(baAllTechno))));
   EXPECT_EQ(view->model()->rowCount(), all);
   InitVar->LastBatTechno = baAllTechno;
+}
+
+// The sample inverters are made for a 50 Hz grid, a 60 Hz grid or both: a frequency box cleared by the user hides
+// the inverters made only for its grid, both cleared list them all again.
+TEST_F(ComponentChoiceTest, InverterGridFrequencyBoxes) {
+  auto list = MakeList(pvGInverter);
+  TChoixObjetPVForm form(nullptr, *list, kChoiceMode);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTreeView* view = form.ComponentsLBox();
+  const int modelCol = CompChoiceColumn(view, QStringLiteral("Model"));
+  ASSERT_GE(modelCol, 0);
+  auto shown = [&] {
+    std::set<QString> m;
+    for (int r = 0; r < view->model()->rowCount(); ++r) m.insert(CompChoiceCell(view, r, modelCol).trimmed());
+    return m;
+  };
+  const QString both = QStringLiteral("Grid 5 kW 1 MPPT"), only50 = QStringLiteral("Grid 50 kW 4 MPPT"),
+                only60 = QStringLiteral("SP-60Hz 10");
+  QCheckBox* f50 = form.F50HzCheckB();
+  QCheckBox* f60 = form.F60HzCheckB();
+  ASSERT_TRUE(f50->isVisible());
+  ASSERT_TRUE(f50->isChecked());
+  ASSERT_TRUE(f60->isChecked());
+  const std::set<QString> all = shown();
+  for (const QString& m : {both, only50, only60}) ASSERT_TRUE(all.count(m)) << m.toStdString();
+
+  struct Case {
+    QCheckBox* Click;
+    bool Both, Only50, Only60;
+  };
+  // From both listed: 60 Hz off, 60 Hz on again, 50 Hz off, then 60 Hz off too (no filter left).
+  const Case cases[] = {{f60, true, true, false}, {f60, true, true, true}, {f50, true, false, true},
+                        {f60, true, true, true}};
+  for (const Case& c : cases) {
+    QTest::mouseClick(c.Click, Qt::LeftButton);
+    const std::set<QString> m = shown();
+    EXPECT_EQ(m.count(both) == 1, c.Both);
+    EXPECT_EQ(m.count(only50) == 1, c.Only50);
+    EXPECT_EQ(m.count(only60) == 1, c.Only60);
+  }
+  EXPECT_FALSE(f50->isChecked());
+  EXPECT_FALSE(f60->isChecked());
+
+  // The filter follows a change of manufacturer.
+  QTest::mouseClick(f50, Qt::LeftButton);
+  ASSERT_TRUE(CompChoicePick(form.ManufComboBox(), QStringLiteral("Sample Power")));
+  EXPECT_FALSE(shown().count(only60));
+  EXPECT_FALSE(shown().empty());
 }
 
 TEST_F(ComponentChoiceTest, DeleteMovesAUserFileOnlyToTheRecycleBin) {

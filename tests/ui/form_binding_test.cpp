@@ -203,6 +203,32 @@ TEST_F(FormBindingTest, OkWithAWrongEntryOnAHiddenPageShowsThatPage) {
   EXPECT_EQ(Model.Name, "roof");
 }
 
+TEST_F(FormBindingTest, AnEntryIsBroughtIntoViewAndAGroupSwitchedAtOnce) {
+  Dlg->Tabs->setCurrentIndex(0);
+  Dlg->Ratio->setFocus();
+  // An unknown id: nothing moves.
+  EXPECT_FALSE(Dlg->ShowAndFocusTransferControl(99));
+  EXPECT_EQ(Dlg->Tabs->currentIndex(), 0);
+  EXPECT_FALSE(Dlg->ShowAndFocusTransferControl(3));  // refuses the page change it answers
+  EXPECT_EQ(Dlg->Tabs->currentIndex(), 1);
+  EXPECT_TRUE(IsControlShowing(Dlg->Name));
+  EXPECT_EQ(QApplication::focusWidget(), Dlg->Name);
+
+  Dlg->Tabs->setCurrentIndex(0);
+  TFormAnc::SetControlsEnabled({Dlg->Ratio, nullptr, Dlg->StepEdit}, false);
+  EXPECT_FALSE(Dlg->Ratio->isEnabled());
+  EXPECT_FALSE(Dlg->StepEdit->isEnabled());
+  EXPECT_TRUE(Dlg->Up->isEnabled());
+  TFormAnc::SetControlsVisible({Dlg->Up, Dlg->Down}, false);
+  EXPECT_FALSE(Dlg->Up->isVisible());
+  EXPECT_FALSE(Dlg->Down->isVisible());
+  EXPECT_TRUE(Dlg->Ratio->isVisible());
+  TFormAnc::SetControlsVisible({Dlg->Up, Dlg->Down}, true);
+  TFormAnc::SetControlsEnabled({Dlg->Ratio, Dlg->StepEdit}, true);
+  EXPECT_TRUE(Dlg->Down->isVisible());
+  EXPECT_TRUE(Dlg->StepEdit->isEnabled());
+}
+
 TEST_F(FormBindingTest, CancelLeavesTheModelAsItWas) {
   Retype(Dlg->Ratio, QStringLiteral("50"));
   Dlg->StepEdit->setFocus();

@@ -61,6 +61,23 @@ void TFormAnc::OnFormReady() {
   DimParent(true);
 }
 
+bool TFormAnc::ShowAndFocusTransferControl(int aID) {
+  TTransferControl* c = fController.GetTransferControl(aID);
+  if (c == nullptr || c->Control() == nullptr) return false;
+  BringControlToView(c->Control());
+  return false;
+}
+
+void TFormAnc::SetControlsVisible(std::initializer_list<QWidget*> aControls, bool aVisible) {
+  for (QWidget* w : aControls)
+    if (w != nullptr) w->setVisible(aVisible);
+}
+
+void TFormAnc::SetControlsEnabled(std::initializer_list<QWidget*> aControls, bool aEnabled) {
+  for (QWidget* w : aControls)
+    if (w != nullptr) w->setEnabled(aEnabled);
+}
+
 void TFormAnc::accept() {
   int id = fController.RestoreVariables();
   if (id == 0) id = fController.FirstInvalidHidden();

@@ -4,6 +4,8 @@
 // closes only when every binding holds a valid entry (on a hidden page too: that page is brought forward and the
 // entry gets the focus); Cancel gives the model back as it was when the dialog opened. The parent window is dimmed
 // while the dialog is open.
+#include <initializer_list>
+
 #include <QDialog>
 #include <QString>
 
@@ -34,6 +36,14 @@ class TFormAnc : public QDialog {
   bool FormReady() const { return fReady; }
   // Runs the dialog modally: mrOk, mrCancel ...
   int Execute();
+
+  // The control of binding aID brought into view (its page, and the pages around it, made current) and focused.
+  // Always false: a dialog answers a page change with it while an entry is wrong, so the change is refused and
+  // the entry shown instead. An unknown id changes nothing.
+  bool ShowAndFocusTransferControl(int aID);
+  // The controls of a group named together shown or hidden, enabled or disabled at once; null ones are skipped.
+  static void SetControlsVisible(std::initializer_list<QWidget*> aControls, bool aVisible);
+  static void SetControlsEnabled(std::initializer_list<QWidget*> aControls, bool aEnabled);
 
   void accept() override;
   void reject() override;

@@ -91,6 +91,9 @@ constexpr TChoiceFormSelBit kChoiceFormSelBits[] = {
 
 // The ids of the other bindings: the sort key, the battery technology, the search text.
 constexpr int kChoiceFormSortID = 101;
+// Grid inverters: the grid frequencies listed, bits 0 (50 Hz) and 1 (60 Hz) of the dialog's FreqChoice.
+constexpr int kChoiceFormF50HzID = 109;
+constexpr int kChoiceFormF60HzID = 110;
 constexpr int kChoiceFormTechnoID = 121;
 constexpr int kChoiceFormSearchID = 130;
 
@@ -265,7 +268,20 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
     sort->addWidget(b);
   }
   sort->addStretch(1);
-  layout->addWidget(fSortGroup);
+  auto* sortRow = new QHBoxLayout;
+  sortRow->addWidget(fSortGroup, 1);
+  fFreqGroup = new QWidget(this);
+  fFreqGroup->setObjectName(QStringLiteral("InverterFilterGroupB"));
+  auto* freq = new QHBoxLayout(fFreqGroup);
+  freq->setContentsMargins(0, 0, 0, 0);
+  fF50HzCheckB = new QCheckBox(QStringLiteral("50 Hz"), fFreqGroup);
+  fF50HzCheckB->setObjectName(QStringLiteral("F50HzCheckB"));
+  fF60HzCheckB = new QCheckBox(QStringLiteral("60 Hz"), fFreqGroup);
+  fF60HzCheckB->setObjectName(QStringLiteral("F60HzCheckB"));
+  freq->addWidget(fF50HzCheckB);
+  freq->addWidget(fF60HzCheckB);
+  sortRow->addWidget(fFreqGroup);
+  layout->addLayout(sortRow);
 
   auto* filters = new QHBoxLayout;
   fManufLabel = new QLabel(ChoiceFormText("Manufacturer"), this);
@@ -431,6 +447,10 @@ void TChoixObjetPVForm::OnExecute() {
   fCancelBtn->setVisible((fModeRetour & (kChoiceCancelBtn | kChoiceDeleting)) != 0);
   fDeleteBtn->setVisible((fModeRetour & kChoiceDeleteBtn) != 0);
   fSpecParam = 0;
+  // Inverters of both grid frequencies are listed at first; a box cleared hides those made only for its grid.
+  fFreqChoice = kind == pvGInverter ? 3 : 0;
+  fFreqGroup->setVisible(kind == pvGInverter);
+  if (kind == pvGInverter) fSpecParam = fFreqChoice;
   RegisterBindings(sortKeys, techno);
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -475,6 +495,8 @@ void TChoixObjetPVForm::OnExecute() {
       TObjPV* none = nullptr;
       l.SetupListe(none, 2, static_cast<uint8_t>(l.TriOption));
       l.CloseProgressBar();
+      // A shared list may still be filtered by the frequencies of its last choice.
+      if (kind == pvGInverter) l.SetTriOption(0, fSpecParam);
     } else {
       l.SetListeTriee(l.TriOption, fSpecParam);
       l.SetObjetPV(l.NoObjet, {});
@@ -623,6 +645,10 @@ void TChoixObjetPVForm::RegisterBindings(bool aSortKeys, bool aTechno) {
         fSortButtons);
   if (l.ObjPVTypeL == pvAddress)
     for (const TChoiceFormSelBit& b : kChoiceFormSelBits) AddRecBitCheckBox(tc, b.ID, l.SelOption, b.Bit, SelOptionCheckB(b.Bit));
+  if (l.ObjPVTypeL == pvGInverter) {
+    AddRecBitCheckBox(tc, kChoiceFormF50HzID, fFreqChoice, 0, fF50HzCheckB);
+    AddRecBitCheckBox(tc, kChoiceFormF60HzID, fFreqChoice, 1, fF60HzCheckB);
+  }
   if (aTechno) {
     auto* batteries = dynamic_cast<TListeBatteries*>(&l);
     auto* regulators = dynamic_cast<TListeRegulators*>(&l);
@@ -646,6 +672,11 @@ void TChoixObjetPVForm::OnBindingChanged() {
   TListeObjetsPV& l = fListeObjPV;
   TTransferController& tc = TransferController();
   bool resort = tc.HasVariableChanged(kChoiceFormSortID);
+  if (l.ObjPVTypeL == pvGInverter) {
+    // The list drops the inverters of the grid left out (its special parameter: 1 50 Hz only, 2 60 Hz only).
+    resort = resort || fSpecParam != fFreqChoice;
+    fSpecParam = fFreqChoice;
+  }
   // The shown contacts follow the boxes at once, a category as well as a component.
   for (const TChoiceFormSelBit& b : kChoiceFormSelBits) resort = resort || tc.HasVariableChanged(b.ID);
   if (resort) {

@@ -76,6 +76,9 @@ class TChoixObjetPVForm : public TFormAnc {
   QComboBox* AvailComboB() const { return fAvailCombo; }
   QComboBox* MainTechnoComboB() const { return fTechnoCombo; }
   QRadioButton* TriRadioB(int aKey) const;  // 1..3
+  // Grid inverters: the grid frequencies listed.
+  QCheckBox* F50HzCheckB() const { return fF50HzCheckB; }
+  QCheckBox* F60HzCheckB() const { return fF60HzCheckB; }
   QLineEdit* SearchEdit() const { return fSearchEdit; }
   // Sites: the countries and regions whose towns are listed.
   QComboBox* CountryComboB() const { return fCountryCombo; }
@@ -152,6 +155,7 @@ class TChoixObjetPVForm : public TFormAnc {
   TListeObjetsPV& fListeObjPV;
   int fModeRetour = 0;
   int fSpecParam = 0;
+  int fFreqChoice = 0;  // grid inverters: bit 0 50 Hz, bit 1 60 Hz listed
   bool fFavoritesON = false;
   int fFavoritesIndex = -1;
   std::string fSearchString;
@@ -166,6 +170,9 @@ class TChoixObjetPVForm : public TFormAnc {
   QLabel* fMainInfoLabel = nullptr;
   QLabel* fDirNameLabel = nullptr;
   QWidget* fSortGroup = nullptr;
+  QWidget* fFreqGroup = nullptr;
+  QCheckBox* fF50HzCheckB = nullptr;
+  QCheckBox* fF60HzCheckB = nullptr;
   QButtonGroup* fSortButtons = nullptr;
   QLabel* fManufLabel = nullptr;
   QComboBox* fManufCombo = nullptr;
