@@ -3,6 +3,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,6 +228,56 @@ TEST_F(FormBindingTest, AnEntryIsBroughtIntoViewAndAGroupSwitchedAtOnce) {
   TFormAnc::SetControlsEnabled({Dlg->Ratio, Dlg->StepEdit}, true);
   EXPECT_TRUE(Dlg->Down->isVisible());
   EXPECT_TRUE(Dlg->StepEdit->isEnabled());
+}
+
+TEST_F(FormBindingTest, ArrowKeysMoveBetweenTheBindingsNamedAndEnterReadsBack) {
+  TTransferController& c = Dlg->TransferController();
+  c.GetTransferControl(1)->ArrRightID = 2;
+  c.GetTransferControl(2)->ArrLeftID = 1;
+  c.GetTransferControl(2)->ArrDownID = 77;  // no such binding
+  Retype(Dlg->Ratio, QStringLiteral("50"));
+  QTest::keyClick(Dlg->Ratio, Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), Dlg->StepEdit);
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.5);  // read back on leaving
+  for (const Qt::Key k : {Qt::Key_Up, Qt::Key_Down}) {
+    QTest::keyClick(Dlg->StepEdit, k);
+    EXPECT_EQ(QApplication::focusWidget(), Dlg->StepEdit);
+  }
+  QTest::keyClick(Dlg->StepEdit, Qt::Key_Left);
+  EXPECT_EQ(QApplication::focusWidget(), Dlg->Ratio);
+
+  // Enter reads the edit back and selects its text for the next entry.
+  Retype(Dlg->Ratio, QStringLiteral("40"));
+  QTest::keyClick(Dlg->Ratio, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.4);
+  EXPECT_EQ(Dlg->Ratio->selectedText(), QStringLiteral("40.00"));
+}
+
+TEST(FormAncTest, TheParentIsDimmedWhileTheDialogIsOpen) {
+  tarvik_testing::EnsureUiApp();
+  QWidget parent;
+  parent.resize(300, 200);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  for (const bool ok : {true, false}) {
+    auto* dlg = new TFormAnc(&parent, QStringLiteral("DimDialog"));
+    dlg->show();
+    QTRY_VERIFY(dlg->FormReady());
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(parent.graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_LT(effect->opacity(), 1.0);
+    if (ok) dlg->accept();
+    else dlg->reject();
+    EXPECT_EQ(parent.graphicsEffect(), nullptr);
+    delete dlg;
+  }
+  // A dialog that goes while it is open gives its parent back too.
+  auto* open = new TFormAnc(&parent, QStringLiteral("DimDialog"));
+  open->show();
+  QTRY_VERIFY(open->FormReady());
+  ASSERT_NE(parent.graphicsEffect(), nullptr);
+  delete open;
+  EXPECT_EQ(parent.graphicsEffect(), nullptr);
 }
 
 TEST_F(FormBindingTest, CancelLeavesTheModelAsItWas) {

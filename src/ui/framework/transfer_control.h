@@ -59,6 +59,10 @@ class TTransferControl {
   // Whether the control's entry would be accepted, without writing anything (also for a hidden control).
   virtual bool CheckEntry() { return true; }
 
+  // The bindings whose controls take the focus on the arrow keys pressed in this one (a grid of edits); 0: none,
+  // the key then acts in the control as usual.
+  int ArrLeftID = 0, ArrUpID = 0, ArrRightID = 0, ArrDownID = 0;
+
  protected:
   int fID;
   QWidget* fControl;

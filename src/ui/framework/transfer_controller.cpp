@@ -307,7 +307,22 @@ bool TTransferController::eventFilter(QObject* aWatched, QEvent* aEvent) {
       ControlExit(w);
     } else if (aEvent->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(aEvent)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) ControlExit(w);  // Enter acts as leaving the edit
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        ControlExit(w);  // Enter acts as leaving the edit; its text is then selected for the next entry
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && edit->hasFocus()) edit->selectAll();
+      } else if (const TTransferControl* c = GetTransferControl(w)) {
+        int target = 0;
+        switch (key) {
+          case Qt::Key_Left: target = c->ArrLeftID; break;
+          case Qt::Key_Up: target = c->ArrUpID; break;
+          case Qt::Key_Right: target = c->ArrRightID; break;
+          case Qt::Key_Down: target = c->ArrDownID; break;
+          default: break;
+        }
+        const TTransferControl* to = target > 0 ? GetTransferControl(target) : nullptr;
+        if (to != nullptr && to->Control() != nullptr && to->Control()->isEnabled() && IsControlShowing(to->Control()))
+          to->Control()->setFocus(Qt::TabFocusReason);  // leaving w reads it back
+      }
     }
   }
   return QObject::eventFilter(aWatched, aEvent);
