@@ -1,15 +1,21 @@
 // One hour of electrical shading of the module layout: 100 strings of 20 demo modules (landscape, one string per
 // row of a table), a shade over the lower part of the table whose edge crosses the rows at a slant (so that the
 // strings meet a few shade configurations), the corners' shade states of the 2000 modules, the counts of their
-// shaded sub-modules and the input's IV curve, at conditions that change every hour.
+// shaded sub-modules and the input's IV curve, at conditions that change every hour; and one shaded hour of the
+// demo's four rows of sheds with the scene's projection.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "components/pv_module/pv_module.h"
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
+#include "project/modulelayout/module_layout.h"
+#include "shading/fields/shed_field.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/scene/shd_scene.h"
 
 namespace {
 
@@ -66,5 +72,75 @@ void BM_ModuleLayoutHour100x20(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ModuleLayoutHour100x20)->Unit(benchmark::kMicrosecond);
+
+// One shaded hour of the demo's four rows of sheds with their module layout: the scene projected for the sun
+// (10 deg high, azimuth turning every hour), its shadows brought onto the four tables of two lines of 15 modules,
+// the modules' shade states, then the eight lines' strings computed on their IV curves, one input each. A year of
+// the demo's sheds variant costs about this per hour the tables show a shade.
+struct TSceneLayoutBench {
+  tarvik::TShdScene Scene;
+  tarvik::TModuleLayout Layout;
+  std::vector<std::unique_ptr<TInvCircuit>> Circuits;
+  bool Ready = false;
+
+  TSceneLayoutBench() {
+    tarvik::TPVModule m;
+    const std::string path = std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan";
+    if (m.ReadObjet(path) != 0) return;
+    auto rows = std::make_unique<tarvik::TShdShedField>();
+    rows->NTablesInArray = 4;
+    rows->LongShed = 30.4;
+    rows->LargShed = 2.03;
+    rows->DInclin = 25 * 0.01745329;
+    rows->PitchNS = 5.0;
+    rows->ModSpacingX = rows->ModSpacingY = 0.02;
+    rows->ModuleOrient = tarvik::moLandScape;
+    rows->ConstruitObjet3D();
+    Scene.AddObject(std::move(rows));
+    Scene.FindOrientInFields(true);
+    tarvik::TMLShdSceneLink link(Scene);
+    (void)link.UpDateMLTablesFromShdScene(Layout, "bench");
+    for (int32_t i = 1; i <= Layout.NMLTables(); ++i) {
+      TMLTable& t = *Layout.MLTable(i);
+      t.ModLength = m.LongEff();
+      t.ModWidth = m.LargEff();
+      t.NDiodes = m.NDiode;
+      t.SubModLayout = m.SubModLayout;
+      t.FillModules();
+      if (t.Modules.size() != 30) return;
+      for (int32_t line = 1; line <= 2; ++line) {
+        const int32_t noString = 2 * (i - 1) + line;
+        auto c = std::make_unique<TInvCircuit>(noString, 1, 15);
+        c->SetPVModule(m);
+        for (const auto& mod : t.Modules)
+          if (mod->NoModLig == line && !c->AttributeModule(*mod, noString, mod->NoModCol)) return;
+        Circuits.push_back(std::move(c));
+      }
+    }
+    Ready = Circuits.size() == 8;
+  }
+};
+
+void BM_ModuleLayoutSceneHourSheds(benchmark::State& state) {
+  TSceneLayoutBench b;
+  if (!b.Ready) {
+    state.SkipWithError("demo module not read");
+    return;
+  }
+  double az = -0.6;
+  for (auto _ : state) {
+    az = az > 0.6 ? -0.6 : az + 0.01;
+    (void)tarvik::SetShadesToModulesGlob(b.Layout, b.Scene, 10 * 0.01745329, az);
+    for (const auto& c : b.Circuits) {
+      c->GlobPlEff = 700;
+      c->BeamPlane = 560;
+      c->DiffShaded = 140;
+      c->TempModEff = 35;
+      c->RegistersShadedSubModules();
+      benchmark::DoNotOptimize(c->CalculPMaxShadings(nullptr, 0, 0));
+    }
+  }
+}
+BENCHMARK(BM_ModuleLayoutSceneHourSheds)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include "base/environment/app_version.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/project/demo_project.h"
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project_variant.h"
 #include "shading/fields/shed_field.h"
+#include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
 #include "simulate_command.h"
 #include "site/geo_site.h"
@@ -25,15 +28,19 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr double kDemoSceneDeg = 0.01745329;
-constexpr int kDemoShedsStrings = 10;
+constexpr int kDemoShedsStrings = 8;
 }  // namespace
 
 void BuildDemoShedsScene(TShdScene& bScene) {
   auto rows = std::make_unique<TShdShedField>();
   rows->Comment = "Demo sheds";
   rows->NTablesInArray = 4;
-  rows->LongShed = 40.0;
-  rows->LargShed = 2.0;
+  // Two lines of 15 modules of 2.008 x 1.002 m in landscape with 2 cm gaps on each row (30.40 x 2.024 m): one
+  // string per line, 241.4 m2 of modules on 246.8 m2 of rows.
+  rows->LongShed = 30.4;
+  rows->ModSpacingX = rows->ModSpacingY = 0.02;
+  rows->ModuleOrient = moLandScape;
+  rows->LargShed = 2.03;
   rows->Cadre = {0.0, 0.0, 0.0, 0.0};
   rows->DInclin = 25 * kDemoSceneDeg;
   rows->DAzimut = 0.0;  // toward the equator
@@ -41,8 +48,8 @@ void BuildDemoShedsScene(TShdScene& bScene) {
   rows->ConstruitObjet3D();
   bScene.AddObject(std::move(rows));
   bScene.FindOrientInFields(true);
-  // The simulation takes the rows' linear shading.
-  bScene.SetSimulShadings(true, false);
+  // The rows' electrical shading comes from the module layout on them (with the linear shading of the beam).
+  SetSceneSimulatesModLayout(bScene, true);
 }
 
 tErrorRec WriteDemoShedsProject(const TGeoSite& aSite, const std::string& aFolder) {
@@ -58,9 +65,9 @@ tErrorRec WriteDemoShedsProject(const TGeoSite& aSite, const std::string& aFolde
   std::shared_ptr<TProjet> p = BuildDemoProject(aSite);
   p->CheminS = aFolder;
   std::unique_ptr<TVCalcul> v = BuildDemoVariant(p);
-  v->Comment = "4 rows of sheds 25 deg, pitch 5 m, near shadings";
-  // The rows hold 320 m2: ten of the demo's strings (150 modules of 2.01 m2), each on its own 5 kW inverter as in
-  // the fixed-plane variant, so that the scene's area matches the array's modules.
+  v->Comment = "4 rows of sheds 25 deg, pitch 5 m, near shadings, module layout";
+  // Eight strings of 15 modules, each on its own 5 kW inverter as in the fixed-plane variant: the lower and the
+  // upper line of every row.
   if (TMainArray* a = v->GetMainArray(); a != nullptr && a->NSubArrays() > 0) {
     a->SubArray(1)->NStringCh = kDemoShedsStrings;
     a->SubArray(1)->NInverter = kDemoShedsStrings;
@@ -71,12 +78,32 @@ tErrorRec WriteDemoShedsProject(const TGeoSite& aSite, const std::string& aFolde
   // The scene nested in the variant.
   auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
   if (scene == nullptr) {
-    tErrorRec rec;
     rec.SetError(efGEN_UndefInstance, {}, "TShdScene");
     return rec;
   }
   BuildDemoShedsScene(*scene);
-  return v->WriteObj(fs::path(kDemoProjectFile).replace_extension(".VC1").string(), aFolder);
+  const std::string name = fs::path(kDemoProjectFile).replace_extension(".VC1").string();
+  rec = v->WriteObj(name, aFolder);
+  if (rec.HasFatalError()) return rec;
+  // The module layout needs the variant's components: the variant is read back with them, its tables built from
+  // the scene's rows, filled and attributed to the strings automatically, and written again.
+  TLoadedVariant lv;
+  if (!LoadProjectVariant("demo", (fs::path(aFolder) / kDemoProjectFile).string(), 1, lv)) {
+    rec.SetError(efIOF_ReadError, {}, name);
+    return rec;
+  }
+  auto* own = dynamic_cast<TShdScene*>(lv.Variant->ShdScene.get());
+  if (own == nullptr) {
+    rec.SetError(efGEN_UndefInstance, {}, "TShdScene");
+    return rec;
+  }
+  TModuleLayout& layout = *lv.Variant->ModuleLayout;
+  TMLShdSceneLink link(*own);
+  rec = link.UpDateMLTablesFromShdScene(layout, "Demo");
+  if (rec.HasErrorOrWarning()) return rec;
+  rec = layout.SetStringsAttributions();
+  if (rec.HasErrorOrWarning()) return rec;
+  return lv.Variant->WriteObj(name, aFolder);
 }
 
 int RunDemoSheds(const fs::path& dataRO, const fs::path& aWorkspace) {

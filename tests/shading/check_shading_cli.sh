@@ -1,8 +1,8 @@
 #!/bin/sh
 # The demo's sheds variant (.VC1) written by the demo into a fresh workspace and read back: its balance printed by
 # the demo, then the shading command on it and the pictures of its factors. Sun facing the four rows at 10 deg:
-# each back row loses 1 - P sin(a) / (W sin(a + b)) = 1 - 5 sin 10 / (2 sin 35) = 0.2431 of the beam, the scene 3/4
-# of it (0.1824).
+# each back row loses 1 - P sin(a) / (W sin(a + b)) = 1 - 5 sin 10 / (2.03 sin 35) = 0.2543 of the beam, the scene
+# 3/4 of it (0.1907).
 # Usage: check_shading_cli.sh TARVIK_CLI DATA_DIR WORK_DIR
 set -u
 cli="$1"; data="$2"; work="$3"
@@ -19,9 +19,9 @@ balance=$(echo "$out" | grep -A2 "four rows of sheds" | tail -1)
 sun=$("$cli" shading "$prj" --variant 1 --sun 10 0) || fail "shading --sun failed"
 [ "$(echo "$sun" | head -1)" = "orientation;beam_shading_factor;shaded_fraction" ] || fail "header: $sun"
 f0=$(echo "$sun" | sed -n 's/^0;\([0-9.]*\);\([0-9.]*\)$/\2/p')
-near "$f0" 0.18235 0.001 || fail "scene's shaded fraction $f0, not 3/4 of the back row's"
+near "$f0" 0.19074 0.001 || fail "scene's shaded fraction $f0, not 3/4 of the back row's"
 b0=$(echo "$sun" | sed -n 's/^0;\([0-9.]*\);.*$/\1/p')
-near "$b0" 0.81765 0.001 || fail "beam factor $b0"
+near "$b0" 0.80926 0.001 || fail "beam factor $b0"
 echo "$sun" | grep -q "^orientation;diffuse_factor;albedo_factor$" || fail "diffuse lines last: $sun"
 behind=$("$cli" shading "$prj" --variant 1 --sun 10 180) || fail "shading behind the plane"
 echo "$behind" | grep -q "^0;0.0000;1.0000$" || fail "sun behind the plane: $behind"
@@ -30,7 +30,7 @@ table=$("$cli" shading "$prj" --variant 1 --table) || fail "shading --table fail
 [ "$(echo "$table" | head -1)" = "orientation;sun_height_deg;sun_azimuth_deg;factor" ] || fail "table header"
 [ "$(echo "$table" | sed -n 2p)" = "1;2.0;-180.0;0.0000" ] || fail "first cell: $(echo "$table" | sed -n 2p)"
 cell=$(echo "$table" | sed -n 's/^1;10.0;0.0;\(.*\)$/\1/p')
-near "$cell" 0.81765 0.001 || fail "table cell at 10 deg facing the rows: $cell"
+near "$cell" 0.80926 0.001 || fail "table cell at 10 deg facing the rows: $cell"
 [ "$(echo "$table" | awk -F';' '$1 == 1 && NF == 4' | wc -l)" = 190 ] || fail "cells of the table"
 
 for bad in "--variant 0" "--variant 1 --sun 0 0" "--variant 1 --sun -5 10" "--variant 1 --sun 10" "--variant 1 --bogus"; do

@@ -35,6 +35,28 @@ bool TInvCircuit::AttributeModule(TModule& aModule, int32_t aNoStringPar, int32_
 
 void TInvCircuit::ClearAttributions() { std::fill(fSlots.begin(), fSlots.end(), nullptr); }
 
+int32_t TInvCircuit::FirstFreePlace(int32_t aNoStringPar) const {
+  const int32_t s = aNoStringPar - NoStringBeg + 1;
+  if (s < 1 || s > NStringsInv) return 0;
+  for (int32_t m = 1; m <= NModInString; ++m)
+    if (fSlots[static_cast<size_t>(s - 1) * static_cast<size_t>(NModInString) + static_cast<size_t>(m - 1)] == nullptr)
+      return m;
+  return 0;
+}
+
+bool TInvCircuit::HoldsModule(const TModule& aModule, int32_t aNoStringPar) const {
+  const int32_t s = aNoStringPar - NoStringBeg + 1;
+  if (s < 1 || s > NStringsInv) return false;
+  for (int32_t m = 1; m <= NModInString; ++m)
+    if (fSlots[static_cast<size_t>(s - 1) * static_cast<size_t>(NModInString) + static_cast<size_t>(m - 1)] == &aModule)
+      return true;
+  return false;
+}
+
+int32_t TInvCircuit::NModAttributed() const {
+  return static_cast<int32_t>(std::count_if(fSlots.begin(), fSlots.end(), [](const TModule* m) { return m != nullptr; }));
+}
+
 const TModule* TInvCircuit::Slot(int32_t aString, int32_t aModule) const {
   const int32_t s = aString + fRangeBeg - 1;
   if (s < 1 || s > static_cast<int32_t>(fSlots.size()) / std::max<int32_t>(NModInString, 1) || aModule < 1 ||

@@ -31,6 +31,15 @@ class TInvCircuit final : public TShdInvCircuitView {
   int32_t NoStringBeg = 1;
   int32_t NStringsInv = 0;
   int32_t NModInString = 0;
+  // Where the input stands in the array: its number in the layout's list, its sub-array's identifier and
+  // orientation (0 for a tracking layout), the inverter model's place in the layout's model list, the inverter's
+  // number in the system and in its sub-array, the input's number in its inverter, the strings on the sub-array's
+  // first orientation (mixed sub-arrays) and the optimizers in series.
+  int32_t NoInvCircuit = 0, NoSubArrayPar = 0, NoOrientChPar = 1, NoInvModel = 0, NoInvInSystem = 0;
+  int32_t NoInvSubArray = 0, NoInvMPPT = 0, NoStringMix = 0, NOptSerieInv = 0;
+  bool IsInvMixed = false;
+  tOptimizerType CircOptimizType = opNone;
+  int32_t NoStringEnd() const { return NoStringBeg + NStringsInv - 1; }
   // Conditions of the hour: the plane irradiance before beam shading, its beam and its diffuse part after their
   // shading (W/m²), the module temperature (°C).
   double GlobPlEff = 0, BeamPlane = 0, DiffShaded = 0, TempModEff = 25;
@@ -52,6 +61,13 @@ class TInvCircuit final : public TShdInvCircuitView {
   // input, taken by another module, or the module is already placed elsewhere.
   bool AttributeModule(TModule& aModule, int32_t aNoStringPar, int32_t aPlace);
   void ClearAttributions();
+  // The first free place (from 1) of global string aNoStringPar, 0 when the string is full or not the input's.
+  int32_t FirstFreePlace(int32_t aNoStringPar) const;
+  // Whether the module holds a place of the input, and at which global string.
+  bool HoldsModule(const TModule& aModule, int32_t aNoStringPar) const;
+  // Places held by a module (of the strings of the input, or of every string for 0) and all places.
+  int32_t NModAttributed() const;
+  int32_t NPlaces() const { return static_cast<int32_t>(fSlots.size()); }
 
   int32_t RegistersShadedSubModules();
   void RAZShadedSubModules();
@@ -72,6 +88,7 @@ class TInvCircuit final : public TShdInvCircuitView {
 
   // ---- What the curves read ----
   int32_t NModSerie() const override { return NModInString; }
+  tOptimizerType OptimizType() const override { return CircOptimizType; }
   int32_t NSubModShdStr(int32_t aString, int32_t aNCorners) const override;
   const TShdModuleView* ModuleInv(int32_t aString, int32_t aModule) const override;
   int32_t NSubModShdInv(int32_t aNCorners) const override;

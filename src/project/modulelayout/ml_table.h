@@ -4,18 +4,30 @@
 // sub-modules (the cells behind one bypass diode) are four-corner rectangles of a corner grid shared by the
 // table's modules; the table's shade polygons give each corner a shade state, each sub-module its shaded corners
 // and each module its shaded area, which the electrical shading of the inverter inputs reads.
+//
+// Stored form (a nested object "PVObject_N=pvMLTable" of the layout's "SubFields" list): the common tags, then
+// "NoSubField", "NIdentical", "NoSubArrayPar", "NLigMod", "NColMod", "WPixPrint", "HPixPrint", "NoField3D",
+// "NoTrackerFace", "NoShed3D", "NoField3DCreated", "ModLayoutState", "ModOrient", the three display booleans, the
+// fill positions (rectangular tables) or the module origin (polygon tables), the spacings and row shift, the
+// module list ("Modules, list of=N tModule", one line "Module_i=No,Lig,Col,String," each) and the outline of a
+// polygon table ("SommetsRect"). Sizes, scene origins and the corner grid are not stored: the scene and the
+// system give them again. Older files hold the untagged binary record (ReadLegacyBody).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "base/objects/obj_pv.h"
 #include "components/iv_shading/shd_circuit_view.h"
 #include "geometry/points.h"
 #include "geometry/polygons.h"
+#include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
 class TMLTable;
+class TModuleLayout;
 
 // The numbers (from 1) of the left-bottom, right-bottom, right-top and left-top corners of one sub-module in its
 // table's corner grid.
@@ -31,10 +43,22 @@ class TModule final : public TShdModuleView {
 
   TMLTable* Table;
   int32_t NoModule = 0, NoModLig = 0, NoModCol = 0;
-  // Global string number (0: not attributed) and place in that string.
-  int32_t NoStringPar = 0, NoModInString = 0;
+  // Global string number (0: not attributed) and place in that string; the inverter circuit of that string
+  // (set again by the circuits when they register their modules, never stored).
+  int32_t NoStringPar = 0, NoModInString = 0, NoInvCircuitPar = 0;
   bool Suppressed = false;
   double OrigX = 0, OrigY = 0;
+  uint32_t ColorMod = 0xFFFFFF;
+
+  // The module's line of its table's list: "No,Lig,Col,String," and "Suppressed," when it is. Reading takes that
+  // form, or the longer one of former versions (7 fields or more: No, Lig, Col, two ignored, String, one ignored,
+  // inverter circuit, one ignored, OrigX, OrigY, hexadecimal colour, "TRUE" when suppressed).
+  std::string WriteTagField() const;
+  void ReadTagField(const std::string& aField);
+  // Bit 8 row, 9 column, 10 string, 11 inverter circuit, 3 suppressed, 6 and 7 the origin (0.001 m), 1 colour.
+  uint32_t IsEqual(const TModule& aRef) const;
+  // Numbers, attribution, origin and shade state (the table pointer stays).
+  void CopyFrom(const TModule& aSource);
   // Shade state of each corner of the table's grid, from 1 (entry 0 unused): 0 outside every shade, else the
   // smallest point status over the shades (1 inside, 2 on an edge, 4 on a vertex).
   std::vector<uint8_t> CornerShadeState;
@@ -67,21 +91,58 @@ class TModule final : public TShdModuleView {
   const TSMCorners* Corners(int32_t aNoSubMod) const;
 };
 
-class TMLTable {
+class TMLTable : public TObjPV {
  public:
-  TMLTable() = default;
+  explicit TMLTable(TObjPV* aParent = nullptr, int32_t aNoMLTable = 0, int32_t aNoSubArrayPar = 0);
   TMLTable(const TMLTable&) = delete;
   TMLTable& operator=(const TMLTable&) = delete;
+  std::string_view ClassName() const override { return "TMLTable"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+  void SetTagList(int aOptions) override;
+  tErrorRec ReadBody(TDOSStr& aStream) override;
+  tErrorRec ReadLegacyBody(TDOSStr& aStream) override;
+  void CopyInst(const TObjPV& aSource) override;
+  // Bits: 8 sizes, 9 the sub-array, 10 the scene field, 11 orientation, 12 the module counts, 13 the module
+  // orientation, 14 the spacings, 15 the modules' count, 16 a module's own difference, 26 the outline of a polygon
+  // table. aEpsi: the tolerance of lengths, m.
+  uint32_t IsEqualTable(const TMLTable& aRef, double aEpsi = 0.02) const;
+  uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
+  // The layout holding the table (none when its parent is not a layout).
+  TModuleLayout* Layout() const;
+
+  int32_t NoMLTable = 0;
+  int32_t NoField3DCreated = 0, NoTrackerFace = 0, NoField3D = 0, NSheds3D = 1, NoShed3D = 0, NoOrient3D = 0;
+  tObjPVType FieldObjType = pvNone;
+  double X3DOrig = 0, Y3DOrig = 0, X3DRotOrig = 0, Y3DRotOrig = 0;
+  int32_t NoSubArrayPar = 0;
+  bool IsThinFilm = false;
+  tModLayoutState ModLayoutState = mlNone;
+  bool IsSelected = false;
+  double XPlotOrig = 0, YPlotOrig = 0;
+  int32_t NoLigTable = 0, NoColTable = 0;
+  bool ShowModules = false, ShowSubMod = true, ShowNoString = true;
+  int32_t WPixPrint = 640, HPixPrint = 480;
+  double RowPadding = 0;
+  TPoly2D TableSummits;
+  double ActiveArea3D = 0, ShadedArea3D = 0;
+  bool IsPolyMLTable() const { return FieldObjType == pvShdArrayPoly; }
+  // The rectangle's outline (0,0)-(MainWidth,MainHeight); a polygon table keeps its own.
+  void ConstructTable();
+  int32_t NModulesDef() const;
+  int32_t NModulesAttr() const;
+  // The table's own state from its size, its modules and their attribution (the stored state kept from the
+  // shades on while every module stays attributed).
+  tModLayoutState UpDateModLayoutState();
 
   // Size of the table and of its modules (the PV module's length and width), m.
-  double MainWidth = 0, MainHeight = 0;
+  double MainWidth = 10, MainHeight = 5;
   double ModLength = 0, ModWidth = 0;
   tModuleOrient ModOrient = moLandScape;
   int32_t NDiodes = 3;
   tSubModLayout SubModLayout = slInLength;
   int32_t NLigMod = 0, NColMod = 0;
   // Where the block of modules sits: 1 left (bottom), 2 centred, 3 right (top).
-  int32_t XFillPos = 2, YFillPos = 2;
+  uint8_t XFillPos = 2, YFillPos = 2;
   double XModOrig = 0, YModOrig = 0;
   double ModSpacingX = 0.02, ModSpacingY = 0.02;
   // Exact shaded areas from the shade polygons (else from the shaded corners).
@@ -117,6 +178,14 @@ class TMLTable {
   void DeleteShade(int32_t aNoShade);
   const TPoly2D* Shade(int32_t aNoShade) const;
   double ShadeWidth() const;
+
+ private:
+  void ResetBeforeRead();
+  // What every read ends with: defaults for what the file lacks (flag bits 16 to 19 tell what it held), the
+  // polygon kind, the state mlDefRect and the outline.
+  void FinishRead(tErrorRec& aRec);
+  // The module lines of the stored list while it is written or read.
+  std::vector<std::unique_ptr<TTaggedObject>> fModuleLines;
 };
 
 // Status of a point against a polygon: 1 inside, 2 on an edge, 4 on a vertex, 8 outside.

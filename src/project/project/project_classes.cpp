@@ -7,6 +7,7 @@
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial_model.h"
 #include "project/circuit/system_circuit.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/project/project.h"
 #include "project/project/variant_files.h"
 #include "project/system/grid_storage.h"
@@ -54,6 +55,7 @@ void RegisterProjectClasses() {
   RegisterMainArrayClasses();
   RegisterVCalculClass();
   RegisterBifacialClasses();
+  RegisterModuleLayoutClasses();
 }
 
 void RegisterImportedProject(const std::string& aFileName) {

@@ -1,4 +1,5 @@
 #include "project/variant/vcalcul.h"
+#include "project/modulelayout/module_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,7 @@ void TVCalcul::CreateOwned() {
   fMainArray->EnsureFirstSubArray();
   Systeme = std::make_unique<TSysteme>(this);
   UserNeeds = std::make_unique<TUserNeeds>(this);
+  ModuleLayout = std::make_unique<TModuleLayout>(this);
   P50_P90 = std::make_unique<TP50_P90>(this);
   VarList = std::make_unique<TVarSimulList>(this);
   LinkPlane();
@@ -95,6 +97,7 @@ TVCalcul::~TVCalcul() {
   VarList.reset();
   GridStorage.reset();
   UserNeeds.reset();
+  ModuleLayout.reset();
   Systeme.reset();
   fMainArray.reset();
   Horizon.reset();
@@ -183,7 +186,8 @@ void TVCalcul::CopyInst(const TObjPV& aSource) {
   }
   Systeme->CopyInst(*src->Systeme);
   UserNeeds->CopyInst(*src->UserNeeds);
-  ModuleLayout = src->ModuleLayout;
+  ModuleLayout->CopyInst(*src->ModuleLayout);
+  ModuleLayout->SetParentObj(this);
   P50_P90->CopyInst(src->P50_P90.get());
   VarList->CopyInst(src->VarList.get());
   ResultsInfos = src->ResultsInfos;
@@ -251,7 +255,7 @@ uint32_t TVCalcul::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompa
   const uint32_t sysMask = GetSystemType() == stPumping ? ~(1u << 14) : 0xFFFFFFFFu;
   bit(8, !Systeme || !ref->Systeme || Systeme->IsEqual(*ref->Systeme, sysMask, true) != 0);
   bit(9, bool(ShdScene) != bool(ref->ShdScene) || (ShdScene && ShdScene->IsEqual(*ref->ShdScene) != 0));
-  bit(10, !(ModuleLayout == ref->ModuleLayout));
+  bit(10, ModuleLayout->IsEqual(*ref->ModuleLayout, 0xFFFFFFFFu, true) != 0);
   bit(11, !UserNeeds || !ref->UserNeeds || UserNeeds->IsEqual(*ref->UserNeeds, 0xFFFFFFFFu, true) != 0);
   bit(20, (GridStorage == nullptr) != (ref->GridStorage == nullptr) ||
               (GridStorage && ref->GridStorage && GridStorage->IsEqual(*ref->GridStorage) != 0));
@@ -423,11 +427,11 @@ int8_t TVCalcul::SgnLat() const {
 }
 
 std::string TVCalcul::TestInstance(const std::string& aCaller) const {
-  // The scene and the module layout are kept as blocks of the variant: the variant is their owner.
+  // The scene and the module layout are owned by the variant: both name it as their parent.
   const std::string self = PointerToStr(this);
   const std::string text = "Call from " + aCaller + "\r\nVCalcul (Self) = " + self + ", Comment = " + Comment +
                            "\r\nOmbrage =      " + PointerToStr(ShdScene.get()) + ", ParentObj (= VCalcul) = " + self +
-                           "\r\nModuleLayout = " + PointerToStr(&ModuleLayout) + ", ParentObj (= VCalcul) = " + self;
+                           "\r\nModuleLayout = " + PointerToStr(ModuleLayout.get()) + ", ParentObj (= VCalcul) = " + self;
   WriteLogMsg(text, "TVCalcul", "TestInstance", ltDev);
   return text;
 }

@@ -6,7 +6,8 @@
 // beside its project file ("<project>.VC0" ...).
 //
 // The near-shading scene is an object of the shading area, created through the object factory and reached through
-// its narrow interface (TVariantScene). Objects of parts of the program that do not read them yet (module layout, economic evaluation, batch
+// its narrow interface (TVariantScene); the module layout is the project area's own TModuleLayout. Objects of parts
+// of the program that do not read them yet (economic evaluation, batch
 // settings, carbon balance, optimisation scans, ageing tool, output file, simulation plots) are kept as verbatim
 // blocks (TOpaqueBlock): a variant file that holds them loads and
 // saves unchanged. Tags of later program versions are kept the same way and written back at their place.
@@ -46,6 +47,7 @@ class TMeteo;
 class TEnIncidente;
 class TStoredHorizon;
 class TSysteme;
+class TModuleLayout;
 class TUserNeeds;
 class TP50_P90;
 class TGridStorage;
@@ -486,7 +488,8 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   std::unique_ptr<TObjPV> ShdScene;
   std::unique_ptr<TMainArray> fMainArray;
   std::unique_ptr<TSysteme> Systeme;
-  TOpaqueBlock ModuleLayout;
+  // The module layout of the array on the scene's tables (always present; without tables it is not used).
+  std::unique_ptr<TModuleLayout> ModuleLayout;
   std::unique_ptr<TUserNeeds> UserNeeds;
   std::unique_ptr<TP50_P90> P50_P90;
   TOrientationList Orientations;

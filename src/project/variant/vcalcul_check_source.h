@@ -30,6 +30,7 @@ class TVCalculCheckSource final : public TVariantCheckSource {
   TSysteme* System() override;
   TUserNeeds* Needs() override;
   TGridStorage* Storage() override;
+  TModuleLayout* ModuleLayout() override;
   bool IsMeasuredData() const override;
   std::string MeasuredDataName() const override;
   const TMeteo* SimulMeteo() const override;

@@ -47,6 +47,7 @@ bool TVCalculCheckSource::HasEcoEvaluation() const {
 TMainArray* TVCalculCheckSource::PVArray() { return fVariant.GetMainArray(); }
 TSysteme* TVCalculCheckSource::System() { return fVariant.Systeme.get(); }
 TUserNeeds* TVCalculCheckSource::Needs() { return fVariant.UserNeeds.get(); }
+TModuleLayout* TVCalculCheckSource::ModuleLayout() { return fVariant.ModuleLayout.get(); }
 TGridStorage* TVCalculCheckSource::Storage() { return fVariant.GridStorage.get(); }
 bool TVCalculCheckSource::IsMeasuredData() const { return fVariant.ObjPVType == pvVCalculMes; }
 std::string TVCalculCheckSource::MeasuredDataName() const {

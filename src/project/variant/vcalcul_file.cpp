@@ -16,6 +16,7 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul_mes.h"
 #include "project/scene_link/variant_scene.h"
 #include "simvars/var_simul_list.h"
@@ -157,8 +158,11 @@ void TVCalcul::SetTagList(int aOptions) {
     if (reading) ShdScene.reset();
     add(std::make_unique<TTagPVObject>("Ombrage", &ShdScene, ind, pvShading, kBlankBefore, this));
   }
-  if (reading || Significant(VEStatus[veModuleLayout]) || !ModuleLayout.IsEmpty())
-    opaque("PVObject_ModuleLayout", &ModuleLayout);
+  // A layout is written once it holds tables or was read from the file; an empty new one leaves the file as
+  // it was.
+  if (reading || ModuleLayout->NMLTables() > 0 || ModuleLayout->ModLayoutGlobState > mlDefRect ||
+      !ModuleLayout->IsNewObj())
+    add(std::make_unique<TTagPVObject>("ModuleLayout", *ModuleLayout, ind, kBlankBefore | kObjPVOptNoVersion, this));
   if (reading || Significant(VEStatus[veUserNeeds]))
     add(std::make_unique<TTagPVObject>("UserNeeds", *UserNeeds, ind, kBlankBefore | kObjPVOptNoVersion, this));
   if (reading || usesGridStorage()) {

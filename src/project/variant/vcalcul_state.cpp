@@ -11,6 +11,7 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project/modulelayout/module_layout.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -83,7 +84,7 @@ std::string TVCalcul::HasValidResultsStr() const {
   line(fMainArray.get(), "MainArray.HasValidResults   = ", "MainArray = nil");
   line(Horizon.get(), "Horizon.HasValidResults     = ", "Horizon = nil");
   s += "ShdScene = nil\r\n";
-  s += "ModuleLayout = nil\r\n";
+  line(ModuleLayout.get(), "ModuleLayout.HasValidResults = ", "ModuleLayout = nil");
   line(UserNeeds.get(), "UserNeeds.HasValidResults   = ", "UserNeeds = nil");
   line(GridStorage.get(), "GridStorage.HasValidResults = ", "GridStorage = nil");
   return s;
@@ -93,7 +94,7 @@ bool TVCalcul::NeedsSaving() const { return NeedsSavingLog(false); }
 
 bool TVCalcul::NeedsSavingLog(bool aLog) const {
   bool r = TObjPV::NeedsSaving() || fLegacyEnIncidente->NeedsSaving() || Systeme->NeedsSaving() ||
-           fMainArray->NeedsSaving() || Horizon->NeedsSaving() || UserNeeds->NeedsSaving() || (GridStorage && GridStorage->NeedsSaving()) ||
+           fMainArray->NeedsSaving() || Horizon->NeedsSaving() || ModuleLayout->NeedsSaving() || UserNeeds->NeedsSaving() || (GridStorage && GridStorage->NeedsSaving()) ||
            (isP50_P90Defined() && P50_P90 && P50_P90->NeedsSaving()) || NotesNeedsSaving;
   if (aLog) WriteLogMsg(NeedsSavingStr(), "TVCalcul", "NeedsSaving", ltDev);
   return r;
@@ -107,7 +108,7 @@ std::string TVCalcul::NeedsSavingStr() const {
   s += "Systeme.NeedsSaving       = " + yn(Systeme->NeedsSaving()) + "\r\n";
   s += "MainArray.NeedsSaving     = " + yn(fMainArray->NeedsSaving()) + "\r\n";
   s += "Ombrage.NeedsSaving       = N\r\n";
-  s += "ModuleLayout.NeedsSaving  = N\r\n";
+  s += "ModuleLayout.NeedsSaving  = " + yn(ModuleLayout->NeedsSaving()) + "\r\n";
   s += "UserNeeds.NeedsSaving     = " + yn(UserNeeds->NeedsSaving()) + "\r\n";
   s += "Horizon.NeedsSaving       = " + yn(Horizon->NeedsSaving()) + "\r\n";
   if (GridStorage) s += "GridStorage.NeedsSaving   = " + yn(GridStorage->NeedsSaving()) + "\r\n";

@@ -20,6 +20,7 @@ class TMainArray;
 class TSysteme;
 class TUserNeeds;
 class TGridStorage;
+class TModuleLayout;
 
 class TVariantCheckSource {
  public:
@@ -61,6 +62,8 @@ class TVariantCheckSource {
   virtual TSysteme* System() { return nullptr; }
   virtual TUserNeeds* Needs() { return nullptr; }
   virtual TGridStorage* Storage() { return nullptr; }
+  // The module layout of the array on the scene's tables.
+  virtual TModuleLayout* ModuleLayout() { return nullptr; }
   // A measured-data variant, the name of its measured data and the meteo data it simulates with.
   virtual bool IsMeasuredData() const { return false; }
   virtual std::string MeasuredDataName() const { return {}; }

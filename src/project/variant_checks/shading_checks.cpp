@@ -9,6 +9,7 @@
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant_checks/variant_checks.h"
 #include "util/core/error_messages.h"
@@ -204,8 +205,11 @@ tErrorRec TVariantChecks::VerifModuleLayout(tErrOptions aOptions, TErrorCode aEr
       inactive = true;
     }
     if (modLayoutMode) {
-      // The variant holds no layout that places the modules.
-      if (clean() && CheckRuns(aErrCodeBeg, efMLA_ModNotWellPositioned)) r.SetError(efMLA_ModNotWellPositioned, aOptions);
+      // The layout must place every module of the array on the tables and attribute each to its string.
+      TModuleLayout* layout = fSource.ModuleLayout();
+      if (clean() && CheckRuns(aErrCodeBeg, efMLA_ModNotWellPositioned) &&
+          (layout == nullptr || layout->NMLTables() == 0 || layout->GetModLayoutGlobState(true) < mlDefStrings))
+        r.SetError(efMLA_ModNotWellPositioned, aOptions);
     } else {
       inactive = true;
       const std::string context = r.EContext;

@@ -82,6 +82,22 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
     // counted with the linear loss).
     const TSunGeom& sun = *fSun;
     s.FactOmbreLin = fScene->FacteurOmbrageTab(fSceneMode, 1, sun.HSolR, sun.AzSolR);
+    if (fLayout) {
+      // The layout needs the shadows themselves: the scene is projected for the hour's sun when its table shows a
+      // shade and the beam counts, once per sun position; its linear loss is then the projection's.
+      const double t = s.FactOmbreLin;
+      s.FactOmbreLin = 0;
+      if (t > 0.001 && s.BeamHrz / kWm2 > BeamShdThresh) {
+        if (sun.HSolR != fLayoutHSol || sun.AzSolR != fLayoutAzSol) {
+          ShadesOfTheHourOnLayout(sun.HSolR, sun.AzSolR);
+          fLayoutHSol = sun.HSolR;
+          fLayoutAzSol = sun.AzSolR;
+          fLayoutLin = std::clamp(fScene->ShadingFactor.LinFactors[1], 0.0, 1.0);
+        }
+        s.FactOmbreLin3D = fLayoutLin;
+        s.FactOmbreLin = fLayoutLin;
+      }
+    }
   } else if (fRows) {
     const TShedGeom rows = O.Plane->ShedGeom();
     const TSunGeom& sun = *fSun;
@@ -220,16 +236,20 @@ void TVariantRun::CalculPVModule(int aNo, int32_t aNStrings) {
   h.NStringChEff = saved;
 }
 
-void TVariantRun::CalculShdElectriques(int aNo, int /*aNoInv*/, int aNIdentical, int /*aNoStrDeb*/,
-                                       int /*aNoStrEnd*/) {
+void TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int aNoStrDeb, int aNoStrEnd) {
   TChainState& s = S;
   TSubArrayHour& h = Sub(aNo).Hour;
   h.PArrMPPInv = h.PArrayInv;
   // The module-strings method is the one the run has: rows whose strings the plane's geometry shades electrically.
   // Other shadings stay linear, and nothing is booked here for them.
-  if (!fRowsElec || !V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh ||
+  if ((!fRowsElec && !fLayout) || !V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh ||
       (s.FactOmbreLin <= 0.01 && s.FactOmbreMod <= 0.01))
     return;
+  if (!fRowsElec) {
+    // The layout's computation logs its own failures; the input keeps its power then.
+    (void)CalculModLayout(aNo, aNoInv, aNoStrDeb, aNoStrEnd);
+    return;
+  }
   // The beam share of the effective irradiance, referred to the unshaded beam, times the shading factor by
   // modules.
   double frac = 0;

@@ -12,6 +12,9 @@ namespace tarvik {
 tErrorRec TVariantRun::LoadNearScene() {
   tErrorRec rec;
   fScene.reset();
+  fLayout.reset();
+  fLayoutHSol = fLayoutAzSol = -10;
+  fLayoutLin = 0;
   fSceneDiffus = fSceneAlbedo = 0.0;
   const auto* held = O.Variant != nullptr ? dynamic_cast<const TShdScene*>(O.Variant->ShdScene.get()) : nullptr;
   if (held == nullptr || !held->SimulUses(TSceneShading::Linear) || held->ObjectsList.NFields() == 0) return rec;
@@ -28,7 +31,13 @@ tErrorRec TVariantRun::LoadNearScene() {
   fSceneDiffus = scene->FactOmbreDiffus(0, false);
   fSceneAlbedo = scene->FactOmbreDiffus(0, true);
   fScene = std::move(scene);
+  LoadModuleLayout();
   return rec;
+}
+
+bool TVariantRun::VariantHasModuleLayout() const {
+  return O.Variant != nullptr && O.Variant->ShdScene != nullptr && O.Variant->ModuleLayout &&
+         O.Variant->ModuleLayout->NMLTables() > 0;
 }
 
 }  // namespace tarvik

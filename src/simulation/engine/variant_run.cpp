@@ -236,7 +236,7 @@ tErrorRec TVariantRun::FillSubArrays() {
     }
     for (const TInputSim& in : s.Inputs)
       if (in.NStrings == minStr) ++nLow;
-    if (O.OptimizedSimul)
+    if (O.OptimizedSimul && !VariantHasModuleLayout())
       for (int32_t j = 1; j <= n; ++j) {
         TInputSim& in = s.Inputs[static_cast<size_t>(j - 1)];
         if (in.Covered) continue;
@@ -605,6 +605,9 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
                           viFShdCrc, viFShdDif, viFShdAlb})
         L.AddVariable(v);
     if (O.Plane->UsesShedsElecShadings()) L.AddVariable(viShdElec);
+    // The module layout's electrical loss with the input powers it compares.
+    if (VariantHasModuleLayout())
+      for (TVarIdent v : {viShdElec, viPmppGlE, viPmppShL, viPmppShd, viIVState}) L.AddVariable(v);
     if (O.Array->UsesBiFacial())
       for (TVarIdent v : {viGlobGnd, viReflLss, viBkVFLss, viDifSBak, viBmIncBk, viBmSFBak, viBIAMFBk, viBeamBak,
                           viBackShd, viMismBak, viGlobBak, viReflFrt, viReflBck})

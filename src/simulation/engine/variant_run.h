@@ -22,6 +22,7 @@
 #include "project/array_operation/grid_limit.h"
 #include "project/array_operation/sub_array_model.h"
 #include "project/variant/diffuse_factors.h"
+#include "project/modulelayout/module_layout.h"
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/meteo_hour.h"
 #include "simulation/engine/run_vars.h"
@@ -390,6 +391,22 @@ class TVariantRun : public TSimulVariant {
   double fSceneDiffus = 0.0, fSceneAlbedo = 0.0;  // the scene's diffuse and albedo losses
   // Reads the scene of the variant's block, computes its tables when missing and adds its diffuse losses.
   tErrorRec LoadNearScene();
+  // The module layout of the run, when the scene shades by it and the layout is ready: the run's own copy of the
+  // variant's (the hour writes its shades into it), each input's circuit and voltage limit looked up once
+  // ([sub-array][input], from 1). Otherwise null, and ewMLA_MLNotReadyForSimul is recorded.
+  std::unique_ptr<TModuleLayout> fLayout;
+  std::vector<std::vector<TInvCircuit*>> fLayoutCircuits;
+  std::vector<double> fLayoutVLim;
+  // The sun position whose shades the layout holds, and the scene's linear loss for it.
+  double fLayoutHSol = -10, fLayoutAzSol = -10, fLayoutLin = 0;
+  void LoadModuleLayout();
+  // The scene's shades of the hour's sun onto the layout's modules.
+  void ShadesOfTheHourOnLayout(double aHSolR, double aAzSolR);
+  // The electrical shading loss of one input by the layout's circuit (strings aNoStringBeg..aNoStringEnd of the
+  // input, 0 and 0 all of them).
+  tErrorRec CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, int aNoStringEnd);
+  // The variant holds a module layout and a scene: identical inputs are no longer identical under its shades.
+  bool VariantHasModuleLayout() const;
   // The incident irradiance of each orientation (0 the tracking plane), with what it keeps between hours.
   std::array<TIncidentHour, 10> fIncident;
   // The meteo and transposition cells of the hour, bound at the initialisations.

@@ -454,7 +454,7 @@ TEST_F(VariantFile, InstanceDiagnosticNamesTheOwner) {
       << line;
   EXPECT_NE(line.find("Ombrage =      " + PointerToStr(v.ShdScene.get()) + ", ParentObj (= VCalcul) = " + PointerToStr(&v)),
             std::string::npos);
-  EXPECT_NE(line.find("ModuleLayout = " + PointerToStr(&v.ModuleLayout)), std::string::npos);
+  EXPECT_NE(line.find("ModuleLayout = " + PointerToStr(v.ModuleLayout.get())), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+#pragma once
+// The module layout of a calculation variant: the tables on which the array's modules are placed, the inverter
+// inputs derived from the array, the plane values of the sun position whose shades are applied to the modules, and
+// the overall state, derived from the tables, that tells the simulation whether the layout can be used (from
+// mlDefInverters on).
+//
+// Stored form, nested in the variant ("PVObject_ModuleLayout=pvModuleLayout"): the common tags (no "Version": the
+// variant's is the layout's), "Flags", "ModLayoutGlobState" and "SubFieldsOrigin" by their full value names, the
+// tables ("SubFields, list of=N PVObjects", each "PVObject_i=pvMLTable"), "PrintOnReport", "ShowNames". Older
+// untagged files: after the object's version line, "NTables;State;Origin" (names without their prefixes), the
+// tables in their own untagged form, and from 6.2.5 on one boolean line read and ignored.
+//
+// A layout is used by one thread at a time: a parallel run works on its own copy (CopyInst).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/objects/obj_pv.h"
+#include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/ml_table.h"
+#include "util/text/date_type.h"
+#include "util/core/error_codes.h"
+#include "util/tags/enum_codes.h"
+
+namespace tarvik {
+
+class TMainArray;
+class TMLSceneLink;
+class TVCalcul;
+
+// How the inverter circuits were derived from the array.
+enum tInvCircMode : uint8_t { icNone, icBySubArray, icByInverter, icByMixed };
+
+class TModuleLayout : public TObjPV {
+ public:
+  // Orientations of the per-orientation values (1 to kMLNOrient; index 0 the whole system where it applies).
+  static constexpr int kMLNOrient = 8;
+  // Option bits of Flags.
+  static constexpr int kBitSimulation = 4, kBitVmppMinInShdLoss = 8, kBitSecondaryMaximum = 9, kBitLinShadings = 11;
+
+  explicit TModuleLayout(TObjPV* aParent = nullptr);
+  ~TModuleLayout() override;
+  TModuleLayout(const TModuleLayout&) = delete;
+  TModuleLayout& operator=(const TModuleLayout&) = delete;
+  std::string_view ClassName() const override { return "TModuleLayout"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+
+  void SetTagList(int aOptions) override;
+  tErrorRec Read(TDOSStr& aStream) override;
+  tErrorRec ReadLegacyBody(TDOSStr& aStream) override;
+  // The state, origin, dates, sun, plane values, areas, the tables with their modules and the circuits' model
+  // list; the editor's selections and NOrientations stay.
+  void CopyInst(const TObjPV& aSource) override;
+  // Bit 0 not a layout; 1 the states (both at most mlDefStrings); 2 the origins; 4 one without tables; 5 the table
+  // counts; then each table's own bits; 7 EnablePrintOnReport.
+  uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
+  // Deletes the tables (last first); state mlNone, origin soNone.
+  void FreeAll();
+
+  // ---- The variant's objects (none when the parent is not a variant) ----
+  TVCalcul* Variant() const;
+  TMainArray* MainArray() const;
+  bool IsGridSystem() const;
+
+  // ---- Options ----
+  bool FlagBit(int aBit) const { return ((Calcul >> aBit) & 1u) != 0; }
+  void SetFlagBit(int aBit, bool aValue);
+  bool isSimulation() const { return FlagBit(kBitSimulation); }
+  bool isVmppMinInShdLoss() const { return FlagBit(kBitVmppMinInShdLoss); }
+  bool UsesSecondaryMaximum() const { return FlagBit(kBitSecondaryMaximum); }
+  bool UsesLinShadings() const { return FlagBit(kBitLinShadings); }
+  void SetUsesLinShadings(bool aValue);
+
+  // ---- State ----
+  // The lowest table state, raised to mlAllModules when every orientation holds the array's modules and to
+  // mlDefStrings when every module is attributed; a stored state beyond mlDefStrings survives while the tables
+  // stay at mlDefStrings or above. Not stored: callers assign it when they keep it.
+  tModLayoutState GetModLayoutGlobState(bool aUpDateTables);
+
+  // ---- Plane values of an orientation (0 reads orientation 1; beyond kMLNOrient: 0, nothing written) ----
+  double GlobPlane(int aNoOrient) const;
+  double DiffPlane(int aNoOrient) const;
+  double AlbPlane(int aNoOrient) const;
+  double BeamPlane(int aNoOrient) const;
+  // The global less the diffuse and albedo lost to the scene: the irradiance of the circuits' curves.
+  double GlobPlEff(int aNoOrient) const;
+  double DiffShaded(int aNoOrient) const;
+  double TempModEff(int aNoOrient) const;
+  // Writes the plane values of an orientation (ignored outside 1..kMLNOrient).
+  void SetPlaneValues(int aNoOrient, double aGlob, double aDiff, double aAlb, double aTempMod);
+
+  // ---- Look-ups (none when nothing matches) ----
+  TMLTable* MLTable(int32_t aNoMLTable) const;
+  TMLTable* MLTableSel() const { return MLTable(NoMLTableSel); }
+  TMLTable* MLTableByParent3D(int32_t aNoObjet, int32_t aNoShed) const;
+  TMLTable* MLTableByPar3DCreated(int32_t aNoCreated, int32_t aNoShed, int32_t aNoTrackerFace) const;
+  TMLTable* MLTableByLigCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const;
+  int32_t NMLTables() const { return static_cast<int32_t>(MLTables.size()); }
+  // Appends a table numbered after the last one, the layout as its parent.
+  TMLTable& AddMLTable(int32_t aNoSubArrayPar = 0);
+
+  // ---- Counts ----
+  int32_t NOrientEff() const;
+  // Orientation 0: all tables.
+  int32_t NModDefined(int32_t aNoOrient) const;
+  int32_t NModAttributed(int32_t aNoOrient) const;
+  int32_t NModInTable(int32_t aNoTable, int32_t aNoStrBeg, int32_t aNoStrEnd) const;
+  int32_t NModInMainArray() const;
+  int32_t NStringsDefined() const;
+  // The array's modules of an orientation (its total for a tracking array or orientation 0).
+  int32_t NModOfOrient(int32_t aNoOrient) const;
+  int32_t NAvailModForOrient(int32_t aNoOrient) const;
+
+  // ---- Inverter circuits (never stored: derived from the array) ----
+  // Before a simulation (aOptions 0), after reading (bit 0), from the editor (bit 1) or the test bench (bit 2):
+  // the tables from the scene when there are none, the construction check, the circuits from the array and the
+  // modules' attributions registered again; stops at the first error or warning.
+  tErrorRec InitializeFromSystem(int aOptions, TMLSceneLink* aScene);
+  // One circuit per MPPT input of every sub-array with an inverter, numbered in array order, the modules'
+  // attributions registered again; the state becomes mlDefInverters when the strings are defined.
+  tErrorRec DefInvCircuits_FromMainArray();
+  // Every attributed module placed again at its string; IValue: the places left without a module.
+  tErrorRec DispatchModulesAttrib();
+  // Places a module on its string NoStringPar (the first free place) of the circuit covering it; false when no
+  // circuit covers the string or the string is full.
+  bool SetStringAttrib(TModule& bModule, int32_t aNoStringPar);
+  // Modules attributed to a string no circuit holds them at are cleared; without circuits: the placed modules.
+  int32_t CleanModulesAttributions();
+  // Automatic attribution of the remaining modules: every free module of the tables, in table and module order,
+  // goes to the next string of its table's orientation (and sub-array) with a free place. IValue: the modules
+  // attributed; efMLS_ModulesNotAttributed when modules stay without a string.
+  tErrorRec SetStringsAttributions();
+  // The attribution check: modules placed, missing, in excess, attributions the circuits do not hold, counts that
+  // differ between tables and circuits.
+  tErrorRec VerifStrAttributed(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  TInvCircuit* InvCircuit(int32_t aNoInvCirc) const;
+  // The aNoMPPT-th circuit of a sub-array (the first below 2); 0 when none.
+  int32_t NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t aNoMPPT) const;
+  int32_t NoInvCircuitByInverter(int32_t aNoInverter, int32_t aNoMPPT) const;
+  int32_t NoSubArray_FromString(int32_t aNoString) const;
+  int32_t NModSerieString(int32_t aNoString) const;
+  int32_t NoOrientSubArray(int32_t aNoString) const;
+  // Circuit places over all circuits: unattributed ones and all.
+  int32_t NPlacesUnattributed() const;
+  int32_t NPlacesTotal() const;
+  // Shades of every table cleared (their states back to mlDefInverters at most), the areas reset.
+  void ClearShades();
+  // The modules of every table given their shade states; the shaded and total module areas of each orientation
+  // (index 0 all) in ShadedAreaGlob and TotalAreaGlob.
+  void SetShadesToModules();
+
+  // ---- Fields ----
+  std::vector<std::unique_ptr<TObjPV>> MLTables;  // TMLTable each, numbered from 1
+  std::vector<std::unique_ptr<TInvCircuit>> InvCircuits;
+  tInvCircMode InvCircMode = icNone;
+  std::vector<std::string> InvModelsList;
+  int32_t NOrientations = 1;
+  int32_t NoOrientSel = 1, NoOrientSelA = 1, ActivePge = 0;
+  int32_t NoMLTableSel = 1, NoMLTableSelA = 0, NoMLTableSelAA = 0;
+  tModuleOrient ModOrientDlg = moUndef;
+  uint8_t XFillPosDlg = 0, YFillPosDlg = 0;
+  double ModSpacingXDlg = 0, ModSpacingYDlg = 0, RowPaddingDlg = 0;
+  bool ShowSubModDlg = false, ShowNoStringDlg = false;
+  tModLayoutState ModLayoutGlobState = mlNone;
+  tSubFieldsOrigin SubFieldsOrigin = soNone;
+  TDate DateOmbreM, DateombreMI;
+  double HSol = 0, AzSol = 0;
+  std::array<double, kMLNOrient + 1> GlobPl{}, DiffPl{}, AlbPl{}, TempMod{}, CosIncML{}, FOmbreDiff{}, FOmbreAlb{};
+  int32_t NoInvMixed = 0, NoStrMixed = 0;
+  std::array<double, kMLNOrient + 1> TotalAreaGlob{}, ShadedAreaGlob{};
+  double ScaleFirst = 1.0;
+  bool EnablePrintOnReport = false;
+  bool PaintFromPrintForm = false;
+  int32_t ShowNames = 2;
+
+ private:
+  static int OrientIndex(int aNoOrient) { return aNoOrient < 1 ? 1 : aNoOrient; }
+  tModLayoutState fStateRead = mlNone;
+};
+
+// What the layout needs of the near-shading scene, which lives in a layer above it: the tables built again
+// from the scene's PV fields and the construction check against the scene.
+class TMLSceneLink {
+ public:
+  virtual ~TMLSceneLink() = default;
+  virtual tErrorRec UpDateMLTablesFromShdScene(TModuleLayout& bLayout, const std::string& aCaller) = 0;
+  virtual tErrorRec VerifMLConstruction(TModuleLayout& bLayout, tErrOptions aOptions, TErrorCode aErrCodeBeg) = 0;
+};
+
+// Registers the layout and its tables with the object factory and the module lines of the tables' lists.
+void RegisterModuleLayoutClasses();
+
+}  // namespace tarvik

@@ -1,0 +1,352 @@
+// The layout's inverter circuits, derived from the PV array: one per MPPT input of every sub-array with an
+// inverter, the modules' string attributions registered in them again, the attribution check, the mapping of
+// global string numbers to sub-arrays, and the shades of the whole layout.
+#include <algorithm>
+#include <cmath>
+
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
+#include "util/core/log.h"
+#include "util/text/string_utils.h"
+#include "components/converters/grid_inverter.h"
+#include "util/core/error_messages.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+
+namespace {
+
+const TSubArray* MLCircSubArrayOf(const TMainArray& aArray, int32_t aNoString, int32_t* bFirstString = nullptr) {
+  int32_t sum = 0;
+  for (int32_t i = 1; i <= aArray.NSubArrays(); ++i) {
+    const TSubArray* sa = aArray.SubArray(i);
+    if (aNoString <= sum + sa->NStringCh) {
+      if (bFirstString != nullptr) *bFirstString = sum + 1;
+      return sa;
+    }
+    sum += sa->NStringCh;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TInvCircuit* TModuleLayout::InvCircuit(int32_t aNoInvCirc) const {
+  if (aNoInvCirc < 1 || aNoInvCirc > static_cast<int32_t>(InvCircuits.size())) return nullptr;
+  return InvCircuits[static_cast<size_t>(aNoInvCirc - 1)].get();
+}
+
+int32_t TModuleLayout::NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t aNoMPPT) const {
+  const int32_t want = std::max(aNoMPPT, 1);
+  int32_t seen = 0;
+  for (size_t i = 0; i < InvCircuits.size(); ++i)
+    if (InvCircuits[i]->NoSubArrayPar == aNoSubArrayId && ++seen == want) return static_cast<int32_t>(i) + 1;
+  return 0;
+}
+
+int32_t TModuleLayout::NoInvCircuitByInverter(int32_t aNoInverter, int32_t aNoMPPT) const {
+  for (size_t i = 0; i < InvCircuits.size(); ++i)
+    if (InvCircuits[i]->NoInvInSystem == aNoInverter && InvCircuits[i]->NoInvMPPT == aNoMPPT)
+      return static_cast<int32_t>(i) + 1;
+  return 0;
+}
+
+int32_t TModuleLayout::NoSubArray_FromString(int32_t aNoString) const {
+  const TMainArray* a = MainArray();
+  if (a == nullptr) return 0;
+  int32_t sum = 0;
+  for (int32_t i = 1; i <= a->NSubArrays(); ++i) {
+    sum += a->SubArray(i)->NStringCh;
+    if (aNoString <= sum) return i;
+  }
+  return 0;
+}
+
+int32_t TModuleLayout::NModSerieString(int32_t aNoString) const {
+  const TMainArray* a = MainArray();
+  const TSubArray* sa = a != nullptr ? MLCircSubArrayOf(*a, aNoString) : nullptr;
+  return sa != nullptr ? sa->NModSerie : 0;
+}
+
+int32_t TModuleLayout::NoOrientSubArray(int32_t aNoString) const {
+  const TMainArray* a = MainArray();
+  int32_t first = 1;
+  const TSubArray* sa = a != nullptr ? MLCircSubArrayOf(*a, aNoString, &first) : nullptr;
+  if (sa == nullptr) return 0;
+  if (sa->IsMixedOrientation() && aNoString - first + 1 > sa->NStrOrient1) return sa->NoOrientation + 1;
+  return sa->NoOrientation;
+}
+
+int32_t TModuleLayout::NPlacesUnattributed() const {
+  int32_t n = 0;
+  for (const auto& c : InvCircuits) n += c->NPlaces() - c->NModAttributed();
+  return n;
+}
+
+int32_t TModuleLayout::NPlacesTotal() const {
+  int32_t n = 0;
+  for (const auto& c : InvCircuits) n += c->NPlaces();
+  return n;
+}
+
+tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
+  tErrorRec rec;
+  InvCircuits.clear();
+  InvCircMode = icNone;
+  InvModelsList.clear();
+  TMainArray* a = MainArray();
+  if (a == nullptr) return rec;
+  for (int32_t p = 1; p <= a->NSubArrays(); ++p) {
+    const std::string name = UpperCaseStr(TrimSpaces(a->SubArray(p)->NomFInverter));
+    if (std::find(InvModelsList.begin(), InvModelsList.end(), name) == InvModelsList.end())
+      InvModelsList.push_back(name);
+  }
+  const bool tracking = a->IsTracking();
+  int32_t c = 0, i = 0;
+  for (int32_t p = 1; p <= a->NSubArrays(); ++p) {
+    TSubArray* sa = a->SubArray(p);
+    // The vendors' inverter lists give their own circuits.
+    if (sa->IsSolarEdge() || (sa->UsesOptimizer() && sa->OptimizerType == opHuawei)) continue;
+    InvCircMode = InvCircMode == icByInverter ? icByMixed : icBySubArray;
+    if (!sa->Inverter) continue;
+    const bool multi = sa->UsesMultiMPPT();
+    const int32_t nbMPPT = std::max<int32_t>(sa->Inverter->NbMPPT, 1);
+    const int32_t m = multi ? nbMPPT : 1;
+    int32_t j = 0, k = 0;
+    const std::string model = UpperCaseStr(TrimSpaces(sa->NomFInverter));
+    const auto modelNo = static_cast<int32_t>(
+        std::find(InvModelsList.begin(), InvModelsList.end(), model) - InvModelsList.begin() + 1);
+    for (int32_t l = 1; l <= sa->NMPPTInputs(); ++l) {
+      if (m == 1 || l % m == 1) {
+        ++j;
+        k = 1;
+      } else {
+        ++k;
+      }
+      if (nbMPPT == 1 || !multi || k % nbMPPT == 1) ++i;
+      const int32_t n = sa->NStringPerInverter(l, multi, isAlternate);
+      // An input without strings takes no circuit number.
+      if (n <= 0) continue;
+      auto circ = std::make_unique<TInvCircuit>(a->NoStringBeg(p, l), n, sa->NModSerie);
+      circ->NoInvCircuit = ++c;
+      circ->NoSubArrayPar = sa->SubArrayID;
+      circ->NoOrientChPar = tracking ? 0 : sa->NoOrientation;
+      circ->NoInvModel = modelNo;
+      circ->NoInvSubArray = j;
+      circ->NoInvMPPT = k;
+      circ->NoInvInSystem = i;
+      circ->NoStringMix = n;
+      circ->IsInvMixed = false;
+      if (sa->IsMixedOrientation()) {
+        const int32_t h = sa->NStringPerInverterOrient(l, sa->NoOrientation, multi, isAlternate);
+        if (h >= n) {
+          circ->NoStringMix = n;
+        } else if (h > 0) {
+          circ->NoStringMix = h;
+          circ->IsInvMixed = true;
+        } else {
+          circ->NoStringMix = 0;
+        }
+      }
+      circ->CircOptimizType = sa->UsesOptimizer() ? sa->OptimizerType : opNone;
+      circ->NOptSerieInv = sa->UsesOptimizer() ? sa->NOptSerie * (sa->OptimizerType == opAmptStr ? 2 : 1) : 0;
+      if (sa->PVModule) circ->SetPVModule(*sa->PVModule);
+      WriteLogMsg("NoInvCirc = " + std::to_string(c) + ", NoStringBeg = " + std::to_string(circ->NoStringBeg) +
+                      ", NoStringEnd = " + std::to_string(circ->NoStringEnd()) +
+                      ", NoSubArrayPar = " + std::to_string(circ->NoSubArrayPar) +
+                      ", NoOrientChPar = " + std::to_string(circ->NoOrientChPar) +
+                      ", NModSerie = " + std::to_string(circ->NModInString),
+                  "TModuleLayout", "DefInvCircuits_FromMainArray", ltDev);
+      InvCircuits.push_back(std::move(circ));
+    }
+  }
+  rec.KeepFirstError(DispatchModulesAttrib());
+  if (GetModLayoutGlobState(false) > mlBegStrings) ModLayoutGlobState = mlDefInverters;
+  return rec;
+}
+
+bool TModuleLayout::SetStringAttrib(TModule& bModule, int32_t aNoStringPar) {
+  for (const auto& c : InvCircuits) {
+    if (aNoStringPar < c->NoStringBeg || aNoStringPar > c->NoStringEnd()) continue;
+    if (c->HoldsModule(bModule, aNoStringPar)) return true;
+    const int32_t place = c->FirstFreePlace(aNoStringPar);
+    if (place == 0 || !c->AttributeModule(bModule, aNoStringPar, place)) return false;
+    bModule.NoInvCircuitPar = c->NoInvCircuit;
+    return true;
+  }
+  return false;
+}
+
+tErrorRec TModuleLayout::DispatchModulesAttrib() {
+  tErrorRec rec;
+  for (const auto& c : InvCircuits) c->ClearAttributions();
+  for (const auto& o : MLTables) {
+    auto* t = static_cast<TMLTable*>(o.get());
+    for (const auto& m : t->Modules) {
+      m->NoInvCircuitPar = 0;
+      if (m->NoStringPar <= 0) continue;
+      if (!SetStringAttrib(*m, m->NoStringPar)) {
+        tErrorRec r;
+        r.SetError(efMLS_StringNotWellAttrib, {}, std::to_string(m->NoStringPar));
+        rec.KeepFirstError(r);
+        WriteLogMsg("NoTable = " + std::to_string(t->NoMLTable) + ", lNoModule = " + std::to_string(m->NoModule) +
+                        ", NoStringPar = " + std::to_string(m->NoStringPar) + ", Error = " + r.EMessage,
+                    "TModuleLayout", "DispatchModulesAttrib", ltDev);
+      }
+    }
+    t->UpDateModLayoutState();
+  }
+  rec.IValue = NPlacesUnattributed();
+  return rec;
+}
+
+int32_t TModuleLayout::CleanModulesAttributions() {
+  if (InvCircuits.empty()) return NModDefined(0);
+  int32_t n = 0;
+  for (const auto& o : MLTables)
+    for (const auto& m : static_cast<TMLTable*>(o.get())->Modules) {
+      if (m->NoStringPar <= 0) continue;
+      bool held = false;
+      for (const auto& c : InvCircuits) held = held || c->HoldsModule(*m, m->NoStringPar);
+      if (!held) {
+        m->NoStringPar = 0;
+        m->NoInvCircuitPar = 0;
+        ++n;
+      }
+    }
+  return n;
+}
+
+tErrorRec TModuleLayout::VerifStrAttributed(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  tErrorRec r;
+  r.EContext = T("ModuleLayout");
+  const int32_t placed = NModDefined(0), inArray = NModInMainArray();
+  if (aErrCodeBeg < efMLS_CreateModules && placed == 0) {
+    r.SetError(aOptions.Contains(eoDialog) ? efMLS_CreateModules : ewMLS_CreateModules, aOptions);
+    ModLayoutGlobState = mlDefRect;
+  } else if (aErrCodeBeg < efMLS_SomeModulesNotCreated && placed > 0 && placed < inArray) {
+    r.SetError(efMLS_SomeModulesNotCreated, aOptions, std::to_string(inArray - placed));
+    ModLayoutGlobState = mlSetModules;
+  } else if (aErrCodeBeg < efMLS_ModulesInExcess && placed > inArray) {
+    r.SetError(efMLS_ModulesInExcess, aOptions, std::to_string(placed - inArray));
+    ModLayoutGlobState = mlSetModules;
+  }
+  if (r.HasNoErrorOrWarning()) {
+    const int32_t cleaned = CleanModulesAttributions();
+    if (cleaned > 0) r.SetError(efMLS_ModulesAttrErrors, aOptions, std::to_string(cleaned));
+  }
+  if (r.HasNoErrorOrWarning() && !InvCircuits.empty()) {
+    int32_t inCircuits = 0;
+    for (const auto& c : InvCircuits) inCircuits += c->NModAttributed();
+    const int32_t inTables = NModAttributed(0);
+    if (inTables != inCircuits)
+      r.SetError(efMLS_AttribIncoherency, aOptions, std::to_string(inTables), std::to_string(inCircuits));
+  }
+  return r;
+}
+
+tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene) {
+  tErrorRec rec;
+  TMainArray* a = MainArray();
+  if (a == nullptr) return rec;
+  if ((ModLayoutGlobState == mlNone || MLTables.empty()) && aScene != nullptr)
+    rec = aScene->UpDateMLTablesFromShdScene(*this, "InitializeFromSys B");
+  if (rec.HasNoErrorOrWarning() && aScene != nullptr) {
+    rec = aScene->VerifMLConstruction(*this, tErrOptions{eoParam1}, ecNone);
+    if (rec.HasErrorOrWarning() && rec.ErrCode != efMLC_Scene3DNotDefined &&
+        rec.ErrCode != efMLC_MLImpossibleWithPartial && rec.ErrCode != efMLC_Scene3DFatalError) {
+      (void)aScene->UpDateMLTablesFromShdScene(*this, "InitializeFromSys B2");
+      rec = aScene->VerifMLConstruction(*this, tErrOptions{eoParam1}, ecNone);
+    }
+  }
+  if (rec.HasErrorOrWarning()) return rec;
+  // The tables take the module data of their sub-arrays.
+  for (const auto& o : MLTables) {
+    auto* t = static_cast<TMLTable*>(o.get());
+    const TSubArray* sa = a->SubArrayById(t->NoSubArrayPar);
+    if (sa != nullptr && sa->PVModule) {
+      t->NDiodes = std::max<int32_t>(sa->PVModule->NDiode, 1);
+      t->SubModLayout = sa->PVModule->SubModLayout;
+    }
+  }
+  rec = DefInvCircuits_FromMainArray();
+  if (rec.HasErrorOrWarning()) return rec;
+  rec = tErrorRec{};
+  if (ModLayoutGlobState >= mlBegStrings) {
+    const int32_t u = NPlacesUnattributed(), t = NPlacesTotal();
+    if (u > 0 && u < t) {
+      rec.SetError(efMLS_ModulesNotAttributed, {}, std::to_string(u));
+      rec.EAdvice = GetErrorMessage(eiMLS_ModulesNotAttributed);
+      ModLayoutGlobState = mlBegStrings;
+    }
+  }
+  const char* caller = (aOptions & 4) ? "TTests_ShdElecSheds.BuildModuleLayout"
+                       : (aOptions & 2) ? "TModuleLayoutForm.OnExecute"
+                       : (aOptions & 1) ? "TVCalcul.Read"
+                                        : "TSimulation";
+  if (!MLTables.empty() && !InvCircuits.empty())
+    WriteLogMsg(std::string("Called from ") + caller + ", NoOrient3D = " + std::to_string(MLTable(1)->NoOrient3D) +
+                    ", NoOrientChPar = " + std::to_string(InvCircuits[0]->NoOrientChPar),
+                "TModuleLayout", "InitializeFromSystem", ltDev);
+  return rec;
+}
+
+tErrorRec TModuleLayout::SetStringsAttributions() {
+  tErrorRec rec;
+  if (InvCircuits.empty()) rec = DefInvCircuits_FromMainArray();
+  int32_t done = 0, left = 0;
+  for (const auto& o : MLTables) {
+    auto* t = static_cast<TMLTable*>(o.get());
+    for (const auto& m : t->Modules) {
+      if (m->Suppressed || m->NoStringPar > 0) continue;
+      bool placed = false;
+      for (const auto& c : InvCircuits) {
+        if (placed) break;
+        if (c->NoOrientChPar != 0 && c->NoOrientChPar != t->NoOrient3D) continue;
+        if (t->NoSubArrayPar != 0 && c->NoSubArrayPar != t->NoSubArrayPar) continue;
+        for (int32_t s = c->NoStringBeg; s <= c->NoStringEnd() && !placed; ++s)
+          if (c->FirstFreePlace(s) > 0) placed = SetStringAttrib(*m, s);
+      }
+      if (placed) ++done;
+      else ++left;
+    }
+    t->UpDateModLayoutState();
+  }
+  if (left > 0 && rec.HasNoErrorOrWarning()) rec.SetError(efMLS_ModulesNotAttributed, {}, std::to_string(left));
+  rec.IValue = done;
+  const tModLayoutState s = GetModLayoutGlobState(false);
+  ModLayoutGlobState = s > mlBegStrings && !InvCircuits.empty() ? mlDefInverters : s;
+  return rec;
+}
+
+void TModuleLayout::ClearShades() {
+  ShadedAreaGlob.fill(0);
+  for (const auto& o : MLTables) {
+    auto* t = static_cast<TMLTable*>(o.get());
+    t->ClearShades();
+    t->ShadedArea3D = 0;
+    if (t->ModLayoutState > mlDefInverters) t->ModLayoutState = mlDefInverters;
+  }
+  ModLayoutGlobState = GetModLayoutGlobState(false);
+}
+
+void TModuleLayout::SetShadesToModules() {
+  ShadedAreaGlob.fill(0);
+  TotalAreaGlob.fill(0);
+  for (const auto& o : MLTables) {
+    auto* t = static_cast<TMLTable*>(o.get());
+    const double shaded = t->SetShadesToModules();
+    const double total = t->NModulesDef() * t->ModLength * t->ModWidth;
+    const int n = std::clamp<int32_t>(t->NoOrient3D, 0, kMLNOrient);
+    ShadedAreaGlob[0] += shaded;
+    TotalAreaGlob[0] += total;
+    if (n > 0) {
+      ShadedAreaGlob[static_cast<size_t>(n)] += shaded;
+      TotalAreaGlob[static_cast<size_t>(n)] += total;
+    }
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,49 @@
+#pragma once
+// The module layout and the near-shading scene: the layout's tables built from the scene's PV tables (their size,
+// links, orientation and module data, filled with modules), the construction checked against the scene and the
+// array, and for one sun position the scene's shadows on the PV faces brought onto the tables in their own plane
+// coordinates (single precision, pushed 1 mm beyond the table edges they run along), then onto the modules.
+#include <string>
+
+#include "geometry/polygons.h"
+#include "project/modulelayout/module_layout.h"
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+
+class TShdScene;
+
+// Whether the scene's simulation takes the electrical shading from the module layout (its modes; the setter adds
+// the linear shading that goes with it, or removes the layout's alone).
+bool SceneSimulatesModLayout(const TShdScene& aScene);
+void SetSceneSimulatesModLayout(TShdScene& bScene, bool aValue);
+
+class TMLShdSceneLink final : public TMLSceneLink {
+ public:
+  explicit TMLShdSceneLink(TShdScene& aScene) : fScene(aScene) {}
+  // Every PV table of the scene gets its layout table (created, or refreshed in place with its modules' strings
+  // kept), tables of vanished scene tables are deleted, each table is filled with modules of its sub-array's
+  // module; the layout's origin becomes so3DShadings.
+  tErrorRec UpDateMLTablesFromShdScene(TModuleLayout& bLayout, const std::string& aCaller) override;
+  // The construction against the scene and the array: a scene with PV fields, a table for every scene table,
+  // as many modules placed per orientation as the array holds.
+  tErrorRec VerifMLConstruction(TModuleLayout& bLayout, tErrOptions aOptions, TErrorCode aErrCodeBeg) override;
+
+ private:
+  TShdScene& fScene;
+};
+
+// The shadows of the scene's last sun position on the PV faces onto the tables (the faces' 3D shades made
+// first): each table's Shades in its plane coordinates; the last error met (a PV face without table, a shade
+// beyond its table by more than 0.05 m). Without error every table and the layout are at mlShd3DCalculated.
+tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene);
+// The shades of one sun position (height and azimuth, radians) from the scene onto the modules, the scene's
+// projection computed for it; the layout's plane values keep the sun. Returns the shaded module area, m².
+double SetShadesToModulesGlob(TModuleLayout& bLayout, TShdScene& bScene, double aHSol, double aAzSol);
+
+// Repeated consecutive vertices (within 1 mm in x and y) removed, the wrap-around pair included.
+void CleanIdenticalPoints(TPoly2D& bShade);
+// Vertices along the table's edges and inside straight runs removed.
+void CleanExtraEdgePoints(TPoly2D& bShade, double aTableWidth, double aTableHeight);
+
+}  // namespace tarvik

@@ -1,0 +1,132 @@
+// The module layout in a run: the run's own copy of the variant's layout, set up from the system when the scene
+// shades by the layout, the scene's shades of the hour's sun brought onto its modules once per hour, and the
+// electrical shading loss of each inverter input from the IV curves of its shaded strings.
+#include <algorithm>
+#include <string>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/variant/vcalcul.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/scene/shd_scene.h"
+#include "simulation/engine/variant_run.h"
+#include "util/core/log.h"
+
+namespace tarvik {
+
+namespace {
+constexpr double kModLayoutRunWm2 = 0.0036;  // MJ per W in one hour
+}  // namespace
+
+void TVariantRun::LoadModuleLayout() {
+  fLayout.reset();
+  fLayoutCircuits.clear();
+  fLayoutVLim.clear();
+  if (!fScene || O.Variant == nullptr || O.Array == nullptr || !SceneSimulatesModLayout(*fScene)) return;
+  const TModuleLayout& src = *O.Variant->ModuleLayout;
+  if (src.NMLTables() == 0) return;
+  // The hour writes the shades into the layout: the run works on its own copy.
+  auto layout = std::make_unique<TModuleLayout>(O.Variant);
+  layout->CopyInst(src);
+  layout->SetParentObj(O.Variant);
+  for (int bit : {TModuleLayout::kBitSimulation, TModuleLayout::kBitVmppMinInShdLoss,
+                  TModuleLayout::kBitSecondaryMaximum})
+    layout->SetFlagBit(bit, true);
+  layout->SetUsesLinShadings(true);
+  layout->FOmbreDiff.fill(0);
+  layout->FOmbreAlb.fill(0);
+  TMLShdSceneLink link(*fScene);
+  // The tables' sizes are not stored: the scene gives them again, the modules keep their strings.
+  tErrorRec rec = link.UpDateMLTablesFromShdScene(*layout, "Read_Finalize");
+  if (rec.HasNoErrorOrWarning()) rec = layout->InitializeFromSystem(0, &link);
+  if (rec.HasErrorOrWarning() || layout->ModLayoutGlobState < mlDefInverters) {
+    tErrorRec w;
+    w.SetError(ewMLA_MLNotReadyForSimul);
+    if (rec.HasErrorOrWarning()) w.EAdvice = rec.EMessage;
+    fErrors.Add(w);
+    return;
+  }
+  // Each input's circuit and voltage limit, looked up once.
+  const int32_t nSub = O.Array->NSubArrays();
+  fLayoutCircuits.assign(static_cast<size_t>(nSub) + 1, {});
+  fLayoutVLim.assign(static_cast<size_t>(nSub) + 1, 0.0);
+  for (int32_t i = 1; i <= nSub && i <= static_cast<int32_t>(fSubs.size()); ++i) {
+    const TSubArray* sa = O.Array->SubArray(i);
+    const auto& inputs = Sub(i).Inputs;
+    auto& row = fLayoutCircuits[static_cast<size_t>(i)];
+    row.assign(inputs.size() + 1, nullptr);
+    for (size_t k = 1; k <= inputs.size(); ++k)
+      row[k] = layout->InvCircuit(layout->NoInvCircuitBySubArrayId(sa->SubArrayID, static_cast<int32_t>(k)));
+    if (sa->Inverter && sa->Inverter->Converter && sa->Inverter->Converter->VMppMin > 0)
+      fLayoutVLim[static_cast<size_t>(i)] = sa->Inverter->Converter->VMppMin;
+  }
+  fLayout = std::move(layout);
+}
+
+void TVariantRun::ShadesOfTheHourOnLayout(double aHSolR, double aAzSolR) {
+  if (!fLayout) return;
+  fLayout->DateOmbreM = O.VarList->DateSim;
+  (void)SetShadesToModulesGlob(*fLayout, *fScene, aHSolR, aAzSolR);
+}
+
+tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, int aNoStringEnd) {
+  tErrorRec rec;
+  TChainState& s = S;
+  TSubArraySim& sa = Sub(aNo);
+  TSubArrayHour& h = sa.Hour;
+  TModuleLayout& l = *fLayout;
+  const int o = std::clamp(sa.NoOrientation, 1, TModuleLayout::kMLNOrient);
+  // The plane without the linear beam shading: the modules' curves take the shades themselves.
+  l.SetPlaneValues(o, s.GlobEff_WtShd, s.DiffEff + s.AlbEff, 0, s.T_Array);
+  if (aNo >= static_cast<int>(fLayoutCircuits.size())) return rec;
+  const auto& row = fLayoutCircuits[static_cast<size_t>(aNo)];
+  if (aNoMPPT < 1 || aNoMPPT >= static_cast<int>(row.size()) || row[static_cast<size_t>(aNoMPPT)] == nullptr)
+    return rec;
+  TInvCircuit& c = *row[static_cast<size_t>(aNoMPPT)];
+  const int32_t nShd = c.RegistersShadedSubModules();
+  const int oc = std::max(c.NoOrientChPar, 1);
+  const double g = l.GlobPlEff(oc), t = l.TempModEff(oc);
+  const double p = c.PMaxOnInv(g, t);
+  c.PmppGlEff = c.PmppShdLin = c.PmppShaded = p;
+  if (nShd > 0) {
+    c.GlobPlEff = g;
+    c.BeamPlane = l.BeamPlane(oc);
+    c.DiffShaded = l.DiffShaded(oc);
+    c.TempModEff = t;
+    rec = c.CalculPMaxShadings(nullptr, aNoStringBeg, aNoStringEnd);
+    if (rec.ErrCode == ewMAT_IVLastPointNotNull) rec.Clear();
+    if (rec.HasErrorOrWarning())
+      WriteLogMsg("CalculPMaxShadings: Error = " + rec.EMessage + "\r\nElectrical shadings not taken into account !!!",
+                  "TSimulation", "CalculModLayout Err", ltErr);
+    TPVModuleShd* shd = c.ModuleShd();
+    if (shd != nullptr && shd->ShdArray_IVProfile && shd->ShdArray_IVProfile->IsValid(255)) {
+      // The inverter's lowest MPP voltage bounds the operating point on the shaded curve.
+      const TShdOperPoint op =
+          OperPointOnProfile(*shd->ShdArray_IVProfile, c.CircOptimizType, fLayoutVLim[static_cast<size_t>(aNo)]);
+      if (V.Has(viIVState) && (V.H(viIVState) == 0 || op.IVState > 1)) V.SetH(viIVState, op.IVState);
+      if (op.IVState >= 0) {
+        c.PmppShaded = op.POper;
+        c.VmppShaded = op.VOper;
+        c.ImppShaded = op.IOper;
+      }
+    }
+    if (!rec.HasFatalError() && c.VmppShaded > 1e-9) {
+      c.PmppShdLin = std::max(c.PmppShdLin, c.PmppShaded);
+      const double loss = std::clamp(c.PmppShdLin - c.PmppShaded, 0.0, std::max(h.PArrMPPInv, 0.0));
+      h.PArrayInv = h.PArrMPPInv - loss;
+      c.PmppShaded = c.PmppShdLin - loss;
+      h.UArrayInv = c.VmppShaded;
+      h.IArrayInv = h.PArrayInv / c.VmppShaded;
+      V.AddH(viShdElec, loss * kModLayoutRunWm2);
+    }
+  }
+  V.AddH(viPmppGlE, c.PmppGlEff * kModLayoutRunWm2);
+  V.AddH(viPmppShL, c.PmppShdLin * kModLayoutRunWm2);
+  V.AddH(viPmppShd, c.PmppShaded * kModLayoutRunWm2);
+  return rec;
+}
+
+}  // namespace tarvik

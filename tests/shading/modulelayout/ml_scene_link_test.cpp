@@ -1,0 +1,297 @@
+// The module layout on the near-shading scene: tables from two rows of sheds, the front row's shadow on the back
+// row brought onto its table and modules against the sheds' closed form, the tidying of shade polygons on the
+// table's edges, the scene's layout mode through its file, and a variant's layout on its scene's rows (strings
+// attributed, the checks, stored and compared with its variant).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/environment/app_version.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "shading/fields/shed_field.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/scene/shd_scene.h"
+#include "util/core/texts.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kMLLinkDeg = 0.01745329;
+
+// Two rows of 30.4 m x 2 m tilted 25 deg toward the equator, pitch 5 m, modules 2.008 x 1.002 m in landscape
+// with 2 cm gaps: 15 modules on a row.
+void MLLinkRows(TShdScene& bScene) {
+  auto rows = std::make_unique<TShdShedField>();
+  rows->Comment = "Rows";
+  rows->NTablesInArray = 2;
+  rows->LongShed = 30.4;
+  rows->LargShed = 2.0;
+  rows->Cadre = {0.0, 0.0, 0.0, 0.0};
+  rows->DInclin = 25 * kMLLinkDeg;
+  rows->DAzimut = 0.0;
+  rows->PitchNS = 5.0;
+  rows->ModSpacingX = rows->ModSpacingY = 0.02;
+  rows->ModuleOrient = moLandScape;
+  rows->ConstruitObjet3D();
+  bScene.AddObject(std::move(rows));
+  bScene.FindOrientInFields(true);
+}
+
+void MLLinkModules(TModuleLayout& bLayout) {
+  for (int32_t i = 1; i <= bLayout.NMLTables(); ++i) {
+    TMLTable& t = *bLayout.MLTable(i);
+    t.ModLength = 2.008;
+    t.ModWidth = 1.002;
+    t.NDiodes = 3;
+    t.SubModLayout = slInLength;
+    t.FillModules();
+  }
+}
+
+TEST(MLSceneLink, TablesFromTheRowsOfSheds) {
+  TShdScene scene;
+  MLLinkRows(scene);
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  // No variant: no sub-array gives the modules, which the test sets itself.
+  const tErrorRec rec = link.UpDateMLTablesFromShdScene(l, "test");
+  EXPECT_EQ(rec.ErrCode, ewMLF_SubArrayNotDef);
+  ASSERT_EQ(l.NMLTables(), 2);
+  for (int32_t i = 1; i <= 2; ++i) {
+    const TMLTable& t = *l.MLTable(i);
+    EXPECT_EQ(t.NoShed3D, i);
+    EXPECT_EQ(t.NSheds3D, 2);
+    EXPECT_EQ(t.FieldObjType, pvShdArrayShed);
+    EXPECT_DOUBLE_EQ(t.MainWidth, 30.4);
+    EXPECT_DOUBLE_EQ(t.MainHeight, 2.0);
+    EXPECT_EQ(t.NoOrient3D, 1);
+    EXPECT_EQ(t.XFillPos, 1);
+    EXPECT_EQ(t.Comment, "Rows, " + T("Shed") + "#" + std::to_string(i));
+  }
+  EXPECT_EQ(l.SubFieldsOrigin, so3DShadings);
+  MLLinkModules(l);
+  EXPECT_EQ(l.MLTable(1)->Modules.size(), 15u);
+  // Refreshed again: the same tables, the modules' strings kept.
+  l.MLTable(2)->Modules[3]->NoStringPar = 2;
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 2);
+  EXPECT_EQ(l.MLTable(2)->ModuleAt(1, 4)->NoStringPar, 2);
+}
+
+TEST(MLSceneLink, FrontRowShadowOnTheBackRow) {
+  TShdScene scene;
+  MLLinkRows(scene);
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  MLLinkModules(l);
+  // Sun 10 deg high, facing the rows: the back row loses 1 - P sin(a) / (W sin(a + b)) = 0.2431 of its width,
+  // 0.486 m up from its lower edge, along its whole length.
+  (void)SetShadesToModulesGlob(l, scene, 10 * kMLLinkDeg, 0.0);
+  int shadedTables = 0;
+  for (int32_t i = 1; i <= 2; ++i) {
+    const TMLTable& t = *l.MLTable(i);
+    if (t.Shades.empty()) continue;
+    ++shadedTables;
+    ASSERT_EQ(t.Shades.size(), 1u);
+    const TPoly2D& s = t.Shades[0];
+    EXPECT_NEAR(s.GetYMax(), 2 * (1 - 5 * std::sin(10 * kMLLinkDeg) / (2 * std::sin(35 * kMLLinkDeg))), 2e-3);
+    // Pushed 1 mm beyond the three edges the shadow runs along.
+    EXPECT_NEAR(s.GetYMin(), -0.001, 1e-6);
+    EXPECT_NEAR(s.GetXMin(), -0.001, 1e-6);
+    EXPECT_NEAR(s.GetXMax(), 30.401, 1e-5);
+    // Every module: its bottom third (4 corners) shaded, its middle third by its lower corners only.
+    for (const auto& m : t.Modules) {
+      EXPECT_EQ(m->NCornerShaded(1), 4) << m->NoModule;
+      EXPECT_EQ(m->NCornerShaded(2), 2) << m->NoModule;
+      EXPECT_EQ(m->NCornerShaded(3), 0) << m->NoModule;
+    }
+    EXPECT_EQ(t.ModLayoutState, mlShd3DCalculated);
+  }
+  EXPECT_EQ(shadedTables, 1);
+  EXPECT_EQ(l.ModLayoutGlobState, mlShd3DCalculated);
+  // The module areas under the shadow: 15 modules x 2.008 m x 0.486 m (the modules stand from the lower edge).
+  const double shadow = 2 * (1 - 5 * std::sin(10 * kMLLinkDeg) / (2 * std::sin(35 * kMLLinkDeg)));
+  EXPECT_NEAR(l.ShadedAreaGlob[0], 15 * 2.008 * shadow, 0.05);
+  EXPECT_NEAR(l.TotalAreaGlob[0], 30 * 2.008 * 1.002, 1e-6);
+  // A high sun shades nothing.
+  (void)SetShadesToModulesGlob(l, scene, 60 * kMLLinkDeg, 0.0);
+  EXPECT_TRUE(l.MLTable(1)->Shades.empty() && l.MLTable(2)->Shades.empty());
+  EXPECT_NEAR(l.ShadedAreaGlob[0], 0, 1e-9);
+}
+
+TEST(MLSceneLink, EdgePointsOfShadesTidied) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> in, out;
+  };
+  const Case cases[] = {
+      {"repeated vertex", {{0.5, 0.2}, {1.5, 0.2}, {1.5, 0.2}, {1.5, 0.4}, {0.5, 0.4}},
+       {{0.5, 0.2}, {1.5, 0.2}, {1.5, 0.4}, {0.5, 0.4}}},
+      {"point inside a straight run", {{0.5, 0.2}, {1.0, 0.2}, {1.5, 0.2}, {1.5, 0.4}, {0.5, 0.4}},
+       {{0.5, 0.2}, {1.5, 0.2}, {1.5, 0.4}, {0.5, 0.4}}},
+      {"along the right edge", {{1.0, 0.2}, {2.0, 0.2}, {2.0, 0.3}, {2.0, 0.4}, {1.0, 0.4}},
+       {{1.0, 0.2}, {2.0, 0.2}, {2.0, 0.4}, {1.0, 0.4}}},
+  };
+  for (const Case& c : cases) {
+    TPoly2D p;
+    for (const auto& [x, y] : c.in) p.AddXY(x, y);
+    CleanExtraEdgePoints(p, 2.0, 1.0);
+    ASSERT_EQ(p.Count(), static_cast<int>(c.out.size())) << c.name;
+    for (int i = 0; i < p.Count(); ++i) {
+      EXPECT_NEAR(p.Points()[static_cast<size_t>(i)].X, c.out[static_cast<size_t>(i)].first, 1e-6) << c.name;
+      EXPECT_NEAR(p.Points()[static_cast<size_t>(i)].Y, c.out[static_cast<size_t>(i)].second, 1e-6) << c.name;
+    }
+  }
+}
+
+TEST(MLSceneLink, LayoutModeKeptThroughTheSceneFile) {
+  // The scene writes its stored flags from its modes: the mode must be what the setter changes.
+  auto roundTrip = [](TShdScene& scene) {
+    auto out = TDOSStr::FromString("", dosCreate);
+    scene.Write(*out);
+    TShdScene back;
+    auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+    EXPECT_TRUE(back.Read(*in).HasNoFatalError());
+    return std::pair{back.SimulUses(TSceneShading::Linear), SceneSimulatesModLayout(back)};
+  };
+  TShdScene scene;
+  MLLinkRows(scene);
+  EXPECT_FALSE(SceneSimulatesModLayout(scene));
+  SetSceneSimulatesModLayout(scene, true);
+  EXPECT_TRUE(SceneSimulatesModLayout(scene));
+  EXPECT_TRUE(scene.SimulUses(TSceneShading::Linear));
+  EXPECT_EQ(roundTrip(scene), std::pair(true, true));
+  // Off again: the linear shading stays.
+  SetSceneSimulatesModLayout(scene, false);
+  EXPECT_FALSE(SceneSimulatesModLayout(scene));
+  EXPECT_EQ(roundTrip(scene), std::pair(true, false));
+}
+
+// A grid variant whose scene holds the two rows, shaded by the module layout, and an array of nStrings strings of
+// 15 modules of 2.008 x 1.002 m (three diodes along the length), each string on its own inverter.
+std::unique_ptr<TVCalcul> MLLinkVariant(int32_t nStrings) {
+  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.NomFPann = "Module.PAN";
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->PNom = 400;
+  sa.PVModule->LongApp = 2.008;
+  sa.PVModule->LargApp = 1.002;
+  sa.PVModule->NDiode = 3;
+  sa.PVModule->NCelP = 1;
+  sa.PVModule->SubModLayout = slInLength;
+  sa.PVModule->SetParentObj(&sa);
+  sa.NomFInverter = "Inverter.OND";
+  sa.Inverter = std::make_unique<TGridInverter>();
+  sa.Inverter->SetParentObj(&sa);
+  sa.NModSerie = 15;
+  sa.NStringCh = nStrings;
+  sa.NInverter = nStrings;
+  sa.NoOrientation = 1;
+  auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
+  EXPECT_NE(scene, nullptr);
+  if (scene != nullptr) {
+    MLLinkRows(*scene);
+    SetSceneSimulatesModLayout(*scene, true);
+  }
+  return v;
+}
+
+// Files are stamped with the program's own version, as the program does.
+class MLSceneLinkVariant : public ::testing::Test {
+ protected:
+  void SetUp() override { SetRuntimeVersion(kAppVersion); }
+  void TearDown() override { SetRuntimeVersion(fSaved); }
+  TVersion fSaved = RuntimeVersion();
+};
+
+TEST_F(MLSceneLinkVariant, LayoutOnItsRowsAttributedCheckedAndStored) {
+  auto v = MLLinkVariant(2);
+  TShdScene& scene = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+  TModuleLayout& l = *v->ModuleLayout;
+  TVCalculCheckSource source(*v);
+  TVariantChecks checks(source);
+  // No table yet: the simulation by the layout is refused.
+  EXPECT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, efMLA_ModNotWellPositioned);
+  TMLShdSceneLink link(scene);
+  ASSERT_TRUE(link.UpDateMLTablesFromShdScene(l, "test").HasNoErrorOrWarning());
+  // Each row filled with the sub-array's module: 15 in landscape on 30.4 m, one line on 2 m.
+  ASSERT_EQ(l.NMLTables(), 2);
+  EXPECT_EQ(l.NModDefined(0), 30);
+  EXPECT_EQ(l.NModInMainArray(), 30);
+  EXPECT_EQ(link.VerifMLConstruction(l, {}, ecNone).ErrCode, ecNone);
+  // Placed but not attributed to strings: still refused.
+  EXPECT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, efMLA_ModNotWellPositioned);
+  const tErrorRec rec = l.SetStringsAttributions();
+  EXPECT_TRUE(rec.HasNoErrorOrWarning()) << rec.EMessage;
+  EXPECT_EQ(rec.IValue, 30);
+  EXPECT_EQ(l.ModLayoutGlobState, mlDefInverters);
+  // One input per string; the first row's modules make the first string, in order along the row.
+  ASSERT_EQ(l.InvCircuits.size(), 2u);
+  for (int32_t t = 1; t <= 2; ++t)
+    for (const auto& m : l.MLTable(t)->Modules) {
+      EXPECT_EQ(m->NoStringPar, t) << t << " " << m->NoModule;
+      EXPECT_EQ(m->NoModInString, m->NoModCol) << t << " " << m->NoModule;
+    }
+  EXPECT_EQ(l.VerifStrAttributed({}, ecNone).ErrCode, ecNone);
+  const tErrorRec ok = checks.VerifModuleLayout({}, ecNone);
+  EXPECT_EQ(ok.ErrCode, ecNone) << ok.EMessage;
+
+  // Stored with its variant and read back: the same tables and strings once the tables take their sizes and
+  // links from the scene again (these are not stored); a changed string is a difference.
+  auto out = TDOSStr::FromString("", dosCreate);
+  v->Write(*out);
+  const std::string text = out->TakeText();
+  EXPECT_NE(text.find("PVObject_ModuleLayout=pvModuleLayout"), std::string::npos);
+  TVCalcul back(std::make_shared<TProjet>(false));
+  auto in = TDOSStr::FromString(text, dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  ASSERT_EQ(back.ModuleLayout->NMLTables(), 2);
+  EXPECT_EQ(back.ModuleLayout->GetParentObj(), &back);
+  EXPECT_EQ(back.ModuleLayout->NModAttributed(0), 30);
+  auto* backScene = dynamic_cast<TShdScene*>(back.ShdScene.get());
+  ASSERT_NE(backScene, nullptr);
+  EXPECT_TRUE(SceneSimulatesModLayout(*backScene));
+  // The components are loaded after reading, as the program does; the tables refreshed from the scene and the
+  // inputs derived from the array again, as a run does.
+  TSubArray& backSa = *back.GetMainArray()->SubArray(1);
+  const TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  backSa.PVModule = std::make_unique<TPVModule>();
+  backSa.PVModule->CopyInst(*sa.PVModule);
+  backSa.PVModule->SetParentObj(&backSa);
+  backSa.Inverter = std::make_unique<TGridInverter>();
+  backSa.Inverter->CopyInst(*sa.Inverter);
+  backSa.Inverter->SetParentObj(&backSa);
+  TMLShdSceneLink backLink(*backScene);
+  tErrorRec refresh = backLink.UpDateMLTablesFromShdScene(*back.ModuleLayout, "test");
+  if (refresh.HasNoErrorOrWarning()) refresh = back.ModuleLayout->InitializeFromSystem(1, &backLink);
+  ASSERT_TRUE(refresh.HasNoErrorOrWarning()) << refresh.EMessage;
+  EXPECT_EQ(back.ModuleLayout->NModAttributed(0), 30);
+  EXPECT_EQ(back.IsEqual(*v) & (1u << 10), 0u);
+  back.ModuleLayout->MLTable(2)->Modules[4]->NoStringPar = 1;
+  EXPECT_NE(back.IsEqual(*v) & (1u << 10), 0u);
+
+  // An array of three strings on the two rows: 15 modules are missing from the tables.
+  auto more = MLLinkVariant(3);
+  TMLShdSceneLink moreLink(*dynamic_cast<TShdScene*>(more->ShdScene.get()));
+  ASSERT_TRUE(moreLink.UpDateMLTablesFromShdScene(*more->ModuleLayout, "test").HasNoErrorOrWarning());
+  const tErrorRec missing = moreLink.VerifMLConstruction(*more->ModuleLayout, {}, ecNone);
+  EXPECT_EQ(missing.ErrCode, efMLC_NotAllModulesPositioned);
+  EXPECT_EQ(more->ModuleLayout->NModInMainArray() - more->ModuleLayout->NModDefined(0), 15);
+}
+
+}  // namespace
+}  // namespace tarvik
