@@ -160,6 +160,56 @@ void TComparePlot::TracePoint(int aNoPt, bool aEffaceDate) {
   }
 }
 
+void TComparePlot::TraceLimites(int aNoCut) {
+  if (aNoCut < 1 || aNoCut > 2 || !(CritereLimAff & (1u << (aNoCut - 1))) || !AxeX || !AxeY) return;
+  const auto k = static_cast<size_t>(aNoCut - 1);
+  const TPlotColor color = CouleurElim[aNoCut == 1 ? 1 : 2];
+  const int c = 8 * (aNoCut - 1);
+  auto bit = [&](int b) { return (MaskElim & (1u << (c + b))) != 0; };
+  const double xlo = AxeX->ValLow, xhi = AxeX->ValUp, ylo = AxeY->ValLow, yhi = AxeY->ValUp;
+  const double ymin = std::min(ylo, yhi), ymax = std::max(ylo, yhi);
+  auto seg = [&](double x1, double y1, double x2, double y2) {
+    DrawSegment(x1, y1, x2, y2, TLineFmt::lfDottedN, color);
+  };
+  // A horizontal line outside the frame is not drawn (it would lie on the frame's edge).
+  auto horizontal = [&](double x1, double y) {
+    if (y >= ymin - 1e-9 && y <= ymax + 1e-9) seg(x1, y, xhi, y);
+  };
+  const double t = ElimSeuil[k];
+  const double x0 = std::fabs(t) > 1e-9 ? xlo + t : xlo;
+  for (const bool upper : {false, true}) {
+    const double lim = upper ? ElimMax[k] : ElimMin[k];
+    if (std::fabs(lim) <= 1e-9) continue;
+    // Below the threshold the limit does not apply: the line starts with a vertical at x0 from the axis' end.
+    auto lead = [&](double yTo) {
+      if (std::fabs(t) > 1e-9) seg(x0, upper ? yhi : ylo, x0, std::clamp(yTo, ymin, ymax));
+    };
+    if (ModeAff == 1) {
+      if (bit(1)) {
+        lead(ylo + lim);
+        horizontal(x0, ylo + lim);
+      } else if (bit(2)) {
+        const double x = xlo + lim;
+        if (x >= std::min(xlo, xhi) && x <= std::max(xlo, xhi)) seg(x, ylo, x, yhi);
+      } else if (bit(3)) {
+        const TSegmentSuj s = DroitePEnds(1, lim);
+        if (s.Y1 >= ymin - 1e-9 && s.Y1 <= ymax + 1e-9 && s.Y2 >= ymin - 1e-9 && s.Y2 <= ymax + 1e-9 &&
+            s.X1 <= s.X2)
+          seg(s.X1, s.Y1, s.X2, s.Y2);
+      } else if (bit(4)) {
+        lead(lim * x0);
+        // From x0 along y = L.x to where it leaves the frame.
+        double x2 = xhi, y2 = lim * xhi;
+        if (y2 > ymax) y2 = ymax, x2 = ymax / lim;
+        else if (y2 < ymin) y2 = ymin, x2 = ymin / lim;
+        if (x2 > x0) seg(x0, std::clamp(lim * x0, ymin, ymax), x2, y2);
+      }
+    } else if ((ModeAff == 2 && bit(3)) || (ModeAff == 3 && bit(4))) {
+      horizontal(xlo, ylo + lim);
+    }
+  }
+}
+
 void TComparePlot::Statistiques() {
   if (ModifStat != 0) {
     double sm = 0, ss = 0, se = 0, se2 = 0;
@@ -280,6 +330,8 @@ void TComparePlot::Paint() {
     if (!ElimPtDate(i)) TracePoint(i, false);
   for (int i = 1; i <= NPlotVal[1]; ++i)
     if (!ElimPtDate(i) && DatesPl[static_cast<size_t>(i - 1)].Second != 0) TracePoint(i, false);
+  TraceLimites(1);
+  TraceLimites(2);
   AxeX->SetAxe = AxeY->SetAxe = 0;
   Clicked = false;
 }

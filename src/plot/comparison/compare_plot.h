@@ -32,6 +32,9 @@ class TComparePlot : public TPlotCourbe {
   // The point lies outside the period shown or the daily cut.
   bool ElimPtDate(int aNoPt) const;
   void TracePoint(int aNoPt, bool aEffaceDate);
+  // The limits of elimination criterion aNoCut (1 or 2), when CritereLimAff asks for them: dotted lines of the
+  // kind MaskElim selects, for ElimMin and ElimMax of the criterion (with its threshold on the simulated value).
+  void TraceLimites(int aNoCut);
   // The statistics of the retained points and their text lines (StatLines).
   void Statistiques();
   // The colour of a point by its flags (white: hidden).
@@ -59,7 +62,14 @@ class TComparePlot : public TPlotCourbe {
   std::string NomUniteC;
   int ElimAff = 1;  // eliminated points: 1 in their colour, 2 with their date, 3 hidden; other values black
   int NPtsElim = 0;
-  uint16_t MaskElim = 0;  // bits 0 and 7: points flagged or unflagged by hand
+  // Bits 0 and 7: points flagged or unflagged by hand. For criterion k, bits 8(k-1)+1..8(k-1)+4 select its limit
+  // lines: in the scatter a horizontal (y = y_lo + L), a vertical (x = x_lo + L), an offset (y = x + L) or a ratio
+  // (y = L.x) line, the first bit set winning; against time bit +3 for differences and +4 for ratios.
+  uint16_t MaskElim = 0;
+  uint8_t CritereLimAff = 0;  // bit k-1: draw the limits of criterion k
+  uint8_t ElimMem = 0;        // the owner's elimination setting, kept for it
+  // Per criterion 1, 2: lower and upper limits, and the threshold on the simulated value (scatter mode).
+  std::array<double, 2> ElimMin{}, ElimMax{}, ElimSeuil{};
   int ModifStat = 21;     // non-zero: the statistics are computed again
   std::array<TPlotColor, 3> CouleurElim = {0x0000FF, 0xFF0080, 0x00FF00};
   bool Clicked = false;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "plot/engine/plot_axis.h"
@@ -248,6 +250,104 @@ TEST(ComparePlot, MonthlyBarsShowBothSeries) {
   }
   // Each month's position is one further on the month axis.
   EXPECT_NEAR(p.XPl[1][1] - p.XPl[1][0], 1, 0.05);
+  PlotSettings() = saved;
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The limit lines of the elimination criteria, as the bounding box (in axis values) of the dotted pieces drawn in
+// the criterion's colour; the expected boxes follow from the limits and the axes' graduated ends by hand.
+TEST(ComparePlot, LimitLinesOfTheEliminationCriteria) {
+  const TPlotSettings saved = PlotSettings();
+  PlotSettings().ScreenPixDim = 0.2646;
+  struct Box {
+    double x1, y1, x2, y2;
+  };
+  struct Case {
+    const char* name;
+    int mode, noCut;
+    uint16_t mask;
+    uint8_t show;
+    double lim, seuil;
+    bool upper;
+    // The expected box from the axes' ends; none: nothing drawn.
+    std::function<std::optional<Box>(double xlo, double xhi, double ylo, double yhi)> box;
+  };
+  const Case cases[] = {
+      {"horizontal", 1, 1, 1u << 1, 1, 2, 0, false, [](double xlo, double xhi, double ylo, double) {
+         return std::optional<Box>({xlo, ylo + 2, xhi, ylo + 2});
+       }},
+      // With a threshold of 3, an upper limit's line comes down from the top of the y axis at x_lo + 3.
+      {"horizontal after threshold", 1, 1, 1u << 1, 1, 5, 3, true, [](double xlo, double xhi, double ylo, double yhi) {
+         return std::optional<Box>({xlo + 3, ylo + 5, xhi, yhi});
+       }},
+      {"vertical", 1, 1, 1u << 2, 1, 4, 0, false, [](double xlo, double, double ylo, double yhi) {
+         return std::optional<Box>({xlo + 4, ylo, xlo + 4, yhi});
+       }},
+      // y = x + 2 from (0, 2) to the top of the frame (the axes start at 0).
+      {"offset", 1, 1, 1u << 3, 1, 2, 0, false, [](double, double xhi, double, double yhi) {
+         return std::optional<Box>({0, 2, std::min(xhi, yhi - 2), std::min(yhi, xhi + 2)});
+       }},
+      // y = 1.5 x, with a threshold of 2 led by a vertical from the bottom at x = 2 up to y = 3.
+      {"ratio after threshold", 1, 1, 1u << 4, 1, 1.5, 2, false, [](double, double xhi, double ylo, double yhi) {
+         return std::optional<Box>({2, ylo, std::min(xhi, yhi / 1.5), std::min(yhi, 1.5 * xhi)});
+       }},
+      // Criterion 2 reads its own bits (9..12) and its own display bit.
+      {"second criterion", 1, 2, 1u << 10, 2, 4, 0, false, [](double xlo, double, double ylo, double yhi) {
+         return std::optional<Box>({xlo + 4, ylo, xlo + 4, yhi});
+       }},
+      {"not shown", 1, 1, 1u << 1, 2, 2, 0, false, [](double, double, double, double) { return std::optional<Box>(); }},
+      {"first criterion's bit for the second", 1, 2, 1u << 2, 2, 4, 0, false,
+       [](double, double, double, double) { return std::optional<Box>(); }},
+      {"differences", 2, 1, 1u << 3, 1, 1, 0, false, [](double xlo, double xhi, double ylo, double) {
+         return std::optional<Box>({xlo, ylo + 1, xhi, ylo + 1});
+       }},
+      {"differences want bit 3", 2, 1, 1u << 4, 1, 1, 0, false,
+       [](double, double, double, double) { return std::optional<Box>(); }},
+      {"ratios", 3, 1, 1u << 4, 1, 0.1, 0, true, [](double xlo, double xhi, double ylo, double) {
+         return std::optional<Box>({xlo, ylo + 0.1, xhi, ylo + 0.1});
+       }},
+      {"a limit of 0 is not drawn", 1, 1, 1u << 2, 1, 1e-10, 0, false,
+       [](double, double, double, double) { return std::optional<Box>(); }},
+  };
+  for (const Case& c : cases) {
+    auto pMade = Hourly({{1, 1}, {4, 3}, {6, 7}, {9, 8}, {10, 10}}, c.mode);
+    TComparePlot& p = *pMade;
+    p.DateDebAff = p.DatesPl[0];
+    p.DateFinAff = p.DatesPl[4];
+    p.CritereLimAff = c.show;
+    p.MaskElim = c.mask;
+    const auto k = static_cast<size_t>(c.noCut - 1);
+    (c.upper ? p.ElimMax : p.ElimMin)[k] = c.lim;
+    p.ElimSeuil[k] = c.seuil;
+    TRecordingCanvas canvas(800, 600);
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.Paint();
+    const TPlotColor color = p.CouleurElim[c.noCut == 1 ? 1 : 2];
+    std::optional<Box> got;
+    for (const auto& r : canvas.Items) {
+      if ((r.Kind != TRecordedKind::rkLine && r.Kind != TRecordedKind::rkPolyline) || r.Pen.Color != color) continue;
+      for (const TPixPoint& q : r.Points) {
+        const double x = p.AxeX->ValSujP(q.X), y = p.AxeY->ValSujP(q.Y);
+        if (!got) got = Box{x, y, x, y};
+        got = Box{std::min(got->x1, x), std::min(got->y1, y), std::max(got->x2, x), std::max(got->y2, y)};
+      }
+    }
+    const std::optional<Box> want = c.box(p.AxeX->ValLow, p.AxeX->ValUp, p.AxeY->ValLow, p.AxeY->ValUp);
+    EXPECT_EQ(got.has_value(), want.has_value()) << c.name;
+    if (!want || !got) continue;
+    // A pixel in axis values, and one more for the dots' pattern ending short of the line's end.
+    const double tx = 2.5 * std::fabs(p.AxeX->ValSujP(1) - p.AxeX->ValSujP(0));
+    const double ty = 2.5 * std::fabs(p.AxeY->ValSujP(1) - p.AxeY->ValSujP(0));
+    EXPECT_NEAR(got->x1, want->x1, tx) << c.name;
+    EXPECT_NEAR(got->x2, want->x2, tx) << c.name;
+    EXPECT_NEAR(got->y1, want->y1, ty) << c.name;
+    EXPECT_NEAR(got->y2, want->y2, ty) << c.name;
+  }
   PlotSettings() = saved;
 }
 
