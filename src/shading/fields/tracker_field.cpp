@@ -428,6 +428,23 @@ double TShdTrackerField::PlaneAzim() const {
   return a * SgnLatProjet();
 }
 
+double TShdTrackerField::HeightGR(int option) const {
+  const TFieldType k = FieldType();
+  if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis && k != ftTrackHorizAxis) return 0.0;
+  const int v = NVerticesByTable();
+  if (VerticesAbsolute().size() < 10 || v < 10) return 0.0;
+  double h = GetTrackerTableCoord(1, (option >> 8) & 1 ? 10 : 9).z;
+  if (((option >> 7) & 1) && VerticesAbsolute().size() >= size_t(2 * v))
+    h += (double(GetTrackerTableCoord(2, 9).z) - GetTrackerTableCoord(1, 9).z) * NTablesInArray / 2;
+  return h;
+}
+
+uint32_t TShdTrackerField::Color(int opt, int /*noObjet*/, int noElement) const {
+  const bool first = (noElement - 1) % 2 == 0;
+  if (opt == 0) return first ? 0u : 16711680u;
+  return first ? 5263440u : 16751001u;
+}
+
 bool TShdTrackerField::GetPartitionDirection() const { return tracker_field_detail::AxisAlongWidth(FieldType()); }
 
 // ---- Pitches ----

@@ -94,6 +94,11 @@ class TShdTrackerField : public TShdShedField {
   double PlaneTilt() const override;
   double PlaneAzim() const override;
   bool GetPartitionDirection() const override;
+  // Height of the axis of a N-S, tilted or E-W row (point 9 of table 1, point 10 with option bit 8; with bit 7
+  // the rise to the middle of the row on sloping ground); 0 for the other kinds and without axis points.
+  double HeightGR(int option) const override;
+  // Alternate tables in two colours: black and blue (opt 0), dark grey and light blue otherwise.
+  uint32_t Color(int opt, int noObjet, int noElement) const override;
 
   // ---- Geometry (tracker_field_geometry.cpp) ----
   // The row's figures for the plain geometry functions, and the tracking angles.

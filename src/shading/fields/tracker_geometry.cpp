@@ -140,9 +140,14 @@ bool TrackerDemandedAngles(TFieldType aKind, double aPhiSuiv, double aTiltSuiv, 
 }
 
 TVector3f TrackerTableOffset(const TTrackerShape& s, int n) {
+  // The step the construction lays the tables out with (the shed field's): on sloping ground a row side by side
+  // east-west rises along its own pitch too, so that the turn into the tracking position leaves that rise alone.
   const double k = n - 1;
-  return {float(k * s.PitchEW), float(-k * s.PitchNS * std::cos(s.PitchSlope)),
-          float(k * s.PitchNS * std::sin(s.PitchSlope))};
+  double a = std::fabs(std::atan2(s.PitchEW, s.PitchNS));
+  if (a > M_PI / 2) a = M_PI - a;
+  const double sl = s.PitchSlope;
+  return {float(k * s.PitchEW * std::cos(sl * std::sin(a))), float(-k * s.PitchNS * std::cos(sl * std::cos(a))),
+          float(k * std::hypot(s.PitchEW, s.PitchNS) * std::sin(sl))};
 }
 
 void TrackerCoord2DToSuiv(const TTrackerShape& s, const TTrackerAngles& a, TVector3f& v, int aNoShed) {

@@ -68,7 +68,8 @@ bool TrackerCentralGapPoints(const TTrackerShape& s, std::array<TVector3f, 4>& a
 // aDAzimut, times the sign of the latitude aSgnLat. False, with a untouched,, for the other kinds.
 bool TrackerDemandedAngles(TFieldType aKind, double aPhiSuiv, double aTiltSuiv, double aDAzimut, double aInclMin,
                            double aSgnLat, TTrackerAngles& a);
-// Offset of table n (from 1) from table 1 in the local frame.
+// Offset of table n (from 1) from table 1 in the local frame: the shed field's step, the slope taken along the
+// pitch's own direction.
 TVector3f TrackerTableOffset(const TTrackerShape& s, int n);
 // One local vertex of table aNoShed (from 1; 0 counts as 1) from the flat layout into the tracking position. The
 // vertical axis, whose pivot depends on the scene, is left to the field: it and the kinds that are no trackers keep

@@ -369,5 +369,24 @@ TEST(TrackerField, FrameTrackersCarryTheirFrame) {
   for (const auto& f : one->Faces()) EXPECT_TRUE(f->IsPV || f->Kind == TFaceKind::fkTrackerAxis);
 }
 
+TEST(TrackerField, AxisHeightAndColours) {
+  // Three N-S trackers 5 m apart on ground sloping 0.5 m in 5, the origin 2 m up: the axis lies 0.021 m under
+  // the flat tables; each next table stands 5 sin(atan 0.1) = 0.4975 m higher, and the rise to the middle of the
+  // row adds 3 x 0.4975 / 2.
+  auto t = Tracker(ftTrackHorizNSAxis);
+  t->NTablesInArray = 3;
+  t->PitchSlope = std::atan2(0.5, 5.0);
+  t->PitchEW = 5;
+  t->PitchNS = 0;
+  t->DOrigine = TPoint3D(0, 0, 2);
+  t->SetPlanSuiv(0, 0);
+  EXPECT_NEAR(t->HeightGR(0), 2 - 0.021, 1e-4);
+  EXPECT_NEAR(t->HeightGR(1 << 7), 2 - 0.021 + 0.4975 * 1.5, 1e-3);
+  EXPECT_EQ(Tracker(ftTrackTwoAxis)->HeightGR(0), 0.0) << "no axis";
+  EXPECT_EQ(t->Color(0, 1, 1), 0u);
+  EXPECT_EQ(t->Color(0, 1, 2), 16711680u);
+  EXPECT_EQ(t->Color(1, 1, 2), 16751001u);
+}
+
 }  // namespace
 }  // namespace tarvik
