@@ -12,6 +12,8 @@ wrong=0
 cat "$work/ageing.csv"
 awk -F';' '
   NR == 1 { if ($0 != "year;E_Grid;PR;degradation") bad = "header" ; next }
+  # kWh with 2 decimals, PR with 3, the PR loss in % with 2 decimals (empty where undefined)
+  !/^[0-9]+;[0-9]+[.][0-9][0-9];[0-9][.][0-9][0-9][0-9];(-?[0-9]+[.][0-9][0-9])?$/ { bad = bad " line " NR }
   { n++; e[$1] = $2; d[$1] = $4 }
   END {
     if (bad != "" || n != 3) { print "ageing wrong: " bad " " n " lines"; exit 1 }

@@ -49,6 +49,32 @@ TEST(BatchMerge, SlicesGiveTheSingleRunsFile) {
   }
 }
 
+// A results file of 64 run lines (a tilt of 1 to 64 degrees) in which lines aFrom to aTo (1-based) have run, as
+// `batch --lines FROM-TO` writes it; every eighth line failed.
+std::string Slice64(int aFrom, int aTo) {
+  std::string t = "Tilts\r\n\r\nIdent;Plane;Error;E_Grid\r\n;tilt;;\r\n;[deg];;[kWh]\r\n\r\n";
+  for (int i = 1; i <= 64; ++i) {
+    const bool ran = i >= aFrom && i <= aTo;
+    const bool failed = i % 8 == 0;
+    t += "SIM_" + std::to_string(i) + ";" + std::to_string(i) + ".0;" + (ran && failed ? "no meteo" : "") + ";" +
+         (ran && !failed ? std::to_string(5000 + 7 * i) : "") + "\r\n";
+  }
+  return t;
+}
+
+TEST(BatchMerge, FourSlicesOfSixtyFourLinesGiveTheSingleRun) {
+  const TBatchMergeOutcome m = MergeBatchResultTexts(
+      {Slice64(33, 48), Slice64(1, 16), Slice64(49, 64), Slice64(17, 32)}, {"c", "a", "d", "b"});
+  ASSERT_TRUE(m.Ok) << m.Message;
+  EXPECT_EQ(m.RunLines, 64);
+  EXPECT_EQ(m.Text, Slice64(1, 64));
+  // A line off at a slice's edge: line 17 ran nowhere.
+  const TBatchMergeOutcome gap = MergeBatchResultTexts(
+      {Slice64(1, 16), Slice64(18, 32), Slice64(33, 48), Slice64(49, 64)}, {"a", "b", "c", "d"});
+  EXPECT_FALSE(gap.Ok);
+  EXPECT_NE(gap.Message.find("SIM_17"), std::string::npos) << gap.Message;
+}
+
 TEST(BatchMerge, FilesOfAnotherParameterFileRefused) {
   std::string other = Slice("3");
   other.replace(other.find("SIM_1;20.0"), 10, "SIM_1;25.0");
