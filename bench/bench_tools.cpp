@@ -1,6 +1,6 @@
 // The tools on the demo project (fixed plane, grid-connected, over its typical year): an ageing study of 25 years
-// on one thread and on 8, against one yearly run alone (25 x that is what the study may cost on one core), and a
-// 64-step scan of tilt and azimuth on one thread and on 8. The wire table's searches, for the circuit's sizes.
+// on 1, 2, 4 and 8 threads (how the runs scale), against one yearly run alone (25 x that is what the study may cost on one core), and a
+// 64-step scan of tilt and azimuth on as many threads. The wire table's searches, for the circuit's sizes.
 // The pre-sizing searches.
 #include <benchmark/benchmark.h>
 
@@ -83,7 +83,7 @@ void BM_AgeingStudy(benchmark::State& state) {
   }
   state.counters["E_Grid_year1_kWh"] = tool.fSimulSpecList.empty() ? 0.0 : tool.fSimulSpecList[0].E_Grid;
 }
-BENCHMARK(BM_AgeingStudy)->Args({1, 1})->Args({25, 1})->Args({25, 8})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_AgeingStudy)->Args({1, 1})->Args({25, 1})->Args({25, 2})->Args({25, 4})->Args({25, 8})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Arguments: the threads; 8 tilts x 8 azimuths.
 void BM_Scan64(benchmark::State& state) {
@@ -104,7 +104,7 @@ void BM_Scan64(benchmark::State& state) {
     if (r.Result.HasErrorOrWarning()) state.SkipWithError(r.Result.EMessage.c_str());
   }
 }
-BENCHMARK(BM_Scan64)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Scan64)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // One copy of the project and variant with the meteo hours, as every run of a tool takes (under a lock).
 void BM_ToolCopy(benchmark::State& state) {
