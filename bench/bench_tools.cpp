@@ -1,7 +1,7 @@
 // The tools on the demo project (fixed plane, grid-connected, over its typical year): an ageing study of 25 years
-// on 1, 2, 4 and 8 threads (how the runs scale), against one yearly run alone (25 x that is what the study may cost on one core), and a
-// 64-step scan of tilt and azimuth on as many threads. The wire table's searches, for the circuit's sizes.
-// The pre-sizing searches.
+// on 1, 2, 4 and 8 threads (how the runs scale), against one yearly run alone (25 x that is what the study may cost
+// on one core), and a 64-step scan of tilt and azimuth on as many threads. The wire table's searches, for the
+// circuit's sizes. The pre-sizing searches.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
