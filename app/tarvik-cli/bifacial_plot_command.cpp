@@ -6,12 +6,14 @@
 
 #include "cli_format.h"
 #include "plot/bifacial/bifacial_day_plot.h"
+#include "plot/bifacial/bifacial_month_plot.h"
 #include "plot/bifacial/bifacial_sheds_plot.h"
 #include "plot/bifacial/bifacial_values_plot.h"
 #include "plot/qt/plot_picture_file.h"
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
 #include "project/project/project.h"
+#include "meteo/meteo.h"
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "util/text/dates.h"
@@ -39,10 +41,11 @@ int RunPlotBifacial(const std::vector<std::string_view>& args) {
     const std::string_view value = args[++i];
     if (name == "--kind") {
       if (value != "section" && value != "day" && value != "beam-day" && value != "beam-fraction" &&
-          value != "view-factors" && value != "diffuse-acceptance" && value != "reflected")
+          value != "view-factors" && value != "diffuse-acceptance" && value != "reflected" && value != "ground-months" &&
+          value != "ground-fractions" && value != "rear-months" && value != "rear-fractions")
         return FailCommand(kPlotBifiCmd,
-                           "--kind takes section, day, beam-day, beam-fraction, view-factors, diffuse-acceptance or "
-                           "reflected");
+                           "--kind takes section, day, beam-day, beam-fraction, view-factors, diffuse-acceptance, "
+                           "reflected, ground-months, ground-fractions, rear-months or rear-fractions");
       kind = std::string(value);
     } else if (name == "--variant") {
       if (!ParseVariantNumber(value, variant)) return FailCommand(kPlotBifiCmd, "--variant takes a variant number from 0");
@@ -82,6 +85,18 @@ int RunPlotBifacial(const std::vector<std::string_view>& args) {
   if (kind == "section") {
     TBiFacialShedsPlot plot(bifi, tPlotMode::pmBitMap);
     plot.DrawBeam = plot.DrawDiffuse = true;
+    rec = SavePlotPicture(plot, out, 1600, 1000, 96);
+  } else if (kind.ends_with("-months") || kind.ends_with("-fractions")) {
+    // The year of the variant's meteo file on the model.
+    TMeteo* met = loaded.Variant->GetMeteoPrj();
+    if (met == nullptr || site == nullptr) return FailCommand(kPlotBifiCmd, "the variant has no hourly meteo file");
+    bifi.CalculYearHourly(met, site, true);
+    TBiFacialMonthPlot plot(bifi, tPlotMode::pmBitMap);
+    plot.SmallPlot = false;
+    plot.PlotKind = kind == "ground-months"      ? TBiFacialPlotKind::bpGlobGndMonthly
+                    : kind == "ground-fractions" ? TBiFacialPlotKind::bpGlobGndFactorMonthly
+                    : kind == "rear-months"      ? TBiFacialPlotKind::bpGlobBakMonthly
+                                                 : TBiFacialPlotKind::bpGlobBakFactorMonthly;
     rec = SavePlotPicture(plot, out, 1600, 1000, 96);
   } else if (kind != "day" && kind != "beam-day") {
     TBiFacialValPlot plot(bifi, tPlotMode::pmBitMap);

@@ -64,7 +64,8 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "plot battery FILE.BTR [--kind voc|capacity-hours|cycles|charge|discharge|...]\n"
      "plot result PROJECT.PRJ --kind KIND [--variant N] [--var NAME] [--month N] --out FILE (tables: .png|.bmp|.jpg)\n"
      "plot bifacial PROJECT.PRJ [--variant N] [--kind section|day|beam-day|beam-fraction|view-factors|\n"
-     "     diffuse-acceptance|reflected] [--date MM-DD] [--hour H] --out FILE\n"
+     "     diffuse-acceptance|reflected|ground-months|ground-fractions|rear-months|rear-fractions]\n"
+     "     [--date MM-DD] [--hour H] --out FILE\n"
      "plot shading PROJECT.PRJ [--variant N] [--kind table|day] [--orient N] [--table linear|modules]\n"
      "     [--date MM-DD] [--step MIN] --out FILE",
      "a picture of a module's I-V curves, an inverter's efficiency, a meteo variable, a\n"

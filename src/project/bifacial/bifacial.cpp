@@ -6,6 +6,7 @@
 #include "base/environment/params.h"
 #include "base/objects/tag_pv_object.h"
 #include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
@@ -13,6 +14,10 @@
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
 #include "site/orient_calc.h"
+#include "site/sun_position.h"
+#include "site/transposition.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/math/math_angles.h"
@@ -445,6 +450,62 @@ double TBiFacial::AreaRatio() const {
 void TBiFacial::RAZAccumulators() {
   for (auto* a : {&GlobHorMonth, &GlobIncMonth, &GlobGndMonth, &DiffGndMonth, &DiffBackMonth, &GlobBackMonth})
     a->fill(0.0);
+}
+
+void TBiFacial::CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRecompute, bool aPerez) {
+  TBiFacialShedModel* m = GetBifiModel();
+  if (m != nullptr && !aRecompute && (m->IsModifParams(m->LastYearHourlyPar) & ~0xC) == 0) return;
+  if (m != nullptr) m->LastYearHourlyPar = m->SetLastParams();
+  RAZAccumulators();
+  if (aMeteo == nullptr || aSite == nullptr || aMeteo->VarMeteo == nullptr) return;
+  TVarSimul* glob = aMeteo->VarMeteo->VarSimulByIdent(viGlobHor);
+  TVarSimul* diff = aMeteo->VarMeteo->VarSimulByIdent(viDiffHor);
+  if (glob == nullptr || diff == nullptr) return;
+  SimulInitialize(false, false, false);
+  std::vector<double> g, d;
+  std::vector<TDate> dates;
+  glob->HourValues(uiNone, g, &dates);
+  diff->HourValues(uiNone, d);
+  TSunGeom sun(*aSite, dates.empty() ? kDefaultDate : dates.front(), aSite->HLeg);
+  const int shift = aMeteo->TimeShift;
+  const bool trackers = fBifacialModelKind == bmTrackers2D;
+  for (size_t i = 0; i < g.size() && i < d.size() && i < dates.size(); ++i) {
+    const double globH = g[i] / 0.0036, diffH = d[i] / 0.0036;
+    const double daylight = sun.SetDateToIntervalCenter(dates[i], 60, shift);
+    if (sun.IsNightInterval() || daylight <= 5) continue;
+    const int month = dates[i].Month;
+    if (month < 1 || month > 12) continue;
+    const double albedo = GroundAlbedoEff(month);
+    double phi = 0;
+    if (trackers && m != nullptr) {
+      (void)TOrientCalc::PhiUnlimTrackerS(m->OrientParams(), sun.HSolR, sun.AzSolR, true);
+      phi = m->OrientParams().InstPhi;
+    }
+    const double diffGnd = diffH * std::max(DiffOnGroundFraction(phi), 0.0);
+    const double globGnd = GlobalOnGround(sun.HSolR, sun.AzSolR, phi, globH, diffH);
+    const double reflBack = GlobalReflBackSide(sun.HSolR, sun.AzSolR, phi, globH, diffH, albedo);
+    const double diffBack = diffH * RearDiffuseFactor(phi);
+    const double beamBack = m != nullptr ? m->BeamEffOnBack(sun.HSolR, sun.AzSolR, globH - diffH) : 0.0;
+    double globInc = globH;
+    if (m != nullptr) {
+      TTranspositionResult t;
+      TransposeOrientWithSun(t, m->OrientParams().InstTilt, m->OrientParams().InstAzim, aPerez, *aSite, sun, globH,
+                             diffH);
+      globInc = t.GlobT;
+    }
+    const size_t k = static_cast<size_t>(month);
+    GlobHorMonth[k] += globH / 1000;
+    GlobIncMonth[k] += globInc / 1000;
+    GlobGndMonth[k] += globGnd / 1000;
+    DiffGndMonth[k] += diffGnd / 1000;
+    DiffBackMonth[k] += diffBack / 1000 + beamBack / 1000;
+    GlobBackMonth[k] += reflBack / 1000;
+  }
+  for (auto* a : {&GlobHorMonth, &GlobIncMonth, &GlobGndMonth, &DiffGndMonth, &DiffBackMonth, &GlobBackMonth}) {
+    double y = 0;
+    for (int mo = 1; mo <= 12; ++mo) y += (*a)[static_cast<size_t>(mo)];
+    (*a)[13] = y;
+  }
 }
 
 double TBiFacial::CalculBifacial(const TBifacialHourIn& h, TBifacialHourOut& o) {

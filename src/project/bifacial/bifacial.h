@@ -22,6 +22,7 @@ namespace tarvik {
 
 class TVCalcul;
 class TGeoSite;
+class TMeteo;
 class TPlanCapteurs;
 class TMainArray;
 
@@ -115,6 +116,12 @@ class TBiFacial : public TObjPV, public TBifacialModel {
   double AreaRatio() const;
   double BiFacialityFactor_FromArray() const;
   void RAZAccumulators();
+  // The year of an hourly meteo file (its global and diffuse horizontal) on the model: the monthly sums (kWh/m2,
+  // months 1..12 and the year 13) of the horizontal and plane global, the global and diffuse on the ground, the
+  // rear side's sky diffuse and beam, and its ground reflection. Only when the geometry moved since the last year
+  // (the trackers' angle and axis azimuth aside) or when asked; the sums are emptied first. The plane global is
+  // transposed by Perez (Hay without aPerez).
+  void CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRecompute, bool aPerez = true);
 
   std::string DisplayStr(int aOptions) const;
 
