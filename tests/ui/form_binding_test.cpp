@@ -3,6 +3,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -251,6 +252,31 @@ TEST_F(FormBindingTest, ArrowKeysMoveBetweenTheBindingsNamedAndEnterReadsBack) {
   QTest::keyClick(Dlg->Ratio, Qt::Key_Return);
   EXPECT_DOUBLE_EQ(Model.Ratio, 0.4);
   EXPECT_EQ(Dlg->Ratio->selectedText(), QStringLiteral("40.00"));
+}
+
+TEST_F(FormBindingTest, TheDefaultBoxTellsAndGivesTheDefaultBack) {
+  auto* box = new QCheckBox(QStringLiteral("default"), Dlg.get());
+  static_cast<QVBoxLayout*>(Dlg->layout())->addWidget(box, 0, Qt::AlignLeft);  // its own width: a click hits it
+  box->show();
+  QTRY_VERIFY(box->isVisible() && Dlg->rect().contains(box->geometry()));
+  TTransferController& c = Dlg->TransferController();
+  c.SetDefault(c.GetTransferControl(2), box, 10.0);  // the step, one decimal shown
+  c.StoreVariables();
+  EXPECT_TRUE(box->isChecked());
+  // One decimal tells 10.1 from 10 (the box is cleared), 3 is plainly another value.
+  for (const auto& [typed, value] : {std::pair{"10.1", 10.1}, std::pair{"3", 3.0}}) {
+    Retype(Dlg->StepEdit, QString::fromLatin1(typed));
+    Dlg->Ratio->setFocus();
+    QTRY_COMPARE(Model.Step, value);
+    EXPECT_FALSE(box->isChecked()) << typed;
+  }
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(Model.Step, 10.0);
+  EXPECT_EQ(Dlg->StepEdit->text(), QStringLiteral("10.0"));
+  EXPECT_TRUE(box->isChecked());
+  QTest::mouseClick(box, Qt::LeftButton);  // ticked it stays: the value is the default
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(Model.Step, 10.0);
 }
 
 TEST(FormAncTest, TheParentIsDimmedWhileTheDialogIsOpen) {

@@ -1,6 +1,7 @@
 #include "ui/framework/transfer_control.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QAbstractButton>
@@ -42,9 +43,26 @@ TTransferControlEdit::TTransferControlEdit(int aID, QLineEdit* aEdit, const TVal
 
 QLineEdit* TTransferControlEdit::Edit() const { return static_cast<QLineEdit*>(fControl); }
 
+void TTransferControl::ShowDefault(double aValue, double aTolerance) const {
+  if (fDefaultCtrl != nullptr) CheckBoxSetCheckedNoEvent(fDefaultCtrl, std::fabs(aValue - fDefaultVal) < aTolerance);
+}
+
 void TTransferControlEdit::StoreVariable() {
-  EditSetTextNoEvent(Edit(), TransferQString(ValueText(fGetter(), fFormat)));
+  const double value = fGetter();
+  EditSetTextNoEvent(Edit(), TransferQString(ValueText(value, fFormat)));
   TransferSetErrorState(Edit(), false);
+  if (fDefaultCtrl != nullptr) {
+    // Within what the shown decimals tell apart, in stored units.
+    double shown = 0.000099;
+    if (fFormat.Kind != tValueKind::vkReal) shown = 0.1;
+    else if (fFormat.NDec >= 0 && fFormat.NDec <= 3) shown = std::array{0.9, 0.099, 0.0099, 0.00099}[fFormat.NDec];
+    const double m = std::fabs(fFormat.Multiplier) > 1e-30 ? std::fabs(fFormat.Multiplier) : 1.0;
+    ShowDefault(value, fFormat.Kind != tValueKind::vkReal ? shown : shown / m);
+  }
+}
+
+void TTransferControlEdit::RestoreDefault() {
+  if (fSetter) fSetter(fDefaultVal);
 }
 
 bool TTransferControlEdit::CheckEntry() {
@@ -120,7 +138,15 @@ TTransferControlCheckBox::TTransferControlCheckBox(int aID, QCheckBox* aBox, TGe
                                                    TSetter<bool> aSetter)
     : TTransferControl(aID, aBox), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
 
-void TTransferControlCheckBox::StoreVariable() { CheckBoxSetCheckedNoEvent(static_cast<QCheckBox*>(fControl), fGetter()); }
+void TTransferControlCheckBox::StoreVariable() {
+  const bool v = fGetter();
+  CheckBoxSetCheckedNoEvent(static_cast<QCheckBox*>(fControl), v);
+  ShowDefault(v ? 1.0 : 0.0, 0.1);
+}
+
+void TTransferControlCheckBox::RestoreDefault() {
+  if (fSetter) fSetter(std::fabs(fDefaultVal) >= 1e-9);
+}
 
 bool TTransferControlCheckBox::RestoreVariable() {
   fChanged = false;

@@ -63,7 +63,23 @@ class TTransferControl {
   // the key then acts in the control as usual.
   int ArrLeftID = 0, ArrUpID = 0, ArrRightID = 0, ArrDownID = 0;
 
+  // A check box ticked while the value is its default (given through the controller's SetDefault, which makes a
+  // click on the box give the default back).
+  QCheckBox* DefaultCtrl() const { return fDefaultCtrl; }
+  double DefaultVal() const { return fDefaultVal; }
+  void SetDefault(QCheckBox* aBox, double aValue) {
+    fDefaultCtrl = aBox;
+    fDefaultVal = aValue;
+  }
+  // Writes the default value into the variable; a kind without a default leaves it alone.
+  virtual void RestoreDefault() {}
+
  protected:
+  // Ticks the default box, without its click, exactly when aValue lies within aTolerance of the default.
+  void ShowDefault(double aValue, double aTolerance) const;
+
+  QCheckBox* fDefaultCtrl = nullptr;
+  double fDefaultVal = 0.0;
   int fID;
   QWidget* fControl;
   bool fChanged = false;
@@ -86,6 +102,7 @@ class TTransferControlEdit : public TTransferControl {
   QAbstractButton* DownButton() const { return fDown; }
   // Steps the edit's text by aSteps increments, without reading it back.
   void Step(int aSteps);
+  void RestoreDefault() override;
 
  private:
   TValueFormat fFormat;
@@ -117,6 +134,8 @@ class TTransferControlCheckBox : public TTransferControl {
   TTransferControlCheckBox(int aID, QCheckBox* aBox, TGetter<bool> aGetter, TSetter<bool> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
+  // True for a default of 1e-9 or more in size.
+  void RestoreDefault() override;
 
  private:
   TGetter<bool> fGetter;

@@ -142,6 +142,27 @@ TTransferControlDateTime* TTransferController::AddRecDateTime(int aID, TGetter<T
   return c;
 }
 
+void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, double aValue) {
+  if (aCtrl == nullptr) return;
+  aCtrl->SetDefault(aBox, aValue);
+  if (aBox == nullptr || std::find(fDefaultBoxes.begin(), fDefaultBoxes.end(), aBox) != fDefaultBoxes.end()) return;
+  fDefaultBoxes.push_back(aBox);
+  connect(aBox, &QCheckBox::clicked, this, [this, aBox] { OnClickDefault(aBox); });
+}
+
+void TTransferController::OnClickDefault(QCheckBox* aBox) {
+  StopChangeTimer();
+  fChanged.clear();
+  for (const auto& c : fTable)
+    if (c->DefaultCtrl() == aBox) {
+      c->RestoreDefault();
+      fChanged.push_back(c.get());
+    }
+  // The box stays ticked: it says the value is the default, it cannot take the default away.
+  CheckBoxSetCheckedNoEvent(aBox, true);
+  AfterChange();
+}
+
 void TTransferController::RemoveAllTransferControls() {
   StopChangeTimer();
   fChanged.clear();

@@ -60,6 +60,9 @@ class TTransferController : public QObject {
   // Up and down buttons that step a bound edit by aIncr; the edit is read back after the pause.
   void AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown, double aIncr);
   TTransferControl* AddTransferControl(std::unique_ptr<TTransferControl> aCtrl);
+  // Gives aCtrl a default-value box, ticked while its value is aValue: the user's click on the box puts the
+  // default back into every binding of that box and shows all again.
+  void SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, double aValue);
   void RemoveAllTransferControls();
 
   // ---- Lookup ----
@@ -108,11 +111,13 @@ class TTransferController : public QObject {
  private:
   void Install(TTransferControl& aCtrl);
   void OnChangeTimer();
+  void OnClickDefault(QCheckBox* aBox);
   void ShowHint(const QString& aText, QWidget* aControl);
   void AfterChange();
 
   std::vector<std::unique_ptr<TTransferControl>> fTable;
   std::vector<TTransferControl*> fChanged;
+  std::vector<QCheckBox*> fDefaultBoxes;  // whose clicks reach OnClickDefault
   QTimer fChangeTimer;
   QWidget* fChangeControl = nullptr;
   bool fReady = false;
