@@ -41,6 +41,7 @@ struct TShdAnimationRun {
 };
 
 class TPlanCapteurs;
+class TShdShedField;
 class TVCalcul;
 
 // Bits of the scene's Calcul (its stored flags).
@@ -179,6 +180,26 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // aField's partition given to other fields: 1 every field linear, 3 the fields of its size (within 0.2 m), 4
   // every field; never larger than a field's sensitive length or height.
   void SetPartitions(int aOption, TShdField& aField);
+
+  // ---- Scene-wide widths and references (shd_scene_references.cpp) ----
+  // The modules' orientation of the scene: portrait for unlimited sheds, sun shields or trackers of the plane, or
+  // without field; else by the larger active area (landscape for equal areas).
+  tModuleOrient GuessModuleOrient() const;
+  // The width of a field's tables (rows of tables, sheds, sun shields, domes; 0 for other kinds), or for none the
+  // mean over the fields of more than 0.01 m2 weighted by their area (0 without).
+  double ShedWidthOld(const TShdField* aField) const;
+  // The power-weighted mean height of the modules' bottom cell (0 without a module of known cells) and the mean
+  // width of the rows.
+  void SetBottomCellAver();
+  // The first row of sheds when every later field is a row of sheds of the same pitch and width (within 0.1 m) and
+  // the same bottom and upper bands (within 0.05 m); none otherwise.
+  const TShdShedField* GetShedsRefField() const;
+  // The pitch of a pitch-list entry: the front one when there is none behind, else the smaller of both (the front
+  // one only when above 1 mm).
+  static double EntryPitch(const TPitchData& aEntry);
+  // The reference of the trackers' diffuse shading by its number: 0 the central tracker, -9999 automatic, -1 all
+  // trackers, any other a chosen one.
+  static std::string TrackerDiffuseShadingDescription(int aNoRefField);
 
   // ---- Orientations of the fields ----
   // Groups the fields into at most eight orientations: two planes match when their normals lie within
