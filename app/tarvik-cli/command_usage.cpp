@@ -144,7 +144,7 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
     {"report", "report PROJECT.PRJ|COMPONENT [--variant N] [--simulate] [--logo PICTURE] --out FILE.pdf",
      "the PDF report of a variant (--simulate: simulated in memory when it has no results):\n"
      "file;pages;outlines;E_Grid_kWh;E_Grid_text; of a .PAN, .OND, .PMP, .BTR, .RLT, .GEN, .MET,\n"
-     ".PSG, .PSS or .PSP file: its own report, file;pages;outlines; --logo: a PNG, JPEG or BMP\n"
+     ".MEM, .PSG, .PSS, .PSP or .SHD file: its own report, file;pages;outlines; --logo: a PNG, JPEG or BMP\n"
      "drawn at the top right of every page"},
     {"circuit", "circuit PROJECT.PRJ [--variant N] [--out FILE.svg|.png|.pdf]",
      "the system circuit of a variant's grid array (built when absent), depth first:\n"

@@ -18,9 +18,11 @@
 #include "components/storage/sa_controller.h"
 #include "components/storage/storage_report.h"
 #include "meteo/meteo.h"
+#include "meteo/meteo_mens.h"
 #include "plot/engine/plot_base.h"
 #include "plot/presizing/presizing_plots.h"
 #include "plot/presizing/presizing_report.h"
+#include "plot/solar/meteo_mens_report.h"
 #include "plot/meteo/meteo_plot.h"
 #include "plot/meteo/meteo_report.h"
 #include "plot/meteo/meteo_table.h"
@@ -189,6 +191,34 @@ std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
   return std::make_unique<TObjectPrint>("Meteo", T("MeteoData", toCapital), o, make, std::move(drawer));
 }
 
+// The monthly transposition tool stores its choices, not its sums: its table and bar plot are made from the tool
+// when the page is drawn, and compute the year they show.
+std::unique_ptr<IPrintable> MeteoMensPrint(TMeteoMens& m) {
+  TPrintOptions o = ObjectDefaults();
+  for (TPrintOption x : MeteoMensPrintOptions().Codes()) o.Include(x);
+  TImageSlotDrawer drawer = [&m](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+    if (aSlot.Name == "MeteoMensGraph") {
+      bImage.SetDrawing(
+          [&m](TPlotCanvas& box) {
+            std::unique_ptr<TMeteoMensPlot> plot = MakeMeteoMensReportPlot(m);
+            box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+            plot->RenderPicture(box, 600);
+          },
+          aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 4.0 / 3.0);
+      return true;
+    }
+    if (aSlot.Name != "MeteoMensTable") return false;
+    std::shared_ptr<TMeteoMensTab> table(MakeMeteoMensReportTable(m).release());
+    const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 1.15;
+    bImage.SetImageMargin(4);
+    bImage.SetDrawing([table](TPlotCanvas& box) { DrawTableInBox(*table, box); }, ratio);
+    return true;
+  };
+  return std::make_unique<TObjectPrint>(
+      "MeteoMens", T("MeteoMonth", toCapital), o,
+      [&m](const TPrintOptions& aOpt) { return MeteoMensReportContent(m, aOpt); }, std::move(drawer));
+}
+
 // The monthly plots of a pre-sizing model (slots "<class>1" and "<class>2"), drawn from the model at print time.
 template <class TPlot, class TModel>
 TImageSlotDrawer PresizingPlotDrawer(TModel& aModel, const std::string& aClass) {
@@ -289,6 +319,7 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
                                             return StorageBlock(GeneratorReportContent(*g, aOpt, false));
                                           });
   if (auto* met = dynamic_cast<TMeteo*>(&o)) return MeteoPrint(*met);
+  if (auto* mm = dynamic_cast<TMeteoMens*>(&o)) return MeteoMensPrint(*mm);
   if (auto* scene = dynamic_cast<TShdScene*>(&o)) return MakeScenePrint(*scene);
   return PresizingPrint(o, true);
 }
@@ -304,7 +335,7 @@ bool ObjectPrintKindOfExtension(std::string_view aExt, int& bKind) {
   static constexpr std::pair<const char*, tObjPVType> kKinds[] = {
       {"PAN", pvModule}, {"OND", pvGInverter}, {"PMP", pvPump},     {"BTR", pvBattery},
       {"RLT", pvRegulator}, {"GEN", pvGenerator}, {"MET", pvMeteo},
-      {"PSG", pvDimensGrid}, {"PSS", pvDimensIsole}, {"PSP", pvDimensPump}, {"SHD", pvShading}};
+      {"MEM", pvMeteoMonth}, {"PSG", pvDimensGrid}, {"PSS", pvDimensIsole}, {"PSP", pvDimensPump}, {"SHD", pvShading}};
   for (const auto& [ext, kind] : kKinds)
     if (e == ext) {
       bKind = kind;

@@ -1,10 +1,10 @@
 #pragma once
 // A stored object printed as a report of its own, as its dialog prints it: a PV module, a grid inverter, a pump, a
-// battery, a stand-alone controller, a back-up generator, meteo data, a pre-sizing model (grid, stand-alone,
-// pumping: computed first, as its result page computes it, then its summary, plots and table) or a near-shading
-// scene (its picture "not available": no renderer is handed in here). Each lays out its own report content
-// (its area's blocks); the tables of its image blocks become table blocks, the meteo tables and daily graph are
-// drawn into their image blocks.
+// battery, a stand-alone controller, a back-up generator, meteo data, the monthly transposition tool, a pre-sizing
+// model (grid, stand-alone, pumping: computed first, as its result page computes it, then its summary, plots and
+// table) or a near-shading scene (its picture "not available": no renderer is handed in here). Each lays out its own
+// report content (its area's blocks); the tables of its image blocks become table blocks, the meteo tables and
+// daily graph are drawn into their image blocks.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +28,7 @@ std::unique_ptr<IPrintable> MakePresizingPrint(TObjPV& aModel, bool aCompute);
 void DrawTableInBox(TTableau& aTable, TPlotCanvas& aBox);
 
 // The object kinds that have a report of their own, by file extension (case ignored): "PAN", "OND", "PMP", "BTR",
-// "RLT", "GEN", "MET", "PSG", "PSS", "PSP", "SHD". Returns false for any other.
+// "RLT", "GEN", "MET", "MEM", "PSG", "PSS", "PSP", "SHD". Returns false for any other.
 bool ObjectPrintKindOfExtension(std::string_view aExtension, int& bKind);
 
 }  // namespace tarvik

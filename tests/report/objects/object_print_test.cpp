@@ -4,6 +4,7 @@
 // with its plots; a kind without a report of its own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <numbers>
@@ -16,6 +17,7 @@
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "meteo/meteo.h"
+#include "meteo/meteo_mens.h"
 #include "plot/meteo/meteo_report.h"
 #include "plot/meteo/meteo_table.h"
 #include "report/document/table_print.h"
@@ -171,9 +173,44 @@ TEST(ObjectPrint, StoredGridPresizingComputedWithItsPlots) {
   EXPECT_FALSE(any);
 }
 
+// A stored monthly transposition tool (Greensboro's monthly values, its default plane 20 deg facing south) read
+// back: it holds no sums; its report's table computes and shows the site's monthly horizontal global, whose yearly
+// sum is that of the site's twelve months, and a 20 deg south plane at 36 deg N gains 5 to 25 % over horizontal.
+TEST(ObjectPrint, StoredMonthlyToolComputedWithItsTable) {
+  test::TTempFolder dir;
+  TMeteoMens tool;
+  TGeoSite site;
+  ASSERT_FALSE(ReadGeoSiteFile((kDemo / "Sites/Greensboro_USA.SIT").string(), site).HasFatalError());
+  tool.SetSite(site);
+  ASSERT_FALSE(tool.WriteObj("Greensboro.MEM", dir.Path().string()).HasFatalError());
+  int kind = 0;
+  ASSERT_TRUE(ObjectPrintKindOfExtension("MEM", kind));
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_FALSE(ReadObjetPV(static_cast<tObjPVType>(kind), (dir.Path() / "Greensboro.MEM").string(), obj).HasFatalError());
+  auto* read = dynamic_cast<TMeteoMens*>(obj.get());
+  ASSERT_NE(read, nullptr);
+  read->NSelect = 2;  // the rows shown are the window's choice, not stored
+  read->SelectList[1] = 1, read->SelectList[2] = 3;
+  std::unique_ptr<IPrintable> print = MakeObjectPrint(*obj);
+  ASSERT_NE(print, nullptr);
+  TPrint p;
+  p.SetPrintObject(print.get());
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  double year = 0;
+  for (int m = 1; m <= 12; ++m) year += site.GlobalM[m];
+  ASSERT_GT(year, 1000);
+  EXPECT_NEAR(read->GlobalMens(13, 1), year, 0.05 * year / 100);
+  EXPECT_GT(read->GlobalMens(13, 3), 1.05 * year);
+  EXPECT_LT(read->GlobalMens(13, 3), 1.25 * year);
+  EXPECT_TRUE(OnAnyPage(p, "September"));
+  char text[32];  // the table's unit is the tool's, MJ/m2
+  std::snprintf(text, sizeof text, "%.1f", year);
+  EXPECT_TRUE(OnAnyPage(p, text)) << text;
+}
+
 TEST(ObjectPrint, KindsWithAReportOfTheirOwn) {
   int kind = 0;
-  for (const char* e : {"PAN", ".ond", "Pmp", "BTR", "RLT", "GEN", "MET", "PSG", ".pss", "PSP"}) EXPECT_TRUE(ObjectPrintKindOfExtension(e, kind)) << e;
+  for (const char* e : {"PAN", ".ond", "Pmp", "BTR", "RLT", "GEN", "MET", ".mem", "PSG", ".pss", "PSP"}) EXPECT_TRUE(ObjectPrintKindOfExtension(e, kind)) << e;
   for (const char* e : {"LOD", "PRJ", "SIT", ""}) EXPECT_FALSE(ObjectPrintKindOfExtension(e, kind)) << e;
 }
 
