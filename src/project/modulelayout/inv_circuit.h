@@ -37,6 +37,8 @@ class TInvCircuit final : public TShdInvCircuitView {
   // first orientation (mixed sub-arrays) and the optimizers in series.
   int32_t NoInvCircuit = 0, NoSubArrayPar = 0, NoOrientChPar = 1, NoInvModel = 0, NoInvInSystem = 0;
   int32_t NoInvSubArray = 0, NoInvMPPT = 0, NoStringMix = 0, NOptSerieInv = 0;
+  // Vendor lists: the strings of the SolarEdge inverter, the MPPT inputs a Huawei inverter uses for the sub-array.
+  int32_t NStringsInvSE = 0;
   bool IsInvMixed = false;
   tOptimizerType CircOptimizType = opNone;
   int32_t NoStringEnd() const { return NoStringBeg + NStringsInv - 1; }

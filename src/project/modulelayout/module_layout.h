@@ -121,6 +121,11 @@ class TModuleLayout : public TObjPV {
   // One circuit per MPPT input of every sub-array with an inverter, numbered in array order, the modules'
   // attributions registered again; the state becomes mlDefInverters when the strings are defined.
   tErrorRec DefInvCircuits_FromMainArray();
+  // Appended after the circuits already in the list, numbered by their position: one circuit per string of every
+  // SolarEdge inverter (a string whose sub-array is missing gives none), one per used MPPT input of every Huawei
+  // inverter (its first string and the next one of the sub-array when the input carries two). Mode icByInverter.
+  tErrorRec DefInvCircuits_FromSEInverterList();
+  tErrorRec DefInvCircuits_FromHWInverterList();
   // Every attributed module placed again at its string; IValue: the places left without a module.
   tErrorRec DispatchModulesAttrib();
   // Places a module on its string NoStringPar (the first free place) of the circuit covering it; false when no

@@ -1,6 +1,10 @@
-// The layout's inverter circuits, derived from the PV array: one per MPPT input of every sub-array with an
-// inverter, the modules' string attributions registered in them again, the attribution check, the mapping of
-// global string numbers to sub-arrays, and the shades of the whole layout.
+// The layout's inverter circuits, derived from the PV array: one per string of the SolarEdge inverters, one per
+// used MPPT input of the Huawei inverters, then one per MPPT input of every other sub-array with an inverter; the
+// modules' string attributions registered in them again, the attribution check, the mapping of global string
+// numbers to sub-arrays, and the shades of the whole layout.
+//
+// A circuit's number is its position in the list: the modules find their circuit by it. Strings of a vendor list
+// whose sub-array is missing therefore take no number, and the numbers of each list follow those before it.
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +12,8 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/vendor/huawei.h"
+#include "project/vendor/solar_edge.h"
 #include "util/core/log.h"
 #include "util/text/string_utils.h"
 #include "components/converters/grid_inverter.h"
@@ -29,6 +35,28 @@ const TSubArray* MLCircSubArrayOf(const TMainArray& aArray, int32_t aNoString, i
     sum += sa->NStringCh;
   }
   return nullptr;
+}
+
+// The global number of the first string of the sub-array at position aNoSubArray.
+int32_t MLCircFirstStringOfSubArray(const TMainArray& aArray, int32_t aNoSubArray) {
+  int32_t n = 1;
+  for (int32_t i = 1; i < aNoSubArray && i <= aArray.NSubArrays(); ++i) n += aArray.SubArray(i)->NStringCh;
+  return n;
+}
+
+int32_t MLCircModelNo(const std::vector<std::string>& aModels, const TSubArray& aSubArray) {
+  const std::string model = UpperCaseStr(TrimSpaces(aSubArray.NomFInverter));
+  return static_cast<int32_t>(std::find(aModels.begin(), aModels.end(), model) - aModels.begin() + 1);
+}
+
+// The fields a circuit takes from its sub-array whatever the kind of array.
+void MLCircFromSubArray(TInvCircuit& bCirc, const TSubArray& aSubArray) {
+  bCirc.NoSubArrayPar = aSubArray.SubArrayID;
+  bCirc.CircOptimizType = aSubArray.UsesOptimizer() ? aSubArray.OptimizerType : opNone;
+  bCirc.NOptSerieInv = aSubArray.UsesOptimizer()
+                           ? aSubArray.NOptSerie * (aSubArray.OptimizerType == opAmptStr ? 2 : 1)
+                           : 0;
+  if (aSubArray.PVModule) bCirc.SetPVModule(*aSubArray.PVModule);
 }
 
 }  // namespace
@@ -105,19 +133,31 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
   }
   const bool tracking = a->IsTracking();
   int32_t c = 0, i = 0;
+  // The vendors' inverter lists give their own circuits first; the numbers of circuits and inverters go on after
+  // them.
+  if (a->HasSolarEdge() && a->SEInverterList && a->SEInverterList->SEList() != nullptr) {
+    rec.KeepFirstError(DefInvCircuits_FromSEInverterList());
+    c = static_cast<int32_t>(InvCircuits.size());
+    i = a->SEInverterList->SEList()->NSEInverter();
+  }
+  if (a->HasHuawei(3) > 0 && a->HWInverterList && a->HWInverterList->HWList() != nullptr) {
+    rec.KeepFirstError(DefInvCircuits_FromHWInverterList());
+    c = static_cast<int32_t>(InvCircuits.size());
+    i += a->HWInverterList->HWList()->NInverters();
+  }
   for (int32_t p = 1; p <= a->NSubArrays(); ++p) {
     TSubArray* sa = a->SubArray(p);
-    // The vendors' inverter lists give their own circuits.
+    // The sub-arrays of the vendors' lists have no circuit of their own, with or without a list.
     if (sa->IsSolarEdge() || (sa->UsesOptimizer() && sa->OptimizerType == opHuawei)) continue;
-    InvCircMode = InvCircMode == icByInverter ? icByMixed : icBySubArray;
+    // A second plain sub-array keeps the mode a vendor list and the first one gave.
+    if (InvCircMode == icNone) InvCircMode = icBySubArray;
+    else if (InvCircMode == icByInverter) InvCircMode = icByMixed;
     if (!sa->Inverter) continue;
     const bool multi = sa->UsesMultiMPPT();
     const int32_t nbMPPT = std::max<int32_t>(sa->Inverter->NbMPPT, 1);
     const int32_t m = multi ? nbMPPT : 1;
     int32_t j = 0, k = 0;
-    const std::string model = UpperCaseStr(TrimSpaces(sa->NomFInverter));
-    const auto modelNo = static_cast<int32_t>(
-        std::find(InvModelsList.begin(), InvModelsList.end(), model) - InvModelsList.begin() + 1);
+    const int32_t modelNo = MLCircModelNo(InvModelsList, *sa);
     for (int32_t l = 1; l <= sa->NMPPTInputs(); ++l) {
       if (m == 1 || l % m == 1) {
         ++j;
@@ -131,7 +171,6 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       if (n <= 0) continue;
       auto circ = std::make_unique<TInvCircuit>(a->NoStringBeg(p, l), n, sa->NModSerie);
       circ->NoInvCircuit = ++c;
-      circ->NoSubArrayPar = sa->SubArrayID;
       circ->NoOrientChPar = tracking ? 0 : sa->NoOrientation;
       circ->NoInvModel = modelNo;
       circ->NoInvSubArray = j;
@@ -150,9 +189,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
           circ->NoStringMix = 0;
         }
       }
-      circ->CircOptimizType = sa->UsesOptimizer() ? sa->OptimizerType : opNone;
-      circ->NOptSerieInv = sa->UsesOptimizer() ? sa->NOptSerie * (sa->OptimizerType == opAmptStr ? 2 : 1) : 0;
-      if (sa->PVModule) circ->SetPVModule(*sa->PVModule);
+      MLCircFromSubArray(*circ, *sa);
       WriteLogMsg("NoInvCirc = " + std::to_string(c) + ", NoStringBeg = " + std::to_string(circ->NoStringBeg) +
                       ", NoStringEnd = " + std::to_string(circ->NoStringEnd()) +
                       ", NoSubArrayPar = " + std::to_string(circ->NoSubArrayPar) +
@@ -164,6 +201,98 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
   }
   rec.KeepFirstError(DispatchModulesAttrib());
   if (GetModLayoutGlobState(false) > mlBegStrings) ModLayoutGlobState = mlDefInverters;
+  return rec;
+}
+
+tErrorRec TModuleLayout::DefInvCircuits_FromSEInverterList() {
+  tErrorRec rec;
+  TMainArray* a = MainArray();
+  const TSEInverterList* se = a != nullptr && a->SEInverterList ? a->SEInverterList->SEList() : nullptr;
+  if (se == nullptr) return rec;
+  InvCircMode = icByInverter;
+  const bool tracking = a->IsTracking();
+  for (int32_t e = 1; e <= se->NSEInverter(); ++e) {
+    const TSEInverterInputs* inv = se->SEInverterInputs(e);
+    if (inv == nullptr) continue;
+    for (int32_t s = 1; s <= inv->NStrings(); ++s) {
+      const int32_t pos = inv->NoSubArrayParS(s);
+      const TSubArray* sa = pos >= 1 && pos <= a->NSubArrays() ? a->SubArray(pos) : nullptr;
+      if (sa == nullptr) {
+        WriteLogMsg("SolarEdge inverter " + std::to_string(e) + ", string " + std::to_string(s) +
+                        ": no sub-array #" + std::to_string(pos) + ", no circuit",
+                    "TModuleLayout", "DefInvCircuits_FromSEInverterList", ltDev);
+        continue;
+      }
+      auto circ = std::make_unique<TInvCircuit>(se->NoStringInMainArray(e, s), 1, sa->NModSerie);
+      circ->NoInvCircuit = static_cast<int32_t>(InvCircuits.size()) + 1;
+      MLCircFromSubArray(*circ, *sa);
+      circ->NoOrientChPar = tracking ? 0 : sa->NoOrientation;
+      circ->NoInvModel = MLCircModelNo(InvModelsList, *sa);
+      circ->NoInvInSystem = e;
+      circ->NoInvSubArray = s;
+      circ->NoInvMPPT = s;
+      circ->NStringsInvSE = inv->NStrings();
+      circ->NoStringMix = circ->NoStringBeg;
+      WriteLogMsg("Inverter " + std::to_string(e) + ", string " + std::to_string(s) + ", NoSubArrayPar = " +
+                      std::to_string(circ->NoSubArrayPar) + ", NoInvInSystem = " + std::to_string(e) +
+                      ", NoStringBeg = " + std::to_string(circ->NoStringBeg) +
+                      ", NoOrientChPar = " + std::to_string(circ->NoOrientChPar),
+                  "TModuleLayout", "DefInvCircuits_FromSEInverterList", ltDev);
+      InvCircuits.push_back(std::move(circ));
+    }
+  }
+  WriteLogMsg("SolarEdge circuits: " + std::to_string(InvCircuits.size()), "TModuleLayout",
+              "DefInvCircuits_FromSEInverterList", ltDev);
+  return rec;
+}
+
+tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
+  tErrorRec rec;
+  TMainArray* a = MainArray();
+  THWInverterList* hw = a != nullptr && a->HWInverterList ? a->HWInverterList->HWList() : nullptr;
+  if (hw == nullptr) return rec;
+  InvCircMode = icByInverter;
+  const bool tracking = a->IsTracking();
+  const size_t before = InvCircuits.size();
+  // The Huawei inverters are numbered in the system after the SolarEdge ones.
+  const int32_t invBase = a->HasSolarEdge() && a->SEInverterList && a->SEInverterList->SEList() != nullptr
+                              ? a->SEInverterList->SEList()->NSEInverter()
+                              : 0;
+  for (int32_t e = 1; e <= hw->NInverters(); ++e) {
+    const THWInverter* inv = hw->HWInverter(e);
+    if (inv == nullptr) continue;
+    for (int32_t p = 1; p <= 4; ++p) {
+      const THWString* first = inv->HWString(p, 1);
+      if (first == nullptr) continue;
+      TSubArray* sa = a->SubArrayById(inv->SubArrayID(p));
+      if (sa == nullptr) continue;
+      const int32_t pos = a->IndexOf(sa) + 1;
+      const int32_t beg = MLCircFirstStringOfSubArray(*a, pos) + first->NoStringInSub - 1;
+      // A second string on the input is the next one of the sub-array.
+      const int32_t nStr = inv->NStrPerMPPT(p) == 2 || inv->HWString(p, 2) != nullptr ? 2 : 1;
+      auto circ = std::make_unique<TInvCircuit>(beg, nStr, sa->NModSerie);
+      circ->NoInvCircuit = static_cast<int32_t>(InvCircuits.size()) + 1;
+      MLCircFromSubArray(*circ, *sa);
+      // A mixed sub-array's strings beyond its first orientation's lie on the next orientation.
+      circ->NoOrientChPar = tracking ? 0
+                            : sa->IsMixedOrientation() && first->NoStringInSub > sa->NStrOrient1 ? sa->NoOrientation + 1
+                                                                                                  : sa->NoOrientation;
+      circ->NoInvModel = MLCircModelNo(InvModelsList, *sa);
+      circ->NoInvInSystem = invBase + e;
+      circ->NoInvSubArray = first->NoStringInSub;
+      circ->NoInvMPPT = p;
+      circ->NStringsInvSE = hw->NMPPTUsedPerInverter(sa->SubArrayID);
+      circ->NoStringMix = circ->NoStringEnd();
+      WriteLogMsg("Inverter " + std::to_string(e) + ", MPPT " + std::to_string(p) + ": NoInvCirc = " +
+                      std::to_string(circ->NoInvCircuit) + ", NoStringBeg = " + std::to_string(beg) +
+                      ", NoStringEnd = " + std::to_string(circ->NoStringEnd()) +
+                      ", NoSubArrayPar = " + std::to_string(circ->NoSubArrayPar),
+                  "TModuleLayout", "DefInvCircuits_FromHWInverterList", ltDev);
+      InvCircuits.push_back(std::move(circ));
+    }
+  }
+  WriteLogMsg("Huawei circuits: " + std::to_string(InvCircuits.size() - before), "TModuleLayout",
+              "DefInvCircuits_FromHWInverterList", ltDev);
   return rec;
 }
 

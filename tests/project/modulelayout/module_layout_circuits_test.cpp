@@ -1,0 +1,180 @@
+// The layout's inverter circuits derived from the array's vendor lists and sub-arrays: one per SolarEdge string,
+// one per used Huawei input, then one per input of the plain sub-arrays, every circuit numbered by its place in
+// the list (the modules find their circuit by that number), with the inverter and input numbers of the system.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/array_links.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "project/vendor/array_parts.h"
+#include "project/vendor/huawei.h"
+#include "project/vendor/solar_edge.h"
+
+namespace tarvik {
+namespace {
+
+enum class TMLCKind { Plain, SolarEdge, Huawei };
+
+// A sub-array of nStr strings of 10 modules on one single-input inverter (the variant's first sub-array, then
+// new ones), of a vendor's optimizers when asked.
+TSubArray& MLCSubArray(TVCalcul& v, TMLCKind aKind, int32_t nStr) {
+  TMainArray& a = *v.GetMainArray();
+  TSubArray* sa = a.SubArray(1);
+  if (!sa->NomFInverter.empty()) {
+    auto fresh = std::make_unique<TSubArray>(&a);
+    sa = fresh.get();
+    a.AddSubArray(std::move(fresh));
+  }
+  sa->NomFInverter = aKind == TMLCKind::Plain ? "Plain.OND" : aKind == TMLCKind::Huawei ? "Huawei.OND" : "SE.OND";
+  sa->PVModule = std::make_unique<TPVModule>();
+  sa->PVModule->SetParentObj(sa);
+  sa->Inverter = std::make_unique<TGridInverter>();
+  sa->Inverter->SetParentObj(sa);
+  sa->NModSerie = 10;
+  sa->NStringCh = nStr;
+  sa->NInverter = 1;
+  sa->NoOrientation = 1;
+  if (aKind != TMLCKind::Plain) {
+    sa->SetSolarEdge(true);  // the optimizer bit, whichever vendor
+    sa->OptimizerType = aKind == TMLCKind::Huawei ? opHuawei : opSolarEdge;
+    sa->Optimizer = std::make_unique<TOptimizer>();
+    sa->Optimizer->Commercial->Model = aKind == TMLCKind::Huawei ? "SUN2000-450W-P" : "P401";
+  }
+  return *sa;
+}
+
+struct TMLCExpected {
+  int32_t stringBeg, nStrings, inverter, input, subArrayNo;
+};
+
+void MLCExpectCircuits(const TVCalcul& v, const std::vector<TMLCExpected>& aExpected) {
+  const TModuleLayout& l = *v.ModuleLayout;
+  ASSERT_EQ(l.InvCircuits.size(), aExpected.size());
+  for (size_t k = 0; k < aExpected.size(); ++k) {
+    SCOPED_TRACE("circuit " + std::to_string(k + 1));
+    const TInvCircuit& c = *l.InvCircuits[k];
+    const TMLCExpected& e = aExpected[k];
+    EXPECT_EQ(c.NoInvCircuit, static_cast<int32_t>(k) + 1);
+    EXPECT_EQ(l.InvCircuit(c.NoInvCircuit), &c);
+    EXPECT_EQ(c.NoStringBeg, e.stringBeg);
+    EXPECT_EQ(c.NStringsInv, e.nStrings);
+    EXPECT_EQ(c.NoInvInSystem, e.inverter);
+    EXPECT_EQ(c.NoInvMPPT, e.input);
+    EXPECT_EQ(c.NoSubArrayPar, v.GetMainArray()->SubArray(e.subArrayNo)->SubArrayID);
+  }
+}
+
+// One table whose module k is attributed to global string strings[k].
+void MLCTableOnStrings(TModuleLayout& l, const std::vector<int32_t>& aStrings) {
+  TMLTable& t = l.AddMLTable(0);
+  t.ModLength = 1.7;
+  t.ModWidth = 1.0;
+  t.MainWidth = static_cast<double>(aStrings.size()) * 1.72;
+  t.MainHeight = 1.0;
+  t.ModSpacingX = 0.02;
+  t.FillModules();
+  ASSERT_EQ(t.Modules.size(), aStrings.size());
+  for (size_t k = 0; k < aStrings.size(); ++k) t.Modules[k]->NoStringPar = aStrings[k];
+}
+
+class ModuleLayoutCircuits : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterArrayParts(); }
+};
+
+TEST_F(ModuleLayoutCircuits, SolarEdgeStringsThenPlainInputsNumberedByPlace) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  MLCSubArray(v, TMLCKind::SolarEdge, 3);
+  MLCSubArray(v, TMLCKind::SolarEdge, 2);
+  MLCSubArray(v, TMLCKind::Plain, 2);
+  TMainArray& a = *v.GetMainArray();
+  a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+  ASSERT_NE(a.SEInverterList, nullptr);
+  TSEInverterList& se = *a.SEInverterList->SEList();
+  // Inverter 1: two strings of sub-array 1 and one of sub-array 2; inverter 2: sub-array 1, a string naming a
+  // sub-array the array lacks, sub-array 2.
+  se.AppendInverter(1)->NoSAStringsList = {1, 1, 2};
+  se.AppendInverter(1)->NoSAStringsList = {1, 9, 2};
+  ASSERT_TRUE(v.ModuleLayout->DefInvCircuits_FromMainArray().HasNoErrorOrWarning());
+  // Global strings: sub-array 1 holds 1 to 3, sub-array 2 holds 4 and 5, sub-array 3 holds 6 and 7.
+  MLCExpectCircuits(v, {{1, 1, 1, 1, 1},
+                        {2, 1, 1, 2, 1},
+                        {4, 1, 1, 3, 2},
+                        {3, 1, 2, 1, 1},
+                        {5, 1, 2, 3, 2},
+                        {6, 2, 3, 1, 3}});
+  EXPECT_EQ(v.ModuleLayout->InvCircMode, icByMixed);
+  EXPECT_EQ(v.ModuleLayout->InvCircuits[0]->NStringsInvSE, 3);
+  EXPECT_EQ(v.ModuleLayout->InvCircuits[0]->CircOptimizType, opSolarEdge);
+  EXPECT_EQ(v.ModuleLayout->InvCircuits[5]->CircOptimizType, opNone);
+
+  // The modules of the string after the missing one find its circuit, the plain ones theirs.
+  MLCTableOnStrings(*v.ModuleLayout, {5, 5, 6, 7});
+  ASSERT_TRUE(v.ModuleLayout->DispatchModulesAttrib().HasNoErrorOrWarning());
+  const TMLTable& t = *v.ModuleLayout->MLTable(1);
+  for (const auto& m : t.Modules) {
+    const TInvCircuit* c = v.ModuleLayout->InvCircuit(m->NoInvCircuitPar);
+    ASSERT_NE(c, nullptr) << m->NoModule;
+    EXPECT_TRUE(c->HoldsModule(*m, m->NoStringPar)) << m->NoModule;
+  }
+  EXPECT_EQ(t.Modules[0]->NoInvCircuitPar, 5);
+  EXPECT_EQ(t.Modules[2]->NoInvCircuitPar, 6);
+  EXPECT_EQ(v.ModuleLayout->VerifStrAttributed({}, efMLS_ModulesInExcess).ErrCode, ecNone);
+
+  // The SolarEdge sub-arrays alone: inverter mode; without the list they have no circuit at all.
+  a.SubArray(3)->SetSolarEdge(true);
+  a.SubArray(3)->OptimizerType = opSolarEdge;
+  (void)v.ModuleLayout->DefInvCircuits_FromMainArray();
+  EXPECT_EQ(v.ModuleLayout->InvCircMode, icByInverter);
+  EXPECT_EQ(v.ModuleLayout->InvCircuits.size(), 5u);
+  a.SEInverterList.reset();
+  (void)v.ModuleLayout->DefInvCircuits_FromMainArray();
+  EXPECT_TRUE(v.ModuleLayout->InvCircuits.empty());
+}
+
+TEST_F(ModuleLayoutCircuits, HuaweiInputsFollowTheSolarEdgeStrings) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  MLCSubArray(v, TMLCKind::SolarEdge, 1);
+  TSubArray& hwSa = MLCSubArray(v, TMLCKind::Huawei, 4);
+  MLCSubArray(v, TMLCKind::Plain, 1);
+  TMainArray& a = *v.GetMainArray();
+  a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+  a.HWInverterList = CreateArrayPart(apHWInverterList, &a);
+  ASSERT_TRUE(a.SEInverterList && a.HWInverterList);
+  a.SEInverterList->SEList()->AppendInverter(1)->NoSAStringsList = {1};
+  THWInverterList& hw = *a.HWInverterList->HWList();
+  for (int32_t n = 1; n <= 4; ++n) {
+    auto s = std::make_unique<THWString>(&hw);
+    s->StringID = n;
+    s->SubArrayID = hwSa.SubArrayID;
+    s->NoStringInSub = n;
+    hw.HWStringsList.push_back(std::move(s));
+  }
+  // Inverter 1: strings 1 and 2 on input 1, string 3 on input 3; inverter 2: string 4 on input 2.
+  THWInverter& i1 = *hw.AddInverter();
+  i1.HWStringsID[1] = 1;
+  i1.HWStrings2ID[1] = 2;
+  i1.HWStringsID[3] = 3;
+  hw.AddInverter()->HWStringsID[2] = 4;
+  ASSERT_GT(a.HasHuawei(3), 0);
+  ASSERT_TRUE(v.ModuleLayout->DefInvCircuits_FromMainArray().HasNoErrorOrWarning());
+  // Global strings: the SolarEdge string 1, the Huawei ones 2 to 5, the plain one 6. The Huawei circuits and
+  // inverters are numbered on from the SolarEdge ones, the plain inverter after them.
+  MLCExpectCircuits(v, {{1, 1, 1, 1, 1}, {2, 2, 2, 1, 2}, {4, 1, 2, 3, 2}, {5, 1, 3, 2, 2}, {6, 1, 4, 1, 3}});
+  EXPECT_EQ(v.ModuleLayout->InvCircuits[1]->NoInvSubArray, 1);
+  EXPECT_EQ(v.ModuleLayout->InvCircuits[1]->CircOptimizType, opHuawei);
+  EXPECT_EQ(v.ModuleLayout->InvCircMode, icByMixed);
+}
+
+}  // namespace
+}  // namespace tarvik
