@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,6 +20,8 @@
 
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/typed_bindings.h"
+#include "util/text/dates.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -326,6 +330,100 @@ TEST_F(FormBindingTest, AHiddenControlIsNotReadBack) {
   Dlg->Tabs->setCurrentIndex(1);
   EXPECT_EQ(Dlg->TransferController().RestoreVariables(), 0);
   EXPECT_EQ(Model.Name, "changed");
+}
+
+TEST_F(FormBindingTest, ModifValuesTellsWhatTheUserChangedBeyondTheTolerance) {
+  TTransferController& c = Dlg->TransferController();
+  EXPECT_FALSE(Dlg->ModifValues());  // nothing remembered yet
+  c.StoreValues();
+  c.GetTransferControl(1)->SetTolerance(0.001);  // a tenth of a percent
+  EXPECT_FALSE(Dlg->ModifValues());
+  Retype(Dlg->Ratio, QStringLiteral("12.4"));
+  Dlg->StepEdit->setFocus();
+  QTRY_COMPARE(Model.Ratio, 0.124);
+  EXPECT_FALSE(Dlg->ModifValues());  // 0.000544 away: within the tolerance
+  Retype(Dlg->Ratio, QStringLiteral("12.5"));
+  Dlg->StepEdit->setFocus();
+  QTRY_COMPARE(Model.Ratio, 0.125);
+  EXPECT_TRUE(Dlg->ModifValues());
+  EXPECT_TRUE(Dlg->ModifValues({1}));
+  EXPECT_FALSE(Dlg->ModifValues({2, 3}));
+  Dlg->Tabs->setCurrentIndex(1);
+  Retype(Dlg->Name, QStringLiteral("Roof"));  // texts differ by case too
+  QTest::keyClick(Dlg->Name, Qt::Key_Return);
+  QTRY_COMPARE(Model.Name, std::string("Roof"));
+  EXPECT_TRUE(Dlg->ModifValues({3}));
+  // Given back, each binding holds what it remembered.
+  c.GetTransferControl(1)->RestoreValue();
+  c.GetTransferControl(3)->RestoreValue();
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.123456);
+  EXPECT_EQ(Model.Name, "roof");
+  EXPECT_FALSE(Dlg->ModifValues());
+}
+
+// The remembered value of every kind of binding, changed by the model, against the binding's tolerance.
+TEST(TransferControlMemoryTest, EachKindTellsAChangeBeyondItsTolerance) {
+  tarvik_testing::EnsureUiApp();
+  QWidget form;
+  auto* edit = new QLineEdit(&form);
+  auto* box = new QCheckBox(&form);
+  auto* combo = new QComboBox(&form);
+  auto* text = new QLineEdit(&form);
+  auto* date = new QDateTimeEdit(&form);
+  uint32_t count = 5;
+  bool flag = false;
+  int choice = 1;
+  std::string name = "a";
+  TDate when = MakeTDate(2020, 6, 1, 12, 0, 0);
+  int choiceReads = 0;
+  TTransferController c;
+  // A count as wide as an unsigned 32-bit number.
+  TTransferControl* countCtrl = c.AddRecReal(
+      1, 10, 0, 0.0, 4294967295.0, 1.0, [&] { return static_cast<double>(count); },
+      [&](double v) { count = static_cast<uint32_t>(v); }, edit);
+  c.AddRecBoolean(2, flag, box);
+  c.AddRecEnum(3, [&] { ++choiceReads; return choice; }, [&](int v) { choice = v; }, combo)->SetTolerance(1.0);
+  c.AddRecString(4, 10, name, text);
+  c.AddRecDateTime(5, [&] { return when; }, [&](TDate d) { when = d; }, date);
+  c.StoreValues();
+  EXPECT_FALSE(c.ModifValues());
+
+  count = 3000000000u;
+  countCtrl->SetTolerance(2999999994.0);
+  EXPECT_TRUE(c.ModifValues({1}));
+  countCtrl->SetTolerance(2999999995.0);  // exactly the difference: not beyond it
+  EXPECT_FALSE(c.ModifValues({1}));
+  countCtrl->SetTolerance(0.0);
+  // The first binding changed answers; the later ones are not asked.
+  choiceReads = 0;
+  EXPECT_TRUE(c.ModifValues({3, 1}));
+  EXPECT_EQ(choiceReads, 0);
+  count = 5;
+
+  struct TCase {
+    const char* What;
+    std::function<void()> Change;
+    int ID;
+    bool Modified;
+  };
+  const TCase cases[] = {
+      {"a flag set", [&] { flag = true; }, 2, true},
+      {"a choice moved by the tolerance", [&] { choice = 2; }, 3, false},
+      {"a choice moved beyond it", [&] { choice = 3; }, 3, true},
+      {"a text of another case", [&] { name = "A"; }, 4, true},
+      {"a date a second later", [&] { when.Second = 1; }, 5, true},
+  };
+  for (const TCase& k : cases) {
+    k.Change();
+    EXPECT_EQ(c.ModifValues({k.ID}), k.Modified) << k.What;
+    EXPECT_EQ(c.ModifValues(), k.Modified) << k.What;
+    c.GetTransferControl(k.ID)->RestoreValue();
+    EXPECT_FALSE(c.ModifValues()) << k.What << ": given back";
+  }
+  EXPECT_EQ(flag, false);
+  EXPECT_EQ(choice, 1);
+  EXPECT_EQ(name, "a");
+  EXPECT_EQ(when, MakeTDate(2020, 6, 1, 12, 0, 0));
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ class TFormAnc : public QDialog {
   // The controls of a group named together shown or hidden, enabled or disabled at once; null ones are skipped.
   static void SetControlsVisible(std::initializer_list<QWidget*> aControls, bool aVisible);
   static void SetControlsEnabled(std::initializer_list<QWidget*> aControls, bool aEnabled);
+  // Whether the bindings aIDs (all when empty) hold values the user changed since they were remembered
+  // (TTransferController::StoreValues), beyond each binding's tolerance.
+  bool ModifValues(std::initializer_list<int> aIDs = {}) const { return fController.ModifValues(aIDs); }
 
   void accept() override;
   void reject() override;

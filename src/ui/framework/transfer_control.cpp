@@ -75,7 +75,7 @@ bool TTransferControlEdit::RestoreVariable() {
   fChanged = false;
   if (!Showing()) return true;
   double value = fGetter();
-  const bool ok = RestoreValue(Edit()->text().toStdString(), fFormat, value, fChanged, &fMessage);
+  const bool ok = tarvik::ui::RestoreValue(Edit()->text().toStdString(), fFormat, value, fChanged, &fMessage);
   if (ok && fChanged && fSetter) fSetter(value);
   TransferSetErrorState(Edit(), !ok);
   return ok;
@@ -287,6 +287,77 @@ bool TTransferControlDateTime::RestoreVariable() {
     if (fSetter) fSetter(v);
   }
   return true;
+}
+
+// ---- The remembered value ----
+
+void TTransferControl::StoreValue() { fMem = ReadMemValue(); }
+
+void TTransferControl::RestoreValue() {
+  if (HasStoredValue()) WriteMemValue(fMem);
+}
+
+bool TTransferControl::ModifValue() const {
+  if (!HasStoredValue()) return false;
+  const TTransferMemValue now = ReadMemValue();
+  if (now.index() != fMem.index()) return false;
+  constexpr double kEps = 1e-9;
+  if (const auto* m = std::get_if<long long>(&fMem)) {
+    // Both come from numbers of at most 32 bits: the difference of two long longs cannot overflow.
+    const long long d = std::get<long long>(now) - *m;
+    return static_cast<double>(d < 0 ? -d : d) > fModifTolerance + kEps;
+  }
+  if (const auto* m = std::get_if<double>(&fMem)) {
+    const double v = std::get<double>(now);
+    if (std::isnan(*m) || std::isnan(v)) return std::isnan(*m) != std::isnan(v);
+    return std::fabs(*m - v) > fModifTolerance + kEps;
+  }
+  return !(now == fMem);
+}
+
+TTransferMemValue TTransferControlEdit::ReadMemValue() const { return fGetter ? fGetter() : TTransferMemValue{}; }
+void TTransferControlEdit::WriteMemValue(const TTransferMemValue& aValue) {
+  if (const auto* v = std::get_if<double>(&aValue); v && fSetter) fSetter(*v);
+}
+
+TTransferMemValue TTransferControlEditString::ReadMemValue() const {
+  return fGetter ? fGetter() : TTransferMemValue{};
+}
+void TTransferControlEditString::WriteMemValue(const TTransferMemValue& aValue) {
+  if (const auto* v = std::get_if<std::string>(&aValue); v && fSetter) fSetter(*v);
+}
+
+TTransferMemValue TTransferControlCheckBox::ReadMemValue() const { return fGetter ? fGetter() : TTransferMemValue{}; }
+void TTransferControlCheckBox::WriteMemValue(const TTransferMemValue& aValue) {
+  if (const auto* v = std::get_if<bool>(&aValue); v && fSetter) fSetter(*v);
+}
+
+TTransferMemValue TTransferControlComboBox::ReadMemValue() const {
+  return fGetter ? TTransferMemValue{static_cast<long long>(fGetter())} : TTransferMemValue{};
+}
+void TTransferControlComboBox::WriteMemValue(const TTransferMemValue& aValue) {
+  if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(static_cast<int>(*v));
+}
+
+TTransferMemValue TTransferControlLabel::ReadMemValue() const { return fGetter ? fGetter() : TTransferMemValue{}; }
+
+TTransferMemValue TTransferControlRadioGroup::ReadMemValue() const {
+  return fGetter ? TTransferMemValue{static_cast<long long>(fGetter())} : TTransferMemValue{};
+}
+void TTransferControlRadioGroup::WriteMemValue(const TTransferMemValue& aValue) {
+  if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(static_cast<int>(*v));
+}
+
+TTransferMemValue TTransferControlTrackBar::ReadMemValue() const {
+  return fGetter ? TTransferMemValue{static_cast<long long>(fGetter())} : TTransferMemValue{};
+}
+void TTransferControlTrackBar::WriteMemValue(const TTransferMemValue& aValue) {
+  if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(static_cast<int>(*v));
+}
+
+TTransferMemValue TTransferControlDateTime::ReadMemValue() const { return fGetter ? fGetter() : TTransferMemValue{}; }
+void TTransferControlDateTime::WriteMemValue(const TTransferMemValue& aValue) {
+  if (const auto* v = std::get_if<TDate>(&aValue); v && fSetter) fSetter(*v);
 }
 
 }  // namespace tarvik::ui

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <QString>
@@ -37,6 +38,9 @@ enum TTransferControlOption : uint16_t {
   tcoHighlightRequired = 1u << 9,  // an invalid or missing entry is shown in the error colours
 };
 using TTransferControlOptions = uint16_t;
+
+// A value of the model as a binding remembers it: nothing yet, a flag, a whole number, a real, a text or a date.
+using TTransferMemValue = std::variant<std::monostate, bool, long long, double, std::string, TDate>;
 
 class TTransferControl {
  public:
@@ -74,7 +78,27 @@ class TTransferControl {
   // Writes the default value into the variable; a kind without a default leaves it alone.
   virtual void RestoreDefault() {}
 
+  // ---- The value remembered (to tell later whether the user changed it, or to give it back) ----
+  // Remembers the variable's current value.
+  void StoreValue();
+  // Writes the remembered value back into the variable; nothing when none was remembered.
+  void RestoreValue();
+  // Whether the variable now differs from the remembered value by more than the tolerance (flags, texts and dates:
+  // any difference). False while nothing is remembered: no change can be told then.
+  bool ModifValue() const;
+  TTransferControl* SetTolerance(double aVal) {
+    fModifTolerance = aVal;
+    return this;
+  }
+  double Tolerance() const { return fModifTolerance; }
+  bool HasStoredValue() const { return !std::holds_alternative<std::monostate>(fMem); }
+
  protected:
+  // The variable's current value in the form the kind remembers it, and its writing back; a kind without a
+  // variable answers nothing and writes nothing.
+  virtual TTransferMemValue ReadMemValue() const { return {}; }
+  virtual void WriteMemValue(const TTransferMemValue&) {}
+
   // Ticks the default box, without its click, exactly when aValue lies within aTolerance of the default.
   void ShowDefault(double aValue, double aTolerance) const;
 
@@ -84,6 +108,8 @@ class TTransferControl {
   QWidget* fControl;
   bool fChanged = false;
   std::string fMessage;
+  double fModifTolerance = 0.0;
+  TTransferMemValue fMem;
 };
 
 // A number in an edit, with its format (decimals, multiplier, limits, "N/A").
@@ -104,6 +130,11 @@ class TTransferControlEdit : public TTransferControl {
   void Step(int aSteps);
   void RestoreDefault() override;
 
+
+ protected:
+  TTransferMemValue ReadMemValue() const override;
+  void WriteMemValue(const TTransferMemValue& aValue) override;
+
  private:
   TValueFormat fFormat;
   TGetter<double> fGetter;
@@ -122,6 +153,11 @@ class TTransferControlEditString : public TTransferControl {
   bool RestoreVariable() override;
   bool CheckEntry() override;
 
+
+ protected:
+  TTransferMemValue ReadMemValue() const override;
+  void WriteMemValue(const TTransferMemValue& aValue) override;
+
  private:
   int fNCar;
   TGetter<std::string> fGetter;
@@ -137,6 +173,11 @@ class TTransferControlCheckBox : public TTransferControl {
   // True for a default of 1e-9 or more in size.
   void RestoreDefault() override;
 
+
+ protected:
+  TTransferMemValue ReadMemValue() const override;
+  void WriteMemValue(const TTransferMemValue& aValue) override;
+
  private:
   TGetter<bool> fGetter;
   TSetter<bool> fSetter;
@@ -151,6 +192,11 @@ class TTransferControlComboBox : public TTransferControl {
   bool RestoreVariable() override;
   bool CheckEntry() override;
 
+
+ protected:
+  TTransferMemValue ReadMemValue() const override;
+  void WriteMemValue(const TTransferMemValue& aValue) override;
+
  private:
   TGetter<int> fGetter;
   TSetter<int> fSetter;
@@ -162,6 +208,10 @@ class TTransferControlLabel : public TTransferControl {
   TTransferControlLabel(int aID, QLabel* aLabel, TGetter<std::string> aGetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
+
+
+ protected:
+  TTransferMemValue ReadMemValue() const override;
 
  private:
   TGetter<std::string> fGetter;
@@ -178,6 +228,11 @@ class TTransferControlRadioGroup : public TTransferControl {
   bool RestoreVariable() override;
   bool CheckEntry() override;
 
+
+ protected:
+  TTransferMemValue ReadMemValue() const override;
+  void WriteMemValue(const TTransferMemValue& aValue) override;
+
  private:
   QButtonGroup* fGroup;
   TGetter<int> fGetter;
@@ -191,6 +246,11 @@ class TTransferControlTrackBar : public TTransferControl {
   void StoreVariable() override;
   bool RestoreVariable() override;
 
+
+ protected:
+  TTransferMemValue ReadMemValue() const override;
+  void WriteMemValue(const TTransferMemValue& aValue) override;
+
  private:
   TGetter<int> fGetter;
   TSetter<int> fSetter;
@@ -202,6 +262,11 @@ class TTransferControlDateTime : public TTransferControl {
   TTransferControlDateTime(int aID, QDateTimeEdit* aEdit, TGetter<TDate> aGetter, TSetter<TDate> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
+
+
+ protected:
+  TTransferMemValue ReadMemValue() const override;
+  void WriteMemValue(const TTransferMemValue& aValue) override;
 
  private:
   TGetter<TDate> fGetter;

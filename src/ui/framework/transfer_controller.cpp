@@ -349,4 +349,16 @@ bool TTransferController::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return QObject::eventFilter(aWatched, aEvent);
 }
 
+void TTransferController::StoreValues() {
+  for (auto& c : fTable) c->StoreValue();
+}
+
+bool TTransferController::ModifValues(const std::vector<int>& aIDs) const {
+  for (const auto& c : fTable) {
+    if (!aIDs.empty() && std::find(aIDs.begin(), aIDs.end(), c->ID()) == aIDs.end()) continue;
+    if (c->ModifValue()) return true;
+  }
+  return false;
+}
+
 }  // namespace tarvik::ui

@@ -77,6 +77,12 @@ class TTransferController : public QObject {
   int RestoreVariables();
   bool RestoreVariable(TTransferControl* aCtrl, bool aNotifyChange);
   bool HasVariableChanged(int aID) const;
+  // Every binding remembers its variable's value (a dialog does it when it opens, to ask later what the user
+  // changed).
+  void StoreValues();
+  // Whether one of the bindings with the ids aIDs (all bindings when empty) holds a value that differs from the
+  // one it remembered by more than its tolerance; the bindings after the first changed one are not asked.
+  bool ModifValues(const std::vector<int>& aIDs = {}) const;
   // The id of the first binding whose control is not showing and holds an entry that would be refused, or 0: OK
   // must not close over a wrong entry on a page the user cannot see.
   int FirstInvalidHidden() const;
