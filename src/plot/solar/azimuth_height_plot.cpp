@@ -256,9 +256,10 @@ void TAzimuthHeightPlot::DrawYearBand() {
     x.push_back(PageXOf(std::clamp(az, lo, hi), std::clamp(h, 0.0, 90.0)));
     y.push_back(PageYOf(std::clamp(az, lo, hi), std::clamp(h, 0.0, 90.0)));
   };
-  // In polar form the paths are joined along the horizon circle.
+  // In polar form the paths are joined along the horizon circle, a point every 3 degrees at least.
   auto alongHorizon = [&](double aFrom, double aTo) {
-    for (int i = 1; i <= 20; ++i) add(aFrom + (aTo - aFrom) * i / 21.0, 0);
+    const int n = std::max(21, static_cast<int>(std::fabs(aTo - aFrom) / 3) + 1);
+    for (int i = 1; i < n; ++i) add(aFrom + (aTo - aFrom) * i / n, 0);
   };
   // A path that starts above the axis (midnight sun) is closed down along the axis edges.
   if (summer.Y.front() > 1) add(summer.X.front(), 0);
@@ -275,7 +276,11 @@ void TAzimuthHeightPlot::DrawYearBand() {
   }
   if (summer.Y.back() > 1) add(summer.X.back(), 0);
   if (winter.X.empty()) {
+    // Polar night in winter: the band reaches down to the horizon. In polar form that is the horizon circle back
+    // through the equator side; a midnight sun's path goes round the zenith, so that the band is the ring between
+    // it and the horizon, not the disc it encloses.
     add(summer.X.back(), 0);
+    if (fPolar) alongHorizon(summer.X.back(), summer.X.front());
     add(summer.X.front(), 0);
   }
   if (fPolar && !winter.X.empty()) alongHorizon(summer.X.back(), winter.X.back());

@@ -272,5 +272,37 @@ TEST(AzimuthHeightPlot, PolarForm) {
   }
 }
 
+// At 70 deg N the June sun never sets (3.4 deg at midnight, 43.4 deg at noon) and the December sun never rises: in
+// polar form the year band is the ring between the June path and the horizon. The zenith, which the sun never
+// reaches there, stays outside it; the equator side at 20 deg and near the pole side at 2 deg are inside.
+TEST(AzimuthHeightPlot, PolarBandOfAMidnightSun) {
+  TGeoSite site;
+  PathSite(site, 70.0, false);
+  TRecordingCanvas canvas(800, 800);
+  TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 120, TAzimuthHeightPlot::kSiteReportOptions, Plane(0, 0), &site,
+                       nullptr);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.AxesPolar = true;
+  p.Paint();
+  const TRecordedPrimitive* band = nullptr;
+  for (const TRecordedPrimitive* g : canvas.OfKind(TRecordedKind::rkPolygon))
+    if (band == nullptr || g->Points.size() > band->Points.size()) band = g;
+  ASSERT_NE(band, nullptr);
+  const auto inside = [&](double aAzim, double aHeight) {
+    const double x = p.XPix(p.PageXOf(aAzim, aHeight)), y = p.YPix(p.PageYOf(aAzim, aHeight));
+    bool in = false;
+    const auto& q = band->Points;
+    for (size_t i = 0, j = q.size() - 1; i < q.size(); j = i++)
+      if ((q[i].Y > y) != (q[j].Y > y) && x < q[j].X + (q[i].X - q[j].X) * (y - q[j].Y) / double(q[i].Y - q[j].Y))
+        in = !in;
+    return in;
+  };
+  EXPECT_FALSE(inside(0, 90));
+  EXPECT_FALSE(inside(0, 60));
+  EXPECT_TRUE(inside(0, 20));
+  EXPECT_TRUE(inside(165, 2));
+  EXPECT_TRUE(inside(90, 10));
+}
+
 }  // namespace
 }  // namespace tarvik
