@@ -141,12 +141,20 @@ tErrorRec TAgeing::CreateAlldata(int32_t aOption) {
       NCurvesRandom = 0;
       fRandom.Seed(static_cast<uint64_t>(static_cast<uint32_t>(RandomSeed)));
     }
-    const int32_t planned = NCurvesPlanned();
-    int32_t added = 0;
-    while (NCurvesRandom < kMaxCurves && (added < planned)) {
-      AgeingLossEvol[static_cast<size_t>(NCurvesRandom)] = CreateRandomCurve();
-      ++NCurvesRandom;
-      ++added;
+    const int32_t first = NCurvesRandom;
+    const int32_t count = std::max(0, std::min(NCurvesPlanned(), kMaxCurves - first));
+    std::vector<std::vector<double>> isc(static_cast<size_t>(count)), voc(static_cast<size_t>(count));
+    for (int32_t c = 0; c < count; ++c) DrawYearFactors(isc[static_cast<size_t>(c)], voc[static_cast<size_t>(c)]);
+    const std::function<void(int32_t)> one = [&](int32_t c) {
+      AgeingLossEvol[static_cast<size_t>(first + c)] = CurveOfYearFactors(isc[static_cast<size_t>(c)], voc[static_cast<size_t>(c)]);
+    };
+    if (ParallelFor && count > 1) ParallelFor(count, one);
+    else
+      for (int32_t c = 0; c < count; ++c) one(c);
+    NCurvesRandom = first + count;
+    if (count > 0) {
+      CorrYearISC = std::move(isc.back());
+      CorrYearVoc = std::move(voc.back());
     }
     AgeingLossAver = NewCurve(NYearSteps + 1);
     AgeingLossSigma = NewCurve(NYearSteps + 1);
@@ -168,30 +176,28 @@ tErrorRec TAgeing::CreateAlldata(int32_t aOption) {
   return rec;
 }
 
-std::unique_ptr<TProfile> TAgeing::CreateRandomCurve() {
-  SetRandomYearFactors();
+std::unique_ptr<TProfile> TAgeing::CurveOfYearFactors(const std::vector<double>& aISC, const std::vector<double>& aVoc) const {
   auto curve = NewCurve(NYearSteps + 1);
+  TAgeingSum sum;
   // At year 0 the modules are all alike: what the summed curve loses there is the summation's own error, not a
   // mismatch, and is taken off every year (else an array without dispersion would lose power by mismatch).
-  const double floor = MismatchLossYear(0);
+  const double floor = MismatchLossYear(aISC, aVoc, 0, sum);
   for (int32_t k = 0; k <= NYearSteps; ++k) {
     const double y = k * NYearOneStep;
-    const double loss = MismatchLossYear(y) - floor;
+    const double loss = MismatchLossYear(aISC, aVoc, y, sum) - floor;
     curve->AddPoint(y, PMaxNom > 1e-9 ? loss * 100 / PMaxNom : 0.0);
   }
   return curve;
 }
 
-void TAgeing::SetRandomYearFactors() {
+void TAgeing::DrawYearFactors(std::vector<double>& bISC, std::vector<double>& bVoc) {
   const size_t n = static_cast<size_t>(std::max<int32_t>(NSerieM, 0)) * static_cast<size_t>(std::max<int32_t>(NParallM, 0));
-  CorrYearISC.assign(n, 1.0);
-  CorrYearVoc.assign(n, 1.0);
+  bISC.assign(n, 1.0);
+  bVoc.assign(n, 1.0);
   for (size_t k = 0; k < n; ++k) {
-    if (ModulesRMSYearISC > 1e-9) CorrYearISC[k] = fRandom.GaussLim(1, ModulesRMSYearISC / 100, -NSigmaLimit, NSigmaLimit);
-    if (ModulesRMSYearVoc > 1e-9) CorrYearVoc[k] = fRandom.GaussLim(1, ModulesRMSYearVoc / 100, -NSigmaLimit, NSigmaLimit);
+    if (ModulesRMSYearISC > 1e-9) bISC[k] = fRandom.GaussLim(1, ModulesRMSYearISC / 100, -NSigmaLimit, NSigmaLimit);
+    if (ModulesRMSYearVoc > 1e-9) bVoc[k] = fRandom.GaussLim(1, ModulesRMSYearVoc / 100, -NSigmaLimit, NSigmaLimit);
   }
-  CorrISCMin = n > 0 ? *std::min_element(CorrYearISC.begin(), CorrYearISC.end()) : 0.0;
-  CorrISCMax = n > 0 ? *std::max_element(CorrYearISC.begin(), CorrYearISC.end()) : 0.0;
 }
 
 double TAgeing::CorrISCYear(int32_t aNoModule, double aYear) const {
@@ -202,26 +208,29 @@ double TAgeing::CorrVocYear(int32_t aNoModule, double aYear) const {
   return (CorrYearVoc[static_cast<size_t>(aNoModule)] - 1) * aYear + 1;
 }
 
-double TAgeing::MismatchLossYear(double aYear) {
-  const int32_t n = static_cast<int32_t>(CorrYearISC.size());
-  CorrISC.resize(static_cast<size_t>(n));
-  CorrVoc.resize(static_cast<size_t>(n));
-  for (int32_t k = 0; k < n; ++k) {
-    CorrISC[static_cast<size_t>(k)] = CorrISCYear(k, aYear);
-    CorrVoc[static_cast<size_t>(k)] = CorrVocYear(k, aYear);
+double TAgeing::MismatchLossYear(const std::vector<double>& aISC, const std::vector<double>& aVoc, double aYear,
+                                 TAgeingSum& bSum) const {
+  const size_t n = std::min(aISC.size(), aVoc.size());
+  bSum.CorrISC.resize(n);
+  bSum.CorrVoc.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    bSum.CorrISC[k] = (aISC[k] - 1) * aYear + 1;
+    bSum.CorrVoc[k] = (aVoc[k] - 1) * aYear + 1;
   }
   // The string current grid spans the factors of this year.
+  double iscMin = 0, iscMax = 0;
   if (n > 0) {
-    CorrISCMin = *std::min_element(CorrISC.begin(), CorrISC.end());
-    CorrISCMax = *std::max_element(CorrISC.begin(), CorrISC.end());
+    iscMin = *std::min_element(bSum.CorrISC.begin(), bSum.CorrISC.end());
+    iscMax = *std::max_element(bSum.CorrISC.begin(), bSum.CorrISC.end());
   }
   for (int32_t p = 1; p <= NParallM; ++p) {
-    for (int32_t s = 1; s <= NSerieM; ++s) AddModule(s, p);
-    AddModSerie(p);
+    for (int32_t s = 1; s <= NSerieM; ++s)
+      AddModuleTo(s, p, bSum.CorrISC, bSum.CorrVoc, iscMin, iscMax, bSum.Serie, bSum.AffPann, bSum.Champ);
+    AddModSerieTo(p, bSum.Serie, bSum.Champ);
   }
-  CurveMaxPower(CaractChamp, PMaxRes, VMaxRes, IMaxRes);
-  IRefRes = CurveCurrent(CaractChamp, VMaxRes * Vref_mppRatio);
-  return PMaxNom - PMaxRes;
+  double pMax = 0, vMax = 0, iMax = 0;
+  CurveMaxPower(bSum.Champ, pMax, vMax, iMax);
+  return PMaxNom - pMax;
 }
 
 double TAgeing::ModuleWarrLinear(int32_t aNoPt) const {

@@ -6,6 +6,7 @@
 // same curves on every machine and at every speed.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 #include "util/math/profile.h"
 
 namespace tarvik {
+
+// The working curves of one mismatch sum: one per curve computed at a time.
+struct TAgeingSum {
+  std::vector<double> CorrISC, CorrVoc;
+  TIVCurve Serie, AffPann, Champ;
+};
 
 class TAgeing : public TMismatch {
  public:
@@ -47,9 +54,21 @@ class TAgeing : public TMismatch {
   // arrays, so that the work stays bounded (at least one).
   int32_t NCurvesPlanned() const;
 
-  std::unique_ptr<TProfile> CreateRandomCurve();
-  void SetRandomYearFactors();
-  double MismatchLossYear(double aYear);
+  // aWork(0 .. aCount - 1), each once, in any order and on any threads; empty: in order on the calling thread.
+  // Set by the callers that have worker threads (this layer has none); never copied with the object.
+  using TParallelFor = std::function<void(int32_t aCount, const std::function<void(int32_t)>& aWork)>;
+  TParallelFor ParallelFor;
+
+  // One curve's random yearly factors of every module (short-circuit current, open-circuit voltage), drawn from
+  // the object's generator. All the draws of an evolution are made first, in the order of its curves, so the
+  // curves do not depend on how many are summed at once.
+  void DrawYearFactors(std::vector<double>& bISC, std::vector<double>& bVoc);
+  // The mismatch loss curve (% of the nominal power, every NYearOneStep years) of one curve's factors. Only
+  // reads the object: curves may be computed side by side.
+  std::unique_ptr<TProfile> CurveOfYearFactors(const std::vector<double>& aISC, const std::vector<double>& aVoc) const;
+  // Power lost by mismatch (W) in year aYear with those factors, on the caller's working curves.
+  double MismatchLossYear(const std::vector<double>& aISC, const std::vector<double>& aVoc, double aYear,
+                          TAgeingSum& bSum) const;
   double CorrISCYear(int32_t aNoModule, double aYear) const;
   double CorrVocYear(int32_t aNoModule, double aYear) const;
 
@@ -68,6 +87,7 @@ class TAgeing : public TMismatch {
   double ModuleDegradFactor = 0.4;
   double ModulesRMSYearISC = 0.4;
   double ModulesRMSYearVoc = 0.4;
+  // The factors of the last curve drawn.
   std::vector<double> CorrYearISC, CorrYearVoc;
   std::array<std::unique_ptr<TProfile>, kMaxCurves> AgeingLossEvol;
   std::unique_ptr<TProfile> AgeingLossPure, AgeingLossAver, AgeingLossSigma;

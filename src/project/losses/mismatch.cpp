@@ -244,45 +244,53 @@ void TMismatch::CurveMaxPower(const TIVCurve& c, double& bP, double& bV, double&
 }
 
 void TMismatch::AddModule(int32_t aNoSerie, int32_t aNoParall) {
+  AddModuleTo(aNoSerie, aNoParall, CorrISC, CorrVoc, CorrISCMin, CorrISCMax, CaractSerie, CaractAffPann, CaractChamp);
+}
+
+void TMismatch::AddModuleTo(int32_t aNoSerie, int32_t aNoParall, const std::vector<double>& aCorrISC,
+                            const std::vector<double>& aCorrVoc, double aISCMin, double aISCMax, TIVCurve& bSerie,
+                            TIVCurve& bAffPann, const TIVCurve& aChamp) const {
   const size_t idx = static_cast<size_t>(aNoParall - 1) * static_cast<size_t>(NSerieM) + static_cast<size_t>(aNoSerie - 1);
-  if (aNoSerie < 1 || aNoParall < 1 || idx >= CorrISC.size()) return;
+  if (aNoSerie < 1 || aNoParall < 1 || idx >= aCorrISC.size()) return;
   if (aNoSerie == 1) {
-    CaractSerie.Clear();
+    bSerie.Clear();
     const int32_t m = std::clamp<int32_t>(static_cast<int32_t>(std::lround(0.8 * NPas)), 2, NPas - 1);
-    const double iTop = ISCEff * CorrISCMax * 1.005, iKnee = IMaxMod * CorrISCMin;
+    const double iTop = ISCEff * aISCMax * 1.005, iKnee = IMaxMod * aISCMin;
     for (int32_t k = 1; k <= NPas; ++k) {
       const double i = k <= m ? iTop - (iTop - iKnee) * (k - 1) / (m - 1) : iKnee - iKnee * (k - m) / (NPas - m);
-      CaractSerie.Y.push_back(i);
-      CaractSerie.X.push_back(0.0);
+      bSerie.Y.push_back(i);
+      bSerie.X.push_back(0.0);
     }
   }
-  const double cI = CorrISC[idx], cV = CorrVoc[idx];
-  CaractAffPann.Clear();
-  for (int32_t k = 0; k < CaractSerie.Size(); ++k) {
-    const double i = CaractSerie.Y[static_cast<size_t>(k)];
+  const double cI = aCorrISC[idx], cV = aCorrVoc[idx];
+  bAffPann.Clear();
+  for (int32_t k = 0; k < bSerie.Size(); ++k) {
+    const double i = bSerie.Y[static_cast<size_t>(k)];
     const double v = cI > 1e-9 ? ModuleVoltage(i / cI) : CaractI_VPann.X.empty() ? 0.0 : CaractI_VPann.X.front();
-    CaractSerie.X[static_cast<size_t>(k)] += v * cV;
-    const double x = CaractSerie.X[static_cast<size_t>(k)];
-    CaractAffPann.X.push_back(x);
-    CaractAffPann.Y.push_back(i + (aNoParall > 1 ? CurveCurrent(CaractChamp, x) : 0.0));
+    bSerie.X[static_cast<size_t>(k)] += v * cV;
+    const double x = bSerie.X[static_cast<size_t>(k)];
+    bAffPann.X.push_back(x);
+    bAffPann.Y.push_back(i + (aNoParall > 1 ? CurveCurrent(aChamp, x) : 0.0));
   }
 }
 
-void TMismatch::AddModSerie(int32_t aNoParall) {
+void TMismatch::AddModSerie(int32_t aNoParall) { AddModSerieTo(aNoParall, CaractSerie, CaractChamp); }
+
+void TMismatch::AddModSerieTo(int32_t aNoParall, const TIVCurve& aSerie, TIVCurve& bChamp) const {
   if (aNoParall == 1) {
-    CaractChamp.Clear();
+    bChamp.Clear();
     const double vMax = NSerieM * (VocEff + 2 * VocRMS);
     for (int32_t k = 0; k < NPas; ++k) {
-      CaractChamp.X.push_back(vMax * k / (NPas - 1));
-      CaractChamp.Y.push_back(0.0);
+      bChamp.X.push_back(vMax * k / (NPas - 1));
+      bChamp.Y.push_back(0.0);
     }
   }
   // The string curve runs from its short-circuit end (lowest voltage) to I = 0: X increases, except where
   // bypassed modules give equal voltages at the top; keep it non-decreasing for the interpolation.
-  TIVCurve s = CaractSerie;
+  TIVCurve s = aSerie;
   for (size_t k = 1; k < s.X.size(); ++k) s.X[k] = std::max(s.X[k], s.X[k - 1]);
-  for (int32_t k = 0; k < CaractChamp.Size(); ++k)
-    CaractChamp.Y[static_cast<size_t>(k)] += CurveCurrent(s, CaractChamp.X[static_cast<size_t>(k)]);
+  for (int32_t k = 0; k < bChamp.Size(); ++k)
+    bChamp.Y[static_cast<size_t>(k)] += CurveCurrent(s, bChamp.X[static_cast<size_t>(k)]);
 }
 
 double TMismatch::GlobalPResult(bool aEscape) {

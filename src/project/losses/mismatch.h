@@ -65,6 +65,11 @@ class TMismatch : public TObjPV {
   void SetRandomDistribution();
   void AddModule(int32_t aNoSerie, int32_t aNoParall);
   void AddModSerie(int32_t aNoParall);
+  // The same on curves and factors of the caller's (the object is only read: several sums may run at once).
+  void AddModuleTo(int32_t aNoSerie, int32_t aNoParall, const std::vector<double>& aCorrISC,
+                   const std::vector<double>& aCorrVoc, double aISCMin, double aISCMax, TIVCurve& bSerie,
+                   TIVCurve& bAffPann, const TIVCurve& aChamp) const;
+  void AddModSerieTo(int32_t aNoParall, const TIVCurve& aSerie, TIVCurve& bChamp) const;
   // A whole draw; with aEscape only the module curve and the factors, and 0 is returned.
   double GlobalPResult(bool aEscape);
   // Restarts the generator from Seed.

@@ -31,7 +31,7 @@ bool AgingCarriesWear(const TVCalcul& aVariant) {
 }
 
 // The work copy every run copies: no ageing tool of its own, the study's degradation model on its PV array.
-tErrorRec PrepareAgingWork(const TAgingTool& aTool, TToolCopy& bWork) {
+tErrorRec PrepareAgingWork(const TAgingTool& aTool, int aThreads, TToolCopy& bWork) {
   tErrorRec rec;
   TVCalcul& v = *bWork.Variant;
   v.AgingTool = TOpaqueBlock{};
@@ -58,7 +58,13 @@ tErrorRec PrepareAgingWork(const TAgingTool& aTool, TToolCopy& bWork) {
   }
   ageing->SetParentObj(array);
   UpdateFromMainArray(*ageing, array);
+  // The model's random mismatch curves, side by side on the study's threads (drawn first, in order: the curves
+  // do not depend on the threads).
+  ageing->ParallelFor = [aThreads](int32_t aCount, const std::function<void(int32_t)>& aWork) {
+    RunToolPieces(aThreads, static_cast<size_t>(aCount), [&](size_t k) { aWork(static_cast<int32_t>(k)); });
+  };
   (void)ageing->CreateAlldata(3);
+  ageing->ParallelFor = nullptr;
   array->SetDegradation(true);
   if (!ageing->IsValidAgeing()) {
     rec.SetError(efGEN_Error, {});
@@ -99,7 +105,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   if (n == 0) return out;
 
   TToolCopy work = ToolCopyOf(aVariant);
-  if (tErrorRec rec = PrepareAgingWork(bTool, work); rec.HasFatalError()) {
+  if (tErrorRec rec = PrepareAgingWork(bTool, aOptions.Threads, work); rec.HasFatalError()) {
     out.Result = rec;
     return out;
   }

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "components/pv_module/pv_module.h"
 #include "project/losses/ageing.h"
@@ -151,6 +155,40 @@ TEST(Ageing, MismatchEvolutionIsReproducibleAndGrows) {
   EXPECT_LT(std::fabs(y0), 1.0);
   EXPECT_GT(y30, y0 + 0.1);
   EXPECT_GT(a.GetDegradLossTotal(30), a.GetDegradLossModule(30));
+}
+
+// The curves summed side by side (here on threads, last curve first) are those of the summation in order, bit
+// for bit.
+TEST(Ageing, CurvesSummedSideBySideAreTheSequentialOnes) {
+  TAgeing seq, par;
+  std::atomic<int> handed{0};
+  par.ParallelFor = [&handed](int32_t aCount, const std::function<void(int32_t)>& aWork) {
+    handed += aCount;
+    std::vector<std::thread> threads;
+    for (int32_t c = aCount - 1; c >= 0; --c) threads.emplace_back([&aWork, c] { aWork(c); });
+    for (std::thread& t : threads) t.join();
+  };
+  for (TAgeing* g : {&seq, &par}) {
+    g->SetPVModule(&DemoModule());
+    g->NSerieM = 8;
+    g->NParallM = 4;
+    g->RandomSeed = 11;
+    g->CreateAlldata(3);
+  }
+  ASSERT_GT(seq.NCurvesRandom, 2);
+  EXPECT_EQ(handed.load(), par.NCurvesRandom);
+  ASSERT_EQ(par.NCurvesRandom, seq.NCurvesRandom);
+  for (int32_t c = 0; c < seq.NCurvesRandom; ++c) {
+    const TProfile &a = *seq.AgeingLossEvol[static_cast<size_t>(c)], &b = *par.AgeingLossEvol[static_cast<size_t>(c)];
+    ASSERT_EQ(a.NPtsEff, b.NPtsEff);
+    for (int32_t k = 1; k <= a.NPtsEff; ++k) EXPECT_EQ(a.P(k).Y, b.P(k).Y) << "curve " << c << " point " << k;
+  }
+  // Curves of their own draws: not all alike.
+  EXPECT_NE(seq.AgeingLossEvol[0]->P(7).Y, seq.AgeingLossEvol[1]->P(7).Y);
+  for (int32_t k = 1; k <= seq.AgeingLossAver->NPtsEff; ++k) {
+    EXPECT_EQ(seq.AgeingLossAver->P(k).Y, par.AgeingLossAver->P(k).Y);
+    EXPECT_EQ(seq.AgeingLossSigma->P(k).Y, par.AgeingLossSigma->P(k).Y);
+  }
 }
 
 TEST(Ageing, NoDispersionGivesAFlatMismatchCurve) {
