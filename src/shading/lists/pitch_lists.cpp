@@ -61,8 +61,10 @@ bool TShdObjectList::PitchCandidate(int n, int aNoOrient, bool tracking, TShdFie
     option = field->ObjPVType == pvShdArrayShed ? 1 : 0;
   }
   // A tracker field enters only the list of its own orientation, as any other field: a scene of east and west
-  // trackers keeps one list per orientation.
-  return field->GetNoOrientInSystem() == aNoOrient;
+  // trackers keeps one list per orientation. A tracker of no fixed orientation (the tracker fields answer 0) enters
+  // every list of a scene of trackers: otherwise no list ever held it.
+  const int own = field->GetNoOrientInSystem();
+  return own == aNoOrient || (tracking && own == 0 && IsTrackerField(*field));
 }
 
 bool TShdObjectList::GetPitchList(int aNoOrient) {

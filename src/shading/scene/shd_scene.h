@@ -42,6 +42,7 @@ struct TShdAnimationRun {
 
 class TPlanCapteurs;
 class TShdShedField;
+class TShdTrackerField;
 class TVCalcul;
 
 // Bits of the scene's Calcul (its stored flags).
@@ -200,6 +201,35 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // The reference of the trackers' diffuse shading by its number: 0 the central tracker, -9999 automatic, -1 all
   // trackers, any other a chosen one.
   static std::string TrackerDiffuseShadingDescription(int aNoRefField);
+
+  // ---- The trackers and backtracking (shd_scene_backtracking.cpp) ----
+  // With option bit 0: the scene has a tracker and every tracker is of a kind with backtracking, none a tilted-axis
+  // row of several tables more than 0.1 m apart north-south; false without bit 0.
+  bool IsBacktrackingAllowed(int aOption) const;
+  // The tracker of a backtracking kind and at least aNTablesMin tables of the largest ground cover ratio (the first
+  // of a tie; never one of 0); none without.
+  const TShdTrackerField* GetBackTrackingRefField(int aNTablesMin) const;
+  // The plane's backtracking pitch, width and bands from the reference tracker: 0 not allowed or no reference
+  // (nothing changed), 3 the plane's chosen tracker (BTNoTrackers[1] > 0) or its own values (0), 1 by coverage
+  // (at least 2 tables), 2 by spacing (the largest table width over the pitch of a pitch-list entry).
+  int SetBackTrackingParams(TPlanCapteurs& aPlanCapteurs);
+  // The tracker of the smallest pitch over table width in the pitch list (an entry of no pitch wins); none without.
+  const TShdTrackerField* BackTracking_WorstPitch_Width() const;
+  const TShdTrackerField* GetTrackingRefField() const { return BackTracking_WorstPitch_Width(); }
+  // The trackers (all N-S or tilted axis, of equal rotation limits and central gap) differ in plane or in their
+  // field's rotation or tilt: the collector plane takes their average axis.
+  bool IsTiltedAxisAverage() const;
+  // The mean axis tilt of the tilted-axis trackers and the mean rotation of the N-S and tilted-axis ones; 0 without.
+  double GetAverageTilt() const;
+  double GetAverageAzim() const;
+  // Every tracker at the demanded rotation and tilt, or back to its rest position.
+  void SetPlanSuiv(double aPhi, double aTheta);
+  void RAZTracking();
+  // The axis angles of the N-S and tilted-axis trackers' planes moved into their fields; true when one changed.
+  bool CleanPlanSuivAzimuts();
+  // The tracker (its number in the list) holding the table nearest to a point 0.5 m south of the centre of the
+  // fields' envelope, inner tables first, and in bNo3DSubField that table; 1 and 1 without a tracker.
+  int GetCenterTable(int& bNo3DSubField);
 
   // ---- Orientations of the fields ----
   // Groups the fields into at most eight orientations: two planes match when their normals lie within

@@ -372,7 +372,35 @@ tErrorRec TShdScene::SetFieldsTiltKeepLimitAngle(double aTilt) {
 }
 
 void TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) const {
-  if (NOrient_Shd < 1 || IsTracking() == 2) return;
+  if (NOrient_Shd < 0) return;
+  if (NOrient_Shd == 0 || IsTracking() == 2) {
+    // A scene of trackers: the plane takes the reference tracker's tracking and the trackers' average axis.
+    const TShdTrackerField* ref = nullptr;
+    if (bPlane.BTNoTrackers[1] == -1) {
+      ref = GetTrackingRefField();
+    } else {
+      for (const auto& o : ObjectsList.Items())
+        if (auto* t = dynamic_cast<TShdTrackerField*>(o.get()); t != nullptr && t->PlanSuiv) {
+          TPlanCapteurs& p = *t->PlanSuiv;
+          p.SetBacktracking((bPlane.Calcul & kPCBacktracking) != 0);
+          p.Pitch = bPlane.Pitch;
+          p.LargCapt = bPlane.LargCapt;
+          p.LargHaut = bPlane.LargHaut;
+          p.LargBas = bPlane.LargBas;
+          p.BTNoTrackers[1] = bPlane.BTNoTrackers[1];
+          p.BTNoTrackers[2] = bPlane.BTNoTrackers[2];
+        }
+      ref = dynamic_cast<const TShdTrackerField*>(ObjectsList.ShdObjectByCreated(bPlane.BTNoTrackers[1]));
+    }
+    if (ref == nullptr) ref = dynamic_cast<const TShdTrackerField*>(ObjectsList.Tracker(1));
+    if (ref == nullptr || !ref->PlanSuiv) return;
+    bPlane.SetTrackingOrientations(*ref->PlanSuiv, ref->DAzimut, ref->DInclin);
+    if (IsTiltedAxisAverage()) {
+      bPlane.InclAxe = GetAverageTilt();
+      bPlane.AzimAxe = GetAverageAzim();
+    }
+    return;
+  }
   const int n = std::min(NOrient_Shd, 8);
   for (int i = 1; i <= n; ++i) {
     bPlane.InclPlMulti[size_t(i)] = OrientTiltRef[size_t(i)];
