@@ -94,6 +94,8 @@ void THouseAppliances::SetHourDefault(int aNoCan, const double* aHours) {
       case 9: a = 0, half = true; break;
       default: a = 0;
     }
+    // A day holds 24 hours (48 half-hours): an old file's figure beyond that, or no number, is clamped first.
+    v = std::isfinite(v) ? std::clamp(v, 0.0, 48.0) : 0.0;
     const int c = static_cast<int>(std::nearbyint(v));  // halves to the even neighbour
     int e = a + c - 1;
     if (e > 23) a -= e - 23, e = 23;
