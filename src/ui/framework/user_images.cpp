@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "base/environment/env_manager.h"
+#include "ui/framework/file_dialogs.h"
 #include "base/environment/init_var.h"
 #include "util/core/texts.h"
 
@@ -95,10 +96,12 @@ QString SelectImageFromFile(QWidget* aParent, const QString& aFolder) {
   const QString start = !aFolder.isEmpty() && QDir(aFolder).exists() ? aFolder : images;
   QString title = UserImagesText("FileTypeImage");
   if (!title.isEmpty()) title[0] = title[0].toUpper();
-  const QString chosen = QFileDialog::getOpenFileName(aParent, title, start,
-                                                      UserImagesText("FileTypeImage") + QStringLiteral(" (") + UserImagesMask() + QStringLiteral(")"));
-  if (chosen.isEmpty()) return {};
-  return ImportUserImage(chosen, images, UserImagesDefaultAsk(aParent));
+  TCustomOpenDialogVista open(aParent);
+  open.Title = title;
+  open.DefaultFolder = start;
+  open.FileTypes = UserImagesText("FileTypeImage") + QStringLiteral(" (") + UserImagesMask() + QStringLiteral(")");
+  if (!open.Execute()) return {};
+  return ImportUserImage(open.FileName, images, UserImagesDefaultAsk(aParent));
 }
 
 }  // namespace tarvik::ui

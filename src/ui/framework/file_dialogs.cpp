@@ -1,0 +1,38 @@
+#include "ui/framework/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "util/core/log.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+bool TCustomOpenDialogVista::Execute() {
+  QFileDialog dialog(fOwner, Title, DefaultFolder, FileTypes);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (!FileName.isEmpty()) dialog.selectFile(FileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  const QString path = dialog.selectedFiles().first();
+  if (path.size() >= kMaxFilePathLength) {
+    fLastLog = QStringLiteral("File path too long : \"%1\"").arg(path);
+    WriteLogMsg(fLastLog.toStdString(), "TCustomOpenDialogVista", "Execute", ltErr);
+    const QString text = QString::fromStdString(T("FilePathTooLong"));
+    const QString caption = QString::fromStdString(T("InvalidPath"));
+    if (OnRefused)
+      OnRefused(text, caption);
+    else
+      QMessageBox::warning(fOwner, caption, text);
+    return false;
+  }
+  FileName = path;
+  if (fOwner != nullptr && fOwner->isVisible()) {
+    fOwner->activateWindow();
+    fOwner->setFocus();
+  }
+  return true;
+}
+
+}  // namespace tarvik::ui
