@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/legacy_bytes.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/project/project_classes.h"
 #include "util/files/dos_str.h"
@@ -17,27 +18,10 @@
 namespace tarvik {
 namespace {
 
-// Six-byte real: exponent byte (bias 129), 39-bit fraction little-endian, sign in the top bit of the last byte.
-std::string MLReal48(double x) {
-  std::string b(6, '\0');
-  if (x == 0) return b;
-  int e2 = 0;
-  const double fr = std::frexp(std::fabs(x), &e2);
-  b[0] = static_cast<char>(e2 + 128);
-  auto f = static_cast<uint64_t>(std::llround((fr * 2 - 1) * 549755813888.0));
-  if (x < 0) f |= uint64_t{1} << 39;
-  for (int i = 1; i <= 5; ++i) {
-    b[static_cast<size_t>(i)] = static_cast<char>(f & 0xFF);
-    f >>= 8;
-  }
-  return b;
-}
-std::string MLI32(int32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-  return s;
-}
-std::string MLB(int v) { return std::string(1, static_cast<char>(v)); }
+// The older layouts' bytes, built apart from the stream writers.
+using tarvik_testing::legacy::LE32;
+using tarvik_testing::legacy::Real48;
+using tarvik_testing::legacy::U8;
 const std::string kMLEnd = "/\r\n";
 
 class ModuleLayoutStore : public ::testing::Test {
@@ -227,51 +211,51 @@ std::string OldTableHead(const char* version, uint32_t flags) {
   return std::string("pvMLTable;Old table\r\n") + "Version=" + version + ";Flags=$" + flagsText + ";0;0\r\n";
 }
 std::string OldSizes(double w, double h, double sx, double sy, double pad) {
-  return MLReal48(w) + MLReal48(h) + MLReal48(sx) + MLReal48(sy) + MLReal48(pad) + MLReal48(0) + MLReal48(0) +
-         MLReal48(0) + kMLEnd;
+  return Real48(w) + Real48(h) + Real48(sx) + Real48(sy) + Real48(pad) + Real48(0) + Real48(0) +
+         Real48(0) + kMLEnd;
 }
 std::string OldModule(int32_t str, int32_t inv, bool suppressed, bool withLigCol, int32_t lig, int32_t col) {
   std::string s = "Module\r\n";
-  s += MLReal48(1.65) + MLReal48(1.0) + MLReal48(0.5) + MLReal48(0.25) + MLReal48(0);
-  s += MLB(2) + MLB(0) + MLB(0) + MLB(0) + MLB(0) + MLB(suppressed ? 1 : 0) + MLB(0) + MLB(0);
-  for (int i = 0; i < 5; ++i) s += MLI32(0);
-  s += MLI32(0xFFFFFF) + kMLEnd;
-  s += MLI32(0) + MLI32(0) + MLI32(str) + MLI32(0) + MLI32(inv) + MLI32(0) + MLI32(0) + MLI32(0) + kMLEnd;
-  if (withLigCol) s += MLI32(lig) + MLI32(col) + kMLEnd;
+  s += Real48(1.65) + Real48(1.0) + Real48(0.5) + Real48(0.25) + Real48(0);
+  s += U8(2) + U8(0) + U8(0) + U8(0) + U8(0) + U8(suppressed ? 1 : 0) + U8(0) + U8(0);
+  for (int i = 0; i < 5; ++i) s += LE32(0);
+  s += LE32(0xFFFFFF) + kMLEnd;
+  s += LE32(0) + LE32(0) + LE32(str) + LE32(0) + LE32(inv) + LE32(0) + LE32(0) + LE32(0) + kMLEnd;
+  if (withLigCol) s += LE32(lig) + LE32(col) + kMLEnd;
   return s;
 }
 std::string OldPoly(std::initializer_list<std::pair<double, double>> pts) {
-  std::string s = MLI32(static_cast<int32_t>(pts.size()));
-  for (const auto& [x, y] : pts) s += MLReal48(x) + MLReal48(y);
+  std::string s = LE32(static_cast<int32_t>(pts.size()));
+  for (const auto& [x, y] : pts) s += Real48(x) + Real48(y);
   return s + kMLEnd;
 }
 
 TEST_F(ModuleLayoutStore, UntaggedTablesOfEachReaderVersion) {
   // 5.4.0: seven integers, four ignored; no state name in the counts line.
   std::string v540 = OldTableHead("5.40", 0);
-  for (int32_t v : {3, 2, 1, 1, 2, 640, 480, 0, 0, 0, 0}) v540 += MLI32(v);
+  for (int32_t v : {3, 2, 1, 1, 2, 640, 480, 0, 0, 0, 0}) v540 += LE32(v);
   v540 += kMLEnd + OldSizes(4, 1.1, 0.03, 0.05, 0) + "x;2;1\r\n";
   v540 += OldModule(1, 1, false, false, 0, 0) + OldModule(2, 1, true, false, 0, 0);
   v540 += OldPoly({{0, 0}, {1, 0}, {1, 1}});
   // 5.5.0: the scene numbers, state byte, orientation (9: out of range), diodes (12: limited to 10), fill.
   std::string v550 = OldTableHead("5.50", 0);
-  for (int32_t v : {1, 1, 2, 0, 0, 640, 480, 4, 2}) v550 += MLI32(v);
-  v550 += MLB(7) + MLB(1) + MLB(0) + MLB(9) + MLB(12) + MLB(0) + MLB(1) + MLB(3) + kMLEnd;
+  for (int32_t v : {1, 1, 2, 0, 0, 640, 480, 4, 2}) v550 += LE32(v);
+  v550 += U8(7) + U8(1) + U8(0) + U8(9) + U8(12) + U8(0) + U8(1) + U8(3) + kMLEnd;
   v550 += OldSizes(10, 5, 0.02, 0.02, 0) + "x;0;0\r\n";
   // 6.1.0: ten integers and the byte fields; rows and columns from the places (NColMod 4, 10 modules).
   std::string v610 = OldTableHead("6.10", 0);
-  for (int32_t v : {2, 1, 1, 3, 4, 640, 480, 1, 2, 5}) v610 += MLI32(v);
-  v610 += MLB(1) + MLB(1) + MLB(2) + MLB(3) + MLB(0) + MLB(0) + MLB(2) + MLB(1) + MLB(1) + MLB(0) + MLB(3);
+  for (int32_t v : {2, 1, 1, 3, 4, 640, 480, 1, 2, 5}) v610 += LE32(v);
+  v610 += U8(1) + U8(1) + U8(2) + U8(3) + U8(0) + U8(0) + U8(2) + U8(1) + U8(1) + U8(0) + U8(3);
   v610 += std::string(5, '\0') + kMLEnd + OldSizes(7, 4, 0.02, 0.02, 0.1) + "x;10;0;DefStrings\r\n";
   for (int i = 0; i < 10; ++i) v610 += OldModule(i / 5 + 1, 0, false, false, 0, 0);
   // 6.3.0, a polygon table (flag bit 4): rows and columns stored, the scene origin and the outline again.
   std::string v630 = OldTableHead("6.30", 1u << 4);
-  for (int32_t v : {1, 1, 1, 1, 1, 640, 480, 1, 1, 1}) v630 += MLI32(v);
-  v630 += MLB(1) + MLB(1) + MLB(1) + MLB(3) + MLB(0) + MLB(0) + MLB(2) + MLB(2) + MLB(1) + MLB(0) + MLB(1);
+  for (int32_t v : {1, 1, 1, 1, 1, 640, 480, 1, 1, 1}) v630 += LE32(v);
+  v630 += U8(1) + U8(1) + U8(1) + U8(3) + U8(0) + U8(0) + U8(2) + U8(2) + U8(1) + U8(0) + U8(1);
   v630 += std::string(5, '\0') + kMLEnd + OldSizes(3, 2, 0.02, 0.02, 0);
   v630 += OldPoly({{0, 0}, {3, 0}, {3, 2}});
   v630 += "x;1;0;SetModules\r\n" + OldModule(4, 2, false, true, 1, 2);
-  v630 += MLReal48(12.5) + MLReal48(-3) + OldPoly({{0, 0}, {3, 0}, {3, 2}, {0, 2}});
+  v630 += Real48(12.5) + Real48(-3) + OldPoly({{0, 0}, {3, 0}, {3, 2}, {0, 2}});
 
   struct Case {
     const char* name;
@@ -347,7 +331,7 @@ TEST_F(ModuleLayoutStore, UntaggedTablesOfEachReaderVersion) {
   }
   // A module count the rest of the record cannot hold is damage, not an allocation.
   std::string huge = OldTableHead("6.10", 0);
-  for (int32_t v : {2, 1, 1, 3, 4, 640, 480, 1, 2, 5}) huge += MLI32(v);
+  for (int32_t v : {2, 1, 1, 3, 4, 640, 480, 1, 2, 5}) huge += LE32(v);
   huge += std::string(16, '\0') + kMLEnd + OldSizes(7, 4, 0.02, 0.02, 0.1) + "x;2000000000;0\r\n";
   TMLTable t;
   auto in = TDOSStr::FromBytes(huge);
@@ -356,7 +340,7 @@ TEST_F(ModuleLayoutStore, UntaggedTablesOfEachReaderVersion) {
 
 TEST_F(ModuleLayoutStore, UntaggedLayoutWithItsTables) {
   std::string v610 = OldTableHead("6.10", 0);
-  for (int32_t v : {1, 1, 1, 1, 2, 640, 480, 1, 1, 1}) v610 += MLI32(v);
+  for (int32_t v : {1, 1, 1, 1, 2, 640, 480, 1, 1, 1}) v610 += LE32(v);
   v610 += std::string(16, '\0') + kMLEnd + OldSizes(4, 1.1, 0.02, 0.02, 0) + "x;2;0\r\n";
   v610 += OldModule(1, 0, false, false, 0, 0) + OldModule(1, 0, false, false, 0, 0);
   struct Case {
