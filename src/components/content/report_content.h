@@ -125,6 +125,7 @@ struct TContentChannel {
   uint32_t Color = 0;          // $BBGGRR
   uint32_t NegColor = 0;       // colour of negative values (the plot engine's convention), 0 for the same colour
   bool SecondaryAxis = false;  // ordinates read on the secondary Y axis
+  bool LegendWhenEmpty = false;  // a channel without values still shows its legend entry
 };
 
 // A point symbol placed at data coordinates.

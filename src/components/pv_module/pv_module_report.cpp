@@ -464,4 +464,101 @@ TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettin
   return plot;
 }
 
+TCurveSetContent PVModuleModelPlotContent(TPVModule& m, int aPlotType) {
+  const int kind = aPlotType == 2 ? 2 : aPlotType == 5 ? 5 : 1;
+  // The characteristic plot's axes for one curve at the reference conditions; its curves are not shown.
+  TPVModuleIVPlotSettings set;
+  set.PlotType = kind;
+  set.ParamType = 1;
+  set.ParamP = {m.GRef, 0, 0, 0, 0};
+  set.Param1 = m.TRef;
+  set.Param2 = 25;
+  TCurveSetContent axes = PVModuleIVPlotContent(m, set);
+  TCurveSetContent plot;
+  plot.AxisX = axes.AxisX;
+  plot.AxisY = axes.AxisY;
+  const std::string cellsTemp = T("CellsTemp", toCapital) + " = " + ReStr(m.TRef, 0, 0) + " " + U(uiDegC);
+  if (kind == 5) {
+    plot.TitleLines = {T("RelEfficiencyWRSTC"), cellsTemp};
+  } else {
+    plot.TitleLines = {T("ModelThroughIscMppVoc"), T("IncidentIrrad", toCapital) + " = " + ReStr(m.GRef, 0, 0) +
+                                                       " " + U(uiW_m2) + ",  " + cellsTemp};
+  }
+
+  const TMppResults saved(m);
+  const bool sandia = m.UsesSandiaModel();
+  m.SetCalculBit(kPVMUsesSandia, false);
+  if (kind == 5) {
+    // The relative efficiency at 25 °C whatever the reference temperature: 50 points from 20 W/m² on.
+    constexpr double kTemp = 25;
+    const double r = PlotEffic(m, 1000, kTemp);
+    TContentChannel& ch = plot.Channels.emplace_back();
+    ch.Number = 1;
+    ch.Line = TContentLine::clDouble;
+    ch.PointStyle = 3;
+    ch.Color = 0x008000;
+    const double d = (plot.AxisX.ValMax - plot.AxisX.ValMin) / 50;
+    auto rel = [&](double g) { return r > 1e-9 ? (PlotEffic(m, g, kTemp) / r - 1) * 100 : 0.0; };
+    for (int k = 1; k <= 50; ++k) ch.Points.push_back({k * d, rel(k * d)});
+    plot.Straights.push_back({0, 0, TContentLine::clDottedN, 0x000000});
+    for (double g : {200.0, 400.0, 600.0, 800.0, 1000.0}) plot.Marks.push_back({{g, rel(g)}, 21, 2, 1, 0x004000});
+    // The table's rows only (no heading, no reference line).
+    for (double g : {800.0, 600.0, 400.0, 200.0}) {
+      if (r < 1e-9) break;
+      const double v = rel(g);
+      plot.ColumnLines.push_back(ReStr(g, 0, 0) + " " + U(uiW_m2) + ",  " + (v > 1e-9 ? "+" : "") + ReStr(v, 0, 1) +
+                                 " " + U(uiPCent));
+    }
+  } else {
+    const bool power = kind == 2;
+    if (!power) {
+      // The shunt slope from the short-circuit current, named at the right end of the X axis.
+      const double rsh = std::max(m.Rshunt, 1.0);
+      const double ve = plot.AxisX.ValMax, ie = m.ISC - ve / rsh;
+      plot.Straights.push_back({-1 / rsh, m.ISC, TContentLine::clDottedN, 0x000000});
+      plot.Texts.push_back({"Rsh= " + ReStr(m.Rshunt, 0, 0) + " " + TUnits::UName(uiOhm, false), {ve, ie}, -3, 2});
+    }
+    m.PushModel();
+    const double ownRs = m.Rserie;
+    struct Curve {
+      const char* label;
+      double rs;
+      uint32_t color;
+    };
+    // Listed top down as the legend shows them: the module's own resistance above the two bounds.
+    const Curve curves[] = {{"Rserie", ownRs, 0x000000}, {"RSmin", 0, 0x00FF00}, {"RSmax", m.RSMax, 0xFF0000}};
+    TProfile prf(3, 60);
+    int channel = 0;
+    for (const Curve& c : curves) {
+      TContentChannel& ch = plot.Channels.emplace_back();
+      ch.Number = ++channel;
+      ch.Line = TContentLine::clDouble;
+      ch.PointStyle = 1;
+      ch.Color = c.color;
+      ch.LegendWhenEmpty = true;
+      m.Rserie = c.rs;
+      ch.Title = std::string(c.label) + " = " + ReStr(c.rs, 0, 3) + " " + TUnits::UName(uiOhm, false);
+      if (m.CalculModele(false, false, false).HasFatalError()) {
+        ch.Title += ": " + T("Impossible");
+        continue;
+      }
+      m.SetIV_Profile(m.GRef, m.TRef, 1, prf, false, false, plot.AxisX.ValMin, plot.AxisY.ValMax, "ModelPlot");
+      for (int32_t k = 1; k <= prf.NPtsEff; ++k)
+        ch.Points.push_back({prf.P(k).X, power ? prf.P(k).X * prf.P(k).Y : prf.P(k).Y});
+    }
+    m.PopModel();
+    constexpr uint32_t kRed = 0x0000FF;
+    plot.Marks.push_back({{m.Voc, 0}, 21, 2, 1.2, kRed});
+    if (power) {
+      plot.Marks.push_back({{m.Vmp, m.Vmp * m.Imp}, 21, 2, 1.2, kRed});
+    } else {
+      plot.Marks.push_back({{0, m.ISC}, 21, 2, 1.2, kRed});
+      plot.Marks.push_back({{m.Vmp, m.Imp}, 21, 2, 1.2, kRed});
+    }
+  }
+  m.SetCalculBit(kPVMUsesSandia, sandia);
+  saved.Restore(m);
+  return plot;
+}
+
 }  // namespace tarvik

@@ -52,4 +52,15 @@ struct TPVModuleIVPlotSettings {
 // resistances, model option and maximum-power-point results.
 TCurveSetContent PVModuleIVPlotContent(TPVModule& aModule, const TPVModuleIVPlotSettings& aSettings = {});
 
+// Content of the model page's small plot: how the one-diode model passes through the datasheet points at the
+// module's reference conditions (GRef, TRef). aPlotType 1 (I-V) or 2 (P-V): the axes of the characteristic plot
+// and three model curves, each fitted again for its series resistance: channel 1 the module's own (black),
+// channel 2 none (RSmin, lime), channel 3 the largest (RSmax, blue); a resistance that admits no model keeps its
+// legend entry, ending with the text of "Impossible", and draws no curve. The datasheet points (Isc, Vmpp/Impp,
+// Voc) are red marks; the I-V kind adds the shunt slope from Isc as a dotted line with its "Rsh= " text.
+// aPlotType 5: the relative efficiency against irradiance at 25 °C (channel 1, green), its zero line, dots at 200
+// to 1000 W/m² and the table of relative efficiencies at 800 to 200 W/m² in the text column; the subtitle names
+// TRef. The module's model (series resistance included) and its maximum-power-point results are restored.
+TCurveSetContent PVModuleModelPlotContent(TPVModule& aModule, int aPlotType);
+
 }  // namespace tarvik

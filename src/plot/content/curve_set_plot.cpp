@@ -86,7 +86,8 @@ void TCurveSetPlot::DrawChannel(const TContentChannel& ch) {
   const int64_t neg = ch.NegColor == 0 ? kNoSecondColor : static_cast<int64_t>(ch.NegColor);
   const bool secondary = ch.SecondaryAxis && Content.AxisY2.has_value();
   if (secondary) SwapPlotAxes(*this);
-  DrawValues(slot, kind, fmt, point, ch.Color, neg);
+  if (n == 0 && ch.LegendWhenEmpty && !ch.Title.empty()) DrawLabel(slot, kind, fmt, point, ch.Color);
+  else DrawValues(slot, kind, fmt, point, ch.Color, neg);
   if (secondary) SwapPlotAxes(*this);
 }
 

@@ -10,6 +10,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/pv_module/pv_module_report.h"
 #include "components/test_modules.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -164,6 +165,105 @@ TEST_F(PVModulePlotTest, KindsByTheirAxesAndCurves) {
   const double perK = (72 * 1.12 - 49.5 + 3 * m.Gamma * 72 * kTq) / 298.16;
   EXPECT_NEAR(p.Channels[0].Points.back().X - p.Channels[1].Points.back().X, 30 * perK, 0.3);
   EXPECT_GT(p.Channels[1].Points.back().X, p.Channels[2].Points.back().X);
+}
+
+// The model page's plot: the curves for the module's own, the smallest and the largest series resistance all pass
+// through the datasheet's Isc, Vmpp/Impp and Voc; the own curve solves the one-diode equation of the fitted
+// parameters (an independent bisection); the module's model comes back unchanged.
+TEST_F(PVModulePlotTest, ModelPlotThroughTheDatasheetPoints) {
+  m.RSMax = m.CalculRSMax_Vco();
+  ASSERT_GT(m.RSMax, m.Rserie);
+  const double rs = m.Rserie, iph = m.IPhRef, i0 = m.I0Ref, gamma = m.Gamma, pMax = m.PMax;
+  for (int kind : {1, 2}) {
+    const TCurveSetContent p = PVModuleModelPlotContent(m, kind);
+    EXPECT_EQ(m.Rserie, rs);
+    EXPECT_EQ(m.IPhRef, iph);
+    EXPECT_EQ(m.I0Ref, i0);
+    EXPECT_EQ(m.Gamma, gamma);
+    EXPECT_EQ(m.PMax, pMax);
+    ASSERT_EQ(p.Channels.size(), 3u);
+    const double rsOf[] = {rs, 0, m.RSMax};
+    const uint32_t colorOf[] = {0x000000, 0x00FF00, 0xFF0000};
+    for (size_t c = 0; c < 3; ++c) {
+      const TContentChannel& ch = p.Channels[c];
+      EXPECT_EQ(ch.Color, colorOf[c]);
+      EXPECT_NEAR(LastNumber(ch.Title), rsOf[c], 0.0006) << ch.Title;
+      ASSERT_GT(ch.Points.size(), 20u) << ch.Title;
+      // Short circuit 10.5 A, open circuit 49.5 V, 400 W at the top.
+      if (kind == 1) {
+        EXPECT_NEAR(ch.Points.front().Y, 10.5, 0.01) << ch.Title;
+      }
+      EXPECT_NEAR(ch.Points.back().X, 49.5, 0.05) << ch.Title;
+      double top = 0, vTop = 0;
+      for (const TContentPoint& q : ch.Points) {
+        const double pw = kind == 1 ? q.X * q.Y : q.Y;
+        if (pw > top) top = pw, vTop = q.X;
+      }
+      EXPECT_NEAR(top, 400, 0.004 * 400) << ch.Title;
+      EXPECT_NEAR(vTop, 40.404, 1.5) << ch.Title;
+    }
+    // Red datasheet points: Voc, then Isc and the maximum power point (I-V) or the maximum power (P-V).
+    ASSERT_EQ(p.Marks.size(), kind == 1 ? 3u : 2u);
+    EXPECT_DOUBLE_EQ(p.Marks[0].At.X, 49.5);
+    EXPECT_NEAR(p.Marks.back().At.Y, kind == 1 ? 9.9 : 9.9 * 40.404, 1e-9);
+    for (const TContentMark& k : p.Marks) EXPECT_EQ(k.Color, 0x0000FFu);
+    EXPECT_EQ(p.Straights.empty(), kind == 2);
+    if (kind == 1) {
+      // The shunt slope from Isc: -1/500 A/V, its text at the X axis's end.
+      EXPECT_DOUBLE_EQ(p.Straights[0].Slope, -1.0 / 500);
+      EXPECT_DOUBLE_EQ(p.Straights[0].Intercept, 10.5);
+      ASSERT_EQ(p.Texts.size(), 1u);
+      EXPECT_EQ(p.Texts[0].Text.rfind("Rsh= 500 ", 0), 0u) << p.Texts[0].Text;
+      EXPECT_DOUBLE_EQ(p.Texts[0].At.X, p.AxisX.ValMax);
+      // The own curve against the one-diode equation of the fitted parameters.
+      testing_modules::TDiodeOracle o;
+      o.Iph = iph;
+      o.I0 = i0 * 1e-9;
+      o.Gamma = gamma;
+      o.Rs = rs;
+      o.Rsh = m.RShuntEff(1000);
+      o.NCelS = 72;
+      for (const TContentPoint& q : p.Channels[0].Points)
+        if (q.X > 0.5 && q.X < 48) {
+          EXPECT_NEAR(q.Y, o.Current(q.X), 0.01) << q.X;
+        }
+    }
+  }
+  // A largest series resistance that admits no model: the blue legend entry says so, the others are drawn.
+  m.RSMax = 3;
+  const TCurveSetContent p = PVModuleModelPlotContent(m, 1);
+  EXPECT_EQ(m.RSMax, 3);
+  EXPECT_EQ(m.Rserie, rs);
+  ASSERT_EQ(p.Channels.size(), 3u);
+  EXPECT_TRUE(p.Channels[2].Points.empty());
+  EXPECT_NE(p.Channels[2].Title.find(": " + T("Impossible")), std::string::npos) << p.Channels[2].Title;
+  EXPECT_FALSE(p.Channels[0].Points.empty());
+  EXPECT_FALSE(p.Channels[1].Points.empty());
+}
+
+// The relative efficiency at 25 °C whatever the reference temperature; the subtitle names the reference.
+TEST_F(PVModulePlotTest, ModelPlotRelativeEfficiencyAt25) {
+  m.TRef = 40;
+  const TCurveSetContent p = PVModuleModelPlotContent(m, 5);
+  ASSERT_EQ(p.TitleLines.size(), 2u);
+  EXPECT_NE(p.TitleLines[1].find("40"), std::string::npos) << p.TitleLines[1];
+  ASSERT_EQ(p.Channels.size(), 1u);
+  const auto& pts = p.Channels[0].Points;
+  ASSERT_EQ(pts.size(), 50u);
+  EXPECT_NEAR(pts.back().Y, 0, 1e-9);
+  const double e1000 = m.PMaxPV(1000, 25, 1, 1e-5) / 1000;
+  const double at200 = (m.PMaxPV(200, 25, 1, 1e-5) / 200 / e1000 - 1) * 100;
+  EXPECT_NEAR(pts[9].Y, at200, 1e-6);
+  // At 40 °C the low-light loss differs: the curve is not that of the reference temperature.
+  const double at200T40 = (m.PMaxPV(200, 40, 1, 1e-5) / 200 / (m.PMaxPV(1000, 40, 1, 1e-5) / 1000) - 1) * 100;
+  EXPECT_GT(std::abs(at200 - at200T40), 0.05);
+  ASSERT_EQ(p.Marks.size(), 5u);
+  EXPECT_NEAR(p.Marks[0].At.Y, at200, 1e-6);
+  ASSERT_EQ(p.ColumnLines.size(), 4u);
+  EXPECT_NEAR(LastNumber(p.ColumnLines[3]), at200, 0.051) << p.ColumnLines[3];
+  ASSERT_EQ(p.Straights.size(), 1u);
+  EXPECT_EQ(p.Straights[0].Slope, 0);
+  EXPECT_EQ(p.Straights[0].Intercept, 0);
 }
 
 }  // namespace

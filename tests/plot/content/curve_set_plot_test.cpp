@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "components/pv_module/pv_module.h"
+#include "components/pv_module/pv_module_report.h"
+#include "components/test_modules.h"
 #include "plot/content/array_loss_plot.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik::test {
 namespace {
@@ -155,6 +160,34 @@ TEST_F(CurveSetPlotTest, HistogramBarsStandOnTheAxisAndStepsHoldTheirValue) {
         run = true;
   }
   EXPECT_TRUE(run);
+}
+
+// The module model plot on the canvas: a largest series resistance without a model keeps its legend entry and
+// draws no blue curve, while the lime and black curves and the red datasheet points are drawn.
+TEST_F(CurveSetPlotTest, ModuleModelPlotWithAnImpossibleResistance) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  m.RSMax = 3;
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(PVModuleModelPlotContent(m, 1));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_FALSE(plot.LastFrameError.HasErrorOrWarning());
+  EXPECT_NE(canvas.FindText("RSmax = 3.000 " + TUnits::UName(uiOhm) + ": " + T("Impossible")), nullptr);
+  EXPECT_NE(canvas.FindText(T("ModelThroughIscMppVoc")), nullptr);
+  auto curvePoints = [&](uint32_t color) {
+    size_t n = 0;
+    for (const auto& p : canvas.Items)
+      if (p.Kind == TRecordedKind::rkPolyline && p.Pen.Color == color) n += p.Points.size();
+    return n;
+  };
+  EXPECT_GT(curvePoints(0x00FF00), 20u);
+  EXPECT_GT(curvePoints(0x000000), 20u);
+  EXPECT_LT(curvePoints(0xFF0000), 3u);  // at most its legend stroke
+  size_t red = 0;
+  for (const auto* e : canvas.OfKind(TRecordedKind::rkEllipse)) red += e->Pen.Color == 0x0000FF;
+  EXPECT_EQ(red, 3u);
 }
 
 TEST(ArrayLossPlot, OneCurvePerStepWithItsLoss) {
