@@ -561,4 +561,118 @@ TCurveSetContent PVModuleModelPlotContent(TPVModule& m, int aPlotType) {
   return plot;
 }
 
+TCurveSetContent PVModuleRShuntPlotContent(TPVModule& m) {
+  constexpr int kN = 40;
+  TCurveSetContent plot;
+  plot.TitleLines = {T("RshuntAsF_Irradiance")};
+  plot.AxisX = {T("Irradiance", toCapital) + " " + TUnits::UName(uiW_m2, true), 0, 1000, 200, 4, true};
+  plot.AxisY = {T("R_shunt", toCapital) + " " + TUnits::UName(uiOhm, true), 0, std::max(m.RShunt_0, m.Rshunt) * 1.05,
+                0, 0, false};
+  TContentChannel& law = plot.Channels.emplace_back();
+  law.Number = 1;
+  law.Title = T("EffectiveRshunt", toCapital);
+  law.Line = TContentLine::clDouble;
+  law.Color = 0x800000;
+  for (int k = 0; k < kN; ++k) {
+    const double g = k * 1000.0 / (kN - 1);
+    law.Points.push_back({g, m.RShuntEff(g)});
+  }
+  const bool measured = m.RpMesure && m.RpMesure->NPtsEff > 0;
+  TContentChannel& ref = plot.Channels.emplace_back();
+  ref.Number = 2;
+  ref.Kind = TContentCurveKind::ckPoints;
+  ref.PointStyle = 1;
+  ref.Color = 0x000000;
+  ref.Points = {{m.GRef, m.Rshunt}};
+  ref.Title = T("RshRef") + " = " + ReStr(m.Rshunt, 0, 0) + " " + TUnits::UName(uiOhm, true) + " " +
+              T("AtXX", {ReStr(m.GRef, 0, 0) + " " + U(uiW_m2)}) + " ";
+  if (measured) {
+    TContentChannel& pts = plot.Channels.emplace_back();
+    pts.Number = 3;
+    pts.Kind = TContentCurveKind::ckPoints;
+    pts.PointStyle = 1;
+    pts.Color = 0x000080;
+    for (int32_t i = 1; i <= m.RpMesure->NPtsEff; ++i) pts.Points.push_back({m.RpMesure->P(i).X, m.RpMesure->P(i).Y});
+    // "Fitted" while the law is still the one fitted on the points, else the points are only shown against it.
+    const bool fitted = std::abs(m.RShunt_0 - m.RP0Fit) < 2 && std::abs(m.RShuntExp - m.RPExpFit) < 0.05;
+    pts.Title = T(fitted ? "FitOverPoints" : "MeasuredPoints", toCapital) + ", Chi2=" +
+                ReStr(std::sqrt(m.RShuntMesChi2(m.RShunt_0, m.RShuntExp)), 0, 0) + " " + U(uiOhm);
+  }
+  return plot;
+}
+
+TCurveSetContent PVModuleTempCoeffPlotContent(TPVModule& m) {
+  constexpr int kN = 40;
+  constexpr double kTLow = 10, kTUp = 70;
+  constexpr uint32_t kMaroon = 0x000080, kRed = 0x0000FF, kBlue = 0xFF0000;
+  TCurveSetContent plot;
+  plot.TitleLines = {T("Voltage_Power_Temp")};
+  plot.AxisX = {T("ModuleTemp") + " " + TUnits::UName(uiDegC, true), kTLow, kTUp, 10, 2, true};
+  const TMppResults saved(m);
+  const bool sandia = m.UsesSandiaModel();
+  m.SetCalculBit(kPVMUsesSandia, false);
+  std::array<double, kN> t{}, voc{}, vmp{}, pmp{};
+  size_t ref = 0;
+  for (size_t k = 0; k < kN; ++k) {
+    t[k] = kTLow + static_cast<double>(k) * (kTUp - kTLow) / (kN - 1);
+    voc[k] = m.CaractV(m.GRef, t[k], 0, 1, 1e-5);
+    m.PMaxPV(m.GRef, t[k], 1, 1e-5);
+    vmp[k] = m.VMax;
+    pmp[k] = m.PMax;
+    // The sweep point nearest to the reference temperature, the first of two equally near.
+    if (std::abs(t[k] - m.TRef) < std::abs(t[ref] - m.TRef) - 1e-9) ref = k;
+  }
+  m.SetCalculBit(kPVMUsesSandia, sandia);
+  saved.Restore(m);
+  // Central differences at the reference; none at either end of the sweep.
+  auto slope = [&](const std::array<double, kN>& x) {
+    if (ref == 0 || ref + 1 == kN) return 0.0;
+    return (x[ref + 1] - x[ref - 1]) / (t[ref + 1] - t[ref - 1]);
+  };
+  const double dVoc = slope(voc), dVmp = slope(vmp), dPmp = slope(pmp);
+  const double vLow = *std::min_element(vmp.begin(), vmp.end()), vUp = *std::max_element(voc.begin(), voc.end());
+  const double pLow = *std::min_element(pmp.begin(), pmp.end()), pUp = *std::max_element(pmp.begin(), pmp.end());
+  plot.AxisY = {T("Voltage", toCapital) + " " + TUnits::UName(uiV, true), 0.7 * vLow, vUp, 0, 0, false};
+  plot.AxisY2 = TContentAxis{T("MaxPower", toCapital) + " " + TUnits::UName(uiW, true), 0.7 * pLow, pUp, 0, 0, false};
+  auto relative = [](double d, double x) { return std::abs(x) > 1e-12 ? d * 100 / x : 0.0; };
+  auto voltageTitle = [&](std::string_view key, double d, double x) {
+    return AddColon(T(key)) + " " + ReStr(d * 1000, 0, 1) + " " + U(uimV) + "/K (" + ReStr(relative(d, x), 0, 2) +
+           " " + U(uiPCent) + "/K)";
+  };
+  auto add = [&](int number, const std::array<double, kN>& y, uint32_t color, int pointStyle, std::string title,
+                 bool secondary) {
+    TContentChannel& ch = plot.Channels.emplace_back();
+    ch.Number = number;
+    ch.Title = std::move(title);
+    ch.Line = TContentLine::clDouble;
+    ch.PointStyle = pointStyle;
+    ch.Color = color;
+    ch.SecondaryAxis = secondary;
+    for (size_t k = 0; k < kN; ++k) ch.Points.push_back({t[k], y[k]});
+  };
+  add(1, voc, kMaroon, 0, voltageTitle("Voc", dVoc, voc[ref]), false);
+  add(2, vmp, kRed, 1, voltageTitle("Vmpp", dVmp, vmp[ref]), false);
+  add(3, pmp, kBlue, 1,
+      AddColon(T("Pmpp")) + " " + ReStr(dPmp, 0, 3) + " " + U(uiW) + "/K (" + ReStr(relative(dPmp, pmp[ref]), 0, 2) +
+          " " + U(uiPCent) + "/K)",
+      true);
+  // The reference power: a dotted line from it to the right end of the axis, named with its value in the legend,
+  // and a dot on it.
+  TContentChannel& line = plot.Channels.emplace_back();
+  line.Number = 4;
+  line.Title = "PRef=" + ReStr(pmp[ref], 0, 1) + " " + U(uiWp);
+  line.Line = TContentLine::clDottedN;
+  line.Color = kBlue;
+  line.SecondaryAxis = true;
+  line.Points = {{t[ref], pmp[ref]}, {kTUp, pmp[ref]}};
+  TContentChannel& dot = plot.Channels.emplace_back();
+  dot.Number = 5;
+  dot.Kind = TContentCurveKind::ckPoints;
+  dot.PointStyle = 1;
+  dot.Color = kBlue;
+  dot.SecondaryAxis = true;
+  dot.Points = {{t[ref], pmp[ref]}};
+  return plot;
+}
+
 }  // namespace tarvik

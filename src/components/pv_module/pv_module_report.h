@@ -63,4 +63,18 @@ TCurveSetContent PVModuleIVPlotContent(TPVModule& aModule, const TPVModuleIVPlot
 // TRef. The module's model (series resistance included) and its maximum-power-point results are restored.
 TCurveSetContent PVModuleModelPlotContent(TPVModule& aModule, int aPlotType);
 
+// Content of the plot of the shunt resistance against irradiance (0 to 1000 W/m²): the module's effective shunt
+// resistance law (channel 1, 40 values, navy), its reference value at GRef (channel 2, one point) and, when the
+// module has measured values, those points (channel 3, maroon) titled as the points the law was fitted on while
+// RShunt_0 and RShuntExp are within 2 Ohm and 0.05 of the fitted ones, with the root mean square of their
+// deviation from the law. The module is only read.
+TCurveSetContent PVModuleRShuntPlotContent(TPVModule& aModule);
+
+// Content of the plot of Voc (channel 1, maroon), Vmpp (2, red) and Pmpp (3, blue, secondary axis) against the
+// module temperature at GRef, 40 values from 10 to 70 °C. Each legend entry gives its temperature coefficient by
+// central differences at the sweep point nearest TRef (0 at either end of the sweep), absolute and relative to
+// its value there; channel 4 is the reference power's dotted line to the axis's end, named "PRef=" and the
+// power, channel 5 its dot. The module's maximum-power-point results are restored.
+TCurveSetContent PVModuleTempCoeffPlotContent(TPVModule& aModule);
+
 }  // namespace tarvik

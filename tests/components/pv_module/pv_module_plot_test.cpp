@@ -11,6 +11,9 @@
 #include "components/pv_module/pv_module_report.h"
 #include "components/test_modules.h"
 #include "util/core/texts.h"
+#include "util/math/profile.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -264,6 +267,82 @@ TEST_F(PVModulePlotTest, ModelPlotRelativeEfficiencyAt25) {
   ASSERT_EQ(p.Straights.size(), 1u);
   EXPECT_EQ(p.Straights[0].Slope, 0);
   EXPECT_EQ(p.Straights[0].Intercept, 0);
+}
+
+// The shunt resistance against irradiance: the law through 2000 Ohm at 0 W/m² and the reference 500 Ohm at
+// 1000 W/m² with its exponent 5.5 (hand figure at 205.1 W/m²: base (500 - 2000 e^-5.5) / (1 - e^-5.5) = 493.84,
+// 493.84 + 1506.16 e^-(5.5 x 0.2051) = 981.26 Ohm), the reference point, and the measured points when there are.
+TEST_F(PVModulePlotTest, ShuntResistanceLawAndPoints) {
+  TCurveSetContent p = PVModuleRShuntPlotContent(m);
+  ASSERT_EQ(p.Channels.size(), 2u);
+  const auto& law = p.Channels[0].Points;
+  ASSERT_EQ(law.size(), 40u);
+  EXPECT_NEAR(law.front().Y, 2000, 0.5);
+  EXPECT_NEAR(law.back().Y, 500, 0.5);
+  EXPECT_NEAR(law[8].X, 8000.0 / 39, 1e-9);
+  EXPECT_NEAR(law[8].Y, 981.26, 0.05);
+  EXPECT_NEAR(p.AxisY.ValMax, 2100, 1e-9);
+  EXPECT_EQ(p.Channels[1].Points.size(), 1u);
+  EXPECT_NE(p.Channels[1].Title.find("500"), std::string::npos) << p.Channels[1].Title;
+  // Two measured points 100 Ohm off the law on either side: a root mean square of 100 Ohm; the law is the one
+  // fitted when it equals RP0Fit and RPExpFit.
+  m.RpMesure = std::make_unique<TProfile>(3, 2);
+  m.RpMesure->AddPoint(200, m.RShuntEff(200) + 100);
+  m.RpMesure->AddPoint(600, m.RShuntEff(600) - 100);
+  m.RP0Fit = m.RShunt_0;
+  m.RPExpFit = m.RShuntExp;
+  p = PVModuleRShuntPlotContent(m);
+  ASSERT_EQ(p.Channels.size(), 3u);
+  EXPECT_EQ(p.Channels[2].Points.size(), 2u);
+  EXPECT_EQ(p.Channels[2].Title.rfind(T("FitOverPoints", toCapital), 0), 0u) << p.Channels[2].Title;
+  EXPECT_NE(p.Channels[2].Title.find("Chi2=100 "), std::string::npos) << p.Channels[2].Title;
+  m.RPExpFit = m.RShuntExp + 0.1;
+  p = PVModuleRShuntPlotContent(m);
+  EXPECT_EQ(p.Channels[2].Title.rfind(T("MeasuredPoints", toCapital), 0), 0u) << p.Channels[2].Title;
+}
+
+// Voc, Vmpp and Pmpp against module temperature: the reference is the sweep point nearest 25 °C (10 + 10 x 60/39 =
+// 25.38 °C), the coefficients are the central differences of its neighbours, and the Voc coefficient matches the
+// diode's hand figure -(Ns Eg / q - Voc + 3 n Ns kT / q) / T.
+TEST_F(PVModulePlotTest, TemperatureCoefficientsAtTheReference) {
+  const double pMax = m.PMax, vMax = m.VMax;
+  const TCurveSetContent p = PVModuleTempCoeffPlotContent(m);
+  EXPECT_EQ(m.PMax, pMax);
+  EXPECT_EQ(m.VMax, vMax);
+  ASSERT_EQ(p.Channels.size(), 5u);
+  ASSERT_TRUE(p.AxisY2.has_value());
+  const double tRef = 10 + 10 * 60.0 / 39, tLow = 10 + 9 * 60.0 / 39, tUp = 10 + 11 * 60.0 / 39;
+  const TContentChannel& dot = p.Channels[4];
+  ASSERT_EQ(dot.Points.size(), 1u);
+  EXPECT_NEAR(dot.Points[0].X, tRef, 1e-9);
+  EXPECT_TRUE(dot.SecondaryAxis);
+  const double dVoc = (m.CaractV(1000, tUp, 0, 1, 1e-5) - m.CaractV(1000, tLow, 0, 1, 1e-5)) / (tUp - tLow);
+  const double kTq = 1.38e-23 * 298.16 / 1.602e-19;
+  EXPECT_NEAR(dVoc, -(72 * 1.12 - 49.5 + 3 * m.Gamma * 72 * kTq) / 298.16, 0.01);
+  // "Voc: -123.4 mV/K (-0.25 %/K)": the millivolts, then the share of Voc at the reference.
+  const std::string& vocTitle = p.Channels[0].Title;
+  const double vocRef = m.CaractV(1000, tRef, 0, 1, 1e-5);
+  EXPECT_NEAR(std::stod(vocTitle.substr(vocTitle.find(' ') + 1)), dVoc * 1000, 0.051) << vocTitle;
+  EXPECT_NEAR(LastNumber(vocTitle), dVoc * 100 / vocRef, 0.0051) << vocTitle;
+  // Pmpp: a few tenths of a percent per kelvin lost, as crystalline silicon does.
+  const std::string& pTitle = p.Channels[2].Title;
+  const double pRef = m.PMaxPV(1000, tRef, 1, 1e-5);
+  const double dP = (m.PMaxPV(1000, tUp, 1, 1e-5) - m.PMaxPV(1000, tLow, 1, 1e-5)) / (tUp - tLow);
+  m.PMax = pMax;
+  EXPECT_NEAR(std::stod(pTitle.substr(pTitle.find(' ') + 1)), dP, 0.0006) << pTitle;
+  EXPECT_NEAR(LastNumber(pTitle), dP * 100 / pRef, 0.0051) << pTitle;
+  EXPECT_LT(LastNumber(pTitle), -0.2);
+  EXPECT_GT(LastNumber(pTitle), -0.6);
+  EXPECT_TRUE(p.Channels[2].SecondaryAxis);
+  // The reference power's dotted line to the right end of the axis, named with its value.
+  const TContentChannel& line = p.Channels[3];
+  EXPECT_EQ(line.Title, "PRef=" + ReStr(pRef, 0, 1) + " " + TUnits::UName(uiWp));
+  ASSERT_EQ(line.Points.size(), 2u);
+  EXPECT_DOUBLE_EQ(line.Points[1].X, 70);
+  EXPECT_NEAR(line.Points[1].Y, pRef, 1e-9);
+  // The voltage axis reaches from 0.7 x the lowest Vmpp (at 70 °C) to the highest Voc (at 10 °C).
+  EXPECT_NEAR(p.AxisY.ValMax, p.Channels[0].Points.front().Y, 1e-12);
+  EXPECT_NEAR(p.AxisY.ValMin, 0.7 * p.Channels[1].Points.back().Y, 1e-12);
 }
 
 }  // namespace
