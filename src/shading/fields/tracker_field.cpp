@@ -385,22 +385,16 @@ int BandIndex(TFieldType k, int side) {
 }
 }  // namespace tracker_field_detail
 
-double TShdTrackerField::GetInactiveLeft() const {
-  const int i = PlanSuiv ? tracker_field_detail::BandIndex(FieldType(), 0) : -1;
+// The inactive band on one side (0 left, 1 bottom, 2 right, 3 up) as the kind places it in the frame, 0 without a
+// tracking plane or where the kind has no band on that side.
+double TShdTrackerField::InactiveBand(int aSide) const {
+  const int i = PlanSuiv ? tracker_field_detail::BandIndex(FieldType(), aSide) : -1;
   return i < 0 ? 0.0 : Cadre[size_t(i)];
 }
-double TShdTrackerField::GetInactiveBottom() const {
-  const int i = PlanSuiv ? tracker_field_detail::BandIndex(FieldType(), 1) : -1;
-  return i < 0 ? 0.0 : Cadre[size_t(i)];
-}
-double TShdTrackerField::GetInactiveRight() const {
-  const int i = PlanSuiv ? tracker_field_detail::BandIndex(FieldType(), 2) : -1;
-  return i < 0 ? 0.0 : Cadre[size_t(i)];
-}
-double TShdTrackerField::GetInactiveUp() const {
-  const int i = PlanSuiv ? tracker_field_detail::BandIndex(FieldType(), 3) : -1;
-  return i < 0 ? 0.0 : Cadre[size_t(i)];
-}
+double TShdTrackerField::GetInactiveLeft() const { return InactiveBand(0); }
+double TShdTrackerField::GetInactiveBottom() const { return InactiveBand(1); }
+double TShdTrackerField::GetInactiveRight() const { return InactiveBand(2); }
+double TShdTrackerField::GetInactiveUp() const { return InactiveBand(3); }
 
 double TShdTrackerField::SurfActive() const {
   if (IsDefByModules()) return NModInField() * ModLength() * ModWidth();

@@ -172,6 +172,8 @@ class TShdTrackerField : public TShdShedField {
   std::unique_ptr<TPlanCapteurs> PlanSuiv;
 
  private:
+  // The inactive band of one side of the frame (0 left, 1 bottom, 2 right, 3 up) for the kind.
+  double InactiveBand(int aSide) const;
   // The four bars of a frame tracker's frame, in their place: boxes copied in as faces of the field.
   void AddFrameBars();
   void SetCalculBit(int bit, bool on) {
