@@ -19,7 +19,8 @@ constexpr double kPdPi = 3.14159265358979;
 constexpr TPlotColor PdRgb(int r, int g, int b) { return static_cast<TPlotColor>(r | (g << 8) | (b << 16)); }
 constexpr TPlotColor kPdOrange = PdRgb(255, 128, 0), kPdViolet = PdRgb(128, 0, 255), kPdLightBlue = PdRgb(194, 218, 255),
                      kPdBlue = PdRgb(0, 0, 255), kPdLime = PdRgb(0, 255, 0), kPdRed = PdRgb(255, 0, 0),
-                     kPdDarkRed = PdRgb(192, 0, 0);
+                     kPdDarkRed = PdRgb(192, 0, 0), kPdLavender = PdRgb(192, 192, 255),
+                     kPdLightGrey = PdRgb(226, 226, 226), kPdGrey = PdRgb(128, 128, 128), kPdNavy = PdRgb(0, 0, 128);
 
 bool PdPlaneKind(TFieldType k) {
   return k == ftFixedPlane || k == ftMultiOrient || k == ftSeasonalTilt || k == ftSheds || k == ftSunShields;
@@ -30,6 +31,9 @@ bool PdTiltLimitKind(TFieldType k) { return k == ftTrackHorizAxis || k == ftTrac
 // Kinds whose azimuth turns between limits.
 bool PdAzimLimitKind(TFieldType k) { return k == ftTrackVertAxis || k == ftTrackTwoAxis; }
 constexpr double kPdDegR = 0.01745329;
+bool PdFrameKind(TFieldType k) { return k == ftTrackFrameNS || k == ftTrackFrameEW; }
+// Kinds drawn in the axis view.
+bool PdPhiAxeKind(TFieldType k) { return PdAxisKind(k) || PdFrameKind(k); }
 // Limits a value; limits that do not make a range leave it as it is.
 double PdLimit(double v, double a, double b) { return a < b ? std::clamp(v, a, b) : v; }
 
@@ -69,11 +73,202 @@ void TDessinPlan::Paint() {
   NPlotVal[3] = 40;
   TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
-  if (NoPlot == 1) {
+  const bool ew = fOrient.FieldType() == ftTrackFrameEW;
+  LargFr = 0.65, LongFr = 0.9, LargC = ew ? 0.22 : 0.26, LongC = LargFr - 0.1, PitchC = ew ? 0.28 : 0.29;
+  PitchDeb = 0.03;
+  if (NoPlot == 1 || (NoPlot == 2 && fOrient.FieldType() == ftHeteroPlanes)) {
     PaintTilt(false);
     PaintAzimut(false);
-  } else if (NoPlot == 2 && PdAxisKind(fOrient.FieldType())) {
+  } else if (NoPlot == 2 && PdPhiAxeKind(fOrient.FieldType())) {
     PaintPhiAxe(false);
+  }
+}
+
+void TDessinPlan::PushValAxes() {
+  fSavedLayout = {PageX, PageY, CadreX, CadreY, MargeX, MargeY};
+  AxeX->PushValues();
+  AxeY->PushValues();
+}
+
+void TDessinPlan::PopValAxes() {
+  PageX = fSavedLayout.PageX, PageY = fSavedLayout.PageY, CadreX = fSavedLayout.CadreX;
+  CadreY = fSavedLayout.CadreY, MargeX = fSavedLayout.MargeX, MargeY = fSavedLayout.MargeY;
+  AxeX->PopValues();
+  AxeY->PopValues();
+}
+
+void TDessinPlan::ConstruitTrackFrameNS() {
+  const TOrientParams& o = fOrient;
+  const double c = LargC, l = LongC, f = LargFr, g = LongFr;
+  std::vector<TPoint3D> p;
+  TPoint3D t[4] = {{0, l / 2, 0}, {c, l / 2, 0}, {c, -l / 2, 0}, {0, -l / 2, 0}};
+  for (TPoint3D& q : t) q.RotationOY(true, o.InstTilt);
+  for (int k = 0; k < 3; ++k)
+    for (const TPoint3D& q : t) p.emplace_back(q.X + PitchDeb + k * PitchC, q.Y, q.Z);
+  // The tilt limits, each as a short line from the tables' edge.
+  for (double m : {o.MinTilt, o.MaxTilt}) {
+    TPoint3D a{0, l / 2, 0}, b{1.4 * c, l / 2, 0};
+    a.RotationOY(true, m), b.RotationOY(true, m);
+    a.X += PitchDeb, b.X += PitchDeb;
+    p.push_back(a), p.push_back(b);
+  }
+  for (const TPoint3D& q : {TPoint3D{0, f / 2, 0}, TPoint3D{g, f / 2, 0}, TPoint3D{g, -f / 2, 0},
+                            TPoint3D{0, -f / 2, 0}, TPoint3D{0, 0, 0}, TPoint3D{1.1, 0, 0}, TPoint3D{0, 0, 0},
+                            TPoint3D{0, 0, 1.1 * c}})
+    p.push_back(q);
+  for (TPoint3D& q : p) q.Rotation(true, 0, o.InstFramePhi);
+  for (double m : {o.FrameMinPhi, o.FrameMaxPhi}) p.emplace_back(0, -1.3 * c * std::sin(m), 1.3 * c * std::cos(m));
+  const double s30 = 0.5, c30 = std::sqrt(3.0) / 2;
+  p.emplace_back(0, 0.5 * f * s30, -0.5 * f * c30);
+  p.emplace_back(0, -0.5 * f * s30, -0.5 * f * c30);
+  TrackFrame3D.Clear();
+  for (TPoint3D& q : p) {
+    q.RotationOY(true, o.FrameTilt);
+    TrackFrame3D.AddP(q);
+  }
+}
+
+void TDessinPlan::ConstruitTrackFrameEW() {
+  const TOrientParams& o = fOrient;
+  const double c = LargC, l = LongC, f = LargFr, g = LongFr;
+  std::vector<TPoint3D> p;
+  TPoint3D t[4] = {{-c / 2, l / 2, 0}, {c / 2, l / 2, 0}, {c / 2, -l / 2, 0}, {-c / 2, -l / 2, 0}};
+  for (TPoint3D& q : t) q.RotationOY(true, -o.InstModulesPhi);
+  for (int k = -1; k <= 1; ++k)
+    for (const TPoint3D& q : t) p.emplace_back(q.X + k * PitchC, q.Y, q.Z);
+  // The tables' rotation limits and their normal, from the edge of the middle table.
+  p.emplace_back(0, -l / 2, 0);
+  for (auto [m, r] : {std::pair{o.MinPhi, 1.8}, std::pair{o.MaxPhi, 1.8}, std::pair{o.InstModulesPhi, 1.5}}) {
+    TPoint3D q{0, -l / 2, r * c};
+    q.RotationOY(true, m);
+    p.push_back(q);
+  }
+  for (const TPoint3D& q : {TPoint3D{-g / 2, f / 2, 0}, TPoint3D{g / 2, f / 2, 0}, TPoint3D{g / 2, -f / 2, 0},
+                            TPoint3D{-g / 2, -f / 2, 0}, TPoint3D{-0.65 * g, 0, 0}, TPoint3D{0.65 * g, 0, 0},
+                            TPoint3D{0, 0, 0}, TPoint3D{0, 0, 0.3 * f}})
+    p.push_back(q);
+  for (TPoint3D& q : p) q.Rotation(true, 0, o.InstFrameTilt);
+  for (double m : {o.FrameMinTilt, o.FrameMaxTilt}) p.emplace_back(0, -0.4 * f * std::sin(m), 0.4 * f * std::cos(m));
+  const double s30 = 0.5, c30 = std::sqrt(3.0) / 2;
+  p.emplace_back(0, 0.5 * f * s30, -0.5 * f * c30);
+  p.emplace_back(0, -0.5 * f * s30, -0.5 * f * c30);
+  p.emplace_back(0, 0, 0);
+  p.emplace_back(0, 0.6 * f, 0);
+  TrackFrame3D.Clear();
+  for (const TPoint3D& q : p) TrackFrame3D.AddP(q);
+}
+
+void TDessinPlan::FramePoint(int aProj, int aN, bool aBody, double& bX, double& bY) const {
+  bX = bY = 0;
+  const TPoint3D* q = TrackFrame3D.P(aN);
+  if (q == nullptr) return;
+  const bool ew = fOrient.FieldType() == ftTrackFrameEW;
+  switch (aProj) {
+    case 1:  // from the side; the east-west frame's tables and frame seen from below
+      bX = q->X, bY = ew && aBody ? -q->Z : q->Z;
+      break;
+    case 2:  // from above
+      if (ew) bX = q->X, bY = q->Y;
+      else bX = q->Y, bY = q->X - LongFr / 2;
+      break;
+    default:  // along the axis
+      bX = q->Y, bY = q->Z;
+      break;
+  }
+}
+
+void TDessinPlan::FrameSegment(int aProj, int aN1, int aN2, TLineFmt aFmt, TPlotColor aColor) {
+  double x1, y1, x2, y2;
+  FramePoint(aProj, aN1, false, x1, y1);
+  FramePoint(aProj, aN2, false, x2, y2);
+  DrawSegment(x1, y1, x2, y2, aFmt, aColor);
+}
+
+void TDessinPlan::FramePoly(int aProj, int aFirst, TPlotColor aLine, TPlotColor aFill) {
+  std::vector<double> px(4), py(4);
+  for (int j = 0; j < 4; ++j) {
+    double x, y;
+    FramePoint(aProj, aFirst + j, true, x, y);
+    px[j] = AxeX->ValObj(x), py[j] = AxeY->ValObj(y);
+  }
+  DrawPolyColor(px, py, aLine, aFill);
+}
+
+void TDessinPlan::FrameHandle(int aProj, int aNoPt, int aN, int aCentre) {
+  double x, y, cx, cy;
+  FramePoint(aProj, aN, false, x, y);
+  FramePoint(aProj, aCentre, false, cx, cy);
+  DrawPointDragging(aNoPt, x, y, cx, cy);
+}
+
+void TDessinPlan::DrawTrackPlanes(int aProj) {
+  const TOrientParams& o = fOrient;
+  const bool ew = o.FieldType() == ftTrackFrameEW;
+  if (aProj == 1 || aProj == 2) {
+    const TPlotColor fill = aProj == 1 && !ew && o.InstTilt < 0 ? kPdLightBlue : kPdLavender;
+    for (int k = 0; k < 3; ++k) FramePoly(aProj, 1 + 4 * k, kPdBlue, fill);
+  } else {
+    const bool under = ew ? o.InstModulesPhi > 0 : o.InstTilt < 0;
+    for (int k = 2; k >= 0; --k) FramePoly(aProj, 1 + 4 * k, kPdBlue, under ? kPdLightBlue : kPdLavender);
+  }
+  if (aProj != 1) return;
+  // The table handles only while the frame does not hide them.
+  const double lo = ew ? -10 * kPdDegR : -80 * kPdDegR, hi = ew ? 80 * kPdDegR : 10 * kPdDegR;
+  const double r = ew ? o.InstFrameTilt : o.InstFramePhi;
+  if (!(r > lo && r < hi)) return;
+  if (ew) {
+    FrameSegment(1, 13, 14, TLineFmt::lfDouble, kPdLime);
+    FrameSegment(1, 13, 15, TLineFmt::lfDouble, kPdLime);
+    FrameSegment(1, 13, 16, TLineFmt::lfDouble, kPdNavy);
+    FrameHandle(1, 2, 14, 13);
+    FrameHandle(1, 3, 15, 13);
+    FrameHandle(1, 4, 16, 13);
+  } else {
+    FrameSegment(1, 13, 14, TLineFmt::lfDouble, kPdLime);
+    FrameSegment(1, 15, 16, TLineFmt::lfDouble, kPdLime);
+    FrameHandle(1, 4, 2, 1);
+    FrameHandle(1, 2, 14, 13);
+    FrameHandle(1, 3, 16, 15);
+  }
+}
+
+void TDessinPlan::DrawTrackFrame(int aProj) {
+  const TOrientParams& o = fOrient;
+  const bool ew = o.FieldType() == ftTrackFrameEW;
+  if (aProj <= 3) {
+    const bool dark = aProj == 1 && (ew ? o.InstFrameTilt < 0 : o.InstFramePhi > 0);
+    if (aProj == 3) {
+      FramePoly(aProj, 17, kPdLightGrey, kPdLightGrey);
+      for (int j = 0; j < 4; ++j) FrameSegment(aProj, 17 + j, 17 + (j + 1) % 4, TLineFmt::lfTriple, kClBlack);
+    } else {
+      FramePoly(aProj, 17, kClBlack, dark ? kPdGrey : kPdLightGrey);
+    }
+    return;
+  }
+  // Along the axis, with the frame's rotation limits about its normal's foot (page angles: 90 deg is up).
+  const double lo = ew ? o.FrameMinTilt : o.FrameMinPhi, hi = ew ? o.FrameMaxTilt : o.FrameMaxPhi;
+  double cx, cy;
+  FramePoint(aProj, 23, false, cx, cy);
+  LimeSector(cx, cy, 4 * AxeX->Scale, lo / kPdDegR + 90, hi / kPdDegR + 90);
+  FrameSegment(aProj, 23, 24, TLineFmt::lfDouble, kPdNavy);
+  FrameSegment(aProj, 25, 23, TLineFmt::lfDouble, kPdLime);
+  FrameSegment(aProj, 23, 26, TLineFmt::lfDouble, kPdLime);
+  FrameSegment(aProj, 27, 23, TLineFmt::lfTriple, kClBlack);
+  FrameSegment(aProj, 23, 28, TLineFmt::lfTriple, kClBlack);
+  FrameHandle(aProj, 11, 24, 23);
+  FrameHandle(aProj, 12, 25, 23);
+  FrameHandle(aProj, 13, 26, 23);
+}
+
+void TDessinPlan::DrawAxeTrackFrame(int aProj) {
+  const bool ew = fOrient.FieldType() == ftTrackFrameEW;
+  FrameSegment(aProj, 21, 22, TLineFmt::lfMixtLDbl, kPdOrange);
+  if (!ew) {
+    if (aProj == 1) FrameHandle(aProj, 1, 22, 21);
+    else if (aProj == 2) FrameHandle(aProj, 6, 22, 21);
+  } else if (aProj == 2) {
+    FrameSegment(aProj, 29, 30, TLineFmt::lfDouble, kPdOrange);
+    FrameHandle(aProj, 6, 30, 29);
   }
 }
 
@@ -98,7 +293,7 @@ void TDessinPlan::ViewLayout(double aMargeX, double aCadreX, double aX0, double 
   DrawFrame(0, false, false, false, false, false);
 }
 
-void TDessinPlan::PaintTilt(bool aHerited) {
+void TDessinPlan::PaintTilt(bool aHerited, bool aReBuild) {
   if (aHerited) TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
   TOrientParams& o = fOrient;
@@ -110,13 +305,35 @@ void TDessinPlan::PaintTilt(bool aHerited) {
   }
   if (k == ftSeasonalTilt) Tit1 = T("Tilt_VShort", toCapital) + " S=" + PdDeg(o.SummerTilt) + "/W=" + PdDeg(o.WinterTilt);
   else if (PdAxisKind(k)) Tit1 = PdKey("AxisTilt_Short") + PdDeg(o.AxisTilt);
-  else if (PdTiltLimitKind(k)) Tit1 = PdKey("TiltLimits_Short") + PdDeg(o.MinTilt) + "/" + PdDeg(o.MaxTilt);
+  else if (PdTiltLimitKind(k) || k == ftTrackFrameNS)
+    Tit1 = PdKey("TiltLimits_Short") + PdDeg(o.MinTilt) + "/" + PdDeg(o.MaxTilt);
+  else if (k == ftTrackFrameEW) Tit1 = PdKey("TiltLimits_Short") + PdDeg(o.FrameMinTilt) + "/" + PdDeg(o.FrameMaxTilt);
   else if (k == ftTrackVertAxis) Tit1 = T("SideView_Short", toCapital) + ": " + T("Tilt_VShort") + " " + PdDeg(o.Tilt);
   else Tit1 = PdKey("Tilt_Short") + PdDeg(o.InstTilt);
-  ViewLayout(5, PageX / 2 - 10, -0.4, 1.4, 0, 0.5, PageX / 4);
+  const bool ns = k == ftTrackFrameNS, ew = k == ftTrackFrameEW;
+  ViewLayout(5, PageX / 2 - 10, ns ? -0.05 : ew ? -0.5 : -0.4, ns ? 1.05 : ew ? 0.5 : 1.4, ew ? -0.52 * LargFr : 0,
+             ew ? 0.52 * LargFr : 0.5, PageX / 4);
   // The ground, or the wall of tracking sun shields.
   if (k == ftTrackSunShield) DrawSegment(AxeX->ValUp, AxeY->ValLow, AxeX->ValUp, AxeY->ValUp, TLineFmt::lfSingle, kClBlack);
-  else DrawSegment(AxeX->ValLow, 0, AxeX->ValUp, 0, TLineFmt::lfSingle, kClBlack);
+  else DrawSegment(AxeX->ValLow, AxeY->ValLow, AxeX->ValUp, AxeY->ValLow, TLineFmt::lfSingle, kClBlack);
+  if (ns) {
+    if (aReBuild) ConstruitTrackFrameNS();
+    // What is nearer the viewer last.
+    if (o.InstFramePhi <= 0) DrawAxeTrackFrame(1), DrawTrackFrame(1), DrawTrackPlanes(1);
+    else DrawTrackPlanes(1), DrawTrackFrame(1), DrawAxeTrackFrame(1);
+    return;
+  }
+  if (ew) {
+    // Seen along its axis: the model of a frame facing the equator, a little wider.
+    if (aReBuild) {
+      const double azim = o.FrameAzim, larg = LargFr;
+      o.FrameAzim = 0, LargFr *= 1.15;
+      ConstruitTrackFrameEW();
+      o.FrameAzim = azim, LargFr = larg;
+    }
+    DrawTrackFrame(3), DrawTrackPlanes(3), DrawTrackFrame(4);
+    return;
+  }
   const double r = 0.8;
   if (PdPlaneKind(k)) {
     const double t = k == ftSeasonalTilt ? o.SummerTilt : o.InstTilt;
@@ -206,7 +423,7 @@ void TDessinPlan::PlaneRect(double aAzim, double aTilt, TPlotColor aFill, TPlotC
   DrawPointDragging(6, xs[2], ys[2], 0, 0);
 }
 
-void TDessinPlan::Cardinals(double aLeftMm, double aRightMm) {
+void TDessinPlan::Cardinals(double aLeftMm, double aRightMm, const std::string& aBottom) {
   const bool north = SgnLat > 0;
   auto word = [&](bool aSouthSide, bool aWest) -> std::string {
     if (aSouthSide) return T(north ? "South" : "North");
@@ -218,7 +435,7 @@ void TDessinPlan::Cardinals(double aLeftMm, double aRightMm) {
   TStyleText s;
   s.PosHor = 1;
   s.PosVer = 0;
-  TextOutmm(x0, MargeY + 0.6, word(true, false), s);
+  TextOutmm(x0, MargeY + 0.6, aBottom.empty() ? word(true, false) : aBottom, s);
   s.PosVer = 1;
   s.PosHor = 0;
   TextOutmm(aLeftMm, y0 + 2, word(false, north), s);
@@ -233,7 +450,7 @@ void TDessinPlan::LimeSector(double aX, double aY, double aRadius, double aFromD
             std::max(aFromDeg, aToDeg));
 }
 
-void TDessinPlan::PaintAzimut(bool aHerited) {
+void TDessinPlan::PaintAzimut(bool aHerited, bool aReBuild) {
   if (aHerited) TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
   TOrientParams& o = fOrient;
@@ -247,12 +464,20 @@ void TDessinPlan::PaintAzimut(bool aHerited) {
   else if (PdAxisKind(k) || k == ftTrackHorizAxis) Tit1 = PdKey("AxisAzimuth") + PdDeg(o.AxisAzim);
   else if (PdAzimLimitKind(k)) Tit1 = PdKey("Azimuth_Limits") + PdDeg(o.MinAzim) + "/" + PdDeg(o.MaxAzim);
   else if (k == ftTrackSunShield) Tit1 = PdKey("FacadeOrientation_Short") + PdDeg(o.AxisAzim);
+  else if (PdFrameKind(k)) Tit1 = PdKey("AxisAzimuth") + PdDeg(o.FrameAzim);
   else Tit1 = PdKey("Azimuth") + PdDeg(o.InstAzim);
-  ViewLayout(0.55 * PageX, 0.4 * PageX, -1, 1, -0.5, 1, 0.75 * PageX);
+  const bool ns = k == ftTrackFrameNS, ew = k == ftTrackFrameEW;
+  ViewLayout(0.55 * PageX, 0.4 * PageX, ew ? -0.5 : -1, ew ? 0.5 : 1, ns ? -0.5 : ew ? -0.3 : -0.5, ns ? 0.7 : ew ? 0.5 : 1,
+             0.75 * PageX);
   Cardinals(PageX / 2 + 2, PageX - 2);
   LongPlAz = 1.5;
   LargPlAz = 0.7;
-  if (PdPlaneKind(k)) {
+  if (ns || ew) {
+    if (aReBuild) ns ? ConstruitTrackFrameNS() : ConstruitTrackFrameEW();
+    TrackFrame3D.Rotation(true, SgnLat * o.FrameAzim, 0);
+    DrawAxeTrackFrame(2), DrawTrackFrame(2), DrawTrackPlanes(2);
+    TrackFrame3D.Rotation(false, SgnLat * o.FrameAzim, 0);
+  } else if (PdPlaneKind(k) || k == ftHeteroPlanes) {
     if (k == ftSeasonalTilt) {
       // The flatter (wider) plane first, the winter one in violet.
       const bool winterFlatter = o.WinterTilt < o.SummerTilt;
@@ -303,7 +528,7 @@ void TDessinPlan::PaintAzimut(bool aHerited) {
   }
 }
 
-void TDessinPlan::PaintPhiAxe(bool aHerited) {
+void TDessinPlan::PaintPhiAxe(bool aHerited, bool aReBuild) {
   if (aHerited) TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
   TOrientParams& o = fOrient;
@@ -312,10 +537,31 @@ void TDessinPlan::PaintPhiAxe(bool aHerited) {
     Canvas->Brush.Color = Canvas->Pen.Color = kClWhite;
     FillRectmm(0, 0, PageX, PageY);
   }
-  Tit1 = PdKey("RotatingPhiLim") + PdDeg(o.MinPhi) + "/" + PdDeg(o.MaxPhi);
-  ViewLayout(0.1 * PageX, 0.8 * PageX, -1, 1, -1, 1, PageX / 2);
-  Cardinals(2, PageX - 2);
-  if (!PdAxisKind(o.FieldType())) return;
+  const TFieldType k = o.FieldType();
+  const bool ns = k == ftTrackFrameNS, ew = k == ftTrackFrameEW;
+  Tit1 = PdKey("RotatingPhiLim") + PdDeg(ns ? o.FrameMinPhi : o.MinPhi) + "/" + PdDeg(ns ? o.FrameMaxPhi : o.MaxPhi);
+  ViewLayout(0.1 * PageX, 0.8 * PageX, ns ? -0.5 : ew ? -0.6 : -1, ns ? 0.5 : ew ? 0.6 : 1, ns ? -0.2 : ew ? -0.4 : -1,
+             ns ? 0.4 : ew ? 0.4 : 1, PageX / 2);
+  Cardinals(2, PageX - 2, T("FacingAxisAzimut", toCapital) + " = " + PdDeg(o.FrameAzim));
+  if (ns) {
+    // Seen along its axis: the model of a frame facing the equator, a little wider.
+    if (aReBuild) {
+      const double azim = o.FrameAzim, larg = LargFr;
+      o.FrameAzim = 0, LargFr *= 1.15;
+      ConstruitTrackFrameNS();
+      o.FrameAzim = azim, LargFr = larg;
+    }
+    DrawTrackFrame(3), DrawTrackPlanes(3), DrawTrackFrame(4);
+    return;
+  }
+  if (ew) {
+    if (aReBuild) ConstruitTrackFrameEW();
+    // What is nearer the viewer last.
+    if (o.InstFrameTilt > 0) DrawAxeTrackFrame(1), DrawTrackFrame(1), DrawTrackPlanes(1);
+    else DrawTrackPlanes(1), DrawTrackFrame(1), DrawAxeTrackFrame(1);
+    return;
+  }
+  if (!PdAxisKind(k)) return;
   // The rotation limits as a lime sector (the plot's page angles: 270 deg is straight down).
   LimeSector(0, 0, SgnLat > 0 ? 0.4 : 0.25, SgnLat > 0 ? 270 - o.MaxPhi / kPdDegR : o.MinPhi / kPdDegR + 270,
              SgnLat > 0 ? 270 - o.MinPhi / kPdDegR : o.MaxPhi / kPdDegR + 270);
@@ -346,7 +592,7 @@ void TDessinPlan::OnMouseDown(int aX, int aY) {
       PaintAzimut(false);
       NoPointDrag = NoPointProche(3, aX, aY, 1.0, dist);
     }
-  } else if (NoPlot == 2 && PdAxisKind(fOrient.FieldType())) {
+  } else if (NoPlot == 2 && PdPhiAxeKind(fOrient.FieldType())) {
     PaintPhiAxe(false);
     NoPointDrag = NoPointProche(3, aX, aY, 1.0, dist);
   }
@@ -392,6 +638,28 @@ void TDessinPlan::OnMouseMove(int aX, int aY) {
       o.Tilt = std::asin(std::clamp((y - YC) / 0.4, 0.0, 0.999));
     }
     o.Tilt = std::clamp(o.Tilt, 0.0, 1.5707961);
+  } else if (k == ftTrackFrameNS && h >= 1 && h <= 20) {
+    const double dx = x - XPl[3][static_cast<size_t>(h + 19)], dy = y - YPl[3][static_cast<size_t>(h + 19)];
+    const double tilt = PdAng(std::max(dx, 1e-9), dy, false), tiltUp = PdAng(std::max(dx, 1e-9), std::max(dy, 0.0), false);
+    const double phi = -PdAng(dy, dx, false);
+    if (h == 1) o.FrameTilt = PdLimit(tiltUp, 0, kPdHalfPi);
+    else if (h == 2) o.MinTilt = PdLimit(tilt, -kPdHalfPi, o.MaxTilt);
+    else if (h == 3) o.MaxTilt = PdLimit(tiltUp, o.MinTilt, kPdHalfPi);
+    else if (h == 4) o.InstTilt = PdLimit(tilt, o.MinTilt, o.MaxTilt);
+    else if (h == 6) o.FrameAzim = -SgnLat * PdAng(dy, dx, true);
+    else if (h == 11) o.InstFramePhi = PdLimit(phi, o.FrameMinPhi, o.FrameMaxPhi);
+    else if (h == 12) o.FrameMinPhi = PdLimit(phi, -kPdHalfPi, 0);
+    else if (h == 13) o.FrameMaxPhi = PdLimit(phi, 0, kPdHalfPi);
+  } else if (k == ftTrackFrameEW && h >= 1 && h <= 20) {
+    const double dx = x - XPl[3][static_cast<size_t>(h + 19)], dy = y - YPl[3][static_cast<size_t>(h + 19)];
+    const double modules = PdAng(dy, -dx, true), frame = -PdAng(dy, dx, true);
+    if (h == 2) o.MinPhi = PdLimit(modules, -kPdHalfPi, 0);
+    else if (h == 3) o.MaxPhi = PdLimit(modules, 0, kPdHalfPi);
+    else if (h == 4) o.InstModulesPhi = PdLimit(modules, o.MinPhi, o.MaxPhi);
+    else if (h == 6) o.FrameAzim = -SgnLat * modules;
+    else if (h == 11) o.InstFrameTilt = PdLimit(frame, o.FrameMinTilt, o.FrameMaxTilt);
+    else if (h == 12) o.FrameMinTilt = PdLimit(frame, -kPdHalfPi, o.FrameMaxTilt);
+    else if (h == 13) o.FrameMaxTilt = PdLimit(frame, o.FrameMinTilt, kPdHalfPi);
   } else if (PdAxisKind(k)) {
     if (h == 1) o.AxisTilt = PdAng(std::max(x, 1e-9), std::max(y, 0.0), false);
     else if (h == 6) o.AxisAzim = SgnLat * PdAng(y, x, true);
@@ -400,11 +668,21 @@ void TDessinPlan::OnMouseMove(int aX, int aY) {
     else if (h == 13) o.MaxPhi = std::clamp(SgnLat * PdAng(-y, -x, true), std::min(o.MinPhi + kPd5Deg, kPdHalfPi), kPdHalfPi);
   }
   // The views again, the dragged handle's own last (its axes serve the next move).
+  const bool ew = k == ftTrackFrameEW;
   if (h >= 11 && h <= 13) {
-    PaintPhiAxe(false);
+    if (ew) {
+      PaintTilt(false);
+      PushValAxes();
+      PaintAzimut(false);
+      PopValAxes();
+    } else {
+      PaintPhiAxe(false);
+    }
   } else if ((h >= 6 && h <= 10) || h == 15) {
     PaintTilt(false);
     PaintAzimut(false);
+  } else if (ew) {
+    PaintPhiAxe(false);
   } else {
     PaintAzimut(false);
     PaintTilt(false);

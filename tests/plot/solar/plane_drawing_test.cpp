@@ -162,5 +162,119 @@ TEST(DessinPlan, TiltAndAzimuthLimitTrackers) {
   EXPECT_NEAR(w.Plot.Orient().InstAzim / kPdtD, 30, 1.0);
 }
 
+// Tracking frames: the handles where the frame's model puts them (hand figures of its rotations), and a drag of
+// each handle to a direction about its centre gives that angle, held within its limits.
+TOrientParams PdtFrame(TFieldType aKind) {
+  TOrientParams o;
+  o.SetFieldType(aKind);
+  if (aKind == ftTrackFrameNS) {
+    o.FrameTilt = 20 * kPdtD, o.InstTilt = 30 * kPdtD, o.MinTilt = -50 * kPdtD, o.MaxTilt = 50 * kPdtD;
+    o.InstFramePhi = 0, o.FrameMinPhi = -60 * kPdtD, o.FrameMaxPhi = 60 * kPdtD, o.FrameAzim = 15 * kPdtD;
+  } else {
+    o.InstFrameTilt = 10 * kPdtD, o.FrameMinTilt = -30 * kPdtD, o.FrameMaxTilt = 45 * kPdtD;
+    o.InstModulesPhi = 20 * kPdtD, o.MinPhi = -60 * kPdtD, o.MaxPhi = 60 * kPdtD, o.FrameAzim = 10 * kPdtD;
+  }
+  return o;
+}
+
+TEST(DessinPlan, TrackingFrameHandlesWhereTheModelPutsThem) {
+  const double c20 = std::cos(20 * kPdtD), s20 = std::sin(20 * kPdtD);
+  TPdtView v(45);
+  v.Plot.SetOrient(PdtFrame(ftTrackFrameNS));
+  v.Plot.Paint();
+  // Tilt view: the axis end (1.1, 0, 0) raised by the frame's 20 deg; the first table's far corner (0.03 + 0.26
+  // cos 30, 0.26 sin 30) raised with it.
+  EXPECT_NEAR(v.Plot.HandleX(1), 1.1 * c20, 1e-6);
+  EXPECT_NEAR(v.Plot.HandleY(1), 1.1 * s20, 1e-6);
+  const double x4 = 0.03 + 0.26 * std::cos(30 * kPdtD), z4 = 0.26 * std::sin(30 * kPdtD);
+  EXPECT_NEAR(v.Plot.HandleX(4), c20 * x4 - s20 * z4, 1e-6);
+  EXPECT_NEAR(v.Plot.HandleY(4), c20 * z4 + s20 * x4, 1e-6);
+  // Azimuth view: the axis end seen from above, turned by 15 deg (page x = model y, page y = model x - 0.45).
+  EXPECT_NEAR(v.Plot.HandleX(6), -1.1 * c20 * std::sin(15 * kPdtD), 1e-6);
+  EXPECT_NEAR(v.Plot.HandleY(6), 1.1 * c20 * std::cos(15 * kPdtD) - 0.45, 1e-6);
+  // Axis view: the frame's normal (0, 0, 1.1 x 0.26), raised by the frame tilt: its height times cos 20.
+  v.Plot.NoPlot = 2;
+  v.Plot.Paint();
+  EXPECT_NEAR(v.Plot.HandleX(11), 0, 1e-6);
+  EXPECT_NEAR(v.Plot.HandleY(11), 1.1 * 0.26 * c20, 1e-6);
+  EXPECT_EQ(v.Plot.Orient().FrameAzim, 15 * kPdtD);  // the model's turn for the view is not kept
+
+  // East-west frame: the tables' normal (0, -0.275, 1.5 x 0.22) turned by 20 deg about the axis across them, then
+  // with the frame tilted by 10 deg about its own axis (its foot at height -0.275 sin 10).
+  TPdtView e(45);
+  e.Plot.NoPlot = 2;
+  e.Plot.SetOrient(PdtFrame(ftTrackFrameEW));
+  e.Plot.Paint();
+  const double c10 = std::cos(10 * kPdtD), s10 = std::sin(10 * kPdtD);
+  EXPECT_NEAR(e.Plot.HandleX(4), -0.33 * std::sin(20 * kPdtD), 1e-6);
+  EXPECT_NEAR(e.Plot.HandleY(4), -0.275 * s10 + c10 * 0.33 * std::cos(20 * kPdtD), 1e-6);
+  EXPECT_NEAR(e.Plot.HandleY(4 + 20), -0.275 * s10, 1e-6);
+  // Tilt view: the frame's normal, 0.3 x 0.65 x 1.15 long, turned by 10 deg.
+  e.Plot.NoPlot = 1;
+  e.Plot.Paint();
+  EXPECT_NEAR(e.Plot.HandleX(11), -0.3 * 0.7475 * s10, 1e-6);
+  EXPECT_NEAR(e.Plot.HandleY(11), 0.3 * 0.7475 * c10, 1e-6);
+  // Beyond -80..10 deg of rotation the north-south frame hides its tables' handles.
+  TOrientParams hidden = PdtFrame(ftTrackFrameNS);
+  hidden.InstFramePhi = 30 * kPdtD;
+  v.Plot.NoPlot = 1;
+  v.Plot.SetOrient(hidden);
+  v.Plot.Paint();
+  EXPECT_EQ(v.Plot.HandleX(4), 1000);
+  EXPECT_NE(v.Plot.HandleX(1), 1000);
+}
+
+TEST(DessinPlan, TrackingFrameDrags) {
+  struct Case {
+    TFieldType Kind;
+    int NoPlot, Handle;
+    double LatDeg, DragDeg, WantDeg;
+    double TOrientParams::*Field;
+  } const cases[] = {
+      {ftTrackFrameNS, 1, 1, 45, 35, 35, &TOrientParams::FrameTilt},
+      {ftTrackFrameNS, 1, 1, 45, -20, 0, &TOrientParams::FrameTilt},
+      {ftTrackFrameNS, 1, 4, 45, 40, 40, &TOrientParams::InstTilt},
+      {ftTrackFrameNS, 1, 4, 45, 70, 50, &TOrientParams::InstTilt},
+      {ftTrackFrameNS, 1, 2, 45, -30, -30, &TOrientParams::MinTilt},
+      {ftTrackFrameNS, 1, 6, 45, -25, -25, &TOrientParams::FrameAzim},
+      {ftTrackFrameNS, 1, 6, -30, 40, 40, &TOrientParams::FrameAzim},
+      {ftTrackFrameNS, 2, 11, 45, 30, 30, &TOrientParams::InstFramePhi},
+      {ftTrackFrameNS, 2, 11, 45, 80, 60, &TOrientParams::InstFramePhi},
+      {ftTrackFrameNS, 2, 12, 45, -40, -40, &TOrientParams::FrameMinPhi},
+      {ftTrackFrameNS, 2, 12, 45, 20, 0, &TOrientParams::FrameMinPhi},
+      {ftTrackFrameEW, 1, 11, 45, 30, 30, &TOrientParams::InstFrameTilt},
+      {ftTrackFrameEW, 1, 11, 45, 60, 45, &TOrientParams::InstFrameTilt},
+      {ftTrackFrameEW, 1, 13, 45, 20, 20, &TOrientParams::FrameMaxTilt},
+      {ftTrackFrameEW, 2, 4, 45, -45, -45, &TOrientParams::InstModulesPhi},
+      {ftTrackFrameEW, 2, 4, 45, -80, -60, &TOrientParams::InstModulesPhi},
+      {ftTrackFrameEW, 2, 3, 45, 30, 30, &TOrientParams::MaxPhi},
+      {ftTrackFrameEW, 1, 6, 45, 50, 50, &TOrientParams::FrameAzim},
+      {ftTrackFrameEW, 1, 6, -30, -35, -35, &TOrientParams::FrameAzim},
+  };
+  for (const Case& c : cases) {
+    TPdtView v(c.LatDeg);
+    v.Plot.NoPlot = c.NoPlot;
+    v.Plot.SetOrient(PdtFrame(c.Kind));
+    v.Plot.Paint();
+    const int h = c.Handle;
+    // The handle's own view painted last, as a press finds it.
+    if (c.NoPlot == 1 && h == 6) v.Plot.PaintAzimut(false);
+    else if (c.NoPlot == 1) v.Plot.PaintTilt(false);
+    const double hx = v.Plot.HandleX(h), hy = v.Plot.HandleY(h);
+    const double cx = v.Plot.HandleX(h + 20), cy = v.Plot.HandleY(h + 20);
+    v.Plot.OnMouseDown(v.Px(hx), v.Py(hy));
+    ASSERT_EQ(v.Plot.NoPointDrag, h) << c.Kind << " " << h;
+    // The direction of the angle about the handle's centre: a tilt from the horizontal, a rotation from the upward
+    // normal (positive to the left), an azimuth from the view's up (the frame's axis turned by SgnLat x azimuth).
+    const double a = c.DragDeg * kPdtD, sgn = c.LatDeg < 0 ? -1 : 1;
+    double dx = std::cos(a), dy = std::sin(a);
+    if (h >= 11 || (c.Kind == ftTrackFrameEW && h <= 4)) dx = -std::sin(a), dy = std::cos(a);
+    if (h == 6) dx = (c.Kind == ftTrackFrameNS ? -1 : 1) * std::sin(sgn * a), dy = std::cos(sgn * a);
+    v.Plot.OnMouseMove(v.Px(cx + 0.2 * dx), v.Py(cy + 0.2 * dy));
+    v.Plot.OnMouseUpL();
+    EXPECT_NEAR(v.Plot.Orient().*c.Field / kPdtD, c.WantDeg, 1.5) << c.Kind << " handle " << h << " " << c.DragDeg;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
