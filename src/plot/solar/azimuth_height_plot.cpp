@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "site/horizon.h"
 #include "site/sun_position.h"
@@ -346,8 +347,10 @@ void TAzimuthHeightPlot::DrawHourLines() {
   TStyleText label;
   label.Size = 9;
   label.PosVer = 0;
+  // Near the poles the polar form shows every hour: the sun may stand above the horizon at any of them.
+  const bool everyHour = fPolar && std::fabs(lat) > 1.2217303;
   for (int h = 0; h <= 23; ++h) {
-    if (!(h1 + 0.6 < h && h < h2 - 0.6)) continue;
+    if (!everyHour && !(h1 + 0.6 < h && h < h2 - 0.6)) continue;
     THourLine line;
     line.Hour = h;
     TSunGeom sun(*fGeoSite, TDate{90, static_cast<uint8_t>(startMonth), 21, 0, 0, 0}, HLegPlot);
@@ -402,7 +405,17 @@ void TAzimuthHeightPlot::DrawHourLines() {
       Canvas->Pen.Color = Canvas->Brush.Color = kClBlack;
       DrawDotObj(8, 1, xo, yo, 4, 30, angle, 0, 0, 0);
     }
-    if (std::isfinite(labelX)) {
+    if (fPolar) {
+      // At the sun of the reference solstice at that hour, 3 deg higher; none at 12 and 13 h, where the lines
+      // of the two halves of the year cross the meridian.
+      TSunGeom at(*fGeoSite, TDate{90, static_cast<uint8_t>(refMonth), 21, 0, 0, 0}, HLegPlot);
+      at.SetDateHour(fullYear, refMonth, 21, h);
+      if (h != 12 && h != 13 && at.HSolR > 0) {
+        const double a = at.AzSolR / kAhDeg, hh = at.HSolR / kAhDeg + 3;
+        label.PosHor = h < 12 ? 0 : 2;
+        TextOutmm(PageXOf(a, hh), PageYOf(a, hh), std::to_string(h) + "h", label);
+      }
+    } else if (std::isfinite(labelX)) {
       label.PosHor = north ? (h < 12 ? 2 : h <= 13 ? 1 : 0) : (h < 12 ? 0 : h == 12 ? 1 : 2);
       TextOutmm(PageXOf(labelX, labelY), PageYOf(labelX, labelY) + 1, std::to_string(h) + "h", label);
     }
@@ -570,15 +583,36 @@ void TAzimuthHeightPlot::DrawPolarTexts() {
   TextOutmm(CentreX + r + 1, CentreY, T(north ? "West" : "East"), t);
 }
 
+bool TAzimuthHeightPlot::SunPosOfPixel(int aX, int aY, double& bAzimDeg, double& bHeightDeg) const {
+  if (AxeX == nullptr || AxeY == nullptr) return false;
+  if (!fPolar) {
+    bAzimDeg = AxeX->ValSujP(aX);
+    bHeightDeg = AxeY->ValSujP(aY);
+    return true;
+  }
+  // The inverse of the polar form: the height from the distance to the centre (90 deg there, 0 on the circle),
+  // the azimuth from the direction, with the axis's origin and sense.
+  const double r = AxeY->RadPolar;
+  if (!(r > 0)) return false;
+  const double dx = XObjP(aX) - CentreX, dy = YObjP(aY) - CentreY;
+  const double lo = AxeY->ValLow, up = AxeY->ValUp;
+  bHeightDeg = up + std::hypot(dx, dy) / r * (lo - up);
+  const double sigma = AxeX->MainDiv < 0 ? -1 : 1;
+  double a = sigma * std::atan2(dy, dx) * 180 / std::numbers::pi - AxeX->OrigPolar;
+  while (a > 180) a -= 360;
+  while (a <= -180) a += 360;
+  bAzimDeg = a;
+  return true;
+}
+
 void TAzimuthHeightPlot::OnButtonDown(int aX, int aY) {
-  // The horizon's points are edited in the Cartesian form only.
-  if (fPolar) return;
   if (!(OptionsPlot & kOptHorizonEdit) || fHorizon == nullptr || AxeX == nullptr) return;
   const std::vector<THorizonPoint>& line = fHorizon->HorizonLine();
   NoPointDrag = 0;
   double best = 1.0 / DimPixX;  // 1 mm in pixels
   for (size_t i = 0; i < line.size(); ++i) {
-    const double px = AxeX->ValPixS(line[i].Azimuth / kAhDeg, false), py = AxeY->ValPixS(line[i].Height / kAhDeg, false);
+    const double az = line[i].Azimuth / kAhDeg, ht = line[i].Height / kAhDeg;
+    const double px = XPix(PageXOf(az, ht)), py = YPix(PageYOf(az, ht));
     const double d = std::hypot(px - aX, py - aY);
     if (d <= best) {
       best = d;
@@ -594,10 +628,12 @@ void TAzimuthHeightPlot::OnMouseMoveHAPlot(int aX, int aY) {
   std::vector<THorizonPoint> line = fHorizon->HorizonLine();
   if (NoPointDrag > static_cast<int>(line.size())) return;
   const size_t k = static_cast<size_t>(NoPointDrag - 1);
-  double az = std::clamp(AxeX->ValSujP(aX), -180.0, 180.0);
+  double az = 0, ht = 0;
+  if (!SunPosOfPixel(aX, aY, az, ht)) return;
+  az = std::clamp(az, -180.0, 180.0);
   if (k > 0) az = std::max(az, line[k - 1].Azimuth / kAhDeg + 0.5);
   if (k + 1 < line.size()) az = std::min(az, line[k + 1].Azimuth / kAhDeg - 0.5);
-  const double h = std::clamp(AxeY->ValSujP(aY), 0.0, 90.0);
+  const double h = std::clamp(ht, 0.0, 90.0);
   line[k].Azimuth = std::round(az * 10) / 10 * kAhDeg;
   line[k].Height = std::round(h * 10) / 10 * kAhDeg;
   fHorizon->SetLine(std::move(line));

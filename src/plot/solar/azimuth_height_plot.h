@@ -56,6 +56,8 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   // the west on the right in the north.
   double PageXOf(double aAzimDeg, double aHeightDeg) const;
   double PageYOf(double aAzimDeg, double aHeightDeg) const;
+  // The sun position (degrees) under a canvas pixel, in the form of the last paint; false before any paint.
+  bool SunPosOfPixel(int aX, int aY, double& bAzimDeg, double& bHeightDeg) const;
 
   int TypeGraphique = 0;
   int NPas = 60;

@@ -304,5 +304,84 @@ TEST(AzimuthHeightPlot, PolarBandOfAMidnightSun) {
   EXPECT_TRUE(inside(90, 10));
 }
 
+// Above 70 deg of latitude the polar form draws every hour line: at 75 deg N the midnight line of solar time
+// reaches 75 + 23.44 - 90 = 8.44 deg at the June solstice; the labels stand 3 deg above the June sun of their hour. The
+// Cartesian form keeps to the hours between sunrise and sunset with 0.6 h to spare, and has no midnight line.
+TEST(AzimuthHeightPlot, PolarHourLinesNearThePole) {
+  for (bool polar : {true, false}) {
+    TGeoSite site;
+    PathSite(site, 75.0, false);
+    TRecordingCanvas canvas(800, 800);
+    TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 120, TAzimuthHeightPlot::kSiteReportOptions, Plane(0, 0), &site,
+                         nullptr);
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.AxesPolar = polar;
+    p.Paint();
+    const auto midnight =
+        std::find_if(p.HourLines.begin(), p.HourLines.end(), [](const auto& l) { return l.Hour == 0; });
+    if (!polar) {
+      EXPECT_EQ(midnight, p.HourLines.end());
+      continue;
+    }
+    EXPECT_EQ(p.HourLines.size(), 24u);
+    ASSERT_NE(midnight, p.HourLines.end());
+    double top = -90;
+    for (const auto& piece : midnight->Pieces) top = std::max(top, *std::max_element(piece.Y.begin(), piece.Y.end()));
+    EXPECT_NEAR(top, 8.44, 0.15);
+    // The 6 h label starts at the June sun of 6 h raised by 3 deg: hour angle -90 deg, sin h = sin 75 sin 23.44
+    // (h = 22.6 deg), azimuth atan2(-1, -tan 23.44 cos 75) = -96.4 deg.
+    const TRecordedPrimitive* label = canvas.FindText("6h");
+    ASSERT_NE(label, nullptr);
+    const double d = 23.44 * kAhpD, f = 75 * kAhpD;
+    const double h6 = std::asin(std::sin(f) * std::sin(d)) / kAhpD, a6 = std::atan2(-1, -std::tan(d) * std::cos(f)) / kAhpD;
+    EXPECT_NEAR(label->Points.front().X, p.XPix(p.PageXOf(a6, h6 + 3)), 3);
+    EXPECT_GT(std::abs(label->Points.front().X - p.XPix(p.PageXOf(a6, h6))), 8);
+    EXPECT_NE(canvas.FindText("0h"), nullptr);
+    EXPECT_EQ(canvas.FindText("12h"), nullptr);
+  }
+}
+
+// The horizon's points dragged in polar form: the pointer's distance from the centre gives the height and its
+// direction the azimuth (reversed in the south), with the same limits as in the Cartesian form.
+TEST(AzimuthHeightPlot, PolarHorizonDrag) {
+  for (double lat : {45.0, -33.9}) {
+    TGeoSite site;
+    PathSite(site, lat);
+    THorizon horizon;
+    horizon.SetLine({{-60 * kAhpD, 10 * kAhpD}, {0, 20 * kAhpD}, {60 * kAhpD, 5 * kAhpD}});
+    TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60,
+                         TAzimuthHeightPlot::kSiteReportOptions | TAzimuthHeightPlot::kOptHorizonEdit, Plane(0, 0),
+                         &site, &horizon);
+    TRecordingCanvas canvas(800, 800);
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.AxesPolar = true;
+    p.Paint();
+    const auto pix = [&](double aAz, double aH) {
+      return std::pair{p.XPix(p.PageXOf(aAz, aH)), p.YPix(p.PageYOf(aAz, aH))};
+    };
+    // A pixel 30 deg up from the horizon circle toward the west of azimuth 0.
+    const double r = p.AxeY->RadPolar, west = lat > 0 ? 1 : -1;
+    const double mx = p.CentreX + west * r * (60.0 / 90) * std::sin(30 * kAhpD);
+    const double my = p.CentreY - r * (60.0 / 90) * std::cos(30 * kAhpD);
+    double az = 0, ht = 0;
+    ASSERT_TRUE(p.SunPosOfPixel(p.XPix(mx), p.YPix(my), az, ht));
+    EXPECT_NEAR(az, 30, 0.5) << lat;
+    EXPECT_NEAR(ht, 30, 0.5) << lat;
+    auto [x0, y0] = pix(0, 20);
+    p.OnButtonDown(x0, y0);
+    ASSERT_EQ(p.NoPointDrag, 2) << lat;
+    p.OnMouseMoveHAPlot(p.XPix(mx), p.YPix(my));
+    EXPECT_NEAR(horizon.HorizonLine()[1].Azimuth / kAhpD, 30, 0.5) << lat;
+    EXPECT_NEAR(horizon.HorizonLine()[1].Height / kAhpD, 30, 0.5) << lat;
+    // Past the right neighbour and outside the circle: 0.5 deg before it, on the horizon.
+    auto [x1, y1] = pix(100, -10);
+    p.OnMouseMoveHAPlot(x1, y1);
+    EXPECT_NEAR(horizon.HorizonLine()[1].Azimuth / kAhpD, 59.5, 0.051) << lat;
+    EXPECT_EQ(horizon.HorizonLine()[1].Height, 0) << lat;
+    p.OnButtonUp();
+    EXPECT_EQ(p.NoPointDrag, 0);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
