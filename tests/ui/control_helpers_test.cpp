@@ -1,9 +1,18 @@
 // The copies of controls, the text search in a combo box and the rich edit's selection size, used as a user does.
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "report/document/rich_text.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +115,172 @@ TEST(ControlHelpersTest, TheRichEditSelectionSizeStaysWithinSixAndThirtySix) {
     QTest::keyClicks(&edit, QStringLiteral("a"));  // what the user types next takes that size
     EXPECT_DOUBLE_EQ(edit.currentCharFormat().fontPointSize(), got) << asked;
   }
+}
+
+TEST(ControlHelpersTest, TheProgramsChoicesFireNoSignal) {
+  tarvik_testing::EnsureUiApp();
+  QComboBox combo;
+  combo.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  combo.setCurrentIndex(0);
+  QSignalSpy changed(&combo, &QComboBox::currentIndexChanged);
+  ComboBoxSetIndexNoEvent(&combo, 5);  // past the last item: nothing chosen
+  EXPECT_EQ(combo.currentIndex(), -1);
+  ComboBoxSetIndexNoEvent(&combo, -3);
+  EXPECT_EQ(combo.currentIndex(), -1);
+  combo.setEditable(true);
+  ComboBoxSetIndexNoEvent(&combo, 1);  // an editable box shows the item's text
+  EXPECT_EQ(combo.currentIndex(), 1);
+  EXPECT_EQ(combo.currentText(), QStringLiteral("b"));
+  ComboBoxSetTextNoEvent(&combo, QStringLiteral("typed"));
+  EXPECT_EQ(combo.currentText(), QStringLiteral("typed"));
+  EXPECT_EQ(changed.count(), 0);
+
+  QSlider slider(Qt::Horizontal);
+  QSignalSpy moved(&slider, &QSlider::valueChanged);
+  SliderSetMinMaxNoEvent(&slider, 10, 20);
+  SliderSetPositionNoEvent(&slider, 15);
+  EXPECT_EQ(slider.value(), 15);
+  SliderSetPositionNoEvent(&slider, 99);  // kept within its range
+  EXPECT_EQ(slider.value(), 20);
+  EXPECT_EQ(moved.count(), 0);
+  // The user's own move does signal.
+  slider.setFocus();
+  QTest::keyClick(&slider, Qt::Key_Left);
+  EXPECT_EQ(moved.count(), 1);
+
+  QTabWidget tabs;
+  auto* second = new QWidget;
+  tabs.addTab(new QWidget, QStringLiteral("1"));
+  tabs.addTab(second, QStringLiteral("2"));
+  QSignalSpy paged(&tabs, &QTabWidget::currentChanged);
+  TabSetCurrentNoEvent(&tabs, second);
+  EXPECT_EQ(tabs.currentWidget(), second);
+  EXPECT_EQ(paged.count(), 0);
+}
+
+TEST(ControlHelpersTest, ChildrenEnabledDisabledAndTheirTabSheet) {
+  tarvik_testing::EnsureUiApp();
+  QWidget form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* tabs = new QTabWidget;
+  layout->addWidget(tabs);
+  auto* page = new QWidget;
+  tabs->addTab(page, QStringLiteral("Page"));
+  auto* pageLayout = new QVBoxLayout(page);
+  auto* group = new QGroupBox(QStringLiteral("Group"));
+  pageLayout->addWidget(group);
+  auto* inner = new QWidget;  // a frame inside the group
+  auto* groupLayout = new QVBoxLayout(group);
+  groupLayout->addWidget(inner);
+  auto* edit = new QLineEdit(inner);
+  auto* outside = new QLineEdit;
+  layout->addWidget(outside);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+  EXPECT_EQ(ParentTabSheet(edit), page);
+  EXPECT_EQ(ParentTabSheet(page), page);
+  EXPECT_EQ(ParentTabSheet(outside), nullptr);
+  EXPECT_EQ(ParentTabSheet(nullptr), nullptr);
+
+  DisableChildren(group);
+  EXPECT_TRUE(group->isEnabled());  // the group itself stays
+  EXPECT_FALSE(inner->isEnabled());
+  QTest::keyClicks(edit, QStringLiteral("12"));  // the user cannot type into the nested edit
+  EXPECT_TRUE(edit->text().isEmpty());
+  EnableChildren(group);
+  edit->setFocus();
+  QTest::keyClicks(edit, QStringLiteral("12"));
+  EXPECT_EQ(edit->text(), QStringLiteral("12"));
+
+  group->setEnabled(false);
+  group->setEnabled(true);
+  inner->setEnabled(false);
+  PropagateEnabled(group);  // the group's own state (enabled) given to every child
+  EXPECT_TRUE(inner->isEnabled());
+  EXPECT_TRUE(edit->isEnabled());
+  SetChildrenEnabled(nullptr, true);
+  RepaintChildren(&form);  // every shown child painted again, without any state change
+  InvalidateAll(&form);
+  EXPECT_TRUE(edit->isEnabled());
+}
+
+TEST(ControlHelpersTest, RichTextLoadedShownAndSavedBack) {
+  tarvik_testing::EnsureUiApp();
+  QTextEdit edit;
+  const QStringList stored = {QStringLiteral("{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}"),
+                              QStringLiteral("{\\b Bold} plain {\\cf1\\fs24 red}\\par"),
+                              QStringLiteral("second \\u233? line}")};
+  RichEditLoadLines(&edit, stored);
+  EXPECT_EQ(edit.toPlainText(), QStringLiteral("Bold plain red\nsecond \u00e9 line"));
+  QTextCursor c(edit.document());
+  c.setPosition(1);  // in "Bold"
+  EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+  c.setPosition(13);  // in "red"
+  EXPECT_EQ(c.charFormat().foreground().color(), QColor(255, 0, 0));
+  EXPECT_DOUBLE_EQ(c.charFormat().fontPointSize(), 12.0);
+
+  // The user adds a word; what is saved reads back to the text with its formatting.
+  edit.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&edit, QStringLiteral(" more"));
+  const QStringList saved = RichEditSaveLines(&edit);
+  for (const QString& l : saved) EXPECT_FALSE(l.contains(QLatin1Char('\r')));
+  const TRichText back = ReadRichText(saved.join(QLatin1Char('\n')).toStdString());
+  EXPECT_EQ(back.PlainLines(), (std::vector<std::string>{"Bold plain red", "second \xC3\xA9 line more"}));
+  ASSERT_FALSE(back.Paragraphs.empty());
+  ASSERT_EQ(back.Paragraphs[0].Runs.size(), 3u);
+  EXPECT_TRUE(back.Paragraphs[0].Runs[0].Bold);
+  EXPECT_EQ(back.Paragraphs[0].Runs[2].Color, 0x0000FFu);
+  EXPECT_EQ(back.Paragraphs[0].Runs[2].SizePt, 12);
+
+  // Lines that are no rich text are plain text.
+  RichEditLoadLines(&edit, {QStringLiteral("{not rtf"), QStringLiteral("b")});
+  EXPECT_EQ(edit.toPlainText(), QStringLiteral("{not rtf\nb"));
+}
+
+TEST(ControlHelpersTest, RichEditLinesTextsAndTheirFormat) {
+  tarvik_testing::EnsureUiApp();
+  QTextEdit edit;
+  QSignalSpy changed(&edit, &QTextEdit::textChanged);
+  RichEditAddLine(&edit, 20, QStringLiteral("first"), QColor(0, 0, 255), true, 10, QColor(255, 255, 0));
+  RichEditAddLineNoEvent(&edit, QStringLiteral("second"));
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(edit.toPlainText(), QStringLiteral("first\nsecond"));
+  const QTextBlock first = edit.document()->begin();
+  EXPECT_DOUBLE_EQ(first.blockFormat().leftMargin(), 20.0);
+  EXPECT_DOUBLE_EQ(first.blockFormat().textIndent(), 0.0);
+  QTextCursor c(first);
+  c.setPosition(2);
+  EXPECT_EQ(c.charFormat().foreground().color(), QColor(0, 0, 255));
+  EXPECT_EQ(c.charFormat().background().color(), QColor(255, 255, 0));
+  EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+
+  // Texts cut to the room given at 8 points: twice the size leaves half the room.
+  const QString longText(200, QLatin1Char('m'));
+  for (const double size : {8.0, 16.0}) {
+    QTextEdit e;
+    RichEditAddText(&e, longText, true, Qt::black, false, 120, size);
+    const QString shown = e.document()->begin().text();
+    EXPECT_LT(shown.size(), longText.size()) << size;
+    QFont f = e.font();
+    f.setPointSizeF(size);
+    const QFontMetricsF m(f);
+    const double room = 120 * 8 / size;
+    EXPECT_LE(m.horizontalAdvance(shown), room) << size;
+    EXPECT_GT(m.horizontalAdvance(shown + QLatin1Char('m')), room) << size;  // no more than needed was cut
+    EXPECT_EQ(e.document()->blockCount(), 2) << size;                      // the line break
+  }
+  QTextEdit whole;
+  RichEditAddText(&whole, longText, false, Qt::red, true, 0, 9);  // no width: the whole text
+  EXPECT_EQ(whole.toPlainText(), longText);
+
+  RichEditResetFormat(&whole);
+  EXPECT_EQ(whole.currentCharFormat().fontPointSize(), 8.0);
+  EXPECT_EQ(whole.currentCharFormat().fontWeight(), QFont::Normal);
+  EXPECT_EQ(whole.currentCharFormat().foreground().color(), QColor(Qt::black));
+  EXPECT_EQ(RichEditCaretToStart(&whole), 0);
+  EXPECT_EQ(whole.textCursor().position(), 0);
+  EXPECT_FALSE(whole.textCursor().hasSelection());
 }
 
 }  // namespace

@@ -5,12 +5,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "ui/framework/file_dialogs.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -81,6 +87,53 @@ TEST(FileDialogsTest, APathOf260CharactersOrMoreIsRefusedWithAMessage) {
   FileDialogsTestAnswer(QString());
   EXPECT_FALSE(open.Execute());
   EXPECT_FALSE(told);
+}
+
+// File > Open of the main window goes through the same check: a project whose path is too long is not opened,
+// and the user is told why; one of 259 characters opens.
+TEST(FileDialogsTest, TheMainWindowsOpenRefusesATooLongPath) {
+  tarvik_testing::EnsureUiApp();
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("long_project_path"));
+  ASSERT_LT(projects.size(), 90);
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("long_project_path_admin")));
+  QStringList told;
+  window.ProjectForm()->Tell = [&told](const QString& aText) { told << aText; };
+  window.show();
+  QAction* open = nullptr;
+  for (QAction* menu : window.menuBar()->actions())
+    if (menu->menu() != nullptr)
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == QString::fromStdString(T("UiOpenProject"))) open = a;
+  ASSERT_NE(open, nullptr);
+  const auto demo = [&](const char* aExt) {
+    QFile f(projects + QStringLiteral("/Greensboro_Demo.") + QLatin1String(aExt));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  for (const int length : {260, 259}) {
+    // The demo project and its first variant copied under a name that makes the project's path that long.
+    const QString stem = FileDialogsTestFile(projects, length).chopped(4);
+    const QString path = stem + QStringLiteral(".PRJ");
+    ASSERT_EQ(path.size(), length);
+    for (const char* ext : {"PRJ", "VC0"}) {
+      QFile f(stem + QLatin1Char('.') + QLatin1String(ext));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(demo(ext));
+    }
+    window.ProjectsFolder = QFileInfo(path).path();
+    told.clear();
+    FileDialogsTestAnswer(path);
+    open->trigger();
+    const bool opened = !window.Session().ProjectPath().empty();
+    EXPECT_EQ(opened, length < kMaxFilePathLength) << length;
+    if (length >= kMaxFilePathLength) {
+      EXPECT_EQ(told, QStringList{QStringLiteral("The path of this file is too long.")});
+      EXPECT_TRUE(window.LogView()->toPlainText().contains(QStringLiteral("The path of this file is too long.")));
+    } else {
+      EXPECT_EQ(QString::fromStdString(window.Session().ProjectPath()), path) << told.join(QLatin1Char('\n')).toStdString();
+    }
+  }
 }
 
 }  // namespace

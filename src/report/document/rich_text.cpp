@@ -263,4 +263,68 @@ TRichText ReadRichText(std::string_view aText) {
   return t;
 }
 
+namespace {
+
+// The next code point of UTF-8 text (a broken byte stands for itself), and its length.
+uint32_t RichTextNextCodePoint(std::string_view s, size_t i, size_t& bLen) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+  if (i + static_cast<size_t>(n) > s.size()) n = 1;
+  uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
+  for (int k = 1; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+    if ((c >> 6) != 2) {
+      n = 1, cp = b;
+      break;
+    }
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  bLen = static_cast<size_t>(n);
+  return cp;
+}
+
+}  // namespace
+
+std::string WriteRichText(const TRichText& aText) {
+  std::vector<TPlotColor> colors;
+  for (const TRichParagraph& p : aText.Paragraphs)
+    for (const TRichRun& r : p.Runs)
+      if (r.Color != kClBlack && std::find(colors.begin(), colors.end(), r.Color) == colors.end()) colors.push_back(r.Color);
+  std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}";
+  if (!colors.empty()) {
+    out += "{\\colortbl ;";
+    for (TPlotColor c : colors)
+      out += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
+             std::to_string((c >> 16) & 0xFF) + ";";
+    out += "}";
+  }
+  for (size_t k = 0; k < aText.Paragraphs.size(); ++k) {
+    if (k > 0) out += "\\par\n";
+    for (const TRichRun& r : aText.Paragraphs[k].Runs) {
+      out += "{";
+      const size_t groupStart = out.size();
+      if (r.Bold) out += "\\b";
+      if (r.Italic) out += "\\i";
+      if (r.Underline) out += "\\ul";
+      if (r.Color != kClBlack)
+        out += "\\cf" + std::to_string(std::find(colors.begin(), colors.end(), r.Color) - colors.begin() + 1);
+      if (r.SizePt > 0) out += "\\fs" + std::to_string(2 * r.SizePt);
+      if (out.size() > groupStart) out += " ";  // ends the last control word
+      for (size_t i = 0; i < r.Text.size();) {
+        size_t len = 1;
+        const uint32_t cp = RichTextNextCodePoint(r.Text, i, len);
+        i += len;
+        if (cp == '\\' || cp == '{' || cp == '}') out += '\\', out += static_cast<char>(cp);
+        else if (cp >= 0x20 && cp < 0x80) out += static_cast<char>(cp);
+        else if (cp == '\t') out += "\\tab ";
+        else if (cp > 0xFFFF || cp < 0x20) out += '?';
+        else out += "\\u" + std::to_string(cp > 0x7FFF ? static_cast<int>(cp) - 65536 : static_cast<int>(cp)) + "?";
+      }
+      out += "}";
+    }
+  }
+  out += "}";
+  return out;
+}
+
 }  // namespace tarvik

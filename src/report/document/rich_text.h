@@ -32,5 +32,8 @@ struct TRichText {
 
 bool IsRichText(std::string_view aText);
 TRichText ReadRichText(std::string_view aText);
+// The text as RTF that ReadRichText reads back to the same runs: a colour table of the runs' colours, one group per
+// run, "\\par" between paragraphs, characters beyond ASCII as "\\uN?" (those beyond 16 bits as "?").
+std::string WriteRichText(const TRichText& aText);
 
 }  // namespace tarvik

@@ -1,16 +1,28 @@
 #include "ui/framework/control_helpers.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <QWidget>
+
+#include "report/document/rich_text.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 
@@ -31,7 +43,81 @@ void CheckBoxSetCheckedNoEvent(QCheckBox* aBox, bool aChecked) {
 void ComboBoxSetIndexNoEvent(QComboBox* aCombo, int aIndex) {
   if (aCombo == nullptr) return;
   const QSignalBlocker blocker(aCombo);
+  if (aIndex < -1 || aIndex >= aCombo->count()) aIndex = -1;
   aCombo->setCurrentIndex(aIndex);
+  if (aIndex >= 0 && aCombo->isEditable()) aCombo->setEditText(aCombo->itemText(aIndex));
+}
+
+void ComboBoxSetTextNoEvent(QComboBox* aCombo, const QString& aText) {
+  if (aCombo == nullptr) return;
+  const QSignalBlocker blocker(aCombo);
+  if (aCombo->isEditable()) aCombo->setEditText(aText);
+  else aCombo->setCurrentIndex(aCombo->findText(aText));
+}
+
+void RadioButtonSetCheckedNoEvent(QRadioButton* aButton, bool aChecked) {
+  if (aButton == nullptr) return;
+  const QSignalBlocker blocker(aButton);
+  aButton->setChecked(aChecked);
+}
+
+void SliderSetPositionNoEvent(QAbstractSlider* aSlider, int aPosition) {
+  if (aSlider == nullptr) return;
+  const QSignalBlocker blocker(aSlider);
+  aSlider->setValue(aPosition);
+}
+
+void SliderSetMinMaxNoEvent(QAbstractSlider* aSlider, int aMin, int aMax) {
+  if (aSlider == nullptr) return;
+  const QSignalBlocker blocker(aSlider);
+  aSlider->setMinimum(aMin);
+  aSlider->setMaximum(aMax);
+}
+
+void TabSetCurrentNoEvent(QTabWidget* aTabs, QWidget* aPage) {
+  if (aTabs == nullptr || aTabs->indexOf(aPage) < 0) return;
+  const QSignalBlocker blocker(aTabs);
+  aTabs->setCurrentWidget(aPage);
+}
+
+void DateTimeEditSetNoEvent(QDateTimeEdit* aEdit, const QDateTime& aValue) {
+  if (aEdit == nullptr) return;
+  if (!aValue.isValid()) {
+    WriteLogMsg("Invalid date value. Picker not updated", "DatePickerSetDateNoEvent", "DateTimeEditSetNoEvent", ltDev);
+    return;
+  }
+  const QSignalBlocker blocker(aEdit);
+  aEdit->setDateTime(aValue);
+}
+
+void SetChildrenEnabled(QWidget* aControl, bool aEnabled) {
+  if (aControl == nullptr) return;
+  // Each widget's own flag is set, so that a child stays as asked when its parent's state changes later.
+  for (QWidget* c : aControl->findChildren<QWidget*>()) c->setEnabled(aEnabled);
+}
+
+void PropagateEnabled(QWidget* aControl) {
+  if (aControl != nullptr) SetChildrenEnabled(aControl, aControl->isEnabled());
+}
+
+void RepaintChildren(QWidget* aControl) {
+  if (aControl == nullptr) return;
+  for (QWidget* c : aControl->findChildren<QWidget*>())
+    if (c->isVisible()) c->repaint();
+}
+
+void InvalidateAll(QWidget* aControl) {
+  if (aControl == nullptr) return;
+  const QList<QWidget*> children = aControl->findChildren<QWidget*>();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->update();
+  aControl->update();
+}
+
+QWidget* ParentTabSheet(const QWidget* aControl) {
+  for (const QWidget* w = aControl; w != nullptr && !w->isWindow(); w = w->parentWidget())
+    if (auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget()))
+      if (qobject_cast<const QTabWidget*>(stack->parentWidget()) != nullptr) return const_cast<QWidget*>(w);
+  return nullptr;
 }
 
 bool IsControlShowing(const QWidget* aControl) {
@@ -135,5 +221,170 @@ void RichEditSetSelSize(QTextEdit* aEdit, double aSize) {
 }
 
 double RichEditGetSelSize(const QTextEdit* aEdit) { return aEdit != nullptr ? aEdit->fontPointSize() : 0.0; }
+
+namespace {
+
+uint32_t ControlHelpersColorCode(const QColor& c) {
+  return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
+         (static_cast<uint32_t>(c.blue()) << 16);
+}
+
+QColor ControlHelpersColor(uint32_t aCode) {
+  return QColor(static_cast<int>(aCode & 0xFF), static_cast<int>((aCode >> 8) & 0xFF), static_cast<int>((aCode >> 16) & 0xFF));
+}
+
+// A paragraph left-aligned without indents or tab stops, the first line indented like the others.
+QTextBlockFormat ControlHelpersPlainBlock(int aIndent) {
+  QTextBlockFormat f;
+  f.setAlignment(Qt::AlignLeft);
+  f.setLeftMargin(aIndent);
+  f.setTextIndent(0);
+  f.setRightMargin(0);
+  f.setTabPositions({});
+  return f;
+}
+
+QTextCharFormat ControlHelpersRunFormat(const QColor& aColor, bool aBold, double aSize) {
+  QTextCharFormat f;
+  f.setForeground(aColor);
+  f.setFontWeight(aBold ? QFont::Bold : QFont::Normal);
+  if (aSize > 0) f.setFontPointSize(std::clamp(aSize, kRichEditMinSize, kRichEditMaxSize));
+  return f;
+}
+
+}  // namespace
+
+void RichEditLoadLines(QTextEdit* aEdit, const QStringList& aLines) {
+  if (aEdit == nullptr) return;
+  const std::string text = aLines.join(QLatin1Char('\n')).toStdString();
+  if (!IsRichText(text)) {
+    aEdit->setPlainText(QString::fromStdString(text));
+    return;
+  }
+  const TRichText rich = ReadRichText(text);
+  aEdit->clear();
+  QTextCursor c(aEdit->document());
+  const QTextCharFormat base = c.charFormat();
+  for (size_t k = 0; k < rich.Paragraphs.size(); ++k) {
+    if (k > 0) c.insertBlock();
+    for (const TRichRun& r : rich.Paragraphs[k].Runs) {
+      QTextCharFormat f = base;
+      f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
+      f.setFontItalic(r.Italic);
+      f.setFontUnderline(r.Underline);
+      f.setForeground(ControlHelpersColor(r.Color));
+      if (r.SizePt > 0) f.setFontPointSize(r.SizePt);
+      c.insertText(QString::fromStdString(r.Text), f);
+    }
+  }
+}
+
+QStringList RichEditSaveLines(const QTextEdit* aEdit) {
+  if (aEdit == nullptr) return {};
+  TRichText rich;
+  for (QTextBlock b = aEdit->document()->begin(); b.isValid(); b = b.next()) {
+    TRichParagraph p;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.isValid()) continue;
+      const QTextCharFormat f = frag.charFormat();
+      TRichRun r;
+      r.Text = frag.text().toStdString();
+      r.Bold = f.fontWeight() >= QFont::Bold;
+      r.Italic = f.fontItalic();
+      r.Underline = f.fontUnderline();
+      r.Color = f.hasProperty(QTextFormat::ForegroundBrush) ? ControlHelpersColorCode(f.foreground().color()) : kClBlack;
+      r.SizePt = f.hasProperty(QTextFormat::FontPointSize) ? static_cast<int>(std::lround(f.fontPointSize())) : 0;
+      p.Runs.push_back(std::move(r));
+    }
+    rich.Paragraphs.push_back(std::move(p));
+  }
+  QStringList lines = QString::fromStdString(WriteRichText(rich)).split(QLatin1Char('\n'));
+  for (QString& l : lines) l.remove(QLatin1Char('\r'));
+  return lines;
+}
+
+void RichEditSetSelBackColor(QTextEdit* aEdit, const QColor& aColor) {
+  if (aEdit != nullptr) aEdit->setTextBackgroundColor(aColor);
+}
+
+void RichEditSetSelFont(QTextEdit* aEdit, const QFont& aFont, const QColor& aColor) {
+  if (aEdit == nullptr) return;
+  aEdit->setCurrentFont(aFont);
+  aEdit->setTextColor(aColor);
+}
+
+void RichEditResetFormat(QTextEdit* aEdit) {
+  if (aEdit == nullptr) return;
+  QTextCharFormat f;
+  f.setFontFamilies({QStringLiteral("Tahoma")});
+  f.setFontPointSize(8);
+  f.setFontWeight(QFont::Normal);
+  f.setFontItalic(false);
+  f.setFontUnderline(false);
+  f.setFontStrikeOut(false);
+  f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+  f.setForeground(QColor(Qt::black));
+  f.setBackground(QColor(Qt::white));
+  QTextCursor c = aEdit->textCursor();
+  c.setBlockFormat(ControlHelpersPlainBlock(0));
+  if (c.currentList() != nullptr) c.currentList()->remove(c.block());
+  c.setCharFormat(f);
+  aEdit->setTextCursor(c);
+  aEdit->setCurrentCharFormat(f);
+}
+
+void RichEditResetSelection(QTextEdit* aEdit) {
+  if (aEdit == nullptr) return;
+  QTextCursor c = aEdit->textCursor();
+  c.movePosition(QTextCursor::Start);
+  aEdit->setTextCursor(c);
+}
+
+int RichEditCaretToStart(QTextEdit* aEdit) {
+  RichEditResetSelection(aEdit);
+  return 0;
+}
+
+void RichEditAddLineNoEvent(QTextEdit* aEdit, const QString& aText) {
+  if (aEdit == nullptr) return;
+  const QSignalBlocker blocker(aEdit);
+  aEdit->append(aText);
+}
+
+void RichEditAddText(QTextEdit* aEdit, const QString& aText, bool aLineBreak, const QColor& aColor, bool aBold,
+                     double aWidth, double aSize) {
+  if (aEdit == nullptr) return;
+  const QTextCharFormat f = ControlHelpersRunFormat(aColor, aBold, aSize);
+  QString text = aText;
+  if (aWidth > 1 && aSize > 0) {
+    // The width is given in pixels for a size of 8 points: a larger text gets proportionally less room.
+    QFont font = aEdit->font();
+    font.setPointSizeF(f.fontPointSize());
+    font.setBold(aBold);
+    const QFontMetricsF m(font);
+    const double room = aWidth * 8.0 / aSize;
+    while (!text.isEmpty() && m.horizontalAdvance(text) > room) text.chop(1);
+  }
+  QTextCursor c = aEdit->textCursor();
+  c.setBlockFormat(ControlHelpersPlainBlock(0));
+  c.insertText(text, f);
+  if (aLineBreak) c.insertBlock(ControlHelpersPlainBlock(0), f);
+  aEdit->setTextCursor(c);
+}
+
+void RichEditAddLine(QTextEdit* aEdit, int aIndent, const QString& aText, const QColor& aColor, bool aBold,
+                     double aSize, const QColor& aBackColor) {
+  if (aEdit == nullptr) return;
+  const QSignalBlocker blocker(aEdit);
+  QTextCharFormat f = ControlHelpersRunFormat(aColor, aBold, aSize);
+  f.setBackground(aBackColor);
+  QTextCursor c(aEdit->document());
+  c.movePosition(QTextCursor::End);
+  if (!aEdit->document()->isEmpty()) c.insertBlock(ControlHelpersPlainBlock(aIndent), f);
+  else c.setBlockFormat(ControlHelpersPlainBlock(aIndent));
+  c.insertText(aText, f);
+  aEdit->setTextCursor(c);
+}
 
 }  // namespace tarvik::ui

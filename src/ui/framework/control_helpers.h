@@ -2,12 +2,20 @@
 // Setters that change what a control shows without firing its change or click signals (a value written by the
 // program never starts a read-back), and the test of whether a control is showing: visible with all its parents
 // up to its window, on the current page of every tab or stacked widget on the way.
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
 #include <QString>
+#include <QStringList>
 
+class QAbstractSlider;
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
+class QTabWidget;
 class QTextEdit;
 class QWidget;
 
@@ -15,7 +23,29 @@ namespace tarvik::ui {
 
 void EditSetTextNoEvent(QLineEdit* aEdit, const QString& aText);
 void CheckBoxSetCheckedNoEvent(QCheckBox* aBox, bool aChecked);
+// An index below -1 or past the last item selects nothing; an editable box shows the chosen item's text.
 void ComboBoxSetIndexNoEvent(QComboBox* aCombo, int aIndex);
+void ComboBoxSetTextNoEvent(QComboBox* aCombo, const QString& aText);
+void RadioButtonSetCheckedNoEvent(QRadioButton* aButton, bool aChecked);
+// A slider or a scroll bar.
+void SliderSetPositionNoEvent(QAbstractSlider* aSlider, int aPosition);
+void SliderSetMinMaxNoEvent(QAbstractSlider* aSlider, int aMin, int aMax);
+void TabSetCurrentNoEvent(QTabWidget* aTabs, QWidget* aPage);
+// An invalid date-time leaves the picker as it is (and is logged).
+void DateTimeEditSetNoEvent(QDateTimeEdit* aEdit, const QDateTime& aValue);
+
+// Every child control of aControl, and theirs in turn, enabled or disabled (aControl itself is left as it is);
+// PropagateEnabled gives them aControl's own state. Null does nothing.
+void SetChildrenEnabled(QWidget* aControl, bool aEnabled);
+void PropagateEnabled(QWidget* aControl);
+inline void EnableChildren(QWidget* aControl) { SetChildrenEnabled(aControl, true); }
+inline void DisableChildren(QWidget* aControl) { SetChildrenEnabled(aControl, false); }
+// Every child of aControl repainted at once (children first for InvalidateAll, which then schedules aControl's own
+// paint); null does nothing.
+void RepaintChildren(QWidget* aControl);
+void InvalidateAll(QWidget* aControl);
+// The nearest page of a tab widget that holds aControl (or is it), null when none.
+QWidget* ParentTabSheet(const QWidget* aControl);
 
 bool IsControlShowing(const QWidget* aControl);
 // Makes every page on the way to aControl the current one (so that it can show), then gives it the focus.
@@ -38,5 +68,27 @@ QComboBox* CloneComboBox(const QComboBox* aSource, QWidget* aPanel, int aTag);
 inline constexpr double kRichEditMinSize = 6.0, kRichEditMaxSize = 36.0;
 void RichEditSetSelSize(QTextEdit* aEdit, double aSize);
 double RichEditGetSelSize(const QTextEdit* aEdit);
+
+// The rich edit's content from stored lines joined by line feeds: read as rich text (RTF) when they are, as plain
+// text otherwise; and back as RTF lines (the list emptied first, carriage returns removed).
+void RichEditLoadLines(QTextEdit* aEdit, const QStringList& aLines);
+QStringList RichEditSaveLines(const QTextEdit* aEdit);
+// The selection's background colour, or its font (family, size, style) and colour.
+void RichEditSetSelBackColor(QTextEdit* aEdit, const QColor& aColor);
+void RichEditSetSelFont(QTextEdit* aEdit, const QFont& aFont, const QColor& aColor);
+// What is typed next: "Tahoma" 8 black on white without style; the paragraph left-aligned without indents.
+void RichEditResetFormat(QTextEdit* aEdit);
+void RichEditResetSelection(QTextEdit* aEdit);
+int RichEditCaretToStart(QTextEdit* aEdit);
+// The text appended as a new line without the change signal.
+void RichEditAddLineNoEvent(QTextEdit* aEdit, const QString& aText);
+// The text inserted at the caret in a colour, a weight and a size, in a left-aligned paragraph without indents;
+// with aWidth > 1 it is shortened until it fits aWidth x 8 / aSize pixels (aWidth is the room at 8 points); a line
+// break after it when asked.
+void RichEditAddText(QTextEdit* aEdit, const QString& aText, bool aLineBreak, const QColor& aColor, bool aBold,
+                     double aWidth, double aSize);
+// A new line indented by aIndent pixels (first line too) in a colour, weight, size and background colour.
+void RichEditAddLine(QTextEdit* aEdit, int aIndent, const QString& aText, const QColor& aColor, bool aBold,
+                     double aSize, const QColor& aBackColor);
 
 }  // namespace tarvik::ui

@@ -1,6 +1,11 @@
 #include "ui/framework/form_anc.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
@@ -66,6 +71,104 @@ bool TFormAnc::ShowAndFocusTransferControl(int aID) {
   if (c == nullptr || c->Control() == nullptr) return false;
   BringControlToView(c->Control());
   return false;
+}
+
+namespace {
+
+// What the user answered while a step of a step-mode run waited.
+enum class TFormAncStepAnswer { None, Step, Continue, ToggleOn, Cancel };
+
+// Watches the key presses and clicks that reach the dialog or its controls during ExecPasAPas, and eats the ones
+// that decide.
+class TFormAncStepFilter : public QObject {
+ public:
+  TFormAncStepFilter(QWidget* aForm, bool aStepMode, int aKey, QAbstractButton* aStep, QAbstractButton* aContinue,
+                     QAbstractButton* aCancel)
+      : fForm(aForm), fStepMode(aStepMode), fKey(aKey), fStep(aStep), fContinue(aContinue), fCancel(aCancel) {}
+
+  TFormAncStepAnswer Answer = TFormAncStepAnswer::None;
+  QEventLoop* Loop = nullptr;
+
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (Answer != TFormAncStepAnswer::None) return false;
+    auto* w = qobject_cast<QWidget*>(aObject);
+    if (w == nullptr || (w != fForm && !fForm->isAncestorOf(w))) return false;
+    TFormAncStepAnswer a = TFormAncStepAnswer::None;
+    switch (aEvent->type()) {
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(aEvent)->key();
+        if (key == Qt::Key_Escape) a = TFormAncStepAnswer::Cancel;
+        else if (key == fKey) a = fStepMode ? TFormAncStepAnswer::Continue : TFormAncStepAnswer::ToggleOn;
+        else if (fStepMode) a = TFormAncStepAnswer::Step;
+        break;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        if (static_cast<QMouseEvent*>(aEvent)->button() != Qt::LeftButton) break;
+        const bool dbl = aEvent->type() == QEvent::MouseButtonDblClick;
+        if (On(w, fCancel) && !dbl) a = TFormAncStepAnswer::Cancel;
+        else if (On(w, fStep)) a = fStepMode ? TFormAncStepAnswer::Step : TFormAncStepAnswer::ToggleOn;
+        else if (On(w, fContinue) && fStepMode && !dbl) a = TFormAncStepAnswer::Continue;
+        break;
+      }
+      case QEvent::Timer:
+        if (fStepMode && w == fForm) a = TFormAncStepAnswer::Continue;
+        break;
+      case QEvent::Hide:
+      case QEvent::Close:
+        if (w == fForm) {
+          Answer = TFormAncStepAnswer::Cancel;
+          if (Loop != nullptr) Loop->quit();
+        }
+        return false;
+      default:
+        break;
+    }
+    if (a == TFormAncStepAnswer::None) return false;
+    Answer = a;
+    if (Loop != nullptr) Loop->quit();
+    // A timer keeps its own work; the keys and clicks that decided go no further.
+    return aEvent->type() != QEvent::Timer;
+  }
+
+ private:
+  static bool On(const QWidget* aWidget, const QAbstractButton* aButton) {
+    return aButton != nullptr && (aWidget == aButton || aButton->isAncestorOf(aWidget));
+  }
+
+  QWidget* fForm;
+  bool fStepMode;
+  int fKey;
+  QAbstractButton* fStep;
+  QAbstractButton* fContinue;
+  QAbstractButton* fCancel;
+};
+
+}  // namespace
+
+bool TFormAnc::ExecPasAPas(int aKeyOnOff, QAbstractButton* aStep, QAbstractButton* aContinue,
+                           QAbstractButton* aCancel) {
+  TFormAncStepFilter filter(this, fPasAPas, aKeyOnOff, aStep, aContinue, aCancel);
+  qApp->installEventFilter(&filter);
+  if (fPasAPas) {
+    QEventLoop loop;
+    filter.Loop = &loop;
+    if (isVisible()) loop.exec();
+    else filter.Answer = TFormAncStepAnswer::Cancel;  // nobody could answer
+    filter.Loop = nullptr;
+  } else {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  qApp->removeEventFilter(&filter);
+  switch (filter.Answer) {
+    case TFormAncStepAnswer::Continue: fPasAPas = false; break;
+    case TFormAncStepAnswer::ToggleOn: fPasAPas = true; break;
+    default: break;
+  }
+  QAbstractButton* focus = fPasAPas ? aContinue : aStep;
+  if (focus != nullptr && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
+  fController.StopChangeTimer();
+  return filter.Answer != TFormAncStepAnswer::Cancel;
 }
 
 void TFormAnc::SetControlsVisible(std::initializer_list<QWidget*> aControls, bool aVisible) {

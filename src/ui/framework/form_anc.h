@@ -11,6 +11,8 @@
 
 #include "ui/framework/transfer_controller.h"
 
+class QAbstractButton;
+
 namespace tarvik::ui {
 
 // The modal results of the program's dialogs.
@@ -48,6 +50,17 @@ class TFormAnc : public QDialog {
   // (TTransferController::StoreValues), beyond each binding's tolerance.
   bool ModifValues(std::initializer_list<int> aIDs = {}) const { return fController.ModifValues(aIDs); }
 
+  // Step mode: a computation the dialog runs calls ExecPasAPas between its steps. In step mode it waits for the
+  // user: aKeyOnOff or a click on aContinue leaves step mode and goes on, Escape or a click on aCancel cancels, any
+  // other key or a click on aStep goes on for one step (a timer event of the dialog leaves step mode too). Out of
+  // step mode it only looks at what is waiting: aKeyOnOff or a click on aStep enters step mode, Escape or aCancel
+  // cancels. The deciding key or click goes no further; everything else is handled as usual. The focus is then on
+  // aContinue in step mode, on aStep otherwise, and the change timer is stopped. False when the user cancelled
+  // (or the dialog closed while it waited).
+  bool PasAPas() const { return fPasAPas; }
+  void SetPasAPas(bool aOn) { fPasAPas = aOn; }
+  bool ExecPasAPas(int aKeyOnOff, QAbstractButton* aStep, QAbstractButton* aContinue, QAbstractButton* aCancel);
+
   void accept() override;
   void reject() override;
   void done(int aResult) override;
@@ -75,6 +88,7 @@ class TFormAnc : public QDialog {
   bool fExecuted = false;
   bool fReady = false;
   bool fDimmed = false;
+  bool fPasAPas = false;
 };
 
 }  // namespace tarvik::ui

@@ -22,6 +22,7 @@
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
 #include "util/files/file_utils.h"
+#include "ui/framework/file_dialogs.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/object_choice_form.h"
@@ -111,8 +112,7 @@ void TMainWindow::BuildMenus() {
 TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
   QString path = aPath;
   if (path.isEmpty())
-    path = QFileDialog::getOpenFileName(this, MainText("UiReportPreview"), ProjectsFolder,
-                                        QStringLiteral("PDF (*.pdf *.PDF)"));
+    path = AskOpenFile(MainText("UiReportPreview"), QStringLiteral("PDF (*.pdf *.PDF)"));
   if (path.isEmpty()) return nullptr;
   auto* preview = new TReportPreviewForm(this);
   preview->setWindowFlag(Qt::Window);
@@ -202,9 +202,21 @@ void TMainWindow::OnNew() {
 }
 
 void TMainWindow::OnOpen() {
-  const QString path = QFileDialog::getOpenFileName(this, MainText("UiOpenProject"), ProjectsFolder,
-                                                    QStringLiteral("Projects (*.PRJ *.prj)"));
+  const QString path = AskOpenFile(MainText("UiOpenProject"), QStringLiteral("Projects (*.PRJ *.prj)"));
   if (!path.isEmpty()) OpenProject(path);
+}
+
+QString TMainWindow::AskOpenFile(const QString& aTitle, const QString& aFileTypes) {
+  TCustomOpenDialogVista open(this);
+  open.Title = aTitle;
+  open.DefaultFolder = ProjectsFolder;
+  open.FileTypes = aFileTypes;
+  // A refused path is said where the dashboard says its messages, and kept in the log window.
+  open.OnRefused = [this](const QString& aText, const QString& aCaption) {
+    Log(aCaption + QStringLiteral(": ") + aText);
+    if (fForm->Tell) fForm->Tell(aText);
+  };
+  return open.Execute() ? open.FileName : QString();
 }
 
 void SetupProjectChooser(TObjectChoiceDialog& aDialog) {

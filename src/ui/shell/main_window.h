@@ -83,6 +83,9 @@ class TMainWindow : public QMainWindow {
   void BuildMenus();
   void OnNew();
   void OnOpen();
+  // The open dialog of an existing file in the projects folder, through the path-length check; empty when nothing
+  // was chosen or the path was refused.
+  QString AskOpenFile(const QString& aTitle, const QString& aFileTypes);
   void OnChooseProject();
   void OnSaveAs();
   void AddRecent(const QString& aPath);

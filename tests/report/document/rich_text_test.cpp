@@ -63,6 +63,25 @@ TEST(RichText, NestingBeyondTheLimitIsSkipped) {
   EXPECT_EQ(ReadRichText(s).PlainLines(), (std::vector<std::string>{"top end"}));
 }
 
+TEST(RichText, WrittenTextReadsBackToTheSameRuns) {
+  TRichText t;
+  TRichParagraph p1;
+  p1.Runs.push_back(TRichRun{"Plain {braces} \\ back", false, false, false, kClBlack, 0});
+  p1.Runs.push_back(TRichRun{"bold red 12", true, false, false, 0x0000FF, 12});
+  TRichParagraph p2;  // an empty paragraph between two
+  TRichParagraph p3;
+  p3.Runs.push_back(TRichRun{"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD", false, true, true, 0x00FF00, 0});
+  p3.Runs.push_back(TRichRun{"green again", false, false, false, 0x00FF00, 9});
+  t.Paragraphs = {p1, p2, p3};
+  const std::string rtf = WriteRichText(t);
+  EXPECT_TRUE(IsRichText(rtf));
+  // Two distinct colours in the table, past the automatic entry.
+  EXPECT_NE(rtf.find("{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}"), std::string::npos) << rtf;
+  const TRichText back = ReadRichText(rtf);
+  ASSERT_EQ(back.Paragraphs.size(), 3u) << rtf;
+  for (size_t k = 0; k < 3; ++k) EXPECT_EQ(back.Paragraphs[k].Runs, t.Paragraphs[k].Runs) << k << "\n" << rtf;
+}
+
 TEST(RichTextBlock, LongTextContinuesOnPagesWithTheTitle) {
   TPrint p;
   p.Generate();
