@@ -18,6 +18,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_plot_data.h"
+#include "components/pv_module/pv_module_plots.h"
 #include "components/pv_module/pv_module_report.h"
 #include "components/storage/battery.h"
 #include "components/storage/storage_plot_data.h"
@@ -418,12 +419,56 @@ int PlotBattery(const std::vector<std::string_view>& args) {
   return Save("plot", plot, pic);
 }
 
+// The module dialog's other plots of a module file (--kind): the model through the datasheet points, the shunt
+// law, the temperature coefficients, the open-circuit voltage family, the correction factors, and the stored
+// operating or measured points against the model.
+int PlotModule(const std::vector<std::string_view>& args) {
+  static constexpr std::array<std::string_view, 21> kinds{
+      "model-iv",  "model-pv",    "model-relative", "rshunt",    "temperature",   "voc",          "voc-coefficient",
+      "pmpp-coefficient", "rs-max", "spectral",     "sandia-am", "sandia-iam",    "cpv-dni",      "cpv-airmass",
+      "cpv-temperature",  "operating", "operating-relative", "operating-error", "isc-check", "measured",
+      "measured-model"};
+  TPictureArgs pic;
+  std::string file;
+  size_t kind = 0;
+  auto err = ParseArgs(args, 1, pic, file, [&](std::string_view a, std::string_view v, std::string& e) {
+    if (a != "--kind") return false;
+    const auto k = std::find(kinds.begin(), kinds.end(), v);
+    if (k == kinds.end())
+      return e = "--kind takes model-iv, model-pv, model-relative, rshunt, temperature, voc, voc-coefficient, "
+                 "pmpp-coefficient, rs-max, spectral, sandia-am, sandia-iam, cpv-dni, cpv-airmass, cpv-temperature, "
+                 "operating, operating-relative, operating-error, isc-check, measured or measured-model",
+             false;
+    kind = static_cast<size_t>(k - kinds.begin());
+    return true;
+  });
+  if (err) return FailCommand("plot", *err);
+  TPVModule mod;
+  if (auto e = LoadModule(file, mod)) return FailCommand("plot", *e);
+  const int n = static_cast<int>(kind);
+  TCurveSetContent content;
+  if (n <= 2) content = PVModuleModelPlotContent(mod, n == 2 ? 5 : n + 1);
+  else if (n == 3) content = PVModuleRShuntPlotContent(mod);
+  else if (n == 4) content = PVModuleTempCoeffPlotContent(mod);
+  else if (n <= 8) content = PVModuleVcoPlotContent(mod, n - 4);
+  else if (n == 9) content = PVModuleSpectralCorrPlotContent(mod);
+  else if (n <= 11) content = PVModuleSandiaParamPlotContent(mod, n - 9);
+  else if (n <= 14) content = mod.IsConcentrating() ? PVModuleCPVUtilisFactorPlotContent(mod, n - 11) : content;
+  else if (n <= 18) content = PVModuleOperPointsPlotContent(mod, n - 14);
+  else if (mod.MeasPoints) content = PVModuleMeasPointsPlotContent(*mod.MeasPoints, n == 20);
+  if (content.Channels.empty()) return FailCommand("plot", "'" + file + "' holds nothing to draw for --kind " +
+                                                               std::string(kinds[kind]));
+  TCurveSetPlot plot(std::move(content));
+  return Save("plot", plot, pic);
+}
+
 }  // namespace
 
 int RunPlot(const std::vector<std::string_view>& args) {
-  if (args.empty()) return FailCommand("plot", "give what to plot: iv, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial or shading");
+  if (args.empty()) return FailCommand("plot", "give what to plot: iv, module, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial or shading");
   const std::string_view what = args[0];
   if (what == "iv") return PlotIV(args);
+  if (what == "module") return PlotModule(args);
   if (what == "efficiency") return PlotEfficiency(args);
   if (what == "meteo") return PlotMeteo(args);
   if (what == "meteo-table") return PlotMeteoTable(args);
@@ -434,7 +479,7 @@ int RunPlot(const std::vector<std::string_view>& args) {
   if (what == "bifacial") return RunPlotBifacial(args);
   if (what == "shading") return RunPlotShading(args);
   return FailCommand("plot", "unknown plot '" + std::string(what) +
-                                 "': use iv, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial or shading");
+                                 "': use iv, module, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial or shading");
 }
 
 int WriteDemoPlots(const std::filesystem::path& dataRO, const std::filesystem::path& metFile,
