@@ -349,6 +349,7 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
 }
 
 void SetVariantPrintAging(TVariantPrintInputs& bIn, const TAgingTool* aTool) {
+  if (aTool == nullptr) aTool = bIn.StoredAging.get();
   bIn.Aging = aTool != nullptr && aTool->HasValidResults() ? aTool : nullptr;
   bIn.Facts.HasAgingTool = bIn.Aging != nullptr;
 }

@@ -3,6 +3,7 @@
 // contents, parameters, near shadings, main results, loss diagram...), each laid out from the section's content
 // blocks. Sections
 // whose objects this program does not build yet are left out.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,14 @@ struct TVariantPrintInputs {
   const TSimulPlotSet* Plots = nullptr;
   // What draws the near-shading scene's 3D picture (null: the picture says it is not available).
   IScenePictureRenderer* ScenePictures = nullptr;
-  // The variant's ageing study with its results (null: none) and what its section shows.
+  // The variant's ageing study with its results (null: none) and what its section shows; the study its file
+  // stores, when it holds results, read by VariantPrintInputsOf.
   const TAgingTool* Aging = nullptr;
+  std::shared_ptr<const TAgingTool> StoredAging;
   TAgingDisplay AgingDisplay;
 };
 
-// The ageing study's section offered with the study (one with results).
+// The ageing study's section offered with the study (one with results); a null study offers the stored one.
 void SetVariantPrintAging(TVariantPrintInputs& bIn, const TAgingTool* aTool);
 
 // The horizon's section: its average height and the diffuse and albedo factors it leaves on the horizontal and

@@ -16,6 +16,8 @@
 #include "simulation/output/simul_plot.h"
 #include "simulation/output/variant_report.h"
 #include "simvars/var_simul_list.h"
+#include "tools/ageing/aging_file.h"
+#include "tools/ageing/aging_tool.h"
 #include "site/horizon.h"
 
 namespace tarvik {
@@ -112,6 +114,14 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
   in.Normalised.MeteoWithoutYear = met == nullptr || met->isRefYear() || met->isSynthetic();
   in.Normalised.DateDebS = aRun.DateDebS;
   in.Normalised.DateFinS = aRun.DateFinS;
+  // The ageing study the variant stores: its section when the study holds results.
+  if (v.GetBit(kVCBitAgingTool) && !v.AgingTool.IsEmpty()) {
+    auto tool = std::make_shared<TAgingTool>();
+    if (ReadAgingToolBlock(v.AgingTool, *tool, v.GetMainArray()).HasNoFatalError() && tool->HasValidResults()) {
+      in.StoredAging = tool;
+      SetVariantPrintAging(in, nullptr);
+    }
+  }
   in.Plots = aRun.Plots;
   if (aRun.Plots != nullptr)
     for (int n = 1; n <= aRun.Plots->Count(); ++n)

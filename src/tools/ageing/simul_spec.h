@@ -6,6 +6,7 @@
 
 #include "simvars/var_ident.h"
 #include "util/core/bit_sets.h"
+#include "util/tags/opaque_block.h"
 #include "util/text/date_type.h"
 
 namespace tarvik {
@@ -44,6 +45,8 @@ class TSimulSpec {
 
   double PR = 0, EUseful = 0, E_Array = 0, E_Grid = 0, E_Avail = 0, E_User = 0, E_Solar = 0, EUnused = 0,
          EOverLoad = 0, GlobInc = 0, GlobEff = 0, SOWCycl = 0, SOWStat = 0;
+  // The run's kept result variables as its variant file stored them ("VarSimList"), written back unchanged.
+  TOpaqueBlock fVarSimulList;
   // The battery's states of wear at the run's last hour, which the next run of its series starts from.
   double SOWCyclEnd = 1.0, SOWStatEnd = 1.0;
 };

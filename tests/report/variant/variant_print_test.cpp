@@ -18,6 +18,7 @@
 #include "site/horizon.h"
 #include "report/variant/variant_print.h"
 #include "report/objects/scene_print.h"
+#include "tools/ageing/aging_file.h"
 #include "tools/ageing/aging_tool.h"
 #include "util/core/texts.h"
 #include "report/variant/variant_report_inputs.h"
@@ -359,6 +360,44 @@ TEST_F(VariantPrintTest, AgeingPageOfAStudyWithResults) {
       EXPECT_NE(p.Page(second).FindText(lossHeader), nullptr);
     }
   }
+}
+
+// A study the variant's file keeps (its block read from the file) gives the variant's report its page, also when
+// the report is asked without a study of its own; a study without results, or a block the variant's flags do not
+// declare, gives none.
+TEST_F(VariantPrintTest, AgeingPageOfTheStudyTheVariantStores) {
+  Simulate();
+  struct TCase {
+    bool Results, Flag, Page;
+  } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (const TCase& c : cases) {
+    TAgingTool tool;
+    ASSERT_TRUE(tool.BuildSingleSeries("Greensboro.MET", 5, 2));
+    for (TSimulSpec& s : tool.fSimulSpecList) {
+      s.PR = 0.80 - 0.004 * s.fYearSim;
+      s.EUseful = c.Results ? 9000 - 40 * s.fYearSim : 0;
+    }
+    fVariant->AgingTool = WriteAgingToolBlock(tool, 2);
+    fVariant->SetBit(kVCBitAgingTool, c.Flag);
+    TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+    SetVariantPrintAging(in, nullptr);
+    EXPECT_EQ(in.Facts.HasAgingTool, c.Page) << c.Results << c.Flag;
+    TVariantPrint report(in);
+    TPrint p("Demo.VC0");
+    InitVariantPrint(p, report, in, nullptr);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    bool page = false;
+    for (const TPrintDestination& d : p.Destinations()) page = page || d.Name == "VCAgingResult";
+    EXPECT_EQ(page, c.Page) << c.Results << c.Flag;
+    if (c.Page) {
+      // The stored years: 1, 3 and 5 of the five the study covers.
+      ASSERT_NE(in.Aging, nullptr);
+      EXPECT_EQ(in.Aging->fSimulSpecList.size(), 3u);
+      EXPECT_NEAR(in.Aging->Value(viPR, 5, 1), 0.78, 1e-9);
+    }
+  }
+  fVariant->AgingTool = TOpaqueBlock{};
+  fVariant->SetBit(kVCBitAgingTool, false);
 }
 
 TEST_F(VariantPrintTest, NoSingleLineDiagramWithoutAGridSystem) {

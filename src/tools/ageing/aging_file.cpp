@@ -1,0 +1,127 @@
+#include "tools/ageing/aging_file.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/objects/obj_pv.h"
+#include "base/objects/tag_pv_object.h"
+#include "util/files/dos_str.h"
+#include "util/tags/tag_elem.h"
+#include "util/tags/tags_date.h"
+#include "util/tags/tags_object_list.h"
+#include "util/tags/tags_real.h"
+#include "util/tags/tags_string.h"
+
+namespace tarvik {
+
+namespace {
+
+// One run in its stored form: its tags bound to a run of the study.
+class TAgingFileRun : public TTaggedObject {
+ public:
+  std::string_view ClassName() const override { return "TSimulSpec"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TAgingFileRun>(); }
+
+  void SetTagList(int aOptions) override {
+    TTaggedObject::SetTagList(aOptions);
+    TTagList& l = *TagList;
+    const int32_t ind = l.NSPIndent;
+    TSimulSpec& s = Spec;
+    l.AddNew<TTagLongWord>("SimID", &s.fSimID, ind);
+    l.AddNew<TTagLongWord>("SerieID", &s.fSerieID, ind);
+    l.AddNew<TTagInteger>("YearSim", &s.fYearSim, ind);
+    l.AddNew<TTagString>("Meteo", &s.fMeteoName, ind);
+    l.AddNew<TTagDate>("DateDebF", &s.fDateBegF, ind);
+    l.AddNew<TTagDate>("DateFinF", &s.fDateEndF, ind);
+    l.AddNew<TTagBool>("IsMultYear", &s.fMultYear, ind);
+    const std::pair<const char*, double*> reals[] = {
+        {"EOutSys", &s.EUseful},  {"E_Array", &s.E_Array},     {"E_Grid", &s.E_Grid},   {"E_Avail", &s.E_Avail},
+        {"E_User", &s.E_User},    {"E_Solar", &s.E_Solar},     {"EUnused", &s.EUnused}, {"EOverLoad", &s.EOverLoad},
+        {"GlobInc", &s.GlobInc},  {"GlobEff", &s.GlobEff},     {"SOWCycl", &s.SOWCycl}, {"SOWStat", &s.SOWStat},
+        {"PR", &s.PR}};
+    for (const auto& [name, v] : reals) l.AddNew<TTagReal>(name, v, ind, 0, 4, 5, 1.0);
+    l.AddNew<TTagOpaqueBlock>("VarSimList", &s.fVarSimulList, ind + 2);
+  }
+
+  TSimulSpec Spec;
+};
+
+// The study in its stored form, bound to a study.
+class TAgingFileTool : public TObjPV {
+ public:
+  TAgingFileTool() : TObjPV(pvAgingResult, nullptr) { VarName = "AgingResult"; }
+  std::string_view ClassName() const override { return "TAgingTool"; }
+
+  void SetTagList(int aOptions) override {
+    TObjPV::SetTagList(aOptions);
+    TTagList& l = *TagList;
+    const int32_t ind = l.NSPIndent;
+    l.AddNew<TTagLongWord>("SimCount", &SimCount, ind);
+    l.AddNew<TTagInteger>("FirstYear", &FirstYear, ind);
+    l.AddNew<TTagInteger>("NoYear", &NYears, ind);
+    l.AddNew<TTagInteger>("GapYear", &Gap, ind);
+    l.AddNew<TTagPVObject>("Ageing", &Ageing, ind, pvAgeing, kObjPVOptNoComment | kObjPVOptNoVersion, AgeingParent);
+    l.AddNew<TTagTggdObjList<TAgingFileRun>>("SimList", &Runs, ind);
+  }
+
+  uint32_t SimCount = 0;
+  int32_t FirstYear = 0, NYears = 0, Gap = 0;
+  std::unique_ptr<TObjPV> Ageing;
+  TOwnedObjList<TAgingFileRun> Runs;
+  TObjPV* AgeingParent = nullptr;
+};
+
+}  // namespace
+
+tErrorRec ReadAgingToolBlock(const TOpaqueBlock& aBlock, TAgingTool& bTool, TObjPV* aAgeingParent) {
+  bTool = TAgingTool();
+  if (aBlock.IsEmpty()) return {};
+  std::string text;
+  for (const std::string& line : aBlock.Lines) text += line + "\r\n";
+  auto stream = TDOSStr::FromString(std::move(text));
+  TAgingFileTool stored;
+  stored.AgeingParent = aAgeingParent;
+  const size_t indent = aBlock.Lines.front().find_first_not_of(' ');
+  stored.NSPIndent = static_cast<int32_t>(indent == std::string::npos ? 0 : indent);
+  tErrorRec rec = stored.Read(*stream);
+  if (rec.HasFatalError()) return rec;
+  bTool.fSimCount = stored.SimCount;
+  bTool.fFirstYear = stored.FirstYear;
+  bTool.fNYearsSimul = stored.NYears;
+  bTool.fGapYearSimul = stored.Gap;
+  for (const std::unique_ptr<TAgingFileRun>& r : stored.Runs) bTool.fSimulSpecList.push_back(std::move(r->Spec));
+  bTool.SetAging(std::move(stored.Ageing));
+  return rec;
+}
+
+TOpaqueBlock WriteAgingToolBlock(const TAgingTool& aTool, int aIndent) {
+  TAgingFileTool stored;
+  stored.NSPIndent = aIndent;
+  stored.SimCount = aTool.fSimCount;
+  stored.FirstYear = aTool.fFirstYear;
+  stored.NYears = aTool.fNYearsSimul;
+  stored.Gap = aTool.fGapYearSimul;
+  stored.Ageing = CopyAgeingModel(aTool.Aging());
+  for (const TSimulSpec& s : aTool.fSimulSpecList) {
+    auto r = std::make_unique<TAgingFileRun>();
+    r->Spec = s;
+    stored.Runs.push_back(std::move(r));
+  }
+  auto stream = TDOSStr::FromString({}, dosCreate);
+  stored.Write(*stream);
+  TOpaqueBlock block;
+  const std::string& out = stream->Text();
+  for (size_t start = 0; start < out.size();) {
+    size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    block.Lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  while (!block.Lines.empty() && block.Lines.back().empty()) block.Lines.pop_back();
+  return block;
+}
+
+}  // namespace tarvik

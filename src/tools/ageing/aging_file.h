@@ -1,0 +1,21 @@
+#pragma once
+// The ageing study as its variant stores it: the block "PVObject_AgingResult=pvAgingResult" with the study's
+// counts ("SimCount", "FirstYear", "NoYear", "GapYear"), its degradation parameters (the embedded "Ageing"
+// object, without comment or version) and its runs with their yearly results ("SimList", one tag list per run).
+// A run's kept result variables ("VarSimList") are kept as they were read and written back unchanged.
+#include "tools/ageing/aging_tool.h"
+#include "util/core/error_rec.h"
+#include "util/tags/opaque_block.h"
+
+namespace tarvik {
+
+class TObjPV;
+
+// The study read from its block; the degradation parameters get aAgeingParent (the variant's PV array) as
+// parent. An empty block leaves an empty study. A run whose reading fails ends the run list (the runs before it
+// stay); a block that is no ageing study is an error and leaves bTool empty.
+tErrorRec ReadAgingToolBlock(const TOpaqueBlock& aBlock, TAgingTool& bTool, TObjPV* aAgeingParent = nullptr);
+// The study's block with its header at aIndent.
+TOpaqueBlock WriteAgingToolBlock(const TAgingTool& aTool, int aIndent);
+
+}  // namespace tarvik

@@ -1,0 +1,143 @@
+// The ageing study in its variant's file: the block written from a study reads back to the same study, a stored
+// block reads and writes back line for line (the runs' kept variable lists too), and a block of another kind is
+// refused.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/objects/obj_pv.h"
+#include "project/losses/ageing.h"
+#include "tools/ageing/aging_file.h"
+
+namespace tarvik {
+namespace {
+
+TOpaqueBlock AgingFileBlock(const std::vector<std::string>& aLines) {
+  TOpaqueBlock b;
+  b.Lines = aLines;
+  return b;
+}
+
+TEST(AgingFile, AStudyWrittenReadsBackTheSame) {
+  TAgingTool t;
+  ASSERT_TRUE(t.BuildSingleSeries("Greensboro_2015.MET", 3, 2));  // years 1 and 3
+  t.fSimCount = 2;
+  const double prs[] = {0.8123, 0.7987};
+  for (size_t k = 0; k < 2; ++k) {
+    TSimulSpec& s = t.fSimulSpecList[k];
+    s.PR = prs[k];
+    s.E_Grid = 9354.4 - 120.5 * static_cast<double>(k);
+    s.EUseful = s.E_Grid;
+    s.E_Array = 9600.25;
+    s.GlobInc = 1876.3;
+    s.GlobEff = 1801.9;
+    s.EOverLoad = 12.5;
+    s.fDateBegF = TDate{15, 1, 1, 0, 0, 0};
+    s.fDateEndF = TDate{15, 12, 31, 23, 0, 0};
+  }
+  t.fSimulSpecList[1].fMultYear = true;
+  std::unique_ptr<TObjPV> model;
+  ASSERT_EQ(CreateObjPVOfType(pvAgeing, model).ErrCode, ecNone);
+  auto* a = dynamic_cast<TAgeing*>(model.get());
+  ASSERT_NE(a, nullptr);
+  a->ModuleDegradFactor = 0.4;
+  a->SetModulesRMSYearISC(0.2);
+  t.SetAging(std::move(model));
+
+  const TOpaqueBlock block = WriteAgingToolBlock(t, 2);
+  ASSERT_GE(block.Lines.size(), 6u);
+  EXPECT_EQ(block.Lines.front(), "  PVObject_AgingResult=pvAgingResult");
+  EXPECT_EQ(block.Lines.back(), "  End of PVObject pvAgingResult");
+  std::string tags;
+  for (const std::string& l : block.Lines) tags += l + "\n";
+  for (const char* line : {"\n    SimCount=2\n", "\n    FirstYear=1\n", "\n    NoYear=3\n", "\n    GapYear=2\n",
+                           "\n    PVObject_Ageing=pvAgeing\n", "\n    SimList=Start\n", "\n      SimID=2\n",
+                           "\n      YearSim=3\n", "\n      Meteo=Greensboro_2015.MET\n", "\n      PR=0.7987\n",
+                           "\n      EOutSys=9233.9000\n", "\n      IsMultYear=True\n", "\n    EndTags\n"})
+    EXPECT_NE(tags.find(line), std::string::npos) << line << "\n" << tags;
+  // The degradation parameters carry neither comment nor version.
+  EXPECT_EQ(tags.find("      Comment="), std::string::npos) << tags;
+
+  TAgingTool back;
+  EXPECT_FALSE(ReadAgingToolBlock(block, back).HasFatalError());
+  EXPECT_EQ(back.fSimCount, 2u);
+  EXPECT_EQ(back.fFirstYear, 1);
+  EXPECT_EQ(back.fNYearsSimul, 3);
+  EXPECT_EQ(back.fGapYearSimul, 2);
+  ASSERT_EQ(back.fSimulSpecList.size(), 2u);
+  // Equal but for the project's meteo mark of the first run, which is not stored.
+  for (size_t k = 0; k < 2; ++k) EXPECT_EQ(back.fSimulSpecList[k].IsEqual(t.fSimulSpecList[k]) & ~(1u << 5), 0u) << k;
+  EXPECT_TRUE(t.fSimulSpecList[0].fMeteoPrj);
+  EXPECT_FALSE(back.fSimulSpecList[0].fMeteoPrj);
+  EXPECT_EQ(back.fSimulSpecList[1].fYearSim, 3);
+  EXPECT_EQ(back.fSimulSpecList[0].fMeteoName, "Greensboro_2015.MET");
+  // Year 2 interpolated between the stored years 1 and 3: (0.8123 + 0.7987) / 2.
+  EXPECT_NEAR(back.Value(viPR, 2, 1), 0.8055, 1e-9);
+  const auto* m = dynamic_cast<const TAgeing*>(back.Aging());
+  ASSERT_NE(m, nullptr);
+  EXPECT_DOUBLE_EQ(m->ModuleDegradFactor, 0.4);
+  EXPECT_DOUBLE_EQ(m->GetModulesRMSYearISC(), 0.2);
+  // Written again: the same lines.
+  EXPECT_EQ(WriteAgingToolBlock(back, 2).Lines, block.Lines);
+}
+
+TEST(AgingFile, AStoredBlockReadsAndWritesBackLineForLine) {
+  // A run holds its kept variables two spaces deeper; this program keeps them as they are.
+  const std::vector<std::string> stored = {
+      "  PVObject_AgingResult=pvAgingResult",
+      "    Version=8.0.1",
+      "    Flags=$00000000",
+      "    SimCount=1",
+      "    FirstYear=1",
+      "    NoYear=10",
+      "    GapYear=5",
+      "    SimList=Start",
+      "      SimID=1",
+      "      SerieID=1",
+      "      YearSim=1",
+      "      Meteo=Site_TMY.MET",
+      "      EOutSys=10123.4567",
+      "      E_Grid=10123.4567",
+      "      PR=0.8012",
+      "        VarSimList=Start",
+      "          Anything=kept",
+      "        EndTags",
+      "    EndTags",
+      "    EndTags",
+      "  End of PVObject pvAgingResult"};
+  TAgingTool t;
+  ASSERT_FALSE(ReadAgingToolBlock(AgingFileBlock(stored), t).HasFatalError());
+  ASSERT_EQ(t.fSimulSpecList.size(), 1u);
+  EXPECT_EQ(t.fNYearsSimul, 10);
+  EXPECT_EQ(t.fGapYearSimul, 5);
+  EXPECT_DOUBLE_EQ(t.fSimulSpecList[0].E_Grid, 10123.4567);
+  EXPECT_DOUBLE_EQ(t.fSimulSpecList[0].PR, 0.8012);
+  EXPECT_EQ(t.fSimulSpecList[0].fVarSimulList.Lines.size(), 3u);
+  const TOpaqueBlock out = WriteAgingToolBlock(t, 2);
+  std::string text;
+  for (const std::string& l : out.Lines) text += l + "\n";
+  for (const char* line : {"        VarSimList=Start\n          Anything=kept\n        EndTags\n    EndTags\n",
+                           "      E_Grid=10123.4567\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  TAgingTool again;
+  ASSERT_FALSE(ReadAgingToolBlock(out, again).HasFatalError());
+  EXPECT_EQ(WriteAgingToolBlock(again, 2).Lines, out.Lines);
+}
+
+TEST(AgingFile, AnEmptyOrForeignBlockGivesNoStudy) {
+  TAgingTool t;
+  ASSERT_TRUE(t.BuildSingleSeries("x.MET", 5, 1));
+  EXPECT_FALSE(ReadAgingToolBlock(TOpaqueBlock{}, t).HasFatalError());
+  EXPECT_TRUE(t.fSimulSpecList.empty());
+  ASSERT_TRUE(t.BuildSingleSeries("x.MET", 5, 1));
+  const tErrorRec r = ReadAgingToolBlock(
+      AgingFileBlock({"  PVObject_Eco=pvGeoSite", "    Comment=site", "  End of PVObject pvGeoSite"}), t);
+  EXPECT_TRUE(r.HasFatalError());
+  EXPECT_TRUE(t.fSimulSpecList.empty());
+  EXPECT_EQ(t.Aging(), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik
