@@ -1,10 +1,13 @@
 #include "shading/scene/shd_scene_description.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "shading/lists/shd_object_list.h"
 #include "shading/objects/shd_enums.h"
+#include "project/orientation/coll_plane.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
@@ -184,7 +187,7 @@ std::string SceneSummaryText(const std::vector<TSceneSummaryRun>& aRuns, int aLa
   return s;
 }
 
-std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int /*aNoTable*/) {
+std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int aNoTable) {
   const auto bit = [aOptions](int b) { return (aOptions & (1 << b)) != 0; };
   const std::string crlf = "\r\n";
   std::string out;
@@ -192,6 +195,16 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int /*aNoTable*
     out += "ObjectsList = " + AddressText(&s.ObjectsList) + ", Count = " + std::to_string(s.NObjects()) +
            ", NFields = " + std::to_string(s.NFields()) + ", NTables = " + std::to_string(s.NTables()) +
            ", NObstacles = " + std::to_string(s.NObstacles()) + crlf;
+  const TShdField* first = nullptr;
+  for (const auto& o : s.Objects())
+    if ((first = dynamic_cast<const TShdField*>(o.get())) != nullptr) break;
+  if (bit(1))
+    if (const auto* t = dynamic_cast<const TShdTableField*>(first)) {
+      out += "Table \"" + t->Comment + "\": lShdTableField parameters:" + crlf;
+      out += ", LargShed = " + ReStr(t->LargShed, 0, 2) + ", LongShed = " + ReStr(t->LongShed, 0, 2) + " m" + crlf;
+      out += ", NModHeight = " + std::to_string(t->NModInHeight) + ", NModWidth = " + std::to_string(t->NModInLength) +
+             crlf;
+    }
   if (bit(3)) {
     out += "SimulShadings = " + SetText(s.SimulShadings) + crlf;
     out += "ShadingsMode = " + SetText(s.ShadingsMode) + crlf;
@@ -202,6 +215,59 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int /*aNoTable*
     for (const auto& [b, comment] : kBits)
       out += "Calcul Bit#" + std::to_string(b) + " = " + BoolStr(((s.Calcul >> b) & 1u) != 0, 6) + comment + crlf;
     out += "Tables calculées: CheckTablesOmbrage = " + BoolStr(s.CheckTablesOmbrage(), 6) + crlf;
+  }
+  if (bit(4)) {
+    // The fields' own orientations, whether or not the scene averages them into orientations.
+    out += "Fields's orientations (Spread =" + BoolStr(((s.Calcul >> 26) & 1u) != 0, 6) + ")" + crlf;
+    int n = 0;
+    for (const auto& o : s.Objects()) {
+      const auto* f = dynamic_cast<const TShdField*>(o.get());
+      if (f == nullptr) continue;
+      if (n > 0) out += crlf;
+      std::string name = f->Comment;
+      name.resize(15, ' ');
+      out += "NoField =" + IntStr(++n, 3) + ", " + name + ", DInclin=" + DegW(f->DInclin, 4) + ", DAzimut=" +
+             DegW(f->DAzimut, 6);
+      if (const auto* t = dynamic_cast<const TShdTableField*>(f)) {
+        out += ", BaseSlope =" + DegW(t->BaseSlope, 4);
+        if (std::fabs(t->BaseSlope) > 1e-9)
+          out += ", PlaneTilt=" + DegW(t->PlaneTilt(), 4) + ", PlaneAzim=" + DegW(t->PlaneAzim(), 6);
+      }
+    }
+    out += crlf;
+  }
+  if (bit(7)) {
+    // The axes of a tracking scene as the first tracker, its tracking plane and the variant's plane hold them.
+    const auto axisTracker = [](const TShdField* f) -> const TShdTrackerField* {
+      const auto* t = dynamic_cast<const TShdTrackerField*>(f);
+      if (t == nullptr || t->TrackingPlane() == nullptr) return nullptr;
+      const TFieldType k = t->FieldType();
+      return k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackHorizAxis ? t : nullptr;
+    };
+    if (const TShdTrackerField* t = axisTracker(first)) {
+      const TPlanCapteurs& suiv = *t->TrackingPlane();
+      const TPlanCapteurs* en = s.EnIncid_PlanCapteurs();
+      const auto enAngle = [en](double TPlanCapteurs::*aField) { return en != nullptr ? DegW(en->*aField, 5) : std::string("  n/a"); };
+      out += "Axis orientations" + crlf;
+      out += "Tracker(1).DInclin =" + DegW(t->DInclin, 5) + ", PlanSuiv.InclAxe =" + DegW(suiv.InclAxe, 5) +
+             ", EnIncid.InclAxe  =" + enAngle(&TPlanCapteurs::InclAxe) + crlf;
+      out += "Tracker(1).DAzimut =" + DegW(t->DAzimut, 5) + ", PlanSuiv.AzimAxe =" + DegW(suiv.AzimAxe, 5) +
+             ", EnIncid.AzimAxe  =" + enAngle(&TPlanCapteurs::AzimAxe) + crlf;
+      out += "Tracker(1).AzimShdObject =" + DegW(suiv.AzimShdObject, 5) + ", EnIncid.AzimShdObject =" +
+             enAngle(&TPlanCapteurs::AzimShdObject) + crlf;
+      int n = 0;
+      const TShdTrackerField* other = nullptr;
+      for (const auto& o : s.Objects())
+        if (const auto* f = dynamic_cast<const TShdField*>(o.get()); f != nullptr && ++n == aNoTable)
+          other = dynamic_cast<const TShdTrackerField*>(f);
+      if (aNoTable > 1 && other != nullptr && other->TrackingPlane() != nullptr) {
+        const std::string no = std::to_string(aNoTable);
+        out += "Other Tracker #" + no + crlf;
+        out += "Tracker(" + no + ").DAzimut =" + DegW(other->DAzimut, 5) + ", PlanSuiv.AzimAxe =" +
+               DegW(other->TrackingPlane()->AzimAxe, 5) + ", EnIncid.AzimAxe  =" + enAngle(&TPlanCapteurs::AzimAxe) +
+               crlf;
+      }
+    }
   }
   if (bit(8)) {
     out += "List of defined orientations in ShdScene, NOrient_Shd = " + std::to_string(s.NOrient_Shd) + crlf;

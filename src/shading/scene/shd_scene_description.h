@@ -28,9 +28,11 @@ std::vector<TSceneSummaryRun> ShdSceneSummary(TShdScene& bScene);
 // The runs as plain text: label cells padded to aLabelChars characters, a line break as "\n".
 std::string SceneSummaryText(const std::vector<TSceneSummaryRun>& aRuns, int aLabelChars);
 
-// The technical description: bit 0 the counts, 3 the simulation's modes and flags, 8 the scene's orientations,
-// 9 the orientation of each field (two orientations or more), 10 the factor tables of each orientation, 16 the
-// object list's counts, 17 the object list's own description; the other bits add nothing.
+// The technical description: bit 0 the counts, 1 the first field's table (when a table field), 3 the simulation's
+// modes and flags, 4 every field's own orientation, 7 the axes of the first tracker (a tracker of one axis: its
+// own, its tracking plane's and the variant plane's; also tracker aNoTable's when above 1), 8 the scene's
+// orientations, 9 the orientation of each field (two orientations or more), 10 the factor tables of each
+// orientation, 16 the object list's counts, 17 the object list's own description; the other bits add nothing.
 std::string ShdSceneDisplayStr(const TShdScene& aScene, int aOptions, int aNoTable = 0);
 
 }  // namespace tarvik

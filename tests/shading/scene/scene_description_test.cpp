@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "project/orientation/coll_plane.h"
 #include "shading/fields/rect_field.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/scene/shd_scene_description.h"
 #include "shading/shading_fixtures.h"
@@ -113,6 +115,52 @@ TEST(SceneDescription, TechnicalDescriptionByOptionBits) {
   EXPECT_NE(list.find("NFields    = 1\r\nNObstacles = 1\r\n"), std::string::npos) << list;
   const std::string modes = ShdSceneDisplayStr(s, 1 << 3);
   EXPECT_NE(modes.find("Tables calculées: CheckTablesOmbrage =  False"), std::string::npos) << modes;
+}
+
+TEST(SceneDescription, TheFirstTableTheFieldsOrientationsAndTheTrackerAxes) {
+  constexpr double kDeg = M_PI / 180;
+  TShdScene s;
+  auto front = Rows("Front rows", 3);
+  front->NModInHeight = 2;
+  front->NModInLength = 10;
+  s.AddObject(std::move(front));
+  auto back = Rows("Back rows on the slope", 2);
+  back->DAzimut = -10 * kDeg;
+  back->BaseSlope = 5 * kDeg;
+  back->ConstruitObjet3D();
+  s.AddObject(std::move(back));
+  const std::string table = ShdSceneDisplayStr(s, 1 << 1);
+  EXPECT_EQ(table, "Table \"Front rows\": lShdTableField parameters:\r\n, LargShed = 2.00, LongShed = 20.00 m\r\n"
+                   ", NModHeight = 2, NModWidth = 10\r\n");
+  const std::string fields = ShdSceneDisplayStr(s, 1 << 4);
+  EXPECT_EQ(fields.rfind("Fields's orientations (Spread = False)\r\nNoField =  1, Front rows     , DInclin=25.0, "
+                         "DAzimut=   0.0, BaseSlope = 0.0\r\nNoField =  2, Back rows on th, DInclin=25.0, "
+                         "DAzimut= -10.0, BaseSlope = 5.0, PlaneTilt=",
+                         0),
+            0u)
+      << fields;
+  EXPECT_EQ(fields.find("PlaneTilt"), fields.rfind("PlaneTilt")) << "the plane only for the sloped base";
+  EXPECT_EQ(ShdSceneDisplayStr(s, 1 << 7), "") << "no tracker";
+
+  // Trackers of one N-S axis: the first one's axes, and the one asked for after it.
+  TShdScene t;
+  for (const double azim : {15.0, -20.0}) {
+    auto f = std::make_unique<TShdTrackerField>();
+    f->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    f->SetDefaultValues();
+    f->DAzimut = azim * kDeg;
+    f->PlanSuiv->AzimAxe = azim * kDeg;
+    f->ConstruitObjet3D();
+    t.AddObject(std::move(f));
+  }
+  const std::string axes = ShdSceneDisplayStr(t, 1 << 7, 2);
+  EXPECT_EQ(axes.rfind("Axis orientations\r\nTracker(1).DInclin =", 0), 0u) << axes;
+  EXPECT_NE(axes.find("Tracker(1).DAzimut = 15.0, PlanSuiv.AzimAxe = 15.0, EnIncid.AzimAxe  =  n/a\r\n"),
+            std::string::npos)
+      << axes;
+  EXPECT_NE(axes.find("Other Tracker #2\r\nTracker(2).DAzimut =-20.0, PlanSuiv.AzimAxe =-20.0"), std::string::npos)
+      << axes;
+  EXPECT_EQ(ShdSceneDisplayStr(t, 1 << 7, 1).find("Other Tracker"), std::string::npos);
 }
 
 }  // namespace
