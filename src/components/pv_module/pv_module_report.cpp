@@ -160,11 +160,12 @@ constexpr std::array<uint32_t, 5> kChannelColors = {0x000080, 0x008000, 0xFF0080
 constexpr double kMppDotRadius = 1.2;
 
 // The Sandia model's curve at the same conditions (channel + 5, dash-dot) and its five characteristic points
-// (open circles). The spectral factor is 1: the air-mass estimate from the irradiance is not available here.
+// (open circles). The spectral factor is 1, or with the module's Sandia air-mass option its air-mass factor at
+// the air mass estimated from the irradiance.
 void AddSandiaCurve(TCurveSetContent& plot, TPVModule& m, double g, double tCell, int channel, uint32_t color,
                     int nPts, bool power = false) {
   const TSandiaPanneauPV& sm = *m.SandiaModule;
-  constexpr double s = 1.0;
+  const double s = m.CalculBit(kPVMPlotOption) ? sm.FSpectralCorr_Sandia(AirMassFromGIncid(g), m.SandiaAMCorr) : 1.0;
   m.SetCalculBit(kPVMUsesSandia, true);
   TProfile prf(3, nPts);
   m.SetIV_Profile(g, tCell, s, prf, false, false, plot.AxisX.ValMin, plot.AxisY.ValMax, "PVModuleIVPlot");

@@ -274,6 +274,12 @@ void TSandiaPanneauPV::Conditions(double aGlobEff, double aTmod, double aSpcrtlC
   delta = ndiode * kBoltzmann * (aTmod + kKelvin) / kCharge;
 }
 
+double AirMassFromGIncid(double aGIncid) {
+  constexpr double kAm0 = 1.2, kAm1 = 6.3, kAmExp = 0.0001, kAmRate = 13.0;
+  const double x = (1000 - aGIncid) / 1000;
+  return kAm0 + kAm1 * x + kAmExp * std::exp(kAmRate * x);
+}
+
 double TSandiaPanneauPV::FSpectralCorr_Sandia(double aAirMass, double aFracCorrPC) const {
   const double am = std::clamp(aAirMass, 1.0, 13.0);
   const double f1 = A0 + am * (A1 + am * (A2 + am * (A3 + am * A4)));

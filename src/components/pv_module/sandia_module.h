@@ -33,6 +33,10 @@ inline constexpr int kSandiaLowIrradiance = 5;
 // The Sandia database file in the read-only data folder.
 inline constexpr std::string_view kSandiaModuleDB = "SandiaModuleDB_300712.csv";
 
+// The air mass estimated from the irradiance on a module's plane alone (W/m²), where no sun position is known
+// (the module's own plots): 1.2 + 6.3 x + 0.0001 exp(13 x) with x = (1000 - G) / 1000, from 1.2001 at 1000 W/m².
+double AirMassFromGIncid(double aGIncid);
+
 class TSandiaPanneauPV : public TObjPV {
  public:
   explicit TSandiaPanneauPV(TPVModule* aParent = nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "components/pv_module/pv_module.h"
+#include "components/pv_module/pv_module_report.h"
 #include "util/tags/enum_labels.h"
 
 namespace tarvik {
@@ -313,6 +314,39 @@ TEST(SandiaModule, FailureIsLoggedOnceNotEveryHour) {
     ++count;
   EXPECT_EQ(count, 1u) << log;
   fs::remove_all(dir);
+}
+
+// The air mass from the plane's irradiance alone: 1.2 + 6.3 x + 0.0001 e^(13 x), x = (1000 - G) / 1000.
+TEST(SandiaModule, AirMassFromThePlaneIrradiance) {
+  const double cases[][2] = {{1000, 1.2001}, {500, 1.2 + 3.15 + 0.0001 * std::exp(6.5)},
+                             {0, 1.2 + 6.3 + 0.0001 * std::exp(13.0)}};
+  for (const auto& c : cases) EXPECT_NEAR(AirMassFromGIncid(c[0]), c[1], 1e-12) << c[0];
+}
+
+// The characteristic plot's Sandia curve takes the module's air-mass factor at the air mass of its irradiance when
+// the module says so: at 400 W/m² (air mass 1.2 + 3.78 + 0.0001 e^7.8 = 5.224) the Sandia Isc changes by that factor.
+TEST(SandiaModule, CharacteristicPlotUsesTheAirMassOfTheIrradiance) {
+  TPVModule m;
+  MakeAcmeModule(m);
+  const TSandiaPanneauPV& s = LoadSandia(m, "Acme Solar AS-100");
+  m.SetCalculBit(kPVMHasSandia, true);
+  m.SetCalculBit(kPVMUsesSandia, true);
+  m.SandiaAMCorr = 100;
+  TPVModuleIVPlotSettings set;
+  set.ParamP = {400, 0, 0, 0, 0};
+  auto sandiaIsc = [&] {
+    const TCurveSetContent p = PVModuleIVPlotContent(m, set);
+    for (const TContentMark& k : p.Marks)
+      if (k.Symbol == 11 && k.At.X == 0) return k.At.Y;
+    return -1.0;
+  };
+  m.SetCalculBit(kPVMPlotOption, false);
+  const double plain = sandiaIsc();
+  ASSERT_GT(plain, 0);
+  m.SetCalculBit(kPVMPlotOption, true);
+  const double am = 1.2 + 6.3 * 0.6 + 0.0001 * std::exp(13 * 0.6);
+  EXPECT_NEAR(sandiaIsc(), plain * s.FSpectralCorr_Sandia(am, 100), 1e-9);
+  EXPECT_NEAR(s.FSpectralCorr_Sandia(am, 100), 1.0616, 1e-4);  // the polynomial there, by hand
 }
 
 }  // namespace
