@@ -8,6 +8,7 @@
 #include "components/pv_module/pv_module.h"
 #include "components/pv_module/pv_module_report.h"
 #include "components/test_modules.h"
+#include "plot/content/module_plots.h"
 #include "plot/content/array_loss_plot.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
@@ -188,6 +189,32 @@ TEST_F(CurveSetPlotTest, ModuleModelPlotWithAnImpossibleResistance) {
   size_t red = 0;
   for (const auto* e : canvas.OfKind(TRecordedKind::rkEllipse)) red += e->Pen.Color == 0x0000FF;
   EXPECT_EQ(red, 3u);
+}
+
+// A module plot builds its content again at every paint: the Voc family's kind switched between paints changes
+// what is drawn, and a module whose model is lost shows only the title saying so.
+TEST_F(CurveSetPlotTest, ModulePlotFollowsItsSettingsAndModule) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  TRecordingCanvas canvas(640, 480);
+  TVcoPlot plot(m);
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_NE(canvas.FindText(T("OpenCircuitVoc")), nullptr);
+  EXPECT_EQ(plot.Content.Channels.size(), 4u);
+  canvas.Clear();
+  plot.TypePlot = 4;
+  const double rsh = m.Rshunt;
+  plot.Paint();
+  EXPECT_NE(canvas.FindText(T("RsMaxFunctionRshunt")), nullptr);
+  EXPECT_EQ(plot.Content.Channels.size(), 1u);
+  EXPECT_EQ(m.Rshunt, rsh);
+  canvas.Clear();
+  m.SetCalculBit(kPVMValidModel, false);
+  plot.Paint();
+  EXPECT_NE(canvas.FindText(T("ModelNotComputed")), nullptr);
+  EXPECT_TRUE(plot.Content.Channels.empty());
 }
 
 TEST(ArrayLossPlot, OneCurvePerStepWithItsLoss) {

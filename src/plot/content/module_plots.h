@@ -1,0 +1,114 @@
+#pragma once
+// The PV module dialog's plots as curve plots: each keeps the module it draws (not owned) and the settings its
+// dialog sets, and builds its content from the module again at every paint, so that a dialog only changes a
+// setting or the module and repaints.
+#include "components/pv_module/pv_module_plots.h"
+#include "components/pv_module/pv_module_report.h"
+#include "plot/content/curve_set_plot.h"
+
+namespace tarvik {
+
+class TPVModule;
+class TMeasPoints;
+
+// The characteristic families (I-V, P-V, efficiency against irradiance or temperature).
+class TPVModulePlot : public TCurveSetPlot {
+ public:
+  explicit TPVModulePlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {}
+  void Paint() override;
+  TPVModule& PVModulePlt;
+  TPVModuleIVPlotSettings Settings;
+};
+
+// The model through the datasheet points: PlotType 1 I-V, 2 P-V, 5 relative efficiency at 25 °C.
+class TPVModuleModelPlot : public TCurveSetPlot {
+ public:
+  explicit TPVModuleModelPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {}
+  void Paint() override;
+  TPVModule& PVModulePlt;
+  int PlotType = 1;
+};
+
+// The low-light operating points against the model: PlotKind 1 efficiencies, 2 relative efficiencies, 3 their
+// errors, 4 the Isc check. PlotKindA keeps the kind of the previous paint.
+class TOperPointsPlot : public TCurveSetPlot {
+ public:
+  explicit TOperPointsPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {}
+  void Paint() override;
+  TPVModule& PVModulePlt;
+  int PlotKind = 1;
+  int PlotKindA = 0;
+};
+
+// A measured I-V curve against the model (PlotModel) or with its measured shunt slope.
+class TMeasPointsPlot : public TCurveSetPlot {
+ public:
+  explicit TMeasPointsPlot(TMeasPoints& aMeasPoints, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), MeasPoints(aMeasPoints) {}
+  void Paint() override;
+  TMeasPoints& MeasPoints;
+  bool PlotModel = false;
+};
+
+// The Sandia factors: Mode 1 spectral against air mass, 2 incidence angle.
+class TSandiaParamPlot : public TCurveSetPlot {
+ public:
+  TSandiaParamPlot(TPVModule& aModule, int aMode, tPlotMode aPlotMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aPlotMode), PVModule(aModule), Mode(aMode) {}
+  void Paint() override;
+  TPVModule& PVModule;
+  int Mode = 1;
+};
+
+// The spectral correction against air mass for several clearness indices.
+class TSpectralCorrPlot : public TCurveSetPlot {
+ public:
+  explicit TSpectralCorrPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), PVModule(aModule) {}
+  void Paint() override;
+  TPVModule& PVModule;
+};
+
+// The concentrator's utilisation factor: NoCorr 1 against DNI, 2 air mass, 3 ambient temperature.
+class TCPVUtilisFactorPlot : public TCurveSetPlot {
+ public:
+  explicit TCPVUtilisFactorPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), PVModule(aModule) {}
+  void Paint() override;
+  TPVModule& PVModule;
+  int NoCorr = 1;
+};
+
+// The effective shunt resistance against irradiance with its measured points.
+class TRShuntPlot : public TCurveSetPlot {
+ public:
+  explicit TRShuntPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), PVModule(aModule) {}
+  void Paint() override;
+  TPVModule& PVModule;
+};
+
+// TypePlot 1 Voc, 2 its temperature coefficient, 3 the Pmpp coefficient, 4 the largest series resistance against
+// the shunt resistance.
+class TVcoPlot : public TCurveSetPlot {
+ public:
+  explicit TVcoPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), PVModule(aModule) {}
+  void Paint() override;
+  TPVModule& PVModule;
+  int TypePlot = 1;
+};
+
+// Voc, Vmpp and Pmpp against module temperature with their coefficients.
+class TTempCoeffPlot : public TCurveSetPlot {
+ public:
+  explicit TTempCoeffPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), PVModule(aModule) {}
+  void Paint() override;
+  TPVModule& PVModule;
+};
+
+}  // namespace tarvik
