@@ -2,6 +2,7 @@
 // One inverter input of the module layout: its strings of modules, the shaded corners of their sub-modules counted
 // per string and for the input, and its electrical shading: the power of the input without shading, after a
 // shading proportional to the shaded area, and on the IV curve of its shaded strings.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,8 @@ class TInvCircuit final : public TShdInvCircuitView {
   int32_t NoInvSubArray = 0, NoInvMPPT = 0, NoStringMix = 0, NOptSerieInv = 0;
   // Vendor lists: the strings of the SolarEdge inverter, the MPPT inputs a Huawei inverter uses for the sub-array.
   int32_t NStringsInvSE = 0;
+  // Modules on one optimizer input (the sub-array's modules in series times in parallel at an input).
+  int32_t NModINOpt = 1;
   bool IsInvMixed = false;
   tOptimizerType CircOptimizType = opNone;
   int32_t NoStringEnd() const { return NoStringBeg + NStringsInv - 1; }
@@ -91,6 +94,10 @@ class TInvCircuit final : public TShdInvCircuitView {
   // ---- What the curves read ----
   int32_t NModSerie() const override { return NModInString; }
   tOptimizerType OptimizType() const override { return CircOptimizType; }
+  // Optimizers of a string and their modules: consecutive places, NModINOpt at each input.
+  int32_t NOptSerie() const override { return NOptSerieInv; }
+  int32_t NModInOptimizer(int32_t /*aOpt*/) const override { return std::max<int32_t>(NModINOpt, 1); }
+  int32_t NoModBegOptimizer(int32_t aOpt) const override { return (aOpt - 1) * std::max<int32_t>(NModINOpt, 1) + 1; }
   int32_t NSubModShdStr(int32_t aString, int32_t aNCorners) const override;
   const TShdModuleView* ModuleInv(int32_t aString, int32_t aModule) const override;
   int32_t NSubModShdInv(int32_t aNCorners) const override;

@@ -57,6 +57,13 @@ void MLCircFromSubArray(TInvCircuit& bCirc, const TSubArray& aSubArray) {
                            ? aSubArray.NOptSerie * (aSubArray.OptimizerType == opAmptStr ? 2 : 1)
                            : 0;
   if (aSubArray.PVModule) bCirc.SetPVModule(*aSubArray.PVModule);
+  // The optimizers' grouping of the modules, and the optimizer whose output curves the strings are made of.
+  const bool opt = aSubArray.UsesOptimizer() && aSubArray.OptimizerType != opMaxim;
+  bCirc.NModINOpt = opt ? std::max<int32_t>(aSubArray.OptIN_NModSerie, 1) * std::max<int32_t>(aSubArray.OptIN_NModParall, 1) : 1;
+  if (opt && bCirc.ModuleShd() != nullptr)
+    bCirc.ModuleShd()->OptimizerLink = {aSubArray.Optimizer.get(), aSubArray.OptimizerType,
+                                        std::max<int32_t>(aSubArray.OptIN_NModParall, 1),
+                                        std::max<int32_t>(aSubArray.OptIN_NModSerie, 1)};
 }
 
 }  // namespace
