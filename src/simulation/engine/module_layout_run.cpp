@@ -53,17 +53,56 @@ void TVariantRun::LoadModuleLayout() {
   const int32_t nSub = O.Array->NSubArrays();
   fLayoutCircuits.assign(static_cast<size_t>(nSub) + 1, {});
   fLayoutVLim.assign(static_cast<size_t>(nSub) + 1, 0.0);
+  std::string mismatch;
   for (int32_t i = 1; i <= nSub && i <= static_cast<int32_t>(fSubs.size()); ++i) {
     const TSubArray* sa = O.Array->SubArray(i);
-    const auto& inputs = Sub(i).Inputs;
+    TSubArraySim& sim = Sub(i);
+    const auto& inputs = sim.Inputs;
     auto& row = fLayoutCircuits[static_cast<size_t>(i)];
     row.assign(inputs.size() + 1, nullptr);
-    for (size_t k = 1; k <= inputs.size(); ++k)
-      row[k] = layout->InvCircuit(layout->NoInvCircuitBySubArrayId(sa->SubArrayID, static_cast<int32_t>(k)));
-    if (sa->Inverter && sa->Inverter->Converter && sa->Inverter->Converter->VMppMin > 0)
-      fLayoutVLim[static_cast<size_t>(i)] = sa->Inverter->Converter->VMppMin;
+    for (size_t k = 1; k <= inputs.size(); ++k) {
+      TInvCircuit* c = layout->InvCircuit(layout->NoInvCircuitBySubArrayId(sa->SubArrayID, static_cast<int32_t>(k)));
+      row[k] = c;
+      if (c == nullptr) continue;
+      // The optimizers' output curves are drawn by the run's own copy of the sub-array's optimizer (its working
+      // plateau changes with every curve).
+      if (TPVModuleShd* shd = c->ModuleShd(); shd != nullptr && shd->OptimizerLink.Optimizer != nullptr)
+        shd->OptimizerLink.Optimizer = sim.OwnOptimizer ? sim.OwnOptimizer.get() : nullptr;
+      mismatch += ModuleLayoutInputMismatch(i, static_cast<int32_t>(k), *c);
+    }
+    // The inverter's voltage on the shaded curve: a SolarEdge inverter holds its strings at its nominal voltage,
+    // the others find their point above their lowest MPP voltage.
+    if (sa->Inverter && sa->Inverter->Converter) {
+      const TConverter& conv = *sa->Inverter->Converter;
+      const double v = sa->UsesOptimizer() && sa->OptimizerType == opSolarEdge ? conv.VmppNom : conv.VMppMin;
+      if (v > 0) fLayoutVLim[static_cast<size_t>(i)] = v;
+    }
   }
+  // The inputs and circuits do not change during the run: a disagreement is said once, before the hours.
+  if (!mismatch.empty())
+    WriteLogMsg("Incompatibilities Modulelayout\r\n" + mismatch, "TSimulation", "CalculSubArr_Grid A", ltErr);
   fLayout = std::move(layout);
+}
+
+std::string TVariantRun::ModuleLayoutInputMismatch(int aNo, int32_t aNoMPPT, const TInvCircuit& aCircuit) {
+  const TSubArraySim& sa = Sub(aNo);
+  const TInputSim& in = sa.Inputs[static_cast<size_t>(aNoMPPT - 1)];
+  if (in.NStrings < 1) return {};
+  int orient = sa.Tracking ? 0 : sa.NoOrientation;
+  if (sa.Mixed && in.NStrOrient1 == 0) ++orient;
+  std::string m;
+  if (orient != aCircuit.NoOrientChPar)
+    m += "NoOrientInverter = " + std::to_string(orient) + " <> InvCircuit.NoOrientChPar = " +
+         std::to_string(aCircuit.NoOrientChPar) + "\r\n";
+  if (in.NStrings != aCircuit.NStringsInv)
+    m += "NStringChEff = " + std::to_string(in.NStrings) + " <> NStringInv = " +
+         std::to_string(aCircuit.NStringsInv) + "\r\n";
+  if (sa.Mixed && in.NStrOrient1 != aCircuit.NStringsInv && in.NStrOrient1 != aCircuit.NoStringMix)
+    m += "lNStrOrient1 = " + std::to_string(in.NStrOrient1) + " <> NoStringMix = " +
+         std::to_string(aCircuit.NoStringMix) + "\r\n";
+  if (m.empty()) return m;
+  return "SubArray " + std::to_string(aNo) + ", input " + std::to_string(aNoMPPT) + ", InvCircuit(" +
+         std::to_string(aCircuit.NoInvCircuit) + ")\r\n" + m;
 }
 
 void TVariantRun::ShadesOfTheHourOnLayout(double aHSolR, double aAzSolR) {

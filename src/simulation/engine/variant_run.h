@@ -405,6 +405,9 @@ class TVariantRun : public TSimulVariant {
   // The electrical shading loss of one input by the layout's circuit (strings aNoStringBeg..aNoStringEnd of the
   // input, 0 and 0 all of them).
   tErrorRec CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, int aNoStringEnd);
+  // What an input and its layout circuit disagree on (orientation, strings, strings of the first orientation),
+  // as lines of a log message; empty when they agree.
+  std::string ModuleLayoutInputMismatch(int aNo, int32_t aNoMPPT, const TInvCircuit& aCircuit);
   // The variant holds a module layout and a scene: identical inputs are no longer identical under its shades.
   bool VariantHasModuleLayout() const;
   // The incident irradiance of each orientation (0 the tracking plane), with what it keeps between hours.
