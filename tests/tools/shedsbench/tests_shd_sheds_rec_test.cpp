@@ -1,0 +1,348 @@
+// The sheds test bench's cases: their "TS_" lines both ways, the derived sizes of a shed, the comparison with the
+// references by hand, the simplified model's losses and the cases of a test file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "components/pv_module/pv_module.h"
+#include "tools/shedsbench/tests_shd_sheds_rec.h"
+#include "util/core/global_vars.h"
+#include "util/text/dates.h"
+#include "util/text/separated_fields.h"
+
+namespace tarvik {
+namespace {
+
+// A line of n columns, the given ones filled (column 1 is the tag).
+std::string ShdTestsLine(std::initializer_list<std::pair<int, std::string>> aCols, int aN = 67) {
+  std::vector<std::string> c(static_cast<size_t>(aN) + 1);
+  c[1] = "TS_";
+  for (const auto& [k, v] : aCols) c[static_cast<size_t>(k)] = v;
+  std::string s = c[1];
+  for (int k = 2; k <= aN; ++k) s += ";" + c[static_cast<size_t>(k)];
+  return s;
+}
+
+TEST(ShdTestsLine, TagIsExactOnceTrimmed) {
+  struct Case {
+    const char* Tag;
+    bool Accepted;
+  };
+  for (const Case c : {Case{"TS_", true}, Case{"  TS_ ", true}, Case{"ts_", false}, Case{"TS", false}}) {
+    TTestsShdShedsRec r;
+    const tErrorRec e = ShdTestsLineToRec(std::string(c.Tag) + ";12;a comment", r);
+    EXPECT_EQ(e.ErrCode == efGEN_InvalidClipBLine, !c.Accepted) << c.Tag;
+    EXPECT_EQ(r.IDent, c.Accepted ? 12 : 0) << c.Tag;
+  }
+}
+
+// A short line reads as far as it goes: the missing numbers keep their initial values (1 for the three counts
+// that start at 1), the missing texts are empty; "N/A" reads as undefined.
+TEST(ShdTestsLine, ShortLinesAndNotAvailableValues) {
+  TTestsShdShedsRec r;
+  r.Comment = "old";
+  ASSERT_TRUE(ShdTestsLineToRec("TS_;7;;ModuleLayout;;440 Wp;InLength;30 kW;;N/A", r).IsEmpty());
+  EXPECT_EQ(r.Comment, "");
+  EXPECT_EQ(r.ShdCalcMode, scModuleLayout);
+  EXPECT_EQ(r.SubModLayout, slInLength);
+  EXPECT_EQ(r.InvNbMPPT, 1);
+  EXPECT_EQ(r.NModSerie, 1);
+  EXPECT_EQ(r.NModParall, 1);
+  EXPECT_EQ(r.InvVmppMin, -9999);
+  EXPECT_EQ(r.OptimizerName, "");
+  EXPECT_EQ(r.Pitch, -9999);
+  EXPECT_NEAR(r.InclShed, 20 * 0.01745329, 1e-12);
+  // A name that is not a value of its enumeration gives the first value.
+  ASSERT_TRUE(ShdTestsLineToRec("TS_;7;;Bogus", r).IsEmpty());
+  EXPECT_EQ(r.ShdCalcMode, scUndef);
+}
+
+TEST(ShdTestsLine, SpecialOptions) {
+  struct Case {
+    const char* Text;
+    TShdTestsSpecSet Expected;
+    bool Error;
+  };
+  const TShdTestsSpecSet chimney = ShdTestsSpecBit(spChimney), cirSol = ShdTestsSpecBit(spCirSolSep);
+  for (const Case c : {Case{"chimney, cirsolsep", chimney | cirSol, false}, Case{"Chimney,Bogus", chimney, true},
+                       Case{"Chimney,,CirSolSep", chimney, false}, Case{"", 0, false}}) {
+    TTestsShdShedsRec r;
+    const tErrorRec e = ShdTestsLineToRec(ShdTestsLine({{2, "1"}, {5, c.Text}, {12, "20"}}), r);
+    EXPECT_EQ(r.ShdTestsSpecs, c.Expected) << c.Text;
+    EXPECT_EQ(e.ErrCode == efGEN_Err, c.Error) << c.Text;
+    if (c.Error) {
+      EXPECT_NE(e.EMessage.find("Special option \"Bogus\" not recognized"), std::string::npos) << e.EMessage;
+    }
+    EXPECT_EQ(r.NModSerie, 20) << "the columns after the options are read";
+  }
+}
+
+TEST(ShdTestsLine, SunConditionColumn) {
+  struct Case {
+    const char* Text;
+    TShdTestsSpec Spec;
+    bool Error;
+  };
+  for (const Case c : {Case{"HSun_Curve", spHSun_Curve, false}, Case{"full_year", spFull_Year, false},
+                       Case{"January", spJanuary, false}, Case{"21/06/26 10:30 Day", spDay_Curve, false},
+                       Case{"21/06/26 10:30", spNone, false}, Case{"Full Year", spNone, true}}) {
+    TTestsShdShedsRec r;
+    const tErrorRec e = ShdTestsLineToRec(ShdTestsLine({{2, "1"}, {34, c.Text}}), r);
+    EXPECT_EQ(e.ErrCode == efGEN_Err, c.Error) << c.Text;
+    if (c.Spec != spNone) {
+      EXPECT_TRUE(r.Has(c.Spec)) << c.Text;
+    }
+    if (c.Error) {
+      EXPECT_TRUE(TDateIsDefault(r.DateShd));
+      EXPECT_NE(e.EMessage.find("Date \"Full Year\" not recognized"), std::string::npos) << e.EMessage;
+    }
+    if (std::string(c.Text).starts_with("21/06")) {
+      EXPECT_EQ(r.DateShd.Day, 21);
+      EXPECT_EQ(r.DateShd.Month, 6);
+      EXPECT_EQ(r.DateShd.Hour, 10);
+      EXPECT_EQ(r.DateShd.Minute, 30);
+      // Written back in the same form.
+      EXPECT_EQ(NthField(ShdTestsRecToLine(r), 34, GetSeparCar()), c.Text);
+    }
+  }
+}
+
+// Every column written reads back to the same figures (to the decimals of its column); undefined values are empty
+// columns; a year run's sun columns are cleared.
+TEST(ShdTestsLine, WrittenLinesReadBack) {
+  TTestsShdShedsRec a;
+  a.IDent = 42;
+  a.Comment = "two rows; chimney";
+  a.ShdCalcMode = scByStrings;
+  a.Add(spChimney);
+  a.Add(spCirSolSep);
+  a.PVModuleName = "440 Wp, 72 cells";
+  a.SubModLayout = slTwinHalfCells;
+  a.InverterName = "30 kW, 1 MPPT";
+  a.InvNbMPPT = 2;
+  a.InvVmppMin = 180;
+  a.NModSerie = 18;
+  a.NModParall = 2;
+  a.NbSheds = 3;
+  a.NModInLength = 12;
+  a.NModInHeight = 2;
+  a.StrPartInLength = 2;
+  a.TopInactive = 0.05;
+  a.InclShed = 25 * kShdTestsDegToRad;
+  a.AzimShed = -10 * kShdTestsDegToRad;
+  a.Pitch = 6.5;
+  a.ModOrient = moPortrait;
+  a.DateShd = TDate{26, 12, 21, 9, 15, 0};
+  a.GlobP = 512;
+  a.DiffP = 88;
+  a.HSol = 12.25 * kShdTestsDegToRad;
+  a.AzSol = -40.5 * kShdTestsDegToRad;
+  a.ShdFactorLin3D = 0.12345;
+  a.PmppShaded = 10.25;
+  a.ShdLossLinMLRef = 0.0625;
+  a.VmppShadedRef = 612.5;
+  a.Error = "VmppShadedRef, Ref = 612.5";
+  const std::string line = ShdTestsRecToLine(a);
+  const char sep = GetSeparCar();
+  EXPECT_EQ(FieldCount(line, sep), 67);
+  EXPECT_EQ(NthField(line, 15, sep), "");
+  EXPECT_EQ(NthField(line, 5, sep), "CirSolSep,Chimney");
+  // A separator inside a text is replaced by its substitute.
+  EXPECT_EQ(NthField(line, 3, sep).find(sep), std::string::npos);
+  EXPECT_EQ(NthField(line, 28, sep), "25.0");
+  EXPECT_EQ(NthField(line, 31, sep), "");  // GCR undefined
+  TTestsShdShedsRec b;
+  ASSERT_TRUE(ShdTestsLineToRec(line, b).IsEmpty());
+  EXPECT_EQ(b.IDent, 42);
+  EXPECT_EQ(b.ShdCalcMode, scByStrings);
+  EXPECT_EQ(b.ShdTestsSpecs, a.ShdTestsSpecs);
+  EXPECT_EQ(b.PVModuleName, a.PVModuleName);
+  EXPECT_EQ(b.SubModLayout, slTwinHalfCells);
+  EXPECT_EQ(b.InvNbMPPT, 2);
+  EXPECT_EQ(b.InvVmppMin, 180);
+  EXPECT_EQ(b.NModSerie, 18);
+  EXPECT_EQ(b.NModParall, 2);
+  EXPECT_EQ(b.NOptSerie, -9999);
+  EXPECT_EQ(b.NbSheds, 3);
+  EXPECT_EQ(b.NModInLength, 12);
+  EXPECT_EQ(b.StrPartInLength, 2);
+  EXPECT_EQ(b.StrPartInHeight, -9999);
+  EXPECT_DOUBLE_EQ(b.TopInactive, 0.05);
+  EXPECT_EQ(b.BottomInactive, -9999);
+  EXPECT_NEAR(b.InclShed, a.InclShed, 1e-12);
+  EXPECT_NEAR(b.AzimShed, a.AzimShed, 1e-12);
+  EXPECT_DOUBLE_EQ(b.Pitch, 6.5);
+  EXPECT_EQ(b.GCR, -9999);
+  EXPECT_EQ(b.ModOrient, moPortrait);
+  EXPECT_EQ(b.DateShd, a.DateShd);
+  EXPECT_EQ(b.GlobP, 512);
+  EXPECT_NEAR(b.HSol, a.HSol, 1e-12);
+  EXPECT_NEAR(b.AzSol, a.AzSol, 1e-12);
+  EXPECT_DOUBLE_EQ(b.ShdFactorLin3D, 0.12345);
+  EXPECT_DOUBLE_EQ(b.PmppShaded, 10.25);
+  EXPECT_EQ(b.ShdFactorDiff, -9999);
+  EXPECT_DOUBLE_EQ(b.ShdLossLinMLRef, 0.0625);
+  EXPECT_DOUBLE_EQ(b.VmppShadedRef, 612.5);
+  EXPECT_EQ(b.Error, a.Error);
+
+  // A year run: the word in column 34, its sun columns empty.
+  a.Add(spFull_Year);
+  const std::string year = ShdTestsRecToLine(a);
+  EXPECT_EQ(NthField(year, 34, sep), "Full_Year");
+  for (int k = 37; k <= 40; ++k) EXPECT_EQ(NthField(year, k, sep), "") << k;
+  // A curve's point ends with its hour and the total factors instead of the references.
+  TTestsShdShedsRec c;
+  c.IDent = 3;
+  c.Add(spHSun_Curve);
+  c.HourOfDay = 10.25;
+  c.ShdLossTotML = 0.5;
+  const std::string curve = ShdTestsRecToLine(c);
+  EXPECT_EQ(FieldCount(curve, sep), 62);
+  EXPECT_EQ(NthField(curve, 56, sep), "10.250");
+  EXPECT_EQ(NthField(curve, 62, sep), "0.50000");
+  EXPECT_EQ(ThreadGlobalVars().NA_Val_Use, 0) << "the blank option is put back";
+}
+
+// The sizes of a shed: 2 modules of 2 m in length (landscape) with the default 2 cm gap is 2 x 2.02 - 0.02 m.
+TEST(ShdTestsRec, ShedSizesPitchAndGroundCover) {
+  TPVModule m;
+  m.LongApp = 2.0;
+  m.LargApp = 1.0;
+  TTestsShdShedsRec r;
+  r.ModOrient = moLandScape;
+  r.NModInLength = 2;
+  r.NModInHeight = 3;
+  EXPECT_NEAR(r.ShedLength(&m), 4.02, 1e-12);
+  EXPECT_NEAR(r.ActiveHeight(&m), 3.04, 1e-12);
+  EXPECT_NEAR(r.ShedLength(nullptr), 2 * 0.02 - 0.02, 1e-12);
+  r.TopInactive = 0.1;
+  r.BottomInactive = 0.3;
+  EXPECT_NEAR(r.ShedHeight(&m), 3.44, 1e-12);
+  // The pitch leaves the bottom band out: (3.04 + 0.1) / 0.5.
+  r.GCR = 0.5;
+  EXPECT_NEAR(r.GetPitch(&m), 6.28, 1e-12);
+  r.GCR = 0.001;
+  EXPECT_EQ(r.GetPitch(&m), 0);
+  r.Pitch = 6.28;
+  EXPECT_NEAR(r.GetGCR(&m), 0.5, 1e-12);
+  r.Pitch = 0.001;
+  EXPECT_EQ(r.GetGCR(&m), 0);
+  r.ModOrient = moPortrait;
+  r.Pitch = 6.28;
+  EXPECT_NEAR(r.ShedLength(&m), 2 * 1.02 - 0.02, 1e-12);
+  EXPECT_FALSE(r.isValid());
+  r.IDent = 1;
+  r.PVModuleName = "m";
+  r.InverterName = "i";
+  EXPECT_TRUE(r.isValid());
+  r.NModParall = 0;
+  EXPECT_FALSE(r.isValid());
+}
+
+TEST(ShdTestsRec, ComparedQuantities) {
+  TTestsShdShedsRec r;
+  EXPECT_EQ(TTestsShdShedsRec::VarName(0), "Undefined");
+  EXPECT_EQ(TTestsShdShedsRec::VarName(12), "Undefined");
+  EXPECT_EQ(TTestsShdShedsRec::VarName(4), "ShdLossLinMLRef");
+  EXPECT_EQ(r.CalcValue(12).R, -9999);
+  r.PmppDifEff = 3.5;
+  EXPECT_EQ(r.CalcValue(7).R, 3.5);
+  EXPECT_EQ(r.CalcValue(7).I, 1);
+  EXPECT_EQ(r.RefValue(5).I, 100);
+}
+
+// The tolerances: 0.01 point on fractions, 0.1 % on powers and voltages; only the first failing quantity, in the
+// order of the names.
+TEST(ShdTestsRec, VerifResultsByHand) {
+  struct Case {
+    int Var;  // 2: a fraction, 6: a power
+    double Ref, Calc;
+    bool Fails;
+  };
+  for (const Case c : {Case{2, 0.05, 0.0502, true}, Case{2, 0.05, 0.05009, false}, Case{6, 10.0, 10.02, true},
+                       Case{6, 10.0, 10.005, false}, Case{6, 10.0, 9.98, true}}) {
+    TTestsShdShedsRec r;
+    if (c.Var == 2) {
+      r.ShdFactorElec3DRef = c.Ref;
+      r.ShdFactorElec3D = c.Calc;
+    } else {
+      r.PmppGlEffRef = c.Ref;
+      r.PmppGlEff = c.Calc;
+    }
+    const tErrorRec e = ShdTestsVerifResults(r);
+    EXPECT_EQ(e.ErrCode == efGEN_Err, c.Fails) << c.Var << " " << c.Calc << ": " << e.EMessage;
+  }
+  TTestsShdShedsRec none;
+  none.ShdFactorLin3D = 0.5;
+  EXPECT_TRUE(ShdTestsVerifResults(none).IsEmpty());
+  // Two failing quantities: the first is named, with its figures.
+  TTestsShdShedsRec two;
+  two.ShdFactorDiffRef = 0.1;
+  two.ShdFactorDiff = 0.2;
+  two.VmppGlEffRef = 600;
+  two.VmppGlEff = 500;
+  const tErrorRec e = ShdTestsVerifResults(two);
+  EXPECT_NE(e.EMessage.find("ShdFactorDiffRef, Ref = 10.00%, Calc = 20.00%, Error = 10.00%"), std::string::npos)
+      << e.EMessage;
+  two.ShdFactorDiff = 0.1;
+  EXPECT_NE(ShdTestsVerifResults(two).EMessage.find("VmppGlEffRef, Ref = 600.0, Calc = 500.0, Error = -16.67%"),
+            std::string::npos);
+}
+
+// G = 800, D = 200 W/m² (B = 600), Fl = 0.2, Fe = 0.1, Fd = 0.05: linear (0.2 x 600 + 0.05 x 200) / 800 = 0.1625,
+// electrical 600 x 0.1 / 800 = 0.075; below 10 W/m² nothing changes.
+TEST(ShdTestsRec, SimplifiedModelLosses) {
+  TTestsShdShedsRec r;
+  r.GlobP = 800;
+  r.DiffP = 200;
+  r.ShdFactorLin3D = 0.2;
+  r.ShdFactorElec3D = 0.1;
+  r.ShdFactorDiff = 0.05;
+  ShdTestsSimplifiedModelGlobalLoss(r);
+  EXPECT_NEAR(r.ShdLossLin3D, 0.1625, 1e-12);
+  EXPECT_NEAR(r.ShdLossElec3D, 0.075, 1e-12);
+  r.GlobP = 8;
+  r.ShdLossLin3D = r.ShdLossElec3D = 0;
+  ShdTestsSimplifiedModelGlobalLoss(r);
+  EXPECT_EQ(r.ShdLossLin3D, 0);
+  EXPECT_EQ(r.ShdLossElec3D, 0);
+}
+
+// A test file: lines without the tag skipped, a line with an error dropped and named, the others in file order;
+// a case of a test file written by the bench is longer than 200 characters and is read whole.
+TEST(ShdTestsRecs, TestFileCases) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvik_shd_tests_recs";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / kShdTestsFileName;
+  TTestsShdShedsRec longCase;
+  longCase.IDent = 5;
+  longCase.Comment = std::string(150, 'x');
+  longCase.PmppShadedRef = 12.5;
+  {
+    std::ofstream out(file);
+    out << "ID;Comment\n" << ShdTestsLine({{2, "5"}, {3, "first"}}) << "\r\n";
+    out << ShdTestsLine({{2, "6"}, {34, "Full Year"}}) << "\n";
+    out << ShdTestsLine({{2, "5"}, {3, "second"}}) << "\n";
+    out << ShdTestsRecToLine(longCase) << "\n";
+  }
+  TTestsShdShedsRecs list;
+  const tErrorRec e = list.ReadTestsShdShedsRecs(file.string());
+  EXPECT_EQ(e.ErrCode, efGEN_Err);
+  EXPECT_EQ(e.EMessage.rfind("Line#3: ", 0), 0u) << e.EMessage;
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.TestsShdShedsRecByID(5)->Comment, "first");
+  EXPECT_EQ(list.TestsShdShedsRecByID(6), nullptr);
+  EXPECT_EQ(list.TestsShdShedsRecByNo(0), nullptr);
+  EXPECT_EQ(list.TestsShdShedsRecByNo(4), nullptr);
+  EXPECT_EQ(list.TestsShdShedsRecByNo(2)->Comment, "second");
+  EXPECT_EQ(list.TestsShdShedsRecByNo(3)->PmppShadedRef, 12.5);
+  EXPECT_EQ(list.TestsShdShedsRecByNo(3)->Comment.size(), 150u);
+  TTestsShdShedsRecs missing;
+  EXPECT_EQ(missing.ReadTestsShdShedsRecs((dir / "none.csv").string()).ErrCode, efIOF_Generic_IOError);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tarvik
