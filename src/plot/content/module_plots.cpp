@@ -13,8 +13,15 @@ void TPVModuleModelPlot::Paint() {
 }
 
 void TOperPointsPlot::Paint() {
-  Content = PVModuleOperPointsPlotContent(PVModulePlt, PlotKind);
+  const bool first = !(NPaint > 1 && PlotKindA == PlotKind);
   PlotKindA = PlotKind;
+  Content = PVModuleOperPointsPlotContent(PVModulePlt, PlotKind);
+  Content.LegendLinesSkipped = ShowModule ? 1 : 0;
+  if (!first && AxeY != nullptr && AxeY->ValUp > AxeY->ValLow) {
+    TContentAxis& y = Content.AxisY;
+    y.ValMin = AxeY->ValLow, y.ValMax = AxeY->ValUp, y.MainDiv = AxeY->MainDiv, y.NSubDiv = AxeY->NSubDiv;
+    y.Fixed = true;
+  }
   TCurveSetPlot::Paint();
 }
 
@@ -40,6 +47,10 @@ void TCPVUtilisFactorPlot::Paint() {
 
 void TRShuntPlot::Paint() {
   Content = PVModuleRShuntPlotContent(PVModule);
+  // The measured point being dragged, again in the dragged point's colour.
+  const TContentChannel* measured = Content.Channel(3);
+  if (NoPointDrag > 0 && measured != nullptr && NoPointDrag <= static_cast<int>(measured->Points.size()))
+    Content.Marks.push_back({measured->Points[static_cast<size_t>(NoPointDrag - 1)], 1, 1, 0.8, 0x0000FF});
   TCurveSetPlot::Paint();
 }
 

@@ -32,7 +32,9 @@ class TPVModuleModelPlot : public TCurveSetPlot {
 };
 
 // The low-light operating points against the model: PlotKind 1 efficiencies, 2 relative efficiencies, 3 their
-// errors, 4 the Isc check. PlotKindA keeps the kind of the previous paint.
+// errors, 4 the Isc check. PlotKindA keeps the kind of the previous paint: repainting the same kind keeps the Y
+// axis as it was (as the user scaled it); a new kind, or the first paints (NPaint reset to 0 by the dialog),
+// grade it from the values. ShowModule keeps one more line free above the curve titles.
 class TOperPointsPlot : public TCurveSetPlot {
  public:
   explicit TOperPointsPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
@@ -41,6 +43,7 @@ class TOperPointsPlot : public TCurveSetPlot {
   TPVModule& PVModulePlt;
   int PlotKind = 1;
   int PlotKindA = 0;
+  bool ShowModule = false;
 };
 
 // A measured I-V curve against the model (PlotModel) or with its measured shunt slope.
@@ -82,7 +85,8 @@ class TCPVUtilisFactorPlot : public TCurveSetPlot {
   int NoCorr = 1;
 };
 
-// The effective shunt resistance against irradiance with its measured points.
+// The effective shunt resistance against irradiance with its measured points; the measured point NoPointDrag (from
+// 1, 0 for none) drawn again in red while the dialog drags it.
 class TRShuntPlot : public TCurveSetPlot {
  public:
   explicit TRShuntPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)

@@ -7,7 +7,10 @@
 
 #include "components/pv_module/pv_module.h"
 #include "components/pv_module/pv_module_report.h"
+#include "base/objects/commercial.h"
+#include "components/pv_module/oper_points.h"
 #include "components/test_modules.h"
+#include "util/math/profile.h"
 #include "plot/content/module_plots.h"
 #include "plot/content/array_loss_plot.h"
 #include "plot/content/curve_set_plot.h"
@@ -210,11 +213,58 @@ TEST_F(CurveSetPlotTest, ModulePlotFollowsItsSettingsAndModule) {
   EXPECT_NE(canvas.FindText(T("RsMaxFunctionRshunt")), nullptr);
   EXPECT_EQ(plot.Content.Channels.size(), 1u);
   EXPECT_EQ(m.Rshunt, rsh);
+  // The shunt plot's dragged measured point drawn again in red over its maroon dot.
+  m.RpMesure = std::make_unique<TProfile>(1, 3);
+  m.RpMesure->AddPoint(200, 1500);
+  m.RpMesure->AddPoint(600, 800);
+  TRShuntPlot shunt(m);
+  shunt.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  auto redDots = [&] {
+    size_t n = 0;
+    for (const auto* e : canvas.OfKind(TRecordedKind::rkEllipse)) n += e->Brush.Color == 0x0000FF;
+    return n;
+  };
+  canvas.Clear();
+  shunt.Paint();
+  const size_t before = redDots();
+  shunt.NoPointDrag = 2;
+  canvas.Clear();
+  shunt.Paint();
+  EXPECT_EQ(redDots(), before + 1);
   canvas.Clear();
   m.SetCalculBit(kPVMValidModel, false);
   plot.Paint();
   EXPECT_NE(canvas.FindText(T("ModelNotComputed")), nullptr);
   EXPECT_TRUE(plot.Content.Channels.empty());
+}
+
+// The operating points plot keeps the Y axis the user scaled while the kind stays, and grades it again for a new
+// kind or after the dialog resets the paint count.
+TEST_F(CurveSetPlotTest, OperatingPointsPlotKeepsTheUsersScale) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  m.Commercial->Largeur = 1.0;
+  m.Commercial->Hauteur = 2.0;
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  RelEfficToOperPoints(m);
+  ASSERT_NE(m.OperPoints, nullptr);
+  TRecordingCanvas canvas(640, 480);
+  TOperPointsPlot plot(m);
+  plot.PlotKind = 2;
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  plot.Paint();
+  const double graded = plot.AxeY->ValUp;
+  plot.AxeY->ValUp = graded + 7;  // the user's scale button
+  plot.Paint();
+  EXPECT_EQ(plot.AxeY->ValUp, graded + 7);
+  plot.PlotKind = 1;
+  plot.Paint();
+  EXPECT_GT(plot.AxeY->ValUp, 10);  // efficiencies in %, graded again
+  plot.PlotKind = 2;
+  plot.NPaint = 0;
+  plot.Paint();
+  EXPECT_EQ(plot.AxeY->ValUp, graded);
 }
 
 TEST(ArrayLossPlot, OneCurvePerStepWithItsLoss) {
