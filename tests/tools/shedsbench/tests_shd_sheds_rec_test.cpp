@@ -2,11 +2,14 @@
 // references by hand, the simplified model's losses and the cases of a test file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "components/pv_module/pv_module.h"
+#include "site/geo_site.h"
+#include "tools/shedsbench/sheds_bench_runs.h"
 #include "tools/shedsbench/tests_shd_sheds_rec.h"
 #include "util/core/global_vars.h"
 #include "util/text/dates.h"
@@ -342,6 +345,94 @@ TEST(ShdTestsRecs, TestFileCases) {
   TTestsShdShedsRecs missing;
   EXPECT_EQ(missing.ReadTestsShdShedsRecs((dir / "none.csv").string()).ErrCode, efIOF_Generic_IOError);
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Rows tilted 25 deg toward the equator at a pitch of 5 m, two landscape modules of 1 m across (2.02 m active),
+// two strings across the height, cells of 15.6 cm, the sun 10 deg high in the rows' azimuth. By hand the front row's
+// shadow covers W - P sin h / sin(h + t) = 2.02 - 5 sin 10 / sin 35 = 0.506 m of the next one, and the rows' model
+// counts one centimetre more (0.516 m, a fraction 0.2556): more than the bottom string's cells, so that the whole
+// lower string is lost electrically (half the row).
+TEST(ShdTestsUnlimited, RowsShadeByHand) {
+  TPVModule m;
+  m.LongApp = 2.0;
+  m.LargApp = 1.0;
+  TTestsShdShedsRec r;
+  r.ModOrient = moLandScape;
+  r.NModInLength = 10;
+  r.NModInHeight = 2;
+  r.InclShed = 25 * kShdTestsDegToRad;
+  r.Pitch = 5;
+  r.NRowsInHeight = 2;
+  r.CellWidth = 0.156;
+  r.HSol = 10 * kShdTestsDegToRad;
+  r.AzSol = 0;
+  r.GlobP = 500;
+  r.DiffP = 100;
+  ASSERT_TRUE(ShdTestsCalculateUnlimited(r, &m).IsEmpty());
+  const double lin = (2.02 + 0.01 - 5 * std::sin(10 * kShdTestsDegToRad) / std::sin(35 * kShdTestsDegToRad)) / 2.02;
+  EXPECT_NEAR(r.ShdFactorLin3D, lin, 1e-5);
+  EXPECT_NEAR(r.ShdFactorTotUnlim, 0.5, 1e-9);
+  EXPECT_NEAR(r.ShdFactorElec3D, 0.5 - lin, 1e-5);
+  EXPECT_NEAR(r.ShadedWidth, lin * 2.02, 1e-5);
+  // The rows hide part of the sky: between nothing and the sky below the front row's top seen from the bottom
+  // edge (atan(W sin t / (P - W cos t)) = 11.8 deg over the 155 deg the plane sees across the rows).
+  EXPECT_GT(r.ShdFactorDiff, 0.005);
+  EXPECT_LT(r.ShdFactorDiff, 0.1);
+  // The simplified model's losses on the 400 W/m² of beam and 100 of diffuse.
+  EXPECT_NEAR(r.ShdLossLin3D, (lin * 400 + r.ShdFactorDiff * 100) / 500, 1e-9);
+  EXPECT_NEAR(r.ShdLossElec3D, 400 * (0.5 - lin) / 500, 1e-5);
+  EXPECT_NEAR(r.ShdLossTotUnlim, r.ShdLossLin3D + r.ShdLossElec3D, 1e-12);
+  // A sun high enough leaves the rows unshaded.
+  r.HSol = 60 * kShdTestsDegToRad;
+  ASSERT_TRUE(ShdTestsCalculateUnlimited(r, &m).IsEmpty());
+  EXPECT_EQ(r.ShdFactorLin3D, 0);
+  EXPECT_EQ(r.ShdFactorElec3D, 0);
+  r.HSol = kShdTestsUndef;
+  EXPECT_EQ(ShdTestsCalculateUnlimited(r, &m).ErrCode, efGEN_Error);
+}
+
+// At 45 deg north on the Greenwich meridian (time zone 0) on 21 June at 12:00, the sun stands within a minute or
+// two of its noon: 90 - 45 + 23.44 = 68.44 deg high, toward the equator; the clear sky on rows tilted 20 deg
+// toward it is a summer noon's. Without a date the single-position case needs its angles, and a module layout
+// case its irradiances.
+TEST(ShdTestsSunConditions, FromTheDateAtTheSite) {
+  TGeoSite site;
+  site.Latitude = 45 * kShdTestsDegToRad;
+  site.Longitude = 0;
+  site.TimeZone = 0;
+  TTestsShdShedsRec r;
+  r.ShdCalcMode = scModuleLayout;
+  r.DateShd = TDate{26, 6, 21, 12, 0, 0};
+  ASSERT_TRUE(ShdTestsDefineSunConditions(r, &site, nullptr).IsEmpty());
+  EXPECT_NEAR(r.HSol / kShdTestsDegToRad, 68.44, 0.3);
+  EXPECT_NEAR(r.AzSol / kShdTestsDegToRad, 0, 2);
+  EXPECT_GT(r.GlobP, 700);
+  EXPECT_LT(r.GlobP, 1100);
+  EXPECT_GT(r.DiffP, 20);
+  EXPECT_LT(r.DiffP, 0.5 * r.GlobP);
+  // A given irradiance is kept.
+  r.GlobP = 500;
+  r.DiffP = 80;
+  ASSERT_TRUE(ShdTestsDefineSunConditions(r, &site, nullptr).IsEmpty());
+  EXPECT_EQ(r.GlobP, 500);
+  EXPECT_EQ(r.DiffP, 80);
+
+  TTestsShdShedsRec none;
+  none.ShdCalcMode = scModuleLayout;
+  tErrorRec e = ShdTestsDefineSunConditions(none, &site, nullptr);
+  EXPECT_EQ(e.ErrCode, efGEN_Error);
+  EXPECT_NE(e.EMessage.find("GlobP or DiffP not defined"), std::string::npos) << e.EMessage;
+  none.ShdCalcMode = scUnlimited;
+  e = ShdTestsDefineSunConditions(none, &site, nullptr);
+  EXPECT_NE(e.EMessage.find("HSolR or AzSolR not defined"), std::string::npos) << e.EMessage;
+  none.Add(spFull_Year);
+  EXPECT_TRUE(ShdTestsDefineSunConditions(none, &site, nullptr).IsEmpty());
 }
 
 }  // namespace
