@@ -589,7 +589,7 @@ std::string OrientTitle(const TOrientTextData& d, int aOpt) {
     switch (d.Kind) {
       case ftUnlimTracking:
         item(T("SimplifiedModelUnlim"));
-        item(std::to_string(d.NSheds) + T("TrackerRows"));
+        item(std::to_string(d.NSheds) + " " + T("TrackerRows"));
         item(Joined("AxisAzimuth", Ang(d.AxisAzim), toCapital));
         item(T("RotationLimitations", toCapital));
         item(Joined("PhiMin", Ang(d.PhiMin), toCapital));

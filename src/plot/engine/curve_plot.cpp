@@ -355,7 +355,7 @@ void TPlotCourbe::DrawValues(int c, tCurveType kind, TLineFmt fmt, int stylePoin
     RegLin(2, 0, 0, 0, RegLinPl);
     DrawDroiteP(RegLinPl.Slope, RegLinPl.Y0, fmt, 1);
     if (TextG.Y > 0) {
-      TextOutmm(0, 0, T("AdjustOnXXPoints:", {ReStr(RegLinPl.NP, 0, 0)}), TextG);
+      TextOutmm(0, 0, T("AdjustOnXXPoints", {ReStr(RegLinPl.NP, 0, 0)}) + ":", TextG);
       TextG.Y -= 4.5;
       TextOutmm(0, 0, T("Slope") + " : " + ReStr(RegLinPl.Slope, 0, 4), TextG);
       TextG.Y -= 5;

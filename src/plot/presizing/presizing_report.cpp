@@ -156,7 +156,7 @@ TReportBlockContent DimensIsoleReportContent(TDimensIsole& d, const TPrintOption
     s.ChildColumns = 2;
     THouseHoldUses& u = *d.HouseHoldUses();
     const double kwh = u.ValeurAn(false) / 3.6;
-    TReportBlockContent& n = s.AddChild(T("AverageUserNeeds "), "Needs");
+    TReportBlockContent& n = s.AddChild(T("AverageUserNeeds"), "Needs");
     n.AddLine(T("Daily"), ReStrSignif(kwh / 365, 0, 3, 1), TUnits::UName(uikWh) + "/" + TUnits::UName(uiDay));
     if (kwh < 100000) n.AddLine(T("Yearly_male"), ReStrN(kwh, 0), TUnits::UName(uikWh));
     else n.AddLine(T("Yearly_male"), ReStrN(kwh / 1000, 1), TUnits::UName(uiMWh));

@@ -133,8 +133,9 @@ void TProjectForm::Refresh() {
   fLights.clear();
   int row = 0;
   for (const TAreaStatus& a : fSession.AreaStatus()) {
-    // The area's caption from the texts ("UiArea" and its name).
-    auto* light = new QLabel(QStringLiteral("\u25CF ") + QString::fromStdString(T("UiArea" + a.Area)), this);
+    // The area's caption from the texts: the key is "UiArea" and the area's name.
+    const std::string captionKey = "UiArea" + a.Area;
+    auto* light = new QLabel(QStringLiteral("\u25CF ") + QString::fromStdString(T(captionKey)), this);
     light->setStyleSheet(LightStyle(a.Severity));
     light->setToolTip(QString::fromStdString(a.Message));
     fLightGrid->addWidget(light, row / 4, row % 4);

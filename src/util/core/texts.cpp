@@ -203,6 +203,7 @@ int TTexts::ReadFile(const std::string& aTextsFile) {
 int TTexts::CheckSourceTexts() {
   namespace fs = std::filesystem;
   int count = 0;
+  fMissingSourceTexts.clear();
   bool cancelled = false;  // the user answered Cancel: no further boxes
   static constexpr std::string_view kCalls[] = {"T(\"", "CompareTextAllLg(\""};
   for (const std::string& folder : SourceFolders()) {
@@ -228,9 +229,12 @@ int TTexts::CheckSourceTexts() {
           const size_t keyStart = p + call.size();
           const size_t keyEnd = source.find('"', keyStart);
           if (keyEnd == std::string::npos) break;
-          const std::string_view key(source.data() + keyStart, keyEnd - keyStart);
+          // The source spells a tab of the key as the escape "\t", the table holds the character itself.
+          std::string key(source.data() + keyStart, keyEnd - keyStart);
+          for (size_t t = key.find("\\t"); t != std::string::npos; t = key.find("\\t", t + 1)) key.replace(t, 2, "\t");
           if (!key.empty() && !fTextDictionary.contains(key)) {
             ++count;
+            fMissingSourceTexts.push_back(std::string(key) + " (" + path.filename().string() + ")");
             const std::string message = "Texts.csv does not contain translations for text \"" + std::string(key) +
                                         "\" used in " + path.filename().string();
             WriteLogMsg(message, "TTexts", "CheckSourceTexts", ltDev);

@@ -91,8 +91,10 @@ class TTexts {
   // The lookup core of both T. args may be null when lastArg is -1; lastArg is the index of the last argument.
   void GetText(std::string& result, std::string_view key, const std::string_view* args, int lastArg,
                tTextOptions options, bool noFallback, tLanguage language) const;
-  // Number of keys used in the sources (T("...") and CompareTextAllLg("...")) and missing from the table.
+  // Number of keys used in the sources (T("...") and CompareTextAllLg("...")) and missing from the table; the
+  // missing ones are kept, each as "key (file)", for a developer's listing.
   int CheckSourceTexts();
+  const std::vector<std::string>& MissingSourceTexts() const { return fMissingSourceTexts; }
 
   const TTextDictionary& TextDictionary() const { return fTextDictionary; }
   bool Encryption() const { return fEncryption; }
@@ -109,6 +111,7 @@ class TTexts {
   std::string fContent;  // the loaded text, which the dictionary's entries view
   bool fContentValidated = false;  // fContent is known to be UTF-8 throughout
   TTextDictionary fTextDictionary;
+  std::vector<std::string> fMissingSourceTexts;
   bool fEncryption = false;
   std::string fPassPhrase;
 };

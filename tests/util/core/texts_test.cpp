@@ -257,6 +257,22 @@ TEST(TextsFile, DeveloperCheckCountsMissingKeys) {
   std::filesystem::remove_all(folder);
 }
 
+// Every key the program names literally must have its English text: a missing one shows in reports as its key
+// split at capitals ("C O2 Report Total") and drops its arguments.
+TEST(TextsFile, ShippedTableHoldsEveryKeyTheSourcesName) {
+  struct TSourceTexts : TTexts {
+    std::vector<std::string> SourceFolders() const override {
+      return {std::string(TARVIK_SOURCE_DATA_DIR) + "/../src"};
+    }
+  };
+  TSourceTexts shipped;
+  ASSERT_EQ(shipped.ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  const int missing = shipped.CheckSourceTexts();
+  std::string list;
+  for (const std::string& k : shipped.MissingSourceTexts()) list += k + "\n";
+  EXPECT_EQ(missing, 0) << "Keys without a text in Texts.csv:\n" << list;
+}
+
 TEST(Cipher, KnownVectors) {
   // SHA-1 of "abc" (FIPS 180) and RC4 with key "Key" on "Plaintext" (the classic published vector).
   const auto h = Sha1("abc");
