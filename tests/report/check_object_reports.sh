@@ -22,7 +22,7 @@ check() {
   done
 }
 check PVModules/Tarvik_TarvikDemo400M.pan "PV module - Tarvik Demo 400M" "Commercial data"
-check Inverters/Generic_Grid_5kW.OND "Inverter - Grid 5 kW 1 MPPT" "Prod Since 2015"
+check Inverters/Generic_Grid_5kW.OND "Inverter - Grid 5 kW 1 MPPT" "Prod. since 2015"
 check Pumps/Demo_Centrifugal_1kW.PMP "Pump - Demo Centrifugal 1 kW" "Pump parameter tables" "Flowrate"
 check Meteo/Greensboro_USA_TMY3.MET "Hourly meteo - monthly sums" "September" "1566.2"
 check Batteries/Tarvik_DemoOPzS2V500Ah.BTR "Battery - Demo OPzS 2V 500Ah" "whole battery" "Vnom"
