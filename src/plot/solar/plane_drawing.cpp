@@ -446,7 +446,7 @@ void TDessinPlan::Cardinals(double aLeftMm, double aRightMm, const std::string& 
 void TDessinPlan::LimeSector(double aX, double aY, double aRadius, double aFromDeg, double aToDeg) {
   TCanvasSaver save(Canvas);
   Canvas->Brush.Color = Canvas->Pen.Color = kPdLime;
-  (void)Arc(1, AxeX->ValObj(aX), AxeY->ValObj(aY), aRadius / AxeX->Scale, 5, std::min(aFromDeg, aToDeg),
+  (void)Arc(7, AxeX->ValObj(aX), AxeY->ValObj(aY), aRadius / AxeX->Scale, 5, std::min(aFromDeg, aToDeg),
             std::max(aFromDeg, aToDeg));
 }
 
