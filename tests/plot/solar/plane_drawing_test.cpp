@@ -198,6 +198,10 @@ TEST(DessinPlan, TrackingFrameHandlesWhereTheModelPutsThem) {
   EXPECT_NEAR(v.Plot.HandleX(11), 0, 1e-6);
   EXPECT_NEAR(v.Plot.HandleY(11), 1.1 * 0.26 * c20, 1e-6);
   EXPECT_EQ(v.Plot.Orient().FrameAzim, 15 * kPdtD);  // the model's turn for the view is not kept
+  // The frame's rotation limits as a filled lime sector.
+  size_t lime = 0;
+  for (const TRecordedPrimitive* g : v.Canvas.OfKind(TRecordedKind::rkPolygon)) lime += g->Brush.Color == 0x00FF00;
+  EXPECT_GE(lime, 1u);
 
   // East-west frame: the tables' normal (0, -0.275, 1.5 x 0.22) turned by 20 deg about the axis across them, then
   // with the frame tilted by 10 deg about its own axis (its foot at height -0.275 sin 10).
