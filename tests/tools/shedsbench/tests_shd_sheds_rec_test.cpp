@@ -57,6 +57,13 @@ TEST(ShdTestsLine, ShortLinesAndNotAvailableValues) {
   EXPECT_EQ(r.OptimizerName, "");
   EXPECT_EQ(r.Pitch, -9999);
   EXPECT_NEAR(r.InclShed, 20 * 0.01745329, 1e-12);
+  // An angle not available stays undefined (not -9999 degrees turned into radians), and is written blank again.
+  ASSERT_TRUE(ShdTestsLineToRec(ShdTestsLine({{2, "7"}, {37, "N/A"}, {38, "12.5"}}), r).IsEmpty());
+  EXPECT_EQ(r.HSol, -9999);
+  EXPECT_NEAR(r.AzSol, 12.5 * 0.01745329, 1e-12);
+  const std::string again = ShdTestsRecToLine(r);
+  EXPECT_EQ(NthField(again, 37, GetSeparCar()), "");
+  EXPECT_EQ(NthField(again, 38, GetSeparCar()), "12.50");
   // A name that is not a value of its enumeration gives the first value.
   ASSERT_TRUE(ShdTestsLineToRec("TS_;7;;Bogus", r).IsEmpty());
   EXPECT_EQ(r.ShdCalcMode, scUndef);
