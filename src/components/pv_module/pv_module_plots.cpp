@@ -305,12 +305,15 @@ TCurveSetContent PVModuleCPVUtilisFactorPlotContent(TPVModule& aModule, int aNoC
   return plot;
 }
 
-TCurveSetContent PVModuleVcoPlotContent(TPVModule& m, int aTypePlot) {
+TCurveSetContent PVModuleVcoPlotContent(TPVModule& m, int aTypePlot, double aRshLow, double aRshUp) {
   constexpr int kNPas = 13;
   TCurveSetContent plot;
   const int type = std::clamp(aTypePlot, 1, 4);
   const bool rs = type == 4;
-  if (rs) plot.AxisX = {T("ShuntResistance") + " " + PmpUB(uiOhm), 0.8 * m.Rshunt, 2.5 * m.Rshunt, 0, 0, false};
+  if (rs && aRshUp > aRshLow)
+    plot.AxisX = {T("ShuntResistance") + " " + PmpUB(uiOhm), aRshLow, aRshUp, 0, 0, true};
+  else if (rs)
+    plot.AxisX = {T("ShuntResistance") + " " + PmpUB(uiOhm), 0.8 * m.Rshunt, 2.5 * m.Rshunt, 0, 0, false};
   else plot.AxisX = {T("ModuleTemp") + " " + PmpUB(uiDegC), 0, 70, 10, 1, true};
   const char* yKeys[4] = {"Voc", "muVoc", "muPmpp", "RSerieMax"};
   const std::string perDeg = "/" + PmpU(uiDegC) + "]";

@@ -45,8 +45,8 @@ TCurveSetContent PVModuleCPVUtilisFactorPlotContent(TPVModule& aModule, int aNoC
 // The open-circuit voltage family against module temperature (0 to 70 °C, 13 values) at 1000, 700, 400 and
 // 100 W/m²: aTypePlot 1 Voc (V), 2 its temperature coefficient (mV/°C), 3 the Pmpp coefficient (%/°C); 4 the
 // largest series resistance that keeps the model through Voc against the shunt resistance (0.8 to 2.5 times the
-// module's, negative values as 0). Without a valid model the title says so and no curve is drawn. The module's
-// model is restored.
-TCurveSetContent PVModuleVcoPlotContent(TPVModule& aModule, int aTypePlot);
+// module's, negative values as 0, or over aRshLow..aRshUp when given: the bounds a plot graded that axis to).
+// Without a valid model the title says so and no curve is drawn. The module's model is restored.
+TCurveSetContent PVModuleVcoPlotContent(TPVModule& aModule, int aTypePlot, double aRshLow = 0, double aRshUp = 0);
 
 }  // namespace tarvik

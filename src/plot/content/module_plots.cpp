@@ -57,6 +57,14 @@ void TRShuntPlot::Paint() {
 void TVcoPlot::Paint() {
   Content = PVModuleVcoPlotContent(PVModule, TypePlot);
   TCurveSetPlot::Paint();
+  // The shunt resistances span the axis as it was graded from 0.8 to 2.5 times the module's: drawn again over
+  // the graded bounds.
+  if (TypePlot == 4 && AxeX != nullptr && !Content.Channels.empty() &&
+      (AxeX->ValLow < Content.AxisX.ValMin - 1e-9 || AxeX->ValUp > Content.AxisX.ValMax + 1e-9)) {
+    const double lo = AxeX->ValLow, up = AxeX->ValUp;
+    Content = PVModuleVcoPlotContent(PVModule, TypePlot, lo, up);
+    TCurveSetPlot::Paint();
+  }
 }
 
 void TTempCoeffPlot::Paint() {

@@ -96,7 +96,7 @@ class TRShuntPlot : public TCurveSetPlot {
 };
 
 // TypePlot 1 Voc, 2 its temperature coefficient, 3 the Pmpp coefficient, 4 the largest series resistance against
-// the shunt resistance.
+// the shunt resistance, whose values span the X axis as graded from 0.8 to 2.5 times the module's.
 class TVcoPlot : public TCurveSetPlot {
  public:
   explicit TVcoPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)

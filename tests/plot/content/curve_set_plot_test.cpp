@@ -213,6 +213,14 @@ TEST_F(CurveSetPlotTest, ModulePlotFollowsItsSettingsAndModule) {
   EXPECT_NE(canvas.FindText(T("RsMaxFunctionRshunt")), nullptr);
   EXPECT_EQ(plot.Content.Channels.size(), 1u);
   EXPECT_EQ(m.Rshunt, rsh);
+  // 0.8 and 2.5 x 500 Ohm graded to wider bounds: the 13 values run from the axis's lower to its upper bound.
+  const auto& rs = plot.Content.Channels[0].Points;
+  ASSERT_EQ(rs.size(), 13u);
+  EXPECT_LE(plot.AxeX->ValLow, 400);
+  EXPECT_GE(plot.AxeX->ValUp, 1250);
+  EXPECT_TRUE(plot.AxeX->ValLow < 400 - 1e-6 || plot.AxeX->ValUp > 1250 + 1e-6) << plot.AxeX->ValLow << " " << plot.AxeX->ValUp;
+  EXPECT_NEAR(rs.front().X, plot.AxeX->ValLow, 1e-9);
+  EXPECT_NEAR(rs.back().X, plot.AxeX->ValUp, 1e-9);
   // The shunt plot's dragged measured point drawn again in red over its maroon dot.
   m.RpMesure = std::make_unique<TProfile>(1, 3);
   m.RpMesure->AddPoint(200, 1500);
