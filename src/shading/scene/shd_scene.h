@@ -16,6 +16,7 @@
 #include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/day_shading_factors.h"
+#include "shading/scene/shd_report_view.h"
 #include "shading/scene/shading_factor_result.h"
 #include "shading/tables/shd_factor_table.h"
 #include "util/tags/opaque_block.h"
@@ -48,7 +49,7 @@ class TVCalcul;
 // Bits of the scene's Calcul (its stored flags).
 namespace shd_scene_bits {
 inline constexpr int kLinTablesValid = 1, kModTablesValid = 2, kOldLinTables = 3, kOldModTables = 4;
-inline constexpr int kBaseSlope = 5, kOrientCheck = 6, kAllTrackers = 7;
+inline constexpr int kBaseSlope = 5, kOrientCheck = 6, kAllTrackers = 7, kCustomReportView = 16;
 inline constexpr int kSimulLinear = 8, kSimulModules = 9, kThinObjects = 10, kSimulModLayout = 11;
 inline constexpr int kSimulCalcul = 20, kRebuild = 23, kPartialFactor = 28, kDistancesOk = 29, kDistancesOff = 30;
 }  // namespace shd_scene_bits
@@ -300,6 +301,15 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   tErrorRec ReadLegacyBody(TDOSStr& stream) override;
   // Tags of the stored form this program does not know, written back at their place.
   TUnknownTags UnknownTags;
+  // The view kept for the report's picture of the scene; stored ("ReportView") only while the scene has a view of
+  // its own (Calcul bit 16), without which the picture takes the default view.
+  TShdReportView ReportView;
+  bool HasCustomReportView() const { return ((Calcul >> shd_scene_bits::kCustomReportView) & 1u) != 0; }
+  // The picture of the report takes the stored view only when it is the scene's own and its camera sees something.
+  bool HasUsableReportView() const { return HasCustomReportView() && ReportView.IsUsable(); }
+  void SetCustomReportView(bool aOn) {
+    Calcul = aOn ? Calcul | (1u << shd_scene_bits::kCustomReportView) : Calcul & ~(1u << shd_scene_bits::kCustomReportView);
+  }
   // Reads the scene from the lines of its stored block (header first), as a variant keeps it.
   tErrorRec ReadFromLines(const std::vector<std::string>& lines);
   // The kind of loss the simulation takes: by its modes (module strings: foModules, or foThinObject with thin

@@ -100,6 +100,10 @@ void TShdScene::SetTagList(int options) {
       TagList->AddNew<TTagPVObject>(name, *set[size_t(n)], ind, kNoCommentNoVersion, this);
     }
   }
+  // The report's view: older files name it "PerspView"; it is written only while the scene has a view of its own.
+  if (reading) TagList->AddNew<TTagExistingObject>("PerspView", "TPerspView", &ReportView, ind);
+  if (reading || HasCustomReportView())
+    TagList->AddNew<TTagExistingObject>("ReportView", "TShdReportView", &ReportView, ind);
   // The tags this program does not know go back after the tag they followed (at the end when it is not written).
   if (!reading)
     for (auto it = UnknownTags.rbegin(); it != UnknownTags.rend(); ++it) {
@@ -228,6 +232,7 @@ void TShdScene::CopyInst(const TObjPV& source) {
   ShadingsMode = src->ShadingsMode;
   SimulShadings = src->SimulShadings;
   UnknownTags = src->UnknownTags;
+  ReportView.CopyInst(src->ReportView);
   fUsesPartialShadingsFactor = src->fUsesPartialShadingsFactor;
   OrientTolerance = src->OrientTolerance;
   OrientUseZones = src->OrientUseZones;

@@ -13,9 +13,6 @@ namespace tarvik {
 
 namespace shd_scene_legacy_detail {
 
-// The report view's raw record that follows the header when Calcul bit 16 is set: 80 bytes before 6.1.6.
-int ReportViewBytes(const TVersion& v) { return v.IsOlderThan(6, 1, 6) ? 80 : 136; }
-
 bool Bit(uint32_t calcul, int b) { return ((calcul >> b) & 1u) != 0; }
 
 // Old tables held the unshaded fraction; the markers of cells not computed or behind the plane are left alone.
@@ -112,9 +109,11 @@ tErrorRec TShdScene::ReadLegacyBody(TDOSStr& S) {
     S.ReadReal();
   }
   S.ReadCLN();
-  // The report view's raw record is passed over: the view is made again from the scene.
-  if (Bit(Calcul, 16))
-    for (int k = ReportViewBytes(v); k > 0 && !S.EndFile(); --k) S.ReadByte();
+  // The report view's raw record: its camera direction, drawing mode and sun height.
+  if (Bit(Calcul, 16)) {
+    ReportView.SetVersion(v);
+    (void)ReportView.ReadLegacy(S, v);
+  }
   if (S.IOError != 0) damaged();
   for (int i = 0; i < nObjects && S.IOError == 0 && rec.HasNoFatalError(); ++i) {
     tErrorRec one;

@@ -116,5 +116,90 @@ TEST(SceneFile, DamagedSettingsAreBroughtIntoRange) {
   EXPECT_TRUE(std::isfinite(back.ShadingFactor.LinFactors[0]));
 }
 
+// The report's view: stored with the scene only while the scene has a view of its own, read back field for field
+// (angles in degrees in the file, the modes by name), copied with the scene; older files name its tag "PerspView".
+TEST(SceneFile, TheReportViewKeptWithItsScene) {
+  TShdScene scene;
+  FillFileScene(scene);
+  EXPECT_EQ(SceneText(scene).find("ReportView"), std::string::npos) << "no view of its own: nothing stored";
+  TShdReportView& v = scene.ReportView;
+  v.ObservModeV = omPerspective;
+  v.ViewModeV = tViewMode::vmRealist;
+  v.HSolEV = 30 * kSceneFileDeg;
+  v.AzSolEV = -20 * kSceneFileDeg;
+  v.ZoomV = 1.5;
+  v.ViewerRatio = 2.0;
+  v.ViewerWidth = 800;
+  v.ViewerHeight = 400;
+  v.CameraPos = {10.0f, -20.0f, 15.0f};
+  v.TargetPos = {1.0f, 2.0f, 0.0f};
+  v.ShowGrids = false;
+  v.ShowModules = true;
+  v.EnableAntialiasing = true;
+  scene.SetCustomReportView(true);
+  const std::string text = SceneText(scene);
+  for (const char* line : {"\r\n  ReportView=TShdReportView\r\n", "\r\n    ObservModeV=omPerspective\r\n",
+                           "\r\n    HSolEV=30.0\r\n", "\r\n    AzSolEV=-20.0\r\n", "\r\n    ViewerWidth=800\r\n",
+                           "\r\n    Zoom=1.500\r\n", "\r\n    ShowGrids=False\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  TShdScene back;
+  ASSERT_TRUE(ReadScene(back, text).HasNoErrorOrWarning()) << text;
+  EXPECT_TRUE(back.HasCustomReportView());
+  const auto same = [](const TShdReportView& a, const TShdReportView& b) {
+    EXPECT_EQ(a.ObservModeV, b.ObservModeV);
+    EXPECT_EQ(a.ViewModeV, b.ViewModeV);
+    EXPECT_NEAR(a.HSolEV, b.HSolEV, 1e-6);
+    EXPECT_NEAR(a.AzSolEV, b.AzSolEV, 1e-6);
+    EXPECT_DOUBLE_EQ(a.ZoomV, b.ZoomV);
+    EXPECT_DOUBLE_EQ(a.ViewerRatio, b.ViewerRatio);
+    EXPECT_EQ(a.ViewerWidth, b.ViewerWidth);
+    EXPECT_EQ(a.ViewerHeight, b.ViewerHeight);
+    EXPECT_FLOAT_EQ(a.CameraPos.y, b.CameraPos.y);
+    EXPECT_FLOAT_EQ(a.TargetPos.x, b.TargetPos.x);
+    EXPECT_EQ(a.ShowGrids, b.ShowGrids);
+    EXPECT_EQ(a.ShowModules, b.ShowModules);
+    EXPECT_EQ(a.EnableAntialiasing, b.EnableAntialiasing);
+    EXPECT_EQ(a.ShowBackfaces, b.ShowBackfaces);
+  };
+  same(back.ReportView, v);
+  const auto viewLines = [](const std::string& t) { return t.substr(std::min(t.find("  ReportView="), t.size())); };
+  EXPECT_EQ(viewLines(SceneText(back)), viewLines(text));
+  TShdScene copy;
+  copy.CopyInst(scene);
+  same(copy.ReportView, v);
+  // An older file's "PerspView" fills the same view.
+  std::string older = text;
+  const size_t at = older.find("ReportView=TShdReportView");
+  ASSERT_NE(at, std::string::npos);
+  older.replace(at, 25, "PerspView=TPerspView");
+  TShdScene old;
+  ASSERT_TRUE(ReadScene(old, older).HasNoErrorOrWarning()) << older;
+  same(old.ReportView, v);
+}
+
+// The picture through a view of the scene's own: its ratio sets the viewer's height, or its width when the height
+// would not fit; a camera on its target falls back to the default view.
+TEST(SceneFile, TheReportViewsPictureSize) {
+  TShdReportView v;
+  struct TCase {
+    double Ratio;
+    int W, H;
+  } cases[] = {{2.0, 1000, 500}, {1.0, 800, 800}, {4.0 / 3.0, 1000, 750}, {0.5, 400, 800}};
+  for (const TCase& c : cases) {
+    v.ViewerRatio = c.Ratio;
+    int w = 0, h = 0;
+    v.ViewerSize(1000, 800, w, h);
+    EXPECT_EQ(w, c.W) << c.Ratio;
+    EXPECT_EQ(h, c.H) << c.Ratio;
+  }
+  TShdScene scene;
+  scene.SetCustomReportView(true);
+  EXPECT_FALSE(scene.HasUsableReportView()) << "camera and target both at the origin";
+  scene.ReportView.CameraPos = {0.0f, -50.0f, 20.0f};
+  EXPECT_TRUE(scene.HasUsableReportView());
+  scene.SetCustomReportView(false);
+  EXPECT_FALSE(scene.HasUsableReportView());
+}
+
 }  // namespace
 }  // namespace tarvik

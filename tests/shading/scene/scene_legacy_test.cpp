@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+
+#include <cmath>
 #include <string>
 
 #include "common/legacy_bytes.h"
@@ -70,6 +73,7 @@ struct TOldScene {
   std::string tablePlane = "Linear;1;20.00;0.00;0.00;0.00;";  // from 6.1.3
   std::string tables;                                         // the table records, each plane line + grid
   std::string tail;                                           // zones and groups
+  std::string reportViewRecord;                               // its raw record (0x07 bytes when empty)
 };
 
 std::string OldSceneBytes(const TOldScene& c) {
@@ -82,7 +86,8 @@ std::string OldSceneBytes(const TOldScene& c) {
     s += R48({0, 0}) + lb::U8(c.precision);
   if (v.IsNewerThanOrEqualTo(4, 5, 0)) s += R48({0.5, 0.25, 0.125, 0.0625, 0, 0, 1.5, 2.0, 0, 0});
   s += lb::CLN();
-  if (c.reportView) s += std::string(v.IsOlderThan(6, 1, 6) ? 80 : 136, '\x7');
+  if (c.reportView)
+    s += c.reportViewRecord.empty() ? std::string(v.IsOlderThan(6, 1, 6) ? 80 : 136, '\x7') : c.reportViewRecord;
   s += TaggedTable() + OldObstacle(c.version, c.thinObstacle) + c.tables + c.tail;
   return s + "next\r\n";
 }
@@ -201,19 +206,53 @@ TEST(SceneLegacy, ModuleAndThinTables) {
   }
 }
 
-// The report view's raw record is passed over: 80 bytes before 6.1.6, 136 from it.
-TEST(SceneLegacy, ReportViewRecordPassedOver) {
-  for (const char* version : {"6.15", "6.16"}) {
+// The report view's raw record, 80 bytes before 6.1.6 and 136 from it: the camera looks from 30 degrees above the
+// horizon, turned by 90 degrees, with the sun 0.6 rad high and the realistic drawing; written back as tags.
+std::string SceneLegacyViewRecord(int aBytes) {
+  std::string r(16, '\0');
+  r[4] = 2;  // vmRealist
+  double reals[15] = {};
+  reals[0] = 30 * M_PI / 180;
+  reals[1] = 90 * M_PI / 180;
+  reals[6] = 0.6;
+  for (int k = 0; 16 + 8 * (k + 1) <= aBytes; ++k) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &reals[k], 8);
+    for (int b = 0; b < 8; ++b) r += static_cast<char>((bits >> (8 * b)) & 0xFF);
+  }
+  return r;
+}
+
+TEST(SceneLegacy, ReportViewRecordRead) {
+  for (const auto& [version, bytes] : {std::pair{"6.15", 80}, std::pair{"6.16", 136}}) {
     SCOPED_TRACE(version);
     TOldScene o;
     o.version = version;
     o.reportView = true;
     o.nOrientTables = 0;
+    o.reportViewRecord = SceneLegacyViewRecord(bytes);
+    ASSERT_EQ(o.reportViewRecord.size(), static_cast<size_t>(bytes));
     TShdScene scene;
     std::string after;
     ASSERT_TRUE(ReadBytes(scene, OldSceneBytes(o), &after).HasNoFatalError());
     EXPECT_EQ(after, "next");
     EXPECT_EQ(scene.NObjects(), 2);
+    const TShdReportView& v = scene.ReportView;
+    EXPECT_TRUE(v.IsOldFormat);
+    EXPECT_EQ(v.ViewModeV, tViewMode::vmRealist);
+    EXPECT_EQ(v.ObservModeV, omAxonometry);
+    EXPECT_DOUBLE_EQ(v.HSolEV, 0.6);
+    // (0, 1, 0) raised by 30 degrees: (0, cos 30, sin 30), then turned by 90 degrees about the vertical.
+    EXPECT_NEAR(v.CameraPos.x, std::cos(30 * M_PI / 180), 1e-6);
+    EXPECT_NEAR(v.CameraPos.y, 0.0, 1e-6);
+    EXPECT_NEAR(v.CameraPos.z, 0.5, 1e-6);
+    EXPECT_TRUE(scene.HasCustomReportView());
+    auto out = TDOSStr::FromString("", dosCreate);
+    scene.Write(*out);
+    const std::string text = out->TakeText();
+    for (const char* line : {"\r\n  ReportView=TShdReportView\r\n", "\r\n    ViewmodeV=vmRealist\r\n",
+                             "\r\n    ObservModeV=omAxonometry\r\n", "\r\n    IsOldFormat=True\r\n"})
+      EXPECT_NE(text.find(line), std::string::npos) << line << text;
   }
 }
 
