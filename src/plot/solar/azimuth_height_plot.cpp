@@ -630,6 +630,11 @@ void TAzimuthHeightPlot::OnMouseMoveHAPlot(int aX, int aY) {
   const size_t k = static_cast<size_t>(NoPointDrag - 1);
   double az = 0, ht = 0;
   if (!SunPosOfPixel(aX, aY, az, ht)) return;
+  // A pointer more than 2 pixels off the point changes the horizon the site holds.
+  {
+    const double a0 = line[k].Azimuth / kAhDeg, h0 = line[k].Height / kAhDeg;
+    if (std::abs(XPix(PageXOf(a0, h0)) - aX) > 2 || std::abs(YPix(PageYOf(a0, h0)) - aY) > 2) SiteModified = true;
+  }
   az = std::clamp(az, -180.0, 180.0);
   if (k > 0) az = std::max(az, line[k - 1].Azimuth / kAhDeg + 0.5);
   if (k + 1 < line.size()) az = std::min(az, line[k + 1].Azimuth / kAhDeg - 0.5);

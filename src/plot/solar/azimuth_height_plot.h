@@ -71,6 +71,9 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   std::array<float, 13> XFl{}, YFl{};
   int NoPointDrag = 0;
   std::string TitleBase;
+  // Set once a drag moved a horizon point by more than 2 pixels: the caller flags its site (the diagram never
+  // writes the site) as modified. Never cleared here.
+  bool SiteModified = false;
 
   // What the last paint drew, in degrees (azimuth, height): each day path's pieces (index month - 6), each hour
   // line's pieces with its hour, the plane limit's halves and the sheds' limit curves.

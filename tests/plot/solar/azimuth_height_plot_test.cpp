@@ -214,13 +214,18 @@ TEST(AzimuthHeightPlot, HorizonDragAndRepaintSwitch) {
   p.EnableRePaint();
   p.Paint();
   EXPECT_FALSE(canvas.Items.empty());
-  // Grab the middle point and drag it past its right neighbour and below the axis.
+  // Grab the middle point (the press alone, on the point, modifies nothing) and drag it past its right
+  // neighbour and below the axis.
   p.OnButtonDown(p.AxeX->ValPixS(0, false), p.AxeY->ValPixS(20, false));
   ASSERT_EQ(p.NoPointDrag, 2);
+  EXPECT_FALSE(p.SiteModified);
+  p.OnMouseMoveHAPlot(p.AxeX->ValPixS(0, false) + 2, p.AxeY->ValPixS(20, false));
+  EXPECT_FALSE(p.SiteModified);
   p.OnMouseMoveHAPlot(p.AxeX->ValPixS(100, false), p.AxeY->ValPixS(-10, false) + 5);
   const auto& line = horizon.HorizonLine();
   EXPECT_NEAR(line[1].Azimuth / kAhpD, 59.5, 0.051);
   EXPECT_EQ(line[1].Height, 0);
+  EXPECT_TRUE(p.SiteModified);
   p.OnButtonUp();
   EXPECT_EQ(p.NoPointDrag, 0);
   EXPECT_EQ(horizon.Calcul & 1u, 1u);
