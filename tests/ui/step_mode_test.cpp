@@ -1,4 +1,5 @@
-// A computation run step by step in a dialog, the user answering each step with keys and clicks.
+// A computation run step by step in a dialog, the user answering each step with keys and clicks; a dialog minimized
+// and restored with the program.
 #include <functional>
 
 #include <QApplication>
@@ -110,6 +111,31 @@ TEST(StepModeTest, AClosedDialogEndsTheWait) {
   EXPECT_FALSE(f.Exec());
   // A dialog not shown cannot be answered: the step does not wait for ever.
   EXPECT_FALSE(f.Exec());
+}
+
+// Minimizing a dialog minimizes every window of the program; restoring it brings them back, a maximized window
+// maximized again.
+TEST(DialogWindowStateTest, AMinimizedDialogTakesTheProgramWithIt) {
+  tarvik_testing::EnsureUiApp();
+  QWidget main;
+  main.show();
+  main.setWindowState(Qt::WindowMaximized);
+  QWidget other;
+  other.show();
+  TFormAnc dialog(nullptr, QStringLiteral("MinimizeTest"));
+  dialog.show();
+  dialog.setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(main.isMinimized());
+  EXPECT_TRUE(other.isMinimized());
+  dialog.setWindowState(Qt::WindowNoState);
+  EXPECT_FALSE(main.isMinimized());
+  EXPECT_TRUE(main.isMaximized());
+  EXPECT_FALSE(other.isMinimized());
+  EXPECT_FALSE(other.isMaximized());
+  // A window minimized by itself takes nothing with it.
+  other.setWindowState(Qt::WindowMinimized);
+  EXPECT_FALSE(main.isMinimized());
+  EXPECT_FALSE(dialog.isMinimized());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
+#include <QWindowStateChangeEvent>
 
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_prefs.h"
@@ -219,6 +221,44 @@ void TFormAnc::SavePlacement() {
   if (!prefs.Load(UIPrefsPath())) return;
   prefs.SetPlacement(fPrefsName, {isMaximized() ? normalGeometry() : geometry(), isMaximized()});
   prefs.Save(UIPrefsPath());
+}
+
+namespace {
+
+// The state a window had before the program was minimized with a dialog, kept on the window itself.
+constexpr const char* kFormAncStateBefore = "TarvikStateBeforeMinimize";
+// Set while the program's windows are minimized or restored together (their own state changes start nothing).
+bool gFormAncAllWindows = false;
+
+}  // namespace
+
+void TFormAnc::changeEvent(QEvent* aEvent) {
+  QDialog::changeEvent(aEvent);
+  if (aEvent->type() != QEvent::WindowStateChange || gFormAncAllWindows) return;
+  const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(aEvent)->oldState();
+  gFormAncAllWindows = true;
+  if (isMinimized() && !(before & Qt::WindowMinimized)) {
+    setProperty(kFormAncStateBefore, static_cast<int>(before));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != this && w->isVisible() && !w->isMinimized()) {
+        w->setProperty(kFormAncStateBefore, static_cast<int>(w->windowState()));
+        w->setWindowState(w->windowState() | Qt::WindowMinimized);
+      }
+  } else if ((before & Qt::WindowMinimized) && !isMinimized()) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      const QVariant was = w->property(kFormAncStateBefore);
+      if (!was.isValid()) continue;
+      w->setProperty(kFormAncStateBefore, QVariant());
+      if (w == this) {
+        // A dialog that was maximized comes back maximized.
+        if (static_cast<Qt::WindowStates>(was.toInt()) & Qt::WindowMaximized) setWindowState(Qt::WindowMaximized);
+        continue;
+      }
+      w->setWindowState(static_cast<Qt::WindowStates>(was.toInt()) & ~Qt::WindowMinimized);
+      w->raise();
+    }
+  }
+  gFormAncAllWindows = false;
 }
 
 void TFormAnc::DimParent(bool aDim) {

@@ -77,6 +77,9 @@ class TFormAnc : public QDialog {
   // After OK has read everything back (the dialog is about to close with the result of CanClose).
   virtual void OnAccepted() {}
   void showEvent(QShowEvent* aEvent) override;
+  // A dialog minimized takes every window of the program down with it; restored, it brings them back as they
+  // were (a maximized one maximized again).
+  void changeEvent(QEvent* aEvent) override;
 
  private:
   void OnFormReady();
