@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "base/environment/params.h"
@@ -15,7 +16,9 @@
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_error_list.h"
 #include "util/tags/tags_int.h"
+#include "util/core/log.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -500,6 +503,22 @@ int TMeteoMens::NoValeurMens(int aRow) {
   for (int i = 0; i < aRow; ++i)
     if ((i + 2) % 6 == 0) ++n;
   return aRow - n;
+}
+
+std::string TMeteoMens::CheckActiveMois() const {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(fOrient.WinterMonths));
+  std::string s = "Check activeMonth, , Latitude = " + ReStr(fSite.Latitude / 0.01745329, 0, 2) + "\r\n" +
+                  ", fOrient.WinterMonths = " + hex + "\r\n" + "Month  Year   Default S/W     Wintemonths" + "\r\n";
+  for (int m = 1; m <= 12; ++m) {
+    static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    s += kMonths[m - 1];
+    for (int opt = 1; opt <= 5; ++opt) s += std::string("  ") + (ActiveMois(m, opt) ? "  True" : " False");
+    s += "\r\n";
+  }
+  WriteLogMsg(s, "TMeteoMens", "CheckActiveMois", ltDev);
+  return s;
 }
 
 bool TMeteoMens::ActiveMois(int aMois, int aOpt) const {

@@ -113,6 +113,9 @@ class TMeteoMens : public TObjPV {
   // Whether a month (1..12) belongs to a period: 0 every month, 1 summer (April to September in the north,
   // October to March in the south), 2 winter, 3 not one of the orientation's winter months, 4 one of them.
   bool ActiveMois(int aMois, int aOpt) const;
+  // A diagnostic of the periods: the latitude, the winter months (hexadecimal) and, per month, ActiveMois for the
+  // options 1 to 5 (" True" or "False" in 6 characters); logged at the developer level, and returned.
+  std::string CheckActiveMois() const;
   // A value of a month (1..12) or of the year (13): 1..5 the global of the stage, 6..10 the beam of stage
   // TypeV - 5, 11..15 the diffuse of stage TypeV - 10, in aUnit for a month unless uiNone (MJ/m2); 17..20, 22..25,
   // 27..30 the ratio of stage k + 1 to stage k on the global, beam, diffuse; 32..35 the global of stage TypeV - 30

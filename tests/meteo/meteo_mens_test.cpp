@@ -40,6 +40,24 @@ TEST(MeteoMens, IAMAshraeFigures) {
   for (const Case& c : cases) EXPECT_NEAR(IAMAshrae(c.B0, c.Theta), c.Expected, 1e-12) << c.Theta;
 }
 
+// The periods' diagnostic: at 36.1 N summer is April to September, and the orientation's winter months here are
+// November to February (bits 0, 1, 10, 11: C03); June is summer and not a winter month, January the reverse, and
+// option 5 is no period. In the south the seasons swap.
+TEST(MeteoMens, PeriodsDiagnostic) {
+  TGeoSite site;
+  TMeteoMens tool;
+  tool.SetSite(MakeSite(site, 36.1));
+  tool.OrientParams().WinterMonths = 0xC03;
+  const std::string s = tool.CheckActiveMois();
+  EXPECT_EQ(s.rfind("Check activeMonth, , Latitude = 36.10\r\n, fOrient.WinterMonths = C03\r\n", 0), 0u) << s;
+  EXPECT_NE(s.find("\r\nJun    True   False    True   False   False\r\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("\r\nJan   False    True   False    True   False\r\n"), std::string::npos) << s;
+  TGeoSite south;
+  TMeteoMens other;
+  other.SetSite(MakeSite(south, -33.9));
+  EXPECT_NE(other.CheckActiveMois().find("\r\nJun   False    True    True   False   False\r\n"), std::string::npos);
+}
+
 TEST(MeteoMens, HorizontalStageGivesTheSiteMonthsBack) {
   TMeteoMens tool;
   TGeoSite site;
