@@ -266,9 +266,24 @@ tErrorRec TProfile::CompileE(int32_t aOpt, const std::string& aCaller) {
     }
   }
   // 7. Sort by X (whole points follow their X).
-  if (bit(7) && NPtsEff > 1)
-    std::stable_sort(Pts.begin(), Pts.begin() + NPtsEff,
-                     [](const TProfilePoint& a, const TProfilePoint& b) { return a.X < b.X; });
+  // Curves come nearly in order: an ordered one is left as it is, a short one is sorted in place (a stable sort
+  // would take a buffer from the heap, in the hourly curves too), only a long one in disorder by the library.
+  if (bit(7) && NPtsEff > 1) {
+    const auto byX = [](const TProfilePoint& a, const TProfilePoint& b) { return a.X < b.X; };
+    const auto end = Pts.begin() + NPtsEff;
+    if (!std::is_sorted(Pts.begin(), end, byX)) {
+      if (NPtsEff <= 256) {
+        for (auto it = Pts.begin() + 1; it != end; ++it) {
+          const TProfilePoint p = *it;
+          auto j = it;
+          for (; j != Pts.begin() && byX(p, *(j - 1)); --j) *j = *(j - 1);
+          *j = p;
+        }
+      } else {
+        std::stable_sort(Pts.begin(), end, byX);
+      }
+    }
+  }
   // 8. X repair.
   if (bit(9))
     for (int32_t i = 3; i <= NPtsEff; ++i)
