@@ -1,6 +1,6 @@
-// The module layout's hour of an input whose modules feed optimizers: once it has been through one hour, the shade
-// states, the optimizers' shade configurations looked up in the cache, the strings' series sums of their output
-// curves and the input's shaded power allocate nothing in the next hour of the same irradiance.
+// The module layout's hour of an input whose modules feed optimizers: once it has been through an hour and a change
+// of irradiance, the shade states, the optimizers' output curves by shade configuration (made again under the new
+// irradiance), the strings' series sums of them and the input's shaded power allocate nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,6 +59,11 @@ TEST(ModuleLayoutAllocation, AnotherHourOfOptimizersAllocatesNothing) {
   ASSERT_TRUE(hour().HasNoErrorOrWarning());
   ASSERT_TRUE(c.ModuleShd()->ShdArray_IVProfile && c.ModuleShd()->ShdArray_IVProfile->IsValid(255));
   ASSERT_LT(c.PmppShaded, c.PmppGlEff);
+  // The first change of irradiance also sizes the pool the configurations' curves return to.
+  c.GlobPlEff = 780;
+  hour();
+  c.GlobPlEff = 760;
+  c.DiffShaded = 140;
   const long before = testing_alloc::AllocationsOfThisThread();
   hour();
   EXPECT_EQ(testing_alloc::AllocationsOfThisThread() - before, 0);
