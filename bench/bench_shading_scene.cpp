@@ -1,5 +1,6 @@
 // The near-shading scene's costs: the factor tables of 1,000 module strings in 40 rows (one thread and all), one
-// sun position of that scene, and the hourly look-up in its tables.
+// sun position of that scene, one sun position of thousands of sheds (faces met through their projected boxes,
+// and every face tried against every other as before), and the hourly look-up in its tables.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -46,6 +47,43 @@ void BM_SceneOneSunPosition1000Modules(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneOneSunPosition1000Modules)->Unit(benchmark::kMicrosecond);
+
+// Arg: the sheds of one field, 40 m long and 2 m wide at a pitch of 5 m, framed.
+void FillSheds(TShdScene& scene, int nSheds) {
+  auto f = std::make_unique<TShdShedField>();
+  f->NTablesInArray = int16_t(nSheds);
+  f->LongShed = 40.0;
+  f->LargShed = 2.0;
+  f->Cadre = {0.02, 0.02, 0.02, 0.02};
+  f->DInclin = 25 * kBenchSceneDeg;
+  f->PitchNS = 5.0;
+  auto& added = scene.AddObject(std::move(f));
+  static_cast<TShdShedField&>(added).ConstruitObjet3D();
+}
+
+void BM_SceneOneSunPositionSheds(benchmark::State& state) {
+  TShdScene scene;
+  FillSheds(scene, int(state.range(0)));
+  for (auto _ : state) {
+    scene.CalculFactOmbrage(12 * kBenchSceneDeg, 20 * kBenchSceneDeg);
+    benchmark::DoNotOptimize(scene.ShadingFactor.LinFactors[0]);
+  }
+}
+BENCHMARK(BM_SceneOneSunPositionSheds)->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// The same sun position with every PV face tried against every face of the field: the cost before the index.
+void BM_SceneOneSunPositionShedsEveryFace(benchmark::State& state) {
+  TShdScene scene;
+  FillSheds(scene, int(state.range(0)));
+  const double theta = 1.57079633 - 12 * kBenchSceneDeg, phi = scene.SgnLatProjet() * 20 * kBenchSceneDeg;
+  for (auto _ : state) {
+    for (const auto& o : scene.ObjectsList.Items()) o->CalculateProjection(phi, theta);
+    for (TShdField* f : scene.ObjectsList.Fields()) f->CalculateShading(scene.ObjectsList.Items());
+    benchmark::DoNotOptimize(scene.ObjectsList.Fields().front()->FirstFace()->Shades.All.size());
+  }
+}
+BENCHMARK(BM_SceneOneSunPositionShedsEveryFace)->Arg(1000)->Arg(8000)->Arg(32000)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SceneHourlyLookUp(benchmark::State& state) {
   TShdScene scene;

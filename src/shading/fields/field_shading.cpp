@@ -14,22 +14,25 @@ namespace tarvik {
 
 namespace field_shading_detail {
 
-bool BoxesMeet(const TRect64& a, const TRect64& b) {
-  return a.Right >= b.Left && b.Right >= a.Left && a.Top >= b.Bottom && b.Top >= a.Bottom;
+// Whether an object can shade the field at all: it casts shadows, its projected box meets the field's and some of
+// it lies nearer the sun than the field's farthest point.
+bool CastsOnField(const TShdField& field, const TShdObject& o) {
+  return o.IsCastingShadows() && ProjectedBoxesMeet(field.AABBProj2D(), o.AABBProj2D()) &&
+         o.AABBProj().Max.z > field.AABBProj().Min.z;
+}
+
+// One PV face of the field shaded by face i of o: a face never shades itself, nor a PV face its own frame.
+void ShadeFaceByFaceOf(const TShdField& field, TFace& f, const TShdObject& o, size_t i) {
+  const TFace& g = *o.Faces()[i];
+  if (&g == &f || (&o == &field && int(i) == f.FrameFaceIndex) || !g.ProjectShadows) return;
+  f.ShadeWith(g);
 }
 
 void ShadeFieldBy(TShdField& field, const TShdObject& o) {
-  if (!o.IsCastingShadows() || !BoxesMeet(field.AABBProj2D(), o.AABBProj2D())) return;
-  if (!(o.AABBProj().Max.z > field.AABBProj().Min.z)) return;
-  const bool same = &o == &field;
-  const auto& theirs = o.Faces();
+  if (!CastsOnField(field, o)) return;
   for (const auto& f : field.Faces()) {
     if (!f->IsPV || f->IsBehind) continue;
-    for (size_t i = 0; i < theirs.size(); ++i) {
-      const TFace& g = *theirs[i];
-      if (&g == f.get() || (same && int(i) == f->FrameFaceIndex) || !g.ProjectShadows) continue;
-      f->ShadeWith(g);
-    }
+    for (size_t i = 0; i < o.Faces().size(); ++i) ShadeFaceByFaceOf(field, *f, o, i);
   }
 }
 
@@ -48,6 +51,33 @@ void TShdField::CalculateShading(const std::vector<std::unique_ptr<TShdObject>>&
       field_shading_detail::ShadeFieldBy(*this, *o);
       for (int k = 0; k < o->NElementObjects(); ++k)
         if (const TShdObject* e = o->ElementObject(k)) field_shading_detail::ShadeFieldBy(*this, *e);
+    }
+  }
+  for (const auto& f : Faces()) {
+    if (!f->IsPV) continue;
+    ApplyPartitionStripesModel(*f);
+  }
+}
+
+void TShdField::CalculateShading(const TShadowIndex& index) {
+  using namespace field_shading_detail;
+  if (NFaces() > 0 && IsActiveField()) {
+    std::vector<int32_t> found;
+    const TShdObject* last = nullptr;
+    bool casts = false;
+    for (const auto& f : Faces()) {
+      if (!f->IsPV || f->IsBehind) continue;
+      index.Query(f->AABBProj2D, found);
+      // A face's shades are the union of the overlaps taken in the order of the objects and their faces, as
+      // the plain form takes them: the index gives its entries in that order.
+      for (const int32_t k : found) {
+        const TShadowIndex::TEntry& e = index.Entries()[size_t(k)];
+        if (e.Owner != last) {
+          last = e.Owner;
+          casts = CastsOnField(*this, *e.Owner);
+        }
+        if (casts) ShadeFaceByFaceOf(*this, *f, *e.Owner, size_t(e.FaceIndex));
+      }
     }
   }
   for (const auto& f : Faces()) {

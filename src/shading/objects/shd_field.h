@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/polygons.h"
+#include "shading/objects/shadow_index.h"
 #include "shading/objects/shd_object.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
@@ -147,7 +148,11 @@ class TShdField : public TShdObject {
   // else only a field of the partial system.
   bool IsActiveField() const;
   // Shades the PV faces by the faces of the objects (projected for the same sun position), then the module strings.
+  // Every PV face is tried against every face of every object: the plain form, for a few objects.
   void CalculateShading(const std::vector<std::unique_ptr<TShdObject>>& objects);
+  // The same shades, each PV face tried only against the casting faces whose projected boxes meet its own, in the
+  // order of the plain form (index built from the same objects, after their projection).
+  void CalculateShading(const TShadowIndex& index);
   // Sums the areas of the field; PV faces count when noOrient is 0 or the field's own orientation.
   void CalculateAreas(int noOrient) override;
   // Module-string areas of one PV face by the stripes model (a shade within one cell row of a string's edge costs

@@ -75,10 +75,14 @@ void TShdScene::CalculFactOmbrage(double hSol, double azSol, const std::function
     for (int k = 0; k < o->NElementObjects(); ++k)
       if (const TShdObject* e = o->ElementObject(k)) const_cast<TShdObject*>(e)->CalculateProjection(phi, theta);
   }
+  // Faces are met through their projected boxes: a scene of thousands of tables would otherwise try every face
+  // on every other.
+  TShadowIndex index;
+  index.Build(ObjectsList.Items());
   const auto& fields = ObjectsList.Fields();
   for (TShdField* f : fields) {
     if (stop()) return;
-    f->CalculateShading(ObjectsList.Items());
+    f->CalculateShading(index);
   }
   FindOrientInFields(false);
   // Every index, the whole scene's included, counts the fields by their scene orientation, so that the areas and the
