@@ -43,6 +43,7 @@ void RegisterShadingClasses() {
   RegisterObjPVClass(pvShdFTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdFactorTable>(); });
   RegisterObjPVClass(pvShading, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdScene>(); });
   RegisterZoneRowElement();
+  RegisterZoneAndGroupElements();
   // The kinds placed as any shading object: their scene vertices computed with one transform per object.
   RegisterBasePlacementClass(typeid(TShdElemObject));
   RegisterBasePlacementClass(typeid(TShdExtrudedPolygon));

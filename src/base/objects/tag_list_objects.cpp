@@ -67,8 +67,7 @@ TTagListObjects::TTagListObjects(std::string aTagName, TList* bList, int32_t aNS
 }
 
 int TTagListObjects::WriteTag(TDOSStr& S) {
-  TList* list = Var<TList>();
-  if (list == nullptr || list->empty()) return 0;
+  if (!HasList() || ItemCount() == 0) return 0;
   const TKindText& k = Kind(TaggedObjectType);
   int lines = 0;
   const auto line = [&](std::string_view name, std::string_view value, int indent) {
@@ -76,10 +75,11 @@ int TTagListObjects::WriteTag(TDOSStr& S) {
     ++lines;
   };
   if (TagBitOn(TagOptions, 12)) line("", "", 0);
-  line(TagName, std::to_string(list->size()) + " " + std::string(k.TypeWord), NSPIndent);
+  line(TagName, std::to_string(ItemCount()) + " " + std::string(k.TypeWord), NSPIndent);
   const int32_t elemIndent = TagBitOn(TagOptions, 4) ? NSPIndent : NSPIndent + 2;
   int i = 0;
-  for (const std::unique_ptr<TTaggedObject>& e : *list) {
+  for (size_t n = 0; n < ItemCount(); ++n) {
+    TTaggedObject* e = ItemAt(n);
     ++i;
     if (k.Block) {
       line(k.ElementTag, std::to_string(i), elemIndent);
@@ -111,8 +111,7 @@ bool TTagListObjects::NextLine(TDOSStr& S, std::string& name, std::string& value
 tErrorRec TTagListObjects::ReadTag(TDOSStr& S) {
   tErrorRec rec;
   ++NRead;
-  TList* list = Var<TList>();
-  if (list == nullptr) {
+  if (!HasList()) {
     rec.SetError(efIOF_ListNotCreated, {}, TagName);
     return rec;
   }
@@ -136,7 +135,7 @@ tErrorRec TTagListObjects::ReadTag(TDOSStr& S) {
     if (!e) break;
     if (!k.Block) {
       e->ReadTagField(value);
-      list->push_back(std::move(e));
+      Append(std::move(e));
       continue;
     }
     // An end line first: "End of List Pipes" also contains the element tag "Pipe".
@@ -154,7 +153,7 @@ tErrorRec TTagListObjects::ReadTag(TDOSStr& S) {
     }
     e->NSPIndent = NSPIndent + 4;
     e->Read(S);
-    list->push_back(std::move(e));
+    Append(std::move(e));
   }
   if (!endRead) {
     // The end line; anything else is left to the enclosing list.

@@ -9,6 +9,7 @@
 //       two spaces further in (its own end line included) ...
 //   I   "End of List OperPoints"
 // An empty list writes nothing.
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,10 +77,44 @@ class TTagListObjects : public TTagElem {
   double* PRParam = nullptr;
   int32_t* PLParam = nullptr;
 
+ protected:
+  // The bound list as the tag sees it: whether there is one, its elements, and an element read appended.
+  virtual bool HasList() const { return Var<TList>() != nullptr; }
+  virtual size_t ItemCount() const { return Var<TList>()->size(); }
+  virtual TTaggedObject* ItemAt(size_t i) const { return (*Var<TList>())[i].get(); }
+  virtual void Append(std::unique_ptr<TTaggedObject> e) { Var<TList>()->push_back(std::move(e)); }
+
  private:
   // The next non-empty line split into name and value; false at the end of the stream.
   static bool NextLine(TDOSStr& S, std::string& name, std::string& value, std::string& line);
   std::string fDeclaredName;
+};
+
+// The same text, bound to a list of one class of elements: an element read that is not of that class is dropped.
+template <class T>
+  requires std::derived_from<T, TTaggedObject>
+class TTagListObjectsOf : public TTagListObjects {
+ public:
+  TTagListObjectsOf(std::string aTagName, TOwnedObjList<T>* bList, int32_t aNSPIndent, int32_t aOptions,
+                    tTaggedObjectType aTaggedObjectType, TTaggedObject* aParent)
+      : TTagListObjects(std::move(aTagName), nullptr, aNSPIndent, aOptions, aTaggedObjectType, aParent),
+        fTyped(bList) {
+    VarAdr = bList;
+  }
+
+ protected:
+  bool HasList() const override { return fTyped != nullptr; }
+  size_t ItemCount() const override { return fTyped->size(); }
+  TTaggedObject* ItemAt(size_t i) const override { return (*fTyped)[i].get(); }
+  void Append(std::unique_ptr<TTaggedObject> e) override {
+    if (auto* t = dynamic_cast<T*>(e.get())) {
+      e.release();
+      fTyped->push_back(std::unique_ptr<T>(t));
+    }
+  }
+
+ private:
+  TOwnedObjList<T>* fTyped;
 };
 
 }  // namespace tarvik

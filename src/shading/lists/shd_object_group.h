@@ -58,8 +58,8 @@ class TShdObjectGroup : public TObjPV, public TShdObjectGroupLink {
 
   std::vector<int32_t> Indices;
 
- protected:
-  // Registers the numbers read again (shared by the groups and the zones).
+  // Registers the numbers read again (shared by the groups and the zones, and by a scene that reads a group as a
+  // nested object): numbers no object of the scene holds are dropped, the members learn their group.
   void RegisterIndicesRead();
 };
 

@@ -63,6 +63,15 @@ TVertexArray ZonePolygon(const TIntPath& path) {
 
 void RegisterZoneRowElement() { RegisterListElementClass(toChampZoneRow, &shd_zone_detail::NewZoneRow); }
 
+void RegisterZoneAndGroupElements() {
+  RegisterListElementClass(toChampZone, [](TTaggedObject* parent, int position) -> std::unique_ptr<TTaggedObject> {
+    return std::make_unique<TShdZone>(dynamic_cast<TObjPV*>(parent), position);
+  });
+  RegisterListElementClass(toGroupeObjetsOmbrage, [](TTaggedObject* parent, int) -> std::unique_ptr<TTaggedObject> {
+    return std::make_unique<TShdObjectGroup>(dynamic_cast<TObjPV*>(parent));
+  });
+}
+
 // ---- Zones ----
 
 TShdZone::TShdZone(TObjPV* aParentObj, int aNum) : TShdObjectGroup(aParentObj, pvShdFieldZone), Num(aNum) {

@@ -33,6 +33,9 @@ class TShdZoneRow : public TTaggedObject {
 
 // Registers the row as the element of the zones' "Rows" lists (done by the area's class registration).
 void RegisterZoneRowElement();
+// Registers the zone and the group as the elements of a scene's lists of zones and of groups, each made with the
+// scene as its parent (done by the area's class registration).
+void RegisterZoneAndGroupElements();
 
 class TShdZone : public TShdObjectGroup {
  public:

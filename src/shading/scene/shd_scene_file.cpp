@@ -1,6 +1,7 @@
 // The stored form of a scene: its settings, its objects each in its own full stored form, and its factor tables.
 #include <cmath>
 
+#include "base/objects/tag_list_objects.h"
 #include "base/objects/tag_pv_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/lists/tag_shd_obj_list.h"
@@ -86,6 +87,19 @@ void TShdScene::SetTagList(int options) {
   TagList->AddNew<TTagBool>("OrientTiltZero", &OrientTiltZero, ind);
   TagList->AddNew<TTagShdObjList>("ListeObjets", &ObjectsList, ind, kTagOptBlankLineBefore, this);
   const bool reading = options & 1;
+  // The partial system's group, the user's groups and the zones follow the objects they name, each written only
+  // when there is one: a scene without them is stored as it always was.
+  if (PartialGroup && (reading || !PartialGroup->Indices.empty()))
+    TagList->AddNew<TTagPVObject>("GroupeOmbragePartiel", *PartialGroup, ind,
+                                  kTagOptBlankLineBefore | kObjPVOptNoVersion, this);
+  if (reading || !Groups.empty())
+    TagList->AddNew<TTagListObjectsOf<TShdObjectGroup>>("ObjectsGroups", &Groups, ind, kTagOptBlankLineBefore,
+                                                        toGroupeObjetsOmbrage, this);
+  if (reading || !Zones.empty())
+    TagList->AddNew<TTagListObjectsOf<TShdZone>>("Zones", &Zones, ind, kTagOptBlankLineBefore, toChampZone, this);
+  if (reading || !ZonesMasks.empty())
+    TagList->AddNew<TTagListObjectsOf<TShdZone>>("ZonesMasks", &ZonesMasks, ind, kTagOptBlankLineBefore,
+                                                 toChampZone, this);
   const bool thin = HasThinObjects();
   for (int n = 1; n <= 8; ++n) {
     for (int k = 0; k < 3; ++k) {
@@ -119,6 +133,7 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   Zones.clear();
   ZonesMasks.clear();
   Groups.clear();
+  PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
   ObjectsList.ClearAll();
   UnknownTags.clear();
   SetTagList(1);
@@ -128,6 +143,9 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
     TTagUnknownSinkScope scope(TagList.get(), &sink);
     e = TagList->ReadTagList(stream);
   }
+  // Read as a nested object, the partial group holds the numbers only: its members learn it here.
+  PartialGroup->SetParentObj(this);
+  PartialGroup->RegisterIndicesRead();
   TablesPrecision = fPrecisionTag;
   FinishRead();
   return e;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "shading/fields/shed_field.h"
@@ -199,6 +200,66 @@ TEST(SceneFile, TheReportViewsPictureSize) {
   EXPECT_TRUE(scene.HasUsableReportView());
   scene.SetCustomReportView(false);
   EXPECT_FALSE(scene.HasUsableReportView());
+// Zones made in the editor, the user's groups and the partial system's group are stored with the scene: read back,
+// each holds the same tables, the tables know their groups again, and the text written again is the same. A scene
+// without any writes none of their blocks.
+TEST(SceneFile, ZonesGroupsAndThePartialGroupAreStored) {
+  TShdScene scene;
+  FillFileScene(scene);
+  const std::string plain = SceneText(scene);
+  for (const char* tag : {"GroupeOmbragePartiel", "ObjectsGroups", "Zones,", "ZonesMasks"})
+    EXPECT_EQ(plain.find(tag), std::string::npos) << tag;
+  TShdZone& zone = scene.AddZone(0);
+  zone.Poly = {{20, 0, 0}, {30.2f, 0, 0}, {30.2f, 6, 0}, {20, 6, 0}};
+  zone.Pitch = 4.0;
+  zone.Azimut = -20.0;
+  ASSERT_TRUE(scene.FillZone(&zone).IsEmpty());
+  ASSERT_GE(zone.Objects().size(), 2u);
+  TShdZone& mask = scene.AddZoneMask(0);
+  mask.Poly = {{24, 1, 0}, {26, 1, 0}, {26, 3, 0}, {24, 3, 0}};
+  TShdObjectGroup& group = scene.AddGroup("Poles and sheds");
+  group.AddObject(1);
+  group.AddObject(2);
+  scene.PartialGroup->AddObject(1);
+  const std::string text = SceneText(scene);
+
+  TShdScene back;
+  ASSERT_TRUE(ReadScene(back, text).HasNoErrorOrWarning()) << text;
+  ASSERT_EQ(back.ObjectsList.Count(), scene.ObjectsList.Count());
+  ASSERT_EQ(back.Zones.size(), 1u);
+  ASSERT_EQ(back.ZonesMasks.size(), 1u);
+  ASSERT_EQ(back.Groups.size(), 1u);
+  const TShdZone& z = *back.Zones[0];
+  EXPECT_EQ(z.Indices, zone.Indices);
+  EXPECT_EQ(z.Rows.size(), zone.Rows.size());
+  ASSERT_EQ(z.Poly.size(), zone.Poly.size());
+  for (size_t i = 0; i < z.Poly.size(); ++i) EXPECT_NEAR(z.Poly[i].x, zone.Poly[i].x, 1e-3) << i;
+  EXPECT_NEAR(z.Azimut, -20.0, 1e-9);
+  EXPECT_EQ(z.IsEqual(zone), 0u);
+  EXPECT_TRUE(back.ZonesMasks[0]->IsMask);
+  ASSERT_EQ(back.ZonesMasks[0]->Poly.size(), 4u);
+  EXPECT_NEAR(back.ZonesMasks[0]->Poly[2].y, 3.0, 1e-3);
+  EXPECT_EQ(back.Groups[0]->Comment, "Poles and sheds");
+  EXPECT_EQ(back.Groups[0]->Indices, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(back.PartialGroup->Indices, (std::vector<int32_t>{1}));
+  // The members read know their groups: the partial bit, and the group and zone of the scene read.
+  const TShdObject& first = *back.ObjectsList.ShdObjectByCreated(1);
+  EXPECT_TRUE(first.isPartialObject());
+  EXPECT_FALSE(back.ObjectsList.ShdObjectByCreated(2)->isPartialObject());
+  auto holds = [](const TShdObject& o, const TShdObjectGroupLink* g) {
+    return std::find(o.Groupes.begin(), o.Groupes.end(), g) != o.Groupes.end();
+  };
+  EXPECT_TRUE(holds(first, back.Groups[0].get()));
+  EXPECT_TRUE(holds(first, back.PartialGroup.get()));
+  EXPECT_TRUE(holds(*back.ObjectsList.ShdObjectByCreated(zone.Indices[0]), back.Zones[0].get()));
+  // Read, the scene has found its orientations: from then on its text stays the same, through a copy too.
+  const std::string again = SceneText(back);
+  TShdScene third;
+  ASSERT_TRUE(ReadScene(third, again).HasNoErrorOrWarning());
+  EXPECT_EQ(SceneText(third), again);
+  TShdScene copy;
+  copy.CopyInst(back);
+  EXPECT_EQ(SceneText(copy), again);
 }
 
 }  // namespace
