@@ -1,8 +1,12 @@
 #include "report/objects/scene_print.h"
 
+#include <memory>
 #include <string>
 
 #include "plot/engine/canvas.h"
+#include "plot/shading/shading_factor_plot.h"
+#include "plot/shading/shading_factor_views.h"
+#include "report/objects/object_print.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "shading/scene/shd_scene.h"
@@ -60,6 +64,25 @@ class TScenePrint final : public IPrintable {
 
 TImageSlotDrawer ScenePictureDrawer(TPrint& p, const TShdScene& aScene, IScenePictureRenderer* aRenderer) {
   return [&p, &aScene, aRenderer](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+    const tFOCalcul mode = (aScene.SimulShadings & ShadingsModeBit(foModules)) ? foModules : foLinear;
+    if (const int k = ShdSceneSlotOrient(aSlot.Name, "ShdIsoShadingPlot"); k > 0) {
+      bImage.SetDrawing(
+          [&aScene, k, mode](TPlotCanvas& box) {
+            TShdFactorPlot plot(tPlotMode::pmBitMap, "NoTitle", k, mode, aScene);
+            plot.Tit2 = TShdFactorPlot::OrientOf(aScene, k).Title(0, aScene.SgnLatProjet());
+            box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+            plot.RenderPicture(box, 600);
+          },
+          aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 1.88);
+      return true;
+    }
+    if (const int k = ShdSceneSlotOrient(aSlot.Name, "ShdShadingFactorTable"); k > 0) {
+      auto table = std::make_shared<TShdFactorTableTab>(tmPrint, 690, 240, k, mode, aScene);
+      const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 2.875;
+      bImage.SetImageMargin(4);
+      bImage.SetDrawing([table](TPlotCanvas& box) { DrawTableInBox(*table, box); }, ratio);
+      return true;
+    }
     if (aSlot.Name != "ShdScenePerspective") return false;
     int w = 0, h = 0;
     ShdScenePictureSize(p.DXmmPage - p.MargeG - p.MargeD, p.DimPixPr(), w, h);

@@ -144,11 +144,17 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         }
         break;
       case TPrintOption::proVCShadings:
-        // The scene's picture under its parameters' title; the iso-shading diagrams wait for the factor plots.
+        // The scene's picture under its parameters' title, then its iso-shading diagrams when its tables are
+        // complete.
         if (const auto* scene = dynamic_cast<const TShdScene*>(vc.ShdScene.get())) {
           TReportBlockContent& b = root.AddChild(p.Tr("NearShadingsParameter"), "VCShadings");
           b.BlockWidth = 99;
           ShdSceneReportContent(*scene, {TPrintOption::proShdScene}, b);
+          if (scene->CheckTablesOmbrage()) {
+            TReportBlockContent& iso = root.AddChild(p.Tr("IsoShadingsDiagram"), "VCIsoShadings");
+            iso.BlockWidth = 99;
+            ShdSceneReportContent(*scene, {TPrintOption::proShdIsoShadingPlot}, iso);
+          }
           const TImageSlotDrawer drawer = ScenePictureDrawer(p, *scene, fIn.ScenePictures);
           PrintContentBlocks(p, root, &drawer);
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "project/orientation/coll_plane.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
@@ -69,6 +70,52 @@ void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TRepor
     slot.MarginMm = 10;
     b.Image = std::move(slot);
   }
+  // The diagrams and tables only from tables that are complete; the kind the simulation takes.
+  if (!s.CheckTablesOmbrage()) return;
+  const bool modules = (s.SimulShadings & ShadingsModeBit(foModules)) != 0;
+  if (aOpt.Has(TPrintOption::proShdIsoShadingPlot)) {
+    TReportBlockContent& b = bParent.AddChild("", "ShdIsoShadingPlot");
+    b.BlockWidth = 99;
+    b.ChildColumns = 2;
+    const TPlanCapteurs* plane = s.EnIncid_PlanCapteurs();
+    const int n = (plane != nullptr ? plane->NOrient : s.NOrient_Shd) >= 2 ? 2 : 1;
+    for (int k = 1; k <= n; ++k) {
+      TReportBlockContent& d = b.AddChild(T("Orientation", toCapital) + " #" + std::to_string(k),
+                                          ShdSceneSlotName("ShdIsoShadingPlot", k));
+      TReportImageSlot slot;
+      slot.AspectRatio = 1.88;
+      slot.ColumnsInParent = 99;
+      d.Image = std::move(slot);
+    }
+  }
+  if (aOpt.Has(TPrintOption::proShdShadingFactorTable)) {
+    TReportBlockContent& b = bParent.AddChild(T("ShadingFactorTable"), "ShdShadingFactorTable");
+    b.BlockWidth = 99;
+    for (int k = 1; k <= s.NOrient_Shd; ++k) {
+      if (!(modules ? s.TableOmbrMod : s.TableOmbrLin)[size_t(k)]) continue;
+      TReportBlockContent& t = b.AddChild("", ShdSceneSlotName("ShdShadingFactorTable", k));
+      t.BlockWidth = 99;
+      TReportImageSlot slot;
+      slot.ColumnsInParent = 99;
+      t.Image = std::move(slot);
+    }
+  }
+}
+
+std::string ShdSceneSlotName(std::string_view aKind, int aNoOrient) {
+  return std::string(aKind) + "#" + std::to_string(aNoOrient);
+}
+
+int ShdSceneSlotOrient(std::string_view aSlotName, std::string_view aKind) {
+  if (aSlotName.size() < aKind.size() + 2 || aSlotName.substr(0, aKind.size()) != aKind ||
+      aSlotName[aKind.size()] != '#')
+    return 0;
+  int n = 0;
+  for (char c : aSlotName.substr(aKind.size() + 1)) {
+    if (c < '0' || c > '9' || n > 8) return 0;
+    n = 10 * n + (c - '0');
+  }
+  return n >= 1 && n <= 8 ? n : 0;
 }
 
 }  // namespace tarvik

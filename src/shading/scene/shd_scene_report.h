@@ -3,7 +3,14 @@
 // (orientation of the first object, the constant shading factors of the first orientation's linear table, the area
 // of each field) and the slot of the scene's 3D picture, each under its print option. The picture is an empty
 // image slot named "ShdScenePerspective" (ratio 2, margin 10 mm) that the report fills from the picture renderer it
-// was given (the 3D view's), or with a "not available" picture.
+// was given (the 3D view's), or with a "not available" picture. When the scene's tables are complete, also the
+// iso-shading diagrams (block "ShdIsoShadingPlot": orientation 1, and 2 when the plane has two or more, image slots
+// of ratio 1.88 titled with the orientation) and the factor tables (block "ShdShadingFactorTable": a slot per
+// orientation that has a table of the simulation's kind, by module strings when the simulation takes them, else
+// linear), which the report draws.
+#include <string>
+#include <string_view>
+
 #include "components/content/report_content.h"
 
 namespace tarvik {
@@ -15,6 +22,11 @@ TPrintOptions ShdScenePrintOptions();
 
 // The scene's blocks into bParent (the report's block, or the scene's own "ShadingScenePrint").
 void ShdSceneReportContent(const TShdScene& aScene, const TPrintOptions& aOpt, TReportBlockContent& bParent);
+
+// The name of a diagram's or table's slot: its kind and its orientation.
+std::string ShdSceneSlotName(std::string_view aKind, int aNoOrient);
+// The orientation (1 to 8) a slot name of that kind gives; 0 for a name of another kind.
+int ShdSceneSlotOrient(std::string_view aSlotName, std::string_view aKind);
 
 // The picture's size in pixels for a printable width (mm, margins taken off) and the pixel size (mm): 20 mm less
 // than that width, half as high, each rounded.

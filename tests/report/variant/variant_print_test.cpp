@@ -298,6 +298,14 @@ TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
     EXPECT_NE(p.Page(page).FindText(p.Tr("NearShadingsParameter")), nullptr);
     EXPECT_EQ(images(p.Page(page)), answers ? 1 : 0);
     EXPECT_EQ(p.Page(page).FindText("Not available") != nullptr, !answers);
+    // The tables are complete: the iso-shading diagram follows, its five curves named in its legend.
+    bool isoTitle = false, isoLegend = false;
+    for (int i = page; i <= p.PageCount() && !(isoTitle && isoLegend); ++i) {
+      isoTitle = isoTitle || p.Page(i).FindText(p.Tr("IsoShadingsDiagram")) != nullptr;
+      isoLegend = isoLegend || p.Page(i).FindText(p.Tr("ShadingLoss") + ": 40 %") != nullptr;
+    }
+    EXPECT_TRUE(isoTitle);
+    EXPECT_TRUE(isoLegend);
   }
   // Without a renderer, the scene file's own report: its fields and the picture not available.
   std::unique_ptr<IPrintable> own = MakeScenePrint(*scene);
@@ -314,6 +322,17 @@ TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
                (t.find("Barn.SHD") != std::string::npos && t.find("19/12/26 at 14h05") != std::string::npos);
   EXPECT_TRUE(fileLine);
   EXPECT_NE(q.Page(1).FindText("Diffuse shading loss"), nullptr);  // the tables were computed
+  // Then its iso-shading diagram and its factor table, with their sky and ground factors.
+  bool diagram = false, table = false, diffuse = false;
+  for (int i = 1; i <= q.PageCount(); ++i)
+    for (const std::string& t : q.Page(i).Texts()) {
+      diagram = diagram || t == q.Tr("ShadingLoss") + ": 10 %";
+      table = table || t.find(q.Tr("ShadingFactorTable") + " ") == 0;
+      diffuse = diffuse || t.find(q.Tr("AttenuationForDiffuse") + ": 0.") == 0;
+    }
+  EXPECT_TRUE(diagram);
+  EXPECT_TRUE(table);
+  EXPECT_TRUE(diffuse);
 }
 
 // An ageing study with results has its page: parameters, plots and, for 20 years or fewer, the table on the same

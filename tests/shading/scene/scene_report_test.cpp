@@ -73,6 +73,36 @@ TEST(SceneReport, BlocksByOptionWithTheFieldsAreas) {
   EXPECT_EQ(bare.Find("ShdPlaneObjFileNameAndDate")->Title, T("File"));
 }
 
+// The diagrams and tables come only with complete tables: one diagram for the one orientation, one table slot of
+// the simulation's kind for it.
+TEST(SceneReport, IsoShadingDiagramAndTablesOnceTheTablesAreComplete) {
+  TShdScene s;
+  AddRows(s, "Rows", 25);
+  TReportBlockContent before;
+  ShdSceneReportContent(s, ShdScenePrintOptions(), before);
+  EXPECT_EQ(before.Find("ShdIsoShadingPlot"), nullptr);
+  EXPECT_EQ(before.Find("ShdShadingFactorTable"), nullptr);
+  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  TReportBlockContent all;
+  ShdSceneReportContent(s, ShdScenePrintOptions(), all);
+  const TReportBlockContent* iso = all.Find("ShdIsoShadingPlot");
+  ASSERT_NE(iso, nullptr);
+  ASSERT_EQ(iso->Children.size(), 1u);
+  EXPECT_EQ(iso->Children[0].Name, ShdSceneSlotName("ShdIsoShadingPlot", 1));
+  EXPECT_EQ(ShdSceneSlotOrient(iso->Children[0].Name, "ShdIsoShadingPlot"), 1);
+  EXPECT_EQ(ShdSceneSlotOrient(iso->Children[0].Name, "ShdShadingFactorTable"), 0);
+  ASSERT_TRUE(iso->Children[0].Image.has_value());
+  EXPECT_DOUBLE_EQ(iso->Children[0].Image->AspectRatio, 1.88);
+  const TReportBlockContent* tables = all.Find("ShdShadingFactorTable");
+  ASSERT_NE(tables, nullptr);
+  ASSERT_EQ(tables->Children.size(), 1u);
+  EXPECT_TRUE(tables->Children[0].Image.has_value());
+  TReportBlockContent only;
+  ShdSceneReportContent(s, {TPrintOption::proShdIsoShadingPlot}, only);
+  ASSERT_EQ(only.Children.size(), 1u);
+  EXPECT_EQ(only.Children[0].Name, "ShdIsoShadingPlot");
+}
+
 // A page of 210 mm with 20 mm margins each side and a print pixel of 0.0423 mm: 150 / 0.0423 = 3546 by 1773.
 TEST(SceneReport, PictureSizeFromThePrintableWidth) {
   int w = 0, h = 0;
