@@ -200,6 +200,8 @@ TEST(SceneFile, TheReportViewsPictureSize) {
   EXPECT_TRUE(scene.HasUsableReportView());
   scene.SetCustomReportView(false);
   EXPECT_FALSE(scene.HasUsableReportView());
+}
+
 // Zones made in the editor, the user's groups and the partial system's group are stored with the scene: read back,
 // each holds the same tables, the tables know their groups again, and the text written again is the same. A scene
 // without any writes none of their blocks.
