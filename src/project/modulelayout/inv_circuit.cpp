@@ -35,6 +35,22 @@ bool TInvCircuit::AttributeModule(TModule& aModule, int32_t aNoStringPar, int32_
 
 void TInvCircuit::ClearAttributions() { std::fill(fSlots.begin(), fSlots.end(), nullptr); }
 
+void TInvCircuit::ForgetModule(const TModule& aModule) { std::replace(fSlots.begin(), fSlots.end(), &aModule, static_cast<const TModule*>(nullptr)); }
+
+int32_t TInvCircuit::NModNotAttributed(int32_t aNoStrInInvC) const {
+  int32_t n = 0;
+  for (size_t k = 0; k < fSlots.size(); ++k) {
+    const int32_t s = static_cast<int32_t>(k) / std::max<int32_t>(NModInString, 1) + 1;
+    if (fSlots[k] == nullptr && (aNoStrInInvC == 0 || s == aNoStrInInvC)) ++n;
+  }
+  return n;
+}
+
+int32_t TInvCircuit::NoOrientEff(int32_t aNoStrInInvC) const {
+  if (!IsSubArrayMixed || NoOrientChPar == 0) return NoOrientChPar;
+  return aNoStrInInvC <= NoStringMix ? NoOrientChPar : NoOrientChPar + 1;
+}
+
 int32_t TInvCircuit::FirstFreePlace(int32_t aNoStringPar) const {
   const int32_t s = aNoStringPar - NoStringBeg + 1;
   if (s < 1 || s > NStringsInv) return 0;

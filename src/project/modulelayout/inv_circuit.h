@@ -66,6 +66,17 @@ class TInvCircuit final : public TShdInvCircuitView {
   // input, taken by another module, or the module is already placed elsewhere.
   bool AttributeModule(TModule& aModule, int32_t aNoStringPar, int32_t aPlace);
   void ClearAttributions();
+  // The place a module holds in any string of the input freed (its string number stays with the module).
+  void ForgetModule(const TModule& aModule);
+  // Places of all strings, and free places of string aNoStrInInvC of the input (from 1; 0: of all its strings).
+  int32_t NModTotal() const { return NStringsInv * NModInString; }
+  int32_t NModNotAttributed(int32_t aNoStrInInvC) const;
+  // The orientation of string aNoStrInInvC of the input: a mixed sub-array's strings after its first
+  // orientation's (NoStringMix of them) lie on the next orientation.
+  int32_t NoOrientEff(int32_t aNoStrInInvC) const;
+  bool IsSubArrayMixed = false;
+  // Chosen in the editor: the automatic attribution and the clearing may act on the chosen inputs only.
+  bool InvCSelected = false;
   // The first free place (from 1) of global string aNoStringPar, 0 when the string is full or not the input's.
   int32_t FirstFreePlace(int32_t aNoStringPar) const;
   // Whether the module holds a place of the input, and at which global string.

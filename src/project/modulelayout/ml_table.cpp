@@ -7,6 +7,7 @@
 
 #include "base/environment/params.h"
 #include "geometry/clipping.h"
+#include "project/modulelayout/module_layout.h"
 
 namespace tarvik {
 
@@ -101,6 +102,13 @@ void TMLTable::FillModules() {
       Modules.push_back(std::move(m));
     }
   BuildSubModulesCorners();
+  // The inputs' places held the modules just replaced: they would point at freed modules. The new modules take
+  // the strings of those at their places again.
+  if (TModuleLayout* l = Layout(); l != nullptr && !l->InvCircuits.empty()) {
+    for (const auto& c : l->InvCircuits)
+      for (const auto& o : old) c->ForgetModule(*o);
+    (void)UpdateAttrInInvCircuits();
+  }
 }
 
 TModule* TMLTable::Module(int32_t aNoModule) {

@@ -67,6 +67,19 @@ class TModule final : public TShdModuleView {
   std::vector<bool> Penetrating;
   bool CornerShdElim = false;
 
+  // ---- String attribution ----
+  // The module given global string aNoStrGlob (0 or less: none given) and a place in it at its input. Options:
+  // 2 take the string's first free place, 4 with no string given take the next free string of the table's
+  // orientation, 8 leave the current place first, 16 no warning for a module of another string, 32 no warning
+  // when no string is given. IValue: the string's places still free, -1 when the string was full (the module
+  // is then left without string).
+  tErrorRec SetStringAttrib(uint32_t aOptions, int32_t aNoStrGlob);
+  // Whether the module may take global string aNoStrGlob: an input holds it, on the table's orientation.
+  tErrorRec VerifOrientAttrib(int32_t aNoStrGlob) const;
+  // The module's place freed and its string cleared (aClean: kept for the callers that tidy the string).
+  void ClearStringAttrib(bool aClean);
+  bool IsInSelectedInvCircuit() const;
+
   // Lower-left corner in table coordinates: the grid position of its row and column.
   double GetOrigX() const;
   double GetOrigY() const;
@@ -170,6 +183,67 @@ class TMLTable : public TObjPV {
   void BuildSubModulesCorners();
   // The outline of sub-module aNoSubMod, moved to module aNoModule when above 0; empty without a corner grid.
   TPoly2D CreateSubModule(int32_t aNoSubMod, int32_t aNoModule) const;
+
+  // ---- Extent on the layout drawing, overlaps and gaps with another table (none: neutral results) ----
+  double XPlotRight() const { return XPlotOrig + MainWidth; }
+  double YPlotTop() const { return YPlotOrig + MainHeight; }
+  // Whether the plot ranges meet (touching counts), or their left (bottom) ends lie within 0.5 m.
+  bool IsXPlotOverlap(const TMLTable* aOther) const;
+  bool IsYPlotOverlap(const TMLTable* aOther) const;
+  // The common length of the ranges; when they do not overlap, -1 when this table lies right of (above) the
+  // other, -2 when left of (below) it.
+  double XOverlap(const TMLTable* aOther) const;
+  double YOverlap(const TMLTable* aOther) const;
+  // From this table's top to the bottom of the table above (negative when they overlap).
+  double DistYTables(const TMLTable* aTableSup) const;
+  // Every vertex of the shade within the table widened by aTol (none: true).
+  bool IsInterior(const TPoly2D* aShade, double aTol) const;
+  double ShadedArea() const;
+
+  // ---- The two halves of a dome (flag bits 5 main face, 6 opposite face) ----
+  static constexpr int kBitDomeMain = 5, kBitDomeOpposite = 6, kBitLowerYFound = 2;
+  bool IsDomeMainOrient() const { return ((Calcul >> kBitDomeMain) & 1u) != 0; }
+  bool IsDomeOpposite() const { return ((Calcul >> kBitDomeOpposite) & 1u) != 0; }
+  // The list number of the other half of the dome (0 when none), its orientation, and the orientation this table
+  // counts in: the main half's for an opposite half that has one.
+  int32_t NoMLTableAss() const;
+  int32_t NoOrientAss() const;
+  int32_t NoOrientEff() const;
+  // The table next to this one in the line and column grid of its orientation; with aSelected the first selected
+  // one further in that direction. aDirection: 0 none, 1 right, 2 up, 3 left, 4 down.
+  TMLTable* NextTable(int32_t aDirection, bool aSelected) const;
+
+  // ---- Ties with the system ----
+  // The sub-array taken again from the string of module 1 when it differs (efGEN_Err naming the change).
+  tErrorRec UpdateSubArrayPar();
+  // The circuits forget this table's modules and the attributed ones are placed again at their strings.
+  tErrorRec UpdateAttrInInvCircuits();
+  // The circuits' places held by the modules of this table are freed (before the modules themselves go).
+  void ForgetModulesInCircuits();
+
+  // ---- Module grid ----
+  // The largest row, and the largest column (of row aNoLig, or of every row for 0), of the modules in use.
+  int32_t ModNoLigMax() const;
+  int32_t ModNoColMax(int32_t aNoLig = 0) const;
+  // The module at a row and column, a suppressed one counting as none.
+  TModule* ModuleByLigCol(int32_t aNoLig, int32_t aNoCol) const;
+  // Free modules: without string and not suppressed.
+  int32_t NModNotAttributed() const;
+  // Extent of the modules in use, table coordinates (0 without modules).
+  double ModXMin() const;
+  double ModXMax() const;
+  double ModYMin() const;
+  double ModYMax() const;
+  // The modules' strings cleared (the circuits' places freed) and the walk of the automatic attribution reset.
+  void ClearModulesAttrib();
+  void ClearLiColAttrib();
+  // Where the automatic attribution stands in this table: the current place and the begin place of the current
+  // string (0: the table not entered yet, -1 unset), its directions (+1 or -1) and the rows a string spans.
+  int32_t NoLigModAttr = 0, NoColModAttr = 0, NoLigBegStr = 0, NoColBegStr = 0;
+  int32_t DirHorizModules = 1, DirVertModules = 1, WidthGroupEff = 1;
+
+  // The modules' checks against the table: a PV module with sizes, the modules within and filling the table.
+  tErrorRec VerifModulesMatchMLTable() const;
 
   // Shades: the shaded module area (m²) after giving every module its states.
   double SetShadesToModules();

@@ -101,6 +101,61 @@ class TModuleLayout : public TObjPV {
   // Appends a table numbered after the last one, the layout as its parent.
   TMLTable& AddMLTable(int32_t aNoSubArrayPar = 0);
 
+  // ---- The table list by orientation: lines and columns of tables, plot origins ----
+  // Orientation arguments: "effective" matches a table's NoOrientEff, "by number" its NoOrient3D; 0 matches every
+  // table where so noted. Item numbers are the list's, from 1.
+  bool isTracking() const;
+  void DeleteMLTable(int32_t aNoItem);
+  int32_t FirstTableInOrient(int32_t aNoOrient) const;
+  // The first table of the orientation whose drawn rectangle holds the point (drawing metres), 0 when none.
+  int32_t GetNoTableSel(int32_t aNoOrient, double aXMouse, double aYMouse) const;
+  // The next table after aNoLastTable holding a module of global string aNoString, round to the first; 0: none.
+  int32_t GetTableContainingAString(int32_t aNoString, int32_t aNoLastTable) const;
+  int32_t GetNTablesSel() const;
+  void ResetSelected();
+  bool AllModOrientIdentical(int32_t aNoOrient) const;
+  int32_t NTablesInOrient(int32_t aNoOrient) const;
+  int32_t NLinesInOrient(int32_t aNoOrient, bool aOrientEff) const;
+  // Free modules of the orientation's tables (by number, 0 all), of the selected tables only with aSelection.
+  int32_t NModNotAttributedInTables(int32_t aNoOrient, bool aSelection) const;
+  int32_t NoLigMin(int32_t aNoOrient, bool aOrientEff) const;  // 0 when no table
+  int32_t NoLigMax(int32_t aNoOrient, bool aOrientEff) const;
+  int32_t NoColMin(int32_t aNoOrient, int32_t aNoLine, bool aOrientEff) const;  // 1000 when no table
+  int32_t NoColMax(int32_t aNoOrient, int32_t aNoLine, bool aOrientEff) const;
+  int32_t NoTableBegLine(int32_t aNoOrient, int32_t aNoLine) const;
+  int32_t NoTableEndLine(int32_t aNoOrient, int32_t aNoLine) const;
+  double X3DRotOrigMin(int32_t aNoOrient) const;
+  double Y3DRotOrigMin(int32_t aNoOrient) const;
+  double PlotXMaxValue(int32_t aNoOrient) const;
+  double PlotYMaxValue(int32_t aNoOrient) const;
+  bool HasDomes(int32_t aNoOrient) const;
+  bool IsOnlyDomes(int32_t aNoOrient) const;
+  // The item of the orientation's table lowest on the drawing; without aAbsolute the tables already returned are
+  // passed over. The table found is flagged returned.
+  int32_t LowerYTable(int32_t aNoOrient, bool aAbsolute);
+  // By effective orientation, then from the bottom of the drawing up.
+  void SortTablesByYPlot();
+  // Lines from the bottom of the drawing and columns from the left for every orientation, the tables standing
+  // above one another in one column; ewMLA_TablesNotOnLine for tables given no line.
+  tErrorRec SetNoLigNoCol();
+  tErrorRec AlignColumns(int32_t aNoOrient);
+  // The numbering's faults: a table without line or column, lines or columns out of order, a column twice in a
+  // line, tables of one column that do not stand above one another.
+  tErrorRec VerifColAlignment(int32_t aNoOrient) const;
+  // The orientation's tables placed on the drawing from their scene origins, the lowest and leftmost 1 m from
+  // the origin; with an axis scale (drawing metres per page millimetre, 0 none) the lines of tables at least
+  // 5 mm apart (a dome's faces 1.2 mm).
+  void SetPlotOrig(int32_t aNoOrient, double aAxisScale);
+  void ShiftTablesRight(int32_t aNoOrient, int32_t aNoLine, int32_t aNoColDeb, int32_t aShift);
+  void ShiftTablesLeft(int32_t aNoOrient, int32_t aNoLine, int32_t aNoColDeb, int32_t aShift);
+  double DOrigExt = 0;
+
+  // ---- Checks of the tables and modules ----
+  // The first table whose module has no size.
+  tErrorRec CheckPVModuleSizes() const;
+  // The first table whose modules do not match it (its name as the context).
+  tErrorRec VerifModulesMatchMLTables() const;
+
   // ---- Counts ----
   int32_t NOrientEff() const;
   // Orientation 0: all tables.
@@ -141,6 +196,17 @@ class TModuleLayout : public TObjPV {
   // differ between tables and circuits.
   tErrorRec VerifStrAttributed(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   TInvCircuit* InvCircuit(int32_t aNoInvCirc) const;
+  // The input holding global string aNoStrGlob, none when no input does.
+  TInvCircuit* InvCircuitByString(int32_t aNoStrGlob) const;
+  // The first global string from aNoStrBeg on with a free place, on orientation aNoOrient (an input of a
+  // tracking array, orientation 0, takes any) and of sub-array aNoSubArrayId (0: any); 0 when none.
+  int32_t NextStringFree(int32_t aNoStrBeg, int32_t aNoOrient, int32_t aNoSubArrayId = 0) const;
+  // Inputs chosen in the editor, of orientation aNoOrient (0: all).
+  int32_t NInvSelected(int32_t aNoOrient) const;
+  // Every module placed at input aNoInvCirc loses its string and place.
+  void ClearInvCircuitAttrib(int32_t aNoInvCirc);
+  // The input chosen in the editor (0: none).
+  int32_t NoInvCircuitSel = 0;
   // The aNoMPPT-th circuit of a sub-array (the first below 2); 0 when none.
   int32_t NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t aNoMPPT) const;
   int32_t NoInvCircuitByInverter(int32_t aNoInverter, int32_t aNoMPPT) const;

@@ -12,6 +12,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/modulelayout/strings_attrib.h"
 #include "project/vendor/huawei.h"
 #include "project/vendor/solar_edge.h"
 #include "util/core/log.h"
@@ -186,6 +187,7 @@ tErrorRec TModuleLayout::DefInvCircuits_FromMainArray() {
       circ->NoStringMix = n;
       circ->IsInvMixed = false;
       if (sa->IsMixedOrientation()) {
+        circ->IsSubArrayMixed = true;
         const int32_t h = sa->NStringPerInverterOrient(l, sa->NoOrientation, multi, isAlternate);
         if (h >= n) {
           circ->NoStringMix = n;
@@ -432,26 +434,28 @@ tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene
 tErrorRec TModuleLayout::SetStringsAttributions() {
   tErrorRec rec;
   if (InvCircuits.empty()) rec = DefInvCircuits_FromMainArray();
-  int32_t done = 0, left = 0;
+  const int32_t before = NModAttributed(0);
+  {
+    // Fixed settings, and no preferences: the user's own choices of the attribution dialog stay as they are.
+    TStringsAttrib attrib(*this, nullptr);
+    attrib.ModuleRows = frRemaining;
+    attrib.ModulesOrient = foHorizontal;
+    attrib.ModulesOrigin = foBottomLeft;
+    attrib.ModulesMode = fmLefToRightAlign;
+    attrib.TablesRows = frOneRow;
+    attrib.TablesOrient = foVertical;
+    attrib.TablesOrigin = foBottomLeft;
+    attrib.TablesMode = fmLefToRightAlign;
+    (void)attrib.FillInverters(smAll);
+  }
+  int32_t left = 0;
   for (const auto& o : MLTables) {
     auto* t = static_cast<TMLTable*>(o.get());
-    for (const auto& m : t->Modules) {
-      if (m->Suppressed || m->NoStringPar > 0) continue;
-      bool placed = false;
-      for (const auto& c : InvCircuits) {
-        if (placed) break;
-        if (c->NoOrientChPar != 0 && c->NoOrientChPar != t->NoOrient3D) continue;
-        if (t->NoSubArrayPar != 0 && c->NoSubArrayPar != t->NoSubArrayPar) continue;
-        for (int32_t s = c->NoStringBeg; s <= c->NoStringEnd() && !placed; ++s)
-          if (c->FirstFreePlace(s) > 0) placed = SetStringAttrib(*m, s);
-      }
-      if (placed) ++done;
-      else ++left;
-    }
+    left += t->NModNotAttributed();
     t->UpDateModLayoutState();
   }
   if (left > 0 && rec.HasNoErrorOrWarning()) rec.SetError(efMLS_ModulesNotAttributed, {}, std::to_string(left));
-  rec.IValue = done;
+  rec.IValue = NModAttributed(0) - before;
   const tModLayoutState s = GetModLayoutGlobState(false);
   ModLayoutGlobState = s > mlBegStrings && !InvCircuits.empty() ? mlDefInverters : s;
   return rec;

@@ -2,13 +2,21 @@
 #include "shading/modulelayout/ml_scene_link.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "components/pv_module/pv_module.h"
 #include "geometry/vertex_arrays.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/variant/vcalcul.h"
+#include "base/environment/params.h"
+#include "shading/fields/poly_field.h"
+#include "shading/fields/rect_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/objects/face.h"
+#include "util/core/error_list.h"
+#include "util/core/error_messages.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/log.h"
@@ -189,6 +197,16 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
   std::erase_if(bLayout.MLTables, [](const std::unique_ptr<TObjPV>& o) { return (o->Calcul & 1u) == 0; });
   int32_t no = 0;
   for (const auto& o : bLayout.MLTables) static_cast<TMLTable*>(o.get())->NoMLTable = ++no;
+  // The drawing's places of every orientation, and the grid of lines and columns the attribution walks, made
+  // again only when the tables' numbers no longer describe it.
+  for (int32_t o = 1; o <= bLayout.NOrientations; ++o) bLayout.SetPlotOrig(o, 0);
+  if (bLayout.VerifColAlignment(0).HasErrorOrWarning()) {
+    const tErrorRec lines = bLayout.SetNoLigNoCol();
+    const tErrorRec check = bLayout.VerifColAlignment(0);
+    if (check.HasErrorOrWarning() || lines.HasErrorOrWarning())
+      WriteLogMsg(check.HasErrorOrWarning() ? check.EMessage : lines.EMessage, "TModuleLayout",
+                  "UpDateMLTablesFromShdScene", ltNorm);
+  }
   const tModLayoutState s = bLayout.GetModLayoutGlobState(false);
   if (bLayout.ModLayoutGlobState == mlNone || s < bLayout.ModLayoutGlobState) bLayout.ModLayoutGlobState = s;
   bLayout.SubFieldsOrigin = so3DShadings;
@@ -196,37 +214,296 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
   return rec;
 }
 
-tErrorRec TMLShdSceneLink::VerifMLConstruction(TModuleLayout& bLayout, tErrOptions aOptions, TErrorCode aErrCodeBeg) {
-  tErrorRec r;
-  r.EContext = T("ModuleLayout");
-  if (aErrCodeBeg < efMLC_Scene3DNotDefined && fScene.ObjectsList.NFields() == 0) {
-    r.SetError(efMLC_Scene3DNotDefined, aOptions);
-    return r;
+// ---- Construction checks ----
+
+namespace {
+
+bool MLSceneIsTrackerAlongWidth(const TShdField& f) {
+  const TFieldType k = f.FieldType();
+  return k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameEW;
+}
+
+bool MLSceneHasCentralGap(const TShdField& f) {
+  const auto* t = dynamic_cast<const TShdTrackerField*>(&f);
+  return t != nullptr && t->IsCentralGapDefined(-1);
+}
+
+// The number of tables of a scene field: its rectangles, its rows or trackers, else one.
+int32_t MLSceneFieldTables(const TShdField& f) {
+  if (f.ObjPVType == pvShdArrayTable || f.ObjPVType == pvShdArrayPoly) return 1;
+  if (f.ObjPVType == pvShdArrayRect) return f.NElements;
+  return f.NTablesInArray;
+}
+
+// The size a layout table of the field should have (false: no comparison for that kind).
+bool MLSceneExpectedSize(const TShdField& f, int32_t aNoShed, double& w, double& h) {
+  switch (f.ObjPVType) {
+    case pvShdArrayRect: {
+      const auto& r = static_cast<const TShdRectField&>(f);
+      const auto i = static_cast<size_t>(std::max(aNoShed, 1) - 1);
+      if (i >= r.LongA.size() || i >= r.LargA.size()) return false;
+      w = r.LongA[i];
+      h = r.LargA[i];
+      return true;
+    }
+    case pvShdArrayPoly: {
+      const auto& p = static_cast<const TShdPolyField&>(f);
+      w = p.XRight() - p.XLeft();
+      h = p.YTop() - p.YBottom();
+      return true;
+    }
+    case pvShdArrayTracking: {
+      const auto& t = static_cast<const TShdTableField&>(f);
+      w = MLSceneIsTrackerAlongWidth(f) ? t.LargShed : t.LongShed;
+      h = MLSceneIsTrackerAlongWidth(f) ? t.LongShed : t.LargShed;
+      const auto* tr = dynamic_cast<const TShdTrackerField*>(&f);
+      if (tr != nullptr && MLSceneHasCentralGap(f) && tr->TrackingPlane() != nullptr)
+        h = (h - tr->TrackingPlane()->CentralGap) / 2;
+      return true;
+    }
+    case pvShdArrayTable:
+    case pvShdArrayShed:
+    case pvShdArraySunShield:
+    case pvShdArrayDome: {
+      const auto& t = static_cast<const TShdTableField&>(f);
+      w = t.LongShed;
+      h = t.LargShed;
+      return true;
+    }
+    default: return false;
   }
-  // Every scene table has its layout table.
-  for (TShdField* f : fScene.ObjectsList.Fields()) {
-    if (!MLSceneIsTableKind(f->ObjPVType)) continue;
-    for (int32_t i = 1; i <= std::max<int32_t>(f->NTablesInArray, 1); ++i)
-      if (aErrCodeBeg < efMLT_3DTableWithoutMLTable && bLayout.MLTableByPar3DCreated(f->NoObjCreated, i, 0) == nullptr) {
-        r.SetError(efMLT_3DTableWithoutMLTable, aOptions, f->Comment);
-        return r;
+}
+
+std::string MLSceneCapital(std::string aText) {
+  if (!aText.empty()) aText[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(aText[0])));
+  return aText;
+}
+
+}  // namespace
+
+tErrorRec TMLShdSceneLink::VerifAll3DTables_Attributed(TModuleLayout& bLayout, bool aCreateTable) {
+  tErrorRec rec;
+  rec.EContext = T("ModuleLayout", toCapital);
+  const int32_t nScene = fScene.NTables();
+  if (!aCreateTable) {
+    int32_t nLayout = bLayout.NMLTables();
+    if (nLayout == 0) {
+      rec.SetError(efMLT_MLParamsNotDef);
+    } else if (nLayout < nScene) {
+      rec.SetError(efMLT_3DTableWithoutMLTable, {}, std::to_string(nScene - nLayout));
+      rec.EAdvice = GetErrorMessage(eiMLT_UpdateFrom3DShd);
+    } else {
+      const TShdField* f1 = fScene.ObjectsList.FieldByCreated(bLayout.MLTable(1)->NoField3DCreated);
+      const int32_t sceneCount = f1 != nullptr && MLSceneHasCentralGap(*f1) ? 2 * nScene : nScene;
+      if (nLayout > sceneCount) {
+        rec.SetError(efMLT_MLTableWithout3DTable, {}, std::to_string(nLayout - nScene));
+        rec.EAdvice = GetErrorMessage(eiMLT_UpdateFrom3DShd);
       }
+    }
   }
-  if (bLayout.MainArray() == nullptr) return r;
-  // The modules of each orientation against the array's.
-  const int32_t placed = bLayout.NModDefined(0), inArray = bLayout.NModInMainArray();
-  if (aErrCodeBeg < efMLC_ModulesNotPositioned && placed == 0) {
-    r.SetError(efMLC_ModulesNotPositioned, aOptions);
-  } else if (aErrCodeBeg < efMLC_NotAllModulesPositioned && placed < inArray) {
-    r.SetError(efMLC_NotAllModulesPositioned, aOptions, std::to_string(inArray - placed));
-  } else if (aErrCodeBeg < efMLC_ExcessModulesPositioned && placed > inArray) {
-    r.SetError(efMLC_ExcessModulesPositioned, aOptions, std::to_string(placed - inArray));
-  } else {
-    for (int32_t k = 1; k <= std::min<int32_t>(bLayout.NOrientations, TModuleLayout::kMLNOrient); ++k)
-      if (aErrCodeBeg < efMLC_ModulesPosInOrient && bLayout.NModDefined(k) != bLayout.NModOfOrient(k)) {
-        r.SetError(efMLC_ModulesPosInOrient, aOptions, std::to_string(k));
+  if (rec.IsEmpty()) {
+    const double tol = GlobalParams().GetVal(pi_ModLayout3dTableSizeDiff, 2.0);
+    for (int32_t i = 1; i <= bLayout.NMLTables(); ++i) {
+      const TMLTable& t = *bLayout.MLTable(i);
+      const TShdField* f = fScene.ObjectsList.FieldByCreated(t.NoField3DCreated);
+      double w = 0, h = 0;
+      if (f == nullptr || !MLSceneExpectedSize(*f, t.NoShed3D, w, h)) continue;
+      bool fails = std::fabs(h - t.MainHeight) > tol || std::fabs(w - t.MainWidth) > tol;
+      if (f->ObjPVType == pvShdArrayPoly)
+        fails = fails || static_cast<const TShdPolyField*>(f)->Sommets2D.Count() != t.TableSummits.Count();
+      if (fails) {
+        rec.SetError(efMLF_MLTable_NE_3DTable);
+        rec.EAdvice = GetErrorMessage(eiMLT_UpdateFrom3DShd);
         break;
       }
+    }
+  }
+  if (!aCreateTable && rec.NotEmpty()) return rec;
+  fScene.FindOrientInFields(false);
+  int32_t n = 1, m = 0;
+  std::string names;
+  for (TShdField* f : fScene.ObjectsList.Fields()) {
+    for (int32_t k = 1; k <= MLSceneFieldTables(*f); ++k) {
+      if (bLayout.MLTableByPar3DCreated(f->NoObjCreated, k, 0) != nullptr) continue;
+      if (aCreateTable) {
+        ++n;
+        continue;
+      }
+      const auto* tf = dynamic_cast<const TShdTableField*>(f);
+      if (tf != nullptr && (tf->LargShed <= 0.01 || tf->LongShed <= 0.01)) continue;
+      rec.ErrCode = efMLT_3DTablesWithoutMLTable;
+      ++m;
+      if (m > 1) names += ", ";
+      names += f->Comment;
+      if (k > 1) {
+        const std::string kind = f->ObjPVType == pvShdArrayRect   ? T("Rectangle")
+                                 : f->ObjPVType == pvShdArrayShed  ? T("Shed")
+                                 : f->ObjPVType == pvShdArraySunShield ? T("Shed")
+                                 : f->ObjPVType == pvShdArrayTracking  ? T("Tracker")
+                                                                       : std::string();
+        if (!kind.empty()) names += " (" + MLSceneCapital(kind) + " #" + std::to_string(k) + ")";
+      }
+    }
+  }
+  // The scene's tables are brought in at once: the missing ones get theirs, the others keep their modules.
+  if (aCreateTable && n > 1) (void)UpDateMLTablesFromShdScene(bLayout, "VerifAll3DTables_Attributed");
+  if (rec.ErrCode == efMLT_3DTablesWithoutMLTable) {
+    if (m == 1) rec.SetError(efMLT_3DTablesWithoutMLTable, {}, names);
+    else rec.SetError(efMLT_3DTablesWithoutMLTable, {}, std::to_string(m), names);
+    rec.EAdvice = GetErrorMessage(eiMLT_UpdateFrom3DShd);
+  }
+  return rec;
+}
+
+tErrorRec TMLShdSceneLink::VerifAllSubFields_Attributed(TModuleLayout& bLayout, bool aRemoveSubF) {
+  tErrorRec rec;
+  rec.EContext = T("ModuleLayout", toCapital);
+  int32_t orphans = 0;
+  std::string names;
+  for (int32_t i = 1; i <= bLayout.NMLTables(); ++i) {
+    TMLTable& t = *bLayout.MLTable(i);
+    const TShdField* f = fScene.ObjectsList.FieldByCreated(t.NoField3DCreated);
+    if (f != nullptr && t.NoShed3D <= MLSceneFieldTables(*f)) continue;
+    if (orphans == 0) rec.ErrParam = i;
+    ++orphans;
+    if (aRemoveSubF) t.NoMLTable = 0;
+    else names += t.Comment + "\n";
+  }
+  if (aRemoveSubF)
+    for (int32_t i = bLayout.NMLTables(); i >= 1; --i)
+      if (bLayout.MLTable(i)->NoMLTable == 0) bLayout.DeleteMLTable(i);
+  if (orphans > 0) {
+    rec.SetError(efMLT_MLTableWithout3DTable, {}, std::to_string(orphans));
+    rec.EContext = aRemoveSubF ? std::string() : names;
+  }
+  return rec;
+}
+
+tErrorRec TMLShdSceneLink::VerifMLTableMatch3DTable(const TMLTable& aTable, tErrOptions aOptions) const {
+  tErrorRec rec;
+  const TShdField* f = fScene.ObjectsList.FieldByCreated(aTable.NoField3DCreated);
+  if (f == nullptr) {
+    rec.SetError(efMLF_ParentMLTableNotDef, {}, aTable.Comment);
+    return rec;
+  }
+  double w = 0, h = 0;
+  if (!MLSceneExpectedSize(*f, aTable.NoShed3D, w, h)) w = h = 0;
+  auto off = [](double a, double b) { return std::round(std::fabs(a - b) * 100) / 100 > 0.02; };
+  if (off(aTable.MainWidth, w) || off(aTable.MainHeight, h))
+    rec.SetError(aOptions.Contains(eoFinal) ? efMLF_3DTable_NE_MLTable : efMLF_MLTable_NE_3DTable);
+  return rec;
+}
+
+tErrorRec TMLShdSceneLink::VerifMLTableMatch3DTables(TModuleLayout& bLayout, tErrOptions aOptions,
+                                                      TErrorList* bErrorList) {
+  tErrorRec rec = VerifAll3DTables_Attributed(bLayout, false);
+  if (rec.HasErrorOrWarning()) return rec;
+  for (int32_t i = 1; i <= bLayout.NMLTables(); ++i) {
+    const tErrorRec r = VerifMLTableMatch3DTable(*bLayout.MLTable(i), aOptions);
+    if (!r.HasErrorOrWarning()) continue;
+    rec.KeepFirstError(r);
+    if (bErrorList != nullptr) bErrorList->Add(r);
+  }
+  return rec;
+}
+
+tErrorRec TMLShdSceneLink::VerifMLConstruction(TModuleLayout& bLayout, tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  tErrorRec r;
+  r.EContext = T("ModuleLayout", toCapital);
+  TVCalcul* variant = bLayout.Variant();
+  tErrorRec scene;
+  if (variant != nullptr) {
+    // The variant's scene check may switch the scene's simulation modes off or mark it: a construction check
+    // only reads its finding, and leaves the scene as it found it.
+    const TShadingsMode modes = fScene.SimulShadings;
+    const uint32_t calcul = fScene.Calcul, modif = fScene.GetModifVal();
+    const bool partial = fScene.UsesPartialShadingsFactor();
+    scene = variant->VerifShadings({}, ecNone);
+    fScene.SimulShadings = modes;
+    fScene.Calcul = calcul;
+    fScene.SetModifVal(modif);
+    fScene.SetUsesPartialShadingsFactor(partial);
+  }
+  const tErrorSeverity sceneSev = scene.GetSeverity();
+  auto runs = [&](TErrorCode aCode) { return r.IsEmpty() && aErrCodeBeg < aCode; };
+  auto advise = [&](TErrorCode aCode) { r.EAdvice = GetErrorMessage(aCode); };
+  if (aOptions.Contains(eoParam1)) {
+    if (runs(efMLC_Scene3DNotDefined) && fScene.ObjectsList.NFields() == 0) {
+      r.SetError(efMLC_Scene3DNotDefined, aOptions);
+      advise(eiMLC_ValidScene3DRequired);
+    }
+    if (runs(efMLC_Scene3DFatalError) && sceneSev >= esSerious) {
+      r.ErrCode = efMLC_Scene3DFatalError;
+      r.EMessage = scene.EMessage;
+      advise(eiMLC_ValidScene3DRequired);
+    }
+    if (runs(efMLC_MLImpossibleWithPartial) && fScene.UsesPartialShadingsFactor()) {
+      r.SetError(efMLC_MLImpossibleWithPartial, aOptions);
+      advise(eiMLC_SuppressPartialIn3D);
+    }
+  }
+  if (aOptions.Contains(eoParam2)) {
+    if (runs(efMLT_3DTableWithoutMLTable)) {
+      const tErrorRec t = VerifAll3DTables_Attributed(bLayout, false);
+      if (t.NotEmpty()) r = t;
+    }
+    if (runs(efMLT_PVModuleSizeNotDef)) {
+      const tErrorRec t = bLayout.CheckPVModuleSizes();
+      if (t.NotEmpty()) r = t;
+    }
+    if (runs(ewMLC_Scene3DWarnings) && sceneSev == esWarning && scene.ErrCode != ewSHD_TableNotComputed) {
+      r.ErrCode = ewMLC_Scene3DWarnings;
+      r.EMessage = scene.EMessage;
+      advise(eiMLC_Achieve3DScene);
+    }
+  }
+  if (aOptions.Contains(eoParam3)) {
+    const TMainArray* array = bLayout.MainArray();
+    if (runs(efMLC_ModulesNotPositioned) && bLayout.GetModLayoutGlobState(false) < mlSetModules) {
+      r.SetError(efMLC_ModulesNotPositioned, aOptions);
+      advise(eiMLC_BtnSetModules);
+    }
+    if (runs(efMLC_ModulesPosInOrient) && bLayout.NOrientations > 1 && array != nullptr) {
+      int32_t last = 0;
+      auto compare = [&](int32_t o) {
+        if (r.HasErrorOrWarning()) return;
+        const int32_t inArray = bLayout.NModOfOrient(o), placed = bLayout.NModDefined(o);
+        last = inArray - placed;
+        if (inArray != placed)
+          r.SetError(efMLC_ModulesPosInOrient, aOptions, std::to_string(o), std::to_string(inArray),
+                     std::to_string(placed));
+      };
+      if (bLayout.NoOrientSel > 0) compare(bLayout.NoOrientSel);
+      for (int32_t o = 1; o <= std::min(bLayout.NOrientations, TModuleLayout::kMLNOrient); ++o) compare(o);
+      if (r.HasErrorOrWarning()) advise(last > 0 ? eiMLC_AddModuleRow : eiMLC_DeleteByRightClick);
+    }
+    const int32_t inArray = bLayout.NModInMainArray();
+    const int32_t d = inArray - bLayout.NModDefined(0);
+    if (runs(efMLC_NotAllModulesPositioned) && d > 0) {
+      r.SetError(efMLC_NotAllModulesPositioned, aOptions, std::to_string(d));
+      advise(eiMLC_AddModuleRow);
+    }
+    if (runs(efMLC_ExcessModulesPositioned) && d < 0) {
+      r.SetError(efMLC_ExcessModulesPositioned, aOptions, std::to_string(-d));
+      advise(eiMLC_DeleteByRightClick);
+    }
+    if (r.IsEmpty()) {
+      const tErrorRec t = bLayout.VerifModulesMatchMLTables();
+      if (t.NotEmpty()) r = t;
+    }
+    const int32_t a = bLayout.NModAttributed(0);
+    const int32_t e = inArray - a;
+    if (runs(efMLC_ModulesNotAttributed) && e > 0) {
+      const double share = inArray > 0 ? static_cast<double>(a) / inArray : 0;
+      if (share < 0.1 && bLayout.ModLayoutGlobState >= mlAdjustToMod) r.SetError(efMLC_AttributeModules, aOptions);
+      else r.SetError(efMLC_ModulesNotAttributed, aOptions, std::to_string(e));
+      advise(share < 0.5 ? eiMLC_BtnAutoAttribution : eiMLC_MoveThemByDragging);
+    }
+  }
+  if (aOptions.Contains(eoInfo) && sceneSev <= esWarning &&
+      VerifMLConstruction(bLayout, tErrOptions{eoParam1, eoParam2, eoParam3}, ecNone).IsEmpty()) {
+    r.SetError(eiMLC_ModuleLayoutReady, aOptions);
+    advise(SceneSimulatesModLayout(fScene) ? eiMLC_MLCanWillBeUsedInSimul : eiMLC_MLYouCanUseInSimul);
   }
   return r;
 }

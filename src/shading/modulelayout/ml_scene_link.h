@@ -11,6 +11,7 @@
 
 namespace tarvik {
 
+class TErrorList;
 class TShdScene;
 
 // Whether the scene's simulation takes the electrical shading from the module layout (its modes; the setter adds
@@ -25,9 +26,18 @@ class TMLShdSceneLink final : public TMLSceneLink {
   // kept), tables of vanished scene tables are deleted, each table is filled with modules of its sub-array's
   // module; the layout's origin becomes so3DShadings.
   tErrorRec UpDateMLTablesFromShdScene(TModuleLayout& bLayout, const std::string& aCaller) override;
-  // The construction against the scene and the array: a scene with PV fields, a table for every scene table,
-  // as many modules placed per orientation as the array holds.
+  // The construction against the scene and the array, in groups chosen by the options (eoParam1 the scene,
+  // eoParam2 the tables, eoParam3 the modules; eoInfo: eiMLC_ModuleLayoutReady when all is well); a check runs
+  // only when aErrCodeBeg is below its code. The first finding, with its advice.
   tErrorRec VerifMLConstruction(TModuleLayout& bLayout, tErrOptions aOptions, TErrorCode aErrCodeBeg) override;
+  // The layout's tables against the scene's: their counts, their sizes (within the hidden parameter's tolerance)
+  // and the scene tables without a layout table, which aCreateTable creates.
+  tErrorRec VerifAll3DTables_Attributed(TModuleLayout& bLayout, bool aCreateTable);
+  // Layout tables whose scene table is gone; aRemoveSubF deletes them.
+  tErrorRec VerifAllSubFields_Attributed(TModuleLayout& bLayout, bool aRemoveSubF);
+  // A table's size against its scene table within 0.02 m (eoFinal: the table changed, the scene should follow).
+  tErrorRec VerifMLTableMatch3DTable(const TMLTable& aTable, tErrOptions aOptions) const;
+  tErrorRec VerifMLTableMatch3DTables(TModuleLayout& bLayout, tErrOptions aOptions, TErrorList* bErrorList);
 
  private:
   TShdScene& fScene;

@@ -22,6 +22,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 
@@ -32,12 +33,12 @@ constexpr double kMLLinkDeg = 0.01745329;
 
 // Two rows of 30.4 m x 2 m tilted 25 deg toward the equator, pitch 5 m, modules 2.008 x 1.002 m in landscape
 // with 2 cm gaps: 15 modules on a row.
-void MLLinkRows(TShdScene& bScene) {
+void MLLinkRows(TShdScene& bScene, double aRowHeight = 2.0) {
   auto rows = std::make_unique<TShdShedField>();
   rows->Comment = "Rows";
   rows->NTablesInArray = 2;
   rows->LongShed = 30.4;
-  rows->LargShed = 2.0;
+  rows->LargShed = aRowHeight;
   rows->Cadre = {0.0, 0.0, 0.0, 0.0};
   rows->DInclin = 25 * kMLLinkDeg;
   rows->DAzimut = 0.0;
@@ -204,8 +205,11 @@ std::unique_ptr<TVCalcul> MLLinkVariant(int32_t nStrings) {
   auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
   EXPECT_NE(scene, nullptr);
   if (scene != nullptr) {
-    MLLinkRows(*scene);
+    // Rows of one line of modules, which they fill.
+    MLLinkRows(*scene, 1.02);
     SetSceneSimulatesModLayout(*scene, true);
+    // As read from its file: a scene never saved is one the user has not built yet.
+    scene->RAZNewObj();
   }
   return v;
 }
@@ -228,11 +232,16 @@ TEST_F(MLSceneLinkVariant, LayoutOnItsRowsAttributedCheckedAndStored) {
   EXPECT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, efMLA_ModNotWellPositioned);
   TMLShdSceneLink link(scene);
   ASSERT_TRUE(link.UpDateMLTablesFromShdScene(l, "test").HasNoErrorOrWarning());
-  // Each row filled with the sub-array's module: 15 in landscape on 30.4 m, one line on 2 m.
+  // Each row filled with the sub-array's module: 15 in landscape on 30.4 m, one line on 1.02 m.
   ASSERT_EQ(l.NMLTables(), 2);
   EXPECT_EQ(l.NModDefined(0), 30);
   EXPECT_EQ(l.NModInMainArray(), 30);
-  EXPECT_EQ(link.VerifMLConstruction(l, {}, ecNone).ErrCode, ecNone);
+  // Every module placed, none attributed: the construction check asks for the attribution, by the automatic one.
+  const tErrOptions all{eoParam1, eoParam2, eoParam3};
+  const tErrorRec placed = link.VerifMLConstruction(l, all, ecNone);
+  EXPECT_EQ(placed.ErrCode, efMLC_ModulesNotAttributed) << placed.EMessage;
+  EXPECT_EQ(placed.EAdvice, GetErrorMessage(eiMLC_BtnAutoAttribution));
+  EXPECT_EQ(link.VerifMLConstruction(l, all, efMLC_ModulesNotAttributed).ErrCode, ecNone);
   // Placed but not attributed to strings: still refused.
   EXPECT_EQ(checks.VerifModuleLayout({}, ecNone).ErrCode, efMLA_ModNotWellPositioned);
   const tErrorRec rec = l.SetStringsAttributions();
@@ -249,6 +258,11 @@ TEST_F(MLSceneLinkVariant, LayoutOnItsRowsAttributedCheckedAndStored) {
   EXPECT_EQ(l.VerifStrAttributed({}, ecNone).ErrCode, ecNone);
   const tErrorRec ok = checks.VerifModuleLayout({}, ecNone);
   EXPECT_EQ(ok.ErrCode, ecNone) << ok.EMessage;
+  EXPECT_EQ(link.VerifMLConstruction(l, all, ecNone).ErrCode, ecNone);
+  const tErrorRec ready = link.VerifMLConstruction(l, {eoInfo, eoParam1, eoParam3}, ecNone);
+  EXPECT_EQ(ready.ErrCode, eiMLC_ModuleLayoutReady);
+  EXPECT_EQ(ready.EAdvice, GetErrorMessage(eiMLC_MLCanWillBeUsedInSimul));
+  EXPECT_TRUE(SceneSimulatesModLayout(scene));
 
   // Stored with its variant and read back: the same tables and strings once the tables take their sizes and
   // links from the scene again (these are not stored); a changed string is a difference.
@@ -288,8 +302,12 @@ TEST_F(MLSceneLinkVariant, LayoutOnItsRowsAttributedCheckedAndStored) {
   auto more = MLLinkVariant(3);
   TMLShdSceneLink moreLink(*dynamic_cast<TShdScene*>(more->ShdScene.get()));
   ASSERT_TRUE(moreLink.UpDateMLTablesFromShdScene(*more->ModuleLayout, "test").HasNoErrorOrWarning());
-  const tErrorRec missing = moreLink.VerifMLConstruction(*more->ModuleLayout, {}, ecNone);
+  // The scene's own check finds its area too small for the array (fatal); resumed after that code, the check
+  // goes on to the modules.
+  EXPECT_EQ(moreLink.VerifMLConstruction(*more->ModuleLayout, all, ecNone).ErrCode, efMLC_Scene3DFatalError);
+  const tErrorRec missing = moreLink.VerifMLConstruction(*more->ModuleLayout, all, efMLC_Scene3DFatalError);
   EXPECT_EQ(missing.ErrCode, efMLC_NotAllModulesPositioned);
+  EXPECT_EQ(missing.EAdvice, GetErrorMessage(eiMLC_AddModuleRow));
   EXPECT_EQ(more->ModuleLayout->NModInMainArray() - more->ModuleLayout->NModDefined(0), 15);
 }
 

@@ -1,0 +1,148 @@
+// A module's string attribution: the module's string number and its place at the inverter input that holds the
+// string are kept together, a module feeding one place only.
+#include <algorithm>
+
+#include "project/modulelayout/module_layout.h"
+#include "util/core/log.h"
+
+namespace tarvik {
+
+namespace {
+
+// Orientation 0 is that of a tracking array's inputs, which carry every table.
+bool MLAttribOrientMatches(int32_t aCircOrient, int32_t aTableOrient) {
+  return aCircOrient == 0 || aCircOrient == aTableOrient;
+}
+
+}  // namespace
+
+TInvCircuit* TModuleLayout::InvCircuitByString(int32_t aNoStrGlob) const {
+  for (const auto& c : InvCircuits)
+    if (aNoStrGlob >= c->NoStringBeg && aNoStrGlob <= c->NoStringEnd()) return c.get();
+  return nullptr;
+}
+
+int32_t TModuleLayout::NextStringFree(int32_t aNoStrBeg, int32_t aNoOrient, int32_t aNoSubArrayId) const {
+  int32_t best = 0;
+  for (const auto& c : InvCircuits)
+    if (aNoSubArrayId == 0 || c->NoSubArrayPar == aNoSubArrayId)
+      for (int32_t s = std::max(aNoStrBeg, c->NoStringBeg); s <= c->NoStringEnd(); ++s) {
+      const int32_t k = s - c->NoStringBeg + 1;
+      if ((best == 0 || s < best) && MLAttribOrientMatches(c->NoOrientEff(k), aNoOrient) &&
+          c->NModNotAttributed(k) > 0) {
+        best = s;
+        break;
+      }
+    }
+  return best;
+}
+
+int32_t TModuleLayout::NInvSelected(int32_t aNoOrient) const {
+  return static_cast<int32_t>(std::count_if(InvCircuits.begin(), InvCircuits.end(), [aNoOrient](const auto& c) {
+    return c->InvCSelected && (aNoOrient == 0 || c->NoOrientChPar == aNoOrient);
+  }));
+}
+
+void TModuleLayout::ClearInvCircuitAttrib(int32_t aNoInvCirc) {
+  TInvCircuit* c = InvCircuit(aNoInvCirc);
+  if (c == nullptr) return;
+  for (const auto& o : MLTables)
+    for (const auto& m : static_cast<TMLTable*>(o.get())->Modules)
+      if (m->NoStringPar > 0 && c->HoldsModule(*m, m->NoStringPar)) m->ClearStringAttrib(false);
+}
+
+tErrorRec TModule::SetStringAttrib(uint32_t aOptions, int32_t aNoStrGlob) {
+  tErrorRec rec;
+  TModuleLayout* l = Table != nullptr ? Table->Layout() : nullptr;
+  const int32_t noTable = Table != nullptr ? Table->NoMLTable : 0;
+  const int32_t orient = Table != nullptr ? Table->NoOrient3D : 0;
+  if (aNoStrGlob > 0) {
+    if (NoStringPar != 0 && NoStringPar != aNoStrGlob && (aOptions & 16u) == 0)
+      rec.SetError(ewMLS_StringAttAlreadyDef, {}, std::to_string(NoModule), std::to_string(noTable),
+                   std::to_string(aNoStrGlob), std::to_string(NoStringPar));
+    NoStringPar = aNoStrGlob;
+  } else if (NoStringPar == 0) {
+    if ((aOptions & 32u) == 0) rec.SetError(ewMLS_StringAttribNotDef, {}, std::to_string(NoModule), std::to_string(noTable));
+    if ((aOptions & 4u) != 0 && l != nullptr) NoStringPar = l->NextStringFree(1, orient, Table->NoSubArrayPar);
+  }
+  TInvCircuit* c = nullptr;
+  int32_t k = 0;
+  if (NoStringPar >= 1) {
+    c = l != nullptr ? l->InvCircuitByString(NoStringPar) : nullptr;
+    if (c == nullptr) {
+      rec.SetError(efMLS_InvCircuitNotFound, {}, std::to_string(NoStringPar));
+    } else {
+      k = NoStringPar - c->NoStringBeg + 1;
+      if (!MLAttribOrientMatches(c->NoOrientEff(k), orient))
+        rec.SetError(efMLS_OrientStringNETable, {}, std::to_string(c->NoOrientEff(k)), std::to_string(orient));
+    }
+    if (rec.HasNoFatalError() && (aOptions & 8u) != 0 && c != nullptr && aNoStrGlob > 0) {
+      ClearStringAttrib(true);
+      NoStringPar = aNoStrGlob;
+      k = aNoStrGlob - c->NoStringBeg + 1;
+    }
+  }
+  if (rec.HasNoFatalError() && c != nullptr && k >= 1 && k <= c->NStringsInv) {
+    bool inPlace = c->HoldsModule(*this, NoStringPar);
+    if (!inPlace && (aOptions & 2u) != 0) {
+      const int32_t place = c->FirstFreePlace(NoStringPar);
+      if (place > 0) {
+        // A module feeds one place: a place it held in another string or input is given up first, or the
+        // module would be counted (and shaded) twice.
+        for (const auto& other : l->InvCircuits) other->ForgetModule(*this);
+        inPlace = c->AttributeModule(*this, NoStringPar, place);
+      }
+    }
+    if (inPlace) {
+      rec.IValue = c->NModNotAttributed(k);
+      NoInvCircuitPar = c->NoInvCircuit;
+    } else {
+      rec.IValue = -1;
+      NoStringPar = 0;
+      NoInvCircuitPar = 0;
+      rec.SetError(ewGEN_Warn, {},
+                   "Tries to attribute a module to string #" + std::to_string(k) + " in the InvCitcuitC #" +
+                       std::to_string(c->NoInvCircuit) + ", but all modules of this string are already attributed.");
+    }
+  }
+  if (rec.HasErrorOrWarning())
+    WriteLogMsg("Error in TModule.SetStringAttrib  (aNoStringGlob = " + std::to_string(aNoStrGlob) + ")\r\n" +
+                    rec.EMessage,
+                "TModule", "SetStringAttrib", ltWarn);
+  return rec;
+}
+
+tErrorRec TModule::VerifOrientAttrib(int32_t aNoStrGlob) const {
+  tErrorRec rec;
+  const TModuleLayout* l = Table != nullptr ? Table->Layout() : nullptr;
+  const TInvCircuit* c = l != nullptr ? l->InvCircuitByString(aNoStrGlob) : nullptr;
+  if (c == nullptr) {
+    rec.SetError(efMLS_InvCircuitNotFound, {}, std::to_string(aNoStrGlob));
+    return rec;
+  }
+  const int32_t k = aNoStrGlob - c->NoStringBeg + 1;
+  const int32_t orient = Table->NoOrientEff();
+  if (!MLAttribOrientMatches(c->NoOrientEff(k), orient))
+    rec.SetError(efMLS_OrientStringNETable, {}, std::to_string(c->NoOrientEff(k)), std::to_string(orient));
+  return rec;
+}
+
+void TModule::ClearStringAttrib(bool aClean) {
+  // The places hold the modules themselves: freeing this module's place leaves nothing else to tidy.
+  (void)aClean;
+  const TModuleLayout* l = Table != nullptr ? Table->Layout() : nullptr;
+  if (l != nullptr)
+    for (const auto& c : l->InvCircuits) c->ForgetModule(*this);
+  NoStringPar = 0;
+  NoInvCircuitPar = 0;
+  NoModInString = 0;
+}
+
+bool TModule::IsInSelectedInvCircuit() const {
+  const TModuleLayout* l = Table != nullptr ? Table->Layout() : nullptr;
+  if (NoStringPar <= 0 || l == nullptr || l->NoInvCircuitSel == 0) return false;
+  const TInvCircuit* c = l->InvCircuit(l->NoInvCircuitSel);
+  return c != nullptr && NoStringPar >= c->NoStringBeg && NoStringPar <= c->NoStringEnd();
+}
+
+}  // namespace tarvik
