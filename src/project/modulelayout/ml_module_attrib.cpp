@@ -16,6 +16,18 @@ bool MLAttribOrientMatches(int32_t aCircOrient, int32_t aTableOrient) {
 
 }  // namespace
 
+uint32_t StringNumberColor(int32_t aNoString, bool aPale) {
+  static constexpr uint32_t kStrong[10] = {0x3A4884, 0x8080FF, 0x84C0FF, 0x80FFFF, 0xB0FFB0,
+                                           0xFF8060, 0xFF80FF, 0xC0C0C0, 0xFFFF00, 0x808080};
+  static constexpr uint32_t kPale[10] = {0x82A6D7, 0xAAAAFF, 0xA4D1FF, 0xAAFFFF, 0xC4FFC4,
+                                         0xFFB7C0, 0xFFC0FF, 0xBEBEBE, 0xFFFFA0, 0xC0C0C0};
+  if (aNoString == 0) return 0xFFE0C0;
+  int32_t n = aNoString;
+  if (n < 1) n += 10 * ((10 - n) / 10);
+  const auto i = static_cast<size_t>((n - 1) % 10);
+  return aPale ? kPale[i] : kStrong[i];
+}
+
 TInvCircuit* TModuleLayout::InvCircuitByString(int32_t aNoStrGlob) const {
   for (const auto& c : InvCircuits)
     if (aNoStrGlob >= c->NoStringBeg && aNoStrGlob <= c->NoStringEnd()) return c.get();

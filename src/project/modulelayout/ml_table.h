@@ -227,6 +227,10 @@ class TMLTable : public TObjPV {
   int32_t ModNoColMax(int32_t aNoLig = 0) const;
   // The module at a row and column, a suppressed one counting as none.
   TModule* ModuleByLigCol(int32_t aNoLig, int32_t aNoCol) const;
+  // The modules ordered by row, then column; of two at one place the first goes (ewSHD_ModulesDoubled).
+  tErrorRec SortAndCleanModules();
+  // The module removed (its place at the inputs freed) and the others numbered by their position.
+  void DeleteModule(int32_t aNoModule);
   // Free modules: without string and not suppressed.
   int32_t NModNotAttributed() const;
   // Extent of the modules in use, table coordinates (0 without modules).
@@ -261,6 +265,10 @@ class TMLTable : public TObjPV {
   // The module lines of the stored list while it is written or read.
   std::vector<std::unique_ptr<TTaggedObject>> fModuleLines;
 };
+
+// The colour ($BBGGRR) of a string number on the drawings and in the scene: $FFE0C0 for 0, else one of ten, strong
+// or pale, by the number's place in a cycle of ten (negative numbers wrap).
+uint32_t StringNumberColor(int32_t aNoString, bool aPale);
 
 // Status of a point against a polygon: 1 inside, 2 on an edge, 4 on a vertex, 8 outside.
 uint8_t PolyPointStatus(const TPoly2D& aPoly, const TPoint2D& aPoint);

@@ -150,6 +150,25 @@ class TModuleLayout : public TObjPV {
   void ShiftTablesLeft(int32_t aNoOrient, int32_t aNoLine, int32_t aNoColDeb, int32_t aShift);
   double DOrigExt = 0;
 
+  // ---- After reading, repairs ----
+  // Once the whole variant is read: the modules' numbering repaired, the tables brought up to date with the
+  // scene (when given) and the sub-arrays, older tracker tables turned, the attribution checked and the layout
+  // initialised from the system. The first error met.
+  tErrorRec Read_Finalize(TMLSceneLink* aScene);
+  // A table whose modules have a row after one without is emptied (ewMLT_ModuleNoLigColError); the others sorted
+  // and cleaned of doubles.
+  tErrorRec CorrectCorruptedFile();
+  // Each table's sub-array (the first for none, by its place for files that stored it) and its module's diodes.
+  tErrorRec UpdateMLTablesFromSubArrays();
+  // The tables just read take the size of their modules when it differs slightly; big differences are reported.
+  tErrorRec UpdateMLTablesInitialSizes();
+  // Tracker tables of files before 7.0.0 on axes along the table: modules turned to the other orientation and the
+  // grid turned by a quarter, each module's string going with it.
+  void InvertTrackersModOrient();
+  // The editor's copy of a table's filling parameters, and back.
+  void StoreDlgFromTable(int32_t aNoTable);
+  void RestoreTableFromDlg(int32_t aNoTable);
+
   // ---- Checks of the tables and modules ----
   // The first table whose module has no size.
   tErrorRec CheckPVModuleSizes() const;

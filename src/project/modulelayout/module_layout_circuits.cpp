@@ -401,13 +401,13 @@ tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene
   }
   if (rec.HasErrorOrWarning()) return rec;
   // The tables take the module data of their sub-arrays.
-  for (const auto& o : MLTables) {
-    auto* t = static_cast<TMLTable*>(o.get());
-    const TSubArray* sa = a->SubArrayById(t->NoSubArrayPar);
-    if (sa != nullptr && sa->PVModule) {
-      t->NDiodes = std::max<int32_t>(sa->PVModule->NDiode, 1);
-      t->SubModLayout = sa->PVModule->SubModLayout;
-    }
+  rec = UpdateMLTablesFromSubArrays();
+  if (rec.HasErrorOrWarning()) return rec;
+  if ((aOptions & 1) != 0) {
+    const tErrorRec sizes = UpdateMLTablesInitialSizes();
+    if (sizes.HasErrorOrWarning())
+      WriteLogMsg("ModuleLayout.Read: Error when updating the table sizes\r\n" + sizes.EMessage, "TModuleLayout",
+                  "InitializeFromSystem", ltDev);
   }
   rec = DefInvCircuits_FromMainArray();
   if (rec.HasErrorOrWarning()) return rec;

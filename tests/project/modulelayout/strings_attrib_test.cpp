@@ -109,6 +109,17 @@ TEST(ModuleStringAttribution, PlacesAtTheInputKeptWithTheModule) {
   EXPECT_EQ(c1.NModNotAttributed(1), 3);
 }
 
+TEST(ModuleStringAttribution, StringColoursCycleByTen) {
+  EXPECT_EQ(StringNumberColor(0, false), 0xFFE0C0u);
+  EXPECT_EQ(StringNumberColor(0, true), 0xFFE0C0u);
+  EXPECT_EQ(StringNumberColor(1, false), 0x3A4884u);
+  EXPECT_EQ(StringNumberColor(11, false), 0x3A4884u);
+  EXPECT_EQ(StringNumberColor(12, true), 0xAAAAFFu);
+  EXPECT_EQ(StringNumberColor(-3, false), StringNumberColor(7, false));
+  EXPECT_EQ(StringNumberColor(-10, true), 0xC0C0C0u);
+  EXPECT_EQ(StringNumberColor(10, false), 0x808080u);
+}
+
 TEST(ModuleStringAttribution, RefilledTableKeepsTheInputsOnItsLiveModules) {
   TModuleLayout l;
   TMLTable& t = SATable(l, 2, 3, 1, 1);

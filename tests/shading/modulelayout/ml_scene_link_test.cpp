@@ -181,6 +181,45 @@ TEST(MLSceneLink, LayoutModeKeptThroughTheSceneFile) {
   EXPECT_EQ(roundTrip(scene), std::pair(true, false));
 }
 
+TEST(MLSceneLink, TablesAgainstTheSceneTables) {
+  TShdScene scene;
+  MLLinkRows(scene);
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  // No table yet: the layout's parameters are not defined; asked to, the check creates the scene's two tables.
+  EXPECT_EQ(link.VerifAll3DTables_Attributed(l, false).ErrCode, efMLT_MLParamsNotDef);
+  (void)link.VerifAll3DTables_Attributed(l, true);
+  ASSERT_EQ(l.NMLTables(), 2);
+  EXPECT_TRUE(link.VerifAll3DTables_Attributed(l, false).HasNoErrorOrWarning());
+  // A table wider than its row: 0.03 m passes the scene's tolerance (2 m) but not the size match (0.02 m).
+  struct Case {
+    double extra;
+    TErrorCode all, one, oneFinal;
+  };
+  for (const Case c : {Case{0.03, ecNone, efMLF_MLTable_NE_3DTable, efMLF_3DTable_NE_MLTable},
+                       Case{0.01, ecNone, ecNone, ecNone},
+                       Case{2.5, efMLF_MLTable_NE_3DTable, efMLF_MLTable_NE_3DTable, efMLF_3DTable_NE_MLTable}}) {
+    SCOPED_TRACE(c.extra);
+    l.MLTable(2)->MainWidth = 30.4 + c.extra;
+    EXPECT_EQ(link.VerifAll3DTables_Attributed(l, false).ErrCode, c.all);
+    EXPECT_EQ(link.VerifMLTableMatch3DTable(*l.MLTable(2), {}).ErrCode, c.one);
+    EXPECT_EQ(link.VerifMLTableMatch3DTable(*l.MLTable(2), eoFinal).ErrCode, c.oneFinal);
+  }
+  l.MLTable(2)->MainWidth = 30.4;
+  EXPECT_TRUE(link.VerifMLTableMatch3DTables(l, {}, nullptr).HasNoErrorOrWarning());
+  // A table of a third row the field does not have is orphaned; removed when asked.
+  l.MLTable(2)->NoShed3D = 3;
+  const tErrorRec orphan = link.VerifAllSubFields_Attributed(l, false);
+  EXPECT_EQ(orphan.ErrCode, efMLT_MLTableWithout3DTable);
+  EXPECT_EQ(orphan.ErrParam, 2);
+  EXPECT_EQ(l.NMLTables(), 2);
+  // Row 2 has no table now.
+  EXPECT_EQ(link.VerifAll3DTables_Attributed(l, false).ErrCode, efMLT_3DTablesWithoutMLTable);
+  (void)link.VerifAllSubFields_Attributed(l, true);
+  EXPECT_EQ(l.NMLTables(), 1);
+  EXPECT_EQ(link.VerifAll3DTables_Attributed(l, false).ErrCode, efMLT_3DTableWithoutMLTable);
+}
+
 // A grid variant whose scene holds the two rows, shaded by the module layout, and an array of nStrings strings of
 // 15 modules of 2.008 x 1.002 m (three diodes along the length), each string on its own inverter.
 std::unique_ptr<TVCalcul> MLLinkVariant(int32_t nStrings) {

@@ -1,0 +1,243 @@
+// What runs once a variant holding a layout is read: the modules' numbering repaired, the tables brought up to
+// date with the scene and the sub-arrays, the tracker tables of older files turned by a quarter, the attribution
+// checked and the circuits derived; the size update of tables just read, and the editor's copy of a table's
+// filling parameters.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/orientation/coll_plane.h"
+#include "project/variant/vcalcul.h"
+#include "util/core/log.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kMLFinalReadBit = 15;
+
+std::string MLFinalFmt(double aValue) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", aValue);
+  return buf;
+}
+
+}  // namespace
+
+tErrorRec TMLTable::SortAndCleanModules() {
+  tErrorRec rec;
+  std::stable_sort(Modules.begin(), Modules.end(), [](const auto& a, const auto& b) {
+    return a->NoModLig != b->NoModLig ? a->NoModLig < b->NoModLig : a->NoModCol < b->NoModCol;
+  });
+  for (size_t i = 0; i + 1 < Modules.size();) {
+    if (Modules[i]->NoModLig == Modules[i + 1]->NoModLig && Modules[i]->NoModCol == Modules[i + 1]->NoModCol) {
+      rec.SetError(ewSHD_ModulesDoubled, {},
+                   "Lig=" + std::to_string(Modules[i]->NoModLig) + ", Col=" + std::to_string(Modules[i]->NoModCol));
+      DeleteModule(static_cast<int32_t>(i) + 1);
+      continue;
+    }
+    ++i;
+  }
+  return rec;
+}
+
+void TMLTable::DeleteModule(int32_t aNoModule) {
+  if (aNoModule < 1 || aNoModule > static_cast<int32_t>(Modules.size())) return;
+  // The inputs must not keep a place on a module that goes.
+  if (const TModuleLayout* l = Layout(); l != nullptr)
+    for (const auto& c : l->InvCircuits) c->ForgetModule(*Modules[static_cast<size_t>(aNoModule - 1)]);
+  Modules.erase(Modules.begin() + (aNoModule - 1));
+  int32_t n = 0;
+  for (const auto& m : Modules) m->NoModule = ++n;
+}
+
+tErrorRec TModuleLayout::CorrectCorruptedFile() {
+  tErrorRec rec;
+  for (int32_t i = 1; i <= NMLTables(); ++i) {
+    TMLTable& t = *MLTable(i);
+    if (t.Modules.empty()) continue;
+    tErrorRec r;
+    bool unnumbered = false;
+    for (const auto& m : t.Modules) {
+      if (m->NoModLig <= 0) {
+        unnumbered = true;
+      } else if (unnumbered) {
+        r.SetError(ewMLT_ModuleNoLigColError, {}, t.Comment);
+        break;
+      }
+    }
+    if (r.ErrCode == ewMLT_ModuleNoLigColError) {
+      WriteLogMsg(r.EMessage + "\r\nTable #" + std::to_string(t.NoMLTable) + " " + t.Comment, "TModuleLayout",
+                  "CorrectCorruptedFile", ltErr);
+      t.ForgetModulesInCircuits();
+      t.NLigMod = t.NColMod = 0;
+      t.ModLayoutState = mlDefRect;
+      t.Modules.clear();
+    } else {
+      r = t.SortAndCleanModules();
+    }
+    rec.KeepFirstError(r);
+  }
+  return rec;
+}
+
+tErrorRec TModuleLayout::UpdateMLTablesFromSubArrays() {
+  tErrorRec rec;
+  if (MLTables.empty()) {
+    rec.SetError(efMLF_NoMLTableDefined);
+    return rec;
+  }
+  const TMainArray* a = MainArray();
+  for (int32_t i = 1; i <= NMLTables(); ++i) {
+    TMLTable& t = *MLTable(i);
+    if (a == nullptr) continue;
+    if (t.NoSubArrayPar == 0 && a->NSubArrays() > 0) {
+      WriteLogMsg("MLTable #" + std::to_string(t.NoMLTable) + ": NoSubArrayPar (read on file) = 0, changed to SubArray(1)",
+                  "TModuleLayout", "UpdateMLTablesFromSubArrays", ltErr);
+      t.NoSubArrayPar = a->SubArray(1)->SubArrayID;
+    }
+    const TSubArray* sa = a->SubArrayById(t.NoSubArrayPar);
+    // Older files stored the sub-array's place in the array instead of its identifier.
+    if (sa == nullptr && t.NoSubArrayPar >= 1 && t.NoSubArrayPar <= a->NSubArrays()) sa = a->SubArray(t.NoSubArrayPar);
+    if (sa == nullptr) continue;
+    t.NoSubArrayPar = sa->SubArrayID;
+    if (sa->PVModule) {
+      t.NDiodes = std::clamp<int32_t>(sa->PVModule->NDiode, 0, 255);
+      t.SubModLayout = sa->PVModule->SubModLayout;
+      t.IsThinFilm = sa->PVModule->IsThinFilm();
+      for (const auto& m : t.Modules) m->Table = &t;
+      t.BuildSubModulesCorners();
+    } else if (t.ModLayoutState > mlDefRect) {
+      t.ModLayoutState = mlDefRect;
+    }
+  }
+  return rec;
+}
+
+tErrorRec TModuleLayout::UpdateMLTablesInitialSizes() {
+  tErrorRec rec;
+  std::string big;
+  bool adjusted = false;
+  const TMainArray* a = MainArray();
+  for (int32_t i = 1; i <= NMLTables(); ++i) {
+    TMLTable& t = *MLTable(i);
+    if (((t.Calcul >> kMLFinalReadBit) & 1u) == 0 || t.Modules.empty() || t.IsPolyMLTable()) continue;
+    const TSubArray* sa = a != nullptr ? a->SubArrayById(t.NoSubArrayPar) : nullptr;
+    if (sa == nullptr || !sa->PVModule) {
+      rec.SetError(ewGEN_Warn, {}, "UpdateMLTablesInitialSizes: PV module not assigned\r\ni.e. MLTable.SubArray not assigned !");
+      continue;
+    }
+    t.Calcul &= ~(1u << kMLFinalReadBit);
+    const double w = t.ModWidthInTable(), h = t.ModHeightInTable();
+    const double W = t.NColMod * (w + t.ModSpacingX) - t.ModSpacingX;
+    const double H = t.NLigMod * (h + t.ModSpacingY) - t.ModSpacingY;
+    auto fit = [&](double& bSize, double aFromModules, double aSpacing, const char* aName, const char* aModName) {
+      const double d = std::fabs(aFromModules - bSize);
+      if (d > std::max(2 * aSpacing, 0.05)) {
+        big += "Table #" + std::to_string(t.NoMLTable) + ", " + aName + " = " + MLFinalFmt(bSize) + ", " + aModName +
+               " = " + MLFinalFmt(aFromModules) + "\r\n";
+      } else if (d > 0.005) {
+        bSize = aFromModules;
+        adjusted = true;
+      }
+    };
+    fit(t.MainWidth, W, t.ModSpacingX, "MainWidth", "lModWidth");
+    fit(t.MainHeight, H, t.ModSpacingY, "MainHeight", "lModHeight");
+  }
+  if (!big.empty())
+    rec.SetError(ewGEN_Warn, {}, "Reading tables info: Big discrepancies Table size and modules, not corrected !\r\n" + big);
+  if (adjusted)
+    WriteLogMsg("Reading ModuleLayout.Tables: slight size discrepancies:\r\n => Updates the 3D shading objects",
+                "TModuleLayout", "UpdateMLTablesInitialSizes", ltNorm);
+  return rec;
+}
+
+void TModuleLayout::InvertTrackersModOrient() {
+  const TVCalcul* v = Variant();
+  const TPlanCapteurs* plane = v != nullptr ? v->GetPlanCapteurs() : nullptr;
+  if (!GetVersion().IsOlderThan(7, 0, 0) || plane == nullptr) return;
+  const TFieldType k = plane->FieldType;
+  if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis && k != ftTrackFrameEW) return;
+  WriteLogMsg("IN InvertTrackersModOrient:  NTables read = " + std::to_string(NMLTables()), "TModuleLayout",
+              "InvertTrackersModOrient", ltNorm);
+  for (int32_t i = 1; i <= NMLTables(); ++i) {
+    TMLTable& t = *MLTable(i);
+    // The files of these trackers counted the modules across the axis where the tables now count them along it.
+    t.ModOrient = t.ModOrient == moLandScape ? moPortrait : moLandScape;
+    std::swap(t.XFillPos, t.YFillPos);
+    std::swap(t.ModSpacingX, t.ModSpacingY);
+    const int32_t oldL = t.NLigMod;
+    std::swap(t.NLigMod, t.NColMod);
+    // The grid turns by a quarter: the module of old line l, column c stands at new line c, column L - l + 1,
+    // so that new line r, column c holds the old line L - c + 1, column r. Its string and state go with it.
+    t.ForgetModulesInCircuits();
+    for (const auto& m : t.Modules) {
+      const int32_t l = m->NoModLig, c = m->NoModCol;
+      m->NoModLig = c;
+      m->NoModCol = oldL - l + 1;
+    }
+    (void)t.SortAndCleanModules();
+    int32_t n = 0;
+    for (const auto& m : t.Modules) {
+      m->NoModule = ++n;
+      m->OrigX = m->GetOrigX();
+      m->OrigY = m->GetOrigY();
+    }
+    t.BuildSubModulesCorners();
+  }
+  WriteLogMsg("OUT InvertTrackersModOrient:  NTables read = " + std::to_string(NMLTables()), "TModuleLayout",
+              "InvertTrackersModOrient", ltNorm);
+}
+
+tErrorRec TModuleLayout::Read_Finalize(TMLSceneLink* aScene) {
+  tErrorRec rec;
+  if (ModLayoutGlobState == mlNone || MainArray() == nullptr) return rec;
+  rec.KeepFirstError(CorrectCorruptedFile());
+  if (rec.HasErrorOrWarning())
+    WriteLogMsg("IN: After CorrectCorruptedFile, Error = " + rec.EMessage, "TModuleLayout", "Read_Finalize", ltNorm);
+  if (aScene != nullptr) {
+    rec.KeepFirstError(aScene->UpDateMLTablesFromShdScene(*this, "Read_Finalize"));
+    if (rec.ErrCode == ewMLF_PVModuleNotDef || rec.ErrCode == ewMLF_SubArrayNotDef) rec = tErrorRec{};
+  }
+  rec.KeepFirstError(UpdateMLTablesFromSubArrays());
+  if (rec.GetSeverity() >= esSerious) return rec;
+  if (GetVersion().IsOlderThan(7, 0, 5)) InvertTrackersModOrient();
+  const tErrorRec attr = VerifStrAttributed(tErrOptions{eoSpecial}, ecNone);
+  if (attr.HasErrorOrWarning())
+    WriteLogMsg("After VerifStrAttributed: Error = " + attr.EMessage, "TModuleLayout", "Read_Finalize", ltDev);
+  if (attr.ErrCode != efMLS_ModulesAttrErrors && attr.ErrCode != efMLS_SomeModulesNotCreated) rec.KeepFirstError(attr);
+  const tErrorRec init = InitializeFromSystem(1, aScene);
+  if (init.HasErrorOrWarning())
+    WriteLogMsg("After InitializeFromSystem: Error = " + init.EMessage, "TModuleLayout", "Read_Finalize", ltDev);
+  rec.KeepFirstError(init);
+  return rec;
+}
+
+void TModuleLayout::StoreDlgFromTable(int32_t aNoTable) {
+  const TMLTable* t = MLTable(aNoTable);
+  if (t == nullptr) return;
+  NoMLTableSel = aNoTable;
+  ModOrientDlg = t->ModOrient;
+  XFillPosDlg = t->XFillPos;
+  YFillPosDlg = t->YFillPos;
+  ModSpacingXDlg = t->ModSpacingX;
+  ModSpacingYDlg = t->ModSpacingY;
+  RowPaddingDlg = t->RowPadding;
+}
+
+void TModuleLayout::RestoreTableFromDlg(int32_t aNoTable) {
+  TMLTable* t = MLTable(aNoTable);
+  if (t == nullptr || NoMLTableSel <= 0) return;
+  t->ModOrient = ModOrientDlg;
+  t->XFillPos = XFillPosDlg;
+  t->YFillPos = YFillPosDlg;
+  t->ModSpacingX = ModSpacingXDlg;
+  t->ModSpacingY = ModSpacingYDlg;
+  t->RowPadding = RowPaddingDlg;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,186 @@
+// What runs after a layout is read (the modules' numbering repaired, the tables' sub-arrays and sizes from their
+// modules, the quarter turn of the tracker tables of older files), and the checks of the modules against their
+// tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+
+namespace tarvik {
+namespace {
+
+// A variant whose sub-array has a module of 3 diodes in twin halves.
+std::unique_ptr<TVCalcul> MLFinVariant() {
+  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->NDiode = 3;
+  sa.PVModule->SubModLayout = slTwinHalfCells;
+  sa.PVModule->SetParentObj(&sa);
+  sa.NModSerie = 10;
+  sa.NStringCh = 1;
+  return v;
+}
+
+// A table of modules 1.0 x 0.5 m in landscape, 0.02 m apart, with the given lines and columns.
+TMLTable& MLFinTable(TModuleLayout& l, int32_t rows, int32_t cols) {
+  TMLTable& t = l.AddMLTable(0);
+  t.ModLength = 1.0;
+  t.ModWidth = 0.5;
+  t.ModSpacingX = t.ModSpacingY = 0.02;
+  t.MainWidth = cols * 1.02 - 0.02;
+  t.MainHeight = rows * 0.52 - 0.02;
+  t.FillModules();
+  return t;
+}
+
+TEST(ModuleLayoutFinalize, ModuleNumberingRepairedOrTableReset) {
+  TModuleLayout l;
+  TMLTable& bad = MLFinTable(l, 1, 5);
+  bad.Comment = "Broken";
+  bad.Modules[3]->NoModLig = 0;
+  TMLTable& good = MLFinTable(l, 2, 2);
+  // Out of order, and two modules at one place.
+  std::swap(good.Modules[0], good.Modules[3]);
+  good.Modules[2]->NoModLig = 2;
+  good.Modules[2]->NoModCol = 2;
+  const tErrorRec rec = l.CorrectCorruptedFile();
+  EXPECT_EQ(rec.ErrCode, ewMLT_ModuleNoLigColError);
+  EXPECT_TRUE(bad.Modules.empty());
+  EXPECT_EQ(bad.ModLayoutState, mlDefRect);
+  EXPECT_EQ(bad.NLigMod, 0);
+  ASSERT_EQ(good.Modules.size(), 3u);
+  const int32_t want[3][2] = {{1, 1}, {1, 2}, {2, 2}};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(good.Modules[k]->NoModLig, want[k][0]) << k;
+    EXPECT_EQ(good.Modules[k]->NoModCol, want[k][1]) << k;
+    EXPECT_EQ(good.Modules[k]->NoModule, static_cast<int32_t>(k) + 1);
+  }
+}
+
+TEST(ModuleLayoutFinalize, TablesTakeTheirSubArrayAndTheirModulesSize) {
+  auto v = MLFinVariant();
+  TModuleLayout& l = *v->ModuleLayout;
+  EXPECT_EQ(l.UpdateMLTablesFromSubArrays().ErrCode, efMLF_NoMLTableDefined);
+  TMLTable& t = MLFinTable(l, 4, 10);
+  t.NoSubArrayPar = 0;
+  ASSERT_TRUE(l.UpdateMLTablesFromSubArrays().HasNoErrorOrWarning());
+  EXPECT_EQ(t.NoSubArrayPar, v->GetMainArray()->SubArray(1)->SubArrayID);
+  EXPECT_EQ(t.NDiodes, 3);
+  EXPECT_EQ(t.NSubModules(), 6);
+  // 10 modules 1.0 m wide with 0.02 m between them: 10.18 m. A table 0.01 m short takes it; one 0.32 m longer
+  // is reported and kept; a table not just read is left alone.
+  struct Case {
+    double width;
+    bool read;
+    double expected;
+    bool warned;
+  };
+  for (const Case c : {Case{10.17, true, 10.18, false}, Case{10.5, true, 10.5, true}, Case{10.17, false, 10.17, false}}) {
+    SCOPED_TRACE(c.width);
+    t.MainWidth = c.width;
+    t.Calcul = c.read ? t.Calcul | (1u << 15) : t.Calcul & ~(1u << 15);
+    const tErrorRec r = l.UpdateMLTablesInitialSizes();
+    EXPECT_NEAR(t.MainWidth, c.expected, 1e-9);
+    EXPECT_EQ(r.ErrCode == ewGEN_Warn, c.warned) << r.EMessage;
+    EXPECT_EQ((t.Calcul >> 15) & 1u, 0u);
+  }
+}
+
+TEST(ModuleLayoutFinalize, OlderTrackerTablesTurnByAQuarter) {
+  for (const bool older : {true, false}) {
+    SCOPED_TRACE(older ? "6.8.0" : "7.0.2");
+    auto v = MLFinVariant();
+    ASSERT_NE(v->GetPlanCapteurs(), nullptr);
+    v->GetPlanCapteurs()->FieldType = ftTrackHorizNSAxis;
+    TModuleLayout& l = *v->ModuleLayout;
+    l.SetVersion(older ? TVersion{6, 8, 0} : TVersion{7, 0, 2});
+    TMLTable& t = MLFinTable(l, 2, 3);
+    t.XFillPos = 1, t.YFillPos = 3;
+    // Module (line, column) carries string 10 x line + column.
+    for (const auto& m : t.Modules) m->NoStringPar = 10 * m->NoModLig + m->NoModCol;
+    l.InvertTrackersModOrient();
+    if (!older) {
+      EXPECT_EQ(t.NLigMod, 2);
+      EXPECT_EQ(t.ModuleByLigCol(1, 1)->NoStringPar, 11);
+      continue;
+    }
+    EXPECT_EQ(t.ModOrient, moPortrait);
+    EXPECT_EQ(t.NLigMod, 3);
+    EXPECT_EQ(t.NColMod, 2);
+    EXPECT_EQ(t.XFillPos, 3);
+    ASSERT_EQ(t.Modules.size(), 6u);
+    // New line r, column c: the old line 2 - c + 1, column r.
+    for (int32_t r = 1; r <= 3; ++r)
+      for (int32_t c = 1; c <= 2; ++c) {
+        const TModule* m = t.ModuleByLigCol(r, c);
+        ASSERT_NE(m, nullptr) << r << "," << c;
+        EXPECT_EQ(m->NoStringPar, 10 * (2 - c + 1) + r) << r << "," << c;
+      }
+    EXPECT_EQ(t.ModuleByLigCol(1, 1)->NoStringPar, 21);
+    for (size_t k = 0; k < t.Modules.size(); ++k) EXPECT_EQ(t.Modules[k]->NoModule, static_cast<int32_t>(k) + 1);
+  }
+}
+
+TEST(ModuleLayoutFinalize, EditorCopyOfTheFillingParameters) {
+  TModuleLayout l;
+  TMLTable& t = MLFinTable(l, 1, 2);
+  t.ModOrient = moPortrait;
+  t.XFillPos = 3;
+  t.ModSpacingY = 0.05;
+  l.StoreDlgFromTable(1);
+  EXPECT_EQ(l.NoMLTableSel, 1);
+  t.ModOrient = moLandScape;
+  t.XFillPos = 1;
+  t.ModSpacingY = 0.02;
+  l.RestoreTableFromDlg(1);
+  EXPECT_EQ(t.ModOrient, moPortrait);
+  EXPECT_EQ(t.XFillPos, 3);
+  EXPECT_DOUBLE_EQ(t.ModSpacingY, 0.05);
+}
+
+TEST(ModuleLayoutChecks, ModulesAgainstTheirTable) {
+  auto v = MLFinVariant();
+  TModuleLayout& l = *v->ModuleLayout;
+  TMLTable& t = MLFinTable(l, 2, 10);
+  t.NoSubArrayPar = v->GetMainArray()->SubArray(1)->SubArrayID;
+  t.ModLayoutState = mlSetModules;
+  t.Comment = "Row";
+  // The modules span 10.18 m; the margin is 0.02 m with spacings of 0.02 m.
+  struct Case {
+    const char* name;
+    double width;
+    TErrorCode code;
+  };
+  for (const Case c : {Case{"modules 0.03 m beyond", 10.15, efMLF_ModulesOutsideArea},
+                       Case{"modules 0.015 m beyond", 10.165, ecNone},
+                       Case{"table 0.05 m larger", 10.23, efMLF_3DTableGTModules},
+                       Case{"table narrower than a module", 0.9, efMLF_TableSizesLTModule}}) {
+    SCOPED_TRACE(c.name);
+    t.MainWidth = c.width;
+    EXPECT_EQ(t.VerifModulesMatchMLTable().ErrCode, c.code);
+  }
+  t.MainWidth = 10.15;
+  const tErrorRec all = l.VerifModulesMatchMLTables();
+  EXPECT_EQ(all.ErrCode, efMLF_ModulesOutsideArea);
+  EXPECT_EQ(all.EContext, "Row");
+  // Before the modules are set the extent is not checked; without a PV module nothing else is.
+  t.ModLayoutState = mlDefRect;
+  EXPECT_EQ(t.VerifModulesMatchMLTable().ErrCode, ecNone);
+  t.NoSubArrayPar = 99;
+  EXPECT_EQ(t.VerifModulesMatchMLTable().ErrCode, efMLF_PVModuleNotDef);
+  EXPECT_TRUE(l.CheckPVModuleSizes().HasNoErrorOrWarning());
+  t.ModWidth = 0;
+  EXPECT_EQ(l.CheckPVModuleSizes().ErrCode, efMLT_PVModuleSizeNotDef);
+}
+
+}  // namespace
+}  // namespace tarvik
