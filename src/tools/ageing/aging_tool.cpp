@@ -105,8 +105,13 @@ double TAgingTool::Value(TVarIdent aVarIdent, int32_t aNoYear, uint32_t aSerie) 
     if (IsYearSimulated(y, aSerie)) upper = y;
   if (upper < lower) return 0.0;
   if (upper == lower) return kAgingUndefined;  // a year before the first simulated one
-  const double a = Value(aVarIdent, lower, aSerie);
-  const double b = Value(aVarIdent, upper, aSerie);
+  // Both ends must be runs of the series: the last year counts every series when none is named, and a stored
+  // study may hold a year of another series only, so asking the ends again could recurse without end.
+  const TSimulSpec* lowerRun = SimulSpecByYear(lower, aSerie);
+  const TSimulSpec* upperRun = SimulSpecByYear(upper, aSerie);
+  if (lowerRun == nullptr || upperRun == nullptr) return kAgingUndefined;
+  const double a = lowerRun->Value(aVarIdent);
+  const double b = upperRun->Value(aVarIdent);
   if (b < 0.01) return 0.0;
   return a + (b - a) * (aNoYear - lower) / static_cast<double>(upper - lower);
 }

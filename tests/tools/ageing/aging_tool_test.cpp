@@ -38,6 +38,10 @@ TEST(AgingTool, ValueInterpolatesBetweenSimulatedYears) {
   const TAgingTool late = ToolWithPR({{2, 0.80}, {4, 0.78}});
   EXPECT_EQ(late.Value(viPR, 1, 1), kAgingUndefined);
   EXPECT_EQ(TAgingTool().Value(viPR, 1, 1), kAgingUndefined);
+  // No series named: the last year counts every series but no run is of series 0, so there is no value (a stored
+  // study read so once recursed until the stack overflowed).
+  EXPECT_EQ(t.Value(viPR, 3, 0), kAgingUndefined);
+  EXPECT_EQ(t.Value(viPR, 11, 0), kAgingUndefined);
   // An upper value below 0.01 gives no interpolated value.
   const TAgingTool fading = ToolWithPR({{1, 0.80}, {5, 0.005}});
   EXPECT_EQ(fading.Value(viPR, 3, 1), 0.0);
