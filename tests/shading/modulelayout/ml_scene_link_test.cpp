@@ -20,6 +20,7 @@
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
 #include "shading/fields/shed_field.h"
+#include "shading/modulelayout/ml_module_3d.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/error_messages.h"
@@ -218,6 +219,43 @@ TEST(MLSceneLink, TablesAgainstTheSceneTables) {
   (void)link.VerifAllSubFields_Attributed(l, true);
   EXPECT_EQ(l.NMLTables(), 1);
   EXPECT_EQ(link.VerifAll3DTables_Attributed(l, false).ErrCode, efMLT_3DTableWithoutMLTable);
+}
+
+TEST(MLSceneLink, ModulesGiveTheirCornersToTheScene) {
+  TShdScene scene;
+  MLLinkRows(scene);
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 2);
+  MLLinkModules(l);
+  const TShdObject& rows = *scene.ObjectsList.Items()[0];
+  auto corners = [&](int32_t aTable, int32_t aCol) {
+    const TMLTable& t = *l.MLTable(aTable);
+    const TModule* m = nullptr;
+    for (const auto& p : t.Modules)
+      if (p->NoModLig == 1 && p->NoModCol == aCol) m = p.get();
+    EXPECT_NE(m, nullptr);
+    return ModuleVertices3D(*m, rows, rows.DInclin);
+  };
+  auto dist = [](TVector3f a, TVector3f b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  };
+  const auto v = corners(1, 1);
+  // The module's own sides: 2.008 m along the row, 1.002 m up its slope of 25 degrees, which rises
+  // 1.002 sin 25 = 0.4235 m; the lower side stays level.
+  EXPECT_NEAR(dist(v[0], v[1]), 2.008, 1e-4);
+  EXPECT_NEAR(dist(v[0], v[3]), 1.002, 1e-4);
+  EXPECT_NEAR(std::fabs(v[3].z - v[0].z), 1.002 * std::sin(25 * kMLLinkDeg), 1e-4);
+  EXPECT_NEAR(v[1].z, v[0].z, 1e-4);
+  // The next module of the row 2.008 + 0.02 m along it, level; the same module of the next row one pitch (5 m)
+  // away on the level.
+  const auto next = corners(1, 2);
+  EXPECT_NEAR(dist(v[0], next[0]), 2.028, 1e-4);
+  EXPECT_NEAR(next[0].z, v[0].z, 1e-4);
+  const auto behind = corners(2, 1);
+  EXPECT_NEAR(dist(v[0], behind[0]), 5.0, 1e-4);
+  EXPECT_NEAR(behind[0].z, v[0].z, 1e-4);
 }
 
 // A grid variant whose scene holds the two rows, shaded by the module layout, and an array of nStrings strings of
