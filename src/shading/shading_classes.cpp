@@ -14,6 +14,7 @@
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/objects/shd_object.h"
+#include "shading/scene/shd_partial_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
 
@@ -42,6 +43,7 @@ void RegisterShadingClasses() {
   RegisterTrackerFieldClass();
   RegisterObjPVClass(pvShdFTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdFactorTable>(); });
   RegisterObjPVClass(pvShading, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdScene>(); });
+  RegisterPartialSceneClass();
   RegisterZoneRowElement();
   RegisterZoneAndGroupElements();
   // The kinds placed as any shading object: their scene vertices computed with one transform per object.

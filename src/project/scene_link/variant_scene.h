@@ -124,6 +124,9 @@ class TVariantScene {
   virtual void FindOrientInFields(bool clearAll) = 0;
   // The scene's orientations copied into the collector plane (tilts and azimuths of orientations 1 to n).
   virtual void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) const = 0;
+  // The collector plane's backtracking pitch, width and inactive bands taken from the scene's reference tracker;
+  // 0 when the scene's trackers allow no backtracking or none could be chosen (the plane unchanged).
+  virtual int SetBackTrackingParams(TPlanCapteurs& /*aPlane*/) { return 0; }
   // The pitch of orientation noOrient's rows (option as the fields take it); R undefined with bit 4 when the scene
   // holds no rows.
   virtual RealI GetScenePitch(int noOrient, int aOption) const = 0;

@@ -20,6 +20,7 @@
 #include "project/needs/user_needs.h"
 #include "project/system/component_files.h"
 #include "project/system/grid_storage.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
@@ -218,6 +219,9 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     pc->AzimShdObject = 0;
   }
   if (isSimulationDone()) SetResultsLoaded();
+  // A tracking plane takes its backtracking pitch and widths from the scene's trackers, as they were read.
+  if (pc != nullptr && pc->FieldType >= ftTrackHorizNSAxis && pc->FieldType <= ftTrackFrameEW)
+    if (TVariantScene* s = Scene()) s->SetBackTrackingParams(*pc);
   if (fMainArray) {
     TMainArray& a = *fMainArray;
     for (int32_t i = 1; i <= a.NSubArrays(); ++i) {

@@ -39,6 +39,15 @@ std::string TShdMask::DisplayStr() const {
          num(MaskNoTable, 3) + side;
 }
 
+void TShdField::InsertObjShdSignif(int aNoSsChamp, int aNoObjShd, int aNoSsObjShd, int aAzimShd) {
+  for (TShdMask& m : Masks)
+    if (m.NoTable == aNoSsChamp && m.MaskNoObj == aNoObjShd && m.MaskNoTable == aNoSsObjShd) {
+      m.AzimuthMask |= aAzimShd;
+      return;
+    }
+  Masks.push_back(TShdMask{aNoSsChamp, aNoObjShd, aNoSsObjShd, aAzimShd});
+}
+
 double TShdField::GetNTablesInPartitionX() const {
   return std::fabs(DXStrMod) <= 1e-9 ? 0.0 : std::fabs(SensitiveLength() / DXStrMod);
 }

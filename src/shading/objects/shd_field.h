@@ -182,6 +182,9 @@ class TShdField : public TShdObject {
   int16_t NTablesInArray = 1;
   double XOPtsOmbre = 0.0, YOPtsOmbre = 0.0;  // offset of the field's reference point in its plane, metres
   std::vector<TShdMask> Masks;
+  // Table aNoSsChamp of this field may be shaded by table (or element) aNoSsObjShd of object aNoObjShd (creation
+  // number) with the sun on the sides of aAzimShd: the flags join those of the same pair, else a mask is added.
+  void InsertObjShdSignif(int aNoSsChamp, int aNoObjShd, int aNoSsObjShd, int aAzimShd);
   tFOCalcul DefModules = foLinear;
   double DXStrMod = 0.0;  // partition width, metres
   double DYStrMod = 0.0;  // partition height, metres

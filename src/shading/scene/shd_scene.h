@@ -52,6 +52,10 @@ inline constexpr int kLinTablesValid = 1, kModTablesValid = 2, kOldLinTables = 3
 inline constexpr int kBaseSlope = 5, kOrientCheck = 6, kAllTrackers = 7, kCustomReportView = 16;
 inline constexpr int kSimulLinear = 8, kSimulModules = 9, kThinObjects = 10, kSimulModLayout = 11;
 inline constexpr int kSimulCalcul = 20, kRebuild = 23, kPartialFactor = 28, kDistancesOk = 29, kDistancesOff = 30;
+// The significant objects are computed when the scene is built; the scene is the partial scene of another.
+inline constexpr int kOptimiz1stLevel = 21, kPartialScene = 31;
+// Modification bit: the fields' masks are up to date.
+inline constexpr int kModifSignifObjects = 21;
 }  // namespace shd_scene_bits
 
 class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListOwner, public TVariantScene {
@@ -213,7 +217,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // The plane's backtracking pitch, width and bands from the reference tracker: 0 not allowed or no reference
   // (nothing changed), 3 the plane's chosen tracker (BTNoTrackers[1] > 0) or its own values (0), 1 by coverage
   // (at least 2 tables), 2 by spacing (the largest table width over the pitch of a pitch-list entry).
-  int SetBackTrackingParams(TPlanCapteurs& aPlanCapteurs);
+  int SetBackTrackingParams(TPlanCapteurs& aPlanCapteurs) override;
   // The tracker of the smallest pitch over table width in the pitch list (an entry of no pitch wins); none without.
   const TShdTrackerField* BackTracking_WorstPitch_Width() const;
   const TShdTrackerField* GetTrackingRefField() const { return BackTracking_WorstPitch_Width(); }
@@ -246,6 +250,27 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   double DInclinAver = 0.0, DAzimutAver = 0.0, DInclin2Aver = 0.0, DAzimut2Aver = 0.0;
   double BottomCellWidthAver = 0.0, ShedsWidthAver = 0.0;
   std::array<double, 9> OrientTiltRef{}, OrientAzimRef{};
+
+  // ---- Significant objects (shd_scene_masks.cpp) ----
+  // The fields' masks: for each table of every active field (of aRefField alone when given), the objects and their
+  // tables or elements that the field's own test says can shade it (tracker fields only with option bit 0),
+  // gathered over the trackers' test positions; the objects found are flagged partial. Nothing while the masks
+  // are up to date.
+  void SetSignificantObjects(int aOptions, TShdField* aRefField);
+  void CalculateMasks(TShdField* aRefField, bool aOnlyTrackers);
+  // Every tracker at test position aNoPosition (1 to 3) of its travel, its plane left as it was; the number of
+  // positions to visit (1 for E-W axes and sun shields, 3 otherwise; 1 without tracker).
+  int PositionTrackers(int aNoPosition);
+  bool UsesFOCalculOptimiz_1stLevel() const { return (Calcul >> shd_scene_bits::kOptimiz1stLevel) & 1u; }
+
+  // ---- The partial scene of trackers (shd_partial_scene.cpp) ----
+  // The reduced scene the diffuse factors of trackers are computed on, with a table per tracker position; made on
+  // first need, stored with the scene, released with the tables. Its reference tracker (creation number; 0 the
+  // central one, -1 all trackers, -9999 automatic) and table.
+  std::unique_ptr<TShdScene> PartialOmbrage;
+  int PartialOmbrageNoRefField = -9999;
+  int PartialOmbrageNoSubField = 1;
+  bool IsPartialScene() const { return (Calcul >> shd_scene_bits::kPartialScene) & 1u; }
 
   // ---- One sun position ----
   // Shades every field for the sun (height and azimuth from the equator, positive west, radians) and fills
@@ -404,6 +429,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   bool fUsesPartialShadingsFactor = false;
   uint8_t fPrecisionTag = 1;
   std::array<std::unique_ptr<TObjPV>, 27> fReadTables;
+  std::unique_ptr<TObjPV> fReadPartial;
 };
 
 }  // namespace tarvik

@@ -1,9 +1,12 @@
 // The stored form of a scene: its settings, its objects each in its own full stored form, and its factor tables.
 #include <cmath>
 
+#include "base/environment/params.h"
 #include "base/objects/tag_list_objects.h"
 #include "base/objects/tag_pv_object.h"
+#include "project/orientation/coll_plane.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/lists/tag_shd_obj_list.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/runtime_env.h"
@@ -114,6 +117,13 @@ void TShdScene::SetTagList(int options) {
       TagList->AddNew<TTagPVObject>(name, *set[size_t(n)], ind, kNoCommentNoVersion, this);
     }
   }
+  // The partial scene of trackers, and its reference tracker and table.
+  if (reading)
+    TagList->AddNew<TTagPVObject>("PartialOmbrage", &fReadPartial, ind, pvShadingPartial, kNoCommentNoVersion, this);
+  else if (PartialOmbrage)
+    TagList->AddNew<TTagPVObject>("PartialOmbrage", *PartialOmbrage, ind, kNoCommentNoVersion, this);
+  TagList->AddNew<TTagInteger>("PartialOmbrageNoRefField", &PartialOmbrageNoRefField, ind, kTagOptWriteZero);
+  TagList->AddNew<TTagInteger>("PartialOmbrageNoSubField", &PartialOmbrageNoSubField, ind, kTagOptWriteZero);
   // The report's view: older files name it "PerspView"; it is written only while the scene has a view of its own.
   if (reading) TagList->AddNew<TTagExistingObject>("PerspView", "TPerspView", &ReportView, ind);
   if (reading || HasCustomReportView())
@@ -129,6 +139,8 @@ void TShdScene::SetTagList(int options) {
 
 tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   for (auto& t : fReadTables) t.reset();
+  fReadPartial.reset();
+  PartialOmbrage.reset();
   RAZTablesOmbrage();
   Zones.clear();
   ZonesMasks.clear();
@@ -148,6 +160,12 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   PartialGroup->RegisterIndicesRead();
   TablesPrecision = fPrecisionTag;
   FinishRead();
+  // A partial scene read back belongs to this scene; anything else under its tag is dropped.
+  if (dynamic_cast<TShdScene*>(fReadPartial.get()) != nullptr) {
+    PartialOmbrage.reset(static_cast<TShdScene*>(fReadPartial.release()));
+    PartialOmbrage->SetParentObj(this);
+  }
+  fReadPartial.reset();
   return e;
 }
 
@@ -187,6 +205,20 @@ void TShdScene::FinishRead() {
     table->SetParentObj(this);
     table->ConstruitObjet3D();
     ObjectsList.ReplaceObject(k, std::move(table));  // the shed is freed here
+  }
+  // On demand (a hidden parameter), N-S rows whose axis points beyond 90 degrees are described from their other
+  // end, and the variant's plane takes the first tracker's axis.
+  if (GlobalParams().GetVal(pi_ShdTrackerAxisAzimHalfTurn, 0) > 0.5) {
+    const TShdTrackerField* first = nullptr;
+    for (const auto& o : ObjectsList.Items())
+      if (auto* t = dynamic_cast<TShdTrackerField*>(o.get())) {
+        if (t->EnsureAxisAzimut_BTW_PiSur2()) t->ConstruitObjet3D();
+        if (first == nullptr) first = t;
+      }
+    if (TPlanCapteurs* pc = first != nullptr ? EnIncid_PlanCapteurs() : nullptr) {
+      pc->InclAxe = first->DInclin;
+      pc->AzimAxe = first->DAzimut;
+    }
   }
   // The references are not stored: they come back from the fields' own numbers and planes.
   NOrient_Shd = 0;
@@ -263,6 +295,8 @@ void TShdScene::CopyInst(const TObjPV& source) {
   ShedsWidthAver = src->ShedsWidthAver;
   OrientTiltRef = src->OrientTiltRef;
   OrientAzimRef = src->OrientAzimRef;
+  PartialOmbrageNoRefField = src->PartialOmbrageNoRefField;
+  PartialOmbrageNoSubField = src->PartialOmbrageNoSubField;
   FracOmbreMod = src->FracOmbreMod;
   FracOmbreThin = src->FracOmbreThin;
   TablesPrecision = src->TablesPrecision;
@@ -287,7 +321,8 @@ uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compare
   if (NOrient_Shd != r->NOrient_Shd || TablesPrecision != r->TablesPrecision || SimulShadings != r->SimulShadings ||
       std::fabs(FracOmbreMod - r->FracOmbreMod) > 0.001 || std::fabs(FracOmbreThin - r->FracOmbreThin) > 0.001 ||
       std::fabs(OrientTolerance - r->OrientTolerance) > 0.001745329 || OrientUseZones != r->OrientUseZones ||
-      OrientTiltZero != r->OrientTiltZero)
+      OrientTiltZero != r->OrientTiltZero || PartialOmbrageNoRefField != r->PartialOmbrageNoRefField ||
+      PartialOmbrageNoSubField != r->PartialOmbrageNoSubField)
     res |= 2;
   // The mean offsets within a tenth of a degree.
   for (auto [x, y] : {std::pair{DInclinAver, r->DInclinAver}, std::pair{DAzimutAver, r->DAzimutAver},

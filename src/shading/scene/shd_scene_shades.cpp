@@ -118,6 +118,7 @@ void TShdScene::SetDateOmbre(const TDate& aValue) {
 void TShdScene::RAZObjShdSignif() {
   for (TShdField* f : ObjectsList.Fields())
     if (f) f->Masks.clear();
+  RAZModifBit(shd_scene_bits::kModifSignifObjects);
 }
 
 void TShdScene::RAZPartialFields() {
@@ -132,6 +133,8 @@ void TShdScene::RAZPartialObjects() {
 void TShdScene::RAZTablesOmbrage(bool aRAZOptimiz) {
   using namespace shd_scene_bits;
   RAZTablesOmbrage();
+  // The partial scene's tables were made for the scene as it was.
+  PartialOmbrage.reset();
   Calcul &= ~((1u << kLinTablesValid) | (1u << kModTablesValid) | (1u << kOldLinTables) | (1u << kOldModTables));
   if (aRAZOptimiz) RAZObjShdSignif();
   InvalidateShades();

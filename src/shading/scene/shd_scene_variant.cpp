@@ -162,6 +162,8 @@ tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {
     FindOrientInFields(false);
     CalculateSurfActive();
   }
+  RAZModifBit(kModifSignifObjects);
+  if ((aOption & 2) != 0 && UsesFOCalculOptimiz_1stLevel()) SetSignificantObjects(0, nullptr);
   if ((aOption & 4) != 0 && NFields() > 0 && !CheckTablesOmbrage() && !CalculTablesOmbrage(run))
     rec.SetError(ewSHD_TableNotComputed);
   return rec;

@@ -3,6 +3,7 @@
 // losses added to the horizon's. A scene whose modes take no linear shading leaves the run unshaded.
 #include <string>
 
+#include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/variant_run.h"
@@ -33,6 +34,16 @@ tErrorRec TVariantRun::LoadNearScene() {
   fScene = std::move(scene);
   LoadModuleLayout();
   return rec;
+}
+
+void TVariantRun::SceneBacktrackingToPlane() {
+  if (O.Variant == nullptr || O.Plane == nullptr) return;
+  if (O.Plane->FieldType < ftTrackHorizNSAxis || O.Plane->FieldType > ftTrackFrameEW) return;
+  auto* scene = dynamic_cast<TShdScene*>(O.Variant->ShdScene.get());
+  if (scene == nullptr || !scene->SimulUses(TSceneShading::Linear)) return;
+  // The spacings may have changed since the lists were made.
+  scene->ObjectsList.ClearPitchLists();
+  scene->SetBackTrackingParams(*O.Plane);
 }
 
 bool TVariantRun::VariantHasModuleLayout() const {

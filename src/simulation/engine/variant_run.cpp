@@ -662,6 +662,7 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   if (rec.HasErrorOrWarning()) return rec;
   InitBifacial();
   SetSpectralAndConcentration();
+  SceneBacktrackingToPlane();
   DiffuseIntegrals(aRun);
   rec = LoadNearScene();
   if (rec.HasFatalError()) return rec;

@@ -391,6 +391,8 @@ class TVariantRun : public TSimulVariant {
   double fSceneDiffus = 0.0, fSceneAlbedo = 0.0;  // the scene's diffuse and albedo losses
   // Reads the scene of the variant's block, computes its tables when missing and adds its diffuse losses.
   tErrorRec LoadNearScene();
+  // A tracking plane's backtracking pitch and widths taken from the scene's trackers before the run uses them.
+  void SceneBacktrackingToPlane();
   // The module layout of the run, when the scene shades by it and the layout is ready: the run's own copy of the
   // variant's (the hour writes its shades into it), each input's circuit and voltage limit looked up once
   // ([sub-array][input], from 1). Otherwise null, and ewMLA_MLNotReadyForSimul is recorded.

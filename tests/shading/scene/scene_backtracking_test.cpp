@@ -6,10 +6,12 @@
 #include <cmath>
 #include <memory>
 
+#include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -195,4 +197,65 @@ TEST(SceneBacktracking, TableNearestToTheCentre) {
 }
 
 }  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+std::string BtSceneText(TShdScene& scene) {
+  auto s = TDOSStr::FromString("", dosCreate);
+  scene.Write(*s);
+  return s->TakeText();
+}
+
+// The published hidden parameters changed for one test, put back after it.
+struct BtParamsScope {
+  TParams Saved;
+  explicit BtParamsScope(TParamIdent ident, double value) {
+    Saved.CopyInst(GlobalParams());
+    TParams changed;
+    changed.CopyInst(Saved);
+    changed.Add(ident, value);
+    SetGlobalParams(changed);
+  }
+  ~BtParamsScope() { SetGlobalParams(Saved); }
+};
+
+}  // namespace
+
+// Asked by the hidden parameter, reading describes a N-S row whose axis points past 90 degrees from its other end:
+// the same tables on the ground, the axis azimuth within 90 degrees and its tilt (30 degrees) reversed.
+TEST(SceneBacktracking, ReadingTurnsAxesPastAQuarterTurnOnDemand) {
+  struct Case {
+    double azimDeg, param, azimAfterDeg;
+  };
+  const Case cases[] = {{170, 1, -10}, {170, 0, 170}, {80, 1, 80}};
+  for (const Case& c : cases) {
+    TShdScene scene;
+    TShdTrackerField& t = AddBtTracker(scene, ftTrackTiltedAxis, 4, 6, 0);
+    t.TypeOrigine = 2;
+    t.DAzimut = c.azimDeg * kBtDeg;
+    t.ConstruitObjet3D();
+    t.SetAbsoluteVertices();
+    const TAABB before = t.GetAABBAbsolute();
+    const std::string text = BtSceneText(scene);
+    BtParamsScope scope(pi_ShdTrackerAxisAzimHalfTurn, c.param);
+    TShdScene back;
+    auto in = TDOSStr::FromString(text, dosRead);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError()) << c.azimDeg;
+    auto* r = dynamic_cast<TShdTrackerField*>(back.ObjectsList.ShdObject(1));
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->DAzimut / kBtDeg, c.azimAfterDeg, 1e-3) << c.azimDeg << " " << c.param;
+    const bool turned = c.azimAfterDeg != c.azimDeg;
+    EXPECT_NEAR(r->DInclin / kBtDeg, turned ? -30 : 30, 1e-3) << c.azimDeg << " " << c.param;
+    r->SetAbsoluteVertices();
+    const TAABB after = r->GetAABBAbsolute();
+    for (auto [a, b] : {std::pair{after.Min, before.Min}, std::pair{after.Max, before.Max}}) {
+      EXPECT_NEAR(a.x, b.x, 1e-3) << c.azimDeg;
+      EXPECT_NEAR(a.y, b.y, 1e-3) << c.azimDeg;
+      EXPECT_NEAR(a.z, b.z, 1e-3) << c.azimDeg;
+    }
+  }
+}
+
 }  // namespace tarvik

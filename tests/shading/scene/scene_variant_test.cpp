@@ -14,6 +14,7 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "util/files/dos_str.h"
@@ -193,6 +194,48 @@ TEST_F(SceneInVariant, TurningTheSceneTurnsEveryObject) {
   EXPECT_NEAR(s.ObjectsList.Items()[0]->DAzimut, 90 * kSvDeg, 1e-12);
   EXPECT_NEAR(s.ObjectsList.Items()[1]->DOrigine.X, 2.0, 1e-6);
   EXPECT_NEAR(s.ObjectsList.Items()[1]->DOrigine.Y, -1.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A variant read back takes its tracking plane's backtracking pitch, width and bands from the scene's trackers (a
+// row of ten trackers 6 m apart, 2 m wide with bands of 0.02 and 0.03 m), whatever the plane held.
+TEST_F(SceneInVariant, ReadingTakesTheBacktrackingOfTheSceneTrackers) {
+  {
+    const int chosen = -1;
+    auto v = ShedsVariant();
+    TShdScene& scene = SceneOf(*v);
+    scene.DeleteObject(scene.ObjectsList.ShdObject(1));
+    auto t = std::make_unique<TShdTrackerField>();
+    t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    t->SetDefaultValues();
+    t->NTablesInArray = 10;
+    t->LongShed = 2;
+    t->Cadre = {0.02, 0, 0.03, 0};
+    t->PitchEW = 6;
+    t->ConstruitObjet3D();
+    scene.AddObject(std::move(t));
+    TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+    pc.FieldType = ftTrackHorizNSAxis;
+    pc.BTNoTrackers[1] = chosen;
+    pc.Pitch = 9;
+    pc.LargCapt = 1;
+    pc.LargBas = pc.LargHaut = 0.5;
+    const std::string text = VariantText(*v);
+    TVCalcul back(std::make_shared<TProjet>(false));
+    auto in = TDOSStr::FromString(text);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+    const TPlanCapteurs& b = *back.fLegacyEnIncidente->PlanCapteurs;
+    ASSERT_EQ(b.BTNoTrackers[1], chosen);
+    EXPECT_NEAR(b.Pitch, 6, 1e-9);
+    EXPECT_NEAR(b.LargCapt, 2, 1e-9);
+    EXPECT_NEAR(b.LargBas, 0.02, 1e-9);
+    EXPECT_NEAR(b.LargHaut, 0.03, 1e-9);
+  }
 }
 
 }  // namespace

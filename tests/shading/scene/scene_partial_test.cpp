@@ -1,0 +1,217 @@
+// The partial scene of a tracker plant: which system it holds (a copy of the plant, or the central tracker with the
+// trackers that can shade it), the table and the diffuse and albedo factors of each tracker position, and its
+// stored form within its scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "base/environment/params.h"
+#include "project/orientation/coll_plane.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/shd_partial_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
+#include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kPsDeg = 0.017453292519943295;
+
+// A row of n N-S axis trackers 2 m across and 20 m along the axis, pitch 5 m east-west, and a pole far away.
+TShdTrackerField& PsPlant(TShdScene& scene, int n) {
+  auto t = std::make_unique<TShdTrackerField>();
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->NTablesInArray = int16_t(n);
+  t->LongShed = 2;
+  t->LargShed = 20;
+  t->Cadre = {0, 0, 0, 0};
+  t->PitchEW = 5;
+  t->ConstruitObjet3D();
+  auto& row = static_cast<TShdTrackerField&>(scene.AddObject(std::move(t)));
+  auto pole = shading_test::Box({200.0f, 200.0f, 0.0f}, {201.0f, 201.0f, 3.0f});
+  pole->Calcul |= 1u << kShdOwnGeometryBit;  // its vertices and faces are stored with it
+  scene.AddObject(std::move(pole));
+  return row;
+}
+
+// The published hidden parameters changed for one test, put back after it.
+struct PsParamsScope {
+  TParams Saved;
+  PsParamsScope(TParamIdent ident, double value) {
+    Saved.CopyInst(GlobalParams());
+    TParams changed;
+    changed.CopyInst(Saved);
+    changed.Add(ident, value);
+    SetGlobalParams(changed);
+  }
+  ~PsParamsScope() { SetGlobalParams(Saved); }
+};
+
+TEST(PartialScene, WholeCopyOrCentralTrackerWithItsMasks) {
+  struct Case {
+    int noRef;         // the scene's reference tracker: -9999 automatic, -1 all, 0 central, > 0 a creation number
+    int noSub;         // its table
+    double nTablesMin; // the hidden parameter's number of tables from which the plant is reduced
+    bool whole;
+    int centralTable;  // the table the central tracker is made of
+  };
+  const Case cases[] = {
+      {-9999, 1, 40, true, 0},  // 7 tables: a small plant is copied whole
+      {-1, 1, 3, true, 0},      // all trackers, whatever the plant's size
+      {-9999, 1, 3, false, 4},  // a large plant around the centre table
+      {0, 6, 40, false, 4},     // the central tracker: the chosen table gives way to the centre's
+      {1, 2, 40, false, 2},     // the row chosen by its creation number, its second table
+      {1, 99, 40, false, 7},    // a table past the row's end: its last one
+      {77, 2, 40, false, 4},    // a creation number of no object: the centre
+  };
+  for (const Case& c : cases) {
+    TShdScene plant;
+    TShdTrackerField& row = PsPlant(plant, 7);
+    ASSERT_EQ(row.NoObjCreated, 1);
+    plant.PartialOmbrageNoRefField = c.noRef;
+    plant.PartialOmbrageNoSubField = c.noSub;
+    PsParamsScope scope(pi_ShdPartialNTablesMin, c.nTablesMin);
+    TShdPartialScene partial(&plant);
+    EXPECT_EQ(partial.ParentOmbrage(), &plant);
+    EXPECT_TRUE(partial.IsPartialScene());
+    partial.SetPartialSystem();
+    EXPECT_EQ(partial.ShadingsMode, ShadingsModeBit(foLinear));
+    if (c.whole) {
+      EXPECT_EQ(partial.ObjectsList.Count(), 2) << c.noRef;
+      EXPECT_EQ(partial.ObjectsList.ShdObject(1)->IsEqual(row), 0u) << c.noRef;
+      continue;
+    }
+    // The central tracker, active, at the place of its table; its two neighbours can shade it, inactive; the
+    // pole is left out; the plant's masks are dropped again.
+    ASSERT_EQ(partial.ObjectsList.Count(), c.centralTable == 1 || c.centralTable == 7 ? 2 : 3) << c.noRef;
+    auto* central = dynamic_cast<TShdTrackerField*>(partial.ObjectsList.ShdObject(1));
+    ASSERT_NE(central, nullptr);
+    EXPECT_EQ(central->Comment.rfind("Central active tracker: ", 0), 0u) << central->Comment;
+    EXPECT_EQ(central->NTablesInArray, 1);
+    EXPECT_NEAR(central->SurfActive(), 40, 1e-9);
+    // At rest, each tracker lies on the table it was made of (the search for masks left them turned).
+    row.RAZOrientation();
+    central->RAZOrientation();
+    const TVector3f a = central->GetTrackerTableCoord(1, 1), b = row.GetTrackerTableCoord(c.centralTable, 1);
+    EXPECT_NEAR(a.x, b.x, 1e-4) << c.noRef << " " << c.noSub;
+    EXPECT_NEAR(a.y, b.y, 1e-4) << c.noRef << " " << c.noSub;
+    for (int k = 2; k <= partial.ObjectsList.Count(); ++k) {
+      auto* mask = dynamic_cast<TShdTrackerField*>(partial.ObjectsList.ShdObject(k));
+      ASSERT_NE(mask, nullptr) << k;
+      EXPECT_EQ(mask->SurfActive(), 0.0) << k;
+      EXPECT_EQ(mask->GetParentObj(), &partial) << k;
+      mask->RAZOrientation();
+      const double dx = mask->GetTrackerTableCoord(1, 1).x - a.x;
+      EXPECT_NEAR(std::fabs(dx), 5, 1e-3) << "a neighbour one pitch away, " << k;
+    }
+    EXPECT_TRUE(row.Masks.empty());
+    EXPECT_FALSE(plant.UsesFOCalculOptimiz_1stLevel());
+  }
+}
+
+TEST(PartialScene, DiffuseFactorsOfEachTrackerPosition) {
+  TShdScene plant;
+  PsPlant(plant, 7);
+  plant.PartialOmbrageNoRefField = 0;
+  TShdPartialScene partial(&plant);
+  partial.SetPartialSystem();
+  EXPECT_FALSE(partial.CheckFODiffus(0));
+  EXPECT_FALSE(partial.CheckFODiffus(29));
+  EXPECT_FALSE(partial.CheckFODiffus(3));
+  double d = -1, a = -1;
+  EXPECT_EQ(partial.CalculFODiffus(29, 0, 0, d, a), 0.0) << "no position 29";
+  EXPECT_EQ(d, -1);
+  // Flat trackers on flat ground hide none of each other's sky: the factors keep their least value.
+  EXPECT_NEAR(partial.CalculFODiffus(1, 0, 0, d, a, {1, {}, {}}), 0.001, 1e-12);
+  EXPECT_NEAR(d, 0.001, 1e-12);
+  EXPECT_NEAR(a, 0.001, 1e-12);
+  ASSERT_TRUE(partial.CheckFODiffus(1));
+  EXPECT_FALSE(partial.TableOmbrLin[1]) << "the table moved to its position";
+  // Turned 60 degrees, the neighbour in front stands in the sky of the central tracker.
+  const double d60 = partial.CalculFODiffus(3, 60 * kPsDeg, 0, d, a, {1, {}, {}});
+  EXPECT_GT(d60, 0.01);
+  EXPECT_LT(d60, 0.5);
+  ASSERT_TRUE(partial.CheckFODiffus(3));
+  const TShdFactorTable& t3 = *partial.TableOmbrSuiv[3];
+  EXPECT_NEAR(t3.PhiP, 60 * kPsDeg, 1e-12);
+  EXPECT_NEAR(t3.ThetaP, 0, 1e-12);
+  EXPECT_EQ(t3.NoOrientPC, 0);
+  EXPECT_NEAR(t3.CalculFODiffus(), d60, 1e-12);
+  EXPECT_TRUE(partial.CheckFODiffus(1)) << "an earlier position stays";
+  // In debug mode the factors are not limited.
+  const bool debug = RuntimeEnv().Debug;
+  RuntimeEnv().Debug = true;
+  EXPECT_LT(partial.CalculFODiffus(2, 0, 0, d, a, {1, {}, {}}), 0.001);
+  RuntimeEnv().Debug = debug;
+  // Without a tracker at the head of the list nothing is computed.
+  TShdScene poles;
+  poles.AddObject(shading_test::Box({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 3.0f}));
+  poles.PartialOmbrageNoRefField = 0;
+  TShdPartialScene none(&poles);
+  none.SetPartialSystem();
+  EXPECT_EQ(none.ObjectsList.Count(), 0);
+  d = a = -1;
+  EXPECT_EQ(none.CalculFODiffus(1, 0, 0, d, a), 0.0);
+  EXPECT_EQ(d, -1);
+}
+
+TEST(PartialScene, TrackerFromATableKeepsItsOutline) {
+  TShdScene plant;
+  TShdTrackerField& row = PsPlant(plant, 3);
+  TShdPartialScene partial(&plant);
+  EXPECT_EQ(partial.CreateTrackerFromTable(9, 1, true), nullptr);
+  for (bool full : {true, false}) {
+    auto t = partial.CreateTrackerFromTable(1, 2, full);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->NTablesInArray, 1);
+    EXPECT_NEAR(t->SurfActive(), full ? 40 : 0, 1e-9);
+    t->SetAbsoluteVertices();
+    row.SetAbsoluteVertices();
+    // The second table of the row: one pitch east of the row's origin, the outline of a table.
+    const TAABB box = t->GetAABBAbsolute();
+    EXPECT_NEAR(box.Max.x - box.Min.x, 2, 1e-3) << full;
+    EXPECT_NEAR(box.Max.y - box.Min.y, 20, 1e-3) << full;
+    const TVector3f first = row.GetTrackerTableCoord(1, 1), mine = t->GetTrackerTableCoord(1, 1);
+    EXPECT_NEAR(mine.x - first.x, 5, 1e-3) << full;
+  }
+}
+
+TEST(PartialScene, StoredWithItsSceneAndReleasedWithTheTables) {
+  TShdScene plant;
+  PsPlant(plant, 7);
+  plant.PartialOmbrageNoRefField = 0;
+  plant.PartialOmbrageNoSubField = 3;
+  auto partial = std::make_unique<TShdPartialScene>(&plant);
+  partial->SetPartialSystem();
+  double d = 0, a = 0;
+  partial->CalculFODiffus(5, 30 * kPsDeg, 0, d, a, {1, {}, {}});
+  plant.PartialOmbrage = std::move(partial);
+  plant.FindOrientInFields(false);
+  auto out = TDOSStr::FromString("", dosCreate);
+  plant.Write(*out);
+  const std::string text = out->TakeText();
+  EXPECT_NE(text.find("PVObject_PartialOmbrage=pvShadingPartial"), std::string::npos) << text;
+  EXPECT_NE(text.find("PVObject_TableOmbrSuiv#5=pvShdFTable"), std::string::npos) << text;
+  EXPECT_NE(text.find("PartialOmbrageNoSubField=3"), std::string::npos) << text;
+  TShdScene back;
+  auto in = TDOSStr::FromString(text, dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  EXPECT_EQ(back.IsEqual(plant), 0u);
+  auto* p = dynamic_cast<TShdPartialScene*>(back.PartialOmbrage.get());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->ParentOmbrage(), &back);
+  EXPECT_EQ(p->ObjectsList.Count(), 3);
+  ASSERT_TRUE(p->CheckFODiffus(5));
+  EXPECT_FALSE(p->CheckFODiffus(1));
+  EXPECT_NEAR(p->TableOmbrSuiv[5]->CalculFODiffus(), d, 1e-4);
+  // An edit of the scene drops its tables, and the partial scene with them.
+  back.RAZTablesOmbrage(true);
+  EXPECT_EQ(back.PartialOmbrage, nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik
