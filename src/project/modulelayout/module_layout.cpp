@@ -13,6 +13,7 @@
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
+#include "util/tags/tags_object_list.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
@@ -65,6 +66,7 @@ void TModuleLayout::SetTagList(int aOptions) {
   l.AddNew<TTagEnum>("ModLayoutGlobState", &ModLayoutGlobState, ind, kTagOptEnumWithPrefix);
   l.AddNew<TTagEnum>("SubFieldsOrigin", &SubFieldsOrigin, ind, kTagOptEnumWithPrefix);
   l.AddNew<TTagObjPVList>("SubFields", &MLTables, ind, 1 << 12, this);
+  l.AddNew<TTagTggdObjList<TMLPrintPage>>("PrintPages", &MLPrintPages, ind);
   l.AddNew<TTagBool>("PrintOnReport", &EnablePrintOnReport, ind);
   l.AddNew<TTagInteger>("ShowNames", &ShowNames, ind, kTagOptWriteZero);
 }
@@ -136,7 +138,7 @@ void TModuleLayout::CopyInst(const TObjPV& aSource) {
   NoStrMixed = src->NoStrMixed;
   TotalAreaGlob = src->TotalAreaGlob;
   ShadedAreaGlob = src->ShadedAreaGlob;
-  EnablePrintOnReport = src->EnablePrintOnReport;
+  CopyPrint(*src);
   MLTables.clear();
   for (const auto& o : src->MLTables) {
     const auto* st = dynamic_cast<const TMLTable*>(o.get());
@@ -178,8 +180,25 @@ uint32_t TModuleLayout::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool a
                   "TModuleLayout", "IsEqual", ltDev);
     }
   }
+  for (const auto& page : MLPrintPages) {
+    const bool matched = std::any_of(ref->MLPrintPages.begin(), ref->MLPrintPages.end(),
+                                     [&](const std::unique_ptr<TMLPrintPage>& other) { return page->IsEqual(*other); });
+    if (!matched) r |= 1u << 6;
+  }
   if (EnablePrintOnReport != ref->EnablePrintOnReport) r |= 1u << 7;
   return r;
+}
+
+void TModuleLayout::CopyPrint(const TModuleLayout& aObjSource) {
+  if (&aObjSource == this) return;
+  ActualMLPrintPage = nullptr;
+  MLPrintPages.clear();
+  for (const auto& page : aObjSource.MLPrintPages) {
+    auto copy = std::make_unique<TMLPrintPage>();
+    copy->CopyInst(*page);
+    MLPrintPages.push_back(std::move(copy));
+  }
+  EnablePrintOnReport = aObjSource.EnablePrintOnReport;
 }
 
 // ---- The variant's objects ----

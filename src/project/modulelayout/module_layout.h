@@ -6,7 +6,8 @@
 //
 // Stored form, nested in the variant ("PVObject_ModuleLayout=pvModuleLayout"): the common tags (no "Version": the
 // variant's is the layout's), "Flags", "ModLayoutGlobState" and "SubFieldsOrigin" by their full value names, the
-// tables ("SubFields, list of=N PVObjects", each "PVObject_i=pvMLTable"), "PrintOnReport", "ShowNames". Older
+// tables ("SubFields, list of=N PVObjects", each "PVObject_i=pvMLTable"), the print pages ("PrintPages=Start", the
+// pages, "EndTags"), "PrintOnReport", "ShowNames". Older
 // untagged files: after the object's version line, "NTables;State;Origin" (names without their prefixes), the
 // tables in their own untagged form, and from 6.2.5 on one boolean line read and ignored.
 //
@@ -19,6 +20,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/ml_print_page.h"
 #include "project/modulelayout/ml_table.h"
 #include "util/text/date_type.h"
 #include "util/core/error_codes.h"
@@ -54,10 +56,13 @@ class TModuleLayout : public TObjPV {
   // list; the editor's selections and NOrientations stay.
   void CopyInst(const TObjPV& aSource) override;
   // Bit 0 not a layout; 1 the states (both at most mlDefStrings); 2 the origins; 4 one without tables; 5 the table
-  // counts; then each table's own bits; 7 EnablePrintOnReport.
+  // counts; then each table's own bits; 6 a print page without an equal one in the reference; 7
+  // EnablePrintOnReport.
   uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
   // Deletes the tables (last first); state mlNone, origin soNone.
   void FreeAll();
+  // The pages of another layout copied in their order, with its EnablePrintOnReport.
+  void CopyPrint(const TModuleLayout& aObjSource);
 
   // ---- The variant's objects (none when the parent is not a variant) ----
   TVCalcul* Variant() const;
@@ -262,6 +267,9 @@ class TModuleLayout : public TObjPV {
   std::array<double, kMLNOrient + 1> TotalAreaGlob{}, ShadedAreaGlob{};
   double ScaleFirst = 1.0;
   bool EnablePrintOnReport = false;
+  // The print pages, and the one being drawn (not owned) while PaintFromPrintForm is on.
+  std::vector<std::unique_ptr<TMLPrintPage>> MLPrintPages;
+  TMLPrintPage* ActualMLPrintPage = nullptr;
   bool PaintFromPrintForm = false;
   int32_t ShowNames = 2;
 
