@@ -1,0 +1,362 @@
+#include "plot/modulelayout/ml_tables_plot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "geometry/clipping.h"
+#include "project/modulelayout/ml_colors.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/variant/vcalcul.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr TPlotColor kMlpLime = 0x00FF00, kMlpRed = 0x0000FF, kMlpOrange = 0x0080FF, kMlpLightGrey = 0xE2E2E2,
+                     kMlpSilver = 0xC0C0C0, kMlpGrey = 0x808080, kMlpNoString = 0xFFF0E6, kMlpDarkGrey = 0x505050;
+
+uint32_t MlpTickCount() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// A polygon in metres of the drawing as canvas pixels.
+std::vector<TPixPoint> MlpPixels(const TPlot& aPlot, const std::vector<TPoint2D>& aPts, double aDx, double aDy) {
+  std::vector<TPixPoint> px;
+  px.reserve(aPts.size());
+  for (const TPoint2D& p : aPts) px.push_back({aPlot.AxeX->ValPixS(p.X + aDx, false), aPlot.AxeY->ValPixS(p.Y + aDy, false)});
+  return px;
+}
+
+// Closed outline with the pen, without fill.
+void MlpOutline(TPlotCanvas& c, const std::vector<TPixPoint>& px) {
+  if (px.size() < 2) return;
+  std::vector<TPixPoint> closed = px;
+  closed.push_back(px.front());
+  c.Polyline(closed);
+}
+
+const TShdScene* MlpScene(const TModuleLayout* aLayout) {
+  const TVCalcul* v = aLayout != nullptr ? aLayout->Variant() : nullptr;
+  return v != nullptr ? dynamic_cast<const TShdScene*>(v->ShdScene.get()) : nullptr;
+}
+
+// The module as the rectangle of its place in its table.
+std::vector<TPoint2D> MlpModuleRect(const TModule& m) {
+  const TMLTable& t = *m.Table;
+  const double x0 = m.GetOrigX(), y0 = m.GetOrigY(), w = t.ModWidthInTable(), h = t.ModHeightInTable();
+  return {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+}
+
+bool MlpIsTwin(tSubModLayout s) {
+  return s == slTwinHalfCells || s == slTwinHalfCells4 || s == slTwinThrdCells5 || s == slTwinThrdCells6;
+}
+
+}  // namespace
+
+TMLTablesPlot::TMLTablesPlot(tPlotMode aPlotMode, TModuleLayout* aModuleLayout)
+    : TPlotCourbe(aPlotMode, true), ModuleLayout(aModuleLayout), PaintTime(MlpTickCount()) {
+  for (int ch : {1, 5}) {
+    NPlotVal[ch] = 20;
+    XPl[ch].assign(20, 0.0f);
+    YPl[ch].assign(20, 0.0f);
+  }
+  NPlotVal[1] = NPlotVal[5] = 0;
+}
+
+bool TMLTablesPlot::TableInOrient(const TMLTable& aTable, int32_t aNoOrient) {
+  // A dome half's associated orientation is not held by the tables yet: a table is drawn with its own.
+  return aTable.NoOrient3D == aNoOrient;
+}
+
+template <class F>
+void TMLTablesPlot::ForEachDrawnTable(F&& aDraw) const {
+  if (ModuleLayout == nullptr) return;
+  const TMLPrintPage* page = ModuleLayout->ActualMLPrintPage;
+  if (PaintFromPrintForm && page != nullptr) {
+    for (int32_t no : page->MLTablesSelected)
+      if (const TMLTable* t = ModuleLayout->MLTable(no)) aDraw(*t);
+    return;
+  }
+  if (PaintFromPrintForm) return;  // a print page is drawn only from its page
+  for (int32_t no = 1; no <= ModuleLayout->NMLTables(); ++no)
+    if (const TMLTable* t = ModuleLayout->MLTable(no)) aDraw(*t);
+}
+
+double TMLTablesPlot::PlotXMaxValue(int32_t aNoOrient) const {
+  double x = 0;
+  ForEachDrawnTable([&](const TMLTable& t) {
+    if (TableInOrient(t, aNoOrient)) x = std::max(x, t.XPlotOrig + t.MainWidth);
+  });
+  return x;
+}
+
+double TMLTablesPlot::PlotYMaxValue(int32_t aNoOrient) const {
+  double y = 0;
+  ForEachDrawnTable([&](const TMLTable& t) {
+    if (TableInOrient(t, aNoOrient)) y = std::max(y, t.YPlotOrig + t.MainHeight);
+  });
+  return y;
+}
+
+double TMLTablesPlot::CompassAzimuth() const {
+  const TShdScene* scene = MlpScene(ModuleLayout);
+  if (scene == nullptr) return -9999;
+  const int32_t o = std::max<int32_t>(ModuleLayout->NoOrientSel, 1);
+  double azim = scene->OrientAzim(o);
+  // Trackers: the compass follows the field's azimuth, turned by its axis for the single-axis kinds. The scene is
+  // only read: its orientation stays as the scene computed it.
+  const TMLTable* first = ModuleLayout->MLTable(1);
+  if (o == 1 && first != nullptr && first->FieldObjType == pvShdArrayTracking) {
+    const auto* f = dynamic_cast<const TShdTrackerField*>(scene->ObjectsList.ShdObject(first->NoField3D));
+    if (f != nullptr) {
+      azim = f->DAzimut;
+      const TFieldType k = f->FieldType();
+      if (f->PlanSuiv && (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameEW))
+        azim += f->PlanSuiv->AzimAxe + 1.57079633;
+    }
+  }
+  return azim;
+}
+
+void TMLTablesPlot::MaskOutsideFrame() {
+  if (Canvas == nullptr) return;
+  const int left = AxeX->DiffPixO(MargeX), bottom = AxeY->DiffPixO(MargeY);
+  const int right = AxeX->ValPixO(MargeX + CadreX, true), top = YPMax - AxeY->DiffPixO(MargeY + CadreY);
+  TCanvasSaver save(Canvas);
+  Canvas->Pen.Color = ColorFondPlot;
+  Canvas->Brush = {ColorFondPlot, TBrushStyle::bsSolid};
+  Canvas->FillRect(0, 0, XPMax, top);                 // above the frame
+  Canvas->FillRect(right, 0, XPMax, YPMax);           // right of it
+  Canvas->FillRect(0, YPMax - bottom, XPMax, YPMax);  // below it
+  Canvas->FillRect(0, 0, left, YPMax);                // left of it
+}
+
+void TMLTablesPlot::DrawAxesOverMasks() {
+  AxeX->Draw(tAxeDraw::adBottom, tGradSide::gsTop, tLabelSide::lsBottom, true);
+  AxeY->Draw(tAxeDraw::adLeft, tGradSide::gsRight, tLabelSide::lsLeft, true);
+  AxeX->Draw(tAxeDraw::adTop, tGradSide::gsBottom, tLabelSide::lsNone, false);
+  AxeY->Draw(tAxeDraw::adRight, tGradSide::gsLeft, tLabelSide::lsNone, false);
+}
+
+void TMLTablesPlot::Paint() {
+  if (ModuleLayout == nullptr) return;
+  TModuleLayout& ml = *ModuleLayout;
+  InitDimPlot();
+  TPlotCourbe::Paint();
+  // The frame: 10 mm left, 5 mm right, 8 mm below, 2.4 mm above.
+  MargeX = 10;
+  MargeY = 8;
+  CadreX = PageX - 1.5 * MargeX;
+  CadreY = PageY - 1.3 * MargeY;
+  WriteLogMsg("NPaint = " + std::to_string(NPaint) + "  " +
+                  ReStrN(static_cast<double>(MlpTickCount() - PaintTime) / 1000.0, 3) + ", PaintFrom = " + PaintFrom,
+              "TMLTablesPlot", "Paint IN", ltDev);
+  const int32_t orient = ml.NoOrientSel;
+  const auto margin = [](double v) { return v + std::max(0.05 * v, 2.0); };
+  if (NPaint == 1 || orient != ml.NoOrientSelA) {
+    if (SetPlotOrig) SetPlotOrig(ml, orient, nullptr);
+    AxeX->ValMax = margin(PlotXMaxValue(orient));
+    AxeY->ValMax = margin(PlotYMaxValue(orient));
+    ml.NoOrientSelA = orient;
+  }
+  if (PaintFrom != "OnChangeMLTablesPlotScrollB") {
+    if (SetPlotOrig) SetPlotOrig(ml, orient, AxeY);
+    AxeY->ValMax = margin(PlotYMaxValue(orient));
+  }
+  if (PlotMode != tPlotMode::pmPrint && Canvas != nullptr) {
+    const TMLPrintPage* page = PaintFromPrintForm ? ml.ActualMLPrintPage : nullptr;
+    AxeX->ValMin = AxeY->ValMin = 0;
+    if (NPaint == 1) {
+      AxeX->ValLow = AxeY->ValLow = 0;
+      AxeX->ValUp = AxeX->ValMax;
+      AxeY->ValUp = AxeY->ValMax;
+      // A page's own window; (0, 1) on an axis stands for its whole range.
+      if (page != nullptr && !page->PrintWholeView) {
+        if (!(page->AxeXValLow == 0 && page->AxeXValUp == 1)) AxeX->ValLow = page->AxeXValLow, AxeX->ValUp = page->AxeXValUp;
+        if (!(page->AxeYValLow == 0 && page->AxeYValUp == 1)) AxeY->ValLow = page->AxeYValLow, AxeY->ValUp = page->AxeYValUp;
+      }
+    }
+    for (TPlotAxe* a : {AxeX, AxeY}) {
+      a->LDiv = -2;
+      a->LSubDiv = -1;
+      a->SetAxe = saValDiv | saSubDiv;
+    }
+    ClipAxes = 15;
+    AspectRatio = 1;
+    (void)DrawFrame(0, true, true, true, true, false, TAspectRatioMode::arLow);
+    const tModLayoutState globState = ml.GetModLayoutGlobState(false);
+    ForEachDrawnTable([&](const TMLTable& t) {
+      if (t.NoOrient3D != orient) return;
+      DrawMLTable(*this, t, false, false);
+      if (PaintFromPrintForm) {
+        DrawMLModules(this, t, false);
+        return;
+      }
+      if (!PaintModules) return;
+      DrawMLModules(this, t, false);
+      if (t.ModLayoutState >= mlPlotShades && !t.Shades.empty()) {
+        DrawMLShades(this, t);
+        if (t.ShowModules && globState >= mlShdCalculated) DrawMLModules(this, t, true);
+      }
+    });
+    MaskOutsideFrame();
+    DrawAxesOverMasks();
+    CompassAzim = CompassAzimuth();
+    const TVCalcul* v = ml.Variant();
+    const TGeoSite* site = v != nullptr ? v->GetSiteEff() : nullptr;
+    DrawCompass(MargeX + CadreX - 18, MargeY + CadreY - 18, 11, CompassAzim,
+                site != nullptr && site->Latitude < 0 ? 16 : 0);
+  }
+  WriteLogMsg("NPaint = " + std::to_string(NPaint), "TMLTablesPlot", "Paint OUT", ltDev);
+  PaintFrom.clear();
+  PaintTime = MlpTickCount();
+}
+
+// ---- Tables, modules and shades ----
+
+void DrawMLTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, bool aTest) {
+  (void)aSelected;  // the selection comes from the table and its layout
+  TPlotCanvas* c = aPlot.Canvas;
+  if (c == nullptr) return;
+  const TModuleLayout* ml = aTable.Layout();
+  const bool print = aPlot.PaintFromPrintForm || aPlot.PlotMode == tPlotMode::pmPrint;
+  const bool mainSel = ml != nullptr && ml->NoMLTableSel == aTable.NoMLTable;
+  TLineFmt fmt = TLineFmt::lfTriple;
+  if (!print) fmt = mainSel ? TLineFmt::lfSixP : aTable.IsSelected ? TLineFmt::lfFourP : TLineFmt::lfTriple;
+  // The outline stands just outside the modules: one pixel for the thin line, two for the thick ones.
+  const double e = (fmt == TLineFmt::lfTriple ? 1 : 2) * aPlot.AxeX->DimPixSuj();
+  std::vector<TPoint2D> outline;
+  if (aTable.IsPolyMLTable()) {
+    outline = aTable.TableSummits.Points();
+    fmt = TLineFmt::lfSixP;
+  } else {
+    outline = {{-e, -e}, {aTable.MainWidth + e, -e}, {aTable.MainWidth + e, aTable.MainHeight + e}, {-e, aTable.MainHeight + e}};
+  }
+  {
+    TCanvasSaver save(c);
+    aPlot.RayonPt = 1;
+    c->Pen.Color = print ? kMlpLime : mainSel ? kMlpRed : aTable.IsSelected ? kMlpOrange : kMlpLime;
+    c->Pen.Width = std::max(aPlot.GetLineFmtRec(fmt).WidthPix, 1);
+    c->Brush.Color = kMlpLightGrey;
+    const std::vector<TPixPoint> px = MlpPixels(aPlot, outline, aTable.XPlotOrig, aTable.YPlotOrig);
+    if (aTest) {
+      c->Polygon(px);
+      for (const TPixPoint& p : px) c->Ellipse(p.X - 1, p.Y - 1, p.X + 2, p.Y + 2);
+    } else {
+      MlpOutline(*c, px);
+    }
+  }
+  const int32_t option = ml != nullptr ? ml->ShowNames : 2;
+  if (option > 0) {
+    InitStyleText(aPlot.TextG);
+    aPlot.TextG.PosHor = 1;
+    const double x = aPlot.AxeX->ValObj(aTable.XPlotOrig + aTable.MainWidth / 2);
+    const double y = aPlot.AxeY->ValObj(aTable.YPlotOrig + aTable.MainHeight) + 2.5;
+    aPlot.TextOutmm(x, y, aTable.Comment.empty() ? "Table " + std::to_string(aTable.NoMLTable) : aTable.Comment,
+                    aPlot.TextG);
+  }
+}
+
+void DrawMLModules(TMLTablesPlot* aPlot, const TMLTable& aTable, bool aShaded) {
+  if (aPlot == nullptr) return;
+  for (const auto& m : aTable.Modules)
+    if (m) DrawMLModule(aPlot, *m, aShaded);
+}
+
+void DrawMLModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded) {
+  if (aPlot == nullptr || aPlot->Canvas == nullptr || aModule.Suppressed || aModule.Table == nullptr) return;
+  TPlotCanvas& c = *aPlot->Canvas;
+  const TMLTable& t = *aModule.Table;
+  const TModuleLayout* ml = t.Layout();
+  const auto thr = [&](int v) { return aPlot->HighDPI ? static_cast<int>(std::lround(v * aPlot->Scaling)) : v; };
+  const int tDetail = thr(8), tSubMod = thr(11), tLabelPortrait = thr(22), tLabelLandscape = thr(15);
+  const std::vector<TPoint2D> rect = MlpModuleRect(aModule);
+  const double dx = t.XPlotOrig, dy = t.YPlotOrig;
+  bool active = true;
+  if (ml != nullptr && ml->ActivePge == 2) active = t.NoOrient3D == ml->NoOrientSel;
+  // Page 3 shows the modules of the selected inverter inputs: the selection is the editor's, so all stay active.
+  const TPlotColor pen = active ? kClBlack : kMlpGrey;
+  const TPlotColor fill = aShaded ? kMlpLightGrey
+                          : aModule.NoStringPar == 0 ? kMlpNoString
+                                                     : StringNumberColor(aModule.NoStringPar, !active);
+  const double wM = t.ModWidthInTable(), hM = t.ModHeightInTable();
+  const int w = aPlot->AxeX->DiffPixS(wM), h = aPlot->AxeY->DiffPixS(hM);
+  const bool tiny = w < tDetail && h < tDetail;
+  {
+    TCanvasSaver save(&c);
+    c.Pen = {tiny ? fill : pen, tiny ? 0 : 1, tiny ? TPenStyle::psClear : TPenStyle::psSolid};
+    c.Brush = {fill, TBrushStyle::bsSolid};
+    if (!aShaded || aModule.ShadingFactorMod() > 0.99) {
+      c.Polygon(MlpPixels(*aPlot, rect, dx, dy));
+    } else {
+      const TIntPaths subject{ToIntPath(rect)};
+      for (const TPoly2D& shade : t.Shades) {
+        TIntPaths out;
+        if (!ClipPaths(TClipOp::Intersection, subject, {ToIntPath(shade.Points())}, out)) continue;
+        for (const TIntPath& part : out) {
+          const std::vector<TPoint2D> pts = FromIntPath(part);
+          if (pts.size() >= 3) c.Polygon(MlpPixels(*aPlot, pts, dx, dy));
+        }
+      }
+    }
+  }
+  const int32_t nd = t.NDiodes;
+  if (t.ShowSubMod && nd > 1 && w > tSubMod && h > tSubMod) {
+    TCanvasSaver save(&c);
+    c.Pen = {pen, 1, TPenStyle::psSolid};
+    const bool horizontal = (t.SubModLayout != slInWidth && t.ModOrient == moLandScape) ||
+                            (t.SubModLayout == slInWidth && t.ModOrient == moPortrait);
+    const double x1 = rect[0].X, y1 = rect[0].Y;
+    for (int32_t i = 1; i < nd; ++i) {
+      if (horizontal)
+        aPlot->DrawSegment(x1 + dx, y1 + hM * i / nd + dy, x1 + wM + dx, y1 + hM * i / nd + dy, TLineFmt::lfDottedN, pen);
+      else
+        aPlot->DrawSegment(x1 + wM * i / nd + dx, y1 + dy, x1 + wM * i / nd + dx, y1 + hM + dy, TLineFmt::lfDottedN, pen);
+    }
+    if (MlpIsTwin(t.SubModLayout)) {
+      if (horizontal)
+        aPlot->DrawSegment(x1 + wM / 2 + dx, y1 + dy, x1 + wM / 2 + dx, y1 + hM + dy, TLineFmt::lfDottedN, pen);
+      else
+        aPlot->DrawSegment(x1 + dx, y1 + hM / 2 + dy, x1 + wM + dx, y1 + hM / 2 + dy, TLineFmt::lfDottedN, pen);
+    }
+  }
+  if (aModule.NoStringPar > 0 && t.ShowNoString) {
+    const bool landscape = t.ModOrient == moLandScape;
+    const bool drawn = landscape ? h >= tLabelLandscape : w >= tLabelPortrait;
+    if (drawn) {
+      TStyleText s;
+      s.PosHor = 1;
+      s.PosVer = 1;
+      s.Color = active ? kClBlack : kMlpDarkGrey;
+      if (landscape) {
+        s.Size = h > 40 ? 15 : h >= 26 ? 12 : h < 16 ? 8 : 10;
+      } else {
+        s.Dir = 90;
+        s.Size = w >= 46 ? 15 : w > 30 ? 12 : w <= 20 ? 8 : 10;
+      }
+      aPlot->TextOutmm(aPlot->AxeX->ValObj(rect[0].X + wM / 2 + dx), aPlot->AxeY->ValObj(rect[0].Y + hM / 2 + dy),
+                       "S " + std::to_string(aModule.NoStringPar), s);
+    }
+  }
+  c.Pen = {kClBlack, 1, TPenStyle::psSolid};
+}
+
+void DrawMLShades(TMLTablesPlot* aPlot, const TMLTable& aTable) {
+  if (aPlot == nullptr || aPlot->Canvas == nullptr) return;
+  TPlotCanvas& c = *aPlot->Canvas;
+  TCanvasSaver save(&c);
+  c.Pen = {kMlpGrey, 1, TPenStyle::psSolid};
+  c.Brush = {kMlpSilver, TBrushStyle::bsSolid};
+  for (const TPoly2D& shade : aTable.Shades)
+    if (shade.Count() >= 3) c.Polygon(MlpPixels(*aPlot, shade.Points(), aTable.XPlotOrig, aTable.YPlotOrig));
+}
+
+}  // namespace tarvik

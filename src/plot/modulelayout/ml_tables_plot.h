@@ -1,0 +1,73 @@
+#pragma once
+// The module layout of one orientation drawn as a plan: every table of the orientation at its plot position
+// (metres in the plane of the collectors), its outline and name, its modules in their string colours, and in the
+// editor the tables' shade polygons with the modules' shaded parts over them; scales on the four sides with equal
+// units on both axes, and a compass of the orientation's azimuth. The editor paints it after every change, the
+// report once per print page (PaintFromPrintForm: the page's tables, modules without shades, the page's window).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "plot/engine/curve_plot.h"
+
+namespace tarvik {
+
+class TMLTable;
+class TModule;
+class TModuleLayout;
+
+// The layout editor's mouse tool; the plot only keeps it for the editor.
+enum class tMouseTool : uint8_t { mtNone, mtTableSel, mtTabledeSel, mtSetPolyModule, mtDelPolyModule, mtSetAttrib,
+                                  mtRemAttrib, mtMoveAttrib, mtSceneDragging, mtPaintCurves, mtLast };
+
+class TMLTablesPlot : public TPlotCourbe {
+ public:
+  TMLTablesPlot(tPlotMode aPlotMode, TModuleLayout* aModuleLayout);
+
+  // The whole drawing. The owner may set PaintFrom, NPaint (0: the geometry and the displayed ranges set again),
+  // PaintModules, PaintFromPrintForm and, for a print page, the layout's ActualMLPrintPage and NoOrientSel.
+  void Paint() override;
+
+  TModuleLayout* ModuleLayout;
+  tMouseTool MouseTool = tMouseTool::mtNone;
+  bool PaintModules = true;
+  double Zoom = 1.0;
+  // The event that asked for this paint, for the log ("OnChangeMLTablesPlotScrollB": the scroll bars, which keep
+  // the vertical positions); cleared by every paint.
+  std::string PaintFrom;
+  uint32_t PaintTime = 0;
+  bool PaintFromPrintForm = false;
+  // Places the tables of an orientation on the drawing (with the vertical axis: also the gaps between their
+  // lines that its scale needs). Without it the tables keep their plot positions.
+  std::function<void(TModuleLayout&, int32_t aNoOrient, const TPlotAxe* aAxeY)> SetPlotOrig;
+  // The compass azimuth of the last paint (radians; -9999 without a scene orientation).
+  double CompassAzim = -9999;
+
+  // The largest right and top edges of the orientation's tables (only the print page's selected ones while a page
+  // is painted), at least 0.
+  double PlotXMaxValue(int32_t aNoOrient) const;
+  double PlotYMaxValue(int32_t aNoOrient) const;
+  // Whether the table is drawn for the orientation: its own or its associated one.
+  static bool TableInOrient(const TMLTable& aTable, int32_t aNoOrient);
+
+ private:
+  // The tables drawn: the print page's selection in its order, or every table of the layout.
+  template <class F>
+  void ForEachDrawnTable(F&& aDraw) const;
+  void MaskOutsideFrame();
+  void DrawAxesOverMasks();
+  double CompassAzimuth() const;
+};
+
+// A table's outline and name at its plot position (line width and colour from the selection, the print page and
+// the plot's mode; a polygon table by its own outline).
+void DrawMLTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, bool aTest);
+// Every module of the table in list order.
+void DrawMLModules(TMLTablesPlot* aPlot, const TMLTable& aTable, bool aShaded);
+// One module: filled in its string's colour (pale when not active on the editor's page), its sub-module lines
+// and string label when it is large enough; with aShaded, grey where the table's shades cover it.
+void DrawMLModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded);
+// The table's shade polygons in silver.
+void DrawMLShades(TMLTablesPlot* aPlot, const TMLTable& aTable);
+
+}  // namespace tarvik

@@ -1,0 +1,262 @@
+// The module layout's plan on the recording canvas: the tables' outlines and the modules' rectangles where their
+// plot positions and the fill rules put them (hand figures in metres), equal scales on both axes, the axis
+// maxima 5 % (at least 2 m) beyond the largest edges, a print page's selection and window, the masks outside the
+// frame with the axes drawn again over them, the shaded view, and the colours of string numbers.
+#include "plot/modulelayout/ml_tables_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "plot/engine/recording_canvas.h"
+#include "project/modulelayout/ml_colors.h"
+#include "project/modulelayout/module_layout.h"
+
+namespace tarvik {
+namespace {
+
+constexpr TPlotColor kMltLime = 0x00FF00, kMltLightGrey = 0xE2E2E2;
+
+// A table of landscape modules 1.65 x 1.0 m, 0.02 m apart, centred: on 10.5 x 2.2 m six columns (a block of
+// 10.0 m from x 0.25) and two rows (2.02 m from y 0.09).
+TMLTable& MltTable(TModuleLayout& l, double aX, double aY, double aW, double aH, int32_t aOrient, const char* aName) {
+  TMLTable& t = l.AddMLTable(1);
+  t.Comment = aName;
+  t.FieldObjType = pvShdArrayShed;
+  t.NoOrient3D = aOrient;
+  t.ModOrient = moLandScape;
+  t.ModLength = 1.65;
+  t.ModWidth = 1.0;
+  t.MainWidth = aW;
+  t.MainHeight = aH;
+  t.XPlotOrig = aX;
+  t.YPlotOrig = aY;
+  t.FillModules();
+  int32_t s = 0;
+  for (const auto& m : t.Modules) m->NoStringPar = ++s;
+  return t;
+}
+
+struct TMltView {
+  TRecordingCanvas Canvas{1200, 700};
+  TModuleLayout Layout;
+  TMLTablesPlot Plot{tPlotMode::pmBitMap, &Layout};
+  TMltView() {
+    Layout.NoMLTableSel = 0;
+    Plot.SetCanvas(&Canvas, tPlotMode::pmBitMap);
+  }
+  void Paint() {
+    Canvas.Clear();
+    Plot.NPaint = 0;
+    Plot.Paint();
+  }
+  int Px(double x) const { return Plot.AxeX->ValPixS(x, false); }
+  int Py(double y) const { return Plot.AxeY->ValPixS(y, false); }
+  // The closed outlines in lime (five points, the first repeated).
+  std::vector<const TRecordedPrimitive*> Outlines() const {
+    std::vector<const TRecordedPrimitive*> r;
+    for (const TRecordedPrimitive* p : Canvas.OfKind(TRecordedKind::rkPolyline))
+      if (p->Pen.Color == kMltLime && p->Points.size() == 5 && p->Points.front() == p->Points.back()) r.push_back(p);
+    return r;
+  }
+  std::vector<const TRecordedPrimitive*> FilledOf(TPlotColor aBrush) const {
+    std::vector<const TRecordedPrimitive*> r;
+    for (const TRecordedPrimitive* p : Canvas.OfKind(TRecordedKind::rkPolygon))
+      if (p->Brush.Color == aBrush) r.push_back(p);
+    return r;
+  }
+};
+
+// A module drawn in its string's colour (strings 1 to 12 here).
+bool MltIsModule(const TRecordedPrimitive& p) {
+  if (p.Kind != TRecordedKind::rkPolygon || p.Pen.Color != kClBlack || p.Points.size() != 4) return false;
+  for (int32_t s = 1; s <= 12; ++s)
+    if (p.Brush.Color == StringNumberColor(s, false)) return true;
+  return false;
+}
+
+bool MltIsMask(const TRecordedPrimitive& p) {
+  return p.Kind == TRecordedKind::rkFillRect && p.Brush.Color == kClWhite;
+}
+
+// Where the four masks around the frame begin: the first four white rectangles in a row (the compass follows).
+size_t MltMasksBegin(const std::vector<TRecordedPrimitive>& items) {
+  for (size_t i = 0; i + 4 <= items.size(); ++i)
+    if (MltIsMask(items[i]) && MltIsMask(items[i + 1]) && MltIsMask(items[i + 2]) && MltIsMask(items[i + 3])) return i;
+  return items.size();
+}
+
+// The pixel box of a primitive's points.
+struct TMltBox {
+  int X0, Y0, X1, Y1;
+};
+TMltBox MltBoxOf(const TRecordedPrimitive& p) {
+  TMltBox b{p.Points[0].X, p.Points[0].Y, p.Points[0].X, p.Points[0].Y};
+  for (const TPixPoint& q : p.Points) {
+    b.X0 = std::min(b.X0, q.X), b.X1 = std::max(b.X1, q.X);
+    b.Y0 = std::min(b.Y0, q.Y), b.Y1 = std::max(b.Y1, q.Y);
+  }
+  return b;
+}
+
+TEST(MLTablesPlot, TablesAndModulesWhereTheirPositionsPutThem) {
+  TMltView v;
+  MltTable(v.Layout, 1, 1, 10.5, 2.2, 1, "Row A");
+  MltTable(v.Layout, 2, 5, 6.0, 2.2, 1, "Row B");
+  MltTable(v.Layout, 40, 40, 6.0, 2.2, 2, "Other orientation");
+  v.Paint();
+  // Largest edges 11.5 m and 7.2 m: maxima 11.5 + 2 and 7.2 + 2 (5 % is below the 2 m minimum).
+  EXPECT_NEAR(v.Plot.AxeX->ValMax, 13.5, 1e-9);
+  EXPECT_NEAR(v.Plot.AxeY->ValMax, 9.2, 1e-9);
+  // Equal scales: 10 m are as many pixels across as up.
+  EXPECT_LE(std::abs(v.Plot.AxeX->DiffPixS(10) - v.Plot.AxeY->DiffPixS(10)), 1);
+  // Two outlines (the other orientation's table is not drawn), one pixel outside the table's rectangle.
+  const auto outlines = v.Outlines();
+  ASSERT_EQ(outlines.size(), 2u);
+  const struct {
+    double X0, Y0, X1, Y1;
+  } tables[] = {{1, 1, 11.5, 3.2}, {2, 5, 8, 7.2}};
+  for (size_t i = 0; i < 2; ++i) {
+    const TMltBox b = MltBoxOf(*outlines[i]);
+    EXPECT_LE(std::abs(b.X0 - v.Px(tables[i].X0)), 2) << i;
+    EXPECT_LE(std::abs(b.X1 - v.Px(tables[i].X1)), 2) << i;
+    EXPECT_LE(std::abs(b.Y0 - v.Py(tables[i].Y1)), 2) << i;  // pixels run downwards
+    EXPECT_LE(std::abs(b.Y1 - v.Py(tables[i].Y0)), 2) << i;
+  }
+  // Row A's module of row 2, column 3 (string 9): from x 1 + 0.25 + 2 x 1.67 = 4.59, y 1 + 0.09 + 1.02 = 2.11,
+  // 1.65 x 1.0 m, filled in string 9's colour.
+  const auto m9 = v.FilledOf(StringNumberColor(9, false));
+  ASSERT_FALSE(m9.empty());
+  const TMltBox b = MltBoxOf(*m9.front());
+  EXPECT_LE(std::abs(b.X0 - v.Px(4.59)), 1);
+  EXPECT_LE(std::abs(b.X1 - v.Px(6.24)), 1);
+  EXPECT_LE(std::abs(b.Y1 - v.Py(2.11)), 1);
+  EXPECT_LE(std::abs(b.Y0 - v.Py(3.11)), 1);
+  // 12 + 6 modules (Row B: three columns of 1.65 m in 6 m), none of the other orientation; their labels.
+  const size_t masks = MltMasksBegin(v.Canvas.Items);
+  ASSERT_LT(masks, v.Canvas.Items.size());
+  const size_t modules = static_cast<size_t>(
+      std::count_if(v.Canvas.Items.begin(), v.Canvas.Items.begin() + static_cast<std::ptrdiff_t>(masks), MltIsModule));
+  EXPECT_EQ(modules, 18u);
+  EXPECT_NE(v.Canvas.FindText("Row A"), nullptr);
+  EXPECT_NE(v.Canvas.FindText("Row B"), nullptr);
+  EXPECT_EQ(v.Canvas.FindText("Other orientation"), nullptr);
+  // Row A's name 2.5 mm above the middle of its top edge.
+  const TRecordedPrimitive* name = v.Canvas.FindText("Row A");
+  const TTextSize ext = v.Canvas.TextExtent("Row A");
+  EXPECT_LE(std::abs(name->Points[0].X + ext.Width / 2 - v.Px(6.25)), 2);
+  EXPECT_LT(name->Points[0].Y, v.Py(3.2));
+  // Outlines only: no module is drawn.
+  v.Plot.PaintModules = false;
+  v.Paint();
+  EXPECT_EQ(v.Outlines().size(), 2u);
+  EXPECT_TRUE(v.FilledOf(StringNumberColor(9, false)).empty());
+}
+
+TEST(MLTablesPlot, AxisMarginsAndAnEmptyLayout) {
+  struct Case {
+    double Width, Expected;
+  } const cases[] = {{100, 105}, {10, 12}, {39, 41}, {41, 43.05}};
+  for (const Case& c : cases) {
+    TMltView v;
+    MltTable(v.Layout, 0, 0, c.Width, 2.2, 1, "T");
+    v.Paint();
+    EXPECT_NEAR(v.Plot.AxeX->ValMax, c.Expected, 1e-9) << c.Width;
+  }
+  TMltView empty;
+  empty.Paint();
+  EXPECT_NEAR(empty.Plot.AxeX->ValMax, 2, 1e-9);
+  EXPECT_NEAR(empty.Plot.AxeY->ValMax, 2, 1e-9);
+  EXPECT_TRUE(empty.Outlines().empty());
+  // The compass is still drawn: its four letters are texts.
+  EXPECT_GE(empty.Canvas.OfKind(TRecordedKind::rkText).size(), 4u);
+}
+
+TEST(MLTablesPlot, PrintPageDrawsItsTablesInItsWindowWithoutShades) {
+  TMltView v;
+  MltTable(v.Layout, 1, 1, 10.5, 2.2, 1, "Row A");
+  TMLTable& b = MltTable(v.Layout, 1, 5, 10.5, 2.2, 1, "Row B");
+  TPoly2D shade;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.5, 0.0}, {10.5, 0.5}, {0.0, 0.5}}) shade.AddXY(x, y);
+  b.Shades.push_back(shade);
+  b.ModLayoutState = mlPlotShades;
+  TMLPrintPage page;
+  page.MLTablesSelected = {2};
+  page.PrintWholeView = false;
+  page.AxeXValLow = 2, page.AxeXValUp = 8;
+  page.AxeYValLow = 0, page.AxeYValUp = 1;  // (0, 1): the whole height
+  v.Layout.ActualMLPrintPage = &page;
+  v.Plot.PaintFromPrintForm = true;
+  v.Paint();
+  ASSERT_EQ(v.Outlines().size(), 1u);
+  EXPECT_EQ(v.Canvas.FindText("Row A"), nullptr);
+  EXPECT_NE(v.Canvas.FindText("Row B"), nullptr);
+  EXPECT_NEAR(v.Plot.AxeX->ValLow, 2, 1e-9);
+  EXPECT_NEAR(v.Plot.AxeY->ValLow, 0, 1e-9);
+  EXPECT_GE(v.Plot.AxeY->ValUp, 7.2 + 2 - 1e-9);
+  // No shade on a print page (silver, outlined in grey); the modules are there.
+  for (const TRecordedPrimitive* p : v.FilledOf(0xC0C0C0)) EXPECT_NE(p->Pen.Color, 0x808080u);
+  EXPECT_FALSE(v.FilledOf(StringNumberColor(1, false)).empty());
+  // The table starts left of the window: whatever lies outside the frame is painted over after the modules, then
+  // the axes again.
+  const auto& items = v.Canvas.Items;
+  const size_t masks = MltMasksBegin(items);
+  ASSERT_LT(masks, items.size());
+  const auto begin = items.begin() + static_cast<std::ptrdiff_t>(masks);
+  EXPECT_GT(std::count_if(items.begin(), begin, MltIsModule), 0);
+  EXPECT_TRUE(std::any_of(begin + 4, items.end(), [](const TRecordedPrimitive& p) {
+    return p.Kind == TRecordedKind::rkLine || p.Kind == TRecordedKind::rkPolyline;
+  }));
+  // The left mask covers the frame's left margin: the table's left edge (x 1 m) falls under it.
+  const TRecordedPrimitive* left = nullptr;
+  for (auto it = begin; it != begin + 4; ++it)
+    if (it->Points[0].X == 0 && it->Points[0].Y == 0 && it->Points[1].Y == v.Plot.YPMax) left = &*it;
+  ASSERT_NE(left, nullptr);
+  EXPECT_GT(left->Points[1].X, v.Px(1));
+}
+
+TEST(MLTablesPlot, ShadedViewGreysTheShadedParts) {
+  TMltView v;
+  TMLTable& t = MltTable(v.Layout, 1, 1, 10.5, 2.2, 1, "Row A");
+  // A shade over the whole first row plus 0.5 m of the second: the first row's modules are fully shaded, the
+  // second's only on a strip 0.5 - 0.09 - 1.02 ... from y 1.11 to 1.6.
+  TPoly2D shade;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.5, 0.0}, {10.5, 1.6}, {0.0, 1.6}}) shade.AddXY(x, y);
+  t.Shades.push_back(shade);
+  t.BuildSubModulesCorners();
+  t.SetShadesToModules();
+  t.ModLayoutState = mlPlotShades;
+  t.ShowModules = true;
+  v.Layout.ModLayoutGlobState = mlShdCalculated;
+  v.Paint();
+  // Six whole modules grey, and six grey strips from y 1.11 to 1.6 over the second row.
+  size_t whole = 0, strips = 0;
+  for (const TRecordedPrimitive* p : v.FilledOf(kMltLightGrey)) {
+    if (p->Pen.Color != kClBlack) continue;
+    const TMltBox b = MltBoxOf(*p);
+    if (std::abs(b.Y1 - v.Py(1.09)) <= 1 && std::abs(b.Y0 - v.Py(2.09)) <= 1) ++whole;
+    if (std::abs(b.Y1 - v.Py(2.11)) <= 1 && std::abs(b.Y0 - v.Py(2.6)) <= 1) ++strips;
+  }
+  EXPECT_EQ(whole, 6u);
+  EXPECT_EQ(strips, 6u);
+  // The shade itself in silver, outlined in grey.
+  const auto silver = v.FilledOf(0xC0C0C0);
+  EXPECT_TRUE(std::any_of(silver.begin(), silver.end(), [](const TRecordedPrimitive* p) { return p->Pen.Color == 0x808080; }));
+}
+
+TEST(MLTablesPlot, StringNumberColors) {
+  struct Case {
+    int32_t No;
+    bool Pale;
+    uint32_t Color;
+  } const cases[] = {{0, false, 0xFFE0C0}, {0, true, 0xFFE0C0}, {1, false, 0x3A4884}, {11, false, 0x3A4884},
+                     {-3, false, 0xFF80FF}, {10, false, 0x808080}, {12, true, 0xAAAAFF}, {-10, true, 0xC0C0C0},
+                     {-2147483647, false, StringNumberColor(3, false)}};
+  for (const Case& c : cases) EXPECT_EQ(StringNumberColor(c.No, c.Pale), c.Color) << c.No << " " << c.Pale;
+}
+
+}  // namespace
+}  // namespace tarvik
