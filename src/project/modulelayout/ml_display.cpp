@@ -1,0 +1,200 @@
+#include "project/modulelayout/ml_display.h"
+
+#include <algorithm>
+
+#include "project/array/main_array.h"
+#include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/ml_table.h"
+#include "project/modulelayout/module_layout.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr const char* kMldEol = "\r\n";
+
+std::string MldI(int32_t v, uint8_t w = 0) { return IntStr(v, w); }
+std::string MldR(double v, uint8_t dec, uint8_t w = 0) { return w == 0 ? ReStrN(v, dec) : ReStr(v, w, dec); }
+
+// Lines x columns of a module's corner grid by its sub-module arrangement and orientation.
+void MldGridSize(tSubModLayout aLayout, bool aLandscape, int32_t d, int32_t& bLines, int32_t& bCols) {
+  int32_t a = 1, b = 1;  // lines x columns in landscape
+  switch (aLayout) {
+    case slNotDef:
+    case slInLength:
+    case slShingledCells:
+      a = d + 1, b = 2;
+      break;
+    case slInWidth:
+      a = 2, b = d + 1;
+      break;
+    case slTwinHalfCells:
+    case slTwinHalfCells4:
+    case slTwinThrdCells5:
+    case slTwinThrdCells6:
+      a = d + 1, b = 3;
+      break;
+    default:
+      bLines = bCols = 1;
+      return;
+  }
+  bLines = aLandscape ? a : b;
+  bCols = aLandscape ? b : a;
+}
+
+}  // namespace
+
+std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
+  std::string s;
+  const TMLTable* t = aModule.Table;
+  if ((aOpt & (1 << 1)) != 0)
+    s += std::string(kMldEol) + "NoSubArrayPar = " + MldI(t != nullptr ? t->NoSubArrayPar : 0) + kMldEol +
+         "NoStringPar = " + MldI(aModule.NoStringPar) + kMldEol;
+  if ((aOpt & (1 << 2)) != 0)
+    s += ", NoSubArrayPar =" + MldI(t != nullptr ? t->NoSubArrayPar : 0, 3) + ", NoStringPar =" +
+         MldI(aModule.NoStringPar, 3) + ", NoInverterPar =" + MldI(aModule.NoInvCircuitPar, 3) + kMldEol;
+  if ((aOpt & (1 << 4)) != 0 && t != nullptr)
+    s += std::string(kMldEol) + "ModOrient = " + ModuleOrientStr(t->ModOrient) + kMldEol + "NoModLig = " +
+         MldI(aModule.NoModLig) + ", NoModCol = " + MldI(aModule.NoModCol) + kMldEol + "OrigX = " +
+         MldR(aModule.GetOrigX(), 3) + ", OrigY = " + MldR(aModule.GetOrigY(), 3) + kMldEol;
+  if ((aOpt & (1 << 8)) != 0 && t != nullptr) {
+    const int32_t d = std::max<int32_t>(t->NDiodes, 1);
+    s += "NoModule = " + MldI(aModule.NoModule) + ", SubLayout = " + SubModLayoutStr(t->SubModLayout) +
+         ", ModOrient = " + ModuleOrientStr(t->ModOrient) + kMldEol + "Corners shaded state: " + kMldEol;
+    int32_t lines = 1, cols = 1;
+    MldGridSize(t->SubModLayout, t->ModOrient == moLandScape, d, lines, cols);
+    const double subArea = aModule.ModuleArea() / std::max<int32_t>(t->NSubModules(), 1);
+    int32_t k = 0;
+    for (int32_t c = lines; c >= 1; --c) {
+      s += "Corners Line #" + MldI(c) + "   ";
+      for (int32_t j = 1; j <= cols; ++j) {
+        const size_t no = static_cast<size_t>(j + cols * (c - 1));
+        s += MldI(no < aModule.CornerShadeState.size() ? aModule.CornerShadeState[no] : 0, 6);
+      }
+      const int32_t sub = d - (++k) + 1;
+      if (sub >= 1) {
+        const double a = static_cast<size_t>(sub) < aModule.ShadedAreas.size() ? aModule.ShadedAreas[static_cast<size_t>(sub)] : 0;
+        s += "        SubMod #" + MldI(sub) + ", ShadedArea = " + MldR(a, 4) + " m², i.e. " +
+             MldR(subArea > 0 ? 100 * a / subArea : 0, 1) + TUnits::UName(uiPCent);
+      }
+      s += kMldEol;
+    }
+  }
+  return s;
+}
+
+std::string ModulesDisplayStr(const TMLTable& aTable, int32_t aOpt) {
+  if ((aOpt & (1 << 4)) == 0) return {};
+  std::string s = std::string("Shaded corners and ShadedAreas of acc submodule") + kMldEol +
+                  "NoMod SubM Corner#1 #2 #3 #4  Shaded area" + kMldEol;
+  for (const auto& m : aTable.Modules) s += DisplayStr(*m, 1 << 8) + kMldEol;
+  return s;
+}
+
+std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub) {
+  if (aTable.Layout() == nullptr) return {};
+  std::string s;
+  if ((aOption & (1 << 1)) != 0)
+    s += "NoMLTable = " + MldI(aTable.NoMLTable) + ", NShades = " + MldI(static_cast<int32_t>(aTable.Shades.size())) +
+         kMldEol + "Parent3D: NoField3D = " + MldI(aTable.NoField3D) + ", NoField3DCreated = " +
+         MldI(aTable.NoField3DCreated) + ", NoShed3D = " + MldI(aTable.NoShed3D) + ", NoOrient3D = " +
+         MldI(aTable.NoOrient3D) + kMldEol + "MainWidth = " + MldR(aTable.MainWidth, 3) + ", MainHeight = " +
+         MldR(aTable.MainHeight, 3) + kMldEol;
+  if ((aOption & (1 << 3)) != 0) {
+    s += std::string(kMldEol) + "X/YOrig = fct, depend on X/YFillPos = " + MldI(aTable.XFillPos) + "/" +
+         MldI(aTable.YFillPos) + " and MainWidth/MainHeight = " + MldR(aTable.MainWidth, 2) + "/" +
+         MldR(aTable.MainHeight, 2) + kMldEol + MldI(static_cast<int32_t>(aTable.Modules.size())) +
+         " modules defined, " + MldI(aTable.NModulesAttr()) + " attributed to strings" + kMldEol +
+         "NoMod NoLig NoCol  XOrig  YOrig NoStrAttr NoInvCirc" + kMldEol;
+    for (const auto& m : aTable.Modules) {
+      s += MldI(m->NoModule, 5) + MldI(m->NoModLig, 6) + MldI(m->NoModCol, 6) + MldR(m->GetOrigX(), 2, 7) +
+           MldR(m->GetOrigY(), 2, 7) + MldI(m->NoStringPar, 10) + MldI(m->NoInvCircuitPar, 9);
+      if (m->Suppressed) s += "   Suppressed";
+      s += kMldEol;
+    }
+  }
+  if ((aOption & (1 << 5)) != 0) {
+    const TPoly2D p = aTable.CreateSubModule(aNoSub, 0);
+    const auto corner = [&](int n) {
+      const TPoint2D* q = p.P(n);
+      return q != nullptr && p.Count() >= 4 ? "(" + MldR(q->X, 3) + ", " + MldR(q->Y, 3) + ")" : std::string();
+    };
+    s += "Submodule #" + MldI(aNoSub) + kMldEol + "LB = " + corner(1) + kMldEol + "RB = " + corner(2) + kMldEol +
+         "RT = " + corner(3) + kMldEol + "LT = " + corner(4);
+  }
+  if ((aOption & (1 << 6)) != 0)
+    s += "NoTable =" + MldI(aTable.NoMLTable, 3) + ", NoLigTable =" + MldI(aTable.NoLigTable, 3) + ", NoColTable =" +
+         MldI(aTable.NoColTable, 3) + ", NModules = " + MldI(static_cast<int32_t>(aTable.Modules.size()), 3) +
+         ", NModAttr = " + MldI(aTable.NModulesAttr(), 3);
+  if ((aOption & (1 << 7)) != 0) {
+    s += std::string("For each SubModule: List of SubModNoCorners in SubModCorners") + kMldEol + "NSubModules = " +
+         MldI(aTable.NSubModules()) + ", SubModNoCorners.Count = " +
+         MldI(static_cast<int32_t>(aTable.SubModNoCorners.size())) + ", SubModCorners.Count = " +
+         MldI(static_cast<int32_t>(aTable.SubModCorners.size())) + kMldEol;
+    for (size_t j = 0; j < aTable.SubModNoCorners.size(); ++j) {
+      const TSMCorners& c = aTable.SubModNoCorners[j];
+      s += "NoSubMod =" + MldI(static_cast<int32_t>(j + 1), 3) + ", TSMCorner: LB =" + MldI(c.LB, 3) + ", RB =" +
+           MldI(c.RB, 3) + ", RT =" + MldI(c.RT, 3) + ", LT =" + MldI(c.LT, 3) + kMldEol;
+    }
+  }
+  // One line feed, then one carriage return, come off the end.
+  if (!s.empty() && s.back() == '\n') s.pop_back();
+  if (!s.empty() && s.back() == '\r') s.pop_back();
+  return s;
+}
+
+std::string DisplayStr(const TInvCircuit& aCircuit, int32_t aOptions) {
+  std::string s;
+  if ((aOptions & (1 << 1)) != 0)
+    s += "NoInvCircuit =" + MldI(aCircuit.NoInvCircuit, 3) + ", NoSubArrayPar = " + MldI(aCircuit.NoSubArrayPar) +
+         ", NoOrientChPar = " + MldI(aCircuit.NoOrientChPar) + ", NoInvMPPT =" + MldI(aCircuit.NoInvMPPT, 2) +
+         ", NoStringBeg/End =" + MldI(aCircuit.NoStringBeg, 3) + " /" + MldI(aCircuit.NoStringEnd(), 3) + kMldEol;
+  if ((aOptions & (1 << 4)) != 0) {
+    const int32_t total = aCircuit.NPlaces();
+    s += "NModTot = " + MldI(total) + ", N Mod. attributed = " + MldI(aCircuit.NModAttributed()) + kMldEol;
+    std::string rowT, rowI;
+    const int32_t nSer = std::max<int32_t>(aCircuit.NModSerie(), 1);
+    for (int32_t k = 1; k <= total; ++k) {
+      if ((k - 1) % 32 == 0) rowT = "NoMLTableIndex" + MldI(k, 4) + " ", rowI = "InMLTableIndex" + MldI(k, 4) + " ";
+      const auto* m = dynamic_cast<const TModule*>(aCircuit.ModuleInv((k - 1) / nSer + 1, (k - 1) % nSer + 1));
+      rowT += MldI(m != nullptr && m->Table != nullptr ? m->Table->NoMLTable : 0, 3) + ":";
+      rowI += MldI(m != nullptr ? m->NoModule : 0, 3) + ":";
+      if (k % 8 == 0) rowT += "  ", rowI += "  ";
+      if (k % 32 == 0 || k == total) s += rowT + kMldEol + rowI + kMldEol;
+    }
+  }
+  return s;
+}
+
+std::string InvCircuitsDisplayStr(const TModuleLayout& aLayout, int32_t aOptions) {
+  if ((aOptions & (1 << 4)) == 0) return {};
+  std::string s = MldI(static_cast<int32_t>(aLayout.InvCircuits.size())) + " InvCircuits defined from MainArray: " +
+                  kMldEol + "NoSyst = InvCirc.NoInvInSystem" + kMldEol + "NoSubA = InvCirc.NoInvSubArray" + kMldEol +
+                  "StrBeg StrEnd StrMix =  InvCircuit.NoStringBeg, InvCirc.NoStringEnd, InvCirc.NoStringMix" +
+                  kMldEol + "\n" + "NoInvC SubArr Orient NoSyst NoSubA NoMPPT StrBeg StrEnd StrMix  Model Name" + kMldEol;
+  for (const auto& c : aLayout.InvCircuits) {
+    const bool hasModel = c->NoInvModel >= 1 && static_cast<size_t>(c->NoInvModel) <= aLayout.InvModelsList.size();
+    s += MldI(c->NoInvCircuit, 6) + MldI(c->NoSubArrayPar, 7) + MldI(c->NoOrientChPar, 7) +
+         MldI(c->NoInvInSystem, 7) + MldI(c->NoInvSubArray, 7) + MldI(c->NoInvMPPT, 7) + MldI(c->NoStringBeg, 7) +
+         MldI(c->NoStringEnd(), 7) + MldI(c->NoStringMix, 7) + "  " +
+         (hasModel ? aLayout.InvModelsList[static_cast<size_t>(c->NoInvModel - 1)] : std::string()) + kMldEol;
+  }
+  return s;
+}
+
+std::string DisplayStr(const TModuleLayout& aLayout, int32_t aOpt) {
+  std::string s;
+  if ((aOpt & (1 << 12)) != 0) {
+    s += "ModLayoutGlobState = " + ModLayoutStateToStr(aLayout.ModLayoutGlobState) + kMldEol;
+    for (int32_t no = 1; no <= aLayout.NMLTables(); ++no)
+      if (const TMLTable* t = aLayout.MLTable(no))
+        s += "NoTable =" + MldI(t->NoMLTable, 3) + ", ModLayoutState = " + ModLayoutStateToStr(t->ModLayoutState) +
+             kMldEol;
+  }
+  return s;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,31 @@
+#pragma once
+// Developer descriptions of the module layout's objects, for the log and for the texts of failed checks: one
+// block per known bit of the option set, in ascending bit order (other bits ignored, an empty text when none is
+// known). Labels are the field names, values as the fields hold them; lines end with a carriage return and a
+// line feed. Nothing is changed.
+#include <cstdint>
+#include <string>
+
+namespace tarvik {
+
+class TInvCircuit;
+class TMLTable;
+class TModule;
+class TModuleLayout;
+
+// Bits 1 and 2 the attribution, 4 the place in the table, 8 the corner shade states as the grid of the module's
+// sub-modules (its last line first) with each sub-module's shaded area.
+std::string DisplayStr(const TModule& aModule, int32_t aOpt);
+// Bit 4: every module's corner grid.
+std::string ModulesDisplayStr(const TMLTable& aTable, int32_t aOpt);
+// Bits 1 the numbers and size, 3 the module list, 5 the corners of sub-module aNoSub, 6 the counts on one line,
+// 7 the sub-modules' corner numbers. Empty for a table outside a layout; the last line end is removed.
+std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub);
+// Bits 1 the input's place in the array, 4 its places in rows of 32 (table and index of each module).
+std::string DisplayStr(const TInvCircuit& aCircuit, int32_t aOptions);
+// Bit 4: the table of the layout's inputs.
+std::string InvCircuitsDisplayStr(const TModuleLayout& aLayout, int32_t aOptions);
+// Bit 12: the overall state and each table's.
+std::string DisplayStr(const TModuleLayout& aLayout, int32_t aOpt);
+
+}  // namespace tarvik
