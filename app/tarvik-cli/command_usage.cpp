@@ -70,7 +70,8 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "     diffuse-acceptance|reflected|ground-months|ground-fractions|rear-months|rear-fractions]\n"
      "     [--date MM-DD] [--hour H] --out FILE\n"
      "plot shading PROJECT.PRJ [--variant N] [--kind table|day] [--orient N] [--table linear|modules]\n"
-     "     [--date MM-DD] [--step MIN] --out FILE",
+     "     [--date MM-DD] [--step MIN] --out FILE\n"
+     "plot layout PROJECT.PRJ [--variant N] [--orient N | --page N] [--outlines] --out FILE",
      "a picture of a module's I-V curves, an inverter's efficiency, a meteo variable, a\n"
      "pump's characteristics, a user needs' load or a battery's curves; result simulates a variant\n"
      "(nothing saved) and draws one of its result plots or tables: loss_diagram (--month: of that\n"
@@ -82,7 +83,8 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "lists those that do; bifacial draws a variant's bifacial rows in cross-section with the sun's\n"
      "beams and the sky seen from the ground, or a clear day's irradiance on the ground under them;\n"
      "shading draws a variant's near-shading factor table (computed when missing) or its shading\n"
-     "loss over the steps of a day"},
+     "loss over the steps of a day; layout draws a variant's module layout of one orientation\n"
+     "(its tables, modules in their strings' colours, or --outlines alone) or one of its print pages"},
     {"track",
      "track (--site FILE.SIT | --lat DEG --lon DEG --tz H [--alt M]) --from YYYY-MM-DD --to YYYY-MM-DD\n"
      "      [--step MIN] (--fixed TILT AZ | --sheds TILT AZ | --tracker KIND) [--axis-tilt DEG]\n"

@@ -103,6 +103,12 @@ tErrorRec WriteDemoShedsProject(const TGeoSite& aSite, const std::string& aFolde
   if (rec.HasErrorOrWarning()) return rec;
   rec = layout.SetStringsAttributions();
   if (rec.HasErrorOrWarning()) return rec;
+  // One print page of the four rows for the variant's report.
+  auto page = std::make_unique<TMLPrintPage>();
+  page->PageName = "Rows of sheds";
+  for (int32_t no = 1; no <= layout.NMLTables(); ++no) page->MLTablesSelected.push_back(no);
+  layout.MLPrintPages.push_back(std::move(page));
+  layout.EnablePrintOnReport = true;
   return lv.Variant->WriteObj(name, aFolder);
 }
 

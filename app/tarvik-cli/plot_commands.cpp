@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bifacial_plot_command.h"
+#include "layout_plot_command.h"
 #include "shading_plot_command.h"
 #include "cli_format.h"
 #include "components/converters/converter_plot_data.h"
@@ -465,7 +466,7 @@ int PlotModule(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int RunPlot(const std::vector<std::string_view>& args) {
-  if (args.empty()) return FailCommand("plot", "give what to plot: iv, module, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial or shading");
+  if (args.empty()) return FailCommand("plot", "give what to plot: iv, module, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial, shading or layout");
   const std::string_view what = args[0];
   if (what == "iv") return PlotIV(args);
   if (what == "module") return PlotModule(args);
@@ -478,8 +479,9 @@ int RunPlot(const std::vector<std::string_view>& args) {
   if (what == "result") return RunPlotResult(args);
   if (what == "bifacial") return RunPlotBifacial(args);
   if (what == "shading") return RunPlotShading(args);
+  if (what == "layout") return RunPlotLayout(args);
   return FailCommand("plot", "unknown plot '" + std::string(what) +
-                                 "': use iv, module, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial or shading");
+                                 "': use iv, module, efficiency, meteo, meteo-table, pump, needs, battery, result, bifacial, shading or layout");
 }
 
 int WriteDemoPlots(const std::filesystem::path& dataRO, const std::filesystem::path& metFile,

@@ -31,6 +31,8 @@
 #include "project/variant/vcalcul.h"
 #include "report/objects/scene_print.h"
 #include "report/variant/cover_page.h"
+#include "report/variant/ml_report_page.h"
+#include "project/modulelayout/module_layout.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/scene/shd_scene_report.h"
 #include "site/geo_site.h"
@@ -61,6 +63,7 @@ bool VariantPrintBuilt(TPrintOption o) {
     case TPrintOption::proVCFinancialBalance:
     case TPrintOption::proVCCarbonBalance:
     case TPrintOption::proVCAgingResult:
+    case TPrintOption::proVCModLayoutFinalReport:
       return true;
     default:
       return false;
@@ -191,6 +194,14 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         break;
       case TPrintOption::proVCAgingResult:
         PrintAging(p, s.Title);
+        break;
+      case TPrintOption::proVCModLayoutFinalReport:
+        if (vc.ModuleLayout) {
+          TPrintBlock block(p, "VCModLayoutFinalReport", p.Tr("ModuleLayout", true));
+          PrintModuleLayout(*vc.ModuleLayout, p, &block);
+          vc.ModuleLayout->PaintFromPrintForm = false;
+          block.Print();
+        }
         break;
       case TPrintOption::proVCCarbonBalance: {
         (void)TCarbonBalance::ReadDefinitions(RuntimeEnv().DataROPath);

@@ -7,6 +7,7 @@
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_variant_source.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
@@ -69,6 +70,7 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, const TRunObjects& aRun) {
     TCarbonBalance c(&v);
     f.CarbonBalancePrinted = !c.FromBlock(v.CarbonBalance).HasFatalError() && c.PrintInReport;
   }
+  f.ModuleLayoutPrinted = v.ModuleLayout && v.ModuleLayout->EnablePrintOnReport;
   return f;
 }
 
