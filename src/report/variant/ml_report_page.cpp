@@ -12,8 +12,24 @@
 namespace tarvik {
 
 TMLPlotOrigSetter DefaultMLPlotOrigSetter() {
+  // The tables keep their places in the scene, turned to the orientation's azimuth: the lowest and leftmost one
+  // 1 m from the drawing's origin.
   return [](TModuleLayout& bLayout, int aNoOrient, const TPlotAxe* aAxeY) {
-    (void)bLayout, (void)aNoOrient, (void)aAxeY;
+    (void)aAxeY;
+    double x0 = 0, y0 = 0;
+    bool any = false;
+    for (int32_t no = 1; no <= bLayout.NMLTables(); ++no) {
+      const TMLTable* t = bLayout.MLTable(no);
+      if (t == nullptr || t->NoOrient3D != aNoOrient) continue;
+      x0 = any ? std::min(x0, t->X3DRotOrig) : t->X3DRotOrig;
+      y0 = any ? std::min(y0, t->Y3DRotOrig) : t->Y3DRotOrig;
+      any = true;
+    }
+    for (int32_t no = 1; any && no <= bLayout.NMLTables(); ++no)
+      if (TMLTable* t = bLayout.MLTable(no); t != nullptr && t->NoOrient3D == aNoOrient) {
+        t->XPlotOrig = t->X3DRotOrig - (x0 - 1);
+        t->YPlotOrig = t->Y3DRotOrig - (y0 - 1);
+      }
   };
 }
 
