@@ -10,6 +10,8 @@
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "report/variant/ml_report_page.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/scene/shd_scene.h"
 
 namespace tarvik::cli {
 
@@ -62,6 +64,12 @@ int RunPlotLayout(const std::vector<std::string_view>& args) {
   TModuleLayout* layout = loaded.Variant->ModuleLayout.get();
   if (layout == nullptr || layout->NMLTables() == 0)
     return FailCommand(kPlotLayoutCmd, "the variant '" + loaded.VariantFile + "' has no module layout");
+  // The file holds the tables' modules, not their sizes, places and orientations: the scene gives them again.
+  if (auto* scene = dynamic_cast<TShdScene*>(loaded.Variant->ShdScene.get())) {
+    TMLShdSceneLink link(*scene);
+    const tErrorRec rec = link.UpDateMLTablesFromShdScene(*layout, kPlotLayoutCmd);
+    if (rec.HasFatalError()) return FailCommand(kPlotLayoutCmd, "the layout's tables: " + rec.EMessage);
+  }
   TMLTablesPlot plot(tPlotMode::pmBitMap, layout);
   plot.SetPlotOrig = DefaultMLPlotOrigSetter();
   if (page > 0) {

@@ -32,6 +32,7 @@
 #include "report/objects/scene_print.h"
 #include "report/variant/cover_page.h"
 #include "report/variant/ml_report_page.h"
+#include "shading/modulelayout/ml_scene_link.h"
 #include "project/modulelayout/module_layout.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/scene/shd_scene_report.h"
@@ -197,6 +198,11 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         break;
       case TPrintOption::proVCModLayoutFinalReport:
         if (vc.ModuleLayout) {
+          // The file holds the tables' modules, not their sizes, places and orientations: the scene gives them.
+          if (auto* scene = dynamic_cast<TShdScene*>(vc.ShdScene.get())) {
+            TMLShdSceneLink link(*scene);
+            (void)link.UpDateMLTablesFromShdScene(*vc.ModuleLayout, "Report");
+          }
           TPrintBlock block(p, "VCModLayoutFinalReport", p.Tr("ModuleLayout", true));
           PrintModuleLayout(*vc.ModuleLayout, p, &block);
           vc.ModuleLayout->PaintFromPrintForm = false;
