@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "geometry/clipping.h"
-#include "project/modulelayout/ml_colors.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/tracker_field.h"

@@ -22,7 +22,8 @@ uint32_t StringNumberColor(int32_t aNoString, bool aPale) {
   static constexpr uint32_t kPale[10] = {0x82A6D7, 0xAAAAFF, 0xA4D1FF, 0xAAFFFF, 0xC4FFC4,
                                          0xFFB7C0, 0xFFC0FF, 0xBEBEBE, 0xFFFFA0, 0xC0C0C0};
   if (aNoString == 0) return 0xFFE0C0;
-  int32_t n = aNoString;
+  // In 64 bits: 10 - n overflows an int32 for the most negative numbers.
+  int64_t n = aNoString;
   if (n < 1) n += 10 * ((10 - n) / 10);
   const auto i = static_cast<size_t>((n - 1) % 10);
   return aPale ? kPale[i] : kStrong[i];

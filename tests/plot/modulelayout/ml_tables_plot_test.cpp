@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "plot/engine/recording_canvas.h"
-#include "project/modulelayout/ml_colors.h"
 #include "project/modulelayout/module_layout.h"
 
 namespace tarvik {
