@@ -11,6 +11,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/project/demo_project.h"
 #include "project/project/project.h"
+#include "project/variant/demo_array.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
@@ -71,6 +72,7 @@ tErrorRec WriteDemoShedsProject(const TGeoSite& aSite, const std::string& aFolde
   if (TMainArray* a = v->GetMainArray(); a != nullptr && a->NSubArrays() > 0) {
     a->SubArray(1)->NStringCh = kDemoShedsStrings;
     a->SubArray(1)->NInverter = kDemoShedsStrings;
+    UpdateDemoArrayWiring(*v);
   }
   TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
   pc.InclPlR = 25 * kDemoSceneDeg;

@@ -238,6 +238,7 @@ int RunDemo(const std::vector<std::string_view>& args) {
 }
 
 int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) {
+  tarvik::cli::SetProgramVersion();
   tarvik::cli::RegisterObjectClasses();
   tarvik::cli::LoadTexts();
   if (cmd == "demo") return RunDemo(rest);

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "tools/registry/stored_classes.h"
@@ -13,6 +14,10 @@
 namespace tarvik::cli {
 
 void RegisterObjectClasses() { RegisterStoredClasses(); }
+
+// Every file a command writes carries the program's version, and a file of this version is read as one of its
+// own (its computed values kept); without it the files said 0.0.0 and were refused when read back.
+void SetProgramVersion() { SetRuntimeVersion(kAppVersion); }
 
 void LoadTexts() {
   static std::once_flag once;

@@ -7,6 +7,9 @@ namespace tarvik::cli {
 
 void RegisterObjectClasses();
 
+// The running version, stamped into every object written and compared with the version of every file read.
+void SetProgramVersion();
+
 // Loads the translated texts of the read-only data folder, so that messages read as words ("File ... not found")
 // instead of their keys. Without the file the keys stay: the commands still work.
 void LoadTexts();

@@ -33,6 +33,7 @@ std::unique_ptr<TVCalcul> OffGridVariant(std::shared_ptr<TProjet> aProject, tSys
   sa.NomFInverter.clear();
   sa.NModSerie = aNModSerie;
   sa.NStringCh = aNStrings;
+  UpdateDemoArrayWiring(*v);
   v->UserNeeds->CopyInst(aNeeds);
   return v;
 }

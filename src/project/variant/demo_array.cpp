@@ -1,9 +1,12 @@
 #include "project/variant/demo_array.h"
 
+#include <filesystem>
 #include <memory>
 
+#include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/variant/vcalcul.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 
@@ -21,6 +24,23 @@ void BuildDemoArray(TVCalcul& aVariant) {
   sa->NInverter = 1;
   sa->NInvMPPT = 1;
   sa->NoOrientation = 1;
+  // The module itself, from the demo tree of the read-only data, so that the wiring is stored as this program
+  // computes it with the module: a file of this version is read with the values it holds.
+  auto module = std::make_unique<TPVModule>();
+  const std::filesystem::path path =
+      std::filesystem::path(RuntimeEnv().DataROPath) / "Demo" / "PVModules" / kDemoModuleFile;
+  if (!RuntimeEnv().DataROPath.empty() && module->ReadObjet(path.string()) == 0 && module->IsValidModel()) {
+    module->NomF = kDemoModuleFile;
+    sa->PVModule = std::move(module);
+    sa->PVModule->SetParentObj(sa);
+  }
+  UpdateDemoArrayWiring(aVariant);
+}
+
+void UpdateDemoArrayWiring(TVCalcul& aVariant) {
+  TMainArray* array = aVariant.GetMainArray();
+  if (array == nullptr || array->NSubArrays() < 1) return;
+  array->SubArray(1)->RSCablageUpdate();
 }
 
 }  // namespace tarvik

@@ -12,7 +12,13 @@ inline constexpr const char* kDemoModuleFile = "Tarvik_TarvikDemo400M.pan";
 inline constexpr const char* kDemoInverterFile = "Generic_Grid_5kW.OND";
 inline constexpr int kDemoModulesInSeries = 15;
 
-// Makes the variant's first sub-array the demo sub-array.
+// Makes the variant's first sub-array the demo sub-array. Its module is read from DataRO/Demo/PVModules (when the
+// read-only data folder is known), and its wiring takes the default loss at STC with the resistance the module
+// gives, as a file of this program holds it.
 void BuildDemoArray(TVCalcul& aVariant);
+
+// The demo sub-array's wiring resistance computed again, after a writer changed its strings or modules in series
+// (the default loss is a share of the array's resistance at its maximum power point). Without the module: nothing.
+void UpdateDemoArrayWiring(TVCalcul& aVariant);
 
 }  // namespace tarvik

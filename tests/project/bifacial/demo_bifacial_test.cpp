@@ -36,6 +36,9 @@ TEST(DemoBifacial, ShippedFilesAreWhatTheCodeWrites) {
   ASSERT_TRUE(ReadGeoSiteFile((data / "Sites/Greensboro_USA.SIT").string(), site).HasNoFatalError());
   const TVersion saved = RuntimeVersion();
   SetRuntimeVersion(kAppVersion);
+  // The writers read the demo module from the read-only data, for the wiring it gives.
+  const std::string savedRO = RuntimeEnv().DataROPath;
+  RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
   if (std::getenv("TARVIK_WRITE_DEMO_PROJECT") != nullptr) {
     ASSERT_TRUE(WriteDemoBifacialVariant(BuildDemoProject(site), (data / "Projects").string() + "/").HasNoFatalError());
     ASSERT_TRUE(WriteDemoBifacialModule((data / "PVModules").string() + "/").HasNoFatalError());
@@ -45,6 +48,7 @@ TEST(DemoBifacial, ShippedFilesAreWhatTheCodeWrites) {
   fs::copy_file(data / "PVModules/Tarvik_TarvikDemo400M.pan", dir.path() / "Tarvik_TarvikDemo400M.pan");
   ASSERT_TRUE(WriteDemoBifacialModule(dir.str()).HasNoFatalError());
   SetRuntimeVersion(saved);
+  RuntimeEnv().DataROPath = savedRO;
   EXPECT_EQ(FileText(dir.path() / "Greensboro_Demo.VC2"), FileText(data / "Projects/Greensboro_Demo.VC2"));
   EXPECT_EQ(FileText(dir.path() / kDemoBifacialModuleFile), FileText(data / "PVModules" / kDemoBifacialModuleFile));
 

@@ -31,6 +31,9 @@ TEST(DemoProject, ShippedFilesAreWhatTheCodeWrites) {
   ASSERT_TRUE(ReadGeoSiteFile((data / "Sites/Greensboro_USA.SIT").string(), site).HasNoFatalError());
   const TVersion saved = RuntimeVersion();
   SetRuntimeVersion(kAppVersion);
+  // The writers read the demo module from the read-only data, for the wiring it gives.
+  const std::string savedRO = RuntimeEnv().DataROPath;
+  RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
   if (std::getenv("TARVIK_WRITE_DEMO_PROJECT") != nullptr) {
     ASSERT_TRUE(WriteDemoProject(site, (data / "Projects").string() + "/").HasNoFatalError());
     ASSERT_TRUE(WriteDemoTrackerVariant(BuildDemoProject(site), (data / "Projects").string() + "/").HasNoFatalError());
@@ -39,8 +42,21 @@ TEST(DemoProject, ShippedFilesAreWhatTheCodeWrites) {
   ASSERT_TRUE(WriteDemoProject(site, dir.str()).HasNoFatalError());
   ASSERT_TRUE(WriteDemoTrackerVariant(BuildDemoProject(site), dir.str()).HasNoFatalError());
   SetRuntimeVersion(saved);
+  RuntimeEnv().DataROPath = savedRO;
   for (const char* f : {"Greensboro_Demo.PRJ", "Greensboro_Demo.VC0", "Greensboro_Demo.VC3"})
     EXPECT_EQ(FileText(dir.path() / f), FileText(data / "Projects" / f)) << f;
+  // The sub-array's wiring as a file of this version holds it: the default 1.5 % at STC, 1.5 % of the array's
+  // resistance at its maximum power point, 15 x 41.2 V / 9.71 A = 63.6 Ohm, so about 955 mOhm from the datasheet
+  // (the model's own point differs by under 2 %).
+  for (const char* f : {"Greensboro_Demo.VC0", "Greensboro_Demo.VC3"}) {
+    const std::string text = FileText(data / "Projects" / f);
+    const auto value = [&text](const std::string& key) {
+      const size_t at = text.find(key + "=");
+      return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + key.size() + 1);
+    };
+    EXPECT_NEAR(value("RSCablageCh"), 954.7, 19.0) << f;
+    EXPECT_DOUBLE_EQ(value("RSCablagePC"), 1.5) << f;
+  }
 
   TDemoProjectSummary s;
   const tErrorRec rec = ReadDemoProject((data / "Projects/Greensboro_Demo.PRJ").string(), s);

@@ -81,6 +81,9 @@ TEST(DemoData, ShippedMeteoIsTheImportedTypicalYear) {
 TEST(DemoOffGrid, ShippedFilesAreWhatTheCodeWrites) {
   const TVersion saved = RuntimeVersion();
   SetRuntimeVersion(kAppVersion);
+  // The writers read the demo module from the read-only data, for the wiring it gives.
+  const std::string savedRO = RuntimeEnv().DataROPath;
+  RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
   if (Rewrite()) {
     ASSERT_TRUE(WriteOffGridDemoProjects(kDemo.string(), (kDemo / "Projects").string() + "/").HasNoFatalError());
     fs::create_directories(kDemo / "RegulPmp");
@@ -91,6 +94,7 @@ TEST(DemoOffGrid, ShippedFilesAreWhatTheCodeWrites) {
   ASSERT_TRUE(WriteOffGridDemoProjects(kDemo.string(), out).HasNoFatalError());
   ASSERT_TRUE(WriteDemoPumpController(out).HasNoFatalError());
   SetRuntimeVersion(saved);
+  RuntimeEnv().DataROPath = savedRO;
   for (const char* f : {"Greensboro_StandAlone.PRJ", "Greensboro_StandAlone.VC0", "Greensboro_Pumping.PRJ",
                         "Greensboro_Pumping.VC0"})
     EXPECT_EQ(FileText(fs::path(out) / f), FileText(kDemo / "Projects" / f)) << f;
