@@ -1,0 +1,254 @@
+// The sheds test bench: its status and component table, the refusals while building a case, the scene it builds,
+// and the runs over pasted lines (a sun-height curve and a day checked by hand).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "components/pv_module/pv_module.h"
+#include "project/project/project.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
+#include "tools/shedsbench/tests_shd_elec_sheds.h"
+#include "util/text/separated_fields.h"
+
+namespace tarvik {
+namespace {
+
+void ShdBenchSite(TGeoSite& bSite) {
+  bSite.Latitude = 45 * kShdTestsDegToRad;
+  bSite.Longitude = 0;
+  bSite.TimeZone = 0;
+}
+
+// Modules of 2 x 1 m; the case: ten in length, two in height in landscape (2.02 m active), tilt 25 deg, pitch 5 m.
+TTestsShdShedsRec ShdBenchCase() {
+  TTestsShdShedsRec r;
+  r.IDent = 4;
+  r.ShdCalcMode = scUnlimited;
+  r.PVModuleName = "440 Wp, 72 cells";
+  r.InverterName = "30 kW, 1 MPPT";
+  r.SubModLayout = slInLength;
+  r.InvNbMPPT = 1;
+  r.NInvMPPT = 2;
+  r.NbSheds = 3;
+  r.NModInLength = 10;
+  r.NModInHeight = 2;
+  r.ModOrient = moLandScape;
+  r.InclShed = 25 * kShdTestsDegToRad;
+  r.Pitch = 5;
+  r.NRowsInHeight = 2;
+  r.CellWidth = 0.156;
+  r.AzSol = 0;
+  r.HSol = 10 * kShdTestsDegToRad;
+  r.GlobP = 500;
+  r.DiffP = 100;
+  return r;
+}
+
+void ShdBenchSetUp(TTests_ShdElecSheds& bBench) {
+  TGeoSite site;
+  ShdBenchSite(site);
+  ASSERT_TRUE(bBench.BuildProject(site).HasNoFatalError());
+  ShdBenchSite(bBench.fProject->SitePrj);
+  bBench.SetModuleLoader([](const std::string&, tErrorRec&) {
+    auto m = std::make_unique<TPVModule>();
+    m->LongApp = 2.0;
+    m->LargApp = 1.0;
+    return m;
+  });
+}
+
+TEST(ShdBench, StatusAndComponentTable) {
+  TTests_ShdElecSheds b;
+  EXPECT_NE(b.fErrorResult.EMessage.find("No data available"), std::string::npos);
+  EXPECT_FALSE(b.isfTestsResultsValid());
+  EXPECT_EQ(b.ComponentFile("SE5500H"), nullptr) << "no table before the project";
+  ShdBenchSetUp(b);
+  ASSERT_EQ(b.ComponentsFiles().size(), 10u);
+  EXPECT_EQ(b.ComponentsFiles().front().second, "Generic_Mono_440W_Bifacial.PAN");
+  ASSERT_NE(b.ComponentFile("SolarEdge P960 US"), nullptr);
+  EXPECT_EQ(*b.ComponentFile("SolarEdge P960 US"), "SolarEdge_P960 US.DCC");
+  EXPECT_EQ(b.ComponentFile("se5500h"), nullptr);
+  EXPECT_EQ(b.ComponentFile("SE5500H "), nullptr);
+}
+
+// Each refusal of a case's data with its message, and what the accepted ones complete.
+TEST(ShdBench, BuildRefusalsAndCompletion) {
+  struct Case {
+    const char* Name;
+    void (*Edit)(TTestsShdShedsRec&);
+    const char* Message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"accepted", [](TTestsShdShedsRec&) {}, ""},
+      {"module key by case", [](TTestsShdShedsRec& r) { r.PVModuleName = "440 wp, 72 cells"; },
+       "PV modules file for \"440 wp, 72 cells\" not found"},
+      {"inverter key", [](TTestsShdShedsRec& r) { r.InverterName = "31 kW"; }, "Inverter file for \"31 kW\" not found"},
+      {"optimizer key", [](TTestsShdShedsRec& r) { r.OptimizerName = "S440"; }, "Optimizer file for \"S440\" not found"},
+      {"6 inputs on 4", [](TTestsShdShedsRec& r) { r.NInvMPPT = 6, r.InvNbMPPT = 4; },
+       "Inconsistency NInvMPPT: nb. of inverters is not integer"},
+      {"0 inputs per inverter", [](TTestsShdShedsRec& r) { r.InvNbMPPT = 0; },
+       "Inconsistency NInvMPPT: nb. of inverters is not integer"},
+      {"shingled cells", [](TTestsShdShedsRec& r) { r.SubModLayout = slShingledCells; },
+       "PV Module ModLayout \"ShingledCells\" invalid"},
+      {"optimizer without its wiring", [](TTestsShdShedsRec& r) { r.OptimizerName = "SolarEdge S440"; },
+       "The parameters for the optimizer are not well defined"},
+      {"neither pitch nor ratio", [](TTestsShdShedsRec& r) { r.Pitch = kShdTestsUndef; },
+       "Define either Pitch or GCR"},
+      {"no mode", [](TTestsShdShedsRec& r) { r.ShdCalcMode = scUndef; },
+       "The Shading Calcul Mode is not well defined (Col AC)"},
+  };
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  for (const Case& c : cases) {
+    TTestsShdShedsRec r = ShdBenchCase();
+    c.Edit(r);
+    const tErrorRec e = b.BuildVCalcul(r);
+    if (*c.Message == 0) {
+      EXPECT_TRUE(e.HasNoErrorOrWarning()) << c.Name << ": " << e.EMessage;
+    } else {
+      EXPECT_EQ(e.ErrCode, efGEN_Err) << c.Name;
+      EXPECT_EQ(e.EMessage, c.Message) << c.Name;
+    }
+  }
+  // 8 inputs on inverters of 4 are two inverters; a given pitch wins over a given ratio: 2.02 / 5.
+  TTestsShdShedsRec r = ShdBenchCase();
+  r.NInvMPPT = 8;
+  r.InvNbMPPT = 4;
+  r.GCR = 0.9;
+  ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
+  EXPECT_EQ(b.fNInverter, 2);
+  EXPECT_NEAR(r.GCR, 0.404, 1e-9);
+  EXPECT_NE(b.fErrorResult.EMessage.find("Building VCalcul"), std::string::npos);
+  // A ratio alone gives the pitch, the top band counted and the bottom one not: (2.02 + 0.1) / 0.5.
+  r.Pitch = kShdTestsUndef;
+  r.GCR = 0.5;
+  r.TopInactive = 0.1;
+  r.BottomInactive = 0.3;
+  ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
+  EXPECT_NEAR(r.Pitch, 4.24, 1e-9);
+  // Twin modules hold two cell strings in parallel.
+  r.SubModLayout = slTwinHalfCells;
+  ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
+  EXPECT_EQ(b.fNCelP, 2);
+}
+
+// The unlimited rows need no scene object; the 3D modes have the rows and a front screen, or a chimney.
+TEST(ShdBench, SceneOfTheCase) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec r = ShdBenchCase();
+  ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
+  EXPECT_EQ(b.fScene->ShadingsMode, 0);
+  EXPECT_EQ(b.fScene->NObjects(), 0);
+  r.ShdCalcMode = scModuleLayout;
+  r.StrPartInHeight = 2;
+  ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
+  EXPECT_EQ(b.fScene->ShadingsMode, ShadingsModeBit(foLinear) | ShadingsModeBit(foModLayout));
+  ASSERT_EQ(b.fScene->NObjects(), 2);
+  const auto* rows = dynamic_cast<const TShdShedField*>(b.fScene->Objects()[0].get());
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->Comment, "Array of 3 tables");
+  EXPECT_EQ(rows->NTablesInArray, 3);
+  // Ten modules of 2 m with nine gaps of 2 cm; one partition along the length, two across the 2.02 m.
+  EXPECT_NEAR(rows->LongShed, 20.18, 1e-9);
+  EXPECT_NEAR(rows->DXStrMod, 20.18, 1e-9);
+  EXPECT_NEAR(rows->DYStrMod, 1.01, 1e-9);
+  EXPECT_NEAR(rows->PitchNS, 5, 1e-12);
+  const auto* screen = dynamic_cast<const TShdElemObject*>(b.fScene->Objects()[1].get());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->Comment, "Front screen");
+  EXPECT_EQ(screen->ObjetElemType, oeRectangle);
+  EXPECT_NEAR(screen->DOrigine.Y, 5, 1e-12);
+  r.ShdCalcMode = scByStrings;
+  r.Add(spChimney);
+  ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
+  EXPECT_EQ(b.fScene->ShadingsMode, ShadingsModeBit(foLinear) | ShadingsModeBit(foModules));
+  ASSERT_EQ(b.fScene->NObjects(), 2);
+  EXPECT_EQ(b.fScene->Objects()[1]->Comment, "Chimney");
+}
+
+// The 3D calculations are not run yet: refused with the case's identifier, not answered with the rows' model.
+TEST(ShdBench, SceneCalculationsRefused) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec r = ShdBenchCase();
+  for (const tShdCalcMode mode : {scByStrings, scModuleLayout}) {
+    r.ShdCalcMode = mode;
+    ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
+    const tErrorRec e = b.CalculateByMode(r, "ID = ");
+    EXPECT_EQ(e.ErrCode, efGEN_Error);
+    EXPECT_NE(e.EMessage.find("ID = 4: "), std::string::npos) << e.EMessage;
+  }
+}
+
+// A sun-height curve of the unlimited rows: 35 lines at 1 to 35 deg; at 10 deg the front row's shadow covers by
+// hand W - P sin h / sin(h + t) = 2.02 - 5 sin 10 / sin 35 (with the model's centimetre) of the 2.02 m.
+TEST(ShdBench, SunHeightCurveLines) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec c = ShdBenchCase();
+  c.Add(spHSun_Curve);
+  ASSERT_TRUE(b.ExecuteLines(ShdTestsRecToLine(c)).IsEmpty()) << b.fErrorLines.EMessage;
+  const char sep = GetSeparCar();
+  ASSERT_EQ(FieldCount(b.fResult, '\n'), 35) << "35 lines";
+  EXPECT_EQ(b.fLastLength, static_cast<int32_t>(b.fResult.size()));
+  for (int k = 1; k <= 35; ++k) EXPECT_EQ(NthField(NthField(b.fResult, k, '\n'), 37, sep), std::to_string(k) + ".00");
+  const double lin = (2.02 + 0.01 - 5 * std::sin(10 * kShdTestsDegToRad) / std::sin(35 * kShdTestsDegToRad)) / 2.02;
+  EXPECT_NEAR(std::stod(NthField(NthField(b.fResult, 10, '\n'), 43, sep)), lin, 1e-5);
+  EXPECT_NE(b.fInfoRec.EMessage.find("Calculated, you can paste"), std::string::npos);
+}
+
+// A day curve at 45 deg N on the 21st of June (time zone 0): quarter hours from 00:15 to 23:00 with the sun above
+// 1 deg. By hand the day lasts 2 acos(-tan 45 tan 23.44) = 15.4 h (a little less above 1 deg): some 60 points,
+// none before 04:00 nor after 20:00 (solar noon within minutes of 12:00).
+TEST(ShdBench, DayCurveQuarterHours) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec c = ShdBenchCase();
+  c.DateShd = TDate{26, 6, 21, 0, 0, 0};
+  c.Add(spDay_Curve);
+  c.GlobP = kShdTestsUndef;
+  const std::string line = ShdTestsRecToLine(c);
+  ASSERT_TRUE(b.ExecuteLines(line + "\r\nnot a test line\r\n").IsEmpty()) << b.fErrorLines.EMessage;
+  const int n = FieldCount(b.fResult, '\n');
+  EXPECT_GE(n, 56);
+  EXPECT_LE(n, 62);
+  const char sep = GetSeparCar();
+  const double first = std::stod(NthField(NthField(b.fResult, 1, '\n'), 56, sep));
+  const double last = std::stod(NthField(NthField(b.fResult, n, '\n'), 56, sep));
+  EXPECT_GT(first, 4.0);
+  EXPECT_LT(last, 20.0);
+  EXPECT_NEAR(first + last, 24.0, 0.6) << "the day is symmetric about noon";
+  EXPECT_NE(b.fErrorResult.EMessage.find("Results ready, " + std::to_string(n) + " lines"), std::string::npos);
+  EXPECT_TRUE(b.isfTestsResultsValid() || !b.isfTestsRecValid());
+}
+
+// Two pasted lines: the first refused while building (its message with the case's identifier), the second run;
+// a refused line writes nothing, and the user is asked to copy again.
+TEST(ShdBench, LinesRunOneAfterTheOther) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec bad = ShdBenchCase();
+  bad.IDent = 7;
+  bad.InverterName = "nothing";
+  TTestsShdShedsRec good = ShdBenchCase();
+  good.ShdFactorLin3DRef = 0.9;  // far from the computed 0.256
+  const tErrorRec e = b.ExecuteLines(ShdTestsRecToLine(bad) + "\n" + ShdTestsRecToLine(good) + "\n");
+  EXPECT_EQ(e.ErrCode, efGEN_Err);
+  EXPECT_EQ(e.EMessage.rfind("ID = 7: After VCalcul construction: error = ", 0), 0u) << e.EMessage;
+  EXPECT_NE(b.fInfoRec.EMessage.find("Error: please copy a line again"), std::string::npos);
+  ASSERT_EQ(FieldCount(b.fResult, '\n'), 1) << "one output line";
+  const char sep = GetSeparCar();
+  EXPECT_EQ(NthField(b.fResult, 2, sep), "4");
+  EXPECT_NE(NthField(NthField(b.fResult, 1, '\n'), 67, sep).find("ShdFactor"), std::string::npos)
+      << "the failed comparison in the error column";
+  // A single refused line carries no identifier.
+  EXPECT_EQ(b.ExecuteLines(ShdTestsRecToLine(bad)).EMessage.rfind("After VCalcul construction: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik
