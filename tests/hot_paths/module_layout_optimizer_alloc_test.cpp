@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/layout_fixtures.h"
 #include "common/test_paths.h"
 #include "components/converters/converter.h"
 #include "components/converters/optimizer.h"
@@ -18,14 +19,9 @@ namespace {
 
 TEST(ModuleLayoutAllocation, AnotherHourOfOptimizersAllocatesNothing) {
   TPVModule m;
-  ASSERT_EQ(m.ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan"), 0);
-  m.BRev = 12.6;
+  ASSERT_TRUE(testing_layout::LoadDemo330Module(m));
   TMLTable t;
-  t.ModLength = 1.675;
-  t.ModWidth = 0.996;
-  t.MainWidth = 20 * 1.695;
-  t.MainHeight = 5 * 1.016;
-  t.FillModules();
+  testing_layout::FillBlockOfHundred(t);
   ASSERT_EQ(t.Modules.size(), 100u);
   TOptimizer opt;
   opt.OptimizType = opSolarEdge;
@@ -41,12 +37,7 @@ TEST(ModuleLayoutAllocation, AnotherHourOfOptimizersAllocatesNothing) {
   c.NOptSerieInv = 20;
   c.ModuleShd()->OptimizerLink = {&opt, opSolarEdge, 1, 1};
   for (const auto& mod : t.Modules) ASSERT_TRUE(c.AttributeModule(*mod, mod->NoModLig, mod->NoModCol));
-  TPoly2D s(4);
-  s.AddXY(-1, -1);
-  s.AddXY(40, -1);
-  s.AddXY(40, 1.4);
-  s.AddXY(-1, 0.9);
-  t.Shades.push_back(s);
+  t.Shades.push_back(testing_layout::BlockShade());
   c.GlobPlEff = 800;
   c.BeamPlane = 650;
   c.DiffShaded = 150;

@@ -3,6 +3,7 @@
 // display of powers by the inverter's size, the stacked string curves and the sub-module legend of the detailed
 // mode only, the operating point at an inverter voltage above the shaded maximum, a paint inside a paint
 // ignored, and the input's results left as its computation gave them.
+#include "common/layout_fixtures.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +24,8 @@ class InvCircuitPlotRow : public ::testing::Test {
  protected:
   void SetUp() override {
     TPVModule m;
-    ASSERT_EQ(m.ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan"),
-              0);
-    m.BRev = 12.6;
-    t.ModLength = 1.675;
-    t.ModWidth = 0.996;
-    t.ModOrient = moLandScape;
-    t.ModSpacingX = t.ModSpacingY = 0.02;
-    t.MainWidth = 10 * (t.ModWidthInTable() + 0.02) - 0.02;
-    t.MainHeight = t.ModHeightInTable();
-    t.FillModules();
+    ASSERT_TRUE(testing_layout::LoadDemo330Module(m));
+    testing_layout::FillRowOfTen(t, moLandScape);
     c = std::make_unique<TInvCircuit>(1, 1, 10);
     c->SetPVModule(m);
     for (int k = 1; k <= 10; ++k) ASSERT_TRUE(c->AttributeModule(*t.Module(k), 1, k));

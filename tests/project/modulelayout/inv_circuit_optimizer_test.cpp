@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/layout_fixtures.h"
 #include "common/test_paths.h"
 #include "components/converters/converter.h"
 #include "components/converters/optimizer.h"
@@ -22,16 +23,8 @@ class InvCircuitOptimizers : public ::testing::Test {
  protected:
   void SetUp() override {
     TPVModule m;
-    ASSERT_EQ(m.ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan"),
-              0);
-    m.BRev = 12.6;
-    t.ModLength = 1.675;
-    t.ModWidth = 0.996;
-    t.ModOrient = moPortrait;
-    t.ModSpacingX = t.ModSpacingY = 0.02;
-    t.MainWidth = 10 * (t.ModWidthInTable() + 0.02) - 0.02;
-    t.MainHeight = t.ModHeightInTable();
-    t.FillModules();
+    ASSERT_TRUE(testing_layout::LoadDemo330Module(m));
+    testing_layout::FillRowOfTen(t, moPortrait);
     ASSERT_EQ(t.Modules.size(), 10u);
     opt.OptimizType = opSolarEdge;
     opt.Converter->IMaxAC = 15;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/layout_fixtures.h"
 #include "common/test_paths.h"
 #include "components/iv_shading/shaded_module.h"
 #include "components/pv_module/pv_module.h"
@@ -27,16 +28,8 @@ class InvCircuitStrip : public ::testing::Test {
  protected:
   void Build(tModuleOrient aOrient) {
     TPVModule m;
-    ASSERT_EQ(m.ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan"),
-              0);
-    m.BRev = 12.6;
-    t.ModLength = 1.675;
-    t.ModWidth = 0.996;
-    t.ModOrient = aOrient;
-    t.ModSpacingX = t.ModSpacingY = 0.02;
-    t.MainWidth = 10 * (t.ModWidthInTable() + 0.02) - 0.02;
-    t.MainHeight = t.ModHeightInTable();
-    t.FillModules();
+    ASSERT_TRUE(testing_layout::LoadDemo330Module(m));
+    testing_layout::FillRowOfTen(t, aOrient);
     ASSERT_EQ(t.Modules.size(), 10u);
     c = std::make_unique<TInvCircuit>(1, 1, 10);
     c->SetPVModule(m);
