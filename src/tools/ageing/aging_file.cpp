@@ -27,7 +27,7 @@ class TAgingFileRun : public TTaggedObject {
     TTaggedObject::SetTagList(aOptions);
     TTagList& l = *TagList;
     const int32_t ind = l.NSPIndent;
-    TSimulSpec& s = Spec;
+    TSimulSpec& s = Simul;
     l.AddNew<TTagLongWord>("SimID", &s.fSimID, ind);
     l.AddNew<TTagLongWord>("SerieID", &s.fSerieID, ind);
     l.AddNew<TTagInteger>("YearSim", &s.fYearSim, ind);
@@ -44,7 +44,7 @@ class TAgingFileRun : public TTaggedObject {
     l.AddNew<TTagOpaqueBlock>("VarSimList", &s.fVarSimulList, ind + 2);
   }
 
-  TSimulSpec Spec;
+  TSimulSpec Simul;
 };
 
 // The study in its stored form, bound to a study.
@@ -90,7 +90,7 @@ tErrorRec ReadAgingToolBlock(const TOpaqueBlock& aBlock, TAgingTool& bTool, TObj
   bTool.fFirstYear = stored.FirstYear;
   bTool.fNYearsSimul = stored.NYears;
   bTool.fGapYearSimul = stored.Gap;
-  for (const std::unique_ptr<TAgingFileRun>& r : stored.Runs) bTool.fSimulSpecList.push_back(std::move(r->Spec));
+  for (const std::unique_ptr<TAgingFileRun>& r : stored.Runs) bTool.fSimulSpecList.push_back(std::move(r->Simul));
   bTool.SetAging(std::move(stored.Ageing));
   return rec;
 }
@@ -105,7 +105,7 @@ TOpaqueBlock WriteAgingToolBlock(const TAgingTool& aTool, int aIndent) {
   stored.Ageing = CopyAgeingModel(aTool.Aging());
   for (const TSimulSpec& s : aTool.fSimulSpecList) {
     auto r = std::make_unique<TAgingFileRun>();
-    r->Spec = s;
+    r->Simul = s;
     stored.Runs.push_back(std::move(r));
   }
   auto stream = TDOSStr::FromString({}, dosCreate);

@@ -92,7 +92,7 @@ TEST(ShdTestsLine, SpecialOptions) {
 TEST(ShdTestsLine, SunConditionColumn) {
   struct Case {
     const char* Text;
-    TShdTestsSpec Spec;
+    TShdTestsSpec Flag;
     bool Error;
   };
   for (const Case c : {Case{"HSun_Curve", spHSun_Curve, false}, Case{"full_year", spFull_Year, false},
@@ -101,8 +101,8 @@ TEST(ShdTestsLine, SunConditionColumn) {
     TTestsShdShedsRec r;
     const tErrorRec e = ShdTestsLineToRec(ShdTestsLine({{2, "1"}, {34, c.Text}}), r);
     EXPECT_EQ(e.ErrCode == efGEN_Err, c.Error) << c.Text;
-    if (c.Spec != spNone) {
-      EXPECT_TRUE(r.Has(c.Spec)) << c.Text;
+    if (c.Flag != spNone) {
+      EXPECT_TRUE(r.Has(c.Flag)) << c.Text;
     }
     if (c.Error) {
       EXPECT_TRUE(TDateIsDefault(r.DateShd));
