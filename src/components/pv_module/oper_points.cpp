@@ -253,6 +253,7 @@ void TOperPoints::CopyInst(const TOperPoints& a) {
   IsCopyRelEffic = a.IsCopyRelEffic;
   GRefErrorMax = a.GRefErrorMax;
   TempDef = a.TempDef;
+  NTempDef = a.NTempDef;
   ClearAll();
   for (const auto& p : a.Points) {
     TOperPoint* q = AddPoint();
@@ -330,26 +331,20 @@ int TOperPoints::NOperWithISC() const {
 }
 
 int TOperPoints::SetTempDef() {
+  // Slots are counted, not marked free by a zero: 0 °C is a real measuring temperature.
   TempDef.fill(0.0);
-  if (Points.empty()) return 0;
-  TempDef[0] = Points.front()->OPTRef;
-  int last = 1;
+  NTempDef = 0;
   for (const auto& p : Points) {
-    for (size_t s = 0; s < TempDef.size(); ++s) {
-      if (std::fabs(TempDef[s] - p->OPTRef) <= 0.5) break;
-      if (TempDef[s] == 0.0) {
-        TempDef[s] = p->OPTRef;
-        last = static_cast<int>(s) + 1;
-        break;
-      }
-    }
+    if (GetNoTempDef(*p) != 0) continue;
+    if (NTempDef >= static_cast<int>(TempDef.size())) break;
+    TempDef[static_cast<size_t>(NTempDef++)] = p->OPTRef;
   }
-  return last;
+  return NTempDef;
 }
 
 int TOperPoints::GetNoTempDef(const TOperPoint& aOperPoint) const {
-  for (size_t s = 0; s < TempDef.size(); ++s)
-    if (std::fabs(TempDef[s] - aOperPoint.OPTRef) <= 0.5) return static_cast<int>(s) + 1;
+  for (int s = 0; s < NTempDef; ++s)
+    if (std::fabs(TempDef[static_cast<size_t>(s)] - aOperPoint.OPTRef) <= 0.5) return s + 1;
   return 0;
 }
 

@@ -137,7 +137,8 @@ class TOperPoints {
   int32_t OptimizeOpt = 1;
   int32_t IsCopyRelEffic = 0;
   double GRefErrorMax = 0;
-  std::array<double, 5> TempDef{};  // 0: free slot
+  std::array<double, 5> TempDef{};
+  int NTempDef = 0;  // slots of TempDef in use
   std::vector<std::unique_ptr<TOperPoint>> Points;
 };
 

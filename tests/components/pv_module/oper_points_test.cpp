@@ -107,6 +107,18 @@ TEST(OperPoints, StoredLineAndComparison) {
   a.AddPoint()->OPTRef = 25.3;
   EXPECT_EQ(a.SetTempDef(), 2);
   EXPECT_EQ(a.GetNoTempDef(3), 1);
+
+  // A point measured at 0 °C keeps its own temperature class.
+  TOperPoints cold;
+  cold.AddPoint()->OPTRef = 0;
+  cold.AddPoint()->OPTRef = 25;
+  cold.AddPoint()->OPTRef = 0.2;
+  EXPECT_EQ(cold.SetTempDef(), 2);
+  EXPECT_EQ(cold.TempDef[0], 0.0);
+  EXPECT_EQ(cold.TempDef[1], 25.0);
+  EXPECT_EQ(cold.GetNoTempDef(1), 1);
+  EXPECT_EQ(cold.GetNoTempDef(2), 2);
+  EXPECT_EQ(cold.GetNoTempDef(3), 1);
   b.CopyInst(a);
   EXPECT_EQ(b.isEqual(a), 0u);
   EXPECT_EQ(b.OperPoint(1)->OperPointsPar, &b);
