@@ -10,6 +10,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/project/project_classes.h"
 #include "project/vendor/array_parts.h"
+#include "shading/shading_classes.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -31,6 +32,8 @@ void RegisterToolsClasses() {
   tarvik::RegisterProjectClasses();
   // The array's degradation model, which the ageing studies put on the arrays they age.
   tarvik::RegisterArrayParts();
+  // The near-shading scene the sheds bench builds in its variants.
+  tarvik::RegisterShadingClasses();
 }
 [[maybe_unused]] ::testing::Environment* const kRegistration =
     tarvik::testing_start::AddRegistration(&RegisterToolsClasses);

@@ -2,10 +2,38 @@
 #include "tools/shedsbench/tests_shd_elec_sheds.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "base/objects/obj_pv.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/ml_display.h"
+#include "project/modulelayout/ml_table.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/modulelayout/strings_attrib.h"
+#include "project/orientation/coll_plane.h"
 #include "project/project/demo_project.h"
 #include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "project/vendor/array_parts.h"
+#include "project/vendor/solar_edge.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "site/orient_calc.h"
+#include "site/transposition.h"
+#include "util/core/log.h"
+#include "util/files/file_utils.h"
+#include "util/text/number_format.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
@@ -150,9 +178,11 @@ tErrorRec ShdTestsBuildShdScene(const TTestsShdShedsRec& aRec, const TPVModule* 
     obstacle->DOrigine = {-0.4, 0.5, 0};
     obstacle->Comment = "Chimney";
   } else {
+    // A rectangle's first side runs along x (a shed's length), its second up the slope (a shed's height): the
+    // screen is the row before the first one. The rectangle calls its sides width and length in that order.
     obstacle->SetKind(oeRectangle);
-    obstacle->SetLength(shedLength);
-    obstacle->SetWidth(shedHeight);
+    obstacle->SetWidth(shedLength);
+    obstacle->SetLength(shedHeight);
     obstacle->DOrigine = {shedLength / 2, aRec.Pitch, 0};
     obstacle->DInclin = aRec.InclShed;
     obstacle->DAzimut = aRec.AzimShed;
@@ -162,22 +192,92 @@ tErrorRec ShdTestsBuildShdScene(const TTestsShdShedsRec& aRec, const TPVModule* 
   bScene.AddObject(std::move(obstacle));
   bScene.BottomCellWidthAver = IsUndefVal(aRec.CellWidth) ? 0.0 : aRec.CellWidth;
   bScene.ShedsWidthAver = activeHeight;
-  // The orientations of the rows and their PV areas.
-  bScene.ConstruitScene(1);
+  // The orientations of the rows and their PV areas, and the scene's factor tables, which its check asks for.
+  TShdTablesRun run;
+  run.Threads = 2;
+  res = bScene.ConstruitScene(1 | 4, run);
   return res;
+}
+
+namespace {
+
+// The first folder holding the file, read as a component of kind T; none (the result says why) otherwise.
+template <class T>
+std::unique_ptr<T> ShdTestsReadComponent(const std::vector<std::string>& aFolders, const std::string& aFile,
+                                         tErrorRec& bRes) {
+  for (const std::string& dir : aFolders) {
+    const std::string path = AddChemin(dir, aFile);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    auto obj = std::make_unique<T>();
+    std::unique_ptr<TObjPV> read;
+    bRes = ReadObjetPV(obj->ObjPVType, path, read);
+    auto* typed = dynamic_cast<T*>(read.get());
+    if (bRes.HasFatalError() || typed == nullptr) {
+      if (bRes.HasNoFatalError()) bRes.SetError(efIOF_ReadError, {}, path);
+      return nullptr;
+    }
+    (void)read.release();
+    return std::unique_ptr<T>(typed);
+  }
+  bRes.SetError(efIOF_Generic_IOError, {}, aFile);
+  return nullptr;
+}
+
+}  // namespace
+
+TShdTestsModuleLoader ShdTestsModuleFromFolders(std::vector<std::string> aFolders) {
+  return [dirs = std::move(aFolders)](const std::string& aFile, tErrorRec& bRes) {
+    return ShdTestsReadComponent<TPVModule>(dirs, aFile, bRes);
+  };
+}
+
+TShdTestsInverterLoader ShdTestsInverterFromFolders(std::vector<std::string> aFolders) {
+  return [dirs = std::move(aFolders)](const std::string& aFile, tErrorRec& bRes) {
+    return ShdTestsReadComponent<TGridInverter>(dirs, aFile, bRes);
+  };
+}
+
+TShdTestsOptimizerLoader ShdTestsOptimizerFromFolders(std::vector<std::string> aFolders) {
+  return [dirs = std::move(aFolders)](const std::string& aFile, tErrorRec& bRes) {
+    return ShdTestsReadComponent<TOptimizer>(dirs, aFile, bRes);
+  };
 }
 
 TTests_ShdElecSheds::TTests_ShdElecSheds() : fTestsShdShedsRec(std::make_unique<TTestsShdShedsRec>()) {
   fErrorResult.SetError(eiGEN_Info, {}, "No data available");
 }
 
-TTests_ShdElecSheds::~TTests_ShdElecSheds() = default;
+TTests_ShdElecSheds::~TTests_ShdElecSheds() {
+  // The variant points into the project: it goes first.
+  fSubArray = nullptr;
+  fPVModule = nullptr;
+  fVCalcul.reset();
+}
 
-tErrorRec TTests_ShdElecSheds::BuildProject(const TGeoSite& aSite) {
+tErrorRec TTests_ShdElecSheds::BuildProject(const TGeoSite& aSite, std::unique_ptr<TMeteo> aMeteo) {
   tErrorRec res;
+  fVCalcul.reset();
+  fSubArray = nullptr;
+  fPVModule = nullptr;
   fProject = BuildDemoProject(aSite);
+  if (aMeteo) fProject->MeteoPrj = std::move(aMeteo);
+  WriteLogMsg("Creates Project " + fProject->Comment + ",  Error = " + res.EMessage, "TestsShdSheds", "Execute",
+              ltDev);
   fComponentsFiles.assign(std::begin(kShdTestsComponents), std::end(kShdTestsComponents));
   return res;
+}
+
+void TTests_ShdElecSheds::Execute(int aOption, const TGeoSite& aSite) {
+  fErrorResult.SetError(eiGEN_Info, {}, "No data available");
+  const tErrorRec res = BuildProject(aSite);
+  if (aOption != 0)
+    WriteLogMsg("End of the Test on Electrical shadings in sheds\r\nError = " + res.EMessage,
+                "TestsShdSheds.Execute OUT", "Execute", ltDev);
+}
+
+TShdScene* TTests_ShdElecSheds::Scene() const {
+  return fVCalcul ? dynamic_cast<TShdScene*>(fVCalcul->ShdScene.get()) : nullptr;
 }
 
 const std::string* TTests_ShdElecSheds::ComponentFile(const std::string& aKey) const {
@@ -195,57 +295,466 @@ bool TTests_ShdElecSheds::isfTestsResultsValid() const {
 tErrorRec TTests_ShdElecSheds::BuildVCalcul(TTestsShdShedsRec& bRec) {
   tErrorRec res;
   fErrorResult.SetError(eiGEN_Info, {}, "Building VCalcul");
-  fScene.reset();
+  fSubArray = nullptr;
+  fPVModule = nullptr;
+  fVCalcul.reset();
+  if (!fProject) {
+    res.SetError(efGEN_UndefInstance, {}, "TProjet");
+    return res;
+  }
+  fVCalcul = std::make_unique<TVCalcul>(fProject);
+  TVCalcul& v = *fVCalcul;
+  v.SiteSimul = std::make_unique<TGeoSite>();
+  v.SiteSimul->CopyInst(fProject->SitePrj);
+  if (fProject->MeteoPrj) {
+    v.MeteoSimul = std::make_unique<TMeteo>();
+    v.MeteoSimul->CopyInst(*fProject->MeteoPrj);
+  }
+  v.Comment = "Tests electrical shadings";
+  TMainArray& a = *v.GetMainArray();
+  a.SelectSubArray(1);
+  fSubArray = a.SubArray(1);
+  res = BuildSubArray(bRec);
+  if (res.HasErrorOrWarning()) return res;
+  fPVModule = fSubArray->PVModule.get();
+  res = ShdTestsCompletePitch(bRec, fPVModule);
+  if (res.HasErrorOrWarning()) return res;
+  // The collector plane and the first orientation: the sheds' model for the unlimited rows, a fixed plane that
+  // the scene shades otherwise.
+  const TFieldType kind = bRec.ShdCalcMode == scUnlimited ? ftSheds : ftFixedPlane;
+  const double top = std::max(IsUndefVal(bRec.TopInactive) ? 0.0 : bRec.TopInactive, 0.0);
+  const double bottom = std::max(IsUndefVal(bRec.BottomInactive) ? 0.0 : bRec.BottomInactive, 0.0);
+  const auto nSheds = static_cast<int16_t>(std::clamp(bRec.NbSheds, 0, 32767));
+  const auto nRows = static_cast<int16_t>(std::clamp(bRec.NRowsInHeight, 0, 32767));
+  const double cell = IsUndefVal(bRec.CellWidth) ? 0.0 : bRec.CellWidth;
+  if (TPlanCapteurs* pc = v.GetPlanCapteurs(); pc != nullptr) {
+    pc->FieldType = kind;
+    pc->SetSiteRef(&fProject->SitePrj);
+    pc->InclPlR = bRec.InclShed;
+    pc->AzPlR = bRec.AzimShed;
+    pc->InclPlMulti[1] = bRec.InclShed;
+    pc->AzimPlMulti[1] = bRec.AzimShed;
+    pc->IsDefined = true;
+    pc->NSheds = nSheds;
+    pc->NStringLarg = nRows;
+    pc->Pitch = bRec.Pitch;
+    pc->LargCapt = bRec.ActiveHeight(fPVModule);
+    pc->LargHaut = top;
+    pc->LargBas = bottom;
+    pc->LargCell = cell;
+  }
+  if (v.Orientations.empty()) v.Orientations.emplace_back();
+  TOrientParams& o = v.Orientations.front().Params;
+  o.SetFieldType(kind);
+  o.Tilt = o.InstTilt = bRec.InclShed;
+  o.FieldAzim = o.InstAzim = o.Azim = bRec.AzimShed;
+  o.NSheds = nSheds;
+  o.Pitch = bRec.Pitch;
+  o.CollectorWidth = bRec.ActiveHeight(fPVModule);
+  o.TopBandWidth = top;
+  o.BottomBandWidth = bottom;
+  o.NModInWidth = nRows;
+  o.CellWidth = cell;
+  o.UsesElectricalEffect = true;
+  res = BuildShdScene(bRec);
+  if (res.HasErrorOrWarning()) return res;
+  if (const TShdScene* scene = Scene(); scene != nullptr && (scene->ShadingsMode & ShadingsModeBit(foModLayout)) != 0)
+    res = BuildModuleLayout(bRec);
+  if (res.HasErrorOrWarning()) return res;
+  res = v.VerifVCalcul({}, ecNone);
+  return res;
+}
+
+tErrorRec TTests_ShdElecSheds::BuildSubArray(TTestsShdShedsRec& bRec) {
+  tErrorRec res;
+  TSubArray& sa = *fSubArray;
   // The PV module, from the component table.
   const std::string* file = ComponentFile(bRec.PVModuleName);
   if (file == nullptr) {
     res.SetError(efGEN_Err, {}, "PV modules file for " + ShdTestsQuoted(bRec.PVModuleName) + " not found");
     return res;
   }
-  fPVModule.reset();
-  if (fModuleLoader) fPVModule = fModuleLoader(*file, res);
+  sa.PVModule.reset();
+  sa.NomFPann = *file;
+  if (fModuleLoader) sa.PVModule = fModuleLoader(*file, res);
   if (res.HasErrorOrWarning()) return res;
-  if (fPVModule == nullptr) {
+  if (!sa.PVModule) {
     res.SetError(efGEN_Err, {}, "PV modules file for " + ShdTestsQuoted(bRec.PVModuleName) + " not found");
     return res;
   }
-  // The inverter's inputs.
-  if (ComponentFile(bRec.InverterName) == nullptr) {
+  sa.PVModule->SetParentObj(&sa);
+  // The inverter and its inputs.
+  file = ComponentFile(bRec.InverterName);
+  if (file == nullptr) {
     res.SetError(efGEN_Err, {}, "Inverter file for " + ShdTestsQuoted(bRec.InverterName) + " not found");
     return res;
   }
+  sa.Inverter.reset();
+  sa.NomFInverter = *file;
+  if (fInverterLoader) sa.Inverter = fInverterLoader(*file, res);
+  if (res.HasErrorOrWarning()) return res;
+  if (!sa.Inverter) {
+    res.SetError(efGEN_Err, {}, "Inverter file for " + ShdTestsQuoted(bRec.InverterName) + " not found");
+    return res;
+  }
+  sa.Inverter->SetParentObj(&sa);
+  sa.Inverter->NbMPPT = bRec.InvNbMPPT;
+  sa.Inverter->SetMultiMPPT(bRec.InvNbMPPT > 1);
   res = ShdTestsInverterCount(bRec, fNInverter);
   if (res.HasErrorOrWarning()) return res;
-  if (!bRec.OptimizerName.empty() && ComponentFile(bRec.OptimizerName) == nullptr) {
-    res.SetError(efGEN_Err, {}, "Optimizer file for " + ShdTestsQuoted(bRec.OptimizerName) + " not found");
-    return res;
+  sa.NInvMPPT = bRec.NInvMPPT;
+  sa.NInverter = fNInverter;
+  // Inverters of several inputs share their strings out over the inputs.
+  sa.SetMultiMPPT(bRec.InvNbMPPT > 1);
+  // The optimizer, when the case names one.
+  sa.Optimizer.reset();
+  sa.SetSolarEdge(false);
+  sa.OptimizerType = opNone;
+  if (!bRec.OptimizerName.empty()) {
+    file = ComponentFile(bRec.OptimizerName);
+    if (file == nullptr) {
+      res.SetError(efGEN_Err, {}, "Optimizer file for " + ShdTestsQuoted(bRec.OptimizerName) + " not found");
+      return res;
+    }
+    sa.NomFOptimizer = *file;
+    if (fOptimizerLoader) sa.Optimizer = fOptimizerLoader(*file, res);
+    if (res.HasErrorOrWarning()) return res;
+    if (!sa.Optimizer) {
+      res.SetError(efGEN_Err, {}, "Optimizer file for " + ShdTestsQuoted(bRec.OptimizerName) + " not found");
+      return res;
+    }
+    sa.Optimizer->SetParentObj(&sa);
+    sa.SetSolarEdge(true);
+    sa.OptimizerType = sa.Optimizer->OptimizType;
   }
   res = ShdTestsSubModLayoutNCelP(bRec.SubModLayout, fNCelP);
   if (res.HasErrorOrWarning()) return res;
+  sa.PVModule->SubModLayout = bRec.SubModLayout;
+  sa.PVModule->NCelP = fNCelP;
   if (IsUndefVal(bRec.NOptSerie)) bRec.NOptSerie = 1;
-  if (!bRec.OptimizerName.empty() && (bRec.NOptSerie < 1 || bRec.OptIN_NModSerie < 1 || bRec.OptIN_NModParall < 1)) {
+  sa.NModSerie = bRec.NModSerie;
+  sa.NStringCh = bRec.NModParall;
+  sa.NOptSerie = bRec.NOptSerie;
+  sa.OptIN_NModSerie = bRec.OptIN_NModSerie;
+  sa.OptIN_NModParall = bRec.OptIN_NModParall;
+  sa.NoOrientation = 1;
+  if (IsUndefVal(bRec.CellWidth)) bRec.CellWidth = sa.PVModule->CellHeight(bRec.ModOrient);
+  // The inverter's lowest MPP voltage: the case's, or the inverter's own written back into the case.
+  if (sa.Inverter->Converter) {
+    if (IsUndefVal(bRec.InvVmppMin))
+      bRec.InvVmppMin = sa.Inverter->Converter->VMppMin;
+    else
+      sa.Inverter->Converter->VMppMin = bRec.InvVmppMin;
+  }
+  WriteLogMsg("IDent = " + std::to_string(bRec.IDent) + "\r\naTestsShdShedsRec.InvVmppMin = " +
+                  ReStr(bRec.InvVmppMin, 0, 3) + "\r\nResult = " + res.EMessage,
+              "TTests_ShdElecSheds", "BuildSubArray", ltDev);
+  if (sa.Optimizer && (bRec.NOptSerie < 1 || bRec.OptIN_NModSerie < 1 || bRec.OptIN_NModParall < 1)) {
     res.SetError(efGEN_Err, {}, "The parameters for the optimizer are not well defined");
     return res;
   }
-  res = ShdTestsCompletePitch(bRec, fPVModule.get());
-  if (res.HasErrorOrWarning()) return res;
-  fScene = std::make_unique<TShdScene>(fProject && fProject->SitePrj.Latitude < 0 ? -1 : 1);
-  res = ShdTestsBuildShdScene(bRec, fPVModule.get(), *fScene);
+  if (sa.UsesOptimizer() && sa.OptimizerType == opSolarEdge) {
+    TMainArray& a = *fVCalcul->GetMainArray();
+    a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+    if (a.SEInverterList && a.SEInverterList->SEList() != nullptr) {
+      TSEInverterList& se = *a.SEInverterList->SEList();
+      se.SetNStringMax();
+      se.FillSEInvInputList();
+      se.UpdateSubArraysFromInverters();
+      se.DispatchPNomAC_InMPPT();
+    }
+  }
+  return res;
+}
+
+tErrorRec TTests_ShdElecSheds::BuildShdScene(TTestsShdShedsRec& bRec) {
+  tErrorRec res;
+  auto* scene = dynamic_cast<TShdScene*>(fVCalcul->CreateShdScene());
+  if (scene == nullptr) {
+    res.SetError(efGEN_UndefInstance, {}, "TShdScene");
+    return res;
+  }
+  res = ShdTestsBuildShdScene(bRec, fPVModule, *scene);
+  // The scene's modes are the ones the runs simulate with.
+  scene->SimulShadings = scene->ShadingsMode;
+  // As read from its file: a scene the bench built is not one the user still has to build.
+  scene->RAZNewObj();
+  WriteLogMsg("Bottom cell width = " + ReStr(scene->BottomCellWidthAver * 1000, 0, 0) + " mm", "TestsShdSheds",
+              "ConstructShdScene", ltDev);
+  return res;
+}
+
+tErrorRec TTests_ShdElecSheds::BuildModuleLayout(TTestsShdShedsRec& bRec) {
+  tErrorRec res;
+  TShdScene* scene = Scene();
+  if (!fVCalcul->ModuleLayout || scene == nullptr) return res;
+  TModuleLayout& l = *fVCalcul->ModuleLayout;
+  TMLShdSceneLink link(*scene);
+  res = l.InitializeFromSystem(4, &link);
+  WriteLogMsg(InvCircuitsDisplayStr(l, 255), "TTests_ShdElecSheds", "BuildModuleLayout", ltDev);
+  if (res.HasNoErrorOrWarning())
+    for (int32_t i = 1; i <= l.NMLTables(); ++i) l.MLTable(i)->FillModules();
+  if (res.HasNoErrorOrWarning()) res = l.DefInvCircuits_FromMainArray();
+  if (res.HasNoErrorOrWarning()) {
+    TStringsAttrib attrib(l, nullptr);
+    attrib.ModuleRows = bRec.NRowsElecML == 2   ? frTwoRow
+                        : bRec.NRowsElecML == 3 ? frThreeRow
+                        : bRec.NRowsElecML == 4 ? frFourRow
+                                                : frOneRow;
+    res = attrib.FillInverters(smAll);
+    if (res.HasNoErrorOrWarning()) {
+      for (int32_t i = 1; i <= l.NMLTables(); ++i) l.MLTable(i)->ModLayoutState = mlDefStrings;
+      l.ModLayoutGlobState = mlDefStrings;
+    }
+  }
+  if (res.HasNoErrorOrWarning()) {
+    TVCalculCheckSource source(*fVCalcul);
+    TVariantChecks checks(source);
+    res = checks.VerifModuleLayout({}, ecNone);
+  }
+  if (res.HasErrorOrWarning()) res.EMessage = "ConstructModuleLayout: " + res.EMessage;
   return res;
 }
 
 tErrorRec TTests_ShdElecSheds::DefineSunConditions(TTestsShdShedsRec& bRec) {
-  return ShdTestsDefineSunConditions(bRec, fProject ? &fProject->SitePrj : nullptr, fPVModule.get());
+  return ShdTestsDefineSunConditions(bRec, fProject ? &fProject->SitePrj : nullptr, fPVModule);
 }
 
 tErrorRec TTests_ShdElecSheds::CalculateByMode(TTestsShdShedsRec& bRec, const char* aIdPrefix) {
   tErrorRec res;
-  const TShadingsMode modes = fScene ? fScene->ShadingsMode : 0;
-  if (modes == 0) return ShdTestsCalculateUnlimited(bRec, fPVModule.get());
-  // The by-strings and module layout calculations need the case's circuits, which the bench does not build yet.
+  const TShdScene* scene = Scene();
+  const TShadingsMode modes = scene != nullptr ? scene->ShadingsMode : 0;
+  if (modes == 0) return ShdTestsCalculateUnlimited(bRec, fPVModule);
+  if ((modes & ShadingsModeBit(foModLayout)) != 0) return CalculateModulelayout(bRec);
+  if ((modes & ShadingsModeBit(foLinear)) != 0) return CalculateModStrings(bRec);
   const std::string prefix = aIdPrefix != nullptr ? std::string(aIdPrefix) + std::to_string(bRec.IDent) + ": " : "";
   res.SetError(efGEN_Error, {}, prefix + "Calculation not defined for this Shading Calcul Mode");
   return res;
+}
+
+tErrorRec TTests_ShdElecSheds::CalculateModStrings(TTestsShdShedsRec& bRec) {
+  tErrorRec res = fVCalcul->VerifShadings({}, ecNone);
+  if (res.HasErrorOrWarning()) return res;
+  TShdScene& scene = *Scene();
+  if (IsUndefVal(bRec.HSol) || IsUndefVal(bRec.AzSol)) {
+    res.SetError(efGEN_Error, {}, "HSolR or AzSolR not defined");
+    return res;
+  }
+  if (!bRec.IsYearRun()) {
+    // The factor tables of the linear and by-strings modes (the scene does not change along a curve: tables
+    // already complete are kept).
+    if (!scene.CheckTablesOmbrage()) {
+      const TShadingsMode saved = scene.ShadingsMode;
+      scene.ShadingsMode = ShadingsModeBit(foLinear) | ShadingsModeBit(foModules);
+      TShdTablesRun run;
+      run.Threads = 2;
+      (void)scene.CalculTablesOmbrage(run);
+      scene.ShadingsMode = saved;
+    }
+    bRec.ShdFactorLinTab = scene.FacteurOmbrageTab(foLinear, 1, bRec.HSol, bRec.AzSol);
+    bRec.ShdFactorTotTab = scene.FacteurOmbrageTab(foModules, 1, bRec.HSol, bRec.AzSol);
+    bRec.ShdFactorElecTab = bRec.ShdFactorTotTab - bRec.ShdFactorLinTab;
+    bRec.ShdFactorDiff = scene.FactOmbreDiffus(1, false);
+  }
+  scene.CalculFactOmbrage(bRec.HSol, bRec.AzSol);
+  bRec.ShdFactorLin3D = scene.FactOmbrageMod(1, foLinear, false);
+  bRec.ShdFactorTot3D = scene.FactOmbrageMod(1, foModules, false);
+  bRec.ShdFactorElec3D = bRec.ShdFactorTot3D - bRec.ShdFactorLin3D;
+  bRec.ShadedWidth = bRec.ShdFactorLin3D * bRec.ActiveHeight(fPVModule);
+  bRec.ShdLossLin3D = bRec.ShdLossElec3D = 0;
+  ShdTestsSimplifiedModelGlobalLoss(bRec);
+  bRec.ShdLossTot3D = bRec.ShdLossLin3D + bRec.ShdLossElec3D;
+  return res;
+}
+
+tErrorRec TTests_ShdElecSheds::CalculateModulelayout(TTestsShdShedsRec& bRec) {
+  TModuleLayout& l = *fVCalcul->ModuleLayout;
+  // The plane of the case; the modules at the cells' standard temperature.
+  l.SetPlaneValues(1, bRec.GlobP, std::max(bRec.DiffP, 0.0), 0, 25);
+  tErrorRec res;
+  {
+    TVCalculCheckSource source(*fVCalcul);
+    TVariantChecks checks(source);
+    res = checks.VerifModuleLayout({}, ecNone);
+  }
+  // A curve's lines also carry the unlimited rows' figures.
+  if (res.HasNoFatalError() && bRec.IsCurve()) {
+    const tErrorRec unl = ShdTestsCalculateUnlimited(bRec, fPVModule);
+    if (unl.HasErrorOrWarning() && res.HasNoErrorOrWarning()) res = unl;
+  }
+  TShdScene& scene = *Scene();
+  if (res.HasNoFatalError()) {
+    scene.ShadingsMode |= ShadingsModeBit(foModules);
+    const tErrorRec str = CalculateModStrings(bRec);
+    scene.ShadingsMode &= TShadingsMode(~ShadingsModeBit(foModules));
+    if (str.HasErrorOrWarning() && res.HasNoErrorOrWarning()) res = str;
+  }
+  if (res.HasFatalError()) return res;
+  (void)SetShadesToModulesGlob(l, scene, bRec.HSol, bRec.AzSol);
+  bRec.ShadedWidth = l.NMLTables() > 0 ? l.MLTable(1)->ShadeWidth() : 0.0;
+  WriteLogMsg(l.NMLTables() > 0 ? DisplayStr(*l.MLTable(1), 23, 1) : std::string(), "TestsShdSheds",
+              "CalculateModulelayout", ltDev);
+  bRec.NSubModShdTot = 0;
+  bRec.PmppGlEff = bRec.PmppDifEff = bRec.PmppShdLin = bRec.PmppShaded = bRec.VmppShaded = 0;
+  for (const auto& cp : l.InvCircuits) {
+    TInvCircuit& c = *cp;
+    bRec.NSubModShdTot += c.RegistersShadedSubModules();
+    const int o = std::max(c.NoOrientChPar, 1);
+    c.GlobPlEff = l.GlobPlEff(o);
+    c.BeamPlane = l.BeamPlane(o);
+    c.DiffShaded = l.DiffShaded(o);
+    c.TempModEff = l.TempModEff(o);
+    tErrorRec one = c.CalculPMaxShadings(nullptr, 0, 0);
+    // A curve that does not come back to zero current is still a curve.
+    if (one.ErrCode == ewMAT_IVLastPointNotNull) one.Clear();
+    res.KeepFirstError(one);
+    bRec.PmppGlEff += c.PmppGlEff / 1000;
+    bRec.PmppDifEff += c.PmppDifEff / 1000;
+    bRec.PmppShdLin += c.PmppShdLin / 1000;
+    bRec.PmppShaded += c.PmppShaded / 1000;
+    bRec.VmppGlEff = c.VmppGlEff;
+    bRec.VmppShaded = c.VmppShaded;
+    if (bRec.PmppGlEff > 0) {
+      bRec.ShdLossLinML = (bRec.PmppGlEff - bRec.PmppShdLin) / bRec.PmppGlEff;
+      bRec.ShdLossElecML = (bRec.PmppShdLin - bRec.PmppShaded) / bRec.PmppGlEff;
+      bRec.ShdLossTotML = bRec.ShdLossLinML + bRec.ShdLossElecML;
+    }
+  }
+  return res;
+}
+
+tErrorRec TTests_ShdElecSheds::CalculateYear(TTestsShdShedsRec& bRec) {
+  tErrorRec res;
+  TMeteo* meteo = fProject ? fProject->MeteoPrj.get() : nullptr;
+  TVarSimulList* mv = meteo != nullptr ? meteo->VarMeteo.get() : nullptr;
+  TVarSimul* globH = mv != nullptr && mv->Contains(viGlobHor) ? mv->VarSimulByIdent(viGlobHor) : nullptr;
+  TVarSimul* diffH = mv != nullptr && mv->Contains(viDiffHor) ? mv->VarSimulByIdent(viDiffHor) : nullptr;
+  if (globH == nullptr || diffH == nullptr || !fVCalcul || !fVCalcul->SiteSimul) {
+    res.SetError(efGEN_Error, {}, "No hourly meteo for the year run");
+    return res;
+  }
+  TPlanCapteurs* pc = fVCalcul->GetPlanCapteurs();
+  if (pc == nullptr) {
+    res.SetError(efGEN_UndefInstance, {}, "TPlanCapteurs");
+    return res;
+  }
+  const TGeoSite& site = *fVCalcul->SiteSimul;
+  pc->TranspositionAlgorithm = bRec.Has(spCirSolSep) ? trCircSolSeparate : trCircSolWithDiff;
+  // The rows' diffuse factor, that of unlimited rows of the case's pitch and whole width.
+  TOrientParams rows;
+  rows.SetFieldType(ftSheds);
+  rows.Tilt = rows.InstTilt = bRec.InclShed;
+  rows.FieldAzim = rows.InstAzim = rows.Azim = bRec.AzimShed;
+  rows.NSheds = 0;
+  rows.Pitch = bRec.Pitch;
+  rows.CollectorWidth = bRec.ShedHeight(fPVModule);
+  rows.TopBandWidth = rows.BottomBandWidth = 0;
+  const double diffRows = 1 - TOrientCalc::IntegraleDiffus(rows, 2, 30, 48);
+  const bool layout = (Scene() != nullptr && (Scene()->ShadingsMode & ShadingsModeBit(foModLayout)) != 0);
+  const int32_t nHours = bRec.Has(spJanuary) ? std::min<int32_t>(744, globH->NValHor) : globH->NValHor;
+  double sGlob = 0, sBeam = 0, sDiff = 0;
+  double wLinTab = 0, wElecTab = 0, wLin3D = 0, wElec3D = 0, wDiff = 0, wLossLin = 0, wLossElec = 0;
+  double eGlEff = 0, eDifEff = 0, eShdLin = 0, eShaded = 0;
+  TSunGeom sun(site, kDefaultDate);
+  TTranspositionResult t;
+  const TPlaneOrient plane{bRec.InclShed, bRec.AzimShed};
+  for (int32_t i = 1; i <= nHours; ++i) {
+    const double gh = globH->ValueN(i, vaHour, uiNone, 1.0) / 0.0036;
+    const double dh = diffH->ValueN(i, vaHour, uiNone, 1.0) / 0.0036;
+    // Only the hours the sun lights for more than half of them.
+    const double sunMinutes = sun.SetDateToIntervalCenter(mv->DateMes(i, vaHour), 60, meteo->TimeShift);
+    if (sun.IsNightInterval() || !(sunMinutes > 30)) continue;
+    const TDate mid = sun.fDate;
+    TransposePCWithSun(t, plane, sun, gh, dh, true, site, pc->TranspositionAlgorithm);
+    sGlob += t.GlobT;
+    sBeam += t.BeamT;
+    sDiff += t.DifSIncT;
+    bRec.DateShd = mid;
+    bRec.HSol = sun.HSolR;
+    bRec.AzSol = sun.AzSolR;
+    bRec.GlobP = t.GlobT;
+    bRec.DiffP = t.DifSIncT;
+    res = CalculateByMode(bRec, nullptr);
+    // Factors the calculation does not give weigh nothing.
+    auto w = [](double aWeight, double aValue) { return IsUndefVal(aValue) ? 0.0 : aWeight * aValue; };
+    wLinTab += w(t.BeamT, bRec.ShdFactorLinTab);
+    wElecTab += w(t.BeamT, bRec.ShdFactorElecTab);
+    wLin3D += w(t.BeamT, bRec.ShdFactorLin3D);
+    wElec3D += w(t.BeamT, bRec.ShdFactorElec3D);
+    wDiff += t.DifSIncT * diffRows;
+    wLossLin += w(t.GlobT, bRec.ShdLossLin3D);
+    wLossElec += w(t.GlobT, bRec.ShdLossElec3D);
+    if (layout) {
+      eGlEff += bRec.PmppGlEff;
+      eDifEff += bRec.PmppDifEff;
+      eShdLin += bRec.PmppShdLin;
+      eShaded += bRec.PmppShaded;
+    }
+    WriteLogMsg(DateStr(mid, "dd/mm/yy hh:nn") + ", lGlobH = " + ReStr(gh, 0, 1) + ", lDiffH = " + ReStr(dh, 0, 1) + ", " +
+                    ReStr(bRec.ShdFactorLin3D, 0, 4) + ", lTrans.BeamT = " + ReStr(t.BeamT, 0, 1) + " W/m2" +
+                    ", lLossLin3DTot =      " + ReStr(wLin3D, 0, 1) + ", ShdFactorLin3DAver = " +
+                    ReStr(sBeam > 0 ? wLin3D / sBeam : 0.0, 0, 5) + "ShdLossLin3D   = " + ReStr(bRec.ShdLossLin3D, 0, 5) +
+                    ", lTrans.GlobT = " + ReStr(t.GlobT, 0, 1) + ", lLossLin3DGlobTot = " + ReStr(wLossLin, 0, 1) +
+                    ", ShdLossLin3DAver = " + ReStr(sGlob > 0 ? wLossLin / sGlob : 0.0, 0, 5),
+                "TTests_ShdElecSheds", "CalculateYear", ltDev);
+    if (res.HasFatalError()) break;
+  }
+  // Without a sunny hour the averages stay undefined.
+  auto avg = [](double aSum, double aWeight) { return aWeight > 0 ? aSum / aWeight : kShdTestsUndef; };
+  bRec.ShdFactorLinTab = avg(wLinTab, sBeam);
+  bRec.ShdFactorElecTab = avg(wElecTab, sBeam);
+  bRec.ShdFactorLin3D = avg(wLin3D, sBeam);
+  bRec.ShdFactorElec3D = avg(wElec3D, sBeam);
+  bRec.ShdFactorDiff = avg(wDiff, sDiff);
+  bRec.ShdLossLin3D = avg(wLossLin, sGlob);
+  bRec.ShdLossElec3D = avg(wLossElec, sGlob);
+  if (layout) {
+    bRec.PmppGlEff = eGlEff;
+    bRec.PmppDifEff = eDifEff;
+    bRec.PmppShdLin = eShdLin;
+    bRec.PmppShaded = eShaded;
+    bRec.ShdLossLinML = avg(eGlEff - eShdLin, eGlEff);
+    bRec.ShdLossElecML = avg(eShdLin - eShaded, eGlEff);
+  }
+  if (res.HasNoFatalError()) bRec.Error = ShdTestsVerifResults(bRec).EMessage;
+  return res;
+}
+
+tErrorRec TTests_ShdElecSheds::CheckBottomCellWidth(const std::vector<std::string>& aFiles) {
+  tErrorRec res, load;
+  int32_t nErrors = 0;
+  for (size_t j = 0; j < aFiles.size(); ++j) {
+    load.Clear();
+    std::unique_ptr<TPVModule> m = fModuleLoader ? fModuleLoader(aFiles[j], load) : nullptr;
+    if (load.HasErrorOrWarning() || !m) {
+      WriteLogMsg("Read NoObjet = " + std::to_string(j + 1) + ", File = " + aFiles[j] + "\r\nRead error = " +
+                      load.EMessage,
+                  "TTests_ShdElecSheds", "CheckBottomCell A", ltDev);
+      continue;
+    }
+    if (m->IsThinFilm()) continue;
+    const std::array<double, 2> size = m->CellSize();
+    const tErrorRec check = m->VerifCellSize({});
+    if (check.HasErrorOrWarning() && check.ErrCode != ewPAN_CellSizeNoDef) {
+      ++nErrors;
+      const std::string model = m->Commercial ? m->Commercial->Model : std::string();
+      WriteLogMsg(FixLengthLeft(model, 25) + ", PNom =" + ReStr(m->PNom, 4, 0) + ", lCellSize.X =" +
+                      ReStr(size[0] * 1000, 4, 0) + ", Y =" + ReStr(size[1] * 1000, 4, 0) + ", Height =" +
+                      ReStr(m->CellHeight(moPortrait) * 1000, 4, 0) + ", Err = " + check.EMessage,
+                  "TTests_ShdElecSheds", "CheckBottomCell B", ltDev);
+    }
+  }
+  if (nErrors > 0)
+    res.SetError(efGEN_Err, {}, "Cell size test terminated, " + std::to_string(nErrors) + " errors found");
+  else
+    res = load;
+  return res;
+}
+
+tErrorRec TTests_ShdElecSheds::ExecuteFullList(const std::string& aFileName) {
+  const tErrorRec read = TestsShdShedsRecs.ReadTestsShdShedsRecs(aFileName);
+  if (read.HasErrorOrWarning()) WriteLogMsg(read.EMessage, "TTests_ShdElecSheds", "ExecuteFullList", ltDev);
+  return {};
 }
 
 tErrorRec TTests_ShdElecSheds::GenerateHSol_Curve(TTestsShdShedsRec& bRec) {
@@ -289,7 +798,7 @@ tErrorRec TTests_ShdElecSheds::GenerateDay_Curve(TTestsShdShedsRec& bRec) {
     bRec.HourOfDay = d.Hour + d.Minute / 60.0 + d.Second / 3600.0;
     if (bRec.HSol > kShdTestsDegToRad) {
       bRec.GlobP = kShdTestsUndef;  // the clear sky whatever the point before gave
-      tErrorRec sunRes = ShdTestsDefineSunConditions(bRec, &site, fPVModule.get());
+      tErrorRec sunRes = ShdTestsDefineSunConditions(bRec, &site, fPVModule);
       res = sunRes.HasFatalError() ? sunRes : CalculateByMode(bRec, "Id = ");
       if (res.HasNoFatalError()) {
         lines += ShdTestsRecToLine(bRec) + "\n";
@@ -338,7 +847,7 @@ tErrorRec TTests_ShdElecSheds::ExecuteLines(const std::string& aText) {
       else if (rec.Has(spDay_Curve))
         lineRes = GenerateDay_Curve(rec);
       else if (rec.IsYearRun())
-        lineRes.SetError(efGEN_Error, {}, "The year run is not available in this bench");
+        lineRes = CalculateYear(rec);
       else
         lineRes = CalculateByMode(rec, "ID = ");
     }

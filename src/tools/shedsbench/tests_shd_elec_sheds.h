@@ -20,14 +20,28 @@
 
 namespace tarvik {
 
+class TMeteo;
+
 class TGeoSite;
+class TGridInverter;
+class TOptimizer;
 class TProjet;
 class TPVModule;
 class TShdScene;
+class TSubArray;
+class TVCalcul;
 
-// A component file of the bench's table turned into a PV module (the caller's component databases); the result
+// A component file of the bench's table turned into a component (the caller's component databases); the result
 // says why none came.
 using TShdTestsModuleLoader = std::function<std::unique_ptr<TPVModule>(const std::string& aFileName, tErrorRec& bRes)>;
+using TShdTestsInverterLoader =
+    std::function<std::unique_ptr<TGridInverter>(const std::string& aFileName, tErrorRec& bRes)>;
+using TShdTestsOptimizerLoader =
+    std::function<std::unique_ptr<TOptimizer>(const std::string& aFileName, tErrorRec& bRes)>;
+// Loaders reading the component files from folders (the first folder holding the file wins).
+TShdTestsModuleLoader ShdTestsModuleFromFolders(std::vector<std::string> aFolders);
+TShdTestsInverterLoader ShdTestsInverterFromFolders(std::vector<std::string> aFolders);
+TShdTestsOptimizerLoader ShdTestsOptimizerFromFolders(std::vector<std::string> aFolders);
 
 // The pitch and the ground cover ratio of a case made consistent: a given pitch wins and gives the ratio, a ratio
 // alone gives the pitch; neither is refused.
@@ -50,9 +64,14 @@ class TTests_ShdElecSheds {
   TTests_ShdElecSheds(const TTests_ShdElecSheds&) = delete;
   TTests_ShdElecSheds& operator=(const TTests_ShdElecSheds&) = delete;
 
-  // The bench's project (the demo project at a site) and its component table.
-  tErrorRec BuildProject(const TGeoSite& aSite);
+  // The bench's project (the demo project at a site, with the meteo given for the year runs) and its component
+  // table.
+  tErrorRec BuildProject(const TGeoSite& aSite, std::unique_ptr<TMeteo> aMeteo = nullptr);
+  // The project built and, with aOption not 0, the end of the test said in the log.
+  void Execute(int aOption, const TGeoSite& aSite);
   void SetModuleLoader(TShdTestsModuleLoader aLoader) { fModuleLoader = std::move(aLoader); }
+  void SetInverterLoader(TShdTestsInverterLoader aLoader) { fInverterLoader = std::move(aLoader); }
+  void SetOptimizerLoader(TShdTestsOptimizerLoader aLoader) { fOptimizerLoader = std::move(aLoader); }
   // The file of a component key (exact, case and spaces count); null when the key is not in the table.
   const std::string* ComponentFile(const std::string& aKey) const;
   const std::vector<std::pair<std::string, std::string>>& ComponentsFiles() const { return fComponentsFiles; }
@@ -60,12 +79,31 @@ class TTests_ShdElecSheds {
   bool isfTestsRecValid() const;
   bool isfTestsResultsValid() const;
 
-  // The case's system: module, inverter count, sub-module layout, pitch and ground cover, scene modes and objects.
+  // The case's variant, made anew: the project's site and meteo, the sub-array of the case's components and
+  // wiring, pitch and ground cover, the collector plane and orientation, the scene and, when the scene shades by
+  // the module layout, the layout with its strings; the variant's input check last. The first refusal stops it.
   tErrorRec BuildVCalcul(TTestsShdShedsRec& bRec);
+  tErrorRec BuildSubArray(TTestsShdShedsRec& bRec);
+  tErrorRec BuildShdScene(TTestsShdShedsRec& bRec);
+  tErrorRec BuildModuleLayout(TTestsShdShedsRec& bRec);
   tErrorRec DefineSunConditions(TTestsShdShedsRec& bRec);
-  // The case's calculation at its sun position, by the mode of its scene (the unlimited rows only so far: the 3D
-  // modes are refused with the case's identifier).
+  // The case's calculation at its sun position, by the mode of its scene: the unlimited rows, the scene shaded by
+  // module strings, or the module layout.
   tErrorRec CalculateByMode(TTestsShdShedsRec& bRec, const char* aIdPrefix);
+  // The scene's linear and by-strings factors at the case's sun, from its tables (outside year runs) and from the
+  // sun position itself; the shaded width, the diffuse factor and the simplified model's losses.
+  tErrorRec CalculateModStrings(TTestsShdShedsRec& bRec);
+  // The scene's shades on the layout's modules and every input's power unshaded, linearly and electrically
+  // shaded (kW), with their losses relative to the unshaded power.
+  tErrorRec CalculateModulelayout(TTestsShdShedsRec& bRec);
+  // The case hour by hour over the project's meteo (its first 744 hours for January): beam-weighted factors,
+  // diffuse- and global-weighted losses and, with the module layout, the energies of the inputs (kWh).
+  tErrorRec CalculateYear(TTestsShdShedsRec& bRec);
+  // The cell sizes of every module file the module loader reads among aFiles: the count of modules whose check
+  // fails (other than an undefined cell size).
+  tErrorRec CheckBottomCellWidth(const std::vector<std::string>& aFiles);
+  // The cases of a test file read into TestsShdShedsRecs; always clear (the reading's findings go to the log).
+  tErrorRec ExecuteFullList(const std::string& aFileName);
   // The case at sun heights of 1 to 35 deg (its azimuth kept): one output line per point.
   tErrorRec GenerateHSol_Curve(TTestsShdShedsRec& bRec);
   // The case every quarter hour of its day from 00:15 to 23:00 with the sun above 1 deg, under a clear sky.
@@ -79,15 +117,20 @@ class TTests_ShdElecSheds {
   std::string fResult;
   std::unique_ptr<TTestsShdShedsRec> fTestsShdShedsRec;
   TTestsShdShedsRecs TestsShdShedsRecs;
-  std::unique_ptr<TProjet> fProject;
-  // The current case's module and scene.
-  std::unique_ptr<TPVModule> fPVModule;
-  std::unique_ptr<TShdScene> fScene;
+  std::shared_ptr<TProjet> fProject;
+  // The current case's variant, its first sub-array and that sub-array's module (both the variant's).
+  std::unique_ptr<TVCalcul> fVCalcul;
+  TSubArray* fSubArray = nullptr;
+  TPVModule* fPVModule = nullptr;
   int32_t fNInverter = 0, fNCelP = 1;
+  // The variant's scene (none before a case is built).
+  TShdScene* Scene() const;
 
  private:
   std::vector<std::pair<std::string, std::string>> fComponentsFiles;
   TShdTestsModuleLoader fModuleLoader;
+  TShdTestsInverterLoader fInverterLoader;
+  TShdTestsOptimizerLoader fOptimizerLoader;
 };
 
 }  // namespace tarvik

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
@@ -31,8 +35,10 @@ TTestsShdShedsRec ShdBenchCase() {
   r.PVModuleName = "440 Wp, 72 cells";
   r.InverterName = "30 kW, 1 MPPT";
   r.SubModLayout = slInLength;
-  r.InvNbMPPT = 1;
-  r.NInvMPPT = 2;
+  r.InvNbMPPT = 3;
+  r.NInvMPPT = 6;
+  r.NModSerie = 10;
+  r.NModParall = 6;
   r.NbSheds = 3;
   r.NModInLength = 10;
   r.NModInHeight = 2;
@@ -48,16 +54,29 @@ TTestsShdShedsRec ShdBenchCase() {
   return r;
 }
 
+// The demo data's components for every key of the table: the demo 400 W module (72 cells, three bypass diodes)
+// given sides of 2 x 1 m, the demo's 5 kW inverter, and an optimizer of SolarEdge's kind.
 void ShdBenchSetUp(TTests_ShdElecSheds& bBench) {
   TGeoSite site;
   ShdBenchSite(site);
   ASSERT_TRUE(bBench.BuildProject(site).HasNoFatalError());
   ShdBenchSite(bBench.fProject->SitePrj);
-  bBench.SetModuleLoader([](const std::string&, tErrorRec&) {
-    auto m = std::make_unique<TPVModule>();
-    m->LongApp = 2.0;
-    m->LargApp = 1.0;
+  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
+  bBench.SetModuleLoader([demo](const std::string&, tErrorRec& bRes) {
+    auto m = ShdTestsModuleFromFolders({demo + "PVModules"})("Tarvik_TarvikDemo400M.pan", bRes);
+    if (m) {
+      m->LongApp = 2.0;
+      m->LargApp = 1.0;
+    }
     return m;
+  });
+  bBench.SetInverterLoader([demo](const std::string&, tErrorRec& bRes) {
+    return ShdTestsInverterFromFolders({demo + "Inverters"})("Generic_Grid_5kW.OND", bRes);
+  });
+  bBench.SetOptimizerLoader([](const std::string&, tErrorRec&) {
+    auto o = std::make_unique<TOptimizer>();
+    o->OptimizType = opSolarEdge;
+    return o;
   });
 }
 
@@ -118,6 +137,7 @@ TEST(ShdBench, BuildRefusalsAndCompletion) {
   TTestsShdShedsRec r = ShdBenchCase();
   r.NInvMPPT = 8;
   r.InvNbMPPT = 4;
+  r.NModParall = 8;
   r.GCR = 0.9;
   ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
   EXPECT_EQ(b.fNInverter, 2);
@@ -142,14 +162,15 @@ TEST(ShdBench, SceneOfTheCase) {
   ShdBenchSetUp(b);
   TTestsShdShedsRec r = ShdBenchCase();
   ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
-  EXPECT_EQ(b.fScene->ShadingsMode, 0);
-  EXPECT_EQ(b.fScene->NObjects(), 0);
+  EXPECT_EQ(b.Scene()->ShadingsMode, 0);
+  EXPECT_EQ(b.Scene()->NObjects(), 0);
   r.ShdCalcMode = scModuleLayout;
   r.StrPartInHeight = 2;
-  ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
-  EXPECT_EQ(b.fScene->ShadingsMode, ShadingsModeBit(foLinear) | ShadingsModeBit(foModLayout));
-  ASSERT_EQ(b.fScene->NObjects(), 2);
-  const auto* rows = dynamic_cast<const TShdShedField*>(b.fScene->Objects()[0].get());
+  const tErrorRec built = b.BuildVCalcul(r);
+  ASSERT_TRUE(built.HasNoErrorOrWarning()) << built.EMessage << " / " << built.EAdvice;
+  EXPECT_EQ(b.Scene()->ShadingsMode, ShadingsModeBit(foLinear) | ShadingsModeBit(foModLayout));
+  ASSERT_EQ(b.Scene()->NObjects(), 2);
+  const auto* rows = dynamic_cast<const TShdShedField*>(b.Scene()->Objects()[0].get());
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->Comment, "Array of 3 tables");
   EXPECT_EQ(rows->NTablesInArray, 3);
@@ -158,7 +179,7 @@ TEST(ShdBench, SceneOfTheCase) {
   EXPECT_NEAR(rows->DXStrMod, 20.18, 1e-9);
   EXPECT_NEAR(rows->DYStrMod, 1.01, 1e-9);
   EXPECT_NEAR(rows->PitchNS, 5, 1e-12);
-  const auto* screen = dynamic_cast<const TShdElemObject*>(b.fScene->Objects()[1].get());
+  const auto* screen = dynamic_cast<const TShdElemObject*>(b.Scene()->Objects()[1].get());
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->Comment, "Front screen");
   EXPECT_EQ(screen->ObjetElemType, oeRectangle);
@@ -166,23 +187,71 @@ TEST(ShdBench, SceneOfTheCase) {
   r.ShdCalcMode = scByStrings;
   r.Add(spChimney);
   ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
-  EXPECT_EQ(b.fScene->ShadingsMode, ShadingsModeBit(foLinear) | ShadingsModeBit(foModules));
-  ASSERT_EQ(b.fScene->NObjects(), 2);
-  EXPECT_EQ(b.fScene->Objects()[1]->Comment, "Chimney");
+  EXPECT_EQ(b.Scene()->ShadingsMode, ShadingsModeBit(foLinear) | ShadingsModeBit(foModules));
+  ASSERT_EQ(b.Scene()->NObjects(), 2);
+  EXPECT_EQ(b.Scene()->Objects()[1]->Comment, "Chimney");
 }
 
-// The 3D calculations are not run yet: refused with the case's identifier, not answered with the rows' model.
-TEST(ShdBench, SceneCalculationsRefused) {
+// The scene shaded by strings: every row (the first one by the front screen, one pitch ahead like a row) loses
+// by hand f = 1 - P sin a / (W sin(a + b)) of its 2.02 m at a sun of a = 10 deg facing the rows (b = 25 deg, P = 5
+// m): f = 1 - 5 sin 10 / (2.02 sin 35) = 0.2506. Two string partitions across the height: the shadow (0.506 m)
+// covers the lower one only, so the strings lose half the rows' beam; one partition loses all of it. A sun of 60
+// deg shades nothing.
+TEST(ShdBench, ByStringsOnTheScene) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  const double f = 1 - 5 * std::sin(10 * kShdTestsDegToRad) / (2.02 * std::sin(35 * kShdTestsDegToRad));
+  struct Case {
+    double HSolDeg, Partitions, Lin, Tot;
+  };
+  for (const Case c : {Case{10, 2, f, 0.5}, Case{10, 1, f, 1.0}, Case{60, 2, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.HSolDeg) + " deg, " + std::to_string(c.Partitions) + " partitions");
+    TTestsShdShedsRec r = ShdBenchCase();
+    r.ShdCalcMode = scByStrings;
+    r.StrPartInHeight = c.Partitions;
+    r.HSol = c.HSolDeg * kShdTestsDegToRad;
+    const tErrorRec built = b.BuildVCalcul(r);
+    ASSERT_TRUE(built.HasNoFatalError()) << built.EMessage;
+    const tErrorRec e = b.CalculateByMode(r, "ID = ");
+    ASSERT_TRUE(e.HasNoErrorOrWarning()) << e.EMessage;
+    EXPECT_NEAR(r.ShdFactorLin3D, c.Lin, 0.01);
+    EXPECT_NEAR(r.ShdFactorTot3D, c.Tot, 0.01);
+    EXPECT_NEAR(r.ShdFactorElec3D, c.Tot - c.Lin, 0.01);
+    EXPECT_NEAR(r.ShdFactorLinTab, c.Lin, 0.02);
+    EXPECT_NEAR(r.ShdFactorTotTab, c.Tot, 0.05);
+    EXPECT_NEAR(r.ShadedWidth, c.Lin * 2.02, 0.02);
+  }
+}
+
+// The module layout on the rows: one string per row of ten modules (two rows on each shed, six strings on two
+// inverters of three inputs). At a 10 deg sun the shadow climbs 0.506 m up each shed, over the lower row of
+// modules (1 m high in landscape, three sub-modules stacked 0.333 m each): the first sub-module wholly, the second
+// partly. The lower strings bypass two sub-modules of each module and keep about a third of their power; the
+// upper strings are whole: the layout loses about 1/3 in all (by hand 3 x 2/3 / 6, less the diodes' drop), of
+// which the area-proportional part is the shaded share of the beam: 3 x 0.506 x 400 / 500 / 6 = 0.2025.
+TEST(ShdBench, ModuleLayoutStringsBypass) {
   TTests_ShdElecSheds b;
   ShdBenchSetUp(b);
   TTestsShdShedsRec r = ShdBenchCase();
-  for (const tShdCalcMode mode : {scByStrings, scModuleLayout}) {
-    r.ShdCalcMode = mode;
-    ASSERT_TRUE(b.BuildVCalcul(r).HasNoErrorOrWarning());
-    const tErrorRec e = b.CalculateByMode(r, "ID = ");
-    EXPECT_EQ(e.ErrCode, efGEN_Error);
-    EXPECT_NE(e.EMessage.find("ID = 4: "), std::string::npos) << e.EMessage;
-  }
+  r.ShdCalcMode = scModuleLayout;
+  const tErrorRec built = b.BuildVCalcul(r);
+  ASSERT_TRUE(built.HasNoFatalError()) << built.EMessage;
+  const TModuleLayout& l = *b.fVCalcul->ModuleLayout;
+  ASSERT_EQ(l.NMLTables(), 3);
+  ASSERT_EQ(l.InvCircuits.size(), 6u);
+  EXPECT_EQ(l.NModAttributed(0), 60);
+  const tErrorRec e = b.CalculateByMode(r, "ID = ");
+  ASSERT_TRUE(e.HasNoErrorOrWarning()) << e.EMessage;
+  const double shadow = 2.02 * (1 - 5 * std::sin(10 * kShdTestsDegToRad) / (2.02 * std::sin(35 * kShdTestsDegToRad)));
+  EXPECT_NEAR(r.ShadedWidth, shadow, 0.01);
+  EXPECT_NEAR(r.ShdLossLinML, 3 * shadow * 400.0 / 500 / 6, 0.01);
+  EXPECT_NEAR(r.ShdLossTotML, 1.0 / 3, 0.02);
+  EXPECT_NEAR(r.ShdLossElecML, r.ShdLossTotML - r.ShdLossLinML, 1e-9);
+  EXPECT_GT(r.PmppGlEff, 0);
+  EXPECT_NEAR(r.PmppShaded, r.PmppGlEff * (1 - r.ShdLossTotML), 1e-9);
+  // Two shaded sub-modules in each of the 30 lower modules; the last input (an upper row) at its own maximum.
+  EXPECT_EQ(r.NSubModShdTot, 60);
+  EXPECT_NEAR(r.VmppShaded, r.VmppGlEff, 1e-9);
 }
 
 // A sun-height curve of the unlimited rows: 35 lines at 1 to 35 deg; at 10 deg the front row's shadow covers by
