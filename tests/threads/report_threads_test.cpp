@@ -38,7 +38,7 @@ std::vector<std::string> ReportPagesText(const std::string& tag) {
   p.Generate();
   std::vector<std::string> out;
   for (int i = 1; i <= p.PageCount(); ++i)
-    for (const TPageItem& it : p.Page(i).Items()) {
+    for (const TPageItem& it : p.Page(i).Items) {
       std::string line = std::to_string(i) + ":" + std::to_string(static_cast<int>(it.Kind)) + ":" + it.Text;
       for (const TPixPoint& q : it.Points) line += ";" + std::to_string(q.X) + "," + std::to_string(q.Y);
       out.push_back(std::move(line));

@@ -1,7 +1,10 @@
 #pragma once
-// A canvas that draws nothing and keeps every primitive with the pen, brush and font it was drawn with, for tests
-// and for checking what a plot draws. Its font has fixed metrics (every character half the pixel height wide),
-// so that text placement can be worked out by hand.
+// A canvas that draws nothing and keeps every primitive with the pen, brush and font it was drawn with: a display
+// list that can be replayed onto any canvas later (report pages written again once their page count is known) and
+// checked in tests. Texts are measured by a measuring canvas when one is given (the fonts of the device the list is
+// meant for), else with fixed metrics (every character half the pixel height wide), so that text placement can be
+// worked out by hand.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,14 +23,18 @@ struct TRecordedPrimitive {
   TCanvasPen Pen;
   TCanvasBrush Brush;
   TCanvasFont Font;
+  int FontDpi = 600;
   bool TransparentText = true;
   TPlotColor TextBackColor = kClWhite;
   TPlotColor PixelColor = 0;
+  std::shared_ptr<const TPlotImage> Image;
 };
 
 class TRecordingCanvas final : public TPlotCanvas {
  public:
-  TRecordingCanvas(int width, int height) : fWidth(width), fHeight(height) {}
+  // aMeasure measures texts (not owned; null: fixed metrics).
+  TRecordingCanvas(int width, int height, TPlotCanvas* aMeasure = nullptr)
+      : fMeasure(aMeasure), fWidth(width), fHeight(height) {}
 
   int Width() const override { return fWidth; }
   int Height() const override { return fHeight; }
@@ -50,11 +57,16 @@ class TRecordingCanvas final : public TPlotCanvas {
   std::vector<std::string> Texts() const;
   const TRecordedPrimitive* FindText(std::string_view text) const;
   void Clear() { Items.clear(); }
+  void Resize(int width, int height) { fWidth = width, fHeight = height; }
 
  private:
   TRecordedPrimitive& Add(TRecordedKind kind);
+  TPlotCanvas* fMeasure;
   int fWidth;
   int fHeight;
 };
+
+// Draws the recorded primitives onto another canvas, in order, each with its own pen, brush and font.
+void ReplayRecording(const TRecordingCanvas& aRecording, TPlotCanvas& aTarget);
 
 }  // namespace tarvik

@@ -118,7 +118,7 @@ class TPicturesPrint final : public IPrintable {
 
 int ImagesOn(const TPageCanvas& aPage) {
   int n = 0;
-  for (const TPageItem& it : aPage.Items()) n += it.Kind == TPageItemKind::pkImage;
+  for (const TPageItem& it : aPage.Items) n += it.Kind == TRecordedKind::rkImage;
   return n;
 }
 

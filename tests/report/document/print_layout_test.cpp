@@ -65,9 +65,9 @@ TEST(PrintText, AtMarksMakeBoldAndLargerAndAdvanceByAlignment) {
   p.Generate();
   p.SetFontType(tFontType::ftBodyText);  // 8 pt at 600 px/in: 67 px high, 33 px a character
   const TPageCanvas& page = p.Page(1);
-  const size_t before = page.Items().size();
+  const size_t before = page.Items.size();
   p.TextOutPr(0, "@");
-  EXPECT_EQ(page.Items().size(), before);  // "@" alone writes nothing
+  EXPECT_EQ(page.Items.size(), before);  // "@" alone writes nothing
 
   struct TCase {
     int PosH;
@@ -87,11 +87,11 @@ TEST(PrintText, AtMarksMakeBoldAndLargerAndAdvanceByAlignment) {
     p.XPos = 50;
     p.YPos = 100;
     p.TextOutPr(c.PosH, c.Text);
-    const TPageItem& t = page.Items().back();
+    const TPageItem& t = page.Items.back();
     EXPECT_EQ(t.Text, c.Written) << c.Text;
     EXPECT_EQ(t.Font.Bold, c.Bold) << c.Text;
     EXPECT_EQ(t.Font.Size, c.Size) << c.Text;
-    const int widthPx = 4 * FontPixelHeight(c.Size, 600) / 2;  // four characters
+    const int widthPx = 4 * (FontPixelHeight(c.Size, 600) / 2);  // four characters, each half the height
     EXPECT_NEAR(p.XPos - 50, c.Advance / 4 * widthPx * p.DimPixPr(), 1e-9) << c.Text;
     EXPECT_EQ(p.Canvas->Font.Size, 8) << "font restored after " << c.Text;
     EXPECT_FALSE(p.Canvas->Font.Bold) << "font restored after " << c.Text;
@@ -167,9 +167,9 @@ TEST(PrintPages, LandscapePicturePageKeepsItsOwnGeometry) {
   for (const TPrintOutline& ol : p.Outlines()) outlines.push_back(ol.Title);
   EXPECT_EQ(outlines, (std::vector<std::string>{"Before", "Diagram", "After"}));
   // The picture first, then the version block over it.
-  const std::vector<TPageItem>& items = p.Page(2).Items();
+  const std::vector<TPageItem>& items = p.Page(2).Items;
   ASSERT_FALSE(items.empty());
-  EXPECT_EQ(items.front().Kind, TPageItemKind::pkFillRect);
+  EXPECT_EQ(items.front().Kind, TRecordedKind::rkFillRect);
   const std::vector<std::string> texts = p.Page(2).Texts();
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("Tarvik V"); }));
   const TPageItem* number = p.Page(2).FindText(p.Tr("Page", true) + " 2/3");
@@ -315,7 +315,7 @@ TEST(PrintBlocks, ColumnsAndKeysOfPrintedLines) {
   // become 190, so the value column ends at mm 10 + 70 - 0.5).
   const TPageItem* v = p.Page(p.PageCount()).FindText("46.2");
   ASSERT_NE(v, nullptr);
-  const int w = 4 * FontPixelHeight(8, 600) / 2;
+  const int w = 4 * (FontPixelHeight(8, 600) / 2);
   EXPECT_NEAR(p.Xmm(v->Points[0].X + w), 10 + 70 - 0.5, 0.05);
 }
 
@@ -339,8 +339,8 @@ TEST(PrintBlocks, RowsThatDoNotFitContinueOnANewPageWithTheTitle) {
   // Every line printed exactly once, and none below the bottom margin.
   int lines = 0;
   for (int pg = 1; pg <= p.PageCount(); ++pg)
-    for (const TPageItem& it : p.Page(pg).Items())
-      if (it.Kind == TPageItemKind::pkText && it.Text.starts_with("row ")) {
+    for (const TPageItem& it : p.Page(pg).Items)
+      if (it.Kind == TRecordedKind::rkText && it.Text.starts_with("row ")) {
         ++lines;
         EXPECT_LT(p.Ymm(it.Points[0].Y), p.DYmmPage - p.MargeBFixed) << it.Text;
       }
@@ -385,8 +385,8 @@ TEST(PrintBlocks, DifferencesAreHighlighted) {
   const auto first = report("100", nullptr);
   const auto second = report("120", first.get());
   int yellow = 0;
-  for (const TPageItem& it : second->Page(2).Items())
-    if (it.Kind == TPageItemKind::pkFillRect && it.Brush.Color == 0x00FFFF) ++yellow;
+  for (const TPageItem& it : second->Page(2).Items)
+    if (it.Kind == TRecordedKind::rkFillRect && it.Brush.Color == 0x00FFFF) ++yellow;
   EXPECT_EQ(yellow, 1);  // "120" differs, "1" does not
 }
 
@@ -422,8 +422,8 @@ TEST(PrintBlocks, ContentIsOnlyReadByTheLayout) {
   // Every value printed once.
   int values = 0;
   for (int pg = 1; pg <= p.PageCount(); ++pg)
-    for (const TPageItem& it : p.Page(pg).Items())
-      if (it.Kind == TPageItemKind::pkText && it.Text == "kWh") ++values;
+    for (const TPageItem& it : p.Page(pg).Items)
+      if (it.Kind == TRecordedKind::rkText && it.Text == "kWh") ++values;
   EXPECT_EQ(values, 30 * 6);
 }
 

@@ -70,8 +70,8 @@ TEST(CoverPage, LongVariantLineWrapsAndCustomTextReplacesThePicture) {
   p.Generate();
   const TPageCanvas& page = p.Page(1);
   std::vector<const TPageItem*> variantLines;
-  for (const TPageItem& it : page.Items())
-    if (it.Kind == TPageItemKind::pkText && it.Text.starts_with("word")) variantLines.push_back(&it);
+  for (const TPageItem& it : page.Items)
+    if (it.Kind == TRecordedKind::rkText && it.Text.starts_with("word")) variantLines.push_back(&it);
   ASSERT_EQ(variantLines.size(), 2u);
   EXPECT_NEAR(p.Ymm(variantLines[1]->Points[0].Y) - p.Ymm(variantLines[0]->Points[0].Y), 1.5 * p.Interligne, 0.05);
   EXPECT_TRUE(HasText(page, "First custom line"));
@@ -105,7 +105,7 @@ TEST(CoverPage, PictureAndLogosAsTheSettingsAsk) {
     p.SetPrintObject(&cover, {});
     p.Generate();
     int images = 0;
-    for (const TPageItem& it : p.Page(1).Items()) images += it.Kind == TPageItemKind::pkImage;
+    for (const TPageItem& it : p.Page(1).Items) images += it.Kind == TRecordedKind::rkImage;
     EXPECT_EQ(images, c.Images) << c.ReplaceByText << c.ClientLogo;
     EXPECT_TRUE(p.Warnings.empty());
     EXPECT_EQ(user.Logo.empty(), false);  // the contact keeps its logo's name

@@ -56,9 +56,9 @@ TEST(MLReportPage, OneImagePerValidPageInOrder) {
   const double w = p.DXmmPage - p.MargeG - p.MargeD - 2;
   const auto& img = static_cast<TPrintImageBlock&>(block.Child(0));
   EXPECT_NEAR(img.Ratio(), (w * 7 / 39 + 35) / w, 1e-9);
-  const int before = static_cast<int>(p.Page(p.CurrentPage()).Items().size());
+  const int before = static_cast<int>(p.Page(p.CurrentPage()).Items.size());
   block.Print();
-  EXPECT_GT(static_cast<int>(p.Page(p.CurrentPage()).Items().size()), before);
+  EXPECT_GT(static_cast<int>(p.Page(p.CurrentPage()).Items.size()), before);
   EXPECT_EQ(l.ActualMLPrintPage, &other);
 }
 

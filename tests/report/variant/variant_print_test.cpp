@@ -117,7 +117,7 @@ TEST_F(VariantPrintTest, HorizonSectionWithItsFactorsTableAndGraph) {
   EXPECT_NE(p.Page(page).FindText("0.970"), nullptr);
   EXPECT_NE(p.Page(page).FindText("10.0"), nullptr);  // the average height and the table's heights
   int texts = 0;
-  for (const TPageItem& it : p.Page(page).Items()) texts += it.Kind == TPageItemKind::pkText;
+  for (const TPageItem& it : p.Page(page).Items) texts += it.Kind == TRecordedKind::rkText;
   EXPECT_GT(texts, 20);  // the graph's graduations and the table's values
 }
 
@@ -274,7 +274,7 @@ TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
   };
   const auto images = [](const TPageCanvas& aPage) {
     int n = 0;
-    for (const TPageItem& it : aPage.Items()) n += it.Kind == TPageItemKind::pkImage;
+    for (const TPageItem& it : aPage.Items) n += it.Kind == TRecordedKind::rkImage;
     return n;
   };
   for (const bool answers : {true, false}) {
