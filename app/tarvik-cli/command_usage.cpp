@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 28> kUsages{{
+constexpr std::array<TCommandUsage, 29> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -45,6 +45,10 @@ constexpr std::array<TCommandUsage, 28> kUsages{{
      "diodes; a twin module's halves 1 to twice as many) get G x (1 - FRACTION); --string N\n"
      "puts N modules in series, the shade on the first; the highest maximum, Isc, Voc and the\n"
      "curve's points with their reverse and bypass-diode parts"},
+    {"sheds-bench", "sheds-bench FILE [--components DIR]... [--meteo FILE.MET]",
+     "the sheds electrical-shading test cases of a file of \"TS_\" lines built on the demo site\n"
+     "(components looked for in the folders given, then the demo's), run and compared with\n"
+     "their references: one output line per case (a curve's points), the year runs on the meteo"},
     {"inverter", "inverter FILE.OND --pin W [--v V]",
      "output power and efficiency of an inverter at an input power (and voltage)"},
     {"pump", "pump FILE.PMP --head M [--power W]",

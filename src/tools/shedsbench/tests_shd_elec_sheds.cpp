@@ -674,6 +674,8 @@ tErrorRec TTests_ShdElecSheds::CalculateYear(TTestsShdShedsRec& bRec) {
     bRec.AzSol = sun.AzSolR;
     bRec.GlobP = t.GlobT;
     bRec.DiffP = t.DifSIncT;
+    // The hourly calculations leave the diffuse factor to the year: the hour's losses take the rows' one.
+    bRec.ShdFactorDiff = diffRows;
     res = CalculateByMode(bRec, nullptr);
     // Factors the calculation does not give weigh nothing.
     auto w = [](double aWeight, double aValue) { return IsUndefVal(aValue) ? 0.0 : aWeight * aValue; };

@@ -14,8 +14,11 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
+#include "meteo/meteo.h"
+#include "simulation/engine/kind_run_fixture.h"
 #include "site/geo_site.h"
 #include "tools/shedsbench/tests_shd_elec_sheds.h"
+#include "util/text/numeric.h"
 #include "util/text/separated_fields.h"
 
 namespace tarvik {
@@ -252,6 +255,46 @@ TEST(ShdBench, ModuleLayoutStringsBypass) {
   // Two shaded sub-modules in each of the 30 lower modules; the last input (an upper row) at its own maximum.
   EXPECT_EQ(r.NSubModShdTot, 60);
   EXPECT_NEAR(r.VmppShaded, r.VmppGlEff, 1e-9);
+}
+
+// January hour by hour over bell days at 45 deg N: the rows' diffuse factor is the same every hour, so its
+// diffuse-weighted average is the single sun position's figure whatever the weights; the beam factors average
+// between none (at noon the sun stands 22 deg high or more: 5 sin 22 / sin 47 = 2.56 m > 2.02 m) and
+// the whole row; a dark month leaves the averages undefined. The line holds no sun and says "January".
+TEST(ShdBench, JanuaryHourByHour) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec one = ShdBenchCase();
+  ASSERT_TRUE(b.BuildVCalcul(one).HasNoErrorOrWarning());
+  ASSERT_TRUE(b.CalculateByMode(one, "ID = ").HasNoErrorOrWarning());
+  for (const double peak : {600.0, 0.0}) {
+    SCOPED_TRACE(peak);
+    auto meteo = std::make_unique<TMeteo>();
+    kind_run_test::FillBellDays(*meteo, TDate{23, 1, 1, 0, 0, 0}, 31, peak, 0.3, 5, 1);
+    TGeoSite site;
+    ShdBenchSite(site);
+    ASSERT_TRUE(b.BuildProject(site, std::move(meteo)).HasNoFatalError());
+    ShdBenchSite(b.fProject->SitePrj);
+    TTestsShdShedsRec c = ShdBenchCase();
+    c.Add(spJanuary);
+    const tErrorRec e = b.ExecuteLines(ShdTestsRecToLine(c));
+    ASSERT_TRUE(e.HasNoErrorOrWarning()) << e.EMessage;
+    const TTestsShdShedsRec& r = *b.fTestsShdShedsRec;
+    if (peak == 0) {
+      EXPECT_TRUE(IsUndefVal(r.ShdFactorLin3D));
+      EXPECT_TRUE(IsUndefVal(r.ShdFactorDiff));
+      continue;
+    }
+    EXPECT_NEAR(r.ShdFactorDiff, one.ShdFactorDiff, 1e-9);
+    EXPECT_GT(r.ShdFactorLin3D, 0.0);
+    EXPECT_LT(r.ShdFactorLin3D, 0.5);
+    EXPECT_GE(r.ShdFactorElec3D, 0.0);
+    EXPECT_GT(r.ShdLossLin3D, 0.0);
+    EXPECT_LT(r.ShdLossLin3D, r.ShdFactorLin3D + r.ShdFactorDiff);
+    const char sep = GetSeparCar();
+    EXPECT_EQ(NthField(b.fResult, 34, sep), "January");
+    EXPECT_EQ(NthField(b.fResult, 37, sep), "");
+  }
 }
 
 // A sun-height curve of the unlimited rows: 35 lines at 1 to 35 deg; at 10 deg the front row's shadow covers by
