@@ -54,6 +54,22 @@ std::vector<TPoint2D> MlpModuleRect(const TModule& m) {
   return {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
 }
 
+// The layout's extents count the print page's tables only while the plot paints a page: its flag follows the
+// plot's for the time of a paint or a query, then takes its value back.
+class MlpPrintFlag {
+ public:
+  MlpPrintFlag(TModuleLayout& bLayout, bool aPrint) : fLayout(bLayout), fBefore(bLayout.PaintFromPrintForm) {
+    bLayout.PaintFromPrintForm = aPrint;
+  }
+  ~MlpPrintFlag() { fLayout.PaintFromPrintForm = fBefore; }
+  MlpPrintFlag(const MlpPrintFlag&) = delete;
+  MlpPrintFlag& operator=(const MlpPrintFlag&) = delete;
+
+ private:
+  TModuleLayout& fLayout;
+  bool fBefore;
+};
+
 bool MlpIsTwin(tSubModLayout s) {
   return s == slTwinHalfCells || s == slTwinHalfCells4 || s == slTwinThrdCells5 || s == slTwinThrdCells6;
 }
@@ -71,8 +87,8 @@ TMLTablesPlot::TMLTablesPlot(tPlotMode aPlotMode, TModuleLayout* aModuleLayout)
 }
 
 bool TMLTablesPlot::TableInOrient(const TMLTable& aTable, int32_t aNoOrient) {
-  // A dome half's associated orientation is not held by the tables yet: a table is drawn with its own.
-  return aTable.NoOrient3D == aNoOrient;
+  // The opposite half of a dome is drawn with its main half's orientation.
+  return aTable.NoOrient3D == aNoOrient || aTable.NoOrientAss() == aNoOrient;
 }
 
 template <class F>
@@ -90,19 +106,15 @@ void TMLTablesPlot::ForEachDrawnTable(F&& aDraw) const {
 }
 
 double TMLTablesPlot::PlotXMaxValue(int32_t aNoOrient) const {
-  double x = 0;
-  ForEachDrawnTable([&](const TMLTable& t) {
-    if (TableInOrient(t, aNoOrient)) x = std::max(x, t.XPlotOrig + t.MainWidth);
-  });
-  return x;
+  if (ModuleLayout == nullptr) return 0;
+  const MlpPrintFlag flag(*ModuleLayout, PaintFromPrintForm);
+  return ModuleLayout->PlotXMaxValue(aNoOrient);
 }
 
 double TMLTablesPlot::PlotYMaxValue(int32_t aNoOrient) const {
-  double y = 0;
-  ForEachDrawnTable([&](const TMLTable& t) {
-    if (TableInOrient(t, aNoOrient)) y = std::max(y, t.YPlotOrig + t.MainHeight);
-  });
-  return y;
+  if (ModuleLayout == nullptr) return 0;
+  const MlpPrintFlag flag(*ModuleLayout, PaintFromPrintForm);
+  return ModuleLayout->PlotYMaxValue(aNoOrient);
 }
 
 double TMLTablesPlot::CompassAzimuth() const {
@@ -148,6 +160,7 @@ void TMLTablesPlot::DrawAxesOverMasks() {
 void TMLTablesPlot::Paint() {
   if (ModuleLayout == nullptr) return;
   TModuleLayout& ml = *ModuleLayout;
+  const MlpPrintFlag flag(ml, PaintFromPrintForm);
   InitDimPlot();
   TPlotCourbe::Paint();
   // The frame: 10 mm left, 5 mm right, 8 mm below, 2.4 mm above.
@@ -158,6 +171,8 @@ void TMLTablesPlot::Paint() {
   WriteLogMsg("NPaint = " + std::to_string(NPaint) + "  " +
                   ReStrN(static_cast<double>(MlpTickCount() - PaintTime) / 1000.0, 3) + ", PaintFrom = " + PaintFrom,
               "TMLTablesPlot", "Paint IN", ltDev);
+  // The opposite faces of domes are drawn with their modules in reversed order; a second call changes nothing.
+  ml.DomesInvertModulesList(true);
   const int32_t orient = ml.NoOrientSel;
   const auto margin = [](double v) { return v + std::max(0.05 * v, 2.0); };
   if (NPaint == 1 || orient != ml.NoOrientSelA) {
@@ -193,7 +208,7 @@ void TMLTablesPlot::Paint() {
     (void)DrawFrame(0, true, true, true, true, false, TAspectRatioMode::arLow);
     const tModLayoutState globState = ml.GetModLayoutGlobState(false);
     ForEachDrawnTable([&](const TMLTable& t) {
-      if (t.NoOrient3D != orient) return;
+      if (!TableInOrient(t, orient)) return;
       DrawMLTable(*this, t, false, false);
       if (PaintFromPrintForm) {
         DrawMLModules(this, t, false);

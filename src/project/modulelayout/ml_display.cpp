@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
+#include "util/core/object_utils.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -143,6 +145,80 @@ std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub) 
   // One line feed, then one carriage return, come off the end.
   if (!s.empty() && s.back() == '\n') s.pop_back();
   if (!s.empty() && s.back() == '\r') s.pop_back();
+  return s;
+}
+
+std::string TablesDisplayStr(const TModuleLayout& aLayout, int32_t aOptions, int32_t aParam) {
+  std::string s;
+  const int32_t n = aLayout.NMLTables();
+  const auto bit = [&](int b) { return (aOptions & (1 << b)) != 0; };
+  if ((aOptions & 0xF) != 0)
+    for (int32_t i = 1; i <= n; ++i) s += kMldEol + DisplayStr(*aLayout.MLTable(i), aOptions, 1) + kMldEol;
+  if (bit(12)) {
+    const int32_t b = aLayout.NoTableBegLine(1, aParam), e = aLayout.NoTableEndLine(1, aParam);
+    s += "Line #" + MldI(aParam) + ", NoTableBeg = " + MldI(b) + ", NoTableEnd = " + MldI(e) + kMldEol +
+         "NoL NoTble Orient NoLig NoCol XOrig YOrig  Comment" + kMldEol;
+    if (b > 0 && b <= e)
+      for (int32_t i = b; i <= e; ++i) {
+        const TMLTable& t = *aLayout.MLTable(i);
+        s += MldI(i, 3) + MldI(t.NoMLTable, 7) + MldI(t.NoOrient3D, 7) + MldI(t.NoLigTable, 6) + MldI(t.NoColTable, 6) +
+             MldR(t.XPlotOrig, 1, 6) + MldR(t.YPlotOrig, 1, 6) + "  " + t.Comment + kMldEol;
+      }
+  }
+  if (bit(16)) {
+    const bool domes = aLayout.HasDomes(0);
+    s += std::string("Tables positioning") + kMldEol + "NoL NoTble Orient" + (domes ? " OriEff" : "") +
+         " NoLig NoCol    X3D    Y3D XOrig YOrig, MLState " + kMldEol;
+    const TMainArray* array = aLayout.MainArray();
+    for (int32_t i = 1; i <= n; ++i) {
+      const TMLTable& t = *aLayout.MLTable(i);
+      const TSubArray* sa = array != nullptr ? array->SubArrayById(t.NoSubArrayPar) : nullptr;
+      s += MldI(i, 3) + MldI(t.NoMLTable, 7) + MldI(t.NoOrient3D, 7) + (domes ? MldI(t.NoOrientEff(), 7) : "") +
+           MldI(t.NoLigTable, 6) + MldI(t.NoColTable, 6) + MldR(t.X3DRotOrig, 1, 7) + MldR(t.Y3DRotOrig, 1, 7) +
+           MldR(t.XPlotOrig, 1, 6) + MldR(t.YPlotOrig, 1, 6) + ", " + ModLayoutStateToStr(t.ModLayoutState) + ", " +
+           PointerToStr(sa != nullptr ? sa->PVModule.get() : nullptr) + "  " + t.Comment + kMldEol;
+    }
+  }
+  if (bit(17)) {
+    s += std::string("NoL NoTble Orient NoCreated NoShed") + kMldEol;
+    for (int32_t i = 1; i <= n; ++i) {
+      const TMLTable& t = *aLayout.MLTable(i);
+      s += MldI(i, 3) + MldI(t.NoMLTable, 7) + MldI(t.NoOrient3D, 7) + MldI(t.NoField3DCreated, 7) +
+           MldI(t.NoShed3D, 7) + "  " + t.Comment + kMldEol;
+    }
+  }
+  if (bit(18)) {
+    s += std::string("Number of Modules defined and attributed") + kMldEol +
+         "NoL NoTble NMdef NLig NCol NMAttr StrMin StrMax ModOrient ModLState Comment" + kMldEol;
+    for (int32_t i = 1; i <= n; ++i) {
+      const TMLTable& t = *aLayout.MLTable(i);
+      int32_t strMin = 0, strMax = 0;
+      for (const auto& m : t.Modules) {
+        if (m->Suppressed) continue;
+        if (m->NoStringPar >= 1 && m->NoStringPar <= 999 && (strMin == 0 || m->NoStringPar < strMin))
+          strMin = m->NoStringPar;
+        strMax = std::max(strMax, m->NoStringPar);
+      }
+      s += MldI(i, 3) + MldI(t.NoMLTable, 7) + MldI(t.NModulesDef(), 6) + MldI(t.NLigMod, 5) + MldI(t.NColMod, 5) +
+           MldI(t.NModulesAttr(), 7) + MldI(strMin, 7) + MldI(strMax, 7) + " " + ModuleOrientStr(t.ModOrient) + ", " +
+           ModLayoutStateToStr(t.ModLayoutState) + ", \"" + t.Comment + "\"" + kMldEol;
+    }
+  }
+  if (bit(19)) {
+    s += std::string("List of all modules and attributions            Parents ***par") + kMldEol +
+         "NoTbl NoOrient NoMod NoLig NoCol  XOrig  YOrig NoStr NoSub NoInv";
+    for (int32_t i = 1; i <= n; ++i) {
+      const TMLTable& t = *aLayout.MLTable(i);
+      s += kMldEol;
+      for (const auto& m : t.Modules) {
+        s += MldI(i, 6) + MldI(t.NoOrient3D, 6) + MldI(m->NoModule, 8) + MldI(m->NoModLig, 6) + MldI(m->NoModCol, 6) +
+             MldR(m->GetOrigX(), 2, 7) + MldR(m->GetOrigY(), 2, 7) + MldI(m->NoStringPar, 6) +
+             MldI(t.NoSubArrayPar, 6) + MldI(m->NoInvCircuitPar, 6);
+        if (m->Suppressed) s += "  Suppressed";
+        s += kMldEol;
+      }
+    }
+  }
   return s;
 }
 

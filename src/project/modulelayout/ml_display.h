@@ -21,6 +21,10 @@ std::string ModulesDisplayStr(const TMLTable& aTable, int32_t aOpt);
 // Bits 1 the numbers and size, 3 the module list, 5 the corners of sub-module aNoSub, 6 the counts on one line,
 // 7 the sub-modules' corner numbers. Empty for a table outside a layout; the last line end is removed.
 std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub);
+// The table list. Bits 0 to 3 each table's own description with those bits; 12 the tables of line aParam of
+// orientation 1; 16 the tables' orientations, lines, columns, scene and plot origins and states; 17 their scene
+// fields; 18 their module counts and string ranges; 19 every module with its attribution.
+std::string TablesDisplayStr(const TModuleLayout& aLayout, int32_t aOptions, int32_t aParam);
 // Bits 1 the input's place in the array, 4 its places in rows of 32 (table and index of each module).
 std::string DisplayStr(const TInvCircuit& aCircuit, int32_t aOptions);
 // Bit 4: the table of the layout's inputs.

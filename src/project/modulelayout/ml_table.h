@@ -201,9 +201,13 @@ class TMLTable : public TObjPV {
   double ShadedArea() const;
 
   // ---- The two halves of a dome (flag bits 5 main face, 6 opposite face) ----
-  static constexpr int kBitDomeMain = 5, kBitDomeOpposite = 6, kBitLowerYFound = 2;
+  static constexpr int kBitDomeMain = 5, kBitDomeOpposite = 6, kBitLowerYFound = 2, kBitModInverted = 7;
   bool IsDomeMainOrient() const { return ((Calcul >> kBitDomeMain) & 1u) != 0; }
   bool IsDomeOpposite() const { return ((Calcul >> kBitDomeOpposite) & 1u) != 0; }
+  bool isModInverted() const { return ((Calcul >> kBitModInverted) & 1u) != 0; }
+  // The module list reversed (first and last exchanged, and so on) when aInvert differs from isModInverted,
+  // which then takes aInvert.
+  void InvertModulesList(bool aInvert);
   // The list number of the other half of the dome (0 when none), its orientation, and the orientation this table
   // counts in: the main half's for an opposite half that has one.
   int32_t NoMLTableAss() const;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "project/array/main_array.h"
+#include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
@@ -22,17 +23,13 @@ bool MLListBy(const TMLTable& t, int32_t aNoOrient, bool aOrientEff) {
   return aOrientEff ? MLListEff(t, aNoOrient) : MLListNum(t, aNoOrient);
 }
 
-// The list's description for the log: one line per table.
-std::string MLListDescription(const TModuleLayout& aLayout) {
-  std::string s;
-  for (int32_t i = 1; i <= aLayout.NMLTables(); ++i) {
-    const TMLTable& t = *aLayout.MLTable(i);
-    s += "Item " + std::to_string(i) + ": NoMLTable = " + std::to_string(t.NoMLTable) +
-         ", Orient = " + std::to_string(t.NoOrientEff()) + ", Lig = " + std::to_string(t.NoLigTable) +
-         ", Col = " + std::to_string(t.NoColTable) + ", XPlot = " + std::to_string(t.XPlotOrig) +
-         ", YPlot = " + std::to_string(t.YPlotOrig) + "\r\n";
-  }
-  return s;
+// A table of the orientation's extent on the drawing: effective or associated, by number or associated (and
+// selected) while a print page is painted.
+bool MLListOnDrawing(const TModuleLayout& aLayout, int32_t aNoItem, int32_t aNoOrient) {
+  const TMLTable& t = *aLayout.MLTable(aNoItem);
+  if (aLayout.PaintFromPrintForm && aLayout.ActualMLPrintPage != nullptr)
+    return (t.NoOrient3D == aNoOrient || t.NoOrientAss() == aNoOrient) && aLayout.CountsOnDrawing(aNoItem);
+  return t.NoOrientEff() == aNoOrient || t.NoOrientAss() == aNoOrient;
 }
 
 }  // namespace
@@ -177,7 +174,7 @@ double TModuleLayout::X3DRotOrigMin(int32_t aNoOrient) const {
   bool any = false;
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     const TMLTable& t = *MLTable(i);
-    if (t.NoOrient3D != aNoOrient && t.NoOrientAss() != aNoOrient) continue;
+    if ((t.NoOrient3D != aNoOrient && t.NoOrientAss() != aNoOrient) || !CountsOnDrawing(i)) continue;
     v = any ? std::min(v, t.X3DRotOrig) : t.X3DRotOrig;
     any = true;
   }
@@ -189,7 +186,7 @@ double TModuleLayout::Y3DRotOrigMin(int32_t aNoOrient) const {
   bool any = false;
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     const TMLTable& t = *MLTable(i);
-    if (t.NoOrient3D != aNoOrient && t.NoOrientAss() != aNoOrient) continue;
+    if ((t.NoOrient3D != aNoOrient && t.NoOrientAss() != aNoOrient) || !CountsOnDrawing(i)) continue;
     v = any ? std::min(v, t.Y3DRotOrig) : t.Y3DRotOrig;
     any = true;
   }
@@ -200,7 +197,7 @@ double TModuleLayout::PlotXMaxValue(int32_t aNoOrient) const {
   double v = 0;
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     const TMLTable& t = *MLTable(i);
-    if (t.NoOrientEff() == aNoOrient || t.NoOrientAss() == aNoOrient) v = std::max(v, t.XPlotRight());
+    if (MLListOnDrawing(*this, i, aNoOrient)) v = std::max(v, t.XPlotRight());
   }
   return v;
 }
@@ -209,7 +206,7 @@ double TModuleLayout::PlotYMaxValue(int32_t aNoOrient) const {
   double v = 0;
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     const TMLTable& t = *MLTable(i);
-    if (t.NoOrientEff() == aNoOrient || t.NoOrientAss() == aNoOrient) v = std::max(v, t.YPlotTop());
+    if (MLListOnDrawing(*this, i, aNoOrient)) v = std::max(v, t.YPlotTop());
   }
   return v;
 }
@@ -348,7 +345,7 @@ tErrorRec TModuleLayout::SetNoLigNoCol() {
   }
   if (unplaced > 0) rec.SetError(ewMLA_TablesNotOnLine, {}, std::to_string(unplaced));
   if (rec.HasErrorOrWarning())
-    WriteLogMsg(rec.EMessage + "\r\n" + MLListDescription(*this), "TMLTables", "SetNoLigNoCol ERR", ltErr);
+    WriteLogMsg(rec.EMessage + "\r\n" + TablesDisplayStr(*this, 1 << 16, 0), "TMLTables", "SetNoLigNoCol ERR", ltErr);
   return rec;
 }
 

@@ -151,6 +151,15 @@ class TModuleLayout : public TObjPV {
   // the origin; with an axis scale (drawing metres per page millimetre, 0 none) the lines of tables at least
   // 5 mm apart (a dome's faces 1.2 mm).
   void SetPlotOrig(int32_t aNoOrient, double aAxisScale);
+  // Whether item aNoItem counts in the extents of the drawing: while a print page is painted, only the tables
+  // the page selects do.
+  bool CountsOnDrawing(int32_t aNoItem) const;
+  // The module lists of the opposite faces of domes put in reversed order (aInvert) or back in their own.
+  void DomesInvertModulesList(bool aInvert);
+  // Developer self-test of the numbering: the tables replaced by 50 tables of 9 x 4 m at random places of a grid
+  // of 10 x 5 m pitch on 3 orientations (aSeed draws them), placed, sorted and numbered three times; the last
+  // finding of the numbering (shown as a developer warning) is returned.
+  tErrorRec SortTablesTest(uint32_t aSeed);
   void ShiftTablesRight(int32_t aNoOrient, int32_t aNoLine, int32_t aNoColDeb, int32_t aShift);
   void ShiftTablesLeft(int32_t aNoOrient, int32_t aNoLine, int32_t aNoColDeb, int32_t aShift);
   double DOrigExt = 0;

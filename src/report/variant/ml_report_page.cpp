@@ -12,24 +12,11 @@
 namespace tarvik {
 
 TMLPlotOrigSetter DefaultMLPlotOrigSetter() {
-  // The tables keep their places in the scene, turned to the orientation's azimuth: the lowest and leftmost one
-  // 1 m from the drawing's origin.
+  // The table list's own placing: the tables keep their places in the scene, turned to the orientation's azimuth,
+  // the lowest and leftmost one 1 m from the drawing's origin; with the vertical axis the lines of tables at least
+  // 5 mm apart on the page.
   return [](TModuleLayout& bLayout, int aNoOrient, const TPlotAxe* aAxeY) {
-    (void)aAxeY;
-    double x0 = 0, y0 = 0;
-    bool any = false;
-    for (int32_t no = 1; no <= bLayout.NMLTables(); ++no) {
-      const TMLTable* t = bLayout.MLTable(no);
-      if (t == nullptr || t->NoOrient3D != aNoOrient) continue;
-      x0 = any ? std::min(x0, t->X3DRotOrig) : t->X3DRotOrig;
-      y0 = any ? std::min(y0, t->Y3DRotOrig) : t->Y3DRotOrig;
-      any = true;
-    }
-    for (int32_t no = 1; any && no <= bLayout.NMLTables(); ++no)
-      if (TMLTable* t = bLayout.MLTable(no); t != nullptr && t->NoOrient3D == aNoOrient) {
-        t->XPlotOrig = t->X3DRotOrig - (x0 - 1);
-        t->YPlotOrig = t->Y3DRotOrig - (y0 - 1);
-      }
+    bLayout.SetPlotOrig(aNoOrient, aAxeY != nullptr ? aAxeY->Scale : 0);
   };
 }
 
@@ -57,6 +44,7 @@ int PrintModuleLayout(TModuleLayout& bLayout, TPrint& aPrint, TPrintBlock* aPare
     if (!page->IsPageValid(&bLayout)) continue;
     bLayout.ActualMLPrintPage = page;
     bLayout.NoOrientSel = page->NoOrientSel;
+    bLayout.PaintFromPrintForm = true;  // the page's tables alone place and size the drawing
     if (aSetPlotOrig) aSetPlotOrig(bLayout, page->NoOrientSel, nullptr);
     double dx = 0, dy = 0;
     {

@@ -48,10 +48,11 @@ TEST(MLReportPage, OneImagePerValidPageInOrder) {
   EXPECT_EQ(block.Child(1).Name(), "MLTablePage2");
   EXPECT_EQ(l.ActualMLPrintPage, &other);
   EXPECT_TRUE(l.PaintFromPrintForm);
-  // The lowest and leftmost table 1 m from the origin.
-  EXPECT_NEAR(l.MLTable(1)->XPlotOrig, 1, 1e-9);
-  EXPECT_NEAR(l.MLTable(1)->YPlotOrig, 1, 1e-9);
-  EXPECT_NEAR(l.MLTable(2)->YPlotOrig, 5, 1e-9);
+  // The last page's tables alone place the drawing: its table 2 stands 1 m from the origin, table 1 (not on the
+  // page) 4 m below it. The first page's two tables span 1 .. 39 by 1 .. 7 m.
+  EXPECT_NEAR(l.MLTable(2)->XPlotOrig, 1, 1e-9);
+  EXPECT_NEAR(l.MLTable(2)->YPlotOrig, 1, 1e-9);
+  EXPECT_NEAR(l.MLTable(1)->YPlotOrig, -3, 1e-9);
   // Whole view of 39 x 7 m on the report's width W: W x 7 / 39 + 35 mm high.
   const double w = p.DXmmPage - p.MargeG - p.MargeD - 2;
   const auto& img = static_cast<TPrintImageBlock&>(block.Child(0));
