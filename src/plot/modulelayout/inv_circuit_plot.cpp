@@ -13,6 +13,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -171,6 +172,13 @@ void TInvCircuitPlot::PaintIVShaded(const TProfile& aCurve, int32_t aOptions, ui
   NPlotVal[1] = n;
   TitC[1].clear();
   DrawValues(1, tCurveType::ctCurve, TLineFmt::lfSingle, 1, aColor);
+  // The circuits' test output: the points the string curve is made of, as small dots.
+  if (ModuleLayout != nullptr && (ModuleLayout->TestML & 4) != 0) {
+    const double r = RayonPt;
+    RayonPt = 0.4;
+    DrawValues(1, tCurveType::ctPoints, TLineFmt::lfSingle, 1, aColor);
+    RayonPt = r;
+  }
 }
 
 void TInvCircuitPlot::PaintIVNoShadings() {
@@ -254,6 +262,15 @@ void TInvCircuitPlot::PaintGlobShaded(TPlotColor aColor) {
   TextTitC.Color = aColor;
   DrawProfile(4, 1025, TLineFmt::lfDouble, 1, &res, aColor);
   TextTitC.Color = kClBlack;
+  if (ModuleLayout != nullptr && ModuleLayout->TestDate(1)) {
+    const TMainArray* array = ModuleLayout->MainArray();
+    const TSubArray* sa = array != nullptr ? array->SubArrayById(c.NoSubArrayPar) : nullptr;
+    if (sa != nullptr && sa->UsesOptimizer() && sa->Optimizer)
+      WriteLogMsg(sa->Optimizer->DisplayStr(8192), "TInvCircuitPlot", "PaintGlobShaded", ltDev);
+    WriteLogMsg("Resulting P/V curve for " + DateStr(ModuleLayout->DateOmbreM, "dd/mm/yy hh:nn") + "\r\n" +
+                    res.DisplayStr(0, 1, 3, 1, 1, 0, 0),
+                "TInvCircuitPlot", "PaintGlobShaded", ltDev);
+  }
   const tOptimizerType ot = c.OptimizType();
   if (ot == opSolarEdge || ot == opMaxim) return;
   const double y = IVMode() ? c.ImppShaded : c.PmppShaded / MultPmpp;
@@ -285,7 +302,18 @@ void TInvCircuitPlot::PaintCurveLabels() {
   TInvCircuit& c = *InvCircuit;
   const TPVModuleShd* shd = c.ModuleShd();
   if (shd == nullptr) return;
-  if (!Inverter.HasOptimizer && !IcpTwinOrShingled(shd->SubModLayout)) {
+  if (c.OptimizType() == opMaxim) {
+    // Maxim optimizers act per sub-module: the modules are counted by their shaded sub-modules.
+    for (int32_t k = 0; k <= c.NSubMod(); ++k) {
+      const int32_t count = c.NModWitNSubModShd(k);
+      if (count <= 0) continue;
+      const std::string what = k == 0   ? T("UnshadedModules")
+                               : k == 1 ? T("ModulesWith1SubModShd")
+                                        : T("ModulesWithXXSubModShd", {std::to_string(k)});
+      TitC[1] = std::to_string(count) + " " + what;
+      DrawLabel(1, tCurveType::ctCurve, TLineFmt::lfSingle, 1, IcpClassColor(k));
+    }
+  } else if (!Inverter.HasOptimizer && !IcpTwinOrShingled(shd->SubModLayout)) {
     for (int32_t n = 0; n <= 4; ++n) {
       const int32_t count = c.NSubModShdInv(n);
       if (count <= 0) continue;

@@ -54,6 +54,8 @@ class TInvCircuitPlot : public TPlotCourbe, public TShdCurvePainter {
   void PaintInverterVmppMin();
 
   TInvCircuit* InvCircuit;
+  // The layout of the input, for its developer test modes (none: off).
+  TModuleLayout* ModuleLayout = nullptr;
   TInvCircuitPlotInverter Inverter;
   tPlotIVMode PlotIVMode = pmIVDetailed;
   double MultPmpp = 1.0;

@@ -96,6 +96,21 @@ int32_t TInvCircuit::NSubModShdInv(int32_t aNCorners) const {
   return aNCorners <= 4 ? NSubModShdInv0_4[static_cast<size_t>(aNCorners)] : 0;
 }
 
+int32_t TInvCircuit::NSubMod() const {
+  if (!fShd) return 1;
+  const tSubModLayout s = fShd->SubModLayout;
+  const bool twin = s == slTwinHalfCells || s == slTwinHalfCells4 || s == slTwinThrdCells5 || s == slTwinThrdCells6;
+  return std::max<int32_t>(fShd->NDiode, 1) * (twin ? 2 : 1);
+}
+
+int32_t TInvCircuit::NModWitNSubModShd(int32_t aNSubModShd) const {
+  int32_t n = 0;
+  for (int32_t s = 1; s <= NStringsInv; ++s)
+    for (int32_t m = 1; m <= NModInString; ++m)
+      if (const TModule* mod = Slot(s, m); mod != nullptr && mod->NSubModShaded() == aNSubModShd) ++n;
+  return n;
+}
+
 void TInvCircuit::RAZShadedSubModules() {
   NSubModShdTot = 0;
   NSubModShdInv0_4.fill(0);

@@ -112,6 +112,10 @@ class TInvCircuit final : public TShdInvCircuitView {
   int32_t NSubModShdStr(int32_t aString, int32_t aNCorners) const override;
   const TShdModuleView* ModuleInv(int32_t aString, int32_t aModule) const override;
   int32_t NSubModShdInv(int32_t aNCorners) const override;
+  // Sub-modules of one module: its diodes (at least 1), twice for the twin layouts.
+  int32_t NSubMod() const;
+  // The modules at the input's places (strings 1 to NStringsInv) with aNSubModShd shaded sub-modules.
+  int32_t NModWitNSubModShd(int32_t aNSubModShd) const;
 
  private:
   const TModule* Slot(int32_t aString, int32_t aModule) const;

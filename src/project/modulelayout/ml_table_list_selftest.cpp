@@ -1,5 +1,7 @@
-// The developer's self-test of the table numbering, started from the layout editor: a random grid of tables on
-// three orientations, placed, sorted and numbered, its findings shown and the list described in the log.
+// The layout's developer tests: the self-test of the table numbering, started from the layout editor (a random
+// grid of tables on three orientations, placed, sorted and numbered, its findings shown and the list described in
+// the log), and the test date of the developer's test mode.
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -7,6 +9,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 
@@ -45,6 +48,13 @@ tErrorRec TModuleLayout::SortTablesTest(uint32_t aSeed) {
   }
   WriteLogMsg(TablesDisplayStr(*this, 1 << 16, 0), "TMLTables", "SortTablesTest", ltNorm);
   return last;
+}
+
+bool TModuleLayout::TestDate(double aNHeures) {
+  if ((TestML & 1) == 0) return false;
+  DateOmbreTest.Year = DateOmbreM.Year;
+  const double hours = TDateMinuteDiff(DateOmbreM, DateOmbreTest) / 60.0;
+  return hours >= 0 && hours < std::max(aNHeures, 1.0);
 }
 
 }  // namespace tarvik

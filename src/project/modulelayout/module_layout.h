@@ -281,6 +281,13 @@ class TModuleLayout : public TObjPV {
   TMLPrintPage* ActualMLPrintPage = nullptr;
   bool PaintFromPrintForm = false;
   int32_t ShowNames = 2;
+  // Developer test modes, 0 in normal use: bit 0 the test date, bit 1 the test irradiances, bit 2 the circuits'
+  // test output (their string curves drawn again as points).
+  int32_t TestML = 0;
+  TDate DateOmbreTest;
+  // With bit 0 of TestML: the test date takes the shading hour's year, and the hour lies from it to less than
+  // aNHeures (at least 1) hours after it.
+  bool TestDate(double aNHeures);
 
  private:
   static int OrientIndex(int aNoOrient) { return aNoOrient < 1 ? 1 : aNoOrient; }
