@@ -1,4 +1,5 @@
 // The copies of controls, the text search in a combo box and the rich edit's selection size, used as a user does.
+#include <QAction>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "report/document/rich_text.h"
@@ -203,6 +205,38 @@ TEST(ControlHelpersTest, ChildrenEnabledDisabledAndTheirTabSheet) {
   RepaintChildren(&form);  // every shown child painted again, without any state change
   InvalidateAll(&form);
   EXPECT_TRUE(edit->isEnabled());
+}
+
+TEST(ControlHelpersTest, ButtonsShowTheirActionAgainAtAnyDepth) {
+  tarvik_testing::EnsureUiApp();
+  QWidget form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* group = new QGroupBox(QStringLiteral("Group"));
+  layout->addWidget(group);
+  auto* groupLayout = new QVBoxLayout(group);
+  auto* inner = new QWidget;
+  groupLayout->addWidget(inner);
+  QAction run(QStringLiteral("Run"));
+  run.setToolTip(QStringLiteral("Runs the variant"));
+  auto* nested = new QToolButton(inner);  // two levels down
+  nested->setDefaultAction(&run);
+  auto* plain = new QToolButton;  // no action: left as it is
+  plain->setText(QStringLiteral("plain"));
+  layout->addWidget(plain);
+  // What a dialog wrote into the button itself, past its action.
+  nested->setText(QStringLiteral("stale"));
+  nested->setEnabled(false);
+  nested->setToolTip(QString());
+  RefreshChildActions(&form);
+  EXPECT_EQ(nested->text(), QStringLiteral("Run"));
+  EXPECT_TRUE(nested->isEnabled());
+  EXPECT_EQ(nested->toolTip(), QStringLiteral("Runs the variant"));
+  EXPECT_EQ(plain->text(), QStringLiteral("plain"));
+  // Below the control only: a button beside it is not touched.
+  nested->setText(QStringLiteral("stale"));
+  RefreshChildActions(plain);
+  EXPECT_EQ(nested->text(), QStringLiteral("stale"));
+  RefreshChildActions(nullptr);
 }
 
 TEST(ControlHelpersTest, RichTextLoadedShownAndSavedBack) {

@@ -196,6 +196,40 @@ TEST_F(FormBindingTest, OkWithAWrongEntryStaysOpenOnIt) {
   EXPECT_DOUBLE_EQ(Model.Ratio, 0.4);
 }
 
+TEST_F(FormBindingTest, ARefusedEntryShowsWhyAtTheControlUntilMended) {
+  TBalloonHint& hint = Dlg->BalloonHint();
+  EXPECT_FALSE(hint.isVisible());
+  Retype(Dlg->Ratio, QStringLiteral("1,5"));  // below the limit of 2
+  Dlg->StepEdit->setFocus();
+  QTRY_VERIFY(hint.isVisible());
+  EXPECT_TRUE(hint.Description().contains(QStringLiteral("2.00"))) << hint.Description().toStdString();
+  // It points at the edit refused, and the user goes on where they went.
+  EXPECT_EQ(hint.PointedRect(), QRect(Dlg->Ratio->mapToGlobal(QPoint(0, 0)), Dlg->Ratio->size()));
+  EXPECT_TRUE(hint.Below() ? hint.geometry().top() > hint.PointedRect().bottom()
+                           : hint.geometry().bottom() < hint.PointedRect().top());
+  EXPECT_EQ(QApplication::focusWidget(), Dlg->StepEdit);
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.123456);
+  // Mended, the hint goes.
+  Retype(Dlg->Ratio, QStringLiteral("2"));
+  Dlg->StepEdit->setFocus();
+  QTRY_VERIFY(!hint.isVisible());
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.02);
+  // Left alone, it goes by itself; a wrong text typed into a text binding shows its own hint.
+  hint.SetShowTime(50);
+  Dlg->Tabs->setCurrentIndex(1);
+  Retype(Dlg->Name, QString());
+  QTest::keyClick(Dlg->Name, Qt::Key_Return);
+  QTRY_VERIFY(hint.isVisible());
+  EXPECT_EQ(hint.PointedRect().topLeft(), Dlg->Name->mapToGlobal(QPoint(0, 0)));
+  QTRY_VERIFY(!hint.isVisible());
+  // Cancel takes a hint that shows with it.
+  hint.SetShowTime(kBalloonHintShowMs);
+  QTest::keyClick(Dlg->Name, Qt::Key_Return);
+  QTRY_VERIFY(hint.isVisible());
+  QTest::mouseClick(Dlg->Cancel, Qt::LeftButton);
+  EXPECT_FALSE(hint.isVisible());
+}
+
 TEST_F(FormBindingTest, OkWithAWrongEntryOnAHiddenPageShowsThatPage) {
   Dlg->Tabs->setCurrentIndex(1);
   Retype(Dlg->Name, QString());

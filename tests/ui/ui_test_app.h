@@ -2,6 +2,29 @@
 // One application object for the whole test program (offscreen), a private home folder for the program's own
 // files, and the environment loaded once.
 #include <QString>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Qt's own waiting checks report to Qt's test runner, which these gtest programs do not run: a failed one would only
+// leave the test body early and the test would pass. Here they wait the same way and fail the gtest test.
+#undef QVERIFY
+#undef QCOMPARE
+#undef QTRY_VERIFY
+#undef QTRY_COMPARE
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#define QVERIFY(aExpr) ASSERT_TRUE(aExpr) << #aExpr
+#define QCOMPARE(aActual, aExpected) ASSERT_EQ(aActual, aExpected)
+#define QTRY_VERIFY_WITH_TIMEOUT(aExpr, aTimeoutMs) \
+  ASSERT_TRUE(QTest::qWaitFor([&]() { return static_cast<bool>(aExpr); }, aTimeoutMs)) << "waited for " #aExpr
+#define QTRY_COMPARE_WITH_TIMEOUT(aActual, aExpected, aTimeoutMs)                          \
+  do {                                                                                     \
+    (void)QTest::qWaitFor([&]() { return (aActual) == (aExpected); }, aTimeoutMs);        \
+    ASSERT_EQ(aActual, aExpected) << "waited for " #aActual;                               \
+  } while (false)
+#define QTRY_VERIFY(aExpr) QTRY_VERIFY_WITH_TIMEOUT(aExpr, 5000)
+#define QTRY_COMPARE(aActual, aExpected) QTRY_COMPARE_WITH_TIMEOUT(aActual, aExpected, 5000)
 
 namespace tarvik_testing {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAbstractSlider>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QToolButton>
 #include <QWidget>
 
 #include "report/document/rich_text.h"
@@ -111,6 +113,12 @@ void InvalidateAll(QWidget* aControl) {
   const QList<QWidget*> children = aControl->findChildren<QWidget*>();
   for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->update();
   aControl->update();
+}
+
+void RefreshChildActions(QWidget* aControl) {
+  if (aControl == nullptr) return;
+  for (QToolButton* b : aControl->findChildren<QToolButton*>())
+    if (QAction* a = b->defaultAction()) b->setDefaultAction(a);
 }
 
 QWidget* ParentTabSheet(const QWidget* aControl) {

@@ -44,6 +44,10 @@ inline void DisableChildren(QWidget* aControl) { SetChildrenEnabled(aControl, fa
 // paint); null does nothing.
 void RepaintChildren(QWidget* aControl);
 void InvalidateAll(QWidget* aControl);
+// Every tool button inside aControl, at any depth, given its own action again, so that the action's text, icon,
+// tooltip, checked and enabled state show anew (after they were changed with the action's signals blocked, or a
+// language change); null does nothing.
+void RefreshChildActions(QWidget* aControl);
 // The nearest page of a tab widget that holds aControl (or is it), null when none.
 QWidget* ParentTabSheet(const QWidget* aControl);
 

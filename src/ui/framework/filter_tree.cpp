@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStandardItemModel>
 
 #include "ui/framework/popup_form.h"
 
@@ -303,6 +304,176 @@ void TMultiEditTreeView::paintEvent(QPaintEvent* aEvent) {
   QPainter p(viewport());
   const QColor c = DropMarkColor.isValid() ? DropMarkColor : palette().color(QPalette::Highlight);
   OnDragPaintDropMark(p, fDropNode, DropNodeRect(fDropNode), fDropMode, c);
+}
+
+// ---- Enabled navigation ----
+
+bool TMultiEditTreeView::IsRoot(const QModelIndex& aNode) const {
+  return !aNode.isValid() || aNode == rootIndex();
+}
+
+bool TMultiEditTreeView::NodeEnabled(const QModelIndex& aNode) const {
+  return IsRoot(aNode) || ((aNode.flags() & Qt::ItemIsEnabled) && !isRowHidden(aNode.row(), aNode.parent()));
+}
+
+bool TMultiEditTreeView::Expanded(const QModelIndex& aNode) const { return IsRoot(aNode) || isExpanded(aNode); }
+
+int TMultiEditTreeView::ChildCount(const QModelIndex& aNode, bool aInit) const {
+  QAbstractItemModel* m = model();
+  if (m == nullptr) return 0;
+  const QModelIndex parent = IsRoot(aNode) ? rootIndex() : aNode;
+  // A node whose children come on demand gets them now (the model is ours to ask: fetching changes no data).
+  if (aInit && m->hasChildren(parent) && m->rowCount(parent) == 0 && m->canFetchMore(parent)) m->fetchMore(parent);
+  return m->rowCount(parent);
+}
+
+QModelIndex TMultiEditTreeView::EnabledSibling(const QModelIndex& aFrom, int aStep) const {
+  if (IsRoot(aFrom)) return {};
+  const QModelIndex parent = aFrom.parent();
+  const int n = model()->rowCount(parent);
+  for (int r = aFrom.row() + aStep; r >= 0 && r < n; r += aStep) {
+    const QModelIndex s = model()->index(r, 0, parent);
+    if (NodeEnabled(s)) return s;
+  }
+  return {};
+}
+
+QModelIndex TMultiEditTreeView::GetNextEnabledSibling(const QModelIndex& aNode) const {
+  return EnabledSibling(aNode.siblingAtColumn(0), 1);
+}
+
+QModelIndex TMultiEditTreeView::GetPreviousEnabledSibling(const QModelIndex& aNode) const {
+  return EnabledSibling(aNode.siblingAtColumn(0), -1);
+}
+
+bool TMultiEditTreeView::EnabledPath(const QModelIndex& aNode) const {
+  if (IsRoot(aNode)) return true;
+  for (QModelIndex p = aNode.parent(); !IsRoot(p); p = p.parent())
+    if (!NodeEnabled(p) || !isExpanded(p)) return false;
+  return true;
+}
+
+bool TMultiEditTreeView::FullyEnabled(const QModelIndex& aNode) const {
+  return NodeEnabled(aNode) && EnabledPath(aNode);
+}
+
+QModelIndex TMultiEditTreeView::GetEnabledParent(const QModelIndex& aNode) const {
+  if (IsRoot(aNode)) return {};
+  for (QModelIndex p = aNode.parent(); !IsRoot(p); p = p.parent())
+    if (FullyEnabled(p)) return p;
+  return {};
+}
+
+bool TMultiEditTreeView::SetNodeEnabled(const QModelIndex& aNode, bool aEnabled) {
+  if (IsRoot(aNode)) return false;
+  // Down through the proxies to the model that holds the items.
+  QModelIndex at = aNode.siblingAtColumn(0);
+  const QAbstractItemModel* m = at.model();
+  while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(m)) {
+    at = proxy->mapToSource(at);
+    m = proxy->sourceModel();
+  }
+  const auto* items = qobject_cast<const QStandardItemModel*>(m);
+  QStandardItem* item = items != nullptr ? items->itemFromIndex(at) : nullptr;
+  if (item == nullptr) return false;
+  // The whole row, so that every cell of the node reads the same.
+  QStandardItem* parent = item->parent() != nullptr ? item->parent() : items->invisibleRootItem();
+  for (int c = 0; c < parent->columnCount(); ++c)
+    if (QStandardItem* cell = parent->child(item->row(), c)) cell->setEnabled(aEnabled);
+  return true;
+}
+
+void TMultiEditTreeView::SetEnabledPath(const QModelIndex& aNode, bool aEnabled) {
+  if (!aEnabled || IsRoot(aNode)) return;
+  for (QModelIndex p = aNode.parent(); !IsRoot(p); p = p.parent())
+    if (NodeEnabled(p) && !isExpanded(p)) expand(p);
+}
+
+void TMultiEditTreeView::SetFullyEnabled(const QModelIndex& aNode, bool aEnabled) {
+  if (IsRoot(aNode)) return;
+  const QPersistentModelIndex node(aNode);
+  SetNodeEnabled(node, aEnabled);
+  if (aEnabled)
+    for (QModelIndex p = QModelIndex(node).parent(); !IsRoot(p); p = p.parent()) {
+      if (!(p.flags() & Qt::ItemIsEnabled)) SetNodeEnabled(p, true);
+      if (!isExpanded(p)) expand(p);
+    }
+  scrollTo(node);
+}
+
+QModelIndex TMultiEditTreeView::FirstEnabledChild(const QModelIndex& aNode, bool aInit) const {
+  if (ChildCount(aNode, aInit) == 0) return {};
+  const QModelIndex first = model()->index(0, 0, IsRoot(aNode) ? rootIndex() : aNode);
+  return NodeEnabled(first) ? first : EnabledSibling(first, 1);
+}
+
+QModelIndex TMultiEditTreeView::GetFirstEnabledChildNoInit(const QModelIndex& aNode) const {
+  return FirstEnabledChild(aNode, false);
+}
+
+QModelIndex TMultiEditTreeView::FirstEnabled(const QModelIndex& aNode, bool aInit) const {
+  // Only what shows below aNode: the root, or an expanded node on an enabled path.
+  if (!IsRoot(aNode) && (!FullyEnabled(aNode) || !isExpanded(aNode))) return {};
+  return FirstEnabledChild(aNode, aInit);
+}
+
+QModelIndex TMultiEditTreeView::GetFirstEnabledNoInit(const QModelIndex& aNode) const {
+  return FirstEnabled(aNode, false);
+}
+
+QModelIndex TMultiEditTreeView::LastEnabledChild(const QModelIndex& aNode, bool aInit) const {
+  if (!IsRoot(aNode) && (!FullyEnabled(aNode) || !isExpanded(aNode))) return {};
+  const int n = ChildCount(aNode, aInit);
+  if (n == 0) return {};
+  const QModelIndex last = model()->index(n - 1, 0, IsRoot(aNode) ? rootIndex() : aNode);
+  return NodeEnabled(last) ? last : EnabledSibling(last, -1);
+}
+
+QModelIndex TMultiEditTreeView::GetLastEnabledChildNoInit(const QModelIndex& aNode) const {
+  return LastEnabledChild(aNode, false);
+}
+
+QModelIndex TMultiEditTreeView::LastEnabled(const QModelIndex& aNode, bool aInit) const {
+  QModelIndex last = LastEnabledChild(aNode, aInit);
+  for (QModelIndex deeper = last; deeper.isValid(); deeper = LastEnabledChild(last, aInit)) last = deeper;
+  return last;
+}
+
+QModelIndex TMultiEditTreeView::GetLastEnabledNoInit(const QModelIndex& aNode) const {
+  return LastEnabled(aNode, false);
+}
+
+QModelIndex TMultiEditTreeView::NextEnabled(const QModelIndex& aNode, bool aInit) const {
+  if (model() == nullptr) return {};
+  QModelIndex n = aNode.isValid() ? aNode.siblingAtColumn(0) : aNode;
+  if (!IsRoot(n) && !FullyEnabled(n)) n = GetEnabledParent(n);
+  if (IsRoot(n)) return FirstEnabledChild(n, aInit);
+  // Into the children first, then the next sibling here or of the nearest ancestor that has one.
+  if (isExpanded(n))
+    if (const QModelIndex child = FirstEnabledChild(n, aInit); child.isValid()) return child;
+  for (; !IsRoot(n); n = n.parent())
+    if (const QModelIndex s = EnabledSibling(n, 1); s.isValid()) return s;
+  return {};
+}
+
+QModelIndex TMultiEditTreeView::GetNextEnabledNoInit(const QModelIndex& aNode) const {
+  return NextEnabled(aNode, false);
+}
+
+QModelIndex TMultiEditTreeView::PreviousEnabled(const QModelIndex& aNode, bool aInit) const {
+  if (model() == nullptr) return {};
+  QModelIndex n = aNode.isValid() ? aNode.siblingAtColumn(0) : aNode;
+  if (!IsRoot(n) && !FullyEnabled(n)) n = GetEnabledParent(n);
+  if (IsRoot(n)) return {};
+  if (const QModelIndex s = EnabledSibling(n, -1); s.isValid()) {
+    const QModelIndex deepest = LastEnabled(s, aInit);
+    return deepest.isValid() ? deepest : s;
+  }
+  return IsRoot(n.parent()) ? QModelIndex() : n.parent();
+}
+
+QModelIndex TMultiEditTreeView::GetPreviousEnabledNoInit(const QModelIndex& aNode) const {
+  return PreviousEnabled(aNode, false);
 }
 
 }  // namespace tarvik::ui

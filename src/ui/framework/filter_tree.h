@@ -115,6 +115,53 @@ class TMultiEditTreeView : public QTreeView {
   TDropMode LastDropMode() const { return fDropMode; }
   QModelIndex DropNode() const { return fDropNode; }
 
+  // ---- Enabled navigation ----
+  // The tree's nodes in display order with the disabled ones (no Qt::ItemIsEnabled) left out together with their
+  // subtrees: only the children of expanded nodes are entered, rows hidden in the view are passed over, and the
+  // root is the view's root index (an invalid index in the arguments and results). The plain forms create the
+  // children of a node whose model fetches them on demand as they go; the NoInit forms take the tree as it is.
+  // A node is fully enabled when it is enabled and every ancestor below the root is expanded and enabled.
+  bool FullyEnabled(const QModelIndex& aNode) const;
+  bool EnabledPath(const QModelIndex& aNode) const;
+  // true: the node enabled, with every ancestor below the root enabled and expanded; false: the node disabled.
+  // Either way the node is scrolled into view. The model must let its nodes be switched (a QStandardItemModel,
+  // behind proxies or not); otherwise only the ancestors are expanded.
+  void SetFullyEnabled(const QModelIndex& aNode, bool aEnabled);
+  // true expands every collapsed, enabled ancestor below the root; false does nothing.
+  void SetEnabledPath(const QModelIndex& aNode, bool aEnabled);
+  // The nearest ancestor that is fully enabled, or the root.
+  QModelIndex GetEnabledParent(const QModelIndex& aNode) const;
+  // Switches one node without touching its ancestors; false when the model cannot.
+  bool SetNodeEnabled(const QModelIndex& aNode, bool aEnabled);
+
+  // The first enabled node below aNode (the whole tree for the root), in display order.
+  QModelIndex GetFirstEnabled(const QModelIndex& aNode = {}) { return FirstEnabled(aNode, true); }
+  QModelIndex GetFirstEnabledNoInit(const QModelIndex& aNode = {}) const;
+  // The first child of aNode (the root's for the root), or the next enabled sibling when it is disabled.
+  QModelIndex GetFirstEnabledChild(const QModelIndex& aNode = {}) { return FirstEnabledChild(aNode, true); }
+  QModelIndex GetFirstEnabledChildNoInit(const QModelIndex& aNode = {}) const;
+  // The last enabled node below aNode in display order: its deepest last enabled descendant through expanded nodes.
+  QModelIndex GetLastEnabled(const QModelIndex& aNode = {}) { return LastEnabled(aNode, true); }
+  QModelIndex GetLastEnabledNoInit(const QModelIndex& aNode = {}) const;
+  // The last child of a fully enabled, expanded node (of the root), or its previous enabled sibling when it is
+  // disabled; none for a node that is collapsed or not fully enabled.
+  QModelIndex GetLastEnabledChild(const QModelIndex& aNode = {}) { return LastEnabledChild(aNode, true); }
+  QModelIndex GetLastEnabledChildNoInit(const QModelIndex& aNode = {}) const;
+  // The enabled node after aNode in display order (from its enabled parent on when aNode is not fully enabled);
+  // none at the end.
+  QModelIndex GetNextEnabled(const QModelIndex& aNode) { return NextEnabled(aNode, true); }
+  QModelIndex GetNextEnabledNoInit(const QModelIndex& aNode) const;
+  // The enabled node before aNode: the last enabled descendant of its previous enabled sibling, else its parent
+  // below the root; none before the first.
+  QModelIndex GetPreviousEnabled(const QModelIndex& aNode) { return PreviousEnabled(aNode, true); }
+  QModelIndex GetPreviousEnabledNoInit(const QModelIndex& aNode) const;
+  QModelIndex GetNextEnabledSibling(const QModelIndex& aNode) const;
+  QModelIndex GetNextEnabledSiblingNoInit(const QModelIndex& aNode) const { return GetNextEnabledSibling(aNode); }
+  QModelIndex GetPreviousEnabledSibling(const QModelIndex& aNode) const;
+  QModelIndex GetPreviousEnabledSiblingNoInit(const QModelIndex& aNode) const {
+    return GetPreviousEnabledSibling(aNode);
+  }
+
  protected:
   void mousePressEvent(QMouseEvent* aEvent) override;
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
@@ -135,6 +182,20 @@ class TMultiEditTreeView : public QTreeView {
   TDropMode fDropMode = dmNowhere;
   QPersistentModelIndex fDropNode;
   bool fDropActive = false;
+
+  // The walks behind the enabled navigation; aInit lets the model create the children it fetches on demand (the
+  // const NoInit forms call them with false, which never changes the model).
+  bool NodeEnabled(const QModelIndex& aNode) const;
+  bool IsRoot(const QModelIndex& aNode) const;
+  int ChildCount(const QModelIndex& aNode, bool aInit) const;
+  bool Expanded(const QModelIndex& aNode) const;
+  QModelIndex EnabledSibling(const QModelIndex& aFrom, int aStep) const;
+  QModelIndex FirstEnabled(const QModelIndex& aNode, bool aInit) const;
+  QModelIndex FirstEnabledChild(const QModelIndex& aNode, bool aInit) const;
+  QModelIndex LastEnabled(const QModelIndex& aNode, bool aInit) const;
+  QModelIndex LastEnabledChild(const QModelIndex& aNode, bool aInit) const;
+  QModelIndex NextEnabled(const QModelIndex& aNode, bool aInit) const;
+  QModelIndex PreviousEnabled(const QModelIndex& aNode, bool aInit) const;
 };
 
 }  // namespace tarvik::ui

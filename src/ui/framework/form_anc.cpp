@@ -18,8 +18,11 @@
 
 namespace tarvik::ui {
 
-TFormAnc::TFormAnc(QWidget* aParent, const QString& aPrefsName) : QDialog(aParent), fPrefsName(aPrefsName) {
+TFormAnc::TFormAnc(QWidget* aParent, const QString& aPrefsName)
+    : QDialog(aParent), fBalloonHint(new TBalloonHint(this)), fPrefsName(aPrefsName) {
   setObjectName(aPrefsName);
+  fController.OnShowHint = [this](const QString& aText, const QRect& aRect) { fBalloonHint->ShowHint(aText, aRect); };
+  fController.OnHideHint = [this] { fBalloonHint->HideHint(); };
 }
 
 TFormAnc::~TFormAnc() { DimParent(false); }
@@ -208,6 +211,7 @@ void TFormAnc::reject() {
 
 void TFormAnc::done(int aResult) {
   fController.StopChangeTimer();
+  fBalloonHint->HideHint();
   fController.SetReady(false);
   SavePlacement();
   DimParent(false);

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "ui/framework/balloon_hint.h"
 #include "ui/framework/transfer_controller.h"
 
 class QAbstractButton;
@@ -35,6 +36,8 @@ class TFormAnc : public QDialog {
   ~TFormAnc() override;
 
   TTransferController& TransferController() { return fController; }
+  // The bubble that says why an entry was refused, pointing at it.
+  TBalloonHint& BalloonHint() { return *fBalloonHint; }
   bool FormReady() const { return fReady; }
   // Runs the dialog modally: mrOk, mrCancel ...
   int Execute();
@@ -87,6 +90,7 @@ class TFormAnc : public QDialog {
   void DimParent(bool aDim);
 
   TTransferController fController;
+  TBalloonHint* fBalloonHint;  // a child of the dialog
   QString fPrefsName;
   bool fExecuted = false;
   bool fReady = false;

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
-#include <QToolTip>
 
 #include "ui/framework/control_helpers.h"
 
@@ -309,16 +308,24 @@ void TTransferController::AfterChange() {
 }
 
 void TTransferController::ShowHint(const QString& aText, QWidget* aControl) {
-  fLastHint = aText;
-  if (OnShowHint) {
-    OnShowHint(aText, aControl);
+  if (aText.isEmpty()) {
+    DoHideHint();
     return;
   }
-  if (aText.isEmpty()) {
-    QToolTip::hideText();
-  } else if (aControl != nullptr && IsControlShowing(aControl)) {
-    QToolTip::showText(aControl->mapToGlobal(QPoint(0, aControl->height())), aText, aControl);
-  }
+  // A control that cannot be seen gets no hint: the dialog brings it into view first and reads it again.
+  fLastHint = aText;
+  if (aControl != nullptr && IsControlShowing(aControl))
+    DoShowHint(aText, QRect(aControl->mapToGlobal(QPoint(0, 0)), aControl->size()));
+}
+
+void TTransferController::DoShowHint(const QString& aText, const QRect& aRect) {
+  fLastHint = aText;
+  if (OnShowHint) OnShowHint(aText, aRect);
+}
+
+void TTransferController::DoHideHint() {
+  fLastHint.clear();
+  if (OnHideHint) OnHideHint();
 }
 
 bool TTransferController::eventFilter(QObject* aWatched, QEvent* aEvent) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QRect>
 #include <QTimer>
 
 #include "ui/framework/transfer_control.h"
@@ -105,8 +106,13 @@ class TTransferController : public QObject {
   void ControlExit(QWidget* aControl);
   // After a read-back that changed a value: dependent values of the model are brought up to date here.
   std::function<void()> OnVariableChanged;
-  // The validation hint of a refused entry (empty text: hide it). The default shows a tooltip at the control.
-  std::function<void(const QString& aText, QWidget* aControl)> OnShowHint;
+  // The validation hint of a refused entry, pointing at aRect (the control's place on the screen), and its end
+  // once the entry is mended. Without them (a controller outside a dialog) no hint shows.
+  std::function<void(const QString& aText, const QRect& aRect)> OnShowHint;
+  std::function<void()> OnHideHint;
+  void DoShowHint(const QString& aText, const QRect& aRect);
+  void DoHideHint();
+  // The text of the last hint (empty once hidden).
   const QString& LastHint() const { return fLastHint; }
   // Read-backs done by the change timer (for the dialog's status and tests).
   int TimerReadBacks() const { return fTimerReadBacks; }
