@@ -133,6 +133,7 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
 
   // A second run aborted at its first report: no results, and the program goes on.
   Form().OnRunProgress = [](TThreadProgressForm& aProgress) {
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
     if (aProgress.Sink().Updates() > 0 && aProgress.AbortButton()->isEnabled())
       QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
   };

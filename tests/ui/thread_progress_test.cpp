@@ -1,8 +1,10 @@
 // Work on a worker thread under the progress window: its three ends, and Abort reaching a worker that never
 // reports progress.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +28,7 @@ TEST(ThreadProgressTest, DoneFailedAndAbortedAreTheirOwnResults) {
   for (const TCase& c : {TCase{"done", false, true, trDone}, TCase{"failed", false, false, trFailed},
                          TCase{"aborted", true, false, trAborted}}) {
     TThreadProgressForm form(nullptr, QStringLiteral("work"));
+    form.ConfirmAbort = [](TThreadProgressForm&) { return true; };
     form.OnRefresh = [&c](TThreadProgressForm& f) {
       if (c.ClickAbort && f.Sink().Updates() > 0 && f.AbortButton()->isEnabled())
         QTest::mouseClick(f.AbortButton(), Qt::LeftButton);
@@ -44,9 +47,24 @@ TEST(ThreadProgressTest, DoneFailedAndAbortedAreTheirOwnResults) {
 TEST(ThreadProgressTest, AbortReachesAWorkerThatReportsNoProgress) {
   tarvik_testing::EnsureUiApp();
   TThreadProgressForm form(nullptr, QStringLiteral("silent work"));
-  int refreshes = 0;
-  form.OnRefresh = [&refreshes](TThreadProgressForm& f) {
-    if (++refreshes == 3) QTest::mouseClick(f.AbortButton(), Qt::LeftButton);
+  int refreshes = 0, asked = 0;
+  // The first question is answered No: the work goes on as before; the second Yes.
+  form.ConfirmAbort = [&asked](TThreadProgressForm&) { return ++asked == 2; };
+  form.OnRefresh = [&refreshes, &asked](TThreadProgressForm& f) {
+    ++refreshes;
+    if (refreshes == 3) {
+      QTest::mouseClick(f.AbortButton(), Qt::LeftButton);
+      EXPECT_EQ(asked, 1);
+      EXPECT_FALSE(f.Sink().AbortRequested());
+      EXPECT_TRUE(f.AbortButton()->isEnabled());
+    } else if (refreshes == 6) {
+      QTest::keyClick(&f, Qt::Key_Escape);
+      EXPECT_EQ(asked, 2);
+      EXPECT_TRUE(f.Sink().AbortRequested());
+      EXPECT_FALSE(f.AbortButton()->isEnabled());
+      EXPECT_EQ(f.TextLabel()->text(), QStringLiteral("Stopping..."));
+      QTest::mouseClick(f.AbortButton(), Qt::LeftButton);  // disabled: asks nothing more
+    }
   };
   const auto start = std::chrono::steady_clock::now();
   const int rc = form.Run([](TProgressSink& s) {
@@ -55,8 +73,48 @@ TEST(ThreadProgressTest, AbortReachesAWorkerThatReportsNoProgress) {
     return false;
   });
   EXPECT_EQ(rc, trAborted);
+  EXPECT_EQ(asked, 2);
+  EXPECT_GE(refreshes, 6);
   EXPECT_EQ(form.Sink().Updates(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST(ThreadProgressTest, TheTimeTakenIsToldInHoursMinutesAndSeconds) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    int64_t Ms;
+    const char* Text;
+  };
+  for (const TCase& c : {TCase{0, "0 s"}, TCase{5999, "5 s"}, TCase{59999, "59 s"}, TCase{60000, "1 min 0 s"},
+                         TCase{125000, "2 min 5 s"}, TCase{3599999, "59 min 59 s"}, TCase{3605000, "1 h 0 min 5 s"},
+                         TCase{90061000, "25 h 1 min 1 s"}})
+    EXPECT_EQ(ElapsedTimeText(c.Ms), c.Text) << c.Ms;
+  // Told only after half a second; without a title the caption says what it is.
+  EXPECT_EQ(ElapsedCaption("Simulation", 500), "");
+  EXPECT_EQ(ElapsedCaption("Simulation", 501), "Simulation, elapsed time 0 s");
+  EXPECT_EQ(ElapsedCaption("", 65000), "Elapsed time 1 min 5 s");
+
+  // The window's caption follows the clock while the work runs.
+  TThreadProgressForm form(nullptr, QStringLiteral("Simulation"));
+  std::atomic<int64_t> now{1000000};
+  form.Clock = [&now] { return now.load(); };
+  QStringList captions;
+  std::atomic<bool> stop{false};
+  form.OnRefresh = [&](TThreadProgressForm& f) {
+    captions << f.windowTitle();
+    if (captions.size() == 1) now += 400;
+    else if (captions.size() == 2) now += 3605000 - 400;
+    else stop = true;
+  };
+  EXPECT_EQ(form.Run([&stop](TProgressSink&) {
+    while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return true;
+  }),
+            trDone);
+  ASSERT_GE(captions.size(), 3);
+  EXPECT_EQ(captions[0], QStringLiteral("Simulation"));
+  EXPECT_EQ(captions[1], QStringLiteral("Simulation"));  // 400 ms: not yet
+  EXPECT_EQ(captions[2], QStringLiteral("Simulation, elapsed time 1 h 0 min 5 s"));
 }
 
 }  // namespace

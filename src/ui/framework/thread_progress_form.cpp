@@ -1,15 +1,18 @@
 #include "ui/framework/thread_progress_form.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -28,7 +31,27 @@ std::string TProgressSink::Text() const {
   return fText;
 }
 
-TThreadProgressForm::TThreadProgressForm(QWidget* aParent, const QString& aTitle) : QDialog(aParent) {
+std::string ElapsedTimeText(int64_t aMs) {
+  const int64_t seconds = std::max<int64_t>(aMs, 0) / 1000;
+  std::string text = std::to_string(seconds % 60) + " " + UName_Sec();
+  if (seconds >= 60) text = std::to_string(seconds / 60 % 60) + " " + UName_Min() + " " + text;
+  if (seconds >= 3600) text = std::to_string(seconds / 3600) + " " + UName_Hour() + " " + text;
+  return text;
+}
+
+std::string ElapsedCaption(const std::string& aTitle, int64_t aMs) {
+  if (aMs <= kElapsedShownAfterMs) return {};
+  const std::string lead =
+      aTitle.empty() ? T("ProgressElapsed") + " " : aTitle + T("ElapsedTime", toCommaBefore | toSpaceAfter);
+  return lead + ElapsedTimeText(aMs);
+}
+
+TThreadProgressForm::TThreadProgressForm(QWidget* aParent, const QString& aTitle) : QDialog(aParent), fTitle(aTitle) {
+  Clock = [] {
+    return static_cast<int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+  };
   setObjectName(QStringLiteral("ThreadProgressForm"));
   setWindowTitle(aTitle);
   setModal(true);
@@ -59,6 +82,8 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork) {
   if (fWorker.joinable()) return trFailed;  // one run at a time
   fFinished.store(false);
   fSucceeded.store(false);
+  fStartMs = Clock();
+  setWindowTitle(fTitle);
   fWorker = std::thread([this, work = std::move(aWork)] {
     fSucceeded.store(work(fSink));
     fFinished.store(true);
@@ -72,6 +97,13 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork) {
 }
 
 void TThreadProgressForm::Abort() {
+  if (fSink.AbortRequested()) return;
+  const bool yes = ConfirmAbort ? ConfirmAbort(*this)
+                                : QMessageBox::question(this, QString::fromStdString(T("Abort", toCapital)),
+                                                        QString::fromStdString(T("AbortConfirm"))) ==
+                                      QMessageBox::Yes;
+  // The work may have ended while the question was open: nothing is left to stop.
+  if (!yes || fFinished.load()) return;
   fSink.RequestAbort();
   fAbortButton->setEnabled(false);
   fText->setText(QString::fromStdString(T("UiAborting")));
@@ -86,6 +118,9 @@ void TThreadProgressForm::Refresh() {
   fBar->setValue(static_cast<int>(std::lround(fSink.Fraction() * 1000)));
   const std::string text = fSink.Text();
   if (!text.empty() && !fSink.AbortRequested()) fText->setText(QString::fromStdString(text));
+  // The time taken so far, once it is worth telling.
+  if (const std::string caption = ElapsedCaption(fTitle.toStdString(), Clock() - fStartMs); !caption.empty())
+    setWindowTitle(QString::fromStdString(caption));
   if (fFinished.load()) {
     done(fSucceeded.load() ? trDone : fSink.AbortRequested() ? trAborted : trFailed);
     return;

@@ -1,9 +1,10 @@
 #pragma once
 // Long work on a worker thread under a progress window: the bar and the text follow what the worker reports, the
-// Abort button (or Escape, or the close box) asks it to stop at its next report. The main thread keeps its event
+// Abort button (or Escape, or the close box), once the user confirms, asks it to stop at its next report. The main thread keeps its event
 // loop: the worker never touches a widget and never opens a box. The result is 1 when the work was done, 2 when
 // it was aborted, 3 when it failed.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -19,6 +20,14 @@ class QTimer;
 namespace tarvik::ui {
 
 enum tThreadResult : int { trDone = 1, trAborted = 2, trFailed = 3 };
+
+// A time taken, as the progress window's caption tells it: "5 s", "2 min 5 s", "1 h 0 min 5 s" (whole hours, then
+// the minutes of the hour, then the seconds of the minute, each with its unit's name).
+std::string ElapsedTimeText(int64_t aMs);
+// The window's caption once the work has run for more than half a second: the title, then ", elapsed time " and
+// the time (without a title: "Elapsed time " and the time); empty before.
+std::string ElapsedCaption(const std::string& aTitle, int64_t aMs);
+inline constexpr int64_t kElapsedShownAfterMs = 500;
 
 // What the worker reports through, from its own thread.
 class TProgressSink {
@@ -49,9 +58,15 @@ class TThreadProgressForm : public QDialog {
   // Called on the main thread at each refresh while the work runs (tests act on the window from there).
   std::function<void(TThreadProgressForm&)> OnRefresh;
 
+  // The user's Abort (the button, Escape or the close box): asks first, then asks the worker to stop.
   void Abort();
+  // The question before an abort; true goes on with it. The default asks in a box (tests answer themselves).
+  std::function<bool(TThreadProgressForm&)> ConfirmAbort;
   TProgressSink& Sink() { return fSink; }
   QPushButton* AbortButton() const { return fAbortButton; }
+  QLabel* TextLabel() const { return fText; }
+  // The milliseconds of a steady clock, read at the start and at each refresh (tests give their own).
+  std::function<int64_t()> Clock;
   QProgressBar* Bar() const { return fBar; }
   void reject() override;
 
@@ -66,6 +81,8 @@ class TThreadProgressForm : public QDialog {
   QProgressBar* fBar = nullptr;
   QPushButton* fAbortButton = nullptr;
   QTimer* fTimer = nullptr;
+  QString fTitle;
+  int64_t fStartMs = 0;
 };
 
 }  // namespace tarvik::ui
