@@ -47,6 +47,24 @@ TEST(ControlHelpersTest, TheTextSearchOfAComboBox) {
         << k.Text << k.Exact;
   }
   EXPECT_EQ(ComboBoxIndexOfText(nullptr, QStringLiteral("a"), false), -1);
+
+  // A text typed into an editable box, and a name given twice.
+  combo.setEditable(true);
+  combo.addItem(QStringLiteral(" POOR "));
+  struct TTyped {
+    const char* Text;
+    bool Changed, Doubled;
+  };
+  for (const TTyped& t : {TTyped{"rich", false, false}, TTyped{"Rich", true, false}, TTyped{"Poor", false, true},
+                          TTyped{" poor", true, true}, TTyped{"new", true, false}}) {
+    combo.setFocus();
+    combo.lineEdit()->clear();
+    QTest::keyClicks(combo.lineEdit(), QString::fromLatin1(t.Text));
+    EXPECT_EQ(ComboTextChanged(&combo), t.Changed) << t.Text;
+    EXPECT_EQ(ComboTextDoubled(&combo), t.Doubled) << t.Text;
+  }
+  EXPECT_FALSE(ComboTextChanged(nullptr));
+  EXPECT_FALSE(ComboTextDoubled(nullptr));
 }
 
 TEST(ControlHelpersTest, CopiesOfLabelsEditsAndComboBoxes) {

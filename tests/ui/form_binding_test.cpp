@@ -180,6 +180,42 @@ TEST_F(FormBindingTest, ARunOfUpDownClicksIsReadBackOnce) {
   EXPECT_EQ(Dlg->StepEdit->text(), QStringLiteral("50.0"));
 }
 
+TEST(FormAncUpDownTest, AnInstantUpDownChangesTheValueAtEveryClick) {
+  tarvik_testing::EnsureUiApp();
+  QWidget form;
+  auto* layout = new QHBoxLayout(&form);
+  auto* edit = new QLineEdit;
+  auto* up = new QToolButton;
+  auto* down = new QToolButton;
+  auto* shown = new QLineEdit;  // depends on the stepped value
+  for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(up), static_cast<QWidget*>(down),
+                     static_cast<QWidget*>(shown)})
+    layout->addWidget(w);
+  double value = 10.0;
+  int setterCalls = 0;
+  TTransferController c;
+  TTransferControlEdit* step = c.AddRecReal(
+      1, 8, 1, 0.0, 50.0, 1.0, [&] { return value; },
+      [&](double v) {
+        ++setterCalls;
+        value = v;
+      },
+      edit);
+  c.AddRecReal(2, 8, 1, 0.0, 500.0, 1.0, [&] { return value * 2; }, [](double) {}, shown);
+  c.AttachUpDown(step, up, down, 0.5, true);
+  c.StoreVariables();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  for (const auto& [button, expected] : {std::pair{up, 10.5}, std::pair{up, 11.0}, std::pair{down, 10.5}}) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(value, expected);
+    EXPECT_EQ(shown->text(), QString::number(expected * 2, 'f', 1));  // all shown again at once
+  }
+  EXPECT_EQ(setterCalls, 3);
+  EXPECT_EQ(c.ChangeControl(), nullptr);  // no pause left to wait for
+  EXPECT_EQ(c.ActualSender(), edit);
+}
+
 TEST_F(FormBindingTest, OkWithAWrongEntryStaysOpenOnIt) {
   Retype(Dlg->Ratio, QStringLiteral("99"));
   QTest::mouseClick(Dlg->Ok, Qt::LeftButton);
@@ -312,6 +348,9 @@ TEST_F(FormBindingTest, TheDefaultBoxTellsAndGivesTheDefaultBack) {
   EXPECT_EQ(Model.Step, 10.0);
   EXPECT_EQ(Dlg->StepEdit->text(), QStringLiteral("10.0"));
   EXPECT_TRUE(box->isChecked());
+  // What the user touched is the value's control, not the box; the control left before it comes next.
+  EXPECT_EQ(c.ActualSender(), Dlg->StepEdit);
+  EXPECT_EQ(c.LastSender(), Dlg->Ratio);
   QTest::mouseClick(box, Qt::LeftButton);  // ticked it stays: the value is the default
   EXPECT_TRUE(box->isChecked());
   EXPECT_EQ(Model.Step, 10.0);

@@ -71,19 +71,40 @@ TEST(QtUiBridgeTest, TheProgressWindowOfAMainThreadLoopCanAbortIt) {
   MarkMainThread();
   TQtUiBridge bridge;
   SetUiBridge(&bridge);
+  int asked = 0;
+  bridge.ConfirmAbort = [&asked] { return ++asked > 1; };  // No the first time, then Yes
   QWidget other;
   other.show();
+  // Work shorter than the delay asked for shows no window; an empty title takes no room.
+  ProgressStart("Import", "", "Reading the file", 1, false, {}, 60000);
+  ASSERT_NE(bridge.ProgressWindow(), nullptr);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(ProgressUpdate(i / 5.0));
+  EXPECT_FALSE(bridge.ProgressWindow()->isVisible());
+  EXPECT_TRUE(bridge.ProgressTitle()->isHidden());
+  ProgressEnd();
+  EXPECT_EQ(bridge.ProgressWindow(), nullptr);
+  EXPECT_TRUE(other.isEnabled());
+
   ProgressStart("Import", "Reading the file", "", 1);
   ASSERT_NE(bridge.ProgressWindow(), nullptr);
   EXPECT_TRUE(bridge.ProgressWindow()->isVisible());
   EXPECT_FALSE(other.isEnabled());  // no other command while the loop runs
-  QTimer::singleShot(0, bridge.ProgressAbortButton(), [&bridge] {
-    QTest::mouseClick(bridge.ProgressAbortButton(), Qt::LeftButton);
-  });
+  EXPECT_FALSE(bridge.ProgressTitle()->isHidden());
+  // Answered No, the click changes nothing; the second click, answered Yes, stops the loop.
+  for (int click = 0; click < 2; ++click)
+    QTimer::singleShot(0, bridge.ProgressAbortButton(), [&bridge] {
+      QTest::mouseClick(bridge.ProgressAbortButton(), Qt::LeftButton);
+    });
   int steps = 0;
   bool aborted = false;
-  for (; steps < 1000 && !aborted; ++steps) aborted = ProgressUpdate(steps / 1000.0);
+  for (; steps < 1000 && !aborted; ++steps) {
+    aborted = ProgressUpdate(steps / 1000.0);
+    if (asked == 1) {
+      EXPECT_FALSE(aborted);
+    }
+  }
   EXPECT_TRUE(aborted);
+  EXPECT_EQ(asked, 2);
   EXPECT_LT(steps, 1000);
   ProgressEnd();
   EXPECT_EQ(bridge.ProgressWindow(), nullptr);

@@ -121,6 +121,19 @@ void RefreshChildActions(QWidget* aControl) {
     if (QAction* a = b->defaultAction()) b->setDefaultAction(a);
 }
 
+bool ComboTextChanged(const QComboBox* aCombo) {
+  return aCombo != nullptr && aCombo->findText(aCombo->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0;
+}
+
+bool ComboTextDoubled(const QComboBox* aCombo) {
+  if (aCombo == nullptr) return false;
+  const QString text = aCombo->currentText().trimmed();
+  int same = 0;
+  for (int i = 0; i < aCombo->count() && same < 2; ++i)
+    if (aCombo->itemText(i).trimmed().compare(text, Qt::CaseInsensitive) == 0) ++same;
+  return same > 1;
+}
+
 QWidget* ParentTabSheet(const QWidget* aControl) {
   for (const QWidget* w = aControl; w != nullptr && !w->isWindow(); w = w->parentWidget())
     if (auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget()))

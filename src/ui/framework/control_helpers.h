@@ -61,6 +61,12 @@ int ComboBoxIndexOfText(const QComboBox* aCombo, const QString& aText, bool aExa
 // The same search answering the number of items when none matches (null: 0).
 int ComboBoxGetIndexContainingStr(const QComboBox* aCombo, const QString& aText, bool aExact);
 
+// Whether an editable combo box holds a text the user typed rather than chose: none of its items is that text
+// (exactly); and whether more than one item is that text, in any case and without the blanks around (a name
+// given twice).
+bool ComboTextChanged(const QComboBox* aCombo);
+bool ComboTextDoubled(const QComboBox* aCombo);
+
 // Copies of a label, an edit or a combo box set in aPanel, with aTag as their "Tag" property: text, size, place
 // (a combo box keeps its own top), alignment, margins and the font's style; a combo box takes its editable style
 // and every item with its data, in order. Null for a null source.

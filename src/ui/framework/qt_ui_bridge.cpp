@@ -139,6 +139,10 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
     fBar2->setRange(0, 1000);
     fAbort = new QPushButton(BridgeQ(T("UiAbort")), fProgress.get());
     QObject::connect(fAbort, &QPushButton::clicked, fProgress.get(), [this] {
+      const bool yes = ConfirmAbort ? ConfirmAbort()
+                                    : QMessageBox::question(fProgress.get(), BridgeQ(T("Abort", toCapital)),
+                                                            BridgeQ(T("AbortConfirm"))) == QMessageBox::Yes;
+      if (!yes || !fProgress) return;
       fStop = true;
       ProgressGlobals().AbortRequest = true;
       fAbort->setEnabled(false);
@@ -147,16 +151,18 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
                        static_cast<QWidget*>(fBar), static_cast<QWidget*>(fBar2), static_cast<QWidget*>(fAbort)})
       layout->addWidget(w);
     fProgress->setMinimumWidth(360);
+    fShowAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(state.Delay, 0));
   }
   fProgress->setWindowTitle(BridgeQ(state.Caption.empty() ? T("Progression") : state.Caption));
   fProgressTitle->setText(BridgeQ(state.Title));
+  fProgressTitle->setVisible(!state.Title.empty());
   fProgressDetails->setText(BridgeQ(state.Details));
   fBar->setValue(static_cast<int>(std::lround(std::clamp(state.Fraction, 0.0, 1.0) * 1000)));
   fBar2->setVisible(state.SecondBar);
   fBar2->setValue(static_cast<int>(std::lround(std::clamp(state.Fraction2, 0.0, 1.0) * 1000)));
   fAbort->setVisible(state.StartFlags != 0);
   fAbort->setEnabled(state.CurrentFlags != 0 && !state.AbortRequest);
-  if (!fProgress->isVisible()) fProgress->show();
+  if (!fProgress->isVisible() && std::chrono::steady_clock::now() >= fShowAt) fProgress->show();
   // The other windows are disabled (LockDialogs): only this window's drawing and its Abort button get through.
   QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }

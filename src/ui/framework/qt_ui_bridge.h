@@ -3,6 +3,8 @@
 // it and waits), the shared progress window of main-thread loops, the main thread woken when a call is queued for
 // it. While the progress window is open every other window is disabled, so that the events it lets through (its
 // own drawing and its Abort button) can start no other command in the middle of the loop that reports.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +40,12 @@ class TQtUiBridge : public TUiBridge {
   void QuitProgram() override;
   void WakeMainThread() override;
 
-  // The shared progress window while it is open (null otherwise).
+  // The shared progress window while it is open (null otherwise). It shows once the loop has run for the delay
+  // its start asked for (at once without one), so that work shorter than that shows no window.
   QDialog* ProgressWindow() const { return fProgress.get(); }
+  QLabel* ProgressTitle() const { return fProgressTitle; }
+  // The question before the Abort button stops the loop; true stops it. The default asks in a box.
+  std::function<bool()> ConfirmAbort;
   QPushButton* ProgressAbortButton() const { return fAbort; }
 
  private:
@@ -53,6 +59,7 @@ class TQtUiBridge : public TUiBridge {
   QProgressBar* fBar2 = nullptr;
   QPushButton* fAbort = nullptr;
   bool fStop = false;
+  std::chrono::steady_clock::time_point fShowAt;
   std::vector<QPointer<QWidget>> fLocked;
 };
 

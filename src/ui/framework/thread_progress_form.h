@@ -2,7 +2,7 @@
 // Long work on a worker thread under a progress window: the bar and the text follow what the worker reports, the
 // Abort button (or Escape, or the close box), once the user confirms, asks it to stop at its next report. The main thread keeps its event
 // loop: the worker never touches a widget and never opens a box. The result is 1 when the work was done, 2 when
-// it was aborted, 3 when it failed.
+// it failed, 3 when it was aborted (the dialog's own results: OK, Cancel, Abort).
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -19,7 +19,7 @@ class QTimer;
 
 namespace tarvik::ui {
 
-enum tThreadResult : int { trDone = 1, trAborted = 2, trFailed = 3 };
+enum tThreadResult : int { trDone = 1, trFailed = 2, trAborted = 3 };
 
 // A time taken, as the progress window's caption tells it: "5 s", "2 min 5 s", "1 h 0 min 5 s" (whole hours, then
 // the minutes of the hour, then the seconds of the minute, each with its unit's name).

@@ -155,6 +155,7 @@ void TTransferController::OnClickDefault(QCheckBox* aBox) {
   for (const auto& c : fTable)
     if (c->DefaultCtrl() == aBox) {
       c->RestoreDefault();
+      SetSender(c->Control());  // the value's control, not the box
       fChanged.push_back(c.get());
     }
   // The box stays ticked: it says the value is the default, it cannot take the default away.
@@ -186,14 +187,21 @@ void TTransferController::Install(TTransferControl& aCtrl) {
 }
 
 void TTransferController::AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown,
-                                       double aIncr) {
+                                       double aIncr, bool aInstant) {
   if (aCtrl == nullptr) return;
   aCtrl->SetUpDown(aUp, aDown, aIncr);
   QWidget* edit = aCtrl->Control();
-  // Each click steps the edit and restarts the pause: a run of clicks is read back once.
-  auto step = [this, aCtrl, edit](int aSteps) {
+  // Each click steps the edit and restarts the pause: a run of clicks is read back once. An instant one is read
+  // back at the click, ready or not.
+  auto step = [this, aCtrl, edit, aInstant](int aSteps) {
     aCtrl->Step(aSteps);
-    if (fReady) StartChangeTimer(edit, -1);
+    if (aInstant) {
+      SetSender(edit);
+      RestoreVariable(aCtrl, true);
+      StoreVariables();
+    } else if (fReady) {
+      StartChangeTimer(edit, -1);
+    }
   };
   if (aUp != nullptr) connect(aUp, &QAbstractButton::clicked, this, [step] { step(1); });
   if (aDown != nullptr) connect(aDown, &QAbstractButton::clicked, this, [step] { step(-1); });
@@ -276,12 +284,14 @@ void TTransferController::OnChangeTimer() {
   StopChangeTimer();
   TTransferControl* c = GetTransferControl(control);
   if (c == nullptr) return;
+  SetSender(control);
   ++fTimerReadBacks;
   if (RestoreVariable(c, true) && c->Changed()) AfterChange();
 }
 
 void TTransferController::ControlExit(QWidget* aControl) {
   StopChangeTimer();
+  SetSender(aControl);
   bool any = false, changed = false;
   fChanged.clear();
   for (const auto& c : fTable) {

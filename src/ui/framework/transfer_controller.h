@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -58,8 +59,10 @@ class TTransferController : public QObject {
   TTransferControlTrackBar* AddRecTrackBar(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QSlider* aSlider);
   // A date with its time of day, within the years the model's dates can hold (1980 to 2079).
   TTransferControlDateTime* AddRecDateTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
-  // Up and down buttons that step a bound edit by aIncr; the edit is read back after the pause.
-  void AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown, double aIncr);
+  // Up and down buttons that step a bound edit by aIncr; the edit is read back after the pause, or at each click
+  // when aInstant (a value whose effect must be seen at once), and all bindings are shown again.
+  void AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown, double aIncr,
+                    bool aInstant = false);
   TTransferControl* AddTransferControl(std::unique_ptr<TTransferControl> aCtrl);
   // Gives aCtrl a default-value box, ticked while its value is aValue: the user's click on the box puts the
   // default back into every binding of that box and shows all again.
@@ -114,6 +117,10 @@ class TTransferController : public QObject {
   void DoHideHint();
   // The text of the last hint (empty once hidden).
   const QString& LastHint() const { return fLastHint; }
+  // The control whose user action caused the current read-back or store (null for a cause that is no control),
+  // and the one before it: a dialog's OnVariableChanged tells from it what the user touched.
+  QWidget* ActualSender() const { return fActualSender; }
+  QWidget* LastSender() const { return fLastSender; }
   // Read-backs done by the change timer (for the dialog's status and tests).
   int TimerReadBacks() const { return fTimerReadBacks; }
 
@@ -126,6 +133,10 @@ class TTransferController : public QObject {
   void OnClickDefault(QCheckBox* aBox);
   void ShowHint(const QString& aText, QWidget* aControl);
   void AfterChange();
+  void SetSender(QWidget* aSender) {
+    fLastSender = fActualSender;
+    fActualSender = aSender;
+  }
 
   std::vector<std::unique_ptr<TTransferControl>> fTable;
   std::vector<TTransferControl*> fChanged;
@@ -135,6 +146,8 @@ class TTransferController : public QObject {
   bool fReady = false;
   QString fLastHint;
   int fTimerReadBacks = 0;
+  QPointer<QWidget> fActualSender;
+  QPointer<QWidget> fLastSender;
 };
 
 }  // namespace tarvik::ui
