@@ -79,6 +79,52 @@ TEST(ThreadProgressTest, AbortReachesAWorkerThatReportsNoProgress) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+TEST(ThreadProgressTest, TheRowsShownFollowTheTitleTheBarsAndTheAbortAllowed) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    const char* Title;
+    bool AllowAbort, TwoBars;
+  };
+  for (const TCase& c : {TCase{"Import", true, false}, TCase{"", true, true}, TCase{"Batch", false, true}}) {
+    SCOPED_TRACE(std::string(c.Title) + (c.AllowAbort ? " abort" : "") + (c.TwoBars ? " two bars" : ""));
+    TThreadProgressForm form(nullptr, QString::fromLatin1(c.Title));
+    form.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    std::atomic<bool> reported{false}, go{false};
+    QString firstText;
+    int seen = 0;
+    bool checked = false;
+    form.OnRefresh = [&](TThreadProgressForm& f) {
+      if (++seen == 1) firstText = f.TextLabel()->text();
+      if (!reported || checked) return;
+      checked = true;
+      EXPECT_EQ(f.TitleLabel()->isHidden(), std::string(c.Title).empty());
+      EXPECT_EQ(f.AbortButton()->isHidden(), !c.AllowAbort);
+      EXPECT_EQ(f.Bar2()->isHidden(), !c.TwoBars);
+      EXPECT_EQ(f.TextLabel()->text(), QStringLiteral("File 2 of 4"));
+      EXPECT_EQ(f.Bar()->value(), 500);
+      if (c.TwoBars) {
+        EXPECT_EQ(f.Bar2()->value(), 250);
+        EXPECT_EQ(f.TextLabel2()->text(), QStringLiteral("Step 3"));
+      }
+      // Without Abort allowed, Escape cannot stop the work either.
+      QTest::keyClick(&f, Qt::Key_Escape);
+      go = true;
+    };
+    const int rc = form.Run(
+        [&](TProgressSink& s) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(120));  // the window shows its start meanwhile
+          s.Update2(0.5, 0.25, "File 2 of 4", "Step 3");
+          reported = true;
+          while (!go && !s.AbortRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          return !s.AbortRequested();
+        },
+        c.AllowAbort, c.TwoBars);
+    EXPECT_EQ(rc, c.AllowAbort ? trAborted : trDone);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(firstText, QStringLiteral("Initialisation ..."));
+  }
+}
+
 TEST(ThreadProgressTest, TheTimeTakenIsToldInHoursMinutesAndSeconds) {
   tarvik_testing::EnsureUiApp();
   struct TCase {

@@ -26,9 +26,23 @@ bool TProgressSink::Update(double aFraction, const std::string& aText) {
   return !fAbort.load();
 }
 
+bool TProgressSink::Update2(double aFraction, double aFraction2, const std::string& aText, const std::string& aText2) {
+  if (std::isfinite(aFraction2)) fFraction2.store(std::clamp(aFraction2, 0.0, 1.0));
+  if (!aText2.empty()) {
+    const std::lock_guard lock(fTextLock);
+    fText2 = aText2;
+  }
+  return Update(aFraction, aText);
+}
+
 std::string TProgressSink::Text() const {
   const std::lock_guard lock(fTextLock);
   return fText;
+}
+
+std::string TProgressSink::Text2() const {
+  const std::lock_guard lock(fTextLock);
+  return fText2;
 }
 
 std::string ElapsedTimeText(int64_t aMs) {
@@ -56,13 +70,29 @@ TThreadProgressForm::TThreadProgressForm(QWidget* aParent, const QString& aTitle
   setWindowTitle(aTitle);
   setModal(true);
   auto* layout = new QVBoxLayout(this);
-  fText = new QLabel(aTitle, this);
+  fTitleLabel = new QLabel(aTitle, this);
+  fTitleLabel->setAlignment(Qt::AlignCenter);
+  fTitleLabel->setToolTip(aTitle);
+  QFont bold = fTitleLabel->font();
+  bold.setBold(true);
+  fTitleLabel->setFont(bold);
+  fTitleLabel->setVisible(!aTitle.isEmpty());
+  fText = new QLabel(this);
   fBar = new QProgressBar(this);
-  fBar->setRange(0, 1000);
-  fBar->setTextVisible(true);
+  fText2 = new QLabel(this);
+  fBar2 = new QProgressBar(this);
+  for (QProgressBar* bar : {fBar, fBar2}) {
+    bar->setRange(0, 1000);
+    bar->setTextVisible(true);
+  }
+  fText2->hide();
+  fBar2->hide();
   fAbortButton = new QPushButton(QString::fromStdString(T("UiAbort")), this);
+  layout->addWidget(fTitleLabel);
   layout->addWidget(fText);
   layout->addWidget(fBar);
+  layout->addWidget(fText2);
+  layout->addWidget(fBar2);
   layout->addWidget(fAbortButton, 0, Qt::AlignRight);
   connect(fAbortButton, &QPushButton::clicked, this, [this] { Abort(); });
   fTimer = new QTimer(this);
@@ -78,8 +108,15 @@ TThreadProgressForm::~TThreadProgressForm() {
   }
 }
 
-int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork) {
+int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAllowAbort, bool aShowTwoBars) {
   if (fWorker.joinable()) return trFailed;  // one run at a time
+  fAllowAbort = aAllowAbort;
+  fAbortButton->setVisible(aAllowAbort);
+  fText2->setVisible(aShowTwoBars);
+  fBar2->setVisible(aShowTwoBars);
+  fText->setText(QString::fromStdString(T("Initialization", toCapital) + " ..."));
+  fText2->clear();
+  adjustSize();
   fFinished.store(false);
   fSucceeded.store(false);
   fStartMs = Clock();
@@ -97,7 +134,7 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork) {
 }
 
 void TThreadProgressForm::Abort() {
-  if (fSink.AbortRequested()) return;
+  if (!fAllowAbort || fSink.AbortRequested()) return;
   const bool yes = ConfirmAbort ? ConfirmAbort(*this)
                                 : QMessageBox::question(this, QString::fromStdString(T("Abort", toCapital)),
                                                         QString::fromStdString(T("AbortConfirm"))) ==
@@ -118,6 +155,10 @@ void TThreadProgressForm::Refresh() {
   fBar->setValue(static_cast<int>(std::lround(fSink.Fraction() * 1000)));
   const std::string text = fSink.Text();
   if (!text.empty() && !fSink.AbortRequested()) fText->setText(QString::fromStdString(text));
+  if (!fBar2->isHidden()) {
+    fBar2->setValue(static_cast<int>(std::lround(fSink.Fraction2() * 1000)));
+    if (const std::string text2 = fSink.Text2(); !text2.empty()) fText2->setText(QString::fromStdString(text2));
+  }
   // The time taken so far, once it is worth telling.
   if (const std::string caption = ElapsedCaption(fTitle.toStdString(), Clock() - fStartMs); !caption.empty())
     setWindowTitle(QString::fromStdString(caption));

@@ -32,20 +32,26 @@ inline constexpr int64_t kElapsedShownAfterMs = 500;
 // What the worker reports through, from its own thread.
 class TProgressSink {
  public:
-  // aFraction 0..1; false when the user asked to stop.
+  // aFraction 0..1; false when the user asked to stop. An empty text leaves the one shown.
   bool Update(double aFraction, const std::string& aText = {});
+  // Work in two levels (a file among files, a step within it): the second bar and its text too.
+  bool Update2(double aFraction, double aFraction2, const std::string& aText = {}, const std::string& aText2 = {});
   bool AbortRequested() const { return fAbort.load(); }
   void RequestAbort() { fAbort.store(true); }
   double Fraction() const { return fFraction.load(); }
+  double Fraction2() const { return fFraction2.load(); }
   std::string Text() const;
+  std::string Text2() const;
   int Updates() const { return fUpdates.load(); }
 
  private:
   std::atomic<bool> fAbort{false};
   std::atomic<double> fFraction{0.0};
+  std::atomic<double> fFraction2{0.0};
   std::atomic<int> fUpdates{0};
   mutable std::mutex fTextLock;
   std::string fText;
+  std::string fText2;
 };
 
 class TThreadProgressForm : public QDialog {
@@ -53,8 +59,10 @@ class TThreadProgressForm : public QDialog {
   TThreadProgressForm(QWidget* aParent, const QString& aTitle);
   ~TThreadProgressForm() override;
 
-  // Runs aWork (true: done) on a worker thread and shows the window modally until it ends.
-  int Run(std::function<bool(TProgressSink&)> aWork);
+  // Runs aWork (true: done) on a worker thread and shows the window modally until it ends. The title row shows the
+  // title (none without one), the second bar only with aShowTwoBars, the Abort button only with aAllowAbort
+  // (without it Escape and the close box do nothing either: the work cannot be stopped).
+  int Run(std::function<bool(TProgressSink&)> aWork, bool aAllowAbort = true, bool aShowTwoBars = false);
   // Called on the main thread at each refresh while the work runs (tests act on the window from there).
   std::function<void(TThreadProgressForm&)> OnRefresh;
 
@@ -68,6 +76,9 @@ class TThreadProgressForm : public QDialog {
   // The milliseconds of a steady clock, read at the start and at each refresh (tests give their own).
   std::function<int64_t()> Clock;
   QProgressBar* Bar() const { return fBar; }
+  QProgressBar* Bar2() const { return fBar2; }
+  QLabel* TitleLabel() const { return fTitleLabel; }
+  QLabel* TextLabel2() const { return fText2; }
   void reject() override;
 
  private:
@@ -77,8 +88,12 @@ class TThreadProgressForm : public QDialog {
   std::thread fWorker;
   std::atomic<bool> fFinished{false};
   std::atomic<bool> fSucceeded{false};
+  QLabel* fTitleLabel = nullptr;
   QLabel* fText = nullptr;
   QProgressBar* fBar = nullptr;
+  QLabel* fText2 = nullptr;
+  QProgressBar* fBar2 = nullptr;
+  bool fAllowAbort = true;
   QPushButton* fAbortButton = nullptr;
   QTimer* fTimer = nullptr;
   QString fTitle;
