@@ -434,6 +434,45 @@ TEST_F(FormBindingTest, ModifValuesTellsWhatTheUserChangedBeyondTheTolerance) {
   EXPECT_FALSE(Dlg->ModifValues());
 }
 
+TEST_F(FormBindingTest, ABindingTakesAnotherControlOrGoesAndLeavesItsControl) {
+  TTransferController& c = Dlg->TransferController();
+  auto* other = new QLineEdit(Dlg->Ratio->parentWidget());
+  other->show();
+  auto* box = new QCheckBox(Dlg.get());
+  // Another edit takes the ratio over; a check box, or a binding that does not exist, cannot.
+  EXPECT_FALSE(c.SetControl(1, box));
+  EXPECT_FALSE(c.SetControl(1, nullptr));
+  EXPECT_FALSE(c.SetControl(99, other));
+  EXPECT_EQ(c.GetTransferControl(1)->Control(), Dlg->Ratio);
+  ASSERT_TRUE(c.SetControl(1, other));
+  c.StoreVariables();
+  EXPECT_EQ(other->text(), QStringLiteral("12.35"));
+  Retype(other, QStringLiteral("50"));
+  EXPECT_EQ(c.RestoreVariables(), 0);
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.5);
+  EXPECT_TRUE(c.HasVariableChanged(1));
+  // Removed, the binding goes with its change; an unknown id removes nothing.
+  c.RemoveTransferControl(1);
+  c.DelRec(77);
+  EXPECT_EQ(c.NTransferControls(), 2);
+  EXPECT_EQ(c.GetTransferControl(1), nullptr);
+  EXPECT_FALSE(c.HasVariableChanged(1));
+  // A read-back pending for a binding removed meanwhile changes nothing when its pause ends.
+  c.SetChangeInterval(30);
+  Retype(Dlg->StepEdit, QStringLiteral("30"));
+  EXPECT_EQ(c.ChangeControl(), Dlg->StepEdit);
+  c.RemoveTransferControl(Dlg->StepEdit);
+  QTest::qWait(100);
+  EXPECT_EQ(Model.Step, 10.0);
+  // The edit left behind is no binding's: typed into and left, it writes nothing.
+  Retype(Dlg->StepEdit, QStringLiteral("31"));
+  QTest::keyClick(Dlg->StepEdit, Qt::Key_Return);
+  Dlg->Ratio->setFocus();
+  EXPECT_EQ(Model.Step, 10.0);
+  EXPECT_DOUBLE_EQ(Model.Ratio, 0.5);
+  EXPECT_EQ(c.NTransferControls(), 1);
+}
+
 // The remembered value of every kind of binding, changed by the model, against the binding's tolerance.
 TEST(TransferControlMemoryTest, EachKindTellsAChangeBeyondItsTolerance) {
   tarvik_testing::EnsureUiApp();

@@ -43,6 +43,13 @@ TTransferControlEdit::TTransferControlEdit(int aID, QLineEdit* aEdit, const TVal
 
 QLineEdit* TTransferControlEdit::Edit() const { return static_cast<QLineEdit*>(fControl); }
 
+bool TTransferControl::SetControl(QWidget* aControl) {
+  // The kinds cast their control back to the class they were made for: only that class will do.
+  if (aControl == nullptr || fControl == nullptr || aControl->metaObject() != fControl->metaObject()) return false;
+  fControl = aControl;
+  return true;
+}
+
 void TTransferControl::ShowDefault(double aValue, double aTolerance) const {
   if (fDefaultCtrl != nullptr) CheckBoxSetCheckedNoEvent(fDefaultCtrl, std::fabs(aValue - fDefaultVal) < aTolerance);
 }

@@ -51,6 +51,9 @@ class TTransferControl {
 
   int ID() const { return fID; }
   QWidget* Control() const { return fControl; }
+  // Gives the binding another control of the same class (the kind reads it as it read the first); false, and the
+  // binding unchanged, for a null control or one of another class.
+  bool SetControl(QWidget* aControl);
   bool Showing() const;
   // Whether the last restore wrote the value.
   bool Changed() const { return fChanged; }

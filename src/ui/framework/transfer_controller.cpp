@@ -171,6 +171,26 @@ void TTransferController::RemoveAllTransferControls() {
   fTable.clear();
 }
 
+void TTransferController::RemoveTransferControl(int aID) {
+  RemoveBinding(std::find_if(fTable.begin(), fTable.end(), [aID](const auto& c) { return c->ID() == aID; }));
+}
+
+void TTransferController::RemoveTransferControl(const QWidget* aControl) {
+  RemoveBinding(
+      std::find_if(fTable.begin(), fTable.end(), [aControl](const auto& c) { return c->Control() == aControl; }));
+}
+
+void TTransferController::RemoveBinding(std::vector<std::unique_ptr<TTransferControl>>::iterator aAt) {
+  if (aAt == fTable.end()) return;
+  std::erase(fChanged, aAt->get());
+  fTable.erase(aAt);
+}
+
+bool TTransferController::SetControl(int aID, QWidget* aNewControl) {
+  TTransferControl* c = GetTransferControl(aID);
+  return c != nullptr && c->SetControl(aNewControl);
+}
+
 void TTransferController::Install(TTransferControl& aCtrl) {
   QWidget* w = aCtrl.Control();
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {

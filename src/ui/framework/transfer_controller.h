@@ -68,6 +68,14 @@ class TTransferController : public QObject {
   // default back into every binding of that box and shows all again.
   void SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, double aValue);
   void RemoveAllTransferControls();
+  // One binding removed (and destroyed), named by its id or its control; nothing when none. What it put on its
+  // control stays: the control's later events reach the controller, which finds no binding for it.
+  void RemoveTransferControl(int aID);
+  void RemoveTransferControl(const QWidget* aControl);
+  void DelRec(int aID) { RemoveTransferControl(aID); }
+  // Gives binding aID another control of its class (false when there is no such binding or the class differs).
+  // Nothing is put on the new control: the dialog connects what it needs; stores and read-backs use it at once.
+  bool SetControl(int aID, QWidget* aNewControl);
 
   // ---- Lookup ----
   TTransferControl* GetTransferControl(int aID) const;
@@ -129,6 +137,7 @@ class TTransferController : public QObject {
 
  private:
   void Install(TTransferControl& aCtrl);
+  void RemoveBinding(std::vector<std::unique_ptr<TTransferControl>>::iterator aAt);
   void OnChangeTimer();
   void OnClickDefault(QCheckBox* aBox);
   void ShowHint(const QString& aText, QWidget* aControl);
