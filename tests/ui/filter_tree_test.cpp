@@ -105,13 +105,87 @@ TEST_F(FilterTreeTest, EscapeOrAClickElsewhereClosesThePopupWithoutAChange) {
     if (escape) {
       QTest::keyClick(Header->Popup(), Qt::Key_Escape);
     } else {
-      // A press outside the popup, as on another part of the window.
-      const QPoint outside = Header->Popup()->mapFromGlobal(Owner->viewport()->mapToGlobal(QPoint(300, 250)));
+      // A press outside the popup, as on another part of the window (left of the column the popup opened at).
+      const QPoint outside = Header->Popup()->mapFromGlobal(Owner->viewport()->mapToGlobal(QPoint(5, 250)));
+      ASSERT_FALSE(Header->Popup()->rect().contains(outside));
       QTest::mouseClick(Header->Popup(), Qt::LeftButton, {}, outside);
     }
     QTRY_VERIFY(!Header->Popup()->isVisible());
     EXPECT_EQ(ShownNames().size(), 4) << escape;
   }
+}
+
+TEST_F(FilterTreeTest, TheSearchNarrowsTheListAndOkAppliesTheChecksItHides) {
+  ClickFunnel(1);
+  TFilterPopupForm* popup = Header->Popup();
+  Untick(QStringLiteral("Battery"));
+  QTest::keyClicks(popup->SearchEdit(), QStringLiteral("MOD"));
+  QListWidget* list = popup->List();
+  QStringList listed;
+  for (int i = 0; i < list->count(); ++i)
+    if (!list->item(i)->isHidden()) listed << list->item(i)->text();
+  EXPECT_EQ(listed, QStringList{QStringLiteral("PV module")});
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);  // the hidden Battery keeps its check
+  QTest::mouseClick(popup->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(ShownNames(), (QStringList{QStringLiteral("Module A"), QStringLiteral("Inverter B"),
+                                       QStringLiteral("Module C")}));
+  // Opened again, the whole list is back; Cancel changes nothing.
+  ClickFunnel(1);
+  EXPECT_TRUE(popup->SearchEdit()->text().isEmpty());
+  EXPECT_FALSE(list->item(1)->isHidden());
+  Untick(QStringLiteral("Inverter"));
+  QTest::mouseClick(popup->CancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(ShownNames().size(), 3);
+}
+
+TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
+  tarvik_testing::EnsureUiApp();
+  QWidget owner;
+  owner.resize(400, 300);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  TSelectPopupForm popup(&owner);
+  popup.AddSelectItem({QStringLiteral("Name"), true, true});
+  popup.AddSelectItem({QStringLiteral("Kind"), true, false});  // always shown: the user cannot change it
+  popup.AddSelectItem({QStringLiteral("Ratio"), false, true});
+  std::vector<std::vector<bool>> closes;
+  popup.OnClosed = [&popup, &closes](bool) {
+    std::vector<bool> checks;
+    for (const TSelectItem& it : popup.SelectItems()) checks.push_back(it.Checked);
+    closes.push_back(checks);
+  };
+  struct TCase {
+    const char* How;
+    std::vector<bool> Checks;
+  };
+  // Unselect all by its key and Escape, select all by its button and a click elsewhere, one entry and Close.
+  for (const TCase& c : {TCase{"ctrl+t, escape", {false, true, false}}, TCase{"all, outside", {true, true, true}},
+                         TCase{"click, close", {false, true, true}}}) {
+    const std::string how = c.How;
+    popup.Popup(owner.mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(popup.isVisible());
+    ASSERT_EQ(popup.List()->count(), 3);
+    if (how.starts_with("ctrl+t")) {
+      QTest::keyClick(popup.List(), Qt::Key_T, Qt::ControlModifier);
+    } else if (how.starts_with("all")) {
+      QTest::mouseClick(popup.SelectAllButton(), Qt::LeftButton);
+    } else {
+      const QRect r = popup.List()->visualItemRect(popup.List()->item(0));
+      QTest::mouseClick(popup.List()->viewport(), Qt::LeftButton, {}, QPoint(r.left() + r.height() / 2, r.center().y()));
+    }
+    if (how.ends_with("escape")) {
+      QTest::keyClick(&popup, Qt::Key_Escape);
+    } else if (how.ends_with("outside")) {
+      QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.mapFromGlobal(owner.mapToGlobal(QPoint(350, 250))));
+    } else {
+      QTest::mouseClick(popup.CloseButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(!popup.isVisible());
+    ASSERT_FALSE(closes.empty()) << how;
+    EXPECT_EQ(closes.back(), c.Checks) << how;
+  }
+  EXPECT_EQ(closes.size(), 3u);
 }
 
 TEST_F(FilterTreeTest, ANumberTypedInACellGoesThroughTheCodec) {

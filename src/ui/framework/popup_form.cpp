@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QShortcut>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -56,29 +58,44 @@ void TPopupForm::hideEvent(QHideEvent* aEvent) {
   QFrame::hideEvent(aEvent);
   if (!fTold) {
     fTold = true;
-    if (OnClosed) OnClosed(fAccepted);
+    DoCloseUp(fAccepted);
   }
 }
 
 TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   setObjectName(QStringLiteral("FilterPopup"));
   auto* layout = new QVBoxLayout(this);
+  fSearch = new QLineEdit(this);
+  fSearch->setPlaceholderText(QString::fromStdString(T("UiSearch")));
+  fSearch->setClearButtonEnabled(true);
+  layout->addWidget(fSearch);
   fList = new QListWidget(this);
   layout->addWidget(fList);
   auto* buttons = new QHBoxLayout;
   fAll = new QPushButton(QString::fromStdString(T("UiAll")), this);
+  fCancel = new QPushButton(QString::fromStdString(T("UiCancel")), this);
   fOk = new QPushButton(QString::fromStdString(T("UiOK")), this);
   buttons->addWidget(fAll);
   buttons->addStretch(1);
+  buttons->addWidget(fCancel);
   buttons->addWidget(fOk);
   layout->addLayout(buttons);
+  connect(fSearch, &QLineEdit::textChanged, this, [this] { ApplySearch(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { close(); });
   connect(fOk, &QPushButton::clicked, this, [this] { CloseAccepted(); });
   connect(fAll, &QPushButton::clicked, this, [this] {
     for (int i = 0; i < fList->count(); ++i) fList->item(i)->setCheckState(Qt::Checked);
   });
 }
 
+void TFilterPopupForm::ApplySearch() {
+  const QString text = fSearch->text();
+  for (int i = 0; i < fList->count(); ++i)
+    fList->item(i)->setHidden(!text.isEmpty() && !fList->item(i)->text().contains(text, Qt::CaseInsensitive));
+}
+
 void TFilterPopupForm::SetItems(const std::vector<TFilterItem>& aItems) {
+  fSearch->clear();  // every opening starts with the whole list
   fList->clear();
   for (const TFilterItem& it : aItems) {
     auto* item = new QListWidgetItem(it.Text, fList);
@@ -92,6 +109,62 @@ std::set<QString> TFilterPopupForm::CheckedValues() const {
   for (int i = 0; i < fList->count(); ++i)
     if (fList->item(i)->checkState() == Qt::Checked) values.insert(fList->item(i)->text());
   return values;
+}
+
+TSelectPopupForm::TSelectPopupForm(QWidget* aParent) : TPopupForm(aParent) {
+  setObjectName(QStringLiteral("SelectPopup"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  fSelectAll = new QPushButton(QString::fromStdString(T("UiSelectAll")), this);
+  fUnselectAll = new QPushButton(QString::fromStdString(T("UiUnselectAll")), this);
+  fSelectAll->setToolTip(fSelectAll->text() + QStringLiteral(" (Ctrl+A)"));
+  fUnselectAll->setToolTip(fUnselectAll->text() + QStringLiteral(" (Ctrl+T)"));
+  top->addWidget(fSelectAll);
+  top->addWidget(fUnselectAll);
+  top->addStretch(1);
+  layout->addLayout(top);
+  fList = new QListWidget(this);
+  layout->addWidget(fList);
+  fClose = new QPushButton(QString::fromStdString(T("UiClose")), this);
+  layout->addWidget(fClose, 0, Qt::AlignRight);
+  connect(fSelectAll, &QPushButton::clicked, this, [this] { SetAllChecked(true); });
+  connect(fUnselectAll, &QPushButton::clicked, this, [this] { SetAllChecked(false); });
+  connect(fClose, &QPushButton::clicked, this, [this] { close(); });
+  // The keys act anywhere in the popup, the list's own Ctrl+A (select every row) included.
+  for (const auto& [key, checked] : {std::pair{Qt::Key_A, true}, std::pair{Qt::Key_T, false}}) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, on = checked] { SetAllChecked(on); });
+  }
+}
+
+void TSelectPopupForm::AddSelectItem(const TSelectItem& aItem) { fItems.push_back(aItem); }
+
+void TSelectPopupForm::ClearSelectItems() {
+  fItems.clear();
+  fList->clear();
+}
+
+void TSelectPopupForm::SetAllChecked(bool aChecked) {
+  for (int i = 0; i < fList->count(); ++i)
+    if (QListWidgetItem* e = fList->item(i); e->flags() & Qt::ItemIsEnabled)
+      e->setCheckState(aChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TSelectPopupForm::showEvent(QShowEvent* aEvent) {
+  // The entries as the items say at each opening.
+  fList->clear();
+  for (const TSelectItem& it : fItems) {
+    auto* e = new QListWidgetItem(it.Caption, fList);
+    e->setFlags(it.Enabled ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable : Qt::NoItemFlags);
+    e->setCheckState(it.Checked ? Qt::Checked : Qt::Unchecked);
+  }
+  TPopupForm::showEvent(aEvent);
+}
+
+void TSelectPopupForm::DoCloseUp(bool aAccepted) {
+  for (int i = 0; i < fList->count() && i < static_cast<int>(fItems.size()); ++i)
+    fItems[static_cast<size_t>(i)].Checked = fList->item(i)->checkState() == Qt::Checked;
+  TPopupForm::DoCloseUp(aAccepted);
 }
 
 }  // namespace tarvik::ui

@@ -1,14 +1,16 @@
 #pragma once
 // Popups: a small window opened at a point of the screen that closes on Escape or as soon as it loses the focus
-// (a click elsewhere), and the filter popup of a tree column: the column's distinct values with check boxes, the
-// ones left checked are shown.
+// (a click elsewhere); the filter popup of a tree column: the column's distinct values with check boxes, the
+// ones left checked are shown; and a list of check boxes (the columns a tree shows) taken at every close.
 #include <functional>
 #include <set>
+#include <vector>
 
 #include <QFrame>
 #include <QString>
 #include <QStringList>
 
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -24,6 +26,10 @@ class TPopupForm : public QFrame {
   void CloseAccepted();
 
  protected:
+  // The popup's end, once per opening: tells OnClosed (a popup may first take what the user set).
+  virtual void DoCloseUp(bool aAccepted) {
+    if (OnClosed) OnClosed(aAccepted);
+  }
   void keyPressEvent(QKeyEvent* aEvent) override;
   void hideEvent(QHideEvent* aEvent) override;
   bool event(QEvent* aEvent) override;
@@ -49,11 +55,55 @@ class TFilterPopupForm : public TPopupForm {
   QListWidget* List() const { return fList; }
   QPushButton* OkButton() const { return fOk; }
   QPushButton* AllButton() const { return fAll; }
+  // Cancel closes without applying anything, as Escape does.
+  QPushButton* CancelButton() const { return fCancel; }
+  // The search box: only the values that contain its text (in any case) stay listed; their checks do not change,
+  // and OK applies the checks of the values hidden by the search too.
+  QLineEdit* SearchEdit() const { return fSearch; }
 
  private:
+  void ApplySearch();
+
+  QLineEdit* fSearch = nullptr;
   QListWidget* fList = nullptr;
   QPushButton* fOk = nullptr;
   QPushButton* fAll = nullptr;
+  QPushButton* fCancel = nullptr;
+};
+
+// One entry of a select popup.
+struct TSelectItem {
+  QString Caption;
+  bool Checked = false;
+  bool Enabled = true;
+};
+
+// Check boxes (the columns a tree shows ...) whose checks go back into the items at every close, by Close, Escape
+// or a click elsewhere alike; OnClosed then reads SelectItems. Select all (Ctrl+A) and Unselect all (Ctrl+T) leave
+// a disabled entry as it is. The items are the caller's until the next Clear.
+class TSelectPopupForm : public TPopupForm {
+ public:
+  explicit TSelectPopupForm(QWidget* aParent);
+  void AddSelectItem(const TSelectItem& aItem);
+  const std::vector<TSelectItem>& SelectItems() const { return fItems; }
+  void ClearSelectItems();
+  // Every enabled entry checked, or unchecked.
+  void SetAllChecked(bool aChecked);
+  QListWidget* List() const { return fList; }
+  QPushButton* SelectAllButton() const { return fSelectAll; }
+  QPushButton* UnselectAllButton() const { return fUnselectAll; }
+  QPushButton* CloseButton() const { return fClose; }
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+  void DoCloseUp(bool aAccepted) override;
+
+ private:
+  std::vector<TSelectItem> fItems;
+  QListWidget* fList = nullptr;
+  QPushButton* fSelectAll = nullptr;
+  QPushButton* fUnselectAll = nullptr;
+  QPushButton* fClose = nullptr;
 };
 
 }  // namespace tarvik::ui
