@@ -770,9 +770,11 @@ bool TProfile::IsXMonotonous() const {
 
 int32_t TProfile::IsYMonotonous() const {
   bool rises = false, falls = false;
+  // A plateau computed in floating point (an optimizer's constant output current times a count) wavers by a few
+  // units of the last digit: only a change beyond kNull is a rise or a fall.
   for (int32_t i = 1; i < NPtsEff; ++i) {
-    if (P(i + 1).Y > P(i).Y) rises = true;
-    if (P(i + 1).Y < P(i).Y) falls = true;
+    if (P(i + 1).Y > P(i).Y + kNull) rises = true;
+    if (P(i + 1).Y < P(i).Y - kNull) falls = true;
   }
   if (!rises) return -1;
   return falls ? 0 : 1;

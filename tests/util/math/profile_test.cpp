@@ -317,6 +317,10 @@ TEST(ProfileAnalysis, MonotonyPointsAndIntegral) {
   EXPECT_EQ(flat.IsYMonotonous(), -1);
   EXPECT_EQ(TP(1, {{0, 1}, {1, 2}}).IsYMonotonous(), 1);
   EXPECT_EQ(TP(1, {{0, 1}, {1, 2}, {2, 0}}).IsYMonotonous(), 0);
+  // A plateau wavering in its last digits (15 A times a count, as a sum of optimizers' outputs gives it) is flat;
+  // a rise of a microampere is a rise.
+  EXPECT_EQ(TP(1, {{0, 45}, {1, 15}, {2, 15 + 4e-15}, {3, 15}, {4, 0}}).IsYMonotonous(), -1);
+  EXPECT_EQ(TP(1, {{0, 45}, {1, 15}, {2, 15 + 1e-6}, {3, 0}}).IsYMonotonous(), 0);
   TP eq(1, {{0, 3}, {1, 2}, {2, 2}, {3, 1}});
   EXPECT_EQ(eq.IsMonotonous(-2) & 2, 2);
   EXPECT_EQ(eq.IsMonotonous(-1), 0);
