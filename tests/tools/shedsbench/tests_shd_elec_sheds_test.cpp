@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
@@ -294,6 +295,37 @@ TEST(ShdBench, JanuaryHourByHour) {
     const char sep = GetSeparCar();
     EXPECT_EQ(NthField(b.fResult, 34, sep), "January");
     EXPECT_EQ(NthField(b.fResult, 37, sep), "");
+  }
+}
+
+// The cell-size check over module files: a module whose cells cannot make its twin halves (73 cells in six
+// groups) counts one error, a file that cannot be read is skipped; with no error counted the result is what the
+// last file's reading gave.
+TEST(ShdBench, CellSizeCheckOfModuleFiles) {
+  TTests_ShdElecSheds b;
+  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules";
+  b.SetModuleLoader([demo](const std::string& aFile, tErrorRec& bRes) {
+    auto m = ShdTestsModuleFromFolders({demo})(aFile == "odd.pan" ? "Tarvik_TarvikDemo400M.pan" : aFile, bRes);
+    if (m && aFile == "odd.pan") {
+      m->SubModLayout = slTwinHalfCells;
+      m->NCelS = 73;
+    }
+    return m;
+  });
+  struct Case {
+    std::vector<std::string> Files;
+    TErrorCode Code;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {{"Tarvik_TarvikDemo400M.pan", "odd.pan", "missing.pan"}, efGEN_Err, "Cell size test terminated, 1 errors found"},
+      {{"Tarvik_TarvikDemo400M.pan"}, ecNone, ""},
+      {{"Tarvik_TarvikDemo400M.pan", "missing.pan"}, efIOF_Generic_IOError, ""},
+  };
+  for (const Case& c : cases) {
+    const tErrorRec e = b.CheckBottomCellWidth(c.Files);
+    EXPECT_EQ(e.ErrCode, c.Code) << c.Files.size() << ": " << e.EMessage;
+    EXPECT_NE(e.EMessage.find(c.Message), std::string::npos) << e.EMessage;
   }
 }
 
