@@ -329,6 +329,29 @@ TEST(ShdBench, CellSizeCheckOfModuleFiles) {
   }
 }
 
+// A sun-height curve of the module layout case: 35 lines whose tail carries the unlimited rows, the scene by
+// strings and the layout. At 10 deg the unlimited rows lose their linear 0.257 and more, the strings of one
+// partition across the height lose the whole beam (1) and the layout about a third (as in the single position);
+// at 35 deg the shadow ends below the rows (5 sin 35 / sin 60 = 3.31 m > 2.02 m): nothing is lost.
+TEST(ShdBench, ModuleLayoutSunHeightCurve) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec c = ShdBenchCase();
+  c.ShdCalcMode = scModuleLayout;
+  c.Add(spHSun_Curve);
+  const tErrorRec e = b.ExecuteLines(ShdTestsRecToLine(c));
+  ASSERT_TRUE(e.HasNoFatalError()) << e.EMessage;
+  ASSERT_EQ(FieldCount(b.fResult, '\n'), 35) << b.fTestsShdShedsRec->Error;
+  const char sep = GetSeparCar();
+  auto col = [&](int aLine, int aCol) { return std::stod(NthField(NthField(b.fResult, aLine, '\n'), aCol, sep)); };
+  EXPECT_GT(col(10, 57), 0.257);
+  EXPECT_NEAR(col(10, 59), 1.0, 0.01);
+  EXPECT_NEAR(col(10, 62), 1.0 / 3, 0.03);
+  EXPECT_NEAR(col(35, 57), 0.0, 1e-9);
+  EXPECT_NEAR(col(35, 59), 0.0, 1e-9);
+  EXPECT_NEAR(col(35, 62), 0.0, 1e-9);
+}
+
 // A sun-height curve of the unlimited rows: 35 lines at 1 to 35 deg; at 10 deg the front row's shadow covers by
 // hand W - P sin h / sin(h + t) = 2.02 - 5 sin 10 / sin 35 (with the model's centimetre) of the 2.02 m.
 TEST(ShdBench, SunHeightCurveLines) {
