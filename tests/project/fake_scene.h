@@ -82,7 +82,7 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   void SetFieldsLimitAngle(double) override {}
   tErrorRec SetFieldsTiltKeepLimitAngle(double) override { return {}; }
   void FindOrientInFields(bool) override {}
-  void Transfer_To_EnIncidente(TPlanCapteurs&) const override {}
+  void Transfer_To_EnIncidente(TPlanCapteurs&) override {}
   RealI GetScenePitch(int, int) const override { return RealI{5.0, 0}; }
   void SetRebuildNeeded() override {}
   void SetSimulParEdited() override {}

@@ -50,7 +50,7 @@ class TEmptyVariantScene final : public TVariantScene {
   void SetFieldsLimitAngle(double) override {}
   tErrorRec SetFieldsTiltKeepLimitAngle(double) override { return {}; }
   void FindOrientInFields(bool) override {}
-  void Transfer_To_EnIncidente(TPlanCapteurs&) const override {}
+  void Transfer_To_EnIncidente(TPlanCapteurs&) override {}
   RealI GetScenePitch(int, int) const override { return RealI{0.0, 1 << 4}; }
   void SetRebuildNeeded() override {}
   void SetSimulParEdited() override {}

@@ -122,8 +122,9 @@ class TVariantScene {
   virtual tErrorRec SetFieldsTiltKeepLimitAngle(double aTilt) = 0;
   // Groups the fields into orientations (clearAll: the stored numbers are found again).
   virtual void FindOrientInFields(bool clearAll) = 0;
-  // The scene's orientations copied into the collector plane (tilts and azimuths of orientations 1 to n).
-  virtual void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) const = 0;
+  // The scene's orientations found again and written into the collector plane (a fixed plane, several
+  // orientations, or the trackers' tracking); the plane is then defined.
+  virtual void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) = 0;
   // The collector plane's backtracking pitch, width and inactive bands taken from the scene's reference tracker;
   // 0 when the scene's trackers allow no backtracking or none could be chosen (the plane unchanged).
   virtual int SetBackTrackingParams(TPlanCapteurs& /*aPlane*/) { return 0; }

@@ -110,10 +110,10 @@ void TShdField::ApplyPartitionStripesModel(TFace& face) const {
 }
 
 void TShdField::CalculateAreas(int noOrient) {
-  const bool active = IsActiveField();
+  const bool active = IsActiveField() && (noOrient == 0 || GetNoOrient() == noOrient);
   FPVArea = FPVShadedArea = FPVModulesShadedArea = FPVModulesThinShadedArea = 0.0;
   for (const auto& f : Faces()) {
-    if (!f->IsPV || !active || (noOrient != 0 && GetNoOrient() != noOrient)) continue;
+    if (!f->IsPV || !active) continue;
     FPVArea += f->Area;
     f->CalculateShadedArea();
     FPVShadedArea += f->ShadedArea;

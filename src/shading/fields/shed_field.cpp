@@ -50,6 +50,21 @@ void TShdShedField::CopyInst(const TObjPV& source) {
   }
 }
 
+void TShdShedField::CheckPitchsEW() {
+  if (NTablesInArray > 1 && PitchEW != 0 && std::fabs(PitchNS) < 0.1 * std::fabs(PitchEW)) {
+    const double d = std::fabs(PitchEW) - 0.02 - Cadre[0] - LongShed - Cadre[2];
+    if (d < 0) {
+      if (Cadre[0] > -d / 2 && Cadre[2] > -d / 2) {
+        Cadre[0] += d / 2;
+        Cadre[2] += d / 2;
+      } else {
+        LongShed += d;
+      }
+    }
+  }
+  ConstruitObjet3D();
+}
+
 uint32_t TShdShedField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
   const auto* r = dynamic_cast<const TShdShedField*>(&ref);
   if (!r) return 1;

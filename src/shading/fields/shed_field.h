@@ -35,8 +35,12 @@ class TShdShedField : public TShdTableField {
   double AngProfilLim() const;
   // The pitch (horizontal) giving a limit profile angle; 0 where it has no meaning.
   double Pitch_AngPrfLim(double angLim) const;
+  // Rows of tables that follow one another east-west (PitchNS below a tenth of PitchEW): tables that would
+  // overlap, with a 2 cm clearance, lose their side bands, or their length when the bands are too narrow; then
+  // the field is built again.
+  void CheckPitchsEW();
   // Refuses a pitch below the table width; within 0.01 m the pitch is unchanged.
-  virtual tErrorRec SetPitch(double pitch);
+  tErrorRec SetPitch(double pitch) override;
   // Whether table noSubObstacle of an obstacle can shade table noSubField of this field: 0 no, else bit 0 with the
   // sun in the east, bit 1 in the west.
   int CheckObjShading(int noSubField, int noSubObstacle, const TShdObject* obstacle) const override;

@@ -4,6 +4,11 @@
 
 #include "geometry/vertex_arrays.h"
 #include "util/files/dos_str.h"
+#include "util/math/math_angles.h"
+#include "util/text/numeric.h"
+#include "shading/fields/shed_field.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_object_list.h"
 #include "shading/objects/shd_field.h"
 
 namespace tarvik {
@@ -12,6 +17,101 @@ bool TShdTableField::HasFrame() const {
   for (double c : Cadre)
     if (c > 1e-9) return true;
   return false;
+}
+
+namespace table_field_detail {
+// The normal of the built table's outer corners 1 to 3, when the plane is to be read on them.
+bool TableBuiltNormal(const TShdTableField& t, TVector3f& n) {
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(t.GetParentObj());
+  if ((scene != nullptr && scene->UsesOrientAverage()) || std::fabs(t.BaseSlope) <= 0.008726645) return false;
+  const auto& v = t.VerticesAbsolute();
+  if (v.size() < 3) return false;
+  n = CrossProduct3f(v[1] - v[0], v[2] - v[0]);
+  return true;
+}
+}  // namespace table_field_detail
+
+double TShdTableField::PlaneTilt() const {
+  TVector3f n;
+  if (!table_field_detail::TableBuiltNormal(*this, n)) return TShdField::PlaneTilt();
+  const double len = VectorLength3f(n);
+  return len > 0 ? ArcCos(n.z / len, "InclReal") : TShdField::PlaneTilt();
+}
+
+double TShdTableField::PlaneAzim() const {
+  TVector3f n;
+  if (!table_field_detail::TableBuiltNormal(*this, n)) return TShdField::PlaneAzim();
+  const double a = n.y == 0 ? (n.x > 0 ? 1 : n.x < 0 ? -1 : 0) * 1.57079633 : NormAngle(AngleXY(n.x, n.y, 0), 1);
+  return SgnLatProjet() * a;
+}
+
+TRealI TShdTableField::GetExternalPitch(int aOption, double /*aPitchLim*/) const {
+  const bool front = (aOption & 2) != 0;
+  const double turn = -DAzimut * SgnLatProjet();
+  TVector3f a = GetTableCoord(front ? 1 : NTablesInArray, 1), b = GetTableCoord(1, 2);
+  RotateVertexAroundZ(a, turn);
+  RotateVertexAroundZ(b, turn);
+  TRealI best{10000.0, -1};
+  auto* owner = dynamic_cast<TShdObjectListOwner*>(GetParentObj());
+  const TShdObjectList* list = owner != nullptr ? owner->OwnedObjectsList() : nullptr;
+  if (list == nullptr) return best;
+  const auto& items = list->Items();
+  int p = -1;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].get() == this) p = int(i);
+  if (p < 0) return best;
+  auto visit = [&](int idx) {
+    // Only rows of tables have rows to measure to.
+    const auto* o = dynamic_cast<const TShdTableField*>(items[size_t(idx)].get());
+    if (o == nullptr || o == this) return;
+    if (o->ObjPVType != pvShdArrayTable && o->ObjPVType != pvShdArrayShed) return;
+    if (!(std::fabs(o->DAzimut - DAzimut) < 0.03490658)) return;
+    const int m = front ? o->NTablesInArray : 1;
+    TVector3f c1 = o->GetTableCoord(m, 1), c2 = o->GetTableCoord(m, 2);
+    RotateVertexAroundZ(c1, turn);
+    RotateVertexAroundZ(c2, turn);
+    const double h = front ? double(c1.y) - a.y : double(a.y) - c1.y;
+    if (h > 0.2 && h < best.R && IntervalsOverlap(b.x, a.x, c2.x, c1.x)) best = {h, o->NoObjCreated};
+  };
+  for (int step = 1;; ++step) {
+    const bool up = p + step < int(items.size()), down = p - step >= 0;
+    if (!up && !down) break;
+    if (up) visit(p + step);
+    if (down) visit(p - step);
+  }
+  return best;
+}
+
+double TShdTableField::RowOriginX() const {
+  switch (TypeOrigine) {
+    case 1:
+    case 4: return Cadre[0];
+    case 2:
+    case 5:
+    case 7: return Cadre[0] / 2 - Cadre[2] / 2 - LongShed / 2;
+    case 3:
+    case 6: return -Cadre[2] - LongShed;
+    default: return 0.0;
+  }
+}
+
+double TShdTableField::RowOriginY() const {
+  switch (TypeOrigine) {
+    case 1:
+    case 2:
+    case 3: return Cadre[1];
+    case 4:
+    case 5:
+    case 6: return -Cadre[3] - LargShed;
+    case 7: return Cadre[1] / 2 - Cadre[3] / 2 - LargShed / 2;
+    default: return 0.0;
+  }
+}
+
+std::unique_ptr<TShdShedField> TShdTableField::TransformToShedField() const {
+  auto s = std::make_unique<TShdShedField>(GetParentObj());
+  s->CopyInst(*this);
+  return s;
 }
 
 void TShdTableField::SetOrigine2D() {

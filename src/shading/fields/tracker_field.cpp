@@ -402,6 +402,29 @@ double TShdTrackerField::SurfActive() const {
   return std::max(0.0, (LongShed * LargShed - g) * std::max<int>(1, NTablesInArray));
 }
 
+namespace tracker_field_detail {
+// The tracking plane's position for a sun, its five position values put back after.
+double TrackedPlaneAngle(TPlanCapteurs* p, double aHSolR, double aAzSolR, bool aTilt) {
+  const double kept[5] = {p->InclPlR, p->AzPlR, p->InclFrR, p->AzFrR, p->InclModR};
+  p->OrientationPlanSuiveur(aHSolR, aAzSolR);
+  const double r = aTilt ? p->InclPlR : p->AzPlR;
+  p->InclPlR = kept[0];
+  p->AzPlR = kept[1];
+  p->InclFrR = kept[2];
+  p->AzFrR = kept[3];
+  p->InclModR = kept[4];
+  return r;
+}
+}  // namespace tracker_field_detail
+
+double TShdTrackerField::InclPlan(double aHSolR, double aAzSolR) const {
+  return PlanSuiv ? tracker_field_detail::TrackedPlaneAngle(PlanSuiv.get(), aHSolR, aAzSolR, true) : DInclin;
+}
+
+double TShdTrackerField::AzimPlan(double aHSolR, double aAzSolR) const {
+  return PlanSuiv ? tracker_field_detail::TrackedPlaneAngle(PlanSuiv.get(), aHSolR, aAzSolR, false) : DAzimut;
+}
+
 double TShdTrackerField::PlaneTilt() const {
   const auto& v = VerticesAbsolute();
   if (v.size() < 3) return DInclin;

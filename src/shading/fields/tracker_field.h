@@ -61,6 +61,9 @@ class TShdTrackerField : public TShdShedField {
   bool UsesBacktracking() const override { return PlanSuiv && PlanSuiv->IsBacktracking(); }
   // A tracker belongs to no fixed orientation of the scene.
   int GetNoOrientInSystem() const override { return 0; }
+  // The tracking plane's tilt and azimuth for a sun position; the plane is left as it was.
+  double InclPlan(double aHSolR, double aAzSolR) const override;
+  double AzimPlan(double aHSolR, double aAzSolR) const override;
   // Length along the axis and height across it (the axis along the table's width for kinds 5, 6 and 12); the height
   // without the central gap.
   double GetSensitiveLength(int noTable) const override;
@@ -71,10 +74,10 @@ class TShdTrackerField : public TShdShedField {
   tErrorRec SetSensitiveHeight(double height, int noTable, double tol) override;
   // Partitions across and along a table for a partition size (per half of the table with a central gap); not a
   // number for a size of 1e-9 m or less, the setters then change nothing.
-  double GetNTablesInPartitionXFor(double dxStrMod) const;
-  double GetNTablesInPartitionYFor(double dyStrMod) const;
-  void SetNTablesInPartitionX(double nStrModX);
-  void SetNTablesInPartitionY(double nStrModY);
+  double GetNTablesInPartitionXFor(double dxStrMod) const override;
+  double GetNTablesInPartitionYFor(double dyStrMod) const override;
+  void SetNTablesInPartitionX(double nStrModX) override;
+  void SetNTablesInPartitionY(double nStrModY) override;
   // Inactive bands seen from the axis (0 without a tracking plane or for a kind that is no tracker).
   double GetInactiveLeft() const;
   double GetInactiveBottom() const;
@@ -84,7 +87,7 @@ class TShdTrackerField : public TShdShedField {
   // Option bit 0: the pitch between the row's own trackers; else the distance to the neighbouring row (bit 2 beyond
   // the last table, bit 3 before the first).
   TRealI GetPitch(int option, double pitchLim) const override;
-  TRealI GetExternalPitch(int option, double pitchLim) const;
+  TRealI GetExternalPitch(int option, double pitchLim) const override;
   // The pitch between the row's trackers (PitchEW side by side, PitchNS one behind the other); a pitch below the
   // width across the axis, or no number, is refused with efBTM_InvalidParameterValue and nothing changes.
   tErrorRec SetPitch(double pitch) override;
@@ -153,6 +156,16 @@ class TShdTrackerField : public TShdShedField {
   // Whether table noSubObstacle of an obstacle can shade table noSubField of this row: 0 no, bit 0 with the sun in
   // the east, bit 1 in the west.
   int CheckObjShading(int noSubField, int noSubObstacle, const TShdObject* obstacle) const override;
+
+  // ---- Diagnostics (tracker_field_display.cpp) ----
+  // The field's text (bits 0 to 7), then bit 8 the kind and the tracking angles asked and obtained with the plane's
+  // axis and limits, bit 9 the axis azimuth as built, bit 10 the tracking parameters, bit 11 the results with the
+  // incidence of the followed sun.
+  std::string DisplayStr(int aOption, int aNoVBeg = 0, int aNoVEnd = 0, int aNoVSp = 0) const override;
+  // The construction in up to three test positions (bit 0 a demanded rotation of 60 degrees, bit 1 the evening sun
+  // 30 degrees high, bit 2 the same rotation on a row turned 10 degrees), logged and answered; the field is put
+  // back as it was.
+  std::string TestConstruitObjet3D(int aOptions);
 
   bool IsAxisInObject() const { return (Calcul >> kTrkAxisInObjectBit) & 1u; }
   bool IsAxisInScene() const { return (Calcul >> kTrkAxisInSceneBit) & 1u; }

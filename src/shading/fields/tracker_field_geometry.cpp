@@ -5,6 +5,8 @@
 
 #include "shading/elementary/elem_object.h"
 #include "shading/fields/tracker_field.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_object_list.h"
 #include "util/math/math_angles.h"
 
 namespace tarvik {
@@ -583,7 +585,27 @@ int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) 
       default: return (j == i + 1 || j == i - 1) ? 3 : 0;
     }
   }
-  if (k == ftTrackFrameEW || k == ftTrackFrameNS) return 3;
+  if (k == ftTrackFrameNS) {
+    // N-S frames: two frames in one line along y shade each other only by their facing end tables; a frame
+    // beyond the next column of frames shades none.
+    const double dx = obstacle->DOrigine.X - DOrigine.X;
+    if (std::fabs(dx) < 0.4 * FrameLarg) {
+      if (DOrigine.Y > obstacle->DOrigine.Y && i == 1 && j == obstacle->NSousObjets()) return 3;
+      if (obstacle->DOrigine.Y > DOrigine.Y && i == NTablesInArray && j == 1) return 3;
+      return 0;
+    }
+    if (auto* owner = dynamic_cast<TShdObjectListOwner*>(GetParentObj()); owner && owner->OwnedObjectsList()) {
+      double dPlus = 1000, dMinus = -1000;
+      for (const TShdField* f : owner->OwnedObjectsList()->Fields()) {
+        const double d = f->DOrigine.X - DOrigine.X;
+        if (d > 0 && d < dPlus) dPlus = d;
+        if (d < 0 && d > dMinus) dMinus = d;
+      }
+      if (dx > 1.5 * dPlus || dx < 1.5 * dMinus) return 0;
+    }
+    return 3;
+  }
+  if (k == ftTrackFrameEW) return 3;
   if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis && k != ftTrackHorizAxis && k != ftTrackVertAxis &&
       k != ftTrackTwoAxis)
     return 3;

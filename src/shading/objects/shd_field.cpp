@@ -1,7 +1,11 @@
 #include "shading/objects/shd_field.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+
+#include "util/math/math_angles.h"
 
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_real.h"
@@ -27,6 +31,122 @@ double TShdField::SurfActive() const {
     if (f->IsPV) a += f->Area;
   }
   return a;
+}
+
+double TShdField::PlaneTilt() const {
+  double t = 0.0, a = 0.0;
+  const TShdSceneContext* scene = SceneContext();
+  return scene != nullptr && scene->AveragedPlane(t, a) ? t : DInclin;
+}
+
+double TShdField::PlaneAzim() const {
+  double t = 0.0, a = 0.0;
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  return scene != nullptr && scene->AveragedPlane(t, a) ? a : DAzimut;
+}
+
+int TShdField::GetNoOrient() const {
+  if (fNoOrient >= 0) return fNoOrient;
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  if (scene == nullptr) return -1;
+  const int i = scene->MatchOrientRef(PlaneTilt(), PlaneAzim());
+  return i > 0 ? i : -1;
+}
+
+int TShdField::GetNoOrientInSystem() const {
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  if (scene == nullptr) return -1;
+  if (fNoOrient > 0) return scene->OrientInPlane(fNoOrient);
+  const int i = scene->MatchOrientRef(PlaneTilt(), PlaneAzim());
+  if (i > 0) return scene->OrientInPlane(i);
+  return scene->HasTrackerFields() ? 0 : -1;
+}
+
+double TShdField::GetNTablesInPartitionXFor(double aDXStrMod) const {
+  if (!(std::fabs(aDXStrMod) > 1e-9)) return std::numeric_limits<double>::quiet_NaN();
+  return std::fabs(GetSensitiveLength(1) / aDXStrMod);
+}
+
+double TShdField::GetNTablesInPartitionYFor(double aDYStrMod) const {
+  if (!(std::fabs(aDYStrMod) > 1e-9)) return std::numeric_limits<double>::quiet_NaN();
+  return std::fabs(GetSensitiveHeight(1) / aDYStrMod);
+}
+
+void TShdField::SetNTablesInPartitionX(double aNStrModX) {
+  if (std::fabs(aNStrModX) > 1e-9) DXStrMod = std::fabs(GetSensitiveLength(1) / aNStrModX);
+}
+
+void TShdField::SetNTablesInPartitionY(double aNStrModY) {
+  if (std::fabs(aNStrModY) > 1e-9) DYStrMod = std::fabs(GetSensitiveHeight(1) / aNStrModY);
+}
+
+double TShdField::NTablesInPartition() const {
+  const double module = ModLength() * ModWidth();
+  return module > 0.0 ? DXStrMod * DYStrMod / module : 1.0;
+}
+
+tErrorRec TShdField::SetPitch(double /*aPitch*/) {
+  tErrorRec r;
+  r.SetError(ewBTM_NonPertinentParameter, {}, "Attempting to set pitch on TShdField");
+  return r;
+}
+
+double TShdField::PlaneAngInc(double aHSol, double aAzSol) const {
+  const double t = PlaneTilt(), a = PlaneAzim();
+  const double c = std::sin(t) * std::sin(a) * std::cos(aHSol) * std::sin(aAzSol) +
+                   std::sin(t) * std::cos(a) * std::cos(aHSol) * std::cos(aAzSol) + std::cos(t) * std::sin(aHSol);
+  return std::acos(std::clamp(c, -1.0, 1.0));
+}
+
+double TShdField::FieldTiltFrom3D() const {
+  const PFace face = FirstPVFace();
+  if (!face || face->NVertices() < 1) return 0.0;
+  const auto& v = Vertices();
+  const size_t j = size_t(face->Indices[0]);
+  double steepest = 0.0;
+  for (size_t k = 0; k < 3 && j + k + 1 < v.size(); ++k) {
+    const TVector3f d = v[j + k + 1] - v[j + k];
+    const double h = std::hypot(double(d.x), double(d.y));
+    const double e = h > 0 ? std::atan(std::fabs(double(d.z)) / h) : (d.z != 0 ? 1.5707963267948966 : 0.0);
+    steepest = std::max(steepest, e);
+  }
+  return steepest;
+}
+
+PFace TShdField::GetNthPVFace(int aN) const {
+  int n = 0;
+  for (const auto& f : Faces())
+    if (f->IsPV && ++n == aN) return f.get();
+  return nullptr;
+}
+
+TPVModule* TShdField::PVModuleField() const {
+  const TShdSceneContext* scene = SceneContext();
+  return scene != nullptr ? scene->PVModuleBySize(PVModSizeStr) : nullptr;
+}
+
+std::vector<TFaceShades> TShdField::GetShades() const {
+  std::vector<TFaceShades> s;
+  s.reserve(Faces().size());
+  for (const auto& f : Faces()) s.push_back(f->Shades);
+  return s;
+}
+
+bool TShdField::ApplyShades(const std::vector<TFaceShades>& aShades) {
+  if (aShades.size() < Faces().size()) return false;
+  for (size_t i = 0; i < Faces().size(); ++i) Faces()[i]->Shades = aShades[i];
+  return true;
+}
+
+void TShdField::ClearShades() {
+  for (const auto& f : Faces()) f->ClearShades();
+  StructureChanged();
+}
+
+bool TShdField::HasShades() const {
+  for (const auto& f : Faces())
+    if (!f->Shades.All.empty()) return true;
+  return false;
 }
 
 std::string TShdMask::DisplayStr() const {

@@ -19,6 +19,7 @@
 namespace tarvik {
 
 class TShdTableField;
+class TShdShedField;
 class TPlanCapteurs;
 
 // Bit of Calcul that fixes the module orientation of a field.
@@ -61,6 +62,18 @@ class TShdField : public TShdObject {
   // Partitions along the length and the height: |extent / size|, 0 for a size of 1e-9 m or less.
   double GetNTablesInPartitionX() const;
   double GetNTablesInPartitionY() const;
+  // Partitions of a given size along table 1's length and across it (not-a-number for a size of 1e-9 m or
+  // less); the size set from a number of partitions (nothing for a number of 1e-9 or less).
+  virtual double GetNTablesInPartitionXFor(double aDXStrMod) const;
+  virtual double GetNTablesInPartitionYFor(double aDYStrMod) const;
+  virtual void SetNTablesInPartitionX(double aNStrModX);
+  virtual void SetNTablesInPartitionY(double aNStrModY);
+  // How many modules one partition holds (1 for a module of no area).
+  double NTablesInPartition() const;
+  // The pitch to the nearest other field; the base knows none: -9999 and 0.
+  virtual TRealI GetExternalPitch(int /*aOption*/, double /*aPitchLim*/) const { return {-9999.0, 0}; }
+  // The pitch between the field's rows; the base kinds have none: ewBTM_NonPertinentParameter, nothing changed.
+  virtual tErrorRec SetPitch(double aPitch);
   // A tracker field whose tracking plane backtracks: tiny shades are left out of the touch model.
   virtual bool UsesBacktracking() const { return false; }
   // A tracker field's tracking plane (its kind, axis, limits and backtracking); none for the fixed kinds.
@@ -110,10 +123,12 @@ class TShdField : public TShdObject {
     if (value) Calcul |= 1u << kShdDefByModulesBit;
     else Calcul &= ~(1u << kShdDefByModulesBit);
   }
-  // The field's orientation number in the system (from 1).
-  virtual int GetNoOrientInSystem() const { return 1; }
+  // The collector plane's orientation the field belongs to: that of its stored scene orientation, else that of
+  // the first scene orientation its plane matches; -1 outside a scene or for none (0 in a scene of trackers).
+  virtual int GetNoOrientInSystem() const;
   bool IsPartialField() const { return isPartialObject(); }
   bool GetModOrientFixed() const { return (Calcul >> kShdModOrientFixedBit) & 1u; }
+  bool IsModOrientFixed() const { return GetModOrientFixed(); }
   void SetModOrientFixed(bool value) {
     if (value) Calcul |= 1u << kShdModOrientFixedBit;
     else Calcul &= ~(1u << kShdModOrientFixedBit);
@@ -139,10 +154,34 @@ class TShdField : public TShdObject {
   // ---- Plane, orientation and shading of one sun position (implemented in shading/fields) ----
   // The plane of the modules: tilt (radians) and azimuth in the system's convention (from the equator, positive
   // toward the west; the scene turns it by its latitude sign).
-  virtual double PlaneTilt() const { return DInclin; }
-  virtual double PlaneAzim() const { return DAzimut; }
-  // The field's orientation number in its scene: -1 automatic, 0 none, 1 to 8 an orientation.
-  int GetNoOrient() const { return fNoOrient; }
+  // While the scene averages its fields into one orientation, the tilt is that plane's (for a field held in a
+  // composed object too) and the azimuth is that plane's for a field held by the scene itself.
+  virtual double PlaneTilt() const;
+  virtual double PlaneAzim() const;
+  // The angle of incidence on the field's plane of a sun at height aHSol and azimuth aAzSol (radians), 0 to pi.
+  double PlaneAngInc(double aHSol, double aAzSol) const;
+  // The plane's tilt and azimuth for a sun position: a tracker's tracking plane turned to it (and left as it was),
+  // any other field its own DInclin and DAzimut.
+  virtual double InclPlan(double /*aHSolR*/, double /*aAzSolR*/) const { return DInclin; }
+  virtual double AzimPlan(double /*aHSolR*/, double /*aAzSolR*/) const { return DAzimut; }
+  // The tilt measured on the vertices of the first PV face: the steepest of its first three edges (0 without one).
+  double FieldTiltFrom3D() const;
+  // The n-th PV face (from 1), none when there are fewer.
+  PFace GetNthPVFace(int aN) const;
+  // The module of the field's module text in its scene's system; none outside a system.
+  TPVModule* PVModuleField() const;
+  // The faces' shades: a copy, put back (one entry per face; fewer entries are refused with false), cleared, and
+  // whether any face holds one.
+  std::vector<TFaceShades> GetShades() const;
+  bool ApplyShades(const std::vector<TFaceShades>& aShades);
+  void ClearShades();
+  bool HasShades() const;
+  // The field's orientation number in its scene: a stored one (1 to 8) or 0 (none) as stored; an automatic field
+  // (-1) takes the first of its scene's orientations whose reference plane its plane matches, -1 for none or
+  // outside a scene (a field of a composed object has none).
+  virtual int GetNoOrient() const;
+  int GetNoOrientRaw() const { return fNoOrient; }
+  bool HasCustomOrient() const { return fNoOrient > 0; }
   void SetNoOrient(int noOrient) { fNoOrient = noOrient; }
   // Whether the field takes part in the shading: always in a scene that does not compute the partial factor,
   // else only a field of the partial system.
@@ -214,6 +253,10 @@ class TShdTableField : public TShdField {
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
   // One table of LongShed x LargShed framed by Cadre, tilted, sloped by BaseSlope and placed (shading/fields).
   void ConstruitObjet3D() override;
+  // On a sloped base (above half a degree) the plane is that of the built table, unless its scene averages its
+  // fields; otherwise the field base's.
+  double PlaneTilt() const override;
+  double PlaneAzim() const override;
   bool HasFrame() const;
   double GetSensitiveLength(int /*noTable*/) const override { return LongShed; }
   double GetSensitiveHeight(int /*noTable*/) const override { return LargShed; }
@@ -224,8 +267,19 @@ class TShdTableField : public TShdField {
   int NModInField() const override;
   // Offsets of the lower-left outer corner from the origin by TypeOrigine (kept for 0 or above 7).
   void SetOrigine2D();
+  // The lower-left corner of the active area from the origin, in the table's frame, by TypeOrigine (0 for an
+  // origin outside 1 to 7).
+  double RowOriginX() const;
+  double RowOriginY() const;
+  // A one-table shed field copied from this table, under the same parent; the caller owns it.
+  std::unique_ptr<TShdShedField> TransformToShedField() const;
   // Scene position of point noPoint (1..8) of table noTable (from 1); zero outside the vertices.
   TVector3f GetTableCoord(int noTable, int noPoint, bool revert = false) const;
+  // The distance from the field's last row (option bit 1: its first) to the first row (last) of the nearest row
+  // of tables of another field behind it (in front of it), facing within 2 degrees the same way and overlapping it
+  // along the rows; 10000 and -1 when none. The pitch of a table is that distance.
+  TRealI GetExternalPitch(int aOption, double aPitchLim) const override;
+  TRealI GetPitch(int aOption, double aPitchLim) const override { return GetExternalPitch(aOption, aPitchLim); }
   // After the base tags: "TypeOrigine", "Cadre" (four widths), "LongShed", "LargShed", "BaseSlope" (degrees).
   void SetTagList(int options) override;
   // The older untagged record: the shading object's, then, from 6.3.3 on, the size, the four bands, the base slope

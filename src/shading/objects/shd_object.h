@@ -41,6 +41,18 @@ class TShdSceneContext {
                         const std::vector<const TShdObject*>& /*excluded*/) const {
     return false;
   }
+  // The first of the scene's orientations (1 to 8) whose reference plane the plane (tilt, azimuth, radians) is,
+  // within the scene's tolerance; 0 for none.
+  virtual int MatchOrientRef(double /*aTilt*/, double /*aAzim*/) const { return 0; }
+  // The collector plane's orientation that scene orientation aNoOrient stands for; -1 outside the scene's list.
+  virtual int OrientInPlane(int /*aNoOrient*/) const { return -1; }
+  // While the scene's fields are averaged into one orientation: its plane (both angles away from 0); else false.
+  virtual bool AveragedPlane(double& /*bTilt*/, double& /*bAzim*/) const { return false; }
+  // The scene holds tracker fields; its fields are averaged into one orientation.
+  virtual bool HasTrackerFields() const { return false; }
+  virtual bool UsesOrientAverage() const { return false; }
+  // The PV module of the scene's system that has that module text's size; none without a system.
+  virtual TPVModule* PVModuleBySize(const std::string& /*aPVModSizeStr*/) const { return nullptr; }
 };
 
 using TShdListener = std::function<void(TShdObject&)>;

@@ -54,6 +54,8 @@ inline constexpr int kSimulLinear = 8, kSimulModules = 9, kThinObjects = 10, kSi
 inline constexpr int kSimulCalcul = 20, kRebuild = 23, kPartialFactor = 28, kDistancesOk = 29, kDistancesOff = 30;
 // The significant objects are computed when the scene is built; the scene is the partial scene of another.
 inline constexpr int kOptimiz1stLevel = 21, kPartialScene = 31;
+// The fields' planes are averaged into one orientation.
+inline constexpr int kOrientAverage = 26;
 // Modification bit: the fields' masks are up to date.
 inline constexpr int kModifSignifObjects = 21;
 }  // namespace shd_scene_bits
@@ -236,10 +238,54 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // fields' envelope, inner tables first, and in bNo3DSubField that table; 1 and 1 without a tracker.
   int GetCenterTable(int& bNo3DSubField);
 
-  // ---- Orientations of the fields ----
-  // Groups the fields into at most eight orientations: two planes match when their normals lie within
-  // OrientTolerance. With clearAll the references are dropped and found again; without, stored numbers and
-  // references are kept and new planes added. A field of no active area founds no orientation.
+  // ---- Orientations of the fields (shd_scene_orientations.cpp) ----
+  // FindOrientInFields groups the fields into at most eight orientations: first the zones of tables (with
+  // OrientUseZones), then the fields' stored numbers, then the other fields by plane. With clearAll the references
+  // and numbers are dropped and found again; without, they are kept and new planes added. A field of (almost) no
+  // active area founds no orientation; one that matches none once eight exist belongs to none. The mean planes
+  // follow, then the collector plane's order.
+  // Two planes (radians) are one orientation: their normals lie within OrientTolerance, or with OrientTiltZero two
+  // horizontal planes' azimuths do.
+  bool SameOrientation(double aTilt, double aAzim, double aTiltRef, double aAzimRef) const;
+  int MatchOrientRef(double aTilt, double aAzim) const override;
+  int OrientInPlane(int aNoOrient) const override;
+  bool AveragedPlane(double& bTilt, double& bAzim) const override;
+  bool HasTrackerFields() const override { return IsTracking() > 0; }
+  TPVModule* PVModuleBySize(const std::string& aPVModSizeStr) const override;
+  // A new orientation of no plane (-1 when eight exist), every field's present number then stored; an
+  // orientation deleted: its fields in none, the later ones moved down one place.
+  int AddOrientation();
+  void DeleteOrientation(int aNoOrient);
+  // Every field stores the number it answers now (an automatic field matching an orientation keeps it).
+  void StoreCustomOrientations();
+  // The mean plane of each orientation (plain mean tilt, mean direction of the azimuths) and its area; with
+  // aCustomOnly only the stored numbers count and the orientations no field uses are removed. With averaging on,
+  // one orientation stands for all fields while they differ from their mean plane by at least the tolerance and
+  // by less than the project's spread limit (10 degrees by default); otherwise averaging goes off.
+  void RecomputeOrientations(bool aCustomOnly);
+  bool UsesOrientAverage() const override { return (Calcul >> shd_scene_bits::kOrientAverage) & 1u; }
+  void SetOrientAverage(bool aOn);
+  void RAZActiveSurfCalc();
+  // Each orientation's number among the collector plane's (NoOrientInPC; -1, -2... for those it does not hold),
+  // the scene's orientations put in the plane's order with their fields, areas and tables; all 0 without plane.
+  void FindOrientInPlanCapt();
+  // The collector plane's first orientation of that plane by the same test (-1 for none, or without plane).
+  int NoOrientInPlanCapt(double aTilt, double aAzim) const;
+  // Area-weighted statistics of the fields' planes (of orientation aNoOrient unless 0): option 1 the tilt, 2 the
+  // azimuth, both less the given reference, with their extremes about the mean; 3 the angle to the reference
+  // plane (its largest in aExtMax); 4 the base slope of rows of tables. Answers the number of fields.
+  int PlaneOrientAverage(int aOpt, int aNoOrient, double aTiltAvIN, double aAzimAvIN, double& aAver, double& aRMS,
+                         double& aExtMin, double& aExtMax) const;
+  // A seasonal plane's season 1 or 2: the plane and every field take its tilt, the orientations found again.
+  void SetSeasonalTilt(int aNoOrient);
+  // The area-weighted slope of the fields' azimuth against their base slope (rows of tables of orientation
+  // aNoOrient, all for 0); 0 with fewer than three fields.
+  double Slope_AzimVsBaseSlope(int aNoOrient) const;
+  // Mean plane of each orientation (1 to 8), radians; the collector plane's orientation of each; the active
+  // area of each of the plane's orientations.
+  std::array<double, 9> OrientTiltMean{}, OrientAzimMean{};
+  std::array<int, 9> NoOrientInPC{};
+  std::array<double, 9> SurfActivePCCalc{};
   int NOrient_Shd = 0;
   double OrientTolerance = 0.01745329;  // radians
   // Orientations are first made from the zones of tables; horizontal planes are told apart by their azimuth.
@@ -387,7 +433,10 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void SetFieldsLimitAngle(double aLimitAngle) override;
   tErrorRec SetFieldsTiltKeepLimitAngle(double aTilt) override;
   void FindOrientInFields(bool clearAll) override;
-  void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) const override;
+  // The orientations found again and written into the plane: one fixed plane, several orientations, or for
+  // trackers the reference tracker's tracking (with the trackers' average axis when they differ); the plane is
+  // then defined.
+  void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) override;
   RealI GetScenePitch(int noOrient, int aOption) const override;
   void SetRebuildNeeded() override { Calcul |= 1u << shd_scene_bits::kRebuild; }
   int ForEachTracker(const std::function<void(TSceneTracker&)>& visit) override;

@@ -220,11 +220,12 @@ void TShdScene::FinishRead() {
       pc->AzimAxe = first->DAzimut;
     }
   }
-  // The references are not stored: they come back from the fields' own numbers and planes.
+  // The references are not stored: they come back from the fields' own numbers and planes, or from their mean
+  // plane while they are averaged into one orientation.
   NOrient_Shd = 0;
-  OrientTiltRef = {};
-  OrientAzimRef = {};
-  FindOrientInFields(false);
+  OrientTiltRef = OrientAzimRef = OrientTiltMean = OrientAzimMean = {};
+  if (UsesOrientAverage()) RecomputeOrientations(false);
+  else FindOrientInFields(false);
   CalculateSurfActive();
   // The tables count only when complete and made for the orientations the scene now finds; others are computed
   // again rather than read wrongly. An unshaded scene keeps its tables (all of value 0) like any other. The tables
@@ -295,6 +296,10 @@ void TShdScene::CopyInst(const TObjPV& source) {
   ShedsWidthAver = src->ShedsWidthAver;
   OrientTiltRef = src->OrientTiltRef;
   OrientAzimRef = src->OrientAzimRef;
+  OrientTiltMean = src->OrientTiltMean;
+  OrientAzimMean = src->OrientAzimMean;
+  NoOrientInPC = src->NoOrientInPC;
+  SurfActivePCCalc = src->SurfActivePCCalc;
   PartialOmbrageNoRefField = src->PartialOmbrageNoRefField;
   PartialOmbrageNoSubField = src->PartialOmbrageNoSubField;
   FracOmbreMod = src->FracOmbreMod;

@@ -10,6 +10,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/texts.h"
 
@@ -30,11 +31,33 @@ tModuleOrient TShdScene::GuessModuleOrient() const {
   return portrait > other ? moPortrait : moLandScape;
 }
 
+TPVModule* TShdScene::PVModuleBySize(const std::string& aPVModSizeStr) const {
+  const TVCalcul* v = VCalcul();
+  const TMainArray* array = v != nullptr ? v->GetMainArray() : nullptr;
+  return array != nullptr ? array->PVModuleByPVModSize(1, aPVModSizeStr) : nullptr;
+}
+
 double TShdScene::ShedWidthOld(const TShdField* aField) const {
   if (aField != nullptr) {
     const tObjPVType k = aField->ObjPVType;
     if (k == pvShdArrayTable || k == pvShdArrayShed || k == pvShdArraySunShield || k == pvShdArrayDome)
       if (const auto* t = dynamic_cast<const TShdTableField*>(aField)) return t->LargShed;
+    // A tracker's width across its rotation: the collector with its bands for the kinds turning about an axis
+    // along the rows' length, the table's length for those turning the other way.
+    if (const auto* t = dynamic_cast<const TShdTrackerField*>(aField); t != nullptr && t->PlanSuiv) {
+      const TPlanCapteurs& p = *t->PlanSuiv;
+      switch (p.FieldType) {
+        case ftTrackHorizAxis:
+        case ftTrackSunShield:
+        case ftTrackFrameNS: return p.LargCapt + p.LargHaut + p.LargBas;
+        case ftTrackHorizNSAxis:
+        case ftTrackTiltedAxis:
+        case ftTrackVertAxis:
+        case ftTrackTwoAxis:
+        case ftTrackFrameEW: return t->LongShed;
+        default: return 0.0;
+      }
+    }
     return 0.0;
   }
   double sum = 0.0, area = 0.0;

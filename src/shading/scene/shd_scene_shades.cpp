@@ -168,9 +168,9 @@ void TShdScene::ClearOmbrages() {
   InvalidateShades();
   SetSimulParEdited();
   NOrient_Shd = 0;
-  OrientTiltRef = {};
-  OrientAzimRef = {};
-  SurfActiveCalc = {};
+  OrientTiltRef = OrientAzimRef = OrientTiltMean = OrientAzimMean = {};
+  NoOrientInPC = {};
+  SurfActiveCalc = SurfActivePCCalc = {};
 }
 
 void TShdScene::ObjectAdded(TShdObject* /*aObj*/) {

@@ -1,65 +1,10 @@
 // The scene for one sun position: every object projected into the sun's frame, every field shaded by the scene's
-// faces, and the areas summed per orientation. Orientations group the fields by plane.
+// faces, and the areas summed per orientation.
 #include <cmath>
 
 #include "shading/scene/shd_scene.h"
 
 namespace tarvik {
-
-namespace shd_scene_sun_detail {
-
-// The angle between the normals of two planes (tilt, azimuth), radians.
-double AngBetweenPlanes(double t1, double a1, double t2, double a2) {
-  const double d = std::cos(a1) * std::sin(t1) * std::cos(a2) * std::sin(t2) +
-                   std::sin(a1) * std::sin(t1) * std::sin(a2) * std::sin(t2) + std::cos(t1) * std::cos(t2);
-  return std::acos(std::max(-1.0, std::min(1.0, d)));
-}
-
-double ActiveAreaPerTable(const TShdField& f) { return f.SurfActive() / std::max<int>(1, f.NTablesInArray); }
-
-}  // namespace shd_scene_sun_detail
-
-void TShdScene::FindOrientInFields(bool clearAll) {
-  using namespace shd_scene_sun_detail;
-  const auto& fields = ObjectsList.Fields();
-  if (clearAll) {
-    NOrient_Shd = 0;
-    OrientTiltRef = {};
-    OrientAzimRef = {};
-  }
-  auto match = [&](double t, double a) {
-    for (int i = 1; i <= NOrient_Shd; ++i)
-      if (shd_scene_sun_detail::AngBetweenPlanes(t, a, OrientTiltRef[size_t(i)], OrientAzimRef[size_t(i)]) < OrientTolerance - 1e-9)
-        return i;
-    return 0;
-  };
-  for (TShdField* f : fields) {
-    if (!f) continue;
-    // A stored number past what the scene knows is taken as automatic (it would index past the result arrays).
-    if (f->GetNoOrient() > 8 || f->GetNoOrient() < -1) f->SetNoOrient(-1);
-    if (!clearAll && f->GetNoOrient() >= 1) {
-      if (f->GetNoOrient() > NOrient_Shd) {
-        for (int i = NOrient_Shd + 1; i <= f->GetNoOrient(); ++i) {
-          OrientTiltRef[size_t(i)] = f->PlaneTilt();
-          OrientAzimRef[size_t(i)] = f->PlaneAzim();
-        }
-        NOrient_Shd = f->GetNoOrient();
-      }
-      continue;
-    }
-    if (!(ActiveAreaPerTable(*f) > 0.001)) {
-      f->SetNoOrient(0);
-      continue;
-    }
-    int i = match(f->PlaneTilt(), f->PlaneAzim());
-    if (i == 0 && NOrient_Shd < 8) {
-      i = ++NOrient_Shd;
-      OrientTiltRef[size_t(i)] = f->PlaneTilt();
-      OrientAzimRef[size_t(i)] = f->PlaneAzim();
-    }
-    f->SetNoOrient(i);
-  }
-}
 
 void TShdScene::CalculFactOmbrage(double hSol, double azSol, const std::function<bool()>& aborted) {
   auto stop = [&] { return aborted && aborted(); };

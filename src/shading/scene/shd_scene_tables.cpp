@@ -63,6 +63,9 @@ void TShdScene::CopyInstLight(const TShdScene& source) {
   DAzimut2Aver = source.DAzimut2Aver;
   OrientTiltRef = source.OrientTiltRef;
   OrientAzimRef = source.OrientAzimRef;
+  OrientTiltMean = source.OrientTiltMean;
+  OrientAzimMean = source.OrientAzimMean;
+  NoOrientInPC = source.NoOrientInPC;
   FracOmbreMod = source.FracOmbreMod;
   FracOmbreThin = source.FracOmbreThin;
   SurfActiveCalc = source.SurfActiveCalc;

@@ -86,11 +86,11 @@ double TShdScene::PartialSurfActive() const {
 }
 
 double TShdScene::OrientTilt(int noOrient) const {
-  return noOrient >= 1 && noOrient <= NOrient_Shd ? OrientTiltRef[size_t(noOrient)] : 0.0;
+  return noOrient >= 1 && noOrient <= std::min(NOrient_Shd, 8) ? OrientTiltMean[size_t(noOrient)] : 0.0;
 }
 
 double TShdScene::OrientAzim(int noOrient) const {
-  return noOrient >= 1 && noOrient <= NOrient_Shd ? OrientAzimRef[size_t(noOrient)] : 0.0;
+  return noOrient >= 1 && noOrient <= std::min(NOrient_Shd, 8) ? OrientAzimMean[size_t(noOrient)] : 0.0;
 }
 
 std::vector<TSceneFieldFacts> TShdScene::FieldFacts() const {
@@ -373,14 +373,22 @@ tErrorRec TShdScene::SetFieldsTiltKeepLimitAngle(double aTilt) {
   return rec;
 }
 
-void TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) const {
+void TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) {
+  FindOrientInFields(false);
+  RecomputeOrientations(false);
   if (NOrient_Shd < 0) return;
-  if (NOrient_Shd == 0 || IsTracking() == 2) {
-    // A scene of trackers: the plane takes the reference tracker's tracking and the trackers' average axis.
+  const bool tracking = NOrient_Shd == 0 || IsTracking() == 2;
+  if (!tracking && NOrient_Shd == 1) {
+    bPlane.SetFixedSingleOrientation(OrientTiltMean[1], OrientAzimMean[1]);
+  } else if (!tracking) {
+    bPlane.SetFixedMultiOrientations(&OrientTiltMean[1], &OrientAzimMean[1], std::min(NOrient_Shd, 8));
+  } else {
+    // A scene of trackers (or of no usable field): the plane takes the reference tracker's tracking.
     const TShdTrackerField* ref = nullptr;
     if (bPlane.BTNoTrackers[1] == -1) {
       ref = GetTrackingRefField();
     } else {
+      // The trackers take the backtracking the plane was given before one of them is chosen by its number.
       for (const auto& o : ObjectsList.Items())
         if (auto* t = dynamic_cast<TShdTrackerField*>(o.get()); t != nullptr && t->PlanSuiv) {
           TPlanCapteurs& p = *t->PlanSuiv;
@@ -395,23 +403,16 @@ void TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) const {
       ref = dynamic_cast<const TShdTrackerField*>(ObjectsList.ShdObjectByCreated(bPlane.BTNoTrackers[1]));
     }
     if (ref == nullptr) ref = dynamic_cast<const TShdTrackerField*>(ObjectsList.Tracker(1));
-    if (ref == nullptr || !ref->PlanSuiv) return;
-    bPlane.SetTrackingOrientations(*ref->PlanSuiv, ref->DAzimut, ref->DInclin);
-    if (IsTiltedAxisAverage()) {
-      bPlane.InclAxe = GetAverageTilt();
-      bPlane.AzimAxe = GetAverageAzim();
+    if (ref != nullptr && ref->PlanSuiv) {
+      bPlane.SetTrackingOrientations(*ref->PlanSuiv, ref->DAzimut, ref->DInclin);
+      if (IsTiltedAxisAverage()) {
+        bPlane.InclAxe = GetAverageTilt();
+        bPlane.AzimAxe = GetAverageAzim();
+      }
     }
-    return;
   }
-  const int n = std::min(NOrient_Shd, 8);
-  for (int i = 1; i <= n; ++i) {
-    bPlane.InclPlMulti[size_t(i)] = OrientTiltRef[size_t(i)];
-    bPlane.AzimPlMulti[size_t(i)] = OrientAzimRef[size_t(i)];
-  }
-  bPlane.InclPlR = OrientTiltRef[1];
-  bPlane.AzPlR = OrientAzimRef[1];
-  if (bPlane.FieldType == ftFixedPlane || bPlane.FieldType == ftMultiOrient)
-    bPlane.NOrient = static_cast<int16_t>(n);
+  FindOrientInPlanCapt();
+  bPlane.IsDefined = true;
 }
 
 RealI TShdScene::GetScenePitch(int noOrient, int aOption) const {

@@ -4,6 +4,7 @@
 
 #include "util/files/dos_str.h"
 #include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
 
 namespace tarvik {
 namespace {
@@ -140,6 +141,104 @@ TEST(ShedField, StoredFormReadsBackEqual) {
   EXPECT_EQ(copy.IsEqual(f), 0u);
   copy.PitchNS = 6.0;
   EXPECT_EQ(copy.IsEqual(f), 1u << 9);
+}
+
+TEST(ShedField, EastWestRowsShortenedToTheirPitch) {
+  // Each case: tables, pitches, length and side bands; the bands and length after the check by hand
+  // (free gap d = |PitchEW| - 0.02 - bands - length).
+  struct Case {
+    const char* name;
+    int n;
+    double pitchEW, pitchNS, length, band, bandAfter, lengthAfter;
+  } cases[] = {
+      {"bands take half the overlap each", 3, 10, 0, 9.9, 0.1, 0.04, 9.9},    // d = -0.12
+      {"bands too narrow: the length gives", 3, 10, 0, 10, 0.01, 0.01, 9.96},  // d = -0.04
+      {"room enough", 3, 10, 0, 9.9, 0.02, 0.02, 9.9},                         // d = +0.04
+      {"rows north-south", 3, 10, 2, 10, 0.1, 0.1, 10},
+      {"one table", 1, 10, 0, 10, 0.1, 0.1, 10},
+  };
+  for (const Case& c : cases) {
+    TShdShedField f;
+    f.NTablesInArray = int16_t(c.n);
+    f.PitchEW = c.pitchEW;
+    f.PitchNS = c.pitchNS;
+    f.LongShed = c.length;
+    f.LargShed = 2;
+    f.Cadre = {c.band, 0, c.band, 0};
+    f.CheckPitchsEW();
+    EXPECT_NEAR(f.Cadre[0], c.bandAfter, 1e-12) << c.name;
+    EXPECT_NEAR(f.Cadre[2], c.bandAfter, 1e-12) << c.name;
+    EXPECT_NEAR(f.LongShed, c.lengthAfter, 1e-12) << c.name;
+    EXPECT_FALSE(f.Vertices().empty()) << c.name << ": built again";
+  }
+}
+
+TEST(ShedField, TableOriginsAndTheTableMadeARowOfSheds) {
+  // Bands 0.1 left, 0.2 bottom, 0.3 right, 0.4 up around a 10 m x 2 m table.
+  struct Case {
+    int origin;
+    double x, y;
+  } cases[] = {{1, 0.1, 0.2},   {2, -5.1, 0.2},  {3, -10.3, 0.2}, {4, 0.1, -2.4},
+               {5, -5.1, -2.4}, {6, -10.3, -2.4}, {7, -5.1, -1.1}, {0, 0, 0}};
+  TShdTableField t;
+  t.LongShed = 10;
+  t.LargShed = 2;
+  t.Cadre = {0.1, 0.2, 0.3, 0.4};
+  for (const Case& c : cases) {
+    t.TypeOrigine = uint8_t(c.origin);
+    EXPECT_NEAR(t.RowOriginX(), c.x, 1e-12) << c.origin;
+    EXPECT_NEAR(t.RowOriginY(), c.y, 1e-12) << c.origin;
+  }
+  t.BaseSlope = 0.05;
+  t.DInclin = 0.4;
+  const std::unique_ptr<TShdShedField> s = t.TransformToShedField();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->ObjPVType, pvShdArrayShed);
+  EXPECT_EQ(s->NTablesInArray, 1);
+  EXPECT_EQ(s->LongShed, 10);
+  EXPECT_EQ(s->Cadre[3], 0.4);
+  EXPECT_EQ(s->BaseSlope, 0.05);
+  EXPECT_EQ(s->DInclin, 0.4);
+  EXPECT_EQ(s->GetParentObj(), t.GetParentObj());
+}
+
+TEST(ShedField, PitchToTheRowsOfAnotherField) {
+  // Two fields of two rows 5 m apart, the second 12 m further along the rows' succession: 7 m from the last row
+  // of one to the first of the other, measured from each side; a field turned 5 degrees, or off to the side, is
+  // not a neighbour.
+  struct Case {
+    const char* name;
+    double dx, azimDeg;
+    bool found;
+  } cases[] = {{"in line", 0, 0, true}, {"turned", 0, 5, false}, {"beside", 30, 0, false}};
+  for (const Case& c : cases) {
+    TShdScene scene;
+    auto make = [&](double x, double y, double azim) -> TShdShedField& {
+      auto f = std::make_unique<TShdShedField>();
+      f->NTablesInArray = 2;
+      f->LongShed = 10;
+      f->LargShed = 2;
+      f->PitchNS = 5;
+      f->DInclin = 25 * kShedDeg;
+      f->DAzimut = azim * kShedDeg;
+      f->DOrigine = TPoint3D(x, y, 0);
+      f->ConstruitObjet3D();
+      return static_cast<TShdShedField&>(scene.AddObject(std::move(f)));
+    };
+    TShdShedField& a = make(0, 0, 0);
+    // Where the rows of a follow one another: from its first row to its second.
+    const TVector3f step = a.GetTableCoord(2, 1) - a.GetTableCoord(1, 1);
+    ASSERT_NEAR(std::hypot(step.x, step.y), 5, 1e-4) << c.name;
+    TShdShedField& b = make(c.dx + step.x * 12 / 5, step.y * 12 / 5, c.azimDeg);
+    const TRealI back = a.GetExternalPitch(0, 0), front = b.GetExternalPitch(2, 0);
+    EXPECT_NEAR(back.R, c.found ? 7 : 10000, 1e-3) << c.name;
+    EXPECT_EQ(back.I, c.found ? b.NoObjCreated : -1) << c.name;
+    EXPECT_NEAR(front.R, c.found ? 7 : 10000, 1e-3) << c.name;
+    EXPECT_EQ(front.I, c.found ? a.NoObjCreated : -1) << c.name;
+    // Nothing lies in front of a, nor behind b.
+    EXPECT_EQ(a.GetExternalPitch(2, 0).I, -1) << c.name;
+    EXPECT_EQ(b.GetExternalPitch(0, 0).I, -1) << c.name;
+  }
 }
 
 }  // namespace

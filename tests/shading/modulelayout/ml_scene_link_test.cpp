@@ -15,7 +15,9 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
+#include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -279,6 +281,11 @@ std::unique_ptr<TVCalcul> MLLinkVariant(int32_t nStrings) {
   sa.NStringCh = nStrings;
   sa.NInverter = nStrings;
   sa.NoOrientation = 1;
+  // The plane holds the rows' orientation.
+  TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftFixedPlane;
+  pc.NOrient = 1;
+  pc.InclPlR = pc.InclPlMulti[1] = 25 * kMLLinkDeg;
   auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
   EXPECT_NE(scene, nullptr);
   if (scene != nullptr) {

@@ -69,6 +69,9 @@ TEST(SceneChecks, FieldOrientationRanges) {
     TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
     pc.FieldType = c.plane;
     pc.NOrient = 1;
+    // The plane holds the table's orientation.
+    pc.InclPlR = pc.InclPlMulti[1] = c.tiltDeg * kScDeg;
+    pc.AzPlR = pc.AzimPlMulti[1] = c.azimDeg * kScDeg;
     auto* s = dynamic_cast<TShdScene*>(v.CreateShdScene());
     ASSERT_NE(s, nullptr);
     auto t = Table(0, 0, c.tiltDeg * kScDeg);
@@ -90,6 +93,7 @@ TEST(SceneChecks, OrientationsAgainstTheVariantPlane) {
   TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
   pc.FieldType = ftFixedPlane;
   pc.NOrient = 2;
+  pc.InclPlR = pc.InclPlMulti[1] = 20 * kScDeg;
   auto* s = dynamic_cast<TShdScene*>(v.CreateShdScene());
   ASSERT_NE(s, nullptr);
   s->AddObject(Table(0, 0));

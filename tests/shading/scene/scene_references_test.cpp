@@ -4,9 +4,12 @@
 
 #include <cmath>
 
+#include "project/orientation/coll_plane.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/texts.h"
+#include "util/text/enum_info.h"
 
 namespace tarvik {
 namespace {
@@ -34,6 +37,28 @@ TEST(SceneReferences, WidthsOfShedsAndBottomCell) {
   scene.SetBottomCellAver();
   EXPECT_EQ(scene.BottomCellWidthAver, 0.0);
   EXPECT_TRUE(std::isfinite(scene.ShedsWidthAver));
+}
+
+TEST(SceneReferences, WidthOfATrackerAcrossItsRotation) {
+  // A row 12 m long whose plane holds a 2 m collector with bands of 0.1 m and 0.2 m: the kinds turning about an
+  // axis along the row are as wide as the collector and its bands, the others as long as the row.
+  struct Case {
+    TFieldType kind;
+    double width;
+  };
+  const Case cases[] = {{ftTrackHorizAxis, 2.3}, {ftTrackSunShield, 2.3}, {ftTrackFrameNS, 2.3},
+                        {ftTrackHorizNSAxis, 12}, {ftTrackTiltedAxis, 12}, {ftTrackVertAxis, 12},
+                        {ftTrackTwoAxis, 12}, {ftTrackFrameEW, 12}, {ftUnlimTracking, 0}};
+  for (const Case& c : cases) {
+    TShdTrackerField t;
+    t.PlanSuiv->FieldType = c.kind;
+    t.LongShed = 12;
+    t.LargShed = 5;
+    t.PlanSuiv->LargCapt = 2;
+    t.PlanSuiv->LargHaut = 0.1;
+    t.PlanSuiv->LargBas = 0.2;
+    EXPECT_NEAR(TShdScene().ShedWidthOld(&t), c.width, 1e-12) << EnumCodeStr(c.kind);
+  }
 }
 
 TEST(SceneReferences, ModuleOrientationByArea) {

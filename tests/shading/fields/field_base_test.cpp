@@ -1,0 +1,165 @@
+// What every PV field answers: the incidence of the sun on its plane, the tracker's plane for a sun left as it
+// was, the tilt read on its vertices, the partitions set from a count, its PV faces by rank, the setters the base
+// kinds do not have, and its faces' shades copied, put back and cleared.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "project/orientation/coll_plane.h"
+#include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/shd_scene.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kFbDeg = 0.017453292519943295;
+
+std::unique_ptr<TShdTableField> FbTable(double length, double width, double tiltDeg, double azimDeg = 0) {
+  auto t = std::make_unique<TShdTableField>();
+  t->LongShed = length;
+  t->LargShed = width;
+  t->Cadre = {0, 0, 0, 0};
+  t->DInclin = tiltDeg * kFbDeg;
+  t->DAzimut = azimDeg * kFbDeg;
+  t->ConstruitObjet3D();
+  return t;
+}
+
+TEST(FieldBase, IncidenceOfTheSunOnThePlane) {
+  // Each case: the field's tilt and azimuth, the sun's height and azimuth (degrees), the incidence by hand.
+  struct Case {
+    double tilt, azim, h, a, incid;
+  };
+  const Case cases[] = {
+      {0, 0, 90, 0, 0},     // flat field, sun at the zenith
+      {90, 0, 0, 0, 0},     // vertical field facing the sun on the horizon
+      {90, 0, 0, 90, 90},   // the same sun in the west grazes it
+      {30, 0, 60, 0, 0},    // the sun on the normal
+      {0, 0, 30, 45, 60},   // flat field: 90 less the height
+      {45, 0, 45, 180, 90}, // the sun behind a plane's edge
+  };
+  for (const Case& c : cases) {
+    const auto f = FbTable(4, 2, c.tilt, c.azim);
+    EXPECT_NEAR(f->PlaneAngInc(c.h * kFbDeg, c.a * kFbDeg) / kFbDeg, c.incid, 1e-6)
+        << c.tilt << " " << c.azim << " " << c.h << " " << c.a;
+    // A fixed field's plane does not follow the sun.
+    EXPECT_EQ(f->InclPlan(c.h * kFbDeg, c.a * kFbDeg), f->DInclin);
+    EXPECT_EQ(f->AzimPlan(c.h * kFbDeg, c.a * kFbDeg), f->DAzimut);
+  }
+}
+
+TEST(FieldBase, PlaneOfATableOnASlopedBase) {
+  // A table tilted by b about its length, then sloped by s along it: its normal keeps cos b cos s upwards and
+  // leans cos b sin s along the row against sin b across it.
+  struct Case {
+    double tilt, slope, planeTilt, planeAzimAbs;
+  };
+  const auto tiltOf = [](double b, double s) { return std::acos(std::cos(b * kFbDeg) * std::cos(s * kFbDeg)) / kFbDeg; };
+  const auto azimOf = [](double b, double s) {
+    return std::atan(std::cos(b * kFbDeg) * std::sin(s * kFbDeg) / std::sin(b * kFbDeg)) / kFbDeg;
+  };
+  const Case cases[] = {
+      {25, 10, tiltOf(25, 10), azimOf(25, 10)},  // 26.81 and 20.43 degrees
+      {25, -10, tiltOf(25, 10), azimOf(25, 10)},
+      {30, 0.4, 30, 0},  // half a degree or less: the table's own plane
+  };
+  for (const Case& c : cases) {
+    auto f = FbTable(6, 2, c.tilt);
+    f->BaseSlope = c.slope * kFbDeg;
+    f->ConstruitObjet3D();
+    EXPECT_NEAR(f->PlaneTilt() / kFbDeg, c.planeTilt, 1e-3) << c.tilt << " " << c.slope;
+    EXPECT_NEAR(std::fabs(f->PlaneAzim()) / kFbDeg, c.planeAzimAbs, 1e-3) << c.tilt << " " << c.slope;
+  }
+  EXPECT_NEAR(tiltOf(25, 10), 26.81, 0.01);
+  EXPECT_NEAR(azimOf(25, 10), 20.43, 0.01);
+}
+
+TEST(FieldBase, TrackerPlaneForASunLeavesThePlaneAsItWas) {
+  TShdTrackerField t;
+  t.PlanSuiv->FieldType = ftTrackTwoAxis;
+  t.SetDefaultValues();
+  TPlanCapteurs& p = *t.PlanSuiv;
+  p.InclPlR = 0.1;
+  p.AzPlR = 0.2;
+  p.InclFrR = 0.3;
+  p.AzFrR = 0.4;
+  p.InclModR = 0.5;
+  p.SetTrackTiltMin(0);
+  p.SetTrackTiltMax(90 * kFbDeg);
+  p.SetTrackAzimMin(-180 * kFbDeg);
+  p.SetTrackAzimMax(180 * kFbDeg);
+  // The plane's own tracking law for that sun, on a copy of it.
+  TPlanCapteurs turned;
+  turned.CopyInst(p);
+  turned.OrientationPlanSuiveur(40 * kFbDeg, 90 * kFbDeg);
+  ASSERT_GT(std::fabs(turned.InclPlR - 0.1), 0.1) << "the sun moves the plane";
+  EXPECT_EQ(t.InclPlan(40 * kFbDeg, 90 * kFbDeg), turned.InclPlR);
+  EXPECT_EQ(t.AzimPlan(40 * kFbDeg, 90 * kFbDeg), turned.AzPlR);
+  EXPECT_EQ(p.InclPlR, 0.1);
+  EXPECT_EQ(p.AzPlR, 0.2);
+  EXPECT_EQ(p.InclFrR, 0.3);
+  EXPECT_EQ(p.AzFrR, 0.4);
+  EXPECT_EQ(p.InclModR, 0.5);
+}
+
+TEST(FieldBase, TiltFromVerticesPartitionsAndFaces) {
+  const auto f = FbTable(10, 2, 25);
+  EXPECT_NEAR(f->FieldTiltFrom3D() / kFbDeg, 25, 1e-4);
+  EXPECT_EQ(TShdTableField().FieldTiltFrom3D(), 0.0) << "no PV face";
+  // Four partitions along a 10 m table are 2.5 m each; none changes nothing.
+  f->SetNTablesInPartitionX(4);
+  EXPECT_NEAR(f->DXStrMod, 2.5, 1e-12);
+  f->SetNTablesInPartitionX(0);
+  EXPECT_NEAR(f->DXStrMod, 2.5, 1e-12);
+  f->SetNTablesInPartitionY(4);
+  EXPECT_NEAR(f->DYStrMod, 0.5, 1e-12);
+  EXPECT_NEAR(f->GetNTablesInPartitionXFor(2), 5, 1e-12);
+  EXPECT_TRUE(std::isnan(f->GetNTablesInPartitionXFor(0)));
+  EXPECT_TRUE(std::isnan(f->GetNTablesInPartitionYFor(1e-10)));
+  // A partition of 2.5 m x 0.5 m holds 1.25 modules of 1 m x 1 m; without module, 1.
+  EXPECT_EQ(f->NTablesInPartition(), 1.0);
+  f->PVModSizeStr = "Module;1.000;1.000";
+  EXPECT_NEAR(f->NTablesInPartition(), 1.25, 1e-12);
+  // Its PV faces by rank.
+  ASSERT_NE(f->GetNthPVFace(1), nullptr);
+  EXPECT_TRUE(f->GetNthPVFace(1)->IsPV);
+  EXPECT_EQ(f->GetNthPVFace(1), f->FirstPVFace());
+  EXPECT_EQ(f->GetNthPVFace(2), nullptr);
+  EXPECT_EQ(f->GetNthPVFace(0), nullptr);
+  // The base kinds have no pitch to set, nor one to an outer field; outside a system no module.
+  const tErrorRec r = f->SetPitch(5);
+  EXPECT_EQ(r.ErrCode, ewBTM_NonPertinentParameter);
+  EXPECT_EQ(f->GetExternalPitch(0, 10).R, 10000.0) << "outside a scene no other row";
+  EXPECT_EQ(f->GetExternalPitch(0, 10).I, -1);
+  EXPECT_EQ(f->PVModuleField(), nullptr);
+}
+
+TEST(FieldBase, ShadesCopiedPutBackAndCleared) {
+  // Two rows of sheds 5 m apart: a sun 10 degrees high facing them shades the back row.
+  TShdScene scene;
+  auto rows = std::make_unique<TShdShedField>();
+  rows->NTablesInArray = 2;
+  rows->LongShed = 10;
+  rows->LargShed = 2;
+  rows->Cadre = {0, 0, 0, 0};
+  rows->DInclin = 25 * kFbDeg;
+  rows->PitchNS = 5;
+  rows->ConstruitObjet3D();
+  TShdField& f = static_cast<TShdField&>(scene.AddObject(std::move(rows)));
+  EXPECT_FALSE(f.HasShades());
+  scene.CalculFactOmbrage(10 * kFbDeg, 0);
+  ASSERT_TRUE(f.HasShades());
+  const auto kept = f.GetShades();
+  ASSERT_EQ(kept.size(), f.Faces().size());
+  f.ClearShades();
+  EXPECT_FALSE(f.HasShades());
+  EXPECT_FALSE(f.ApplyShades({})) << "fewer entries than faces";
+  EXPECT_FALSE(f.HasShades());
+  EXPECT_TRUE(f.ApplyShades(kept));
+  EXPECT_TRUE(f.HasShades());
+}
+
+}  // namespace
+}  // namespace tarvik
