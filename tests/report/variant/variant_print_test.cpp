@@ -22,6 +22,7 @@
 #include "tools/ageing/aging_tool.h"
 #include "util/core/texts.h"
 #include "report/variant/variant_report_inputs.h"
+#include "project/orientation/coll_plane.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/batch_exec_fixture.h"
@@ -255,7 +256,9 @@ TEST_F(VariantPrintTest, NearShadingPageWithTheScenesPicture) {
   rows->LongShed = 15.1;
   rows->LargShed = 2.0;
   rows->Cadre = {0.0, 0.0, 0.0, 0.0};
-  rows->DInclin = 25 * std::numbers::pi / 180;
+  // The rows lie in the variant's plane, as the scene's checks ask.
+  rows->DInclin = fVariant->GetPlanCapteurs()->InclPlR;
+  rows->DAzimut = fVariant->GetPlanCapteurs()->AzPlR;
   rows->PitchNS = 5.0;
   rows->ConstruitObjet3D();
   scene->AddObject(std::move(rows));
