@@ -352,6 +352,36 @@ TEST(ShdBench, ModuleLayoutSunHeightCurve) {
   EXPECT_NEAR(col(35, 62), 0.0, 1e-9);
 }
 
+// January of the module layout case hour by hour: the inputs' powers become energies (kWh) and the losses are
+// those of the energies; the lower strings lose to the winter mornings' and evenings' shadows, the electrical loss
+// adding to the linear one (a bypassed sub-module loses its diffuse too), and no more is lost than the sun gives.
+TEST(ShdBench, ModuleLayoutJanuaryEnergies) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  auto meteo = std::make_unique<TMeteo>();
+  kind_run_test::FillBellDays(*meteo, TDate{23, 1, 1, 0, 0, 0}, 31, 600, 0.3, 5, 1);
+  TGeoSite site;
+  ShdBenchSite(site);
+  ASSERT_TRUE(b.BuildProject(site, std::move(meteo)).HasNoFatalError());
+  ShdBenchSite(b.fProject->SitePrj);
+  TTestsShdShedsRec c = ShdBenchCase();
+  c.ShdCalcMode = scModuleLayout;
+  c.Add(spJanuary);
+  const tErrorRec e = b.ExecuteLines(ShdTestsRecToLine(c));
+  ASSERT_TRUE(e.HasNoFatalError()) << e.EMessage;
+  const TTestsShdShedsRec& r = *b.fTestsShdShedsRec;
+  ASSERT_GT(r.PmppGlEff, 0.0);
+  EXPECT_LE(r.PmppShaded, r.PmppShdLin);
+  EXPECT_LT(r.PmppShdLin, r.PmppGlEff);
+  EXPECT_NEAR(r.ShdLossLinML, (r.PmppGlEff - r.PmppShdLin) / r.PmppGlEff, 1e-12);
+  EXPECT_NEAR(r.ShdLossElecML, (r.PmppShdLin - r.PmppShaded) / r.PmppGlEff, 1e-12);
+  EXPECT_GT(r.ShdLossElecML, 0.0);
+  EXPECT_LT(r.ShdLossLinML + r.ShdLossElecML, 0.5);
+  // 24 kWp under a month of 600 W/m2 bells (some 4.6 kWh/m2 a day on the horizontal): a few MWh, not kW.
+  EXPECT_GT(r.PmppGlEff, 1000.0);
+  EXPECT_LT(r.PmppGlEff, 10000.0);
+}
+
 // A sun-height curve of the unlimited rows: 35 lines at 1 to 35 deg; at 10 deg the front row's shadow covers by
 // hand W - P sin h / sin(h + t) = 2.02 - 5 sin 10 / sin 35 (with the model's centimetre) of the 2.02 m.
 TEST(ShdBench, SunHeightCurveLines) {
