@@ -236,6 +236,68 @@ QPoint MultiEditCell(QTreeView& aView, int aRow, int aCol) {
   return aView.visualRect(aView.model()->index(aRow, aCol)).center();
 }
 
+TEST(ValueEditTreeTest, AClickAppliesTheDialogsValueAndOnlyTheColumnsNamedEdit) {
+  tarvik_testing::EnsureUiApp();
+  TMultiEditTreeView view;
+  QStandardItemModel model(0, 3);
+  model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Shown"), QStringLiteral("Kind")});
+  for (int c = 0; c < 3; ++c) model.setHeaderData(c, Qt::Horizontal, 10 * (c + 1), kColumnTagRole);
+  for (const auto& [name, shown] : {std::pair{"Row 1", true}, std::pair{"Row 2", false}}) {
+    auto* flag = new QStandardItem;
+    flag->setData(shown, Qt::EditRole);
+    model.appendRow({new QStandardItem(QString::fromLatin1(name)), flag, new QStandardItem(QStringLiteral("A"))});
+  }
+  view.setModel(&model);
+  view.setItemDelegateForColumn(1, new TValueEditLink(&view));
+  view.setEditTriggers(QAbstractItemView::EditKeyPressed);
+  view.OnGetValue = [](const QModelIndex& aCell) { return QVariant(!aCell.data(Qt::EditRole).toBool()); };
+  view.OnNewValue = [&model](const QModelIndex& aCell, const QVariant& aValue) {
+    model.setData(aCell, aValue, Qt::EditRole);
+  };
+  view.resize(400, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  auto at = [&](int aRow, int aColumn) { return view.visualRect(model.index(aRow, aColumn)).center(); };
+  auto shown = [&](int aRow) { return model.index(aRow, 1).data(Qt::EditRole).toBool(); };
+  // Each plain click gives the flag the dialog's value; a click with Ctrl only selects; a cell the model keeps
+  // from editing takes nothing.
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(0, 1));
+  EXPECT_FALSE(shown(0));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(0, 1));
+  EXPECT_TRUE(shown(0));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, at(0, 1));
+  EXPECT_TRUE(shown(0));
+  model.item(1, 1)->setEditable(false);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(1, 1));
+  EXPECT_FALSE(shown(1));
+
+  EXPECT_EQ(GetTreeColumnIndexByTag(&view, 30), 2);
+  EXPECT_EQ(GetTreeColumnIndexByTag(&view, 99), -1);
+  EXPECT_EQ(GetTreeColumnIndexByTag(nullptr, 10), -1);
+  auto editorOpensAt = [&](int aColumn) {
+    view.setCurrentIndex(model.index(0, aColumn));
+    QTest::keyClick(view.viewport(), Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : view.viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) editor = e;
+    const bool open = editor != nullptr;
+    if (open) QTest::keyClick(editor, Qt::Key_Escape);
+    return open;
+  };
+  // Names of no column change nothing: every column still edits.
+  view.SetEditableColumns({99}, true);
+  view.SetEditableColumns({7}, false);
+  EXPECT_TRUE(editorOpensAt(0));
+  // Kind alone, by its tag: the name opens no editor and the flag takes no click any more.
+  view.SetEditableColumns({30}, true);
+  EXPECT_FALSE(editorOpensAt(0));
+  EXPECT_TRUE(editorOpensAt(2));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(0, 1));
+  EXPECT_TRUE(shown(0));
+}
+
 TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
   tarvik_testing::EnsureUiApp();
   for (const bool multi : {true, false}) {

@@ -168,6 +168,36 @@ TMultiEditTreeView::TMultiEditTreeView(QWidget* aParent) : QTreeView(aParent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
+int GetTreeColumnIndexByTag(const QTreeView* aTree, int aTag) {
+  const QAbstractItemModel* m = aTree != nullptr ? aTree->model() : nullptr;
+  if (m == nullptr) return -1;
+  for (int c = 0; c < m->columnCount(aTree->rootIndex()); ++c) {
+    const QVariant tag = m->headerData(c, Qt::Horizontal, kColumnTagRole);
+    if (tag.isValid() && tag.toInt() == aTag) return c;
+  }
+  return -1;
+}
+
+void TMultiEditTreeView::SetValue(const QModelIndex& aCell, const QVariant& aValue) {
+  if (OnNewValue) OnNewValue(aCell, aValue);
+  update(aCell);
+}
+
+void TMultiEditTreeView::SetEditableColumns(const std::vector<int>& aColumns, bool aUseTag) {
+  const int n = model() != nullptr ? model()->columnCount(rootIndex()) : 0;
+  for (const int entry : aColumns) {
+    const int column = aUseTag ? GetTreeColumnIndexByTag(this, entry) : entry;
+    if (column < 0 || column >= n) continue;
+    fEditableSet = true;
+    fEditableColumns.insert(column);
+  }
+}
+
+bool TMultiEditTreeView::edit(const QModelIndex& aIndex, EditTrigger aTrigger, QEvent* aEvent) {
+  if (aIndex.isValid() && !ColumnEditable(aIndex.column())) return false;
+  return QTreeView::edit(aIndex, aTrigger, aEvent);
+}
+
 void TMultiEditTreeView::mousePressEvent(QMouseEvent* aEvent) {
   fMultiPress = false;
   fMultiRows.clear();
@@ -187,6 +217,10 @@ void TMultiEditTreeView::mousePressEvent(QMouseEvent* aEvent) {
     return;
   }
   QTreeView::mousePressEvent(aEvent);
+  // A click on a cell that edits by a click applies the dialog's value at once.
+  if (plain && aEvent->button() == Qt::LeftButton && at.isValid() && (at.flags() & Qt::ItemIsEditable) &&
+      ColumnEditable(at.column()) && dynamic_cast<TValueEditLink*>(itemDelegateForIndex(at)) != nullptr)
+    if (const QVariant value = GetValue(at); value.isValid()) SetValue(at, value);
 }
 
 void TMultiEditTreeView::mouseReleaseEvent(QMouseEvent* aEvent) {

@@ -88,6 +88,20 @@ class TListEditDelegate : public QStyledItemDelegate {
   QStringList fItems;
 };
 
+// A cell whose edit is a click: the tree asks the dialog for the value (OnGetValue, the opposite of a flag for
+// instance) and gives it back at once (OnNewValue); no editor opens. Put on the columns that edit that way.
+class TValueEditLink : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
+// The header data role that holds a column's tag (a number the dialog names the column by, whatever its place).
+inline constexpr int kColumnTagRole = Qt::UserRole + 40;
+
+// The first column whose tag is aTag, -1 when none or without a view.
+int GetTreeColumnIndexByTag(const QTreeView* aTree, int aTag);
+
 // A tree or grid whose edit can go to several rows: with MultiEdit on and several rows selected, a click (no Shift,
 // Alt or Ctrl held) on an editable cell of a selected row keeps the selection and edits that cell; what the editor
 // commits (Enter commits the text even unchanged) then goes to the same column of every selected row, through
@@ -98,6 +112,7 @@ enum TDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
 class TMultiEditTreeView : public QTreeView {
  public:
   explicit TMultiEditTreeView(QWidget* aParent = nullptr);
+  using QTreeView::edit;
   bool MultiEdit = false;
   // aEdited the cell edited; aOthers the same column of the other selected rows.
   std::function<void(const QModelIndex& aEdited, const QModelIndexList& aOthers)> OnMultiEdit;
@@ -114,6 +129,17 @@ class TMultiEditTreeView : public QTreeView {
   QColor DropMarkColor;
   TDropMode LastDropMode() const { return fDropMode; }
   QModelIndex DropNode() const { return fDropNode; }
+
+  // The value a click on a TValueEditLink cell applies, and where it goes. GetValue answers a null value without
+  // OnGetValue (nothing is then applied); SetValue hands the value to OnNewValue and repaints the cell.
+  std::function<QVariant(const QModelIndex& aCell)> OnGetValue;
+  std::function<void(const QModelIndex& aCell, const QVariant& aValue)> OnNewValue;
+  QVariant GetValue(const QModelIndex& aCell) const { return OnGetValue ? OnGetValue(aCell) : QVariant(); }
+  void SetValue(const QModelIndex& aCell, const QVariant& aValue);
+  // Only these columns (by index, or by tag with aUseTag) take edits from then on, as far as the model lets their
+  // cells be edited; entries that name no column are passed over. Until the first call every column may edit.
+  void SetEditableColumns(const std::vector<int>& aColumns, bool aUseTag);
+  bool ColumnEditable(int aColumn) const { return !fEditableSet || fEditableColumns.contains(aColumn); }
 
   // ---- Enabled navigation ----
   // The tree's nodes in display order with the disabled ones (no Qt::ItemIsEnabled) left out together with their
@@ -170,6 +196,7 @@ class TMultiEditTreeView : public QTreeView {
   void dragLeaveEvent(QDragLeaveEvent* aEvent) override;
   void dropEvent(QDropEvent* aEvent) override;
   void paintEvent(QPaintEvent* aEvent) override;
+  bool edit(const QModelIndex& aIndex, EditTrigger aTrigger, QEvent* aEvent) override;
 
  private:
   bool fMultiPress = false;  // the press began a multi-row edit: its release changes nothing
@@ -182,6 +209,8 @@ class TMultiEditTreeView : public QTreeView {
   TDropMode fDropMode = dmNowhere;
   QPersistentModelIndex fDropNode;
   bool fDropActive = false;
+  bool fEditableSet = false;
+  std::set<int> fEditableColumns;
 
   // The walks behind the enabled navigation; aInit lets the model create the children it fetches on demand (the
   // const NoInit forms call them with false, which never changes the model).
