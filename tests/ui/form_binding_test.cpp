@@ -266,6 +266,31 @@ TEST_F(FormBindingTest, ARefusedEntryShowsWhyAtTheControlUntilMended) {
   EXPECT_FALSE(hint.isVisible());
 }
 
+TEST_F(FormBindingTest, ComingBackToTheDialogShowsWhatAnotherWindowChanged) {
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  for (const bool refresh : {false, true}) {
+    SCOPED_TRACE(refresh ? "refreshed" : "left as it was");
+    Dlg->RefreshOnActivate = refresh;
+    Model.Ratio = 0.123456;
+    Dlg->TransferController().StoreVariables();
+    Retype(Dlg->StepEdit, QStringLiteral("20"));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    Model.Ratio = 0.5;  // the other window's change
+    Dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+    QApplication::processEvents();
+    // The entry being typed is read back as if left (without the refresh it waits for its pause); the other
+    // window's change is never written over.
+    EXPECT_EQ(Model.Step, refresh ? 20.0 : 10.0);
+    EXPECT_DOUBLE_EQ(Model.Ratio, 0.5);
+    EXPECT_EQ(Dlg->Ratio->text(), refresh ? QStringLiteral("50.00") : QStringLiteral("12.35"));
+  }
+}
+
 TEST_F(FormBindingTest, OkWithAWrongEntryOnAHiddenPageShowsThatPage) {
   Dlg->Tabs->setCurrentIndex(1);
   Retype(Dlg->Name, QString());

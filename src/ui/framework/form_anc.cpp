@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMainWindow>
 #include <QPointer>
@@ -15,6 +16,7 @@
 
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_prefs.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 
@@ -236,8 +238,19 @@ bool gFormAncAllWindows = false;
 
 }  // namespace
 
+void TFormAnc::OnActivateAppl() {
+  if (!fReady) return;
+  WriteLogMsg("Sender = " + objectName().toStdString(), "TFormAnc", "OnActivateAppl", ltNorm);
+  if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()); edit != nullptr && isAncestorOf(edit))
+    fController.ControlExit(edit);
+  // Only then is the model shown again: reading the other controls back first would write their old texts over
+  // what the other window changed.
+  fController.StoreVariables();
+}
+
 void TFormAnc::changeEvent(QEvent* aEvent) {
   QDialog::changeEvent(aEvent);
+  if (aEvent->type() == QEvent::ActivationChange && RefreshOnActivate && isActiveWindow()) OnActivateAppl();
   if (aEvent->type() != QEvent::WindowStateChange || gFormAncAllWindows) return;
   const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(aEvent)->oldState();
   gFormAncAllWindows = true;

@@ -52,6 +52,11 @@ class TFormAnc : public QDialog {
   // Whether the bindings aIDs (all when empty) hold values the user changed since they were remembered
   // (TTransferController::StoreValues), beyond each binding's tolerance.
   bool ModifValues(std::initializer_list<int> aIDs = {}) const { return fController.ModifValues(aIDs); }
+  // A dialog left open while another window changes the model shows the new values when the user comes back to
+  // it: the edit being typed into is read back as if left, then every binding shows the model as it now is. Off by
+  // default (a dialog turns it on when other windows can change what it shows).
+  bool RefreshOnActivate = false;
+  void OnActivateAppl();
 
   // Step mode: a computation the dialog runs calls ExecPasAPas between its steps. In step mode it waits for the
   // user: aKeyOnOff or a click on aContinue leaves step mode and goes on, Escape or a click on aCancel cancels, any
