@@ -298,6 +298,60 @@ TEST(ValueEditTreeTest, AClickAppliesTheDialogsValueAndOnlyTheColumnsNamedEdit) 
   EXPECT_TRUE(shown(0));
 }
 
+TEST(EditOnClickTreeTest, AClickInsideTheFrameOfAnEditableCellEditsIt) {
+  tarvik_testing::EnsureUiApp();
+  TMultiEditTreeView view;
+  QStandardItemModel model(0, 3);
+  for (const char* name : {"Row 1", "Row 2"}) {
+    auto* fixed = new QStandardItem(QStringLiteral("fixed"));
+    fixed->setEditable(false);
+    model.appendRow({new QStandardItem(QString::fromLatin1(name)), new QStandardItem(QStringLiteral("A")), fixed});
+  }
+  view.setModel(&model);
+  view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view.EditOnClick = true;
+  view.resize(420, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  auto editorOpen = [&view] {
+    for (QLineEdit* e : view.viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) return true;
+    return false;
+  };
+  struct TCase {
+    const char* What;
+    int Row, Column;
+    bool LeftEdge;  // just inside the cell, outside its frame
+    Qt::KeyboardModifiers Keys;
+    bool Opens;
+  };
+  for (const TCase& c : {TCase{"inside", 0, 1, false, {}, true}, TCase{"outside the frame", 1, 1, true, {}, false},
+                         TCase{"with ctrl", 1, 0, false, Qt::ControlModifier, false},
+                         TCase{"with shift", 0, 0, false, Qt::ShiftModifier, false},
+                         TCase{"a fixed cell", 1, 2, false, {}, false}, TCase{"second row", 1, 0, false, {}, true}}) {
+    const QModelIndex cell = model.index(c.Row, c.Column);
+    const QRect r = view.visualRect(cell);
+    const QPoint at = c.LeftEdge ? QPoint(r.left() + 1, r.center().y()) : r.center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, c.Keys, at);
+    EXPECT_EQ(editorOpen(), c.Opens) << c.What;
+    if (editorOpen()) view.closePersistentEditor(cell), QTest::keyClick(view.viewport()->focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!editorOpen());
+  }
+  // The frame shows where a click edits; a fixed cell has none.
+  const QImage shot = view.viewport()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(view.EditRect(model.index(1, 1)).topLeft()), QColor(Qt::black));
+  EXPECT_NE(shot.pixelColor(view.EditRect(model.index(1, 2)).topLeft()), QColor(Qt::black));
+  // The dialog may narrow the frame: a click in the cell's left half then only selects.
+  view.OnGetEditRect = [](const QModelIndex&, const QRect& aCell, QRect& bEdit) { bEdit.setLeft(aCell.center().x()); };
+  const QRect r = view.visualRect(model.index(0, 0));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(r.left() + r.width() / 4, r.center().y()));
+  EXPECT_FALSE(editorOpen());
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(r.right() - r.width() / 4, r.center().y()));
+  EXPECT_TRUE(editorOpen());
+}
+
 TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
   tarvik_testing::EnsureUiApp();
   for (const bool multi : {true, false}) {

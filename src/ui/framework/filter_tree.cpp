@@ -193,6 +193,13 @@ void TMultiEditTreeView::SetEditableColumns(const std::vector<int>& aColumns, bo
   }
 }
 
+QRect TMultiEditTreeView::EditRect(const QModelIndex& aCell) const {
+  const QRect cell = visualRect(aCell);
+  QRect r = cell.adjusted(3, 2, -4, -2);
+  if (OnGetEditRect) OnGetEditRect(aCell, cell, r);
+  return r;
+}
+
 bool TMultiEditTreeView::edit(const QModelIndex& aIndex, EditTrigger aTrigger, QEvent* aEvent) {
   if (aIndex.isValid() && !ColumnEditable(aIndex.column())) return false;
   return QTreeView::edit(aIndex, aTrigger, aEvent);
@@ -217,6 +224,13 @@ void TMultiEditTreeView::mousePressEvent(QMouseEvent* aEvent) {
     return;
   }
   QTreeView::mousePressEvent(aEvent);
+  const bool cellEditable = at.isValid() && (at.flags() & Qt::ItemIsEditable) && ColumnEditable(at.column());
+  if (EditOnClick && plain && aEvent->button() == Qt::LeftButton && cellEditable &&
+      dynamic_cast<TValueEditLink*>(itemDelegateForIndex(at)) == nullptr &&
+      EditRect(at).contains(aEvent->position().toPoint())) {
+    edit(at, QAbstractItemView::AllEditTriggers, nullptr);
+    return;
+  }
   // A click on a cell that edits by a click applies the dialog's value at once.
   if (plain && aEvent->button() == Qt::LeftButton && at.isValid() && (at.flags() & Qt::ItemIsEditable) &&
       ColumnEditable(at.column()) && dynamic_cast<TValueEditLink*>(itemDelegateForIndex(at)) != nullptr)
@@ -334,6 +348,20 @@ void TMultiEditTreeView::paintEvent(QPaintEvent* aEvent) {
   if (own) setDropIndicatorShown(false);
   QTreeView::paintEvent(aEvent);
   if (own) setDropIndicatorShown(true);
+  if (EditOnClick && model() != nullptr) {
+    // The frame of every editable cell in sight: where a click edits.
+    QPainter frame(viewport());
+    frame.setPen(QPen(Qt::black, 1));
+    frame.setBrush(Qt::NoBrush);
+    for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+      if (visualRect(row).top() > viewport()->height()) break;
+      for (int c = 0; c < model()->columnCount(row.parent()); ++c) {
+        const QModelIndex cell = row.siblingAtColumn(c);
+        if ((cell.flags() & Qt::ItemIsEditable) && ColumnEditable(c) && !isColumnHidden(c))
+          frame.drawRect(EditRect(cell).adjusted(0, 0, -1, -1));
+      }
+    }
+  }
   if (!fDropActive || !OnDragPaintDropMark) return;
   QPainter p(viewport());
   const QColor c = DropMarkColor.isValid() ? DropMarkColor : palette().color(QPalette::Highlight);

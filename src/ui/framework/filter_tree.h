@@ -141,6 +141,14 @@ class TMultiEditTreeView : public QTreeView {
   void SetEditableColumns(const std::vector<int>& aColumns, bool aUseTag);
   bool ColumnEditable(int aColumn) const { return !fEditableSet || fEditableColumns.contains(aColumn); }
 
+  // Edit on click: every editable cell shows a frame, its edit rectangle, and a plain click inside it starts the
+  // edit at once (outside it, or with Shift, Alt or Ctrl held, the click only selects).
+  bool EditOnClick = false;
+  // The cell's rectangle moved in by 3 pixels on the left, 2 at the top, 4 on the right and 2 at the bottom, then
+  // as OnGetEditRect makes it.
+  QRect EditRect(const QModelIndex& aCell) const;
+  std::function<void(const QModelIndex& aCell, const QRect& aCellRect, QRect& bEditRect)> OnGetEditRect;
+
   // ---- Enabled navigation ----
   // The tree's nodes in display order with the disabled ones (no Qt::ItemIsEnabled) left out together with their
   // subtrees: only the children of expanded nodes are entered, rows hidden in the view are passed over, and the
