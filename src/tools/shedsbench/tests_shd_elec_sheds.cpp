@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/environment/init_var.h"
 #include "base/objects/obj_pv.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
@@ -249,6 +250,8 @@ TTests_ShdElecSheds::TTests_ShdElecSheds() : fTestsShdShedsRec(std::make_unique<
 }
 
 TTests_ShdElecSheds::~TTests_ShdElecSheds() {
+  // The user's project file name as the bench found it.
+  if (InitVar && fHasNomFProjetIN) InitVar->NomFProjet = fNomFProjetIN;
   // The variant points into the project: it goes first.
   fSubArray = nullptr;
   fPVModule = nullptr;
@@ -257,6 +260,10 @@ TTests_ShdElecSheds::~TTests_ShdElecSheds() {
 
 tErrorRec TTests_ShdElecSheds::BuildProject(const TGeoSite& aSite, std::unique_ptr<TMeteo> aMeteo) {
   tErrorRec res;
+  if (InitVar && !fHasNomFProjetIN) {
+    fNomFProjetIN = InitVar->NomFProjet;
+    fHasNomFProjetIN = true;
+  }
   fVCalcul.reset();
   fSubArray = nullptr;
   fPVModule = nullptr;

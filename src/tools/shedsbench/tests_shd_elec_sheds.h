@@ -128,6 +128,10 @@ class TTests_ShdElecSheds {
 
  private:
   std::vector<std::pair<std::string, std::string>> fComponentsFiles;
+  // The project file name of the user's preferences when the bench first read its project, put back when the
+  // bench goes.
+  std::string fNomFProjetIN;
+  bool fHasNomFProjetIN = false;
   TShdTestsModuleLoader fModuleLoader;
   TShdTestsInverterLoader fInverterLoader;
   TShdTestsOptimizerLoader fOptimizerLoader;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/environment/init_var.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
@@ -96,6 +97,20 @@ TEST(ShdBench, StatusAndComponentTable) {
   EXPECT_EQ(*b.ComponentFile("SolarEdge P960 US"), "SolarEdge_P960 US.DCC");
   EXPECT_EQ(b.ComponentFile("se5500h"), nullptr);
   EXPECT_EQ(b.ComponentFile("SE5500H "), nullptr);
+}
+
+// The user's project file name is put back when the bench goes, whatever happened to it meanwhile.
+TEST(ShdBench, PreferencesProjectNamePutBack) {
+  auto saved = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->NomFProjet = "Mine.PRJ";
+  {
+    TTests_ShdElecSheds b;
+    ShdBenchSetUp(b);
+    InitVar->NomFProjet = "Other.PRJ";
+  }
+  EXPECT_EQ(InitVar->NomFProjet, "Mine.PRJ");
+  InitVar = std::move(saved);
 }
 
 // Each refusal of a case's data with its message, and what the accepted ones complete.
