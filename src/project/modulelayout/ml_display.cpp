@@ -7,6 +7,13 @@
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/modulelayout/module_layout_factors.h"
+#include "project/modulelayout/strings_attrib.h"
+#include "project/orientation/coll_plane.h"
+#include "project/variant/vcalcul.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
 #include "util/core/object_utils.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/number_format.h"
@@ -47,6 +54,23 @@ void MldGridSize(tSubModLayout aLayout, bool aLandscape, int32_t d, int32_t& bLi
   bCols = aLandscape ? b : a;
 }
 
+// A polygon's vertices, one a line, 3 decimals.
+std::string MldPoly(const TPoly2D& aPoly) {
+  std::string s = "NPoints = " + MldI(aPoly.Count());
+  for (int32_t i = 1; i <= aPoly.Count(); ++i) {
+    const TPoint2D* p = aPoly.P(i);
+    s += std::string(kMldEol) + "P" + MldI(i) + ": X = " + MldR(p->X, 3) + ", Y = " + MldR(p->Y, 3);
+  }
+  return s;
+}
+
+// A text left-aligned in a field of aWidth characters, cut when longer.
+std::string MldLeft(const std::string& aText, size_t aWidth) {
+  std::string s = aText.substr(0, aWidth);
+  s.resize(aWidth, ' ');
+  return s;
+}
+
 }  // namespace
 
 std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
@@ -62,6 +86,12 @@ std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
     s += std::string(kMldEol) + "ModOrient = " + ModuleOrientStr(t->ModOrient) + kMldEol + "NoModLig = " +
          MldI(aModule.NoModLig) + ", NoModCol = " + MldI(aModule.NoModCol) + kMldEol + "OrigX = " +
          MldR(aModule.GetOrigX(), 3) + ", OrigY = " + MldR(aModule.GetOrigY(), 3) + kMldEol;
+  if ((aOpt & (1 << 5)) != 0 && t != nullptr) {
+    const double x0 = aModule.GetOrigX(), y0 = aModule.GetOrigY(), w = t->ModWidthInTable(), h = t->ModHeightInTable();
+    TPoly2D r(4);
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}) r.AddXY(x, y);
+    s += kMldEol + MldPoly(r);
+  }
   if ((aOpt & (1 << 8)) != 0 && t != nullptr) {
     const int32_t d = std::max<int32_t>(t->NDiodes, 1);
     s += "NoModule = " + MldI(aModule.NoModule) + ", SubLayout = " + SubModLayoutStr(t->SubModLayout) +
@@ -99,12 +129,33 @@ std::string ModulesDisplayStr(const TMLTable& aTable, int32_t aOpt) {
 std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub) {
   if (aTable.Layout() == nullptr) return {};
   std::string s;
+  if ((aOption & 1) != 0) s += aTable.Comment + ",  Self TMLTable = " + PointerToStr(&aTable) + kMldEol;
   if ((aOption & (1 << 1)) != 0)
     s += "NoMLTable = " + MldI(aTable.NoMLTable) + ", NShades = " + MldI(static_cast<int32_t>(aTable.Shades.size())) +
          kMldEol + "Parent3D: NoField3D = " + MldI(aTable.NoField3D) + ", NoField3DCreated = " +
          MldI(aTable.NoField3DCreated) + ", NoShed3D = " + MldI(aTable.NoShed3D) + ", NoOrient3D = " +
          MldI(aTable.NoOrient3D) + kMldEol + "MainWidth = " + MldR(aTable.MainWidth, 3) + ", MainHeight = " +
          MldR(aTable.MainHeight, 3) + kMldEol;
+  if ((aOption & (1 << 2)) != 0) {
+    const TMainArray* array = aTable.Layout()->MainArray();
+    const TSubArray* sa = array != nullptr ? array->SubArrayById(aTable.NoSubArrayPar) : nullptr;
+    s += "NoSubArrayPar = " + MldI(aTable.NoSubArrayPar);
+    s += sa != nullptr ? ", PVModSizeStr = " + sa->GetPVModSizeStr() + kMldEol : std::string(": not assigned") + kMldEol;
+    if (sa == nullptr || !sa->PVModule) s += std::string("MLTable.PVModule Not assigned: generic default sizes ! ") + kMldEol;
+    const int32_t n = static_cast<int32_t>(aTable.Modules.size());
+    s += "PVModule sizes: Width = " + MldR(aTable.ModWidthInTable(), 3) + ", Length = " +
+         MldR(aTable.ModHeightInTable(), 3) + ", ModOrient = " + ModuleOrientStr(aTable.ModOrient) + kMldEol +
+         "Table: MainWidth = " + MldR(aTable.MainWidth, 2) + ", MainHeight = " + MldR(aTable.MainHeight, 2) +
+         ", NModules = " + MldI(n) + ", NLigMod = " + MldI(aTable.NLigMod) + ", NColMod = " + MldI(aTable.NColMod) +
+         kMldEol;
+    if (n > 0)
+      s += std::string("Modules positioning parameters: ") + kMldEol + "XFillPos    = " + MldI(aTable.XFillPos) +
+           ", YFillPos    = " + MldI(aTable.YFillPos) + ", ModSpacingX = " + MldR(aTable.ModSpacingX, 2) +
+           ", ModSpacingY = " + MldR(aTable.ModSpacingY, 2) + kMldEol + "XModOrig = " + MldR(aTable.XModOrig, 2) +
+           ", YModOrig = " + MldR(aTable.YModOrig, 2) + ", RowPadding = " + MldR(aTable.RowPadding, 2) + kMldEol +
+           "ModXMin = " + MldR(aTable.ModXMin(), 2) + ", ModXMax = " + MldR(aTable.ModXMax(), 2) + ", ModYMin = " +
+           MldR(aTable.ModYMin(), 2) + ", ModYMax = " + MldR(aTable.ModYMax(), 2) + kMldEol;
+  }
   if ((aOption & (1 << 3)) != 0) {
     s += std::string(kMldEol) + "X/YOrig = fct, depend on X/YFillPos = " + MldI(aTable.XFillPos) + "/" +
          MldI(aTable.YFillPos) + " and MainWidth/MainHeight = " + MldR(aTable.MainWidth, 2) + "/" +
@@ -117,6 +168,11 @@ std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub) 
       if (m->Suppressed) s += "   Suppressed";
       s += kMldEol;
     }
+  }
+  if ((aOption & (1 << 4)) != 0) {
+    s += "Shades: nb of polygons = " + MldI(static_cast<int32_t>(aTable.Shades.size())) + kMldEol +
+         "ShadeWidth for sheds = " + MldR(aTable.ShadeWidth(), 3) + kMldEol;
+    if (!aTable.Shades.empty()) s += MldPoly(aTable.Shades.front()) + kMldEol;
   }
   if ((aOption & (1 << 5)) != 0) {
     const TPoly2D p = aTable.CreateSubModule(aNoSub, 0);
@@ -263,6 +319,101 @@ std::string InvCircuitsDisplayStr(const TModuleLayout& aLayout, int32_t aOptions
 
 std::string DisplayStr(const TModuleLayout& aLayout, int32_t aOpt) {
   std::string s;
+  const TVCalcul* v = aLayout.Variant();
+  const TPlanCapteurs* plane = v != nullptr ? v->GetPlanCapteurs() : nullptr;
+  const int32_t nOrient = plane != nullptr ? plane->NOrient : 0;
+  // The layout keeps its values of at most 8 orientations.
+  const int32_t last = std::min<int32_t>(std::max<int32_t>(nOrient, 1), TModuleLayout::kMLNOrient);
+  const TMLShadingFactors f(aLayout);
+  // A row: its label, each orientation's value followed by aAfter, then aEnd and a line end.
+  const auto row = [&](const std::string& aLabel, int32_t aFirst, auto aValue, uint8_t aDec, const std::string& aAfter,
+                       const std::string& aEnd) {
+    std::string r = aLabel;
+    for (int32_t o = aFirst; o <= last; ++o) r += MldR(aValue(o), aDec) + aAfter;
+    return r + aEnd + kMldEol;
+  };
+  if ((aOpt & 1) != 0) {
+    const std::string at = TrimSpaces(T("AtXX", {""}));
+    s += "Input data;" + DateStr(aLayout.DateOmbreM, "dd/mm/yy '" + at + "' hh:nn", false, '/', 'h') +
+         ", Values for NOrient = " + MldI(nOrient) + kMldEol;
+    const std::string wm2 = " W/m2;";
+    s += row("GlobPlane;;", 1, [&](int32_t o) { return aLayout.GlobPlane(o); }, 2, wm2, "");
+    s += row("BeamPlane;;", 1, [&](int32_t o) { return aLayout.BeamPlane(o); }, 2, wm2, "");
+    s += row("DiffPlane;;", 1, [&](int32_t o) { return aLayout.DiffPlane(o); }, 2, wm2, "");
+    s += row("AlbPlane;;", 1, [&](int32_t o) { return aLayout.AlbPlane(o); }, 2, wm2, "");
+    s += row("GlobPlEff;;", 1, [&](int32_t o) { return aLayout.GlobPlEff(o); }, 2, wm2, "");
+    s += row("DiffShaded;;", 1, [&](int32_t o) { return aLayout.DiffShaded(o); }, 2, wm2, "");
+    s += row("FOmbreDiff;;", 1, [&](int32_t o) { return aLayout.FOmbreDiff[static_cast<size_t>(o)]; }, 3, ";", "");
+    s += row("FOmbreAlb;;", 1, [&](int32_t o) { return aLayout.FOmbreAlb[static_cast<size_t>(o)]; }, 3, ";", "");
+  }
+  if ((aOpt & (1 << 1)) != 0) {
+    const auto area = [&](const std::array<double, TModuleLayout::kMLNOrient + 1>& a) {
+      return [&a](int32_t o) { return a[static_cast<size_t>(o)]; };
+    };
+    s += std::string(kMldEol) + "Shading calculation results" + kMldEol;
+    s += row("TotalAreaGlob;", 0, area(aLayout.TotalAreaGlob), 1, ";", "Tous les subfields de chaque orientation");
+    s += row("ShadedAreaGlob;", 0, area(aLayout.ShadedAreaGlob), 1, ";", "Tous les subfields de chaque orientation");
+    s += row("Area ratio;", 0, [&](int32_t o) {
+      const size_t k = static_cast<size_t>(o);
+      return 100 * aLayout.ShadedAreaGlob[k] / std::max(aLayout.TotalAreaGlob[k], 0.1);
+    }, 2, "%;", "ShadedAreaGlob / ModulesAreaGlob");
+    s += row("PMppBaseGlob;", 0, [&](int32_t o) { return f.PMppBaseGlob(o); }, 0, ";", "W;PMppNormalGlob * GlobPlane/GlobPlEff");
+    s += row("PMppGlEff;", 0, [&](int32_t o) { return f.PmppGlEffSum(o); }, 0, ";", "W;Pmpp avec ombres sur diffus et albedo");
+    s += row("PMppShdLin;", 0, [&](int32_t o) { return f.PmppShdLinSum(o); }, 0, ";", "W;Pmpp après ombres linéaires");
+    s += row("PMppShaded;", 0, [&](int32_t o) { return f.PmppShadedSum(o); }, 0, ";", "W;Pmpp après ombres lin+électriques");
+  }
+  if ((aOpt & (1 << 2)) != 0) {
+    const std::string w = TUnits::UName(uiW);
+    s += std::string("Power Losses in [W]") + kMldEol;
+    s += row("PMppBaseGlob;", 0, [&](int32_t o) { return f.PMppBaseGlob(o); }, 1, ";", w);
+    s += row("PMppShdGlobal_Loss;", 0, [&](int32_t o) { return f.PMppShdGlobal_Loss(o); }, 1, ";", w);
+    s += row("PMppShdLin_Loss;", 0, [&](int32_t o) { return f.PMppShdLin_Loss(o); }, 3, ";", w);
+    s += row("PMppShdElec_Loss;", 0, [&](int32_t o) { return f.PMppShdElec_Loss(o); }, 0, ";", w);
+    s += row("PMppShdDiff_Loss;", 0, [&](int32_t o) { return f.PMppShdDiff_Loss(o); }, 0, ";", w);
+    s += row("PMppShdAlb_Loss;", 0, [&](int32_t o) { return f.PMppShdAlb_Loss(o); }, 0, ";", w);
+  }
+  if ((aOpt & (1 << 3)) != 0) {
+    const auto pc = [&](double (TMLShadingFactors::*aFact)(int32_t) const) {
+      return [&f, aFact](int32_t o) { return 100 * (f.*aFact)(o); };
+    };
+    s += std::string("Loss factors (rel. to Beam/Diffuse)") + kMldEol;
+    s += row("FactShd_Global;", 0, pc(&TMLShadingFactors::FactShd_Global), 2, "%;", ";");
+    s += row("FactShd_Areas;", 0, pc(&TMLShadingFactors::FactShd_Areas), 2, "%;", ";");
+    s += row("FactShd_Beam_Elec;", 0, pc(&TMLShadingFactors::FactShd_Beam_Elec), 2, "%;", ";");
+    s += row("FactShd_Beam_Lin;", 0, pc(&TMLShadingFactors::FactShd_Beam_Lin), 2, "%;", ";");
+    s += row("FactShd_Diffuse;", 0, pc(&TMLShadingFactors::FactShd_Diffuse), 2, "%;", ";");
+    s += row("FactShd_Albedo;", 0, pc(&TMLShadingFactors::FactShd_Albedo), 2, "%;", ";");
+    s += std::string("Loss factors (rel. to Global)") + kMldEol;
+    s += row("FactShd_Glob_Elec;", 0, pc(&TMLShadingFactors::FactShd_Glob_Elec), 2, "%;", ";");
+    s += row("FactShd_Glob_Lin;", 0, pc(&TMLShadingFactors::FactShd_Glob_Lin), 2, "%;", ";");
+    s += row("FactShd_Glob_Diff;", 0, pc(&TMLShadingFactors::FactShd_Glob_Diff), 2, "%;", ";");
+    s += row("FactShd_Glob_Alb;", 0, pc(&TMLShadingFactors::FactShd_Glob_Alb), 2, "%;", ";");
+  }
+  if ((aOpt & (1 << 4)) != 0) {
+    s += std::string(kMldEol) + "Results for the " + MldI(static_cast<int32_t>(aLayout.InvCircuits.size())) +
+         " InvCircuits;" + kMldEol;
+    int32_t i = 0;
+    for (const auto& c : aLayout.InvCircuits) {
+      ++i;
+      const double shd = c->ShadesAreaC(1, c->NStringsInv), mod = c->ModulesAreaC(1, c->NStringsInv);
+      const int32_t subTotal = c->NSubMod() * c->NModTotal();
+      s += "PMppNormal #" + MldI(i) + ";" + MldR(c->PmppGlEff, 1) + ";W;" + "SubArray #" + MldI(c->NoSubArrayPar) +
+           ";" + "NoOrient #" + MldI(c->NoOrientChPar) + kMldEol;
+      s += "PMppShdLin #" + MldI(i) + ";" + MldR(c->PmppShdLin, 1) + kMldEol;
+      s += "PMppShaded #" + MldI(i) + ";" + MldR(c->PmppShaded, 1) + kMldEol;
+      // An input without modules or sub-modules has a ratio of 0.
+      s += "ShadesArea;" + MldR(shd, 1) + ";" + "ModulesArea;" + MldR(mod, 1) + ";" + "Area Ratio;" +
+           MldR(mod > 0 ? 100 * shd / mod : 0, 1) + "%;" + kMldEol;
+      s += "NSubModShdTot;" + MldI(c->NSubModShdTot) + ";" + "NSubModTotal;" + MldI(subTotal) + ";" +
+           "NSubMod Ratio;" + MldR(subTotal > 0 ? 100.0 * c->NSubModShdTot / subTotal : 0, 1) + "%;" + kMldEol;
+    }
+  }
+  if ((aOpt & (1 << 8)) != 0) {
+    s += std::string(kMldEol) + "InvSelected for the " + MldI(static_cast<int32_t>(aLayout.InvCircuits.size())) +
+         " InvCircuits;" + kMldEol;
+    for (const auto& c : aLayout.InvCircuits)
+      s += "NoInvCircuit = " + MldI(c->NoInvCircuit) + ", InvSelected = " + BoolStr(c->InvCSelected) + kMldEol;
+  }
   if ((aOpt & (1 << 12)) != 0) {
     s += "ModLayoutGlobState = " + ModLayoutStateToStr(aLayout.ModLayoutGlobState) + kMldEol;
     for (int32_t no = 1; no <= aLayout.NMLTables(); ++no)
@@ -270,6 +421,38 @@ std::string DisplayStr(const TModuleLayout& aLayout, int32_t aOpt) {
         s += "NoTable =" + MldI(t->NoMLTable, 3) + ", ModLayoutState = " + ModLayoutStateToStr(t->ModLayoutState) +
              kMldEol;
   }
+  if ((aOpt & (1 << 13)) != 0) {
+    s += std::string("Orientations in SubArrays: ") + kMldEol;
+    if (const TMainArray* array = aLayout.MainArray())
+      for (int32_t i = 1; i <= array->NSubArrays(); ++i)
+        if (const TSubArray* sa = array->SubArray(i))
+          s += "SubArr " + MldLeft(sa->Comment, 20) + ": " + "NoOrientation = " + MldI(sa->NoOrientation) + kMldEol;
+    s += std::string("Orientations in Tables: ") + kMldEol;
+    for (int32_t no = 1; no <= aLayout.NMLTables(); ++no)
+      if (const TMLTable* t = aLayout.MLTable(no))
+        s += "Table  " + MldLeft(t->Comment, 20) + ": " + "NoOrientPar = " + MldI(t->NoOrient3D) + kMldEol;
+    s += std::string("Orientations in InvCircuits: ") + kMldEol;
+    for (const auto& c : aLayout.InvCircuits)
+      s += "InvCirc " + MldLeft(MldI(c->NoInvCircuit), 20) + ": " + "NoOrientChPar = " + MldI(c->NoOrientChPar) + kMldEol;
+    s += std::string("Orientations in Shading 3D fields:") + kMldEol;
+  }
+  return s;
+}
+
+std::string DisplayStr(const TStringsAttrib& aAttrib, int32_t aOption) {
+  std::string s;
+  if ((aOption & 1) != 0)
+    s += "TablesRows = " + FillingRowsStr(aAttrib.TablesRows) + ", TablesOrient  = " +
+         FillingOrientStr(aAttrib.TablesOrient) + ", TablesOrigin  = " + FillingOriginStr(aAttrib.TablesOrigin) +
+         ", TablesMode = " + FillingModeStr(aAttrib.TablesMode) + kMldEol;
+  if ((aOption & (1 << 1)) != 0)
+    s += "ModuleRows = " + FillingRowsStr(aAttrib.ModuleRows) + ", ModulesOrient = " +
+         FillingOrientStr(aAttrib.ModulesOrient) + ", ModulesOrigin = " + FillingOriginStr(aAttrib.ModulesOrigin) +
+         ", ModulesMode = " + FillingModeStr(aAttrib.ModulesMode) + kMldEol;
+  if ((aOption & (1 << 3)) != 0)
+    s += "NoLigTables = " + MldI(aAttrib.NoLigTables) + ", NoColTables = " + MldI(aAttrib.NoColTables) +
+         ", DirHorizTables = " + MldI(aAttrib.DirHorizTables) + ", DirVertTables = " + MldI(aAttrib.DirVertTables) +
+         ", NoTableInGroup = " + MldI(aAttrib.NoTableInGroup) + kMldEol;
   return s;
 }
 

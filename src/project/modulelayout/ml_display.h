@@ -12,14 +12,16 @@ class TInvCircuit;
 class TMLTable;
 class TModule;
 class TModuleLayout;
+class TStringsAttrib;
 
-// Bits 1 and 2 the attribution, 4 the place in the table, 8 the corner shade states as the grid of the module's
-// sub-modules (its last line first) with each sub-module's shaded area.
+// Bits 1 and 2 the attribution, 4 the place in the table, 5 its outline in the table, 8 the corner shade states as
+// the grid of the module's sub-modules (its last line first) with each sub-module's shaded area.
 std::string DisplayStr(const TModule& aModule, int32_t aOpt);
 // Bit 4: every module's corner grid.
 std::string ModulesDisplayStr(const TMLTable& aTable, int32_t aOpt);
-// Bits 1 the numbers and size, 3 the module list, 5 the corners of sub-module aNoSub, 6 the counts on one line,
-// 7 the sub-modules' corner numbers. Empty for a table outside a layout; the last line end is removed.
+// Bits 0 the name and identity, 1 the numbers and size, 2 the sub-array, module sizes and fill parameters, 3 the
+// module list, 4 the shades, 5 the corners of sub-module aNoSub, 6 the counts on one line, 7 the sub-modules'
+// corner numbers. Empty for a table outside a layout; the last line end is removed.
 std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub);
 // The table list. Bits 0 to 3 each table's own description with those bits; 12 the tables of line aParam of
 // orientation 1; 16 the tables' orientations, lines, columns, scene and plot origins and states; 17 their scene
@@ -29,7 +31,12 @@ std::string TablesDisplayStr(const TModuleLayout& aLayout, int32_t aOptions, int
 std::string DisplayStr(const TInvCircuit& aCircuit, int32_t aOptions);
 // Bit 4: the table of the layout's inputs.
 std::string InvCircuitsDisplayStr(const TModuleLayout& aLayout, int32_t aOptions);
-// Bit 12: the overall state and each table's.
+// Semicolon-separated for a spreadsheet, one column per orientation (bits 1 to 3 with the whole system first):
+// bits 0 the plane values of the shading hour, 1 areas and powers, 2 power losses, 3 loss factors, 4 each input's
+// powers, areas and shaded sub-modules, 8 the inputs chosen, 12 the overall state and each table's, 13 the
+// orientations of the sub-arrays, tables and inputs.
 std::string DisplayStr(const TModuleLayout& aLayout, int32_t aOpt);
+// Bits 0 the table walk's settings, 1 the module walk's, 3 where the table walk stands.
+std::string DisplayStr(const TStringsAttrib& aAttrib, int32_t aOption);
 
 }  // namespace tarvik

@@ -199,6 +199,8 @@ class TMLTable : public TObjPV {
   // Every vertex of the shade within the table widened by aTol (none: true).
   bool IsInterior(const TPoly2D* aShade, double aTol) const;
   double ShadedArea() const;
+  // The area of module 1 times the modules not suppressed (m²), 0 without modules.
+  double ModulesArea() const;
 
   // ---- The two halves of a dome (flag bits 5 main face, 6 opposite face) ----
   static constexpr int kBitDomeMain = 5, kBitDomeOpposite = 6, kBitLowerYFound = 2, kBitModInverted = 7;

@@ -160,6 +160,21 @@ class TModuleLayout : public TObjPV {
   // of 10 x 5 m pitch on 3 orientations (aSeed draws them), placed, sorted and numbered three times; the last
   // finding of the numbering (shown as a developer warning) is returned.
   tErrorRec SortTablesTest(uint32_t aSeed);
+  // Sums of the tables' module columns (effective; by number for NColInAllTables), the fewest module rows of a
+  // table (never above 100), the mean drawing height of a line's tables by column (0 without tables), the module
+  // and shaded areas (m²), all by orientation, 0 all; the associated orientation of the orientation's main dome
+  // face (0 when none).
+  int32_t NModOnLines(int32_t aNoOrient) const;
+  int32_t NLigInTablesMin(int32_t aNoOrient) const;
+  int32_t NColInAllTables(int32_t aNoOrient) const;
+  double YPlotOrigAver(int32_t aNoOrient, int32_t aNoLine) const;
+  double ModulesArea(int32_t aNoOrient) const;
+  double ShadedArea(int32_t aNoOrient) const;
+  int32_t NoOrientAss(int32_t aNoOrient) const;
+  // Passed on to every table in list order (the reports merged, the first error kept).
+  void RAZShadeStates();
+  tErrorRec UpdateAttrInInvCircuits();
+  tErrorRec UpdateSubArrayPar();
   void ShiftTablesRight(int32_t aNoOrient, int32_t aNoLine, int32_t aNoColDeb, int32_t aShift);
   void ShiftTablesLeft(int32_t aNoOrient, int32_t aNoLine, int32_t aNoColDeb, int32_t aShift);
   double DOrigExt = 0;

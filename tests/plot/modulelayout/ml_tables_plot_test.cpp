@@ -1,7 +1,9 @@
 // The module layout's plan on the recording canvas: the tables' outlines and the modules' rectangles where their
 // plot positions and the fill rules put them (hand figures in metres), equal scales on both axes, the axis
 // maxima 5 % (at least 2 m) beyond the largest edges, a print page's selection and window, the masks outside the
-// frame with the axes drawn again over them, the shaded view, and the colours of string numbers.
+// frame with the axes drawn again over them, the shaded view, the colours of string numbers, and the compass: its
+// place and its first arrow turned by the orientation's azimuth (hand figures in mm), its letters the other way
+// round south of the equator, a tracker's azimuth from its field and axis, the scene left as it was.
 #include "plot/modulelayout/ml_tables_plot.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +11,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "plot/engine/recording_canvas.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/shd_scene.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -255,6 +263,90 @@ TEST(MLTablesPlot, StringNumberColors) {
                      {-3, false, 0xFF80FF}, {10, false, 0x808080}, {12, true, 0xAAAAFF}, {-10, true, 0xC0C0C0},
                      {-2147483647, false, StringNumberColor(3, false)}};
   for (const Case& c : cases) EXPECT_EQ(StringNumberColor(c.No, c.Pale), c.Color) << c.No << " " << c.Pale;
+}
+
+// A grid variant whose scene gives orientation 1 an azimuth, at a site of the given latitude, with its layout.
+struct TMltVariantView {
+  std::unique_ptr<TVCalcul> Variant = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  TShdScene* Scene = nullptr;
+  TRecordingCanvas Canvas{1200, 700};
+  std::unique_ptr<TMLTablesPlot> Plot;
+  TMltVariantView(double aAzimDeg, double aLatDeg) {
+    Variant->Projet->SitePrj.Latitude = aLatDeg * M_PI / 180;
+    auto scene = std::make_unique<TShdScene>(aLatDeg < 0 ? -1 : 1);
+    Scene = scene.get();
+    Scene->NOrient_Shd = 1;
+    Scene->OrientAzimMean[1] = aAzimDeg * M_PI / 180;
+    Variant->ShdScene = std::move(scene);
+    Variant->ModuleLayout = std::make_unique<TModuleLayout>(Variant.get());
+    Plot = std::make_unique<TMLTablesPlot>(tPlotMode::pmBitMap, Variant->ModuleLayout.get());
+    Plot->SetCanvas(&Canvas, tPlotMode::pmBitMap);
+  }
+  void Paint() {
+    Canvas.Clear();
+    Plot->NPaint = 0;
+    Plot->Paint();
+  }
+};
+
+TEST(MLTablesPlot, CompassOfTheOrientationsAzimuth) {
+  struct Case {
+    double AzimDeg, LatDeg;
+    const char* FirstLetter;
+  } const cases[] = {{30, 46, "East_Char"}, {-45, 46, "East_Char"}, {30, -33, "West_Char"}, {0, -33, "West_Char"}};
+  for (const Case& c : cases) {
+    TMltVariantView v(c.AzimDeg, c.LatDeg);
+    ASSERT_NE(v.Scene, nullptr);
+    v.Paint();
+    EXPECT_NEAR(v.Plot->CompassAzim, c.AzimDeg * M_PI / 180, 1e-12) << c.AzimDeg;
+    // The rose 18 mm inside the frame's top right corner: its first arrow 11 mm long, turned by the azimuth.
+    const TMLTablesPlot& p = *v.Plot;
+    const double x0 = p.MargeX + p.CadreX - 18, y0 = p.MargeY + p.CadreY - 18, a = c.AzimDeg * M_PI / 180;
+    std::vector<const TRecordedPrimitive*> arrows;
+    for (const TRecordedPrimitive* q : v.Canvas.OfKind(TRecordedKind::rkPolygon))
+      if (q->Brush.Color == kMltLightGrey) arrows.push_back(q);
+    ASSERT_EQ(arrows.size(), 4u) << c.AzimDeg;
+    const TPixPoint centre = arrows[0]->Points[0], tip = arrows[0]->Points[1];
+    EXPECT_LE(std::abs(centre.X - v.Plot->XPix(x0, true)), 1);
+    EXPECT_LE(std::abs(centre.Y - v.Plot->YPix(y0, true)), 1);
+    EXPECT_LE(std::abs(tip.X - v.Plot->XPix(x0 + 11 * std::cos(a), true)), 1) << c.AzimDeg;
+    EXPECT_LE(std::abs(tip.Y - v.Plot->YPix(y0 + 11 * std::sin(a), true)), 1) << c.AzimDeg;
+    // South of the equator the letters go round the other way (option 16): west comes first.
+    std::vector<const TRecordedPrimitive*> letters;
+    for (const TRecordedPrimitive* q : v.Canvas.OfKind(TRecordedKind::rkText))
+      if (q->Text == T("East_Char") || q->Text == T("West_Char") || q->Text == T("Nord_Char") ||
+          q->Text == T("South_Char"))
+        letters.push_back(q);
+    ASSERT_EQ(letters.size(), 4u);
+    EXPECT_EQ(letters[0]->Text, T(c.FirstLetter)) << c.LatDeg;
+    // The paint reads the scene: its azimuth stays.
+    EXPECT_EQ(v.Scene->OrientAzimMean[1], a);
+  }
+}
+
+TEST(MLTablesPlot, TrackerCompassFollowsTheFieldAndItsAxis) {
+  // Field azimuth 10 degrees, tracking axis azimuth 5 degrees: a horizontal N-S axis tracker shows 10 + 5 + 90,
+  // a two-axis tracker 10 alone; the scene's own azimuth of orientation 1 (30) is left as it is.
+  struct Case {
+    TFieldType Kind;
+    double CompassDeg;
+  } const cases[] = {{ftTrackHorizNSAxis, 105}, {ftTrackTiltedAxis, 105}, {ftTrackFrameEW, 105}, {ftTrackTwoAxis, 10}};
+  for (const Case& c : cases) {
+    TMltVariantView v(30, 46);
+    ASSERT_NE(v.Scene, nullptr);
+    auto f = std::make_unique<TShdTrackerField>();
+    f->DAzimut = 10 * M_PI / 180;
+    f->PlanSuiv->FieldType = c.Kind;
+    f->PlanSuiv->AzimAxe = 5 * M_PI / 180;
+    v.Scene->AddObject(std::move(f));
+    TMLTable& t = v.Variant->ModuleLayout->AddMLTable(0);
+    t.FieldObjType = pvShdArrayTracking;
+    t.NoField3D = v.Scene->ObjectsList.Count();
+    t.NoOrient3D = 1;
+    v.Paint();
+    EXPECT_NEAR(v.Plot->CompassAzim, c.CompassDeg * M_PI / 180, 1e-7) << c.Kind;
+    EXPECT_EQ(v.Scene->OrientAzimMean[1], 30 * M_PI / 180);
+  }
 }
 
 }  // namespace

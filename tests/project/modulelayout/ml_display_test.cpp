@@ -1,15 +1,21 @@
 // The layout's developer descriptions: a module's corner grid (lines from the last down, the sub-modules named on
 // the first lines), an input's places in rows of 32, the table's text without its last line end and empty outside
-// a layout, and the states of the layout and its tables.
+// a layout, and the states of the layout and its tables; a module's outline, a table's sub-array, sizes and
+// shades, the table list's blocks, the layout's columns per orientation and its inputs, the attribution's settings,
+// and nothing for the bits a class does not know (hand-written texts).
 #include "project/modulelayout/ml_display.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/modulelayout/strings_attrib.h"
+#include "util/core/texts.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {
@@ -101,6 +107,163 @@ TEST(MLDisplay, InputPlacesInRowsOf32) {
   // Eight positions of 4 characters, then two blanks, four groups.
   EXPECT_EQ(lines[1].size(), 19u + 4 * (8 * 4 + 2));
   EXPECT_EQ(lines[3].size(), 19u + 8 * 4 + 2);
+}
+
+// Two tables of the fixture's 3.4 x 2.2 m (four modules each, centred: columns from x 0.04, rows from y 0.09) in
+// lines 1 and 2 of orientation 1.
+void MldtTwoRows(TModuleLayout& l) {
+  const char* names[] = {"Row A", "Row B"};
+  for (int i = 0; i < 2; ++i) {
+    TMLTable& t = MldtTable(l);
+    t.Comment = names[i];
+    t.NoOrient3D = 1;
+    t.ModLayoutState = mlSetModules;
+    t.NoLigTable = i + 1;
+    t.NoColTable = 1;
+    t.X3DRotOrig = 30;
+    t.Y3DRotOrig = i == 0 ? -5 : 0.5;
+    t.XPlotOrig = 1;
+    t.YPlotOrig = i == 0 ? 1 : 6.5;
+  }
+  l.MLTable(1)->Module(1)->NoStringPar = 3;
+  l.MLTable(1)->Module(2)->NoStringPar = 5;
+}
+
+TEST(MLDisplay, ModuleOutlineAndTableBlocks) {
+  TModuleLayout l;
+  TMLTable& t = MldtTable(l);
+  t.Comment = "Row A";
+  // Module 4 (row 2, column 2) from x 0.04 + 1.67 and y 0.09 + 1.02, 1.65 x 1.0 m.
+  EXPECT_EQ(DisplayStr(*t.Module(4), 1 << 5),
+            "\r\nNPoints = 4\r\nP1: X = 1.710, Y = 1.110\r\nP2: X = 3.360, Y = 1.110\r\nP3: X = 3.360, Y = 2.110\r\n"
+            "P4: X = 1.710, Y = 2.110");
+  EXPECT_TRUE(DisplayStr(t, 1, 1).starts_with("Row A,  Self TMLTable = "));
+  // The layout has no array: the table's sub-array and module are not assigned, the sizes are the table's.
+  const std::vector<std::string> two = MldtLines(DisplayStr(t, 1 << 2, 1));
+  const std::vector<std::string> expected{
+      "NoSubArrayPar = 1: not assigned",
+      "MLTable.PVModule Not assigned: generic default sizes ! ",
+      "PVModule sizes: Width = 1.650, Length = 1.000, ModOrient = LandScape",
+      "Table: MainWidth = 3.40, MainHeight = 2.20, NModules = 4, NLigMod = 2, NColMod = 2",
+      "Modules positioning parameters: ",
+      "XFillPos    = 2, YFillPos    = 2, ModSpacingX = 0.02, ModSpacingY = 0.02",
+  };
+  ASSERT_EQ(two.size(), expected.size() + 2);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(two[i], expected[i]) << i;
+  EXPECT_EQ(two.back(), "ModXMin = 0.04, ModXMax = 3.36, ModYMin = 0.09, ModYMax = 2.11");
+  // A shade under the table's lower 0.29 m: its count, the sheds' shade width and its outline.
+  TPoly2D s;
+  for (const auto& [x, y] : {std::pair{-1.0, -1.0}, {5.0, -1.0}, {5.0, 0.29}, {-1.0, 0.29}}) s.AddXY(x, y);
+  t.Shades.push_back(s);
+  const std::vector<std::string> four = MldtLines(DisplayStr(t, 1 << 4, 1));
+  ASSERT_EQ(four.size(), 7u);
+  EXPECT_EQ(four[0], "Shades: nb of polygons = 1");
+  EXPECT_EQ(four[1], "ShadeWidth for sheds = 0.290");
+  EXPECT_EQ(four[4], "P2: X = 5.000, Y = -1.000");
+}
+
+TEST(MLDisplay, TableListBlocks) {
+  TModuleLayout l;
+  MldtTwoRows(l);
+  const std::vector<std::string> pos = MldtLines(TablesDisplayStr(l, 1 << 16, 0));
+  ASSERT_EQ(pos.size(), 4u);
+  EXPECT_EQ(pos[0], "Tables positioning");
+  EXPECT_EQ(pos[1], "NoL NoTble Orient NoLig NoCol    X3D    Y3D XOrig YOrig, MLState ");
+  EXPECT_TRUE(pos[2].starts_with("  1      1      1     1     1   30.0   -5.0   1.0   1.0, SetModules, ")) << pos[2];
+  EXPECT_TRUE(pos[3].ends_with("  Row B")) << pos[3];
+  const std::vector<std::string> line = MldtLines(TablesDisplayStr(l, 1 << 12, 2));
+  ASSERT_EQ(line.size(), 3u);
+  EXPECT_EQ(line[0], "Line #2, NoTableBeg = 2, NoTableEnd = 2");
+  EXPECT_EQ(line[2], "  2      2      1     2     1   1.0   6.5  Row B");
+  const std::vector<std::string> counts = MldtLines(TablesDisplayStr(l, 1 << 18, 0));
+  ASSERT_EQ(counts.size(), 4u);
+  EXPECT_EQ(counts[2], "  1      1     4    2    2      2      3      5 LandScape, SetModules, \"Row A\"");
+  EXPECT_EQ(counts[3], "  2      2     4    2    2      0      0      0 LandScape, SetModules, \"Row B\"");
+  const std::vector<std::string> modules = MldtLines(TablesDisplayStr(l, 1 << 19, 0));
+  ASSERT_EQ(modules.size(), 11u);  // two header lines, then each table's line end and its four modules
+  EXPECT_EQ(modules[1], "NoTbl NoOrient NoMod NoLig NoCol  XOrig  YOrig NoStr NoSub NoInv");
+  EXPECT_EQ(modules[3], "     1     1       2     1     2   1.71   0.09     5     1     0");
+  // Bits 0 to 3: each table's own description with those bits, between line ends.
+  EXPECT_EQ(TablesDisplayStr(l, 1, 0), "\r\n" + DisplayStr(*l.MLTable(1), 1, 1) + "\r\n\r\n" +
+                                           DisplayStr(*l.MLTable(2), 1, 1) + "\r\n");
+}
+
+TEST(MLDisplay, LayoutColumnsPerOrientation) {
+  // No variant: no orientation count, still one orientation column (and the whole system's in front).
+  TModuleLayout l;
+  MldtTwoRows(l);
+  l.SetPlaneValues(1, 800, 100, 20, 40);
+  l.FOmbreDiff[1] = 0.25;
+  l.DateOmbreM = {12, 1, 2, 17, 30, 0};
+  l.TotalAreaGlob[0] = l.TotalAreaGlob[1] = 40;
+  l.ShadedAreaGlob[0] = l.ShadedAreaGlob[1] = 10;
+  const std::vector<std::string> in = MldtLines(DisplayStr(l, 1));
+  ASSERT_EQ(in.size(), 9u);
+  EXPECT_EQ(in[0], "Input data;02/01/12 " + TrimSpaces(T("AtXX", {""})) + " 17h30, Values for NOrient = 0");
+  EXPECT_EQ(in[1], "GlobPlane;;800.00 W/m2;");
+  EXPECT_EQ(in[3], "DiffPlane;;100.00 W/m2;");
+  EXPECT_EQ(in[7], "FOmbreDiff;;0.250;");
+  const std::vector<std::string> res = MldtLines(DisplayStr(l, 1 << 1));
+  ASSERT_EQ(res.size(), 9u);
+  EXPECT_EQ(res[2], "TotalAreaGlob;40.0;40.0;Tous les subfields de chaque orientation");
+  EXPECT_EQ(res[4], "Area ratio;25.00%;25.00%;ShadedAreaGlob / ModulesAreaGlob");
+  const std::vector<std::string> fact = MldtLines(DisplayStr(l, 1 << 3));
+  ASSERT_EQ(fact.size(), 12u);
+  for (const std::string& row : fact)
+    if (row.starts_with("FactShd")) {
+      EXPECT_TRUE(row.ends_with("%;;")) << row;
+    }
+  // Two inputs: one of two modules of 1.65 m² (one sub-module each without a module of its own), one empty.
+  for (int32_t k = 1; k <= 2; ++k) {
+    l.InvCircuits.push_back(std::make_unique<TInvCircuit>(k, 1, 2));
+    l.InvCircuits.back()->NoInvCircuit = k;
+  }
+  ASSERT_TRUE(l.InvCircuits[0]->AttributeModule(*l.MLTable(1)->Module(3), 1, 1));
+  ASSERT_TRUE(l.InvCircuits[0]->AttributeModule(*l.MLTable(1)->Module(4), 1, 2));
+  l.InvCircuits[0]->InvCSelected = true;
+  const std::vector<std::string> inputs = MldtLines(DisplayStr(l, 1 << 4));
+  ASSERT_EQ(inputs.size(), 12u);
+  EXPECT_EQ(inputs[1], "Results for the 2 InvCircuits;");
+  EXPECT_EQ(inputs[5], "ShadesArea;0.0;ModulesArea;3.3;Area Ratio;0.0%;");
+  EXPECT_EQ(inputs[6], "NSubModShdTot;0;NSubModTotal;2;NSubMod Ratio;0.0%;");
+  EXPECT_EQ(inputs[10], "ShadesArea;0.0;ModulesArea;0.0;Area Ratio;0.0%;");
+  const std::vector<std::string> sel = MldtLines(DisplayStr(l, 1 << 8));
+  ASSERT_EQ(sel.size(), 4u);
+  EXPECT_EQ(sel[2], "NoInvCircuit = 1, InvSelected =   True");  // BoolStr's field of 6
+  EXPECT_EQ(sel[3], "NoInvCircuit = 2, InvSelected =  False");
+  const std::vector<std::string> orient = MldtLines(DisplayStr(l, 1 << 13));
+  ASSERT_EQ(orient.size(), 8u);
+  EXPECT_EQ(orient[0], "Orientations in SubArrays: ");
+  EXPECT_EQ(orient[2], "Table  Row A               : NoOrientPar = 1");
+  EXPECT_EQ(orient[5], "InvCirc 1                   : NoOrientChPar = 1");
+}
+
+TEST(MLDisplay, StringsAttributionSettings) {
+  TModuleLayout l;
+  TStringsAttrib a(l, nullptr);
+  a.TablesRows = frUndef;
+  a.ModuleRows = frTwoRow;
+  a.NoLigTables = 2;
+  a.DirVertTables = -1;
+  a.NoTableInGroup = 3;
+  EXPECT_EQ(DisplayStr(a, 1 | 2 | 8),
+            "TablesRows = , TablesOrient  = Vertical, TablesOrigin  = BottomLeft, TablesMode = LefToRightAlign\r\n"
+            "ModuleRows = TwoRow, ModulesOrient = Horizontal, ModulesOrigin = BottomLeft, ModulesMode = "
+            "LefToRightAlign\r\n"
+            "NoLigTables = 2, NoColTables = 0, DirHorizTables = 0, DirVertTables = -1, NoTableInGroup = 3\r\n");
+}
+
+TEST(MLDisplay, BitsAClassDoesNotKnowGiveNothing) {
+  TModuleLayout l;
+  MldtTwoRows(l);
+  l.InvCircuits.push_back(std::make_unique<TInvCircuit>(1, 1, 2));
+  TStringsAttrib a(l, nullptr);
+  EXPECT_TRUE(DisplayStr(*l.MLTable(1)->Module(1), 1 << 3).empty());
+  EXPECT_TRUE(TablesDisplayStr(l, 1 << 5, 1).empty());
+  EXPECT_TRUE(DisplayStr(l, 1 << 5).empty());
+  EXPECT_TRUE(DisplayStr(*l.InvCircuits[0], 1).empty());
+  EXPECT_TRUE(InvCircuitsDisplayStr(l, 1).empty());
+  EXPECT_TRUE(DisplayStr(a, 1 << 2).empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the layout drawing asks of the table list: the extents and plot origins count only a print page's tables
-// while the page is painted, the opposite faces of domes have their module lists reversed once, and the
-// developer's self-test numbers a random grid of tables in lines and columns (checked against the grid itself).
+// while the page is painted, the opposite faces of domes count with their main faces and have their module lists
+// reversed once, and the developer's self-test numbers a random grid of tables in lines and columns (checked
+// against the grid itself); the list's counts, areas and line heights by orientation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,19 @@ TEST(MLTableListDrawing, OppositeDomeFacesReversedOnce) {
   }
   main.Calcul |= 1u << TMLTable::kBitDomeMain;
   opposite.Calcul |= 1u << TMLTable::kBitDomeOpposite;
+  // The two faces of one dome: the opposite face (orientation 2) counts with its main face's orientation 1.
+  for (TMLTable* t : {&main, &opposite}) t->FieldObjType = pvShdArrayDome;
+  main.NoField3DCreated = 5, opposite.NoField3DCreated = 6;
+  main.NoShed3D = opposite.NoShed3D = 1;
+  opposite.NoOrient3D = 2;
+  opposite.X3DRotOrig = 10;
+  EXPECT_EQ(l.NoOrientAss(1), 2);
+  EXPECT_EQ(l.NoOrientAss(2), 0);
+  // Placed and measured with orientation 1: the opposite face from x 10 - (0 - 1) = 11 to 16.2 m.
+  l.SetPlotOrig(1, 0);
+  EXPECT_DOUBLE_EQ(l.PlotXMaxValue(1), 16.2);
+  // Orientation 2 is the main face's associated one: the main face (1 to 6.2 m) counts there.
+  EXPECT_DOUBLE_EQ(l.PlotXMaxValue(2), 6.2);
   const auto order = [](const TMLTable& t) {
     std::vector<int32_t> v;
     for (const auto& m : t.Modules) v.push_back(m->NoModule);
@@ -146,6 +160,40 @@ TEST(MLTableListDrawing, SelfTestNumbersTheRandomGrid) {
     EXPECT_EQ(a.MLTable(i)->X3DRotOrig, b.MLTable(i)->X3DRotOrig);
     EXPECT_EQ(a.MLTable(i)->Y3DRotOrig, b.MLTable(i)->Y3DRotOrig);
   }
+}
+
+TEST(MLTableListDrawing, QueriesByOrientation) {
+  TModuleLayout l;
+  struct Table {
+    int32_t Orient, NLig, NCol, Line, Col;
+    double YPlot;
+  } const tables[] = {{1, 2, 6, 1, 1, 1.0}, {1, 3, 4, 1, 2, 1.4}, {2, 1, 5, 1, 1, 3.0}};
+  for (const Table& k : tables) {
+    TMLTable& t = MldtTable(l, 0, 0, 3.4, 2.2);
+    t.NoOrient3D = k.Orient, t.NLigMod = k.NLig, t.NColMod = k.NCol;
+    t.NoLigTable = k.Line, t.NoColTable = k.Col, t.YPlotOrig = k.YPlot;
+  }
+  // Table 3 holds four modules of 1.65 x 1.0 m, one of them suppressed.
+  TMLTable& t3 = *l.MLTable(3);
+  t3.ModLength = 1.65, t3.ModWidth = 1.0;
+  t3.FillModules();
+  ASSERT_EQ(t3.Modules.size(), 4u);
+  t3.Modules[1]->Suppressed = true;
+  t3.NLigMod = 1, t3.NColMod = 5;
+  struct Case {
+    int32_t Orient, OnLines, LigMin, ColAll;
+    double Area;
+  } const cases[] = {{1, 10, 2, 10, 0}, {2, 5, 1, 5, 4.95}, {0, 15, 1, 15, 4.95}, {3, 0, 100, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(l.NModOnLines(c.Orient), c.OnLines) << c.Orient;
+    EXPECT_EQ(l.NLigInTablesMin(c.Orient), c.LigMin) << c.Orient;
+    EXPECT_EQ(l.NColInAllTables(c.Orient), c.ColAll) << c.Orient;
+    EXPECT_NEAR(l.ModulesArea(c.Orient), c.Area, 1e-9) << c.Orient;
+  }
+  // Line 1 of orientation 1: columns 1 and 2 at 1.0 and 1.4 m; no line 2.
+  EXPECT_NEAR(l.YPlotOrigAver(1, 1), 1.2, 1e-12);
+  EXPECT_NEAR(l.YPlotOrigAver(2, 1), 3.0, 1e-12);
+  EXPECT_EQ(l.YPlotOrigAver(1, 2), 0);
 }
 
 }  // namespace
