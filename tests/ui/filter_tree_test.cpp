@@ -98,6 +98,28 @@ TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
   EXPECT_FALSE(Proxy->IsColumnFiltered(1));
 }
 
+TEST_F(FilterTreeTest, AFunnelShowsUnderThePointerAndAlwaysWhileItsColumnFilters) {
+  // The dark pixels of a column's funnel place, as the header is drawn.
+  auto ink = [this](int aColumn) {
+    const QImage shot = Header->viewport()->grab().toImage();
+    const QRect m = Header->MarkRect(aColumn);
+    int dark = 0;
+    for (int y = m.top(); y <= m.bottom(); ++y)
+      for (int x = m.left(); x <= m.right(); ++x) dark += shot.pixelColor(x, y).lightness() < 110;
+    return dark;
+  };
+  const int sectionMiddle1 = Header->sectionViewportPosition(1) + Header->sectionSize(1) / 2;
+  QTest::mouseMove(Header->viewport(), QPoint(sectionMiddle1, Header->height() / 2));
+  QTRY_VERIFY(ink(1) > 0);  // the column under the pointer
+  EXPECT_EQ(ink(0), 0);     // another one that filters nothing
+  ClickFunnel(0);
+  Untick(QStringLiteral("Battery D"));
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  ASSERT_TRUE(Proxy->IsColumnFiltered(0));
+  QTest::mouseMove(Header->viewport(), QPoint(sectionMiddle1, Header->height() / 2));
+  QTRY_VERIFY(ink(0) > 0);  // filtering, it shows wherever the pointer is
+}
+
 TEST_F(FilterTreeTest, EscapeOrAClickElsewhereClosesThePopupWithoutAChange) {
   for (bool escape : {true, false}) {
     ClickFunnel(1);

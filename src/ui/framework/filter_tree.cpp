@@ -49,6 +49,23 @@ TFilterHeader::TFilterHeader(TColumnFilterProxy* aProxy, QWidget* aParent)
   setSectionsClickable(true);
   setSortIndicatorShown(true);
   setStretchLastSection(true);  // as the header a tree makes for itself
+  setMouseTracking(true);
+}
+
+void TFilterHeader::SetHoverColumn(int aColumn) {
+  if (aColumn == fHoverColumn) return;
+  fHoverColumn = aColumn;
+  viewport()->update();
+}
+
+void TFilterHeader::mouseMoveEvent(QMouseEvent* aEvent) {
+  SetHoverColumn(logicalIndexAt(aEvent->position().toPoint()));
+  QHeaderView::mouseMoveEvent(aEvent);
+}
+
+void TFilterHeader::leaveEvent(QEvent* aEvent) {
+  SetHoverColumn(-1);
+  QHeaderView::leaveEvent(aEvent);
 }
 
 void TFilterHeader::SetFilterable(int aColumn, bool aFilterable) {
@@ -69,8 +86,9 @@ void TFilterHeader::paintSection(QPainter* aPainter, const QRect& aRect, int aLo
   QHeaderView::paintSection(aPainter, aRect, aLogicalIndex);
   aPainter->restore();
   const QRect m = MarkRect(aLogicalIndex);
-  if (m.isNull()) return;
-  // A funnel: filled while the column filters.
+  // A funnel, filled while the column filters; a column that filters nothing shows it only under the pointer.
+  const bool filtered = fProxy->IsColumnFiltered(aLogicalIndex);
+  if (m.isNull() || (!filtered && aLogicalIndex != fHoverColumn)) return;
   QPainterPath funnel;
   funnel.moveTo(m.left(), m.top() + 1);
   funnel.lineTo(m.right(), m.top() + 1);
@@ -82,7 +100,7 @@ void TFilterHeader::paintSection(QPainter* aPainter, const QRect& aRect, int aLo
   aPainter->save();
   aPainter->setRenderHint(QPainter::Antialiasing);
   aPainter->setPen(palette().color(QPalette::WindowText));
-  aPainter->setBrush(fProxy->IsColumnFiltered(aLogicalIndex) ? palette().color(QPalette::Highlight) : Qt::transparent);
+  aPainter->setBrush(filtered ? palette().color(QPalette::Highlight) : Qt::transparent);
   aPainter->drawPath(funnel);
   aPainter->restore();
 }

@@ -53,9 +53,14 @@ class TFilterHeader : public QHeaderView {
  protected:
   void paintSection(QPainter* aPainter, const QRect& aRect, int aLogicalIndex) const override;
   void mousePressEvent(QMouseEvent* aEvent) override;
+  void mouseMoveEvent(QMouseEvent* aEvent) override;
+  void leaveEvent(QEvent* aEvent) override;
 
  private:
+  void SetHoverColumn(int aColumn);
+
   TColumnFilterProxy* fProxy;
+  int fHoverColumn = -1;  // the section under the pointer: its funnel shows even while it filters nothing
   std::set<int> fNotFilterable;
   TFilterPopupForm* fPopup = nullptr;
 };
