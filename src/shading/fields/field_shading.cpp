@@ -86,6 +86,47 @@ void TShdField::CalculateShading(const TShadowIndex& index) {
   }
 }
 
+namespace field_shading_detail {
+void FieldWholeStrings(TFace& face) {
+  const int n = static_cast<int>(face.StringPolygons.size());
+  std::vector<bool> flags(size_t(n), false);
+  for (tFOCalcul kind : {foModules, foThinObject}) {
+    for (int i = 0; i < n; ++i) flags[size_t(i)] = face.IsPartitionShaded(kind, i);
+    face.AddShadedPartitions(kind, flags);
+  }
+}
+}  // namespace field_shading_detail
+
+void TShdField::ApplyPartitionModel(TFace& face) const {
+  face.ClearPartitionAreas();
+  if (face.IsBehind) {
+    face.PVModulesShadedArea = face.PVModulesThinShadedArea = face.Area;
+    return;
+  }
+  field_shading_detail::FieldWholeStrings(face);
+}
+
+void TShdField::ApplyPartitionModelOld(TFace& face) const {
+  face.ClearPartitionAreas();
+  if (face.IsBehind) {
+    face.PVModulesShadedArea = face.PVModulesThinShadedArea = face.Area;
+    return;
+  }
+  if (!UsesBacktracking()) {
+    field_shading_detail::FieldWholeStrings(face);
+    return;
+  }
+  // The face's projected area (1e-5 m units) against which a linear shade is too small to count.
+  const double least = std::fabs(PathArea(face.Projection)) / 10000.0;
+  const TIntPaths kept = face.Shades.Linear;
+  TIntPaths counted;
+  for (const TIntPath& p : kept)
+    if (std::fabs(PathArea(p)) >= least) counted.push_back(p);
+  face.Shades.Linear = counted;
+  field_shading_detail::FieldWholeStrings(face);
+  face.Shades.Linear = kept;
+}
+
 void TShdField::ApplyPartitionStripesModel(TFace& face) const {
   face.ClearPartitionAreas();
   if (face.IsBehind) {
@@ -166,6 +207,7 @@ void TShdField::CopyInst(const TObjPV& source) {
   DYStrMod = src->DYStrMod;
   BottomCellWidth = src->BottomCellWidth;
   fNoOrient = src->fNoOrient;
+  CustomColor = src->CustomColor;
   ModSpacingX = src->ModSpacingX;
   ModSpacingY = src->ModSpacingY;
   ModuleOrient = src->ModuleOrient;

@@ -82,6 +82,30 @@ TRealI TShdTableField::GetExternalPitch(int aOption, double /*aPitchLim*/) const
   return best;
 }
 
+void TShdTableField::SetAutoTilt(const std::vector<const TShdObject*>& aExcluded) {
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  if (scene == nullptr) return;
+  DInclin = 0;
+  ConstruitObjet3D();
+  auto groundUnder = [&](int point) {
+    const TVector3f p = GetTableCoord(1, point);
+    double alt = -1e30;
+    return scene->Altitude(p.x, p.y, alt, aExcluded) ? alt : 0.0;
+  };
+  const double altA = groundUnder(1), altB = groundUnder(4);
+  if (altA == altB) return;
+  DInclin = -AngleXY(altA - altB, LargShed, 1);
+  ConstruitObjet3D();
+  if (DInclin >= 0) return;
+  // The ground rises towards the lower edge: the table faces the other way.
+  const TVector3f p3 = GetTableCoord(1, 3);
+  DInclin = -DInclin;
+  DAzimut = NormAngle(DAzimut + 3.14159265358979, 1);
+  BaseSlope = -BaseSlope;
+  DOrigine = TPoint3D(p3.x, p3.y, p3.z);
+  ConstruitObjet3D();
+}
+
 double TShdTableField::RowOriginX() const {
   switch (TypeOrigine) {
     case 1:

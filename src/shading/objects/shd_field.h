@@ -197,6 +197,12 @@ class TShdField : public TShdObject {
   // Module-string areas of one PV face by the stripes model (a shade within one cell row of a string's edge costs
   // its own area; deeper, the whole string).
   void ApplyPartitionStripesModel(TFace& face) const;
+  // The whole-string model: every string a shade touches is lost whole. The former model counts the same, except
+  // that a backtracking tracker leaves out linear shades of less than a ten-thousandth of the face.
+  void ApplyPartitionModel(TFace& face) const;
+  void ApplyPartitionModelOld(TFace& face) const;
+  // The text of the field's significant objects: none is given.
+  std::string DisplaySignifObjStr(int /*aNoChamp*/) const { return {}; }
   // Stripes across the table's length (trackers turning about an axis along the rows) instead of across its width.
   virtual bool GetPartitionDirection() const { return false; }
   double PVArea() const { return FPVArea; }
@@ -233,6 +239,10 @@ class TShdField : public TShdObject {
   std::string PVModSizeStr;  // the module's name and size as the field was defined
   int16_t NModInLength = 0;
   int16_t NModInHeight = 0;
+  // The colour the 3D view draws the field in (0x1FFFFFFF: none of its own), copied with the field; whether the
+  // view leaves out the field's own module rectangles for the module layout's (neither stored nor copied).
+  uint32_t CustomColor = 0x1FFFFFFF;
+  bool ShowModulesFromML = false;
 
  protected:
   // A table that does not fit may fit once a tracker's central gap is dropped (trackers only): false here.
@@ -271,6 +281,10 @@ class TShdTableField : public TShdField {
   // origin outside 1 to 7).
   double RowOriginX() const;
   double RowOriginY() const;
+  // Tilts the table to follow the ground across it (the scene's objects under its outer corners 1 and 4, those
+  // given left out); on ground rising towards its lower edge it is turned to face the other way with a positive
+  // tilt, its origin at the former corner 3. Nothing outside a scene.
+  void SetAutoTilt(const std::vector<const TShdObject*>& aExcluded);
   // A one-table shed field copied from this table, under the same parent; the caller owns it.
   std::unique_ptr<TShdShedField> TransformToShedField() const;
   // Scene position of point noPoint (1..8) of table noTable (from 1); zero outside the vertices.

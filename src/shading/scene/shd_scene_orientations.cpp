@@ -172,6 +172,15 @@ void TShdScene::FindOrientInFields(bool clearAll) {
   for (TShdField* f : fields)
     if (f != nullptr && f->HasCustomOrient()) NOrient_Shd = std::max(NOrient_Shd, f->GetNoOrientRaw());
   RecomputeOrientations(true);
+  // The references are not stored: an orientation known only by its fields' stored numbers (a scene just read)
+  // takes its mean plane as reference, so that a field added later on that plane joins it instead of founding
+  // another orientation of the same plane.
+  for (int i = 1; i <= std::min(NOrient_Shd, 8); ++i)
+    if (OrientTiltRef[size_t(i)] == 0.0 && OrientAzimRef[size_t(i)] == 0.0 &&
+        OrientTiltMean[size_t(i)] != shd_scene_orient_detail::kOrientUnused) {
+      OrientTiltRef[size_t(i)] = OrientTiltMean[size_t(i)];
+      OrientAzimRef[size_t(i)] = OrientAzimMean[size_t(i)];
+    }
   // The other fields by their plane; a field of (almost) no area founds no orientation.
   for (TShdField* f : fields) {
     if (f == nullptr || f->HasCustomOrient() || f->GetNoOrientRaw() == 0) continue;

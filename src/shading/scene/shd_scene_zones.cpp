@@ -203,6 +203,7 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double)>
             t->DOrigine.Y = x * sn + yy * c;
             t->ConstruitObjet3D();
             t->SetAutoAltitude(z.GroundMargin, aaaHighest, excluded);
+            if (z.AutoTilt) t->SetAutoTilt(excluded);
           }
           // Trackers of the registered kind, built from each table in its place.
           if (z.IsTracking && IsObjPVClassRegistered(pvShdArrayTracking))

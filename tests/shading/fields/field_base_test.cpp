@@ -10,6 +10,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures_field.h"
 
 namespace tarvik {
 namespace {
@@ -159,6 +160,78 @@ TEST(FieldBase, ShadesCopiedPutBackAndCleared) {
   EXPECT_FALSE(f.HasShades());
   EXPECT_TRUE(f.ApplyShades(kept));
   EXPECT_TRUE(f.HasShades());
+}
+
+TEST(FieldBase, WholeStringAndFormerModels) {
+  // One string of 2 x 1 m on a horizontal face, a plate over its lower band, the sun at the zenith: the stripes
+  // rule counts half the string for a shade 0.078 m deep (half a cell row); the whole-string models the whole 2 m2
+  // for any shade, and nothing without one. A thin plate counts only with the thin objects.
+  struct Case {
+    float depth;
+    bool thin;
+    double stripes, whole, wholeThin;
+  } cases[] = {{0.078f, false, 1.0, 2.0, 2.0}, {0.2f, false, 2.0, 2.0, 2.0}, {0.0f, false, 0, 0, 0},
+               {0.078f, true, 0.0, 0.0, 2.0}};
+  for (const Case& c : cases) {
+    TShdScene scene;
+    TShdField& f = static_cast<TShdField&>(scene.AddObject(shading_test::FieldOfModules(2.0f, 1.0f, 2.0, 1.0)));
+    if (c.depth > 0) scene.AddObject(shading_test::Plate(-1.0f, -1.0f, 3.0f, c.depth, 0.5f, c.thin));
+    scene.CalculFactOmbrage(1.57079633, 0.0);
+    TFace& face = *f.GetNthPVFace(1);
+    EXPECT_NEAR(face.PVModulesShadedArea, c.stripes, 1e-3) << c.depth;
+    for (int model = 0; model < 2; ++model) {
+      if (model == 0) f.ApplyPartitionModel(face);
+      else f.ApplyPartitionModelOld(face);
+      EXPECT_NEAR(face.PVModulesShadedArea, c.whole, 1e-3) << c.depth << " model " << model;
+      EXPECT_NEAR(face.PVModulesThinShadedArea, c.wholeThin, 1e-3) << c.depth << " model " << model;
+    }
+    // A face the sun lights from behind is lost whole.
+    face.IsBehind = true;
+    f.ApplyPartitionModel(face);
+    EXPECT_NEAR(face.PVModulesShadedArea, face.Area, 1e-9);
+  }
+  EXPECT_EQ(TShdTableField().DisplaySignifObjStr(1), "");
+  // A field's own colour travels with a copy; the view's choice of modules does not.
+  TShdTableField painted;
+  EXPECT_EQ(painted.CustomColor, 0x1FFFFFFFu);
+  painted.CustomColor = 0x00FF00;
+  painted.ShowModulesFromML = true;
+  TShdTableField copy;
+  copy.CopyInst(painted);
+  EXPECT_EQ(copy.CustomColor, 0x00FF00u);
+  EXPECT_FALSE(copy.ShowModulesFromML);
+}
+
+TEST(FieldBase, TableFollowsTheGroundAcrossIt) {
+  // A 4 x 2 m table over ground 0.3 m higher under one long edge than under the other: a tilt of atan(0.3 / 2),
+  // 8.53 degrees; ground rising the other way turns the table round (azimuth 180 degrees) with the same tilt, its
+  // origin at its former corner 3.
+  for (bool risingToTheLowerEdge : {false, true}) {
+    TShdScene scene;
+    auto t = FbTable(4, 2, 0);
+    TShdTableField& table = static_cast<TShdTableField&>(scene.AddObject(std::move(t)));
+    const TVector3f p1 = table.GetTableCoord(1, 1), p4 = table.GetTableCoord(1, 4);
+    // Corner 3 of the table tilted the wrong way, where the turned table's origin goes.
+    auto wrongWay = FbTable(4, 2, -std::atan(0.15) / kFbDeg);
+    const TVector3f p3 = wrongWay->GetTableCoord(1, 3);
+    // Small ground plates under corners 1 and 4.
+    auto pad = [&](const TVector3f& p, float z) {
+      scene.AddObject(shading_test::Plate(p.x - 0.01f, p.y - 0.01f, p.x + 0.01f, p.y + 0.01f, z));
+    };
+    pad(p1, risingToTheLowerEdge ? 0.3f : 0.0f);
+    pad(p4, risingToTheLowerEdge ? 0.0f : 0.3f);
+    table.SetAutoTilt({&table});
+    EXPECT_NEAR(table.DInclin / kFbDeg, std::atan(0.15) / kFbDeg, 1e-3) << risingToTheLowerEdge;
+    EXPECT_NEAR(std::fabs(table.DAzimut) / kFbDeg, risingToTheLowerEdge ? 180 : 0, 1e-6);
+    if (risingToTheLowerEdge) {
+      EXPECT_NEAR(table.DOrigine.X, p3.x, 1e-5);
+      EXPECT_NEAR(table.DOrigine.Y, p3.y, 1e-5);
+    }
+  }
+  // Outside a scene nothing changes.
+  auto alone = FbTable(4, 2, 20);
+  alone->SetAutoTilt({});
+  EXPECT_NEAR(alone->DInclin / kFbDeg, 20, 1e-9);
 }
 
 }  // namespace

@@ -155,6 +155,21 @@ TEST(SceneOrientations, AddedAndDeleted) {
   EXPECT_EQ(c.GetNoOrient(), 2);
 }
 
+TEST(SceneOrientations, FieldAddedToAReadSceneJoinsItsOrientation) {
+  // Numbers stored by the fields (as a scene file holds them) and no reference in memory: a table added later
+  // 0.3 degrees off the first orientation's plane joins it.
+  TShdScene scene;
+  OrTable(scene, 20, 0, 0).SetNoOrient(1);
+  OrTable(scene, 30, 0, 30).SetNoOrient(2);
+  scene.FindOrientInFields(false);
+  ASSERT_EQ(scene.NOrient_Shd, 2);
+  TShdTableField& added = OrTable(scene, 20.3, 0, 60);
+  scene.FindOrientInFields(false);
+  EXPECT_EQ(scene.NOrient_Shd, 2);
+  EXPECT_EQ(added.GetNoOrient(), 1);
+  EXPECT_NEAR(scene.OrientTilt(1) / kOrDeg, 20.15, 1e-6);
+}
+
 TEST(SceneOrientations, NearlyParallelFieldsAveraged) {
   // Two equal tables facing 10 degrees west, spread apart in tilt: averaged while each lies at least the
   // tolerance (1 degree) and less than 10 degrees from their mean plane.
