@@ -36,6 +36,7 @@ enum TTransferControlOption : uint16_t {
   tcoNAValue = 1u << 7,            // -9999 shown as "N/A"; a typed "N/A" gives -9999
   tcoNoEmpty = 1u << 8,            // an empty text is invalid
   tcoHighlightRequired = 1u << 9,  // an invalid or missing entry is shown in the error colours
+  tcoNoNilObject = 1u << 10,       // a list's item for "nothing" is no choice: reading it takes the next real one
 };
 using TTransferControlOptions = uint16_t;
 
@@ -53,7 +54,7 @@ class TTransferControl {
   QWidget* Control() const { return fControl; }
   // Gives the binding another control of the same class (the kind reads it as it read the first); false, and the
   // binding unchanged, for a null control or one of another class.
-  bool SetControl(QWidget* aControl);
+  virtual bool SetControl(QWidget* aControl);
   bool Showing() const;
   // Whether the last restore wrote the value.
   bool Changed() const { return fChanged; }

@@ -1,0 +1,339 @@
+#pragma once
+// Bindings of a value of any type T (an enumeration, a text, a flag, an object pointer, a record) shown in a
+// control whose entries stand for values of T. A control adaptor knows one control and how a T shows in it; the
+// transfer control around it moves the value between the model and the adaptor. T needs only its own equality
+// and its value-initialised default (the first enumerator, false, "", no object, an all-zero record), which is
+// what a control without a choice reads as.
+#include <algorithm>
+#include <concepts>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QString>
+
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/transfer_controller.h"
+
+namespace tarvik::ui {
+
+template <typename T>
+concept AdaptorValue = std::equality_comparable<T> && std::default_initializable<T> && std::copyable<T>;
+
+template <AdaptorValue T>
+class TControlAdaptor {
+ public:
+  virtual ~TControlAdaptor() = default;
+  // Whether the control holds a value at all (a radio button that is off holds none).
+  virtual bool HasControlValue() const { return true; }
+  virtual void SetControlValue(const T& aNewValue) = 0;
+  virtual T GetControlValue() = 0;
+  virtual QWidget* GetControl() const = 0;
+  // Switches to another control of the adaptor's class; false, the adaptor unchanged and Message() saying why,
+  // for anything else (no control included).
+  virtual bool SetControl(QWidget* aControl) = 0;
+  TControlAdaptor* SetOptions(TTransferControlOptions aOptions) {
+    fOptions = aOptions;
+    return this;
+  }
+  TTransferControlOptions Options() const { return fOptions; }
+  const std::string& Message() const { return fMessage; }
+
+ protected:
+  bool RefuseControl(const char* aAdaptor, const char* aVerb, const QWidget* aControl) {
+    fMessage = std::string(aAdaptor) + ", trying to " + aVerb + " an invalid control type : " +
+               (aControl == nullptr ? std::string("(none)") : std::string(aControl->metaObject()->className()));
+    return false;
+  }
+  TTransferControlOptions fOptions = 0;
+  std::string fMessage;
+};
+
+// A combo box whose items stand for values; an item may also be a caption only (a heading, an empty choice).
+// With tcoNoNilObject an entry for the default value is such a caption. A sorted adaptor keeps the captions in
+// order (case-insensitive), a new caption going after the equal ones already there.
+template <AdaptorValue T>
+class TComboBoxAdaptor : public TControlAdaptor<T> {
+ public:
+  explicit TComboBoxAdaptor(QComboBox* aComboBox, bool aSorted = false) : fComboBox(aComboBox), fSorted(aSorted) {}
+
+  void AddEntry(const QString& aCaption, const T& aValue) {
+    const bool valueLess = (this->fOptions & tcoNoNilObject) != 0 && aValue == T{};
+    int idx = fComboBox->count();
+    if (fSorted) {
+      while (idx > 0 && QString::compare(fComboBox->itemText(idx - 1), aCaption, Qt::CaseInsensitive) > 0) --idx;
+      // The items from idx on move one down.
+      std::map<int, T> shifted;
+      for (auto& [k, v] : fIndexValue) shifted.emplace(k >= idx ? k + 1 : k, v);
+      fIndexValue = std::move(shifted);
+      for (auto& e : fValueIndex)
+        if (e.second >= idx) ++e.second;
+    }
+    fComboBox->insertItem(idx, aCaption);
+    if (!valueLess) {
+      SetValueIndex(aValue, idx);
+      fIndexValue[idx] = aValue;
+    }
+  }
+  // The item of a value (nothing for a value never added); the selection goes to the item that took its place.
+  void RemoveEntry(const T& aValue) {
+    const auto at = FindValue(aValue);
+    if (at == fValueIndex.end()) return;
+    const int idx = at->second;
+    fComboBox->removeItem(idx);
+    fValueIndex.erase(at);
+    AfterRemove(idx);
+  }
+  // The item at aIdx, when it stands for a value (a caption-only item stays).
+  void RemoveEntryAt(int aIdx) {
+    const auto it = fIndexValue.find(aIdx);
+    if (it == fIndexValue.end()) return;
+    const auto at = FindValue(it->second);
+    fComboBox->removeItem(aIdx);
+    if (at != fValueIndex.end()) fValueIndex.erase(at);
+    AfterRemove(aIdx);
+  }
+  void Clear() {
+    fValueIndex.clear();
+    fIndexValue.clear();
+    fComboBox->clear();
+  }
+  // Whether the item at aIdx stands for a value.
+  bool HasValueAt(int aIdx) const { return fIndexValue.contains(aIdx); }
+
+  // No choice, or a caption-only one, is no value: reading it back leaves the variable as it was (writing the
+  // default there would change the model behind the user's back). With tcoNoNilObject a caption-only choice
+  // stands for the next real one, and the caption for the default is the user's choice of it.
+  bool HasControlValue() const override {
+    if ((this->fOptions & tcoNoNilObject) != 0) return fComboBox->count() > 0;
+    return fIndexValue.contains(fComboBox->currentIndex());
+  }
+
+  // A value never added shows as no selection.
+  void SetControlValue(const T& aNewValue) override {
+    const auto at = FindValue(aNewValue);
+    fComboBox->setCurrentIndex(at == fValueIndex.end() ? -1 : at->second);
+  }
+  T GetControlValue() override {
+    if ((this->fOptions & tcoNoNilObject) != 0) {
+      // A caption-only choice (or none) stands for the first real choice below it.
+      int i = fComboBox->currentIndex();
+      const int last = fComboBox->count() - 1;
+      while (i < last && !fIndexValue.contains(i)) ++i;
+      if (i != fComboBox->currentIndex()) fComboBox->setCurrentIndex(i);
+    }
+    const auto it = fIndexValue.find(fComboBox->currentIndex());
+    return it == fIndexValue.end() ? T{} : it->second;
+  }
+  QWidget* GetControl() const override { return fComboBox; }
+  bool SetControl(QWidget* aControl) override {
+    auto* combo = qobject_cast<QComboBox*>(aControl);
+    if (combo == nullptr) return this->RefuseControl("TComboBoxAdaptor", "affect", aControl);
+    fComboBox = combo;
+    return true;
+  }
+
+ private:
+  using TValueIndex = std::vector<std::pair<T, int>>;
+  typename TValueIndex::iterator FindValue(const T& aValue) {
+    return std::find_if(fValueIndex.begin(), fValueIndex.end(), [&](const auto& e) { return e.first == aValue; });
+  }
+  void SetValueIndex(const T& aValue, int aIdx) {
+    const auto at = FindValue(aValue);
+    if (at == fValueIndex.end())
+      fValueIndex.emplace_back(aValue, aIdx);
+    else
+      at->second = aIdx;
+  }
+  void AfterRemove(int aIdx) {
+    for (const auto& [k, v] : fIndexValue)
+      if (k > aIdx) SetValueIndex(v, k - 1);
+    // A value that two items stood for keeps the one it was shown with.
+    fIndexValue.clear();
+    for (const auto& [v, k] : fValueIndex) fIndexValue[k] = v;
+    fComboBox->setCurrentIndex(std::min(aIdx, fComboBox->count() - 1));
+  }
+
+  QComboBox* fComboBox;
+  bool fSorted;
+  TValueIndex fValueIndex;
+  std::map<int, T> fIndexValue;
+};
+
+// One radio button standing for one value: on exactly when the variable holds it. A button that is off holds no
+// value, so that of the buttons of one variable only the one that is on writes.
+template <AdaptorValue T>
+class TRadioButtonAdaptor : public TControlAdaptor<T> {
+ public:
+  TRadioButtonAdaptor(T aSelectValue, QRadioButton* aRadioButton)
+      : fRadioButton(aRadioButton), fCheckValue(std::move(aSelectValue)) {}
+  bool HasControlValue() const override { return fRadioButton->isChecked(); }
+  void SetControlValue(const T& aNewValue) override {
+    const bool on = aNewValue == fCheckValue;
+    if (on || !fRadioButton->isChecked()) {
+      RadioButtonSetCheckedNoEvent(fRadioButton, on);
+      return;
+    }
+    // The checked button of an exclusive set cannot be turned off as such: a value that no button stands for
+    // must show none on, not the last one shown.
+    QButtonGroup* group = fRadioButton->group();
+    const bool groupExclusive = group != nullptr && group->exclusive();
+    const bool autoExclusive = fRadioButton->autoExclusive();
+    if (groupExclusive) group->setExclusive(false);
+    fRadioButton->setAutoExclusive(false);
+    RadioButtonSetCheckedNoEvent(fRadioButton, false);
+    fRadioButton->setAutoExclusive(autoExclusive);
+    if (groupExclusive) group->setExclusive(true);
+  }
+  T GetControlValue() override { return fRadioButton->isChecked() ? fCheckValue : T{}; }
+  QWidget* GetControl() const override { return fRadioButton; }
+  bool SetControl(QWidget* aControl) override {
+    auto* button = qobject_cast<QRadioButton*>(aControl);
+    if (button == nullptr) return this->RefuseControl("TRadioButtonAdaptor", "assign", aControl);
+    fRadioButton = button;
+    return true;
+  }
+
+ private:
+  QRadioButton* fRadioButton;
+  T fCheckValue;
+};
+
+// The transfer control that owns one adaptor and moves its value from and to a getter and setter, or a
+// variable. It is always valid: an adaptor's control holds a choice or none, never a wrong entry.
+template <AdaptorValue T>
+class TTransferControlAdaptor : public TTransferControl {
+ public:
+  TTransferControlAdaptor(int aID, TGetter<T> aGetter, TSetter<T> aSetter, std::unique_ptr<TControlAdaptor<T>> aAdaptor)
+      : TTransferControl(aID, aAdaptor->GetControl()),
+        fAdaptor(std::move(aAdaptor)),
+        fGetter(std::move(aGetter)),
+        fSetter(std::move(aSetter)) {}
+  TTransferControlAdaptor(int aID, T& aValue, std::unique_ptr<TControlAdaptor<T>> aAdaptor)
+      : TTransferControl(aID, aAdaptor->GetControl()), fAdaptor(std::move(aAdaptor)), fValue(&aValue) {}
+
+  TControlAdaptor<T>* Adaptor() const { return fAdaptor.get(); }
+  TTransferControlAdaptor* SetAccessors(TGetter<T> aGetter, TSetter<T> aSetter) {
+    fGetter = std::move(aGetter);
+    fSetter = std::move(aSetter);
+    return this;
+  }
+  // Storing or reading back can be turned off (a binding the dialog fills or reads itself for a while).
+  void SetEnableStore(bool aEnable) { fEnableStore = aEnable; }
+  void SetEnableRestore(bool aEnable) { fEnableRestore = aEnable; }
+
+  bool SetControl(QWidget* aControl) override {
+    if (!fAdaptor->SetControl(aControl)) {
+      fMessage = fAdaptor->Message();
+      return false;
+    }
+    fControl = aControl;
+    return true;
+  }
+  void StoreVariable() override {
+    if (!fEnableStore) return;
+    if (fGetter)
+      fAdaptor->SetControlValue(fGetter());
+    else if (fValue != nullptr)
+      fAdaptor->SetControlValue(*fValue);
+  }
+  bool RestoreVariable() override {
+    fChanged = false;
+    if (!fEnableRestore || !Showing() || !fAdaptor->HasControlValue()) return true;
+    const T value = fAdaptor->GetControlValue();
+    const T current = fGetter ? fGetter() : fValue != nullptr ? *fValue : T{};
+    if (value == current) return true;
+    fChanged = true;
+    if (fSetter)
+      fSetter(value);
+    else if (fValue != nullptr)
+      *fValue = value;
+    return true;
+  }
+
+ private:
+  std::unique_ptr<TControlAdaptor<T>> fAdaptor;
+  TGetter<T> fGetter;
+  TSetter<T> fSetter;
+  T* fValue = nullptr;
+  bool fEnableStore = true;
+  bool fEnableRestore = true;
+};
+
+// ---- Registrations: the controller owns the binding, the binding owns the adaptor ----
+
+// A combo box through a getter and a setter; the dialog fills it through the adaptor returned (AddEntry ...).
+template <AdaptorValue T>
+TComboBoxAdaptor<T>* AddRecAdaptor(TTransferController& aController, int aID, TGetter<T> aGetter, TSetter<T> aSetter,
+                                   QComboBox* aComboBox, TTransferControlOptions aOptions = 0, bool aSorted = false) {
+  auto adaptor = std::make_unique<TComboBoxAdaptor<T>>(aComboBox, aSorted);
+  adaptor->SetOptions(aOptions);
+  TComboBoxAdaptor<T>* result = adaptor.get();
+  aController.AddTransferControl(
+      std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor)));
+  return result;
+}
+template <AdaptorValue T>
+TComboBoxAdaptor<T>* AddRecAdaptor(TTransferController& aController, int aID, T& aVar, QComboBox* aComboBox,
+                                   TTransferControlOptions aOptions = 0, bool aSorted = false) {
+  auto adaptor = std::make_unique<TComboBoxAdaptor<T>>(aComboBox, aSorted);
+  adaptor->SetOptions(aOptions);
+  TComboBoxAdaptor<T>* result = adaptor.get();
+  aController.AddTransferControl(std::make_unique<TTransferControlAdaptor<T>>(aID, aVar, std::move(adaptor)));
+  return result;
+}
+// One radio button of a group standing for aSelectValue (one registration per button, all on the same value).
+template <AdaptorValue T>
+TTransferControlAdaptor<T>* AddRecAdaptor(TTransferController& aController, int aID, T aSelectValue,
+                                          TGetter<T> aGetter, TSetter<T> aSetter, QRadioButton* aRadioButton,
+                                          TTransferControlOptions aOptions = 0) {
+  auto adaptor = std::make_unique<TRadioButtonAdaptor<T>>(std::move(aSelectValue), aRadioButton);
+  adaptor->SetOptions(aOptions);
+  return static_cast<TTransferControlAdaptor<T>*>(aController.AddTransferControl(
+      std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor))));
+}
+
+// ---- Enumerations held in a variable ----
+
+// An enumeration in a combo box whose items carry the values (FillEnumCombo): a value no item carries is refused.
+template <typename E>
+  requires std::is_enum_v<E>
+TTransferControlComboBox* AddRecComboBox(TTransferController& aController, int aID, E& aVar, QComboBox* aCombo) {
+  return aController.AddRecEnum(
+      aID, [&aVar] { return static_cast<int>(aVar); }, [&aVar](int v) { aVar = static_cast<E>(v); }, aCombo);
+}
+// One radio button standing for aVal: on exactly when aVar holds it; read back while on, it writes aVal.
+template <typename E>
+  requires std::is_enum_v<E>
+TTransferControlAdaptor<E>* AddRecRadioButton(TTransferController& aController, int aID, E aVal, E& aVar,
+                                              QRadioButton* aButton) {
+  auto adaptor = std::make_unique<TRadioButtonAdaptor<E>>(aVal, aButton);
+  return static_cast<TTransferControlAdaptor<E>*>(
+      aController.AddTransferControl(std::make_unique<TTransferControlAdaptor<E>>(aID, aVar, std::move(adaptor))));
+}
+// An enumeration among the buttons of aGroup, whose ids are its values.
+template <typename E>
+  requires std::is_enum_v<E>
+TTransferControlRadioGroup* AddRecRadioGroup(TTransferController& aController, int aID, E& aVar, QWidget* aFrame,
+                                             QButtonGroup* aGroup) {
+  return aController.AddRecRadioGroup(
+      aID, [&aVar] { return static_cast<int>(aVar); }, [&aVar](int v) { aVar = static_cast<E>(v); }, aFrame, aGroup);
+}
+// A check box on exactly when aVar holds aCheckedVal; read back, it writes aCheckedVal or aUncheckedVal.
+template <typename E>
+  requires std::is_enum_v<E>
+TTransferControlCheckBox* AddRecCheckBox(TTransferController& aController, int aID, E aUncheckedVal, E aCheckedVal,
+                                         E& aVar, QCheckBox* aBox) {
+  return static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      aID, aBox, [&aVar, aCheckedVal] { return aVar == aCheckedVal; },
+      [&aVar, aUncheckedVal, aCheckedVal](bool v) { aVar = v ? aCheckedVal : aUncheckedVal; })));
+}
+
+}  // namespace tarvik::ui
