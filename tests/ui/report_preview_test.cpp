@@ -3,6 +3,7 @@
 // pages), zoom steps, and a file that is no PDF refused with its reason.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QFile>
 #include <algorithm>
 #include <cstdlib>

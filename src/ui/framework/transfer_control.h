@@ -153,6 +153,13 @@ class TTransferControlEditString : public TTransferControl {
  public:
   TTransferControlEditString(int aID, QLineEdit* aEdit, int aNCar, TGetter<std::string> aGetter,
                              TSetter<std::string> aSetter, TTransferControlOptions aOptions);
+  // The text is a file name with the extension aExt.
+  void SetFileExt(const std::string& aExt) {
+    fFileExt = aExt;
+    fIsFileName = true;
+  }
+  bool IsFileName() const { return fIsFileName; }
+  const std::string& FileExt() const { return fFileExt; }
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
@@ -167,6 +174,8 @@ class TTransferControlEditString : public TTransferControl {
   TGetter<std::string> fGetter;
   TSetter<std::string> fSetter;
   TTransferControlOptions fOptions;
+  std::string fFileExt;
+  bool fIsFileName = false;
 };
 
 class TTransferControlCheckBox : public TTransferControl {

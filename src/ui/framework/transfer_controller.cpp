@@ -1,6 +1,8 @@
 #include "ui/framework/transfer_controller.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -14,6 +16,7 @@
 #include <QSlider>
 
 #include "ui/framework/control_helpers.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 
@@ -85,6 +88,77 @@ TTransferControlEditString* TTransferController::AddRecString(int aID, int aNCar
       aID, aEdit, aNCar, [&aVar] { return aVar; }, [&aVar](std::string v) { aVar = std::move(v); }, aOptions)));
 }
 
+TTransferControlEditString* TTransferController::AddRecFileName(int aID, int aNCar, const std::string& aExt,
+                                                                std::string& aVar, QLineEdit* aEdit) {
+  TTransferControlEditString* c = AddRecString(aID, aNCar, aVar, aEdit, 0);
+  c->SetFileExt(aExt);
+  return c;
+}
+
+namespace {
+
+// The format of a number in an edit; a multiplier of (about) 0 would make every read-back divide by it.
+TValueFormat TransferControllerRealFormat(int aNCar, int aNDec, double aMin, double aMax, double aMult,
+                                          TTransferControlOptions aOptions) {
+  TValueFormat f;
+  f.Kind = tValueKind::vkReal;
+  f.NCar = aNCar;
+  f.NDec = aNDec;
+  f.Multiplier = std::fabs(aMult) <= 1e-9 ? 1.0 : aMult;
+  if (aMin <= aMax) {
+    f.ValMin = aMin;
+    f.ValMax = aMax;
+  }
+  f.NAValue = (aOptions & tcoNAValue) != 0;
+  f.NoEmpty = (aOptions & tcoNoEmpty) != 0;
+  return f;
+}
+
+// A float's limits in shown units, unless the binding has narrower ones.
+void TransferControllerSingleLimits(TValueFormat& aFormat) {
+  const double big = static_cast<double>(std::numeric_limits<float>::max()) * std::fabs(aFormat.Multiplier);
+  if (!aFormat.HasRange()) {
+    aFormat.ValMin = -big;
+    aFormat.ValMax = big;
+  } else {
+    aFormat.ValMin = std::max(aFormat.ValMin, -big);
+    aFormat.ValMax = std::min(aFormat.ValMax, big);
+  }
+}
+
+}  // namespace
+
+TTransferControlEdit* TTransferController::AddRecSingle(int aID, int aNCar, int aNDec, float aMin, float aMax,
+                                                        double aMult, float& aVar, QLineEdit* aEdit,
+                                                        TTransferControlOptions aOptions) {
+  TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
+  TransferControllerSingleLimits(f);
+  return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
+      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); },
+      [&aVar](double v) { aVar = static_cast<float>(v); })));
+}
+
+TTransferControlEdit* TTransferController::AddRecSingleArray(int aID, int aNCar, int aNDec, double aMin, double aMax,
+                                                             double aMult, std::function<float(int)> aGetter,
+                                                             std::function<void(int, float)> aSetter, int aIndex,
+                                                             QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
+  TransferControllerSingleLimits(f);
+  return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
+      aID, aEdit, f, [g = std::move(aGetter), aIndex] { return static_cast<double>(g(aIndex)); },
+      [s = std::move(aSetter), aIndex](double v) { s(aIndex, static_cast<float>(v)); })));
+}
+
+TTransferControlEdit* TTransferController::AddRecRealArray(int aID, int aNCar, int aNDec, double aMin, double aMax,
+                                                           double aMult, std::function<double(int)> aGetter,
+                                                           std::function<void(int, double)> aSetter, int aIndex,
+                                                           QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  const TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
+  return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
+      aID, aEdit, f, [g = std::move(aGetter), aIndex] { return g(aIndex); },
+      [s = std::move(aSetter), aIndex](double v) { s(aIndex, v); })));
+}
+
 TTransferControlCheckBox* TTransferController::AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox) {
   return static_cast<TTransferControlCheckBox*>(AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       aID, aBox, [&aVar] { return aVar; }, [&aVar](bool v) { aVar = v; })));
@@ -138,6 +212,19 @@ TTransferControlDateTime* TTransferController::AddRecDateTime(int aID, TGetter<T
     if (fReady) StartChangeTimer(aEdit, -1);
   });
   aEdit->installEventFilter(this);
+  return c;
+}
+
+TTransferControlDateTime* TTransferController::AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter,
+                                                          QDateTimeEdit* aEdit, const TDate& aMin, const TDate& aMax) {
+  TTransferControlDateTime* c = AddRecDateTime(aID, std::move(aGetter), std::move(aSetter), aEdit);
+  auto shown = [](const TDate& d) {
+    return QDateTime(QDate(FullYear(d.Year), d.Month, d.Day), QTime(d.Hour, d.Minute, d.Second));
+  };
+  QDateTime lo = shown(aMin), hi = shown(aMax);
+  if (!lo.isValid() || !hi.isValid()) return c;  // no limits but the model's years
+  if (hi < lo) std::swap(lo, hi);
+  aEdit->setDateTimeRange(std::max(lo, aEdit->minimumDateTime()), std::min(hi, aEdit->maximumDateTime()));
   return c;
 }
 

@@ -48,6 +48,20 @@ class TTransferController : public QObject {
                                   TTransferControlOptions aOptions = 0);
   TTransferControlEditString* AddRecString(int aID, int aNCar, std::string& aVar, QLineEdit* aEdit,
                                            TTransferControlOptions aOptions = 0);
+  // A file name typed as text; aExt (also empty) is the extension the dialog's browse offers.
+  TTransferControlEditString* AddRecFileName(int aID, int aNCar, const std::string& aExt, std::string& aVar,
+                                             QLineEdit* aEdit);
+  // A single-precision number; without limits (both 0) still only what a float holds, so that a typed 1e39 is
+  // refused instead of becoming infinite.
+  TTransferControlEdit* AddRecSingle(int aID, int aNCar, int aNDec, float aMin, float aMax, double aMult, float& aVar,
+                                     QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  // Element aIndex of an array reached through an indexed getter and setter.
+  TTransferControlEdit* AddRecSingleArray(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult,
+                                          std::function<float(int)> aGetter, std::function<void(int, float)> aSetter,
+                                          int aIndex, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecRealArray(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult,
+                                        std::function<double(int)> aGetter, std::function<void(int, double)> aSetter,
+                                        int aIndex, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
   TTransferControlCheckBox* AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox);
   // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h).
   TTransferControlComboBox* AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo);
@@ -59,6 +73,9 @@ class TTransferController : public QObject {
   TTransferControlTrackBar* AddRecTrackBar(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QSlider* aSlider);
   // A date with its time of day, within the years the model's dates can hold (1980 to 2079).
   TTransferControlDateTime* AddRecDateTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
+  // The same within aMin and aMax (given in either order, narrowed to those years); the time of day is kept.
+  TTransferControlDateTime* AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit,
+                                       const TDate& aMin, const TDate& aMax);
   // Up and down buttons that step a bound edit by aIncr; the edit is read back after the pause, or at each click
   // when aInstant (a value whose effect must be seen at once), and all bindings are shown again.
   void AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown, double aIncr,

@@ -1,0 +1,165 @@
+// Single-precision numbers, elements of arrays, a file name and a date within limits, typed or stepped as a user
+// does in a dialog of the base class.
+#include <array>
+#include <memory>
+#include <string>
+
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/form_anc.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+struct TEditModel {
+  float Gain = 1.5f;
+  std::array<float, 3> Losses{0.01f, 0.02f, 0.03f};
+  std::array<double, 3> Slopes{0.1, 0.2, 0.3};
+  std::string File = "Plant";
+  TDate When{19, 12, 31, 10, 30, 0};
+};
+
+class TEditDialog : public TFormAnc {
+ public:
+  TEditDialog(TEditModel& aModel, bool aReversedLimits)
+      : TFormAnc(nullptr, QStringLiteral("EditDialog")), fModel(aModel), fReversed(aReversedLimits) {
+    auto* layout = new QVBoxLayout(this);
+    Gain = new QLineEdit(this);
+    Loss = new QLineEdit(this);
+    Slope = new QLineEdit(this);
+    File = new QLineEdit(this);
+    When = new QDateTimeEdit(this);
+    When->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    Ok = new QPushButton(QStringLiteral("OK"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Gain, Loss, Slope, File, When, Ok}) layout->addWidget(w);
+    connect(Ok, &QPushButton::clicked, this, [this] { accept(); });
+  }
+  QLineEdit* Gain;
+  QLineEdit* Loss;
+  QLineEdit* Slope;
+  QLineEdit* File;
+  QDateTimeEdit* When;
+  QPushButton* Ok;
+  TTransferControlEditString* FileBinding = nullptr;
+
+ protected:
+  void OnExecute() override {
+    TTransferController& c = TransferController();
+    c.AddRecSingle(1, 0, 2, 0.0f, 0.0f, 0.0, fModel.Gain, Gain);  // no limits, no multiplier
+    // Losses shown in percent, the second element.
+    c.AddRecSingleArray(
+        2, 6, 1, 0.0, 20.0, 100.0, [this](int i) { return fModel.Losses[i]; },
+        [this](int i, float v) { fModel.Losses[i] = v; }, 1, Loss);
+    c.AddRecRealArray(
+        3, 6, 2, -1.0, 1.0, 1.0, [this](int i) { return fModel.Slopes[i]; },
+        [this](int i, double v) { fModel.Slopes[i] = v; }, 2, Slope);
+    FileBinding = c.AddRecFileName(4, 40, ".PRJ", fModel.File, File);
+    const TDate lo{19, 1, 1, 0, 0, 0}, hi{19, 12, 31, 23, 59, 59};
+    c.AddRecDate(
+        5, [this] { return fModel.When; }, [this](TDate d) { fModel.When = d; }, When, fReversed ? hi : lo,
+        fReversed ? lo : hi);
+  }
+
+ private:
+  TEditModel& fModel;
+  bool fReversed;
+};
+
+class EditBindingsTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Dlg = std::make_unique<TEditDialog>(Model, GetParam());
+    Dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
+    QTRY_VERIFY(Dlg->FormReady());
+    Dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+  }
+  void TearDown() override {
+    if (Dlg->isVisible()) Dlg->reject();
+  }
+  void Retype(QLineEdit* aEdit, const QString& aText) {
+    aEdit->setFocus();
+    QTest::keyClick(aEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(aEdit, Qt::Key_Delete);
+    QTest::keyClicks(aEdit, aText);
+    Dlg->Ok->setFocus();  // leaving the edit reads it back
+  }
+
+  TEditModel Model;
+  std::unique_ptr<TEditDialog> Dlg;
+};
+
+TEST_P(EditBindingsTest, NumbersAreShownAndReadBackInTheirOwnTypeAndPlace) {
+  EXPECT_EQ(Dlg->Gain->text(), QStringLiteral("1.50"));
+  EXPECT_EQ(Dlg->Loss->text(), QStringLiteral("2.0"));
+  EXPECT_EQ(Dlg->Slope->text(), QStringLiteral("0.30"));
+  struct TCase {
+    QLineEdit* TEditDialog::*Edit;
+    const char* Text;
+    float Gain;
+    float Loss;
+    double Slope;
+  };
+  const TCase cases[] = {
+      {&TEditDialog::Gain, "2.25", 2.25f, 0.02f, 0.3},
+      // More than a float holds is refused, not stored as infinite.
+      {&TEditDialog::Gain, "400000000000000000000000000000000000000", 2.25f, 0.02f, 0.3},
+      {&TEditDialog::Gain, "-3e1", 2.25f, 0.02f, 0.3},  // no exponents
+      {&TEditDialog::Loss, "12.5", 2.25f, 0.125f, 0.3},
+      {&TEditDialog::Loss, "25", 2.25f, 0.125f, 0.3},  // above its limit
+      {&TEditDialog::Slope, "-0,75", 2.25f, 0.125f, -0.75},
+  };
+  for (const TCase& k : cases) {
+    Retype(Dlg.get()->*k.Edit, QString::fromLatin1(k.Text));
+    EXPECT_FLOAT_EQ(Model.Gain, k.Gain) << k.Text;
+    EXPECT_FLOAT_EQ(Model.Losses[1], k.Loss) << k.Text;
+    EXPECT_DOUBLE_EQ(Model.Slopes[2], k.Slope) << k.Text;
+  }
+  // The other elements stay as they were.
+  EXPECT_FLOAT_EQ(Model.Losses[0], 0.01f);
+  EXPECT_FLOAT_EQ(Model.Losses[2], 0.03f);
+  EXPECT_DOUBLE_EQ(Model.Slopes[1], 0.2);
+}
+
+TEST_P(EditBindingsTest, AFileNameKeepsItsExtension) {
+  EXPECT_TRUE(Dlg->FileBinding->IsFileName());
+  EXPECT_EQ(Dlg->FileBinding->FileExt(), ".PRJ");
+  Retype(Dlg->File, QStringLiteral("Roof east"));
+  EXPECT_EQ(Model.File, "Roof east");
+}
+
+TEST_P(EditBindingsTest, ADateStaysWithinItsLimitsAndKeepsItsTime) {
+  EXPECT_EQ(Dlg->When->dateTime(), QDateTime(QDate(2019, 12, 31), QTime(10, 30, 0)));
+  Dlg->When->setFocus();
+  Dlg->When->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(Dlg->When, Qt::Key_Up);  // the last day allowed
+  Dlg->When->setCurrentSection(QDateTimeEdit::YearSection);
+  QTest::keyClick(Dlg->When, Qt::Key_Up);
+  Dlg->Ok->setFocus();
+  EXPECT_EQ(Model.When, (TDate{19, 12, 31, 10, 30, 0}));
+  Dlg->When->setFocus();
+  Dlg->When->setCurrentSection(QDateTimeEdit::MonthSection);
+  QTest::keyClick(Dlg->When, Qt::Key_Down);
+  Dlg->Ok->setFocus();
+  QTRY_COMPARE(Model.When.Month, 11);
+  EXPECT_EQ(Model.When, (TDate{19, 11, 30, 10, 30, 0}));
+  Dlg->When->setCurrentSection(QDateTimeEdit::YearSection);
+  Dlg->When->setFocus();
+  QTest::keyClick(Dlg->When, Qt::Key_Down);
+  Dlg->Ok->setFocus();
+  EXPECT_EQ(Model.When, (TDate{19, 11, 30, 10, 30, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LimitsInEitherOrder, EditBindingsTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace tarvik::ui
