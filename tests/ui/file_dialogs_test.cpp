@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -87,6 +89,80 @@ TEST(FileDialogsTest, APathOf260CharactersOrMoreIsRefusedWithAMessage) {
   FileDialogsTestAnswer(QString());
   EXPECT_FALSE(open.Execute());
   EXPECT_FALSE(told);
+}
+
+// Once the save dialog is open, types aName and presses Enter; when the dialog asks whether to replace a file,
+// answers aReplace (and, after a No, leaves the dialog with Escape). bAsked tells whether it asked.
+void FileDialogsTestSave(const QString& aName, bool aReplace, bool* bAsked) {
+  QTimer::singleShot(50, [aName, aReplace, bAsked] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    if (aName.isEmpty()) {
+      QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+      return;
+    }
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, aName);
+    QTimer::singleShot(50, [aReplace, bAsked, dialog] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      *bAsked = box != nullptr;
+      if (box == nullptr) return;
+      box->button(aReplace ? QMessageBox::Yes : QMessageBox::No)->click();
+      if (!aReplace)
+        QTimer::singleShot(50, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+    });
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+}
+
+TEST(FileDialogsTest, TheSaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
+  tarvik_testing::EnsureUiApp();
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("save_dialog"));
+  {
+    QFile existing(folder + QStringLiteral("/old.CSV"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  }
+  struct TCase {
+    const char* Typed;  // empty: Escape
+    const char* Extension;
+    bool Prompt;
+    bool Replace;  // the answer when asked
+    bool Chosen;
+    const char* Name;  // the name chosen, in the folder
+    bool Asked;
+  };
+  const TCase cases[] = {
+      {"plan", ".CSV", true, true, true, "plan.CSV", false},
+      {"plan", "CSV", true, true, true, "plan.CSV", false},
+      {"plan.txt", ".CSV", true, true, true, "plan.txt", false},
+      {"old", ".CSV", true, true, true, "old.CSV", true},
+      {"old", ".CSV", true, false, false, "", true},
+      {"old", ".CSV", false, false, true, "old.CSV", false},
+      {"", ".CSV", true, true, false, "", false},
+  };
+  for (const TCase& k : cases) {
+    TCustomSaveDialogVista save(nullptr);
+    save.DefaultFolder = folder;
+    save.FileTypes = QStringLiteral("Text (*.txt);;Tables (*.CSV)");
+    save.FileTypeIndex = 1;
+    save.DefaultExtension = QString::fromLatin1(k.Extension);
+    save.OverwritePrompt = k.Prompt;
+    bool asked = false;
+    FileDialogsTestSave(QString::fromLatin1(k.Typed), k.Replace, &asked);
+    const bool chosen = save.Execute();
+    const std::string label = std::string(k.Typed) + (k.Prompt ? " asked" : "") + (k.Replace ? " yes" : " no");
+    EXPECT_EQ(chosen, k.Chosen) << label;
+    EXPECT_EQ(asked, k.Asked) << label;
+    if (k.Chosen) {
+      EXPECT_EQ(save.FileName, folder + QStringLiteral("/") + QString::fromLatin1(k.Name)) << label;
+      EXPECT_EQ(save.FileTypeIndex, 1) << label;
+    } else {
+      EXPECT_TRUE(save.FileName.isEmpty()) << label;
+    }
+  }
 }
 
 // File > Open of the main window goes through the same check: a project whose path is too long is not opened,

@@ -1,5 +1,7 @@
 #include "ui/framework/file_dialogs.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
@@ -33,6 +35,29 @@ bool TCustomOpenDialogVista::Execute() {
     fOwner->setFocus();
   }
   return true;
+}
+
+bool TCustomSaveDialogVista::Execute() {
+  QFileDialog dialog(fOwner, Title, DefaultFolder, FileTypes);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !OverwritePrompt);
+  QString suffix = DefaultExtension;
+  if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  const QStringList types = dialog.nameFilters();
+  if (FileTypeIndex >= 0 && FileTypeIndex < types.size()) dialog.selectNameFilter(types[FileTypeIndex]);
+  if (!FileName.isEmpty()) dialog.selectFile(FileName);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (chosen) {
+    FileName = dialog.selectedFiles().first();
+    FileTypeIndex = std::max(0, static_cast<int>(types.indexOf(dialog.selectedNameFilter())));
+  }
+  if (fOwner != nullptr && fOwner->isVisible()) {
+    fOwner->activateWindow();
+    fOwner->setFocus();
+  }
+  return chosen;
 }
 
 }  // namespace tarvik::ui

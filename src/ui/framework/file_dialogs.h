@@ -1,7 +1,7 @@
 #pragma once
-// The open dialog of the program's files. A path of kMaxFilePathLength characters or more is refused with a
-// message (and logged): the stored files and the folders they name cannot hold it, and the caller sees a
-// cancelled dialog rather than a name it could not use.
+// The open and save dialogs of the program's files. In the open dialog, a path of kMaxFilePathLength characters
+// or more is refused with a message (and logged): the stored files and the folders they name cannot hold it, and
+// the caller sees a cancelled dialog rather than a name it could not use.
 #include <functional>
 
 #include <QString>
@@ -35,6 +35,32 @@ class TCustomOpenDialogVista {
  private:
   QWidget* fOwner;
   QString fLastLog;
+};
+
+// The save dialog of the program's files: the name typed gets the default extension when it has none, an
+// existing file is only chosen after the user confirmed its replacement (unless asked otherwise).
+class TCustomSaveDialogVista {
+ public:
+  explicit TCustomSaveDialogVista(QWidget* aOwner) : fOwner(aOwner) {}
+
+  QString Title;
+  QString DefaultFolder;
+  // The name proposed, then the name chosen (a full path).
+  QString FileName;
+  // The file types, as "Images (*.png *.jpg)" entries separated by ";;", and the one offered first, then chosen
+  // (0-based).
+  QString FileTypes;
+  int FileTypeIndex = 0;
+  // Added to a typed name without one (with or without its dot).
+  QString DefaultExtension;
+  // Ask before an existing file is chosen.
+  bool OverwritePrompt = true;
+
+  // True when a name was chosen (FileName holds it); the owner has the focus again after it.
+  bool Execute();
+
+ private:
+  QWidget* fOwner;
 };
 
 }  // namespace tarvik::ui

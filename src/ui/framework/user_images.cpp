@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
@@ -36,8 +35,12 @@ TImageImportAsk UserImagesDefaultAsk(QWidget* aParent) {
                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
   };
   ask.AskNewName = [aParent](const QString& aFolder, const QString& aName, const QString& aMask) {
-    return QFileDialog::getSaveFileName(aParent, UserImagesText("ShdGroundImageNewFilename"),
-                                        QDir(aFolder).filePath(aName), aMask);
+    TCustomSaveDialogVista save(aParent);
+    save.Title = UserImagesText("ShdGroundImageNewFilename");
+    save.DefaultFolder = aFolder;
+    save.FileName = QDir(aFolder).filePath(aName);
+    save.FileTypes = aMask;
+    return save.Execute() ? save.FileName : QString();
   };
   ask.Tell = [aParent](const QString& aText) { QMessageBox::warning(aParent, UserImagesText("Error"), aText); };
   return ask;
