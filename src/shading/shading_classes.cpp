@@ -13,6 +13,7 @@
 #include "shading/ground/ground_object.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
+#include "shading/modulelayout/ml_scene_link.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_partial_scene.h"
 #include "shading/scene/shd_scene.h"
@@ -43,6 +44,12 @@ void RegisterShadingClasses() {
   RegisterTrackerFieldClass();
   RegisterObjPVClass(pvShdFTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdFactorTable>(); });
   RegisterObjPVClass(pvShading, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdScene>(); });
+  // A variant read finalises its layout against its scene through this link.
+  RegisterMLSceneLinkMaker([](TObjPV& bScene) -> std::unique_ptr<TMLSceneLink> {
+    auto* scene = dynamic_cast<TShdScene*>(&bScene);
+    if (scene == nullptr) return nullptr;
+    return std::make_unique<TMLShdSceneLink>(*scene);
+  });
   RegisterPartialSceneClass();
   RegisterZoneRowElement();
   RegisterZoneAndGroupElements();

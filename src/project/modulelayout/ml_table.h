@@ -21,11 +21,13 @@
 #include "components/iv_shading/shd_circuit_view.h"
 #include "geometry/points.h"
 #include "geometry/polygons.h"
+#include "util/core/bit_sets.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
+class TMLSceneLink;
 class TMLTable;
 class TModuleLayout;
 
@@ -219,6 +221,16 @@ class TMLTable : public TObjPV {
   // one further in that direction. aDirection: 0 none, 1 right, 2 up, 3 left, 4 down.
   TMLTable* NextTable(int32_t aDirection, bool aSelected) const;
 
+  // ---- First sizing ----
+  // A new table sized from the scene's aNoChamp-th PV field (the last past their count) with as many rows and
+  // columns of landscape modules as it holds, named by the field's kind; without PV field in the scene, named by
+  // the collector plane and, for the first table, sized for all the selected sub-array's modules (per shed for
+  // sheds and sun shields) in a block no taller than the plane's aspect allows. Nothing without a selected
+  // sub-array.
+  void InitInstSF(int32_t aNoChamp, TMLSceneLink* aScene = nullptr);
+  // "Area of Shed #n", "Area of Sun-shield #n", "Area of Tracker #n" or "Area of SubField #n" by the plane.
+  std::string CommentDefault(int32_t aNoSubField) const;
+
   // ---- Ties with the system ----
   // The sub-array taken again from the string of module 1 when it differs (efGEN_Err naming the change).
   tErrorRec UpdateSubArrayPar();
@@ -252,8 +264,30 @@ class TMLTable : public TObjPV {
   int32_t NoLigModAttr = 0, NoColModAttr = 0, NoLigBegStr = 0, NoColBegStr = 0;
   int32_t DirHorizModules = 1, DirVertModules = 1, WidthGroupEff = 1;
 
-  // The modules' checks against the table: a PV module with sizes, the modules within and filling the table.
+  // ---- Outline of a polygon table ----
+  // The union of the modules' rectangles, each widened over the spacing towards its neighbours on the right and
+  // above (not into a corner without a module); a module with no neighbour among the eight around it is taken
+  // out of a table of several. TableSummits becomes the first polygon of the union (empty without modules).
+  tErrorRec BuildPolyEnvelope();
+  // Every vertex of the outline within aDistMax (m) of some module's corner; true without outline.
+  bool IsPolyEnvelopeMatching(double aDistMax) const;
+
+  // The modules' checks against the table: a PV module with sizes, the modules within and filling the table,
+  // a polygon table's outline matching its modules.
   tErrorRec VerifModulesMatchMLTable() const;
+
+  // ---- Shading factors of the table's modules at the last computed sun position (none without a layout) ----
+  // Each module an input holds stands for 1/NModTotal of that input's powers (W); the table's orientation is its
+  // NoOrient3D (at least 1). PmppShaded_SF's count is that of the distinct inputs among the modules.
+  double PmppGlEff_SF() const;
+  double PmppShdLin_SF() const;
+  RealI PmppShaded_SF() const;
+  double PmppBase_SF() const;
+  RealI FactShd_Global() const;
+  double FactShd_Beam_Lin() const;
+  RealI FactShd_Beam_Elec() const;
+  double RelLoss_Beam_Lin() const;
+  RealI RelLoss_Beam_Elec() const;
 
   // Shades: the shaded module area (m²) after giving every module its states.
   double SetShadesToModules();

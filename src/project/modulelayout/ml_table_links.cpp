@@ -276,6 +276,13 @@ tErrorRec TMLTable::VerifModulesMatchMLTable() const {
              (ModXMin() > d || ModYMin() > d || ModXMax() < MainWidth - d || ModYMax() < MainHeight - d)) {
     rec.SetError(efMLF_3DTableGTModules, {}, Comment);
     rec.EAdvice = GetErrorMessage(eiMLF_ButtonMatchTables);
+  } else if (ModLayoutState >= mlSetModules && poly && !IsPolyEnvelopeMatching(0.04)) {
+    if (Modules.empty()) {
+      rec.SetError(efMLF_TablePolyTooSmall, {}, Comment);
+    } else {
+      rec.SetError(efMLF_PolyEnvelopeNotMatch, {}, Comment);
+      rec.EAdvice = GetErrorMessage(eiMLF_ButtonMatchTables);
+    }
   }
   if (rec.HasErrorOrWarning())
     WriteLogMsg("EMessage = " + rec.EMessage + "\r\nlNoTable = " + std::to_string(NoMLTable) +

@@ -316,7 +316,18 @@ class TMLSceneLink {
   virtual ~TMLSceneLink() = default;
   virtual tErrorRec UpDateMLTablesFromShdScene(TModuleLayout& bLayout, const std::string& aCaller) = 0;
   virtual tErrorRec VerifMLConstruction(TModuleLayout& bLayout, tErrOptions aOptions, TErrorCode aErrCodeBeg) = 0;
+  // A new table's size from the scene's aNoChamp-th PV field (the last past their count) and that field's kind;
+  // false when the scene holds no PV field.
+  virtual bool SizeTableFromField(TMLTable& /*bTable*/, int32_t /*aNoChamp*/, tObjPVType& /*aKind*/) { return false; }
+  // The SubArrayID of the sub-array whose modules suit the table's scene field, 0 when none.
+  virtual int32_t GetNoSubArrayIdParent(TMLTable& /*bTable*/) { return 0; }
 };
+
+// How a link to a scene object is made: the shading area, which owns the scene's class, registers it at start-up.
+// Without one (or for an object that is no scene) a layout is finalised without its scene.
+using TMLSceneLinkMaker = std::unique_ptr<TMLSceneLink> (*)(TObjPV& bScene);
+void RegisterMLSceneLinkMaker(TMLSceneLinkMaker aMaker);
+std::unique_ptr<TMLSceneLink> MakeMLSceneLink(TObjPV* bScene);
 
 // Registers the layout and its tables with the object factory and the module lines of the tables' lists.
 void RegisterModuleLayoutClasses();

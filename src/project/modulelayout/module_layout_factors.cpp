@@ -3,6 +3,7 @@
 // the factors as fractions of the power without shading. The linear factors count the sun behind a plane as a
 // whole loss, the electrical ones count no electrical loss there.
 #include <algorithm>
+#include <vector>
 
 #include "project/modulelayout/module_layout_factors.h"
 
@@ -204,5 +205,103 @@ double TMLShadingFactors::FactShd_Albedo(int32_t aNoOrient) const {
     if (L.GlobPlane(o) > 1) loss += PMppShdAlb_Loss(o), base += PMppBaseGlob(o) * L.AlbPlane(o) / L.GlobPlane(o);
   return base > 0.1 ? loss / base : 0.0;
 }
+
+// ---- Factors of one table ----
+
+namespace {
+
+struct MLTableFactorSums {
+  double GlEff = 0, ShdLin = 0, Shaded = 0;
+  int32_t NCircuits = 0;
+};
+
+MLTableFactorSums MLTableFactorsOf(const TMLTable& aTable) {
+  MLTableFactorSums s;
+  const TModuleLayout* l = aTable.Layout();
+  if (l == nullptr) return s;
+  std::vector<int32_t> seen;
+  for (const auto& m : aTable.Modules) {
+    const TInvCircuit* c = m->NoInvCircuitPar > 0 ? l->InvCircuit(m->NoInvCircuitPar) : nullptr;
+    if (c == nullptr || c->NModTotal() <= 0) continue;
+    const double share = 1.0 / c->NModTotal();
+    const int32_t oc = MLFactOrient(*c);
+    // The module's beam lost in the area-proportional estimate; an orientation without irradiance loses none.
+    const double g = l->GlobPlane(oc);
+    const double area = m->ModuleArea();
+    const double shaded = m->ShadedAreas.empty() ? 0.0 : m->ShadedAreas[0];
+    const double f = g > 0 && area > 0 ? l->BeamPlane(oc) * (shaded / area) / g : 0.0;
+    s.GlEff += c->PmppGlEff * share;
+    s.ShdLin += c->PmppGlEff * share * (1 - f);
+    s.Shaded += c->PmppShaded * share;
+    if (std::find(seen.begin(), seen.end(), m->NoInvCircuitPar) == seen.end()) seen.push_back(m->NoInvCircuitPar);
+  }
+  s.NCircuits = static_cast<int32_t>(seen.size());
+  return s;
+}
+
+int32_t MLTableFactorsOrient(const TMLTable& aTable) {
+  return std::clamp<int32_t>(aTable.NoOrient3D, 1, TModuleLayout::kMLNOrient);
+}
+
+bool MLTableFactorsBehind(const TMLTable& aTable) {
+  const TModuleLayout* l = aTable.Layout();
+  return l != nullptr && l->CosIncML[static_cast<size_t>(MLTableFactorsOrient(aTable))] < 0;
+}
+
+// The beam's share of the table's plane irradiance (aNone when the plane has none).
+double MLTableFactorsBeamShare(const TMLTable& aTable, double aNone) {
+  const TModuleLayout* l = aTable.Layout();
+  if (l == nullptr) return aNone;
+  const int32_t o = MLTableFactorsOrient(aTable);
+  return l->GlobPlane(o) > 0 ? l->BeamPlane(o) / l->GlobPlane(o) : aNone;
+}
+
+}  // namespace
+
+double TMLTable::PmppGlEff_SF() const { return MLTableFactorsOf(*this).GlEff; }
+
+double TMLTable::PmppShdLin_SF() const { return MLTableFactorsOf(*this).ShdLin; }
+
+RealI TMLTable::PmppShaded_SF() const {
+  const MLTableFactorSums s = MLTableFactorsOf(*this);
+  return {s.Shaded, s.NCircuits};
+}
+
+double TMLTable::PmppBase_SF() const {
+  const TModuleLayout* l = Layout();
+  if (l == nullptr) return 0;
+  const int32_t o = MLTableFactorsOrient(*this);
+  const double g = l->GlobPlEff(o);
+  return g > 1 ? PmppGlEff_SF() * l->GlobPlane(o) / g : 0.0;
+}
+
+RealI TMLTable::FactShd_Global() const {
+  if (Layout() == nullptr) return {};
+  const RealI shaded = PmppShaded_SF();
+  if (MLTableFactorsBehind(*this)) return {1.0, shaded.I};
+  const double base = PmppBase_SF();
+  return {base > 0.01 ? (base - shaded.R) / base : 0.0, shaded.I};
+}
+
+double TMLTable::FactShd_Beam_Lin() const {
+  if (Layout() == nullptr) return 0;
+  if (MLTableFactorsBehind(*this)) return 1.0;
+  const MLTableFactorSums s = MLTableFactorsOf(*this);
+  const double b = s.GlEff * MLTableFactorsBeamShare(*this, 1.0);
+  return b > 0.1 ? (s.GlEff - s.ShdLin) / b : 0.0;
+}
+
+RealI TMLTable::FactShd_Beam_Elec() const {
+  if (Layout() == nullptr) return {};
+  if (MLTableFactorsBehind(*this)) return {1.0, 0};
+  const MLTableFactorSums s = MLTableFactorsOf(*this);
+  const double v = s.GlEff * MLTableFactorsBeamShare(*this, 0.0);
+  const double d = s.ShdLin - s.Shaded;
+  return {v > 0.1 && d > 0 ? d / v : 0.0, 0};
+}
+
+double TMLTable::RelLoss_Beam_Lin() const { return FactShd_Beam_Lin() * MLTableFactorsBeamShare(*this, 0.0); }
+
+RealI TMLTable::RelLoss_Beam_Elec() const { return {FactShd_Beam_Elec().R * MLTableFactorsBeamShare(*this, 0.0), 0}; }
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 // checked and the circuits derived; the size update of tables just read, and the editor's copy of a table's
 // filling parameters.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -191,6 +192,18 @@ void TModuleLayout::InvertTrackersModOrient() {
   }
   WriteLogMsg("OUT InvertTrackersModOrient:  NTables read = " + std::to_string(NMLTables()), "TModuleLayout",
               "InvertTrackersModOrient", ltNorm);
+}
+
+namespace {
+std::atomic<TMLSceneLinkMaker> gMLSceneLinkMaker{nullptr};
+}  // namespace
+
+void RegisterMLSceneLinkMaker(TMLSceneLinkMaker aMaker) { gMLSceneLinkMaker.store(aMaker); }
+
+std::unique_ptr<TMLSceneLink> MakeMLSceneLink(TObjPV* bScene) {
+  const TMLSceneLinkMaker make = gMLSceneLinkMaker.load();
+  if (bScene == nullptr || make == nullptr) return nullptr;
+  return make(*bScene);
 }
 
 tErrorRec TModuleLayout::Read_Finalize(TMLSceneLink* aScene) {

@@ -260,6 +260,17 @@ tErrorRec TVCalcul::Read(TDOSStr& S) {
   if (!NomF.empty()) NoVCalcul = VariantNumberFromName(NomF);
   if (DoFullRead) {
     RepairsAfterRead(rec);
+    // The layout can only be compared with the scene and the array once the whole variant is read. Its
+    // warnings join the reading result; a layout that cannot be used stays at the state it was brought back to
+    // and is logged, but does not make the whole variant unreadable.
+    if (ModuleLayout) {
+      const std::unique_ptr<TMLSceneLink> link = MakeMLSceneLink(ShdScene.get());
+      const tErrorRec layout = ModuleLayout->Read_Finalize(link.get());
+      if (layout.HasNoFatalError())
+        rec.KeepFirstError(layout);
+      else
+        WriteLogMsg("ModuleLayout.Read_Finalize: " + layout.EMessage, "TVCalcul", "Read", ltWarn);
+    }
     if (rec.HasNoFatalError()) SetObjectLoaded();
   }
   if (rec.NotEmpty())

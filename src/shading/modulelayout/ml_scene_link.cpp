@@ -19,8 +19,11 @@
 #include "util/core/error_messages.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/scene/shading_factor_result.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -29,18 +32,6 @@ namespace {
 bool MLSceneIsTableKind(tObjPVType aKind) {
   return aKind == pvShdArrayTable || aKind == pvShdArrayShed || aKind == pvShdArraySunShield ||
          aKind == pvShdArrayDome;
-}
-
-// The sub-array whose modules suit a scene field of orientation aNoOrient: the first of that orientation (or
-// of a mixed one whose second orientation it is), else the first sub-array.
-int32_t MLSceneSubArrayIdFor(const TMainArray* aArray, int32_t aNoOrient) {
-  if (aArray == nullptr || aArray->NSubArrays() < 1) return 0;
-  for (int32_t i = 1; i <= aArray->NSubArrays(); ++i) {
-    const TSubArray* sa = aArray->SubArray(i);
-    if (sa->NoOrientation == aNoOrient || (sa->IsMixedOrientation() && sa->NoOrientation + 1 == aNoOrient))
-      return sa->SubArrayID;
-  }
-  return aArray->SubArray(1)->SubArrayID;
 }
 
 // A table's point of a shadow vertex in the owner's local frame: from the face's first corner, in the face's
@@ -154,7 +145,7 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
       }
       if ((t->Calcul & (1u << 19)) == 0) t->ModOrient = f->ModuleOrient == moUndef ? moLandScape : f->ModuleOrient;
       if (t->NoSubArrayPar == 0 && t->ModLayoutState < mlBegStrings)
-        t->NoSubArrayPar = MLSceneSubArrayIdFor(array, t->NoOrient3D);
+        t->NoSubArrayPar = GetNoSubArrayIdParent(*t);
       const TSubArray* sa = array != nullptr ? array->SubArrayById(t->NoSubArrayPar) : nullptr;
       if (sa == nullptr) {
         rec.SetErrorIfFirst(ewMLF_SubArrayNotDef);
@@ -187,9 +178,13 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
       t->NoLigTable = i;
       t->NoColTable = 1;
       t->ConstructTable();
-      const size_t before = t->Modules.size();
-      t->FillModules();
-      if (!existed || before != t->Modules.size()) t->ModLayoutState = std::max(t->ModLayoutState, mlSetModules);
+      // Without the module's size (its file not found when a variant is read) the table keeps the modules it
+      // holds: filling it would drop them with their strings.
+      if (t->ModLength > 0 && t->ModWidth > 0) {
+        const size_t before = t->Modules.size();
+        t->FillModules();
+        if (!existed || before != t->Modules.size()) t->ModLayoutState = std::max(t->ModLayoutState, mlSetModules);
+      }
       t->UpDateModLayoutState();
     }
   }
@@ -212,6 +207,68 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
   bLayout.SubFieldsOrigin = so3DShadings;
   if (rec.HasErrorOrWarning()) rec.EContext = aCaller;
   return rec;
+}
+
+// ---- A new table's size and its sub-array ----
+
+bool TMLShdSceneLink::SizeTableFromField(TMLTable& bTable, int32_t aNoChamp, tObjPVType& aKind) {
+  TShdObjectList& list = fScene.ObjectsList;
+  const int nFields = list.NFields();
+  aKind = pvNone;
+  if (nFields == 0) return false;
+  TShdObject* o = list.ShdObject(std::clamp<int>(aNoChamp, 1, nFields));
+  if (o == nullptr) return true;
+  aKind = o->ObjPVType;
+  if (auto* t = dynamic_cast<TShdTableField*>(o); t != nullptr && (MLSceneIsTableKind(aKind) || aKind == pvShdArrayTracking)) {
+    // A PV field holds its two table counts equal.
+    t->NElements = t->NTablesInArray;
+    bTable.MainWidth = std::max(t->LongShed, t->LargShed);
+    bTable.MainHeight = std::min(t->LongShed, t->LargShed);
+  } else if (auto* r = dynamic_cast<TShdRectField*>(o); r != nullptr && aKind == pvShdArrayRect) {
+    if (!r->LongA.empty() && !r->LargA.empty()) {
+      bTable.MainWidth = r->LongA[0];
+      bTable.MainHeight = r->LargA[0];
+    }
+  } else if (auto* p = dynamic_cast<TShdPolyField*>(o); p != nullptr && aKind == pvShdArrayPoly) {
+    bTable.MainWidth = bTable.MainHeight = std::round(std::sqrt(std::max(p->SurfActive(), 0.0)));
+  }
+  return true;
+}
+
+int32_t TMLShdSceneLink::GetNoSubArrayIdParent(TMLTable& bTable) {
+  const TModuleLayout* l = bTable.Layout();
+  const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
+  TShdField* f = bTable.NoField3DCreated > 0 ? fScene.ObjectsList.FieldByCreated(bTable.NoField3DCreated) : nullptr;
+  if (a == nullptr || f == nullptr) return 0;
+  const int32_t o = f->GetNoOrient();
+  auto eligible = [o](const TSubArray& sa) {
+    return sa.NoOrientation == o || (sa.IsMixedOrientation() && sa.NoOrientation + 1 == o);
+  };
+  // Sizes alone up to the first match; from then on a later sub-array must match the model too.
+  int32_t id = 0;
+  int mode = 1;
+  for (int32_t i = 1; i <= a->NSubArrays(); ++i) {
+    const TSubArray& sa = *a->SubArray(i);
+    if (!eligible(sa) || !f->IsEqualModSize(mode, sa.GetPVModSizeStr())) continue;
+    id = sa.SubArrayID;
+    mode = 3;
+  }
+  if (id == 0) {
+    // The first sub-array whose modules fill the field's tables whole; the field keeps its own text.
+    const std::string own = f->PVModSizeStr;
+    for (int32_t i = 1; i <= a->NSubArrays() && id == 0; ++i) {
+      const TSubArray& sa = *a->SubArray(i);
+      if (!eligible(sa)) continue;
+      f->PVModSizeStr = sa.GetPVModSizeStr();
+      if (f->CheckDefByModules(0, 0, 0.03)) {
+        id = sa.SubArrayID;
+        if (f->ModuleOrient != moUndef) bTable.ModOrient = f->ModuleOrient;
+      }
+    }
+    f->PVModSizeStr = own;
+  }
+  if (id == 0) id = a->NoSubArrayIdByOrient(o);
+  return id;
 }
 
 // ---- Construction checks ----
@@ -608,6 +665,74 @@ double SetShadesToModulesGlob(TModuleLayout& bLayout, TShdScene& bScene, double 
   (void)SetShadesFrom3DScene(bLayout, bScene);
   bLayout.SetShadesToModules();
   return bLayout.ShadedAreaGlob[0];
+}
+
+double SetShadesToModulesGlob(TModuleLayout& bLayout, TShdScene& bScene, int32_t aNoOrient,
+                              const TShadingFactorResult* aResult) {
+  if (aResult == nullptr || bLayout.ModLayoutGlobState < mlDefStrings) return 0;
+  // The faces' shades are read back in the projection of their own sun position.
+  bScene.CalculateProjection(aResult->SunAz, aResult->SunH);
+  bScene.ApplyShades(aResult);
+  bLayout.HSol = aResult->SunH;
+  bLayout.AzSol = aResult->SunAz;
+  (void)SetShadesFrom3DScene(bLayout, bScene);
+  bLayout.SetShadesToModules();
+  const auto o = static_cast<size_t>(std::clamp<int32_t>(aNoOrient, 0, TModuleLayout::kMLNOrient));
+  return bLayout.TotalAreaGlob[o] > 1 ? bLayout.ShadedAreaGlob[o] / bLayout.TotalAreaGlob[o] : 0.0;
+}
+
+tErrorRec ComputesElecShadingFactor(TModuleLayout& bLayout, TShadingFactorResult* bResult) {
+  tErrorRec rec;
+  if (bResult == nullptr) return rec;
+  TShadingFactorResult& r = *bResult;
+  const int32_t n = std::clamp<int32_t>(bLayout.NOrientations, 1, TModuleLayout::kMLNOrient);
+  for (int32_t o = 1; o <= n; ++o) {
+    const auto i = static_cast<size_t>(o);
+    bLayout.SetPlaneValues(o, r.FGlobPl_OL[i], r.FDiffPl_OL[i], r.FAlbPl_OL[i], r.FTempMod_OL[i]);
+    bLayout.CosIncML[i] = r.FCosInc_OL[i];
+  }
+  bLayout.HSol = r.SunH;
+  bLayout.AzSol = r.SunAz;
+  for (const auto& c : bLayout.InvCircuits) {
+    const int32_t o = std::clamp<int32_t>(c->NoOrientChPar, 1, TModuleLayout::kMLNOrient);
+    const auto i = static_cast<size_t>(o);
+    if (r.BehindPlane[i]) continue;
+    (void)c->RegistersShadedSubModules();
+    c->GlobPlEff = bLayout.GlobPlEff(o);
+    c->BeamPlane = bLayout.BeamPlane(o);
+    c->DiffShaded = bLayout.DiffShaded(o);
+    c->TempModEff = bLayout.TempModEff(o);
+    rec.KeepFirstError(c->CalculPMaxShadings(nullptr, 0, 0));
+    r.PmppGlEff[i] += c->PmppGlEff;
+    r.PmppShdLin[i] += c->PmppShdLin;
+    r.PmppShaded[i] += c->PmppShaded;
+  }
+  r.PmppGlEff[0] = r.PmppShdLin[0] = r.PmppShaded[0] = 0;
+  for (int32_t o = 1; o <= n; ++o) {
+    const auto i = static_cast<size_t>(o);
+    r.PmppGlEff[0] += r.PmppGlEff[i];
+    r.PmppShdLin[0] += r.PmppShdLin[i];
+    r.PmppShaded[0] += r.PmppShaded[i];
+  }
+  for (int32_t k = 0; k <= n; ++k) {
+    const auto i = static_cast<size_t>(k);
+    const double g = r.PmppGlEff[i];
+    r.LinFactors[i] = g > 0.1 ? (g - r.PmppShdLin[i]) / g : 0.0;
+    r.MLFactors[i] = g > 0.1 ? (r.PmppShdLin[i] - r.PmppShaded[i]) / g : 0.0;
+  }
+  const std::string when = r.FDate == kDefaultDate ? std::string("-") : DateStr(r.FDate, "dd/mm/yy hh:nn");
+  WriteLogMsg(when + ", GlobPL = " + ReStrN(r.FGlobPl_OL[0], 1) + " W/m2\r\nPmppGlEff = " + ReStrN(r.PmppGlEff[0], 1) +
+                  ", PmppShdLin = " + ReStrN(r.PmppShdLin[0], 1) + ", PmppShaded = " + ReStrN(r.PmppShaded[0], 1) +
+                  ", LinFactors = " + ReStrN(r.LinFactors[0], 4) + ", MLFactors = " + ReStrN(r.MLFactors[0], 4),
+              "TModuleLayout", "ComputesElecShadingFactor", ltDev);
+  if (!bLayout.MLTables.empty()) {
+    for (const auto& o : bLayout.MLTables) {
+      auto* t = static_cast<TMLTable*>(o.get());
+      if (t->ModLayoutState < mlShdCalculated) t->ModLayoutState = mlShdCalculated;
+    }
+    bLayout.ModLayoutGlobState = mlShdCalculated;
+  }
+  return rec;
 }
 
 }  // namespace tarvik

@@ -13,6 +13,7 @@ namespace tarvik {
 
 class TErrorList;
 class TShdScene;
+struct TShadingFactorResult;
 
 // Whether the scene's simulation takes the electrical shading from the module layout (its modes; the setter adds
 // the linear shading that goes with it, or removes the layout's alone).
@@ -30,6 +31,15 @@ class TMLShdSceneLink final : public TMLSceneLink {
   // eoParam2 the tables, eoParam3 the modules; eoInfo: eiMLC_ModuleLayoutReady when all is well); a check runs
   // only when aErrCodeBeg is below its code. The first finding, with its advice.
   tErrorRec VerifMLConstruction(TModuleLayout& bLayout, tErrOptions aOptions, TErrorCode aErrCodeBeg) override;
+  // A new table's size from the scene's aNoChamp-th object (at most the count of PV fields): the larger and
+  // smaller side of a table kind's table (its element count set to its table count), the first rectangle, or a
+  // square of the polygon's active area in whole metres; another kind leaves the size.
+  bool SizeTableFromField(TMLTable& bTable, int32_t aNoChamp, tObjPVType& aKind) override;
+  // Among the sub-arrays of the table's field orientation (or mixed ones whose second orientation it is): the
+  // first whose module size matches the field's, replaced by a later one matching size and model; else the first
+  // whose modules fill the field whole (the table then takes the field's module orientation); else the array's
+  // sub-array of that orientation.
+  int32_t GetNoSubArrayIdParent(TMLTable& bTable) override;
   // The layout's tables against the scene's: their counts, their sizes (within the hidden parameter's tolerance)
   // and the scene tables without a layout table, which aCreateTable creates.
   tErrorRec VerifAll3DTables_Attributed(TModuleLayout& bLayout, bool aCreateTable);
@@ -50,6 +60,18 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene);
 // The shades of one sun position (height and azimuth, radians) from the scene onto the modules, the scene's
 // projection computed for it; the layout's plane values keep the sun. Returns the shaded module area, m².
 double SetShadesToModulesGlob(TModuleLayout& bLayout, TShdScene& bScene, double aHSol, double aAzSol);
+
+// The shades of a computed sun position (a result holding its fields' shades) onto the modules: nothing, and 0,
+// without result or before the layout's strings are defined. The result's shades are put back on the scene's
+// faces, brought onto the tables and the modules; the layout's module areas per orientation are kept. Returns
+// the shaded fraction of the modules' area of orientation aNoOrient (0 all), 0 for an area of 1 m² or less.
+double SetShadesToModulesGlob(TModuleLayout& bLayout, TShdScene& bScene, int32_t aNoOrient,
+                              const TShadingFactorResult* aResult);
+// The electrical shading of a sun position whose shades the modules hold: the layout takes the result's plane
+// values, every input whose orientation faces the sun is computed, and the result receives the inputs' powers
+// per orientation (index 0 their sum) and the linear and electrical factors; the tables and the layout reach
+// mlShdCalculated. The first error of the inputs.
+tErrorRec ComputesElecShadingFactor(TModuleLayout& bLayout, TShadingFactorResult* bResult);
 
 // Repeated consecutive vertices (within 1 mm in x and y) removed, the wrap-around pair included.
 void CleanIdenticalPoints(TPoly2D& bShade);

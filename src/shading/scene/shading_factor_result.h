@@ -25,6 +25,12 @@ struct TShadingFactorResult {
   int32_t NoAzimuth = 0;
   TOrientRealArray PVAreas{}, LinAreas{}, LinFactors{}, ModAreas{}, ModFactors{}, ThinAreas{}, ThinFactors{};
   std::array<bool, 9> BehindPlane{};
+  // The module layout's electrical shading at this sun position: the plane's global, diffuse and albedo
+  // irradiances (W/m²), module temperature and incidence cosine per orientation, which the layout's inputs are
+  // computed for, their summed powers without shading, with the area-proportional and with the electrical shading
+  // (W; index 0 all orientations), and the linear and electrical shading factors.
+  TOrientRealArray FGlobPl_OL{}, FDiffPl_OL{}, FAlbPl_OL{}, FTempMod_OL{}, FCosInc_OL{};
+  TOrientRealArray PmppGlEff{}, PmppShdLin{}, PmppShaded{}, MLFactors{};
   // The moment of the result (the default date when it stands for a sun position only) and its place in a day's
   // list (from 1).
   TDate FDate = kDefaultDate;
@@ -35,6 +41,8 @@ struct TShadingFactorResult {
   void InitInst() {
     SunH = SunAz = 0.0;
     PVAreas = LinAreas = LinFactors = ModAreas = ModFactors = ThinAreas = ThinFactors = TOrientRealArray{};
+    FGlobPl_OL = FDiffPl_OL = FAlbPl_OL = FTempMod_OL = FCosInc_OL = TOrientRealArray{};
+    PmppGlEff = PmppShdLin = PmppShaded = MLFactors = TOrientRealArray{};
     BehindPlane = {};
     FDate = kDefaultDate;
     Shades.reset();

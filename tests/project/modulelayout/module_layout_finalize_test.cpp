@@ -3,8 +3,12 @@
 // tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
@@ -180,6 +184,80 @@ TEST(ModuleLayoutChecks, ModulesAgainstTheirTable) {
   EXPECT_TRUE(l.CheckPVModuleSizes().HasNoErrorOrWarning());
   t.ModWidth = 0;
   EXPECT_EQ(l.CheckPVModuleSizes().ErrCode, efMLT_PVModuleSizeNotDef);
+}
+
+// The shoelace area and the extent of an outline.
+double MLFinArea(const TPoly2D& p) {
+  double a = 0;
+  const auto& v = p.Points();
+  for (size_t i = 0; i < v.size(); ++i) {
+    const TPoint2D& q = v[(i + 1) % v.size()];
+    a += v[i].X * q.Y - q.X * v[i].Y;
+  }
+  return std::fabs(a) / 2;
+}
+
+// Outlines of modules 1.0 x 0.5 m, 0.02 m apart, by hand: 2 x 2 modules give one rectangle over them and their
+// gaps, 2.02 x 1.02 m; without the top-right module an L of 2.02 x 0.5 + 1.0 x 0.52 = 1.53 m2 (the corner gap
+// left out); a module with no neighbour among the eight around it leaves the table.
+TEST(ModuleLayoutChecks, OutlineOfAPolygonTable) {
+  struct Case {
+    const char* name;
+    int32_t rows, cols;
+    std::vector<std::pair<int32_t, int32_t>> removed;
+    int vertices;
+    double area, width, height;
+    size_t modules;
+  };
+  const Case cases[] = {
+      {"2 x 2", 2, 2, {}, 4, 2.02 * 1.02, 2.02, 1.02, 4},
+      {"top right missing", 2, 2, {{2, 2}}, 6, 1.53, 2.02, 1.02, 3},
+      {"isolated corner module", 3, 3, {{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {1, 3}}, 4, 2.02 * 0.5, 2.02, 0.5, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TModuleLayout l;
+    TMLTable& t = MLFinTable(l, c.rows, c.cols);
+    for (const auto& [r, col] : c.removed) {
+      for (size_t k = 0; k < t.Modules.size(); ++k)
+        if (t.Modules[k]->NoModLig == r && t.Modules[k]->NoModCol == col) t.DeleteModule(static_cast<int32_t>(k) + 1);
+    }
+    ASSERT_TRUE(t.BuildPolyEnvelope().IsEmpty());
+    EXPECT_EQ(t.Modules.size(), c.modules);
+    EXPECT_EQ(t.TableSummits.Count(), c.vertices);
+    EXPECT_NEAR(MLFinArea(t.TableSummits), c.area, 1e-6);
+    double xMax = 0, yMax = 0;
+    for (const TPoint2D& p : t.TableSummits.Points()) xMax = std::max(xMax, p.X), yMax = std::max(yMax, p.Y);
+    EXPECT_NEAR(xMax, c.width, 1e-6);
+    EXPECT_NEAR(yMax, c.height, 1e-6);
+    EXPECT_TRUE(t.IsPolyEnvelopeMatching(0.04));
+  }
+}
+
+// A polygon table's last check: its outline against its modules. A vertex 0.2 m from every module corner fails at
+// 0.1 m and passes at 0.3 m; the check takes 0.04 m.
+TEST(ModuleLayoutChecks, PolygonOutlineAgainstItsModules) {
+  auto v = MLFinVariant();
+  TModuleLayout& l = *v->ModuleLayout;
+  TMLTable& t = MLFinTable(l, 2, 2);
+  t.NoSubArrayPar = v->GetMainArray()->SubArray(1)->SubArrayID;
+  t.FieldObjType = pvShdArrayPoly;
+  t.ModLayoutState = mlSetModules;
+  t.Comment = "Roof";
+  ASSERT_TRUE(t.BuildPolyEnvelope().IsEmpty());
+  EXPECT_EQ(t.VerifModulesMatchMLTable().ErrCode, ecNone);
+  t.TableSummits.AddXY(2.22, 1.02);
+  EXPECT_FALSE(t.IsPolyEnvelopeMatching(0.1));
+  EXPECT_TRUE(t.IsPolyEnvelopeMatching(0.3));
+  const tErrorRec far = t.VerifModulesMatchMLTable();
+  EXPECT_EQ(far.ErrCode, efMLF_PolyEnvelopeNotMatch);
+  EXPECT_NE(far.EMessage.find("Roof"), std::string::npos);
+  // Before the modules are set the outline is not checked; an outline without modules is too small a table.
+  t.ModLayoutState = mlDefRect;
+  EXPECT_EQ(t.VerifModulesMatchMLTable().ErrCode, ecNone);
+  t.ModLayoutState = mlSetModules;
+  t.Modules.clear();
+  EXPECT_EQ(t.VerifModulesMatchMLTable().ErrCode, efMLF_TablePolyTooSmall);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/environment/app_version.h"
+#include "base/objects/commercial.h"
+#include "common/test_paths.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
@@ -24,6 +26,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/modulelayout/ml_module_3d.h"
 #include "shading/modulelayout/ml_scene_link.h"
+#include "shading/scene/shading_factor_result.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
@@ -130,10 +133,20 @@ TEST(MLSceneLink, FrontRowShadowOnTheBackRow) {
   const double shadow = 2 * (1 - 5 * std::sin(10 * kMLLinkDeg) / (2 * std::sin(35 * kMLLinkDeg)));
   EXPECT_NEAR(l.ShadedAreaGlob[0], 15 * 2.008 * shadow, 0.05);
   EXPECT_NEAR(l.TotalAreaGlob[0], 30 * 2.008 * 1.002, 1e-6);
+  // The result of that sun position keeps the fields' shades.
+  TShadingFactorResult low = scene.ShadingFactor;
+  low.Shades = std::make_shared<const TSceneShades>(scene.GetShades());
   // A high sun shades nothing.
   (void)SetShadesToModulesGlob(l, scene, 60 * kMLLinkDeg, 0.0);
   EXPECT_TRUE(l.MLTable(1)->Shades.empty() && l.MLTable(2)->Shades.empty());
   EXPECT_NEAR(l.ShadedAreaGlob[0], 0, 1e-9);
+  // The low sun's result brings its shades back: the shaded fraction of the modules' area, the back row's
+  // shadow over both rows' modules; nothing without a result or before the strings are defined.
+  EXPECT_NEAR(SetShadesToModulesGlob(l, scene, 0, &low), 15 * 2.008 * shadow / (30 * 2.008 * 1.002), 1e-3);
+  EXPECT_NEAR(l.ShadedAreaGlob[0], 15 * 2.008 * shadow, 0.05);
+  EXPECT_EQ(SetShadesToModulesGlob(l, scene, 0, nullptr), 0.0);
+  l.ModLayoutGlobState = mlBegStrings;
+  EXPECT_EQ(SetShadesToModulesGlob(l, scene, 1, &low), 0.0);
 }
 
 TEST(MLSceneLink, EdgePointsOfShadesTidied) {
@@ -393,6 +406,191 @@ TEST_F(MLSceneLinkVariant, LayoutOnItsRowsAttributedCheckedAndStored) {
   EXPECT_EQ(missing.ErrCode, efMLC_NotAllModulesPositioned);
   EXPECT_EQ(missing.EAdvice, GetErrorMessage(eiMLC_AddModuleRow));
   EXPECT_EQ(more->ModuleLayout->NModInMainArray() - more->ModuleLayout->NModDefined(0), 15);
+}
+
+// Reading a variant finishes with its layout brought back to the scene and the array: the inputs, which are never
+// stored, are derived again, and a table whose module numbering is broken is emptied (and filled again from its
+// scene row) while the other table keeps its strings. The components come from their files, as the program loads
+// them: the demo 330 Wp module (1.675 x 0.996 m, 17 in landscape on a 30.4 m row) and a 5 kW inverter.
+// The two rows with the demo components from their files: 2 strings of 17 modules, each on its own 5 kW inverter,
+// one string a row, attributed.
+std::unique_ptr<TVCalcul> MLLinkDemoVariant() {
+  const std::string data = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
+  auto v = MLLinkVariant(2);
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.NomFPann = data + "PVModules/Tarvik_TarvikDemo330M.pan";
+  sa.PVModule = std::make_unique<TPVModule>();
+  EXPECT_EQ(sa.PVModule->ReadObjet(sa.NomFPann), 0) << sa.PVModule->LastReadError.EMessage;
+  sa.PVModule->SetParentObj(&sa);
+  sa.NomFInverter = data + "Inverters/Generic_Grid_5kW.OND";
+  sa.Inverter = std::make_unique<TGridInverter>();
+  EXPECT_EQ(sa.Inverter->ReadObjet(sa.NomFInverter), 0) << sa.Inverter->LastReadError.EMessage;
+  sa.Inverter->SetParentObj(&sa);
+  sa.NModSerie = 17;
+  TShdScene& scene = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+  TModuleLayout& l = *v->ModuleLayout;
+  TMLShdSceneLink link(scene);
+  EXPECT_TRUE(link.UpDateMLTablesFromShdScene(l, "test").HasNoErrorOrWarning());
+  EXPECT_EQ(l.NModDefined(0), 34);
+  EXPECT_TRUE(l.SetStringsAttributions().HasNoErrorOrWarning());
+  EXPECT_EQ(l.ModLayoutGlobState, mlDefInverters);
+  return v;
+}
+
+TEST_F(MLSceneLinkVariant, ReadVariantFinalisesItsLayout) {
+  auto v = MLLinkDemoVariant();
+  TModuleLayout& l = *v->ModuleLayout;
+  ASSERT_EQ(l.ModLayoutGlobState, mlDefInverters);
+  auto write = [&]() {
+    auto out = TDOSStr::FromString("", dosCreate);
+    v->Write(*out);
+    return out->TakeText();
+  };
+  struct Case {
+    bool broken;
+    int32_t attributed;
+    TErrorCode read;
+    tModLayoutState state;
+  };
+  for (const Case c : {Case{false, 34, ecNone, mlDefInverters}, Case{true, 17, ewMLT_ModuleNoLigColError, mlAllModules}}) {
+    // Module 4 of the first row without a line, module 5 with one: the numbering cannot be trusted.
+    if (c.broken) l.MLTable(1)->Modules[3]->NoModLig = 0;
+    const std::string text = write();
+    TVCalcul back(std::make_shared<TProjet>(false));
+    auto in = TDOSStr::FromString(text, dosRead);
+    const tErrorRec rec = back.Read(*in);
+    EXPECT_EQ(rec.ErrCode, c.read) << c.broken << " " << rec.EMessage;
+    const TModuleLayout& b = *back.ModuleLayout;
+    ASSERT_EQ(b.NMLTables(), 2) << c.broken;
+    EXPECT_EQ(b.InvCircuits.size(), 2u) << c.broken;
+    EXPECT_EQ(static_cast<int>(b.ModLayoutGlobState), static_cast<int>(c.state)) << c.broken;
+    EXPECT_EQ(b.NModDefined(0), 34) << c.broken;
+    EXPECT_EQ(b.NModAttributed(0), c.attributed) << c.broken;
+    EXPECT_EQ(b.NPlacesUnattributed(), 34 - c.attributed) << c.broken;
+    for (const auto& m : b.MLTable(2)->Modules) EXPECT_EQ(m->NoStringPar, 2) << c.broken << " " << m->NoModule;
+  }
+}
+
+// A new table sized from the scene's field: a row of 30.4 x 2 m holds one line of 14 modules of 2.008 x 1.002 m
+// 2 cm apart (2 / 1.022 = 1.96, 30.4 / 2.028 = 14.99); a field number past the fields takes the last one.
+TEST_F(MLSceneLinkVariant, NewTableSizedFromTheScenesField) {
+  for (const int32_t noChamp : {1, 5}) {
+    SCOPED_TRACE(noChamp);
+    auto v = MLLinkVariant(2);
+    TShdScene& scene = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+    TShdShedField& rows = *dynamic_cast<TShdShedField*>(scene.ObjectsList.Items()[0].get());
+    rows.LargShed = 2.0;
+    rows.NElements = 0;
+    TMLShdSceneLink link(scene);
+    TMLTable& t = v->ModuleLayout->AddMLTable(0);
+    t.InitInstSF(noChamp, &link);
+    EXPECT_DOUBLE_EQ(t.MainWidth, 30.4);
+    EXPECT_DOUBLE_EQ(t.MainHeight, 2.0);
+    EXPECT_EQ(t.NLigMod, 1);
+    EXPECT_EQ(t.NColMod, 14);
+    EXPECT_EQ(t.Comment, "One shed");
+    EXPECT_EQ(rows.NElements, 2);
+  }
+}
+
+// The sub-array of a scene table among three of one module size: "Gamma" on orientation 2, then "Alpha" and
+// "Beta" on the field's orientation 1. The sizes alone choose the first of orientation 1; a later one whose model
+// matches the field's too replaces it, an earlier one is not replaced by a later of another model. Another size
+// falls back to the orientation's sub-array; the field keeps its own module text.
+TEST_F(MLSceneLinkVariant, SubArrayOfASceneTableByModuleSizeAndModel) {
+  auto v = MLLinkVariant(1);
+  TMainArray& a = *v->GetMainArray();
+  const char* models[3] = {"Gamma", "Alpha", "Beta"};
+  for (int32_t i = 1; i <= 3; ++i) {
+    if (i > a.NSubArrays()) a.AddSubArray(std::make_unique<TSubArray>(&a));
+    TSubArray& sa = *a.SubArray(i);
+    sa.PVModule = std::make_unique<TPVModule>();
+    sa.PVModule->LongApp = 2.008;
+    sa.PVModule->LargApp = 1.002;
+    sa.PVModule->Commercial = std::make_unique<TCommercial>(sa.PVModule.get());
+    sa.PVModule->Commercial->Model = models[i - 1];
+    sa.PVModule->SetParentObj(&sa);
+    sa.NoOrientation = i == 1 ? 2 : 1;
+  }
+  TShdScene& scene = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+  TShdField& rows = *scene.ObjectsList.Fields()[0];
+  ASSERT_EQ(rows.GetNoOrient(), 1);
+  TMLShdSceneLink link(scene);
+  TMLTable& t = v->ModuleLayout->AddMLTable(0);
+  EXPECT_EQ(link.GetNoSubArrayIdParent(t), 0);  // no scene field yet
+  t.NoField3DCreated = rows.NoObjCreated;
+  struct Case {
+    const char* field;
+    int32_t position;
+  };
+  for (const Case c : {Case{"Beta;1.002;2.008", 3}, Case{"Alpha;1.002;2.008", 2}, Case{"Gamma;1.002;2.008", 2},
+                       Case{"Beta;0.990;1.650", 2}}) {
+    SCOPED_TRACE(c.field);
+    rows.PVModSizeStr = c.field;
+    EXPECT_EQ(link.GetNoSubArrayIdParent(t), a.SubArray(c.position)->SubArrayID);
+    EXPECT_EQ(rows.PVModSizeStr, c.field);
+  }
+}
+
+// The electrical shading of one sun position: the bottom 0.3 m of the back row's modules (0.996 m high in
+// landscape, three diodes along their length) in shade, 800 W/m2 on the plane of which 100 diffuse. By hand: the
+// front string is not shaded; the back string's area-proportional power keeps 1 - 0.875 x 0.3 / 0.996 = 0.7364 of
+// its own, while each of its modules bypasses its lowest third: about 2/3 of it remains. The sums go to
+// orientation 1 and to the whole, and the factors follow from them; an orientation with the sun behind it
+// adds nothing.
+TEST_F(MLSceneLinkVariant, ElectricalShadingFactorOfASunPosition) {
+  auto v = MLLinkDemoVariant();
+  TModuleLayout& l = *v->ModuleLayout;
+  l.SetUsesLinShadings(true);
+  TMLTable& back = *l.MLTable(2);
+  TPoly2D strip(4);
+  strip.AddXY(-0.1, -0.1);
+  strip.AddXY(back.MainWidth + 0.1, -0.1);
+  strip.AddXY(back.MainWidth + 0.1, back.ModYMin() + 0.3);
+  strip.AddXY(-0.1, back.ModYMin() + 0.3);
+  back.Shades.push_back(strip);
+  l.SetShadesToModules();
+  TShadingFactorResult r;
+  r.FGlobPl_OL = {800, 800};
+  r.FDiffPl_OL = {100, 100};
+  r.FTempMod_OL = {25, 25};
+  r.FCosInc_OL = {0.9, 0.9};
+  const tErrorRec rec = ComputesElecShadingFactor(l, &r);
+  EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+  ASSERT_EQ(l.InvCircuits.size(), 2u);
+  const TInvCircuit& front = *l.InvCircuits[0];
+  const TInvCircuit& shaded = *l.InvCircuits[1];
+  ASSERT_GT(front.PmppGlEff, 17 * 200.0);
+  EXPECT_DOUBLE_EQ(front.PmppShaded, front.PmppGlEff);
+  EXPECT_NEAR(shaded.PmppGlEff, front.PmppGlEff, 1e-6);
+  EXPECT_NEAR(shaded.PmppShdLin / shaded.PmppGlEff, 1 - 0.875 * 0.3 / 0.996, 1e-3);
+  EXPECT_GT(shaded.PmppShaded / shaded.PmppGlEff, 0.62);
+  EXPECT_LT(shaded.PmppShaded / shaded.PmppGlEff, 0.68);
+  const double gl = front.PmppGlEff + shaded.PmppGlEff;
+  const double lin = front.PmppShdLin + shaded.PmppShdLin;
+  const double sh = front.PmppShaded + shaded.PmppShaded;
+  for (size_t k : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(r.PmppGlEff[k], gl, 1e-6);
+    EXPECT_NEAR(r.PmppShdLin[k], lin, 1e-6);
+    EXPECT_NEAR(r.PmppShaded[k], sh, 1e-6);
+    EXPECT_NEAR(r.LinFactors[k], (gl - lin) / gl, 1e-12);
+    EXPECT_NEAR(r.MLFactors[k], (lin - sh) / gl, 1e-12);
+  }
+  EXPECT_GT(r.MLFactors[0], 0.02);
+  EXPECT_EQ(l.ModLayoutGlobState, mlShdCalculated);
+  EXPECT_EQ(back.ModLayoutState, mlShdCalculated);
+  EXPECT_DOUBLE_EQ(l.GlobPlane(1), 800);
+  EXPECT_DOUBLE_EQ(l.CosIncML[1], 0.9);
+  // The sun behind the plane: no input computed, nothing summed.
+  TShadingFactorResult behind = r;
+  behind.PmppGlEff = behind.PmppShdLin = behind.PmppShaded = TOrientRealArray{};
+  behind.BehindPlane[1] = true;
+  (void)ComputesElecShadingFactor(l, &behind);
+  EXPECT_EQ(behind.PmppGlEff[0], 0.0);
+  EXPECT_EQ(behind.LinFactors[0], 0.0);
+  EXPECT_EQ(behind.MLFactors[0], 0.0);
+  EXPECT_TRUE(ComputesElecShadingFactor(l, nullptr).IsEmpty());
 }
 
 }  // namespace

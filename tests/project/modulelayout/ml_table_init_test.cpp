@@ -1,0 +1,88 @@
+// The first sizing of a new table without a scene: the whole selected sub-array in one block per shed, its columns
+// added while the block is taller than the plane's aspect allows, against hand figures; the default names.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+
+namespace tarvik {
+namespace {
+
+// A variant whose sub-array holds nSerie x nStrings modules of 1.65 x 1.0 m, on a plane of the given kind.
+std::unique_ptr<TVCalcul> MLInitVariant(int32_t nSerie, int32_t nStrings, TFieldType aPlane, int16_t aNSheds) {
+  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->LongApp = 1.65;
+  sa.PVModule->LargApp = 1.0;
+  sa.PVModule->SetParentObj(&sa);
+  sa.NModSerie = nSerie;
+  sa.NStringCh = nStrings;
+  EXPECT_NE(v->GetPlanCapteurs(), nullptr);
+  if (v->GetPlanCapteurs() != nullptr) {
+    v->GetPlanCapteurs()->FieldType = aPlane;
+    v->GetPlanCapteurs()->NSheds = aNSheds;
+  }
+  return v;
+}
+
+TEST(MLTableInit, WholeSubArrayInOneBlockWithoutScene) {
+  struct Case {
+    int32_t serie, strings;
+    TFieldType plane;
+    int16_t sheds;
+    int32_t lines, columns, nSheds3D;
+    double width, height;
+    const char* comment;
+  };
+  // 60 modules on a fixed plane (limit 1.5): rows / (columns x 1.65) is 36.4, 9.09, 4.04, 2.27, then 1.45 for
+  // 5 columns of 12 rows; Trunc(5 x 1.69 - 0.04 + 1.01) = 9 and Trunc(12 x 1.04 - 0.04 + 1.01) = 13 m.
+  // 3 sheds (limit 12): 20 modules a shed, 20 / 1.65 = 12.1 is too tall, 10 / 3.3 = 3.03 is not: 2 x 10;
+  // 1.69 x 2 - 0.04 + 1.01 = 4.35, 1.04 x 10 - 0.04 + 1.01 = 11.37. 7 modules: 7 / 1.65 = 4.24, then 2 columns of
+  // 4 rows (4 / 3.3 = 1.21): the seventh module needs the fourth row. A tracker plane keeps the fixed limit.
+  for (const Case c : {Case{20, 3, ftFixedPlane, 0, 12, 5, 1, 9, 13, "Area of SubField #1"},
+                       Case{20, 3, ftSheds, 3, 10, 2, 3, 4, 11, "Area of Shed #1"},
+                       Case{7, 1, ftFixedPlane, 0, 4, 2, 1, 4, 5, "Area of SubField #1"},
+                       Case{7, 1, ftTrackHorizNSAxis, 0, 4, 2, 1, 4, 5, "Area of Tracker #1"}}) {
+    SCOPED_TRACE(c.comment);
+    auto v = MLInitVariant(c.serie, c.strings, c.plane, c.sheds);
+    TMLTable& t = v->ModuleLayout->AddMLTable(0);
+    t.ModSpacingX = t.ModSpacingY = 0.04;
+    t.InitInstSF(1);
+    EXPECT_EQ(t.NLigMod, c.lines);
+    EXPECT_EQ(t.NColMod, c.columns);
+    EXPECT_EQ(t.NSheds3D, c.nSheds3D);
+    EXPECT_GE(t.NLigMod * t.NColMod * t.NSheds3D, c.serie * c.strings);
+    EXPECT_EQ(t.ModOrient, moLandScape);
+    EXPECT_DOUBLE_EQ(t.MainWidth, c.width);
+    EXPECT_DOUBLE_EQ(t.MainHeight, c.height);
+    EXPECT_EQ(t.Comment, c.comment);
+  }
+}
+
+TEST(MLTableInit, OtherTablesOnlyNamedAndNothingWithoutSubArray) {
+  auto v = MLInitVariant(20, 3, ftSunShields, 4);
+  (void)v->ModuleLayout->AddMLTable(0);
+  TMLTable& second = v->ModuleLayout->AddMLTable(0);
+  second.MainWidth = 7;
+  second.InitInstSF(2);
+  EXPECT_EQ(second.Comment, "Area of Sun-shield #2");
+  EXPECT_DOUBLE_EQ(second.MainWidth, 7);
+  EXPECT_EQ(second.NLigMod, 0);
+  // A table without a layout (so without sub-array) is left as it stands.
+  TMLTable alone;
+  alone.Comment = "Mine";
+  alone.InitInstSF(1);
+  EXPECT_EQ(alone.Comment, "Mine");
+  EXPECT_DOUBLE_EQ(alone.MainWidth, 10);
+}
+
+}  // namespace
+}  // namespace tarvik
