@@ -5,6 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
@@ -333,6 +336,50 @@ TEST(ControlHelpersTest, RichEditLinesTextsAndTheirFormat) {
   EXPECT_EQ(RichEditCaretToStart(&whole), 0);
   EXPECT_EQ(whole.textCursor().position(), 0);
   EXPECT_FALSE(whole.textCursor().hasSelection());
+}
+
+TEST(ControlHelpersTest, AMaximizedWindowLaysOutItsFrameAgainAtOnce) {
+  tarvik_testing::EnsureUiApp();
+  for (const bool maximized : {true, false}) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QLabel(QStringLiteral("bar"), &window);
+    auto* client = new QLabel(QStringLiteral("client"), &window);
+    layout->addWidget(bar);
+    layout->addWidget(client);
+    layout->addStretch();
+    if (maximized)
+      window.showMaximized();
+    else
+      window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.isMaximized(), maximized);
+    QTest::qWait(20);
+    const int before = client->y();
+    // The bar grows; without a new layout the client would stay under it until the next turn of the event loop.
+    bar->setText(QStringLiteral("bar\nwith\nthree lines"));
+    EXPECT_EQ(RefreshMaximized(&window), maximized);
+    EXPECT_EQ(client->y() > before, maximized) << maximized;
+    if (maximized) {
+      EXPECT_EQ(client->y(), bar->geometry().bottom() + 1 + layout->spacing());
+    }
+  }
+  EXPECT_FALSE(RefreshMaximized(nullptr));
+}
+
+TEST(ControlHelpersTest, ClearingTheClientAreaKeepsThePaintersBrush) {
+  tarvik_testing::EnsureUiApp();
+  QImage picture(12, 8, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  QPainter painter(&picture);
+  const QBrush hatch(Qt::blue, Qt::DiagCrossPattern);
+  painter.setBrush(hatch);
+  ClearClient(painter, QSize(11, 7), QColor(200, 30, 40));
+  EXPECT_EQ(painter.brush(), hatch);
+  painter.end();
+  // The client of 11 x 7 and one pixel more each way: the whole picture.
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) ASSERT_EQ(picture.pixelColor(x, y), QColor(200, 30, 40)) << x << "," << y;
 }
 
 }  // namespace

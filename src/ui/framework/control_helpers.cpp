@@ -10,7 +10,9 @@
 #include <QDateTimeEdit>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -406,6 +408,22 @@ void RichEditAddLine(QTextEdit* aEdit, int aIndent, const QString& aText, const 
   else c.setBlockFormat(ControlHelpersPlainBlock(aIndent));
   c.insertText(aText, f);
   aEdit->setTextCursor(c);
+}
+
+bool RefreshMaximized(QWidget* aWindow) {
+  if (aWindow == nullptr || !aWindow->isMaximized()) return false;
+  if (QLayout* layout = aWindow->layout()) {
+    layout->invalidate();
+    layout->activate();
+  }
+  aWindow->updateGeometry();
+  return true;
+}
+
+void ClearClient(QPainter& aPainter, const QSize& aClient, const QColor& aColor) {
+  const QBrush kept = aPainter.brush();
+  aPainter.fillRect(QRect(0, 0, aClient.width() + 1, aClient.height() + 1), QBrush(aColor, Qt::SolidPattern));
+  aPainter.setBrush(kept);
 }
 
 }  // namespace tarvik::ui

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QString>
+#include <QSize>
 #include <QStringList>
 
 class QAbstractSlider;
@@ -14,6 +15,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QRadioButton;
 class QTabWidget;
 class QTextEdit;
@@ -52,6 +54,13 @@ void RefreshChildActions(QWidget* aControl);
 QWidget* ParentTabSheet(const QWidget* aControl);
 
 bool IsControlShowing(const QWidget* aControl);
+
+// A maximized window lays its frame out again at once (after its menu bar or tool bars came or went); false, and
+// nothing done, for a window that is not maximized or none.
+bool RefreshMaximized(QWidget* aWindow);
+// A window's client area of size aClient, one pixel more each way so that no edge stays, filled with aColor; the
+// painter keeps its own brush.
+void ClearClient(QPainter& aPainter, const QSize& aClient, const QColor& aColor);
 // Makes every page on the way to aControl the current one (so that it can show), then gives it the focus.
 void BringControlToView(QWidget* aControl);
 
