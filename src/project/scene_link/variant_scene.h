@@ -137,6 +137,16 @@ class TVariantScene {
   // Visits the scene's tracker fields in list order; after each visit the field is built again and the scene
   // marked for a rebuild. Answers the number of fields visited: none for a scene without trackers.
   virtual int ForEachTracker(const std::function<void(TSceneTracker&)>& /*visit*/) { return 0; }
+
+  // ---- The diffuse shading of trackers ----
+  // Fixed tracker position aNoPosition (1 to 28), every tracker at rotation aPhi and tilt aTheta (radians), made
+  // the table the diffuse integrals read: the scene's reduced copy around a central tracker, made on first need,
+  // computes that position's linear table unless it holds one for these angles. False, and no table to read, for
+  // a scene without trackers or a position out of range.
+  virtual bool SetTrackerDiffusePosition(int /*aNoPosition*/, double /*aPhi*/, double /*aTheta*/) { return false; }
+  virtual void ClearTrackerDiffusePosition() {}
+  // The linear loss of that position's table for a sun direction (height, azimuth, radians); 0 without one.
+  virtual double TrackerDiffuseLoss(double /*aHSolR*/, double /*aAzSolR*/) const { return 0.0; }
 };
 
 }  // namespace tarvik

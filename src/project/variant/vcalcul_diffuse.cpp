@@ -9,6 +9,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
@@ -17,6 +18,29 @@
 #include "util/core/log.h"
 
 namespace tarvik {
+
+namespace vcalcul_diffuse_detail {
+
+// The variant whose diffuse factors are being computed on shaded trackers and the scene table of the trackers'
+// present position that its sky and ground integrals read (on the computing thread only, for the time of one
+// position).
+thread_local const TVCalcul* gTrackerDiffuseVariant = nullptr;
+thread_local const TVariantScene* gTrackerDiffuseScene = nullptr;
+
+struct TTrackerDiffuseScope {
+  TTrackerDiffuseScope(const TVCalcul* aVariant, const TVariantScene* aScene) {
+    gTrackerDiffuseVariant = aScene != nullptr ? aVariant : nullptr;
+    gTrackerDiffuseScene = aScene;
+  }
+  ~TTrackerDiffuseScope() {
+    gTrackerDiffuseVariant = nullptr;
+    gTrackerDiffuseScene = nullptr;
+  }
+  TTrackerDiffuseScope(const TTrackerDiffuseScope&) = delete;
+  TTrackerDiffuseScope& operator=(const TTrackerDiffuseScope&) = delete;
+};
+
+}  // namespace vcalcul_diffuse_detail
 
 namespace {
 
@@ -275,6 +299,10 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double /*aAn
     pc->Calcul = keep;
     s = 1.0 - f;
   }
+  // Shaded trackers: what the scene's rows hide at the present fixed position of the trackers.
+  if (b > 1e-9 && vcalcul_diffuse_detail::gTrackerDiffuseVariant == this &&
+      vcalcul_diffuse_detail::gTrackerDiffuseScene != nullptr)
+    s *= 1.0 - vcalcul_diffuse_detail::gTrackerDiffuseScene->TrackerDiffuseLoss(aHSolR, aAzSolR);
   const double r = b * s;
   if (r > 1.0 || r < 0.0)
     WriteLogMsg("Result = " + std::to_string(r) + " hors limites", "TVCalcul", "CB_FactOmbrage_Hrz_Shd", ltErr);
@@ -304,12 +332,19 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
   const bool backtracking = (pc->Calcul & kPCBacktracking) != 0;
   pc->Calcul &= ~kPCBacktracking;
   NValDiffus = std::min(DiffusValueCount(*pc, aTrackingShd), kNValMax);
+  TVariantScene* scene = aTrackingShd ? Scene() : nullptr;
   const bool hasHorizon = Horizon && Horizon->Horizon.IsDefined();
   double phi = 0, theta = 0;
   for (int k = 1; k <= NValDiffus; ++k) {
     const TPlaneOrientKeep keep(*pc);
     NoValDiffus = k;
     if (!PositionForDiffus(*pc, k, NValDiffus, aTrackingShd, phi, theta)) NoValDiffus = 1;
+    // Shaded trackers: the scene computes the shades of its rows standing still at this position (rotation phi,
+    // tilt theta), and the integrals below read them.
+    const vcalcul_diffuse_detail::TTrackerDiffuseScope shaded(
+        this, aTrackingShd && scene != nullptr && pc->IsTracking() && scene->SetTrackerDiffusePosition(k, phi, theta)
+                  ? scene
+                  : nullptr);
     if (hasHorizon) {
       // The north-south frames are computed as facing east.
       const double az = pc->FieldType == ftTrackFrameNS ? 1.5707961 : pc->AzPlR;
@@ -329,6 +364,7 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     FHrz_Shd_IAMDiffusT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
     FHrz_Shd_IAMAlbedoT[kk] = FactDiffus_Hrz_Shd_IAM(-1, k, 13, 24, 20);
     keep.Restore();
+    if (scene != nullptr) scene->ClearTrackerDiffusePosition();
     if (aProgress) (void)aProgress(static_cast<double>(k) / NValDiffus, {});
   }
   if (NValDiffus == 7) {

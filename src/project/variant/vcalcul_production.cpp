@@ -9,6 +9,7 @@
 #include "meteo/meteo_mens.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
@@ -18,9 +19,10 @@
 namespace tarvik {
 
 bool TVCalcul::IsTrackingShd() const {
-  // The scene's linear or module-string shading of trackers needs the scene's fields; without them no tracker
-  // shading is computed, whatever the scene block holds.
-  return false;
+  // Trackers whose shades the scene computes, linear or through the module layout.
+  if (!HasTracking()) return false;
+  const TVariantScene* scene = Scene();
+  return scene != nullptr && (scene->SimulUses(TSceneShading::Linear) || scene->SimulUses(TSceneShading::ModLayout));
 }
 
 double TVCalcul::PreCalculProduction(int aModeR, int ANoSsChamp) {

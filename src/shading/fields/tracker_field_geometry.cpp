@@ -7,6 +7,7 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
+#include "site/geo_site.h"
 #include "util/math/math_angles.h"
 
 namespace tarvik {
@@ -17,6 +18,19 @@ constexpr double kTrkGeoHalfPi = 1.57079633;
 constexpr double kTrkGeoEqualAz = 0.001;
 
 bool AxisAlongWidth(TFieldType k) { return k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameEW; }
+
+// A site standing for a hemisphere (northern for a sign of +1).
+const TGeoSite& HemisphereSite(int sgnLat) {
+  struct THemispheres {
+    TGeoSite North, South;
+    THemispheres() {
+      North.Latitude = 0.7853982;
+      South.Latitude = -0.7853982;
+    }
+  };
+  static const THemispheres sites;
+  return sgnLat < 0 ? sites.South : sites.North;
+}
 
 TVector3f Mid(TVector3f a, TVector3f b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
 
@@ -61,6 +75,16 @@ TTrackerAngles TShdTrackerField::Angles() const {
 void TShdTrackerField::SetOrientationsPlanSuiv() {
   if (!PlanSuiv) return;
   TPlanCapteurs& p = *PlanSuiv;
+  // The tracking laws ask the site only for its hemisphere: the plane of a row in a scene that no variant holds
+  // takes the scene's for the time of the call (without a site it would not follow the sun at all).
+  struct TLentSite {
+    TPlanCapteurs& Plane;
+    bool Lent;
+    ~TLentSite() {
+      if (Lent) Plane.SetSiteRef(nullptr);
+    }
+  } lent{p, p.Site() == nullptr};
+  if (lent.Lent) p.SetSiteRef(&tracker_field_geometry_detail::HemisphereSite(SgnLatProjet()));
   const double s = p.SgnLat();
   const TFieldType k = p.FieldType;
   if (HSuiv > 0.001745329) {

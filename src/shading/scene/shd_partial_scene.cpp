@@ -132,7 +132,12 @@ double TShdPartialScene::CalculFODiffus(int aNoTable, double aPhi, double aTheta
   ShadingsMode = ShadingsModeBit(foLinear);
   // The trackers all stand at the new position: the orientation is that of this position, not of the last one.
   FindOrientInFields(true);
-  if (!CalculTablesOmbrage(run)) return 0.0;
+  // The trackers keep the position just given them while the table's sun positions are computed.
+  const bool follow = TrackersConstrEnable;
+  TrackersConstrEnable = false;
+  const bool computed = CalculTablesOmbrage(run);
+  TrackersConstrEnable = follow;
+  if (!computed) return 0.0;
   std::unique_ptr<TShdFactorTable>& lin = TableOmbrLin[1];
   if (lin) {
     lin->NoOrientPC = 0;
@@ -150,6 +155,43 @@ double TShdPartialScene::CalculFODiffus(int aNoTable, double aPhi, double aTheta
   TableOmbrSuiv[size_t(aNoTable)] = std::move(lin);
   Calcul &= ~((1u << shd_scene_bits::kLinTablesValid) | (1u << shd_scene_bits::kOldLinTables));
   return aFODiffus;
+}
+
+bool TShdScene::SetTrackerDiffusePosition(int aNoPosition, double aPhi, double aTheta) {
+  fTrackerDiffusePosition = 0;
+  if (IsPartialScene() || aNoPosition < 1 || aNoPosition > TShdPartialScene::kNPositions) return false;
+  if (ObjectsList.Tracker(1) == nullptr) return false;
+  auto* partial = dynamic_cast<TShdPartialScene*>(PartialOmbrage.get());
+  if (partial == nullptr) {
+    auto made = std::make_unique<TShdPartialScene>(this);
+    made->SetSgnLat(SgnLatProjet());
+    made->TablesPrecision = TablesPrecision;
+    made->SetPartialSystem();
+    partial = made.get();
+    PartialOmbrage = std::move(made);
+  }
+  // A table kept from another position's angles (the tracking limits changed since) is made again.
+  const TShdFactorTable* kept = partial->TableOmbrSuiv[size_t(aNoPosition)].get();
+  const bool fits = partial->CheckFODiffus(aNoPosition) && std::fabs(kept->PhiP - aPhi) < 1e-6 &&
+                    std::fabs(kept->ThetaP - aTheta) < 1e-6;
+  if (!fits) {
+    double fd = 0, fa = 0;
+    partial->CalculFODiffus(aNoPosition, aPhi, aTheta, fd, fa);
+  }
+  if (!partial->CheckFODiffus(aNoPosition)) return false;
+  fTrackerDiffusePosition = aNoPosition;
+  return true;
+}
+
+double TShdScene::TrackerDiffuseLoss(double aHSolR, double aAzSolR) const {
+  if (fTrackerDiffusePosition < 1) return 0.0;
+  const auto* partial = dynamic_cast<const TShdPartialScene*>(PartialOmbrage.get());
+  const TShdFactorTable* t = partial != nullptr ? partial->TableOmbrSuiv[size_t(fTrackerDiffusePosition)].get() : nullptr;
+  if (t == nullptr || !t->SFTable) return 0.0;
+  const double az = std::remainder(aAzSolR, 2 * M_PI);
+  const double hd = aHSolR / kPartialSceneDeg, ad = az / kPartialSceneDeg;
+  if (hd > t->SFTable->YFin) return 0.0;
+  return std::clamp(t->SFTable->Interpole(ad, hd), 0.0, 1.0);
 }
 
 bool TShdPartialScene::CheckFODiffus(int aNoTable) const {

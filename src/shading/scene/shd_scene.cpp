@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
+#include "project/orientation/coll_plane.h"
+
 namespace tarvik {
 
 TShdScene::TShdScene(int sgnLat)

@@ -53,7 +53,7 @@ inline constexpr int kBaseSlope = 5, kOrientCheck = 6, kAllTrackers = 7, kCustom
 inline constexpr int kSimulLinear = 8, kSimulModules = 9, kThinObjects = 10, kSimulModLayout = 11;
 inline constexpr int kSimulCalcul = 20, kRebuild = 23, kPartialFactor = 28, kDistancesOk = 29, kDistancesOff = 30;
 // The significant objects are computed when the scene is built; the scene is the partial scene of another.
-inline constexpr int kOptimiz1stLevel = 21, kPartialScene = 31;
+inline constexpr int kOptimiz1stLevel = 21, kOptimiz2ndLevel = 22, kPartialScene = 31;
 // The fields' planes are averaged into one orientation.
 inline constexpr int kOrientAverage = 26;
 // Modification bit: the fields' masks are up to date.
@@ -308,6 +308,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // positions to visit (1 for E-W axes and sun shields, 3 otherwise; 1 without tracker).
   int PositionTrackers(int aNoPosition);
   bool UsesFOCalculOptimiz_1stLevel() const { return (Calcul >> shd_scene_bits::kOptimiz1stLevel) & 1u; }
+  // A flag kept with the others; nothing in the computation depends on it.
+  bool UsesFOCalculOptimiz_2ndLevel() const { return (Calcul >> shd_scene_bits::kOptimiz2ndLevel) & 1u; }
 
   // ---- The partial scene of trackers (shd_partial_scene.cpp) ----
   // The reduced scene the diffuse factors of trackers are computed on, with a table per tracker position; made on
@@ -317,16 +319,35 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   int PartialOmbrageNoRefField = -9999;
   int PartialOmbrageNoSubField = 1;
   bool IsPartialScene() const { return (Calcul >> shd_scene_bits::kPartialScene) & 1u; }
+  bool SetTrackerDiffusePosition(int aNoPosition, double aPhi, double aTheta) override;
+  void ClearTrackerDiffusePosition() override { fTrackerDiffusePosition = 0; }
+  double TrackerDiffuseLoss(double aHSolR, double aAzSolR) const override;
 
   // ---- One sun position ----
-  // Shades every field for the sun (height and azimuth from the equator, positive west, radians) and fills
-  // ShadingFactor per orientation. An abort answering true stops it at once, the result left partial.
+  // Shades every field for the sun (height and azimuth from the equator, positive west, radians), the trackers
+  // first turned to it, and fills ShadingFactor per orientation. An abort answering true stops it at once, the result left partial.
   void CalculFactOmbrage(double hSol, double azSol, const std::function<bool()>& aborted = {});
+  // The trackers turn to each sun position computed, by their tracking law with its limits and backtracking, and
+  // keep the last one; off, they keep the position given to them (the partial scene's fixed positions).
+  bool TrackersConstrEnable = true;
   // The beam loss of orientation noOrient (0 the whole scene) by kind: the linear area, plus the module strings'
   // excess weighted by FracOmbreMod, plus the thin objects' weighted by FracOmbreThin (both 1 unless fracOmbre),
   // over the orientation's PV area, within [0, 1]; 0 with the sun behind the plane or below the horizon. An index
   // outside 0..8 answers 0.
   double FactOmbrageMod(int noOrient, tFOCalcul kind, bool fracOmbre) const;
+  // The former weighting, kept beside it: 1.0001 with the sun behind the plane of the orientation; for modules the
+  // linear area plus the excess of the module strings (aModThresh) or of nothing, for thin objects their excess
+  // too, over the active area; 0 for the linear kind and without area. An index outside 0..8 answers 0.
+  double FactOmbrageModOld(int noOrient, tFOCalcul kind, bool fracOmbre, bool modThresh) const;
+  // Whether a point of the scene is in the shade of some object for the sun (azimuth, height, radians): the ray from
+  // it towards the sun meets a face; bHitPVFace tells whether that face is a PV face.
+  bool IsPointShadedAtAzH(TVector3f aVertex, double aSunAz, double aSunH, bool& bHitPVFace);
+  // The face grids of the ground objects (for the altitude look-ups), built when missing, or freed; nothing unless
+  // the kinds hold the ground.
+  void BuildSpaceHashes(const std::vector<tObjPVType>& aKinds);
+  void DestroySpaceHashes(const std::vector<tObjPVType>& aKinds);
+  // A partial system of the trackers can be made: the first tracker is of a kind other than sun shields.
+  bool IsPartialSystemAllowed() const;
   TShadingFactorResult ShadingFactor;
   double FracOmbreMod = 1.0;
   double FracOmbreThin = 1.0;
@@ -457,6 +478,13 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // The variant's system type (grid without variant).
   tSystemType SystemType() const;
 
+  // The collector plane of the variant's backtracking settings as the scene's stored form read them (its
+  // backtracking bit, pitch, widths and reference trackers); none until a read found them.
+  std::unique_ptr<TPlanCapteurs> PlanOmbrage;
+  double GCROffset = 1.0;  // m, the margin around the fields' ground projections
+  // The frame the editor shows the coordinates in (the scene is always stored in the geographic one).
+  tCoordReference DisplayedCoordReference = refGeographical;
+
   TShadingsMode ShadingsMode = 0;
   TShadingsMode SimulShadings = 0;
   bool ShowUpdateEnIncidBtn = false;
@@ -477,8 +505,19 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   int fSgnLat = 1;
   bool fUsesPartialShadingsFactor = false;
   uint8_t fPrecisionTag = 1;
+  int fTrackerDiffusePosition = 0;  // the partial scene's table the diffuse integrals read (0 none)
   std::array<std::unique_ptr<TObjPV>, 27> fReadTables;
   std::unique_ptr<TObjPV> fReadPartial;
 };
+
+// The scene an object belongs to: its parent when that is a scene, else none (logged for a missing object or
+// parent).
+TShdScene* GetParentObjAsShdScene(const TObjPV* aObj);
+
+// The simplified electrical shading of the simulation: the share of the power the module strings lose,
+// beam / global x module factor / (1 - linear factor), and the ratio of the irradiance without linear shading to
+// the one with it, 1 + beam / global x linear / (1 - linear); 0 and 1 without global irradiance or fully shaded.
+double ShdElecLossFrac(double aBeam, double aGlob, double aFactOmbreLin, double aFactOmbreMod);
+double GlobNoShdRatio(double aBeam, double aGlob, double aFactOmbreLin);
 
 }  // namespace tarvik

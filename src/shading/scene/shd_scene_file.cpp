@@ -15,7 +15,9 @@
 #include "util/tags/opaque_block.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tag_unknown_sink.h"
+#include "util/tags/tags_enum.h"
 #include "util/tags/tags_error_list.h"
+#include "util/tags/tags_int.h"
 #include "util/tags/tags_real.h"
 
 namespace tarvik {
@@ -88,6 +90,27 @@ void TShdScene::SetTagList(int options) {
   TagList->AddNew<TTagReal>("OrientTolerance", &OrientTolerance, ind, kTagRealAngle, 1);
   TagList->AddNew<TTagBool>("OrientUseZones", &OrientUseZones, ind);
   TagList->AddNew<TTagBool>("OrientTiltZero", &OrientTiltZero, ind);
+  // The variant's backtracking settings travel with its scene: written from the variant's collector plane (or,
+  // for a scene of its own, from those it was read with), read into the scene's own plane.
+  TPlanCapteurs* bt = nullptr;
+  if (options & 1) {
+    if (!PlanOmbrage) PlanOmbrage = std::make_unique<TPlanCapteurs>();
+    bt = PlanOmbrage.get();
+  } else {
+    bt = EnIncid_PlanCapteurs();
+    if (bt == nullptr) bt = PlanOmbrage.get();
+  }
+  if (bt != nullptr) {
+    TagList->AddNew<TTagLongWord>("IsBacktracking", &bt->Calcul, ind, kTagOptHex | kTagOptWriteZero | kTagOptMasked,
+                                  kPCBacktracking);
+    TagList->AddNew<TTagReal>("Pitch", &bt->Pitch, ind, kTagOptWriteZero, 3, 4);
+    TagList->AddNew<TTagReal>("LargCapt", &bt->LargCapt, ind, kTagOptWriteZero, 3, 4);
+    TagList->AddNew<TTagReal>("LargHaut", &bt->LargHaut, ind, kTagOptWriteZero, 3, 4);
+    TagList->AddNew<TTagReal>("LargBas", &bt->LargBas, ind, kTagOptWriteZero, 3, 4);
+    TagList->AddNew<TTagIntArray>("BTNoTrackers", &bt->BTNoTrackers[1], ind, kTagOptWriteZero, 2);
+  }
+  TagList->AddNew<TTagReal>("GCROffset", &GCROffset, ind, 0, 1, 4);
+  TagList->AddNew<TTagEnum>("DisplayedRef", &DisplayedCoordReference, ind, 0, std::string());
   TagList->AddNew<TTagShdObjList>("ListeObjets", &ObjectsList, ind, kTagOptBlankLineBefore, this);
   const bool reading = options & 1;
   // The partial system's group, the user's groups and the zones follow the objects they name, each written only
@@ -179,6 +202,14 @@ void TShdScene::FinishRead() {
   // Files up to 6.3.2 used the bit of the partial factor for something else.
   if (version.IsOlderThanOrEqualTo(6, 3, 2)) Calcul &= ~(1u << kPartialFactor);
   ModesFromCalcul();
+  // A file without backtracking settings leaves no plane behind: written again, it stays without them.
+  if (PlanOmbrage) {
+    const TPlanCapteurs blank;
+    const TPlanCapteurs& p = *PlanOmbrage;
+    if ((p.Calcul & kPCBacktracking) == 0 && p.Pitch == blank.Pitch && p.LargCapt == blank.LargCapt &&
+        p.LargHaut == blank.LargHaut && p.LargBas == blank.LargBas && p.BTNoTrackers == blank.BTNoTrackers)
+      PlanOmbrage.reset();
+  }
   // Before 7.3.0 horizontal planes were never told apart by their azimuth, whatever was stored.
   if (version.IsOlderThan(7, 3, 0)) OrientTiltZero = false;
   TablesPrecision = std::clamp(TablesPrecision, 0, 3);
@@ -302,6 +333,8 @@ void TShdScene::CopyInst(const TObjPV& source) {
   SurfActivePCCalc = src->SurfActivePCCalc;
   PartialOmbrageNoRefField = src->PartialOmbrageNoRefField;
   PartialOmbrageNoSubField = src->PartialOmbrageNoSubField;
+  DisplayedCoordReference = src->DisplayedCoordReference;
+  TrackersConstrEnable = src->TrackersConstrEnable;
   FracOmbreMod = src->FracOmbreMod;
   FracOmbreThin = src->FracOmbreThin;
   TablesPrecision = src->TablesPrecision;

@@ -2,6 +2,7 @@
 // faces, and the areas summed per orientation.
 #include <cmath>
 
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 
 namespace tarvik {
@@ -12,6 +13,19 @@ void TShdScene::CalculFactOmbrage(double hSol, double azSol, const std::function
   TShadingFactorResult& r = ShadingFactor;
   r.SunAz = azSol;
   r.SunH = hSol;
+  if (TrackersConstrEnable) {
+    // The trackers stand as they track at this sun (backtracking included) before any shade is cast: a table of
+    // a tracker plant at rest would shade rows that never meet in operation.
+    for (TShdField* f : ObjectsList.Trackers()) {
+      if (stop()) return;
+      auto* t = dynamic_cast<TShdTrackerField*>(f);
+      if (t == nullptr || !t->PlanSuiv) continue;
+      // Only the faces' outlines are needed for the shades.
+      t->SetFacesTessellation(false);
+      t->SetSunPosition(hSol, azSol);
+      t->SetFacesTessellation(true);
+    }
+  }
   const double theta = 1.57079633 - hSol;
   const double phi = SgnLatProjet() * azSol;
   for (const auto& o : ObjectsList.Items()) {

@@ -68,6 +68,7 @@ void TShdScene::CopyInstLight(const TShdScene& source) {
   NoOrientInPC = source.NoOrientInPC;
   FracOmbreMod = source.FracOmbreMod;
   FracOmbreThin = source.FracOmbreThin;
+  TrackersConstrEnable = source.TrackersConstrEnable;
   SurfActiveCalc = source.SurfActiveCalc;
 }
 

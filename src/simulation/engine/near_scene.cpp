@@ -31,6 +31,9 @@ tErrorRec TVariantRun::LoadNearScene() {
   // as the plane turns: these are applied in the hour).
   fSceneDiffus = scene->FactOmbreDiffus(0, false);
   fSceneAlbedo = scene->FactOmbreDiffus(0, true);
+  // Shaded trackers: the variant's own diffuse factors hold the rows' shades at each fixed tracker position (the
+  // table of a tracking scene follows the sun, which the sky and the ground do not).
+  if (O.Variant->IsTrackingShd()) fSceneDiffus = fSceneAlbedo = 0.0;
   fScene = std::move(scene);
   LoadModuleLayout();
   return rec;
