@@ -1,12 +1,14 @@
 // The near-shading scene's costs: the factor tables of 1,000 module strings in 40 rows (one thread and all), one
 // sun position of that scene, one sun position of thousands of sheds (faces met through their projected boxes,
-// and every face tried against every other as before), and the hourly look-up in its tables.
+// and every face tried against every other as before), the hourly look-up in its tables, and the reading and the
+// copy of a scene of 10,000 sheds.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
+#include "util/files/dos_str.h"
 
 using namespace tarvik;
 
@@ -98,5 +100,41 @@ void BM_SceneHourlyLookUp(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_SceneHourlyLookUp);
+
+// Ten fields of 1,000 sheds side by side, in their stored form.
+std::string TenThousandShedsText() {
+  TShdScene scene;
+  for (int i = 0; i < 10; ++i) {
+    FillSheds(scene, 1000);
+    scene.Objects().back()->DOrigine.X = 50.0 * i;
+  }
+  auto out = TDOSStr::FromString("", dosCreate);
+  scene.Write(*out);
+  return out->TakeText();
+}
+
+void BM_SceneReadTenThousandSheds(benchmark::State& state) {
+  const std::string text = TenThousandShedsText();
+  for (auto _ : state) {
+    TShdScene scene;
+    auto in = TDOSStr::FromString(text, dosRead);
+    scene.Read(*in);
+    benchmark::DoNotOptimize(scene.ObjectsList.Count());
+  }
+}
+BENCHMARK(BM_SceneReadTenThousandSheds)->Unit(benchmark::kMillisecond);
+
+void BM_SceneCopyTenThousandSheds(benchmark::State& state) {
+  const std::string text = TenThousandShedsText();
+  TShdScene scene;
+  auto in = TDOSStr::FromString(text, dosRead);
+  scene.Read(*in);
+  for (auto _ : state) {
+    TShdScene copy;
+    copy.CopyInst(scene);
+    benchmark::DoNotOptimize(copy.ObjectsList.Count());
+  }
+}
+BENCHMARK(BM_SceneCopyTenThousandSheds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
