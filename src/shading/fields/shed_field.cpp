@@ -132,8 +132,7 @@ void TShdShedField::ConstruitObjet3D() {
       if (AddFace(fr, 0, 5263440)) Faces()[size_t(pvIndex)]->FrameFaceIndex = NFaces() - 1;
     }
   }
-  for (const auto& f : Faces())
-    if (f->IsPV) f->SetupStringPolygons();
+  // Each PV face laid out its module strings when it was added (its table's place was final then).
   SetAbsoluteVertices();
 }
 

@@ -307,8 +307,7 @@ void TShdTrackerField::ConstruitObjet3D() {
     if (v >= 10) AddFace(TFaceKind::fkTrackerAxis, {b + 8, b + 9}, 192, -1);
   }
   if (k == ftTrackFrameNS || k == ftTrackFrameEW) AddFrameBars();
-  for (const auto& f : Faces())
-    if (f->IsPV) f->SetupStringPolygons();
+  // Each PV face laid out its module strings when it was added, in the tracking position.
   SetAbsoluteVertices();
 }
 
