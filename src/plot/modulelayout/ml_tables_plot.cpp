@@ -268,14 +268,14 @@ void DrawMLTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, b
       MlpOutline(*c, px);
     }
   }
+  // Only one half of a dome is named.
   const int32_t option = ml != nullptr ? ml->ShowNames : 2;
-  if (option > 0) {
+  if (option > 0 && !aTable.IsDomeMainOrient()) {
     InitStyleText(aPlot.TextG);
     aPlot.TextG.PosHor = 1;
     const double x = aPlot.AxeX->ValObj(aTable.XPlotOrig + aTable.MainWidth / 2);
     const double y = aPlot.AxeY->ValObj(aTable.YPlotOrig + aTable.MainHeight) + 2.5;
-    aPlot.TextOutmm(x, y, aTable.Comment.empty() ? "Table " + std::to_string(aTable.NoMLTable) : aTable.Comment,
-                    aPlot.TextG);
+    aPlot.TextOutmm(x, y, aTable.TableName(option), aPlot.TextG);
   }
 }
 

@@ -430,7 +430,7 @@ std::string DisplayStr(const TModuleLayout& aLayout, int32_t aOpt) {
     s += std::string("Orientations in Tables: ") + kMldEol;
     for (int32_t no = 1; no <= aLayout.NMLTables(); ++no)
       if (const TMLTable* t = aLayout.MLTable(no))
-        s += "Table  " + MldLeft(t->Comment, 20) + ": " + "NoOrientPar = " + MldI(t->NoOrient3D) + kMldEol;
+        s += "Table  " + MldLeft(t->TableName(2), 20) + ": " + "NoOrientPar = " + MldI(t->NoOrient3D) + kMldEol;
     s += std::string("Orientations in InvCircuits: ") + kMldEol;
     for (const auto& c : aLayout.InvCircuits)
       s += "InvCirc " + MldLeft(MldI(c->NoInvCircuit), 20) + ": " + "NoOrientChPar = " + MldI(c->NoOrientChPar) + kMldEol;

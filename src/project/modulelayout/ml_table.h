@@ -203,6 +203,12 @@ class TMLTable : public TObjPV {
   double ShadedArea() const;
   // The area of module 1 times the modules not suppressed (m²), 0 without modules.
   double ModulesArea() const;
+  // The translated name of the table's field kind (sheds, sun-shields, trackers, domes; plural with aPluriel),
+  // empty for other kinds.
+  std::string SubFieldName(bool aPluriel) const;
+  // The table's label: 1 its comment; 2 (with the plural field kind first) and 4 the orientation (with more than
+  // one), row and column by short words, 3 by their letters; "Undef pos." without a place; empty for others.
+  std::string TableName(int32_t aOption) const;
 
   // ---- The two halves of a dome (flag bits 5 main face, 6 opposite face) ----
   static constexpr int kBitDomeMain = 5, kBitDomeOpposite = 6, kBitLowerYFound = 2, kBitModInverted = 7;

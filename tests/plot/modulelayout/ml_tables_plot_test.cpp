@@ -53,6 +53,7 @@ struct TMltView {
   TMLTablesPlot Plot{tPlotMode::pmBitMap, &Layout};
   TMltView() {
     Layout.NoMLTableSel = 0;
+    Layout.ShowNames = 1;  // the tables named by their comments
     Plot.SetCanvas(&Canvas, tPlotMode::pmBitMap);
   }
   void Paint() {

@@ -234,7 +234,11 @@ TEST(MLDisplay, LayoutColumnsPerOrientation) {
   const std::vector<std::string> orient = MldtLines(DisplayStr(l, 1 << 13));
   ASSERT_EQ(orient.size(), 8u);
   EXPECT_EQ(orient[0], "Orientations in SubArrays: ");
-  EXPECT_EQ(orient[2], "Table  Row A               : NoOrientPar = 1");
+  // The tables by their names of option 2 (no field kind: their places), 20 characters.
+  const std::string name1 = T("Row_Short", toCapital) + "#1 " + T("Col_Short", toCapital) + "#1";
+  std::string cell = name1.substr(0, 20);
+  cell.resize(20, ' ');
+  EXPECT_EQ(orient[2], "Table  " + cell + ": NoOrientPar = 1");
   EXPECT_EQ(orient[5], "InvCirc 1                   : NoOrientChPar = 1");
 }
 
@@ -264,6 +268,40 @@ TEST(MLDisplay, BitsAClassDoesNotKnowGiveNothing) {
   EXPECT_TRUE(DisplayStr(*l.InvCircuits[0], 1).empty());
   EXPECT_TRUE(InvCircuitsDisplayStr(l, 1).empty());
   EXPECT_TRUE(DisplayStr(a, 1 << 2).empty());
+}
+
+TEST(MLDisplay, TableNames) {
+  TModuleLayout l;
+  TMLTable& t = MldtTable(l);
+  t.Comment = "East rows";
+  t.NoOrient3D = 2;
+  const std::string row = T("Row_Short", toCapital) + "#", col = T("Col_Short", toCapital) + "#";
+  struct Case {
+    tObjPVType Kind;
+    int32_t NOrient, Line, Col, Option;
+    std::string Name;
+  } const cases[] = {
+      {pvShdArrayShed, 1, 2, 3, 1, "East rows"},
+      {pvShdArrayShed, 1, 2, 3, 2, T("Sheds") + " " + row + "2 " + col + "3"},
+      {pvShdArrayShed, 1, 2, 3, 4, row + "2 " + col + "3"},
+      {pvShdArrayTracking, 2, 2, 3, 2,
+       T("Trackers") + " " + T("Orient_Short", toCapital) + "#2 " + row + "2 " + col + "3"},
+      {pvShdArrayDome, 2, 1, 1, 3,
+       T("Orient_VeryShort") + "#2 " + T("Row_VeryShort") + "#1 " + T("Col_VeryShort") + "#1"},
+      {pvShdArrayTable, 1, 0, 0, 2, "Undef pos."},
+      {pvShdArrayDome, 1, 0, 0, 2, T("Domes") + " Undef pos."},
+      {pvShdArrayShed, 1, 2, 3, 0, ""},
+      {pvShdArrayShed, 1, 2, 3, 5, ""},
+  };
+  for (const Case& c : cases) {
+    t.FieldObjType = c.Kind;
+    l.NOrientations = c.NOrient;
+    t.NoLigTable = c.Line, t.NoColTable = c.Col;
+    EXPECT_EQ(t.TableName(c.Option), c.Name) << c.Kind << " option " << c.Option;
+  }
+  t.FieldObjType = pvShdArraySunShield;
+  EXPECT_EQ(t.SubFieldName(false), T("SunShield"));
+  EXPECT_EQ(t.SubFieldName(true), T("SunShields"));
 }
 
 }  // namespace
