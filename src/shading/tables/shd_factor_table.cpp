@@ -6,6 +6,9 @@
 #include "site/orient_calc.h"
 #include "site/orient_params.h"
 #include "util/tags/tag_list.h"
+#include "util/text/enum_info.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
 #include "util/tags/tags_enum.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/tags_real.h"
@@ -140,6 +143,22 @@ double TShdFactorTable::CalculFODiffus() const {
 double TShdFactorTable::CalculFOAlbedo() const {
   if (FOCalcul != foLinear && FOCalcul != foModules && FOCalcul != foThinObject) return 0.0;
   return shd_factor_table_detail::Clamp01(1.0 - shd_factor_table_detail::Integral(*this, 13, 24, 20));
+}
+
+std::string TShdFactorTable::DisplayStr() const {
+  const std::string crlf = "\r\n";
+  std::string out = "Shading Factor Table for FOCalcul = " + EnumCodeStr(FOCalcul) + crlf + "NoOrientPC = " +
+                    std::to_string(NoOrientPC) + ", InclPTable = " + DegStr(InclPTable, 0, 1) +
+                    ", AzimPTable = " + DegStr(AzimPTable, 0, 1) + ", PhiP = " + DegStr(PhiP, 0, 1) +
+                    ", ThetaP = " + DegStr(ThetaP, 0, 1);
+  out += crlf + "Azim ";
+  for (int a = 1; a <= NBinAz; ++a) out += ReStr(AzDeb + (a - 1) * AzBin, 6, 0);
+  const std::string deg = TUnits::UName(uiDeg);
+  for (int h = NBinH; h >= 1; --h) {
+    out += crlf + ReStr(std::max((h - 1) * HBin, 2.0), 2, 0) + deg + ": ";
+    for (int a = 1; a <= NBinAz; ++a) out += ReStr(Element(a, h), 6, 3);
+  }
+  return out;
 }
 
 void TShdFactorTable::CopyInst(const TObjPV& source) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/objects/obj_pv.h"
@@ -46,6 +47,9 @@ class TShdFactorTable : public TObjPV {
   // Losses of the isotropic diffuse (over the sky the plane sees) and of the albedo (over the ground in front).
   double CalculFODiffus() const;
   double CalculFOAlbedo() const;
+  // The table as text for the log: its kind, orientation and plane, the azimuths of the columns, then one line per
+  // row from the top row down (the bottom row labelled with its computed 2 degrees).
+  std::string DisplayStr() const;
 
   void CopyInst(const TObjPV& source) override;
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;

@@ -38,6 +38,8 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/scene/shd_scene_description.h"
+#include "shading/tables/shd_factor_table.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "tools/shedsbench/sheds_bench_runs.h"
@@ -69,6 +71,14 @@ std::string ShdTestsQuoted(const std::string& aText) { return "\"" + aText + "\"
 
 bool ShdTestsContainsNoCase(const std::string& aText, const std::string& aWord) {
   return SameStrOpt(aWord, aText, 15);
+}
+
+// The name of a clipboard text's kind (the numbers of GetClipBObjKind), for the trace of a run over lines.
+std::string TestsShdElecShedsClipbContentsStr(int aKind) {
+  static constexpr const char* kNames[] = {"",           "PVModule_CSV",   "Inverter_CSV",      "Regulateur_CSV",
+                                           "Pump_CSV",   "PumpController_CSV", "Battery_CSV", "PVModule_PHOTON",
+                                           "Inverter_PHOTON", "Tests_ShdElec_CSV"};
+  return aKind >= 0 && aKind < 10 ? kNames[aKind] : "";
 }
 
 }  // namespace
@@ -558,6 +568,11 @@ tErrorRec TTests_ShdElecSheds::CalculateModStrings(TTestsShdShedsRec& bRec) {
       (void)scene.CalculTablesOmbrage(run);
       scene.ShadingsMode = saved;
     }
+    const TShdFactorTable* lin = scene.TableOmbrLin[1].get();
+    const TShdFactorTable* mod = scene.TableOmbrMod[1].get();
+    WriteLogMsg((lin != nullptr ? lin->DisplayStr() : std::string()) + "\r\n\r\n" +
+                    (mod != nullptr ? mod->DisplayStr() : std::string()),
+                "TTests_ShdElecSheds", "CalculateModStrings A", ltDev);
     bRec.ShdFactorLinTab = scene.FacteurOmbrageTab(foLinear, 1, bRec.HSol, bRec.AzSol);
     bRec.ShdFactorTotTab = scene.FacteurOmbrageTab(foModules, 1, bRec.HSol, bRec.AzSol);
     bRec.ShdFactorElecTab = bRec.ShdFactorTotTab - bRec.ShdFactorLinTab;
@@ -599,8 +614,9 @@ tErrorRec TTests_ShdElecSheds::CalculateModulelayout(TTestsShdShedsRec& bRec) {
   if (res.HasFatalError()) return res;
   (void)SetShadesToModulesGlob(l, scene, bRec.HSol, bRec.AzSol);
   bRec.ShadedWidth = l.NMLTables() > 0 ? l.MLTable(1)->ShadeWidth() : 0.0;
-  WriteLogMsg(l.NMLTables() > 0 ? DisplayStr(*l.MLTable(1), 23, 1) : std::string(), "TestsShdSheds",
-              "CalculateModulelayout", ltDev);
+  WriteLogMsg((l.NMLTables() > 0 ? DisplayStr(*l.MLTable(1), 23, 1) : std::string()) + "\r\n" +
+                  ShadingFactorResultDisplayStr(scene.ShadingFactor, 15),
+              "TestsShdSheds", "CalculateModulelayout", ltDev);
   bRec.NSubModShdTot = 0;
   bRec.PmppGlEff = bRec.PmppDifEff = bRec.PmppShdLin = bRec.PmppShaded = bRec.VmppShaded = 0;
   for (const auto& cp : l.InvCircuits) {
@@ -828,6 +844,9 @@ tErrorRec TTests_ShdElecSheds::ExecuteLines(const std::string& aText) {
   fLastLength = 0;
   fResult.clear();
   const int32_t nLines = FieldCount(aText, '\n');
+  WriteLogMsg("After ReadFromClipB :  ReadFromClipB  = " + aText + "lClipBContents = " +
+                  TestsShdElecShedsClipbContentsStr(GetClipBObjKind(aText, 0, 1)),
+              "TTests_ShdElecSheds", "ExecuteByClipB A", ltDev);
   size_t pos = 0;
   while (pos < aText.size()) {
     size_t end = aText.find('\n', pos);
@@ -838,9 +857,20 @@ tErrorRec TTests_ShdElecSheds::ExecuteLines(const std::string& aText) {
     fTestsShdShedsRec = std::make_unique<TTestsShdShedsRec>();
     TTestsShdShedsRec& rec = *fTestsShdShedsRec;
     fLastLength = static_cast<int32_t>(line.size());
-    if (TrimSpaces(line).rfind("TS_", 0) != 0) continue;
+    tErrorRec lineRes;
+    // Every line ends in its trace, a skipped one too.
+    auto endTrace = [&] {
+      WriteLogMsg("End treatment Ident = " + std::to_string(rec.IDent) + "\r\nlErrorLine   = " + lineRes.EMessage +
+                      "\r\nfErrorLines  = " + fErrorLines.EMessage + "\r\nfErrorResult = " + fErrorResult.EMessage,
+                  "TTests_ShdElecSheds", "ExecuteByClipB", ltDev);
+    };
+    if (TrimSpaces(line).rfind("TS_", 0) != 0) {
+      endTrace();
+      continue;
+    }
     fErrorResult.SetError(eiGEN_Info, {}, "No input data");
-    tErrorRec lineRes = ShdTestsLineToRec(line, rec);
+    lineRes = ShdTestsLineToRec(line, rec);
+    WriteLogMsg(rec.DisplayStr(-1, nullptr), "TTests_ShdElecSheds", "ExecuteByClipB A", ltDev);
     if (lineRes.HasNoErrorOrWarning()) lineRes = BuildVCalcul(rec);
     if (lineRes.HasErrorOrWarning() && fErrorLines.HasNoErrorOrWarning()) {
       std::string msg = nLines > 1 ? "ID = " + std::to_string(rec.IDent) + ": " : "";
@@ -867,6 +897,7 @@ tErrorRec TTests_ShdElecSheds::ExecuteLines(const std::string& aText) {
       fLastLength = static_cast<int32_t>(out.size());
       fErrorResult.SetError(eiGEN_Info, {}, "Results ready in clipboard");
     }
+    endTrace();
   }
   if (fErrorLines.HasFatalError())
     fInfoRec.SetError(eiGEN_Info, {}, "Error: please copy a line again");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "shading/tables/shd_factor_table.h"
 #include "util/files/dos_str.h"
@@ -103,6 +104,29 @@ TEST(ShdFactorTable, DiffuseAndAlbedoOfAUniformLoss) {
     EXPECT_NEAR(t.CalculFODiffus(), c.diffuse, 2e-3) << c.tiltDeg;
     EXPECT_NEAR(t.CalculFOAlbedo(), c.albedo, 2e-3) << c.tiltDeg;
   }
+}
+
+// The table as text: its kind and plane in degrees, the columns' azimuths, then the rows from the top down, the
+// bottom one labelled 2 degrees (where it is computed). The coarsest grid: 40 deg by 20 deg, up to 80 deg.
+TEST(ShdFactorTable, DescriptionRowsFromTheTop) {
+  TShdFactorTable t;
+  t.InitInstance(foModules, 2, 3, 30 * kTabDeg, -10 * kTabDeg);
+  for (int h = 1; h <= t.NBinH; ++h)
+    for (int a = 1; a <= t.NBinAz; ++a) t.SetFOElement(a, h, 0);
+  t.SetFOElement(1, 1, 0.25);
+  t.SetFOElement(10, 5, 0.5);
+  std::string zeros;
+  for (int i = 0; i < 9; ++i) zeros += " 0.000";
+  const std::string expected =
+      "Shading Factor Table for FOCalcul = Modules\r\n"
+      "NoOrientPC = 2, InclPTable = 30.0, AzimPTable = -10.0, PhiP = 0.0, ThetaP = 0.0\r\n"
+      "Azim   -180  -140  -100   -60   -20    20    60   100   140   180\r\n"
+      "80\u00b0: " + zeros + " 0.500\r\n"
+      "60\u00b0: " + zeros + " 0.000\r\n"
+      "40\u00b0: " + zeros + " 0.000\r\n"
+      "20\u00b0: " + zeros + " 0.000\r\n"
+      " 2\u00b0:  0.250" + zeros;
+  EXPECT_EQ(t.DisplayStr(), expected);
 }
 
 TEST(ShdFactorTable, StoredFormReadsBackEqual) {

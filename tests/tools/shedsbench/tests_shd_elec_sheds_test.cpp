@@ -2,11 +2,16 @@
 // and the runs over pasted lines (a sun-height curve and a day checked by hand).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/environment/init_var.h"
+#include "common/temp_folder.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
@@ -20,6 +25,8 @@
 #include "simulation/engine/kind_run_fixture.h"
 #include "site/geo_site.h"
 #include "tools/shedsbench/tests_shd_elec_sheds.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/text/numeric.h"
 #include "util/text/separated_fields.h"
 
@@ -437,6 +444,159 @@ TEST(ShdBench, DayCurveQuarterHours) {
   EXPECT_NEAR(first + last, 24.0, 0.6) << "the day is symmetric about noon";
   EXPECT_NE(b.fErrorResult.EMessage.find("Results ready, " + std::to_string(n) + " lines"), std::string::npos);
   EXPECT_TRUE(b.isfTestsResultsValid() || !b.isfTestsRecValid());
+}
+
+// The shortest day at 45 deg N on the rows' scene: by hand a row of 2.02 m tilted b = 25 deg at a pitch of 5 m is
+// shaded by the row ahead while the sun's profile angle p (tan p = tan h / cos az) stays below 15.07 deg
+// (5 sin p = 2.02 sin(p + b)), on f = 1 - 5 sin p / (2.02 sin(p + b)) of its width; noon (21.6 deg high) is free.
+// Rows of 20.18 m: an oblique sun moves the shadow along them by at most 5 |tan az|, so the scene's factor lies
+// between f (1 - 5 |tan az| / 20.18) and f. Its columns of the day, per quarter hour with the sun above 1 deg:
+// hour, sun height and azimuth, plane global and diffuse, linear and total factors.
+struct TShdBenchDayPoint {
+  double Hour, HDeg, AzDeg, GlobP, DiffP, Lin3D, Tot3D, LossLinML, LossTotML;
+};
+
+std::vector<TShdBenchDayPoint> ShdBenchWinterDay(TTests_ShdElecSheds& bBench, TTestsShdShedsRec aCase) {
+  aCase.DateShd = TDate{26, 12, 21, 0, 0, 0};
+  aCase.Add(spDay_Curve);
+  aCase.GlobP = kShdTestsUndef;
+  const tErrorRec e = bBench.ExecuteLines(ShdTestsRecToLine(aCase));
+  EXPECT_TRUE(e.HasNoFatalError()) << e.EMessage;
+  std::vector<TShdBenchDayPoint> points;
+  const char sep = GetSeparCar();
+  const int n = FieldCount(bBench.fResult, '\n');
+  for (int k = 1; k <= n; ++k) {
+    const std::string line = NthField(bBench.fResult, k, '\n');
+    // A column the mode does not fill is empty.
+    auto col = [&](int aCol) {
+      const std::string f = NthField(line, aCol, sep);
+      return f.empty() ? std::nan("") : std::stod(f);
+    };
+    points.push_back({col(56), col(37), col(38), col(35), col(36), col(43), col(59), col(48), col(62)});
+  }
+  return points;
+}
+
+double ShdBenchRowsShade(double aHDeg, double aAzDeg) {
+  const double h = aHDeg * kShdTestsDegToRad, az = aAzDeg * kShdTestsDegToRad, b = 25 * kShdTestsDegToRad;
+  const double p = std::atan(std::tan(h) / std::cos(az));
+  return std::clamp(1 - 5 * std::sin(p) / (2.02 * std::sin(p + b)), 0.0, 1.0);
+}
+
+// By strings of one partition across the height: a row shaded deeper than its cells' width (0.156 m; a shallower
+// strip counts in part) loses its whole beam, every row at once (the first one behind the front screen); an
+// unshaded one nothing. By hand the day lasts 2 acos(tan 45 tan 23.44) =
+// 8.6 h: some 33 quarter hours, fewer above 1 deg.
+TEST(ShdBench, ByStringsWinterDayCurve) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec c = ShdBenchCase();
+  c.ShdCalcMode = scByStrings;
+  c.StrPartInHeight = 1;
+  const std::vector<TShdBenchDayPoint> day = ShdBenchWinterDay(b, c);
+  EXPECT_GE(day.size(), 28u);
+  EXPECT_LE(day.size(), 35u);
+  int shaded = 0, free = 0;
+  for (const TShdBenchDayPoint& d : day) {
+    SCOPED_TRACE(std::to_string(d.Hour) + " h");
+    const double f = ShdBenchRowsShade(d.HDeg, d.AzDeg);
+    const double ends = 1 - 5 * std::fabs(std::tan(d.AzDeg * kShdTestsDegToRad)) / 20.18;
+    EXPECT_LE(d.Lin3D, f + 0.01);
+    EXPECT_GE(d.Lin3D, f * std::max(ends, 0.0) - 0.01);
+    if (f * 2.02 > 0.156 + 0.01 && ends > 0.5) {
+      ++shaded;
+      EXPECT_NEAR(d.Tot3D, 1.0, 0.01);
+    } else if (f == 0) {
+      ++free;
+      EXPECT_NEAR(d.Tot3D, 0.0, 1e-9);
+    }
+  }
+  EXPECT_GT(shaded, 0);
+  EXPECT_GT(free, 0) << "the hours around noon";
+}
+
+// The module layout over the same day (one string per module row, two rows per shed): its linear loss is the
+// shaded share of the beam, f B / G (of the 2 m of modules rather than the rows' 2.02 m); a shadow s = f 2.02 m deep
+// over the lower modules' sub-modules of 1/3 m bypasses k = ceil(3 s) of the three in each shaded module of the
+// lower strings, which are half of the layout: the loss is k / 6, less the modules the ends leave unshaded and the
+// diodes' drop. Noon loses nothing.
+TEST(ShdBench, ModuleLayoutWinterDayCurve) {
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec c = ShdBenchCase();
+  c.ShdCalcMode = scModuleLayout;
+  const std::vector<TShdBenchDayPoint> day = ShdBenchWinterDay(b, c);
+  ASSERT_GE(day.size(), 28u);
+  int bypassed = 0;
+  for (const TShdBenchDayPoint& d : day) {
+    SCOPED_TRACE(std::to_string(d.Hour) + " h");
+    const double f = ShdBenchRowsShade(d.HDeg, d.AzDeg);
+    const double ends = 1 - 5 * std::fabs(std::tan(d.AzDeg * kShdTestsDegToRad)) / 20.18;
+    EXPECT_NEAR(d.LossLinML, d.Lin3D * 2.02 / 2 * (d.GlobP - d.DiffP) / d.GlobP, 0.015);
+    if (f == 0) {
+      EXPECT_NEAR(d.LossTotML, 0.0, 1e-9);
+      continue;
+    }
+    const double s = f * 2.02, k = std::ceil(3 * s);
+    const double edge = std::fabs(3 * s - std::round(3 * s));
+    if (s < 1 && k < 3 && edge > 0.15 && ends > 0.5) {
+      ++bypassed;
+      // The shaded share of the rows' length, r = lin / f, puts the shadow over 10 r of a string's ten modules at
+      // least (its slanted end reaches further along the lower modules).
+      const double r = d.Lin3D / f;
+      EXPECT_LE(d.LossTotML, k / 6 + 0.005);
+      EXPECT_GE(d.LossTotML, k / 6 * std::floor(10 * r) / 10 - 0.015);
+    }
+  }
+  EXPECT_GT(bypassed, 0);
+}
+
+// The traces of a run over pasted lines, in the program log: the text taken and its kind, each case read, the
+// factor tables and the shading result of a module layout point, and the end of every line, a skipped one too.
+TEST(ShdBench, RunTraces) {
+  test::TTempFolder dir;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().TestMode = false;
+  RuntimeEnv().Debug = true;
+  TTests_ShdElecSheds b;
+  ShdBenchSetUp(b);
+  TTestsShdShedsRec c = ShdBenchCase();
+  c.ShdCalcMode = scModuleLayout;
+  auto log = std::make_unique<TLogFile>(dir.Path().string() + "/", 16, 20, 5, 5);
+  ASSERT_TRUE(log->IsOpen());
+  SetGlobalLog(std::move(log));
+  const tErrorRec e = b.ExecuteLines(ShdTestsRecToLine(c) + "\nnot a test line\n");
+  CloseGlobalLog();
+  RuntimeEnv() = saved;
+  ASSERT_TRUE(e.HasNoFatalError()) << e.EMessage;
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  auto count = [&](const std::string& aWhat) {
+    int n = 0;
+    for (size_t p = text.find(aWhat); p != std::string::npos; p = text.find(aWhat, p + 1)) ++n;
+    return n;
+  };
+  const struct {
+    const char* Text;
+    int Times;
+  } expected[] = {
+      {"After ReadFromClipB :  ReadFromClipB  = TS_", 1},
+      {"lClipBContents = Tests_ShdElec_CSV", 1},
+      {"End treatment Ident = 4", 1},
+      {"End treatment Ident = 0", 1},
+      {"fErrorResult = Info: Results ready in clipboard", 2},
+      {"Shading Factor Table for FOCalcul = Linear", 1},
+      {"Shading Factor Table for FOCalcul = Modules", 1},
+      {"NoOrientPC = 1, InclPTable = 25.0, AzimPTable = 0.0", 2},
+      {"Azim   -180", 2},
+      {"TShadingFactorResult properties for ", 1},
+      {"SunHeight = 10.0, SunAz = 0.0", 1},
+      {"Shading calculations results ", 1},
+  };
+  for (const auto& x : expected) EXPECT_EQ(count(x.Text), x.Times) << x.Text << "\n" << text;
 }
 
 // Two pasted lines: the first refused while building (its message with the case's identifier), the second run;
