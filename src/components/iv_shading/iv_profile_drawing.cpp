@@ -67,12 +67,75 @@ void TPVModuleShd::DrawMPPLabel(int32_t aOptions, TCurveSetContent* aPlot, doubl
   const TContentPoint at{aVmpp, power ? pmpp : aImpp};
   if ((aOptions & 16) != 0) aPlot->Marks.push_back({at, 1, 1, 0.8, aColor});
   if ((aOptions & 32) == 0) return;
-  const std::string text = aLabel.empty() ? MPPLabelText(aOptions, pmpp) : aLabel;
-  // On a power plot the label stands centred above the maximum; on a current plot beside and above the dot.
-  if (power)
-    aPlot->Texts.push_back({text, at, 0, 2.5});
-  else
-    aPlot->Texts.push_back({text, at, aDX, aDY});
+  TContentText label;
+  label.Text = aLabel.empty() ? MPPLabelText(aOptions, pmpp) : aLabel;
+  label.At = at;
+  if ((aOptions & 2) != 0) label.Color = aColor;
+  if (power) {
+    // Centred above the maximum of the power curve.
+    label.OffsetYmm = 2.5;
+    label.PosHor = 1;
+  } else {
+    // Beside and above the dot; a first label is registered so that a second one stays clear of it.
+    label.OffsetXmm = aDX;
+    label.OffsetYmm = aDY;
+    label.PosHor = 0;
+    const int32_t no = static_cast<int32_t>(aPlot->Texts.size());
+    if ((aOptions & 4) != 0) PmppLabelNo = no;
+    if ((aOptions & 8) != 0 && PmppLabelNo >= 0 && PmppLabelNo < no) label.KeepApartFrom = PmppLabelNo;
+  }
+  aPlot->Texts.push_back(std::move(label));
+}
+
+namespace {
+// The test drawings' colours ($BBGGRR): black, maroon, red, orange, lime, blue.
+constexpr uint32_t kTestBlack = 0x000000, kTestMaroon = 0x000080, kTestRed = 0x0000FF, kTestOrange = 0x0080FF,
+                   kTestLime = 0x00FF00, kTestBlue = 0xFF0000;
+}  // namespace
+
+tErrorRec TPVModuleShd::PlotTest_ShdSubMod_IVProfiles(TShdCurvePainter* aPlotC,
+                                                      const TShdInvCircuitView& aInvCircuit) {
+  tErrorRec res;
+  if (aPlotC == nullptr) return res;
+  const TShdCircuitConditions c = aInvCircuit.ShdConditions();
+  static constexpr uint32_t kColors[kNShdLevels] = {kTestBlack, kTestMaroon, kTestRed, kTestLime, kTestBlue};
+  for (int32_t k = 0; k < kNShdLevels; ++k) {
+    res.KeepFirstError(SetShdSubModule_IVProfile(c.GlobPlEff, c.DiffShaded, c.TempModEff, 1.0, NDiode, k));
+    const TProfile* prf = ShdSubModuleProfile(k);
+    if (prf == nullptr) continue;
+    aPlotC->SetCurveTitle(k == 0 ? std::string("Submod. not shaded") : IntStr(NCellsShd(k)) + " cells shaded");
+    aPlotC->PaintIVShaded(*prf, 0, kColors[k], c.ZoomTest);
+  }
+  aPlotC->SetCurveTitle({});
+  return res;
+}
+
+tErrorRec TPVModuleShd::TestAddCaractShd(TShdCurvePainter* aPlotC, const TShdInvCircuitView* /*aInvCircuit*/) {
+  tErrorRec res;
+  if (aPlotC == nullptr) return res;
+  EnsureProfile(ShdString_IVProfile);
+  TProfile& str = *ShdString_IVProfile;
+  static constexpr uint32_t kColors[kNShdLevels] = {kTestBlack, kTestMaroon, kTestRed, kTestOrange, kTestLime};
+  str.RAZTableC(0);
+  for (int32_t k = 0; k < kNShdLevels; ++k) {
+    TProfile* prf = ShdSubModuleProfile(k);
+    if (prf == nullptr) continue;
+    res.KeepFirstError(AddSerie(prf, &str, 1, Npoints, 0));
+    aPlotC->PaintIVShaded(str, 0, kColors[k], 1);
+  }
+  // The other order gives the same sum.
+  str.RAZTableC(0);
+  for (int32_t k = kNShdLevels - 1; k >= 0; --k) {
+    TProfile* prf = ShdSubModuleProfile(k);
+    if (prf != nullptr) res.KeepFirstError(AddSerie(prf, &str, 1, Npoints, 0));
+  }
+  aPlotC->PaintIVShaded(str, 0, kTestBlue, 1);
+  return res;
+}
+
+void TPVModuleShd::PlotTest_AddSerie(TShdCurvePainter* aPlotC, const TShdInvCircuitView* /*aInvCircuit*/) {
+  if (aPlotC == nullptr || !ShdString_IVProfile) return;
+  ShdString_IVProfile->RAZTableC(0);
 }
 
 std::string TPVModuleShd::DisplayStr(int32_t aOption, const TShdInvCircuitView* aInvCircuit) {

@@ -101,7 +101,8 @@ void TPVModuleShd::ClearProfiles() {
   empty(ShdString_IVProfile);
   empty(ShdArray_IVProfile);
   EmptyConfigLists();
-  GlobPrf = GlobPrfSub = DiffPrfCell = DiffPrfSub = TempPrf = YmmPmpp = 0;
+  GlobPrf = GlobPrfSub = DiffPrfCell = DiffPrfSub = TempPrf = 0;
+  PmppLabelNo = -1;
   fCellGlob = fCellTemp = fShadedCellTemp = 0;
 }
 

@@ -132,8 +132,10 @@ class TPVModuleShd : public TPVModule {
   // curve without diode segment.
   void DrawDiode(const TProfile* aIVProfile, TCurveSetContent* aPlot, int32_t aChannel, TContentLine aLineFmt,
                  uint32_t aColor) const;
-  // Bit 0: power plot; bit 4 the dot, bit 5 the label (aLabel, or "Pmpp = " and the power: bit 7 one decimal,
-  // bit 8 two, bit 9 "Pmpp1 = ", bit 10 "Pmpp2 = ").
+  // Bit 0: power plot (the label centred 2.5 mm above the maximum); bit 1 the label in aColor; bit 2 registers the
+  // label as the first maximum (PmppLabelNo), bit 3 keeps this one 4 mm from the registered one; bit 4 the dot,
+  // bit 5 the label (aLabel, or "Pmpp = " and the power: bit 7 one decimal, bit 8 two, bit 9 "Pmpp1 = ", bit 10
+  // "Pmpp2 = ").
   void DrawMPPLabel(int32_t aOptions, TCurveSetContent* aPlot, double aVmpp, double aImpp, double aDX, double aDY,
                     const std::string& aLabel, uint32_t aColor);
   static std::string MPPLabelText(int32_t aOptions, double aPmpp);
@@ -141,6 +143,15 @@ class TPVModuleShd : public TPVModule {
   // 14 the count keys, 15 the flag lists and bit sets, 16 the beginning of each configuration's curve.
   using TPVModule::DisplayStr;
   std::string DisplayStr(int32_t aOption, const TShdInvCircuitView* aInvCircuit);
+
+  // ---- Developer's test drawings (on the inverter-circuit plot; nothing without a plot) ----
+  // The five sub-module curves (0 to 4 shaded corners) at the input's conditions, each titled.
+  tErrorRec PlotTest_ShdSubMod_IVProfiles(TShdCurvePainter* aPlotC, const TShdInvCircuitView& aInvCircuit);
+  // The sub-module curves 0 to 4 added in series one by one, each partial sum drawn, then again from 4 to 0
+  // drawn once: the two final curves coincide.
+  tErrorRec TestAddCaractShd(TShdCurvePainter* aPlotC, const TShdInvCircuitView* aInvCircuit);
+  // Empties the string curve.
+  void PlotTest_AddSerie(TShdCurvePainter* aPlotC, const TShdInvCircuitView* aInvCircuit);
 
   // The view the optimizers read (sub-module curves of this object).
   TShdSubModuleCurves& Curves() { return fCurves; }
@@ -153,7 +164,9 @@ class TPVModuleShd : public TPVModule {
   tModShdUse ModShdUse = msUndef;
   double GlobPrf = 0, GlobPrfSub = 0, DiffPrfCell = 0, DiffPrfSub = 0, TempPrf = 0;
   double VmppPrf = 0, ImppPrf = 0, PmppPrf = 0, VocPrf = 0, IscPrf = 0;
-  double YmmPmpp = 0;
+  // The first maximum-power label registered on the plot being drawn (its index among the plot's texts, -1 for
+  // none); the page positions are only known when the plot is painted, which keeps a second label from it.
+  int32_t PmppLabelNo = -1;
   std::unique_ptr<TProfile> Cell_IVProfile;
   std::unique_ptr<TProfile> Module_IVProfile;
   std::unique_ptr<TProfile> Array_IVProfile;

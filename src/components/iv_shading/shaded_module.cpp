@@ -240,12 +240,13 @@ TCurveSetContent ShadedModulePlotContent(TPVModuleShd& aShd, double aGlob, doubl
   plot.AxisY.ValMin = 0;
   plot.AxisY.ValMax = 1.1 * aShd.IscPrf;
   // Without the diode point and the knee, which lie at negative voltage; dots and labels at both maxima.
-  aShd.DrawIVProfile(2 | 16 | 32, &lit, &plot, 1, TContentLine::clDouble, 0x000080);
+  // Bit 1 also writes each label in its curve's colour; the lit one is registered (bit 2), and the shaded one
+  // kept 4 mm from it (bit 3) where it would overwrite it.
+  aShd.DrawIVProfile(2 | 4 | 16 | 32, &lit, &plot, 1, TContentLine::clDouble, 0x000080);
   aShd.DrawIVProfile(2 | 16, &shaded, &plot, 2, TContentLine::clDouble, 0x0000FF);
-  // The shaded maximum's label 4 mm below the lit one's, which it would otherwise overwrite.
   double vMpp = 0, iMpp = 0;
   shaded.MaximumProduit(1e-4, vMpp, iMpp, 3, 0.995, 0.98);
-  aShd.DrawMPPLabel(32 | (1 << 9), &plot, vMpp, iMpp, 1.5, -4.0, {}, 0x0000FF);
+  aShd.DrawMPPLabel(2 | 8 | 32 | (1 << 9), &plot, vMpp, iMpp, 1.5, 1.0, {}, 0x0000FF);
   plot.ColumnLines.push_back(T("IncidentIrrad", toCapital | toEqualAfter) + ReStr(aGlob, 0, 0) + " " +
                              TUnits::UName(uiW_m2));
   plot.ColumnLines.push_back(T("CellsTemp", toCapital | toEqualAfter) + ReStr(aTemp, 0, 0) + " " +

@@ -3,6 +3,7 @@
 // partial sums. The module layout (project layer) implements the circuit and module views, the inverter-circuit
 // plot implements the painter; the curves never see their classes.
 #include <cstdint>
+#include <string>
 
 #include "util/math/profile.h"
 #include "util/tags/enum_codes.h"
@@ -20,10 +21,21 @@ class TShdModuleView {
   virtual int32_t NCornerShaded(int32_t aSubMod) const = 0;
 };
 
+// The hour's conditions of an inverter input's orientation: the effective global irradiance, the diffuse part
+// that reaches shaded cells (W/m²), the module temperature (°C), and the voltage factor of the developer's test
+// drawings of the sub-module curves.
+struct TShdCircuitConditions {
+  double GlobPlEff = 0;
+  double DiffShaded = 0;
+  double TempModEff = 25;
+  double ZoomTest = 1;
+};
+
 // One inverter input: its strings of modules and, when present, their optimizers.
 class TShdInvCircuitView {
  public:
   virtual ~TShdInvCircuitView() = default;
+  virtual TShdCircuitConditions ShdConditions() const { return {}; }
   virtual int32_t NModSerie() const = 0;
   virtual int32_t NOptSerie() const { return 0; }
   // Sub-modules of string aString (from 1) with aNCorners shaded corners; a negative aNCorners gives the sum over
@@ -50,6 +62,8 @@ class TShdCurvePainter {
   virtual ~TShdCurvePainter() = default;
   // Option bit 1: the points at negative voltage are drawn too.
   virtual void PaintIVShaded(const TProfile& aProfile, int32_t aOptions, uint32_t aColor, double aVoltFactor) = 0;
+  // The title of the next curve painted (the test drawings name their curves); empty clears it.
+  virtual void SetCurveTitle(const std::string& /*aTitle*/) {}
 };
 
 }  // namespace tarvik

@@ -129,10 +129,21 @@ void TCurveSetPlot::Paint() {
   ClipAxes = 0;
   TStyleText ts;
   ts.Size = 9;
+  std::vector<double> textYmm;
+  textYmm.reserve(Content.Texts.size());
   for (const TContentText& t : Content.Texts) {
-    ts.PosHor = t.OffsetXmm < 0 ? 2 : 0;
+    ts.PosHor = t.PosHor >= 0 ? t.PosHor : t.OffsetXmm < 0 ? 2 : 0;
     ts.PosVer = 1;
-    const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm, y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
+    ts.Color = t.Color;
+    const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm;
+    double y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
+    if (t.KeepApartFrom >= 0 && t.KeepApartFrom < static_cast<int>(textYmm.size())) {
+      // Both tests read the first distance: a text at the very height of the other ends below it.
+      const double other = textYmm[static_cast<size_t>(t.KeepApartFrom)], d = y - other;
+      if (d > -1e-9 && d < 4) y = other + 4;
+      if (d > -4 && d < 1e-9) y = other - 4;
+    }
+    textYmm.push_back(y);
     TextOutmm(std::max(x, 1e-3), std::max(y, 1e-3), t.Text, ts);
   }
   TStyleText col;

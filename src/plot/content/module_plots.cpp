@@ -3,12 +3,54 @@
 namespace tarvik {
 
 void TPVModulePlot::Paint() {
-  Content = PVModuleIVPlotContent(PVModulePlt, Settings);
+  TPVModuleIVPlotState st;
+  Content = PVModuleIVPlotContent(PVModulePlt, Settings, &st);
+  KeepState(st);
+  const bool regrade = !(NPaint > 1 && PlotTypeA == Settings.PlotType && ParamTypeA == Settings.ParamType);
+  if (regrade) {
+    PlotTypeA = Settings.PlotType;
+    ParamTypeA = Settings.ParamType;
+  } else if (AxeX != nullptr && AxeY != nullptr) {
+    // The bounds follow the new ranges; the divisions stay.
+    Content.AxisX.MainDiv = AxeX->MainDiv, Content.AxisX.NSubDiv = AxeX->NSubDiv;
+    Content.AxisY.MainDiv = AxeY->MainDiv, Content.AxisY.NSubDiv = AxeY->NSubDiv;
+  }
   TCurveSetPlot::Paint();
 }
 
+TPVModuleIVPlotState TPVModulePlot::State() const {
+  TPVModuleIVPlotState st;
+  st.Settings = Settings;
+  st.GIncid = GIncid;
+  st.TempM = TempM;
+  return st;
+}
+
+void TPVModulePlot::KeepState(const TPVModuleIVPlotState& aState) {
+  GIncid = aState.GIncid;
+  TempM = aState.TempM;
+}
+
+size_t TPVModulePlot::DrawsIVCurve(int aNoChannel, uint32_t aOptions, int aNoStyleLigne, uint32_t aColor) {
+  TPVModuleIVPlotState st = State();
+  const size_t at = ::tarvik::DrawsIVCurve(Content, PVModulePlt, st, aNoChannel, aOptions, aNoStyleLigne, aColor);
+  KeepState(st);
+  return at;
+}
+
+size_t TPVModulePlot::EfficacitePMax(int aNoChannel, uint32_t aOptions, int aNoStyleLigne, uint32_t aColor) {
+  TPVModuleIVPlotState st = State();
+  const size_t at = ::tarvik::EfficacitePMax(Content, PVModulePlt, st, aNoChannel, aOptions, aNoStyleLigne, aColor);
+  KeepState(st);
+  return at;
+}
+
+void TPVModulePlot::RelativeEfficTable(int aOptions, double aTemp) {
+  ::tarvik::RelativeEfficTable(Content, PVModulePlt, State(), aOptions, aTemp);
+}
+
 void TPVModuleModelPlot::Paint() {
-  Content = PVModuleModelPlotContent(PVModulePlt, PlotType);
+  Content = PVModuleModelPlotContent(PVModulePlt, Settings.PlotType);
   TCurveSetPlot::Paint();
 }
 

@@ -11,24 +11,36 @@ namespace tarvik {
 class TPVModule;
 class TMeasPoints;
 
-// The characteristic families (I-V, P-V, efficiency against irradiance or temperature).
+// The characteristic families (I-V, P-V, efficiency against irradiance or temperature). Repainting the same kind
+// and family keeps the axes' divisions (as the user set them); another kind or family, or the first paints, grade
+// them again. The drawers write on the content being painted at GIncid and TempM (the values of the last curve
+// drawn after a paint).
 class TPVModulePlot : public TCurveSetPlot {
  public:
   explicit TPVModulePlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {}
   void Paint() override;
+  size_t DrawsIVCurve(int aNoChannel, uint32_t aOptions, int aNoStyleLigne, uint32_t aColor);
+  size_t EfficacitePMax(int aNoChannel, uint32_t aOptions, int aNoStyleLigne, uint32_t aColor);
+  void RelativeEfficTable(int aOptions, double aTemp);
   TPVModule& PVModulePlt;
   TPVModuleIVPlotSettings Settings;
+  // The kind and family of the last paint that graded the axes.
+  int PlotTypeA = 0, ParamTypeA = 0;
+  double GIncid = 1000, TempM = 25;
+
+ protected:
+  TPVModuleIVPlotState State() const;
+  void KeepState(const TPVModuleIVPlotState& aState);
 };
 
-// The model through the datasheet points: PlotType 1 I-V, 2 P-V, 5 relative efficiency at 25 °C.
-class TPVModuleModelPlot : public TCurveSetPlot {
+// The model through the datasheet points: Settings.PlotType 1 I-V, 2 P-V, 5 relative efficiency at 25 °C.
+class TPVModuleModelPlot : public TPVModulePlot {
  public:
-  explicit TPVModuleModelPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
-      : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {}
+  explicit TPVModuleModelPlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage) : TPVModulePlot(aModule, aMode) {
+    Settings.ModelePlot = true;
+  }
   void Paint() override;
-  TPVModule& PVModulePlt;
-  int PlotType = 1;
 };
 
 // The low-light operating points against the model: PlotKind 1 efficiencies, 2 relative efficiencies, 3 their

@@ -104,6 +104,7 @@ class TInvCircuit final : public TShdInvCircuitView {
 
   // ---- What the curves read ----
   int32_t NModSerie() const override { return NModInString; }
+  TShdCircuitConditions ShdConditions() const override { return {GlobPlEff, DiffShaded, TempModEff, 1}; }
   tOptimizerType OptimizType() const override { return CircOptimizType; }
   // Optimizers of a string and their modules: consecutive places, NModINOpt at each input.
   int32_t NOptSerie() const override { return NOptSerieInv; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
@@ -168,6 +169,99 @@ TEST_F(PVModulePlotTest, KindsByTheirAxesAndCurves) {
   const double perK = (72 * 1.12 - 49.5 + 3 * m.Gamma * 72 * kTq) / 298.16;
   EXPECT_NEAR(p.Channels[0].Points.back().X - p.Channels[1].Points.back().X, 30 * perK, 0.3);
   EXPECT_GT(p.Channels[1].Points.back().X, p.Channels[2].Points.back().X);
+}
+
+// The default plot: five I-V curves each named on the curve at a fifth of the voltage axis (where the current is
+// still nearly the short-circuit current, 10.5 A x G / 1000), a dot and the power at each maximum, the cell
+// temperature once in the text column. One non-zero entry draws one curve.
+TEST_F(PVModulePlotTest, DefaultFamilyNamesItsIrradiancesOnTheCurves) {
+  const TCurveSetContent p = PVModuleIVPlotContent(m);
+  ASSERT_EQ(p.Channels.size(), 5u);
+  ASSERT_EQ(p.Marks.size(), 5u);
+  ASSERT_EQ(p.Texts.size(), 10u);
+  ASSERT_EQ(p.ColumnLines.size(), 1u);
+  EXPECT_NE(p.ColumnLines[0].find("25"), std::string::npos) << p.ColumnLines[0];
+  const double gs[] = {1000, 800, 600, 400, 200};
+  for (size_t i = 0; i < 5; ++i) {
+    const TContentText& power = p.Texts[2 * i];
+    const TContentText& named = p.Texts[2 * i + 1];
+    EXPECT_NEAR(LastNumber(power.Text), p.Marks[i].At.Y * p.Marks[i].At.X, 0.051) << power.Text;
+    EXPECT_EQ(named.Text, T("IncidentIrrad", toCapital | toEqualAfter) + ReStr(gs[i], 0, 0) + " " +
+                              TUnits::UName(uiW_m2));
+    EXPECT_NEAR(named.At.X, 0.2 * p.AxisX.ValMax, 1e-9);
+    EXPECT_NEAR(named.At.Y, 10.5 * gs[i] / 1000, 0.02 * 10.5 * gs[i] / 1000) << gs[i];
+    EXPECT_EQ(named.OffsetYmm, 3);
+  }
+  TPVModuleIVPlotSettings one;
+  one.ParamP = {1000, 0, 0, 0, 0};
+  EXPECT_EQ(PVModuleIVPlotContent(m, one).Channels.size(), 1u);
+}
+
+// The curve drawer's texts by option bit, against the datasheet (Voc 49.5 V, Isc 10.5 A, 9.9 A at 40.404 V).
+TEST_F(PVModulePlotTest, CurveDrawerTextsByOption) {
+  TCurveSetContent p;
+  p.AxisX.ValMax = 52;
+  p.AxisY.ValMax = 11.5;
+  TPVModuleIVPlotState st;
+  const size_t at = DrawsIVCurve(p, m, st, 2, (1u << 2) | (1u << 3) | (1u << 6) | (1u << 20) | (1u << 21), 5, 0xFF);
+  ASSERT_EQ(p.ColumnLines.size(), 3u);
+  EXPECT_NEAR(LastNumber(p.ColumnLines[0]), 400.0, 1.0) << p.ColumnLines[0];
+  EXPECT_NE(p.ColumnLines[1].find("49.50"), std::string::npos) << p.ColumnLines[1];
+  EXPECT_NE(p.ColumnLines[1].find("10.50"), std::string::npos) << p.ColumnLines[1];
+  EXPECT_NEAR(LastNumber(p.ColumnLines[2]), 9.9, 0.011) << p.ColumnLines[2];
+  EXPECT_NEAR(m.VMax, 40.404, 0.3);
+  EXPECT_NE(p.ColumnLines[2].find(ReStr(m.VMax, 0, 2) + " "), std::string::npos) << p.ColumnLines[2];
+  // Two curve titles: the curve's own legend entry and one more without values.
+  ASSERT_EQ(p.Channels.size(), 2u);
+  EXPECT_EQ(at, 0u);
+  EXPECT_EQ(p.Channels[0].Line, TContentLine::clDotLineS);
+  EXPECT_EQ(p.Channels[0].Title, p.ColumnLines[0]);
+  EXPECT_TRUE(p.Channels[1].Points.empty());
+  EXPECT_TRUE(p.Channels[1].LegendWhenEmpty);
+  EXPECT_NE(p.Channels[1].Title.find("1000"), std::string::npos);
+  EXPECT_TRUE(p.Marks.empty() && p.Texts.empty());
+  // Bit 14: the curve begins on its reverse-bias segment; without it at 0 V.
+  TCurveSetContent rev;
+  rev.AxisX.ValMin = -10;
+  rev.AxisX.ValMax = 52;
+  rev.AxisY.ValMax = 11.5;
+  DrawsIVCurve(rev, m, st, 1, 1u << 14, 1, 0);
+  DrawsIVCurve(rev, m, st, 2, 0, 1, 0);
+  EXPECT_LT(rev.Channels[0].Points.front().X, -1e-3);
+  EXPECT_GE(rev.Channels[1].Points.front().X, -1e-9);
+}
+
+// The relative-efficiency table by option: headings (relative to STC or to 1000 W/m²), the reference line with the
+// efficiency at 1000 W/m² (400 W on 2 m²: 20.00 %), the rows at 800 to 200 W/m².
+TEST_F(PVModulePlotTest, RelativeEfficiencyTableByOption) {
+  struct Case {
+    int options;
+    std::vector<std::string> starts;  // the lines' beginnings; "*" for a row
+  };
+  const std::string stc = T("WithRespectToSTC"), to1000 = T("WithRespectTo1000Wm2");
+  const std::string heading = T("RelativeEfficiency", toCapital);
+  const Case cases[] = {{1, {"800", "600", "400", "200"}},
+                        {2, {heading, stc}},
+                        {4, {heading, to1000}},
+                        {8, {"1000"}},
+                        {11, {heading, stc, "1000", "800", "600", "400", "200"}}};
+  const TPVModuleIVPlotState st;
+  for (const Case& c : cases) {
+    TCurveSetContent p;
+    RelativeEfficTable(p, m, st, c.options, 25);
+    ASSERT_EQ(p.ColumnLines.size(), c.starts.size()) << c.options;
+    for (size_t k = 0; k < c.starts.size(); ++k)
+      EXPECT_EQ(p.ColumnLines[k].rfind(c.starts[k], 0), 0u) << c.options << ": " << p.ColumnLines[k];
+    if ((c.options & 8) != 0) {
+      const std::string& ref = p.ColumnLines[(c.options & 6) != 0 ? 2 : 0];
+      EXPECT_NEAR(LastNumber(ref), 20.0, 0.04) << ref;
+    }
+  }
+  // A row at 200 W/m²: the efficiency there against the one at 1000 W/m², both at 25 °C.
+  TCurveSetContent p;
+  RelativeEfficTable(p, m, st, 1, 25);
+  const double rel = (m.PMaxPV(200, 25, 1, 1e-5) / 200 / (m.PMaxPV(1000, 25, 1, 1e-5) / 1000) - 1) * 100;
+  EXPECT_NEAR(LastNumber(p.ColumnLines[3]), rel, 0.051) << p.ColumnLines[3];
 }
 
 // The model page's plot: the curves for the module's own, the smallest and the largest series resistance all pass

@@ -99,6 +99,36 @@ TEST_F(CurveSetPlotTest, SecondaryAxis) {
   EXPECT_NEAR(yc, plot.YPix(plot.MargeY + 0.75 * plot.CadreY), 1);
 }
 
+TEST_F(CurveSetPlotTest, ALabelKeptApartFromAnEarlierOne) {
+  struct Case {
+    double dyMm;        // where the second label would stand against the first, mm
+    double expectedMm;  // where it is drawn
+  };
+  // Closer than 4 mm above: 4 mm above; at the same height or closer below: 4 mm below; farther: as given.
+  const Case cases[] = {{1, 4}, {3.2, 4}, {0, -4}, {-1, -4}, {-3.2, -4}, {6, 6}, {-5, -5}, {4.5, 4.5}};
+  for (const Case& c : cases) {
+    TCurveSetContent content;
+    content.AxisX = {"x", 0, 10, 0, 0, true};
+    content.AxisY = {"y", 0, 10, 0, 0, true};
+    content.Texts.push_back({"first", {5, 5}, 1.5, 1.0});
+    TContentText second{"second", {5, 5}, 1.5, 1.0 + c.dyMm};
+    second.KeepApartFrom = 0;
+    second.Color = 0x0000FF;
+    content.Texts.push_back(second);
+    TRecordingCanvas canvas(640, 480);
+    TCurveSetPlot plot(std::move(content));
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    const TRecordedPrimitive* a = canvas.FindText("first");
+    const TRecordedPrimitive* b = canvas.FindText("second");
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    const double yA = plot.AxeY->ValObj(5) + 1.0;
+    // Texts are centred on their height: equal fonts keep the pixel distance of their anchors.
+    EXPECT_NEAR(b->Points[0].Y - a->Points[0].Y, plot.YPix(yA + c.expectedMm) - plot.YPix(yA), 1) << c.dyMm;
+    EXPECT_EQ(b->Font.Color, 0x0000FFu) << c.dyMm;
+  }
+}
+
 TEST_F(CurveSetPlotTest, EmptyContentShowsNoData) {
   TCurveSetContent c;
   c.AxisX.ValMin = c.AxisX.ValMax = 0;
@@ -244,6 +274,35 @@ TEST_F(CurveSetPlotTest, ModulePlotFollowsItsSettingsAndModule) {
   plot.Paint();
   EXPECT_NE(canvas.FindText(T("ModelNotComputed")), nullptr);
   EXPECT_TRUE(plot.Content.Channels.empty());
+}
+
+// The characteristic plot keeps the divisions the user chose while its kind and family stay (the bounds follow
+// the curves), and grades them again for another kind; the drawers leave the last curve's conditions.
+TEST_F(CurveSetPlotTest, ModuleCharacteristicPlotKeepsTheUsersDivisions) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  TRecordingCanvas canvas(640, 480);
+  TPVModulePlot plot(m);
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  plot.Paint();
+  const double graded = plot.AxeY->MainDiv;
+  ASSERT_GT(graded, 0);
+  // The I-V family of 1000 to 200 W/m²: the last curve drawn is the 200 W/m² one at 25 °C.
+  EXPECT_EQ(plot.GIncid, 200);
+  EXPECT_EQ(plot.TempM, 25);
+  plot.AxeY->MainDiv = graded / 4;
+  plot.AxeY->NSubDiv = 3;
+  plot.Settings.ParamP = {1000, 600, 0, 0, 0};
+  plot.Paint();
+  EXPECT_EQ(plot.AxeY->MainDiv, graded / 4);
+  EXPECT_EQ(plot.AxeY->NSubDiv, 3);
+  plot.Settings.PlotType = 2;
+  plot.Paint();
+  EXPECT_NE(plot.AxeY->MainDiv, graded / 4);
+  EXPECT_EQ(plot.PlotTypeA, 2);
+  EXPECT_EQ(plot.GIncid, 600);
 }
 
 // The operating points plot keeps the Y axis the user scaled while the kind stays, and grades it again for a new
