@@ -7,6 +7,7 @@
 #include "cli_format.h"
 #include "components/iv_shading/shaded_module.h"
 #include "components/pv_module/pv_module.h"
+#include "util/core/log_echo_hold.h"
 
 namespace tarvik::cli {
 
@@ -61,17 +62,24 @@ int RunModuleShade(const std::vector<std::string_view>& args) {
   path = *resolved;
 
   TPVModule mod;
-  if (mod.ReadObjet(path) != 0)
-    return FailCommand(kShadeCmd, "cannot read '" + path + "': " + OneLine(mod.LastReadError.EMessage));
-  if (!mod.IsValidModel()) mod.SetFullModele();
-  if (!mod.IsValidModel())
-    return FailCommand(kShadeCmd, "no one-diode model can be fitted to the module's datasheet values");
+  {
+    // The reading and fitting log what goes wrong as they go, often more than once: a file that cannot be used
+    // is said in the command's one line, a usable one lets its warnings through.
+    TLogEchoHold hold;
+    if (mod.ReadObjet(path) != 0)
+      return FailCommand(kShadeCmd, "cannot read '" + path + "': " + OneLine(mod.LastReadError.EMessage));
+    if (!mod.IsValidModel()) mod.SetFullModele();
+    if (!mod.IsValidModel())
+      return FailCommand(kShadeCmd, "no one-diode model can be fitted to the module's datasheet values");
+    hold.Release();
+  }
 
   TPVModuleShd shd;
   shd.Npoints = nPoints;
   shd.CopyInstShd(mod, msModLayout);
   std::vector<TSubModuleShade> shades;
   std::string why;
+  if (!ShadeableModule(shd, why)) return FailCommand(kShadeCmd, "'" + path + "': " + why);
   if (!ParseSubModuleShades(*shadeText, ShadeSubModuleCount(shd), shd.NCelSub(), shades, why))
     return FailCommand(kShadeCmd, "--shade: " + why);
 

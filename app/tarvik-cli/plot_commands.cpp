@@ -167,6 +167,7 @@ int PlotIV(const std::vector<std::string_view>& args) {
     shd.CopyInstShd(mod, msModLayout);
     std::vector<TSubModuleShade> shades;
     std::string why;
+    if (!ShadeableModule(shd, why)) return FailCommand("plot", "--shade: " + why);
     if (!ParseSubModuleShades(*shade, ShadeSubModuleCount(shd), shd.NCelSub(), shades, why))
       return FailCommand("plot", "--shade: " + why);
     TCurveSetPlot plot(ShadedModulePlotContent(shd, g.value_or(1000), t.value_or(25), shades));

@@ -63,6 +63,59 @@ awk -F';' -v got="$(sed -n 2p "$work/twin")" '$1 == "Impp" { i = $2 } $1 == "Pmp
 "$cli" module-shade "$twin" --shade 7:1:1 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "a twin module's half 7 of 6 is not refused"
 
+# A module file written here (72 cells, 3 diodes, plain line ends, no byte-order mark): a shade that costs
+# nothing gives the module command's figures again.
+mine="$work/Hand72.PAN"
+cat >"$mine" <<'EOT'
+PVObject_=pvModule
+  Version=7.0.0
+  Flags=$03
+  PVObject_Commercial=pvCommercial
+    Flags=$00
+    Manufacturer=Hand
+    Model=H-380
+    Width=0.992
+    Height=1.956
+  End of PVObject pvCommercial
+  Technol=mtSiPoly
+  NCelS=72
+  NCelP=1
+  NDiode=3
+  GRef=1000
+  TRef=25.0
+  PNom=380.0
+  Isc=10.10
+  Voc=48.20
+  Imp=9.60
+  Vmp=39.60
+  muISC=5.00
+  muVocSpec=-150.0
+  RShunt=400
+  Rp_0=1600
+  Rp_Exp=5.50
+  RSerie=0.350
+  RDiode=0.010
+  VRevDiode=-0.70
+End of PVObject pvModule
+EOT
+"$cli" module "$mine" >"$work/mine_module" || fail "hand-written module exit $?"
+mref="$(awk -F';' '$1=="Impp"{i=$2} $1=="Vmpp"{v=$2} $1=="Pmpp"{p=$2} $1=="Isc"{s=$2} $1=="Voc"{o=$2}
+  END{print i";"v";"p";"s";"o}' "$work/mine_module")"
+"$cli" module-shade "$mine" --shade 3:24:0 >"$work/mine_lit" || fail "hand-written module fraction 0 exit $?"
+[ "$(sed -n 2p "$work/mine_lit")" = "$mref" ] || fail "hand-written module: $(sed -n 2p "$work/mine_lit"), module $mref"
+# 72 cells cannot be shared among 7 diodes; a file without cells is no module: one line each, exit 2.
+sed 's/NDiode=3/NDiode=7/' "$mine" >"$work/Seven.PAN"
+sed '/NCelS=/d' "$mine" >"$work/NoCells.PAN"
+for f in Seven NoCells; do
+  "$cli" module-shade "$work/$f.PAN" --shade 1:1:0.5 >"$work/out" 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 2 ] || fail "$f exit $rc"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$f stderr: $(cat "$work/err")"
+  [ -s "$work/out" ] && fail "$f wrote to standard output"
+  [ "$f" = Seven ] && ! grep -q "72 cells in series do not divide evenly among its 7 bypass diodes" "$work/err" &&
+    fail "Seven: $(cat "$work/err")"
+done
+
 # Bad input: exit 2, one line on standard error, nothing on standard output.
 for args in "--points 10 --shade 1:1:0.5" "--shade 1:1:0.5 --g" "--shade 4:1:0.5" "--shade 1:21:0.5" "--shade 1:1:1.5" "--shade 1:1" \
   "--g 0 --shade 1:1:0.5" "--points 5 --shade 1:1:0.5" "--string 0 --shade 1:1:0.5" "--frobnicate 1 --shade 1:1:0.5" \

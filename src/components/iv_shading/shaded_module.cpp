@@ -78,6 +78,20 @@ int32_t ShadeSubModuleCount(const TPVModuleShd& aShd) {
   return aShd.IsTwinLayout() ? 2 * nSub : nSub;
 }
 
+bool ShadeableModule(const TPVModuleShd& aShd, std::string& bWhy) {
+  if (aShd.NCelS < 1) {
+    bWhy = "the module has no cells in series";
+    return false;
+  }
+  if (aShd.NDiode > 0 && aShd.NCelS % aShd.NDiode != 0) {
+    // Sub-modules of unequal cells would be summed as equal ones: the remaining cells would be lost.
+    bWhy = "the module's " + IntStr(aShd.NCelS) + " cells in series do not divide evenly among its " +
+           IntStr(aShd.NDiode) + " bypass diodes";
+    return false;
+  }
+  return true;
+}
+
 bool AnyShadeCosts(const std::vector<TSubModuleShade>& aShades) {
   for (const TSubModuleShade& s : aShades)
     if (s.Cells > 0 && s.Fraction > 0) return true;

@@ -28,6 +28,10 @@ bool ParseSubModuleShades(std::string_view aText, int32_t aNSub, int32_t aNCelSu
 // module (the first halves 1 to NDiode, the second ones NDiode + 1 to 2 NDiode).
 int32_t ShadeSubModuleCount(const TPVModuleShd& aShd);
 
+// Whether the module's shaded curves can be built: its cells in series divide evenly among its bypass diodes (a
+// module without diodes is one sub-module), so that every sub-module has the same cells; false with the reason.
+bool ShadeableModule(const TPVModuleShd& aShd, std::string& bWhy);
+
 // True when some cell of the shades loses light.
 bool AnyShadeCosts(const std::vector<TSubModuleShade>& aShades);
 

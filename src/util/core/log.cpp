@@ -1,4 +1,5 @@
 #include "util/core/log.h"
+#include "util/core/log_echo_hold.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -325,6 +326,32 @@ void TLogFile::EraseOldFiles() {
   }
 }
 
+namespace {
+thread_local TLogEchoHold* tlsLogEchoHold = nullptr;
+
+void LogEchoLine(std::string line) {
+  if (tlsLogEchoHold != nullptr) {
+    tlsLogEchoHold->Lines.push_back(std::move(line));
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+}  // namespace
+
+TLogEchoHold::TLogEchoHold() : fOuter(tlsLogEchoHold) { tlsLogEchoHold = this; }
+
+TLogEchoHold::~TLogEchoHold() {
+  if (fActive) tlsLogEchoHold = fOuter;
+}
+
+void TLogEchoHold::Release() {
+  if (!fActive) return;
+  fActive = false;
+  tlsLogEchoHold = fOuter;
+  for (std::string& line : Lines) LogEchoLine(std::move(line));
+  Lines.clear();
+}
+
 bool WriteLogMsg(std::string_view text, std::string_view className, std::string_view methodName, tLogType level) {
   std::string failure;
   {
@@ -364,7 +391,7 @@ bool WriteLogMsg(std::string_view text, std::string_view className, std::string_
           line += c;
         }
         line += '\n';
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        LogEchoLine(std::move(line));
       }
       return true;
     }

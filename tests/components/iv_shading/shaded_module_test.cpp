@@ -43,6 +43,24 @@ TEST(SubModuleShades, ReadAndRefused) {
   EXPECT_EQ(shades[1].Fraction, 0.25);
 }
 
+// Sub-modules are summed as equal ones: a module whose cells in series do not divide among its diodes would lose
+// the remaining cells (72 over 7 diodes: 7 x 10 = 70), and one without cells has no curve.
+TEST(SubModuleShades, ModulesWhoseCellsShareEvenlyAmongTheirDiodes) {
+  struct Case {
+    int32_t nCelS, nDiode;
+    bool ok;
+  };
+  const Case cases[] = {{60, 3, true}, {72, 3, true}, {36, 0, true}, {72, 7, false}, {3, 100, false}, {0, 3, false}};
+  for (const Case& c : cases) {
+    TPVModuleShd shd;
+    shd.NCelS = c.nCelS;
+    shd.NDiode = c.nDiode;
+    std::string why;
+    EXPECT_EQ(ShadeableModule(shd, why), c.ok) << c.nCelS << "/" << c.nDiode;
+    EXPECT_EQ(why.empty(), c.ok) << why;
+  }
+}
+
 class ShadedModule : public ::testing::Test {
  protected:
   void SetUp() override {

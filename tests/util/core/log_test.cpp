@@ -1,4 +1,5 @@
 #include "util/core/log.h"
+#include "util/core/log_echo_hold.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "util/core/runtime_env.h"
 #include "util/core/system_folders.h"
@@ -300,6 +303,31 @@ TEST_F(LogTest, WithoutALogCommandLineEntriesOfConsoleLevelsGoToTheErrorStream) 
   const std::string err = ::testing::internal::GetCapturedStderr();
   // The words only: the class and the method belong in the log file.
   EXPECT_EQ(err, "      warning: shown\n      error: broken\n      said\n");
+}
+
+// A hold keeps the echo back: dropped when the command fails, written in order when released; an inner hold's
+// released lines go to the outer one.
+TEST_F(LogTest, AnEchoHoldKeepsTheErrorStreamLinesBack) {
+  RuntimeEnv().RunContext = rcCommandLine;
+  ::testing::internal::CaptureStderr();
+  {
+    TLogEchoHold dropped;
+    WriteLogMsg("lost", "Cls", "Meth", ltErr);
+    EXPECT_EQ(dropped.Lines, std::vector<std::string>{"      error: lost\n"});
+  }
+  {
+    TLogEchoHold outer;
+    WriteLogMsg("first", "Cls", "Meth", ltWarn);
+    {
+      TLogEchoHold inner;
+      WriteLogMsg("second", "Cls", "Meth", ltErr);
+      inner.Release();
+    }
+    EXPECT_EQ(outer.Lines.size(), 2u);
+    outer.Release();
+    WriteLogMsg("after", "Cls", "Meth", ltConsole);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "      warning: first\n      error: second\n      after\n");
 }
 
 TEST_F(LogTest, ExportNameAndFiles) {
