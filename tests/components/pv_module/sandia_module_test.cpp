@@ -6,6 +6,7 @@
 #include <fstream>
 #include <filesystem>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -347,6 +348,41 @@ TEST(SandiaModule, CharacteristicPlotUsesTheAirMassOfTheIrradiance) {
   const double am = 1.2 + 6.3 * 0.6 + 0.0001 * std::exp(13 * 0.6);
   EXPECT_NEAR(sandiaIsc(), plain * s.FSpectralCorr_Sandia(am, 100), 1e-9);
   EXPECT_NEAR(s.FSpectralCorr_Sandia(am, 100), 1.0616, 1e-4);  // the polynomial there, by hand
+}
+
+// The efficiency family of a module that uses the Sandia model: per temperature the one-diode curve and the Sandia
+// one (channel + 5), both absolute; the Sandia curve at 1000 W/m² is the Sandia maximum power (Imp x Vmp of the
+// model's closed forms) on the module's 0.8 m². The table puts the Sandia relative efficiencies beside the rows.
+TEST(SandiaModule, EfficiencyFamilyShowsBothModels) {
+  TPVModule m;
+  MakeAcmeModule(m);
+  const TSandiaPanneauPV& s = LoadSandia(m, "Acme Solar AS-100");
+  m.SetCalculBit(kPVMHasSandia, true);
+  m.SetCalculBit(kPVMUsesSandia, true);
+  TPVModuleIVPlotSettings set;
+  set.PlotType = 3;
+  set.ParamType = 2;
+  set.Param1 = 1000;
+  set.ParamP = {25, 0, 0, 0, 0};
+  const TCurveSetContent p = PVModuleIVPlotContent(m, set);
+  EXPECT_TRUE(m.UsesSandiaModel());
+  const TContentChannel* diode = p.Channel(1);
+  const TContentChannel* sandia = p.Channel(6);
+  ASSERT_TRUE(diode != nullptr && sandia != nullptr);
+  ASSERT_EQ(sandia->Points.size(), 50u);
+  const double area = m.ModuleAreaEff();
+  const double byHand = s.Imp_Sandia(1000, 25, 1) * s.Vmp_Sandia(1000, 25, 1) * 100 / (1000 * area);
+  EXPECT_NEAR(sandia->Points.back().Y, byHand, 0.01 * byHand);
+  EXPECT_GT(diode->Points.back().Y, 5);
+  // The reference line, the two column headings, then rows with the two models' values.
+  bool headings = false;
+  int rows = 0;
+  for (const std::string& line : p.ColumnLines) {
+    headings = headings || line == "Tarvik    Sandia";
+    if (line.rfind("800 ", 0) == 0 || line.rfind("200 ", 0) == 0) rows += std::count(line.begin(), line.end(), '%') == 2;
+  }
+  EXPECT_TRUE(headings);
+  EXPECT_EQ(rows, 2);
 }
 
 }  // namespace
