@@ -105,11 +105,7 @@ class ControlAdaptorTest : public ::testing::Test {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
     Dlg = std::make_unique<TAdaptorDialog>(Model);
-    Dlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
-    QTRY_VERIFY(Dlg->FormReady());
-    Dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
   void TearDown() override {
     if (Dlg->isVisible()) Dlg->reject();

@@ -77,20 +77,13 @@ class EditBindingsTest : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
     Dlg = std::make_unique<TEditDialog>(Model, GetParam());
-    Dlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
-    QTRY_VERIFY(Dlg->FormReady());
-    Dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
   void TearDown() override {
     if (Dlg->isVisible()) Dlg->reject();
   }
   void Retype(QLineEdit* aEdit, const QString& aText) {
-    aEdit->setFocus();
-    QTest::keyClick(aEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(aEdit, Qt::Key_Delete);
-    QTest::keyClicks(aEdit, aText);
+    tarvik_testing::RetypeEdit(aEdit, aText);
     Dlg->Ok->setFocus();  // leaving the edit reads it back
   }
 

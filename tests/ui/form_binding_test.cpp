@@ -101,20 +101,13 @@ class FormBindingTest : public ::testing::Test {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
     Dlg = std::make_unique<TBindingDialog>(Model);
-    Dlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
-    QTRY_VERIFY(Dlg->FormReady());
-    Dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
   void TearDown() override {
     if (Dlg->isVisible()) Dlg->reject();
   }
   void Retype(QLineEdit* aEdit, const QString& aText) {
-    aEdit->setFocus();
-    QTest::keyClick(aEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(aEdit, Qt::Key_Delete);
-    QTest::keyClicks(aEdit, aText);
+    tarvik_testing::RetypeEdit(aEdit, aText);
   }
 
   TBindingModel Model;

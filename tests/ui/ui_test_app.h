@@ -1,6 +1,7 @@
 #pragma once
 // One application object for the whole test program (offscreen), a private home folder for the program's own
 // files, and the environment loaded once.
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 
@@ -36,5 +37,24 @@ const QString& UiTestHome();
 QString UiTestFolder(const QString& aName);
 // A copy of the shipped demo tree (Projects, Sites, Meteo, components) in a fresh folder; its projects folder.
 QString CopyDemoTree(const QString& aName);
+
+// Shows a dialog and waits, as a user would, until it is on screen, filled and active. Call it under
+// ASSERT_NO_FATAL_FAILURE: a dialog that never gets there fails the test.
+template <class TDialog>
+void ShowFilledAndActive(TDialog& aDlg) {
+  aDlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&aDlg));
+  QTRY_VERIFY(aDlg.FormReady());
+  aDlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&aDlg));
+}
+
+// Selects an edit's whole text and types another in its place.
+inline void RetypeEdit(QLineEdit* aEdit, const QString& aText) {
+  aEdit->setFocus();
+  QTest::keyClick(aEdit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(aEdit, Qt::Key_Delete);
+  QTest::keyClicks(aEdit, aText);
+}
 
 }  // namespace tarvik_testing

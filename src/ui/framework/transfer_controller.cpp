@@ -35,9 +35,11 @@ TTransferController::~TTransferController() {
 
 // ---- Registration ----
 
-TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
-                                                      double aMult, TGetter<double> aGetter, TSetter<double> aSetter,
-                                                      QLineEdit* aEdit, TTransferControlOptions aOptions) {
+namespace {
+
+// The format of a number in an edit; a multiplier of (about) 0 would make every read-back divide by it.
+TValueFormat TransferControllerRealFormat(int aNCar, int aNDec, double aMin, double aMax, double aMult,
+                                          TTransferControlOptions aOptions) {
   TValueFormat f;
   f.Kind = tValueKind::vkReal;
   f.NCar = aNCar;
@@ -49,6 +51,15 @@ TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aN
   }
   f.NAValue = (aOptions & tcoNAValue) != 0;
   f.NoEmpty = (aOptions & tcoNoEmpty) != 0;
+  return f;
+}
+
+}  // namespace
+
+TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
+                                                      double aMult, TGetter<double> aGetter, TSetter<double> aSetter,
+                                                      QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  const TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
   return static_cast<TTransferControlEdit*>(AddTransferControl(
       std::make_unique<TTransferControlEdit>(aID, aEdit, f, std::move(aGetter), std::move(aSetter))));
 }
@@ -96,23 +107,6 @@ TTransferControlEditString* TTransferController::AddRecFileName(int aID, int aNC
 }
 
 namespace {
-
-// The format of a number in an edit; a multiplier of (about) 0 would make every read-back divide by it.
-TValueFormat TransferControllerRealFormat(int aNCar, int aNDec, double aMin, double aMax, double aMult,
-                                          TTransferControlOptions aOptions) {
-  TValueFormat f;
-  f.Kind = tValueKind::vkReal;
-  f.NCar = aNCar;
-  f.NDec = aNDec;
-  f.Multiplier = std::fabs(aMult) <= 1e-9 ? 1.0 : aMult;
-  if (aMin <= aMax) {
-    f.ValMin = aMin;
-    f.ValMax = aMax;
-  }
-  f.NAValue = (aOptions & tcoNAValue) != 0;
-  f.NoEmpty = (aOptions & tcoNoEmpty) != 0;
-  return f;
-}
 
 // A float's limits in shown units, unless the binding has narrower ones.
 void TransferControllerSingleLimits(TValueFormat& aFormat) {
