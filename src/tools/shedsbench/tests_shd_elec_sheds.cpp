@@ -94,6 +94,9 @@ tErrorRec ShdTestsCompletePitch(TTestsShdShedsRec& bRec, const TPVModule* aPVMod
   } else {
     bRec.GCR = bRec.GetGCR(aPVModule);
   }
+  // Rows at no distance, or a ratio of 0, would build a scene shaded whole at any sun and report it as a result.
+  if (!(bRec.Pitch > 0.001) || !(bRec.GCR > 0))
+    res.SetError(efGEN_Err, {}, "The pitch and the ground cover ratio must be positive");
   return res;
 }
 

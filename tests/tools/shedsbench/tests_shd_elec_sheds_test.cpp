@@ -143,6 +143,12 @@ TEST(ShdBench, BuildRefusalsAndCompletion) {
        "The parameters for the optimizer are not well defined"},
       {"neither pitch nor ratio", [](TTestsShdShedsRec& r) { r.Pitch = kShdTestsUndef; },
        "Define either Pitch or GCR"},
+      {"pitch of 0", [](TTestsShdShedsRec& r) { r.Pitch = 0; },
+       "The pitch and the ground cover ratio must be positive"},
+      {"negative pitch", [](TTestsShdShedsRec& r) { r.Pitch = -3; },
+       "The pitch and the ground cover ratio must be positive"},
+      {"ratio of 0 alone", [](TTestsShdShedsRec& r) { r.Pitch = kShdTestsUndef, r.GCR = 0; },
+       "The pitch and the ground cover ratio must be positive"},
       {"no mode", [](TTestsShdShedsRec& r) { r.ShdCalcMode = scUndef; },
        "The Shading Calcul Mode is not well defined (Col AC)"},
   };
