@@ -460,6 +460,17 @@ std::string_view PVModuleTechnolLabel(tModTechnol aTechnol);
 // defaults 0.35 V and 1.25 V for technologies without their own): the plausibility range of a module's Vmpp.
 void VmppCellLimits(tModTechnol aTechnol, double& vMin, double& vMax);
 
+// The maximum-power-point results an evaluation of the module overwrites, kept to be put back after it.
+struct TPVModuleMppResults {
+  double VMax, IMax, PMax;
+  explicit TPVModuleMppResults(const TPVModule& m) : VMax(m.VMax), IMax(m.IMax), PMax(m.PMax) {}
+  void Restore(TPVModule& m) const {
+    m.VMax = VMax;
+    m.IMax = IMax;
+    m.PMax = PMax;
+  }
+};
+
 // Registers the module class with the object factory. Called by the components' registration.
 bool RegisterPVModuleClass();
 

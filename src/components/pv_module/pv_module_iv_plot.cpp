@@ -344,21 +344,6 @@ void RelativeEfficTable(TCurveSetContent& plot, TPVModule& m, const TPVModuleIVP
   m.SetCalculBit(kPVMUsesSandia, sandia);
 }
 
-namespace {
-
-// The maximum-power-point results an evaluation overwrites.
-struct TIVPlotMpp {
-  double VMax, IMax, PMax;
-  explicit TIVPlotMpp(const TPVModule& m) : VMax(m.VMax), IMax(m.IMax), PMax(m.PMax) {}
-  void Restore(TPVModule& m) const {
-    m.VMax = VMax;
-    m.IMax = IMax;
-    m.PMax = PMax;
-  }
-};
-
-}  // namespace
-
 TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettings& set, TPVModuleIVPlotState* bState) {
   TCurveSetContent plot;
   if (!set.ModelePlot) {
@@ -367,7 +352,7 @@ TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettin
   }
 
   // The plot changes the module for its curves and gives it back as it found it.
-  const TIVPlotMpp saved(m);
+  const TPVModuleMppResults saved(m);
   const double savedRserie = m.Rserie, savedRshunt = m.Rshunt;
   // The scales come from the one-diode model even for a module that uses the Sandia model.
   const bool sandia = m.UsesSandiaModel();
@@ -498,7 +483,7 @@ TCurveSetContent PVModuleModelPlotContent(TPVModule& m, int aPlotType) {
                                                        " " + IVPlotU(uiW_m2) + ",  " + cellsTemp};
   }
 
-  const TIVPlotMpp saved(m);
+  const TPVModuleMppResults saved(m);
   if (kind == 5) {
     // The relative efficiency at 25 °C whatever the reference temperature, its zero line, dots at 200 to
     // 1000 W/m² and the rows of the relative-efficiency table.

@@ -114,21 +114,10 @@ void AddSpecialParams(TReportBlockContent& top, const TPVModule& m) {
   s.Right->AddLine(T("DirectVoltageOfByPass"), ReStr(m.VRevDiode, 0, 1), U(uiV));
 }
 
-// The maximum-power-point results an evaluation overwrites.
-struct TMppResults {
-  double VMax, IMax, PMax;
-  explicit TMppResults(const TPVModule& m) : VMax(m.VMax), IMax(m.IMax), PMax(m.PMax) {}
-  void Restore(TPVModule& m) const {
-    m.VMax = VMax;
-    m.IMax = IMax;
-    m.PMax = PMax;
-  }
-};
-
 // muPMax at the module's reference conditions; the coefficient's evaluations at other temperatures must not
 // leave their maximum power point in the module's results, which stay those at standard conditions.
 void SetMuPMaxKeepingSTC(TPVModule& m) {
-  const TMppResults stc(m);
+  const TPVModuleMppResults stc(m);
   m.muPMax = m.CalculmuPMax(m.GRef, m.TRef, 0);
   stc.Restore(m);
 }
@@ -257,7 +246,7 @@ TCurveSetContent PVModuleTempCoeffPlotContent(TPVModule& m) {
   TCurveSetContent plot;
   plot.TitleLines = {T("Voltage_Power_Temp")};
   plot.AxisX = {T("ModuleTemp") + " " + TUnits::UName(uiDegC, true), kTLow, kTUp, 10, 2, true};
-  const TMppResults saved(m);
+  const TPVModuleMppResults saved(m);
   const bool sandia = m.UsesSandiaModel();
   m.SetCalculBit(kPVMUsesSandia, false);
   std::array<double, kN> t{}, voc{}, vmp{}, pmp{};
