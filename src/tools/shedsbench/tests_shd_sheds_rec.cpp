@@ -53,18 +53,38 @@ std::string ShdTestsAngleStr(double aRad, uint8_t aDecimals) {
   return ReStr(aRad / kShdTestsDegToRad, 0, aDecimals);
 }
 
-// Column readers: an empty column leaves the field as it is.
-void ShdTestsReadInt(const std::string& aText, int32_t& bField) {
-  if (!aText.empty()) bField = ValInt(aText);
+// Column readers: an empty column leaves the field as it is. A text that is no number (a pasted header, a typo)
+// is the line's first error, naming its column, instead of silently reading as 0.
+bool ShdTestsColumnRead(const std::string& aText, int aCol, tErrorRec& bFirst, auto aRead) {
+  if (aText.empty()) return false;
+  TGlobalVars& g = ThreadGlobalVars();
+  const int16_t savedErr = g.ErrStr;
+  const int32_t savedMessage = g.ValErrMessage;
+  g.ErrStr = 0;
+  g.ValErrMessage = 0;  // the line's error says it once; no conversion box per column
+  aRead();
+  const bool bad = g.ErrStr != 0;
+  g.ErrStr = savedErr;
+  g.ValErrMessage = savedMessage;
+  if (bad) {
+    const std::string where = "Column " + std::to_string(aCol) + ": \"" + aText + "\"";
+    bFirst.SetErrorIfFirst(efGEN_Err, {}, where + " is not a valid number");
+  }
+  return !bad;
 }
-void ShdTestsReadReal(const std::string& aText, double& bField) {
-  if (!aText.empty()) bField = ValR(aText);
+void ShdTestsReadInt(const std::vector<std::string>& aCols, int aCol, int32_t& bField, tErrorRec& bFirst) {
+  int32_t v = 0;
+  if (ShdTestsColumnRead(aCols[aCol], aCol, bFirst, [&] { v = ValInt(aCols[aCol]); })) bField = v;
+}
+void ShdTestsReadReal(const std::vector<std::string>& aCols, int aCol, double& bField, tErrorRec& bFirst) {
+  double v = 0;
+  if (ShdTestsColumnRead(aCols[aCol], aCol, bFirst, [&] { v = ValR(aCols[aCol]); })) bField = v;
 }
 // An undefined angle stays undefined (-9999) instead of becoming -9999 degrees in radians.
-void ShdTestsReadAngle(const std::string& aText, double& bField) {
-  if (aText.empty()) return;
-  const double v = ValR(aText);
-  bField = IsUndefVal(v) ? kShdTestsUndef : v * kShdTestsDegToRad;
+void ShdTestsReadAngle(const std::vector<std::string>& aCols, int aCol, double& bField, tErrorRec& bFirst) {
+  double v = 0;
+  if (ShdTestsColumnRead(aCols[aCol], aCol, bFirst, [&] { v = ValR(aCols[aCol]); }))
+    bField = IsUndefVal(v) ? kShdTestsUndef : v * kShdTestsDegToRad;
 }
 
 // The date of column 34: the numbers of day, month, year, hour and minute, other characters separating them.
@@ -183,7 +203,7 @@ tErrorRec ShdTestsLineToRec(std::string_view aLine, TTestsShdShedsRec& bRec) {
     return res;
   }
   tErrorRec first;
-  ShdTestsReadInt(col[2], bRec.IDent);
+  ShdTestsReadInt(col, 2, bRec.IDent, first);
   bRec.Comment = col[3];
   if (!col[4].empty()) bRec.ShdCalcMode = StrToShdCalcMode(col[4]);
   // The options, up to the first empty item or the first that names none.
@@ -204,29 +224,29 @@ tErrorRec ShdTestsLineToRec(std::string_view aLine, TTestsShdShedsRec& bRec) {
   bRec.PVModuleName = col[6];
   if (!col[7].empty()) bRec.SubModLayout = StrToSubModLayout(col[7]);
   bRec.InverterName = col[8];
-  ShdTestsReadInt(col[9], bRec.InvNbMPPT);
-  ShdTestsReadReal(col[10], bRec.InvVmppMin);
+  ShdTestsReadInt(col, 9, bRec.InvNbMPPT, first);
+  ShdTestsReadReal(col, 10, bRec.InvVmppMin, first);
   bRec.OptimizerName = col[11];
-  ShdTestsReadInt(col[12], bRec.NModSerie);
-  ShdTestsReadInt(col[13], bRec.NModParall);
-  ShdTestsReadInt(col[14], bRec.NOptSerie);
-  ShdTestsReadInt(col[16], bRec.OptIN_NModSerie);
-  ShdTestsReadInt(col[17], bRec.OptIN_NModParall);
-  ShdTestsReadInt(col[18], bRec.NInvMPPT);
-  ShdTestsReadInt(col[19], bRec.NbSheds);
-  ShdTestsReadInt(col[20], bRec.NModInLength);
-  ShdTestsReadInt(col[21], bRec.NModInHeight);
-  ShdTestsReadReal(col[22], bRec.StrPartInLength);
-  ShdTestsReadReal(col[23], bRec.StrPartInHeight);
-  ShdTestsReadInt(col[24], bRec.NRowsInHeight);
-  ShdTestsReadInt(col[25], bRec.NRowsElecML);
-  ShdTestsReadReal(col[26], bRec.TopInactive);
-  ShdTestsReadReal(col[27], bRec.BottomInactive);
-  ShdTestsReadAngle(col[28], bRec.InclShed);
-  ShdTestsReadAngle(col[29], bRec.AzimShed);
-  ShdTestsReadReal(col[30], bRec.Pitch);
-  ShdTestsReadReal(col[31], bRec.GCR);
-  ShdTestsReadReal(col[32], bRec.CellWidth);
+  ShdTestsReadInt(col, 12, bRec.NModSerie, first);
+  ShdTestsReadInt(col, 13, bRec.NModParall, first);
+  ShdTestsReadInt(col, 14, bRec.NOptSerie, first);
+  ShdTestsReadInt(col, 16, bRec.OptIN_NModSerie, first);
+  ShdTestsReadInt(col, 17, bRec.OptIN_NModParall, first);
+  ShdTestsReadInt(col, 18, bRec.NInvMPPT, first);
+  ShdTestsReadInt(col, 19, bRec.NbSheds, first);
+  ShdTestsReadInt(col, 20, bRec.NModInLength, first);
+  ShdTestsReadInt(col, 21, bRec.NModInHeight, first);
+  ShdTestsReadReal(col, 22, bRec.StrPartInLength, first);
+  ShdTestsReadReal(col, 23, bRec.StrPartInHeight, first);
+  ShdTestsReadInt(col, 24, bRec.NRowsInHeight, first);
+  ShdTestsReadInt(col, 25, bRec.NRowsElecML, first);
+  ShdTestsReadReal(col, 26, bRec.TopInactive, first);
+  ShdTestsReadReal(col, 27, bRec.BottomInactive, first);
+  ShdTestsReadAngle(col, 28, bRec.InclShed, first);
+  ShdTestsReadAngle(col, 29, bRec.AzimShed, first);
+  ShdTestsReadReal(col, 30, bRec.Pitch, first);
+  ShdTestsReadReal(col, 31, bRec.GCR, first);
+  ShdTestsReadReal(col, 32, bRec.CellWidth, first);
   if (!col[33].empty()) bRec.ModOrient = StrToModuleOrient(col[33]);
   // The sun condition: a run keyword, a date with " Day" for a day curve, or a date.
   if (const std::string& d = col[34]; !d.empty()) {
@@ -244,12 +264,12 @@ tErrorRec ShdTestsLineToRec(std::string_view aLine, TTestsShdShedsRec& bRec) {
       if (!valid) first.SetErrorIfFirst(efGEN_Err, {}, "Date \"" + d + "\" not recognized");
     }
   }
-  ShdTestsReadReal(col[35], bRec.GlobP);
-  ShdTestsReadReal(col[36], bRec.DiffP);
-  ShdTestsReadAngle(col[37], bRec.HSol);
-  ShdTestsReadAngle(col[38], bRec.AzSol);
-  ShdTestsReadInt(col[39], bRec.NSubModShdTot);
-  ShdTestsReadReal(col[40], bRec.ShadedWidth);
+  ShdTestsReadReal(col, 35, bRec.GlobP, first);
+  ShdTestsReadReal(col, 36, bRec.DiffP, first);
+  ShdTestsReadAngle(col, 37, bRec.HSol, first);
+  ShdTestsReadAngle(col, 38, bRec.AzSol, first);
+  ShdTestsReadInt(col, 39, bRec.NSubModShdTot, first);
+  ShdTestsReadReal(col, 40, bRec.ShadedWidth, first);
   double* const computed[] = {&bRec.ShdFactorLinTab, &bRec.ShdFactorElecTab, &bRec.ShdFactorLin3D,
                               &bRec.ShdFactorElec3D, &bRec.ShdFactorDiff,    &bRec.ShdLossLin3D,
                               &bRec.ShdLossElec3D,   &bRec.ShdLossLinML,     &bRec.ShdLossElecML,
@@ -259,7 +279,7 @@ tErrorRec ShdTestsLineToRec(std::string_view aLine, TTestsShdShedsRec& bRec) {
                               &bRec.ShdLossLinMLRef, &bRec.ShdLossElecMLRef, &bRec.PmppGlEffRef,
                               &bRec.PmppDifEffRef,   &bRec.VmppGlEffRef,     &bRec.PmppShdLinRef,
                               &bRec.PmppShadedRef,   &bRec.VmppShadedRef};
-  for (size_t i = 0; i < std::size(computed); ++i) ShdTestsReadReal(col[41 + i], *computed[i]);
+  for (size_t i = 0; i < std::size(computed); ++i) ShdTestsReadReal(col, static_cast<int>(41 + i), *computed[i], first);
   bRec.Error = DelTrailingCRLF(raw.size() >= 67 ? std::string(raw[66]) : std::string());
   return first;
 }

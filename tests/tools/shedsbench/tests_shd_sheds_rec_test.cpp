@@ -119,6 +119,38 @@ TEST(ShdTestsLine, SunConditionColumn) {
   }
 }
 
+// A number column holding no number is the line's error, naming the column and its text; the field keeps its
+// value, readable columns around it are still read, and N/A or a percentage are numbers.
+TEST(ShdTestsLine, UnreadableNumbers) {
+  struct Case {
+    int Col;
+    const char* Text;
+    const char* Message;  // empty: accepted
+  };
+  for (const Case c : {Case{28, "abc", "Column 28: \"abc\" is not a valid number"},
+                       Case{30, "5,0.1", "Column 30: \"5,0.1\" is not a valid number"},
+                       Case{12, "twenty", "Column 12: \"twenty\" is not a valid number"},
+                       Case{45, "x", "Column 45: \"x\" is not a valid number"}, Case{30, "N/A", ""},
+                       Case{31, "40 %", ""}}) {
+    TTestsShdShedsRec r;
+    r.NModSerie = 3;
+    const tErrorRec e = ShdTestsLineToRec(ShdTestsLine({{2, "1"}, {c.Col, c.Text}, {35, "800"}}), r);
+    if (*c.Message == 0) {
+      EXPECT_TRUE(e.IsEmpty()) << c.Text << ": " << e.EMessage;
+    } else {
+      EXPECT_EQ(e.ErrCode, efGEN_Err) << c.Text;
+      EXPECT_NE(e.EMessage.find(c.Message), std::string::npos) << e.EMessage;
+    }
+    if (c.Col == 12) {
+      EXPECT_EQ(r.NModSerie, 3);
+    }
+    EXPECT_EQ(r.GlobP, 800) << c.Text;
+  }
+  TTestsShdShedsRec r;
+  ASSERT_TRUE(ShdTestsLineToRec(ShdTestsLine({{2, "1"}, {31, "40 %"}}), r).IsEmpty());
+  EXPECT_NEAR(r.GCR, 0.4, 1e-12);
+}
+
 // Every column written reads back to the same figures (to the decimals of its column); undefined values are empty
 // columns; a year run's sun columns are cleared.
 TEST(ShdTestsLine, WrittenLinesReadBack) {
