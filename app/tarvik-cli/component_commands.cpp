@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli_format.h"
+#include "module_loading.h"
 #include "components/pv_module/pv_module.h"
 #include "util/files/dos_str.h"
 
@@ -63,9 +64,7 @@ int RunModule(const std::vector<std::string_view>& args) {
   path = *resolved;
 
   TPVModule mod;
-  if (mod.ReadObjet(path) != 0) return FailCommand("module", "cannot read '" + path + "': " + mod.LastReadError.EMessage);
-  if (!mod.IsValidModel()) mod.SetFullModele();
-  if (!mod.IsValidModel()) return FailCommand("module", "no one-diode model can be fitted to the module's datasheet values");
+  if (auto e = LoadPVModule(path, mod)) return FailCommand("module", *e);
 
   std::cout << "Parameter;Value;Unit\n";
   std::cout << "IPhRef;" << Num(mod.IPhRef) << ";A\n";

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "cli_format.h"
+#include "module_loading.h"
 #include "components/iv_shading/shaded_module.h"
 #include "components/pv_module/pv_module.h"
-#include "util/core/log_echo_hold.h"
 
 namespace tarvik::cli {
 
@@ -62,17 +62,7 @@ int RunModuleShade(const std::vector<std::string_view>& args) {
   path = *resolved;
 
   TPVModule mod;
-  {
-    // The reading and fitting log what goes wrong as they go, often more than once: a file that cannot be used
-    // is said in the command's one line, a usable one lets its warnings through.
-    TLogEchoHold hold;
-    if (mod.ReadObjet(path) != 0)
-      return FailCommand(kShadeCmd, "cannot read '" + path + "': " + OneLine(mod.LastReadError.EMessage));
-    if (!mod.IsValidModel()) mod.SetFullModele();
-    if (!mod.IsValidModel())
-      return FailCommand(kShadeCmd, "no one-diode model can be fitted to the module's datasheet values");
-    hold.Release();
-  }
+  if (auto e = LoadPVModule(path, mod)) return FailCommand(kShadeCmd, *e);
 
   TPVModuleShd shd;
   shd.Npoints = nPoints;

@@ -13,6 +13,7 @@
 #include "layout_plot_command.h"
 #include "shading_plot_command.h"
 #include "cli_format.h"
+#include "module_loading.h"
 #include "components/converters/converter_plot_data.h"
 #include "components/converters/grid_inverter.h"
 #include "components/iv_shading/shaded_module.h"
@@ -98,13 +99,6 @@ int Save(const char* cmd, TPlot& plot, const TPictureArgs& pic) {
   return 0;
 }
 
-std::optional<std::string> LoadModule(const std::string& path, TPVModule& mod) {
-  if (mod.ReadObjet(path) != 0) return "cannot read '" + path + "': " + OneLine(mod.LastReadError.EMessage);
-  if (!mod.IsValidModel()) mod.SetFullModele();
-  if (!mod.IsValidModel()) return std::string("no one-diode model can be fitted to the module's datasheet values");
-  return std::nullopt;
-}
-
 int PlotIV(const std::vector<std::string_view>& args) {
   TPictureArgs pic;
   std::string file;
@@ -160,7 +154,7 @@ int PlotIV(const std::vector<std::string_view>& args) {
   });
   if (err) return FailCommand("plot", *err);
   TPVModule mod;
-  if (auto e = LoadModule(file, mod)) return FailCommand("plot", *e);
+  if (auto e = LoadPVModule(file, mod)) return FailCommand("plot", *e);
   if (shade) {
     // The module with shaded cells against the lit module, at one irradiance (1000 W/m² by default).
     TPVModuleShd shd;
@@ -446,7 +440,7 @@ int PlotModule(const std::vector<std::string_view>& args) {
   });
   if (err) return FailCommand("plot", *err);
   TPVModule mod;
-  if (auto e = LoadModule(file, mod)) return FailCommand("plot", *e);
+  if (auto e = LoadPVModule(file, mod)) return FailCommand("plot", *e);
   const int n = static_cast<int>(kind);
   TCurveSetContent content;
   if (n <= 2) content = PVModuleModelPlotContent(mod, n == 2 ? 5 : n + 1);

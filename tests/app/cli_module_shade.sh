@@ -116,6 +116,19 @@ for f in Seven NoCells; do
     fail "Seven: $(cat "$work/err")"
 done
 
+# The module and plot commands read the same files: an unusable one is said once, not once per log line.
+sed 's/Voc=48.20/Voc=30.0/' "$mine" >"$work/LowVoc.PAN"
+for f in NoCells LowVoc; do
+  for c in module plot; do
+    if [ "$c" = module ]; then "$cli" module "$work/$f.PAN" >"$work/out" 2>"$work/err"
+    else "$cli" plot iv "$work/$f.PAN" --out "$work/$f.png" >"$work/out" 2>"$work/err"; fi
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "$c $f exit $rc"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$c $f stderr: $(cat "$work/err")"
+    grep -q "cannot read" "$work/err" || fail "$c $f: $(cat "$work/err")"
+  done
+done
+
 # Bad input: exit 2, one line on standard error, nothing on standard output.
 for args in "--points 10 --shade 1:1:0.5" "--shade 1:1:0.5 --g" "--shade 4:1:0.5" "--shade 1:21:0.5" "--shade 1:1:1.5" "--shade 1:1" \
   "--g 0 --shade 1:1:0.5" "--points 5 --shade 1:1:0.5" "--string 0 --shade 1:1:0.5" "--frobnicate 1 --shade 1:1:0.5" \
