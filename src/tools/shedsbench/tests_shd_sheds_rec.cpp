@@ -54,9 +54,9 @@ std::string ShdTestsAngleStr(double aRad, uint8_t aDecimals) {
 }
 
 // Column readers: an empty column leaves the field as it is. A text that is no number (a pasted header, a typo)
-// is the line's first error, naming its column, instead of silently reading as 0.
+// leaves the field undefined (-9999) and is the line's first error, naming its column, instead of silently
+// reading as 0.
 bool ShdTestsColumnRead(const std::string& aText, int aCol, tErrorRec& bFirst, auto aRead) {
-  if (aText.empty()) return false;
   TGlobalVars& g = ThreadGlobalVars();
   const int16_t savedErr = g.ErrStr;
   const int32_t savedMessage = g.ValErrMessage;
@@ -74,17 +74,20 @@ bool ShdTestsColumnRead(const std::string& aText, int aCol, tErrorRec& bFirst, a
 }
 void ShdTestsReadInt(const std::vector<std::string>& aCols, int aCol, int32_t& bField, tErrorRec& bFirst) {
   int32_t v = 0;
-  if (ShdTestsColumnRead(aCols[aCol], aCol, bFirst, [&] { v = ValInt(aCols[aCol]); })) bField = v;
+  if (aCols[aCol].empty()) return;
+  bField = ShdTestsColumnRead(aCols[aCol], aCol, bFirst, [&] { v = ValInt(aCols[aCol]); }) ? v : -9999;
 }
 void ShdTestsReadReal(const std::vector<std::string>& aCols, int aCol, double& bField, tErrorRec& bFirst) {
   double v = 0;
-  if (ShdTestsColumnRead(aCols[aCol], aCol, bFirst, [&] { v = ValR(aCols[aCol]); })) bField = v;
+  if (aCols[aCol].empty()) return;
+  bField = ShdTestsColumnRead(aCols[aCol], aCol, bFirst, [&] { v = ValR(aCols[aCol]); }) ? v : kShdTestsUndef;
 }
 // An undefined angle stays undefined (-9999) instead of becoming -9999 degrees in radians.
 void ShdTestsReadAngle(const std::vector<std::string>& aCols, int aCol, double& bField, tErrorRec& bFirst) {
   double v = 0;
-  if (ShdTestsColumnRead(aCols[aCol], aCol, bFirst, [&] { v = ValR(aCols[aCol]); }))
-    bField = IsUndefVal(v) ? kShdTestsUndef : v * kShdTestsDegToRad;
+  if (aCols[aCol].empty()) return;
+  const bool read = ShdTestsColumnRead(aCols[aCol], aCol, bFirst, [&] { v = ValR(aCols[aCol]); });
+  bField = !read || IsUndefVal(v) ? kShdTestsUndef : v * kShdTestsDegToRad;
 }
 
 // The date of column 34: the numbers of day, month, year, hour and minute, other characters separating them.

@@ -119,8 +119,8 @@ TEST(ShdTestsLine, SunConditionColumn) {
   }
 }
 
-// A number column holding no number is the line's error, naming the column and its text; the field keeps its
-// value, readable columns around it are still read, and N/A or a percentage are numbers.
+// A number column holding no number is the line's error, naming the column and its text; the field is left
+// undefined, readable columns around it are still read, and N/A or a percentage are numbers.
 TEST(ShdTestsLine, UnreadableNumbers) {
   struct Case {
     int Col;
@@ -142,7 +142,7 @@ TEST(ShdTestsLine, UnreadableNumbers) {
       EXPECT_NE(e.EMessage.find(c.Message), std::string::npos) << e.EMessage;
     }
     if (c.Col == 12) {
-      EXPECT_EQ(r.NModSerie, 3);
+      EXPECT_EQ(r.NModSerie, -9999);
     }
     EXPECT_EQ(r.GlobP, 800) << c.Text;
   }
