@@ -6,12 +6,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
 #include "base/environment/init_var.h"
+#include "ui/framework/help_window.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/preferences_form.h"
 #include "util/core/global_vars.h"
@@ -190,6 +194,66 @@ TEST_F(PreferencesTest, TheLanguageIsStoredAndTakenAtTheNextStart) {
   });
   EXPECT_EQ(InitVar->Language, lgEnglish);
   EXPECT_TRUE(informed.isEmpty());
+}
+
+TEST_F(PreferencesTest, F9ShowsTheTextsInEnglishUntilPressedAgainWithoutChangingTheLanguageSetting) {
+  RuntimeEnv().Language = lgFrench;
+  QString informed;
+  const int rc = Window->OpenPreferences([&informed](TPreferencesForm& aDlg) {
+    aDlg.Inform = [&informed](const QString& aText) { informed = aText; };
+    QTRY_VERIFY(aDlg.FormReady());
+    EXPECT_EQ(aDlg.LanguageLabel()->text(), QStringLiteral("Langue"));
+    EXPECT_EQ(aDlg.windowTitle(), QStringLiteral("Préférences"));
+    QTest::keyClick(aDlg.LanguageCombo(), Qt::Key_F9);
+    EXPECT_EQ(aDlg.LanguageLabel()->text(), QStringLiteral("Language"));
+    EXPECT_EQ(aDlg.windowTitle(), QStringLiteral("Preferences"));
+    // The setting shown is still the program's language, and OK keeps it.
+    EXPECT_EQ(aDlg.LanguageCombo()->currentData().toInt(), static_cast<int>(lgFrench));
+    QTest::mouseClick(aDlg.OkButton(), Qt::LeftButton);
+  });
+  ASSERT_EQ(rc, mrOk);
+  EXPECT_NE(InitVar->Language, lgEnglish);
+  EXPECT_TRUE(informed.isEmpty()) << informed.toStdString();
+  // The switch holds for the next dialog too, until F9 there goes back to French.
+  Window->OpenPreferences([](TPreferencesForm& aDlg) {
+    QTRY_VERIFY(aDlg.FormReady());
+    EXPECT_EQ(aDlg.LanguageLabel()->text(), QStringLiteral("Language"));
+    QTest::keyClick(aDlg.OkButton(), Qt::Key_F9);
+    EXPECT_EQ(aDlg.LanguageLabel()->text(), QStringLiteral("Langue"));
+    QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(CurrentLanguage(), lgFrench);
+  RuntimeEnv().Language = lgEnglish;
+  EXPECT_EQ(CurrentLanguage(), lgEnglish);  // no switch left behind on this thread
+}
+
+TEST_F(PreferencesTest, F1OpensTheDialogsHelpPageAndAMissingPageIsSaid) {
+  ASSERT_TRUE(QFileInfo::exists(HelpPagePath(kPreferencesHelpTopic))) << HelpPagePath(kPreferencesHelpTopic).toStdString();
+  QString told;
+  Window->OpenPreferences([&told](TPreferencesForm& aDlg) {
+    aDlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTRY_VERIFY(aDlg.FormReady());
+    QTest::keyClick(aDlg.DecimalCombo(), Qt::Key_F1);
+    THelpWindow* help = THelpWindow::Existing();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Topic(), kPreferencesHelpTopic);
+    EXPECT_EQ(help->Browser()->documentTitle(), QStringLiteral("Preferences"));
+    EXPECT_TRUE(help->Browser()->toPlainText().contains(QStringLiteral("Tarvik.ini")));
+    help->close();
+    // A topic without its page opens no window and says which page is missing.
+    aDlg.SetHelpScreen(99990);
+    QTest::keyClick(aDlg.DecimalCombo(), Qt::Key_F1);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(told.contains(QStringLiteral("99990.html"))) << told.toStdString();
+    // No topic: nothing at all.
+    told.clear();
+    aDlg.SetHelpScreen(0);
+    QTest::keyClick(aDlg.DecimalCombo(), Qt::Key_F1);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(told.isEmpty());
+    QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+  });
 }
 
 }  // namespace

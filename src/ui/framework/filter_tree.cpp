@@ -179,6 +179,29 @@ void TListEditDelegate::setModelData(QWidget* aEditor, QAbstractItemModel* aMode
   if (combo->currentIndex() >= 0) aModel->setData(aIndex, combo->currentText(), Qt::EditRole);
 }
 
+QWidget* TRenameEditDelegate::createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const {
+  auto* edit = new QLineEdit(aParent);
+  edit->setFrame(true);
+  return edit;
+}
+
+void TRenameEditDelegate::setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const {
+  static_cast<QLineEdit*>(aEditor)->setText(aIndex.data(Qt::EditRole).toString());
+}
+
+void TRenameEditDelegate::setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const {
+  const QString name = static_cast<QLineEdit*>(aEditor)->text().trimmed();
+  fLastMessage.clear();
+  if (name == aIndex.data(Qt::EditRole).toString()) return;
+  QString why;
+  if (OnValidateRename && !OnValidateRename(aIndex, name, &why)) {
+    fLastMessage = why;
+    if (OnRefused) OnRefused(aIndex, why);
+    return;
+  }
+  aModel->setData(aIndex, name, Qt::EditRole);
+}
+
 // ---- TMultiEditTreeView ----
 
 TMultiEditTreeView::TMultiEditTreeView(QWidget* aParent) : QTreeView(aParent) {

@@ -93,6 +93,22 @@ class TListEditDelegate : public QStyledItemDelegate {
   QStringList fItems;
 };
 
+// The name of an item renamed in its editor: the new name (without leading and trailing blanks) goes into the
+// model only when OnValidateRename lets it; a refused one leaves the old name, and OnRefused says why.
+class TRenameEditDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  std::function<bool(const QModelIndex& aCell, const QString& aNewName, QString* bWhy)> OnValidateRename;
+  std::function<void(const QModelIndex& aCell, const QString& aWhy)> OnRefused;
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+  void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override;
+  void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override;
+  const QString& LastMessage() const { return fLastMessage; }
+
+ private:
+  mutable QString fLastMessage;
+};
+
 // A cell whose edit is a click: the tree asks the dialog for the value (OnGetValue, the opposite of a flag for
 // instance) and gives it back at once (OnNewValue); no editor opens. Put on the columns that edit that way.
 class TValueEditLink : public QStyledItemDelegate {

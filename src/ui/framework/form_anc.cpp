@@ -1,7 +1,10 @@
 #include "ui/framework/form_anc.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -14,9 +17,14 @@
 #include <QVariant>
 #include <QWindowStateChangeEvent>
 
+#include "base/environment/analytics.h"
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/filter_tree.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/ui_prefs.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 
@@ -30,19 +38,24 @@ TFormAnc::TFormAnc(QWidget* aParent, const QString& aPrefsName)
 TFormAnc::~TFormAnc() { DimParent(false); }
 
 int TFormAnc::Execute() {
-  if (!fExecuted) {
-    fExecuted = true;
-    OnExecute();
-  }
+  BeforeFirstShow();
   return exec();
+}
+
+void TFormAnc::BeforeFirstShow() {
+  if (fExecuted) return;
+  fExecuted = true;
+  SetTextLanguage();
+  OnExecute();
+}
+
+void TFormAnc::SetTextLanguage() {
+  if (windowTitle().isEmpty()) setWindowTitle(QStringLiteral("Tarvik"));
 }
 
 void TFormAnc::showEvent(QShowEvent* aEvent) {
   QDialog::showEvent(aEvent);
-  if (!fExecuted) {
-    fExecuted = true;
-    OnExecute();
-  }
+  BeforeFirstShow();
   if (!fReady) {
     // Filled once the window has its size: the controls then show their values from the start.
     QPointer<TFormAnc> self(this);
@@ -237,6 +250,198 @@ constexpr const char* kFormAncStateBefore = "TarvikStateBeforeMinimize";
 bool gFormAncAllWindows = false;
 
 }  // namespace
+
+namespace {
+
+// The language the texts were in before F9 switched them to English (lgNone: no switch). One for the program: F9
+// in another dialog switches back. Kept here rather than in the language's own save slot, which the scoped
+// switches of printing and date texts use and overwrite.
+tLanguage gFormAncLanguageBeforeF9 = lgNone;
+
+// Back to aLanguage on this thread; when it is the program's own language the thread's switch ends altogether (the
+// second switch saves the program's language, which the revert then takes as "no switch").
+void FormAncBackToLanguage(tLanguage aLanguage) {
+  SetLanguageTemporarily(aLanguage);
+  SetLanguageTemporarily(aLanguage);
+  RevertLanguage();
+}
+
+}  // namespace
+
+void TFormAnc::SwitchLanguageTemporarily() {
+  if (CurrentLanguage() == lgEnglish) {
+    if (gFormAncLanguageBeforeF9 == lgNone) return;  // English already, and nothing to go back to
+    FormAncBackToLanguage(gFormAncLanguageBeforeF9);
+    gFormAncLanguageBeforeF9 = lgNone;
+  } else {
+    gFormAncLanguageBeforeF9 = CurrentLanguage();
+    SetLanguageTemporarily(lgEnglish);
+  }
+  SetTextLanguage();
+  fController.ClearActualSender();
+  fController.StoreVariables();
+}
+
+void TFormAnc::WHelp(int aTopic) {
+  if (aTopic == 0) aTopic = fHelpScreen;
+  if (aTopic <= 0) return;
+  OpenHelpTopic(aTopic, this, TellHelp);
+}
+
+void TFormAnc::keyPressEvent(QKeyEvent* aEvent) {
+  switch (aEvent->key()) {
+    case Qt::Key_F1:
+      WHelp(0);
+      return;
+    case Qt::Key_F9:
+      SwitchLanguageTemporarily();
+      return;
+    default:
+      QDialog::keyPressEvent(aEvent);
+  }
+}
+
+void TFormAnc::WatchCombo(QComboBox* aCombo) {
+  if (aCombo == nullptr) return;
+  aCombo->installEventFilter(this);
+  connect(aCombo, &QComboBox::editTextChanged, this, [this, aCombo] {
+    // The text the program writes (a store, a choice in the list) is not the user's typing.
+    if (aCombo->hasFocus()) OnChangeCombo(aCombo);
+  });
+}
+
+void TFormAnc::OnEnterCombo(QComboBox* aCombo) {
+  if (!fReady || aCombo == nullptr || aCombo->count() == 0) return;
+  fCBoxEnterText = aCombo->currentText();
+  fCBoxEnterIndex = aCombo->currentIndex();
+  fCBoxTextChanged = false;
+}
+
+void TFormAnc::OnChangeCombo(QComboBox* aCombo) {
+  if (aCombo == nullptr) return;
+  const int index = aCombo->findText(aCombo->currentText(), Qt::MatchExactly);
+  // What is typed is the user's own text unless it names another item of the list.
+  if (index == fCBoxEnterIndex || index == -1) fCBoxTextChanged = true;
+}
+
+bool TFormAnc::ComboTextChanged(const QComboBox* aCombo) {
+  return aCombo != nullptr && aCombo->findText(aCombo->currentText(), Qt::MatchExactly) < 0;
+}
+
+bool TFormAnc::ComboTextDoubled(const QComboBox* aCombo) {
+  if (aCombo == nullptr) return false;
+  const QString text = aCombo->currentText().trimmed();
+  int same = 0;
+  for (int i = 0; i < aCombo->count(); ++i)
+    if (aCombo->itemText(i).trimmed().compare(text, Qt::CaseInsensitive) == 0) ++same;
+  return same > 1;
+}
+
+void TFormAnc::SetLinkLabel(QLabel* aLabel) {
+  if (aLabel == nullptr) return;
+  aLabel->setProperty("TarvikLinkLabel", true);
+  aLabel->setCursor(Qt::PointingHandCursor);
+  aLabel->setAttribute(Qt::WA_Hover, true);
+  aLabel->installEventFilter(this);
+}
+
+bool TFormAnc::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::FocusIn)
+    if (auto* combo = qobject_cast<QComboBox*>(aWatched)) OnEnterCombo(combo);
+  if (aEvent->type() == QEvent::Enter || aEvent->type() == QEvent::Leave)
+    if (auto* label = qobject_cast<QLabel*>(aWatched); label != nullptr && label->property("TarvikLinkLabel").toBool()) {
+      QFont f = label->font();
+      f.setUnderline(aEvent->type() == QEvent::Enter);
+      label->setFont(f);
+    }
+  return QDialog::eventFilter(aWatched, aEvent);
+}
+
+namespace {
+
+// A component's name: letters, digits and "_", not starting with a digit (empty: no name).
+bool FormAncValidName(const QString& aName) {
+  for (int i = 0; i < aName.size(); ++i) {
+    const QChar c = aName[i];
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    if (!letter && !(i > 0 && c.isDigit() && c.unicode() < 128)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TFormAnc::ValidateRename(const QObject* aComponent, const QString& aCurName, const QString& aNewName,
+                              QString* aWhy) {
+  QString message;
+  if (!FormAncValidName(aNewName)) {
+    message = QStringLiteral("\"%1\" is not a valid component name").arg(aNewName);
+  } else if (!aNewName.isEmpty() && aNewName.compare(aCurName, Qt::CaseInsensitive) != 0) {
+    for (const QObject* o : findChildren<QObject*>())
+      if (o != aComponent && o->objectName().compare(aNewName, Qt::CaseInsensitive) == 0) {
+        message = QStringLiteral("A component named %1 already exists").arg(aNewName);
+        break;
+      }
+  }
+  if (message.isEmpty()) return true;
+  ReportRefusedRename(aComponent, aCurName, aNewName, message);
+  if (aWhy != nullptr) *aWhy = message;
+  return false;
+}
+
+void TFormAnc::ReportRefusedRename(const QObject* aComponent, const QString& aCurName, const QString& aNewName,
+                                   const QString& aMessage) {
+  if (TAnalytics* a = GlobalAnalytics())
+    a->AddEvent(aMessage.toStdString(), aCurName.toStdString(), aNewName.toStdString(), 0);
+  const QString what =
+      aComponent != nullptr
+          ? QStringLiteral("Component name=%1 CurName=%2 NewName=%3").arg(aComponent->objectName(), aCurName, aNewName)
+          : QStringLiteral("Component not assigned CurName=%1 NewName=%2").arg(aCurName, aNewName);
+  WriteLogMsg((aMessage + QStringLiteral(" ") + what).toStdString(), objectName().toStdString(), "ValidateRename",
+              ltConsole);
+}
+
+bool TFormAnc::ValidateItemRename(const QAbstractItemView* aView, const QModelIndex& aCell, const QString& aNewName,
+                                  QString* aWhy) {
+  const QString name = aNewName.trimmed();
+  const QString cur = aCell.data(Qt::EditRole).toString();
+  QString message;
+  if (name.isEmpty()) {
+    message = QString::fromStdString(T("UiRenameEmpty"));
+  } else if (const QAbstractItemModel* m = aCell.model()) {
+    for (int r = 0; r < m->rowCount(aCell.parent()); ++r) {
+      if (r == aCell.row()) continue;
+      if (m->index(r, aCell.column(), aCell.parent()).data(Qt::EditRole).toString().trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+        message = QString::fromStdString(T("UiRenameTaken", {name.toStdString()}));
+        break;
+      }
+    }
+  }
+  if (message.isEmpty()) return true;
+  ReportRefusedRename(aView, cur, aNewName, message);
+  if (aWhy != nullptr) *aWhy = message;
+  return false;
+}
+
+void TFormAnc::WatchItemRenames(QAbstractItemView* aView, int aColumn) {
+  if (aView == nullptr) return;
+  auto* rename = new TRenameEditDelegate(aView);
+  rename->OnValidateRename = [this, aView](const QModelIndex& aCell, const QString& aNewName, QString* bWhy) {
+    return ValidateItemRename(aView, aCell, aNewName, bWhy);
+  };
+  rename->OnRefused = [this, aView](const QModelIndex& aCell, const QString& aWhy) {
+    const QRect r = aView->visualRect(aCell);
+    fBalloonHint->ShowHint(aWhy, QRect(aView->viewport()->mapToGlobal(r.topLeft()), r.size()));
+  };
+  aView->setItemDelegateForColumn(aColumn, rename);
+}
+
+bool TFormAnc::RenameComponent(QObject* aComponent, const QString& aNewName, QString* aWhy) {
+  if (aComponent == nullptr) return false;
+  if (!ValidateRename(aComponent, aComponent->objectName(), aNewName, aWhy)) return false;
+  aComponent->setObjectName(aNewName);
+  return true;
+}
 
 void TFormAnc::OnActivateAppl() {
   if (!fReady) return;

@@ -4,15 +4,20 @@
 // closes only when every binding holds a valid entry (on a hidden page too: that page is brought forward and the
 // entry gets the focus); Cancel gives the model back as it was when the dialog opened. The parent window is dimmed
 // while the dialog is open.
+#include <functional>
 #include <initializer_list>
 
 #include <QDialog>
+#include <QModelIndex>
 #include <QString>
 
 #include "ui/framework/balloon_hint.h"
 #include "ui/framework/transfer_controller.h"
 
 class QAbstractButton;
+class QAbstractItemView;
+class QComboBox;
+class QLabel;
 
 namespace tarvik::ui {
 
@@ -69,6 +74,52 @@ class TFormAnc : public QDialog {
   void SetPasAPas(bool aOn) { fPasAPas = aOn; }
   bool ExecPasAPas(int aKeyOnOff, QAbstractButton* aStep, QAbstractButton* aContinue, QAbstractButton* aCancel);
 
+  // ---- Language and help ----
+  // F9 shows the dialog's texts in English until F9 is pressed again (in any dialog) or the program ends; the
+  // language setting does not change. Every text and value is then shown again.
+  void SwitchLanguageTemporarily();
+  // The dialog's help topic (0: none); F1 opens it.
+  int HelpScreen() const { return fHelpScreen; }
+  void SetHelpScreen(int aTopic) { fHelpScreen = aTopic; }
+  // Opens help topic aTopic (0: the dialog's own) in the program's help window; nothing for a topic of 0 or less.
+  // A page that is not installed is said through TellHelp (a box by default).
+  void WHelp(int aTopic = 0);
+  std::function<void(const QString&)> TellHelp;
+
+  // ---- Combo boxes ----
+  // A combo box watched by the dialog: when the user enters it, its text and choice are kept (CBoxEnterText,
+  // CBoxEnterIndex) and CBoxTextChanged is cleared; typing a text of its own (the choice is still the one
+  // entered, or none) sets CBoxTextChanged. A dialog tells so whether the user typed a new name or chose one.
+  void WatchCombo(QComboBox* aCombo);
+  void OnEnterCombo(QComboBox* aCombo);
+  void OnChangeCombo(QComboBox* aCombo);
+  const QString& CBoxEnterText() const { return fCBoxEnterText; }
+  int CBoxEnterIndex() const { return fCBoxEnterIndex; }
+  bool CBoxTextChanged() const { return fCBoxTextChanged; }
+  // The combo's text is none of its items (exact comparison).
+  static bool ComboTextChanged(const QComboBox* aCombo);
+  // More than one item equals the combo's text, in any case and without leading and trailing blanks.
+  static bool ComboTextDoubled(const QComboBox* aCombo);
+
+  // ---- Link labels ----
+  // A label that acts as a link: underlined while the pointer is over it.
+  void SetLinkLabel(QLabel* aLabel);
+
+  // ---- Renaming ----
+  // Whether aComponent (a child of the dialog; null allowed) may take the name aNewName: a name is empty or made of
+  // letters, digits and "_" not starting with a digit, and no other child of the dialog has it (in any case).
+  // A refused name is recorded in the usage statistics and logged; aWhy (when given) then says why.
+  bool ValidateRename(const QObject* aComponent, const QString& aCurName, const QString& aNewName,
+                      QString* aWhy = nullptr);
+  // Renames aComponent when ValidateRename lets it.
+  bool RenameComponent(QObject* aComponent, const QString& aNewName, QString* aWhy = nullptr);
+  // The user renames the items of aView's column aColumn in their editor: a name that is empty (blanks only) or
+  // that another item of the same level has (in any case) is refused there, recorded and logged as above, and the
+  // bubble at the item says why; the item keeps its name.
+  void WatchItemRenames(QAbstractItemView* aView, int aColumn);
+  bool ValidateItemRename(const QAbstractItemView* aView, const QModelIndex& aCell, const QString& aNewName,
+                          QString* aWhy = nullptr);
+
   void accept() override;
   void reject() override;
   void done(int aResult) override;
@@ -84,13 +135,21 @@ class TFormAnc : public QDialog {
   virtual int CanClose() { return mrOk; }
   // After OK has read everything back (the dialog is about to close with the result of CanClose).
   virtual void OnAccepted() {}
+  // The dialog's texts in the current language: set before it first shows and again by F9. A derived dialog sets
+  // its caption and the texts of its controls; the base names a window without a title "Tarvik".
+  virtual void SetTextLanguage();
   void showEvent(QShowEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   // A dialog minimized takes every window of the program down with it; restored, it brings them back as they
   // were (a maximized one maximized again).
   void changeEvent(QEvent* aEvent) override;
 
  private:
   void OnFormReady();
+  void BeforeFirstShow();
+  void ReportRefusedRename(const QObject* aComponent, const QString& aCurName, const QString& aNewName,
+                           const QString& aMessage);
   void SavePlacement();
   void DimParent(bool aDim);
 
@@ -101,6 +160,10 @@ class TFormAnc : public QDialog {
   bool fReady = false;
   bool fDimmed = false;
   bool fPasAPas = false;
+  int fHelpScreen = 0;
+  QString fCBoxEnterText;
+  int fCBoxEnterIndex = -1;
+  bool fCBoxTextChanged = false;
 };
 
 }  // namespace tarvik::ui

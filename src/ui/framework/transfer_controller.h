@@ -146,6 +146,8 @@ class TTransferController : public QObject {
   // and the one before it: a dialog's OnVariableChanged tells from it what the user touched.
   QWidget* ActualSender() const { return fActualSender; }
   QWidget* LastSender() const { return fLastSender; }
+  // A store whose cause is no control (a page or language change).
+  void ClearActualSender() { SetSender(nullptr); }
   // Read-backs done by the change timer (for the dialog's status and tests).
   int TimerReadBacks() const { return fTimerReadBacks; }
 

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,47 +45,47 @@ QGroupBox* PrefsRadioBox(QWidget* aParent, const QString& aTitle, QButtonGroup*&
 
 TPreferencesForm::TPreferencesForm(QWidget* aParent, TInitVar& aPrefs, TUnits& aUnits, const QString& aIniPath)
     : TFormAnc(aParent, QStringLiteral("PreferencesForm")), fPrefs(aPrefs), fUnits(aUnits), fIniPath(aIniPath) {
-  setWindowTitle(PrefsText("UiPreferences"));
+  SetHelpScreen(kPreferencesHelpTopic);
   auto* layout = new QVBoxLayout(this);
-  auto* numbers = new QGroupBox(PrefsText("UiNumberFormat"), this);
-  auto* form = new QFormLayout(numbers);
-  fDecimal = new QComboBox(numbers);
+  fNumbersBox = new QGroupBox(this);
+  auto* form = new QFormLayout(fNumbersBox);
+  fDecimal = new QComboBox(fNumbersBox);
   fDecimal->addItem(QStringLiteral("."), int('.'));
   fDecimal->addItem(QStringLiteral(","), int(','));
-  fThousand = new QComboBox(numbers);
-  fThousand->addItem(PrefsText("UiNone"), 0);
-  fThousand->addItem(PrefsText("UiSpace"), int(' '));
+  fThousand = new QComboBox(fNumbersBox);
+  fThousand->addItem(QString(), 0);
+  fThousand->addItem(QString(), int(' '));
   fThousand->addItem(QStringLiteral("'"), int('\''));
-  fList = new QComboBox(numbers);
+  fList = new QComboBox(fNumbersBox);
   fList->addItem(QStringLiteral(";"), int(';'));
   fList->addItem(QStringLiteral(","), int(','));
-  fList->addItem(PrefsText("UiTab"), int('\t'));
-  fUSDates = new QCheckBox(PrefsText("UiUSDates"), numbers);
-  form->addRow(PrefsText("UiDecimalSeparator"), fDecimal);
-  form->addRow(PrefsText("UiThousandSeparator"), fThousand);
-  form->addRow(PrefsText("UiListSeparator"), fList);
+  fList->addItem(QString(), int('\t'));
+  fUSDates = new QCheckBox(fNumbersBox);
+  for (QLabel*& label : fRowLabels) label = new QLabel(this);
+  form->addRow(fRowLabels[0], fDecimal);
+  form->addRow(fRowLabels[1], fThousand);
+  form->addRow(fRowLabels[2], fList);
   form->addRow(fUSDates);
-  layout->addWidget(numbers);
+  layout->addWidget(fNumbersBox);
   auto* language = new QFormLayout;
   fLanguage = new QComboBox(this);
   fLanguage->setObjectName(QStringLiteral("LanguageCombo"));
   FillEnumCombo<tLanguage>(fLanguage, lgEnglish, static_cast<tLanguage>(static_cast<int>(lgCustom) - 1));
-  language->addRow(PrefsText("UiLanguage"), fLanguage);
+  language->addRow(fRowLabels[3], fLanguage);
   layout->addLayout(language);
-  fEnergyBox = PrefsRadioBox(this, PrefsText("UiEnergyUnits"), fEnergy,
+  fEnergyBox = PrefsRadioBox(this, QString(), fEnergy,
                              {{QString::fromStdString(TUnits::UName(uikWh)), uikWh}, {QString::fromStdString(TUnits::UName(uiMJ)), uiMJ}});
-  fIrradBox = PrefsRadioBox(this, PrefsText("UiIrradianceUnits"), fIrrad,
+  fIrradBox = PrefsRadioBox(this, QString(), fIrrad,
                             {{QString::fromStdString(TUnits::UName(uiW_m2)), uiW_m2},
                              {QString::fromStdString(TUnits::UName(uiMJ_m2_h)), uiMJ_m2_h}});
-  fACLossesBox = PrefsRadioBox(this, PrefsText("UiACLossesRef"), fACLosses,
-                               {{PrefsText("UiACLossesAtSTC"), lrSTC}, {PrefsText("UiACLossesAtPNom"), lrPNom}});
+  fACLossesBox = PrefsRadioBox(this, QString(), fACLosses, {{QString(), lrSTC}, {QString(), lrPNom}});
   layout->addWidget(fEnergyBox);
   layout->addWidget(fIrradBox);
   layout->addWidget(fACLossesBox);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  fOk = new QPushButton(PrefsText("UiOK"), this);
-  fCancel = new QPushButton(PrefsText("UiCancel"), this);
+  fOk = new QPushButton(this);
+  fCancel = new QPushButton(this);
   fOk->setDefault(true);
   buttons->addWidget(fOk);
   buttons->addWidget(fCancel);
@@ -93,6 +94,26 @@ TPreferencesForm::TPreferencesForm(QWidget* aParent, TInitVar& aPrefs, TUnits& a
   connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
   Tell = [this](const QString& aText) { QMessageBox::warning(this, PrefsText("UiPreferences"), aText); };
   Inform = [this](const QString& aText) { QMessageBox::information(this, PrefsText("UiPreferences"), aText); };
+  TPreferencesForm::SetTextLanguage();
+}
+
+void TPreferencesForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(PrefsText("UiPreferences"));
+  fNumbersBox->setTitle(PrefsText("UiNumberFormat"));
+  const char* rowKeys[] = {"UiDecimalSeparator", "UiThousandSeparator", "UiListSeparator", "UiLanguage"};
+  for (size_t i = 0; i < fRowLabels.size(); ++i) fRowLabels[i]->setText(PrefsText(rowKeys[i]));
+  fThousand->setItemText(0, PrefsText("UiNone"));
+  fThousand->setItemText(1, PrefsText("UiSpace"));
+  fList->setItemText(2, PrefsText("UiTab"));
+  fUSDates->setText(PrefsText("UiUSDates"));
+  fEnergyBox->setTitle(PrefsText("UiEnergyUnits"));
+  fIrradBox->setTitle(PrefsText("UiIrradianceUnits"));
+  fACLossesBox->setTitle(PrefsText("UiACLossesRef"));
+  fACLosses->button(lrSTC)->setText(PrefsText("UiACLossesAtSTC"));
+  fACLosses->button(lrPNom)->setText(PrefsText("UiACLossesAtPNom"));
+  fOk->setText(PrefsText("UiOK"));
+  fCancel->setText(PrefsText("UiCancel"));
 }
 
 void TPreferencesForm::OnExecute() {
@@ -111,9 +132,9 @@ void TPreferencesForm::OnExecute() {
   AddRecRadioEnumT<tACLossesRef>(
       c, 7, [this] { return fPrefs.ACLossesRef; }, [this](tACLossesRef v) { fPrefs.ACLossesRef = v; }, fACLossesBox,
       fACLosses);
-  // The language in force when the file names none.
+  // The language in force when the file names none: the program's, not the English that F9 may show for a while.
   AddRecEnumT<tLanguage>(
-      c, 8, [this] { return fPrefs.Language != lgNone ? fPrefs.Language : CurrentLanguage(); },
+      c, 8, [this] { return fPrefs.Language != lgNone ? fPrefs.Language : RuntimeEnv().Language; },
       [this](tLanguage v) { fPrefs.Language = v; }, fLanguage);
   // Units take effect at once: what the other windows show follows the choice.
   c.OnVariableChanged = [this] { fUnits.InitUnitsfromPref(); };
@@ -144,7 +165,7 @@ int TPreferencesForm::CanClose() {
   }
   // The file now holds the choices: the running program takes them from it (number format, units).
   fPrefs.ApplyToRuntime();
-  if (fPrefs.Language != lgNone && fPrefs.Language != CurrentLanguage() && Inform)
+  if (fPrefs.Language != lgNone && fPrefs.Language != RuntimeEnv().Language && Inform)
     Inform(QString::fromStdString(T("UiLanguageAtNextStart", toCapital, false, fPrefs.Language)));
   return mrOk;
 }

@@ -4,6 +4,7 @@
 // "Tarvik.ini" and gives them to the running program (the windows, built in the language they were opened in,
 // take a new language at the next start: the dialog says so); a file that cannot be written is said and the dialog
 // stays open. Cancel gives every value back.
+#include <array>
 #include <functional>
 
 #include <QString>
@@ -15,6 +16,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 
 namespace tarvik {
@@ -22,6 +24,9 @@ class TInitVar;
 }
 
 namespace tarvik::ui {
+
+// The help topic of the dialog.
+inline constexpr int kPreferencesHelpTopic = 4308;
 
 class TPreferencesForm : public TFormAnc {
  public:
@@ -36,6 +41,7 @@ class TPreferencesForm : public TFormAnc {
   QButtonGroup* IrradGroup() const { return fIrrad; }
   QButtonGroup* ACLossesGroup() const { return fACLosses; }
   QComboBox* LanguageCombo() const { return fLanguage; }
+  QLabel* LanguageLabel() const { return fRowLabels[3]; }
   QPushButton* OkButton() const { return fOk; }
   QPushButton* CancelButton() const { return fCancel; }
   // Says why the preferences could not be written (default: a box).
@@ -45,6 +51,7 @@ class TPreferencesForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
+  void SetTextLanguage() override;
   void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
@@ -62,6 +69,9 @@ class TPreferencesForm : public TFormAnc {
   TUnits& fUnits;
   QString fIniPath;
   TSnapshot fAtOpen;
+  QGroupBox* fNumbersBox = nullptr;
+  // The labels of the decimal, thousands and list separators and of the language.
+  std::array<QLabel*, 4> fRowLabels{};
   QComboBox* fDecimal = nullptr;
   QComboBox* fThousand = nullptr;
   QComboBox* fList = nullptr;

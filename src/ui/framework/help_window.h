@@ -1,0 +1,38 @@
+#pragma once
+// The program's help: one HTML page per topic number, "Help/<topic>.html" in the read-only data folder, shown in
+// the program's own help window (one for the whole program, a free window that follows the links between pages).
+// A topic whose page is not installed is said plainly: no empty window opens.
+#include <functional>
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace tarvik::ui {
+
+// The page of a topic; empty when the read-only data folder is not known.
+QString HelpPagePath(int aTopic);
+
+class THelpWindow : public QWidget {
+ public:
+  // The program's help window, created on first use (it lives until the application ends).
+  static THelpWindow& Instance();
+  // The window that is open, or null.
+  static THelpWindow* Existing();
+  // Shows aPath (an installed page) and brings the window forward.
+  void ShowPage(const QString& aPath, int aTopic);
+  int Topic() const { return fTopic; }
+  QTextBrowser* Browser() const { return fBrowser; }
+
+ private:
+  THelpWindow();
+  QTextBrowser* fBrowser;
+  int fTopic = 0;
+};
+
+// Opens topic aTopic in the help window and records it in the usage statistics. False when its page is not
+// installed: aTell (a box by default, over aOwner) then says which page is missing.
+bool OpenHelpTopic(int aTopic, QWidget* aOwner, const std::function<void(const QString&)>& aTell = {});
+
+}  // namespace tarvik::ui

@@ -1,0 +1,162 @@
+// What a dialog does with the user's own actions on its controls: a combo box entered and typed into (a new name,
+// or one of the list), a label that acts as a link, an item renamed in its editor, a child's name changed.
+#include <memory>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/form_anc.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+class THandlersDialog : public TFormAnc {
+ public:
+  THandlersDialog() : TFormAnc(nullptr, QStringLiteral("HandlersDialog")) {
+    auto* layout = new QVBoxLayout(this);
+    Combo = new QComboBox(this);
+    Combo->setObjectName(QStringLiteral("PlantCombo"));
+    Combo->setEditable(true);
+    Combo->setInsertPolicy(QComboBox::NoInsert);
+    Combo->addItems({QStringLiteral("Plant A"), QStringLiteral("Plant B"), QStringLiteral(" plant b")});
+    Other = new QLineEdit(this);
+    Other->setObjectName(QStringLiteral("OtherEdit"));
+    Link = new QLabel(QStringLiteral("Open the database"), this);
+    Far = new QLabel(QStringLiteral("plain text"), this);
+    Model = new QStandardItemModel(0, 1, this);
+    for (const char* name : {"Variant 1", "Variant 2"}) Model->appendRow(new QStandardItem(QString::fromLatin1(name)));
+    View = new QTreeView(this);
+    View->setObjectName(QStringLiteral("VariantTree"));
+    View->setModel(Model);
+    View->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo, Other, Link, Far, View}) layout->addWidget(w);
+    WatchCombo(Combo);
+    SetLinkLabel(Link);
+    WatchItemRenames(View, 0);
+    resize(360, 360);
+  }
+  QComboBox* Combo;
+  QLineEdit* Other;
+  QLabel* Link;
+  QLabel* Far;
+  QStandardItemModel* Model;
+  QTreeView* View;
+};
+
+class DialogHandlersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Owner = std::make_unique<THandlersDialog>();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(Dlg()));
+  }
+  THandlersDialog& Dlg() { return *Owner; }
+  void EnterCombo() {
+    Dlg().Other->setFocus();
+    QTRY_VERIFY(Dlg().Other->hasFocus());
+    QTest::keyClick(Dlg().Other, Qt::Key_Backtab);  // the user tabs back into the combo box
+    QTRY_VERIFY(Dlg().Combo->hasFocus());
+  }
+  std::unique_ptr<THandlersDialog> Owner;
+};
+
+TEST_F(DialogHandlersTest, AComboBoxTellsATypedTextFromAChoice) {
+  struct TCase {
+    const char* What;
+    std::vector<Qt::Key> Keys;  // chosen in the list
+    const char* Typed;          // then typed in place of the text
+    bool TextChanged, NotAnItem;
+  };
+  for (const TCase& c : {TCase{"a new name", {}, "New plant", true, true},
+                         TCase{"another item chosen", {Qt::Key_Down}, nullptr, false, false},
+                         TCase{"the entered item typed again", {}, "Plant A", true, false},
+                         TCase{"another item typed", {}, "Plant B", true, false}}) {
+    Dlg().Combo->setCurrentIndex(0);
+    ASSERT_NO_FATAL_FAILURE(EnterCombo());
+    EXPECT_EQ(Dlg().CBoxEnterText(), QStringLiteral("Plant A")) << c.What;
+    EXPECT_EQ(Dlg().CBoxEnterIndex(), 0) << c.What;
+    EXPECT_FALSE(Dlg().CBoxTextChanged()) << c.What;
+    for (Qt::Key k : c.Keys) QTest::keyClick(Dlg().Combo, k);
+    if (c.Typed != nullptr) {
+      QTest::keyClick(Dlg().Combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(Dlg().Combo->lineEdit(), QString::fromLatin1(c.Typed));
+    }
+    EXPECT_EQ(Dlg().CBoxTextChanged(), c.TextChanged) << c.What;
+    EXPECT_EQ(TFormAnc::ComboTextChanged(Dlg().Combo), c.NotAnItem) << c.What;
+  }
+}
+
+TEST_F(DialogHandlersTest, AComboTextIsDoubledWhenTwoItemsHoldItInAnyCaseAndBlanks) {
+  for (const auto& [text, doubled] : {std::pair{"PLANT B ", true}, std::pair{"Plant A", false}, std::pair{"Plant", false}}) {
+    Dlg().Combo->setEditText(QString::fromLatin1(text));
+    EXPECT_EQ(TFormAnc::ComboTextDoubled(Dlg().Combo), doubled) << text;
+  }
+}
+
+TEST_F(DialogHandlersTest, ALinkLabelIsUnderlinedWhileThePointerIsOverIt) {
+  QTest::mouseMove(Dlg().Far, Dlg().Far->rect().center());
+  EXPECT_FALSE(Dlg().Link->font().underline());
+  QTest::mouseMove(Dlg().Link, Dlg().Link->rect().center());
+  QTRY_VERIFY(Dlg().Link->font().underline());
+  QTest::mouseMove(Dlg().Far, Dlg().Far->rect().center());
+  QTRY_VERIFY(!Dlg().Link->font().underline());
+  EXPECT_FALSE(Dlg().Far->font().underline());  // a plain label stays as it is
+}
+
+TEST_F(DialogHandlersTest, AnItemRenamedInItsEditorKeepsItsNameWhenTheNewOneIsEmptyOrTaken) {
+  struct TCase {
+    const char* Typed;
+    const char* Kept;   // the name afterwards
+    const char* Why;    // what the bubble says; empty: accepted
+  };
+  for (const TCase& c : {TCase{" variant 1 ", "Variant 2", "The name variant 1 is taken already"},
+                         TCase{"   ", "Variant 2", "A name cannot be empty"},
+                         TCase{"  Variant 3 ", "Variant 3", ""},
+                         TCase{"variant 3", "variant 3", ""}}) {  // its own name in another case
+    Dlg().BalloonHint().HideHint();
+    const QModelIndex second = Dlg().Model->index(1, 0);
+    Dlg().View->setFocus();
+    Dlg().View->setCurrentIndex(second);
+    QTest::keyClick(Dlg().View, Qt::Key_F2);
+    auto* editor = Dlg().View->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << c.Typed;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QString::fromLatin1(c.Typed));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(Dlg().View->findChild<QLineEdit*>() == nullptr);  // committed once back in the event loop
+    EXPECT_EQ(Dlg().Model->index(1, 0).data().toString(), QString::fromLatin1(c.Kept)) << c.Typed;
+    EXPECT_EQ(Dlg().BalloonHint().isVisible() ? Dlg().BalloonHint().Description() : QString(), QString::fromLatin1(c.Why))
+        << c.Typed;
+  }
+  EXPECT_EQ(Dlg().Model->index(0, 0).data().toString(), QStringLiteral("Variant 1"));
+}
+
+TEST_F(DialogHandlersTest, AChildTakesOnlyAValidNameThatNoOtherChildHas) {
+  struct TCase {
+    const char* NewName;
+    bool Renamed;
+    const char* Why;
+  };
+  for (const TCase& c : {TCase{"othereDIT", false, "A component named othereDIT already exists"},
+                         TCase{"2Plants", false, "\"2Plants\" is not a valid component name"},
+                         TCase{"Plant combo", false, "\"Plant combo\" is not a valid component name"},
+                         TCase{"PLANTCOMBO", true, ""},  // its own name in another case
+                         TCase{"Plants_2", true, ""}}) {
+    const QString before = Dlg().Combo->objectName();
+    QString why;
+    EXPECT_EQ(Dlg().RenameComponent(Dlg().Combo, QString::fromLatin1(c.NewName), &why), c.Renamed) << c.NewName;
+    EXPECT_EQ(Dlg().Combo->objectName(), c.Renamed ? QString::fromLatin1(c.NewName) : before) << c.NewName;
+    EXPECT_EQ(why, QString::fromLatin1(c.Why)) << c.NewName;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
