@@ -4,6 +4,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -159,6 +162,128 @@ TEST_F(FilterTreeTest, TheSearchNarrowsTheListAndOkAppliesTheChecksItHides) {
   QTest::mouseClick(popup->CancelButton(), Qt::LeftButton);
   EXPECT_FALSE(popup->isVisible());
   EXPECT_EQ(ShownNames().size(), 3);
+}
+
+QStringList FilterTreeOffered(TFilterPopupForm* aPopup) {
+  QStringList texts;
+  for (int i = 0; i < aPopup->List()->count(); ++i) texts << aPopup->List()->item(i)->text();
+  return texts;
+}
+
+TEST_F(FilterTreeTest, ANodeHiddenByTwoColumnsShowsOnlyWhenBothLetItThrough) {
+  ClickFunnel(0);
+  Untick(QStringLiteral("Module A"));
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  ClickFunnel(1);
+  // Module C still shows, so its kind is offered.
+  EXPECT_EQ(FilterTreeOffered(Header->Popup()), (QStringList{QStringLiteral("Battery"), QStringLiteral("Inverter"), QStringLiteral("PV module")}));
+  Untick(QStringLiteral("PV module"));
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(ShownNames(), (QStringList{QStringLiteral("Inverter B"), QStringLiteral("Battery D")}));
+  EXPECT_EQ(Proxy->GetFilteredColumns(Model->index(0, 0)), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Proxy->GetFilteredColumns(Model->index(2, 1)), (std::vector<int>{1}));
+  // The names' popup offers Module A (its own filter hides it, unchecked), not Module C (hidden by the kinds only).
+  ClickFunnel(0);
+  EXPECT_EQ(FilterTreeOffered(Header->Popup()), (QStringList{QStringLiteral("Battery D"), QStringLiteral("Inverter B"), QStringLiteral("Module A")}));
+  EXPECT_EQ(Header->Popup()->List()->item(2)->checkState(), Qt::Unchecked);
+  QTest::mouseClick(Header->Popup()->AllButton(), Qt::LeftButton);
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(ShownNames().size(), 2);  // the kinds still hide both modules
+  EXPECT_FALSE(Proxy->IsColumnFiltered(0));
+  ClickFunnel(1);
+  QTest::mouseClick(Header->Popup()->AllButton(), Qt::LeftButton);
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(ShownNames().size(), 4);
+  EXPECT_FALSE(Proxy->IsFiltered());
+}
+
+TEST_F(FilterTreeTest, ARowKeepsItsFilterWhenItsValueChangesAndANewRowShows) {
+  ClickFunnel(1);
+  Untick(QStringLiteral("Battery"));
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(ShownNames().size(), 3);
+  Model->item(3, 1)->setText(QStringLiteral("Inverter"));  // the hidden battery becomes an inverter
+  Model->insertRow(0, {new QStandardItem(QStringLiteral("Battery E")), new QStandardItem(QStringLiteral("Battery")), new QStandardItem});
+  EXPECT_EQ(ShownNames(), (QStringList{QStringLiteral("Battery E"), QStringLiteral("Module A"), QStringLiteral("Inverter B"),
+                                       QStringLiteral("Module C")}));
+  // Removed, a hidden row leaves its column's filter; ClearFilteredColumns shows every row.
+  Model->removeRow(4);
+  EXPECT_FALSE(Proxy->IsColumnFiltered(1));
+  ClickFunnel(0);
+  Untick(QStringLiteral("Module C"));
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(ShownNames().size(), 3);
+  Proxy->ClearFilteredColumns();
+  EXPECT_EQ(ShownNames().size(), 4);
+}
+
+TEST_F(FilterTreeTest, WithTheFilterSwitchedOffNoFunnelShowsAndEveryRowIsBack) {
+  ClickFunnel(1);
+  Untick(QStringLiteral("Battery"));
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(ShownNames().size(), 3);
+  const QPoint funnel = Header->MarkRect(1).center();
+  Owner->setSortingEnabled(true);
+  Owner->sortByColumn(0, Qt::AscendingOrder);
+  Header->SetFilter(false);
+  EXPECT_EQ(ShownNames().size(), 4);
+  EXPECT_FALSE(Proxy->IsColumnFiltered(1));
+  EXPECT_TRUE(Proxy->GetFilteredColumns(Model->index(3, 0)).empty());
+  EXPECT_TRUE(Header->MarkRect(1).isNull());
+  // A click where the funnel was sorts by that column and opens nothing.
+  QTest::mouseClick(Header->viewport(), Qt::LeftButton, {}, funnel);
+  EXPECT_FALSE(Header->Popup()->isVisible());
+  EXPECT_EQ(Header->sortIndicatorSection(), 1);
+  Header->SetFilter(true);
+  EXPECT_EQ(ShownNames().size(), 3);
+  EXPECT_TRUE(Proxy->IsColumnFiltered(1));
+}
+
+TEST_F(FilterTreeTest, PopupLinesShowTheImagesAndColoursTheirEntriesAsk) {
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  Model->item(1, 1)->setIcon(QIcon(red));  // the inverter's kind has an image
+  // The kinds as colours: the key names the colour; the batteries show it without a caption.
+  Header->OnFilterPopupAddItem = [](const QModelIndex& aNode, int, TFilterItem& bItem) {
+    const QString kind = aNode.siblingAtColumn(1).data().toString();
+    bItem.Key = kind == QStringLiteral("Battery") ? QStringLiteral("#0000ff") : kind == QStringLiteral("Inverter") ? QStringLiteral("Inverter") : QStringLiteral("lime");
+    bItem.Draws = kind == QStringLiteral("Battery") ? fdColor : kind == QStringLiteral("Inverter") ? fdCaption | fdImage : fdCaption | fdColor;
+  };
+  ClickFunnel(1);
+  QListWidget* list = Header->Popup()->List();
+  ASSERT_EQ(list->count(), 3);
+  struct TLine {
+    const char* Key;
+    const char* Shown;
+    QColor At4;  // the icon's colour 4 pixels in
+  };
+  for (const TLine& l : {TLine{"#0000ff", "", Qt::blue}, TLine{"Inverter", "Inverter", Qt::red}, TLine{"lime", "PV module", QColor(Qt::green)}}) {
+    QListWidgetItem* line = nullptr;
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->data(Qt::UserRole).toString() == QString::fromLatin1(l.Key)) line = list->item(i);
+    ASSERT_NE(line, nullptr) << l.Key;
+    EXPECT_EQ(line->text(), QString::fromLatin1(l.Shown)) << l.Key;
+    EXPECT_EQ(line->icon().pixmap(list->iconSize()).toImage().pixelColor(4, 4), l.At4) << l.Key;
+  }
+  // Unticked by its colour, the batteries hide.
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->data(Qt::UserRole).toString() == QStringLiteral("#0000ff")) list->item(i)->setCheckState(Qt::Unchecked);
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(ShownNames(), (QStringList{QStringLiteral("Module A"), QStringLiteral("Inverter B"), QStringLiteral("Module C")}));
+}
+
+TEST_F(FilterTreeTest, TheWaitCursorShowsWhileAChoiceIsAppliedWhenAsked) {
+  for (const bool wait : {true, false}) {
+    Header->FilterOptions = wait ? hfoWaitCursor : 0u;
+    int shape = -1;
+    Header->OnFilterPopupCloseUp = [&shape](int) {
+      shape = QApplication::overrideCursor() != nullptr ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    };
+    ClickFunnel(1);
+    QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(shape, wait ? Qt::WaitCursor : Qt::ArrowCursor) << wait;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << wait;
+  }
 }
 
 TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
@@ -427,6 +552,52 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
     EXPECT_EQ(others[0].column(), 1);
     EXPECT_EQ(m->item(0, 1)->text(), QStringLiteral("7"));  // the dialog decides
   }
+}
+
+TEST(ListEditTreeTest, AChoiceCommitsAtOnceAndTabEditsTheNextRow) {
+  tarvik_testing::EnsureUiApp();
+  QStandardItemModel model(0, 2);
+  for (const char* kind : {"Inverter", "Battery", "Inverter"})
+    model.appendRow({new QStandardItem(QStringLiteral("name")), new QStandardItem(QString::fromLatin1(kind))});
+  TMultiEditTreeView view;
+  view.setModel(&model);
+  view.setItemDelegateForColumn(1, new TListEditDelegate({QStringLiteral("PV module"), QStringLiteral("Inverter"), QStringLiteral("Battery")}, &view));
+  view.setEditTriggers(QAbstractItemView::EditKeyPressed);
+  view.resize(400, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  auto editor = [&view]() -> QComboBox* {
+    for (QComboBox* c : view.viewport()->findChildren<QComboBox*>())
+      if (c->isVisible()) return c;
+    return nullptr;
+  };
+  view.setCurrentIndex(model.index(0, 1));
+  QTest::keyClick(view.viewport(), Qt::Key_F2);
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(editor()->currentText(), QStringLiteral("Inverter"));  // the cell's text chosen
+  QTest::keyClick(editor(), Qt::Key_Down);                         // Battery: taken at once
+  QTRY_VERIFY(editor() == nullptr);
+  EXPECT_EQ(model.item(0, 1)->text(), QStringLiteral("Battery"));
+  // Tab goes on to the same column of the next row, Shift+Tab back; at the last row it only commits.
+  struct TStep {
+    Qt::Key Key;
+    int Row;  // the row edited next, -1 none
+  };
+  view.setCurrentIndex(model.index(1, 1));
+  QTest::keyClick(view.viewport(), Qt::Key_F2);
+  for (const TStep& st : {TStep{Qt::Key_Tab, 2}, TStep{Qt::Key_Backtab, 1}, TStep{Qt::Key_Tab, 2}, TStep{Qt::Key_Tab, -1}}) {
+    QComboBox* open = editor();
+    ASSERT_NE(open, nullptr) << st.Row;
+    QTest::keyClick(open, st.Key);
+    if (st.Row < 0) {
+      QTRY_VERIFY(editor() == nullptr);
+      continue;
+    }
+    QTRY_VERIFY(editor() != nullptr && editor() != open);
+    EXPECT_EQ(view.currentIndex(), model.index(st.Row, 1));
+    EXPECT_EQ(editor()->currentText(), model.item(st.Row, 1)->text());
+  }
+  EXPECT_EQ(model.item(2, 1)->text(), QStringLiteral("Inverter"));
 }
 
 }  // namespace

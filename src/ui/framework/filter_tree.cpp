@@ -15,30 +15,160 @@ namespace tarvik::ui {
 
 // ---- Proxy ----
 
-void TColumnFilterProxy::SetColumnFilter(int aColumn, const std::set<QString>& aValues) {
-  fFilters[aColumn] = aValues;
+void TColumnFilterProxy::setSourceModel(QAbstractItemModel* aModel) {
+  if (QAbstractItemModel* old = sourceModel()) disconnect(old, nullptr, this, nullptr);
+  fFiltered.clear();
+  fHiddenDirty = true;
+  if (aModel != nullptr) {
+    // The rows are about to move: what hides which row is looked up afresh before they are filtered again.
+    auto dirty = [this] { fHiddenDirty = true; };
+    connect(aModel, &QAbstractItemModel::rowsAboutToBeInserted, this, dirty);
+    connect(aModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, dirty);
+    connect(aModel, &QAbstractItemModel::rowsAboutToBeMoved, this, dirty);
+    connect(aModel, &QAbstractItemModel::layoutAboutToBeChanged, this, dirty);
+    connect(aModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+      fFiltered.clear();
+      fHiddenDirty = true;
+    });
+    connect(aModel, &QAbstractItemModel::rowsRemoved, this, [this] { PruneRemoved(); });
+  }
+  QSortFilterProxyModel::setSourceModel(aModel);
+}
+
+void TColumnFilterProxy::PruneRemoved() {
+  for (auto& [column, nodes] : fFiltered)
+    std::erase_if(nodes, [](const QPersistentModelIndex& n) { return !n.isValid(); });
+  std::erase_if(fFiltered, [](const auto& aColumn) { return aColumn.second.empty(); });
+  fHiddenDirty = true;
+}
+
+void TColumnFilterProxy::RebuildHidden() const {
+  fHiddenBy.clear();
+  for (const auto& [column, nodes] : fFiltered)
+    for (const QPersistentModelIndex& n : nodes)
+      if (n.isValid()) fHiddenBy[QModelIndex(n)].push_back(column);
+  fHiddenDirty = false;
+}
+
+void TColumnFilterProxy::SetFilter(bool aOn) {
+  if (aOn == fFilterOn) return;
+  fFilterOn = aOn;
   invalidateRowsFilter();
 }
 
-void TColumnFilterProxy::ClearColumnFilter(int aColumn) {
-  if (fFilters.erase(aColumn) > 0) invalidateRowsFilter();
+bool TColumnFilterProxy::GetFiltered(int aColumn, const QModelIndex& aSourceNode) const {
+  const auto f = fFiltered.find(aColumn);
+  if (f == fFiltered.end() || !aSourceNode.isValid()) return false;
+  const QModelIndex node = aSourceNode.siblingAtColumn(0);
+  return std::find(f->second.begin(), f->second.end(), node) != f->second.end();
 }
 
-std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(int aColumn) const {
-  std::set<QString> values;
+void TColumnFilterProxy::SetFiltered(int aColumn, const QModelIndex& aSourceNode, bool aValue) {
+  if (!aSourceNode.isValid() || GetFiltered(aColumn, aSourceNode) == aValue) return;
+  const QModelIndex node = aSourceNode.siblingAtColumn(0);
+  std::vector<QPersistentModelIndex>& nodes = fFiltered[aColumn];
+  if (aValue) nodes.emplace_back(node);
+  else std::erase(nodes, QPersistentModelIndex(node));
+  if (nodes.empty()) fFiltered.erase(aColumn);
+  fHiddenDirty = true;
+  invalidateRowsFilter();
+}
+
+void TColumnFilterProxy::ClearFiltered(int aColumn) {
+  if (fFiltered.erase(aColumn) == 0) return;
+  fHiddenDirty = true;
+  invalidateRowsFilter();
+}
+
+std::vector<int> TColumnFilterProxy::GetFilteredColumns(const QModelIndex& aSourceNode) const {
+  if (!fFilterOn || !aSourceNode.isValid()) return {};
+  if (fHiddenDirty) RebuildHidden();
+  const auto f = fHiddenBy.constFind(aSourceNode.siblingAtColumn(0));
+  return f == fHiddenBy.cend() ? std::vector<int>() : *f;
+}
+
+bool TColumnFilterProxy::IsFiltered() const { return fFilterOn && !fFiltered.empty(); }
+
+bool TColumnFilterProxy::IsColumnFiltered(int aColumn) const { return fFilterOn && fFiltered.contains(aColumn); }
+
+void TColumnFilterProxy::ClearFilteredColumns() {
+  if (!fFilterOn || fFiltered.empty()) return;
+  fFiltered.clear();
+  fHiddenDirty = true;
+  invalidateRowsFilter();
+}
+
+void TColumnFilterProxy::ForEachNode(const std::function<void(const QModelIndex&)>& aVisit) const {
   const QAbstractItemModel* src = sourceModel();
-  if (src != nullptr)
-    for (int r = 0; r < src->rowCount(); ++r) values.insert(src->index(r, aColumn).data(Qt::DisplayRole).toString());
-  const auto f = fFilters.find(aColumn);
+  if (src == nullptr) return;
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& aParent) {
+    for (int r = 0; r < src->rowCount(aParent); ++r) {
+      const QModelIndex node = src->index(r, 0, aParent);
+      aVisit(node);
+      walk(node);
+    }
+  };
+  walk(QModelIndex());
+}
+
+void TColumnFilterProxy::SetColumnFilter(int aColumn, const std::set<QString>& aValues) {
+  std::vector<QPersistentModelIndex> hidden;
+  ForEachNode([&](const QModelIndex& aNode) {
+    if (!aValues.contains(aNode.siblingAtColumn(aColumn).data(Qt::DisplayRole).toString())) hidden.emplace_back(aNode);
+  });
+  if (hidden.empty()) fFiltered.erase(aColumn);
+  else fFiltered[aColumn] = std::move(hidden);
+  fHiddenDirty = true;
+  invalidateRowsFilter();
+}
+
+std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(
+    int aColumn, const std::function<void(const QModelIndex&, TFilterItem&)>& aAdjust) const {
+  // Per key, the first node that is shown or hidden by this column decides the line's check.
+  std::map<QString, TFilterItem> lines;
+  ForEachNode([&](const QModelIndex& aNode) {
+    const QModelIndex cell = aNode.siblingAtColumn(aColumn);
+    TFilterItem item;
+    item.Text = cell.data(Qt::DisplayRole).toString();
+    item.Key = item.Text;
+    item.Image = qvariant_cast<QIcon>(cell.data(Qt::DecorationRole));
+    if (aAdjust) aAdjust(aNode, item);
+    if (!item.Visible) return;
+    const std::vector<int> by = GetFilteredColumns(aNode);
+    const bool byThis = std::binary_search(by.begin(), by.end(), aColumn);
+    if (!by.empty() && !byThis) return;  // only other columns hide it
+    if (lines.contains(item.KeyOrText())) return;
+    item.Checked = by.empty();
+    lines.emplace(item.KeyOrText(), item);
+  });
   std::vector<TFilterItem> items;
-  for (const QString& v : values) items.push_back({v, f == fFilters.end() || f->second.contains(v)});
+  for (auto& [key, item] : lines) items.push_back(std::move(item));
   return items;
 }
 
+void TColumnFilterProxy::ApplyColumnChoice(int aColumn, const std::set<QString>& aOffered,
+                                           const std::set<QString>& aChecked,
+                                           const std::function<QString(const QModelIndex&)>& aKeyOf) {
+  std::vector<QPersistentModelIndex>& nodes = fFiltered[aColumn];
+  ForEachNode([&](const QModelIndex& aNode) {
+    QString key = aKeyOf ? aKeyOf(aNode) : QString();
+    if (key.isEmpty()) key = aNode.siblingAtColumn(aColumn).data(Qt::DisplayRole).toString();
+    if (!aOffered.contains(key)) return;
+    const bool hide = !aChecked.contains(key);
+    const auto at = std::find(nodes.begin(), nodes.end(), aNode);
+    if (hide && at == nodes.end()) nodes.emplace_back(aNode);
+    else if (!hide && at != nodes.end()) nodes.erase(at);
+  });
+  if (nodes.empty()) fFiltered.erase(aColumn);
+  fHiddenDirty = true;
+  invalidateRowsFilter();
+}
+
 bool TColumnFilterProxy::filterAcceptsRow(int aSourceRow, const QModelIndex& aSourceParent) const {
-  for (const auto& [column, values] : fFilters)
-    if (!values.contains(sourceModel()->index(aSourceRow, column, aSourceParent).data(Qt::DisplayRole).toString()))
-      return false;
+  if (fFilterOn && !fFiltered.empty()) {
+    if (fHiddenDirty) RebuildHidden();
+    if (fHiddenBy.contains(sourceModel()->index(aSourceRow, 0, aSourceParent))) return false;
+  }
   return QSortFilterProxyModel::filterAcceptsRow(aSourceRow, aSourceParent);
 }
 
@@ -68,6 +198,11 @@ void TFilterHeader::leaveEvent(QEvent* aEvent) {
   QHeaderView::leaveEvent(aEvent);
 }
 
+void TFilterHeader::SetFilter(bool aOn) {
+  fProxy->SetFilter(aOn);
+  viewport()->update();
+}
+
 void TFilterHeader::SetFilterable(int aColumn, bool aFilterable) {
   if (aFilterable) fNotFilterable.erase(aColumn);
   else fNotFilterable.insert(aColumn);
@@ -75,7 +210,7 @@ void TFilterHeader::SetFilterable(int aColumn, bool aFilterable) {
 }
 
 QRect TFilterHeader::MarkRect(int aLogicalIndex) const {
-  if (fNotFilterable.contains(aLogicalIndex)) return {};
+  if (!fProxy->Filter() || fNotFilterable.contains(aLogicalIndex)) return {};
   const int x = sectionViewportPosition(aLogicalIndex) + sectionSize(aLogicalIndex);
   const int side = std::min(12, height() - 4);
   return {x - side - 4, (height() - side) / 2, side, side};
@@ -115,14 +250,25 @@ void TFilterHeader::mousePressEvent(QMouseEvent* aEvent) {
 }
 
 void TFilterHeader::OpenFilter(int aLogicalIndex) {
+  if (!fProxy->Filter()) return;
   if (fPopup == nullptr) fPopup = new TFilterPopupForm(this);
-  fPopup->SetItems(fProxy->ColumnValues(aLogicalIndex));
-  fPopup->OnClosed = [this, aLogicalIndex](bool aAccepted) {
+  auto adjust = [this, aLogicalIndex](const QModelIndex& aNode, TFilterItem& bItem) {
+    if (OnFilterPopupAddItem) OnFilterPopupAddItem(aNode, aLogicalIndex, bItem);
+  };
+  fPopup->SetItems(fProxy->ColumnValues(aLogicalIndex, adjust));
+  fPopup->WaitCursor = (FilterOptions & hfoWaitCursor) != 0;
+  fPopup->OnClosed = [this, aLogicalIndex, adjust](bool aAccepted) {
     if (!aAccepted) return;
-    const std::set<QString> chosen = fPopup->CheckedValues();
-    if (chosen.size() == fProxy->ColumnValues(aLogicalIndex).size()) fProxy->ClearColumnFilter(aLogicalIndex);
-    else fProxy->SetColumnFilter(aLogicalIndex, chosen);
+    // A node's key as its entry gave it.
+    auto keyOf = [&adjust, aLogicalIndex](const QModelIndex& aNode) {
+      TFilterItem item;
+      item.Text = aNode.siblingAtColumn(aLogicalIndex).data(Qt::DisplayRole).toString();
+      adjust(aNode, item);
+      return item.KeyOrText();
+    };
+    fProxy->ApplyColumnChoice(aLogicalIndex, fPopup->OfferedValues(), fPopup->CheckedValues(), keyOf);
     viewport()->update();
+    if (OnFilterPopupCloseUp) OnFilterPopupCloseUp(aLogicalIndex);
   };
   fPopup->Popup(mapToGlobal(QPoint(sectionViewportPosition(aLogicalIndex), height())));
 }
@@ -166,6 +312,11 @@ TListEditDelegate::TListEditDelegate(const QStringList& aItems, QObject* aParent
 QWidget* TListEditDelegate::createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const {
   auto* combo = new QComboBox(aParent);
   combo->addItems(fItems);
+  auto* self = const_cast<TListEditDelegate*>(this);
+  connect(combo, &QComboBox::activated, self, [self, combo] {
+    emit self->commitData(combo);
+    emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+  });
   return combo;
 }
 
@@ -305,6 +456,20 @@ void TMultiEditTreeView::commitData(QWidget* aEditor) {
   }
   const QVariant value = edited.data(Qt::EditRole);
   for (const QModelIndex& cell : others) model()->setData(cell, value, Qt::EditRole);
+}
+
+void TMultiEditTreeView::closeEditor(QWidget* aEditor, QAbstractItemDelegate::EndEditHint aHint) {
+  const bool next = aHint == QAbstractItemDelegate::EditNextItem;
+  if (!next && aHint != QAbstractItemDelegate::EditPreviousItem) {
+    QTreeView::closeEditor(aEditor, aHint);
+    return;
+  }
+  const QModelIndex from = currentIndex();
+  QTreeView::closeEditor(aEditor, QAbstractItemDelegate::NoHint);
+  const QModelIndex to = next ? indexBelow(from) : indexAbove(from);
+  if (!to.isValid()) return;
+  setCurrentIndex(to);
+  if ((to.flags() & Qt::ItemIsEditable) != 0 && ColumnEditable(to.column())) edit(to, AllEditTriggers, nullptr);
 }
 
 QRect TMultiEditTreeView::DropNodeRect(const QModelIndex& aNode) const {

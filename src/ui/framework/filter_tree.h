@@ -9,7 +9,9 @@
 #include <set>
 #include <vector>
 
+#include <QHash>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -21,27 +23,76 @@ namespace tarvik::ui {
 
 class TFilterPopupForm;
 
+// Each column's filter is the set of nodes (rows of the source, at any level) it hides: a node is hidden while at
+// least one column holds it. A node keeps its place in a set whatever happens to its value or to the rows around
+// it; a new node is shown; a removed one leaves every set.
 class TColumnFilterProxy : public QSortFilterProxyModel {
  public:
   explicit TColumnFilterProxy(QObject* aParent = nullptr) : QSortFilterProxyModel(aParent) {}
-  // Only rows whose display text in aColumn is among aValues are shown.
+  void setSourceModel(QAbstractItemModel* aModel) override;
+
+  // The filter switch: off, the sets hide nothing and no column counts as filtered; they are kept, and hide their
+  // nodes again once it is on.
+  void SetFilter(bool aOn);
+  bool Filter() const { return fFilterOn; }
+  // Whether aColumn's filter hides aSourceNode (any column of its row), and hiding it or not.
+  bool GetFiltered(int aColumn, const QModelIndex& aSourceNode) const;
+  void SetFiltered(int aColumn, const QModelIndex& aSourceNode, bool aValue);
+  void ClearFiltered(int aColumn);
+  // The columns, ascending, whose filter hides the node; empty while the filter is off.
+  std::vector<int> GetFilteredColumns(const QModelIndex& aSourceNode) const;
+  // Some column hides a node (the filter on).
+  bool IsFiltered() const;
+  // Every node shown again.
+  void ClearFilteredColumns();
+
+  // aColumn hides every node whose display text there is not among aValues, and no other.
   void SetColumnFilter(int aColumn, const std::set<QString>& aValues);
-  void ClearColumnFilter(int aColumn);
-  bool IsColumnFiltered(int aColumn) const { return fFilters.contains(aColumn); }
-  // The column's distinct display texts over every row of the source (sorted), each checked when it is shown.
-  std::vector<struct TFilterItem> ColumnValues(int aColumn) const;
+  void ClearColumnFilter(int aColumn) { ClearFiltered(aColumn); }
+  bool IsColumnFiltered(int aColumn) const;
+  // What aColumn's popup offers: one line per distinct display text (sorted) among the nodes that are shown or
+  // hidden by this column; a value whose nodes only other columns hide is not offered. A line is checked when
+  // its first such node is shown. aAdjust (when given) may change a node's entry or leave it out (Visible false).
+  std::vector<struct TFilterItem> ColumnValues(
+      int aColumn, const std::function<void(const QModelIndex& aSourceNode, struct TFilterItem& bItem)>& aAdjust = {}) const;
+  // The popup's answer: the nodes of the offered keys (aOffered) are hidden by aColumn exactly when their key is
+  // not among aChecked; the others keep their state. aKeyOf gives a node's key (default: its display text).
+  void ApplyColumnChoice(int aColumn, const std::set<QString>& aOffered, const std::set<QString>& aChecked,
+                         const std::function<QString(const QModelIndex& aSourceNode)>& aKeyOf = {});
 
  protected:
   bool filterAcceptsRow(int aSourceRow, const QModelIndex& aSourceParent) const override;
 
  private:
-  std::map<int, std::set<QString>> fFilters;
+  // Every node of the source in tree order (column 0 of each row).
+  void ForEachNode(const std::function<void(const QModelIndex&)>& aVisit) const;
+  void RebuildHidden() const;
+  void PruneRemoved();
+
+  bool fFilterOn = true;
+  std::map<int, std::vector<QPersistentModelIndex>> fFiltered;  // per column, its nodes (column 0)
+  // The columns that hide each node, rebuilt from the sets before the rows are filtered after a change.
+  mutable QHash<QModelIndex, std::vector<int>> fHiddenBy;
+  mutable bool fHiddenDirty = true;
 };
+
+// The options of a filter header.
+enum TVTHeaderFilterOption : unsigned { hfoWaitCursor = 1u << 0 };
 
 class TFilterHeader : public QHeaderView {
  public:
   // aProxy: the model of the view whose header this is.
   TFilterHeader(TColumnFilterProxy* aProxy, QWidget* aParent);
+  // The filter switch (on from the start): off, no funnel shows, a click where it was sorts, and the rows are
+  // shown whatever the columns' filters hold.
+  void SetFilter(bool aOn);
+  bool Filter() const { return fProxy->Filter(); }
+  // hfoWaitCursor: the wait cursor shows while a popup's choice is applied.
+  unsigned FilterOptions = 0;
+  // A node's entry of a popup before it is offered (another caption, its image or colour, left out).
+  std::function<void(const QModelIndex& aSourceNode, int aColumn, struct TFilterItem& bItem)> OnFilterPopupAddItem;
+  // After a popup's choice was applied to the rows.
+  std::function<void(int aColumn)> OnFilterPopupCloseUp;
   // Columns that offer no filter (all do by default).
   void SetFilterable(int aColumn, bool aFilterable);
   // The rectangle of the funnel mark of a section, in the header's coordinates.
@@ -81,7 +132,8 @@ class TValueEditDelegate : public QStyledItemDelegate {
   mutable QString fLastMessage;
 };
 
-// A cell's text chosen from a list.
+// A cell's text chosen from a list: the cell's text is chosen when the list opens, and choosing another item
+// commits it at once.
 class TListEditDelegate : public QStyledItemDelegate {
  public:
   TListEditDelegate(const QStringList& aItems, QObject* aParent);
@@ -221,6 +273,9 @@ class TMultiEditTreeView : public QTreeView {
   void mousePressEvent(QMouseEvent* aEvent) override;
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void commitData(QWidget* aEditor) override;
+  // Tab (Shift+Tab) in a cell's editor commits it and goes to the same column of the next (previous) visible row,
+  // editing it there when it can be edited.
+  void closeEditor(QWidget* aEditor, QAbstractItemDelegate::EndEditHint aHint) override;
   void dragMoveEvent(QDragMoveEvent* aEvent) override;
   void dragLeaveEvent(QDragLeaveEvent* aEvent) override;
   void dropEvent(QDropEvent* aEvent) override;

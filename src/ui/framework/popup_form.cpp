@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QShortcut>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +35,19 @@ void TPopupForm::Popup(const QPoint& aGlobalPos) {
   show();
   activateWindow();
   setFocus(Qt::PopupFocusReason);
+}
+
+void TPopupForm::DoCloseUp(bool aAccepted) {
+  if (!OnClosed) return;
+  if (!WaitCursor) {
+    OnClosed(aAccepted);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct TRestore {
+    ~TRestore() { QApplication::restoreOverrideCursor(); }
+  } restore;  // also when OnClosed throws
+  OnClosed(aAccepted);
 }
 
 void TPopupForm::CloseAccepted() {
@@ -70,6 +85,7 @@ TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   fSearch->setClearButtonEnabled(true);
   layout->addWidget(fSearch);
   fList = new QListWidget(this);
+  fList->setIconSize(QSize(16, 16));
   layout->addWidget(fList);
   auto* buttons = new QHBoxLayout;
   fAll = new QPushButton(QString::fromStdString(T("UiAll")), this);
@@ -97,17 +113,44 @@ void TFilterPopupForm::ApplySearch() {
 void TFilterPopupForm::SetItems(const std::vector<TFilterItem>& aItems) {
   fSearch->clear();  // every opening starts with the whole list
   fList->clear();
+  fList->setIconSize(QSize(16, 16));
   for (const TFilterItem& it : aItems) {
-    auto* item = new QListWidgetItem(it.Text, fList);
+    if (!it.Visible) continue;
+    auto* item = new QListWidgetItem((it.Draws & fdCaption) != 0 ? it.Text : QString(), fList);
+    item->setData(Qt::UserRole, it.KeyOrText());
+    item->setToolTip(it.Text);
+    const bool image = (it.Draws & fdImage) != 0 && !it.Image.isNull();
+    const QColor color = (it.Draws & fdColor) != 0 ? QColor::fromString(it.KeyOrText()) : QColor();
+    if (color.isValid()) {
+      // The colour's square first, the image (when drawn) after it.
+      QPixmap pixmap(image ? 34 : 16, 16);
+      pixmap.fill(Qt::transparent);
+      QPainter p(&pixmap);
+      p.setPen(Qt::black);
+      p.setBrush(color);
+      p.drawRect(1, 1, 13, 13);
+      if (image) p.drawPixmap(18, 0, it.Image.pixmap(16, 16));
+      p.end();
+      item->setIcon(QIcon(pixmap));
+      fList->setIconSize(QSize(std::max(fList->iconSize().width(), pixmap.width()), 16));
+    } else if (image) {
+      item->setIcon(it.Image);
+    }
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
     item->setCheckState(it.Checked ? Qt::Checked : Qt::Unchecked);
   }
 }
 
+std::set<QString> TFilterPopupForm::OfferedValues() const {
+  std::set<QString> values;
+  for (int i = 0; i < fList->count(); ++i) values.insert(fList->item(i)->data(Qt::UserRole).toString());
+  return values;
+}
+
 std::set<QString> TFilterPopupForm::CheckedValues() const {
   std::set<QString> values;
   for (int i = 0; i < fList->count(); ++i)
-    if (fList->item(i)->checkState() == Qt::Checked) values.insert(fList->item(i)->text());
+    if (fList->item(i)->checkState() == Qt::Checked) values.insert(fList->item(i)->data(Qt::UserRole).toString());
   return values;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QFrame>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -24,12 +25,12 @@ class TPopupForm : public QFrame {
   // Told once when the popup closes (accepted: closed by its own OK, not by Escape or a click elsewhere).
   std::function<void(bool aAccepted)> OnClosed;
   void CloseAccepted();
+  // While OnClosed runs (applying a filter to a long list ...) the pointer shows the wait cursor.
+  bool WaitCursor = false;
 
  protected:
   // The popup's end, once per opening: tells OnClosed (a popup may first take what the user set).
-  virtual void DoCloseUp(bool aAccepted) {
-    if (OnClosed) OnClosed(aAccepted);
-  }
+  virtual void DoCloseUp(bool aAccepted);
   void keyPressEvent(QKeyEvent* aEvent) override;
   void hideEvent(QHideEvent* aEvent) override;
   bool event(QEvent* aEvent) override;
@@ -39,10 +40,19 @@ class TPopupForm : public QFrame {
   bool fTold = false;
 };
 
-// One value offered by the filter popup.
+// What a line of the filter popup shows.
+enum TFilterDraw : unsigned { fdCaption = 1u << 0, fdImage = 1u << 1, fdColor = 1u << 2 };
+
+// One value offered by the filter popup: the nodes with the same Key are one line, shown with the Text of the
+// first of them, its image (fdImage) and a square of the colour its Key names (fdColor, a colour name or "#rrggbb").
 struct TFilterItem {
   QString Text;
   bool Checked = true;
+  QString Key;  // empty: the text
+  QIcon Image;
+  unsigned Draws = fdCaption | fdImage;
+  bool Visible = true;  // false: not offered
+  QString KeyOrText() const { return Key.isEmpty() ? Text : Key; }
 };
 
 class TFilterPopupForm : public TPopupForm {
@@ -50,8 +60,10 @@ class TFilterPopupForm : public TPopupForm {
   explicit TFilterPopupForm(QWidget* aParent);
   // The values in their order, each checked or not.
   void SetItems(const std::vector<TFilterItem>& aItems);
-  // The values left checked.
+  // The keys of the values left checked.
   std::set<QString> CheckedValues() const;
+  // The keys of every value offered.
+  std::set<QString> OfferedValues() const;
   QListWidget* List() const { return fList; }
   QPushButton* OkButton() const { return fOk; }
   QPushButton* AllButton() const { return fAll; }
