@@ -137,18 +137,21 @@ TEST_F(ControlAdaptorTest, ChoicesShowTheModelAndWriteTheChosenValue) {
   EXPECT_EQ(Model.Plot, TPlotKind::pkPie);
   Pick(Dlg->City, Qt::Key_End);
   EXPECT_EQ(Model.City, "Turin");
-  // The check box writes its two values; the radio button the user turns on writes its own, read back at OK.
+  // The check box writes its two values; the radio button the user turns on writes its own at the click (choosing
+  // acts as leaving the control).
   ClickButton(Dlg->Switch);
   EXPECT_EQ(Model.Switch, TMode::mdAuto);
   ClickButton(Dlg->Modes[2]);
-  EXPECT_EQ(Model.Mode, TMode::mdAuto);
-  QTest::mouseClick(Dlg->Ok, Qt::LeftButton);
-  EXPECT_FALSE(Dlg->isVisible());
   EXPECT_EQ(Model.Mode, TMode::mdManual);
   TTransferController& c = Dlg->TransferController();
   EXPECT_TRUE(c.HasVariableChanged(12));
   EXPECT_FALSE(c.HasVariableChanged(10));  // an off button writes nothing
   EXPECT_FALSE(c.HasVariableChanged(11));
+  EXPECT_TRUE(Dlg->Modes[2]->isChecked());
+  EXPECT_FALSE(Dlg->Modes[1]->isChecked());
+  QTest::mouseClick(Dlg->Ok, Qt::LeftButton);
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Model.Mode, TMode::mdManual);
 }
 
 TEST_F(ControlAdaptorTest, NoChoiceLeavesTheModelAsItWas) {

@@ -175,23 +175,7 @@ class TRadioButtonAdaptor : public TControlAdaptor<T> {
   TRadioButtonAdaptor(T aSelectValue, QRadioButton* aRadioButton)
       : fRadioButton(aRadioButton), fCheckValue(std::move(aSelectValue)) {}
   bool HasControlValue() const override { return fRadioButton->isChecked(); }
-  void SetControlValue(const T& aNewValue) override {
-    const bool on = aNewValue == fCheckValue;
-    if (on || !fRadioButton->isChecked()) {
-      RadioButtonSetCheckedNoEvent(fRadioButton, on);
-      return;
-    }
-    // The checked button of an exclusive set cannot be turned off as such: a value that no button stands for
-    // must show none on, not the last one shown.
-    QButtonGroup* group = fRadioButton->group();
-    const bool groupExclusive = group != nullptr && group->exclusive();
-    const bool autoExclusive = fRadioButton->autoExclusive();
-    if (groupExclusive) group->setExclusive(false);
-    fRadioButton->setAutoExclusive(false);
-    RadioButtonSetCheckedNoEvent(fRadioButton, false);
-    fRadioButton->setAutoExclusive(autoExclusive);
-    if (groupExclusive) group->setExclusive(true);
-  }
+  void SetControlValue(const T& aNewValue) override { RadioButtonSetCheckedNoEvent(fRadioButton, aNewValue == fCheckValue); }
   T GetControlValue() override { return fRadioButton->isChecked() ? fCheckValue : T{}; }
   QWidget* GetControl() const override { return fRadioButton; }
   bool SetControl(QWidget* aControl) override {
@@ -217,15 +201,20 @@ class TTransferControlAdaptor : public TTransferControl {
         fGetter(std::move(aGetter)),
         fSetter(std::move(aSetter)) {}
   TTransferControlAdaptor(int aID, T& aValue, std::unique_ptr<TControlAdaptor<T>> aAdaptor)
-      : TTransferControl(aID, aAdaptor->GetControl()), fAdaptor(std::move(aAdaptor)), fValue(&aValue) {}
+      : TTransferControl(aID, aAdaptor->GetControl()), fAdaptor(std::move(aAdaptor)), fValue(&aValue) {
+    fVarPtr = &aValue;
+  }
 
   TControlAdaptor<T>* Adaptor() const { return fAdaptor.get(); }
+  // From then on the value goes through the accessors: the binding no longer answers to the variable's address.
   TTransferControlAdaptor* SetAccessors(TGetter<T> aGetter, TSetter<T> aSetter) {
     fGetter = std::move(aGetter);
     fSetter = std::move(aSetter);
+    fVarPtr = nullptr;
     return this;
   }
-  // Storing or reading back can be turned off (a binding the dialog fills or reads itself for a while).
+  // Storing or reading back turned off one at a time (SetEnabled, Disable and DisableRestore of the base act on both
+  // or on the read-back).
   void SetEnableStore(bool aEnable) { fEnableStore = aEnable; }
   void SetEnableRestore(bool aEnable) { fEnableRestore = aEnable; }
 
@@ -263,8 +252,6 @@ class TTransferControlAdaptor : public TTransferControl {
   TGetter<T> fGetter;
   TSetter<T> fSetter;
   T* fValue = nullptr;
-  bool fEnableStore = true;
-  bool fEnableRestore = true;
 };
 
 // ---- Registrations: the controller owns the binding, the binding owns the adaptor ----
@@ -306,8 +293,10 @@ TTransferControlAdaptor<T>* AddRecAdaptor(TTransferController& aController, int 
 template <typename E>
   requires std::is_enum_v<E>
 TTransferControlComboBox* AddRecComboBox(TTransferController& aController, int aID, E& aVar, QComboBox* aCombo) {
-  return aController.AddRecEnum(
+  auto* c = aController.AddRecEnum(
       aID, [&aVar] { return static_cast<int>(aVar); }, [&aVar](int v) { aVar = static_cast<E>(v); }, aCombo);
+  c->SetVarPtr(&aVar);
+  return c;
 }
 // One radio button standing for aVal: on exactly when aVar holds it; read back while on, it writes aVal.
 template <typename E>
@@ -323,17 +312,21 @@ template <typename E>
   requires std::is_enum_v<E>
 TTransferControlRadioGroup* AddRecRadioGroup(TTransferController& aController, int aID, E& aVar, QWidget* aFrame,
                                              QButtonGroup* aGroup) {
-  return aController.AddRecRadioGroup(
+  auto* c = aController.AddRecRadioGroup(
       aID, [&aVar] { return static_cast<int>(aVar); }, [&aVar](int v) { aVar = static_cast<E>(v); }, aFrame, aGroup);
+  c->SetVarPtr(&aVar);
+  return c;
 }
 // A check box on exactly when aVar holds aCheckedVal; read back, it writes aCheckedVal or aUncheckedVal.
 template <typename E>
   requires std::is_enum_v<E>
 TTransferControlCheckBox* AddRecCheckBox(TTransferController& aController, int aID, E aUncheckedVal, E aCheckedVal,
                                          E& aVar, QCheckBox* aBox) {
-  return static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+  auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       aID, aBox, [&aVar, aCheckedVal] { return aVar == aCheckedVal; },
       [&aVar, aUncheckedVal, aCheckedVal](bool v) { aVar = v ? aCheckedVal : aUncheckedVal; })));
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 }  // namespace tarvik::ui

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -62,7 +63,20 @@ void ComboBoxSetTextNoEvent(QComboBox* aCombo, const QString& aText) {
 void RadioButtonSetCheckedNoEvent(QRadioButton* aButton, bool aChecked) {
   if (aButton == nullptr) return;
   const QSignalBlocker blocker(aButton);
-  aButton->setChecked(aChecked);
+  if (aChecked || !aButton->isChecked()) {
+    aButton->setChecked(aChecked);
+    return;
+  }
+  // The checked button of an exclusive set refuses to be turned off as such: a value that no button stands for
+  // must show none on, not the last one shown.
+  QButtonGroup* group = aButton->group();
+  const bool groupExclusive = group != nullptr && group->exclusive();
+  const bool autoExclusive = aButton->autoExclusive();
+  if (groupExclusive) group->setExclusive(false);
+  aButton->setAutoExclusive(false);
+  aButton->setChecked(false);
+  aButton->setAutoExclusive(autoExclusive);
+  if (groupExclusive) group->setExclusive(true);
 }
 
 void SliderSetPositionNoEvent(QAbstractSlider* aSlider, int aPosition) {

@@ -28,6 +28,7 @@ void CheckBoxSetCheckedNoEvent(QCheckBox* aBox, bool aChecked);
 // An index below -1 or past the last item selects nothing; an editable box shows the chosen item's text.
 void ComboBoxSetIndexNoEvent(QComboBox* aCombo, int aIndex);
 void ComboBoxSetTextNoEvent(QComboBox* aCombo, const QString& aText);
+// Turning off the checked button of an exclusive set leaves the whole set off.
 void RadioButtonSetCheckedNoEvent(QRadioButton* aButton, bool aChecked);
 // A slider or a scroll bar.
 void SliderSetPositionNoEvent(QAbstractSlider* aSlider, int aPosition);

@@ -10,13 +10,17 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
 
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/labeled_edit.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -24,9 +28,21 @@ namespace {
 
 QString TransferQString(const std::string& aText) { return QString::fromStdString(aText); }
 
-void TransferSetErrorState(QWidget* aControl, bool aError) {
-  aControl->setStyleSheet(aError ? QStringLiteral("background-color: #ffd0d0;") : QString());
-}
+// The busy cursor while a setter that may compute for a while runs.
+class TTransferHourGlass {
+ public:
+  explicit TTransferHourGlass(bool aOn) : fOn(aOn) {
+    if (fOn) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~TTransferHourGlass() {
+    if (fOn) QGuiApplication::restoreOverrideCursor();
+  }
+  TTransferHourGlass(const TTransferHourGlass&) = delete;
+  TTransferHourGlass& operator=(const TTransferHourGlass&) = delete;
+
+ private:
+  bool fOn;
+};
 
 }  // namespace
 
@@ -35,13 +51,42 @@ bool TTransferControl::Showing() const { return IsControlShowing(fControl); }
 // ---- Number in an edit ----
 
 TTransferControlEdit::TTransferControlEdit(int aID, QLineEdit* aEdit, const TValueFormat& aFormat,
-                                           TGetter<double> aGetter, TSetter<double> aSetter)
+                                           TGetter<double> aGetter, TSetter<double> aSetter,
+                                           TTransferControlOptions aOptions)
     : TTransferControl(aID, aEdit), fFormat(aFormat), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {
-  // Room for the sign of signed numbers.
-  if (fFormat.NCar > 0) aEdit->setMaxLength(fFormat.NCar + 1);
+  SetOptions(aOptions);
+  // Room for the sign of signed numbers (and the separators of a sum of money).
+  if (fFormat.NCar > 0) aEdit->setMaxLength(fFormat.Money ? 2 * fFormat.NCar : fFormat.NCar + 1);
 }
 
 QLineEdit* TTransferControlEdit::Edit() const { return static_cast<QLineEdit*>(fControl); }
+
+void TTransferControlEdit::OptionsChanged() {
+  fFormat.NAValue = HasOption(tcoNAValue);
+  fFormat.NoEmpty = HasOption(tcoNoEmpty);
+  fFormat.ForceMinMax = HasOption(tcoForceMinMaxNoMsg);
+  fFormat.Money = HasOption(tcoMoney);
+  fFormat.ElimRounded = HasOption(tcoElimRounded);
+  fFormat.LimHintIgnoreMin = HasOption(tcoLimHintIgnoreMin);
+  fFormat.LimHintIgnoreMax = HasOption(tcoLimHintIgnoreMax);
+}
+
+void TTransferControlEdit::SetErrorState(bool aErrorState) {
+  if (aErrorState == fErrored) return;
+  fErrored = aErrorState;
+  if (aErrorState) {
+    fSavedStyle = Edit()->styleSheet();
+    Edit()->setStyleSheet(QStringLiteral("background-color: rgb(240, 128, 128); color: black;"));
+  } else {
+    Edit()->setStyleSheet(fSavedStyle);
+  }
+}
+
+void TTransferControlEdit::WriteValue(double aValue) {
+  if (!fSetter) return;
+  const TTransferHourGlass busy(HasOption(tcoHourGlass) && fFormat.Kind == tValueKind::vkReal);
+  fSetter(aValue);
+}
 
 bool TTransferControl::SetControl(QWidget* aControl) {
   // The kinds cast their control back to the class they were made for: only that class will do.
@@ -55,9 +100,23 @@ void TTransferControl::ShowDefault(double aValue, double aTolerance) const {
 }
 
 void TTransferControlEdit::StoreVariable() {
+  if (!fEnableStore) return;
   const double value = fGetter();
-  EditSetTextNoEvent(Edit(), TransferQString(ValueText(value, fFormat)));
-  TransferSetErrorState(Edit(), false);
+  const QString text = TransferQString(ValueText(value, fFormat));
+  // A refused entry stays before the user's eyes while the value still shows as it did at the last store: showing
+  // the dialog again after another control's change must not wipe out what the user has to mend.
+  bool wrote = false;
+  if (text != Edit()->text() && (!fErrored || text != fLastStore)) {
+    EditSetTextNoEvent(Edit(), text);
+    fLastStore = text;
+    wrote = true;
+  }
+  if (HasOption(tcoHighlightRequired)) {
+    const QString shown = Edit()->text().trimmed();
+    SetErrorState(!CheckEntry() || shown.isEmpty() || IsNotAvailableText(shown.toStdString()));
+  } else if (wrote) {
+    SetErrorState(false);
+  }
   if (fDefaultCtrl != nullptr) {
     // Within what the shown decimals tell apart, in stored units.
     double shown = 0.000099;
@@ -68,9 +127,7 @@ void TTransferControlEdit::StoreVariable() {
   }
 }
 
-void TTransferControlEdit::RestoreDefault() {
-  if (fSetter) fSetter(fDefaultVal);
-}
+void TTransferControlEdit::RestoreDefault() { WriteValue(fDefaultVal); }
 
 bool TTransferControlEdit::CheckEntry() {
   const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
@@ -80,12 +137,29 @@ bool TTransferControlEdit::CheckEntry() {
 
 bool TTransferControlEdit::RestoreVariable() {
   fChanged = false;
-  if (!Showing()) return true;
+  if (!fEnableRestore || !Showing()) return true;
   double value = fGetter();
-  const bool ok = tarvik::ui::RestoreValue(Edit()->text().toStdString(), fFormat, value, fChanged, &fMessage);
-  if (ok && fChanged && fSetter) fSetter(value);
-  TransferSetErrorState(Edit(), !ok);
+  const std::string text = Edit()->text().toStdString();
+  const bool ok = tarvik::ui::RestoreValue(text, fFormat, value, fChanged, &fMessage);
+  if (ok && fChanged) WriteValue(value);
+  const std::string shown = TrimSpaces(text);
+  SetErrorState(!ok || (HasOption(tcoHighlightRequired) && (shown.empty() || IsNotAvailableText(shown))));
   return ok;
+}
+
+// ---- Number in a labeled edit ----
+
+TTransferControlLabeledEdit::TTransferControlLabeledEdit(int aID, TLabeledEdit* aEdit, const TValueFormat& aFormat,
+                                                         TGetter<double> aGetter, TSetter<double> aSetter,
+                                                         TTransferControlOptions aOptions)
+    : TTransferControlEdit(aID, aEdit, aFormat, std::move(aGetter), std::move(aSetter), aOptions) {}
+
+TLabeledEdit* TTransferControlLabeledEdit::LabeledEdit() const { return static_cast<TLabeledEdit*>(fControl); }
+
+bool TTransferControlLabeledEdit::SetControl(QWidget* aControl) {
+  if (dynamic_cast<TLabeledEdit*>(aControl) == nullptr) return false;
+  fControl = aControl;
+  return true;
 }
 
 void TTransferControlEdit::SetUpDown(QAbstractButton* aUp, QAbstractButton* aDown, double aIncr) {
@@ -110,12 +184,13 @@ void TTransferControlEdit::Step(int aSteps) {
 TTransferControlEditString::TTransferControlEditString(int aID, QLineEdit* aEdit, int aNCar,
                                                        TGetter<std::string> aGetter, TSetter<std::string> aSetter,
                                                        TTransferControlOptions aOptions)
-    : TTransferControl(aID, aEdit), fNCar(aNCar), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)),
-      fOptions(aOptions) {
+    : TTransferControl(aID, aEdit), fNCar(aNCar), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {
+  fOptions = aOptions;
   if (fNCar > 0) aEdit->setMaxLength(fNCar);
 }
 
 void TTransferControlEditString::StoreVariable() {
+  if (!fEnableStore) return;
   std::string text = fGetter();
   if (fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
   EditSetTextNoEvent(static_cast<QLineEdit*>(fControl), TransferQString(text));
@@ -129,7 +204,7 @@ bool TTransferControlEditString::CheckEntry() {
 
 bool TTransferControlEditString::RestoreVariable() {
   fChanged = false;
-  if (!Showing()) return true;
+  if (!fEnableRestore || !Showing()) return true;
   if (!CheckEntry()) return false;
   const std::string text = static_cast<QLineEdit*>(fControl)->text().toStdString();
   if (text != fGetter()) {
@@ -146,8 +221,9 @@ TTransferControlCheckBox::TTransferControlCheckBox(int aID, QCheckBox* aBox, TGe
     : TTransferControl(aID, aBox), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
 
 void TTransferControlCheckBox::StoreVariable() {
+  if (!fEnableStore) return;
   const bool v = fGetter();
-  CheckBoxSetCheckedNoEvent(static_cast<QCheckBox*>(fControl), v);
+  CheckBoxSetCheckedNoEvent(static_cast<QCheckBox*>(fControl), v != HasOption(tcoInvert));
   ShowDefault(v ? 1.0 : 0.0, 0.1);
 }
 
@@ -157,8 +233,8 @@ void TTransferControlCheckBox::RestoreDefault() {
 
 bool TTransferControlCheckBox::RestoreVariable() {
   fChanged = false;
-  if (!Showing()) return true;
-  const bool v = static_cast<QCheckBox*>(fControl)->isChecked();
+  if (!fEnableRestore || !Showing()) return true;
+  const bool v = static_cast<QCheckBox*>(fControl)->isChecked() != HasOption(tcoInvert);
   if (v != fGetter()) {
     fChanged = true;
     if (fSetter) fSetter(v);
@@ -169,12 +245,17 @@ bool TTransferControlCheckBox::RestoreVariable() {
 // ---- Combo box ----
 
 TTransferControlComboBox::TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<int> aGetter,
-                                                   TSetter<int> aSetter)
-    : TTransferControl(aID, aCombo), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
+                                                   TSetter<int> aSetter, TTransferControlOptions aOptions)
+    : TTransferControl(aID, aCombo), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {
+  fOptions = aOptions;
+}
 
 void TTransferControlComboBox::StoreVariable() {
+  if (!fEnableStore) return;
   auto* combo = static_cast<QComboBox*>(fControl);
-  ComboBoxSetIndexNoEvent(combo, combo->findData(fGetter()));
+  const int value = fGetter();
+  // A value no item stands for (0 and below by position) shows no choice.
+  ComboBoxSetIndexNoEvent(combo, HasOption(tcoUseItemPointer) ? combo->findData(value) : value - 1);
 }
 
 bool TTransferControlComboBox::CheckEntry() {
@@ -185,11 +266,25 @@ bool TTransferControlComboBox::CheckEntry() {
 
 bool TTransferControlComboBox::RestoreVariable() {
   fChanged = false;
-  if (!Showing()) return true;
+  if (!fEnableRestore || !Showing()) return true;
   if (!CheckEntry()) return false;
-  bool isInt = false;
-  const int v = static_cast<QComboBox*>(fControl)->currentData().toInt(&isInt);
-  if (!isInt) return false;
+  auto* combo = static_cast<QComboBox*>(fControl);
+  int v = combo->currentIndex() + 1;
+  if (HasOption(tcoUseItemPointer)) {
+    if (HasOption(tcoNoNilObject)) {
+      // An item for "nothing" (data 0) stands for the first item below it with a value; none below: no choice.
+      int i = combo->currentIndex();
+      while (i < combo->count() && combo->itemData(i).toInt() == 0) ++i;
+      if (i >= combo->count()) {
+        fMessage = T("UiNoItemChosen");
+        return false;
+      }
+      if (i != combo->currentIndex()) ComboBoxSetIndexNoEvent(combo, i);
+    }
+    bool isInt = false;
+    v = combo->currentData().toInt(&isInt);
+    if (!isInt) return false;
+  }
   if (v != fGetter()) {
     fChanged = true;
     if (fSetter) fSetter(v);
@@ -203,6 +298,7 @@ TTransferControlLabel::TTransferControlLabel(int aID, QLabel* aLabel, TGetter<st
     : TTransferControl(aID, aLabel), fGetter(std::move(aGetter)) {}
 
 void TTransferControlLabel::StoreVariable() {
+  if (!fEnableStore) return;
   static_cast<QLabel*>(fControl)->setText(TransferQString(fGetter()));
 }
 
@@ -218,6 +314,7 @@ TTransferControlRadioGroup::TTransferControlRadioGroup(int aID, QWidget* aFrame,
     : TTransferControl(aID, aFrame), fGroup(aGroup), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
 
 void TTransferControlRadioGroup::StoreVariable() {
+  if (!fEnableStore) return;
   QAbstractButton* chosen = fGroup->button(fGetter());
   // An exclusive group cannot uncheck its last button: it is made non-exclusive for the time of the write.
   const bool exclusive = fGroup->exclusive();
@@ -237,7 +334,7 @@ bool TTransferControlRadioGroup::CheckEntry() {
 
 bool TTransferControlRadioGroup::RestoreVariable() {
   fChanged = false;
-  if (!Showing()) return true;
+  if (!fEnableRestore || !Showing()) return true;
   if (!CheckEntry()) return false;
   const int v = fGroup->checkedId();
   if (v != fGetter()) {
@@ -247,6 +344,53 @@ bool TTransferControlRadioGroup::RestoreVariable() {
   return true;
 }
 
+// ---- Radio button ----
+
+TTransferControlRadioButton::TTransferControlRadioButton(int aID, QRadioButton* aButton, long long aCheckedValue,
+                                                         TGetter<long long> aGetter, TSetter<long long> aSetter)
+    : TTransferControl(aID, aButton), fCheckedValue(aCheckedValue), fGetter(std::move(aGetter)),
+      fSetter(std::move(aSetter)) {}
+
+bool TTransferControlRadioButton::On() const {
+  const long long v = fGetter();
+  if (HasOption(tcoModifyBit)) return fBit < 64 && ((static_cast<unsigned long long>(v) >> fBit) & 1u) != 0;
+  return v == fCheckedValue;
+}
+
+void TTransferControlRadioButton::StoreVariable() {
+  if (!fEnableStore) return;
+  RadioButtonSetCheckedNoEvent(static_cast<QRadioButton*>(fControl), On() != HasOption(tcoInvert));
+}
+
+bool TTransferControlRadioButton::RestoreVariable() {
+  fChanged = false;
+  if (!fEnableRestore || !Showing()) return true;
+  const bool checked = static_cast<QRadioButton*>(fControl)->isChecked();
+  const long long current = fGetter();
+  long long v = current;
+  if (HasOption(tcoModifyBit)) {
+    // A checked button says the bit (its negation under tcoInvert); an unchecked one says nothing.
+    if (!checked || fBit >= 64) return true;
+    const unsigned long long mask = 1ull << fBit;
+    const auto u = static_cast<unsigned long long>(current);
+    v = static_cast<long long>(HasOption(tcoInvert) ? u & ~mask : u | mask);
+  } else {
+    if (checked == HasOption(tcoInvert)) return true;  // off
+    v = fCheckedValue;
+  }
+  if (v == current) return true;
+  fChanged = true;
+  if (fSetter) fSetter(v);
+  return true;
+}
+
+TTransferMemValue TTransferControlRadioButton::ReadMemValue() const {
+  return fGetter ? TTransferMemValue{fGetter()} : TTransferMemValue{};
+}
+void TTransferControlRadioButton::WriteMemValue(const TTransferMemValue& aValue) {
+  if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(*v);
+}
+
 // ---- Track bar ----
 
 TTransferControlTrackBar::TTransferControlTrackBar(int aID, QSlider* aSlider, TGetter<int> aGetter,
@@ -254,6 +398,7 @@ TTransferControlTrackBar::TTransferControlTrackBar(int aID, QSlider* aSlider, TG
     : TTransferControl(aID, aSlider), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
 
 void TTransferControlTrackBar::StoreVariable() {
+  if (!fEnableStore) return;
   auto* slider = static_cast<QSlider*>(fControl);
   const QSignalBlocker block(slider);
   slider->setValue(fGetter());
@@ -261,7 +406,7 @@ void TTransferControlTrackBar::StoreVariable() {
 
 bool TTransferControlTrackBar::RestoreVariable() {
   fChanged = false;
-  if (!Showing()) return true;
+  if (!fEnableRestore || !Showing()) return true;
   const int v = static_cast<QSlider*>(fControl)->value();
   if (v != fGetter()) {
     fChanged = true;
@@ -277,6 +422,7 @@ TTransferControlDateTime::TTransferControlDateTime(int aID, QDateTimeEdit* aEdit
     : TTransferControl(aID, aEdit), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
 
 void TTransferControlDateTime::StoreVariable() {
+  if (!fEnableStore) return;
   auto* edit = static_cast<QDateTimeEdit*>(fControl);
   const TDate d = fGetter();
   const QSignalBlocker block(edit);
@@ -285,7 +431,7 @@ void TTransferControlDateTime::StoreVariable() {
 
 bool TTransferControlDateTime::RestoreVariable() {
   fChanged = false;
-  if (!Showing()) return true;
+  if (!fEnableRestore || !Showing()) return true;
   const QDateTime t = static_cast<QDateTimeEdit*>(fControl)->dateTime();
   const TDate v = MakeTDate(t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
                             t.time().second());

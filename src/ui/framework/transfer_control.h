@@ -22,6 +22,7 @@ class QSlider;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 namespace tarvik::ui {
@@ -31,12 +32,24 @@ using TGetter = std::function<T()>;
 template <typename T>
 using TSetter = std::function<void(T)>;
 
-// Options of a binding, one bit each.
+// Options of a binding, one bit each (bit n for the option of ordinal n); a new binding has none.
 enum TTransferControlOption : uint16_t {
+  tcoModifyBit = 1u << 0,          // the binding shows one bit (Bit()) of a whole number (check and radio buttons)
+  tcoFullTextHint = 1u << 1,       // kept for stored option sets; nothing reads it
+  tcoForceMinMaxNoMsg = 1u << 2,   // a number outside the limits is taken as the nearest limit, without message
+  tcoNoMsgBox = 1u << 3,           // no message box for a wrong number (the bindings show hints, never boxes)
+  tcoHighlightRequired = 1u << 4,  // an empty, "N/A" or invalid entry is shown in the error colours after a store
+  tcoIsFileName = 1u << 5,         // the text is a file name (SetFileExt)
+  tcoUseItemPointer = 1u << 6,     // a list's items carry the values; without it the value is the position + 1
   tcoNAValue = 1u << 7,            // -9999 shown as "N/A"; a typed "N/A" gives -9999
-  tcoNoEmpty = 1u << 8,            // an empty text is invalid
-  tcoHighlightRequired = 1u << 9,  // an invalid or missing entry is shown in the error colours
+  tcoElimRounded = 1u << 8,        // a typed real changes the value when it differs once both are rounded
+  tcoInvert = 1u << 9,             // a check or radio button shows the negation of the value
   tcoNoNilObject = 1u << 10,       // a list's item for "nothing" is no choice: reading it takes the next real one
+  tcoMoney = 1u << 11,             // reals shown with thousands separators, which a typed number may hold
+  tcoHourGlass = 1u << 12,         // the busy cursor shows while a real is written through its setter
+  tcoNoEmpty = 1u << 13,           // an empty text is invalid
+  tcoLimHintIgnoreMin = 1u << 14,  // the range message says 0 for a negative lower limit
+  tcoLimHintIgnoreMax = 1u << 15,  // the range message says 0 for a positive upper limit
 };
 using TTransferControlOptions = uint16_t;
 
@@ -52,6 +65,40 @@ class TTransferControl {
 
   int ID() const { return fID; }
   QWidget* Control() const { return fControl; }
+
+  // ---- Options, the variable's address and bit ----
+  TTransferControlOptions Options() const { return fOptions; }
+  bool HasOption(TTransferControlOption aOption) const { return (fOptions & aOption) != 0; }
+  // Replaces the whole option set (the kinds whose format follows the options take it at once).
+  TTransferControl* SetOptions(TTransferControlOptions aOptions) {
+    fOptions = aOptions;
+    OptionsChanged();
+    return this;
+  }
+  // The binding shows bit aBit (0 = lowest) of a whole number: adds tcoModifyBit.
+  TTransferControl* SetBitNum(uint8_t aBit) {
+    fBit = aBit;
+    return SetOptions(static_cast<TTransferControlOptions>(fOptions | tcoModifyBit));
+  }
+  uint8_t Bit() const { return fBit; }
+  // The address of the variable a registration by reference bound (null for getters and setters): the dialog finds
+  // the binding of a field of its model by it (TTransferController::GetTransferControl).
+  const void* VarPtr() const { return fVarPtr; }
+  TTransferControl* SetVarPtr(const void* aVar) {
+    fVarPtr = aVar;
+    return this;
+  }
+
+  // ---- Store and restore allowed ----
+  // A binding the dialog fills or reads itself for a while: its store leaves the control alone, its restore leaves
+  // the variable alone and answers valid.
+  void SetEnabled(bool aValue) { fEnableStore = fEnableRestore = aValue; }
+  void Enable() { SetEnabled(true); }
+  void Disable() { SetEnabled(false); }
+  // Only the read-back forbidden: the control still shows the value (a value shown but computed elsewhere).
+  void DisableRestore() { fEnableRestore = false; }
+  bool StoreEnabled() const { return fEnableStore; }
+  bool RestoreEnabled() const { return fEnableRestore; }
   // Gives the binding another control of the same class (the kind reads it as it read the first); false, and the
   // binding unchanged, for a null control or one of another class.
   virtual bool SetControl(QWidget* aControl);
@@ -98,6 +145,8 @@ class TTransferControl {
   bool HasStoredValue() const { return !std::holds_alternative<std::monostate>(fMem); }
 
  protected:
+  // Called when the options change (a kind whose format follows them takes them over).
+  virtual void OptionsChanged() {}
   // The variable's current value in the form the kind remembers it, and its writing back; a kind without a
   // variable answers nothing and writes nothing.
   virtual TTransferMemValue ReadMemValue() const { return {}; }
@@ -111,16 +160,23 @@ class TTransferControl {
   int fID;
   QWidget* fControl;
   bool fChanged = false;
+  bool fEnableStore = true;
+  bool fEnableRestore = true;
+  TTransferControlOptions fOptions = 0;
+  uint8_t fBit = 0;
+  const void* fVarPtr = nullptr;
   std::string fMessage;
   double fModifTolerance = 0.0;
   TTransferMemValue fMem;
 };
 
-// A number in an edit, with its format (decimals, multiplier, limits, "N/A").
+// A number in an edit, with its format (decimals, multiplier, limits, "N/A"). The options that change how the
+// number is shown or read (tcoNAValue, tcoNoEmpty, tcoForceMinMaxNoMsg, tcoMoney, tcoElimRounded, the range
+// message's tcoLimHint*) are taken into the format whenever they are set.
 class TTransferControlEdit : public TTransferControl {
  public:
   TTransferControlEdit(int aID, QLineEdit* aEdit, const TValueFormat& aFormat, TGetter<double> aGetter,
-                       TSetter<double> aSetter);
+                       TSetter<double> aSetter, TTransferControlOptions aOptions = 0);
   QLineEdit* Edit() const;
   const TValueFormat& Format() const { return fFormat; }
   void StoreVariable() override;
@@ -133,11 +189,17 @@ class TTransferControlEdit : public TTransferControl {
   // Steps the edit's text by aSteps increments, without reading it back.
   void Step(int aSteps);
   void RestoreDefault() override;
-
+  // The error colours (a light red behind black text), put on a refused entry and, with tcoHighlightRequired, on
+  // an entry still missing; taken off gives the edit its own look back.
+  void SetErrorState(bool aErrorState);
+  bool Errored() const { return fErrored; }
 
  protected:
+  void OptionsChanged() override;
   TTransferMemValue ReadMemValue() const override;
   void WriteMemValue(const TTransferMemValue& aValue) override;
+  // Writes the variable through its setter (with the busy cursor for a real under tcoHourGlass).
+  void WriteValue(double aValue);
 
  private:
   TValueFormat fFormat;
@@ -146,6 +208,21 @@ class TTransferControlEdit : public TTransferControl {
   QAbstractButton* fUp = nullptr;
   QAbstractButton* fDown = nullptr;
   double fIncr = 1.0;
+  bool fErrored = false;
+  QString fSavedStyle;  // the edit's own style sheet while the error colours are on
+  QString fLastStore;   // the text the last store wrote
+};
+
+// A number in a labeled edit (an edit with its caption beside it): read and checked as in an edit, and refused as
+// there (a wrong number keeps the dialog open and says why instead of being dropped without a word).
+class TLabeledEdit;
+class TTransferControlLabeledEdit : public TTransferControlEdit {
+ public:
+  TTransferControlLabeledEdit(int aID, TLabeledEdit* aEdit, const TValueFormat& aFormat, TGetter<double> aGetter,
+                              TSetter<double> aSetter, TTransferControlOptions aOptions = 0);
+  TLabeledEdit* LabeledEdit() const;
+  // Another labeled edit only.
+  bool SetControl(QWidget* aControl) override;
 };
 
 // A text in an edit.
@@ -153,12 +230,12 @@ class TTransferControlEditString : public TTransferControl {
  public:
   TTransferControlEditString(int aID, QLineEdit* aEdit, int aNCar, TGetter<std::string> aGetter,
                              TSetter<std::string> aSetter, TTransferControlOptions aOptions);
-  // The text is a file name with the extension aExt.
+  // The text is a file name with the extension aExt: adds tcoIsFileName.
   void SetFileExt(const std::string& aExt) {
     fFileExt = aExt;
-    fIsFileName = true;
+    SetOptions(static_cast<TTransferControlOptions>(fOptions | tcoIsFileName));
   }
-  bool IsFileName() const { return fIsFileName; }
+  bool IsFileName() const { return HasOption(tcoIsFileName); }
   const std::string& FileExt() const { return fFileExt; }
   void StoreVariable() override;
   bool RestoreVariable() override;
@@ -173,11 +250,11 @@ class TTransferControlEditString : public TTransferControl {
   int fNCar;
   TGetter<std::string> fGetter;
   TSetter<std::string> fSetter;
-  TTransferControlOptions fOptions;
   std::string fFileExt;
-  bool fIsFileName = false;
 };
 
+// A flag in a check box; with tcoInvert the box is ticked while the flag is off. One bit of a whole number, or a
+// value among two, is such a flag through its getter and setter (typed_bindings.h, control_adaptor.h).
 class TTransferControlCheckBox : public TTransferControl {
  public:
   TTransferControlCheckBox(int aID, QCheckBox* aBox, TGetter<bool> aGetter, TSetter<bool> aSetter);
@@ -196,11 +273,14 @@ class TTransferControlCheckBox : public TTransferControl {
   TSetter<bool> fSetter;
 };
 
-// A value chosen in a combo box: each item's data holds the value it stands for. A combo box without a choice
-// writes nothing and is invalid.
+// A value chosen in a combo box. With tcoUseItemPointer each item's data holds the value it stands for (with
+// tcoNoNilObject an item whose data is 0 is no choice: the next item with a value is taken); without it the value
+// is the item's position + 1, the first item standing for 1. A combo box without a choice writes nothing and is
+// invalid.
 class TTransferControlComboBox : public TTransferControl {
  public:
-  TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<int> aGetter, TSetter<int> aSetter);
+  TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<int> aGetter, TSetter<int> aSetter,
+                           TTransferControlOptions aOptions = tcoUseItemPointer);
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
@@ -250,6 +330,30 @@ class TTransferControlRadioGroup : public TTransferControl {
   QButtonGroup* fGroup;
   TGetter<int> fGetter;
   TSetter<int> fSetter;
+};
+
+// One radio button standing for one value: on exactly when the variable holds aCheckedValue, or with tcoModifyBit
+// when bit Bit() of it is set; tcoInvert turns the button over. Read back, a button that is on writes its value
+// (with tcoModifyBit a checked button sets the bit, or clears it under tcoInvert); a button that is off writes
+// nothing, so that of the buttons of one variable only the one that is on writes.
+class TTransferControlRadioButton : public TTransferControl {
+ public:
+  TTransferControlRadioButton(int aID, QRadioButton* aButton, long long aCheckedValue, TGetter<long long> aGetter,
+                              TSetter<long long> aSetter);
+  long long CheckedValue() const { return fCheckedValue; }
+  void SetCheckedValue(long long aValue) { fCheckedValue = aValue; }
+  void StoreVariable() override;
+  bool RestoreVariable() override;
+
+ protected:
+  TTransferMemValue ReadMemValue() const override;
+  void WriteMemValue(const TTransferMemValue& aValue) override;
+
+ private:
+  bool On() const;
+  long long fCheckedValue;
+  TGetter<long long> fGetter;
+  TSetter<long long> fSetter;
 };
 
 // A whole number on a slider (track bar), within the slider's range.

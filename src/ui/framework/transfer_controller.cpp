@@ -13,12 +13,56 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSlider>
 
 #include "ui/framework/control_helpers.h"
+#include "util/core/log.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
+
+// ---- The list of bindings ----
+
+TTransferControl* TTransferControlList::GetItemByID(int aID) const {
+  for (const auto& c : fItems)
+    if (c->ID() == aID) return c.get();
+  return nullptr;
+}
+
+TTransferControl* TTransferControlList::GetItemByControl(const QWidget* aControl) const {
+  for (const auto& c : fItems)
+    if (c->Control() == aControl) return c.get();
+  return nullptr;
+}
+
+std::vector<TTransferControl*> TTransferControlList::GetItemsByControl(const QWidget* aControl) const {
+  std::vector<TTransferControl*> r;
+  for (const auto& c : fItems)
+    if (c->Control() == aControl) r.push_back(c.get());
+  return r;
+}
+
+TTransferControl* TTransferControlList::GetItemByVar(const void* aVar, uint8_t aBit) const {
+  if (aVar == nullptr) return nullptr;  // bindings through getters and setters hold no address
+  for (const auto& c : fItems)
+    if (c->VarPtr() == aVar && (!c->HasOption(tcoModifyBit) || c->Bit() == aBit)) return c.get();
+  return nullptr;
+}
+
+int TTransferControlList::Add(std::unique_ptr<TTransferControl> aItem) {
+  for (const auto& c : fItems)
+    if (c->ID() == aItem->ID()) {
+      const QWidget* w = c->Control();
+      WriteLogMsg("TransferControl ID #" + std::to_string(aItem->ID()) + " is already registered for control " +
+                      (w == nullptr ? std::string("(none)") : w->objectName().toStdString()),
+                  "TTransferControlList", "Add", ltWarn);
+    }
+  fItems.push_back(std::move(aItem));
+  return static_cast<int>(fItems.size()) - 1;
+}
+
+// ---- The controller ----
 
 TTransferController::TTransferController(QObject* aParent) : QObject(aParent) {
   fChangeTimer.setSingleShot(true);
@@ -61,14 +105,66 @@ TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aN
                                                       QLineEdit* aEdit, TTransferControlOptions aOptions) {
   const TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
   return static_cast<TTransferControlEdit*>(AddTransferControl(
-      std::make_unique<TTransferControlEdit>(aID, aEdit, f, std::move(aGetter), std::move(aSetter))));
+      std::make_unique<TTransferControlEdit>(aID, aEdit, f, std::move(aGetter), std::move(aSetter), aOptions)));
 }
 
 TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
                                                       double aMult, double& aVar, QLineEdit* aEdit,
                                                       TTransferControlOptions aOptions) {
-  return AddRecReal(aID, aNCar, aNDec, aMin, aMax, aMult, [&aVar] { return aVar; }, [&aVar](double v) { aVar = v; },
+  TTransferControlEdit* c = AddRecReal(
+      aID, aNCar, aNDec, aMin, aMax, aMult, [&aVar] { return aVar; }, [&aVar](double v) { aVar = v; }, aEdit,
+      aOptions);
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlLabeledEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
+                                                             double aMult, TGetter<double> aGetter,
+                                                             TSetter<double> aSetter, TLabeledEdit* aEdit,
+                                                             TTransferControlOptions aOptions) {
+  const TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
+  return static_cast<TTransferControlLabeledEdit*>(AddTransferControl(std::make_unique<TTransferControlLabeledEdit>(
+      aID, aEdit, f, std::move(aGetter), std::move(aSetter), aOptions)));
+}
+
+TTransferControlLabeledEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
+                                                             double aMult, double& aVar, TLabeledEdit* aEdit,
+                                                             TTransferControlOptions aOptions) {
+  TTransferControlLabeledEdit* c = AddRecReal(
+      aID, aNCar, aNDec, aMin, aMax, aMult, [&aVar] { return aVar; }, [&aVar](double v) { aVar = v; }, aEdit,
+      aOptions);
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlLabeledEdit* TTransferController::AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg,
+                                                              double aMaxDeg, TGetter<double> aGetter,
+                                                              TSetter<double> aSetter, TLabeledEdit* aEdit,
+                                                              TTransferControlOptions aOptions) {
+  return AddRecReal(aID, aNCar, aNDec, aMinDeg, aMaxDeg, kAngleMultiplier, std::move(aGetter), std::move(aSetter),
                     aEdit, aOptions);
+}
+
+TTransferControlEditString* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar,
+                                                              TLabeledEdit* aEdit, TTransferControlOptions aOptions) {
+  return AddRecString(aID, aNCar, aVar, static_cast<QLineEdit*>(aEdit), aOptions);
+}
+
+TTransferControlComboBox* TTransferController::AddRecInt(int aID, int& aVar, QComboBox* aCombo,
+                                                         TTransferControlOptions aOptions) {
+  auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
+      aID, aCombo, [&aVar] { return aVar; }, [&aVar](int v) { aVar = v; }, aOptions)));
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlRadioButton* TTransferController::AddRecBoolean(int aID, bool aVal, bool& aVar, QRadioButton* aButton,
+                                                                TTransferControlOptions aOptions) {
+  auto* c = static_cast<TTransferControlRadioButton*>(AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+      aID, aButton, aVal ? 1 : 0, [&aVar] { return aVar ? 1LL : 0LL; }, [&aVar](long long v) { aVar = v != 0; })));
+  c->SetOptions(aOptions);
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 TTransferControlEdit* TTransferController::AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
@@ -86,17 +182,19 @@ TTransferControlEdit* TTransferController::AddRecInt(int aID, int aMin, int aMax
     f.ValMin = aMin;
     f.ValMax = aMax;
   }
-  f.NAValue = (aOptions & tcoNAValue) != 0;
-  f.NoEmpty = (aOptions & tcoNoEmpty) != 0;
-  return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
-      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); },
-      [&aVar](double v) { aVar = static_cast<int>(v); })));
+  auto* c = static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
+      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); }, [&aVar](double v) { aVar = static_cast<int>(v); },
+      aOptions)));
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 TTransferControlEditString* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar, QLineEdit* aEdit,
                                                               TTransferControlOptions aOptions) {
-  return static_cast<TTransferControlEditString*>(AddTransferControl(std::make_unique<TTransferControlEditString>(
+  auto* c = static_cast<TTransferControlEditString*>(AddTransferControl(std::make_unique<TTransferControlEditString>(
       aID, aEdit, aNCar, [&aVar] { return aVar; }, [&aVar](std::string v) { aVar = std::move(v); }, aOptions)));
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 TTransferControlEditString* TTransferController::AddRecFileName(int aID, int aNCar, const std::string& aExt,
@@ -127,9 +225,11 @@ TTransferControlEdit* TTransferController::AddRecSingle(int aID, int aNCar, int 
                                                         TTransferControlOptions aOptions) {
   TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
   TransferControllerSingleLimits(f);
-  return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
+  auto* c = static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
       aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); },
-      [&aVar](double v) { aVar = static_cast<float>(v); })));
+      [&aVar](double v) { aVar = static_cast<float>(v); }, aOptions)));
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 TTransferControlEdit* TTransferController::AddRecSingleArray(int aID, int aNCar, int aNDec, double aMin, double aMax,
@@ -140,7 +240,7 @@ TTransferControlEdit* TTransferController::AddRecSingleArray(int aID, int aNCar,
   TransferControllerSingleLimits(f);
   return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
       aID, aEdit, f, [g = std::move(aGetter), aIndex] { return static_cast<double>(g(aIndex)); },
-      [s = std::move(aSetter), aIndex](double v) { s(aIndex, static_cast<float>(v)); })));
+      [s = std::move(aSetter), aIndex](double v) { s(aIndex, static_cast<float>(v)); }, aOptions)));
 }
 
 TTransferControlEdit* TTransferController::AddRecRealArray(int aID, int aNCar, int aNDec, double aMin, double aMax,
@@ -150,18 +250,22 @@ TTransferControlEdit* TTransferController::AddRecRealArray(int aID, int aNCar, i
   const TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
   return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
       aID, aEdit, f, [g = std::move(aGetter), aIndex] { return g(aIndex); },
-      [s = std::move(aSetter), aIndex](double v) { s(aIndex, v); })));
+      [s = std::move(aSetter), aIndex](double v) { s(aIndex, v); }, aOptions)));
 }
 
-TTransferControlCheckBox* TTransferController::AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox) {
-  return static_cast<TTransferControlCheckBox*>(AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+TTransferControlCheckBox* TTransferController::AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox,
+                                                             TTransferControlOptions aOptions) {
+  auto* c = static_cast<TTransferControlCheckBox*>(AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       aID, aBox, [&aVar] { return aVar; }, [&aVar](bool v) { aVar = v; })));
+  c->SetOptions(aOptions);
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 TTransferControlComboBox* TTransferController::AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter,
                                                           QComboBox* aCombo) {
-  return static_cast<TTransferControlComboBox*>(AddTransferControl(
-      std::make_unique<TTransferControlComboBox>(aID, aCombo, std::move(aGetter), std::move(aSetter))));
+  return static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
+      aID, aCombo, std::move(aGetter), std::move(aSetter), tcoUseItemPointer)));
 }
 
 TTransferControlLabel* TTransferController::AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel) {
@@ -171,15 +275,17 @@ TTransferControlLabel* TTransferController::AddRecLabel(int aID, TGetter<std::st
 
 TTransferControl* TTransferController::AddTransferControl(std::unique_ptr<TTransferControl> aCtrl) {
   if (!aCtrl) return nullptr;
-  fTable.push_back(std::move(aCtrl));
+  fTable.Add(std::move(aCtrl));
   Install(*fTable.back());
-  return fTable.back().get();
+  return fTable.back();
 }
 
 TTransferControlRadioGroup* TTransferController::AddRecRadioGroup(int aID, TGetter<int> aGetter, TSetter<int> aSetter,
                                                                   QWidget* aFrame, QButtonGroup* aGroup) {
   auto* c = static_cast<TTransferControlRadioGroup*>(AddTransferControl(
       std::make_unique<TTransferControlRadioGroup>(aID, aFrame, aGroup, std::move(aGetter), std::move(aSetter))));
+  // The group's ids are the values its buttons carry.
+  c->SetOptions(tcoUseItemPointer);
   // idClicked fires for the user's click only, never for a checked state the program writes.
   connect(aGroup, &QButtonGroup::idClicked, this, [this, aFrame] { ControlExit(aFrame); });
   return c;
@@ -252,23 +358,28 @@ void TTransferController::RemoveAllTransferControls() {
   fTable.clear();
 }
 
-void TTransferController::RemoveTransferControl(int aID) {
-  RemoveBinding(std::find_if(fTable.begin(), fTable.end(), [aID](const auto& c) { return c->ID() == aID; }));
-}
+void TTransferController::RemoveTransferControl(int aID) { RemoveBinding(fTable.GetItemByID(aID)); }
 
 void TTransferController::RemoveTransferControl(const QWidget* aControl) {
-  RemoveBinding(
-      std::find_if(fTable.begin(), fTable.end(), [aControl](const auto& c) { return c->Control() == aControl; }));
+  RemoveBinding(fTable.GetItemByControl(aControl));
 }
 
-void TTransferController::RemoveBinding(std::vector<std::unique_ptr<TTransferControl>>::iterator aAt) {
-  if (aAt == fTable.end()) return;
-  std::erase(fChanged, aAt->get());
-  fTable.erase(aAt);
+void TTransferController::RemoveTransferControl(const void* aVar) { RemoveBinding(fTable.GetItemByVar(aVar, 0)); }
+
+void TTransferController::RemoveBinding(TTransferControl* aCtrl) {
+  const auto at = std::find_if(fTable.begin(), fTable.end(), [aCtrl](const auto& c) { return c.get() == aCtrl; });
+  if (aCtrl == nullptr || at == fTable.end()) return;
+  std::erase(fChanged, aCtrl);
+  fTable.erase(at);
 }
 
 bool TTransferController::SetControl(int aID, QWidget* aNewControl) {
   TTransferControl* c = GetTransferControl(aID);
+  return c != nullptr && c->SetControl(aNewControl);
+}
+
+bool TTransferController::SetControl(const void* aVar, QWidget* aNewControl) {
+  TTransferControl* c = GetTransferControl(aVar, 0);
   return c != nullptr && c->SetControl(aNewControl);
 }
 
@@ -284,6 +395,12 @@ void TTransferController::Install(TTransferControl& aCtrl) {
     connect(box, &QCheckBox::clicked, this, [this, box] { ControlExit(box); });
   } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
     connect(combo, &QComboBox::activated, this, [this, combo] { ControlExit(combo); });
+  } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+    // Choosing acts as leaving: the value is read back at once. clicked fires for the user's click only.
+    if (std::find(fRadioButtons.begin(), fRadioButtons.end(), radio) == fRadioButtons.end()) {
+      fRadioButtons.push_back(radio);
+      connect(radio, &QRadioButton::clicked, this, [this, radio] { ControlExit(radio); });
+    }
   }
 }
 
@@ -310,16 +427,14 @@ void TTransferController::AttachUpDown(TTransferControlEdit* aCtrl, QAbstractBut
 
 // ---- Lookup ----
 
-TTransferControl* TTransferController::GetTransferControl(int aID) const {
-  for (const auto& c : fTable)
-    if (c->ID() == aID) return c.get();
-  return nullptr;
-}
+TTransferControl* TTransferController::GetTransferControl(int aID) const { return fTable.GetItemByID(aID); }
 
 TTransferControl* TTransferController::GetTransferControl(const QWidget* aControl) const {
-  for (const auto& c : fTable)
-    if (c->Control() == aControl) return c.get();
-  return nullptr;
+  return fTable.GetItemByControl(aControl);
+}
+
+TTransferControl* TTransferController::GetTransferControl(const void* aVar, uint8_t aBit) const {
+  return fTable.GetItemByVar(aVar, aBit);
 }
 
 // ---- Store and restore ----
@@ -330,6 +445,10 @@ void TTransferController::StoreVariables() {
 
 void TTransferController::StoreVariable(int aID) {
   if (TTransferControl* c = GetTransferControl(aID)) c->StoreVariable();
+}
+
+void TTransferController::StoreVariable(const void* aVar) {
+  if (TTransferControl* c = GetTransferControl(aVar, 0)) c->StoreVariable();
 }
 
 int TTransferController::RestoreVariables() {
@@ -359,9 +478,14 @@ bool TTransferController::HasVariableChanged(int aID) const {
   return std::any_of(fChanged.begin(), fChanged.end(), [aID](const TTransferControl* c) { return c->ID() == aID; });
 }
 
+bool TTransferController::HasVariableChanged(const void* aVar) const {
+  const TTransferControl* b = GetTransferControl(aVar, 0);
+  return b != nullptr && std::find(fChanged.begin(), fChanged.end(), b) != fChanged.end();
+}
+
 int TTransferController::FirstInvalidHidden() const {
   for (const auto& c : fTable)
-    if (!c->Showing() && !c->CheckEntry()) return c->ID();
+    if (c->RestoreEnabled() && !c->Showing() && !c->CheckEntry()) return c->ID();
   return 0;
 }
 

@@ -24,10 +24,44 @@ class QSlider;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 
 namespace tarvik::ui {
 
 inline constexpr int kChangeTimerMs = 2000;
+
+class TLabeledEdit;
+
+// The bindings of a dialog, owned, in registration order, with the lookups the controller needs: every lookup walks
+// from the start and the first match wins.
+class TTransferControlList {
+ public:
+  using TItems = std::vector<std::unique_ptr<TTransferControl>>;
+  bool ContainsID(int aID) const { return GetItemByID(aID) != nullptr; }
+  TTransferControl* GetItemByID(int aID) const;
+  TTransferControl* GetItemByControl(const QWidget* aControl) const;
+  // All bindings of one control (a check box may show a value and be the default box of another ...).
+  std::vector<TTransferControl*> GetItemsByControl(const QWidget* aControl) const;
+  // The binding of the variable at aVar: a binding of one bit (tcoModifyBit) answers only for its own bit aBit, a
+  // plain binding for any.
+  TTransferControl* GetItemByVar(const void* aVar, uint8_t aBit) const;
+  // Appends aItem (a second binding with an id already there is taken, and a warning naming the first one's control
+  // logged: id-based lookups reach the first); its index.
+  int Add(std::unique_ptr<TTransferControl> aItem);
+
+  TItems::iterator begin() { return fItems.begin(); }
+  TItems::iterator end() { return fItems.end(); }
+  TItems::const_iterator begin() const { return fItems.begin(); }
+  TItems::const_iterator end() const { return fItems.end(); }
+  size_t size() const { return fItems.size(); }
+  bool empty() const { return fItems.empty(); }
+  TTransferControl* back() const { return fItems.back().get(); }
+  void erase(TItems::iterator aAt) { fItems.erase(aAt); }
+  void clear() { fItems.clear(); }
+
+ private:
+  TItems fItems;
+};
 
 class TTransferController : public QObject {
  public:
@@ -46,6 +80,24 @@ class TTransferController : public QObject {
                                     TTransferControlOptions aOptions = 0);
   TTransferControlEdit* AddRecInt(int aID, int aMin, int aMax, int& aVar, QLineEdit* aEdit,
                                   TTransferControlOptions aOptions = 0);
+  // A whole number chosen in a combo box: the item at position aVar - 1 (the first item for 1), or with
+  // tcoUseItemPointer the item whose data is aVar.
+  TTransferControlComboBox* AddRecInt(int aID, int& aVar, QComboBox* aCombo, TTransferControlOptions aOptions = 0);
+  // A real in a labeled edit: shown, checked and refused as in an edit.
+  TTransferControlLabeledEdit* AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult,
+                                          TGetter<double> aGetter, TSetter<double> aSetter, TLabeledEdit* aEdit,
+                                          TTransferControlOptions aOptions = 0);
+  TTransferControlLabeledEdit* AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult,
+                                          double& aVar, TLabeledEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlLabeledEdit* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
+                                           TGetter<double> aGetter, TSetter<double> aSetter, TLabeledEdit* aEdit,
+                                           TTransferControlOptions aOptions = 0);
+  // A text in a labeled edit.
+  TTransferControlEditString* AddRecString(int aID, int aNCar, std::string& aVar, TLabeledEdit* aEdit,
+                                           TTransferControlOptions aOptions = 0);
+  // A flag shown by one radio button: on while aVar equals aVal; the button that is on writes its aVal.
+  TTransferControlRadioButton* AddRecBoolean(int aID, bool aVal, bool& aVar, QRadioButton* aButton,
+                                             TTransferControlOptions aOptions = 0);
   TTransferControlEditString* AddRecString(int aID, int aNCar, std::string& aVar, QLineEdit* aEdit,
                                            TTransferControlOptions aOptions = 0);
   // A file name typed as text; aExt (also empty) is the extension the dialog's browse offers.
@@ -62,7 +114,7 @@ class TTransferController : public QObject {
   TTransferControlEdit* AddRecRealArray(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult,
                                         std::function<double(int)> aGetter, std::function<void(int, double)> aSetter,
                                         int aIndex, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
-  TTransferControlCheckBox* AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox);
+  TTransferControlCheckBox* AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox, TTransferControlOptions aOptions = 0);
   // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h).
   TTransferControlComboBox* AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo);
   TTransferControlLabel* AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel);
@@ -89,23 +141,35 @@ class TTransferController : public QObject {
   // control stays: the control's later events reach the controller, which finds no binding for it.
   void RemoveTransferControl(int aID);
   void RemoveTransferControl(const QWidget* aControl);
+  // The binding of the variable at aVar (its plain binding or the one of its bit 0).
+  void RemoveTransferControl(const void* aVar);
   void DelRec(int aID) { RemoveTransferControl(aID); }
   // Gives binding aID another control of its class (false when there is no such binding or the class differs).
   // Nothing is put on the new control: the dialog connects what it needs; stores and read-backs use it at once.
   bool SetControl(int aID, QWidget* aNewControl);
+  bool SetControl(const void* aVar, QWidget* aNewControl);
 
   // ---- Lookup ----
   TTransferControl* GetTransferControl(int aID) const;
   TTransferControl* GetTransferControl(const QWidget* aControl) const;
+  // By the address of the bound variable; for the bindings of single bits of one number, the one of bit aBit.
+  TTransferControl* GetTransferControl(const void* aVar, uint8_t aBit) const;
+  const TTransferControlList& TableTransfer() const { return fTable; }
   int NTransferControls() const { return static_cast<int>(fTable.size()); }
 
   // ---- Store and restore ----
   void StoreVariables();
   void StoreVariable(int aID);
+  void StoreVariable(const void* aVar);
   // Reads back every showing binding; the id of the first invalid one, or 0.
   int RestoreVariables();
   bool RestoreVariable(TTransferControl* aCtrl, bool aNotifyChange);
+  bool RestoreVariable(int aID, bool aNotifyChange) { return RestoreVariable(GetTransferControl(aID), aNotifyChange); }
+  bool RestoreVariable(const void* aVar, bool aNotifyChange) {
+    return RestoreVariable(GetTransferControl(aVar, 0), aNotifyChange);
+  }
   bool HasVariableChanged(int aID) const;
+  bool HasVariableChanged(const void* aVar) const;
   // Every binding remembers its variable's value (a dialog does it when it opens, to ask later what the user
   // changed).
   void StoreValues();
@@ -156,7 +220,7 @@ class TTransferController : public QObject {
 
  private:
   void Install(TTransferControl& aCtrl);
-  void RemoveBinding(std::vector<std::unique_ptr<TTransferControl>>::iterator aAt);
+  void RemoveBinding(TTransferControl* aCtrl);
   void OnChangeTimer();
   void OnClickDefault(QCheckBox* aBox);
   void ShowHint(const QString& aText, QWidget* aControl);
@@ -166,9 +230,10 @@ class TTransferController : public QObject {
     fActualSender = aSender;
   }
 
-  std::vector<std::unique_ptr<TTransferControl>> fTable;
+  TTransferControlList fTable;
   std::vector<TTransferControl*> fChanged;
   std::vector<QCheckBox*> fDefaultBoxes;  // whose clicks reach OnClickDefault
+  std::vector<QRadioButton*> fRadioButtons;  // whose clicks reach ControlExit (once, however many bindings)
   QTimer fChangeTimer;
   QWidget* fChangeControl = nullptr;
   bool fReady = false;

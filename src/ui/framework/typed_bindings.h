@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSlider>
 
 #include "ui/framework/transfer_controller.h"
@@ -35,42 +36,82 @@ TTransferControlEdit* AddRecIntVar(TTransferController& aController, int aID, in
   const bool ranged = aMin <= aMax && (aMin != 0 || aMax != 0);
   f.ValMin = ranged ? std::max(aMin, TypedMin<T>()) : TypedMin<T>();
   f.ValMax = ranged ? std::min(aMax, TypedMax<T>()) : TypedMax<T>();
-  f.NAValue = (aOptions & tcoNAValue) != 0;
-  f.NoEmpty = (aOptions & tcoNoEmpty) != 0;
-  return static_cast<TTransferControlEdit*>(aController.AddTransferControl(std::make_unique<TTransferControlEdit>(
-      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); },
-      [&aVar](double v) { aVar = static_cast<T>(v); })));
+  auto* c = static_cast<TTransferControlEdit*>(aController.AddTransferControl(std::make_unique<TTransferControlEdit>(
+      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); }, [&aVar](double v) { aVar = static_cast<T>(v); },
+      aOptions)));
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 // A whole number on a slider; the slider's range is narrowed to what T holds.
 template <std::integral T>
 TTransferControlTrackBar* AddRecTrackBarVar(TTransferController& aController, int aID, T& aVar, QSlider* aSlider) {
   aSlider->setRange(std::max(aSlider->minimum(), TypedMin<T>()), std::min(aSlider->maximum(), TypedMax<T>()));
-  return aController.AddRecTrackBar(
+  auto* c = aController.AddRecTrackBar(
       aID, [&aVar] { return static_cast<int>(aVar); }, [&aVar](int v) { aVar = static_cast<T>(v); }, aSlider);
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 // A value chosen in a combo box whose items carry the values (an item whose value T cannot hold is never chosen:
-// the binding then refuses it).
+// the binding then refuses it); without tcoUseItemPointer in aOptions the value is the item's position + 1.
 template <std::integral T>
-TTransferControlComboBox* AddRecComboVar(TTransferController& aController, int aID, T& aVar, QComboBox* aCombo) {
-  return aController.AddRecEnum(
-      aID, [&aVar] { return static_cast<int>(aVar); },
+TTransferControlComboBox* AddRecComboVar(TTransferController& aController, int aID, T& aVar, QComboBox* aCombo,
+                                         TTransferControlOptions aOptions = tcoUseItemPointer) {
+  auto* c = static_cast<TTransferControlComboBox*>(aController.AddTransferControl(std::make_unique<TTransferControlComboBox>(
+      aID, aCombo, [&aVar] { return static_cast<int>(aVar); },
       [&aVar](int v) {
         if (v >= TypedMin<T>() && v <= TypedMax<T>()) aVar = static_cast<T>(v);
       },
-      aCombo);
+      aOptions)));
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
-// One bit (0 = lowest) of a whole number in a check box; the other bits stay as they are.
+// One bit (0 = lowest) of a whole number in a check box; the other bits stay as they are. The binding answers to
+// the variable's address with its bit (TTransferController::GetTransferControl).
 template <std::integral T>
 TTransferControlCheckBox* AddRecBitCheckBox(TTransferController& aController, int aID, T& aVar, int aBit,
-                                            QCheckBox* aBox) {
+                                            QCheckBox* aBox, TTransferControlOptions aOptions = 0) {
   using U = std::make_unsigned_t<T>;
   const U mask = static_cast<U>(U{1} << aBit);
-  return static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+  auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       aID, aBox, [&aVar, mask] { return (static_cast<U>(aVar) & mask) != 0; },
       [&aVar, mask](bool v) { aVar = static_cast<T>(v ? static_cast<U>(aVar) | mask : static_cast<U>(aVar) & ~mask); })));
+  c->SetOptions(aOptions);
+  c->SetBitNum(static_cast<uint8_t>(aBit));
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+// One radio button on while aVar holds aVal (tcoInvert: while it does not); the button that is on writes aVal.
+// Buttons registered on one variable with different values make a choice among them.
+template <std::integral T>
+TTransferControlRadioButton* AddRecRadioButton(TTransferController& aController, int aID, T aVal, T& aVar,
+                                               QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
+  auto* c = static_cast<TTransferControlRadioButton*>(aController.AddTransferControl(
+      std::make_unique<TTransferControlRadioButton>(
+          aID, aButton, static_cast<long long>(aVal), [&aVar] { return static_cast<long long>(aVar); },
+          [&aVar](long long v) { aVar = static_cast<T>(v); })));
+  c->SetOptions(aOptions);
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+// One bit (0 = lowest) of a whole number shown by a radio button: on while the bit is set (tcoInvert: clear); a
+// checked button sets the bit (tcoInvert: clears it), an unchecked one writes nothing.
+template <std::integral T>
+TTransferControlRadioButton* AddRecBitRadioButton(TTransferController& aController, int aID, T& aVar, int aBit,
+                                                  QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
+  using U = std::make_unsigned_t<T>;
+  auto* c = static_cast<TTransferControlRadioButton*>(aController.AddTransferControl(
+      std::make_unique<TTransferControlRadioButton>(
+          aID, aButton, 0, [&aVar] { return static_cast<long long>(static_cast<U>(aVar)); },
+          [&aVar](long long v) { aVar = static_cast<T>(static_cast<U>(v)); })));
+  c->SetOptions(aOptions);
+  c->SetBitNum(static_cast<uint8_t>(aBit));
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 }  // namespace tarvik::ui

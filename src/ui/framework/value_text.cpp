@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -22,7 +23,7 @@ std::string ValueTextFirstUpper(std::string aText) {
 }
 
 std::string ValueTextLimit(double aLimit, const TValueFormat& aFormat) {
-  if (aFormat.Kind == tValueKind::vkInteger) return std::to_string(std::lround(aLimit));
+  if (aFormat.Kind == tValueKind::vkInteger) return std::to_string(std::llround(aLimit));
   return TrimSpaces(ReStr(aLimit, 0, static_cast<uint8_t>(std::clamp(aFormat.NDec, 0, 15))));
 }
 
@@ -39,6 +40,8 @@ std::string ValueText(double aValue, const TValueFormat& aFormat) {
   if (aFormat.NAValue && ValueTextIsNA(aValue)) return "N/A";
   if (aFormat.Kind == tValueKind::vkInteger) return std::to_string(std::llround(aValue));
   if (std::isnan(aValue)) return {};
+  if (aFormat.Money)
+    return TrimSpaces(ReStrN(aValue * aFormat.Multiplier, static_cast<uint8_t>(std::clamp(aFormat.NDec, 0, 15))));
   return TrimSpaces(ReStr(aValue * aFormat.Multiplier, static_cast<uint8_t>(std::clamp(aFormat.NCar, 0, 40)),
                           static_cast<uint8_t>(std::clamp(aFormat.NDec, 0, 15))));
 }
@@ -49,8 +52,12 @@ bool IsNotAvailableText(std::string_view aText) {
 }
 
 std::string RangeMessage(const TValueFormat& aFormat) {
-  return ValueTextFirstUpper(T("TheValueMustLieBetween")) + " " + ValueTextLimit(aFormat.ValMin, aFormat) + " " +
-         T("And") + " " + ValueTextLimit(aFormat.ValMax, aFormat) + " !";
+  // A limit the user need not know of (a negative floor, a ceiling of the type) can be said as 0.
+  const double eps = aFormat.Kind == tValueKind::vkReal ? kValueTextEps : 0.0;
+  const double lo = aFormat.LimHintIgnoreMin && aFormat.ValMin < -eps ? 0.0 : aFormat.ValMin;
+  const double hi = aFormat.LimHintIgnoreMax && aFormat.ValMax > eps ? 0.0 : aFormat.ValMax;
+  return ValueTextFirstUpper(T("TheValueMustLieBetween")) + " " + ValueTextLimit(lo, aFormat) + " " + T("And") + " " +
+         ValueTextLimit(hi, aFormat) + " !";
 }
 
 TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
@@ -64,11 +71,16 @@ TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
   }
   if (text.empty()) {
     r.Empty = true;
-    r.Valid = !aFormat.NoEmpty;
+    r.Valid = !aFormat.NoEmpty || aFormat.ForceMinMax;
     if (!r.Valid) r.Message = ValueTextFirstUpper(T("UiValueCannotBeEmpty"));
     return r;
   }
   const bool real = aFormat.Kind == tValueKind::vkReal;
+  if (aFormat.Money) {
+    // The thousands character wins over the comma read as a decimal point.
+    const char thousands = ThreadGlobalVars().ThousandCar;
+    if (thousands != '\0') std::erase(text, thousands);
+  }
   int points = 0;
   for (char& c : text) {
     if (c == ',') c = '.';  // a typed comma is the decimal point
@@ -98,16 +110,20 @@ TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
   if (aFormat.HasRange()) {
     const double eps = real ? kValueTextEps : 0.0;
     if (v < aFormat.ValMin - eps || v > aFormat.ValMax + eps) {
-      r.Message = RangeMessage(aFormat);
-      return r;
+      if (aFormat.ForceMinMax && aFormat.ValMin <= aFormat.ValMax) {
+        r.Shown = std::clamp(v, aFormat.ValMin, aFormat.ValMax);
+      } else {
+        r.Message = RangeMessage(aFormat);
+        return r;
+      }
     }
   }
   r.Valid = true;
   return r;
 }
 
-bool ShownValueChanged(double aCurrent, double aNew, int aNDec) {
-  if (std::fabs(aCurrent - aNew) <= std::pow(10.0, -aNDec) * 0.500001) return false;
+bool ShownValueChanged(double aCurrent, double aNew, int aNDec, bool aRoundedOnly) {
+  if (!aRoundedOnly && std::fabs(aCurrent - aNew) <= std::pow(10.0, -aNDec) * 0.500001) return false;
   return std::fabs(ValueTextRound(aCurrent, aNDec) - ValueTextRound(aNew, aNDec)) > kValueTextEps;
 }
 
@@ -133,7 +149,7 @@ bool RestoreValue(std::string_view aText, const TValueFormat& aFormat, double& b
   }
   const double mult = std::fabs(aFormat.Multiplier) <= kValueTextEps ? 1.0 : aFormat.Multiplier;
   const double current = ValueTextIsNA(bValue) ? bValue : bValue * mult;
-  bChanged = ValueTextIsNA(bValue) || ShownValueChanged(current, c.Shown, aFormat.NDec);
+  bChanged = ValueTextIsNA(bValue) || ShownValueChanged(current, c.Shown, aFormat.NDec, aFormat.ElimRounded);
   if (bChanged) bValue = c.Shown / mult;
   return true;
 }

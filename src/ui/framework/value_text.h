@@ -25,6 +25,11 @@ struct TValueFormat {
   double ValMax = 0.0;
   bool NAValue = false;      // -9999 (or NaN) shown as "N/A", and "N/A" or "NA" typed gives -9999
   bool NoEmpty = false;      // an empty text is invalid
+  bool ForceMinMax = false;  // a number outside the limits (or a missing one) is accepted as the nearest limit
+  bool Money = false;        // reals grouped by thousands with the thread's ThousandCar, which may be typed too
+  bool ElimRounded = false;  // a typed real changes the value when both differ once rounded to NDec decimals
+  bool LimHintIgnoreMin = false;  // the range message says 0 for a negative lower limit
+  bool LimHintIgnoreMax = false;  // the range message says 0 for a positive upper limit
   bool HasRange() const;
 };
 
@@ -50,8 +55,8 @@ TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat);
 std::string RangeMessage(const TValueFormat& aFormat);
 
 // Whether a shown value aNew differs from the shown current value aCurrent by more than rounding to aNDec decimals
-// explains.
-bool ShownValueChanged(double aCurrent, double aNew, int aNDec);
+// explains; with aRoundedOnly, whether they differ once both are rounded to aNDec decimals.
+bool ShownValueChanged(double aCurrent, double aNew, int aNDec, bool aRoundedOnly = false);
 
 // Reads aText back into bValue (stored units). False for an invalid text (bValue untouched); bChanged tells
 // whether bValue was written.
