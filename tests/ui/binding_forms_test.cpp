@@ -1,0 +1,239 @@
+// Bindings found by the address of their variable and its bit, the labeled edit and the radio buttons, and
+// bindings whose store or read-back the dialog forbids, driven as a user does.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/form_anc.h"
+#include "ui/framework/labeled_edit.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+struct TFormsModel {
+  uint8_t Flags = 0b00000101;
+  double Height = 2.5;
+  double Tilt = 0.5;  // radians
+  double Shown = 7.0;  // reached through a getter only
+  std::string Caption = "east";
+  uint8_t Kind = 2;
+  bool Tracking = false;
+};
+
+class TFormsDialog : public TFormAnc {
+ public:
+  explicit TFormsDialog(TFormsModel& aModel) : TFormAnc(nullptr, QStringLiteral("FormsDialog")), fModel(aModel) {
+    auto* layout = new QVBoxLayout(this);
+    for (int b = 0; b < 8; ++b) {
+      Bits[b] = new QCheckBox(QStringLiteral("bit %1").arg(b), this);
+      layout->addWidget(Bits[b]);
+    }
+    Height = new TLabeledEdit(QStringLiteral("Height"), this);
+    Tilt = new TLabeledEdit(QStringLiteral("Tilt"), this);
+    Caption = new TLabeledEdit(QStringLiteral("Caption"), this);
+    Spare = new QLineEdit(this);
+    ShownEdit = new QLineEdit(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Height->EditLabel(), Height, Tilt->EditLabel(), Tilt,
+                                                      Caption->EditLabel(), Caption, Spare, ShownEdit})
+      layout->addWidget(w);
+    for (int k = 0; k < 3; ++k) {
+      Kinds[k] = new QRadioButton(QStringLiteral("kind %1").arg(k + 1), this);
+      layout->addWidget(Kinds[k]);
+    }
+    Fixed = new QRadioButton(QStringLiteral("fixed"), this);
+    Tracker = new QRadioButton(QStringLiteral("tracker"), this);
+    layout->addWidget(Fixed);
+    layout->addWidget(Tracker);
+    Ok = new QPushButton(QStringLiteral("OK"), this);
+    layout->addWidget(Ok);
+    connect(Ok, &QPushButton::clicked, this, [this] { accept(); });
+    // The kinds and the tracking choice are two sets of their own.
+    auto* kinds = new QButtonGroup(this);
+    for (QRadioButton* b : Kinds) kinds->addButton(b);
+    auto* tracking = new QButtonGroup(this);
+    tracking->addButton(Fixed);
+    tracking->addButton(Tracker);
+  }
+  QCheckBox* Bits[8];
+  TLabeledEdit* Height;
+  TLabeledEdit* Tilt;
+  TLabeledEdit* Caption;
+  QLineEdit* Spare;
+  QLineEdit* ShownEdit;
+  QRadioButton* Kinds[3];
+  QRadioButton* Fixed;
+  QRadioButton* Tracker;
+  QPushButton* Ok;
+
+ protected:
+  void OnExecute() override {
+    TTransferController& c = TransferController();
+    for (int b = 0; b < 8; ++b) AddRecBitCheckBox(c, 100 + b, fModel.Flags, b, Bits[b]);
+    c.AddRecReal(201, 0, 2, 1.0, 10.0, 1.0, fModel.Height, Height);
+    c.AddRecAngle(
+        202, 0, 2, 0.0, 90.0, [this] { return fModel.Tilt; }, [this](double v) { fModel.Tilt = v; }, Tilt);
+    c.AddRecString(203, 20, fModel.Caption, Caption);
+    c.AddRecReal(
+        204, 0, 1, 0.0, 0.0, 1.0, [this] { return fModel.Shown; }, [this](double v) { fModel.Shown = v; }, ShownEdit);
+    for (int k = 0; k < 3; ++k) AddRecRadioButton<uint8_t>(c, 301 + k, static_cast<uint8_t>(k + 1), fModel.Kind, Kinds[k]);
+    c.AddRecBoolean(311, false, fModel.Tracking, Fixed);
+    c.AddRecBoolean(312, true, fModel.Tracking, Tracker);
+  }
+
+ private:
+  TFormsModel& fModel;
+};
+
+class BindingFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Dlg = std::make_unique<TFormsDialog>(Model);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void TearDown() override {
+    if (Dlg->isVisible()) Dlg->reject();
+  }
+  static void Click(QAbstractButton* aButton) {
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(6, aButton->height() / 2));
+  }
+  void Retype(QLineEdit* aEdit, const QString& aText) {
+    tarvik_testing::RetypeEdit(aEdit, aText);
+    Dlg->Spare->setFocus();  // leaving the edit reads it back
+  }
+  TTransferController& C() { return Dlg->TransferController(); }
+
+  TFormsModel Model;
+  std::unique_ptr<TFormsDialog> Dlg;
+};
+
+TEST_F(BindingFormsTest, ABindingIsFoundByItsVariableAndBit) {
+  struct TCase {
+    const void* Var;
+    uint8_t Bit;
+    int ID;  // 0: none
+  };
+  const uint8_t unrelated = 0;
+  const TCase cases[] = {
+      {&Model.Flags, 3, 103}, {&Model.Flags, 0, 100}, {&Model.Flags, 7, 107}, {&Model.Flags, 8, 0},
+      {&Model.Height, 0, 201}, {&Model.Height, 5, 201},  // a plain binding answers for any bit
+      {&Model.Caption, 0, 203}, {&Model.Kind, 0, 301},   // the first of the buttons of one variable
+      {&Model.Tilt, 0, 0}, {&Model.Shown, 0, 0},         // bound through accessors: no address
+      {&unrelated, 0, 0}, {nullptr, 0, 0},
+  };
+  for (const TCase& k : cases) {
+    const TTransferControl* b = C().GetTransferControl(k.Var, k.Bit);
+    EXPECT_EQ(b == nullptr ? 0 : b->ID(), k.ID) << k.ID << " bit " << int(k.Bit);
+  }
+  // The families by variable act on that binding.
+  Click(Dlg->Bits[0]);  // bit 0 off
+  EXPECT_EQ(Model.Flags, 4);
+  EXPECT_TRUE(C().HasVariableChanged(&Model.Flags));
+  Click(Dlg->Bits[3]);  // bit 3 on: the by-variable forms reach bit 0's binding only
+  EXPECT_EQ(Model.Flags, 12);
+  EXPECT_FALSE(C().HasVariableChanged(&Model.Flags));
+  EXPECT_TRUE(C().HasVariableChanged(103));
+  Model.Height = 4.0;
+  Model.Caption = "west";
+  C().StoreVariable(&Model.Height);
+  EXPECT_EQ(Dlg->Height->text(), QStringLiteral("4.00"));
+  EXPECT_EQ(Dlg->Caption->text(), QStringLiteral("east"));  // not stored
+  ASSERT_TRUE(C().SetControl(&Model.Caption, Dlg->Spare));
+  EXPECT_EQ(C().GetTransferControl(Dlg->Spare)->ID(), 203);
+  C().RemoveTransferControl(&Model.Height);
+  EXPECT_EQ(C().GetTransferControl(201), nullptr);
+  Retype(Dlg->Height, QStringLiteral("9"));
+  EXPECT_DOUBLE_EQ(Model.Height, 4.0);  // no binding reads it any more
+}
+
+TEST_F(BindingFormsTest, ALabeledEditShowsChecksAndRefusesAsAnEdit) {
+  EXPECT_EQ(Dlg->Height->text(), QStringLiteral("2.50"));
+  EXPECT_EQ(Dlg->Tilt->text(), QStringLiteral("28.65"));  // 0.5 rad in degrees
+  EXPECT_EQ(Dlg->Caption->text(), QStringLiteral("east"));
+  EXPECT_EQ(Dlg->Height->EditLabel()->buddy(), Dlg->Height);
+  Retype(Dlg->Height, QStringLiteral("6,25"));
+  EXPECT_DOUBLE_EQ(Model.Height, 6.25);
+  Retype(Dlg->Tilt, QStringLiteral("45"));
+  EXPECT_NEAR(Model.Tilt, 0.785398, 1e-6);
+  Retype(Dlg->Caption, QStringLiteral("south roof"));
+  EXPECT_EQ(Model.Caption, "south roof");
+  // A wrong number is refused, not dropped without a word: OK stays open with the focus on it.
+  Retype(Dlg->Height, QStringLiteral("12"));
+  EXPECT_DOUBLE_EQ(Model.Height, 6.25);
+  EXPECT_NE(C().LastHint().toStdString().find("1.00 and 10.00"), std::string::npos);
+  Click(Dlg->Ok);
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Dlg->Height);
+  // Its caption goes with it; a plain edit is no labeled edit.
+  Dlg->Height->hide();
+  EXPECT_FALSE(Dlg->Height->EditLabel()->isVisible());
+  Dlg->Height->show();
+  Dlg->Height->setEnabled(false);
+  EXPECT_FALSE(Dlg->Height->EditLabel()->isEnabled());
+  Dlg->Height->setEnabled(true);
+  EXPECT_FALSE(C().SetControl(202, Dlg->Spare));
+  EXPECT_TRUE(C().SetControl(202, Dlg->Height));
+}
+
+TEST_F(BindingFormsTest, RadioButtonsMakeAChoiceOfValues) {
+  EXPECT_FALSE(Dlg->Kinds[0]->isChecked());
+  EXPECT_TRUE(Dlg->Kinds[1]->isChecked());
+  EXPECT_TRUE(Dlg->Fixed->isChecked());
+  EXPECT_FALSE(Dlg->Tracker->isChecked());
+  Click(Dlg->Kinds[2]);
+  EXPECT_EQ(Model.Kind, 3);
+  EXPECT_TRUE(C().HasVariableChanged(303));
+  EXPECT_FALSE(C().HasVariableChanged(302));  // the button turned off writes nothing
+  Click(Dlg->Tracker);
+  EXPECT_TRUE(Model.Tracking);
+  EXPECT_FALSE(Dlg->Fixed->isChecked());
+  // A value no button stands for shows none on; reading back then writes nothing.
+  Model.Kind = 9;
+  C().StoreVariables();
+  for (QRadioButton* b : Dlg->Kinds) EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
+  EXPECT_EQ(C().RestoreVariables(), 0);
+  EXPECT_EQ(Model.Kind, 9);
+}
+
+TEST_F(BindingFormsTest, AForbiddenStoreOrReadBackLeavesControlOrModelAlone) {
+  TTransferControl* shown = C().GetTransferControl(204);
+  ASSERT_NE(shown, nullptr);
+  // Read-back forbidden: the edit still shows the model, but what is typed there is not taken, nor refused.
+  shown->DisableRestore();
+  Model.Shown = 8.0;
+  C().StoreVariables();
+  EXPECT_EQ(Dlg->ShownEdit->text(), QStringLiteral("8.0"));
+  Retype(Dlg->ShownEdit, QStringLiteral("abc"));
+  EXPECT_DOUBLE_EQ(Model.Shown, 8.0);
+  // Both forbidden: a store leaves the edit as it is too, and OK closes over it.
+  shown->Disable();
+  Model.Shown = 9.0;
+  C().StoreVariables();
+  EXPECT_EQ(Dlg->ShownEdit->text(), QStringLiteral("abc"));
+  // Allowed again, the edit's entry counts.
+  shown->Enable();
+  Retype(Dlg->ShownEdit, QStringLiteral("3.5"));
+  EXPECT_DOUBLE_EQ(Model.Shown, 3.5);
+  shown->Disable();
+  Retype(Dlg->ShownEdit, QStringLiteral("abc"));
+  Click(Dlg->Ok);
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_DOUBLE_EQ(Model.Shown, 3.5);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
