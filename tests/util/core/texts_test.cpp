@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "util/core/cipher.h"
@@ -271,6 +272,41 @@ TEST(TextsFile, ShippedTableHoldsEveryKeyTheSourcesName) {
   std::string list;
   for (const std::string& k : shipped.MissingSourceTexts()) list += k + "\n";
   EXPECT_EQ(missing, 0) << "Keys without a text in Texts.csv:\n" << list;
+}
+
+// A key names its arguments: "XX" the first, "YY" the second, "ZZ" the third. An English text that lost one shows
+// the message without the value the caller passes ("File doesn't exist" without the file's name). The exceptions
+// are keys whose callers pass fewer arguments than the key names, where a placeholder would show as it stands.
+TEST(TextsFile, ShippedEnglishHoldsTheArgumentsItsKeyNames) {
+  const std::map<std::string, const char*, std::less<>> exceptions = {
+      {"Backtracking_TrackerWithGCRGreaterThanYYCanBeShaded", "the singular of the XX..YY key: the ratio comes first"},
+      {"TankFullYYNotPumped", "the spilled volume is its only argument"},
+      {"UntilYearYYYY", "YYYY is the year, its only argument"},
+      {"SinceYearYYYY", "YYYY is the year, its only argument"},
+      {"BatchCannotOpenResultFileXX", "its message passes no argument"},
+      {"BatchInputFileXXInvalid", "its message passes no argument"},
+      {"FieldXXNotRecognized", "its message passes no argument and appends the field after it"},
+      {"FileXXDoesntExist", "its message passes no argument"},
+      {"InvalidNumericFormatReadingXX", "its message passes no argument"},
+      {"WiringResXXFarTooHigh", "its message puts the sub-array before the text and passes no argument"},
+      {"WiringResXXSeemsTooHigh", "its message puts the sub-array before the text and passes no argument"},
+      {"XXRequestQueued", "its message passes no argument"},
+  };
+  TTexts shipped;
+  ASSERT_EQ(shipped.ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  const std::pair<const char*, const char*> names[] = {{"XX", "{1}"}, {"YY", "{2}"}, {"ZZ", "{3}"}};
+  std::string list;
+  for (const auto& [key, entry] : shipped.TextDictionary()) {
+    if (exceptions.contains(key)) continue;
+    const std::string english = entry[0];
+    for (const auto& [name, placeholder] : names) {
+      if (key.find(name) != std::string::npos && english.find(placeholder) == std::string::npos) {
+        list += key + ": " + english + " (no " + placeholder + ")\n";
+      }
+    }
+  }
+  EXPECT_EQ(list, "") << "English texts without an argument their key names:\n" << list;
+  for (const auto& e : exceptions) EXPECT_TRUE(shipped.TextDictionary().contains(e.first)) << e.first;
 }
 
 TEST(Cipher, KnownVectors) {
