@@ -291,7 +291,7 @@ TEST(AsciiConversion, ChainedFileOutOfSequenceIsOfferedForReplacement) {
     });
     ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
     ASSERT_GE(notices.size(), 2u);
-    EXPECT_EQ(notices[1], "NextFile;Date 01/08/15 00:00 of file august.txt anterior to date 30/06/15 23:00");
+    EXPECT_EQ(notices[1], "NextFile;The date 01/08/15 00:00 of the file august.txt is earlier than the date 30/06/15 23:00");
     EXPECT_TRUE(c.Conv->ErrorList.Contains_Code(efIMP_BadFirstDateFile));
     // 13 hours of 100 Wh/m2 a day: 365 days, or the 181 days of January to June.
     EXPECT_NEAR(c.Conv->SiteMet.GlobalM[13] / 3.6, replace ? 474.5 : 235.3, 0.05);

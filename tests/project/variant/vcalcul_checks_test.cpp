@@ -658,7 +658,7 @@ TEST(VariantInputChecks, UnbalancedInverterInputsComeInPairs) {
     EXPECT_EQ(r.ErrCode, c.code) << r.EMessage;
     EXPECT_EQ(v->MainArray()->GetModifBit(6), c.code != ecNone);
     if (c.code != ecNone) {
-      EXPECT_NE(r.EMessage.find(std::string("Unbal ") + c.argument + " inputs"), std::string::npos) << r.EMessage;
+      EXPECT_NE(r.EMessage.find(std::string("Unbalanced: ") + c.argument + " inputs"), std::string::npos) << r.EMessage;
     }
   }
 }
@@ -1773,7 +1773,7 @@ TEST(VariantInputChecks, PumpingConverterAgainstTheArray) {
     if (c.expected == efSAB_VOCTMin_GT_VMaxModule) {
       // The design's lowest temperature, then the module's limit.
       const std::string tMin = std::to_string(std::lround(k.source.ProjectDesign().DesignTempMin)) + " \u00b0C ";
-      const std::string expected = "Array Voc " + tMin + " greater than inverter module v max  (i.e. V=" +
+      const std::string expected = "The array Voc " + tMin + " is greater than the maximum voltage of the inverter's module  (i.e. V=" +
                                    std::to_string(static_cast<int>(vsMax)) + " V)";
       EXPECT_EQ(r.EMessage.substr(0, expected.size()), expected);
     }

@@ -299,7 +299,7 @@ TEST_F(THuaweiFixture, Checks) {
       {.name = "MERC, fewer strings than inputs, other sub-array", .inverters = {{2, 3, 0, 0}, {1, 0, 0, 0}},
        .declaredStrings = 1, .pConv = 10, .expected = efSAO_HWNStrNENMPPT, .severity = esFatal, .inputs = 1,
        .optimizer = "MERC-1300W", .b = {.strings = 2, .inputs = 3},
-       .message = "Huawei number of MPPT NE n strings (, sub array \"B\")"},
+       .message = "Huawei number of MPPT NE n strings (, sub-array \"B\")"},
       // "SUN" optimizers: at most two strings per input; 16 kW on 15 kW stays within the ratio of two inputs.
       {.name = "SUN, two strings per input", .inverters = {{1, 2, 0, 0, 3, 4}}, .declaredStrings = 4, .pConv = 15,
        .expected = ecNone, .severity = esNone},
@@ -308,17 +308,17 @@ TEST_F(THuaweiFixture, Checks) {
        .message = "Huawei n strings greater than 2M PPT ()"},
       {.name = "SUN, three strings on one input, other sub-array", .inverters = {{1, 2, 0, 0}, {3, 0, 0, 0}},
        .declaredStrings = 2, .pConv = 10, .expected = efSAO_HWNStrGT2MPPT, .severity = esFatal,
-       .b = {.strings = 3, .inputs = 1}, .message = "Huawei n strings greater than 2M PPT (, sub array \"B\")"},
+       .b = {.strings = 3, .inputs = 1}, .message = "Huawei n strings greater than 2M PPT (, sub-array \"B\")"},
       // Every input's sub-array must use the inverter's model, compared without case and outer spaces.
       {.name = "same model spelt otherwise", .inverters = {{1, 2, 3, 0}}, .declaredStrings = 2, .pConv = 10,
        .expected = ecNone, .severity = esNone, .b = {.strings = 1, .inverter = " sun2000-10ktl-m1 "}},
       {.name = "another model on input 3", .inverters = {{1, 2, 3, 0}}, .declaredStrings = 2, .pConv = 10,
        .expected = efSAO_HWInvalidInverter, .severity = esFatal, .b = {.strings = 1, .inverter = "SUN2000-8KTL-M1"},
-       .message = "Sub array \"B\" has another inverter 1"},
+       .message = "Sub-array \"B\" has another inverter 1"},
       {.name = "another model on two inverters: the last is named", .inverters = {{1, 3, 0, 0}, {2, 4, 0, 0}},
        .declaredStrings = 2, .pConv = 10, .expected = efSAO_HWInvalidInverter, .severity = esFatal,
        .b = {.strings = 2, .inputs = 2, .inverter = "SUN2000-8KTL-M1"},
-       .message = "Sub array \"B\" has another inverter 2"},
+       .message = "Sub-array \"B\" has another inverter 2"},
       // Inputs declared against inputs attributed: A's two strings share input 1.
       {.name = "inputs differ", .inverters = {{1, 0, 0, 0, 2}}, .declaredStrings = 2, .pConv = 10,
        .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal},
@@ -327,11 +327,11 @@ TEST_F(THuaweiFixture, Checks) {
        .advice = "Open strings configuration tool. "},
       {.name = "inputs differ, dialog and reinitialisation", .inverters = {{1, 0, 0, 0, 2}}, .declaredStrings = 2,
        .pConv = 10, .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal, .options = 2 | 4096,
-       .advice = "SE reinit inverter list. "},
+       .advice = "Reinitialize the inverter list. "},
       {.name = "inputs differ on both sub-arrays", .inverters = {{1, 0, 0, 0, 2}, {3, 0, 0, 0, 4}},
        .declaredStrings = 2, .pConv = 10, .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal,
        .b = {.strings = 2, .inputs = 2},
-       .message = "Sub arrays A, B: SE number of MPPT inverter list NE sub array. "},
+       .message = "Sub-arrays A, B: SE number of MPPT inverter list NE sub array. "},
       // String powers on one inverter: 4 kW beside 15 x 399 W = 5.985 kW or 15 x 401 W = 6.015 kW.
       {.name = "string powers 1.985 kW apart", .inverters = {{1, 2, 0, 0}}, .declaredStrings = 1, .pConv = 10,
        .expected = ecNone, .severity = esNone, .inputs = 1, .b = {.strings = 1, .nOpt = 15, .modP = 399}},
@@ -343,7 +343,7 @@ TEST_F(THuaweiFixture, Checks) {
        .expected = ecNone, .severity = esNone, .oldDefinition = true},
       {.name = "old definition, string powers apart", .inverters = {{1, 2, 0, 0}}, .declaredStrings = 1,
        .pConv = 10, .expected = eiSAO_IsOldHuawei, .severity = esInfo, .inputs = 1,
-       .b = {.strings = 1, .nOpt = 15, .modP = 401}, .oldDefinition = true, .message = "Variant old huawei"},
+       .b = {.strings = 1, .nOpt = 15, .modP = 401}, .oldDefinition = true, .message = "This variant uses an old Huawei configuration"},
       // The string left (4 kW on 5 kW, one input) is within 0.5 to 1.4.
       {.name = "old definition, missing string", .inverters = {{1, 9, 0, 0, 0}}, .declaredStrings = 2, .pConv = 5,
        .expected = eiSAO_IsOldHuawei, .severity = esInfo, .oldDefinition = true},
@@ -609,11 +609,11 @@ TEST_F(THuaweiFixture, CleaningDropsStringsBeyondTheSubArrays) {
   const TCase cases[] = {
       {"nothing beyond", 2, 2, ecNone, esNone, "", 4},
       {"one string fewer in the last sub-array", 2, 1, efSAO_NoAssignedString, esFatal,
-       "No assigned string sub arr 20", 3},
+       "No string assigned in sub-array 20", 3},
       // The string dropped is the last of the list, whichever sub-array lost one.
       {"one string fewer in the first sub-array", 1, 2, efSAO_NoAssignedString, esFatal,
-       "No assigned string sub arr 20", 3},
-      {"two strings fewer", 1, 1, efSAO_NoAssignedString, esFatal, "No assigned string sub arr 20", 2},
+       "No string assigned in sub-array 20", 3},
+      {"two strings fewer", 1, 1, efSAO_NoAssignedString, esFatal, "No string assigned in sub-array 20", 2},
   };
   for (const TCase& c : cases) {
     TFakeVendorArray arr;
