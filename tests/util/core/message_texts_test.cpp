@@ -71,6 +71,39 @@ std::string_view NameAfterCodePrefix(std::string_view aKey) {
   return aKey.substr(under + 1);
 }
 
+// The number of arguments each T("Key" ...) call of a recipe passes: the pieces after its ";", split at the commas
+// outside brackets and quotes (an argument may itself hold T(...) calls and "a, b" texts).
+std::vector<std::pair<std::string, int>> KeysWithArgumentCounts(std::string_view aRecipe) {
+  std::vector<std::pair<std::string, int>> calls;
+  for (size_t p = aRecipe.find("T(\""); p != std::string_view::npos; p = aRecipe.find("T(\"", p + 1)) {
+    if (p > 0 && (std::isalnum(static_cast<unsigned char>(aRecipe[p - 1])) != 0 || aRecipe[p - 1] == '_')) continue;
+    size_t q = aRecipe.find('"', p + 3);
+    if (q == std::string_view::npos) break;
+    const std::vector<std::string> key = KeysOf(aRecipe.substr(p, q + 1 - p));
+    int depth = 1, count = 0;
+    bool inText = false, inArguments = false;
+    for (++q; q < aRecipe.size() && depth > 0; ++q) {
+      const char c = aRecipe[q];
+      if (inText) {
+        inText = c != '"';
+      } else if (c == '"') {
+        inText = true;
+      } else if (c == '(' || c == '[') {
+        ++depth;
+      } else if (c == ')' || c == ']') {
+        --depth;
+      } else if (depth == 1 && c == ';' && !inArguments) {
+        inArguments = true;
+        count = 1;
+      } else if (depth == 1 && c == ',' && inArguments) {
+        ++count;
+      }
+    }
+    if (!key.empty()) calls.emplace_back(key.front(), count);
+  }
+  return calls;
+}
+
 class MessageTextsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -137,6 +170,31 @@ TEST_F(MessageTextsTest, EveryKeyOfTheVariantAndArrayChecksFindsItsText) {
       all << "\n  \"" << key << "\" " << why;
     }
   EXPECT_EQ(n, 0) << "keys of the checks without a text:" << all.str();
+}
+
+// A placeholder that no argument fills is shown as it stands ("neither ASCII nor CSV {2}"): every "{n}" of a text
+// a recipe uses must be within the arguments that recipe passes.
+TEST_F(MessageTextsTest, EveryPlaceholderOfARecipesTextIsFilled) {
+  std::ostringstream all;
+  int calls = 0, n = 0;
+  for (const TRecipe& r : kRecipes)
+    for (const auto& [key, count] : KeysWithArgumentCounts(r.Text)) {
+      ++calls;
+      const std::string text = English(key);
+      for (size_t p = text.find('{'); p != std::string::npos; p = text.find('{', p + 1)) {
+        const size_t end = text.find('}', p);
+        if (end == std::string::npos || end == p + 1) continue;
+        const std::string digits = text.substr(p + 1, end - p - 1);
+        if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (std::stoi(digits) > count) {
+          ++n;
+          all << "\n  " << r.Name << ": \"" << key << "\" (" << count << " argument(s)): " << text;
+          break;
+        }
+      }
+    }
+  EXPECT_GT(calls, 1000);  // the walk reached the recipes' calls
+  EXPECT_EQ(n, 0) << "texts with a placeholder their recipe does not fill:" << all.str();
 }
 
 }  // namespace
