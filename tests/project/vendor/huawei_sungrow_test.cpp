@@ -295,20 +295,20 @@ TEST_F(THuaweiFixture, Checks) {
        .expected = ecNone, .severity = esNone, .inputs = 3, .optimizer = "MERC-1300W"},
       {.name = "MERC, more strings than inputs", .inverters = {{1, 2, 3, 0}}, .declaredStrings = 3, .pConv = 10,
        .expected = efSAO_HWNStrNENMPPT, .severity = esFatal, .inputs = 2, .optimizer = "MERC-1300W",
-       .message = "Huawei number of MPPT NE n strings ()"},
+       .message = "Huawei: the number of MPPT inputs is not equal to the number of strings ()"},
       {.name = "MERC, fewer strings than inputs, other sub-array", .inverters = {{2, 3, 0, 0}, {1, 0, 0, 0}},
        .declaredStrings = 1, .pConv = 10, .expected = efSAO_HWNStrNENMPPT, .severity = esFatal, .inputs = 1,
        .optimizer = "MERC-1300W", .b = {.strings = 2, .inputs = 3},
-       .message = "Huawei number of MPPT NE n strings (, sub-array \"B\")"},
+       .message = "Huawei: the number of MPPT inputs is not equal to the number of strings (, sub-array \"B\")"},
       // "SUN" optimizers: at most two strings per input; 16 kW on 15 kW stays within the ratio of two inputs.
       {.name = "SUN, two strings per input", .inverters = {{1, 2, 0, 0, 3, 4}}, .declaredStrings = 4, .pConv = 15,
        .expected = ecNone, .severity = esNone},
       {.name = "SUN, five strings on two inputs", .inverters = {{1, 2, 0, 0, 3, 4}}, .declaredStrings = 5,
        .pConv = 15, .expected = efSAO_HWNStrGT2MPPT, .severity = esFatal,
-       .message = "Huawei n strings greater than 2M PPT ()"},
+       .message = "Huawei: the number of strings is greater than twice the number of MPPT inputs ()"},
       {.name = "SUN, three strings on one input, other sub-array", .inverters = {{1, 2, 0, 0}, {3, 0, 0, 0}},
        .declaredStrings = 2, .pConv = 10, .expected = efSAO_HWNStrGT2MPPT, .severity = esFatal,
-       .b = {.strings = 3, .inputs = 1}, .message = "Huawei n strings greater than 2M PPT (, sub-array \"B\")"},
+       .b = {.strings = 3, .inputs = 1}, .message = "Huawei: the number of strings is greater than twice the number of MPPT inputs (, sub-array \"B\")"},
       // Every input's sub-array must use the inverter's model, compared without case and outer spaces.
       {.name = "same model spelt otherwise", .inverters = {{1, 2, 3, 0}}, .declaredStrings = 2, .pConv = 10,
        .expected = ecNone, .severity = esNone, .b = {.strings = 1, .inverter = " sun2000-10ktl-m1 "}},
@@ -324,20 +324,20 @@ TEST_F(THuaweiFixture, Checks) {
        .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal},
       {.name = "inputs differ, dialog", .inverters = {{1, 0, 0, 0, 2}}, .declaredStrings = 2, .pConv = 10,
        .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal, .options = 2,
-       .advice = "Open strings configuration tool. "},
+       .advice = "Open the strings configuration tool. "},
       {.name = "inputs differ, dialog and reinitialisation", .inverters = {{1, 0, 0, 0, 2}}, .declaredStrings = 2,
        .pConv = 10, .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal, .options = 2 | 4096,
        .advice = "Reinitialize the inverter list. "},
       {.name = "inputs differ on both sub-arrays", .inverters = {{1, 0, 0, 0, 2}, {3, 0, 0, 0, 4}},
        .declaredStrings = 2, .pConv = 10, .expected = efSAO_SENMPPTSA_NE_NMPPTInv, .severity = esFatal,
        .b = {.strings = 2, .inputs = 2},
-       .message = "Sub-arrays A, B: SE number of MPPT inverter list NE sub array. "},
+       .message = "Sub-arrays A, B: the number of MPPT inputs of the inverter list is not equal to the sub-array's. "},
       // String powers on one inverter: 4 kW beside 15 x 399 W = 5.985 kW or 15 x 401 W = 6.015 kW.
       {.name = "string powers 1.985 kW apart", .inverters = {{1, 2, 0, 0}}, .declaredStrings = 1, .pConv = 10,
        .expected = ecNone, .severity = esNone, .inputs = 1, .b = {.strings = 1, .nOpt = 15, .modP = 399}},
       {.name = "string powers 2.015 kW apart", .inverters = {{1, 2, 0, 0}}, .declaredStrings = 1, .pConv = 10,
        .expected = efSAO_HWStringPowerDiff, .severity = esFatal, .inputs = 1,
-       .b = {.strings = 1, .nOpt = 15, .modP = 401}, .message = "Huawei inverter 1 max difference 2000W"},
+       .b = {.strings = 1, .nOpt = 15, .modP = 401}, .message = "Huawei inverter 1: the string powers differ by more than 2000 W"},
       // An old definition turns errors and warnings into one information; the lower ratio is looked at after.
       {.name = "old definition, consistent", .inverters = {{1, 2, 0, 0, 0}}, .declaredStrings = 2, .pConv = 10,
        .expected = ecNone, .severity = esNone, .oldDefinition = true},
@@ -496,7 +496,7 @@ TEST_F(THuaweiFixture, InverterInputsAgainstTheRules) {
   };
   const TCase cases[] = {
       {400, 10, ecNone, ""},
-      {1100, 10, efSAO_SEStringPowerHigh, "11000 W greater than max 10000 W"},
+      {1100, 10, efSAO_SEStringPowerHigh, "11000 W greater than the maximum 10000 W"},
       {1100, 30, efSAO_SEStringPowerHigh, "33000 W"},  // the power is checked first
       {300, 30, efSAO_NOpt_GT_NOptMax, "25"},          // 9000 W, but more than 25 optimizers
       {400, 3, efSAO_NOpt_LT_NOptMin, "4"},            // fewer than 4
