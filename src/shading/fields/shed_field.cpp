@@ -93,6 +93,13 @@ tErrorRec TShdShedField::Read(TDOSStr& stream) {
   return e;
 }
 
+double TShdShedField::HeightGR(int option) const {
+  double h = TShdTableField::HeightGR(option);
+  if ((option & (1 << 7)) && (option & 0x7E) && VerticesAbsolute().size() > 8)
+    h += NTablesInArray * (double(GetTableCoord(2, 1).z) - GetTableCoord(1, 1).z) / 2;
+  return h;
+}
+
 void TShdShedField::PositionneShed(int nSheds, double& dx, double& dy, double& dz) const {
   double a = std::fabs(std::atan2(PitchEW, PitchNS));
   if (a > 3.14159265358979 / 2) a = 3.14159265358979 - a;

@@ -47,6 +47,9 @@ class TShdShedField : public TShdTableField {
   int NSousObjets() const override { return NTablesInArray; }
   double SurfActive() const override;
   int NModInField() const override { return TShdTableField::NModInField() * NTablesInArray; }
+  // The height of table 1's point (as a table's); with option bit 7 and a point bit, the rise of half the row
+  // added, NTablesInArray x (z of table 2's corner 1 - z of table 1's) / 2, on sloping ground.
+  double HeightGR(int option) const override;
   TRealI GetPitch(int option, double pitchLim) const override;
 
   double PitchNS = 5.0;

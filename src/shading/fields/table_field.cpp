@@ -160,6 +160,19 @@ TVector3f TShdTableField::GetTableCoord(int noTable, int noPoint, bool revert) c
   return v;
 }
 
+double TShdTableField::HeightGR(int option) const {
+  const double low = TShdField::HeightGR(option);
+  if (VerticesAbsolute().size() < 8) return low;
+  auto z = [this](int point) { return double(GetTableCoord(1, point).z); };
+  if (option & (1 << 1)) return z(1);
+  if (option & (1 << 2)) return (z(1) + z(3)) / 2;
+  if (option & (1 << 3)) return z(3);
+  if (option & (1 << 4)) return z(5);
+  if (option & (1 << 5)) return (z(5) + z(7)) / 2;
+  if (option & (1 << 6)) return z(7);
+  return low;
+}
+
 void TShdTableField::AddFramedTableVertices() {
   SetOrigine2D();
   const double x0 = XOPtsOmbre, y0 = YOPtsOmbre;

@@ -289,6 +289,10 @@ class TShdTableField : public TShdField {
   std::unique_ptr<TShdShedField> TransformToShedField() const;
   // Scene position of point noPoint (1..8) of table noTable (from 1); zero outside the vertices.
   TVector3f GetTableCoord(int noTable, int noPoint, bool revert = false) const;
+  // The height of a point of table 1 (scene z): by the first option bit set of 1 to 6, its outer corner 1, the
+  // middle of corners 1 and 3, corner 3, active corner 5, the middle of 5 and 7, corner 7; otherwise the lowest
+  // vertex with bit 0, else 0.
+  double HeightGR(int option) const override;
   // The distance from the field's last row (option bit 1: its first) to the first row (last) of the nearest row
   // of tables of another field behind it (in front of it), facing within 2 degrees the same way and overlapping it
   // along the rows; 10000 and -1 when none. The pitch of a table is that distance.

@@ -158,7 +158,7 @@ double TShdPartialScene::CalculFODiffus(int aNoTable, double aPhi, double aTheta
 }
 
 bool TShdScene::SetTrackerDiffusePosition(int aNoPosition, double aPhi, double aTheta) {
-  fTrackerDiffusePosition = 0;
+  TableOmbrEff = nullptr;
   if (IsPartialScene() || aNoPosition < 1 || aNoPosition > TShdPartialScene::kNPositions) return false;
   if (ObjectsList.Tracker(1) == nullptr) return false;
   auto* partial = dynamic_cast<TShdPartialScene*>(PartialOmbrage.get());
@@ -179,19 +179,12 @@ bool TShdScene::SetTrackerDiffusePosition(int aNoPosition, double aPhi, double a
     partial->CalculFODiffus(aNoPosition, aPhi, aTheta, fd, fa);
   }
   if (!partial->CheckFODiffus(aNoPosition)) return false;
-  fTrackerDiffusePosition = aNoPosition;
+  TableOmbrEff = partial->TableOmbrSuiv[size_t(aNoPosition)].get();
   return true;
 }
 
 double TShdScene::TrackerDiffuseLoss(double aHSolR, double aAzSolR) const {
-  if (fTrackerDiffusePosition < 1) return 0.0;
-  const auto* partial = dynamic_cast<const TShdPartialScene*>(PartialOmbrage.get());
-  const TShdFactorTable* t = partial != nullptr ? partial->TableOmbrSuiv[size_t(fTrackerDiffusePosition)].get() : nullptr;
-  if (t == nullptr || !t->SFTable) return 0.0;
-  const double az = std::remainder(aAzSolR, 2 * M_PI);
-  const double hd = aHSolR / kPartialSceneDeg, ad = az / kPartialSceneDeg;
-  if (hd > t->SFTable->YFin) return 0.0;
-  return std::clamp(t->SFTable->Interpole(ad, hd), 0.0, 1.0);
+  return FacteurOmbrageTab(foLinear, kShdEffectiveTable, aHSolR, std::remainder(aAzSolR, 2 * M_PI));
 }
 
 bool TShdPartialScene::CheckFODiffus(int aNoTable) const {

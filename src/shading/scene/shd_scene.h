@@ -60,6 +60,16 @@ inline constexpr int kOrientAverage = 26;
 inline constexpr int kModifSignifObjects = 21;
 }  // namespace shd_scene_bits
 
+// The open 3D view of a scene as the scene asks it: its selection of objects. The view sets itself on the scene
+// while it is open (TShdScene::fSceneObjects) and takes itself off when it closes.
+class TShdSceneView {
+ public:
+  virtual ~TShdSceneView() = default;
+  virtual bool IsSelected(const TShdObject& aObj) const = 0;
+  virtual int NSelectedFields() const = 0;
+  virtual int NSelectedTables() const = 0;
+};
+
 class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListOwner, public TVariantScene {
  public:
   explicit TShdScene(int sgnLat = 1);
@@ -185,9 +195,26 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // The shown date: "dd/mm" (year byte 76), "Undetermined" (77), "BelowSunPaths" (78), "AboveSunPaths" (79),
   // else "dd/mm/yy hhhnn".
   std::string DateOmbreStr() const;
-  // aField's partition given to other fields: 1 every field linear, 3 the fields of its size (within 0.2 m), 4
-  // every field; never larger than a field's sensitive length or height.
+  // aField's partition given to other fields: 1 every field linear, 2 the fields selected in the open view, 3 the
+  // fields of its size (within 0.2 m), 4 every field; never larger than a field's sensitive length or height.
   void SetPartitions(int aOption, TShdField& aField);
+  // How far the fields share aFieldEdit's partition (the dialog's edited copy stands for the field of its creation
+  // number), counted in tables: option 1 any partition by module strings, 2 among the selected fields the partition
+  // of aFieldEdit (or its size in one direction and the field's own size in the other, within 0.2 m), 3 among the
+  // fields of aFieldEdit's size that partition. Answers {0} when no table shares it, {2} (option 1: {2, 3}) when
+  // all considered do, else {1}; bNTablesMatch the tables that do not, bNoFirstField the first field that does (0
+  // none). Any other option: the empty set.
+  int GetPartitionState(int aOptions, const TShdField* aFieldEdit, int& bNTablesMatch, int& bNoFirstField) const;
+  // The position of object aNoObjet's first vertex in a numbering of all the scene's vertices from 0 (16 bits).
+  int16_t NoPDebObjet(int16_t aNoObjet) const;
+  // The open 3D view (none when closed) and its selection: 0 selected without a view.
+  TShdSceneView* fSceneObjects = nullptr;
+  int NSelectedFields() const { return fSceneObjects != nullptr ? fSceneObjects->NSelectedFields() : 0; }
+  int NSelectedTables() const { return fSceneObjects != nullptr ? fSceneObjects->NSelectedTables() : 0; }
+  // The shading points shown in the 3D view (foNone: none); shown points make foPtsAffiche one of the modes.
+  tFOCalcul PtsAffiche = foNone;
+  // Imported from a Helios 3D exchange file (flag bit 24).
+  bool IsHelios3D() const { return (Calcul >> 24) & 1u; }
 
   // ---- Scene-wide widths and references (shd_scene_references.cpp) ----
   // The modules' orientation of the scene: portrait for unlimited sheds, sun shields or trackers of the plane, or
@@ -234,6 +261,10 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void RAZTracking();
   // The axis angles of the N-S and tilted-axis trackers' planes moved into their fields; true when one changed.
   bool CleanPlanSuivAzimuts();
+  // Every tracker's own tracking plane takes the variant's backtracking and tracking settings (pitch, widths,
+  // limits, central gap, wind stow); with aUpDateFromEnIncid the tracker first takes the variant's axis too (tilt,
+  // azimuth) and is built again on it. Without a variant plane the trackers keep their settings.
+  void EnIncid_Transferto_PlanSuiv(bool aUpDateFromEnIncid);
   // The tracker (its number in the list) holding the table nearest to a point 0.5 m south of the centre of the
   // fields' envelope, inner tables first, and in bNo3DSubField that table; 1 and 1 without a tracker.
   int GetCenterTable(int& bNo3DSubField);
@@ -265,6 +296,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void RecomputeOrientations(bool aCustomOnly);
   bool UsesOrientAverage() const override { return (Calcul >> shd_scene_bits::kOrientAverage) & 1u; }
   void SetOrientAverage(bool aOn);
+  void EnableOrientAverage() { SetOrientAverage(true); }
+  void DisableOrientAverage() { SetOrientAverage(false); }
   void RAZActiveSurfCalc();
   // Each orientation's number among the collector plane's (NoOrientInPC; -1, -2... for those it does not hold),
   // the scene's orientations put in the plane's order with their fields, areas and tables; all 0 without plane.
@@ -320,7 +353,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   int PartialOmbrageNoSubField = 1;
   bool IsPartialScene() const { return (Calcul >> shd_scene_bits::kPartialScene) & 1u; }
   bool SetTrackerDiffusePosition(int aNoPosition, double aPhi, double aTheta) override;
-  void ClearTrackerDiffusePosition() override { fTrackerDiffusePosition = 0; }
+  void ClearTrackerDiffusePosition() override { TableOmbrEff = nullptr; }
   double TrackerDiffuseLoss(double aHSolR, double aAzSolR) const override;
 
   // ---- One sun position ----
@@ -367,7 +400,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void RAZTablesOmbrage();
   // The hour's beam shading loss of orientation noOrient (0 taken as 1) by kind from the tables: the linear value,
   // with the strings' and thin objects' excess weighted by FracOmbreMod and FracOmbreThin; 0 without a table.
-  // Allocates nothing.
+  // For kShdEffectiveTable, whatever the kind, the linear value of TableOmbrEff (0 without it). Allocates nothing.
   double FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, double azSolR) const;
   // Diffuse (or albedo) loss: orientation noOrient's linear table integrated, or for 0 the mean of the
   // orientations weighted by their PV area.
@@ -380,6 +413,16 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   bool HasThinObjects() const;
   int TablesPrecision = 1;
   std::array<std::unique_ptr<TShdFactorTable>, 9> TableOmbrLin, TableOmbrMod, TableOmbrThin;
+  // The orientations that have factor tables (0 to 8): set when the tables are made or read, 0 once they are
+  // dropped.
+  int16_t NOrientTables = 0;
+  // The count and code of the tables' errors as a file stored them: kept, compared and copied, never computed.
+  int16_t NErrTable = 0, ErrTable = 0;
+  // The table the look-up reads for orientation -1 (kShdEffectiveTable): the one the variant's diffuse integrals of
+  // trackers take, a fixed position's table of the partial scene. Not owned; every drop of the tables clears it,
+  // and a copy of the scene starts without it.
+  const TShdFactorTable* TableOmbrEff = nullptr;
+  static constexpr int kShdEffectiveTable = -1;
 
   // ---- Stored form (".SHD", or nested in a variant) ----
   // "NOrient_Shd", "Precision", "FracOmbreMod", "FracOmbreThin", "OrientTolerance", the object list
@@ -465,6 +508,26 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // 0 or less (sheds and domes: width over pitch, a pitch below 1 m counting 1 m; trackers by their tracking
   // plane; any other kind 1).
   double CalculGCR(int aNoChamp) const;
+  // ---- Ground cover and height of the fields (shd_scene_ground.cpp) ----
+  // The ground polygons: the union of the fields' ground projections, each widened by GCROffset, m (z 0); made
+  // when empty, kept until the scene's geometry is edited.
+  void CalculateGroundProjection();
+  std::vector<std::vector<TVector3f>> GroundPoly;
+  // Their area, m2: every polygon counted positive, a hole of the union like an outer contour.
+  double GetGCRGroundArea() const;
+  // The fields' active area over that ground area; 0 without ground.
+  double GetGCR();
+  // The mean height above ground of the fields' tables (the middle of their first table, the rise of half a row on
+  // sloping ground added), weighted by their active area, with its verdict bits: the spread (RMS above 0.05 m: 1,
+  // above 0.2 m: 2, above 1 m: 3) and the first extreme found (minimum more than 1 m below the mean: 5, 0.2 m: 4;
+  // else maximum more than 1 m above: 7, 0.2 m: 6). Kept until the geometry is edited: the kept answer gives
+  // -9999 for the three statistics.
+  RealI GetHeightGR();
+  RealI GetHeightGR(double& bHeightRMS, double& bHeightMin, double& bHeightMax);
+  // Both kept answers dropped: every edit of the scene's geometry passes here (through RAZTablesOmbrage).
+  void RAZGroundCaches();
+  RealI fCacheHeightGr{-9999.0, -1};
+
   // The number of sheds of the first field (both halves of a dome); the scene is rebuilt before the next run.
   // ewBTM_ParameterUnchanged for any other first object or a count outside 1..32767.
   tErrorRec SetNSheds(int aNSheds);
@@ -484,6 +547,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   double GCROffset = 1.0;  // m, the margin around the fields' ground projections
   // The frame the editor shows the coordinates in (the scene is always stored in the geographic one).
   tCoordReference DisplayedCoordReference = refGeographical;
+  // The azimuth of the building frame against the geographic one, radians; kept, compared and copied with the scene.
+  double RefAzimOffset = 0.0;
 
   TShadingsMode ShadingsMode = 0;
   TShadingsMode SimulShadings = 0;
@@ -505,7 +570,6 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   int fSgnLat = 1;
   bool fUsesPartialShadingsFactor = false;
   uint8_t fPrecisionTag = 1;
-  int fTrackerDiffusePosition = 0;  // the partial scene's table the diffuse integrals read (0 none)
   std::array<std::unique_ptr<TObjPV>, 27> fReadTables;
   std::unique_ptr<TObjPV> fReadPartial;
 };

@@ -211,4 +211,15 @@ int TShdScene::GetCenterTable(int& bNo3DSubField) {
   return result;
 }
 
+void TShdScene::EnIncid_Transferto_PlanSuiv(bool aUpDateFromEnIncid) {
+  const TPlanCapteurs* variantPlane = EnIncid_PlanCapteurs();
+  for (const auto& o : ObjectsList.Items()) {
+    auto* t = dynamic_cast<TShdTrackerField*>(o.get());
+    if (t == nullptr) continue;
+    t->BackTracking_TransferTo_PlanSuiv(variantPlane, aUpDateFromEnIncid);
+    // The axis may have turned: the tracker's shape follows it.
+    if (aUpDateFromEnIncid && variantPlane != nullptr) t->ConstruitObjet3D();
+  }
+}
+
 }  // namespace tarvik

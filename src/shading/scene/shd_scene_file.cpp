@@ -80,6 +80,9 @@ void TShdScene::SetTagList(int options) {
   const int32_t ind = TagList->NSPIndent;
   fPrecisionTag = uint8_t(std::clamp(TablesPrecision, 0, 3));
   TagList->AddNew<TTagInteger>("NOrient_Shd", &NOrient_Shd, ind, kTagOptWriteZero);
+  TagList->AddNew<TTagSmallInt>("NOrientTables", &NOrientTables, ind);
+  TagList->AddNew<TTagSmallInt>("NErrTable", &NErrTable, ind);
+  TagList->AddNew<TTagSmallInt>("ErrTable", &ErrTable, ind);
   TagList->AddNew<TTagByte>("Precision", &fPrecisionTag, ind);
   TagList->AddNew<TTagReal>("FracOmbreMod", &FracOmbreMod, ind, 0, 7, 4);
   TagList->AddNew<TTagReal>("FracOmbreThin", &FracOmbreThin, ind, 0, 7, 4);
@@ -171,6 +174,8 @@ tErrorRec TShdScene::ReadBody(TDOSStr& stream) {
   PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
   ObjectsList.ClearAll();
   UnknownTags.clear();
+  // Tags not written when 0: a file without them leaves none of a former read behind.
+  NOrientTables = NErrTable = ErrTable = 0;
   SetTagList(1);
   tErrorRec e;
   {
@@ -262,6 +267,8 @@ void TShdScene::FinishRead() {
   // again rather than read wrongly. An unshaded scene keeps its tables (all of value 0) like any other. The tables
   // written by 7.2.0 to 7.2.2 are never taken.
   const bool dropAll = version.IsNewerThanOrEqualTo(7, 2, 0) && version.IsOlderThanOrEqualTo(7, 2, 2);
+  // The stored count of orientations with tables gives way to the tables actually kept.
+  NOrientTables = 0;
   for (int n = 1; n <= 8; ++n)
     for (int k = 0; k < 3; ++k) {
       std::unique_ptr<TObjPV>& held = fReadTables[size_t(3 * (n - 1) + k)];
@@ -283,6 +290,7 @@ void TShdScene::FinishRead() {
       t->Tracking = IsTracking() == 2;
       auto& set = k == 0 ? TableOmbrLin : (k == 1 ? TableOmbrMod : TableOmbrThin);
       set[size_t(n)].reset(t);
+      NOrientTables = int16_t(std::max(int(NOrientTables), n));
     }
   for (auto& t : fReadTables) t.reset();
 }
@@ -334,6 +342,11 @@ void TShdScene::CopyInst(const TObjPV& source) {
   PartialOmbrageNoRefField = src->PartialOmbrageNoRefField;
   PartialOmbrageNoSubField = src->PartialOmbrageNoSubField;
   DisplayedCoordReference = src->DisplayedCoordReference;
+  RefAzimOffset = src->RefAzimOffset;
+  GroundPoly = src->GroundPoly;
+  fCacheHeightGr = src->fCacheHeightGr;
+  NErrTable = src->NErrTable;
+  ErrTable = src->ErrTable;
   TrackersConstrEnable = src->TrackersConstrEnable;
   FracOmbreMod = src->FracOmbreMod;
   FracOmbreThin = src->FracOmbreThin;
@@ -350,6 +363,9 @@ void TShdScene::CopyInst(const TObjPV& source) {
       }
     }
   }
+  NOrientTables = src->NOrientTables;
+  // The effective table is the source's partial scene's, never the copy's.
+  TableOmbrEff = nullptr;
 }
 
 uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
@@ -360,11 +376,13 @@ uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compare
       std::fabs(FracOmbreMod - r->FracOmbreMod) > 0.001 || std::fabs(FracOmbreThin - r->FracOmbreThin) > 0.001 ||
       std::fabs(OrientTolerance - r->OrientTolerance) > 0.001745329 || OrientUseZones != r->OrientUseZones ||
       OrientTiltZero != r->OrientTiltZero || PartialOmbrageNoRefField != r->PartialOmbrageNoRefField ||
-      PartialOmbrageNoSubField != r->PartialOmbrageNoSubField)
+      PartialOmbrageNoSubField != r->PartialOmbrageNoSubField || NOrientTables != r->NOrientTables ||
+      NErrTable != r->NErrTable || ErrTable != r->ErrTable || DisplayedCoordReference != r->DisplayedCoordReference)
     res |= 2;
-  // The mean offsets within a tenth of a degree.
+  // The mean offsets and the building frame's azimuth within a tenth of a degree (the angles are radians here).
   for (auto [x, y] : {std::pair{DInclinAver, r->DInclinAver}, std::pair{DAzimutAver, r->DAzimutAver},
-                      std::pair{DInclin2Aver, r->DInclin2Aver}, std::pair{DAzimut2Aver, r->DAzimut2Aver}})
+                      std::pair{DInclin2Aver, r->DInclin2Aver}, std::pair{DAzimut2Aver, r->DAzimut2Aver},
+                      std::pair{RefAzimOffset, r->RefAzimOffset}})
     if (std::fabs(x - y) > 0.1 * 0.01745329) res |= 2;
   const auto& a = ObjectsList.Items();
   const auto& b = r->ObjectsList.Items();

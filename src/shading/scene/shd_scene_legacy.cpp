@@ -88,11 +88,12 @@ tErrorRec TShdScene::ReadLegacyBody(TDOSStr& S) {
   const bool linTables = Bit(Calcul, kLinTablesValid) || Bit(Calcul, kOldLinTables);
   const bool modTables = Bit(Calcul, kModTablesValid) || Bit(Calcul, kOldModTables);
   int nOrientTables = linTables || modTables ? 1 : 0;
+  NErrTable = ErrTable = 0;
   int precision = 1;
   if (v.IsNewerThanOrEqualTo(6, 1, 3)) {
     nOrientTables = S.ReadInt();
-    S.ReadInt();  // the count and code of the tables' errors: computed again, not kept
-    S.ReadInt();
+    NErrTable = S.ReadInt();
+    ErrTable = S.ReadInt();
     precision = S.ReadByte();
     for (int k = 0; k < 5; ++k) S.ReadByte();
   } else {

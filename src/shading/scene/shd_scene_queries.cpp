@@ -99,6 +99,7 @@ void TShdScene::SetShadingsMode() {
   if (NFields() >= 1 && GetPVSurface(false) > 0.1) ShadingsMode |= ShadingsModeBit(foLinear);
   if ((ShadingsMode & ShadingsModeBit(foLinear)) && VerifModulesDefined()) ShadingsMode |= ShadingsModeBit(foModules);
   if ((ShadingsMode & ShadingsModeBit(foModules)) && HasThinObjects()) ShadingsMode |= ShadingsModeBit(foThinObject);
+  if (PtsAffiche != foNone) ShadingsMode |= ShadingsModeBit(foPtsAffiche);
 }
 
 void TShdScene::UpdateOptions() {
@@ -147,10 +148,11 @@ void TShdScene::SetPartitions(int aOption, TShdField& aField) {
     aField.DefModules = foLinear;
     return;
   }
-  // Option 2 (the fields selected in the 3D view) needs the view, which keeps its own selection.
-  if (aOption != 3 && aOption != 4) return;
+  // Option 2: the fields selected in the open 3D view, which keeps the selection (none without a view).
+  if (aOption < 2 || aOption > 4) return;
   const double len = aField.GetSensitiveLength(1), h = aField.GetSensitiveHeight(1);
   shd_scene_queries_detail::ForFields(ObjectsList, [&](TShdField& f) {
+    if (aOption == 2 && !(fSceneObjects != nullptr && fSceneObjects->IsSelected(f))) return;
     if (aOption == 3 && !(std::fabs(f.GetSensitiveLength(1) - len) < 0.2 && std::fabs(f.GetSensitiveHeight(1) - h) < 0.2))
       return;
     // A partition never larger than the field's sensitive length or height.
@@ -159,6 +161,61 @@ void TShdScene::SetPartitions(int aOption, TShdField& aField) {
     f.DYStrMod = std::min(dy, f.GetSensitiveHeight(1));
     f.StructureChanged();
   });
+}
+
+int TShdScene::GetPartitionState(int aOptions, const TShdField* aFieldEdit, int& bNTablesMatch,
+                                 int& bNoFirstField) const {
+  bNTablesMatch = 0;
+  bNoFirstField = 0;
+  int total = 0, considered = 0;
+  auto near = [](double a, double b) { return std::fabs(a - b) < 0.2; };
+  int n = 0;
+  for (const auto& o : ObjectsList.Items()) {
+    const auto* field = dynamic_cast<const TShdField*>(o.get());
+    if (field == nullptr) continue;
+    ++n;
+    const TShdField* f = field;
+    if (aFieldEdit != nullptr && aFieldEdit->NoObjCreated == f->NoObjCreated) f = aFieldEdit;
+    total += f->NTablesInArray;
+    bool take = true;
+    if (aOptions == 2) take = fSceneObjects != nullptr && fSceneObjects->IsSelected(*field);
+    if (aOptions == 3)
+      take = aFieldEdit != nullptr && near(f->GetSensitiveLength(1), aFieldEdit->GetSensitiveLength(1)) &&
+             near(f->GetSensitiveHeight(1), aFieldEdit->GetSensitiveHeight(1));
+    if (!take) continue;
+    considered += f->NTablesInArray;
+    if (f->DefModules != foModules) continue;
+    bool match = aOptions == 1;
+    if (aFieldEdit != nullptr && (aOptions == 2 || aOptions == 3)) {
+      const bool bothEdit = near(f->DXStrMod, aFieldEdit->DXStrMod) && near(f->DYStrMod, aFieldEdit->DYStrMod);
+      match = bothEdit;
+      if (aOptions == 2)
+        match = bothEdit ||
+                (near(f->DXStrMod, aFieldEdit->DXStrMod) && near(f->DYStrMod, f->GetSensitiveHeight(1))) ||
+                (near(f->DXStrMod, f->GetSensitiveLength(1)) && near(f->DYStrMod, aFieldEdit->DYStrMod));
+    }
+    if (!match) continue;
+    bNTablesMatch += f->NTablesInArray;
+    if (bNoFirstField == 0) bNoFirstField = n;
+  }
+  int result = 0;
+  if (aOptions == 1) {
+    result = bNTablesMatch == 0 ? 1 << 0 : (bNTablesMatch == total ? (1 << 2) | (1 << 3) : 1 << 1);
+    bNTablesMatch = total - bNTablesMatch;
+  } else if (aOptions == 2 || aOptions == 3) {
+    result = bNTablesMatch == 0 ? 1 << 0 : (bNTablesMatch == considered ? 1 << 2 : 1 << 1);
+    bNTablesMatch = considered - bNTablesMatch;
+  } else {
+    bNTablesMatch = 0;
+  }
+  return result;
+}
+
+int16_t TShdScene::NoPDebObjet(int16_t aNoObjet) const {
+  int16_t first = 0;
+  const auto& items = ObjectsList.Items();
+  for (int k = 1; k < aNoObjet && k <= int(items.size()); ++k) first = int16_t(first + items[size_t(k - 1)]->NVertices());
+  return first;
 }
 
 }  // namespace tarvik

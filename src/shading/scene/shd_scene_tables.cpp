@@ -31,7 +31,7 @@ void KeepCells(const TShadingFactorResult& r, TCellValues& c) {
 }
 
 double TableValue(const TShdFactorTable* t, double hd, double ad) {
-  if (!t || hd > t->SFTable->YFin) return 0.0;
+  if (!t || !t->SFTable || hd > t->SFTable->YFin) return 0.0;
   return t->SFTable->Interpole(ad, hd);
 }
 
@@ -54,6 +54,9 @@ void TShdScene::CopyInstLight(const TShdScene& source) {
     ObjectsList.Add(std::move(copy));
   }
   NOrient_Shd = source.NOrient_Shd;
+  NOrientTables = source.NOrientTables;
+  NErrTable = source.NErrTable;
+  ErrTable = source.ErrTable;
   OrientTolerance = source.OrientTolerance;
   OrientUseZones = source.OrientUseZones;
   OrientTiltZero = source.OrientTiltZero;
@@ -93,6 +96,10 @@ bool TShdScene::HasThinObjects() const {
 void TShdScene::RAZTablesOmbrage() {
   for (auto* set : {&TableOmbrLin, &TableOmbrMod, &TableOmbrThin})
     for (auto& t : *set) t.reset();
+  NOrientTables = 0;
+  // The effective table belongs to the partial scene, which every reset of the tables may free.
+  TableOmbrEff = nullptr;
+  RAZGroundCaches();
 }
 
 bool TShdScene::CheckTablesOmbrage() const {
@@ -214,16 +221,20 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
   TableOmbrLin = std::move(lin);
   TableOmbrMod = std::move(mod);
   TableOmbrThin = std::move(thin);
+  NOrientTables = int16_t(nOrient);
   return true;
 }
 
 double TShdScene::FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, double azSolR) const {
   using namespace shd_scene_tables_detail;
-  if (noOrient == 0) noOrient = 1;
-  if (noOrient < 1 || noOrient > 8) return 0.0;
   if (azSolR < -shd_scene_tables_detail::kPi) azSolR += 2 * shd_scene_tables_detail::kPi;
   if (azSolR > shd_scene_tables_detail::kPi) azSolR -= 2 * shd_scene_tables_detail::kPi;
   const double hd = hSolR / kDeg, ad = azSolR / kDeg;
+  auto clamp01 = [](double v) { return std::max(0.0, std::min(1.0, v)); };
+  // The effective table holds the linear loss alone.
+  if (noOrient == kShdEffectiveTable) return clamp01(TableValue(TableOmbrEff, hd, ad));
+  if (noOrient == 0) noOrient = 1;
+  if (noOrient < 1 || noOrient > 8) return 0.0;
   const size_t t = size_t(noOrient);
   const double lin = TableValue(TableOmbrLin[t].get(), hd, ad);
   double modV = 0.0, thinV = 0.0;
@@ -232,7 +243,6 @@ double TShdScene::FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, 
     modV = TableValue(TableOmbrMod[t].get(), hd, ad);
     thinV = TableValue(TableOmbrThin[t].get(), hd, ad);
   }
-  auto clamp01 = [](double v) { return std::max(0.0, std::min(1.0, v)); };
   if (m == foLinear) return clamp01(lin);
   const double s = SurfActiveCalc[t];
   if (!(s > 0.1)) return 0.0;

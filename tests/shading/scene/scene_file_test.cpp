@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
@@ -67,6 +68,65 @@ TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
   copy.FracOmbreMod = 0.5;
   EXPECT_EQ(copy.IsEqual(scene), 2u);
   EXPECT_EQ(SceneText(back), text) << "a scene read back writes the same text";
+}
+
+// The count of orientations with tables and the tables' error count and code: written only when not 0, read
+// from the file's text, the count giving way to the tables actually read; each compared, as is the building
+// frame's azimuth (within a tenth of a degree), and copied.
+TEST(SceneFile, TableCountsErrorsAndTheBuildingFrame) {
+  const std::string fixture =
+      "PVObject_=pvShading\r\n"
+      "  Version=0.0.0\r\n"
+      "  Flags=$00\r\n"
+      "  NOrient_Shd=0\r\n"
+      "  NOrientTables=2\r\n"
+      "  NErrTable=3\r\n"
+      "  ErrTable=-5\r\n"
+      "  Precision=1\r\n"
+      "End of PVObject pvShading\r\n";
+  TShdScene read;
+  ASSERT_TRUE(ReadScene(read, fixture).HasNoErrorOrWarning());
+  EXPECT_EQ(read.NErrTable, 3);
+  EXPECT_EQ(read.ErrTable, -5);
+  EXPECT_EQ(read.NOrientTables, 0) << "no table in the file";
+  const std::string written = SceneText(read);
+  EXPECT_NE(written.find("  NErrTable=3\r\n  ErrTable=-5\r\n"), std::string::npos) << written;
+  EXPECT_EQ(written.find("NOrientTables"), std::string::npos) << written;
+  TShdScene again;
+  ASSERT_TRUE(ReadScene(again, written).HasNoErrorOrWarning());
+  EXPECT_EQ(again.IsEqual(read), 0u);
+
+  TShdScene scene;
+  FillFileScene(scene);
+  EXPECT_EQ(SceneText(scene).find("NErrTable"), std::string::npos) << "0 is not written";
+  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  EXPECT_NE(SceneText(scene).find("  NOrientTables=1\r\n"), std::string::npos);
+  TShdScene back;
+  ASSERT_TRUE(ReadScene(back, SceneText(scene)).HasNoErrorOrWarning());
+  EXPECT_EQ(back.NOrientTables, 1);
+  struct Case {
+    const char* what;
+    std::function<void(TShdScene&)> change;
+    uint32_t bits;
+  };
+  const Case cases[] = {
+      {"tables count", [](TShdScene& s) { s.NOrientTables = 2; }, 2u},
+      {"error count", [](TShdScene& s) { s.NErrTable = 1; }, 2u},
+      {"error code", [](TShdScene& s) { s.ErrTable = 7; }, 2u},
+      {"frame 1 deg", [](TShdScene& s) { s.RefAzimOffset = 1.0 * kSceneFileDeg; }, 2u},
+      {"frame 0.05 deg", [](TShdScene& s) { s.RefAzimOffset = 0.05 * kSceneFileDeg; }, 0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TShdScene changed;
+    changed.CopyInst(scene);
+    c.change(changed);
+    EXPECT_EQ(changed.IsEqual(scene), c.bits);
+    TShdScene copy;
+    copy.CopyInst(changed);
+    EXPECT_EQ(copy.IsEqual(changed), 0u) << "copied with the scene";
+    EXPECT_EQ(copy.RefAzimOffset, changed.RefAzimOffset);
+  }
 }
 
 TEST(SceneFile, TablesOfAnotherPlaneAreNotKept) {

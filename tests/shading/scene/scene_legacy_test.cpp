@@ -67,6 +67,7 @@ struct TOldScene {
   std::string version;
   uint32_t calcul = 0;
   int nOrientTables = 1;
+  int nErrTable = 0, errTable = 0;  // the tables' error count and code, from 6.1.3
   int precision = 2;
   bool thinObstacle = false;
   bool reportView = false;
@@ -81,7 +82,8 @@ std::string OldSceneBytes(const TOldScene& c) {
   std::string s = lb::Header("Shading", "Old scene", c.version, c.calcul | (c.reportView ? 1u << 16 : 0));
   s += lb::LE16(1) + lb::LE16(1);
   if (v.IsNewerThanOrEqualTo(6, 1, 3))
-    s += lb::LE16(c.nOrientTables) + lb::LE16(0) + lb::LE16(0) + lb::U8(c.precision) + std::string(5, '\0');
+    s += lb::LE16(c.nOrientTables) + lb::LE16(c.nErrTable) + lb::LE16(c.errTable) + lb::U8(c.precision) +
+         std::string(5, '\0');
   else
     s += R48({0, 0}) + lb::U8(c.precision);
   if (v.IsNewerThanOrEqualTo(4, 5, 0)) s += R48({0.5, 0.25, 0.125, 0.0625, 0, 0, 1.5, 2.0, 0, 0});
@@ -128,6 +130,8 @@ TEST(SceneLegacy, EachReaderVersion) {
     o.version = c.version;
     o.calcul = c.calcul;
     o.tables = c.tables;
+    o.nErrTable = 4;
+    o.errTable = -9;
     TShdScene scene;
     std::string after;
     const tErrorRec e = ReadBytes(scene, OldSceneBytes(o), &after);
@@ -153,6 +157,11 @@ TEST(SceneLegacy, EachReaderVersion) {
     EXPECT_NEAR(scene.TableOmbrLin[1]->FactOmbrageTab(45 * kLegDeg, 0.0), 1.0 - c.cellAt45, 1e-6);
     EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 45 * kLegDeg, 0.0), c.cellAt45, 1e-6);
     EXPECT_FALSE(scene.TableOmbrMod[1]);
+    EXPECT_EQ(scene.NOrientTables, 1);
+    // The tables' error count and code are in the record from 6.1.3 only.
+    const bool errFields = TVersion::FromString(c.version).IsNewerThanOrEqualTo(6, 1, 3);
+    EXPECT_EQ(scene.NErrTable, errFields ? 4 : 0);
+    EXPECT_EQ(scene.ErrTable, errFields ? -9 : 0);
     // Copied, then written in the tagged form and read back: the same scene.
     TShdScene copy;
     copy.CopyInst(scene);
@@ -182,6 +191,7 @@ TEST(SceneLegacy, TablesThatDoNotFit) {
   EXPECT_EQ(after, "next");
   ASSERT_EQ(scene.NOrient(), 1);
   EXPECT_FALSE(scene.TableOmbrLin[1]) << "a table of 35 degrees for a field of 20";
+  EXPECT_EQ(scene.NOrientTables, 0) << "the stored count gives way to the tables kept";
 }
 
 // Module and thin tables; 6.1.3 to 6.1.8 wrote the thin table for the module one as well, which is dropped.

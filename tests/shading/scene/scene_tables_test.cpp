@@ -80,6 +80,36 @@ TEST(SceneTables, HourlyLookUpFollowsTheShedsFormula) {
   EXPECT_NEAR(scene.FactOmbreDiffus(0, false), d, 1e-12) << "one orientation: the scene's mean is its own";
 }
 
+// The effective table (the one the variant's diffuse integrals of trackers read) answers its linear loss whatever
+// the kind; without it, nothing; the counts of orientations with tables follow the tables.
+TEST(SceneTables, EffectiveTableAndTheCountOfTables) {
+  TShdScene scene;
+  FillRowsScene(scene);
+  EXPECT_EQ(scene.NOrientTables, 0);
+  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  EXPECT_EQ(scene.NOrientTables, 1);
+  const double a = 10 * kSceneTabDeg, b = 25 * kSceneTabDeg;
+  const double back = 1 - 5.0 * std::sin(a) / (2.0 * std::sin(a + b));
+  const int eff = TShdScene::kShdEffectiveTable;
+  for (tFOCalcul k : {foLinear, foModules, foThinObject}) {
+    EXPECT_EQ(scene.FacteurOmbrageTab(k, eff, a, 0.0), 0.0) << "no effective table";
+    EXPECT_EQ(scene.FacteurOmbrageTab(k, eff, a, 3.14159265358979), 0.0) << "not even behind the plane";
+  }
+  scene.TableOmbrEff = scene.TableOmbrLin[1].get();
+  ASSERT_GT(scene.FacteurOmbrageTab(foModules, 1, a, 0.0), 0.75 * back + 0.05);
+  for (tFOCalcul k : {foLinear, foModules, foThinObject})
+    EXPECT_NEAR(scene.FacteurOmbrageTab(k, eff, a, 0.0), 0.75 * back, 1e-3) << "the linear loss alone, kind " << k;
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, eff, 10 * kSceneTabDeg, 3.14159265358979), 1.0);
+  TShdScene copy;
+  copy.CopyInst(scene);
+  EXPECT_EQ(copy.TableOmbrEff, nullptr) << "a copy never reads the source's table";
+  EXPECT_EQ(copy.NOrientTables, 1);
+  scene.RAZTablesOmbrage(false);
+  EXPECT_EQ(scene.TableOmbrEff, nullptr);
+  EXPECT_EQ(scene.NOrientTables, 0);
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, eff, a, 0.0), 0.0);
+}
+
 TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
   for (int threads : {1, 3}) {
     TShdScene scene;

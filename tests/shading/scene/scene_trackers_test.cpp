@@ -73,6 +73,51 @@ TEST(SceneTrackers, TrackingLimitsAxisTiltAndBacktracking) {
   EXPECT_NEAR(v->GetTrackingParameter(piTrackPhiMax), 50 * kStDeg, 1e-9);
 }
 
+// The variant's backtracking and tracking settings reach every tracker's own plane; its axis only on demand, the
+// tracker then built on it (the axis from point 9 to point 10 of its first table turned by the variant's azimuth).
+TEST(SceneTrackers, VariantSettingsCopiedIntoTheTrackersPlanes) {
+  for (bool update : {false, true}) {
+    SCOPED_TRACE(update);
+    auto v = TrackersVariant();
+    TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+    pc.SetBacktracking(true);
+    pc.Pitch = 6.5;
+    pc.LargCapt = 2.2;
+    pc.LargBas = 0.05;
+    pc.AzimMin = -50 * kStDeg;
+    pc.AzimMax = 55 * kStDeg;
+    pc.CentralGap = 0.1;
+    pc.AzimAxe = 10 * kStDeg;
+    auto* scene = dynamic_cast<TShdScene*>(v->ShdScene.get());
+    ASSERT_NE(scene, nullptr);
+    scene->EnIncid_Transferto_PlanSuiv(update);
+    for (TShdTrackerField* t : TrackersOf(*v)) {
+      const TPlanCapteurs& p = *t->PlanSuiv;
+      EXPECT_TRUE(p.IsBacktracking());
+      EXPECT_DOUBLE_EQ(p.Pitch, 6.5);
+      EXPECT_DOUBLE_EQ(p.LargCapt, 2.2);
+      EXPECT_DOUBLE_EQ(p.LargBas, 0.05);
+      EXPECT_DOUBLE_EQ(p.AzimMin, -50 * kStDeg);
+      EXPECT_DOUBLE_EQ(p.AzimMax, 55 * kStDeg);
+      EXPECT_DOUBLE_EQ(p.CentralGap, 0.1);
+      EXPECT_NEAR(t->DAzimut, update ? 10 * kStDeg : 0.0, 1e-12);
+      const TVector3f a = t->GetTrackerTableCoord(1, 9), b = t->GetTrackerTableCoord(1, 10);
+      const double axis = std::atan2(double(b.x) - a.x, double(b.y) - a.y);
+      EXPECT_NEAR(std::fabs(std::remainder(axis, M_PI)), update ? 10 * kStDeg : 0.0, 1e-3) << "the built axis";
+    }
+  }
+  // A scene without a variant: the trackers keep their own settings.
+  TShdScene alone;
+  auto t = std::make_unique<TShdTrackerField>();
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->PlanSuiv->Pitch = 4.0;
+  t->ConstruitObjet3D();
+  TShdTrackerField& kept = static_cast<TShdTrackerField&>(alone.AddObject(std::move(t)));
+  alone.EnIncid_Transferto_PlanSuiv(true);
+  EXPECT_DOUBLE_EQ(kept.PlanSuiv->Pitch, 4.0);
+}
+
 TEST(SceneTrackers, CountPitchAndShiftOfTheRows) {
   auto v = TrackersVariant();
   v->SetTrackingParameter(Par(piNTrackers, 0, false, 7));
