@@ -2,6 +2,7 @@
 // bindings whose store or read-back the dialog forbids, driven as a user does.
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -233,6 +235,130 @@ TEST_F(BindingFormsTest, AForbiddenStoreOrReadBackLeavesControlOrModelAlone) {
   Click(Dlg->Ok);
   EXPECT_FALSE(Dlg->isVisible());
   EXPECT_DOUBLE_EQ(Model.Shown, 3.5);
+}
+
+// ---- Whole numbers of their own width ----
+
+struct TWidthModel {
+  uint8_t Byte = 7;
+  int8_t Short = -5;
+  uint16_t Word = 9999;
+  int16_t Small = -9999;
+  int8_t Level = 3;
+  int16_t Mode = 2;
+  double Broken = 1.0;
+};
+
+class TWidthDialog : public TFormAnc {
+ public:
+  explicit TWidthDialog(TWidthModel& aModel) : TFormAnc(nullptr, QStringLiteral("WidthDialog")), fModel(aModel) {
+    auto* layout = new QVBoxLayout(this);
+    for (QLineEdit*& e : Edits) {
+      e = new QLineEdit(this);
+      layout->addWidget(e);
+    }
+    Level = new QSlider(Qt::Horizontal, this);
+    layout->addWidget(Level);
+    auto* modes = new QButtonGroup(this);
+    for (int k = 0; k < 3; ++k) {
+      Modes[k] = new QRadioButton(QStringLiteral("mode %1").arg(k), this);
+      modes->addButton(Modes[k]);
+      layout->addWidget(Modes[k]);
+    }
+    Broken = new QLineEdit(this);
+    Ok = new QPushButton(QStringLiteral("OK"), this);
+    layout->addWidget(Broken);
+    layout->addWidget(Ok);
+  }
+  QLineEdit* Edits[4];
+  QSlider* Level;
+  QRadioButton* Modes[3];
+  QLineEdit* Broken;
+  QPushButton* Ok;
+
+ protected:
+  void OnExecute() override {
+    TTransferController& c = TransferController();
+    // "N/A" asked for everywhere: a byte and a word cannot hold -9999, so theirs is dropped.
+    c.AddRecByte(1, 3, 0, 0, fModel.Byte, Edits[0], tcoNAValue);
+    c.AddRecShortInt(2, 3, -100, 100, fModel.Short, Edits[1], tcoNAValue);
+    c.AddRecWord(3, 5, 0, 0, fModel.Word, Edits[2], tcoNAValue);
+    c.AddRecSmallInt(4, 5, 0, 0, fModel.Small, Edits[3], tcoNAValue);
+    c.AddRecShortInt(5, -10, 10, fModel.Level, Level);
+    for (int k = 0; k < 3; ++k) c.AddRecSmallInt(10 + k, static_cast<int16_t>(k + 1), fModel.Mode, Modes[k]);
+    c.AddRecReal(
+        20, 0, 1, 0.0, 0.0, 1.0, [this] { return fModel.Broken; },
+        [](double) { throw std::runtime_error("the model refused it"); }, Broken);
+  }
+
+ private:
+  TWidthModel& fModel;
+};
+
+TEST(BindingWidthTest, EachWidthShowsTakesAndRefusesWhatItsTypeHolds) {
+  tarvik_testing::EnsureUiApp();
+  TWidthModel model;
+  TWidthDialog dlg(model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  struct TCase {
+    int Edit;
+    const char* Shown;
+    int MaxLength;
+    const char* Typed;
+    long long Expected;  // the model's value of that edit afterwards
+    bool Taken;
+  };
+  const TCase cases[] = {
+      {0, "7", 3, "255", 255, true},       {0, "255", 3, "256", 255, false},  // never wrapped to 0
+      {0, "255", 3, "n/a", 255, false},    // no "N/A" for a byte
+      {1, "-5", 4, "-100", -100, true},    {1, "-100", 4, "-101", -100, false},
+      {1, "-100", 4, "n/a", -100, false},  // nor for a type that cannot hold -9999 (it would wrap)
+      {2, "9999", 5, "65535", 65535, true}, {2, "65535", 5, "n/a", 65535, false},
+      {3, "N/A", 6, "-32768", -32768, true}, {3, "-32768", 6, "NA", -9999, true},
+  };
+  auto value = [&model](int aEdit) -> long long {
+    switch (aEdit) {
+      case 0: return model.Byte;
+      case 1: return model.Short;
+      case 2: return model.Word;
+      default: return model.Small;
+    }
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Typed);
+    QLineEdit* edit = dlg.Edits[k.Edit];
+    EXPECT_EQ(edit->text().toStdString(), k.Shown);
+    EXPECT_EQ(edit->maxLength(), k.MaxLength);
+    tarvik_testing::RetypeEdit(edit, QString::fromLatin1(k.Typed));
+    dlg.Ok->setFocus();
+    EXPECT_EQ(value(k.Edit), k.Expected);
+    EXPECT_EQ(dlg.TransferController().LastHint().isEmpty(), k.Taken);
+    if (!k.Taken) {  // mended for the next case
+      tarvik_testing::RetypeEdit(edit, QString::number(value(k.Edit)));
+      dlg.Ok->setFocus();
+    }
+  }
+  // A slider within its limits, radio buttons of a 16-bit number.
+  EXPECT_EQ(dlg.Level->minimum(), -10);
+  EXPECT_EQ(dlg.Level->maximum(), 10);
+  EXPECT_EQ(dlg.Level->value(), 3);
+  EXPECT_TRUE(dlg.Modes[1]->isChecked());
+  QTest::mouseClick(dlg.Modes[0], Qt::LeftButton, {}, QPoint(6, dlg.Modes[0]->height() / 2));
+  EXPECT_EQ(model.Mode, 1);
+  ASSERT_EQ(dlg.TransferController().ChangedControls().size(), 1u);
+  EXPECT_EQ(dlg.TransferController().ChangedControls()[0]->ID(), 10);
+  // A setter of the model that fails: OK learns which binding it was.
+  tarvik_testing::RetypeEdit(dlg.Broken, QStringLiteral("2"));
+  try {
+    dlg.TransferController().RestoreVariables();
+    ADD_FAILURE() << "no failure reported";
+  } catch (const ETransferControlException& e) {
+    EXPECT_STREQ(e.what(), "the model refused it[Ctrl.ID = 20]");
+    ASSERT_NE(e.Ctrl(), nullptr);
+    EXPECT_EQ(e.Ctrl()->ID(), 20);
+  }
+  dlg.TransferController().RemoveTransferControl(dlg.TransferController().GetTransferControl(20));
+  dlg.reject();
 }
 
 }  // namespace

@@ -46,6 +46,11 @@ class TTransferHourGlass {
 
 }  // namespace
 
+ETransferControlException::ETransferControlException(const std::string& aMsg, const TTransferControl* aCtrl)
+    : std::runtime_error(aMsg + "[Ctrl.ID = " + (aCtrl == nullptr ? std::string("Unknown") : std::to_string(aCtrl->ID())) +
+                         "]"),
+      fCtrl(aCtrl) {}
+
 bool TTransferControl::Showing() const { return IsControlShowing(fControl); }
 
 // ---- Number in an edit ----

@@ -5,6 +5,7 @@
 // setters (which keep dependent values right) are the ones that write.
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,6 +56,19 @@ using TTransferControlOptions = uint16_t;
 
 // A value of the model as a binding remembers it: nothing yet, a flag, a whole number, a real, a text or a date.
 using TTransferMemValue = std::variant<std::monostate, bool, long long, double, std::string, TDate>;
+
+class TTransferControl;
+
+// A failure inside one binding's read-back (a setter of the model that threw), with the binding it came from: its
+// message is the failure's own followed by "[Ctrl.ID = " and the binding's id ("Unknown" without one) and "]".
+class ETransferControlException : public std::runtime_error {
+ public:
+  ETransferControlException(const std::string& aMsg, const TTransferControl* aCtrl);
+  const TTransferControl* Ctrl() const { return fCtrl; }
+
+ private:
+  const TTransferControl* fCtrl;
+};
 
 class TTransferControl {
  public:

@@ -17,6 +17,7 @@
 #include <QSlider>
 
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/typed_bindings.h"
 #include "util/core/log.h"
 #include "util/text/dates.h"
 
@@ -262,6 +263,98 @@ TTransferControlCheckBox* TTransferController::AddRecBoolean(int aID, bool& aVar
   return c;
 }
 
+// ---- Whole numbers of their own width ----
+
+namespace {
+
+constexpr TTransferControlOptions kTransferNoNA = static_cast<TTransferControlOptions>(~tcoNAValue & 0xffff);
+
+template <std::integral T>
+TTransferControlEdit* TransferControllerIntEdit(TTransferController& aController, int aID, int aNCar, T aMin, T aMax,
+                                                T& aVar, QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  TTransferControlEdit* c = AddRecIntVar(aController, aID, aMin, aMax, aVar, aEdit, aOptions);
+  // Room for the sign of the signed types.
+  if (aNCar > 0) aEdit->setMaxLength(std::is_signed_v<T> ? aNCar + 1 : aNCar);
+  return c;
+}
+
+template <std::integral T>
+TTransferControlTrackBar* TransferControllerIntSlider(TTransferController& aController, int aID, T aMin, T aMax,
+                                                      T& aVar, QSlider* aSlider, TTransferControlOptions aOptions) {
+  if ((aMin != 0 || aMax != 0) && aMin <= aMax) aSlider->setRange(aMin, aMax);
+  else aSlider->setRange(TypedMin<T>(), TypedMax<T>());
+  TTransferControlTrackBar* c = AddRecTrackBarVar(aController, aID, aVar, aSlider);
+  c->SetOptions(aOptions);
+  return c;
+}
+
+}  // namespace
+
+TTransferControlEdit* TTransferController::AddRecByte(int aID, int aNCar, uint8_t aMin, uint8_t aMax, uint8_t& aVar,
+                                                      QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions & kTransferNoNA);
+}
+TTransferControlComboBox* TTransferController::AddRecByte(int aID, uint8_t& aVar, QComboBox* aCombo,
+                                                          TTransferControlOptions aOptions) {
+  return AddRecComboVar(*this, aID, aVar, aCombo, aOptions & kTransferNoNA);
+}
+TTransferControlRadioButton* TTransferController::AddRecByte(int aID, uint8_t aVal, uint8_t& aVar,
+                                                             QRadioButton* aButton, TTransferControlOptions aOptions) {
+  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions & kTransferNoNA);
+}
+TTransferControlEdit* TTransferController::AddRecShortInt(int aID, int aNCar, int8_t aMin, int8_t aMax, int8_t& aVar,
+                                                          QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions);
+}
+TTransferControlTrackBar* TTransferController::AddRecShortInt(int aID, int8_t aMin, int8_t aMax, int8_t& aVar,
+                                                              QSlider* aSlider, TTransferControlOptions aOptions) {
+  return TransferControllerIntSlider(*this, aID, aMin, aMax, aVar, aSlider, aOptions);
+}
+TTransferControlComboBox* TTransferController::AddRecShortInt(int aID, int8_t& aVar, QComboBox* aCombo,
+                                                              TTransferControlOptions aOptions) {
+  return AddRecComboVar(*this, aID, aVar, aCombo, aOptions);
+}
+TTransferControlRadioButton* TTransferController::AddRecShortInt(int aID, int8_t aVal, int8_t& aVar,
+                                                                 QRadioButton* aButton,
+                                                                 TTransferControlOptions aOptions) {
+  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions);
+}
+TTransferControlEdit* TTransferController::AddRecWord(int aID, int aNCar, uint16_t aMin, uint16_t aMax,
+                                                      uint16_t& aVar, QLineEdit* aEdit,
+                                                      TTransferControlOptions aOptions) {
+  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions & kTransferNoNA);
+}
+TTransferControlRadioButton* TTransferController::AddRecWord(int aID, uint16_t aVal, uint16_t& aVar,
+                                                             QRadioButton* aButton, TTransferControlOptions aOptions) {
+  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions & kTransferNoNA);
+}
+TTransferControlEdit* TTransferController::AddRecSmallInt(int aID, int aNCar, int16_t aMin, int16_t aMax,
+                                                          int16_t& aVar, QLineEdit* aEdit,
+                                                          TTransferControlOptions aOptions) {
+  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions);
+}
+TTransferControlTrackBar* TTransferController::AddRecSmallInt(int aID, int16_t aMin, int16_t aMax, int16_t& aVar,
+                                                              QSlider* aSlider, TTransferControlOptions aOptions) {
+  return TransferControllerIntSlider(*this, aID, aMin, aMax, aVar, aSlider, aOptions);
+}
+TTransferControlComboBox* TTransferController::AddRecSmallInt(int aID, int16_t& aVar, QComboBox* aCombo,
+                                                              TTransferControlOptions aOptions) {
+  return AddRecComboVar(*this, aID, aVar, aCombo, aOptions);
+}
+TTransferControlRadioButton* TTransferController::AddRecSmallInt(int aID, int16_t aVal, int16_t& aVar,
+                                                                 QRadioButton* aButton,
+                                                                 TTransferControlOptions aOptions) {
+  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions);
+}
+TTransferControlTrackBar* TTransferController::AddRecInt(int aID, int aMin, int aMax, int& aVar, QSlider* aSlider,
+                                                         TTransferControlOptions aOptions) {
+  return TransferControllerIntSlider(*this, aID, aMin, aMax, aVar, aSlider, aOptions);
+}
+TTransferControlRadioButton* TTransferController::AddRecInt(int aID, int aVal, int& aVar, QRadioButton* aButton,
+                                                            TTransferControlOptions aOptions) {
+  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions);
+}
+
 TTransferControlComboBox* TTransferController::AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter,
                                                           QComboBox* aCombo) {
   return static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
@@ -366,6 +459,8 @@ void TTransferController::RemoveTransferControl(const QWidget* aControl) {
 
 void TTransferController::RemoveTransferControl(const void* aVar) { RemoveBinding(fTable.GetItemByVar(aVar, 0)); }
 
+void TTransferController::RemoveTransferControl(TTransferControl* aCtrl) { RemoveBinding(aCtrl); }
+
 void TTransferController::RemoveBinding(TTransferControl* aCtrl) {
   const auto at = std::find_if(fTable.begin(), fTable.end(), [aCtrl](const auto& c) { return c.get() == aCtrl; });
   if (aCtrl == nullptr || at == fTable.end()) return;
@@ -376,6 +471,11 @@ void TTransferController::RemoveBinding(TTransferControl* aCtrl) {
 bool TTransferController::SetControl(int aID, QWidget* aNewControl) {
   TTransferControl* c = GetTransferControl(aID);
   return c != nullptr && c->SetControl(aNewControl);
+}
+
+bool TTransferController::SetControl(TTransferControl* aCtrl, QWidget* aNewControl) {
+  return aCtrl != nullptr && std::any_of(fTable.begin(), fTable.end(), [aCtrl](const auto& c) { return c.get() == aCtrl; }) &&
+         aCtrl->SetControl(aNewControl);
 }
 
 bool TTransferController::SetControl(const void* aVar, QWidget* aNewControl) {
@@ -453,9 +553,18 @@ void TTransferController::StoreVariable(const void* aVar) {
 
 int TTransferController::RestoreVariables() {
   fChanged.clear();
+  StopChangeTimer();  // the pending edit is read back with all the others
   int firstInvalid = 0;
   for (const auto& c : fTable) {
-    const bool ok = c->RestoreVariable();
+    bool ok = true;
+    try {
+      ok = c->RestoreVariable();
+    } catch (const ETransferControlException&) {
+      throw;
+    } catch (const std::exception& e) {
+      // The dialog learns which binding failed: its id goes with the message.
+      throw ETransferControlException(e.what(), c.get());
+    }
     if (c->Changed()) fChanged.push_back(c.get());
     if (!ok && firstInvalid == 0) {
       firstInvalid = c->ID();
@@ -476,6 +585,10 @@ bool TTransferController::RestoreVariable(TTransferControl* aCtrl, bool aNotifyC
 
 bool TTransferController::HasVariableChanged(int aID) const {
   return std::any_of(fChanged.begin(), fChanged.end(), [aID](const TTransferControl* c) { return c->ID() == aID; });
+}
+
+bool TTransferController::HasVariableChanged(const TTransferControl* aCtrl) const {
+  return aCtrl != nullptr && std::find(fChanged.begin(), fChanged.end(), aCtrl) != fChanged.end();
 }
 
 bool TTransferController::HasVariableChanged(const void* aVar) const {

@@ -4,9 +4,12 @@
 // last read-back, and defers the read-back of an edit being typed into (the change timer). It puts its handlers on
 // the controls' user signals only (textEdited, clicked, activated, leaving the control), so that what the program
 // writes never starts a read-back.
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <QObject>
@@ -115,6 +118,70 @@ class TTransferController : public QObject {
                                         std::function<double(int)> aGetter, std::function<void(int, double)> aSetter,
                                         int aIndex, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
   TTransferControlCheckBox* AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox, TTransferControlOptions aOptions = 0);
+
+  // ---- Whole numbers of their own width, by reference ----
+  // Edits take at most aNCar characters (a sign more for the signed types; 0: no limit); limits both 0, or given
+  // reversed, are the type's own, and a number the type cannot hold is refused, never wrapped. A byte or a word
+  // has no "N/A" (tcoNAValue is dropped). Combo boxes choose by position + 1 unless tcoUseItemPointer; a radio
+  // button stands for aVal; a slider's range is aMin .. aMax (both 0: the type's own).
+  TTransferControlEdit* AddRecByte(int aID, int aNCar, uint8_t aMin, uint8_t aMax, uint8_t& aVar, QLineEdit* aEdit,
+                                   TTransferControlOptions aOptions = 0);
+  TTransferControlComboBox* AddRecByte(int aID, uint8_t& aVar, QComboBox* aCombo, TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecByte(int aID, uint8_t aVal, uint8_t& aVar, QRadioButton* aButton,
+                                          TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecShortInt(int aID, int aNCar, int8_t aMin, int8_t aMax, int8_t& aVar, QLineEdit* aEdit,
+                                       TTransferControlOptions aOptions = 0);
+  TTransferControlTrackBar* AddRecShortInt(int aID, int8_t aMin, int8_t aMax, int8_t& aVar, QSlider* aSlider,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlComboBox* AddRecShortInt(int aID, int8_t& aVar, QComboBox* aCombo,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecShortInt(int aID, int8_t aVal, int8_t& aVar, QRadioButton* aButton,
+                                              TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecWord(int aID, int aNCar, uint16_t aMin, uint16_t aMax, uint16_t& aVar, QLineEdit* aEdit,
+                                   TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecWord(int aID, uint16_t aVal, uint16_t& aVar, QRadioButton* aButton,
+                                          TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecSmallInt(int aID, int aNCar, int16_t aMin, int16_t aMax, int16_t& aVar,
+                                       QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlTrackBar* AddRecSmallInt(int aID, int16_t aMin, int16_t aMax, int16_t& aVar, QSlider* aSlider,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlComboBox* AddRecSmallInt(int aID, int16_t& aVar, QComboBox* aCombo,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecSmallInt(int aID, int16_t aVal, int16_t& aVar, QRadioButton* aButton,
+                                              TTransferControlOptions aOptions = 0);
+  TTransferControlTrackBar* AddRecInt(int aID, int aMin, int aMax, int& aVar, QSlider* aSlider,
+                                      TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecInt(int aID, int aVal, int& aVar, QRadioButton* aButton,
+                                         TTransferControlOptions aOptions = 0);
+  // One bit (0 = lowest) of a whole number in a check box or a radio button (tcoModifyBit is added); the other bits
+  // stay as they are.
+  template <std::integral T>
+  TTransferControlCheckBox* AddRecBit(int aID, uint8_t aBit, T& aVar, QCheckBox* aBox,
+                                      TTransferControlOptions aOptions = 0) {
+    using U = std::make_unsigned_t<T>;
+    const U mask = static_cast<U>(U{1} << aBit);
+    auto* c = static_cast<TTransferControlCheckBox*>(AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+        aID, aBox, [&aVar, mask] { return (static_cast<U>(aVar) & mask) != 0; },
+        [&aVar, mask](bool v) {
+          aVar = static_cast<T>(v ? static_cast<U>(aVar) | mask : static_cast<U>(aVar) & static_cast<U>(~mask));
+        })));
+    c->SetOptions(aOptions);
+    c->SetBitNum(aBit);
+    c->SetVarPtr(&aVar);
+    return c;
+  }
+  template <std::integral T>
+  TTransferControlRadioButton* AddRecBit(int aID, uint8_t aBit, T& aVar, QRadioButton* aButton,
+                                         TTransferControlOptions aOptions = 0) {
+    using U = std::make_unsigned_t<T>;
+    auto* c = static_cast<TTransferControlRadioButton*>(AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        aID, aButton, 0, [&aVar] { return static_cast<long long>(static_cast<U>(aVar)); },
+        [&aVar](long long v) { aVar = static_cast<T>(static_cast<U>(v)); })));
+    c->SetOptions(aOptions);
+    c->SetBitNum(aBit);
+    c->SetVarPtr(&aVar);
+    return c;
+  }
   // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h).
   TTransferControlComboBox* AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo);
   TTransferControlLabel* AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel);
@@ -143,11 +210,13 @@ class TTransferController : public QObject {
   void RemoveTransferControl(const QWidget* aControl);
   // The binding of the variable at aVar (its plain binding or the one of its bit 0).
   void RemoveTransferControl(const void* aVar);
+  void RemoveTransferControl(TTransferControl* aCtrl);
   void DelRec(int aID) { RemoveTransferControl(aID); }
   // Gives binding aID another control of its class (false when there is no such binding or the class differs).
   // Nothing is put on the new control: the dialog connects what it needs; stores and read-backs use it at once.
   bool SetControl(int aID, QWidget* aNewControl);
   bool SetControl(const void* aVar, QWidget* aNewControl);
+  bool SetControl(TTransferControl* aCtrl, QWidget* aNewControl);
 
   // ---- Lookup ----
   TTransferControl* GetTransferControl(int aID) const;
@@ -161,7 +230,12 @@ class TTransferController : public QObject {
   void StoreVariables();
   void StoreVariable(int aID);
   void StoreVariable(const void* aVar);
-  // Reads back every showing binding; the id of the first invalid one, or 0.
+  void StoreVariable(TTransferControl* aCtrl) {
+    if (aCtrl != nullptr) aCtrl->StoreVariable();
+  }
+  // Reads back every showing binding; the id of the first invalid one, or 0. A pending read-back is stopped (it is
+  // done with the others). A failure inside one binding (a setter that threw) reaches the caller as an
+  // ETransferControlException naming that binding.
   int RestoreVariables();
   bool RestoreVariable(TTransferControl* aCtrl, bool aNotifyChange);
   bool RestoreVariable(int aID, bool aNotifyChange) { return RestoreVariable(GetTransferControl(aID), aNotifyChange); }
@@ -170,6 +244,9 @@ class TTransferController : public QObject {
   }
   bool HasVariableChanged(int aID) const;
   bool HasVariableChanged(const void* aVar) const;
+  bool HasVariableChanged(const TTransferControl* aCtrl) const;
+  // The bindings whose variable the last read-back changed.
+  const std::vector<TTransferControl*>& ChangedControls() const { return fChanged; }
   // Every binding remembers its variable's value (a dialog does it when it opens, to ask later what the user
   // changed).
   void StoreValues();

@@ -31,6 +31,8 @@ constexpr int TypedMax() {
 template <std::integral T>
 TTransferControlEdit* AddRecIntVar(TTransferController& aController, int aID, int aMin, int aMax, T& aVar,
                                    QLineEdit* aEdit, TTransferControlOptions aOptions = 0) {
+  // "N/A" stands for -9999, which a narrower type would wrap into another number.
+  if (TypedMin<T>() > static_cast<int>(kNAValue)) aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
   TValueFormat f;
   f.Kind = tValueKind::vkInteger;
   const bool ranged = aMin <= aMax && (aMin != 0 || aMax != 0);
@@ -73,15 +75,7 @@ TTransferControlComboBox* AddRecComboVar(TTransferController& aController, int a
 template <std::integral T>
 TTransferControlCheckBox* AddRecBitCheckBox(TTransferController& aController, int aID, T& aVar, int aBit,
                                             QCheckBox* aBox, TTransferControlOptions aOptions = 0) {
-  using U = std::make_unsigned_t<T>;
-  const U mask = static_cast<U>(U{1} << aBit);
-  auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
-      aID, aBox, [&aVar, mask] { return (static_cast<U>(aVar) & mask) != 0; },
-      [&aVar, mask](bool v) { aVar = static_cast<T>(v ? static_cast<U>(aVar) | mask : static_cast<U>(aVar) & ~mask); })));
-  c->SetOptions(aOptions);
-  c->SetBitNum(static_cast<uint8_t>(aBit));
-  c->SetVarPtr(&aVar);
-  return c;
+  return aController.AddRecBit(aID, static_cast<uint8_t>(aBit), aVar, aBox, aOptions);
 }
 
 // One radio button on while aVar holds aVal (tcoInvert: while it does not); the button that is on writes aVal.
@@ -103,15 +97,7 @@ TTransferControlRadioButton* AddRecRadioButton(TTransferController& aController,
 template <std::integral T>
 TTransferControlRadioButton* AddRecBitRadioButton(TTransferController& aController, int aID, T& aVar, int aBit,
                                                   QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
-  using U = std::make_unsigned_t<T>;
-  auto* c = static_cast<TTransferControlRadioButton*>(aController.AddTransferControl(
-      std::make_unique<TTransferControlRadioButton>(
-          aID, aButton, 0, [&aVar] { return static_cast<long long>(static_cast<U>(aVar)); },
-          [&aVar](long long v) { aVar = static_cast<T>(static_cast<U>(v)); })));
-  c->SetOptions(aOptions);
-  c->SetBitNum(static_cast<uint8_t>(aBit));
-  c->SetVarPtr(&aVar);
-  return c;
+  return aController.AddRecBit(aID, static_cast<uint8_t>(aBit), aVar, aButton, aOptions);
 }
 
 }  // namespace tarvik::ui
