@@ -1,11 +1,16 @@
 // What a dialog does with the user's own actions on its controls: a combo box entered and typed into (a new name,
 // or one of the list), a label that acts as a link, an item renamed in its editor, a child's name changed.
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -14,6 +19,7 @@
 
 #include "ui/framework/form_anc.h"
 #include "ui_test_app.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 namespace {
@@ -156,6 +162,100 @@ TEST_F(DialogHandlersTest, AChildTakesOnlyAValidNameThatNoOtherChildHas) {
     EXPECT_EQ(Dlg().Combo->objectName(), c.Renamed ? QString::fromLatin1(c.NewName) : before) << c.NewName;
     EXPECT_EQ(why, QString::fromLatin1(c.Why)) << c.NewName;
   }
+}
+
+// Two pages: a number to type on the first, the same number shown on the second.
+class TPagesDialog : public TFormAnc {
+ public:
+  TPagesDialog() : TFormAnc(nullptr, QStringLiteral("PagesDialog")) {
+    auto* layout = new QVBoxLayout(this);
+    Tabs = new QTabWidget(this);
+    auto* first = new QWidget;
+    first->setObjectName(QStringLiteral("EntryPage"));
+    Edit = new QLineEdit(first);
+    Edit->setObjectName(QStringLiteral("ValueEdit"));
+    (new QVBoxLayout(first))->addWidget(Edit);
+    auto* second = new QWidget;
+    second->setObjectName(QStringLiteral("ShownPage"));
+    Shown = new QLabel(second);
+    Disabled = new QLineEdit(second);
+    Disabled->setEnabled(false);
+    auto* secondLayout = new QVBoxLayout(second);
+    secondLayout->addWidget(Shown);
+    secondLayout->addWidget(Disabled);
+    Tabs->addTab(first, QStringLiteral("Entry"));
+    Tabs->addTab(second, QStringLiteral("Shown"));
+    layout->addWidget(Tabs);
+    WatchPageControl(Tabs);
+    resize(300, 200);
+  }
+  void OnExecute() override {
+    TransferController().AddRecReal(1, 6, 1, 0, 100, 1, Value, Edit);
+    TransferController().AddRecLabel(2, [this] { return std::to_string(static_cast<int>(Value)); }, Shown);
+    TransferController().AddRecReal(3, 6, 1, 0, 100, 1, Value, Disabled);
+  }
+  double Value = 10;
+  QTabWidget* Tabs;
+  QLineEdit* Edit;
+  QLabel* Shown;
+  QLineEdit* Disabled;
+};
+
+TEST(DialogPagesTest, APageIsLeftOnlyOverValidEntriesAndTheNewPageShowsTheValues) {
+  tarvik_testing::EnsureUiApp();
+  TPagesDialog dlg;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.TransferController().SetChangeInterval(60000);  // no read-back by the pause: only leaving the page decides
+  QTabBar* bar = dlg.Tabs->tabBar();
+  const QPoint second = bar->tabRect(1).center();
+  struct TTry {
+    const char* Typed;
+    bool ByKeys;  // Ctrl+Tab rather than a click on the tab
+    int Page;     // the page afterwards
+  };
+  for (const TTry& t : {TTry{"500", false, 0}, TTry{"500", true, 0}, TTry{"50", false, 1}}) {
+    dlg.Tabs->setCurrentIndex(0);
+    tarvik_testing::RetypeEdit(dlg.Edit, QString::fromLatin1(t.Typed));
+    if (t.ByKeys) QTest::keyClick(dlg.Edit, Qt::Key_Tab, Qt::ControlModifier);
+    else QTest::mouseClick(bar, Qt::LeftButton, {}, second);
+    EXPECT_EQ(dlg.Tabs->currentIndex(), t.Page) << t.Typed << t.ByKeys;
+    EXPECT_EQ(dlg.BalloonHint().isVisible(), t.Page == 0) << t.Typed << t.ByKeys;
+  }
+  EXPECT_EQ(dlg.Value, 50);
+  EXPECT_EQ(dlg.Shown->text(), QStringLiteral("50"));
+  EXPECT_TRUE(dlg.ActualSenderStr().isEmpty());  // a page change is no control's doing
+  // Focus by binding: a disabled control, or an id without binding, keeps the focus where it is.
+  dlg.FocusTransferControl(3);
+  dlg.FocusTransferControl(77);
+  EXPECT_FALSE(dlg.Disabled->hasFocus());
+  dlg.Tabs->setCurrentIndex(0);
+  dlg.FocusTransferControl(1);
+  QTRY_VERIFY(dlg.Edit->hasFocus());
+}
+
+TEST(DialogRunTest, AFreeWindowAndAModalRunEndAsTheirCloseButtonSays) {
+  tarvik_testing::EnsureUiApp();
+  TPagesDialog dlg;
+  EXPECT_EQ(dlg.ExecuteMDI(), 1);
+  EXPECT_FALSE(dlg.IsModal());
+  QTRY_VERIFY(dlg.FormReady());
+  EXPECT_EQ(dlg.ExecCount(), 1);
+  dlg.OnClickClose();
+  EXPECT_FALSE(dlg.isVisible());
+  for (const bool close : {true, false}) {
+    QTimer::singleShot(0, &dlg, [&dlg, close] {
+      if (!QTest::qWaitFor([&dlg] { return dlg.FormReady(); }, 5000)) return;
+      if (close) dlg.OnClickClose();
+      else dlg.reject();  // the close box, Escape or Cancel
+    });
+    EXPECT_EQ(dlg.Execute(), close ? mrClose : mrCancel) << close;
+    EXPECT_TRUE(dlg.IsModal());
+  }
+  EXPECT_EQ(dlg.ExecCount(), 3);
+  ASSERT_TRUE(GlobalLogExists());
+  std::ifstream log(GlobalLogFileName());
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("OUT by Cancel or case X"), std::string::npos);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/framework/help_window.h"
 #include "ui/framework/qt_ui_bridge.h"
+#include "util/core/global_vars.h"
 #include "ui_test_app.h"
 #include "util/core/runtime_env.h"
 
@@ -111,6 +113,45 @@ TEST(QtUiBridgeTest, TheProgressWindowOfAMainThreadLoopCanAbortIt) {
   EXPECT_EQ(bridge.ProgressWindow(), nullptr);
   EXPECT_TRUE(other.isEnabled());
   SetUiBridge(nullptr);
+}
+
+TEST(QtUiBridgeTest, F1InABoxOpensTheHelpTopicItsCallerNamedOnce) {
+  tarvik_testing::EnsureUiApp();
+  MarkMainThread();
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  if (THelpWindow* open = THelpWindow::Existing()) open->close();
+  // Presses F1 in the box that shows, then answers it.
+  int helpTopic = -1;
+  auto pressF1 = [&helpTopic] {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &helpTopic] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      timer->stop();
+      timer->deleteLater();
+      box->activateWindow();
+      (void)QTest::qWaitForWindowActive(box);
+      QTest::keyClick(box, Qt::Key_F1);
+      THelpWindow* help = THelpWindow::Existing();
+      helpTopic = help != nullptr && help->isVisible() ? help->Topic() : 0;
+      if (help != nullptr) help->close();
+      box->buttons().front()->click();
+    });
+    timer->start(10);
+  };
+  ThreadGlobalVars().WMHelpSection = 820;  // the damaged-file question's topic
+  pressF1();
+  MessageBoxSafe("The file cannot be read. Set it aside?", "Tarvik", kMbYesNo);
+  EXPECT_EQ(helpTopic, 820);
+  // The next box names no topic: F1 opens nothing.
+  pressF1();
+  MessageBoxSafe("Go on?", "Tarvik", kMbOKCancel);
+  EXPECT_EQ(helpTopic, 0);
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = context;
 }
 
 }  // namespace

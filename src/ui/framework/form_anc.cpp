@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVariant>
 #include <QWindowStateChangeEvent>
@@ -38,8 +40,83 @@ TFormAnc::TFormAnc(QWidget* aParent, const QString& aPrefsName)
 TFormAnc::~TFormAnc() { DimParent(false); }
 
 int TFormAnc::Execute() {
+  fIsModal = true;
+  ++fExecCount;
   BeforeFirstShow();
-  return exec();
+  const int result = exec();
+  // The user is back in the parent.
+  if (TAnalytics* a = GlobalAnalytics(); a != nullptr && parentWidget() != nullptr && TrackNavigation)
+    a->AddNavigation(parentWidget()->window()->objectName().toStdString());
+  return result;
+}
+
+int TFormAnc::ExecuteMDI() {
+  fIsModal = false;
+  ++fExecCount;
+  BeforeFirstShow();
+  show();
+  if (TAnalytics* a = GlobalAnalytics()) a->AddEvent("Tool", "Tool_Open", objectName().toStdString(), 0);
+  return 1;
+}
+
+void TFormAnc::OnClickClose() {
+  if (fIsModal) done(mrClose);
+  else close();
+}
+
+void TFormAnc::FocusTransferControl(int aID) {
+  if (TTransferControl* c = fController.GetTransferControl(aID)) SetFocusSafe(c->Control());
+}
+
+void TFormAnc::SetFocusSafe(QWidget* aControl) {
+  if (aControl == nullptr || !aControl->isVisible() || !aControl->isEnabled() || aControl->focusPolicy() == Qt::NoFocus ||
+      aControl->hasFocus())
+    return;
+  aControl->setFocus(Qt::OtherFocusReason);
+}
+
+QString TFormAnc::ActualSenderStr() const {
+  const QWidget* w = fController.ActualSender();
+  return w != nullptr ? w->objectName() : QString();
+}
+
+QRect TFormAnc::GetActualScreenWorkareaRect() const {
+  const QScreen* s = screen();
+  return s != nullptr ? s->availableGeometry() : QRect();
+}
+
+QRect TFormAnc::GetActualScreenSizeRect() const {
+  const QScreen* s = screen();
+  return s != nullptr ? s->geometry() : QRect();
+}
+
+void TFormAnc::WatchPageControl(QTabWidget* aTabs) {
+  if (aTabs == nullptr) return;
+  aTabs->installEventFilter(this);
+  aTabs->tabBar()->installEventFilter(this);
+  aTabs->tabBar()->setProperty("TarvikPageControl", true);
+  connect(aTabs, &QTabWidget::currentChanged, this, [this, aTabs] { OnChangePageControl(aTabs); });
+}
+
+bool TFormAnc::MayChangePage() {
+  if (!fReady) return true;
+  const int id = fController.RestoreVariables();
+  if (id == 0) return true;
+  // The wrong entry keeps its page; reading it back once more shows why.
+  if (TTransferControl* c = fController.GetTransferControl(id)) {
+    SetFocusSafe(c->Control());
+    fController.RestoreVariable(c, false);
+  }
+  return false;
+}
+
+void TFormAnc::OnChangePageControl(QTabWidget* aTabs) {
+  fController.ClearActualSender();
+  const QWidget* page = aTabs->currentWidget();
+  WriteLogMsg("Enters page  \"" + (page != nullptr ? page->objectName().toStdString() : std::string()) + "\"",
+              "TFormAnc", "OnChangePageControl", ltDev);
+  if (fReady) fController.StoreVariables();
+  fController.StopChangeTimer();
 }
 
 void TFormAnc::BeforeFirstShow() {
@@ -83,6 +160,8 @@ void TFormAnc::OnFormReady() {
   fController.StoreVariables();
   fController.SetReady(true);
   fReady = true;
+  if (TAnalytics* a = GlobalAnalytics(); a != nullptr && fIsModal && TrackNavigation)
+    a->AddNavigation(objectName().toStdString());
   DimParent(true);
 }
 
@@ -219,6 +298,7 @@ void TFormAnc::accept() {
 }
 
 void TFormAnc::reject() {
+  WriteLogMsg("OUT by Cancel or case X", "TFormAnc", "OnClickCancel", ltNorm);
   fController.StopChangeTimer();
   if (fReady) RevertModel();
   done(mrCancel);
@@ -346,6 +426,27 @@ void TFormAnc::SetLinkLabel(QLabel* aLabel) {
 }
 
 bool TFormAnc::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // Leaving a page, by a click on another tab or by the keys that turn the pages: refused over a wrong entry.
+  if (aEvent->type() == QEvent::MouseButtonPress || aEvent->type() == QEvent::KeyPress) {
+    QTabWidget* tabs = nullptr;
+    bool turns = false;
+    if (auto* bar = qobject_cast<QTabBar*>(aWatched); bar != nullptr && bar->property("TarvikPageControl").toBool()) {
+      tabs = qobject_cast<QTabWidget*>(bar->parentWidget());
+      if (aEvent->type() == QEvent::MouseButtonPress) {
+        const int at = bar->tabAt(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+        turns = at >= 0 && at != bar->currentIndex();
+      } else {
+        const int key = static_cast<QKeyEvent*>(aEvent)->key();
+        turns = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+      }
+    } else if (auto* tw = qobject_cast<QTabWidget*>(aWatched); tw != nullptr && aEvent->type() == QEvent::KeyPress) {
+      const auto* k = static_cast<QKeyEvent*>(aEvent);
+      tabs = tw;
+      turns = (k->modifiers() & Qt::ControlModifier) != 0 &&
+              (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown);
+    }
+    if (tabs != nullptr && turns && !MayChangePage()) return true;
+  }
   if (aEvent->type() == QEvent::FocusIn)
     if (auto* combo = qobject_cast<QComboBox*>(aWatched)) OnEnterCombo(combo);
   if (aEvent->type() == QEvent::Enter || aEvent->type() == QEvent::Leave)

@@ -18,6 +18,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QLabel;
+class QTabWidget;
 
 namespace tarvik::ui {
 
@@ -44,8 +45,31 @@ class TFormAnc : public QDialog {
   // The bubble that says why an entry was refused, pointing at it.
   TBalloonHint& BalloonHint() { return *fBalloonHint; }
   bool FormReady() const { return fReady; }
-  // Runs the dialog modally: mrOk, mrCancel ...
+  // Runs the dialog modally: mrOk, mrCancel ... With usage statistics, the dialog's opening and the user's return
+  // to its parent are recorded as navigation steps (unless TrackNavigation is off).
   int Execute();
+  // Shows the dialog as a free window (not modal) and returns 1 at once; recorded as a tool opened.
+  int ExecuteMDI();
+  bool TrackNavigation = true;
+  bool IsModal() const { return fIsModal; }
+  // The parent is dimmed while the dialog is open.
+  bool IsGrayed() const { return fDimmed; }
+  // How many times the dialog was executed (modal or free).
+  int ExecCount() const { return fExecCount; }
+  // The Close button: a modal dialog ends with mrClose, a free window closes.
+  void OnClickClose();
+  // Focuses the control of binding aID (nothing when there is no such binding) through SetFocusSafe.
+  void FocusTransferControl(int aID);
+  // Focuses aControl only when it is showing, enabled, takes the focus and has not got it already.
+  static void SetFocusSafe(QWidget* aControl);
+  // The name of the control the user touched last (for logs); empty when the cause was no control.
+  QString ActualSenderStr() const;
+  // The work area and the whole of the screen the dialog is on.
+  QRect GetActualScreenWorkareaRect() const;
+  QRect GetActualScreenSizeRect() const;
+  // A page control of the dialog: the user may leave a page only when every entry that shows is valid (the wrong
+  // one keeps the page and says why); on the new page every binding shows its variable again.
+  void WatchPageControl(QTabWidget* aTabs);
 
   // The control of binding aID brought into view (its page, and the pages around it, made current) and focused.
   // Always false: a dialog answers a page change with it while an entry is wrong, so the change is refused and
@@ -148,6 +172,9 @@ class TFormAnc : public QDialog {
  private:
   void OnFormReady();
   void BeforeFirstShow();
+  // Whether the user may leave the current page of a page control (every showing entry valid).
+  bool MayChangePage();
+  void OnChangePageControl(QTabWidget* aTabs);
   void ReportRefusedRename(const QObject* aComponent, const QString& aCurName, const QString& aNewName,
                            const QString& aMessage);
   void SavePlacement();
@@ -160,6 +187,8 @@ class TFormAnc : public QDialog {
   bool fReady = false;
   bool fDimmed = false;
   bool fPasAPas = false;
+  bool fIsModal = false;
+  int fExecCount = 0;
   int fHelpScreen = 0;
   QString fCBoxEnterText;
   int fCBoxEnterIndex = -1;

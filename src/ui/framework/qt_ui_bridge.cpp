@@ -10,11 +10,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/framework/help_window.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -54,9 +57,13 @@ TQtUiBridge::TQtUiBridge() = default;
 TQtUiBridge::~TQtUiBridge() = default;
 
 int TQtUiBridge::ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
-                         const std::vector<std::string>& captions, QCheckBox* aCheck) {
+                         const std::vector<std::string>& captions, QCheckBox* aCheck, int aHelpTopic) {
   QMessageBox box(BridgeIcon(type), QStringLiteral("Tarvik"), BridgeQ(text), QMessageBox::NoButton,
                   QApplication::activeWindow());
+  if (aHelpTopic > 0) {
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+    QObject::connect(help, &QShortcut::activated, &box, [&box, aHelpTopic] { OpenHelpTopic(aHelpTopic, &box); });
+  }
   std::vector<std::pair<QAbstractButton*, int>> results;
   size_t n = 0;
   for (int b = mbYes; b <= mbClose; ++b) {
@@ -81,21 +88,34 @@ int TQtUiBridge::ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButto
   return mrCancel;  // closed by Escape or the close box
 }
 
+namespace {
+
+// The help topic the calling thread named for its next box (through the thread's help section), taken by it.
+int BridgeTakeHelpTopic() {
+  const int topic = ThreadGlobalVars().WMHelpSection;
+  ThreadGlobalVars().WMHelpSection = -1;
+  return topic;
+}
+
+}  // namespace
+
 int TQtUiBridge::MessageBox(const std::string& text, const std::string& caption, uint16_t style) {
   (void)caption;
+  const int topic = BridgeTakeHelpTopic();
   int result = mrCancel;
   RunOnMainThread([&] {
     const int icon = (style >> 4) & 0xF;
     const TMsgDlgType type = icon == 1 ? mtError : icon == 2 ? mtConfirmation : icon == 3 ? mtWarning : icon == 4 ? mtInformation : mtCustom;
-    result = ShowDlg(text, type, BridgeStyleButtons(style), kNoDefaultButton, {}, nullptr);
+    result = ShowDlg(text, type, BridgeStyleButtons(style), kNoDefaultButton, {}, nullptr, topic);
   });
   return BridgeBoxAnswer(result);
 }
 
 int TQtUiBridge::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
                             const std::vector<std::string>& captions) {
+  const int topic = BridgeTakeHelpTopic();
   int result = mrCancel;
-  RunOnMainThread([&] { result = ShowDlg(text, type, buttons, defaultButton, captions, nullptr); });
+  RunOnMainThread([&] { result = ShowDlg(text, type, buttons, defaultButton, captions, nullptr, topic); });
   return result;
 }
 
@@ -103,12 +123,13 @@ int TQtUiBridge::MessageDlgDontAsk(const std::string& text, TMsgDlgType type, TM
                                    int defaultButton, bool& dontAsk, const std::string& caption,
                                    const std::string& checkCaption) {
   (void)caption;
+  const int topic = BridgeTakeHelpTopic();
   int result = mrCancel;
   RunOnMainThread([&] {
     auto* check = new QCheckBox(BridgeQ(checkCaption.empty() ? T("UiDontAskAgain") : checkCaption));
     check->setChecked(dontAsk);
     QPointer<QCheckBox> guard(check);
-    result = ShowDlg(text, type, buttons, defaultButton, {}, check);
+    result = ShowDlg(text, type, buttons, defaultButton, {}, check, topic);
     if (guard) dontAsk = guard->isChecked();
   });
   return result;

@@ -49,8 +49,9 @@ class TQtUiBridge : public TUiBridge {
   QPushButton* ProgressAbortButton() const { return fAbort; }
 
  private:
+  // aHelpTopic above 0: F1 in the box opens that help topic.
   int ShowDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int defaultButton,
-              const std::vector<std::string>& captions, QCheckBox* aCheck);
+              const std::vector<std::string>& captions, QCheckBox* aCheck, int aHelpTopic);
 
   std::unique_ptr<QDialog> fProgress;
   QLabel* fProgressTitle = nullptr;
