@@ -286,6 +286,30 @@ TEST_F(FilterTreeTest, TheWaitCursorShowsWhileAChoiceIsAppliedWhenAsked) {
   }
 }
 
+TEST_F(FilterTreeTest, PopupLinesFollowTheColumnsOrderAndAKeyboardPopupOpensAtTheFunnel) {
+  for (const auto& [ratio, text] : {std::pair{0, "100"}, std::pair{1, "9"}, std::pair{2, "10"}, std::pair{3, "9"}})
+    Model->item(ratio, 1)->setText(QString::fromLatin1(text));
+  struct TCase {
+    bool ByValue;
+    QStringList Lines;
+  };
+  for (const TCase& c : {TCase{false, {QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("9")}},
+                         TCase{true, {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("100")}}}) {
+    Proxy->SetColumnComparison(1, c.ByValue ? TColumnFilterProxy::TNodeLess([](const QModelIndex& a, const QModelIndex& b) {
+      return a.data().toInt() < b.data().toInt();
+    })
+                                            : TColumnFilterProxy::TNodeLess());
+    Header->OpenFilter(1);  // as from the keyboard
+    QTRY_VERIFY(Header->Popup()->isVisible());
+    EXPECT_EQ(FilterTreeOffered(Header->Popup()), c.Lines) << c.ByValue;
+    const QPoint funnel = Header->viewport()->mapToGlobal(QPoint(Header->MarkRect(1).center().x(), Header->height()));
+    // (the platform may set a window a frame's width off the point asked)
+    EXPECT_LE((Header->Popup()->frameGeometry().topLeft() - funnel).manhattanLength(), 4);
+    QTest::keyClick(Header->Popup(), Qt::Key_Escape);
+    QTRY_VERIFY(!Header->Popup()->isVisible());
+  }
+}
+
 TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
   tarvik_testing::EnsureUiApp();
   QWidget owner;

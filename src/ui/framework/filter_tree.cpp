@@ -122,10 +122,16 @@ void TColumnFilterProxy::SetColumnFilter(int aColumn, const std::set<QString>& a
   invalidateRowsFilter();
 }
 
+void TColumnFilterProxy::SetColumnComparison(int aColumn, TNodeLess aLess) {
+  if (aLess) fComparisons[aColumn] = std::move(aLess);
+  else fComparisons.erase(aColumn);
+}
+
 std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(
     int aColumn, const std::function<void(const QModelIndex&, TFilterItem&)>& aAdjust) const {
   // Per key, the first node that is shown or hidden by this column decides the line's check.
   std::map<QString, TFilterItem> lines;
+  std::map<QString, QPersistentModelIndex> firstNode;
   ForEachNode([&](const QModelIndex& aNode) {
     const QModelIndex cell = aNode.siblingAtColumn(aColumn);
     TFilterItem item;
@@ -139,10 +145,15 @@ std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(
     if (!by.empty() && !byThis) return;  // only other columns hide it
     if (lines.contains(item.KeyOrText())) return;
     item.Checked = by.empty();
+    firstNode.emplace(item.KeyOrText(), aNode.siblingAtColumn(aColumn));
     lines.emplace(item.KeyOrText(), item);
   });
   std::vector<TFilterItem> items;
   for (auto& [key, item] : lines) items.push_back(std::move(item));
+  if (const auto less = fComparisons.find(aColumn); less != fComparisons.end())
+    std::stable_sort(items.begin(), items.end(), [&](const TFilterItem& a, const TFilterItem& b) {
+      return less->second(firstNode.at(a.KeyOrText()), firstNode.at(b.KeyOrText()));
+    });
   return items;
 }
 
@@ -243,13 +254,13 @@ void TFilterHeader::paintSection(QPainter* aPainter, const QRect& aRect, int aLo
 void TFilterHeader::mousePressEvent(QMouseEvent* aEvent) {
   const int column = logicalIndexAt(aEvent->position().toPoint());
   if (column >= 0 && MarkRect(column).contains(aEvent->position().toPoint())) {
-    OpenFilter(column);
+    OpenFilter(column, aEvent->position().toPoint());
     return;
   }
   QHeaderView::mousePressEvent(aEvent);
 }
 
-void TFilterHeader::OpenFilter(int aLogicalIndex) {
+void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
   if (!fProxy->Filter()) return;
   if (fPopup == nullptr) fPopup = new TFilterPopupForm(this);
   auto adjust = [this, aLogicalIndex](const QModelIndex& aNode, TFilterItem& bItem) {
@@ -270,7 +281,14 @@ void TFilterHeader::OpenFilter(int aLogicalIndex) {
     viewport()->update();
     if (OnFilterPopupCloseUp) OnFilterPopupCloseUp(aLogicalIndex);
   };
-  fPopup->Popup(mapToGlobal(QPoint(sectionViewportPosition(aLogicalIndex), height())));
+  // From the keyboard the popup opens under the funnel's middle, as a click on it would.
+  QPoint at = aAt;
+  if (at.x() < 0 || at.y() < 0) {
+    const QRect mark = MarkRect(aLogicalIndex);
+    at = mark.isNull() ? QPoint(sectionViewportPosition(aLogicalIndex) + sectionSize(aLogicalIndex) / 2, height() / 2)
+                       : mark.center();
+  }
+  fPopup->Popup(viewport()->mapToGlobal(QPoint(at.x(), height())));
 }
 
 // ---- Delegates ----

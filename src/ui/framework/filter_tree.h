@@ -59,6 +59,10 @@ class TColumnFilterProxy : public QSortFilterProxyModel {
   // not among aChecked; the others keep their state. aKeyOf gives a node's key (default: its display text).
   void ApplyColumnChoice(int aColumn, const std::set<QString>& aOffered, const std::set<QString>& aChecked,
                          const std::function<QString(const QModelIndex& aSourceNode)>& aKeyOf = {});
+  // The order of a column's popup lines: whether the node of one line comes before the other's (numbers, dates
+  // ... by value); without one, by text.
+  using TNodeLess = std::function<bool(const QModelIndex& aSourceNodeA, const QModelIndex& aSourceNodeB)>;
+  void SetColumnComparison(int aColumn, TNodeLess aLess);
 
  protected:
   bool filterAcceptsRow(int aSourceRow, const QModelIndex& aSourceParent) const override;
@@ -70,6 +74,7 @@ class TColumnFilterProxy : public QSortFilterProxyModel {
   void PruneRemoved();
 
   bool fFilterOn = true;
+  std::map<int, TNodeLess> fComparisons;
   std::map<int, std::vector<QPersistentModelIndex>> fFiltered;  // per column, its nodes (column 0)
   // The columns that hide each node, rebuilt from the sets before the rows are filtered after a change.
   mutable QHash<QModelIndex, std::vector<int>> fHiddenBy;
@@ -99,7 +104,9 @@ class TFilterHeader : public QHeaderView {
   QRect MarkRect(int aLogicalIndex) const;
   // The popup of the column opened last (it lives with the header).
   TFilterPopupForm* Popup() const { return fPopup; }
-  void OpenFilter(int aLogicalIndex);
+  // Opens the column's popup at aAt (header coordinates: where it was clicked), or, for a dialog that opens it
+  // from the keyboard (no point), at the column's funnel.
+  void OpenFilter(int aLogicalIndex, const QPoint& aAt = QPoint(-1, -1));
 
  protected:
   void paintSection(QPainter* aPainter, const QRect& aRect, int aLogicalIndex) const override;
