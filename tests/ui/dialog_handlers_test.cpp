@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/framework/column_item_delegate.h"
 #include "ui/framework/form_anc.h"
 #include "ui_test_app.h"
 #include "util/core/log.h"
@@ -256,6 +259,86 @@ TEST(DialogRunTest, AFreeWindowAndAModalRunEndAsTheirCloseButtonSays) {
   std::ifstream log(GlobalLogFileName());
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("OUT by Cancel or case X"), std::string::npos);
+}
+
+// A list of items in columns, a bound edit with up and down buttons, and a list that shows the values again.
+class TListsDialog : public TFormAnc {
+ public:
+  TListsDialog() : TFormAnc(nullptr, QStringLiteral("ListsDialog")) {
+    auto* layout = new QVBoxLayout(this);
+    Edit = new QLineEdit(this);
+    Up = new QPushButton(QStringLiteral("+"), this);
+    Down = new QPushButton(QStringLiteral("-"), this);
+    Other = new QPushButton(QStringLiteral("other"), this);
+    List = new QListWidget(this);
+    List->setObjectName(QStringLiteral("SiteList"));
+    List->addItems({QStringLiteral("Geneva"), QStringLiteral("Lyon"), QStringLiteral("Turin")});
+    Chosen = new QLabel(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit, Up, Down, Other, List, Chosen}) layout->addWidget(w);
+    WatchColumnBox(List);
+    resize(300, 400);
+  }
+  void OnExecute() override {
+    TTransferControlEdit* e = TransferController().AddRecReal(5, 6, 0, 0, 100, 1, Value, Edit);
+    TransferController().AttachUpDown(e, Up, Down, 1, true);
+    TransferController().AddRecLabel(6, [this] { return List->currentItem() != nullptr ? List->currentItem()->text().toStdString() : std::string(); }, Chosen);
+  }
+  double Value = 10;
+  QLineEdit* Edit;
+  QPushButton* Up;
+  QPushButton* Down;
+  QPushButton* Other;
+  QListWidget* List;
+  QLabel* Chosen;
+};
+
+TEST(DialogListsTest, TheUpDownsBindingAndWhatItsClickChangedAreFound) {
+  tarvik_testing::EnsureUiApp();
+  TListsDialog dlg;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.ControlByUpDown(dlg.Down), dlg.TransferController().GetTransferControl(5));
+  EXPECT_EQ(dlg.ControlByUpDown(dlg.Other), nullptr);
+  QTest::mouseClick(dlg.Up, Qt::LeftButton);
+  EXPECT_EQ(dlg.Value, 11);
+  EXPECT_TRUE(dlg.ControlIDChanged(5));
+  EXPECT_TRUE(dlg.ControlChanged(dlg.Edit));
+  EXPECT_TRUE(dlg.VariableChanged(&dlg.Value));
+  EXPECT_FALSE(dlg.ControlChanged(dlg.Chosen));
+  // A press on a row of the list without binding shows every value again, the list being what the user touched.
+  QTest::mouseClick(dlg.List->viewport(), Qt::LeftButton, {}, dlg.List->visualItemRect(dlg.List->item(1)).center());
+  QTRY_COMPARE(dlg.Chosen->text(), QStringLiteral("Lyon"));
+  EXPECT_EQ(dlg.ActualSenderStr(), QStringLiteral("SiteList"));
+}
+
+TEST(ColumnItemsTest, TheFieldsGoInTheirColumnsOnTheColourTheFieldAfterThemNames) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    std::vector<int> Widths;
+    bool Red;  // $0000FF, a Windows colour: red
+  };
+  for (const TCase& c : {TCase{{40, 60}, false}, TCase{{40, 60, 30}, true}}) {
+    QListWidget list;
+    auto* columns = new TColumnItemDelegate(c.Widths, &list);
+    list.setItemDelegate(columns);
+    list.addItems({QStringLiteral("A;B;C;$0000FF"), QStringLiteral("D;E;F;$0000FF")});
+    list.resize(220, 120);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QRect row = list.visualItemRect(list.item(0));
+    const std::vector<QRect> rects = columns->ColumnRects(row);
+    ASSERT_EQ(rects.size(), c.Widths.size());
+    EXPECT_EQ(rects[0].left(), row.left());
+    EXPECT_EQ(rects[1].left(), row.left() + 41);        // the first column's width and one
+    EXPECT_EQ(rects.back().right(), row.right());       // the last one up to the right edge
+    EXPECT_EQ(columns->ItemColor(list.item(0)->text()).isValid(), c.Red);
+    list.setCurrentRow(1);
+    const QImage shot = list.viewport()->grab().toImage();
+    const QColor back = shot.pixelColor(row.right() - 2, row.center().y());
+    EXPECT_EQ(back == QColor(Qt::red), c.Red) << back.name().toStdString();
+    const QRect selected = list.visualItemRect(list.item(1));
+    EXPECT_EQ(shot.pixelColor(selected.right() - 2, selected.center().y()), list.palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(columns->LastSelectedRow(), 1);
+  }
 }
 
 }  // namespace

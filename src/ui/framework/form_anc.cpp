@@ -90,6 +90,25 @@ QRect TFormAnc::GetActualScreenSizeRect() const {
   return s != nullptr ? s->geometry() : QRect();
 }
 
+TTransferControlEdit* TFormAnc::ControlByUpDown(const QAbstractButton* aButton) const {
+  if (aButton == nullptr) return nullptr;
+  for (const auto& c : fController.TableTransfer())
+    if (auto* edit = dynamic_cast<TTransferControlEdit*>(c.get()); edit != nullptr && (edit->UpButton() == aButton || edit->DownButton() == aButton))
+      return edit;
+  return nullptr;
+}
+
+bool TFormAnc::ControlChanged(const QWidget* aControl) const {
+  const TTransferControl* c = fController.GetTransferControl(aControl);
+  return c != nullptr && fController.HasVariableChanged(c->ID());
+}
+
+void TFormAnc::WatchColumnBox(QAbstractItemView* aList) {
+  if (aList == nullptr) return;
+  aList->viewport()->setProperty("TarvikColumnBox", true);
+  aList->viewport()->installEventFilter(this);
+}
+
 void TFormAnc::WatchPageControl(QTabWidget* aTabs) {
   if (aTabs == nullptr) return;
   aTabs->installEventFilter(this);
@@ -426,6 +445,16 @@ void TFormAnc::SetLinkLabel(QLabel* aLabel) {
 }
 
 bool TFormAnc::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::MouseButtonPress)
+    if (auto* viewport = qobject_cast<QWidget*>(aWatched); viewport != nullptr && viewport->property("TarvikColumnBox").toBool()) {
+      // Shown again once the list has taken the press (its new current row).
+      QPointer<QWidget> list(viewport->parentWidget());
+      QTimer::singleShot(0, this, [this, list] {
+        if (list.isNull() || !fReady) return;
+        fController.SetActualSender(list);
+        fController.StoreVariables();
+      });
+    }
   // Leaving a page, by a click on another tab or by the keys that turn the pages: refused over a wrong entry.
   if (aEvent->type() == QEvent::MouseButtonPress || aEvent->type() == QEvent::KeyPress) {
     QTabWidget* tabs = nullptr;

@@ -67,6 +67,15 @@ class TFormAnc : public QDialog {
   // The work area and the whole of the screen the dialog is on.
   QRect GetActualScreenWorkareaRect() const;
   QRect GetActualScreenSizeRect() const;
+  // The edit binding whose up or down button is aButton (the first in registration order), or null.
+  TTransferControlEdit* ControlByUpDown(const QAbstractButton* aButton) const;
+  // Whether the last read-back changed the variable of binding aID, of aControl's binding, or of the variable aVar.
+  bool ControlIDChanged(int aID) const { return fController.HasVariableChanged(aID); }
+  bool ControlChanged(const QWidget* aControl) const;
+  bool VariableChanged(const void* aVar) const { return fController.HasVariableChanged(aVar); }
+  // A list without bindings whose press shows every value again, with the list as the control the user touched
+  // (a database list whose choice the other controls show).
+  void WatchColumnBox(QAbstractItemView* aList);
   // A page control of the dialog: the user may leave a page only when every entry that shows is valid (the wrong
   // one keeps the page and says why); on the new page every binding shows its variable again.
   void WatchPageControl(QTabWidget* aTabs);

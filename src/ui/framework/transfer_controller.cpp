@@ -17,6 +17,7 @@
 #include <QSlider>
 
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/labeled_edit.h"
 #include "ui/framework/typed_bindings.h"
 #include "util/core/log.h"
 #include "util/text/dates.h"

@@ -289,6 +289,8 @@ class TTransferController : public QObject {
   QWidget* LastSender() const { return fLastSender; }
   // A store whose cause is no control (a page or language change).
   void ClearActualSender() { SetSender(nullptr); }
+  // A store caused by a control without bindings (a list the user pressed ...).
+  void SetActualSender(QWidget* aSender) { SetSender(aSender); }
   // Read-backs done by the change timer (for the dialog's status and tests).
   int TimerReadBacks() const { return fTimerReadBacks; }
 

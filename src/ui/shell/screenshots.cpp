@@ -1,6 +1,7 @@
 #include "ui/shell/screenshots.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QProgressBar>
