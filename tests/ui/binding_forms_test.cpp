@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "ui/framework/form_anc.h"
 #include "ui/framework/labeled_edit.h"
 #include "ui/framework/typed_bindings.h"
+#include "util/core/global_vars.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -358,6 +360,124 @@ TEST(BindingWidthTest, EachWidthShowsTakesAndRefusesWhatItsTypeHolds) {
     EXPECT_EQ(e.Ctrl()->ID(), 20);
   }
   dlg.TransferController().RemoveTransferControl(dlg.TransferController().GetTransferControl(20));
+  dlg.reject();
+}
+
+// ---- Labels, lists of texts and flags, groups by position ----
+
+struct TShowModel {
+  int Count = 42;
+  int Missing = -9999;
+  double Power = 12345678.9;
+  double Azimuth = -0.5;  // radians
+  std::string Name = "Roof of the barn";
+  std::string Town = "lyon";
+  std::string Typed = "Bern";
+  bool Tracking = true;
+  bool Bifacial = false;
+  uint8_t Row = 2;
+};
+
+class TShowDialog : public TFormAnc {
+ public:
+  explicit TShowDialog(TShowModel& aModel) : TFormAnc(nullptr, QStringLiteral("ShowDialog")), fModel(aModel) {
+    auto* layout = new QVBoxLayout(this);
+    for (QLabel*& l : Labels) {
+      l = new QLabel(this);
+      layout->addWidget(l);
+    }
+    Town = new QComboBox(this);
+    Town->addItems({QStringLiteral("Geneva"), QStringLiteral("Lyon"), QStringLiteral("Turin")});
+    Typed = new QComboBox(this);
+    Typed->setEditable(true);
+    Typed->addItems({QStringLiteral("Geneva"), QStringLiteral("Lyon")});
+    Tracking = new QComboBox(this);
+    Tracking->addItems({QStringLiteral("fixed"), QStringLiteral("tracking")});
+    Frame = new QWidget(this);
+    auto* frameLayout = new QVBoxLayout(Frame);
+    Bifacial = new QButtonGroup(this);
+    Rows = new QButtonGroup(this);
+    for (int k = 0; k < 2; ++k) {
+      Faces[k] = new QRadioButton(k == 0 ? QStringLiteral("one face") : QStringLiteral("two faces"), Frame);
+      Bifacial->addButton(Faces[k], 10 + k);  // ids are not the values here
+      frameLayout->addWidget(Faces[k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+      RowButtons[k] = new QRadioButton(QStringLiteral("row %1").arg(k + 1), Frame);
+      Rows->addButton(RowButtons[k], 100 + k);
+      frameLayout->addWidget(RowButtons[k]);
+    }
+    Ok = new QPushButton(QStringLiteral("OK"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Town, Typed, Tracking, Frame, Ok}) layout->addWidget(w);
+  }
+  QLabel* Labels[5];
+  QComboBox* Town;
+  QComboBox* Typed;
+  QComboBox* Tracking;
+  QWidget* Frame;
+  QRadioButton* Faces[2];
+  QRadioButton* RowButtons[3];
+  QButtonGroup* Bifacial;
+  QButtonGroup* Rows;
+  QPushButton* Ok;
+
+ protected:
+  void OnExecute() override {
+    TTransferController& c = TransferController();
+    c.AddRecInt(1, 0, 0, fModel.Count, Labels[0]);
+    c.AddRecInt(2, 0, 0, fModel.Missing, Labels[1], tcoNAValue);
+    c.AddRecReal(3, 0, 1, 0.0, 0.0, 0.001, fModel.Power, Labels[2], tcoMoney);  // W shown in kW
+    c.AddRecAngle(4, 0, 1, 0.0, 0.0, [this] { return fModel.Azimuth; }, Labels[3]);
+    c.AddRecString(5, 7, fModel.Name, Labels[4]);
+    c.AddRecString(6, 0, fModel.Town, Town);
+    c.AddRecString(7, 0, fModel.Typed, Typed);
+    c.AddRecBoolean(8, fModel.Tracking, Tracking);
+    c.AddRecBoolean(9, fModel.Bifacial, Frame, Bifacial);
+    c.AddRecByte(10, fModel.Row, Frame, Rows);
+  }
+
+ private:
+  TShowModel& fModel;
+};
+
+TEST(BindingShowTest, LabelsListsAndGroupsShowAndTakeTheirValues) {
+  tarvik_testing::EnsureUiApp();
+  const char thousands = ThreadGlobalVars().ThousandCar;
+  ThreadGlobalVars().ThousandCar = ' ';
+  TShowModel model;
+  TShowDialog dlg(model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ThreadGlobalVars().ThousandCar = thousands;
+  const char* shown[] = {"42", "N/A", "12 345.7", "-28.6", "Roof of"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(dlg.Labels[k]->text().toStdString(), shown[k]) << k;
+  EXPECT_EQ(dlg.Town->currentText(), QStringLiteral("Lyon"));  // found in any case
+  EXPECT_EQ(dlg.Typed->currentText(), QStringLiteral("Bern"));  // not in the list: shown as typed
+  EXPECT_EQ(dlg.Tracking->currentIndex(), 1);
+  EXPECT_TRUE(dlg.Faces[0]->isChecked());
+  EXPECT_TRUE(dlg.RowButtons[1]->isChecked());
+  EXPECT_EQ(dlg.TransferController().RestoreVariables(), 0);
+  EXPECT_EQ(model.Count, 42);  // a label writes nothing back
+  EXPECT_EQ(model.Town, "Lyon");
+  // The user's choices.
+  dlg.Town->setFocus();
+  QTest::keyClick(dlg.Town, Qt::Key_End);
+  EXPECT_EQ(model.Town, "Turin");
+  tarvik_testing::RetypeEdit(dlg.Typed->lineEdit(), QStringLiteral("Oslo"));
+  dlg.Ok->setFocus();
+  EXPECT_EQ(model.Typed, "Oslo");
+  dlg.Tracking->setFocus();
+  QTest::keyClick(dlg.Tracking, Qt::Key_Home);
+  EXPECT_FALSE(model.Tracking);
+  QTest::mouseClick(dlg.Faces[1], Qt::LeftButton, {}, QPoint(6, dlg.Faces[1]->height() / 2));
+  EXPECT_TRUE(model.Bifacial);
+  QTest::mouseClick(dlg.RowButtons[2], Qt::LeftButton, {}, QPoint(6, dlg.RowButtons[2]->height() / 2));
+  EXPECT_EQ(model.Row, 3);
+  // A row past the buttons shows none; reading back then keeps the model's value.
+  model.Row = 7;
+  dlg.TransferController().StoreVariables();
+  for (QRadioButton* b : dlg.RowButtons) EXPECT_FALSE(b->isChecked());
+  EXPECT_EQ(dlg.TransferController().RestoreVariables(), 10);
+  EXPECT_EQ(model.Row, 7);
   dlg.reject();
 }
 

@@ -255,16 +255,30 @@ TTransferControlComboBox::TTransferControlComboBox(int aID, QComboBox* aCombo, T
   fOptions = aOptions;
 }
 
+TTransferControlComboBox::TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<std::string> aGetter,
+                                                   TSetter<std::string> aSetter, TTransferControlOptions aOptions)
+    : TTransferControl(aID, aCombo), fTextGetter(std::move(aGetter)), fTextSetter(std::move(aSetter)) {
+  fOptions = aOptions;
+}
+
 void TTransferControlComboBox::StoreVariable() {
   if (!fEnableStore) return;
   auto* combo = static_cast<QComboBox*>(fControl);
+  if (fTextGetter) {
+    const QString text = TransferQString(fTextGetter());
+    const int at = HasOption(tcoUseItemPointer) ? combo->findData(text) : combo->findText(text, Qt::MatchFixedString);
+    if (at >= 0) ComboBoxSetIndexNoEvent(combo, at);
+    else if (combo->isEditable()) ComboBoxSetTextNoEvent(combo, text);
+    return;  // a list-only combo box keeps its choice
+  }
   const int value = fGetter();
   // A value no item stands for (0 and below by position) shows no choice.
   ComboBoxSetIndexNoEvent(combo, HasOption(tcoUseItemPointer) ? combo->findData(value) : value - 1);
 }
 
 bool TTransferControlComboBox::CheckEntry() {
-  const bool ok = static_cast<QComboBox*>(fControl)->currentIndex() >= 0;
+  const auto* combo = static_cast<QComboBox*>(fControl);
+  const bool ok = combo->currentIndex() >= 0 || (fTextGetter && combo->isEditable());
   fMessage = ok ? std::string() : T("UiNoItemChosen");
   return ok;
 }
@@ -273,6 +287,7 @@ bool TTransferControlComboBox::RestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
   if (!CheckEntry()) return false;
+  if (fTextGetter) return RestoreText();
   auto* combo = static_cast<QComboBox*>(fControl);
   int v = combo->currentIndex() + 1;
   if (HasOption(tcoUseItemPointer)) {
@@ -297,14 +312,38 @@ bool TTransferControlComboBox::RestoreVariable() {
   return true;
 }
 
+bool TTransferControlComboBox::RestoreText() {
+  const auto* combo = static_cast<QComboBox*>(fControl);
+  const QString text = HasOption(tcoUseItemPointer) && combo->currentIndex() >= 0 ? combo->currentData().toString()
+                                                                                  : combo->currentText();
+  const std::string v = text.toStdString();
+  if (v != fTextGetter()) {
+    fChanged = true;
+    if (fTextSetter) fTextSetter(v);
+  }
+  return true;
+}
+
 // ---- Label ----
 
 TTransferControlLabel::TTransferControlLabel(int aID, QLabel* aLabel, TGetter<std::string> aGetter)
     : TTransferControl(aID, aLabel), fGetter(std::move(aGetter)) {}
 
+TTransferControlLabel::TTransferControlLabel(int aID, QLabel* aLabel, const TValueFormat& aFormat,
+                                             TGetter<double> aGetter, TTransferControlOptions aOptions)
+    : TTransferControl(aID, aLabel), fFormat(aFormat), fNumberGetter(std::move(aGetter)) {
+  SetOptions(aOptions);
+}
+
+void TTransferControlLabel::OptionsChanged() {
+  fFormat.NAValue = HasOption(tcoNAValue);
+  fFormat.Money = HasOption(tcoMoney);
+}
+
 void TTransferControlLabel::StoreVariable() {
   if (!fEnableStore) return;
-  static_cast<QLabel*>(fControl)->setText(TransferQString(fGetter()));
+  const std::string text = fNumberGetter ? ValueText(fNumberGetter(), fFormat) : fGetter ? fGetter() : std::string();
+  static_cast<QLabel*>(fControl)->setText(TransferQString(text));
 }
 
 bool TTransferControlLabel::RestoreVariable() {
@@ -320,7 +359,12 @@ TTransferControlRadioGroup::TTransferControlRadioGroup(int aID, QWidget* aFrame,
 
 void TTransferControlRadioGroup::StoreVariable() {
   if (!fEnableStore) return;
-  QAbstractButton* chosen = fGroup->button(fGetter());
+  const int value = fGetter();
+  const QList<QAbstractButton*> buttons = fGroup->buttons();
+  // By the buttons' ids, or by position: the first button for 1 (a value past the buttons shows none).
+  QAbstractButton* chosen = HasOption(tcoUseItemPointer) ? fGroup->button(value)
+                            : value >= 1 && value <= buttons.size() ? buttons[value - 1]
+                                                                    : nullptr;
   // An exclusive group cannot uncheck its last button: it is made non-exclusive for the time of the write.
   const bool exclusive = fGroup->exclusive();
   fGroup->setExclusive(false);
@@ -332,7 +376,7 @@ void TTransferControlRadioGroup::StoreVariable() {
 }
 
 bool TTransferControlRadioGroup::CheckEntry() {
-  const bool ok = fGroup->checkedId() != -1;
+  const bool ok = fGroup->checkedButton() != nullptr;
   fMessage = ok ? std::string() : T("UiNoItemChosen");
   return ok;
 }
@@ -341,7 +385,8 @@ bool TTransferControlRadioGroup::RestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
   if (!CheckEntry()) return false;
-  const int v = fGroup->checkedId();
+  const int v = HasOption(tcoUseItemPointer) ? fGroup->checkedId()
+                                             : static_cast<int>(fGroup->buttons().indexOf(fGroup->checkedButton())) + 1;
   if (v != fGetter()) {
     fChanged = true;
     if (fSetter) fSetter(v);
@@ -491,13 +536,18 @@ void TTransferControlCheckBox::WriteMemValue(const TTransferMemValue& aValue) {
 }
 
 TTransferMemValue TTransferControlComboBox::ReadMemValue() const {
+  if (fTextGetter) return fTextGetter();
   return fGetter ? TTransferMemValue{static_cast<long long>(fGetter())} : TTransferMemValue{};
 }
 void TTransferControlComboBox::WriteMemValue(const TTransferMemValue& aValue) {
   if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(static_cast<int>(*v));
+  if (const auto* t = std::get_if<std::string>(&aValue); t && fTextSetter) fTextSetter(*t);
 }
 
-TTransferMemValue TTransferControlLabel::ReadMemValue() const { return fGetter ? fGetter() : TTransferMemValue{}; }
+TTransferMemValue TTransferControlLabel::ReadMemValue() const {
+  if (fNumberGetter) return fNumberGetter();
+  return fGetter ? fGetter() : TTransferMemValue{};
+}
 
 TTransferMemValue TTransferControlRadioGroup::ReadMemValue() const {
   return fGetter ? TTransferMemValue{static_cast<long long>(fGetter())} : TTransferMemValue{};

@@ -295,6 +295,13 @@ class TTransferControlComboBox : public TTransferControl {
  public:
   TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<int> aGetter, TSetter<int> aSetter,
                            TTransferControlOptions aOptions = tcoUseItemPointer);
+  // A text: the item equal to it (in any case) is chosen, else an editable combo box shows the text itself. Read
+  // back, the combo box's text (with tcoUseItemPointer the text its item's data holds); an editable one without a
+  // choice gives its typed text.
+  TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<std::string> aGetter, TSetter<std::string> aSetter,
+                           TTransferControlOptions aOptions = 0);
+  // Whether the binding holds a text (an editable combo box is then read back when its typing is left too).
+  bool IsText() const { return static_cast<bool>(fTextGetter); }
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
@@ -305,27 +312,36 @@ class TTransferControlComboBox : public TTransferControl {
   void WriteMemValue(const TTransferMemValue& aValue) override;
 
  private:
+  bool RestoreText();
   TGetter<int> fGetter;
   TSetter<int> fSetter;
+  TGetter<std::string> fTextGetter;
+  TSetter<std::string> fTextSetter;
 };
 
-// A label that only shows a value: its restore writes nothing and is always valid.
+// A label that only shows a value: its restore writes nothing and is always valid. A number is shown as an edit
+// shows it (decimals, multiplier, "N/A" with tcoNAValue, thousands with tcoMoney).
 class TTransferControlLabel : public TTransferControl {
  public:
   TTransferControlLabel(int aID, QLabel* aLabel, TGetter<std::string> aGetter);
+  TTransferControlLabel(int aID, QLabel* aLabel, const TValueFormat& aFormat, TGetter<double> aGetter,
+                        TTransferControlOptions aOptions = 0);
   void StoreVariable() override;
   bool RestoreVariable() override;
 
-
  protected:
+  void OptionsChanged() override;
   TTransferMemValue ReadMemValue() const override;
 
  private:
   TGetter<std::string> fGetter;
+  TValueFormat fFormat;
+  TGetter<double> fNumberGetter;
 };
 
-// One choice among radio buttons: the button group's ids are the values they stand for. No button checked writes
-// nothing and is invalid (a model value that no button stands for shows none checked).
+// One choice among radio buttons: with tcoUseItemPointer the button group's ids are the values they stand for,
+// without it a button's position + 1 (the first added for 1). No button checked writes nothing and is invalid (a
+// model value that no button stands for shows none checked).
 class TTransferControlRadioGroup : public TTransferControl {
  public:
   // aFrame: the widget around the buttons (what is shown, focused and looked up).

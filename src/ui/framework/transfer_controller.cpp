@@ -268,7 +268,7 @@ TTransferControlCheckBox* TTransferController::AddRecBoolean(int aID, bool& aVar
 
 namespace {
 
-constexpr TTransferControlOptions kTransferNoNA = static_cast<TTransferControlOptions>(~tcoNAValue & 0xffff);
+constexpr TTransferControlOptions kTransferControllerNoNA = static_cast<TTransferControlOptions>(~tcoNAValue & 0xffff);
 
 template <std::integral T>
 TTransferControlEdit* TransferControllerIntEdit(TTransferController& aController, int aID, int aNCar, T aMin, T aMax,
@@ -293,15 +293,15 @@ TTransferControlTrackBar* TransferControllerIntSlider(TTransferController& aCont
 
 TTransferControlEdit* TTransferController::AddRecByte(int aID, int aNCar, uint8_t aMin, uint8_t aMax, uint8_t& aVar,
                                                       QLineEdit* aEdit, TTransferControlOptions aOptions) {
-  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions & kTransferNoNA);
+  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions & kTransferControllerNoNA);
 }
 TTransferControlComboBox* TTransferController::AddRecByte(int aID, uint8_t& aVar, QComboBox* aCombo,
                                                           TTransferControlOptions aOptions) {
-  return AddRecComboVar(*this, aID, aVar, aCombo, aOptions & kTransferNoNA);
+  return AddRecComboVar(*this, aID, aVar, aCombo, aOptions & kTransferControllerNoNA);
 }
 TTransferControlRadioButton* TTransferController::AddRecByte(int aID, uint8_t aVal, uint8_t& aVar,
                                                              QRadioButton* aButton, TTransferControlOptions aOptions) {
-  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions & kTransferNoNA);
+  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions & kTransferControllerNoNA);
 }
 TTransferControlEdit* TTransferController::AddRecShortInt(int aID, int aNCar, int8_t aMin, int8_t aMax, int8_t& aVar,
                                                           QLineEdit* aEdit, TTransferControlOptions aOptions) {
@@ -323,11 +323,11 @@ TTransferControlRadioButton* TTransferController::AddRecShortInt(int aID, int8_t
 TTransferControlEdit* TTransferController::AddRecWord(int aID, int aNCar, uint16_t aMin, uint16_t aMax,
                                                       uint16_t& aVar, QLineEdit* aEdit,
                                                       TTransferControlOptions aOptions) {
-  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions & kTransferNoNA);
+  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions & kTransferControllerNoNA);
 }
 TTransferControlRadioButton* TTransferController::AddRecWord(int aID, uint16_t aVal, uint16_t& aVar,
                                                              QRadioButton* aButton, TTransferControlOptions aOptions) {
-  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions & kTransferNoNA);
+  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions & kTransferControllerNoNA);
 }
 TTransferControlEdit* TTransferController::AddRecSmallInt(int aID, int aNCar, int16_t aMin, int16_t aMax,
                                                           int16_t& aVar, QLineEdit* aEdit,
@@ -360,6 +360,103 @@ TTransferControlComboBox* TTransferController::AddRecEnum(int aID, TGetter<int> 
                                                           QComboBox* aCombo) {
   return static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
       aID, aCombo, std::move(aGetter), std::move(aSetter), tcoUseItemPointer)));
+}
+
+TTransferControlLabel* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar, QLabel* aLabel) {
+  auto* c = AddRecLabel(
+      aID,
+      [&aVar, aNCar] {
+        return aNCar > 0 && static_cast<int>(aVar.size()) > aNCar ? aVar.substr(0, static_cast<size_t>(aNCar)) : aVar;
+      },
+      aLabel);
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlLabel* TTransferController::AddRecInt(int aID, int aMin, int aMax, int& aVar, QLabel* aLabel,
+                                                      TTransferControlOptions aOptions) {
+  auto* c = AddRecInt(aID, aMin, aMax, [&aVar] { return aVar; }, aLabel, aOptions);
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlLabel* TTransferController::AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter,
+                                                      QLabel* aLabel, TTransferControlOptions aOptions) {
+  TValueFormat f;
+  f.Kind = tValueKind::vkInteger;
+  if (aMin <= aMax) {
+    f.ValMin = aMin;
+    f.ValMax = aMax;
+  }
+  return static_cast<TTransferControlLabel*>(AddTransferControl(std::make_unique<TTransferControlLabel>(
+      aID, aLabel, f, [g = std::move(aGetter)] { return static_cast<double>(g()); }, aOptions)));
+}
+
+TTransferControlLabel* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
+                                                       double aMult, double& aVar, QLabel* aLabel,
+                                                       TTransferControlOptions aOptions) {
+  auto* c = AddRecReal(aID, aNCar, aNDec, aMin, aMax, aMult, [&aVar] { return aVar; }, aLabel, aOptions);
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlLabel* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
+                                                       double aMult, TGetter<double> aGetter, QLabel* aLabel,
+                                                       TTransferControlOptions aOptions) {
+  const TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
+  return static_cast<TTransferControlLabel*>(
+      AddTransferControl(std::make_unique<TTransferControlLabel>(aID, aLabel, f, std::move(aGetter), aOptions)));
+}
+
+TTransferControlLabel* TTransferController::AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg,
+                                                        double aMaxDeg, TGetter<double> aGetter, QLabel* aLabel,
+                                                        TTransferControlOptions aOptions) {
+  return AddRecReal(aID, aNCar, aNDec, aMinDeg, aMaxDeg, kAngleMultiplier, std::move(aGetter), aLabel, aOptions);
+}
+
+TTransferControlComboBox* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar, QComboBox* aCombo) {
+  if (aNCar > 0 && aCombo->lineEdit() != nullptr) aCombo->lineEdit()->setMaxLength(aNCar);
+  auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
+      aID, aCombo, TGetter<std::string>([&aVar] { return aVar; }),
+      TSetter<std::string>([&aVar](std::string v) { aVar = std::move(v); }))));
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlComboBox* TTransferController::AddRecBoolean(int aID, bool& aVar, QComboBox* aCombo) {
+  // By position: false is the first item (1), true the second (2).
+  auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
+      aID, aCombo, TGetter<int>([&aVar] { return aVar ? 2 : 1; }), TSetter<int>([&aVar](int v) { aVar = v == 2; }),
+      0)));
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlRadioGroup* TTransferController::AddRecBoolean(int aID, bool& aVar, QWidget* aFrame,
+                                                               QButtonGroup* aGroup) {
+  auto* c = AddRecRadioGroup(
+      aID, [&aVar] { return aVar ? 2 : 1; }, [&aVar](int v) { aVar = v == 2; }, aFrame, aGroup);
+  c->SetOptions(0);
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlRadioGroup* TTransferController::AddRecByte(int aID, uint8_t& aVar, QWidget* aFrame,
+                                                            QButtonGroup* aGroup, TTransferControlOptions aOptions) {
+  auto* c = AddRecRadioGroup(
+      aID, [&aVar] { return static_cast<int>(aVar); },
+      [&aVar](int v) { aVar = static_cast<uint8_t>(std::clamp(v, 0, 255)); }, aFrame, aGroup);
+  c->SetOptions(aOptions & kTransferControllerNoNA);
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
+TTransferControlRadioGroup* TTransferController::AddRecInt(int aID, int& aVar, QWidget* aFrame, QButtonGroup* aGroup,
+                                                           TTransferControlOptions aOptions) {
+  auto* c = AddRecRadioGroup(aID, [&aVar] { return aVar; }, [&aVar](int v) { aVar = v; }, aFrame, aGroup);
+  c->SetOptions(aOptions);
+  c->SetVarPtr(&aVar);
+  return c;
 }
 
 TTransferControlLabel* TTransferController::AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel) {
@@ -496,6 +593,10 @@ void TTransferController::Install(TTransferControl& aCtrl) {
     connect(box, &QCheckBox::clicked, this, [this, box] { ControlExit(box); });
   } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
     connect(combo, &QComboBox::activated, this, [this, combo] { ControlExit(combo); });
+    // A text typed in an editable combo box is read back when the user leaves it, as in an edit.
+    if (const auto* text = dynamic_cast<const TTransferControlComboBox*>(&aCtrl);
+        text != nullptr && text->IsText() && combo->isEditable())
+      combo->installEventFilter(this);  // the combo box is its edit's focus proxy: it sees the focus leave
   } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
     // Choosing acts as leaving: the value is read back at once. clicked fires for the user's click only.
     if (std::find(fRadioButtons.begin(), fRadioButtons.end(), radio) == fRadioButtons.end()) {

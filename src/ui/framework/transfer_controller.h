@@ -185,6 +185,30 @@ class TTransferController : public QObject {
   // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h).
   TTransferControlComboBox* AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo);
   TTransferControlLabel* AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel);
+  // Labels that show a value, formatted as an edit would (a getter alone in the accessor forms).
+  TTransferControlLabel* AddRecString(int aID, int aNCar, std::string& aVar, QLabel* aLabel);
+  TTransferControlLabel* AddRecInt(int aID, int aMin, int aMax, int& aVar, QLabel* aLabel,
+                                   TTransferControlOptions aOptions = 0);
+  TTransferControlLabel* AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter, QLabel* aLabel,
+                                   TTransferControlOptions aOptions = 0);
+  TTransferControlLabel* AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult,
+                                    double& aVar, QLabel* aLabel, TTransferControlOptions aOptions = 0);
+  TTransferControlLabel* AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult,
+                                    TGetter<double> aGetter, QLabel* aLabel, TTransferControlOptions aOptions = 0);
+  TTransferControlLabel* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
+                                     TGetter<double> aGetter, QLabel* aLabel, TTransferControlOptions aOptions = 0);
+  // A text chosen in a combo box (an editable one takes a typed text too); at most aNCar characters typed.
+  TTransferControlComboBox* AddRecString(int aID, int aNCar, std::string& aVar, QComboBox* aCombo);
+  // A flag in a combo box (the first item for false, the second for true) or among two radio buttons (the first
+  // added for false).
+  TTransferControlComboBox* AddRecBoolean(int aID, bool& aVar, QComboBox* aCombo);
+  TTransferControlRadioGroup* AddRecBoolean(int aID, bool& aVar, QWidget* aFrame, QButtonGroup* aGroup);
+  // A whole number among the buttons of a group: the button at position aVar - 1, or with tcoUseItemPointer the
+  // button whose id is aVar.
+  TTransferControlRadioGroup* AddRecByte(int aID, uint8_t& aVar, QWidget* aFrame, QButtonGroup* aGroup,
+                                         TTransferControlOptions aOptions = 0);
+  TTransferControlRadioGroup* AddRecInt(int aID, int& aVar, QWidget* aFrame, QButtonGroup* aGroup,
+                                        TTransferControlOptions aOptions = 0);
   // One value among the radio buttons of aGroup (their ids are the values), aFrame holding them.
   TTransferControlRadioGroup* AddRecRadioGroup(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QWidget* aFrame,
                                                QButtonGroup* aGroup);
