@@ -75,32 +75,39 @@ void TMLTable::FillModules() {
   auto fits = [](double size, double m, double s) {
     return std::max(0, static_cast<int>(std::floor((size + s) / (m + s) + 1e-9)));
   };
-  NColMod = fits(MainWidth, w, ModSpacingX);
-  NLigMod = fits(MainHeight, h, ModSpacingY);
-  auto origin = [](int32_t pos, double size, int32_t n, double m, double s) {
-    const double block = n * (m + s) - s;
-    return pos == 3 ? size - block : pos == 2 ? (size - block) / 2 : 0.0;
-  };
-  if (XFillPos > 0) XModOrig = origin(XFillPos, MainWidth, NColMod, w, ModSpacingX);
-  if (YFillPos > 0) YModOrig = origin(YFillPos, MainHeight, NLigMod, h, ModSpacingY);
   std::vector<std::unique_ptr<TModule>> old = std::move(Modules);
   Modules.clear();
-  for (int32_t r = 1; r <= NLigMod; ++r)
-    for (int32_t c = 1; c <= NColMod; ++c) {
-      auto m = std::make_unique<TModule>(this);
-      m->NoModLig = r;
-      m->NoModCol = c;
-      m->NoModule = static_cast<int32_t>(Modules.size()) + 1;
-      for (const auto& o : old)
-        if (o->NoModLig == r && o->NoModCol == c) {
-          m->NoStringPar = o->NoStringPar;
-          m->NoModInString = o->NoModInString;
-          m->Suppressed = o->Suppressed;
-        }
-      m->OrigX = m->GetOrigX();
-      m->OrigY = m->GetOrigY();
-      Modules.push_back(std::move(m));
-    }
+  if (IsPolyMLTable()) {
+    (void)FillModulesPoly();
+  } else {
+    NColMod = fits(MainWidth, w, ModSpacingX);
+    NLigMod = fits(MainHeight, h, ModSpacingY);
+    auto origin = [](int32_t pos, double size, int32_t n, double m, double s) {
+      const double block = n * (m + s) - s;
+      return pos == 3 ? size - block : pos == 2 ? (size - block) / 2 : 0.0;
+    };
+    if (XFillPos > 0) XModOrig = origin(XFillPos, MainWidth, NColMod, w, ModSpacingX);
+    if (YFillPos > 0) YModOrig = origin(YFillPos, MainHeight, NLigMod, h, ModSpacingY);
+    for (int32_t r = 1; r <= NLigMod; ++r)
+      for (int32_t c = 1; c <= NColMod; ++c) {
+        auto m = std::make_unique<TModule>(this);
+        m->NoModLig = r;
+        m->NoModCol = c;
+        m->NoModule = static_cast<int32_t>(Modules.size()) + 1;
+        Modules.push_back(std::move(m));
+      }
+  }
+  // The modules whose row and column remain keep their strings and suppressed flags.
+  for (const auto& m : Modules) {
+    for (const auto& o : old)
+      if (o->NoModLig == m->NoModLig && o->NoModCol == m->NoModCol) {
+        m->NoStringPar = o->NoStringPar;
+        m->NoModInString = o->NoModInString;
+        m->Suppressed = o->Suppressed;
+      }
+    m->OrigX = m->GetOrigX();
+    m->OrigY = m->GetOrigY();
+  }
   BuildSubModulesCorners();
   // The inputs' places held the modules just replaced: they would point at freed modules. The new modules take
   // the strings of those at their places again.
@@ -228,7 +235,9 @@ double TMLTable::ShadeWidth() const {
 
 double TModule::GetOrigX() const {
   const TMLTable& t = *Table;
-  return t.XModOrig + (NoModCol - 1) * (t.ModWidthInTable() + t.ModSpacingX);
+  // The rows of a polygon table are shifted sideways, each by RowPadding more than the one below.
+  const double shift = t.IsPolyMLTable() ? (NoModLig - 1) * t.RowPadding : 0.0;
+  return t.XModOrig + (NoModCol - 1) * (t.ModWidthInTable() + t.ModSpacingX) + shift;
 }
 
 double TModule::GetOrigY() const {

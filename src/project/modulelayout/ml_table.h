@@ -177,9 +177,14 @@ class TMLTable : public TObjPV {
   // Sub-modules of one module: 2 x NDiodes halves for twin layouts.
   int32_t NSubModules() const;
 
-  // As many rows and columns of modules as the table holds, numbered row by row from the bottom; the string
-  // attributions of the modules whose row and column remain are kept.
+  // As many rows and columns of modules as the table holds (a polygon table: those its outline holds), numbered
+  // row by row from the bottom; the string attributions of the modules whose row and column remain are kept.
   void FillModules();
+  // A polygon table filled from scratch: its size from its outline (TableSummits, its smallest x and y at 0), the
+  // first place found from the lower left in 1 cm steps, then every place of the grid (each row shifted by
+  // RowPadding) whose module's four corners lie within the outline (2 cm tolerance); column numbers keep gaps.
+  // efMLF_TablePolyTooSmall without a place for one module; nothing for an outline of fewer than 3 vertices.
+  tErrorRec FillModulesPoly();
   TModule* Module(int32_t aNoModule);
   TModule* ModuleAt(int32_t aNoLig, int32_t aNoCol);
   void BuildSubModulesCorners();

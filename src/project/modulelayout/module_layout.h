@@ -321,6 +321,8 @@ class TMLSceneLink {
   virtual bool SizeTableFromField(TMLTable& /*bTable*/, int32_t /*aNoChamp*/, tObjPVType& /*aKind*/) { return false; }
   // The SubArrayID of the sub-array whose modules suit the table's scene field, 0 when none.
   virtual int32_t GetNoSubArrayIdParent(TMLTable& /*bTable*/) { return 0; }
+  // The table's sizes, modules and (for a polygon) outline written back into its scene field.
+  virtual tErrorRec UpdateShdFieldFromMLTable(TMLTable& /*bTable*/) { return {}; }
 };
 
 // How a link to a scene object is made: the shading area, which owns the scene's class, registers it at start-up.

@@ -4,6 +4,7 @@
 
 #include "geometry/vertex_arrays.h"
 #include "shading/fields/dome_field.h"
+#include "shading/fields/poly_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/modulelayout/ml_module_3d.h"
 #include "shading/objects/face.h"
@@ -78,6 +79,13 @@ std::array<TVector3f, 4> ModuleVertices3D(const TModule& aModule, const TShdObje
             a = table->Cadre[0];
             b = table->Cadre[1];
           }
+        }
+        break;
+      case pvShdArrayPoly:
+        // The table starts at the outline's lower left corner, the field's plane at its own origin.
+        if (const auto* poly = dynamic_cast<const TShdPolyField*>(&aObject); poly != nullptr) {
+          a = poly->XLeft();
+          b = poly->YBottom();
         }
         break;
       default: break;

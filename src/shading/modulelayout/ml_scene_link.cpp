@@ -11,6 +11,7 @@
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "base/environment/params.h"
+#include "shading/fields/dome_field.h"
 #include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
 #include "shading/fields/tracker_field.h"
@@ -22,6 +23,7 @@
 #include "shading/scene/shading_factor_result.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -29,27 +31,55 @@ namespace tarvik {
 
 namespace {
 
+constexpr double kMLSceneShadeQuarterTurn = 1.57079633;
+
 bool MLSceneIsTableKind(tObjPVType aKind) {
   return aKind == pvShdArrayTable || aKind == pvShdArrayShed || aKind == pvShdArraySunShield ||
          aKind == pvShdArrayDome;
 }
 
+// How the shadow vertices of one PV face become points of its table.
+struct TMLSceneFaceFrame {
+  const TFace* Face = nullptr;
+  // A polygon field: its plane is the field's own (tilted about x, turned half round), its table starting at the
+  // outline's lower left corner.
+  bool Poly = false;
+  double PolyTilt = 0, PolyX0 = 0, PolyY0 = 0;
+  // A tracker whose axis runs along the table's width: the point turned a quarter into the table's frame, the
+  // second half across a central gap the other way round.
+  int Turn = 0;  // 0 none, -1 the first half (or the whole table), +1 the second half
+  double TurnShift = 0;
+};
+
 // A table's point of a shadow vertex in the owner's local frame: from the face's first corner, in the face's
 // plane, turned so that the table spans 0..MainWidth and 0..MainHeight. Single precision, as the scene's.
-TVector3f MLSceneTablePoint(const TFace& aFace, TVector3f aV) {
-  const TVector3f v0 = aFace.GetVertex(0);
+TVector3f MLSceneTablePoint(const TMLSceneFaceFrame& aFrame, TVector3f aV) {
+  TVector3f p;
+  if (aFrame.Poly) {
+    RotateVertexAroundX(aV, -aFrame.PolyTilt);
+    p = {-aV.x - static_cast<float>(aFrame.PolyX0), -aV.y - static_cast<float>(aFrame.PolyY0), 0.0f};
+    return p;
+  }
+  const TVector3f v0 = aFrame.Face->GetVertex(0);
   aV = {aV.x - v0.x, aV.y - v0.y, aV.z - v0.z};
-  const TVector3f p = aFace.GetPlanarFromLocal(aV);
-  return {-p.x, -p.y, 0.0f};
+  p = aFrame.Face->GetPlanarFromLocal(aV);
+  p = {-p.x, -p.y, 0.0f};
+  if (aFrame.Turn != 0) {
+    const double t = aFrame.Turn * kMLSceneShadeQuarterTurn, c = std::cos(t), s = std::sin(t);
+    const double x = p.x * c + p.y * s, y = p.y * c - p.x * s;
+    p = aFrame.Turn < 0 ? TVector3f{static_cast<float>(x + aFrame.TurnShift), static_cast<float>(y), 0.0f}
+                        : TVector3f{static_cast<float>(x), static_cast<float>(y + aFrame.TurnShift), 0.0f};
+  }
+  return p;
 }
 
 // One shadow polygon onto a table: its points, and beside each point on an edge its copy pushed 1 mm out.
-TPoly2D MLSceneShadeOnTable(const TFace& aFace, const TVertexArray& aPoly, double aW, double aH) {
+TPoly2D MLSceneShadeOnTable(const TMLSceneFaceFrame& aFrame, const TVertexArray& aPoly, double aW, double aH) {
   TPoly2D out(static_cast<int>(aPoly.size()) * 2);
   bool onEdge = false;
   const auto w = static_cast<float>(aW), h = static_cast<float>(aH);
   for (const TVector3f& v : aPoly) {
-    const TVector3f p = MLSceneTablePoint(aFace, v);
+    const TVector3f p = MLSceneTablePoint(aFrame, v);
     out.AddXY(p.x, p.y);
     float qx = p.x, qy = p.y;
     bool edge = false;
@@ -98,6 +128,259 @@ void SetSceneSimulatesModLayout(TShdScene& bScene, bool aValue) {
 
 // ---- Tables from the scene ----
 
+namespace {
+
+constexpr double kMLSceneQuarterTurn = 1.57079633;
+
+// Trackers whose axis runs along the table's width: their layout tables are turned a quarter, x along the axis.
+bool MLSceneTrackerTurned(const TShdField& f) {
+  const TFieldType k = f.FieldType();
+  return f.ObjPVType == pvShdArrayTracking && (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameEW);
+}
+
+// The tables a field gives the layout: its rectangles, rows or trackers, one for a polygon.
+int32_t MLSceneTablesOfField(const TShdField& f) {
+  if (f.ObjPVType == pvShdArrayPoly) return 1;
+  return std::max<int32_t>(f.NTablesInArray, 1);
+}
+
+// The reference corner of a table from vertex aIndex of the field (scene coordinates): negated (aNegate) or as
+// it stands; false when the field has no such vertex.
+bool MLSceneCorner(const TShdField& f, int64_t aIndex, bool aNegate, TMLTable& bTable) {
+  const TVertexArray& v = f.VerticesAbsolute();
+  if (aIndex < 0 || aIndex >= static_cast<int64_t>(v.size())) return false;
+  const TVector3f& p = v[static_cast<size_t>(aIndex)];
+  bTable.X3DOrig = aNegate ? -p.x : p.x;
+  bTable.Y3DOrig = aNegate ? -p.y : p.y;
+  return true;
+}
+
+void MLSceneTurnCorner(TMLTable& bTable, double aAngle) {
+  bTable.X3DRotOrig = bTable.X3DOrig * std::cos(aAngle) + bTable.Y3DOrig * std::sin(aAngle);
+  bTable.Y3DRotOrig = -bTable.X3DOrig * std::sin(aAngle) + bTable.Y3DOrig * std::cos(aAngle);
+}
+
+}  // namespace
+
+tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int32_t aNoCreated, int32_t aNoShed,
+                                                      int32_t aInsert) {
+  tErrorRec rec;
+  bLayout.NOrientations = std::max(fScene.NOrient_Shd, 1);
+  TShdField* f = fScene.ObjectsList.FieldByCreated(aNoCreated);
+  if (f == nullptr) {
+    rec.SetError(efSHD_ShdFieldNotFound, {}, std::to_string(aNoCreated));
+    return rec;
+  }
+  f->ConstruitObjet3D();
+  const tObjPVType kind = f->ObjPVType;
+  auto* tf = dynamic_cast<TShdTableField*>(f);
+  const bool tableKind = MLSceneIsTableKind(kind) || kind == pvShdArrayTracking;
+  if (tableKind && (tf == nullptr || tf->LongShed < 0.01 || tf->LargShed < 0.01)) {
+    rec.SetError(efSHD_ShdFieldLTXXcm, {}, "1");
+    return rec;
+  }
+  auto* rect = kind == pvShdArrayRect ? dynamic_cast<TShdRectField*>(f) : nullptr;
+  auto* poly = kind == pvShdArrayPoly ? dynamic_cast<TShdPolyField*>(f) : nullptr;
+  auto* tracker = kind == pvShdArrayTracking ? dynamic_cast<TShdTrackerField*>(f) : nullptr;
+  auto* dome = kind == pvShdArrayDome ? dynamic_cast<TShdDomeField*>(f) : nullptr;
+  const bool turned = MLSceneTrackerTurned(*f);
+  const bool gap = tracker != nullptr && tracker->IsCentralGapDefined(-1);
+  const double centralGap = gap && tracker->TrackingPlane() != nullptr ? tracker->TrackingPlane()->CentralGap : 0.0;
+  const TMainArray* array = bLayout.MainArray();
+  const int32_t n = MLSceneTablesOfField(*f);
+  const int32_t first = aNoShed > 0 ? std::clamp(aNoShed, 1, n) : 1, last = aNoShed > 0 ? first : n;
+  // The angle that turns the scene's corners into the drawing's frame: a tracker's across its axis.
+  const double turn = tracker != nullptr ? -(f->DAzimut + (turned && tracker->TrackingPlane() != nullptr
+                                                                ? tracker->TrackingPlane()->AzimAxe + kMLSceneQuarterTurn
+                                                                : 0.0))
+                                         : -f->DAzimut;
+  for (int32_t i = first; i <= last; ++i) {
+    TMLTable* t = bLayout.MLTableByPar3DCreated(aNoCreated, i, 1);
+    if (t == nullptr) t = bLayout.MLTableByPar3DCreated(aNoCreated, i, 0);
+    const bool existed = t != nullptr;
+    std::unique_ptr<TMLTable> created;
+    if (t == nullptr) {
+      created = std::make_unique<TMLTable>(&bLayout, bLayout.NMLTables() + 1, 0);
+      created->UsesLinShadings = bLayout.UsesLinShadings();
+      t = created.get();
+    } else {
+      t->Calcul |= 2u;
+    }
+    TMLTable before(&bLayout);
+    before.CopyInst(*t);
+    t->Calcul |= 1u;
+    t->NoField3DCreated = aNoCreated;
+    t->NoShed3D = i;
+    t->NSheds3D = n;
+    t->NoField3D = f->NoObjInList;
+    t->FieldObjType = kind;
+    t->NoOrient3D = f->GetNoOrientInSystem();
+    if (t->NoOrient3D < 0 || t->NoOrient3D > bLayout.NOrientations) {
+      const int32_t forced = bLayout.isTracking() ? 0 : 1;
+      tErrorRec e;
+      e.SetError(efMLT_TableOrientUndef, {}, std::to_string(t->NoMLTable), std::to_string(t->NoOrient3D),
+                 std::to_string(forced));
+      (void)ShowWarning("Message in Debug only: \r\n" + e.EMessage, "TModuleLayout.UpdateMLTableFromShdScene");
+      rec = e;
+      t->NoOrient3D = forced;
+    }
+    if (poly != nullptr) t->XFillPos = t->YFillPos = 0;
+    else if ((t->Calcul & (1u << 16)) == 0) t->XFillPos = t->YFillPos = 1;
+    if ((t->Calcul & (1u << 17)) == 0) {
+      t->ModSpacingX = f->ModSpacingX;
+      t->ModSpacingY = f->ModSpacingY;
+    }
+    if ((t->Calcul & (1u << 19)) == 0) t->ModOrient = f->ModuleOrient == moUndef ? moLandScape : f->ModuleOrient;
+    if (t->NoSubArrayPar == 0 && t->ModLayoutState < mlBegStrings) t->NoSubArrayPar = GetNoSubArrayIdParent(*t);
+    const TSubArray* sa = array != nullptr && t->NoSubArrayPar >= 0 ? array->SubArrayById(t->NoSubArrayPar) : nullptr;
+    if (sa == nullptr) {
+      rec.SetError(ewMLF_SubArrayNotDef);
+    } else if (!sa->PVModule) {
+      rec.SetError(ewMLF_PVModuleNotDef);
+    } else {
+      const TPVModule& m = *sa->PVModule;
+      t->NDiodes = std::max<int32_t>(m.NDiode, 1);
+      t->SubModLayout = m.SubModLayout;
+      // A thin-film module's sub-modules are its strips of cells.
+      if (m.IsThinFilm() && t->SubModLayout != slStripsL && t->SubModLayout != slStripsW) t->SubModLayout = slStripsL;
+      t->ModLength = m.LongEff();
+      t->ModWidth = m.LargEff();
+      t->IsThinFilm = m.IsThinFilm();
+    }
+    const std::string many = n > 1 ? std::to_string(i) : std::string();
+    double angle = turn;
+    if (MLSceneIsTableKind(kind)) {
+      t->MainWidth = tf->LongShed;
+      t->MainHeight = tf->LargShed;
+      t->ActiveArea3D = tf->LongShed * tf->LargShed;
+      // A dome's opposite half starts from the other lower corner of its row.
+      const bool other = dome != nullptr && !dome->IsMainField();
+      if (dome != nullptr) {
+        t->Calcul &= ~((1u << TMLTable::kBitDomeMain) | (1u << TMLTable::kBitDomeOpposite));
+        t->Calcul |= 1u << (other ? TMLTable::kBitDomeOpposite : TMLTable::kBitDomeMain);
+      }
+      const bool six = (f->DAzimut < 0) != other;
+      (void)MLSceneCorner(*f, 8 * (i - 1) + (six ? 6 : 4), true, *t);
+      const std::string word = kind == pvShdArraySunShield ? T("SunShield") : kind == pvShdArrayTable ? std::string() : T("Shed");
+      t->Comment = n > 1 ? f->Comment + ", " + word + "#" + many : f->Comment;
+      // The rows of sheds stand one behind the other: line i of their orientation, one column.
+      t->NoLigTable = i;
+      t->NoColTable = 1;
+    } else if (rect != nullptr) {
+      const auto r = static_cast<size_t>(i - 1);
+      t->MainWidth = r < rect->LongA.size() ? rect->LongA[r] : 0.0;
+      t->MainHeight = r < rect->LargA.size() ? rect->LargA[r] : 0.0;
+      t->ActiveArea3D = t->MainWidth * t->MainHeight;
+      (void)MLSceneCorner(*f, 4 * (i - 1), true, *t);
+      t->Comment = n > 1 ? f->Comment + ", SubRect #" + many : f->Comment;
+    } else if (poly != nullptr) {
+      // The field's modules are those of the table's sub-array when it names none.
+      if (f->PVModSizeStr.empty() && sa != nullptr && sa->PVModule) f->PVModSizeStr = sa->GetPVModSizeStr();
+      t->Comment = f->Comment;
+      if ((t->Calcul & (1u << 18)) == 0) t->RowPadding = poly->RowPadding;
+      t->Calcul |= 1u << 4;
+      t->TableSummits.Copy(poly->Sommets2D);
+      if (t->TableSummits.Count() > 0)
+        t->TableSummits.TranslationXY(poly->Sommets2D.GetXMin(), poly->Sommets2D.GetYMin());
+      t->MainWidth = std::max(t->ModXMax(), poly->XRight() - poly->XLeft());
+      t->MainHeight = std::max(t->ModYMax(), poly->YTop() - poly->YBottom());
+      t->NLigMod = t->ModNoLigMax();
+      t->NColMod = t->ModNoColMax();
+      t->ActiveArea3D = poly->SurfActive();
+      if (!MLSceneCorner(*f, 0, true, *t)) t->X3DOrig = t->Y3DOrig = 0;
+      t->ModLayoutState = mlSetModules;
+    } else if (tracker != nullptr) {
+      const int64_t nv = tracker->NVerticesByTable();
+      t->MainWidth = turned ? tf->LargShed : tf->LongShed;
+      t->MainHeight = turned ? tf->LongShed : tf->LargShed;
+      t->ActiveArea3D = tf->LongShed * tf->LargShed;
+      if (!MLSceneCorner(*f, nv * (i - 1) + 4, turned, *t)) {
+        t->X3DOrig = t->Y3DOrig = 0;
+        if (!turned) rec.SetError(ewGEN_Warning, {}, "The tracker has fewer vertices than its table " + many + " needs");
+      }
+      t->Comment = n > 1 ? f->Comment + ", " + T("Tracker") + " #" + many : f->Comment;
+      t->NoTrackerFace = gap ? 1 : 0;
+      if (gap) {
+        t->MainHeight = (tf->LongShed - centralGap) / 2;
+        t->ActiveArea3D = t->MainHeight * tf->LargShed;
+        t->Comment += " " + T("Left");
+      }
+    }
+    MLSceneTurnCorner(*t, angle);
+    // The other half of a tracker across its central gap: the first half's fields, its own modules kept.
+    TMLTable* second = nullptr;
+    std::unique_ptr<TMLTable> secondCreated;
+    if (gap) {
+      second = existed ? bLayout.MLTableByPar3DCreated(aNoCreated, i, 2) : nullptr;
+      if (second != nullptr) {
+        std::vector<std::unique_ptr<TModule>> own = std::move(second->Modules);
+        const int32_t no = second->NoMLTable;
+        second->CopyInst(*t);
+        second->NoMLTable = no;
+        second->Modules = std::move(own);
+        for (const auto& m : second->Modules) m->Table = second;
+      } else {
+        secondCreated = std::make_unique<TMLTable>(&bLayout, t->NoMLTable, 0);
+        secondCreated->CopyInst(*t);
+        if (existed) secondCreated->Calcul &= ~2u;
+        second = secondCreated.get();
+      }
+      second->NoTrackerFace = 2;
+      if (!MLSceneCorner(*f, tracker->NVerticesByTable() * (i - 1) + 12, false, *second)) {
+        second->X3DOrig = second->Y3DOrig = 0;
+        rec.SetError(ewGEN_Warning, {}, "The tracker has fewer vertices than its table " + many + " needs");
+      }
+      second->Comment = second->Comment.substr(0, second->Comment.size() - T("Left").size()) + T("Right");
+      MLSceneTurnCorner(*second, angle);
+    }
+    // The state: a new table has its rectangle; a refreshed one that changed has its modules to place again.
+    const bool changed = existed && t->IsEqualTable(before, 1e-9) != 0;
+    if (!existed) {
+      t->ModLayoutState = mlDefRect;
+    } else if (changed && t->ModLayoutState > mlDefRect) {
+      t->ModLayoutState = mlSetModules;
+    }
+    if (second != nullptr) {
+      if (secondCreated) second->ModLayoutState = mlDefRect;
+      else if (changed && second->ModLayoutState > mlDefRect) second->ModLayoutState = mlSetModules;
+    }
+    // Each table filled with its sub-array's modules. Without the module's size (its file not found when a
+    // variant is read) the table keeps the modules it holds: filling it would drop them with their strings.
+    for (TMLTable* u : {t, second}) {
+      if (u == nullptr) continue;
+      u->ConstructTable();
+      if (u->ModLength > 0 && u->ModWidth > 0) {
+        const size_t held = u->Modules.size();
+        u->FillModules();
+        const bool fresh = u == t ? !existed : secondCreated != nullptr;
+        if (fresh || held != u->Modules.size()) u->ModLayoutState = std::max(u->ModLayoutState, mlSetModules);
+      }
+      u->UpDateModLayoutState();
+    }
+    // New tables take their places in the list: at aInsert (the second half right after), else at the end; the
+    // second half made for a table already listed goes right after it.
+    auto insertAt = [&bLayout](size_t aPos, std::unique_ptr<TMLTable> aTable) {
+      aPos = std::min(aPos, bLayout.MLTables.size());
+      bLayout.MLTables.insert(bLayout.MLTables.begin() + static_cast<std::ptrdiff_t>(aPos), std::move(aTable));
+    };
+    if (created) {
+      const bool inside = aInsert > 0 && aInsert <= bLayout.NMLTables() - 1;
+      const size_t pos = inside ? static_cast<size_t>(aInsert - 1) : bLayout.MLTables.size();
+      insertAt(pos, std::move(created));
+      if (secondCreated) insertAt(pos + 1, std::move(secondCreated));
+      if (inside) aInsert += secondCreated ? 1 : (second != nullptr ? 2 : 1);
+    } else if (secondCreated) {
+      size_t pos = bLayout.MLTables.size();
+      for (size_t k = 0; k < bLayout.MLTables.size(); ++k)
+        if (bLayout.MLTables[k].get() == t) pos = k + 1;
+      insertAt(pos, std::move(secondCreated));
+    }
+    int32_t no = 0;
+    for (const auto& o : bLayout.MLTables) static_cast<TMLTable*>(o.get())->NoMLTable = ++no;
+  }
+  return rec;
+}
+
 tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, const std::string& aCaller) {
   tErrorRec rec;
   if (fScene.ObjectsList.NFields() == 0) {
@@ -105,108 +388,107 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
     rec.EContext = aCaller;
     return rec;
   }
-  fScene.FindOrientInFields(false);
-  bLayout.NOrientations = std::max(fScene.NOrient_Shd, 1);
   for (const auto& o : bLayout.MLTables) o->Calcul &= ~1u;
-  const TMainArray* array = bLayout.MainArray();
-  for (TShdField* f : fScene.ObjectsList.Fields()) {
-    if (!MLSceneIsTableKind(f->ObjPVType)) {
-      // Rectangles, polygons and trackers have no tables of their own here yet.
-      rec.SetErrorIfFirst(efMLT_3DTableWithoutMLTable, {}, f->Comment);
-      continue;
-    }
-    const auto* tf = static_cast<const TShdTableField*>(f);
-    if (tf->LongShed < 0.01 || tf->LargShed < 0.01) {
-      rec.SetErrorIfFirst(efSHD_ShdFieldLTXXcm, {}, "1");
-      continue;
-    }
-    const int32_t n = std::max<int32_t>(f->NTablesInArray, 1);
-    for (int32_t i = 1; i <= n; ++i) {
-      TMLTable* t = bLayout.MLTableByPar3DCreated(f->NoObjCreated, i, 0);
-      const bool existed = t != nullptr;
-      if (t == nullptr) t = &bLayout.AddMLTable(0);
-      t->Calcul |= 1u;
-      if (existed) t->Calcul |= 2u;
-      t->NoField3DCreated = f->NoObjCreated;
-      t->NoShed3D = i;
-      t->NSheds3D = n;
-      t->NoField3D = f->NoObjInList;
-      t->FieldObjType = f->ObjPVType;
-      t->NoOrient3D = f->GetNoOrientInSystem();
-      if (t->NoOrient3D < 0 || t->NoOrient3D > bLayout.NOrientations) {
-        rec.SetErrorIfFirst(efMLT_TableOrientUndef, {}, std::to_string(t->NoMLTable), std::to_string(t->NoOrient3D),
-                            "1");
-        t->NoOrient3D = 1;
-      }
-      if ((t->Calcul & (1u << 16)) == 0) t->XFillPos = t->YFillPos = 1;
-      if ((t->Calcul & (1u << 17)) == 0) {
-        t->ModSpacingX = f->ModSpacingX;
-        t->ModSpacingY = f->ModSpacingY;
-      }
-      if ((t->Calcul & (1u << 19)) == 0) t->ModOrient = f->ModuleOrient == moUndef ? moLandScape : f->ModuleOrient;
-      if (t->NoSubArrayPar == 0 && t->ModLayoutState < mlBegStrings)
-        t->NoSubArrayPar = GetNoSubArrayIdParent(*t);
-      const TSubArray* sa = array != nullptr ? array->SubArrayById(t->NoSubArrayPar) : nullptr;
-      if (sa == nullptr) {
-        rec.SetErrorIfFirst(ewMLF_SubArrayNotDef);
-      } else if (!sa->PVModule) {
-        rec.SetErrorIfFirst(ewMLF_PVModuleNotDef);
-      } else {
-        const TPVModule& m = *sa->PVModule;
-        t->NDiodes = std::max<int32_t>(m.NDiode, 1);
-        t->SubModLayout = m.SubModLayout;
-        t->ModLength = m.LongEff();
-        t->ModWidth = m.LargEff();
-        t->IsThinFilm = m.IsThinFilm();
-      }
-      t->MainWidth = tf->LongShed;
-      t->MainHeight = tf->LargShed;
-      t->ActiveArea3D = tf->LongShed * tf->LargShed;
-      const int32_t v = 8 * (i - 1) + (f->DAzimut < 0 ? 6 : 4);
-      if (v < static_cast<int32_t>(f->VerticesAbsolute().size())) {
-        t->X3DOrig = -f->VerticesAbsolute()[static_cast<size_t>(v)].x;
-        t->Y3DOrig = -f->VerticesAbsolute()[static_cast<size_t>(v)].y;
-      }
-      const double a = -f->DAzimut;
-      t->X3DRotOrig = t->X3DOrig * std::cos(a) + t->Y3DOrig * std::sin(a);
-      t->Y3DRotOrig = -t->X3DOrig * std::sin(a) + t->Y3DOrig * std::cos(a);
-      const std::string kind = f->ObjPVType == pvShdArraySunShield ? T("SunShield")
-                               : f->ObjPVType == pvShdArrayTable  ? std::string()
-                                                                  : T("Shed");
-      t->Comment = n > 1 ? f->Comment + ", " + kind + "#" + std::to_string(i) : f->Comment;
-      // The rows of sheds stand one behind the other: line i of their orientation, one column.
-      t->NoLigTable = i;
-      t->NoColTable = 1;
-      t->ConstructTable();
-      // Without the module's size (its file not found when a variant is read) the table keeps the modules it
-      // holds: filling it would drop them with their strings.
-      if (t->ModLength > 0 && t->ModWidth > 0) {
-        const size_t before = t->Modules.size();
-        t->FillModules();
-        if (!existed || before != t->Modules.size()) t->ModLayoutState = std::max(t->ModLayoutState, mlSetModules);
-      }
-      t->UpDateModLayoutState();
-    }
-  }
+  fScene.FindOrientInFields(false);
+  for (TShdField* f : fScene.ObjectsList.Fields()) rec.KeepFirstError(UpdateMLTableFromShdScene(bLayout, f->NoObjCreated, 0, 0));
   // Tables whose scene table is gone.
-  std::erase_if(bLayout.MLTables, [](const std::unique_ptr<TObjPV>& o) { return (o->Calcul & 1u) == 0; });
+  for (int32_t i = bLayout.NMLTables(); i >= 1; --i)
+    if ((bLayout.MLTable(i)->Calcul & 1u) == 0) bLayout.DeleteMLTable(i);
   int32_t no = 0;
   for (const auto& o : bLayout.MLTables) static_cast<TMLTable*>(o.get())->NoMLTable = ++no;
-  // The drawing's places of every orientation, and the grid of lines and columns the attribution walks, made
-  // again only when the tables' numbers no longer describe it.
-  for (int32_t o = 1; o <= bLayout.NOrientations; ++o) bLayout.SetPlotOrig(o, 0);
-  if (bLayout.VerifColAlignment(0).HasErrorOrWarning()) {
-    const tErrorRec lines = bLayout.SetNoLigNoCol();
+  // The drawing's places of every orientation (of the trackers' one), and the grid of lines and columns the
+  // attribution walks, made again only when the tables' numbers no longer describe it.
+  if (fScene.ObjectsList.IsTracking() == 2) bLayout.SetPlotOrig(0, 0);
+  else
+    for (int32_t o = 1; o <= bLayout.NOrientations; ++o) bLayout.SetPlotOrig(o, 0);
+  if (const tErrorRec a = bLayout.VerifColAlignment(0); a.HasErrorOrWarning()) {
+    WriteLogMsg(a.EMessage + ": \r\n=> computes MLTables.SetNoLigNoCol", "TModuleLayout", "UpDateMLTables C", ltDev);
+    rec.KeepFirstError(bLayout.SetNoLigNoCol());
     const tErrorRec check = bLayout.VerifColAlignment(0);
-    if (check.HasErrorOrWarning() || lines.HasErrorOrWarning())
-      WriteLogMsg(check.HasErrorOrWarning() ? check.EMessage : lines.EMessage, "TModuleLayout",
-                  "UpDateMLTablesFromShdScene", ltNorm);
+    if (check.HasErrorOrWarning()) {
+      (void)ShowWarning("After  MLTables.SetNoLigNoCol: \r\n\r\n" + check.EMessage, "TModuleLayout.UpDateMLTablesFromShdScene");
+      WriteLogMsg(check.EMessage, "TModuleLayout", "UpDateMLTables D", ltErr);
+    }
   }
   const tModLayoutState s = bLayout.GetModLayoutGlobState(false);
   if (bLayout.ModLayoutGlobState == mlNone || s < bLayout.ModLayoutGlobState) bLayout.ModLayoutGlobState = s;
   bLayout.SubFieldsOrigin = so3DShadings;
   if (rec.HasErrorOrWarning()) rec.EContext = aCaller;
   return rec;
+}
+
+// ---- The scene from the tables ----
+
+tErrorRec TMLShdSceneLink::UpdateShdSceneFromMLTable(TModuleLayout& bLayout, TShdObject& bObject) {
+  tErrorRec rec;
+  auto* f = dynamic_cast<TShdField*>(&bObject);
+  if (f == nullptr) return rec;
+  TMLTable* t = bLayout.MLTableByPar3DCreated(f->NoObjCreated, 1, 0);
+  if (t == nullptr) {
+    rec.SetError(efMLT_MLTableFrom3DNotFound, {}, f->Comment);
+    return rec;
+  }
+  f->ModuleOrient = t->ModOrient;
+  f->ModSpacingX = t->ModSpacingX;
+  f->ModSpacingY = t->ModSpacingY;
+  const auto lig = static_cast<int16_t>(std::clamp<int32_t>(t->NLigMod, 0, INT16_MAX));
+  const auto col = static_cast<int16_t>(std::clamp<int32_t>(t->NColMod, 0, INT16_MAX));
+  // A turned tracker's rows of modules run across its field's length.
+  const bool turned = MLSceneTrackerTurned(*f);
+  f->NModInHeight = turned ? col : lig;
+  f->NModInLength = turned ? lig : col;
+  f->SetModOrientFixed(true);
+  if (auto* rect = dynamic_cast<TShdRectField*>(f); rect != nullptr && f->ObjPVType == pvShdArrayRect) {
+    for (int32_t r = 1; r <= rect->NElements; ++r) {
+      const TMLTable* u = bLayout.MLTableByPar3DCreated(f->NoObjCreated, r, 0);
+      const auto k = static_cast<size_t>(r - 1);
+      if (u == nullptr || k >= rect->LongA.size() || k >= rect->LargA.size()) continue;
+      rect->LongA[k] = u->MainWidth;
+      rect->LargA[k] = u->MainHeight;
+    }
+  } else if (auto* poly = dynamic_cast<TShdPolyField*>(f); poly != nullptr && f->ObjPVType == pvShdArrayPoly) {
+    poly->RowPadding = t->RowPadding;
+    if (t->TableSummits.Count() > 0) t->TableSummits.TranslationXY(t->TableSummits.GetXMin(), t->TableSummits.GetYMin());
+    const double x0 = poly->Sommets2D.Count() > 0 ? poly->Sommets2D.GetXMin() : 0.0;
+    const double y0 = poly->Sommets2D.Count() > 0 ? poly->Sommets2D.GetYMin() : 0.0;
+    if (t->TableSummits.Count() > 0) {
+      poly->Sommets2D.Copy(t->TableSummits);
+      poly->Sommets2D.Translation(TPoint2D(x0, y0));
+    }
+    // The field's own modules are the table's, in the field's plane.
+    poly->Modules.clear();
+    for (const auto& m : t->Modules)
+      if (!m->Suppressed) poly->Modules.push_back({m->GetOrigX() + x0, m->GetOrigY() + y0, m->NoModCol, m->NoModLig});
+    f->ConstruitObjet3D();
+  } else if (auto* tf = dynamic_cast<TShdTableField*>(f); tf != nullptr && f->ObjPVType == pvShdArrayTracking) {
+    const auto* tracker = dynamic_cast<const TShdTrackerField*>(f);
+    const bool gap = tracker != nullptr && tracker->IsCentralGapDefined(-1) && tracker->TrackingPlane() != nullptr;
+    if (turned) {
+      tf->LargShed = t->MainWidth;
+      tf->LongShed = gap ? 2 * t->MainHeight + tracker->TrackingPlane()->CentralGap : t->MainHeight;
+    } else {
+      tf->LongShed = t->MainWidth;
+      tf->LargShed = t->MainHeight;
+    }
+  } else if (tf != nullptr && MLSceneIsTableKind(f->ObjPVType)) {
+    tf->LongShed = t->MainWidth;
+    tf->LargShed = t->MainHeight;
+  }
+  return rec;
+}
+
+tErrorRec TMLShdSceneLink::UpdateShdSceneFromMLTables(TModuleLayout& bLayout) {
+  tErrorRec rec;
+  for (TShdField* f : fScene.ObjectsList.Fields()) rec.KeepFirstError(UpdateShdSceneFromMLTable(bLayout, *f));
+  fScene.ObjectsList.ClearShdArrays();
+  return rec;
+}
+
+tErrorRec TMLShdSceneLink::UpdateShdFieldFromMLTable(TMLTable& bTable) {
+  TModuleLayout* l = bTable.Layout();
+  TShdObject* o = fScene.ObjectsList.ShdObjectByCreated(bTable.NoField3DCreated);
+  if (l == nullptr || o == nullptr) return {};
+  return UpdateShdSceneFromMLTable(*l, *o);
 }
 
 // ---- A new table's size and its sub-array ----
@@ -624,17 +906,38 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
       TFace& face = *obj.Faces()[j];
       if (!face.IsPV) continue;
       face.Generate3DShades();
-      TMLTable* t = bLayout.MLTableByParent3D(obj.NoObjInList, face.GetParentPVIndex());
+      // The table of the face: the half of a tracker across its central gap, else the field's table of that rank.
+      const auto* tracker = dynamic_cast<const TShdTrackerField*>(&obj);
+      const bool gap = tracker != nullptr && tracker->IsCentralGapDefined(-1);
+      const int32_t rank = face.GetParentPVIndex();
+      const int32_t side = gap ? (rank % 2 == 1 ? 1 : 2) : 0;
+      TMLTable* t = gap ? bLayout.MLTableByPar3DCreated(obj.NoObjCreated, (rank + 1) / 2, side)
+                        : bLayout.MLTableByParent3D(obj.NoObjInList, rank);
       if (t == nullptr) {
         const auto* tf = dynamic_cast<const TShdTableField*>(&obj);
         if (tf == nullptr || (tf->LargShed > 0.01 && tf->LongShed > 0.01))
           rec.SetError(efMLF_ShdMLTableNotFound, {}, std::to_string(j + 1), std::to_string(obj.NoObjInList),
-                       std::to_string(face.GetParentPVIndex()));
+                       std::to_string(rank));
         continue;
+      }
+      TMLSceneFaceFrame frame;
+      frame.Face = &face;
+      if (const auto* poly = dynamic_cast<const TShdPolyField*>(&obj); poly != nullptr && obj.ObjPVType == pvShdArrayPoly) {
+        frame.Poly = true;
+        frame.PolyTilt = poly->DInclin;
+        frame.PolyX0 = poly->XLeft();
+        frame.PolyY0 = poly->YBottom();
+      } else if (tracker != nullptr) {
+        const TFieldType k = tracker->FieldType();
+        if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis) {
+          const double g = gap && tracker->TrackingPlane() != nullptr ? tracker->TrackingPlane()->CentralGap : 0.0;
+          frame.Turn = side == 2 ? 1 : -1;
+          frame.TurnShift = side == 2 ? (tracker->LongShed - g) / 2 : tracker->LargShed;
+        }
       }
       for (const TVertexArray& poly : face.Shades.Linear3D) {
         t->ShadedArea3D += PolygonArea3D(poly);
-        TPoly2D s = MLSceneShadeOnTable(face, poly, t->MainWidth, t->MainHeight);
+        TPoly2D s = MLSceneShadeOnTable(frame, poly, t->MainWidth, t->MainHeight);
         bool inside = true;
         for (const TPoint2D& p : s.Points())
           inside = inside && p.X >= -0.05 && p.X <= t->MainWidth + 0.05 && p.Y >= -0.05 && p.Y <= t->MainHeight + 0.05;
@@ -644,7 +947,7 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
       }
       for (const TVertexArray& poly : face.Shades.Thin3D) {
         t->ShadedArea3D += PolygonArea3D(poly);
-        TPoly2D s = MLSceneShadeOnTable(face, poly, t->MainWidth, t->MainHeight);
+        TPoly2D s = MLSceneShadeOnTable(frame, poly, t->MainWidth, t->MainHeight);
         if (s.Count() >= 3) t->Shades.push_back(std::move(s));
       }
     }

@@ -12,6 +12,7 @@
 namespace tarvik {
 
 class TErrorList;
+class TShdObject;
 class TShdScene;
 struct TShadingFactorResult;
 
@@ -27,6 +28,17 @@ class TMLShdSceneLink final : public TMLSceneLink {
   // kept), tables of vanished scene tables are deleted, each table is filled with modules of its sub-array's
   // module; the layout's origin becomes so3DShadings.
   tErrorRec UpDateMLTablesFromShdScene(TModuleLayout& bLayout, const std::string& aCaller) override;
+  // The tables of the field whose creation number is aNoCreated (all, or only table aNoShed brought within the
+  // field's count), created or refreshed: links, orientation, size, reference corner, name and module data by the
+  // field's kind (rows of tables, domes, rectangles, polygons, trackers turned a quarter when their axis runs
+  // along the width, the two halves of a tracker with a central gap), each filled with modules. New tables go to
+  // list position aInsert (from 1) when it lies inside the list, else to its end.
+  tErrorRec UpdateMLTableFromShdScene(TModuleLayout& bLayout, int32_t aNoCreated, int32_t aNoShed, int32_t aInsert);
+  // The layout's tables written back into one field (its module orientation, spacings and counts fixed, then the
+  // sizes of its tables, a polygon's outline and modules); efMLT_MLTableFrom3DNotFound for a field without table.
+  tErrorRec UpdateShdSceneFromMLTable(TModuleLayout& bLayout, TShdObject& bObject);
+  tErrorRec UpdateShdSceneFromMLTables(TModuleLayout& bLayout);
+  tErrorRec UpdateShdFieldFromMLTable(TMLTable& bTable) override;
   // The construction against the scene and the array, in groups chosen by the options (eoParam1 the scene,
   // eoParam2 the tables, eoParam3 the modules; eoInfo: eiMLC_ModuleLayoutReady when all is well); a check runs
   // only when aErrCodeBeg is below its code. The first finding, with its advice.

@@ -1,0 +1,445 @@
+// The layout's tables from every kind of scene field (rectangles, polygons, trackers, domes): their sizes, names
+// and links, as many modules as the field counts, each module's corners on its field's PV face, the tables written
+// back into their fields, and a tracker's shadow brought onto its table turned a quarter (hand figures).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "project/modulelayout/module_layout.h"
+#include "project/orientation/coll_plane.h"
+#include "shading/fields/dome_field.h"
+#include "shading/fields/poly_field.h"
+#include "shading/fields/rect_field.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/modulelayout/ml_module_3d.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/objects/face.h"
+#include "shading/scene/shd_scene.h"
+#include "util/core/error_messages.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kMLFieldsDeg = 0.01745329;
+
+// Every table of the layout given modules of 1.65 x 0.99 m (three diodes along the length) and filled.
+void MLFieldsModules(TModuleLayout& bLayout) {
+  for (int32_t i = 1; i <= bLayout.NMLTables(); ++i) {
+    TMLTable& t = *bLayout.MLTable(i);
+    t.ModLength = 1.65;
+    t.ModWidth = 0.99;
+    t.NDiodes = 3;
+    t.SubModLayout = slInLength;
+    t.FillModules();
+  }
+}
+
+// Whether the four corners lie in the face's plane (within 1 mm) and inside its outline (within 1 cm).
+bool MLFieldsOnFace(const TFace& aFace, const std::array<TVector3f, 4>& aCorners) {
+  TPoly2D outline;
+  float z = 0;
+  for (int i = 0; i < aFace.NVertices(); ++i) {
+    const TVector3f p = aFace.GetPlanarFromLocal(aFace.GetVertex(i));
+    outline.AddXY(p.x, p.y);
+    z = p.z;
+  }
+  for (const TVector3f& v : aCorners) {
+    const TVector3f p = aFace.GetPlanarFromLocal(v);
+    if (std::fabs(p.z - z) > 1e-3 || !outline.ContainsPoint(TPoint2D(p.x, p.y), 0.01)) return false;
+  }
+  return true;
+}
+
+// Every module of the layout has its corners on the PV face its table stands for (aFaceOf gives the face's rank
+// among the field's PV faces); the number of modules checked.
+int MLFieldsModulesOnFaces(const TModuleLayout& aLayout, const TShdScene& aScene, int (*aFaceOf)(const TMLTable&)) {
+  int n = 0;
+  for (int32_t i = 1; i <= aLayout.NMLTables(); ++i) {
+    const TMLTable& t = *aLayout.MLTable(i);
+    const TShdField* f = aScene.ObjectsList.FieldByCreated(t.NoField3DCreated);
+    EXPECT_NE(f, nullptr) << t.Comment;
+    if (f == nullptr) continue;
+    const PFace face = f->GetNthPVFace(aFaceOf(t));
+    EXPECT_NE(face, nullptr) << t.Comment;
+    if (face == nullptr) continue;
+    for (const auto& m : t.Modules) {
+      EXPECT_TRUE(MLFieldsOnFace(*face, ModuleVertices3D(*m, *f, f->DInclin))) << t.Comment << " module " << m->NoModule;
+      ++n;
+    }
+  }
+  return n;
+}
+
+int MLFieldsFaceOfTable(const TMLTable& aTable) { return aTable.NoShed3D; }
+
+// Two rectangles of one field, tilted 20 degrees: 10.2 x 2.02 m and 5.1 x 3.04 m. Modules of 1.65 x 0.99 m in
+// landscape, 2 cm apart: 10.22 / 1.67 = 6.1 and 2.04 / 1.01 = 2.02 give 6 x 2; 5.12 / 1.67 = 3.07 and
+// 3.06 / 1.01 = 3.03 give 3 x 3.
+TEST(MLSceneFields, RectanglesGiveOneTableEach) {
+  TShdScene scene;
+  auto r = std::make_unique<TShdRectField>();
+  r->Comment = "Roof";
+  r->SetRectangles(2);
+  r->LongA = {10.2, 5.1};
+  r->LargA = {2.02, 3.04};
+  r->XOrig = {0, 12};
+  r->YOrig = {0, 0};
+  r->DInclin = 20 * kMLFieldsDeg;
+  r->ModSpacingX = r->ModSpacingY = 0.02;
+  r->ModuleOrient = moLandScape;
+  r->PVModSizeStr = "M;0.990;1.650";
+  r->ConstruitObjet3D();
+  auto& field = static_cast<TShdRectField&>(scene.AddObject(std::move(r)));
+  scene.FindOrientInFields(true);
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  EXPECT_EQ(link.UpDateMLTablesFromShdScene(l, "test").ErrCode, ewMLF_SubArrayNotDef);
+  ASSERT_EQ(l.NMLTables(), 2);
+  MLFieldsModules(l);
+  struct Expect {
+    double w, h;
+    size_t modules;
+  };
+  const Expect expect[] = {{10.2, 2.02, 12}, {5.1, 3.04, 9}};
+  for (int32_t i = 1; i <= 2; ++i) {
+    const TMLTable& t = *l.MLTable(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.FieldObjType, pvShdArrayRect);
+    EXPECT_EQ(t.NoShed3D, i);
+    EXPECT_EQ(t.Comment, "Roof, SubRect #" + std::to_string(i));
+    EXPECT_DOUBLE_EQ(t.MainWidth, expect[i - 1].w);
+    EXPECT_DOUBLE_EQ(t.MainHeight, expect[i - 1].h);
+    EXPECT_DOUBLE_EQ(t.ActiveArea3D, expect[i - 1].w * expect[i - 1].h);
+    EXPECT_EQ(t.Modules.size(), expect[i - 1].modules);
+    EXPECT_EQ(static_cast<int>(t.Modules.size()), field.GetNModInLength(i, 0.03) * field.GetNModInHeight(i, 0.03));
+  }
+  EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTable), field.NModInField());
+  // The second rectangle made a column shorter in the layout: its field follows, with the counts of its first
+  // table and the module orientation fixed.
+  l.MLTable(2)->MainWidth = 3.4;
+  l.MLTable(2)->FillModules();
+  EXPECT_TRUE(link.UpdateShdSceneFromMLTables(l).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(field.LongA[1], 3.4);
+  EXPECT_DOUBLE_EQ(field.LargA[1], 3.04);
+  EXPECT_EQ(field.NModInLength, 6);
+  EXPECT_EQ(field.NModInHeight, 2);
+  EXPECT_TRUE(field.IsModOrientFixed());
+  // A field without table in the layout is refused by name.
+  TModuleLayout empty;
+  EXPECT_EQ(link.UpdateShdSceneFromMLTable(empty, field).ErrCode, efMLT_MLTableFrom3DNotFound);
+}
+
+// An L of 6.2 x 2.1 m with a 3.1 x 2.1 m wing above its left half, modules of 2 x 1 m in the table, 5 cm apart
+// (steps of 2.05 x 1.05 m). By hand: the rows at y 0 and 1.05 hold modules at x 0, 2.05, 4.1 (the next one would
+// end at 8.15); the rows at 2.1 and 3.15 only the one at x 0 (the next would end at 4.05, past 3.1); the row at
+// 4.2 none: 8 modules. Each row shifted 0.5 m more: row 2 at 0.5, 2.55 (4.6 would end at 6.6), row 3 at 1.0
+// (ends at 3.0), row 4 at 1.5 (ends at 3.5, past 3.1): 6. An outline 1.5 m wide holds none.
+TEST(MLSceneFields, PolygonTableFilledByHand) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> outline;
+    double padding;
+    std::vector<int> perRow;
+    TErrorCode error;
+  };
+  const std::vector<std::pair<double, double>> ell = {{0, 0}, {6.2, 0}, {6.2, 2.1}, {3.1, 2.1}, {3.1, 4.2}, {0, 4.2}};
+  const Case cases[] = {
+      {"L", ell, 0.0, {3, 3, 1, 1}, ecNone},
+      {"L, rows shifted", ell, 0.5, {3, 2, 1}, ecNone},
+      {"too narrow", {{0, 0}, {1.5, 0}, {1.5, 3}, {0, 3}}, 0.0, {}, efMLF_TablePolyTooSmall},
+      {"two vertices", {{0, 0}, {6, 0}}, 0.0, {}, ecNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMLTable t;
+    t.FieldObjType = pvShdArrayPoly;
+    t.ModLength = 2.0;
+    t.ModWidth = 1.0;
+    t.ModOrient = moLandScape;
+    t.ModSpacingX = t.ModSpacingY = 0.05;
+    t.RowPadding = c.padding;
+    for (const auto& [x, y] : c.outline) t.TableSummits.AddXY(x, y);
+    EXPECT_EQ(t.FillModulesPoly().ErrCode, c.error);
+    std::vector<int> perRow;
+    for (const auto& m : t.Modules) {
+      if (m->NoModLig > static_cast<int32_t>(perRow.size())) perRow.resize(static_cast<size_t>(m->NoModLig), 0);
+      ++perRow[static_cast<size_t>(m->NoModLig - 1)];
+      // Each module where the grid puts it, wholly inside the outline.
+      EXPECT_NEAR(m->GetOrigX(), m->OrigX, 1e-9);
+      EXPECT_NEAR(m->GetOrigY(), m->OrigY, 1e-9);
+      for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}, {0.0, 1.0}})
+        EXPECT_TRUE(t.TableSummits.ContainsPoint(TPoint2D(m->OrigX + dx, m->OrigY + dy), 0.02)) << m->NoModule;
+    }
+    EXPECT_EQ(perRow, c.perRow);
+  }
+}
+
+// A polygon field whose outline starts 1 m right and 0.5 m up of its origin, tilted 25 degrees: its table's
+// outline starts at 0, the table holds the L's 8 modules, each on the field's face, and written back the field's
+// outline keeps its place while its modules are the table's in the field's plane.
+TEST(MLSceneFields, PolygonFieldThroughTheLink) {
+  TShdScene scene;
+  auto p = std::make_unique<TShdPolyField>();
+  p->Comment = "Gable";
+  for (const auto& [x, y] : {std::pair{1.0, 0.5}, {7.2, 0.5}, {7.2, 2.6}, {4.1, 2.6}, {4.1, 4.7}, {1.0, 4.7}})
+    p->Sommets2D.AddXY(x, y);
+  p->DInclin = 25 * kMLFieldsDeg;
+  p->ModSpacingX = p->ModSpacingY = 0.05;
+  p->ModuleOrient = moLandScape;
+  p->ConstruitObjet3D();
+  auto& field = static_cast<TShdPolyField&>(scene.AddObject(std::move(p)));
+  scene.FindOrientInFields(true);
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 1);
+  TMLTable& t = *l.MLTable(1);
+  EXPECT_TRUE(t.IsPolyMLTable());
+  EXPECT_NE(t.Calcul & (1u << 4), 0u);
+  EXPECT_EQ(t.Comment, "Gable");
+  EXPECT_EQ(t.XFillPos, 0);
+  EXPECT_DOUBLE_EQ(t.TableSummits.GetXMin(), 0.0);
+  EXPECT_DOUBLE_EQ(t.TableSummits.GetYMin(), 0.0);
+  EXPECT_NEAR(t.MainWidth, 6.2, 1e-9);
+  EXPECT_NEAR(t.MainHeight, 4.2, 1e-9);
+  EXPECT_NEAR(t.ActiveArea3D, 6.2 * 2.1 + 3.1 * 2.1, 1e-9);
+  t.ModLength = 2.0;
+  t.ModWidth = 1.0;
+  t.FillModules();
+  ASSERT_EQ(t.Modules.size(), 8u);
+  EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTable), 8);
+  // Written back: the outline where it was, the modules shifted by its corner.
+  t.Modules[0]->Suppressed = true;
+  EXPECT_TRUE(link.UpdateShdSceneFromMLTables(l).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(field.Sommets2D.GetXMin(), 1.0);
+  EXPECT_DOUBLE_EQ(field.Sommets2D.GetYMin(), 0.5);
+  ASSERT_EQ(field.Modules.size(), 7u);
+  EXPECT_NEAR(field.Modules[0].OrigX, 1.0 + 2.05, 1e-9);
+  EXPECT_NEAR(field.Modules[0].OrigY, 0.5, 1e-9);
+}
+
+// Two N-S horizontal-axis trackers 2 m across and 10 m along their axis, 5 m apart east-west, no bands, rotation
+// limits +-90 degrees; with a central gap of aGap along the axis when above 0 (the table then 2 + aGap across).
+std::unique_ptr<TShdTrackerField> MLFieldsTrackers(double aGap) {
+  auto t = std::make_unique<TShdTrackerField>();
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->Comment = "Trackers";
+  t->NTablesInArray = 2;
+  t->LongShed = 2 + aGap;
+  t->LargShed = 10;
+  t->Cadre = {0, 0, 0, 0};
+  t->PitchEW = 5;
+  t->ModSpacingX = t->ModSpacingY = 0.02;
+  t->ModuleOrient = moLandScape;
+  t->PVModSizeStr = "M;0.990;1.650";
+  TPlanCapteurs variant;
+  variant.FieldType = ftTrackHorizNSAxis;
+  variant.Pitch = 5;
+  variant.LargCapt = 2 + aGap;
+  variant.InclAxe = 0;
+  variant.LargHaut = variant.LargBas = 0;
+  variant.InclMin = -90 * kMLFieldsDeg;
+  variant.InclMax = 90 * kMLFieldsDeg;
+  variant.CentralGap = aGap;
+  variant.SetBacktracking(false);
+  t->BackTracking_TransferTo_PlanSuiv(&variant, true);
+  t->PlanSuiv->CentralGap = aGap;
+  t->ConstruitObjet3D();
+  return t;
+}
+
+int MLFieldsFaceOfTrackerHalf(const TMLTable& aTable) {
+  return aTable.NoTrackerFace == 0 ? aTable.NoShed3D : 2 * aTable.NoShed3D - (aTable.NoTrackerFace == 2 ? 0 : 1);
+}
+
+// The tables of trackers turn a quarter: x along the axis (10 m), y across it (2 m). Modules of 1.65 x 0.99 m in
+// landscape, 2 cm apart: 10.02 / 1.67 = 6 along the axis, 2.02 / 1.01 = 2 across, 12 a tracker. With the sun 10
+// degrees high due east the trackers face it (rotation 80 degrees) and the western one loses 1 - 5 sin 10 / 2 of
+// its width: a band 1.132 m across along its whole axis.
+TEST(MLSceneFields, TrackersTurnedAQuarter) {
+  TShdScene scene;
+  auto& field = static_cast<TShdTrackerField&>(scene.AddObject(MLFieldsTrackers(0)));
+  ASSERT_FALSE(field.IsCentralGapDefined(-1));
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 2);
+  MLFieldsModules(l);
+  for (int32_t i = 1; i <= 2; ++i) {
+    const TMLTable* found = l.MLTableByPar3DCreated(field.NoObjCreated, i, 0);
+    ASSERT_NE(found, nullptr) << i;
+    const TMLTable& t = *found;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.FieldObjType, pvShdArrayTracking);
+    EXPECT_EQ(t.NoTrackerFace, 0);
+    EXPECT_DOUBLE_EQ(t.MainWidth, 10.0);
+    EXPECT_DOUBLE_EQ(t.MainHeight, 2.0);
+    EXPECT_EQ(t.NoOrient3D, 0);
+    EXPECT_EQ(t.Comment, "Trackers, " + T("Tracker") + " #" + std::to_string(i));
+    EXPECT_EQ(t.Modules.size(), 12u);
+    EXPECT_EQ(static_cast<int>(t.Modules.size()), field.GetNModInLength(i, 0.03) * field.GetNModInHeight(i, 0.03));
+  }
+  EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTrackerHalf), 24);
+  (void)SetShadesToModulesGlob(l, scene, 10 * kMLFieldsDeg, -90 * kMLFieldsDeg);
+  // Turned with the sun, the modules still lie on their faces.
+  EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTrackerHalf), 24);
+  const double band = 2 * (1 - 5 * std::sin(10 * kMLFieldsDeg) / 2);
+  int shaded = 0;
+  for (int32_t i = 1; i <= 2; ++i) {
+    const TMLTable& t = *l.MLTable(i);
+    if (t.Shades.empty()) continue;
+    ++shaded;
+    ASSERT_EQ(t.Shades.size(), 1u);
+    const TPoly2D& s = t.Shades[0];
+    EXPECT_NEAR(s.GetXMin(), -0.001, 1e-5);
+    EXPECT_NEAR(s.GetXMax(), 10.001, 1e-5);
+    EXPECT_NEAR(s.GetYMax() - s.GetYMin(), band + 0.001, 2e-3);
+    EXPECT_TRUE(std::fabs(s.GetYMin() + 0.001) < 1e-5 || std::fabs(s.GetYMax() - 2.001) < 1e-5);
+  }
+  EXPECT_EQ(shaded, 1);
+  // The band covers one line of modules (0.99 m) and 1.132 - 1.01 m of the other, along all 6 columns.
+  EXPECT_NEAR(l.ShadedAreaGlob[0], 6 * 1.65 * (0.99 + band - 1.01), 0.05);
+  // Written back: the sizes of the field's tables from the turned table.
+  l.MLTableByPar3DCreated(field.NoObjCreated, 1, 0)->MainWidth = 8.0;
+  EXPECT_TRUE(link.UpdateShdSceneFromMLTable(l, field).HasNoErrorOrWarning());
+  EXPECT_DOUBLE_EQ(field.LargShed, 8.0);
+  EXPECT_DOUBLE_EQ(field.LongShed, 2.0);
+  EXPECT_EQ(field.NModInLength, 2);
+  EXPECT_EQ(field.NModInHeight, 6);
+}
+
+// With a central gap of 0.2 m each tracker gives two halves, 1 m across each: "Left" then "Right" right after
+// it, one line of 6 modules each, on the two PV faces of their tracker.
+TEST(MLSceneFields, TrackerHalvesAcrossTheCentralGap) {
+  TShdScene scene;
+  auto& field = static_cast<TShdTrackerField&>(scene.AddObject(MLFieldsTrackers(0.2)));
+  ASSERT_TRUE(field.IsCentralGapDefined(-1));
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  // The field alone: its tables in the list's order, each second half right after its first.
+  (void)link.UpdateMLTableFromShdScene(l, field.NoObjCreated, 0, 0);
+  ASSERT_EQ(l.NMLTables(), 4);
+  for (int32_t i = 1; i <= 4; ++i) {
+    const TMLTable& t = *l.MLTable(i);
+    SCOPED_TRACE(i);
+    const int32_t tracker = (i + 1) / 2, side = i % 2 == 1 ? 1 : 2;
+    EXPECT_EQ(t.NoShed3D, tracker);
+    EXPECT_EQ(t.NoTrackerFace, side);
+    EXPECT_DOUBLE_EQ(t.MainWidth, 10.0);
+    EXPECT_NEAR(t.MainHeight, 1.0, 1e-9);
+    EXPECT_EQ(t.Comment, "Trackers, " + T("Tracker") + " #" + std::to_string(tracker) + " " +
+                             T(side == 1 ? "Left" : "Right"));
+  }
+  MLFieldsModules(l);
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(l.MLTable(i)->Modules.size(), 6u) << i;
+  EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTrackerHalf), 24);
+  // Refreshed again as a whole: the same four tables, a second half's strings kept.
+  TMLTable* right = l.MLTableByPar3DCreated(field.NoObjCreated, 2, 2);
+  ASSERT_NE(right, nullptr);
+  right->Modules[2]->NoStringPar = 3;
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 4);
+  EXPECT_EQ(l.MLTableByPar3DCreated(field.NoObjCreated, 2, 2), right);
+  EXPECT_EQ(right->ModuleAt(1, 3)->NoStringPar, 3);
+  EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTrackerHalf), 24);
+  // Written back: both halves and the gap across the tracker.
+  EXPECT_TRUE(link.UpdateShdSceneFromMLTables(l).HasNoErrorOrWarning());
+  EXPECT_NEAR(field.LongShed, 2.2, 1e-9);
+  EXPECT_DOUBLE_EQ(field.LargShed, 10.0);
+}
+
+// A dome: its main field and the pair leaning against it, three rows of 5 x 2 m each. The main field's tables
+// carry the main-half flag, the pair's the opposite one; every module lies on its row.
+TEST(MLSceneFields, DomeHalvesFlaggedAndOnTheirRows) {
+  TShdScene scene;
+  auto& main = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
+  auto& back = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
+  main.Comment = "Dome";
+  main.DInclin = 15 * kMLFieldsDeg;
+  main.PVModSizeStr = "M;0.990;1.650";
+  main.ModSpacingX = main.ModSpacingY = 0.02;
+  main.ModuleOrient = moLandScape;
+  main.SetMainField(back);
+  main.ConstruitObjet3D();
+  back.ConstruitObjet3D();
+  scene.FindOrientInFields(true);
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 6);
+  MLFieldsModules(l);
+  size_t modules = 0;
+  for (int32_t i = 1; i <= 6; ++i) {
+    const TMLTable& t = *l.MLTable(i);
+    SCOPED_TRACE(i);
+    const bool isMain = t.NoField3DCreated == main.NoObjCreated;
+    EXPECT_EQ(t.IsDomeMainOrient(), isMain);
+    EXPECT_EQ(t.IsDomeOpposite(), !isMain);
+    EXPECT_DOUBLE_EQ(t.MainWidth, 5.0);
+    EXPECT_DOUBLE_EQ(t.MainHeight, 2.0);
+    // 5.02 / 1.67 = 3.006 and 2.02 / 1.01 = 2: 6 modules a row.
+    EXPECT_EQ(t.Modules.size(), 6u);
+    modules += t.Modules.size();
+  }
+  EXPECT_EQ(static_cast<int>(modules), main.NModInField());
+  EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTable), 36);
+}
+
+// One field refreshed: a table number past the field's count refreshes its last table only; a field changed by
+// 0.1 m sends its filled tables back to placing their modules; a removed field loses its tables at the next whole
+// update, the others keep theirs.
+TEST(MLSceneFields, RefreshOfOneFieldAndOfTheWholeLayout) {
+  TShdScene scene;
+  auto& field = static_cast<TShdRectField&>(scene.AddObject(std::make_unique<TShdRectField>()));
+  field.SetRectangles(3);
+  field.LongA = {5.1, 5.1, 5.1};
+  field.LargA = {2.02, 2.02, 2.02};
+  field.XOrig = {0, 6, 12};
+  field.YOrig = {0, 0, 0};
+  field.ConstruitObjet3D();
+  auto& other = static_cast<TShdRectField&>(scene.AddObject(std::make_unique<TShdRectField>()));
+  other.ConstruitObjet3D();
+  scene.FindOrientInFields(true);
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  EXPECT_EQ(link.UpdateMLTableFromShdScene(l, field.NoObjCreated, 7, 0).ErrCode, ewMLF_SubArrayNotDef);
+  ASSERT_EQ(l.NMLTables(), 1);
+  EXPECT_EQ(l.MLTable(1)->NoShed3D, 3);
+  EXPECT_EQ(link.UpdateMLTableFromShdScene(l, 999, 0, 0).ErrCode, efSHD_ShdFieldNotFound);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 4);
+  MLFieldsModules(l);
+  // Every module attributed, the shades computed.
+  for (int32_t i = 1; i <= 4; ++i) {
+    for (const auto& m : l.MLTable(i)->Modules) m->NoStringPar = 1;
+    l.MLTable(i)->ModLayoutState = mlDefInverters;
+  }
+  // Nothing changed: the states stay.
+  (void)link.UpdateMLTableFromShdScene(l, field.NoObjCreated, 0, 0);
+  for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(l.MLTableByPar3DCreated(field.NoObjCreated, i, 0)->ModLayoutState, mlDefInverters);
+  field.LongA[1] = 5.2;
+  field.ConstruitObjet3D();
+  (void)link.UpdateMLTableFromShdScene(l, field.NoObjCreated, 2, 0);
+  const TMLTable* changed = l.MLTableByPar3DCreated(field.NoObjCreated, 2, 0);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_DOUBLE_EQ(changed->MainWidth, 5.2);
+  EXPECT_LT(changed->ModLayoutState, mlDefInverters);
+  EXPECT_EQ(l.MLTableByPar3DCreated(field.NoObjCreated, 1, 0)->ModLayoutState, mlDefInverters);
+  const int32_t otherCreated = other.NoObjCreated;
+  l.MLTableByPar3DCreated(field.NoObjCreated, 1, 0)->Modules[0]->NoStringPar = 4;
+  scene.DeleteObject(&other);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 3);
+  EXPECT_EQ(l.MLTableByPar3DCreated(otherCreated, 1, 0), nullptr);
+  EXPECT_EQ(l.MLTableByPar3DCreated(field.NoObjCreated, 1, 0)->Modules[0]->NoStringPar, 4);
+}
+
+}  // namespace
+}  // namespace tarvik
