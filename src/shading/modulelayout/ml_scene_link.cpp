@@ -9,6 +9,7 @@
 #include "geometry/vertex_arrays.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/ml_display.h"
 #include "project/variant/vcalcul.h"
 #include "base/environment/params.h"
 #include "shading/fields/dome_field.h"
@@ -410,6 +411,8 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
       WriteLogMsg(check.EMessage, "TModuleLayout", "UpDateMLTables D", ltErr);
     }
   }
+  WriteLogMsg("After SetNoLigNoCol\r\n" + TablesDisplayStr(bLayout, 1 << 16, 0), "TModuleLayout", "UpDateMLTables E",
+              ltDev);
   const tModLayoutState s = bLayout.GetModLayoutGlobState(false);
   if (bLayout.ModLayoutGlobState == mlNone || s < bLayout.ModLayoutGlobState) bLayout.ModLayoutGlobState = s;
   bLayout.SubFieldsOrigin = so3DShadings;
@@ -953,7 +956,7 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
     }
   }
   if (rec.HasErrorOrWarning()) {
-    WriteLogMsg(rec.EMessage, "TModuleLayout", "SetShadesFrom3DScene", ltErr);
+    (void)ShowWarning(rec.EMessage, "TModuleLayout.SetShadesFrom3DScene");
     return rec;
   }
   for (const auto& o : bLayout.MLTables) static_cast<TMLTable*>(o.get())->ModLayoutState = mlShd3DCalculated;

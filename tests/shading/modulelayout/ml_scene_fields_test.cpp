@@ -3,6 +3,7 @@
 // back into their fields, and a tracker's shadow brought onto its table turned a quarter (hand figures).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -69,7 +70,8 @@ int MLFieldsModulesOnFaces(const TModuleLayout& aLayout, const TShdScene& aScene
     EXPECT_NE(face, nullptr) << t.Comment;
     if (face == nullptr) continue;
     for (const auto& m : t.Modules) {
-      EXPECT_TRUE(MLFieldsOnFace(*face, ModuleVertices3D(*m, *f, f->DInclin))) << t.Comment << " module " << m->NoModule;
+      EXPECT_TRUE(MLFieldsOnFace(*face, ModuleVertices3D(*m, *f, f->DInclin)))
+          << t.Comment << " module " << m->NoModule;
       ++n;
     }
   }
@@ -334,8 +336,8 @@ TEST(MLSceneFields, TrackerHalvesAcrossTheCentralGap) {
     EXPECT_EQ(t.NoTrackerFace, side);
     EXPECT_DOUBLE_EQ(t.MainWidth, 10.0);
     EXPECT_NEAR(t.MainHeight, 1.0, 1e-9);
-    EXPECT_EQ(t.Comment, "Trackers, " + T("Tracker") + " #" + std::to_string(tracker) + " " +
-                             T(side == 1 ? "Left" : "Right"));
+    EXPECT_EQ(t.Comment,
+              "Trackers, " + T("Tracker") + " #" + std::to_string(tracker) + " " + T(side == 1 ? "Left" : "Right"));
   }
   MLFieldsModules(l);
   for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(l.MLTable(i)->Modules.size(), 6u) << i;
@@ -349,6 +351,59 @@ TEST(MLSceneFields, TrackerHalvesAcrossTheCentralGap) {
   EXPECT_EQ(l.MLTableByPar3DCreated(field.NoObjCreated, 2, 2), right);
   EXPECT_EQ(right->ModuleAt(1, 3)->NoStringPar, 3);
   EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTrackerHalf), 24);
+  // The sun 10 degrees high due east (then west): the trackers face it and the farther one is shaded 2.2 -
+  // 5 sin 10 = 1.332 m across from its near edge: one half whole (1 m), the gap, then 0.132 m of the other half,
+  // each band along the whole axis.
+  for (const double az : {-90.0, 90.0}) {
+    SCOPED_TRACE(az);
+    (void)SetShadesToModulesGlob(l, scene, 10 * kMLFieldsDeg, az * kMLFieldsDeg);
+    std::vector<double> bands;
+    for (int32_t i = 1; i <= 4; ++i) {
+      const TMLTable& t = *l.MLTable(i);
+      if (t.Shades.empty()) continue;
+      ASSERT_EQ(t.Shades.size(), 1u) << t.Comment;
+      const TPoly2D& s = t.Shades[0];
+      EXPECT_NEAR(s.GetXMin(), -0.001, 1e-5) << t.Comment;
+      EXPECT_NEAR(s.GetXMax(), 10.001, 1e-5) << t.Comment;
+      bands.push_back(std::min(s.GetYMax(), t.MainHeight) - std::max(s.GetYMin(), 0.0));
+    }
+    std::sort(bands.begin(), bands.end());
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_NEAR(bands[0], 2.2 - 5 * std::sin(10 * kMLFieldsDeg) - 1.2, 2e-3);
+    EXPECT_NEAR(bands[1], 1.0, 1e-6);
+    // Each module corner is in the shade on its table exactly when it is in the shade on the tracker's face in 3D:
+    // the halves' shades and modules are turned the same way.
+    int inShade = 0;
+    for (int32_t i = 1; i <= 4; ++i) {
+      const TMLTable& t = *l.MLTable(i);
+      const PFace face = field.GetNthPVFace(MLFieldsFaceOfTrackerHalf(t));
+      ASSERT_NE(face, nullptr);
+      std::vector<TPoly2D> shades3D;
+      for (const TVertexArray& poly : face->Shades.Linear3D) {
+        TPoly2D p;
+        for (const TVector3f& v : poly) {
+          const TVector3f q = face->GetPlanarFromLocal(v);
+          p.AddXY(q.x, q.y);
+        }
+        shades3D.push_back(p);
+      }
+      for (const auto& m : t.Modules) {
+        const auto c3 = ModuleVertices3D(*m, field, field.DInclin);
+        const double x = m->GetOrigX(), y = m->GetOrigY(), w = t.ModWidthInTable(), h = t.ModHeightInTable();
+        const TPoint2D c2[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        for (size_t k = 0; k < 4; ++k) {
+          const TVector3f q = face->GetPlanarFromLocal(c3[k]);
+          bool in3 = false, in2 = false;
+          for (const TPoly2D& p : shades3D) in3 = in3 || p.ContainsPoint(TPoint2D(q.x, q.y), 0.01);
+          for (const TPoly2D& p : t.Shades) in2 = in2 || p.ContainsPoint(c2[k], 0.01);
+          EXPECT_EQ(in2, in3) << t.Comment << " module " << m->NoModule << " corner " << k + 1;
+          inShade += in2 ? 1 : 0;
+        }
+      }
+    }
+    // The whole half's 6 modules and the near side of the other half's 6.
+    EXPECT_EQ(inShade, 6 * 4 + 6 * 2);
+  }
   // Written back: both halves and the gap across the tracker.
   EXPECT_TRUE(link.UpdateShdSceneFromMLTables(l).HasNoErrorOrWarning());
   EXPECT_NEAR(field.LongShed, 2.2, 1e-9);
@@ -423,7 +478,8 @@ TEST(MLSceneFields, RefreshOfOneFieldAndOfTheWholeLayout) {
   }
   // Nothing changed: the states stay.
   (void)link.UpdateMLTableFromShdScene(l, field.NoObjCreated, 0, 0);
-  for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(l.MLTableByPar3DCreated(field.NoObjCreated, i, 0)->ModLayoutState, mlDefInverters);
+  for (int32_t i = 1; i <= 3; ++i)
+    EXPECT_EQ(l.MLTableByPar3DCreated(field.NoObjCreated, i, 0)->ModLayoutState, mlDefInverters);
   field.LongA[1] = 5.2;
   field.ConstruitObjet3D();
   (void)link.UpdateMLTableFromShdScene(l, field.NoObjCreated, 2, 0);
