@@ -30,8 +30,10 @@ tErrorRec TMLTable::FillModulesPoly() {
     if (in0 && in1 && !in3) in3 = in(x, y + h, 0.02);
     const bool out = !(in0 && in1 && in3);
     if (!out || XModOrig > MainWidth || YModOrig > MainHeight) break;
-    if (!in3) XModOrig += 0.01;
-    else YModOrig += 0.01;
+    if (!in3)
+      XModOrig += 0.01;
+    else
+      YModOrig += 0.01;
     if (XModOrig > MainWidth && YModOrig < MainHeight) {
       XModOrig = 0;
       YModOrig += 0.01;

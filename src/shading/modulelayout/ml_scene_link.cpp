@@ -369,7 +369,7 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
       const size_t pos = inside ? static_cast<size_t>(aInsert - 1) : bLayout.MLTables.size();
       insertAt(pos, std::move(created));
       if (secondCreated) insertAt(pos + 1, std::move(secondCreated));
-      if (inside) aInsert += secondCreated ? 1 : (second != nullptr ? 2 : 1);
+      if (inside) aInsert += second != nullptr ? 2 : 1;
     } else if (secondCreated) {
       size_t pos = bLayout.MLTables.size();
       for (size_t k = 0; k < bLayout.MLTables.size(); ++k)

@@ -16,6 +16,7 @@
 #include "shading/fields/dome_field.h"
 #include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
+#include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/modulelayout/ml_module_3d.h"
 #include "shading/modulelayout/ml_scene_link.h"
@@ -495,6 +496,51 @@ TEST(MLSceneFields, RefreshOfOneFieldAndOfTheWholeLayout) {
   ASSERT_EQ(l.NMLTables(), 3);
   EXPECT_EQ(l.MLTableByPar3DCreated(otherCreated, 1, 0), nullptr);
   EXPECT_EQ(l.MLTableByPar3DCreated(field.NoObjCreated, 1, 0)->Modules[0]->NoStringPar, 4);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A row of sheds 5 mm wide makes no table; a field whose plane is none of the scene's orientations counts in the
+// first; new tables inserted at a list position push the others back.
+TEST(MLSceneFields, NarrowFieldsUnknownOrientationAndInsertion) {
+  TShdScene scene;
+  auto& roof = static_cast<TShdRectField&>(scene.AddObject(std::make_unique<TShdRectField>()));
+  roof.SetRectangles(2);
+  roof.LongA = {5.1, 5.1};
+  roof.LargA = {2.02, 2.02};
+  roof.XOrig = {0, 6};
+  roof.YOrig = {0, 0};
+  roof.ConstruitObjet3D();
+  auto sheds = std::make_unique<TShdShedField>();
+  sheds->NTablesInArray = 3;
+  sheds->LongShed = 10;
+  sheds->LargShed = 0.005;
+  sheds->PitchNS = 4;
+  sheds->ConstruitObjet3D();
+  auto& rows = static_cast<TShdShedField&>(scene.AddObject(std::move(sheds)));
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  // No orientation found yet: the roof's tables count in the first.
+  ASSERT_EQ(roof.GetNoOrientInSystem(), -1);
+  (void)link.UpdateMLTableFromShdScene(l, roof.NoObjCreated, 0, 0);
+  ASSERT_EQ(l.NMLTables(), 2);
+  EXPECT_EQ(l.MLTable(1)->NoOrient3D, 1);
+  EXPECT_EQ(link.UpdateMLTableFromShdScene(l, rows.NoObjCreated, 0, 0).ErrCode, efSHD_ShdFieldLTXXcm);
+  EXPECT_EQ(l.NMLTables(), 2);
+  // Wide enough, the rows' three tables go before the roof's.
+  rows.LargShed = 2.0;
+  (void)link.UpdateMLTableFromShdScene(l, rows.NoObjCreated, 0, 1);
+  ASSERT_EQ(l.NMLTables(), 5);
+  for (int32_t i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(l.MLTable(i)->NoMLTable, i);
+    EXPECT_EQ(l.MLTable(i)->NoField3DCreated, i <= 3 ? rows.NoObjCreated : roof.NoObjCreated);
+    EXPECT_EQ(l.MLTable(i)->NoShed3D, i <= 3 ? i : i - 3);
+  }
 }
 
 }  // namespace
