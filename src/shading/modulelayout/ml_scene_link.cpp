@@ -27,6 +27,8 @@
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/number_report.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
 
@@ -238,6 +240,9 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
       rec.SetError(ewMLF_SubArrayNotDef);
     } else if (!sa->PVModule) {
       rec.SetError(ewMLF_PVModuleNotDef);
+      if (numreport::DebugMode())
+        rec.EContext = "ModWidthInTable = " + ReStrN(t->ModWidthInTable(), 3) + ", ModHeightInTable = " +
+                       ReStrN(t->ModHeightInTable(), 3) + ", ModOrient = " + ModuleOrientStr(t->ModOrient);
     } else {
       const TPVModule& m = *sa->PVModule;
       t->NDiodes = std::max<int32_t>(m.NDiode, 1);
