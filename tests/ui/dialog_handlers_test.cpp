@@ -12,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTest>
 #include <QTreeView>
@@ -21,6 +22,10 @@
 
 #include "ui/framework/column_item_delegate.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/help_window.h"
+#include "ui/project/plane_dialog.h"
+#include "ui/shell/preferences_form.h"
+#include "ui/shell/workspace_form.h"
 #include "ui_test_app.h"
 #include "util/core/log.h"
 
@@ -338,6 +343,23 @@ TEST(ColumnItemsTest, TheFieldsGoInTheirColumnsOnTheColourTheFieldAfterThemNames
     const QRect selected = list.visualItemRect(list.item(1));
     EXPECT_EQ(shot.pixelColor(selected.right() - 2, selected.center().y()), list.palette().color(QPalette::Active, QPalette::Highlight));
     EXPECT_EQ(columns->LastSelectedRow(), 1);
+  }
+}
+
+TEST(DialogHelpTest, EveryDialogsHelpTopicHasItsPage) {
+  tarvik_testing::EnsureUiApp();
+  struct TTopic {
+    int Topic;
+    const char* Title;
+  };
+  for (const TTopic& t : {TTopic{kPreferencesHelpTopic, "Preferences"}, TTopic{kPlaneHelpTopic, "Orientation of the plane"},
+                          TTopic{kWorkspaceHelpTopic, "Workspace"}, TTopic{820, "A file that cannot be read"}}) {
+    QString told;
+    ASSERT_TRUE(OpenHelpTopic(t.Topic, nullptr, [&told](const QString& aText) { told = aText; })) << told.toStdString();
+    EXPECT_EQ(THelpWindow::Instance().Topic(), t.Topic);
+    EXPECT_EQ(THelpWindow::Instance().Browser()->documentTitle(), QString::fromLatin1(t.Title));
+    EXPECT_TRUE(THelpWindow::Instance().isVisible());
+    THelpWindow::Instance().close();
   }
 }
 

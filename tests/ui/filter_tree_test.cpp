@@ -273,6 +273,11 @@ TEST_F(FilterTreeTest, PopupLinesShowTheImagesAndColoursTheirEntriesAsk) {
 }
 
 TEST_F(FilterTreeTest, TheWaitCursorShowsWhileAChoiceIsAppliedWhenAsked) {
+  // The dialog hears of each opening first, the lines filled and the popup not yet shown.
+  std::vector<std::pair<int, bool>> openings;
+  Header->OnFilterPopupPopUp = [this, &openings](int aColumn) {
+    openings.emplace_back(aColumn, Header->Popup()->isVisible() || Header->Popup()->List()->count() == 0);
+  };
   for (const bool wait : {true, false}) {
     Header->FilterOptions = wait ? hfoWaitCursor : 0u;
     int shape = -1;
@@ -284,6 +289,7 @@ TEST_F(FilterTreeTest, TheWaitCursorShowsWhileAChoiceIsAppliedWhenAsked) {
     EXPECT_EQ(shape, wait ? Qt::WaitCursor : Qt::ArrowCursor) << wait;
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << wait;
   }
+  EXPECT_EQ(openings, (std::vector<std::pair<int, bool>>{{1, false}, {1, false}}));
 }
 
 TEST_F(FilterTreeTest, PopupLinesFollowTheColumnsOrderAndAKeyboardPopupOpensAtTheFunnel) {

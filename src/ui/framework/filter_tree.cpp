@@ -288,6 +288,7 @@ void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
     at = mark.isNull() ? QPoint(sectionViewportPosition(aLogicalIndex) + sectionSize(aLogicalIndex) / 2, height() / 2)
                        : mark.center();
   }
+  if (OnFilterPopupPopUp) OnFilterPopupPopUp(aLogicalIndex);
   fPopup->Popup(viewport()->mapToGlobal(QPoint(at.x(), height())));
 }
 

@@ -98,6 +98,8 @@ class TFilterHeader : public QHeaderView {
   std::function<void(const QModelIndex& aSourceNode, int aColumn, struct TFilterItem& bItem)> OnFilterPopupAddItem;
   // After a popup's choice was applied to the rows.
   std::function<void(int aColumn)> OnFilterPopupCloseUp;
+  // Just before a column's popup opens, its lines filled.
+  std::function<void(int aColumn)> OnFilterPopupPopUp;
   // Columns that offer no filter (all do by default).
   void SetFilterable(int aColumn, bool aFilterable);
   // The rectangle of the funnel mark of a section, in the header's coordinates.

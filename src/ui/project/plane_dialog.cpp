@@ -20,6 +20,7 @@ QString PlaneText(const char* aKey) { return QString::fromStdString(T(aKey)); }
 
 TPlaneDialog::TPlaneDialog(QWidget* aParent, TVCalcul& aVariant) : TFormAnc(aParent, QStringLiteral("PlaneDialog")), fVariant(aVariant) {
   setWindowTitle(PlaneText("UiPlaneOrientation"));
+  SetHelpScreen(kPlaneHelpTopic);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   fTilt = new QLineEdit(this);

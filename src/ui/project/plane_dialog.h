@@ -15,6 +15,9 @@ namespace tarvik::ui {
 inline constexpr int kPlaneTiltId = 1;
 inline constexpr int kPlaneAzimuthId = 2;
 
+// The help topic of the dialog.
+inline constexpr int kPlaneHelpTopic = 4201;
+
 class TPlaneDialog : public TFormAnc {
  public:
   TPlaneDialog(QWidget* aParent, TVCalcul& aVariant);

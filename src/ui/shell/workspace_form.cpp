@@ -23,6 +23,7 @@ QString WksText(const char* aKey) { return QString::fromStdString(T(aKey)); }
 
 TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("WorkspaceForm")) {
   setWindowTitle(WksText("UiWorkspace"));
+  SetHelpScreen(kWorkspaceHelpTopic);
   auto* layout = new QVBoxLayout(this);
   fCurrent = new QLabel(this);
   fCurrent->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -15,6 +15,9 @@ class QPushButton;
 
 namespace tarvik::ui {
 
+// The help topic of the dialog.
+inline constexpr int kWorkspaceHelpTopic = 4303;
+
 class TWorkspaceForm : public TFormAnc {
  public:
   explicit TWorkspaceForm(QWidget* aParent);
