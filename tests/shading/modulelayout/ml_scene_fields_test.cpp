@@ -11,8 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "base/environment/app_version.h"
+#include "components/converters/grid_inverter.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
@@ -24,6 +32,7 @@
 #include "shading/scene/shd_scene.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -541,6 +550,102 @@ TEST(MLSceneFields, NarrowFieldsUnknownOrientationAndInsertion) {
     EXPECT_EQ(l.MLTable(i)->NoField3DCreated, i <= 3 ? rows.NoObjCreated : roof.NoObjCreated);
     EXPECT_EQ(l.MLTable(i)->NoShed3D, i <= 3 ? i : i - 3);
   }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Files are stamped with the program's own version, as the program does.
+class MLSceneFieldsVariant : public ::testing::Test {
+ protected:
+  void SetUp() override { SetRuntimeVersion(kAppVersion); }
+  void TearDown() override { SetRuntimeVersion(fSaved); }
+  TVersion fSaved = RuntimeVersion();
+};
+
+// A variant whose scene is the L-shaped polygon field of 6.2 x 2.1 m and 3.1 x 2.1 m, tilted 25 degrees, and whose
+// array is one string of 8 modules of 2 x 1 m in landscape, 5 cm apart, on one inverter: the layout's polygon table
+// holds the 8 modules counted by hand above, attributed in one string, stored with the variant and read back with
+// its outline and strings, and refreshed from the scene again once the components are loaded.
+TEST_F(MLSceneFieldsVariant, PolygonLayoutAttributedStoredAndReadBack) {
+  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.NomFPann = "Module.PAN";
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->PNom = 400;
+  sa.PVModule->LongApp = 2.0;
+  sa.PVModule->LargApp = 1.0;
+  sa.PVModule->NDiode = 3;
+  sa.PVModule->NCelP = 1;
+  sa.PVModule->SubModLayout = slInLength;
+  sa.PVModule->SetParentObj(&sa);
+  sa.NomFInverter = "Inverter.OND";
+  sa.Inverter = std::make_unique<TGridInverter>();
+  sa.Inverter->SetParentObj(&sa);
+  sa.NModSerie = 8;
+  sa.NStringCh = 1;
+  sa.NInverter = 1;
+  sa.NoOrientation = 1;
+  TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftFixedPlane;
+  pc.NOrient = 1;
+  pc.InclPlR = pc.InclPlMulti[1] = 25 * kMLFieldsDeg;
+  auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  auto p = std::make_unique<TShdPolyField>();
+  p->Comment = "Gable";
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.2, 0.0}, {6.2, 2.1}, {3.1, 2.1}, {3.1, 4.2}, {0.0, 4.2}})
+    p->Sommets2D.AddXY(x, y);
+  p->DInclin = 25 * kMLFieldsDeg;
+  p->ModSpacingX = p->ModSpacingY = 0.05;
+  p->ModuleOrient = moLandScape;
+  p->ConstruitObjet3D();
+  scene->AddObject(std::move(p));
+  scene->FindOrientInFields(true);
+  SetSceneSimulatesModLayout(*scene, true);
+  scene->RAZNewObj();
+  TModuleLayout& l = *v->ModuleLayout;
+  TMLShdSceneLink link(*scene);
+  const tErrorRec up = link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_TRUE(up.HasNoErrorOrWarning()) << up.EMessage;
+  ASSERT_EQ(l.NMLTables(), 1);
+  EXPECT_EQ(l.MLTable(1)->Modules.size(), 8u);
+  EXPECT_EQ(l.NModDefined(0), l.NModInMainArray());
+  const tErrorRec attrib = l.SetStringsAttributions();
+  ASSERT_TRUE(attrib.HasNoErrorOrWarning()) << attrib.EMessage;
+  EXPECT_EQ(l.NModAttributed(0), 8);
+  EXPECT_EQ(l.ModLayoutGlobState, mlDefInverters);
+
+  auto out = TDOSStr::FromString("", dosCreate);
+  v->Write(*out);
+  TVCalcul back(std::make_shared<TProjet>(false));
+  auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  ASSERT_EQ(back.ModuleLayout->NMLTables(), 1);
+  const TMLTable& t = *back.ModuleLayout->MLTable(1);
+  EXPECT_TRUE(t.IsPolyMLTable());
+  EXPECT_EQ(t.TableSummits.Count(), 6);
+  EXPECT_EQ(back.ModuleLayout->NModAttributed(0), 8);
+  // The components loaded, the table refreshed from the scene and the inputs derived again, as a run does.
+  TSubArray& backSa = *back.GetMainArray()->SubArray(1);
+  backSa.PVModule = std::make_unique<TPVModule>();
+  backSa.PVModule->CopyInst(*sa.PVModule);
+  backSa.PVModule->SetParentObj(&backSa);
+  backSa.Inverter = std::make_unique<TGridInverter>();
+  backSa.Inverter->CopyInst(*sa.Inverter);
+  backSa.Inverter->SetParentObj(&backSa);
+  auto* backScene = dynamic_cast<TShdScene*>(back.ShdScene.get());
+  ASSERT_NE(backScene, nullptr);
+  TMLShdSceneLink backLink(*backScene);
+  tErrorRec refresh = backLink.UpDateMLTablesFromShdScene(*back.ModuleLayout, "test");
+  if (refresh.HasNoErrorOrWarning()) refresh = back.ModuleLayout->InitializeFromSystem(1, &backLink);
+  ASSERT_TRUE(refresh.HasNoErrorOrWarning()) << refresh.EMessage;
+  EXPECT_EQ(back.ModuleLayout->MLTable(1)->Modules.size(), 8u);
+  EXPECT_EQ(back.ModuleLayout->NModAttributed(0), 8);
+  EXPECT_EQ(back.ModuleLayout->ModLayoutGlobState, mlDefInverters);
 }
 
 }  // namespace
