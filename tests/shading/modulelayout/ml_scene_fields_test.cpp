@@ -650,3 +650,56 @@ TEST_F(MLSceneFieldsVariant, PolygonLayoutAttributedStoredAndReadBack) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A tracking variant: the two N-S trackers (12 modules each, 1.65 x 0.99 m in landscape) and an array of two
+// strings of 12 on one inverter each. The layout's tables come turned from the trackers, every module placed and
+// attributed, each tracker a string along its axis.
+TEST_F(MLSceneFieldsVariant, TrackerLayoutThroughItsVariant) {
+  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+  pc.IsDefined = true;
+  pc.FieldType = ftTrackHorizNSAxis;
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.NomFPann = "Module.PAN";
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->PNom = 330;
+  sa.PVModule->LongApp = 1.65;
+  sa.PVModule->LargApp = 0.99;
+  sa.PVModule->NDiode = 3;
+  sa.PVModule->NCelP = 1;
+  sa.PVModule->SubModLayout = slInLength;
+  sa.PVModule->SetParentObj(&sa);
+  sa.NomFInverter = "Inverter.OND";
+  sa.Inverter = std::make_unique<TGridInverter>();
+  sa.Inverter->SetParentObj(&sa);
+  sa.NModSerie = 12;
+  sa.NStringCh = 2;
+  sa.NInverter = 2;
+  auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  auto& field = static_cast<TShdTrackerField&>(scene->AddObject(MLFieldsTrackers(0)));
+  scene->SetObjectLoaded();
+  TModuleLayout& l = *v->ModuleLayout;
+  TMLShdSceneLink link(*scene);
+  const tErrorRec up = link.UpDateMLTablesFromShdScene(l, "test");
+  EXPECT_TRUE(up.HasNoErrorOrWarning()) << up.EMessage;
+  ASSERT_EQ(l.NMLTables(), 2);
+  EXPECT_TRUE(l.isTracking());
+  EXPECT_EQ(l.NModDefined(0), 24);
+  EXPECT_EQ(l.NModInMainArray(), 24);
+  EXPECT_TRUE(l.VerifColAlignment(0).HasNoErrorOrWarning());
+  const tErrorRec attrib = l.SetStringsAttributions();
+  ASSERT_TRUE(attrib.HasNoErrorOrWarning()) << attrib.EMessage;
+  EXPECT_EQ(l.NModAttributed(0), 24);
+  for (int32_t i = 1; i <= 2; ++i) {
+    const TMLTable& t = *l.MLTableByPar3DCreated(field.NoObjCreated, i, 0);
+    const int32_t s = t.Modules.front()->NoStringPar;
+    for (const auto& m : t.Modules) EXPECT_EQ(m->NoStringPar, s) << t.Comment;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
