@@ -1,6 +1,8 @@
 // Bindings found by the address of their variable and its bit, the labeled edit and the radio buttons, and
 // bindings whose store or read-back the dialog forbids, driven as a user does.
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -249,6 +251,8 @@ struct TWidthModel {
   int8_t Level = 3;
   int16_t Mode = 2;
   double Broken = 1.0;
+  int Count = 5;
+  double Ratio = 7.0;
 };
 
 class TWidthDialog : public TFormAnc {
@@ -272,7 +276,7 @@ class TWidthDialog : public TFormAnc {
     layout->addWidget(Broken);
     layout->addWidget(Ok);
   }
-  QLineEdit* Edits[4];
+  QLineEdit* Edits[6];
   QSlider* Level;
   QRadioButton* Modes[3];
   QLineEdit* Broken;
@@ -286,6 +290,8 @@ class TWidthDialog : public TFormAnc {
     c.AddRecShortInt(2, 3, -100, 100, fModel.Short, Edits[1], tcoNAValue);
     c.AddRecWord(3, 5, 0, 0, fModel.Word, Edits[2], tcoNAValue);
     c.AddRecSmallInt(4, 5, 0, 0, fModel.Small, Edits[3], tcoNAValue);
+    c.AddRecInt(30, 0, 0, fModel.Count, Edits[4]);
+    c.AddRecReal(31, 0, 1, 0.0, 10.0, 1.0, fModel.Ratio, Edits[5]);
     c.AddRecShortInt(5, -10, 10, fModel.Level, Level);
     for (int k = 0; k < 3; ++k) c.AddRecSmallInt(10 + k, static_cast<int16_t>(k + 1), fModel.Mode, Modes[k]);
     c.AddRecReal(
@@ -360,6 +366,52 @@ TEST(BindingWidthTest, EachWidthShowsTakesAndRefusesWhatItsTypeHolds) {
     EXPECT_EQ(e.Ctrl()->ID(), 20);
   }
   dlg.TransferController().RemoveTransferControl(dlg.TransferController().GetTransferControl(20));
+  dlg.reject();
+}
+
+TEST(BindingWidthTest, LimitsChangedWhileTheDialogRunsBoundWhatIsTyped) {
+  tarvik_testing::EnsureUiApp();
+  TWidthModel model;
+  TWidthDialog dlg(model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TTransferController& c = dlg.TransferController();
+  auto edit = [&c](int aID) { return static_cast<TTransferControlEdit*>(c.GetTransferControl(aID)); };
+  struct TCase {
+    const char* Name;
+    int ID;
+    std::function<void(TTransferControlEdit&)> Change;
+    const char* Typed;
+    bool Taken;
+  };
+  const TCase cases[] = {
+      {"a byte's limit of 300 is dropped", 1, [](TTransferControlEdit& e) { e.SetValMax(300); }, "256", false},
+      {"a byte's limit of 12.6 is 13", 1, [](TTransferControlEdit& e) { e.SetValMax(12.6); }, "13", true},
+      {"... and 14 lies above it", 1, nullptr, "14", false},
+      {"reversed limits leave the old ones", 2, [](TTransferControlEdit& e) { e.SetParams(3, 0, 10, 5, 1.0); }, "-100",
+       true},
+      {"limits 0 and 0 are the type's own", 2, [](TTransferControlEdit& e) { e.SetParams(3, 0, 0, 0, 1.0); }, "-128",
+       true},
+      {"... below them", 2, nullptr, "-129", false},
+      {"an int without limits takes no more than an int", 30, nullptr, "3000000000", false},
+      {"... down to its lowest", 30, nullptr, "-2147483648", true},
+      {"a real without limits takes any number", 31, [](TTransferControlEdit& e) { e.SetParams(0, 1, 0, 0, 1.0); },
+       "-1000000", true},
+      {"a real's new floor", 31, [](TTransferControlEdit& e) { e.SetValMin(5.0); }, "4", false},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TTransferControlEdit* e = edit(k.ID);
+    ASSERT_NE(e, nullptr);
+    if (k.Change) k.Change(*e);
+    tarvik_testing::RetypeEdit(e->Edit(), QString::fromLatin1(k.Typed));
+    dlg.Ok->setFocus();
+    EXPECT_EQ(c.LastHint().isEmpty(), k.Taken) << c.LastHint().toStdString();
+  }
+  EXPECT_EQ(model.Byte, 13);
+  EXPECT_EQ(model.Short, -128);
+  EXPECT_EQ(model.Count, std::numeric_limits<int>::min());
+  EXPECT_DOUBLE_EQ(model.Ratio, -1000000.0);
+  c.RemoveTransferControl(20);  // its setter throws: no read-back when the dialog closes
   dlg.reject();
 }
 

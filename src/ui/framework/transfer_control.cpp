@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -182,6 +183,53 @@ void TTransferControlEdit::Step(int aSteps) {
   shown.Multiplier = 1.0;
   shown.NAValue = false;
   EditSetTextNoEvent(Edit(), TransferQString(ValueText(v, shown)));
+}
+
+namespace {
+
+// A limit as the kind takes it: whole for the whole-number kinds; nothing for one its type cannot hold.
+std::optional<double> TransferEditLimit(double aValue, const TValueFormat& aFormat) {
+  if (aFormat.Kind == tValueKind::vkInteger) aValue = std::round(aValue);
+  if (!std::isfinite(aValue) || aValue < aFormat.KindMin || aValue > aFormat.KindMax) return std::nullopt;
+  return aValue;
+}
+
+}  // namespace
+
+void TTransferControlEdit::SetValMin(double aValue) {
+  if (const auto v = TransferEditLimit(aValue, fFormat)) fFormat.ValMin = *v;
+}
+
+void TTransferControlEdit::SetValMax(double aValue) {
+  if (const auto v = TransferEditLimit(aValue, fFormat)) fFormat.ValMax = *v;
+}
+
+TTransferControlEdit* TTransferControlEdit::SetParams(int aNCar, int aNDec, double aMin, double aMax, double aMult) {
+  fFormat.NCar = aNCar;
+  fFormat.NDec = aNDec;
+  if (std::fabs(aMult) > 1e-9) {
+    // The type's range follows the scale it is shown in.
+    const double ratio = std::fabs(aMult / fFormat.Multiplier);
+    if (fFormat.Kind == tValueKind::vkReal && fFormat.KindMax < 1e308) {
+      fFormat.KindMin *= ratio;
+      fFormat.KindMax *= ratio;
+    }
+    fFormat.Multiplier = aMult;
+  }
+  if (std::fabs(aMin) <= 1e-9 && std::fabs(aMax) <= 1e-9) {
+    const bool whole = fFormat.KindMin <= -1e308 && fFormat.KindMax >= 1e308;
+    fFormat.ValMin = whole ? 0.0 : fFormat.KindMin;  // 0 and 0: no range test at all
+    fFormat.ValMax = whole ? 0.0 : fFormat.KindMax;
+  } else if (aMin <= aMax + 1e-9) {
+    const auto lo = TransferEditLimit(std::max(aMin, fFormat.KindMin), fFormat);
+    const auto hi = TransferEditLimit(std::min(aMax, fFormat.KindMax), fFormat);
+    if (lo && hi && *lo <= *hi) {
+      fFormat.ValMin = *lo;
+      fFormat.ValMax = *hi;
+    }
+  }
+  if (aNCar > 0) Edit()->setMaxLength(fFormat.Money ? 2 * aNCar : aNCar + 1);
+  return this;
 }
 
 // ---- Text in an edit ----

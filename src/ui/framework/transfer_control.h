@@ -202,6 +202,15 @@ class TTransferControlEdit : public TTransferControl {
   QAbstractButton* DownButton() const { return fDown; }
   // Steps the edit's text by aSteps increments, without reading it back.
   void Step(int aSteps);
+  // The limits of the shown value, changed while the dialog runs (another entry decides them). A whole-number kind
+  // takes the nearest whole number; a limit the variable's type cannot hold is dropped.
+  double ValMin() const { return fFormat.ValMin; }
+  double ValMax() const { return fFormat.ValMax; }
+  void SetValMin(double aValue);
+  void SetValMax(double aValue);
+  // Width, decimals, limits and multiplier at once. Limits both within 1e-9 of 0 are the type's whole range; limits
+  // given reversed leave the limits as they were (they would refuse every entry). A multiplier of about 0 is 1.
+  TTransferControlEdit* SetParams(int aNCar, int aNDec, double aMin, double aMax, double aMult);
   void RestoreDefault() override;
   // The error colours (a light red behind black text), put on a refused entry and, with tcoHighlightRequired, on
   // an entry still missing; taken off gives the edit its own look back.

@@ -178,17 +178,8 @@ TTransferControlEdit* TTransferController::AddRecAngle(int aID, int aNCar, int a
 
 TTransferControlEdit* TTransferController::AddRecInt(int aID, int aMin, int aMax, int& aVar, QLineEdit* aEdit,
                                                      TTransferControlOptions aOptions) {
-  TValueFormat f;
-  f.Kind = tValueKind::vkInteger;
-  if (aMin <= aMax) {
-    f.ValMin = aMin;
-    f.ValMax = aMax;
-  }
-  auto* c = static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
-      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); }, [&aVar](double v) { aVar = static_cast<int>(v); },
-      aOptions)));
-  c->SetVarPtr(&aVar);
-  return c;
+  // Without limits still only what an int holds: a longer number is refused, not wrapped.
+  return AddRecIntVar(*this, aID, aMin, aMax, aVar, aEdit, aOptions);
 }
 
 TTransferControlEditString* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar, QLineEdit* aEdit,
@@ -211,6 +202,8 @@ namespace {
 // A float's limits in shown units, unless the binding has narrower ones.
 void TransferControllerSingleLimits(TValueFormat& aFormat) {
   const double big = static_cast<double>(std::numeric_limits<float>::max()) * std::fabs(aFormat.Multiplier);
+  aFormat.KindMin = -big;
+  aFormat.KindMax = big;
   if (!aFormat.HasRange()) {
     aFormat.ValMin = -big;
     aFormat.ValMax = big;

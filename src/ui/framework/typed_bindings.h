@@ -38,6 +38,8 @@ TTransferControlEdit* AddRecIntVar(TTransferController& aController, int aID, in
   const bool ranged = aMin <= aMax && (aMin != 0 || aMax != 0);
   f.ValMin = ranged ? std::max(aMin, TypedMin<T>()) : TypedMin<T>();
   f.ValMax = ranged ? std::min(aMax, TypedMax<T>()) : TypedMax<T>();
+  f.KindMin = TypedMin<T>();
+  f.KindMax = TypedMax<T>();
   auto* c = static_cast<TTransferControlEdit*>(aController.AddTransferControl(std::make_unique<TTransferControlEdit>(
       aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); }, [&aVar](double v) { aVar = static_cast<T>(v); },
       aOptions)));

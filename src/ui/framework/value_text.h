@@ -23,6 +23,8 @@ struct TValueFormat {
   double Multiplier = 1.0;   // shown = stored x Multiplier
   double ValMin = 0.0;       // limits of the shown value; both within 1e-9 of 0: no range test
   double ValMax = 0.0;
+  double KindMin = -1.79e308;  // what the variable's type holds, in shown units: limits set later stay within it
+  double KindMax = 1.79e308;
   bool NAValue = false;      // -9999 (or NaN) shown as "N/A", and "N/A" or "NA" typed gives -9999
   bool NoEmpty = false;      // an empty text is invalid
   bool ForceMinMax = false;  // a number outside the limits (or a missing one) is accepted as the nearest limit
