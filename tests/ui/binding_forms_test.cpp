@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/labeled_edit.h"
 #include "ui/framework/typed_bindings.h"
@@ -412,6 +413,53 @@ TEST(BindingWidthTest, LimitsChangedWhileTheDialogRunsBoundWhatIsTyped) {
   EXPECT_EQ(model.Count, std::numeric_limits<int>::min());
   EXPECT_DOUBLE_EQ(model.Ratio, -1000000.0);
   c.RemoveTransferControl(20);  // its setter throws: no read-back when the dialog closes
+  dlg.reject();
+}
+
+TEST(BindingWidthTest, AStepMovesTheTextOrTheValueWithinTheLimits) {
+  tarvik_testing::EnsureUiApp();
+  TWidthModel model;
+  model.Byte = 255;
+  model.Ratio = 9.5;
+  TWidthDialog dlg(model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TTransferController& c = dlg.TransferController();
+  auto* byte = static_cast<TTransferControlEdit*>(c.GetTransferControl(1));
+  auto* ratio = static_cast<TTransferControlEdit*>(c.GetTransferControl(31));
+  byte->SetUpDown(nullptr, nullptr, 1.0);
+  ratio->SetUpDown(nullptr, nullptr, 0.3);
+  struct TCase {
+    const char* Name;
+    TTransferControlEdit* Edit;
+    const char* Text;  // typed first (nullptr: as shown)
+    int Sign;
+    bool ChangeVal;
+    const char* Shown;
+    bool Changed;
+    double Value;  // the model afterwards
+  };
+  const TCase cases[] = {
+      {"the text up, stopped at the limit", ratio, "9.95", 1, false, "10.0", false, 9.5},
+      {"the text down", ratio, "10", -1, false, "9.7", false, 9.5},
+      {"the value up to its limit", ratio, nullptr, 1, true, "9.8", true, 9.8},
+      {"... and no further", ratio, nullptr, 1, true, "10.0", true, 10.0},
+      {"at the limit nothing moves", ratio, nullptr, 1, true, "10.0", false, 10.0},
+      {"a byte at 255 stays", byte, nullptr, 1, true, "255", false, 255},
+      {"a byte down", byte, nullptr, -1, true, "254", true, 254},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    if (k.Text != nullptr) EditSetTextNoEvent(k.Edit->Edit(), QString::fromLatin1(k.Text));
+    if (k.Sign > 0)
+      k.Edit->Increment(k.ChangeVal);
+    else
+      k.Edit->Decrement(k.ChangeVal);
+    EXPECT_EQ(k.Edit->Edit()->text().toStdString(), k.Shown);
+    EXPECT_EQ(k.Edit->Changed(), k.Changed);
+    EXPECT_DOUBLE_EQ(k.Edit == byte ? model.Byte : model.Ratio, k.Value);
+    c.StoreVariables();
+  }
+  c.RemoveTransferControl(20);
   dlg.reject();
 }
 

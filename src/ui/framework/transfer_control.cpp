@@ -185,6 +185,24 @@ void TTransferControlEdit::Step(int aSteps) {
   EditSetTextNoEvent(Edit(), TransferQString(ValueText(v, shown)));
 }
 
+void TTransferControlEdit::StepValue(int aSign, bool aChangeVal) {
+  fChanged = false;
+  if (!aChangeVal) {
+    Step(aSign);
+    return;
+  }
+  const double current = fGetter();
+  if (fFormat.NAValue && (std::isnan(current) || std::fabs(current - kNAValue) <= 1e-9)) return;  // nothing to step
+  double shown = current * fFormat.Multiplier + aSign * fIncr;
+  if (fFormat.HasRange()) shown = std::clamp(shown, fFormat.ValMin, fFormat.ValMax);
+  double v = shown / fFormat.Multiplier;
+  if (fFormat.Kind == tValueKind::vkInteger) v = std::round(v);
+  if (std::fabs(v - current) <= 1e-9) return;
+  WriteValue(v);
+  StoreVariable();  // the edit shows the new value
+  fChanged = true;
+}
+
 namespace {
 
 // A limit as the kind takes it: whole for the whole-number kinds; nothing for one its type cannot hold.

@@ -202,6 +202,11 @@ class TTransferControlEdit : public TTransferControl {
   QAbstractButton* DownButton() const { return fDown; }
   // Steps the edit's text by aSteps increments, without reading it back.
   void Step(int aSteps);
+  // One step up or down. With aChangeVal the variable itself moves by the step (within the limits, whole for the
+  // whole-number kinds) and the edit shows it; Changed() tells whether it was written. Without it only the text
+  // moves (Step), to be read back later.
+  void Increment(bool aChangeVal) { StepValue(1, aChangeVal); }
+  void Decrement(bool aChangeVal) { StepValue(-1, aChangeVal); }
   // The limits of the shown value, changed while the dialog runs (another entry decides them). A whole-number kind
   // takes the nearest whole number; a limit the variable's type cannot hold is dropped.
   double ValMin() const { return fFormat.ValMin; }
@@ -223,6 +228,7 @@ class TTransferControlEdit : public TTransferControl {
   void WriteMemValue(const TTransferMemValue& aValue) override;
   // Writes the variable through its setter (with the busy cursor for a real under tcoHourGlass).
   void WriteValue(double aValue);
+  void StepValue(int aSign, bool aChangeVal);
 
  private:
   TValueFormat fFormat;
