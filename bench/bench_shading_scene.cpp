@@ -8,6 +8,7 @@
 
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_classes.h"
 #include "util/files/dos_str.h"
 
 using namespace tarvik;
@@ -113,12 +114,23 @@ std::string TenThousandShedsText() {
   return out->TakeText();
 }
 
+// The fields' kinds are made by the object factory, as the programs register them at start-up; a scene that reads
+// fewer fields than it holds measured an error, not a reading.
+bool ReadTenThousandSheds(TShdScene& scene, const std::string& text, benchmark::State& state) {
+  static const bool registered = (RegisterShadingClasses(), true);
+  (void)registered;
+  auto in = TDOSStr::FromString(text, dosRead);
+  scene.Read(*in);
+  if (scene.ObjectsList.Count() == 10 && scene.ObjectsList.Fields()[9]->NTablesInArray == 1000) return true;
+  state.SkipWithError("the scene of 10,000 sheds was not read whole");
+  return false;
+}
+
 void BM_SceneReadTenThousandSheds(benchmark::State& state) {
   const std::string text = TenThousandShedsText();
   for (auto _ : state) {
     TShdScene scene;
-    auto in = TDOSStr::FromString(text, dosRead);
-    scene.Read(*in);
+    if (!ReadTenThousandSheds(scene, text, state)) break;
     benchmark::DoNotOptimize(scene.ObjectsList.Count());
   }
 }
@@ -127,8 +139,7 @@ BENCHMARK(BM_SceneReadTenThousandSheds)->Unit(benchmark::kMillisecond);
 void BM_SceneCopyTenThousandSheds(benchmark::State& state) {
   const std::string text = TenThousandShedsText();
   TShdScene scene;
-  auto in = TDOSStr::FromString(text, dosRead);
-  scene.Read(*in);
+  if (!ReadTenThousandSheds(scene, text, state)) return;
   for (auto _ : state) {
     TShdScene copy;
     copy.CopyInst(scene);

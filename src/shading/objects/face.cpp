@@ -92,7 +92,7 @@ TFace NewFace(TShdObject* parent, const std::vector<int32_t>& indices) {
   f.LineWidth = 2.0;
   f.FrameFaceIndex = -1;
   f.Indices = indices;
-  if (!f.Indices.empty()) f.Init();
+  // Not initialised here: its owner does it once when it takes the face (AddFace), with the face's final settings.
   return f;
 }
 

@@ -169,7 +169,8 @@ struct TFace {
 };
 using PFace = TFace*;
 
-// Makers: a face for an owner over vertex indices, initialised (normals, triangles, area).
+// Makers: a face for an owner over vertex indices. Its normal, triangles and area are made once, when the owner
+// takes it (TShdObject::AddFace).
 TFace NewFace(TShdObject* parent, const std::vector<int32_t>& indices);
 TFace NewFaceOfKind(TFaceKind kind, TShdObject* parent, const std::vector<int32_t>& indices);
 // Over the indices 0 .. n-1, n being the count of vertices given; the coordinates themselves are not read.

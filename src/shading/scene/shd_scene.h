@@ -268,6 +268,10 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // The tracker (its number in the list) holding the table nearest to a point 0.5 m south of the centre of the
   // fields' envelope, inner tables first, and in bNo3DSubField that table; 1 and 1 without a tracker.
   int GetCenterTable(int& bNo3DSubField);
+  // The octagonal envelope in the horizontal plane of the vertices of the fields placed in the scene, made again
+  // at each call (an empty scene leaves the former one). Answers 0.
+  double GetChampsEnvelope();
+  TOctoR ChampsEnvelope;
 
   // ---- Orientations of the fields (shd_scene_orientations.cpp) ----
   // FindOrientInFields groups the fields into at most eight orientations: first the zones of tables (with
@@ -508,6 +512,12 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // 0 or less (sheds and domes: width over pitch, a pitch below 1 m counting 1 m; trackers by their tracking
   // plane; any other kind 1).
   double CalculGCR(int aNoChamp) const;
+  // The vertex nearest to a ray (aRayVector a unit vector) among the pickable objects, nearer than aMaxDist m:
+  // each hit lowers the distance for the next objects, so the nearest stands at the end (the first one of a tie).
+  // The vertex and its distance go where given; false when no object was hit.
+  bool PickVertex(TVector3f aRayStart, TVector3f aRayVector, double aMaxDist, TVector3f* aPickedVertex,
+                  double* aDistance);
+
   // ---- Ground cover and height of the fields (shd_scene_ground.cpp) ----
   // The ground polygons: the union of the fields' ground projections, each widened by GCROffset, m (z 0); made
   // when empty, kept until the scene's geometry is edited.

@@ -175,14 +175,20 @@ bool TShdScene::CleanPlanSuivAzimuts() {
   return changed;
 }
 
+double TShdScene::GetChampsEnvelope() {
+  if (ObjectsList.Count() == 0) return 0.0;
+  ChampsEnvelope = TOctoR::Create();
+  for (const auto& o : ObjectsList.Items())
+    if (dynamic_cast<const TShdField*>(o.get()) != nullptr && ((o->Calcul >> kShdAbsAzimuthBit) & 1u) != 0)
+      for (const auto& v : o->VerticesAbsolute()) ChampsEnvelope.SetEnveloppeXY(v.x, v.y);
+  return 0.0;
+}
+
 int TShdScene::GetCenterTable(int& bNo3DSubField) {
   TPoint2D c{0.0, 0.0};
   if (ObjectsList.Count() > 0) {
-    TOctoR env = TOctoR::Create();
-    for (const auto& o : ObjectsList.Items())
-      if (dynamic_cast<const TShdField*>(o.get()) != nullptr && ((o->Calcul >> kShdAbsAzimuthBit) & 1u) != 0)
-        for (const auto& v : o->VerticesAbsolute()) env.SetEnveloppeXY(v.x, v.y);
-    env.CentreXY(c);
+    GetChampsEnvelope();
+    ChampsEnvelope.CentreXY(c);
   }
   c.Y -= 0.5;
   int result = 1, table = 1;

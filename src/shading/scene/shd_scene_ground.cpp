@@ -1,5 +1,6 @@
 // The ground the fields cover: their projections on the ground, widened by a margin and joined, give the ground
-// cover ratio as the 3D view shows it; and the mean height of the fields above ground with a verdict on its spread.
+// cover ratio as the 3D view shows it; the mean height of the fields above ground with a verdict on its spread; and
+// the vertex the 3D view's mouse points at.
 #include <algorithm>
 #include <cmath>
 
@@ -92,6 +93,23 @@ RealI TShdScene::GetHeightGR(double& bHeightRMS, double& bHeightMin, double& bHe
   else if (bHeightMax > r.R + 0.2) r.I |= 1 << 6;
   fCacheHeightGr = r;
   return r;
+}
+
+bool TShdScene::PickVertex(TVector3f aRayStart, TVector3f aRayVector, double aMaxDist, TVector3f* aPickedVertex,
+                           double* aDistance) {
+  bool hit = false;
+  double maxDist = aMaxDist;
+  for (const auto& o : ObjectsList.Items()) {
+    if (!o->IsPickable()) continue;
+    TVector3f v{};
+    double d = 0.0;
+    if (!o->PickVertex(aRayStart, aRayVector, maxDist, v, d)) continue;
+    hit = true;
+    maxDist = d;
+    if (aPickedVertex != nullptr) *aPickedVertex = v;
+    if (aDistance != nullptr) *aDistance = d;
+  }
+  return hit;
 }
 
 }  // namespace tarvik

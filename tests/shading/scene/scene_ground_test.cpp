@@ -158,5 +158,58 @@ TEST(SceneGround, MeanHeightOfTheFieldsAndItsVerdict) {
   EXPECT_EQ(rms, -9999.0) << "the copy holds the kept answer";
 }
 
+// The vertex under the mouse: the nearest to the ray over the pickable objects, whatever their order.
+TEST(SceneGround, VertexNearestToTheRay) {
+  // A vertical ray through the origin; the boxes' nearest vertices stand 4 m and 2 m from it.
+  const TVector3f start{0, 0, 100}, down{0, 0, -1};
+  for (bool nearFirst : {false, true}) {
+    SCOPED_TRACE(nearFirst);
+    TShdScene scene;
+    auto far = shading_test::Box({4, 0, 0}, {5, 1, 1});
+    auto near = shading_test::Box({0, 2, 0}, {1, 3, 1});
+    TShdObject* nearObj = near.get();
+    if (nearFirst) {
+      scene.AddObject(std::move(near));
+      scene.AddObject(std::move(far));
+    } else {
+      scene.AddObject(std::move(far));
+      scene.AddObject(std::move(near));
+    }
+    TVector3f v{};
+    double d = 0;
+    ASSERT_TRUE(scene.PickVertex(start, down, 10.0, &v, &d));
+    EXPECT_NEAR(d, 2.0, 1e-6);
+    EXPECT_NEAR(v.x, 0.0, 1e-6);
+    EXPECT_NEAR(v.y, 2.0, 1e-6);
+    nearObj->SetPickable(false);
+    ASSERT_TRUE(scene.PickVertex(start, down, 10.0, &v, &d));
+    EXPECT_NEAR(d, 4.0, 1e-6) << "an object that may not be picked is passed over";
+    EXPECT_FALSE(scene.PickVertex(start, down, 3.0, nullptr, nullptr)) << "none nearer than 3 m";
+  }
+}
+
+// The envelope of the fields: a flat table 10 m x 2 m spans 10 m and 2 m, 12 m along x + y and x - y; an obstacle
+// far away does not count.
+TEST(SceneGround, EnvelopeOfTheFields) {
+  TShdScene scene;
+  EXPECT_EQ(scene.GetChampsEnvelope(), 0.0);
+  EXPECT_TRUE(scene.ChampsEnvelope.IsEmpty());
+  auto t = GroundTable(0.0);
+  t->DOrigine.X = 30.0;
+  t->DOrigine.Y = -7.0;
+  t->ConstruitObjet3D();
+  scene.AddObject(std::move(t));
+  scene.AddObject(shading_test::Box({-200, 300, 0}, {-199, 301, 5}));
+  scene.GetChampsEnvelope();
+  const TOctoR& e = scene.ChampsEnvelope;
+  ASSERT_FALSE(e.IsEmpty());
+  EXPECT_NEAR(e.XMax() - e.XMin(), 10.0, 1e-5);
+  EXPECT_NEAR(e.YMax() - e.YMin(), 2.0, 1e-5);
+  EXPECT_NEAR(e.SumMax() - e.SumMin(), 12.0, 1e-5);
+  EXPECT_NEAR(e.DiffMax() - e.DiffMin(), 12.0, 1e-5);
+  EXPECT_TRUE(e.XMin() >= 19.99 && e.XMax() <= 40.01) << e.XMin() << " " << e.XMax();
+  EXPECT_TRUE(e.YMin() >= -9.01 && e.YMax() <= -4.99) << e.YMin() << " " << e.YMax();
+}
+
 }  // namespace
 }  // namespace tarvik
