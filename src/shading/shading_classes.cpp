@@ -15,6 +15,7 @@
 #include "shading/lists/shd_zone.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/objects/shd_object.h"
+#include "shading/scene/shd_composed_object.h"
 #include "shading/scene/shd_partial_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
@@ -44,6 +45,7 @@ void RegisterShadingClasses() {
   RegisterTrackerFieldClass();
   RegisterObjPVClass(pvShdFTable, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdFactorTable>(); });
   RegisterObjPVClass(pvShading, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdScene>(); });
+  RegisterObjPVClass(pvShdObjects, []() -> std::unique_ptr<TObjPV> { return std::make_unique<TShdComposedObject>(); });
   // A variant read finalises its layout against its scene through this link.
   RegisterMLSceneLinkMaker([](TObjPV& bScene) -> std::unique_ptr<TMLSceneLink> {
     auto* scene = dynamic_cast<TShdScene*>(&bScene);

@@ -13,6 +13,7 @@
 
 #include "common/legacy_bytes.h"
 #include "shading/fields/shed_field.h"
+#include "shading/scene/shd_composed_object.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "util/files/dos_str.h"
@@ -174,6 +175,31 @@ TEST(SceneLegacy, EachReaderVersion) {
     EXPECT_TRUE(back.UsesTags);
     EXPECT_EQ(back.IsEqual(scene), 0u);
     EXPECT_TRUE(back.TableOmbrLin[1]);
+  }
+}
+
+// A set of objects exported from the 3D editor by an older version: objects one after another, as many as its
+// flags count; a count past the objects the file holds stops at its end.
+TEST(SceneLegacy, ComposedObjectOfTheOlderForm) {
+  struct Case {
+    uint32_t count;
+    std::string trailer;
+    int objects;
+    const char* after;
+  } const cases[] = {{2, "next\r\n", 2, "next"}, {5, "", 2, ""}, {1, "next\r\n", 1, "pvShdObject;Wall"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const std::string bytes = lb::Header("ShdObjects", "Old selection", "6.40", c.count) + OldObstacle("6.40") +
+                              OldObstacle("6.40") + c.trailer;
+    TShdComposedObject set;
+    auto in = TDOSStr::FromBytes(bytes);
+    const tErrorRec e = set.Read(*in);
+    ASSERT_TRUE(e.HasNoFatalError()) << e.EMessage;
+    EXPECT_EQ(set.Comment, "Old selection");
+    ASSERT_EQ(set.ObjectsList.Count(), c.objects);
+    EXPECT_EQ(set.ObjectsList.ShdObject(1)->NVertices(), 3) << "the 3-4-5 triangle";
+    EXPECT_EQ(set.ObjectsList.ShdObject(1)->GetParentObj(), &set);
+    EXPECT_EQ(in->ReadLn(), c.after);
   }
 }
 
