@@ -83,6 +83,7 @@ double TDayShadingFactors::PerteOmbrageClearDay(tFOCalcul aKind, const TShdScene
     if (aKind == foLinear) f = r.LinFactors[0];
     else if (aKind == foModules) f = r.ModFactors[0];
     else if (aKind == foThinObject) f = r.ThinFactors[0];
+    else if (aKind == foModLayout) f = r.MLFactors[0];
     sumG += g;
     sumLoss += (g - d - a) * f;
   }

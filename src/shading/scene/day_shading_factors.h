@@ -27,7 +27,8 @@ class TDayShadingFactors {
   // The first result within 1e-4 rad of both angles.
   const TShadingFactorResult* GetFactorBySunHAz(double aH, double aAz) const;
   // The beam loss of the clear day relative to its global irradiance on the first field's plane, from the whole
-  // scene's fractions of each result by kind; 0 without field, without result or without sun.
+  // scene's fractions of each result by kind (the module layout's electrical fraction for foModLayout); 0 without
+  // field, without result or without sun.
   double PerteOmbrageClearDay(tFOCalcul aKind, const TShdScene& aScene, const TGeoSite& aSite) const;
   void Clear() { Results.clear(); }
   void SetHourStep(double aHourStep) { fHourStep = aHourStep > 0.0 ? aHourStep : fHourStep; }

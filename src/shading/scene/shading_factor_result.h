@@ -7,12 +7,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shading/objects/face.h"
 #include "util/text/date_type.h"
 
 namespace tarvik {
+
+class TGeoSite;
+struct TOrientParams;
 
 using TOrientRealArray = std::array<double, 9>;
 // The shades of every field of a scene, in the order of its fields: per field, the shades of each of its faces.
@@ -47,6 +51,16 @@ struct TShadingFactorResult {
     FDate = kDefaultDate;
     Shades.reset();
   }
+  // The moment of the result, and the sun of that moment at the site; without a usable site the sun stays.
+  void SetDate(const TDate& aDate, const TGeoSite* aSite);
+  // The clear-sky irradiances of orientation aNoOrient (0 to 8; another index changes nothing) for a plane at
+  // aDate: the plane first turned as its kind turns (trackers to the sun, a seasonal plane to its season), then
+  // its global, diffuse and albedo (W/m2), the module temperature they give (25 + 0.03 G, degrees C) and the
+  // cosine of the incidence. The result takes the date and its sun.
+  void SetGlobPlane_ClearSky(const TOrientParams& aOrient, const TDate& aDate, int aNoOrient, const TGeoSite& aSite);
+  // The result as text for the log, one block per option bit: 0 the date, 1 the irradiances and the sun, 2 the
+  // fields' shade counts, 3 the areas and fractions, 4 the module layout's powers and factors.
+  std::string DisplayStr(int aOptions) const;
 };
 
 }  // namespace tarvik

@@ -19,6 +19,7 @@
 #include "shading/scene/shd_report_view.h"
 #include "shading/scene/shading_factor_result.h"
 #include "shading/tables/shd_factor_table.h"
+#include "util/core/worker_thread.h"
 #include "util/tags/opaque_block.h"
 
 namespace tarvik {
@@ -33,12 +34,23 @@ struct TShdTablesRun {
 
 class TGeoSite;
 
+// The module layout's part in the shades of one day (the layout lives beside the scene, which reaches it only
+// through this): whether a step is computed at all (the layout's test hour), and the electrical shading of each
+// newly computed step, whose result holds its shades and the clear-sky irradiances of the plane's orientations.
+class TShdAnimationLayout {
+ public:
+  virtual ~TShdAnimationLayout() = default;
+  virtual bool ShowsStep(const TDate& aDate) = 0;
+  virtual void StepComputed(TShadingFactorResult& bResult) = 0;
+};
+
 // How the shades of one day are computed: the site (the variant's when none), the progress (fraction done after
-// each step) and an abort, asked before each step.
+// each step), an abort, asked before each step, and the module layout taking part (none: the scene alone).
 struct TShdAnimationRun {
   const TGeoSite* Site = nullptr;
   std::function<void(double)> Progress;
   std::function<bool()> Aborted;
+  TShdAnimationLayout* Layout = nullptr;
 };
 
 class TPlanCapteurs;
@@ -139,7 +151,14 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // (the animation without its pictures): each step's result, with its shades, in DayShadingFactors; a step
   // already there is not computed again. efBTM_InvalidParameterValue without a site or for a step outside 1 to
   // 1440 minutes; an abort keeps the steps computed.
+  // The step's modes are the scene's while it runs: the linear shading, the module strings' when every field has
+  // them (the module layout's instead when it takes part), the thin objects' with them; the scene's own modes
+  // come back at the end, an abort included. Each step shown is told to OnAnimationStep.
   tErrorRec CalculAnimation(const TDate& aDate, int aStepMinutes, const TShdAnimationRun& run = TShdAnimationRun{});
+  // The views that follow the animation (a 3D view, a day plot): each handler hears the fraction of the day shown
+  // and a message, in the order of the list; their answers are not used.
+  TProgressEventList OnAnimationStep;
+  void NotifyAnimationStep(double aProgressFraction, const std::string& aMessage);
   // The shown date, with its sun at the scene's site when there is one.
   void SetDateOmbre(const TDate& aValue);
   TDayShadingFactors DayShadingFactors{0.25};
@@ -401,6 +420,10 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   tErrorRec ConstruitScene(int aOption, const TShdTablesRun& run = TShdTablesRun{});
   // The tables of every orientation exist and are complete; nothing is freed.
   bool CheckTablesOmbrage() const override;
+  // The variant's collector plane changes its tilt with the seasons: the tables are then those of the whole
+  // scene at each season's tilt, 1 and 2. The orientations that have tables (2 for a seasonal plane).
+  bool IsSeasonalPlane() const;
+  int NTableOrients() const;
   void RAZTablesOmbrage();
   // The hour's beam shading loss of orientation noOrient (0 taken as 1) by kind from the tables: the linear value,
   // with the strings' and thin objects' excess weighted by FracOmbreMod and FracOmbreThin; 0 without a table.
@@ -409,6 +432,17 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // Diffuse (or albedo) loss: orientation noOrient's linear table integrated, or for 0 the mean of the
   // orientations weighted by their PV area.
   double FactOmbreDiffus(int noOrient, bool albedo) const;
+  double FactOmbreAlbedo(int noOrient) const { return FactOmbreDiffus(noOrient, true); }
+  // Each kind of aOmbresCheck (in the order of the kinds) against the one below it, cell by cell, over the
+  // orientations that have tables: the module loss never below the linear one (unless the simulation takes the
+  // thin objects), the thin objects' loss never below either. A table the check needs that is missing answers
+  // false; without thin objects no thin table is made, and the module table stands for it.
+  bool IsShdFactTablesConsistent(TShadingsMode aOmbresCheck) const;
+  // A copy of the table of orientation aOrientNo and kind aType (owned by the caller), the kind's own part with
+  // aCumulOpt off (the module table less the linear one, the thin one less the module one); an empty table for
+  // another kind the simulation takes; none for an orientation without tables, a kind the simulation does not
+  // take, a missing table or grids that differ.
+  std::unique_ptr<TShdFactorTable> GetShdFactorTableClone(int aOrientNo, tFOCalcul aType, bool aCumulOpt) const;
   // A copy of the objects, orientations and weights only: what one task of a table computation works on.
   void CopyInstLight(const TShdScene& source);
   // PV area of the active fields of each orientation (index 0 all), m2.

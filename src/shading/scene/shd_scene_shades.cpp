@@ -1,10 +1,13 @@
 // The scene's bookkeeping around its shading results: the shades of the fields for the shown sun position, the
 // shades of one day's steps, and the resets that drop results and tables when the scene changes.
+#include <algorithm>
 #include <cmath>
 
+#include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
+#include "site/orient_params.h"
 #include "site/sun_position.h"
 #include "util/text/dates.h"
 
@@ -78,32 +81,67 @@ tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const
     rec.SetError(efBTM_InvalidParameterValue, {}, "CalculAnimation");
     return rec;
   }
+  // An edited scene sets its fields' masks up again at its first step.
+  if (NeedsSaving()) RAZModifBit(shd_scene_bits::kModifSignifObjects);
+  const TShadingsMode savedModes = ShadingsMode;
+  ShadingsMode = ShadingsModeBit(foLinear);
+  if (VerifModulesDefined()) {
+    ShadingsMode |= ShadingsModeBit(foModules);
+    if (HasThinObjects()) ShadingsMode |= ShadingsModeBit(foThinObject);
+  }
+  TShdAnimationLayout* layout = run.Layout;
+  if (layout != nullptr)
+    ShadingsMode = TShadingsMode((ShadingsMode & ~ShadingsModeBit(foModules)) | ShadingsModeBit(foModLayout));
+  SetBottomCellAver();
   DayShadingFactors.Clear();
   DayShadingFactors.SetHourStep(aStepMinutes / 60.0);
   DayShadingFactors.SetDay(aDate, *site);
   DateOmbreE = aDate;
-  TSunGeom sun(*site, aDate);
+  const TPlanCapteurs* plane = EnIncid_PlanCapteurs();
   const int n = DayShadingFactors.NHourStep();
   for (int i = 1; i <= n; ++i) {
     if (run.Aborted && run.Aborted()) break;
     const TDate d = DayShadingFactors.DateOfStep(i);
-    if (!DayShadingFactors.GetFactorByDate(d)) {
-      sun.SetDate(d);
-      ShadingFactor.InitInst();
-      CalculFactOmbrage(sun.HSolR, sun.AzSolR);
-      ShadingFactor.FDate = d;
-      ShadingFactor.Shades = std::make_shared<const TSceneShades>(GetShades());
-      ShadingFactor.IndexInList = int32_t(DayShadingFactors.Results.size()) + 1;
-      DayShadingFactors.Results.push_back(ShadingFactor);
+    if (layout == nullptr || layout->ShowsStep(d)) {
+      if (!DayShadingFactors.GetFactorByDate(d)) {
+        TShadingFactorResult r;
+        r.SetDate(d, site);
+        ShadingFactor.InitInst();
+        CalculFactOmbrage(r.SunH, r.SunAz);
+        r = ShadingFactor;
+        r.FDate = d;
+        r.Shades = std::make_shared<const TSceneShades>(GetShades());
+        r.IndexInList = int32_t(DayShadingFactors.Results.size()) + 1;
+        if (layout != nullptr) {
+          // The module layout works on the irradiances the plane's orientations receive under a clear sky.
+          if (plane != nullptr) {
+            const int nOrient = std::clamp<int>(plane->NOrient, 1, 8);
+            for (int j = 1; j <= nOrient; ++j) {
+              TOrientParams o;
+              o.Initialize();
+              plane->ToOrientParams(j, o);
+              r.SetGlobPlane_ClearSky(o, d, j, *site);
+            }
+          }
+          layout->StepComputed(r);
+        }
+        DayShadingFactors.Results.push_back(r);
+      }
+      const TShadingFactorResult& r = *DayShadingFactors.GetFactorByDate(d);
+      ShadingFactor = r;
+      DateOmbreE = r.FDate;
+      HSolE = r.SunH;
+      AzSolE = r.SunAz;
+      NotifyAnimationStep(double(i) / n, std::string());
     }
-    const TShadingFactorResult& r = *DayShadingFactors.GetFactorByDate(d);
-    ShadingFactor = r;
-    DateOmbreE = r.FDate;
-    HSolE = r.SunH;
-    AzSolE = r.SunAz;
     if (run.Progress) run.Progress(double(i) / n);
   }
+  ShadingsMode = savedModes;
   return rec;
+}
+
+void TShdScene::NotifyAnimationStep(double aProgressFraction, const std::string& aMessage) {
+  (void)CallProgressHandlers(&OnAnimationStep, aProgressFraction, aMessage);
 }
 
 void TShdScene::SetDateOmbre(const TDate& aValue) {

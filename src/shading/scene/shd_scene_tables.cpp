@@ -10,6 +10,7 @@
 #include <vector>
 
 
+#include "project/orientation/coll_plane.h"
 #include "shading/scene/shd_scene.h"
 
 namespace tarvik {
@@ -85,6 +86,8 @@ void TShdScene::CalculateSurfActive() {
     SurfActiveCalc[0] += a;
     if (f->GetNoOrient() >= 1 && f->GetNoOrient() <= 8) SurfActiveCalc[size_t(f->GetNoOrient())] += a;
   }
+  // Both seasons of a seasonal plane are the whole scene at another tilt.
+  if (IsSeasonalPlane()) SurfActiveCalc[1] = SurfActiveCalc[2] = SurfActiveCalc[0];
 }
 
 bool TShdScene::HasThinObjects() const {
@@ -105,7 +108,7 @@ void TShdScene::RAZTablesOmbrage() {
 bool TShdScene::CheckTablesOmbrage() const {
   if (NOrient_Shd < 1) return false;
   const bool thin = HasThinObjects();
-  for (int i = 1; i <= NOrient_Shd; ++i)
+  for (int i = 1; i <= NTableOrients(); ++i)
     for (const auto* set : {&TableOmbrLin, &TableOmbrMod, &TableOmbrThin}) {
       if (set == &TableOmbrThin && !thin) continue;
       const auto& t = (*set)[size_t(i)];
@@ -114,37 +117,23 @@ bool TShdScene::CheckTablesOmbrage() const {
   return true;
 }
 
-bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
-  using namespace shd_scene_tables_detail;
-  for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
-  FindOrientInFields(false);
-  CalculateSurfActive();
-  const int nOrient = NOrient_Shd;
-  if (nOrient < 1) return false;
-  const bool tracking = IsTracking() == 2;
-  // Without thin objects the thin table would repeat the module one: none is made, as none is stored.
-  const bool thinObjects = HasThinObjects();
-  // The new tables, installed only once complete.
-  std::array<std::unique_ptr<TShdFactorTable>, 9> lin, mod, thin;
-  for (int j = 1; j <= nOrient; ++j) {
-    const tFOCalcul kinds[3] = {foLinear, foModules, foThinObject};
-    std::array sets{&lin, &mod, &thin};
-    for (int k = 0; k < (thinObjects ? 3 : 2); ++k) {
-      auto t = std::make_unique<TShdFactorTable>(this);
-      t->InitInstance(kinds[k], j, TablesPrecision, OrientTiltRef[size_t(j)], OrientAzimRef[size_t(j)]);
-      t->Tracking = tracking;
-      (*sets[size_t(k)])[size_t(j)] = std::move(t);
-    }
-  }
-  const TShdFactorTable& grid = *lin[1];
+namespace shd_scene_tables_detail {
+
+// Every grid point of the table's grid computed on the scene (each on a light copy of it when parallel) into its
+// cell values; false after an abort. The progress reported runs from aProgressFrom over aProgressShare.
+bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFactorTable& grid,
+                      std::vector<TCellValues>& cells, double aProgressFrom, double aProgressShare) {
   const int nAz = grid.NBinAz, nH = grid.NBinH, total = nAz * nH;
-  std::vector<TCellValues> cells(static_cast<size_t>(total));
+  cells.assign(static_cast<size_t>(total), TCellValues{});
   std::atomic<bool> abort{false};
   std::atomic<int> done{0};
   auto pointOf = [&](int k, double& h, double& az) {
     const int noH = k / nAz + 1, noAz = k % nAz + 1;
     h = grid.GetSunHeight(noH);
     az = grid.GetSunAzimuth(noAz);
+  };
+  auto report = [&](double fractionDone) {
+    if (run.Progress) run.Progress(aProgressFrom + aProgressShare * fractionDone);
   };
   const int threads =
       run.Threads > 0 ? run.Threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -154,69 +143,135 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
       if (run.Aborted && run.Aborted()) return false;
       double h = 0, az = 0;
       pointOf(k, h, az);
-      CalculFactOmbrage(h, az);
-      KeepCells(ShadingFactor, cells[size_t(k)]);
+      scene.CalculFactOmbrage(h, az);
+      KeepCells(scene.ShadingFactor, cells[size_t(k)]);
       const auto now = std::chrono::steady_clock::now();
-      if (run.Progress && now - last >= std::chrono::milliseconds(200)) {
-        run.Progress(double(k + 1) / total);
+      if (now - last >= std::chrono::milliseconds(200)) {
+        report(double(k + 1) / total);
         last = now;
       }
     }
-  } else {
-    if (run.Aborted && run.Aborted()) return false;
-    // Plain threads, each with its light copy of the scene made here before any starts, take the grid points one
-    // by one: every point is a whole shading computation, so nothing finer is needed, and the thread build's
-    // checker sees every hand-over (a task library's own, unseen, would only give it false races).
-    const int workers = std::min(threads, total);
-    std::vector<std::unique_ptr<TShdScene>> copies(static_cast<size_t>(workers));
-    for (auto& copy : copies) {
-      copy = std::make_unique<TShdScene>(fSgnLat);
-      copy->CopyInstLight(*this);
-    }
-    std::atomic<int> next{0};
-    std::atomic<int> running{workers};
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<size_t>(workers));
-    for (int t = 0; t < workers; ++t)
-      pool.emplace_back([&, t] {
-        TShdScene& local = *copies[size_t(t)];
-        for (int k = next.fetch_add(1); k < total && !abort.load(std::memory_order_relaxed); k = next.fetch_add(1)) {
-          double h = 0, az = 0;
-          pointOf(k, h, az);
-          local.CalculFactOmbrage(h, az, [&] { return abort.load(std::memory_order_relaxed); });
-          KeepCells(local.ShadingFactor, cells[size_t(k)]);
-          done.fetch_add(1, std::memory_order_relaxed);
-        }
-        running.fetch_sub(1);
-      });
-    // The calling thread reports and listens for the abort while the points are computed.
-    auto last = std::chrono::steady_clock::now();
-    while (running.load() > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (run.Aborted && run.Aborted()) abort.store(true);
-      const auto now = std::chrono::steady_clock::now();
-      if (run.Progress && now - last >= std::chrono::milliseconds(200)) {
-        run.Progress(double(done.load()) / total);
-        last = now;
-      }
-    }
-    for (std::thread& th : pool) th.join();
-    if (abort.load() || done.load() != total) return false;
+    return true;
   }
-  // Rows from the top down, so that a first cell behind the plane finds the two cells above it final.
+  if (run.Aborted && run.Aborted()) return false;
+  // Plain threads, each with its light copy of the scene made here before any starts, take the grid points one
+  // by one: every point is a whole shading computation, so nothing finer is needed, and the thread build's
+  // checker sees every hand-over (a task library's own, unseen, would only give it false races).
+  const int workers = std::min(threads, total);
+  std::vector<std::unique_ptr<TShdScene>> copies(static_cast<size_t>(workers));
+  for (auto& copy : copies) {
+    copy = std::make_unique<TShdScene>(scene.SgnLatProjet());
+    copy->CopyInstLight(scene);
+  }
+  std::atomic<int> next{0};
+  std::atomic<int> running{workers};
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<size_t>(workers));
+  for (int t = 0; t < workers; ++t)
+    pool.emplace_back([&, t] {
+      TShdScene& local = *copies[size_t(t)];
+      for (int k = next.fetch_add(1); k < total && !abort.load(std::memory_order_relaxed); k = next.fetch_add(1)) {
+        double h = 0, az = 0;
+        pointOf(k, h, az);
+        local.CalculFactOmbrage(h, az, [&] { return abort.load(std::memory_order_relaxed); });
+        KeepCells(local.ShadingFactor, cells[size_t(k)]);
+        done.fetch_add(1, std::memory_order_relaxed);
+      }
+      running.fetch_sub(1);
+    });
+  // The calling thread reports and listens for the abort while the points are computed.
+  auto last = std::chrono::steady_clock::now();
+  while (running.load() > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (run.Aborted && run.Aborted()) abort.store(true);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last >= std::chrono::milliseconds(200)) {
+      report(double(done.load()) / total);
+      last = now;
+    }
+  }
+  for (std::thread& th : pool) th.join();
+  return !abort.load() && done.load() == total;
+}
+
+// Fills the tables of one orientation (the thin one may be absent) from the cells' index i, rows from the top
+// down, so that a first cell behind the plane finds the two cells above it final.
+void FillTables(const std::vector<TCellValues>& cells, size_t i, TShdFactorTable* lin, TShdFactorTable* mod,
+                TShdFactorTable* thin) {
+  const int nAz = lin->NBinAz, nH = lin->NBinH;
   for (int noH = nH; noH >= 1; --noH)
     for (int noAz = 1; noAz <= nAz; ++noAz) {
       const TCellValues& c = cells[size_t((noH - 1) * nAz + noAz - 1)];
-      for (int j = 1; j <= nOrient; ++j) {
-        lin[size_t(j)]->SetFOElement(noAz, noH, c.Lin[size_t(j)]);
-        mod[size_t(j)]->SetFOElement(noAz, noH, c.Mod[size_t(j)]);
-        lin[size_t(j)]->CheckFOElement(noAz, noH);
-        mod[size_t(j)]->CheckFOElement(noAz, noH);
-        if (!thinObjects) continue;
-        thin[size_t(j)]->SetFOElement(noAz, noH, c.Thin[size_t(j)]);
-        thin[size_t(j)]->CheckFOElement(noAz, noH);
+      for (auto [t, v] : {std::pair{lin, &c.Lin}, std::pair{mod, &c.Mod}, std::pair{thin, &c.Thin}}) {
+        if (t == nullptr) continue;
+        t->SetFOElement(noAz, noH, (*v)[i]);
+        t->CheckFOElement(noAz, noH);
       }
     }
+}
+
+}  // namespace shd_scene_tables_detail
+
+bool TShdScene::IsSeasonalPlane() const {
+  const TPlanCapteurs* pc = EnIncid_PlanCapteurs();
+  return pc != nullptr && pc->FieldType == ftSeasonalTilt;
+}
+
+int TShdScene::NTableOrients() const { return IsSeasonalPlane() ? 2 : NOrient_Shd; }
+
+bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
+  using namespace shd_scene_tables_detail;
+  for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
+  FindOrientInFields(false);
+  CalculateSurfActive();
+  if (NOrient_Shd < 1) return false;
+  const bool tracking = IsTracking() == 2;
+  // Without thin objects the thin table would repeat the module one: none is made, as none is stored.
+  const bool thinObjects = HasThinObjects();
+  // A seasonal plane has a table for each season's tilt, computed with the fields at that tilt; otherwise one
+  // computation of each grid point gives the cells of every orientation at once.
+  const bool seasonal = IsSeasonalPlane();
+  const int nOrient = NTableOrients();
+  const int passes = seasonal ? 2 : 1;
+  // The new tables, installed only once complete.
+  std::array<std::unique_ptr<TShdFactorTable>, 9> lin, mod, thin;
+  auto makeTables = [&](int j, double tilt, double azim) {
+    const tFOCalcul kinds[3] = {foLinear, foModules, foThinObject};
+    std::array sets{&lin, &mod, &thin};
+    for (int k = 0; k < (thinObjects ? 3 : 2); ++k) {
+      auto t = std::make_unique<TShdFactorTable>(this);
+      t->InitInstance(kinds[k], j, TablesPrecision, tilt, azim);
+      t->Tracking = tracking;
+      (*sets[size_t(k)])[size_t(j)] = std::move(t);
+    }
+  };
+  std::vector<TCellValues> cells;
+  bool complete = true;
+  for (int pass = 1; pass <= passes && complete; ++pass) {
+    if (seasonal) {
+      SetSeasonalTilt(pass);
+      for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
+      CalculateSurfActive();
+      const TPlanCapteurs& pc = *EnIncid_PlanCapteurs();
+      makeTables(pass, pc.InclPlMulti[size_t(pass)], pc.AzimPlMulti[size_t(pass)]);
+    } else {
+      for (int j = 1; j <= nOrient; ++j) makeTables(j, OrientTiltRef[size_t(j)], OrientAzimRef[size_t(j)]);
+    }
+    const TShdFactorTable& grid = *lin[size_t(seasonal ? pass : 1)];
+    complete = ComputeGridCells(*this, run, grid, cells, double(pass - 1) / passes, 1.0 / passes);
+    if (!complete) break;
+    // A season's table takes the whole scene: every field stands at the season's tilt.
+    for (int j = seasonal ? pass : 1; j <= (seasonal ? pass : nOrient); ++j)
+      FillTables(cells, size_t(seasonal ? 0 : j), lin[size_t(j)].get(), mod[size_t(j)].get(),
+                 thin[size_t(j)].get());
+  }
+  if (seasonal) {
+    // The fields back at the first season's tilt, as the scene stands outside a computation.
+    SetSeasonalTilt(1);
+    for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
+    CalculateSurfActive();
+  }
+  if (!complete) return false;
   if (run.Progress) run.Progress(1.0);
   TableOmbrLin = std::move(lin);
   TableOmbrMod = std::move(mod);
@@ -268,6 +323,76 @@ double TShdScene::FactOmbreDiffus(int noOrient, bool albedo) const {
     area += SurfActiveCalc[size_t(i)];
   }
   return area > 1e-9 ? sum / area : 0.0;
+}
+
+namespace shd_scene_tables_detail {
+
+// The orientations that have tables: those from 1 on holding a linear table.
+int TablesOrientCount(const TShdScene& scene) {
+  int n = 0;
+  while (n < 8 && scene.TableOmbrLin[size_t(n + 1)]) ++n;
+  return n;
+}
+
+// Every cell of the lower table at most the same cell of the upper one (within rounding).
+bool CellsAtMost(const TShdFactorTable& lower, const TShdFactorTable& upper) {
+  const auto& a = lower.SFTable->Table;
+  const auto& b = upper.SFTable->Table;
+  const size_t n = size_t(upper.NBinAz) * size_t(upper.NBinH);
+  if (a.size() < n || b.size() < n) return false;
+  for (size_t k = 0; k < n; ++k)
+    if (a[k] > b[k] + 1e-9) return false;
+  return true;
+}
+
+}  // namespace shd_scene_tables_detail
+
+bool TShdScene::IsShdFactTablesConsistent(TShadingsMode aOmbresCheck) const {
+  using namespace shd_scene_tables_detail;
+  const int n = TablesOrientCount(*this);
+  const bool thinObjects = HasThinObjects();
+  for (tFOCalcul k : {foModules, foThinObject}) {
+    if ((aOmbresCheck & ShadingsModeBit(k)) == 0) continue;
+    if (k == foModules && (SimulShadings & ShadingsModeBit(foThinObject)) != 0) continue;
+    for (int i = 1; i <= n; ++i) {
+      const TShdFactorTable* lin = TableOmbrLin[size_t(i)].get();
+      const TShdFactorTable* mod = TableOmbrMod[size_t(i)].get();
+      const TShdFactorTable* thin = thinObjects ? TableOmbrThin[size_t(i)].get() : mod;
+      if (lin == nullptr || mod == nullptr || thin == nullptr) return false;
+      if (k == foModules && !CellsAtMost(*lin, *mod)) return false;
+      if (k == foThinObject && (!CellsAtMost(*mod, *thin) || !CellsAtMost(*lin, *thin))) return false;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<TShdFactorTable> TShdScene::GetShdFactorTableClone(int aOrientNo, tFOCalcul aType,
+                                                                   bool aCumulOpt) const {
+  using namespace shd_scene_tables_detail;
+  if (aOrientNo < 1 || aOrientNo > TablesOrientCount(*this) || (SimulShadings & ShadingsModeBit(aType)) == 0)
+    return nullptr;
+  const size_t i = size_t(aOrientNo);
+  // Without thin objects no thin table is made: the module table stands for it.
+  const TShdFactorTable* thin = HasThinObjects() ? TableOmbrThin[i].get() : TableOmbrMod[i].get();
+  const TShdFactorTable* source = nullptr;
+  const TShdFactorTable* below = nullptr;
+  switch (aType) {
+    case foLinear: source = TableOmbrLin[i].get(); break;
+    case foModules: source = TableOmbrMod[i].get(); below = TableOmbrLin[i].get(); break;
+    case foThinObject: source = thin; below = TableOmbrMod[i].get(); break;
+    default: {
+      // Another kind of the simulation's has no table of its own: an empty one.
+      auto empty = std::make_unique<TShdFactorTable>(const_cast<TShdScene*>(this));
+      return empty;
+    }
+  }
+  if (source == nullptr) return nullptr;
+  auto copy = std::make_unique<TShdFactorTable>(const_cast<TShdScene*>(this));
+  copy->CopyInst(*source);
+  copy->FOCalcul = aType;
+  if (aCumulOpt || aType == foLinear) return copy;
+  if (below == nullptr || !copy->Subtract(*below)) return nullptr;
+  return copy;
 }
 
 }  // namespace tarvik

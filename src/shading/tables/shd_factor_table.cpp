@@ -119,6 +119,17 @@ bool TShdFactorTable::IsFullyDefined() const {
   return std::none_of(SFTable->Table.begin(), SFTable->Table.end(), [](double v) { return !(v > -1.0); });
 }
 
+bool TShdFactorTable::Subtract(const TShdFactorTable& aOther) {
+  auto& t = SFTable->Table;
+  const auto& o = aOther.SFTable->Table;
+  if (NBinAz != aOther.NBinAz || NBinH != aOther.NBinH || AzDeb != aOther.AzDeb || AzBin != aOther.AzBin ||
+      HBin != aOther.HBin || t.size() != o.size())
+    return false;
+  for (size_t k = 0; k < t.size(); ++k)
+    t[k] = (t[k] <= -1.0 || o[k] <= -1.0) ? kShdTableNotComputed : t[k] - o[k];
+  return true;
+}
+
 bool TShdFactorTable::IsFullyNull() const {
   if (!SFTable) return true;
   double s = 0.0;

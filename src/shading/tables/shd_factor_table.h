@@ -41,6 +41,9 @@ class TShdFactorTable : public TObjPV {
   // The sun of the grid point lies behind the table's plane (never for a table of trackers).
   bool IsBehindPlane(int noAz, int noH) const;
   bool IsFullyDefined() const;
+  // Every cell less the same cell of another table of the same grid (a cell not computed in either stays not
+  // computed); false, nothing changed, when the grids differ.
+  bool Subtract(const TShdFactorTable& aOther);
   bool IsFullyNull() const;
   // 1 minus the interpolated loss at a sun position (radians); 1 above the top row. Allocates nothing.
   double FactOmbrageTab(double hSolR, double azSolR) const;

@@ -24,10 +24,12 @@
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
 #include "shading/fields/shed_field.h"
+#include "shading/modulelayout/ml_day_animation.h"
 #include "shading/modulelayout/ml_module_3d.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shading_factor_result.h"
 #include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
@@ -591,6 +593,85 @@ TEST_F(MLSceneLinkVariant, ElectricalShadingFactorOfASunPosition) {
   EXPECT_EQ(behind.LinFactors[0], 0.0);
   EXPECT_EQ(behind.MLFactors[0], 0.0);
   EXPECT_TRUE(ComputesElecShadingFactor(l, nullptr).IsEmpty());
+}
+
+// The shades of a winter day at 45 degrees north with the layout taking part: each step's result holds the
+// clear-sky irradiance of the plane (25 degrees toward the equator), the module temperature it gives and the
+// layout's powers; the rows 1.02 m high and 5 m apart shade each other only below a profile angle of 6 degrees,
+// so an electrical loss needs a shade on the back row.
+TEST_F(MLSceneLinkVariant, DayOfShadesWithTheLayoutsElectricalShading) {
+  auto v = MLLinkDemoVariant();
+  TModuleLayout& l = *v->ModuleLayout;
+  TShdScene& scene = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+  TGeoSite site;
+  site.Latitude = 45 * kMLLinkDeg;
+  site.Longitude = 0.0;
+  site.TimeZone = 0.0;
+  site.Altitude = 0.0;
+  TShdAnimationRun run;
+  run.Site = &site;
+  const TDate winter{23, 12, 21, 0, 0, 0};
+  scene.ShadingsMode = ShadingsModeBit(foLinear);
+  TShadingsMode during = 0;
+  struct TModesSeen {
+    const TShdScene* scene;
+    TShadingsMode* seen;
+    TProgressState Step(double, const std::string&) {
+      *seen = scene->ShadingsMode;
+      return prsContinue;
+    }
+  } seen{&scene, &during};
+  AddProgressHandler(scene.OnAnimationStep, TProgressEvent(&seen, &TModesSeen::Step));
+  const tErrorRec rec = CalculAnimationModLayout(scene, &l, winter, 15, run);
+  ASSERT_TRUE(rec.HasNoErrorOrWarning()) << rec.EMessage;
+  EXPECT_NE(during & ShadingsModeBit(foModLayout), 0) << "the layout's mode while the day runs";
+  EXPECT_EQ(during & ShadingsModeBit(foModules), 0);
+  EXPECT_EQ(scene.ShadingsMode, ShadingsModeBit(foLinear)) << "the scene's own modes afterwards";
+  EXPECT_EQ(l.ModLayoutGlobState, mlShdCalculated);
+  const auto& day = scene.DayShadingFactors.Results;
+  ASSERT_GT(day.size(), 20u);
+  EXPECT_EQ(l.DateOmbreM, day.back().FDate);
+  bool lossSeen = false;
+  for (const TShadingFactorResult& r : day) {
+    SCOPED_TRACE(int(r.FDate.Hour) * 100 + r.FDate.Minute);
+    EXPECT_GT(r.FGlobPl_OL[1], 0.0);
+    EXPECT_NEAR(r.FTempMod_OL[1], 25 + 0.03 * r.FGlobPl_OL[1], 1e-9);
+    // The incidence on the plane from the step's own sun.
+    const double cosInc = std::cos(r.SunAz) * std::cos(r.SunH) * std::sin(25 * kMLLinkDeg) +
+                          std::sin(r.SunH) * std::cos(25 * kMLLinkDeg);
+    EXPECT_NEAR(r.FCosInc_OL[1], cosInc, 1e-6);
+    EXPECT_GT(r.PmppGlEff[0], 100.0);
+    if (r.MLFactors[0] > 1e-6) {
+      EXPECT_GT(r.LinAreas[0], 0.0) << "an electrical loss without a shade";
+      lossSeen = true;
+    }
+  }
+  EXPECT_TRUE(lossSeen) << "the low sun of the day's ends shades the back row";
+  // The clear day's loss by the layout: with the layout's fractions equal to the linear ones, the same loss.
+  TDayShadingFactors copy = scene.DayShadingFactors;
+  const double byLayout = copy.PerteOmbrageClearDay(foModLayout, scene, site);
+  EXPECT_GT(byLayout, 0.0);
+  for (auto& r : copy.Results) r.MLFactors = r.LinFactors;
+  EXPECT_NEAR(copy.PerteOmbrageClearDay(foModLayout, scene, site), copy.PerteOmbrageClearDay(foLinear, scene, site),
+              1e-12);
+  // The layout's test hour: only its step is computed.
+  l.TestML = 1;
+  l.DateOmbreTest = TDate{23, 1, 1, 10, 0, 0};
+  ASSERT_TRUE(CalculAnimationModLayout(scene, &l, winter, 15, run).HasNoErrorOrWarning());
+  ASSERT_EQ(day.size(), 1u);
+  EXPECT_EQ(day[0].FDate.Hour, 10);
+  EXPECT_EQ(day[0].FDate.Minute, 0);
+  l.TestML = 0;
+  // Without a layout whose strings are defined the day runs on the scene alone, with the warning.
+  for (TModuleLayout* layout : {static_cast<TModuleLayout*>(nullptr), &l}) {
+    l.ModLayoutGlobState = mlBegStrings;
+    const tErrorRec alone = CalculAnimationModLayout(scene, layout, winter, 60, run);
+    EXPECT_TRUE(alone.HasWarning());
+    EXPECT_NE(alone.EMessage.find("Object ModuleLayout not assigned"), std::string::npos) << alone.EMessage;
+    EXPECT_EQ(l.ModLayoutGlobState, mlBegStrings);
+    ASSERT_FALSE(day.empty());
+    for (const auto& r : day) EXPECT_EQ(r.PmppGlEff[0], 0.0);
+  }
 }
 
 }  // namespace

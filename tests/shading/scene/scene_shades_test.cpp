@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "shading/fields/shed_field.h"
 #include "shading/scene/day_shading_factors.h"
@@ -123,6 +125,51 @@ TEST(SceneShades, AnimationOfADay) {
   scene.InvalidateShades();
   EXPECT_TRUE(scene.DayShadingFactors.Results.empty());
   for (const auto& f : scene.ObjectsList.Fields().front()->Faces()) EXPECT_TRUE(f->Shades.All.empty());
+}
+
+// A view follows the animation through the scene's step handlers: one call per step shown, in the order of the
+// list, with the fraction of the day; the scene's own modes come back afterwards.
+TEST(SceneShades, AnimationTellsItsViewsEachStep) {
+  TShdScene scene;
+  FillShadesScene(scene);
+  TGeoSite site;
+  EquatorSite(site);
+  struct TView {
+    std::vector<double> fractions;
+    std::vector<int>* order = nullptr;
+    int id = 0;
+    TShadingsMode modes = 0;
+    const TShdScene* scene = nullptr;
+    TProgressState Step(double aFraction, const std::string& aMessage) {
+      fractions.push_back(aFraction);
+      order->push_back(id);
+      modes = scene->ShadingsMode;
+      EXPECT_EQ(aMessage, "");
+      return prsAbort;  // not used: the animation goes on
+    }
+  };
+  std::vector<int> order;
+  TView first{{}, &order, 1, 0, &scene}, second{{}, &order, 2, 0, &scene};
+  AddProgressHandler(scene.OnAnimationStep, TProgressEvent(&first, &TView::Step));
+  AddProgressHandler(scene.OnAnimationStep, TProgressEvent(&second, &TView::Step));
+  scene.ShadingsMode = ShadingsModeBit(foThinObject);
+  TShdAnimationRun run;
+  run.Site = &site;
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
+  ASSERT_EQ(first.fractions.size(), 11u);
+  EXPECT_EQ(second.fractions, first.fractions);
+  for (size_t i = 0; i < first.fractions.size(); ++i) EXPECT_DOUBLE_EQ(first.fractions[i], double(i + 1) / 11) << i;
+  ASSERT_EQ(order.size(), 22u);
+  EXPECT_EQ(order[0], 1);
+  EXPECT_EQ(order[1], 2);
+  EXPECT_EQ(first.modes, ShadingsModeBit(foLinear)) << "a table without module strings: the linear shading only";
+  EXPECT_EQ(scene.ShadingsMode, ShadingsModeBit(foThinObject));
+  // The scene alone shows every step, never with the module layout's mode.
+  RemoveProgressHandler(&scene.OnAnimationStep, TProgressEvent(&first, &TView::Step));
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 120, run).HasNoFatalError());
+  EXPECT_EQ(first.fractions.size(), 11u);
+  EXPECT_EQ(second.fractions.size(), 11u + scene.DayShadingFactors.Results.size());
+  for (const auto& r : scene.DayShadingFactors.Results) EXPECT_EQ(r.FGlobPl_OL[1], 0.0);
 }
 
 TEST(SceneShades, AnimationRefusesWhatItCannotCompute) {

@@ -3,6 +3,10 @@
 #include <atomic>
 #include <cmath>
 
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
@@ -156,6 +160,153 @@ TEST(SceneTables, ProgressIsReportedUpToTheEnd) {
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), 1.0);
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+}
+
+// Rows of sheds without frame facing azimuth 0: nRows rows of width x length m at a tilt (degrees) and a pitch.
+TShdShedField& AddRows(TShdScene& scene, int nRows, double width, double length, double tiltDeg, double pitch) {
+  auto f = std::make_unique<TShdShedField>();
+  f->NTablesInArray = nRows;
+  f->LongShed = length;
+  f->LargShed = width;
+  f->Cadre = {0, 0, 0, 0};
+  f->DInclin = tiltDeg * kSceneTabDeg;
+  f->PitchNS = pitch;
+  f->DefModules = foModules;
+  f->DXStrMod = 2.0;
+  f->DYStrMod = 1.0;
+  f->ConstruitObjet3D();
+  return static_cast<TShdShedField&>(scene.AddObject(std::move(f)));
+}
+
+// The albedo loss is the table's loss over the ground in front of the plane, each direction weighted by the light
+// it sends onto the plane, cos(h) cos(i). Below the horizon the table holds its bottom row, computed at 2 degrees,
+// where each back row of four long rows loses 1 - P sin(p) / (W sin(p + b)) at the profile angle p,
+// tan p = tan 2 / cos(az), and the scene 3/4 of it; between the grid's columns, 20 degrees apart, the loss runs
+// linearly. The sum below is an independent midpoint rule on a grid ten times finer than the program's.
+TEST(SceneTables, AlbedoLossOfLongRowsAgainstTheHandIntegral) {
+  TShdScene scene;
+  // 600 m long: the shadow's shift along the rows at oblique azimuths leaves their ends out by less than 1 %.
+  TShdShedField& rows = AddRows(scene, 4, 2.0, 600.0, 25.0, 5.0);
+  rows.DefModules = foLinear;
+  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  const double b = 25 * kSceneTabDeg;
+  auto column = [&](double azDeg) {
+    if (azDeg >= 89.0) return 0.0;  // the sun beside the rows: the row behind stands far off along its ray
+    const double p = std::atan(std::tan(2 * kSceneTabDeg) / std::cos(azDeg * kSceneTabDeg));
+    return 0.75 * std::clamp(1 - 5.0 * std::sin(p) / (2.0 * std::sin(p + b)), 0.0, 1.0);
+  };
+  auto loss = [&](double azDeg) {
+    const double a = std::fabs(azDeg);
+    const double k = std::floor(a / 20.0), t = a / 20.0 - k;
+    return (1 - t) * column(20 * k) + t * column(20 * (k + 1));
+  };
+  double sum = 0, lost = 0;
+  const int nH = 240, nAz = 200;
+  for (int i = 0; i < nH; ++i) {
+    const double h = -(i + 0.5) * b / nH;
+    for (int j = 0; j < nAz; ++j) {
+      const double azDeg = -90.0 + (j + 0.5) * 180.0 / nAz;
+      const double c = std::cos(azDeg * kSceneTabDeg) * std::cos(h) * std::sin(b) + std::sin(h) * std::cos(b);
+      if (c <= 0) continue;
+      sum += std::cos(h) * c;
+      lost += std::cos(h) * c * loss(azDeg);
+    }
+  }
+  const double hand = lost / sum;
+  EXPECT_GT(hand, 0.5);
+  EXPECT_NEAR(scene.FactOmbreAlbedo(1), hand, 0.005);
+  EXPECT_EQ(scene.FactOmbreAlbedo(1), scene.FactOmbreDiffus(1, true));
+  EXPECT_NEAR(scene.FactOmbreAlbedo(0), hand, 0.005) << "one orientation: the scene's mean is its own";
+  EXPECT_LT(scene.FactOmbreDiffus(1, false), hand - 0.3) << "the sky above is far less hidden than the ground";
+}
+
+TEST(SceneTables, ConsistencyAndCopiesOfTheTables) {
+  TShdScene scene;
+  FillRowsScene(scene);
+  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  const TShadingsMode lin = ShadingsModeBit(foLinear), mod = ShadingsModeBit(foModules);
+  const TShadingsMode thin = ShadingsModeBit(foThinObject), layout = ShadingsModeBit(foModLayout);
+  scene.SimulShadings = TShadingsMode(lin | mod);
+  EXPECT_TRUE(scene.IsShdFactTablesConsistent(TShadingsMode(lin | mod | thin)));
+  const auto& l = scene.TableOmbrLin[1]->SFTable->Table;
+  const auto& m = scene.TableOmbrMod[1]->SFTable->Table;
+  struct Case {
+    tFOCalcul kind;
+    bool cumul;
+    const std::vector<double>* plus;  // the copy's cells: plus - minus
+    const std::vector<double>* minus;
+  };
+  const Case cases[] = {{foLinear, false, &l, nullptr}, {foLinear, true, &l, nullptr},
+                        {foModules, true, &m, nullptr}, {foModules, false, &m, &l}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind) * 10 + c.cumul);
+    const auto copy = scene.GetShdFactorTableClone(1, c.kind, c.cumul);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->FOCalcul, c.kind);
+    const auto& t = copy->SFTable->Table;
+    ASSERT_EQ(t.size(), c.plus->size());
+    for (size_t k = 0; k < t.size(); ++k) EXPECT_DOUBLE_EQ(t[k], (*c.plus)[k] - (c.minus ? (*c.minus)[k] : 0.0)) << k;
+  }
+  // No thin object: the module table stands for the thin one, whose own part is nothing.
+  scene.SimulShadings = TShadingsMode(lin | mod | thin | layout);
+  const auto thinPart = scene.GetShdFactorTableClone(1, foThinObject, false);
+  ASSERT_TRUE(thinPart);
+  for (double v : thinPart->SFTable->Table) EXPECT_EQ(v, 0.0);
+  const auto layoutTable = scene.GetShdFactorTableClone(1, foModLayout, false);
+  ASSERT_TRUE(layoutTable) << "a kind of the simulation without table of its own: an empty table";
+  EXPECT_FALSE(layoutTable->IsFullyDefined());
+  // No copy for an orientation without tables or a kind the simulation does not take.
+  EXPECT_FALSE(scene.GetShdFactorTableClone(2, foLinear, false));
+  EXPECT_FALSE(scene.GetShdFactorTableClone(0, foLinear, false));
+  scene.SimulShadings = lin;
+  EXPECT_FALSE(scene.GetShdFactorTableClone(1, foModules, true));
+  // A module cell below its linear one is an inconsistency, unless the simulation takes the thin objects.
+  size_t k = 0;
+  while (k < l.size() && !(l[k] > 0.05 && l[k] < 1.0)) ++k;
+  ASSERT_LT(k, l.size());
+  scene.TableOmbrMod[1]->SFTable->Table[k] = l[k] - 0.05;
+  EXPECT_FALSE(scene.IsShdFactTablesConsistent(mod));
+  EXPECT_FALSE(scene.IsShdFactTablesConsistent(thin)) << "the module table standing for the thin one";
+  EXPECT_TRUE(scene.IsShdFactTablesConsistent(lin));
+  scene.SimulShadings = TShadingsMode(lin | thin);
+  EXPECT_TRUE(scene.IsShdFactTablesConsistent(mod));
+  scene.TableOmbrMod[1].reset();
+  EXPECT_FALSE(scene.IsShdFactTablesConsistent(thin)) << "a table the check needs is missing";
+}
+
+// A plane whose tilt changes with the seasons has a table for each season's tilt, each computed with every field
+// at that tilt; the fields stand at the first season's tilt afterwards. Four rows 2 m wide, 3 m apart, sun 10
+// degrees high facing them: each back row loses 1 - P sin(a) / (W sin(a + b)), the scene 3/4 of it.
+TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftSeasonalTilt;
+  pc.InclPlR = pc.InclPlMulti[1] = 10 * kSceneTabDeg;
+  pc.InclPlMulti[2] = 60 * kSceneTabDeg;
+  auto* scene = dynamic_cast<TShdScene*>(v.CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  TShdShedField& rows = AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
+  ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene->CheckTablesOmbrage());
+  const double a = 10 * kSceneTabDeg;
+  const struct {
+    int season;
+    double tiltDeg;
+  } cases[] = {{1, 10}, {2, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.season);
+    const TShdFactorTable& t = *scene->TableOmbrLin[size_t(c.season)];
+    EXPECT_NEAR(t.InclPTable / kSceneTabDeg, c.tiltDeg, 1e-9);
+    const double b = c.tiltDeg * kSceneTabDeg;
+    const double back = 1 - 3.0 * std::sin(a) / (2.0 * std::sin(a + b));
+    EXPECT_NEAR(scene->FacteurOmbrageTab(foLinear, c.season, a, 0.0), 0.75 * back, 1e-3);
+    EXPECT_GE(scene->FacteurOmbrageTab(foModules, c.season, a, 0.0), 0.75 * back - 1e-3)
+        << "each season's modules are the whole scene's";
+  }
+  EXPECT_NEAR(rows.DInclin / kSceneTabDeg, 10, 1e-9);
+  EXPECT_NEAR(pc.InclPlR / kSceneTabDeg, 10, 1e-9);
+  scene->TableOmbrLin[2].reset();
+  EXPECT_FALSE(scene->CheckTablesOmbrage()) << "the second season's table is needed";
 }
 
 }  // namespace

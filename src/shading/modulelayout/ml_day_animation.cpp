@@ -1,0 +1,46 @@
+#include "shading/modulelayout/ml_day_animation.h"
+
+#include <algorithm>
+
+#include "project/modulelayout/module_layout.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "util/core/log.h"
+
+namespace tarvik {
+
+bool TMLDayAnimation::ShowsStep(const TDate& aDate) {
+  if ((fLayout.TestML & 1) == 0) return true;
+  return aDate.Hour == fLayout.DateOmbreTest.Hour && aDate.Minute == fLayout.DateOmbreTest.Minute;
+}
+
+void TMLDayAnimation::StepComputed(TShadingFactorResult& bResult) {
+  fLayout.DateOmbreM = bResult.FDate;
+  const int n = std::clamp<int>(fLayout.NOrientations, 1, TModuleLayout::kMLNOrient);
+  for (int j = 1; j <= n; ++j) {
+    const TShdFactorTable* t = fScene.TableOmbrLin[size_t(j)].get();
+    if (t == nullptr) continue;
+    fLayout.FOmbreDiff[size_t(j)] = t->CalculFODiffus();
+    fLayout.FOmbreAlb[size_t(j)] = t->CalculFOAlbedo();
+  }
+  (void)SetShadesToModulesGlob(fLayout, fScene, 0, &bResult);
+  (void)ComputesElecShadingFactor(fLayout, &bResult);
+}
+
+tErrorRec CalculAnimationModLayout(TShdScene& bScene, TModuleLayout* bLayout, const TDate& aDate, int aStepMinutes,
+                                   TShdAnimationRun run) {
+  const bool ready = bLayout != nullptr && bLayout->ModLayoutGlobState > mlBegStrings;
+  std::unique_ptr<TMLDayAnimation> layout;
+  if (ready) {
+    layout = std::make_unique<TMLDayAnimation>(*bLayout, bScene);
+    bLayout->ModLayoutGlobState = mlShdCalculated;
+  }
+  run.Layout = layout.get();
+  tErrorRec rec = bScene.CalculAnimation(aDate, aStepMinutes, run);
+  if (!ready && rec.IsEmpty()) {
+    rec.SetError(ewGEN_Warning, {}, "Object ModuleLayout not assigned");
+    (void)WriteLogMsg(rec.EMessage, "TShdScene", "CalculAnimation", ltErr);
+  }
+  return rec;
+}
+
+}  // namespace tarvik

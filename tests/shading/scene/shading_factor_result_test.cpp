@@ -1,0 +1,120 @@
+// The result of one sun position: its clear-sky irradiances per orientation, for planes that turn with the sun or
+// the season, and its text for the log. Incidences are checked against the noon geometry of an equator-facing
+// plane at the equinox, cos(i) = cos(latitude - tilt - declination).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shading/scene/shading_factor_result.h"
+#include "site/geo_site.h"
+#include "site/orient_params.h"
+#include "site/sun_position.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kResDeg = 0.01745329;
+
+// 45 degrees north on the Greenwich meridian, time zone 0: at noon of 20 March 2023 the sun stands close to its
+// meridian (the equation of time, -7.5 minutes, moves it 1.9 degrees of hour angle) and the declination is
+// -0.16 degrees (the equinox comes at 21:24 that day).
+void ResultSite(TGeoSite& s) {
+  s.Latitude = 45 * kResDeg;
+  s.Longitude = 0.0;
+  s.TimeZone = 0.0;
+  s.Altitude = 0.0;
+}
+
+TEST(ShadingFactorResult, ClearSkyOfAnOrientation) {
+  TGeoSite site;
+  ResultSite(site);
+  const TDate noon{23, 3, 20, 12, 0, 0};
+  const TDate morning{23, 3, 20, 9, 0, 0};
+  struct Case {
+    const char* name;
+    TFieldType kind;
+    double tiltDeg;   // fixed plane; the summer tilt of a seasonal plane
+    double winterDeg;  // the seasonal plane's winter tilt
+    int32_t winterMonths;
+    TDate date;
+    double cosInc;  // -1: the hand figure of the sun on the plane's normal
+  };
+  // The 1.9 degrees of hour angle cost cos(1.9) of the incidence at most: 0.9995.
+  const Case cases[] = {
+      {"fixed 45", ftFixedPlane, 45, 0, 0, noon, std::cos(0.16 * kResDeg)},
+      {"fixed 20", ftFixedPlane, 20, 0, 0, noon, std::cos(25.16 * kResDeg)},
+      {"seasonal, March in winter", ftSeasonalTilt, 10, 60, 0x0E07, noon, std::cos(14.84 * kResDeg)},
+      {"seasonal, March in summer", ftSeasonalTilt, 10, 60, 0x0C03, noon, std::cos(35.16 * kResDeg)},
+      {"two axes follow the sun", ftTrackTwoAxis, 0, 0, 0, morning, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TOrientParams o;
+    o.SetFieldType(c.kind);
+    o.Tilt = o.InstTilt = o.SummerTilt = c.tiltDeg * kResDeg;
+    o.WinterTilt = c.winterDeg * kResDeg;
+    o.WinterMonths = c.winterMonths;
+    o.Azim = o.InstAzim = 0.0;
+    TShadingFactorResult r;
+    r.SetGlobPlane_ClearSky(o, c.date, 3, site);
+    EXPECT_EQ(r.FDate, c.date);
+    const TSunGeom sun(site, c.date);
+    EXPECT_NEAR(r.SunH, sun.HSolR, 1e-12);
+    EXPECT_NEAR(r.FCosInc_OL[3], c.cosInc, 1e-3);
+    EXPECT_GT(r.FGlobPl_OL[3], 300.0);
+    EXPECT_GT(r.FDiffPl_OL[3], 0.0);
+    EXPECT_LT(r.FDiffPl_OL[3] + r.FAlbPl_OL[3], r.FGlobPl_OL[3]);
+    EXPECT_NEAR(r.FTempMod_OL[3], 25.0 + 0.03 * r.FGlobPl_OL[3], 1e-9);
+    for (size_t i : {size_t{0}, size_t{2}, size_t{4}}) EXPECT_EQ(r.FGlobPl_OL[i], 0.0) << "only its own index";
+  }
+  // The plane facing the sun receives the most: the tracker more than the plane of 20 degrees in the morning.
+  TOrientParams fixed, tracker;
+  fixed.Tilt = fixed.InstTilt = 20 * kResDeg;
+  tracker.SetFieldType(ftTrackTwoAxis);
+  TShadingFactorResult r;
+  r.SetGlobPlane_ClearSky(fixed, morning, 1, site);
+  r.SetGlobPlane_ClearSky(tracker, morning, 2, site);
+  EXPECT_GT(r.FGlobPl_OL[2], r.FGlobPl_OL[1] * 1.1);
+  // An index outside the arrays, or no usable site, changes nothing.
+  const TShadingFactorResult before = r;
+  r.SetGlobPlane_ClearSky(fixed, noon, 9, site);
+  r.SetGlobPlane_ClearSky(fixed, noon, -1, site);
+  r.SetGlobPlane_ClearSky(fixed, noon, 1, TGeoSite{});
+  EXPECT_EQ(r.FGlobPl_OL, before.FGlobPl_OL);
+  EXPECT_EQ(r.FDate, before.FDate);
+  // A date without a site keeps the sun it had.
+  r.SetDate(noon, nullptr);
+  EXPECT_EQ(r.FDate, noon);
+  EXPECT_EQ(r.SunH, before.SunH);
+}
+
+TEST(ShadingFactorResult, TextOfTheResultByOptionBits) {
+  TShadingFactorResult r;
+  r.FDate = TDate{23, 6, 21, 14, 30, 0};
+  r.LinFactors[0] = 0.25;
+  r.MLFactors[1] = 0.125;
+  r.FCosInc_OL[1] = 0.9;
+  r.Shades = std::make_shared<const TSceneShades>(TSceneShades(2));
+  struct Case {
+    int options;
+    const char* holds;
+    const char* lacks;
+  };
+  const Case cases[] = {
+      {1, "TShadingFactorResult properties for 21/06/23 14:30", "LinFactors"},
+      {2, "CosInc_OL =     0.000   0.900", "properties"},
+      {2, "Shades.Count = 2", "NoField"},
+      {4, "Shades for 2 fields\r\nNoField =  1, NShades = 0\r\nNoField =  2", "PVAreas"},
+      {8, "LinFactors =   25.00 %  0.00 %", "MLFactors"},
+      {16, "MLFactors =       0.00 %   12.50 %", "LinFactors"},
+  };
+  for (const Case& c : cases) {
+    const std::string s = r.DisplayStr(c.options);
+    EXPECT_NE(s.find(c.holds), std::string::npos) << c.options << "\n" << s;
+    EXPECT_EQ(s.find(c.lacks), std::string::npos) << c.options << "\n" << s;
+  }
+  EXPECT_EQ(r.DisplayStr(0), "");
+}
+
+}  // namespace
+}  // namespace tarvik
