@@ -74,9 +74,11 @@ double TDayShadingFactors::PerteOmbrageClearDay(tFOCalcul aKind, const TShdScene
   const TShdField& first = *firstField;
   double sumG = 0.0, sumLoss = 0.0, f = 0.0;
   for (const auto& r : Results) {
+    // A tracker's plane as it stands at the step's sun, not where the last computation left it.
+    const bool tracker = first.ObjPVType == pvShdArrayTracking;
     TOrientParams o;
-    o.Tilt = o.InstTilt = first.PlaneTilt();
-    o.Azim = o.InstAzim = first.PlaneAzim();
+    o.Tilt = o.InstTilt = tracker ? first.InclPlan(r.SunH, r.SunAz) : first.PlaneTilt();
+    o.Azim = o.InstAzim = tracker ? first.AzimPlan(r.SunH, r.SunAz) : first.PlaneAzim();
     double d = 0.0, a = 0.0, ext = 0.0;
     const double g = TOrientCalc::GlobalCielClair(o, aSite, r.FDate, d, a, ext);
     if (!std::isfinite(g)) continue;

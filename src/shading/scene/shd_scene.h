@@ -182,6 +182,13 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void CollectModif();
   // Some field is defined by module strings.
   bool HasModulesDef() const;
+  // The collector plane the fields describe, into PlanOmbrage (reset first), for the orientation dialog to
+  // propose: 1 a fixed plane (one orientation of tables, rectangles or polygons), 3 sheds or sun shields (with
+  // their pitch, width, bands and count), 2 two to seven orientations, 5 trackers (the tracking check's code
+  // instead when it fails; with trackers of differing parameters the plane is the first tracker's), 6 eight
+  // orientations or more (the plane left reset), 0 no field, a failed check or another kind of first object.
+  // bBuf receives the reason of a 0 (empty for a plane found).
+  int SetPlanOmbrage(std::string& bBuf);
 
   // ---- Queries and the bookkeeping of edits (shd_scene_queries.cpp) ----
   // Fields (only the partial ones with aPartial; only those of scene orientation aNoOrient unless 0).

@@ -5,10 +5,13 @@
 
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
+#include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "site/orient_params.h"
 #include "site/sun_position.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -242,6 +245,79 @@ bool TShdScene::HasModulesDef() const {
   for (const auto& o : ObjectsList.Items())
     if (const auto* f = dynamic_cast<const TShdField*>(o.get()); f && f->DefModules == foModules) return true;
   return false;
+}
+
+int TShdScene::SetPlanOmbrage(std::string& bBuf) {
+  bBuf = T("NoFieldDefined");
+  if (!PlanOmbrage) PlanOmbrage = std::make_unique<TPlanCapteurs>();
+  TPlanCapteurs& pc = *PlanOmbrage;
+  pc.InitInst(1);
+  if (NFields() <= 0) return 0;
+  int r = 0;
+  const tErrorRec tracking = VerifTrackingParams({}, ecNone);
+  if (tracking.ErrCode != ecNone) {
+    bBuf = tracking.EMessage;
+  } else if (const tErrorRec orient = VerifFieldsOrientation({}, ecNone); orient.ErrCode != ecNone) {
+    bBuf = orient.EMessage;
+  } else {
+    r = 6;
+    const int n = NOrient_Shd;
+    const TShdObject* first = ObjectsList.Items().empty() ? nullptr : ObjectsList.Items().front().get();
+    const auto* rows = dynamic_cast<const TShdShedField*>(first);
+    if (n == 1 && first != nullptr) {
+      switch (first->ObjPVType) {
+        case pvShdArrayTable:
+        case pvShdArrayRect:
+        case pvShdArrayPoly:
+          pc.FieldType = ftFixedPlane;
+          pc.InclPlR = OrientTilt(1);
+          pc.AzPlR = OrientAzim(1);
+          r = 1;
+          break;
+        case pvShdArrayShed:
+        case pvShdArrayDome:
+        case pvShdArraySunShield:
+          if (rows == nullptr) {
+            r = 0;
+            break;
+          }
+          {
+            const bool shields = first->ObjPVType == pvShdArraySunShield;
+            pc.FieldType = shields ? ftSunShields : ftSheds;
+            pc.InclPlR = OrientTilt(1);
+            pc.AzPlR = OrientAzim(1);
+            pc.NSheds = int16_t(std::clamp(NTables(0), 0, 32767));
+            pc.Pitch = rows->PitchNS;
+            pc.LargCapt = rows->LargShed;
+            // The upper and lower bands of the rows; a sun shield hangs the other way up.
+            pc.LargHaut = shields ? rows->Cadre[1] : rows->Cadre[3];
+            pc.LargBas = shields ? rows->Cadre[3] : rows->Cadre[1];
+            r = 3;
+          }
+          break;
+        default: r = 0; break;
+      }
+    } else if (n >= 2 && n <= 7) {
+      pc.FieldType = ftMultiOrient;
+      pc.NOrient = int16_t(n);
+      for (int i = 1; i <= n; ++i) {
+        pc.InclPlMulti[size_t(i)] = OrientTilt(i);
+        pc.AzimPlMulti[size_t(i)] = OrientAzim(i);
+      }
+      r = 2;
+    }
+    if (r != 0) bBuf.clear();
+  }
+  if (IsTracking() <= 0) return r;
+  if (tracking.ErrCode == efSHT_TrakParamsNotIdentical)
+    for (TShdField* f : ObjectsList.Trackers())
+      if (const auto* t = dynamic_cast<const TShdTrackerField*>(f); t != nullptr && t->PlanSuiv) {
+        pc.CopyInst(*t->PlanSuiv);
+        break;
+      }
+  if (tracking.ErrCode != ecNone) return int(tracking.ErrCode);
+  bBuf.clear();
+  return 5;
 }
 
 }  // namespace tarvik

@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/day_shading_factors.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "site/geo_site.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -170,6 +176,144 @@ TEST(SceneShades, AnimationTellsItsViewsEachStep) {
   EXPECT_EQ(first.fractions.size(), 11u);
   EXPECT_EQ(second.fractions.size(), 11u + scene.DayShadingFactors.Results.size());
   for (const auto& r : scene.DayShadingFactors.Results) EXPECT_EQ(r.FGlobPl_OL[1], 0.0);
+}
+
+// The clear day's loss weighs each step by the beam on the first field's plane as it stands at that step: for a
+// tracker, turned to the step's sun, wherever the last computation left it.
+TEST(SceneShades, ClearDayLossOfTrackersFollowsTheirTracking) {
+  TShdScene scene;
+  auto t = std::make_unique<TShdTrackerField>();
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->ConstruitObjet3D();
+  scene.AddObject(std::move(t));
+  TGeoSite site;
+  EquatorSite(site, 40 * kShadesDeg);
+  TShdAnimationRun run;
+  run.Site = &site;
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
+  ASSERT_GT(scene.DayShadingFactors.Results.size(), 8u);
+  for (auto& r : scene.DayShadingFactors.Results) r.LinFactors[0] = 0.5;
+  const double afterTheDay = scene.DayShadingFactors.PerteOmbrageClearDay(foLinear, scene, site);
+  scene.SetPlanSuiv(0.0, 0.0);
+  const double flat = scene.DayShadingFactors.PerteOmbrageClearDay(foLinear, scene, site);
+  scene.SetPlanSuiv(-50 * kShadesDeg, 0.0);
+  const double east = scene.DayShadingFactors.PerteOmbrageClearDay(foLinear, scene, site);
+  EXPECT_GT(afterTheDay, 0.3);
+  EXPECT_LT(afterTheDay, 0.5);
+  EXPECT_NEAR(flat, afterTheDay, 1e-12);
+  EXPECT_NEAR(east, afterTheDay, 1e-12);
+}
+
+// The collector plane the fields describe, for the orientation dialog: by the number of orientations and the
+// kind of the first field, the checks of the scene against the variant first; without a plane found it stays
+// reset (horizontal).
+TEST(SceneShades, CollectorPlaneOfTheScene) {
+  enum TKind { kNone, kTable, kSheds, kShields, kTwoPlanes, kEightPlanes, kTrackers, kTrackersApart };
+  struct Case {
+    TKind kind;
+    int answer;
+    TFieldType field;
+    bool bufEmpty;
+  };
+  const Case cases[] = {
+      {kNone, 0, ftHorizontal, false},          {kTable, 1, ftFixedPlane, true},
+      {kSheds, 3, ftSheds, true},               {kShields, 3, ftSunShields, true},
+      {kTwoPlanes, 2, ftMultiOrient, true},     {kEightPlanes, 6, ftHorizontal, true},
+      {kTrackers, 5, ftHorizontal, true},       {kTrackersApart, int(efSHT_TrakParamsNotIdentical), ftTrackHorizNSAxis, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    pc.FieldType = ftFixedPlane;
+    pc.NOrient = 1;
+    pc.InclPlR = 25 * kShadesDeg;
+    auto& scene = *dynamic_cast<TShdScene*>(v.CreateShdScene());
+    auto rows = [&](tObjPVType kind, double tiltDeg) {
+      auto f = std::make_unique<TShdShedField>();
+      if (kind == pvShdArraySunShield) f->InitSunShields();
+      f->NTablesInArray = 3;
+      f->LongShed = 20.0;
+      f->LargShed = 2.0;
+      f->Cadre = {0.1, 0.2, 0.3, 0.4};
+      f->DInclin = tiltDeg * kShadesDeg;
+      f->PitchNS = 6.0;
+      f->ConstruitObjet3D();
+      scene.AddObject(std::move(f));
+    };
+    auto table = [&](double tiltDeg, double x) {
+      auto t = std::make_unique<TShdTableField>();
+      t->LongShed = 4.0;
+      t->LargShed = 2.0;
+      t->DInclin = tiltDeg * kShadesDeg;
+      t->DOrigine = TPoint3D(x, 0, 0);
+      t->ConstruitObjet3D();
+      scene.AddObject(std::move(t));
+    };
+    auto trackers = [&](double secondAxisTiltDeg) {
+      pc.FieldType = ftTrackHorizNSAxis;
+      pc.IsDefined = true;
+      pc.InclAxe = pc.AzimAxe = 0.0;
+      for (int k = 0; k < 2; ++k) {
+        auto t = std::make_unique<TShdTrackerField>();
+        t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+        t->SetDefaultValues();
+        if (k == 1) t->PlanSuiv->InclAxe = secondAxisTiltDeg * kShadesDeg;
+        t->DOrigine = TPoint3D(0, 20.0 * k, 0);
+        t->ConstruitObjet3D();
+        scene.AddObject(std::move(t));
+      }
+    };
+    switch (c.kind) {
+      case kNone: break;
+      case kTable: table(25, 0); break;
+      case kSheds: rows(pvShdArrayShed, 25); break;
+      case kShields: rows(pvShdArraySunShield, 25); break;
+      case kTwoPlanes:
+      case kEightPlanes: {
+        const int n = c.kind == kTwoPlanes ? 2 : 8;
+        pc.FieldType = ftMultiOrient;
+        pc.NOrient = int16_t(n);
+        for (int i = 1; i <= n; ++i) {
+          pc.InclPlMulti[size_t(i)] = (10 + 5 * i) * kShadesDeg;
+          table(10 + 5 * i, 10.0 * i);
+        }
+        break;
+      }
+      case kTrackers: trackers(0); break;
+      case kTrackersApart: trackers(10); break;
+    }
+    scene.FindOrientInFields(true);
+    std::string buf = "before";
+    EXPECT_EQ(scene.SetPlanOmbrage(buf), c.answer);
+    ASSERT_TRUE(scene.PlanOmbrage);
+    const TPlanCapteurs& p = *scene.PlanOmbrage;
+    EXPECT_EQ(p.FieldType, c.field);
+    EXPECT_EQ(buf.empty(), c.bufEmpty) << buf;
+    if (c.kind == kNone) {
+      EXPECT_EQ(buf, T("NoFieldDefined"));
+    }
+    if (c.kind == kTable) {
+      EXPECT_NEAR(p.InclPlR / kShadesDeg, 25, 1e-6);
+    }
+    if (c.kind == kSheds || c.kind == kShields) {
+      EXPECT_EQ(p.NSheds, 3);
+      EXPECT_DOUBLE_EQ(p.Pitch, 6.0);
+      EXPECT_DOUBLE_EQ(p.LargCapt, 2.0);
+      // The rows' upper band on top; a sun shield hangs the other way up.
+      EXPECT_DOUBLE_EQ(p.LargHaut, c.kind == kSheds ? 0.4 : 0.2);
+      EXPECT_DOUBLE_EQ(p.LargBas, c.kind == kSheds ? 0.2 : 0.4);
+    }
+    if (c.kind == kTwoPlanes) {
+      EXPECT_EQ(p.NOrient, 2);
+      EXPECT_NEAR(p.InclPlMulti[1] / kShadesDeg, 15, 1e-6);
+      EXPECT_NEAR(p.InclPlMulti[2] / kShadesDeg, 20, 1e-6);
+    }
+    if (c.kind == kTrackersApart) {
+      EXPECT_NEAR(p.InclAxe, 0.0, 1e-12) << "the first tracker's plane";
+    }
+  }
 }
 
 TEST(SceneShades, AnimationRefusesWhatItCannotCompute) {

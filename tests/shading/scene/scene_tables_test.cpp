@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
+#include "shading/scene/factor_tables_thread.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 
@@ -307,6 +310,42 @@ TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
   EXPECT_NEAR(pc.InclPlR / kSceneTabDeg, 10, 1e-9);
   scene->TableOmbrLin[2].reset();
   EXPECT_FALSE(scene->CheckTablesOmbrage()) << "the second season's table is needed";
+}
+
+// The table dialog's worker: the tables computed on the thread, its progress handed to the main thread's
+// handler; a terminate request before it starts leaves the former tables in place.
+TEST(SceneTables, WorkerThreadComputesTheTables) {
+  for (bool multi : {false, true}) {
+    SCOPED_TRACE(multi);
+    TShdScene scene;
+    FillRowsScene(scene);
+    struct TDialog {
+      std::vector<double> seen;
+      TProgressState Report(double f, const std::string&) {
+        seen.push_back(f);
+        return prsContinue;
+      }
+    } dialog;
+    {
+      TFactorTablesCalcThread t(scene, multi);
+      t.SetProgressHandler(TProgressEvent(&dialog, &TDialog::Report));
+      t.Start();
+      t.WaitFor();
+      EXPECT_TRUE(t.Succeeded());
+    }
+    ASSERT_TRUE(scene.CheckTablesOmbrage());
+    ASSERT_FALSE(dialog.seen.empty());
+    EXPECT_EQ(dialog.seen.back(), 1.0);
+    const double before = scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0);
+    EXPECT_GT(before, 0.0);
+    TFactorTablesCalcThread stopped(scene, multi);
+    stopped.Terminate();
+    stopped.Start();
+    stopped.WaitFor();
+    EXPECT_FALSE(stopped.Succeeded());
+    EXPECT_TRUE(scene.CheckTablesOmbrage());
+    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), before);
+  }
 }
 
 }  // namespace
