@@ -51,8 +51,9 @@ TShdObject& TShdScene::AddObject(std::unique_ptr<TShdObject> obj) {
 
 void TShdScene::DeleteObject(TShdObject* obj) {
   if (!obj) return;
+  // Its listeners hear of the object while it still exists.
+  ObjectDeleted(obj);
   ObjectsList.DeleteObject(obj);
-  ObjectDeleted(nullptr);
 }
 
 void TShdScene::CalculateProjection(double sunAzimuth, double sunHeight) {

@@ -140,7 +140,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   const TGeoSite* SceneSite() const;
   // The shades of every field's faces, in the order of the fields.
   TSceneShades GetShades() const;
-  // A result's shades put back on the fields (nothing for none; fields past the result's keep theirs).
+  // A result's shades put back on the fields (nothing for none; fields past the result's keep theirs), the
+  // trackers first turned to the result's sun (unless TrackersConstrEnable is off).
   void ApplyShades(const TShadingFactorResult* aResult);
   // The result of step aStep (from 1) of the day made current and its shades put back, with the shown sun and
   // date; false, nothing changed, for a step the day does not hold.
@@ -175,9 +176,13 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void RAZOmbrages(bool aRAZTables);
   void RAZOmbragesKeepModifState();
   void ClearOmbrages();
-  // After an object was added or deleted: the tables no longer describe the scene and are dropped.
+  // After an object was added or deleted: the tables no longer describe the scene and are dropped; then the
+  // listeners hear of the object.
   void ObjectAdded(TShdObject* aObj);
   void ObjectDeleted(TShdObject* aObj);
+  std::vector<TShdListener> OnObjectAdded, OnObjectDeleted;
+  // Told of each zone ClearOmbrages frees, before it is freed.
+  std::vector<std::function<void(TShdZone&)>> OnZoneDeleted;
   // An empty scene clears its flags; otherwise the first object edited drops the tables.
   void CollectModif();
   // Some field is defined by module strings.

@@ -50,10 +50,34 @@ void PutShades(TShdObjectList& list, const TShadingFactorResult& r) {
   }
 }
 
+// The trackers turned back to the result's sun before its shades go back on their faces: the shades were cast
+// on the tables as they stood then, not as the last computation left them. The objects are then projected for
+// that sun again, as the shades are.
+void TurnTrackersTo(TShdScene& scene, const TShadingFactorResult& r) {
+  if (!r.Shades || !scene.TrackersConstrEnable) return;
+  bool turned = false;
+  for (TShdField* f : scene.ObjectsList.Trackers())
+    if (auto* t = dynamic_cast<TShdTrackerField*>(f); t != nullptr && t->PlanSuiv) {
+      t->SetSunPosition(r.SunH, r.SunAz);
+      turned = true;
+    }
+  if (turned) scene.CalculateProjection(r.SunAz, r.SunH);
+}
+
+// Each listener of a copy of the list (a listener may change the list), in order.
+template <class T>
+void TellListeners(const std::vector<std::function<void(T&)>>& aList, T* aObj) {
+  if (aObj == nullptr) return;
+  const auto listeners = aList;
+  for (const auto& l : listeners)
+    if (l) l(*aObj);
+}
+
 }  // namespace shd_scene_shades_detail
 
 void TShdScene::ApplyShades(const TShadingFactorResult* aResult) {
   if (!aResult) return;
+  shd_scene_shades_detail::TurnTrackersTo(*this, *aResult);
   shd_scene_shades_detail::PutShades(ObjectsList, *aResult);
 }
 
@@ -62,6 +86,7 @@ bool TShdScene::ApplyShadesFromStep(int aStep) {
       TDateSetHourDec(DayShadingFactors.Day(), DayShadingFactors.StartHour() + DayShadingFactors.HourStep() * (aStep - 1)));
   if (!r) return false;
   ShadingFactor = *r;
+  shd_scene_shades_detail::TurnTrackersTo(*this, ShadingFactor);
   shd_scene_shades_detail::PutShades(ObjectsList, ShadingFactor);
   HSolE = ShadingFactor.SunH;
   AzSolE = ShadingFactor.SunAz;
@@ -201,6 +226,11 @@ void TShdScene::RAZOmbragesKeepModifState() {
 
 void TShdScene::ClearOmbrages() {
   RAZOmbrages(true);
+  // Each zone's listeners hear of it while it still exists.
+  for (auto& z : Zones) {
+    shd_scene_shades_detail::TellListeners(OnZoneDeleted, z.get());
+    z.reset();
+  }
   Zones.clear();
   ZonesMasks.clear();
   Groups.clear();
@@ -214,18 +244,20 @@ void TShdScene::ClearOmbrages() {
   SurfActiveCalc = SurfActivePCCalc = {};
 }
 
-void TShdScene::ObjectAdded(TShdObject* /*aObj*/) {
+void TShdScene::ObjectAdded(TShdObject* aObj) {
   SetSimulParEdited();
   RAZTablesOmbrage(true);
   InvalidateShades();
   SetModified(true);
+  shd_scene_shades_detail::TellListeners(OnObjectAdded, aObj);
 }
 
-void TShdScene::ObjectDeleted(TShdObject* /*aObj*/) {
+void TShdScene::ObjectDeleted(TShdObject* aObj) {
   SetSimulParEdited();
   RAZTablesOmbrage(true);
   InvalidateShades();
   SetModified(true);
+  shd_scene_shades_detail::TellListeners(OnObjectDeleted, aObj);
 }
 
 void TShdScene::CollectModif() {

@@ -327,12 +327,8 @@ double TShdScene::FactOmbreDiffus(int noOrient, bool albedo) const {
 
 namespace shd_scene_tables_detail {
 
-// The orientations that have tables: those from 1 on holding a linear table.
-int TablesOrientCount(const TShdScene& scene) {
-  int n = 0;
-  while (n < 8 && scene.TableOmbrLin[size_t(n + 1)]) ++n;
-  return n;
-}
+// The orientations that have tables.
+int TablesOrientCount(const TShdScene& scene) { return std::clamp<int>(scene.NOrientTables, 0, 8); }
 
 // Every cell of the lower table at most the same cell of the upper one (within rounding).
 bool CellsAtMost(const TShdFactorTable& lower, const TShdFactorTable& upper) {

@@ -316,6 +316,58 @@ TEST(SceneShades, CollectorPlaneOfTheScene) {
   }
 }
 
+// A step's shades put back with the trackers as they stood at that step's sun: the shades were cast on them so.
+TEST(SceneShades, StepShadesPutBackOnTrackersTurnedToTheirSun) {
+  TShdScene scene;
+  auto made = std::make_unique<TShdTrackerField>();
+  made->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  made->SetDefaultValues();
+  made->ConstruitObjet3D();
+  const TShdTrackerField& tracker = static_cast<const TShdTrackerField&>(scene.AddObject(std::move(made)));
+  TGeoSite site;
+  EquatorSite(site, 40 * kShadesDeg);
+  struct TTiltSeen {
+    const TShdTrackerField* t;
+    std::vector<double> tilts;
+    TProgressState Step(double, const std::string&) {
+      tilts.push_back(t->PlaneTilt());
+      return prsContinue;
+    }
+  } seen{&tracker, {}};
+  AddProgressHandler(scene.OnAnimationStep, TProgressEvent(&seen, &TTiltSeen::Step));
+  TShdAnimationRun run;
+  run.Site = &site;
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
+  const auto& day = scene.DayShadingFactors.Results;
+  ASSERT_EQ(seen.tilts.size(), day.size());
+  ASSERT_GT(day.size(), 6u);
+  // Morning and afternoon tilt the rows far from the last step's.
+  ASSERT_GT(std::fabs(seen.tilts[1] - seen.tilts.back()), 10 * kShadesDeg);
+  ASSERT_TRUE(scene.ApplyShadesFromStep(2));
+  EXPECT_NEAR(tracker.PlaneTilt(), seen.tilts[1], 1e-6);
+  scene.ApplyShades(&day[3]);
+  EXPECT_NEAR(tracker.PlaneTilt(), seen.tilts[3], 1e-6);
+}
+
+// Listeners hear of an object added or deleted (while it still exists), and of each zone the scene frees.
+TEST(SceneShades, ListenersOfObjectsAndZones) {
+  TShdScene scene;
+  std::vector<std::string> heard;
+  scene.OnObjectAdded.push_back([&](TShdObject& o) { heard.push_back("added " + o.Comment); });
+  scene.OnObjectDeleted.push_back([&](TShdObject& o) { heard.push_back("deleted " + o.Comment); });
+  scene.OnZoneDeleted.push_back([&](TShdZone& z) { heard.push_back("zone " + z.Comment); });
+  auto box = shading_test::Box({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  box->Comment = "box";
+  TShdObject& b = scene.AddObject(std::move(box));
+  scene.DeleteObject(&b);
+  scene.AddZone(0);
+  scene.AddZone(0);
+  scene.ClearOmbrages();
+  const std::vector<std::string> expected = {"added box", "deleted box", "zone Zone #1", "zone Zone #2"};
+  EXPECT_EQ(heard, expected);
+  EXPECT_TRUE(scene.Zones.empty());
+}
+
 TEST(SceneShades, AnimationRefusesWhatItCannotCompute) {
   TShdScene scene;
   FillShadesScene(scene);
