@@ -594,6 +594,13 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   tErrorRec VerifFieldsDistances(tErrOptions aOptions, double aDistMinReq, double& bDistMin) override;
   tErrorRec VerifFieldsOnGround(tErrOptions aOptions);
   bool VerifModulesDefined() override;
+  // A field's partition into strings as its dialog stores it: with eoDialog the string rectangle against the
+  // module's height (half of it for a portrait twin module); with eoParam1 how far the fields share the partition
+  // (aField, or field 1 when none). A later finding replaces an earlier one; nothing to say, an empty record.
+  tErrorRec VerifPartitionInStrings(tErrOptions aOptions, const TShdField* aField);
+  // Whether the fields can be made trackers: tables or sheds only (trackers beside them allowed), all of one
+  // orientation within the tracking tolerances, the trackers already there all of one kind.
+  tErrorRec VerifConvertToTrackers(tErrOptions aOptions);
   // The variant's system type (grid without variant).
   tSystemType SystemType() const;
 

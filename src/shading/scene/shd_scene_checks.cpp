@@ -7,6 +7,7 @@
 #include <string>
 
 #include "project/orientation/coll_plane.h"
+#include "components/pv_module/pv_module.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
@@ -30,6 +31,11 @@ bool FixedFieldKind(tObjPVType k) {
 }
 
 bool TrackingFieldType(TFieldType f) { return f >= ftTrackHorizNSAxis && f <= ftTrackFrameEW; }
+
+// Modules of two halves of cells side by side: a portrait string rectangle may hold half a module's height.
+bool TwinCellsLayout(tSubModLayout l) {
+  return l == slTwinHalfCells || l == slTwinHalfCells4 || l == slTwinThrdCells5 || l == slTwinThrdCells6;
+}
 
 std::string DegText(double rad) {
   char buf[32];
@@ -317,6 +323,72 @@ tErrorRec TShdScene::VerifFieldsOnGround(tErrOptions /*aOptions*/) {
       return r;
     }
   }
+  return r;
+}
+
+tErrorRec TShdScene::VerifPartitionInStrings(tErrOptions aOptions, const TShdField* aField) {
+  using namespace shd_scene_checks_detail;
+  tErrorRec r;
+  const TPVModule* module = aField != nullptr ? aField->PVModuleField() : nullptr;
+  if (aOptions.Contains(eoDialog) && module != nullptr) {
+    const bool twin = aField->ModuleOrient == moPortrait && TwinCellsLayout(module->SubModLayout);
+    const double h = aField->ModHeightInTable();
+    if (!twin && aField->DYStrMod < 0.9 * h) r.SetError(eiSHD_YStrModY_LT_ModHeight, aOptions);
+    else if (twin && aField->DYStrMod < 0.45 * h) r.SetError(ewSHD_YStrYTwin_LT_ModHeight, aOptions);
+  }
+  const TShdField* field = aField != nullptr ? aField : ObjectsList.Field(1);
+  if (field == nullptr || !aOptions.Contains(eoParam1)) return r;
+  int notSplit = 0, firstSplit = 0;
+  const int state = GetPartitionState(1, field, notSplit, firstSplit);
+  if (state & 1) r.SetError(eiSHD_NoPartitionDefined, aOptions);
+  if (state & (1 << 3)) r.SetError(eiSHD_PartitionDefined, aOptions);
+  if (state & (1 << 1)) {
+    const TShdField* first = firstSplit > 0 ? ObjectsList.Field(firstSplit) : nullptr;
+    r.SetError(ewSHD_PartitionPartiallyDef, aOptions, std::to_string(notSplit),
+               first != nullptr ? first->Comment : std::string());
+  }
+  return r;
+}
+
+tErrorRec TShdScene::VerifConvertToTrackers(tErrOptions /*aOptions*/) {
+  using namespace shd_scene_checks_detail;
+  tErrorRec r;
+  bool hasTables = false, allSuited = true, hasTrackers = false;
+  for (const auto& o : ObjectsList.Items()) {
+    const auto* f = dynamic_cast<const TShdField*>(o.get());
+    if (f == nullptr) continue;
+    const tObjPVType k = f->ObjPVType;
+    hasTables = hasTables || k == pvShdArrayTable || k == pvShdArrayShed;
+    hasTrackers = hasTrackers || k == pvShdArrayTracking;
+    allSuited = allSuited && (k == pvShdArrayTable || k == pvShdArrayShed || k == pvShdArrayTracking);
+  }
+  // The tables and sheds all in one plane, within the tolerances that tell trackers apart.
+  bool sameOrient = true;
+  const TShdField* ref = nullptr;
+  if (allSuited)
+    for (const auto& o : ObjectsList.Items()) {
+      const auto* f = dynamic_cast<const TShdField*>(o.get());
+      if (f == nullptr || (f->ObjPVType != pvShdArrayTable && f->ObjPVType != pvShdArrayShed)) continue;
+      if (ref == nullptr) ref = f;
+      else if (std::fabs(f->DInclin - ref->DInclin) > kTrackTiltTol || std::fabs(f->DAzimut - ref->DAzimut) > kTrackAzimTol)
+        sameOrient = false;
+    }
+  // The trackers there already all of one kind: a horizontal plane names no kind until a tracker does.
+  bool sameTrackers = true;
+  TFieldType kind = ftHorizontal;
+  if (hasTrackers)
+    for (const auto& o : ObjectsList.Items()) {
+      const auto* f = dynamic_cast<const TShdField*>(o.get());
+      if (f == nullptr || f->ObjPVType != pvShdArrayTracking) continue;
+      const TPlanCapteurs* ps = f->TrackingPlane();
+      const TFieldType t = ps != nullptr ? ps->FieldType : ftHorizontal;
+      if (kind == ftHorizontal) kind = t;
+      else if (t != kind) sameTrackers = false;
+    }
+  if (!hasTables) r.SetError(efSHD_NoSuitedTables);
+  if (!allSuited) r.SetError(efSHD_NotSuitedTables);
+  if (r.HasNoErrorOrWarning() && !sameOrient) r.SetError(efSHD_NotSameOrient);
+  if (r.HasNoErrorOrWarning() && !sameTrackers) r.SetError(efSHD_NotSameTrackers);
   return r;
 }
 

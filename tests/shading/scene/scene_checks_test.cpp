@@ -1,11 +1,16 @@
 // The scene's own checks: module strings, orientations, tracking, distances, tables on the ground.
 #include <gtest/gtest.h>
 
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "shading/fields/rect_field.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 
@@ -156,6 +161,200 @@ TEST(SceneChecks, FarFieldsAreNotMeasured) {
   double dMin = 0;
   EXPECT_TRUE(s.VerifFieldsDistances({}, 0.02, dMin).IsEmpty());
   EXPECT_DOUBLE_EQ(dMin, 10.0);
+}
+
+TEST(SceneChecks, ConvertToTrackers) {
+  enum Kind { kTable, kShed, kRect, kNSTracker, kEWTracker, kBox };
+  struct Item {
+    Kind kind;
+    double tiltDeg = 20, azimDeg = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Item> items;
+    TErrorCode expected;
+  } const cases[] = {
+      {"empty scene", {}, efSHD_NoSuitedTables},
+      {"only an obstacle", {{kBox}}, efSHD_NoSuitedTables},
+      {"only trackers", {{kNSTracker}}, efSHD_NoSuitedTables},
+      {"two tables alike", {{kTable}, {kTable}}, ecNone},
+      {"a table and sheds", {{kTable}, {kShed}}, ecNone},
+      {"tables and an obstacle", {{kTable}, {kBox}}, ecNone},
+      {"a table and a rectangle", {{kTable}, {kRect}}, efSHD_NotSuitedTables},
+      {"only a rectangle", {{kRect}}, efSHD_NotSuitedTables},
+      {"tilts 3 degrees apart", {{kTable, 20}, {kTable, 23}}, ecNone},
+      {"tilts 5 degrees apart", {{kTable, 20}, {kTable, 25}}, efSHD_NotSameOrient},
+      {"azimuths 5 degrees apart", {{kTable, 20, 0}, {kTable, 20, 5}}, ecNone},
+      {"azimuths 7 degrees apart", {{kTable, 20, 0}, {kShed, 20, 7}}, efSHD_NotSameOrient},
+      {"trackers of one kind", {{kTable}, {kNSTracker}, {kNSTracker}}, ecNone},
+      {"trackers of two kinds", {{kTable}, {kNSTracker}, {kEWTracker}}, efSHD_NotSameTrackers},
+      {"other orientation before other trackers", {{kTable, 20}, {kTable, 30}, {kNSTracker}, {kEWTracker}},
+       efSHD_NotSameOrient},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    double y = 0;
+    for (const Item& it : c.items) {
+      std::unique_ptr<TShdObject> o;
+      switch (it.kind) {
+        case kTable: o = Table(0, y, it.tiltDeg * kScDeg); break;
+        case kShed: o = std::make_unique<TShdShedField>(); break;
+        case kRect: o = std::make_unique<TShdRectField>(); break;
+        case kNSTracker:
+        case kEWTracker: {
+          auto t = std::make_unique<TShdTrackerField>();
+          t->PlanSuiv->FieldType = it.kind == kNSTracker ? ftTrackHorizNSAxis : ftTrackHorizAxis;
+          t->SetDefaultValues();
+          o = std::move(t);
+          break;
+        }
+        case kBox: o = shading_test::Box({0, 50, 0}, {1, 51, 1}); break;
+      }
+      o->DInclin = it.tiltDeg * kScDeg;
+      o->DAzimut = it.azimDeg * kScDeg;
+      o->DOrigine = {0, float(y), 0};
+      o->ConstruitObjet3D();
+      s.AddObject(std::move(o));
+      y += 10;
+    }
+    const tErrorRec r = s.VerifConvertToTrackers({});
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.expected != ecNone) {
+      EXPECT_FALSE(r.EMessage.empty());
+    }
+  }
+}
+
+// A grid variant whose array holds modules of 1.000 x 1.700 m of the given cell layout.
+std::unique_ptr<TVCalcul> ScModulesVariant(tSubModLayout layout) {
+  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.NModSerie = 10;
+  sa.NStringCh = 1;
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->LargApp = 1.0;
+  sa.PVModule->LongApp = 1.7;
+  sa.PVModule->SubModLayout = layout;
+  v->CreateShdScene();
+  return v;
+}
+
+TEST(SceneChecks, PartitionRectangleAgainstTheModule) {
+  // Modules 1.0 m wide and 1.7 m long: across a landscape table 1.0 m, across a portrait one 1.7 m; the string
+  // rectangle must hold 0.9 of it, half of that for a portrait module of twin half cells.
+  struct Case {
+    const char* name;
+    tSubModLayout layout;
+    tModuleOrient orient;
+    double dyStrMod;
+    TErrorCode expected;
+  } const cases[] = {
+      {"landscape, full height", slInLength, moLandScape, 1.0, ecNone},
+      {"landscape, 0.9 of it", slInLength, moLandScape, 0.9, ecNone},
+      {"landscape, below 0.9", slInLength, moLandScape, 0.85, eiSHD_YStrModY_LT_ModHeight},
+      {"portrait, a landscape height", slInLength, moPortrait, 1.0, eiSHD_YStrModY_LT_ModHeight},
+      {"portrait twin, over half", slTwinHalfCells, moPortrait, 1.0, ecNone},
+      {"portrait twin of thirds", slTwinThrdCells6, moPortrait, 0.8, ecNone},
+      {"portrait twin, below 0.45", slTwinHalfCells4, moPortrait, 0.7, ewSHD_YStrYTwin_LT_ModHeight},
+      {"landscape twin keeps 0.9", slTwinHalfCells, moLandScape, 0.5, eiSHD_YStrModY_LT_ModHeight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto v = ScModulesVariant(c.layout);
+    auto& s = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+    auto t = Table(0, 0);
+    t->PVModSizeStr = "M;1.000;1.700";
+    t->ModuleOrient = c.orient;
+    t->DefModules = foModules;
+    t->DXStrMod = 1.0;
+    t->DYStrMod = c.dyStrMod;
+    auto& f = dynamic_cast<TShdField&>(s.AddObject(std::move(t)));
+    ASSERT_NE(f.PVModuleField(), nullptr);
+    EXPECT_EQ(s.VerifPartitionInStrings(eoDialog, &f).ErrCode, c.expected);
+    // Without the dialog's option the rectangle is not looked at.
+    EXPECT_TRUE(s.VerifPartitionInStrings({}, &f).IsEmpty());
+  }
+}
+
+TEST(SceneChecks, PartitionSharedByTheFields) {
+  struct Case {
+    const char* name;
+    bool aStrings, bStrings;
+    bool editedStrings;  // the dialog's copy of field A
+    tErrOptions options;
+    TErrorCode expected;
+    const char* secondText;  // in the message of a partial partition
+  } const cases[] = {
+      {"no field split", false, false, false, eoParam1, eiSHD_NoPartitionDefined, ""},
+      {"every field split", true, true, true, eoParam1, eiSHD_PartitionDefined, ""},
+      {"second field split only", false, true, false, eoParam1, ewSHD_PartitionPartiallyDef, "Row B"},
+      {"the edited copy stands for its field", false, true, true, eoParam1, eiSHD_PartitionDefined, ""},
+      {"modes this check leaves alone", false, true, false, eoParam2, ecNone, ""},
+      {"the other mode too", false, true, false, eoParam3, ecNone, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    auto a = Table(0, 0);
+    a->Comment = "Row A";
+    a->DefModules = c.aStrings ? foModules : foLinear;
+    auto b = Table(0, 10);
+    b->Comment = "Row B";
+    b->DefModules = c.bStrings ? foModules : foLinear;
+    auto& fa = dynamic_cast<TShdField&>(s.AddObject(std::move(a)));
+    s.AddObject(std::move(b));
+    TShdTableField edited;
+    edited.CopyInst(fa);
+    edited.DefModules = c.editedStrings ? foModules : foLinear;
+    const tErrorRec r = s.VerifPartitionInStrings(c.options, &edited);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.expected == ewSHD_PartitionPartiallyDef) {
+      // One table of two is not split; the first split field is named.
+      tErrorRec want;
+      want.SetError(ewSHD_PartitionPartiallyDef, c.options, "1", c.secondText);
+      EXPECT_EQ(r.EMessage, want.EMessage);
+    }
+  }
+  // A scene without any field, with or without a field edited: nothing to say and no crash.
+  TShdScene empty;
+  EXPECT_TRUE(empty.VerifPartitionInStrings({eoDialog, eoParam1}, nullptr).IsEmpty());
+  TShdScene poleOnly;
+  poleOnly.AddObject(shading_test::Box({0, 0, 0}, {1, 1, 1}));
+  EXPECT_TRUE(poleOnly.VerifPartitionInStrings({eoDialog, eoParam1}, nullptr).IsEmpty());
+}
+
+TEST(SceneChecks, PartitionStateByMode) {
+  // Field A: strings of 1 x 1 m; field B: strings of 2 x 1 m; the edited copy of A has A's strings.
+  TShdScene s;
+  auto a = Table(0, 0);
+  a->DefModules = foModules;
+  a->DXStrMod = 1.0;
+  a->DYStrMod = 1.0;
+  auto b = Table(0, 10);
+  b->DefModules = foModules;
+  b->DXStrMod = 2.0;
+  b->DYStrMod = 1.0;
+  auto& fa = dynamic_cast<TShdField&>(s.AddObject(std::move(a)));
+  s.AddObject(std::move(b));
+  struct Case {
+    int mode;
+    const TShdField* edited;
+    int state, notSharing, firstSharing;
+  } const cases[] = {
+      {1, &fa, (1 << 2) | (1 << 3), 0, 1},  // every table split
+      {2, &fa, 1, 0, 0},                    // no field selected
+      {3, &fa, 1 << 1, 1, 1},               // B has strings twice as long
+      {3, nullptr, 1, 0, 0},                // nothing edited, nothing of its size
+      {7, &fa, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    int notSharing = -1, first = -1;
+    EXPECT_EQ(s.GetPartitionState(c.mode, c.edited, notSharing, first), c.state);
+    EXPECT_EQ(notSharing, c.notSharing);
+    EXPECT_EQ(first, c.firstSharing);
+  }
 }
 
 }  // namespace
