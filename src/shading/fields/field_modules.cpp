@@ -1,9 +1,13 @@
 // The modules of a field: its module text (model;width;length), the module's size along and across its tables,
 // how many modules fit a table, the table size a number of modules gives, and the fit of a table to whole modules.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "base/objects/commercial.h"
+#include "components/pv_module/pv_module.h"
 #include "shading/objects/shd_field.h"
+#include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -19,7 +23,46 @@ double ModTextReal(const std::string& text, int k) {
   return std::isfinite(v) ? v : 0.0;
 }
 
+// A module's text as the array writes it: model;width;length, metres with 3 decimals.
+std::string ModText(const TPVModule& m, double width, double length) {
+  const std::string model = m.Commercial ? m.Commercial->Model : std::string();
+  return model + ";" + ReStrN(width, 3) + ";" + ReStrN(length, 3);
+}
+
 }  // namespace field_modules_detail
+
+int TShdField::ModulesFitIdentified(double aExtent, tModuleOrient aModOrient, bool aAcross) const {
+  if (PVModuleF == nullptr || (aModOrient != moLandScape && aModOrient != moPortrait)) return 0;
+  // Landscape lays the module's length along the table.
+  const bool lengthAlong = (aModOrient == moLandScape) != aAcross;
+  const double d = lengthAlong ? PVModuleF->LongEff() : PVModuleF->LargEff();
+  const double step = d + (aAcross ? ModSpacingY : ModSpacingX);
+  if (!(step > 1e-9) || !std::isfinite(aExtent)) return 0;
+  const double n = std::floor((aExtent + 0.01) / step);
+  return n > 0 ? static_cast<int>(std::min(n, 1e6)) : 0;
+}
+
+void TShdField::IdentifyPVModule() {
+  using namespace field_modules_detail;
+  if (PVModuleF != nullptr) return;
+  const TShdSceneContext* scene = SceneContext();
+  if (scene == nullptr) return;
+  const std::vector<TPVModule*> types = scene->PVModuleTypes();
+  if (types.empty()) return;
+  TPVModule* sameSize = nullptr;
+  if (!PVModSizeStr.empty())
+    for (TPVModule* m : types) {
+      if (m == nullptr) continue;
+      if (ModText(*m, m->LargEff(), m->LongEff()) == PVModSizeStr) PVModuleF = m;
+      // A text of the right size under another model name finds that size rather than the first module.
+      if (sameSize == nullptr && std::fabs(m->LargEff() - ModWidth()) <= 0.0005 + 1e-12 &&
+          std::fabs(m->LongEff() - ModLength()) <= 0.0005 + 1e-12)
+        sameSize = m;
+    }
+  if (PVModuleF == nullptr) PVModuleF = sameSize != nullptr ? sameSize : types.front();
+  if (PVModuleF != nullptr && PVModuleF->Commercial)
+    PVModSizeStr = ModText(*PVModuleF, PVModuleF->Commercial->Largeur, PVModuleF->Commercial->Hauteur);
+}
 
 double TShdField::ModLength() const { return field_modules_detail::ModTextReal(PVModSizeStr, 3); }
 double TShdField::ModWidth() const { return field_modules_detail::ModTextReal(PVModSizeStr, 2); }

@@ -212,6 +212,8 @@ void TShdField::CopyInst(const TObjPV& source) {
   ModSpacingY = src->ModSpacingY;
   ModuleOrient = src->ModuleOrient;
   PVModSizeStr = src->PVModSizeStr;
+  // The identified module stays with the source: it belongs to the source's array, which a copy made for another
+  // variant or thread may outlive; the copy identifies its own in its scene.
   NModInLength = src->NModInLength;
   NModInHeight = src->NModInHeight;
 }

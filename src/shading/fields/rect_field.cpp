@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "util/tags/tag_list.h"
+#include "util/text/number_format.h"
 #include "util/tags/tags_int.h"
 #include "util/tags/tags_real.h"
 
@@ -300,6 +301,34 @@ void TShdRectField::SetRectangles(int16_t count) {
     XOrig[k] = XOrig[k - 1] + 1.0;
     YOrig[k] = YOrig[k - 1] + LargA[k - 1] + 1.0;
   }
+}
+
+int TShdRectField::NModulesInLengthOld(tModuleOrient aModOrient) const {
+  const size_t i = size_t(NoRectEdited - 1);
+  return NoRectEdited >= 1 && i < LongA.size() ? ModulesFitIdentified(LongA[i], aModOrient, false) : 0;
+}
+
+int TShdRectField::NModulesInWidthOld(tModuleOrient aModOrient) const {
+  const size_t i = size_t(NoRectEdited - 1);
+  return NoRectEdited >= 1 && i < LargA.size() ? ModulesFitIdentified(LargA[i], aModOrient, true) : 0;
+}
+
+int TShdRectField::NModulesInTable(tModuleOrient aModOrient) const {
+  return NModulesInLengthOld(aModOrient) * NModulesInWidthOld(aModOrient);
+}
+
+tModuleOrient TShdRectField::SetBestOrient() const {
+  return NModulesInTable(moPortrait) > NModulesInTable(moLandScape) ? moPortrait : moLandScape;
+}
+
+std::string TShdRectField::DisplayRectanglesStr(int aNDec) const {
+  const auto dec = static_cast<uint8_t>(std::clamp(aNDec, 0, 12));
+  std::string s = "Comment = " + Comment + ", NElemChamp = " + std::to_string(NElements) + "\r\n";
+  const size_t n = std::min({size_t(std::max(NElements, 0)), XOrig.size(), YOrig.size(), LongA.size(), LargA.size()});
+  for (size_t i = 0; i < n; ++i)
+    s += "XOrig = " + ReStr(XOrig[i], 0, dec) + ", YOrig = " + ReStr(YOrig[i], 0, dec) +
+         ", LongA = " + ReStr(LongA[i], 0, dec) + ", LargA = " + ReStr(LargA[i], 0, dec) + "\r\n";
+  return s;
 }
 
 void TShdRectField::DeleteRectangle(int16_t noRect) {

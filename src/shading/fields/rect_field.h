@@ -50,6 +50,16 @@ class TShdRectField : public TShdField {
   void DeleteRectangle(int16_t noRect);
   // XOPtsOmbre, YOPtsOmbre: the offsets of rectangle 1's lower-left corner from its reference point.
   void SetOrigine2D();
+  // The modules of the identified module (PVModuleF) that fit the edited rectangle (NoRectEdited) along, across
+  // and in all in an orientation, the rectangle allowed 0.01 m more; 0 without it or for an undefined orientation.
+  int NModulesInLengthOld(tModuleOrient aModOrient) const;
+  int NModulesInWidthOld(tModuleOrient aModOrient) const;
+  int NModulesInTable(tModuleOrient aModOrient) const;
+  // Portrait when the edited rectangle holds strictly more of them than in landscape; it changes nothing.
+  tModuleOrient SetBestOrient() const;
+  // The comment, the number of rectangles and a line per rectangle (reference point and size, aNDec decimals).
+  // The object's own DisplayStr describes its geometry.
+  std::string DisplayRectanglesStr(int aNDec) const;
   // The offsets (dx, dy) of a rectangle's lower-left corner from its reference point by TypeOrigine.
   void OriginOffsets(double length, double width, double& dx, double& dy) const;
 

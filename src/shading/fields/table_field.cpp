@@ -1,5 +1,6 @@
 // The construction of one PV table: its outer rectangle (frame included) and active rectangle in the table's own
 // frame, turned so that the upper edge lies behind and above the lower one, then placed in the scene.
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/vertex_arrays.h"
@@ -12,6 +13,27 @@
 #include "shading/objects/shd_field.h"
 
 namespace tarvik {
+
+namespace table_field_detail {
+
+struct TNomVec {
+  double x = 0, y = 0, z = 0;
+};
+TNomVec NomSub(TVector3f a, TVector3f b) { return {double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z}; }
+double NomDot(const TNomVec& a, const TNomVec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+TNomVec NomCross(const TNomVec& a, const TNomVec& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double NomLen(const TNomVec& a) { return std::sqrt(NomDot(a, a)); }
+// The angle between two vectors, 0 to pi (0 when either has no length).
+double NomAngle(const TNomVec& a, const TNomVec& b) {
+  const double la = NomLen(a), lb = NomLen(b);
+  if (la <= 0 || lb <= 0) return 0.0;
+  return std::acos(std::clamp(NomDot(a, b) / (la * lb), -1.0, 1.0));
+}
+double NomSign(double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; }
+
+}  // namespace table_field_detail
 
 bool TShdTableField::HasFrame() const {
   for (double c : Cadre)
@@ -129,6 +151,76 @@ double TShdTableField::RowOriginY() const {
     case 6: return -Cadre[3] - LargShed;
     case 7: return Cadre[1] / 2 - Cadre[3] / 2 - LargShed / 2;
     default: return 0.0;
+  }
+}
+
+int TShdTableField::NModulesInLength(tModuleOrient aModOrient) const {
+  return ModulesFitIdentified(LongShed, aModOrient, false);
+}
+
+int TShdTableField::NModulesInWidth(tModuleOrient aModOrient) const {
+  return ModulesFitIdentified(LargShed, aModOrient, true);
+}
+
+int TShdTableField::NModulesInTable(tModuleOrient aModOrient) const {
+  return NModulesInLength(aModOrient) * NModulesInWidth(aModOrient);
+}
+
+tModuleOrient TShdTableField::SetBestOrient() const {
+  return NModulesInTable(moLandScape) < NModulesInTable(moPortrait) ? moPortrait : moLandScape;
+}
+
+void TShdTableField::FindNominalOrient(int aMode) {
+  using namespace table_field_detail;
+  const auto& va = VerticesAbsolute();
+  if (va.size() < 4) return;
+  const TVector3f v[4] = {va[0], va[1], va[2], va[3]};
+  int s[4] = {0, 1, 2, 3};
+  std::stable_sort(s, s + 4, [&v](int a, int b) { return v[a].z < v[b].z; });
+  TNomVec n{};
+  if (const PFace pv = FirstPVFace()) {
+    // The face's normal from the scene vertices as they stand now.
+    pv->CalculateNormalVect();
+    n = {pv->NormalVectAbsolute.x, pv->NormalVectAbsolute.y, pv->NormalVectAbsolute.z};
+  }
+  const TNomVec up{0, 0, 1};
+  auto reverse = [](TNomVec& a) { a = {-a.x, -a.y, -a.z}; };
+  auto steep = [&](const TNomVec& f) { return aMode == 1 || (aMode == 2 && NomAngle(f, up) > 0.7853982); };
+  TNomVec e, f, h;
+  // The vertices are single precision: heights within a micrometre are level.
+  auto level = [&v](int a, int b) { return std::fabs(double(v[a].z) - v[b].z) < 1e-6; };
+  if (level(s[0], s[1]) && level(s[1], s[2])) {
+    // A level table: only its azimuth is found, along the longer edge from corner 1, run as for a tilted table.
+    BaseSlope = 0;
+    DInclin = 0;
+    e = NomSub(v[1], v[0]);
+    f = NomSub(v[3], v[0]);
+    if (NomLen(e) < NomLen(f)) std::swap(e, f);
+    if (NomDot(NomCross(f, e), n) < 0) reverse(e);
+    h = e;
+  } else {
+    const bool topLevel = level(s[3], s[2]);
+    e = NomSub(v[s[1]], v[s[0]]);
+    f = NomSub(v[s[2]], v[s[0]]);
+    if (!topLevel) {
+      // The lower edge rises along the table: the base slope.
+      if (NomLen(e) < NomLen(f) && steep(f)) std::swap(e, f);
+      if (NomDot(NomCross(f, e), n) < 0) reverse(e);
+    } else {
+      if (std::fabs(NomDot(e, f)) > 1e-5) f = NomSub(v[s[2]], v[s[1]]);
+      if (steep(f) && NomLen(e) < NomLen(f)) std::swap(e, f);
+      // The length runs so that it turns onto the rising edge about the PV face's normal, as for a sloped base.
+      if (NomDot(NomCross(f, e), n) < 0) reverse(e);
+    }
+    h = {e.x, e.y, 0};
+    const double slope = NomAngle(h, e);
+    BaseSlope = std::fabs(e.z) <= 0.0001 ? 0.0 : (topLevel ? NomSign(e.z) : -NomSign(e.z)) * slope;
+    const TNomVec g = NomCross(up, e);
+    DInclin = NomLen(g) <= 0.0001 ? 0.0 : 3.14159265358979 - NomAngle(g, f);
+  }
+  if (NomLen(h) > 1e-9) {
+    const double a = NomAngle(h, {1, 0, 0});
+    DAzimut = std::fabs(h.y) <= 0.0001 ? -a : -NomSign(h.y) * a;
   }
 }
 

@@ -170,6 +170,11 @@ class TShdField : public TShdObject {
   PFace GetNthPVFace(int aN) const;
   // The module of the field's module text in its scene's system; none outside a system.
   TPVModule* PVModuleField() const;
+  // Finds PVModuleF, once, among the system's module types: the one whose text (model;width;length of its
+  // effective size) is the field's, else the first of the same size, else the first type; the module text is then
+  // rewritten from the module's catalogue size (kept when the module has no catalogue data). Nothing outside a
+  // system.
+  void IdentifyPVModule();
   // The faces' shades: a copy, put back (one entry per face; fewer entries are refused with false), cleared, and
   // whether any face holds one.
   std::vector<TFaceShades> GetShades() const;
@@ -237,6 +242,7 @@ class TShdField : public TShdObject {
   double ModSpacingY = 0.0;  // along the height
   tModuleOrient ModuleOrient = moUndef;
   std::string PVModSizeStr;  // the module's name and size as the field was defined
+  TPVModule* PVModuleF = nullptr;  // the module identified for the field, owned by the system's array
   int16_t NModInLength = 0;
   int16_t NModInHeight = 0;
   // The colour the 3D view draws the field in (0x1FFFFFFF: none of its own), copied with the field; whether the
@@ -245,6 +251,9 @@ class TShdField : public TShdObject {
   bool ShowModulesFromML = false;
 
  protected:
+  // How many modules of PVModuleF (its effective size) fit an extent along the table (aAcross false) or across
+  // it in an orientation, the extent allowed 0.01 m more; 0 without the module or for an undefined orientation.
+  int ModulesFitIdentified(double aExtent, tModuleOrient aModOrient, bool aAcross) const;
   // A table that does not fit may fit once a tracker's central gap is dropped (trackers only): false here.
   virtual bool RetryFitWithoutGap(int /*option*/, int /*noTable*/, double /*tol*/) { return false; }
   int32_t fNoOrient = -1;
@@ -285,6 +294,17 @@ class TShdTableField : public TShdField {
   // given left out); on ground rising towards its lower edge it is turned to face the other way with a positive
   // tilt, its origin at the former corner 3. Nothing outside a scene.
   void SetAutoTilt(const std::vector<const TShdObject*>& aExcluded);
+  // The modules of the identified module (PVModuleF) that fit the table along, across, and in all, in an
+  // orientation (the table allowed 0.01 m more); 0 without the module or for an undefined orientation.
+  int NModulesInLength(tModuleOrient aModOrient) const;
+  int NModulesInWidth(tModuleOrient aModOrient) const;
+  int NModulesInTable(tModuleOrient aModOrient) const;
+  // Portrait when it holds strictly more of those modules than landscape; it changes nothing.
+  tModuleOrient SetBestOrient() const;
+  // DAzimut, DInclin and BaseSlope found again from the scene positions of the four outer corners (nothing with
+  // fewer than three); aMode 1 takes the longer lower edge as the table's length, 2 only when the other edge
+  // rises more than 45 degrees, 0 the first edge found.
+  void FindNominalOrient(int aMode);
   // A one-table shed field copied from this table, under the same parent; the caller owns it.
   std::unique_ptr<TShdShedField> TransformToShedField() const;
   // Scene position of point noPoint (1..8) of table noTable (from 1); zero outside the vertices.

@@ -53,6 +53,8 @@ class TShdSceneContext {
   virtual bool UsesOrientAverage() const { return false; }
   // The PV module of the scene's system that has that module text's size; none without a system.
   virtual TPVModule* PVModuleBySize(const std::string& /*aPVModSizeStr*/) const { return nullptr; }
+  // The distinct PV modules of the scene's system in the array's order; none without a system.
+  virtual std::vector<TPVModule*> PVModuleTypes() const { return {}; }
 };
 
 using TShdListener = std::function<void(TShdObject&)>;

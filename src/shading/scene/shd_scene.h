@@ -318,6 +318,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   bool AveragedPlane(double& bTilt, double& bAzim) const override;
   bool HasTrackerFields() const override { return IsTracking() > 0; }
   TPVModule* PVModuleBySize(const std::string& aPVModSizeStr) const override;
+  std::vector<TPVModule*> PVModuleTypes() const override;
   // A new orientation of no plane (-1 when eight exist), every field's present number then stored; an
   // orientation deleted: its fields in none, the later ones moved down one place.
   int AddOrientation();

@@ -37,6 +37,12 @@ TPVModule* TShdScene::PVModuleBySize(const std::string& aPVModSizeStr) const {
   return array != nullptr ? array->PVModuleByPVModSize(1, aPVModSizeStr) : nullptr;
 }
 
+std::vector<TPVModule*> TShdScene::PVModuleTypes() const {
+  const TVCalcul* v = VCalcul();
+  const TMainArray* array = v != nullptr ? v->GetMainArray() : nullptr;
+  return array != nullptr ? array->CreatModuleTypesList(false).Items : std::vector<TPVModule*>{};
+}
+
 double TShdScene::ShedWidthOld(const TShdField* aField) const {
   if (aField != nullptr) {
     const tObjPVType k = aField->ObjPVType;
