@@ -8,6 +8,7 @@
 #include "util/math/math_angles.h"
 #include "util/text/numeric.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading/objects/shd_field.h"
@@ -299,6 +300,74 @@ tErrorRec TShdTableField::SetSensitiveLength(double length, int /*noTable*/, dou
 
 tErrorRec TShdTableField::SetSensitiveHeight(double height, int /*noTable*/, double tol) {
   return table_field_detail::SetTableSize(LargShed, height, tol, "Width");
+}
+
+tErrorRec TShdTableField::Read(TDOSStr& stream) {
+  tErrorRec e = TShdField::Read(stream);
+  if (ObjPVType != pvShdArrayTable || e.GetSeverity() >= esSerious) return e;
+  const TVersion v = GetVersion();
+  if (v.IsNewerThanOrEqualTo(6, 6, 0) && v.IsOlderThanOrEqualTo(6, 6, 2)) BaseSlope = -BaseSlope;
+  return e;
+}
+
+uint32_t TShdTableField::Color(int opt, int /*noObjet*/, int noElement) const {
+  switch (opt) {
+    case 0: return noElement == 2 ? 0xFF0000u : 0u;
+    case 1: return noElement == 2 ? ColorSurf : 5263440u;
+    case 2: return ColorBord;
+    default: return 0;
+  }
+}
+
+double TShdTableField::SurfActive() const {
+  if (IsDefByModules()) return NModInField() * ModLength() * ModWidth();
+  return LongShed * LargShed;
+}
+
+std::vector<TModuleQuad> TShdTableField::GetModules() const {
+  std::vector<TModuleQuad> out;
+  if (PVModSizeStr.empty()) return out;
+  const TFieldType ft = FieldType();
+  const bool across = ft == ftTrackHorizNSAxis || ft == ftTrackTiltedAxis || ft == ftTrackFrameEW;
+  const double len = ModLength(), wid = ModWidth();
+  const double along = ModuleOrient == moLandScape ? len : ModuleOrient == moPortrait ? wid : 0.0;
+  const double other = ModuleOrient == moLandScape ? wid : ModuleOrient == moPortrait ? len : 0.0;
+  // Trackers turning about an axis along the table's width lay the rows across it.
+  double d = along, c = other, sx = ModSpacingX, sy = ModSpacingY;
+  int nx = NModInLength, ny = NModInHeight;
+  if (across) {
+    d = other;
+    c = along;
+    std::swap(sx, sy);
+    std::swap(nx, ny);
+  }
+  // A tracker split by a central gap holds half of its modules on each half-table face.
+  if (const auto* t = dynamic_cast<const TShdTrackerField*>(this); t != nullptr && t->IsCentralGapDefined(-1)) nx /= 2;
+  if (!(d > 0) || !(c > 0) || nx <= 0 || ny <= 0 || double(nx) * ny > 1e6) return out;
+  for (const auto& f : Faces()) {
+    if (!f || !f->IsPV) continue;
+    const TVector3f origin = f->GetVertex(0);
+    for (int row = 0; row < ny; ++row)
+      for (int col = 0; col < nx; ++col) {
+        const double m = col * (d + sx), h = row * (c + sy);
+        TModuleQuad q = {TVector3f{float(m), float(h), 0}, TVector3f{float(m + d), float(h), 0},
+                         TVector3f{float(m + d), float(h + c), 0}, TVector3f{float(m), float(h + c), 0}};
+        for (auto& p : q) {
+          RotateVertexAroundZ(p, 3.14159265358979);
+          p = f->GetLocalFromPlanar(p) + origin;
+        }
+        out.push_back(q);
+      }
+  }
+  return out;
+}
+
+void TShdTableField::AdjustToModules(int /*noTable*/) {
+  if (PVModSizeStr.empty() || PVModuleField() == nullptr) return;
+  SetSensitiveLength(GetLengthFromModules(1), 1, 0.03);
+  SetSensitiveHeight(GetHeightFromModules(1), 1, 0.03);
+  ConstruitObjet3D();
+  StructureChanged();
 }
 
 int TShdTableField::NModInField() const { return GetNModInHeight(1, 0.03) * GetNModInLength(1, 0.03); }

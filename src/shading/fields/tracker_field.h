@@ -79,10 +79,10 @@ class TShdTrackerField : public TShdShedField {
   void SetNTablesInPartitionX(double nStrModX) override;
   void SetNTablesInPartitionY(double nStrModY) override;
   // Inactive bands seen from the axis (0 without a tracking plane or for a kind that is no tracker).
-  double GetInactiveLeft() const;
-  double GetInactiveBottom() const;
-  double GetInactiveRight() const;
-  double GetInactiveUp() const;
+  double GetInactiveLeft() const override;
+  double GetInactiveBottom() const override;
+  double GetInactiveRight() const override;
+  double GetInactiveUp() const override;
   double SurfActive() const override;
   // Option bit 0: the pitch between the row's own trackers; else the distance to the neighbouring row (bit 2 beyond
   // the last table, bit 3 before the first).

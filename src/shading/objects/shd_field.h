@@ -272,6 +272,24 @@ class TShdTableField : public TShdField {
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
   // One table of LongShed x LargShed framed by Cadre, tilted, sloped by BaseSlope and placed (shading/fields).
   void ConstruitObjet3D() override;
+  // The field's reading; files of 6.6.0 to 6.6.2 stored a single table's base slope (not that of the kinds built
+  // on it) with the other sign.
+  tErrorRec Read(TDOSStr& stream) override;
+  // The inactive bands around the active area: left, bottom, right, up (trackers answer theirs seen from the axis).
+  virtual double GetInactiveLeft() const { return Cadre[0]; }
+  virtual double GetInactiveBottom() const { return Cadre[1]; }
+  virtual double GetInactiveRight() const { return Cadre[2]; }
+  virtual double GetInactiveUp() const { return Cadre[3]; }
+  // Option 0 (technical drawing): blue for the PV area (element 2), 0 else; 1 (surfaces): ColorSurf for the PV area,
+  // dark grey else; 2 ColorBord; any other 0.
+  uint32_t Color(int opt, int noObjet, int noElement) const override;
+  // A table defined by modules: its modules' area; else LongShed x LargShed.
+  double SurfActive() const override;
+  // The module rectangles of every PV face, row by row, in the object's frame (none without module text); the
+  // trackers turning about an axis along the table's width lay them across, a central gap halves each row.
+  std::vector<TModuleQuad> GetModules() const override;
+  // The table resized to its modules (with a module text the system knows), rebuilt.
+  void AdjustToModules(int noTable) override;
   // On a sloped base (above half a degree) the plane is that of the built table, unless its scene averages its
   // fields; otherwise the field base's.
   double PlaneTilt() const override;
