@@ -125,6 +125,14 @@ double TShdPolyField::XRight() const { return Sommets2D.Count() > 0 ? Sommets2D.
 double TShdPolyField::YBottom() const { return Sommets2D.Count() > 0 ? Sommets2D.GetYMin() : 0.0; }
 double TShdPolyField::YTop() const { return Sommets2D.Count() > 0 ? Sommets2D.GetYMax() : 0.0; }
 
+void TShdPolyField::SetPlanChamp(int aSsChamp) {
+  TShdField::SetPlanChamp(aSsChamp);
+  const auto& v = VerticesAbsolute();
+  for (size_t i = 0; i + 2 < v.size(); ++i)
+    if (PlanChamp.Def3Vertices(v[i], v[i + 1], v[i + 2], true) == 0) return;
+  PlanChamp.RAZ();
+}
+
 double TShdPolyField::SurfActive() const {
   if (Sommets2D.Count() == 0) return 0.0;
   TPoly2D p;

@@ -41,6 +41,8 @@ class TShdPolyField : public TShdField {
   double GetSensitiveLength(int /*noTable*/) const override { return XRight() - XLeft(); }
   double GetSensitiveHeight(int /*noTable*/) const override { return YTop() - YBottom(); }
   double SurfActive() const override;
+  // The plane through the first three consecutive scene vertices that are not aligned; reset when none are.
+  void SetPlanChamp(int aSsChamp) override;
   // The modules' rectangles in the field's local frame (turned as its face).
   std::vector<TModuleQuad> GetModules() const override;
   double XLeft() const;

@@ -203,6 +203,12 @@ tErrorRec TShdRectField::SetSensitiveHeight(double height, int noTable, double t
   return rect_field_detail::SetRectSize(LargA, height, noTable, tol, "Width");
 }
 
+void TShdRectField::SetPlanChamp(int aSsChamp) {
+  TShdField::SetPlanChamp(aSsChamp);
+  const auto& v = VerticesAbsolute();
+  if (v.size() >= 3) PlanChamp.Def3Vertices(v[0], v[1], v[2], true);
+}
+
 double TShdRectField::SurfActive() const {
   double s = 0;
   for (int r = 1; r <= NTablesInArray; ++r) s += GetSensitiveLength(r) * GetSensitiveHeight(r);

@@ -38,6 +38,8 @@ class TShdRectField : public TShdField {
   tErrorRec SetSensitiveLength(double length, int noTable, double tol) override;
   tErrorRec SetSensitiveHeight(double height, int noTable, double tol) override;
   double SurfActive() const override;
+  // The plane through the field's first three scene vertices.
+  void SetPlanChamp(int aSsChamp) override;
   // Rectangle by rectangle, row by row from the lowest edge, in the field's local frame.
   std::vector<TModuleQuad> GetModules() const override;
   // noTable <= 0: every rectangle to its fitting modules (the edited one to NModInLength x NModInHeight); else

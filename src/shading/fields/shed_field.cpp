@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shading/fields/tracker_field.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
@@ -193,6 +194,46 @@ int TShdShedField::CheckObjShading(int noSubField, int noSubObstacle, const TShd
     return noSubObstacle == noSubField + 1 ? 3 : 0;
   }
   return 3;
+}
+
+void TShdShedField::SetPlanChamp(int aSsChamp) {
+  TShdField::SetPlanChamp(aSsChamp);
+  if (ObjPVType == pvShdArrayTracking) return;
+  const auto& v = VerticesAbsolute();
+  const size_t b = size_t(8) * size_t(std::max(aSsChamp, 1) - 1);
+  if (b + 3 <= v.size()) PlanChamp.Def3Vertices(v[b], v[b + 1], v[b + 2], true);
+}
+
+bool TShdShedField::IsBehind(const TPlan& plan, int aSsObj) const {
+  if (std::fabs(plan.C) < 1e-9) return false;
+  const auto& v = VerticesAbsolute();
+  size_t from = 0, to = v.size();
+  if (aSsObj > 0) {
+    const auto* tracker = dynamic_cast<const TShdTrackerField*>(this);
+    const size_t per = size_t(tracker != nullptr ? std::max(tracker->NVerticesByTable(), 4) : 8);
+    from = per * size_t(aSsObj - 1);
+    to = std::min(v.size(), from + 4);
+  }
+  for (size_t i = from; i < to; ++i)
+    if (v[i].z > plan.ZPlan(v[i].x, v[i].y)) return false;
+  return true;
+}
+
+uint32_t TShdShedField::Color(int opt, int /*noObjet*/, int noElement) const {
+  const bool pv = noElement % 2 == 0;
+  switch (opt) {
+    case 0: return pv ? 0xFF0000u : 0u;
+    case 1: return pv ? ColorSurf : 5263440u;
+    case 2: return ColorBord;
+    default: return 0;
+  }
+}
+
+tErrorRec TShdShedField::SetSensitiveHeight(double height, int noTable, double tol) {
+  tErrorRec rec = TShdTableField::SetSensitiveHeight(height, noTable, tol);
+  if (height * std::cos(DInclin) > PitchNS)
+    rec.SetError(efBTM_InvalidParameterValue, {}, "Shed height invalid: Lim. angle > 90\u00b0 !");
+  return rec;
 }
 
 double TShdShedField::SurfActive() const { return LongShed * LargShed * std::max<int>(1, NTablesInArray); }

@@ -44,6 +44,17 @@ class TShdShedField : public TShdTableField {
   // Whether table noSubObstacle of an obstacle can shade table noSubField of this field: 0 no, else bit 0 with the
   // sun in the east, bit 1 in the west.
   int CheckObjShading(int noSubField, int noSubObstacle, const TShdObject* obstacle) const override;
+  // The plane through scene points 1, 2 and 3 of table aSsChamp (from 1); trackers make their own.
+  void SetPlanChamp(int aSsChamp) override;
+  // Whether table aSsObj (the whole object for 0 or less) lies at or below the plane, so that it cannot shade a
+  // field in it: its four outer corners tested; a vertical plane answers false.
+  bool IsBehind(const TPlan& plan, int aSsObj) const override;
+  // The PV areas are the even elements, the frames the odd ones: option 0 blue and 0, 1 ColorSurf and dark
+  // grey, 2 ColorBord, any other 0.
+  uint32_t Color(int opt, int noObjet, int noElement) const override;
+  // The table's width set; a table deeper than the pitch between rows (width x cos tilt) is reported
+  // (efBTM_InvalidParameterValue), the width staying set.
+  tErrorRec SetSensitiveHeight(double height, int noTable, double tol) override;
   int NSousObjets() const override { return NTablesInArray; }
   double SurfActive() const override;
   int NModInField() const override { return TShdTableField::NModInField() * NTablesInArray; }

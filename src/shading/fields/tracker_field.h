@@ -151,8 +151,7 @@ class TShdTrackerField : public TShdShedField {
   bool EnsureAxisAzimut_BTW_PiSur2();
   // The plane of table noTable (from 1; 0 counts as 1) as built, for the tests of which obstacles can shade it; reset
   // when its points define no plane.
-  void SetPlanChamp(int noTable);
-  TPlan PlanChamp;
+  void SetPlanChamp(int noTable) override;
   // Whether table noSubObstacle of an obstacle can shade table noSubField of this row: 0 no, bit 0 with the sun in
   // the east, bit 1 in the west.
   int CheckObjShading(int noSubField, int noSubObstacle, const TShdObject* obstacle) const override;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/plane.h"
 #include "geometry/polygons.h"
 #include "shading/objects/shadow_index.h"
 #include "shading/objects/shd_object.h"
@@ -79,6 +80,10 @@ class TShdField : public TShdObject {
   // A tracker field's tracking plane (its kind, axis, limits and backtracking); none for the fixed kinds.
   virtual const TPlanCapteurs* TrackingPlane() const { return nullptr; }
 
+  // PlanChamp, the plane of the field (of its table aSsChamp for the kinds of several tables) in scene coordinates,
+  // made from the scene vertices when the shading needs it: reset here, the kinds define it.
+  virtual void SetPlanChamp(int /*aSsChamp*/) { PlanChamp.RAZ(); }
+  TPlan PlanChamp;
   // The active PV area, m2. Base: the area of the PV faces.
   virtual double SurfActive() const;
   // The distance to the neighbouring row and that row's creation number (option bit 0: the pitch inside the
