@@ -64,24 +64,42 @@ int32_t TMLTable::NSubModules() const {
   return IsTwinLayout() ? 2 * n : n;
 }
 
-void TMLTable::FillModules() {
-  const double w = ModWidthInTable(), h = ModHeightInTable();
-  if (w < kMLTableEps || h < kMLTableEps) {
-    Modules.clear();
-    NLigMod = NColMod = 0;
-    return;
+int32_t TMLTable::GetNLigMod() const {
+  if (IsPolyMLTable()) {
+    int32_t n = 0;
+    for (const auto& m : Modules) n = std::max(n, m->NoModLig);
+    return n;
   }
-  // A block of n modules with n - 1 gaps: (n (w + s) - s) fits in the size.
-  auto fits = [](double size, double m, double s) {
-    return std::max(0, static_cast<int>(std::floor((size + s) / (m + s) + 1e-9)));
-  };
+  const double h = ModHeightInTable();
+  if (h < kMLTableEps) return 0;
+  return std::max(0, static_cast<int32_t>(std::floor((MainHeight + 0.01 + ModSpacingY) / (h + ModSpacingY))));
+}
+
+int32_t TMLTable::GetNColMod() const {
+  if (IsPolyMLTable()) {
+    int32_t n = 0;
+    for (const auto& m : Modules) n = std::max(n, m->NoModCol);
+    return n;
+  }
+  const double w = ModWidthInTable();
+  if (w < kMLTableEps) return 0;
+  return std::max(0, static_cast<int32_t>(std::floor((MainWidth + 0.01 + ModSpacingX) / (w + ModSpacingX))));
+}
+
+tErrorRec TMLTable::FillModules(bool aDlgParams) {
+  tErrorRec rec;
+  if (aDlgParams)
+    if (TModuleLayout* l = Layout(); l != nullptr) l->RestoreTableFromDlg(NoMLTable);
+  const double w = ModWidthInTable(), h = ModHeightInTable();
   std::vector<std::unique_ptr<TModule>> old = std::move(Modules);
   Modules.clear();
   if (IsPolyMLTable()) {
-    (void)FillModulesPoly();
+    rec = FillModulesPoly();
+  } else if (w < kMLTableEps || h < kMLTableEps) {
+    NLigMod = NColMod = 0;
   } else {
-    NColMod = fits(MainWidth, w, ModSpacingX);
-    NLigMod = fits(MainHeight, h, ModSpacingY);
+    NColMod = GetNColMod();
+    NLigMod = GetNLigMod();
     auto origin = [](int32_t pos, double size, int32_t n, double m, double s) {
       const double block = n * (m + s) - s;
       return pos == 3 ? size - block : pos == 2 ? (size - block) / 2 : 0.0;
@@ -94,20 +112,18 @@ void TMLTable::FillModules() {
         m->NoModLig = r;
         m->NoModCol = c;
         m->NoModule = static_cast<int32_t>(Modules.size()) + 1;
+        m->OrigX = m->GetOrigX();
+        m->OrigY = m->GetOrigY();
         Modules.push_back(std::move(m));
       }
   }
-  // The modules whose row and column remain keep their strings and suppressed flags.
-  for (const auto& m : Modules) {
-    for (const auto& o : old)
-      if (o->NoModLig == m->NoModLig && o->NoModCol == m->NoModCol) {
-        m->NoStringPar = o->NoStringPar;
-        m->NoModInString = o->NoModInString;
-        m->Suppressed = o->Suppressed;
-      }
-    m->OrigX = m->GetOrigX();
-    m->OrigY = m->GetOrigY();
-  }
+  // The modules at a place that remains take its string and its suppressed flag again.
+  for (const auto& o : old)
+    if (TModule* m = ModuleAt(o->NoModLig, o->NoModCol); m != nullptr) {
+      m->NoStringPar = o->NoStringPar;
+      m->NoModInString = o->NoModInString;
+      m->Suppressed = o->Suppressed;
+    }
   BuildSubModulesCorners();
   // The inputs' places held the modules just replaced: they would point at freed modules. The new modules take
   // the strings of those at their places again.
@@ -116,6 +132,9 @@ void TMLTable::FillModules() {
       for (const auto& o : old) c->ForgetModule(*o);
     (void)UpdateAttrInInvCircuits();
   }
+  if (ModLayoutState < mlSetModules) ModLayoutState = mlSetModules;
+  UpDateModLayoutState();
+  return rec;
 }
 
 TModule* TMLTable::Module(int32_t aNoModule) {

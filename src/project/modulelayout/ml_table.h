@@ -177,14 +177,52 @@ class TMLTable : public TObjPV {
   // Sub-modules of one module: 2 x NDiodes halves for twin layouts.
   int32_t NSubModules() const;
 
-  // As many rows and columns of modules as the table holds (a polygon table: those its outline holds), numbered
-  // row by row from the bottom; the string attributions of the modules whose row and column remain are kept.
-  void FillModules();
+  // Rows and columns the rectangle holds (1 cm of tolerance); for a polygon table its largest module row and
+  // column (0 without modules).
+  int32_t GetNLigMod() const;
+  int32_t GetNColMod() const;
+  // As many rows and columns of modules as the table holds, numbered row by row from the bottom; the strings and
+  // suppressed flags of the modules whose row and column remain are kept. With aDlgParams the editor's filling
+  // parameters are taken first. A polygon table holds the modules its outline holds (FillModulesPoly). The
+  // state becomes at least mlSetModules.
+  tErrorRec FillModules(bool aDlgParams = false);
   // A polygon table filled from scratch: its size from its outline (TableSummits, its smallest x and y at 0), the
   // first place found from the lower left in 1 cm steps, then every place of the grid (each row shifted by
   // RowPadding) whose module's four corners lie within the outline (2 cm tolerance); column numbers keep gaps.
   // efMLF_TablePolyTooSmall without a place for one module; nothing for an outline of fewer than 3 vertices.
   tErrorRec FillModulesPoly();
+  // Whether the table knows its module's size (not before its sub-array's module is read).
+  bool HasModuleSize() const;
+  // Every module's stored origin taken again from its grid place.
+  void ConstructAllRects();
+  // The table shrunk to its modules (their block at the origin); RValue the larger change of width or height.
+  // Nothing before the modules are set, or when the identical tables of the scene field would no longer match.
+  // With aUpdateShdField the scene field takes the table's new size.
+  tErrorRec AdjustTableToModules(bool aUpdateShdField);
+  // Whether the module block of this table has the size of that of every other table of its scene field (and of
+  // the other half of its dome) within 0.1 %.
+  bool IsSameMainSizeInArray() const;
+  // A row (column) of modules added to or taken from the top (right) of a rectangular table, the block then at
+  // the origin; the strings and suppressed flags of the modules whose place remains are kept. Taking away leaves
+  // at least one row (column).
+  void AddRowOfModules();
+  void AddColumnOfModules();
+  void SupprRowOfModules();
+  void SupprColumnOfModules();
+  // Rows and columns without a module in use: ewMLF_SupprModulesColumn (Line) with the number of the last one
+  // found. Bits of aOptions: 1 shrink the table by one column and one row, 2 then adjust it to its modules, 3 let
+  // that adjustment write the scene field. Tables of the scene's fixed kinds (polygons, sheds, sun shields,
+  // trackers, domes) keep their size: the advice tells so.
+  tErrorRec VerifSuppressed(uint32_t aOptions);
+  // The first module (in list order) whose rectangle holds the point, edges included; suppressed ones only with
+  // aAcceptSuppr. 0 when none.
+  int32_t GetNoModuleSel(double aXMouse, double aYMouse, bool aAcceptSuppr) const;
+  // For placing modules by hand on a polygon table: 1 when the point is on a module (its row and column), 2 when
+  // on the free place beside one (that place), 1 for a place of a new top row; 0 when none.
+  int32_t GetNoModExtSel(double aXMouse, double aYMouse, int32_t& bNoLigSel, int32_t& bNoColSel) const;
+  // The scene field of this table takes its size, module orientation, spacings and module counts (nothing
+  // without a scene).
+  tErrorRec UpdateShdFieldFromMLTable();
   TModule* Module(int32_t aNoModule);
   TModule* ModuleAt(int32_t aNoLig, int32_t aNoCol);
   void BuildSubModulesCorners();

@@ -462,7 +462,7 @@ int32_t TMLTable::NModulesDef() const {
 
 int32_t TMLTable::NModulesAttr() const {
   int32_t n = 0;
-  for (const auto& m : Modules) n += m->NoStringPar > 0 ? 1 : 0;
+  for (const auto& m : Modules) n += m->NoStringPar > 0 && !m->Suppressed ? 1 : 0;
   return n;
 }
 

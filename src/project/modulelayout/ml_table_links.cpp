@@ -178,7 +178,7 @@ tErrorRec TMLTable::UpdateAttrInInvCircuits() {
   int32_t first = 0;
   for (const auto& m : Modules) {
     m->NoInvCircuitPar = 0;
-    if (m->NoStringPar <= 0) continue;
+    if (m->NoStringPar <= 0 || m->Suppressed) continue;
     rec.KeepFirstError(m->SetStringAttrib(3, m->NoStringPar));
     if (first == 0 && rec.HasErrorOrWarning()) first = m->NoModule;
   }

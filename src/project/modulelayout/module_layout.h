@@ -101,6 +101,9 @@ class TModuleLayout : public TObjPV {
   TMLTable* MLTableSel() const { return MLTable(NoMLTableSel); }
   TMLTable* MLTableByParent3D(int32_t aNoObjet, int32_t aNoShed) const;
   TMLTable* MLTableByPar3DCreated(int32_t aNoCreated, int32_t aNoShed, int32_t aNoTrackerFace) const;
+  TMLTable* MLTableBy3DTable(int32_t aNoCreated, int32_t aNoShed, int32_t aNoTrackerFace) const {
+    return MLTableByPar3DCreated(aNoCreated, aNoShed, aNoTrackerFace);
+  }
   TMLTable* MLTableByLigCol(int32_t aNoOrient, int32_t aNoLig, int32_t aNoCol) const;
   int32_t NMLTables() const { return static_cast<int32_t>(MLTables.size()); }
   // Appends a table numbered after the last one, the layout as its parent.
@@ -197,6 +200,14 @@ class TModuleLayout : public TObjPV {
   // The editor's copy of a table's filling parameters, and back.
   void StoreDlgFromTable(int32_t aNoTable);
   void RestoreTableFromDlg(int32_t aNoTable);
+
+  // ---- Row and column edits over a whole scene field ----
+  // Whether an edit of table aNoTable may go to every table of its scene field: asked of the user ("Yes"/"No")
+  // when the field holds more than one; true without question otherwise.
+  bool ExtendToObjectMessage(int32_t aNoTable);
+  // The edit aFct (1 add a row, 2 add a column, 3 take a row away, 4 a column) applied to table aNoTable, or to
+  // every table of its scene field (with the second halves of trackers).
+  void ExtendToObjectExecute(int32_t aNoTable, int32_t aFct);
 
   // ---- Checks of the tables and modules ----
   // The first table whose module has no size.

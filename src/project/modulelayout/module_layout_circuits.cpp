@@ -324,7 +324,8 @@ tErrorRec TModuleLayout::DispatchModulesAttrib() {
     auto* t = static_cast<TMLTable*>(o.get());
     for (const auto& m : t->Modules) {
       m->NoInvCircuitPar = 0;
-      if (m->NoStringPar <= 0) continue;
+      // A suppressed module keeps its string in the file but feeds no input.
+      if (m->NoStringPar <= 0 || m->Suppressed) continue;
       if (!SetStringAttrib(*m, m->NoStringPar)) {
         tErrorRec r;
         r.SetError(efMLS_StringNotWellAttrib, {}, std::to_string(m->NoStringPar));
@@ -345,7 +346,7 @@ int32_t TModuleLayout::CleanModulesAttributions() {
   int32_t n = 0;
   for (const auto& o : MLTables)
     for (const auto& m : static_cast<TMLTable*>(o.get())->Modules) {
-      if (m->NoStringPar <= 0) continue;
+      if (m->NoStringPar <= 0 || m->Suppressed) continue;
       bool held = false;
       for (const auto& c : InvCircuits) held = held || c->HoldsModule(*m, m->NoStringPar);
       if (!held) {

@@ -110,6 +110,11 @@ tErrorRec TModuleLayout::UpdateMLTablesFromSubArrays() {
       t.NDiodes = std::clamp<int32_t>(sa->PVModule->NDiode, 0, 255);
       t.SubModLayout = sa->PVModule->SubModLayout;
       t.IsThinFilm = sa->PVModule->IsThinFilm();
+      // The module's size as the tables use it (a module without dimensions leaves what the table holds).
+      if (sa->PVModule->LongEff() > 0 && sa->PVModule->LargEff() > 0) {
+        t.ModLength = sa->PVModule->LongEff();
+        t.ModWidth = sa->PVModule->LargEff();
+      }
       for (const auto& m : t.Modules) m->Table = &t;
       t.BuildSubModulesCorners();
     } else if (t.ModLayoutState > mlDefRect) {
@@ -216,6 +221,8 @@ tErrorRec TModuleLayout::Read_Finalize(TMLSceneLink* aScene) {
     rec.KeepFirstError(aScene->UpDateMLTablesFromShdScene(*this, "Read_Finalize"));
     if (rec.ErrCode == ewMLF_PVModuleNotDef || rec.ErrCode == ewMLF_SubArrayNotDef) rec = tErrorRec{};
   }
+  // Rows and columns whose modules are all suppressed leave the tables that may shrink.
+  for (int32_t i = 1; i <= NMLTables(); ++i) rec.KeepFirstError(MLTable(i)->VerifSuppressed(14));
   rec.KeepFirstError(UpdateMLTablesFromSubArrays());
   if (rec.GetSeverity() >= esSerious) return rec;
   if (GetVersion().IsOlderThan(7, 0, 5)) InvertTrackersModOrient();
@@ -244,7 +251,8 @@ void TModuleLayout::StoreDlgFromTable(int32_t aNoTable) {
 
 void TModuleLayout::RestoreTableFromDlg(int32_t aNoTable) {
   TMLTable* t = MLTable(aNoTable);
-  if (t == nullptr || NoMLTableSel <= 0) return;
+  // Before the editor has stored a table's parameters its copies hold no orientation and no spacing.
+  if (t == nullptr || NoMLTableSel <= 0 || ModOrientDlg == moUndef) return;
   t->ModOrient = ModOrientDlg;
   t->XFillPos = XFillPosDlg;
   t->YFillPos = YFillPosDlg;
