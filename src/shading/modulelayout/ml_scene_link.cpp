@@ -52,6 +52,10 @@ struct TMLSceneFaceFrame {
   // second half across a central gap the other way round.
   int Turn = 0;  // 0 none, -1 the first half (or the whole table), +1 the second half
   double TurnShift = 0;
+  // A dome half whose table runs the other way round from its face (its modules placed from the face's far
+  // corner): the point turned half round in the table of that size.
+  bool Reversed = false;
+  double Width = 0, Height = 0;
 };
 
 // A table's point of a shadow vertex in the owner's local frame: from the face's first corner, in the face's
@@ -73,6 +77,7 @@ TVector3f MLSceneTablePoint(const TMLSceneFaceFrame& aFrame, TVector3f aV) {
     p = aFrame.Turn < 0 ? TVector3f{static_cast<float>(x + aFrame.TurnShift), static_cast<float>(y), 0.0f}
                         : TVector3f{static_cast<float>(x), static_cast<float>(y + aFrame.TurnShift), 0.0f};
   }
+  if (aFrame.Reversed) p = {static_cast<float>(aFrame.Width - p.x), static_cast<float>(aFrame.Height - p.y), 0.0f};
   return p;
 }
 
@@ -395,6 +400,7 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
     return rec;
   }
   for (const auto& o : bLayout.MLTables) o->Calcul &= ~1u;
+  fScene.ObjectsList.SetNoObjInList();
   fScene.FindOrientInFields(false);
   for (TShdField* f : fScene.ObjectsList.Fields()) rec.KeepFirstError(UpdateMLTableFromShdScene(bLayout, f->NoObjCreated, 0, 0));
   // Tables whose scene table is gone.
@@ -919,8 +925,9 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
       const bool gap = tracker != nullptr && tracker->IsCentralGapDefined(-1);
       const int32_t rank = face.GetParentPVIndex();
       const int32_t side = gap ? (rank % 2 == 1 ? 1 : 2) : 0;
+      // By creation number: a field's place in the list may be stale (a dome's pair copies its main field's).
       TMLTable* t = gap ? bLayout.MLTableByPar3DCreated(obj.NoObjCreated, (rank + 1) / 2, side)
-                        : bLayout.MLTableByParent3D(obj.NoObjInList, rank);
+                        : bLayout.MLTableByPar3DCreated(obj.NoObjCreated, rank, 0);
       if (t == nullptr) {
         const auto* tf = dynamic_cast<const TShdTableField*>(&obj);
         if (tf == nullptr || (tf->LargShed > 0.01 && tf->LongShed > 0.01))
@@ -935,6 +942,11 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
         frame.PolyTilt = poly->DInclin;
         frame.PolyX0 = poly->XLeft();
         frame.PolyY0 = poly->YBottom();
+      } else if (const auto* dome = dynamic_cast<const TShdDomeField*>(&obj); dome != nullptr) {
+        // The modules of these halves start from the far corner of the row (the ridge side of the pair).
+        frame.Reversed = !dome->IsMainField() || dome->DAzimut < 0;
+        frame.Width = t->MainWidth;
+        frame.Height = t->MainHeight;
       } else if (tracker != nullptr) {
         const TFieldType k = tracker->FieldType();
         if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis) {

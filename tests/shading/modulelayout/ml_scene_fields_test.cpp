@@ -90,6 +90,43 @@ int MLFieldsModulesOnFaces(const TModuleLayout& aLayout, const TShdScene& aScene
 
 int MLFieldsFaceOfTable(const TMLTable& aTable) { return aTable.NoShed3D; }
 
+// Each module corner is in the shade on its table exactly when it lies in the shade of its PV face in 3D (the
+// face's shadows and the module's corners both taken into the face's plane): the table's shades and modules are
+// placed alike. The number of corners in the shade.
+int MLFieldsCornersInShade(const TModuleLayout& aLayout, const TShdScene& aScene, int (*aFaceOf)(const TMLTable&)) {
+  int inShade = 0;
+  for (int32_t i = 1; i <= aLayout.NMLTables(); ++i) {
+    const TMLTable& t = *aLayout.MLTable(i);
+    const TShdField* f = aScene.ObjectsList.FieldByCreated(t.NoField3DCreated);
+    const PFace face = f != nullptr ? f->GetNthPVFace(aFaceOf(t)) : nullptr;
+    EXPECT_NE(face, nullptr) << t.Comment;
+    if (face == nullptr) continue;
+    std::vector<TPoly2D> shades3D;
+    for (const TVertexArray& poly : face->Shades.Linear3D) {
+      TPoly2D p;
+      for (const TVector3f& v : poly) {
+        const TVector3f q = face->GetPlanarFromLocal(v);
+        p.AddXY(q.x, q.y);
+      }
+      shades3D.push_back(p);
+    }
+    for (const auto& m : t.Modules) {
+      const auto c3 = ModuleVertices3D(*m, *f, f->DInclin);
+      const double x = m->GetOrigX(), y = m->GetOrigY(), w = t.ModWidthInTable(), h = t.ModHeightInTable();
+      const TPoint2D c2[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+      for (size_t k = 0; k < 4; ++k) {
+        const TVector3f q = face->GetPlanarFromLocal(c3[k]);
+        bool in3 = false, in2 = false;
+        for (const TPoly2D& p : shades3D) in3 = in3 || p.ContainsPoint(TPoint2D(q.x, q.y), 0.01);
+        for (const TPoly2D& p : t.Shades) in2 = in2 || p.ContainsPoint(c2[k], 0.01);
+        EXPECT_EQ(in2, in3) << t.Comment << " module " << m->NoModule << " corner " << k + 1;
+        inShade += in2 ? 1 : 0;
+      }
+    }
+  }
+  return inShade;
+}
+
 // Two rectangles of one field, tilted 20 degrees: 10.2 x 2.02 m and 5.1 x 3.04 m. Modules of 1.65 x 0.99 m in
 // landscape, 2 cm apart: 10.22 / 1.67 = 6.1 and 2.04 / 1.01 = 2.02 give 6 x 2; 5.12 / 1.67 = 3.07 and
 // 3.06 / 1.01 = 3.03 give 3 x 3.
@@ -420,41 +457,51 @@ TEST(MLSceneFields, TrackerHalvesAcrossTheCentralGap) {
   EXPECT_DOUBLE_EQ(field.LargShed, 10.0);
 }
 
-// A dome: its main field and the pair leaning against it, three rows of 5 x 2 m each. The main field's tables
-// carry the main-half flag, the pair's the opposite one; every module lies on its row.
+// A dome: its main field and the pair leaning against it, three rows of 5 x 2 m each, the main field facing west
+// or east. The main field's tables carry the main-half flag, the pair's the opposite one; every module lies on its
+// row, and a low sun from either side shades the modules where the shades of their faces lie.
 TEST(MLSceneFields, DomeHalvesFlaggedAndOnTheirRows) {
-  TShdScene scene;
-  auto& main = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
-  auto& back = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
-  main.Comment = "Dome";
-  main.DInclin = 15 * kMLFieldsDeg;
-  main.PVModSizeStr = "M;0.990;1.650";
-  main.ModSpacingX = main.ModSpacingY = 0.02;
-  main.ModuleOrient = moLandScape;
-  main.SetMainField(back);
-  main.ConstruitObjet3D();
-  back.ConstruitObjet3D();
-  scene.FindOrientInFields(true);
-  TModuleLayout l;
-  TMLShdSceneLink link(scene);
-  (void)link.UpDateMLTablesFromShdScene(l, "test");
-  ASSERT_EQ(l.NMLTables(), 6);
-  MLFieldsModules(l);
-  size_t modules = 0;
-  for (int32_t i = 1; i <= 6; ++i) {
-    const TMLTable& t = *l.MLTable(i);
-    SCOPED_TRACE(i);
-    const bool isMain = t.NoField3DCreated == main.NoObjCreated;
-    EXPECT_EQ(t.IsDomeMainOrient(), isMain);
-    EXPECT_EQ(t.IsDomeOpposite(), !isMain);
-    EXPECT_DOUBLE_EQ(t.MainWidth, 5.0);
-    EXPECT_DOUBLE_EQ(t.MainHeight, 2.0);
-    // 5.02 / 1.67 = 3.006 and 2.02 / 1.01 = 2: 6 modules a row.
-    EXPECT_EQ(t.Modules.size(), 6u);
-    modules += t.Modules.size();
+  for (const double azimDeg : {90.0, -90.0}) {
+    SCOPED_TRACE(azimDeg);
+    TShdScene scene;
+    auto& main = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
+    auto& back = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
+    main.Comment = "Dome";
+    main.DInclin = 15 * kMLFieldsDeg;
+    main.DAzimut = azimDeg * kMLFieldsDeg;
+    main.PVModSizeStr = "M;0.990;1.650";
+    main.ModSpacingX = main.ModSpacingY = 0.02;
+    main.ModuleOrient = moLandScape;
+    main.SetMainField(back);
+    main.ConstruitObjet3D();
+    back.ConstruitObjet3D();
+    scene.FindOrientInFields(true);
+    TModuleLayout l;
+    TMLShdSceneLink link(scene);
+    (void)link.UpDateMLTablesFromShdScene(l, "test");
+    ASSERT_EQ(l.NMLTables(), 6);
+    MLFieldsModules(l);
+    size_t modules = 0;
+    for (int32_t i = 1; i <= 6; ++i) {
+      const TMLTable& t = *l.MLTable(i);
+      SCOPED_TRACE(i);
+      const bool isMain = t.NoField3DCreated == main.NoObjCreated;
+      EXPECT_EQ(t.IsDomeMainOrient(), isMain);
+      EXPECT_EQ(t.IsDomeOpposite(), !isMain);
+      EXPECT_DOUBLE_EQ(t.MainWidth, 5.0);
+      EXPECT_DOUBLE_EQ(t.MainHeight, 2.0);
+      // 5.02 / 1.67 = 3.006 and 2.02 / 1.01 = 2: 6 modules a row.
+      EXPECT_EQ(t.Modules.size(), 6u);
+      modules += t.Modules.size();
+    }
+    EXPECT_EQ(static_cast<int>(modules), main.NModInField());
+    EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTable), 36);
+    for (const double az : {-90.0, 90.0}) {
+      SCOPED_TRACE(az);
+      (void)SetShadesToModulesGlob(l, scene, 8 * kMLFieldsDeg, az * kMLFieldsDeg);
+      EXPECT_GT(MLFieldsCornersInShade(l, scene, MLFieldsFaceOfTable), 0);
+    }
   }
-  EXPECT_EQ(static_cast<int>(modules), main.NModInField());
-  EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTable), 36);
 }
 
 // One field refreshed: a table number past the field's count refreshes its last table only; a field changed by
