@@ -463,6 +463,38 @@ TEST(BindingWidthTest, AStepMovesTheTextOrTheValueWithinTheLimits) {
   dlg.reject();
 }
 
+TEST(BindingWidthTest, ACheckBoxOfTwoValuesWritesTheOneItShows) {
+  tarvik_testing::EnsureUiApp();
+  struct TValues {
+    int Mode = 2;
+    uint8_t Level = 0;
+  } model;
+  TFormAnc dlg(nullptr, QStringLiteral("TwoValuesDialog"));
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* mode = new QCheckBox(QStringLiteral("mode"), &dlg);
+  auto* level = new QCheckBox(QStringLiteral("level"), &dlg);
+  layout->addWidget(mode);
+  layout->addWidget(level);
+  TTransferController& c = dlg.TransferController();
+  AddRecCheckBox(c, 1, 0, 2, model.Mode, mode);
+  AddRecCheckBox(c, 2, 0, 300, model.Level, level);  // more than a byte holds
+  c.StoreVariables();
+  EXPECT_TRUE(mode->isChecked());
+  model.Mode = 5;  // neither value: shown off, and read back as the unchecked one
+  c.StoreVariables();
+  EXPECT_FALSE(mode->isChecked());
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  EXPECT_EQ(c.RestoreVariables(), 0);
+  EXPECT_EQ(model.Mode, 0);
+  EXPECT_TRUE(c.HasVariableChanged(1));
+  level->setChecked(true);
+  EXPECT_EQ(c.RestoreVariables(), 0);
+  EXPECT_EQ(model.Level, 255);
+  EXPECT_EQ(c.GetTransferControl(&model.Level, 0)->ID(), 2);
+  dlg.reject();
+}
+
 // ---- Labels, lists of texts and flags, groups by position ----
 
 struct TShowModel {

@@ -291,21 +291,43 @@ TTransferControlCheckBox::TTransferControlCheckBox(int aID, QCheckBox* aBox, TGe
                                                    TSetter<bool> aSetter)
     : TTransferControl(aID, aBox), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
 
+TTransferControlCheckBox::TTransferControlCheckBox(int aID, QCheckBox* aBox, long long aUncheckedVal,
+                                                   long long aCheckedVal, TGetter<long long> aGetter,
+                                                   TSetter<long long> aSetter)
+    : TTransferControl(aID, aBox),
+      fValueGetter(std::move(aGetter)),
+      fValueSetter(std::move(aSetter)),
+      fUncheckedEnumValue(aUncheckedVal),
+      fCheckedEnumValue(aCheckedVal) {}
+
+bool TTransferControlCheckBox::ValueOn() const {
+  return fValueGetter ? fValueGetter() == fCheckedEnumValue : fGetter ? fGetter() : false;
+}
+
 void TTransferControlCheckBox::StoreVariable() {
   if (!fEnableStore) return;
-  const bool v = fGetter();
+  const bool v = ValueOn();
   CheckBoxSetCheckedNoEvent(static_cast<QCheckBox*>(fControl), v != HasOption(tcoInvert));
   ShowDefault(v ? 1.0 : 0.0, 0.1);
 }
 
 void TTransferControlCheckBox::RestoreDefault() {
   if (fSetter) fSetter(std::fabs(fDefaultVal) >= 1e-9);
+  if (fValueSetter) fValueSetter(std::llround(fDefaultVal));
 }
 
 bool TTransferControlCheckBox::RestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
   const bool v = static_cast<QCheckBox*>(fControl)->isChecked() != HasOption(tcoInvert);
+  if (fValueGetter) {
+    // The box says which of its two values the variable holds (a value of neither becomes the unchecked one).
+    const long long before = fValueGetter();
+    const long long want = v ? fCheckedEnumValue : fUncheckedEnumValue;
+    if (want != before && fValueSetter) fValueSetter(want);
+    fChanged = fValueGetter() != before;
+    return true;
+  }
   if (v != fGetter()) {
     fChanged = true;
     if (fSetter) fSetter(v);
@@ -596,8 +618,12 @@ void TTransferControlEditString::WriteMemValue(const TTransferMemValue& aValue) 
   if (const auto* v = std::get_if<std::string>(&aValue); v && fSetter) fSetter(*v);
 }
 
-TTransferMemValue TTransferControlCheckBox::ReadMemValue() const { return fGetter ? fGetter() : TTransferMemValue{}; }
+TTransferMemValue TTransferControlCheckBox::ReadMemValue() const {
+  if (fValueGetter) return fValueGetter();
+  return fGetter ? fGetter() : TTransferMemValue{};
+}
 void TTransferControlCheckBox::WriteMemValue(const TTransferMemValue& aValue) {
+  if (const auto* n = std::get_if<long long>(&aValue); n && fValueSetter) fValueSetter(*n);
   if (const auto* v = std::get_if<bool>(&aValue); v && fSetter) fSetter(*v);
 }
 

@@ -287,19 +287,31 @@ class TTransferControlEditString : public TTransferControl {
 class TTransferControlCheckBox : public TTransferControl {
  public:
   TTransferControlCheckBox(int aID, QCheckBox* aBox, TGetter<bool> aGetter, TSetter<bool> aSetter);
+  // A whole number shown as ticked while it equals the checked value (SetEnumValues); read back, the box writes the
+  // checked or the unchecked value (the setter limits it to what the variable holds).
+  TTransferControlCheckBox(int aID, QCheckBox* aBox, long long aUncheckedVal, long long aCheckedVal,
+                           TGetter<long long> aGetter, TSetter<long long> aSetter);
+  void SetEnumValues(long long aUncheckedVal, long long aCheckedVal) {
+    fUncheckedEnumValue = aUncheckedVal;
+    fCheckedEnumValue = aCheckedVal;
+  }
   void StoreVariable() override;
   bool RestoreVariable() override;
   // True for a default of 1e-9 or more in size.
   void RestoreDefault() override;
-
 
  protected:
   TTransferMemValue ReadMemValue() const override;
   void WriteMemValue(const TTransferMemValue& aValue) override;
 
  private:
+  bool ValueOn() const;
   TGetter<bool> fGetter;
   TSetter<bool> fSetter;
+  TGetter<long long> fValueGetter;
+  TSetter<long long> fValueSetter;
+  long long fUncheckedEnumValue = 0;
+  long long fCheckedEnumValue = 0;
 };
 
 // A value chosen in a combo box. With tcoUseItemPointer each item's data holds the value it stands for (with

@@ -80,6 +80,28 @@ TTransferControlCheckBox* AddRecBitCheckBox(TTransferController& aController, in
   return aController.AddRecBit(aID, static_cast<uint8_t>(aBit), aVar, aBox, aOptions);
 }
 
+// A check box ticked while aVar equals aCheckedVal; read back it writes aCheckedVal or aUncheckedVal, limited to what
+// T holds (a checked value of 300 gives a byte 255).
+template <std::integral T>
+TTransferControlCheckBox* AddRecCheckBox(TTransferController& aController, int aID, long long aUncheckedVal,
+                                         long long aCheckedVal, T& aVar, QCheckBox* aBox,
+                                         TTransferControlOptions aOptions = 0) {
+  auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      aID, aBox, aUncheckedVal, aCheckedVal, TGetter<long long>([&aVar] { return static_cast<long long>(aVar); }),
+      TSetter<long long>([&aVar](long long v) {
+        using L = std::numeric_limits<T>;
+        const long long lo = std::max<long long>(static_cast<long long>(L::min()), std::numeric_limits<long long>::min());
+        const unsigned long long hiU = static_cast<unsigned long long>(L::max());
+        const long long hi = hiU > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                                 ? std::numeric_limits<long long>::max()
+                                 : static_cast<long long>(hiU);
+        aVar = static_cast<T>(std::clamp(v, lo, hi));
+      }))));
+  c->SetOptions(aOptions);
+  c->SetVarPtr(&aVar);
+  return c;
+}
+
 // One radio button on while aVar holds aVal (tcoInvert: while it does not); the button that is on writes aVal.
 // Buttons registered on one variable with different values make a choice among them.
 template <std::integral T>
