@@ -750,3 +750,53 @@ TEST_F(MLSceneFieldsVariant, TrackerLayoutThroughItsVariant) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Two polygon fields of 10 x 2 m tilted 25 degrees toward the equator, the second 5 m behind the first (their
+// outlines starting 1 m right and 0.5 m up of their origins): with the sun 10 degrees high in front, the back field
+// loses 1 - 5 sin 10 / (2 sin 35) = 0.2431 of its height, a band 0.486 m up from its lower edge along its whole width,
+// and its modules are shaded where the shade of its face lies.
+TEST(MLSceneFields, PolygonShadeOnItsTable) {
+  TShdScene scene;
+  std::vector<int32_t> created;
+  for (int k = 0; k < 2; ++k) {
+    auto p = std::make_unique<TShdPolyField>();
+    const double x0 = 1.0, y0 = 0.5;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 2.0}, {0.0, 2.0}})
+      p->Sommets2D.AddXY(x + x0, y + y0);
+    p->DInclin = 25 * kMLFieldsDeg;
+    p->ModSpacingX = p->ModSpacingY = 0.02;
+    p->ModuleOrient = moLandScape;
+    // The outlines' corners brought back onto the rows' line: the second field 5 m behind the first.
+    const double back = k == 1 ? 5.0 : 0.0;
+    p->DOrigine = TPoint3D(x0, back + y0 * std::cos(25 * kMLFieldsDeg), -y0 * std::sin(25 * kMLFieldsDeg));
+    p->ConstruitObjet3D();
+    created.push_back(scene.AddObject(std::move(p)).NoObjCreated);
+  }
+  scene.FindOrientInFields(true);
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 2);
+  MLFieldsModules(l);
+  (void)SetShadesToModulesGlob(l, scene, 10 * kMLFieldsDeg, 0.0);
+  const double band = 2 * (1 - 5 * std::sin(10 * kMLFieldsDeg) / (2 * std::sin(35 * kMLFieldsDeg)));
+  int shaded = 0;
+  for (int32_t i = 1; i <= 2; ++i) {
+    const TMLTable& t = *l.MLTable(i);
+    if (t.Shades.empty()) continue;
+    ++shaded;
+    ASSERT_EQ(t.Shades.size(), 1u);
+    EXPECT_NEAR(t.Shades[0].GetYMax(), band, 2e-3);
+    EXPECT_NEAR(t.Shades[0].GetYMin(), -0.001, 1e-5);
+    EXPECT_NEAR(t.Shades[0].GetXMin(), -0.001, 1e-5);
+    EXPECT_NEAR(t.Shades[0].GetXMax(), 10.001, 1e-5);
+  }
+  EXPECT_EQ(shaded, 1);
+  EXPECT_GT(MLFieldsCornersInShade(l, scene, MLFieldsFaceOfTable), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
