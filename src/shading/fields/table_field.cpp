@@ -2,6 +2,7 @@
 // frame, turned so that the upper edge lies behind and above the lower one, then placed in the scene.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geometry/vertex_arrays.h"
 #include "util/files/dos_str.h"
@@ -317,6 +318,50 @@ uint32_t TShdTableField::Color(int opt, int /*noObjet*/, int noElement) const {
     case 2: return ColorBord;
     default: return 0;
   }
+}
+
+void TShdTableField::SetAutoAltitude(double groundMargin, tAutoAltAlignment align,
+                                     const std::vector<const TShdObject*>& excluded) {
+  // The kinds built on a table (rows of sheds, trackers) keep the object's placement by their lowest vertices.
+  if (ObjPVType != pvShdArrayTable) {
+    TShdField::SetAutoAltitude(groundMargin, align, excluded);
+    return;
+  }
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(GetParentObj());
+  if (scene == nullptr) return;
+  ConstruitObjet3D();
+  const bool built = VerticesAbsolute().size() >= 4;
+  auto corner = [&](int point) {
+    const TVector3f p = GetTableCoord(1, point);
+    return std::pair<double, double>{p.x, p.y};
+  };
+  auto mid = [&](int a, int b) {
+    const auto pa = corner(a), pb = corner(b);
+    return std::pair<double, double>{(pa.first + pb.first) / 2, (pa.second + pb.second) / 2};
+  };
+  std::pair<double, double> a{0, 0}, b{0, 0};
+  double run = LongShed;
+  bool fromB = false;
+  if (built) switch (TypeOrigine) {
+      case 1: a = corner(1), b = corner(2); break;
+      case 2: a = mid(1, 2), b = corner(2), run = LongShed / 2; break;
+      case 3: a = corner(1), b = corner(2), fromB = true; break;
+      case 4: a = corner(4), b = corner(3); break;
+      case 5: a = mid(4, 3), b = corner(3), run = LongShed / 2; break;
+      case 6: a = corner(4), b = corner(3), fromB = true; break;
+      case 7: a = mid(1, 3), b = mid(2, 3), run = LongShed / 2; break;
+      default: break;
+    }
+  auto ground = [&](const std::pair<double, double>& p) {
+    double alt = -1e30;
+    return scene->Altitude(p.first, p.second, alt, excluded) ? alt : 0.0;
+  };
+  const double altA = ground(a), altB = ground(b);
+  // No ground found under a point counts as the flat ground: the table then stays level along its length.
+  BaseSlope = (altA == 0.0 || altB == 0.0 || altA == altB || !(run > 0)) ? 0.0 : -AngleXY(altA - altB, run, 1);
+  DOrigine.Z = (fromB ? altB : altA) + groundMargin;
+  ConstruitObjet3D();
+  StructureChanged();
 }
 
 double TShdTableField::SurfActive() const {

@@ -288,6 +288,12 @@ class TShdTableField : public TShdField {
   // Option 0 (technical drawing): blue for the PV area (element 2), 0 else; 1 (surfaces): ColorSurf for the PV area,
   // dark grey else; 2 ColorBord; any other 0.
   uint32_t Color(int opt, int noObjet, int noElement) const override;
+  // Placed on the ground of its scene: the ground under two points along its lower (upper) edge chosen by
+  // TypeOrigine gives the base slope (0 when either finds no ground or both are level) and, under the origin's
+  // point, the altitude of the origin, raised by groundMargin; the alignment is not used. Nothing outside a scene.
+  // The kinds built on a table keep the object's placement.
+  void SetAutoAltitude(double groundMargin, tAutoAltAlignment align,
+                       const std::vector<const TShdObject*>& excluded) override;
   // A table defined by modules: its modules' area; else LongShed x LargShed.
   double SurfActive() const override;
   // The module rectangles of every PV face, row by row, in the object's frame (none without module text); the

@@ -234,5 +234,43 @@ TEST(FieldBase, TableFollowsTheGroundAcrossIt) {
   EXPECT_NEAR(alone->DInclin / kFbDeg, 20, 1e-9);
 }
 
+TEST(FieldBase, TableFollowsTheGroundAlongIt) {
+  // A 4 m table whose corners 1 and 2 (its lower edge) stand over ground at the given heights: the base slope is
+  // atan((z2 - z1) / 4) and the origin's altitude that of the origin's point, raised by the 0.1 m margin.
+  struct Case {
+    const char* name;
+    uint8_t origin;
+    bool ground1, ground2;
+    float z1, z2;
+    double slopeDeg, z;
+  } const cases[] = {
+      {"rising 0.3 m to corner 2", 1, true, true, 0.2f, 0.5f, std::atan(0.3 / 4) / kFbDeg, 0.3},
+      {"origin at corner 2", 3, true, true, 0.2f, 0.5f, std::atan(0.3 / 4) / kFbDeg, 0.6},
+      {"level ground", 1, true, true, 0.4f, 0.4f, 0.0, 0.5},
+      {"no ground under corner 2", 1, true, false, 0.4f, 0.0f, 0.0, 0.5},
+      {"no ground at all", 1, false, false, 0.0f, 0.0f, 0.0, 0.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene scene;
+    auto t = FbTable(4, 2, 20);
+    t->TypeOrigine = c.origin;
+    t->ConstruitObjet3D();
+    TShdTableField& table = static_cast<TShdTableField&>(scene.AddObject(std::move(t)));
+    const TVector3f p1 = table.GetTableCoord(1, 1), p2 = table.GetTableCoord(1, 2);
+    auto pad = [&](const TVector3f& p, float z) {
+      scene.AddObject(shading_test::Plate(p.x - 0.01f, p.y - 0.01f, p.x + 0.01f, p.y + 0.01f, z));
+    };
+    if (c.ground1) pad(p1, c.z1);
+    if (c.ground2) pad(p2, c.z2);
+    table.SetAutoAltitude(0.1, tAutoAltAlignment::aaaLowest, {&table});
+    EXPECT_NEAR(table.BaseSlope / kFbDeg, c.slopeDeg, 1e-4);
+    EXPECT_NEAR(table.DOrigine.Z, c.z, 1e-5);
+    // The lower edge, 4 m long along its slope, rises as the ground does: 4 sin(atan(0.3 / 4)) = 0.299 m.
+    const double rise = double(table.GetTableCoord(1, 2).z) - table.GetTableCoord(1, 1).z;
+    EXPECT_NEAR(rise, 4 * std::sin(c.slopeDeg * kFbDeg), 1e-4);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
