@@ -10,6 +10,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
@@ -24,6 +25,10 @@ constexpr double kDegR = 0.01745329;
 constexpr double kShedsTiltTol = 3.0 * kDegR;
 constexpr double kTrackTiltTol = 4.0 * kDegR;
 constexpr double kTrackAzimTol = 6.0 * kDegR;
+// Pitch over width of the tightest backtracking tracker: below the first the rows stand far too close, below the
+// second they seem too close.
+constexpr double kBTInvGCRFatal = 1.05;
+constexpr double kBTInvGCRWarn = 1.3;
 
 bool FixedFieldKind(tObjPVType k) {
   return k == pvShdArrayTable || k == pvShdArrayRect || k == pvShdArrayPoly || k == pvShdArrayShed ||
@@ -214,6 +219,13 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
     r.SetError(efSHT_BTNoFieldMultisheds, aOptions);
     if (aOptions.Contains(eoDialog)) r.EContext = GetErrorMessage(eiSHD_CorrectShdScene);
   }
+  // g. The tightest backtracking tracker: its pitch over its width (k below warns of a ratio that seems low).
+  const TShdTrackerField* worst = nBT == nF ? BackTracking_WorstPitch_Width() : nullptr;
+  const double worstRatio = worst != nullptr ? worst->GetInverseGCRForBT() : 0.0;
+  if (runs(efSHT_BTPitchONLtotFarToolow) && worst != nullptr && kBTInvGCRFatal > worstRatio) {
+    r.SetError(efSHT_BTPitchONLtotFarToolow, aOptions, worst->Comment);
+    if (aOptions.Contains(eoDialog)) r.EContext = GetErrorMessage(eiSHD_CorrectShdScene);
+  }
   // h. The trackers' axis against the variant's plane.
   if (r.IsEmpty() && pc != nullptr && p1 != nullptr) {
     std::string why;
@@ -236,6 +248,10 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
     r.SetError(efSHT_BTONin3D_OFFinOrientation, aOptions);
     if (aOptions.Contains(eoDialog)) r.EContext = GetErrorMessage(eiSHD_ChooseBTRConditions);
   }
+  // k. A backtracking pitch that seems low, asked for only below step g's threshold too.
+  if (runs(ewSHT_BTPitchONLtotSeemToolow) && aErrCodeBeg < efSHT_BTPitchONLtotFarToolow && worst != nullptr &&
+      kBTInvGCRWarn > worstRatio)
+    r.SetError(ewSHT_BTPitchONLtotSeemToolow, aOptions, worst->Comment);
   return r;
 }
 

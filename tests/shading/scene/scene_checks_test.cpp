@@ -163,6 +163,50 @@ TEST(SceneChecks, FarFieldsAreNotMeasured) {
   EXPECT_DOUBLE_EQ(dMin, 10.0);
 }
 
+// Two N-S backtracking trackers 2 m across, side by side at a pitch: their pitch over width is the ratio the
+// backtracking checks read (far too low below 1.05, seeming too low below 1.3).
+TEST(SceneChecks, BacktrackingPitchOfTheTightestTracker) {
+  struct Case {
+    double pitch;
+    TErrorCode expected;
+    TErrorCode after;  // asked for the problems after the first
+  } const cases[] = {
+      {2.05, efSHT_BTPitchONLtotFarToolow, ecNone},   // 1.025
+      {2.4, ewSHT_BTPitchONLtotSeemToolow, ecNone},   // 1.2
+      {5.0, ecNone, ecNone},                          // 2.5
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    TShdScene s;
+    auto t = std::make_unique<TShdTrackerField>();
+    t->Comment = "Rows";
+    t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    t->SetDefaultValues();
+    t->NTablesInArray = 2;
+    t->LongShed = 2;
+    t->LargShed = 10;
+    t->Cadre = {0, 0, 0, 0};
+    t->PitchEW = c.pitch;
+    TPlanCapteurs plane;
+    plane.FieldType = ftTrackHorizNSAxis;
+    plane.Pitch = c.pitch;
+    plane.LargCapt = 2;
+    plane.LargHaut = plane.LargBas = 0;
+    plane.SetBacktracking(true);
+    t->BackTracking_TransferTo_PlanSuiv(&plane, true);
+    t->ConstruitObjet3D();
+    s.AddObject(std::move(t));
+    const tErrorRec r = s.VerifTrackingParams({}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.expected != ecNone) {
+      tErrorRec want;
+      want.SetError(c.expected, {}, "Rows");
+      EXPECT_EQ(r.EMessage, want.EMessage) << "the tightest tracker is named";
+    }
+    EXPECT_EQ(s.VerifTrackingParams({}, efSHT_BTPitchONLtotFarToolow).ErrCode, c.after);
+  }
+}
+
 TEST(SceneChecks, ConvertToTrackers) {
   enum Kind { kTable, kShed, kRect, kNSTracker, kEWTracker, kBox };
   struct Item {
