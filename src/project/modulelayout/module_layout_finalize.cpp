@@ -10,6 +10,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
@@ -72,8 +73,8 @@ tErrorRec TModuleLayout::CorrectCorruptedFile() {
       }
     }
     if (r.ErrCode == ewMLT_ModuleNoLigColError) {
-      WriteLogMsg(r.EMessage + "\r\nTable #" + std::to_string(t.NoMLTable) + " " + t.Comment, "TModuleLayout",
-                  "CorrectCorruptedFile", ltErr);
+      // The table as it was read, before it is emptied.
+      WriteLogMsg(r.EMessage + "\r\n" + DisplayStr(t, 0b1011, 0), "TModuleLayout", "CorrectCorruptedFile", ltErr);
       t.ForgetModulesInCircuits();
       t.NLigMod = t.NColMod = 0;
       t.ModLayoutState = mlDefRect;
@@ -168,8 +169,10 @@ void TModuleLayout::InvertTrackersModOrient() {
   if (!GetVersion().IsOlderThan(7, 0, 0) || plane == nullptr) return;
   const TFieldType k = plane->FieldType;
   if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis && k != ftTrackFrameEW) return;
-  WriteLogMsg("IN InvertTrackersModOrient:  NTables read = " + std::to_string(NMLTables()), "TModuleLayout",
-              "InvertTrackersModOrient", ltNorm);
+  auto first = [this]() { return NMLTables() > 0 ? DisplayStr(*MLTable(1), 0b1011, 0) : std::string(); };
+  WriteLogMsg("IN InvertTrackersModOrient:  NTables read = " + std::to_string(NMLTables()) + "\r\n" +
+                  first(),
+              "TModuleLayout", "InvertTrackersModOrient", ltNorm);
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     TMLTable& t = *MLTable(i);
     // The files of these trackers counted the modules across the axis where the tables now count them along it.
@@ -195,8 +198,9 @@ void TModuleLayout::InvertTrackersModOrient() {
     }
     t.BuildSubModulesCorners();
   }
-  WriteLogMsg("OUT InvertTrackersModOrient:  NTables read = " + std::to_string(NMLTables()), "TModuleLayout",
-              "InvertTrackersModOrient", ltNorm);
+  WriteLogMsg("OUT InvertTrackersModOrient:  NTables read = " + std::to_string(NMLTables()) + "\r\n" +
+                  first(),
+              "TModuleLayout", "InvertTrackersModOrient", ltNorm);
 }
 
 namespace {
@@ -232,7 +236,8 @@ tErrorRec TModuleLayout::Read_Finalize(TMLSceneLink* aScene) {
   if (attr.ErrCode != efMLS_ModulesAttrErrors && attr.ErrCode != efMLS_SomeModulesNotCreated) rec.KeepFirstError(attr);
   const tErrorRec init = InitializeFromSystem(1, aScene);
   if (init.HasErrorOrWarning())
-    WriteLogMsg("After InitializeFromSystem: Error = " + init.EMessage, "TModuleLayout", "Read_Finalize", ltDev);
+    WriteLogMsg("After InitializeFromSystem: Error = " + init.EMessage + "\r\n" + DisplayStr(*this, 1 << 12),
+                "TModuleLayout", "Read_Finalize", ltDev);
   rec.KeepFirstError(init);
   return rec;
 }
