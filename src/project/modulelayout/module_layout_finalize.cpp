@@ -74,7 +74,7 @@ tErrorRec TModuleLayout::CorrectCorruptedFile() {
     }
     if (r.ErrCode == ewMLT_ModuleNoLigColError) {
       // The table as it was read, before it is emptied.
-      WriteLogMsg(r.EMessage + "\r\n" + DisplayStr(t, 0b1011, 0), "TModuleLayout", "CorrectCorruptedFile", ltErr);
+      WriteLogMsg(r.EMessage + "\r\n" + tarvik::DisplayStr(t, 0b1011, 0), "TModuleLayout", "CorrectCorruptedFile", ltErr);
       t.ForgetModulesInCircuits();
       t.NLigMod = t.NColMod = 0;
       t.ModLayoutState = mlDefRect;
@@ -169,7 +169,7 @@ void TModuleLayout::InvertTrackersModOrient() {
   if (!GetVersion().IsOlderThan(7, 0, 0) || plane == nullptr) return;
   const TFieldType k = plane->FieldType;
   if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis && k != ftTrackFrameEW) return;
-  auto first = [this]() { return NMLTables() > 0 ? DisplayStr(*MLTable(1), 0b1011, 0) : std::string(); };
+  auto first = [this]() { return NMLTables() > 0 ? tarvik::DisplayStr(*MLTable(1), 0b1011, 0) : std::string(); };
   WriteLogMsg("IN InvertTrackersModOrient:  NTables read = " + std::to_string(NMLTables()) + "\r\n" +
                   first(),
               "TModuleLayout", "InvertTrackersModOrient", ltNorm);
@@ -236,7 +236,7 @@ tErrorRec TModuleLayout::Read_Finalize(TMLSceneLink* aScene) {
   if (attr.ErrCode != efMLS_ModulesAttrErrors && attr.ErrCode != efMLS_SomeModulesNotCreated) rec.KeepFirstError(attr);
   const tErrorRec init = InitializeFromSystem(1, aScene);
   if (init.HasErrorOrWarning())
-    WriteLogMsg("After InitializeFromSystem: Error = " + init.EMessage + "\r\n" + DisplayStr(*this, 1 << 12),
+    WriteLogMsg("After InitializeFromSystem: Error = " + init.EMessage + "\r\n" + tarvik::DisplayStr(*this, 1 << 12),
                 "TModuleLayout", "Read_Finalize", ltDev);
   rec.KeepFirstError(init);
   return rec;
