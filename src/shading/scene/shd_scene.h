@@ -167,8 +167,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   TDate DateOmbreE = kDefaultDate;
   // Resets: the fields' significant objects, the partial flags of fields and objects, the tables (bits 1 to 4 of
   // the flags with them, and the significant objects with aRAZOptimiz; the scene then needs saving), the results
-  // (and the tables with aRAZTables), the same keeping the modification state, and everything (objects, groups,
-  // zones).
+  // (the module layout's shades and the trackers' positions with them, and the tables with aRAZTables), the same
+  // keeping the modification state, and everything (objects, groups, zones).
   void RAZObjShdSignif();
   void RAZPartialFields();
   void RAZPartialObjects();

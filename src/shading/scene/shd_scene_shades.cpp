@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
@@ -208,6 +209,9 @@ void TShdScene::RAZTablesOmbrage(bool aRAZOptimiz) {
 }
 
 void TShdScene::RAZOmbrages(bool aRAZTables) {
+  // The module layout's shades and the trackers' positions came from this scene's results.
+  if (TVCalcul* v = VCalcul(); v != nullptr && v->ModuleLayout) v->ModuleLayout->ClearShades();
+  RAZTracking();
   RAZPartialObjects();
   ShadingFactor.InitInst();
   DayShadingFactors.Clear();

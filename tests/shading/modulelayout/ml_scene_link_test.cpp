@@ -654,6 +654,11 @@ TEST_F(MLSceneLinkVariant, DayOfShadesWithTheLayoutsElectricalShading) {
   for (auto& r : copy.Results) r.MLFactors = r.LinFactors;
   EXPECT_NEAR(copy.PerteOmbrageClearDay(foModLayout, scene, site), copy.PerteOmbrageClearDay(foLinear, scene, site),
               1e-12);
+  // The scene's results dropped: the layout's shades, cast by the day's last (low) sun, go too.
+  ASSERT_GT(l.ShadedAreaGlob[0], 0.0);
+  scene.RAZOmbrages(false);
+  EXPECT_EQ(l.ShadedAreaGlob[0], 0.0);
+  for (int32_t i = 1; i <= l.NMLTables(); ++i) EXPECT_TRUE(l.MLTable(i)->Shades.empty()) << i;
   // The layout's test hour: only its step is computed.
   l.TestML = 1;
   l.DateOmbreTest = TDate{23, 1, 1, 10, 0, 0};

@@ -347,6 +347,9 @@ TEST(SceneShades, StepShadesPutBackOnTrackersTurnedToTheirSun) {
   EXPECT_NEAR(tracker.PlaneTilt(), seen.tilts[1], 1e-6);
   scene.ApplyShades(&day[3]);
   EXPECT_NEAR(tracker.PlaneTilt(), seen.tilts[3], 1e-6);
+  // Dropping the results puts the rows back at rest, flat.
+  scene.RAZOmbrages(false);
+  EXPECT_NEAR(tracker.PlaneTilt(), 0.0, 1e-6);
 }
 
 // Listeners hear of an object added or deleted (while it still exists), and of each zone the scene frees.
