@@ -74,7 +74,8 @@ tErrorRec TModuleLayout::CorrectCorruptedFile() {
     }
     if (r.ErrCode == ewMLT_ModuleNoLigColError) {
       // The table as it was read, before it is emptied.
-      WriteLogMsg(r.EMessage + "\r\n" + tarvik::DisplayStr(t, 0b1011, 0), "TModuleLayout", "CorrectCorruptedFile", ltErr);
+      WriteLogMsg(r.EMessage + "\r\n" + tarvik::DisplayStr(t, 0b1011, 0), "TModuleLayout", "CorrectCorruptedFile",
+                  ltErr);
       t.ForgetModulesInCircuits();
       t.NLigMod = t.NColMod = 0;
       t.ModLayoutState = mlDefRect;
