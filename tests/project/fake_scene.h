@@ -47,6 +47,8 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   double OrientTilt(int) const override { return FirstOrientTilt; }
   double OrientAzim(int) const override { return 0.0; }
   std::vector<TSceneFieldFacts> FieldFacts() const override { return Facts; }
+  // Names the blocks asked for, so that a caller's order shows.
+  std::string SceneDisplayStr(int opt) const override { return "Scene blocks " + std::to_string(opt) + "\r\n"; }
   bool SimulUses(TSceneShading s) const override {
     return s == TSceneShading::Linear ? LinearMode : s == TSceneShading::Modules ? ModulesMode : ModLayoutMode;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/objects/commercial.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/inv_circuit.h"
@@ -10,6 +11,7 @@
 #include "project/modulelayout/module_layout_factors.h"
 #include "project/modulelayout/strings_attrib.h"
 #include "project/orientation/coll_plane.h"
+#include "project/scene_link/variant_scene.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -71,16 +73,34 @@ std::string MldLeft(const std::string& aText, size_t aWidth) {
   return s;
 }
 
+constexpr int32_t kMldModuleKind = 2;
+
+// The sub-array of a table of a layout that has an array; none otherwise.
+const TSubArray* MldSubArray(const TMLTable& aTable) {
+  const TModuleLayout* l = aTable.Layout();
+  const TMainArray* array = l != nullptr ? l->MainArray() : nullptr;
+  return array != nullptr ? array->SubArrayById(aTable.NoSubArrayPar) : nullptr;
+}
+
+// The model of the PV module of the module's sub-array, empty when the table has none.
+std::string MldModuleName(const TModule& aModule) {
+  const TSubArray* sa = aModule.Table != nullptr ? MldSubArray(*aModule.Table) : nullptr;
+  return sa != nullptr && sa->PVModule && sa->PVModule->Commercial ? sa->PVModule->Commercial->Model : std::string();
+}
+
 }  // namespace
 
 std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
   std::string s;
   const TMLTable* t = aModule.Table;
+  // A placed module is of kind 2 (an area of the table would be 1); it is named by the PV module it stands for.
+  const std::string kind = MldI(kMldModuleKind);
+  if ((aOpt & 1) != 0) s += MldModuleName(aModule);
   if ((aOpt & (1 << 1)) != 0)
-    s += std::string(kMldEol) + "NoSubArrayPar = " + MldI(t != nullptr ? t->NoSubArrayPar : 0) + kMldEol +
-         "NoStringPar = " + MldI(aModule.NoStringPar) + kMldEol;
+    s += std::string(kMldEol) + "Kind = " + kind + kMldEol + "NoSubArrayPar = " +
+         MldI(t != nullptr ? t->NoSubArrayPar : 0) + kMldEol + "NoStringPar = " + MldI(aModule.NoStringPar) + kMldEol;
   if ((aOpt & (1 << 2)) != 0)
-    s += ", NoSubArrayPar =" + MldI(t != nullptr ? t->NoSubArrayPar : 0, 3) + ", NoStringPar =" +
+    s += ", Kind = " + kind + ", NoSubArrayPar =" + MldI(t != nullptr ? t->NoSubArrayPar : 0, 3) + ", NoStringPar =" +
          MldI(aModule.NoStringPar, 3) + ", NoInverterPar =" + MldI(aModule.NoInvCircuitPar, 3) + kMldEol;
   if ((aOpt & (1 << 4)) != 0 && t != nullptr)
     s += std::string(kMldEol) + "ModOrient = " + ModuleOrientStr(t->ModOrient) + kMldEol + "NoModLig = " +
@@ -197,6 +217,42 @@ std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub) 
       s += "NoSubMod =" + MldI(static_cast<int32_t>(j + 1), 3) + ", TSMCorner: LB =" + MldI(c.LB, 3) + ", RB =" +
            MldI(c.RB, 3) + ", RT =" + MldI(c.RT, 3) + ", LT =" + MldI(c.LT, 3) + kMldEol;
     }
+  }
+  const int32_t o = std::clamp<int32_t>(aTable.NoOrient3D, 1, TModuleLayout::kMLNOrient);
+  const TModuleLayout& l = *aTable.Layout();
+  // Units and percent signs stand right after their numbers here.
+  const std::string pc = TUnits::UName(uiPCent), w = TUnits::UName(uiW);
+  if ((aOption & (1 << 8)) != 0) {
+    const double mod = aTable.ModulesArea(), shd = aTable.ShadedArea();
+    s += "DateOmbreM = " + DateStr(l.DateOmbreM, "dd/mm/yy hh:nn") + ", NoSubField = " + MldI(aTable.NoMLTable) +
+         ", NoOrient3D = " + MldI(aTable.NoOrient3D) + kMldEol + "GlobPlane  = " + MldR(l.GlobPlane(o), 1) +
+         ", BeamPlane = " + MldR(l.BeamPlane(o), 1) + ", DiffPlane = " + MldR(l.DiffPlane(o), 1) + ", AlbPlane = " +
+         MldR(l.AlbPlane(o), 1) + kMldEol + "ModulesArea = " + MldR(mod, 3) + ", ShadedArea = " + MldR(shd, 3) +
+         ", Area ratio = " + MldR(100 * shd / std::max(mod, 0.1), 2) + pc + kMldEol;
+    const double normal = aTable.PmppGlEff_SF();
+    if (normal < 1e-9) {
+      s += "PmppBase_SF = " + MldR(aTable.PmppBase_SF(), 1) + w + kMldEol;
+    } else {
+      const double lin = aTable.PmppShdLin_SF(), shaded = aTable.PmppShaded_SF().R;
+      s += "PmppBase_SF = " + MldR(aTable.PmppBase_SF(), 1) + w + ", PmppNormal_SF = " + MldR(normal, 1) + w +
+           ", PmppShdLin_SF = " + MldR(lin, 1) + w + ", PmppShaded_SF = " + MldR(shaded, 1) + w + kMldEol +
+           "Ombre Lin/Normal = " + MldR(100 * (normal - lin) / normal, 2) + pc + kMldEol +
+           ", Ombre Elec/Normal = " + MldR(100 * (lin - shaded) / normal, 2) + pc + kMldEol +
+           ", Ombre Shaded = Elec+Lin/Normal = " + MldR(100 * (normal - shaded) / normal, 2) + pc + kMldEol;
+    }
+  }
+  if ((aOption & (1 << 9)) != 0) {
+    const TMLShadingFactors f(l);
+    const auto line = [&](const char* aLabel, double aFrac) { s += aLabel + MldR(100 * aFrac, 2) + pc + kMldEol; };
+    line("FactShd_Global = ", aTable.FactShd_Global().R);
+    line("FactShd_Beam_Lin = ", aTable.FactShd_Beam_Lin());
+    line("FactShd_Beam_Elec = ", aTable.FactShd_Beam_Elec().R);
+    line("FactRelLoss_Beam_Lin = ", aTable.RelLoss_Beam_Lin());
+    line("FactRelLoss_Beam_Elec = ", aTable.RelLoss_Beam_Elec().R);
+    line("FactShd_Diffuse = ", f.FactShd_Diffuse(o));
+    line("FactShd_Albedo = ", f.FactShd_Albedo(o));
+    line("RelLoss_Diffuse = ", f.FactShd_Glob_Diff(o));
+    line("RelLoss_Albedo = ", f.FactShd_Glob_Alb(o));
   }
   // One line feed, then one carriage return, come off the end.
   if (!s.empty() && s.back() == '\n') s.pop_back();
@@ -435,6 +491,8 @@ std::string DisplayStr(const TModuleLayout& aLayout, int32_t aOpt) {
     for (const auto& c : aLayout.InvCircuits)
       s += "InvCirc " + MldLeft(MldI(c->NoInvCircuit), 20) + ": " + "NoOrientChPar = " + MldI(c->NoOrientChPar) + kMldEol;
     s += std::string("Orientations in Shading 3D fields:") + kMldEol;
+    if (const TVariantScene* scene = v != nullptr ? v->Scene() : nullptr)
+      s += scene->SceneDisplayStr(1 << 9) + scene->SceneDisplayStr(1 << 8);
   }
   return s;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/objects/obj_pv_types.h"
@@ -147,6 +148,11 @@ class TVariantScene {
   virtual void ClearTrackerDiffusePosition() {}
   // The linear loss of that position's table for a sun direction (height, azimuth, radians); 0 without one.
   virtual double TrackerDiffuseLoss(double /*aHSolR*/, double /*aAzSolR*/) const { return 0.0; }
+
+  // ---- The log ----
+  // The scene's technical description, its blocks chosen by option bits (8 its orientations, 9 each field's);
+  // empty for a scene that has none.
+  virtual std::string SceneDisplayStr(int /*aOptions*/) const { return {}; }
 };
 
 }  // namespace tarvik

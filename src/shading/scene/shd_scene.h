@@ -391,6 +391,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   bool SetTrackerDiffusePosition(int aNoPosition, double aPhi, double aTheta) override;
   void ClearTrackerDiffusePosition() override { TableOmbrEff = nullptr; }
   double TrackerDiffuseLoss(double aHSolR, double aAzSolR) const override;
+  // ShdSceneDisplayStr of this scene.
+  std::string SceneDisplayStr(int aOptions) const override;
 
   // ---- One sun position ----
   // Shades every field for the sun (height and azimuth from the equator, positive west, radians), the trackers

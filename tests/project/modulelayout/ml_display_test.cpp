@@ -9,13 +9,23 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "base/objects/commercial.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/fake_scene.h"
 #include "project/modulelayout/strings_attrib.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -240,6 +250,90 @@ TEST(MLDisplay, LayoutColumnsPerOrientation) {
   cell.resize(20, ' ');
   EXPECT_EQ(orient[2], "Table  " + cell + ": NoOrientPar = 1");
   EXPECT_EQ(orient[5], "InvCirc 1                   : NoOrientChPar = 1");
+}
+
+TEST(MLDisplay, ModuleNameKindAndTheScenesOrientations) {
+  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.PVModule = std::make_unique<TPVModule>();
+  sa.PVModule->SetParentObj(&sa);
+  sa.PVModule->Commercial = std::make_unique<TCommercial>(sa.PVModule.get());
+  sa.PVModule->Commercial->Model = "TSM-400 Mono";
+  TModuleLayout& l = *v->ModuleLayout;
+  TMLTable& t = MldtTable(l);
+  t.NoSubArrayPar = sa.SubArrayID;
+  TModule& m = *t.Module(2);
+  m.NoStringPar = 4;
+  m.NoInvCircuitPar = 2;
+  // A placed module is of kind 2 and named by its sub-array's PV module.
+  EXPECT_EQ(DisplayStr(m, 1), "TSM-400 Mono");
+  EXPECT_EQ(DisplayStr(m, 1 << 1),
+            "\r\nKind = 2\r\nNoSubArrayPar = " + std::to_string(sa.SubArrayID) + "\r\nNoStringPar = 4\r\n");
+  EXPECT_EQ(DisplayStr(m, 1 << 2), ", Kind = 2, NoSubArrayPar =" + IntStr(sa.SubArrayID, 3) +
+                                       ", NoStringPar =  4, NoInverterPar =  2\r\n");
+  // A table of no sub-array: no name, the kind stays.
+  t.NoSubArrayPar = 99;
+  EXPECT_EQ(DisplayStr(m, 1), "");
+  EXPECT_TRUE(DisplayStr(m, 1 << 2).starts_with(", Kind = 2, NoSubArrayPar = 99")) << DisplayStr(m, 1 << 2);
+  // The orientations end with the scene's: each field's (bit 9) before the scene's own (bit 8).
+  const std::string head = "Orientations in Shading 3D fields:\r\n";
+  EXPECT_TRUE(DisplayStr(l, 1 << 13).ends_with(head)) << DisplayStr(l, 1 << 13);
+  v->ShdScene = std::make_unique<TFakeScene>();
+  EXPECT_TRUE(DisplayStr(l, 1 << 13).ends_with(head + "Scene blocks 512\r\nScene blocks 256\r\n"))
+      << DisplayStr(l, 1 << 13);
+}
+
+// The factors fixture of one table of four 1.0 x 0.5 m modules: two on an input of two places (400 W unshaded,
+// 300 W shaded), two on one of four (800 W both), module 1 shaded over 0.2 of its 0.5 m2, the plane 800 W/m2 of
+// which 200 diffuse. By hand: 4 x 200 = 800 W unshaded; the linear estimate takes module 1's beam share
+// 600 x 0.4 / 800 = 0.3 off its 200 W: 740 W; 2 x 150 + 2 x 200 = 700 W shaded. Losses of the normal power: 7.50 %
+// linear, 5.00 % electrical, 12.50 % in all; of the beam (600 of the 800): 60 / 600 = 10.00 % and 40 / 600 = 6.67 %,
+// three quarters of them of the whole irradiance: 7.50 % and 5.00 %.
+TEST(MLDisplay, TableAreasPowersAndFactorsOfTheShadingHour) {
+  TModuleLayout l;
+  TMLTable& t = l.AddMLTable(0);
+  t.ModLength = 1.0, t.ModWidth = 0.5, t.MainWidth = 4 * 1.02 - 0.02, t.MainHeight = 0.5;
+  t.NoOrient3D = 1;
+  t.NoMLTable = 3;
+  t.FillModules();
+  ASSERT_EQ(t.Modules.size(), 4u);
+  for (const auto& [places, glEff, shaded] : {std::tuple{2, 400.0, 300.0}, {4, 800.0, 800.0}}) {
+    auto c = std::make_unique<TInvCircuit>(static_cast<int32_t>(l.InvCircuits.size()) + 1, 1, places);
+    c->PmppGlEff = c->PmppShdLin = glEff;
+    c->PmppShaded = shaded;
+    l.InvCircuits.push_back(std::move(c));
+  }
+  for (size_t k = 0; k < 4; ++k) t.Modules[k]->NoInvCircuitPar = k < 2 ? 1 : 2;
+  t.Modules[0]->ShadedAreas = {0.2, 0.2};  // the module, all on its first sub-module
+  l.SetPlaneValues(1, 800, 200, 0, 25);
+  l.CosIncML[1] = 0.9;
+  l.FOmbreAlb[1] = 0.3;
+  l.DateOmbreM = {26, 6, 21, 13, 45, 0};
+  const std::string pc = TUnits::UName(uiPCent), w = TUnits::UName(uiW);
+  const std::vector<std::string> eight = MldtLines(DisplayStr(t, 1 << 8, 1));
+  const std::vector<std::string> expected8{
+      "DateOmbreM = 21/06/26 13:45, NoSubField = 3, NoOrient3D = 1",
+      "GlobPlane  = 800.0, BeamPlane = 600.0, DiffPlane = 200.0, AlbPlane = 0.0",
+      "ModulesArea = 2.000, ShadedArea = 0.200, Area ratio = 10.00" + pc,
+      "PmppBase_SF = 800.0" + w + ", PmppNormal_SF = 800.0" + w + ", PmppShdLin_SF = 740.0" + w +
+          ", PmppShaded_SF = 700.0" + w,
+      "Ombre Lin/Normal = 7.50" + pc,
+      ", Ombre Elec/Normal = 5.00" + pc,
+      ", Ombre Shaded = Elec+Lin/Normal = 12.50" + pc,
+  };
+  EXPECT_EQ(eight, expected8);
+  const std::vector<std::string> nine = MldtLines(DisplayStr(t, 1 << 9, 1));
+  const std::vector<std::string> expected9{
+      "FactShd_Global = 12.50" + pc,      "FactShd_Beam_Lin = 10.00" + pc, "FactShd_Beam_Elec = 6.67" + pc,
+      "FactRelLoss_Beam_Lin = 7.50" + pc, "FactRelLoss_Beam_Elec = 5.00" + pc, "FactShd_Diffuse = 0.00" + pc,
+      "FactShd_Albedo = 30.00" + pc,      "RelLoss_Diffuse = 0.00" + pc,   "RelLoss_Albedo = 0.00" + pc,
+  };
+  EXPECT_EQ(nine, expected9);
+  // Without inputs' powers only the base power is written.
+  for (auto& c : l.InvCircuits) c->PmppGlEff = 0;
+  const std::vector<std::string> bare = MldtLines(DisplayStr(t, 1 << 8, 1));
+  ASSERT_EQ(bare.size(), 4u);
+  EXPECT_EQ(bare[3], "PmppBase_SF = 0.0" + w);
 }
 
 TEST(MLDisplay, StringsAttributionSettings) {

@@ -111,6 +111,8 @@ TEST(SceneDescription, TechnicalDescriptionByOptionBits) {
   const std::string orient = ShdSceneDisplayStr(s, 1 << 8);
   EXPECT_NE(orient.find("NOrient_Shd = 1\r\n"), std::string::npos) << orient;
   EXPECT_NE(orient.find("OrientTilt =25.0"), std::string::npos) << orient;
+  // What the variant's side (the module layout's log) reads through the scene's interface.
+  EXPECT_EQ(static_cast<const TVariantScene&>(s).SceneDisplayStr(1 << 8), orient);
   const std::string list = ShdSceneDisplayStr(s, 1 << 16);
   EXPECT_NE(list.find("NFields    = 1\r\nNObstacles = 1\r\n"), std::string::npos) << list;
   const std::string modes = ShdSceneDisplayStr(s, 1 << 3);
