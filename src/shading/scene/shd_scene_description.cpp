@@ -318,6 +318,8 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int aNoTable) {
   return out;
 }
 
+std::string TShdScene::SceneDisplayStr(int aOptions) const { return ShdSceneDisplayStr(*this, aOptions); }
+
 std::string ShadingFactorResultDisplayStr(const TShadingFactorResult& r, int aOptions) {
   const std::string crlf = "\r\n";
   auto bit = [aOptions](int n) { return (aOptions & (1 << n)) != 0; };

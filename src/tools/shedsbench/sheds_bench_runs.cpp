@@ -1,6 +1,7 @@
 // The unlimited-sheds model of a bench case.
 #include "tools/shedsbench/sheds_bench_runs.h"
 
+#include "shading/scene/shading_factor_result.h"
 #include "site/geo_site.h"
 #include "site/orient_calc.h"
 #include "site/sun_position.h"
@@ -25,21 +26,25 @@ TOrientParams ShdTestsShedsOrient(const TTestsShdShedsRec& aRec, const TPVModule
   return o;
 }
 
-tErrorRec ShdTestsDefineSunConditions(TTestsShdShedsRec& bRec, const TGeoSite* aSite, const TPVModule* aPVModule) {
+tErrorRec ShdTestsDefineSunConditions(TTestsShdShedsRec& bRec, const TGeoSite* aSite, const TPVModule* aPVModule,
+                                      TShadingFactorResult* bResult) {
   tErrorRec res;
   if (aSite != nullptr && CompareTDate(bRec.DateShd, kDefaultDate, 3) != 0) {
     const TSunGeom sun(*aSite, bRec.DateShd);
     bRec.HSol = sun.HSolR;
     bRec.AzSol = sun.AzSolR;
     if (!(bRec.GlobP >= 10)) {
-      // The rows' plane as a fixed plane: its clear-sky global, the diffuse with the ground's reflection.
+      // The rows' plane as a fixed plane: its clear-sky global, the diffuse with the ground's reflection (which
+      // the rows' shade does not take as beam).
       TOrientParams o = ShdTestsShedsOrient(bRec, aPVModule);
       o.SetFieldType(ftFixedPlane);
       o.Tilt = o.InstTilt = bRec.InclShed;
       o.Azim = o.FieldAzim = o.InstAzim = bRec.AzimShed;
-      double diff = 0, alb = 0, ext = 0;
-      bRec.GlobP = TOrientCalc::GlobalCielClair(o, *aSite, bRec.DateShd, diff, alb, ext);
-      bRec.DiffP = diff + alb;
+      TShadingFactorResult local;
+      TShadingFactorResult& r = bResult != nullptr ? *bResult : local;
+      r.SetGlobPlane_ClearSky(o, bRec.DateShd, 1, *aSite);
+      bRec.GlobP = r.FGlobPl_OL[1];
+      bRec.DiffP = r.FDiffPl_OL[1] + r.FAlbPl_OL[1];
     }
   }
   if (bRec.IsYearRun() || bRec.IsCurve()) return res;

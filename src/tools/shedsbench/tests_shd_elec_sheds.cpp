@@ -537,7 +537,9 @@ tErrorRec TTests_ShdElecSheds::BuildModuleLayout(TTestsShdShedsRec& bRec) {
 }
 
 tErrorRec TTests_ShdElecSheds::DefineSunConditions(TTestsShdShedsRec& bRec) {
-  return ShdTestsDefineSunConditions(bRec, fProject ? &fProject->SitePrj : nullptr, fPVModule);
+  TShdScene* scene = Scene();
+  return ShdTestsDefineSunConditions(bRec, fProject ? &fProject->SitePrj : nullptr, fPVModule,
+                                     scene != nullptr ? &scene->ShadingFactor : nullptr);
 }
 
 tErrorRec TTests_ShdElecSheds::CalculateByMode(TTestsShdShedsRec& bRec, const char* aIdPrefix) {
@@ -618,7 +620,7 @@ tErrorRec TTests_ShdElecSheds::CalculateModulelayout(TTestsShdShedsRec& bRec) {
   (void)SetShadesToModulesGlob(l, scene, bRec.HSol, bRec.AzSol);
   bRec.ShadedWidth = l.NMLTables() > 0 ? l.MLTable(1)->ShadeWidth() : 0.0;
   WriteLogMsg((l.NMLTables() > 0 ? DisplayStr(*l.MLTable(1), 23, 1) : std::string()) + "\r\n" +
-                  ShadingFactorResultDisplayStr(scene.ShadingFactor, 15),
+                  scene.ShadingFactor.DisplayStr(15),
               "TestsShdSheds", "CalculateModulelayout", ltDev);
   bRec.NSubModShdTot = 0;
   bRec.PmppGlEff = bRec.PmppDifEff = bRec.PmppShdLin = bRec.PmppShaded = bRec.VmppShaded = 0;
@@ -826,7 +828,9 @@ tErrorRec TTests_ShdElecSheds::GenerateDay_Curve(TTestsShdShedsRec& bRec) {
     bRec.HourOfDay = d.Hour + d.Minute / 60.0 + d.Second / 3600.0;
     if (bRec.HSol > kShdTestsDegToRad) {
       bRec.GlobP = kShdTestsUndef;  // the clear sky whatever the point before gave
-      tErrorRec sunRes = ShdTestsDefineSunConditions(bRec, &site, fPVModule);
+      TShdScene* shd = Scene();
+      tErrorRec sunRes =
+          ShdTestsDefineSunConditions(bRec, &site, fPVModule, shd != nullptr ? &shd->ShadingFactor : nullptr);
       res = sunRes.HasFatalError() ? sunRes : CalculateByMode(bRec, "Id = ");
       if (res.HasNoFatalError()) {
         lines += ShdTestsRecToLine(bRec) + "\n";

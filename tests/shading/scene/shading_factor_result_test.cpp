@@ -116,5 +116,38 @@ TEST(ShadingFactorResult, TextOfTheResultByOptionBits) {
   EXPECT_EQ(r.DisplayStr(0), "");
 }
 
+// The sun's geometry on planes around it, 21 June at 15:00 (the sun in the south-west, some 50 degrees high): a
+// plane facing the sun takes the whole beam (incidence cosine 1), a flat one the beam times the sine of the sun's
+// height and no ground reflection, a wall turned away no beam at all.
+TEST(ShadingFactorResult, BeamOnPlanesAroundTheSun) {
+  TGeoSite site;
+  ResultSite(site);
+  const TDate at{26, 6, 21, 15, 0, 0};
+  const TSunGeom sun(site, at);
+  ASSERT_GT(sun.HSolR, 30 * kResDeg);
+  ASSERT_GT(sun.AzSolR, 20 * kResDeg);
+  const double h = sun.HSolR, az = sun.AzSolR;
+  auto plane = [](double aTilt, double aAzim) {
+    TOrientParams o;
+    o.SetFieldType(ftFixedPlane);
+    o.Tilt = o.InstTilt = aTilt;
+    o.Azim = o.FieldAzim = o.InstAzim = aAzim;
+    return o;
+  };
+  TShadingFactorResult r;
+  r.SetGlobPlane_ClearSky(plane(90 * kResDeg - h, az), at, 1, site);
+  r.SetGlobPlane_ClearSky(plane(0, 0), at, 2, site);
+  r.SetGlobPlane_ClearSky(plane(90 * kResDeg, az + 180 * kResDeg), at, 3, site);
+  const auto beam = [&r](size_t i) { return r.FGlobPl_OL[i] - r.FDiffPl_OL[i] - r.FAlbPl_OL[i]; };
+  ASSERT_GT(beam(1), 500);
+  EXPECT_NEAR(r.FCosInc_OL[1], 1, 1e-6);
+  EXPECT_NEAR(r.FCosInc_OL[2], std::sin(h), 1e-6);
+  EXPECT_NEAR(beam(2), beam(1) * std::sin(h), 1e-5 * beam(1));
+  EXPECT_EQ(r.FAlbPl_OL[2], 0);
+  EXPECT_NEAR(r.FCosInc_OL[3], -std::cos(h), 1e-6);
+  EXPECT_NEAR(beam(3), 0, 1e-9);
+  EXPECT_GT(r.FAlbPl_OL[3], 0);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "components/pv_module/pv_module.h"
+#include "shading/scene/shading_factor_result.h"
 #include "site/geo_site.h"
 #include "tools/shedsbench/sheds_bench_runs.h"
 #include "tools/shedsbench/tests_shd_sheds_rec.h"
@@ -455,6 +456,18 @@ TEST(ShdTestsSunConditions, FromTheDateAtTheSite) {
   EXPECT_LT(r.GlobP, 1100);
   EXPECT_GT(r.DiffP, 20);
   EXPECT_LT(r.DiffP, 0.5 * r.GlobP);
+  // The scene's shading result keeps the clear sky in orientation 1: the rows' global, their diffuse with the
+  // ground's reflection, and the sun nearly square on rows tilted 20 deg: cos(68.44 + 20 - 90) = 0.9996.
+  TShadingFactorResult shd;
+  const double glob = r.GlobP, diff = r.DiffP;
+  r.GlobP = kShdTestsUndef;
+  ASSERT_TRUE(ShdTestsDefineSunConditions(r, &site, nullptr, &shd).IsEmpty());
+  EXPECT_DOUBLE_EQ(r.GlobP, glob);
+  EXPECT_DOUBLE_EQ(r.DiffP, diff);
+  EXPECT_DOUBLE_EQ(shd.FGlobPl_OL[1], glob);
+  EXPECT_DOUBLE_EQ(shd.FDiffPl_OL[1] + shd.FAlbPl_OL[1], diff);
+  EXPECT_GT(shd.FAlbPl_OL[1], 0);
+  EXPECT_NEAR(shd.FCosInc_OL[1], 0.9996, 0.002);
   // A given irradiance is kept.
   r.GlobP = 500;
   r.DiffP = 80;
