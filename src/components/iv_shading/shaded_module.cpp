@@ -78,7 +78,7 @@ int32_t ShadeSubModuleCount(const TPVModuleShd& aShd) {
   return aShd.IsTwinLayout() ? 2 * nSub : nSub;
 }
 
-bool ShadeableModule(const TPVModuleShd& aShd, std::string& bWhy) {
+bool ShadeableModule(const TPVModule& aShd, std::string& bWhy) {
   if (aShd.NCelS < 1) {
     bWhy = "the module has no cells in series";
     return false;

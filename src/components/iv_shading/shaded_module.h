@@ -30,7 +30,7 @@ int32_t ShadeSubModuleCount(const TPVModuleShd& aShd);
 
 // Whether the module's shaded curves can be built: its cells in series divide evenly among its bypass diodes (a
 // module without diodes is one sub-module), so that every sub-module has the same cells; false with the reason.
-bool ShadeableModule(const TPVModuleShd& aShd, std::string& bWhy);
+bool ShadeableModule(const TPVModule& aShd, std::string& bWhy);
 
 // True when some cell of the shades loses light.
 bool AnyShadeCosts(const std::vector<TSubModuleShade>& aShades);

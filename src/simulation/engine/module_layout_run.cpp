@@ -6,6 +6,7 @@
 
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/iv_shading/shaded_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/module_layout.h"
@@ -49,8 +50,22 @@ void TVariantRun::LoadModuleLayout() {
     fErrors.Add(w);
     return;
   }
-  // Each input's circuit and voltage limit, looked up once.
   const int32_t nSub = O.Array->NSubArrays();
+  // The inputs' curves sum a module's sub-modules as equal ones: a module whose cells do not divide evenly among
+  // its bypass diodes would lose its remaining cells, so its layout gives no electrical loss (said, not guessed).
+  for (int32_t i = 1; i <= nSub; ++i) {
+    const TSubArray* sa = O.Array->SubArray(i);
+    std::string why;
+    if (sa == nullptr || !sa->PVModule || layout->NoInvCircuitBySubArrayId(sa->SubArrayID, 1) < 1 ||
+        ShadeableModule(*sa->PVModule, why))
+      continue;
+    tErrorRec w;
+    w.SetError(ewMLA_MLNotReadyForSimul);
+    w.EAdvice = "Sub-array " + std::to_string(i) + ": " + why;
+    fErrors.Add(w);
+    return;
+  }
+  // Each input's circuit and voltage limit, looked up once.
   fLayoutCircuits.assign(static_cast<size_t>(nSub) + 1, {});
   fLayoutVLim.assign(static_cast<size_t>(nSub) + 1, 0.0);
   std::string mismatch;

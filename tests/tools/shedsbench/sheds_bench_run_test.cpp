@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "base/objects/commercial.h"
 #include "common/temp_folder.h"
@@ -47,17 +48,21 @@ struct TShdRunTotals {
 
 // Three rows of ten demo 400 W modules, two high in landscape, tilt 25 deg, pitch 5 m: six strings of ten, one per
 // row of modules, each on its own demo 5 kW inverter (as a SolarEdge inverter for its optimizers).
-TShdRunTotals ShdRunYear(TShdRunKind aKind, const TMeteo& aMeteo) {
-  TShdRunTotals out;
-  TTests_ShdElecSheds b;
+// The bench's variant of that kind; aNCelS and aNDiode, when above 0, give the module that many cells in series
+// and bypass diodes.
+tErrorRec ShdRunBuild(TTests_ShdElecSheds& b, TShdRunKind aKind, const TMeteo& aMeteo, int32_t aNCelS = 0,
+                      int32_t aNDiode = 0) {
   TGeoSite site;
   site.CopyInst(aMeteo.SiteMet);
   auto meteo = std::make_unique<TMeteo>();
   meteo->CopyInst(aMeteo);
   EXPECT_TRUE(b.BuildProject(site, std::move(meteo)).HasNoFatalError());
   const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
-  b.SetModuleLoader([demo](const std::string&, tErrorRec& bRes) {
-    return ShdTestsModuleFromFolders({demo + "PVModules"})("Tarvik_TarvikDemo400M.pan", bRes);
+  b.SetModuleLoader([demo, aNCelS, aNDiode](const std::string&, tErrorRec& bRes) {
+    auto m = ShdTestsModuleFromFolders({demo + "PVModules"})("Tarvik_TarvikDemo400M.pan", bRes);
+    if (m && aNCelS > 0) m->NCelS = aNCelS;
+    if (m && aNDiode > 0) m->NDiode = aNDiode;
+    return m;
   });
   b.SetInverterLoader([demo, aKind](const std::string&, tErrorRec& bRes) {
     auto inv = ShdTestsInverterFromFolders({demo + "Inverters"})("Generic_Grid_5kW.OND", bRes);
@@ -149,6 +154,13 @@ TShdRunTotals ShdRunYear(TShdRunKind aKind, const TMeteo& aMeteo) {
   }
   tErrorRec built2 = built;
   if (aKind != TShdRunKind::Plain) built2 = b.BuildModuleLayout(r);
+  return built2;
+}
+
+TShdRunTotals ShdRunYear(TShdRunKind aKind, const TMeteo& aMeteo) {
+  TShdRunTotals out;
+  TTests_ShdElecSheds b;
+  const tErrorRec built2 = ShdRunBuild(b, aKind, aMeteo);
   EXPECT_TRUE(built2.HasNoFatalError()) << built2.EMessage;
   // Every module on a place of the six inputs.
   EXPECT_EQ(b.fVCalcul->ModuleLayout->InvCircuits.size(), 6u);
@@ -198,6 +210,34 @@ TEST(ShdBenchRun, LayoutVariantsBookTheElectricalLossOverTheYear) {
   // Module-level optimizers never lose more to the same shades than plain strings.
   EXPECT_LE(t[1].ShdElec, t[0].ShdElec);
   EXPECT_LE(t[2].ShdElec, t[0].ShdElec);
+}
+
+// The inputs' curves take a module's sub-modules as equal ones: 72 cells on 3 or 4 diodes are, 70 on 3 are not
+// (23.3 cells each), and such a layout is set aside before the hours with its reason rather than simulated with
+// a cell lost.
+TEST(ShdBenchRun, ModulesOfUnevenSubModulesGiveNoLayoutLoss) {
+  test::TTempFolder dir;
+  const std::unique_ptr<TMeteo> meteo = test::ReadMeteo(test::ImportDemoMeteo(dir));
+  ASSERT_NE(meteo, nullptr);
+  for (const auto& [nCelS, nDiode, refused] : {std::tuple{72, 3, false}, {72, 4, false}, {70, 3, true}}) {
+    SCOPED_TRACE(std::to_string(nCelS) + " cells, " + std::to_string(nDiode) + " diodes");
+    TTests_ShdElecSheds b;
+    const tErrorRec built = ShdRunBuild(b, TShdRunKind::Plain, *meteo, nCelS, nDiode);
+    ASSERT_TRUE(built.HasNoFatalError()) << built.EMessage;
+    TVariantRunSource source;
+    ASSERT_TRUE(PrepareVariantRun(*b.fVCalcul, source).HasNoFatalError());
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    (void)run.SimulInitialisations(sim);
+    EXPECT_EQ(run.ErrorList().Contains_Code(ewMLA_MLNotReadyForSimul), refused) << run.ErrorList().AllMessages("; ");
+    if (refused) {
+      bool named = false;
+      for (const tErrorRec& e : run.ErrorList())
+        named = named || e.EAdvice.find("70 cells in series do not divide evenly among its 3 bypass diodes") !=
+                             std::string::npos;
+      EXPECT_TRUE(named) << run.ErrorList().AllMessages("; ");
+    }
+  }
 }
 
 }  // namespace
