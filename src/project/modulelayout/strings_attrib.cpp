@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/environment/init_var.h"
+#include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
 
@@ -419,6 +420,24 @@ TMLTable* TStringsAttrib::GetNextTable(int32_t aNoOrient, bool aSelect) {
                   ", NoColTables = " + std::to_string(NoColTables),
               "TStringsAttrib", "GetNextTable END", ltDev);
   return nullptr;
+}
+
+std::vector<TMLTable*> TStringsAttrib::TestGetNextTable(int32_t aNoOrient) {
+  InitAttributions();
+  WriteLogMsg("Test of GetNextTable  with: NoOrient = " + std::to_string(aNoOrient) + "\r\n" + DisplayStr(*this, 1),
+              "TStringsAttrib", "TestGetNextTable", ltDev);
+  std::vector<TMLTable*> out;
+  // A table is given once a walk: more calls than tables mean the walk does not end.
+  for (int32_t k = 0; k <= ModuleLayout.NMLTables(); ++k) {
+    TMLTable* t = GetNextTable(aNoOrient, false);
+    if (t == nullptr) break;
+    out.push_back(t);
+    WriteLogMsg("NoTable = " + std::to_string(t->NoMLTable) + ", NoLigTables = " + std::to_string(NoLigTables) +
+                    ", NoColTables = " + std::to_string(NoColTables) + ", " + t->Comment,
+                "TStringsAttrib", "TestGetNextTable", ltDev);
+  }
+  InitAttributions();
+  return out;
 }
 
 TMLTable* TStringsAttrib::GetNextTableInGroup(int32_t aNoOrient, int32_t aNModLigMax, bool aSelect) {

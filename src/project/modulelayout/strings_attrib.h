@@ -63,6 +63,9 @@ class TStringsAttrib {
   TInvCircuit* GetNextInverter(tSelectMode& bSelectMode);
   TMLTable* GetNextTable(int32_t aNoOrient, bool aSelect);
   TMLTable* GetNextTableInGroup(int32_t aNoOrient, int32_t aNModLigMax, bool aSelect);
+  // The developer's test of the table walk: the walk restarted, every table it gives for orientation aNoOrient
+  // (no selection) in its order until it leaves the grid, each logged after the walk's settings.
+  std::vector<TMLTable*> TestGetNextTable(int32_t aNoOrient);
 
   // ---- The walk inside a table ----
   tFillingDirection GetDirModules() const;

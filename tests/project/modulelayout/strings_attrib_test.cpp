@@ -237,6 +237,10 @@ TEST(StringsAttrib, TableWalksOverLinesAndColumns) {
       seen.emplace_back(t->NoLigTable, t->NoColTable);
     EXPECT_EQ(seen, c.order);
     EXPECT_TRUE(a.LastAvailTable);
+    // The developer's test walks the same way from the start again.
+    seen.clear();
+    for (const TMLTable* t : a.TestGetNextTable(1)) seen.emplace_back(t->NoLigTable, t->NoColTable);
+    EXPECT_EQ(seen, c.order);
   }
 }
 
