@@ -28,6 +28,7 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/modulelayout/ml_module_3d.h"
 #include "shading/modulelayout/ml_scene_link.h"
+#include "ml_test_variant.h"
 #include "shading/objects/face.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/error_messages.h"
@@ -618,24 +619,7 @@ class MLSceneFieldsVariant : public ::testing::Test {
 // holds the 8 modules counted by hand above, attributed in one string, stored with the variant and read back with
 // its outline and strings, and refreshed from the scene again once the components are loaded.
 TEST_F(MLSceneFieldsVariant, PolygonLayoutAttributedStoredAndReadBack) {
-  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
-  TSubArray& sa = *v->GetMainArray()->SubArray(1);
-  sa.NomFPann = "Module.PAN";
-  sa.PVModule = std::make_unique<TPVModule>();
-  sa.PVModule->PNom = 400;
-  sa.PVModule->LongApp = 2.0;
-  sa.PVModule->LargApp = 1.0;
-  sa.PVModule->NDiode = 3;
-  sa.PVModule->NCelP = 1;
-  sa.PVModule->SubModLayout = slInLength;
-  sa.PVModule->SetParentObj(&sa);
-  sa.NomFInverter = "Inverter.OND";
-  sa.Inverter = std::make_unique<TGridInverter>();
-  sa.Inverter->SetParentObj(&sa);
-  sa.NModSerie = 8;
-  sa.NStringCh = 1;
-  sa.NInverter = 1;
-  sa.NoOrientation = 1;
+  auto v = ml_test::MLTestGridVariant({.PNom = 400, .Length = 2.0, .Width = 1.0, .NSerie = 8});
   TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
   pc.FieldType = ftFixedPlane;
   pc.NOrient = 1;
@@ -678,6 +662,7 @@ TEST_F(MLSceneFieldsVariant, PolygonLayoutAttributedStoredAndReadBack) {
   EXPECT_EQ(back.ModuleLayout->NModAttributed(0), 8);
   // The components loaded, the table refreshed from the scene and the inputs derived again, as a run does.
   TSubArray& backSa = *back.GetMainArray()->SubArray(1);
+  const TSubArray& sa = *v->GetMainArray()->SubArray(1);
   backSa.PVModule = std::make_unique<TPVModule>();
   backSa.PVModule->CopyInst(*sa.PVModule);
   backSa.PVModule->SetParentObj(&backSa);
@@ -705,26 +690,11 @@ namespace {
 // strings of 12 on one inverter each. The layout's tables come turned from the trackers, every module placed and
 // attributed, each tracker a string along its axis.
 TEST_F(MLSceneFieldsVariant, TrackerLayoutThroughItsVariant) {
-  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  auto v = ml_test::MLTestGridVariant(
+      {.PNom = 330, .Length = 1.65, .Width = 0.99, .NSerie = 12, .NStrings = 2, .NInverters = 2});
   TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
   pc.IsDefined = true;
   pc.FieldType = ftTrackHorizNSAxis;
-  TSubArray& sa = *v->GetMainArray()->SubArray(1);
-  sa.NomFPann = "Module.PAN";
-  sa.PVModule = std::make_unique<TPVModule>();
-  sa.PVModule->PNom = 330;
-  sa.PVModule->LongApp = 1.65;
-  sa.PVModule->LargApp = 0.99;
-  sa.PVModule->NDiode = 3;
-  sa.PVModule->NCelP = 1;
-  sa.PVModule->SubModLayout = slInLength;
-  sa.PVModule->SetParentObj(&sa);
-  sa.NomFInverter = "Inverter.OND";
-  sa.Inverter = std::make_unique<TGridInverter>();
-  sa.Inverter->SetParentObj(&sa);
-  sa.NModSerie = 12;
-  sa.NStringCh = 2;
-  sa.NInverter = 2;
   auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
   ASSERT_NE(scene, nullptr);
   auto& field = static_cast<TShdTrackerField&>(scene->AddObject(MLFieldsTrackers(0)));

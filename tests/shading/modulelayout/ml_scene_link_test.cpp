@@ -33,6 +33,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "ml_test_variant.h"
 
 namespace tarvik {
 namespace {
@@ -278,24 +279,8 @@ TEST(MLSceneLink, ModulesGiveTheirCornersToTheScene) {
 // A grid variant whose scene holds the two rows, shaded by the module layout, and an array of nStrings strings of
 // 15 modules of 2.008 x 1.002 m (three diodes along the length), each string on its own inverter.
 std::unique_ptr<TVCalcul> MLLinkVariant(int32_t nStrings) {
-  auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
-  TSubArray& sa = *v->GetMainArray()->SubArray(1);
-  sa.NomFPann = "Module.PAN";
-  sa.PVModule = std::make_unique<TPVModule>();
-  sa.PVModule->PNom = 400;
-  sa.PVModule->LongApp = 2.008;
-  sa.PVModule->LargApp = 1.002;
-  sa.PVModule->NDiode = 3;
-  sa.PVModule->NCelP = 1;
-  sa.PVModule->SubModLayout = slInLength;
-  sa.PVModule->SetParentObj(&sa);
-  sa.NomFInverter = "Inverter.OND";
-  sa.Inverter = std::make_unique<TGridInverter>();
-  sa.Inverter->SetParentObj(&sa);
-  sa.NModSerie = 15;
-  sa.NStringCh = nStrings;
-  sa.NInverter = nStrings;
-  sa.NoOrientation = 1;
+  auto v = ml_test::MLTestGridVariant(
+      {.PNom = 400, .Length = 2.008, .Width = 1.002, .NSerie = 15, .NStrings = nStrings, .NInverters = nStrings});
   // The plane holds the rows' orientation.
   TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
   pc.FieldType = ftFixedPlane;
