@@ -10,7 +10,6 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
-#include "shading/scene/shading_factor_result.h"
 #include "shading/tables/shd_factor_table.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -319,39 +318,5 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int aNoTable) {
 }
 
 std::string TShdScene::SceneDisplayStr(int aOptions) const { return ShdSceneDisplayStr(*this, aOptions); }
-
-std::string ShadingFactorResultDisplayStr(const TShadingFactorResult& r, int aOptions) {
-  const std::string crlf = "\r\n";
-  auto bit = [aOptions](int n) { return (aOptions & (1 << n)) != 0; };
-  auto row = [](const TOrientRealArray& a, double aMult, int aWidth, int aDec, const char* aAfter) {
-    std::string t;
-    for (const double v : a) t += ReStr(v * aMult, static_cast<uint8_t>(aWidth), static_cast<uint8_t>(aDec)) + aAfter;
-    return t;
-  };
-  std::string out;
-  auto line = [&](const std::string& aText) { out += (out.empty() ? "" : crlf) + aText; };
-  if (bit(0)) line("TShadingFactorResult properties for " + DateStr(r.FDate, "dd/mm/yy hh:nn"));
-  if (bit(1)) {
-    line("SunHeight = " + DegStr(r.SunH, 0, 1) + ", SunAz = " + DegStr(r.SunAz, 0, 1));
-    line("Shades = " + AddressText(r.Shades.get()));
-    if (r.Shades) out += ",   Shades.Count = " + std::to_string(r.Shades->size());
-  }
-  if (bit(2)) {
-    const size_t n = r.Shades ? r.Shades->size() : 0;
-    line("Shades for " + std::to_string(n) + " fields");
-    for (size_t i = 0; i < n; ++i)
-      line("NoField =" + IntStr(static_cast<int32_t>(i + 1), 3) + ", NShades =" +
-           IntStr(static_cast<int32_t>((*r.Shades)[i].size()), 2));
-  }
-  if (bit(3)) {
-    line("Shading calculations results ");
-    line("PVAreas =   " + row(r.PVAreas, 1, 8, 1, ""));
-    line("LinAreas =  " + row(r.LinAreas, 1, 8, 1, ""));
-    line("ModAreas =  " + row(r.ModAreas, 1, 8, 1, ""));
-    line("LinFactors =  " + row(r.LinFactors, 100, 6, 2, " %"));
-    line("ModFactors =  " + row(r.ModFactors, 100, 6, 2, " %"));
-  }
-  return out;
-}
 
 }  // namespace tarvik

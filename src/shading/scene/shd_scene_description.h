@@ -35,9 +35,4 @@ std::string SceneSummaryText(const std::vector<TSceneSummaryRun>& aRuns, int aLa
 // orientation, 16 the object list's counts, 17 the object list's own description; the other bits add nothing.
 std::string ShdSceneDisplayStr(const TShdScene& aScene, int aOptions, int aNoTable = 0);
 
-struct TShadingFactorResult;
-// One sun position's result as text for the log, a block per bit: 0 its date, 1 the sun and its shades, 2 the
-// shade count of each field, 3 the areas and factors of each orientation (index 0 the whole scene first).
-std::string ShadingFactorResultDisplayStr(const TShadingFactorResult& aResult, int aOptions);
-
 }  // namespace tarvik
