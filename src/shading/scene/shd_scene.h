@@ -439,6 +439,9 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // scene at each season's tilt, 1 and 2. The orientations that have tables (2 for a seasonal plane).
   bool IsSeasonalPlane() const;
   int NTableOrients() const;
+  // Some table of the kinds of aShadingsCheck, over the orientations that need tables, was computed by an older
+  // program version than the running one (read from an older file); false without tables.
+  bool ShdTableFromOldVersion(TShadingsMode aShadingsCheck) const;
   void RAZTablesOmbrage();
   // The hour's beam shading loss of orientation noOrient (0 taken as 1) by kind from the tables: the linear value,
   // with the strings' and thin objects' excess weighted by FracOmbreMod and FracOmbreThin; 0 without a table.

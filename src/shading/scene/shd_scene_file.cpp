@@ -289,6 +289,7 @@ void TShdScene::FinishRead() {
       t->SetParentObj(this);
       t->Tracking = IsTracking() == 2;
       auto& set = k == 0 ? TableOmbrLin : (k == 1 ? TableOmbrMod : TableOmbrThin);
+      t->CalculatedInVersion = own ? RuntimeVersion() : stored;
       set[size_t(n)].reset(t);
       NOrientTables = int16_t(std::max(int(NOrientTables), n));
     }

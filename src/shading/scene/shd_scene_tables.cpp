@@ -12,6 +12,7 @@
 
 #include "project/orientation/coll_plane.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 
@@ -218,6 +219,18 @@ bool TShdScene::IsSeasonalPlane() const {
 }
 
 int TShdScene::NTableOrients() const { return IsSeasonalPlane() ? 2 : NOrient_Shd; }
+
+bool TShdScene::ShdTableFromOldVersion(TShadingsMode aShadingsCheck) const {
+  const TVersion running = RuntimeVersion();
+  for (int i = 1; i <= std::min(NTableOrients(), 8); ++i)
+    for (auto [k, set] : {std::pair{foLinear, &TableOmbrLin}, std::pair{foModules, &TableOmbrMod},
+                          std::pair{foThinObject, &TableOmbrThin}}) {
+      if ((aShadingsCheck & ShadingsModeBit(k)) == 0) continue;
+      const TShdFactorTable* t = (*set)[size_t(i)].get();
+      if (t != nullptr && t->CalculatedInVersion.IsOlderThan(running)) return true;
+    }
+  return false;
+}
 
 bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
   using namespace shd_scene_tables_detail;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "site/orient_calc.h"
+#include "util/core/runtime_env.h"
 #include "site/orient_params.h"
 #include "util/tags/tag_list.h"
 #include "util/text/enum_info.h"
@@ -44,6 +45,7 @@ TShdFactorTable::TShdFactorTable(TObjPV* parent) : TObjPV(pvShdFTable, parent) {
 void TShdFactorTable::InitInstance(tFOCalcul kind, int noOrient, int precision, double inclP, double azimP) {
   FOCalcul = kind;
   NoOrientPC = noOrient;
+  CalculatedInVersion = RuntimeVersion();
   Precision = std::clamp(precision, 0, 3);
   InclPTable = inclP;
   AzimPTable = azimP;
@@ -189,6 +191,7 @@ void TShdFactorTable::CopyInst(const TObjPV& source) {
   NBinAz = src->NBinAz;
   NBinH = src->NBinH;
   Tracking = src->Tracking;
+  CalculatedInVersion = src->CalculatedInVersion;
   IArrPlan = src->IArrPlan;
   if (!SFTable) SFTable = std::make_unique<TInterpole2D>();
   SFTable->CopyInst(src->SFTable.get());

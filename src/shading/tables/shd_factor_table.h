@@ -13,6 +13,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "shading/objects/shd_enums.h"
+#include "util/core/version_number.h"
 #include "util/math/table2d.h"
 
 namespace tarvik {
@@ -73,6 +74,9 @@ class TShdFactorTable : public TObjPV {
   int32_t NBinAz = 0, NBinH = 0;
   // A table of trackers: the plane turns with the sun, so no cell is behind it.
   bool Tracking = false;
+  // The program version that computed the cells: the running one for a table made here, the file's for a table
+  // read (not stored with the table itself).
+  TVersion CalculatedInVersion;
   std::vector<int32_t> IArrPlan;
   // Never null: a table always has a grid, of one cell before InitInstance.
   std::unique_ptr<TInterpole2D> SFTable = std::make_unique<TInterpole2D>();

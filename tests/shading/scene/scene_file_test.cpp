@@ -7,6 +7,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -322,6 +323,34 @@ TEST(SceneFile, ZonesGroupsAndThePartialGroupAreStored) {
   TShdScene copy;
   copy.CopyInst(back);
   EXPECT_EQ(SceneText(copy), again);
+}
+
+// Tables read from a file of an older version were computed by it: the scene tells so, for the kinds asked; the
+// tables of a file of the running version, or computed here, are not old.
+TEST(SceneFile, TablesOfAnOlderVersionAreToldApart) {
+  const TVersion saved = RuntimeVersion();
+  SetRuntimeVersion(TVersion{8, 1, 0});
+  TShdScene scene;
+  FillFileScene(scene);
+  const TShadingsMode lin = ShadingsModeBit(foLinear);
+  EXPECT_FALSE(scene.ShdTableFromOldVersion(lin)) << "no table";
+  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  EXPECT_FALSE(scene.ShdTableFromOldVersion(lin));
+  std::string text = SceneText(scene);
+  TShdScene own;
+  ASSERT_TRUE(ReadScene(own, text).HasNoErrorOrWarning());
+  ASSERT_TRUE(own.TableOmbrLin[1]);
+  EXPECT_FALSE(own.ShdTableFromOldVersion(lin));
+  const size_t at = text.find("Version=8.1.0");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, 13, "Version=7.4.0");
+  TShdScene older;
+  ASSERT_TRUE(ReadScene(older, text).HasNoErrorOrWarning());
+  ASSERT_TRUE(older.TableOmbrLin[1]);
+  EXPECT_TRUE(older.ShdTableFromOldVersion(lin));
+  EXPECT_TRUE(older.ShdTableFromOldVersion(ShadingsModeBit(foModules)));
+  EXPECT_FALSE(older.ShdTableFromOldVersion(0)) << "no kind asked";
+  SetRuntimeVersion(saved);
 }
 
 }  // namespace
