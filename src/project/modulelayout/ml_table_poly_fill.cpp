@@ -2,10 +2,19 @@
 // then the grid from there, each row shifted sideways by the table's row shift.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "project/modulelayout/ml_table.h"
 
 namespace tarvik {
+
+namespace {
+// The first place is searched in 1 cm steps, row after row: an outline of a few hundred metres that holds no
+// module would walk for hours. Past this many steps (a metre of rows 50 m wide) it is taken to hold none.
+constexpr int64_t kMLPolyFillMaxSteps = 500'000;
+// More places than any real table holds: an outline from a damaged file, refused before its grid is walked.
+constexpr double kMLPolyFillMaxPlaces = 1e6;
+}  // namespace
 
 tErrorRec TMLTable::FillModulesPoly() {
   tErrorRec rec;
@@ -23,7 +32,12 @@ tErrorRec TMLTable::FillModulesPoly() {
   auto in = [this](double x, double y, double tol) { return TableSummits.ContainsPoint(TPoint2D(x, y), tol); };
   // The first place: the lower left corner steps right while the upper left one is out, up while a lower one is,
   // and starts the next row 1 cm higher once beyond the right edge.
-  for (;;) {
+  for (int64_t step = 0;; ++step) {
+    if (step == kMLPolyFillMaxSteps) {
+      rec.SetError(efMLF_TablePolyTooSmall, {}, Comment);
+      XModOrig = YModOrig = 0;
+      return rec;
+    }
     const double x = XModOrig, y = YModOrig;
     const bool in0 = in(x, y, 0), in1 = in(x + w, y, 0.02);
     bool in3 = in(x, y + h, 0);
@@ -47,8 +61,13 @@ tErrorRec TMLTable::FillModulesPoly() {
   }
   const double x0 = XModOrig >= sx ? 0.0 : XModOrig;
   XModOrig = x0;
-  const auto nCol = static_cast<int32_t>(std::trunc(MainWidth / sx)) + 1;
-  const auto nLig = static_cast<int32_t>(std::trunc(MainHeight / sy)) + 1;
+  const double nColR = std::trunc(MainWidth / sx) + 1, nLigR = std::trunc(MainHeight / sy) + 1;
+  if (!(nColR * nLigR <= kMLPolyFillMaxPlaces)) {
+    rec.SetError(efGEN_Err, {}, Comment + ": the outline holds more than a million module places");
+    XModOrig = YModOrig = 0;
+    return rec;
+  }
+  const auto nCol = static_cast<int32_t>(nColR), nLig = static_cast<int32_t>(nLigR);
   for (int32_t i = 1; i <= nLig; ++i)
     for (int32_t j = 1; j <= nCol; ++j) {
       const double x = x0 + (j - 1) * sx + (i - 1) * RowPadding, y = YModOrig + (i - 1) * sy;

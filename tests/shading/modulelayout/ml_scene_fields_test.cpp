@@ -204,6 +204,10 @@ TEST(MLSceneFields, PolygonTableFilledByHand) {
       {"L, rows shifted", ell, 0.5, {3, 2, 1}, ecNone},
       {"too narrow", {{0, 0}, {1.5, 0}, {1.5, 3}, {0, 3}}, 0.0, {}, efMLF_TablePolyTooSmall},
       {"two vertices", {{0, 0}, {6, 0}}, 0.0, {}, ecNone},
+      // A sliver 300 km long and lower than a module: no place, said without walking it whole in 1 cm steps.
+      {"long sliver", {{0, 0}, {3e5, 0}, {3e5, 0.6}, {0, 0.6}}, 0.0, {}, efMLF_TablePolyTooSmall},
+      // 3 km by 2 km of 2 x 1 m modules: millions of places, an outline no table has.
+      {"huge outline", {{0, 0}, {3000, 0}, {3000, 2000}, {0, 2000}}, 0.0, {}, efGEN_Err},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
