@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTabBar>
@@ -23,6 +24,7 @@
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/filter_tree.h"
 #include "ui/framework/help_window.h"
+#include "ui/framework/screen_cursors.h"
 #include "ui/framework/ui_prefs.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -35,11 +37,34 @@ TFormAnc::TFormAnc(QWidget* aParent, const QString& aPrefsName)
   setObjectName(aPrefsName);
   fController.OnShowHint = [this](const QString& aText, const QRect& aRect) { fBalloonHint->ShowHint(aText, aRect); };
   fController.OnHideHint = [this] { fBalloonHint->HideHint(); };
+  AskAfterCrash();
+}
+
+TAfterCrashHooks& AfterCrashHooks() {
+  static TAfterCrashHooks hooks;
+  return hooks;
+}
+
+void TFormAnc::AskAfterCrash() {
+  const TAfterCrashHooks& hooks = AfterCrashHooks();
+  if (!hooks.CrashReported || !hooks.CrashReported()) return;
+  const QString caption = QString::fromStdString(T("Warning", toCapital));
+  const QString text = QString::fromStdString(T("AfterCrashWarning"));
+  const bool goOn = hooks.AskGoOn ? hooks.AskGoOn(caption, text)
+                                  : QMessageBox(QMessageBox::Critical, caption, text,
+                                                QMessageBox::Yes | QMessageBox::No, parentWidget())
+                                            .exec() == QMessageBox::Yes;
+  if (goOn) return;
+  fTerminated = true;
+  WriteLogMsg("The user ends the program after an unexpected error", "TFormAnc", "Create", ltNorm);
+  if (hooks.Terminate) hooks.Terminate();
+  else QCoreApplication::exit(1);
 }
 
 TFormAnc::~TFormAnc() { DimParent(false); }
 
 int TFormAnc::Execute() {
+  if (fTerminated) return mrCancel;
   fIsModal = true;
   ++fExecCount;
   BeforeFirstShow();
@@ -51,6 +76,7 @@ int TFormAnc::Execute() {
 }
 
 int TFormAnc::ExecuteMDI() {
+  if (fTerminated) return 0;
   fIsModal = false;
   ++fExecCount;
   BeforeFirstShow();
@@ -142,6 +168,7 @@ void TFormAnc::BeforeFirstShow() {
   if (fExecuted) return;
   fExecuted = true;
   SetTextLanguage();
+  LoadScreenCursors();
   OnExecute();
 }
 

@@ -35,6 +35,18 @@ enum tModalResult : int {
   mrYesToAll = 14,
 };
 
+// What a dialog does after the program met an unexpected error and went on. The shell, which catches such errors,
+// sets CrashReported; every dialog created while it answers true first asks whether to go on, and No ends the
+// program (the dialog then never shows: Execute answers mrCancel, ExecuteMDI 0).
+struct TAfterCrashHooks {
+  std::function<bool()> CrashReported;  // unset: no error met
+  // The question (caption, text); true goes on. Unset: a Yes/No box with the stop icon.
+  std::function<bool(const QString&, const QString&)> AskGoOn;
+  // Ends the program. Unset: the application leaves its event loops with exit code 1.
+  std::function<void()> Terminate;
+};
+TAfterCrashHooks& AfterCrashHooks();
+
 class TFormAnc : public QDialog {
  public:
   // aPrefsName names the dialog's section of "UIPrefs.ini".
@@ -45,6 +57,8 @@ class TFormAnc : public QDialog {
   // The bubble that says why an entry was refused, pointing at it.
   TBalloonHint& BalloonHint() { return *fBalloonHint; }
   bool FormReady() const { return fReady; }
+  // Whether the user chose, when the dialog was created, to end the program after an unexpected error.
+  bool Terminated() const { return fTerminated; }
   // Runs the dialog modally: mrOk, mrCancel ... With usage statistics, the dialog's opening and the user's return
   // to its parent are recorded as navigation steps (unless TrackNavigation is off).
   int Execute();
@@ -180,6 +194,7 @@ class TFormAnc : public QDialog {
 
  private:
   void OnFormReady();
+  void AskAfterCrash();
   void BeforeFirstShow();
   // Whether the user may leave the current page of a page control (every showing entry valid).
   bool MayChangePage();
@@ -199,6 +214,7 @@ class TFormAnc : public QDialog {
   bool fIsModal = false;
   int fExecCount = 0;
   int fHelpScreen = 0;
+  bool fTerminated = false;  // the user chose to end the program after an unexpected error
   QString fCBoxEnterText;
   int fCBoxEnterIndex = -1;
   bool fCBoxTextChanged = false;

@@ -17,6 +17,7 @@
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "tools/registry/stored_classes.h"
+#include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/runtime_env.h"
@@ -113,6 +114,8 @@ void SetCrashReported() { gCrashReported.store(true); }
 void InstallCrashHandler() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // Every dialog created after an unexpected error asks whether to go on.
+    AfterCrashHooks().CrashReported = &CrashReported;
     gPreviousTerminate = std::set_terminate([] {
       SetCrashReported();
       if (gPreviousTerminate != nullptr) gPreviousTerminate();
