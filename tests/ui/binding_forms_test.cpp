@@ -1,5 +1,6 @@
 // Bindings found by the address of their variable and its bit, the labeled edit and the radio buttons, and
 // bindings whose store or read-back the dialog forbids, driven as a user does.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -611,6 +613,309 @@ TEST(BindingShowTest, LabelsListsAndGroupsShowAndTakeTheirValues) {
   EXPECT_EQ(dlg.TransferController().RestoreVariables(), 10);
   EXPECT_EQ(model.Row, 7);
   dlg.reject();
+}
+
+// ---- Default boxes of the choosing controls, and the date-only and time-only pickers ----
+
+struct TDefaultsModel {
+  int Town = 1;      // by position: the first of three
+  uint8_t Row = 1;
+  uint8_t Kind = 1;  // one of two radio buttons, 1 or 2
+  int Level = 3;     // on a slider of 0 .. 10
+  int Gain = 4;      // on the same kind of slider, whose default it cannot reach
+  TDate When{21, 6, 1, 12, 0, 0};
+  TDate Day{21, 6, 1, 12, 0, 0};
+  TDate Hour{21, 6, 1, 12, 0, 0};
+};
+
+// The default of every date below: 15 March 2020 at 08:45:30.
+const TDate kBindingFormsDefaultDate{20, 3, 15, 8, 45, 30};
+
+class TDefaultsDialog : public TFormAnc {
+ public:
+  explicit TDefaultsDialog(TDefaultsModel& aModel)
+      : TFormAnc(nullptr, QStringLiteral("DefaultsDialog")), fModel(aModel) {
+    auto* layout = new QVBoxLayout(this);
+    Town = new QComboBox(this);
+    Town->addItems({QStringLiteral("Geneva"), QStringLiteral("Lyon"), QStringLiteral("Turin")});
+    Frame = new QWidget(this);
+    auto* frameLayout = new QVBoxLayout(Frame);
+    Rows = new QButtonGroup(this);
+    for (int k = 0; k < 3; ++k) {
+      RowButtons[k] = new QRadioButton(QStringLiteral("row %1").arg(k + 1), Frame);
+      Rows->addButton(RowButtons[k]);
+      frameLayout->addWidget(RowButtons[k]);
+    }
+    auto* kinds = new QButtonGroup(this);
+    for (int k = 0; k < 2; ++k) {
+      Kinds[k] = new QRadioButton(QStringLiteral("kind %1").arg(k + 1), this);
+      kinds->addButton(Kinds[k]);
+    }
+    Level = new QSlider(Qt::Horizontal, this);
+    Gain = new QSlider(Qt::Horizontal, this);
+    for (QSlider* s : {Level, Gain}) s->setRange(0, 10);
+    When = new QDateTimeEdit(this);
+    Day = new QDateEdit(this);
+    Hour = new QTimeEdit(this);
+    When->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    Day->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Hour->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Town, Frame, Kinds[0], Kinds[1], Level, Gain, When, Day, Hour})
+      layout->addWidget(w);
+    for (QCheckBox*& b : Boxes) {
+      b = new QCheckBox(QStringLiteral("default"), this);
+      layout->addWidget(b);
+    }
+    Ok = new QPushButton(QStringLiteral("OK"), this);
+    layout->addWidget(Ok);
+  }
+  QComboBox* Town;
+  QWidget* Frame;
+  QButtonGroup* Rows;
+  QRadioButton* RowButtons[3];
+  QRadioButton* Kinds[2];
+  QSlider* Level;
+  QSlider* Gain;
+  QDateTimeEdit* When;
+  QDateEdit* Day;
+  QTimeEdit* Hour;
+  QCheckBox* Boxes[8];  // one per binding, in the order of the model's fields
+  QPushButton* Ok;
+
+ protected:
+  void OnExecute() override {
+    TTransferController& c = TransferController();
+    c.SetDefault(c.AddRecInt(1, fModel.Town, Town, 0), Boxes[0], 2.4);
+    c.SetDefault(c.AddRecByte(2, fModel.Row, Frame, Rows), Boxes[1], 3.0);
+    for (int k = 0; k < 2; ++k) {
+      auto* b = AddRecRadioButton<uint8_t>(c, 3 + k, static_cast<uint8_t>(k + 1), fModel.Kind, Kinds[k]);
+      c.SetDefault(b, Boxes[2], 2.0);  // one box for the whole choice
+    }
+    c.SetDefault(AddRecTrackBarVar(c, 5, fModel.Level, Level), Boxes[3], 6.6);
+    c.SetDefault(AddRecTrackBarVar(c, 6, fModel.Gain, Gain), Boxes[4], 15.0);
+    auto get = [](TDate& d) { return [&d] { return d; }; };
+    auto set = [](TDate& d) { return [&d](TDate v) { d = v; }; };
+    c.SetDefault(c.AddRecDateTime(7, get(fModel.When), set(fModel.When), When), Boxes[5], kBindingFormsDefaultDate);
+    c.SetDefault(c.AddRecDate(8, get(fModel.Day), set(fModel.Day), Day, TDate{20, 1, 1, 9, 0, 0},
+                              TDate{25, 12, 31, 6, 0, 0}),
+                 Boxes[6], kBindingFormsDefaultDate);
+    c.SetDefault(c.AddRecTime(9, get(fModel.Hour), set(fModel.Hour), Hour), Boxes[7], kBindingFormsDefaultDate);
+  }
+
+ private:
+  TDefaultsModel& fModel;
+};
+
+class BindingDefaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Dlg = std::make_unique<TDefaultsDialog>(Model);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void TearDown() override {
+    if (Dlg->isVisible()) Dlg->reject();
+  }
+  static void Click(QAbstractButton* aButton) {
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(6, aButton->height() / 2));
+  }
+  TDefaultsModel Model;
+  std::unique_ptr<TDefaultsDialog> Dlg;
+};
+
+TEST_F(BindingDefaultsTest, ADefaultBoxGivesEachChoosingControlItsDefault) {
+  struct TCase {
+    const char* Name;
+    int Box;
+    std::function<bool(const TDefaultsModel&)> Taken;  // the model after the click
+    std::function<bool(const TDefaultsDialog&)> Shown;  // the control after the click
+  };
+  const TDate def = kBindingFormsDefaultDate;
+  const TCase cases[] = {
+      {"combo box, 2.4 rounded", 0, [](const TDefaultsModel& m) { return m.Town == 2; },
+       [](const TDefaultsDialog& d) { return d.Town->currentText() == QStringLiteral("Lyon"); }},
+      {"radio group", 1, [](const TDefaultsModel& m) { return m.Row == 3; },
+       [](const TDefaultsDialog& d) { return d.RowButtons[2]->isChecked(); }},
+      {"radio buttons", 2, [](const TDefaultsModel& m) { return m.Kind == 2; },
+       [](const TDefaultsDialog& d) { return d.Kinds[1]->isChecked() && !d.Kinds[0]->isChecked(); }},
+      {"slider, 6.6 rounded", 3, [](const TDefaultsModel& m) { return m.Level == 7; },
+       [](const TDefaultsDialog& d) { return d.Level->value() == 7; }},
+      {"slider, default past its range", 4, [](const TDefaultsModel& m) { return m.Gain == 4; },
+       [](const TDefaultsDialog& d) { return d.Gain->value() == 4; }},
+      {"date and time", 5, [def](const TDefaultsModel& m) { return m.When == def; },
+       [](const TDefaultsDialog& d) {
+         return d.When->dateTime() == QDateTime(QDate(2020, 3, 15), QTime(8, 45, 30));
+       }},
+      {"date only", 6, [def](const TDefaultsModel& m) { return m.Day == def; },
+       [](const TDefaultsDialog& d) { return d.Day->date() == QDate(2020, 3, 15); }},
+      {"time only", 7, [def](const TDefaultsModel& m) { return m.Hour == def; },
+       [](const TDefaultsDialog& d) { return d.Hour->time() == QTime(8, 45, 30); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QCheckBox* box = Dlg->Boxes[c.Box];
+    EXPECT_FALSE(box->isChecked());  // no value starts at its default
+    Click(box);
+    EXPECT_TRUE(c.Taken(Model));
+    EXPECT_TRUE(c.Shown(*Dlg));
+  }
+}
+
+TEST_F(BindingDefaultsTest, ADatesBoxComparesThePartItsPickerShows) {
+  struct TCase {
+    const char* Name;
+    TDate TDefaultsModel::*Field;
+    int Box;
+    TDate Value;
+    bool Ticked;
+  };
+  const TCase cases[] = {
+      {"date and time, same day", &TDefaultsModel::When, 5, TDate{20, 3, 15, 9, 0, 0}, false},
+      {"date and time, same moment", &TDefaultsModel::When, 5, kBindingFormsDefaultDate, true},
+      {"date only, same day at another time", &TDefaultsModel::Day, 6, TDate{20, 3, 15, 23, 0, 0}, true},
+      {"date only, the next day", &TDefaultsModel::Day, 6, TDate{20, 3, 16, 8, 45, 30}, false},
+      {"time only, same time on another day", &TDefaultsModel::Hour, 7, TDate{24, 7, 2, 8, 45, 30}, true},
+      {"time only, a second later", &TDefaultsModel::Hour, 7, TDate{20, 3, 15, 8, 45, 31}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Model.*c.Field = c.Value;
+    Dlg->TransferController().StoreVariables();
+    EXPECT_EQ(Dlg->Boxes[c.Box]->isChecked(), c.Ticked);
+  }
+}
+
+TEST_F(BindingDefaultsTest, ADateOrTimePickerChangesItsPartAndKeepsTheOther) {
+  struct TCase {
+    const char* Name;
+    QDateTimeEdit* Picker;
+    QDateTimeEdit::Section Section;
+    Qt::Key Key;
+    const TDate* Value;
+    TDate Expected;
+  };
+  const TCase cases[] = {
+      // 1 June 2021 at 12:00: a day later at the same time, an hour later on the same day.
+      {"date only", Dlg->Day, QDateTimeEdit::DaySection, Qt::Key_Up, &Model.Day, TDate{21, 6, 2, 12, 0, 0}},
+      {"time only", Dlg->Hour, QDateTimeEdit::HourSection, Qt::Key_Down, &Model.Hour, TDate{21, 6, 1, 11, 0, 0}},
+      {"time only, its minutes", Dlg->Hour, QDateTimeEdit::MinuteSection, Qt::Key_Up, &Model.Hour,
+       TDate{21, 6, 1, 11, 1, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Picker->setFocus();
+    c.Picker->setCurrentSection(c.Section);
+    QTest::keyClick(c.Picker, c.Key);
+    Dlg->Ok->setFocus();
+    QTRY_COMPARE(*c.Value, c.Expected);
+  }
+  // The limits of a date-only picker are whole days (the last one's 6:00 does not refuse that day at noon), and the
+  // day reached keeps the variable's time.
+  Model.Day = TDate{20, 1, 2, 12, 0, 0};
+  Dlg->TransferController().StoreVariables();
+  Dlg->Day->setFocus();
+  Dlg->Day->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(Dlg->Day, Qt::Key_Down);
+  QTest::keyClick(Dlg->Day, Qt::Key_Down);  // before the first day: stays there
+  Dlg->Ok->setFocus();
+  QTRY_COMPARE(Model.Day, (TDate{20, 1, 1, 12, 0, 0}));
+  Model.Day = TDate{25, 12, 30, 12, 0, 0};
+  Dlg->TransferController().StoreVariables();
+  Dlg->Day->setFocus();
+  Dlg->Day->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(Dlg->Day, Qt::Key_Up);
+  QTest::keyClick(Dlg->Day, Qt::Key_Up);  // past the last day: stays there
+  Dlg->Ok->setFocus();
+  QTRY_COMPARE(Model.Day, (TDate{25, 12, 31, 12, 0, 0}));
+}
+
+TEST(BindingRandomTest, ARandomValueStaysWithinItsBindingsLimitsAndKind) {
+  tarvik_testing::EnsureUiApp();
+  QWidget parent;
+  auto* edit = new QLineEdit(&parent);
+  auto* slider = new QSlider(&parent);
+  slider->setRange(-3, 4);
+  auto* combo = new QComboBox(&parent);
+  double number = 0.0;
+  std::string text;
+  int whole = 0;
+  auto numberGet = [&number] { return number; };
+  auto numberSet = [&number](double v) { number = v; };
+  auto format = [](tValueKind aKind, int aNDec, double aMin, double aMax, double aMult) {
+    TValueFormat f;
+    f.Kind = aKind;
+    f.NDec = aNDec;
+    f.ValMin = aMin;
+    f.ValMax = aMax;
+    f.Multiplier = aMult;
+    return f;
+  };
+  struct TCase {
+    const char* Name;
+    std::shared_ptr<TTransferControl> Binding;
+    double Min, Max;  // in stored units
+    double Step;      // every value a multiple of it (0: any)
+  };
+  const TCase cases[] = {
+      {"whole number of an edit, the upper limit excluded",
+       std::make_shared<TTransferControlEdit>(1, edit, format(tValueKind::vkInteger, 0, 5, 9, 1), numberGet, numberSet),
+       5, 8, 1},
+      {"real of two decimals", std::make_shared<TTransferControlEdit>(
+                                   2, edit, format(tValueKind::vkReal, 2, -1.5, 2.25, 1), numberGet, numberSet),
+       -1.5, 2.25, 0.01},
+      {"real shown in thousands", std::make_shared<TTransferControlEdit>(
+                                      3, edit, format(tValueKind::vkReal, 1, 2, 3, 0.001), numberGet, numberSet),
+       2000, 3000, 100},
+      {"real without limits", std::make_shared<TTransferControlEdit>(
+                                  4, edit, format(tValueKind::vkReal, 2, 0, 0, 2), numberGet, numberSet),
+       -2000, 2000, 0},
+      {"slider, both ends", std::make_shared<TTransferControlTrackBar>(
+                                5, slider, [&whole] { return whole; }, [&whole](int v) { whole = v; }),
+       -3, 4, 1},
+      {"combo box of a whole number", std::make_shared<TTransferControlComboBox>(
+                                          6, combo, [&whole] { return whole; }, [&whole](int v) { whole = v; }),
+       std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    double lo = 1e308, hi = -1e308;
+    for (int draw = 0; draw < 400; ++draw) {
+      const TTransferMemValue v = c.Binding->GetRandomValue();
+      ASSERT_TRUE(std::holds_alternative<double>(v));
+      const double x = std::get<double>(v);
+      ASSERT_GE(x, c.Min);
+      ASSERT_LE(x, c.Max);
+      if (c.Step > 0) {
+        ASSERT_NEAR(std::remainder(x, c.Step), 0.0, 1e-9 * std::max(1.0, std::fabs(x))) << x;
+      }
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+    // Spread over the range, not stuck at one value.
+    EXPECT_GT(hi - lo, 0.5 * (c.Max - c.Min));
+  }
+  // A slider's draws reach both of its ends.
+  bool ends[2] = {false, false};
+  TTransferControlTrackBar bar(7, slider, [&whole] { return whole; }, [&whole](int v) { whole = v; });
+  for (int draw = 0; draw < 400; ++draw) {
+    const double x = std::get<double>(bar.GetRandomValue());
+    ends[0] = ends[0] || x == -3;
+    ends[1] = ends[1] || x == 4;
+  }
+  EXPECT_TRUE(ends[0] && ends[1]);
+  // A text: two characters at least, within the width; a text combo box and a date draw nothing.
+  for (const int width : {0, 1, 2, 6}) {
+    TTransferControlEditString s(8, edit, width, [&text] { return text; }, [&text](std::string v) { text = v; }, 0);
+    for (int draw = 0; draw < 100; ++draw) {
+      const TTransferMemValue v = s.GetRandomValue();
+      ASSERT_TRUE(std::holds_alternative<std::string>(v));
+      const QString drawn = QString::fromStdString(std::get<std::string>(v));
+      ASSERT_GE(drawn.size(), std::min(width == 0 ? 2 : width, 2)) << width;
+      ASSERT_LE(drawn.size(), width == 0 ? 2 : std::max(width, 1)) << width;
+    }
+  }
+  TTransferControlComboBox texts(9, combo, [&text] { return text; }, [&text](std::string v) { text = v; });
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(texts.GetRandomValue()));
 }
 
 }  // namespace

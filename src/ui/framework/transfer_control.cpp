@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <climits>
 #include <optional>
+#include <random>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QTimeEdit>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -53,6 +57,33 @@ ETransferControlException::ETransferControlException(const std::string& aMsg, co
       fCtrl(aCtrl) {}
 
 bool TTransferControl::Showing() const { return IsControlShowing(fControl); }
+
+namespace {
+
+std::mt19937_64& TransferRandomEngine() {
+  thread_local std::mt19937_64 engine{std::random_device{}()};
+  return engine;
+}
+
+}  // namespace
+
+std::optional<long long> TTransferControl::DefaultWhole(long long aMin, long long aMax) const {
+  const double v = std::round(fDefaultVal);
+  if (!std::isfinite(v) || v < static_cast<double>(aMin) || v > static_cast<double>(aMax)) return std::nullopt;
+  return static_cast<long long>(v);
+}
+
+long long TTransferControl::RandomWhole(long long aMin, long long aMax) {
+  if (aMax <= aMin + 1) return aMin;
+  // The span of the full 64-bit range does not fit a signed number: draw it unsigned.
+  const unsigned long long span = static_cast<unsigned long long>(aMax) - static_cast<unsigned long long>(aMin);
+  std::uniform_int_distribution<unsigned long long> draw(0, span - 1);
+  return static_cast<long long>(static_cast<unsigned long long>(aMin) + draw(TransferRandomEngine()));
+}
+
+double TTransferControl::RandomUnit() {
+  return std::uniform_real_distribution<double>(0.0, 1.0)(TransferRandomEngine());
+}
 
 // ---- Number in an edit ----
 
@@ -134,6 +165,25 @@ void TTransferControlEdit::StoreVariable() {
 }
 
 void TTransferControlEdit::RestoreDefault() { WriteValue(fDefaultVal); }
+
+TTransferMemValue TTransferControlEdit::GetRandomValue() const {
+  const double m = std::fabs(fFormat.Multiplier) > 1e-30 ? fFormat.Multiplier : 1.0;
+  const double lo = fFormat.HasRange() ? fFormat.ValMin : fFormat.KindMin;
+  const double hi = fFormat.HasRange() ? fFormat.ValMax : fFormat.KindMax;
+  if (fFormat.Kind == tValueKind::vkInteger) {
+    // The whole-number kinds are at most 32 bits wide: their limits fit a long long.
+    const auto whole = [](double v) { return static_cast<long long>(std::clamp(std::round(v), -9.2e18, 9.2e18)); };
+    return static_cast<double>(RandomWhole(whole(lo), whole(hi))) / m;
+  }
+  const double u = RandomUnit();
+  if (std::fabs(hi - lo) > 1e-9 && lo + 1 > -1.79e308 && hi - 1 < 1.79e308) {
+    const double scale = std::pow(10.0, std::clamp(fFormat.NDec, 0, 15));
+    // Rounded to the shown decimals, but never past a limit that is not itself a round figure.
+    const double shown = std::clamp(std::round((lo + u * (hi - lo)) * scale) / scale, lo, hi);
+    return shown / m;
+  }
+  return m * (2000.0 * u - 1000.0);
+}
 
 bool TTransferControlEdit::CheckEntry() {
   const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
@@ -285,6 +335,39 @@ bool TTransferControlEditString::RestoreVariable() {
   return true;
 }
 
+namespace {
+
+// The characters a random text is drawn from: the blank, the digits, the Latin letters, punctuation, symbols and
+// accented letters (each one whole, in UTF-8).
+const std::vector<std::string>& TransferRandomAlphabet() {
+  static const std::vector<std::string> alphabet = [] {
+    std::vector<std::string> a{" "};
+    for (char c = '0'; c <= '9'; ++c) a.emplace_back(1, c);
+    for (char c = 'a'; c <= 'z'; ++c) a.emplace_back(1, c);
+    for (char c = 'A'; c <= 'Z'; ++c) a.emplace_back(1, c);
+    for (const char* c : {"!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/", ":", ";", "<",
+                          "=", ">", "?", "@", "[", "]", "_", "{", "|", "}", "~", "\u00b0", "\u00b2", "\u00b5",
+                          "\u00e0", "\u00e2", "\u00e4", "\u00e7", "\u00e8", "\u00e9", "\u00ea", "\u00eb",
+                          "\u00ee", "\u00ef", "\u00f4", "\u00f6", "\u00fc"})
+      a.emplace_back(c);
+    return a;
+  }();
+  return alphabet;
+}
+
+}  // namespace
+
+TTransferMemValue TTransferControlEditString::GetRandomValue() const {
+  // Two characters at least; within the width, which the edit would cut the text to.
+  long long length = RandomWhole(0, fNCar) + 2;
+  if (fNCar > 0) length = std::min<long long>(length, fNCar);
+  const auto& alphabet = TransferRandomAlphabet();
+  std::string text;
+  for (long long i = 0; i < length; ++i)
+    text += alphabet[static_cast<size_t>(RandomWhole(0, static_cast<long long>(alphabet.size())))];
+  return text;
+}
+
 // ---- Check box ----
 
 TTransferControlCheckBox::TTransferControlCheckBox(int aID, QCheckBox* aBox, TGetter<bool> aGetter,
@@ -400,6 +483,16 @@ bool TTransferControlComboBox::RestoreVariable() {
   return true;
 }
 
+void TTransferControlComboBox::RestoreDefault() {
+  if (fTextGetter) return;
+  if (const auto v = DefaultWhole(INT_MIN, INT_MAX); v && fSetter) fSetter(static_cast<int>(*v));
+}
+
+TTransferMemValue TTransferControlComboBox::GetRandomValue() const {
+  if (fTextGetter) return {};
+  return static_cast<double>(RandomWhole(INT_MIN, INT_MAX));
+}
+
 bool TTransferControlComboBox::RestoreText() {
   const auto* combo = static_cast<QComboBox*>(fControl);
   const QString text = HasOption(tcoUseItemPointer) && combo->currentIndex() >= 0 ? combo->currentData().toString()
@@ -482,6 +575,14 @@ bool TTransferControlRadioGroup::RestoreVariable() {
   return true;
 }
 
+void TTransferControlRadioGroup::RestoreDefault() {
+  if (const auto v = DefaultWhole(INT_MIN, INT_MAX); v && fSetter) fSetter(static_cast<int>(*v));
+}
+
+TTransferMemValue TTransferControlRadioGroup::GetRandomValue() const {
+  return static_cast<double>(RandomWhole(INT_MIN, INT_MAX));
+}
+
 // ---- Radio button ----
 
 TTransferControlRadioButton::TTransferControlRadioButton(int aID, QRadioButton* aButton, long long aCheckedValue,
@@ -529,6 +630,16 @@ void TTransferControlRadioButton::WriteMemValue(const TTransferMemValue& aValue)
   if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(*v);
 }
 
+void TTransferControlRadioButton::RestoreDefault() {
+  // A double holds whole numbers exactly only to 2^53; past that (and beyond 64 bits) the default is no number.
+  constexpr long long kExact = 1LL << 53;
+  if (const auto v = DefaultWhole(-kExact, kExact); v && fSetter) fSetter(*v);
+}
+
+TTransferMemValue TTransferControlRadioButton::GetRandomValue() const {
+  return static_cast<double>(RandomWhole(INT_MIN, INT_MAX));
+}
+
 // ---- Track bar ----
 
 TTransferControlTrackBar::TTransferControlTrackBar(int aID, QSlider* aSlider, TGetter<int> aGetter,
@@ -553,26 +664,78 @@ bool TTransferControlTrackBar::RestoreVariable() {
   return true;
 }
 
+void TTransferControlTrackBar::RestoreDefault() {
+  const auto* slider = static_cast<const QSlider*>(fControl);
+  if (const auto v = DefaultWhole(slider->minimum(), slider->maximum()); v && fSetter) fSetter(static_cast<int>(*v));
+}
+
+TTransferMemValue TTransferControlTrackBar::GetRandomValue() const {
+  const auto* slider = static_cast<const QSlider*>(fControl);
+  // The slider's last position counts too: a range of 0 .. 10 has eleven of them.
+  return static_cast<double>(RandomWhole(slider->minimum(), static_cast<long long>(slider->maximum()) + 1));
+}
+
 // ---- Date and time ----
+
+namespace {
+
+TTransferControlDateTime::tPickerPart TransferPickerPart(const QDateTimeEdit* aEdit) {
+  using tPart = TTransferControlDateTime::tPickerPart;
+  if (qobject_cast<const QTimeEdit*>(aEdit) != nullptr) return tPart::ppTime;
+  if (qobject_cast<const QDateEdit*>(aEdit) != nullptr) return tPart::ppDate;
+  return tPart::ppDateTime;
+}
+
+}  // namespace
 
 TTransferControlDateTime::TTransferControlDateTime(int aID, QDateTimeEdit* aEdit, TGetter<TDate> aGetter,
                                                    TSetter<TDate> aSetter)
-    : TTransferControl(aID, aEdit), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
+    : TTransferControl(aID, aEdit), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)),
+      fPart(TransferPickerPart(aEdit)) {}
 
 void TTransferControlDateTime::StoreVariable() {
   if (!fEnableStore) return;
   auto* edit = static_cast<QDateTimeEdit*>(fControl);
   const TDate d = fGetter();
-  const QSignalBlocker block(edit);
-  edit->setDateTime(QDateTime(QDate(FullYear(d.Year), d.Month, d.Day), QTime(d.Hour, d.Minute, d.Second)));
+  {
+    const QSignalBlocker block(edit);
+    const QDate day(FullYear(d.Year), d.Month, d.Day);
+    const QTime time(d.Hour, d.Minute, d.Second);
+    if (fPart == tPickerPart::ppDate) edit->setDate(day);
+    else if (fPart == tPickerPart::ppTime) edit->setTime(time);
+    else edit->setDateTime(QDateTime(day, time));
+  }
+  if (fDefaultCtrl != nullptr) {
+    const TDate& def = fDefaultDate;
+    const bool sameDay = d.Year == def.Year && d.Month == def.Month && d.Day == def.Day;
+    const bool sameTime = d.Hour == def.Hour && d.Minute == def.Minute && d.Second == def.Second;
+    CheckBoxSetCheckedNoEvent(fDefaultCtrl, fPart == tPickerPart::ppDate   ? sameDay
+                                            : fPart == tPickerPart::ppTime ? sameTime
+                                                                           : sameDay && sameTime);
+  }
+}
+
+void TTransferControlDateTime::RestoreDefault() {
+  if (fSetter) fSetter(fDefaultDate);
 }
 
 bool TTransferControlDateTime::RestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
   const QDateTime t = static_cast<QDateTimeEdit*>(fControl)->dateTime();
-  const TDate v = MakeTDate(t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
-                            t.time().second());
+  const TDate was = fGetter();
+  // A date-only picker replaces the day and keeps the time of day; a time-only one the other way round.
+  TDate v = MakeTDate(t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
+                      t.time().second());
+  if (fPart == tPickerPart::ppDate) {
+    v.Hour = was.Hour;
+    v.Minute = was.Minute;
+    v.Second = was.Second;
+  } else if (fPart == tPickerPart::ppTime) {
+    v.Year = was.Year;
+    v.Month = was.Month;
+    v.Day = was.Day;
+  }
   if (!(v == fGetter())) {
     fChanged = true;
     if (fSetter) fSetter(v);

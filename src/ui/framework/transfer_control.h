@@ -5,6 +5,7 @@
 // setters (which keep dependent values right) are the ones that write.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -18,6 +19,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QDateEdit;
 class QDateTimeEdit;
 class QSlider;
 class QComboBox;
@@ -140,8 +142,18 @@ class TTransferControl {
     fDefaultCtrl = aBox;
     fDefaultVal = aValue;
   }
+  // The default of a date (1 January 1980 00:00:00 until one is given).
+  const TDate& DefaultDate() const { return fDefaultDate; }
+  void SetDefault(QCheckBox* aBox, const TDate& aValue) {
+    fDefaultCtrl = aBox;
+    fDefaultDate = aValue;
+  }
   // Writes the default value into the variable; a kind without a default leaves it alone.
   virtual void RestoreDefault() {}
+
+  // A random value the variable could take through this binding (within its limits, of its kind), to fill a dialog
+  // for trying it out; nothing for a kind that draws none.
+  virtual TTransferMemValue GetRandomValue() const { return {}; }
 
   // ---- The value remembered (to tell later whether the user changed it, or to give it back) ----
   // Remembers the variable's current value.
@@ -169,8 +181,16 @@ class TTransferControl {
   // Ticks the default box, without its click, exactly when aValue lies within aTolerance of the default.
   void ShowDefault(double aValue, double aTolerance) const;
 
+  // The default as a whole number within aMin .. aMax (rounded), or nothing when it lies outside.
+  std::optional<long long> DefaultWhole(long long aMin, long long aMax) const;
+  // A whole number aMin + r, r drawn evenly in 0 .. aMax - aMin - 1 (aMin itself for a span under 1).
+  static long long RandomWhole(long long aMin, long long aMax);
+  // A real drawn evenly in [0, 1).
+  static double RandomUnit();
+
   QCheckBox* fDefaultCtrl = nullptr;
   double fDefaultVal = 0.0;
+  TDate fDefaultDate;
   int fID;
   QWidget* fControl;
   bool fChanged = false;
@@ -217,6 +237,9 @@ class TTransferControlEdit : public TTransferControl {
   // given reversed leave the limits as they were (they would refuse every entry). A multiplier of about 0 is 1.
   TTransferControlEdit* SetParams(int aNCar, int aNDec, double aMin, double aMax, double aMult);
   void RestoreDefault() override;
+  // A number within the limits (the type's range without them), whole for the whole-number kinds, a real rounded to
+  // the shown decimals; a real without limits is drawn in +-1000 shown units. In stored units.
+  TTransferMemValue GetRandomValue() const override;
   // The error colours (a light red behind black text), put on a refused entry and, with tcoHighlightRequired, on
   // an entry still missing; taken off gives the edit its own look back.
   void SetErrorState(bool aErrorState);
@@ -269,6 +292,9 @@ class TTransferControlEditString : public TTransferControl {
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
+  // A text of 2 characters or more (at most the width, when there is one) drawn from letters, digits, blanks,
+  // punctuation and accented letters.
+  TTransferMemValue GetRandomValue() const override;
 
 
  protected:
@@ -332,6 +358,10 @@ class TTransferControlComboBox : public TTransferControl {
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
+  // A whole number's default, rounded, when a whole number holds it (a text is left alone).
+  void RestoreDefault() override;
+  // A whole number of the variable's whole range; nothing for a text.
+  TTransferMemValue GetRandomValue() const override;
 
 
  protected:
@@ -377,6 +407,8 @@ class TTransferControlRadioGroup : public TTransferControl {
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
+  void RestoreDefault() override;
+  TTransferMemValue GetRandomValue() const override;
 
 
  protected:
@@ -401,6 +433,9 @@ class TTransferControlRadioButton : public TTransferControl {
   void SetCheckedValue(long long aValue) { fCheckedValue = aValue; }
   void StoreVariable() override;
   bool RestoreVariable() override;
+  // The default, rounded, into the whole number (the setter keeps it to what the variable's type holds).
+  void RestoreDefault() override;
+  TTransferMemValue GetRandomValue() const override;
 
  protected:
   TTransferMemValue ReadMemValue() const override;
@@ -419,6 +454,10 @@ class TTransferControlTrackBar : public TTransferControl {
   TTransferControlTrackBar(int aID, QSlider* aSlider, TGetter<int> aGetter, TSetter<int> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
+  // The default, rounded, when the slider's range holds it.
+  void RestoreDefault() override;
+  // A position within the slider's range.
+  TTransferMemValue GetRandomValue() const override;
 
 
  protected:
@@ -430,12 +469,19 @@ class TTransferControlTrackBar : public TTransferControl {
   TSetter<int> fSetter;
 };
 
-// A date and time of the model in a date-time picker: the hour, minute and second are kept with the day.
+// A date of the model in a picker. A date-time picker shows and takes the day with its hour, minute and second; a
+// date-only picker (QDateEdit) shows the day and replaces only the day, keeping the variable's time of day; a
+// time-only picker (QTimeEdit) shows the time of day and replaces only it, keeping the day. The default box is
+// ticked when the part the picker shows equals that part of the default date.
 class TTransferControlDateTime : public TTransferControl {
  public:
+  enum class tPickerPart { ppDateTime, ppDate, ppTime };
   TTransferControlDateTime(int aID, QDateTimeEdit* aEdit, TGetter<TDate> aGetter, TSetter<TDate> aSetter);
+  tPickerPart Part() const { return fPart; }
   void StoreVariable() override;
   bool RestoreVariable() override;
+  // The default date, whole.
+  void RestoreDefault() override;
 
 
  protected:
@@ -445,6 +491,7 @@ class TTransferControlDateTime : public TTransferControl {
  private:
   TGetter<TDate> fGetter;
   TSetter<TDate> fSetter;
+  tPickerPart fPart;
 };
 
 }  // namespace tarvik::ui

@@ -490,6 +490,27 @@ TTransferControlTrackBar* TTransferController::AddRecTrackBar(int aID, TGetter<i
 TTransferControlDateTime* TTransferController::AddRecDateTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter,
                                                               QDateTimeEdit* aEdit) {
   aEdit->setDateTimeRange(QDateTime(QDate(1980, 1, 1), QTime(0, 0)), QDateTime(QDate(2079, 12, 31), QTime(23, 59, 59)));
+  return AddRecPicker(aID, std::move(aGetter), std::move(aSetter), aEdit);
+}
+
+TTransferControlDateTime* TTransferController::AddRecTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter,
+                                                          QTimeEdit* aEdit) {
+  // The picker keeps its one day: only the time of day is shown, stepped and read back.
+  return AddRecPicker(aID, std::move(aGetter), std::move(aSetter), aEdit);
+}
+
+TTransferControlDateTime* TTransferController::AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter,
+                                                          QDateEdit* aEdit, const TDate& aMin, const TDate& aMax) {
+  // Whole days: a limit's time of day must not refuse its own day.
+  TDate lo = aMin, hi = aMax;
+  lo.Hour = lo.Minute = lo.Second = 0;
+  hi.Hour = 23;
+  hi.Minute = hi.Second = 59;
+  return AddRecDate(aID, std::move(aGetter), std::move(aSetter), static_cast<QDateTimeEdit*>(aEdit), lo, hi);
+}
+
+TTransferControlDateTime* TTransferController::AddRecPicker(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter,
+                                                            QDateTimeEdit* aEdit) {
   auto* c = static_cast<TTransferControlDateTime*>(AddTransferControl(
       std::make_unique<TTransferControlDateTime>(aID, aEdit, std::move(aGetter), std::move(aSetter))));
   connect(aEdit, &QDateTimeEdit::dateTimeChanged, this, [this, aEdit] {
@@ -518,6 +539,13 @@ void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, d
   if (aBox == nullptr || std::find(fDefaultBoxes.begin(), fDefaultBoxes.end(), aBox) != fDefaultBoxes.end()) return;
   fDefaultBoxes.push_back(aBox);
   connect(aBox, &QCheckBox::clicked, this, [this, aBox] { OnClickDefault(aBox); });
+}
+
+void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, const TDate& aValue) {
+  if (aCtrl == nullptr) return;
+  const TDate date = aValue;
+  SetDefault(aCtrl, aBox, aCtrl->DefaultVal());
+  aCtrl->SetDefault(aBox, date);
 }
 
 void TTransferController::OnClickDefault(QCheckBox* aBox) {

@@ -22,7 +22,9 @@
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QDateEdit;
 class QDateTimeEdit;
+class QTimeEdit;
 class QSlider;
 class QComboBox;
 class QLabel;
@@ -219,6 +221,11 @@ class TTransferController : public QObject {
   // The same within aMin and aMax (given in either order, narrowed to those years); the time of day is kept.
   TTransferControlDateTime* AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit,
                                        const TDate& aMin, const TDate& aMax);
+  // The day alone in a date-only picker, within aMin and aMax taken as whole days: the time of day is kept.
+  TTransferControlDateTime* AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateEdit* aEdit,
+                                       const TDate& aMin, const TDate& aMax);
+  // The time of day alone in a time-only picker: the day is kept.
+  TTransferControlDateTime* AddRecTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QTimeEdit* aEdit);
   // Up and down buttons that step a bound edit by aIncr; the edit is read back after the pause, or at each click
   // when aInstant (a value whose effect must be seen at once), and all bindings are shown again.
   void AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown, double aIncr,
@@ -227,6 +234,8 @@ class TTransferController : public QObject {
   // Gives aCtrl a default-value box, ticked while its value is aValue: the user's click on the box puts the
   // default back into every binding of that box and shows all again.
   void SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, double aValue);
+  // The same for a date (the box compares the part its picker shows).
+  void SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, const TDate& aValue);
   void RemoveAllTransferControls();
   // One binding removed (and destroyed), named by its id or its control; nothing when none. What it put on its
   // control stays: the control's later events reach the controller, which finds no binding for it.
@@ -323,6 +332,8 @@ class TTransferController : public QObject {
 
  private:
   void Install(TTransferControl& aCtrl);
+  // A picker's binding with its change handler, within whatever range the picker has.
+  TTransferControlDateTime* AddRecPicker(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
   void RemoveBinding(TTransferControl* aCtrl);
   void OnChangeTimer();
   void OnClickDefault(QCheckBox* aBox);
