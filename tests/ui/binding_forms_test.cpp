@@ -623,6 +623,7 @@ struct TDefaultsModel {
   uint8_t Kind = 1;  // one of two radio buttons, 1 or 2
   int Level = 3;     // on a slider of 0 .. 10
   int Gain = 4;      // on the same kind of slider, whose default it cannot reach
+  uint8_t Spare = 1;  // on one radio button, whose default a byte cannot hold
   TDate When{21, 6, 1, 12, 0, 0};
   TDate Day{21, 6, 1, 12, 0, 0};
   TDate Hour{21, 6, 1, 12, 0, 0};
@@ -660,7 +661,9 @@ class TDefaultsDialog : public TFormAnc {
     When->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     Day->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     Hour->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Town, Frame, Kinds[0], Kinds[1], Level, Gain, When, Day, Hour})
+    SpareButton = new QRadioButton(QStringLiteral("spare"), this);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Town, Frame, Kinds[0], Kinds[1], Level, Gain, SpareButton, When, Day, Hour})
       layout->addWidget(w);
     for (QCheckBox*& b : Boxes) {
       b = new QCheckBox(QStringLiteral("default"), this);
@@ -676,10 +679,11 @@ class TDefaultsDialog : public TFormAnc {
   QRadioButton* Kinds[2];
   QSlider* Level;
   QSlider* Gain;
+  QRadioButton* SpareButton;
   QDateTimeEdit* When;
   QDateEdit* Day;
   QTimeEdit* Hour;
-  QCheckBox* Boxes[8];  // one per binding, in the order of the model's fields
+  QCheckBox* Boxes[9];  // one per binding
   QPushButton* Ok;
 
  protected:
@@ -700,6 +704,7 @@ class TDefaultsDialog : public TFormAnc {
                               TDate{25, 12, 31, 6, 0, 0}),
                  Boxes[6], kBindingFormsDefaultDate);
     c.SetDefault(c.AddRecTime(9, get(fModel.Hour), set(fModel.Hour), Hour), Boxes[7], kBindingFormsDefaultDate);
+    c.SetDefault(AddRecRadioButton<uint8_t>(c, 10, 1, fModel.Spare, SpareButton), Boxes[8], -1.0);
   }
 
  private:
@@ -750,6 +755,8 @@ TEST_F(BindingDefaultsTest, ADefaultBoxGivesEachChoosingControlItsDefault) {
        [](const TDefaultsDialog& d) { return d.Day->date() == QDate(2020, 3, 15); }},
       {"time only", 7, [def](const TDefaultsModel& m) { return m.Hour == def; },
        [](const TDefaultsDialog& d) { return d.Hour->time() == QTime(8, 45, 30); }},
+      {"radio button, default its byte cannot hold", 8, [](const TDefaultsModel& m) { return m.Spare == 1; },
+       [](const TDefaultsDialog& d) { return d.SpareButton->isChecked(); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -631,13 +631,11 @@ void TTransferControlRadioButton::WriteMemValue(const TTransferMemValue& aValue)
 }
 
 void TTransferControlRadioButton::RestoreDefault() {
-  // A double holds whole numbers exactly only to 2^53; past that (and beyond 64 bits) the default is no number.
-  constexpr long long kExact = 1LL << 53;
-  if (const auto v = DefaultWhole(-kExact, kExact); v && fSetter) fSetter(*v);
+  if (const auto v = DefaultWhole(fKindMin, fKindMax); v && fSetter) fSetter(*v);
 }
 
 TTransferMemValue TTransferControlRadioButton::GetRandomValue() const {
-  return static_cast<double>(RandomWhole(INT_MIN, INT_MAX));
+  return static_cast<double>(RandomWhole(std::max<long long>(fKindMin, INT_MIN), std::min<long long>(fKindMax, INT_MAX)));
 }
 
 // ---- Track bar ----

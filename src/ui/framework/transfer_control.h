@@ -433,7 +433,12 @@ class TTransferControlRadioButton : public TTransferControl {
   void SetCheckedValue(long long aValue) { fCheckedValue = aValue; }
   void StoreVariable() override;
   bool RestoreVariable() override;
-  // The default, rounded, into the whole number (the setter keeps it to what the variable's type holds).
+  // What the variable's type holds (a double's exact whole numbers until told).
+  void SetKindRange(long long aMin, long long aMax) {
+    fKindMin = aMin;
+    fKindMax = aMax;
+  }
+  // The default, rounded, when the variable's type holds it; left alone otherwise.
   void RestoreDefault() override;
   TTransferMemValue GetRandomValue() const override;
 
@@ -443,6 +448,8 @@ class TTransferControlRadioButton : public TTransferControl {
 
  private:
   bool On() const;
+  long long fKindMin = -(1LL << 53);
+  long long fKindMax = 1LL << 53;
   long long fCheckedValue;
   TGetter<long long> fGetter;
   TSetter<long long> fSetter;

@@ -111,6 +111,9 @@ TTransferControlRadioButton* AddRecRadioButton(TTransferController& aController,
       std::make_unique<TTransferControlRadioButton>(
           aID, aButton, static_cast<long long>(aVal), [&aVar] { return static_cast<long long>(aVar); },
           [&aVar](long long v) { aVar = static_cast<T>(v); })));
+  if constexpr (sizeof(T) < sizeof(long long))
+    c->SetKindRange(static_cast<long long>(std::numeric_limits<T>::min()),
+                    static_cast<long long>(std::numeric_limits<T>::max()));
   c->SetOptions(aOptions);
   c->SetVarPtr(&aVar);
   return c;
