@@ -91,6 +91,20 @@ int MLFieldsModulesOnFaces(const TModuleLayout& aLayout, const TShdScene& aScene
 
 int MLFieldsFaceOfTable(const TMLTable& aTable) { return aTable.NoShed3D; }
 
+// The shades cast on a face, in the face's own plane.
+std::vector<TPoly2D> MLFieldsFaceShadesInPlane(const TFace& aFace) {
+  std::vector<TPoly2D> shades;
+  for (const TVertexArray& poly : aFace.Shades.Linear3D) {
+    TPoly2D p;
+    for (const TVector3f& v : poly) {
+      const TVector3f q = aFace.GetPlanarFromLocal(v);
+      p.AddXY(q.x, q.y);
+    }
+    shades.push_back(p);
+  }
+  return shades;
+}
+
 // Each module corner is in the shade on its table exactly when it lies in the shade of its PV face in 3D (the
 // face's shadows and the module's corners both taken into the face's plane): the table's shades and modules are
 // placed alike. The number of corners in the shade.
@@ -102,15 +116,7 @@ int MLFieldsCornersInShade(const TModuleLayout& aLayout, const TShdScene& aScene
     const PFace face = f != nullptr ? f->GetNthPVFace(aFaceOf(t)) : nullptr;
     EXPECT_NE(face, nullptr) << t.Comment;
     if (face == nullptr) continue;
-    std::vector<TPoly2D> shades3D;
-    for (const TVertexArray& poly : face->Shades.Linear3D) {
-      TPoly2D p;
-      for (const TVector3f& v : poly) {
-        const TVector3f q = face->GetPlanarFromLocal(v);
-        p.AddXY(q.x, q.y);
-      }
-      shades3D.push_back(p);
-    }
+    const std::vector<TPoly2D> shades3D = MLFieldsFaceShadesInPlane(*face);
     for (const auto& m : t.Modules) {
       const auto c3 = ModuleVertices3D(*m, *f, f->DInclin);
       const double x = m->GetOrigX(), y = m->GetOrigY(), w = t.ModWidthInTable(), h = t.ModHeightInTable();
@@ -430,15 +436,7 @@ TEST(MLSceneFields, TrackerHalvesAcrossTheCentralGap) {
       const TMLTable& t = *l.MLTable(i);
       const PFace face = field.GetNthPVFace(MLFieldsFaceOfTrackerHalf(t));
       ASSERT_NE(face, nullptr);
-      std::vector<TPoly2D> shades3D;
-      for (const TVertexArray& poly : face->Shades.Linear3D) {
-        TPoly2D p;
-        for (const TVector3f& v : poly) {
-          const TVector3f q = face->GetPlanarFromLocal(v);
-          p.AddXY(q.x, q.y);
-        }
-        shades3D.push_back(p);
-      }
+      const std::vector<TPoly2D> shades3D = MLFieldsFaceShadesInPlane(*face);
       for (const auto& m : t.Modules) {
         const auto c3 = ModuleVertices3D(*m, field, field.DInclin);
         const double x = m->GetOrigX(), y = m->GetOrigY(), w = t.ModWidthInTable(), h = t.ModHeightInTable();
@@ -610,13 +608,7 @@ TEST(MLSceneFields, NarrowFieldsUnknownOrientationAndInsertion) {
 namespace tarvik {
 namespace {
 
-// Files are stamped with the program's own version, as the program does.
-class MLSceneFieldsVariant : public ::testing::Test {
- protected:
-  void SetUp() override { SetRuntimeVersion(kAppVersion); }
-  void TearDown() override { SetRuntimeVersion(fSaved); }
-  TVersion fSaved = RuntimeVersion();
-};
+using MLSceneFieldsVariant = ml_test::TMLVersionStampedTest;
 
 // A variant whose scene is the L-shaped polygon field of 6.2 x 2.1 m and 3.1 x 2.1 m, tilted 25 degrees, and whose
 // array is one string of 8 modules of 2 x 1 m in landscape, 5 cm apart, on one inverter: the layout's polygon table

@@ -298,13 +298,7 @@ std::unique_ptr<TVCalcul> MLLinkVariant(int32_t nStrings) {
   return v;
 }
 
-// Files are stamped with the program's own version, as the program does.
-class MLSceneLinkVariant : public ::testing::Test {
- protected:
-  void SetUp() override { SetRuntimeVersion(kAppVersion); }
-  void TearDown() override { SetRuntimeVersion(fSaved); }
-  TVersion fSaved = RuntimeVersion();
-};
+using MLSceneLinkVariant = ml_test::TMLVersionStampedTest;
 
 TEST_F(MLSceneLinkVariant, LayoutOnItsRowsAttributedCheckedAndStored) {
   auto v = MLLinkVariant(2);

@@ -20,6 +20,7 @@
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
 #include "util/files/dos_str.h"
+#include "ml_test_variant.h"
 
 namespace tarvik {
 namespace {
@@ -85,12 +86,7 @@ const TShdTableField* MLSupField(TVCalcul& v) {
              : nullptr;
 }
 
-class MLSuppressedRead : public ::testing::Test {
- protected:
-  void SetUp() override { SetRuntimeVersion(kAppVersion); }
-  void TearDown() override { SetRuntimeVersion(fSaved); }
-  TVersion fSaved = RuntimeVersion();
-};
+using MLSuppressedRead = ml_test::TMLVersionStampedTest;
 
 TEST_F(MLSuppressedRead, ShedRowKeepsItsSizeAndItsSuppressedModule) {
   auto rows = std::make_unique<TShdShedField>();

@@ -1,9 +1,13 @@
 #pragma once
-// The grid variant the module layout's scene tests start from: one sub-array of strings of a generic module
-// (three diodes along its length, cells in one column) on generic inverters. Each test then gives it its plane
-// and scene.
+// What the module layout's scene tests share: the grid variant they start from (one sub-array of strings of a
+// generic module, three diodes along its length, cells in one column, on generic inverters; each test then gives
+// it its plane and scene), and the fixture that stamps the files they write with the program's own version.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
+
+#include "base/environment/app_version.h"
 
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
@@ -44,5 +48,13 @@ inline std::unique_ptr<TVCalcul> MLTestGridVariant(const TMLTestArray& aArray) {
   sa.NoOrientation = 1;
   return v;
 }
+
+// Files are stamped with the program's own version, as the program does.
+class TMLVersionStampedTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetRuntimeVersion(kAppVersion); }
+  void TearDown() override { SetRuntimeVersion(fSaved); }
+  TVersion fSaved = RuntimeVersion();
+};
 
 }  // namespace tarvik::ml_test
