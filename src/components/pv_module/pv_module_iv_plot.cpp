@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
@@ -55,6 +56,17 @@ TContentLine IVPlotLineOfStyle(int aStyle) {
     case 6: case 12: return TContentLine::clDotLineM;
     default: return TContentLine::clSingle;
   }
+}
+
+// A new curve of the family: its channel number, line, point symbol and colour.
+TContentChannel& IVPlotAddCurve(std::vector<TContentChannel>& bChannels, int aNumber, TContentLine aLine,
+                                int aPointStyle, uint32_t aColor) {
+  TContentChannel& ch = bChannels.emplace_back();
+  ch.Number = aNumber;
+  ch.Line = aLine;
+  ch.PointStyle = aPointStyle;
+  ch.Color = aColor;
+  return ch;
 }
 
 // The module's efficiency at its maximum power point, % of the irradiance on its area, at spectral factor aS
@@ -140,12 +152,7 @@ size_t DrawsIVCurve(TCurveSetContent& plot, TPVModule& m, TPVModuleIVPlotState& 
                   "PVModuleIVPlot");
   const size_t index = plot.Channels.size();
   {
-    TContentChannel& ch = plot.Channels.emplace_back();
-    ch.Number = aNoChannel;
-    ch.Kind = TContentCurveKind::ckCurve;
-    ch.Line = IVPlotLineOfStyle(aNoStyleLigne);
-    ch.PointStyle = 1;
-    ch.Color = aColor;
+    TContentChannel& ch = IVPlotAddCurve(plot.Channels, aNoChannel, IVPlotLineOfStyle(aNoStyleLigne), 1, aColor);
     ch.Points.reserve(static_cast<size_t>(prf.NPtsEff));
     for (int32_t k = 1; k <= prf.NPtsEff; ++k)
       ch.Points.push_back({prf.P(k).X, power ? prf.P(k).X * prf.P(k).Y : prf.P(k).Y});
@@ -198,11 +205,7 @@ size_t DrawsIVCurve(TCurveSetContent& plot, TPVModule& m, TPVModuleIVPlotState& 
     m.SetIV_Profile(g, t, s, sp, IVPlotBit(aOptions, 14), false, plot.AxisX.ValMin, plot.AxisY.ValMax,
                     "PVModuleIVPlot");
     m.SetCalculBit(kPVMUsesSandia, false);
-    TContentChannel& ch = plot.Channels.emplace_back();
-    ch.Number = aNoChannel + 5;
-    ch.Line = TContentLine::clDotLineM;
-    ch.PointStyle = 1;
-    ch.Color = aColor;
+    TContentChannel& ch = IVPlotAddCurve(plot.Channels, aNoChannel + 5, TContentLine::clDotLineM, 1, aColor);
     for (int32_t k = 1; k <= sp.NPtsEff; ++k)
       ch.Points.push_back({sp.P(k).X, power ? sp.P(k).X * sp.P(k).Y : sp.P(k).Y});
     const double voc = sm.Voc_Sandia(g, t, s), vmp = sm.Vmp_Sandia(g, t, s);
@@ -241,12 +244,7 @@ size_t EfficacitePMax(TCurveSetContent& plot, TPVModule& m, TPVModuleIVPlotState
   const double r = IVPlotEffic(m, 1000, st.TempM);
   const size_t index = plot.Channels.size();
   {
-    TContentChannel& ch = plot.Channels.emplace_back();
-    ch.Number = aNoChannel;
-    ch.Kind = TContentCurveKind::ckCurve;
-    ch.Line = IVPlotLineOfStyle(aNoStyleLigne);
-    ch.PointStyle = 3;
-    ch.Color = aColor;
+    TContentChannel& ch = IVPlotAddCurve(plot.Channels, aNoChannel, IVPlotLineOfStyle(aNoStyleLigne), 3, aColor);
     ch.Points.reserve(50);
     const double tBefore = st.TempM;
     sweep(ch, r, false);
@@ -266,11 +264,7 @@ size_t EfficacitePMax(TCurveSetContent& plot, TPVModule& m, TPVModuleIVPlotState
     // The same sweep with the Sandia model, its own reference at 1000 W/m².
     m.SetCalculBit(kPVMUsesSandia, true);
     const double rS = IVPlotEffic(m, 1000, st.TempM, IVPlotSandiaSpectral(m, 1000));
-    TContentChannel& ch = plot.Channels.emplace_back();
-    ch.Number = aNoChannel + 5;
-    ch.Line = TContentLine::clSingle;
-    ch.PointStyle = 3;
-    ch.Color = aColor;
+    TContentChannel& ch = IVPlotAddCurve(plot.Channels, aNoChannel + 5, TContentLine::clSingle, 3, aColor);
     sweep(ch, rS, true);
     m.SetCalculBit(kPVMUsesSandia, false);
   }
