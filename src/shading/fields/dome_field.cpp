@@ -153,6 +153,19 @@ void TShdDomeField::ConstruitObjet3D() {
   SetAbsoluteVertices();
 }
 
+void TShdDomeField::SetAutoAltitude(double groundMargin, tAutoAltAlignment align,
+                                    const std::vector<const TShdObject*>& excluded) {
+  TShdDomeField* pair = GetPairField();
+  if (pair != nullptr && !FIsMainField) return;
+  TShdShedField::SetAutoAltitude(groundMargin, align, excluded);
+  if (pair == nullptr) return;
+  pair->ConstruitObjet3D();
+  pair->BaseSlope = BaseSlope;
+  pair->DOrigine.Z = DOrigine.Z;
+  pair->ConstruitObjet3D();
+  pair->StructureChanged();
+}
+
 void TShdDomeField::StartEdition() {
   TShdShedField::StartEdition();
   FTempPairField = std::make_unique<TShdDomeField>(GetParentObj());

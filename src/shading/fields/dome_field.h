@@ -27,6 +27,11 @@ class TShdDomeField : public TShdShedField {
   tErrorRec Read(TDOSStr& stream) override;
   // The shed field's tables; the pair's are turned about the ridge.
   void ConstruitObjet3D() override;
+  // The main field set on the ground as a shed field is, then its pair moved to the same height and base slope and
+  // told of the change; the back faces of a pair do not move on their own. A field whose pair is missing is
+  // placed as a plain row of sheds.
+  void SetAutoAltitude(double groundMargin, tAutoAltAlignment align,
+                       const std::vector<const TShdObject*>& excluded) override;
   void StartEdition() override;
   void EndEdition() override;
   // The pair faces the other way.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/vertex_arrays.h"
 #include "shading/fields/tracker_field.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
@@ -13,6 +14,9 @@ namespace tarvik {
 
 namespace shed_field_detail {
 constexpr double kHalfPiRounded = 1.57079633;
+// Tangent of the elevation under which an obstacle is taken as too low to shade (the shading objects' setting).
+constexpr double kLimitTangent = 0.035;
+bool IsRowOfSheds(tObjPVType kind) { return kind == pvShdArrayShed || kind == pvShdArrayDome; }
 }  // namespace shed_field_detail
 
 TShdShedField::TShdShedField(TObjPV* parent) : TShdTableField(parent) {
@@ -193,7 +197,27 @@ int TShdShedField::CheckObjShading(int noSubField, int noSubObstacle, const TShd
     if (PitchNS >= 0) return noSubObstacle == noSubField - 1 ? 3 : 0;
     return noSubObstacle == noSubField + 1 ? 3 : 0;
   }
-  return 3;
+  // Sun shields on a facade may be shaded from anywhere in front of it: no geometric test narrows that.
+  if (!shed_field_detail::IsRowOfSheds(ObjPVType)) return 3;
+  // A table wholly under this table's plane (PlanChamp, set for noSubField by the caller) never reaches it.
+  if (obstacle->IsBehind(PlanChamp, noSubObstacle)) return 0;
+  const double tilt = PlaneTilt(), azim = PlaneAzim();
+  // The lower edge of the active area, the last to leave the shade, in the frame of this field's azimuth.
+  TVector3f p1 = GetTableCoord(noSubField, 5), p2 = GetTableCoord(noSubField, 6);
+  RotateVertexAroundZ(p1, -azim);
+  RotateVertexAroundZ(p2, -azim);
+  const auto* rows = dynamic_cast<const TShdShedField*>(obstacle);
+  if (rows == nullptr || !shed_field_detail::IsRowOfSheds(rows->ObjPVType))
+    return TShdObject::CheckShadingOnSegment(p1, p2, noSubObstacle, *obstacle, tilt, azim);
+  // Another row of sheds shades by the top edge of its table; rows seen under twice the limit elevation do not
+  // count.
+  TVector3f t1 = rows->GetTableCoord(noSubObstacle, 3), t2 = rows->GetTableCoord(noSubObstacle, 4);
+  RotateVertexAroundZ(t1, -azim);
+  RotateVertexAroundZ(t2, -azim);
+  const double limTan = 2 * shed_field_detail::kLimitTangent;
+  const int r1 = TShdObject::CheckShadingOnPoint(p1, t1, t2, tilt, azim, limTan);
+  const int r2 = TShdObject::CheckShadingOnPoint(p2, t1, t2, tilt, azim, limTan);
+  return std::max(r1, 0) | std::max(r2, 0);
 }
 
 void TShdShedField::SetPlanChamp(int aSsChamp) {

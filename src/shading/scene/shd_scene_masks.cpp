@@ -35,10 +35,10 @@ void TShdScene::CalculateMasks(TShdField* aRefField, bool aOnlyTrackers) {
   const auto& items = ObjectsList.Items();
   for (TShdField* f : fields) {
     if (f == nullptr || (aRefField != nullptr && f != aRefField) || !f->IsActiveField()) continue;
-    auto* tracker = dynamic_cast<TShdTrackerField*>(f);
     const int nTables = std::max<int>(1, f->NTablesInArray);
     for (int t = 1; t <= nTables; ++t) {
-      if (tracker != nullptr) tracker->SetPlanChamp(t);
+      // The plane of the table under test: what lies wholly under it cannot shade it.
+      f->SetPlanChamp(t);
       for (const auto& o : items) {
         const int nSub = o->NSousObjets();
         for (int s = 1; s <= nSub; ++s) {
@@ -53,7 +53,7 @@ void TShdScene::CalculateMasks(TShdField* aRefField, bool aOnlyTrackers) {
         }
       }
     }
-    if (tracker != nullptr) tracker->PlanChamp.RAZ();
+    f->PlanChamp.RAZ();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "shading/fields/dome_field.h"
 #include "shading/fields/poly_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -88,6 +89,51 @@ TEST(DomeField, StoredFormAndAPairThatIsMissing) {
   EXPECT_EQ(c.IsEqual(d), 0u);
   c.TopSpacing = 0.5;
   EXPECT_EQ(c.IsEqual(d), 1u << 10);
+}
+
+// Set on a ground 1 m high with a 0.1 m margin: the main field's lowest point goes to 1.1 m and its back faces go
+// with it, to the same origin height and base slope, told of the change; asked of the back faces, nothing moves;
+// a field whose pair is missing is placed on its own.
+TEST(DomeField, AutoAltitudeMovesThePairWithTheMainField) {
+  enum Who { kMain, kBack, kLone };
+  struct Case {
+    const char* name;
+    Who asked;
+    bool mainMoves, backMoves;
+    int backTold;
+  } const cases[] = {
+      {"the main field", kMain, true, true, 1},
+      {"the back faces", kBack, false, false, 0},
+      {"a field without its pair", kLone, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene scene;
+    auto& main = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
+    auto& back = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
+    scene.AddObject(shading_test::Plate(-50, -50, 50, 50, 1.0f));
+    main.BaseSlope = 3 * kFieldDeg;
+    if (c.asked != kLone) main.SetMainField(back);
+    main.ConstruitObjet3D();
+    back.ConstruitObjet3D();
+    if (c.asked != kLone) {
+      ASSERT_NEAR(main.LowestAltitude(), back.LowestAltitude(), 1e-5) << "a pair starts level";
+    }
+    const double mainLow0 = main.LowestAltitude(), backLow0 = back.LowestAltitude();
+    const double mainZ0 = main.DOrigine.Z, backZ0 = back.DOrigine.Z;
+    int told = 0;
+    back.OnStructureChange.push_back([&told](TShdObject&) { ++told; });
+    TShdDomeField& asked = c.asked == kBack ? back : main;
+    asked.SetAutoAltitude(0.1, tAutoAltAlignment::aaaLowest, {&main, &back});
+    EXPECT_NEAR(main.LowestAltitude(), c.mainMoves ? 1.1 : mainLow0, 1e-5);
+    EXPECT_NEAR(back.LowestAltitude(), c.backMoves ? 1.1 : backLow0, 1e-5);
+    EXPECT_NEAR(main.DOrigine.Z, mainZ0 + (c.mainMoves ? 1.1 - mainLow0 : 0), 1e-5);
+    EXPECT_NEAR(back.DOrigine.Z, backZ0 + (c.backMoves ? 1.1 - backLow0 : 0), 1e-5);
+    EXPECT_EQ(told, c.backTold);
+    if (c.asked == kMain) {
+      EXPECT_DOUBLE_EQ(back.BaseSlope, main.BaseSlope);
+    }
+  }
 }
 
 // The square of 10 m filled with 1.7 m x 1 m modules in landscape, spaced 0.02 m: cells of 1.72 m x 1.02 m, 5 in a

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "util/files/dos_str.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/dome_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 
 namespace tarvik {
 namespace {
@@ -115,6 +119,76 @@ TEST(ShedField, PitchSetterAndShadingPairs) {
   EXPECT_EQ(f.CheckObjShading(2, 2, &f), 0);
   f.PitchNS = 0.1;
   EXPECT_EQ(f.CheckObjShading(3, 2, &f), 0);
+}
+
+// Which obstacles can shade table 1 of a row of three 5 m x 2 m sheds tilted 30 degrees (x toward the west, y toward
+// the equator, its rows following toward -y). Another row is judged by its table's top edge against the lower edge
+// of the active area, under twice the limit elevation of tan 0.035: a row 5 m in front rises 1.02 m over 3.2 m (far
+// above it), one 25 m in front 1.01 m over 23.2 m (tan 0.044: below it, though above the limit itself). Any other object is judged along its
+// outline under the limit elevation itself: a 10 m box 30 m aside (tan 0.33) shades from its side only, a 0.5 m
+// one (tan 0.017) not at all. What lies under the table's plane, behind the row, never shades it. East and west are
+// the scene's: with the whole scene turned 40 degrees toward the west, the 6 m wall 10 m in front of the field lies
+// 4.1 m to 8.7 m west of the middle of its lower edge, beyond the 2.5 m half-length of the table.
+TEST(ShedField, WhichObstaclesCanShadeATable) {
+  enum Kind { kShed, kDome, kBox };
+  struct Case {
+    const char* name;
+    Kind kind;
+    float x, y, height;  // a row's origin, or a box's centre (2 m x 2 m, or 6 m wide straight in front)
+    int expected, turned;
+  } const cases[] = {
+      {"a row 5 m in front", kShed, 0, 5, 0, 3, 3},
+      {"a row 25 m in front", kShed, 0, 25, 0, 0, 0},
+      {"a dome row 5 m in front", kDome, 0, 5, 0, 3, 3},
+      {"a row behind the field", kShed, 0, -15, 0, 0, 0},
+      {"a 10 m box 30 m to the east", kBox, -30, 2, 10, 1, 1},
+      {"a 10 m box 30 m to the west", kBox, 30, 2, 10, 2, 2},
+      {"a 0.5 m box 30 m to the east", kBox, -30, 2, 0.5f, 0, 0},
+      {"a 10 m wall 10 m in front", kBox, 0, 10, 10, 3, 2},
+      {"a 3 m box behind, under the plane", kBox, 0, -20, 3, 0, 0},
+  };
+  for (const double turnDeg : {0.0, 40.0}) {
+    const double turn = turnDeg * kShedDeg, ct = std::cos(turn), st = std::sin(turn);
+    // The scene's own turn of an object's frame about the vertical.
+    auto place = [&](TShdObject& o, float x, float y) {
+      o.DAzimut = turn;
+      o.DOrigine = TPoint3D(ct * x + st * y, ct * y - st * x, 0);
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (turnDeg != 0 ? ", turned" : ""));
+      TShdScene scene;
+      auto& field = static_cast<TShdShedField&>(scene.AddObject(std::make_unique<TShdShedField>()));
+      place(field, 0, 0);
+      field.ConstruitObjet3D();
+      TShdObject* obstacle = nullptr;
+      if (c.kind == kBox) {
+        const float w = c.x == 0 && c.y > 0 ? 3.0f : 1.0f;
+        auto box = shading_test::Box({-w, -1, 0}, {w, 1, c.height});
+        place(*box, c.x, c.y);
+        box->SetAbsoluteVertices();
+        obstacle = &scene.AddObject(std::move(box));
+      } else {
+        std::unique_ptr<TShdShedField> row;
+        if (c.kind == kDome) row = std::make_unique<TShdDomeField>();
+        else row = std::make_unique<TShdShedField>();
+        row->NTablesInArray = 1;
+        row->DInclin = field.DInclin;
+        place(*row, c.x, c.y);
+        row->ConstruitObjet3D();
+        obstacle = &scene.AddObject(std::move(row));
+      }
+      field.SetPlanChamp(1);
+      EXPECT_EQ(field.CheckObjShading(1, 1, obstacle), turnDeg != 0 ? c.turned : c.expected);
+    }
+  }
+  // Sun shields on a facade: any other object may shade them.
+  TShdScene scene;
+  auto& shields = static_cast<TShdShedField&>(scene.AddObject(std::make_unique<TShdShedField>()));
+  shields.InitSunShields();
+  shields.ConstruitObjet3D();
+  auto& low = scene.AddObject(shading_test::Box({-31, -1, 0}, {-29, 1, 0.5f}));
+  shields.SetPlanChamp(1);
+  EXPECT_EQ(shields.CheckObjShading(1, 1, &low), 3);
 }
 
 TEST(ShedField, StoredFormReadsBackEqual) {
