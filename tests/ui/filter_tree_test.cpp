@@ -2,6 +2,7 @@
 // unchecked values hide their rows, Escape or a click elsewhere closes the popup without a change; a number typed
 // into a cell goes through the bindings' codec.
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QComboBox>
@@ -225,6 +226,11 @@ TEST_F(FilterTreeTest, WithTheFilterSwitchedOffNoFunnelShowsAndEveryRowIsBack) {
   const QPoint funnel = Header->MarkRect(1).center();
   Owner->setSortingEnabled(true);
   Owner->sortByColumn(0, Qt::AscendingOrder);
+  // With the filter on, a click on the funnel opens the popup and does not sort.
+  ClickFunnel(1);
+  EXPECT_EQ(Header->sortIndicatorSection(), 0);
+  QTest::keyClick(Header->Popup(), Qt::Key_Escape);
+  QTRY_VERIFY(!Header->Popup()->isVisible());
   Header->SetFilter(false);
   EXPECT_EQ(ShownNames().size(), 4);
   EXPECT_FALSE(Proxy->IsColumnFiltered(1));
@@ -628,6 +634,79 @@ TEST(ListEditTreeTest, AChoiceCommitsAtOnceAndTabEditsTheNextRow) {
     EXPECT_EQ(editor()->currentText(), model.item(st.Row, 1)->text());
   }
   EXPECT_EQ(model.item(2, 1)->text(), QStringLiteral("Inverter"));
+}
+
+TEST(CellEditorsTest, EnterOrLeavingTheCellCommitsAndEscapeLeavesTheModelAsItWas) {
+  tarvik_testing::EnsureUiApp();
+  TMultiEditTreeView view;
+  QStandardItemModel model(0, 4);
+  auto fill = [&model] {
+    model.removeRows(0, model.rowCount());
+    for (const char* name : {"Inverter A", "Battery B", "Module C"}) {
+      auto* ratio = new QStandardItem;
+      ratio->setData(0.123456, Qt::EditRole);
+      model.appendRow({new QStandardItem(QString::fromLatin1(name)), ratio, new QStandardItem(QStringLiteral("Inverter")),
+                       new QStandardItem(QStringLiteral("note"))});
+    }
+  };
+  fill();
+  view.setModel(&model);
+  view.setItemDelegateForColumn(0, new TRenameEditDelegate(&view));
+  TValueFormat percent;
+  percent.NDec = 2;
+  percent.Multiplier = 100;
+  view.setItemDelegateForColumn(1, new TValueEditDelegate(percent, &view));
+  view.setItemDelegateForColumn(2, new TListEditDelegate({QStringLiteral("PV module"), QStringLiteral("Inverter"), QStringLiteral("Battery")}, &view));
+  view.setEditTriggers(QAbstractItemView::EditKeyPressed);
+  view.resize(600, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  auto openEditor = [&view]() -> QWidget* {
+    for (QWidget* w : view.viewport()->findChildren<QWidget*>())
+      if (w->isVisible() && (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr) &&
+          qobject_cast<QComboBox*>(w->parentWidget()) == nullptr)
+        return w;
+    return nullptr;
+  };
+  enum TEnd { eEnter, eEscape, eLeave };
+  struct TCase {
+    int Column;
+    const char* Typed;  // nothing for the list: a choice there commits at once
+    TEnd End;
+    QVariant Expected;  // the cell's value afterwards
+  };
+  const QVariant ratio0(0.123456);
+  for (const TCase& c : {TCase{0, "Pump", eEnter, QStringLiteral("Pump")}, TCase{0, "Pump", eEscape, QStringLiteral("Inverter A")},
+                         TCase{0, "Pump", eLeave, QStringLiteral("Pump")}, TCase{1, "40", eEnter, 0.4},
+                         TCase{1, "40", eEscape, ratio0}, TCase{1, "40", eLeave, 0.4},
+                         TCase{1, "1e3", eEnter, ratio0}, TCase{3, "mine", eEnter, QStringLiteral("mine")},
+                         TCase{3, "mine", eEscape, QStringLiteral("note")}, TCase{3, "mine", eLeave, QStringLiteral("mine")},
+                         TCase{2, "", eEscape, QStringLiteral("Inverter")}, TCase{2, "", eLeave, QStringLiteral("Inverter")}}) {
+    const std::string what = std::to_string(c.Column) + " " + c.Typed + " " + std::to_string(c.End);
+    fill();
+    const QModelIndex cell = model.index(0, c.Column);
+    view.setCurrentIndex(cell);
+    QTest::keyClick(view.viewport(), Qt::Key_F2);
+    QWidget* editor = openEditor();
+    ASSERT_NE(editor, nullptr) << what;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      line->selectAll();
+      QTest::keyClicks(line, QString::fromLatin1(c.Typed));
+    }
+    switch (c.End) {
+      case eEnter: QTest::keyClick(editor, Qt::Key_Return); break;
+      case eEscape: QTest::keyClick(editor, Qt::Key_Escape); break;
+      case eLeave: QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(2, 0)).center()); break;
+    }
+    QTRY_VERIFY(openEditor() == nullptr);
+    EXPECT_EQ(model.index(0, c.Column).data(Qt::EditRole), c.Expected)
+        << what << ": " << model.index(0, c.Column).data(Qt::EditRole).toString().toStdString();
+    // The row clicked when leaving is not touched.
+    const QVariant untouched[] = {QStringLiteral("Module C"), ratio0, QStringLiteral("Inverter"), QStringLiteral("note")};
+    EXPECT_EQ(model.index(2, c.Column).data(Qt::EditRole), untouched[c.Column]) << what;
+  }
 }
 
 }  // namespace
