@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/framework/filter_tree.h"
+#include "ui/framework/tree_node_objects.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -112,6 +113,29 @@ TEST_F(TreeDragTest, ARefusedPlaceTakesNothingAndWithoutHooksTheViewDecides) {
   DragRow(0, 1);
   EXPECT_EQ(ModeWhileDragging, dmOnNode);
   EXPECT_TRUE(Model.item(1)->hasChildren());
+}
+
+class TDraggedRowObject : public TTreeNodeObject {};
+
+TEST_F(TreeDragTest, ADraggedRowTakesItsObjectAlong) {
+  auto object = std::make_shared<TDraggedRowObject>();
+  ASSERT_TRUE(SetNodeObject(Model, Model.index(0, 0), object));
+  DragRow(0, 2);
+  ASSERT_TRUE(Model.item(2)->hasChildren());
+  const QModelIndex dropped = Model.index(0, 0, Model.index(2, 0));
+  EXPECT_EQ(dropped.data().toString(), QStringLiteral("A"));
+  EXPECT_EQ(NodeObjectOf(dropped), object.get());
+  // A row whose object is gone by the time it is dropped comes without one, its text whole.
+  const QModelIndex b = Model.index(1, 0);
+  ASSERT_TRUE(SetNodeObject(Model, b, std::make_shared<TDraggedRowObject>()));
+  std::unique_ptr<QMimeData> mime(Model.mimeData({b}));
+  const std::weak_ptr<TTreeNodeObject> gone = b.data(kNodeObjectRole).value<TTreeNodeObjectRef>();
+  ASSERT_TRUE(SetNodeObject(Model, b, nullptr));
+  ASSERT_TRUE(gone.expired());
+  ASSERT_TRUE(Model.dropMimeData(mime.get(), Qt::CopyAction, -1, 0, Model.index(2, 0)));
+  const QModelIndex copy = Model.index(Model.rowCount(Model.index(2, 0)) - 1, 0, Model.index(2, 0));
+  EXPECT_EQ(copy.data().toString(), QStringLiteral("B"));
+  EXPECT_EQ(NodeObjectOf(copy), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 class QAbstractItemModel;
+class QDataStream;
 
 namespace tarvik::ui {
 
@@ -21,6 +22,12 @@ class TTreeNodeObject {
 };
 
 using TTreeNodeObjectRef = std::shared_ptr<TTreeNodeObject>;
+
+// A row dragged within the program travels as streamed data: its object goes as a number that names it in this
+// process only, so the row dropped elsewhere in the program has the same object; a number that names no live
+// object (the object gone meanwhile, data from another program) gives none, and the row comes without it.
+QDataStream& operator<<(QDataStream& aStream, const TTreeNodeObjectRef& aObject);
+QDataStream& operator>>(QDataStream& aStream, TTreeNodeObjectRef& bObject);
 
 // The data role of column 0 that holds a node's object.
 inline constexpr int kNodeObjectRole = Qt::UserRole + 41;
