@@ -522,6 +522,21 @@ TEST(EditOnClickTreeTest, AClickInsideTheFrameOfAnEditableCellEditsIt) {
     if (editorOpen()) view.closePersistentEditor(cell), QTest::keyClick(view.viewport()->focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!editorOpen());
   }
+  // The editor opens inside the frame, over its right edge.
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(1, 1)).center());
+  ASSERT_TRUE(editorOpen());
+  QLineEdit* opened = nullptr;
+  for (QLineEdit* e : view.viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible()) opened = e;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->geometry(), view.EditRect(model.index(1, 1)).adjusted(0, 0, 1, 0));
+  QTest::keyClick(opened, Qt::Key_Escape);
+  QTRY_VERIFY(!editorOpen());
+  // The rows have room for it: a plain tree's rows are lower.
+  QTreeView plain;
+  plain.setModel(&model);
+  ASSERT_LT(plain.sizeHintForRow(0), TMultiEditTreeView::kDefaultNodeHeight);
+  EXPECT_EQ(view.visualRect(model.index(0, 0)).height(), TMultiEditTreeView::kDefaultNodeHeight);
   // The frame shows where a click edits; a fixed cell has none.
   const QImage shot = view.viewport()->grab().toImage();
   EXPECT_EQ(shot.pixelColor(view.EditRect(model.index(1, 1)).topLeft()), QColor(Qt::black));

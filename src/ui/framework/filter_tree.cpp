@@ -1,5 +1,7 @@
 #include "ui/framework/filter_tree.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -374,9 +376,25 @@ void TRenameEditDelegate::setModelData(QWidget* aEditor, QAbstractItemModel* aMo
 
 // ---- TMultiEditTreeView ----
 
+namespace {
+
+// The tree's own delegate: the rows get their default height.
+class TFilterTreeRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QSize s = QStyledItemDelegate::sizeHint(aOption, aIndex);
+    s.setHeight(std::max(s.height(), TMultiEditTreeView::kDefaultNodeHeight));
+    return s;
+  }
+};
+
+}  // namespace
+
 TMultiEditTreeView::TMultiEditTreeView(QWidget* aParent) : QTreeView(aParent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+  setItemDelegate(new TFilterTreeRowDelegate(this));
 }
 
 int GetTreeColumnIndexByTag(const QTreeView* aTree, int aTag) {
@@ -413,7 +431,19 @@ QRect TMultiEditTreeView::EditRect(const QModelIndex& aCell) const {
 
 bool TMultiEditTreeView::edit(const QModelIndex& aIndex, EditTrigger aTrigger, QEvent* aEvent) {
   if (aIndex.isValid() && !ColumnEditable(aIndex.column())) return false;
-  return QTreeView::edit(aIndex, aTrigger, aEvent);
+  if (!QTreeView::edit(aIndex, aTrigger, aEvent)) return false;
+  PlaceEditor(aIndex);
+  return true;
+}
+
+void TMultiEditTreeView::PlaceEditor(const QModelIndex& aCell) {
+  if (!EditOnClick || !aCell.isValid() || state() != QAbstractItemView::EditingState) return;
+  if (QWidget* editor = indexWidget(aCell)) editor->setGeometry(EditRect(aCell).adjusted(0, 0, 1, 0));
+}
+
+void TMultiEditTreeView::updateEditorGeometries() {
+  QTreeView::updateEditorGeometries();
+  PlaceEditor(currentIndex());
 }
 
 void TMultiEditTreeView::mousePressEvent(QMouseEvent* aEvent) {

@@ -193,6 +193,10 @@ enum TDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
 
 class TMultiEditTreeView : public QTreeView {
  public:
+  // Rows are at least this high (at the design's 96 dpi): room for an editor inside the edit frame.
+  static constexpr int kDefaultNodeHeight = 26;
+  // Rows are selected by whole rows, several at once, and are at least kDefaultNodeHeight high while a column
+  // keeps the tree's own delegate.
   explicit TMultiEditTreeView(QWidget* aParent = nullptr);
   using QTreeView::edit;
   bool MultiEdit = false;
@@ -224,7 +228,8 @@ class TMultiEditTreeView : public QTreeView {
   bool ColumnEditable(int aColumn) const { return !fEditableSet || fEditableColumns.contains(aColumn); }
 
   // Edit on click: every editable cell shows a frame, its edit rectangle, and a plain click inside it starts the
-  // edit at once (outside it, or with Shift, Alt or Ctrl held, the click only selects).
+  // edit at once (outside it, or with Shift, Alt or Ctrl held, the click only selects). The editor then opens
+  // inside the frame (one pixel wider, over its right edge).
   bool EditOnClick = false;
   // The cell's rectangle moved in by 3 pixels on the left, 2 at the top, 4 on the right and 2 at the bottom, then
   // as OnGetEditRect makes it.
@@ -290,8 +295,11 @@ class TMultiEditTreeView : public QTreeView {
   void dropEvent(QDropEvent* aEvent) override;
   void paintEvent(QPaintEvent* aEvent) override;
   bool edit(const QModelIndex& aIndex, EditTrigger aTrigger, QEvent* aEvent) override;
+  void updateEditorGeometries() override;
 
  private:
+  // The editor of aCell (when one is open) placed inside its edit frame.
+  void PlaceEditor(const QModelIndex& aCell);
   bool fMultiPress = false;  // the press began a multi-row edit: its release changes nothing
   QModelIndexList fMultiRows;  // the rows selected when the edit began
   QPersistentModelIndex fMultiEdited;
