@@ -32,7 +32,10 @@ TShdFactorTableTab::TShdFactorTableTab(tTablMode aTablMode, int aWidth, int aHei
       Ombrage(aScene),
       FOCalculTab(aFOCalculTab),
       NoOrientTab(aNoOrient) {
-  const auto& first = aScene.TableOmbrLin[1];
+  SizeOn(aScene.TableOmbrLin[1].get());
+}
+
+void TShdFactorTableTab::SizeOn(const TShdFactorTable* first) {
   const int h = first ? std::max(1, int(first->NBinH)) : 10;
   const int a = first ? std::max(1, int(first->NBinAz)) : 19;
   SetNLig(h + 2);
@@ -64,7 +67,16 @@ void TShdFactorTableTab::SetupCadres(int Opt) {
   }
 }
 
+void TShdFactorTableTab::ShowTable(const TShdFactorTable& aTable) {
+  fShown = std::make_unique<TShdFactorTable>();
+  fShown->CopyInst(aTable);
+  FOCalculTab = aTable.FOCalcul;
+  NoOrientTab = aTable.NoOrientPC;
+  SizeOn(fShown.get());
+}
+
 const TShdFactorTable* TShdFactorTableTab::Table() const {
+  if (fShown) return fShown.get();
   return shading_factor_views_detail::TableOf(Ombrage, NoOrientTab, FOCalculTab);
 }
 
@@ -108,6 +120,15 @@ TShdFactorDayPlot::TShdFactorDayPlot(tPlotMode aPlotMode, const TDayShadingFacto
                                      const TShdScene& aScene, const TGeoSite* aSite)
     : TPlotCourbe(aPlotMode), ShadingFactors(aShadingFactors), FOmbrage(aScene),
       Site(aSite != nullptr ? aSite : aScene.SceneSite()) {}
+
+TShdDayPlotMaker ShdFactorDayPlotMaker(tPlotMode aPlotMode, TPlotCanvas* aCanvas, const TGeoSite* aSite) {
+  return [aPlotMode, aCanvas, aSite](const TShdScene& aScene,
+                                     const TDayShadingFactors& aDay) -> std::unique_ptr<TShdDayPlotView> {
+    auto plot = std::make_unique<TShdFactorDayPlot>(aPlotMode, aDay, aScene, aSite);
+    if (aCanvas != nullptr) plot->SetCanvas(aCanvas, aPlotMode);
+    return plot;
+  };
+}
 
 void TShdFactorDayPlot::Paint() {
   MargeX = 5;

@@ -4,8 +4,12 @@
 // below), and the shading loss over a day's steps (the linear loss, and the loss by module strings when the scene
 // computes it).
 
+#include <memory>
+
 #include "plot/engine/curve_plot.h"
 #include "shading/objects/shd_enums.h"
+#include "shading/scene/shd_day_plot_view.h"
+#include "shading/tables/shd_factor_table.h"
 #include "util/tables/cell_table.h"
 
 namespace tarvik {
@@ -25,13 +29,21 @@ class TShdFactorTableTab : public TTableau {
   void Paint() override;
   // The table shown (none: the headers only).
   const TShdFactorTable* Table() const;
+  // Shows a copy of aTable (a table chosen for printing, a kind's own part) in place of the scene's, with its kind
+  // and orientation.
+  void ShowTable(const TShdFactorTable& aTable);
 
   const TShdScene& Ombrage;
   tFOCalcul FOCalculTab;
   int NoOrientTab;
+
+ private:
+  // Rows and columns for the grid of that table (19 x 10 cells without one).
+  void SizeOn(const TShdFactorTable* aTable);
+  std::unique_ptr<TShdFactorTable> fShown;
 };
 
-class TShdFactorDayPlot : public TPlotCourbe {
+class TShdFactorDayPlot : public TPlotCourbe, public TShdDayPlotView {
  public:
   // aSite: where the day's clear-sky irradiance is taken for its loss (the scene's site when none).
   TShdFactorDayPlot(tPlotMode aPlotMode, const TDayShadingFactors& aShadingFactors, const TShdScene& aScene,
@@ -44,5 +56,9 @@ class TShdFactorDayPlot : public TPlotCourbe {
   const TShdScene& FOmbrage;
   const TGeoSite* Site;
 };
+
+// The maker of the day plot a scene keeps through its animation (TShdAnimationRun::DayPlot): in that mode, on that
+// canvas (none: painted nowhere until one is set), the day's clear-sky loss at aSite (the scene's when none).
+TShdDayPlotMaker ShdFactorDayPlotMaker(tPlotMode aPlotMode, TPlotCanvas* aCanvas, const TGeoSite* aSite = nullptr);
 
 }  // namespace tarvik

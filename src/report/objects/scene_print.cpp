@@ -32,6 +32,25 @@ void DrawSceneNotAvailable(TPlotCanvas& box) {
   box.TextOut((box.Width() - ts.Width) / 2, (box.Height() - ts.Height) / 2, text, 0);
 }
 
+// A picture of the scene (rows from the top, 24 or 32 bits) as the report draws it; empty for another format.
+TPlotImage PlotImageOfBitmap(const TBitmap& aBitmap) {
+  TPlotImage out;
+  const TBitmap rgb = aBitmap.To24Bit();
+  if (rgb.Empty()) return out;
+  out.Width = rgb.Width;
+  out.Height = rgb.Height;
+  out.Pixels.resize(size_t(rgb.Width) * size_t(rgb.Height));
+  for (int y = 0; y < rgb.Height; ++y) {
+    const uint8_t* row = rgb.Row(y);
+    for (int x = 0; x < rgb.Width; ++x) {
+      const uint8_t* p = row + 3 * x;
+      out.Pixels[size_t(y) * size_t(rgb.Width) + size_t(x)] =
+          TPlotColor(p[0]) | TPlotColor(p[1]) << 8 | TPlotColor(p[2]) << 16;
+    }
+  }
+  return out;
+}
+
 class TScenePrint final : public IPrintable {
  public:
   TScenePrint(const TShdScene& aScene, IScenePictureRenderer* aRenderer) : fScene(aScene), fRenderer(aRenderer) {}
@@ -76,6 +95,15 @@ TImageSlotDrawer ScenePictureDrawer(TPrint& p, const TShdScene& aScene, IScenePi
           aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 1.88);
       return true;
     }
+    // The table chosen for printing, shown as the table dialog showed it.
+    if (aSlot.Name == "ShdShadingFactorTable" && aScene.TableOmbrPrint != nullptr) {
+      auto table = std::make_shared<TShdFactorTableTab>(tmPrint, 690, 240, 1, mode, aScene);
+      table->ShowTable(*aScene.TableOmbrPrint);
+      const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 2.875;
+      bImage.SetImageMargin(4);
+      bImage.SetDrawing([table](TPlotCanvas& box) { DrawTableInBox(*table, box); }, ratio);
+      return true;
+    }
     if (const int k = ShdSceneSlotOrient(aSlot.Name, "ShdShadingFactorTable"); k > 0) {
       auto table = std::make_shared<TShdFactorTableTab>(tmPrint, 690, 240, k, mode, aScene);
       const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 2.875;
@@ -87,7 +115,12 @@ TImageSlotDrawer ScenePictureDrawer(TPrint& p, const TShdScene& aScene, IScenePi
     int w = 0, h = 0;
     ShdScenePictureSize(p.DXmmPage - p.MargeG - p.MargeD, p.DimPixPr(), w, h);
     bImage.SetImageMargin(aSlot.Image && aSlot.Image->MarginMm >= 0 ? aSlot.Image->MarginMm : 10);
-    TPlotImage picture;
+    // The editor's snapshot or the dialog's drawing first, the renderer's picture else.
+    TPlotImage picture = PlotImageOfBitmap(aScene.ReportPicture(w, h, kScenePictureDpi));
+    if (picture.Width > 0 && picture.Height > 0) {
+      bImage.SetImage(std::move(picture));
+      return true;
+    }
     if (aRenderer != nullptr && w > 0 && h > 0 &&
         aRenderer->RenderScene(aScene, w, h, kScenePictureDpi, picture) && picture.Width > 0 && picture.Height > 0) {
       bImage.SetImage(std::move(picture));

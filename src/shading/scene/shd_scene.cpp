@@ -13,6 +13,8 @@ TShdScene::TShdScene(int sgnLat)
 }
 
 TShdScene::~TShdScene() {
+  // The day plot draws the scene's day: it goes before them.
+  FactOmbrageJourPlot.reset();
   Zones.clear();
   ZonesMasks.clear();
   Groups.clear();

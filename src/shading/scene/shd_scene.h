@@ -16,9 +16,11 @@
 #include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/day_shading_factors.h"
+#include "shading/scene/shd_day_plot_view.h"
 #include "shading/scene/shd_report_view.h"
 #include "shading/scene/shading_factor_result.h"
 #include "shading/tables/shd_factor_table.h"
+#include "util/core/object_utils.h"
 #include "util/core/worker_thread.h"
 #include "util/tags/opaque_block.h"
 
@@ -51,7 +53,23 @@ struct TShdAnimationRun {
   std::function<void(double)> Progress;
   std::function<bool()> Aborted;
   TShdAnimationLayout* Layout = nullptr;
+  // Makes the day plot the scene keeps (FactOmbrageJourPlot) for this day; none: the scene keeps no plot.
+  TShdDayPlotMaker DayPlot;
 };
+
+// The scene's 3D picture drawn by a dialog for the report (the scene, the picture's width and height in pixels and
+// its resolution); an empty picture when it could not draw one.
+using TRDPPrintEvent = std::function<TBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDPI)>;
+
+// The off-screen renderer of the scene's 3D picture, registered by the layer that has one (a headless program
+// has none): whether it can make an off-screen rendering context on this machine, the reason when not.
+class TShdOffScreenRenderer {
+ public:
+  virtual ~TShdOffScreenRenderer() = default;
+  virtual bool TryRenderingContext(std::string& bReason) = 0;
+};
+// The renderer the scenes ask (none: nothing renders off screen); not owned, registered once at start-up.
+void SetShdOffScreenRenderer(TShdOffScreenRenderer* aRenderer);
 
 class TPlanCapteurs;
 class TShdShedField;
@@ -160,8 +178,15 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // and a message, in the order of the list; their answers are not used.
   TProgressEventList OnAnimationStep;
   void NotifyAnimationStep(double aProgressFraction, const std::string& aMessage);
-  // The shown date, with its sun at the scene's site when there is one.
+  // The shown date, which becomes the shading date too; with a site (the scene's), the sun of both at that date,
+  // otherwise the suns stay as they were.
   void SetDateOmbre(const TDate& aValue);
+  // The shading date and its sun (height and azimuth, radians).
+  const TDate& DateOmbre() const { return FDateOmbre; }
+  double HSol() const { return FHSol; }
+  double AzSol() const { return FAzSol; }
+  // The day plot of the last animation (none until one made it, freed with the results).
+  std::unique_ptr<TShdDayPlotView> FactOmbrageJourPlot;
   TDayShadingFactors DayShadingFactors{0.25};
   double HSolE = 0.78539805, AzSolE = 0.0;  // the shown sun, radians
   TDate DateOmbreE = kDefaultDate;
@@ -176,6 +201,9 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void RAZOmbrages(bool aRAZTables);
   void RAZOmbragesKeepModifState();
   void ClearOmbrages();
+  // The scene's content released: results and tables reset, the objects, the fields' envelope, the ground
+  // polygons, the day plot, the zones, masks and groups freed. The settings stay.
+  void FreeInst();
   // After an object was added or deleted: the tables no longer describe the scene and are dropped; then the
   // listeners hear of the object.
   void ObjectAdded(TShdObject* aObj);
@@ -443,6 +471,10 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // program version than the running one (read from an older file); false without tables.
   bool ShdTableFromOldVersion(TShadingsMode aShadingsCheck) const;
   void RAZTablesOmbrage();
+  // The tables of orientation 1 turned from the unshaded fraction older files stored into the loss: every cell v of
+  // the linear table (and of the module and thin tables with it) becomes 1 - v, the markers of cells not computed
+  // or behind the plane kept. Nothing without a linear table of orientation 1.
+  void OmbragesTabInverse();
   // The hour's beam shading loss of orientation noOrient (0 taken as 1) by kind from the tables: the linear value,
   // with the strings' and thin objects' excess weighted by FracOmbreMod and FracOmbreThin; 0 without a table.
   // For kShdEffectiveTable, whatever the kind, the linear value of TableOmbrEff (0 without it). Allocates nothing.
@@ -501,6 +533,26 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void SetCustomReportView(bool aOn) {
     Calcul = aOn ? Calcul | (1u << shd_scene_bits::kCustomReportView) : Calcul & ~(1u << shd_scene_bits::kCustomReportView);
   }
+  // The scene's picture in a report, in order of preference: a copy of BitmapToPrint, else what the dialog's
+  // drawing hook gives for that size and resolution; empty when neither gives one (the report then renders it, or
+  // shows it is not available).
+  TBitmap ReportPicture(int aWidth, int aHeight, int aDPI) const;
+  // The 3D editor's snapshot of its view, set for the time of a print; not owned.
+  const TBitmap* BitmapToPrint = nullptr;
+  // The factor table the table dialog chose to print (the report prints it alone, with its kind and orientation);
+  // not owned, never copied, cleared with the tables.
+  const TShdFactorTable* TableOmbrPrint = nullptr;
+  // The dialog's drawing hook for the report picture (none: cleared).
+  void SetRDPEvent(TRDPPrintEvent aEvent) { fOnPrintRDP = std::move(aEvent); }
+  const TRDPPrintEvent& OnPrintRDP() const { return fOnPrintRDP; }
+  // The scene's report picture, owned: the former one freed, the new one (none: nothing) taken.
+  void SetReportBitmap(std::unique_ptr<TBitmap> aBmp) { fReportBmp = std::move(aBmp); }
+  const TBitmap* ReportBitmap() const { return fReportBmp.get(); }
+  // Off-screen rendering works on this machine: the registered renderer made a rendering context. False without a
+  // renderer; a renderer that fails (or throws) is logged as a warning.
+  static bool SupportsARBExtensions();
+  // The duration of the last computation of the factor tables, ms (kept for the log; nothing depends on it).
+  uint32_t DureeFactOmb = 0;
   // Reads the scene from the lines of its stored block (header first), as a variant keeps it.
   tErrorRec ReadFromLines(const std::vector<std::string>& lines);
   // The kind of loss the simulation takes: by its modes (module strings: foModules, or foThinObject with thin
@@ -638,6 +690,10 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   void FinishRead();
   int fSgnLat = 1;
   bool fUsesPartialShadingsFactor = false;
+  double FHSol = 0.0, FAzSol = 0.0;
+  TDate FDateOmbre = kDefaultDate;
+  std::unique_ptr<TBitmap> fReportBmp;
+  TRDPPrintEvent fOnPrintRDP;
   uint8_t fPrecisionTag = 1;
   std::array<std::unique_ptr<TObjPV>, 27> fReadTables;
   std::unique_ptr<TObjPV> fReadPartial;

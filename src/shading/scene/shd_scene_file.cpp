@@ -317,6 +317,9 @@ tFOCalcul TShdScene::SimulMode() const {
 void TShdScene::CopyInst(const TObjPV& source) {
   const auto* src = dynamic_cast<const TShdScene*>(&source);
   if (!src || src == this) return;
+  // The results of the former content (the current one, the day's steps with their shades, the day plot) name
+  // objects that go: they go with them.
+  FreeInst();
   TObjPV::CopyInst(source);
   CopyScene(*src);
   NOrient_Shd = src->NOrient_Shd;

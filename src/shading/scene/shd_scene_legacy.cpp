@@ -15,13 +15,6 @@ namespace shd_scene_legacy_detail {
 
 bool Bit(uint32_t calcul, int b) { return ((calcul >> b) & 1u) != 0; }
 
-// Old tables held the unshaded fraction; the markers of cells not computed or behind the plane are left alone.
-void InvertCells(TShdFactorTable* t) {
-  if (!t) return;
-  for (double& v : t->SFTable->Table)
-    if (v >= 0.0 && v <= 1.0) v = 1.0 - v;
-}
-
 }  // namespace shd_scene_legacy_detail
 
 tErrorRec TShdFactorTable::ReadOlderForm(TDOSStr& S, const TVersion& version) {
@@ -140,8 +133,6 @@ tErrorRec TShdScene::ReadLegacyBody(TDOSStr& S) {
         if (v.IsNewerThanOrEqualTo(6, 1, 3) && v.IsOlderThanOrEqualTo(6, 1, 8)) fReadTables[size_t(3 * (n - 1) + 1)].reset();
       }
     }
-    if (v.IsOlderThan(5, 9, 0))
-      for (int k = 0; k < 3; ++k) InvertCells(dynamic_cast<TShdFactorTable*>(fReadTables[size_t(k)].get()));
   }
   if (rec.HasNoFatalError() && S.IOError == 0 && v.IsNewerThanOrEqualTo(6, 3, 3)) {
     const int32_t count = S.ReadInteger();
@@ -178,6 +169,8 @@ tErrorRec TShdScene::ReadLegacyBody(TDOSStr& S) {
   }
   // The scene is finished whatever happened, so that what was read stays usable.
   FinishRead();
+  // Tables older than 5.9.0 held the unshaded fraction: those kept turn into losses.
+  if (v.IsOlderThan(5, 9, 0)) OmbragesTabInverse();
   return rec;
 }
 

@@ -1,13 +1,16 @@
 #include "shading/scene/shd_scene_report.h"
 
-#include <cmath>
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
 #include <string>
 
 #include "project/orientation/coll_plane.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -15,6 +18,45 @@
 #include "util/text/units.h"
 
 namespace tarvik {
+
+namespace shd_scene_report_detail {
+
+std::atomic<TShdOffScreenRenderer*> gOffScreenRenderer{nullptr};
+
+}  // namespace shd_scene_report_detail
+
+void SetShdOffScreenRenderer(TShdOffScreenRenderer* aRenderer) {
+  shd_scene_report_detail::gOffScreenRenderer.store(aRenderer);
+}
+
+bool TShdScene::SupportsARBExtensions() {
+  TShdOffScreenRenderer* r = shd_scene_report_detail::gOffScreenRenderer.load();
+  // Without a renderer nothing was tried: there is nothing to say in the log.
+  if (r == nullptr) return false;
+  std::string reason;
+  bool ok = false;
+  try {
+    ok = r->TryRenderingContext(reason);
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+    reason = "unknown error";
+  }
+  if (!ok)
+    WriteLogMsg("GL.W_ARB_pixel_format or GL.ARB_pixel_buffer_object not supported: " + reason, "TShdScene",
+                "PrintToBitmap", ltWarn);
+  return ok;
+}
+
+TBitmap TShdScene::ReportPicture(int aWidth, int aHeight, int aDPI) const {
+  if (BitmapToPrint != nullptr && !BitmapToPrint->Empty()) return *BitmapToPrint;
+  if (fOnPrintRDP && aWidth > 0 && aHeight > 0) {
+    TBitmap b = fOnPrintRDP(*this, aWidth, aHeight, aDPI);
+    // A picture whose pixels do not fill it is no picture.
+    if (!b.Empty() && b.Data.size() >= b.RowBytes() * size_t(b.Height)) return b;
+  }
+  return TBitmap();
+}
 
 TPrintOptions ShdScenePrintOptions() {
   return {TPrintOption::proGlbNewPage,     TPrintOption::proObjNameAndComment, TPrintOption::proObjFileNameAndDate,
@@ -91,6 +133,13 @@ void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TRepor
   if (aOpt.Has(TPrintOption::proShdShadingFactorTable)) {
     TReportBlockContent& b = bParent.AddChild(T("ShadingFactorTable"), "ShdShadingFactorTable");
     b.BlockWidth = 99;
+    // The table the table dialog chose is printed alone, as it showed it.
+    if (s.TableOmbrPrint != nullptr) {
+      TReportImageSlot slot;
+      slot.ColumnsInParent = 99;
+      b.Image = std::move(slot);
+      return;
+    }
     for (int k = 1; k <= s.NOrient_Shd; ++k) {
       if (!(modules ? s.TableOmbrMod : s.TableOmbrLin)[size_t(k)]) continue;
       TReportBlockContent& t = b.AddChild("", ShdSceneSlotName("ShdShadingFactorTable", k));

@@ -7,7 +7,8 @@
 // iso-shading diagrams (block "ShdIsoShadingPlot": orientation 1, and 2 when the plane has two or more, image slots
 // of ratio 1.88 titled with the orientation) and the factor tables (block "ShdShadingFactorTable": a slot per
 // orientation that has a table of the simulation's kind, by module strings when the simulation takes them, else
-// linear), which the report draws.
+// linear; the table chosen for printing alone instead, the block "ShdShadingFactorTable" its slot), which the
+// report draws.
 #include <string>
 #include <string_view>
 

@@ -126,6 +126,9 @@ tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const
   DayShadingFactors.SetHourStep(aStepMinutes / 60.0);
   DayShadingFactors.SetDay(aDate, *site);
   DateOmbreE = aDate;
+  // The day plot of a former day goes; the caller's maker draws this one.
+  FactOmbrageJourPlot.reset();
+  if (run.DayPlot) FactOmbrageJourPlot = run.DayPlot(*this, DayShadingFactors);
   const TPlanCapteurs* plane = EnIncid_PlanCapteurs();
   const int n = DayShadingFactors.NHourStep();
   for (int i = 1; i <= n; ++i) {
@@ -162,6 +165,7 @@ tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const
       HSolE = r.SunH;
       AzSolE = r.SunAz;
       NotifyAnimationStep(double(i) / n, std::string());
+      if (FactOmbrageJourPlot) FactOmbrageJourPlot->Paint();
     }
     if (run.Progress) run.Progress(double(i) / n);
   }
@@ -174,12 +178,14 @@ void TShdScene::NotifyAnimationStep(double aProgressFraction, const std::string&
 }
 
 void TShdScene::SetDateOmbre(const TDate& aValue) {
+  // The shown date is the date of the shading, so that its sun and the date never belong to two moments.
   DateOmbreE = aValue;
+  FDateOmbre = aValue;
   const TGeoSite* site = SceneSite();
   if (site == nullptr || !site->IsValid()) return;
   TSunGeom sun(*site, aValue);
-  HSolE = sun.HSolR;
-  AzSolE = sun.AzSolR;
+  HSolE = FHSol = sun.HSolR;
+  AzSolE = FAzSol = sun.AzSolR;
 }
 
 void TShdScene::RAZObjShdSignif() {
@@ -210,6 +216,7 @@ void TShdScene::RAZTablesOmbrage(bool aRAZOptimiz) {
 
 void TShdScene::RAZOmbrages(bool aRAZTables) {
   // The module layout's shades and the trackers' positions came from this scene's results.
+  FactOmbrageJourPlot.reset();
   if (TVCalcul* v = VCalcul(); v != nullptr && v->ModuleLayout) v->ModuleLayout->ClearShades();
   RAZTracking();
   RAZPartialObjects();
@@ -246,6 +253,20 @@ void TShdScene::ClearOmbrages() {
   OrientTiltRef = OrientAzimRef = OrientTiltMean = OrientAzimMean = {};
   NoOrientInPC = {};
   SurfActiveCalc = SurfActivePCCalc = {};
+}
+
+void TShdScene::FreeInst() {
+  RAZOmbrages(true);
+  // The groups and zones first: they take their members out while the objects still exist.
+  Zones.clear();
+  ZonesMasks.clear();
+  Groups.clear();
+  if (PartialGroup) PartialGroup->Indices.clear();
+  ObjectsList.ClearAll();
+  ChampsEnvelope = TOctoR::Create();
+  GroundPoly.clear();
+  RAZGroundCaches();
+  FactOmbrageJourPlot.reset();
 }
 
 void TShdScene::ObjectAdded(TShdObject* aObj) {

@@ -101,9 +101,22 @@ void TShdScene::RAZTablesOmbrage() {
   for (auto* set : {&TableOmbrLin, &TableOmbrMod, &TableOmbrThin})
     for (auto& t : *set) t.reset();
   NOrientTables = 0;
-  // The effective table belongs to the partial scene, which every reset of the tables may free.
+  // The effective table belongs to the partial scene, which every reset of the tables may free; the table chosen
+  // for printing may be one of the scene's own.
   TableOmbrEff = nullptr;
+  TableOmbrPrint = nullptr;
   RAZGroundCaches();
+}
+
+void TShdScene::OmbragesTabInverse() {
+  if (!TableOmbrLin[1]) return;
+  for (const auto* set : {&TableOmbrLin, &TableOmbrMod, &TableOmbrThin}) {
+    TShdFactorTable* t = (*set)[1].get();
+    if (t == nullptr || !t->SFTable) continue;
+    // Only the losses turn: a cell not computed (-10) or behind the plane (1.0001) keeps its marker.
+    for (double& v : t->SFTable->Table)
+      if (v >= 0.0 && v <= 1.0) v = 1.0 - v;
+  }
 }
 
 bool TShdScene::CheckTablesOmbrage() const {
@@ -234,6 +247,7 @@ bool TShdScene::ShdTableFromOldVersion(TShadingsMode aShadingsCheck) const {
 
 bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
   using namespace shd_scene_tables_detail;
+  const auto started = std::chrono::steady_clock::now();
   for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
   FindOrientInFields(false);
   CalculateSurfActive();
@@ -286,10 +300,14 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
   }
   if (!complete) return false;
   if (run.Progress) run.Progress(1.0);
+  // The table chosen for printing may be one of those replaced.
+  TableOmbrPrint = nullptr;
   TableOmbrLin = std::move(lin);
   TableOmbrMod = std::move(mod);
   TableOmbrThin = std::move(thin);
   NOrientTables = int16_t(nOrient);
+  DureeFactOmb = uint32_t(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
   return true;
 }
 

@@ -85,6 +85,52 @@ TEST(ShadingFactorViews, TableOfPrecisionOne) {
   EXPECT_EQ(bare.Table(), nullptr);
 }
 
+// A table shown in place of the scene's (the one chosen for printing): its own cells, kind and orientation, the
+// view sized on its grid (precision 2: 13 azimuths of 30 degrees by 7 heights).
+TEST(ShadingFactorViews, TableShownInPlaceOfTheScenes) {
+  TShdScene scene;
+  FillViewsScene(scene);
+  TShdFactorTable chosen;
+  chosen.InitInstance(foModules, 2, 2, 30 * kViewsDeg, 0.0);
+  for (int h = 1; h <= chosen.NBinH; ++h)
+    for (int a = 1; a <= chosen.NBinAz; ++a) chosen.SetFOElement(a, h, 0.625);
+  TShdFactorTableTab tab(tmBitMap, 1000, 400, 1, foLinear, scene);
+  tab.ShowTable(chosen);
+  chosen.SetFOElement(1, 1, 0.0);  // the view shows its own copy
+  EXPECT_EQ(tab.FOCalculTab, foModules);
+  EXPECT_EQ(tab.NoOrientTab, 2);
+  EXPECT_EQ(tab.NCol, chosen.NBinAz + 1);
+  EXPECT_EQ(tab.NLig, chosen.NBinH + 2);
+  const auto rows = ViewsRows(tab.CopyToString(';'));
+  // The bottom row, shown as 2 degrees.
+  size_t b = 0;
+  while (b < rows.size() && (rows[b].empty() || rows[b][0] != "  2\xC2\xB0")) ++b;
+  ASSERT_LT(b, rows.size());
+  ASSERT_GE(rows[b].size(), 2u);
+  EXPECT_EQ(rows[b][1], "0.625");
+}
+
+// The day plot the scene keeps through its animation, from the plot's maker: painted on the canvas at each step.
+TEST(ShadingFactorViews, DayPlotMadeForTheAnimation) {
+  TShdScene scene;
+  FillViewsScene(scene);
+  TGeoSite site;
+  site.Latitude = 0.0;
+  site.Longitude = 0.0;
+  site.TimeZone = 0.0;
+  TRecordingCanvas canvas(1600, 1000);
+  TShdAnimationRun run;
+  run.Site = &site;
+  run.DayPlot = ShdFactorDayPlotMaker(tPlotMode::pmBitMap, &canvas, &site);
+  ASSERT_TRUE(scene.CalculAnimation(TDate{23, 3, 20, 0, 0, 0}, 60, run).HasNoFatalError());
+  const auto* plot = dynamic_cast<const TShdFactorDayPlot*>(scene.FactOmbrageJourPlot.get());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(&plot->ShadingFactors, &scene.DayShadingFactors);
+  EXPECT_EQ(plot->Canvas, &canvas);
+  EXPECT_EQ(plot->NPlotVal[1], int(scene.DayShadingFactors.Results.size())) << "painted after the last step";
+  EXPECT_FALSE(canvas.OfKind(TRecordedKind::rkPolyline).empty() && canvas.OfKind(TRecordedKind::rkLine).empty());
+}
+
 TEST(ShadingFactorViews, DayPlotOfTheSteps) {
   TShdScene scene;
   FillViewsScene(scene);

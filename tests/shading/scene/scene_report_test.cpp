@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
@@ -112,6 +114,110 @@ TEST(SceneReport, PictureSizeFromThePrintableWidth) {
   ShdScenePictureSize(10, 0.0423, w, h);  // narrower than the 20 mm taken off
   EXPECT_EQ(w, 0);
   EXPECT_EQ(h, 0);
+}
+
+// The table the table dialog chose to print stands alone in the tables' block, which is its slot; every drop of
+// the tables forgets it, as a copy does.
+TEST(SceneReport, TableChosenForPrintingAlone) {
+  TShdScene s;
+  AddRows(s, "Rows", 25);
+  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  s.SimulShadings = ShadingsModeBit(foLinear);
+  const auto chosen = s.GetShdFactorTableClone(1, foLinear, true);
+  ASSERT_TRUE(chosen);
+  s.TableOmbrPrint = chosen.get();
+  TReportBlockContent all;
+  ShdSceneReportContent(s, ShdScenePrintOptions(), all);
+  const TReportBlockContent* tables = all.Find("ShdShadingFactorTable");
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(tables->Title, T("ShadingFactorTable"));
+  EXPECT_TRUE(tables->Image.has_value());
+  EXPECT_TRUE(tables->Children.empty());
+  TShdScene copy;
+  copy.CopyInst(s);
+  EXPECT_EQ(copy.TableOmbrPrint, nullptr);
+  s.RAZTablesOmbrage(false);
+  EXPECT_EQ(s.TableOmbrPrint, nullptr);
+  s.TableOmbrPrint = chosen.get();
+  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  EXPECT_EQ(s.TableOmbrPrint, nullptr) << "new tables in place of the former";
+}
+
+// The report's picture of the scene, in order of preference: the editor's snapshot, the dialog's drawing at the
+// size asked (a drawing whose pixels do not fill it counts as none), else none. The scene's own report picture is
+// held and replaced apart from them.
+TEST(SceneReport, PictureFromTheSnapshotOrTheDialogsDrawing) {
+  const TBitmap snapshot(4, 2, pf24bit, 0x10), drawn(6, 3, pf24bit, 0x20);
+  TBitmap torn(6, 3, pf24bit, 0x30);
+  torn.Data.resize(5);
+  struct Case {
+    const char* name;
+    bool snapshot;
+    const TBitmap* drawing;  // what the hook answers; none: no hook
+    int width;               // of the picture given; 0 none
+    uint8_t pixel;
+  };
+  const Case cases[] = {{"snapshot first", true, &drawn, 4, 0x10},
+                        {"the dialog's drawing", false, &drawn, 6, 0x20},
+                        {"a torn drawing", false, &torn, 0, 0},
+                        {"nothing", false, nullptr, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    int asked[3] = {0, 0, 0};
+    if (c.snapshot) s.BitmapToPrint = &snapshot;
+    if (c.drawing != nullptr)
+      s.SetRDPEvent([&asked, &c, &s](const TShdScene& aScene, int aW, int aH, int aDpi) {
+        EXPECT_EQ(&aScene, &s);
+        asked[0] = aW, asked[1] = aH, asked[2] = aDpi;
+        return *c.drawing;
+      });
+    const TBitmap b = s.ReportPicture(300, 150, 600);
+    EXPECT_EQ(b.Width, c.width);
+    if (c.width > 0) {
+      EXPECT_EQ(b.Data.front(), c.pixel);
+    }
+    if (!c.snapshot && c.drawing != nullptr) {
+      EXPECT_EQ(asked[0], 300);
+      EXPECT_EQ(asked[1], 150);
+      EXPECT_EQ(asked[2], 600);
+    }
+  }
+  TShdScene s;
+  EXPECT_EQ(s.ReportBitmap(), nullptr);
+  auto first = std::make_unique<TBitmap>(2, 2, pf24bit);
+  s.SetReportBitmap(std::move(first));
+  ASSERT_NE(s.ReportBitmap(), nullptr);
+  EXPECT_EQ(s.ReportBitmap()->Width, 2);
+  s.SetReportBitmap(std::make_unique<TBitmap>(3, 1, pf24bit));
+  EXPECT_EQ(s.ReportBitmap()->Width, 3);
+  s.SetReportBitmap(nullptr);
+  EXPECT_EQ(s.ReportBitmap(), nullptr);
+}
+
+// Off-screen rendering works when the registered renderer makes its context: not without a renderer, not when it
+// fails or throws.
+TEST(SceneReport, OffScreenRenderingAsTheRendererFinds) {
+  struct TRenderer final : TShdOffScreenRenderer {
+    int mode = 0;  // 0 works, 1 fails, 2 throws
+    int calls = 0;
+    bool TryRenderingContext(std::string& bReason) override {
+      ++calls;
+      if (mode == 2) throw std::runtime_error("no pixel buffer");
+      if (mode == 1) bReason = "no pixel format";
+      return mode == 0;
+    }
+  } renderer;
+  EXPECT_FALSE(TShdScene::SupportsARBExtensions());
+  SetShdOffScreenRenderer(&renderer);
+  for (int mode : {0, 1, 2}) {
+    renderer.mode = mode;
+    EXPECT_EQ(TShdScene::SupportsARBExtensions(), mode == 0) << mode;
+  }
+  EXPECT_EQ(renderer.calls, 3);
+  SetShdOffScreenRenderer(nullptr);
+  EXPECT_FALSE(TShdScene::SupportsARBExtensions());
+  EXPECT_EQ(renderer.calls, 3);
 }
 
 }  // namespace

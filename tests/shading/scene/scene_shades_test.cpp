@@ -371,6 +371,129 @@ TEST(SceneShades, ListenersOfObjectsAndZones) {
   EXPECT_TRUE(scene.Zones.empty());
 }
 
+// The shown date is the shading date: both take it, and at the variant's site both suns take its sun. Equator,
+// March equinox, 9:00 legal time (9:00:30 solar): hour angle -44.875 degrees, declination -0.2; by hand
+// sin h = cos(H) cos(decl) gives 45.12 degrees, and the azimuth from the south, atan(sin H / -tan(decl)), -89.72
+// (east). A scene without site keeps its suns.
+TEST(SceneShades, ShadingDateAndItsSun) {
+  TShdScene alone;
+  alone.HSolE = 0.3;
+  const TDate nine{23, 3, 20, 9, 0, 0};
+  alone.SetDateOmbre(nine);
+  EXPECT_EQ(alone.DateOmbre().Hour, 9);
+  EXPECT_EQ(alone.DateOmbreE.Hour, 9);
+  EXPECT_EQ(alone.HSol(), 0.0);
+  EXPECT_EQ(alone.HSolE, 0.3);
+  TVCalcul v(std::make_shared<TProjet>(false));
+  EquatorSite(v.Projet->SitePrj);
+  auto& scene = *dynamic_cast<TShdScene*>(v.CreateShdScene());
+  ASSERT_NE(scene.SceneSite(), nullptr);
+  scene.SetDateOmbre(nine);
+  EXPECT_EQ(scene.DateOmbre().Day, 20);
+  EXPECT_EQ(scene.DateOmbre().Hour, 9);
+  const double hourAngle = -44.875 * kShadesDeg, decl = -0.2 * kShadesDeg;
+  EXPECT_NEAR(scene.HSol(), std::asin(std::cos(hourAngle) * std::cos(decl)), 0.3 * kShadesDeg);
+  EXPECT_NEAR(scene.AzSol(), -89.72 * kShadesDeg, 0.3 * kShadesDeg);
+  EXPECT_EQ(scene.HSolE, scene.HSol());
+  EXPECT_EQ(scene.AzSolE, scene.AzSol());
+}
+
+// The day plot the scene keeps: made by the caller's maker over the scene and its day when the animation starts,
+// painted once per step shown, replaced by the next day's, freed with the results; without a maker, none.
+TEST(SceneShades, DayPlotKeptThroughTheAnimation) {
+  struct TCounts {
+    int made = 0, painted = 0, freed = 0;
+  } counts;
+  struct TPlot final : TShdDayPlotView {
+    explicit TPlot(TCounts& c) : fCounts(c) {}
+    ~TPlot() override { ++fCounts.freed; }
+    void Paint() override { ++fCounts.painted; }
+    TCounts& fCounts;
+  };
+  TShdScene scene;
+  FillShadesScene(scene);
+  TGeoSite site;
+  EquatorSite(site);
+  TShdAnimationRun run;
+  run.Site = &site;
+  const TDayShadingFactors* dayGiven = nullptr;
+  run.DayPlot = [&](const TShdScene& aScene, const TDayShadingFactors& aDay) -> std::unique_ptr<TShdDayPlotView> {
+    EXPECT_EQ(&aScene, &scene);
+    dayGiven = &aDay;
+    ++counts.made;
+    return std::make_unique<TPlot>(counts);
+  };
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
+  EXPECT_EQ(dayGiven, &scene.DayShadingFactors);
+  ASSERT_TRUE(scene.FactOmbrageJourPlot);
+  EXPECT_EQ(counts.made, 1);
+  EXPECT_EQ(counts.painted, 11) << "the hours 7 to 17";
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 120, run).HasNoFatalError());
+  EXPECT_EQ(counts.made, 2);
+  EXPECT_EQ(counts.freed, 1) << "the former day's plot";
+  scene.RAZOmbrages(false);
+  EXPECT_FALSE(scene.FactOmbrageJourPlot);
+  EXPECT_EQ(counts.freed, 2);
+  run.DayPlot = nullptr;
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
+  EXPECT_FALSE(scene.FactOmbrageJourPlot);
+}
+
+// Freeing the content drops the objects, zones, masks and groups, the day's results with their plot, the ground
+// polygons and the fields' envelope, and keeps the settings. A copy starts so: the day of its former content,
+// whose shades named other fields, goes (a copy used to keep it).
+TEST(SceneShades, FreedContentAndTheCopysFormerResults) {
+  TShdScene scene;
+  FillShadesScene(scene);
+  scene.AddGroup("Poles");
+  scene.AddZone(0);
+  scene.AddZoneMask(0);
+  TGeoSite site;
+  EquatorSite(site);
+  TShdAnimationRun run;
+  run.Site = &site;
+  struct TPlot final : TShdDayPlotView {
+    void Paint() override {}
+  };
+  run.DayPlot = [](const TShdScene&, const TDayShadingFactors&) { return std::make_unique<TPlot>(); };
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
+  scene.CalculateGroundProjection();
+  scene.GetChampsEnvelope();
+  ASSERT_FALSE(scene.DayShadingFactors.Results.empty());
+  ASSERT_FALSE(scene.GroundPoly.empty());
+  ASSERT_FALSE(scene.ChampsEnvelope.IsEmpty());
+  TShdScene copy;
+  copy.CopyInst(scene);
+  EXPECT_EQ(copy.NObjects(), 2);
+  EXPECT_TRUE(copy.DayShadingFactors.Results.empty()) << "the day is not copied";
+  // Copied over a scene holding a day of other fields: that day goes.
+  TShdScene other;
+  other.AddObject(shading_test::Box({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}));
+  scene.CopyInst(other);
+  EXPECT_EQ(scene.NObjects(), 1);
+  EXPECT_TRUE(scene.DayShadingFactors.Results.empty());
+  EXPECT_FALSE(scene.ShadingFactor.Shades && !scene.ShadingFactor.Shades->empty());
+  EXPECT_FALSE(scene.FactOmbrageJourPlot);
+  // Freed: nothing of the content is left, the settings are.
+  ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
+  scene.AddGroup("Poles");
+  scene.AddZone(0);
+  scene.AddZoneMask(0);
+  scene.CalculateGroundProjection();
+  scene.GetChampsEnvelope();
+  scene.FracOmbreMod = 0.7;
+  scene.FreeInst();
+  EXPECT_EQ(scene.NObjects(), 0);
+  EXPECT_TRUE(scene.Groups.empty());
+  EXPECT_TRUE(scene.Zones.empty());
+  EXPECT_TRUE(scene.ZonesMasks.empty());
+  EXPECT_TRUE(scene.DayShadingFactors.Results.empty());
+  EXPECT_FALSE(scene.FactOmbrageJourPlot);
+  EXPECT_TRUE(scene.GroundPoly.empty());
+  EXPECT_TRUE(scene.ChampsEnvelope.IsEmpty());
+  EXPECT_EQ(scene.FracOmbreMod, 0.7);
+}
+
 TEST(SceneShades, AnimationRefusesWhatItCannotCompute) {
   TShdScene scene;
   FillShadesScene(scene);

@@ -348,5 +348,37 @@ TEST(SceneTables, WorkerThreadComputesTheTables) {
   }
 }
 
+// Older files stored the unshaded fraction: the inversion turns orientation 1's tables into losses (1 - v by hand),
+// keeps the markers of cells not computed and behind the plane, and leaves the other orientations alone; without a
+// linear table of orientation 1 nothing turns, not even its module table.
+TEST(SceneTables, OldTablesInvertedIntoLosses) {
+  const std::vector<double> stored = {0.25, 0.0, 1.0, kShdTableNotComputed, kShdTableBehindPlane, 0.375};
+  const std::vector<double> losses = {0.75, 1.0, 0.0, kShdTableNotComputed, kShdTableBehindPlane, 0.625};
+  auto table = [&](TShdScene& s, tFOCalcul kind, int n) {
+    auto t = std::make_unique<TShdFactorTable>(&s);
+    t->InitInstance(kind, n, 1, 0.0, 0.0);
+    for (size_t k = 0; k < stored.size() && k < t->SFTable->Table.size(); ++k) t->SFTable->Table[k] = stored[k];
+    return t;
+  };
+  auto head = [&](const TShdFactorTable& t) {
+    return std::vector<double>(t.SFTable->Table.begin(), t.SFTable->Table.begin() + long(stored.size()));
+  };
+  TShdScene scene;
+  scene.TableOmbrLin[1] = table(scene, foLinear, 1);
+  scene.TableOmbrMod[1] = table(scene, foModules, 1);
+  scene.TableOmbrThin[1] = table(scene, foThinObject, 1);
+  scene.TableOmbrLin[2] = table(scene, foLinear, 2);
+  ASSERT_GE(scene.TableOmbrLin[1]->SFTable->Table.size(), stored.size());
+  scene.OmbragesTabInverse();
+  EXPECT_EQ(head(*scene.TableOmbrLin[1]), losses);
+  EXPECT_EQ(head(*scene.TableOmbrMod[1]), losses);
+  EXPECT_EQ(head(*scene.TableOmbrThin[1]), losses);
+  EXPECT_EQ(head(*scene.TableOmbrLin[2]), stored) << "only orientation 1";
+  TShdScene noLinear;
+  noLinear.TableOmbrMod[1] = table(noLinear, foModules, 1);
+  noLinear.OmbragesTabInverse();
+  EXPECT_EQ(head(*noLinear.TableOmbrMod[1]), stored);
+}
+
 }  // namespace
 }  // namespace tarvik
