@@ -537,6 +537,9 @@ TEST(EditOnClickTreeTest, AClickInsideTheFrameOfAnEditableCellEditsIt) {
   plain.setModel(&model);
   ASSERT_LT(plain.sizeHintForRow(0), TMultiEditTreeView::kDefaultNodeHeight);
   EXPECT_EQ(view.visualRect(model.index(0, 0)).height(), TMultiEditTreeView::kDefaultNodeHeight);
+  // And so has its header.
+  ASSERT_LT(plain.header()->sizeHint().height(), TMultiEditTreeView::kDefaultHeaderHeight);
+  EXPECT_EQ(view.header()->height(), TMultiEditTreeView::kDefaultHeaderHeight);
   // The frame shows where a click edits; a fixed cell has none.
   const QImage shot = view.viewport()->grab().toImage();
   EXPECT_EQ(shot.pixelColor(view.EditRect(model.index(1, 1)).topLeft()), QColor(Qt::black));

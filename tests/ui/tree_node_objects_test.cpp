@@ -191,8 +191,14 @@ TEST_F(TreeNodeObjectsTest, AnObjectLivesAsLongAsItsRowAndAFilterNeverTakesIt) {
   Model->removeRow(mppt.row(), mppt.parent());
   EXPECT_TRUE(strings.expired());
   EXPECT_FALSE(inverterRow.expired());
+  // Cleared while a filter hides a row: every object goes, and no filter is left over the tree filled again.
+  Proxy->SetFiltered(0, Model->findItems(QStringLiteral("Plain"))[0]->index(), true);
+  ASSERT_TRUE(Proxy->IsFiltered());
   Model->clear();
   EXPECT_TRUE(inverterRow.expired());
+  EXPECT_FALSE(Proxy->IsFiltered());
+  Model->appendRow(new QStandardItem(QStringLiteral("Plain")));
+  EXPECT_EQ(Proxy->rowCount(), 1);
 }
 
 }  // namespace

@@ -395,6 +395,7 @@ TMultiEditTreeView::TMultiEditTreeView(QWidget* aParent) : QTreeView(aParent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setItemDelegate(new TFilterTreeRowDelegate(this));
+  header()->setMinimumHeight(kDefaultHeaderHeight);
 }
 
 int GetTreeColumnIndexByTag(const QTreeView* aTree, int aTag) {

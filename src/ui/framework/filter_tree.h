@@ -195,8 +195,9 @@ class TMultiEditTreeView : public QTreeView {
  public:
   // Rows are at least this high (at the design's 96 dpi): room for an editor inside the edit frame.
   static constexpr int kDefaultNodeHeight = 26;
+  static constexpr int kDefaultHeaderHeight = 23;
   // Rows are selected by whole rows, several at once, and are at least kDefaultNodeHeight high while a column
-  // keeps the tree's own delegate.
+  // keeps the tree's own delegate; its own header is at least kDefaultHeaderHeight high.
   explicit TMultiEditTreeView(QWidget* aParent = nullptr);
   using QTreeView::edit;
   bool MultiEdit = false;
