@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/objects/obj_pv.h"
@@ -57,6 +58,15 @@ class TModule final : public TShdModuleView {
   // inverter circuit, one ignored, OrigX, OrigY, hexadecimal colour, "TRUE" when suppressed).
   std::string WriteTagField() const;
   void ReadTagField(const std::string& aField);
+  // The longer line, which keeps the module's origin for an owner whose modules do not all lie on the places of
+  // one grid: "No,Lig,Col,0,0,String,0,0,0,OrigX,OrigY,colour,TRUE|FALSE," (origin in m, 4 decimals, colour in
+  // hexadecimal, the last field the suppressed flag).
+  std::string WriteTagFieldWithOrigin() const;
+  // Whether a stored line is of the longer form (it gives the origin).
+  static bool IsTagFieldWithOrigin(std::string_view aField);
+  // The module's record in the older untagged form (aWithPlace: its row and column follow, files after 6.1.7).
+  // False when the stream failed.
+  bool ReadLegacy(TDOSStr& aStream, bool aWithPlace);
   // Bit 8 row, 9 column, 10 string, 11 inverter circuit, 3 suppressed, 6 and 7 the origin (0.001 m), 1 colour.
   uint32_t IsEqual(const TModule& aRef) const;
   // Numbers, attribution, origin and shade state (the table pointer stays).
@@ -354,6 +364,12 @@ class TMLTable : public TObjPV {
   // The module lines of the stored list while it is written or read.
   std::vector<std::unique_ptr<TTaggedObject>> fModuleLines;
 };
+
+// An element of a stored module list (kind toMLModule) holding one module line; its WriteTagField gives the line.
+std::unique_ptr<TTaggedObject> NewMLModuleLine(std::string aLine);
+// A polygon in the older untagged form: its vertex count, X and Y of each vertex, then the record end. False,
+// with the polygon empty, when the count is more than the rest of the stream can hold.
+bool ReadLegacyPoly2D(TDOSStr& aStream, TPoly2D& bPoly);
 
 // The colour ($BBGGRR) of a string number on the drawings and in the scene: $FFE0C0 for 0, else one of ten, strong
 // or pale, by the number's place in a cycle of ten (negative numbers wrap).

@@ -1,6 +1,7 @@
 // A layout table as a stored object: its tags, the module lines of its list, the older untagged record, the
 // values a read fills in for what the file lacks, copy, comparison and the table's own state.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "base/objects/tag_list_objects.h"
@@ -38,9 +39,16 @@ std::unique_ptr<TTaggedObject> MLTableIONewModuleLine(TTaggedObject*, int) {
 // The bit of Calcul that marks a polygon table in older files.
 constexpr int kMLTableIOPolyBit = 4;
 
-// A shade or outline polygon of the older record: its vertex count, then X and Y of each vertex, then the record
-// end. A count the rest of the record cannot hold is a damaged file, never an allocation.
-bool MLTableIOReadPoly(TDOSStr& aStream, TPoly2D& bPoly) {
+}  // namespace
+
+std::unique_ptr<TTaggedObject> NewMLModuleLine(std::string aLine) {
+  auto l = std::make_unique<TMLModuleLine>();
+  l->Line = std::move(aLine);
+  return l;
+}
+
+// A count the rest of the record cannot hold is a damaged file, never an allocation.
+bool ReadLegacyPoly2D(TDOSStr& aStream, TPoly2D& bPoly) {
   bPoly.FreeAll();
   const int32_t n = aStream.ReadInteger();
   const int realSize = aStream.FormatDble ? 8 : 6;
@@ -53,8 +61,6 @@ bool MLTableIOReadPoly(TDOSStr& aStream, TPoly2D& bPoly) {
   aStream.ReadCLN();
   return true;
 }
-
-}  // namespace
 
 TMLTable::TMLTable(TObjPV* aParent, int32_t aNoMLTable, int32_t aNoSubArrayPar)
     : TObjPV(pvMLTable, aParent), NoMLTable(aNoMLTable), NoSubArrayPar(aNoSubArrayPar) {}
@@ -102,6 +108,61 @@ void TModule::ReadTagField(const std::string& aField) {
   if (!hex.empty() && hex[0] != '$') hex.insert(hex.begin(), '$');
   ColorMod = hex.empty() ? 0xFFFFFFu : static_cast<uint32_t>(ValHex64(hex));
   Suppressed = UpperCaseStr(at(12)) == "TRUE";
+}
+
+std::string TModule::WriteTagFieldWithOrigin() const {
+  auto real = [](double aValue) {
+    char buf[48];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::isfinite(aValue) ? aValue : 0.0, std::chars_format::fixed, 4);
+    return std::string(buf, r.ptr);
+  };
+  return std::to_string(NoModule) + "," + std::to_string(NoModLig) + "," + std::to_string(NoModCol) + ",0,0," +
+         std::to_string(NoStringPar) + ",0,0,0," + real(OrigX) + "," + real(OrigY) + "," +
+         HexStrLW(ColorMod & 0xFFFFFFu, 6).substr(1) + "," + (Suppressed ? "TRUE," : "FALSE,");
+}
+
+bool TModule::IsTagFieldWithOrigin(std::string_view aField) {
+  // The fields a trailing comma ends do not count one more.
+  size_t fields = aField.empty() ? 0 : 1;
+  for (char c : aField) fields += c == ',' ? 1 : 0;
+  if (!aField.empty() && aField.back() == ',') --fields;
+  return fields >= 7;
+}
+
+bool TModule::ReadLegacy(TDOSStr& aStream, bool aWithPlace) {
+  auto i32 = [&aStream]() { return aStream.ReadInteger(); };
+  auto u8 = [&aStream]() { return aStream.ReadByte(); };
+  auto b = [&aStream]() { return aStream.ReadBool(); };
+  aStream.ReadLn();  // the module's name
+  aStream.ReadReal();
+  aStream.ReadReal();
+  OrigX = aStream.ReadReal();
+  OrigY = aStream.ReadReal();
+  aStream.ReadReal();
+  u8();  // kind
+  b();
+  b();
+  u8();
+  u8();
+  Suppressed = b();
+  u8();
+  u8();
+  for (int j = 0; j < 5; ++j) i32();
+  ColorMod = static_cast<uint32_t>(i32());
+  aStream.ReadCLN();
+  i32();
+  i32();
+  NoStringPar = i32();
+  i32();
+  NoInvCircuitPar = i32();
+  for (int j = 0; j < 3; ++j) i32();
+  aStream.ReadCLN();
+  if (aWithPlace) {
+    NoModLig = i32();
+    NoModCol = i32();
+    aStream.ReadCLN();
+  }
+  return aStream.IOError == 0;
 }
 
 uint32_t TModule::IsEqual(const TModule& aRef) const {
@@ -264,7 +325,7 @@ tErrorRec TMLTable::ReadLegacyBody(TDOSStr& aStream) {
     rec.SetError(efIOF_ReadError, {}, aStream.NomFich, std::to_string(aStream.NoLigne));
     return rec;
   };
-  if (poly && !MLTableIOReadPoly(aStream, TableSummits)) return damaged();
+  if (poly && !ReadLegacyPoly2D(aStream, TableSummits)) return damaged();
   const std::string counts = aStream.ReadLn();
   const int32_t nMod = ValLongInt(TrimSpaces(NthField(counts, 2)));
   const int32_t nShd = ValLongInt(TrimSpaces(NthField(counts, 3)));
@@ -274,37 +335,7 @@ tErrorRec TMLTable::ReadLegacyBody(TDOSStr& aStream) {
   for (int32_t k = 1; k <= nMod; ++k) {
     auto m = std::make_unique<TModule>(this);
     m->NoModule = k;
-    aStream.ReadLn();  // the module's name
-    m->OrigX = 0;
-    aStream.ReadReal();
-    aStream.ReadReal();
-    m->OrigX = aStream.ReadReal();
-    m->OrigY = aStream.ReadReal();
-    aStream.ReadReal();
-    u8();  // kind
-    b();
-    b();
-    u8();
-    u8();
-    m->Suppressed = b();
-    u8();
-    u8();
-    for (int j = 0; j < 5; ++j) i32();
-    m->ColorMod = static_cast<uint32_t>(i32());
-    aStream.ReadCLN();
-    i32();
-    i32();
-    m->NoStringPar = i32();
-    i32();
-    m->NoInvCircuitPar = i32();
-    for (int j = 0; j < 3; ++j) i32();
-    aStream.ReadCLN();
-    if (v.IsNewerThan(6, 1, 7)) {
-      m->NoModLig = i32();
-      m->NoModCol = i32();
-      aStream.ReadCLN();
-    }
-    if (aStream.IOError != 0) return damaged();
+    if (!m->ReadLegacy(aStream, v.IsNewerThan(6, 1, 7))) return damaged();
     Modules.push_back(std::move(m));
   }
   if (!v.IsNewerThanOrEqualTo(6, 1, 7) && NColMod > 0) {
@@ -317,13 +348,13 @@ tErrorRec TMLTable::ReadLegacyBody(TDOSStr& aStream) {
   }
   for (int32_t k = 1; k <= nShd; ++k) {
     TPoly2D p;
-    if (!MLTableIOReadPoly(aStream, p)) return damaged();
+    if (!ReadLegacyPoly2D(aStream, p)) return damaged();
     Shades.push_back(std::move(p));
   }
   if (v.IsNewerThan(6, 2, 4)) {
     X3DOrig = aStream.ReadReal();
     Y3DOrig = aStream.ReadReal();
-    if (poly && !MLTableIOReadPoly(aStream, TableSummits)) return damaged();
+    if (poly && !ReadLegacyPoly2D(aStream, TableSummits)) return damaged();
   }
   FinishRead(rec);
   return rec;

@@ -180,7 +180,8 @@ void TShdField::SetTagList(int options) {
   const int32_t ind = TagList->NSPIndent;
   TagList->AddNew<TTagSmallInt>("NElemChamps", &NTablesInArray, ind);
   TagList->AddNew<TTagInteger>("NoOrient", &fNoOrient, ind, kTagOptWriteZero);
-  if ((options & 1) || IsDefByModules()) {
+  // A polygonal field always lays its modules on a grid of the module's size: it needs the module to read back.
+  if ((options & 1) || IsDefByModules() || ObjPVType == pvShdArrayPoly) {
     TagList->AddNew<TTagString>("PanneauPVName", &PVModSizeStr, ind);
     TagList->AddNew<TTagReal>("ModSpacingX", &ModSpacingX, ind, kTagOptWriteZero, 3);
     TagList->AddNew<TTagReal>("ModSpacingY", &ModSpacingY, ind, kTagOptWriteZero, 3);

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/objects/tag_list_objects.h"
 #include "geometry/tags_geometry.h"
+#include "project/modulelayout/ml_display.h"
+#include "util/core/log.h"
+#include "util/files/dos_str.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_real.h"
 
@@ -28,6 +32,37 @@ TShdPolyField::TShdPolyField(TObjPV* parent) : TShdField(pvShdArrayPoly, parent)
   ModuleOrient = moLandScape;
   NModInLength = 0;
   NModInHeight = 0;
+  MLTableP = std::make_unique<TMLTable>(this, 1, 1);
+  SyncModuleTable();
+}
+
+TShdPolyField::~TShdPolyField() = default;
+
+void TShdPolyField::SyncModuleTable() {
+  TMLTable& t = *MLTableP;
+  t.SetParentObj(this);
+  t.FieldObjType = pvShdArrayPoly;
+  t.XFillPos = t.YFillPos = 0;
+  t.ModOrient = ModuleOrient == moUndef ? moLandScape : ModuleOrient;
+  // The table's length and width are the module's, whatever way it lies.
+  t.ModLength = std::max(ModLength(), 0.0);
+  t.ModWidth = std::max(ModWidth(), 0.0);
+  t.ModSpacingX = ModSpacingX;
+  t.ModSpacingY = ModSpacingY;
+  t.RowPadding = RowPadding;
+  t.NLigMod = NModInHeight;
+  t.NColMod = NModInLength;
+}
+
+TModule& TShdPolyField::AddModule(int32_t aNoModLig, int32_t aNoModCol) {
+  auto m = std::make_unique<TModule>(MLTableP.get());
+  m->NoModule = int32_t(MLTableP->Modules.size()) + 1;
+  m->NoModLig = aNoModLig;
+  m->NoModCol = aNoModCol;
+  m->OrigX = m->GetOrigX();
+  m->OrigY = m->GetOrigY();
+  MLTableP->Modules.push_back(std::move(m));
+  return *MLTableP->Modules.back();
 }
 
 void TShdPolyField::CopyInst(const TObjPV& source) {
@@ -37,7 +72,8 @@ void TShdPolyField::CopyInst(const TObjPV& source) {
   Sommets2D.Copy(src->Sommets2D);
   RowPadding = src->RowPadding;
   CellMargin = src->CellMargin;
-  Modules = src->Modules;
+  MLTableP->CopyInst(*src->MLTableP);
+  MLTableP->SetParentObj(this);
 }
 
 uint32_t TShdPolyField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
@@ -48,16 +84,11 @@ uint32_t TShdPolyField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool com
   if ((Sommets2D.Count() > 0) != (r->Sommets2D.Count() > 0) ||
       (Sommets2D.Count() > 0 && !Sommets2D.Equal(r->Sommets2D, 0.001)))
     res |= 1u << 10;
-  if (Modules.size() != r->Modules.size()) {
-    res |= 1u << 9;
-  } else {
-    for (size_t i = 0; i < Modules.size(); ++i) {
-      const auto &a = Modules[i], &b = r->Modules[i];
-      if (a.NoModCol != b.NoModCol || a.NoModLig != b.NoModLig || std::fabs(a.OrigX - b.OrigX) > 0.001 ||
-          std::fabs(a.OrigY - b.OrigY) > 0.001)
-        res |= 1u << 9;
-    }
-  }
+  const auto &mine = ModulesList(), &theirs = r->ModulesList();
+  bool differ = mine.size() != theirs.size();
+  for (size_t i = 0; !differ && i < mine.size(); ++i) differ = mine[i]->IsEqual(*theirs[i]) != 0;
+  if (differ) res |= 1u << 9;
+  res |= MLTableP->IsEqualTable(*r->MLTableP, 1e-9) & 0xFFFF0000u;
   return res;
 }
 
@@ -67,13 +98,22 @@ void TShdPolyField::SetTagList(int options) {
   TagList->AddNew<TTagReal>("CellMargin", &CellMargin, ind, 0, 3);
   TagList->AddNew<TTagReal>("RowPadding", &RowPadding, ind, 0, 3);
   if ((options & 1) || Sommets2D.Count() > 0) TagList->AddNew<TTagPoly2D>("Sommets2D", &Sommets2D, ind, 0, 3);
+  fModuleLines.clear();
+  if ((options & 1) == 0)
+    // With their origins: a module the layout wrote back need not lie on a place of the field's grid.
+    for (const auto& m : ModulesList()) fModuleLines.push_back(NewMLModuleLine(m->WriteTagFieldWithOrigin()));
+  TagList->AddNew<TTagListObjects>("ModuleList", &fModuleLines, ind, 0, toMLModule, this);
 }
 
 tErrorRec TShdPolyField::Read(TDOSStr& stream) {
   Sommets2D.FreeAll();
-  Modules.clear();
+  FreeModules();
+  fModuleLines.clear();
   tErrorRec e = TShdField::Read(stream);
-  if (e.GetSeverity() >= esSerious) return e;
+  if (e.GetSeverity() >= esSerious) {
+    fModuleLines.clear();
+    return e;
+  }
   // A vertex that is not a finite number would make every face and area of the field not a number.
   bool finite = true;
   for (const auto& p : Sommets2D.Points()) finite = finite && std::isfinite(p.X) && std::isfinite(p.Y);
@@ -85,8 +125,61 @@ tErrorRec TShdPolyField::Read(TDOSStr& stream) {
   }
   if (!std::isfinite(RowPadding)) RowPadding = 0;
   if (!std::isfinite(CellMargin)) CellMargin = 0.15;
+  SyncModuleTable();
+  TMLTable& t = *MLTableP;
+  t.XModOrig = t.YModOrig = 0;
+  for (const auto& l : fModuleLines) {
+    const std::string line = l->WriteTagField();
+    auto m = std::make_unique<TModule>(&t);
+    m->ReadTagField(line);
+    // A short line gives only the place: the origin is that of the field's grid.
+    if (!TModule::IsTagFieldWithOrigin(line)) {
+      m->OrigX = m->GetOrigX();
+      m->OrigY = m->GetOrigY();
+    }
+    if (!std::isfinite(m->OrigX) || !std::isfinite(m->OrigY)) {
+      tErrorRec bad;
+      bad.SetError(efGEN_ValueOutOfRangeRead, {}, "ModuleList", Comment);
+      e.CombineError(bad);
+      continue;
+    }
+    t.Modules.push_back(std::move(m));
+  }
+  fModuleLines.clear();
+  // The grid's origin where the first module's place puts it, so that a rebuild keeps the modules where they are.
+  if (!t.Modules.empty() && t.HasModuleSize()) {
+    const TModule& m = *t.Modules.front();
+    t.XModOrig = m.OrigX - m.GetOrigX();
+    t.YModOrig = m.OrigY - m.GetOrigY();
+  }
+  for (const auto& m : t.Modules) m->Table = &t;
   ConstruitObjet3D();
   return e;
+}
+
+tErrorRec TShdPolyField::ReadLegacyBody(TDOSStr& stream) {
+  tErrorRec rec = TShdField::ReadLegacyBody(stream);
+  if (rec.GetSeverity() >= esSerious) return rec;
+  auto damaged = [&]() {
+    rec.SetError(efIOF_ReadError, {}, stream.NomFich, std::to_string(stream.NoLigne));
+    return rec;
+  };
+  if (!ReadLegacyPoly2D(stream, Sommets2D)) return damaged();
+  if (!GetVersion().IsNewerThan(6, 1, 7)) return rec;
+  CellMargin = stream.ReadReal();
+  RowPadding = stream.ReadReal();
+  const double count = stream.ReadReal();
+  // Each module's record holds far more than eight bytes: a count beyond the rest of the stream is damage.
+  if (!std::isfinite(count) || count < 0 || count * 8 > double(stream.Size() - stream.Position())) return damaged();
+  const auto n = int32_t(std::lround(count));
+  FreeModules();
+  for (int32_t k = 1; k <= n; ++k) {
+    auto m = std::make_unique<TModule>(MLTableP.get());
+    m->NoModule = k;
+    if (!m->ReadLegacy(stream, true)) return damaged();
+    MLTableP->Modules.push_back(std::move(m));
+  }
+  return rec;
 }
 
 void TShdPolyField::ConstruitObjet3D() {
@@ -150,7 +243,9 @@ double TShdPolyField::ModuleCellHeight() const {
 
 void TShdPolyField::FillWithModules() {
   using namespace poly_field_detail;
-  Modules.clear();
+  FreeModules();
+  SyncModuleTable();
+  MLTableP->XModOrig = MLTableP->YModOrig = 0;
   if (PVModSizeStr.empty()) return;
   const double b = ModuleCellWidth(), a = ModuleCellHeight();
   if (!(b > 0) || !(a > 0)) return;
@@ -170,15 +265,19 @@ void TShdPolyField::FillWithModules() {
       const TPoint2D corners[4] = {{x0, y0}, {x0 + b, y0}, {x0 + b, y0 + a}, {x0, y0 + a}};
       bool inside = true;
       for (const auto& q : corners) inside = inside && q.X >= 0 && q.Y >= 0 && Sommets2D.ContainsPoint(q, 0.005);
-      if (inside) Modules.push_back({x0, y0, int32_t(j + 1), int32_t(i + 1)});
+      if (inside) {
+        TModule& m = AddModule(int32_t(i + 1), int32_t(j + 1));
+        m.OrigX = x0;
+        m.OrigY = y0;
+      }
     }
   StructureChanged();
 }
 
 bool TShdPolyField::IsVertexAdjacentToPolyModules(TVector3f vertex) const {
   const double x = vertex.x, y = vertex.y, w = ModuleCellWidth(), h = ModuleCellHeight();
-  for (const auto& m : Modules) {
-    const double x0 = m.OrigX, y0 = m.OrigY;
+  for (const auto& m : ModulesList()) {
+    const double x0 = m->OrigX, y0 = m->OrigY;
     if ((x0 < x && x < x0 + w && y0 - h < y && y < y0 + 2 * h) || (x0 - w < x && x < x0 + 2 * w && y0 < y && y < y0 + h))
       return true;
   }
@@ -190,7 +289,9 @@ std::vector<TModuleQuad> TShdPolyField::GetModules() const {
   std::vector<TModuleQuad> out;
   const double w = ModuleCellWidth(), h = ModuleCellHeight();
   if (!(w > 0) || !(h > 0)) return out;
-  for (const auto& m : Modules) {
+  for (const auto& mp : ModulesList()) {
+    if (!mp || mp->Suppressed) continue;
+    const TModule& m = *mp;
     TModuleQuad q = {TVector3f{float(m.OrigX), float(m.OrigY), 0}, TVector3f{float(m.OrigX + w), float(m.OrigY), 0},
                      TVector3f{float(m.OrigX + w), float(m.OrigY + h), 0}, TVector3f{float(m.OrigX), float(m.OrigY + h), 0}};
     for (auto& p : q) {
@@ -200,6 +301,29 @@ std::vector<TModuleQuad> TShdPolyField::GetModules() const {
     out.push_back(q);
   }
   return out;
+}
+
+void TShdPolyField::RebuildModules() {
+  SyncModuleTable();
+  MLTableP->ConstructAllRects();
+  std::string text = std::to_string(ModulesList().size()) + " modules";
+  for (const auto& m : ModulesList()) text += "\r\n" + tarvik::DisplayStr(*m, 1 << 4);
+  WriteLogMsg(text, "TShdPolyField", "RebuildModules", ltNorm);
+  StructureChanged();
+}
+
+void TShdPolyField::AdjustToModules(int /*noTable*/) {
+  IdentifyPVModule();
+  SyncModuleTable();
+  (void)MLTableP->SortAndCleanModules();
+  if (ModulesList().empty() || !MLTableP->HasModuleSize()) return;
+  (void)MLTableP->BuildPolyEnvelope();
+  if (MLTableP->TableSummits.Count() < 3) return;
+  Sommets2D.Copy(MLTableP->TableSummits);
+  // The envelope now lives in the polygon; the table keeps none, as after a read.
+  MLTableP->TableSummits.FreeAll();
+  ConstruitObjet3D();
+  StructureChanged();
 }
 
 }  // namespace tarvik

@@ -469,10 +469,24 @@ tErrorRec TMLShdSceneLink::UpdateShdSceneFromMLTable(TModuleLayout& bLayout, TSh
       poly->Sommets2D.Copy(t->TableSummits);
       poly->Sommets2D.Translation(TPoint2D(x0, y0));
     }
-    // The field's own modules are the table's, in the field's plane.
-    poly->Modules.clear();
-    for (const auto& m : t->Modules)
-      if (!m->Suppressed) poly->Modules.push_back({m->GetOrigX() + x0, m->GetOrigY() + y0, m->NoModCol, m->NoModLig});
+    // The field's own modules are the table's, in the field's plane: its grid starts where the table's does,
+    // moved by the outline's corner.
+    poly->SyncModuleTable();
+    TMLTable& own = *poly->MLTableP;
+    own.XModOrig = t->XModOrig + x0;
+    own.YModOrig = t->YModOrig + y0;
+    own.Modules.clear();
+    for (const auto& m : t->Modules) {
+      if (m->Suppressed) continue;
+      auto c = std::make_unique<TModule>(&own);
+      c->NoModule = static_cast<int32_t>(own.Modules.size()) + 1;
+      c->NoModLig = m->NoModLig;
+      c->NoModCol = m->NoModCol;
+      c->NoStringPar = m->NoStringPar;
+      c->OrigX = m->GetOrigX() + x0;
+      c->OrigY = m->GetOrigY() + y0;
+      own.Modules.push_back(std::move(c));
+    }
     f->ConstruitObjet3D();
   } else if (auto* tf = dynamic_cast<TShdTableField*>(f); tf != nullptr && f->ObjPVType == pvShdArrayTracking) {
     const auto* tracker = dynamic_cast<const TShdTrackerField*>(f);

@@ -145,7 +145,7 @@ TEST(PolyField, FillingASquare) {
   p.FillWithModules();
   ASSERT_EQ(p.NModInField(), 45);
   std::set<int> rows, cols;
-  for (const auto& m : p.Modules) rows.insert(m.NoModLig), cols.insert(m.NoModCol);
+  for (const auto& m : p.ModulesList()) rows.insert(m->NoModLig), cols.insert(m->NoModCol);
   EXPECT_EQ(*rows.begin(), 1);
   EXPECT_EQ(*rows.rbegin(), 9);
   EXPECT_EQ(*cols.begin(), 1);
@@ -155,10 +155,10 @@ TEST(PolyField, FillingASquare) {
   p.FillWithModules();
   ASSERT_EQ(p.NModInField(), 44);
   int row4 = 0, minCol9 = 100;
-  for (const auto& m : p.Modules) {
-    row4 += m.NoModLig == 4;
-    if (m.NoModLig == 9) minCol9 = std::min(minCol9, m.NoModCol);
-    EXPECT_GE(m.OrigX, 0.0);
+  for (const auto& m : p.ModulesList()) {
+    row4 += m->NoModLig == 4;
+    if (m->NoModLig == 9) minCol9 = std::min(minCol9, m->NoModCol);
+    EXPECT_GE(m->OrigX, 0.0);
   }
   EXPECT_EQ(row4, 4);
   EXPECT_EQ(minCol9, -1);
@@ -172,7 +172,8 @@ TEST(PolyField, FillingASquare) {
 TEST(PolyField, AdjacencyBoundsAndFace) {
   TShdPolyField p;
   p.PVModSizeStr = "M;1.000;1.700";
-  p.Modules.push_back({0, 0, 1, 1});
+  p.SyncModuleTable();
+  p.AddModule(1, 1);
   EXPECT_TRUE(p.IsVertexAdjacentToPolyModules({1.7f + 0.85f, 0.5f, 0})) << "the cell to its right";
   EXPECT_FALSE(p.IsVertexAdjacentToPolyModules({2.55f, 1.5f, 0})) << "the cell beside it diagonally";
   EXPECT_TRUE(p.IsVertexAdjacentToPolyModules({0.85f, -0.5f, 0})) << "the cell below";
@@ -226,6 +227,134 @@ TEST(PolyField, StoredFormReadsBackEqual) {
   EXPECT_FALSE(n.Read(*in2).HasNoErrorOrWarning()) << bad;
   EXPECT_EQ(n.NFaces(), 0);
   EXPECT_EQ(n.SurfActive(), 0.0);
+}
+
+// The field filled (the square of 10 m, 1.7 m x 1 m modules, rows shifted 0.5 m: 44 modules), then edited as a user
+// or the layout does, written and read again: every module comes back at its place, origin, string and flag.
+TEST(PolyField, EditedModulesSurviveTheStoredForm) {
+  struct Case {
+    const char* name;
+    void (*edit)(TShdPolyField&);
+    int modulesInUse;
+  };
+  const Case cases[] = {
+      {"as filled", [](TShdPolyField&) {}, 44},
+      {"two taken out", [](TShdPolyField& f) {
+         auto& l = f.ModulesList();
+         l.erase(l.begin() + 10);
+         l.erase(l.begin());
+       }, 42},
+      // The layout's write-back moves the grid by the outline's corner: no module lies on the field's own places.
+      {"moved by the layout", [](TShdPolyField& f) {
+         for (auto& m : f.ModulesList()) m->OrigX += 1.0, m->OrigY += 0.5;
+       }, 44},
+      {"string and suppressed", [](TShdPolyField& f) {
+         f.ModulesList()[3]->NoStringPar = 7;
+         f.ModulesList()[5]->Suppressed = true;
+       }, 43},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdPolyField p;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) p.Sommets2D.AddXY(x, y);
+    p.PVModSizeStr = "M;1.000;1.700";
+    p.RowPadding = 0.5;
+    p.FillWithModules();
+    c.edit(p);
+    ASSERT_EQ(p.NModInField(), c.modulesInUse);
+    auto out = TDOSStr::FromString("", dosCreate);
+    p.Write(*out);
+    const std::string text = out->TakeText();
+    EXPECT_NE(text.find("ModuleList, list of="), std::string::npos) << text;
+    TShdPolyField back;
+    auto in = TDOSStr::FromString(text, dosRead);
+    ASSERT_TRUE(back.Read(*in).HasNoErrorOrWarning()) << text;
+    EXPECT_EQ(back.NModInField(), c.modulesInUse);
+    ASSERT_EQ(back.ModulesList().size(), p.ModulesList().size());
+    for (size_t i = 0; i < p.ModulesList().size(); ++i) {
+      const TModule &a = *p.ModulesList()[i], &b = *back.ModulesList()[i];
+      EXPECT_EQ(b.NoModLig, a.NoModLig) << i;
+      EXPECT_EQ(b.NoModCol, a.NoModCol) << i;
+      EXPECT_NEAR(b.OrigX, a.OrigX, 1e-4) << i;
+      EXPECT_NEAR(b.OrigY, a.OrigY, 1e-4) << i;
+      EXPECT_EQ(b.NoStringPar, a.NoStringPar) << i;
+      EXPECT_EQ(b.Suppressed, a.Suppressed) << i;
+    }
+    EXPECT_EQ(back.IsEqual(p), 0u);
+    EXPECT_EQ(back.GetModules().size(), size_t(c.modulesInUse));
+    // A rebuild after reading keeps them where they were: the grid's origin came back with them.
+    back.RebuildModules();
+    EXPECT_EQ(back.IsEqual(p), 0u);
+  }
+}
+
+// Module lines of the short form other writers use ("No,Lig,Col,String," and "Suppressed,"): the origin is the
+// grid place. Row 2, column 3 with cells of 1.72 m x 1.02 m and rows shifted 0.5 m: x = 2 x 1.72 + 0.5 = 3.94,
+// y = 1.02.
+TEST(PolyField, ShortModuleLinesTakeTheirGridPlace) {
+  TShdPolyField p;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) p.Sommets2D.AddXY(x, y);
+  p.PVModSizeStr = "M;1.000;1.700";
+  p.RowPadding = 0.5;
+  p.SyncModuleTable();
+  p.AddModule(1, 1);
+  p.AddModule(1, 2);
+  auto out = TDOSStr::FromString("", dosCreate);
+  p.Write(*out);
+  std::string text = out->TakeText();
+  for (const auto& [key, line] : {std::pair{"Module_1=", "Module_1=1,2,3,4,"}, {"Module_2=", "Module_2=2,1,1,0,Suppressed,"}}) {
+    const size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, text.find('\n', at) - at, line);
+  }
+  TShdPolyField back;
+  auto in = TDOSStr::FromString(text, dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoErrorOrWarning()) << text;
+  ASSERT_EQ(back.ModulesList().size(), 2u);
+  const TModule& m = *back.ModulesList()[0];
+  EXPECT_NEAR(m.OrigX, 3.94, 1e-9);
+  EXPECT_NEAR(m.OrigY, 1.02, 1e-9);
+  EXPECT_EQ(m.NoStringPar, 4);
+  EXPECT_TRUE(back.ModulesList()[1]->Suppressed);
+  EXPECT_EQ(back.NModInField(), 1);
+  EXPECT_EQ(back.GetModules().size(), 1u);
+}
+
+// The polygon reshaped to the envelope of its modules, and the modules placed again after a turn to portrait. The
+// 45 landscape modules of the square (cells 1.72 m x 1.02 m) span 5 x 1.72 - 0.02 = 8.58 m by 9 x 1.02 - 0.02 =
+// 9.16 m: 78.5928 m2. Without the top right module, its cell of 1.72 m x 1.02 m goes too: 76.8384 m2.
+TEST(PolyField, ReshapedToItsModulesAndRebuilt) {
+  TShdPolyField p;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) p.Sommets2D.AddXY(x, y);
+  p.PVModSizeStr = "M;1.000;1.700";
+  p.FillWithModules();
+  ASSERT_EQ(p.NModInField(), 45);
+  p.AdjustToModules(0);
+  EXPECT_NEAR(p.SurfActive(), 78.5928, 1e-3);
+  EXPECT_NEAR(p.XRight() - p.XLeft(), 8.58, 1e-3);
+  EXPECT_NEAR(p.YTop() - p.YBottom(), 9.16, 1e-3);
+  p.ModulesList().pop_back();
+  p.AdjustToModules(0);
+  EXPECT_NEAR(p.SurfActive(), 76.8384, 1e-3);
+  EXPECT_EQ(p.NModInField(), 44);
+  EXPECT_EQ(p.NFaces(), 1);
+  // Without modules the polygon stays.
+  TShdPolyField empty;
+  empty.Sommets2D.Copy(p.Sommets2D);
+  empty.PVModSizeStr = p.PVModSizeStr;
+  empty.AdjustToModules(0);
+  EXPECT_NEAR(empty.SurfActive(), 76.8384, 1e-3);
+  // Portrait: row 2, column 3 at x = 2 x (1.0 + 0.02) = 2.04, y = 1.7 + 0.02 = 1.72.
+  p.ModuleOrient = moPortrait;
+  p.RebuildModules();
+  bool found = false;
+  for (const auto& m : p.ModulesList())
+    if (m->NoModLig == 2 && m->NoModCol == 3) {
+      found = true;
+      EXPECT_NEAR(m->OrigX, 2.04, 1e-9);
+      EXPECT_NEAR(m->OrigY, 1.72, 1e-9);
+    }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

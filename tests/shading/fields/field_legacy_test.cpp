@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/legacy_bytes.h"
+#include "shading/fields/poly_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "util/files/dos_str.h"
@@ -118,6 +119,58 @@ TEST(FieldLegacy, TrackerRowsWithTheirPlane) {
   auto in3 = TDOSStr::FromBytes(full.substr(0, full.size() - 20));
   const tErrorRec r = cut.Read(*in3);
   EXPECT_TRUE(r.GetSeverity() >= esSerious || in3->IOError != 0);
+}
+
+// A module's record of the older form: its name, sizes and origin, kind and flags, colour, then its attribution and,
+// after 6.1.7, its row and column.
+std::string ModuleRecord(double x, double y, bool suppressed, int string, int lig, int col) {
+  std::string s = "Module\r\n" + FlReals({1.7, 1.0, x, y, 0}) + lb::U8(2) + lb::U8(0) + lb::U8(0) + lb::U8(0) +
+                  lb::U8(0) + lb::U8(suppressed ? 1 : 0) + lb::U8(0) + lb::U8(0);
+  for (int i = 0; i < 5; ++i) s += lb::LE32(0);
+  s += lb::LE32(0xFFFFFF) + lb::CLN();
+  for (int v : {0, 0, string, 0, 0, 0, 0, 0}) s += lb::LE32(v);
+  return s + lb::CLN() + lb::LE32(lig) + lb::LE32(col) + lb::CLN();
+}
+
+TEST(FieldLegacy, PolygonWithItsModules) {
+  // The square of 4 m: its vertices, then (after 6.1.7) margin 0.25, padding 0.5 and two modules.
+  std::string square = lb::LE32(4) + FlReals({0, 0, 4, 0, 4, 4, 0, 4}) + lb::CLN();
+  const TVersion v{6, 5, 0};
+  const std::string tail = square + FlReals({0.25, 0.5, 2}) + ModuleRecord(0, 0, false, 3, 1, 1) +
+                           ModuleRecord(2.22, 1.02, true, 0, 2, 2);
+  TShdPolyField f;
+  auto in = TDOSStr::FromBytes(lb::Header("ShdArrayPoly", "Old polygon", "6.50") + ObjectRecord(v, 2) + tail + "next\r\n");
+  ASSERT_TRUE(f.Read(*in).HasNoFatalError());
+  EXPECT_EQ(in->IOError, 0);
+  EXPECT_EQ(in->ReadLn(), "next") << "the whole record read, nothing more";
+  EXPECT_EQ(f.Sommets2D.Count(), 4);
+  EXPECT_DOUBLE_EQ(f.SurfActive(), 16.0);
+  EXPECT_DOUBLE_EQ(f.CellMargin, 0.25);
+  EXPECT_DOUBLE_EQ(f.RowPadding, 0.5);
+  ASSERT_EQ(f.ModulesList().size(), 2u);
+  EXPECT_EQ(f.ModulesList()[0]->NoStringPar, 3);
+  EXPECT_NEAR(f.ModulesList()[1]->OrigX, 2.22, 1e-9);
+  EXPECT_NEAR(f.ModulesList()[1]->OrigY, 1.02, 1e-9);
+  EXPECT_EQ(f.ModulesList()[1]->NoModLig, 2);
+  EXPECT_TRUE(f.ModulesList()[1]->Suppressed);
+  EXPECT_EQ(f.NModInField(), 1);
+  EXPECT_EQ(f.NFaces(), 1) << "the face built on reading";
+  // 6.1.0: the polygon only; the margin and padding keep their defaults.
+  const TVersion old{6, 1, 0};
+  TShdPolyField o;
+  auto in2 = TDOSStr::FromBytes(lb::Header("ShdArrayPoly", "Older", "6.10") + ObjectRecord(old, 2) + square + "next\r\n");
+  ASSERT_TRUE(o.Read(*in2).HasNoFatalError());
+  EXPECT_EQ(in2->ReadLn(), "next");
+  EXPECT_DOUBLE_EQ(o.CellMargin, 0.15);
+  EXPECT_DOUBLE_EQ(o.RowPadding, 0.0);
+  EXPECT_TRUE(o.ModulesList().empty());
+  EXPECT_DOUBLE_EQ(o.SurfActive(), 16.0);
+  // A module count the rest cannot hold: an error, nothing allocated for it.
+  TShdPolyField bad;
+  auto in3 = TDOSStr::FromBytes(lb::Header("ShdArrayPoly", "Bad", "6.50") + ObjectRecord(v, 2) + square +
+                                FlReals({0.25, 0.5, 1e9}));
+  EXPECT_TRUE(bad.Read(*in3).GetSeverity() >= esSerious);
+  EXPECT_TRUE(bad.ModulesList().empty());
 }
 
 }  // namespace

@@ -279,9 +279,26 @@ TEST(MLSceneFields, PolygonFieldThroughTheLink) {
   EXPECT_TRUE(link.UpdateShdSceneFromMLTables(l).HasNoErrorOrWarning());
   EXPECT_DOUBLE_EQ(field.Sommets2D.GetXMin(), 1.0);
   EXPECT_DOUBLE_EQ(field.Sommets2D.GetYMin(), 0.5);
-  ASSERT_EQ(field.Modules.size(), 7u);
-  EXPECT_NEAR(field.Modules[0].OrigX, 1.0 + 2.05, 1e-9);
-  EXPECT_NEAR(field.Modules[0].OrigY, 0.5, 1e-9);
+  ASSERT_EQ(field.ModulesList().size(), 7u);
+  EXPECT_NEAR(field.ModulesList()[0]->OrigX, 1.0 + 2.05, 1e-9);
+  EXPECT_NEAR(field.ModulesList()[0]->OrigY, 0.5, 1e-9);
+  // The scene saved and read again: the written-back modules where they were, though off the field's own grid.
+  field.PVModSizeStr = "M;1.000;2.000";
+  auto out = TDOSStr::FromString("", dosCreate);
+  scene.Write(*out);
+  const std::string text = out->TakeText();
+  TShdScene back;
+  auto in = TDOSStr::FromString(text, dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoErrorOrWarning()) << text;
+  ASSERT_EQ(back.ObjectsList.Fields().size(), 1u);
+  const auto* read = dynamic_cast<const TShdPolyField*>(back.ObjectsList.Fields()[0]);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->ModulesList().size(), 7u);
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_NEAR(read->ModulesList()[i]->OrigX, field.ModulesList()[i]->OrigX, 1e-4) << i;
+    EXPECT_NEAR(read->ModulesList()[i]->OrigY, field.ModulesList()[i]->OrigY, 1e-4) << i;
+  }
+  EXPECT_EQ(read->IsEqual(field), 0u);
 }
 
 // Two N-S horizontal-axis trackers 2 m across and 10 m along their axis, 5 m apart east-west, no bands, rotation
