@@ -115,6 +115,10 @@ class TShdTrackerField : public TShdShedField {
   // The tracking angles for the sun (HSuiv above 0.1 degree), for demanded angles (HSuiv below 0) or at rest.
   void SetOrientationsPlanSuiv();
   void Coord2DToSuiv(TVector3f& vertex, int noShed) const;
+  // The inverse, in double precision: a point of table noShed in the tracking position back into the flat layout
+  // (with backToShed into its own table's place, otherwise relative to table 1). The vertical axis turns back about
+  // the pivot Coord2DToSuiv turned it about. Nothing without a tracking plane.
+  void CoordSuivTo2D(TPoint3D& p, int noShed, bool backToShed) const;
   // The row at demanded angles (rotation phi, tilt theta), rebuilt.
   void SetPlanSuiv(double phi, double theta);
   // The row following the sun at (height, azimuth), rebuilt.
@@ -166,6 +170,9 @@ class TShdTrackerField : public TShdShedField {
   // back as it was.
   std::string TestConstruitObjet3D(int aOptions);
 
+  // The pivot of the vertical axis in the local frame, c the cosine of the tables' tilt; shifted: the row's
+  // tables turn about one common pivot (axis in the object or in the scene), not each about its own.
+  TVector3f VertAxisPivot(double c, bool& shifted) const;
   bool IsAxisInObject() const { return (Calcul >> kTrkAxisInObjectBit) & 1u; }
   bool IsAxisInScene() const { return (Calcul >> kTrkAxisInSceneBit) & 1u; }
   bool UsesFrame() const { return (Calcul >> kTrkUsesFrameBit) & 1u; }

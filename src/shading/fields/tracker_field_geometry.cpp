@@ -162,14 +162,23 @@ void TShdTrackerField::Coord2DToSuiv(TVector3f& v, int noShed) const {
   const int n = noShed < 1 ? 1 : noShed;
   const TVector3f t = TrackerTableOffset(s, n);
   v = {v.x - t.x, v.y - t.y, v.z - t.z};
-  const double c = std::cos(InclPlanSuiv), l = s.Lt(), w = s.Wt();
-  const int nt = NTablesInArray;
   RotateVertexAroundX(v, InclPlanSuiv);
-  TVector3f pivot{};
   bool shifted = false;
+  const TVector3f pivot = VertAxisPivot(std::cos(InclPlanSuiv), shifted);
+  if (shifted) v = {v.x + t.x, v.y + t.y, v.z + t.z};
+  TVector3f d{v.x - pivot.x, v.y - pivot.y, v.z - pivot.z};
+  RotateVertexAroundZ(d, AzimPlanSuiv);
+  v = {d.x + pivot.x, d.y + pivot.y, d.z + pivot.z};
+  if (shifted) v = {v.x - t.x, v.y - t.y, v.z - t.z};
+  v = {v.x + t.x, v.y + t.y, v.z + t.z};
+}
+
+TVector3f TShdTrackerField::VertAxisPivot(double c, bool& shifted) const {
+  const TTrackerShape s = Shape();
+  const double l = s.Lt(), w = s.Wt();
+  const int nt = NTablesInArray;
+  shifted = IsAxisInObject() || IsAxisInScene();
   if (IsAxisInObject()) {
-    v = {v.x + t.x, v.y + t.y, v.z + t.z};
-    shifted = true;
     double px = 0, py = 0;
     switch (AxisOrig) {
       case 1:
@@ -180,24 +189,43 @@ void TShdTrackerField::Coord2DToSuiv(TVector3f& v, int noShed) const {
     }
     if (AxisOrig >= 4 && AxisOrig <= 6) py -= w;
     else if (AxisOrig == 7) py -= w / 2;
-    pivot = {float(px), float(py * c), 0.0f};
-  } else if (IsAxisInScene()) {
-    v = {v.x + t.x, v.y + t.y, v.z + t.z};
-    shifted = true;
-    pivot = AbsoluteToLocal(TVector3f{float(AxisPosX), float(AxisPosY), 0.0f});
-    pivot.z = 0;
-  } else {
-    const double px = (AxisOrig == 1 || AxisOrig == 4)   ? -XOPtsOmbre
-                      : (AxisOrig == 3 || AxisOrig == 6) ? -XOPtsOmbre - l
-                                                         : -XOPtsOmbre - l / 2;
-    const double py = AxisOrig <= 3 ? -YOPtsOmbre : AxisOrig <= 6 ? -YOPtsOmbre - w : -YOPtsOmbre - w / 2;
-    pivot = {float(px), float(py * c), 0.0f};
+    return {float(px), float(py * c), 0.0f};
   }
-  TVector3f d{v.x - pivot.x, v.y - pivot.y, v.z - pivot.z};
-  RotateVertexAroundZ(d, AzimPlanSuiv);
-  v = {d.x + pivot.x, d.y + pivot.y, d.z + pivot.z};
-  if (shifted) v = {v.x - t.x, v.y - t.y, v.z - t.z};
-  v = {v.x + t.x, v.y + t.y, v.z + t.z};
+  if (IsAxisInScene()) {
+    TVector3f pivot = AbsoluteToLocal(TVector3f{float(AxisPosX), float(AxisPosY), 0.0f});
+    pivot.z = 0;
+    return pivot;
+  }
+  const double px = (AxisOrig == 1 || AxisOrig == 4)   ? -XOPtsOmbre
+                    : (AxisOrig == 3 || AxisOrig == 6) ? -XOPtsOmbre - l
+                                                       : -XOPtsOmbre - l / 2;
+  const double py = AxisOrig <= 3 ? -YOPtsOmbre : AxisOrig <= 6 ? -YOPtsOmbre - w : -YOPtsOmbre - w / 2;
+  return {float(px), float(py * c), 0.0f};
+}
+
+void TShdTrackerField::CoordSuivTo2D(TPoint3D& p, int noShed, bool backToShed) const {
+  if (!PlanSuiv) return;
+  const TTrackerShape s = Shape();
+  if (s.Kind != ftTrackVertAxis) {
+    TrackerCoordSuivTo2D(s, Angles(), p, noShed, backToShed);
+    return;
+  }
+  // Coord2DToSuiv backwards: the turn about the pivot undone, then the tilt, each the same angle negated.
+  const TVector3f tf = TrackerTableOffset(s, noShed < 1 ? 1 : noShed);
+  const TPoint3D t(tf.x, tf.y, tf.z);
+  bool shifted = false;
+  const TVector3f pv = VertAxisPivot(std::cos(InclPlanSuiv), shifted);
+  const TPoint3D pivot(pv.x, pv.y, pv.z);
+  if (!shifted) p.Translation(false, t);
+  p.Translation(false, pivot);
+  // A turn by a about z, (x, y) -> (c x + s y, -s x + c y), is undone by the turn by -a; likewise about x.
+  const double ca = std::cos(AzimPlanSuiv), sa = std::sin(AzimPlanSuiv);
+  p.SetP(ca * p.X - sa * p.Y, sa * p.X + ca * p.Y, p.Z);
+  p.Translation(true, pivot);
+  if (shifted) p.Translation(false, t);
+  const double ci = std::cos(InclPlanSuiv), si = std::sin(InclPlanSuiv);
+  p.SetP(p.X, ci * p.Y - si * p.Z, si * p.Y + ci * p.Z);
+  if (backToShed) p.Translation(true, t);
 }
 
 void TShdTrackerField::ConstruitObjet3D() {

@@ -182,6 +182,70 @@ TEST(TrackerField, RowBuiltInItsTrackingPosition) {
   }
 }
 
+// A point of each table moved into the tracking position and back: the start again, for every kind and the three
+// places of a vertical axis. By hand: a N-S row turned 30 degrees takes (1, 2, 0) of table 1 to (0.866, 2, -0.5),
+// so back from there is (1, 2, 0).
+TEST(TrackerField, BackFromTheTrackingPosition) {
+  struct Case {
+    const char* name;
+    TFieldType kind;
+    int axis;  // vertical axis: 0 one per table, 1 in the object, 2 in the scene
+  };
+  const Case cases[] = {
+      {"N-S axis", ftTrackHorizNSAxis, 0}, {"tilted axis", ftTrackTiltedAxis, 0}, {"E-W axis", ftTrackHorizAxis, 0},
+      {"sun shields", ftTrackSunShield, 0}, {"two axes", ftTrackTwoAxis, 0},      {"N-S frame", ftTrackFrameNS, 0},
+      {"E-W frame", ftTrackFrameEW, 0},     {"vertical, each table", ftTrackVertAxis, 0},
+      {"vertical, in the row", ftTrackVertAxis, 1}, {"vertical, in the scene", ftTrackVertAxis, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = Tracker(c.kind);
+    t->NTablesInArray = 3;
+    t->PitchNS = 4;
+    t->PitchEW = 1.5;
+    t->PlanSuiv->InclMin = 0.4;
+    t->PlanSuiv->InclAxe = 0.2;
+    t->SetAxisInObject(c.axis == 1);
+    t->SetAxisInScene(c.axis == 2);
+    t->AxisPosX = 2.5;
+    t->AxisPosY = -1.5;
+    t->SetPlanSuiv(0.5, 0.3);
+    for (int n = 1; n <= 3; ++n) {
+      const TVector3f step = TrackerTableOffset(t->Shape(), n);
+      const TVector3f start{0.7f + step.x, -1.3f + step.y, 0.05f + step.z};
+      TVector3f v = start;
+      t->Coord2DToSuiv(v, n);
+      EXPECT_GT(std::fabs(v.x - start.x) + std::fabs(v.y - start.y) + std::fabs(v.z - start.z), 1e-3) << n;
+      TPoint3D p(v.x, v.y, v.z);
+      t->CoordSuivTo2D(p, n, true);
+      EXPECT_NEAR(p.X, start.x, 2e-5) << n;
+      EXPECT_NEAR(p.Y, start.y, 2e-5) << n;
+      EXPECT_NEAR(p.Z, start.z, 2e-5) << n;
+      // Without the way back into its own table the point stays relative to table 1 (the shields lie one step
+      // further: their table n is at step n + 1).
+      const TVector3f own = TrackerTableOffset(t->Shape(), c.kind == ftTrackSunShield ? n + 1 : n);
+      TPoint3D q(v.x, v.y, v.z);
+      t->CoordSuivTo2D(q, n, false);
+      EXPECT_NEAR(q.X, start.x - own.x, 2e-5) << n;
+      EXPECT_NEAR(q.Y, start.y - own.y, 2e-5) << n;
+      EXPECT_NEAR(q.Z, start.z - own.z, 2e-5) << n;
+    }
+  }
+  auto ns = Tracker(ftTrackHorizNSAxis);
+  ns->SetPlanSuiv(30 * kD, 0);
+  TPoint3D p(std::cos(30 * kD), 2, -0.5);
+  ns->CoordSuivTo2D(p, 1, true);
+  EXPECT_NEAR(p.X, 1, 1e-6);
+  EXPECT_NEAR(p.Y, 2, 1e-6);
+  EXPECT_NEAR(p.Z, 0, 1e-6);
+  // Without a tracking plane the point stays.
+  ns->PlanSuiv.reset();
+  TPoint3D r(1, 2, 3);
+  ns->CoordSuivTo2D(r, 1, true);
+  EXPECT_EQ(r.X, 1);
+  EXPECT_EQ(r.Z, 3);
+}
+
 TEST(TrackerField, BacktrackingFollowsTheCoverRatio) {
   // N-S horizontal axis on the equator, 2 m across, 5 m apart (cover 0.4); the sun due west 20 degrees high. The
   // true-tracking rotation is atan(sin A / tan h) = 70 degrees; backtracking takes off acos(cos 70 / GCR), the
