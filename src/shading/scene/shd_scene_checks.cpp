@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "project/orientation/coll_plane.h"
@@ -13,7 +14,9 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/error_messages.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -153,6 +156,8 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
   using namespace shd_scene_checks_detail;
   using namespace shd_scene_bits;
   tErrorRec r;
+  // The list's field arrays are rebuilt from what the scene holds now.
+  ObjectsList.ClearShdArrays();
   std::vector<const TShdField*> fields;
   for (const auto& o : ObjectsList.Items())
     if (const auto* f = dynamic_cast<const TShdField*>(o.get())) fields.push_back(f);
@@ -180,11 +185,12 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
     return r;
   }
   if (nT != nF) return r;
-  const TPlanCapteurs* pc = EnIncid_PlanCapteurs();
+  TPlanCapteurs* pc = EnIncid_PlanCapteurs();
   auto runs = [&](TErrorCode threshold) { return r.IsEmpty() && aErrCodeBeg < threshold; };
   const TPlanCapteurs* ref = firstTracker->TrackingPlane();
+  const bool averaged = IsTiltedAxisAverage();
   // a. One set of tracking parameters: axes within the tolerances of the first tracker's.
-  if (runs(efSHT_TrakParamsNotIdentical) && ref != nullptr)
+  if (runs(efSHT_TrakParamsNotIdentical) && !averaged && ref != nullptr)
     for (const TShdField* f : fields) {
       const TPlanCapteurs* ps = f->TrackingPlane();
       if (ps == nullptr || f == firstTracker) continue;
@@ -201,6 +207,28 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
         break;
       }
     }
+  // b. Trackers whose planes the collector plane averages: their axes may differ, within the tolerances only.
+  if (runs(efSHT_TrakParamsNotIdentical) && averaged) {
+    const TShdField *azMin = nullptr, *azMax = nullptr, *tiltMin = nullptr, *tiltMax = nullptr;
+    for (const TShdField* f : fields) {
+      const TFieldType k = f->FieldType();
+      if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis) continue;
+      if (azMin == nullptr || f->DAzimut < azMin->DAzimut) azMin = f;
+      if (azMax == nullptr || f->DAzimut > azMax->DAzimut) azMax = f;
+      if (tiltMin == nullptr || f->DInclin < tiltMin->DInclin) tiltMin = f;
+      if (tiltMax == nullptr || f->DInclin > tiltMax->DInclin) tiltMax = f;
+    }
+    if (azMin != nullptr) {
+      const double azSpread = azMax->DAzimut - azMin->DAzimut, tiltSpread = tiltMax->DInclin - tiltMin->DInclin;
+      if (azSpread > kTrackAzimTol)
+        r.SetError(efSHT_TrakParamsNotIdentical, aOptions, azMin->Comment, azMax->Comment,
+                   T("AxisAzimsDiffXX_TooHigh", {ReStr(azSpread / kDegR, 0, 1)}, toPointAfter));
+      else if (tiltSpread > kTrackTiltTol)
+        r.SetError(efSHT_TrakParamsNotIdentical, aOptions, tiltMin->Comment, tiltMax->Comment,
+                   T("AxisTiltsDiffXX_TooHigh", {ReStr(tiltSpread / kDegR, 0, 1)}, toPointAfter));
+      if (r.NotEmpty()) WriteLogMsg(r.EMessage, "TShdScene", "VerifTrackingPar B", ltDev);
+    }
+  }
   // c, d. An east-west axis facing far from the equator.
   const TPlanCapteurs* p1 = fields.front()->TrackingPlane();
   const std::string side = T(SgnLatProjet() > 0 ? "South" : "North", toCapital);
@@ -227,7 +255,7 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
     if (aOptions.Contains(eoDialog)) r.EContext = GetErrorMessage(eiSHD_CorrectShdScene);
   }
   // h. The trackers' axis against the variant's plane.
-  if (r.IsEmpty() && pc != nullptr && p1 != nullptr) {
+  if (r.IsEmpty() && !averaged && pc != nullptr && p1 != nullptr) {
     std::string why;
     if (std::fabs(p1->InclAxe - pc->InclAxe) > kTrackTiltTol) why = DegText(p1->InclAxe - pc->InclAxe);
     else if (std::fabs(p1->AzimAxe + fields.front()->DAzimut - (pc->AzimAxe + pc->AzimShdObject)) > kTrackAzimTol)
@@ -252,6 +280,18 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
   if (runs(ewSHT_BTPitchONLtotSeemToolow) && aErrCodeBeg < efSHT_BTPitchONLtotFarToolow && worst != nullptr &&
       kBTInvGCRWarn > worstRatio)
     r.SetError(ewSHT_BTPitchONLtotSeemToolow, aOptions, worst->Comment);
+  // l. The ground cover ratio the variant finds in the scene against its plane's, to the thousandth.
+  if (runs(ewSHT_BTGCRDifferent) && nBT == nF && pc != nullptr) {
+    const TVCalcul* v = VCalcul();
+    const double gV = v != nullptr ? std::round(v->GetGCR(1).R * 1000) / 1000
+                                   : std::numeric_limits<double>::quiet_NaN();
+    const double gP = std::round(pc->GetGCR(true) * 1000) / 1000;
+    if (std::fabs(gP - gV) > 0.001)
+      r.SetError(ewSHT_BTGCRDifferent, aOptions, ReStr(gP, 0, 3), ReStr(gV, 0, 3));
+  }
+  // m. Backtracking trackers set the plane's backtracking geometry, which goes back to every tracker's plane.
+  if (r.GetSeverity() < esFatal && nBT == nF && pc != nullptr && SetBackTrackingParams(*pc) != 0)
+    EnIncid_Transferto_PlanSuiv(false);
   return r;
 }
 
@@ -264,11 +304,32 @@ tErrorRec TShdScene::VerifFieldsDistances(tErrOptions aOptions, double aDistMinR
   const bool runs = (small || (aOptions.Contains(eoDistFields) && !((Calcul >> kDistancesOk) & 1u))) &&
                     ObjectsList.Count() >= 2 && !((Calcul >> kDistancesOff) & 1u) && NFields() > 0;
   if (!runs) return r;
+  // Trackers are measured at rest, whatever sun position they were last turned to.
+  RAZTracking();
   std::vector<TShdObject*> fields, obstacles;
   for (const auto& o : ObjectsList.Items()) {
     o->SetAbsoluteVertices();
     if (dynamic_cast<TShdField*>(o.get()) != nullptr) fields.push_back(o.get());
     else if (o->ObjPVType != pvShdBifacialGround && o->ObjPVType != pvShdGround) obstacles.push_back(o.get());
+  }
+  // Pairs are measured within strips of the fields' box, so that a large scene is not quadratic in its fields.
+  // The strips run along the rows: bands of x for north-south trackers, whose rows run north-south, else bands of
+  // y (a field on a border belongs to both strips).
+  std::vector<std::vector<TShdObject*>> slices;
+  if (fields.size() <= 500) {
+    slices.push_back(fields);
+  } else {
+    const auto* t1 = dynamic_cast<const TShdTrackerField*>(fields.front());
+    const bool alongX = t1 != nullptr && (t1->FieldType() == ftTrackHorizNSAxis || t1->FieldType() == ftTrackTiltedAxis);
+    const TAABB box = GetAABBFields();
+    const int n = static_cast<int>(fields.size()) / 300 + 1;
+    const double lo = alongX ? box.Min.x : box.Min.y, hi = alongX ? box.Max.x : box.Max.y;
+    const double w = (hi - lo) / n + 1.0;
+    for (int k = 1; k <= n; ++k) {
+      const double a = lo + (k - 1) * w, b = lo + k * w;
+      const TShdFieldArray in = alongX ? ObjectsList.FieldsSliceX(a, b) : ObjectsList.FieldsSliceY(a, b);
+      slices.emplace_back(in.begin(), in.end());
+    }
   }
   std::string fieldName, objName;
   auto measure = [&](const TShdObject& f, const TShdObject& g) {
@@ -281,13 +342,15 @@ tErrorRec TShdScene::VerifFieldsDistances(tErrOptions aOptions, double aDistMinR
       }
     }
   };
-  for (const TShdObject* f : fields) {
-    for (const TShdObject* g : fields)
-      if (g != f) measure(*f, *g);
-    for (const TShdObject* o : obstacles)
-      if (PlanNear(f->GetAABBAbsolute(), o->GetAABBAbsolute(), 0.5)) measure(*f, *o);
-    if (bDistMin < 0.01 && aDistMinReq > bDistMin) break;
-  }
+  for (const auto& slice : slices)
+    for (const TShdObject* f : slice) {
+      for (const TShdObject* g : slice)
+        if (g != f) measure(*f, *g);
+      for (const TShdObject* o : obstacles)
+        if (PlanNear(f->GetAABBAbsolute(), o->GetAABBAbsolute(), 0.5)) measure(*f, *o);
+      // A contact already violates the distance: the rest of this strip can tell no more.
+      if (bDistMin < 0.01 && aDistMinReq > bDistMin) break;
+    }
   auto clean = [&r] { return r.GetSeverity() <= esInfo; };
   if (clean() && bDistMin < -1e-9) r.SetError(efSHD_ObjectPenetratesField, aOptions, objName, fieldName);
   if (clean() && bDistMin > -1e-9 && bDistMin < 0.01 && aDistMinReq > bDistMin)

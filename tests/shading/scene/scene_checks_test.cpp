@@ -13,11 +13,25 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
 
 constexpr double kScDeg = 0.01745329;
+
+// The shipped texts while a test reads the messages' words and figures (the other tests read bare keys).
+struct ScShippedTexts {
+  bool Loaded = !GlobalTexts;
+  ScShippedTexts() {
+    if (!Loaded) return;
+    GlobalTexts = std::make_unique<TTexts>();
+    EXPECT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  ~ScShippedTexts() {
+    if (Loaded) GlobalTexts.reset();
+  }
+};
 
 std::unique_ptr<TShdTableField> Table(double x, double y, double tilt = 20 * kScDeg) {
   auto t = std::make_unique<TShdTableField>();
@@ -163,6 +177,95 @@ TEST(SceneChecks, FarFieldsAreNotMeasured) {
   EXPECT_DOUBLE_EQ(dMin, 10.0);
 }
 
+// A row of n N-S axis trackers 2 m across and 10 m long, without bands, at an east-west pitch, placed at y, with
+// backtracking or not.
+TShdTrackerField& AddScTracker(TShdScene& s, const char* name, int n, double pitch, double y, bool backtracking) {
+  auto t = std::make_unique<TShdTrackerField>();
+  t->Comment = name;
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->NTablesInArray = int16_t(n);
+  t->LongShed = 2;
+  t->LargShed = 10;
+  t->Cadre = {0, 0, 0, 0};
+  t->PitchEW = pitch;
+  TPlanCapteurs plane;
+  plane.FieldType = ftTrackHorizNSAxis;
+  plane.Pitch = pitch;
+  plane.LargCapt = 2;
+  plane.LargHaut = plane.LargBas = 0;
+  plane.InclAxe = 0;
+  plane.SetBacktracking(backtracking);
+  t->BackTracking_TransferTo_PlanSuiv(&plane, true);
+  t->DOrigine = TPoint3D(0, y, 0);
+  t->ConstruitObjet3D();
+  return static_cast<TShdTrackerField&>(s.AddObject(std::move(t)));
+}
+
+// Scenes of more than 500 fields are measured in strips: a pole touching the first table stops the measure of its
+// strip only, the next strip is still measured. 501 tables 2 m wide at y = 0, 3 ... 1500 in a box that reaches
+// y = -10 at least: two strips of y of (1502 + 10) / 2 + 1 = 757 m, the second from y = 747, where table 250
+// (y = 747 to 749) is its first field.
+TEST(SceneChecks, LargeScenesAreMeasuredInStrips) {
+  struct Case {
+    int tables;
+    TErrorCode expected;
+  } const cases[] = {
+      {500, efSHD_ObjectConfusedField},    // one strip: the first contact ends the measure
+      {501, efSHD_ObjectPenetratesField},  // two strips of y: table 250 starts the second
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tables);
+    TShdScene s;
+    // A column of flat tables 1 m apart along y: no two of them are near enough to be measured. A pole touches the
+    // first, another goes through table 250.
+    for (int i = 0; i < c.tables; ++i) s.AddObject(Table(0, 3.0 * i, 0.0));
+    auto& first = *s.ObjectsList.Items().front();
+    auto& last = *s.ObjectsList.Items()[249];
+    first.Comment = "First";
+    last.Comment = "Table 250";
+    first.SetAbsoluteVertices();
+    last.SetAbsoluteVertices();
+    const TAABB a = first.GetAABBAbsolute(), b = last.GetAABBAbsolute();
+    auto touching = shading_test::Box({a.Max.x + 0.005f, a.Min.y, 0.0f}, {a.Max.x + 0.2f, a.Min.y + 0.2f, 3.0f});
+    touching->Comment = "Touching";
+    auto through = shading_test::Box({b.Max.x - 0.5f, b.Min.y, 0.0f}, {b.Max.x - 0.3f, b.Min.y + 0.2f, 3.0f});
+    through->Comment = "Through";
+    s.AddObject(std::move(touching));
+    s.AddObject(std::move(through));
+    double dMin = 0;
+    // A scene of 30 tables or more is measured on request only.
+    EXPECT_TRUE(s.VerifFieldsDistances({}, 0.02, dMin).IsEmpty());
+    const tErrorRec r = s.VerifFieldsDistances(eoDistFields, 0.02, dMin);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage << " d=" << dMin;
+    tErrorRec want;
+    if (c.expected == efSHD_ObjectPenetratesField) want.SetError(c.expected, {}, "Through", "Table 250");
+    else want.SetError(c.expected, {}, "First", "Touching");
+    EXPECT_EQ(r.EMessage, want.EMessage);
+  }
+}
+
+// Trackers are measured at rest: a pole beside a tracker's flat edge is near it, whatever position the tracker was
+// last turned to.
+TEST(SceneChecks, TrackersAreMeasuredAtRest) {
+  TShdScene s;
+  TShdTrackerField& t = AddScTracker(s, "Row", 1, 5, 0, false);
+  t.RAZOrientation();
+  t.SetAbsoluteVertices();
+  const TAABB rest = t.GetAABBAbsolute();
+  auto pole = shading_test::Box({rest.Max.x + 0.015f, rest.Min.y, 0.0f}, {rest.Max.x + 0.2f, rest.Min.y + 0.2f, 5.0f});
+  pole->Comment = "Pole";
+  s.AddObject(std::move(pole));
+  // Turned 60 degrees, the tracker's edge stands half a metre back from the pole.
+  s.SetPlanSuiv(60 * kScDeg, 0);
+  t.SetAbsoluteVertices();
+  ASSERT_LT(t.GetAABBAbsolute().Max.x, rest.Max.x - 0.45);
+  double dMin = 0;
+  const tErrorRec r = s.VerifFieldsDistances({}, 0.02, dMin);
+  EXPECT_EQ(r.ErrCode, ewSHD_ObjectCloseToField) << r.EMessage;
+  EXPECT_NEAR(dMin, 0.015, 1e-3);
+}
+
 // Two N-S backtracking trackers 2 m across, side by side at a pitch: their pitch over width is the ratio the
 // backtracking checks read (far too low below 1.05, seeming too low below 1.3).
 TEST(SceneChecks, BacktrackingPitchOfTheTightestTracker) {
@@ -204,6 +307,94 @@ TEST(SceneChecks, BacktrackingPitchOfTheTightestTracker) {
       EXPECT_EQ(r.EMessage, want.EMessage) << "the tightest tracker is named";
     }
     EXPECT_EQ(s.VerifTrackingParams({}, efSHT_BTPitchONLtotFarToolow).ErrCode, c.after);
+  }
+}
+
+// Trackers whose axes differ, which the collector plane averages: the spread of their axes is held to the
+// tolerances (6 degrees of azimuth, 4 of tilt), the fields at its two ends named.
+TEST(SceneChecks, AveragedTrackerAxesWithinTolerances) {
+  struct Case {
+    const char* name;
+    double azimDeg[3], tiltDeg[3];
+    TErrorCode expected;
+    const char *first, *second, *spread;
+  } const cases[] = {
+      {"azimuths 5 degrees apart", {0, 5, 2}, {0, 0, 0}, ecNone, "", "", ""},
+      {"azimuths 8 degrees apart", {3, -2, 6}, {0, 0, 0}, efSHT_TrakParamsNotIdentical, "B", "C", "8.0"},
+      {"tilts 3 degrees apart", {0, 0, 0}, {1, 4, 2}, ecNone, "", "", ""},
+      {"tilts 5 degrees apart", {0, 0, 0}, {5, 2, 0}, efSHT_TrakParamsNotIdentical, "C", "A", "5.0"},
+      {"azimuths before tilts", {0, 7, 0}, {0, 0, 9}, efSHT_TrakParamsNotIdentical, "A", "B", "7.0"},
+  };
+  const ScShippedTexts texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    const char* names[3] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+      TShdTrackerField& t = AddScTracker(s, names[i], 3, 6, 30.0 * i, false);
+      t.DAzimut = c.azimDeg[i] * kScDeg;
+      t.DInclin = c.tiltDeg[i] * kScDeg;
+      t.ConstruitObjet3D();
+    }
+    ASSERT_TRUE(s.IsTiltedAxisAverage());
+    const tErrorRec r = s.VerifTrackingParams({}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.expected == ecNone) continue;
+    const size_t a = r.EMessage.find(std::string("ield ") + c.first);
+    const size_t b = r.EMessage.find(std::string("ield ") + c.second);
+    EXPECT_NE(a, std::string::npos) << r.EMessage;
+    EXPECT_NE(b, std::string::npos) << r.EMessage;
+    EXPECT_LT(a, b) << "the smaller value's field first: " << r.EMessage;
+    EXPECT_NE(r.EMessage.find(c.spread), std::string::npos) << r.EMessage;
+    // Asked for the problems after it, the spread is not looked at.
+    EXPECT_TRUE(s.VerifTrackingParams({}, efSHT_TrakParamsNotIdentical).IsEmpty());
+  }
+}
+
+// Backtracking trackers in a variant whose plane backtracks: the plane's ground cover ratio against the one the
+// variant finds in the scene, then the plane's backtracking geometry taken from the trackers.
+TEST(SceneChecks, BacktrackingCoverAgainstThePlane) {
+  struct Case {
+    const char* name;
+    double planePitch;  // the plane's own pitch; its width is 2 m like the trackers'
+    bool trackersBacktrack;
+    TErrorCode expected;
+    double pitchAfter;  // the plane's pitch after the check
+  } const cases[] = {
+      {"same cover", 5, true, ecNone, 5},
+      {"plane at 0.333 against 0.400", 6, true, ewSHT_BTGCRDifferent, 5},
+      {"plane at 0.500 against 0.400", 4, true, ewSHT_BTGCRDifferent, 5},
+      // Trackers without backtracking: a fatal finding, and the plane keeps its geometry.
+      {"trackers without backtracking", 6, false, efSHT_BTOffin3D_ONinOrientation, 6},
+  };
+  const ScShippedTexts texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    pc.FieldType = ftTrackHorizNSAxis;
+    pc.SetBacktracking(true);
+    pc.Pitch = c.planePitch;
+    pc.LargCapt = 2;
+    pc.LargBas = pc.LargHaut = 0;
+    pc.InclAxe = 0;
+    auto* s = dynamic_cast<TShdScene*>(v.CreateShdScene());
+    ASSERT_NE(s, nullptr);
+    s->SetSimulShadings(true, false);
+    TShdTrackerField& t = AddScTracker(*s, "Row", 10, 5, 0, c.trackersBacktrack);
+    const tErrorRec r = s->VerifTrackingParams({}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.expected == ewSHT_BTGCRDifferent) {
+      // 2 / 6 or 2 / 4 in the plane, 2 / 5 among the trackers.
+      EXPECT_NE(r.EMessage.find(c.planePitch == 6 ? "(0.333, 0.400)" : "(0.500, 0.400)"), std::string::npos)
+          << r.EMessage;
+    }
+    EXPECT_DOUBLE_EQ(pc.Pitch, c.pitchAfter);
+    if (c.trackersBacktrack) {
+      // The plane's geometry went back to the trackers' own planes; checked again, they agree.
+      EXPECT_DOUBLE_EQ(t.PlanSuiv->Pitch, 5);
+      EXPECT_TRUE(s->VerifTrackingParams({}, ecNone).IsEmpty());
+    }
   }
 }
 
