@@ -31,6 +31,7 @@
 #include "ml_test_variant.h"
 #include "shading/objects/face.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
@@ -779,6 +780,123 @@ TEST(MLSceneFields, PolygonShadeOnItsTable) {
   }
   EXPECT_EQ(shaded, 1);
   EXPECT_GT(MLFieldsCornersInShade(l, scene, MLFieldsFaceOfTable), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+using MLSceneFieldsFaces = ml_test::TMLVersionStampedTest;
+
+// The layout's modules listed on the scene's PV faces: each face lists its table's modules in their order (a
+// suppressed one left empty), every module of the layout on exactly one face, and each listed module's corners on
+// the face that lists it. Fields of each way to their tables: a tracker's halves across its central gap (6 modules
+// each), the rectangles of a field (12 and 9), a polygon's one table (8 modules of 2 x 1 m, by hand above).
+TEST_F(MLSceneFieldsFaces, ModulesListedOnTheirFaces) {
+  enum Kind { kGapTrackers, kRectangles, kPolygon };
+  struct Case {
+    const char* name;
+    Kind kind;
+    std::vector<size_t> modulesByFace;
+  } const cases[] = {
+      {"tracker halves", kGapTrackers, {6, 6, 6, 6}},
+      {"rectangles", kRectangles, {12, 9}},
+      {"polygon", kPolygon, {8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool twoByOne = c.kind == kPolygon;
+    auto v = ml_test::MLTestGridVariant({.PNom = 400, .Length = twoByOne ? 2.0 : 1.65, .Width = twoByOne ? 1.0 : 0.99});
+    TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+    pc.IsDefined = true;
+    pc.FieldType = c.kind == kGapTrackers ? ftTrackHorizNSAxis : ftFixedPlane;
+    pc.NOrient = 1;
+    pc.InclPlR = pc.InclPlMulti[1] = (c.kind == kPolygon ? 25 : 20) * kMLFieldsDeg;
+    auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
+    ASSERT_NE(scene, nullptr);
+    TShdField* field = nullptr;
+    if (c.kind == kGapTrackers) {
+      field = &dynamic_cast<TShdField&>(scene->AddObject(MLFieldsTrackers(0.2)));
+    } else if (c.kind == kRectangles) {
+      auto r = std::make_unique<TShdRectField>();
+      r->SetRectangles(2);
+      r->LongA = {10.2, 5.1};
+      r->LargA = {2.02, 3.04};
+      r->XOrig = {0, 12};
+      r->YOrig = {0, 0};
+      r->DInclin = 20 * kMLFieldsDeg;
+      r->ModSpacingX = r->ModSpacingY = 0.02;
+      r->ModuleOrient = moLandScape;
+      r->PVModSizeStr = "M;0.990;1.650";
+      r->ConstruitObjet3D();
+      field = &dynamic_cast<TShdField&>(scene->AddObject(std::move(r)));
+    } else {
+      auto p = std::make_unique<TShdPolyField>();
+      for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.2, 0.0}, {6.2, 2.1}, {3.1, 2.1}, {3.1, 4.2}, {0.0, 4.2}})
+        p->Sommets2D.AddXY(x, y);
+      p->DInclin = 25 * kMLFieldsDeg;
+      p->ModSpacingX = p->ModSpacingY = 0.05;
+      p->ModuleOrient = moLandScape;
+      p->ConstruitObjet3D();
+      field = &dynamic_cast<TShdField&>(scene->AddObject(std::move(p)));
+    }
+    // An obstacle's faces list nothing.
+    TShdObject& box = scene->AddObject(shading_test::Box({30, 30, 0}, {31, 31, 2}));
+    scene->FindOrientInFields(true);
+    TModuleLayout& l = *v->ModuleLayout;
+    TMLShdSceneLink link(*scene);
+    (void)link.UpDateMLTablesFromShdScene(l, "test");
+    if (c.kind != kPolygon) MLFieldsModules(l);
+    TModule& suppressed = *l.MLTable(1)->Modules[1];
+    suppressed.Suppressed = true;
+    scene->UpdateFromModuleLayout();
+
+    size_t listed = 0, layoutModules = 0;
+    int emptyPlaces = 0;
+    for (int32_t i = 1; i <= l.NMLTables(); ++i) layoutModules += l.MLTable(i)->Modules.size();
+    std::vector<const TFace*> pvFaces;
+    for (const auto& f : field->Faces())
+      if (f->IsPV) pvFaces.push_back(f.get());
+    ASSERT_EQ(pvFaces.size(), c.modulesByFace.size());
+    for (size_t k = 0; k < pvFaces.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      const TFace& face = *pvFaces[k];
+      ASSERT_EQ(face.ModulesListFace.size(), c.modulesByFace[k]);
+      const TMLTable* table = nullptr;
+      bool empty = false;
+      for (size_t n = 0; n < face.ModulesListFace.size(); ++n) {
+        const auto* m = static_cast<const TModule*>(face.ModulesListFace[n]);
+        if (m == nullptr) {
+          EXPECT_EQ(n, 1u) << "only the suppressed module's place is empty";
+          empty = true;
+          ++emptyPlaces;
+          continue;
+        }
+        ++listed;
+        if (table == nullptr) table = m->Table;
+        EXPECT_EQ(m->Table, table) << "one table a face";
+        EXPECT_EQ(m, table->Modules[n].get()) << "in the table's order";
+        EXPECT_TRUE(MLFieldsOnFace(face, ModuleVertices3D(*m, *field, field->DInclin))) << "module " << m->NoModule;
+      }
+      if (empty) {
+        EXPECT_EQ(table, suppressed.Table);
+      }
+    }
+    EXPECT_EQ(emptyPlaces, 1);
+    EXPECT_EQ(listed + 1, layoutModules) << "every module but the suppressed one listed once";
+    for (const auto& f : field->Faces()) {
+      if (!f->IsPV) {
+        EXPECT_TRUE(f->ModulesListFace.empty());
+      }
+    }
+    for (const auto& f : box.Faces()) EXPECT_TRUE(f->ModulesListFace.empty());
+    // Without a layout in the variant the faces list nothing any more.
+    v->ModuleLayout.reset();
+    scene->UpdateFromModuleLayout();
+    for (const TFace* f : pvFaces) EXPECT_TRUE(f->ModulesListFace.empty());
+  }
 }
 
 }  // namespace
