@@ -209,17 +209,27 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
     }
   // b. Trackers whose planes the collector plane averages: their axes may differ, within the tolerances only.
   if (runs(efSHT_TrakParamsNotIdentical) && averaged) {
+    // The axis of a tracker: its field's angles, or those its plane still holds from an older file (as
+    // CleanPlanSuivAzimuts would move them into the field).
+    auto axisTilt = [](const TShdField& f) {
+      const TPlanCapteurs* p = f.TrackingPlane();
+      return p != nullptr && std::fabs(p->InclAxe) > 1e-8 ? p->InclAxe : f.DInclin;
+    };
+    auto axisAzim = [](const TShdField& f) {
+      const TPlanCapteurs* p = f.TrackingPlane();
+      return f.DAzimut + (p != nullptr ? p->AzimAxe : 0.0);
+    };
     const TShdField *azMin = nullptr, *azMax = nullptr, *tiltMin = nullptr, *tiltMax = nullptr;
     for (const TShdField* f : fields) {
       const TFieldType k = f->FieldType();
       if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis) continue;
-      if (azMin == nullptr || f->DAzimut < azMin->DAzimut) azMin = f;
-      if (azMax == nullptr || f->DAzimut > azMax->DAzimut) azMax = f;
-      if (tiltMin == nullptr || f->DInclin < tiltMin->DInclin) tiltMin = f;
-      if (tiltMax == nullptr || f->DInclin > tiltMax->DInclin) tiltMax = f;
+      if (azMin == nullptr || axisAzim(*f) < axisAzim(*azMin)) azMin = f;
+      if (azMax == nullptr || axisAzim(*f) > axisAzim(*azMax)) azMax = f;
+      if (tiltMin == nullptr || axisTilt(*f) < axisTilt(*tiltMin)) tiltMin = f;
+      if (tiltMax == nullptr || axisTilt(*f) > axisTilt(*tiltMax)) tiltMax = f;
     }
     if (azMin != nullptr) {
-      const double azSpread = azMax->DAzimut - azMin->DAzimut, tiltSpread = tiltMax->DInclin - tiltMin->DInclin;
+      const double azSpread = axisAzim(*azMax) - axisAzim(*azMin), tiltSpread = axisTilt(*tiltMax) - axisTilt(*tiltMin);
       if (azSpread > kTrackAzimTol)
         r.SetError(efSHT_TrakParamsNotIdentical, aOptions, azMin->Comment, azMax->Comment,
                    T("AxisAzimsDiffXX_TooHigh", {ReStr(azSpread / kDegR, 0, 1)}, toPointAfter));
