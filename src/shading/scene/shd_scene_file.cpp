@@ -44,7 +44,7 @@ void TShdScene::ModesToCalcul() {
   const bool lin = SimulShadings & ShadingsModeBit(foLinear);
   const bool mod = SimulShadings & ShadingsModeBit(foModules);
   bool linTables = NOrient_Shd > 0, modTables = NOrient_Shd > 0;
-  for (int i = 1; i <= NOrient_Shd && i <= 8; ++i) {
+  for (int i = 1; i <= NTableOrients() && i <= 8; ++i) {
     linTables = linTables && TableOmbrLin[size_t(i)] && TableOmbrLin[size_t(i)]->IsFullyDefined();
     modTables = modTables && TableOmbrMod[size_t(i)] && TableOmbrMod[size_t(i)]->IsFullyDefined();
   }
@@ -267,7 +267,10 @@ void TShdScene::FinishRead() {
   // again rather than read wrongly. An unshaded scene keeps its tables (all of value 0) like any other. The tables
   // written by 7.2.0 to 7.2.2 are never taken.
   const bool dropAll = version.IsNewerThanOrEqualTo(7, 2, 0) && version.IsOlderThanOrEqualTo(7, 2, 2);
-  // The stored count of orientations with tables gives way to the tables actually kept.
+  // The stored count of orientations with tables gives way to the tables actually kept. A seasonal plane's tables
+  // are the whole scene at each season's tilt: table n belongs to season n of the variant's plane.
+  const TPlanCapteurs* seasons = IsSeasonalPlane() ? EnIncid_PlanCapteurs() : nullptr;
+  const int nTables = seasons != nullptr ? 2 : NOrient_Shd;
   NOrientTables = 0;
   for (int n = 1; n <= 8; ++n)
     for (int k = 0; k < 3; ++k) {
@@ -281,9 +284,10 @@ void TShdScene::FinishRead() {
         t->InclPTable = OrientTiltRef[1];
         t->AzimPTable = OrientAzimRef[1];
       }
-      const bool fits = n <= NOrient_Shd && t->IsFullyDefined() &&
-                        std::fabs(t->InclPTable - OrientTiltRef[size_t(n)]) <= 0.008726645 &&
-                        std::fabs(t->AzimPTable - OrientAzimRef[size_t(n)]) <= 0.008726645;
+      const double tiltRef = seasons != nullptr && n <= 2 ? seasons->InclPlMulti[size_t(n)] : OrientTiltRef[size_t(n)];
+      const double azimRef = seasons != nullptr && n <= 2 ? seasons->AzimPlMulti[size_t(n)] : OrientAzimRef[size_t(n)];
+      const bool fits = n <= nTables && t->IsFullyDefined() && std::fabs(t->InclPTable - tiltRef) <= 0.008726645 &&
+                        std::fabs(t->AzimPTable - azimRef) <= 0.008726645;
       if (!fits) continue;
       held.release();
       t->SetParentObj(this);

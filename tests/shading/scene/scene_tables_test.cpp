@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/environment/app_version.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
@@ -13,6 +14,7 @@
 #include "shading/scene/factor_tables_thread.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -310,6 +312,39 @@ TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
   EXPECT_NEAR(pc.InclPlR / kSceneTabDeg, 10, 1e-9);
   scene->TableOmbrLin[2].reset();
   EXPECT_FALSE(scene->CheckTablesOmbrage()) << "the second season's table is needed";
+}
+
+// The variant of a seasonal plane written and read back: its scene keeps both seasons' tables (the second season's
+// was dropped once on reading, as a table of no orientation of the fields). Summer 10 degrees, winter 60; four rows
+// 2 m wide, 3 m apart; with the sun 10 degrees high facing them the winter table loses 3/4 of
+// 1 - 3 sin 10 / (2 sin 70) = 0.7228.
+TEST(SceneTables, SeasonalTablesReadBack) {
+  const TVersion saved = RuntimeVersion();
+  SetRuntimeVersion(kAppVersion);
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftSeasonalTilt;
+  pc.InclPlR = pc.InclPlMulti[1] = 10 * kSceneTabDeg;
+  pc.InclPlMulti[2] = 60 * kSceneTabDeg;
+  auto* scene = dynamic_cast<TShdScene*>(v.CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
+  ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+  auto out = TDOSStr::FromString("", dosCreate);
+  v.Write(*out);
+  TVCalcul back(std::make_shared<TProjet>(false));
+  auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  SetRuntimeVersion(saved);
+  auto* read = dynamic_cast<TShdScene*>(back.ShdScene.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->CheckTablesOmbrage()) << "both seasons' tables kept";
+  ASSERT_TRUE(read->TableOmbrLin[2]);
+  EXPECT_NEAR(read->TableOmbrLin[2]->InclPTable / kSceneTabDeg, 60, 1e-6);
+  const double a = 10 * kSceneTabDeg;
+  EXPECT_NEAR(read->FacteurOmbrageTab(foLinear, 2, a, 0.0),
+              0.75 * (1 - 3.0 * std::sin(a) / (2.0 * std::sin(a + 60 * kSceneTabDeg))), 1e-3);
+  EXPECT_EQ(read->IsEqual(*scene), 0u);
 }
 
 // The table dialog's worker: the tables computed on the thread, its progress handed to the main thread's
