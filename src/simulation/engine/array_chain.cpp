@@ -29,7 +29,7 @@ double IrradianceWithoutLinearShading(double aBeamEff, double aCircEff, double a
   return aDiffEff + aCircEff + aAlbEff;
 }
 
-void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
+void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   TChainState& s = S;
   const TSubArraySim& sa = Sub(aNo);
   s.BeamConc = s.DiffConc = s.AlbConc = 0;
@@ -81,7 +81,19 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
     // The scene's tables: the beam loss in the scene's mode (the module strings' and thin objects' weighted excess
     // counted with the linear loss).
     const TSunGeom& sun = *fSun;
-    s.FactOmbreLin = fScene->FacteurOmbrageTab(fSceneMode, 1, sun.HSolR, sun.AzSolR);
+    // The table of the orientation: trackers have one, a seasonal plane one a season (the scene's fields stand at
+    // its tilt in each), the other planes one an orientation.
+    int noTable = aNoOrient;
+    int noLayout = aNoOrient;
+    if (O.Plane != nullptr && O.Plane->FieldType >= ftTrackHorizNSAxis && O.Plane->FieldType <= ftTrackFrameEW) {
+      noTable = noLayout = 1;
+    } else if (O.Plane != nullptr && O.Plane->FieldType == ftSeasonalTilt) {
+      noTable = O.Plane->NoOrientSeason(sun.fDate);
+      noLayout = 1;
+    }
+    noTable = std::clamp(noTable, 1, 8);
+    noLayout = std::clamp(noLayout, 1, 8);
+    s.FactOmbreLin = fScene->FacteurOmbrageTab(fSceneMode, noTable, sun.HSolR, sun.AzSolR);
     if (fLayout) {
       // The layout needs the shadows themselves: the scene is projected for the hour's sun when its table shows a
       // shade and the beam counts, once per sun position; its linear loss is then the projection's.
@@ -92,8 +104,9 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int /*aNoOrient*/) {
           ShadesOfTheHourOnLayout(sun.HSolR, sun.AzSolR);
           fLayoutHSol = sun.HSolR;
           fLayoutAzSol = sun.AzSolR;
-          fLayoutLin = std::clamp(fScene->ShadingFactor.LinFactors[1], 0.0, 1.0);
         }
+        // The projection of the hour holds every orientation's factor.
+        fLayoutLin = std::clamp(fScene->ShadingFactor.LinFactors[size_t(noLayout)], 0.0, 1.0);
         s.FactOmbreLin3D = fLayoutLin;
         s.FactOmbreLin = fLayoutLin;
       }

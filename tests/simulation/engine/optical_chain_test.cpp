@@ -26,6 +26,8 @@
 #include "project/variant_checks/energy_balances.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
@@ -129,6 +131,59 @@ TEST(OpticalChain, FarHorizonHidesTheBeamForItsShareOfTheSunTime) {
     EXPECT_NEAR(s.CircHrz, s.CircInc * (1 - f), 1e-12);
     EXPECT_NEAR(s.GlobHrz, s.BeamHrz + s.CircHrz + s.DiffHrz + s.AlbHrz, 1e-12);
     EXPECT_NEAR(r.H(viHrzBLss), s.BeamConc * f, 1e-9);
+  }
+}
+
+// The hour's near shading comes from the table of its plane's season or orientation. A seasonal plane of 10 deg in
+// summer and 60 deg in winter (October to March), four rows of a scene 2 m wide and 3 m apart; or two orientations
+// of 10 and 60 deg, each of its own rows (far apart), the array on the second. At the winter noon hour of December
+// 20 the sun stands about 30 deg high near the south: at 60 deg the rows behind lose 1 - 3 sin p / (2 sin(p + 60))
+// of their width at the profile angle p, tan p = tan h / cos az, the scene 3/4 of it; at 10 deg they lose nothing.
+TEST(OpticalChain, PlaneReadsItsSeasonsOrOrientationsTable) {
+  for (const TFieldType kind : {ftSeasonalTilt, ftMultiOrient}) {
+    SCOPED_TRACE(int(kind));
+    const bool seasonal = kind == ftSeasonalTilt;
+    TVCalcul v(std::make_shared<TProjet>(false));
+    auto plane = [&](TPlanCapteurs& p) {
+      p.FieldType = kind;
+      p.NOrient = 2;
+      p.WinterMonths = 0x0E07;
+      p.InclPlR = p.InclPlMulti[1] = 10 * kDeg;
+      p.InclPlMulti[2] = 60 * kDeg;
+      p.AzPlR = p.AzimPlMulti[1] = p.AzimPlMulti[2] = 0;
+    };
+    plane(*v.fLegacyEnIncidente->PlanCapteurs);
+    v.SetBit(kVCBitBatchUsed, true);
+    v.ShdScene = std::make_unique<TShdScene>();
+    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+    scene->SetParentObj(&v);
+    for (const double tiltDeg : seasonal ? std::vector<double>{10} : std::vector<double>{10, 60}) {
+      auto rows = std::make_unique<TShdShedField>();
+      rows->NTablesInArray = 4;
+      rows->LongShed = 40.0;
+      rows->LargShed = 2.0;
+      rows->Cadre = {0, 0, 0, 0};
+      rows->DInclin = tiltDeg * kDeg;
+      rows->PitchNS = 3.0;
+      rows->DOrigine = TPoint3D(tiltDeg * 10, 0, 0);
+      rows->ConstruitObjet3D();
+      scene->AddObject(std::move(rows));
+    }
+    scene->FindOrientInFields(true);
+    scene->SetSimulShadings(true, false);
+    ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 10, [&](TRunCase& c, TRunObjects& o) {
+      plane(c.Plane);
+      if (!seasonal) c.Array.SubArray(1)->NoOrientation = 2;
+      o.Variant = &v;
+    });
+    r.Hour(12);
+    const TSunGeom& sun = r.Run->Sun();
+    const double p = std::atan(std::tan(sun.HSolR) / std::cos(sun.AzSolR));
+    ASSERT_GT(p, 25 * kDeg);
+    ASSERT_LT(std::fabs(sun.AzSolR), 10 * kDeg);
+    const double back = 1 - 3 * std::sin(p) / (2 * std::sin(p + 60 * kDeg));
+    EXPECT_NEAR(r.Run->S.FactOmbreLin, 0.75 * back, 0.01);
   }
 }
 
