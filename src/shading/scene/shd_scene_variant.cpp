@@ -253,9 +253,32 @@ tErrorRec TShdScene::SetFieldsGCR(double aGCR) {
   bool any = false;
   for (const auto& o : ObjectsList.Items()) {
     auto* s = dynamic_cast<TShdShedField*>(o.get());
-    if (s == nullptr || (o->ObjPVType != pvShdArrayShed && o->ObjPVType != pvShdArrayDome)) continue;
+    if (s == nullptr) continue;
+    if (o->ObjPVType == pvShdArrayShed || o->ObjPVType == pvShdArrayDome) {
+      s->PitchNS = s->LargShed / g;
+    } else if (o->ObjPVType == pvShdArrayTracking) {
+      // Trackers by their kind: the spacing across their rows takes the table's width across the axis over the
+      // ratio; a vertical or two-axis tracker keeps the direction of its spacing, which takes the length of its
+      // table over the ratio (none to keep without any spacing).
+      switch (s->FieldType()) {
+        case ftTrackHorizNSAxis:
+        case ftTrackTiltedAxis: s->PitchEW = s->LongShed / g; break;
+        case ftTrackHorizAxis: s->PitchNS = s->LargShed / g; break;
+        case ftTrackVertAxis:
+        case ftTrackTwoAxis: {
+          const double d = std::hypot(s->PitchNS, s->PitchEW);
+          if (!(d > 1e-9)) continue;
+          const double k = s->LongShed / d / g;
+          s->PitchNS *= k;
+          s->PitchEW *= k;
+          break;
+        }
+        default: continue;
+      }
+    } else {
+      continue;
+    }
     any = true;
-    s->PitchNS = s->LargShed / g;
     s->ConstruitObjet3D();
   }
   if (!any) {

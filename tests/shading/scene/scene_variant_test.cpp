@@ -182,6 +182,43 @@ TEST_F(SceneInVariant, LayoutSettersReachTheFields) {
   EXPECT_NEAR(rows.PitchNS, 6.0, 1e-9);
 }
 
+// A ground cover ratio of 40 % sets the trackers' spacing by their kind: across the rows the table's width across
+// the axis over 0.4 (a N-S axis: its length of 2 m, so 5 m east-west; an E-W axis: its width of 3 m, so 7.5 m
+// north-south); a vertical or two-axis tracker 2 m long, spaced 6 m by 8 m (10 m), keeps that direction at
+// 2 / 0.4 = 5 m: 3 m by 4 m. A frame tracker's spacing is not one of these and stays.
+TEST(SceneLayoutSetters, GroundCoverRatioSetsTheTrackersSpacing) {
+  struct Case {
+    TFieldType kind;
+    double pitchNS, pitchEW;  // before
+    double wantNS, wantEW;
+    TErrorCode answer;
+  } const cases[] = {
+      {ftTrackHorizNSAxis, 9, 9, 9, 5, eiBTM_ParameterWasSet},
+      {ftTrackTiltedAxis, 9, 9, 9, 5, eiBTM_ParameterWasSet},
+      {ftTrackHorizAxis, 9, 9, 7.5, 9, eiBTM_ParameterWasSet},
+      {ftTrackVertAxis, 6, 8, 3, 4, eiBTM_ParameterWasSet},
+      {ftTrackTwoAxis, 6, 8, 3, 4, eiBTM_ParameterWasSet},
+      {ftTrackFrameNS, 9, 9, 9, 9, ewBTM_NonPertinentParameter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    TShdScene s;
+    auto t = std::make_unique<TShdTrackerField>();
+    t->PlanSuiv->FieldType = c.kind;
+    t->SetDefaultValues();
+    t->NTablesInArray = 3;
+    t->LongShed = 2;
+    t->LargShed = 3;
+    t->PitchNS = c.pitchNS;
+    t->PitchEW = c.pitchEW;
+    t->ConstruitObjet3D();
+    auto& f = dynamic_cast<TShdTrackerField&>(s.AddObject(std::move(t)));
+    EXPECT_EQ(s.SetFieldsGCR(40).ErrCode, c.answer);
+    EXPECT_NEAR(f.PitchNS, c.wantNS, 1e-9);
+    EXPECT_NEAR(f.PitchEW, c.wantEW, 1e-9);
+  }
+}
+
 TEST_F(SceneInVariant, TurningTheSceneTurnsEveryObject) {
   TShdScene s;
   s.AddObject(Rows(25 * kSvDeg, 5.0));
