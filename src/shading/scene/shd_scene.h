@@ -71,6 +71,8 @@ class TShdOffScreenRenderer {
 // The renderer the scenes ask (none: nothing renders off screen); not owned, registered once at start-up.
 void SetShdOffScreenRenderer(TShdOffScreenRenderer* aRenderer);
 
+class TMainArray;
+class TModuleLayout;
 class TPlanCapteurs;
 class TShdShedField;
 class TShdTrackerField;
@@ -232,6 +234,19 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // Modules of the fields (the second half of a dome not counted); -9999 when a field does not know its count.
   int NModules(int aNoOrientPC) const;
   int NObjectsOfKind(tObjPVType aObjPVType) const;
+  // Faces of the objects, a building counting those of its parts.
+  int NFaces() const;
+  // 0 without a backtracking tracker (a tracker whose tracking plane backtracks), 2 when every field is one, else 1.
+  int IsBackTracking() const;
+  // The active area of the collector plane's orientation aNoOrient_PC (0: every field), m2: the fields of a scene
+  // orientation that the plane holds as that one (a negative area counted as it is); with aPartial the active fields
+  // only. 0 outside 0..8.
+  double SurfActivePC(int aNoOrient_PC, bool aPartial) const;
+  // The tilt and azimuth of the plane (radians): for aNoOrient above 0 the variant's collector plane's (its fixed
+  // plane, or orientation aNoOrient of several; 0 for the trackers' kinds or without plane), else field aNoChampShd's
+  // (from 1; 0 outside the fields).
+  double PlaneTilt(int aNoChampShd, int aNoOrient) const;
+  double PlaneAzim(int aNoChampShd, int aNoOrient) const;
   // The fields' active area (of the partial fields only with aPartial), m2, and the partial share: the ratio to
   // the whole area (at least 0.1 m2) and the percentage (0 without area).
   double GetPVSurface(bool aPartial) const;
@@ -568,6 +583,11 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // The variant that owns the scene (its parent) and its collector plane; none for a scene of its own.
   TVCalcul* VCalcul() const;
   TPlanCapteurs* EnIncid_PlanCapteurs() const;
+  // The module layout, simulation site and PV array of the variant that is the scene's direct parent (none for a
+  // partial scene, whose parent is a scene, or a scene of its own).
+  TModuleLayout* ModuleLayout() const;
+  const TGeoSite* SiteSimul() const;
+  TMainArray* MainArray() const;
   int NObjects() const override { return ObjectsList.Count(); }
   int NFields() const override { return ObjectsList.NFields(); }
   int NObstacles() const override { return ObjectsList.NObstacles(); }

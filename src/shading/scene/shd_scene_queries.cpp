@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/orientation/coll_plane.h"
+#include "shading/building/building_object.h"
 #include "shading/fields/dome_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -67,6 +70,85 @@ int TShdScene::NObjectsOfKind(tObjPVType aObjPVType) const {
   for (const auto& o : ObjectsList.Items())
     if (o->ObjPVType == aObjPVType) ++n;
   return n;
+}
+
+int TShdScene::NFaces() const {
+  int n = 0;
+  for (const auto& o : ObjectsList.Items()) {
+    // A building's faces are those of its parts.
+    if (const auto* b = dynamic_cast<const TShdBuildingObject*>(o.get())) {
+      if (b->ListeObjetsElem)
+        for (const auto& part : b->ListeObjetsElem->Items()) n += part->NFaces();
+    } else {
+      n += o->NFaces();
+    }
+  }
+  return n;
+}
+
+int TShdScene::IsBackTracking() const {
+  int fields = 0, backtracking = 0;
+  shd_scene_queries_detail::ForFields(ObjectsList, [&](const TShdField& f) {
+    ++fields;
+    const auto* t = dynamic_cast<const TShdTrackerField*>(&f);
+    if (t != nullptr && t->PlanSuiv && t->PlanSuiv->IsBacktracking()) ++backtracking;
+  });
+  if (backtracking == 0) return 0;
+  return backtracking == fields ? 2 : 1;
+}
+
+double TShdScene::SurfActivePC(int aNoOrient_PC, bool aPartial) const {
+  if (aNoOrient_PC < 0 || aNoOrient_PC > 8) return 0.0;
+  double s = 0.0;
+  shd_scene_queries_detail::ForFields(ObjectsList, [&](const TShdField& f) {
+    if (aPartial && !f.IsActiveField()) return;
+    if (aNoOrient_PC > 0) {
+      const int o = f.GetNoOrient();
+      if (o < 1 || o > 8 || NoOrientInPC[size_t(o)] != aNoOrient_PC) return;
+    }
+    s += f.SurfActive();
+  });
+  return s;
+}
+
+namespace shd_scene_queries_detail {
+
+double PlaneAngle(const TShdScene& s, int aNoChampShd, int aNoOrient, bool aTilt) {
+  if (aNoOrient > 0) {
+    const TPlanCapteurs* pc = s.EnIncid_PlanCapteurs();
+    if (pc == nullptr) return 0.0;
+    switch (pc->FieldType) {
+      case ftFixedPlane:
+      case ftSeasonalTilt:
+      case ftSheds:
+      case ftSunShields:
+      case ftHeteroPlanes:
+      case ftHeteroPlane2:
+        return aTilt ? pc->InclPlR : pc->AzPlR;
+      case ftMultiOrient:
+        if (aNoOrient > 8) return 0.0;
+        return aTilt ? pc->InclPlMulti[size_t(aNoOrient)] : pc->AzimPlMulti[size_t(aNoOrient)];
+      default:
+        return 0.0;  // the trackers' planes turn
+    }
+  }
+  // Field aNoChampShd in the order of the fields.
+  int n = 0;
+  double angle = 0.0;
+  ForFields(s.ObjectsList, [&](const TShdField& f) {
+    if (++n == aNoChampShd) angle = aTilt ? f.PlaneTilt() : f.PlaneAzim();
+  });
+  return angle;
+}
+
+}  // namespace shd_scene_queries_detail
+
+double TShdScene::PlaneTilt(int aNoChampShd, int aNoOrient) const {
+  return shd_scene_queries_detail::PlaneAngle(*this, aNoChampShd, aNoOrient, true);
+}
+
+double TShdScene::PlaneAzim(int aNoChampShd, int aNoOrient) const {
+  return shd_scene_queries_detail::PlaneAngle(*this, aNoChampShd, aNoOrient, false);
 }
 
 double TShdScene::GetPVSurface(bool aPartial) const {

@@ -40,6 +40,21 @@ TPlanCapteurs* TShdScene::EnIncid_PlanCapteurs() const {
   return v != nullptr ? v->GetPlanCapteurs() : nullptr;
 }
 
+TModuleLayout* TShdScene::ModuleLayout() const {
+  TVCalcul* v = VCalcul();
+  return v != nullptr ? v->ModuleLayout.get() : nullptr;
+}
+
+const TGeoSite* TShdScene::SiteSimul() const {
+  const TVCalcul* v = VCalcul();
+  return v != nullptr ? v->SiteSimul.get() : nullptr;
+}
+
+TMainArray* TShdScene::MainArray() const {
+  TVCalcul* v = VCalcul();
+  return v != nullptr ? v->GetMainArray() : nullptr;
+}
+
 tSystemType TShdScene::SystemType() const {
   const TVCalcul* v = VCalcul();
   return v != nullptr ? v->GetSystemType() : stGrid;

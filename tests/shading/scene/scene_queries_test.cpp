@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "shading/building/building_object.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "util/core/texts.h"
@@ -215,6 +221,108 @@ TEST(SceneQueries, VertexNumberingAndShownPoints) {
   scene.SetShadingsMode();
   EXPECT_TRUE(scene.ShadingsMode & ShadingsModeBit(foPtsAffiche));
   EXPECT_TRUE(scene.ShadingsMode & ShadingsModeBit(foLinear));
+}
+
+// Faces: a building counts its parts' (two boxes), not its own; backtracking trackers: none, some or all of the
+// fields; the plane's area of a collector plane orientation through the scene orientation it maps (20 and 10 m2).
+TEST(SceneQueries, FacesBacktrackingTrackersAndThePlanesAreas) {
+  TShdScene scene;
+  scene.AddObject(shading_test::Box({0, 0, 0}, {1, 1, 1}));
+  auto building = std::make_unique<TShdBuildingObject>();
+  building->ListeObjetsElem->Add(shading_test::Box({5, 0, 0}, {6, 1, 1}));
+  building->ListeObjetsElem->Add(shading_test::Box({7, 0, 0}, {8, 1, 1}));
+  scene.AddObject(std::move(building));
+  EXPECT_EQ(scene.NFaces(), 18);
+
+  auto tracker = [](bool aBacktracking) {
+    auto t = std::make_unique<TShdTrackerField>();
+    t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    t->SetDefaultValues();
+    if (aBacktracking) t->PlanSuiv->Calcul |= kPCBacktracking;
+    t->ConstruitObjet3D();
+    return t;
+  };
+  struct Case {
+    const char* name;
+    int backtracking, others, table;  // trackers with and without backtracking, tables
+    int answer;
+  };
+  const Case cases[] = {{"no field", 0, 0, 0, 0},
+                        {"every field a backtracking tracker", 2, 0, 0, 2},
+                        {"beside a table", 1, 0, 1, 1},
+                        {"beside a tracker without", 1, 1, 0, 1},
+                        {"trackers without", 0, 2, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    for (int k = 0; k < c.backtracking; ++k) s.AddObject(tracker(true));
+    for (int k = 0; k < c.others; ++k) s.AddObject(tracker(false));
+    for (int k = 0; k < c.table; ++k) AddQueriesTable(s, 10, 2, 20);
+    EXPECT_EQ(s.IsBackTracking(), c.answer);
+  }
+
+  TShdScene planes;
+  TShdTableField& steep = AddQueriesTable(planes, 10, 2, 20);
+  AddQueriesTable(planes, 5, 2, 40);
+  planes.FindOrientInFields(true);
+  ASSERT_EQ(planes.NOrient(), 2);
+  planes.NoOrientInPC[1] = 2;
+  planes.NoOrientInPC[2] = 1;
+  EXPECT_NEAR(planes.SurfActivePC(1, false), 10, 1e-3);
+  EXPECT_NEAR(planes.SurfActivePC(2, false), 20, 1e-3);
+  EXPECT_NEAR(planes.SurfActivePC(0, false), 30, 1e-3);
+  EXPECT_EQ(planes.SurfActivePC(9, false), 0.0);
+  EXPECT_EQ(planes.SurfActivePC(-1, false), 0.0);
+  // With the partial factor, only the partial (active) fields count.
+  steep.Calcul |= 1u << kShdPartialBit;
+  planes.SetUsesPartialShadingsFactor(true);
+  EXPECT_NEAR(planes.SurfActivePC(2, true), 20, 1e-3);
+  EXPECT_EQ(planes.SurfActivePC(1, true), 0.0);
+  EXPECT_NEAR(planes.SurfActivePC(1, false), 10, 1e-3);
+}
+
+// The plane's tilt and azimuth: from the variant's collector plane by its kind for an orientation (its fixed
+// plane, orientation n of several, none for trackers), else from the field of that number; and the variant's
+// links of a scene it owns.
+TEST(SceneQueries, PlaneOfAnOrientationOrAField) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+  auto& scene = *dynamic_cast<TShdScene*>(v.CreateShdScene());
+  AddQueriesTable(scene, 10, 2, 20);
+  TShdTableField& second = AddQueriesTable(scene, 5, 2, 40);
+  second.DAzimut = 15 * kQueriesDeg;
+  second.ConstruitObjet3D();
+  pc.InclPlR = 0.4;
+  pc.AzPlR = -0.2;
+  pc.InclPlMulti[2] = 0.5;
+  pc.AzimPlMulti[2] = 0.3;
+  struct Case {
+    TFieldType kind;
+    int noChamp, noOrient;
+    double tilt, azim;
+  };
+  const Case cases[] = {{ftFixedPlane, 1, 1, 0.4, -0.2},
+                        {ftSheds, 0, 3, 0.4, -0.2},
+                        {ftMultiOrient, 0, 2, 0.5, 0.3},
+                        {ftMultiOrient, 0, 9, 0.0, 0.0},
+                        {ftTrackHorizNSAxis, 0, 1, 0.0, 0.0},
+                        {ftFixedPlane, 2, 0, 40 * kQueriesDeg, 15 * kQueriesDeg},
+                        {ftFixedPlane, 3, 0, 0.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.kind)) + " " + std::to_string(c.noChamp) + " " + std::to_string(c.noOrient));
+    pc.FieldType = c.kind;
+    EXPECT_NEAR(scene.PlaneTilt(c.noChamp, c.noOrient), c.tilt, 1e-6);
+    EXPECT_NEAR(scene.PlaneAzim(c.noChamp, c.noOrient), c.azim, 1e-6);
+  }
+  EXPECT_EQ(scene.MainArray(), v.GetMainArray());
+  EXPECT_EQ(scene.SiteSimul(), v.SiteSimul.get());
+  EXPECT_EQ(scene.ModuleLayout(), v.ModuleLayout.get());
+  ASSERT_NE(scene.MainArray(), nullptr);
+  TShdScene alone;
+  EXPECT_EQ(alone.MainArray(), nullptr);
+  EXPECT_EQ(alone.SiteSimul(), nullptr);
+  EXPECT_EQ(alone.ModuleLayout(), nullptr);
+  EXPECT_EQ(alone.PlaneTilt(0, 1), 0.0) << "no collector plane";
 }
 
 }  // namespace
