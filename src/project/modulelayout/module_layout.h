@@ -192,8 +192,9 @@ class TModuleLayout : public TObjPV {
   tErrorRec CorrectCorruptedFile();
   // Each table's sub-array (the first for none, by its place for files that stored it) and its module's diodes.
   tErrorRec UpdateMLTablesFromSubArrays();
-  // The tables just read take the size of their modules when it differs slightly; big differences are reported.
-  tErrorRec UpdateMLTablesInitialSizes();
+  // The tables just read take the size of their modules when it differs slightly (then the scene's fields take
+  // the tables' sizes, when a scene is given); big differences are reported.
+  tErrorRec UpdateMLTablesInitialSizes(TMLSceneLink* aScene = nullptr);
   // Tracker tables of files before 7.0.0 on axes along the table: modules turned to the other orientation and the
   // grid turned by a quarter, each module's string going with it.
   void InvertTrackersModOrient();
@@ -334,6 +335,8 @@ class TMLSceneLink {
   virtual int32_t GetNoSubArrayIdParent(TMLTable& /*bTable*/) { return 0; }
   // The table's sizes, modules and (for a polygon) outline written back into its scene field.
   virtual tErrorRec UpdateShdFieldFromMLTable(TMLTable& /*bTable*/) { return {}; }
+  // Every scene field takes the sizes, modules and outlines of its tables.
+  virtual tErrorRec UpdateShdSceneFromMLTables(TModuleLayout& /*bLayout*/) { return {}; }
 };
 
 // How a link to a scene object is made: the shading area, which owns the scene's class, registers it at start-up.

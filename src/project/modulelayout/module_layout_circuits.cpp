@@ -405,7 +405,7 @@ tErrorRec TModuleLayout::InitializeFromSystem(int aOptions, TMLSceneLink* aScene
   rec = UpdateMLTablesFromSubArrays();
   if (rec.HasErrorOrWarning()) return rec;
   if ((aOptions & 1) != 0) {
-    const tErrorRec sizes = UpdateMLTablesInitialSizes();
+    const tErrorRec sizes = UpdateMLTablesInitialSizes(aScene);
     if (sizes.HasErrorOrWarning())
       WriteLogMsg("ModuleLayout.Read: Error when updating the table sizes\r\n" + sizes.EMessage, "TModuleLayout",
                   "InitializeFromSystem", ltDev);

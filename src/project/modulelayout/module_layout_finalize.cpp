@@ -126,7 +126,7 @@ tErrorRec TModuleLayout::UpdateMLTablesFromSubArrays() {
   return rec;
 }
 
-tErrorRec TModuleLayout::UpdateMLTablesInitialSizes() {
+tErrorRec TModuleLayout::UpdateMLTablesInitialSizes(TMLSceneLink* aScene) {
   tErrorRec rec;
   std::string big;
   bool adjusted = false;
@@ -158,9 +158,12 @@ tErrorRec TModuleLayout::UpdateMLTablesInitialSizes() {
   }
   if (!big.empty())
     rec.SetError(ewGEN_Warn, {}, "Reading tables info: Big discrepancies Table size and modules, not corrected !\r\n" + big);
-  if (adjusted)
+  if (adjusted) {
+    // The scene's fields follow the tables they carry; the scene's record replaces the warnings found before.
+    if (aScene != nullptr) rec = aScene->UpdateShdSceneFromMLTables(*this);
     WriteLogMsg("Reading ModuleLayout.Tables: slight size discrepancies:\r\n => Updates the 3D shading objects",
                 "TModuleLayout", "UpdateMLTablesInitialSizes", ltNorm);
+  }
   return rec;
 }
 

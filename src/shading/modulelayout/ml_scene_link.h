@@ -37,7 +37,7 @@ class TMLShdSceneLink final : public TMLSceneLink {
   // The layout's tables written back into one field (its module orientation, spacings and counts fixed, then the
   // sizes of its tables, a polygon's outline and modules); efMLT_MLTableFrom3DNotFound for a field without table.
   tErrorRec UpdateShdSceneFromMLTable(TModuleLayout& bLayout, TShdObject& bObject);
-  tErrorRec UpdateShdSceneFromMLTables(TModuleLayout& bLayout);
+  tErrorRec UpdateShdSceneFromMLTables(TModuleLayout& bLayout) override;
   tErrorRec UpdateShdFieldFromMLTable(TMLTable& bTable) override;
   // The construction against the scene and the array, in groups chosen by the options (eoParam1 the scene,
   // eoParam2 the tables, eoParam3 the modules; eoInfo: eiMLC_ModuleLayoutReady when all is well); a check runs

@@ -474,6 +474,50 @@ TEST_F(MLSceneLinkVariant, NewTableSizedFromTheScenesField) {
   }
 }
 
+// Tables just read take the size of their modules when it is slightly off, and their rows follow. A row of
+// 30.4 m holds one line of 15 modules 1.002 m high, 2 cm apart along the row: 15 x 2.028 - 0.02 = 30.40 m by
+// 1.002 m. A row 1.02 m wide is 0.018 m off (within the larger of 2 x 0.02 and 0.05 m): the table and the row
+// become 1.002 m. One 1.005 m wide is within 0.005 m and stays. One 1.06 m wide is 0.058 m off: reported, kept.
+// A table not just read is left alone.
+TEST_F(MLSceneLinkVariant, TablesJustReadTakeTheirModulesSizeAndTheirRowsFollow) {
+  struct Case {
+    double row;
+    bool read;
+    double sized;
+    const char* warning;
+  };
+  for (const Case c : {Case{1.02, true, 1.002, ""}, Case{1.005, true, 1.005, ""},
+                       Case{1.06, true, 1.06, "Table #1, MainHeight = 1.06, lModHeight = 1.00\r\n"},
+                       Case{1.02, false, 1.02, ""}}) {
+    SCOPED_TRACE(c.row);
+    auto v = MLLinkVariant(2);
+    TShdScene& scene = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+    TShdShedField& rows = *dynamic_cast<TShdShedField*>(scene.ObjectsList.Items()[0].get());
+    rows.LargShed = c.row;
+    rows.ConstruitObjet3D();
+    TModuleLayout& l = *v->ModuleLayout;
+    TMLShdSceneLink link(scene);
+    ASSERT_TRUE(link.UpDateMLTablesFromShdScene(l, "test").HasNoErrorOrWarning());
+    ASSERT_EQ(l.NMLTables(), 2);
+    for (int32_t i = 1; i <= 2; ++i) {
+      TMLTable& t = *l.MLTable(i);
+      ASSERT_EQ(t.NLigMod, 1);
+      ASSERT_EQ(t.NColMod, 15);
+      t.Calcul = c.read ? t.Calcul | (1u << 15) : t.Calcul & ~(1u << 15);
+    }
+    const tErrorRec rec = l.UpdateMLTablesInitialSizes(&link);
+    EXPECT_EQ(rec.ErrCode == ewGEN_Warn, *c.warning != '\0') << rec.EMessage;
+    if (*c.warning != '\0') {
+      EXPECT_NE(rec.EMessage.find(c.warning), std::string::npos) << rec.EMessage;
+    }
+    for (int32_t i = 1; i <= 2; ++i) {
+      EXPECT_NEAR(l.MLTable(i)->MainHeight, c.sized, 1e-9) << i;
+      EXPECT_NEAR(l.MLTable(i)->MainWidth, 30.4, 1e-9) << i;
+    }
+    EXPECT_NEAR(rows.LargShed, c.sized, 1e-9);
+    EXPECT_NEAR(rows.LongShed, 30.4, 1e-9);
+  }
+}
 // The sub-array of a scene table among three of one module size: "Gamma" on orientation 2, then "Alpha" and
 // "Beta" on the field's orientation 1. The sizes alone choose the first of orientation 1; a later one whose model
 // matches the field's too replaces it, an earlier one is not replaced by a later of another model. Another size
