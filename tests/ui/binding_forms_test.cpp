@@ -627,6 +627,10 @@ struct TDefaultsModel {
   TDate When{21, 6, 1, 12, 0, 0};
   TDate Day{21, 6, 1, 12, 0, 0};
   TDate Hour{21, 6, 1, 12, 0, 0};
+  uint8_t Count = 5;   // in an edit, whose default a byte cannot hold
+  int16_t Steps = 5;   // in an edit, whose default is no whole number
+  float Scale = 1.5f;  // in an edit, whose default a float cannot hold
+  double Ratio = 1.5;  // in an edit, whose default a double holds
 };
 
 // The default of every date below: 15 March 2020 at 08:45:30.
@@ -665,6 +669,10 @@ class TDefaultsDialog : public TFormAnc {
     for (QWidget* w :
          std::initializer_list<QWidget*>{Town, Frame, Kinds[0], Kinds[1], Level, Gain, SpareButton, When, Day, Hour})
       layout->addWidget(w);
+    for (QLineEdit*& e : Edits) {
+      e = new QLineEdit(this);
+      layout->addWidget(e);
+    }
     for (QCheckBox*& b : Boxes) {
       b = new QCheckBox(QStringLiteral("default"), this);
       layout->addWidget(b);
@@ -683,7 +691,8 @@ class TDefaultsDialog : public TFormAnc {
   QDateTimeEdit* When;
   QDateEdit* Day;
   QTimeEdit* Hour;
-  QCheckBox* Boxes[9];  // one per binding
+  QLineEdit* Edits[4];
+  QCheckBox* Boxes[13];  // one per binding
   QPushButton* Ok;
 
  protected:
@@ -705,6 +714,10 @@ class TDefaultsDialog : public TFormAnc {
                  Boxes[6], kBindingFormsDefaultDate);
     c.SetDefault(c.AddRecTime(9, get(fModel.Hour), set(fModel.Hour), Hour), Boxes[7], kBindingFormsDefaultDate);
     c.SetDefault(AddRecRadioButton<uint8_t>(c, 10, 1, fModel.Spare, SpareButton), Boxes[8], -1.0);
+    c.SetDefault(c.AddRecByte(11, 3, 0, 0, fModel.Count, Edits[0]), Boxes[9], -1.0);
+    c.SetDefault(c.AddRecSmallInt(12, 6, 0, 0, fModel.Steps, Edits[1]), Boxes[10], 12.6);
+    c.SetDefault(c.AddRecSingle(13, 0, 1, 0.0f, 0.0f, 1.0, fModel.Scale, Edits[2]), Boxes[11], 1e39);
+    c.SetDefault(c.AddRecReal(14, 0, 1, 0.0, 0.0, 1.0, fModel.Ratio, Edits[3]), Boxes[12], 2.5);
   }
 
  private:
@@ -757,6 +770,15 @@ TEST_F(BindingDefaultsTest, ADefaultBoxGivesEachChoosingControlItsDefault) {
        [](const TDefaultsDialog& d) { return d.Hour->time() == QTime(8, 45, 30); }},
       {"radio button, default its byte cannot hold", 8, [](const TDefaultsModel& m) { return m.Spare == 1; },
        [](const TDefaultsDialog& d) { return d.SpareButton->isChecked(); }},
+      // An edit's default is written only when the variable's type holds it, a whole number's rounded.
+      {"byte edit, -1 left alone", 9, [](const TDefaultsModel& m) { return m.Count == 5; },
+       [](const TDefaultsDialog& d) { return d.Edits[0]->text() == QStringLiteral("5"); }},
+      {"16-bit edit, 12.6 rounded", 10, [](const TDefaultsModel& m) { return m.Steps == 13; },
+       [](const TDefaultsDialog& d) { return d.Edits[1]->text() == QStringLiteral("13"); }},
+      {"float edit, 1e39 left alone", 11, [](const TDefaultsModel& m) { return m.Scale == 1.5f; },
+       [](const TDefaultsDialog& d) { return d.Edits[2]->text() == QStringLiteral("1.5"); }},
+      {"real edit", 12, [](const TDefaultsModel& m) { return m.Ratio == 2.5; },
+       [](const TDefaultsDialog& d) { return d.Edits[3]->text() == QStringLiteral("2.5"); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

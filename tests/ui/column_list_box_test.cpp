@@ -16,11 +16,11 @@ TEST(ColumnListBoxTest, WidthsAndTitleColumnsOfTheModel) {
   TListColBox box;
   box.SetTitres(3, "A;B;C");
   // Three columns of 100 and 80 pixels in a title row of 300: the last one takes 120.
-  EXPECT_TRUE(box.ResizeColumns({100, 80, 50}, 300));
+  EXPECT_TRUE(box.ResizeListBox({100, 80, 50}, 300));
   EXPECT_EQ(box.ColWidths[1], 100);
   EXPECT_EQ(box.ColWidths[2], 80);
   EXPECT_EQ(box.ColWidths[3], 120);
-  EXPECT_FALSE(box.ResizeColumns({100, 80, 10}, 300));  // the same first widths: nothing to draw again
+  EXPECT_FALSE(box.ResizeListBox({100, 80, 10}, 300));  // the same first widths: nothing to draw again
   struct Case {
     int x, y, col;
   };
@@ -28,7 +28,7 @@ TEST(ColumnListBoxTest, WidthsAndTitleColumnsOfTheModel) {
   for (const Case& c : {Case{50, 5, 1}, Case{96, 5, 1}, Case{97, 5, 0}, Case{99, 5, 0}, Case{103, 5, 0},
                         Case{104, 5, 2}, Case{150, 5, 2}, Case{200, 5, 3}, Case{296, 5, 3}, Case{298, 5, 0},
                         Case{400, 5, 0}, Case{50, 17, 0}, Case{50, 16, 1}})
-    EXPECT_EQ(box.TitleColumnAt(c.x, c.y, 18), c.col) << c.x << "," << c.y;
+    EXPECT_EQ(box.NoTitreMouseDown(c.x, c.y, 18), c.col) << c.x << "," << c.y;
 }
 
 TEST(ColumnListBoxTest, RowsColoursTitlesAndDraggedBorders) {
@@ -82,6 +82,40 @@ TEST(ColumnListBoxTest, RowsColoursTitlesAndDraggedBorders) {
   EXPECT_EQ(box.ColWidths[1], 130);
   EXPECT_EQ(box.ColWidths[2], 80);
   EXPECT_EQ(box.ColWidths[3], h->viewport()->width() - 210);
+
+  // The list widened or narrowed: the middle column takes the difference and the last keeps its own.
+  struct TResize {
+    int Width;
+    int Middle;
+  };
+  const int last = box.ColWidths[3];
+  for (const TResize& k : {TResize{450, 130}, TResize{400, 80}, TResize{350, 30}, TResize{400, 80}}) {
+    view.resize(k.Width, 300);
+    QTRY_COMPARE(box.ColWidths[2], k.Middle);
+    EXPECT_EQ(h->sectionSize(1), k.Middle) << k.Width;
+    EXPECT_EQ(box.ColWidths[1], 130) << k.Width;
+    EXPECT_EQ(box.ColWidths[3], last) << k.Width;
+  }
+}
+
+TEST(ColumnListBoxTest, AListWidenedGivesTheDifferenceToTheColumnBeforeTheLast) {
+  TListColBox box;
+  box.SetTitres(3, "A;B;C");
+  box.ColWidths[1] = 100;
+  box.ColWidths[2] = 80;
+  struct TCase {
+    int Old, New, Middle;
+  };
+  for (const TCase& k : {TCase{300, 350, 130}, TCase{350, 300, 80}, TCase{300, 100, 0}}) {
+    EXPECT_TRUE(box.ResizeStringGridWidth(k.Old, k.New));
+    EXPECT_EQ(box.ColWidths[2], k.Middle) << k.Old << " to " << k.New;
+    EXPECT_EQ(box.ColWidths[1], 100);
+  }
+  TListColBox one;
+  one.SetTitres(1, "A");
+  one.ColWidths[1] = 100;
+  EXPECT_FALSE(one.ResizeStringGridWidth(300, 350));  // no column before the last
+  EXPECT_EQ(one.ColWidths[1], 100);
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
-// The copies of controls, the text search in a combo box and the rich edit's selection size, used as a user does.
+// The setters that fire no signal, the copies of controls, the text search in a combo box and the rich edit's selection size, used as a user does.
+#include <functional>
+
 #include <QAction>
+#include <QButtonGroup>
+#include <QDateTimeEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -9,6 +15,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -22,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/labeled_edit.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -146,39 +154,158 @@ TEST(ControlHelpersTest, TheProgramsChoicesFireNoSignal) {
   combo.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
   combo.setCurrentIndex(0);
   QSignalSpy changed(&combo, &QComboBox::currentIndexChanged);
-  ComboBoxSetIndexNoEvent(&combo, 5);  // past the last item: nothing chosen
+  ComboBoxSetItemIndexNoEvent(&combo, 5);  // past the last item: nothing chosen
   EXPECT_EQ(combo.currentIndex(), -1);
-  ComboBoxSetIndexNoEvent(&combo, -3);
+  ComboBoxSetItemIndexNoEvent(&combo, -3);
   EXPECT_EQ(combo.currentIndex(), -1);
   combo.setEditable(true);
-  ComboBoxSetIndexNoEvent(&combo, 1);  // an editable box shows the item's text
+  ComboBoxSetItemIndexNoEvent(&combo, 1);  // an editable box shows the item's text
   EXPECT_EQ(combo.currentIndex(), 1);
   EXPECT_EQ(combo.currentText(), QStringLiteral("b"));
   ComboBoxSetTextNoEvent(&combo, QStringLiteral("typed"));
   EXPECT_EQ(combo.currentText(), QStringLiteral("typed"));
   EXPECT_EQ(changed.count(), 0);
 
+  // A track bar and a scroll bar alike.
   QSlider slider(Qt::Horizontal);
-  QSignalSpy moved(&slider, &QSlider::valueChanged);
-  SliderSetMinMaxNoEvent(&slider, 10, 20);
-  SliderSetPositionNoEvent(&slider, 15);
-  EXPECT_EQ(slider.value(), 15);
-  SliderSetPositionNoEvent(&slider, 99);  // kept within its range
-  EXPECT_EQ(slider.value(), 20);
-  EXPECT_EQ(moved.count(), 0);
-  // The user's own move does signal.
-  slider.setFocus();
-  QTest::keyClick(&slider, Qt::Key_Left);
-  EXPECT_EQ(moved.count(), 1);
+  QScrollBar bar(Qt::Horizontal);
+  struct TSliderCase {
+    QAbstractSlider* Control;
+    std::function<void(int, int)> SetMinMax;
+    std::function<void(int)> SetPosition;
+    std::function<void()> UserStep;  // the key on a track bar, a click on a scroll bar's arrow
+  };
+  const TSliderCase sliders[] = {
+      {&slider, [&](int a, int b) { TrackBarSetMinMaxNoEvent(&slider, a, b); },
+       [&](int p) { TrackBarSetPositionNoEvent(&slider, p); }, [&] { QTest::keyClick(&slider, Qt::Key_Left); }},
+      {&bar, [&](int a, int b) { ScrollBarSetMinMaxNoEvent(&bar, a, b); },
+       [&](int p) { ScrollBarSetPositionNoEvent(&bar, p); },
+       [&] { QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(3, bar.height() / 2)); }},
+  };
+  bar.resize(200, 20);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  for (const TSliderCase& k : sliders) {
+    QSignalSpy moved(k.Control, &QAbstractSlider::valueChanged);
+    QSignalSpy ranged(k.Control, &QAbstractSlider::rangeChanged);
+    k.SetMinMax(10, 20);
+    EXPECT_EQ(k.Control->minimum(), 10);
+    EXPECT_EQ(k.Control->maximum(), 20);
+    k.SetPosition(15);
+    EXPECT_EQ(k.Control->value(), 15);
+    k.SetPosition(99);  // kept within its range
+    EXPECT_EQ(k.Control->value(), 20);
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(ranged.count(), 0);
+    // The user's own move does signal.
+    k.Control->setFocus();
+    k.UserStep();
+    EXPECT_EQ(k.Control->value(), 19);
+    EXPECT_EQ(moved.count(), 1);
+  }
 
   QTabWidget tabs;
   auto* second = new QWidget;
   tabs.addTab(new QWidget, QStringLiteral("1"));
   tabs.addTab(second, QStringLiteral("2"));
   QSignalSpy paged(&tabs, &QTabWidget::currentChanged);
-  TabSetCurrentNoEvent(&tabs, second);
+  PageControlSetActivePageNoEvent(&tabs, second);
   EXPECT_EQ(tabs.currentWidget(), second);
   EXPECT_EQ(paged.count(), 0);
+}
+
+TEST(ControlHelpersTest, AnEditKeepsTheUsersSelectionWhenTheProgramWritesIt) {
+  tarvik_testing::EnsureUiApp();
+  QLineEdit edit(QStringLiteral("123456789"));
+  struct TCase {
+    int Start, Length;
+    bool CaretAtStart;
+    const char* Text;
+    int NewStart, NewLength;
+  };
+  const TCase cases[] = {
+      {4, 2, false, "987654321", 4, 2},  // the same selection, caret after it
+      {4, 2, true, "987654321", 4, 2},   // selected backwards
+      {4, 4, false, "98765", 4, 1},      // as far as the shorter text allows
+      {0, 9, false, "42", 0, 2},         // all of it
+  };
+  for (const TCase& k : cases) {
+    EditSetTextNoEvent(&edit, QStringLiteral("123456789"));
+    if (k.CaretAtStart) edit.setSelection(k.Start + k.Length, -k.Length);
+    else edit.setSelection(k.Start, k.Length);
+    QSignalSpy changed(&edit, &QLineEdit::textChanged);
+    EditSetTextNoEvent(&edit, QString::fromLatin1(k.Text));
+    EXPECT_EQ(edit.text(), QString::fromLatin1(k.Text));
+    EXPECT_EQ(edit.selectionStart(), k.NewStart) << k.Text;
+    EXPECT_EQ(edit.selectedText().size(), k.NewLength) << k.Text;
+    EXPECT_EQ(edit.cursorPosition(), k.CaretAtStart ? k.NewStart : k.NewStart + k.NewLength) << k.Text;
+    EXPECT_EQ(changed.count(), 0);
+  }
+  TLabeledEdit labeled(QStringLiteral("Tilt"));
+  QSignalSpy typed(&labeled, &QLineEdit::textChanged);
+  LabeledEditSetTextNoEvent(&labeled, QStringLiteral("30"));
+  EXPECT_EQ(labeled.text(), QStringLiteral("30"));
+  EXPECT_EQ(typed.count(), 0);
+}
+
+TEST(ControlHelpersTest, ARadioGroupIsChosenByPositionWithoutItsClick) {
+  tarvik_testing::EnsureUiApp();
+  QWidget frame;
+  QButtonGroup group;
+  for (int id : {30, 10, 20}) group.addButton(new QRadioButton(&frame), id);  // ids are no positions
+  QSignalSpy clicked(&group, &QButtonGroup::idToggled);
+  struct TCase {
+    int Index;
+    int CheckedId;  // -1: none
+  };
+  const TCase cases[] = {{1, 10}, {2, 20}, {0, 30}, {3, -1}, {1, 10}, {-2, -1}, {-1, -1}};
+  for (const TCase& k : cases) {
+    RadioGroupSetItemIndexNoEvent(&group, k.Index);
+    EXPECT_EQ(group.checkedId(), k.CheckedId) << k.Index;
+    EXPECT_TRUE(group.exclusive());
+  }
+  EXPECT_EQ(clicked.count(), 0);
+  // The user's click still chooses one alone.
+  group.button(10)->click();
+  EXPECT_EQ(group.checkedId(), 10);
+}
+
+TEST(ControlHelpersTest, APickerTakesTheModelsDateInThePartItShows) {
+  tarvik_testing::EnsureUiApp();
+  QDateTimeEdit both(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+  QDateEdit day(QDate(2020, 5, 6));
+  day.setTime(QTime(7, 8, 9));
+  QTimeEdit time(QTime(7, 8, 9));
+  time.setDate(QDate(2020, 5, 6));
+  const TDate when{21, 2, 28, 13, 14, 15};
+  struct TCase {
+    QDateTimeEdit* Picker;
+    TDate Date;
+    QDateTime Shown;
+  };
+  const TCase cases[] = {
+      {&both, when, QDateTime(QDate(2021, 2, 28), QTime(13, 14, 15))},
+      {&day, when, QDateTime(QDate(2021, 2, 28), QTime(7, 8, 9))},   // the day alone
+      {&time, when, QDateTime(QDate(2020, 5, 6), QTime(13, 14, 15))},  // the time of day alone
+      // A day that does not exist leaves every picker as it was.
+      {&both, TDate{21, 2, 29, 1, 0, 0}, QDateTime(QDate(2021, 2, 28), QTime(13, 14, 15))},
+      {&day, TDate{21, 13, 1, 1, 0, 0}, QDateTime(QDate(2021, 2, 28), QTime(7, 8, 9))},
+      {&time, TDate{21, 1, 1, 24, 0, 0}, QDateTime(QDate(2020, 5, 6), QTime(13, 14, 15))},
+  };
+  for (const TCase& k : cases) {
+    QSignalSpy changed(k.Picker, &QDateTimeEdit::dateTimeChanged);
+    DatePickerSetDateNoEvent(k.Picker, k.Date);
+    EXPECT_EQ(k.Picker->dateTime(), k.Shown) << k.Picker->metaObject()->className();
+    EXPECT_EQ(changed.count(), 0);
+  }
+  QSignalSpy changed(&both, &QDateTimeEdit::dateTimeChanged);
+  DatePickerSetTimeNoEvent(&both, QTime(22, 0, 0));
+  EXPECT_EQ(both.dateTime(), QDateTime(QDate(2021, 2, 28), QTime(22, 0, 0)));
+  DatePickerSetDateTimeNoEvent(&both, QDateTime(QDate(2022, 1, 2), QTime(3, 4, 5)));
+  EXPECT_EQ(both.dateTime(), QDateTime(QDate(2022, 1, 2), QTime(3, 4, 5)));
+  DatePickerSetDateTimeNoEvent(&both, QDateTime());
+  EXPECT_EQ(both.dateTime(), QDateTime(QDate(2022, 1, 2), QTime(3, 4, 5)));
+  EXPECT_EQ(changed.count(), 0);
 }
 
 TEST(ControlHelpersTest, ChildrenEnabledDisabledAndTheirTabSheet) {

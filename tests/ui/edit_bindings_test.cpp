@@ -1,6 +1,7 @@
 // Single-precision numbers, elements of arrays, a file name and a date within limits, typed or stepped as a user
 // does in a dialog of the base class.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -123,6 +124,42 @@ TEST_P(EditBindingsTest, NumbersAreShownAndReadBackInTheirOwnTypeAndPlace) {
   EXPECT_DOUBLE_EQ(Model.Slopes[1], 0.2);
 }
 
+TEST_P(EditBindingsTest, AnArrayElementIsChosenByItsIndexBeforeTheVariable) {
+  TTransferController& c = Dlg->TransferController();
+  TTransferControl* slope = c.GetTransferControl(3);
+  EXPECT_EQ(slope->ArrayIndex(), 2);
+  double own = 0.7;
+  struct TStep {
+    std::function<void()> Act;
+    const char* Shown;
+  };
+  const TStep steps[] = {
+      {[&] { slope->SetArrayIndex(0); }, "0.10"},
+      // No element named and no variable: nothing to show.
+      {[&] { slope->SetArrayIndex(-1); }, "0.00"},
+      // No element named: the variable bound by its address.
+      {[&] { slope->SetVar(own); }, "0.70"},
+      // An element named comes before the address.
+      {[&] { slope->SetArrayIndex(1); }, "0.20"},
+  };
+  for (const TStep& k : steps) {
+    k.Act();
+    c.StoreVariables();
+    EXPECT_EQ(Dlg->Slope->text(), QString::fromLatin1(k.Shown));
+  }
+  // The user's entry goes to the element shown, and to no other.
+  Retype(Dlg->Slope, QStringLiteral("-0.5"));
+  EXPECT_DOUBLE_EQ(Model.Slopes[1], -0.5);
+  EXPECT_DOUBLE_EQ(Model.Slopes[0], 0.1);
+  EXPECT_DOUBLE_EQ(Model.Slopes[2], 0.3);
+  EXPECT_DOUBLE_EQ(own, 0.7);
+  slope->SetArrayIndex(-1);
+  EXPECT_EQ(slope->GetKindValue(), MakeRealValue(0.7));
+  Retype(Dlg->Slope, QStringLiteral("0.25"));
+  EXPECT_DOUBLE_EQ(own, 0.25);
+  EXPECT_DOUBLE_EQ(Model.Slopes[1], -0.5);
+}
+
 TEST_P(EditBindingsTest, AFileNameKeepsItsExtension) {
   EXPECT_TRUE(Dlg->FileBinding->IsFileName());
   EXPECT_EQ(Dlg->FileBinding->FileExt(), ".PRJ");
@@ -131,25 +168,64 @@ TEST_P(EditBindingsTest, AFileNameKeepsItsExtension) {
 }
 
 TEST_P(EditBindingsTest, ADateStaysWithinItsLimitsAndKeepsItsTime) {
+  // Limits given reversed are not taken: the date keeps the model's years.
+  const bool reversed = GetParam();
   EXPECT_EQ(Dlg->When->dateTime(), QDateTime(QDate(2019, 12, 31), QTime(10, 30, 0)));
   Dlg->When->setFocus();
   Dlg->When->setCurrentSection(QDateTimeEdit::DaySection);
-  QTest::keyClick(Dlg->When, Qt::Key_Up);  // the last day allowed
+  QTest::keyClick(Dlg->When, Qt::Key_Up);  // the last day of the month
   Dlg->When->setCurrentSection(QDateTimeEdit::YearSection);
   QTest::keyClick(Dlg->When, Qt::Key_Up);
   Dlg->Ok->setFocus();
-  EXPECT_EQ(Model.When, (TDate{19, 12, 31, 10, 30, 0}));
+  QTRY_COMPARE(Model.When.Year, reversed ? 20 : 19);
+  EXPECT_EQ(Model.When, (TDate{static_cast<uint8_t>(reversed ? 20 : 19), 12, 31, 10, 30, 0}));
   Dlg->When->setFocus();
   Dlg->When->setCurrentSection(QDateTimeEdit::MonthSection);
   QTest::keyClick(Dlg->When, Qt::Key_Down);
   Dlg->Ok->setFocus();
   QTRY_COMPARE(Model.When.Month, 11);
-  EXPECT_EQ(Model.When, (TDate{19, 11, 30, 10, 30, 0}));
+  EXPECT_EQ(Model.When, (TDate{static_cast<uint8_t>(reversed ? 20 : 19), 11, 30, 10, 30, 0}));
   Dlg->When->setCurrentSection(QDateTimeEdit::YearSection);
   Dlg->When->setFocus();
   QTest::keyClick(Dlg->When, Qt::Key_Down);
   Dlg->Ok->setFocus();
+  QTRY_COMPARE(Model.When.Year, 19);
   EXPECT_EQ(Model.When, (TDate{19, 11, 30, 10, 30, 0}));
+}
+
+TEST(DateLimitsTest, LimitsAreWholeDaysAndAMissingDateStandsForTheLimitOfTheProgramsDates) {
+  tarvik_testing::EnsureUiApp();
+  TTransferController controller;
+  QDateTimeEdit picker;
+  TDate when{20, 6, 15, 12, 0, 0};
+  TTransferControlDateTime* c = controller.AddRecDateTime(1, nullptr, nullptr, &picker);
+  c->SetVar(when);
+  const QDateTime first = picker.minimumDateTime(), last = picker.maximumDateTime();
+  struct TCase {
+    TDate Min, Max;
+    QDateTime ShownMin, ShownMax;
+  };
+  const auto at = [](int y, int m, int d, int h, int n, int s) { return QDateTime(QDate(y, m, d), QTime(h, n, s)); };
+  const TCase cases[] = {
+      {{19, 1, 1, 10, 0, 0}, {21, 3, 15, 10, 30, 0}, at(2019, 1, 1, 0, 0, 0), at(2021, 3, 15, 23, 59, 59)},
+      // 31 February is no date: the program's first date instead.
+      {{20, 2, 31, 0, 0, 0}, {21, 3, 15, 10, 30, 0}, at(1980, 1, 1, 0, 0, 0), at(2021, 3, 15, 23, 59, 59)},
+      {{20, 2, 1, 8, 0, 0}, {21, 4, 31, 0, 0, 0}, at(2020, 2, 1, 0, 0, 0), at(2059, 12, 31, 23, 59, 59)},
+      // Reversed: the limits stay as they were.
+      {{21, 3, 15, 0, 0, 0}, {20, 2, 1, 0, 0, 0}, at(2020, 2, 1, 0, 0, 0), at(2059, 12, 31, 23, 59, 59)},
+      // The same day twice: that whole day.
+      {{20, 6, 15, 9, 0, 0}, {20, 6, 15, 9, 0, 0}, at(2020, 6, 15, 0, 0, 0), at(2020, 6, 15, 23, 59, 59)},
+  };
+  EXPECT_EQ(first, at(1980, 1, 1, 0, 0, 0));
+  EXPECT_EQ(last, at(2079, 12, 31, 23, 59, 59));
+  for (const TCase& k : cases) {
+    c->SetParams(k.Min, k.Max);
+    EXPECT_EQ(picker.minimumDateTime(), k.ShownMin) << k.Min.Day << "/" << k.Min.Month;
+    EXPECT_EQ(picker.maximumDateTime(), k.ShownMax) << k.Max.Day << "/" << k.Max.Month;
+  }
+  // The last limits hold the value: the store shows it within them.
+  c->StoreVariable();
+  EXPECT_EQ(picker.dateTime(), at(2020, 6, 15, 12, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(LimitsInEitherOrder, EditBindingsTest, ::testing::Bool());

@@ -1,7 +1,10 @@
 // Bindings of a stored record's bytes, a choice among radio buttons, a slider and a date with its time, driven as a
-// user does in a dialog of the base class.
+// user does in a dialog of the base class; the same bindings moved to another record or another variable.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <variant>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -167,6 +170,110 @@ TEST_F(TypedBindingTest, ADateKeepsItsTimeOfDay) {
   QTest::keyClick(Dlg->When, Qt::Key_Down);
   QTRY_COMPARE(Model.When.Hour, 12);
   EXPECT_EQ(Model.When, (TDate{19, 6, 16, 12, 45, 30}));
+}
+
+TEST_F(TypedBindingTest, BindingsMovedToAnotherRecordShowAndWriteThatOne) {
+  TByteRecord other;
+  other.Count = 99;
+  other.Level = 7;
+  other.Kind = 3;
+  other.Flags = 0b00001000;
+  TTransferController& c = Dlg->TransferController();
+  c.StoreValues();  // what the first record held
+  struct TMove {
+    int ID;
+    void* Var;
+  };
+  const TMove moves[] = {{1, &other.Count}, {2, &other.Level}, {3, &other.Kind}, {4, &other.Flags}};
+  for (const TMove& m : moves) {
+    TTransferControl* b = c.GetTransferControl(m.ID);
+    ASSERT_TRUE(b->HasStoredValue());
+    b->SetEnumVar(m.Var);
+    EXPECT_EQ(b->VarPtr(), m.Var) << m.ID;
+    EXPECT_FALSE(b->HasStoredValue()) << m.ID;  // nothing remembered of the new record
+    b->RestoreValue();
+  }
+  EXPECT_EQ(c.GetTransferControl(&other.Flags, 3), c.GetTransferControl(4));
+  EXPECT_EQ(other.Count, 99);  // giving back what was never remembered changes nothing
+  c.StoreVariables();
+  EXPECT_EQ(Dlg->Count->text(), QStringLiteral("99"));
+  EXPECT_EQ(Dlg->Level->value(), 7);
+  EXPECT_EQ(Dlg->Kind->currentText(), QStringLiteral("3"));
+  EXPECT_TRUE(Dlg->Flag->isChecked());
+  // What the user does goes to the new record, in the byte's own limits.
+  Retype(Dlg->Count, QStringLiteral("150"));
+  EXPECT_EQ(other.Count, 150);
+  Retype(Dlg->Count, QStringLiteral("300"));
+  EXPECT_EQ(other.Count, 150);
+  Dlg->Level->setFocus();
+  for (int i = 0; i < 2; ++i) QTest::keyClick(Dlg->Level, Qt::Key_Right);
+  QTRY_COMPARE(other.Level, 9);
+  Dlg->Kind->setFocus();
+  QTest::keyClick(Dlg->Kind, Qt::Key_Home);
+  EXPECT_EQ(other.Kind, 1);
+  QTest::mouseClick(Dlg->Flag, Qt::LeftButton, {}, QPoint(6, Dlg->Flag->height() / 2));
+  EXPECT_EQ(other.Flags, 0);
+  // The values as each binding's kind holds them.
+  EXPECT_EQ(c.GetTransferControl(1)->GetKindValue(), MakeRealValue(150.0));
+  EXPECT_EQ(c.GetTransferControl(3)->GetKindValue(), TTransferMemValue(1LL));
+  EXPECT_EQ(c.GetTransferControl(4)->GetKindValue(), TTransferMemValue(false));
+  // The first record is as it was.
+  EXPECT_EQ(Model.Count, 12);
+  EXPECT_EQ(Model.Level, 40);
+  EXPECT_EQ(Model.Kind, 2);
+  EXPECT_EQ(Model.Flags, 0b10000001);
+  // A binding through a getter and a setter keeps them: only its address changes.
+  TTransferControl* dates = c.GetTransferControl(6);
+  dates->SetEnumVar(&other.When);
+  EXPECT_EQ(dates->VarPtr(), &other.When);
+  EXPECT_EQ(dates->GetKindValue(), TTransferMemValue(Model.When));
+}
+
+TEST_F(TypedBindingTest, AVariableOfAnotherTypeBringsItsOwnRange) {
+  TTransferController& c = Dlg->TransferController();
+  int16_t wide = -5;
+  TTransferControl* count = c.GetTransferControl(1);
+  count->SetVar(wide);
+  EXPECT_EQ(count->VarPtr(), &wide);
+  c.StoreVariables();
+  EXPECT_EQ(Dlg->Count->text(), QStringLiteral("-5"));
+  struct TCase {
+    const char* Text;
+    int16_t Wide;
+  };
+  // The byte's limits (0 .. 1000 given, 255 held) make way for the 16-bit number's.
+  const TCase typed[] = {{"-300", -300}, {"20000", 20000}, {"40000", 20000}, {"-32768", -32768}};
+  for (const TCase& k : typed) {
+    Retype(Dlg->Count, QString::fromLatin1(k.Text));
+    EXPECT_EQ(wide, k.Wide) << k.Text;
+  }
+  EXPECT_EQ(Model.Count, 12);
+  // A kind of variable the control cannot show leaves the binding as it was.
+  std::string text = "x";
+  TDate day{};
+  double real = 0.5;
+  float single = 0.5f;
+  struct TRefused {
+    int ID;
+    std::function<void(TTransferControl*)> Bind;
+  };
+  const TRefused refused[] = {
+      {1, [&](TTransferControl* b) { b->SetVar(text); }},
+      {4, [&](TTransferControl* b) { b->SetVar(day); }},
+      {3, [&](TTransferControl* b) { b->SetVar(single); }},
+      {2, [&](TTransferControl* b) { b->SetVar(real); }},
+  };
+  for (const TRefused& k : refused) {
+    TTransferControl* b = c.GetTransferControl(k.ID);
+    const void* before = b->VarPtr();
+    const size_t kind = b->VarRef().index();
+    k.Bind(b);
+    EXPECT_EQ(b->VarPtr(), before) << k.ID;
+    EXPECT_EQ(b->VarRef().index(), kind) << k.ID;
+  }
+  Retype(Dlg->Count, QStringLiteral("77"));
+  EXPECT_EQ(wide, 77);
+  EXPECT_EQ(text, "x");
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ void TListColBox::SetItemIndex(int aIndex) {
 
 bool TListColBox::Selected(int aRow) const { return ListBox != nullptr && ListBox->Selected(aRow); }
 
-bool TListColBox::ResizeColumns(const std::vector<int>& aWidths, int aTotalWidth) {
+bool TListColBox::ResizeListBox(const std::vector<int>& aWidths, int aTotalWidth) {
   const int n = std::min(static_cast<int>(aWidths.size()), 10);
   if (n == 0) return false;
   bool changed = false;
@@ -164,7 +164,18 @@ bool TListColBox::ResizeColumns(const std::vector<int>& aWidths, int aTotalWidth
   return changed;
 }
 
-int TListColBox::TitleColumnAt(int aX, int aY, int aRowHeight) const {
+bool TListColBox::ResizeStringGridWidth(int aOldWidth, int aNewWidth) {
+  const int n = std::min(NColDef, 10);
+  if (n < 2) {
+    WriteLogMsg("The title row has no column before its last one\r\nlStringGridBefore : " + std::to_string(aOldWidth),
+                "TListColBox", "ResizeStringGridWidth", ltDev);
+    return false;
+  }
+  ColWidths[n - 1] = std::max(0, ColWidths[n - 1] + aNewWidth - aOldWidth);
+  return true;
+}
+
+int TListColBox::NoTitreMouseDown(int aX, int aY, int aRowHeight) const {
   if (aY >= aRowHeight - 1) return 0;
   int right = 0;
   for (int k = 1; k <= std::min(NColDef, 10); ++k) {

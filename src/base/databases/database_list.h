@@ -88,10 +88,14 @@ class TListColBox {
   // The widths after the titles were laid out or a border dragged: aWidths those of the columns shown (at most 10),
   // the last column taking what the others leave of aTotalWidth; ColWidths records them all. True when one of the
   // first widths changed (the rows are then drawn again).
-  bool ResizeColumns(const std::vector<int>& aWidths, int aTotalWidth);
+  bool ResizeListBox(const std::vector<int>& aWidths, int aTotalWidth);
+  // The title row widened or narrowed from aOldWidth to aNewWidth (its list was): the column before the last takes
+  // the difference (never below 0 pixels) and the last keeps its width. False, and logged, when there is no such
+  // column.
+  bool ResizeStringGridWidth(int aOldWidth, int aNewWidth);
   // The column (from 1) under a point of the title row of height aRowHeight, by ColWidths; 0 at or below the row's
   // last line, on a border between two titles (3 pixels either side, where widths are dragged) or past the last.
-  int TitleColumnAt(int aX, int aY, int aRowHeight) const;
+  int NoTitreMouseDown(int aX, int aY, int aRowHeight) const;
 };
 
 // The colour field closing a list line: "$" and eight hexadecimal digits.

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -110,14 +111,23 @@ void TColumnListBox::OnSectionResized() {
   if (fFilling || fBox == nullptr || fBox->NColDef <= 1) return;
   std::vector<int> widths;
   for (int c = 0; c < header()->count(); ++c) widths.push_back(header()->sectionSize(c));
-  if (fBox->ResizeColumns(widths, header()->viewport()->width())) viewport()->update();
+  if (fBox->ResizeListBox(widths, header()->viewport()->width())) viewport()->update();
+}
+
+void TColumnListBox::resizeEvent(QResizeEvent* aEvent) {
+  QTreeView::resizeEvent(aEvent);
+  const int oldWidth = aEvent->oldSize().width();
+  if (fBox == nullptr || fFilling || fBox->NColDef < 2 || oldWidth <= 0) return;
+  const int n = std::min(fBox->NColDef, 10);
+  if (n > header()->count() || !fBox->ResizeStringGridWidth(oldWidth, aEvent->size().width())) return;
+  header()->resizeSection(n - 2, fBox->ColWidths[n - 1]);  // the last takes what is left, and all are recorded
 }
 
 bool TColumnListBox::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == header()->viewport() && aEvent->type() == QEvent::MouseButtonPress && fBox != nullptr) {
     auto* e = static_cast<QMouseEvent*>(aEvent);
     const QPoint p = e->position().toPoint();
-    fBox->NoColTri = fBox->TitleColumnAt(p.x() + header()->offset(), p.y(), header()->height() + 1);
+    fBox->NoColTri = fBox->NoTitreMouseDown(p.x() + header()->offset(), p.y(), header()->height() + 1);
     if (fBox->NoColTri > 0 && OnTitleClick) OnTitleClick(fBox->NoColTri);
   }
   return QTreeView::eventFilter(aWatched, aEvent);

@@ -3,7 +3,8 @@
 // columns under their titles, painted on the item's own background colour when its text closes with one. A press
 // on a column title names the column (none on a border between two titles, where widths are dragged): the caller
 // sorts by it. Dragging a border gives the columns their new widths, the last one taking what the others leave; the
-// multi-column list records them all.
+// multi-column list records them all; the list widened or narrowed gives the difference to the column before the
+// last.
 #include <functional>
 
 #include <QTreeView>
@@ -33,6 +34,8 @@ class TColumnListBox : public QTreeView {
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  // The list widened or narrowed: the column before the last takes the difference (ResizeStringGridWidth).
+  void resizeEvent(QResizeEvent* aEvent) override;
 
  private:
   void OnSectionResized();

@@ -293,9 +293,8 @@ TTransferControlAdaptor<T>* AddRecAdaptor(TTransferController& aController, int 
 template <typename E>
   requires std::is_enum_v<E>
 TTransferControlComboBox* AddRecComboBox(TTransferController& aController, int aID, E& aVar, QComboBox* aCombo) {
-  auto* c = aController.AddRecEnum(
-      aID, [&aVar] { return static_cast<int>(aVar); }, [&aVar](int v) { aVar = static_cast<E>(v); }, aCombo);
-  c->SetVarPtr(&aVar);
+  auto* c = aController.AddRecEnum(aID, nullptr, nullptr, aCombo);
+  c->SetVar(aVar);
   return c;
 }
 // One radio button standing for aVal: on exactly when aVar holds it; read back while on, it writes aVal.
@@ -312,9 +311,8 @@ template <typename E>
   requires std::is_enum_v<E>
 TTransferControlRadioGroup* AddRecRadioGroup(TTransferController& aController, int aID, E& aVar, QWidget* aFrame,
                                              QButtonGroup* aGroup) {
-  auto* c = aController.AddRecRadioGroup(
-      aID, [&aVar] { return static_cast<int>(aVar); }, [&aVar](int v) { aVar = static_cast<E>(v); }, aFrame, aGroup);
-  c->SetVarPtr(&aVar);
+  auto* c = aController.AddRecRadioGroup(aID, nullptr, nullptr, aFrame, aGroup);
+  c->SetVar(aVar);
   return c;
 }
 // A check box on exactly when aVar holds aCheckedVal; read back, it writes aCheckedVal or aUncheckedVal.
@@ -323,9 +321,9 @@ template <typename E>
 TTransferControlCheckBox* AddRecCheckBox(TTransferController& aController, int aID, E aUncheckedVal, E aCheckedVal,
                                          E& aVar, QCheckBox* aBox) {
   auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
-      aID, aBox, [&aVar, aCheckedVal] { return aVar == aCheckedVal; },
-      [&aVar, aUncheckedVal, aCheckedVal](bool v) { aVar = v ? aCheckedVal : aUncheckedVal; })));
-  c->SetVarPtr(&aVar);
+      aID, aBox, static_cast<long long>(aUncheckedVal), static_cast<long long>(aCheckedVal), TGetter<long long>(),
+      TSetter<long long>())));
+  c->SetVar(aVar);
   return c;
 }
 

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include <QAbstractSlider>
+#include <QDateEdit>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimeEdit>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +31,9 @@
 #include <QWidget>
 
 #include "report/document/rich_text.h"
+#include "ui/framework/labeled_edit.h"
 #include "util/core/log.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 
@@ -35,8 +41,24 @@ void EditSetTextNoEvent(QLineEdit* aEdit, const QString& aText) {
   if (aEdit == nullptr || aEdit->text() == aText) return;
   const QSignalBlocker blocker(aEdit);
   const int pos = aEdit->cursorPosition();
+  const int selStart = aEdit->selectionStart();
+  const int selLength = aEdit->selectedText().size();
   aEdit->setText(aText);
-  aEdit->setCursorPosition(std::min(pos, static_cast<int>(aText.size())));
+  const int size = static_cast<int>(aText.size());
+  if (selStart >= 0 && selLength > 0 && selStart < size) {
+    // The selection runs from its start to where the caret stood (either end).
+    const int end = std::min(selStart + selLength, size);
+    if (pos <= selStart) aEdit->setSelection(end, selStart - end);
+    else aEdit->setSelection(selStart, end - selStart);
+  } else {
+    aEdit->setCursorPosition(std::min(pos, size));
+  }
+}
+
+void LabeledEditSetTextNoEvent(TLabeledEdit* aEdit, const QString& aText) {
+  if (aEdit == nullptr || aEdit->text() == aText) return;
+  const QSignalBlocker blocker(aEdit);
+  aEdit->setText(aText);
 }
 
 void CheckBoxSetCheckedNoEvent(QCheckBox* aBox, bool aChecked) {
@@ -45,7 +67,7 @@ void CheckBoxSetCheckedNoEvent(QCheckBox* aBox, bool aChecked) {
   aBox->setChecked(aChecked);
 }
 
-void ComboBoxSetIndexNoEvent(QComboBox* aCombo, int aIndex) {
+void ComboBoxSetItemIndexNoEvent(QComboBox* aCombo, int aIndex) {
   if (aCombo == nullptr) return;
   const QSignalBlocker blocker(aCombo);
   if (aIndex < -1 || aIndex >= aCombo->count()) aIndex = -1;
@@ -79,33 +101,86 @@ void RadioButtonSetCheckedNoEvent(QRadioButton* aButton, bool aChecked) {
   if (groupExclusive) group->setExclusive(true);
 }
 
-void SliderSetPositionNoEvent(QAbstractSlider* aSlider, int aPosition) {
+namespace {
+
+void ControlHelpersSliderPosition(QAbstractSlider* aSlider, int aPosition) {
   if (aSlider == nullptr) return;
   const QSignalBlocker blocker(aSlider);
   aSlider->setValue(aPosition);
 }
 
-void SliderSetMinMaxNoEvent(QAbstractSlider* aSlider, int aMin, int aMax) {
+void ControlHelpersSliderMinMax(QAbstractSlider* aSlider, int aMin, int aMax) {
   if (aSlider == nullptr) return;
   const QSignalBlocker blocker(aSlider);
   aSlider->setMinimum(aMin);
   aSlider->setMaximum(aMax);
 }
 
-void TabSetCurrentNoEvent(QTabWidget* aTabs, QWidget* aPage) {
+QString ControlHelpersTDateText(const TDate& aDate) {
+  return QString::asprintf("%02d/%02d/%02d %02d:%02d", aDate.Day, aDate.Month, aDate.Year, aDate.Hour, aDate.Minute);
+}
+
+}  // namespace
+
+void RadioGroupSetItemIndexNoEvent(QButtonGroup* aGroup, int aIndex) {
+  if (aGroup == nullptr) return;
+  const QList<QAbstractButton*> buttons = aGroup->buttons();
+  QAbstractButton* chosen = aIndex >= 0 && aIndex < buttons.size() ? buttons[aIndex] : nullptr;
+  // An exclusive group cannot uncheck its last button: it is made non-exclusive for the time of the write.
+  const QSignalBlocker groupBlock(aGroup);
+  const bool exclusive = aGroup->exclusive();
+  aGroup->setExclusive(false);
+  for (QAbstractButton* b : buttons) {
+    const QSignalBlocker block(b);
+    b->setChecked(b == chosen);
+  }
+  aGroup->setExclusive(exclusive);
+}
+
+void TrackBarSetPositionNoEvent(QSlider* aSlider, int aPosition) { ControlHelpersSliderPosition(aSlider, aPosition); }
+void TrackBarSetMinMaxNoEvent(QSlider* aSlider, int aMin, int aMax) { ControlHelpersSliderMinMax(aSlider, aMin, aMax); }
+void ScrollBarSetPositionNoEvent(QScrollBar* aBar, int aPosition) { ControlHelpersSliderPosition(aBar, aPosition); }
+void ScrollBarSetMinMaxNoEvent(QScrollBar* aBar, int aMin, int aMax) { ControlHelpersSliderMinMax(aBar, aMin, aMax); }
+
+void PageControlSetActivePageNoEvent(QTabWidget* aTabs, QWidget* aPage) {
   if (aTabs == nullptr || aTabs->indexOf(aPage) < 0) return;
   const QSignalBlocker blocker(aTabs);
   aTabs->setCurrentWidget(aPage);
 }
 
-void DateTimeEditSetNoEvent(QDateTimeEdit* aEdit, const QDateTime& aValue) {
-  if (aEdit == nullptr) return;
-  if (!aValue.isValid()) {
-    WriteLogMsg("Invalid date value. Picker not updated", "DatePickerSetDateNoEvent", "DateTimeEditSetNoEvent", ltDev);
+void DatePickerSetDateNoEvent(QDateTimeEdit* aPicker, const TDate& aDate) {
+  if (aPicker == nullptr) return;
+  if (!TDateValid(aDate)) {
+    WriteLogMsg(("Invalid TDate value: " + ControlHelpersTDateText(aDate) + ". Picker not updated").toStdString(),
+                "", "DatePickerSetDateNoEvent", ltDev);
     return;
   }
-  const QSignalBlocker blocker(aEdit);
-  aEdit->setDateTime(aValue);
+  const QDate day(FullYear(aDate.Year), aDate.Month, aDate.Day);
+  const QTime time(aDate.Hour, aDate.Minute, aDate.Second);
+  const QSignalBlocker blocker(aPicker);
+  if (qobject_cast<QTimeEdit*>(aPicker) != nullptr) aPicker->setTime(time);
+  else if (qobject_cast<QDateEdit*>(aPicker) != nullptr) aPicker->setDate(day);
+  else aPicker->setDateTime(QDateTime(day, time));
+}
+
+void DatePickerSetDateTimeNoEvent(QDateTimeEdit* aPicker, const QDateTime& aValue) {
+  if (aPicker == nullptr) return;
+  if (!aValue.isValid()) {
+    WriteLogMsg("Invalid date value. Picker not updated", "", "DatePickerSetDateTimeNoEvent", ltDev);
+    return;
+  }
+  const QSignalBlocker blocker(aPicker);
+  aPicker->setDateTime(aValue);
+}
+
+void DatePickerSetTimeNoEvent(QDateTimeEdit* aPicker, const QTime& aValue) {
+  if (aPicker == nullptr) return;
+  if (!aValue.isValid()) {
+    WriteLogMsg("Invalid time value. Picker not updated", "", "DatePickerSetTimeNoEvent", ltDev);
+    return;
+  }
+  const QSignalBlocker blocker(aPicker);
+  aPicker->setTime(aValue);
 }
 
 void SetChildrenEnabled(QWidget* aControl, bool aEnabled) {

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QSize>
 #include <QStringList>
+#include <QTime>
 
-class QAbstractSlider;
+#include "util/text/date_type.h"
+
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -17,25 +20,39 @@ class QLabel;
 class QLineEdit;
 class QPainter;
 class QRadioButton;
+class QScrollBar;
+class QSlider;
 class QTabWidget;
 class QTextEdit;
 class QWidget;
 
 namespace tarvik::ui {
 
+// The caret and the selection stay where they were, as far as the new text allows.
 void EditSetTextNoEvent(QLineEdit* aEdit, const QString& aText);
+class TLabeledEdit;
+void LabeledEditSetTextNoEvent(TLabeledEdit* aEdit, const QString& aText);
 void CheckBoxSetCheckedNoEvent(QCheckBox* aBox, bool aChecked);
 // An index below -1 or past the last item selects nothing; an editable box shows the chosen item's text.
-void ComboBoxSetIndexNoEvent(QComboBox* aCombo, int aIndex);
+void ComboBoxSetItemIndexNoEvent(QComboBox* aCombo, int aIndex);
 void ComboBoxSetTextNoEvent(QComboBox* aCombo, const QString& aText);
 // Turning off the checked button of an exclusive set leaves the whole set off.
 void RadioButtonSetCheckedNoEvent(QRadioButton* aButton, bool aChecked);
-// A slider or a scroll bar.
-void SliderSetPositionNoEvent(QAbstractSlider* aSlider, int aPosition);
-void SliderSetMinMaxNoEvent(QAbstractSlider* aSlider, int aMin, int aMax);
-void TabSetCurrentNoEvent(QTabWidget* aTabs, QWidget* aPage);
+// The button at position aIndex of the group (in the order they were added) checked; an index below -1 or past the
+// last button leaves them all off.
+void RadioGroupSetItemIndexNoEvent(QButtonGroup* aGroup, int aIndex);
+void TrackBarSetPositionNoEvent(QSlider* aSlider, int aPosition);
+void TrackBarSetMinMaxNoEvent(QSlider* aSlider, int aMin, int aMax);
+void ScrollBarSetPositionNoEvent(QScrollBar* aBar, int aPosition);
+void ScrollBarSetMinMaxNoEvent(QScrollBar* aBar, int aMin, int aMax);
+void PageControlSetActivePageNoEvent(QTabWidget* aTabs, QWidget* aPage);
+// A model date into a picker: the day alone into a date-only picker, the time of day alone into a time-only one,
+// both into a date-time picker. A date that does not exist leaves the picker as it is and is logged.
+void DatePickerSetDateNoEvent(QDateTimeEdit* aPicker, const TDate& aDate);
 // An invalid date-time leaves the picker as it is (and is logged).
-void DateTimeEditSetNoEvent(QDateTimeEdit* aEdit, const QDateTime& aValue);
+void DatePickerSetDateTimeNoEvent(QDateTimeEdit* aPicker, const QDateTime& aValue);
+// The time of day alone; the picker keeps its day.
+void DatePickerSetTimeNoEvent(QDateTimeEdit* aPicker, const QTime& aValue);
 
 // Every child control of aControl, and theirs in turn, enabled or disabled (aControl itself is left as it is);
 // PropagateEnabled gives them aControl's own state. Null does nothing.

@@ -23,6 +23,7 @@
 
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/labeled_edit.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -119,10 +120,46 @@ void TTransferControlEdit::SetErrorState(bool aErrorState) {
   }
 }
 
+double TTransferControlEdit::ReadValue() const {
+  if (fGetter) return fGetter();
+  if (fArrayIndex >= 0 && fArrayGetter) return fArrayGetter(fArrayIndex);
+  if (fVarGetter) return fVarGetter();
+  return 0.0;
+}
+
 void TTransferControlEdit::WriteValue(double aValue) {
-  if (!fSetter) return;
-  const TTransferHourGlass busy(HasOption(tcoHourGlass) && fFormat.Kind == tValueKind::vkReal);
-  fSetter(aValue);
+  // Only a setter may compute for a while: a value written at its address shows no busy cursor.
+  const bool busy = HasOption(tcoHourGlass) && fFormat.Kind == tValueKind::vkReal;
+  if (fSetter) {
+    const TTransferHourGlass cursor(busy);
+    fSetter(aValue);
+  } else if (fArrayIndex >= 0 && fArraySetter) {
+    const TTransferHourGlass cursor(busy);
+    fArraySetter(fArrayIndex, aValue);
+  } else if (fVarSetter) {
+    fVarSetter(aValue);
+  }
+}
+
+TTransferControlEdit* TTransferControlEdit::SetAccessors(TGetter<double> aGetter, TSetter<double> aSetter) {
+  fGetter = std::move(aGetter);
+  fSetter = std::move(aSetter);
+  fVarGetter = {};
+  fVarSetter = {};
+  fVarPtr = nullptr;
+  fVarRef = {};
+  return this;
+}
+
+TTransferControlEdit* TTransferControlEdit::SetAccessors(std::function<double(int)> aGetter,
+                                                         std::function<void(int, double)> aSetter) {
+  fArrayGetter = std::move(aGetter);
+  fArraySetter = std::move(aSetter);
+  fVarPtr = nullptr;
+  fVarRef = {};
+  fVarGetter = {};
+  fVarSetter = {};
+  return this;
 }
 
 bool TTransferControl::SetControl(QWidget* aControl) {
@@ -138,7 +175,7 @@ void TTransferControl::ShowDefault(double aValue, double aTolerance) const {
 
 void TTransferControlEdit::StoreVariable() {
   if (!fEnableStore) return;
-  const double value = fGetter();
+  const double value = ReadValue();
   const QString text = TransferQString(ValueText(value, fFormat));
   // A refused entry stays before the user's eyes while the value still shows as it did at the last store: showing
   // the dialog again after another control's change must not wipe out what the user has to mend.
@@ -164,7 +201,15 @@ void TTransferControlEdit::StoreVariable() {
   }
 }
 
-void TTransferControlEdit::RestoreDefault() { WriteValue(fDefaultVal); }
+void TTransferControlEdit::RestoreDefault() {
+  // Within what the variable's type holds: a whole number's default rounded, one out of its reach left alone.
+  const double v = fFormat.Kind == tValueKind::vkInteger ? std::round(fDefaultVal) : fDefaultVal;
+  const double shown = v * fFormat.Multiplier;
+  if (!std::isfinite(v) || shown < std::min(fFormat.KindMin, fFormat.KindMax) ||
+      shown > std::max(fFormat.KindMin, fFormat.KindMax))
+    return;
+  WriteValue(v);
+}
 
 TTransferMemValue TTransferControlEdit::GetRandomValue() const {
   const double m = std::fabs(fFormat.Multiplier) > 1e-30 ? fFormat.Multiplier : 1.0;
@@ -173,16 +218,16 @@ TTransferMemValue TTransferControlEdit::GetRandomValue() const {
   if (fFormat.Kind == tValueKind::vkInteger) {
     // The whole-number kinds are at most 32 bits wide: their limits fit a long long.
     const auto whole = [](double v) { return static_cast<long long>(std::clamp(std::round(v), -9.2e18, 9.2e18)); };
-    return static_cast<double>(RandomWhole(whole(lo), whole(hi))) / m;
+    return MakeRealValue(static_cast<double>(RandomWhole(whole(lo), whole(hi))) / m);
   }
   const double u = RandomUnit();
   if (std::fabs(hi - lo) > 1e-9 && lo + 1 > -1.79e308 && hi - 1 < 1.79e308) {
     const double scale = std::pow(10.0, std::clamp(fFormat.NDec, 0, 15));
     // Rounded to the shown decimals, but never past a limit that is not itself a round figure.
     const double shown = std::clamp(std::round((lo + u * (hi - lo)) * scale) / scale, lo, hi);
-    return shown / m;
+    return MakeRealValue(shown / m);
   }
-  return m * (2000.0 * u - 1000.0);
+  return MakeRealValue(m * (2000.0 * u - 1000.0));
 }
 
 bool TTransferControlEdit::CheckEntry() {
@@ -194,7 +239,7 @@ bool TTransferControlEdit::CheckEntry() {
 bool TTransferControlEdit::RestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
-  double value = fGetter();
+  double value = ReadValue();
   const std::string text = Edit()->text().toStdString();
   const bool ok = tarvik::ui::RestoreValue(text, fFormat, value, fChanged, &fMessage);
   if (ok && fChanged) WriteValue(value);
@@ -226,7 +271,7 @@ void TTransferControlEdit::SetUpDown(QAbstractButton* aUp, QAbstractButton* aDow
 
 void TTransferControlEdit::Step(int aSteps) {
   const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
-  double v = c.Valid && !c.NotAvailable && !c.Empty ? c.Shown : fGetter() * fFormat.Multiplier;
+  double v = c.Valid && !c.NotAvailable && !c.Empty ? c.Shown : ReadValue() * fFormat.Multiplier;
   v += aSteps * fIncr;
   if (fFormat.HasRange()) v = std::clamp(v, fFormat.ValMin, fFormat.ValMax);
   TValueFormat shown = fFormat;
@@ -241,7 +286,7 @@ void TTransferControlEdit::StepValue(int aSign, bool aChangeVal) {
     Step(aSign);
     return;
   }
-  const double current = fGetter();
+  const double current = ReadValue();
   if (fFormat.NAValue && (std::isnan(current) || std::fabs(current - kNAValue) <= 1e-9)) return;  // nothing to step
   double shown = current * fFormat.Multiplier + aSign * fIncr;
   if (fFormat.HasRange()) shown = std::clamp(shown, fFormat.ValMin, fFormat.ValMax);
@@ -428,7 +473,7 @@ TTransferControlComboBox::TTransferControlComboBox(int aID, QComboBox* aCombo, T
 
 TTransferControlComboBox::TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<std::string> aGetter,
                                                    TSetter<std::string> aSetter, TTransferControlOptions aOptions)
-    : TTransferControl(aID, aCombo), fTextGetter(std::move(aGetter)), fTextSetter(std::move(aSetter)) {
+    : TTransferControl(aID, aCombo), fTextGetter(std::move(aGetter)), fTextSetter(std::move(aSetter)), fIsText(true) {
   fOptions = aOptions;
 }
 
@@ -438,13 +483,13 @@ void TTransferControlComboBox::StoreVariable() {
   if (fTextGetter) {
     const QString text = TransferQString(fTextGetter());
     const int at = HasOption(tcoUseItemPointer) ? combo->findData(text) : combo->findText(text, Qt::MatchFixedString);
-    if (at >= 0) ComboBoxSetIndexNoEvent(combo, at);
+    if (at >= 0) ComboBoxSetItemIndexNoEvent(combo, at);
     else if (combo->isEditable()) ComboBoxSetTextNoEvent(combo, text);
     return;  // a list-only combo box keeps its choice
   }
   const int value = fGetter();
   // A value no item stands for (0 and below by position) shows no choice.
-  ComboBoxSetIndexNoEvent(combo, HasOption(tcoUseItemPointer) ? combo->findData(value) : value - 1);
+  ComboBoxSetItemIndexNoEvent(combo, HasOption(tcoUseItemPointer) ? combo->findData(value) : value - 1);
 }
 
 bool TTransferControlComboBox::CheckEntry() {
@@ -470,7 +515,7 @@ bool TTransferControlComboBox::RestoreVariable() {
         fMessage = T("UiNoItemChosen");
         return false;
       }
-      if (i != combo->currentIndex()) ComboBoxSetIndexNoEvent(combo, i);
+      if (i != combo->currentIndex()) ComboBoxSetItemIndexNoEvent(combo, i);
     }
     bool isInt = false;
     v = combo->currentData().toInt(&isInt);
@@ -523,7 +568,8 @@ void TTransferControlLabel::OptionsChanged() {
 
 void TTransferControlLabel::StoreVariable() {
   if (!fEnableStore) return;
-  const std::string text = fNumberGetter ? ValueText(fNumberGetter(), fFormat) : fGetter ? fGetter() : std::string();
+  std::string text = fNumberGetter ? ValueText(fNumberGetter(), fFormat) : fGetter ? fGetter() : std::string();
+  if (!fNumberGetter && fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
   static_cast<QLabel*>(fControl)->setText(TransferQString(text));
 }
 
@@ -546,14 +592,7 @@ void TTransferControlRadioGroup::StoreVariable() {
   QAbstractButton* chosen = HasOption(tcoUseItemPointer) ? fGroup->button(value)
                             : value >= 1 && value <= buttons.size() ? buttons[value - 1]
                                                                     : nullptr;
-  // An exclusive group cannot uncheck its last button: it is made non-exclusive for the time of the write.
-  const bool exclusive = fGroup->exclusive();
-  fGroup->setExclusive(false);
-  for (QAbstractButton* b : fGroup->buttons()) {
-    const QSignalBlocker block(b);
-    b->setChecked(b == chosen);
-  }
-  fGroup->setExclusive(exclusive);
+  RadioGroupSetItemIndexNoEvent(fGroup, chosen == nullptr ? -1 : static_cast<int>(buttons.indexOf(chosen)));
 }
 
 bool TTransferControlRadioGroup::CheckEntry() {
@@ -623,10 +662,10 @@ bool TTransferControlRadioButton::RestoreVariable() {
   return true;
 }
 
-TTransferMemValue TTransferControlRadioButton::ReadMemValue() const {
+TTransferMemValue TTransferControlRadioButton::GetKindValue() const {
   return fGetter ? TTransferMemValue{fGetter()} : TTransferMemValue{};
 }
-void TTransferControlRadioButton::WriteMemValue(const TTransferMemValue& aValue) {
+void TTransferControlRadioButton::SetKindValue(const TTransferMemValue& aValue) {
   if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(*v);
 }
 
@@ -646,9 +685,7 @@ TTransferControlTrackBar::TTransferControlTrackBar(int aID, QSlider* aSlider, TG
 
 void TTransferControlTrackBar::StoreVariable() {
   if (!fEnableStore) return;
-  auto* slider = static_cast<QSlider*>(fControl);
-  const QSignalBlocker block(slider);
-  slider->setValue(fGetter());
+  TrackBarSetPositionNoEvent(static_cast<QSlider*>(fControl), fGetter());
 }
 
 bool TTransferControlTrackBar::RestoreVariable() {
@@ -695,14 +732,7 @@ void TTransferControlDateTime::StoreVariable() {
   if (!fEnableStore) return;
   auto* edit = static_cast<QDateTimeEdit*>(fControl);
   const TDate d = fGetter();
-  {
-    const QSignalBlocker block(edit);
-    const QDate day(FullYear(d.Year), d.Month, d.Day);
-    const QTime time(d.Hour, d.Minute, d.Second);
-    if (fPart == tPickerPart::ppDate) edit->setDate(day);
-    else if (fPart == tPickerPart::ppTime) edit->setTime(time);
-    else edit->setDateTime(QDateTime(day, time));
-  }
+  DatePickerSetDateNoEvent(edit, d);
   if (fDefaultCtrl != nullptr) {
     const TDate& def = fDefaultDate;
     const bool sameDay = d.Year == def.Year && d.Month == def.Month && d.Day == def.Day;
@@ -711,6 +741,21 @@ void TTransferControlDateTime::StoreVariable() {
                                             : fPart == tPickerPart::ppTime ? sameTime
                                                                            : sameDay && sameTime);
   }
+}
+
+TTransferControlDateTime* TTransferControlDateTime::SetParams(const TDate& aMin, const TDate& aMax) {
+  TDate lo = TDateValid(aMin) ? aMin : kDefaultDate;
+  TDate hi = TDateValid(aMax) ? aMax : kLatestDate;
+  lo.Hour = lo.Minute = lo.Second = 0;
+  hi.Hour = 23;
+  hi.Minute = hi.Second = 59;
+  if (CompareTDate(lo, hi) > 0) return this;
+  auto* edit = static_cast<QDateTimeEdit*>(fControl);
+  // A value moved into the new limits is the program's doing, not the user's.
+  const QSignalBlocker block(edit);
+  edit->setDateTimeRange(QDateTime(QDate(FullYear(lo.Year), lo.Month, lo.Day), QTime(0, 0, 0)),
+                         QDateTime(QDate(FullYear(hi.Year), hi.Month, hi.Day), QTime(23, 59, 59)));
+  return this;
 }
 
 void TTransferControlDateTime::RestoreDefault() {
@@ -743,15 +788,15 @@ bool TTransferControlDateTime::RestoreVariable() {
 
 // ---- The remembered value ----
 
-void TTransferControl::StoreValue() { fMem = ReadMemValue(); }
+void TTransferControl::StoreValue() { fMem = GetKindValue(); }
 
 void TTransferControl::RestoreValue() {
-  if (HasStoredValue()) WriteMemValue(fMem);
+  if (HasStoredValue()) SetKindValue(fMem);
 }
 
 bool TTransferControl::ModifValue() const {
   if (!HasStoredValue()) return false;
-  const TTransferMemValue now = ReadMemValue();
+  const TTransferMemValue now = GetKindValue();
   if (now.index() != fMem.index()) return false;
   constexpr double kEps = 1e-9;
   if (const auto* m = std::get_if<long long>(&fMem)) {
@@ -767,58 +812,382 @@ bool TTransferControl::ModifValue() const {
   return !(now == fMem);
 }
 
-TTransferMemValue TTransferControlEdit::ReadMemValue() const { return fGetter ? fGetter() : TTransferMemValue{}; }
-void TTransferControlEdit::WriteMemValue(const TTransferMemValue& aValue) {
-  if (const auto* v = std::get_if<double>(&aValue); v && fSetter) fSetter(*v);
+TTransferMemValue TTransferControlEdit::GetKindValue() const {
+  const bool any = fGetter || (fArrayIndex >= 0 && fArrayGetter) || fVarGetter;
+  return any ? MakeRealValue(ReadValue()) : TTransferMemValue{};
+}
+void TTransferControlEdit::SetKindValue(const TTransferMemValue& aValue) {
+  if (const auto* v = std::get_if<double>(&aValue)) WriteValue(*v);
 }
 
-TTransferMemValue TTransferControlEditString::ReadMemValue() const {
+TTransferMemValue TTransferControlEditString::GetKindValue() const {
   return fGetter ? fGetter() : TTransferMemValue{};
 }
-void TTransferControlEditString::WriteMemValue(const TTransferMemValue& aValue) {
+void TTransferControlEditString::SetKindValue(const TTransferMemValue& aValue) {
   if (const auto* v = std::get_if<std::string>(&aValue); v && fSetter) fSetter(*v);
 }
 
-TTransferMemValue TTransferControlCheckBox::ReadMemValue() const {
+TTransferMemValue TTransferControlCheckBox::GetKindValue() const {
   if (fValueGetter) return fValueGetter();
   return fGetter ? fGetter() : TTransferMemValue{};
 }
-void TTransferControlCheckBox::WriteMemValue(const TTransferMemValue& aValue) {
+void TTransferControlCheckBox::SetKindValue(const TTransferMemValue& aValue) {
   if (const auto* n = std::get_if<long long>(&aValue); n && fValueSetter) fValueSetter(*n);
   if (const auto* v = std::get_if<bool>(&aValue); v && fSetter) fSetter(*v);
 }
 
-TTransferMemValue TTransferControlComboBox::ReadMemValue() const {
+TTransferMemValue TTransferControlComboBox::GetKindValue() const {
   if (fTextGetter) return fTextGetter();
   return fGetter ? TTransferMemValue{static_cast<long long>(fGetter())} : TTransferMemValue{};
 }
-void TTransferControlComboBox::WriteMemValue(const TTransferMemValue& aValue) {
+void TTransferControlComboBox::SetKindValue(const TTransferMemValue& aValue) {
   if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(static_cast<int>(*v));
   if (const auto* t = std::get_if<std::string>(&aValue); t && fTextSetter) fTextSetter(*t);
 }
 
-TTransferMemValue TTransferControlLabel::ReadMemValue() const {
+TTransferMemValue TTransferControlLabel::GetKindValue() const {
   if (fNumberGetter) return fNumberGetter();
   return fGetter ? fGetter() : TTransferMemValue{};
 }
 
-TTransferMemValue TTransferControlRadioGroup::ReadMemValue() const {
+TTransferMemValue TTransferControlRadioGroup::GetKindValue() const {
   return fGetter ? TTransferMemValue{static_cast<long long>(fGetter())} : TTransferMemValue{};
 }
-void TTransferControlRadioGroup::WriteMemValue(const TTransferMemValue& aValue) {
+void TTransferControlRadioGroup::SetKindValue(const TTransferMemValue& aValue) {
   if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(static_cast<int>(*v));
 }
 
-TTransferMemValue TTransferControlTrackBar::ReadMemValue() const {
+TTransferMemValue TTransferControlTrackBar::GetKindValue() const {
   return fGetter ? TTransferMemValue{static_cast<long long>(fGetter())} : TTransferMemValue{};
 }
-void TTransferControlTrackBar::WriteMemValue(const TTransferMemValue& aValue) {
+void TTransferControlTrackBar::SetKindValue(const TTransferMemValue& aValue) {
   if (const auto* v = std::get_if<long long>(&aValue); v && fSetter) fSetter(static_cast<int>(*v));
 }
 
-TTransferMemValue TTransferControlDateTime::ReadMemValue() const { return fGetter ? fGetter() : TTransferMemValue{}; }
-void TTransferControlDateTime::WriteMemValue(const TTransferMemValue& aValue) {
+TTransferMemValue TTransferControlDateTime::GetKindValue() const { return fGetter ? fGetter() : TTransferMemValue{}; }
+void TTransferControlDateTime::SetKindValue(const TTransferMemValue& aValue) {
   if (const auto* v = std::get_if<TDate>(&aValue); v && fSetter) fSetter(*v);
+}
+
+// ---- Binding a variable by its address ----
+
+const char* VarKindName(const TVarRef& aVar) {
+  static constexpr const char* kNames[] = {"None",    "Boolean", "Byte", "ShortInt", "Word",   "SmallInt",   "Cardinal",
+                                           "Integer", "Single",  "Real", "String",   "Date", "Enumeration"};
+  static_assert(std::size(kNames) == std::variant_size_v<TVarRef>);
+  return kNames[aVar.index()];
+}
+
+void SingleKindLimits(TValueFormat& aFormat) {
+  const double big = static_cast<double>(std::numeric_limits<float>::max()) * std::fabs(aFormat.Multiplier);
+  aFormat.KindMin = -big;
+  aFormat.KindMax = big;
+  if (!aFormat.HasRange()) {
+    aFormat.ValMin = -big;
+    aFormat.ValMax = big;
+  } else {
+    aFormat.ValMin = std::max(aFormat.ValMin, -big);
+    aFormat.ValMax = std::min(aFormat.ValMax, big);
+  }
+}
+
+namespace {
+
+const void* TransferVarAddress(const TVarRef& aVar) {
+  return std::visit(
+      [](const auto& p) -> const void* {
+        using P = std::decay_t<decltype(p)>;
+        if constexpr (std::is_same_v<P, TEnumVarRef>) return p.Var;
+        else if constexpr (std::is_pointer_v<P>) return p;
+        else return nullptr;
+      },
+      aVar);
+}
+
+// A whole-number variable (an enumeration's too) as a long long, and what its type holds. Written, a number the
+// type cannot hold is dropped, never wrapped; aBits reads and writes the bits as they are instead (a bit's binding:
+// the sign bit of a signed type is one bit like the others).
+struct TTransferWhole {
+  TGetter<long long> Get;
+  TSetter<long long> Set;
+  long long Min = 0, Max = 0;
+};
+
+std::optional<TTransferWhole> TransferWholeAccess(const TVarRef& aVar, bool aBits = false) {
+  return std::visit(
+      [aBits](const auto& p) -> std::optional<TTransferWhole> {
+        using P = std::decay_t<decltype(p)>;
+        if constexpr (std::is_same_v<P, TEnumVarRef>) {
+          TEnumVarRef e = p;
+          return TTransferWhole{[e] { return e.Get(e.Var); },
+                                [e, aBits](long long v) {
+                                  if (aBits || (v >= e.Min && v <= e.Max)) e.Set(e.Var, v);
+                                },
+                                e.Min, e.Max};
+        } else if constexpr (std::is_pointer_v<P>) {
+          using T = std::remove_pointer_t<P>;
+          if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            using U = std::make_unsigned_t<T>;
+            using L = std::numeric_limits<T>;
+            T* var = p;
+            if (aBits)
+              return TTransferWhole{[var] { return static_cast<long long>(static_cast<U>(*var)); },
+                                    [var](long long v) { *var = static_cast<T>(static_cast<U>(v)); },
+                                    static_cast<long long>(L::min()), static_cast<long long>(L::max())};
+            return TTransferWhole{[var] { return static_cast<long long>(*var); },
+                                  [var](long long v) {
+                                    if (v >= static_cast<long long>(L::min()) && v <= static_cast<long long>(L::max()))
+                                      *var = static_cast<T>(v);
+                                  },
+                                  static_cast<long long>(L::min()), static_cast<long long>(L::max())};
+          } else {
+            return std::nullopt;
+          }
+        } else {
+          return std::nullopt;
+        }
+      },
+      aVar);
+}
+
+// A whole number carried as an int (the combo boxes, groups and sliders): the type's values beyond an int's are
+// shown as the nearest an int holds.
+TGetter<int> TransferIntGetter(TGetter<long long> aGet) {
+  return [g = std::move(aGet)] {
+    return static_cast<int>(std::clamp<long long>(g(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+}
+
+template <typename T>
+T* TransferVarOf(const TVarRef& aVar) {
+  const auto* p = std::get_if<T*>(&aVar);
+  return p == nullptr ? nullptr : *p;
+}
+
+}  // namespace
+
+TTransferControl* TTransferControl::BindVarRef(const TVarRef& aVar) {
+  if (!BindVar(aVar)) {
+    WriteLogMsg(std::string(ClassName()) + ", unhandled variable type : " + VarKindName(aVar), ClassName(), "SetVar",
+                ltWarn);
+    return this;
+  }
+  fVarRef = aVar;
+  fVarPtr = TransferVarAddress(aVar);
+  fMem = {};
+  return this;
+}
+
+TTransferControl* TTransferControl::SetEnumVar(void* aVar) {
+  if (aVar == nullptr) return this;
+  if (std::holds_alternative<std::monostate>(fVarRef)) {
+    // Through a getter and a setter: they stay, the binding answers to the new address.
+    fVarPtr = aVar;
+    fMem = {};
+    return this;
+  }
+  const TVarRef moved = std::visit(
+      [aVar](const auto& p) -> TVarRef {
+        using P = std::decay_t<decltype(p)>;
+        if constexpr (std::is_same_v<P, TEnumVarRef>) {
+          TEnumVarRef e = p;
+          e.Var = aVar;
+          return e;
+        } else if constexpr (std::is_pointer_v<P>) {
+          return static_cast<P>(aVar);
+        } else {
+          return {};
+        }
+      },
+      fVarRef);
+  return BindVarRef(moved);
+}
+
+bool TTransferControlEdit::BindVar(const TVarRef& aVar) {
+  TGetter<double> get;
+  TSetter<double> set;
+  // A variable of another kind starts with its kind's whole range: the limits given were the other kind's.
+  const auto takeKind = [this](tValueKind aKind, double aMin, double aMax) {
+    if (fFormat.Kind != aKind || fFormat.KindMin != aMin || fFormat.KindMax != aMax) fFormat.ValMin = fFormat.ValMax = 0.0;
+    fFormat.Kind = aKind;
+    fFormat.KindMin = aMin;
+    fFormat.KindMax = aMax;
+  };
+  if (auto w = TransferWholeAccess(aVar)) {
+    get = [g = w->Get] { return static_cast<double>(g()); };
+    set = [s = w->Set](double v) {
+      if (std::isfinite(v) && std::fabs(v) < 9.2e18) s(std::llround(v));
+    };
+    takeKind(tValueKind::vkInteger, static_cast<double>(w->Min), static_cast<double>(w->Max));
+    const bool ranged = fFormat.HasRange();
+    fFormat.ValMin = ranged ? std::clamp(fFormat.ValMin, fFormat.KindMin, fFormat.KindMax) : fFormat.KindMin;
+    fFormat.ValMax = ranged ? std::clamp(fFormat.ValMax, fFormat.KindMin, fFormat.KindMax) : fFormat.KindMax;
+    // "N/A" stands for -9999, which a type without it would wrap into another number.
+    if (w->Min > kNAValue) fOptions = static_cast<TTransferControlOptions>(fOptions & ~tcoNAValue);
+    OptionsChanged();
+  } else if (float* f = TransferVarOf<float>(aVar)) {
+    get = [f] { return static_cast<double>(*f); };
+    set = [f](double v) { *f = static_cast<float>(v); };
+    const double big = static_cast<double>(std::numeric_limits<float>::max()) * std::fabs(fFormat.Multiplier);
+    takeKind(tValueKind::vkReal, -big, big);
+    SingleKindLimits(fFormat);
+  } else if (double* d = TransferVarOf<double>(aVar)) {
+    get = [d] { return *d; };
+    set = [d](double v) { *d = v; };
+    takeKind(tValueKind::vkReal, -1.79e308, 1.79e308);
+  } else {
+    return false;
+  }
+  // The address takes over from a getter and a setter; an array's element, when one is named, still comes first.
+  fGetter = {};
+  fSetter = {};
+  fVarGetter = std::move(get);
+  fVarSetter = std::move(set);
+  return true;
+}
+
+bool TTransferControlEditString::BindVar(const TVarRef& aVar) {
+  std::string* t = TransferVarOf<std::string>(aVar);
+  if (t == nullptr) return false;
+  fGetter = [t] { return *t; };
+  fSetter = [t](std::string v) { *t = std::move(v); };
+  return true;
+}
+
+bool TTransferControlCheckBox::BindVar(const TVarRef& aVar) {
+  if (bool* b = TransferVarOf<bool>(aVar)) {
+    fGetter = [b] { return *b; };
+    fSetter = [b](bool v) { *b = v; };
+    fValueGetter = {};
+    fValueSetter = {};
+    return true;
+  }
+  if (HasOption(tcoModifyBit)) {
+    auto w = TransferWholeAccess(aVar, true);
+    if (!w || fBit >= 64) return false;
+    const unsigned long long mask = 1ULL << fBit;
+    fGetter = [g = w->Get, mask] { return (static_cast<unsigned long long>(g()) & mask) != 0; };
+    fSetter = [g = w->Get, s = w->Set, mask](bool v) {
+      const auto now = static_cast<unsigned long long>(g());
+      s(static_cast<long long>(v ? now | mask : now & ~mask));
+    };
+    fValueGetter = {};
+    fValueSetter = {};
+    return true;
+  }
+  auto w = TransferWholeAccess(aVar);
+  if (!w) return false;
+  if (std::holds_alternative<TEnumVarRef>(aVar)) {
+    // An enumeration's two values: a value of neither shows the box off and is left as it is until the user
+    // ticks or unticks the box.
+    fGetter = [g = w->Get, on = fCheckedEnumValue] { return g() == on; };
+    fSetter = [s = w->Set, on = fCheckedEnumValue, off = fUncheckedEnumValue](bool v) { s(v ? on : off); };
+    fValueGetter = {};
+    fValueSetter = {};
+    return true;
+  }
+  // Two values of a whole number: the one shown is written, limited to what the type holds; none given, 0 and 1.
+  if (fCheckedEnumValue == fUncheckedEnumValue) SetEnumValues(0, 1);
+  fValueGetter = w->Get;
+  fValueSetter = [s = w->Set, lo = w->Min, hi = w->Max](long long v) { s(std::clamp(v, lo, hi)); };
+  fGetter = {};
+  fSetter = {};
+  return true;
+}
+
+bool TTransferControlComboBox::BindVar(const TVarRef& aVar) {
+  if (std::string* t = TransferVarOf<std::string>(aVar)) {
+    fTextGetter = [t] { return *t; };
+    fTextSetter = [t](std::string v) { *t = std::move(v); };
+    fGetter = {};
+    fSetter = {};
+    fIsText = true;
+    return true;
+  }
+  if (bool* b = TransferVarOf<bool>(aVar)) {
+    // By position: false is the first item (1), true the second (2).
+    fGetter = [b] { return *b ? 2 : 1; };
+    fSetter = [b](int v) { *b = v == 2; };
+  } else if (auto w = TransferWholeAccess(aVar)) {
+    fGetter = TransferIntGetter(w->Get);
+    fSetter = [s = w->Set](int v) { s(v); };
+  } else {
+    return false;
+  }
+  fTextGetter = {};
+  fTextSetter = {};
+  fIsText = false;
+  return true;
+}
+
+bool TTransferControlLabel::BindVar(const TVarRef& aVar) {
+  if (std::string* t = TransferVarOf<std::string>(aVar)) {
+    fGetter = [t] { return *t; };
+    fNumberGetter = {};
+    return true;
+  }
+  if (auto w = TransferWholeAccess(aVar)) {
+    fNumberGetter = [g = w->Get] { return static_cast<double>(g()); };
+    fFormat.Kind = tValueKind::vkInteger;
+  } else if (float* f = TransferVarOf<float>(aVar)) {
+    fNumberGetter = [f] { return static_cast<double>(*f); };
+  } else if (double* d = TransferVarOf<double>(aVar)) {
+    fNumberGetter = [d] { return *d; };
+  } else {
+    return false;
+  }
+  fGetter = {};
+  return true;
+}
+
+bool TTransferControlRadioGroup::BindVar(const TVarRef& aVar) {
+  if (bool* b = TransferVarOf<bool>(aVar)) {
+    fGetter = [b] { return *b ? 2 : 1; };
+    fSetter = [b](int v) { *b = v == 2; };
+    return true;
+  }
+  auto w = TransferWholeAccess(aVar);
+  if (!w) return false;
+  fGetter = TransferIntGetter(w->Get);
+  fSetter = [s = w->Set](int v) { s(v); };
+  return true;
+}
+
+bool TTransferControlRadioButton::BindVar(const TVarRef& aVar) {
+  if (bool* b = TransferVarOf<bool>(aVar)) {
+    fGetter = [b] { return *b ? 1LL : 0LL; };
+    fSetter = [b](long long v) { *b = v != 0; };
+    return true;
+  }
+  // One bit reads and writes the number's bits as they are.
+  auto w = TransferWholeAccess(aVar, HasOption(tcoModifyBit));
+  if (!w) return false;
+  fGetter = w->Get;
+  fSetter = w->Set;
+  SetKindRange(w->Min, w->Max);
+  return true;
+}
+
+bool TTransferControlTrackBar::BindVar(const TVarRef& aVar) {
+  auto w = TransferWholeAccess(aVar);
+  if (!w) return false;
+  fGetter = TransferIntGetter(w->Get);
+  fSetter = [s = w->Set](int v) { s(v); };
+  // The slider offers only what the type holds.
+  auto* slider = static_cast<QSlider*>(fControl);
+  const auto toInt = [](long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  slider->setRange(std::max(slider->minimum(), toInt(w->Min)), std::min(slider->maximum(), toInt(w->Max)));
+  return true;
+}
+
+bool TTransferControlDateTime::BindVar(const TVarRef& aVar) {
+  TDate* d = TransferVarOf<TDate>(aVar);
+  if (d == nullptr) return false;
+  fGetter = [d] { return *d; };
+  fSetter = [d](TDate v) { *d = v; };
+  return true;
 }
 
 }  // namespace tarvik::ui

@@ -3,11 +3,14 @@
 // firing the control's signals); to restore is to read the control back into the value, with validation, and only
 // while the control is showing. A binding reaches its value through a getter and a setter, so that the model's own
 // setters (which keep dependent values right) are the ones that write.
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -58,6 +61,41 @@ using TTransferControlOptions = uint16_t;
 
 // A value of the model as a binding remembers it: nothing yet, a flag, a whole number, a real, a text or a date.
 using TTransferMemValue = std::variant<std::monostate, bool, long long, double, std::string, TDate>;
+// A real as a binding's value (a random value drawn for an edit ...).
+inline TTransferMemValue MakeRealValue(double aValue) { return TTransferMemValue(aValue); }
+
+// A variable of an enumeration, reached by its address through functions that know its type: a binding moved to
+// another variable of the same enumeration (SetEnumVar) keeps them.
+struct TEnumVarRef {
+  void* Var = nullptr;
+  long long (*Get)(const void*) = nullptr;
+  void (*Set)(void*, long long) = nullptr;
+  long long Min = 0, Max = 0;  // what the enumeration's underlying type holds
+};
+template <typename E>
+  requires std::is_enum_v<E>
+TEnumVarRef MakeEnumVarRef(E& aVar) {
+  using U = std::underlying_type_t<E>;
+  return TEnumVarRef{&aVar, [](const void* p) { return static_cast<long long>(*static_cast<const E*>(p)); },
+                     [](void* p, long long v) { *static_cast<E*>(p) = static_cast<E>(static_cast<U>(v)); },
+                     static_cast<long long>(std::numeric_limits<U>::min()),
+                     static_cast<long long>(std::numeric_limits<U>::max())};
+}
+
+// The variable a binding reads and writes at its address, with its type: the eleven kinds a binding can hold
+// (flag, the whole numbers of 8, 16 and 32 bits, single and double reals, text, date), or an enumeration.
+using TVarRef = std::variant<std::monostate, bool*, uint8_t*, int8_t*, uint16_t*, int16_t*, uint32_t*, int32_t*, float*,
+                             double*, std::string*, TDate*, TEnumVarRef>;
+template <typename T>
+concept TransferVarType =
+    std::same_as<T, bool> || std::same_as<T, uint8_t> || std::same_as<T, int8_t> || std::same_as<T, uint16_t> ||
+    std::same_as<T, int16_t> || std::same_as<T, uint32_t> || std::same_as<T, int32_t> || std::same_as<T, float> ||
+    std::same_as<T, double> || std::same_as<T, std::string> || std::same_as<T, TDate>;
+// The name of a variable's kind, as the messages name it ("Byte", "Real", "String" ...).
+const char* VarKindName(const TVarRef& aVar);
+// The limits of a single-precision number in shown units (what a float holds times the multiplier), unless the
+// format has narrower ones.
+void SingleKindLimits(TValueFormat& aFormat);
 
 class TTransferControl;
 
@@ -94,16 +132,38 @@ class TTransferControl {
   // The binding shows bit aBit (0 = lowest) of a whole number: adds tcoModifyBit.
   TTransferControl* SetBitNum(uint8_t aBit) {
     fBit = aBit;
-    return SetOptions(static_cast<TTransferControlOptions>(fOptions | tcoModifyBit));
+    SetOptions(static_cast<TTransferControlOptions>(fOptions | tcoModifyBit));
+    // A variable bound before reads its bit from now on.
+    if (!std::holds_alternative<std::monostate>(fVarRef)) BindVar(fVarRef);
+    return this;
   }
   uint8_t Bit() const { return fBit; }
   // The address of the variable a registration by reference bound (null for getters and setters): the dialog finds
   // the binding of a field of its model by it (TTransferController::GetTransferControl).
   const void* VarPtr() const { return fVarPtr; }
-  TTransferControl* SetVarPtr(const void* aVar) {
-    fVarPtr = aVar;
+  const TVarRef& VarRef() const { return fVarRef; }
+  // Binds the variable itself: the binding reads and writes it at its address, in its own type, and remembers
+  // nothing of the one before (RestoreValue gives nothing back until the next StoreValue). A kind of variable the
+  // binding's control cannot show leaves the binding as it was and is logged ("..., unhandled variable type : ").
+  template <typename T>
+    requires TransferVarType<T>
+  TTransferControl* SetVar(T& aVar) {
+    return BindVarRef(TVarRef(&aVar));
+  }
+  template <typename E>
+    requires std::is_enum_v<E>
+  TTransferControl* SetVar(E& aVar) {
+    return BindVarRef(TVarRef(MakeEnumVarRef(aVar)));
+  }
+  // Moves the binding to another variable of the kind it holds (a record of the same type): the same conversions,
+  // nothing remembered. A binding through a getter and a setter keeps them and only answers to the new address.
+  TTransferControl* SetEnumVar(void* aVar);
+  // The element an edit of an array's element reaches through its array getter and setter; -1 (none) until given.
+  TTransferControl* SetArrayIndex(int aIndex) {
+    fArrayIndex = aIndex;
     return this;
   }
+  int ArrayIndex() const { return fArrayIndex; }
 
   // ---- Store and restore allowed ----
   // A binding the dialog fills or reads itself for a while: its store leaves the control alone, its restore leaves
@@ -170,13 +230,21 @@ class TTransferControl {
   double Tolerance() const { return fModifTolerance; }
   bool HasStoredValue() const { return !std::holds_alternative<std::monostate>(fMem); }
 
+  // The variable's current value as the kind holds it (a flag, a whole number, a real, a text or a date), through
+  // the getter, the array getter or the address, and its writing back; a kind without a variable answers nothing
+  // and writes nothing.
+  virtual TTransferMemValue GetKindValue() const { return {}; }
+  virtual void SetKindValue(const TTransferMemValue&) {}
+
  protected:
   // Called when the options change (a kind whose format follows them takes them over).
   virtual void OptionsChanged() {}
-  // The variable's current value in the form the kind remembers it, and its writing back; a kind without a
-  // variable answers nothing and writes nothing.
-  virtual TTransferMemValue ReadMemValue() const { return {}; }
-  virtual void WriteMemValue(const TTransferMemValue&) {}
+  // The kind's getter and setter over the variable aVar, in its type; false, nothing changed, for a variable the
+  // kind cannot hold.
+  virtual bool BindVar(const TVarRef&) { return false; }
+  // The binding's class, for the messages.
+  virtual const char* ClassName() const { return "TTransferControl"; }
+  TTransferControl* BindVarRef(const TVarRef& aVar);
 
   // Ticks the default box, without its click, exactly when aValue lies within aTolerance of the default.
   void ShowDefault(double aValue, double aTolerance) const;
@@ -199,6 +267,8 @@ class TTransferControl {
   TTransferControlOptions fOptions = 0;
   uint8_t fBit = 0;
   const void* fVarPtr = nullptr;
+  TVarRef fVarRef;
+  int fArrayIndex = -1;
   std::string fMessage;
   double fModifTolerance = 0.0;
   TTransferMemValue fMem;
@@ -244,11 +314,21 @@ class TTransferControlEdit : public TTransferControl {
   // an entry still missing; taken off gives the edit its own look back.
   void SetErrorState(bool aErrorState);
   bool Errored() const { return fErrored; }
+  // Reaches the value through a getter and a setter from now on (the address bound before is no longer asked), or
+  // through an array's getter and setter at the element ArrayIndex() names.
+  TTransferControlEdit* SetAccessors(TGetter<double> aGetter, TSetter<double> aSetter);
+  TTransferControlEdit* SetAccessors(std::function<double(int)> aGetter, std::function<void(int, double)> aSetter);
 
  protected:
   void OptionsChanged() override;
-  TTransferMemValue ReadMemValue() const override;
-  void WriteMemValue(const TTransferMemValue& aValue) override;
+  // The value through the getter, else the array's element (ArrayIndex() 0 or more), else the address; 0 when none.
+  double ReadValue() const;
+ public:
+  TTransferMemValue GetKindValue() const override;
+  void SetKindValue(const TTransferMemValue& aValue) override;
+ protected:
+  bool BindVar(const TVarRef& aVar) override;
+  const char* ClassName() const override { return "TTransferControlEdit"; }
   // Writes the variable through its setter (with the busy cursor for a real under tcoHourGlass).
   void WriteValue(double aValue);
   void StepValue(int aSign, bool aChangeVal);
@@ -257,6 +337,10 @@ class TTransferControlEdit : public TTransferControl {
   TValueFormat fFormat;
   TGetter<double> fGetter;
   TSetter<double> fSetter;
+  std::function<double(int)> fArrayGetter;
+  std::function<void(int, double)> fArraySetter;
+  TGetter<double> fVarGetter;  // over the address SetVar bound
+  TSetter<double> fVarSetter;
   QAbstractButton* fUp = nullptr;
   QAbstractButton* fDown = nullptr;
   double fIncr = 1.0;
@@ -275,6 +359,9 @@ class TTransferControlLabeledEdit : public TTransferControlEdit {
   TLabeledEdit* LabeledEdit() const;
   // Another labeled edit only.
   bool SetControl(QWidget* aControl) override;
+
+ protected:
+  const char* ClassName() const override { return "TTransferControlLabeledEdit"; }
 };
 
 // A text in an edit.
@@ -298,8 +385,12 @@ class TTransferControlEditString : public TTransferControl {
 
 
  protected:
-  TTransferMemValue ReadMemValue() const override;
-  void WriteMemValue(const TTransferMemValue& aValue) override;
+ public:
+  TTransferMemValue GetKindValue() const override;
+  void SetKindValue(const TTransferMemValue& aValue) override;
+ protected:
+  bool BindVar(const TVarRef& aVar) override;
+  const char* ClassName() const override { return "TTransferControlEditString"; }
 
  private:
   int fNCar;
@@ -327,8 +418,12 @@ class TTransferControlCheckBox : public TTransferControl {
   void RestoreDefault() override;
 
  protected:
-  TTransferMemValue ReadMemValue() const override;
-  void WriteMemValue(const TTransferMemValue& aValue) override;
+ public:
+  TTransferMemValue GetKindValue() const override;
+  void SetKindValue(const TTransferMemValue& aValue) override;
+ protected:
+  bool BindVar(const TVarRef& aVar) override;
+  const char* ClassName() const override { return "TTransferControlCheckBox"; }
 
  private:
   bool ValueOn() const;
@@ -354,7 +449,7 @@ class TTransferControlComboBox : public TTransferControl {
   TTransferControlComboBox(int aID, QComboBox* aCombo, TGetter<std::string> aGetter, TSetter<std::string> aSetter,
                            TTransferControlOptions aOptions = 0);
   // Whether the binding holds a text (an editable combo box is then read back when its typing is left too).
-  bool IsText() const { return static_cast<bool>(fTextGetter); }
+  bool IsText() const { return fIsText; }
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
@@ -365,8 +460,12 @@ class TTransferControlComboBox : public TTransferControl {
 
 
  protected:
-  TTransferMemValue ReadMemValue() const override;
-  void WriteMemValue(const TTransferMemValue& aValue) override;
+ public:
+  TTransferMemValue GetKindValue() const override;
+  void SetKindValue(const TTransferMemValue& aValue) override;
+ protected:
+  bool BindVar(const TVarRef& aVar) override;
+  const char* ClassName() const override { return "TTransferControlComboBox"; }
 
  private:
   bool RestoreText();
@@ -374,6 +473,7 @@ class TTransferControlComboBox : public TTransferControl {
   TSetter<int> fSetter;
   TGetter<std::string> fTextGetter;
   TSetter<std::string> fTextSetter;
+  bool fIsText = false;
 };
 
 // A label that only shows a value: its restore writes nothing and is always valid. A number is shown as an edit
@@ -383,16 +483,26 @@ class TTransferControlLabel : public TTransferControl {
   TTransferControlLabel(int aID, QLabel* aLabel, TGetter<std::string> aGetter);
   TTransferControlLabel(int aID, QLabel* aLabel, const TValueFormat& aFormat, TGetter<double> aGetter,
                         TTransferControlOptions aOptions = 0);
+  // A text longer than aNCar characters (0: no limit) shows its first aNCar.
+  TTransferControlLabel* SetNCar(int aNCar) {
+    fNCar = aNCar;
+    return this;
+  }
   void StoreVariable() override;
   bool RestoreVariable() override;
 
  protected:
   void OptionsChanged() override;
-  TTransferMemValue ReadMemValue() const override;
+ public:
+  TTransferMemValue GetKindValue() const override;
+ protected:
+  bool BindVar(const TVarRef& aVar) override;
+  const char* ClassName() const override { return "TTransferControlLabel"; }
 
  private:
   TGetter<std::string> fGetter;
   TValueFormat fFormat;
+  int fNCar = 0;
   TGetter<double> fNumberGetter;
 };
 
@@ -412,8 +522,12 @@ class TTransferControlRadioGroup : public TTransferControl {
 
 
  protected:
-  TTransferMemValue ReadMemValue() const override;
-  void WriteMemValue(const TTransferMemValue& aValue) override;
+ public:
+  TTransferMemValue GetKindValue() const override;
+  void SetKindValue(const TTransferMemValue& aValue) override;
+ protected:
+  bool BindVar(const TVarRef& aVar) override;
+  const char* ClassName() const override { return "TTransferControlRadioGroup"; }
 
  private:
   QButtonGroup* fGroup;
@@ -443,8 +557,12 @@ class TTransferControlRadioButton : public TTransferControl {
   TTransferMemValue GetRandomValue() const override;
 
  protected:
-  TTransferMemValue ReadMemValue() const override;
-  void WriteMemValue(const TTransferMemValue& aValue) override;
+ public:
+  TTransferMemValue GetKindValue() const override;
+  void SetKindValue(const TTransferMemValue& aValue) override;
+ protected:
+  bool BindVar(const TVarRef& aVar) override;
+  const char* ClassName() const override { return "TTransferControlRadioButton"; }
 
  private:
   bool On() const;
@@ -468,8 +586,12 @@ class TTransferControlTrackBar : public TTransferControl {
 
 
  protected:
-  TTransferMemValue ReadMemValue() const override;
-  void WriteMemValue(const TTransferMemValue& aValue) override;
+ public:
+  TTransferMemValue GetKindValue() const override;
+  void SetKindValue(const TTransferMemValue& aValue) override;
+ protected:
+  bool BindVar(const TVarRef& aVar) override;
+  const char* ClassName() const override { return "TTransferControlTrackBar"; }
 
  private:
   TGetter<int> fGetter;
@@ -489,11 +611,19 @@ class TTransferControlDateTime : public TTransferControl {
   bool RestoreVariable() override;
   // The default date, whole.
   void RestoreDefault() override;
+  // The picker's limits as whole days, the minimum from 00:00:00 of its day and the maximum to 23:59:59 of its: a
+  // minimum that is no date stands for the program's default date (1 January 1980), a maximum that is none for
+  // 31 December 2059. A minimum after the maximum leaves the limits as they were.
+  TTransferControlDateTime* SetParams(const TDate& aMin, const TDate& aMax);
 
 
  protected:
-  TTransferMemValue ReadMemValue() const override;
-  void WriteMemValue(const TTransferMemValue& aValue) override;
+ public:
+  TTransferMemValue GetKindValue() const override;
+  void SetKindValue(const TTransferMemValue& aValue) override;
+ protected:
+  bool BindVar(const TVarRef& aVar) override;
+  const char* ClassName() const override { return "TTransferControlDateTime"; }
 
  private:
   TGetter<TDate> fGetter;

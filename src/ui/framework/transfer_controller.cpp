@@ -113,10 +113,8 @@ TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aN
 TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
                                                       double aMult, double& aVar, QLineEdit* aEdit,
                                                       TTransferControlOptions aOptions) {
-  TTransferControlEdit* c = AddRecReal(
-      aID, aNCar, aNDec, aMin, aMax, aMult, [&aVar] { return aVar; }, [&aVar](double v) { aVar = v; }, aEdit,
-      aOptions);
-  c->SetVarPtr(&aVar);
+  TTransferControlEdit* c = AddRecReal(aID, aNCar, aNDec, aMin, aMax, aMult, {}, {}, aEdit, aOptions);
+  c->SetVar(aVar);
   return c;
 }
 
@@ -132,10 +130,8 @@ TTransferControlLabeledEdit* TTransferController::AddRecReal(int aID, int aNCar,
 TTransferControlLabeledEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
                                                              double aMult, double& aVar, TLabeledEdit* aEdit,
                                                              TTransferControlOptions aOptions) {
-  TTransferControlLabeledEdit* c = AddRecReal(
-      aID, aNCar, aNDec, aMin, aMax, aMult, [&aVar] { return aVar; }, [&aVar](double v) { aVar = v; }, aEdit,
-      aOptions);
-  c->SetVarPtr(&aVar);
+  TTransferControlLabeledEdit* c = AddRecReal(aID, aNCar, aNDec, aMin, aMax, aMult, {}, {}, aEdit, aOptions);
+  c->SetVar(aVar);
   return c;
 }
 
@@ -154,18 +150,18 @@ TTransferControlEditString* TTransferController::AddRecString(int aID, int aNCar
 
 TTransferControlComboBox* TTransferController::AddRecInt(int aID, int& aVar, QComboBox* aCombo,
                                                          TTransferControlOptions aOptions) {
-  auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
-      aID, aCombo, [&aVar] { return aVar; }, [&aVar](int v) { aVar = v; }, aOptions)));
-  c->SetVarPtr(&aVar);
+  auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(
+      std::make_unique<TTransferControlComboBox>(aID, aCombo, TGetter<int>(), TSetter<int>(), aOptions)));
+  c->SetVar(aVar);
   return c;
 }
 
 TTransferControlRadioButton* TTransferController::AddRecBoolean(int aID, bool aVal, bool& aVar, QRadioButton* aButton,
                                                                 TTransferControlOptions aOptions) {
-  auto* c = static_cast<TTransferControlRadioButton*>(AddTransferControl(std::make_unique<TTransferControlRadioButton>(
-      aID, aButton, aVal ? 1 : 0, [&aVar] { return aVar ? 1LL : 0LL; }, [&aVar](long long v) { aVar = v != 0; })));
+  auto* c = static_cast<TTransferControlRadioButton*>(AddTransferControl(
+      std::make_unique<TTransferControlRadioButton>(aID, aButton, aVal ? 1 : 0, nullptr, nullptr)));
   c->SetOptions(aOptions);
-  c->SetVarPtr(&aVar);
+  c->SetVar(aVar);
   return c;
 }
 
@@ -184,9 +180,9 @@ TTransferControlEdit* TTransferController::AddRecInt(int aID, int aMin, int aMax
 
 TTransferControlEditString* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar, QLineEdit* aEdit,
                                                               TTransferControlOptions aOptions) {
-  auto* c = static_cast<TTransferControlEditString*>(AddTransferControl(std::make_unique<TTransferControlEditString>(
-      aID, aEdit, aNCar, [&aVar] { return aVar; }, [&aVar](std::string v) { aVar = std::move(v); }, aOptions)));
-  c->SetVarPtr(&aVar);
+  auto* c = static_cast<TTransferControlEditString*>(AddTransferControl(
+      std::make_unique<TTransferControlEditString>(aID, aEdit, aNCar, nullptr, nullptr, aOptions)));
+  c->SetVar(aVar);
   return c;
 }
 
@@ -197,33 +193,15 @@ TTransferControlEditString* TTransferController::AddRecFileName(int aID, int aNC
   return c;
 }
 
-namespace {
-
-// A float's limits in shown units, unless the binding has narrower ones.
-void TransferControllerSingleLimits(TValueFormat& aFormat) {
-  const double big = static_cast<double>(std::numeric_limits<float>::max()) * std::fabs(aFormat.Multiplier);
-  aFormat.KindMin = -big;
-  aFormat.KindMax = big;
-  if (!aFormat.HasRange()) {
-    aFormat.ValMin = -big;
-    aFormat.ValMax = big;
-  } else {
-    aFormat.ValMin = std::max(aFormat.ValMin, -big);
-    aFormat.ValMax = std::min(aFormat.ValMax, big);
-  }
-}
-
-}  // namespace
 
 TTransferControlEdit* TTransferController::AddRecSingle(int aID, int aNCar, int aNDec, float aMin, float aMax,
                                                         double aMult, float& aVar, QLineEdit* aEdit,
                                                         TTransferControlOptions aOptions) {
   TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
-  TransferControllerSingleLimits(f);
-  auto* c = static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
-      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); },
-      [&aVar](double v) { aVar = static_cast<float>(v); }, aOptions)));
-  c->SetVarPtr(&aVar);
+  SingleKindLimits(f);  // only what a float holds
+  auto* c = static_cast<TTransferControlEdit*>(
+      AddTransferControl(std::make_unique<TTransferControlEdit>(aID, aEdit, f, nullptr, nullptr, aOptions)));
+  c->SetVar(aVar);
   return c;
 }
 
@@ -232,10 +210,13 @@ TTransferControlEdit* TTransferController::AddRecSingleArray(int aID, int aNCar,
                                                              std::function<void(int, float)> aSetter, int aIndex,
                                                              QLineEdit* aEdit, TTransferControlOptions aOptions) {
   TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
-  TransferControllerSingleLimits(f);
-  return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
-      aID, aEdit, f, [g = std::move(aGetter), aIndex] { return static_cast<double>(g(aIndex)); },
-      [s = std::move(aSetter), aIndex](double v) { s(aIndex, static_cast<float>(v)); }, aOptions)));
+  SingleKindLimits(f);
+  auto* c = static_cast<TTransferControlEdit*>(
+      AddTransferControl(std::make_unique<TTransferControlEdit>(aID, aEdit, f, nullptr, nullptr, aOptions)));
+  c->SetAccessors([g = std::move(aGetter)](int i) { return static_cast<double>(g(i)); },
+                  [s = std::move(aSetter)](int i, double v) { s(i, static_cast<float>(v)); });
+  c->SetArrayIndex(aIndex);
+  return c;
 }
 
 TTransferControlEdit* TTransferController::AddRecRealArray(int aID, int aNCar, int aNDec, double aMin, double aMax,
@@ -243,17 +224,19 @@ TTransferControlEdit* TTransferController::AddRecRealArray(int aID, int aNCar, i
                                                            std::function<void(int, double)> aSetter, int aIndex,
                                                            QLineEdit* aEdit, TTransferControlOptions aOptions) {
   const TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
-  return static_cast<TTransferControlEdit*>(AddTransferControl(std::make_unique<TTransferControlEdit>(
-      aID, aEdit, f, [g = std::move(aGetter), aIndex] { return g(aIndex); },
-      [s = std::move(aSetter), aIndex](double v) { s(aIndex, v); }, aOptions)));
+  auto* c = static_cast<TTransferControlEdit*>(
+      AddTransferControl(std::make_unique<TTransferControlEdit>(aID, aEdit, f, nullptr, nullptr, aOptions)));
+  c->SetAccessors(std::move(aGetter), std::move(aSetter));
+  c->SetArrayIndex(aIndex);
+  return c;
 }
 
 TTransferControlCheckBox* TTransferController::AddRecBoolean(int aID, bool& aVar, QCheckBox* aBox,
                                                              TTransferControlOptions aOptions) {
-  auto* c = static_cast<TTransferControlCheckBox*>(AddTransferControl(std::make_unique<TTransferControlCheckBox>(
-      aID, aBox, [&aVar] { return aVar; }, [&aVar](bool v) { aVar = v; })));
+  auto* c = static_cast<TTransferControlCheckBox*>(
+      AddTransferControl(std::make_unique<TTransferControlCheckBox>(aID, aBox, TGetter<bool>(), TSetter<bool>())));
   c->SetOptions(aOptions);
-  c->SetVarPtr(&aVar);
+  c->SetVar(aVar);
   return c;
 }
 
@@ -356,20 +339,16 @@ TTransferControlComboBox* TTransferController::AddRecEnum(int aID, TGetter<int> 
 }
 
 TTransferControlLabel* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar, QLabel* aLabel) {
-  auto* c = AddRecLabel(
-      aID,
-      [&aVar, aNCar] {
-        return aNCar > 0 && static_cast<int>(aVar.size()) > aNCar ? aVar.substr(0, static_cast<size_t>(aNCar)) : aVar;
-      },
-      aLabel);
-  c->SetVarPtr(&aVar);
+  auto* c = AddRecLabel(aID, nullptr, aLabel);
+  c->SetNCar(aNCar);
+  c->SetVar(aVar);
   return c;
 }
 
 TTransferControlLabel* TTransferController::AddRecInt(int aID, int aMin, int aMax, int& aVar, QLabel* aLabel,
                                                       TTransferControlOptions aOptions) {
-  auto* c = AddRecInt(aID, aMin, aMax, [&aVar] { return aVar; }, aLabel, aOptions);
-  c->SetVarPtr(&aVar);
+  auto* c = AddRecInt(aID, aMin, aMax, TGetter<int>(), aLabel, aOptions);
+  c->SetVar(aVar);
   return c;
 }
 
@@ -388,8 +367,8 @@ TTransferControlLabel* TTransferController::AddRecInt(int aID, int aMin, int aMa
 TTransferControlLabel* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
                                                        double aMult, double& aVar, QLabel* aLabel,
                                                        TTransferControlOptions aOptions) {
-  auto* c = AddRecReal(aID, aNCar, aNDec, aMin, aMax, aMult, [&aVar] { return aVar; }, aLabel, aOptions);
-  c->SetVarPtr(&aVar);
+  auto* c = AddRecReal(aID, aNCar, aNDec, aMin, aMax, aMult, TGetter<double>(), aLabel, aOptions);
+  c->SetVar(aVar);
   return c;
 }
 
@@ -409,46 +388,41 @@ TTransferControlLabel* TTransferController::AddRecAngle(int aID, int aNCar, int 
 
 TTransferControlComboBox* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar, QComboBox* aCombo) {
   if (aNCar > 0 && aCombo->lineEdit() != nullptr) aCombo->lineEdit()->setMaxLength(aNCar);
-  auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
-      aID, aCombo, TGetter<std::string>([&aVar] { return aVar; }),
-      TSetter<std::string>([&aVar](std::string v) { aVar = std::move(v); }))));
-  c->SetVarPtr(&aVar);
+  auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(
+      std::make_unique<TTransferControlComboBox>(aID, aCombo, TGetter<std::string>(), TSetter<std::string>())));
+  c->SetVar(aVar);
   return c;
 }
 
 TTransferControlComboBox* TTransferController::AddRecBoolean(int aID, bool& aVar, QComboBox* aCombo) {
   // By position: false is the first item (1), true the second (2).
-  auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
-      aID, aCombo, TGetter<int>([&aVar] { return aVar ? 2 : 1; }), TSetter<int>([&aVar](int v) { aVar = v == 2; }),
-      0)));
-  c->SetVarPtr(&aVar);
+  auto* c = static_cast<TTransferControlComboBox*>(
+      AddTransferControl(std::make_unique<TTransferControlComboBox>(aID, aCombo, TGetter<int>(), TSetter<int>(), 0)));
+  c->SetVar(aVar);
   return c;
 }
 
 TTransferControlRadioGroup* TTransferController::AddRecBoolean(int aID, bool& aVar, QWidget* aFrame,
                                                                QButtonGroup* aGroup) {
-  auto* c = AddRecRadioGroup(
-      aID, [&aVar] { return aVar ? 2 : 1; }, [&aVar](int v) { aVar = v == 2; }, aFrame, aGroup);
+  auto* c = AddRecRadioGroup(aID, nullptr, nullptr, aFrame, aGroup);
   c->SetOptions(0);
-  c->SetVarPtr(&aVar);
+  c->SetVar(aVar);  // by position: the first button for false
   return c;
 }
 
 TTransferControlRadioGroup* TTransferController::AddRecByte(int aID, uint8_t& aVar, QWidget* aFrame,
                                                             QButtonGroup* aGroup, TTransferControlOptions aOptions) {
-  auto* c = AddRecRadioGroup(
-      aID, [&aVar] { return static_cast<int>(aVar); },
-      [&aVar](int v) { aVar = static_cast<uint8_t>(std::clamp(v, 0, 255)); }, aFrame, aGroup);
+  auto* c = AddRecRadioGroup(aID, nullptr, nullptr, aFrame, aGroup);
   c->SetOptions(aOptions & kTransferControllerNoNA);
-  c->SetVarPtr(&aVar);
+  c->SetVar(aVar);
   return c;
 }
 
 TTransferControlRadioGroup* TTransferController::AddRecInt(int aID, int& aVar, QWidget* aFrame, QButtonGroup* aGroup,
                                                            TTransferControlOptions aOptions) {
-  auto* c = AddRecRadioGroup(aID, [&aVar] { return aVar; }, [&aVar](int v) { aVar = v; }, aFrame, aGroup);
+  auto* c = AddRecRadioGroup(aID, nullptr, nullptr, aFrame, aGroup);
   c->SetOptions(aOptions);
-  c->SetVarPtr(&aVar);
+  c->SetVar(aVar);
   return c;
 }
 
@@ -501,12 +475,7 @@ TTransferControlDateTime* TTransferController::AddRecTime(int aID, TGetter<TDate
 
 TTransferControlDateTime* TTransferController::AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter,
                                                           QDateEdit* aEdit, const TDate& aMin, const TDate& aMax) {
-  // Whole days: a limit's time of day must not refuse its own day.
-  TDate lo = aMin, hi = aMax;
-  lo.Hour = lo.Minute = lo.Second = 0;
-  hi.Hour = 23;
-  hi.Minute = hi.Second = 59;
-  return AddRecDate(aID, std::move(aGetter), std::move(aSetter), static_cast<QDateTimeEdit*>(aEdit), lo, hi);
+  return AddRecDate(aID, std::move(aGetter), std::move(aSetter), static_cast<QDateTimeEdit*>(aEdit), aMin, aMax);
 }
 
 TTransferControlDateTime* TTransferController::AddRecPicker(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter,
@@ -522,15 +491,7 @@ TTransferControlDateTime* TTransferController::AddRecPicker(int aID, TGetter<TDa
 
 TTransferControlDateTime* TTransferController::AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter,
                                                           QDateTimeEdit* aEdit, const TDate& aMin, const TDate& aMax) {
-  TTransferControlDateTime* c = AddRecDateTime(aID, std::move(aGetter), std::move(aSetter), aEdit);
-  auto shown = [](const TDate& d) {
-    return QDateTime(QDate(FullYear(d.Year), d.Month, d.Day), QTime(d.Hour, d.Minute, d.Second));
-  };
-  QDateTime lo = shown(aMin), hi = shown(aMax);
-  if (!lo.isValid() || !hi.isValid()) return c;  // no limits but the model's years
-  if (hi < lo) std::swap(lo, hi);
-  aEdit->setDateTimeRange(std::max(lo, aEdit->minimumDateTime()), std::min(hi, aEdit->maximumDateTime()));
-  return c;
+  return AddRecDateTime(aID, std::move(aGetter), std::move(aSetter), aEdit)->SetParams(aMin, aMax);
 }
 
 void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, double aValue) {

@@ -160,28 +160,21 @@ class TTransferController : public QObject {
   template <std::integral T>
   TTransferControlCheckBox* AddRecBit(int aID, uint8_t aBit, T& aVar, QCheckBox* aBox,
                                       TTransferControlOptions aOptions = 0) {
-    using U = std::make_unsigned_t<T>;
-    const U mask = static_cast<U>(U{1} << aBit);
-    auto* c = static_cast<TTransferControlCheckBox*>(AddTransferControl(std::make_unique<TTransferControlCheckBox>(
-        aID, aBox, [&aVar, mask] { return (static_cast<U>(aVar) & mask) != 0; },
-        [&aVar, mask](bool v) {
-          aVar = static_cast<T>(v ? static_cast<U>(aVar) | mask : static_cast<U>(aVar) & static_cast<U>(~mask));
-        })));
+    auto* c = static_cast<TTransferControlCheckBox*>(
+        AddTransferControl(std::make_unique<TTransferControlCheckBox>(aID, aBox, TGetter<bool>(), TSetter<bool>())));
     c->SetOptions(aOptions);
     c->SetBitNum(aBit);
-    c->SetVarPtr(&aVar);
+    c->SetVar(aVar);
     return c;
   }
   template <std::integral T>
   TTransferControlRadioButton* AddRecBit(int aID, uint8_t aBit, T& aVar, QRadioButton* aButton,
                                          TTransferControlOptions aOptions = 0) {
-    using U = std::make_unsigned_t<T>;
-    auto* c = static_cast<TTransferControlRadioButton*>(AddTransferControl(std::make_unique<TTransferControlRadioButton>(
-        aID, aButton, 0, [&aVar] { return static_cast<long long>(static_cast<U>(aVar)); },
-        [&aVar](long long v) { aVar = static_cast<T>(static_cast<U>(v)); })));
+    auto* c = static_cast<TTransferControlRadioButton*>(
+        AddTransferControl(std::make_unique<TTransferControlRadioButton>(aID, aButton, 0, nullptr, nullptr)));
     c->SetOptions(aOptions);
     c->SetBitNum(aBit);
-    c->SetVarPtr(&aVar);
+    c->SetVar(aVar);
     return c;
   }
   // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h).
@@ -218,7 +211,8 @@ class TTransferController : public QObject {
   TTransferControlTrackBar* AddRecTrackBar(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QSlider* aSlider);
   // A date with its time of day, within the years the model's dates can hold (1980 to 2079).
   TTransferControlDateTime* AddRecDateTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
-  // The same within aMin and aMax (given in either order, narrowed to those years); the time of day is kept.
+  // The same within aMin and aMax taken as whole days (TTransferControlDateTime::SetParams); the time of day is
+  // kept.
   TTransferControlDateTime* AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit,
                                        const TDate& aMin, const TDate& aMax);
   // The day alone in a date-only picker, within aMin and aMax taken as whole days: the time of day is kept.

@@ -36,24 +36,21 @@ TTransferControlEdit* AddRecIntVar(TTransferController& aController, int aID, in
   TValueFormat f;
   f.Kind = tValueKind::vkInteger;
   const bool ranged = aMin <= aMax && (aMin != 0 || aMax != 0);
-  f.ValMin = ranged ? std::max(aMin, TypedMin<T>()) : TypedMin<T>();
-  f.ValMax = ranged ? std::min(aMax, TypedMax<T>()) : TypedMax<T>();
-  f.KindMin = TypedMin<T>();
-  f.KindMax = TypedMax<T>();
-  auto* c = static_cast<TTransferControlEdit*>(aController.AddTransferControl(std::make_unique<TTransferControlEdit>(
-      aID, aEdit, f, [&aVar] { return static_cast<double>(aVar); }, [&aVar](double v) { aVar = static_cast<T>(v); },
-      aOptions)));
-  c->SetVarPtr(&aVar);
+  f.KindMin = static_cast<double>(std::numeric_limits<T>::min());
+  f.KindMax = static_cast<double>(std::numeric_limits<T>::max());
+  f.ValMin = ranged ? std::max<double>(aMin, f.KindMin) : f.KindMin;
+  f.ValMax = ranged ? std::min<double>(aMax, f.KindMax) : f.KindMax;
+  auto* c = static_cast<TTransferControlEdit*>(
+      aController.AddTransferControl(std::make_unique<TTransferControlEdit>(aID, aEdit, f, nullptr, nullptr, aOptions)));
+  c->SetVar(aVar);
   return c;
 }
 
 // A whole number on a slider; the slider's range is narrowed to what T holds.
 template <std::integral T>
 TTransferControlTrackBar* AddRecTrackBarVar(TTransferController& aController, int aID, T& aVar, QSlider* aSlider) {
-  aSlider->setRange(std::max(aSlider->minimum(), TypedMin<T>()), std::min(aSlider->maximum(), TypedMax<T>()));
-  auto* c = aController.AddRecTrackBar(
-      aID, [&aVar] { return static_cast<int>(aVar); }, [&aVar](int v) { aVar = static_cast<T>(v); }, aSlider);
-  c->SetVarPtr(&aVar);
+  auto* c = aController.AddRecTrackBar(aID, nullptr, nullptr, aSlider);
+  c->SetVar(aVar);  // narrows the slider's range to what T holds
   return c;
 }
 
@@ -62,13 +59,9 @@ TTransferControlTrackBar* AddRecTrackBarVar(TTransferController& aController, in
 template <std::integral T>
 TTransferControlComboBox* AddRecComboVar(TTransferController& aController, int aID, T& aVar, QComboBox* aCombo,
                                          TTransferControlOptions aOptions = tcoUseItemPointer) {
-  auto* c = static_cast<TTransferControlComboBox*>(aController.AddTransferControl(std::make_unique<TTransferControlComboBox>(
-      aID, aCombo, [&aVar] { return static_cast<int>(aVar); },
-      [&aVar](int v) {
-        if (v >= TypedMin<T>() && v <= TypedMax<T>()) aVar = static_cast<T>(v);
-      },
-      aOptions)));
-  c->SetVarPtr(&aVar);
+  auto* c = static_cast<TTransferControlComboBox*>(aController.AddTransferControl(
+      std::make_unique<TTransferControlComboBox>(aID, aCombo, TGetter<int>(), TSetter<int>(), aOptions)));
+  c->SetVar(aVar);
   return c;
 }
 
@@ -87,18 +80,9 @@ TTransferControlCheckBox* AddRecCheckBox(TTransferController& aController, int a
                                          long long aCheckedVal, T& aVar, QCheckBox* aBox,
                                          TTransferControlOptions aOptions = 0) {
   auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
-      aID, aBox, aUncheckedVal, aCheckedVal, TGetter<long long>([&aVar] { return static_cast<long long>(aVar); }),
-      TSetter<long long>([&aVar](long long v) {
-        using L = std::numeric_limits<T>;
-        const long long lo = std::max<long long>(static_cast<long long>(L::min()), std::numeric_limits<long long>::min());
-        const unsigned long long hiU = static_cast<unsigned long long>(L::max());
-        const long long hi = hiU > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
-                                 ? std::numeric_limits<long long>::max()
-                                 : static_cast<long long>(hiU);
-        aVar = static_cast<T>(std::clamp(v, lo, hi));
-      }))));
+      aID, aBox, aUncheckedVal, aCheckedVal, TGetter<long long>(), TSetter<long long>())));
   c->SetOptions(aOptions);
-  c->SetVarPtr(&aVar);
+  c->SetVar(aVar);
   return c;
 }
 
@@ -108,14 +92,9 @@ template <std::integral T>
 TTransferControlRadioButton* AddRecRadioButton(TTransferController& aController, int aID, T aVal, T& aVar,
                                                QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
   auto* c = static_cast<TTransferControlRadioButton*>(aController.AddTransferControl(
-      std::make_unique<TTransferControlRadioButton>(
-          aID, aButton, static_cast<long long>(aVal), [&aVar] { return static_cast<long long>(aVar); },
-          [&aVar](long long v) { aVar = static_cast<T>(v); })));
-  if constexpr (sizeof(T) < sizeof(long long))
-    c->SetKindRange(static_cast<long long>(std::numeric_limits<T>::min()),
-                    static_cast<long long>(std::numeric_limits<T>::max()));
+      std::make_unique<TTransferControlRadioButton>(aID, aButton, static_cast<long long>(aVal), nullptr, nullptr)));
   c->SetOptions(aOptions);
-  c->SetVarPtr(&aVar);
+  c->SetVar(aVar);  // and what T holds
   return c;
 }
 

@@ -117,7 +117,7 @@ void TProjectForm::Refresh() {
       fVariants->addItem(caption);
     }
   }
-  ComboBoxSetIndexNoEvent(fVariants, fSession.CurrentVariant());
+  ComboBoxSetItemIndexNoEvent(fVariants, fSession.CurrentVariant());
   if (fSession.Variant() != nullptr && fVariants->currentIndex() >= 0)
     fVariants->setItemText(fVariants->currentIndex(),
                            fVariants->currentText() + QStringLiteral(": ") + QString::fromStdString(fSession.Variant()->Comment));
@@ -173,7 +173,7 @@ bool TProjectForm::ConfirmDiscardChanges() {
 void TProjectForm::OnVariantChosen(int aIndex) {
   if (aIndex == fSession.CurrentVariant()) return;
   if (!ConfirmDiscardChanges()) {
-    ComboBoxSetIndexNoEvent(fVariants, fSession.CurrentVariant());
+    ComboBoxSetItemIndexNoEvent(fVariants, fSession.CurrentVariant());
     return;
   }
   if (const tErrorRec r = fSession.SelectVariant(aIndex); !r.HasNoFatalError()) Report(r);
