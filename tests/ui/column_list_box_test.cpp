@@ -111,6 +111,18 @@ TEST(ColumnListBoxTest, AListWidenedGivesTheDifferenceToTheColumnBeforeTheLast) 
     EXPECT_EQ(box.ColWidths[2], k.Middle) << k.Old << " to " << k.New;
     EXPECT_EQ(box.ColWidths[1], 100);
   }
+  // Rows are counted in the list box, else the combo box, else there are none.
+  TListControl list, combo;
+  EXPECT_EQ(box.RowCount(), 0);
+  box.ComboBox = &combo;
+  EXPECT_EQ(box.Add("x;y;z"), 0);
+  EXPECT_EQ(box.RowCount(), 1);
+  box.ListBox = &list;
+  EXPECT_EQ(box.RowCount(), 0);
+  box.AddObject("u;v;w", 4);
+  EXPECT_EQ(box.RowCount(), 1);
+  EXPECT_EQ(combo.Count(), 2);
+  EXPECT_EQ(list.ObjectAt(0), 4);
   TListColBox one;
   one.SetTitres(1, "A");
   one.ColWidths[1] = 100;

@@ -135,6 +135,12 @@ int TListColBox::AddObject(std::string aText, int aObject) {
   return static_cast<int>(Items.size()) - 1;
 }
 
+int TListColBox::RowCount() const {
+  if (ListBox) return ListBox->Count();
+  if (ComboBox) return ComboBox->Count();
+  return 0;
+}
+
 int TListColBox::GetItemIndex() const {
   if (ListBox) return ListBox->ItemIndex;
   if (ComboBox) return ComboBox->ItemIndex;

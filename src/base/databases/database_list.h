@@ -78,8 +78,11 @@ class TListColBox {
   void Clear();
   // Column count and titles separated by ";".
   void SetTitres(int aNCol, std::string_view aTitles);
-  // Appends a row to the rows and to the attached controls; returns its index.
+  // Appends a row to the rows and to the attached controls; returns its index. Add: a row without an element.
   int AddObject(std::string aText, int aObject);
+  int Add(std::string aText) { return AddObject(std::move(aText), 0); }
+  // The rows of the list box, else of the combo box, else 0.
+  int RowCount() const;
   // The chosen row of the list box, else of the combo box, else -1.
   int GetItemIndex() const;
   void SetItemIndex(int aIndex);
