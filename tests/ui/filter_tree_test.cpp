@@ -278,6 +278,42 @@ TEST_F(FilterTreeTest, PopupLinesShowTheImagesAndColoursTheirEntriesAsk) {
   EXPECT_EQ(ShownNames(), (QStringList{QStringLiteral("Module A"), QStringLiteral("Inverter B"), QStringLiteral("Module C")}));
 }
 
+TEST(FilterHeadingsTest, RowsLeftOutOfThePopupKeepTheirStateWhateverTheChoice) {
+  tarvik_testing::EnsureUiApp();
+  // Two headings with no kind, their children with a kind; one child has none either.
+  QStandardItemModel model(0, 2);
+  for (const auto& [heading, children] :
+       {std::pair{"Converters", QStringList{"Inverter", ""}}, std::pair{"Storage", QStringList{"Battery"}}}) {
+    auto* row = new QStandardItem(QString::fromLatin1(heading));
+    model.appendRow({row, new QStandardItem});
+    for (const QString& kind : children) row->appendRow({new QStandardItem(kind + QStringLiteral(" 1")), new QStandardItem(kind)});
+  }
+  QTreeView view;
+  TColumnFilterProxy proxy;
+  proxy.setSourceModel(&model);
+  view.setModel(&proxy);
+  auto* header = new TFilterHeader(&proxy, &view);
+  view.setHeader(header);
+  // The headings are no values to filter by.
+  header->OnFilterPopupAddItem = [](const QModelIndex& aNode, int, TFilterItem& bItem) {
+    if (!aNode.parent().isValid()) bItem.Visible = false;
+  };
+  view.expandAll();
+  view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->MarkRect(1).center());
+  QTRY_VERIFY(header->Popup() != nullptr && header->Popup()->isVisible());
+  ASSERT_EQ(FilterTreeOffered(header->Popup()), (QStringList{QString(), QStringLiteral("Battery"), QStringLiteral("Inverter")}));
+  // The user unticks the empty kind: the child without one hides, the headings and their other children stay.
+  header->Popup()->List()->item(0)->setCheckState(Qt::Unchecked);
+  QTest::mouseClick(header->Popup()->OkButton(), Qt::LeftButton);
+  QStringList shown;
+  for (QModelIndex r = view.indexAt(QPoint(1, 1)); r.isValid(); r = view.indexBelow(r)) shown << r.data().toString();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Converters"), QStringLiteral("Inverter 1"), QStringLiteral("Storage"),
+                                QStringLiteral("Battery 1")}));
+}
+
 TEST_F(FilterTreeTest, TheWaitCursorShowsWhileAChoiceIsAppliedWhenAsked) {
   // The dialog hears of each opening first, the lines filled and the popup not yet shown.
   std::vector<std::pair<int, bool>> openings;

@@ -161,10 +161,12 @@ std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(
 
 void TColumnFilterProxy::ApplyColumnChoice(int aColumn, const std::set<QString>& aOffered,
                                            const std::set<QString>& aChecked,
-                                           const std::function<QString(const QModelIndex&)>& aKeyOf) {
+                                           const std::function<std::optional<QString>(const QModelIndex&)>& aKeyOf) {
   std::vector<QPersistentModelIndex>& nodes = fFiltered[aColumn];
   ForEachNode([&](const QModelIndex& aNode) {
-    QString key = aKeyOf ? aKeyOf(aNode) : QString();
+    const std::optional<QString> given = aKeyOf ? aKeyOf(aNode) : std::optional<QString>(QString());
+    if (!given) return;
+    QString key = *given;
     if (key.isEmpty()) key = aNode.siblingAtColumn(aColumn).data(Qt::DisplayRole).toString();
     if (!aOffered.contains(key)) return;
     const bool hide = !aChecked.contains(key);
@@ -272,11 +274,13 @@ void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
   fPopup->WaitCursor = (FilterOptions & hfoWaitCursor) != 0;
   fPopup->OnClosed = [this, aLogicalIndex, adjust](bool aAccepted) {
     if (!aAccepted) return;
-    // A node's key as its entry gave it.
-    auto keyOf = [&adjust, aLogicalIndex](const QModelIndex& aNode) {
+    // A node's key as its entry gave it; a node left out of the popup (a heading ...) is no value of the column
+    // and keeps its state, whatever its text.
+    auto keyOf = [&adjust, aLogicalIndex](const QModelIndex& aNode) -> std::optional<QString> {
       TFilterItem item;
       item.Text = aNode.siblingAtColumn(aLogicalIndex).data(Qt::DisplayRole).toString();
       adjust(aNode, item);
+      if (!item.Visible) return std::nullopt;
       return item.KeyOrText();
     };
     fProxy->ApplyColumnChoice(aLogicalIndex, fPopup->OfferedValues(), fPopup->CheckedValues(), keyOf);

@@ -6,6 +6,7 @@
 // cell's text from a list; a tree whose edit of a cell can go to every selected row.
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -56,9 +57,10 @@ class TColumnFilterProxy : public QSortFilterProxyModel {
   std::vector<struct TFilterItem> ColumnValues(
       int aColumn, const std::function<void(const QModelIndex& aSourceNode, struct TFilterItem& bItem)>& aAdjust = {}) const;
   // The popup's answer: the nodes of the offered keys (aOffered) are hidden by aColumn exactly when their key is
-  // not among aChecked; the others keep their state. aKeyOf gives a node's key (default: its display text).
+  // not among aChecked; the others keep their state. aKeyOf gives a node's key (default, or empty: its display
+  // text), or none for a node the popup left out, which keeps its state whatever its text.
   void ApplyColumnChoice(int aColumn, const std::set<QString>& aOffered, const std::set<QString>& aChecked,
-                         const std::function<QString(const QModelIndex& aSourceNode)>& aKeyOf = {});
+                         const std::function<std::optional<QString>(const QModelIndex& aSourceNode)>& aKeyOf = {});
   // The order of a column's popup lines: whether the node of one line comes before the other's (numbers, dates
   // ... by value); without one, by text.
   using TNodeLess = std::function<bool(const QModelIndex& aSourceNodeA, const QModelIndex& aSourceNodeB)>;
