@@ -644,6 +644,67 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
   }
 }
 
+TEST(MultiEditTreeTest, ARefusedOrCancelledEditReachesNoOtherRowNorALaterEdit) {
+  tarvik_testing::EnsureUiApp();
+  QStandardItemModel model(4, 2);
+  TMultiEditTreeView view;
+  view.MultiEdit = true;
+  view.setModel(&model);
+  TValueFormat percent;
+  percent.NDec = 0;
+  percent.Multiplier = 100;
+  view.setItemDelegateForColumn(1, new TValueEditDelegate(percent, &view));
+  view.setEditTriggers(QAbstractItemView::EditKeyPressed);
+  view.resize(300, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  auto ratios = [&model] {
+    std::vector<double> r;
+    for (int row = 0; row < 4; ++row) r.push_back(model.index(row, 1).data(Qt::EditRole).toDouble());
+    return r;
+  };
+  struct TCase {
+    const char* Typed;
+    Qt::Key End;
+    std::vector<double> Expected;  // rows 0 and 2 selected, row 2's ratio edited; then row 3 edited alone
+  };
+  for (const TCase& c : {TCase{"55", Qt::Key_Return, {0.55, 0.2, 0.55, 0.7}}, TCase{"abc", Qt::Key_Return, {0.1, 0.2, 0.3, 0.7}},
+                         TCase{"55", Qt::Key_Escape, {0.1, 0.2, 0.3, 0.7}}}) {
+    for (int row = 0; row < 4; ++row) {
+      auto* name = new QStandardItem(QStringLiteral("row %1").arg(row));
+      name->setEditable(false);
+      model.setItem(row, 0, name);
+      auto* ratio = new QStandardItem;
+      ratio->setData(0.1 * (row + 1), Qt::EditRole);
+      model.setItem(row, 1, ratio);
+    }
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, MultiEditCell(view, 0, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, MultiEditCell(view, 2, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, MultiEditCell(view, 2, 1));
+    QLineEdit* editor = MultiEditEditor(view);
+    ASSERT_NE(editor, nullptr) << c.Typed;
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromLatin1(c.Typed));
+    QTest::keyClick(editor, c.End);
+    QTRY_VERIFY(MultiEditEditor(view) == nullptr);
+    // Then from the keyboard: down to row 3, which alone is selected, and edited.
+    QTest::keyClick(view.viewport(), Qt::Key_Down);
+    ASSERT_EQ(view.currentIndex(), view.model()->index(3, 1)) << c.Typed;
+    QTest::keyClick(view.viewport(), Qt::Key_F2);
+    editor = MultiEditEditor(view);
+    ASSERT_NE(editor, nullptr) << c.Typed;
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("70"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(MultiEditEditor(view) == nullptr);
+    const std::vector<double> got = ratios();
+    ASSERT_EQ(got.size(), c.Expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.Expected[i], 1e-12) << c.Typed << " " << c.End << " row " << i;
+  }
+}
+
 TEST(ListEditTreeTest, AChoiceCommitsAtOnceAndTabEditsTheNextRow) {
   tarvik_testing::EnsureUiApp();
   QStandardItemModel model(0, 2);

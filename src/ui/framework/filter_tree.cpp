@@ -492,9 +492,27 @@ void TMultiEditTreeView::mouseReleaseEvent(QMouseEvent* aEvent) {
   QTreeView::mouseReleaseEvent(aEvent);
 }
 
+namespace {
+
+// The delegate refused the text its editor committed last (a number it cannot read, a name it may not take).
+bool FilterTreeEditRefused(const QAbstractItemDelegate* aDelegate) {
+  if (const auto* values = dynamic_cast<const TValueEditDelegate*>(aDelegate)) return !values->LastMessage().isEmpty();
+  if (const auto* names = dynamic_cast<const TRenameEditDelegate*>(aDelegate)) return !names->LastMessage().isEmpty();
+  return false;
+}
+
+}  // namespace
+
 void TMultiEditTreeView::commitData(QWidget* aEditor) {
   QTreeView::commitData(aEditor);
-  if (!MultiEdit || !fMultiEdited.isValid() || fMultiRows.size() < 2) return;
+  // Only the editor of the cell the edit of several rows began on, and only a text its cell took: a refused one
+  // leaves the other rows as they are (rather than giving them the edited row's old value).
+  const bool multi = MultiEdit && fMultiEdited.isValid() && fMultiRows.size() >= 2 && indexWidget(fMultiEdited) == aEditor;
+  if (!multi || FilterTreeEditRefused(itemDelegateForIndex(fMultiEdited))) {
+    fMultiRows.clear();
+    fMultiEdited = QPersistentModelIndex();
+    return;
+  }
   const QModelIndex edited = fMultiEdited;
   QModelIndexList others;
   for (const QModelIndex& r : fMultiRows) {
@@ -513,6 +531,9 @@ void TMultiEditTreeView::commitData(QWidget* aEditor) {
 }
 
 void TMultiEditTreeView::closeEditor(QWidget* aEditor, QAbstractItemDelegate::EndEditHint aHint) {
+  // The edit of several rows ends with its editor, committed or not: a later edit is of its own cell only.
+  fMultiRows.clear();
+  fMultiEdited = QPersistentModelIndex();
   const bool next = aHint == QAbstractItemDelegate::EditNextItem;
   if (!next && aHint != QAbstractItemDelegate::EditPreviousItem) {
     QTreeView::closeEditor(aEditor, aHint);
