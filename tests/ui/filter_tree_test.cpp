@@ -488,8 +488,17 @@ TEST(ValueEditTreeTest, AClickAppliesTheDialogsValueAndOnlyTheColumnsNamedEdit) 
   EXPECT_TRUE(shown(0));
   QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, at(0, 1));
   EXPECT_TRUE(shown(0));
+  // From the keyboard, the edit key gives it as a click does.
+  view.setCurrentIndex(model.index(0, 1));
+  QTest::keyClick(view.viewport(), Qt::Key_F2);
+  EXPECT_FALSE(shown(0));
+  QTest::keyClick(view.viewport(), Qt::Key_F2);
+  EXPECT_TRUE(shown(0));
   model.item(1, 1)->setEditable(false);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(1, 1));
+  EXPECT_FALSE(shown(1));
+  view.setCurrentIndex(model.index(1, 1));
+  QTest::keyClick(view.viewport(), Qt::Key_F2);
   EXPECT_FALSE(shown(1));
 
   EXPECT_EQ(GetTreeColumnIndexByTag(&view, 30), 2);

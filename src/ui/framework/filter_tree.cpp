@@ -436,6 +436,16 @@ QRect TMultiEditTreeView::EditRect(const QModelIndex& aCell) const {
 
 bool TMultiEditTreeView::edit(const QModelIndex& aIndex, EditTrigger aTrigger, QEvent* aEvent) {
   if (aIndex.isValid() && !ColumnEditable(aIndex.column())) return false;
+  // A cell that edits by a click takes the dialog's value from the edit key too, as a click gives it (a click's
+  // own double-click trigger is left out: the press has applied it already).
+  if (aIndex.isValid() && (aTrigger == EditKeyPressed || aTrigger == AnyKeyPressed) &&
+      (editTriggers() & aTrigger) != 0 && (aIndex.flags() & Qt::ItemIsEditable) != 0 &&
+      dynamic_cast<TValueEditLink*>(itemDelegateForIndex(aIndex)) != nullptr) {
+    const QVariant value = GetValue(aIndex);
+    if (!value.isValid()) return false;
+    SetValue(aIndex, value);
+    return true;
+  }
   if (!QTreeView::edit(aIndex, aTrigger, aEvent)) return false;
   PlaceEditor(aIndex);
   return true;
