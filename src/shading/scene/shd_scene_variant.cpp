@@ -19,6 +19,9 @@ namespace shd_scene_variant_detail {
 // Tolerance within which a width or a length counts as unchanged, metres.
 constexpr double kSizeTolerance = 0.03;
 
+// Trackers whose axis runs along the table's width: their width across the axis is the table's length.
+bool TrackerAxisAlongWidth(TFieldType k) { return k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameEW; }
+
 bool TiltableKind(tObjPVType k) {
   return k == pvShdArrayTable || k == pvShdArrayRect || k == pvShdArrayPoly || k == pvShdArrayShed ||
          k == pvShdArraySunShield || k == pvShdArrayDome;
@@ -316,11 +319,19 @@ tErrorRec TShdScene::SetFieldsWidth(double aWidth, bool aInactive) {
   for (const auto& o : ObjectsList.Items()) {
     auto* t = dynamic_cast<TShdTableField*>(o.get());
     if (t == nullptr) continue;
+    // A tracker's width runs across its axis, which lies along the table's width for some kinds: the tracker
+    // sets it (its central gap kept) in whichever size that is, with the bands on the two sides of the axis.
+    auto* tracker = dynamic_cast<TShdTrackerField*>(t);
+    const bool acrossLength = tracker != nullptr && TrackerAxisAlongWidth(tracker->FieldType());
     // With the bands the width given is the table's whole width; the module area takes what the bands leave.
-    const double w = aInactive ? aWidth - t->Cadre[1] - t->Cadre[3] : aWidth;
+    const double bands = acrossLength ? t->Cadre[0] + t->Cadre[2] : t->Cadre[1] + t->Cadre[3];
+    const double w = aInactive ? aWidth - bands : aWidth;
     tErrorRec r;
     if (!(w > 0.0)) {
       r.SetError(efBTM_InvalidParameterValue, {}, "Width");
+    } else if (tracker != nullptr) {
+      r = tracker->SetSensitiveHeight(w, 1, kSizeTolerance);
+      if (r.ErrCode == eiBTM_ParameterWasSet) tracker->ConstruitObjet3D();
     } else if (std::fabs(t->LargShed - w) <= kSizeTolerance) {
       r.SetError(ewBTM_ParameterUnchanged, {}, "Width");
     } else {
@@ -350,7 +361,11 @@ tErrorRec TShdScene::SetFieldsLength(double aLength) {
     auto* t = dynamic_cast<TShdTableField*>(o.get());
     if (t == nullptr) continue;
     tErrorRec r;
-    if (std::fabs(t->LongShed - aLength) <= kSizeTolerance) {
+    // A tracker's length runs along its axis.
+    if (auto* tracker = dynamic_cast<TShdTrackerField*>(t)) {
+      r = tracker->SetSensitiveLength(aLength, 1, kSizeTolerance);
+      if (r.ErrCode == eiBTM_ParameterWasSet) tracker->ConstruitObjet3D();
+    } else if (std::fabs(t->LongShed - aLength) <= kSizeTolerance) {
       r.SetError(ewBTM_ParameterUnchanged, {}, "Length");
     } else {
       t->LongShed = aLength;

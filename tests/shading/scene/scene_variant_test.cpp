@@ -2,6 +2,7 @@
 // variant's shading check, and edited by the variant's layout setters.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "base/environment/app_version.h"
@@ -216,6 +217,45 @@ TEST(SceneLayoutSetters, GroundCoverRatioSetsTheTrackersSpacing) {
     EXPECT_EQ(s.SetFieldsGCR(40).ErrCode, c.answer);
     EXPECT_NEAR(f.PitchNS, c.wantNS, 1e-9);
     EXPECT_NEAR(f.PitchEW, c.wantEW, 1e-9);
+  }
+}
+
+// A tracker's width runs across its axis and its length along it: a N-S axis lies along the table's width (10 m),
+// so its width across the axis is the table's length (2 m); an E-W axis lies along the table's length. With the
+// bands (0.05 and 0.1 m on the two sides of the axis) the width given holds them too.
+TEST(SceneLayoutSetters, TrackersWidthAcrossAndLengthAlongTheirAxis) {
+  struct Case {
+    const char* name;
+    TFieldType kind;
+    double gap;
+    bool inactive;
+    double width, length;    // asked
+    double wantLong, wantLarg;  // the table's length and width after
+  } const cases[] = {
+      {"N-S axis", ftTrackHorizNSAxis, 0, false, 2.5, 12, 2.5, 12},
+      {"E-W axis", ftTrackHorizAxis, 0, false, 2.5, 12, 12, 2.5},
+      {"N-S axis with the bands", ftTrackHorizNSAxis, 0, true, 2.5, 12, 2.35, 12},
+      {"E-W axis with the bands", ftTrackHorizAxis, 0, true, 2.5, 12, 12, 2.35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    auto t = std::make_unique<TShdTrackerField>();
+    t->PlanSuiv->FieldType = c.kind;
+    t->SetDefaultValues();
+    const bool ns = c.kind == ftTrackHorizNSAxis;
+    t->LongShed = ns ? 2 + c.gap : 10;
+    t->LargShed = ns ? 10 : 2;
+    t->Cadre = ns ? std::array<double, 4>{0.05, 0, 0.1, 0} : std::array<double, 4>{0, 0.05, 0, 0.1};
+    t->PlanSuiv->CentralGap = c.gap;
+    t->ConstruitObjet3D();
+    auto& f = dynamic_cast<TShdTrackerField&>(s.AddObject(std::move(t)));
+    EXPECT_EQ(s.SetFieldsWidth(c.width, c.inactive).ErrCode, eiBTM_ParameterWasSet);
+    EXPECT_EQ(s.SetFieldsLength(c.length).ErrCode, eiBTM_ParameterWasSet);
+    EXPECT_NEAR(f.LongShed, c.wantLong, 1e-9);
+    EXPECT_NEAR(f.LargShed, c.wantLarg, 1e-9);
+    // Within 3 cm a size is kept.
+    EXPECT_EQ(s.SetFieldsLength(c.length + 0.02).ErrCode, ewBTM_ParameterUnchanged);
   }
 }
 
