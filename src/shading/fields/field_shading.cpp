@@ -151,7 +151,7 @@ void TShdField::ApplyPartitionStripesModel(TFace& face) const {
 }
 
 void TShdField::CalculateAreas(int noOrient) {
-  const bool active = IsActiveField() && (noOrient == 0 || GetNoOrient() == noOrient);
+  const bool active = IsActiveField() && (noOrient == 0 || GetNoOrientShd() == noOrient);
   FPVArea = FPVShadedArea = FPVModulesShadedArea = FPVModulesThinShadedArea = 0.0;
   for (const auto& f : Faces()) {
     if (!f->IsPV || !active) continue;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/objects/tag_pv_object.h"
+#include "shading/elementary/elem_object.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
 #include "util/files/dos_str.h"
@@ -198,6 +199,20 @@ void TShdTrackerField::CopyInst(const TObjPV& source) {
   PlanSuiv = std::make_unique<TPlanCapteurs>();
   if (src->PlanSuiv) PlanSuiv->CopyInst(*src->PlanSuiv);
   PlanSuiv->SetParentObj(this);
+  if (UsesFrame())
+    for (size_t i = 0; i < Frame.size(); ++i) {
+      Frame[i].reset();
+      if (!src->Frame[i]) continue;
+      Frame[i] = std::make_unique<TShdElemObject>(src->GetParentObj());
+      Frame[i]->CopyInst(*src->Frame[i]);
+    }
+}
+
+int TShdTrackerField::NSousObjets() const {
+  int n = TShdShedField::NSousObjets();
+  if (UsesFrame())
+    for (const auto& bar : Frame) n += bar ? 1 : 0;
+  return n;
 }
 
 uint32_t TShdTrackerField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compareComment) const {
@@ -450,9 +465,9 @@ double TShdTrackerField::HeightGR(int option) const {
   if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis && k != ftTrackHorizAxis) return 0.0;
   const int v = NVerticesByTable();
   if (VerticesAbsolute().size() < 10 || v < 10) return 0.0;
-  double h = GetTrackerTableCoord(1, (option >> 8) & 1 ? 10 : 9).z;
+  double h = GetTableCoord(1, (option >> 8) & 1 ? 10 : 9).z;
   if (((option >> 7) & 1) && VerticesAbsolute().size() >= size_t(2 * v))
-    h += (double(GetTrackerTableCoord(2, 9).z) - GetTrackerTableCoord(1, 9).z) * NTablesInArray / 2;
+    h += (double(GetTableCoord(2, 9).z) - GetTableCoord(1, 9).z) * NTablesInArray / 2;
   return h;
 }
 
@@ -518,7 +533,7 @@ TRealI TShdTrackerField::GetExternalPitch(int option, double /*pitchLim*/) const
   const int n = before ? 1 : (option & 4) ? NTablesInArray : 0;
   if (n <= 0) return res;
   const double r = ((PlanSuiv ? PlanSuiv->AzimAxe : 0.0) + DAzimut) * SgnLatProjet();
-  TVector3f a = GetTrackerTableCoord(n, 9), b = GetTrackerTableCoord(n, 10);
+  TVector3f a = GetTableCoord(n, 9), b = GetTableCoord(n, 10);
   RotateVertexAroundZ(a, -r);
   RotateVertexAroundZ(b, -r);
   auto* owner = dynamic_cast<TShdObjectListOwner*>(GetParentObj());
@@ -538,11 +553,11 @@ TRealI TShdTrackerField::GetExternalPitch(int option, double /*pitchLim*/) const
     if (ok != ftTrackHorizNSAxis && ok != ftTrackTiltedAxis) return;
     if (!(std::fabs(o->DAzimut - DAzimut) < 0.01745329)) return;
     const int m = before ? o->NTablesInArray : 1;
-    TVector3f q = o->GetTrackerTableCoord(m, 9);
+    TVector3f q = o->GetTableCoord(m, 9);
     RotateVertexAroundZ(q, -r);
     const double d = before ? double(a.x) - q.x : double(q.x) - a.x;
     if (!(d > 0.2 && d < best)) return;
-    TVector3f q2 = o->GetTrackerTableCoord(m, 10);
+    TVector3f q2 = o->GetTableCoord(m, 10);
     RotateVertexAroundZ(q2, -r);
     const double lo1 = std::min(a.y, b.y), hi1 = std::max(a.y, b.y);
     const double lo2 = std::min(q.y, q2.y), hi2 = std::max(q.y, q2.y);
@@ -560,7 +575,7 @@ TRealI TShdTrackerField::GetExternalPitch(int option, double /*pitchLim*/) const
   return res;
 }
 
-TVector3f TShdTrackerField::GetTrackerTableCoord(int noTable, int noPoint, bool revert) const {
+TVector3f TShdTrackerField::GetTableCoord(int noTable, int noPoint, bool revert) const {
   const int v = std::max(1, NVerticesByTable() > 0 ? NVerticesByTable() : 8);
   const long i = long(v) * (noTable - 1) + noPoint - 1;
   if (noTable < 1 || noPoint < 1 || i < 0 || i >= long(VerticesAbsolute().size())) return {};

@@ -21,6 +21,8 @@
 
 namespace tarvik {
 
+class TShdElemObject;
+
 // Calcul bits of a tracker field.
 inline constexpr int kTrkConcentrationBit = 9;
 inline constexpr int kTrkBacktrackingBit = 10;
@@ -59,7 +61,9 @@ class TShdTrackerField : public TShdShedField {
   const TPlanCapteurs* TrackingPlane() const override { return PlanSuiv.get(); }
   TPlanCapteurs* MutableTrackingPlane() { return PlanSuiv.get(); }
   bool UsesBacktracking() const override { return PlanSuiv && PlanSuiv->IsBacktracking(); }
-  // A tracker belongs to no fixed orientation of the scene.
+  // A tracker belongs to no fixed orientation of the scene, nor of the system (its tracking orientation is the
+  // scene's, GetNoOrientShd).
+  int GetNoOrient() const override { return 0; }
   int GetNoOrientInSystem() const override { return 0; }
   // The tracking plane's tilt and azimuth for a sun position; the plane is left as it was.
   double InclPlan(double aHSolR, double aAzSolR) const override;
@@ -91,8 +95,9 @@ class TShdTrackerField : public TShdShedField {
   // The pitch between the row's trackers (PitchEW side by side, PitchNS one behind the other); a pitch below the
   // width across the axis, or no number, is refused with efBTM_InvalidParameterValue and nothing changes.
   tErrorRec SetPitch(double pitch) override;
-  // Scene position of point noPoint of table noTable (from 1; NVerticesByTable points a table); zero outside.
-  TVector3f GetTrackerTableCoord(int noTable, int noPoint, bool revert = false) const;
+  // Scene position of point noPoint of table noTable (from 1; NVerticesByTable points a table: the axis ends 9 and
+  // 10, the central gap's corners 11 to 14); zero outside.
+  TVector3f GetTableCoord(int noTable, int noPoint, bool revert = false) const override;
   // The plane of table 1 as built.
   double PlaneTilt() const override;
   double PlaneAzim() const override;
@@ -189,11 +194,18 @@ class TShdTrackerField : public TShdShedField {
   double FrameLarg = 5.5, FrameLong = 22, FrameThick = 0.1, PitchDeb = 0.5;
   bool Concentration = false;
   std::unique_ptr<TPlanCapteurs> PlanSuiv;
+  // The four bars of a frame tracker while its construction builds them (left, right, then the two across), as
+  // boxes whose faces are copied into the field; none afterwards. A copy of a field that still holds them as
+  // separate objects (UsesFrame) takes copies of its own.
+  std::array<std::unique_ptr<TShdElemObject>, 4> Frame;
+  // The tables, and the frame bars of a field that holds them as separate objects.
+  int NSousObjets() const override;
 
  private:
   // The inactive band of one side of the frame (0 left, 1 bottom, 2 right, 3 up) for the kind.
   double InactiveBand(int aSide) const;
-  // The four bars of a frame tracker's frame, in their place: boxes copied in as faces of the field.
+  // The four bars of a frame tracker's frame, in their place (Frame): boxes whose faces are copied in as the
+  // field's, then freed.
   void AddFrameBars();
   void SetCalculBit(int bit, bool on) {
     if (on) Calcul |= 1u << bit;

@@ -334,7 +334,7 @@ void TShdTrackerField::ConstruitObjet3D() {
     }
     if (v >= 10) AddFace(TFaceKind::fkTrackerAxis, {b + 8, b + 9}, 192, -1);
   }
-  if (k == ftTrackFrameNS || k == ftTrackFrameEW) AddFrameBars();
+  AddFrameBars();
   // Each PV face laid out its module strings when it was added, in the tracking position.
   SetAbsoluteVertices();
 }
@@ -345,6 +345,7 @@ void TShdTrackerField::AddFrameBars() {
   const int o = TypeOrigine;
   const bool mid = o == 2 || o == 5 || o == 7;
   std::array<std::array<double, 3>, 4> box{}, move{};
+  std::array<const char*, 4> names{"Frame Left", "Frame Right", "Frame Front", "Frame Behind"};
   if (k == ftTrackFrameNS) {
     // Bars along the frame's length on both sides, bars across it at its two ends.
     box = {{{ft, fg, ft}, {ft, fg, ft}, {fl - 2 * ft, ft, ft}, {fl - 2 * ft, ft, ft}}};
@@ -352,16 +353,20 @@ void TShdTrackerField::AddFrameBars() {
     const double y0 = ft - fg + PitchDeb, z0 = -AxisPosY;
     move = {{{x0 - ft + 0.001, y0, z0}, {x0 - fl - 0.001, y0, z0}, {x0 - fl + ft, y0 + fg - ft, z0}, {x0 - fl + ft, y0, z0}}};
   } else {
+    names[2] = "Frame Bottom", names[3] = "Frame Top";
     box = {{{ft, fl, ft}, {ft, fl, ft}, {fg - 2 * ft, ft, ft}, {fg - 2 * ft, ft, ft}}};
     const double x0 = mid ? fg / 2 : (o == 3 || o == 6) ? (fg + LongShed) / 2 : (fg - LongShed) / 2;
     const double y0 = (o >= 1 && o <= 3) ? ft - fl : o == 7 ? -fl / 2 : -ft, z0 = -ft / 2;
     move = {{{x0 - ft + 0.001, y0, z0}, {x0 - fg - 0.001, y0, z0}, {x0 - fg + ft, y0, z0}, {x0 - fg + ft, y0 + fl - ft, z0}}};
   }
-  // A frame of no size has no bars (a single table made a tracker of its own).
-  if (!(ft > 1e-9 && fl > 2 * ft && fg > 2 * ft)) return;
-  for (size_t b = 0; b < 4; ++b) {
-    TShdElemObject bar;
+  // Only frame trackers have bars, and a frame of no size none (a single table made a tracker of its own); bars
+  // still held from a copy are laid in all the same.
+  const bool sized = (k == ftTrackFrameNS || k == ftTrackFrameEW) && ft > 1e-9 && fl > 2 * ft && fg > 2 * ft;
+  for (size_t b = 0; b < 4 && sized; ++b) {
+    if (!Frame[b]) Frame[b] = std::make_unique<TShdElemObject>(this);
+    TShdElemObject& bar = *Frame[b];
     bar.SetKind(oeParallelepipede);
+    bar.Comment = names[b];
     bar.Param[1] = box[b][0], bar.Param[2] = box[b][1], bar.Param[3] = box[b][2];
     bar.ConstruitObjet3D();
     bar.VerticesTranslate(TVector3f{float(move[b][0]), float(move[b][1]), float(move[b][2])});
@@ -371,13 +376,18 @@ void TShdTrackerField::AddFrameBars() {
     } else {
       bar.VerticesRotateAroundX(PlanSuiv ? PlanSuiv->InclFrR : 0.0);
     }
+  }
+  // The bars' faces become the field's own, black and dark grey; the bars themselves live no longer than this.
+  for (auto& bar : Frame) {
+    if (!bar) continue;
     const int32_t base = NVertices();
-    for (const TVector3f& v : bar.Vertices()) AddVertex(v, true);
-    for (const auto& f : bar.Faces()) {
+    for (const TVector3f& v : bar->Vertices()) AddVertex(v, true);
+    for (const auto& f : bar->Faces()) {
       std::vector<int32_t> idx;
       for (int32_t i : f->Indices) idx.push_back(base + i);
       AddFace(f->Kind, idx, 0, 5263440);
     }
+    bar.reset();
   }
 }
 
@@ -663,7 +673,7 @@ int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) 
   if (obstacle->IsBehind(PlanChamp, j)) return 0;
   // The lower edge of table i's active area, turned into the tracker's azimuth.
   std::array<TVector3f, 4> edge;
-  for (int q = 0; q < 4; ++q) edge[size_t(q)] = GetTrackerTableCoord(i, 5 + q);
+  for (int q = 0; q < 4; ++q) edge[size_t(q)] = GetTableCoord(i, 5 + q);
   std::array<int, 4> order{0, 1, 2, 3};
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return edge[size_t(a)].z < edge[size_t(b)].z; });
   TVector3f p1 = edge[size_t(order[0])], p2 = edge[size_t(order[1])];
@@ -672,7 +682,7 @@ int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) 
   const auto* other = dynamic_cast<const TShdTrackerField*>(obstacle);
   if (other == nullptr) return TShdObject::CheckShadingOnSegment(p1, p2, j, *obstacle, InclPlanSuiv, AzimPlanSuiv);
   std::array<TVector3f, 4> top;
-  for (int q = 0; q < 4; ++q) top[size_t(q)] = other->GetTrackerTableCoord(j, 1 + q);
+  for (int q = 0; q < 4; ++q) top[size_t(q)] = other->GetTableCoord(j, 1 + q);
   std::array<int, 4> idx{0, 1, 2, 3};
   std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return top[size_t(a)].z > top[size_t(b)].z; });
   TVector3f o1 = top[size_t(idx[0])], o2 = top[size_t(idx[1])];

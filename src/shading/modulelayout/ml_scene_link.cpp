@@ -550,7 +550,7 @@ int32_t TMLShdSceneLink::GetNoSubArrayIdParent(TMLTable& bTable) {
   const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
   TShdField* f = bTable.NoField3DCreated > 0 ? fScene.ObjectsList.FieldByCreated(bTable.NoField3DCreated) : nullptr;
   if (a == nullptr || f == nullptr) return 0;
-  const int32_t o = f->GetNoOrient();
+  const int32_t o = f->GetNoOrientShd();
   auto eligible = [o](const TSubArray& sa) {
     return sa.NoOrientation == o || (sa.IsMixedOrientation() && sa.NoOrientation + 1 == o);
   };

@@ -190,6 +190,10 @@ class TShdField : public TShdObject {
   // (-1) takes the first of its scene's orientations whose reference plane its plane matches, -1 for none or
   // outside a scene (a field of a composed object has none).
   virtual int GetNoOrient() const;
+  // The scene orientation whose areas and shading count the field: its orientation number, except for a tracker,
+  // which belongs to no fixed orientation (GetNoOrient answers 0) and counts in the scene's tracking orientation
+  // it was given (the first one, in a scene of trackers).
+  int GetNoOrientShd() const { return TShdField::GetNoOrient(); }
   int GetNoOrientRaw() const { return fNoOrient; }
   bool HasCustomOrient() const { return fNoOrient > 0; }
   void SetNoOrient(int noOrient) { fNoOrient = noOrient; }
@@ -336,8 +340,9 @@ class TShdTableField : public TShdField {
   void FindNominalOrient(int aMode);
   // A one-table shed field copied from this table, under the same parent; the caller owns it.
   std::unique_ptr<TShdShedField> TransformToShedField() const;
-  // Scene position of point noPoint (1..8) of table noTable (from 1); zero outside the vertices.
-  TVector3f GetTableCoord(int noTable, int noPoint, bool revert = false) const;
+  // Scene position of point noPoint (1..8) of table noTable (from 1), x and y negated with revert; zero outside the
+  // vertices. Trackers count their own points per table.
+  virtual TVector3f GetTableCoord(int noTable, int noPoint, bool revert = false) const;
   // The height of a point of table 1 (scene z): by the first option bit set of 1 to 6, its outer corner 1, the
   // middle of corners 1 and 3, corner 3, active corner 5, the middle of 5 and 7, corner 7; otherwise the lowest
   // vertex with bit 0, else 0.

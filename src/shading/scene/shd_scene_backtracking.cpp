@@ -201,7 +201,7 @@ int TShdScene::GetCenterTable(int& bNo3DSubField) {
       t->SetAbsoluteVertices();
       for (int k = 1; k <= t->NTablesInArray; ++k) {
         if (pass == 1 && (k == 1 || k == t->NTablesInArray)) continue;
-        const TVector3f a = t->GetTrackerTableCoord(k, 9), b = t->GetTrackerTableCoord(k, 10);
+        const TVector3f a = t->GetTableCoord(k, 9), b = t->GetTableCoord(k, 10);
         const TPoint2D m{0.5 * (double(a.x) + double(b.x)), 0.5 * (double(a.y) + double(b.y))};
         const double d = c.Distance(m);
         if (d < bestD) {

@@ -100,9 +100,9 @@ void TShdScene::DeleteOrientation(int aNoOrient) {
 
 void TShdScene::StoreCustomOrientations() {
   // An automatic field that matches an orientation keeps that number for good; one that matches none stays
-  // automatic; trackers store 0.
+  // automatic; trackers keep the tracking orientation they were given.
   for (TShdField* f : ObjectsList.Fields())
-    if (f != nullptr) f->SetNoOrient(f->GetNoOrient());
+    if (f != nullptr) f->SetNoOrient(f->GetNoOrientShd());
 }
 
 void TShdScene::FindOrientInFields(bool clearAll) {
@@ -242,7 +242,7 @@ void TShdScene::RecomputeOrientations(bool aCustomOnly) {
     double tiltSum = 0;
     std::vector<double> azims;
     for (TShdField* f : fields) {
-      if (f == nullptr || (aCustomOnly && !f->HasCustomOrient()) || f->GetNoOrient() != i) continue;
+      if (f == nullptr || (aCustomOnly && !f->HasCustomOrient()) || f->GetNoOrientShd() != i) continue;
       tiltSum += f->PlaneTilt();
       azims.push_back(f->PlaneAzim());
     }
@@ -323,7 +323,7 @@ int TShdScene::PlaneOrientAverage(int aOpt, int aNoOrient, double aTiltAvIN, dou
   TAverage acc;
   const auto& fields = const_cast<TShdObjectList&>(ObjectsList).Fields();
   for (TShdField* f : fields) {
-    if (f == nullptr || (aNoOrient != 0 && f->GetNoOrient() != aNoOrient)) continue;
+    if (f == nullptr || (aNoOrient != 0 && f->GetNoOrientShd() != aNoOrient)) continue;
     double v = 0.0;
     switch (aOpt) {
       case 1: v = f->PlaneTilt() - aTiltAvIN; break;
@@ -371,7 +371,7 @@ double TShdScene::Slope_AzimVsBaseSlope(int aNoOrient) const {
   RegLin(0, 0, 0, 0, r);
   for (TShdField* f : fields) {
     const auto* t = dynamic_cast<const TShdTableField*>(f);
-    if (t == nullptr || (aNoOrient != 0 && f->GetNoOrient() != aNoOrient)) continue;
+    if (t == nullptr || (aNoOrient != 0 && f->GetNoOrientShd() != aNoOrient)) continue;
     RegLin(1, t->BaseSlope, f->PlaneAzim(), f->SurfActive(), r);
   }
   RegLin(2, 0, 0, 0, r);

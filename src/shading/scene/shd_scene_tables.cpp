@@ -85,7 +85,8 @@ void TShdScene::CalculateSurfActive() {
     for (const auto& face : f->Faces())
       if (face->IsPV) a += face->Area;
     SurfActiveCalc[0] += a;
-    if (f->GetNoOrient() >= 1 && f->GetNoOrient() <= 8) SurfActiveCalc[size_t(f->GetNoOrient())] += a;
+    const int no = f->GetNoOrientShd();
+    if (no >= 1 && no <= 8) SurfActiveCalc[size_t(no)] += a;
   }
   // Both seasons of a seasonal plane are the whole scene at another tilt.
   if (IsSeasonalPlane()) SurfActiveCalc[1] = SurfActiveCalc[2] = SurfActiveCalc[0];

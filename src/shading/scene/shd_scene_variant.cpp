@@ -90,7 +90,7 @@ double TShdScene::SurfActive(int noOrient) const {
   double a = 0.0;
   for (const auto& o : ObjectsList.Items())
     if (const auto* f = dynamic_cast<const TShdField*>(o.get());
-        f != nullptr && f->IsActiveField() && (noOrient == 0 || f->GetNoOrient() == noOrient))
+        f != nullptr && f->IsActiveField() && (noOrient == 0 || f->GetNoOrientShd() == noOrient))
       a += f->SurfActive();
   return a;
 }

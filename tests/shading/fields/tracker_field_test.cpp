@@ -7,6 +7,8 @@
 #include <limits>
 #include <memory>
 
+#include "shading/elementary/elem_object.h"
+#include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "util/files/dos_str.h"
 
@@ -404,7 +406,7 @@ TEST(TrackerField, OneTableMadeATrackerOfItsOwn) {
   EXPECT_NEAR(one->DOrigine.X - t->DOrigine.X, 5.0, 1e-9);
   EXPECT_EQ(t->CreateTrackerFromArray(nullptr, 0, true), nullptr);
   EXPECT_EQ(t->CreateTrackerFromArray(nullptr, 5, true), nullptr);
-  EXPECT_EQ(t->GetTrackerTableCoord(9, 1).x, 0.0f);
+  EXPECT_EQ(t->GetTableCoord(9, 1).x, 0.0f);
 }
 
 TEST(TrackerField, FrameTrackersCarryTheirFrame) {
@@ -431,6 +433,76 @@ TEST(TrackerField, FrameTrackersCarryTheirFrame) {
   auto one = t->CreateTrackerFromArray(nullptr, 1, true);
   ASSERT_NE(one, nullptr);
   for (const auto& f : one->Faces()) EXPECT_TRUE(f->IsPV || f->Kind == TFaceKind::fkTrackerAxis);
+}
+
+// Points are counted by the tracker's own points per table, also when the row is held as a table field: a N-S row
+// at rest has 10 points a table (the outline, the active area, the axis ends), its axis ends one pitch (5 m) apart
+// from table to table; reverted, x and y change sign.
+TEST(TrackerField, PointsOfATableCountedByTheTrackersOwnTables) {
+  auto t = Tracker(ftTrackHorizNSAxis);
+  t->NTablesInArray = 2;
+  t->ConstruitObjet3D();
+  const TShdTableField& table = *t;
+  ASSERT_EQ(t->NVerticesByTable(), 10);
+  const TVector3f a = table.GetTableCoord(1, 9), b = table.GetTableCoord(2, 9);
+  EXPECT_NEAR(VectorLength3f(b - a), 5.0, 1e-5);
+  EXPECT_EQ(table.GetTableCoord(2, 1).x, t->VerticesAbsolute()[10].x);
+  EXPECT_EQ(table.GetTableCoord(2, 1).y, t->VerticesAbsolute()[10].y);
+  const TVector3f r = table.GetTableCoord(2, 9, true);
+  EXPECT_EQ(r.x, -b.x);
+  EXPECT_EQ(r.y, -b.y);
+  EXPECT_EQ(r.z, b.z);
+  EXPECT_EQ(table.GetTableCoord(3, 1).x, 0.0f) << "past the last table";
+  EXPECT_EQ(table.GetTableCoord(1, 0).x, 0.0f);
+}
+
+// A tracker belongs to no fixed orientation (0, also asked as a field), while the scene counts a scene of trackers
+// in its one tracking orientation: two 3 m x 10 m tables hold 60 m2 there, as in the whole scene, and a new
+// orientation added by hand leaves the trackers in it.
+TEST(TrackerField, NoFixedOrientationButTheScenesTrackingOne) {
+  TShdScene scene;
+  auto row = Tracker(ftTrackHorizNSAxis);
+  row->NTablesInArray = 2;
+  row->ConstruitObjet3D();
+  auto& t = static_cast<TShdTrackerField&>(scene.AddObject(std::move(row)));
+  scene.FindOrientInFields(true);
+  const TShdField& field = t;
+  EXPECT_EQ(field.GetNoOrient(), 0);
+  EXPECT_EQ(field.GetNoOrientInSystem(), 0);
+  ASSERT_EQ(scene.NOrient_Shd, 1);
+  EXPECT_EQ(t.GetNoOrientShd(), 1);
+  EXPECT_NEAR(scene.SurfActive(1), 60.0, 1e-6);
+  scene.CalculFactOmbrage(30 * kD, 0);
+  EXPECT_NEAR(scene.ShadingFactor.PVAreas[0], 60.0, 1e-4);
+  EXPECT_NEAR(scene.ShadingFactor.PVAreas[1], 60.0, 1e-4);
+  scene.AddOrientation();
+  EXPECT_EQ(t.GetNoOrientShd(), 1);
+  EXPECT_EQ(field.GetNoOrient(), 0);
+}
+
+// The frame's bars exist only while the frame is built; a field still holding them as separate objects (as an
+// older file may leave them) gives its copy bars of its own, counted among its sub-objects until it is built.
+TEST(TrackerField, FrameBarsLiveOnlyWhileTheFrameIsBuilt) {
+  auto t = Tracker(ftTrackFrameEW);
+  t->ConstruitObjet3D();
+  for (const auto& bar : t->Frame) EXPECT_EQ(bar, nullptr);
+  EXPECT_FALSE(t->UsesFrame());
+  EXPECT_EQ(t->NSousObjets(), t->NTablesInArray);
+  t->Calcul |= 1u << kTrkUsesFrameBit;
+  t->Frame[1] = std::make_unique<TShdElemObject>(t.get());
+  t->Frame[1]->Comment = "Frame Right";
+  TShdTrackerField copy;
+  copy.CopyInst(*t);
+  ASSERT_NE(copy.Frame[1], nullptr);
+  EXPECT_NE(copy.Frame[1].get(), t->Frame[1].get()) << "a bar of its own";
+  EXPECT_EQ(copy.Frame[1]->Comment, "Frame Right");
+  EXPECT_EQ(copy.Frame[0], nullptr);
+  EXPECT_EQ(copy.NSousObjets(), t->NTablesInArray + 1);
+  const int faces = t->NFaces();
+  copy.ConstruitObjet3D();
+  for (const auto& bar : copy.Frame) EXPECT_EQ(bar, nullptr);
+  EXPECT_EQ(copy.NSousObjets(), copy.NTablesInArray);
+  EXPECT_EQ(copy.NFaces(), faces) << "the frame's four bars once, whatever the copy held";
 }
 
 TEST(TrackerField, AxisHeightAndColours) {

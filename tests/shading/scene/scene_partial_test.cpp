@@ -96,7 +96,7 @@ TEST(PartialScene, WholeCopyOrCentralTrackerWithItsMasks) {
     // At rest, each tracker lies on the table it was made of (the search for masks left them turned).
     row.RAZOrientation();
     central->RAZOrientation();
-    const TVector3f a = central->GetTrackerTableCoord(1, 1), b = row.GetTrackerTableCoord(c.centralTable, 1);
+    const TVector3f a = central->GetTableCoord(1, 1), b = row.GetTableCoord(c.centralTable, 1);
     EXPECT_NEAR(a.x, b.x, 1e-4) << c.noRef << " " << c.noSub;
     EXPECT_NEAR(a.y, b.y, 1e-4) << c.noRef << " " << c.noSub;
     for (int k = 2; k <= partial.ObjectsList.Count(); ++k) {
@@ -105,7 +105,7 @@ TEST(PartialScene, WholeCopyOrCentralTrackerWithItsMasks) {
       EXPECT_EQ(mask->SurfActive(), 0.0) << k;
       EXPECT_EQ(mask->GetParentObj(), &partial) << k;
       mask->RAZOrientation();
-      const double dx = mask->GetTrackerTableCoord(1, 1).x - a.x;
+      const double dx = mask->GetTableCoord(1, 1).x - a.x;
       EXPECT_NEAR(std::fabs(dx), 5, 1e-3) << "a neighbour one pitch away, " << k;
     }
     EXPECT_TRUE(row.Masks.empty());
@@ -175,7 +175,7 @@ TEST(PartialScene, TrackerFromATableKeepsItsOutline) {
     const TAABB box = t->GetAABBAbsolute();
     EXPECT_NEAR(box.Max.x - box.Min.x, 2, 1e-3) << full;
     EXPECT_NEAR(box.Max.y - box.Min.y, 20, 1e-3) << full;
-    const TVector3f first = row.GetTrackerTableCoord(1, 1), mine = t->GetTrackerTableCoord(1, 1);
+    const TVector3f first = row.GetTableCoord(1, 1), mine = t->GetTableCoord(1, 1);
     EXPECT_NEAR(mine.x - first.x, 5, 1e-3) << full;
   }
 }

@@ -101,7 +101,7 @@ TEST(SceneTrackers, VariantSettingsCopiedIntoTheTrackersPlanes) {
       EXPECT_DOUBLE_EQ(p.AzimMax, 55 * kStDeg);
       EXPECT_DOUBLE_EQ(p.CentralGap, 0.1);
       EXPECT_NEAR(t->DAzimut, update ? 10 * kStDeg : 0.0, 1e-12);
-      const TVector3f a = t->GetTrackerTableCoord(1, 9), b = t->GetTrackerTableCoord(1, 10);
+      const TVector3f a = t->GetTableCoord(1, 9), b = t->GetTableCoord(1, 10);
       const double axis = std::atan2(double(b.x) - a.x, double(b.y) - a.y);
       EXPECT_NEAR(std::fabs(std::remainder(axis, M_PI)), update ? 10 * kStDeg : 0.0, 1e-3) << "the built axis";
     }
