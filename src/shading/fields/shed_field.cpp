@@ -5,6 +5,7 @@
 
 #include "geometry/vertex_arrays.h"
 #include "shading/fields/tracker_field.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
@@ -30,6 +31,9 @@ TShdShedField::TShdShedField(TObjPV* parent) : TShdTableField(parent) {
   Cadre = {0.02, 0.02, 0.02, 0.02};
   DInclin = 0.5235987;
   TypeOrigine = 2;
+  // A row made in a variant's scene starts at the tilt of the variant's collector plane.
+  if (const auto* scene = dynamic_cast<const TShdSceneContext*>(parent))
+    if (const TPlanCapteurs* plane = scene->EnIncid_PlanCapteurs()) DInclin = plane->InclPlR;
 }
 
 void TShdShedField::InitSunShields() {
@@ -166,6 +170,8 @@ double TShdShedField::AngProfilLim() const {
 }
 
 double TShdShedField::Pitch_AngPrfLim(double angLim) const {
+  if (ObjPVType == pvShdArraySunShield)
+    ShowWarning("Pitch_AngPrfLim Not implemented for SunShields", "TShdShedField.Pitch_AngPrfLim");
   if (ObjPVType != pvShdArrayShed && ObjPVType != pvShdArrayDome) return 0.0;
   const double b = DInclin, s = PitchSlope, a = LargShed + Cadre[3];
   if (!(b > 1e-9 && a > 1e-9 && angLim > 1e-9)) return 0.0;
@@ -260,7 +266,10 @@ tErrorRec TShdShedField::SetSensitiveHeight(double height, int noTable, double t
   return rec;
 }
 
-double TShdShedField::SurfActive() const { return LongShed * LargShed * std::max<int>(1, NTablesInArray); }
+double TShdShedField::SurfActive() const {
+  if (IsDefByModules()) return NModInField() * ModLength() * ModWidth();
+  return LongShed * LargShed * std::max<int>(1, NTablesInArray);
+}
 
 TRealI TShdShedField::GetPitch(int option, double pitchLim) const {
   if ((option & 1) && NTablesInArray > 1) return {PitchNS, NoObjCreated};

@@ -56,6 +56,7 @@ class TShdShedField : public TShdTableField {
   // (efBTM_InvalidParameterValue), the width staying set.
   tErrorRec SetSensitiveHeight(double height, int noTable, double tol) override;
   int NSousObjets() const override { return NTablesInArray; }
+  // Defined by modules: the modules' area over all the tables; else the tables' active rectangles.
   double SurfActive() const override;
   int NModInField() const override { return TShdTableField::NModInField() * NTablesInArray; }
   // The height of table 1's point (as a table's); with option bit 7 and a point bit, the rise of half the row

@@ -27,6 +27,7 @@
 namespace tarvik {
 
 class TPVModule;
+class TPlanCapteurs;
 
 // What a shading object asks of the scene that owns it. The scene implements it; an object without a scene above it
 // takes the defaults.
@@ -55,6 +56,8 @@ class TShdSceneContext {
   virtual TPVModule* PVModuleBySize(const std::string& /*aPVModSizeStr*/) const { return nullptr; }
   // The distinct PV modules of the scene's system in the array's order; none without a system.
   virtual std::vector<TPVModule*> PVModuleTypes() const { return {}; }
+  // The collector plane of the variant that holds the scene; none without a variant.
+  virtual TPlanCapteurs* EnIncid_PlanCapteurs() const { return nullptr; }
 };
 
 using TShdListener = std::function<void(TShdObject&)>;

@@ -582,7 +582,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // ---- The variant's view (shd_scene_variant.cpp) ----
   // The variant that owns the scene (its parent) and its collector plane; none for a scene of its own.
   TVCalcul* VCalcul() const;
-  TPlanCapteurs* EnIncid_PlanCapteurs() const;
+  TPlanCapteurs* EnIncid_PlanCapteurs() const override;
   // The module layout, simulation site and PV array of the variant that is the scene's direct parent (none for a
   // partial scene, whose parent is a scene, or a scene of its own).
   TModuleLayout* ModuleLayout() const;

@@ -4,6 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
 #include "util/files/dos_str.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/dome_field.h"
@@ -189,6 +193,34 @@ TEST(ShedField, WhichObstaclesCanShadeATable) {
   auto& low = scene.AddObject(shading_test::Box({-31, -1, 0}, {-29, 1, 0.5f}));
   shields.SetPlanChamp(1);
   EXPECT_EQ(shields.CheckObjShading(1, 1, &low), 3);
+}
+
+// The area of a row of three tables: their 8.58 m x 2.02 m active rectangles, 52.0 m2; defined by modules, their
+// 3 x 10 modules of 1 m x 1.7 m, 51.0 m2. A row made in a variant's scene starts at the tilt of the variant's plane
+// (25 degrees); elsewhere at 30 degrees, and a dome at its own 10.
+TEST(ShedField, AreaOfTheRowAndTheTiltOfANewRow) {
+  TShdShedField f;
+  f.LongShed = 8.58;
+  f.LargShed = 2.02;
+  f.Cadre = {0, 0, 0, 0};
+  f.PVModSizeStr = "M;1.000;1.700";
+  f.ModuleOrient = moLandScape;
+  f.ModSpacingX = f.ModSpacingY = 0.02;
+  f.NModInLength = 5;
+  f.NModInHeight = 2;
+  f.ConstruitObjet3D();
+  EXPECT_NEAR(f.SurfActive(), 3 * 8.58 * 2.02, 1e-9);
+  f.SetDefByModules(true);
+  EXPECT_NEAR(f.SurfActive(), 3 * 10 * 1.7, 1e-9);
+  auto variant = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  variant->fLegacyEnIncidente->PlanCapteurs->InclPlR = 25 * kShedDeg;
+  auto* scene = dynamic_cast<TShdScene*>(variant->CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  EXPECT_NEAR(TShdShedField(scene).DInclin, 25 * kShedDeg, 1e-12);
+  EXPECT_NEAR(TShdDomeField(scene).DInclin, 10 * kShedDeg, 1e-7);
+  TShdScene alone;
+  EXPECT_NEAR(TShdShedField(&alone).DInclin, 30 * kShedDeg, 1e-6);
+  EXPECT_NEAR(TShdShedField().DInclin, 30 * kShedDeg, 1e-6);
 }
 
 TEST(ShedField, StoredFormReadsBackEqual) {
