@@ -58,7 +58,8 @@ class TShdFactorDayPlot : public TPlotCourbe, public TShdDayPlotView {
 };
 
 // The maker of the day plot a scene keeps through its animation (TShdAnimationRun::DayPlot): in that mode, on that
-// canvas (none: painted nowhere until one is set), the day's clear-sky loss at aSite (the scene's when none).
+// canvas (none: painted nowhere until one is set), the day's clear-sky loss at aSite (the scene's when none). The
+// scene keeps the plot until its next day or a reset of its results: the canvas and the site must last as long.
 TShdDayPlotMaker ShdFactorDayPlotMaker(tPlotMode aPlotMode, TPlotCanvas* aCanvas, const TGeoSite* aSite = nullptr);
 
 }  // namespace tarvik
