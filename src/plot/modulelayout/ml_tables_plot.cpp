@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/clipping.h"
+#include "project/modulelayout/ml_sub_rect.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/tracker_field.h"
@@ -18,6 +19,7 @@ namespace tarvik {
 
 namespace {
 
+constexpr TPlotColor kMlpViolet = 0x8000FF, kMlpPurpleBlue = 0xFF0080;
 constexpr TPlotColor kMlpLime = 0x00FF00, kMlpRed = 0x0000FF, kMlpOrange = 0x0080FF, kMlpLightGrey = 0xE2E2E2,
                      kMlpSilver = 0xC0C0C0, kMlpGrey = 0x808080, kMlpNoString = 0xFFF0E6, kMlpDarkGrey = 0x505050;
 
@@ -371,6 +373,31 @@ void DrawMLShades(TMLTablesPlot* aPlot, const TMLTable& aTable) {
   c.Brush = {kMlpSilver, TBrushStyle::bsSolid};
   for (const TPoly2D& shade : aTable.Shades)
     if (shade.Count() >= 3) c.Polygon(MlpPixels(*aPlot, shade.Points(), aTable.XPlotOrig, aTable.YPlotOrig));
+}
+
+void DrawSubRect(TPlotCourbe* aPlot, const TSubRect& aRect, int32_t aOptSel) {
+  if (aPlot == nullptr || aPlot->Canvas == nullptr || aPlot->AxeX == nullptr || aPlot->AxeY == nullptr) return;
+  const std::vector<TPoint2D>& pts = aRect.Sommets.Points();
+  if (pts.size() < 3) return;
+  TPlotCanvas& c = *aPlot->Canvas;
+  const TPlotColor fill = aRect.ActiveArea ? kMlpLightGrey : PlotSettings().PlotBackColor;
+  const TPlotColor pen = aOptSel == 1 ? kMlpViolet : aOptSel == 2 ? fill : kMlpLime;
+  {
+    TCanvasSaver save(&c);
+    c.Pen = {pen, std::max(aPlot->GetLineFmtRec(TLineFmt::lfTriple).WidthPix, 1), TPenStyle::psSolid};
+    c.Brush = {fill, TBrushStyle::bsSolid};
+    c.Polygon(MlpPixels(*aPlot, pts, 0, 0));
+  }
+  if (aOptSel != 1 && aOptSel != 2) return;
+  const TPoint2D& first = pts[aRect.IsTriangle && aRect.TriangleCode == 1 ? 1 : 0];
+  const TPoint2D& second = pts[aRect.IsTriangle && aRect.TriangleCode == 4 ? 1 : 2];
+  constexpr int kChannel = 4;
+  aPlot->XPl[kChannel] = {static_cast<float>(first.X), static_cast<float>(second.X)};
+  aPlot->YPl[kChannel] = {static_cast<float>(first.Y), static_cast<float>(second.Y)};
+  aPlot->NPlotVal[kChannel] = 2;
+  constexpr int kDotCircle = 1;
+  aPlot->DrawDotSuj(kDotCircle, 1, first.X, first.Y, 1.0, aOptSel == 1 ? kMlpRed : fill);
+  aPlot->DrawDotSuj(kDotCircle, 1, second.X, second.Y, 1.0, aOptSel == 1 ? kMlpPurpleBlue : fill);
 }
 
 }  // namespace tarvik

@@ -15,6 +15,7 @@ namespace tarvik {
 class TMLTable;
 class TModule;
 class TModuleLayout;
+class TSubRect;
 
 // The layout editor's mouse tool; the plot only keeps it for the editor.
 enum class tMouseTool : uint8_t { mtNone, mtTableSel, mtTabledeSel, mtSetPolyModule, mtDelPolyModule, mtSetAttrib,
@@ -69,5 +70,12 @@ void DrawMLModules(TMLTablesPlot* aPlot, const TMLTable& aTable, bool aShaded);
 void DrawMLModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded);
 // The table's shade polygons in silver.
 void DrawMLShades(TMLTablesPlot* aPlot, const TMLTable& aTable);
+// An area of a table by its outline (plot coordinates), filled light grey when active, else in the plots'
+// background, and outlined with a triple line: violet for aOptSel 1 (selected), in its fill for 2, lime
+// otherwise. With 1 and 2 two of its vertices are shown as dots, kept in the plot's channel 4 as its points 1 and 2:
+// the first (the second of a triangle with its right angle at the bottom left) in red and the third (the second
+// of a triangle with its right angle at the top left) in violet-blue; in the fill colour for 2, which so hides
+// the marks of a former selection.
+void DrawSubRect(TPlotCourbe* aPlot, const TSubRect& aRect, int32_t aOptSel);
 
 }  // namespace tarvik

@@ -6,6 +6,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/ml_sub_rect.h"
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/modulelayout/module_layout_factors.h"
@@ -89,6 +90,19 @@ std::string MldModuleName(const TModule& aModule) {
 }
 
 }  // namespace
+
+std::string DisplayStr(const TSubRect& aRect, int32_t aOpt) {
+  std::string s;
+  const std::string kind = MldI(aRect.Kind);
+  if ((aOpt & 1) != 0) s += aRect.Name;
+  if ((aOpt & (1 << 1)) != 0) s += std::string(kMldEol) + "Kind = " + kind;
+  if ((aOpt & (1 << 2)) != 0) s += ", Kind = " + kind;
+  if ((aOpt & (1 << 4)) != 0)
+    s += std::string(kMldEol) + "Width = " + MldR(aRect.RectWidth, 3) + ", Length = " + MldR(aRect.RectHeight, 3) +
+         kMldEol + "OrigX = " + MldR(aRect.OrigX, 3) + ", OrigY = " + MldR(aRect.OrigY, 3);
+  if ((aOpt & (1 << 5)) != 0) s += std::string(kMldEol) + MldPoly(aRect.Sommets);
+  return s;
+}
 
 std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
   std::string s;

@@ -13,7 +13,11 @@ class TMLTable;
 class TModule;
 class TModuleLayout;
 class TStringsAttrib;
+class TSubRect;
 
+// An area of a table: bits 0 its name, 1 and 2 its kind (on its own line or after the name), 4 its size and
+// origin, 5 its outline.
+std::string DisplayStr(const TSubRect& aRect, int32_t aOpt);
 // Bits 0 the model of the PV module it stands for, 1 and 2 its kind and attribution, 4 the place in the table, 5 its outline in the table, 8 the corner shade states as
 // the grid of the module's sub-modules (its last line first) with each sub-module's shaded area.
 std::string DisplayStr(const TModule& aModule, int32_t aOpt);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "plot/engine/recording_canvas.h"
+#include "project/modulelayout/ml_sub_rect.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
@@ -348,6 +349,80 @@ TEST(MLTablesPlot, TrackerCompassFollowsTheFieldAndItsAxis) {
     EXPECT_NEAR(v.Plot->CompassAzim, c.CompassDeg * M_PI / 180, 1e-7) << c.Kind;
     EXPECT_EQ(v.Scene->OrientAzimMean[1], 30 * M_PI / 180);
   }
+}
+
+// An area of a table drawn by its outline: filled light grey when active, else in the plots' background, outlined
+// with the triple line in lime, in violet when selected (1) or in its fill (2); with 1 and 2 two of its vertices
+// marked by dots, which channel 4 keeps: the first and third of a rectangle, the second and third of a triangle
+// with its right angle at the bottom left, the first and second of one with it at the top left.
+TEST(MLTablesPlot, AreaOfATable) {
+  TMltView v;
+  MltTable(v.Layout, 1, 1, 10.5, 2.2, 1, "Row A");
+  v.Paint();
+  const TPlotColor savedBack = PlotSettings().PlotBackColor;
+  constexpr TPlotColor kBack = 0xF0F8FF, kViolet = 0x8000FF, kRed = 0x0000FF, kBlueViolet = 0xFF0080;
+  PlotSettings().PlotBackColor = kBack;
+  struct Case {
+    const char* name;
+    int32_t opt;
+    bool active, triangle;
+    uint8_t tri;
+    TPlotColor pen, fill;
+    int dot1, dot2;  // vertices from 1, 0 without dots
+    TPlotColor c1, c2;
+  };
+  const Case cases[] = {
+      {"plain", 0, true, false, 0, kMltLime, kMltLightGrey, 0, 0, 0, 0},
+      {"selected", 1, false, false, 0, kViolet, kBack, 1, 3, kRed, kBlueViolet},
+      {"selection taken away", 2, true, false, 0, kMltLightGrey, kMltLightGrey, 1, 3, kMltLightGrey, kMltLightGrey},
+      {"triangle, right angle bottom left", 1, true, true, 1, kViolet, kMltLightGrey, 2, 3, kRed, kBlueViolet},
+      {"triangle, right angle top left", 1, false, true, 4, kViolet, kBack, 1, 2, kRed, kBlueViolet},
+      {"triangle, right angle top right", 1, false, true, 3, kViolet, kBack, 1, 3, kRed, kBlueViolet},
+      {"another option", 7, false, false, 0, kMltLime, kBack, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSubRect r(nullptr);
+    r.RectWidth = 3, r.RectHeight = 1, r.OrigX = 4, r.OrigY = 0.5;
+    r.ActiveArea = c.active;
+    r.IsTriangle = c.triangle;
+    r.TriangleCode = c.tri;
+    r.ConstruitRect();
+    v.Canvas.Clear();
+    v.Plot.NPlotVal[4] = 0;
+    DrawSubRect(&v.Plot, r, c.opt);
+    const auto polygons = v.Canvas.OfKind(TRecordedKind::rkPolygon);
+    ASSERT_EQ(polygons.size(), 1u);
+    const TRecordedPrimitive& p = *polygons[0];
+    EXPECT_EQ(p.Pen.Color, c.pen);
+    EXPECT_EQ(p.Brush.Color, c.fill);
+    EXPECT_EQ(p.Pen.Width, std::max(v.Plot.GetLineFmtRec(TLineFmt::lfTriple).WidthPix, 1));
+    ASSERT_EQ(p.Points.size(), static_cast<size_t>(r.Sommets.Count()));
+    for (int i = 1; i <= r.Sommets.Count(); ++i) {
+      EXPECT_EQ(p.Points[i - 1].X, v.Px(r.Sommets.P(i)->X)) << i;
+      EXPECT_EQ(p.Points[i - 1].Y, v.Py(r.Sommets.P(i)->Y)) << i;
+    }
+    const auto dots = v.Canvas.OfKind(TRecordedKind::rkEllipse);
+    if (c.dot1 == 0) {
+      EXPECT_TRUE(dots.empty());
+      EXPECT_EQ(v.Plot.NPlotVal[4], 0);
+      continue;
+    }
+    ASSERT_EQ(dots.size(), 2u);
+    ASSERT_EQ(v.Plot.NPlotVal[4], 2);
+    const int at[2] = {c.dot1, c.dot2};
+    const TPlotColor colour[2] = {c.c1, c.c2};
+    for (size_t k = 0; k < 2; ++k) {
+      const TPoint2D& q = *r.Sommets.P(at[k]);
+      EXPECT_FLOAT_EQ(v.Plot.XPl[4][k], static_cast<float>(q.X)) << k;
+      EXPECT_FLOAT_EQ(v.Plot.YPl[4][k], static_cast<float>(q.Y)) << k;
+      const TRecordedPrimitive& d = *dots[k];
+      EXPECT_EQ(d.Pen.Color, colour[k]) << k;
+      EXPECT_NEAR((d.Points[0].X + d.Points[1].X) / 2.0, v.Px(q.X), 1.0) << k;
+      EXPECT_NEAR((d.Points[0].Y + d.Points[1].Y) / 2.0, v.Py(q.Y), 1.0) << k;
+    }
+  }
+  PlotSettings().PlotBackColor = savedBack;
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// An area of a table (kind 1): a named rectangle, or a right triangle, inside a table of the module layout, with
+// its colour, its origin and size in the table's plane (metres, x along the rows, y up the table) and its outline.
+// An area placed at a corner of the table (PosCode 1 bottom-left, 2 bottom-right, 3 top-right, 4 top-left) follows
+// the table's size; a free one (PosCode 0) is kept inside the table. Placed modules are TModule (kind 2), whose
+// outline comes from their grid place.
+//
+// Stored form (in tagged blocks): "Name", "ColorMod" (when not $FFFFFF), "Kind", for an area "ActiveArea",
+// "IsTriangle", "PosCode" and "TriangleCode", "Suppressed", and "W_L_Orig" (width, height, origin x and y), then
+// "End of TSubRect". The outline is not stored: it is built again after reading.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "geometry/polygons.h"
+#include "util/tags/tagged_object.h"
+
+namespace tarvik {
+
+class TMLTable;
+
+class TSubRect : public TTaggedObject {
+ public:
+  static constexpr uint8_t kKindArea = 1, kKindModule = 2;
+
+  explicit TSubRect(TMLTable* aParentMLTable = nullptr, uint8_t aKind = kKindArea);
+  std::string_view ClassName() const override { return "TSubRect"; }
+  std::unique_ptr<TTaggedObject> NewInstance() const override;
+  void SetTagList(int aOptions) override;
+  // Both forms rebuild the outline of an area after reading.
+  tErrorRec Read(TDOSStr& aStream) override;
+  tErrorRec ReadTagReader(const TTagReader& aNode) override;
+
+  // The outline in table coordinates (Sommets) and at its drawing position (SommetsLayout, the same here). An
+  // area first takes its place by PosCode within the table's MainWidth x MainHeight (none without a table); a
+  // triangle has its right angle at the corner TriangleCode gives (1 bottom-left, 2 bottom-right, 3 top-right,
+  // 4 top-left; 0 becomes 1) and its PosCode then becomes 0 (free).
+  void ConstruitRect();
+  double RectangleArea() const { return RectWidth * RectHeight; }
+  // Bits 0 the name (trimmed), 1 colour, 2 kind, 3 suppressed, 4 and 5 the size, 6 and 7 the origin (lengths more
+  // than 0.001 m apart); for an area also 12 active, 13 triangle, 14 PosCode, 15 TriangleCode. 0: equal.
+  uint32_t IsEqual(const TSubRect& aRef) const;
+  // Name, kind to origin and both outlines; the rectangle then belongs to aParentMLTable.
+  void CopyInst(const TSubRect* aSource, TMLTable* aParentMLTable);
+
+  TMLTable* ParentMLTable;
+  std::string Name;
+  uint8_t Kind;
+  bool ActiveArea = false;
+  bool IsTriangle = false;
+  uint8_t PosCode = 0;
+  uint8_t TriangleCode = 0;
+  bool Suppressed = false;
+  uint32_t ColorMod = 0xFFFFFF;
+  double RectWidth = 0, RectHeight = 0;
+  double OrigX = 0, OrigY = 0;
+  TPoly2D Sommets{4};
+  TPoly2D SommetsLayout{4};
+
+ private:
+  // The four reals of "W_L_Orig" while the list is read or written.
+  double fWLOrig[4] = {0, 0, 0, 0};
+  void TakeWLOrig();
+};
+
+}  // namespace tarvik
