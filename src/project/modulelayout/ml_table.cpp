@@ -7,6 +7,7 @@
 
 #include "base/environment/params.h"
 #include "geometry/clipping.h"
+#include "util/core/ui_bridge.h"
 #include "project/modulelayout/module_layout.h"
 
 namespace tarvik {
@@ -195,7 +196,13 @@ void TMLTable::BuildSubModulesCorners() {
 
 TPoly2D TMLTable::CreateSubModule(int32_t aNoSubMod, int32_t aNoModule) const {
   TPoly2D p(4);
-  if (SubModCorners.empty() || SubModNoCorners.empty()) return p;
+  if (SubModCorners.empty() || SubModNoCorners.empty()) {
+    // A module without a grid of corners (shingled cells and the like) is asked for every hour: said once.
+    const TModuleLayout* l = Layout();
+    if (l != nullptr ? !l->SubModCornersWarned() : !fSubModCornersWarned.exchange(true))
+      (void)ShowWarning("SubModCorners not defined", "TPVModuleCalc.CreateSubModule");
+    return p;
+  }
   const int32_t k = std::clamp<int32_t>(aNoSubMod, 1, static_cast<int32_t>(SubModNoCorners.size()));
   const TSMCorners& c = SubModNoCorners[static_cast<size_t>(k - 1)];
   for (int32_t i = 1; i <= 4; ++i) {

@@ -12,6 +12,7 @@
 // module list ("Modules, list of=N tModule", one line "Module_i=No,Lig,Col,String," each) and the outline of a
 // polygon table ("SommetsRect"). Sizes, scene origins and the corner grid are not stored: the scene and the
 // system give them again. Older files hold the untagged binary record (ReadLegacyBody).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -236,7 +237,8 @@ class TMLTable : public TObjPV {
   TModule* Module(int32_t aNoModule);
   TModule* ModuleAt(int32_t aNoLig, int32_t aNoCol);
   void BuildSubModulesCorners();
-  // The outline of sub-module aNoSubMod, moved to module aNoModule when above 0; empty without a corner grid.
+  // The outline of sub-module aNoSubMod, moved to module aNoModule when above 0; empty without a corner grid
+  // (a developer warning, once per layout: the hourly shading asks again and again).
   TPoly2D CreateSubModule(int32_t aNoSubMod, int32_t aNoModule) const;
 
   // ---- Extent on the layout drawing, overlaps and gaps with another table (none: neutral results) ----
@@ -363,6 +365,8 @@ class TMLTable : public TObjPV {
   void FinishRead(tErrorRec& aRec);
   // The module lines of the stored list while it is written or read.
   std::vector<std::unique_ptr<TTaggedObject>> fModuleLines;
+  // The missing corner grid said, for a table outside a layout.
+  mutable std::atomic<bool> fSubModCornersWarned{false};
 };
 
 // An element of a stored module list (kind toMLModule) holding one module line; its WriteTagField gives the line.

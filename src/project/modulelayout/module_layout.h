@@ -13,6 +13,7 @@
 //
 // A layout is used by one thread at a time: a parallel run works on its own copy (CopyInst).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -315,10 +316,14 @@ class TModuleLayout : public TObjPV {
   // With bit 0 of TestML: the test date takes the shading hour's year, and the hour lies from it to less than
   // aNHeures (at least 1) hours after it.
   bool TestDate(double aNHeures);
+  // Whether this layout has already said that a table's sub-modules have no corner grid (said once per layout,
+  // and so once per run, whose layout is its own copy); the first call answers false and marks it said.
+  bool SubModCornersWarned() const { return fSubModCornersWarned.exchange(true); }
 
  private:
   static int OrientIndex(int aNoOrient) { return aNoOrient < 1 ? 1 : aNoOrient; }
   tModLayoutState fStateRead = mlNone;
+  mutable std::atomic<bool> fSubModCornersWarned{false};
 };
 
 // What the layout needs of the near-shading scene, which lives in a layer above it: the tables built again

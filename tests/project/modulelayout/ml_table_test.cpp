@@ -2,9 +2,18 @@
 // polygons give the modules, against hand-worked figures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
 
 #include "project/modulelayout/ml_table.h"
+#include "project/modulelayout/module_layout.h"
+#include "util/core/log.h"
 
 namespace tarvik {
 namespace {
@@ -212,6 +221,53 @@ TEST(MLTablePoint, StatusInsideOnEdgeOnVertexOutside) {
   EXPECT_EQ(PolyPointStatus(r, {2, 1}), 4);
   EXPECT_EQ(PolyPointStatus(r, {3, 0.5}), 8);
   EXPECT_EQ(PolyPointStatus(TPoly2D(0), {0, 0}), 8);
+}
+
+// A module of shingled cells has no corner grid: asking for a sub-module's outline gives none and a developer
+// warning, said once per layout (the hourly shading asks for every module, every hour), once more by another
+// layout (a run's own copy), and once by a table outside a layout.
+TEST(MLTable, MissingCornerGridSaidOncePerLayout) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tarvik_ml_table_log_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string() + "/", 16, 20, 5, 5));
+  auto said = []() {
+    std::ifstream in(GlobalLogFileName());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    int n = 0;
+    for (size_t at = text.find("SubModCorners not defined"); at != std::string::npos;
+         at = text.find("SubModCorners not defined", at + 1))
+      ++n;
+    return n;
+  };
+  auto shingled = [](TMLTable& t) {
+    t.SubModLayout = slShingledCells;
+    Landscape(t, 4, 2);
+    ASSERT_FALSE(t.Modules.empty());
+    EXPECT_TRUE(t.SubModCorners.empty());
+    EXPECT_EQ(t.SubModNoCorners.size(), 3u);
+  };
+  TModuleLayout first, second;
+  for (TModuleLayout* l : {&first, &second}) {
+    shingled(l->AddMLTable(0));
+    shingled(l->AddMLTable(0));
+  }
+  TMLTable alone;
+  shingled(alone);
+  struct Step {
+    const TMLTable* table;
+    int said;
+  };
+  for (const Step& s : {Step{first.MLTable(1), 1}, Step{first.MLTable(1), 1}, Step{first.MLTable(2), 1},
+                        Step{second.MLTable(2), 2}, Step{second.MLTable(1), 2}, Step{&alone, 3}, Step{&alone, 3}}) {
+    EXPECT_EQ(s.table->CreateSubModule(2, 1).Count(), 0);
+    EXPECT_EQ(said(), s.said);
+  }
+  CloseGlobalLog();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
