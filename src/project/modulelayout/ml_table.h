@@ -328,7 +328,8 @@ class TMLTable : public TObjPV {
   // ---- Outline of a polygon table ----
   // The union of the modules' rectangles, each widened over the spacing towards its neighbours on the right and
   // above (not into a corner without a module); a module with no neighbour among the eight around it is taken
-  // out of a table of several. TableSummits becomes the first polygon of the union (empty without modules).
+  // out of a table of several. TableSummits becomes the union as one outline (empty without modules): groups of
+  // modules apart from one another and holes are joined to it by bridges without area.
   tErrorRec BuildPolyEnvelope();
   // Every vertex of the outline within aDistMax (m) of some module's corner; true without outline.
   bool IsPolyEnvelopeMatching(double aDistMax) const;

@@ -8,6 +8,61 @@
 
 namespace tarvik {
 
+namespace {
+
+double MLEnvelopeSignedArea(const std::vector<TPoint2D>& aPath) {
+  double a = 0;
+  for (size_t i = 0; i < aPath.size(); ++i) {
+    const TPoint2D& p = aPath[i];
+    const TPoint2D& q = aPath[(i + 1) % aPath.size()];
+    a += p.X * q.Y - q.X * p.Y;
+  }
+  return a / 2;
+}
+
+// The polygons of a union as one outline: the outer ones first, the largest first, then the holes, each further
+// polygon joined to the outline from its vertex nearest to one of the outline's, along a bridge there and back.
+// The bridge has no area and its two ways cancel in the winding of every point, so a point lies inside the one
+// outline exactly when it lies inside the union: groups of modules apart from one another all keep their place,
+// and a hole stays out.
+std::vector<TPoint2D> MLEnvelopeJoined(const TIntPaths& aPaths) {
+  std::vector<std::vector<TPoint2D>> parts;
+  for (const TIntPath& path : aPaths) {
+    std::vector<TPoint2D> part = FromIntPath(path);
+    if (part.size() >= 3) parts.push_back(std::move(part));
+  }
+  if (parts.empty()) return {};
+  std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
+    return MLEnvelopeSignedArea(a) > MLEnvelopeSignedArea(b);
+  });
+  std::vector<TPoint2D> out = std::move(parts.front());
+  for (size_t k = 1; k < parts.size(); ++k) {
+    const std::vector<TPoint2D>& q = parts[k];
+    size_t bi = 0, bj = 0;
+    double best = -1;
+    for (size_t i = 0; i < out.size(); ++i)
+      for (size_t j = 0; j < q.size(); ++j) {
+        const double d = std::hypot(out[i].X - q[j].X, out[i].Y - q[j].Y);
+        if (best < 0 || d < best) best = d, bi = i, bj = j;
+      }
+    std::vector<TPoint2D> joined(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(bi) + 1);
+    for (size_t j = 0; j <= q.size(); ++j) joined.push_back(q[(bj + j) % q.size()]);
+    joined.insert(joined.end(), out.begin() + static_cast<std::ptrdiff_t>(bi), out.end());
+    out = std::move(joined);
+  }
+  // Polygons that touch at a vertex leave that vertex twice in a row.
+  std::vector<TPoint2D> clean;
+  for (const TPoint2D& p : out)
+    if (clean.empty() || std::fabs(clean.back().X - p.X) > 1e-9 || std::fabs(clean.back().Y - p.Y) > 1e-9)
+      clean.push_back(p);
+  while (clean.size() > 1 && std::fabs(clean.back().X - clean.front().X) <= 1e-9 &&
+         std::fabs(clean.back().Y - clean.front().Y) <= 1e-9)
+    clean.pop_back();
+  return clean;
+}
+
+}  // namespace
+
 tErrorRec TMLTable::BuildPolyEnvelope() {
   tErrorRec rec;
   if (Modules.empty()) return rec;
@@ -40,8 +95,7 @@ tErrorRec TMLTable::BuildPolyEnvelope() {
       gathered = std::move(merged);
   }
   TableSummits.FreeAll();
-  if (!gathered.empty())
-    for (const TPoint2D& p : FromIntPath(gathered.front())) TableSummits.AddXY(p.X, p.Y);
+  for (const TPoint2D& p : MLEnvelopeJoined(gathered)) TableSummits.AddXY(p.X, p.Y);
   return rec;
 }
 

@@ -199,7 +199,11 @@ double MLFinArea(const TPoly2D& p) {
 
 // Outlines of modules 1.0 x 0.5 m, 0.02 m apart, by hand: 2 x 2 modules give one rectangle over them and their
 // gaps, 2.02 x 1.02 m; without the top-right module an L of 2.02 x 0.5 + 1.0 x 0.52 = 1.53 m2 (the corner gap
-// left out); a module with no neighbour among the eight around it leaves the table.
+// left out); a module with no neighbour among the eight around it leaves the table. Two groups of 2 x 2 modules
+// two columns apart keep one outline over both (2 x 2.02 x 1.02 m2, joined by a bridge without area: 4 + 4 + 2
+// vertices); 3 x 3 modules without the middle one keep the hole: the middle place with the gaps around it that no
+// neighbour covers, from (1.0, 0.5) to (2.04, 1.04), out of 3.04 x 1.54 m. Every module's middle lies inside the
+// outline, the places without module named here outside.
 TEST(ModuleLayoutChecks, OutlineOfAPolygonTable) {
   struct Case {
     const char* name;
@@ -208,11 +212,16 @@ TEST(ModuleLayoutChecks, OutlineOfAPolygonTable) {
     int vertices;
     double area, width, height;
     size_t modules;
+    std::vector<std::pair<double, double>> outside;
   };
   const Case cases[] = {
-      {"2 x 2", 2, 2, {}, 4, 2.02 * 1.02, 2.02, 1.02, 4},
-      {"top right missing", 2, 2, {{2, 2}}, 6, 1.53, 2.02, 1.02, 3},
-      {"isolated corner module", 3, 3, {{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {1, 3}}, 4, 2.02 * 0.5, 2.02, 0.5, 2},
+      {"2 x 2", 2, 2, {}, 4, 2.02 * 1.02, 2.02, 1.02, 4, {}},
+      {"top right missing", 2, 2, {{2, 2}}, 6, 1.53, 2.02, 1.02, 3, {{1.52, 0.77}}},
+      {"isolated corner module", 3, 3, {{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {1, 3}}, 4, 2.02 * 0.5, 2.02, 0.5, 2,
+       {{0.5, 0.77}, {2.54, 0.25}}},
+      {"two groups apart", 2, 6, {{1, 3}, {1, 4}, {2, 3}, {2, 4}}, 10, 2 * 2.02 * 1.02, 6.1, 1.02, 8,
+       {{2.54, 0.25}, {3.56, 0.77}}},
+      {"ring", 3, 3, {{2, 2}}, 10, 3.04 * 1.54 - 1.04 * 0.54, 3.04, 1.54, 8, {{1.52, 0.77}, {1.01, 0.51}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,6 +240,9 @@ TEST(ModuleLayoutChecks, OutlineOfAPolygonTable) {
     EXPECT_NEAR(xMax, c.width, 1e-6);
     EXPECT_NEAR(yMax, c.height, 1e-6);
     EXPECT_TRUE(t.IsPolyEnvelopeMatching(0.04));
+    for (const auto& m : t.Modules)
+      EXPECT_TRUE(t.TableSummits.ContainsPoint({m->GetOrigX() + 0.5, m->GetOrigY() + 0.25}, 0)) << m->NoModule;
+    for (const auto& [x, y] : c.outside) EXPECT_FALSE(t.TableSummits.ContainsPoint({x, y}, 0)) << x << "," << y;
   }
 }
 
