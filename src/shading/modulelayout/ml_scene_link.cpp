@@ -963,7 +963,9 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
         frame.Height = t->MainHeight;
       } else if (tracker != nullptr) {
         const TFieldType k = tracker->FieldType();
-        if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis) {
+        // Every tracker whose table is turned a quarter (its axis along the table's width, an E-W frame's too)
+        // has its shadows turned with it.
+        if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackFrameEW) {
           const double g = gap && tracker->TrackingPlane() != nullptr ? tracker->TrackingPlane()->CentralGap : 0.0;
           frame.Turn = side == 2 ? 1 : -1;
           frame.TurnShift = side == 2 ? (tracker->LongShed - g) / 2 : tracker->LargShed;

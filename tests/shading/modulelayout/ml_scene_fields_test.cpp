@@ -302,11 +302,12 @@ TEST(MLSceneFields, PolygonFieldThroughTheLink) {
   EXPECT_EQ(read->IsEqual(field), 0u);
 }
 
-// Two N-S horizontal-axis trackers 2 m across and 10 m along their axis, 5 m apart east-west, no bands, rotation
-// limits +-90 degrees; with a central gap of aGap along the axis when above 0 (the table then 2 + aGap across).
-std::unique_ptr<TShdTrackerField> MLFieldsTrackers(double aGap) {
+// Two N-S horizontal-axis trackers (or trackers of another kind) 2 m across and 10 m along their axis, 5 m apart
+// east-west, no bands, rotation limits +-90 degrees; with a central gap of aGap along the axis when above 0 (the
+// table then 2 + aGap across).
+std::unique_ptr<TShdTrackerField> MLFieldsTrackers(double aGap, TFieldType aKind = ftTrackHorizNSAxis) {
   auto t = std::make_unique<TShdTrackerField>();
-  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->PlanSuiv->FieldType = aKind;
   t->SetDefaultValues();
   t->Comment = "Trackers";
   t->NTablesInArray = 2;
@@ -318,7 +319,7 @@ std::unique_ptr<TShdTrackerField> MLFieldsTrackers(double aGap) {
   t->ModuleOrient = moLandScape;
   t->PVModSizeStr = "M;0.990;1.650";
   TPlanCapteurs variant;
-  variant.FieldType = ftTrackHorizNSAxis;
+  variant.FieldType = aKind;
   variant.Pitch = 5;
   variant.LargCapt = 2 + aGap;
   variant.InclAxe = 0;
@@ -391,6 +392,34 @@ TEST(MLSceneFields, TrackersTurnedAQuarter) {
   EXPECT_DOUBLE_EQ(field.LongShed, 2.0);
   EXPECT_EQ(field.NModInLength, 2);
   EXPECT_EQ(field.NModInHeight, 6);
+}
+
+// An E-W frame tracker's table turns a quarter as a N-S axis tracker's does (10 m along x, 2 m across), and the
+// shadows on its face turn with it: at every sun position each module corner is in the shade on its table exactly
+// when it is in the shade of its face in 3D, and no shadow lands beyond its table.
+TEST(MLSceneFields, FrameTrackerShadesTurnWithTheirTables) {
+  TShdScene scene;
+  scene.AddObject(MLFieldsTrackers(0, ftTrackFrameEW));
+  TModuleLayout l;
+  TMLShdSceneLink link(scene);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 2);
+  MLFieldsModules(l);
+  for (int32_t i = 1; i <= 2; ++i) {
+    EXPECT_DOUBLE_EQ(l.MLTable(i)->MainWidth, 10.0) << i;
+    EXPECT_DOUBLE_EQ(l.MLTable(i)->MainHeight, 2.0) << i;
+  }
+  EXPECT_EQ(MLFieldsModulesOnFaces(l, scene, MLFieldsFaceOfTrackerHalf), 24);
+  int inShade = 0;
+  for (const double h : {5.0, 10.0, 20.0})
+    for (const double az : {-90.0, -45.0, 0.0, 45.0, 90.0}) {
+      SCOPED_TRACE(std::to_string(h) + " " + std::to_string(az));
+      (void)SetShadesToModulesGlob(l, scene, h * kMLFieldsDeg, az * kMLFieldsDeg);
+      const tErrorRec rec = SetShadesFrom3DScene(l, scene);
+      EXPECT_NE(rec.ErrCode, efMLF_ShadeNotInTable) << rec.EMessage;
+      inShade += MLFieldsCornersInShade(l, scene, MLFieldsFaceOfTrackerHalf);
+    }
+  EXPECT_GT(inShade, 0);
 }
 
 // With a central gap of 0.2 m each tracker gives two halves, 1 m across each: "Left" then "Right" right after
