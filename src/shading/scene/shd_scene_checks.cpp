@@ -189,23 +189,47 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
   auto runs = [&](TErrorCode threshold) { return r.IsEmpty() && aErrCodeBeg < threshold; };
   const TPlanCapteurs* ref = firstTracker->TrackingPlane();
   const bool averaged = IsTiltedAxisAverage();
-  // a. One set of tracking parameters: axes within the tolerances of the first tracker's.
+  // a. One set of tracking parameters: every tracker's plane as the first tracker's (backtracking and the row
+  // bookkeeping aside), a single axis within the tolerances of the first one's.
+  constexpr uint32_t kCompareMask = ~((1u << 3) | (1u << 8));
   if (runs(efSHT_TrakParamsNotIdentical) && !averaged && ref != nullptr)
     for (const TShdField* f : fields) {
       const TPlanCapteurs* ps = f->TrackingPlane();
       if (ps == nullptr || f == firstTracker) continue;
       std::string why;
-      if (std::fabs(ps->InclAxe - ref->InclAxe) > kTrackTiltTol || std::fabs(f->DInclin - firstTracker->DInclin) > kTrackTiltTol)
-        why = DegText(ps->InclAxe - ref->InclAxe);
-      else if (std::fabs(ps->AzimAxe - ref->AzimAxe) > kTrackAzimTol ||
-               std::fabs(f->DAzimut - firstTracker->DAzimut) > kTrackAzimTol)
-        why = DegText(ps->AzimAxe - ref->AzimAxe);
-      else if (ps->FieldType != ref->FieldType)
-        why = "FieldType";
-      if (!why.empty()) {
-        r.SetError(efSHT_TrakParamsNotIdentical, aOptions, f->Comment, firstTracker->Comment, why);
-        break;
+      uint32_t cmp = ps->CompareParams(*ref, TPlanCapteurs::kNoAzimuth, TPlanCapteurs::kNoAzimuth, why, kCompareMask);
+      const TFieldType k = f->FieldType();
+      if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackHorizAxis) {
+        cmp &= ~(1u << 5);
+        if (std::fabs(ps->InclAxe - ref->InclAxe) > kTrackTiltTol ||
+            std::fabs(f->DInclin - firstTracker->DInclin) > kTrackTiltTol) {
+          cmp |= 1u << 16;
+          why = T("AxisTiltsDiffXX_TooHigh", {ReStr((ps->InclAxe - ref->InclAxe) / kDegR, 0, 1)}, toPointAfter);
+        }
+        if (std::fabs(ps->AzimAxe - ref->AzimAxe) > kTrackAzimTol ||
+            std::fabs(f->DAzimut - firstTracker->DAzimut) > kTrackAzimTol) {
+          cmp |= 1u << 17;
+          why = T("AxisAzimsDiffXX_TooHigh", {ReStr((ps->AzimAxe - ref->AzimAxe) / kDegR, 0, 1)}, toPointAfter);
+        }
+        if ((cmp & (3u << 16)) != 0) {
+          char bits[16];
+          std::snprintf(bits, sizeof bits, "%08X", cmp);
+          WriteLogMsg("Field \"" + f->Comment + "\", lModifs = " + bits + " with respect to Tracker(1)\r\n" +
+                          SceneDisplayStr(0xC00),
+                      "TShdScene", "VerifTrackingPar A", ltDev);
+        }
       }
+      if (cmp == 0) continue;
+      // Backtracking or rows that differ make a warning: the backtracking takes one reference field.
+      const bool rows = (cmp & (1u << 7)) != 0;
+      r.SetError(rows ? ewSHT_TrakParamsNotIdentical : efSHT_TrakParamsNotIdentical, aOptions, f->Comment,
+                 firstTracker->Comment, why);
+      if (rows) {
+        const TShdTrackerField* refField = GetTrackingRefField();
+        r.EMessage += "\r\n" + (refField != nullptr ? T("FieldUsedForBacktrackingCalculation", {refField->Comment})
+                                                      : T("UnassignedFieldUsedForBacktrackingCalculation"));
+      }
+      break;
     }
   // b. Trackers whose planes the collector plane averages: their axes may differ, within the tolerances only.
   if (runs(efSHT_TrakParamsNotIdentical) && averaged) {

@@ -310,6 +310,60 @@ TEST(SceneChecks, BacktrackingPitchOfTheTightestTracker) {
   }
 }
 
+// Trackers of one set of parameters: the second tracker's plane against the first one's, an east-west axis within
+// 4 degrees of tilt and 6 of azimuth of the first one's; the explanation names the first difference found.
+TEST(SceneChecks, TrackersShareOneSetOfParameters) {
+  enum Change { kNone, kFieldAzim8, kAxisAzim8, kAxisAzim5, kFieldTilt5, kOtherKind, kRotationLimits };
+  struct Case {
+    const char* name;
+    Change change;
+    TErrorCode expected;
+    const char* explanation;
+  } const cases[] = {
+      {"alike", kNone, ecNone, ""},
+      {"field turned 8 degrees", kFieldAzim8, efSHT_TrakParamsNotIdentical, "The axis azimuths differ by 0.0"},
+      {"axis turned 8 degrees", kAxisAzim8, efSHT_TrakParamsNotIdentical, "The axis azimuths differ by 8.0"},
+      {"axis turned 5 degrees", kAxisAzim5, ecNone, ""},
+      {"field tilted 5 degrees", kFieldTilt5, efSHT_TrakParamsNotIdentical, "The axis tilts differ by 0.0"},
+      {"a N-S axis after an E-W one", kOtherKind, efSHT_TrakParamsNotIdentical, "The fields are not of the same kind"},
+      {"other rotation limits", kRotationLimits, efSHT_TrakParamsNotIdentical, "The rotation limits don't match"},
+  };
+  const ScShippedTexts texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShdScene s;
+    for (int i = 0; i < 2; ++i) {
+      auto t = std::make_unique<TShdTrackerField>();
+      t->Comment = i == 0 ? "First" : "Second";
+      t->PlanSuiv->FieldType = i == 1 && c.change == kOtherKind ? ftTrackHorizNSAxis : ftTrackHorizAxis;
+      t->SetDefaultValues();
+      t->PlanSuiv->InclAxe = t->PlanSuiv->AzimAxe = 0;
+      t->PlanSuiv->InclMin = -60 * kScDeg;
+      t->PlanSuiv->InclMax = 60 * kScDeg;
+      t->DInclin = 0;
+      t->DOrigine = TPoint3D(0, 30.0 * i, 0);
+      if (i == 1) {
+        switch (c.change) {
+          case kFieldAzim8: t->DAzimut = 8 * kScDeg; break;
+          case kAxisAzim8: t->PlanSuiv->AzimAxe = 8 * kScDeg; break;
+          case kAxisAzim5: t->PlanSuiv->AzimAxe = 5 * kScDeg; break;
+          case kFieldTilt5: t->DInclin = 5 * kScDeg; break;
+          case kRotationLimits: t->PlanSuiv->InclMax = 45 * kScDeg; break;
+          default: break;
+        }
+      }
+      t->ConstruitObjet3D();
+      s.AddObject(std::move(t));
+    }
+    ASSERT_FALSE(s.IsTiltedAxisAverage());
+    const tErrorRec r = s.VerifTrackingParams({}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.expected == ecNone) continue;
+    EXPECT_NE(r.EMessage.find("Field Second is incompatible with field First"), std::string::npos) << r.EMessage;
+    EXPECT_NE(r.EMessage.find(c.explanation), std::string::npos) << r.EMessage;
+  }
+}
+
 // Trackers whose axes differ, which the collector plane averages: the spread of their axes is held to the
 // tolerances (6 degrees of azimuth, 4 of tilt), the fields at its two ends named.
 TEST(SceneChecks, AveragedTrackerAxesWithinTolerances) {
