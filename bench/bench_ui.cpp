@@ -1,12 +1,17 @@
-// The desktop program offscreen: from nothing to a usable home window, and the opening of the demo project with its
-// dashboard (variants, input states, the check before a run).
+// The desktop program offscreen: from nothing to a usable home window, the opening of the demo project with its
+// dashboard (variants, input states, the check before a run), and a column filter chosen over a long list (a
+// database of modules).
 #include <cstdlib>
 #include <filesystem>
 
 #include <QApplication>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
+#include "ui/framework/filter_tree.h"
+#include "ui/framework/popup_form.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/main_window.h"
 
@@ -59,3 +64,36 @@ void BM_OpenDemoProject(benchmark::State& state) {
 BENCHMARK(BM_OpenDemoProject)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A list of N modules from 50 makers: half the makers unticked in the popup, then every one ticked again, with the
+// popup's lines read before each choice; the second argument 1: shown in a tree.
+void BM_ColumnFilterChoice(benchmark::State& state) {
+  BenchUiApp();
+  QTreeView view;
+  QStandardItemModel model(0, 2);
+  for (int64_t i = 0; i < state.range(0); ++i)
+    model.appendRow({new QStandardItem(QStringLiteral("Module %1").arg(i)),
+                     new QStandardItem(QStringLiteral("Maker %1").arg(i % 50))});
+  tarvik::ui::TColumnFilterProxy proxy;
+  proxy.setSourceModel(&model);
+  if (state.range(1) != 0) {
+    view.setModel(&proxy);
+    view.show();
+    QApplication::processEvents();
+  }
+  std::set<QString> offered, half;
+  for (int m = 0; m < 50; ++m) {
+    offered.insert(QStringLiteral("Maker %1").arg(m));
+    if (m % 2 == 0) half.insert(QStringLiteral("Maker %1").arg(m));
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(proxy.ColumnValues(1).size());
+    proxy.ApplyColumnChoice(1, offered, half);
+    benchmark::DoNotOptimize(proxy.rowCount());
+    benchmark::DoNotOptimize(proxy.ColumnValues(1).size());
+    proxy.ApplyColumnChoice(1, offered, offered);
+    benchmark::DoNotOptimize(proxy.rowCount());
+    if (state.range(1) != 0) QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_ColumnFilterChoice)->Args({2000, 0})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);

@@ -38,8 +38,7 @@ void TColumnFilterProxy::setSourceModel(QAbstractItemModel* aModel) {
 }
 
 void TColumnFilterProxy::PruneRemoved() {
-  for (auto& [column, nodes] : fFiltered)
-    std::erase_if(nodes, [](const QPersistentModelIndex& n) { return !n.isValid(); });
+  for (auto& [column, nodes] : fFiltered) nodes.removeIf([](const QPersistentModelIndex& n) { return !n.isValid(); });
   std::erase_if(fFiltered, [](const auto& aColumn) { return aColumn.second.empty(); });
   fHiddenDirty = true;
 }
@@ -55,22 +54,22 @@ void TColumnFilterProxy::RebuildHidden() const {
 void TColumnFilterProxy::SetFilter(bool aOn) {
   if (aOn == fFilterOn) return;
   fFilterOn = aOn;
-  invalidateRowsFilter();
+  invalidate();
 }
 
 bool TColumnFilterProxy::GetFiltered(int aColumn, const QModelIndex& aSourceNode) const {
-  const auto f = fFiltered.find(aColumn);
-  if (f == fFiltered.end() || !aSourceNode.isValid()) return false;
-  const QModelIndex node = aSourceNode.siblingAtColumn(0);
-  return std::find(f->second.begin(), f->second.end(), node) != f->second.end();
+  if (!aSourceNode.isValid() || !fFiltered.contains(aColumn)) return false;
+  if (fHiddenDirty) RebuildHidden();
+  const auto f = fHiddenBy.constFind(aSourceNode.siblingAtColumn(0));
+  return f != fHiddenBy.cend() && std::binary_search(f->begin(), f->end(), aColumn);
 }
 
 void TColumnFilterProxy::SetFiltered(int aColumn, const QModelIndex& aSourceNode, bool aValue) {
   if (!aSourceNode.isValid() || GetFiltered(aColumn, aSourceNode) == aValue) return;
   const QModelIndex node = aSourceNode.siblingAtColumn(0);
-  std::vector<QPersistentModelIndex>& nodes = fFiltered[aColumn];
-  if (aValue) nodes.emplace_back(node);
-  else std::erase(nodes, QPersistentModelIndex(node));
+  QSet<QPersistentModelIndex>& nodes = fFiltered[aColumn];
+  if (aValue) nodes.insert(QPersistentModelIndex(node));
+  else nodes.remove(QPersistentModelIndex(node));
   if (nodes.empty()) fFiltered.erase(aColumn);
   fHiddenDirty = true;
   invalidateRowsFilter();
@@ -79,7 +78,7 @@ void TColumnFilterProxy::SetFiltered(int aColumn, const QModelIndex& aSourceNode
 void TColumnFilterProxy::ClearFiltered(int aColumn) {
   if (fFiltered.erase(aColumn) == 0) return;
   fHiddenDirty = true;
-  invalidateRowsFilter();
+  invalidate();
 }
 
 std::vector<int> TColumnFilterProxy::GetFilteredColumns(const QModelIndex& aSourceNode) const {
@@ -97,7 +96,7 @@ void TColumnFilterProxy::ClearFilteredColumns() {
   if (!fFilterOn || fFiltered.empty()) return;
   fFiltered.clear();
   fHiddenDirty = true;
-  invalidateRowsFilter();
+  invalidate();
 }
 
 void TColumnFilterProxy::ForEachNode(const std::function<void(const QModelIndex&)>& aVisit) const {
@@ -114,14 +113,15 @@ void TColumnFilterProxy::ForEachNode(const std::function<void(const QModelIndex&
 }
 
 void TColumnFilterProxy::SetColumnFilter(int aColumn, const std::set<QString>& aValues) {
-  std::vector<QPersistentModelIndex> hidden;
+  QSet<QPersistentModelIndex> hidden;
   ForEachNode([&](const QModelIndex& aNode) {
-    if (!aValues.contains(aNode.siblingAtColumn(aColumn).data(Qt::DisplayRole).toString())) hidden.emplace_back(aNode);
+    if (!aValues.contains(aNode.siblingAtColumn(aColumn).data(Qt::DisplayRole).toString()))
+      hidden.insert(QPersistentModelIndex(aNode));
   });
   if (hidden.empty()) fFiltered.erase(aColumn);
   else fFiltered[aColumn] = std::move(hidden);
   fHiddenDirty = true;
-  invalidateRowsFilter();
+  invalidate();
 }
 
 void TColumnFilterProxy::SetColumnComparison(int aColumn, TNodeLess aLess) {
@@ -162,21 +162,19 @@ std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(
 void TColumnFilterProxy::ApplyColumnChoice(int aColumn, const std::set<QString>& aOffered,
                                            const std::set<QString>& aChecked,
                                            const std::function<std::optional<QString>(const QModelIndex&)>& aKeyOf) {
-  std::vector<QPersistentModelIndex>& nodes = fFiltered[aColumn];
+  QSet<QPersistentModelIndex>& nodes = fFiltered[aColumn];
   ForEachNode([&](const QModelIndex& aNode) {
     const std::optional<QString> given = aKeyOf ? aKeyOf(aNode) : std::optional<QString>(QString());
     if (!given) return;
     QString key = *given;
     if (key.isEmpty()) key = aNode.siblingAtColumn(aColumn).data(Qt::DisplayRole).toString();
     if (!aOffered.contains(key)) return;
-    const bool hide = !aChecked.contains(key);
-    const auto at = std::find(nodes.begin(), nodes.end(), aNode);
-    if (hide && at == nodes.end()) nodes.emplace_back(aNode);
-    else if (!hide && at != nodes.end()) nodes.erase(at);
+    if (aChecked.contains(key)) nodes.remove(QPersistentModelIndex(aNode));
+    else nodes.insert(QPersistentModelIndex(aNode));
   });
   if (nodes.empty()) fFiltered.erase(aColumn);
   fHiddenDirty = true;
-  invalidateRowsFilter();
+  invalidate();
 }
 
 bool TColumnFilterProxy::filterAcceptsRow(int aSourceRow, const QModelIndex& aSourceParent) const {

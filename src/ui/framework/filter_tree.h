@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -77,7 +78,8 @@ class TColumnFilterProxy : public QSortFilterProxyModel {
 
   bool fFilterOn = true;
   std::map<int, TNodeLess> fComparisons;
-  std::map<int, std::vector<QPersistentModelIndex>> fFiltered;  // per column, its nodes (column 0)
+  // Per column, its nodes (column 0): sets, so that a choice over a long list costs a look-up per node.
+  std::map<int, QSet<QPersistentModelIndex>> fFiltered;
   // The columns that hide each node, rebuilt from the sets before the rows are filtered after a change.
   mutable QHash<QModelIndex, std::vector<int>> fHiddenBy;
   mutable bool fHiddenDirty = true;
