@@ -4,6 +4,7 @@
 
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
+#include "site/orient_params.h"
 #include "util/core/texts.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_int.h"
@@ -185,12 +186,8 @@ double TShdDomeField::PlaneAzim() const {
   if (FIsMainField || !GetPairField()) return TShdShedField::PlaneAzim();
   const double back = DomeAngleInHalfOpenPi(DAzimut + kDomePi);
   if (std::fabs(BaseSlope) < 0.008726645) return back;
-  // A sloped base turns the plane: its azimuth is that of the built face's normal (x toward the west, y toward the
-  // equator).
-  const PFace face = FirstPVFace();
-  if (!face) return back;
-  const TVector3f nrm = face->NormalVectAbsolute;
-  return std::hypot(nrm.x, nrm.y) > 1e-9 ? std::atan2(nrm.x, nrm.y) : back;
+  // Facing the other way, the back faces see the base slope the other way round.
+  return AzimBaseSlope(DInclin, back, -BaseSlope, SgnLatProjet());
 }
 
 int TShdDomeField::NModInField() const {

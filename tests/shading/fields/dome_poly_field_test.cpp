@@ -71,6 +71,32 @@ TEST(DomeField, BackFacesMeetTheMainFieldAtTheRidge) {
   EXPECT_EQ(main.GetPairField(), &back);
 }
 
+// The back faces of a pair on a base sloping 5 degrees face the other way (90 + 180 degrees) turned by the slope
+// as they see it, -5 degrees: by atan2(sin(-5) cos 15, sin 15) = -18.02 degrees, so -108.02 degrees, as their built
+// table says; the main field faces 90 + 18.02 degrees.
+TEST(DomeField, BackFacesOnASlopedBase) {
+  TShdScene scene;
+  auto& main = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
+  auto& back = static_cast<TShdDomeField&>(scene.AddObject(std::make_unique<TShdDomeField>()));
+  main.DInclin = 15 * kFieldDeg;
+  main.BaseSlope = 5 * kFieldDeg;
+  main.SetMainField(back);
+  main.ConstruitObjet3D();
+  back.ConstruitObjet3D();
+  const double expected = -90 - std::atan2(std::sin(5 * kFieldDeg) * std::cos(15 * kFieldDeg),
+                                           std::sin(15 * kFieldDeg)) / kFieldDeg;
+  EXPECT_NEAR(expected, -108.02, 0.01);
+  EXPECT_NEAR(back.PlaneAzim() / kFieldDeg, expected, 1e-3);
+  // The upward normal of the back faces' first active area (points 5, 6, 7).
+  const auto& v = back.VerticesAbsolute();
+  const TVector3f u = v[5] - v[4], w = v[6] - v[4];
+  double nx = double(u.y) * w.z - double(u.z) * w.y, ny = double(u.z) * w.x - double(u.x) * w.z;
+  if (double(u.x) * w.y - double(u.y) * w.x < 0) nx = -nx, ny = -ny;
+  EXPECT_NEAR(std::atan2(nx, ny) / kFieldDeg, expected, 1e-3);
+  EXPECT_NEAR(main.PlaneAzim() / kFieldDeg, 90 + std::atan2(std::sin(5 * kFieldDeg) * std::cos(15 * kFieldDeg),
+                                                           std::sin(15 * kFieldDeg)) / kFieldDeg, 1e-3);
+}
+
 TEST(DomeField, StoredFormAndAPairThatIsMissing) {
   TShdDomeField d;
   d.TopSpacing = 0;
