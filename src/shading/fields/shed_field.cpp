@@ -96,6 +96,8 @@ tErrorRec TShdShedField::Read(TDOSStr& stream) {
   tErrorRec e = TShdTableField::Read(stream);
   if (e.GetSeverity() >= esSerious) return e;
   DefModules = ((Calcul >> kShdFieldModulesBit) & 1u) ? foModules : foLinear;
+  // Rows stored before 6.6.0 hold no table count: two elements a table.
+  if (ObjPVType != pvShdArrayTracking && GetVersion().IsOlderThan(6, 6, 0)) NTablesInArray = int16_t(std::clamp<int32_t>(NElements / 2, 0, 10001));
   // A stored count out of reach of any real layout is a damaged file, not thousands of tables to build.
   if (NTablesInArray < 1 || NTablesInArray > 10000) NTablesInArray = 1;
   ConstruitObjet3D();

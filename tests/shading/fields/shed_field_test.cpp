@@ -249,6 +249,24 @@ TEST(ShedField, StoredFormReadsBackEqual) {
   EXPECT_EQ(copy.IsEqual(f), 1u << 9);
 }
 
+// A row stored before 6.6.0 in the tagged form holds no table count: it has two elements a table (8: 4 tables).
+TEST(ShedField, TableCountOfOlderTaggedRows) {
+  struct Case {
+    const char* version;
+    int tables;
+  } const cases[] = {{"6.5.9", 4}, {"6.6.0", 3}};
+  for (const Case& c : cases) {
+    const std::string text = std::string("PVObject_=pvShdArrayShed\r\n  Comment=Old rows\r\n  Version=") + c.version +
+                             "\r\n  NElements=8\r\n  DInclin=30.0\r\n  LongShed=5.000\r\n  LargShed=2.000\r\n"
+                             "  PitchNS=5.000\r\nEnd of PVObject pvShdArrayShed\r\n";
+    TShdShedField f;
+    auto in = TDOSStr::FromString(text, dosRead);
+    ASSERT_TRUE(f.Read(*in).HasNoErrorOrWarning()) << c.version;
+    EXPECT_EQ(f.NTablesInArray, c.tables) << c.version;
+    EXPECT_EQ(f.NVertices(), 8 * c.tables) << c.version;
+  }
+}
+
 TEST(ShedField, EastWestRowsShortenedToTheirPitch) {
   // Each case: tables, pitches, length and side bands; the bands and length after the check by hand
   // (free gap d = |PitchEW| - 0.02 - bands - length).
