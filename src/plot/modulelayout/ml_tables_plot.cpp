@@ -297,8 +297,10 @@ void DrawMLModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded) {
   const std::vector<TPoint2D> rect = MlpModuleRect(aModule);
   const double dx = t.XPlotOrig, dy = t.YPlotOrig;
   bool active = true;
+  // The editor's page of orientations shows the selected one's tables active, its page of inputs the modules of
+  // the selected input's strings.
   if (ml != nullptr && ml->ActivePge == 2) active = t.NoOrient3D == ml->NoOrientSel;
-  // Page 3 shows the modules of the selected inverter inputs: the selection is the editor's, so all stay active.
+  else if (ml != nullptr && ml->ActivePge == 3) active = aModule.IsInSelectedInvCircuit();
   const TPlotColor pen = active ? kClBlack : kMlpGrey;
   const TPlotColor fill = aShaded ? kMlpLightGrey
                           : aModule.NoStringPar == 0 ? kMlpNoString

@@ -425,5 +425,51 @@ TEST(MLTablesPlot, AreaOfATable) {
   PlotSettings().PlotBackColor = savedBack;
 }
 
+// On the editor's page of the inputs (3) only the modules of the selected input's strings are active: the others
+// are filled in their strings' pale colours and outlined in grey; nothing selected, none is active; on the other
+// pages every module is. Row A's strings 1 to 6 make its lower row of modules (from y 1.09), 7 to 12 its upper
+// one (from y 2.11); the first input holds strings 1 to 6, the second 7 to 12.
+TEST(MLTablesPlot, ModulesOfTheSelectedInputActiveOnTheInputsPage) {
+  struct Case {
+    int32_t page, selected;
+    int strong, pale;
+    double strongBottom;
+  };
+  for (const Case c : {Case{1, 1, 12, 0, 0}, Case{3, 1, 6, 6, 1.09}, Case{3, 2, 6, 6, 2.11}, Case{3, 0, 0, 12, 0}}) {
+    SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(c.selected));
+    TMltView v;
+    MltTable(v.Layout, 1, 1, 10.5, 2.2, 1, "Row A");
+    v.Layout.InvCircuits.push_back(std::make_unique<TInvCircuit>(1, 6, 1));
+    v.Layout.InvCircuits.push_back(std::make_unique<TInvCircuit>(7, 6, 1));
+    v.Layout.ActivePge = c.page;
+    v.Layout.NoInvCircuitSel = c.selected;
+    v.Paint();
+    std::vector<TPlotColor> strongColours, paleColours;
+    for (int32_t s = 1; s <= 12; ++s) {
+      strongColours.push_back(StringNumberColor(s, false));
+      paleColours.push_back(StringNumberColor(s, true));
+    }
+    const auto has = [](const std::vector<TPlotColor>& a, TPlotColor x) { return std::find(a.begin(), a.end(), x) != a.end(); };
+    int strong = 0, pale = 0;
+    // The modules come before the masks around the frame (the compass follows them).
+    const size_t masks = MltMasksBegin(v.Canvas.Items);
+    ASSERT_LT(masks, v.Canvas.Items.size());
+    for (size_t i = 0; i < masks; ++i) {
+      const TRecordedPrimitive* p = &v.Canvas.Items[i];
+      if (p->Kind != TRecordedKind::rkPolygon || p->Points.size() != 4) continue;
+      if (p->Pen.Color == kClBlack && has(strongColours, p->Brush.Color)) {
+        ++strong;
+        if (c.strongBottom > 0) {
+          EXPECT_LE(std::abs(MltBoxOf(*p).Y1 - v.Py(c.strongBottom)), 1);
+        }
+      } else if (p->Pen.Color == 0x808080 && has(paleColours, p->Brush.Color)) {
+        ++pale;
+      }
+    }
+    EXPECT_EQ(strong, c.strong);
+    EXPECT_EQ(pale, c.pale);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
