@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "geometry/vertex_arrays.h"
 #include "shading/fields/tracker_field.h"
+#include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
@@ -207,25 +210,42 @@ int TShdShedField::CheckObjShading(int noSubField, int noSubObstacle, const TShd
   }
   // Sun shields on a facade may be shaded from anywhere in front of it: no geometric test narrows that.
   if (!shed_field_detail::IsRowOfSheds(ObjPVType)) return 3;
-  // A table wholly under this table's plane (PlanChamp, set for noSubField by the caller) never reaches it.
-  if (obstacle->IsBehind(PlanChamp, noSubObstacle)) return 0;
-  const double tilt = PlaneTilt(), azim = PlaneAzim();
-  // The lower edge of the active area, the last to leave the shade, in the frame of this field's azimuth.
-  TVector3f p1 = GetTableCoord(noSubField, 5), p2 = GetTableCoord(noSubField, 6);
-  RotateVertexAroundZ(p1, -azim);
-  RotateVertexAroundZ(p2, -azim);
-  const auto* rows = dynamic_cast<const TShdShedField*>(obstacle);
-  if (rows == nullptr || !shed_field_detail::IsRowOfSheds(rows->ObjPVType))
-    return TShdObject::CheckShadingOnSegment(p1, p2, noSubObstacle, *obstacle, tilt, azim);
-  // Another row of sheds shades by the top edge of its table; rows seen under twice the limit elevation do not
-  // count.
-  TVector3f t1 = rows->GetTableCoord(noSubObstacle, 3), t2 = rows->GetTableCoord(noSubObstacle, 4);
-  RotateVertexAroundZ(t1, -azim);
-  RotateVertexAroundZ(t2, -azim);
-  const double limTan = 2 * shed_field_detail::kLimitTangent;
-  const int r1 = TShdObject::CheckShadingOnPoint(p1, t1, t2, tilt, azim, limTan);
-  const int r2 = TShdObject::CheckShadingOnPoint(p2, t1, t2, tilt, azim, limTan);
-  return std::max(r1, 0) | std::max(r2, 0);
+  // How far the test went, for the log line of a failure.
+  int step = 0;
+  try {
+    // A table wholly under this table's plane (PlanChamp, set for noSubField by the caller) never reaches it.
+    if (obstacle->IsBehind(PlanChamp, noSubObstacle)) return 0;
+    step = 1;
+    const double tilt = PlaneTilt(), azim = PlaneAzim();
+    // The lower edge of the active area, the last to leave the shade, in the frame of this field's azimuth.
+    TVector3f p1 = GetTableCoord(noSubField, 5), p2 = GetTableCoord(noSubField, 6);
+    RotateVertexAroundZ(p1, -azim);
+    RotateVertexAroundZ(p2, -azim);
+    step = 2;
+    const auto* rows = dynamic_cast<const TShdShedField*>(obstacle);
+    if (rows == nullptr || !shed_field_detail::IsRowOfSheds(rows->ObjPVType))
+      return TShdObject::CheckShadingOnSegment(p1, p2, noSubObstacle, *obstacle, tilt, azim);
+    // Another row of sheds shades by the top edge of its table; rows seen under twice the limit elevation do not
+    // count.
+    step = 3;
+    TVector3f t1 = rows->GetTableCoord(noSubObstacle, 3), t2 = rows->GetTableCoord(noSubObstacle, 4);
+    RotateVertexAroundZ(t1, -azim);
+    RotateVertexAroundZ(t2, -azim);
+    const double limTan = 2 * shed_field_detail::kLimitTangent;
+    const int r1 = TShdObject::CheckShadingOnPoint(p1, t1, t2, tilt, azim, limTan);
+    const int r2 = TShdObject::CheckShadingOnPoint(p2, t1, t2, tilt, azim, limTan);
+    step = 4;
+    const int result = std::max(r1, 0) | std::max(r2, 0);
+    step = 6;
+    return result;
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string(e.what()) + ", PosErr = " + std::to_string(step) + "\r\nCalcul Ombre sur NoChamp = " +
+                    std::to_string(NoObjInList) + ", NoSousChamp = " + std::to_string(noSubField) +
+                    "\r\nObstacle: NoObjShd = " + std::to_string(obstacle->NoObjInList) +
+                    ", NoSsObjShd = " + std::to_string(noSubObstacle),
+                "TShdShedField", "CheckObjShading", ltErr);
+    throw;
+  }
 }
 
 void TShdShedField::SetPlanChamp(int aSsChamp) {

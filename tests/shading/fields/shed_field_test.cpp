@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <memory>
 #include <string>
 
@@ -8,6 +13,7 @@
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/dome_field.h"
@@ -221,6 +227,37 @@ TEST(ShedField, AreaOfTheRowAndTheTiltOfANewRow) {
   TShdScene alone;
   EXPECT_NEAR(TShdShedField(&alone).DInclin, 30 * kShedDeg, 1e-6);
   EXPECT_NEAR(TShdShedField().DInclin, 30 * kShedDeg, 1e-6);
+}
+
+// An obstacle whose plane test fails.
+class ShedThrowingObstacle : public TShdObject {
+ public:
+  bool IsBehind(const TPlan& /*plan*/, int /*subObj*/) const override { throw std::runtime_error("no plane test"); }
+};
+
+// A test that fails on the way is logged with where it stood (before the plane test: 0) and which tables it was
+// about, then passed on.
+TEST(ShedField, AFailingShadingTestIsLoggedAndPassedOn) {
+  namespace fs = std::filesystem;
+  const std::string dir = (fs::temp_directory_path() / ("tarvik_shed_" + std::to_string(::getpid()))).string();
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir, 16, 20, 5, 5));
+  const std::string file = GlobalLogFileName();
+  TShdScene scene;
+  auto& field = static_cast<TShdShedField&>(scene.AddObject(std::make_unique<TShdShedField>()));
+  field.ConstruitObjet3D();
+  auto& bad = scene.AddObject(std::make_unique<ShedThrowingObstacle>());
+  field.SetPlanChamp(2);
+  EXPECT_THROW(field.CheckObjShading(2, 1, &bad), std::runtime_error);
+  CloseGlobalLog();
+  std::ifstream in(file, std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& part :
+       {std::string("CheckObjShading"), std::string("no plane test, PosErr = 0"),
+        "Calcul Ombre sur NoChamp = " + std::to_string(field.NoObjInList) + ", NoSousChamp = 2",
+        "Obstacle: NoObjShd = " + std::to_string(bad.NoObjInList) + ", NoSsObjShd = 1"})
+    EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+  fs::remove_all(dir);
 }
 
 TEST(ShedField, StoredFormReadsBackEqual) {
