@@ -642,8 +642,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   bool PickVertex(TVector3f aRayStart, TVector3f aRayVector, double aMaxDist, TVector3f* aPickedVertex,
                   double* aDistance);
   // Every PV face of the fields lists the modules of its table in the variant's module layout (shd_scene_module_
-  // faces.cpp): module n at entry n - 1, a suppressed one left empty; a face without table, and every face of a
-  // variant without layout, lists none.
+  // faces.cpp), a polygonal field's face those of the field's own table: module n at entry n - 1, a suppressed one
+  // left empty; a face without table, and every face of a variant without layout, lists none.
   void UpdateFromModuleLayout();
 
   // ---- Ground cover and height of the fields (shd_scene_ground.cpp) ----

@@ -20,14 +20,15 @@ void TShdScene::UpdateFromModuleLayout() {
     if (dynamic_cast<const TShdField*>(o.get()) == nullptr) continue;
     const auto* tracker = dynamic_cast<const TShdTrackerField*>(o.get());
     const bool gap = tracker != nullptr && tracker->IsCentralGapDefined(-1);
-    const bool poly = o->ObjPVType == pvShdArrayPoly && dynamic_cast<const TShdPolyField*>(o.get()) != nullptr;
+    const auto* poly = o->ObjPVType == pvShdArrayPoly ? dynamic_cast<const TShdPolyField*>(o.get()) : nullptr;
     for (const auto& f : o->Faces()) {
       if (!f->IsPV) continue;
       const int32_t b = f->GetParentPVIndex();
-      // The table of the face, by the field's creation number as the shades find it: the half of a tracker across
-      // its central gap (odd faces the first halves), a polygon's one table, else the field's table of that rank.
+      // The table of the face: the half of a tracker across its central gap (odd faces the first halves), by the
+      // field's creation number as the shades find it; a polygon's own table, which holds and stores the modules
+      // placed on the field, whatever the layout's table for it holds; else the field's table of that rank.
       const TMLTable* t = gap    ? layout->MLTableByPar3DCreated(o->NoObjCreated, (b + 1) / 2, b % 2 == 1 ? 1 : 2)
-                          : poly ? layout->MLTableByPar3DCreated(o->NoObjCreated, 1, 0)
+                          : poly ? poly->MLTableP.get()
                                  : layout->MLTableByPar3DCreated(o->NoObjCreated, b, 0);
       if (t == nullptr) continue;
       // Module n at entry n - 1; a suppressed module leaves its entry empty.

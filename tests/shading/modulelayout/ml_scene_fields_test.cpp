@@ -822,7 +822,9 @@ using MLSceneFieldsFaces = ml_test::TMLVersionStampedTest;
 // The layout's modules listed on the scene's PV faces: each face lists its table's modules in their order (a
 // suppressed one left empty), every module of the layout on exactly one face, and each listed module's corners on
 // the face that lists it. Fields of each way to their tables: a tracker's halves across its central gap (6 modules
-// each), the rectangles of a field (12 and 9), a polygon's one table (8 modules of 2 x 1 m, by hand above).
+// each), the rectangles of a field (12 and 9), and a polygon's own table, not the layout's: the polygon is filled
+// with 8 modules of 2 x 1 m (3 x 2 in its lower part 6.2 x 2.1 m, 1 x 2 in its upper part 3.1 x 2.1 m), then one is
+// taken off the field, so that its face lists 7 while the layout's table still holds 8.
 TEST_F(MLSceneFieldsFaces, ModulesListedOnTheirFaces) {
   enum Kind { kGapTrackers, kRectangles, kPolygon };
   struct Case {
@@ -832,7 +834,7 @@ TEST_F(MLSceneFieldsFaces, ModulesListedOnTheirFaces) {
   } const cases[] = {
       {"tracker halves", kGapTrackers, {6, 6, 6, 6}},
       {"rectangles", kRectangles, {12, 9}},
-      {"polygon", kPolygon, {8}},
+      {"polygon", kPolygon, {7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -877,14 +879,27 @@ TEST_F(MLSceneFieldsFaces, ModulesListedOnTheirFaces) {
     TModuleLayout& l = *v->ModuleLayout;
     TMLShdSceneLink link(*scene);
     (void)link.UpDateMLTablesFromShdScene(l, "test");
-    if (c.kind != kPolygon) MLFieldsModules(l);
-    TModule& suppressed = *l.MLTable(1)->Modules[1];
+    // The tables whose modules the faces list.
+    std::vector<TMLTable*> tables;
+    if (c.kind != kPolygon) {
+      MLFieldsModules(l);
+      for (int32_t i = 1; i <= l.NMLTables(); ++i) tables.push_back(l.MLTable(i));
+    } else {
+      auto& poly = dynamic_cast<TShdPolyField&>(*field);
+      poly.FillWithModules();
+      ASSERT_EQ(poly.ModulesList().size(), 8u);
+      poly.ModulesList().pop_back();
+      ASSERT_EQ(l.NMLTables(), 1);
+      ASSERT_EQ(l.MLTable(1)->Modules.size(), 8u);
+      tables.push_back(poly.MLTableP.get());
+    }
+    TModule& suppressed = *tables.front()->Modules[1];
     suppressed.Suppressed = true;
     scene->UpdateFromModuleLayout();
 
     size_t listed = 0, layoutModules = 0;
     int emptyPlaces = 0;
-    for (int32_t i = 1; i <= l.NMLTables(); ++i) layoutModules += l.MLTable(i)->Modules.size();
+    for (const TMLTable* t : tables) layoutModules += t->Modules.size();
     std::vector<const TFace*> pvFaces;
     for (const auto& f : field->Faces())
       if (f->IsPV) pvFaces.push_back(f.get());
