@@ -85,7 +85,7 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   tErrorRec SetFieldsTiltKeepLimitAngle(double) override { return {}; }
   void FindOrientInFields(bool) override {}
   void Transfer_To_EnIncidente(TPlanCapteurs&) override {}
-  RealI GetScenePitch(int, int) const override { return RealI{5.0, 0}; }
+  RealI GetPitch(int, int) const override { return RealI{5.0, 0}; }
   void SetRebuildNeeded() override {}
   void SetSimulParEdited() override {}
 };

@@ -51,7 +51,7 @@ class TEmptyVariantScene final : public TVariantScene {
   tErrorRec SetFieldsTiltKeepLimitAngle(double) override { return {}; }
   void FindOrientInFields(bool) override {}
   void Transfer_To_EnIncidente(TPlanCapteurs&) override {}
-  RealI GetScenePitch(int, int) const override { return RealI{0.0, 1 << 4}; }
+  RealI GetPitch(int, int) const override { return RealI{0.0, 1 << 4}; }
   void SetRebuildNeeded() override {}
   void SetSimulParEdited() override {}
 };

@@ -131,7 +131,7 @@ class TVariantScene {
   virtual int SetBackTrackingParams(TPlanCapteurs& /*aPlane*/) { return 0; }
   // The pitch of orientation noOrient's rows (option as the fields take it); R undefined with bit 4 when the scene
   // holds no rows.
-  virtual RealI GetScenePitch(int noOrient, int aOption) const = 0;
+  virtual RealI GetPitch(int noOrient, int aOption) const = 0;
   // The scene's objects changed: it is built again and its tables computed again before the next run.
   virtual void SetRebuildNeeded() = 0;
   virtual void SetSimulParEdited() = 0;

@@ -88,7 +88,7 @@ RealI TVCalcul::GetPitch(int aNoOrient, int aOption) const {
   const TPlanCapteurs* pc = GetPlanCapteurs();
   const TVariantScene* s = Scene();
   if (pc != nullptr && RowsKind(pc->FieldType)) r = RealI{pc->Pitch, 0};
-  else if (s != nullptr && s->SimulUses(TSceneShading::Linear)) r = s->GetScenePitch(aNoOrient, aOption);
+  else if (s != nullptr && s->SimulUses(TSceneShading::Linear)) r = s->GetPitch(aNoOrient, aOption);
   if (r.R < 1e-9) r.I |= 1 << 9;
   return r;
 }

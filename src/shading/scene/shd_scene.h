@@ -629,7 +629,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // trackers the reference tracker's tracking (with the trackers' average axis when they differ); the plane is
   // then defined.
   void Transfer_To_EnIncidente(TPlanCapteurs& bPlane) override;
-  RealI GetScenePitch(int noOrient, int aOption) const override;
+  RealI GetPitch(int noOrient, int aOption) const override;
   void SetRebuildNeeded() override { Calcul |= 1u << shd_scene_bits::kRebuild; }
   int ForEachTracker(const std::function<void(TSceneTracker&)>& visit) override;
   // The ground cover ratio from the fields' parameters: of object aNoChamp of the list, or of the whole scene for

@@ -468,7 +468,7 @@ void TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) {
   bPlane.IsDefined = true;
 }
 
-RealI TShdScene::GetScenePitch(int noOrient, int aOption) const {
+RealI TShdScene::GetPitch(int noOrient, int aOption) const {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   // The pitch lists are a cache of the list: reading them changes nothing the scene stores.
   auto& list = const_cast<TShdObjectList&>(ObjectsList);

@@ -38,6 +38,48 @@ TEST(SceneLayout, CoverRatioFromTheFields) {
   EXPECT_DOUBLE_EQ(building.CalculGCR(0), 1.0);
 }
 
+// The mean pitch of the rows, each row weighted by its area, and the verdict on its spread (RMS below 0.001 m: none;
+// below t: bit 0, below 4 t: bit 1, else bit 2; t 0.05 m, 0.1 m with option 2). Two fields of three rows each:
+// equal areas give the plain mean and an RMS of half the difference; a field three times as long weighs three
+// times, 0.25 x 5 + 0.75 x 6 = 5.75 with an RMS of sqrt(0.25 x 0.75) = 0.433, the shorter field kept although it
+// lies beyond the first cut.
+TEST(SceneLayout, MeanPitchOfTheRows) {
+  struct Case {
+    double pitch2, length2;
+    int option;
+    double mean;
+    int verdict;
+  } const cases[] = {
+      {5.0, 10.0, 0, 5.0, 0},      {5.06, 10.0, 0, 5.03, 1 << 0}, {5.16, 10.0, 0, 5.08, 1 << 1},
+      {5.16, 10.0, 2, 5.08, 1 << 0}, {6.0, 10.0, 0, 5.5, 1 << 2},  {6.0, 30.0, 0, 5.75, 1 << 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch2);
+    SCOPED_TRACE(c.length2);
+    TShdScene s;
+    s.AddObject(LayoutRows(2.0, 5.0));
+    auto second = LayoutRows(2.0, c.pitch2);
+    second->LongShed = c.length2;
+    second->DOrigine.X = 20.0;
+    second->ConstruitObjet3D();
+    s.AddObject(std::move(second));
+    s.FindOrientInFields(true);
+    const RealI p = s.GetPitch(1, c.option);
+    EXPECT_NEAR(p.R, c.mean, 1e-9);
+    EXPECT_EQ(p.I, c.verdict);
+  }
+  // A single row has no pitch to a row of its own: the list is empty.
+  TShdScene single;
+  auto one = LayoutRows(2.0, 5.0);
+  one->NTablesInArray = 1;
+  one->ConstruitObjet3D();
+  single.AddObject(std::move(one));
+  single.FindOrientInFields(true);
+  const RealI none = single.GetPitch(1, 0);
+  EXPECT_EQ(none.R, -1.0);
+  EXPECT_EQ(none.I, -1);
+}
+
 TEST(SceneLayout, NumberOfSheds) {
   TShdScene table;
   auto t = std::make_unique<TShdTableField>();
