@@ -288,15 +288,29 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
     r.SetError(efSHT_BTPitchONLtotFarToolow, aOptions, worst->Comment);
     if (aOptions.Contains(eoDialog)) r.EContext = GetErrorMessage(eiSHD_CorrectShdScene);
   }
-  // h. The trackers' axis against the variant's plane.
+  // h. The first tracker's plane against the variant's, as step a compares the trackers among themselves: the
+  // trackers the scene draws must be those the variant simulates (kind, rotation limits, central gap, wind stow;
+  // the field's azimuth as the axis azimuth). A north-south axis is judged within the tolerances, its own axis
+  // azimuth added to the field's and the plane's scene azimuth to its axis.
   if (r.IsEmpty() && !averaged && pc != nullptr && p1 != nullptr) {
+    const TShdField& f1 = *fields.front();
     std::string why;
-    if (std::fabs(p1->InclAxe - pc->InclAxe) > kTrackTiltTol) why = DegText(p1->InclAxe - pc->InclAxe);
-    else if (std::fabs(p1->AzimAxe + fields.front()->DAzimut - (pc->AzimAxe + pc->AzimShdObject)) > kTrackAzimTol)
-      why = DegText(p1->AzimAxe + fields.front()->DAzimut - pc->AzimAxe - pc->AzimShdObject);
-    else if (p1->FieldType != pc->FieldType)
-      why = "FieldType";
-    if (!why.empty()) {
+    uint32_t cmp = p1->CompareParams(*pc, f1.DAzimut, TPlanCapteurs::kNoAzimuth, why, kCompareMask);
+    const TFieldType k = f1.FieldType();
+    if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis) {
+      cmp &= ~(1u << 5);
+      const double dTilt = p1->InclAxe - pc->InclAxe;
+      if (std::fabs(dTilt) > kTrackTiltTol) {
+        cmp |= 1u << 16;
+        why = T("AxisTiltsDiffXX_TooHigh", {ReStr(dTilt / kDegR, 0, 1)}, toPointAfter);
+      }
+      const double dAzim = p1->AzimAxe + f1.DAzimut - (pc->AzimAxe + pc->AzimShdObject);
+      if (std::fabs(dAzim) > kTrackAzimTol) {
+        cmp |= 1u << 17;
+        why = T("AxisAzimsDiffXX_TooHigh", {ReStr(dAzim / kDegR, 0, 1)}, toPointAfter);
+      }
+    }
+    if (cmp != 0) {
       r.SetError(efSHT_TrackParams3D_NE_Orient, aOptions, why);
       if (aOptions.Contains(eoDialog)) r.EContext = GetErrorMessage(eiSHD_UpdateOrient_OR_3D);
     }

@@ -13,6 +13,7 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "util/core/error_messages.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -449,6 +450,82 @@ TEST(SceneChecks, BacktrackingCoverAgainstThePlane) {
       EXPECT_DOUBLE_EQ(t.PlanSuiv->Pitch, 5);
       EXPECT_TRUE(s->VerifTrackingParams({}, ecNone).IsEmpty());
     }
+  }
+}
+
+// The first tracker against the variant's collector plane, the trackers made from that plane and the plane changed
+// afterwards: the kind, rotation limits and central gap must match; a north-south axis within 4 degrees of tilt
+// and 6 of azimuth (the plane's scene azimuth added to its axis), an east-west axis by the field's azimuth within
+// a degree. A horizontal axis counts as a tilted axis of tilt 0.
+TEST(SceneChecks, TrackersAgainstTheVariantPlane) {
+  enum Change { kNone, kTiltedKind, kLimits, kGap, kAxisAzim8, kSceneAzim8, kAxisTilt5, kAxisTilt3, kEWAzim10 };
+  struct Case {
+    const char* name;
+    TFieldType kind;
+    Change change;
+    TErrorCode expected;
+    const char* explanation;
+  } const cases[] = {
+      {"N-S alike", ftTrackHorizNSAxis, kNone, ecNone, ""},
+      {"N-S against a tilted axis of tilt 0", ftTrackHorizNSAxis, kTiltedKind, ecNone, ""},
+      {"N-S other rotation limits", ftTrackHorizNSAxis, kLimits, efSHT_TrackParams3D_NE_Orient,
+       "The rotation limits don't match"},
+      {"N-S other central gap", ftTrackHorizNSAxis, kGap, efSHT_TrackParams3D_NE_Orient,
+       "The central gaps don't match"},
+      {"N-S axis turned 8 degrees", ftTrackHorizNSAxis, kAxisAzim8, efSHT_TrackParams3D_NE_Orient,
+       "The axis azimuths differ by -8.0"},
+      {"N-S scene turned 8 degrees", ftTrackHorizNSAxis, kSceneAzim8, efSHT_TrackParams3D_NE_Orient,
+       "The axis azimuths differ by -8.0"},
+      {"N-S axis tilted 5 degrees", ftTrackHorizNSAxis, kAxisTilt5, efSHT_TrackParams3D_NE_Orient,
+       "The axis tilts differ by -5.0"},
+      {"N-S axis tilted 3 degrees", ftTrackHorizNSAxis, kAxisTilt3, ecNone, ""},
+      {"E-W alike at 10 degrees", ftTrackHorizAxis, kNone, ecNone, ""},
+      {"E-W plane turned 10 degrees more", ftTrackHorizAxis, kEWAzim10, efSHT_TrackParams3D_NE_Orient,
+       "The axis azimuths differ by -10.0"},
+  };
+  const ScShippedTexts texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    pc.FieldType = c.kind;
+    pc.SetDefaultValues();
+    pc.InclAxe = 0;
+    pc.AzimAxe = c.kind == ftTrackHorizAxis ? 10 * kScDeg : 0.0;
+    pc.SetBacktracking(false);
+    auto* s = dynamic_cast<TShdScene*>(v.CreateShdScene());
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 2; ++i) {
+      auto t = std::make_unique<TShdTrackerField>();
+      t->Comment = i == 0 ? "First" : "Second";
+      t->PlanSuiv->FieldType = c.kind;
+      t->SetDefaultValues();
+      t->NTablesInArray = 3;
+      t->LongShed = 2;
+      t->LargShed = 10;
+      t->PitchEW = t->PitchNS = 6;
+      t->BackTracking_TransferTo_PlanSuiv(&pc, true);
+      t->DOrigine = TPoint3D(0, 40.0 * i, 0);
+      t->ConstruitObjet3D();
+      s->AddObject(std::move(t));
+    }
+    switch (c.change) {
+      case kTiltedKind: pc.FieldType = ftTrackTiltedAxis; break;
+      case kLimits: pc.AzimMax = pc.AzimMax - 10 * kScDeg; break;
+      case kGap: pc.CentralGap = 0.2; break;
+      case kAxisAzim8: pc.AzimAxe = 8 * kScDeg; break;
+      case kSceneAzim8: pc.AzimShdObject = 8 * kScDeg; break;
+      case kAxisTilt5: pc.InclAxe = 5 * kScDeg; break;
+      case kAxisTilt3: pc.InclAxe = 3 * kScDeg; break;
+      case kEWAzim10: pc.AzimAxe = 20 * kScDeg; break;
+      default: break;
+    }
+    ASSERT_FALSE(s->IsTiltedAxisAverage());
+    const tErrorRec r = s->VerifTrackingParams({eoDialog}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.expected == ecNone) continue;
+    EXPECT_NE(r.EMessage.find(c.explanation), std::string::npos) << r.EMessage;
+    EXPECT_EQ(r.EContext, GetErrorMessage(eiSHD_UpdateOrient_OR_3D));
   }
 }
 
