@@ -89,7 +89,8 @@ RealI TVCalcul::GetPitch(int aNoOrient, int aOption) const {
   const TVariantScene* s = Scene();
   if (pc != nullptr && RowsKind(pc->FieldType)) r = RealI{pc->Pitch, 0};
   else if (s != nullptr && s->SimulUses(TSceneShading::Linear)) r = s->GetPitch(aNoOrient, aOption);
-  if (r.R < 1e-9) r.I |= 1 << 9;
+  // No pitch at all (no rows, no scene, or a scene without rows: not a number) is as unusable as a pitch of 0.
+  if (!(r.R >= 1e-9)) r.I |= 1 << 9;
   return r;
 }
 

@@ -183,6 +183,28 @@ TEST_F(SceneInVariant, LayoutSettersReachTheFields) {
   EXPECT_NEAR(rows.PitchNS, 6.0, 1e-9);
 }
 
+// The variant's pitch is usable (bit 9 clear) only from rows: a fixed plane without a scene, or whose scene holds
+// only a table, has none, as a pitch of 0 would be.
+TEST_F(SceneInVariant, PitchOnlyFromRows) {
+  auto rows = ShedsVariant();
+  const RealI p = rows->GetPitch(1, 0);
+  EXPECT_NEAR(p.R, 5.0, 1e-6);
+  EXPECT_EQ(p.I & (1 << 9), 0);
+  auto table = ShedsVariant();
+  SceneOf(*table).ObjectsList.ClearAll();
+  auto t = std::make_unique<TShdTableField>();
+  t->LongShed = 10.0;
+  t->LargShed = 2.0;
+  t->DInclin = 25 * kSvDeg;
+  t->ConstruitObjet3D();
+  SceneOf(*table).AddObject(std::move(t));
+  SceneOf(*table).FindOrientInFields(true);
+  EXPECT_NE(table->GetPitch(1, 0).I & (1 << 9), 0) << "a table is no row";
+  auto none = ShedsVariant();
+  none->ShdScene.reset();
+  EXPECT_NE(none->GetPitch(1, 0).I & (1 << 9), 0) << "no scene";
+}
+
 // A ground cover ratio of 40 % sets the trackers' spacing by their kind: across the rows the table's width across
 // the axis over 0.4 (a N-S axis: its length of 2 m, so 5 m east-west; an E-W axis: its width of 3 m, so 7.5 m
 // north-south); a vertical or two-axis tracker 2 m long, spaced 6 m by 8 m (10 m), keeps that direction at
