@@ -23,7 +23,8 @@ constexpr double kPolyMaxCells = 4e6;
 
 TShdPolyField::TShdPolyField(TObjPV* parent) : TShdField(pvShdArrayPoly, parent) {
   Comment = ObjName();
-  DInclin = 0.5235987;
+  // A field made in a variant's scene starts in the variant's collector plane.
+  DInclin = TShdSceneContext::NewFieldTilt(parent, 0.5235987);
   ColorTechn = 0xFF0000;
   ColorSurf = 0xFF9999;
   ColorBord = 0x505050;

@@ -30,7 +30,8 @@ TShdRectField::TShdRectField(TObjPV* parent) : TShdField(pvShdArrayRect, parent)
   LargA = {5.0};
   XOrig = {0.0};
   YOrig = {0.0};
-  DInclin = 0.5235987;
+  // A field made in a variant's scene starts in the variant's collector plane.
+  DInclin = TShdSceneContext::NewFieldTilt(parent, 0.5235987);
   ColorTechn = 0xFF0000;
   ColorSurf = 0xFF9999;
   ColorBord = 0x505050;

@@ -9,6 +9,7 @@
 
 #include "geometry/space_queries.h"
 #include "geometry/tags_geometry.h"
+#include "project/orientation/coll_plane.h"
 #include "shading/objects/shd_field.h"
 #include "util/files/dos_str.h"
 #include "util/text/number_parse.h"
@@ -22,6 +23,12 @@
 #include "util/math/math_angles.h"
 
 namespace tarvik {
+
+double TShdSceneContext::NewFieldTilt(const TObjPV* aParent, double aDefault) {
+  const auto* scene = dynamic_cast<const TShdSceneContext*>(aParent);
+  const TPlanCapteurs* plane = scene != nullptr ? scene->EnIncid_PlanCapteurs() : nullptr;
+  return plane != nullptr ? plane->InclPlR : aDefault;
+}
 
 namespace shd_object_detail {
 

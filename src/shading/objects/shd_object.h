@@ -58,6 +58,9 @@ class TShdSceneContext {
   virtual std::vector<TPVModule*> PVModuleTypes() const { return {}; }
   // The collector plane of the variant that holds the scene; none without a variant.
   virtual TPlanCapteurs* EnIncid_PlanCapteurs() const { return nullptr; }
+  // The tilt (radians) a PV field made under aParent starts at: the tilt of the collector plane of the variant whose
+  // scene aParent is, else aDefault (no parent, a scene of its own, a partial scene, which lies under a scene).
+  static double NewFieldTilt(const TObjPV* aParent, double aDefault);
 };
 
 using TShdListener = std::function<void(TShdObject&)>;

@@ -1,13 +1,18 @@
-// The plane of a field as the shading builds it, and what a row of sheds answers of its tables: whether one lies
-// behind a plane, its colours, heights and a width deeper than the pitch.
+// The plane of a field as the shading builds it, the tilt a new field starts at, and what a row of sheds answers
+// of its tables: whether one lies behind a plane, its colours, heights and a width deeper than the pitch.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
 #include "shading/fields/poly_field.h"
 #include "shading/fields/rect_field.h"
 #include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
 
 namespace tarvik {
 namespace {
@@ -65,6 +70,34 @@ TEST(FieldPlane, ThroughTheModules) {
   const auto& v = s.VerticesAbsolute();
   for (int k = 16; k < 24; ++k) EXPECT_NEAR(s.PlanChamp.ZPlan(v[k].x, v[k].y), v[k].z, 1e-4);
   EXPECT_GT(std::fabs(s.PlanChamp.ZPlan(v[0].x, v[0].y) - v[0].z), 0.1) << "table 1 lies lower on the slope";
+}
+
+// A rectangular or polygonal field made in a variant's scene starts at the tilt of the variant's collector plane
+// (12 degrees here); made under no parent, under a scene of its own or under a partial scene (whose parent is the
+// variant's scene, not the variant) it starts at 30 degrees.
+TEST(FieldPlane, NewFieldStartsAtTheVariantsTilt) {
+  auto variant = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
+  variant->fLegacyEnIncidente->PlanCapteurs->InclPlR = 12 * kFpDeg;
+  auto* inVariant = dynamic_cast<TShdScene*>(variant->CreateShdScene());
+  ASSERT_NE(inVariant, nullptr);
+  TShdScene alone;
+  TShdScene partial;
+  partial.SetParentObj(inVariant);
+  const struct {
+    const char* where;
+    TObjPV* parent;
+    double tiltDeg;
+  } cases[] = {
+      {"in the variant's scene", inVariant, 12},
+      {"under no parent", nullptr, 30},
+      {"in a scene of its own", &alone, 30},
+      {"in a partial scene", &partial, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    EXPECT_NEAR(TShdRectField(c.parent).DInclin, c.tiltDeg * kFpDeg, 1e-6);
+    EXPECT_NEAR(TShdPolyField(c.parent).DInclin, c.tiltDeg * kFpDeg, 1e-6);
+  }
 }
 
 TEST(ShedRow, TablesBehindAPlane) {
