@@ -24,6 +24,22 @@ namespace tarvik {
 namespace {
 // 21 December 2011, 12:00: the date of the shades of a new layout.
 constexpr TDate kModuleLayoutDate{11, 12, 21, 12, 0, 0};
+
+// A table against the modules its polygonal scene field holds: bit 27 when their present modules differ in count,
+// row or column, bit 28 when one's string differs. Suppressed modules hold no place in the field.
+uint32_t ModuleLayoutOwnTableBits(const TMLTable& aTable, const TMLTable& aOwn) {
+  std::vector<const TModule*> a, b;
+  for (const auto& m : aTable.Modules)
+    if (!m->Suppressed) a.push_back(m.get());
+  for (const auto& m : aOwn.Modules)
+    if (!m->Suppressed) b.push_back(m.get());
+  uint32_t r = a.size() != b.size() ? 1u << 27 : 0u;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i]->NoModLig != b[i]->NoModLig || a[i]->NoModCol != b[i]->NoModCol) r |= 1u << 27;
+    if (a[i]->NoStringPar != b[i]->NoStringPar) r |= 1u << 28;
+  }
+  return r;
+}
 }  // namespace
 
 TModuleLayout::TModuleLayout(TObjPV* aParent) : TObjPV(pvModuleLayout, aParent) {
@@ -168,11 +184,19 @@ uint32_t TModuleLayout::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool a
   } else if (MLTables.size() != ref->MLTables.size()) {
     r |= 1u << 5;
   } else {
+    // A polygonal scene field keeps its own copy of its table's modules: it should be the table's.
+    std::unique_ptr<TMLSceneLink> scene;
+    const TVCalcul* v = Variant();
+    for (int32_t i = 1; i <= NMLTables() && v != nullptr && scene == nullptr; ++i)
+      if (const TMLTable* a = MLTable(i); a != nullptr && a->FieldObjType == pvShdArrayPoly)
+        scene = MakeMLSceneLink(v->ShdScene.get());
     for (int32_t i = 1; i <= NMLTables(); ++i) {
       const TMLTable* a = MLTable(i);
       const TMLTable* b = ref->MLTable(i);
       if (a == nullptr || b == nullptr) continue;
-      const uint32_t t = a->IsEqualTable(*b, 0.02);
+      uint32_t t = a->IsEqualTable(*b, 0.02);
+      if (scene != nullptr && a->FieldObjType == pvShdArrayPoly)
+        if (const TMLTable* own = scene->FieldOwnMLTable(*a); own != nullptr) t |= ModuleLayoutOwnTableBits(*a, *own);
       r |= t;
       WriteLogMsg("Table " + std::to_string(i) + ": " + HexStrLW(t, 8) + " / " + HexStrLW(r, 8) + ", W = " +
                       ReStrN(a->MainWidth, 3) + " / " + ReStrN(b->MainWidth, 3) + ", H = " + ReStrN(a->MainHeight, 3) +

@@ -57,8 +57,9 @@ class TModuleLayout : public TObjPV {
   // list; the editor's selections and NOrientations stay.
   void CopyInst(const TObjPV& aSource) override;
   // Bit 0 not a layout; 1 the states (both at most mlDefStrings); 2 the origins; 4 one without tables; 5 the table
-  // counts; then each table's own bits; 6 a print page without an equal one in the reference; 7
-  // EnablePrintOnReport.
+  // counts; then each table's own bits, and for a table of a polygonal scene field that holds its own modules, bit
+  // 27 when those differ from the table's present modules in count, row or column, bit 28 in string; 6 a print page
+  // without an equal one in the reference; 7 EnablePrintOnReport.
   uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
   // Deletes the tables (last first); state mlNone, origin soNone.
   void FreeAll();
@@ -342,6 +343,9 @@ class TMLSceneLink {
   virtual tErrorRec UpdateShdFieldFromMLTable(TMLTable& /*bTable*/) { return {}; }
   // Every scene field takes the sizes, modules and outlines of its tables.
   virtual tErrorRec UpdateShdSceneFromMLTables(TModuleLayout& /*bLayout*/) { return {}; }
+  // The table that the table's scene field holds of its own modules (a polygonal field); none for another kind, a
+  // field without one or a table whose field is gone.
+  virtual const TMLTable* FieldOwnMLTable(const TMLTable& /*aTable*/) const { return nullptr; }
 };
 
 // How a link to a scene object is made: the shading area, which owns the scene's class, registers it at start-up.

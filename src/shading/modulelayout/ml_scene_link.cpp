@@ -581,6 +581,12 @@ int32_t TMLShdSceneLink::GetNoSubArrayIdParent(TMLTable& bTable) {
   return id;
 }
 
+const TMLTable* TMLShdSceneLink::FieldOwnMLTable(const TMLTable& aTable) const {
+  const TShdField* f = aTable.NoField3DCreated > 0 ? fScene.ObjectsList.FieldByCreated(aTable.NoField3DCreated) : nullptr;
+  const auto* poly = dynamic_cast<const TShdPolyField*>(f);
+  return poly != nullptr && poly->ObjPVType == pvShdArrayPoly ? poly->MLTableP.get() : nullptr;
+}
+
 // ---- Construction checks ----
 
 namespace {

@@ -52,6 +52,8 @@ class TMLShdSceneLink final : public TMLSceneLink {
   // whose modules fill the field whole (the table then takes the field's module orientation); else the array's
   // sub-array of that orientation.
   int32_t GetNoSubArrayIdParent(TMLTable& bTable) override;
+  // The own table of the table's polygonal field (MLTableP); none for another kind of field.
+  const TMLTable* FieldOwnMLTable(const TMLTable& aTable) const override;
   // The layout's tables against the scene's: their counts, their sizes (within the hidden parameter's tolerance)
   // and the scene tables without a layout table, which aCreateTable creates.
   tErrorRec VerifAll3DTables_Attributed(TModuleLayout& bLayout, bool aCreateTable);

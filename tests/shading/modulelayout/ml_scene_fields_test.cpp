@@ -658,17 +658,15 @@ namespace {
 using MLSceneFieldsVariant = ml_test::TMLVersionStampedTest;
 
 // A variant whose scene is the L-shaped polygon field of 6.2 x 2.1 m and 3.1 x 2.1 m, tilted 25 degrees, and whose
-// array is one string of 8 modules of 2 x 1 m in landscape, 5 cm apart, on one inverter: the layout's polygon table
-// holds the 8 modules counted by hand above, attributed in one string, stored with the variant and read back with
-// its outline and strings, and refreshed from the scene again once the components are loaded.
-TEST_F(MLSceneFieldsVariant, PolygonLayoutAttributedStoredAndReadBack) {
+// array is one string of 8 modules of 2 x 1 m in landscape, 5 cm apart, on one inverter.
+std::unique_ptr<TVCalcul> MLFieldsGableVariant() {
   auto v = ml_test::MLTestGridVariant({.PNom = 400, .Length = 2.0, .Width = 1.0, .NSerie = 8});
   TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
   pc.FieldType = ftFixedPlane;
   pc.NOrient = 1;
   pc.InclPlR = pc.InclPlMulti[1] = 25 * kMLFieldsDeg;
   auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
-  ASSERT_NE(scene, nullptr);
+  if (scene == nullptr) return nullptr;
   auto p = std::make_unique<TShdPolyField>();
   p->Comment = "Gable";
   for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.2, 0.0}, {6.2, 2.1}, {3.1, 2.1}, {3.1, 4.2}, {0.0, 4.2}})
@@ -681,6 +679,17 @@ TEST_F(MLSceneFieldsVariant, PolygonLayoutAttributedStoredAndReadBack) {
   scene->FindOrientInFields(true);
   SetSceneSimulatesModLayout(*scene, true);
   scene->RAZNewObj();
+  return v;
+}
+
+// The gable's layout: the polygon table holds the 8 modules counted by hand above, attributed in one string, stored
+// with the variant and read back with its outline and strings, and refreshed from the scene again once the
+// components are loaded.
+TEST_F(MLSceneFieldsVariant, PolygonLayoutAttributedStoredAndReadBack) {
+  auto v = MLFieldsGableVariant();
+  ASSERT_NE(v, nullptr);
+  auto* scene = dynamic_cast<TShdScene*>(v->ShdScene.get());
+  ASSERT_NE(scene, nullptr);
   TModuleLayout& l = *v->ModuleLayout;
   TMLShdSceneLink link(*scene);
   const tErrorRec up = link.UpDateMLTablesFromShdScene(l, "test");
@@ -721,6 +730,56 @@ TEST_F(MLSceneFieldsVariant, PolygonLayoutAttributedStoredAndReadBack) {
   EXPECT_EQ(back.ModuleLayout->MLTable(1)->Modules.size(), 8u);
   EXPECT_EQ(back.ModuleLayout->NModAttributed(0), 8);
   EXPECT_EQ(back.ModuleLayout->ModLayoutGlobState, mlDefInverters);
+}
+
+// The gable's field keeps its own copy of its table's modules. Written back from the attributed table, the copy is
+// the table's and the layout compares equal to itself; an edit of the copy alone shows in bit 27 (count, row or
+// column) or bit 28 (string). A module suppressed in the table is left out of the copy, not counted as a difference.
+TEST_F(MLSceneFieldsVariant, PolygonFieldsOwnModulesAgainstItsTable) {
+  auto v = MLFieldsGableVariant();
+  ASSERT_NE(v, nullptr);
+  auto* scene = dynamic_cast<TShdScene*>(v->ShdScene.get());
+  ASSERT_NE(scene, nullptr);
+  TModuleLayout& l = *v->ModuleLayout;
+  TMLShdSceneLink link(*scene);
+  ASSERT_TRUE(link.UpDateMLTablesFromShdScene(l, "test").HasNoErrorOrWarning());
+  ASSERT_TRUE(l.SetStringsAttributions().HasNoErrorOrWarning());
+  auto* field = dynamic_cast<TShdPolyField*>(scene->ObjectsList.Fields()[0]);
+  ASSERT_NE(field, nullptr);
+  TMLTable& table = *l.MLTable(1);
+  ASSERT_EQ(table.Modules.size(), 8u);
+  constexpr uint32_t kOwnBits = (1u << 27) | (1u << 28);
+  using TEdit = void (*)(TMLTable&);
+  const struct {
+    const char* edit;
+    TEdit table;  // before the table is written back into its field
+    TEdit own;    // on the field's copy, after
+    size_t ownCount;
+    uint32_t bits;
+  } cases[] = {
+      {"none", nullptr, nullptr, 8, 0},
+      {"a module dropped", nullptr, [](TMLTable& o) { o.Modules.pop_back(); }, 7, 1u << 27},
+      {"a module moved a column", nullptr, [](TMLTable& o) { o.Modules[2]->NoModCol += 1; }, 8, 1u << 27},
+      {"a module moved a row", nullptr, [](TMLTable& o) { o.Modules[5]->NoModLig += 1; }, 8, 1u << 27},
+      {"a module in another string", nullptr, [](TMLTable& o) { o.Modules[0]->NoStringPar += 1; }, 8, 1u << 28},
+      {"a module moved and in another string", nullptr,
+       [](TMLTable& o) {
+         o.Modules[7]->NoModCol += 1;
+         o.Modules[7]->NoStringPar += 1;
+       },
+       8, kOwnBits},
+      {"a module suppressed in the table", [](TMLTable& t) { t.Modules[3]->Suppressed = true; }, nullptr, 7, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    for (const auto& m : table.Modules) m->Suppressed = false;
+    if (c.table != nullptr) c.table(table);
+    ASSERT_TRUE(link.UpdateShdFieldFromMLTable(table).HasNoErrorOrWarning());
+    ASSERT_EQ(field->MLTableP->Modules.size(), 8u - (c.table != nullptr ? 1u : 0u));
+    if (c.own != nullptr) c.own(*field->MLTableP);
+    EXPECT_EQ(field->MLTableP->Modules.size(), c.ownCount);
+    EXPECT_EQ(l.IsEqual(l) & kOwnBits, c.bits);
+  }
 }
 
 }  // namespace
