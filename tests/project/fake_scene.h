@@ -39,7 +39,7 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   int NTrackerTables() const override { return 0; }
   bool FirstIsTracker() const override { return FirstTracker; }
   bool IsNewScene() const override { return IsNew; }
-  double SurfActive(int no) const override {
+  double SurfActive(int no, bool) const override {
     return no >= 0 && no < static_cast<int>(ActiveArea.size()) ? ActiveArea[size_t(no)] : 0.0;
   }
   double PartialSurfActive() const override { return PartialArea; }

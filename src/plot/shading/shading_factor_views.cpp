@@ -23,6 +23,8 @@ const TShdFactorTable* TableOf(const TShdScene& s, int noOrient, tFOCalcul kind)
 
 // The cells behind the plane on a light blue ($BBGGRR); the drawn table colours backgrounds, not texts.
 constexpr TColor kBehindColor = 0xFFE0C0;
+// The electrical loss's curve and line in orange (red 255, green 128).
+constexpr TPlotColor kElecLossColor = 0x0080FF;
 
 }  // namespace shading_factor_views_detail
 
@@ -136,7 +138,8 @@ void TShdFactorDayPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX || !AxeY) return;
   const auto& results = ShadingFactors.Results;
-  const bool modules = (FOmbrage.ShadingsMode & ShadingsModeBit(foModules)) != 0;
+  const bool layout = (FOmbrage.ShadingsMode & ShadingsModeBit(foModLayout)) != 0;
+  const bool modules = layout || (FOmbrage.ShadingsMode & ShadingsModeBit(foModules)) != 0;
   const int n = int(results.size());
   NPlotVal[1] = NPlotVal[2] = n;
   ResInterne = 1;
@@ -147,7 +150,9 @@ void TShdFactorDayPlot::Paint() {
     const float x = float(r.FDate.Hour + r.FDate.Minute / 60.0);
     XPl[1][size_t(j)] = XPl[2][size_t(j)] = x;
     YPl[1][size_t(j)] = float(r.LinFactors[0]);
-    YPl[2][size_t(j)] = float(r.ModFactors[0]);
+    // The electrical loss: the module layout's part comes on top of the linear loss, whereas the loss by module
+    // strings already holds it.
+    YPl[2][size_t(j)] = float(layout ? r.LinFactors[0] + r.MLFactors[0] : r.ModFactors[0]);
   }
   AxeX->SetAxe = 0;
   AxeY->SetAxe = 0;
@@ -166,7 +171,15 @@ void TShdFactorDayPlot::Paint() {
   DrawFrame(3, true, true, true, true, false);
   if (n == 0) return;
   DrawValues(1, tCurveType::ctCurve, TLineFmt::lfDouble, 0, 0x000000);
-  if (modules) DrawValues(2, tCurveType::ctCurve, TLineFmt::lfDouble, 0, 0x0080FF);
+  if (!modules) return;
+  DrawValues(2, tCurveType::ctCurve, TLineFmt::lfDouble, 0, shading_factor_views_detail::kElecLossColor);
+  const double elec =
+      Site != nullptr ? ShadingFactors.PerteOmbrageClearDay(layout ? foModLayout : foModules, FOmbrage, *Site) : 0.0;
+  TStyleText style = TextTit2;
+  style.Y -= 4;
+  style.Gras = false;
+  style.Color = shading_factor_views_detail::kElecLossColor;
+  TextOutmm(style.X, style.Y, T("ElectricalLoss") + " " + ReStr(100.0 * elec, 0, 1) + " %", style);
 }
 
 }  // namespace tarvik

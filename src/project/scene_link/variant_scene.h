@@ -69,8 +69,9 @@ class TVariantScene {
   virtual bool FirstIsTracker() const = 0;
   // The scene was never saved nor read.
   virtual bool IsNewScene() const = 0;
-  // Active area (m2) of orientation noOrient of the scene (0: the whole scene); of the partial system's fields.
-  virtual double SurfActive(int noOrient) const = 0;
+  // Active area (m2) of orientation aNoOrient of the scene (0: the whole scene), of the active fields alone with
+  // aPartial; of the partial system's fields.
+  virtual double SurfActive(int aNoOrient, bool aPartial) const = 0;
   virtual double PartialSurfActive() const = 0;
   // The orientations the scene finds among its fields (1 to 8).
   virtual int NOrient() const = 0;

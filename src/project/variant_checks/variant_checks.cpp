@@ -157,7 +157,7 @@ tErrorRec TVariantChecks::VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBe
   if (plane->FieldType == ftSheds && scene->SimulUses(TSceneShading::Linear) && scene->OrientTilt(1) < kShedsFlatTilt) {
     if (CheckRuns(aErrCodeBeg, efSHA_ShedsBaseTooSmall) && plane->Pitch > 0.1 && plane->LargCapt > 0.1) {
       const double a = fSource.ModulesArea(0);
-      const double s = scene->SurfActive(0);
+      const double s = scene->SurfActive(0, false);
       const double w = (plane->LargBas + plane->LargCapt + plane->LargHaut) * std::cos(plane->InclPlR);
       // Without modules or without a band width there is no ground to compare.
       if (a > 0.0 && w > 0.0 && s * (w / plane->Pitch) / a < wrnMin)
@@ -177,7 +177,7 @@ tErrorRec TVariantChecks::VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBe
       const int no = tracking ? 0 : i;
       lastUsed = no;
       const double m = fSource.ModulesArea(no);
-      const double p = scene->SurfActive(no);
+      const double p = scene->SurfActive(no, false);
       const double ratio = m > 0.01 ? p / m : 0.0;
       if (fatal) {
         if (CheckRuns(aErrCodeBeg, efSHA_NoFieldThisOrient) && scene->NFields() == 0 && p < 1e-9) {

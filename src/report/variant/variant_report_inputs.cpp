@@ -88,7 +88,7 @@ TSceneReportFacts SceneReportFactsOf(const TVCalcul& v) {
   f.FracOmbreThin = scene->FracOmbreThin;
   f.HasThinObjects = scene->HasThinObjects();
   f.UsesPartialShadingsFactor = scene->UsesPartialShadingsFactor();
-  const double whole = scene->SurfActive(0);
+  const double whole = scene->SurfActive(0, false);
   f.PartialSurfRatio = whole > 0 ? scene->PartialSurfActive() / whole : 0.0;
   f.IsTrackingShd = scene->IsTracking() != 0;
   return f;

@@ -233,7 +233,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   int NTables(int aNoOrientPC) const;
   // Modules of the fields (the second half of a dome not counted); -9999 when a field does not know its count.
   int NModules(int aNoOrientPC) const;
-  int NObjectsOfKind(tObjPVType aObjPVType) const;
+  int NObjects(tObjPVType aObjPVType) const;
   // Faces of the objects, a building counting those of its parts.
   int NFaces() const;
   // 0 without a backtracking tracker (a tracker whose tracking plane backtracks), 2 when every field is one, else 1.
@@ -595,7 +595,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   int NTrackerTables() const override;
   bool FirstIsTracker() const override;
   bool IsNewScene() const override { return IsNewObj(); }
-  double SurfActive(int noOrient) const override;
+  double SurfActive(int aNoOrient, bool aPartial) const override;
   double PartialSurfActive() const override;
   int NOrient() const override { return NOrient_Shd; }
   double OrientTilt(int noOrient) const override;

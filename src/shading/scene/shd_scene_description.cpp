@@ -103,7 +103,7 @@ std::vector<TSceneSummaryRun> ShdSceneSummary(TShdScene& s) {
   }
   s.FindOrientInFields(false);
   w.Label(T("ShdXFieldsDefined", {std::to_string(s.NFields())}), kSummaryMaroon);
-  w.Add(T("TotalArea") + "  " + SummaryArea(s.SurfActive(0)), kSummaryMaroon, true, true);
+  w.Add(T("TotalArea") + "  " + SummaryArea(s.SurfActive(0, false)), kSummaryMaroon, true, true);
   int n = 0, tables = 0;
   for (const auto& o : s.Objects()) {
     const auto* f = dynamic_cast<const TShdField*>(o.get());
@@ -127,12 +127,12 @@ std::vector<TSceneSummaryRun> ShdSceneSummary(TShdScene& s) {
   const std::string area = T("Area", toCapital) + " = ";
   if (s.NOrient_Shd == 0) {
     w.Label(T("TrackingSystem"), kSummaryBlue);
-    w.Add(T("XTrackers", {std::to_string(tables)}) + " , " + area + SummaryArea(s.SurfActive(0)), kSummaryBlue, false,
-          true);
+    w.Add(T("XTrackers", {std::to_string(tables)}) + " , " + area + SummaryArea(s.SurfActive(0, false)), kSummaryBlue,
+          false, true);
   } else if (s.NOrient_Shd == 1) {
     w.Label(T("FixedPlaneSystem", toCapital), kSummaryBlue);
-    w.Add(T("XXTables", {std::to_string(tables)}) + ", " + area + SummaryArea(s.SurfActive(0)), kSummaryBlue, false,
-          true);
+    w.Add(T("XXTables", {std::to_string(tables)}) + ", " + area + SummaryArea(s.SurfActive(0, false)), kSummaryBlue,
+          false, true);
   } else {
     for (int j = 1; j <= s.NOrient_Shd; ++j) {
       int inOrient = 0;
@@ -140,8 +140,8 @@ std::vector<TSceneSummaryRun> ShdSceneSummary(TShdScene& s) {
         if (const auto* f = dynamic_cast<const TShdField*>(o.get()); f != nullptr && f->GetNoOrient() == j)
           inOrient += f->NTablesInArray;
       w.Label(T("OrientationX", {std::to_string(j)}), kSummaryBlue);
-      w.Add(T("XXTables", {std::to_string(inOrient)}) + ", " + area + SummaryArea(s.SurfActive(j), 2), kSummaryBlue,
-            false, true);
+      w.Add(T("XXTables", {std::to_string(inOrient)}) + ", " + area + SummaryArea(s.SurfActive(j, false), 2),
+            kSummaryBlue, false, true);
     }
   }
   if (s.NObstacles() > 0) {

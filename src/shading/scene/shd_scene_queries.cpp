@@ -65,7 +65,7 @@ int TShdScene::NModules(int aNoOrientPC) const {
   return undefined ? -9999 : n;
 }
 
-int TShdScene::NObjectsOfKind(tObjPVType aObjPVType) const {
+int TShdScene::NObjects(tObjPVType aObjPVType) const {
   int n = 0;
   for (const auto& o : ObjectsList.Items())
     if (o->ObjPVType == aObjPVType) ++n;

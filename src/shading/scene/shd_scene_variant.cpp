@@ -83,15 +83,16 @@ bool TShdScene::FirstIsTracker() const {
   return !items.empty() && items.front()->ObjPVType == pvShdArrayTracking;
 }
 
-double TShdScene::SurfActive(int noOrient) const {
-  if (noOrient < 0 || noOrient > 8) return 0.0;
-  // The cache holds the faces' areas; without faces built yet, the fields' own sizes.
-  if (SurfActiveCalc[0] > 0.0) return SurfActiveCalc[size_t(noOrient)];
+double TShdScene::SurfActive(int aNoOrient, bool aPartial) const {
+  if (aNoOrient < 0 || aNoOrient > 8) return 0.0;
+  // The cache holds the faces' areas, whatever aPartial asks; without faces built yet, the fields' own sizes (the
+  // active fields alone with aPartial), a negative size counting for nothing.
+  if (SurfActiveCalc[0] > 0.0) return SurfActiveCalc[size_t(aNoOrient)];
   double a = 0.0;
   for (const auto& o : ObjectsList.Items())
     if (const auto* f = dynamic_cast<const TShdField*>(o.get());
-        f != nullptr && f->IsActiveField() && (noOrient == 0 || f->GetNoOrientShd() == noOrient))
-      a += f->SurfActive();
+        f != nullptr && (!aPartial || f->IsActiveField()) && (aNoOrient == 0 || f->GetNoOrientShd() == aNoOrient))
+      a += std::max(f->SurfActive(), 0.0);
   return a;
 }
 

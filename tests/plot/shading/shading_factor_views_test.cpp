@@ -131,6 +131,12 @@ TEST(ShadingFactorViews, DayPlotMadeForTheAnimation) {
   EXPECT_FALSE(canvas.OfKind(TRecordedKind::rkPolyline).empty() && canvas.OfKind(TRecordedKind::rkLine).empty());
 }
 
+// Percentage written after a title's text, as "Text 12.3 %"; -1 when absent.
+double DayPlotPercent(const std::string& line, const std::string& text) {
+  if (line.rfind(text + " ", 0) != 0) return -1.0;
+  return std::stod(line.substr(text.size() + 1));
+}
+
 TEST(ShadingFactorViews, DayPlotOfTheSteps) {
   TShdScene scene;
   FillViewsScene(scene);
@@ -140,16 +146,31 @@ TEST(ShadingFactorViews, DayPlotOfTheSteps) {
   site.TimeZone = 0.0;
   TDayShadingFactors day(0.25);
   day.SetDay(TDate{23, 3, 20, 0, 0, 0}, site);
+  // Linear 10 %, module strings 30 % (the linear part included), the module layout 5 % on top of the linear.
   for (int s = 1; s <= day.NHourStep(); ++s) {
     TShadingFactorResult r;
     r.FDate = day.DateOfStep(s);
     r.LinFactors[0] = 0.1;
     r.ModFactors[0] = 0.3;
+    r.MLFactors[0] = 0.05;
     day.Results.push_back(r);
   }
-  for (bool modules : {false, true}) {
-    SCOPED_TRACE(modules);
-    scene.ShadingsMode = modules ? ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) : ShadingsModeBit(foLinear);
+  constexpr TPlotColor kOrange = 0x0080FF;  // red 255, green 128, blue 0 as $BBGGRR
+  const struct {
+    TShadingsMode Mode;
+    int NCurves;
+    double Channel2;   // the electrical curve
+    double ElecRatio;  // the day's electrical loss line over the linear one (the same weights); 0: no line
+  } cases[] = {
+      {ShadingsModeBit(foLinear), 1, 0.3, 0.0},
+      {TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModules)), 2, 0.3, 3.0},
+      {TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModLayout)), 2, 0.15, 0.5},
+      {TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) | ShadingsModeBit(foModLayout)), 2, 0.15,
+       0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Mode));
+    scene.ShadingsMode = c.Mode;
     TRecordingCanvas canvas(1600, 1000);
     TShdFactorDayPlot plot(tPlotMode::pmBitMap, day, scene, &site);
     plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
@@ -157,12 +178,35 @@ TEST(ShadingFactorViews, DayPlotOfTheSteps) {
     ASSERT_EQ(plot.NPlotVal[1], day.NHourStep());
     EXPECT_NEAR(plot.XPl[1][0], day.StartHour(), 1e-6);
     EXPECT_NEAR(plot.YPl[1][0], 0.1, 1e-6);
-    EXPECT_NEAR(plot.YPl[2][0], 0.3, 1e-6);
+    EXPECT_NEAR(plot.YPl[2][0], c.Channel2, 1e-6);
     EXPECT_NEAR(plot.AxeX->ValLow, day.StartHour(), 1e-9);
     EXPECT_NEAR(plot.AxeY->ValUp, 1.0, 1e-9);
-    EXPECT_EQ(plot.NCurves, modules ? 2 : 1);
+    EXPECT_EQ(plot.NCurves, c.NCurves);
     // A loss of 10 % at every step is 10 % of the day's beam over the global: below 10 %.
-    EXPECT_NE(plot.Tit2.find("%"), std::string::npos);
+    const double lin = DayPlotPercent(plot.Tit2, T("BeamLinearLoss"));
+    EXPECT_GT(lin, 0.0);
+    EXPECT_LT(lin, 10.0);
+    int orangeCurves = 0;
+    for (const auto& p : canvas.Items)
+      if ((p.Kind == TRecordedKind::rkPolyline || p.Kind == TRecordedKind::rkLine) && p.Pen.Color == kOrange)
+        ++orangeCurves;
+    double elec = -1.0;
+    const TRecordedPrimitive* elecText = nullptr;
+    for (const auto& p : canvas.Items)
+      if (p.Kind == TRecordedKind::rkText && DayPlotPercent(p.Text, T("ElectricalLoss")) >= 0.0) {
+        elecText = &p;
+        elec = DayPlotPercent(p.Text, T("ElectricalLoss"));
+      }
+    if (c.ElecRatio == 0.0) {
+      EXPECT_EQ(orangeCurves, 0);
+      EXPECT_EQ(elecText, nullptr);
+      continue;
+    }
+    EXPECT_GT(orangeCurves, 0) << "the electrical curve in orange";
+    ASSERT_NE(elecText, nullptr);
+    EXPECT_EQ(elecText->Font.Color, kOrange);
+    // Both lines are rounded to 0.1 %.
+    EXPECT_NEAR(elec, c.ElecRatio * lin, 0.05 + 0.05 * c.ElecRatio);
   }
 }
 

@@ -471,7 +471,7 @@ TEST(TrackerField, NoFixedOrientationButTheScenesTrackingOne) {
   EXPECT_EQ(field.GetNoOrientInSystem(), 0);
   ASSERT_EQ(scene.NOrient_Shd, 1);
   EXPECT_EQ(t.GetNoOrientShd(), 1);
-  EXPECT_NEAR(scene.SurfActive(1), 60.0, 1e-6);
+  EXPECT_NEAR(scene.SurfActive(1, false), 60.0, 1e-6);
   scene.CalculFactOmbrage(30 * kD, 0);
   EXPECT_NEAR(scene.ShadingFactor.PVAreas[0], 60.0, 1e-4);
   EXPECT_NEAR(scene.ShadingFactor.PVAreas[1], 60.0, 1e-4);

@@ -195,7 +195,7 @@ TEST(SceneOrientations, NearlyParallelFieldsAveraged) {
     EXPECT_NEAR(low.PlaneTilt() / kOrDeg, mean, 1e-6);
     EXPECT_NEAR(scene.OrientTilt(1) / kOrDeg, mean, 1e-6);
     EXPECT_EQ(low.GetNoOrient(), 1);
-    EXPECT_NEAR(scene.SurfActive(1), 40, 1e-4);
+    EXPECT_NEAR(scene.SurfActive(1, false), 40, 1e-4);
     // Found again, the averaged orientation stands.
     scene.FindOrientInFields(false);
     EXPECT_EQ(scene.NOrient_Shd, 1);
@@ -277,7 +277,7 @@ TEST(SceneOrientations, OrderAndNumbersOfTheCollectorPlane) {
   EXPECT_EQ(s.NoOrientInPC[2], 2);
   EXPECT_EQ(s.NoOrientInPC[3], -1) << "none of the plane's";
   EXPECT_EQ(s.NoOrientInPC[4], -2);
-  EXPECT_NEAR(s.SurfActive(1), 60, 1e-4);
+  EXPECT_NEAR(s.SurfActive(1, false), 60, 1e-4);
   EXPECT_NEAR(s.SurfActivePCCalc[1], 60, 1e-4);
   EXPECT_NEAR(s.SurfActivePCCalc[2], 20, 1e-4);
   EXPECT_EQ(ten.GetNoOrientInSystem(), 2);
@@ -292,7 +292,7 @@ TEST(SceneOrientations, OrderAndNumbersOfTheCollectorPlane) {
   EXPECT_NEAR(s.OrientTilt(1) / kOrDeg, 10, 1e-6);
   EXPECT_NEAR(s.SurfActivePCCalc[1], 20, 1e-4);
   EXPECT_NEAR(s.SurfActivePCCalc[2], 60, 1e-4);
-  EXPECT_NEAR(s.SurfActive(2), 60, 1e-4);
+  EXPECT_NEAR(s.SurfActive(2, false), 60, 1e-4);
   // Without a plane nothing is matched.
   TShdScene own;
   OrTable(own, 20, 0, 0);

@@ -39,13 +39,32 @@ TEST(SceneQueries, CountsAndAreas) {
   EXPECT_EQ(scene.NFields(false, 0), 3);
   EXPECT_EQ(scene.NFields(false, 2), 1) << "the 40-degree table is the second orientation";
   EXPECT_EQ(scene.NTables(0), 2) << "a table 1 cm wide counts none";
-  EXPECT_EQ(scene.NObjectsOfKind(pvShdObject), 1);
+  EXPECT_EQ(scene.NObjects(pvShdObject), 1);
   EXPECT_NEAR(scene.GetPVSurface(false), 20 + 10 + 0.05, 1e-3);
   EXPECT_EQ(scene.GetPartialShadingsFactor(), 0.0);
   a.Calcul |= 1u << kShdPartialBit;
   EXPECT_NEAR(scene.GetPVSurface(true), 20, 1e-3);
   EXPECT_NEAR(scene.GetPartialShadingsFactor(), 100.0 * 20 / 30.05, 1e-3);
   EXPECT_NEAR(scene.PartialSurfRatio(), 20 / 30.05, 1e-6);
+  // The areas by orientation from the fields' sizes, before any face is counted: with aPartial, the active fields
+  // alone, which are the partial ones once the scene uses the partial factor.
+  scene.RAZActiveSurfCalc();
+  const struct {
+    bool UsesPartial;
+    int NoOrient;
+    bool Partial;
+    double Area;
+  } areas[] = {
+      {false, 0, false, 30.05}, {false, 0, true, 30.05}, {false, 1, false, 20.05}, {false, 2, true, 10},
+      {true, 0, false, 30.05},  {true, 0, true, 20},     {true, 1, true, 20},      {true, 2, true, 0},
+      {true, 2, false, 10},     {false, 9, false, 0},    {false, -1, false, 0},
+  };
+  for (const auto& c : areas) {
+    SCOPED_TRACE(testing::Message() << c.UsesPartial << " " << c.NoOrient << " " << c.Partial);
+    scene.SetUsesPartialShadingsFactor(c.UsesPartial);
+    EXPECT_NEAR(scene.SurfActive(c.NoOrient, c.Partial), c.Area, 1e-3);
+  }
+  scene.SetUsesPartialShadingsFactor(false);
   TShdScene empty;
   EXPECT_EQ(empty.GetPartialShadingsFactor(), 0.0) << "no division by zero";
   EXPECT_EQ(empty.PartialSurfRatio(), 0.0);
