@@ -213,14 +213,14 @@ void TMLTablesPlot::Paint() {
       if (!TableInOrient(t, orient)) return;
       DrawMLTable(*this, t, false, false);
       if (PaintFromPrintForm) {
-        DrawMLModules(this, t, false);
+        DrawModules(this, t, false);
         return;
       }
       if (!PaintModules) return;
-      DrawMLModules(this, t, false);
+      DrawModules(this, t, false);
       if (t.ModLayoutState >= mlPlotShades && !t.Shades.empty()) {
         DrawMLShades(this, t);
-        if (t.ShowModules && globState >= mlShdCalculated) DrawMLModules(this, t, true);
+        if (t.ShowModules && globState >= mlShdCalculated) DrawModules(this, t, true);
       }
     });
     MaskOutsideFrame();
@@ -281,13 +281,13 @@ void DrawMLTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, b
   }
 }
 
-void DrawMLModules(TMLTablesPlot* aPlot, const TMLTable& aTable, bool aShaded) {
+void DrawModules(TMLTablesPlot* aPlot, const TMLTable& aTable, bool aShaded) {
   if (aPlot == nullptr) return;
   for (const auto& m : aTable.Modules)
-    if (m) DrawMLModule(aPlot, *m, aShaded);
+    if (m) DrawModule(aPlot, *m, aShaded);
 }
 
-void DrawMLModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded) {
+void DrawModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded) {
   if (aPlot == nullptr || aPlot->Canvas == nullptr || aModule.Suppressed || aModule.Table == nullptr) return;
   TPlotCanvas& c = *aPlot->Canvas;
   const TMLTable& t = *aModule.Table;

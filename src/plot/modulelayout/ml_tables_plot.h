@@ -64,10 +64,10 @@ class TMLTablesPlot : public TPlotCourbe {
 // the plot's mode; a polygon table by its own outline).
 void DrawMLTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, bool aTest);
 // Every module of the table in list order.
-void DrawMLModules(TMLTablesPlot* aPlot, const TMLTable& aTable, bool aShaded);
+void DrawModules(TMLTablesPlot* aPlot, const TMLTable& aTable, bool aShaded);
 // One module: filled in its string's colour (pale when not active on the editor's page), its sub-module lines
 // and string label when it is large enough; with aShaded, grey where the table's shades cover it.
-void DrawMLModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded);
+void DrawModule(TMLTablesPlot* aPlot, const TModule& aModule, bool aShaded);
 // The table's shade polygons in silver.
 void DrawMLShades(TMLTablesPlot* aPlot, const TMLTable& aTable);
 // An area of a table by its outline (plot coordinates), filled light grey when active, else in the plots'

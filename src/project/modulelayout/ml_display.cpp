@@ -152,11 +152,11 @@ std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
   return s;
 }
 
-std::string ModulesDisplayStr(const TMLTable& aTable, int32_t aOpt) {
+std::string DisplayStr(TModules aModules, int32_t aOpt) {
   if ((aOpt & (1 << 4)) == 0) return {};
   std::string s = std::string("Shaded corners and ShadedAreas of acc submodule") + kMldEol +
                   "NoMod SubM Corner#1 #2 #3 #4  Shaded area" + kMldEol;
-  for (const auto& m : aTable.Modules) s += DisplayStr(*m, 1 << 8) + kMldEol;
+  for (const auto& m : aModules.Table.Modules) s += DisplayStr(*m, 1 << 8) + kMldEol;
   return s;
 }
 
@@ -274,7 +274,8 @@ std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub) 
   return s;
 }
 
-std::string TablesDisplayStr(const TModuleLayout& aLayout, int32_t aOptions, int32_t aParam) {
+std::string DisplayStr(TMLTables aTables, int32_t aOptions, int32_t aParam) {
+  const TModuleLayout& aLayout = aTables.Layout;
   std::string s;
   const int32_t n = aLayout.NMLTables();
   const auto bit = [&](int b) { return (aOptions & (1 << b)) != 0; };
@@ -371,7 +372,8 @@ std::string DisplayStr(const TInvCircuit& aCircuit, int32_t aOptions) {
   return s;
 }
 
-std::string InvCircuitsDisplayStr(const TModuleLayout& aLayout, int32_t aOptions) {
+std::string DisplayStr(TInvCircuits aCircuits, int32_t aOptions) {
+  const TModuleLayout& aLayout = aCircuits.Layout;
   if ((aOptions & (1 << 4)) == 0) return {};
   std::string s = MldI(static_cast<int32_t>(aLayout.InvCircuits.size())) + " InvCircuits defined from MainArray: " +
                   kMldEol + "NoSyst = InvCirc.NoInvInSystem" + kMldEol + "NoSubA = InvCirc.NoInvSubArray" + kMldEol +

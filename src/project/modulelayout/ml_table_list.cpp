@@ -345,7 +345,7 @@ tErrorRec TModuleLayout::SetNoLigNoCol() {
   }
   if (unplaced > 0) rec.SetError(ewMLA_TablesNotOnLine, {}, std::to_string(unplaced));
   if (rec.HasErrorOrWarning())
-    WriteLogMsg(rec.EMessage + "\r\n" + TablesDisplayStr(*this, 1 << 16, 0), "TMLTables", "SetNoLigNoCol ERR", ltErr);
+    WriteLogMsg(rec.EMessage + "\r\n" + tarvik::DisplayStr(TMLTables{*this}, 1 << 16, 0), "TMLTables", "SetNoLigNoCol ERR", ltErr);
   return rec;
 }
 

@@ -46,7 +46,7 @@ tErrorRec TModuleLayout::SortTablesTest(uint32_t aSeed) {
       last = r;
     }
   }
-  WriteLogMsg(TablesDisplayStr(*this, 1 << 16, 0), "TMLTables", "SortTablesTest", ltNorm);
+  WriteLogMsg(tarvik::DisplayStr(TMLTables{*this}, 1 << 16, 0), "TMLTables", "SortTablesTest", ltNorm);
   return last;
 }
 

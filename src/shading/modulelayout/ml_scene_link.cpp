@@ -422,7 +422,7 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
       WriteLogMsg(check.EMessage, "TModuleLayout", "UpDateMLTables D", ltErr);
     }
   }
-  WriteLogMsg("After SetNoLigNoCol\r\n" + TablesDisplayStr(bLayout, 1 << 16, 0), "TModuleLayout", "UpDateMLTables E",
+  WriteLogMsg("After SetNoLigNoCol\r\n" + tarvik::DisplayStr(TMLTables{bLayout}, 1 << 16, 0), "TModuleLayout", "UpDateMLTables E",
               ltDev);
   const tModLayoutState s = bLayout.GetModLayoutGlobState(false);
   if (bLayout.ModLayoutGlobState == mlNone || s < bLayout.ModLayoutGlobState) bLayout.ModLayoutGlobState = s;

@@ -74,6 +74,11 @@ TEST(MLDisplay, ModuleCornerGridFromTheLastLineDown) {
   // Line 1 holds the two shaded corners (state 1, inside the shade), line 2 none.
   EXPECT_EQ(lines[5].substr(18, 12), "     1     1");
   EXPECT_EQ(lines[4].substr(18, 12), "     0     0");
+  // The module list: its two heading lines, then every module's grid in list order.
+  ASSERT_EQ(t.Modules.size(), 4u);
+  std::string list = "Shaded corners and ShadedAreas of acc submodule\r\nNoMod SubM Corner#1 #2 #3 #4  Shaded area\r\n";
+  for (int32_t i = 1; i <= 4; ++i) list += DisplayStr(*t.Module(i), 1 << 8) + "\r\n";
+  EXPECT_EQ(DisplayStr(TModules{t}, 1 << 4), list);
 }
 
 TEST(MLDisplay, TableTextEndsAndBelongsToALayout) {
@@ -175,26 +180,26 @@ TEST(MLDisplay, ModuleOutlineAndTableBlocks) {
 TEST(MLDisplay, TableListBlocks) {
   TModuleLayout l;
   MldtTwoRows(l);
-  const std::vector<std::string> pos = MldtLines(TablesDisplayStr(l, 1 << 16, 0));
+  const std::vector<std::string> pos = MldtLines(DisplayStr(TMLTables{l}, 1 << 16, 0));
   ASSERT_EQ(pos.size(), 4u);
   EXPECT_EQ(pos[0], "Tables positioning");
   EXPECT_EQ(pos[1], "NoL NoTble Orient NoLig NoCol    X3D    Y3D XOrig YOrig, MLState ");
   EXPECT_TRUE(pos[2].starts_with("  1      1      1     1     1   30.0   -5.0   1.0   1.0, SetModules, ")) << pos[2];
   EXPECT_TRUE(pos[3].ends_with("  Row B")) << pos[3];
-  const std::vector<std::string> line = MldtLines(TablesDisplayStr(l, 1 << 12, 2));
+  const std::vector<std::string> line = MldtLines(DisplayStr(TMLTables{l}, 1 << 12, 2));
   ASSERT_EQ(line.size(), 3u);
   EXPECT_EQ(line[0], "Line #2, NoTableBeg = 2, NoTableEnd = 2");
   EXPECT_EQ(line[2], "  2      2      1     2     1   1.0   6.5  Row B");
-  const std::vector<std::string> counts = MldtLines(TablesDisplayStr(l, 1 << 18, 0));
+  const std::vector<std::string> counts = MldtLines(DisplayStr(TMLTables{l}, 1 << 18, 0));
   ASSERT_EQ(counts.size(), 4u);
   EXPECT_EQ(counts[2], "  1      1     4    2    2      2      3      5 LandScape, SetModules, \"Row A\"");
   EXPECT_EQ(counts[3], "  2      2     4    2    2      0      0      0 LandScape, SetModules, \"Row B\"");
-  const std::vector<std::string> modules = MldtLines(TablesDisplayStr(l, 1 << 19, 0));
+  const std::vector<std::string> modules = MldtLines(DisplayStr(TMLTables{l}, 1 << 19, 0));
   ASSERT_EQ(modules.size(), 11u);  // two header lines, then each table's line end and its four modules
   EXPECT_EQ(modules[1], "NoTbl NoOrient NoMod NoLig NoCol  XOrig  YOrig NoStr NoSub NoInv");
   EXPECT_EQ(modules[3], "     1     1       2     1     2   1.71   0.09     5     1     0");
   // Bits 0 to 3: each table's own description with those bits, between line ends.
-  EXPECT_EQ(TablesDisplayStr(l, 1, 0), "\r\n" + DisplayStr(*l.MLTable(1), 1, 1) + "\r\n\r\n" +
+  EXPECT_EQ(DisplayStr(TMLTables{l}, 1, 0), "\r\n" + DisplayStr(*l.MLTable(1), 1, 1) + "\r\n\r\n" +
                                            DisplayStr(*l.MLTable(2), 1, 1) + "\r\n");
 }
 
@@ -357,10 +362,11 @@ TEST(MLDisplay, BitsAClassDoesNotKnowGiveNothing) {
   l.InvCircuits.push_back(std::make_unique<TInvCircuit>(1, 1, 2));
   TStringsAttrib a(l, nullptr);
   EXPECT_TRUE(DisplayStr(*l.MLTable(1)->Module(1), 1 << 3).empty());
-  EXPECT_TRUE(TablesDisplayStr(l, 1 << 5, 1).empty());
+  EXPECT_TRUE(DisplayStr(TModules{*l.MLTable(1)}, 1 << 3).empty());
+  EXPECT_TRUE(DisplayStr(TMLTables{l}, 1 << 5, 1).empty());
   EXPECT_TRUE(DisplayStr(l, 1 << 5).empty());
   EXPECT_TRUE(DisplayStr(*l.InvCircuits[0], 1).empty());
-  EXPECT_TRUE(InvCircuitsDisplayStr(l, 1).empty());
+  EXPECT_TRUE(DisplayStr(TInvCircuits{l}, 1).empty());
   EXPECT_TRUE(DisplayStr(a, 1 << 2).empty());
 }
 
