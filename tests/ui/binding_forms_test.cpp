@@ -195,7 +195,13 @@ TEST_F(BindingFormsTest, ALabeledEditShowsChecksAndRefusesAsAnEdit) {
   EXPECT_FALSE(Dlg->Height->EditLabel()->isEnabled());
   Dlg->Height->setEnabled(true);
   EXPECT_FALSE(C().SetControl(202, Dlg->Spare));
+  EXPECT_EQ(C().GetTransferControl(202)->Message(),
+            "TTransferControlLabeledEdit, trying to affect an invalid control type : QLineEdit");
   EXPECT_TRUE(C().SetControl(202, Dlg->Height));
+  EXPECT_FALSE(C().SetControl(203, Dlg->Ok));
+  EXPECT_EQ(C().GetTransferControl(203)->Message(),
+            "TTransferControlEditString, trying to affect an invalid control type : QPushButton");
+  EXPECT_EQ(C().GetTransferControl(203)->Control(), Dlg->Caption);
 }
 
 TEST_F(BindingFormsTest, RadioButtonsMakeAChoiceOfValues) {

@@ -276,5 +276,41 @@ TEST_F(TypedBindingTest, AVariableOfAnotherTypeBringsItsOwnRange) {
   EXPECT_EQ(text, "x");
 }
 
+TEST_F(TypedBindingTest, GettersAndSettersGivenLaterTakeOverFromTheRecord) {
+  TTransferController& c = Dlg->TransferController();
+  double count = 33.0;
+  int level = 100, kind = 3;
+  bool flag = true;
+  static_cast<TTransferControlEdit*>(c.GetTransferControl(1))
+      ->SetAccessors([&] { return count; }, [&](double v) { count = v; });
+  static_cast<TTransferControlTrackBar*>(c.GetTransferControl(2))
+      ->SetAccessors([&] { return level; }, [&](int v) { level = v; });
+  static_cast<TTransferControlComboBox*>(c.GetTransferControl(3))
+      ->SetAccessors(TGetter<int>([&] { return kind; }), TSetter<int>([&](int v) { kind = v; }));
+  static_cast<TTransferControlCheckBox*>(c.GetTransferControl(4))
+      ->SetAccessors([&] { return flag; }, [&](bool v) { flag = v; });
+  for (int id : {1, 2, 3, 4}) EXPECT_EQ(c.GetTransferControl(id)->VarPtr(), nullptr) << id;
+  EXPECT_EQ(c.GetTransferControl(&Model.Flags, 3), nullptr);  // no binding answers to the record any more
+  c.StoreVariables();
+  EXPECT_EQ(Dlg->Count->text(), QStringLiteral("33"));
+  EXPECT_EQ(Dlg->Level->value(), 100);
+  EXPECT_EQ(Dlg->Kind->currentText(), QStringLiteral("3"));
+  EXPECT_TRUE(Dlg->Flag->isChecked());
+  Retype(Dlg->Count, QStringLiteral("44"));
+  EXPECT_DOUBLE_EQ(count, 44.0);
+  Dlg->Level->setFocus();
+  QTest::keyClick(Dlg->Level, Qt::Key_Left);
+  QTRY_COMPARE(level, 99);
+  Dlg->Kind->setFocus();
+  QTest::keyClick(Dlg->Kind, Qt::Key_Home);
+  EXPECT_EQ(kind, 1);
+  QTest::mouseClick(Dlg->Flag, Qt::LeftButton, {}, QPoint(6, Dlg->Flag->height() / 2));
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(Model.Count, 12);
+  EXPECT_EQ(Model.Level, 40);
+  EXPECT_EQ(Model.Kind, 2);
+  EXPECT_EQ(Model.Flags, 0b10000001);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

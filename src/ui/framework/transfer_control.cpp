@@ -146,8 +146,7 @@ TTransferControlEdit* TTransferControlEdit::SetAccessors(TGetter<double> aGetter
   fSetter = std::move(aSetter);
   fVarGetter = {};
   fVarSetter = {};
-  fVarPtr = nullptr;
-  fVarRef = {};
+  DropVar();
   return this;
 }
 
@@ -155,16 +154,19 @@ TTransferControlEdit* TTransferControlEdit::SetAccessors(std::function<double(in
                                                          std::function<void(int, double)> aSetter) {
   fArrayGetter = std::move(aGetter);
   fArraySetter = std::move(aSetter);
-  fVarPtr = nullptr;
-  fVarRef = {};
   fVarGetter = {};
   fVarSetter = {};
+  DropVar();
   return this;
 }
 
 bool TTransferControl::SetControl(QWidget* aControl) {
   // The kinds cast their control back to the class they were made for: only that class will do.
-  if (aControl == nullptr || fControl == nullptr || aControl->metaObject() != fControl->metaObject()) return false;
+  if (aControl == nullptr || fControl == nullptr || aControl->metaObject() != fControl->metaObject()) {
+    fMessage = std::string(ClassName()) + ", trying to affect an invalid control type : " +
+               (aControl == nullptr ? std::string("nil") : std::string(aControl->metaObject()->className()));
+    return false;
+  }
   fControl = aControl;
   return true;
 }
@@ -258,7 +260,11 @@ TTransferControlLabeledEdit::TTransferControlLabeledEdit(int aID, TLabeledEdit* 
 TLabeledEdit* TTransferControlLabeledEdit::LabeledEdit() const { return static_cast<TLabeledEdit*>(fControl); }
 
 bool TTransferControlLabeledEdit::SetControl(QWidget* aControl) {
-  if (dynamic_cast<TLabeledEdit*>(aControl) == nullptr) return false;
+  if (dynamic_cast<TLabeledEdit*>(aControl) == nullptr) {
+    fMessage = std::string(ClassName()) + ", trying to affect an invalid control type : " +
+               (aControl == nullptr ? std::string("nil") : std::string(aControl->metaObject()->className()));
+    return false;
+  }
   fControl = aControl;
   return true;
 }
@@ -1188,6 +1194,89 @@ bool TTransferControlDateTime::BindVar(const TVarRef& aVar) {
   fGetter = [d] { return *d; };
   fSetter = [d](TDate v) { *d = v; };
   return true;
+}
+
+// ---- Getters and setters given later ----
+
+TTransferControlEditString* TTransferControlEditString::SetAccessors(TGetter<std::string> aGetter,
+                                                                     TSetter<std::string> aSetter) {
+  fGetter = std::move(aGetter);
+  fSetter = std::move(aSetter);
+  DropVar();
+  return this;
+}
+
+TTransferControlCheckBox* TTransferControlCheckBox::SetAccessors(TGetter<bool> aGetter, TSetter<bool> aSetter) {
+  fGetter = std::move(aGetter);
+  fSetter = std::move(aSetter);
+  fValueGetter = {};
+  fValueSetter = {};
+  DropVar();
+  return this;
+}
+
+TTransferControlComboBox* TTransferControlComboBox::SetAccessors(TGetter<int> aGetter, TSetter<int> aSetter) {
+  fGetter = std::move(aGetter);
+  fSetter = std::move(aSetter);
+  fTextGetter = {};
+  fTextSetter = {};
+  fIsText = false;
+  DropVar();
+  return this;
+}
+
+TTransferControlComboBox* TTransferControlComboBox::SetAccessors(TGetter<std::string> aGetter,
+                                                                 TSetter<std::string> aSetter) {
+  fTextGetter = std::move(aGetter);
+  fTextSetter = std::move(aSetter);
+  fGetter = {};
+  fSetter = {};
+  fIsText = true;
+  DropVar();
+  return this;
+}
+
+TTransferControlLabel* TTransferControlLabel::SetAccessors(TGetter<std::string> aGetter) {
+  fGetter = std::move(aGetter);
+  fNumberGetter = {};
+  DropVar();
+  return this;
+}
+
+TTransferControlLabel* TTransferControlLabel::SetAccessors(TGetter<double> aGetter) {
+  fNumberGetter = std::move(aGetter);
+  fGetter = {};
+  DropVar();
+  return this;
+}
+
+TTransferControlRadioGroup* TTransferControlRadioGroup::SetAccessors(TGetter<int> aGetter, TSetter<int> aSetter) {
+  fGetter = std::move(aGetter);
+  fSetter = std::move(aSetter);
+  DropVar();
+  return this;
+}
+
+TTransferControlRadioButton* TTransferControlRadioButton::SetAccessors(TGetter<long long> aGetter,
+                                                                       TSetter<long long> aSetter) {
+  fGetter = std::move(aGetter);
+  fSetter = std::move(aSetter);
+  DropVar();
+  return this;
+}
+
+TTransferControlTrackBar* TTransferControlTrackBar::SetAccessors(TGetter<int> aGetter, TSetter<int> aSetter) {
+  fGetter = std::move(aGetter);
+  fSetter = std::move(aSetter);
+  DropVar();
+  return this;
+}
+
+TTransferControlDateTime* TTransferControlDateTime::SetAccessors(TGetter<TDate> aGetter, TSetter<TDate> aSetter) {
+  fGetter = std::move(aGetter);
+  fSetter = std::move(aSetter);
+  DropVar();
+  return this;
 }
 
 }  // namespace tarvik::ui

@@ -176,7 +176,8 @@ class TTransferControl {
   bool StoreEnabled() const { return fEnableStore; }
   bool RestoreEnabled() const { return fEnableRestore; }
   // Gives the binding another control of the same class (the kind reads it as it read the first); false, and the
-  // binding unchanged, for a null control or one of another class.
+  // binding unchanged, for a null control or one of another class (Message() then says so: "<kind>, trying to
+  // affect an invalid control type : <class>").
   virtual bool SetControl(QWidget* aControl);
   bool Showing() const;
   // Whether the last restore wrote the value.
@@ -245,6 +246,11 @@ class TTransferControl {
   // The binding's class, for the messages.
   virtual const char* ClassName() const { return "TTransferControl"; }
   TTransferControl* BindVarRef(const TVarRef& aVar);
+  // The binding goes through a getter and a setter from now on: it no longer answers to an address.
+  void DropVar() {
+    fVarPtr = nullptr;
+    fVarRef = {};
+  }
 
   // Ticks the default box, without its click, exactly when aValue lies within aTolerance of the default.
   void ShowDefault(double aValue, double aTolerance) const;
@@ -376,6 +382,8 @@ class TTransferControlEditString : public TTransferControl {
   }
   bool IsFileName() const { return HasOption(tcoIsFileName); }
   const std::string& FileExt() const { return fFileExt; }
+  // Reaches the text through a getter and a setter from now on.
+  TTransferControlEditString* SetAccessors(TGetter<std::string> aGetter, TSetter<std::string> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
@@ -412,6 +420,8 @@ class TTransferControlCheckBox : public TTransferControl {
     fUncheckedEnumValue = aUncheckedVal;
     fCheckedEnumValue = aCheckedVal;
   }
+  // Reaches the flag through a getter and a setter from now on.
+  TTransferControlCheckBox* SetAccessors(TGetter<bool> aGetter, TSetter<bool> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
   // True for a default of 1e-9 or more in size.
@@ -450,6 +460,9 @@ class TTransferControlComboBox : public TTransferControl {
                            TTransferControlOptions aOptions = 0);
   // Whether the binding holds a text (an editable combo box is then read back when its typing is left too).
   bool IsText() const { return fIsText; }
+  // Reaches a whole number, or a text, through a getter and a setter from now on.
+  TTransferControlComboBox* SetAccessors(TGetter<int> aGetter, TSetter<int> aSetter);
+  TTransferControlComboBox* SetAccessors(TGetter<std::string> aGetter, TSetter<std::string> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
@@ -488,6 +501,9 @@ class TTransferControlLabel : public TTransferControl {
     fNCar = aNCar;
     return this;
   }
+  // Shows a text, or a number, given by a getter from now on.
+  TTransferControlLabel* SetAccessors(TGetter<std::string> aGetter);
+  TTransferControlLabel* SetAccessors(TGetter<double> aGetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
 
@@ -514,6 +530,8 @@ class TTransferControlRadioGroup : public TTransferControl {
   // aFrame: the widget around the buttons (what is shown, focused and looked up).
   TTransferControlRadioGroup(int aID, QWidget* aFrame, QButtonGroup* aGroup, TGetter<int> aGetter, TSetter<int> aSetter);
   QButtonGroup* Group() const { return fGroup; }
+  // Reaches the value through a getter and a setter from now on.
+  TTransferControlRadioGroup* SetAccessors(TGetter<int> aGetter, TSetter<int> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
   bool CheckEntry() override;
@@ -545,6 +563,8 @@ class TTransferControlRadioButton : public TTransferControl {
                               TSetter<long long> aSetter);
   long long CheckedValue() const { return fCheckedValue; }
   void SetCheckedValue(long long aValue) { fCheckedValue = aValue; }
+  // Reaches the value through a getter and a setter from now on.
+  TTransferControlRadioButton* SetAccessors(TGetter<long long> aGetter, TSetter<long long> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
   // What the variable's type holds (a double's exact whole numbers until told).
@@ -577,6 +597,8 @@ class TTransferControlRadioButton : public TTransferControl {
 class TTransferControlTrackBar : public TTransferControl {
  public:
   TTransferControlTrackBar(int aID, QSlider* aSlider, TGetter<int> aGetter, TSetter<int> aSetter);
+  // Reaches the value through a getter and a setter from now on.
+  TTransferControlTrackBar* SetAccessors(TGetter<int> aGetter, TSetter<int> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
   // The default, rounded, when the slider's range holds it.
@@ -607,6 +629,8 @@ class TTransferControlDateTime : public TTransferControl {
   enum class tPickerPart { ppDateTime, ppDate, ppTime };
   TTransferControlDateTime(int aID, QDateTimeEdit* aEdit, TGetter<TDate> aGetter, TSetter<TDate> aSetter);
   tPickerPart Part() const { return fPart; }
+  // Reaches the date through a getter and a setter from now on.
+  TTransferControlDateTime* SetAccessors(TGetter<TDate> aGetter, TSetter<TDate> aSetter);
   void StoreVariable() override;
   bool RestoreVariable() override;
   // The default date, whole.
