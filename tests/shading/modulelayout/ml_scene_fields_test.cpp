@@ -135,11 +135,24 @@ int MLFieldsCornersInShade(const TModuleLayout& aLayout, const TShdScene& aScene
   return inShade;
 }
 
+// The L-shaped polygon field of 6.2 x 2.1 m with a 3.1 x 2.1 m wing above its left half, its outline starting at
+// (aX, aY), tilted 25 degrees, for modules in landscape 5 cm apart.
+std::unique_ptr<TShdPolyField> MLFieldsGable(double aX = 0, double aY = 0) {
+  auto p = std::make_unique<TShdPolyField>();
+  p->Comment = "Gable";
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.2, 0.0}, {6.2, 2.1}, {3.1, 2.1}, {3.1, 4.2}, {0.0, 4.2}})
+    p->Sommets2D.AddXY(aX + x, aY + y);
+  p->DInclin = 25 * kMLFieldsDeg;
+  p->ModSpacingX = p->ModSpacingY = 0.05;
+  p->ModuleOrient = moLandScape;
+  p->ConstruitObjet3D();
+  return p;
+}
+
 // Two rectangles of one field, tilted 20 degrees: 10.2 x 2.02 m and 5.1 x 3.04 m. Modules of 1.65 x 0.99 m in
 // landscape, 2 cm apart: 10.22 / 1.67 = 6.1 and 2.04 / 1.01 = 2.02 give 6 x 2; 5.12 / 1.67 = 3.07 and
 // 3.06 / 1.01 = 3.03 give 3 x 3.
-TEST(MLSceneFields, RectanglesGiveOneTableEach) {
-  TShdScene scene;
+std::unique_ptr<TShdRectField> MLFieldsRoof() {
   auto r = std::make_unique<TShdRectField>();
   r->Comment = "Roof";
   r->SetRectangles(2);
@@ -152,7 +165,12 @@ TEST(MLSceneFields, RectanglesGiveOneTableEach) {
   r->ModuleOrient = moLandScape;
   r->PVModSizeStr = "M;0.990;1.650";
   r->ConstruitObjet3D();
-  auto& field = static_cast<TShdRectField&>(scene.AddObject(std::move(r)));
+  return r;
+}
+
+TEST(MLSceneFields, RectanglesGiveOneTableEach) {
+  TShdScene scene;
+  auto& field = static_cast<TShdRectField&>(scene.AddObject(MLFieldsRoof()));
   scene.FindOrientInFields(true);
   TModuleLayout l;
   TMLShdSceneLink link(scene);
@@ -246,15 +264,7 @@ TEST(MLSceneFields, PolygonTableFilledByHand) {
 // outline keeps its place while its modules are the table's in the field's plane.
 TEST(MLSceneFields, PolygonFieldThroughTheLink) {
   TShdScene scene;
-  auto p = std::make_unique<TShdPolyField>();
-  p->Comment = "Gable";
-  for (const auto& [x, y] : {std::pair{1.0, 0.5}, {7.2, 0.5}, {7.2, 2.6}, {4.1, 2.6}, {4.1, 4.7}, {1.0, 4.7}})
-    p->Sommets2D.AddXY(x, y);
-  p->DInclin = 25 * kMLFieldsDeg;
-  p->ModSpacingX = p->ModSpacingY = 0.05;
-  p->ModuleOrient = moLandScape;
-  p->ConstruitObjet3D();
-  auto& field = static_cast<TShdPolyField&>(scene.AddObject(std::move(p)));
+  auto& field = static_cast<TShdPolyField&>(scene.AddObject(MLFieldsGable(1.0, 0.5)));
   scene.FindOrientInFields(true);
   TModuleLayout l;
   TMLShdSceneLink link(scene);
@@ -667,15 +677,7 @@ std::unique_ptr<TVCalcul> MLFieldsGableVariant() {
   pc.InclPlR = pc.InclPlMulti[1] = 25 * kMLFieldsDeg;
   auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
   if (scene == nullptr) return nullptr;
-  auto p = std::make_unique<TShdPolyField>();
-  p->Comment = "Gable";
-  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.2, 0.0}, {6.2, 2.1}, {3.1, 2.1}, {3.1, 4.2}, {0.0, 4.2}})
-    p->Sommets2D.AddXY(x, y);
-  p->DInclin = 25 * kMLFieldsDeg;
-  p->ModSpacingX = p->ModSpacingY = 0.05;
-  p->ModuleOrient = moLandScape;
-  p->ConstruitObjet3D();
-  scene->AddObject(std::move(p));
+  scene->AddObject(MLFieldsGable());
   scene->FindOrientInFields(true);
   SetSceneSimulatesModLayout(*scene, true);
   scene->RAZNewObj();
@@ -910,27 +912,9 @@ TEST_F(MLSceneFieldsFaces, ModulesListedOnTheirFaces) {
     if (c.kind == kGapTrackers) {
       field = &dynamic_cast<TShdField&>(scene->AddObject(MLFieldsTrackers(0.2)));
     } else if (c.kind == kRectangles) {
-      auto r = std::make_unique<TShdRectField>();
-      r->SetRectangles(2);
-      r->LongA = {10.2, 5.1};
-      r->LargA = {2.02, 3.04};
-      r->XOrig = {0, 12};
-      r->YOrig = {0, 0};
-      r->DInclin = 20 * kMLFieldsDeg;
-      r->ModSpacingX = r->ModSpacingY = 0.02;
-      r->ModuleOrient = moLandScape;
-      r->PVModSizeStr = "M;0.990;1.650";
-      r->ConstruitObjet3D();
-      field = &dynamic_cast<TShdField&>(scene->AddObject(std::move(r)));
+      field = &dynamic_cast<TShdField&>(scene->AddObject(MLFieldsRoof()));
     } else {
-      auto p = std::make_unique<TShdPolyField>();
-      for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.2, 0.0}, {6.2, 2.1}, {3.1, 2.1}, {3.1, 4.2}, {0.0, 4.2}})
-        p->Sommets2D.AddXY(x, y);
-      p->DInclin = 25 * kMLFieldsDeg;
-      p->ModSpacingX = p->ModSpacingY = 0.05;
-      p->ModuleOrient = moLandScape;
-      p->ConstruitObjet3D();
-      field = &dynamic_cast<TShdField&>(scene->AddObject(std::move(p)));
+      field = &dynamic_cast<TShdField&>(scene->AddObject(MLFieldsGable()));
     }
     // An obstacle's faces list nothing.
     TShdObject& box = scene->AddObject(shading_test::Box({30, 30, 0}, {31, 31, 2}));

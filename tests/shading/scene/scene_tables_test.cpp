@@ -279,16 +279,22 @@ TEST(SceneTables, ConsistencyAndCopiesOfTheTables) {
   EXPECT_FALSE(scene.IsShdFactTablesConsistent(thin)) << "a table the check needs is missing";
 }
 
+// A variant's scene on a seasonal plane: 10 degrees in summer, 60 in winter.
+TShdScene* SeasonalScene(TVCalcul& bVariant) {
+  TPlanCapteurs& pc = *bVariant.fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftSeasonalTilt;
+  pc.InclPlR = pc.InclPlMulti[1] = 10 * kSceneTabDeg;
+  pc.InclPlMulti[2] = 60 * kSceneTabDeg;
+  return dynamic_cast<TShdScene*>(bVariant.CreateShdScene());
+}
+
 // A plane whose tilt changes with the seasons has a table for each season's tilt, each computed with every field
 // at that tilt; the fields stand at the first season's tilt afterwards. Four rows 2 m wide, 3 m apart, sun 10
 // degrees high facing them: each back row loses 1 - P sin(a) / (W sin(a + b)), the scene 3/4 of it.
 TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
   TVCalcul v(std::make_shared<TProjet>(false));
   TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
-  pc.FieldType = ftSeasonalTilt;
-  pc.InclPlR = pc.InclPlMulti[1] = 10 * kSceneTabDeg;
-  pc.InclPlMulti[2] = 60 * kSceneTabDeg;
-  auto* scene = dynamic_cast<TShdScene*>(v.CreateShdScene());
+  auto* scene = SeasonalScene(v);
   ASSERT_NE(scene, nullptr);
   TShdShedField& rows = AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
   ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
@@ -322,11 +328,7 @@ TEST(SceneTables, SeasonalTablesReadBack) {
   const TVersion saved = RuntimeVersion();
   SetRuntimeVersion(kAppVersion);
   TVCalcul v(std::make_shared<TProjet>(false));
-  TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
-  pc.FieldType = ftSeasonalTilt;
-  pc.InclPlR = pc.InclPlMulti[1] = 10 * kSceneTabDeg;
-  pc.InclPlMulti[2] = 60 * kSceneTabDeg;
-  auto* scene = dynamic_cast<TShdScene*>(v.CreateShdScene());
+  auto* scene = SeasonalScene(v);
   ASSERT_NE(scene, nullptr);
   AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
   ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
