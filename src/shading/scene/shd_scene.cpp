@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
 
 namespace tarvik {
@@ -10,6 +11,47 @@ namespace tarvik {
 TShdScene::TShdScene(int sgnLat)
     : TObjPV(pvShading, nullptr), ObjectsList(10, this), fSgnLat(sgnLat < 0 ? -1 : 1) {
   PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
+  InitInst(0);
+}
+
+void TShdScene::InitInst(int /*aOptions*/) {
+  NOrientTables = 0;
+  NOrient_Shd = 0;
+  OrientTolerance = GlobalParams().GetVal(pi_OrientToleranceShd, 1.0) * 0.01745329;
+  OrientUseZones = true;
+  OrientTiltZero = true;
+  ObjectsList.ClearAll();
+  FracOmbreMod = GlobalParams().GetVal(pi_ShdModLossFraction, 100.0) / 100.0;
+  FracOmbreThin = GlobalParams().GetVal(pi_ShdThinLossFraction, 40.0) / 100.0;
+  DInclinAver = DAzimutAver = DInclin2Aver = DAzimut2Aver = 0.0;
+  RAZActiveSurfCalc();
+  TablesPrecision = 1;
+  LastYear = 15;
+  DateOmbreE = kDefaultDate;
+  HSolE = 0.78539805;
+  AzSolE = 0.0;
+  TrackersConstrEnable = true;
+  ShadingsMode = SimulShadings = 0;
+  PtsAffiche = foNone;
+  for (size_t j = 0; j < TableOmbrLin.size(); ++j) {
+    TableOmbrLin[j].reset();
+    TableOmbrMod[j].reset();
+    TableOmbrThin[j].reset();
+  }
+  TableOmbrPrint = nullptr;
+  TableOmbrEff = nullptr;
+  OrientTiltMean.fill(0.0);
+  OrientAzimMean.fill(0.0);
+  OrientTiltRef.fill(0.0);
+  OrientAzimRef.fill(0.0);
+  ShadingFactor.InitInst();
+  DayShadingFactors.Clear();
+  GCROffset = 1.0;
+  DisplayedCoordReference = refGeographical;
+  RefAzimOffset = 0.0;
+  FactOmbrageJourPlot.reset();
+  ChampsEnvelope = {};
+  fCacheHeightGr = {-9999.0, -1};
 }
 
 TShdScene::~TShdScene() {

@@ -110,6 +110,12 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   TShdScene(const TShdScene&) = delete;
   TShdScene& operator=(const TShdScene&) = delete;
   std::string_view ClassName() const override { return "TShdScene"; }
+  // Back to a new scene's settings and state: the object list emptied, tables and results dropped, the loss
+  // fractions of the module strings and of thin objects and the orientation tolerance from the hidden parameters
+  // (100 %, 40 % and 1 degree unless the program's table says otherwise).
+  void InitInst(int aOptions = 0) override;
+  // The two-digit year of the dates the scene's editor shows.
+  int LastYear = 15;
 
   int SgnLatProjet() const override { return fSgnLat; }
   // The scene's site: its latitude's sign turns every azimuth of the scene. Objects are placed again.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
+#include "base/environment/params.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
@@ -69,6 +71,52 @@ TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
   copy.FracOmbreMod = 0.5;
   EXPECT_EQ(copy.IsEqual(scene), 2u);
   EXPECT_EQ(SceneText(back), text) << "a scene read back writes the same text";
+}
+
+// A new scene's loss fractions of the module strings and of thin objects and its orientation tolerance: 100 %,
+// 40 % and 1 degree, or the program table's values; a used scene brought back to them by InitInst, its objects,
+// tables and editor settings dropped.
+TEST(SceneFile, NewSceneSettingsFromTheProgramTable) {
+  TParams saved;
+  saved.CopyInst(GlobalParams());
+  struct TRestore {
+    const TParams& From;
+    ~TRestore() { SetGlobalParams(From); }
+  } restore{saved};
+  struct Case {
+    const char* name;
+    double mod, thin, tolDeg;  // the table's values, NaN for none
+    double wantMod, wantThin, wantTolDeg;
+  } const cases[] = {
+      {"defaults", NAN, NAN, NAN, 1.0, 0.4, 1.0},
+      {"program table", 80, 20, 2, 0.8, 0.2, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TParams table;
+    table.CopyInst(saved);
+    if (!std::isnan(c.mod)) {
+      for (auto [id, v] : {std::pair{pi_ShdModLossFraction, c.mod}, {pi_ShdThinLossFraction, c.thin},
+                           {pi_OrientToleranceShd, c.tolDeg}})
+        if (!table.Add(id, v)) table.SetVal(id, v);
+    }
+    SetGlobalParams(table);
+    TShdScene scene;
+    EXPECT_NEAR(scene.FracOmbreMod, c.wantMod, 1e-12);
+    EXPECT_NEAR(scene.FracOmbreThin, c.wantThin, 1e-12);
+    EXPECT_NEAR(scene.OrientTolerance, c.wantTolDeg * kSceneFileDeg, 1e-12);
+    FillFileScene(scene);
+    ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+    scene.FracOmbreThin = 0.9;
+    scene.RefAzimOffset = 0.3;
+    scene.InitInst(0);
+    EXPECT_EQ(scene.NObjects(), 0);
+    EXPECT_FALSE(scene.TableOmbrLin[1]);
+    EXPECT_EQ(scene.TablesPrecision, 1);
+    EXPECT_EQ(scene.RefAzimOffset, 0.0);
+    EXPECT_NEAR(scene.FracOmbreThin, c.wantThin, 1e-12);
+    EXPECT_NEAR(scene.FracOmbreMod, c.wantMod, 1e-12);
+  }
 }
 
 // The count of orientations with tables and the tables' error count and code: written only when not 0, read

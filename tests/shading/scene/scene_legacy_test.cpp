@@ -147,7 +147,7 @@ TEST(SceneLegacy, EachReaderVersion) {
     EXPECT_EQ((scene.Calcul >> 11) & 1u, 0u) << "an old table bit is never the module layout's";
     EXPECT_EQ(scene.SimulShadings, 0u);
     EXPECT_NEAR(scene.FracOmbreMod, c.averages ? 0.5 : 1.0, 1e-9);
-    EXPECT_NEAR(scene.FracOmbreThin, c.averages ? 0.25 : 1.0, 1e-9);
+    EXPECT_NEAR(scene.FracOmbreThin, c.averages ? 0.25 : 0.4, 1e-9) << "a new scene's 40 % without them";
     EXPECT_NEAR(scene.DInclinAver, c.averages ? 0.125 : 0.0, 1e-9);
     EXPECT_NEAR(scene.ShedsWidthAver, c.averages ? 2.0 : 0.0, 1e-9);
     EXPECT_FALSE(scene.OrientTiltZero) << "files before 7.3.0";
