@@ -884,7 +884,7 @@ using MLSceneFieldsFaces = ml_test::TMLVersionStampedTest;
 // suppressed one left empty), every module of the layout on exactly one face, and each listed module's corners on
 // the face that lists it. Fields of each way to their tables: a tracker's halves across its central gap (6 modules
 // each), the rectangles of a field (12 and 9), and a polygon's own table, not the layout's: the polygon is filled
-// with 8 modules of 2 x 1 m (3 x 2 in its lower part 6.2 x 2.1 m, 1 x 2 in its upper part 3.1 x 2.1 m), then one is
+// with 8 modules of 2 x 1 m (3 x 2 in the 6.2 x 2.1 m bottom of the L, 1 x 2 in its 3.1 x 2.1 m wing), then one is
 // taken off the field, so that its face lists 7 while the layout's table still holds 8.
 TEST_F(MLSceneFieldsFaces, ModulesListedOnTheirFaces) {
   enum Kind { kGapTrackers, kRectangles, kPolygon };
