@@ -293,7 +293,9 @@ void TShdScene::FinishRead() {
       t->SetParentObj(this);
       t->Tracking = IsTracking() == 2;
       auto& set = k == 0 ? TableOmbrLin : (k == 1 ? TableOmbrMod : TableOmbrThin);
-      t->CalculatedInVersion = own ? RuntimeVersion() : stored;
+      // A table that does not say which version computed it (files before the tag) takes the file's version.
+      const TVersion none{};
+      if (t->CalculatedInVersion.Equals(none)) t->CalculatedInVersion = own ? RuntimeVersion() : stored;
       set[size_t(n)].reset(t);
       NOrientTables = int16_t(std::max(int(NOrientTables), n));
     }

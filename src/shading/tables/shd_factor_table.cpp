@@ -220,6 +220,9 @@ uint32_t TShdFactorTable::IsEqual(const TObjPV& ref, uint32_t /*calculMask*/, bo
 void TShdFactorTable::SetTagList(int options) {
   TObjPV::SetTagList(options);
   const int32_t ind = TagList->NSPIndent;
+  // The version that computed the cells travels with them: a scene saved again without recomputing its tables
+  // still knows they come from an older program.
+  TagList->AddNew<TTagVersion>("CalcVersion", &CalculatedInVersion, ind, false);
   TagList->AddNew<TTagEnum>("FOCalcul", &FOCalcul, ind, kTagOptEnumWithPrefix);
   TagList->AddNew<TTagInteger>("NoOrientPC", &NoOrientPC, ind);
   TagList->AddNew<TTagInteger>("Precision", &Precision, ind);

@@ -74,8 +74,8 @@ class TShdFactorTable : public TObjPV {
   int32_t NBinAz = 0, NBinH = 0;
   // A table of trackers: the plane turns with the sun, so no cell is behind it.
   bool Tracking = false;
-  // The program version that computed the cells: the running one for a table made here, the file's for a table
-  // read (not stored with the table itself).
+  // The program version that computed the cells: the running one for a table made here, the stored one for a
+  // table read ("CalcVersion"), the file's for a table of a file without it.
   TVersion CalculatedInVersion;
   std::vector<int32_t> IArrPlan;
   // Never null: a table always has a grid, of one cell before InitInstance.

@@ -374,7 +374,9 @@ TEST(SceneFile, ZonesGroupsAndThePartialGroupAreStored) {
 }
 
 // Tables read from a file of an older version were computed by it: the scene tells so, for the kinds asked; the
-// tables of a file of the running version, or computed here, are not old.
+// tables of a file of the running version, or computed here, are not old. Each table stores the version that
+// computed it, so tables of an older program stay old after the scene is saved again by this one; a table without
+// it takes the file's version.
 TEST(SceneFile, TablesOfAnOlderVersionAreToldApart) {
   const TVersion saved = RuntimeVersion();
   SetRuntimeVersion(TVersion{8, 1, 0});
@@ -389,6 +391,13 @@ TEST(SceneFile, TablesOfAnOlderVersionAreToldApart) {
   ASSERT_TRUE(ReadScene(own, text).HasNoErrorOrWarning());
   ASSERT_TRUE(own.TableOmbrLin[1]);
   EXPECT_FALSE(own.ShdTableFromOldVersion(lin));
+  const std::string ownText = text;
+  // Without the tables' own line: the file's version.
+  for (size_t c; (c = text.find("CalcVersion=8.1.0")) != std::string::npos;) {
+    const size_t b = text.rfind('\n', c), e = text.find('\n', c);
+    ASSERT_NE(e, std::string::npos);
+    text.erase(b, e - b);
+  }
   const size_t at = text.find("Version=8.1.0");
   ASSERT_NE(at, std::string::npos) << text;
   text.replace(at, 13, "Version=7.4.0");
@@ -398,6 +407,20 @@ TEST(SceneFile, TablesOfAnOlderVersionAreToldApart) {
   EXPECT_TRUE(older.ShdTableFromOldVersion(lin));
   EXPECT_TRUE(older.ShdTableFromOldVersion(ShadingsModeBit(foModules)));
   EXPECT_FALSE(older.ShdTableFromOldVersion(0)) << "no kind asked";
+  // Saved again by this version, the tables still come from 7.4.0.
+  const std::string resaved = SceneText(older);
+  EXPECT_NE(resaved.find("CalcVersion=7.4.0"), std::string::npos) << resaved;
+  TShdScene again;
+  ASSERT_TRUE(ReadScene(again, resaved).HasNoErrorOrWarning());
+  ASSERT_TRUE(again.TableOmbrLin[1]);
+  EXPECT_TRUE(again.ShdTableFromOldVersion(lin));
+  // A file of the running version whose tables say an older one.
+  std::string mixed = ownText;
+  for (size_t c; (c = mixed.find("CalcVersion=8.1.0")) != std::string::npos;) mixed.replace(c, 17, "CalcVersion=7.4.0");
+  TShdScene mixedScene;
+  ASSERT_TRUE(ReadScene(mixedScene, mixed).HasNoErrorOrWarning());
+  ASSERT_TRUE(mixedScene.TableOmbrLin[1]);
+  EXPECT_TRUE(mixedScene.ShdTableFromOldVersion(lin));
   SetRuntimeVersion(saved);
 }
 
