@@ -26,7 +26,12 @@
 #include "project/array/sub_array.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
 #include "project/system/system.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "shading/fields/shed_field.h"
+#include "shading/scene/shd_scene.h"
 #include "simulation/engine/batch_run.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
 #include "simulation/engine/run_vars.h"
@@ -183,6 +188,67 @@ void BM_EngineDemoYear(benchmark::State& state) {
         o.Array->NSubArrays(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineDemoYear)->Arg(0)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The demo's year with four rows of fixed sheds in front of the array: 2.0 m wide, 40 m long, 25 deg, pitch 5 m,
+// facing the equator on flat ground, the beam shaded by the scene's linear table. Arg: 1 the scene's shading, 0 the
+// same variant and plane without a scene (the reference the shading's cost is measured against). The tables are
+// computed once before timing, as a stored scene brings them; each run still copies the scene and reads them.
+// GlobShd_kWh_m2: the year's global on the plane after the near shadings (not booked without a scene).
+void BM_EngineDemoYearSheds(benchmark::State& state) {
+  TDemoYear& d = Demo();
+  if (!d.Ok) {
+    state.SkipWithError("demo components not found");
+    return;
+  }
+  const bool withScene = state.range(0) == 1;
+  TVCalcul v(std::make_shared<TProjet>(false));
+  v.SetBit(kVCBitBatchUsed, true);
+  auto sheds = [](TPlanCapteurs& p) {
+    p.FieldType = ftFixedPlane;
+    p.InclPlR = p.InclPlMulti[1] = 25 * kDeg;
+  };
+  TPlanCapteurs plane;
+  sheds(plane);
+  sheds(*v.fLegacyEnIncidente->PlanCapteurs);
+  if (withScene) {
+    v.ShdScene = std::make_unique<TShdScene>();
+    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+    scene->SetParentObj(&v);
+    auto rows = std::make_unique<TShdShedField>();
+    rows->NTablesInArray = 4;
+    rows->LongShed = 40.0;
+    rows->LargShed = 2.0;
+    rows->Cadre = {0, 0, 0, 0};
+    rows->DInclin = 25 * kDeg;
+    rows->PitchNS = 5.0;
+    rows->ConstruitObjet3D();
+    scene->AddObject(std::move(rows));
+    scene->FindOrientInFields(true);
+    scene->SetSimulShadings(true, false);
+    if (!scene->CalculTablesOmbrage()) {
+      state.SkipWithError("the sheds' tables could not be computed");
+      return;
+    }
+  }
+  TYearOwner owner(stGrid);
+  TVarSimulList list(&owner);
+  list.DateBeg = d.Meteo.DateDebF;
+  list.DateEnd = d.Meteo.DateFinF;
+  CreateRunVariables(list, &owner, stGrid);
+  TRunObjects o = d.Objects(stGrid);
+  o.Plane = &plane;
+  o.Variant = &v;
+  o.VarList = &list;
+  for (auto _ : state) {
+    TVariantRun run(o);
+    TSimulation sim(run);
+    benchmark::DoNotOptimize(sim.ExecSimulation());
+  }
+  state.counters["E_Grid_kWh"] = list.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+  state.counters["GlobInc_kWh_m2"] = list.ValueN(viGlobInc, 14, vaYear, uikWh_m2, 1.0);
+  state.counters["GlobShd_kWh_m2"] = list.ValueN(viGlobShd, 14, vaYear, uikWh_m2, 1.0);
+}
+BENCHMARK(BM_EngineDemoYearSheds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The processor time of the whole process (every thread), in seconds.
 double ProcessCpuSeconds() {
