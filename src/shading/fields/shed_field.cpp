@@ -90,8 +90,10 @@ uint32_t TShdShedField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool com
 void TShdShedField::SetTagList(int options) {
   TShdTableField::SetTagList(options);
   const int32_t ind = TagList->NSPIndent;
-  TagList->AddNew<TTagReal>("PitchNS", &PitchNS, ind, 0, 3);
-  TagList->AddNew<TTagReal>("PitchEW", &PitchEW, ind, 0, 3);
+  // Written even when 0: a new row's pitch is 5 m, so that rows following one another east-west (PitchNS 0) would
+  // come back 5 m apart.
+  TagList->AddNew<TTagReal>("PitchNS", &PitchNS, ind, kTagOptWriteZero, 3);
+  TagList->AddNew<TTagReal>("PitchEW", &PitchEW, ind, kTagOptWriteZero, 3);
   TagList->AddNew<TTagReal>("PitchSlope", &PitchSlope, ind, kTagRealAngle, 1);
 }
 
@@ -103,6 +105,9 @@ tErrorRec TShdShedField::Read(TDOSStr& stream) {
   if (ObjPVType != pvShdArrayTracking && GetVersion().IsOlderThan(6, 6, 0)) NTablesInArray = int16_t(std::clamp<int32_t>(NElements / 2, 0, 10001));
   // A stored count out of reach of any real layout is a damaged file, not thousands of tables to build.
   if (NTablesInArray < 1 || NTablesInArray > 10000) NTablesInArray = 1;
+  // A row whose modules fill its tables is defined by them again, its tables brought to the modules' size; trackers
+  // do this themselves once their tracking plane is read.
+  if (ObjPVType != pvShdArrayTracking) CheckDefByModules(7, 0, 0.03);
   ConstruitObjet3D();
   return e;
 }

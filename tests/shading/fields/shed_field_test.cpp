@@ -284,6 +284,62 @@ TEST(ShedField, StoredFormReadsBackEqual) {
   EXPECT_EQ(copy.IsEqual(f), 0u);
   copy.PitchNS = 6.0;
   EXPECT_EQ(copy.IsEqual(f), 1u << 9);
+  // Rows following one another east-west, 6 m apart along the row and none across it, keep their 0.
+  f.PitchNS = 0.0;
+  f.PitchEW = 6.0;
+  auto eastWest = TDOSStr::FromString("", dosCreate);
+  f.Write(*eastWest);
+  const std::string ewText = eastWest->TakeText();
+  TShdShedField ew;
+  auto ewIn = TDOSStr::FromString(ewText, dosRead);
+  ASSERT_TRUE(ew.Read(*ewIn).HasNoErrorOrWarning()) << ewText;
+  EXPECT_EQ(ew.PitchNS, 0.0) << ewText;
+  EXPECT_EQ(ew.PitchEW, 6.0);
+}
+
+// A row stored as defined by its modules of 1.7 m x 1 m, 2 cm apart, but with the wrong orientation and counts
+// (portrait, 3 x 1) is checked against them on reading. Tables of 8.60 x 2.00 m are within 3 cm of 5 x 2 modules in
+// landscape (5 x 1.72 - 0.02 = 8.58 m, 2 x 1.02 - 0.02 = 2.02 m), also with the older "#" separators: the row holds
+// 3 x 10 modules, 51 m2 (in portrait only 3 x 8, 40.8 m2). Tables 9 m long leave 0.44 m beyond their modules: the
+// row is no longer defined by them, 3 x 9 x 2.02 = 54.54 m2. The tables keep their sizes.
+TEST(ShedField, RowReadBackCheckedAgainstItsModules) {
+  struct Case {
+    const char* modules;
+    double length, width;
+    bool byModules;
+    double area;
+  } const cases[] = {{"M;1.000;1.700", 8.60, 2.00, true, 51.0},
+                     {"M#1.000#1.700", 8.60, 2.00, true, 51.0},
+                     {"M;1.000;1.700", 9.00, 2.02, false, 54.54}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.modules) + " " + std::to_string(c.length));
+    TShdShedField f;
+    f.LongShed = c.length;
+    f.LargShed = c.width;
+    f.Cadre = {0, 0, 0, 0};
+    f.PVModSizeStr = c.modules;
+    f.ModuleOrient = moPortrait;
+    f.ModSpacingX = f.ModSpacingY = 0.02;
+    f.NModInLength = 3;
+    f.NModInHeight = 1;
+    f.SetDefByModules(true);
+    f.ConstruitObjet3D();
+    auto out = TDOSStr::FromString("", dosCreate);
+    f.Write(*out);
+    const std::string text = out->TakeText();
+    TShdShedField back;
+    auto in = TDOSStr::FromString(text, dosRead);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError()) << text;
+    EXPECT_EQ(back.IsDefByModules(), c.byModules);
+    EXPECT_NEAR(back.SurfActive(), c.area, 1e-6);
+    EXPECT_NEAR(back.LongShed, c.length, 1e-9);
+    EXPECT_NEAR(back.LargShed, c.width, 1e-9);
+    if (c.byModules) {
+      EXPECT_EQ(back.ModuleOrient, moLandScape);
+      EXPECT_EQ(back.NModInLength, 5);
+      EXPECT_EQ(back.NModInHeight, 2);
+    }
+  }
 }
 
 // A row stored before 6.6.0 in the tagged form holds no table count: it has two elements a table (8: 4 tables).
