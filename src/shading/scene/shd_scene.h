@@ -400,10 +400,13 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // aNoOrient, all for 0); 0 with fewer than three fields.
   double Slope_AzimVsBaseSlope(int aNoOrient) const;
   // Mean plane of each orientation (1 to 8), radians; the collector plane's orientation of each; the active
-  // area of each of the plane's orientations.
+  // area of each of the plane's orientations (index 0 all), m2, kSurfNotComputed until known.
   std::array<double, 9> OrientTiltMean{}, OrientAzimMean{};
   std::array<int, 9> NoOrientInPC{};
-  std::array<double, 9> SurfActivePCCalc{};
+  // The area caches' mark of an entry not computed: an area that is truly 0 m2 is kept like any other.
+  static constexpr double kSurfNotComputed = -1.0;
+  // Filled by the area queries too (they are const): like every query of the scene, not from two threads at once.
+  mutable std::array<double, 9> SurfActivePCCalc{};
   int NOrient_Shd = 0;
   double OrientTolerance = 0.01745329;  // radians
   // Orientations are first made from the zones of tables; horizontal planes are told apart by their azimuth.
@@ -516,8 +519,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   std::unique_ptr<TShdFactorTable> GetShdFactorTableClone(int aOrientNo, tFOCalcul aType, bool aCumulOpt) const;
   // A copy of the objects, orientations and weights only: what one task of a table computation works on.
   void CopyInstLight(const TShdScene& source);
-  // PV area of the active fields of each orientation (index 0 all), m2.
-  std::array<double, 9> SurfActiveCalc{};
+  // PV area of the active fields of each orientation (index 0 all), m2, kSurfNotComputed until known.
+  mutable std::array<double, 9> SurfActiveCalc{};
   void CalculateSurfActive();
   bool HasThinObjects() const;
   int TablesPrecision = 1;
@@ -586,7 +589,8 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdScene>(); }
 
   // ---- The variant's view (shd_scene_variant.cpp) ----
-  // The variant that owns the scene (its parent) and its collector plane; none for a scene of its own.
+  // The variant that owns the scene (its parent; for a partial scene, its parent scene's variant) and its collector
+  // plane; none for a scene of its own.
   TVCalcul* VCalcul() const;
   TPlanCapteurs* EnIncid_PlanCapteurs() const override;
   // The module layout, simulation site and PV array of the variant that is the scene's direct parent (none for a

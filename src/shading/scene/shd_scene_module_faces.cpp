@@ -13,8 +13,7 @@ void TShdScene::UpdateFromModuleLayout() {
   // The lists point into the layout: whatever they held before may have gone with an earlier layout.
   for (const auto& o : ObjectsList.Items())
     for (const auto& f : o->Faces()) f->ModulesListFace.clear();
-  const TVCalcul* v = VCalcul();
-  const TModuleLayout* layout = v != nullptr ? v->ModuleLayout.get() : nullptr;
+  const TModuleLayout* layout = ModuleLayout();
   if (layout == nullptr) return;
   for (const auto& o : ObjectsList.Items()) {
     if (dynamic_cast<const TShdField*>(o.get()) == nullptr) continue;

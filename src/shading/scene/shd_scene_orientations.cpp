@@ -60,8 +60,8 @@ void TShdScene::SetOrientAverage(bool aOn) {
 }
 
 void TShdScene::RAZActiveSurfCalc() {
-  SurfActiveCalc = {};
-  SurfActivePCCalc = {};
+  SurfActiveCalc.fill(kSurfNotComputed);
+  SurfActivePCCalc.fill(kSurfNotComputed);
 }
 
 int TShdScene::AddOrientation() {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
 #include "shading/building/building_object.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -99,6 +102,9 @@ int TShdScene::IsBackTracking() const {
 
 double TShdScene::SurfActivePC(int aNoOrient_PC, bool aPartial) const {
   if (aNoOrient_PC < 0 || aNoOrient_PC > 8) return 0.0;
+  // As the scene orientations' areas: a computed entry answers, a sum of the whole scene's fields is kept.
+  double& cached = SurfActivePCCalc[size_t(aNoOrient_PC)];
+  if (cached >= 0.0) return cached;
   double s = 0.0;
   shd_scene_queries_detail::ForFields(ObjectsList, [&](const TShdField& f) {
     if (aPartial && !f.IsActiveField()) return;
@@ -108,6 +114,7 @@ double TShdScene::SurfActivePC(int aNoOrient_PC, bool aPartial) const {
     }
     s += f.SurfActive();
   });
+  if (!aPartial) cached = s;
   return s;
 }
 
@@ -181,6 +188,9 @@ void TShdScene::SetShadingsMode() {
   if (NFields() >= 1 && GetPVSurface(false) > 0.1) ShadingsMode |= ShadingsModeBit(foLinear);
   if ((ShadingsMode & ShadingsModeBit(foLinear)) && VerifModulesDefined()) ShadingsMode |= ShadingsModeBit(foModules);
   if ((ShadingsMode & ShadingsModeBit(foModules)) && HasThinObjects()) ShadingsMode |= ShadingsModeBit(foThinObject);
+  // The module layout's shading needs its inverters defined at least.
+  if (const TModuleLayout* layout = ModuleLayout(); layout != nullptr && layout->ModLayoutGlobState > mlPlotShades)
+    ShadingsMode |= ShadingsModeBit(foModLayout);
   if (PtsAffiche != foNone) ShadingsMode |= ShadingsModeBit(foPtsAffiche);
 }
 
@@ -195,6 +205,12 @@ void TShdScene::UpdateDialogueModifs(const TShdScene& aOmbrageIN) {
       std::fabs(FracOmbreMod - aOmbrageIN.FracOmbreMod) > 0.005 ||
       std::fabs(FracOmbreThin - aOmbrageIN.FracOmbreThin) > 0.005)
     SetSimulParEdited();
+  // What the edit changed, both sides, for the developers' log.
+  WriteLogMsg("Comment = " + Comment + ", OmbrageIN = " + aOmbrageIN.Comment + "\r\nSimulShadings = " +
+                  ShadingsModeToStr(SimulShadings) + "  " + ShadingsModeToStr(aOmbrageIN.SimulShadings) +
+                  "\r\nFracOmbreMod = " + ReStr(FracOmbreMod, 0, 3) + "  " + ReStr(aOmbrageIN.FracOmbreMod, 0, 3) +
+                  "\r\nFracOmbreThin = " + ReStr(FracOmbreThin, 0, 3) + "  " + ReStr(aOmbrageIN.FracOmbreThin, 0, 3),
+              "TShdScene", "UpdateDialogueModifs", ltDev);
 }
 
 void TShdScene::UpdateAfterEdit(const TShdScene& aOmbrageIN) {

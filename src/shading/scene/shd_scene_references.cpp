@@ -32,14 +32,12 @@ tModuleOrient TShdScene::GuessModuleOrient() const {
 }
 
 TPVModule* TShdScene::PVModuleBySize(const std::string& aPVModSizeStr) const {
-  const TVCalcul* v = VCalcul();
-  const TMainArray* array = v != nullptr ? v->GetMainArray() : nullptr;
+  const TMainArray* array = MainArray();
   return array != nullptr ? array->PVModuleByPVModSize(1, aPVModSizeStr) : nullptr;
 }
 
 std::vector<TPVModule*> TShdScene::PVModuleTypes() const {
-  const TVCalcul* v = VCalcul();
-  const TMainArray* array = v != nullptr ? v->GetMainArray() : nullptr;
+  const TMainArray* array = MainArray();
   return array != nullptr ? array->CreatModuleTypesList(false).Items : std::vector<TPVModule*>{};
 }
 
@@ -79,8 +77,7 @@ double TShdScene::ShedWidthOld(const TShdField* aField) const {
 
 void TShdScene::SetBottomCellAver() {
   BottomCellWidthAver = 0.0;
-  const TVCalcul* v = VCalcul();
-  const TMainArray* array = v != nullptr ? v->GetMainArray() : nullptr;
+  const TMainArray* array = MainArray();
   if (array == nullptr) return;
   const tModuleOrient orient = GuessModuleOrient();
   double weight = 0.0;

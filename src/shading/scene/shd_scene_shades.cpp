@@ -217,7 +217,7 @@ void TShdScene::RAZTablesOmbrage(bool aRAZOptimiz) {
 void TShdScene::RAZOmbrages(bool aRAZTables) {
   // The module layout's shades and the trackers' positions came from this scene's results.
   FactOmbrageJourPlot.reset();
-  if (TVCalcul* v = VCalcul(); v != nullptr && v->ModuleLayout) v->ModuleLayout->ClearShades();
+  if (TModuleLayout* layout = ModuleLayout()) layout->ClearShades();
   RAZTracking();
   RAZPartialObjects();
   ShadingFactor.InitInst();
@@ -252,7 +252,7 @@ void TShdScene::ClearOmbrages() {
   NOrient_Shd = 0;
   OrientTiltRef = OrientAzimRef = OrientTiltMean = OrientAzimMean = {};
   NoOrientInPC = {};
-  SurfActiveCalc = SurfActivePCCalc = {};
+  RAZActiveSurfCalc();
 }
 
 void TShdScene::FreeInst() {
@@ -273,6 +273,7 @@ void TShdScene::ObjectAdded(TShdObject* aObj) {
   SetSimulParEdited();
   RAZTablesOmbrage(true);
   InvalidateShades();
+  RAZActiveSurfCalc();  // the areas were the former list's
   SetModified(true);
   shd_scene_shades_detail::TellListeners(OnObjectAdded, aObj);
 }
@@ -281,6 +282,7 @@ void TShdScene::ObjectDeleted(TShdObject* aObj) {
   SetSimulParEdited();
   RAZTablesOmbrage(true);
   InvalidateShades();
+  RAZActiveSurfCalc();  // the areas were the former list's
   SetModified(true);
   shd_scene_shades_detail::TellListeners(OnObjectDeleted, aObj);
 }

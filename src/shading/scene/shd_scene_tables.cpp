@@ -11,6 +11,7 @@
 
 
 #include "project/orientation/coll_plane.h"
+#include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/runtime_env.h"
 
@@ -93,8 +94,11 @@ void TShdScene::CalculateSurfActive() {
 }
 
 bool TShdScene::HasThinObjects() const {
+  // A building is thin by its parts: its cables or handrails.
   for (const auto& o : ObjectsList.Items())
-    if (o->IsThin()) return true;
+    if (const auto* b = dynamic_cast<const TShdBuildingObject*>(o.get()); b != nullptr ? b->GetThinObjects() > 0
+                                                                                      : o->IsThin())
+      return true;
   return false;
 }
 
@@ -351,8 +355,9 @@ double TShdScene::FactOmbreDiffus(int noOrient, bool albedo) const {
   double sum = 0.0, area = 0.0;
   for (int i = 1; i <= NOrient_Shd && i <= 8; ++i) {
     if (!TableOmbrLin[size_t(i)]) continue;
-    sum += of(i) * SurfActiveCalc[size_t(i)];
-    area += SurfActiveCalc[size_t(i)];
+    const double s = std::max(SurfActiveCalc[size_t(i)], 0.0);  // an area not computed weighs nothing
+    sum += of(i) * s;
+    area += s;
   }
   return area > 1e-9 ? sum / area : 0.0;
 }

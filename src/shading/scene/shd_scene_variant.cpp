@@ -36,30 +36,39 @@ void CombineFieldRecord(tErrorRec& bResult, const tErrorRec& aField) {
 
 }  // namespace shd_scene_variant_detail
 
-TVCalcul* TShdScene::VCalcul() const { return dynamic_cast<TVCalcul*>(GetParentObj()); }
+TVCalcul* TShdScene::VCalcul() const {
+  TObjPV* parent = GetParentObj();
+  if (parent == nullptr) return nullptr;
+  // A partial scene belongs to a scene, which knows the variant; a partial scene made right in a variant has it too.
+  if ((Calcul >> shd_scene_bits::kPartialScene) & 1u)
+    if (const auto* scene = dynamic_cast<const TShdScene*>(parent); scene != nullptr && scene != this)
+      return scene->VCalcul();
+  return dynamic_cast<TVCalcul*>(parent);
+}
 
 TPlanCapteurs* TShdScene::EnIncid_PlanCapteurs() const {
   TVCalcul* v = VCalcul();
   return v != nullptr ? v->GetPlanCapteurs() : nullptr;
 }
 
+// The variant's layout, site, array and system serve only the scene it owns directly: a partial scene answers none.
 TModuleLayout* TShdScene::ModuleLayout() const {
-  TVCalcul* v = VCalcul();
+  TVCalcul* v = dynamic_cast<TVCalcul*>(GetParentObj());
   return v != nullptr ? v->ModuleLayout.get() : nullptr;
 }
 
 const TGeoSite* TShdScene::SiteSimul() const {
-  const TVCalcul* v = VCalcul();
+  const TVCalcul* v = dynamic_cast<const TVCalcul*>(GetParentObj());
   return v != nullptr ? v->SiteSimul.get() : nullptr;
 }
 
 TMainArray* TShdScene::MainArray() const {
-  TVCalcul* v = VCalcul();
+  TVCalcul* v = dynamic_cast<TVCalcul*>(GetParentObj());
   return v != nullptr ? v->GetMainArray() : nullptr;
 }
 
 tSystemType TShdScene::SystemType() const {
-  const TVCalcul* v = VCalcul();
+  const TVCalcul* v = dynamic_cast<const TVCalcul*>(GetParentObj());
   return v != nullptr ? v->GetSystemType() : stGrid;
 }
 
@@ -85,14 +94,17 @@ bool TShdScene::FirstIsTracker() const {
 
 double TShdScene::SurfActive(int aNoOrient, bool aPartial) const {
   if (aNoOrient < 0 || aNoOrient > 8) return 0.0;
-  // The cache holds the faces' areas, whatever aPartial asks; without faces built yet, the fields' own sizes (the
-  // active fields alone with aPartial), a negative size counting for nothing.
-  if (SurfActiveCalc[0] > 0.0) return SurfActiveCalc[size_t(aNoOrient)];
+  // A computed entry (the faces' areas, or an earlier answer) is the answer whatever aPartial asks, 0 m2 included;
+  // otherwise the fields' own sizes (the active fields alone with aPartial), a negative size counting for nothing,
+  // kept for the next call unless restricted to the active fields.
+  double& cached = SurfActiveCalc[size_t(aNoOrient)];
+  if (cached >= 0.0) return cached;
   double a = 0.0;
   for (const auto& o : ObjectsList.Items())
     if (const auto* f = dynamic_cast<const TShdField*>(o.get());
         f != nullptr && (!aPartial || f->IsActiveField()) && (aNoOrient == 0 || f->GetNoOrientShd() == aNoOrient))
       a += std::max(f->SurfActive(), 0.0);
+  if (!aPartial) cached = a;
   return a;
 }
 

@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "shading/building/building_object.h"
+#include "shading/elementary/elem_object.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
+#include "shading/scene/shd_partial_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "util/core/texts.h"
@@ -48,7 +51,6 @@ TEST(SceneQueries, CountsAndAreas) {
   EXPECT_NEAR(scene.PartialSurfRatio(), 20 / 30.05, 1e-6);
   // The areas by orientation from the fields' sizes, before any face is counted: with aPartial, the active fields
   // alone, which are the partial ones once the scene uses the partial factor.
-  scene.RAZActiveSurfCalc();
   const struct {
     bool UsesPartial;
     int NoOrient;
@@ -62,6 +64,7 @@ TEST(SceneQueries, CountsAndAreas) {
   for (const auto& c : areas) {
     SCOPED_TRACE(testing::Message() << c.UsesPartial << " " << c.NoOrient << " " << c.Partial);
     scene.SetUsesPartialShadingsFactor(c.UsesPartial);
+    scene.RAZActiveSurfCalc();
     EXPECT_NEAR(scene.SurfActive(c.NoOrient, c.Partial), c.Area, 1e-3);
   }
   scene.SetUsesPartialShadingsFactor(false);
@@ -101,6 +104,18 @@ TEST(SceneQueries, ModesAndEdits) {
   EXPECT_EQ(scene.NoShadingsAfterEdit(), efMLC_Scene3DNotDefined);
   EXPECT_EQ(scene.SimulShadings, 0u);
   EXPECT_EQ(scene.NoShadingsAfterEdit(), ecNone);
+  // A building holds thin objects when one of its parts is a cable.
+  for (const bool cable : {false, true}) {
+    TShdScene withBuilding;
+    auto b = std::make_unique<TShdBuildingObject>();
+    for (const tObjetElemType kind : {oeParallelepipede, cable ? oeCable : oeParallelepipede}) {
+      auto e = std::make_unique<TShdElemObject>();
+      e->SetKind(kind);
+      b->AddElem(std::move(e));
+    }
+    withBuilding.AddObject(std::move(b));
+    EXPECT_EQ(withBuilding.HasThinObjects(), cable);
+  }
   // The partitions of one field given to the fields of its size, never larger than a field.
   TShdTableField& small = AddQueriesTable(scene, 3, 1, 20);
   AddQueriesTable(scene, 10.1, 2, 20);
@@ -292,9 +307,10 @@ TEST(SceneQueries, FacesBacktrackingTrackersAndThePlanesAreas) {
   EXPECT_NEAR(planes.SurfActivePC(0, false), 30, 1e-3);
   EXPECT_EQ(planes.SurfActivePC(9, false), 0.0);
   EXPECT_EQ(planes.SurfActivePC(-1, false), 0.0);
-  // With the partial factor, only the partial (active) fields count.
+  // With the partial factor, only the partial (active) fields count, once the areas kept above are dropped.
   steep.Calcul |= 1u << kShdPartialBit;
   planes.SetUsesPartialShadingsFactor(true);
+  planes.RAZActiveSurfCalc();
   EXPECT_NEAR(planes.SurfActivePC(2, true), 20, 1e-3);
   EXPECT_EQ(planes.SurfActivePC(1, true), 0.0);
   EXPECT_NEAR(planes.SurfActivePC(1, false), 10, 1e-3);
@@ -337,11 +353,90 @@ TEST(SceneQueries, PlaneOfAnOrientationOrAField) {
   EXPECT_EQ(scene.SiteSimul(), v.SiteSimul.get());
   EXPECT_EQ(scene.ModuleLayout(), v.ModuleLayout.get());
   ASSERT_NE(scene.MainArray(), nullptr);
+  // The layout's shading is offered once the layout has its inverters defined.
+  if (!v.ModuleLayout) v.ModuleLayout = std::make_unique<TModuleLayout>(&v);
+  const std::pair<tModLayoutState, bool> layoutStates[] = {{mlPlotShades, false}, {mlDefInverters, true}};
+  for (const auto& [state, offered] : layoutStates) {
+    v.ModuleLayout->ModLayoutGlobState = state;
+    scene.SetShadingsMode();
+    EXPECT_EQ((scene.ShadingsMode & ShadingsModeBit(foModLayout)) != 0, offered) << int(state);
+    EXPECT_NE(scene.ShadingsMode & ShadingsModeBit(foLinear), 0u);
+  }
   TShdScene alone;
   EXPECT_EQ(alone.MainArray(), nullptr);
   EXPECT_EQ(alone.SiteSimul(), nullptr);
   EXPECT_EQ(alone.ModuleLayout(), nullptr);
   EXPECT_EQ(alone.PlaneTilt(0, 1), 0.0) << "no collector plane";
+}
+
+// The area caches keep what they computed, 0 m2 included, until the list or the orientations change. A scene of
+// a 10 x 2 m table (20 m2) that is not partial and a 5 x 2 m table (10 m2) that is, with the partial factor on: the
+// whole scene's 30 m2, once kept, answers the partial query too; after a reset the partial query answers the
+// partial table's 10 m2 and keeps nothing.
+TEST(SceneQueries, AreaCachesKeepTheirAnswers) {
+  TShdScene scene;
+  EXPECT_EQ(scene.SurfActive(0, false), 0.0);
+  EXPECT_EQ(scene.SurfActiveCalc[0], 0.0) << "no field: a real 0 m2, kept";
+  EXPECT_EQ(scene.SurfActivePCCalc[0], TShdScene::kSurfNotComputed);
+  AddQueriesTable(scene, 10, 2, 20);
+  scene.FindOrientInFields(true);
+  ASSERT_NEAR(scene.SurfActive(0, false), 20, 1e-3);
+  // A field added later counts: the areas kept were the former list's.
+  TShdTableField& partial = AddQueriesTable(scene, 5, 2, 20);
+  EXPECT_NEAR(scene.SurfActive(0, false), 30, 1e-3);
+  EXPECT_NEAR(scene.SurfActivePC(0, false), 30, 1e-3);
+  partial.Calcul |= 1u << kShdPartialBit;
+  scene.SetUsesPartialShadingsFactor(true);
+  EXPECT_NEAR(scene.SurfActive(0, true), 30, 1e-3) << "the kept whole area";
+  EXPECT_NEAR(scene.SurfActivePC(0, true), 30, 1e-3);
+  scene.RAZActiveSurfCalc();
+  EXPECT_NEAR(scene.SurfActive(0, true), 10, 1e-3);
+  EXPECT_NEAR(scene.SurfActivePC(0, true), 10, 1e-3);
+  EXPECT_EQ(scene.SurfActiveCalc[0], TShdScene::kSurfNotComputed);
+  EXPECT_EQ(scene.SurfActivePCCalc[0], TShdScene::kSurfNotComputed);
+  // Computed from the faces with only the partial table active: orientation 2 holds no field, a real 0.
+  scene.CalculateSurfActive();
+  EXPECT_NEAR(scene.SurfActive(0, false), 10, 1e-3);
+  EXPECT_EQ(scene.SurfActive(2, false), 0.0);
+  // No field active: the faces give a real 0 m2, the answer until the next reset (not the fields' 30 m2).
+  partial.Calcul &= ~(1u << kShdPartialBit);
+  scene.CalculateSurfActive();
+  EXPECT_EQ(scene.SurfActive(0, false), 0.0);
+  scene.DeleteObject(&partial);
+  EXPECT_NEAR(scene.SurfActive(0, false), 20, 1e-3) << "the list changed";
+}
+
+// The variant of a scene: its parent when that is a variant; a partial scene reaches its parent scene's variant
+// (and its collector plane), but the variant's layout, site and array only serve the scene the variant holds.
+TEST(SceneQueries, VariantOfAPartialScene) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  auto& owned = *dynamic_cast<TShdScene*>(v.CreateShdScene());
+  TShdScene alone;
+  TShdPartialScene inOwned(&owned), inAlone(&alone), inVariant(&v), orphan(nullptr);
+  TShdScene plainInScene;
+  plainInScene.SetParentObj(&owned);
+  struct Case {
+    const char* name;
+    const TShdScene* scene;
+    const TVCalcul* variant;
+    bool direct;  // the variant is the direct parent
+  } const cases[] = {{"held by the variant", &owned, &v, true},
+                     {"of its own", &alone, nullptr, false},
+                     {"partial, of the variant's scene", &inOwned, &v, false},
+                     {"partial, of a scene of its own", &inAlone, nullptr, false},
+                     {"partial, right in the variant", &inVariant, &v, true},
+                     {"partial, without parent", &orphan, nullptr, false},
+                     {"not partial, in a scene", &plainInScene, nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.scene->VCalcul(), c.variant);
+    EXPECT_EQ(c.scene->EnIncid_PlanCapteurs(), c.variant != nullptr ? v.GetPlanCapteurs() : nullptr);
+    EXPECT_EQ(c.scene->MainArray(), c.direct ? v.GetMainArray() : nullptr);
+    EXPECT_EQ(c.scene->ModuleLayout(), c.direct ? v.ModuleLayout.get() : nullptr);
+    EXPECT_EQ(c.scene->SiteSimul(), c.direct ? v.SiteSimul.get() : nullptr);
+  }
+  ASSERT_NE(v.GetPlanCapteurs(), nullptr);
+  ASSERT_NE(v.GetMainArray(), nullptr);
 }
 
 }  // namespace
