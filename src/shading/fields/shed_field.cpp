@@ -49,6 +49,8 @@ void TShdShedField::InitSunShields() {
 }
 
 void TShdShedField::CopyInst(const TObjPV& source) {
+  // Only a row or a table makes a row: another kind of field takes nothing, not even its common settings.
+  if (dynamic_cast<const TShdTableField*>(&source) == nullptr) return;
   TShdTableField::CopyInst(source);
   if (const auto* src = dynamic_cast<const TShdShedField*>(&source)) {
     if (src == this) return;

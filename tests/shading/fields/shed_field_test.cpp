@@ -17,6 +17,7 @@
 #include "util/files/dos_str.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/dome_field.h"
+#include "shading/fields/rect_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 
@@ -417,6 +418,13 @@ TEST(ShedField, TableOriginsAndTheTableMadeARowOfSheds) {
   EXPECT_EQ(s->BaseSlope, 0.05);
   EXPECT_EQ(s->DInclin, 0.4);
   EXPECT_EQ(s->GetParentObj(), t.GetParentObj());
+  // Another kind of field copies nothing into a row.
+  TShdRectField rect;
+  rect.Comment = "Roof";
+  rect.DInclin = 0.1;
+  s->CopyInst(rect);
+  EXPECT_EQ(s->Comment, t.Comment);
+  EXPECT_EQ(s->DInclin, 0.4);
 }
 
 TEST(ShedField, PitchToTheRowsOfAnotherField) {
