@@ -29,7 +29,7 @@ TShdPolyField::TShdPolyField(TObjPV* parent) : TShdField(pvShdArrayPoly, parent)
   ColorSurf = 0xFF9999;
   ColorBord = 0x505050;
   NTablesInArray = 1;
-  ModSpacingX = ModSpacingY = 0.02;
+  ModSpacingX = ModSpacingY = DefaultModSpacing();
   ModuleOrient = moLandScape;
   NModInLength = 0;
   NModInHeight = 0;

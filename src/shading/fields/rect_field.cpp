@@ -35,7 +35,7 @@ TShdRectField::TShdRectField(TObjPV* parent) : TShdField(pvShdArrayRect, parent)
   ColorTechn = 0xFF0000;
   ColorSurf = 0xFF9999;
   ColorBord = 0x505050;
-  ModSpacingX = ModSpacingY = 0.02;
+  ModSpacingX = ModSpacingY = DefaultModSpacing();
   NModInLength = 3;
   NModInHeight = 1;
   ModuleOrient = moLandScape;

@@ -66,7 +66,7 @@ void TShdTrackerField::SetDefaultValues() {
   NModInHeight = 2;
   ModuleOrient = moLandScape;
   Cadre = {0, 0, 0, 0};
-  ModSpacingX = ModSpacingY = 0.02;
+  ModSpacingX = ModSpacingY = DefaultModSpacing();
   PitchNS = 5;
   PitchEW = 0;
   PitchSlope = 0;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "base/environment/params.h"
 #include "util/math/math_angles.h"
 
 #include "util/tags/tag_list.h"
@@ -119,6 +120,8 @@ PFace TShdField::GetNthPVFace(int aN) const {
     if (f->IsPV && ++n == aN) return f.get();
   return nullptr;
 }
+
+double TShdField::DefaultModSpacing() { return GlobalParams().GetVal(pi_ModulesDefaultSpacing, 0.02); }
 
 TPVModule* TShdField::PVModuleField() const {
   const TShdSceneContext* scene = SceneContext();

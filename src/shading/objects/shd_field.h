@@ -247,6 +247,8 @@ class TShdField : public TShdObject {
   tFOCalcul DefModules = foLinear;
   double DXStrMod = 0.0;  // partition width, metres
   double DYStrMod = 0.0;  // partition height, metres
+  // The spacing a new field of modules starts with: the program's default spacing between modules (0.02 m).
+  static double DefaultModSpacing();
   double ModSpacingX = 0.0;  // spacing between modules along the length, metres
   double ModSpacingY = 0.0;  // along the height
   tModuleOrient ModuleOrient = moUndef;

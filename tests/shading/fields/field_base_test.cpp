@@ -6,7 +6,10 @@
 #include <cmath>
 #include <memory>
 
+#include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
+#include "shading/fields/poly_field.h"
+#include "shading/fields/rect_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
@@ -269,6 +272,40 @@ TEST(FieldBase, TableFollowsTheGroundAlongIt) {
     // The lower edge, 4 m long along its slope, rises as the ground does: 4 sin(atan(0.3 / 4)) = 0.299 m.
     const double rise = double(table.GetTableCoord(1, 2).z) - table.GetTableCoord(1, 1).z;
     EXPECT_NEAR(rise, 4 * std::sin(c.slopeDeg * kFbDeg), 1e-4);
+  }
+}
+
+// A new field of modules starts with the program's default spacing between modules: 0.02 m without a setting,
+// else the setting's value, in both directions.
+TEST(FieldBase, NewFieldsTakeTheProgramsModuleSpacing) {
+  TParams saved;
+  saved.CopyInst(GlobalParams());
+  struct TRestore {
+    const TParams& From;
+    ~TRestore() { SetGlobalParams(From); }
+  } restore{saved};
+  struct Case {
+    const char* name;
+    double setting;  // NaN for none
+    double want;
+  } const cases[] = {{"no setting", NAN, 0.02}, {"program table", 0.035, 0.035}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TParams table;
+    table.CopyInst(saved);
+    if (!std::isnan(c.setting) && !table.Add(pi_ModulesDefaultSpacing, c.setting))
+      table.SetVal(pi_ModulesDefaultSpacing, c.setting);
+    SetGlobalParams(table);
+    TShdRectField rect;
+    TShdPolyField poly;
+    TShdTrackerField tracker;
+    tracker.SetDefaultValues();
+    for (const TShdField* f : {static_cast<const TShdField*>(&rect), static_cast<const TShdField*>(&poly),
+                               static_cast<const TShdField*>(&tracker)}) {
+      SCOPED_TRACE(f->ClassName());
+      EXPECT_NEAR(f->ModSpacingX, c.want, 1e-12);
+      EXPECT_NEAR(f->ModSpacingY, c.want, 1e-12);
+    }
   }
 }
 
