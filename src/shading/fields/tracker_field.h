@@ -115,6 +115,10 @@ class TShdTrackerField : public TShdShedField {
   int NVerticesByTable() const { return TrackerNVerticesByTable(Shape(), -1); }
   bool IsCentralGapAllowed(int nNod) const { return TrackerIsCentralGapAllowed(Shape(), nNod); }
   bool IsCentralGapDefined(int nNod) const { return TrackerIsCentralGapDefined(Shape(), nNod); }
+  // A table that holds whole modules only without the central gap loses the gap: the check is made again with the
+  // tracking plane's gap at 0, and the gap is put back when it still does not fit. The variant's collector plane is
+  // left as the user set it; the scene's checks tell the two apart.
+  bool RetryFitWithoutGap(int option, int noTable, double tol) override;
   // Rebuilds the row in its current tracking position.
   void ConstruitObjet3D() override;
   // The tracking angles for the sun (HSuiv above 0.1 degree), for demanded angles (HSuiv below 0) or at rest.

@@ -697,4 +697,13 @@ int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) 
   return res;
 }
 
+bool TShdTrackerField::RetryFitWithoutGap(int option, int noTable, double tol) {
+  if (!PlanSuiv || !(PlanSuiv->CentralGap > 0.001)) return false;
+  const double gap = PlanSuiv->CentralGap;
+  PlanSuiv->CentralGap = 0;
+  const bool fits = CheckDefByModules(option, noTable, tol);
+  if (!fits) PlanSuiv->CentralGap = gap;
+  return fits;
+}
+
 }  // namespace tarvik

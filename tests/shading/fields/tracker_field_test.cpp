@@ -75,6 +75,41 @@ TEST(TrackerField, SizesSeenFromTheAxisAndPartitions) {
   EXPECT_EQ(t->DXStrMod, kept);
 }
 
+// A N-S row whose table holds 2 x 5 modules of 1.0 x 1.7 m in landscape only without its 0.2 m central gap: the
+// fit drops the tracker's gap (the variant's plane keeps its own); a table that fits in neither way keeps the gap.
+TEST(TrackerField, ModulesFitWithoutTheCentralGap) {
+  struct Case {
+    const char* name;
+    double across;  // the table's extent across the axis, metres
+    bool fits;
+    double gapAfter;
+  } const cases[] = {
+      {"fits without the gap", 2 * 1.02 - 0.02, true, 0.0},
+      {"fits in no way", 2.5, false, 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = Tracker(ftTrackHorizNSAxis);
+    t->RAZNewObj();
+    t->TypeOrigine = 7;
+    t->Cadre = {0.02, 0, 0.02, 0};
+    t->ModSpacingX = t->ModSpacingY = 0.02;
+    t->PVModSizeStr = "Module;1.000;1.700";
+    t->LargShed = 5 * 1.72 - 0.02;
+    t->LongShed = c.across;
+    t->PlanSuiv->CentralGap = 0.2;
+    ASSERT_TRUE(t->IsCentralGapDefined(-1));
+    EXPECT_EQ(t->CheckDefByModules(7, 0, 0.03), c.fits);
+    EXPECT_NEAR(t->PlanSuiv->CentralGap, c.gapAfter, 1e-12);
+    EXPECT_EQ(t->IsDefByModules(), c.fits);
+    if (c.fits) {
+      EXPECT_EQ(t->ModuleOrient, moLandScape);
+      EXPECT_EQ(t->NModInHeight, 2);
+      EXPECT_EQ(t->NModInLength, 5);
+    }
+  }
+}
+
 TEST(TrackerField, PitchesAndBadInput) {
   struct Case {
     const char* name;
