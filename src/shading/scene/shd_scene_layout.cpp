@@ -47,7 +47,8 @@ double TShdScene::CalculGCR(int aNoChamp) const {
     if (s == nullptr || ps == nullptr) return 1.0;
     switch (ps->FieldType) {
       case ftTrackHorizNSAxis:
-      case ftTrackTiltedAxis: return s->LargShed / std::max(s->PitchEW, s->LargShed);
+      // Their axis runs along the table's width: the width across the rotation is the table's length.
+      case ftTrackTiltedAxis: return s->LongShed / std::max(s->PitchEW, s->LongShed);
       case ftTrackHorizAxis: return s->LargShed / std::max(s->PitchNS, s->LargShed);
       case ftTrackVertAxis:
       case ftTrackTwoAxis:

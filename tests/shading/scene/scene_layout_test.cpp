@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 
@@ -36,6 +37,35 @@ TEST(SceneLayout, CoverRatioFromTheFields) {
   TShdScene building;
   building.AddObject(shading_test::Box({0, 0, 0}, {5, 5, 3}));
   EXPECT_DOUBLE_EQ(building.CalculGCR(0), 1.0);
+}
+
+// A row of trackers covers the ground by its width across the rotation over the spacing between axes: 2 m tables
+// 5 m apart cover 0.4 whatever the row's length along the axes (a N-S axis runs along the table's width, 40 m).
+TEST(SceneLayout, CoverRatioOfTrackersAcrossTheirRotation) {
+  struct Case {
+    const char* name;
+    TFieldType kind;
+    double longShed, largShed, pitchNS, pitchEW;
+  } const cases[] = {
+      {"N-S axis", ftTrackHorizNSAxis, 2.0, 40.0, 0.0, 5.0},
+      {"tilted axis", ftTrackTiltedAxis, 2.0, 40.0, 0.0, 5.0},
+      {"E-W axis", ftTrackHorizAxis, 40.0, 2.0, 5.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = std::make_unique<TShdTrackerField>();
+    t->PlanSuiv->FieldType = c.kind;
+    t->SetDefaultValues();
+    t->LongShed = c.longShed;
+    t->LargShed = c.largShed;
+    t->PitchNS = c.pitchNS;
+    t->PitchEW = c.pitchEW;
+    t->ConstruitObjet3D();
+    TShdScene s;
+    s.AddObject(std::move(t));
+    EXPECT_NEAR(s.CalculGCR(1), 0.4, 1e-12);
+    EXPECT_NEAR(s.CalculGCR(0), 0.4, 1e-12);
+  }
 }
 
 // The mean pitch of the rows, each row weighted by its area, and the verdict on its spread (RMS below 0.001 m: none;
