@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TShdScene raw;
     auto in = TDOSStr::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
     raw.Read(*in);
-    raw.CheckTablesOmbrage();
+    raw.CheckTablesOmbrage(kShdTableKinds, false);
     raw.FacteurOmbrageTab(foLinear, 1, 0.35, -2.9);
   }
   auto out = TDOSStr::FromString("", dosCreate);
@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (tFOCalcul k : {foLinear, foModules, foThinObject})
     for (int o = -1; o <= 9; ++o) scene.FacteurOmbrageTab(k, o, 0.35, -2.9);
   scene.FactOmbreDiffus(0, false);
-  scene.CheckTablesOmbrage();
+  scene.CheckTablesOmbrage(kShdTableKinds, true);
   return 0;
 }

@@ -83,7 +83,8 @@ int RunShading(const std::vector<std::string_view>& args) {
       std::cout << i << ";" << Fixed(beam, 4) << ";" << Fixed(lin, 4) << "\n";
     }
   }
-  if (!scene.CheckTablesOmbrage() && !scene.CalculTablesOmbrage()) {
+  // The linear tables: the command prints them and their sky and ground integrals.
+  if (!scene.CheckTablesOmbrage(ShadingsModeBit(foLinear), false) && !scene.CalculTablesOmbrage()) {
     std::cerr << "shading: the shading factor tables could not be computed\n";
     return 2;
   }

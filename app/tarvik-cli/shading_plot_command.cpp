@@ -79,7 +79,8 @@ int RunPlotShading(const std::vector<std::string_view>& args) {
     return FailCommand(kPlotShdCmd, "the near-shading scene of '" + loaded.VariantFile + "' holds no PV field");
   tErrorRec rec;
   if (kind == "table") {
-    if (!scene->CheckTablesOmbrage() && !scene->CalculTablesOmbrage())
+    if (!scene->CheckTablesOmbrage(TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(tableKind)), false) &&
+        !scene->CalculTablesOmbrage())
       return FailCommand(kPlotShdCmd, "the shading factor tables could not be computed");
     if (orient > scene->NOrient_Shd)
       return FailCommand(kPlotShdCmd, "the scene has " + std::to_string(scene->NOrient_Shd) + " orientation(s)");

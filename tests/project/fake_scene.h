@@ -23,6 +23,10 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   std::vector<double> ActiveArea;  // index 0 the whole scene, i orientation i
   tErrorRec OrientationFinding, TrackingFinding, DistanceFinding;
   bool ModulesDefined = true, TablesOk = true;
+  bool ThinObjects = false;
+  // What the last table check asked.
+  TSceneTableKinds TablesAsked;
+  bool TablesPartialAsked = true;
   std::vector<double> LinearLoss;  // by orientation (index i - 1): the loss of its table at any sun
   bool PartialFactor = false;
   double PartialArea = 0.0;
@@ -50,7 +54,13 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   // Names the blocks asked for, so that a caller's order shows.
   std::string SceneDisplayStr(int opt) const override { return "Scene blocks " + std::to_string(opt) + "\r\n"; }
   bool SimulUses(TSceneShading s) const override {
-    return s == TSceneShading::Linear ? LinearMode : s == TSceneShading::Modules ? ModulesMode : ModLayoutMode;
+    switch (s) {
+      case TSceneShading::Linear: return LinearMode;
+      case TSceneShading::Modules: return ModulesMode;
+      case TSceneShading::ModLayout: return ModLayoutMode;
+      case TSceneShading::Thin: return ModulesMode && ThinObjects;
+    }
+    return false;
   }
   void SetSimulShadings(bool l, bool m) override { LinearMode = l, ModulesMode = l && m; }
   void ClearSimulShadings() override { LinearMode = ModulesMode = ModLayoutMode = false; }
@@ -64,7 +74,11 @@ struct TFakeScene : public TObjPV, public TVariantScene {
     return DistanceFinding;
   }
   bool VerifModulesDefined() override { return ModulesDefined; }
-  bool CheckTablesOmbrage() const override { return TablesOk; }
+  bool CheckTablesOmbrage(TSceneTableKinds k, bool partial) override {
+    TablesAsked = k;
+    TablesPartialAsked = partial;
+    return TablesOk;
+  }
   bool HasLinearTable(int no) const override { return no >= 1 && no <= static_cast<int>(LinearLoss.size()); }
   double LinearLossTab(int no, double, double) const override { return HasLinearTable(no) ? LinearLoss[size_t(no - 1)] : 0; }
   void SetDialogFlags(bool u, bool b) override { ShowUpdate = u, ShowBTCorr = b; }

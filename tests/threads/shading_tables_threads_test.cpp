@@ -36,7 +36,7 @@ TEST(ShadingTablesThreads, ManyTasksGiveTheTablesOfOne) {
   stopped.TablesPrecision = 1;
   std::atomic<int> asked{0};
   EXPECT_FALSE(stopped.CalculTablesOmbrage({4, {}, [&] { return ++asked > 1; }}));
-  EXPECT_FALSE(stopped.CheckTablesOmbrage());
+  EXPECT_FALSE(stopped.CheckTablesOmbrage(kShdTableKinds, false));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class TEmptyVariantScene final : public TVariantScene {
     return {};
   }
   bool VerifModulesDefined() override { return true; }
-  bool CheckTablesOmbrage() const override { return false; }
+  bool CheckTablesOmbrage(TSceneTableKinds, bool) override { return false; }
   bool HasLinearTable(int) const override { return false; }
   double LinearLossTab(int, double, double) const override { return 0.0; }
   void SetDialogFlags(bool, bool) override {}

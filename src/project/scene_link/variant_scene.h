@@ -47,8 +47,14 @@ struct TSceneTracker {
   std::function<void(const TPlanCapteurs* variantPlane)> TransferTo;
 };
 
-// The shading computations the simulation may take from the scene.
-enum class TSceneShading : uint8_t { Linear, Modules, ModLayout };
+// The shading computations the simulation may take from the scene (Thin: the thin objects weighed apart from the
+// module strings).
+enum class TSceneShading : uint8_t { Linear, Modules, ModLayout, Thin };
+
+// The kinds of factor tables a check asks for: linear, module strings, thin objects.
+struct TSceneTableKinds {
+  bool Linear = false, Modules = false, Thin = false;
+};
 
 class TVariantScene {
  public:
@@ -95,8 +101,10 @@ class TVariantScene {
   virtual tErrorRec VerifFieldsDistances(tErrOptions aOptions, double aDistMinReq, double& bDistMin) = 0;
   // Every field carries module strings (a field without a string rectangle loses its module definition).
   virtual bool VerifModulesDefined() = 0;
-  // The factor tables of the simulation's modes exist, are complete and of the scene's orientations.
-  virtual bool CheckTablesOmbrage() const = 0;
+  // The factor tables of these kinds exist for every orientation, are complete unless aPartial, and still belong
+  // to the collector plane's orientations: an orientation whose linear table stands more than half a degree off
+  // the plane has its tables freed (the answer is then false).
+  virtual bool CheckTablesOmbrage(TSceneTableKinds aKinds, bool aPartial) = 0;
   virtual bool HasLinearTable(int noOrient) const = 0;
   // The linear beam loss of orientation noOrient's table at a sun position (radians; azimuth from the equator).
   virtual double LinearLossTab(int noOrient, double hSolR, double azSolR) const = 0;

@@ -117,8 +117,11 @@ tErrorRec TVariantChecks::VerifShadings(tErrOptions aOptions, TErrorCode aErrCod
       r.SetError(efSHD_PartialTablesNotDef, aOptions);
       r.EAdvice = GetErrorMessage(eiSHD_DefinePartialTables);
     }
+    // The tables of the simulation's current modes, complete.
+    const TSceneTableKinds simulKinds{scene->SimulUses(TSceneShading::Linear),
+                                      scene->SimulUses(TSceneShading::Modules), scene->SimulUses(TSceneShading::Thin)};
     if (r.IsEmpty() && CheckRuns(aErrCodeBeg, ewSHD_TableNotComputed) && !fSource.IsBatchModeActivated() &&
-        !scene->CheckTablesOmbrage()) {
+        !scene->CheckTablesOmbrage(simulKinds, false)) {
       r.SetError(ewSHD_TableNotComputed, aOptions);
       if (aOptions.Contains(eoDialog)) r.EContext = GetErrorMessage(eiSHD_PressTableButton);
       scene->SetSceneModifBit(8);

@@ -154,7 +154,7 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
           TReportBlockContent& b = root.AddChild(p.Tr("NearShadingsParameter"), "VCShadings");
           b.BlockWidth = 99;
           ShdSceneReportContent(*scene, {TPrintOption::proShdScene}, b);
-          if (scene->CheckTablesOmbrage()) {
+          if (scene->TablesOmbrageValid(TShadingsMode(scene->SimulShadings | ShadingsModeBit(foLinear)), false)) {
             TReportBlockContent& iso = root.AddChild(p.Tr("IsoShadingsDiagram"), "VCIsoShadings");
             iso.BlockWidth = 99;
             ShdSceneReportContent(*scene, {TPrintOption::proShdIsoShadingPlot}, iso);

@@ -92,6 +92,10 @@ inline constexpr int kOrientAverage = 26;
 inline constexpr int kModifSignifObjects = 21;
 }  // namespace shd_scene_bits
 
+// The kinds of the factor tables: linear, module strings, thin objects.
+inline constexpr TShadingsMode kShdTableKinds =
+    TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModules) | ShadingsModeBit(foThinObject));
+
 // The open 3D view of a scene as the scene asks it: its selection of objects. The view sets itself on the scene
 // while it is open (TShdScene::fSceneObjects) and takes itself off when it closes.
 class TShdSceneView {
@@ -485,8 +489,17 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // the tables computed when they are not complete (ewSHD_TableNotComputed when they could not be, an abort among
   // them).
   tErrorRec ConstruitScene(int aOption, const TShdTablesRun& run = TShdTablesRun{});
-  // The tables of every orientation exist and are complete; nothing is freed.
-  bool CheckTablesOmbrage() const override;
+  // The tables of the kinds of aOmbresCheck (linear, module strings, thin objects) exist for every orientation
+  // and are complete unless aPartiel; without thin objects no thin table is made and the module table stands for
+  // it. On a collector plane that does not track, an orientation whose linear table stands more than half a degree
+  // off the plane's orientation (its season's, on a seasonal plane) is told by a developer warning and loses its
+  // three tables: the answer is then false. A table of an older file that never said its plane is kept. A scene
+  // outside a variant is checked against its own orientations.
+  bool CheckTablesOmbrage(TShadingsMode aOmbresCheck, bool aPartiel);
+  bool CheckTablesOmbrage(TSceneTableKinds aKinds, bool aPartial) override;
+  // The same answer with nothing freed and nothing shown: for the descriptions, reports and files, which change
+  // nothing of the scene.
+  bool TablesOmbrageValid(TShadingsMode aOmbresCheck, bool aPartiel) const;
   // The variant's collector plane changes its tilt with the seasons: the tables are then those of the whole
   // scene at each season's tilt, 1 and 2. The orientations that have tables (2 for a seasonal plane).
   bool IsSeasonalPlane() const;

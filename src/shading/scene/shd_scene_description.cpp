@@ -215,7 +215,9 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int aNoTable) {
         {30, ": Ne pas tenir compte de VerifFieldsDistances"}, {26, ": Spread sur Orientations > 0.5°"}};
     for (const auto& [b, comment] : kBits)
       out += "Calcul Bit#" + std::to_string(b) + " = " + BoolStr(((s.Calcul >> b) & 1u) != 0, 6) + comment + crlf;
-    out += "Tables calculées: CheckTablesOmbrage = " + BoolStr(s.CheckTablesOmbrage(), 6) + crlf;
+    // Every computation makes the linear tables: a scene without them has none to tell of.
+    const TShadingsMode kinds = TShadingsMode(s.SimulShadings | ShadingsModeBit(foLinear));
+    out += "Tables calculées: CheckTablesOmbrage = " + BoolStr(s.TablesOmbrageValid(kinds, false), 6) + crlf;
   }
   if (bit(4)) {
     // The fields' own orientations, whether or not the scene averages them into orientations.

@@ -43,13 +43,9 @@ void TShdScene::ModesToCalcul() {
   };
   const bool lin = SimulShadings & ShadingsModeBit(foLinear);
   const bool mod = SimulShadings & ShadingsModeBit(foModules);
-  bool linTables = NOrient_Shd > 0, modTables = NOrient_Shd > 0;
-  for (int i = 1; i <= NTableOrients() && i <= 8; ++i) {
-    linTables = linTables && TableOmbrLin[size_t(i)] && TableOmbrLin[size_t(i)]->IsFullyDefined();
-    modTables = modTables && TableOmbrMod[size_t(i)] && TableOmbrMod[size_t(i)]->IsFullyDefined();
-  }
-  put(kLinTablesValid, linTables);
-  put(kModTablesValid, modTables);
+  // Saving frees nothing: the tables are only told present (partial ones too) and of the plane's orientations.
+  put(kLinTablesValid, TablesOmbrageValid(ShadingsModeBit(foLinear), true));
+  put(kModTablesValid, TablesOmbrageValid(ShadingsModeBit(foModules), true));
   put(kOldLinTables, false);
   put(kOldModTables, false);
   put(kSimulLinear, lin && !mod);
@@ -281,11 +277,12 @@ void TShdScene::FinishRead() {
       // A table of a file that did not say its plane belongs to the single orientation of such files.
       if (std::isnan(t->InclPTable) || std::isnan(t->AzimPTable)) {
         if (n != 1 || NOrient_Shd != 1) continue;
-        t->InclPTable = OrientTiltRef[1];
-        t->AzimPTable = OrientAzimRef[1];
+        t->InclPTable = OrientTiltMean[1];
+        t->AzimPTable = OrientAzimMean[1];
       }
-      const double tiltRef = seasons != nullptr && n <= 2 ? seasons->InclPlMulti[size_t(n)] : OrientTiltRef[size_t(n)];
-      const double azimRef = seasons != nullptr && n <= 2 ? seasons->AzimPlMulti[size_t(n)] : OrientAzimRef[size_t(n)];
+      // Tables are made for each orientation's mean plane.
+      const double tiltRef = seasons != nullptr && n <= 2 ? seasons->InclPlMulti[size_t(n)] : OrientTiltMean[size_t(n)];
+      const double azimRef = seasons != nullptr && n <= 2 ? seasons->AzimPlMulti[size_t(n)] : OrientAzimMean[size_t(n)];
       const bool fits = n <= nTables && t->IsFullyDefined() && std::fabs(t->InclPTable - tiltRef) <= 0.008726645 &&
                         std::fabs(t->AzimPTable - azimRef) <= 0.008726645;
       if (!fits) continue;

@@ -112,8 +112,9 @@ void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TRepor
     slot.MarginMm = 10;
     b.Image = std::move(slot);
   }
-  // The diagrams and tables only from tables that are complete; the kind the simulation takes.
-  if (!s.CheckTablesOmbrage()) return;
+  // The diagrams and tables only from tables that are complete, of the kinds the simulation takes (the diagrams
+  // read the linear ones at least).
+  if (!s.TablesOmbrageValid(TShadingsMode(s.SimulShadings | ShadingsModeBit(foLinear)), false)) return;
   const bool modules = (s.SimulShadings & ShadingsModeBit(foModules)) != 0;
   if (aOpt.Has(TPrintOption::proShdIsoShadingPlot)) {
     TReportBlockContent& b = bParent.AddChild("", "ShdIsoShadingPlot");

@@ -14,6 +14,8 @@
 #include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -124,16 +126,125 @@ void TShdScene::OmbragesTabInverse() {
   }
 }
 
-bool TShdScene::CheckTablesOmbrage() const {
-  if (NOrient_Shd < 1) return false;
-  const bool thin = HasThinObjects();
-  for (int i = 1; i <= NTableOrients(); ++i)
-    for (const auto* set : {&TableOmbrLin, &TableOmbrMod, &TableOmbrThin}) {
-      if (set == &TableOmbrThin && !thin) continue;
-      const auto& t = (*set)[size_t(i)];
-      if (!t || !t->IsFullyDefined()) return false;
-    }
+namespace shd_scene_tables_detail {
+
+constexpr double kTableOrientTolerance = 0.008726645;  // half a degree
+
+// The tables of the kinds asked of orientation i are there, complete unless partial ones will do.
+bool OrientTablesPresent(const TShdScene& scene, int i, TShadingsMode kinds, bool partial) {
+  const bool thinObjects = scene.HasThinObjects();
+  for (auto [k, set] : {std::pair{foLinear, &scene.TableOmbrLin}, std::pair{foModules, &scene.TableOmbrMod},
+                        std::pair{foThinObject, &scene.TableOmbrThin}}) {
+    if ((kinds & ShadingsModeBit(k)) == 0) continue;
+    const TShdFactorTable* t = (k == foThinObject && !thinObjects ? scene.TableOmbrMod : *set)[size_t(i)].get();
+    if (t == nullptr || (!partial && !t->IsFullyDefined())) return false;
+  }
   return true;
+}
+
+// Orientation i of a plane that does not follow the sun, the same at every date (a seasonal plane's season i):
+// read from the plane as it stands, with no site and no sun to place.
+void FixedPlaneOrientation(const TPlanCapteurs& pc, int i, double& bTilt, double& bAzim) {
+  const size_t n = size_t(std::clamp(i, 1, 8));
+  switch (pc.FieldType) {
+    case ftMultiOrient:
+    case ftSeasonalTilt:
+      bTilt = pc.InclPlMulti[n];
+      bAzim = pc.AzimPlMulti[n];
+      break;
+    case ftHeteroPlanes:
+      bTilt = pc.InclMin;
+      bAzim = pc.AzimMin;
+      break;
+    case ftHeteroPlane2:
+      bTilt = pc.InclMax;
+      bAzim = pc.AzimMax;
+      break;
+    default:
+      bTilt = pc.InclPlR;
+      bAzim = pc.AzPlR;
+      break;
+  }
+}
+
+// Orientation i's linear table stands more than half a degree off the plane it belongs to: the collector plane's
+// orientation i, or, for a scene outside a variant, its own orientation i. Tracking planes and tables have no
+// fixed plane, the scene's orientations past the plane's are not the plane's to judge, and a table of an older
+// file that never said its plane (NaN) is not judged.
+bool LinearTableOffItsPlane(const TShdScene& scene, int i, const TPlanCapteurs* pc) {
+  const TShdFactorTable* t = scene.TableOmbrLin[size_t(i)].get();
+  if (t == nullptr || t->Tracking || std::isnan(t->InclPTable) || std::isnan(t->AzimPTable)) return false;
+  double tilt = 0, azim = 0;
+  if (pc != nullptr) {
+    if (pc->FieldType >= ftTrackHorizNSAxis && pc->FieldType <= ftTrackFrameEW) return false;
+    if (i > (pc->FieldType == ftSeasonalTilt ? 2 : std::max<int>(1, pc->NOrient))) return false;
+    FixedPlaneOrientation(*pc, i, tilt, azim);
+  } else {
+    tilt = scene.OrientTiltMean[size_t(i)];
+    azim = scene.OrientAzimMean[size_t(i)];
+  }
+  // Azimuths as directions: a plane facing 179.9 degrees is the table's of -179.9.
+  return std::fabs(t->InclPTable - tilt) > kTableOrientTolerance ||
+         std::fabs(std::remainder(t->AzimPTable - azim, 2 * kPi)) > kTableOrientTolerance;
+}
+
+}  // namespace shd_scene_tables_detail
+
+bool TShdScene::TablesOmbrageValid(TShadingsMode aOmbresCheck, bool aPartiel) const {
+  using namespace shd_scene_tables_detail;
+  if (NOrient_Shd < 1) return false;
+  const TPlanCapteurs* pc = EnIncid_PlanCapteurs();
+  for (int i = 1; i <= std::min(NTableOrients(), 8); ++i) {
+    if (!OrientTablesPresent(*this, i, aOmbresCheck, aPartiel)) return false;
+    if ((aOmbresCheck & ShadingsModeBit(foLinear)) != 0 && LinearTableOffItsPlane(*this, i, pc)) return false;
+  }
+  return true;
+}
+
+bool TShdScene::CheckTablesOmbrage(TShadingsMode aOmbresCheck, bool aPartiel) {
+  using namespace shd_scene_tables_detail;
+  if (NOrient_Shd < 1) return false;
+  const TPlanCapteurs* pc = EnIncid_PlanCapteurs();
+  bool valid = true, freed = false;
+  for (int i = 1; i <= std::min(NTableOrients(), 8); ++i) {
+    if (!OrientTablesPresent(*this, i, aOmbresCheck, aPartiel)) valid = false;
+    if ((aOmbresCheck & ShadingsModeBit(foLinear)) == 0 || !LinearTableOffItsPlane(*this, i, pc)) continue;
+    const TShdFactorTable& lin = *TableOmbrLin[size_t(i)];
+    const std::string crlf = "\r\n";
+    ShowWarning("Invalid orientations in TableOmbreLin ! " + crlf + "\nNoOrient = " + std::to_string(i) + crlf +
+                    "TableOmbreLin.InclPTable = " + DegStr(lin.InclPTable, 0, 1) + crlf +
+                    "TableOmbreLin.AzimPTable = " + DegStr(lin.AzimPTable, 0, 1) + crlf +
+                    "And in EnIncid_PlanCapteurs : " + crlf + (pc != nullptr ? pc->DisplayStr(0) : std::string()) +
+                    crlf + "\n=> Invalidates the calculated tables !",
+                "TShdScene.CheckTablesOmbrage");
+    // Whoever reads a table by address (the printed one, the effective one) loses it with the orientation.
+    for (auto* set : {&TableOmbrLin, &TableOmbrMod, &TableOmbrThin}) {
+      TShdFactorTable* t = (*set)[size_t(i)].get();
+      if (t == nullptr) continue;
+      if (TableOmbrPrint == t) TableOmbrPrint = nullptr;
+      if (TableOmbrEff == t) TableOmbrEff = nullptr;
+      (*set)[size_t(i)].reset();
+    }
+    valid = false;
+    freed = true;
+  }
+  // The orientations with tables are counted up to the last that keeps one.
+  if (freed) {
+    auto hasTable = [this](int n) {
+      return TableOmbrLin[size_t(n)] || TableOmbrMod[size_t(n)] || TableOmbrThin[size_t(n)];
+    };
+    NOrientTables = int16_t(std::clamp<int>(NOrientTables, 0, 8));
+    while (NOrientTables > 0 && !hasTable(NOrientTables)) --NOrientTables;
+  }
+  return valid;
+}
+
+bool TShdScene::CheckTablesOmbrage(TSceneTableKinds aKinds, bool aPartial) {
+  TShadingsMode kinds = 0;
+  if (aKinds.Linear) kinds |= ShadingsModeBit(foLinear);
+  if (aKinds.Modules) kinds |= ShadingsModeBit(foModules);
+  if (aKinds.Thin) kinds |= ShadingsModeBit(foThinObject);
+  return CheckTablesOmbrage(kinds, aPartial);
 }
 
 namespace shd_scene_tables_detail {
@@ -287,7 +398,8 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
       const TPlanCapteurs& pc = *EnIncid_PlanCapteurs();
       makeTables(pass, pc.InclPlMulti[size_t(pass)], pc.AzimPlMulti[size_t(pass)]);
     } else {
-      for (int j = 1; j <= nOrient; ++j) makeTables(j, OrientTiltRef[size_t(j)], OrientAzimRef[size_t(j)]);
+      // Each orientation's mean plane, the one the collector plane takes from the scene.
+      for (int j = 1; j <= nOrient; ++j) makeTables(j, OrientTiltMean[size_t(j)], OrientAzimMean[size_t(j)]);
     }
     const TShdFactorTable& grid = *lin[size_t(seasonal ? pass : 1)];
     complete = ComputeGridCells(*this, run, grid, cells, double(pass - 1) / passes, 1.0 / passes);

@@ -158,6 +158,7 @@ bool TShdScene::SimulUses(TSceneShading aShading) const {
     case TSceneShading::Linear: return (SimulShadings & ShadingsModeBit(foLinear)) != 0;
     case TSceneShading::Modules: return (SimulShadings & ShadingsModeBit(foModules)) != 0;
     case TSceneShading::ModLayout: return (SimulShadings & ShadingsModeBit(foModLayout)) != 0;
+    case TSceneShading::Thin: return (SimulShadings & ShadingsModeBit(foThinObject)) != 0;
   }
   return false;
 }
@@ -195,7 +196,9 @@ tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {
   }
   RAZModifBit(kModifSignifObjects);
   if ((aOption & 2) != 0 && UsesFOCalculOptimiz_1stLevel()) SetSignificantObjects(0, nullptr);
-  if ((aOption & 4) != 0 && NFields() > 0 && !CheckTablesOmbrage() && !CalculTablesOmbrage(run))
+  // The tables of the simulation's modes; a computation always makes the linear ones.
+  const TShadingsMode kinds = TShadingsMode(SimulShadings | ShadingsModeBit(foLinear));
+  if ((aOption & 4) != 0 && NFields() > 0 && !CheckTablesOmbrage(kinds, false) && !CalculTablesOmbrage(run))
     rec.SetError(ewSHD_TableNotComputed);
   return rec;
 }

@@ -201,7 +201,7 @@ bool TBatchExecution::CalculTablesOmbrage(TVCalcul& bVariant, const TBatchExecOp
                                           const std::atomic<bool>* aAbort) {
   auto* scene = dynamic_cast<TShdScene*>(bVariant.ShdScene.get());
   if (scene == nullptr || !scene->SimulUses(TSceneShading::Linear) || scene->NFields() == 0 ||
-      scene->CheckTablesOmbrage())
+      scene->CheckTablesOmbrage(scene->SimulShadings, false))
     return true;
   // Once for the whole batch: every line's copy carries the tables, unless its parameters move the fields.
   scene->RAZTablesOmbrage();

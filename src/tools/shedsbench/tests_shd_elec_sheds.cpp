@@ -565,7 +565,7 @@ tErrorRec TTests_ShdElecSheds::CalculateModStrings(TTestsShdShedsRec& bRec) {
   if (!bRec.IsYearRun()) {
     // The factor tables of the linear and by-strings modes (the scene does not change along a curve: tables
     // already complete are kept).
-    if (!scene.CheckTablesOmbrage()) {
+    if (!scene.CheckTablesOmbrage(TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModules)), false)) {
       const TShadingsMode saved = scene.ShadingsMode;
       scene.ShadingsMode = ShadingsModeBit(foLinear) | ShadingsModeBit(foModules);
       TShdTablesRun run;

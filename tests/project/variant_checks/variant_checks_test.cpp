@@ -283,6 +283,42 @@ TEST(VariantChecks, AreasOfFlatShedsWithoutModulesDoNotDivideByZero) {
   EXPECT_TRUE(r.IsEmpty());
 }
 
+// The stored tables are asked for the kinds the simulation takes, complete: missing ones are a warning that marks
+// the scene's tables to compute (modification bit 8).
+TEST(VariantChecks, ShadingTablesOfTheSimulationKinds) {
+  struct Case {
+    bool modules, thin, tablesOk;
+    TErrorCode expected;
+  } const cases[] = {
+      {false, false, true, ecNone},
+      {true, false, true, ecNone},
+      {true, true, false, ewSHD_TableNotComputed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modules * 100 + c.thin * 10 + c.tablesOk);
+    FakeVariant v;
+    v.plane->IsDefined = true;
+    v.plane->FieldType = ftFixedPlane;
+    v.modulesArea = {{0, 100}, {1, 100}};
+    v.scene.emplace();
+    v.scene->LinearMode = true;
+    v.scene->ModulesMode = c.modules;
+    v.scene->ThinObjects = c.thin;
+    v.scene->HasPVField = true;
+    v.scene->ObjectCount = 1;
+    v.scene->ActiveArea = {100, 100};
+    v.scene->TablesOk = c.tablesOk;
+    TVariantChecks checks(v);
+    const tErrorRec r = checks.VerifShadings({}, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    EXPECT_TRUE(v.scene->TablesAsked.Linear);
+    EXPECT_EQ(v.scene->TablesAsked.Modules, c.modules);
+    EXPECT_EQ(v.scene->TablesAsked.Thin, c.thin);
+    EXPECT_FALSE(v.scene->TablesPartialAsked);
+    EXPECT_EQ((v.scene->ModifBits >> 8) & 1u, c.tablesOk ? 0u : 1u);
+  }
+}
+
 // ---------------------------------------------------------------- array, system and transformers
 
 TEST(VariantChecks, ArrayAndSystemChecksWithoutTheirObjects) {

@@ -58,7 +58,7 @@ TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
   TShdScene back;
   ASSERT_TRUE(ReadScene(back, text).HasNoErrorOrWarning()) << text;
   EXPECT_EQ(back.IsEqual(scene), 0u);
-  ASSERT_TRUE(back.CheckTablesOmbrage()) << "complete tables of the scene's orientations are kept";
+  ASSERT_TRUE(back.CheckTablesOmbrage(kShdTableKinds, false)) << "complete tables of the scene's orientations are kept";
   const double h = 15 * kSceneFileDeg, az = 30 * kSceneFileDeg;
   EXPECT_NEAR(back.FacteurOmbrageTab(foModules, 1, h, az), scene.FacteurOmbrageTab(foModules, 1, h, az), 1e-7);
   // The objects read back shade as the original ones.
@@ -189,7 +189,7 @@ TEST(SceneFile, TablesOfAnotherPlaneAreNotKept) {
   TShdScene back;
   ASSERT_TRUE(ReadScene(back, text).HasNoErrorOrWarning());
   EXPECT_FALSE(back.TableOmbrLin[1]);
-  EXPECT_FALSE(back.CheckTablesOmbrage());
+  EXPECT_FALSE(back.CheckTablesOmbrage(kShdTableKinds, false));
   EXPECT_EQ(back.ObjectsList.Count(), 2);
 }
 
@@ -207,7 +207,7 @@ TEST(SceneFile, TablesOfAnUnshadedSceneAreKept) {
   ASSERT_TRUE(scene.TableOmbrLin[1]->IsFullyNull());
   TShdScene back;
   ASSERT_TRUE(ReadScene(back, SceneText(scene)).HasNoErrorOrWarning());
-  EXPECT_TRUE(back.CheckTablesOmbrage());
+  EXPECT_TRUE(back.CheckTablesOmbrage(kShdTableKinds, false));
   EXPECT_EQ(back.IsEqual(scene), 0u);
 }
 

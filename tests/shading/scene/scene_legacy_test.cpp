@@ -338,7 +338,7 @@ TEST(SceneLegacy, DamagedRecords) {
     TShdScene scene;
     const tErrorRec e = ReadBytes(scene, bytes);
     EXPECT_FALSE(e.HasNoFatalError());
-    EXPECT_FALSE(scene.CheckTablesOmbrage());
+    EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false));
     const double f = scene.FacteurOmbrageTab(foLinear, 1, 0.5, 0.1);
     EXPECT_TRUE(std::isfinite(f));
   }
@@ -394,7 +394,7 @@ TEST(SceneLegacy, TaggedFixUpsByVersion) {
     TShdScene back;
     auto in = TDOSStr::FromString(WithVersion(text, c.version), dosRead);
     ASSERT_TRUE(back.Read(*in).HasNoFatalError());
-    EXPECT_EQ(back.CheckTablesOmbrage(), c.tables);
+    EXPECT_EQ(back.CheckTablesOmbrage(kShdTableKinds, false), c.tables);
     EXPECT_EQ(back.OrientTiltZero, c.tiltZero);
     EXPECT_EQ(back.UsesPartialShadingsFactor(), c.partial);
   }

@@ -518,20 +518,20 @@ TEST(SceneShades, TablesDroppedWhenTheSceneChanges) {
     TShdTablesRun run;
     run.Threads = 1;
     ASSERT_TRUE(scene.CalculTablesOmbrage(run));
-    ASSERT_TRUE(scene.CheckTablesOmbrage());
+    ASSERT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
   };
   {
     TShdScene scene;
     computed(scene);
     scene.AddObject(shading_test::Box({5.0f, 5.0f, 0.0f}, {6.0f, 6.0f, 2.0f}));
-    EXPECT_FALSE(scene.CheckTablesOmbrage());
+    EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false));
     EXPECT_FALSE(scene.TableOmbrLin[1]);
   }
   {
     TShdScene scene;
     computed(scene);
     scene.DeleteObject(scene.ObjectsList.ShdObject(2));
-    EXPECT_FALSE(scene.CheckTablesOmbrage());
+    EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false));
   }
   {
     TShdScene scene;
@@ -539,10 +539,10 @@ TEST(SceneShades, TablesDroppedWhenTheSceneChanges) {
     // As read from a file: no object edited.
     for (const auto& o : scene.Objects()) o->SetModified(false);
     scene.CollectModif();
-    EXPECT_TRUE(scene.CheckTablesOmbrage()) << "nothing edited";
+    EXPECT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false)) << "nothing edited";
     scene.ObjectsList.ShdObject(2)->SetModified(true);
     scene.CollectModif();
-    EXPECT_FALSE(scene.CheckTablesOmbrage());
+    EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false));
   }
   TShdScene empty;
   empty.Calcul = 0xFFu;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "shading/scene/factor_tables_thread.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -45,8 +48,8 @@ TEST(SceneTables, ParallelTablesEqualThoseOfOneThread) {
   FillRowsScene(many);
   ASSERT_TRUE(one.CalculTablesOmbrage({1, {}, {}}));
   ASSERT_TRUE(many.CalculTablesOmbrage({4, {}, {}}));
-  ASSERT_TRUE(one.CheckTablesOmbrage());
-  ASSERT_TRUE(many.CheckTablesOmbrage());
+  ASSERT_TRUE(one.CheckTablesOmbrage(kShdTableKinds, false));
+  ASSERT_TRUE(many.CheckTablesOmbrage(kShdTableKinds, false));
   EXPECT_FALSE(one.TableOmbrThin[1]) << "no thin table without thin objects";
   for (auto sets : {std::pair{&one.TableOmbrLin, &many.TableOmbrLin}, std::pair{&one.TableOmbrMod, &many.TableOmbrMod}}) {
     const auto& a = (*sets.first)[1]->SFTable->Table;
@@ -127,14 +130,14 @@ TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
     TShdTablesRun run{threads, {}, [&] { return ++asked > 2; }};
     EXPECT_FALSE(scene.CalculTablesOmbrage(run)) << threads;
     EXPECT_FALSE(scene.TableOmbrLin[1]) << threads;
-    EXPECT_FALSE(scene.CheckTablesOmbrage()) << threads;
+    EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false)) << threads;
     EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), 0.0) << threads;
     // Complete tables survive a later aborted computation.
     ASSERT_TRUE(scene.CalculTablesOmbrage({threads, {}, {}}));
     const double before = scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0);
     asked = 0;
     EXPECT_FALSE(scene.CalculTablesOmbrage(run));
-    EXPECT_TRUE(scene.CheckTablesOmbrage());
+    EXPECT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
     EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), before);
   }
 }
@@ -298,7 +301,7 @@ TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
   ASSERT_NE(scene, nullptr);
   TShdShedField& rows = AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
   ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
-  ASSERT_TRUE(scene->CheckTablesOmbrage());
+  ASSERT_TRUE(scene->CheckTablesOmbrage(kShdTableKinds, false));
   const double a = 10 * kSceneTabDeg;
   const struct {
     int season;
@@ -317,7 +320,7 @@ TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
   EXPECT_NEAR(rows.DInclin / kSceneTabDeg, 10, 1e-9);
   EXPECT_NEAR(pc.InclPlR / kSceneTabDeg, 10, 1e-9);
   scene->TableOmbrLin[2].reset();
-  EXPECT_FALSE(scene->CheckTablesOmbrage()) << "the second season's table is needed";
+  EXPECT_FALSE(scene->CheckTablesOmbrage(kShdTableKinds, false)) << "the second season's table is needed";
 }
 
 // The variant of a seasonal plane written and read back: its scene keeps both seasons' tables (the second season's
@@ -340,7 +343,7 @@ TEST(SceneTables, SeasonalTablesReadBack) {
   SetRuntimeVersion(saved);
   auto* read = dynamic_cast<TShdScene*>(back.ShdScene.get());
   ASSERT_NE(read, nullptr);
-  EXPECT_TRUE(read->CheckTablesOmbrage()) << "both seasons' tables kept";
+  EXPECT_TRUE(read->CheckTablesOmbrage(kShdTableKinds, false)) << "both seasons' tables kept";
   ASSERT_TRUE(read->TableOmbrLin[2]);
   EXPECT_NEAR(read->TableOmbrLin[2]->InclPTable / kSceneTabDeg, 60, 1e-6);
   const double a = 10 * kSceneTabDeg;
@@ -370,7 +373,7 @@ TEST(SceneTables, WorkerThreadComputesTheTables) {
       t.WaitFor();
       EXPECT_TRUE(t.Succeeded());
     }
-    ASSERT_TRUE(scene.CheckTablesOmbrage());
+    ASSERT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
     ASSERT_FALSE(dialog.seen.empty());
     EXPECT_EQ(dialog.seen.back(), 1.0);
     const double before = scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0);
@@ -380,7 +383,7 @@ TEST(SceneTables, WorkerThreadComputesTheTables) {
     stopped.Start();
     stopped.WaitFor();
     EXPECT_FALSE(stopped.Succeeded());
-    EXPECT_TRUE(scene.CheckTablesOmbrage());
+    EXPECT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
     EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), before);
   }
 }
@@ -415,6 +418,180 @@ TEST(SceneTables, OldTablesInvertedIntoLosses) {
   noLinear.TableOmbrMod[1] = table(noLinear, foModules, 1);
   noLinear.OmbragesTabInverse();
   EXPECT_EQ(head(*noLinear.TableOmbrMod[1]), stored);
+}
+
+
+// Records the developer warnings, shown as boxes in debug mode, for the time of a test.
+class SceneTablesWarnings : public THeadlessUiBridge {
+ public:
+  SceneTablesWarnings() : saved_(RuntimeEnv()) {
+    RuntimeEnv().Debug = true;
+    RuntimeEnv().RunContext = rcGUI;
+    ResetCancelledWarnings();
+    SetUiBridge(this);
+  }
+  ~SceneTablesWarnings() override {
+    SetUiBridge(nullptr);
+    RuntimeEnv() = saved_;
+  }
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t) override {
+    Seen.push_back(text + "|" + caption);
+    return kIdOK;
+  }
+  std::vector<std::string> Seen;
+
+ private:
+  TRuntimeEnv saved_;
+};
+
+// A complete table of orientation n made for a plane (degrees): every cell 0.25.
+std::unique_ptr<TShdFactorTable> PlaneTable(TShdScene& scene, tFOCalcul kind, int n, double tiltDeg, double azimDeg) {
+  auto t = std::make_unique<TShdFactorTable>(&scene);
+  t->InitInstance(kind, n, 1, tiltDeg * kSceneTabDeg, azimDeg * kSceneTabDeg);
+  for (double& v : t->SFTable->Table) v = 0.25;
+  return t;
+}
+
+// Stored tables are judged against the variant's collector plane: a linear table more than half a degree off its
+// orientation loses that orientation's tables, with the developer warning; a tracking plane, a check of other
+// kinds, or a table of a file that never said its plane is not judged; an incomplete table passes only when
+// partial ones will do, and is never freed for it.
+TEST(SceneTables, CheckJudgesStoredTablesAgainstThePlane) {
+  const TShadingsMode lin = ShadingsModeBit(foLinear), mod = ShadingsModeBit(foModules);
+  const TShadingsMode linMod = TShadingsMode(lin | mod), linThin = TShadingsMode(lin | ShadingsModeBit(foThinObject));
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    TFieldType plane;
+    double planeTilt, planeAzim;  // degrees; the tables are made for 30 and tableAzim
+    double tableAzim;
+    TShadingsMode kinds;
+    bool partial, incomplete, noStoredPlane;
+    bool valid, freed;
+  } cases[] = {
+      {"0.4 degree off: still the plane's", ftFixedPlane, 30.4, 0, 0, linMod, false, false, false, true, false},
+      {"1 degree off: freed", ftFixedPlane, 31, 0, 0, linMod, false, false, false, false, true},
+      {"azimuth 0.6 degree off: freed", ftFixedPlane, 30, -0.6, 0, linMod, false, false, false, false, true},
+      {"azimuths across the half turn", ftFixedPlane, 30, -179.9, 179.8, linMod, false, false, false, true, false},
+      {"tracking plane: no orientation test", ftTrackHorizNSAxis, 31, 0, 0, linMod, false, false, false, true, false},
+      {"module tables alone: no orientation test", ftFixedPlane, 31, 0, 0, mod, false, false, false, true, false},
+      {"older file without its plane: kept", ftFixedPlane, 31, 0, 0, linMod, false, false, true, true, false},
+      {"incomplete, partial ones asked", ftFixedPlane, 30, 0, 0, linMod, true, true, false, true, false},
+      {"incomplete, complete ones asked", ftFixedPlane, 30, 0, 0, linMod, false, true, false, false, false},
+      {"thin asked without thin objects: the module table", ftFixedPlane, 30, 0, 0, linThin, false, false, false,
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    auto* scene = dynamic_cast<TShdScene*>(v.CreateShdScene());
+    ASSERT_NE(scene, nullptr);
+    AddRows(*scene, 2, 2.0, 10.0, 30.0, 5.0);
+    scene->FindOrientInFields(true);
+    ASSERT_EQ(scene->NOrient_Shd, 1);
+    pc.FieldType = c.plane;
+    pc.InclPlR = pc.InclPlMulti[1] = c.planeTilt * kSceneTabDeg;
+    pc.AzPlR = pc.AzimPlMulti[1] = c.planeAzim * kSceneTabDeg;
+    scene->TableOmbrLin[1] = PlaneTable(*scene, foLinear, 1, 30, c.tableAzim);
+    scene->TableOmbrMod[1] = PlaneTable(*scene, foModules, 1, 30, c.tableAzim);
+    scene->NOrientTables = 1;
+    if (c.incomplete) scene->TableOmbrMod[1]->SetFOElement(3, 2, kShdTableNotComputed);
+    if (c.noStoredPlane) scene->TableOmbrLin[1]->InclPTable = scene->TableOmbrLin[1]->AzimPTable = kNaN;
+    scene->TableOmbrPrint = scene->TableOmbrLin[1].get();
+    SceneTablesWarnings warnings;
+    EXPECT_EQ(scene->TablesOmbrageValid(c.kinds, c.partial), c.valid);
+    EXPECT_TRUE(scene->TableOmbrLin[1]) << "the answer alone frees nothing";
+    EXPECT_TRUE(warnings.Seen.empty());
+    EXPECT_EQ(scene->CheckTablesOmbrage(c.kinds, c.partial), c.valid);
+    EXPECT_EQ(!scene->TableOmbrLin[1], c.freed);
+    EXPECT_EQ(!scene->TableOmbrMod[1], c.freed);
+    EXPECT_EQ(scene->TableOmbrPrint == nullptr, c.freed) << "the printed table goes with its orientation";
+    EXPECT_EQ(scene->NOrientTables, c.freed ? 0 : 1);
+    EXPECT_EQ(warnings.Seen.size(), c.freed ? 1u : 0u);
+    if (c.freed && !warnings.Seen.empty()) {
+      const std::string& w = warnings.Seen[0];
+      EXPECT_EQ(w.rfind("Invalid orientations in TableOmbreLin ! \r\n\nNoOrient = 1\r\nTableOmbreLin.InclPTable = 30.0"
+                        "\r\nTableOmbreLin.AzimPTable = 0.0\r\nAnd in EnIncid_PlanCapteurs : \r\n",
+                        0),
+                0u)
+          << w;
+      EXPECT_NE(w.find("\r\n\n=> Invalidates the calculated tables !|TShdScene.CheckTablesOmbrage"), std::string::npos)
+          << w;
+    }
+  }
+}
+
+// A seasonal plane's two tables, the whole scene at each season's tilt (10 and 60 degrees), are each judged
+// against their own season: a season moved by a degree loses its own tables only.
+TEST(SceneTables, SeasonalTablesJudgedEachAgainstItsSeason) {
+  const struct {
+    double summerDeg, winterDeg;
+    bool summerKept, winterKept;
+    int nOrientTables;
+  } cases[] = {{10, 60.3, true, true, 2}, {10, 61, true, false, 1}, {11, 60, false, true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.summerDeg * 100 + c.winterDeg);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+    auto* scene = SeasonalScene(v);
+    ASSERT_NE(scene, nullptr);
+    AddRows(*scene, 2, 2.0, 10.0, 10.0, 5.0);
+    scene->FindOrientInFields(true);
+    for (int season : {1, 2}) {
+      const double tilt = season == 1 ? 10 : 60;
+      scene->TableOmbrLin[size_t(season)] = PlaneTable(*scene, foLinear, season, tilt, 0);
+      scene->TableOmbrMod[size_t(season)] = PlaneTable(*scene, foModules, season, tilt, 0);
+    }
+    scene->NOrientTables = 2;
+    pc.InclPlMulti[1] = c.summerDeg * kSceneTabDeg;
+    pc.InclPlMulti[2] = c.winterDeg * kSceneTabDeg;
+    SceneTablesWarnings warnings;
+    EXPECT_EQ(scene->CheckTablesOmbrage(ShadingsModeBit(foLinear), false), c.summerKept && c.winterKept);
+    EXPECT_EQ(bool(scene->TableOmbrLin[1]), c.summerKept);
+    EXPECT_EQ(bool(scene->TableOmbrMod[1]), c.summerKept);
+    EXPECT_EQ(bool(scene->TableOmbrLin[2]), c.winterKept);
+    EXPECT_EQ(bool(scene->TableOmbrMod[2]), c.winterKept);
+    EXPECT_EQ(scene->NOrientTables, c.nOrientTables);
+  }
+}
+
+// Fields of one orientation that differ by less than its tolerance: 30, 30.9 and 30.9 degrees share the first
+// one's plane as reference, and give the variant's plane their mean, 30.6 degrees, more than half a degree from
+// that reference. The tables are made for the mean: the check keeps them, and so does reading them back.
+TEST(SceneTables, TablesOfAnOrientationSpreadOverItsToleranceFitThePlane) {
+  const TVersion saved = RuntimeVersion();
+  SetRuntimeVersion(kAppVersion);
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+  auto* scene = dynamic_cast<TShdScene*>(v.CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  const double tilts[] = {30.0, 30.9, 30.9};
+  for (int k = 0; k < 3; ++k) {
+    TShdShedField& rows = AddRows(*scene, 2, 2.0, 10.0, tilts[k], 5.0);
+    rows.DOrigine.X = 30.0 * k;
+    rows.ConstruitObjet3D();
+  }
+  scene->FindOrientInFields(true);
+  ASSERT_EQ(scene->NOrient_Shd, 1);
+  scene->Transfer_To_EnIncidente(pc);
+  EXPECT_NEAR(pc.InclPlR / kSceneTabDeg, 30.6, 1e-9);
+  ASSERT_NEAR(scene->OrientTiltRef[1] / kSceneTabDeg, 30.0, 1e-9);
+  ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+  SceneTablesWarnings warnings;
+  EXPECT_TRUE(scene->CheckTablesOmbrage(kShdTableKinds, false));
+  EXPECT_TRUE(warnings.Seen.empty());
+  auto out = TDOSStr::FromString("", dosCreate);
+  v.Write(*out);
+  TVCalcul back(std::make_shared<TProjet>(false));
+  auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  SetRuntimeVersion(saved);
+  auto* read = dynamic_cast<TShdScene*>(back.ShdScene.get());
+  ASSERT_NE(read, nullptr);
+  ASSERT_TRUE(read->TableOmbrLin[1]) << "the tables read back";
+  EXPECT_TRUE(read->CheckTablesOmbrage(kShdTableKinds, false));
+  EXPECT_TRUE(warnings.Seen.empty());
 }
 
 }  // namespace

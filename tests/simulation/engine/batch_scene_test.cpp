@@ -34,11 +34,11 @@ TShdScene& ShedsScene(TVCalcul& v) {
 TEST(BatchScene, TablesComputedOnceBeforeTheLines) {
   TVCalcul v(std::make_shared<TProjet>(false));
   TShdScene& s = ShedsScene(v);
-  ASSERT_FALSE(s.CheckTablesOmbrage());
+  ASSERT_FALSE(s.CheckTablesOmbrage(kShdTableKinds, false));
   // An abort asked before the computation leaves no table in use.
   std::atomic<bool> abort{true};
   EXPECT_FALSE(TBatchExecution::CalculTablesOmbrage(v, {}, &abort));
-  EXPECT_FALSE(s.CheckTablesOmbrage());
+  EXPECT_FALSE(s.CheckTablesOmbrage(kShdTableKinds, false));
   abort = false;
   int reports = 0;
   TBatchExecOptions o;
@@ -47,7 +47,7 @@ TEST(BatchScene, TablesComputedOnceBeforeTheLines) {
     return prsContinue;
   };
   EXPECT_TRUE(TBatchExecution::CalculTablesOmbrage(v, o, &abort));
-  EXPECT_TRUE(s.CheckTablesOmbrage());
+  EXPECT_TRUE(s.CheckTablesOmbrage(kShdTableKinds, false));
   // Complete tables are kept as they are.
   const TShdFactorTable* kept = s.TableOmbrLin[1].get();
   EXPECT_TRUE(TBatchExecution::CalculTablesOmbrage(v, o, &abort));
@@ -63,7 +63,7 @@ TEST(BatchScene, RebuiltBeforeTheLineWhenAsked) {
   TErrorList errors;
   TBatchExecution::VerifBeforeSimul(nullptr, v, errors);
   EXPECT_FALSE((s.Calcul >> shd_scene_bits::kRebuild) & 1u);
-  EXPECT_FALSE(s.CheckTablesOmbrage()) << "the tables of the former rows are gone; the run computes new ones";
+  EXPECT_FALSE(s.CheckTablesOmbrage(kShdTableKinds, false)) << "the tables of the former rows are gone; the run computes new ones";
   for (int i = 1; i <= errors.Count(); ++i)
     EXPECT_NE(errors.GetError(i).ErrCode, ewSHD_TableNotComputed) << "missing tables are no finding in a batch";
 }
