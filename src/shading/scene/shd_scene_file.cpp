@@ -277,12 +277,11 @@ void TShdScene::FinishRead() {
       // A table of a file that did not say its plane belongs to the single orientation of such files.
       if (std::isnan(t->InclPTable) || std::isnan(t->AzimPTable)) {
         if (n != 1 || NOrient_Shd != 1) continue;
-        t->InclPTable = OrientTiltMean[1];
-        t->AzimPTable = OrientAzimMean[1];
+        TableOrientation(1, t->InclPTable, t->AzimPTable);
       }
-      // Tables are made for each orientation's mean plane.
-      const double tiltRef = seasons != nullptr && n <= 2 ? seasons->InclPlMulti[size_t(n)] : OrientTiltMean[size_t(n)];
-      const double azimRef = seasons != nullptr && n <= 2 ? seasons->AzimPlMulti[size_t(n)] : OrientAzimMean[size_t(n)];
+      // The plane the tables of orientation n are made for.
+      double tiltRef = 0, azimRef = 0;
+      TableOrientation(n, tiltRef, azimRef);
       const bool fits = n <= nTables && t->IsFullyDefined() && std::fabs(t->InclPTable - tiltRef) <= 0.008726645 &&
                         std::fabs(t->AzimPTable - azimRef) <= 0.008726645;
       if (!fits) continue;

@@ -13,6 +13,7 @@
 #include "project/orientation/coll_plane.h"
 #include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
@@ -167,28 +168,42 @@ void FixedPlaneOrientation(const TPlanCapteurs& pc, int i, double& bTilt, double
   }
 }
 
-// Orientation i's linear table stands more than half a degree off the plane it belongs to: the collector plane's
-// orientation i, or, for a scene outside a variant, its own orientation i. Tracking planes and tables have no
-// fixed plane, the scene's orientations past the plane's are not the plane's to judge, and a table of an older
-// file that never said its plane (NaN) is not judged.
+bool TrackingPlane(const TPlanCapteurs& pc) { return pc.FieldType >= ftTrackHorizNSAxis && pc.FieldType <= ftTrackFrameEW; }
+
+// The orientations of the collector plane (two seasons for a seasonal plane).
+int PlaneOrientCount(const TPlanCapteurs& pc) {
+  return pc.FieldType == ftSeasonalTilt ? 2 : std::max<int>(1, pc.NOrient);
+}
+
+// Orientation i's linear table stands more than half a degree off the plane it belongs to (TableOrientation).
+// Tracking planes and tables have no fixed plane, the scene's orientations past the plane's are not the plane's to
+// judge, and a table of an older file that never said its plane (NaN) is not judged.
 bool LinearTableOffItsPlane(const TShdScene& scene, int i, const TPlanCapteurs* pc) {
   const TShdFactorTable* t = scene.TableOmbrLin[size_t(i)].get();
   if (t == nullptr || t->Tracking || std::isnan(t->InclPTable) || std::isnan(t->AzimPTable)) return false;
+  if (pc != nullptr && (TrackingPlane(*pc) || i > PlaneOrientCount(*pc))) return false;
   double tilt = 0, azim = 0;
-  if (pc != nullptr) {
-    if (pc->FieldType >= ftTrackHorizNSAxis && pc->FieldType <= ftTrackFrameEW) return false;
-    if (i > (pc->FieldType == ftSeasonalTilt ? 2 : std::max<int>(1, pc->NOrient))) return false;
-    FixedPlaneOrientation(*pc, i, tilt, azim);
-  } else {
-    tilt = scene.OrientTiltMean[size_t(i)];
-    azim = scene.OrientAzimMean[size_t(i)];
-  }
+  scene.TableOrientation(i, tilt, azim);
   // Azimuths as directions: a plane facing 179.9 degrees is the table's of -179.9.
   return std::fabs(t->InclPTable - tilt) > kTableOrientTolerance ||
          std::fabs(std::remainder(t->AzimPTable - azim, 2 * kPi)) > kTableOrientTolerance;
 }
 
 }  // namespace shd_scene_tables_detail
+
+void TShdScene::TableOrientation(int aNoOrient, double& bTilt, double& bAzim) const {
+  using namespace shd_scene_tables_detail;
+  const size_t n = size_t(std::clamp(aNoOrient, 1, 8));
+  const TPlanCapteurs* pc = EnIncid_PlanCapteurs();
+  // The plane the simulation turns to the sun: the tables of its orientations are made for it, as the scene gave
+  // it its orientations; the stamp then never disagrees with the plane the tables are judged against.
+  if (pc != nullptr && !TrackingPlane(*pc) && IsTracking() != 2 && aNoOrient <= PlaneOrientCount(*pc)) {
+    FixedPlaneOrientation(*pc, aNoOrient, bTilt, bAzim);
+    return;
+  }
+  bTilt = OrientTiltMean[n];
+  bAzim = OrientAzimMean[n];
+}
 
 bool TShdScene::TablesOmbrageValid(TShadingsMode aOmbresCheck, bool aPartiel) const {
   using namespace shd_scene_tables_detail;
@@ -379,6 +394,8 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
   // The new tables, installed only once complete.
   std::array<std::unique_ptr<TShdFactorTable>, 9> lin, mod, thin;
   auto makeTables = [&](int j, double tilt, double azim) {
+    WriteLogMsg("Calculates shading tables for Tilt = " + DegStr(tilt, 0, 1) + ", Azim = " + DegStr(azim, 0, 1),
+                "TShdScene", "CalculTablesOmbrage", ltDev);
     const tFOCalcul kinds[3] = {foLinear, foModules, foThinObject};
     std::array sets{&lin, &mod, &thin};
     for (int k = 0; k < (thinObjects ? 3 : 2); ++k) {
@@ -395,11 +412,15 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
       SetSeasonalTilt(pass);
       for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
       CalculateSurfActive();
-      const TPlanCapteurs& pc = *EnIncid_PlanCapteurs();
-      makeTables(pass, pc.InclPlMulti[size_t(pass)], pc.AzimPlMulti[size_t(pass)]);
+      double tilt = 0, azim = 0;
+      TableOrientation(pass, tilt, azim);
+      makeTables(pass, tilt, azim);
     } else {
-      // Each orientation's mean plane, the one the collector plane takes from the scene.
-      for (int j = 1; j <= nOrient; ++j) makeTables(j, OrientTiltMean[size_t(j)], OrientAzimMean[size_t(j)]);
+      for (int j = 1; j <= nOrient; ++j) {
+        double tilt = 0, azim = 0;
+        TableOrientation(j, tilt, azim);
+        makeTables(j, tilt, azim);
+      }
     }
     const TShdFactorTable& grid = *lin[size_t(seasonal ? pass : 1)];
     complete = ComputeGridCells(*this, run, grid, cells, double(pass - 1) / passes, 1.0 / passes);

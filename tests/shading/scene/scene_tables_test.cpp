@@ -558,7 +558,7 @@ TEST(SceneTables, SeasonalTablesJudgedEachAgainstItsSeason) {
 
 // Fields of one orientation that differ by less than its tolerance: 30, 30.9 and 30.9 degrees share the first
 // one's plane as reference, and give the variant's plane their mean, 30.6 degrees, more than half a degree from
-// that reference. The tables are made for the mean: the check keeps them, and so does reading them back.
+// that reference. The tables are made for the plane: the check keeps them, and so does reading them back.
 TEST(SceneTables, TablesOfAnOrientationSpreadOverItsToleranceFitThePlane) {
   const TVersion saved = RuntimeVersion();
   SetRuntimeVersion(kAppVersion);
