@@ -1,8 +1,11 @@
 #pragma once
 // Objects built by hand for the shading tests: a plane polygon as a one-face object, and a box of six outward faces.
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
+#include "base/environment/params.h"
 #include "shading/objects/shd_object.h"
 
 namespace tarvik::shading_test {
@@ -33,5 +36,22 @@ inline std::unique_ptr<TShdObject> Box(TVector3f lo, TVector3f hi) {
   for (const auto& f : faces) o->AddFace(TFaceKind::fkBasic, f);
   return o;
 }
+
+// The program's hidden parameters changed for one scope (each one added to the table, or its value replaced), the
+// former table published again at its end.
+struct ParamsScope {
+  TParams Saved;
+  ParamsScope(std::initializer_list<std::pair<TParamIdent, double>> values) {
+    Saved.CopyInst(GlobalParams());
+    TParams changed;
+    changed.CopyInst(Saved);
+    for (const auto& [ident, value] : values) changed.Add(ident, value);
+    SetGlobalParams(changed);
+  }
+  ParamsScope(TParamIdent ident, double value) : ParamsScope({{ident, value}}) {}
+  ParamsScope(const ParamsScope&) = delete;
+  ParamsScope& operator=(const ParamsScope&) = delete;
+  ~ParamsScope() { SetGlobalParams(Saved); }
+};
 
 }  // namespace tarvik::shading_test

@@ -138,8 +138,8 @@ class TVariantScene {
   // The collector plane's backtracking pitch, width and inactive bands taken from the scene's reference tracker;
   // 0 when the scene's trackers allow no backtracking or none could be chosen (the plane unchanged).
   virtual int SetBackTrackingParams(TPlanCapteurs& /*aPlane*/) { return 0; }
-  // The pitch of orientation noOrient's rows (option as the fields take it); R undefined with bit 4 when the scene
-  // holds no rows.
+  // The mean pitch of orientation noOrient's rows and the verdict on its spread (option 1: the trackers' tolerance,
+  // 2: the bifacial ground's); R = -1 and I = -1 when no field has a row of its kind behind it.
   virtual RealI GetPitch(int noOrient, int aOption) const = 0;
   // The scene's objects changed: it is built again and its tables computed again before the next run.
   virtual void SetRebuildNeeded() = 0;

@@ -7,8 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "project/orientation/coll_plane.h"
+#include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
+#include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
@@ -24,14 +25,21 @@ namespace tarvik {
 namespace shd_scene_checks_detail {
 
 constexpr double kDegR = 0.01745329;
-// Tolerances of the orientation and tracking checks (degrees turned into radians as the checks read them).
-constexpr double kShedsTiltTol = 3.0 * kDegR;
-constexpr double kTrackTiltTol = 4.0 * kDegR;
-constexpr double kTrackAzimTol = 6.0 * kDegR;
-// Pitch over width of the tightest backtracking tracker: below the first the rows stand far too close, below the
-// second they seem too close.
-constexpr double kBTInvGCRFatal = 1.05;
-constexpr double kBTInvGCRWarn = 1.3;
+
+// Tolerances of the orientation and tracking checks, read from the program's hidden parameters at every check
+// (degrees turned into radians as the checks read them): the tilt of sheds against unlimited sheds (3 degrees),
+// the tilt and azimuth of tracker axes and tables (4 and 6 degrees), and the pitch over width of the tightest
+// backtracking tracker below which the rows stand far too close (1.05) or seem too close (1.3).
+struct TCheckTolerances {
+  double ShedsTilt, TrackTilt, TrackAzim, BTRatioMin, BTRatioLow;
+};
+
+TCheckTolerances CheckTolerances() {
+  const TParams& p = GlobalParams();
+  return {p.GetVal(pi_ShdShedsTiltTol, 3.0) * kDegR, p.GetVal(pi_ShdTrackTiltTol, 4.0) * kDegR,
+          p.GetVal(pi_ShdTrackAzimTol, 6.0) * kDegR, p.GetVal(pi_ShdBTPitchRatioMin, 1.05),
+          p.GetVal(pi_ShdBTPitchRatioLow, 1.3)};
+}
 
 bool FixedFieldKind(tObjPVType k) {
   return k == pvShdArrayTable || k == pvShdArrayRect || k == pvShdArrayPoly || k == pvShdArrayShed ||
@@ -75,6 +83,7 @@ tErrorRec TShdScene::VerifFieldsOrientation(tErrOptions aOptions, TErrorCode aEr
   using namespace shd_scene_checks_detail;
   using namespace shd_scene_bits;
   tErrorRec r;
+  const TCheckTolerances tol = CheckTolerances();
   Calcul &= ~((1u << kBaseSlope) | (1u << kOrientCheck));
   if (NOrient_Shd == 0 && !aOptions.Contains(eoParam1)) FindOrientInFields(false);
   std::vector<const TShdField*> fields;
@@ -128,9 +137,10 @@ tErrorRec TShdScene::VerifFieldsOrientation(tErrOptions aOptions, TErrorCode aEr
   if (runs(efSHO_DiffBaseslopes) && pcNOrient == 1 && !average && NOrient_Shd >= 2 &&
       (std::fabs(s1) > kDegR || std::fabs(s2) > kDegR) && std::fabs(s1 - s2) > 0.03490658)
     r.SetError(efSHO_DiffBaseslopes, aOptions);
-  if (runs(efSHO_Unlim_and_3DSheds) && ft == ftSheds && std::fabs(OrientTilt(1)) > kShedsTiltTol)
+  if (runs(efSHO_Unlim_and_3DSheds) && ft == ftSheds && std::fabs(OrientTilt(1)) > tol.ShedsTilt)
     r.SetError(efSHO_Unlim_and_3DSheds, aOptions);
-  if (runs(efSHO_Unlim_and_3DSunshields) && ft == ftSunShields && std::fabs(OrientTilt(1) - 1.57079633) > kShedsTiltTol)
+  if (runs(efSHO_Unlim_and_3DSunshields) && ft == ftSunShields &&
+      std::fabs(OrientTilt(1) - 1.57079633) > tol.ShedsTilt)
     r.SetError(efSHO_Unlim_and_3DSunshields, aOptions);
   if (runs(efSHO_OneOrient_SeveralIn3D) && NOrient_Shd > 1 && pcNOrient == 1)
     r.SetError(efSHO_OneOrient_SeveralIn3D, aOptions, std::to_string(NOrient_Shd));
@@ -156,6 +166,7 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
   using namespace shd_scene_checks_detail;
   using namespace shd_scene_bits;
   tErrorRec r;
+  const TCheckTolerances tol = CheckTolerances();
   // The list's field arrays are rebuilt from what the scene holds now.
   ObjectsList.ClearShdArrays();
   std::vector<const TShdField*> fields;
@@ -201,13 +212,13 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
       const TFieldType k = f->FieldType();
       if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis || k == ftTrackHorizAxis) {
         cmp &= ~(1u << 5);
-        if (std::fabs(ps->InclAxe - ref->InclAxe) > kTrackTiltTol ||
-            std::fabs(f->DInclin - firstTracker->DInclin) > kTrackTiltTol) {
+        if (std::fabs(ps->InclAxe - ref->InclAxe) > tol.TrackTilt ||
+            std::fabs(f->DInclin - firstTracker->DInclin) > tol.TrackTilt) {
           cmp |= 1u << 16;
           why = T("AxisTiltsDiffXX_TooHigh", {ReStr((ps->InclAxe - ref->InclAxe) / kDegR, 0, 1)}, toPointAfter);
         }
-        if (std::fabs(ps->AzimAxe - ref->AzimAxe) > kTrackAzimTol ||
-            std::fabs(f->DAzimut - firstTracker->DAzimut) > kTrackAzimTol) {
+        if (std::fabs(ps->AzimAxe - ref->AzimAxe) > tol.TrackAzim ||
+            std::fabs(f->DAzimut - firstTracker->DAzimut) > tol.TrackAzim) {
           cmp |= 1u << 17;
           why = T("AxisAzimsDiffXX_TooHigh", {ReStr((ps->AzimAxe - ref->AzimAxe) / kDegR, 0, 1)}, toPointAfter);
         }
@@ -254,10 +265,10 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
     }
     if (azMin != nullptr) {
       const double azSpread = axisAzim(*azMax) - axisAzim(*azMin), tiltSpread = axisTilt(*tiltMax) - axisTilt(*tiltMin);
-      if (azSpread > kTrackAzimTol)
+      if (azSpread > tol.TrackAzim)
         r.SetError(efSHT_TrakParamsNotIdentical, aOptions, azMin->Comment, azMax->Comment,
                    T("AxisAzimsDiffXX_TooHigh", {ReStr(azSpread / kDegR, 0, 1)}, toPointAfter));
-      else if (tiltSpread > kTrackTiltTol)
+      else if (tiltSpread > tol.TrackTilt)
         r.SetError(efSHT_TrakParamsNotIdentical, aOptions, tiltMin->Comment, tiltMax->Comment,
                    T("AxisTiltsDiffXX_TooHigh", {ReStr(tiltSpread / kDegR, 0, 1)}, toPointAfter));
       if (r.NotEmpty()) WriteLogMsg(r.EMessage, "TShdScene", "VerifTrackingPar B", ltDev);
@@ -284,7 +295,7 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
   // g. The tightest backtracking tracker: its pitch over its width (k below warns of a ratio that seems low).
   const TShdTrackerField* worst = nBT == nF ? BackTracking_WorstPitch_Width() : nullptr;
   const double worstRatio = worst != nullptr ? worst->GetInverseGCRForBT() : 0.0;
-  if (runs(efSHT_BTPitchONLtotFarToolow) && worst != nullptr && kBTInvGCRFatal > worstRatio) {
+  if (runs(efSHT_BTPitchONLtotFarToolow) && worst != nullptr && tol.BTRatioMin > worstRatio) {
     r.SetError(efSHT_BTPitchONLtotFarToolow, aOptions, worst->Comment);
     if (aOptions.Contains(eoDialog)) r.EContext = GetErrorMessage(eiSHD_CorrectShdScene);
   }
@@ -300,12 +311,12 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
     if (k == ftTrackHorizNSAxis || k == ftTrackTiltedAxis) {
       cmp &= ~(1u << 5);
       const double dTilt = p1->InclAxe - pc->InclAxe;
-      if (std::fabs(dTilt) > kTrackTiltTol) {
+      if (std::fabs(dTilt) > tol.TrackTilt) {
         cmp |= 1u << 16;
         why = T("AxisTiltsDiffXX_TooHigh", {ReStr(dTilt / kDegR, 0, 1)}, toPointAfter);
       }
       const double dAzim = p1->AzimAxe + f1.DAzimut - (pc->AzimAxe + pc->AzimShdObject);
-      if (std::fabs(dAzim) > kTrackAzimTol) {
+      if (std::fabs(dAzim) > tol.TrackAzim) {
         cmp |= 1u << 17;
         why = T("AxisAzimsDiffXX_TooHigh", {ReStr(dAzim / kDegR, 0, 1)}, toPointAfter);
       }
@@ -326,7 +337,7 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
   }
   // k. A backtracking pitch that seems low, asked for only below step g's threshold too.
   if (runs(ewSHT_BTPitchONLtotSeemToolow) && aErrCodeBeg < efSHT_BTPitchONLtotFarToolow && worst != nullptr &&
-      kBTInvGCRWarn > worstRatio)
+      tol.BTRatioLow > worstRatio)
     r.SetError(ewSHT_BTPitchONLtotSeemToolow, aOptions, worst->Comment);
   // l. The ground cover ratio the variant finds in the scene against its plane's, to the thousandth.
   if (runs(ewSHT_BTGCRDifferent) && nBT == nF && pc != nullptr) {
@@ -480,6 +491,7 @@ tErrorRec TShdScene::VerifPartitionInStrings(tErrOptions aOptions, const TShdFie
 tErrorRec TShdScene::VerifConvertToTrackers(tErrOptions /*aOptions*/) {
   using namespace shd_scene_checks_detail;
   tErrorRec r;
+  const TCheckTolerances tol = CheckTolerances();
   bool hasTables = false, allSuited = true, hasTrackers = false;
   for (const auto& o : ObjectsList.Items()) {
     const auto* f = dynamic_cast<const TShdField*>(o.get());
@@ -496,8 +508,10 @@ tErrorRec TShdScene::VerifConvertToTrackers(tErrOptions /*aOptions*/) {
     for (const auto& o : ObjectsList.Items()) {
       const auto* f = dynamic_cast<const TShdField*>(o.get());
       if (f == nullptr || (f->ObjPVType != pvShdArrayTable && f->ObjPVType != pvShdArrayShed)) continue;
-      if (ref == nullptr) ref = f;
-      else if (std::fabs(f->DInclin - ref->DInclin) > kTrackTiltTol || std::fabs(f->DAzimut - ref->DAzimut) > kTrackAzimTol)
+      if (ref == nullptr)
+        ref = f;
+      else if (std::fabs(f->DInclin - ref->DInclin) > tol.TrackTilt ||
+               std::fabs(f->DAzimut - ref->DAzimut) > tol.TrackAzim)
         sameOrient = false;
     }
   // The trackers there already all of one kind: a horizontal plane names no kind until a tracker does.

@@ -2,8 +2,8 @@
 // collector plane, and the scene-wide edits of tilt, azimuth, pitch, ground cover ratio, width and length.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -485,13 +485,10 @@ void TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) {
 }
 
 RealI TShdScene::GetPitch(int noOrient, int aOption) const {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  // The pitch lists are a cache of the list: reading them changes nothing the scene stores.
+  // The pitch lists are a cache of the list: reading them changes nothing the scene stores. Every field that has a
+  // row of its own kind behind it is in the list (rows of single tables as well as sheds and trackers); a scene
+  // without such rows has an empty list.
   auto& list = const_cast<TShdObjectList&>(ObjectsList);
-  bool rows = false;
-  for (const auto& o : list.Items())
-    if (dynamic_cast<const TShdShedField*>(o.get()) != nullptr) rows = true;
-  if (!rows) return RealI{kNaN, 1 << 4};
   const TPitchList& pl = list.PitchList(noOrient <= 0 ? 1 : noOrient);
   if (pl.empty()) return RealI{-1.0, -1};
   TAverage all(true);
@@ -505,15 +502,20 @@ RealI TShdScene::GetPitch(int noOrient, int aOption) const {
   }
   RealI r{0.0, 0};
   if (all.NAccess == 0) return r;
-  const double t = aOption == 2 ? 0.1 : 0.05;
-  constexpr double kElimMax = 20.0;
+  // The spread tolerance by use (the rows' own pitch, the trackers' for backtracking, the rows' for bifacial
+  // ground), and the largest share of the pitches, in percent, that the trimmed mean may leave out.
+  const TParams& params = GlobalParams();
+  const double t = aOption == 1   ? params.GetVal(pi_ShdPitchRMSLimTrack, 0.05)
+                   : aOption == 2 ? params.GetVal(pi_PitchBiFiRMSLim, 0.1)
+                                  : params.GetVal(pi_ShdPitchRMSLim, 0.05);
+  const double elimMax = params.GetVal(pi_ShdPitchCutMaxShare, 20.0);
   double cut = 1.01;
   TAverage kept(true);
   for (int iter = 0; iter < 20; ++iter) {
     kept = TAverage(true);
-    r.R = all.Aver_With_Cuts(cut, kElimMax, &kept);
+    r.R = all.Aver_With_Cuts(cut, elimMax, &kept);
     const double e = 100.0 * (all.NAccess - kept.NAccess) / all.NAccess;
-    if (e > kElimMax) cut *= 1.1;
+    if (e > elimMax) cut *= 1.1;
     else break;
   }
   const double s = kept.RMS();

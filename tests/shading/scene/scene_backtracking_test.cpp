@@ -11,6 +11,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -208,19 +209,6 @@ std::string BtSceneText(TShdScene& scene) {
   return s->TakeText();
 }
 
-// The published hidden parameters changed for one test, put back after it.
-struct BtParamsScope {
-  TParams Saved;
-  explicit BtParamsScope(TParamIdent ident, double value) {
-    Saved.CopyInst(GlobalParams());
-    TParams changed;
-    changed.CopyInst(Saved);
-    changed.Add(ident, value);
-    SetGlobalParams(changed);
-  }
-  ~BtParamsScope() { SetGlobalParams(Saved); }
-};
-
 }  // namespace
 
 // Asked by the hidden parameter, reading describes a N-S row whose axis points past 90 degrees from its other end:
@@ -239,7 +227,7 @@ TEST(SceneBacktracking, ReadingTurnsAxesPastAQuarterTurnOnDemand) {
     t.SetAbsoluteVertices();
     const TAABB before = t.GetAABBAbsolute();
     const std::string text = BtSceneText(scene);
-    BtParamsScope scope(pi_ShdTrackerAxisAzimHalfTurn, c.param);
+    shading_test::ParamsScope scope(pi_ShdTrackerAxisAzimHalfTurn, c.param);
     TShdScene back;
     auto in = TDOSStr::FromString(text, dosRead);
     ASSERT_TRUE(back.Read(*in).HasNoFatalError()) << c.azimDeg;

@@ -592,6 +592,65 @@ TEST(SceneChecks, ConvertToTrackers) {
   }
 }
 
+// The checks' tolerances come from the program's table: each scene passes the check, or draws its warning, at the
+// shipped value, and a tighter value makes it a problem. Tables 3 degrees apart in tilt (shipped 4) or 5 in azimuth
+// (shipped 6); backtracking trackers 2 m wide at 2.4 m (pitch over width 1.2, shipped limits 1.05 and 1.3) and at
+// 5 m (2.5); rows tilted 2 degrees in a variant of unlimited sheds (shipped 3).
+TEST(SceneChecks, TolerancesFromTheProgramTable) {
+  enum Scene { kTablesTilt3, kTablesAzim5, kTrackers24, kTrackers50, kRowsUnderSheds };
+  struct Case {
+    TParamIdent param;
+    double value;
+    Scene scene;
+    TErrorCode shipped, changed;
+  } const cases[] = {
+      {pi_ShdTrackTiltTol, 2, kTablesTilt3, ecNone, efSHD_NotSameOrient},
+      {pi_ShdTrackAzimTol, 4, kTablesAzim5, ecNone, efSHD_NotSameOrient},
+      {pi_ShdBTPitchRatioMin, 1.25, kTrackers24, ewSHT_BTPitchONLtotSeemToolow, efSHT_BTPitchONLtotFarToolow},
+      {pi_ShdBTPitchRatioLow, 3, kTrackers50, ecNone, ewSHT_BTPitchONLtotSeemToolow},
+      {pi_ShdShedsTiltTol, 1, kRowsUnderSheds, ecNone, efSHO_Unlim_and_3DSheds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TParams::GetId(c.param));
+    auto check = [&c]() {
+      switch (c.scene) {
+        case kTablesTilt3:
+        case kTablesAzim5: {
+          TShdScene s;
+          s.AddObject(Table(0, 0));
+          auto second = Table(0, 10, (c.scene == kTablesTilt3 ? 23 : 20) * kScDeg);
+          second->DAzimut = (c.scene == kTablesAzim5 ? 5 : 0) * kScDeg;
+          second->ConstruitObjet3D();
+          s.AddObject(std::move(second));
+          return s.VerifConvertToTrackers({}).ErrCode;
+        }
+        case kTrackers24:
+        case kTrackers50: {
+          TShdScene s;
+          AddScTracker(s, "Rows", 2, c.scene == kTrackers24 ? 2.4 : 5.0, 0, true);
+          return s.VerifTrackingParams({}, ecNone).ErrCode;
+        }
+        case kRowsUnderSheds: {
+          TVCalcul v(std::make_shared<TProjet>(false));
+          TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+          pc.FieldType = ftSheds;
+          pc.NOrient = 1;
+          pc.InclPlR = pc.InclPlMulti[1] = 2 * kScDeg;
+          pc.AzPlR = pc.AzimPlMulti[1] = 0;
+          auto* s = dynamic_cast<TShdScene*>(v.CreateShdScene());
+          if (s == nullptr) return ebSHD_NoShadingsDefined;
+          s->AddObject(Table(0, 0, 2 * kScDeg));
+          return s->VerifFieldsOrientation({}, ecNone).ErrCode;
+        }
+      }
+      return ecNone;
+    };
+    EXPECT_EQ(check(), c.shipped);
+    const shading_test::ParamsScope scope(c.param, c.value);
+    EXPECT_EQ(check(), c.changed);
+  }
+}
+
 // A grid variant whose array holds modules of 1.000 x 1.700 m of the given cell layout.
 std::unique_ptr<TVCalcul> ScModulesVariant(tSubModLayout layout) {
   auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));

@@ -1,6 +1,8 @@
 // The scene's layout figures from its fields' parameters and the number of sheds.
 #include <gtest/gtest.h>
 
+#include "base/environment/params.h"
+#include "shading/fields/rect_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
@@ -106,6 +108,74 @@ TEST(SceneLayout, MeanPitchOfTheRows) {
   single.AddObject(std::move(one));
   single.FindOrientInFields(true);
   const RealI none = single.GetPitch(1, 0);
+  EXPECT_EQ(none.R, -1.0);
+  EXPECT_EQ(none.I, -1);
+}
+
+// The spread tolerances and the trimmed share come from the program's table. Rows 5 m apart beside rows 5.06 m
+// apart (RMS 0.03 m) pass below the rows' and the trackers' 0.05 m and fall in the second band at 0.02 m; 5.16 m
+// (RMS 0.08 m) passes below the bifacial 0.1 m, not below 0.05 m. Rows at 6 m three times as long (mean 5.75 m):
+// allowed to leave out 60 % of the pitches, the first cut drops the 5 m rows and the mean is 6 m alone.
+TEST(SceneLayout, MeanPitchTolerancesFromTheProgramTable) {
+  struct Case {
+    TParamIdent param;
+    double value;
+    int option;
+    double pitch2, length2;
+    double shippedMean, changedMean;
+    int shippedVerdict, changedVerdict;
+  } const cases[] = {
+      {pi_ShdPitchRMSLim, 0.02, 0, 5.06, 10, 5.03, 5.03, 1 << 0, 1 << 1},
+      {pi_ShdPitchRMSLimTrack, 0.02, 1, 5.06, 10, 5.03, 5.03, 1 << 0, 1 << 1},
+      {pi_PitchBiFiRMSLim, 0.05, 2, 5.16, 10, 5.08, 5.08, 1 << 0, 1 << 1},
+      {pi_ShdPitchCutMaxShare, 60, 0, 6.0, 30, 5.75, 6.0, 1 << 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TParams::GetId(c.param));
+    TShdScene s;
+    s.AddObject(LayoutRows(2.0, 5.0));
+    auto second = LayoutRows(2.0, c.pitch2);
+    second->LongShed = c.length2;
+    second->DOrigine.X = 20.0;
+    second->ConstruitObjet3D();
+    s.AddObject(std::move(second));
+    s.FindOrientInFields(true);
+    RealI p = s.GetPitch(1, c.option);
+    EXPECT_NEAR(p.R, c.shippedMean, 1e-9);
+    EXPECT_EQ(p.I, c.shippedVerdict);
+    const shading_test::ParamsScope scope(c.param, c.value);
+    p = s.GetPitch(1, c.option);
+    EXPECT_NEAR(p.R, c.changedMean, 1e-9);
+    EXPECT_EQ(p.I, c.changedVerdict);
+  }
+}
+
+// Rows of single tables have a pitch as sheds do: three tables 2 m wide, 10 m long, one behind the other every
+// 5 m, give 5 m, all alike; scenes without a row behind another (one table, a rectangle) give -1, as an empty list.
+TEST(SceneLayout, MeanPitchOfRowsOfTables) {
+  TShdScene tables;
+  for (int i = 0; i < 3; ++i) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 10;
+    t->LargShed = 2;
+    t->DInclin = 0.4;
+    t->DOrigine = {0, 5.0 * i, 0};
+    t->ConstruitObjet3D();
+    tables.AddObject(std::move(t));
+  }
+  tables.FindOrientInFields(true);
+  const RealI p = tables.GetPitch(1, 0);
+  EXPECT_NEAR(p.R, 5.0, 1e-4);
+  EXPECT_EQ(p.I, 0);
+  TShdScene one;
+  auto t = std::make_unique<TShdTableField>();
+  t->LongShed = 10;
+  t->LargShed = 2;
+  t->ConstruitObjet3D();
+  one.AddObject(std::move(t));
+  one.AddObject(std::make_unique<TShdRectField>());
+  one.FindOrientInFields(true);
+  const RealI none = one.GetPitch(1, 0);
   EXPECT_EQ(none.R, -1.0);
   EXPECT_EQ(none.I, -1);
 }

@@ -38,19 +38,6 @@ TShdTrackerField& PsPlant(TShdScene& scene, int n) {
   return row;
 }
 
-// The published hidden parameters changed for one test, put back after it.
-struct PsParamsScope {
-  TParams Saved;
-  PsParamsScope(TParamIdent ident, double value) {
-    Saved.CopyInst(GlobalParams());
-    TParams changed;
-    changed.CopyInst(Saved);
-    changed.Add(ident, value);
-    SetGlobalParams(changed);
-  }
-  ~PsParamsScope() { SetGlobalParams(Saved); }
-};
-
 TEST(PartialScene, WholeCopyOrCentralTrackerWithItsMasks) {
   struct Case {
     int noRef;         // the scene's reference tracker: -9999 automatic, -1 all, 0 central, > 0 a creation number
@@ -74,7 +61,7 @@ TEST(PartialScene, WholeCopyOrCentralTrackerWithItsMasks) {
     ASSERT_EQ(row.NoObjCreated, 1);
     plant.PartialOmbrageNoRefField = c.noRef;
     plant.PartialOmbrageNoSubField = c.noSub;
-    PsParamsScope scope(pi_ShdPartialNTablesMin, c.nTablesMin);
+    shading_test::ParamsScope scope(pi_ShdPartialNTablesMin, c.nTablesMin);
     TShdPartialScene partial(&plant);
     EXPECT_EQ(partial.ParentOmbrage(), &plant);
     EXPECT_TRUE(partial.IsPartialScene());
