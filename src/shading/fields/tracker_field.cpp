@@ -1,18 +1,28 @@
 #include "shading/fields/tracker_field.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "base/objects/tag_pv_object.h"
+#include "geometry/vertex_arrays.h"
+#include "project/project/project.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
+#include "site/geo_site.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/math/math_angles.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_int.h"
 #include "util/tags/tags_real.h"
+#include "util/text/enum_info.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -41,7 +51,25 @@ tErrorRec SetSize(double& target, double value, double tol, const char* name) {
   return e;
 }
 
+// The site a new row's tracking plane follows: the site of the project whose variant holds the scene the row is
+// made in (a simulation reads the scenes of its own project, which need not be the open one), else the open
+// project's. A site whose latitude is not known yet is no site: the row then takes its scene's hemisphere.
+const TGeoSite* NewTrackerSite(const TObjPV* aParent) {
+  const TGeoSite* site = nullptr;
+  if (const auto* scene = dynamic_cast<const TShdSceneContext*>(aParent))
+    if (const TPlanCapteurs* plane = scene->EnIncid_PlanCapteurs()) site = plane->Site();
+  std::shared_ptr<TProjet> open;
+  if (site == nullptr && (open = CurrentProject())) site = &open->SitePrj;
+  return site != nullptr && std::isfinite(site->Latitude) ? site : nullptr;
+}
+
+// The kinds whose pitch to the neighbouring row is not computed were told of once in the run: a scene of hundreds
+// of such trackers asks for it at every pitch list, which would repeat the same line for every row.
+std::atomic<uint32_t> gPitchKindsTold{0};
+
 }  // namespace tracker_field_detail
+
+void TShdTrackerField::ForgetPitchWarnings() { tracker_field_detail::gPitchKindsTold = 0; }
 
 TShdTrackerField::TShdTrackerField(TObjPV* parent) : TShdShedField(parent) {
   ObjPVType = pvShdArrayTracking;
@@ -53,6 +81,8 @@ TShdTrackerField::TShdTrackerField(TObjPV* parent) : TShdShedField(parent) {
   PlanSuiv->FieldType = ftTrackTwoAxis;
   PlanSuiv->NOrient = 0;
   PlanSuiv->NoOrientSel = 0;
+  // The plane keeps a copy: the project may be closed while the row lives on.
+  if (const TGeoSite* site = tracker_field_detail::NewTrackerSite(parent)) PlanSuiv->SetOwnedSite(*site);
   fNoOrient = 0;
 }
 
@@ -457,7 +487,12 @@ double TShdTrackerField::PlaneAzim() const {
   if (std::fabs(n.y) < 1e-9 && std::fabs(n.x) < 1e-9) a = 0;
   else if (std::fabs(n.y) < 1e-9) a = (n.x > 0 ? 1 : -1) * 1.57079633;
   else a = NormAngle(AngleXY(n.x, n.y, 0), 1);
-  return a * SgnLatProjet();
+  const double r = a * SgnLatProjet();
+  if (RuntimeEnv().Debug)
+    WriteLogMsg("Normal vector = " + VertexToStr(n, 0, 3) + "\r\nSgnLat = " + std::to_string(SgnLatProjet()) +
+                    ", Result = " + DegStr(r, 0, 1),
+                "TShdTrackerField", "PlaneAzim", ltDev);
+  return r;
 }
 
 double TShdTrackerField::HeightGR(int option) const {
@@ -523,8 +558,17 @@ TRealI TShdTrackerField::GetPitch(int option, double pitchLim) const {
     case ftTrackHorizAxis:
     case ftTrackVertAxis: return GetExternalPitch(option, pitchLim);
     case ftTrackSunShield: return {PitchNS, NoObjCreated};
-    default: return {tracker_field_detail::kTrkUndefPitch, 0};
+    default: break;
   }
+  // A developer's warning, once per kind in the run. A worker never waits for a box: the pitch lists are computed
+  // on the thread pool while the main thread waits for them, so off the main thread the warning goes to the log.
+  const uint32_t bit = k < 32 ? 1u << k : 1u << 31;
+  if ((tracker_field_detail::gPitchKindsTold.fetch_or(bit) & bit) == 0) {
+    const std::string text = "GetPitch not yet developed for trackers types " + EnumCodeStr(k);
+    if (IsMainThread()) ShowWarning(text, "TShdTrackerField.GetPitch");
+    else WriteLogMsg(text, "MessageTest", "GetPitch", ltErr);
+  }
+  return {tracker_field_detail::kTrkUndefPitch, 0};
 }
 
 TRealI TShdTrackerField::GetExternalPitch(int option, double /*pitchLim*/) const {

@@ -35,6 +35,8 @@ inline constexpr int kTrkModifCreated = 8;
 
 class TShdTrackerField : public TShdShedField {
  public:
+  // A two-axis row whose tracking plane follows the site of the project of the scene's variant, else the open
+  // project's (a copy; none while the latitude is unknown: the row then takes its scene's hemisphere).
   explicit TShdTrackerField(TObjPV* parent = nullptr);
   ~TShdTrackerField() override;
   std::string_view ClassName() const override { return "TShdTrackerField"; }
@@ -89,8 +91,11 @@ class TShdTrackerField : public TShdShedField {
   double GetInactiveUp() const override;
   double SurfActive() const override;
   // Option bit 0: the pitch between the row's own trackers; else the distance to the neighbouring row (bit 2 beyond
-  // the last table, bit 3 before the first).
+  // the last table, bit 3 before the first). A kind whose neighbouring row is not measured (two-axis and frame
+  // trackers) answers -9999 after a developer's warning, given once per kind in the run.
   TRealI GetPitch(int option, double pitchLim) const override;
+  // The warnings of GetPitch given again from now on (tests).
+  static void ForgetPitchWarnings();
   TRealI GetExternalPitch(int option, double pitchLim) const override;
   // The pitch between the row's trackers (PitchEW side by side, PitchNS one behind the other); a pitch below the
   // width across the axis, or no number, is refused with efBTM_InvalidParameterValue and nothing changes.
@@ -98,7 +103,7 @@ class TShdTrackerField : public TShdShedField {
   // Scene position of point noPoint of table noTable (from 1; NVerticesByTable points a table: the axis ends 9 and
   // 10, the central gap's corners 11 to 14); zero outside.
   TVector3f GetTableCoord(int noTable, int noPoint, bool revert = false) const override;
-  // The plane of table 1 as built.
+  // The plane of table 1 as built. In debug mode the azimuth logs the table's normal, the hemisphere and itself.
   double PlaneTilt() const override;
   double PlaneAzim() const override;
   bool GetPartitionDirection() const override;

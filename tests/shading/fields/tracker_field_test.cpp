@@ -4,13 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
+#include <thread>
 
+#include <unistd.h>
+
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -557,6 +570,103 @@ TEST(TrackerField, AxisHeightAndColours) {
   EXPECT_EQ(t->Color(0, 1, 1), 0u);
   EXPECT_EQ(t->Color(0, 1, 2), 16711680u);
   EXPECT_EQ(t->Color(1, 1, 2), 16751001u);
+}
+
+// What the body writes to a log of its own (in a folder of its own, removed afterwards; the file is renamed when
+// it closes, so every file of the folder is read).
+std::string TrkLogOf(const std::function<void()>& body) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tarvik_trk_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir.string(), 16, 20, 5, 5));
+  body();
+  CloseGlobalLog();
+  std::string text;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream f(e.path(), std::ios::binary);
+    text.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  fs::remove_all(dir);
+  return text;
+}
+
+size_t TrkCount(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// A new row's tracking plane follows a site: the one of the project whose variant holds the scene, else the open
+// project's, kept as a copy when that project is closed; none while no project or no latitude is known.
+TEST(TrackerField, TrackingPlaneTakesTheProjectSite) {
+  const std::shared_ptr<TProjet> formerOpen = CurrentProject();
+  struct TRestoreOpen {
+    std::shared_ptr<TProjet> Former;
+    ~TRestoreOpen() { SetCurrentProject(Former); }
+  } restore{formerOpen};
+  auto projectAt = [](double latDeg) {
+    auto p = std::make_shared<TProjet>(false);
+    p->SitePrj.Latitude = latDeg * kD;
+    p->SitePrj.Longitude = 18.4 * kD;
+    return p;
+  };
+  SetCurrentProject(nullptr);
+  EXPECT_EQ(TShdTrackerField().PlanSuiv->Site(), nullptr) << "no project";
+  SetCurrentProject(projectAt(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_EQ(TShdTrackerField().PlanSuiv->Site(), nullptr) << "a site without latitude";
+  SetCurrentProject(projectAt(-33.9));
+  TShdTrackerField open;
+  SetCurrentProject(nullptr);
+  ASSERT_NE(open.PlanSuiv->Site(), nullptr);
+  EXPECT_NEAR(open.PlanSuiv->Site()->Latitude, -33.9 * kD, 1e-12) << "a copy outlives the closed project";
+  EXPECT_EQ(open.PlanSuiv->SgnLat(), -1);
+  // In a variant's scene, the variant's project wins over the open one.
+  SetCurrentProject(projectAt(-33.9));
+  TVCalcul v(projectAt(46.2));
+  auto* scene = dynamic_cast<TShdScene*>(v.CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  TShdTrackerField inScene(scene);
+  ASSERT_NE(inScene.PlanSuiv->Site(), nullptr);
+  EXPECT_NEAR(inScene.PlanSuiv->Site()->Latitude, 46.2 * kD, 1e-12);
+}
+
+// The pitch to the neighbouring row of the kinds that do not measure it: -9999 and a developer's line in the log,
+// once per kind in the run (a scene of such rows asks at every pitch list), also from a worker thread.
+TEST(TrackerField, UnmeasuredNeighbourPitchWarnedOncePerKind) {
+  TShdTrackerField::ForgetPitchWarnings();
+  const std::string log = TrkLogOf([] {
+    for (TFieldType k : {ftTrackTwoAxis, ftTrackTwoAxis, ftTrackFrameNS})
+      EXPECT_EQ(Tracker(k)->GetPitch(10, 0).R, -9999);
+    std::thread([] { EXPECT_EQ(Tracker(ftTrackFrameEW)->GetPitch(0, 0).R, -9999); }).join();
+    EXPECT_NEAR(Tracker(ftTrackSunShield)->GetPitch(0, 0).R, 3.3, 1e-12) << "a measured kind says nothing";
+  });
+  for (const char* kind : {"TrackTwoAxis", "TrackFrameNS", "TrackFrameEW"})
+    EXPECT_EQ(TrkCount(log, std::string("GetPitch not yet developed for trackers types ") + kind), 1u)
+        << kind << "\n" << log;
+  EXPECT_EQ(TrkCount(log, "GetPitch not yet developed"), 3u) << log;
+  TShdTrackerField::ForgetPitchWarnings();
+}
+
+// In debug mode the built plane's azimuth logs the normal of table 1, the hemisphere and the answer: a N-S axis
+// turned 30 degrees in a southern scene faces east or west, 90 degrees from the equator.
+TEST(TrackerField, PlaneAzimuthTraceInDebugMode) {
+  struct TRestoreDebug {
+    bool Former = RuntimeEnv().Debug;
+    ~TRestoreDebug() { RuntimeEnv().Debug = Former; }
+  } restore;
+  TShdScene scene(-1);
+  auto& t = static_cast<TShdTrackerField&>(scene.AddObject(Tracker(ftTrackHorizNSAxis)));
+  t.SetPlanSuiv(30 * kD, 0);
+  double azim = 0;
+  RuntimeEnv().Debug = false;
+  EXPECT_EQ(TrkCount(TrkLogOf([&] { azim = t.PlaneAzim(); }), "PlaneAzim"), 0u) << "nothing outside debug mode";
+  EXPECT_NEAR(std::fabs(azim), 90 * kD, 1e-4);
+  RuntimeEnv().Debug = true;
+  const std::string log = TrkLogOf([&] { azim = t.PlaneAzim(); });
+  RuntimeEnv().Debug = false;
+  EXPECT_NE(log.find("PlaneAzim"), std::string::npos) << log;
+  EXPECT_NE(log.find("Normal vector = X = "), std::string::npos) << log;
+  EXPECT_NE(log.find("SgnLat = -1, Result = " + DegStr(azim, 0, 1)), std::string::npos) << log;
 }
 
 }  // namespace
