@@ -249,8 +249,9 @@ void TShdScene::ClearOmbrages() {
   ObjectsList.ClearAll();
   InvalidateShades();
   SetSimulParEdited();
-  NOrient_Shd = 0;
-  OrientTiltRef = OrientAzimRef = OrientTiltMean = OrientAzimMean = {};
+  // The emptied scene is a new one: its settings, modes and orientations start again as a new scene's, so that
+  // what fills it next (an import, the editor) is not computed with the former scene's choices.
+  InitInst(0);
   NoOrientInPC = {};
   RAZActiveSurfCalc();
 }

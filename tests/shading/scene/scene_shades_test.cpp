@@ -570,5 +570,35 @@ TEST(SceneShades, ResetsKeepOrDropTheSavingState) {
   EXPECT_EQ(scene.NOrient(), 0);
 }
 
+// An emptied scene starts again as a new one: the former scene's loss weights, tolerance, grid, simulation modes,
+// ground margin and editor frame are gone with its objects.
+TEST(SceneShades, EmptiedSceneTakesANewScenesSettings) {
+  const TShdScene fresh;
+  TShdScene scene;
+  FillShadesScene(scene);
+  scene.FindOrientInFields(true);
+  ASSERT_EQ(scene.NOrient(), 1);
+  scene.FracOmbreMod = 0.5;
+  scene.FracOmbreThin = 0.9;
+  scene.OrientTolerance = 5 * kShadesDeg;
+  scene.OrientTiltZero = false;
+  scene.TablesPrecision = 2;
+  scene.GCROffset = 3.0;
+  scene.RefAzimOffset = 0.3;
+  scene.DisplayedCoordReference = refBuilding;
+  scene.SetSimulShadings(true, true);
+  scene.ClearOmbrages();
+  EXPECT_EQ(scene.NOrient(), 0);
+  EXPECT_EQ(scene.FracOmbreMod, fresh.FracOmbreMod);
+  EXPECT_EQ(scene.FracOmbreThin, fresh.FracOmbreThin);
+  EXPECT_EQ(scene.OrientTolerance, fresh.OrientTolerance);
+  EXPECT_EQ(scene.OrientTiltZero, fresh.OrientTiltZero);
+  EXPECT_EQ(scene.TablesPrecision, fresh.TablesPrecision);
+  EXPECT_EQ(scene.GCROffset, fresh.GCROffset);
+  EXPECT_EQ(scene.RefAzimOffset, fresh.RefAzimOffset);
+  EXPECT_EQ(scene.DisplayedCoordReference, fresh.DisplayedCoordReference);
+  EXPECT_EQ(scene.SimulShadings, fresh.SimulShadings);
+}
+
 }  // namespace
 }  // namespace tarvik
