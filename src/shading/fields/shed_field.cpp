@@ -32,11 +32,9 @@ TShdShedField::TShdShedField(TObjPV* parent) : TShdTableField(parent) {
   LongShed = 5.0;
   LargShed = 2.0;
   Cadre = {0.02, 0.02, 0.02, 0.02};
-  DInclin = 0.5235987;
   TypeOrigine = 2;
   // A row made in a variant's scene starts at the tilt of the variant's collector plane.
-  if (const auto* scene = dynamic_cast<const TShdSceneContext*>(parent))
-    if (const TPlanCapteurs* plane = scene->EnIncid_PlanCapteurs()) DInclin = plane->InclPlR;
+  DInclin = TShdSceneContext::NewFieldTilt(parent, 0.5235987);
 }
 
 void TShdShedField::InitSunShields() {

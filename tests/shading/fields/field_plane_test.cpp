@@ -72,7 +72,7 @@ TEST(FieldPlane, ThroughTheModules) {
   EXPECT_GT(std::fabs(s.PlanChamp.ZPlan(v[0].x, v[0].y) - v[0].z), 0.1) << "table 1 lies lower on the slope";
 }
 
-// A rectangular or polygonal field made in a variant's scene starts at the tilt of the variant's collector plane
+// A rectangular, polygonal or shed field made in a variant's scene starts at the tilt of the variant's collector plane
 // (12 degrees here); made under no parent, under a scene of its own or under a partial scene (whose parent is the
 // variant's scene, not the variant) it starts at 30 degrees.
 TEST(FieldPlane, NewFieldStartsAtTheVariantsTilt) {
@@ -97,6 +97,7 @@ TEST(FieldPlane, NewFieldStartsAtTheVariantsTilt) {
     SCOPED_TRACE(c.where);
     EXPECT_NEAR(TShdRectField(c.parent).DInclin, c.tiltDeg * kFpDeg, 1e-6);
     EXPECT_NEAR(TShdPolyField(c.parent).DInclin, c.tiltDeg * kFpDeg, 1e-6);
+    EXPECT_NEAR(TShdShedField(c.parent).DInclin, c.tiltDeg * kFpDeg, 1e-6);
   }
 }
 
