@@ -21,6 +21,7 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   bool FirstTracker = false;
   double FirstOrientTilt = 0.0;
   std::vector<double> ActiveArea;  // index 0 the whole scene, i orientation i
+  std::vector<double> ActiveAreaPC;  // the same by the collector plane's orientation; empty: as ActiveArea
   tErrorRec OrientationFinding, TrackingFinding, DistanceFinding;
   bool ModulesDefined = true, TablesOk = true;
   bool ThinObjects = false;
@@ -45,6 +46,10 @@ struct TFakeScene : public TObjPV, public TVariantScene {
   bool IsNewScene() const override { return IsNew; }
   double SurfActive(int no, bool) const override {
     return no >= 0 && no < static_cast<int>(ActiveArea.size()) ? ActiveArea[size_t(no)] : 0.0;
+  }
+  double SurfActivePC(int no, bool partial) const override {
+    if (ActiveAreaPC.empty()) return SurfActive(no, partial);
+    return no >= 0 && no < static_cast<int>(ActiveAreaPC.size()) ? ActiveAreaPC[size_t(no)] : 0.0;
   }
   double PartialSurfActive() const override { return PartialArea; }
   int NOrient() const override { return 1; }

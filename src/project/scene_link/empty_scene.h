@@ -16,6 +16,7 @@ class TEmptyVariantScene final : public TVariantScene {
   bool FirstIsTracker() const override { return false; }
   bool IsNewScene() const override { return false; }
   double SurfActive(int, bool) const override { return 0.0; }
+  double SurfActivePC(int, bool) const override { return 0.0; }
   double PartialSurfActive() const override { return 0.0; }
   int NOrient() const override { return 0; }
   double OrientTilt(int) const override { return 0.0; }

@@ -78,6 +78,9 @@ class TVariantScene {
   // Active area (m2) of orientation aNoOrient of the scene (0: the whole scene), of the active fields alone with
   // aPartial; of the partial system's fields.
   virtual double SurfActive(int aNoOrient, bool aPartial) const = 0;
+  // The same by the collector plane's orientation aNoOrient_PC: the fields of the scene orientations the plane holds
+  // as that one (0: the whole scene).
+  virtual double SurfActivePC(int aNoOrient_PC, bool aPartial) const = 0;
   virtual double PartialSurfActive() const = 0;
   // The orientations the scene finds among its fields (1 to 8).
   virtual int NOrient() const = 0;

@@ -177,7 +177,9 @@ tErrorRec TVariantChecks::VerifAreas(tErrOptions aOptions, TErrorCode aErrCodeBe
       const int no = tracking ? 0 : i;
       lastUsed = no;
       const double m = fSource.ModulesArea(no);
-      const double p = scene->SurfActive(no, false);
+      // The scene's area on the plane's orientation: a scene orientation the plane holds under another number
+      // counts there, one it does not hold nowhere.
+      const double p = scene->SurfActivePC(no, false);
       const double ratio = m > 0.01 ? p / m : 0.0;
       if (fatal) {
         if (CheckRuns(aErrCodeBeg, efSHA_NoFieldThisOrient) && scene->NFields() == 0 && p < 1e-9) {

@@ -251,7 +251,7 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // The active area of the collector plane's orientation aNoOrient_PC (0: every field), m2: the fields of a scene
   // orientation that the plane holds as that one (a negative area counted as it is); with aPartial the active fields
   // only. 0 outside 0..8.
-  double SurfActivePC(int aNoOrient_PC, bool aPartial) const;
+  double SurfActivePC(int aNoOrient_PC, bool aPartial) const override;
   // The tilt and azimuth of the plane (radians): for aNoOrient above 0 the variant's collector plane's (its fixed
   // plane, or orientation aNoOrient of several; 0 for the trackers' kinds or without plane), else field aNoChampShd's
   // (from 1; 0 outside the fields).

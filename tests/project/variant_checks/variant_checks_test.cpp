@@ -196,6 +196,7 @@ struct AreasCase {
   int noOrient;
   TErrorCode expected;
   int errParam;
+  std::vector<double> activePC = {};  // by the plane's orientation; empty: as by the scene's
 };
 
 TEST(VariantChecks, AreasOfSceneAgainstModules) {
@@ -220,6 +221,9 @@ TEST(VariantChecks, AreasOfSceneAgainstModules) {
        ecNone, 1},
       {"tracking compares the whole", ftTrackHorizNSAxis, 3, {{0, 100}}, {90}, true, both, 0,
        efSHA_ShdArea_LT_ModulesArea, 0},
+      // The scene's one orientation is the plane's second: its first has no field.
+      {"scene orientation on the plane's second", ftMultiOrient, 2, {{0, 200}, {1, 100}, {2, 100}}, {100, 100, 0},
+       true, both, 0, efSHA_ShdArea_LT_ModulesArea, 1, {100, 0, 100}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +234,7 @@ TEST(VariantChecks, AreasOfSceneAgainstModules) {
     v.modulesArea = c.modules;
     v.scene.emplace();
     v.scene->ActiveArea = c.active;
+    v.scene->ActiveAreaPC = c.activePC;
     v.scene->HasPVField = c.hasPVField;
     v.scene->LinearMode = true;
     TVariantChecks checks(v);
