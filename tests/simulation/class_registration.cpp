@@ -1,5 +1,5 @@
-// The stored-object classes of the base, site, component and project areas, registered before the tests as the programs'
-// start-up does.
+// The stored-object classes of the base, site, component, project and shading areas, registered before the tests
+// as the programs' start-up does.
 #include "class_registration.h"
 
 #include "base/objects/commercial.h"
@@ -9,6 +9,7 @@
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project_classes.h"
+#include "shading/shading_classes.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -28,6 +29,8 @@ void RegisterSimulationClasses() {
   // The plane, array, system and variant, read back from a variant file with its results.
   (void)tarvik::RegisterCollPlaneClass();
   tarvik::RegisterProjectClasses();
+  // The near-shading objects, which a run's own copy of its variant's scene makes again.
+  tarvik::RegisterShadingClasses();
 }
 [[maybe_unused]] ::testing::Environment* const kRegistration =
     tarvik::testing_start::AddRegistration(&RegisterSimulationClasses);

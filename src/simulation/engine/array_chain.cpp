@@ -85,11 +85,13 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
     // its tilt in each), the other planes one an orientation.
     int noTable = aNoOrient;
     int noLayout = aNoOrient;
+    bool seasonal = false;
     if (O.Plane != nullptr && O.Plane->FieldType >= ftTrackHorizNSAxis && O.Plane->FieldType <= ftTrackFrameEW) {
       noTable = noLayout = 1;
     } else if (O.Plane != nullptr && O.Plane->FieldType == ftSeasonalTilt) {
       noTable = O.Plane->NoOrientSeason(sun.fDate);
       noLayout = 1;
+      seasonal = true;
     }
     noTable = std::clamp(noTable, 1, 8);
     noLayout = std::clamp(noLayout, 1, 8);
@@ -100,6 +102,9 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
       const double t = s.FactOmbreLin;
       s.FactOmbreLin = 0;
       if (t > 0.001 && s.BeamHrz / kWm2 > BeamShdThresh) {
+        // The tables hold each season's shading; the projection sees the fields as they stand, so a seasonal
+        // plane's are first set at the hour's season's tilt (a switch a season, not an hour).
+        if (seasonal) SceneToSeason(noTable);
         if (sun.HSolR != fLayoutHSol || sun.AzSolR != fLayoutAzSol) {
           ShadesOfTheHourOnLayout(sun.HSolR, sun.AzSolR);
           fLayoutHSol = sun.HSolR;

@@ -10,6 +10,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
@@ -124,6 +125,22 @@ void TVariantRun::ShadesOfTheHourOnLayout(double aHSolR, double aAzSolR) {
   if (!fLayout) return;
   fLayout->DateOmbreM = O.VarList->DateSim;
   (void)SetShadesToModulesGlob(*fLayout, *fScene, aHSolR, aAzSolR);
+}
+
+void TVariantRun::SceneToSeason(int aSeason) {
+  if (!fScene || aSeason == fSceneSeason) return;
+  // The switch sets the variant's plane at the season's tilt as well; the run only reads the plane's seasons, and
+  // the variant keeps the position it had.
+  TPlanCapteurs* pc = fScene->EnIncid_PlanCapteurs();
+  const double tilt = pc != nullptr ? pc->InclPlR : 0.0, azim = pc != nullptr ? pc->AzPlR : 0.0;
+  fScene->SetSeasonalTilt(aSeason);
+  if (pc != nullptr) {
+    pc->InclPlR = tilt;
+    pc->AzPlR = azim;
+  }
+  fSceneSeason = aSeason;
+  // The shades the layout holds were cast by the rows at the other tilt.
+  fLayoutHSol = fLayoutAzSol = -10;
 }
 
 tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, int aNoStringEnd) {

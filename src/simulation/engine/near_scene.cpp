@@ -16,6 +16,7 @@ tErrorRec TVariantRun::LoadNearScene() {
   fLayout.reset();
   fLayoutHSol = fLayoutAzSol = -10;
   fLayoutLin = 0;
+  fSceneSeason = 0;
   fSceneDiffus = fSceneAlbedo = 0.0;
   const auto* held = O.Variant != nullptr ? dynamic_cast<const TShdScene*>(O.Variant->ShdScene.get()) : nullptr;
   if (held == nullptr || !held->SimulUses(TSceneShading::Linear) || held->ObjectsList.NFields() == 0) return rec;

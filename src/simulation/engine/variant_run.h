@@ -404,6 +404,11 @@ class TVariantRun : public TSimulVariant {
   void LoadModuleLayout();
   // The scene's shades of the hour's sun onto the layout's modules.
   void ShadesOfTheHourOnLayout(double aHSolR, double aAzSolR);
+  // A seasonal plane's season (1 summer, 2 winter) whose tilt the scene's fields stand at; 0 before the first
+  // projection of the run.
+  int fSceneSeason = 0;
+  // The scene's fields brought to the tilt of season aSeason before they are projected for the layout.
+  void SceneToSeason(int aSeason);
   // The electrical shading loss of one input by the layout's circuit (strings aNoStringBeg..aNoStringEnd of the
   // input, 0 and 0 all of them).
   tErrorRec CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, int aNoStringEnd);

@@ -19,6 +19,7 @@
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -27,6 +28,7 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
+#include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
@@ -185,6 +187,64 @@ TEST(OpticalChain, PlaneReadsItsSeasonsOrOrientationsTable) {
     const double back = 1 - 3 * std::sin(p) / (2 * std::sin(p + 60 * kDeg));
     EXPECT_NEAR(r.Run->S.FactOmbreLin, 0.75 * back, 0.01);
   }
+}
+
+// With the module layout the hour projects the scene itself: a seasonal plane's rows must stand at the hour's
+// season's tilt. The same seasonal plane (10 deg in summer, 60 deg in winter), four rows of the demo's 2.03 m,
+// 3 m apart, two lines of 15 demo modules each, one string a line: at the winter noon hour the rows at 60 deg
+// lose 1 - 3 sin p / (2.03 sin(p + 60)) of their width behind the first, the scene 3/4 of it; at the summer tilt
+// they would lose nothing. The variant's plane keeps its summer position.
+TEST(OpticalChain, SeasonalPlaneProjectsTheRowsAtTheSeasonsTilt) {
+  auto plane = [](TPlanCapteurs& p) {
+    p.FieldType = ftSeasonalTilt;
+    p.NOrient = 2;
+    p.WinterMonths = 0x0E07;
+    p.InclPlR = p.InclPlMulti[1] = 10 * kDeg;
+    p.InclPlMulti[2] = 60 * kDeg;
+    p.AzPlR = p.AzimPlMulti[1] = p.AzimPlMulti[2] = 0;
+  };
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TSubArray& sa = *v.GetMainArray()->SubArray(1);
+  SetDemoGridComponents(sa, 8, 8);
+  sa.NModSerie = 15;
+  sa.NoOrientation = 1;
+  plane(*v.fLegacyEnIncidente->PlanCapteurs);
+  v.ShdScene = std::make_unique<TShdScene>();
+  auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+  scene->SetParentObj(&v);
+  auto rows = std::make_unique<TShdShedField>();
+  rows->NTablesInArray = 4;
+  rows->LongShed = 30.4;
+  rows->LargShed = 2.03;
+  rows->Cadre = {0, 0, 0, 0};
+  rows->ModSpacingX = 0.02;
+  rows->ModSpacingY = 0.026;
+  rows->ModuleOrient = moLandScape;
+  rows->DInclin = 10 * kDeg;
+  rows->PitchNS = 3.0;
+  rows->ConstruitObjet3D();
+  scene->AddObject(std::move(rows));
+  scene->FindOrientInFields(true);
+  SetSceneSimulatesModLayout(*scene, true);
+  scene->RAZNewObj();
+  TMLShdSceneLink link(*scene);
+  ASSERT_TRUE(link.UpDateMLTablesFromShdScene(*v.ModuleLayout, "test").HasNoErrorOrWarning());
+  ASSERT_TRUE(v.ModuleLayout->SetStringsAttributions().HasNoErrorOrWarning());
+  ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+  TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 10, [&](TRunCase& c, TRunObjects& o) {
+    plane(c.Plane);
+    o.Variant = &v;
+    o.Array = v.GetMainArray();
+  });
+  r.Hour(12);
+  const TSunGeom& sun = r.Run->Sun();
+  const double p = std::atan(std::tan(sun.HSolR) / std::cos(sun.AzSolR));
+  ASSERT_GT(p, 25 * kDeg);
+  const double back = 1 - 3 * std::sin(p) / (2.03 * std::sin(p + 60 * kDeg));
+  // The projection's loss (the tables' alone leave FactOmbreLin3D at 0).
+  EXPECT_NEAR(r.Run->S.FactOmbreLin3D, 0.75 * back, 0.01);
+  EXPECT_NEAR(r.Run->S.FactOmbreLin, 0.75 * back, 0.01);
+  EXPECT_NEAR(v.fLegacyEnIncidente->PlanCapteurs->InclPlR, 10 * kDeg, 1e-12);
 }
 
 // Sheds 2 m wide at a pitch of 4 m, tilted 30 deg toward the equator, on December 20 at 8:00 with the sun low in
