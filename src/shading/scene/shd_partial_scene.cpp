@@ -145,6 +145,12 @@ double TShdPartialScene::CalculFODiffus(int aNoTable, double aPhi, double aTheta
     lin->ThetaP = aTheta;
     lin->InclPTable = plane.InclPlR;
     lin->AzimPTable = plane.AzPlR;
+    // The trackers stand still at this position: the sky and ground are those of a fixed plane there, not of a
+    // plane that would follow the sun (a position lying flat would be turned to the sun otherwise).
+    TOrientParams still;
+    still.Tilt = still.InstTilt = plane.InclPlR;
+    still.Azim = still.InstAzim = plane.AzPlR;
+    lin->SetOrient(still);
     aFODiffus = lin->CalculFODiffus();
     aFOAlbedo = lin->CalculFOAlbedo();
   }

@@ -106,7 +106,11 @@ class TShdSceneView {
   virtual int NSelectedTables() const = 0;
 };
 
-class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListOwner, public TVariantScene {
+class TShdScene : public TObjPV,
+                  public TShdSceneContext,
+                  public TShdObjectListOwner,
+                  public TVariantScene,
+                  public TShdFactorTableHost {
  public:
   explicit TShdScene(int sgnLat = 1);
   // The groups and zones go first: they take their members out of them while the objects still exist.
@@ -524,6 +528,12 @@ class TShdScene : public TObjPV, public TShdSceneContext, public TShdObjectListO
   // orientations weighted by their PV area.
   double FactOmbreDiffus(int noOrient, bool albedo) const;
   double FactOmbreAlbedo(int noOrient) const { return FactOmbreDiffus(noOrient, true); }
+  // What the scene's tables ask of it for their sky and ground integrals: the linear table of an orientation, the
+  // collector plane's record of a table's orientation (a fixed plane at the table's own tilt and azimuth for a
+  // scene without variant) and the shading date's sun.
+  const TShdFactorTable* HostLinearTable(int aNoOrient) const override;
+  bool HostTableOrient(int aNoOrient, const TShdFactorTable& aTable, TOrientParams& bOrient) const override;
+  void HostSun(double& bHSol, double& bAzSol, int& bSgnLat) const override;
   // Each kind of aOmbresCheck (in the order of the kinds) against the one below it, cell by cell, over the
   // orientations that have tables: the module loss never below the linear one (unless the simulation takes the
   // thin objects), the thin objects' loss never below either. A table the check needs that is missing answers

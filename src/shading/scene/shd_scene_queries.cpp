@@ -316,4 +316,26 @@ int16_t TShdScene::NoPDebObjet(int16_t aNoObjet) const {
   return first;
 }
 
+const TShdFactorTable* TShdScene::HostLinearTable(int aNoOrient) const {
+  return aNoOrient >= 1 && aNoOrient <= 8 ? TableOmbrLin[size_t(aNoOrient)].get() : nullptr;
+}
+
+bool TShdScene::HostTableOrient(int aNoOrient, const TShdFactorTable& aTable, TOrientParams& bOrient) const {
+  bOrient = TOrientParams{};
+  if (const TPlanCapteurs* pc = EnIncid_PlanCapteurs()) {
+    pc->ToOrientParams(aNoOrient, bOrient);
+    return true;
+  }
+  // The editor's scene of its own has no collector plane: its tables stand on the planes they were computed for.
+  bOrient.Tilt = bOrient.InstTilt = aTable.InclPTable;
+  bOrient.Azim = bOrient.InstAzim = aTable.AzimPTable;
+  return true;
+}
+
+void TShdScene::HostSun(double& bHSol, double& bAzSol, int& bSgnLat) const {
+  bHSol = FHSol;
+  bAzSol = FAzSol;
+  bSgnLat = SgnLatProjet();
+}
+
 }  // namespace tarvik

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "site/orient_calc.h"
+#include "site/sun_position.h"
+#include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "site/orient_params.h"
 #include "util/tags/tag_list.h"
@@ -26,16 +28,6 @@ double Clamp01(double v) { return std::max(0.0, std::min(1.0, v)); }
 // The attenuation that the diffuse integral calls: the table's factor at (height, azimuth).
 double Attenuation(void* table, double h, double az, double /*inc*/) {
   return static_cast<const TShdFactorTable*>(table)->FactOmbrageTab(h, az);
-}
-
-double Integral(const TShdFactorTable& t, uint8_t option, int nH, int nAz) {
-  TOrientParams o;
-  o.Tilt = o.InstTilt = t.InclPTable;
-  o.Azim = o.InstAzim = t.AzimPTable;
-  TFctObjet3Var f;
-  f.Obj = const_cast<TShdFactorTable*>(&t);
-  f.Fn = &Attenuation;
-  return TOrientCalc::IntegraleDiffus(o, option, nH, nAz, f, nullptr);
 }
 
 }  // namespace shd_factor_table_detail
@@ -121,16 +113,20 @@ bool TShdFactorTable::IsFullyDefined() const {
   return std::none_of(SFTable->Table.begin(), SFTable->Table.end(), [](double v) { return !(v > -1.0); });
 }
 
-bool TShdFactorTable::Subtract(const TShdFactorTable& aOther) {
+bool TShdFactorTable::CombineCells(const TShdFactorTable& aOther, double aSign) {
   auto& t = SFTable->Table;
   const auto& o = aOther.SFTable->Table;
   if (NBinAz != aOther.NBinAz || NBinH != aOther.NBinH || AzDeb != aOther.AzDeb || AzBin != aOther.AzBin ||
       HBin != aOther.HBin || t.size() != o.size())
     return false;
   for (size_t k = 0; k < t.size(); ++k)
-    t[k] = (t[k] <= -1.0 || o[k] <= -1.0) ? kShdTableNotComputed : t[k] - o[k];
+    t[k] = (t[k] <= -1.0 || o[k] <= -1.0) ? kShdTableNotComputed : t[k] + aSign * o[k];
   return true;
 }
+
+bool TShdFactorTable::Add(const TShdFactorTable& aOther) { return CombineCells(aOther, 1.0); }
+
+bool TShdFactorTable::Subtract(const TShdFactorTable& aOther) { return CombineCells(aOther, -1.0); }
 
 bool TShdFactorTable::IsFullyNull() const {
   if (!SFTable) return true;
@@ -148,15 +144,68 @@ double TShdFactorTable::FactOmbrageTab(double hSolR, double azSolR) const {
   return 1.0 - SFTable->Interpole(azSolR / shd_factor_table_detail::kDeg, h);
 }
 
-double TShdFactorTable::CalculFODiffus() const {
-  if (FOCalcul != foLinear && FOCalcul != foModules && FOCalcul != foThinObject) return 0.0;
-  return shd_factor_table_detail::Clamp01(1.0 - shd_factor_table_detail::Integral(*this, 3, 30, 48));
+const TShdFactorTableHost* TShdFactorTable::Host() const {
+  return dynamic_cast<const TShdFactorTableHost*>(GetParentObj());
 }
 
-double TShdFactorTable::CalculFOAlbedo() const {
-  if (FOCalcul != foLinear && FOCalcul != foModules && FOCalcul != foThinObject) return 0.0;
-  return shd_factor_table_detail::Clamp01(1.0 - shd_factor_table_detail::Integral(*this, 13, 24, 20));
+void TShdFactorTable::SetOrient(const TOrientParams& aOrient) {
+  fOrient = aOrient;
+  fUseOrient = true;
 }
+
+bool TShdFactorTable::IntegralOrient(TOrientParams& bOrient, double& bSunH, double& bSunAz) const {
+  const TShdFactorTableHost* host = Host();
+  if (fUseOrient) bOrient = fOrient;
+  else if (host == nullptr || !host->HostTableOrient(NoOrientPC, *this, bOrient)) return false;
+  int sgnLat = 1;
+  bSunH = bSunAz = 0.0;
+  if (fSite != nullptr) {
+    bSunH = fSite->HSolR;
+    bSunAz = fSite->AzSolR;
+    sgnLat = fSite->Latitude < 0 ? -1 : 1;
+  } else if (host != nullptr) {
+    host->HostSun(bSunH, bSunAz, sgnLat);
+  }
+  double tilt = InclPTable, azim = AzimPTable;
+  // The tables of trackers are stored flat: their plane is the one the trackers take at the sun of the moment.
+  // The record is a copy: the integral leaves the table's plane as it was stored.
+  if (std::fabs(tilt) <= 1e-9)
+    TOrientCalc::GetPlaneOrient(bOrient, kDefaultDate, tilt, azim, bSunH, bSunAz, sgnLat);
+  bOrient.InstTilt = tilt;
+  bOrient.InstAzim = azim;
+  return true;
+}
+
+double TShdFactorTable::Integral(bool aAlbedo, bool aLog) const {
+  using namespace shd_factor_table_detail;
+  if (FOCalcul == foModules || FOCalcul == foThinObject) {
+    // The diffuse light is spread over the whole sky: no module string sees it otherwise than the linear part.
+    const TShdFactorTableHost* host = Host();
+    const TShdFactorTable* lin = host != nullptr ? host->HostLinearTable(std::clamp<int>(NoOrientPC, 1, 8)) : nullptr;
+    return lin != nullptr && lin != this ? lin->Integral(aAlbedo, aLog) : 0.0;
+  }
+  if (FOCalcul != foLinear) return 0.0;
+  TOrientParams o;
+  double sunH = 0.0, sunAz = 0.0;
+  if (!IntegralOrient(o, sunH, sunAz)) return 0.0;
+  TFctObjet3Var f;
+  f.Obj = const_cast<TShdFactorTable*>(this);
+  f.Fn = &Attenuation;
+  const double r = 1.0 - (aAlbedo ? TOrientCalc::IntegraleDiffus(o, 13, 24, 20, f, nullptr)
+                                  : TOrientCalc::IntegraleDiffus(o, 3, 30, 48, f, nullptr));
+  if (aLog && !aAlbedo)
+    WriteLogMsg("Calculation TOrientCalc.IntegraleDiffus for fSite.HSolR = " + ReStr(sunH / kDeg, 0, 1) +
+                    ", fSite.AzSolR = " + ReStr(sunAz / kDeg, 0, 1) + "\r\nInclPlR = " +
+                    ReStr(o.InstTilt / kDeg, 0, 1) + ", AzPlR = " + ReStr(o.InstAzim / kDeg, 0, 1) +
+                    "\r\nResult FO on Diffus = " + ReStr(r, 0, 4),
+                "TShdFactorTable", "CalculFODiffus", ltNorm);
+  // Debug mode shows the integral as it came, so that a rounding past the bounds is seen.
+  return RuntimeEnv().Debug ? r : Clamp01(r);
+}
+
+double TShdFactorTable::CalculFODiffus() const { return Integral(false, true); }
+
+double TShdFactorTable::CalculFOAlbedo() const { return Integral(true, false); }
 
 std::string TShdFactorTable::DisplayStr() const {
   const std::string crlf = "\r\n";
@@ -171,10 +220,18 @@ std::string TShdFactorTable::DisplayStr() const {
     out += crlf + ReStr(std::max((h - 1) * HBin, 2.0), 2, 0) + deg + ": ";
     for (int a = 1; a <= NBinAz; ++a) out += ReStr(Element(a, h), 6, 3);
   }
+  // The figures are shown without the integral's own log line: a dump goes to the log itself.
+  TOrientParams o;
+  double sunH = 0.0, sunAz = 0.0;
+  if (IntegralOrient(o, sunH, sunAz))
+    out += crlf + "FODiffus = " + ReStr(Integral(false, false), 0, 3) + ", FOAlbedo = " +
+           ReStr(Integral(true, false), 0, 3);
   return out;
 }
 
 void TShdFactorTable::CopyInst(const TObjPV& source) {
+  // The orientation record and the site belong to the table's use, not to its cells.
+  fUseOrient = false;
   const auto* src = dynamic_cast<const TShdFactorTable*>(&source);
   if (!src || src == this) return;
   TObjPV::CopyInst(source);

@@ -13,6 +13,7 @@
 
 #include "base/objects/obj_pv.h"
 #include "shading/objects/shd_enums.h"
+#include "site/orient_params.h"
 #include "util/core/version_number.h"
 #include "util/math/table2d.h"
 
@@ -20,6 +21,21 @@ namespace tarvik {
 
 inline constexpr double kShdTableNotComputed = -10.0;
 inline constexpr double kShdTableBehindPlane = 1.0001;
+
+class TShdFactorTable;
+class TSunGeom;
+
+// What a table asks of the scene that holds it (its parent), which builds on the tables: the linear
+// table of an orientation, whose sky and ground integrals the module and thin-object tables of that orientation
+// take as theirs; the collector plane's orientation record for a table's orientation number (false when the scene
+// has none); the sun the scene stands at and the sign of its site's latitude, which turn a tracking plane.
+class TShdFactorTableHost {
+ public:
+  virtual ~TShdFactorTableHost() = default;
+  virtual const TShdFactorTable* HostLinearTable(int aNoOrient) const = 0;
+  virtual bool HostTableOrient(int aNoOrient, const TShdFactorTable& aTable, TOrientParams& bOrient) const = 0;
+  virtual void HostSun(double& bHSol, double& bAzSol, int& bSgnLat) const = 0;
+};
 
 class TShdFactorTable : public TObjPV {
  public:
@@ -42,17 +58,30 @@ class TShdFactorTable : public TObjPV {
   // The sun of the grid point lies behind the table's plane (never for a table of trackers).
   bool IsBehindPlane(int noAz, int noH) const;
   bool IsFullyDefined() const;
-  // Every cell less the same cell of another table of the same grid (a cell not computed in either stays not
-  // computed); false, nothing changed, when the grids differ.
+  // Every cell plus, or less, the same cell of another table of the same grid (a cell not computed in either
+  // stays not computed); false, nothing changed, when the grids differ.
+  bool Add(const TShdFactorTable& aOther);
   bool Subtract(const TShdFactorTable& aOther);
   bool IsFullyNull() const;
   // 1 minus the interpolated loss at a sun position (radians); 1 above the top row. Allocates nothing.
   double FactOmbrageTab(double hSolR, double azSolR) const;
-  // Losses of the isotropic diffuse (over the sky the plane sees) and of the albedo (over the ground in front).
+  // Losses of the isotropic diffuse (over the sky the plane sees) and of the albedo (over the ground in front),
+  // 0 to 1 (not clamped in debug mode). A linear table integrates its own cells on its plane (InclPTable,
+  // AzimPTable) with the orientation record given by SetOrient, else its scene's; a tracking table stored flat
+  // (tilt 0) takes the plane of that record at the sun of its site (SetSite, else its scene's). Module and
+  // thin-object tables answer the figures of their scene's linear table of the same orientation: the diffuse light
+  // is not split into module strings. 0 without an orientation, or for another kind.
   double CalculFODiffus() const;
   double CalculFOAlbedo() const;
+  // The orientation record the integrals use instead of the scene's.
+  void SetOrient(const TOrientParams& aOrient);
+  // The site whose sun turns a flat tracking table (borrowed; none: the scene's sun).
+  void SetSite(const TSunGeom* aSite) { fSite = aSite; }
+  const TOrientParams& Orient() const { return fOrient; }
+  bool UsesOrient() const { return fUseOrient; }
   // The table as text for the log: its kind, orientation and plane, the azimuths of the columns, then one line per
-  // row from the top row down (the bottom row labelled with its computed 2 degrees).
+  // row from the top row down (the bottom row labelled with its computed 2 degrees); with an orientation, last
+  // its diffuse and albedo losses.
   std::string DisplayStr() const;
 
   void CopyInst(const TObjPV& source) override;
@@ -80,6 +109,19 @@ class TShdFactorTable : public TObjPV {
   std::vector<int32_t> IArrPlan;
   // Never null: a table always has a grid, of one cell before InitInstance.
   std::unique_ptr<TInterpole2D> SFTable = std::make_unique<TInterpole2D>();
+
+ private:
+  // The scene holding the table, when its parent is one.
+  const TShdFactorTableHost* Host() const;
+  // The plane of the integrals: the orientation record with its instantaneous tilt and azimuth set; false
+  // without a record (neither SetOrient nor a scene).
+  bool IntegralOrient(TOrientParams& bOrient, double& bSunH, double& bSunAz) const;
+  double Integral(bool aAlbedo, bool aLog) const;
+  bool CombineCells(const TShdFactorTable& aOther, double aSign);
+
+  TOrientParams fOrient;
+  bool fUseOrient = false;
+  const TSunGeom* fSite = nullptr;
 };
 
 }  // namespace tarvik

@@ -82,6 +82,31 @@ TEST(ShadingFactorPlot, CurvesOfEqualLossAtTheHeightsOfTheTable) {
   for (const auto& [a, h] : twice) EXPECT_NEAR(h, 32.0, 1e-6) << "azimuth " << a;
 }
 
+// A module table draws its own curves, but writes the sky and ground factors of the linear table: the diffuse
+// light is not split into module strings.
+TEST(ShadingFactorPlot, ModuleTableWritesTheLinearFactors) {
+  TShdScene scene;
+  FillIsoScene(scene);
+  auto mod = std::make_unique<TShdFactorTable>(&scene);
+  mod->CopyInst(*scene.TableOmbrLin[1]);
+  mod->FOCalcul = foModules;
+  for (double& v : mod->SFTable->Table) v = 0.9;
+  scene.TableOmbrMod[1] = std::move(mod);
+  std::string lines[2][2];
+  for (tFOCalcul k : {foLinear, foModules}) {
+    TShdFactorPlot plot(tPlotMode::pmBitMap, "Iso", 1, k, scene);
+    TRecordingCanvas canvas(1600, 1000);
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    lines[k == foModules][0] = plot.DiffuseLine;
+    lines[k == foModules][1] = plot.AlbedoLine;
+  }
+  EXPECT_EQ(lines[1][0], lines[0][0]);
+  EXPECT_EQ(lines[1][1], lines[0][1]);
+  EXPECT_EQ(lines[0][0].find(": 0.9"), std::string::npos) << lines[0][0];
+  EXPECT_NE(lines[0][0].find(": 0."), std::string::npos) << lines[0][0];
+}
+
 TEST(ShadingFactorPlot, BareSunPathsWithoutTableOrOrientation) {
   TShdScene scene;
   FillIsoScene(scene);

@@ -11,6 +11,7 @@
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -108,6 +109,32 @@ TEST(ShadingFactorViews, TableShownInPlaceOfTheScenes) {
   ASSERT_LT(b, rows.size());
   ASSERT_GE(rows[b].size(), 2u);
   EXPECT_EQ(rows[b][1], "0.625");
+}
+
+// The sky and ground line under a module table: the linear table's losses, also for the clone the dialog shows.
+TEST(ShadingFactorViews, ModuleTableShowsTheLinearDiffuseLine) {
+  TShdScene scene;
+  FillViewsScene(scene);
+  TShdFactorTable& lin = *scene.TableOmbrLin[1];
+  for (int a = 1; a <= 3; ++a) lin.SetFOElement(a, 1, 0.25);
+  auto mod = std::make_unique<TShdFactorTable>(&scene);
+  mod->CopyInst(lin);
+  mod->FOCalcul = foModules;
+  for (double& v : mod->SFTable->Table) v = 0.9;
+  scene.TableOmbrMod[1] = std::move(mod);
+  const std::string line = T("ShadingFactorDiffuse") + ":  " + ReStr(lin.CalculFODiffus(), 0, 3) + "  " +
+                           T("AndForAlbedo") + ":  " + ReStr(lin.CalculFOAlbedo(), 0, 3);
+  ASSERT_NE(line.find(":  0.250"), std::string::npos) << line;
+  TShdFactorTableTab tab(tmBitMap, 1000, 400, 1, foModules, scene);
+  ASSERT_EQ(tab.Table(), scene.TableOmbrMod[1].get());
+  EXPECT_NE(tab.CopyToString(';').find(line), std::string::npos) << tab.CopyToString(';');
+  scene.SimulShadings = TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModules));
+  scene.NOrientTables = 1;
+  const auto clone = scene.GetShdFactorTableClone(1, foModules, true);
+  ASSERT_TRUE(clone);
+  TShdFactorTableTab shown(tmBitMap, 1000, 400, 1, foLinear, scene);
+  shown.ShowTable(*clone);
+  EXPECT_NE(shown.CopyToString(';').find(line), std::string::npos) << shown.CopyToString(';');
 }
 
 // The day plot the scene keeps through its animation, from the plot's maker: painted on the canvas at each step.

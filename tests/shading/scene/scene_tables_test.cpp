@@ -282,6 +282,46 @@ TEST(SceneTables, ConsistencyAndCopiesOfTheTables) {
   EXPECT_FALSE(scene.IsShdFactTablesConsistent(thin)) << "a table the check needs is missing";
 }
 
+// The module strings lose more of the beam than the shaded area, but the diffuse light comes from the whole sky:
+// a module or thin-object table answers the sky and ground losses of its orientation's linear table, its clone for
+// the dialogs too, and nothing when the scene has no linear table of that orientation.
+TEST(SceneTables, ModuleTablesTakeTheSkyAndGroundOfTheLinearOne) {
+  TShdScene scene;
+  FillRowsScene(scene);
+  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  scene.SimulShadings = TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModules));
+  const TShdFactorTable& lin = *scene.TableOmbrLin[1];
+  const TShdFactorTable& mod = *scene.TableOmbrMod[1];
+  const double d = lin.CalculFODiffus(), g = lin.CalculFOAlbedo();
+  ASSERT_GT(d, 0.01);
+  // The module cells integrated as a table of their own would lose more.
+  TShdFactorTable own;
+  own.CopyInst(mod);
+  own.FOCalcul = foLinear;
+  TOrientParams plane;
+  plane.Tilt = plane.InstTilt = 25 * kSceneTabDeg;
+  own.SetOrient(plane);
+  ASSERT_GT(own.CalculFODiffus(), d + 0.005);
+  ASSERT_GT(own.CalculFOAlbedo(), g + 0.005);
+  const auto clone = scene.GetShdFactorTableClone(1, foModules, false);
+  ASSERT_TRUE(clone);
+  auto thin = std::make_unique<TShdFactorTable>(&scene);
+  thin->CopyInst(mod);
+  thin->FOCalcul = foThinObject;
+  const TShdFactorTable* kinds[] = {&mod, clone.get(), thin.get()};
+  for (const TShdFactorTable* t : kinds) {
+    SCOPED_TRACE(int(t->FOCalcul));
+    EXPECT_EQ(t->CalculFODiffus(), d);
+    EXPECT_EQ(t->CalculFOAlbedo(), g);
+  }
+  thin->NoOrientPC = 2;
+  EXPECT_EQ(thin->CalculFODiffus(), 0.0) << "no linear table of orientation 2";
+  TShdFactorTable alone;
+  alone.CopyInst(mod);
+  alone.SetParentObj(nullptr);
+  EXPECT_EQ(alone.CalculFODiffus(), 0.0) << "no scene";
+}
+
 // A variant's scene on a seasonal plane: 10 degrees in summer, 60 in winter.
 TShdScene* SeasonalScene(TVCalcul& bVariant) {
   TPlanCapteurs& pc = *bVariant.fLegacyEnIncidente->PlanCapteurs;

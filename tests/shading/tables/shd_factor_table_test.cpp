@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "shading/tables/shd_factor_table.h"
+#include "site/sun_position.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -92,6 +101,14 @@ TEST(ShdFactorTable, LookUpInterpolatesBetweenGridPoints) {
   EXPECT_NEAR(coarse.FactOmbrageTab(75 * kTabDeg, 0), 0.5, 1e-12);
 }
 
+// A fixed plane's orientation record (the integrals' plane stays the table's own).
+TOrientParams FixedPlaneRecord(double tiltDeg, double azimDeg) {
+  TOrientParams o;
+  o.Tilt = o.InstTilt = tiltDeg * kTabDeg;
+  o.Azim = o.InstAzim = azimDeg * kTabDeg;
+  return o;
+}
+
 TEST(ShdFactorTable, DiffuseAndAlbedoOfAUniformLoss) {
   // A loss of 0.3 everywhere costs 0.3 of any sky or ground the plane sees; a horizontal plane sees no ground.
   struct Case {
@@ -101,8 +118,116 @@ TEST(ShdFactorTable, DiffuseAndAlbedoOfAUniformLoss) {
     TShdFactorTable t;
     t.InitInstance(foLinear, 1, 1, c.tiltDeg * kTabDeg, 0);
     for (double& v : t.SFTable->Table) v = 0.3;
+    EXPECT_EQ(t.CalculFODiffus(), 0.0) << "without an orientation record nor a scene";
+    t.SetOrient(FixedPlaneRecord(c.tiltDeg, 0));
     EXPECT_NEAR(t.CalculFODiffus(), c.diffuse, 2e-3) << c.tiltDeg;
     EXPECT_NEAR(t.CalculFOAlbedo(), c.albedo, 2e-3) << c.tiltDeg;
+    // A copy takes the cells, not the record.
+    TShdFactorTable copy;
+    copy.CopyInst(t);
+    EXPECT_FALSE(copy.UsesOrient());
+    EXPECT_EQ(copy.CalculFOAlbedo(), 0.0);
+  }
+}
+
+// An unshaded plane keeps all its diffuse light; a horizon band fully lost up to 20 degrees, fading linearly to
+// nothing at 30 (the table's rows of 20 and 30 degrees), on a horizontal plane that sees the sky point at height h
+// with the weight cos h sin h: by hand the loss is sin^2 a + [(b - a) cos 2a / 2 + (sin 2a - sin 2b) / 4] / (b - a)
+// with a = 20 and b = 30 degrees, 0.1802.
+TEST(ShdFactorTable, DiffuseLossOfAHorizonBandAgainstTheHandIntegral) {
+  const double a = 20 * M_PI / 180, b = 30 * M_PI / 180;
+  const double band = std::pow(std::sin(a), 2) +
+                      ((b - a) * std::cos(2 * a) / 2 + (std::sin(2 * a) - std::sin(2 * b)) / 4) / (b - a);
+  ASSERT_NEAR(band, 0.1802, 1e-4);
+  struct Case {
+    const char* name;
+    double tiltDeg, bandTopDeg, diffuse;
+  } cases[] = {{"unshaded tilted plane", 30, -1, 0.0}, {"band on a horizontal plane", 0, 20, band}};
+  for (const Case& c : cases) {
+    TShdFactorTable t;
+    t.InitInstance(foLinear, 1, 1, c.tiltDeg * kTabDeg, 0);
+    t.SetOrient(FixedPlaneRecord(c.tiltDeg, 0));
+    for (int h = 1; h <= t.NBinH; ++h)
+      for (int az = 1; az <= t.NBinAz; ++az) t.SetFOElement(az, h, (h - 1) * t.HBin <= c.bandTopDeg ? 1.0 : 0.0);
+    EXPECT_NEAR(t.CalculFODiffus(), c.diffuse, 2e-3) << c.name;
+  }
+}
+
+// A tracking table is stored flat: its integrals take the plane the tracker turns to at its site's sun. A
+// horizontal N-S axis faces a sun due west at height h with a tilt of 90 - h toward the west, and one due east
+// toward the east: the figures of fixed tables on those planes. The loss grows from east to west.
+TEST(ShdFactorTable, FlatTrackingTableTurnsToTheSitesSun) {
+  auto fill = [](TShdFactorTable& t) {
+    for (int h = 1; h <= t.NBinH; ++h)
+      for (int az = 1; az <= t.NBinAz; ++az) t.SetFOElement(az, h, 0.8 * (az - 1) / (t.NBinAz - 1));
+  };
+  TOrientParams tracker;
+  tracker.SetFieldType(ftTrackHorizNSAxis);
+  TSunGeom sun(45.0, 0.0, 0.0, 0.0, TDate{23, 6, 21, 12, 0, 0});
+  sun.HSolR = 50 * kTabDeg;
+  struct Case {
+    double sunAzDeg, planeAzDeg;
+  } cases[] = {{90, 90}, {-90, -90}};
+  double west = 0.0;
+  for (const Case& c : cases) {
+    sun.AzSolR = c.sunAzDeg * kTabDeg;
+    TShdFactorTable t, fixed;
+    t.InitInstance(foLinear, 0, 1, 0.0, 0.0);
+    t.SetOrient(tracker);
+    t.SetSite(&sun);
+    fixed.InitInstance(foLinear, 1, 1, 40 * kTabDeg, c.planeAzDeg * kTabDeg);
+    fixed.SetOrient(FixedPlaneRecord(40, c.planeAzDeg));
+    fill(t);
+    fill(fixed);
+    EXPECT_NEAR(t.CalculFODiffus(), fixed.CalculFODiffus(), 1e-6) << c.sunAzDeg;
+    EXPECT_NEAR(t.CalculFOAlbedo(), fixed.CalculFOAlbedo(), 1e-6) << c.sunAzDeg;
+    EXPECT_EQ(t.InclPTable, 0.0) << "the table's stored plane stays flat";
+    if (c.sunAzDeg > 0) west = t.CalculFODiffus();
+    else EXPECT_LT(t.CalculFODiffus(), west - 0.05);
+  }
+}
+
+// Debug mode shows an integral past its bounds: cells all behind the plane (1.0001) lose 1.0001 of the light.
+TEST(ShdFactorTable, LossesClampedOutsideDebugMode) {
+  TShdFactorTable t;
+  t.InitInstance(foLinear, 1, 1, 30 * kTabDeg, 0);
+  t.SetOrient(FixedPlaneRecord(30, 0));
+  for (double& v : t.SFTable->Table) v = kShdTableBehindPlane;
+  const bool debug = RuntimeEnv().Debug;
+  for (bool d : {false, true}) {
+    RuntimeEnv().Debug = d;
+    const double expected = d ? kShdTableBehindPlane : 1.0;
+    EXPECT_NEAR(t.CalculFODiffus(), expected, 1e-9) << d;
+    EXPECT_NEAR(t.CalculFOAlbedo(), expected, 1e-9) << d;
+  }
+  RuntimeEnv().Debug = debug;
+}
+
+// Cell by cell sums and differences; a cell not computed in either stays not computed; another grid changes
+// nothing.
+TEST(ShdFactorTable, SumAndDifferenceOfTables) {
+  TShdFactorTable b;
+  b.InitInstance(foLinear, 1, 3, 30 * kTabDeg, 0);
+  for (double& v : b.SFTable->Table) v = 0.25;
+  b.SetFOElement(2, 1, kShdTableNotComputed);
+  struct Case {
+    bool add;
+    double cell;
+  } cases[] = {{true, 0.75}, {false, 0.25}};
+  for (const Case& c : cases) {
+    TShdFactorTable a;
+    a.InitInstance(foModules, 1, 3, 30 * kTabDeg, 0);
+    for (double& v : a.SFTable->Table) v = 0.5;
+    a.SetFOElement(3, 1, kShdTableNotComputed);
+    ASSERT_TRUE(c.add ? a.Add(b) : a.Subtract(b));
+    EXPECT_EQ(a.Element(1, 1), c.cell) << c.add;
+    EXPECT_EQ(a.Element(10, 5), c.cell) << c.add;
+    EXPECT_EQ(a.Element(2, 1), kShdTableNotComputed) << c.add;
+    EXPECT_EQ(a.Element(3, 1), kShdTableNotComputed) << c.add;
+    TShdFactorTable finer;
+    finer.InitInstance(foLinear, 1, 1, 30 * kTabDeg, 0);
+    EXPECT_FALSE(c.add ? a.Add(finer) : a.Subtract(finer));
+    EXPECT_EQ(a.Element(1, 1), c.cell) << "unchanged";
   }
 }
 
@@ -127,6 +252,36 @@ TEST(ShdFactorTable, DescriptionRowsFromTheTop) {
       "20\u00b0: " + zeros + " 0.000\r\n"
       " 2\u00b0:  0.250" + zeros;
   EXPECT_EQ(t.DisplayStr(), expected);
+  // With an orientation the dump ends with the losses of the diffuse and the albedo, and the integral's own log
+  // line is left out: a dump goes to the log itself.
+  namespace fs = std::filesystem;
+  const std::string dir = (fs::temp_directory_path() / ("tarvik_sft_" + std::to_string(::getpid()))).string();
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir, 16, 20, 5, 5));
+  const std::string file = GlobalLogFileName();
+  t.FOCalcul = foLinear;
+  for (double& v : t.SFTable->Table) v = 0.3;
+  t.SetOrient(FixedPlaneRecord(30, -10));
+  const std::string dump = t.DisplayStr();
+  const auto logText = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string line = "Calculation TOrientCalc.IntegraleDiffus for fSite.HSolR = ";
+  EXPECT_EQ(logText().find(line), std::string::npos);
+  // The grid stops at 80 degrees: the sky above it is not lost.
+  const double d = t.CalculFODiffus();
+  EXPECT_LT(d, 0.3 - 0.003);
+  const std::string log = logText();
+  CloseGlobalLog();
+  const std::string last = "\r\nFODiffus = " + ReStr(d, 0, 3) + ", FOAlbedo = 0.300";
+  ASSERT_GE(dump.size(), last.size());
+  EXPECT_EQ(dump.substr(dump.size() - last.size()), last);
+  EXPECT_EQ(dump.find("FODiffus"), dump.rfind("FODiffus"));
+  for (const std::string& part : {line + "0.0, fSite.AzSolR = 0.0", std::string("InclPlR = 30.0, AzPlR = -10.0"),
+                                  "Result FO on Diffus = " + ReStr(d, 0, 4), std::string("CalculFODiffus")})
+    EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+  fs::remove_all(dir);
 }
 
 TEST(ShdFactorTable, StoredFormReadsBackEqual) {
