@@ -84,6 +84,8 @@ struct TFakeScene : public TObjPV, public TVariantScene {
     TablesPartialAsked = partial;
     return TablesOk;
   }
+  bool ShdTableFromOldVersion(TSceneTableKinds) const override { return false; }
+  bool IsToBeRebuilt() const override { return false; }
   bool HasLinearTable(int no) const override { return no >= 1 && no <= static_cast<int>(LinearLoss.size()); }
   double LinearLossTab(int no, double, double) const override { return HasLinearTable(no) ? LinearLoss[size_t(no - 1)] : 0; }
   void SetDialogFlags(bool u, bool b) override { ShowUpdate = u, ShowBTCorr = b; }

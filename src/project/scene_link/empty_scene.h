@@ -36,6 +36,8 @@ class TEmptyVariantScene final : public TVariantScene {
   }
   bool VerifModulesDefined() override { return true; }
   bool CheckTablesOmbrage(TSceneTableKinds, bool) override { return false; }
+  bool ShdTableFromOldVersion(TSceneTableKinds) const override { return false; }
+  bool IsToBeRebuilt() const override { return false; }
   bool HasLinearTable(int) const override { return false; }
   double LinearLossTab(int, double, double) const override { return 0.0; }
   void SetDialogFlags(bool, bool) override {}

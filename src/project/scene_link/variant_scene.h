@@ -108,6 +108,10 @@ class TVariantScene {
   // to the collector plane's orientations: an orientation whose linear table stands more than half a degree off
   // the plane has its tables freed (the answer is then false).
   virtual bool CheckTablesOmbrage(TSceneTableKinds aKinds, bool aPartial) = 0;
+  // Some table of these kinds was computed by an older program than this one.
+  virtual bool ShdTableFromOldVersion(TSceneTableKinds aKinds) const = 0;
+  // A change of geometry (a batch line's parameters) asks for the scene to be built again before it is used.
+  virtual bool IsToBeRebuilt() const = 0;
   virtual bool HasLinearTable(int noOrient) const = 0;
   // The linear beam loss of orientation noOrient's table at a sun position (radians; azimuth from the equator).
   virtual double LinearLossTab(int noOrient, double hSolR, double azSolR) const = 0;

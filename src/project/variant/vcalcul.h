@@ -231,6 +231,10 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   // Tracking whose shading the near-shading scene computes (linear or by module strings): false until this
   // program reads the scene.
   bool IsTrackingShd() const;
+  // The scene's factor tables of its simulation's modes are complete and valid but some were computed by an older
+  // program: batch runs compute them again. Not const: the check frees the tables of an orientation that no longer
+  // matches the collector plane.
+  bool ShdTableFromOldVersion();
   bool HasBackTracking() const;
   bool IsBackTracking() const;
   // The computed kind (the scene's rules apply once the scene is read by this program; until then a variant with

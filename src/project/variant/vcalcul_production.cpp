@@ -25,6 +25,18 @@ bool TVCalcul::IsTrackingShd() const {
   return scene != nullptr && (scene->SimulUses(TSceneShading::Linear) || scene->SimulUses(TSceneShading::ModLayout));
 }
 
+bool TVCalcul::ShdTableFromOldVersion() {
+  TVariantScene* scene = Scene();
+  if (scene == nullptr) return false;
+  const TSceneTableKinds kinds{scene->SimulUses(TSceneShading::Linear), scene->SimulUses(TSceneShading::Modules),
+                               scene->SimulUses(TSceneShading::Thin)};
+  if (!kinds.Linear && !kinds.Modules && !kinds.Thin) return false;
+  TSceneTableKinds checked = kinds;
+  checked.Linear = true;
+  if (!scene->CheckTablesOmbrage(checked, false) || scene->IsToBeRebuilt()) return false;
+  return scene->ShdTableFromOldVersion(kinds);
+}
+
 double TVCalcul::PreCalculProduction(int aModeR, int ANoSsChamp) {
   if (!fMainArray) return 0.0;
   if (ANoSsChamp == 0) {

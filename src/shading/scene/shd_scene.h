@@ -515,6 +515,8 @@ class TShdScene : public TObjPV,
   // Some table of the kinds of aShadingsCheck, over the orientations that need tables, was computed by an older
   // program version than the running one (read from an older file); false without tables.
   bool ShdTableFromOldVersion(TShadingsMode aShadingsCheck) const;
+  bool ShdTableFromOldVersion(TSceneTableKinds aKinds) const override;
+  bool IsToBeRebuilt() const override { return (Calcul >> shd_scene_bits::kRebuild) & 1u; }
   void RAZTablesOmbrage();
   // The tables of orientation 1 turned from the unshaded fraction older files stored into the loss: every cell v of
   // the linear table (and of the module and thin tables with it) becomes 1 - v, the markers of cells not computed

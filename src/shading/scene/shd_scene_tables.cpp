@@ -254,12 +254,22 @@ bool TShdScene::CheckTablesOmbrage(TShadingsMode aOmbresCheck, bool aPartiel) {
   return valid;
 }
 
-bool TShdScene::CheckTablesOmbrage(TSceneTableKinds aKinds, bool aPartial) {
+namespace {
+TShadingsMode ShdSceneTablesModeOfKinds(TSceneTableKinds aKinds) {
   TShadingsMode kinds = 0;
   if (aKinds.Linear) kinds |= ShadingsModeBit(foLinear);
   if (aKinds.Modules) kinds |= ShadingsModeBit(foModules);
   if (aKinds.Thin) kinds |= ShadingsModeBit(foThinObject);
-  return CheckTablesOmbrage(kinds, aPartial);
+  return kinds;
+}
+}  // namespace
+
+bool TShdScene::CheckTablesOmbrage(TSceneTableKinds aKinds, bool aPartial) {
+  return CheckTablesOmbrage(ShdSceneTablesModeOfKinds(aKinds), aPartial);
+}
+
+bool TShdScene::ShdTableFromOldVersion(TSceneTableKinds aKinds) const {
+  return ShdTableFromOldVersion(ShdSceneTablesModeOfKinds(aKinds));
 }
 
 namespace shd_scene_tables_detail {

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
@@ -17,6 +18,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -144,7 +146,11 @@ void TBatchExecution::RunLine(TLine& bLine, const TDoubleProgressEvent* aProgres
   if (rec.ErrCode == efSIM_SimulAborted) {
     bLine.Aborted = true;
     bLine.Errors.Add(rec);
-    WriteLogMsg(bLine.Ident + ": simulation aborted by the user", "TSimulationForm", "ExecBatchStep", ltNorm);
+    // Where the run stopped: the hour the list had reached.
+    const TVarSimulList* list = bLine.Source.Objects.VarList;
+    WriteLogMsg(bLine.Ident + ": simulation aborted by the user: DateSim = " +
+                    (list != nullptr ? DateStr(list->DateSim, "dd/mm/yy hh:nn") : std::string("-")),
+                "TSimulationForm", "ExecBatchStep", ltNorm);
   } else if (rec.HasNoErrorOrWarning()) {
     WriteLogMsg("Simulation for " + bLine.Ident + " terminated", "TSimulationForm", "ExecBatchStep", ltNorm);
   } else {
@@ -200,12 +206,14 @@ void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
 bool TBatchExecution::CalculTablesOmbrage(TVCalcul& bVariant, const TBatchExecOptions& aOptions,
                                           const std::atomic<bool>* aAbort) {
   auto* scene = dynamic_cast<TShdScene*>(bVariant.ShdScene.get());
-  if (scene == nullptr || !scene->SimulUses(TSceneShading::Linear) || scene->NFields() == 0 ||
-      scene->CheckTablesOmbrage(scene->SimulShadings, false))
-    return true;
-  // Once for the whole batch: every line's copy carries the tables, unless its parameters move the fields.
+  if (scene == nullptr || !scene->SimulUses(TSceneShading::Linear) || scene->NFields() == 0) return true;
+  // Missing or stale tables, and tables an older program computed (their figures may differ from this one's), are
+  // computed once for the whole batch: every line's copy carries them, unless its parameters move the fields.
+  if (scene->CheckTablesOmbrage(scene->SimulShadings, false) && !bVariant.ShdTableFromOldVersion()) return true;
   scene->RAZTablesOmbrage();
   TShdTablesRun run;
+  // On every core unless the user turned parallel work off.
+  run.Threads = InitVar != nullptr && !InitVar->EnableMultiThreading ? 1 : 0;
   bool stopped = false;
   if (aOptions.RunProgress)
     run.Progress = [&](double f) {

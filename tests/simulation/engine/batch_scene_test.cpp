@@ -10,6 +10,7 @@
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/batch_exec.h"
 #include "util/core/error_list.h"
+#include "util/core/runtime_env.h"
 
 namespace tarvik {
 namespace {
@@ -52,6 +53,31 @@ TEST(BatchScene, TablesComputedOnceBeforeTheLines) {
   const TShdFactorTable* kept = s.TableOmbrLin[1].get();
   EXPECT_TRUE(TBatchExecution::CalculTablesOmbrage(v, o, &abort));
   EXPECT_EQ(s.TableOmbrLin[1].get(), kept);
+}
+
+TEST(BatchScene, TablesOfAnOlderProgramComputedAgain) {
+  const TVersion running = RuntimeVersion();
+  SetRuntimeVersion(TVersion{8, 1, 0});
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TShdScene& s = ShedsScene(v);
+  EXPECT_FALSE(v.ShdTableFromOldVersion()) << "no tables yet: nothing old";
+  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  EXPECT_FALSE(v.ShdTableFromOldVersion());
+  for (auto& t : s.TableOmbrLin)
+    if (t) t->CalculatedInVersion = TVersion(6, 8, 0);
+  EXPECT_TRUE(v.ShdTableFromOldVersion());
+  // A scene to be built again for a line will get new tables then: its old ones are not worth computing now.
+  s.Calcul |= 1u << shd_scene_bits::kRebuild;
+  EXPECT_FALSE(v.ShdTableFromOldVersion());
+  s.Calcul &= ~(1u << shd_scene_bits::kRebuild);
+
+  const TShdFactorTable* old = s.TableOmbrLin[1].get();
+  std::atomic<bool> abort{false};
+  EXPECT_TRUE(TBatchExecution::CalculTablesOmbrage(v, {}, &abort));
+  EXPECT_NE(s.TableOmbrLin[1].get(), old) << "computed again for the whole batch";
+  EXPECT_FALSE(v.ShdTableFromOldVersion());
+  EXPECT_TRUE(s.CheckTablesOmbrage(kShdTableKinds, false));
+  SetRuntimeVersion(running);
 }
 
 TEST(BatchScene, RebuiltBeforeTheLineWhenAsked) {
