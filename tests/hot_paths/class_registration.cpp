@@ -10,6 +10,7 @@
 #include "meteo/meteo_format.h"
 #include "meteo/meteo_transp.h"
 #include "project/needs/user_needs.h"
+#include "shading/shading_classes.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
@@ -27,6 +28,8 @@ void RegisterAreaClasses() {
   tarvik::RegisterComponentClasses();
   tarvik::RegisterUserNeedsClass();
   tarvik::RegisterSystemModelAdapters();
+  // The near-shading scene's objects, which a run copies from its variant's scene.
+  tarvik::RegisterShadingClasses();
 }
 [[maybe_unused]] ::testing::Environment* const kRegistration =
     tarvik::testing_start::AddRegistration(&RegisterAreaClasses);

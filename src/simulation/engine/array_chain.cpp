@@ -29,6 +29,55 @@ double IrradianceWithoutLinearShading(double aBeamEff, double aCircEff, double a
   return aDiffEff + aCircEff + aAlbEff;
 }
 
+void TVariantRun::NearSceneFactors(int aNoOrient) {
+  TChainState& s = S;
+  const TSunGeom& sun = *fSun;
+  // The table of the orientation: trackers have one, of the whole scene; a seasonal plane one a season, of the
+  // whole scene standing at the season's tilt; the other planes one an orientation.
+  int noTable = aNoOrient, noOrient = aNoOrient;
+  bool seasonal = false;
+  if (O.Plane != nullptr && O.Plane->FieldType >= ftTrackHorizNSAxis && O.Plane->FieldType <= ftTrackFrameEW) {
+    noTable = 1;
+    noOrient = 0;
+  } else if (O.Plane != nullptr && O.Plane->FieldType == ftSeasonalTilt) {
+    noTable = O.Plane->NoOrientSeason(sun.fDate);
+    noOrient = 0;
+    seasonal = true;
+  }
+  noTable = std::clamp(noTable, 1, 8);
+  noOrient = std::clamp(noOrient, 0, 8);
+  // The scene's linear loss combines with the rows' own; the module strings' loss is the excess over the linear
+  // one, booked apart as an electrical loss.
+  const auto combined = [&](double aLin3D) { return 1 - (1 - aLin3D) * (1 - s.FactOmbreShed); };
+  double t = 0;
+  if (fSceneLinear) {
+    t = fScene->FacteurOmbrageTab(foLinear, noTable, sun.HSolR, sun.AzSolR);
+    s.FactOmbreLin3D = std::clamp(t, 0.0, 1.0);
+    s.FactOmbreLin = combined(s.FactOmbreLin3D);
+  }
+  if (fSceneModules)
+    s.FactOmbreMod =
+        std::clamp(fScene->FacteurOmbrageTab(foModules, noTable, sun.HSolR, sun.AzSolR) - s.FactOmbreLin3D, 0.0, 1.0);
+  if (!fSceneLinear || !fSceneRecompute) return;
+  // The scene's own shading at the hour's sun in place of its tables: projected only when the table shows a shade
+  // (or thin objects a string loss) and the beam counts. A scene without shade this hour leaves the rows' shading
+  // as their geometry gave it.
+  const double tableMod = s.FactOmbreMod;
+  s.FactOmbreLin3D = 0;
+  s.FactOmbreLin = s.FactOmbreShed;
+  s.FactOmbreMod = s.FactOmbreModShed;
+  if (!(t > 0.001 || (fSceneThin && tableMod > 0.01)) || s.BeamHrz / kWm2 <= BeamShdThresh) return;
+  // The tables hold each season's shading; the projection sees the fields as they stand, so a seasonal plane's are
+  // first set at the hour's season's tilt (a switch a season, not an hour).
+  if (seasonal) SceneToSeason(std::clamp(noTable, 1, 2));
+  SceneOfTheHour(sun.HSolR, sun.AzSolR);
+  s.FactOmbreLin3D = std::clamp(fScene->ShadingFactor.LinFactors[size_t(noOrient)], 0.0, 1.0);
+  s.FactOmbreLin = combined(s.FactOmbreLin3D);
+  if (fSceneModules)
+    s.FactOmbreMod = std::clamp(
+        fScene->FactOmbrageMod(noOrient, fSceneThin ? foThinObject : foModules, true) - s.FactOmbreLin3D, 0.0, 1.0);
+}
+
 void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
   TChainState& s = S;
   const TSubArraySim& sa = Sub(aNo);
@@ -77,54 +126,16 @@ void TVariantRun::CalculEffectiveIrrad(int aNo, int aNoOrient) {
 
   // Near shading. Rows of unlimited sheds, trackers or sun shields shade each other's beam by the plane's geometry
   // in its position of the hour; their electrical effect by strings comes on top of that fraction.
-  if (fScene) {
-    // The scene's tables: the beam loss in the scene's mode (the module strings' and thin objects' weighted excess
-    // counted with the linear loss).
-    const TSunGeom& sun = *fSun;
-    // The table of the orientation: trackers have one, a seasonal plane one a season (the scene's fields stand at
-    // its tilt in each), the other planes one an orientation.
-    int noTable = aNoOrient;
-    int noLayout = aNoOrient;
-    bool seasonal = false;
-    if (O.Plane != nullptr && O.Plane->FieldType >= ftTrackHorizNSAxis && O.Plane->FieldType <= ftTrackFrameEW) {
-      noTable = noLayout = 1;
-    } else if (O.Plane != nullptr && O.Plane->FieldType == ftSeasonalTilt) {
-      noTable = O.Plane->NoOrientSeason(sun.fDate);
-      noLayout = 1;
-      seasonal = true;
-    }
-    noTable = std::clamp(noTable, 1, 8);
-    noLayout = std::clamp(noLayout, 1, 8);
-    s.FactOmbreLin = fScene->FacteurOmbrageTab(fSceneMode, noTable, sun.HSolR, sun.AzSolR);
-    if (fLayout) {
-      // The layout needs the shadows themselves: the scene is projected for the hour's sun when its table shows a
-      // shade and the beam counts, once per sun position; its linear loss is then the projection's.
-      const double t = s.FactOmbreLin;
-      s.FactOmbreLin = 0;
-      if (t > 0.001 && s.BeamHrz / kWm2 > BeamShdThresh) {
-        // The tables hold each season's shading; the projection sees the fields as they stand, so a seasonal
-        // plane's are first set at the hour's season's tilt (a switch a season, not an hour).
-        if (seasonal) SceneToSeason(noTable);
-        if (sun.HSolR != fLayoutHSol || sun.AzSolR != fLayoutAzSol) {
-          ShadesOfTheHourOnLayout(sun.HSolR, sun.AzSolR);
-          fLayoutHSol = sun.HSolR;
-          fLayoutAzSol = sun.AzSolR;
-        }
-        // The projection of the hour holds every orientation's factor.
-        fLayoutLin = std::clamp(fScene->ShadingFactor.LinFactors[size_t(noLayout)], 0.0, 1.0);
-        s.FactOmbreLin3D = fLayoutLin;
-        s.FactOmbreLin = fLayoutLin;
-      }
-    }
-  } else if (fRows) {
+  const TSunGeom& sun = *fSun;
+  if (fRows) {
     const TShedGeom rows = O.Plane->ShedGeom();
-    const TSunGeom& sun = *fSun;
     s.FactOmbreShed = ShedShadedFraction(rows, sun.HSolR, sun.AzSolR, 0, false);
     s.FactOmbreLin = s.FactOmbreShed;
     if (fRowsElec)
       s.FactOmbreModShed = ShedShadedFraction(rows, sun.HSolR, sun.AzSolR, 0, true) - s.FactOmbreShed;
     s.FactOmbreMod = s.FactOmbreModShed;
   }
+  if (fScene) NearSceneFactors(aNoOrient);
   s.BeamShd = std::min(s.BeamHrz * (1 - s.FactOmbreLin), s.BeamHrz);
   s.CircShd = std::min(s.CircHrz * (1 - s.FactOmbreLin), s.CircHrz);
   s.DiffShd = std::min(s.DiffConc * (1 - f.FHrz_ShdDiffus) * (1 - fSceneDiffus), s.DiffHrz);
@@ -258,12 +269,14 @@ void TVariantRun::CalculShdElectriques(int aNo, int aNoInv, int aNIdentical, int
   TChainState& s = S;
   TSubArrayHour& h = Sub(aNo).Hour;
   h.PArrMPPInv = h.PArrayInv;
-  // The module-strings method is the one the run has: rows whose strings the plane's geometry shades electrically.
-  // Other shadings stay linear, and nothing is booked here for them.
-  if ((!fRowsElec && !fLayout) || !V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh ||
+  // The module-strings method: rows whose strings the plane's geometry shades electrically, or a scene that takes
+  // its module strings' loss; otherwise the module layout's circuits. Other shadings stay linear, and nothing is
+  // booked here for them.
+  const bool strings = fRowsElec || (fScene && fSceneModules);
+  if ((!strings && !fLayout) || !V.Has(viShdElec) || s.BeamHrz / kWm2 <= BeamShdThresh ||
       (s.FactOmbreLin <= 0.01 && s.FactOmbreMod <= 0.01))
     return;
-  if (!fRowsElec) {
+  if (!strings) {
     // The layout's computation logs its own failures; the input keeps its power then.
     (void)CalculModLayout(aNo, aNoInv, aNoStrDeb, aNoStrEnd);
     return;

@@ -139,8 +139,8 @@ void TVariantRun::SceneToSeason(int aSeason) {
     pc->AzPlR = azim;
   }
   fSceneSeason = aSeason;
-  // The shades the layout holds were cast by the rows at the other tilt.
-  fLayoutHSol = fLayoutAzSol = -10;
+  // The projection (and the shades the layout holds) were cast by the rows at the other tilt.
+  fSceneHSol = fSceneAzSol = -10;
 }
 
 tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, int aNoStringEnd) {

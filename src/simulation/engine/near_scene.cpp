@@ -14,8 +14,8 @@ tErrorRec TVariantRun::LoadNearScene() {
   tErrorRec rec;
   fScene.reset();
   fLayout.reset();
-  fLayoutHSol = fLayoutAzSol = -10;
-  fLayoutLin = 0;
+  fSceneHSol = fSceneAzSol = -10;
+  fSceneLinear = fSceneModules = fSceneThin = fSceneRecompute = false;
   fSceneSeason = 0;
   fSceneDiffus = fSceneAlbedo = 0.0;
   const auto* held = O.Variant != nullptr ? dynamic_cast<const TShdScene*>(O.Variant->ShdScene.get()) : nullptr;
@@ -27,7 +27,11 @@ tErrorRec TVariantRun::LoadNearScene() {
     rec.SetError(efSIM_InitSimulData, {}, "near-shading scene", "its shading factor tables could not be computed");
     return rec;
   }
-  fSceneMode = scene->SimulMode();
+  const auto holds = [&](tFOCalcul aMode) { return (scene->SimulShadings & ShadingsModeBit(aMode)) != 0; };
+  fSceneLinear = true;
+  fSceneModules = holds(foModules);
+  fSceneThin = fSceneModules && scene->SimulMode() == foThinObject;
+  fSceneRecompute = holds(foCalculSimul) || holds(foModLayout);
   // The sky and the ground the rows hide, on top of what the horizon hides (the plane's factors are taken again
   // as the plane turns: these are applied in the hour).
   fSceneDiffus = scene->FactOmbreDiffus(0, false);
@@ -48,6 +52,16 @@ void TVariantRun::SceneBacktrackingToPlane() {
   // The spacings may have changed since the lists were made.
   scene->ObjectsList.ClearPitchLists();
   scene->SetBackTrackingParams(*O.Plane);
+}
+
+void TVariantRun::SceneOfTheHour(double aHSolR, double aAzSolR) {
+  if (aHSolR == fSceneHSol && aAzSolR == fSceneAzSol) return;
+  if (fLayout)
+    ShadesOfTheHourOnLayout(aHSolR, aAzSolR);
+  else
+    fScene->CalculFactOmbrage(aHSolR, aAzSolR);
+  fSceneHSol = aHSolR;
+  fSceneAzSol = aAzSolR;
 }
 
 bool TVariantRun::VariantHasModuleLayout() const {

@@ -24,6 +24,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_mes.h"
 #include "project/vendor/huawei.h"
+#include "shading/scene/shd_scene.h"
 #include "simulation/engine/eco_end_of_run.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
@@ -604,7 +605,11 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
       for (TVarIdent v : {viGlobShd, viShdLoss, viShdBLss, viShdCLss, viShdDLss, viShdALss, viFShdGl, viFShdBm,
                           viFShdCrc, viFShdDif, viFShdAlb})
         L.AddVariable(v);
-    if (O.Plane->UsesShedsElecShadings()) L.AddVariable(viShdElec);
+    // The strings' electrical loss, of the rows' geometry or of a scene that takes its module strings' loss.
+    const auto* scene = O.Variant != nullptr ? dynamic_cast<const TShdScene*>(O.Variant->ShdScene.get()) : nullptr;
+    if (O.Plane->UsesShedsElecShadings() ||
+        (scene != nullptr && scene->SimulUses(TSceneShading::Linear) && scene->SimulUses(TSceneShading::Modules)))
+      L.AddVariable(viShdElec);
     // The module layout's electrical loss with the input powers it compares.
     if (VariantHasModuleLayout())
       for (TVarIdent v : {viShdElec, viPmppGlE, viPmppShL, viPmppShd, viIVState}) L.AddVariable(v);

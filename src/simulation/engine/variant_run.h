@@ -270,6 +270,9 @@ class TVariantRun : public TSimulVariant {
   tErrorRec PrepareOrientation(int aNoOrient);
   // The optical chain of sub-array aNo (1-based) on the prepared orientation.
   void CalculEffectiveIrrad(int aNo, int aNoOrient);
+  // The hour's near-shading factors of orientation aNoOrient from the variant's scene (its tables, or its projection
+  // for the hour's sun when its modes ask for it), combined with the rows' own shading found before.
+  void NearSceneFactors(int aNoOrient);
   // The maximum power point of aNStrings strings of sub-array aNo and the four module losses.
   void CalculPVModule(int aNo, int32_t aNStrings);
   // The electrical part of the near-shading loss of one input (module strings of the scene; nothing without one).
@@ -387,7 +390,10 @@ class TVariantRun : public TSimulVariant {
   // The variant's near-shading scene, read once at the start with its factor tables (computed when missing): the
   // hour's beam factor comes from its tables, its diffuse and albedo losses from their integrals.
   std::unique_ptr<TShdScene> fScene;
-  tFOCalcul fSceneMode = foLinear;
+  // What the scene's simulation modes ask of the hour, read once: the linear loss of the beam, the module strings'
+  // extra loss (with the thin objects'), and the projection of the scene for the hour's sun in place of the tables
+  // (asked for by itself or by the module layout).
+  bool fSceneLinear = false, fSceneModules = false, fSceneThin = false, fSceneRecompute = false;
   double fSceneDiffus = 0.0, fSceneAlbedo = 0.0;  // the scene's diffuse and albedo losses
   // Reads the scene of the variant's block, computes its tables when missing and adds its diffuse losses.
   tErrorRec LoadNearScene();
@@ -399,8 +405,10 @@ class TVariantRun : public TSimulVariant {
   std::unique_ptr<TModuleLayout> fLayout;
   std::vector<std::vector<TInvCircuit*>> fLayoutCircuits;
   std::vector<double> fLayoutVLim;
-  // The sun position whose shades the layout holds, and the scene's linear loss for it.
-  double fLayoutHSol = -10, fLayoutAzSol = -10, fLayoutLin = 0;
+  // The sun position the scene was last projected for (its ShadingFactor, and the layout's shades, are of it).
+  double fSceneHSol = -10, fSceneAzSol = -10;
+  // The scene projected for the hour's sun, once per sun position, the layout's modules given its shades.
+  void SceneOfTheHour(double aHSolR, double aAzSolR);
   void LoadModuleLayout();
   // The scene's shades of the hour's sun onto the layout's modules.
   void ShadesOfTheHourOnLayout(double aHSolR, double aAzSolR);

@@ -247,6 +247,92 @@ TEST(OpticalChain, SeasonalPlaneProjectsTheRowsAtTheSeasonsTilt) {
   EXPECT_NEAR(v.fLegacyEnIncidente->PlanCapteurs->InclPlR, 10 * kDeg, 1e-12);
 }
 
+// The scene's factors by its modes, at the winter noon hour of December 20 (sun about 30 deg high near the south),
+// on four rows of a scene 2 m wide, tilted 60 deg, in strings 1 m across the row. At the profile angle p the rows
+// behind lose b = 1 - P sin p / (W sin(p + 60)) of their width, the scene 3/4 of it (linear); a shade less than half
+// the width deep takes the lower string whole, so that the strings lose 3/4 x 1/2 of the scene, of which the excess
+// over the linear loss is booked as the strings' electrical loss. The tables give it within their interpolation,
+// the projection for the hour's sun (recomputed) within the scene's geometry. Rows of the plane itself (unlimited
+// sheds 2 m wide at 3 m) shade by their geometry on top: the two losses combine as 1 - (1 - a)(1 - b), and a scene
+// that casts no shade this hour leaves the rows' loss as it is.
+TEST(OpticalChain, SceneFactorsFollowItsModes) {
+  struct TCase {
+    const char* Name;
+    bool Modules, Recompute;
+    double ScenePitch;
+    bool PlaneRows;
+    double Tol;
+  };
+  const TCase cases[] = {{"linear, tables", false, false, 3.0, false, 0.01},
+                         {"linear, recomputed", false, true, 3.0, false, 2e-3},
+                         {"module strings, tables", true, false, 3.0, false, 0.01},
+                         {"module strings, recomputed", true, true, 3.0, false, 2e-3},
+                         {"scene and plane rows, tables", false, false, 3.0, true, 0.01},
+                         {"scene without shade, plane rows, recomputed", false, true, 12.0, true, 1e-9}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    v.fLegacyEnIncidente->PlanCapteurs->InclPlR = 60 * kDeg;
+    v.SetBit(kVCBitBatchUsed, true);
+    v.ShdScene = std::make_unique<TShdScene>();
+    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+    scene->SetParentObj(&v);
+    auto rows = std::make_unique<TShdShedField>();
+    rows->NTablesInArray = 4;
+    rows->LongShed = 40.0;
+    rows->LargShed = 2.0;
+    rows->Cadre = {0, 0, 0, 0};
+    rows->DInclin = 60 * kDeg;
+    rows->PitchNS = c.ScenePitch;
+    rows->DefModules = foModules;
+    rows->DXStrMod = 2.0;
+    rows->DYStrMod = 1.0;
+    rows->ConstruitObjet3D();
+    scene->AddObject(std::move(rows));
+    scene->FindOrientInFields(true);
+    scene->SetSimulShadings(true, c.Modules);
+    if (c.Recompute) scene->SimulShadings |= ShadingsModeBit(foCalculSimul);
+    ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase& rc, TRunObjects& o) {
+      o.Variant = &v;
+      if (!c.PlaneRows) return;
+      rc.Plane.FieldType = ftSheds;
+      rc.Plane.LargCapt = 2;
+      rc.Plane.LargHaut = 0;
+      rc.Plane.Pitch = 3;
+      rc.Plane.NSheds = 0;
+    });
+    r.Hour(12);
+    const TSunGeom& sun = r.Run->Sun();
+    const double t = 60 * kDeg, p = std::atan(std::tan(sun.HSolR) / std::cos(sun.AzSolR));
+    ASSERT_GT(p, 25 * kDeg);
+    ASSERT_LT(std::fabs(sun.AzSolR), 10 * kDeg);
+    const double back = std::max(0.0, 1 - c.ScenePitch * std::sin(p) / (2 * std::sin(p + t)));
+    ASSERT_LT(back, 0.5);
+    const double lin3D = 0.75 * back, strings = back > 0 ? 0.75 * 0.5 : 0.0;
+    // The plane's own rows, with their 1 cm margin.
+    const double shed = c.PlaneRows ? (2 + 0.01 - 3 * std::sin(p) / std::sin(t + p)) / 2 : 0.0;
+    const TChainState& s = r.Run->S;
+    EXPECT_NEAR(s.FactOmbreShed, shed, 1e-9);
+    if (c.PlaneRows) {
+      EXPECT_GT(shed, 0.1);
+    }
+    EXPECT_NEAR(s.FactOmbreLin3D, lin3D, c.Tol);
+    EXPECT_NEAR(s.FactOmbreLin, 1 - (1 - lin3D) * (1 - shed), c.Tol);
+    EXPECT_NEAR(s.FactOmbreMod, c.Modules ? strings - lin3D : 0.0, c.Tol);
+    EXPECT_NEAR(s.BeamShd, s.BeamHrz * (1 - s.FactOmbreLin), 1e-12);
+    // The strings' loss: the beam share of the effective irradiance, referred to the unshaded beam, times the
+    // strings' excess, of the array's power at its maximum power point.
+    const double pMpp = r.Run->Sub(1).PArrMPP;
+    ASSERT_GT(pMpp, 1000);
+    const double elec = s.BeamEff / s.GlobEff * s.FactOmbreMod / (1 - s.FactOmbreLin) * pMpp * kWm2;
+    EXPECT_NEAR(r.H(viShdElec), c.Modules ? elec : 0.0, 1e-6 * pMpp * kWm2);
+    if (c.Modules) {
+      EXPECT_GT(r.H(viShdElec), 0.05 * pMpp * kWm2);
+    }
+  }
+}
+
 // Sheds 2 m wide at a pitch of 4 m, tilted 30 deg toward the equator, on December 20 at 8:00 with the sun low in
 // the south-east (about 10 deg high, 51 deg east of south: a profile angle near 15.6 deg, 0.25 of the width hidden). The sun's profile angle on the rows is p = atan(tan h / cos az); the next row hides the width
 // w + 0.01 - pitch sin p / sin(t + p) of the 2 m (the rows' 1 cm margin included), as long as that is positive.
