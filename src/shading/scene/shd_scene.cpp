@@ -5,6 +5,11 @@
 
 #include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "site/geo_site.h"
+#include "site/sun_position.h"
+#include "util/core/runtime_env.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 
@@ -23,6 +28,9 @@ void TShdScene::InitInst(int /*aOptions*/) {
   ObjectsList.ClearAll();
   FracOmbreMod = GlobalParams().GetVal(pi_ShdModLossFraction, 100.0) / 100.0;
   FracOmbreThin = GlobalParams().GetVal(pi_ShdThinLossFraction, 40.0) / 100.0;
+  // The bit tells a scene set up by a developer's run (its checks in the animation) from a user's.
+  if (RuntimeEnv().Debug) Calcul |= 1u << shd_scene_bits::kDebugInit;
+  else Calcul &= ~(1u << shd_scene_bits::kDebugInit);
   DInclinAver = DAzimutAver = DInclin2Aver = DAzimut2Aver = 0.0;
   RAZActiveSurfCalc();
   TablesPrecision = 1;
@@ -31,6 +39,7 @@ void TShdScene::InitInst(int /*aOptions*/) {
   HSolE = 0.78539805;
   AzSolE = 0.0;
   TrackersConstrEnable = true;
+  InitEditorSun();
   ShadingsMode = SimulShadings = 0;
   PtsAffiche = foNone;
   for (size_t j = 0; j < TableOmbrLin.size(); ++j) {
@@ -52,6 +61,29 @@ void TShdScene::InitInst(int /*aOptions*/) {
   FactOmbrageJourPlot.reset();
   ChampsEnvelope = {};
   fCacheHeightGr = {-9999.0, -1};
+}
+
+void TShdScene::InitEditorSun() {
+  // The site of the scene's variant, else the open project's: a scene being set up shows the morning of the
+  // site's shortest day, when its shadows are longest.
+  const TGeoSite* site = SceneSite();
+  std::shared_ptr<TProjet> open;
+  if ((site == nullptr || !site->IsValid()) && (open = CurrentProject())) site = &open->SitePrj;
+  if (site == nullptr || !site->IsValid()) return;
+  const int month = site->Latitude >= 0 ? 12 : 6;
+  const TDate day{uint8_t(LastYear), uint8_t(month), 21, 0, 0, 0};
+  TSunGeom sun(*site, day);
+  sun.SetDateHour(FullYear(LastYear), month, 21, sun.HSunrise + 1.0);
+  // The sun of the date as shown (to the second), so that the two never belong to two moments.
+  sun.SetDate(sun.fDate);
+  DateOmbreE = sun.fDate;
+  HSolE = sun.HSolR;
+  AzSolE = sun.AzSolR;
+  // A developer's run shows a fixed sun, the same whatever the site.
+  if (RuntimeEnv().Debug) {
+    HSolE = 0.5235987;
+    AzSolE = 0.0;
+  }
 }
 
 TShdScene::~TShdScene() {

@@ -83,6 +83,8 @@ namespace shd_scene_bits {
 inline constexpr int kLinTablesValid = 1, kModTablesValid = 2, kOldLinTables = 3, kOldModTables = 4;
 inline constexpr int kBaseSlope = 5, kOrientCheck = 6, kAllTrackers = 7, kCustomReportView = 16;
 inline constexpr int kSimulLinear = 8, kSimulModules = 9, kThinObjects = 10, kSimulModLayout = 11;
+// The scene was last set up or read in debug mode.
+inline constexpr int kDebugInit = 19;
 inline constexpr int kSimulCalcul = 20, kRebuild = 23, kPartialFactor = 28, kDistancesOk = 29, kDistancesOff = 30;
 // The significant objects are computed when the scene is built; the scene is the partial scene of another.
 inline constexpr int kOptimiz1stLevel = 21, kOptimiz2ndLevel = 22, kPartialScene = 31;
@@ -120,7 +122,8 @@ class TShdScene : public TObjPV,
   std::string_view ClassName() const override { return "TShdScene"; }
   // Back to a new scene's settings and state: the object list emptied, tables and results dropped, the loss
   // fractions of the module strings and of thin objects and the orientation tolerance from the hidden parameters
-  // (100 %, 40 % and 1 degree unless the program's table says otherwise).
+  // (100 %, 40 % and 1 degree unless the program's table says otherwise); the editor's date one hour after sunrise
+  // on the 21st of the shortest month of the site of the variant (else of the open project), with its sun.
   void InitInst(int aOptions = 0) override;
   // The two-digit year of the dates the scene's editor shows.
   int LastYear = 15;
@@ -751,6 +754,8 @@ class TShdScene : public TObjPV,
   // What every read ends with, whichever the form: the stored values brought into range, the fix-ups of the file's
   // version, the orientations found again, the tables read kept where they fit, single-table sheds made tables.
   void FinishRead();
+  // The editor's date and sun of a new scene at its site; without a site they stay as they were.
+  void InitEditorSun();
   int fSgnLat = 1;
   bool fUsesPartialShadingsFactor = false;
   double FHSol = 0.0, FAzSol = 0.0;

@@ -202,6 +202,9 @@ void TShdScene::FinishRead() {
   const TVersion version = own ? TVersion{9999, 0, 0} : stored;
   // Files up to 6.3.2 used the bit of the partial factor for something else.
   if (version.IsOlderThanOrEqualTo(6, 3, 2)) Calcul &= ~(1u << kPartialFactor);
+  // Whatever the file says, the bit tells how this run read it.
+  if (RuntimeEnv().Debug) Calcul |= 1u << kDebugInit;
+  else Calcul &= ~(1u << kDebugInit);
   ModesFromCalcul();
   // A file without backtracking settings leaves no plane behind: written again, it stays without them.
   if (PlanOmbrage) {

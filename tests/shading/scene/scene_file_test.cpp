@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "base/environment/params.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
@@ -117,6 +119,85 @@ TEST(SceneFile, NewSceneSettingsFromTheProgramTable) {
     EXPECT_NEAR(scene.FracOmbreThin, c.wantThin, 1e-12);
     EXPECT_NEAR(scene.FracOmbreMod, c.wantMod, 1e-12);
   }
+}
+
+// The editor of a new scene shows the site's shortest day (21 December north of the equator, 21 June south of it,
+// of the year 2015) one hour after sunrise, with the sun of that moment; the site is the scene's variant's, else
+// the open project's. Hand figures: the sunrise hour angle for a sun 0.833 degrees below the horizon, cos w0 =
+// (sin(-0.833) - sin(lat) sin(decl)) / (cos(lat) cos(decl)), declination -/+23.43 degrees, and the sun 15 degrees
+// of hour angle later; the legal hour from the longitude, the time zone and the equation of time (+1.6 and -1.7
+// minutes). Without a site the default date and sun stay; in debug mode the scene is marked and shows a fixed sun.
+TEST(SceneFile, NewSceneEditorDateAndSunAtTheSite) {
+  const std::shared_ptr<TProjet> savedProject = CurrentProject();
+  const bool savedDebug = RuntimeEnv().Debug;
+  struct TRestore {
+    std::shared_ptr<TProjet> Project;
+    bool Debug;
+    ~TRestore() {
+      SetCurrentProject(Project);
+      RuntimeEnv().Debug = Debug;
+    }
+  } restore{savedProject, savedDebug};
+  auto siteProject = [](double latDeg, double lonDeg, double tz) {
+    auto p = std::make_shared<TProjet>(false);
+    p->SitePrj.Latitude = latDeg * kSceneFileDeg;
+    p->SitePrj.Longitude = lonDeg * kSceneFileDeg;
+    p->SitePrj.TimeZone = tz;
+    return p;
+  };
+  constexpr uint32_t kDebugBit = 1u << 19;
+  struct Case {
+    const char* name;
+    double lat, lon, tz;
+    int month, minutes;      // the date's month and legal time of day (minutes)
+    double hDeg, azDeg;      // the sun then
+  } const cases[] = {
+      {"Geneva", 46.2, 6.15, 1, 12, 9 * 60 + 15, 7.16, -44.76},
+      {"Sydney", -33.87, 151.21, 10, 6, 8 * 60 + 0, 9.68, -53.11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RuntimeEnv().Debug = false;
+    SetCurrentProject(siteProject(c.lat, c.lon, c.tz));
+    TShdScene scene;
+    EXPECT_EQ(scene.DateOmbreE.Year, 15);
+    EXPECT_EQ(scene.DateOmbreE.Month, c.month);
+    EXPECT_EQ(scene.DateOmbreE.Day, 21);
+    EXPECT_NEAR(scene.DateOmbreE.Hour * 60 + scene.DateOmbreE.Minute, c.minutes, 3);
+    EXPECT_NEAR(scene.HSolE / kSceneFileDeg, c.hDeg, 0.3);
+    EXPECT_NEAR(scene.AzSolE / kSceneFileDeg, c.azDeg, 0.5);
+    EXPECT_EQ(scene.Calcul & kDebugBit, 0u);
+    // A developer's run: the same date, a fixed sun, the scene marked, and so is one it reads.
+    RuntimeEnv().Debug = true;
+    const std::string text = SceneText(scene);
+    scene.InitInst(0);
+    EXPECT_EQ(scene.DateOmbreE.Month, c.month);
+    EXPECT_NEAR(scene.HSolE, 0.5235987, 1e-9);
+    EXPECT_EQ(scene.AzSolE, 0.0);
+    EXPECT_NE(scene.Calcul & kDebugBit, 0u);
+    TShdScene read;
+    RuntimeEnv().Debug = false;
+    const std::string marked = SceneText(scene);
+    RuntimeEnv().Debug = true;
+    ASSERT_TRUE(ReadScene(read, text).HasNoErrorOrWarning());
+    EXPECT_NE(read.Calcul & kDebugBit, 0u) << "read in debug mode";
+    RuntimeEnv().Debug = false;
+    ASSERT_TRUE(ReadScene(read, marked).HasNoErrorOrWarning());
+    EXPECT_EQ(read.Calcul & kDebugBit, 0u) << "a marked file read by a user's run";
+  }
+  // The variant's site comes before the open project's.
+  RuntimeEnv().Debug = false;
+  SetCurrentProject(siteProject(46.2, 6.15, 1));
+  TVCalcul v(siteProject(-33.87, 151.21, 10));
+  auto& held = *dynamic_cast<TShdScene*>(v.CreateShdScene());
+  held.InitInst(0);
+  EXPECT_EQ(held.DateOmbreE.Month, 6);
+  // No site: the default date and sun.
+  SetCurrentProject(siteProject(NAN, NAN, 0));
+  TShdScene none;
+  EXPECT_EQ(none.DateOmbreE, kDefaultDate);
+  EXPECT_NEAR(none.HSolE, 0.78539805, 1e-12);
+  EXPECT_EQ(none.AzSolE, 0.0);
 }
 
 // The count of orientations with tables and the tables' error count and code: written only when not 0, read

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures_field.h"
@@ -191,6 +195,57 @@ TEST(SceneSunPosition, FieldsGroupedIntoOrientationsWithTheirTolerance) {
   EXPECT_NEAR(r.LinFactors[1], 0.75 * back, 1e-3);
   EXPECT_NEAR(r.LinFactors[2], 0.0, 1e-9) << "a single row is never shaded";
   EXPECT_NEAR(r.LinFactors[0], 0.75 * back * 320.0 / 400.0, 1e-3);
+}
+
+// East and west roofs of 30 degrees in a variant whose plane numbers them the other way round (west first), the
+// east one added first; the sun 10 degrees high in the west lies behind the east roof only (cos i = sin 10 cos 30
+// - cos 10 sin 30 = -0.342) and faces the west one (+0.843). Each index of the result speaks of one plane's roof,
+// areas and behind-plane flag alike, under the plane's numbers; so do the tables the simulation reads by them.
+TEST(SceneSunPosition, OrientationsUnderTheCollectorPlaneNumbers) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TPlanCapteurs& plane = *v.fLegacyEnIncidente->PlanCapteurs;
+  plane.FieldType = ftMultiOrient;
+  plane.NOrient = 2;
+  plane.InclPlMulti[1] = plane.InclPlMulti[2] = 30 * kSunDeg;
+  plane.AzimPlMulti[1] = 90 * kSunDeg;
+  plane.AzimPlMulti[2] = -90 * kSunDeg;
+  auto& scene = *dynamic_cast<TShdScene*>(v.CreateShdScene());
+  auto roof = [&](double length, double width, double azDeg, double y) -> TShdTableField& {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = length;
+    t->LargShed = width;
+    t->Cadre = {0, 0, 0, 0};
+    t->DInclin = 30 * kSunDeg;
+    t->DAzimut = azDeg * kSunDeg;
+    t->DOrigine = TPoint3D(0, y, 0);
+    t->ConstruitObjet3D();
+    return static_cast<TShdTableField&>(scene.AddObject(std::move(t)));
+  };
+  TShdTableField& east = roof(10, 4, -90, 0);   // 40 m2
+  TShdTableField& west = roof(6, 5, 90, 300);   // 30 m2, far enough never to shade the other
+  const double h = 10 * kSunDeg;
+  scene.CalculFactOmbrage(h, 90 * kSunDeg);
+  ASSERT_EQ(scene.NOrient_Shd, 2);
+  EXPECT_EQ(west.GetNoOrientInSystem(), 1);
+  EXPECT_EQ(east.GetNoOrientInSystem(), 2);
+  const TShadingFactorResult& r = scene.ShadingFactor;
+  struct Case {
+    int index;
+    double area, lin;
+    bool behind;
+  } const cases[] = {{1, 30, 0.0, false}, {2, 40, 1.0, true}, {0, 70, 40.0 / 70.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_NEAR(r.PVAreas[size_t(c.index)], c.area, 1e-3);
+    EXPECT_NEAR(r.LinFactors[size_t(c.index)], c.lin, 1e-6);
+    EXPECT_EQ(r.BehindPlane[size_t(c.index)], c.behind);
+  }
+  // The tables by the same numbers: on a grid point (10, 100 degrees) the east roof's is wholly shaded.
+  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(scene.TableOmbrLin[2]);
+  EXPECT_NEAR(scene.TableOmbrLin[2]->AzimPTable, -90 * kSunDeg, 1e-6);
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, h, 100 * kSunDeg), 0.0, 1e-9);
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 2, h, 100 * kSunDeg), 1.0, 1e-9);
 }
 
 }  // namespace
