@@ -225,7 +225,7 @@ void BM_EngineDemoYearSheds(benchmark::State& state) {
     scene->AddObject(std::move(rows));
     scene->FindOrientInFields(true);
     scene->SetSimulShadings(true, false);
-    if (!scene->CalculTablesOmbrage()) {
+    if (!scene->CalculTablesOmbrageMultiThread(kShdTableKinds)) {
       state.SkipWithError("the sheds' tables could not be computed");
       return;
     }

@@ -37,7 +37,7 @@ void FillThousandModules(TShdScene& scene) {
 void BM_SceneTables1000Modules(benchmark::State& state) {
   TShdScene scene;
   FillThousandModules(scene);
-  for (auto _ : state) benchmark::DoNotOptimize(scene.CalculTablesOmbrage({int(state.range(0)), {}, {}}));
+  for (auto _ : state) benchmark::DoNotOptimize(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {int(state.range(0)), {}, {}}));
 }
 BENCHMARK(BM_SceneTables1000Modules)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -91,7 +91,7 @@ BENCHMARK(BM_SceneOneSunPositionShedsEveryFace)->Arg(1000)->Arg(8000)->Arg(32000
 void BM_SceneHourlyLookUp(benchmark::State& state) {
   TShdScene scene;
   FillThousandModules(scene);
-  scene.CalculTablesOmbrage({0, {}, {}});
+  scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {0, {}, {}});
   double h = 0.05, az = -2.0, sum = 0;
   for (auto _ : state) {
     sum += scene.FacteurOmbrageTab(foModules, 1, h, az);

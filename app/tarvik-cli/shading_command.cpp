@@ -84,7 +84,7 @@ int RunShading(const std::vector<std::string_view>& args) {
     }
   }
   // The linear tables: the command prints them and their sky and ground integrals.
-  if (!scene.CheckTablesOmbrage(ShadingsModeBit(foLinear), false) && !scene.CalculTablesOmbrage()) {
+  if (!scene.CheckTablesOmbrage(ShadingsModeBit(foLinear), false) && !scene.CalculTablesOmbrageMultiThread(kShdTableKinds)) {
     std::cerr << "shading: the shading factor tables could not be computed\n";
     return 2;
   }
@@ -104,8 +104,8 @@ int RunShading(const std::vector<std::string_view>& args) {
   }
   std::cout << "orientation;diffuse_factor;albedo_factor\n";
   for (int i = 0; i <= n; ++i)
-    std::cout << i << ";" << Fixed(1.0 - scene.FactOmbreDiffus(i, false), 4) << ";"
-              << Fixed(1.0 - scene.FactOmbreDiffus(i, true), 4) << "\n";
+    std::cout << i << ";" << Fixed(1.0 - scene.FactOmbreDiffusOrient(i, false), 4) << ";"
+              << Fixed(1.0 - scene.FactOmbreDiffusOrient(i, true), 4) << "\n";
   return 0;
 }
 

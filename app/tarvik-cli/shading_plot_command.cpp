@@ -80,7 +80,7 @@ int RunPlotShading(const std::vector<std::string_view>& args) {
   tErrorRec rec;
   if (kind == "table") {
     if (!scene->CheckTablesOmbrage(TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(tableKind)), false) &&
-        !scene->CalculTablesOmbrage())
+        !scene->CalculTablesOmbrageMultiThread(kShdTableKinds))
       return FailCommand(kPlotShdCmd, "the shading factor tables could not be computed");
     if (orient > scene->NOrient_Shd)
       return FailCommand(kPlotShdCmd, "the scene has " + std::to_string(scene->NOrient_Shd) + " orientation(s)");

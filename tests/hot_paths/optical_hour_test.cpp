@@ -118,7 +118,7 @@ TEST(OpticalHour, AnHourBehindAHorizonOnRowsOfShedsAllocatesNothing) {
       scene->AddObject(std::move(rows));
       scene->FindOrientInFields(true);
       scene->SetSimulShadings(true, true);
-      ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+      ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
       o.Variant = &v;
     }
     TVariantRun run(o);

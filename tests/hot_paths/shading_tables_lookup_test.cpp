@@ -17,7 +17,7 @@ TEST(ShadingTablesHotPath, HourlyLookUpAllocatesNothing) {
   f->ConstruitObjet3D();
   scene.AddObject(std::move(f));
   scene.TablesPrecision = 3;
-  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   double sum = 0;
   const long before = testing_alloc::AllocationsOfThisThread();
   for (double h = -0.1; h < 1.6; h += 0.05)

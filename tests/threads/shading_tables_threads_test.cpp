@@ -25,9 +25,9 @@ TEST(ShadingTablesThreads, ManyTasksGiveTheTablesOfOne) {
   TShdScene one, many;
   FillThreadsScene(one);
   FillThreadsScene(many);
-  ASSERT_TRUE(one.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(one.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   std::atomic<int> reports{0};
-  ASSERT_TRUE(many.CalculTablesOmbrage({4, [&](double) { ++reports; }, {}}));
+  ASSERT_TRUE(many.CalculTablesOmbrageMultiThread(kShdTableKinds, {4, [&](double) { ++reports; }, {}}));
   EXPECT_GE(reports.load(), 1);
   EXPECT_EQ(one.TableOmbrMod[1]->SFTable->Table, many.TableOmbrMod[1]->SFTable->Table);
   // An abort asked by the calling thread while the tasks run.
@@ -35,7 +35,7 @@ TEST(ShadingTablesThreads, ManyTasksGiveTheTablesOfOne) {
   FillThreadsScene(stopped);
   stopped.TablesPrecision = 1;
   std::atomic<int> asked{0};
-  EXPECT_FALSE(stopped.CalculTablesOmbrage({4, {}, [&] { return ++asked > 1; }}));
+  EXPECT_FALSE(stopped.CalculTablesOmbrageMultiThread(kShdTableKinds, {4, {}, [&] { return ++asked > 1; }}));
   EXPECT_FALSE(stopped.CheckTablesOmbrage(kShdTableKinds, false));
 }
 

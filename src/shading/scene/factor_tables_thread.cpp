@@ -11,12 +11,12 @@ TFactorTablesCalcThread::TFactorTablesCalcThread(TShdScene& aScene, bool aMultiT
 TFactorTablesCalcThread::~TFactorTablesCalcThread() { WaitFor(); }
 
 void TFactorTablesCalcThread::Execute() {
-  const std::string message = T("ShadingFactorTable") + " ...";
   TShdTablesRun run;
-  run.Threads = fMultiThreaded ? 0 : 1;
-  run.Progress = [&](double f) { (void)UpdateProgress(f, message); };
+  run.ProgressText = [&](double f, const std::string& message) { (void)UpdateProgress(f, message); };
   run.Aborted = [&] { return Aborted() || Terminated(); };
-  fSucceeded = fScene.CalculTablesOmbrage(run);
+  // Every kind, so that the dialog shows the module strings' and thin objects' tables beside the linear ones.
+  fSucceeded = fMultiThreaded ? fScene.CalculTablesOmbrageMultiThread(kShdTableKinds, run)
+                              : fScene.CalculTablesOmbrage(kShdTableKinds, run);
 }
 
 }  // namespace tarvik

@@ -135,7 +135,7 @@ double TShdPartialScene::CalculFODiffus(int aNoTable, double aPhi, double aTheta
   // The trackers keep the position just given them while the table's sun positions are computed.
   const bool follow = TrackersConstrEnable;
   TrackersConstrEnable = false;
-  const bool computed = CalculTablesOmbrage(run);
+  const bool computed = CalculTablesOmbrageMultiThread(kShdTableKinds, run);
   TrackersConstrEnable = follow;
   if (!computed) return 0.0;
   std::unique_ptr<TShdFactorTable>& lin = TableOmbrLin[1];

@@ -32,6 +32,8 @@ struct TShdTablesRun {
   int Threads = 0;
   std::function<void(double)> Progress;
   std::function<bool()> Aborted;
+  // The same progress with the orientation being computed ("Orientation#1 ...").
+  std::function<void(double, const std::string&)> ProgressText = {};
 };
 
 class TGeoSite;
@@ -487,10 +489,15 @@ class TShdScene : public TObjPV,
   double FracOmbreThin = 1.0;
 
   // ---- Shading factor tables ----
-  // Computes the linear, module and thin tables of every orientation over the grid of TablesPrecision, each grid
-  // point on its own light copy of the scene when parallel; the tables take the place of the former ones only
-  // when every point was computed (false after an abort, the former tables kept).
-  bool CalculTablesOmbrage(const TShdTablesRun& run = TShdTablesRun{});
+  // Computes on the calling thread the tables of every orientation over the grid of TablesPrecision: the linear
+  // one always (the linear kind joins ShadingsMode), the module strings' when aShadingsMode holds them or the thin
+  // objects (the thin loss is counted above it), the thin objects' when it holds them and the scene has some. The
+  // tables take the place of the former ones only when every point was computed (false after an abort, the former
+  // tables kept).
+  bool CalculTablesOmbrage(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
+  // The same with the grid points spread over run.Threads threads (0: every core), each on its own light copy of
+  // the scene; one thread computes on the calling one.
+  bool CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
   // The scene made ready for a run: option bit 0 every object's 3D shape built again, with the orientations and
   // areas; bit 4 the tables freed first when the scene asks to be rebuilt (its rebuild flag, then cleared); bit 2
   // the tables computed when they are not complete (ewSHD_TableNotComputed when they could not be, an abort among
@@ -529,10 +536,14 @@ class TShdScene : public TObjPV,
   // with the strings' and thin objects' excess weighted by FracOmbreMod and FracOmbreThin; 0 without a table.
   // For kShdEffectiveTable, whatever the kind, the linear value of TableOmbrEff (0 without it). Allocates nothing.
   double FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, double azSolR) const;
-  // Diffuse (or albedo) loss: orientation noOrient's linear table integrated, or for 0 the mean of the
-  // orientations weighted by their PV area.
-  double FactOmbreDiffus(int noOrient, bool albedo) const;
-  double FactOmbreAlbedo(int noOrient) const { return FactOmbreDiffus(noOrient, true); }
+  // Diffuse (or albedo) loss of field aNoChamp (its position in the objects' list): the linear table of the
+  // field's orientation in the system integrated, the scene's one table for a tracker; 0 for an object that is no
+  // field, a field outside the plane's orientations or a missing table. For 0 the whole scene's: the mean of the
+  // orientations' integrals weighted by their PV area.
+  double FactOmbreDiffus(int aNoChamp, bool albedo) const;
+  double FactOmbreAlbedo(int aNoChamp) const { return FactOmbreDiffus(aNoChamp, true); }
+  // The same loss of the scene's orientation aNoOrient (0 the whole scene's mean, 0 outside 1..8 or without table).
+  double FactOmbreDiffusOrient(int aNoOrient, bool albedo) const;
   // What the scene's tables ask of it for their sky and ground integrals: the linear table of an orientation, the
   // collector plane's record of a table's orientation (a fixed plane at the table's own tilt and azimuth for a
   // scene without variant) and the shading date's sun.

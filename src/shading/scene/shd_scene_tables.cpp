@@ -15,6 +15,7 @@
 #include "shading/scene/shd_scene.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
@@ -386,16 +387,25 @@ bool TShdScene::ShdTableFromOldVersion(TShadingsMode aShadingsCheck) const {
   return false;
 }
 
-bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
+bool TShdScene::CalculTablesOmbrage(TShadingsMode aShadingsMode, const TShdTablesRun& run) {
+  TShdTablesRun here = run;
+  here.Threads = 1;
+  return CalculTablesOmbrageMultiThread(aShadingsMode, here);
+}
+
+bool TShdScene::CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& aRun) {
   using namespace shd_scene_tables_detail;
   const auto started = std::chrono::steady_clock::now();
   for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
   FindOrientInFields(false);
   CalculateSurfActive();
   if (NOrient_Shd < 1) return false;
+  ShadingsMode |= ShadingsModeBit(foLinear);
   const bool tracking = IsTracking() == 2;
+  const bool thinAsked = (aShadingsMode & ShadingsModeBit(foThinObject)) != 0;
+  const bool modAsked = thinAsked || (aShadingsMode & ShadingsModeBit(foModules)) != 0;
   // Without thin objects the thin table would repeat the module one: none is made, as none is stored.
-  const bool thinObjects = HasThinObjects();
+  const bool thinObjects = thinAsked && HasThinObjects();
   // A seasonal plane has a table for each season's tilt, computed with the fields at that tilt; otherwise one
   // computation of each grid point gives the cells of every orientation at once.
   const bool seasonal = IsSeasonalPlane();
@@ -408,7 +418,7 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
                 "TShdScene", "CalculTablesOmbrage", ltDev);
     const tFOCalcul kinds[3] = {foLinear, foModules, foThinObject};
     std::array sets{&lin, &mod, &thin};
-    for (int k = 0; k < (thinObjects ? 3 : 2); ++k) {
+    for (int k = 0; k < (thinObjects ? 3 : modAsked ? 2 : 1); ++k) {
       auto t = std::make_unique<TShdFactorTable>(this);
       t->InitInstance(kinds[k], j, TablesPrecision, tilt, azim);
       t->Tracking = tracking;
@@ -417,7 +427,19 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
   };
   std::vector<TCellValues> cells;
   bool complete = true;
+  // The orientations a pass fills: a season's, or every one at once.
+  auto passMessage = [&](int pass) {
+    const std::string orients = seasonal || nOrient == 1 ? std::to_string(pass) : "1-" + std::to_string(nOrient);
+    return T("Orientation", toCapital) + "#" + orients + " ...";
+  };
   for (int pass = 1; pass <= passes && complete; ++pass) {
+    const std::string message = passMessage(pass);
+    TShdTablesRun run = aRun;
+    if (aRun.ProgressText)
+      run.Progress = [&](double f) {
+        if (aRun.Progress) aRun.Progress(f);
+        aRun.ProgressText(f, message);
+      };
     if (seasonal) {
       SetSeasonalTilt(pass);
       for (const auto& o : ObjectsList.Items()) o->SetAbsoluteVertices();
@@ -447,7 +469,9 @@ bool TShdScene::CalculTablesOmbrage(const TShdTablesRun& run) {
     CalculateSurfActive();
   }
   if (!complete) return false;
-  if (run.Progress) run.Progress(1.0);
+  if (aRun.Progress) aRun.Progress(1.0);
+  if (aRun.ProgressText)
+    aRun.ProgressText(1.0, passMessage(passes));
   // The table chosen for printing may be one of those replaced.
   TableOmbrPrint = nullptr;
   TableOmbrLin = std::move(lin);
@@ -486,7 +510,17 @@ double TShdScene::FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, 
   return 0.0;
 }
 
-double TShdScene::FactOmbreDiffus(int noOrient, bool albedo) const {
+double TShdScene::FactOmbreDiffus(int aNoChamp, bool albedo) const {
+  if (aNoChamp == 0) return FactOmbreDiffusOrient(0, albedo);
+  const TShdField* field = aNoChamp > 0 ? ObjectsList.Field(aNoChamp) : nullptr;
+  if (field == nullptr) return 0.0;
+  // Trackers hold no orientation of their own: the tracking scene's one table stands first.
+  const int o = field->GetNoOrientInSystem();
+  if (o == 0 && IsTrackerField(*field)) return FactOmbreDiffusOrient(1, albedo);
+  return o > 0 ? FactOmbreDiffusOrient(o, albedo) : 0.0;
+}
+
+double TShdScene::FactOmbreDiffusOrient(int noOrient, bool albedo) const {
   auto of = [&](int i) {
     const TShdFactorTable* t = TableOmbrLin[size_t(i)].get();
     if (!t) return 0.0;

@@ -198,7 +198,7 @@ tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {
   if ((aOption & 2) != 0 && UsesFOCalculOptimiz_1stLevel()) SetSignificantObjects(0, nullptr);
   // The tables of the simulation's modes; a computation always makes the linear ones.
   const TShadingsMode kinds = TShadingsMode(SimulShadings | ShadingsModeBit(foLinear));
-  if ((aOption & 4) != 0 && NFields() > 0 && !CheckTablesOmbrage(kinds, false) && !CalculTablesOmbrage(run))
+  if ((aOption & 4) != 0 && NFields() > 0 && !CheckTablesOmbrage(kinds, false) && !CalculTablesOmbrageMultiThread(kShdTableKinds, run))
     rec.SetError(ewSHD_TableNotComputed);
   return rec;
 }

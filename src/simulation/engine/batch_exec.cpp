@@ -222,7 +222,7 @@ bool TBatchExecution::CalculTablesOmbrage(TVCalcul& bVariant, const TBatchExecOp
   run.Aborted = [&] {
     return stopped || (aAbort != nullptr && aAbort->load()) || (aOptions.AbortRequested && aOptions.AbortRequested());
   };
-  return scene->CalculTablesOmbrage(run);
+  return scene->CalculTablesOmbrageMultiThread(kShdTableKinds, run);
 }
 
 TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {

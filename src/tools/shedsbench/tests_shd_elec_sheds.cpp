@@ -570,7 +570,7 @@ tErrorRec TTests_ShdElecSheds::CalculateModStrings(TTestsShdShedsRec& bRec) {
       scene.ShadingsMode = ShadingsModeBit(foLinear) | ShadingsModeBit(foModules);
       TShdTablesRun run;
       run.Threads = 2;
-      (void)scene.CalculTablesOmbrage(run);
+      (void)scene.CalculTablesOmbrageMultiThread(scene.ShadingsMode, run);
       scene.ShadingsMode = saved;
     }
     const TShdFactorTable* lin = scene.TableOmbrLin[1].get();
@@ -581,7 +581,7 @@ tErrorRec TTests_ShdElecSheds::CalculateModStrings(TTestsShdShedsRec& bRec) {
     bRec.ShdFactorLinTab = scene.FacteurOmbrageTab(foLinear, 1, bRec.HSol, bRec.AzSol);
     bRec.ShdFactorTotTab = scene.FacteurOmbrageTab(foModules, 1, bRec.HSol, bRec.AzSol);
     bRec.ShdFactorElecTab = bRec.ShdFactorTotTab - bRec.ShdFactorLinTab;
-    bRec.ShdFactorDiff = scene.FactOmbreDiffus(1, false);
+    bRec.ShdFactorDiff = scene.FactOmbreDiffusOrient(1, false);
   }
   scene.CalculFactOmbrage(bRec.HSol, bRec.AzSol);
   bRec.ShdFactorLin3D = scene.FactOmbrageMod(1, foLinear, false);

@@ -29,7 +29,7 @@ void FillScenePrintRows(TShdScene& s) {
   rows->PitchNS = 5.0;
   rows->ConstruitObjet3D();
   s.AddObject(std::move(rows));
-  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(s.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   s.SimulShadings = ShadingsModeBit(foLinear);
 }
 

@@ -53,7 +53,7 @@ tErrorRec ReadScene(TShdScene& scene, const std::string& text) {
 TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
   TShdScene scene;
   FillFileScene(scene);
-  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   const std::string text = SceneText(scene);
   EXPECT_NE(text.find("PVObject_TableOmbrLin#1=pvShdFTable"), std::string::npos) << text;
   EXPECT_NE(text.find("ListeObjets, list of=2"), std::string::npos) << text;
@@ -108,7 +108,7 @@ TEST(SceneFile, NewSceneSettingsFromTheProgramTable) {
     EXPECT_NEAR(scene.FracOmbreThin, c.wantThin, 1e-12);
     EXPECT_NEAR(scene.OrientTolerance, c.wantTolDeg * kSceneFileDeg, 1e-12);
     FillFileScene(scene);
-    ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+    ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
     scene.FracOmbreThin = 0.9;
     scene.RefAzimOffset = 0.3;
     scene.InitInst(0);
@@ -229,7 +229,7 @@ TEST(SceneFile, TableCountsErrorsAndTheBuildingFrame) {
   TShdScene scene;
   FillFileScene(scene);
   EXPECT_EQ(SceneText(scene).find("NErrTable"), std::string::npos) << "0 is not written";
-  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   EXPECT_NE(SceneText(scene).find("  NOrientTables=1\r\n"), std::string::npos);
   TShdScene back;
   ASSERT_TRUE(ReadScene(back, SceneText(scene)).HasNoErrorOrWarning());
@@ -262,7 +262,7 @@ TEST(SceneFile, TableCountsErrorsAndTheBuildingFrame) {
 TEST(SceneFile, TablesOfAnotherPlaneAreNotKept) {
   TShdScene scene;
   FillFileScene(scene);
-  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   std::string text = SceneText(scene);
   // The tables say 31 degrees while the rows are tilted 25.
   for (size_t p = text.find("InclP=25."); p != std::string::npos; p = text.find("InclP=25.", p)) text[p + 7] = '3';
@@ -284,7 +284,7 @@ TEST(SceneFile, TablesOfAnUnshadedSceneAreKept) {
   f->ConstruitObjet3D();
   scene.AddObject(std::move(f));
   scene.TablesPrecision = 3;
-  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   ASSERT_TRUE(scene.TableOmbrLin[1]->IsFullyNull());
   TShdScene back;
   ASSERT_TRUE(ReadScene(back, SceneText(scene)).HasNoErrorOrWarning());
@@ -465,7 +465,7 @@ TEST(SceneFile, TablesOfAnOlderVersionAreToldApart) {
   FillFileScene(scene);
   const TShadingsMode lin = ShadingsModeBit(foLinear);
   EXPECT_FALSE(scene.ShdTableFromOldVersion(lin)) << "no table";
-  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   EXPECT_FALSE(scene.ShdTableFromOldVersion(lin));
   std::string text = SceneText(scene);
   TShdScene own;

@@ -371,7 +371,7 @@ void FillTablesScene(TShdScene& scene) {
   scene.TablesPrecision = 1;
   TShdTablesRun run;
   run.Threads = 1;
-  ASSERT_TRUE(scene.CalculTablesOmbrage(run));
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
 }
 
 TEST(SceneLegacy, TaggedFixUpsByVersion) {

@@ -84,7 +84,7 @@ TEST(SceneReport, IsoShadingDiagramAndTablesOnceTheTablesAreComplete) {
   ShdSceneReportContent(s, ShdScenePrintOptions(), before);
   EXPECT_EQ(before.Find("ShdIsoShadingPlot"), nullptr);
   EXPECT_EQ(before.Find("ShdShadingFactorTable"), nullptr);
-  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(s.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   TReportBlockContent all;
   ShdSceneReportContent(s, ShdScenePrintOptions(), all);
   const TReportBlockContent* iso = all.Find("ShdIsoShadingPlot");
@@ -121,7 +121,7 @@ TEST(SceneReport, PictureSizeFromThePrintableWidth) {
 TEST(SceneReport, TableChosenForPrintingAlone) {
   TShdScene s;
   AddRows(s, "Rows", 25);
-  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(s.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   s.SimulShadings = ShadingsModeBit(foLinear);
   const auto chosen = s.GetShdFactorTableClone(1, foLinear, true);
   ASSERT_TRUE(chosen);
@@ -139,7 +139,7 @@ TEST(SceneReport, TableChosenForPrintingAlone) {
   s.RAZTablesOmbrage(false);
   EXPECT_EQ(s.TableOmbrPrint, nullptr);
   s.TableOmbrPrint = chosen.get();
-  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(s.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   EXPECT_EQ(s.TableOmbrPrint, nullptr) << "new tables in place of the former";
 }
 

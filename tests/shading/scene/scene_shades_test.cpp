@@ -517,7 +517,7 @@ TEST(SceneShades, TablesDroppedWhenTheSceneChanges) {
     scene.TablesPrecision = 1;
     TShdTablesRun run;
     run.Threads = 1;
-    ASSERT_TRUE(scene.CalculTablesOmbrage(run));
+    ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
     ASSERT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
   };
   {

@@ -46,8 +46,8 @@ TEST(SceneTables, ParallelTablesEqualThoseOfOneThread) {
   TShdScene one, many;
   FillRowsScene(one);
   FillRowsScene(many);
-  ASSERT_TRUE(one.CalculTablesOmbrage({1, {}, {}}));
-  ASSERT_TRUE(many.CalculTablesOmbrage({4, {}, {}}));
+  ASSERT_TRUE(one.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
+  ASSERT_TRUE(many.CalculTablesOmbrageMultiThread(kShdTableKinds, {4, {}, {}}));
   ASSERT_TRUE(one.CheckTablesOmbrage(kShdTableKinds, false));
   ASSERT_TRUE(many.CheckTablesOmbrage(kShdTableKinds, false));
   EXPECT_FALSE(one.TableOmbrThin[1]) << "no thin table without thin objects";
@@ -62,7 +62,7 @@ TEST(SceneTables, ParallelTablesEqualThoseOfOneThread) {
 TEST(SceneTables, HourlyLookUpFollowsTheShedsFormula) {
   TShdScene scene;
   FillRowsScene(scene);
-  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   // Grid point (10 deg, azimuth 0): each back row loses 1 - P sin(a) / (W sin(a + b)), the scene 3/4 of it.
   const double a = 10 * kSceneTabDeg, b = 25 * kSceneTabDeg;
   const double back = 1 - 5.0 * std::sin(a) / (2.0 * std::sin(a + b));
@@ -98,7 +98,7 @@ TEST(SceneTables, EffectiveTableAndTheCountOfTables) {
   TShdScene scene;
   FillRowsScene(scene);
   EXPECT_EQ(scene.NOrientTables, 0);
-  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   EXPECT_EQ(scene.NOrientTables, 1);
   const double a = 10 * kSceneTabDeg, b = 25 * kSceneTabDeg;
   const double back = 1 - 5.0 * std::sin(a) / (2.0 * std::sin(a + b));
@@ -128,15 +128,15 @@ TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
     FillRowsScene(scene);
     std::atomic<int> asked{0};
     TShdTablesRun run{threads, {}, [&] { return ++asked > 2; }};
-    EXPECT_FALSE(scene.CalculTablesOmbrage(run)) << threads;
+    EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run)) << threads;
     EXPECT_FALSE(scene.TableOmbrLin[1]) << threads;
     EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false)) << threads;
     EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), 0.0) << threads;
     // Complete tables survive a later aborted computation.
-    ASSERT_TRUE(scene.CalculTablesOmbrage({threads, {}, {}}));
+    ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {threads, {}, {}}));
     const double before = scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0);
     asked = 0;
-    EXPECT_FALSE(scene.CalculTablesOmbrage(run));
+    EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
     EXPECT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
     EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), before);
   }
@@ -154,7 +154,7 @@ TEST(SceneTables, DiffuseMeanOfASceneSmallerThanOneSquareMetre) {
   f->ConstruitObjet3D();
   scene.AddObject(std::move(f));
   scene.TablesPrecision = 3;
-  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   const double d = scene.FactOmbreDiffus(1, false);
   EXPECT_GT(d, 0.01);
   EXPECT_NEAR(scene.FactOmbreDiffus(0, false), d, 1e-12);
@@ -164,7 +164,7 @@ TEST(SceneTables, ProgressIsReportedUpToTheEnd) {
   TShdScene scene;
   FillRowsScene(scene);
   std::vector<double> seen;
-  ASSERT_TRUE(scene.CalculTablesOmbrage({2, [&](double f) { seen.push_back(f); }, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {2, [&](double f) { seen.push_back(f); }, {}}));
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), 1.0);
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
@@ -196,7 +196,7 @@ TEST(SceneTables, AlbedoLossOfLongRowsAgainstTheHandIntegral) {
   // 600 m long: the shadow's shift along the rows at oblique azimuths leaves their ends out by less than 1 %.
   TShdShedField& rows = AddRows(scene, 4, 2.0, 600.0, 25.0, 5.0);
   rows.DefModules = foLinear;
-  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   const double b = 25 * kSceneTabDeg;
   auto column = [&](double azDeg) {
     if (azDeg >= 89.0) return 0.0;  // the sun beside the rows: the row behind stands far off along its ray
@@ -228,10 +228,59 @@ TEST(SceneTables, AlbedoLossOfLongRowsAgainstTheHandIntegral) {
   EXPECT_LT(scene.FactOmbreDiffus(1, false), hand - 0.3) << "the sky above is far less hidden than the ground";
 }
 
+// Each field's diffuse and albedo losses are those of its own orientation's table, found by the tilt the table was
+// made for; the scene's are the mean of the two weighted by the rows' areas (4 x 2 x 20 and 3 x 1.5 x 20 m2).
+// The variant's plane holds the steep orientation first, so that no field's position equals its orientation's
+// number in the system.
+TEST(SceneTables, DiffuseLossOfEachFieldIsItsOrientations) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TPlanCapteurs& pc = *v.fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftMultiOrient;
+  pc.NOrient = 2;
+  pc.InclPlMulti[1] = 40 * kSceneTabDeg;
+  pc.InclPlMulti[2] = 10 * kSceneTabDeg;
+  pc.AzimPlMulti[1] = pc.AzimPlMulti[2] = 0.0;
+  auto* held = dynamic_cast<TShdScene*>(v.CreateShdScene());
+  ASSERT_NE(held, nullptr);
+  TShdScene& scene = *held;
+  AddRows(scene, 4, 2.0, 20.0, 10.0, 4.0);
+  TShdShedField& steep = AddRows(scene, 3, 1.5, 20.0, 40.0, 3.0);
+  steep.DOrigine.X = 60.0;
+  steep.ConstruitObjet3D();
+  scene.AddObject(shading_test::Box({-40.0f, -30.0f, 0.0f}, {-39.6f, -29.6f, 6.0f}));
+  scene.TablesPrecision = 3;
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+  ASSERT_EQ(scene.NOrientTables, 2);
+  auto tableAt = [&](double tiltDeg) -> const TShdFactorTable& {
+    for (int i = 1; i <= 2; ++i)
+      if (std::fabs(scene.TableOmbrLin[size_t(i)]->InclPTable / kSceneTabDeg - tiltDeg) < 0.01)
+        return *scene.TableOmbrLin[size_t(i)];
+    ADD_FAILURE() << "no table at " << tiltDeg;
+    return *scene.TableOmbrLin[1];
+  };
+  const TShdFactorTable& t10 = tableAt(10.0);
+  const TShdFactorTable& t40 = tableAt(40.0);
+  ASSERT_GT(std::fabs(t10.CalculFODiffus() - t40.CalculFODiffus()), 0.01) << "the two orientations must differ";
+  const struct {
+    int noChamp;
+    const TShdFactorTable* table;  // null: no loss
+  } cases[] = {{1, &t10}, {2, &t40}, {3, nullptr}, {4, nullptr}, {-1, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.noChamp);
+    EXPECT_NEAR(scene.FactOmbreDiffus(c.noChamp, false), c.table ? c.table->CalculFODiffus() : 0.0, 1e-12);
+    EXPECT_NEAR(scene.FactOmbreAlbedo(c.noChamp), c.table ? c.table->CalculFOAlbedo() : 0.0, 1e-12);
+  }
+  const double a10 = 4 * 2.0 * 20.0, a40 = 3 * 1.5 * 20.0;
+  for (bool albedo : {false, true}) {
+    auto of = [&](const TShdFactorTable& t) { return albedo ? t.CalculFOAlbedo() : t.CalculFODiffus(); };
+    EXPECT_NEAR(scene.FactOmbreDiffus(0, albedo), (of(t10) * a10 + of(t40) * a40) / (a10 + a40), 1e-3) << albedo;
+  }
+}
+
 TEST(SceneTables, ConsistencyAndCopiesOfTheTables) {
   TShdScene scene;
   FillRowsScene(scene);
-  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   const TShadingsMode lin = ShadingsModeBit(foLinear), mod = ShadingsModeBit(foModules);
   const TShadingsMode thin = ShadingsModeBit(foThinObject), layout = ShadingsModeBit(foModLayout);
   scene.SimulShadings = TShadingsMode(lin | mod);
@@ -288,7 +337,7 @@ TEST(SceneTables, ConsistencyAndCopiesOfTheTables) {
 TEST(SceneTables, ModuleTablesTakeTheSkyAndGroundOfTheLinearOne) {
   TShdScene scene;
   FillRowsScene(scene);
-  ASSERT_TRUE(scene.CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   scene.SimulShadings = TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModules));
   const TShdFactorTable& lin = *scene.TableOmbrLin[1];
   const TShdFactorTable& mod = *scene.TableOmbrMod[1];
@@ -340,7 +389,7 @@ TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
   auto* scene = SeasonalScene(v);
   ASSERT_NE(scene, nullptr);
   TShdShedField& rows = AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
-  ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   ASSERT_TRUE(scene->CheckTablesOmbrage(kShdTableKinds, false));
   const double a = 10 * kSceneTabDeg;
   const struct {
@@ -374,7 +423,7 @@ TEST(SceneTables, SeasonalTablesReadBack) {
   auto* scene = SeasonalScene(v);
   ASSERT_NE(scene, nullptr);
   AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
-  ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   auto out = TDOSStr::FromString("", dosCreate);
   v.Write(*out);
   TVCalcul back(std::make_shared<TProjet>(false));
@@ -392,6 +441,51 @@ TEST(SceneTables, SeasonalTablesReadBack) {
   EXPECT_EQ(read->IsEqual(*scene), 0u);
 }
 
+// The tables made are those of the kinds asked, over both orientations of rows at 10 and 40 degrees: the linear
+// ones always, the module strings' for them or for the thin objects, the thin objects' only when the scene holds
+// some. The progress names the orientations computed, here both at once.
+TEST(SceneTables, TablesOfTheKindsAsked) {
+  const TShadingsMode lin = ShadingsModeBit(foLinear), mod = ShadingsModeBit(foModules),
+                      thin = ShadingsModeBit(foThinObject);
+  const struct {
+    TShadingsMode asked;
+    bool thinObjects, single;
+    bool modMade, thinMade;
+  } cases[] = {
+      {TShadingsMode(lin | mod), false, false, true, false},
+      {TShadingsMode(lin | mod), true, true, true, false},
+      {lin, false, true, false, false},
+      {mod, false, false, true, false},
+      {TShadingsMode(lin | thin), true, false, true, true},
+      {thin, false, true, true, false},
+      {kShdTableKinds, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.asked) + (c.thinObjects ? " thin objects" : "") + (c.single ? " one thread" : ""));
+    TShdScene scene;
+    AddRows(scene, 2, 2.0, 10.0, 10.0, 4.0);
+    TShdShedField& steep = AddRows(scene, 2, 2.0, 10.0, 40.0, 4.0);
+    steep.DOrigine.X = 30.0;
+    steep.ConstruitObjet3D();
+    if (c.thinObjects) scene.AddObject(shading_test::Plate(-5.0f, -6.0f, 5.0f, -5.9f, 3.0f, true));
+    scene.TablesPrecision = 3;
+    scene.ShadingsMode = 0;
+    std::string message;
+    TShdTablesRun run{2, {}, {}, [&](double, const std::string& m) { message = m; }};
+    ASSERT_TRUE(c.single ? scene.CalculTablesOmbrage(c.asked, run) : scene.CalculTablesOmbrageMultiThread(c.asked, run));
+    EXPECT_EQ(scene.NOrientTables, 2);
+    EXPECT_NE(scene.ShadingsMode & lin, 0) << "the linear kind joins the scene's modes";
+    EXPECT_EQ(message, "Orientation#1-2 ...");
+    for (size_t i : {1u, 2u}) {
+      EXPECT_TRUE(scene.TableOmbrLin[i]) << i;
+      EXPECT_EQ(bool(scene.TableOmbrMod[i]), c.modMade) << i;
+      EXPECT_EQ(bool(scene.TableOmbrThin[i]), c.thinMade) << i;
+    }
+    EXPECT_FALSE(scene.TableOmbrLin[3]);
+    EXPECT_EQ(scene.CheckTablesOmbrage(c.asked, false), true);
+  }
+}
+
 // The table dialog's worker: the tables computed on the thread, its progress handed to the main thread's
 // handler; a terminate request before it starts leaves the former tables in place.
 TEST(SceneTables, WorkerThreadComputesTheTables) {
@@ -401,8 +495,10 @@ TEST(SceneTables, WorkerThreadComputesTheTables) {
     FillRowsScene(scene);
     struct TDialog {
       std::vector<double> seen;
-      TProgressState Report(double f, const std::string&) {
+      std::string message;
+      TProgressState Report(double f, const std::string& m) {
         seen.push_back(f);
+        message = m;
         return prsContinue;
       }
     } dialog;
@@ -416,6 +512,7 @@ TEST(SceneTables, WorkerThreadComputesTheTables) {
     ASSERT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
     ASSERT_FALSE(dialog.seen.empty());
     EXPECT_EQ(dialog.seen.back(), 1.0);
+    EXPECT_EQ(dialog.message, "Orientation#1 ...");
     const double before = scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0);
     EXPECT_GT(before, 0.0);
     TFactorTablesCalcThread stopped(scene, multi);
@@ -617,7 +714,7 @@ TEST(SceneTables, TablesOfAnOrientationSpreadOverItsToleranceFitThePlane) {
   scene->Transfer_To_EnIncidente(pc);
   EXPECT_NEAR(pc.InclPlR / kSceneTabDeg, 30.6, 1e-9);
   ASSERT_NEAR(scene->OrientTiltRef[1] / kSceneTabDeg, 30.0, 1e-9);
-  ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   SceneTablesWarnings warnings;
   EXPECT_TRUE(scene->CheckTablesOmbrage(kShdTableKinds, false));
   EXPECT_TRUE(warnings.Seen.empty());

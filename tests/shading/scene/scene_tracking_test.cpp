@@ -103,7 +103,7 @@ TEST(SceneTracking, TablesOfATrackerPlantAreComputedWithTheRowsTracking) {
       scene.AddObject(TrackingTwoRows(backtracking));
       TShdTablesRun run;
       run.Threads = threads;
-      ASSERT_TRUE(scene.CalculTablesOmbrage(run));
+      ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
       ASSERT_NEAR(scene.TableOmbrLin[1]->GetSunAzimuth(6) / kTrkDeg, -80, 1e-4);
       EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 10 * kTrkDeg, -80 * kTrkDeg), backtracking ? 0.0 : lowSun, 2e-3)
           << backtracking << " " << threads;

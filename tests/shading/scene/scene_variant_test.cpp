@@ -130,7 +130,7 @@ TEST_F(SceneInVariant, ShadingCheckOnTheRealScene) {
   EXPECT_EQ(r.ErrCode, ewSHD_TableNotComputed) << r.EMessage;
   EXPECT_TRUE(SceneOf(*v).GetModifBit(8));
   EXPECT_TRUE(SceneOf(*v).GetWarning());
-  ASSERT_TRUE(SceneOf(*v).CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(SceneOf(*v).CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   r = v->VerifShadings({}, ecNone);
   EXPECT_NE(r.ErrCode, ewSHD_TableNotComputed) << r.EMessage;
   EXPECT_FALSE(r.HasFatalError()) << r.EMessage;

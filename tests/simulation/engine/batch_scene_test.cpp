@@ -61,7 +61,7 @@ TEST(BatchScene, TablesOfAnOlderProgramComputedAgain) {
   TVCalcul v(std::make_shared<TProjet>(false));
   TShdScene& s = ShedsScene(v);
   EXPECT_FALSE(v.ShdTableFromOldVersion()) << "no tables yet: nothing old";
-  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(s.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   EXPECT_FALSE(v.ShdTableFromOldVersion());
   for (auto& t : s.TableOmbrLin)
     if (t) t->CalculatedInVersion = TVersion(6, 8, 0);
@@ -83,7 +83,7 @@ TEST(BatchScene, TablesOfAnOlderProgramComputedAgain) {
 TEST(BatchScene, RebuiltBeforeTheLineWhenAsked) {
   TVCalcul v(std::make_shared<TProjet>(false));
   TShdScene& s = ShedsScene(v);
-  ASSERT_TRUE(s.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(s.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   ASSERT_EQ(s.SetNSheds(5).ErrCode, eiBTM_ParameterWasSet);
   v.SetBit(kVCBitBatchUsed, true);
   TErrorList errors;

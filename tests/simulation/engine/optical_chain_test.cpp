@@ -173,7 +173,7 @@ TEST(OpticalChain, PlaneReadsItsSeasonsOrOrientationsTable) {
     }
     scene->FindOrientInFields(true);
     scene->SetSimulShadings(true, false);
-    ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+    ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
     TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 10, [&](TRunCase& c, TRunObjects& o) {
       plane(c.Plane);
       if (!seasonal) c.Array.SubArray(1)->NoOrientation = 2;
@@ -230,7 +230,7 @@ TEST(OpticalChain, SeasonalPlaneProjectsTheRowsAtTheSeasonsTilt) {
   TMLShdSceneLink link(*scene);
   ASSERT_TRUE(link.UpDateMLTablesFromShdScene(*v.ModuleLayout, "test").HasNoErrorOrWarning());
   ASSERT_TRUE(v.ModuleLayout->SetStringsAttributions().HasNoErrorOrWarning());
-  ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
   TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 10, [&](TRunCase& c, TRunObjects& o) {
     plane(c.Plane);
     o.Variant = &v;
@@ -292,7 +292,7 @@ TEST(OpticalChain, SceneFactorsFollowItsModes) {
     scene->FindOrientInFields(true);
     scene->SetSimulShadings(true, c.Modules);
     if (c.Recompute) scene->SimulShadings |= ShadingsModeBit(foCalculSimul);
-    ASSERT_TRUE(scene->CalculTablesOmbrage({2, {}, {}}));
+    ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
     TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase& rc, TRunObjects& o) {
       o.Variant = &v;
       if (!c.PlaneRows) return;
