@@ -107,10 +107,16 @@ void TShdScene::SetSimulParEdited() {
 }
 
 bool TShdScene::Altitude(double x, double y, double& alt, const std::vector<const TShdObject*>& excluded) const {
+  // The objects are searched from the lowest possible height, not from the caller's: a surface below the caller's
+  // starting height still counts as found, and leaves that height as it was.
   bool found = false;
+  double running = -1.79e308;
   for (const auto& o : ObjectsList.Items()) {
     if (std::find(excluded.begin(), excluded.end(), o.get()) != excluded.end()) continue;
-    found = o->Altitude(x, y, alt) || found;
+    if (o->Altitude(x, y, running)) {
+      alt = std::max(alt, running);
+      found = true;
+    }
   }
   return found;
 }

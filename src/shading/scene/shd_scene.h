@@ -169,10 +169,11 @@ class TShdScene : public TObjPV,
   void DeleteZone(TShdZone* aZone);
   void DeleteZoneMask(TShdZone* aMask) { DeleteZone(aMask); }
   // Fills the zone, emptied first, with rows of copies of its sample table (trackers with IsTracking, when the
-  // tracker kind is registered), the masks cut out. aCancelled hears the fraction done and answers true to stop:
-  // the zone is then emptied. A pitch or a table length of 0 or less is refused (efBTM_InvalidParameterValue),
-  // the zone left as it was.
-  tErrorRec FillZone(TShdZone* aZone, const std::function<bool(double)>& aCancelled = {});
+  // tracker kind is registered), the masks cut out. aCancelled hears the fraction done with the progress text
+  // for the shared progress window (at each band, each free stretch and each trial position) and answers true to
+  // stop: the zone is then emptied. A pitch or a table length of 0 or less is refused
+  // (efBTM_InvalidParameterValue), the zone left as it was.
+  tErrorRec FillZone(TShdZone* aZone, const std::function<bool(double, const std::string&)>& aCancelled = {});
 
   // ---- Shades, the day's steps and the resets (shd_scene_shades.cpp) ----
   // The variant's site (its own copy, else the project's); none for a scene of its own.

@@ -43,6 +43,7 @@ TShdZone& TShdScene::AddZone(int aNum, bool aMask) {
   z->IsMask = aMask;
   z->Comment = std::string(aMask ? "Mask #" : "Zone #") + std::to_string(num);
   list.push_back(std::move(z));
+  SetObjectEdited();
   SetModified(true);
   return *list.back();
 }
@@ -52,7 +53,8 @@ void TShdScene::ClearZone(TShdZone* aZone) {
   const TShdObjArray members = aZone->Objects();
   aZone->FreeRows();
   aZone->Clear();
-  for (TShdObject* o : members) ObjectsList.DeleteObject(o);
+  // Through the scene, so that its listeners (the 3D view) hear of each table and the factor tables are dropped.
+  for (TShdObject* o : members) DeleteObject(o);
 }
 
 void TShdScene::DeleteZone(TShdZone* aZone) {
@@ -60,12 +62,13 @@ void TShdScene::DeleteZone(TShdZone* aZone) {
     auto it = std::find_if(list->begin(), list->end(), [aZone](const auto& z) { return z.get() == aZone; });
     if (it == list->end()) continue;
     list->erase(it);
+    SetObjectEdited();
     SetModified(true);
     return;
   }
 }
 
-tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double)>& aCancelled) {
+tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double, const std::string&)>& aCancelled) {
   using namespace shd_scene_zones_detail;
   tErrorRec rec;
   if (aZone == nullptr) return rec;
@@ -102,7 +105,7 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double)>
   }
   bool cancelled = false;
   auto report = [&](double f) {
-    if (aCancelled && aCancelled(f)) cancelled = true;
+    if (aCancelled && aCancelled(f, T("FillingZone") + " ... (" + PercentStr(f * 100.0, 0, 0) + ")")) cancelled = true;
     return cancelled;
   };
   if (!shape.empty()) {
@@ -116,7 +119,7 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double)>
       TIntPaths stretches;
       if (!ClipPaths(TClipOp::Intersection, {Rect(minX, y, maxX, y + 2)}, shape, stretches)) stretches.clear();
       for (const TIntPath& st : stretches) {
-        if (cancelled) break;
+        if (cancelled || report(double(y - minY) / double(std::max<ClipperLib::cInt>(1, maxY - minY)))) break;
         ClipperLib::cInt left = st.front().X, right = st.front().X;
         for (const auto& p : st) left = std::min(left, p.X), right = std::max(right, p.X);
         std::vector<TShdTableField*> laid;

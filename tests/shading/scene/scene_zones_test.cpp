@@ -3,6 +3,7 @@
 
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -24,7 +25,10 @@ TShdZone& RectZone(TShdScene& s) {
 
 TEST(SceneZones, NumbersAndNames) {
   TShdScene s;
+  ASSERT_FALSE(s.NeedsSaving());
   TShdZone& first = s.AddZone(0);
+  // A zone drawn is an edit the user must be asked to save.
+  EXPECT_TRUE(s.NeedsSaving());
   EXPECT_EQ(first.Num, 1);
   EXPECT_EQ(first.Comment, "Zone #1");
   s.AddZone(5);
@@ -68,7 +72,11 @@ TEST(SceneZones, ClearDeletesTheTablesDeleteKeepsThem) {
   // A second fill lays the same tables again, not more.
   ASSERT_TRUE(s.FillZone(&z).IsEmpty());
   EXPECT_EQ(s.ObjectsList.Count(), 4);
+  // The scene's listeners (the 3D view) hear of each table the emptying deletes.
+  int heard = 0;
+  s.OnObjectDeleted.push_back([&](TShdObject&) { ++heard; });
   s.ClearZone(&z);
+  EXPECT_EQ(heard, 4);
   EXPECT_EQ(s.ObjectsList.Count(), 0);
   EXPECT_TRUE(z.Rows.empty());
   ASSERT_TRUE(s.FillZone(&z).IsEmpty());
@@ -97,9 +105,18 @@ TEST(SceneZones, CancelledFillLeavesNothing) {
   TShdScene s;
   TShdZone& z = RectZone(s);
   int calls = 0;
-  ASSERT_TRUE(s.FillZone(&z, [&](double) { return ++calls > 40; }).IsEmpty());
+  std::string firstText, lastText;
+  ASSERT_TRUE(s.FillZone(&z, [&](double f, const std::string& text) {
+                 if (calls == 0) firstText = text;
+                 // Bands 0.1 m apart over 6 m: the 41st report is still in the first bands, under 2 %.
+                 lastText = text;
+                 EXPECT_LT(f, 0.02);
+                 return ++calls > 40;
+               }).IsEmpty());
   EXPECT_EQ(s.ObjectsList.Count(), 0);
   EXPECT_TRUE(z.Objects().empty());
+  EXPECT_EQ(firstText, T("FillingZone") + " ... (" + PercentStr(0.0, 0, 0) + ")");
+  EXPECT_EQ(lastText, T("FillingZone") + " ... (" + PercentStr(2.0, 0, 0) + ")");
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ TEST(ShdScene, NumbersAndParents) {
   double alt = -100;
   EXPECT_TRUE(scene.Altitude(2.5, 0.5, alt, {}));
   EXPECT_NEAR(alt, 1.0, 1e-6);
+  // A surface below the caller's starting height is found all the same, and leaves that height.
+  alt = 5;
+  EXPECT_TRUE(scene.Altitude(2.5, 0.5, alt, {}));
+  EXPECT_NEAR(alt, 5.0, 1e-9);
   alt = -100;
   EXPECT_FALSE(scene.Altitude(2.5, 0.5, alt, {&b}));
 }
