@@ -168,8 +168,8 @@ class TShdScene : public TObjPV,
   // The zone (or mask) removed; its tables stay in the scene.
   void DeleteZone(TShdZone* aZone);
   void DeleteZoneMask(TShdZone* aMask) { DeleteZone(aMask); }
-  // Fills the zone, emptied first, with rows of copies of its sample table (trackers with IsTracking, when the
-  // tracker kind is registered), the masks cut out. aCancelled hears the fraction done with the progress text
+  // Fills the zone, emptied first, with rows of copies of its sample table (tilted-axis trackers with IsTracking),
+  // the masks cut out. aCancelled hears the fraction done with the progress text
   // for the shared progress window (at each band, each free stretch and each trial position) and answers true to
   // stop: the zone is then emptied. A pitch or a table length of 0 or less is refused
   // (efBTM_InvalidParameterValue), the zone left as it was.

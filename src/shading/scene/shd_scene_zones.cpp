@@ -5,6 +5,8 @@
 #include <string>
 
 #include "geometry/clipping.h"
+#include "project/orientation/coll_plane.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/texts.h"
 
@@ -208,23 +210,21 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double, 
             t->SetAutoAltitude(z.GroundMargin, aaaHighest, excluded);
             if (z.AutoTilt) t->SetAutoTilt(excluded);
           }
-          // Trackers of the registered kind, built from each table in its place.
-          if (z.IsTracking && IsObjPVClassRegistered(pvShdArrayTracking))
+          // Each table in its place becomes a tracker turning about a tilted axis along its rows (the zone's
+          // rows were turned to run along the axes).
+          if (z.IsTracking)
             for (TShdTableField* t : laid) {
-              std::unique_ptr<TObjPV> obj;
-              if (CreateObjPVOfType(pvShdArrayTracking, obj).HasFatalError() || !obj) break;
-              auto* tracker = dynamic_cast<TShdField*>(obj.get());
-              if (tracker == nullptr) break;
-              tracker->SetParentObj(this);
+              auto tracker = std::make_unique<TShdTrackerField>(this);
+              tracker->PlanSuiv->FieldType = ftTrackTiltedAxis;
               if (!z.AutoTilt) t->BaseSlope = 0;
               if (!tracker->BuildFromFixedPlane(*t, 1, false)) continue;
               tracker->NoObjCreated = t->NoObjCreated;
               tracker->Comment = t->Comment;
-              obj.release();
               const int no = t->NoObjCreated;
               ObjectsList.DeleteObject(t);
-              ObjectsList.Add(std::unique_ptr<TShdObject>(tracker));
-              if (std::find(z.Indices.begin(), z.Indices.end(), no) == z.Indices.end()) z.AddObject(no);
+              ObjectsList.Add(std::move(tracker));
+              // Deleting the table took its number out of the zone: the tracker joins the zone under it.
+              z.AddObject(no);
             }
         }
       }

@@ -1,6 +1,10 @@
 // Zones of tables: numbering, filling a rectangle with rows, emptying and deleting, refused settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "project/orientation/coll_plane.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/texts.h"
@@ -63,6 +67,28 @@ TEST(SceneZones, RectangleFilledWithTwoRowsOfTwoTables) {
     EXPECT_NEAR(t2.DOrigine.X - t1.DOrigine.X, 4.2, 1e-6);
     EXPECT_NEAR(t1.DInclin, 30 * kZtDeg, 1e-12);
   }
+}
+
+TEST(SceneZones, TrackingZoneLaysTiltedAxisTrackers) {
+  TShdScene s;
+  TShdZone& z = RectZone(s);
+  z.IsTracking = true;
+  ASSERT_TRUE(s.FillZone(&z).IsEmpty());
+  // The rows run along the trackers' axes, across the zone: 6 m wide, one 4 m table each; flat tables 2 m deep,
+  // the first band at 2 m, then 6 and 10 m (within 10.2 m): three trackers.
+  ASSERT_EQ(s.ObjectsList.Count(), 3);
+  EXPECT_EQ(z.Azimut, 0.0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto* t = dynamic_cast<const TShdTrackerField*>(s.ObjectsList.Items()[size_t(i)].get());
+    ASSERT_NE(t, nullptr);
+    // Tilted-axis trackers; on flat ground their axis is level, which makes them horizontal N-S axis trackers.
+    EXPECT_EQ(t->FieldType(), ftTrackHorizNSAxis);
+    EXPECT_EQ(t->NoObjCreated, i + 1);
+    EXPECT_EQ(t->Comment, T("Tracker") + " #" + std::to_string(i + 1) + ", Zone #1");
+    EXPECT_NE(std::find(t->Groupes.begin(), t->Groupes.end(), &z), t->Groupes.end());
+  }
+  EXPECT_EQ(z.Objects().size(), 3u);
 }
 
 TEST(SceneZones, ClearDeletesTheTablesDeleteKeepsThem) {
