@@ -128,6 +128,13 @@ TEST(PartialScene, DiffuseFactorsOfEachTrackerPosition) {
   EXPECT_NEAR(t3.ThetaP, 0, 1e-12);
   EXPECT_EQ(t3.NoOrientPC, 0);
   EXPECT_NEAR(t3.CalculFODiffus(), d60, 1e-12);
+  // The trackers stand still at a position: its sky is that of a fixed plane there, never of a plane turned to
+  // the sun (which a position lying flat would otherwise be, its table's plane being flat).
+  ASSERT_TRUE(t3.UsesOrient());
+  EXPECT_EQ(t3.Orient().FieldType(), ftFixedPlane);
+  EXPECT_NEAR(t3.Orient().InstTilt, t3.InclPTable, 1e-12);
+  EXPECT_NEAR(t3.Orient().InstAzim, t3.AzimPTable, 1e-12);
+  EXPECT_GT(t3.InclPTable, 0.5);
   EXPECT_TRUE(partial.CheckFODiffus(1)) << "an earlier position stays";
   // In debug mode the factors are not limited.
   const bool debug = RuntimeEnv().Debug;
