@@ -241,7 +241,7 @@ TEST(SceneSunPosition, OrientationsUnderTheCollectorPlaneNumbers) {
     EXPECT_EQ(r.BehindPlane[size_t(c.index)], c.behind);
   }
   // The tables by the same numbers: on a grid point (10, 100 degrees) the east roof's is wholly shaded.
-  ASSERT_TRUE(scene.CalculTablesOmbrage({1, {}, {}}));
+  ASSERT_TRUE(scene.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   ASSERT_TRUE(scene.TableOmbrLin[2]);
   EXPECT_NEAR(scene.TableOmbrLin[2]->AzimPTable, -90 * kSunDeg, 1e-6);
   EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, h, 100 * kSunDeg), 0.0, 1e-9);
