@@ -3,6 +3,7 @@
 // area sums by orientation.
 #include <cmath>
 
+#include "base/environment/params.h"
 #include "shading/objects/shd_field.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
@@ -140,8 +141,10 @@ void TShdField::ApplyPartitionStripesModel(TFace& face) const {
   const double asked = std::nearbyint(d ? GetNTablesInPartitionX() : GetNTablesInPartitionY());
   const int32_t made = d ? face.NbStringColumns : face.NbStringRows;
   if (made > 0 && asked > made) l *= asked / made;
-  // A string of no size has no stripes: any shade on it costs the whole string.
-  const double b = l > 1e-9 ? BottomCellWidth / l : 0.0;
+  // A string of no size has no stripes: any shade on it costs the whole string. The program's table may widen or
+  // narrow the stripe against the bottom cell row (in percent).
+  const double b =
+      l > 1e-9 ? BottomCellWidth / l * GlobalParams().GetVal(pi_ShdStripeWidthPercent, 100.0) / 100.0 : 0.0;
   if (face.StringPolygons.empty()) return;
   std::vector<double> fr;
   for (tFOCalcul kind : {foModules, foThinObject}) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
@@ -144,18 +145,35 @@ TEST(SceneSunPosition, ModuleFactorOfTheHourWeighsTheStrings) {
 
 TEST(SceneSunPosition, StripesRuleOnTheBottomCellRow) {
   // Strings of 2 x 1 m on a horizontal 2 x 1 m face; a plate over the lower band, the sun at the zenith. The stripe
-  // is one cell row (0.156 m): a shade 0.078 m deep costs half the string, one 0.2 m deep the whole string.
+  // is one cell row (0.156 m): a shade 0.078 m deep costs half the string, one 0.2 m deep the whole string. The
+  // program's table scales the stripe: at 200 % it is 0.312 m deep (0.078 / 0.312 = 0.25, 0.2 / 0.312 = 0.641), at
+  // 50 % 0.078 m (0.039 m costs half, 0.1 m reaches past it and costs the whole string).
+  TParams saved;
+  saved.CopyInst(GlobalParams());
+  struct TRestore {
+    const TParams& From;
+    ~TRestore() { SetGlobalParams(From); }
+  } restore{saved};
   struct Case {
+    double percent;  // NaN: no setting
     float depth;
     double lin, mod;
-  } cases[] = {{0.078f, 0.078, 0.5}, {0.2f, 0.2, 1.0}, {0.0f, 0.0, 0.0}};
+  } cases[] = {{NAN, 0.078f, 0.078, 0.5},  {NAN, 0.2f, 0.2, 1.0},      {NAN, 0.0f, 0.0, 0.0},
+               {200, 0.078f, 0.078, 0.25}, {200, 0.2f, 0.2, 0.641026}, {50, 0.039f, 0.039, 0.5},
+               {50, 0.1f, 0.1, 1.0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.percent) + " % " + std::to_string(c.depth));
+    TParams table;
+    table.CopyInst(saved);
+    if (!std::isnan(c.percent) && !table.Add(pi_ShdStripeWidthPercent, c.percent))
+      table.SetVal(pi_ShdStripeWidthPercent, c.percent);
+    SetGlobalParams(table);
     TShdScene scene;
     scene.AddObject(shading_test::FieldOfModules(2.0f, 1.0f, 2.0, 1.0));
     if (c.depth > 0) scene.AddObject(shading_test::Plate(-1.0f, -1.0f, 3.0f, c.depth, 0.5f));
     scene.CalculFactOmbrage(1.57079633, 0.0);
-    EXPECT_NEAR(scene.ShadingFactor.LinFactors[0], c.lin, 1e-4) << c.depth;
-    EXPECT_NEAR(scene.ShadingFactor.ModFactors[0], c.mod, 1e-4) << c.depth;
+    EXPECT_NEAR(scene.ShadingFactor.LinFactors[0], c.lin, 1e-4);
+    EXPECT_NEAR(scene.ShadingFactor.ModFactors[0], c.mod, 1e-4);
   }
 }
 
