@@ -7,6 +7,7 @@
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
 #include "shading/objects/shd_field.h"
+#include "util/core/log.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
@@ -133,9 +134,30 @@ bool TShdField::IsEqualModSize(int option, const std::string& other) const {
   return true;
 }
 
+void TShdField::CheckModSizeInArray(int option) {
+  const TShdSceneContext* scene = SceneContext();
+  std::vector<std::string> list;
+  // A field outside a system keeps its text.
+  if (scene == nullptr || !scene->ModSizeList(list)) return;
+  if (list.empty()) {
+    PVModSizeStr.clear();
+    if (option & 4) SetDefByModules(false);
+    return;
+  }
+  if (std::find(list.begin(), list.end(), PVModSizeStr) != list.end()) return;
+  const auto same = std::find_if(list.begin(), list.end(), [this](const std::string& e) { return IsEqualModSize(1, e); });
+  if (same != list.end()) {
+    PVModSizeStr = *same;
+    return;
+  }
+  // Another module altogether: a field that kept its orientation for the former one no longer holds whole modules.
+  PVModSizeStr = list.front();
+  if (IsDefByModules() && GetModOrientFixed() && (option & 4)) SetDefByModules(false);
+}
+
 bool TShdField::CheckDefByModules(int option, int noTable, double tol) {
   if (noTable <= 0) noTable = 1;
-  // The module text is checked against the variant's array by the scene, which knows it; a field alone keeps it.
+  CheckModSizeInArray(option);
   if (PVModSizeStr.empty()) return false;
   if (IsNewObj()) {
     if (!(option & 16)) return false;
@@ -198,6 +220,20 @@ bool TShdField::CheckDefByModules(int option, int noTable, double tol) {
       SetSensitiveHeight(GetHeightFromModules(noTable), noTable, tol);
     }
   }
+  if (option & 8) {
+    constexpr const char* kEol = "\r\n";
+    std::string t = Comment + kEol;
+    t += "aOption = " + HexStrLW(uint32_t(option), 8).substr(1) + ", aTol = " + ReStrN(tol, 3) + kEol;
+    t += "Sensitive  Length =" + ReStr(l, 7, 3) + ", Height =" + ReStr(h, 7, 3) + kEol;
+    t += "Module     Length =" + ReStr(ModLength(), 7, 3) + ", Width  =" + ReStr(ModWidth(), 7, 3) + kEol;
+    t += "Landscape: lNModLengthL =" + IntStr(nl, 2) + ", lNModHeightL =" + IntStr(nh, 2) + ", lDXL =" +
+         ReStr(dxl, 7, 4) + ", lDYL =" + ReStr(dyl, 7, 4) + kEol;
+    t += "Portrait:  lNModLengthP =" + IntStr(nlp, 2) + ", lNModHeightP =" + IntStr(nhp, 2) + ", lDXP =" +
+         ReStr(dxp, 7, 4) + ", lDYP =" + ReStr(dyp, 7, 4) + kEol;
+    t += "Result =  " + BoolStr(result, 5) + ", ModuleOrient = " + EnumCodeStr(ModuleOrient) + kEol;
+    t += "           NModInLength = " + IntStr(NModInLength) + ", NModInHeight = " + IntStr(NModInHeight) + kEol;
+    WriteLogMsg(t, "TShdField", "CheckDefByModules", ltDev);
+  }
   return result;
 }
 
@@ -206,6 +242,8 @@ bool TShdField::CheckDefByModules(int option, int noTable, double tol) {
 namespace tarvik {
 
 tErrorRec TShdField::Read(TDOSStr& stream) {
+  // A stored field is one table unless its record says how many ("NElemChamps", read with the object's tags).
+  NTablesInArray = 1;
   tErrorRec e = TShdObject::Read(stream);
   DefModules = ((Calcul >> kShdFieldModulesBit) & 1u) ? foModules : foLinear;
   // Older files separated the module text's fields by "#".

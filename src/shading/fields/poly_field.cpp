@@ -29,8 +29,6 @@ TShdPolyField::TShdPolyField(TObjPV* parent) : TShdField(pvShdArrayPoly, parent)
   ColorSurf = 0xFF9999;
   ColorBord = 0x505050;
   NTablesInArray = 1;
-  ModSpacingX = ModSpacingY = DefaultModSpacing();
-  ModuleOrient = moLandScape;
   NModInLength = 0;
   NModInHeight = 0;
   MLTableP = std::make_unique<TMLTable>(this, 1, 1);

@@ -35,10 +35,6 @@ TShdRectField::TShdRectField(TObjPV* parent) : TShdField(pvShdArrayRect, parent)
   ColorTechn = 0xFF0000;
   ColorSurf = 0xFF9999;
   ColorBord = 0x505050;
-  ModSpacingX = ModSpacingY = DefaultModSpacing();
-  NModInLength = 3;
-  NModInHeight = 1;
-  ModuleOrient = moLandScape;
 }
 
 void TShdRectField::CopyInst(const TObjPV& source) {

@@ -51,8 +51,11 @@ using TModuleQuad = std::array<TVector3f, 4>;
 
 class TShdField : public TShdObject {
  public:
+  // A new field holds no table yet and has no shading mode until it is read or its scene sets one; its modules
+  // start as three in landscape along one row, spaced by the program's default spacing, its partitions 1 x 1 m.
   explicit TShdField(tObjPVType kind = pvShdArrayTable, TObjPV* parent = nullptr) : TShdObject(parent) {
     ObjPVType = kind;
+    ModSpacingX = ModSpacingY = DefaultModSpacing();
   }
   std::string_view ClassName() const override { return "TShdField"; }
 
@@ -228,7 +231,8 @@ class TShdField : public TShdObject {
   // After the object's tags: "NElemChamps", "NoOrient", and for a field shaded by module strings "DXModule" and
   // "DYModule".
   void SetTagList(int options) override;
-  // The object's stored form; then DefModules from the flags and every "#" of the module text made ";".
+  // The object's stored form, one table unless it states its count; then DefModules from the flags and every "#"
+  // of the module text made ";".
   tErrorRec Read(TDOSStr& stream) override;
   void CopyInst(const TObjPV& source) override;
   // The object's bits; bit 3 another table count, bit 4 (defined by modules) another module definition, bit 5
@@ -238,24 +242,24 @@ class TShdField : public TShdObject {
   // (shading/fields).
   std::string DisplayStr(int aOption, int aNoVBeg = 0, int aNoVEnd = 0, int aNoVSp = 0) const override;
 
-  int16_t NTablesInArray = 1;
+  int16_t NTablesInArray = 0;
   double XOPtsOmbre = 0.0, YOPtsOmbre = 0.0;  // offset of the field's reference point in its plane, metres
   std::vector<TShdMask> Masks;
   // Table aNoSsChamp of this field may be shaded by table (or element) aNoSsObjShd of object aNoObjShd (creation
   // number) with the sun on the sides of aAzimShd: the flags join those of the same pair, else a mask is added.
   void InsertObjShdSignif(int aNoSsChamp, int aNoObjShd, int aNoSsObjShd, int aAzimShd);
-  tFOCalcul DefModules = foLinear;
-  double DXStrMod = 0.0;  // partition width, metres
-  double DYStrMod = 0.0;  // partition height, metres
+  tFOCalcul DefModules = foNone;
+  double DXStrMod = 1.0;  // partition width, metres
+  double DYStrMod = 1.0;  // partition height, metres
   // The spacing a new field of modules starts with: the program's default spacing between modules (0.02 m).
   static double DefaultModSpacing();
   double ModSpacingX = 0.0;  // spacing between modules along the length, metres
   double ModSpacingY = 0.0;  // along the height
-  tModuleOrient ModuleOrient = moUndef;
+  tModuleOrient ModuleOrient = moLandScape;
   std::string PVModSizeStr;  // the module's name and size as the field was defined
   TPVModule* PVModuleF = nullptr;  // the module identified for the field, owned by the system's array
-  int16_t NModInLength = 0;
-  int16_t NModInHeight = 0;
+  int16_t NModInLength = 3;
+  int16_t NModInHeight = 1;
   // The colour the 3D view draws the field in (0x1FFFFFFF: none of its own), copied with the field; whether the
   // view leaves out the field's own module rectangles for the module layout's (neither stored nor copied).
   uint32_t CustomColor = 0x1FFFFFFF;
@@ -265,6 +269,10 @@ class TShdField : public TShdObject {
   // How many modules of PVModuleF (its effective size) fit an extent along the table (aAcross false) or across
   // it in an orientation, the extent allowed 0.01 m more; 0 without the module or for an undefined orientation.
   int ModulesFitIdentified(double aExtent, tModuleOrient aModOrient, bool aAcross) const;
+  // The module text against the list of the system's module texts (made again): kept when listed, else the first
+  // entry of the same size, else the first entry (a fixed orientation then no longer defined by modules with option
+  // bit 2); an empty list clears it (and, with bit 2, the defined-by-modules state). Outside a system nothing.
+  void CheckModSizeInArray(int option);
   // A table that does not fit may fit once a tracker's central gap is dropped (trackers only): false here.
   virtual bool RetryFitWithoutGap(int /*option*/, int /*noTable*/, double /*tol*/) { return false; }
   int32_t fNoOrient = -1;
@@ -275,7 +283,7 @@ class TShdField : public TShdObject {
 // construction and full stored form come with the field kinds.
 class TShdTableField : public TShdField {
  public:
-  explicit TShdTableField(TObjPV* parent = nullptr) : TShdField(pvShdArrayTable, parent) {}
+  explicit TShdTableField(TObjPV* parent = nullptr) : TShdField(pvShdArrayTable, parent) { NTablesInArray = 1; }
   std::string_view ClassName() const override { return "TShdTableField"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdTableField>(); }
   void CopyInst(const TObjPV& source) override;

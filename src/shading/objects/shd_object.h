@@ -15,6 +15,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <string>
 #include <vector>
 
 #include "base/objects/obj_pv.h"
@@ -54,6 +55,8 @@ class TShdSceneContext {
   virtual bool UsesOrientAverage() const { return false; }
   // The PV module of the scene's system that has that module text's size; none without a system.
   virtual TPVModule* PVModuleBySize(const std::string& /*aPVModSizeStr*/) const { return nullptr; }
+  // The array's distinct module texts (model;width;length), the list made again; false without a system.
+  virtual bool ModSizeList(std::vector<std::string>& /*aList*/) const { return false; }
   // The distinct PV modules of the scene's system in the array's order; none without a system.
   virtual std::vector<TPVModule*> PVModuleTypes() const { return {}; }
   // The collector plane of the variant that holds the scene; none without a variant.

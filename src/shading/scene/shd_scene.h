@@ -382,6 +382,7 @@ class TShdScene : public TObjPV,
   bool HasTrackerFields() const override { return IsTracking() > 0; }
   TPVModule* PVModuleBySize(const std::string& aPVModSizeStr) const override;
   std::vector<TPVModule*> PVModuleTypes() const override;
+  bool ModSizeList(std::vector<std::string>& aList) const override;
   // A new orientation of no plane (-1 when eight exist), every field's present number then stored; an
   // orientation deleted: its fields in none, the later ones moved down one place.
   int AddOrientation();

@@ -41,6 +41,14 @@ std::vector<TPVModule*> TShdScene::PVModuleTypes() const {
   return array != nullptr ? array->CreatModuleTypesList(false).Items : std::vector<TPVModule*>{};
 }
 
+bool TShdScene::ModSizeList(std::vector<std::string>& aList) const {
+  TMainArray* array = MainArray();
+  if (array == nullptr) return false;
+  array->SetModSizeList();
+  aList = array->fModSizeList ? *array->fModSizeList : std::vector<std::string>{};
+  return true;
+}
+
 double TShdScene::ShedWidthOld(const TShdField* aField) const {
   if (aField != nullptr) {
     const tObjPVType k = aField->ObjPVType;

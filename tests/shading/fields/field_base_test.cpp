@@ -14,6 +14,8 @@
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures_field.h"
+#include "shading/shading_log_capture.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -306,6 +308,87 @@ TEST(FieldBase, NewFieldsTakeTheProgramsModuleSpacing) {
       EXPECT_NEAR(f->ModSpacingX, c.want, 1e-12);
       EXPECT_NEAR(f->ModSpacingY, c.want, 1e-12);
     }
+  }
+}
+
+// A new field of any kind: three modules in landscape along one row, partitions of 1 x 1 m, no shading mode until
+// it is read or its scene sets one, no colour of its own, an automatic orientation (a tracker none); the tables
+// its kind starts with (the bare field none).
+TEST(FieldBase, NewFieldsDefaults) {
+  TShdField bare;
+  TShdTableField table;
+  TShdShedField shed;
+  TShdRectField rect;
+  TShdPolyField poly;
+  struct Case {
+    const TShdField* f;
+    int tables, nLength, nHeight, noOrient;
+  } const cases[] = {{&bare, 0, 3, 1, -1}, {&table, 1, 3, 1, -1}, {&shed, 3, 3, 1, -1}, {&rect, 1, 3, 1, -1},
+                     {&poly, 1, 0, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.f->ClassName());
+    EXPECT_EQ(c.f->NTablesInArray, c.tables);
+    EXPECT_EQ(c.f->NModInLength, c.nLength);
+    EXPECT_EQ(c.f->NModInHeight, c.nHeight);
+    EXPECT_EQ(c.f->ModuleOrient, moLandScape);
+    EXPECT_EQ(c.f->DefModules, foNone);
+    EXPECT_DOUBLE_EQ(c.f->DXStrMod, 1.0);
+    EXPECT_DOUBLE_EQ(c.f->DYStrMod, 1.0);
+    EXPECT_NEAR(c.f->ModSpacingX, 0.02, 1e-12);
+    EXPECT_NEAR(c.f->ModSpacingY, 0.02, 1e-12);
+    EXPECT_EQ(c.f->CustomColor, 0x1FFFFFFFu);
+    EXPECT_EQ(c.f->GetNoOrientRaw(), c.noOrient);
+  }
+}
+
+// A stored field is one table unless it says how many; its shading mode is linear unless stored by strings.
+TEST(FieldBase, ReadingGivesOneTableAndAShadingMode) {
+  struct Case {
+    int16_t stored;
+    tFOCalcul mode;
+    int16_t tables;
+  } const cases[] = {{0, foLinear, 1}, {4, foLinear, 4}, {0, foModules, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " " + std::to_string(int(c.mode)));
+    TShdField f;
+    f.NTablesInArray = c.stored;
+    f.DefModules = c.mode;
+    auto out = TDOSStr::FromString("", dosCreate);
+    f.Write(*out);
+    const std::string text = out->TakeText();
+    EXPECT_EQ(text.find("NElemChamps") != std::string::npos, c.stored != 0) << text;
+    TShdField back;
+    auto in = TDOSStr::FromString(text, dosRead);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError()) << text;
+    EXPECT_EQ(back.NTablesInArray, c.tables);
+    EXPECT_EQ(back.DefModules, c.mode);
+  }
+}
+
+// With option bit 3 the fit is written to the developer's log: a table 10 m x 1 m, modules 1.0 x 1.7 m spaced by
+// 0.02 m. Landscape: (10 + 0.03 + 0.02) / 1.72 gives 5 along, 10 - 5 x 1.72 + 0.02 = 1.42 left; across 1 module,
+// 0 left. Portrait: 10.05 / 1.02 gives 9 along, 0.84 left; across none, 1.02 left.
+TEST(FieldBase, FitToModulesTracedInTheDevelopersLog) {
+  for (int option : {0, 8}) {
+    SCOPED_TRACE(option);
+    TShdTableField t;
+    t.Comment = "Roof table";
+    t.LongShed = 10.0;
+    t.LargShed = 1.0;
+    t.Cadre = {0, 0, 0, 0};
+    t.PVModSizeStr = "M;1.000;1.700";
+    t.RAZNewObj();
+    shading_test::TDebugModeScope debug(true);
+    shading_test::TLogCapture log("field_fit");
+    EXPECT_FALSE(t.CheckDefByModules(option, 1, 0.03));
+    const std::string text = log.Text();
+    for (const char* line :
+         {"Roof table\r\n", "aOption = 00000008, aTol = 0.030\r\n", "Sensitive  Length = 10.000, Height =  1.000\r\n",
+          "Module     Length =  1.700, Width  =  1.000\r\n",
+          "Landscape: lNModLengthL = 5, lNModHeightL = 1, lDXL = 1.4200, lDYL = 0.0000\r\n",
+          "Portrait:  lNModLengthP = 9, lNModHeightP = 0, lDXP = 0.8400, lDYP = 1.0200\r\n",
+          "Result =  False, ModuleOrient = LandScape\r\n", "           NModInLength = 3, NModInHeight = 1\r\n"})
+      EXPECT_EQ(text.find(line) != std::string::npos, option == 8) << line << "\n" << text;
   }
 }
 

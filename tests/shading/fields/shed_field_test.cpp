@@ -344,11 +344,12 @@ TEST(ShedField, RowReadBackCheckedAgainstItsModules) {
 }
 
 // A row stored before 6.6.0 in the tagged form holds no table count: it has two elements a table (8: 4 tables).
+// From 6.6.0 on a stored row without a count is one table.
 TEST(ShedField, TableCountOfOlderTaggedRows) {
   struct Case {
     const char* version;
     int tables;
-  } const cases[] = {{"6.5.9", 4}, {"6.6.0", 3}};
+  } const cases[] = {{"6.5.9", 4}, {"6.6.0", 1}};
   for (const Case& c : cases) {
     const std::string text = std::string("PVObject_=pvShdArrayShed\r\n  Comment=Old rows\r\n  Version=") + c.version +
                              "\r\n  NElements=8\r\n  DInclin=30.0\r\n  LongShed=5.000\r\n  LargShed=2.000\r\n"

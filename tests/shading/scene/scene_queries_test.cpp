@@ -123,7 +123,7 @@ TEST(SceneQueries, ModesAndEdits) {
   t.DXStrMod = 5;
   t.DYStrMod = 2;
   scene.SetPartitions(3, t);
-  EXPECT_EQ(small.DefModules, foLinear) << "another size";
+  EXPECT_EQ(small.DefModules, foNone) << "another size keeps a new field's mode";
   EXPECT_EQ(scene.ObjectsList.Field(3)->DefModules, foModules);
   scene.SetPartitions(4, t);
   EXPECT_EQ(small.DefModules, foModules);
