@@ -739,7 +739,12 @@ void TShdTrackerField::BackTracking_TransferFrom_PlanSuiv() {
 bool TShdTrackerField::EnsureAxisAzimut_BTW_PiSur2() {
   const TFieldType k = FieldType();
   if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis) return false;
-  if (TypeOrigine != 2) return false;
+  // Only a row described from the middle of its lower edge can be described from its other end.
+  if (TypeOrigine != 2) {
+    ShowWarning("Try to rotate the Tracker by Pi/2: TypeOrigin = " + std::to_string(TypeOrigine),
+                "Error in EnsureAxisAzimut_BTW_PiSur2");
+    return false;
+  }
   const double a = NormAngle(DAzimut, 2);
   if (std::fabs(a - DAzimut) <= 0.01745329) return false;
   const int n = NTablesInArray;

@@ -8,6 +8,8 @@
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
 #include "site/geo_site.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/math/math_angles.h"
 
 namespace tarvik {
@@ -613,6 +615,12 @@ bool TShdTrackerField::BuildFromFixedPlane(const TShdTableField& src, int /*opti
   TPlanCapteurs::CheckHorizNSAxisFieldType(p.FieldType, p.InclAxe);
   if (result) RAZNewObj();
   if (closest) CheckDefByModules(7, 0, 0.03);
+  // The developer's trace of the conversion: the tracker as set, then as built (the caller builds it otherwise).
+  if (RuntimeEnv().Debug) {
+    WriteLogMsg("Before construitObjet3D\r\n" + DisplayStr(1161), "TShdTrackerField", "BuildFromFixed OUT", ltDev);
+    ConstruitObjet3D();
+    WriteLogMsg("After construitObjet3D\r\n" + DisplayStr(1161), "TShdTrackerField", "BuildFromFixed OUT", ltDev);
+  }
   return result;
 }
 

@@ -19,6 +19,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_log_capture.h"
 #include "site/geo_site.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -410,6 +411,55 @@ TEST(TrackerField, MadeFromAFixedTable) {
   t.DOrigine = TPoint3D(1, 2, 3);
   EXPECT_FALSE(t.BuildFromFixedPlane(table, 1, false));
   EXPECT_DOUBLE_EQ(t.DOrigine.X, 1);
+}
+
+TEST(TrackerField, ConversionTracedInDebugModeOnly) {
+  // In debug mode the developer's log holds the tracker as set and, once built, as built; never otherwise.
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    TShdTableField table;
+    table.LongShed = 5, table.LargShed = 2;
+    table.DInclin = 30 * kD;
+    table.ConstruitObjet3D();
+    TShdTrackerField t;
+    t.Comment = "Converted";
+    t.PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    shading_test::TDebugModeScope mode(debug);
+    shading_test::TLogCapture log("tracker_conversion");
+    ASSERT_TRUE(t.BuildFromFixedPlane(table, 1, false));
+    const std::string text = log.Text();
+    const size_t before = text.find("Before construitObjet3D\r\n"), after = text.find("After construitObjet3D\r\n");
+    EXPECT_EQ(before != std::string::npos, debug) << text;
+    EXPECT_EQ(after != std::string::npos, debug) << text;
+    if (debug) {
+      EXPECT_LT(before, after);
+      EXPECT_NE(text.find("BuildFromFixed OUT"), std::string::npos) << text;
+      EXPECT_NE(text.find("Converted", before), std::string::npos) << "the tracker's description follows";
+    }
+  }
+}
+
+TEST(TrackerField, OnlyARowFromTheMiddleOfItsLowerEdgeTurnsItsAxis) {
+  // A N-S row at 170 degrees is described from its other end (-10 degrees) only from origin 2; from another origin
+  // it stays as it is and a developer warning says why.
+  struct Case {
+    int origin;
+    bool turned;
+    double azimAfterDeg;
+  } const cases[] = {{2, true, -10}, {3, false, 170}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.origin);
+    auto t = Tracker(ftTrackTiltedAxis);
+    t->TypeOrigine = uint8_t(c.origin);
+    t->DAzimut = 170 * kD;
+    t->DInclin = 20 * kD;
+    shading_test::TLogCapture log("tracker_turn");
+    EXPECT_EQ(t->EnsureAxisAzimut_BTW_PiSur2(), c.turned);
+    EXPECT_NEAR(t->DAzimut / kD, c.azimAfterDeg, 1e-4);
+    const std::string text = log.Text();
+    EXPECT_EQ(text.find("Try to rotate the Tracker by Pi/2: TypeOrigin = 3") != std::string::npos, !c.turned)
+        << text;
+  }
 }
 
 TEST(TrackerField, WhichTablesOfTheRowShadeWhich) {
