@@ -13,6 +13,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/variant_checks/variant_checks.h"
 #include "util/core/error_messages.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -153,6 +154,13 @@ tErrorRec TVariantChecks::VerifShadings(tErrOptions aOptions, TErrorCode aErrCod
 tErrorRec TVariantChecks::VerifModuleLayout(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   tErrorRec r;
   r.EContext = T("ModuleLayout", toCapital);
+  // Which orientation the layout's first table and first circuit stand for, when it has both.
+  const TModuleLayout* traced = fSource.ModuleLayout();
+  if (const TMLTable* first = traced != nullptr ? traced->MLTable(1) : nullptr;
+      first != nullptr && !traced->InvCircuits.empty() && traced->InvCircuits.front())
+    WriteLogMsg("MLTable(1).NoOrient3D = " + std::to_string(first->NoOrient3D) +
+                    "\r\nInvCircuit(1).NoOrientChPar = " + std::to_string(traced->InvCircuits.front()->NoOrientChPar),
+                "TVCalcul", "VerifModuleLayout", ltNorm);
   TMainArray* a = fSource.PVArray();
   TVariantScene* scene = fSource.Scene();
   bool inactive = false;

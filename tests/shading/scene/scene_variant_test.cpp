@@ -4,8 +4,13 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "base/environment/app_version.h"
+#include "base/environment/params.h"
+#include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/ml_table.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/array/main_array.h"
 #include "project/orientation/coll_plane.h"
 #include "project/array/sub_array.h"
@@ -14,10 +19,14 @@
 #include "project/system/system.h"
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "shading/shading_log_capture.h"
+#include "util/core/error_messages.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -151,6 +160,161 @@ TEST_F(SceneInVariant, ShadingCheckOnTheRealScene) {
   r = empty->VerifShadings({}, ecNone);
   EXPECT_EQ(r.ErrCode, eiSHD_NoShadingsDefined);
   EXPECT_FALSE(empty->Scene()->SimulUses(TSceneShading::Linear));
+}
+
+TEST_F(SceneInVariant, ShadingAndLayoutFindingsOfTheScene) {
+  // Each case edits the four rows' variant (fixed plane, linear shadings, 20 modules of 400 W: 8 kWp) and runs
+  // one check.
+  TParams saved;
+  saved.CopyInst(GlobalParams());
+  struct TRestore {
+    const TParams& From;
+    ~TRestore() { SetGlobalParams(From); }
+  } restore{saved};
+  struct Case {
+    const char* name;
+    std::function<void(TVCalcul&)> edit;
+    bool layoutCheck;
+    double powerLimit;  // kWp
+    tErrOptions options;
+    TErrorCode expected;
+    std::function<void(const TVCalcul&, const tErrorRec&)> more;
+  } const cases[] = {
+      {"a tracker first while the plane is fixed",
+       [](TVCalcul& v) {
+         TShdScene& s = SceneOf(v);
+         auto t = std::make_unique<TShdTrackerField>();
+         t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+         t->SetDefaultValues();
+         t->DOrigine.X = 80;
+         t->ConstruitObjet3D();
+         s.ObjectsList.Insert(0, std::move(t));
+       },
+       false, 5000, {}, efSHD_TrkInShdNotEnIncid,
+       [](const TVCalcul& v, const tErrorRec& r) {
+         EXPECT_EQ(r.EAdvice, GetErrorMessage(eiSHD_UpdateOrient_OR_3D));
+         EXPECT_TRUE(SceneOf(const_cast<TVCalcul&>(v)).ShowUpdateEnIncidBtn);
+       }},
+      {"objects but no shadings chosen", [](TVCalcul& v) { SceneOf(v).SetSimulShadings(false, false); }, false, 5000,
+       {}, eiSHD_ShdDef_NotUsed,
+       [](const TVCalcul&, const tErrorRec& r) {
+         EXPECT_TRUE((r.EState >> 1) & 1u) << "not significant";
+         EXPECT_EQ(r.EMessage.find("PleaseChooseLinShadings"), std::string::npos) << r.EMessage;
+       }},
+      {"no shadings chosen, in the dialog", [](TVCalcul& v) { SceneOf(v).SetSimulShadings(false, false); }, false,
+       5000, eoDialog, eiSHD_ShdDef_NotUsed,
+       [](const TVCalcul&, const tErrorRec& r) {
+         EXPECT_NE(r.EMessage.find("PleaseChooseLinShadings"), std::string::npos) << r.EMessage;
+       }},
+      {"rows under a roof that hides a sun 80 degrees high all day",
+       [](TVCalcul& v) {
+         TShdScene& s = SceneOf(v);
+         s.AddObject(shading_test::Plate(-40.0f, -40.0f, 60.0f, 60.0f, 6.0f));
+         s.CalculateSurfActive();
+         ASSERT_TRUE(s.CalculTablesOmbrage({2, {}, {}}));
+       },
+       false, 5000, {}, ewSHD_FieldsBelowGround,
+       [](const TVCalcul&, const tErrorRec& r) { EXPECT_FALSE(r.HasFatalError()) << r.EMessage; }},
+      {"8 kWp above a limit of 7.9 kWp for the layout",
+       [](TVCalcul& v) { SceneOf(v).SimulShadings |= ShadingsModeBit(foModLayout); }, true, 7.9, {},
+       efMLA_TooMuchPower,
+       [](const TVCalcul&, const tErrorRec& r) {
+         EXPECT_EQ(r.EAdvice, GetErrorMessage(eiMLA_TooMuchPower));
+         EXPECT_TRUE((r.EState >> 1) & 1u) << "the layout is set inactive";
+       }},
+      {"8 kWp under a limit of 8.1 kWp: the layout has no table",
+       [](TVCalcul& v) { SceneOf(v).SimulShadings |= ShadingsModeBit(foModLayout); }, true, 8.1, {},
+       efMLA_ModNotWellPositioned, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TParams table;
+    table.CopyInst(saved);
+    if (!table.Add(pi_ModLayoutMinPowerError, c.powerLimit)) table.SetVal(pi_ModLayoutMinPowerError, c.powerLimit);
+    SetGlobalParams(table);
+    auto v = ShedsVariant();
+    // Modules the layout can take: three diodes, cells along the length in one string.
+    TPVModule& m = *v->GetMainArray()->SubArray(1)->PVModule;
+    m.PNom = 400;
+    m.NDiode = 3;
+    m.SubModLayout = slInLength;
+    m.NCelP = 1;
+    ASSERT_NEAR(v->GetMainArray()->PNomPV(0, 0), 8.0, 1e-9);
+    c.edit(*v);
+    TVCalculCheckSource source(*v);
+    TVariantChecks checks(source);
+    const tErrorRec r =
+        c.layoutCheck ? checks.VerifModuleLayout(c.options, ecNone) : v->VerifShadings(c.options, ecNone);
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    if (c.more) c.more(*v, r);
+  }
+}
+
+TEST_F(SceneInVariant, ModuleLayoutCheckLogsItsFirstTableAndCircuit) {
+  // The line is written only when the layout holds a table and a circuit.
+  for (bool withCircuit : {false, true}) {
+    SCOPED_TRACE(withCircuit);
+    auto v = ShedsVariant();
+    TModuleLayout& l = *v->ModuleLayout;
+    l.AddMLTable().NoOrient3D = 2;
+    if (withCircuit) {
+      l.InvCircuits.push_back(std::make_unique<TInvCircuit>(1, 1, 20));
+      l.InvCircuits.back()->NoOrientChPar = 3;
+    }
+    TVCalculCheckSource source(*v);
+    TVariantChecks checks(source);
+    shading_test::TLogCapture log("scene_variant");
+    (void)checks.VerifModuleLayout({}, ecNone);
+    const std::string text = log.Text();
+    for (const char* line : {"|TVCalcul        |VerifModuleLayout   |MLTable(1).NoOrient3D = 2\r\n",
+                             "|InvCircuit(1).NoOrientChPar = 3\r\n"})
+      EXPECT_EQ(text.find(line) != std::string::npos, withCircuit) << line << "\n" << text;
+  }
+}
+
+TEST_F(SceneInVariant, FieldsModuleTextFollowsTheArray) {
+  // The array's one module is 1 x 2 m (";1.000;2.000"); the table of 5 modules in landscape, 10.08 x 1.00 m, holds
+  // it whole. A text the array does not list gives way to the listed text of its size, else to the first listed
+  // one; a field that fixed its orientation for another module then is no longer defined by modules (option bit 2).
+  // Without a module in the array the text goes; outside a variant it stays.
+  struct Case {
+    const char* name;
+    const char* text;
+    bool fixed;
+    int option;
+    bool noModule, inVariant;
+    const char* textAfter;
+    bool defAfter, fits;
+  } const cases[] = {
+      {"listed", ";1.000;2.000", false, 7, false, true, ";1.000;2.000", true, true},
+      {"same size, another model", "Other;1.0004;2.000", false, 7, false, true, ";1.000;2.000", true, true},
+      {"another size", "Big;1.100;2.100", false, 7, false, true, ";1.000;2.000", true, true},
+      {"another size, orientation fixed", "Big;1.100;2.100", true, 7, false, true, ";1.000;2.000", false, true},
+      {"another size, fixed, only tested", "Big;1.100;2.100", true, 0, false, true, ";1.000;2.000", true, true},
+      {"no module in the array", ";1.000;2.000", false, 7, true, true, "", false, false},
+      {"outside a variant", "Big;1.100;2.100", false, 0, false, false, "Big;1.100;2.100", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = ShedsVariant();
+    TSubArray& sa = *v->GetMainArray()->SubArray(1);
+    ASSERT_EQ(sa.GetPVModSizeStr(), ";1.000;2.000");
+    if (c.noModule) sa.PVModule.reset();
+    TShdScene alone;
+    TShdScene& scene = c.inVariant ? SceneOf(*v) : alone;
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 10.08;
+    t->LargShed = 1.0;
+    t->Cadre = {0, 0, 0, 0};
+    t->PVModSizeStr = c.text;
+    t->SetDefByModules(true);
+    t->SetModOrientFixed(c.fixed);
+    t->RAZNewObj();
+    auto& f = static_cast<TShdTableField&>(scene.AddObject(std::move(t)));
+    EXPECT_EQ(f.CheckDefByModules(c.option, 1, 0.03), c.fits);
+    EXPECT_EQ(f.PVModSizeStr, c.textAfter);
+    EXPECT_EQ(f.IsDefByModules(), c.defAfter);
+  }
 }
 
 TEST_F(SceneInVariant, LayoutSettersReachTheFields) {
