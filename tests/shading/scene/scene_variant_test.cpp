@@ -273,9 +273,9 @@ TEST_F(SceneInVariant, ModuleLayoutCheckLogsItsFirstTableAndCircuit) {
 }
 
 TEST_F(SceneInVariant, FieldsModuleTextFollowsTheArray) {
-  // The array's one module is 1 x 2 m (";1.000;2.000"); the table of 5 modules in landscape, 10.08 x 1.00 m, holds
-  // it whole. A text the array does not list gives way to the listed text of its size, else to the first listed
-  // one; a field that fixed its orientation for another module then is no longer defined by modules (option bit 2).
+  // The array's modules are 1 x 2 m (";1.000;2.000", listed first) and 1.2 x 2.2 m; the table of 5 modules of the
+  // first in landscape, 10.08 x 1.00 m, holds them whole. A text the array does not list gives way to the listed
+  // text of its size, else to the first listed one; a field that fixed its orientation for another module then is no longer defined by modules (option bit 2).
   // Without a module in the array the text goes; outside a variant it stays.
   struct Case {
     const char* name;
@@ -287,7 +287,7 @@ TEST_F(SceneInVariant, FieldsModuleTextFollowsTheArray) {
     bool defAfter, fits;
   } const cases[] = {
       {"listed", ";1.000;2.000", false, 7, false, true, ";1.000;2.000", true, true},
-      {"same size, another model", "Other;1.0004;2.000", false, 7, false, true, ";1.000;2.000", true, true},
+      {"same size, another model", "Other;1.2004;2.200", false, 0, false, true, ";1.200;2.200", true, false},
       {"another size", "Big;1.100;2.100", false, 7, false, true, ";1.000;2.000", true, true},
       {"another size, orientation fixed", "Big;1.100;2.100", true, 7, false, true, ";1.000;2.000", false, true},
       {"another size, fixed, only tested", "Big;1.100;2.100", true, 0, false, true, ";1.000;2.000", true, true},
@@ -297,9 +297,16 @@ TEST_F(SceneInVariant, FieldsModuleTextFollowsTheArray) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto v = ShedsVariant();
-    TSubArray& sa = *v->GetMainArray()->SubArray(1);
+    TMainArray& a = *v->GetMainArray();
+    a.AddSubArray(std::make_unique<TSubArray>(&a));
+    TSubArray& sa = *a.SubArray(1);
+    TSubArray& other = *a.SubArray(2);
+    other.PVModule = std::make_unique<TPVModule>();
+    other.PVModule->LargApp = 1.2;
+    other.PVModule->LongApp = 2.2;
     ASSERT_EQ(sa.GetPVModSizeStr(), ";1.000;2.000");
-    if (c.noModule) sa.PVModule.reset();
+    ASSERT_EQ(other.GetPVModSizeStr(), ";1.200;2.200");
+    if (c.noModule) sa.PVModule.reset(), other.PVModule.reset();
     TShdScene alone;
     TShdScene& scene = c.inVariant ? SceneOf(*v) : alone;
     auto t = std::make_unique<TShdTableField>();
