@@ -211,7 +211,7 @@ TEST_F(SceneInVariant, ShadingAndLayoutFindingsOfTheScene) {
          TShdScene& s = SceneOf(v);
          s.AddObject(shading_test::Plate(-40.0f, -40.0f, 60.0f, 60.0f, 6.0f));
          s.CalculateSurfActive();
-         ASSERT_TRUE(s.CalculTablesOmbrage({2, {}, {}}));
+         ASSERT_TRUE(s.CalculTablesOmbrage(kShdTableKinds, {2, {}, {}}));
        },
        false, 5000, {}, ewSHD_FieldsBelowGround,
        [](const TVCalcul&, const tErrorRec& r) { EXPECT_FALSE(r.HasFatalError()) << r.EMessage; }},
