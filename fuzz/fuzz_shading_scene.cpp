@@ -9,9 +9,10 @@ using namespace tarvik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TShdScene scene;
+  tErrorRec readRec;
   {
     auto in = TDOSStr::FromString(std::string(fuzz::AsText(data, size)), dosRead);
-    scene.Read(*in);
+    readRec = scene.Read(*in);
   }
   {
     // The same bytes as a file gives them: the older binary form is read from raw bytes.
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TShdScene copy;
   copy.CopyInst(scene);
   // A scene of a few objects is computed; a large one only looked up (its tables, when read, stay as they are).
-  if (scene.ObjectsList.Count() <= 4) scene.CalculFactOmbrage(0.3, 0.4);
+  // A scene the reader refused is never computed by the program, which drops it with its variant.
+  if (readRec.HasNoFatalError() && scene.ObjectsList.Count() <= 4) scene.CalculFactOmbrage(0.3, 0.4);
   for (tFOCalcul k : {foLinear, foModules, foThinObject})
     for (int o = -1; o <= 9; ++o) scene.FacteurOmbrageTab(k, o, 0.35, -2.9);
   scene.FactOmbreDiffus(0, false);
