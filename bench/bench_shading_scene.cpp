@@ -94,7 +94,7 @@ void BM_SceneHourlyLookUp(benchmark::State& state) {
   scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {0, {}, {}});
   double h = 0.05, az = -2.0, sum = 0;
   for (auto _ : state) {
-    sum += scene.FacteurOmbrageTab(foModules, 1, h, az);
+    sum += scene.FacteurOmbrageTab(foModules, 1, 1, h, az);
     h = h > 1.4 ? 0.05 : h + 0.013;
     az = az > 2.0 ? -2.0 : az + 0.071;
   }

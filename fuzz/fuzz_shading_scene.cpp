@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto in = TDOSStr::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
     raw.Read(*in);
     raw.CheckTablesOmbrage(kShdTableKinds, false);
-    raw.FacteurOmbrageTab(foLinear, 1, 0.35, -2.9);
+    raw.FacteurOmbrageTab(foLinear, 1, 1, 0.35, -2.9);
   }
   auto out = TDOSStr::FromString("", dosCreate);
   scene.Write(*out);
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A scene the reader refused is never computed by the program, which drops it with its variant.
   if (readRec.HasNoFatalError() && scene.ObjectsList.Count() <= 4) scene.CalculFactOmbrage(0.3, 0.4);
   for (tFOCalcul k : {foLinear, foModules, foThinObject})
-    for (int o = -1; o <= 9; ++o) scene.FacteurOmbrageTab(k, o, 0.35, -2.9);
+    for (int o = -1; o <= 9; ++o) scene.FacteurOmbrageTab(k, o, o, 0.35, -2.9);
   scene.FactOmbreDiffus(0, false);
   scene.CheckTablesOmbrage(kShdTableKinds, true);
   return 0;

@@ -22,7 +22,7 @@ TEST(ShadingTablesHotPath, HourlyLookUpAllocatesNothing) {
   const long before = testing_alloc::AllocationsOfThisThread();
   for (double h = -0.1; h < 1.6; h += 0.05)
     for (double az = -3.5; az < 3.5; az += 0.2)
-      for (tFOCalcul k : {foLinear, foModules, foThinObject}) sum += scene.FacteurOmbrageTab(k, 1, h, az);
+      for (tFOCalcul k : {foLinear, foModules, foThinObject}) sum += scene.FacteurOmbrageTab(k, 1, 1, h, az);
   EXPECT_EQ(testing_alloc::AllocationsOfThisThread() - before, 0);
   EXPECT_GT(sum, 0.0);
 }

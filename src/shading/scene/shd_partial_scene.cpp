@@ -190,7 +190,7 @@ bool TShdScene::SetTrackerDiffusePosition(int aNoPosition, double aPhi, double a
 }
 
 double TShdScene::TrackerDiffuseLoss(double aHSolR, double aAzSolR) const {
-  return FacteurOmbrageTab(foLinear, kShdEffectiveTable, aHSolR, std::remainder(aAzSolR, 2 * M_PI));
+  return FacteurOmbrageTab(foLinear, 0, kShdEffectiveTable, aHSolR, std::remainder(aAzSolR, 2 * M_PI));
 }
 
 bool TShdPartialScene::CheckFODiffus(int aNoTable) const {

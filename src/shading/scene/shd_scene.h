@@ -534,10 +534,12 @@ class TShdScene : public TObjPV,
   // the linear table (and of the module and thin tables with it) becomes 1 - v, the markers of cells not computed
   // or behind the plane kept. Nothing without a linear table of orientation 1.
   void OmbragesTabInverse();
-  // The hour's beam shading loss of orientation noOrient (0 taken as 1) by kind from the tables: the linear value,
-  // with the strings' and thin objects' excess weighted by FracOmbreMod and FracOmbreThin; 0 without a table.
-  // For kShdEffectiveTable, whatever the kind, the linear value of TableOmbrEff (0 without it). Allocates nothing.
-  double FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, double azSolR) const;
+  // The hour's beam shading loss by kind from table aNoTable (0 taken as 1): the linear value, with the strings'
+  // and thin objects' excess weighted by FracOmbreMod and FracOmbreThin over the area of aNoOrient, the collector
+  // plane's orientation (0 the whole scene, SurfActivePC): 0 unless that area exceeds 0.1 m2, or without a table.
+  // A scene with thin objects counts them in the module strings' kind too. For kShdEffectiveTable, whatever the
+  // kind, the linear value of TableOmbrEff (0 without it). Allocates nothing once the areas are known.
+  double FacteurOmbrageTab(tFOCalcul aFOCalcul, int aNoOrient, int aNoTable, double hSolR, double azSolR) const;
   // Diffuse (or albedo) loss of field aNoChamp (its position in the objects' list): the linear table of the
   // field's orientation in the system integrated, the scene's one table for a tracker; 0 for an object that is no
   // field, a field outside the plane's orientations or a missing table. For 0 the whole scene's: the mean of the

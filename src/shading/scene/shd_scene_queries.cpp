@@ -110,7 +110,10 @@ double TShdScene::SurfActivePC(int aNoOrient_PC, bool aPartial) const {
     if (aPartial && !f.IsActiveField()) return;
     if (aNoOrient_PC > 0) {
       const int o = f.GetNoOrient();
-      if (o < 1 || o > 8 || NoOrientInPC[size_t(o)] != aNoOrient_PC) return;
+      if (o < 1 || o > 8) return;
+      // A scene outside a variant numbers no orientation in a plane: its own numbers stand for the plane's.
+      const int pc = NoOrientInPC[size_t(o)] == 0 && EnIncid_PlanCapteurs() == nullptr ? o : NoOrientInPC[size_t(o)];
+      if (pc != aNoOrient_PC) return;
     }
     s += f.SurfActive();
   });

@@ -483,26 +483,31 @@ bool TShdScene::CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, cons
   return true;
 }
 
-double TShdScene::FacteurOmbrageTab(tFOCalcul kind, int noOrient, double hSolR, double azSolR) const {
+double TShdScene::FacteurOmbrageTab(tFOCalcul aFOCalcul, int aNoOrient, int aNoTable, double hSolR,
+                                    double azSolR) const {
   using namespace shd_scene_tables_detail;
   if (azSolR < -shd_scene_tables_detail::kPi) azSolR += 2 * shd_scene_tables_detail::kPi;
   if (azSolR > shd_scene_tables_detail::kPi) azSolR -= 2 * shd_scene_tables_detail::kPi;
   const double hd = hSolR / kDeg, ad = azSolR / kDeg;
   auto clamp01 = [](double v) { return std::max(0.0, std::min(1.0, v)); };
   // The effective table holds the linear loss alone.
-  if (noOrient == kShdEffectiveTable) return clamp01(TableValue(TableOmbrEff, hd, ad));
-  if (noOrient == 0) noOrient = 1;
-  if (noOrient < 1 || noOrient > 8) return 0.0;
-  const size_t t = size_t(noOrient);
+  if (aNoTable == kShdEffectiveTable) return clamp01(TableValue(TableOmbrEff, hd, ad));
+  if (aNoTable == 0) aNoTable = 1;
+  if (aNoTable < 1 || aNoTable > 8) return 0.0;
+  const size_t t = size_t(aNoTable);
   const double lin = TableValue(TableOmbrLin[t].get(), hd, ad);
   double modV = 0.0, thinV = 0.0;
-  tFOCalcul m = kind;
+  tFOCalcul m = aFOCalcul;
   if (m == foModules || m == foThinObject) {
     modV = TableValue(TableOmbrMod[t].get(), hd, ad);
-    thinV = TableValue(TableOmbrThin[t].get(), hd, ad);
+    // A thin table is made only for a scene with thin objects: their loss then counts with the strings'.
+    if (const TShdFactorTable* thin = TableOmbrThin[t].get()) {
+      thinV = TableValue(thin, hd, ad);
+      m = foThinObject;
+    }
   }
   if (m == foLinear) return clamp01(lin);
-  const double s = SurfActiveCalc[t];
+  const double s = SurfActivePC(aNoOrient, false);
   if (!(s > 0.1)) return 0.0;
   const double g = s * lin, l = std::max(s * modV - g, 0.0), th = std::max(s * thinV - l - g, 0.0);
   if (m == foModules) return clamp01((g + FracOmbreMod * l) / s);

@@ -179,7 +179,7 @@ bool TShdScene::HasLinearTable(int noOrient) const {
 
 double TShdScene::LinearLossTab(int noOrient, double hSolR, double azSolR) const {
   if (!HasLinearTable(noOrient)) return 0.0;
-  return FacteurOmbrageTab(foLinear, noOrient, hSolR, azSolR);
+  return FacteurOmbrageTab(foLinear, noOrient, noOrient, hSolR, azSolR);
 }
 
 tErrorRec TShdScene::ConstruitScene(int aOption, const TShdTablesRun& run) {

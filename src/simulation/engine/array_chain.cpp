@@ -51,13 +51,13 @@ void TVariantRun::NearSceneFactors(int aNoOrient) {
   const auto combined = [&](double aLin3D) { return 1 - (1 - aLin3D) * (1 - s.FactOmbreShed); };
   double t = 0;
   if (fSceneLinear) {
-    t = fScene->FacteurOmbrageTab(foLinear, noTable, sun.HSolR, sun.AzSolR);
+    t = fScene->FacteurOmbrageTab(foLinear, noOrient, noTable, sun.HSolR, sun.AzSolR);
     s.FactOmbreLin3D = std::clamp(t, 0.0, 1.0);
     s.FactOmbreLin = combined(s.FactOmbreLin3D);
   }
   if (fSceneModules)
     s.FactOmbreMod =
-        std::clamp(fScene->FacteurOmbrageTab(foModules, noTable, sun.HSolR, sun.AzSolR) - s.FactOmbreLin3D, 0.0, 1.0);
+        std::clamp(fScene->FacteurOmbrageTab(foModules, noOrient, noTable, sun.HSolR, sun.AzSolR) - s.FactOmbreLin3D, 0.0, 1.0);
   if (!fSceneLinear || !fSceneRecompute) return;
   // The scene's own shading at the hour's sun in place of its tables: projected only when the table shows a shade
   // (or thin objects a string loss) and the beam counts. A scene without shade this hour leaves the rows' shading

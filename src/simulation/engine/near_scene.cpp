@@ -34,6 +34,8 @@ tErrorRec TVariantRun::LoadNearScene() {
   fSceneRecompute = holds(foCalculSimul) || holds(foModLayout);
   // The sky and the ground the rows hide, on top of what the horizon hides (the plane's factors are taken again
   // as the plane turns: these are applied in the hour).
+  // The areas the hourly look-up weighs by, known before the first hour.
+  for (int o = 0; o <= 8; ++o) (void)scene->SurfActivePC(o, false);
   fSceneDiffus = scene->FactOmbreDiffus(0, false);
   fSceneAlbedo = scene->FactOmbreDiffus(0, true);
   // Shaded trackers: the variant's own diffuse factors hold the rows' shades at each fixed tracker position (the

@@ -578,8 +578,8 @@ tErrorRec TTests_ShdElecSheds::CalculateModStrings(TTestsShdShedsRec& bRec) {
     WriteLogMsg((lin != nullptr ? lin->DisplayStr() : std::string()) + "\r\n\r\n" +
                     (mod != nullptr ? mod->DisplayStr() : std::string()),
                 "TTests_ShdElecSheds", "CalculateModStrings A", ltDev);
-    bRec.ShdFactorLinTab = scene.FacteurOmbrageTab(foLinear, 1, bRec.HSol, bRec.AzSol);
-    bRec.ShdFactorTotTab = scene.FacteurOmbrageTab(foModules, 1, bRec.HSol, bRec.AzSol);
+    bRec.ShdFactorLinTab = scene.FacteurOmbrageTab(foLinear, 1, 1, bRec.HSol, bRec.AzSol);
+    bRec.ShdFactorTotTab = scene.FacteurOmbrageTab(foModules, 1, 1, bRec.HSol, bRec.AzSol);
     bRec.ShdFactorElecTab = bRec.ShdFactorTotTab - bRec.ShdFactorLinTab;
     bRec.ShdFactorDiff = scene.FactOmbreDiffusOrient(1, false);
   }

@@ -62,7 +62,7 @@ TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
   EXPECT_EQ(back.IsEqual(scene), 0u);
   ASSERT_TRUE(back.CheckTablesOmbrage(kShdTableKinds, false)) << "complete tables of the scene's orientations are kept";
   const double h = 15 * kSceneFileDeg, az = 30 * kSceneFileDeg;
-  EXPECT_NEAR(back.FacteurOmbrageTab(foModules, 1, h, az), scene.FacteurOmbrageTab(foModules, 1, h, az), 1e-7);
+  EXPECT_NEAR(back.FacteurOmbrageTab(foModules, 1, 1, h, az), scene.FacteurOmbrageTab(foModules, 1, 1, h, az), 1e-7);
   // The objects read back shade as the original ones.
   back.CalculFactOmbrage(9 * kSceneFileDeg, 20 * kSceneFileDeg);
   scene.CalculFactOmbrage(9 * kSceneFileDeg, 20 * kSceneFileDeg);

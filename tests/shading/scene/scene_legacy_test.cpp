@@ -156,7 +156,7 @@ TEST(SceneLegacy, EachReaderVersion) {
     EXPECT_NEAR(scene.TableOmbrLin[1]->InclPTable, 20 * kLegDeg, 1e-6);
     // FactOmbrageTab answers 1 - loss.
     EXPECT_NEAR(scene.TableOmbrLin[1]->FactOmbrageTab(45 * kLegDeg, 0.0), 1.0 - c.cellAt45, 1e-6);
-    EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 45 * kLegDeg, 0.0), c.cellAt45, 1e-6);
+    EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 1, 45 * kLegDeg, 0.0), c.cellAt45, 1e-6);
     EXPECT_FALSE(scene.TableOmbrMod[1]);
     EXPECT_EQ(scene.NOrientTables, 1);
     // The tables' error count and code are in the record from 6.1.3 only.
@@ -339,7 +339,7 @@ TEST(SceneLegacy, DamagedRecords) {
     const tErrorRec e = ReadBytes(scene, bytes);
     EXPECT_FALSE(e.HasNoFatalError());
     EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false));
-    const double f = scene.FacteurOmbrageTab(foLinear, 1, 0.5, 0.1);
+    const double f = scene.FacteurOmbrageTab(foLinear, 1, 1, 0.5, 0.1);
     EXPECT_TRUE(std::isfinite(f));
   }
 }

@@ -66,22 +66,22 @@ TEST(SceneTables, HourlyLookUpFollowsTheShedsFormula) {
   // Grid point (10 deg, azimuth 0): each back row loses 1 - P sin(a) / (W sin(a + b)), the scene 3/4 of it.
   const double a = 10 * kSceneTabDeg, b = 25 * kSceneTabDeg;
   const double back = 1 - 5.0 * std::sin(a) / (2.0 * std::sin(a + b));
-  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, a, 0.0), 0.75 * back, 1e-3);
-  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 0, a, 2 * 3.14159265358979), 0.75 * back, 1e-3)
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 1, a, 0.0), 0.75 * back, 1e-3);
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 0, 0, a, 2 * 3.14159265358979), 0.75 * back, 1e-3)
       << "a full turn of azimuth and orientation 0 read as orientation 1";
   // Lin <= Mod everywhere on the grid, and the module loss is read with its weight.
   const auto& lin = scene.TableOmbrLin[1]->SFTable->Table;
   const auto& mod = scene.TableOmbrMod[1]->SFTable->Table;
   for (size_t i = 0; i < lin.size(); ++i) EXPECT_LE(lin[i], mod[i] + 1e-12) << i;
-  const double l = scene.FacteurOmbrageTab(foLinear, 1, a, 0.0);
-  const double m = scene.FacteurOmbrageTab(foModules, 1, a, 0.0);
+  const double l = scene.FacteurOmbrageTab(foLinear, 1, 1, a, 0.0);
+  const double m = scene.FacteurOmbrageTab(foModules, 1, 1, a, 0.0);
   EXPECT_GT(m, l + 0.05);
   scene.FracOmbreMod = 0.0;
-  EXPECT_NEAR(scene.FacteurOmbrageTab(foModules, 1, a, 0.0), l, 1e-12);
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foModules, 1, 1, a, 0.0), l, 1e-12);
   // Behind the plane the beam is lost wholly; out of range orientations answer 0.
-  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 10 * kSceneTabDeg, 3.14159265358979), 1.0);
-  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 9, a, 0.0), 0.0);
-  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 2, a, 0.0), 0.0) << "no table for an orientation the scene lacks";
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 10 * kSceneTabDeg, 3.14159265358979), 1.0);
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 9, 9, a, 0.0), 0.0);
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 2, 2, a, 0.0), 0.0) << "no table for an orientation the scene lacks";
   // Diffuse and albedo losses lie between nothing and the worst cell, the albedo larger (the ground is seen
   // through the rows' low gap).
   const double d = scene.FactOmbreDiffus(1, false), g = scene.FactOmbreDiffus(1, true);
@@ -104,14 +104,14 @@ TEST(SceneTables, EffectiveTableAndTheCountOfTables) {
   const double back = 1 - 5.0 * std::sin(a) / (2.0 * std::sin(a + b));
   const int eff = TShdScene::kShdEffectiveTable;
   for (tFOCalcul k : {foLinear, foModules, foThinObject}) {
-    EXPECT_EQ(scene.FacteurOmbrageTab(k, eff, a, 0.0), 0.0) << "no effective table";
-    EXPECT_EQ(scene.FacteurOmbrageTab(k, eff, a, 3.14159265358979), 0.0) << "not even behind the plane";
+    EXPECT_EQ(scene.FacteurOmbrageTab(k, eff, eff, a, 0.0), 0.0) << "no effective table";
+    EXPECT_EQ(scene.FacteurOmbrageTab(k, eff, eff, a, 3.14159265358979), 0.0) << "not even behind the plane";
   }
   scene.TableOmbrEff = scene.TableOmbrLin[1].get();
-  ASSERT_GT(scene.FacteurOmbrageTab(foModules, 1, a, 0.0), 0.75 * back + 0.05);
+  ASSERT_GT(scene.FacteurOmbrageTab(foModules, 1, 1, a, 0.0), 0.75 * back + 0.05);
   for (tFOCalcul k : {foLinear, foModules, foThinObject})
-    EXPECT_NEAR(scene.FacteurOmbrageTab(k, eff, a, 0.0), 0.75 * back, 1e-3) << "the linear loss alone, kind " << k;
-  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, eff, 10 * kSceneTabDeg, 3.14159265358979), 1.0);
+    EXPECT_NEAR(scene.FacteurOmbrageTab(k, eff, eff, a, 0.0), 0.75 * back, 1e-3) << "the linear loss alone, kind " << k;
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, eff, eff, 10 * kSceneTabDeg, 3.14159265358979), 1.0);
   TShdScene copy;
   copy.CopyInst(scene);
   EXPECT_EQ(copy.TableOmbrEff, nullptr) << "a copy never reads the source's table";
@@ -119,7 +119,7 @@ TEST(SceneTables, EffectiveTableAndTheCountOfTables) {
   scene.RAZTablesOmbrage(false);
   EXPECT_EQ(scene.TableOmbrEff, nullptr);
   EXPECT_EQ(scene.NOrientTables, 0);
-  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, eff, a, 0.0), 0.0);
+  EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, eff, eff, a, 0.0), 0.0);
 }
 
 TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
@@ -131,14 +131,14 @@ TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
     EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run)) << threads;
     EXPECT_FALSE(scene.TableOmbrLin[1]) << threads;
     EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false)) << threads;
-    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), 0.0) << threads;
+    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0), 0.0) << threads;
     // Complete tables survive a later aborted computation.
     ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {threads, {}, {}}));
-    const double before = scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0);
+    const double before = scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0);
     asked = 0;
     EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
     EXPECT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
-    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), before);
+    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0), before);
   }
 }
 
@@ -402,8 +402,8 @@ TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
     EXPECT_NEAR(t.InclPTable / kSceneTabDeg, c.tiltDeg, 1e-9);
     const double b = c.tiltDeg * kSceneTabDeg;
     const double back = 1 - 3.0 * std::sin(a) / (2.0 * std::sin(a + b));
-    EXPECT_NEAR(scene->FacteurOmbrageTab(foLinear, c.season, a, 0.0), 0.75 * back, 1e-3);
-    EXPECT_GE(scene->FacteurOmbrageTab(foModules, c.season, a, 0.0), 0.75 * back - 1e-3)
+    EXPECT_NEAR(scene->FacteurOmbrageTab(foLinear, 0, c.season, a, 0.0), 0.75 * back, 1e-3);
+    EXPECT_GE(scene->FacteurOmbrageTab(foModules, 0, c.season, a, 0.0), 0.75 * back - 1e-3)
         << "each season's modules are the whole scene's";
   }
   EXPECT_NEAR(rows.DInclin / kSceneTabDeg, 10, 1e-9);
@@ -436,7 +436,7 @@ TEST(SceneTables, SeasonalTablesReadBack) {
   ASSERT_TRUE(read->TableOmbrLin[2]);
   EXPECT_NEAR(read->TableOmbrLin[2]->InclPTable / kSceneTabDeg, 60, 1e-6);
   const double a = 10 * kSceneTabDeg;
-  EXPECT_NEAR(read->FacteurOmbrageTab(foLinear, 2, a, 0.0),
+  EXPECT_NEAR(read->FacteurOmbrageTab(foLinear, 2, 2, a, 0.0),
               0.75 * (1 - 3.0 * std::sin(a) / (2.0 * std::sin(a + 60 * kSceneTabDeg))), 1e-3);
   EXPECT_EQ(read->IsEqual(*scene), 0u);
 }
@@ -513,7 +513,7 @@ TEST(SceneTables, WorkerThreadComputesTheTables) {
     ASSERT_FALSE(dialog.seen.empty());
     EXPECT_EQ(dialog.seen.back(), 1.0);
     EXPECT_EQ(dialog.message, "Orientation#1 ...");
-    const double before = scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0);
+    const double before = scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0);
     EXPECT_GT(before, 0.0);
     TFactorTablesCalcThread stopped(scene, multi);
     stopped.Terminate();
@@ -521,7 +521,7 @@ TEST(SceneTables, WorkerThreadComputesTheTables) {
     stopped.WaitFor();
     EXPECT_FALSE(stopped.Succeeded());
     EXPECT_TRUE(scene.CheckTablesOmbrage(kShdTableKinds, false));
-    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 0.2, 0.0), before);
+    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0), before);
   }
 }
 
@@ -729,6 +729,48 @@ TEST(SceneTables, TablesOfAnOrientationSpreadOverItsToleranceFitThePlane) {
   ASSERT_TRUE(read->TableOmbrLin[1]) << "the tables read back";
   EXPECT_TRUE(read->CheckTablesOmbrage(kShdTableKinds, false));
   EXPECT_TRUE(warnings.Seen.empty());
+}
+
+// The hour's look-up reads the table asked and weighs by the area of the plane's orientation asked: rows of
+// 4 x 2 x 10 m2 (orientation 1) and one row of 0.25 x 0.2 m2 (orientation 2, 0.05 m2). Tables by hand: linear 0.2,
+// modules 0.5, thin objects 0.7 in every cell; with FracOmbreMod 0.5 and FracOmbreThin 0.25 the strings' loss is
+// 0.2 + 0.5 x 0.3 = 0.35, with the thin objects' 0.35 + 0.25 x 0.2 = 0.40.
+TEST(SceneTables, HourlyLookUpTableAndAreaAsked) {
+  const struct {
+    tFOCalcul kind;
+    int noOrient, noTable;
+    bool thinTable;
+    double expected;
+  } cases[] = {
+      {foLinear, 2, 1, false, 0.2},      {foModules, 1, 1, false, 0.35},   {foModules, 0, 1, false, 0.35},
+      {foModules, 1, 0, false, 0.35},    {foModules, 2, 1, false, 0.0},    {foModules, -1, 1, false, 0.0},
+      {foModules, 1, 2, false, 0.0},     {foThinObject, 1, 1, false, 0.35}, {foModules, 1, 1, true, 0.40},
+      {foThinObject, 1, 1, true, 0.40},  {foLinear, 1, 1, true, 0.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " orientation " + std::to_string(c.noOrient) + " table " +
+                 std::to_string(c.noTable) + (c.thinTable ? " thin" : ""));
+    TShdScene scene;
+    AddRows(scene, 4, 2.0, 10.0, 20.0, 5.0);
+    TShdShedField& small = AddRows(scene, 1, 0.2, 0.25, 50.0, 1.0);
+    small.DOrigine.X = 40.0;
+    small.ConstruitObjet3D();
+    scene.FindOrientInFields(true);
+    ASSERT_EQ(scene.NOrient_Shd, 2);
+    ASSERT_NEAR(scene.SurfActivePC(2, false), 0.05, 1e-6);
+    auto filled = [&](tFOCalcul kind, double v) {
+      auto t = PlaneTable(scene, kind, 1, 20, 0);
+      for (double& cell : t->SFTable->Table) cell = v;
+      return t;
+    };
+    scene.TableOmbrLin[1] = filled(foLinear, 0.2);
+    scene.TableOmbrMod[1] = filled(foModules, 0.5);
+    if (c.thinTable) scene.TableOmbrThin[1] = filled(foThinObject, 0.7);
+    scene.NOrientTables = 1;
+    scene.FracOmbreMod = 0.5;
+    scene.FracOmbreThin = 0.25;
+    EXPECT_NEAR(scene.FacteurOmbrageTab(c.kind, c.noOrient, c.noTable, 30 * kSceneTabDeg, 0.3), c.expected, 1e-12);
+  }
 }
 
 }  // namespace

@@ -262,8 +262,8 @@ TEST(SceneSunPosition, OrientationsUnderTheCollectorPlaneNumbers) {
   ASSERT_TRUE(scene.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
   ASSERT_TRUE(scene.TableOmbrLin[2]);
   EXPECT_NEAR(scene.TableOmbrLin[2]->AzimPTable, -90 * kSunDeg, 1e-6);
-  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, h, 100 * kSunDeg), 0.0, 1e-9);
-  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 2, h, 100 * kSunDeg), 1.0, 1e-9);
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 1, h, 100 * kSunDeg), 0.0, 1e-9);
+  EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 2, 2, h, 100 * kSunDeg), 1.0, 1e-9);
 }
 
 }  // namespace
