@@ -49,6 +49,8 @@ struct ParamsScope {
     SetGlobalParams(changed);
   }
   ParamsScope(TParamIdent ident, double value) : ParamsScope({{ident, value}}) {}
+  // Nothing changed: the table as it stands is put back at the end, whatever the scope publishes meanwhile.
+  ParamsScope() : ParamsScope(std::initializer_list<std::pair<TParamIdent, double>>{}) {}
   ParamsScope(const ParamsScope&) = delete;
   ParamsScope& operator=(const ParamsScope&) = delete;
   ~ParamsScope() { SetGlobalParams(Saved); }

@@ -13,6 +13,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 #include "shading/shading_fixtures_field.h"
 #include "shading/shading_log_capture.h"
 #include "util/files/dos_str.h"
@@ -280,12 +281,8 @@ TEST(FieldBase, TableFollowsTheGroundAlongIt) {
 // A new field of modules starts with the program's default spacing between modules: 0.02 m without a setting,
 // else the setting's value, in both directions.
 TEST(FieldBase, NewFieldsTakeTheProgramsModuleSpacing) {
-  TParams saved;
-  saved.CopyInst(GlobalParams());
-  struct TRestore {
-    const TParams& From;
-    ~TRestore() { SetGlobalParams(From); }
-  } restore{saved};
+  const shading_test::ParamsScope kept;
+  const TParams& saved = kept.Saved;
   struct Case {
     const char* name;
     double setting;  // NaN for none

@@ -79,12 +79,8 @@ TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
 // 40 % and 1 degree, or the program table's values; a used scene brought back to them by InitInst, its objects,
 // tables and editor settings dropped.
 TEST(SceneFile, NewSceneSettingsFromTheProgramTable) {
-  TParams saved;
-  saved.CopyInst(GlobalParams());
-  struct TRestore {
-    const TParams& From;
-    ~TRestore() { SetGlobalParams(From); }
-  } restore{saved};
+  const shading_test::ParamsScope kept;
+  const TParams& saved = kept.Saved;
   struct Case {
     const char* name;
     double mod, thin, tolDeg;  // the table's values, NaN for none

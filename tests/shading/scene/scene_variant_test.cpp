@@ -165,12 +165,8 @@ TEST_F(SceneInVariant, ShadingCheckOnTheRealScene) {
 TEST_F(SceneInVariant, ShadingAndLayoutFindingsOfTheScene) {
   // Each case edits the four rows' variant (fixed plane, linear shadings, 20 modules of 400 W: 8 kWp) and runs
   // one check.
-  TParams saved;
-  saved.CopyInst(GlobalParams());
-  struct TRestore {
-    const TParams& From;
-    ~TRestore() { SetGlobalParams(From); }
-  } restore{saved};
+  const shading_test::ParamsScope kept;
+  const TParams& saved = kept.Saved;
   struct Case {
     const char* name;
     std::function<void(TVCalcul&)> edit;

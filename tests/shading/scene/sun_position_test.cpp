@@ -9,6 +9,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 #include "shading/shading_fixtures_field.h"
 
 namespace tarvik {
@@ -148,12 +149,8 @@ TEST(SceneSunPosition, StripesRuleOnTheBottomCellRow) {
   // is one cell row (0.156 m): a shade 0.078 m deep costs half the string, one 0.2 m deep the whole string. The
   // program's table scales the stripe: at 200 % it is 0.312 m deep (0.078 / 0.312 = 0.25, 0.2 / 0.312 = 0.641), at
   // 50 % 0.078 m (0.039 m costs half, 0.1 m reaches past it and costs the whole string).
-  TParams saved;
-  saved.CopyInst(GlobalParams());
-  struct TRestore {
-    const TParams& From;
-    ~TRestore() { SetGlobalParams(From); }
-  } restore{saved};
+  const shading_test::ParamsScope kept;
+  const TParams& saved = kept.Saved;
   struct Case {
     double percent;  // NaN: no setting
     float depth;
