@@ -143,8 +143,11 @@ void TShdField::ApplyPartitionStripesModel(TFace& face) const {
   if (made > 0 && asked > made) l *= asked / made;
   // A string of no size has no stripes: any shade on it costs the whole string. The program's table may widen or
   // narrow the stripe against the bottom cell row (in percent).
-  const double b =
-      l > 1e-9 ? BottomCellWidth / l * GlobalParams().GetVal(pi_ShdStripeWidthPercent, 100.0) / 100.0 : 0.0;
+  // The stripe is the bottom cell row of the array's modules once the scene knows it, else a common 156 mm cell.
+  const TShdSceneContext* ctx = SceneContext();
+  const double sceneCell = ctx != nullptr ? ctx->SceneBottomCellWidth() : 0.0;
+  const double cell = sceneCell > 1e-9 ? sceneCell : BottomCellWidth;
+  const double b = l > 1e-9 ? cell / l * GlobalParams().GetVal(pi_ShdStripeWidthPercent, 100.0) / 100.0 : 0.0;
   if (face.StringPolygons.empty()) return;
   std::vector<double> fr;
   for (tFOCalcul kind : {foModules, foThinObject}) {

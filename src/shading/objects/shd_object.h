@@ -52,6 +52,8 @@ class TShdSceneContext {
   virtual bool AveragedPlane(double& /*bTilt*/, double& /*bAzim*/) const { return false; }
   // The scene holds tracker fields; its fields are averaged into one orientation.
   virtual bool HasTrackerFields() const { return false; }
+  // The mean height of the bottom cell row of the array's modules (m), 0 while unknown.
+  virtual double SceneBottomCellWidth() const { return 0.0; }
   virtual bool UsesOrientAverage() const { return false; }
   // The PV module of the scene's system that has that module text's size; none without a system.
   virtual TPVModule* PVModuleBySize(const std::string& /*aPVModSizeStr*/) const { return nullptr; }

@@ -640,6 +640,7 @@ class TShdScene : public TObjPV,
   // plane; none for a scene of its own.
   TVCalcul* VCalcul() const;
   TPlanCapteurs* EnIncid_PlanCapteurs() const override;
+  double SceneBottomCellWidth() const override { return BottomCellWidthAver; }
   // The module layout, simulation site and PV array of the variant that is the scene's direct parent (none for a
   // partial scene, whose parent is a scene, or a scene of its own).
   TModuleLayout* ModuleLayout() const;

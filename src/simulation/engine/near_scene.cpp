@@ -23,6 +23,8 @@ tErrorRec TVariantRun::LoadNearScene() {
   auto scene = std::make_unique<TShdScene>(O.Site != nullptr && O.Site->Latitude < 0 ? -1 : 1);
   scene->CopyInst(*held);
   scene->SetSgnLat(O.Site != nullptr && O.Site->Latitude < 0 ? -1 : 1);
+  // The module strings' stripes follow the bottom cell row of the array's modules.
+  scene->SetBottomCellAver();
   if (!scene->CheckTablesOmbrage(scene->SimulShadings, false) && !scene->CalculTablesOmbrageMultiThread(kShdTableKinds)) {
     rec.SetError(efSIM_InitSimulData, {}, "near-shading scene", "its shading factor tables could not be computed");
     return rec;

@@ -148,18 +148,21 @@ TEST(SceneSunPosition, StripesRuleOnTheBottomCellRow) {
   // Strings of 2 x 1 m on a horizontal 2 x 1 m face; a plate over the lower band, the sun at the zenith. The stripe
   // is one cell row (0.156 m): a shade 0.078 m deep costs half the string, one 0.2 m deep the whole string. The
   // program's table scales the stripe: at 200 % it is 0.312 m deep (0.078 / 0.312 = 0.25, 0.2 / 0.312 = 0.641), at
-  // 50 % 0.078 m (0.039 m costs half, 0.1 m reaches past it and costs the whole string).
+  // 50 % 0.078 m (0.039 m costs half, 0.1 m reaches past it and costs the whole string). A scene that knows its
+  // modules' bottom cell row (here 0.312 m) takes it instead of the common 0.156 m, scaled the same way.
   const shading_test::ParamsScope kept;
   const TParams& saved = kept.Saved;
   struct Case {
     double percent;  // NaN: no setting
     float depth;
     double lin, mod;
+    double sceneCell = 0.0;  // the scene's mean bottom cell row, 0 unknown
   } cases[] = {{NAN, 0.078f, 0.078, 0.5},  {NAN, 0.2f, 0.2, 1.0},      {NAN, 0.0f, 0.0, 0.0},
                {200, 0.078f, 0.078, 0.25}, {200, 0.2f, 0.2, 0.641026}, {50, 0.039f, 0.039, 0.5},
-               {50, 0.1f, 0.1, 1.0}};
+               {50, 0.1f, 0.1, 1.0},       {NAN, 0.078f, 0.078, 0.25, 0.312}, {NAN, 0.2f, 0.2, 0.641026, 0.312},
+               {50, 0.078f, 0.078, 0.5, 0.312}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.percent) + " % " + std::to_string(c.depth));
+    SCOPED_TRACE(std::to_string(c.percent) + " % " + std::to_string(c.depth) + " cell " + std::to_string(c.sceneCell));
     TParams table;
     table.CopyInst(saved);
     if (!std::isnan(c.percent) && !table.Add(pi_ShdStripeWidthPercent, c.percent))
@@ -168,6 +171,7 @@ TEST(SceneSunPosition, StripesRuleOnTheBottomCellRow) {
     TShdScene scene;
     scene.AddObject(shading_test::FieldOfModules(2.0f, 1.0f, 2.0, 1.0));
     if (c.depth > 0) scene.AddObject(shading_test::Plate(-1.0f, -1.0f, 3.0f, c.depth, 0.5f));
+    scene.BottomCellWidthAver = c.sceneCell;
     scene.CalculFactOmbrage(1.57079633, 0.0);
     EXPECT_NEAR(scene.ShadingFactor.LinFactors[0], c.lin, 1e-4);
     EXPECT_NEAR(scene.ShadingFactor.ModFactors[0], c.mod, 1e-4);
