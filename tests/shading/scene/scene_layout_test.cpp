@@ -22,6 +22,18 @@ std::unique_ptr<TShdShedField> LayoutRows(double width, double pitch) {
   return f;
 }
 
+// Rows 2 m wide every 5 m, and a second field of rows 20 m to the east with its own pitch and length, grouped into
+// the scene's orientations.
+void AddTwoRowFields(TShdScene& s, double pitch2, double length2) {
+  s.AddObject(LayoutRows(2.0, 5.0));
+  auto second = LayoutRows(2.0, pitch2);
+  second->LongShed = length2;
+  second->DOrigine.X = 20.0;
+  second->ConstruitObjet3D();
+  s.AddObject(std::move(second));
+  s.FindOrientInFields(true);
+}
+
 TEST(SceneLayout, CoverRatioFromTheFields) {
   struct Case {
     double pitch, expected;
@@ -89,13 +101,7 @@ TEST(SceneLayout, MeanPitchOfTheRows) {
     SCOPED_TRACE(c.pitch2);
     SCOPED_TRACE(c.length2);
     TShdScene s;
-    s.AddObject(LayoutRows(2.0, 5.0));
-    auto second = LayoutRows(2.0, c.pitch2);
-    second->LongShed = c.length2;
-    second->DOrigine.X = 20.0;
-    second->ConstruitObjet3D();
-    s.AddObject(std::move(second));
-    s.FindOrientInFields(true);
+    AddTwoRowFields(s, c.pitch2, c.length2);
     const RealI p = s.GetPitch(1, c.option);
     EXPECT_NEAR(p.R, c.mean, 1e-9);
     EXPECT_EQ(p.I, c.verdict);
@@ -133,13 +139,7 @@ TEST(SceneLayout, MeanPitchTolerancesFromTheProgramTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(TParams::GetId(c.param));
     TShdScene s;
-    s.AddObject(LayoutRows(2.0, 5.0));
-    auto second = LayoutRows(2.0, c.pitch2);
-    second->LongShed = c.length2;
-    second->DOrigine.X = 20.0;
-    second->ConstruitObjet3D();
-    s.AddObject(std::move(second));
-    s.FindOrientInFields(true);
+    AddTwoRowFields(s, c.pitch2, c.length2);
     RealI p = s.GetPitch(1, c.option);
     EXPECT_NEAR(p.R, c.shippedMean, 1e-9);
     EXPECT_EQ(p.I, c.shippedVerdict);
