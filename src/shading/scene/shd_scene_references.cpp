@@ -2,6 +2,7 @@
 // the modules' orientation the scene suggests, and the references that stand for all the fields: the rows of
 // sheds, the pitch of a pitch-list entry, the reference of the trackers' diffuse shading.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "components/pv_module/pv_module.h"
@@ -12,7 +13,10 @@
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/enum_info.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -88,12 +92,12 @@ void TShdScene::SetBottomCellAver() {
   const TMainArray* array = MainArray();
   if (array == nullptr) return;
   const tModuleOrient orient = GuessModuleOrient();
-  double weight = 0.0;
+  double weight = 0.0, h = 0.0;
   for (int32_t i = 1; i <= array->NSubArrays(); ++i) {
     const TSubArray* sa = array->SubArray(i);
     TPVModule* m = sa != nullptr ? sa->ModulePV() : nullptr;
     if (m == nullptr) continue;
-    const double h = m->CellHeight(orient);
+    h = m->CellHeight(orient);
     const double p = sa->PNomPV(0, 0);
     if (!(h > 0.01) || !(p > 0.0)) continue;
     BottomCellWidthAver += h * p;
@@ -102,6 +106,18 @@ void TShdScene::SetBottomCellAver() {
   // Without a module of known cells (or of power) there is no mean, not a division by zero.
   BottomCellWidthAver = weight > 0.0 ? BottomCellWidthAver / weight : 0.0;
   ShedsWidthAver = ShedWidthOld(nullptr);
+  // What the stripes of the module strings were sized on, for the developers: the first sub-array's module.
+  const TSubArray* first = array->SubArray(1);
+  TPVModule* m = first != nullptr ? first->ModulePV() : nullptr;
+  if (m == nullptr) return;
+  const std::array<double, 2> cell = m->CellSize();
+  WriteLogMsg("PVModule = " + (m->Commercial ? m->Commercial->Model : std::string()) + "\r\nCellSize = " +
+                  ReStr(cell[0] * 1000.0, 0, 1) + " x " + ReStr(cell[1] * 1000.0, 0, 1) +
+                  "\r\nlBottomCellWidth = " + ReStr(h, 0, 3) + "\r\nGuessModuleOrient = " +
+                  std::string(EnumName(orient)) + "\r\nBottomCellWidthAver = " +
+                  ReStr(BottomCellWidthAver * 1000.0, 0, 1) + " mm, \r\nShedsWidthAver  = " +
+                  ReStr(ShedsWidthAver, 0, 3),
+              "TShdScene", "SetBottomCellAver", ltDev);
 }
 
 const TShdShedField* TShdScene::GetShedsRefField() const {

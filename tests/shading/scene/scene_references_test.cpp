@@ -3,13 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "base/objects/commercial.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_log_capture.h"
 #include "util/core/texts.h"
 #include "util/text/enum_info.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -37,6 +47,78 @@ TEST(SceneReferences, WidthsOfShedsAndBottomCell) {
   scene.SetBottomCellAver();
   EXPECT_EQ(scene.BottomCellWidthAver, 0.0);
   EXPECT_TRUE(std::isfinite(scene.ShedsWidthAver));
+}
+
+TEST(SceneReferences, BottomCellWeightedByTheSubArraysPower) {
+  // Two sub-arrays: 20 modules of 300 W with cells 156 mm high and 10 of 400 W with cells 210 mm high (6 and 4 kW).
+  // The power-weighted mean is (0.156 x 6 + 0.210 x 4) / 10 = 0.1776 m; a module of unknown cells, or a sub-array
+  // without power, weighs nothing.
+  struct Sub {
+    const char* model;
+    double cell;  // height and width, m; 0: unknown
+    double pnom;  // W
+    int nSerie;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Sub> subs;
+    double mean;
+  } const cases[] = {
+      {"two modules", {{"M156", 0.156, 300, 20}, {"M210", 0.210, 400, 10}}, 0.1776},
+      {"second cells unknown", {{"M156", 0.156, 300, 20}, {"M210", 0.0, 400, 10}}, 0.156},
+      {"first without power", {{"M156", 0.156, 0, 20}, {"M210", 0.210, 400, 10}}, 0.210},
+      {"no cells anywhere", {{"M156", 0.0, 300, 20}}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    TMainArray& a = *v.GetMainArray();
+    for (size_t i = 0; i < c.subs.size(); ++i) {
+      if (int(i) + 1 > a.NSubArrays()) a.AddSubArray(std::make_unique<TSubArray>(&a));
+      TSubArray& sa = *a.SubArray(int(i) + 1);
+      const Sub& d = c.subs[i];
+      sa.NModSerie = d.nSerie;
+      sa.NStringCh = 1;
+      sa.PVModule = std::make_unique<TPVModule>();
+      TPVModule& m = *sa.PVModule;
+      m.Commercial = std::make_unique<TCommercial>(&m);
+      m.Commercial->Model = d.model;
+      // 6 x 10 square cells filling 0.89 of the module; a module of unknown cells has no cell count.
+      m.LargApp = 6 * d.cell / 0.94;
+      m.LongApp = 10 * d.cell / 0.94;
+      if (d.cell == 0.0) m.LargApp = 1.0, m.LongApp = 1.7;
+      m.Commercial->Largeur = m.LargApp;
+      m.Commercial->Hauteur = m.LongApp;
+      m.SubModLayout = slInLength;
+      m.NCelS = d.cell > 0.0 ? 60 : 0;
+      m.NCelP = 1;
+      m.PNom = d.pnom;
+      m.CellWidthSpec = m.CellHeightSpec = d.cell;
+      m.SetParentObj(&sa);
+    }
+    auto* scene = dynamic_cast<TShdScene*>(v.CreateShdScene());
+    ASSERT_NE(scene, nullptr);
+    AddReferencesShed(*scene, 10, 2, 5, 3);
+    const shading_test::TDebugModeScope debug(true);
+    shading_test::TLogCapture log("bottom_cell");
+    scene->BottomCellWidthAver = 7;
+    scene->SetBottomCellAver();
+    EXPECT_NEAR(scene->BottomCellWidthAver, c.mean, 1e-9);
+    EXPECT_NEAR(scene->ShedsWidthAver, 2.0, 1e-9);
+    // The developers' trace names the first sub-array's module and its cells, the last cell height looked at and
+    // the mean.
+    const Sub& first = c.subs.front();
+    const Sub& last = c.subs.back();
+    const std::string text = log.Text();
+    std::vector<std::string> lines = {"PVModule = " + std::string(first.model),
+                                      "GuessModuleOrient = moLandScape",
+                                      "BottomCellWidthAver = " + ReStr(c.mean * 1000, 0, 1) + " mm, ",
+                                      "ShedsWidthAver  = 2.000"};
+    if (first.cell > 0)
+      lines.push_back("CellSize = " + ReStr(first.cell * 1000, 0, 1) + " x " + ReStr(first.cell * 1000, 0, 1));
+    if (last.cell > 0) lines.push_back("lBottomCellWidth = " + ReStr(last.cell, 0, 3));
+    for (const std::string& line : lines) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  }
 }
 
 TEST(SceneReferences, WidthOfATrackerAcrossItsRotation) {
