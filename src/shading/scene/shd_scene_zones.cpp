@@ -88,6 +88,8 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double, 
   z.FilledWithAutoLength = z.AutoLength;
   const double tilt = z.AutoTilt || z.IsTracking ? 0.0 : sample.DInclin;
   SetSimulParEdited();
+  // Every table asks the ground for its height: look faces up by cell, not over the whole mesh, for the fill.
+  BuildSpaceHashes({pvShdGround});
   const double s = SgnLatProjet();
   const double keptAzimut = z.Azimut;
   if (z.IsTracking) {
@@ -218,6 +220,7 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double, 
               tracker->PlanSuiv->FieldType = ftTrackTiltedAxis;
               if (!z.AutoTilt) t->BaseSlope = 0;
               if (!tracker->BuildFromFixedPlane(*t, 1, false)) continue;
+              tracker->ConstruitObjet3D();
               tracker->NoObjCreated = t->NoObjCreated;
               tracker->Comment = t->Comment;
               const int no = t->NoObjCreated;
@@ -233,6 +236,7 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double, 
   }
   if (cancelled) ClearZone(aZone);
   else SetModified(true);
+  DestroySpaceHashes({pvShdGround});
   z.Azimut = keptAzimut;
   return rec;
 }

@@ -5,6 +5,7 @@
 
 #include "project/orientation/coll_plane.h"
 #include "shading/fields/tracker_field.h"
+#include "shading/ground/ground_object.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/texts.h"
@@ -87,8 +88,35 @@ TEST(SceneZones, TrackingZoneLaysTiltedAxisTrackers) {
     EXPECT_EQ(t->NoObjCreated, i + 1);
     EXPECT_EQ(t->Comment, T("Tracker") + " #" + std::to_string(i + 1) + ", Zone #1");
     EXPECT_NE(std::find(t->Groupes.begin(), t->Groupes.end(), &z), t->Groupes.end());
+    // Built in 3D, so that it casts and takes shades before the view is rebuilt.
+    EXPECT_GT(t->NFaces(), 0);
   }
   EXPECT_EQ(z.Objects().size(), 3u);
+}
+
+TEST(SceneZones, TablesStandOnTheGroundLookedUpByCell) {
+  // A terrain 1.5 m up under the zone: every table's lower edge sits at 1.5 m plus the 0.05 m ground margin. The
+  // ground's faces are found by cell during the fill, and the cells are dropped after it.
+  TShdScene s;
+  auto ground = std::make_unique<TShdGroundObject>();
+  {
+    TShdGroundObject grid;
+    ASSERT_TRUE(grid.Generate(20, 20, 10, 10));
+    for (const TVector3f& v : grid.Vertices()) ground->AddVertex(v.x - 5, v.y - 5, 1.5, true);
+    for (const auto& f : grid.Faces()) ground->AddFace(TFaceKind::fkGround, f->Indices, -1, -1, false);
+    ground->ConstruitObjet3D();
+  }
+  const auto& terrain = static_cast<const TShdGroundObject&>(s.AddObject(std::move(ground)));
+  TShdZone& z = RectZone(s);
+  bool hashed = false;
+  ASSERT_TRUE(s.FillZone(&z, [&](double, const std::string&) {
+                 hashed = hashed || terrain.HasSpaceHash();
+                 return false;
+               }).IsEmpty());
+  EXPECT_TRUE(hashed);
+  EXPECT_FALSE(terrain.HasSpaceHash());
+  ASSERT_EQ(z.Objects().size(), 4u);
+  for (const TShdObject* t : z.Objects()) EXPECT_NEAR(t->DOrigine.Z, 1.55, 1e-4);
 }
 
 TEST(SceneZones, ClearDeletesTheTablesDeleteKeepsThem) {
