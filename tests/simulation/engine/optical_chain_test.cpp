@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "meteo/meteo.h"
@@ -330,6 +331,66 @@ TEST(OpticalChain, SceneFactorsFollowItsModes) {
     if (c.Modules) {
       EXPECT_GT(r.H(viShdElec), 0.05 * pMpp * kWm2);
     }
+  }
+}
+
+// The module strings' stripe is the bottom cell row of the variant's modules, which the run finds itself: rows 2 m
+// wide at 60 deg whose back rows are shaded d = 2 (1 - P sin p / (2 sin(p + t))) deep at a December noon, between
+// one common cell row (0.156 m) and one row of the variant's 0.312 m cells. With those cells the lower string loses
+// d / 0.312 of itself (the stripes rule), without them the whole string; the scene weighs its back rows 3/4.
+TEST(OpticalChain, ModuleStringsStripeIsTheVariantsBottomCellRow) {
+  for (double cell : {0.0, 0.312}) {
+    SCOPED_TRACE(cell);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    v.fLegacyEnIncidente->PlanCapteurs->InclPlR = 60 * kDeg;
+    v.SetBit(kVCBitBatchUsed, true);
+    if (cell > 0) {
+      // 3 x 5 square cells filling 0.89 of the module.
+      TSubArray& sa = *v.GetMainArray()->SubArray(1);
+      sa.NModSerie = 10;
+      sa.NStringCh = 1;
+      sa.PVModule = std::make_unique<TPVModule>();
+      TPVModule& m = *sa.PVModule;
+      m.Commercial = std::make_unique<TCommercial>(&m);
+      m.LargApp = m.Commercial->Largeur = 3 * cell / 0.94;
+      m.LongApp = m.Commercial->Hauteur = 5 * cell / 0.94;
+      m.SubModLayout = slInLength;
+      m.NCelS = 15;
+      m.NCelP = 1;
+      m.PNom = 300;
+      m.CellWidthSpec = m.CellHeightSpec = cell;
+      m.SetParentObj(&sa);
+    }
+    v.ShdScene = std::make_unique<TShdScene>();
+    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+    scene->SetParentObj(&v);
+    auto rows = std::make_unique<TShdShedField>();
+    rows->NTablesInArray = 4;
+    rows->LongShed = 40.0;
+    rows->LargShed = 2.0;
+    rows->Cadre = {0, 0, 0, 0};
+    rows->DInclin = 60 * kDeg;
+    rows->PitchNS = 3.5;
+    rows->DefModules = foModules;
+    rows->DXStrMod = 2.0;
+    rows->DYStrMod = 1.0;
+    rows->ConstruitObjet3D();
+    scene->AddObject(std::move(rows));
+    scene->FindOrientInFields(true);
+    scene->SetSimulShadings(true, true);
+    scene->SimulShadings |= ShadingsModeBit(foCalculSimul);
+    ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase&, TRunObjects& o) { o.Variant = &v; });
+    r.Hour(12);
+    const TSunGeom& sun = r.Run->Sun();
+    const double t = 60 * kDeg, p = std::atan(std::tan(sun.HSolR) / std::cos(sun.AzSolR));
+    const double d = 2 * (1 - 3.5 * std::sin(p) / (2 * std::sin(p + t)));
+    ASSERT_GT(d, 0.17);
+    ASSERT_LT(d, 0.29);
+    const double lost = cell > 0 ? d / cell : 1.0;
+    const TChainState& s = r.Run->S;
+    EXPECT_NEAR(s.FactOmbreLin3D, 0.75 * d / 2, 2e-3);
+    EXPECT_NEAR(s.FactOmbreMod, 0.75 * 0.5 * lost - 0.75 * d / 2, 2e-3);
   }
 }
 
