@@ -16,6 +16,9 @@ namespace shd_scene_zones_detail {
 
 constexpr double kZoneDeg = 0.01745329;
 constexpr double kMm = 1000.0;
+// The smallest step of the fill and the largest size it takes, m.
+constexpr double kZoneMinStep = 0.001;
+constexpr double kZoneMaxSize = 1.0e6;
 
 ClipperLib::IntPoint TurnedMm(double x, double y, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
@@ -79,9 +82,18 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double, 
   const TShdTableField& sample = *z.SampleField;
   const double lt = sample.LongShed + sample.Cadre[0] + sample.Cadre[2];
   const double wt = sample.LargShed + sample.Cadre[1] + sample.Cadre[3];
-  // A pitch of zero or less would keep the fill on one band, a table of no length on one position, for ever.
-  if (!(z.Pitch > 0.0) || !(lt > 0.0) || !(wt > 0.0) || !(z.TablesSpacing >= 0.0) || !std::isfinite(z.Pitch)) {
-    rec.SetError(efBTM_InvalidParameterValue, {}, !(z.Pitch > 0.0) ? "Pitch" : "Sample table");
+  // The fill steps in whole millimetres: a pitch or a table under 1 mm would keep it on one band or one position
+  // for ever, and a size beyond any site would overflow the millimetre coordinates.
+  const auto inRange = [](double v, double lo) { return v >= lo && v <= kZoneMaxSize; };
+  bool shapeInRange = true;
+  for (const TVector3f& v : z.Poly) shapeInRange = shapeInRange && std::fabs(v.x) <= kZoneMaxSize && std::fabs(v.y) <= kZoneMaxSize;
+  const char* bad = !inRange(z.Pitch, kZoneMinStep)                                   ? "Pitch"
+                    : !inRange(lt, kZoneMinStep) || !inRange(wt, kZoneMinStep)         ? "Sample table"
+                    : !inRange(z.TablesSpacing, 0.0)                                   ? "TablesSpacing"
+                    : !shapeInRange                                                    ? "Poly"
+                                                                                       : nullptr;
+  if (bad != nullptr) {
+    rec.SetError(efBTM_InvalidParameterValue, {}, bad);
     return rec;
   }
   ClearZone(aZone);
@@ -190,8 +202,10 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double, 
             z.AddObject(no);
             if (row != nullptr) row->Columns[int32_t(row->Columns.size())] = no;
             laid.push_back(placed);
+            // The next trial starts one spacing past this table's far end. A table spanning a free part ends at
+            // that part's right side, which may lie further than its length from the trial's left.
             left += std::llround((placed->LongShed + sample.Cadre[0] + sample.Cadre[2] + z.TablesSpacing) * kMm);
-            if (z.AutoLength) left = right;
+            if (z.AutoLength) left = std::max(left, rightSide + std::llround(z.TablesSpacing * kMm));
             if (report(double(y - minY) / double(std::max<ClipperLib::cInt>(1, maxY - minY)))) break;
           }
         }
@@ -234,8 +248,12 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double, 
       y += row != nullptr ? std::llround(z.Pitch * kMm) : 100;
     }
   }
-  if (cancelled) ClearZone(aZone);
-  else SetModified(true);
+  if (cancelled) {
+    ClearZone(aZone);
+  } else {
+    SetSimulParEdited();
+    SetModified(true);
+  }
   DestroySpaceHashes({pvShdGround});
   z.Azimut = keptAzimut;
   return rec;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "project/orientation/coll_plane.h"
 #include "shading/fields/tracker_field.h"
@@ -140,19 +142,63 @@ TEST(SceneZones, ClearDeletesTheTablesDeleteKeepsThem) {
 }
 
 TEST(SceneZones, SettingsThatNeverEndAreRefused) {
-  // A pitch of zero or less once kept the fill on the same band for ever.
-  for (double pitch : {0.0, -2.0}) {
+  // The fill steps in whole millimetres: a pitch or a table under 1 mm once kept it on the same band (or position)
+  // for ever, and sizes beyond any site overflowed its coordinates.
+  struct Case {
+    const char* name;
+    double pitch, length, spacing;
+    float far;  // x of the zone's far side, m
+  } const cases[] = {{"pitch 0", 0.0, 4.0, 0.2, 10.2f},         {"negative pitch", -2.0, 4.0, 0.2, 10.2f},
+                     {"pitch of 0.4 mm", 0.0004, 4.0, 0.2, 10.2f}, {"pitch of 1e20 m", 1e20, 4.0, 0.2, 10.2f},
+                     {"pitch NaN", NAN, 4.0, 0.2, 10.2f},          {"table of no length", 4.0, 0.0, 0.2, 10.2f},
+                     {"table of 0.4 mm", 4.0, 0.0004, 0.0, 10.2f}, {"spacing of 1e20 m", 4.0, 4.0, 1e20, 10.2f},
+                     {"zone 1e20 m long", 4.0, 4.0, 0.2, 1e20f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TShdScene s;
     TShdZone& z = RectZone(s);
-    z.Pitch = pitch;
+    z.Pitch = c.pitch;
+    z.SampleField->LongShed = c.length;
+    z.TablesSpacing = c.spacing;
+    z.Poly[1].x = z.Poly[2].x = c.far;
     EXPECT_EQ(s.FillZone(&z).ErrCode, efBTM_InvalidParameterValue);
     EXPECT_EQ(s.ObjectsList.Count(), 0);
   }
   TShdScene s;
-  TShdZone& z = RectZone(s);
-  z.SampleField->LongShed = 0.0;
-  EXPECT_EQ(s.FillZone(&z).ErrCode, efBTM_InvalidParameterValue);
   EXPECT_TRUE(s.FillZone(nullptr).IsEmpty());
+}
+
+TEST(SceneZones, StretchesTooShortAndTablesOfTheirLength) {
+  // A stretch exactly one table long gets nothing; 0.1 m longer, one table in each of the two bands.
+  for (const auto& [far, tables] : {std::pair{4.0f, 0}, std::pair{4.1f, 2}}) {
+    SCOPED_TRACE(far);
+    TShdScene s;
+    TShdZone& z = RectZone(s);
+    z.Poly[1].x = z.Poly[2].x = far;
+    ASSERT_TRUE(s.FillZone(&z).IsEmpty());
+    EXPECT_EQ(s.ObjectsList.Count(), tables);
+  }
+  // With tables as long as their free part: a mask notches the zone's lower edge between 4.5 and 5.5 m, up to 1 m.
+  // The first band's tables reach down to 0.068 m, so it gets one table over 0 - 4.5 m and one over 5.5 - 10.2 m;
+  // the second band, above the notch, one over the whole 10.2 m. Each ends at its part's right side.
+  TShdScene s;
+  TShdZone& z = RectZone(s);
+  z.AutoLength = true;
+  TShdZone& mask = s.AddZoneMask(0);
+  mask.Poly = {{4.5f, -1, 0}, {5.5f, -1, 0}, {5.5f, 1, 0}, {4.5f, 1, 0}};
+  ASSERT_TRUE(s.FillZone(&z).IsEmpty());
+  EXPECT_TRUE(z.FilledWithAutoLength);
+  struct Laid {
+    double length, x, y;
+  } const laid[] = {{4.5, 4.5, 1.8}, {4.7, 10.2, 1.8}, {10.2, 10.2, 5.8}};
+  ASSERT_EQ(s.ObjectsList.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto& t = dynamic_cast<const TShdTableField&>(*s.ObjectsList.Items()[size_t(i)]);
+    EXPECT_NEAR(t.LongShed, laid[i].length, 1e-6);
+    EXPECT_NEAR(t.DOrigine.X, laid[i].x, 1e-6);
+    EXPECT_NEAR(t.DOrigine.Y, laid[i].y, 1e-6);
+  }
 }
 
 TEST(SceneZones, CancelledFillLeavesNothing) {
