@@ -89,6 +89,13 @@ void TShdPartialScene::SetPartialSystem() {
     // The masks of the reference alone, among the trackers: they name the trackers that can shade its table.
     p->Calcul |= 1u << shd_scene_bits::kOptimiz1stLevel;
     p->SetSignificantObjects(1, refTracker);
+    if (RuntimeEnv().Debug) {
+      std::string found = "After SetSignificantObjects: " + PartialSceneSeconds(start) +
+                          "\r\nNb of Mask elements found  = " + std::to_string(refTracker->Masks.size());
+      for (const TShdMask& m : refTracker->Masks)
+        if (m.NoTable == noSub) found += "\r\n" + m.DisplayStr();
+      WriteLogMsg(found, "TShdPartialScene", "SetPartialSystem B", ltDev);
+    }
     for (const TShdMask& m : refTracker->Masks) {
       if (m.NoTable != noSub) continue;
       TShdObject* masking = p->ObjectsList.ShdObjectByCreated(m.MaskNoObj);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
@@ -12,6 +13,7 @@
 #include "shading/scene/shd_partial_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "shading/shading_log_capture.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 
@@ -98,6 +100,32 @@ TEST(PartialScene, WholeCopyOrCentralTrackerWithItsMasks) {
     EXPECT_TRUE(row.Masks.empty());
     EXPECT_FALSE(plant.UsesFOCalculOptimiz_1stLevel());
   }
+}
+
+TEST(PartialScene, MasksOfTheCentralTableTracedForTheDevelopers) {
+  // The second table of a row of 7 is shaded by the first and the third: the trace lists those two masks alone.
+  TShdScene plant;
+  PsPlant(plant, 7);
+  plant.PartialOmbrageNoRefField = 1;
+  plant.PartialOmbrageNoSubField = 2;
+  const shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("partial_masks");
+  TShdPartialScene partial(&plant);
+  partial.SetPartialSystem();
+  const std::string text = log.Text();
+  const size_t at = text.find("After SetSignificantObjects: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const size_t count = text.find("Nb of Mask elements found  = ", at);
+  ASSERT_NE(count, std::string::npos) << text;
+  const size_t out = text.find("Out: ", count);
+  ASSERT_NE(out, std::string::npos) << text;
+  const std::string masks = text.substr(count, out - count);
+  int listed = 0;
+  for (size_t k = masks.find("NoTable ref ="); k != std::string::npos; k = masks.find("NoTable ref =", k + 1)) {
+    ++listed;
+    EXPECT_EQ(masks.substr(k, 16), "NoTable ref =  2") << masks;
+  }
+  EXPECT_EQ(listed, 2) << masks;
 }
 
 TEST(PartialScene, DiffuseFactorsOfEachTrackerPosition) {
