@@ -340,7 +340,9 @@ int TShdScene::PlaneOrientAverage(int aOpt, int aNoOrient, double aTiltAvIN, dou
     acc.Accum(v, f->SurfActive());
   }
   aAver = acc.Average();
-  aRMS = acc.RMS();
+  // The spread about the mean, also when the mean is 0 (differences to the mean plane itself).
+  const double aboutZero = acc.RMS_wr0();
+  aRMS = std::sqrt(std::max(aboutZero * aboutZero - aAver * aAver, 0.0));
   if (aOpt == 1 || aOpt == 2)
     for (TShdField* f : fields) {
       if (f == nullptr || (aNoOrient != 0 && f->GetNoOrientInSystem() != aNoOrient)) continue;

@@ -226,6 +226,10 @@ TEST(SceneOrientations, PlaneStatisticsAndRegression) {
   EXPECT_NEAR(rms / kOrDeg, std::sqrt(168.75), 1e-6);
   EXPECT_NEAR(lo / kOrDeg, -17.5, 1e-6);
   EXPECT_NEAR(hi / kOrDeg, 12.5, 1e-6);
+  // Around the mean itself the spread is the same, though the differences average to 0.
+  scene.PlaneOrientAverage(1, 0, 27.5 * kOrDeg, 0, aver, rms, lo, hi);
+  EXPECT_NEAR(aver, 0.0, 1e-9);
+  EXPECT_NEAR(rms / kOrDeg, std::sqrt(168.75), 1e-6);
   // The largest angle to the plane of 10 degrees facing south: the 40-degree table 20 degrees west, by the normals.
   const double n = std::sin(40 * kOrDeg) * std::sin(10 * kOrDeg) * std::cos(20 * kOrDeg) +
                    std::cos(40 * kOrDeg) * std::cos(10 * kOrDeg);
