@@ -48,7 +48,8 @@ int TShdScene::OrientInPlane(int aNoOrient) const {
 }
 
 bool TShdScene::AveragedPlane(double& bTilt, double& bAzim) const {
-  if (!UsesOrientAverage() || !(std::fabs(DInclinAver) > 1e-9) || !(std::fabs(DAzimutAver) > 1e-9)) return false;
+  // A mean plane facing due south (or north) has an azimuth of 0: only a mean tilt of 0 says "none".
+  if (!UsesOrientAverage() || !(std::fabs(DInclinAver) > 1e-9)) return false;
   bTilt = DInclinAver;
   bAzim = DAzimutAver;
   return true;

@@ -171,17 +171,19 @@ TEST(SceneOrientations, FieldAddedToAReadSceneJoinsItsOrientation) {
 }
 
 TEST(SceneOrientations, NearlyParallelFieldsAveraged) {
-  // Two equal tables facing 10 degrees west, spread apart in tilt: averaged while each lies at least the
-  // tolerance (1 degree) and less than 10 degrees from their mean plane.
+  // Two equal tables facing 10 degrees west (or due south), spread apart in tilt: averaged while each lies at least
+  // the tolerance (1 degree) and less than 10 degrees from their mean plane.
   struct Case {
     double spreadDeg;
     bool averaged;
+    double azimDeg = 10;
   };
-  for (const Case& c : {Case{6, true}, Case{30, false}, Case{0.5, false}}) {
+  for (const Case& c : {Case{6, true}, Case{6, true, 0}, Case{30, false}, Case{0.5, false}}) {
+    SCOPED_TRACE(c.azimDeg);
     TShdScene scene;
     scene.OrientTolerance = 1 * kOrDeg;
-    TShdTableField& low = OrTable(scene, 20, 10, 0);
-    OrTable(scene, 20 + c.spreadDeg, 10, 30);
+    TShdTableField& low = OrTable(scene, 20, c.azimDeg, 0);
+    OrTable(scene, 20 + c.spreadDeg, c.azimDeg, 30);
     scene.FindOrientInFields(true);
     scene.SetOrientAverage(true);
     scene.RecomputeOrientations(false);
@@ -189,7 +191,7 @@ TEST(SceneOrientations, NearlyParallelFieldsAveraged) {
     EXPECT_EQ(scene.NOrient_Shd, c.averaged || c.spreadDeg < 1 ? 1 : 2) << c.spreadDeg;
     const double mean = 20 + c.spreadDeg / 2;
     EXPECT_NEAR(scene.DInclinAver / kOrDeg, c.averaged ? mean : 0, 1e-6) << c.spreadDeg;
-    EXPECT_NEAR(scene.DAzimutAver / kOrDeg, c.averaged ? 10 : 0, 1e-6) << c.spreadDeg;
+    EXPECT_NEAR(scene.DAzimutAver / kOrDeg, c.averaged ? c.azimDeg : 0, 1e-6) << c.spreadDeg;
     if (!c.averaged) continue;
     // Every field takes the mean plane and belongs to the one orientation, with the whole area.
     EXPECT_NEAR(low.PlaneTilt() / kOrDeg, mean, 1e-6);
