@@ -48,11 +48,13 @@ tErrorRec TVariantRun::LoadNearScene() {
   return rec;
 }
 
-void TVariantRun::SceneBacktrackingToPlane() {
+void TVariantRun::SceneOrientationsToPlane() {
   if (O.Variant == nullptr || O.Plane == nullptr) return;
-  if (O.Plane->FieldType < ftTrackHorizNSAxis || O.Plane->FieldType > ftTrackFrameEW) return;
   auto* scene = dynamic_cast<TShdScene*>(O.Variant->ShdScene.get());
-  if (scene == nullptr || !scene->SimulUses(TSceneShading::Linear)) return;
+  if (scene == nullptr || !scene->SimulUses(TSceneShading::Linear) || scene->ObjectsList.NFields() == 0) return;
+  // The plane simulates the scene's orientations (or its reference tracker), whatever it was given.
+  scene->Transfer_To_EnIncidente(*O.Plane);
+  if (O.Plane->FieldType < ftTrackHorizNSAxis || O.Plane->FieldType > ftTrackFrameEW) return;
   // The spacings may have changed since the lists were made.
   scene->ObjectsList.ClearPitchLists();
   scene->SetBackTrackingParams(*O.Plane);

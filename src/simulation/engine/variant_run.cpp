@@ -667,7 +667,7 @@ tErrorRec TVariantRun::InitStages(TSimulation& aRun) {
   if (rec.HasErrorOrWarning()) return rec;
   InitBifacial();
   SetSpectralAndConcentration();
-  SceneBacktrackingToPlane();
+  SceneOrientationsToPlane();
   DiffuseIntegrals(aRun);
   rec = LoadNearScene();
   if (rec.HasFatalError()) return rec;

@@ -397,8 +397,9 @@ class TVariantRun : public TSimulVariant {
   double fSceneDiffus = 0.0, fSceneAlbedo = 0.0;  // the scene's diffuse and albedo losses
   // Reads the scene of the variant's block, computes its tables when missing and adds its diffuse losses.
   tErrorRec LoadNearScene();
-  // A tracking plane's backtracking pitch and widths taken from the scene's trackers before the run uses them.
-  void SceneBacktrackingToPlane();
+  // The plane takes the scene's orientations (or reference tracker) and, tracking, the backtracking pitch and widths
+  // of the scene's trackers, before the run uses it.
+  void SceneOrientationsToPlane();
   // The module layout of the run, when the scene shades by it and the layout is ready: the run's own copy of the
   // variant's (the hour writes its shades into it), each input's circuit and voltage limit looked up once
   // ([sub-array][input], from 1). Otherwise null, and ewMLA_MLNotReadyForSimul is recorded.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/objects/commercial.h"
@@ -330,6 +331,50 @@ TEST(OpticalChain, SceneFactorsFollowItsModes) {
     EXPECT_NEAR(r.H(viShdElec), c.Modules ? elec : 0.0, 1e-6 * pMpp * kWm2);
     if (c.Modules) {
       EXPECT_GT(r.H(viShdElec), 0.05 * pMpp * kWm2);
+    }
+  }
+}
+
+// A run simulates the scene's orientations, whatever its plane was given: rows at 60 deg on a plane of 30 deg make
+// it a plane of 60 deg; rows facing east and west make it a plane of those two orientations.
+TEST(OpticalChain, RunsPlaneTakesTheScenesOrientations) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> rows;  // tilt and azimuth, deg
+    TFieldType kind;
+  } const cases[] = {{"one orientation", {{60, 0}}, ftFixedPlane},
+                     {"east and west", {{20, -90}, {20, 90}}, ftMultiOrient}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    v.fLegacyEnIncidente->PlanCapteurs->InclPlR = 30 * kDeg;
+    v.SetBit(kVCBitBatchUsed, true);
+    v.ShdScene = std::make_unique<TShdScene>();
+    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+    scene->SetParentObj(&v);
+    float x = 0;
+    for (const auto& [tilt, azim] : c.rows) {
+      auto rows = std::make_unique<TShdShedField>();
+      rows->NTablesInArray = 2;
+      rows->LongShed = 10.0;
+      rows->LargShed = 2.0;
+      rows->DInclin = tilt * kDeg;
+      rows->DAzimut = azim * kDeg;
+      rows->PitchNS = 6.0;
+      rows->DOrigine = TPoint3D(x, 0, 0);
+      x += 100;
+      rows->ConstruitObjet3D();
+      scene->AddObject(std::move(rows));
+    }
+    scene->FindOrientInFields(true);
+    scene->SetSimulShadings(true, false);
+    ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 30, [&](TRunCase&, TRunObjects& o) { o.Variant = &v; });
+    EXPECT_EQ(r.Plane.FieldType, c.kind);
+    ASSERT_EQ(r.Plane.NOrient, int(c.rows.size()));
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_NEAR(r.Plane.InclPlMulti[i + 1] / kDeg, c.rows[i].first, 1e-6) << i;
+      EXPECT_NEAR(r.Plane.AzimPlMulti[i + 1] / kDeg, c.rows[i].second, 1e-6) << i;
     }
   }
 }
