@@ -29,8 +29,8 @@ std::string PartialSceneSeconds(std::chrono::steady_clock::time_point start) {
 
 TShdPartialScene::TShdPartialScene(TObjPV* aParentObj) {
   SetParentObj(aParentObj);
-  // Its stored form names the kind its reader makes.
-  ObjPVType = pvShadingPartial;
+  // A scene to everything that reads its kind, stored files included ("PartialOmbrage=pvShading"); only the
+  // scene's reader makes it by the kind of its own.
   Calcul |= 1u << shd_scene_bits::kPartialScene;
 }
 

@@ -216,7 +216,8 @@ TEST(PartialScene, StoredWithItsSceneAndReleasedWithTheTables) {
   auto out = TDOSStr::FromString("", dosCreate);
   plant.Write(*out);
   const std::string text = out->TakeText();
-  EXPECT_NE(text.find("PVObject_PartialOmbrage=pvShadingPartial"), std::string::npos) << text;
+  // Stored as a scene, under the kind that makes it back a partial scene.
+  EXPECT_NE(text.find("PVObject_PartialOmbrage=pvShading\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PVObject_TableOmbrSuiv#5=pvShdFTable"), std::string::npos) << text;
   EXPECT_NE(text.find("PartialOmbrageNoSubField=3"), std::string::npos) << text;
   TShdScene back;
