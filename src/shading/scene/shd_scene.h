@@ -497,8 +497,8 @@ class TShdScene : public TObjPV,
   // tables take the place of the former ones only when every point was computed (false after an abort, the former
   // tables kept).
   bool CalculTablesOmbrage(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
-  // The same with the grid points spread over run.Threads threads (0: every core), each on its own light copy of
-  // the scene; one thread computes on the calling one.
+  // The same with the grid points spread over run.Threads threads (0: every core, or one when the user's
+  // preferences allow no more), each on its own light copy of the scene; one thread computes on the calling one.
   bool CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
   // The scene made ready for a run: option bit 0 every object's 3D shape built again, with the orientations and
   // areas; bit 4 the tables freed first when the scene asks to be rebuilt (its rebuild flag, then cleared); bit 2

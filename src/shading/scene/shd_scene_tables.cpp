@@ -10,6 +10,7 @@
 #include <vector>
 
 
+#include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
@@ -291,8 +292,12 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
   auto report = [&](double fractionDone) {
     if (run.Progress) run.Progress(aProgressFrom + aProgressShare * fractionDone);
   };
-  const int threads =
-      run.Threads > 0 ? run.Threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  // A run that leaves the threads open follows the user's preference: one thread when computations may not use
+  // several, else every core.
+  const bool several = InitVar == nullptr || InitVar->EnableMultiThreading;
+  const int threads = run.Threads > 0 ? run.Threads
+                      : several       ? std::max(1, static_cast<int>(std::thread::hardware_concurrency()))
+                                      : 1;
   if (threads <= 1) {
     auto last = std::chrono::steady_clock::now();
     for (int k = 0; k < total; ++k) {

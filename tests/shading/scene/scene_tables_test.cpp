@@ -3,10 +3,12 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/environment/app_version.h"
+#include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
@@ -120,6 +122,25 @@ TEST(SceneTables, EffectiveTableAndTheCountOfTables) {
   EXPECT_EQ(scene.TableOmbrEff, nullptr);
   EXPECT_EQ(scene.NOrientTables, 0);
   EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, eff, eff, a, 0.0), 0.0);
+}
+
+TEST(SceneTables, ThreadsLeftOpenFollowTheUsersPreference) {
+  // Without leave to use several threads, the tables are computed on the calling thread, which then asks for an
+  // abort before every grid point (the parallel path asks every 20 ms while it waits).
+  const bool own = InitVar == nullptr;
+  if (own) InitVar = std::make_unique<TInitVar>();
+  const bool kept = InitVar->EnableMultiThreading;
+  InitVar->EnableMultiThreading = false;
+  TShdScene scene;
+  FillRowsScene(scene);
+  int asked = 0;
+  const bool computed = scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {0, {}, [&] { return ++asked < 0; }});
+  InitVar->EnableMultiThreading = kept;
+  if (own) InitVar.reset();
+  ASSERT_TRUE(computed);
+  const int points = scene.TableOmbrLin[1]->NBinAz * scene.TableOmbrLin[1]->NBinH;
+  EXPECT_GT(points, 100);
+  EXPECT_GE(asked, points);
 }
 
 TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
