@@ -23,9 +23,9 @@ namespace {
 constexpr double kPsDeg = 0.017453292519943295;
 
 // A row of n N-S axis trackers 2 m across and 20 m along the axis, pitch 5 m east-west, and a pole far away.
-TShdTrackerField& PsPlant(TShdScene& scene, int n) {
+TShdTrackerField& PsPlant(TShdScene& scene, int n, TFieldType kind = ftTrackHorizNSAxis) {
   auto t = std::make_unique<TShdTrackerField>();
-  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->PlanSuiv->FieldType = kind;
   t->SetDefaultValues();
   t->NTablesInArray = int16_t(n);
   t->LongShed = 2;
@@ -47,11 +47,13 @@ TEST(PartialScene, WholeCopyOrCentralTrackerWithItsMasks) {
     double nTablesMin; // the hidden parameter's number of tables from which the plant is reduced
     bool whole;
     int centralTable;  // the table the central tracker is made of
+    TFieldType kind = ftTrackHorizNSAxis;
   };
   const Case cases[] = {
       {-9999, 1, 40, true, 0},  // 7 tables: a small plant is copied whole
       {-1, 1, 3, true, 0},      // all trackers, whatever the plant's size
       {-9999, 1, 3, false, 4},  // a large plant around the centre table
+      {-9999, 1, 3, true, 0, ftTrackSunShield},  // sun shields, whatever the plant's size
       {0, 6, 40, false, 4},     // the central tracker: the chosen table gives way to the centre's
       {1, 2, 40, false, 2},     // the row chosen by its creation number, its second table
       {1, 99, 40, false, 7},    // a table past the row's end: its last one
@@ -59,7 +61,7 @@ TEST(PartialScene, WholeCopyOrCentralTrackerWithItsMasks) {
   };
   for (const Case& c : cases) {
     TShdScene plant;
-    TShdTrackerField& row = PsPlant(plant, 7);
+    TShdTrackerField& row = PsPlant(plant, 7, c.kind);
     ASSERT_EQ(row.NoObjCreated, 1);
     plant.PartialOmbrageNoRefField = c.noRef;
     plant.PartialOmbrageNoSubField = c.noSub;

@@ -52,8 +52,12 @@ TEST(ShdScene, NumbersAndParents) {
   alt = 5;
   EXPECT_TRUE(scene.Altitude(2.5, 0.5, alt, {}));
   EXPECT_NEAR(alt, 5.0, 1e-9);
+  // Nothing above the point (its object left out, or no object there): the height is left as it was.
   alt = -100;
   EXPECT_FALSE(scene.Altitude(2.5, 0.5, alt, {&b}));
+  EXPECT_EQ(alt, -100);
+  EXPECT_FALSE(scene.Altitude(10, 10, alt, {}));
+  EXPECT_EQ(alt, -100);
 }
 
 }  // namespace
