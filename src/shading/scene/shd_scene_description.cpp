@@ -7,6 +7,9 @@
 #include "shading/lists/shd_object_list.h"
 #include "shading/objects/shd_enums.h"
 #include "project/orientation/coll_plane.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
@@ -125,7 +128,9 @@ std::vector<TSceneSummaryRun> ShdSceneSummary(TShdScene& s) {
     }
   }
   const std::string area = T("Area", toCapital) + " = ";
-  if (s.NOrient_Shd == 0) {
+  // A scene of trackers keeps one orientation (the tracking, where its tables and partial scene live): it is a
+  // tracking system as the plane transfer judges it, not a fixed plane.
+  if (s.NOrient_Shd == 0 || s.IsTracking() == 2) {
     w.Label(T("TrackingSystem"), kSummaryBlue);
     w.Add(T("XTrackers", {std::to_string(tables)}) + " , " + area + SummaryArea(s.SurfActive(0, false)), kSummaryBlue,
           false, true);
@@ -134,15 +139,25 @@ std::vector<TSceneSummaryRun> ShdSceneSummary(TShdScene& s) {
     w.Add(T("XXTables", {std::to_string(tables)}) + ", " + area + SummaryArea(s.SurfActive(0, false)), kSummaryBlue,
           false, true);
   } else {
-    for (int j = 1; j <= s.NOrient_Shd; ++j) {
+    // Each orientation by its number in the system; the first one the system lacks (-1) closes the list.
+    for (int j = 1; j <= std::min(s.NOrient_Shd, 8); ++j) {
       int inOrient = 0;
       for (const auto& o : s.Objects())
         if (const auto* f = dynamic_cast<const TShdField*>(o.get()); f != nullptr && f->GetNoOrient() == j)
           inOrient += f->NTablesInArray;
-      w.Label(T("OrientationX", {std::to_string(j)}), kSummaryBlue);
+      const int inSystem = s.OrientInPlane(j);
+      w.Label(T("OrientationX", {std::to_string(inSystem)}), kSummaryBlue);
       w.Add(T("XXTables", {std::to_string(inOrient)}) + ", " + area + SummaryArea(s.SurfActive(j, false), 2),
             kSummaryBlue, false, true);
+      if (inSystem == -1) break;
     }
+  }
+  // A variant whose grid system cannot be simulated is named in red.
+  if (TVCalcul* v = s.VCalcul()) {
+    TVCalculCheckSource source(*v);
+    TVariantChecks checks(source);
+    const tErrorSeverity severity = checks.VerifGridSystem({}, ecNone).GetSeverity();
+    if (severity == esFatal || severity == esBlocking) w.Add(v->Comment, kSummaryRed, false, true);
   }
   if (s.NObstacles() > 0) {
     w.Label(T("ListOfOtherShadingObjects") + " : ", kSummaryBlack);
@@ -164,7 +179,7 @@ std::vector<TSceneSummaryRun> ShdSceneSummary(TShdScene& s) {
               T("ElecLossFractionXPrct", {ReStr(s.FracOmbreMod * 100, 0, 0)}) + ")",
           kSummaryMaroon, true, true);
     if (uses(foThinObject))
-      second = T("ThinObjectsDefined") + " (" + T("LossFraction") + " = " + ReStr(s.FracOmbreThin * 100, 0, 0) + " %)";
+      second = T("ThinObjectsDefined") + " (" + T("LossFraction") + " = " + PercentStr(s.FracOmbreThin * 100, 0, 0) + ")";
   } else if (uses(foLinear)) {
     w.Add(T("LinearShadings") + " (" + T("IrradianceDeficit") + ")", kSummaryMaroon, true, true);
   } else {
@@ -221,7 +236,11 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int aNoTable) {
   }
   if (bit(4)) {
     // The fields' own orientations, whether or not the scene averages them into orientations.
-    out += "Fields's orientations (Spread =" + BoolStr(((s.Calcul >> 26) & 1u) != 0, 6) + ")" + crlf;
+    const bool spread = s.UsesOrientAverage();
+    out += "Fields's orientations (Spread =" + BoolStr(spread, 6) + ")" + crlf;
+    // Averaging is off for the listing, so that each field shows its own plane; the scene gets it back after.
+    auto& scene = const_cast<TShdScene&>(s);
+    if (spread) scene.DisableOrientAverage();
     int n = 0;
     for (const auto& o : s.Objects()) {
       const auto* f = dynamic_cast<const TShdField*>(o.get());
@@ -238,6 +257,7 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int aNoTable) {
       }
     }
     out += crlf;
+    if (spread) scene.EnableOrientAverage();
   }
   if (bit(7)) {
     // The axes of a tracking scene as the first tracker, its tracking plane and the variant's plane hold them.
@@ -275,7 +295,7 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int aNoTable) {
   if (bit(8)) {
     out += "List of defined orientations in ShdScene, NOrient_Shd = " + std::to_string(s.NOrient_Shd) + crlf;
     for (int i = 1; i <= s.NOrient_Shd && i <= 8; ++i)
-      out += "NoOrientInPC =" + IntStr(i, 2) + ", OrientTilt =" + DegW(s.OrientTilt(i), 4) +
+      out += "NoOrientInPC =" + IntStr(s.NoOrientInPC[static_cast<size_t>(i)], 2) + ", OrientTilt =" + DegW(s.OrientTilt(i), 4) +
              ", OrientAzim =" + DegW(s.OrientAzim(i), 6) + ", OrientTiltRef =" +
              DegW(s.OrientTiltRef[static_cast<size_t>(i)], 4) + ", OrientAzimRef =" +
              DegW(s.OrientAzimRef[static_cast<size_t>(i)], 6) + "°" + crlf;
@@ -288,11 +308,16 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int aNoTable) {
       std::string name = f->Comment;
       name.resize(20, ' ');
       out += "Field  " + name + ": NoOrient =" + IntStr(f->GetNoOrient(), 2) + ", DInclin =" + DegW(f->DInclin, 4) +
-             "°, DAzimut =" + DegW(f->DAzimut, 6) + "°" + crlf;
+             "°, DAzimut =" + DegW(f->DAzimut, 6) + "°";
+      // A table on a sloped base (over half a degree) is not in the plane of its tilt and azimuth.
+      if (const auto* t = dynamic_cast<const TShdTableField*>(f); t != nullptr && std::fabs(t->BaseSlope) > 0.008726645)
+        out += ", BaseSlope =" + DegW(t->BaseSlope, 4) + ", PlaneTilt=" + DegW(t->PlaneTilt(), 4) +
+               ", PlaneAzim=" + DegW(t->PlaneAzim(), 6);
+      out += crlf;
     }
   }
   if (bit(10)) {
-    const int n = s.NOrient_Shd;
+    const int n = s.NOrientTables;
     out += std::to_string(n) + " tables ombrage définies + IsFullydefined (True/False)";
     for (int i = 1; i <= n && i <= 8; ++i) {
       out += crlf + "NoOrient=" + std::to_string(i);
