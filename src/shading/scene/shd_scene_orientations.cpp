@@ -230,6 +230,8 @@ void TShdScene::RecomputeOrientations(bool aCustomOnly) {
       OrientTiltMean[1] = OrientTiltRef[1] = t;
       OrientAzimMean[1] = OrientAzimRef[1] = a;
       FindOrientInPlanCapt();
+      // The plane's orientation that the mean plane matches holds the whole area too.
+      if (const int pc = NoOrientInPC[1]; pc > 0 && pc < int(SurfActivePCCalc.size())) SurfActivePCCalc[size_t(pc)] = s;
       return;
     }
     // The fields no longer suit one plane: they are grouped again by their planes, stored numbers kept.

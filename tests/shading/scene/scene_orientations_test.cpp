@@ -307,6 +307,22 @@ TEST(SceneOrientations, OrderAndNumbersOfTheCollectorPlane) {
   EXPECT_EQ(own.NoOrientInPlanCapt(20 * kOrDeg, 0), -1);
 }
 
+TEST(SceneOrientations, AveragedPlaneHoldsTheAreaOfThePlanesOrientationItMatches) {
+  // Tables at 7 and 13 degrees averaged into one plane of 10 degrees: the collector plane's second orientation.
+  OrVariant o;
+  TShdScene& s = *o.Scene;
+  s.OrientTolerance = 1 * kOrDeg;
+  OrTable(s, 7, 0, 0);
+  OrTable(s, 13, 0, 30);
+  s.FindOrientInFields(true);
+  s.SetOrientAverage(true);
+  s.RecomputeOrientations(false);
+  ASSERT_TRUE(s.UsesOrientAverage());
+  EXPECT_NEAR(s.DInclinAver / kOrDeg, 10, 1e-6);
+  ASSERT_EQ(s.NoOrientInPC[1], 2);
+  EXPECT_NEAR(s.SurfActivePCCalc[2], 40, 1e-4);
+}
+
 TEST(SceneOrientations, PlaneTakesTheSceneOrientations) {
   OrVariant o;
   TShdScene& s = *o.Scene;
