@@ -109,6 +109,28 @@ THorizon HalfHorizons(double aEast, double aWest) {
   return h;
 }
 
+// The variant's scene: 4 rows of sheds 40 m long and 2 m wide at 60 deg, without frame, at the given pitch, their
+// module strings 2 x 1 m (two across each row), its orientations found.
+TShdScene* AddSixtyDegreeRows(TVCalcul& v, double aPitch) {
+  v.ShdScene = std::make_unique<TShdScene>();
+  auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+  scene->SetParentObj(&v);
+  auto rows = std::make_unique<TShdShedField>();
+  rows->NTablesInArray = 4;
+  rows->LongShed = 40.0;
+  rows->LargShed = 2.0;
+  rows->Cadre = {0, 0, 0, 0};
+  rows->DInclin = 60 * kDeg;
+  rows->PitchNS = aPitch;
+  rows->DefModules = foModules;
+  rows->DXStrMod = 2.0;
+  rows->DYStrMod = 1.0;
+  rows->ConstruitObjet3D();
+  scene->AddObject(std::move(rows));
+  scene->FindOrientInFields(true);
+  return scene;
+}
+
 // June 20 at Greensboro (79.95 deg W, clock of 75 deg W): the sun crosses the meridian 4 min per degree, 19.8 min,
 // after 12:00, and 1.4 min later still by the equation of time: at 12:21.2. In the 12:00 hour it stands in the east
 // for 21.2 of its 60 minutes (0.353, in five-minute samples 4 of 12); its noon height of 90 - 36.1 + 23.4 = 77.3 deg
@@ -276,22 +298,7 @@ TEST(OpticalChain, SceneFactorsFollowItsModes) {
     TVCalcul v(std::make_shared<TProjet>(false));
     v.fLegacyEnIncidente->PlanCapteurs->InclPlR = 60 * kDeg;
     v.SetBit(kVCBitBatchUsed, true);
-    v.ShdScene = std::make_unique<TShdScene>();
-    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
-    scene->SetParentObj(&v);
-    auto rows = std::make_unique<TShdShedField>();
-    rows->NTablesInArray = 4;
-    rows->LongShed = 40.0;
-    rows->LargShed = 2.0;
-    rows->Cadre = {0, 0, 0, 0};
-    rows->DInclin = 60 * kDeg;
-    rows->PitchNS = c.ScenePitch;
-    rows->DefModules = foModules;
-    rows->DXStrMod = 2.0;
-    rows->DYStrMod = 1.0;
-    rows->ConstruitObjet3D();
-    scene->AddObject(std::move(rows));
-    scene->FindOrientInFields(true);
+    TShdScene* scene = AddSixtyDegreeRows(v, c.ScenePitch);
     scene->SetSimulShadings(true, c.Modules);
     if (c.Recompute) scene->SimulShadings |= ShadingsModeBit(foCalculSimul);
     ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
@@ -406,22 +413,7 @@ TEST(OpticalChain, ModuleStringsStripeIsTheVariantsBottomCellRow) {
       m.CellWidthSpec = m.CellHeightSpec = cell;
       m.SetParentObj(&sa);
     }
-    v.ShdScene = std::make_unique<TShdScene>();
-    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
-    scene->SetParentObj(&v);
-    auto rows = std::make_unique<TShdShedField>();
-    rows->NTablesInArray = 4;
-    rows->LongShed = 40.0;
-    rows->LargShed = 2.0;
-    rows->Cadre = {0, 0, 0, 0};
-    rows->DInclin = 60 * kDeg;
-    rows->PitchNS = 3.5;
-    rows->DefModules = foModules;
-    rows->DXStrMod = 2.0;
-    rows->DYStrMod = 1.0;
-    rows->ConstruitObjet3D();
-    scene->AddObject(std::move(rows));
-    scene->FindOrientInFields(true);
+    TShdScene* scene = AddSixtyDegreeRows(v, 3.5);
     scene->SetSimulShadings(true, true);
     scene->SimulShadings |= ShadingsModeBit(foCalculSimul);
     ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
