@@ -32,7 +32,8 @@ tErrorRec TVariantRun::LoadNearScene() {
   const auto holds = [&](tFOCalcul aMode) { return (scene->SimulShadings & ShadingsModeBit(aMode)) != 0; };
   fSceneLinear = true;
   fSceneModules = holds(foModules);
-  fSceneThin = fSceneModules && scene->SimulMode() == foThinObject;
+  // Thin objects count as the modes say: a scene may hold some whose loss the user did not take.
+  fSceneThin = fSceneModules && holds(foThinObject);
   fSceneRecompute = holds(foCalculSimul) || holds(foModLayout);
   // The sky and the ground the rows hide, on top of what the horizon hides (the plane's factors are taken again
   // as the plane turns: these are applied in the hour).

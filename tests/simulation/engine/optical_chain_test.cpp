@@ -8,6 +8,7 @@
 
 #include "kind_run_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -30,7 +31,10 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/modulelayout/ml_scene_link.h"
+#include "shading/objects/face.h"
+#include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
@@ -338,6 +342,141 @@ TEST(OpticalChain, SceneFactorsFollowItsModes) {
     EXPECT_NEAR(r.H(viShdElec), c.Modules ? elec : 0.0, 1e-6 * pMpp * kWm2);
     if (c.Modules) {
       EXPECT_GT(r.H(viShdElec), 0.05 * pMpp * kWm2);
+    }
+  }
+}
+
+// A thin object's shadow costs only the strings it takes. The scene's rows 2 m wide at 60 deg, 12 m apart (clear of
+// each other at the winter noon hour), in strings 2 x 1 m; a cable 1 cm wide strung along the first row, 0.5 m in
+// front of the middle of its lower strings. At the noon sun of December 20 (about 30.5 deg high near the south,
+// nearly square to rows at 60 deg) the cable's shadow, 1 x cos 60 = 0.5 cm deep across the slope, crosses the
+// middle of every lower string of that row; by the stripes rule a shade past a string's stripes takes the whole
+// string: 20 strings of 2 m2 out of the scene's 320 m2, 0.125, of which a thin object costs 40 %, 0.05. The shadow
+// itself is 40 x 0.005 = 0.2 m2, 0.000625 of the scene: under the 0.001 of linear shade a projection needs, so only
+// the thin objects' string loss asks for one, and the strings lose 0.05 - 0.000625 more than the linear shade.
+// Without thin objects in the modes the hour takes no near shade at all.
+TEST(OpticalChain, ThinObjectsAskForTheHoursProjection) {
+  struct TCase {
+    const char* Name;
+    bool Thin;
+    double Lin3D, Mod;
+  };
+  const TCase cases[] = {{"thin objects in the modes", true, 0.2 / 320, (0.4 * 40 - 0.2) / 320},
+                         {"thin objects left out of the modes", false, 0.0, 0.0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TVCalcul v(std::make_shared<TProjet>(false));
+    v.fLegacyEnIncidente->PlanCapteurs->InclPlR = 60 * kDeg;
+    v.SetBit(kVCBitBatchUsed, true);
+    TShdScene* scene = AddSixtyDegreeRows(v, 12.0);
+    // The first row's lower edge and upper edge, and its normal toward the sky.
+    const TFace& row = *scene->ObjectsList.Field(1)->Faces()[0];
+    ASSERT_TRUE(row.IsPV);
+    TVertexArray corners = row.GetVerticesAbsolute();
+    ASSERT_EQ(corners.size(), 4u);
+    std::sort(corners.begin(), corners.end(), [](const TVector3f& a, const TVector3f& b) { return a.z < b.z; });
+    ASSERT_NEAR(corners[3].z - corners[0].z, 2 * std::sin(60 * kDeg), 1e-3);
+    const float low = 0.5f * (corners[0].y + corners[1].y), high = 0.5f * (corners[2].y + corners[3].y);
+    const float lowZ = 0.5f * (corners[0].z + corners[1].z), highZ = 0.5f * (corners[2].z + corners[3].z);
+    // The slope across the row (2 m), and the normal toward the sky: the slope turned by 90 deg.
+    const float uy = (high - low) / 2, uz = (highZ - lowZ) / 2;
+    const float ny = uy < 0 ? uz : -uz, nz = std::fabs(uy);
+    const float y = low + 0.5f * uy + 0.5f * ny, z = lowZ + 0.5f * uz + 0.5f * nz;
+    float x0 = corners[0].x, x1 = corners[0].x;
+    for (const TVector3f& q : corners) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+    ASSERT_NEAR(x1 - x0, 40, 1e-3);
+    x0 -= 2, x1 += 2;
+    auto cable = std::make_unique<TShdObject>();
+    cable->Calcul |= 1u << kShdThinBit;
+    std::vector<int32_t> corner;
+    for (const TVector3f& q : {TVector3f{x0, y - 0.005f, z}, TVector3f{x1, y - 0.005f, z}, TVector3f{x1, y + 0.005f, z},
+                               TVector3f{x0, y + 0.005f, z}})
+      corner.push_back(cable->AddVertex(q, true));
+    cable->AddFace(TFaceKind::fkBasic, corner);
+    scene->AddObject(std::move(cable));
+    scene->FracOmbreMod = 1;
+    scene->FracOmbreThin = 0.4;
+    scene->SetSimulShadings(true, true);
+    ASSERT_NE(scene->SimulShadings & ShadingsModeBit(foThinObject), 0u);
+    if (!c.Thin) scene->SimulShadings &= TShadingsMode(~ShadingsModeBit(foThinObject));
+    scene->SimulShadings |= ShadingsModeBit(foCalculSimul);
+    ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase&, TRunObjects& o) { o.Variant = &v; });
+    r.Hour(12);
+    const TSunGeom& sun = r.Run->Sun();
+    ASSERT_LT(std::fabs(sun.AzSolR), 10 * kDeg);
+    // The hour's tables: almost no linear shade, the thin objects' string loss above 0.01.
+    const double tableLin = scene->FacteurOmbrageTab(foLinear, 1, 1, sun.HSolR, sun.AzSolR);
+    ASSERT_LE(tableLin, 0.001);
+    ASSERT_GT(scene->FacteurOmbrageTab(foModules, 1, 1, sun.HSolR, sun.AzSolR) - tableLin, 0.02);
+    const TChainState& s = r.Run->S;
+    EXPECT_NEAR(s.FactOmbreLin3D, c.Lin3D, 1e-4);
+    EXPECT_NEAR(s.FactOmbreLin, c.Lin3D, 1e-4);
+    EXPECT_NEAR(s.FactOmbreMod, c.Mod, 2e-3);
+  }
+}
+
+// A scene of trackers has one table, of the whole plant, whatever orientation the hour asks for. Two N-S trackers
+// 2 m across and 10 m long, 5 m apart east-west, turning up to 90 deg without backtracking, in the 8:00 hour of
+// December 20 (the sun about 10 deg high, 51 deg east of south). Facing the sun across their axes, at the profile
+// angle q (tan q = tan h / |sin az|), the front tracker leaves P sin q of the back one's W = 2 m lit. The rays cross
+// the P cos q between the two parallel planes, sliding P cos^2 q / |tan az| along the L = 10 m axis on the way: the
+// plant loses 1/2 (1 - P sin q / W)(1 - P cos^2 q / (L |tan az|)) of its beam, about 0.14. Asked for orientation 2,
+// the hour reads the plant's table (within its interpolation) or projects the plant for the hour's sun.
+TEST(OpticalChain, TrackersReadThePlantsTableWhateverTheOrientation) {
+  const auto tracking = [](TPlanCapteurs& p) {
+    p.FieldType = ftTrackHorizNSAxis;
+    p.Pitch = 5;
+    p.LargCapt = 2;
+    p.InclAxe = 0;
+    p.LargHaut = p.LargBas = 0;
+    p.InclMin = -90 * kDeg;
+    p.InclMax = 90 * kDeg;
+    p.SetBacktracking(false);
+  };
+  for (const bool recompute : {false, true}) {
+    SCOPED_TRACE(recompute ? "recomputed" : "tables");
+    TVCalcul v(std::make_shared<TProjet>(false));
+    tracking(*v.fLegacyEnIncidente->PlanCapteurs);
+    v.SetBit(kVCBitBatchUsed, true);
+    v.ShdScene = std::make_unique<TShdScene>();
+    auto* scene = static_cast<TShdScene*>(v.ShdScene.get());
+    scene->SetParentObj(&v);
+    auto plant = std::make_unique<TShdTrackerField>();
+    plant->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    plant->SetDefaultValues();
+    plant->NTablesInArray = 2;
+    plant->LongShed = 2;
+    plant->LargShed = 10;
+    plant->Cadre = {0, 0, 0, 0};
+    plant->PitchEW = 5;
+    TPlanCapteurs law;
+    tracking(law);
+    plant->BackTracking_TransferTo_PlanSuiv(&law, true);
+    plant->ConstruitObjet3D();
+    scene->AddObject(std::move(plant));
+    scene->FindOrientInFields(true);
+    scene->SetSimulShadings(true, false);
+    if (recompute) scene->SimulShadings |= ShadingsModeBit(foCalculSimul);
+    ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+    TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 0, [&](TRunCase& rc, TRunObjects& o) {
+      tracking(rc.Plane);
+      o.Variant = &v;
+    });
+    r.Hour(8);
+    const TSunGeom& sun = r.Run->Sun();
+    ASSERT_LT(sun.AzSolR, -30 * kDeg);
+    const double q = std::atan(std::tan(sun.HSolR) / std::fabs(std::sin(sun.AzSolR)));
+    const double lost =
+        0.5 * (1 - 5 * std::sin(q) / 2) * (1 - 5 * std::pow(std::cos(q), 2) / (10 * std::fabs(std::tan(sun.AzSolR))));
+    ASSERT_GT(lost, 0.05);
+    r.Run->CalculEffectiveIrrad(1, 2);
+    const TChainState& s = r.Run->S;
+    ASSERT_GT(s.BeamHrz, 50 * kWm2);
+    EXPECT_NEAR(s.FactOmbreLin3D, lost, recompute ? 2e-3 : 0.02);
+    EXPECT_NEAR(s.FactOmbreLin, s.FactOmbreLin3D, 1e-12);
+    if (!recompute) {
+      EXPECT_NEAR(s.FactOmbreLin3D, scene->FacteurOmbrageTab(foLinear, 0, 1, sun.HSolR, sun.AzSolR), 1e-12);
     }
   }
 }
