@@ -54,6 +54,19 @@ std::unique_ptr<TShdShedField> Rows(const char* aName, int aRows) {
   return rows;
 }
 
+// A table 10 m long and 2 m wide, without frame, facing the equator at aTilt degrees, aX metres east.
+std::unique_ptr<TShdTableField> Table10x2(double aTilt, double aX, const std::string& aName) {
+  auto t = std::make_unique<TShdTableField>();
+  if (!aName.empty()) t->Comment = aName;
+  t->LongShed = 10;
+  t->LargShed = 2;
+  t->Cadre = {0, 0, 0, 0};
+  t->DInclin = aTilt * M_PI / 180;
+  t->DOrigine = TPoint3D(aX, 0, 0);
+  t->ConstruitObjet3D();
+  return t;
+}
+
 TEST(SceneDescription, NothingToDescribe) {
   TSceneDescriptionTexts texts;
   TShdScene empty;
@@ -178,14 +191,7 @@ TEST(SceneDescription, SummaryOfTheSystemItsOrientationsAndItsVariant) {
     }
     double x = 0;
     for (const double tilt : c.tilts) {
-      auto t = std::make_unique<TShdTableField>();
-      t->LongShed = 10;
-      t->LargShed = 2;
-      t->Cadre = {0, 0, 0, 0};
-      t->DInclin = tilt * kDeg;
-      t->DOrigine = TPoint3D(x += 30, 0, 0);
-      t->ConstruitObjet3D();
-      s->AddObject(std::move(t));
+      s->AddObject(Table10x2(tilt, x += 30, ""));
       // An obstacle among the fields is numbered with the other obstacles.
       if (c.variant == kNew && tilt == 20) {
         auto tree = shading_test::Box({-5, 30, 0}, {-3, 32, 8});
@@ -317,17 +323,8 @@ TEST(SceneDescription, TheOrientationsTheirNumbersAndTheirTables) {
   auto* s = dynamic_cast<TShdScene*>(v->CreateShdScene());
   ASSERT_NE(s, nullptr);
   double x = 0;
-  for (const double tilt : {10.0, 20.0, 35.0}) {
-    auto t = std::make_unique<TShdTableField>();
-    t->Comment = "Tables " + std::to_string(static_cast<int>(tilt));
-    t->LongShed = 10;
-    t->LargShed = 2;
-    t->Cadre = {0, 0, 0, 0};
-    t->DInclin = tilt * kDeg;
-    t->DOrigine = TPoint3D(x += 30, 0, 0);
-    t->ConstruitObjet3D();
-    s->AddObject(std::move(t));
-  }
+  for (const double tilt : {10.0, 20.0, 35.0})
+    s->AddObject(Table10x2(tilt, x += 30, "Tables " + std::to_string(static_cast<int>(tilt))));
   s->FindOrientInFields(true);
   ASSERT_EQ(s->NOrient_Shd, 3);
   const std::string orient = ShdSceneDisplayStr(*s, 1 << 8);
