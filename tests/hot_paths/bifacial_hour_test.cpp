@@ -29,11 +29,7 @@ namespace {
 void BifacialHourAllocatesNothing(bool aTrackers) {
   test::TJuneDays owner;
   TMeteo meteo;
-  meteo.DateDebF = owner.PeriodBegin();
-  meteo.DateFinF = owner.PeriodEnd();
-  meteo.NewVarMeteo();
-  TVarSimulList& mv = *meteo.VarMeteo;
-  test::FillJuneDays(mv);
+  test::SetJuneMeteo(meteo, owner);
   TGeoSite site;
   test::SetGreensboro(site);
   TPlanCapteurs plane;
@@ -48,24 +44,15 @@ void BifacialHourAllocatesNothing(bool aTrackers) {
   plane.LargCapt = 2;
   plane.LargHaut = plane.LargBas = 0;
   TMainArray array;
-  auto sa = std::make_unique<TSubArray>(&array);
-  sa->PVModule = std::make_unique<TPVModule>();
-  sa->Inverter = std::make_unique<TGridInverter>();
-  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
-  ASSERT_EQ(sa->PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan"), 0);
-  ASSERT_EQ(sa->Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND"), 0);
-  sa->NModSerie = 13;
-  sa->NStringCh = 3;
-  sa->NInverter = 2;
-  sa->PMismMPP = 2;
-  sa->RSCablageCh = 300;
-  // The resistance as given, not a loss percentage.
-  sa->SetCalculBit(sa_bits::kWiringLossPC, false);
-  sa->SetCalculBit(sa_bits::kWiringLDefault, false);
-  sa->SetComponentsParentObj();
-  sa->PVModule->SetCalculBit(kPVMBiFacial, true);
-  sa->PVModule->BiFacialityFactor = 0.7;
-  array.AddSubArray(std::move(sa));
+  ASSERT_NO_FATAL_FAILURE(test::AddDemoSubArray(array, 13, 3, 2, [](TSubArray& sa) {
+    sa.PMismMPP = 2;
+    sa.RSCablageCh = 300;
+    // The resistance as given, not a loss percentage.
+    sa.SetCalculBit(sa_bits::kWiringLossPC, false);
+    sa.SetCalculBit(sa_bits::kWiringLDefault, false);
+    sa.PVModule->SetCalculBit(kPVMBiFacial, true);
+    sa.PVModule->BiFacialityFactor = 0.7;
+  }));
   array.SetCalculBit(ma_bits::kBiFacial, true);
   auto bifi = std::make_unique<TBiFacial>(&array);
   bifi->fBifacialModelKind = aTrackers ? bmTrackers2D : bmSheds2D;
@@ -73,18 +60,8 @@ void BifacialHourAllocatesNothing(bool aTrackers) {
   array.BiFacial = std::move(bifi);
   TSysteme systeme;
   TVarSimulList list(&owner);
-  list.DateBeg = owner.PeriodBegin();
-  list.DateEnd = owner.PeriodEnd();
-  CreateRunVariables(list, &owner, stGrid);
-  TRunObjects o;
-  o.VarList = &list;
-  o.Meteo = &meteo;
-  o.Site = &site;
-  o.Plane = &plane;
-  o.Array = &array;
-  o.Systeme = &systeme;
-  o.DateDebS = owner.PeriodBegin();
-  o.DateFinS = owner.PeriodEnd();
+  test::SetJuneRunVariables(list, owner);
+  TRunObjects o = test::JuneRunObjects(list, meteo, site, plane, array, systeme, owner);
   TVariantRun run(o);
   TSimulation sim(run);
   ASSERT_TRUE(run.SimulInitialisations(sim).HasNoErrorOrWarning());

@@ -31,11 +31,8 @@ void GridHourAllocatesNothing(double aLimitkW, bool aSpectral = false) {
   if (aSpectral) RegisterArrayParts();
   test::TJuneDays owner;
   TMeteo meteo;
-  meteo.DateDebF = owner.PeriodBegin();
-  meteo.DateFinF = owner.PeriodEnd();
-  meteo.NewVarMeteo();
+  test::SetJuneMeteo(meteo, owner);
   TVarSimulList& mv = *meteo.VarMeteo;
-  test::FillJuneDays(mv);
   if (aSpectral) {
     TVarSimul* w = mv.CreateAndAddVarSimul(viPrecWat, vaHour, vsMeas, smSingle);
     for (int h = 1; h <= mv.VarSimulByIdent(viGlobHor)->NValHor; ++h) w->SetValHorSingle(h, 0.01);
@@ -45,26 +42,17 @@ void GridHourAllocatesNothing(double aLimitkW, bool aSpectral = false) {
   TPlanCapteurs plane;
   test::SetFixedPlane30(plane);
   TMainArray array;
-  auto sa = std::make_unique<TSubArray>(&array);
-  sa->PVModule = std::make_unique<TPVModule>();
-  sa->Inverter = std::make_unique<TGridInverter>();
-  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/";
-  ASSERT_EQ(sa->PVModule->ReadObjet(demo + "PVModules/Tarvik_TarvikDemo400M.pan"), 0);
-  ASSERT_EQ(sa->Inverter->ReadObjet(demo + "Inverters/Generic_Grid_5kW.OND"), 0);
-  sa->NModSerie = 13;
-  sa->NStringCh = 3;
-  sa->NInverter = 2;
-  sa->PMismMPP = 2;
-  sa->RSCablageCh = 300;
-  // The resistance as given, not a loss percentage.
-  sa->SetCalculBit(sa_bits::kWiringLossPC, false);
-  sa->SetCalculBit(sa_bits::kWiringLDefault, false);
-  sa->SetComponentsParentObj();
-  if (aSpectral) {
-    sa->PVModule->Technol = mtasiH_Single;
-    sa->PVModule->SetCalculBit(kPVMSpectralCorr, true);
-  }
-  array.AddSubArray(std::move(sa));
+  ASSERT_NO_FATAL_FAILURE(test::AddDemoSubArray(array, 13, 3, 2, [&](TSubArray& sa) {
+    sa.PMismMPP = 2;
+    sa.RSCablageCh = 300;
+    // The resistance as given, not a loss percentage.
+    sa.SetCalculBit(sa_bits::kWiringLossPC, false);
+    sa.SetCalculBit(sa_bits::kWiringLDefault, false);
+    if (aSpectral) {
+      sa.PVModule->Technol = mtasiH_Single;
+      sa.PVModule->SetCalculBit(kPVMSpectralCorr, true);
+    }
+  }));
   if (aSpectral) {
     array.SetFSSpectralCorr(true);
     array.SetUseDefaultCoeffs(true);
@@ -75,18 +63,8 @@ void GridHourAllocatesNothing(double aLimitkW, bool aSpectral = false) {
     systeme.PLimGrid = aLimitkW;
   }
   TVarSimulList list(&owner);
-  list.DateBeg = owner.PeriodBegin();
-  list.DateEnd = owner.PeriodEnd();
-  CreateRunVariables(list, &owner, stGrid);
-  TRunObjects o;
-  o.VarList = &list;
-  o.Meteo = &meteo;
-  o.Site = &site;
-  o.Plane = &plane;
-  o.Array = &array;
-  o.Systeme = &systeme;
-  o.DateDebS = owner.PeriodBegin();
-  o.DateFinS = owner.PeriodEnd();
+  test::SetJuneRunVariables(list, owner);
+  TRunObjects o = test::JuneRunObjects(list, meteo, site, plane, array, systeme, owner);
   TVariantRun run(o);
   TSimulation sim(run);
   ASSERT_TRUE(run.SimulInitialisations(sim).HasNoErrorOrWarning());
