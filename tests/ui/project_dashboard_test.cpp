@@ -131,7 +131,9 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
     EXPECT_LT(ink, 0.9);
   }
 
-  // A second run aborted at its first report: no results, and the program goes on.
+  // A second run aborted at its first report, which waits for the abort however fast the year runs: no results,
+  // and the program goes on.
+  Form().OnRunStart = [](TThreadProgressForm& aProgress) { aProgress.Sink().HoldReportsUntilAbort(); };
   Form().OnRunProgress = [](TThreadProgressForm& aProgress) {
     aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
     if (aProgress.Sink().Updates() > 0 && aProgress.AbortButton()->isEnabled())

@@ -240,6 +240,7 @@ int TProjectForm::RunVariant() {
   }
   TThreadProgressForm progress(this, FormText("UiSimulation"));
   if (OnRunProgress) progress.OnRefresh = OnRunProgress;
+  if (OnRunStart) OnRunStart(progress);
   tErrorRec outcome;
   const int result = progress.Run([this, &outcome](TProgressSink& aSink) {
     outcome = fSession.Simulate([&aSink](double f) { return aSink.Update(f); });

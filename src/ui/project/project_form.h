@@ -39,6 +39,8 @@ class TProjectForm : public QWidget {
   std::function<void(const QString&)> Tell;
   // Called with the progress window of a run once it refreshes (tests abort from there).
   std::function<void(TThreadProgressForm&)> OnRunProgress;
+  // Called with the progress window of a run before its work starts (tests hold the work's reports there).
+  std::function<void(TThreadProgressForm&)> OnRunStart;
   // Whether a run opens the results window (the tests read the results from the session).
   bool ShowResultsAfterRun = true;
   // The recycle folder of deleted variants.
