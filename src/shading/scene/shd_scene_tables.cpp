@@ -18,6 +18,7 @@
 #include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/log.h"
+#include "util/core/race_check.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -339,17 +340,22 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
       pointOf(k, h, az);
       local.CalculFactOmbrage(h, az, stopped);
       KeepCells(local.ShadingFactor, cells[size_t(k)]);
-      done.fetch_add(1, std::memory_order_acq_rel);
+      done.fetch_add(1);
     }
   };
   // The arena holds the threads asked, the calling one among them; the pool's threads live on between calls.
   tbb::task_arena arena(workers);
   tbb::task_group group;
+  const void* const start = &next;
+  const void* const end = &done;
+  race_check::HandOver(start);
   arena.execute([&] {
     // A task that starts once every point is taken makes no copy.
     for (int t = 1; t < workers; ++t)
-      group.run([&] {
+      group.run([&, start, end] {
+        race_check::TakeOver(start);
         if (next.load() < total && !stopped()) computePoints([&] { return !stopped(); });
+        race_check::HandOver(end);
       });
     computePoints([&] {
       if (aborted()) abort.store(true);
@@ -358,9 +364,8 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
     });
     group.wait();
   });
-  // The pool's hand-over is its own: the count read here is what orders the cells written by the others before
-  // the tables read them.
-  const int computed = done.load(std::memory_order_acquire);
+  race_check::TakeOver(end);
+  const int computed = done.load();
   if (!abort.load() && aborted()) abort.store(true);
   return !abort.load() && computed == total;
 }
