@@ -1,5 +1,6 @@
-// The desktop program: start-up (one program at a time, the session flag, the environment loaded under the splash
-// on a worker), the home window, and the hidden option that draws one window into a picture.
+// The desktop program: --help and --version answered before any window, start-up (one program at a time, the
+// session flag, the environment loaded under the splash on a worker), the home window, and the hidden option that
+// draws one window into a picture.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
