@@ -427,7 +427,7 @@ TEST_F(FormBindingTest, AHiddenControlIsNotReadBack) {
 
 TEST_F(FormBindingTest, ModifValuesTellsWhatTheUserChangedBeyondTheTolerance) {
   TTransferController& c = Dlg->TransferController();
-  EXPECT_FALSE(Dlg->ModifValues());  // nothing remembered yet
+  EXPECT_FALSE(Dlg->ModifValues());  // remembered as the dialog opened, and unchanged since
   c.StoreValues();
   c.GetTransferControl(1)->SetTolerance(0.001);  // a tenth of a percent
   EXPECT_FALSE(Dlg->ModifValues());
