@@ -92,8 +92,8 @@ class DatabasesToolTest : public ::testing::Test {
   }
   void TearDown() override {
     for (tObjPVType k : {pvModule, pvSite}) SetDefinitionDialog(k, {});
-    // The tool stores the entry it stopped on and what it read of the database (the count and version of the
-    // modules): the choosers of later tests would open on them.
+    // The tool stores the entry it stopped on (and what it read of the database): a later module chooser of the
+    // test program would open on that module's manufacturer.
     *InitVar = fAtStart;
   }
 
