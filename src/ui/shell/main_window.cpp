@@ -21,6 +21,7 @@
 #include "base/environment/env_manager.h"
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
+#include "ui/framework/ui_text.h"
 #include "util/files/file_utils.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/form_anc.h"
@@ -40,7 +41,8 @@ namespace {
 
 constexpr int kMaxRecentProjects = 8;
 
-QString MainText(const char* aKey) { return QString::fromStdString(T(aKey)); }
+// The program's one text lookup under this file's short name.
+constexpr auto MainText = [](const char* aKey) { return UiText(aKey); };
 
 }  // namespace
 

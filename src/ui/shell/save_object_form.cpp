@@ -13,6 +13,7 @@
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 
@@ -20,7 +21,8 @@ namespace tarvik::ui {
 
 namespace {
 
-QString SaveText(const char* aKey) { return QString::fromStdString(T(aKey)); }
+// The program's one text lookup under this file's short name.
+constexpr auto SaveText = [](const char* aKey) { return UiText(aKey); };
 
 }  // namespace
 

@@ -11,13 +11,15 @@
 
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
 
 namespace {
 
-QString WksText(const char* aKey) { return QString::fromStdString(T(aKey)); }
+// The program's one text lookup under this file's short name.
+constexpr auto WksText = [](const char* aKey) { return UiText(aKey); };
 
 }  // namespace
 
