@@ -431,8 +431,8 @@ TEST_F(DashboardTest, SaveAsOverAnotherProjectAsksAndReplacesItsFilesWhole) {
 
   Answer = QMessageBox::Yes;
   ASSERT_TRUE(Window->SaveProject(barn)) << Told.join('\n').toStdString();
-  EXPECT_EQ(ReadWholeFile(folder / "Barn.VC3"), ReadWholeFile(folder / "Greensboro_Demo.VC3"));
-  EXPECT_EQ(ReadWholeFile(folder / "Barn_Archive.VC3"), "the barn's own Barn.VC3");
+  EXPECT_TRUE(ReadWholeFile(folder / "Barn.VC3") == ReadWholeFile(folder / "Greensboro_Demo.VC3"));
+  EXPECT_TRUE(ReadWholeFile(folder / "Barn_Archive.VC3") == "the barn's own Barn.VC3");
   EXPECT_LT(ReadWholeFile(folder / "Barn.VC0").find("PVObject_=pvVCalcul"), 4u);
   for (const fs::directory_entry& e : fs::directory_iterator(folder))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();

@@ -168,6 +168,7 @@ tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
 tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, const std::string& aFolder,
                                           const std::string& aFileName) {
   TProjectSession source;
+  source.fReadOnlyFolder = fReadOnlyFolder;
   if (tErrorRec r = source.Open(aTemplatePath); !r.HasNoFatalError()) return r;
   std::error_code ec;
   const fs::path target = fs::absolute(fs::path(aFolder) / aFileName, ec);
@@ -177,8 +178,8 @@ tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, cons
     return SessionError("the file '" + taken.front() + "' exists already");
   if (tErrorRec r = RefuseInReadOnlyData(target.string()); !r.HasNoFatalError()) return r;
   fs::create_directories(aFolder, ec);
-  return source.Save(target.string()).HasNoFatalError() ? Open(target.string())
-                                                         : SessionError("cannot write '" + target.string() + "'");
+  if (tErrorRec r = source.Save(target.string()); !r.HasNoFatalError()) return r;
+  return Open(target.string());
 }
 
 void TProjectSession::ClearResults() {
