@@ -107,8 +107,10 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
 
 void TProjectForm::Refresh() {
   const bool open = fSession.IsOpen();
-  fTitle->setText(open ? QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string())
-                       : FormText("UiNoProjectOpen"));
+  QString title = open ? QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string())
+                       : FormText("UiNoProjectOpen");
+  if (fSession.IsTemplate()) title += QStringLiteral(" (") + FormText("UiTemplateProjectTitle") + QLatin1Char(')');
+  fTitle->setText(title);
   {
     const QSignalBlocker blocker(fVariants);
     fVariants->clear();
