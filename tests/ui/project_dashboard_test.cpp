@@ -377,6 +377,32 @@ TEST_F(DashboardTest, AProjectOfTheReadOnlyDataIsSavedOnlyIntoTheUsersProjects) 
   EXPECT_TRUE(Window->CloseProject());
 }
 
+// What counts as lying in the read-only data: the folder and what is below it, by whole folder names (a sibling whose
+// name only begins like it does not), whatever ".." or links the path takes to get there.
+TEST(ProjectSessionFolders, TheReadOnlyDataIsTheFolderAndWhatLiesBelowIt) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path home = tarvik_testing::UiTestFolder(QStringLiteral("ro_paths")).toStdString();
+  fs::create_directories(home / "DataRO" / "Demo" / "Projects");
+  fs::create_directories(home / "DataRO2");
+  fs::create_directory_symlink(home / "DataRO" / "Demo", home / "DemoLink");
+  TProjectSession s;
+  s.SetReadOnlyFolder((home / "DataRO").string() + "/");
+  const struct {
+    fs::path Path;
+    bool Inside;
+  } cases[] = {
+      {home / "DataRO" / "Demo" / "Projects" / "Greensboro_Demo.PRJ", true},
+      {home / "DataRO", true},
+      {home / "DataRO" / "Demo" / "Projects" / "New.PRJ", true},  // not there yet
+      {home / "Projects" / ".." / "DataRO" / "Demo" / "A.PRJ", true},
+      {home / "DemoLink" / "Projects" / "A.PRJ", true},
+      {home / "DataRO2" / "A.PRJ", false},
+      {home / "DataRO.PRJ", false},
+      {home / "Projects" / "A.PRJ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(s.InReadOnlyData(c.Path.string()), c.Inside) << c.Path;
+}
+
 // The demo's components lie beside its projects, in its own tree: a new project made from it in the user's projects
 // finds them all the same (copied into the workspace's folders), now and when it is opened again.
 TEST_F(DashboardTest, ANewProjectFindsTheComponentsItsTemplateNames) {
