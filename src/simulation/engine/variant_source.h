@@ -15,6 +15,7 @@
 
 namespace tarvik {
 
+class TGeoSite;
 class TMainArray;
 class TObjPV;
 class TMeteo;
@@ -40,5 +41,10 @@ tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFol
 // any year); a batch line (isBatchUsed) runs over the meteo data's whole period. Errors: no meteo data, no array
 // for a system that needs one, components that cannot be read.
 tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource);
+
+// The warning that the meteo data were measured farther from the site (great-circle distance) than the hidden
+// parameter pi_ProjectDistSyn (km) allows: the run still simulates this site's sun under another place's weather.
+// Empty when near enough or when either place is unknown. A run's notices carry it, and the dashboard shows it.
+std::string MeteoDistanceWarning(const TGeoSite& aSite, const TMeteo& aMeteo);
 
 }  // namespace tarvik

@@ -107,8 +107,10 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
 
 void TProjectForm::Refresh() {
   const bool open = fSession.IsOpen();
-  fTitle->setText(open ? QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string())
-                       : UiText("UiNoProjectOpen"));
+  QString title = open ? QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string())
+                       : UiText("UiNoProjectOpen");
+  if (fSession.IsTemplate()) title += QStringLiteral(" (") + UiText("UiTemplateProjectTitle") + QLatin1Char(')');
+  fTitle->setText(title);
   {
     const QSignalBlocker blocker(fVariants);
     fVariants->clear();
@@ -124,10 +126,12 @@ void TProjectForm::Refresh() {
   FillFileCombo(fSite, open ? fSession.SiteFiles() : std::vector<std::string>{},
                 fSession.SiteFile().empty() ? fSession.SiteName() : fSession.SiteFile());
   FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
-  for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fCopy), static_cast<QWidget*>(fPlane),
+  for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
-  fDelete->setEnabled(open && fSession.VariantFiles().size() > 1);
+  // A template's folder is the program's read-only data: no variant is added or removed there.
+  fCopy->setEnabled(open && !fSession.IsTemplate());
+  fDelete->setEnabled(open && !fSession.IsTemplate() && fSession.VariantFiles().size() > 1);
   fResults->setEnabled(fSession.HasResults());
   for (QLabel* l : fLights) delete l;
   fLights.clear();
@@ -144,7 +148,12 @@ void TProjectForm::Refresh() {
   }
   if (open) {
     const tErrorRec check = fSession.CheckVariant();
-    fCheck->setText(check.HasErrorOrWarning() ? QString::fromStdString(check.EMessage) : UiText("ReadyForSimulation"));
+    QString text = check.HasErrorOrWarning() ? QString::fromStdString(check.EMessage) : UiText("ReadyForSimulation");
+    // The meteo measured far from the site, as the command line warns before its run.
+    if (const std::string far = fSession.SiteMeteoDistanceWarning(); !far.empty())
+      text += QLatin1Char('\n') + QString::fromStdString(T("Warning", toCapital)) + QStringLiteral(": ") +
+              QString::fromStdString(far);
+    fCheck->setText(text);
     fCheck->setStyleSheet(check.HasFatalError() ? QStringLiteral("color: #d03030;") : QString());
   } else {
     fCheck->clear();
@@ -161,6 +170,7 @@ bool TProjectForm::ConfirmDiscardChanges() {
   const int answer = Ask ? Ask(UiText("UiSaveChangesOfVariant")) : QMessageBox::No;
   if (answer == QMessageBox::Cancel) return false;
   if (answer == QMessageBox::Yes) {
+    if (SaveChanges) return SaveChanges();
     const tErrorRec r = fSession.Save();
     if (!r.HasNoFatalError()) {
       Report(r);

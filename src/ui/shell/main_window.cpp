@@ -1,6 +1,7 @@
 #include "ui/shell/main_window.h"
 
 #include <filesystem>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -56,6 +57,13 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   const std::string data = CurrentDataPath().toStdString();
   fForm->RecycleDir = (std::filesystem::path(data.empty() ? aAdminFolder.toStdString() : data) / "UserRecycleBin").string();
   setCentralWidget(fForm);
+  // Answering Yes to "save the changes?" saves as the File menu does (a template asks for a name).
+  fForm->SaveChanges = [this] { return SaveProject(); };
+  // The window asks itself whether to replace another project's files (the project file and its variants).
+  AskSavePath = [this](const QString& aTitle, const QString& aSuggested) {
+    return QFileDialog::getSaveFileName(this, aTitle, aSuggested, QStringLiteral("Projects (*.PRJ)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+  };
   auto* dock = new QDockWidget(MainText("UiLog"), this);
   dock->setObjectName(QStringLiteral("LogDock"));
   fLog = new QPlainTextEdit(dock);
@@ -165,6 +173,7 @@ bool TMainWindow::OpenProject(const QString& aPath) {
     return false;
   }
   Log(MainText("UiProjectOpened") + QStringLiteral(" ") + aPath);
+  if (fSession.IsTemplate()) Log(MainText("UiTemplateProjectOpened"));
   AddRecent(QString::fromStdString(fSession.ProjectPath()));
   UpdateActions();
   return true;
@@ -179,6 +188,15 @@ bool TMainWindow::CloseProject() {
 }
 
 bool TMainWindow::SaveProject(const QString& aNewPath) {
+  if (aNewPath.isEmpty() && fSession.IsTemplate()) return SaveProjectAs();
+  if (!aNewPath.isEmpty()) {
+    const std::vector<std::string> replaced = fSession.FilesReplacedBySaveAs(aNewPath.toStdString());
+    if (!replaced.empty()) {
+      std::string list;
+      for (const std::string& f : replaced) list += (list.empty() ? "" : "\n") + f;
+      if (fForm->Ask(QString::fromStdString(T("UiSaveAsReplacesFiles", {list}))) != QMessageBox::Yes) return false;
+    }
+  }
   const tErrorRec r = fSession.Save(aNewPath.toStdString());
   if (!r.HasNoFatalError()) {
     fForm->Tell(QString::fromStdString(r.EMessage));
@@ -192,8 +210,7 @@ bool TMainWindow::SaveProject(const QString& aNewPath) {
 
 void TMainWindow::OnNew() {
   if (!CloseProject()) return;
-  const QString path = QFileDialog::getSaveFileName(this, MainText("UiNewProject"), ProjectsFolder,
-                                                    QStringLiteral("Projects (*.PRJ)"));
+  const QString path = AskSavePath(MainText("UiNewProject"), ProjectsFolder);
   if (path.isEmpty()) return;
   const std::filesystem::path p(path.toStdString());
   const tErrorRec r = fSession.NewFromProject(TemplateProject.toStdString(), p.parent_path().string(),
@@ -274,10 +291,13 @@ void TMainWindow::OnChooseProject() {
   if (r == mrNewObject) OnNew();
 }
 
-void TMainWindow::OnSaveAs() {
-  const QString path = QFileDialog::getSaveFileName(this, MainText("UiSaveAs"), ProjectsFolder,
-                                                    QStringLiteral("Projects (*.PRJ)"));
-  if (!path.isEmpty()) SaveProject(path);
+void TMainWindow::OnSaveAs() { SaveProjectAs(); }
+
+bool TMainWindow::SaveProjectAs() {
+  if (!fSession.IsOpen()) return false;
+  const QString name = QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string());
+  const QString path = AskSavePath(MainText("UiSaveAs"), QDir(ProjectsFolder).filePath(name));
+  return !path.isEmpty() && SaveProject(path);
 }
 
 void TMainWindow::AddRecent(const QString& aPath) {
