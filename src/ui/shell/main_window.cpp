@@ -42,9 +42,6 @@ namespace {
 
 constexpr int kMaxRecentProjects = 8;
 
-// The program's one text lookup under this file's short name.
-constexpr auto MainText = [](const char* aKey) { return UiText(aKey); };
-
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& aAdminFolder)
@@ -64,7 +61,7 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
     return QFileDialog::getSaveFileName(this, aTitle, aSuggested, QStringLiteral("Projects (*.PRJ)"), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
   };
-  auto* dock = new QDockWidget(MainText("UiLog"), this);
+  auto* dock = new QDockWidget(UiText("UiLog"), this);
   dock->setObjectName(QStringLiteral("LogDock"));
   fLog = new QPlainTextEdit(dock);
   fLog->setReadOnly(true);
@@ -87,42 +84,42 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(MainText("UiFile"));
-  file->addAction(MainText("UiNewProject"), QKeySequence::New, this, [this] { OnNew(); });
-  file->addAction(MainText("UiOpenProject"), QKeySequence::Open, this, [this] { OnOpen(); });
-  file->addAction(MainText("UiChooseProject"), this, [this] { OnChooseProject(); });
-  fRecentMenu = file->addMenu(MainText("UiRecentProjects"));
-  fSave = file->addAction(MainText("UiSave"), QKeySequence::Save, this, [this] { SaveProject(); });
-  fSaveAs = file->addAction(MainText("UiSaveAs"), this, [this] { OnSaveAs(); });
-  fClose = file->addAction(MainText("UiCloseProject"), this, [this] { CloseProject(); });
+  QMenu* file = menuBar()->addMenu(UiText("UiFile"));
+  file->addAction(UiText("UiNewProject"), QKeySequence::New, this, [this] { OnNew(); });
+  file->addAction(UiText("UiOpenProject"), QKeySequence::Open, this, [this] { OnOpen(); });
+  file->addAction(UiText("UiChooseProject"), this, [this] { OnChooseProject(); });
+  fRecentMenu = file->addMenu(UiText("UiRecentProjects"));
+  fSave = file->addAction(UiText("UiSave"), QKeySequence::Save, this, [this] { SaveProject(); });
+  fSaveAs = file->addAction(UiText("UiSaveAs"), this, [this] { OnSaveAs(); });
+  fClose = file->addAction(UiText("UiCloseProject"), this, [this] { CloseProject(); });
   file->addSeparator();
-  file->addAction(MainText("UiExit"), QKeySequence::Quit, this, [this] { close(); });
+  file->addAction(UiText("UiExit"), QKeySequence::Quit, this, [this] { close(); });
   FillRecentMenu();
   // The pre-sizing of the three system kinds comes with a later version: its entries are there, disabled.
-  QMenu* prelim = menuBar()->addMenu(MainText("UiPreliminaryEstimate"));
-  for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) prelim->addAction(MainText(key))->setEnabled(false);
-  QMenu* later = menuBar()->addMenu(MainText("UiTools"));
-  fDatabases = later->addMenu(MainText("UiDatabases"));
+  QMenu* prelim = menuBar()->addMenu(UiText("UiPreliminaryEstimate"));
+  for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) prelim->addAction(UiText(key))->setEnabled(false);
+  QMenu* later = menuBar()->addMenu(UiText("UiTools"));
+  fDatabases = later->addMenu(UiText("UiDatabases"));
   for (tObjPVType kind : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
                           pvAddress, pvClient})
     fDatabases->addAction(QString::fromStdString(ObjPVTypeName(kind)), this, [this, kind] { OpenDatabase(kind); });
   // The tools of later versions are there, disabled.
   for (const char* key : {"UiMeteoImport", "UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
-    later->addAction(MainText(key))->setEnabled(false);
-  fPreferences = later->addAction(MainText("UiPreferences"), this, [this] { OpenPreferences(); });
-  later->addAction(MainText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
+    later->addAction(UiText(key))->setEnabled(false);
+  fPreferences = later->addAction(UiText("UiPreferences"), this, [this] { OpenPreferences(); });
+  later->addAction(UiText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
   fPreferences->setEnabled(InitVar != nullptr && GlobalUnits != nullptr);
-  QMenu* view = menuBar()->addMenu(MainText("UiView"));
-  view->addAction(MainText("UiLog"), this, [this] {
+  QMenu* view = menuBar()->addMenu(UiText("UiView"));
+  view->addAction(UiText("UiLog"), this, [this] {
     if (auto* dock = findChild<QDockWidget*>(QStringLiteral("LogDock"))) dock->show();
   });
-  fReportPreview = view->addAction(MainText("UiReportPreview"), this, [this] { OpenReportPreview(); });
+  fReportPreview = view->addAction(UiText("UiReportPreview"), this, [this] { OpenReportPreview(); });
 }
 
 TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
   QString path = aPath;
   if (path.isEmpty())
-    path = AskOpenFile(MainText("UiReportPreview"), QStringLiteral("PDF (*.pdf *.PDF)"));
+    path = AskOpenFile(UiText("UiReportPreview"), QStringLiteral("PDF (*.pdf *.PDF)"));
   if (path.isEmpty()) return nullptr;
   auto* preview = new TReportPreviewForm(this);
   preview->setWindowFlag(Qt::Window);
@@ -131,11 +128,11 @@ TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
   QString why;
   if (!preview->OpenPdf(path, &why)) {
     delete preview;
-    Log(MainText("UiReportPreview") + QStringLiteral(": ") + path + QStringLiteral(": ") + why);
+    Log(UiText("UiReportPreview") + QStringLiteral(": ") + path + QStringLiteral(": ") + why);
     fForm->Tell(why);
     return nullptr;
   }
-  preview->setWindowTitle(MainText("UiReportPreview") + QStringLiteral(" - ") + QFileInfo(path).fileName());
+  preview->setWindowTitle(UiText("UiReportPreview") + QStringLiteral(" - ") + QFileInfo(path).fileName());
   preview->show();
   return preview;
 }
@@ -145,7 +142,7 @@ int TMainWindow::OpenDatabase(tObjPVType aKind) {
   constexpr int kSitesTool = 327, kComponentsTool = 71;
   const int rc = ChoixObjetPV_Tools(this, aKind, aKind == pvSite ? kSitesTool : kComponentsTool);
   if (rc == mrCancel && DatabaseListKinds().Contains(aKind) && DatabaseListOfType(aKind) == nullptr)
-    Log(MainText("UiDatabases") + QStringLiteral(": no list"));
+    Log(UiText("UiDatabases") + QStringLiteral(": no list"));
   return rc;
 }
 
@@ -166,14 +163,14 @@ bool TMainWindow::OpenProject(const QString& aPath) {
   if (!CloseProject()) return false;
   const tErrorRec r = fSession.Open(aPath.toStdString());
   if (!r.HasNoFatalError()) {
-    Log(MainText("UiCannotOpenProject") + QStringLiteral(" ") + aPath + QStringLiteral(": ") + QString::fromStdString(r.EMessage));
+    Log(UiText("UiCannotOpenProject") + QStringLiteral(" ") + aPath + QStringLiteral(": ") + QString::fromStdString(r.EMessage));
     fForm->Tell(QString::fromStdString(r.EMessage));
     fSession.Close();
     UpdateActions();
     return false;
   }
-  Log(MainText("UiProjectOpened") + QStringLiteral(" ") + aPath);
-  if (fSession.IsTemplate()) Log(MainText("UiTemplateProjectOpened"));
+  Log(UiText("UiProjectOpened") + QStringLiteral(" ") + aPath);
+  if (fSession.IsTemplate()) Log(UiText("UiTemplateProjectOpened"));
   AddRecent(QString::fromStdString(fSession.ProjectPath()));
   UpdateActions();
   return true;
@@ -203,14 +200,14 @@ bool TMainWindow::SaveProject(const QString& aNewPath) {
     return false;
   }
   if (!aNewPath.isEmpty()) AddRecent(QString::fromStdString(fSession.ProjectPath()));
-  Log(MainText("UiProjectSaved") + QStringLiteral(" ") + QString::fromStdString(fSession.ProjectPath()));
+  Log(UiText("UiProjectSaved") + QStringLiteral(" ") + QString::fromStdString(fSession.ProjectPath()));
   UpdateActions();
   return true;
 }
 
 void TMainWindow::OnNew() {
   if (!CloseProject()) return;
-  const QString path = AskSavePath(MainText("UiNewProject"), ProjectsFolder);
+  const QString path = AskSavePath(UiText("UiNewProject"), ProjectsFolder);
   if (path.isEmpty()) return;
   const std::filesystem::path p(path.toStdString());
   const tErrorRec r = fSession.NewFromProject(TemplateProject.toStdString(), p.parent_path().string(),
@@ -221,7 +218,7 @@ void TMainWindow::OnNew() {
 }
 
 void TMainWindow::OnOpen() {
-  const QString path = AskOpenFile(MainText("UiOpenProject"), QStringLiteral("Projects (*.PRJ *.prj)"));
+  const QString path = AskOpenFile(UiText("UiOpenProject"), QStringLiteral("Projects (*.PRJ *.prj)"));
   if (!path.isEmpty()) OpenProject(path);
 }
 
@@ -242,16 +239,16 @@ void SetupProjectChooser(TObjectChoiceDialog& aDialog) {
   aDialog.Companions = [](const std::string& aFile) {
     return ListVariantFiles(std::filesystem::path(aFile).parent_path().string(), aFile, kVariantCalc | kVariantMeas);
   };
-  aDialog.SetKindColumn(MainText("UiSystemKind"), [](const QString& aFile) {
+  aDialog.SetKindColumn(UiText("UiSystemKind"), [](const QString& aFile) {
     const std::string file = aFile.toStdString();
     const std::vector<std::string> variants = ListVariantFiles(std::filesystem::path(file).parent_path().string(), file, kVariantCalc);
     const tSystemType kind = variants.empty() ? stNone : ReadVariantSystemType(variants.front());
     switch (kind) {
-      case stGrid: return MainText("GridConnectedProjects");
-      case stDCGrid: return MainText("DCGridProjects");
-      case stBattery: return MainText("StandAloneProjects");
-      case stPumping: return MainText("PumpingProjects");
-      default: return MainText("UndefinedSystemProjects");
+      case stGrid: return UiText("GridConnectedProjects");
+      case stDCGrid: return UiText("DCGridProjects");
+      case stBattery: return UiText("StandAloneProjects");
+      case stPumping: return UiText("PumpingProjects");
+      default: return UiText("UndefinedSystemProjects");
     }
   });
 }
@@ -296,7 +293,7 @@ void TMainWindow::OnSaveAs() { SaveProjectAs(); }
 bool TMainWindow::SaveProjectAs() {
   if (!fSession.IsOpen()) return false;
   const QString name = QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string());
-  const QString path = AskSavePath(MainText("UiSaveAs"), QDir(ProjectsFolder).filePath(name));
+  const QString path = AskSavePath(UiText("UiSaveAs"), QDir(ProjectsFolder).filePath(name));
   return !path.isEmpty() && SaveProject(path);
 }
 
@@ -337,7 +334,7 @@ int TMainWindow::OpenWorkspace(const std::function<void(TWorkspaceForm&)>& aWhil
   dlg.AfterSwitch = [this](const QString& aDataPath) {
     ProjectsFolder = QDir(aDataPath).filePath(QStringLiteral("Projects"));
     fForm->RecycleDir = QDir(aDataPath).filePath(QStringLiteral("UserRecycleBin")).toStdString();
-    Log(MainText("UiWorkspaceSwitched") + QLatin1Char(' ') + aDataPath);
+    Log(UiText("UiWorkspaceSwitched") + QLatin1Char(' ') + aDataPath);
   };
   if (aWhileOpen) {
     dlg.show();
