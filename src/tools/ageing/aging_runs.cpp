@@ -9,6 +9,7 @@
 #include <set>
 
 #include "project/array/main_array.h"
+#include "project/array_yield/irradiance_histogram.h"
 #include "project/losses/ageing.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -141,6 +142,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   std::mutex copyMutex, progressMutex;
   int done = 0;
   const std::string prjMeteo = work.Projet ? work.Projet->NomFMeteo : std::string();
+  // The runs on the study's own meteo see one plane under one sky: its irradiance histograms are filled once.
+  TGlobPHistoShare histos;
 
   auto runOne = [&](size_t i, double& bSOWCycl, double& bSOWStat) {
     TSimulSpec& spec = bTool.fSimulSpecList[i];
@@ -153,7 +156,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
     }
     if (c.Variant) {
       TVCalcul& v = *c.Variant;
-      if (!spec.fMeteoName.empty() && !SameTextTrimmed(spec.fMeteoName, prjMeteo)) {
+      const bool ownMeteo = !spec.fMeteoName.empty() && !SameTextTrimmed(spec.fMeteoName, prjMeteo);
+      if (ownMeteo) {
         TParSimul par(piMeteoDef);
         tErrorRec rec = par.SetValueFromString(spec.fMeteoName);
         if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
@@ -170,7 +174,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
                                          spec.CopyResult(&L);
                                          spec.SOWCyclEnd = L.Contains(viSOWCycl) ? L.GetValHSim(viSOWCycl) : 1.0;
                                          spec.SOWStatEnd = L.Contains(viSOWStat) ? L.GetValHSim(viSOWStat) : 1.0;
-                                       });
+                                       },
+                                       ownMeteo ? nullptr : &histos);
       if (o.Simulated) {
         bSOWCycl = spec.SOWCyclEnd;
         bSOWStat = spec.SOWStatEnd;

@@ -11,6 +11,7 @@
 
 namespace tarvik {
 
+class TGlobPHistoShare;
 class TProjet;
 class TVCalcul;
 class TVarSimulList;
@@ -37,12 +38,14 @@ struct TToolAbort {
 
 // Checks the copy (project, variant), prepares and simulates it over its period; the run's messages go to
 // bErrors. On success aTakeResults receives the run's variable list and true is answered. bAborted tells an
-// abort (the copy then has no results).
+// abort (the copy then has no results). aHistos, when given, fills the array's plane-irradiance histograms for
+// copies that all see the work copy's plane, site and meteo (once for all of them).
 bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
-                      bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults);
+                      bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults,
+                      TGlobPHistoShare* aHistos = nullptr);
 
 // aWork(0 .. aCount - 1), each once: in order on the calling thread for one thread, else side by side on an arena
-// of aThreads.
+// of aThreads, one task per piece (a thread that is free takes the next piece).
 void RunToolPieces(int aThreads, size_t aCount, const std::function<void(size_t)>& aWork);
 
 }  // namespace tarvik
