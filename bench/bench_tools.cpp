@@ -1,11 +1,17 @@
 // The tools on the demo project (fixed plane, grid-connected, over its typical year): an ageing study of 25 years
 // on 1, 2, 4 and 8 threads (how the runs scale), against one yearly run alone (25 x that is what the study may cost
-// on one core), and a 64-step scan of tilt and azimuth on as many threads. The wire table's searches, for the
-// circuit's sizes. The pre-sizing searches.
+// on one core), a 64-step scan of tilt and azimuth on as many threads, the batch command's 64 lines on 1 and 8
+// threads, and a year of each demo variant as the programs simulate it (the run's preparation included). The wire
+// table's searches, for the circuit's sizes. The pre-sizing searches.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "components/component_registry.h"
 #include "meteo/meteo.h"
@@ -20,9 +26,15 @@
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/project/project_classes.h"
+#include "project/batch/batch_simul.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
+#include "simulation/engine/batch_exec.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "tools/ageing/aging_runs.h"
@@ -66,7 +78,45 @@ TToolsDemo& ToolsDemo() {
   return d;
 }
 
-// Arguments: the years of operation, the threads.
+// The wall time of one iteration of a parallel benchmark on one thread, kept per benchmark so that the runs on
+// more threads of the same program report their speed-up against it (a shared machine is measured in ratios).
+double& OneThreadSeconds(const std::string& aName) {
+  static std::map<std::string, double> seconds;
+  return seconds[aName];
+}
+
+// Times each iteration; with aThreads 1 keeps the time, on more threads reports speedup (one thread's time over
+// this one) and the machine's load when the benchmark ran (the load average of the last minute).
+class TParallelTimer {
+ public:
+  TParallelTimer(benchmark::State& bState, std::string aName, int aThreads)
+      : fState(bState), fName(std::move(aName)), fThreads(aThreads) {}
+  void Start() { fT0 = std::chrono::steady_clock::now(); }
+  void Stop() {
+    fSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - fT0).count();
+    ++fIterations;
+  }
+  ~TParallelTimer() {
+    if (fIterations == 0) return;
+    const double perIteration = fSeconds / fIterations;
+    double& one = OneThreadSeconds(fName);
+    if (fThreads == 1) one = perIteration;
+    fState.counters["threads"] = fThreads;
+    if (one > 0) fState.counters["speedup"] = one / perIteration;
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) fState.counters["load1"] = load[0];
+  }
+
+ private:
+  benchmark::State& fState;
+  std::string fName;
+  int fThreads;
+  int fIterations = 0;
+  double fSeconds = 0;
+  std::chrono::steady_clock::time_point fT0;
+};
+
+// Arguments: the years of operation, the threads. speedup: against the same study on one thread in this run.
 void BM_AgeingStudy(benchmark::State& state) {
   TToolsDemo& d = ToolsDemo();
   if (!d.Ok) {
@@ -77,15 +127,19 @@ void BM_AgeingStudy(benchmark::State& state) {
   tool.BuildSingleSeries("", static_cast<int32_t>(state.range(0)), 1);
   TAgingRunOptions o;
   o.Threads = static_cast<int>(state.range(1));
+  TParallelTimer timer(state, "ageing" + std::to_string(state.range(0)), o.Threads);
   for (auto _ : state) {
+    timer.Start();
     const TAgingStudyResult r = RunAgingStudy(*d.Variant, tool, o);
+    timer.Stop();
     if (r.Result.HasErrorOrWarning()) state.SkipWithError(r.Result.EMessage.c_str());
   }
   state.counters["E_Grid_year1_kWh"] = tool.fSimulSpecList.empty() ? 0.0 : tool.fSimulSpecList[0].E_Grid;
 }
-BENCHMARK(BM_AgeingStudy)->Args({1, 1})->Args({25, 1})->Args({25, 2})->Args({25, 4})->Args({25, 8})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_AgeingStudy)->Args({1, 1})->Args({25, 1})->Args({25, 2})->Args({25, 4})->Args({25, 8})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Arguments: the threads; 8 tilts x 8 azimuths.
+// Arguments: the threads; 8 tilts x 8 azimuths. speedup: against the scan on one thread in this run.
 void BM_Scan64(benchmark::State& state) {
   TToolsDemo& d = ToolsDemo();
   if (!d.Ok) {
@@ -97,14 +151,87 @@ void BM_Scan64(benchmark::State& state) {
   set.Definition(piAzimuth) = TParSpec{-70, 70, 8, true};
   TScanRunOptions o;
   o.Threads = static_cast<int>(state.range(0));
+  TParallelTimer timer(state, "scan", o.Threads);
   for (auto _ : state) {
     std::vector<TOptiScanStep> steps;
     (void)set.GetParameterList(steps);
+    timer.Start();
     const TScanRunResult r = RunScanSteps(*d.Variant, steps, {{viE_Grid, uikWh}}, o);
+    timer.Stop();
     if (r.Result.HasErrorOrWarning()) state.SkipWithError(r.Result.EMessage.c_str());
   }
 }
-BENCHMARK(BM_Scan64)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Scan64)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The batch command's run of the demo variant: 64 lines of tilts from 0 to 63 degrees in a parameter file, each
+// line a copy of the project and variant with its tilt, checked, prepared and simulated over the year, the results
+// file written. Arg: the threads. speedup: against the batch on one thread in this run.
+void BM_Batch64(benchmark::State& state) {
+  TToolsDemo& d = ToolsDemo();
+  if (!d.Ok) {
+    state.SkipWithError("demo project not found");
+    return;
+  }
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvik_bench_batch";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path params = dir / "Demo_BatchParams_64.CSV";
+  {
+    std::ofstream f(params, std::ios::binary);
+    f << "Tilts of the demo variant\r\n\r\nIdent;Plane;Simul\r\n;tilt;Comment\r\n;[deg];\r\n\r\n";
+    for (int i = 0; i < 64; ++i) f << "SIM_" << i + 1 << ";" << i << ".0;tilt " << i << "\r\n";
+  }
+  TBatchSimul settings;
+  settings.ParamsFileName = params.filename().string();
+  settings.SetUsedParams({piFixedTilt, piComment});
+  settings.SetResultVars({viE_Grid, viGlobInc});
+  settings.SetEnergyUnits(uikWh);
+  settings.BatchActivated = true;
+  TBatchExecOptions o;
+  o.ParamsFile = params.string();
+  o.ResultsPath = (dir / "Demo_BatchResults_64.CSV").string();
+  o.Threads = static_cast<int>(state.range(0));
+  TParallelTimer timer(state, "batch", o.Threads);
+  int lines = 0;
+  for (auto _ : state) {
+    timer.Start();
+    TBatchExecution exec(*d.Variant, settings);
+    const TBatchExecResult r = exec.ExecBatch(o);
+    timer.Stop();
+    lines = r.LinesRun;
+    if (!r.Result.IsEmpty() || r.LinesRun != 64) state.SkipWithError("the batch did not run its 64 lines");
+  }
+  state.counters["lines"] = lines;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Batch64)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// A year of a demo variant as a program simulates it: a copy of the variant read from its file, its run prepared
+// (components, meteo, checks, irradiance histograms, variables), then the year. Arg: 0 the fixed plane (.VC0), 2
+// the bifacial sheds (.VC2), 3 the trackers (.VC3).
+void BM_DemoVariantYear(benchmark::State& state) {
+  TToolsDemo& d = ToolsDemo();
+  std::unique_ptr<TVCalcul> variant;
+  const std::string name = "VC" + std::to_string(state.range(0));
+  if (!d.Ok || !TVCalcul::LoadVariant(name, d.Variant->Projet, variant).HasNoFatalError()) {
+    state.SkipWithError("demo variant not found");
+    return;
+  }
+  double eGrid = 0;
+  for (auto _ : state) {
+    TToolCopy c = ToolCopyOf(*variant);
+    TVariantRunSource source;
+    if (!PrepareVariantRun(*c.Variant, source).HasNoFatalError() || source.Objects.VarList == nullptr) {
+      state.SkipWithError("the variant cannot be prepared");
+      return;
+    }
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    benchmark::DoNotOptimize(sim.ExecSimulation());
+    eGrid = source.Objects.VarList->ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+  }
+  state.counters["E_Grid_kWh"] = eGrid;
+}
+BENCHMARK(BM_DemoVariantYear)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // One copy of the project and variant with the meteo hours, as every run of a tool takes (under a lock).
 void BM_ToolCopy(benchmark::State& state) {

@@ -1,8 +1,5 @@
 #include "simulation/engine/batch_exec.h"
 
-#include <oneapi/tbb/task_arena.h>
-#include <oneapi/tbb/task_group.h>
-
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -17,6 +14,7 @@
 #include "project/variant/vcalcul.h"
 #include "simvars/par_simul.h"
 #include "shading/scene/shd_scene.h"
+#include "simulation/engine/side_by_side.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
@@ -248,8 +246,7 @@ bool TBatchExecution::CalculTablesOmbrage(TVCalcul& bVariant, const TBatchExecOp
 namespace {
 
 // The batch's lines between the threads: the positions not started, and those run (or given up) whose results the
-// calling thread has still to write. Every hand-over goes through the mutex, which ThreadSanitizer sees (the task
-// library's own hand-overs are hidden from it).
+// calling thread has still to write. Every hand-over goes through the mutex.
 struct TLineQueue {
   std::mutex Mutex;
   std::deque<size_t> ToRun;
@@ -312,30 +309,28 @@ void TBatchExecution::RunLines(const std::vector<int>& aLines, const TBatchExecO
       q.Run.push_back(*k);
     }
   };
-  tbb::task_arena arena(threads);
-  tbb::task_group group;
-  for (int t = 1; t < threads; ++t) arena.enqueue(group.defer(work));
   // The calling thread runs lines too, reporting the hours of its own; between two of them it writes the results
   // of the lines ended meanwhile.
-  for (;;) {
-    finishRun();
-    const std::optional<size_t> k = take();
-    if (!k) break;
-    PrepareLine(all[*k]);
-    const int position = static_cast<int>(*k);
-    const TDoubleProgressEvent progress = TDoubleProgressEvent::Make(
-        this, nullptr, [&](double f1, double f2, const std::string& m1, const std::string& m2) {
-          if (!aOptions.RunProgress) return prsContinue;
-          const TProgressState s = aOptions.RunProgress(position, count, f1, f2, m1, m2);
-          if (s == prsAbort) fAbort.store(true);
-          return s;
-        });
-    RunLine(all[*k], aOptions.RunProgress ? &progress : nullptr);
-    ran[*k] = 1;
-  }
-  // The lines still under way; the calling thread, in the arena, also runs a worker that found no thread (it then
-  // finds the queue empty), so the wait ends even where the task library has no thread to give.
-  if (threads > 1) arena.execute([&] { group.wait(); });
+  const auto callerWork = [&] {
+    for (;;) {
+      finishRun();
+      const std::optional<size_t> k = take();
+      if (!k) break;
+      PrepareLine(all[*k]);
+      const int position = static_cast<int>(*k);
+      const TDoubleProgressEvent progress = TDoubleProgressEvent::Make(
+          this, nullptr, [&](double f1, double f2, const std::string& m1, const std::string& m2) {
+            if (!aOptions.RunProgress) return prsContinue;
+            const TProgressState s = aOptions.RunProgress(position, count, f1, f2, m1, m2);
+            if (s == prsAbort) fAbort.store(true);
+            return s;
+          });
+      RunLine(all[*k], aOptions.RunProgress ? &progress : nullptr);
+      ran[*k] = 1;
+    }
+  };
+  RunSideBySide(threads, work, callerWork);
+  // The lines that ended while the calling thread ran its last one.
   finishRun();
 }
 

@@ -18,6 +18,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_simul_list.h"
+#include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
@@ -62,7 +63,7 @@ tErrorRec PrepareAgingWork(const TAgingTool& aTool, int aThreads, TToolCopy& bWo
   // The model's random mismatch curves, side by side on the study's threads (drawn first, in order: the curves
   // do not depend on the threads).
   ageing->ParallelFor = [aThreads](int32_t aCount, const std::function<void(int32_t)>& aWork) {
-    RunToolPieces(aThreads, static_cast<size_t>(aCount), [&](size_t k) { aWork(static_cast<int32_t>(k)); });
+    RunPiecesSideBySide(aThreads, static_cast<size_t>(aCount), [&](size_t k) { aWork(static_cast<int32_t>(k)); });
   };
   (void)ageing->CreateAlldata(3);
   ageing->ParallelFor = nullptr;
@@ -202,7 +203,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
     if (aOptions.RunDone) aOptions.RunDone(done, static_cast<int>(n));
   };
 
-  RunToolPieces(aOptions.Threads, chains.size(), [&](size_t k) {
+  RunPiecesSideBySide(aOptions.Threads, chains.size(), [&](size_t k) {
     // A new battery at the start of each series.
     double cyc = 1.0, stat = 1.0;
     for (size_t i : chains[k]) runOne(i, cyc, stat);

@@ -1,12 +1,5 @@
 #include "tools/runs/tool_run.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/partitioner.h>
-#include <oneapi/tbb/task_arena.h>
-
-#include <algorithm>
-
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
@@ -85,25 +78,6 @@ bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string&
   if (!bErrors.HasNoFatalError() || sim.HoursSimulated() == 0) return false;
   if (aTakeResults) aTakeResults(*source.Objects.VarList);
   return true;
-}
-
-void RunToolPieces(int aThreads, size_t aCount, const std::function<void(size_t)>& aWork) {
-  const int threads = std::clamp(aThreads, 1, 256);
-  if (threads == 1 || aCount < 2) {
-    for (size_t i = 0; i < aCount; ++i) aWork(i);
-    return;
-  }
-  // One task per piece: a piece is a whole run, long enough that handing them out one by one costs nothing, and
-  // ranges split in halves would leave threads idle while a few finish the last ranges.
-  tbb::task_arena arena(threads);
-  arena.execute([&] {
-    tbb::parallel_for(
-        tbb::blocked_range<size_t>(0, aCount, 1),
-        [&](const tbb::blocked_range<size_t>& r) {
-          for (size_t k = r.begin(); k != r.end(); ++k) aWork(k);
-        },
-        tbb::simple_partitioner());
-  });
 }
 
 }  // namespace tarvik

@@ -1,8 +1,7 @@
 #pragma once
 // What the tools share to run whole simulations: a project and variant copy of their own, the checked simulation
-// of such a copy with the tool's abort, and the spreading of independent pieces of work over a oneTBB arena.
+// of such a copy with the tool's abort (the runs go side by side through RunPiecesSideBySide).
 #include <atomic>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,9 +42,5 @@ struct TToolAbort {
 bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
                       bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults,
                       TGlobPHistoShare* aHistos = nullptr);
-
-// aWork(0 .. aCount - 1), each once: in order on the calling thread for one thread, else side by side on an arena
-// of aThreads, one task per piece (a thread that is free takes the next piece).
-void RunToolPieces(int aThreads, size_t aCount, const std::function<void(size_t)>& aWork);
 
 }  // namespace tarvik

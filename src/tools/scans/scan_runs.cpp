@@ -7,6 +7,7 @@
 #include "project/variant/vcalcul.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_simul_list.h"
+#include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
 
 namespace tarvik {
@@ -36,7 +37,7 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
   PrepareToolWork(work);
   // Steps that leave the plane, the site and the meteo as they are share one filling of the irradiance histograms.
   TGlobPHistoShare histos;
-  RunToolPieces(aOptions.Threads, bSteps.size(), [&](size_t i) {
+  RunPiecesSideBySide(aOptions.Threads, bSteps.size(), [&](size_t i) {
     TOptiScanStep& step = bSteps[i];
     TErrorList& errors = out.StepErrors[i];
     step.Results.clear();
