@@ -4,6 +4,11 @@
 // threads, and a year of each demo variant as the programs simulate it (the run's preparation included). The wire
 // table's searches, for the circuit's sizes. The pre-sizing searches.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +23,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "base/objects/commercial.h"
+#include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
@@ -39,6 +45,7 @@
 #include "site/horizon.h"
 #include "tools/ageing/aging_runs.h"
 #include "tools/presizing/dimens_isole.h"
+#include "tools/registry/stored_classes.h"
 #include "tools/presizing/dimens_pump.h"
 #include "util/core/runtime_env.h"
 #include "tools/runs/tool_run.h"
@@ -85,15 +92,43 @@ double& OneThreadSeconds(const std::string& aName) {
   return seconds[aName];
 }
 
+// The processor time of the whole process (every thread), in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The time the process's threads spent ready to run but waiting for a core (the machine's other work), in seconds:
+// the sum of the run-queue waits the kernel keeps per thread (0 where it keeps none).
+double ProcessWaitForCoreSeconds() {
+  double total = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream f(e.path() / "schedstat");
+    unsigned long long run = 0, wait = 0;
+    if (f >> run >> wait) total += 1e-9 * static_cast<double>(wait);
+  }
+  return total;
+}
+
 // Times each iteration; with aThreads 1 keeps the time, on more threads reports speedup (one thread's time over
-// this one) and the machine's load when the benchmark ran (the load average of the last minute).
+// this one) and the machine's load when the benchmark ran (the load average of the last minute). busy: the share
+// of the threads' wall time they ran on a core; no_core: the share they were ready but had no core (the machine's
+// other work); what is left of 1 they waited on each other (locks, the last runs' tail).
 class TParallelTimer {
  public:
   TParallelTimer(benchmark::State& bState, std::string aName, int aThreads)
       : fState(bState), fName(std::move(aName)), fThreads(aThreads) {}
-  void Start() { fT0 = std::chrono::steady_clock::now(); }
+  void Start() {
+    fT0 = std::chrono::steady_clock::now();
+    fCpu0 = ProcessCpuSeconds();
+    fWait0 = ProcessWaitForCoreSeconds();
+  }
   void Stop() {
     fSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - fT0).count();
+    fCpu += ProcessCpuSeconds() - fCpu0;
+    fWait += ProcessWaitForCoreSeconds() - fWait0;
     ++fIterations;
   }
   ~TParallelTimer() {
@@ -103,6 +138,8 @@ class TParallelTimer {
     if (fThreads == 1) one = perIteration;
     fState.counters["threads"] = fThreads;
     if (one > 0) fState.counters["speedup"] = one / perIteration;
+    fState.counters["busy"] = fSeconds > 0 ? fCpu / (fSeconds * fThreads) : 0.0;
+    fState.counters["no_core"] = fSeconds > 0 ? fWait / (fSeconds * fThreads) : 0.0;
     double load[1] = {0};
     if (getloadavg(load, 1) == 1) fState.counters["load1"] = load[0];
   }
@@ -112,7 +149,7 @@ class TParallelTimer {
   std::string fName;
   int fThreads;
   int fIterations = 0;
-  double fSeconds = 0;
+  double fSeconds = 0, fCpu = 0, fCpu0 = 0, fWait = 0, fWait0 = 0;
   std::chrono::steady_clock::time_point fT0;
 };
 
@@ -232,6 +269,76 @@ void BM_DemoVariantYear(benchmark::State& state) {
   state.counters["E_Grid_kWh"] = eGrid;
 }
 BENCHMARK(BM_DemoVariantYear)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The demo's sheds variant with its module layout (the .VC1 of the sheds project the demo command writes: four
+// tables from the four rows, eight strings of 15 modules, the electrical shading of each string), a year as the
+// programs simulate it, its preparation included. The demo command writes its projects into a workspace of the
+// benchmark's own before the timing.
+void BM_DemoLayoutYear(benchmark::State& state) {
+  RegisterStoredClasses();
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "tarvik_bench_layout";
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work);
+  const std::string cli = TARVIK_BENCH_CLI, data = TARVIK_BENCH_DATA_DIR, home = (work / "home").string(),
+                    said = (work / "demo.txt").string();
+  char* const argv[] = {const_cast<char*>(cli.c_str()), const_cast<char*>("demo"), const_cast<char*>("--data"),
+                        const_cast<char*>(data.c_str()), nullptr};
+  ::setenv("TARVIK_HOME", home.c_str(), 1);
+  posix_spawn_file_actions_t out;
+  posix_spawn_file_actions_init(&out);
+  posix_spawn_file_actions_addopen(&out, 1, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&out, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&out, work.c_str());
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, cli.c_str(), &out, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&out);
+  // "The demo variant on four rows of sheds with their near shadings (PROJECT, .VC1):"
+  std::string project;
+  std::ifstream in(said);
+  const std::string mark = "The demo variant on four rows of sheds with their near shadings (";
+  for (std::string l; std::getline(in, l);)
+    if (l.starts_with(mark) && l.size() > mark.size() + 8) project = l.substr(mark.size(), l.size() - mark.size() - 8);
+  auto prj = std::make_shared<TProjet>(false);
+  std::unique_ptr<TVCalcul> variant;
+  if (status != 0 || project.empty()) {
+    state.SkipWithError("the demo command did not write its sheds project");
+    return;
+  }
+  prj->LoadMeteoOnRead = false;
+  TDOSStr file(project, dosRead);
+  const bool read = prj->Read(file).HasNoFatalError();
+  prj->CheminS = std::filesystem::path(project).parent_path().string() + "/";
+  prj->NomF = std::filesystem::path(project).filename().string();
+  if (!read || !TVCalcul::LoadVariant("VC1", prj, variant).HasNoFatalError()) {
+    state.SkipWithError("the demo's sheds variant cannot be read");
+    return;
+  }
+  // The run finds the demo's components and meteo in its workspace, as the programs do once started on it.
+  const std::string root = ObjPVTypeDataRoot();
+  SetObjPVTypeDataRoot(home + "/Tarvik7.0_Data");
+  double eGrid = 0, shdElec = 0;
+  for (auto _ : state) {
+    TToolCopy c = ToolCopyOf(*variant);
+    TVariantRunSource source;
+    if (const tErrorRec r = PrepareVariantRun(*c.Variant, source);
+        !r.HasNoFatalError() || source.Objects.VarList == nullptr) {
+      state.SkipWithError(("the variant cannot be prepared: " + r.EMessage + " " + r.EFileName).c_str());
+      break;
+    }
+    TVariantRun run(source.Objects);
+    TSimulation sim(run);
+    benchmark::DoNotOptimize(sim.ExecSimulation());
+    TVarSimulList& L = *source.Objects.VarList;
+    eGrid = L.ValueN(viE_Grid, 14, vaYear, uikWh, 1.0);
+    shdElec = L.Contains(viShdElec) ? L.ValueN(viShdElec, 14, vaYear, uikWh, 1.0) : 0.0;
+  }
+  state.counters["E_Grid_kWh"] = eGrid;
+  state.counters["ShdElec_kWh"] = shdElec;
+  SetObjPVTypeDataRoot(root);
+  ::unsetenv("TARVIK_HOME");
+}
+BENCHMARK(BM_DemoLayoutYear)->Unit(benchmark::kMillisecond);
 
 // One copy of the project and variant with the meteo hours, as every run of a tool takes (under a lock).
 void BM_ToolCopy(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // The desktop program offscreen: from the process's start to its home window, the opening of the demo project with its
 // dashboard (variants, input states, the check before a run), and a column filter chosen over a long list (a
 // database of modules).
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +44,8 @@ const QString kBenchDemo = QString::fromStdString(
 
 // The desktop program as the user starts it, one process per iteration: Qt's start-up, the environment loaded on its
 // worker, the home window laid out and drawn (written as a picture, which is how the program shows it offscreen),
-// then the exit.
+// then the exit. The benchmark's own workspace is made by a first start before the timing (a first start on a new
+// workspace also copies its data).
 void BM_StartToMainWindow(benchmark::State& state) {
   const std::filesystem::path picture = std::filesystem::temp_directory_path() / "tarvik_bench_start.png";
   const std::string program = TARVIK_BENCH_DESKTOP;
@@ -54,19 +56,28 @@ void BM_StartToMainWindow(benchmark::State& state) {
   const std::filesystem::path home = std::filesystem::temp_directory_path() / "tarvik_bench_ui_home";
   std::filesystem::create_directories(home);
   ::setenv("TARVIK_HOME", home.c_str(), 0);
-  for (auto _ : state) {
+  // The program's messages (Qt's notes on the offscreen platform) are not the benchmark's.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = [&]() {
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("the desktop program cannot be started");
-      return;
-    }
+    if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ) != 0) return false;
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the desktop program did not show its home window");
-      return;
-    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  if (!start()) {
+    state.SkipWithError("the desktop program did not show its home window");
+  } else {
+    for (auto _ : state)
+      if (!start()) {
+        state.SkipWithError("the desktop program did not show its home window");
+        break;
+      }
   }
+  posix_spawn_file_actions_destroy(&quiet);
   std::filesystem::remove(picture);
 }
 BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
