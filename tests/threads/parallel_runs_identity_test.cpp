@@ -14,7 +14,6 @@
 
 #include "project/array/main_array.h"
 #include "project/array_yield/irradiance_histogram.h"
-#include "project/losses/ageing.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/batch_exec.h"
@@ -23,6 +22,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
 #include "simvars/par_simul.h"
+#include "tools/ageing/ageing_model.h"
 #include "tools/ageing/aging_runs.h"
 #include "tools/runs/tool_run.h"
 #include "tools/scans/scan_runs.h"
@@ -150,15 +150,8 @@ TEST_F(ParallelRuns, SharedHistogramsEqualTheArraysOwnFilling) {
 // Six years of operation of an array losing 0.8 %/year, on 1 and on 4 threads, against the plain run of the
 // array aged to each year.
 TEST_F(ParallelRuns, AgeingYearsOnThreadsEqualOneThreadAndPlainRuns) {
-  std::unique_ptr<TObjPV> model;
-  ASSERT_EQ(CreateObjPVOfType(pvAgeing, model).ErrCode, ecNone);
-  auto* ageing = dynamic_cast<TAgeing*>(model.get());
-  ASSERT_NE(ageing, nullptr);
-  ageing->ModuleDegradFactor = 0.8;
-  ageing->SetModulesRMSYearISC(0.0);
-  ageing->SetModulesRMSYearVoc(0.0);
   TAgingTool one;
-  one.SetAging(std::move(model));
+  one.SetAging(test::AgeingModel(0.8, 0.0));
   ASSERT_TRUE(one.BuildSingleSeries("", 6, 1));
   TAgingTool four = one;
   TAgingRunOptions o;
