@@ -74,20 +74,6 @@ void BM_SceneOneSunPositionSheds(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneOneSunPositionSheds)->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
-// The same sun position with every PV face tried against every face of the field: the cost before the index.
-void BM_SceneOneSunPositionShedsEveryFace(benchmark::State& state) {
-  TShdScene scene;
-  FillSheds(scene, int(state.range(0)));
-  const double theta = 1.57079633 - 12 * kBenchSceneDeg, phi = scene.SgnLatProjet() * 20 * kBenchSceneDeg;
-  for (auto _ : state) {
-    for (const auto& o : scene.ObjectsList.Items()) o->CalculateProjection(phi, theta);
-    for (TShdField* f : scene.ObjectsList.Fields()) f->CalculateShading(scene.ObjectsList.Items());
-    benchmark::DoNotOptimize(scene.ObjectsList.Fields().front()->FirstFace()->Shades.All.size());
-  }
-}
-BENCHMARK(BM_SceneOneSunPositionShedsEveryFace)->Arg(1000)->Arg(8000)->Arg(32000)->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-
 void BM_SceneHourlyLookUp(benchmark::State& state) {
   TShdScene scene;
   FillThousandModules(scene);

@@ -190,7 +190,20 @@ std::string MeteoDistanceWarning(const TGeoSite& aSite, const TMeteo& aMeteo) {
   return T("MeteoXXMeasuredYYKmFromSiteZZ", {name, ReStr(km, 0, 0), aSite.SiteName, ReStr(limit, 0, 0)});
 }
 
-tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
+void LoadProjectMeteo(TProjet& bProjet, const TVCalcul* aVariant) {
+  if (bProjet.NomFMeteo.empty() || HasHours(bProjet.MeteoPrj.get())) return;
+  if (aVariant != nullptr && HasHours(aVariant->MeteoSimul.get())) return;
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec r = ReadComponentFile(pvMeteo, bProjet.NomFMeteo, bProjet.CheminS, obj);
+  auto* m = dynamic_cast<TMeteo*>(obj.get());
+  if (m == nullptr || r.HasFatalError() || !HasHours(m)) return;
+  obj.release();
+  // As a run that read the file gives it to its project: the project's own meteo name and state kept.
+  bProjet.MeteoPrj.reset(m);
+  bProjet.MeteoPrj->SetParentObj(&bProjet);
+}
+
+tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlobPHistoShare* aHistos) {
   tErrorRec rec;
   TRunObjects& o = bSource.Objects;
   o = TRunObjects{};
@@ -301,7 +314,10 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     if (prj != nullptr && HasHours(prj->MeteoPrj.get())) {
       // The filling turns the plane through the year: its position is put back for the run.
       const double tilt = o.Plane->InclPlR, azim = o.Plane->AzPlR;
-      (void)FillGlobPHistos(*aVariant.GetMainArray(), false);
+      if (aHistos != nullptr)
+        (void)aHistos->Fill(*aVariant.GetMainArray());
+      else
+        (void)FillGlobPHistos(*aVariant.GetMainArray(), false);
       o.Plane->InclPlR = tilt;
       o.Plane->AzPlR = azim;
     }

@@ -19,6 +19,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "tools/ageing/ageing_model.h"
 #include "tools/ageing/aging_runs.h"
 #include "tools/demo_days_fixture.h"
 
@@ -27,19 +28,7 @@ namespace {
 
 class AgingRuns : public TDemoDaysFixture {
  protected:
-  // A degradation model of the array's kind: aFactor % a year, modules all alike when aRMS is 0.
-  static std::unique_ptr<TObjPV> Model(double aFactor, double aRMS) {
-    std::unique_ptr<TObjPV> obj;
-    EXPECT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
-    auto* a = dynamic_cast<TAgeing*>(obj.get());
-    EXPECT_NE(a, nullptr);
-    if (a != nullptr) {
-      a->ModuleDegradFactor = aFactor;
-      a->SetModulesRMSYearISC(aRMS);
-      a->SetModulesRMSYearVoc(aRMS);
-    }
-    return obj;
-  }
+  static std::unique_ptr<TObjPV> Model(double aFactor, double aRMS) { return test::AgeingModel(aFactor, aRMS); }
 
   // The plain simulation of a copy of the variant, the array aged to aYear (0: no degradation): E_Grid, kWh.
   double Simulate(const TObjPV* aModel, int aYear) {
