@@ -271,6 +271,8 @@ void TBatchExecution::RunLines(const std::vector<int>& aLines, const TBatchExecO
   }
   const auto take = [&]() -> std::optional<size_t> {
     std::lock_guard lock(q.Mutex);
+    // An abort asked before a line starts keeps it from starting, whichever thread would have taken it.
+    if (!fAbort.load() && fAbortRequested && fAbortRequested()) fAbort.store(true);
     if (fAbort.load() || q.ToRun.empty()) return std::nullopt;
     const size_t k = q.ToRun.front();
     q.ToRun.pop_front();
