@@ -337,6 +337,9 @@ void TLossPlot::PaintMainPC(TLossTreeNode& aNode) {
             ref > 1 ? PercentStr(100 * (e.EnergyAfter - e.EnergyBefore) / ref, 0, PCNDec) : std::string();
         const std::string second = ReStr(e.EnergyAfter - e.EnergyBefore, 0, 1) + " " + TUnits::UName(e.UnitID);
         DrawArrowLeft(0, YTitle, first, second, aNode);
+        // The user's energy, written below, is centred on the band the arrow widened (a larger addition sets the
+        // band's new left edge itself).
+        if (v == viE_BkUp) XLMem = XLCurr;
       }
       Record(v);
       if (v == viE_BkUp) {
@@ -517,6 +520,9 @@ void TLossPlot::DrawBigEMissing_BkUp(TLossTreeNode& aNode) {
   const TLossElement& e = aNode.Element;
   const double w = Finite(e.DXRLoss());
   const double l0 = XLCurr, r0 = XRCurr, u0 = YLUCurr;
+  // The band starts two lines above the battery's title; a system whose diagram drew none (a weak grid served
+  // without a battery stage) starts it from the present line rather than from the page's bottom.
+  if (YLBCurr <= 0) YLBCurr = YTitle;
   YLUCurr = YLBCurr + 2 * InterLig;
   XRCurr = l0;
   XLCurr = std::max(l0 - w, 2.0);
@@ -545,10 +551,7 @@ void TLossPlot::DrawBigEMissing_BkUp(TLossTreeNode& aNode) {
     X3Aux = l0;
     Y3Aux = YTitle + 0.5 * InterLig;
   }
-  if (!BackUp) {
-    g.PosHor = 0;
-    Write(XLCurr, YTitle, ReStrSignif(diff, 0, 3, 1) + " " + TUnits::UName(e.UnitID), g);
-  }
+  if (!BackUp) Write(xm, YTitle, ReStrSignif(diff, 0, 3, 1) + " " + TUnits::UName(e.UnitID), g);
   XRCurr = r0;
 }
 

@@ -628,9 +628,6 @@ void TLossPlot::DrawMainEn_E_UserBattery(TLossTreeNode& aNode) {
   Title(aNode.Text);
   // With a back-up generator the user's energy is written by the back-up addition.
   if (!BackUp) CentredValue(EnergyTextInUnit(e), Differs(e, ltvEnergyAfter, EnergyNDec));
-  // The band's own left edge, unless a back-up too large for an arrow moves it (DrawBigEMissing_BkUp): the value
-  // the back-up addition writes stays centred on the band.
-  XLMem = XLCurr;
   XRMem = XRCurr;
   YUMem = YTitle;
   YLUCurr = YLLCurr;

@@ -93,6 +93,13 @@ class LossDiagramTest : public ::testing::Test {
     for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText)) n += r->TransparentText ? 0 : 1;
     return n;
   }
+  double LowestLineMm(const TLossPlot& p) const {
+    int y = 0;
+    for (TRecordedKind k : {TRecordedKind::rkLine, TRecordedKind::rkPolyline})
+      for (const TRecordedPrimitive* r : canvas.OfKind(k))
+        for (const TPixPoint& q : r->Points) y = std::max(y, q.Y);
+    return p.YObjP(y);
+  }
   bool VerticalLineAt(const TLossPlot& p, double xMm) const {
     const int x = p.XPix(xMm, true);
     std::vector<const TRecordedPrimitive*> lines = canvas.OfKind(TRecordedKind::rkPolyline);
@@ -165,7 +172,7 @@ TEST_F(LossDiagramTest, GridSplitBetweenGridAndUser) {
                          {"all to the grid", false, false, false, false, false, false, 1200}};
   for (const TCase& c : cases) {
     facts.SelfConsumption = c.Self;
-    facts.GridStorageAssigned = c.WeakGrid;
+    facts.GridStorage = facts.GridStorageAssigned = c.WeakGrid;
     facts.Strategy = c.WeakGrid ? gsWeakGrid : gsNoStorage;
     facts.NoGridInjection = c.NoInjection;
     const auto p = Draw();
@@ -180,6 +187,9 @@ TEST_F(LossDiagramTest, GridSplitBetweenGridAndUser) {
       EXPECT_NE(canvas.FindText("480"), nullptr) << c.Name;
     }
     EXPECT_EQ(p->DottedX > 0, c.Dotted) << c.Name;
+    // The grid energy closes the diagram: no line runs below its chevrons (a band from the left that began at a
+    // battery title the diagram never drew would start at the page's bottom).
+    EXPECT_GT(LowestLineMm(*p), Stage(*p, viE_Grid).Y - 12) << c.Name;
     const auto vars = Vars(*p);
     EXPECT_EQ(std::count(vars.begin(), vars.end(), viEFrGrid) > 0, c.FromGrid) << c.Name;
     if (c.FromGrid && !c.WeakGrid) {
@@ -249,8 +259,9 @@ TEST_F(LossDiagramTest, StandAloneBalanceClosesOnTheLoad) {
     EXPECT_NE(canvas.FindText(t), nullptr) << t;
   const TRecordedPrimitive* user = canvas.FindText("1100 kWh");
   ASSERT_NE(user, nullptr);
-  EXPECT_GT(user->Points[0].X, p->XPix(Stage(*p, viE_BkUp).XL));
-  EXPECT_LT(user->Points[0].X, p->XPix(Stage(*p, viE_User).XR));
+  // Centred on the band the generator widened.
+  const double centre = p->XObjP(user->Points[0].X) + p->LargTextmm("1100 kWh", p->TextG) / 2;
+  EXPECT_NEAR(centre, (Stage(*p, viE_BkUp).XL + Stage(*p, viE_User).XR) / 2, 1.0);
 }
 
 // A pumping system: the operating energy, the hydraulic band of its own, the heads, the water and the band of the
