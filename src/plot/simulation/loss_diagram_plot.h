@@ -92,6 +92,9 @@ class TLossPlot : public TPlot, public TLossScale {
   double DrawArrowLeft(double aYT, double aYP, const std::string& aVal1, const std::string& aVal2,
                        TLossTreeNode& aNode);
   void DrawBigEMissing_BkUp(TLossTreeNode& aNode);
+  // Energy from outside the system (from the grid, missing) as an arrow from the left below 30 % of the energy
+  // before it, else as a band beside the main band from aBandTop; returns whether it was an arrow.
+  bool OutsideEnergy(TLossTreeNode& aNode, double aArrowY, double aBandTop, bool aBandChevron);
   double DrawScaleAndBox();
   void Record(TVarIdent aVar);
 

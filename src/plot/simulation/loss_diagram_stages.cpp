@@ -412,32 +412,39 @@ void TLossPlot::DrawMainEn_E_Solar(TLossTreeNode& aNode) {
   Record(e.VaridentL);
 }
 
-void TLossPlot::DrawMainEn_EFrGrid(TLossTreeNode& aNode) {
-  if (Scale <= 1e-9) return;
+bool TLossPlot::OutsideEnergy(TLossTreeNode& aNode, double aArrowY, double aBandTop, bool aBandChevron) {
   TLossElement& e = aNode.Element;
   const double w = e.EnergyAfter / Scale;
-  const double keptYLL = YLLCurr;
   if (e.EnergyAfter < 0.3 * e.EnergyBefore) {
-    // Little from the grid: an arrow entering from the left.
-    const double eb = e.EnergyBefore;
+    // Little from outside: an arrow entering from the left, whose value and label the stage writes itself.
+    const double keptYLL = YLLCurr, eb = e.EnergyBefore;
     const std::string text = aNode.Text;
     e.EnergyBefore = 0;
     aNode.Text.clear();
     XRCurr = XLCurr;
-    DrawArrowLeft(0, YTitle + 5 * InterLig, " ", " ", aNode);
+    DrawArrowLeft(0, aArrowY, " ", " ", aNode);
     aNode.Text = text;
     e.EnergyBefore = eb;
     YLLCurr = keptYLL;
     LeftEdge(YLLCurr);
-    YLUCurr = YLUCurr + (XRCurr - XLCurr) + InterLig;
-  } else {
-    XRCurr = XLCurr;
-    XLCurr = std::max(XRCurr - w, 2.0);
-    YLUCurr = YLLCurr + 8 * InterLig;
-    if (XRCurr > w) LigneObj(XLCurr, YLUCurr, XLCurr, YLLCurr);
-    else Dotted(XLCurr, YLUCurr, XLCurr, YLLCurr);
-    Chevron(YLUCurr);
+    return true;
   }
+  // A band of its own beside the main band, kept 2 mm from the page's edge (its left edge dotted when it would
+  // have run past it).
+  XRCurr = XLCurr;
+  XLCurr = std::max(XRCurr - w, 2.0);
+  YLUCurr = aBandTop;
+  if (XRCurr > w) LigneObj(XLCurr, YLUCurr, XLCurr, YLLCurr);
+  else Dotted(XLCurr, YLUCurr, XLCurr, YLLCurr);
+  if (aBandChevron) Chevron(YLUCurr);
+  return false;
+}
+
+void TLossPlot::DrawMainEn_EFrGrid(TLossTreeNode& aNode) {
+  if (Scale <= 1e-9) return;
+  TLossElement& e = aNode.Element;
+  if (OutsideEnergy(aNode, YTitle + 5 * InterLig, YLLCurr + 8 * InterLig, true))
+    YLUCurr = YLUCurr + (XRCurr - XLCurr) + InterLig;
   Chevron(YLLCurr);
   TStyleText g = TextG;
   g.PosHor = 1;
@@ -466,26 +473,7 @@ void TLossPlot::DrawMainEn_EFrGrid(TLossTreeNode& aNode) {
 void TLossPlot::DrawMainEn_E_Miss(TLossTreeNode& aNode) {
   if (Scale <= 1e-9) return;
   TLossElement& e = aNode.Element;
-  const double w = e.EnergyAfter / Scale;
-  const double keptYLL = YLLCurr;
-  if (e.EnergyAfter < 0.3 * e.EnergyBefore) {
-    const double eb = e.EnergyBefore;
-    const std::string text = aNode.Text;
-    e.EnergyBefore = 0;
-    aNode.Text.clear();
-    XRCurr = XLCurr;
-    DrawArrowLeft(0, YTitle + 2.3 * InterLig, " ", " ", aNode);
-    aNode.Text = text;
-    e.EnergyBefore = eb;
-    YLLCurr = keptYLL;
-    LeftEdge(YLLCurr);
-  } else {
-    XRCurr = XLCurr;
-    XLCurr = std::max(XRCurr - w, 2.0);
-    YLUCurr = BackUp ? YLLCurr - 2 * InterLig : YLLCurr + 2 * InterLig;
-    if (XRCurr > w) LigneObj(XLCurr, YLUCurr, XLCurr, YLLCurr);
-    else Dotted(XLCurr, YLUCurr, XLCurr, YLLCurr);
-  }
+  OutsideEnergy(aNode, YTitle + 2.3 * InterLig, BackUp ? YLLCurr - 2 * InterLig : YLLCurr + 2 * InterLig, false);
   Chevron(YLLCurr);
   TStyleText g = TextG;
   g.PosHor = 1;
