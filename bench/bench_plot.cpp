@@ -178,6 +178,16 @@ void FillLossYear(tarvik::TVarSimulList& aList) {
   }
 }
 
+// The year's loss tree of the grid variant.
+tarvik::TLossTree LossYearTree() {
+  TBenchLossYear owner;
+  tarvik::TVarSimulList list(&owner);
+  FillLossYear(list);
+  tarvik::TLossTree tree;
+  tree.Fill(list, tarvik::TLossTreeFacts{});
+  return tree;
+}
+
 void BM_LossTreeFillAndPaint(benchmark::State& state) {
   using namespace tarvik;
   TBenchLossYear owner;
@@ -203,12 +213,8 @@ BENCHMARK(BM_LossTreeFillAndPaint)->Unit(benchmark::kMillisecond);
 // the canvas's text metrics and the final drawing.
 void BM_LossDiagram(benchmark::State& state) {
   using namespace tarvik;
-  TBenchLossYear owner;
-  TVarSimulList list(&owner);
-  FillLossYear(list);
   const TLossTreeFacts facts;
-  TLossTree tree;
-  tree.Fill(list, facts);
+  TLossTree tree = LossYearTree();
   TRecordingCanvas canvas(1000, 1300);
   TLossDiagramPlot plot(std::move(tree), facts);
   plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
@@ -226,12 +232,8 @@ BENCHMARK(BM_LossDiagram)->Unit(benchmark::kMillisecond);
 // argument 0 an empty tree, the picture's own cost (its pixels made, cleared and copied out).
 void BM_LossDiagramPicture(benchmark::State& state) {
   using namespace tarvik;
-  TBenchLossYear owner;
-  TVarSimulList list(&owner);
-  FillLossYear(list);
   const TLossTreeFacts facts;
-  TLossTree tree;
-  if (state.range(0) != 0) tree.Fill(list, facts);
+  TLossTree tree = state.range(0) != 0 ? LossYearTree() : TLossTree{};
   TLossDiagramPlot plot(std::move(tree), facts);
   TPlotImage image;
   for (auto _ : state) {

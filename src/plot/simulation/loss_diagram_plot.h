@@ -116,6 +116,8 @@ class TLossPlot : public TPlot, public TLossScale {
   void DrawMainEn_E_Miss(TLossTreeNode& aNode);
   void DrawMainEn_EReGrid(TLossTreeNode& aNode);
   void DrawMainEn_EApGrid(TLossTreeNode& aNode);
+  // The reactive and apparent energies under the grid energy, aLines lower, their value bold or not.
+  void DrawFinalGridEnergy(TLossTreeNode& aNode, double aLines, bool aBold);
   void DrawMainEn_EBattCH(TLossTreeNode& aNode);
   void DrawMainEn_E_UserDCGrid(TLossTreeNode& aNode);
   void DrawMainEn_E_UserBattery(TLossTreeNode& aNode);

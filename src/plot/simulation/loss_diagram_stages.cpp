@@ -500,30 +500,24 @@ void TLossPlot::DrawMainEn_E_Miss(TLossTreeNode& aNode) {
 }
 
 void TLossPlot::DrawMainEn_EReGrid(TLossTreeNode& aNode) {
-  const TLossElement& e = aNode.Element;
-  YRLCurr -= 4 * InterLig;
-  YTitle = YRLCurr;
   TextTitC.Gras = false;
-  Title(aNode.Text);
-  TStyleText g = TextG;
-  g.Gras = false;
-  g.PosHor = 1;
-  Write((XLCurr + XRCurr) / 2, YTitle, EnergyText(e), g, Differs(e, ltvEnergyAfter, EnergyNDec));
-  YLLCurr = YLUCurr = YTitle;
-  YRUCurr = YRLCurr;
-  Record(e.VaridentL);
+  DrawFinalGridEnergy(aNode, 4, false);
 }
 
 void TLossPlot::DrawMainEn_EApGrid(TLossTreeNode& aNode) {
+  DrawFinalGridEnergy(aNode, 1, true);
+  YMinEff = std::min(YMinEff, YTitle - 3 * InterLig);
+}
+
+void TLossPlot::DrawFinalGridEnergy(TLossTreeNode& aNode, double aLines, bool aBold) {
   const TLossElement& e = aNode.Element;
-  YRLCurr -= InterLig;
+  YRLCurr -= aLines * InterLig;
   YTitle = YRLCurr;
   Title(aNode.Text);
   TStyleText g = TextG;
-  g.Gras = true;
+  g.Gras = aBold;
   g.PosHor = 1;
   Write((XLCurr + XRCurr) / 2, YTitle, EnergyText(e), g, Differs(e, ltvEnergyAfter, EnergyNDec));
-  YMinEff = std::min(YMinEff, YTitle - 3 * InterLig);
   YLLCurr = YLUCurr = YTitle;
   YRUCurr = YRLCurr;
   Record(e.VaridentL);

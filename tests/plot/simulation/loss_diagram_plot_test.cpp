@@ -52,14 +52,14 @@ class LossDiagramTest : public ::testing::Test {
   }
   void TearDown() override { PlotSettings() = fSaved; }
 
-  // A yearly value in kWh, kWh/m2, mWC, m3 or as it is (stored in MJ, MJ/m2, bar, m3).
+  // A yearly value in kWh (kVARh, kVAh), kWh/m2, mWC, m3 or as it is (stored in MJ, MJ/m2, bar, m3).
   void Set(TVarIdent v, double x) {
     TVarSimul* var = list.VarSimulByIdent(v);
     if (var == nullptr) var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
+    using enum tUnitVarType;
     const tUnitVarType k = VarTypeOf(v);
-    var->SetValMonth(14, k == tUnitVarType::vtEnergy || k == tUnitVarType::vtIrrad ? x * 3.6
-                         : k == tUnitVarType::vtHead                                  ? x * 0.0981
-                                                                                      : x);
+    const bool energy = k == vtEnergy || k == vtEnerPF || k == vtIrrad;
+    var->SetValMonth(14, energy ? x * 3.6 : k == vtHead ? x * 0.0981 : x);
   }
   TLossTree Tree() {
     TLossTree t;
@@ -147,6 +147,21 @@ TEST_F(LossDiagramTest, GridBandFollowsItsEnergies) {
   EXPECT_EQ(Highlighted(), 0);
   EXPECT_EQ(p->NPasses, 1);
   EXPECT_DOUBLE_EQ(p->InterLig, 5);
+  // With a power factor, the reactive and apparent energies below the grid energy, on its band.
+  facts.PowerFactor = true;
+  Set(viEReGrid, 300);
+  Set(viEApGrid, 1180);
+  const auto q = Draw();
+  const auto vars = Vars(*q);
+  ASSERT_GE(vars.size(), 2u);
+  EXPECT_EQ(std::vector<TVarIdent>(vars.end() - 2, vars.end()), (std::vector<TVarIdent>{viEReGrid, viEApGrid}));
+  for (TVarIdent v : {viEReGrid, viEApGrid}) {
+    EXPECT_NEAR(Stage(*q, v).XL, Stage(*q, viE_Grid).XL, 1e-9) << VarIdentToStr(v);
+    EXPECT_NEAR(Stage(*q, v).XR, Stage(*q, viE_Grid).XR, 1e-9) << VarIdentToStr(v);
+    EXPECT_LT(Stage(*q, v).Y, Stage(*q, viE_Grid).Y) << VarIdentToStr(v);
+  }
+  EXPECT_NE(canvas.FindText("300 " + TUnits::UName(uikVARh)), nullptr);
+  EXPECT_NE(canvas.FindText("1180 " + TUnits::UName(uikVAh)), nullptr);
 }
 
 // The grid energy split between the grid (its right-hand share) and the user, by the bits the tree sets; the user's
