@@ -223,11 +223,11 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         main.SetChildNColumns(1);
         TPrintImageBlock& img = main.CreateChildImageBlock({}, "LossDiagramPlot");
         TLossTree lossTree;
-        lossTree.Fill(L, fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{});
-        const std::vector<TLossNode> tree = LossDiagramRows(lossTree);
+        const TLossTreeFacts facts = fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{};
+        lossTree.Fill(L, facts);
         img.SetDrawing(
-            [tree](TPlotCanvas& box) {
-              TLossDiagramPlot plot(tree);
+            [lossTree, facts](TPlotCanvas& box) {
+              TLossDiagramPlot plot(lossTree, facts);
             box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
               plot.RenderPicture(box, 600);
             },

@@ -485,10 +485,11 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
     fYearly.push_back({VarIdentToStr(v), SessionYearValue(L, v), VarPrintUnitName(vk)});
   }
   TLossTree tree;
-  tree.Fill(L, LossTreeFactsOf(*fVariant));
+  const TLossTreeFacts lossFacts = LossTreeFactsOf(*fVariant);
+  tree.Fill(L, lossFacts);
   for (const TLossListingRow& r : LossTreeListing(tree))
     fLosses.push_back({std::string(2 * static_cast<size_t>(r.Depth), ' ') + r.Label, r.Value, r.Unit, r.Share});
-  fPlots.push_back({"UiLossDiagram", std::make_unique<TLossDiagramPlot>(LossDiagramRows(tree))});
+  fPlots.push_back({"UiLossDiagram", std::make_unique<TLossDiagramPlot>(tree, lossFacts)});
   // The normalised productions and the performance ratio, as the main results page shows them.
   TNormalisedInputs norm;
   norm.SystemKind = kind;
