@@ -300,10 +300,12 @@ TEST_F(BatchExec, WorkerThreadRunsTheBatch) {
     EXPECT_FALSE(thread.Failed()) << abort;
     if (abort) {
       EXPECT_EQ(result->Result.ErrCode, efBTM_BatchAbortedByUser);
-      // The first report comes from the hours of the first group's line on the thread: that line stops after its
-      // hour, and at most the line beside it runs to its end.
-      EXPECT_LE(result->LinesRun, 1);
-      EXPECT_GE(result->BatchErrors.NError_Code(efSIM_SimulAborted), 1);
+      // The first report comes from the hours of the line the batch's own thread runs: that line stops after its
+      // hour. The other thread may have ended lines of the queue meanwhile (as many as the first line's preparation
+      // lasted), but none starts after the abort, and a line stopped is never counted as run.
+      const int stopped = result->BatchErrors.NError_Code(efSIM_SimulAborted);
+      EXPECT_GE(stopped, 1);
+      EXPECT_LE(result->LinesRun + stopped, 4);
       EXPECT_TRUE(result->ResultsFile.empty());
     } else {
       EXPECT_TRUE(result->Result.IsEmpty()) << result->Result.EMessage;
