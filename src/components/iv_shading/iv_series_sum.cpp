@@ -22,8 +22,10 @@ constexpr int32_t kSerieEmptyCompileOpt = 1 | 8 | (1 << 18) | (1 << 19) | (1 << 
 // The descending search for the zero crossing steps by a sixtieth of the start current; past three times that
 // range the curves give no crossing and the search stops.
 constexpr int kSerieMaxDescent = 180;
-// Halvings of the current interval when a point is placed at a given voltage step: a millionth of the interval.
-constexpr int kSerieTargetHalvings = 20;
+// Steps of false position when a point is placed a given voltage further on: it stops within a twentieth of that
+// step (a point so near the voltage sought is as good a point of the curve).
+constexpr int kSerieTargetSteps = 8;
+constexpr double kSerieTargetShare = 0.05;
 
 void SerieAppend(TProfile& p, double v, double i) {
   p.AddPoint(v, i);
@@ -234,16 +236,29 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
         lIMod = lIModA;
       } else {
         // Still too wide after three halvings (the curve turns nearly upright, as a weakly lit element's does
-        // towards its open circuit): the point of the curve lDVCMax further on, found between the two currents.
-        // A point on the chord would lie off the curve, and the chords would run on past the open circuit.
+        // towards its open circuit): a point of the curve about lDVCMax further on, found by false position
+        // between the two currents (else the lower current's own point). A point on the chord would lie off the
+        // curve, and the chords would run on past the open circuit.
         const double target = lVModA + lDVCMax;
-        double iLow = lIMod, iHigh = lIModA;
-        for (int h = 0; h < kSerieTargetHalvings; ++h) {
-          const double im = 0.5 * (iLow + iHigh);
-          (voltageAt(im) > target ? iLow : iHigh) = im;
+        double iLow = lIMod, vLow = lVMod, iHigh = lIModA, vHigh = lVModA;
+        for (int h = 0; h < kSerieTargetSteps && vLow - vHigh > kSerieNull; ++h) {
+          const double im = iHigh + (iLow - iHigh) * (target - vHigh) / (vLow - vHigh);
+          const double vm = voltageAt(im);
+          if (vm > target) {
+            iLow = im;
+            vLow = vm;
+          } else {
+            iHigh = im;
+            vHigh = vm;
+          }
+          if (std::fabs(vm - target) < kSerieTargetShare * lDVCMax && vm > lVModA) {
+            iLow = im;
+            vLow = vm;
+            break;
+          }
         }
         lIMod = iLow;
-        lVMod = voltageAt(iLow);
+        lVMod = vLow;
         SerieAppend(r, lVMod, lIMod);
         lIModA = lIMod;
         lVModA = lVMod;
