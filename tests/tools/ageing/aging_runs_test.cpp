@@ -6,10 +6,13 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <fstream>
 #include <memory>
 #include <set>
 
 #include "base/objects/obj_pv.h"
+#include "common/temp_folder.h"
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
 #include "project/project/project.h"
@@ -132,6 +135,31 @@ TEST_F(AgingRuns, AbortKeepsFormerValuesAndSaysSo) {
     EXPECT_TRUE(r.Runs[i].Aborted) << "run " << i + 1;
     EXPECT_EQ(tool.fSimulSpecList[i].E_Grid, -1) << "run " << i + 1;
   }
+}
+
+// Two runs that ask to be saved, in a project folder that holds only the variant's own name: the first free
+// names in the project's order, Greensboro_Demo.VC1 and .VC2, one file each with its own year.
+TEST_F(AgingRuns, TwoSavedRunsTakeTwoNames) {
+  test::TTempFolder dir;
+  fVariant->CheminS = dir.Path().string() + "/";
+  TAgingTool tool;
+  tool.SetAging(Model(1.0, 0.0));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 6, 5));
+  ASSERT_EQ(tool.fSimulSpecList.size(), 2u);
+  for (TSimulSpec& s : tool.fSimulSpecList) s.fSaveVCalcul = true;
+  const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
+  ASSERT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
+  ASSERT_EQ(r.Runs.size(), 2u);
+  EXPECT_EQ(r.Runs[0].SavedName, "Greensboro_Demo.VC1");
+  EXPECT_EQ(r.Runs[1].SavedName, "Greensboro_Demo.VC2");
+  auto text = [&](const std::string& aName) {
+    std::ifstream in(dir.Path() / aName, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string first = text("Greensboro_Demo.VC1"), second = text("Greensboro_Demo.VC2");
+  EXPECT_FALSE(first.empty());
+  EXPECT_FALSE(second.empty());
+  EXPECT_NE(first, second) << "each file holds its own year's variant";
 }
 
 TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {
