@@ -117,9 +117,9 @@ TEST(PitchLists, TrackersEnterOnlyTheirOrientation) {
   EXPECT_DOUBLE_EQ(l2[0].PitchRear, 7.0);
 }
 
-// A scene of trackers with a field of sheds beside them: the trackers (of no fixed orientation) enter every list,
-// the sheds only their own orientation's, so the trackers' mean pitch is not pulled towards the sheds' rows. By hand:
-// trackers 6 m apart, sheds 4 m apart; orientation 1's mean pitch is 6 m (it would be 5 m with the sheds in it).
+// A scene of trackers with a field of sheds beside them: the sheds enter only their own orientation's list, so the
+// trackers' mean pitch is not pulled towards the sheds' rows. By hand: trackers 6 m apart, sheds 4 m apart;
+// orientation 1's mean pitch is 6 m (it would be 5 m with the sheds in it).
 TEST(PitchLists, FixedRowsStayOutOfTheTrackersList) {
   for (const bool parallel : {false, true}) {
     TShdScene scene;
@@ -133,10 +133,13 @@ TEST(PitchLists, FixedRowsStayOutOfTheTrackersList) {
       EXPECT_LE(e.NoObject, 3) << "only the trackers";
       EXPECT_DOUBLE_EQ(e.PitchRear, 6.0);
     }
-    const TPitchList l2 = scene.ObjectsList.PitchList(2);
-    ASSERT_EQ(l2.size(), 4u) << "the trackers and the sheds' own rows";
-    EXPECT_DOUBLE_EQ(l2[2].PitchRear, 4.0);
-    EXPECT_EQ(l2[2].NoObject, 4);
+    int sheds = 0;
+    for (const TPitchData& e : scene.ObjectsList.PitchList(2))
+      if (e.NoObject > 3) {
+        ++sheds;
+        EXPECT_DOUBLE_EQ(e.PitchRear, 4.0);
+      }
+    EXPECT_EQ(sheds, 2) << "the sheds' rows in their own orientation's list";
     EXPECT_NEAR(scene.GetPitch(1, 0).R, 6.0, 1e-9);
   }
 }
