@@ -125,6 +125,20 @@ TEST(EcoItems, TotalsOfItemsAndSubItems) {
   };
   EXPECT_NEAR(order(true), 800, 1e-9);
   EXPECT_NEAR(order(false), 800, 1e-9);
+  // A depreciated credit (a subsidy of 200) listed before the cost of 1000 (residual 100) still lowers the base:
+  // 1000 - 100 - 200 = 700, not the 900 of a base raised to 0 after the credit alone.
+  TInvestmentCost sub(&e, invMisc, deNone, false, "");
+  auto credit = std::make_unique<TInvestmentCost>(&e, invMisc, deLinear, false, "");
+  credit->Quantity = 1;
+  credit->UnitPrice = 200;
+  credit->CostCredit = incCredit;
+  auto cost = std::make_unique<TInvestmentCost>(&e, invMisc, deLinear, false, "");
+  cost->Quantity = 1;
+  cost->UnitPrice = 1000;
+  cost->ResidualValue = 100;
+  sub.Subcosts.push_back(std::move(credit));
+  sub.Subcosts.push_back(std::move(cost));
+  EXPECT_NEAR(sub.Total(true), 700, 1e-9);
 
   // Percentage: 5 % of 20000 whatever the quantity and price; a credit alone is positive.
   TInvestmentCost pc(&e, invTaxes, deNone, false, "");

@@ -80,6 +80,31 @@ TEST(ShedField, SceneLimitAngleOnSlopingGround) {
   EXPECT_NEAR(rows.AngProfilLim() / kShedDeg, 7.3637, 0.01);
 }
 
+// Sun shields on a wall: the shield above shades the one below when the sun stands above the limit angle, the
+// elevation of the line from the lower shield's top (at the wall) to the upper shield's outer edge. 1.5 m shields
+// tilted 30 deg, 3 m apart: the edge is 1.5 sin 60 = 1.299 m out and 3 - 1.5 cos 60 = 2.25 m up, atan(2.25 / 1.299)
+// = 60 deg. Shields that overlap (2 m tilted 60 deg, 1 m apart): the edge is 1 m out and 1 - 2 cos 30 = -0.732 m
+// up, -36.21 deg, below the horizon: the lower shield is shaded whatever the sun's height. (The angle folded into
+// (-90, 90] deg before it is turned would give 143.79 deg: never shaded.)
+TEST(ShedField, SunShieldLimitAngle) {
+  struct Case {
+    const char* name;
+    double tiltDeg, width, pitch, angDeg;
+  } cases[] = {
+      {"apart", 30, 1.5, 3.0, 60.0},
+      {"overlapping", 60, 2.0, 1.0, -36.2060},
+  };
+  for (const Case& c : cases) {
+    TShdShedField f;
+    f.InitSunShields();
+    f.DInclin = c.tiltDeg * kShedDeg;
+    f.LargShed = c.width;
+    f.Cadre = {0.0, 0.0, 0.0, 0.0};
+    f.PitchNS = c.pitch;
+    EXPECT_NEAR(f.AngProfilLim() / kShedDeg, c.angDeg, 2e-3) << c.name;
+  }
+}
+
 TEST(ShedField, StepFromOneTableToTheNext) {
   struct Case {
     const char* name;
