@@ -168,14 +168,15 @@ int RunBatch(const std::vector<std::string_view>& args) {
   // be written is told and the batch goes on.
   const std::string projectName = NomFichSansChemin(loaded.ProjectPath);
   const TProjet* projet = loaded.Project.get();
-  int reportsWritten = 0, reportsFailed = 0;
+  // The reports that could not be written, told after the batch: each one when others were, else the first alone.
+  int reportsWritten = 0;
+  std::vector<std::string> reportsFailed;
   options.PrintLineReport = [&projectName, projet, &reportsWritten, &reportsFailed](
                                 const std::string& aIdent, TVCalcul& aWork, const TRunObjects& aRun,
                                 TVarSimulList& aResults) {
     const std::string name = PdfReportName(aWork.NomF, aIdent);
     if (name.empty()) {
-      ++reportsFailed;
-      std::cerr << "batch: " << OneLine(aIdent) << ": no report: " << ReportNameProblem(aIdent) << '\n';
+      reportsFailed.push_back(OneLine(aIdent) + ": no report: " + ReportNameProblem(aIdent));
       return;
     }
     const std::string folder = UserDataDir();
@@ -184,8 +185,7 @@ int RunBatch(const std::vector<std::string_view>& args) {
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + name + ".pdf";
     if (FichEnUsage(path, 1) != 0) {
-      ++reportsFailed;
-      std::cerr << "batch: " << aIdent << ": the report " << path << " is open in another program\n";
+      reportsFailed.push_back(aIdent + ": the report " + path + " is open in another program");
       return;
     }
     const TVariantPrintInputs in = VariantPrintInputsOf(aWork, aRun, aResults, projet, projectName);
@@ -196,8 +196,7 @@ int RunBatch(const std::vector<std::string_view>& args) {
     InitUnattendedVariantPrint(print, report, in);
     const TReportPdfResult r = WriteReportPdf(print, path);
     if (!r.Ok) {
-      ++reportsFailed;
-      std::cerr << "batch: " << aIdent << ": the report cannot be written: " << OneLine(r.Why) << '\n';
+      reportsFailed.push_back(aIdent + ": the report cannot be written: " + OneLine(r.Why));
     } else {
       ++reportsWritten;
       std::cerr << "batch: " << aIdent << ": report " << path << '\n';
@@ -217,18 +216,20 @@ int RunBatch(const std::vector<std::string_view>& args) {
   }
   std::cout << r.ResultsFile << '\n';
   // Reports asked and none written is the command failing, not a batch with a few misses.
-  if (reportsFailed > 0 && reportsWritten == 0) {
-    std::cerr << "batch: no report could be written (" << reportsFailed << " line(s) simulated)\n";
+  if (!reportsFailed.empty() && reportsWritten == 0) {
+    std::cerr << "batch: no report could be written (" << reportsFailed.size()
+              << " line(s) simulated; first: " << reportsFailed.front() << ")\n";
     return 2;
   }
+  for (const std::string& why : reportsFailed) std::cerr << "batch: " << why << '\n';
   const int failed = r.BatchErrors.NError_Code(efGEN_Err);
   if (failed > 0) {
     std::cerr << "batch: " << failed << " of " << exec.Table().SIMLines().size()
               << " line(s) not simulated, see the error column of the results file\n";
     return 1;
   }
-  if (reportsFailed > 0) {
-    std::cerr << "batch: " << reportsFailed << " report(s) not written\n";
+  if (!reportsFailed.empty()) {
+    std::cerr << "batch: " << reportsFailed.size() << " report(s) not written\n";
     return 1;
   }
   return 0;

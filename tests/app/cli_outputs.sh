@@ -61,7 +61,9 @@ mkdir -p "$data" && rm -rf "$data/UserData" && : >"$data/UserData"
 "$cli" batch "$prj" --params "$params" --reports >"$work/out" 2>"$work/err"
 rc=$?
 [ "$rc" -eq 2 ] || fail "batch without any report written: exit $rc: $(cat "$work/err")"
-grep -q "^batch: no report could be written" "$work/err" || fail "batch without reports: $(cat "$work/err")"
+grep -q "^batch: no report could be written (1 line(s) simulated; first: SIM_1: " "$work/err" ||
+  fail "batch without reports: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "batch without reports: not one line: $(cat "$work/err")"
 rm -f "$data/UserData"
 
 # A killed report's work folder (its process gone) beside the target goes; a folder of another name stays.
