@@ -127,10 +127,10 @@ std::unique_ptr<TVCalcul> BuildStandAloneDemoVariant(std::shared_ptr<TProjet> aP
 }
 
 std::unique_ptr<TVCalcul> BuildPumpingDemoVariant(std::shared_ptr<TProjet> aProject, const TUserNeeds& aWater) {
-  // The village draws 8136 m3 a year (30 m3 a day at most) from a lake 10 m below, some 12 m of head with the
-  // tank's inlet and the pipe: 8136 m3 x 12 m x 2.725 Wh/(m3 m) = 266 kWh of hydraulic energy a year, about
-  // 600 kWh at the pump. One string of two 400 W modules (0.8 kWp, 82 V at the converter's nominal 80 V) gives
-  // about 1300 kWh a year, as much again as the pump takes, the rest lost in the seasons of little draw; the tank
+  // The village draws 8136 m3 a year (30 m3 a day at most) from a lake 10 m below: at least 8136 m3 x 10 m x
+  // 2.725 Wh/(m3 m) = 222 kWh of hydraulic energy a year, some 500 to 600 kWh at a small centrifugal pump (40 to
+  // 45 % efficient) with the pipe's losses. One string of two 400 W modules (0.8 kWp, 82 V at the converter's nominal 80 V) gives
+  // about 1300 kWh a year, twice what the pump takes, the rest unused in the seasons of little draw; the tank
   // of 60 m3 holds two days of the largest draw, for the dull days. (Two strings, 1.6 kWp, into a 20 m3 tank left
   // 72 % of the array's energy unused.)
   std::unique_ptr<TVCalcul> v = OffGridVariant(std::move(aProject), stPumping, aWater, kDemoModuleFile, 2, 1);
