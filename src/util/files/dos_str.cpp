@@ -284,7 +284,7 @@ int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds m
       struct stat st;
       if (::lstat(e.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me) continue;
       if (!IsStaleWorkFolder(e.path(), pid, minAge)) continue;
-      if (fs::remove_all(e.path(), ec) > 0) {
+      if (const std::uintmax_t n = fs::remove_all(e.path(), ec); !ec && n > 0) {
         ++removed;
         WriteLogMsg("Stale work folder of an interrupted save removed: " + e.path().string(), "TDOSStr",
                     "RemoveStaleSaveTemporaries", ltNorm);
