@@ -53,16 +53,17 @@ int RunAgeing(const std::vector<std::string_view>& args) {
     }
   }
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
-  std::filesystem::path target;
-  if (!reportFile.empty()) {
-    // The report's folder is checked before the years are run.
-    target = std::filesystem::absolute(reportFile);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(target.parent_path(), ec))
-      return FailCommand(kCmd, "the folder " + target.parent_path().string() + " does not exist");
-  }
+  // The report's name and folder are checked before anything is read, its replacing no input before the years
+  // are run.
+  if (!reportFile.empty() && !OutputFile(kCmd, reportFile, {}, ".pdf")) return 2;
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
+  std::filesystem::path target;
+  if (!reportFile.empty()) {
+    const std::optional<std::string> checked = OutputFile(kCmd, reportFile, LoadedVariantInputs(loaded), ".pdf");
+    if (!checked) return 2;
+    target = *checked;
+  }
   TAgingTool tool;
   (void)tool.BuildSingleSeries(loaded.Project ? loaded.Project->NomFMeteo : std::string(), years, gap);
   TAgingRunOptions options;

@@ -13,6 +13,7 @@
 #include "simulation/output/variant_report.h"
 #include "util/files/path_utils.h"
 #include "project/batch/batch_simul.h"
+#include "project/batch/batch_table.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
@@ -20,6 +21,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/par_simul.h"
 #include "base/environment/workspace.h"
+#include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 
 namespace tarvik::cli {
@@ -103,11 +105,22 @@ int RunBatch(const std::vector<std::string_view>& args) {
   options.Threads = threads;
   options.FirstLine = firstLine;
   options.LastLine = lastLine;
+  // Where the results go is checked before any line runs: a folder missing or that cannot be written, or a file
+  // the batch reads (the project, its variants, the parameter file), fails now rather than after the last line.
+  std::vector<std::string> inputs = LoadedVariantInputs(loaded);
+  const std::string paramsPath = !params.empty()                       ? std::filesystem::absolute(params).string()
+                                 : settings.ParamsFileName.empty() ? std::string()
+                                                                       : (std::filesystem::path(UserBatchDir()) / settings.ParamsFileName).string();
+  inputs.push_back(paramsPath);
   if (!out.empty()) {
-    options.ResultsPath = std::filesystem::absolute(out).string();
-    std::error_code ec;
-    if (!params.empty() && std::filesystem::equivalent(params, out, ec))
-      return FailCommand(kCmd, "the results file '" + out + "' would replace the parameter file");
+    const std::optional<std::string> checked = OutputFile(kCmd, out, inputs);
+    if (!checked) return 2;
+    options.ResultsPath = *checked;
+  } else if (!paramsPath.empty()) {
+    // The results file goes beside the parameter file, under the next free name.
+    const std::string folder = std::filesystem::path(paramsPath).parent_path().string();
+    if (TestWriteAccess(folder + "/") != 1)
+      return FailCommand(kCmd, "the folder " + folder + " of the parameter file cannot be written: give --out FILE");
   }
   if (!params.empty()) {
     options.ParamsFile = std::filesystem::absolute(params).string();
@@ -124,6 +137,17 @@ int RunBatch(const std::vector<std::string_view>& args) {
   if (settings.GetResultVars().empty()) settings.SetResultVars(DefaultResults(vc.GetSystemType()));
   settings.BatchActivated = true;
   if (reports) settings.SavePdfReport = true;
+  // Each report is named from its line's ident, as the parameter file writes it: an ident that cannot be a file
+  // name is refused before any line runs.
+  if (settings.SavePdfReport) {
+    TBatchParametersTable table;
+    const std::vector<tParIdent> used = settings.GetUsedParams();
+    if (!table.LoadFromFile(paramsPath, &used, true).HasFatalError())
+      for (const int line : table.SIMLines())
+        if (const std::string ident = table.GetSIMIdent(line); !ReportNameProblem(ident).empty())
+          return FailCommand(kCmd, "the line '" + OneLine(ident) + "' cannot name its report file (" +
+                                       ReportNameProblem(ident) + "): its ident must be a plain file name");
+  }
   // What every line needs and no column changes (the meteo data, the components) is checked once, before the
   // lines: a missing meteo file is one error, not the same error on each line.
   if (!settings.IsUsedForBatch(piMeteoDef) && !settings.IsUsedForBatch(piSiteDef)) {
@@ -144,15 +168,26 @@ int RunBatch(const std::vector<std::string_view>& args) {
   // be written is told and the batch goes on.
   const std::string projectName = NomFichSansChemin(loaded.ProjectPath);
   const TProjet* projet = loaded.Project.get();
-  options.PrintLineReport = [&projectName, projet](const std::string& aIdent, TVCalcul& aWork,
-                                                   const TRunObjects& aRun, TVarSimulList& aResults) {
+  // The reports that could not be written, told after the batch: each one when others were, else the first alone.
+  int reportsWritten = 0;
+  std::vector<std::string> reportsFailed;
+  options.PrintLineReport = [&projectName, projet, &reportsWritten, &reportsFailed](
+                                const std::string& aIdent, TVCalcul& aWork, const TRunObjects& aRun,
+                                TVarSimulList& aResults) {
     const std::string name = PdfReportName(aWork.NomF, aIdent);
+    if (name.empty()) {
+      reportsFailed.push_back(OneLine(aIdent) + ": no report: " + ReportNameProblem(aIdent));
+      return;
+    }
     const std::string folder = UserDataDir();
     // A workspace not used yet has no data folder: the reports make it.
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + name + ".pdf";
-    if (FichEnUsage(path, 1) != 0) return;
+    if (FichEnUsage(path, 1) != 0) {
+      reportsFailed.push_back(aIdent + ": the report " + path + " is open in another program");
+      return;
+    }
     const TVariantPrintInputs in = VariantPrintInputsOf(aWork, aRun, aResults, projet, projectName);
     TVariantPrint report(in);
     TPrint print(name);
@@ -160,8 +195,12 @@ int RunBatch(const std::vector<std::string_view>& args) {
     print.VariantName = aWork.Comment;
     InitUnattendedVariantPrint(print, report, in);
     const TReportPdfResult r = WriteReportPdf(print, path);
-    if (!r.Ok) std::cerr << "batch: " << aIdent << ": the report cannot be written: " << OneLine(r.Why) << '\n';
-    else std::cerr << "batch: " << aIdent << ": report " << path << '\n';
+    if (!r.Ok) {
+      reportsFailed.push_back(aIdent + ": the report cannot be written: " + OneLine(r.Why));
+    } else {
+      ++reportsWritten;
+      std::cerr << "batch: " << aIdent << ": report " << path << '\n';
+    }
   };
   TBatchExecution exec(vc, settings);
   const TBatchExecResult r = exec.ExecBatch(options);
@@ -176,10 +215,21 @@ int RunBatch(const std::vector<std::string_view>& args) {
     return FailCommand(kCmd, "the results file cannot be written: " + OneLine(first.EMessage));
   }
   std::cout << r.ResultsFile << '\n';
+  // Reports asked and none written is the command failing, not a batch with a few misses.
+  if (!reportsFailed.empty() && reportsWritten == 0) {
+    std::cerr << "batch: no report could be written (" << reportsFailed.size()
+              << " line(s) simulated; first: " << reportsFailed.front() << ")\n";
+    return 2;
+  }
+  for (const std::string& why : reportsFailed) std::cerr << "batch: " << why << '\n';
   const int failed = r.BatchErrors.NError_Code(efGEN_Err);
   if (failed > 0) {
     std::cerr << "batch: " << failed << " of " << exec.Table().SIMLines().size()
               << " line(s) not simulated, see the error column of the results file\n";
+    return 1;
+  }
+  if (!reportsFailed.empty()) {
+    std::cerr << "batch: " << reportsFailed.size() << " report(s) not written\n";
     return 1;
   }
   return 0;

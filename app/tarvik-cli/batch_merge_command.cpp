@@ -31,9 +31,7 @@ int RunBatchMerge(const std::vector<std::string_view>& args) {
   if (out.empty()) return FailCommand(kCmd, "give the merged file with --out FILE");
   if (files.empty()) return FailCommand(kCmd, "give the results files of the slices");
   std::error_code ec;
-  for (const std::string& f : files)
-    if (std::filesystem::equivalent(f, out, ec))
-      return FailCommand(kCmd, "the merged file '" + out + "' would replace the slice it reads");
+  if (!OutputFile(kCmd, out, files)) return 2;
   const TBatchMergeOutcome m = MergeBatchResultFiles(files);
   if (!m.Ok) return FailCommand(kCmd, m.Message);
   // Written beside the target and renamed over it once whole.

@@ -72,6 +72,7 @@ int RunPlotBifacial(const std::vector<std::string_view>& args) {
     return FailCommand(kPlotBifiCmd, "unknown picture format of '" + out + "': use .png, .bmp, .jpg, .svg or .pdf");
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kPlotBifiCmd, project, variant, loaded)) return 2;
+  if (!out.empty() && !OutputFile(kPlotBifiCmd, out, LoadedVariantInputs(loaded))) return 2;
   TMainArray* array = loaded.Variant->GetMainArray();
   const auto* model = array != nullptr ? dynamic_cast<const TBiFacial*>(array->BifacialModel()) : nullptr;
   if (model == nullptr || (model->fBifacialModelKind != bmSheds2D && model->fBifacialModelKind != bmTrackers2D) ||

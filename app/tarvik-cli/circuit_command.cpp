@@ -79,6 +79,7 @@ int RunCircuit(const std::vector<std::string_view>& args) {
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
+  if (!out.empty() && !OutputFile(kCmd, out, LoadedVariantInputs(loaded))) return 2;
   TMainArray* array = loaded.Variant->GetMainArray();
   bool anyInverter = false;
   for (int32_t i = 1; array != nullptr && i <= array->NSubArrays(); ++i)

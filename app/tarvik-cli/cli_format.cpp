@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "util/files/file_ops.h"
+
 namespace tarvik::cli {
 
 int FailCommand(std::string_view cmd, const std::string& error) {
@@ -55,6 +57,16 @@ std::optional<std::string> InputFile(std::string_view cmd, std::string_view arg)
   std::optional<std::string> path = ResolveInputFile(arg, error);
   if (!path) FailCommand(cmd, error);
   return path;
+}
+
+std::optional<std::string> OutputFile(std::string_view cmd, std::string_view arg, const std::vector<std::string>& aInputs,
+                                      std::string_view aExtension) {
+  const TOutputPathCheck r = CheckOutputPath(arg, aInputs, aExtension);
+  if (!r.Ok()) {
+    FailCommand(cmd, r.Message);
+    return std::nullopt;
+  }
+  return r.Path;
 }
 
 std::optional<double> ParseRealArg(std::string_view s) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvik::cli {
 
@@ -25,6 +26,12 @@ int FailOptionWithoutValue(std::string_view cmd, std::string_view name, std::ini
 std::optional<std::string> InputFile(std::string_view cmd, std::string_view arg);
 // The same without printing: the path, or nothing with the reason in error.
 std::optional<std::string> ResolveInputFile(std::string_view arg, std::string& error);
+
+// An output file named on the command line, checked by the rule every writer follows (CheckOutputPath): an
+// existing, writable folder; never one of aInputs (the files the command reads); aExtension (".pdf") when given.
+// Its absolute path, or nothing with the reason printed as FailCommand does: the caller exits with 2.
+std::optional<std::string> OutputFile(std::string_view cmd, std::string_view arg,
+                                      const std::vector<std::string>& aInputs = {}, std::string_view aExtension = {});
 
 // A whole argument as a finite real / an integer; nothing else accepted (no blanks, no trailing text).
 std::optional<double> ParseRealArg(std::string_view s);

@@ -61,6 +61,7 @@ int RunPlotLayout(const std::vector<std::string_view>& args) {
     return FailCommand(kPlotLayoutCmd, "unknown picture format of '" + out + "': use .png, .bmp, .jpg, .svg or .pdf");
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kPlotLayoutCmd, project, variant, loaded)) return 2;
+  if (!out.empty() && !OutputFile(kPlotLayoutCmd, out, LoadedVariantInputs(loaded))) return 2;
   TModuleLayout* layout = loaded.Variant->ModuleLayout.get();
   if (layout == nullptr || layout->NMLTables() == 0)
     return FailCommand(kPlotLayoutCmd, "the variant '" + loaded.VariantFile + "' has no module layout");

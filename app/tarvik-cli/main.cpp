@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -51,6 +53,7 @@
 #include "startup.h"
 #include "tarvik/build_info.h"
 #include "track_commands.h"
+#include "util/core/log_echo_hold.h"
 #include "util/core/runtime_env.h"
 
 namespace fs = std::filesystem;
@@ -238,6 +241,24 @@ int RunDemo(const std::vector<std::string_view>& args) {
   return tarvik::cli::SimulateOffGridDemos(f.DataRO);
 }
 
+// Each distinct line once, in the order they first came, with the count of a line that came again.
+void PrintDistinctLines(const std::vector<std::string>& aLines, std::ostream& aOut) {
+  std::vector<std::pair<std::string_view, int>> distinct;
+  std::unordered_map<std::string_view, size_t> index;
+  for (const std::string& line : aLines) {
+    const auto [it, added] = index.try_emplace(line, distinct.size());
+    if (added) distinct.emplace_back(line, 1);
+    else ++distinct[it->second].second;
+  }
+  for (const auto& [line, count] : distinct) {
+    std::string_view text = line;
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    aOut << text;
+    if (count > 1) aOut << " (" << count << " times)";
+    aOut << '\n';
+  }
+}
+
 int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) {
   tarvik::cli::SetProgramVersion();
   tarvik::cli::RegisterObjectClasses();
@@ -307,7 +328,13 @@ int main(int argc, char** argv) {
   // Anything a command lets escape (a standard-library exception from deep inside a model) ends it with one clear
   // line and the error exit code, never with an abort.
   try {
-    return RunCommand(cmd, rest);
+    // The readers' and the models' log entries are held while the command runs: a command that fails says why in
+    // its own one line, and its readers' entries (each error told again by every enclosing reader) are dropped; a
+    // command that succeeds shows each of its warnings once, after its work, with the number of times it came.
+    tarvik::TLogEchoHold hold;
+    const int rc = RunCommand(cmd, rest);
+    if (rc == 0) PrintDistinctLines(hold.Lines, std::cerr);
+    return rc;
   } catch (const std::exception& e) {
     std::cerr << "tarvik-cli " << cmd << ": internal error: " << e.what() << "\n";
   } catch (...) {

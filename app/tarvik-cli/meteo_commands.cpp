@@ -122,6 +122,7 @@ int RunMeteoGen(const std::vector<std::string_view>& args) {
     }
   }
   if (sitePath.empty() || outPath.empty()) return FailCommand("meteo-gen", "--site and --out are required");
+  if (!OutputFile("meteo-gen", outPath, {sitePath})) return 2;
 
   TGeoSite site;
   const std::optional<std::string> siteFile = InputFile("meteo-gen", sitePath);

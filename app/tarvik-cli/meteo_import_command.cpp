@@ -194,6 +194,8 @@ int RunMeteoImport(const std::vector<std::string_view>& args) {
   std::error_code ec;
   fs::create_directories(outDir, ec);
   if (!fs::is_directory(outDir)) return Fail("cannot create the folder '" + outDir + "'", {});
+  // A name given replaces the file of that name: never the file imported.
+  if (!target.empty() && !OutputFile("meteo-import", (fs::path(outDir) / target).string(), {file})) return 2;
 
   TMeteoImportConf conf;
   conf.OutDir = outDir;

@@ -37,6 +37,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/files/dos_str.h"
+#include "util/files/file_ops.h"
 #include "util/text/dates.h"
 
 namespace tarvik::cli {
@@ -89,6 +90,8 @@ std::optional<std::string> ParseArgs(const std::vector<std::string_view>& args, 
     return "unknown picture format of '" + pic.Out + "': use .png, .bmp, .jpg, .svg or .pdf";
   const long long pixels = 1LL * pic.Width * pic.Height * pic.Dpi / 96 * pic.Dpi / 96;
   if (pixels > 200'000'000LL) return std::string("the picture would exceed 200 million pixels");
+  const TOutputPathCheck out = CheckOutputPath(pic.Out, {file});
+  if (!out.Ok()) return out.Message;
   return std::nullopt;
 }
 

@@ -107,14 +107,17 @@ void PresizeCostLines(const TPresizingCosts& c) {
   std::cout << "yearly_cost;" << FixedStr(c.YearlyCost, 0) << ";currency/year\n";
 }
 
-// The folder of --report FILE.pdf exists (checked before anything is computed); aTarget empty without --report.
+// --report FILE.pdf checked by the writers' rule before anything is computed; aTarget empty without --report.
 int PresizeReportTarget(const TPresizeArgs& a, std::filesystem::path& bTarget) {
   const auto it = a.Values.find("--report");
   if (it == a.Values.end()) return 0;
-  bTarget = std::filesystem::absolute(it->second);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(bTarget.parent_path(), ec))
-    return FailCommand(kCmd, "the folder " + bTarget.parent_path().string() + " does not exist");
+  // Every file named by the options (the site, the needs) is read: the report replaces none of them.
+  std::vector<std::string> inputs;
+  for (const auto& [name, value] : a.Values)
+    if (name != "--report") inputs.push_back(value);
+  const std::optional<std::string> checked = OutputFile(kCmd, it->second, inputs, ".pdf");
+  if (!checked) return 2;
+  bTarget = *checked;
   return 0;
 }
 

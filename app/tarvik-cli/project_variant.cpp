@@ -11,6 +11,7 @@
 #include "project/project/project.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
+#include "meteo/meteo.h"
 #include "util/files/file_utils.h"
 
 namespace tarvik::cli {
@@ -55,6 +56,18 @@ bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int 
     return false;
   }
   return true;
+}
+
+std::vector<std::string> LoadedVariantInputs(const TLoadedVariant& aLoaded) {
+  std::vector<std::string> files = {aLoaded.ProjectPath, aLoaded.VariantFile};
+  const std::string folder = std::filesystem::path(aLoaded.ProjectPath).parent_path().string();
+  for (const std::string& v : ListVariantFiles(folder, aLoaded.ProjectPath, kVariantCalc | kVariantMeas))
+    files.push_back(v);
+  const TObjPV* site = aLoaded.Project ? &aLoaded.Project->SitePrj : nullptr;
+  const TObjPV* meteo = aLoaded.Project ? aLoaded.Project->MeteoPrj.get() : nullptr;
+  for (const TObjPV* o : {site, meteo})
+    if (o != nullptr && !o->NomF.empty()) files.push_back(AddChemin(o->CheminS, o->NomF));
+  return files;
 }
 
 }  // namespace tarvik::cli

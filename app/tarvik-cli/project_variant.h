@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvik {
 class TProjet;
@@ -26,5 +27,9 @@ bool ParseVariantNumber(std::string_view aValue, int& bVariant);
 // folder first. On failure the reason is printed on standard error, prefixed by aCmd, and false is returned: the
 // caller exits with 2.
 bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int aVariant, TLoadedVariant& bOut);
+
+// The files a command on the loaded variant reads, which none of its outputs may replace: the project, every
+// variant and measured-data comparison of the project, the site and meteo files it uses.
+std::vector<std::string> LoadedVariantInputs(const TLoadedVariant& aLoaded);
 
 }  // namespace tarvik::cli

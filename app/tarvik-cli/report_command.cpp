@@ -95,10 +95,12 @@ int RunReport(const std::vector<std::string_view>& args) {
   }
   if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
   if (out.empty()) return FailCommand(kCmd, "--out FILE.pdf is needed");
-  const std::filesystem::path target = std::filesystem::absolute(out);
+  // The name, the folder and the logo are checked before anything is read or laid out; the files read are
+  // checked against once they are known.
+  const std::optional<std::string> named = OutputFile(kCmd, out, {}, ".pdf");
+  if (!named) return 2;
+  const std::filesystem::path target = *named;
   std::error_code ec;
-  if (!std::filesystem::is_directory(target.parent_path(), ec))
-    return FailCommand(kCmd, "the folder " + target.parent_path().string() + " does not exist");
   if (!logo.empty()) {
     // The logo is read before anything is laid out: a picture the report would leave out is refused.
     logo = std::filesystem::absolute(logo).string();
@@ -108,10 +110,15 @@ int RunReport(const std::vector<std::string_view>& args) {
     if (!ReadPictureFile(logo, image, why)) return FailCommand(kCmd, "the logo cannot be used: " + OneLine(why));
   }
   int kind = 0;
-  if (ObjectPrintKindOfExtension(std::filesystem::path(project).extension().string(), kind))
+  if (ObjectPrintKindOfExtension(std::filesystem::path(project).extension().string(), kind)) {
+    if (!OutputFile(kCmd, out, {project, logo}, ".pdf")) return 2;
     return ReportObject(project, static_cast<tObjPVType>(kind), target, logo);
+  }
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
+  std::vector<std::string> inputs = LoadedVariantInputs(loaded);
+  inputs.push_back(logo);
+  if (!OutputFile(kCmd, out, inputs, ".pdf")) return 2;
   if (!simulate && !loaded.Variant->HasValidResults())
     return FailCommand(kCmd, "the variant '" + NomFichSansChemin(loaded.VariantFile) +
                                  "' has no results: simulate it first or give --simulate");

@@ -315,6 +315,7 @@ int RunPlotResult(const std::vector<std::string_view>& args) {
   }
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kPlotResultCmd, project, variant, loaded)) return 2;
+  if (!out.empty() && !OutputFile(kPlotResultCmd, out, LoadedVariantInputs(loaded))) return 2;
   TVCalcul& vc = *loaded.Variant;
   const std::string vname = NomFichSansChemin(loaded.VariantFile);
   TVariantRunSource source;

@@ -72,6 +72,7 @@ int RunPlotShading(const std::vector<std::string_view>& args) {
     return FailCommand(kPlotShdCmd, "unknown picture format of '" + out + "': use .png, .bmp, .jpg, .svg or .pdf");
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kPlotShdCmd, project, variant, loaded)) return 2;
+  if (!out.empty() && !OutputFile(kPlotShdCmd, out, LoadedVariantInputs(loaded))) return 2;
   auto* scene = dynamic_cast<TShdScene*>(loaded.Variant->ShdScene.get());
   if (scene == nullptr)
     return FailCommand(kPlotShdCmd, "the variant '" + loaded.VariantFile + "' has no near-shading scene");

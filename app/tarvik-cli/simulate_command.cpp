@@ -35,6 +35,7 @@
 #include "simvars/var_simul_list.h"
 #include "tarvik/build_info.h"
 #include "util/files/file_ops.h"
+#include "util/core/log_echo_hold.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/string_utils.h"
@@ -253,9 +254,7 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     source.Objects.OutputHeader.DateFinS = source.Objects.DateFinS;
     std::vector<std::string> inputs = SimulFichInputFiles(source.Objects.OutputHeader);
     inputs.push_back(project);
-    if (const std::string input = OutputOverwritesInput(out.string(), inputs); !input.empty())
-      return FailCommand(kCmd, "--csv " + out.string() + " is a file this run reads (" + input +
-                                   "): it is not overwritten");
+    if (!OutputFile(kCmd, out.string(), inputs)) return 2;
   }
   // The variant's own plots and the predefined plots of its system kind, collected through the run for the
   // pictures.
@@ -270,7 +269,11 @@ int RunSimulate(const std::vector<std::string_view>& args) {
   TSimulation sim(run);
   TProgressBar bar;
   if (isatty(STDERR_FILENO) != 0) sim.SetDoubleProgressHandler(TDoubleProgressEvent(&bar, &TProgressBar::Update));
-  rec = sim.ExecSimulation();
+  {
+    // The run logs its error list (and each of its entries) for the log file; the command tells it below, once.
+    TLogEchoHold runLog;
+    rec = sim.ExecSimulation();
+  }
   const TErrorList& errors = run.ErrorList();
   if (!errors.HasNoFatalError() || sim.HoursSimulated() == 0) {
     // One line: the first error that stopped the run, and how many more the list holds.

@@ -135,6 +135,7 @@ int RunSunPath(const std::vector<std::string_view>& args) {
     return FailCommand(kCmd, "unknown picture format of '" + *out + "': use .png, .svg or .pdf");
   if (1LL * width * height * dpi / 96 * dpi / 96 > 200'000'000LL)
     return FailCommand(kCmd, "the picture would exceed 200 million pixels");
+  if (!OutputFile(kCmd, *out, sitePath ? std::vector<std::string>{*sitePath} : std::vector<std::string>{})) return 2;
 
   TGeoSite site;
   std::string title;

@@ -6,6 +6,7 @@
 #include "base/objects/contact.h"
 #include "base/objects/hydraulic_circuit.h"
 #include "components/component_registry.h"
+#include "meteo/meteo.h"
 #include "project/needs/user_needs.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project_classes.h"
@@ -21,6 +22,8 @@ void RegisterSimulationClasses() {
   tarvik::RegisterHydraulicCircuitClass();
   tarvik::RegisterGeoSiteClass();
   tarvik::RegisterHorizonClass();
+  // The meteo files a run reads by name.
+  tarvik::RegisterMeteoClass();
   // The battery, controller and pump classes that the stand-alone and pumping runs copy, the system's view of
   // them, and the user's needs.
   tarvik::RegisterComponentClasses();

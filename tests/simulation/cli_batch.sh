@@ -3,7 +3,7 @@
 # lines vary the plane's tilt, one of them with a value that is no number. The results file keeps the parameter
 # file's lines and adds the error and result columns; the line with the bad value is not simulated and says why,
 # and the command ends with 1. Over a year at 36 deg N a plane tilted 35 deg toward the equator gathers more than
-# one at 10 deg and far more than one at 80 deg. A parameter file that does not exist is one error line, exit 2.
+# one at 10 deg and far more than one at 80 deg. The results file is UTF-8. A parameter file that does not exist is one error line, exit 2.
 # Any check that fails ends the script with 1.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
 . "$(dirname "$0")/../app/demo_copy.sh"
@@ -15,7 +15,9 @@ echo "rc=$rc"
 wrong=0
 [ "$rc" -eq 1 ] || wrong=1
 results="$work/Demo_BatchResults_0.CSV"
-tr -d '\r' <"$results"
+# UTF-8 with its byte order mark, as the program's other files.
+[ "$(head -c 3 "$results" | od -An -tx1 | tr -d ' ')" = "efbbbf" ] && echo "utf-8 mark ok" || wrong=1
+tail -c +4 "$results" | tr -d '\r'
 # E_Grid is the fourth result column after Ident, Plane, Simul and the error column.
 awk -F';' '
   $1 ~ /^Ident/ { for (i = 1; i <= NF; i++) if ($i == "E_Grid") col = i }

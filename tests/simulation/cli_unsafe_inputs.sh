@@ -20,7 +20,7 @@ cp "$vc0" "$work/vc0.saved"
 "$cli" simulate "$prj" --csv "$vc0" >/dev/null 2>"$work/err1"
 rc=$?
 [ "$rc" -eq 2 ] || wrong "simulate --csv onto the variant: exit $rc"
-grep -q "is a file this run reads" "$work/err1" || wrong "simulate --csv onto the variant: $(cat "$work/err1")"
+grep -q "is one the command reads" "$work/err1" || wrong "simulate --csv onto the variant: $(cat "$work/err1")"
 cmp -s "$vc0" "$work/vc0.saved" || wrong "the variant file was changed"
 echo "csv onto the variant: exit $rc"
 

@@ -20,9 +20,9 @@ awk -F';' '
 grep -q "<svg" "$work/c.svg" && echo "svg ok" || wrong=1
 "$cli" circuit "$prj" --colour red >/dev/null 2>&1; [ $? -eq 2 ] && echo "bad option ok" || wrong=1
 "$cli" circuit "$prj" --out "$work/c.gif" >/dev/null 2>&1; [ $? -eq 2 ] && echo "bad format ok" || wrong=1
-# A folder that does not exist: the command's own line only, no message of the drawing toolkit's.
+# A folder that does not exist: the command's own line only, before anything is drawn.
 "$cli" circuit "$prj" --out "$work/none/c.svg" >/dev/null 2>"$work/unwritable.txt"; rc=$?
-if [ $rc -eq 2 ] && [ "$(wc -l <"$work/unwritable.txt")" -eq 1 ] && grep -q "^circuit: cannot write" "$work/unwritable.txt"; then
+if [ $rc -eq 2 ] && [ "$(wc -l <"$work/unwritable.txt")" -eq 1 ] && grep -q "^circuit: the folder .*/none does not exist" "$work/unwritable.txt"; then
   echo "unwritable ok"
 else
   echo "unwritable wrong: rc=$rc"; cat "$work/unwritable.txt"; wrong=1

@@ -171,13 +171,17 @@ tErrorRec TBatchParametersTable::ValidateInputParameters() const {
   return rec;
 }
 
+// Written in UTF-8 (with its mark), whatever the encoding of the parameter file read: the results hold the
+// program's own texts (units, comments) as every other file it writes does.
 bool TBatchParametersTable::Write(TDOSStr& aStream, char aCsvSepar) {
   fCSVTable.SetCsvSepar(aCsvSepar);
+  fCSVTable.SetEncoding(ceUTF8);
   return fCSVTable.Write(aStream);
 }
 
 tErrorRec TBatchParametersTable::Write(const std::string& aFileName, char aCsvSepar) {
   fCSVTable.SetCsvSepar(aCsvSepar);
+  fCSVTable.SetEncoding(ceUTF8);
   return fCSVTable.Write(aFileName);
 }
 

@@ -21,11 +21,12 @@ constexpr const char* kDemoBatteryFile = "Tarvik_DemoOPzS2V500Ah.BTR";
 constexpr const char* kDemoChargeControllerFile = "Tarvik_DemoPWM48V60A.RLT";
 constexpr const char* kDemoGensetFile = "Tarvik_DemoGenset3kW.GEN";
 constexpr const char* kDemoPumpFile = "Demo_Centrifugal_1kW.PMP";
+constexpr const char* kDemoStandAloneModuleFile = "Tarvik_TarvikDemo330M.pan";
 
 // The grid demo's project and plane taken for another system kind: its one sub-array of demo modules keeps the
 // plane, and loses the inverter an off-grid system has no use for.
 std::unique_ptr<TVCalcul> OffGridVariant(std::shared_ptr<TProjet> aProject, tSystemType aKind, const TUserNeeds& aNeeds,
-                                         int aNModSerie, int aNStrings) {
+                                         const char* aModule, int aNModSerie, int aNStrings) {
   std::unique_ptr<TVCalcul> v = BuildDemoVariant(std::move(aProject));
   v->Systeme->SystemType = aKind;
   TSubArray& sa = *v->MainArray()->SubArray(1);
@@ -33,7 +34,7 @@ std::unique_ptr<TVCalcul> OffGridVariant(std::shared_ptr<TProjet> aProject, tSys
   sa.NomFInverter.clear();
   sa.NModSerie = aNModSerie;
   sa.NStringCh = aNStrings;
-  UpdateDemoArrayWiring(*v);
+  SetDemoArrayModule(*v, aModule);
   v->UserNeeds->CopyInst(aNeeds);
   return v;
 }
@@ -102,9 +103,14 @@ std::unique_ptr<TPmpController> BuildDemoPumpController() {
 }
 
 std::unique_ptr<TVCalcul> BuildStandAloneDemoVariant(std::shared_ptr<TProjet> aProject, const TUserNeeds& aHousehold) {
-  // One string of two modules (0.8 kWp) charges 24 cells of 500 Ah (48 V, 24 kWh) through the PWM controller; the
-  // genset backs the battery up when it runs low in the winter.
-  std::unique_ptr<TVCalcul> v = OffGridVariant(std::move(aProject), stBattery, aHousehold, 2, 1);
+  // A PWM controller ties the array to the battery's voltage: the array's maximum power point must lie a little
+  // above the charging voltage of 24 cells (2.35 V each, 56 V), never far above it (the power between goes
+  // unused). Two modules of 60 cells in series (34.0 V each) give 68 V at 25 C and about 60 V in the sun at 55 C;
+  // two of 72 cells would give 82 V and 72 V, a quarter of their power lost at 54 V. One string of two 330 W
+  // modules (0.66 kWp) charges 24 cells of 500 Ah (48 V, 24 kWh) for the household's 1.5 kWh a day; the genset
+  // backs the battery up when it runs low in the winter.
+  std::unique_ptr<TVCalcul> v =
+      OffGridVariant(std::move(aProject), stBattery, aHousehold, kDemoStandAloneModuleFile, 2, 1);
   v->Comment = "Stand-alone household, 48 V OPzS battery, back-up genset";
   v->MainArray()->SubArray(1)->NomFController = kDemoChargeControllerFile;
   TSysteme& s = *v->Systeme;
@@ -121,18 +127,22 @@ std::unique_ptr<TVCalcul> BuildStandAloneDemoVariant(std::shared_ptr<TProjet> aP
 }
 
 std::unique_ptr<TVCalcul> BuildPumpingDemoVariant(std::shared_ptr<TProjet> aProject, const TUserNeeds& aWater) {
-  // Two strings of two modules (1.6 kWp) drive the 1 kW pump through the MPPT converter, lifting lake water 10 m
-  // into a tank of 20 m3 from which the village draws.
-  std::unique_ptr<TVCalcul> v = OffGridVariant(std::move(aProject), stPumping, aWater, 2, 2);
-  v->Comment = "Village water: lake, centrifugal pump, 20 m3 tank";
+  // The village draws 8136 m3 a year (30 m3 a day at most) from a lake 10 m below: at least 8136 m3 x 10 m x
+  // 2.725 Wh/(m3 m) = 222 kWh of hydraulic energy a year, some 500 to 600 kWh at a small centrifugal pump (40 to
+  // 45 % efficient) with the pipe's losses. One string of two 400 W modules (0.8 kWp, 82 V at the converter's nominal 80 V) gives
+  // about 1300 kWh a year, twice what the pump takes, the rest unused in the seasons of little draw; the tank
+  // of 60 m3 holds two days of the largest draw, for the dull days. (Two strings, 1.6 kWp, into a 20 m3 tank left
+  // 72 % of the array's energy unused.)
+  std::unique_ptr<TVCalcul> v = OffGridVariant(std::move(aProject), stPumping, aWater, kDemoModuleFile, 2, 1);
+  v->Comment = "Village water: lake, centrifugal pump, 60 m3 tank";
   v->MainArray()->SubArray(1)->NomFController = kDemoPumpControllerFile;
   TSysteme& s = *v->Systeme;
   s.NomFPump = kDemoPumpFile;
   s.PmpSystLayout = plLake;
   s.StaticDepth = -10;
   s.PumpDepth = -12;  // the deep-well pump lies 2 m under the lake's surface
-  s.TankVolume = 20;
-  s.TankDiameter = 3;
+  s.TankVolume = 60;
+  s.TankDiameter = 5;  // 3.1 m high
   s.FeedingAltit = 5;  // the tank's inlet, 5 m above the ground
   auto circuit = std::make_unique<TCircuit>(ftWater, &s);
   circuit->AddPipe(40, "DN40");

@@ -5,6 +5,7 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "util/core/texts.h"
+#include "util/files/path_utils.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -43,12 +44,49 @@ std::string ComponentBesideProject(tObjPVType aKind, const std::string& aName, c
   return {};
 }
 
+std::vector<std::string> ComponentFoldersSearched(tObjPVType aKind, const std::string& aProjectFolder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> folders = {ObjPVTypeDir(aKind), ObjPVTypeDir(aKind, true)};
+  fs::path folder(aProjectFolder);
+  if (!folder.has_filename()) folder = folder.parent_path();
+  if (aKind == pvMeteo && !folder.empty()) folders.push_back(folder.string() + "/");
+  const fs::path root = folder.parent_path();
+  if (root.empty() || ObjPVTypeSubDir(aKind).empty()) return folders;
+  // The folder beside the project as the tree names it (found without regard to case), else the kind's name.
+  const std::string want = LowerCaseStr(std::string(ObjPVTypeSubDir(aKind)));
+  const std::string_view plain = PlainFolderName(aKind);
+  std::string beside = (root / ObjPVTypeSubDir(aKind)).string() + "/";
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
+    const std::string name = LowerCaseStr(e.path().filename().string());
+    if (e.is_directory(ec) && (name == want || (!plain.empty() && name == plain))) beside = e.path().string() + "/";
+  }
+  folders.push_back(beside);
+  return folders;
+}
+
 tErrorRec ReadComponentFile(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
                             std::unique_ptr<TObjPV>& bObj) {
   tErrorRec rec = ReadObjetPV(aKind, aName, bObj);
   if (rec.HasNoErrorOrWarning()) return rec;
-  const std::string beside = ComponentBesideProject(aKind, TrimSpaces(aName), aProjectFolder);
-  if (beside.empty()) return rec;
+  const std::string name = TrimSpaces(aName);
+  std::string beside = ComponentBesideProject(aKind, name, aProjectFolder);
+  // A meteo file is also found in the project's own folder, where a copied project keeps it.
+  if (beside.empty() && aKind == pvMeteo && !aProjectFolder.empty() && IsPlainFileName(name)) {
+    std::error_code ec;
+    const std::filesystem::path own = std::filesystem::path(aProjectFolder) / name;
+    if (std::filesystem::is_regular_file(own, ec)) beside = own.string();
+  }
+  if (beside.empty()) {
+    // A file found nowhere: the message names where it was looked for, so that the user knows where to put it.
+    if (rec.ErrCode == ebIOF_FileNotFound && IsPlainFileName(name)) {
+      std::string where;
+      for (const std::string& f : ComponentFoldersSearched(aKind, aProjectFolder))
+        where += (where.empty() ? "" : ", ") + f;
+      rec.EMessage += " (looked for in " + where + ")";
+    }
+    return rec;
+  }
   tErrorRec again = ReadObjetPV(aKind, beside, bObj);
   // The object keeps the bare name by which the variant refers to it.
   if (again.HasNoErrorOrWarning() && bObj) bObj->NomF = TrimSpaces(aName);

@@ -3,6 +3,7 @@
 // the folder of its kind beside the project's own folder, where a demo or a copied data tree keeps them.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/objects/obj_pv.h"
 
@@ -13,8 +14,14 @@ namespace tarvik {
 // the generators' folders), or empty when there is none.
 std::string ComponentBesideProject(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder);
 
-// ReadObjetPV, then the file beside the project when the first read found nothing usable. bObj keeps the
-// object of the successful read (or the reader's empty object).
+// The folders a component of aKind given by its bare name is looked for in, in the order they are tried: the
+// kind's folder of the user's data, of the read-only data, (meteo files only) the project's own folder, and the
+// kind's folder beside the project's folder. Each ends with "/".
+std::vector<std::string> ComponentFoldersSearched(tObjPVType aKind, const std::string& aProjectFolder);
+
+// ReadObjetPV, then the file beside the project when the first read found nothing usable (a meteo file also in
+// the project's folder). bObj keeps the object of the successful read (or the reader's empty object). A file
+// found nowhere gives ebIOF_FileNotFound whose message names the folders looked in.
 tErrorRec ReadComponentFile(tObjPVType aKind, const std::string& aName, const std::string& aProjectFolder,
                             std::unique_ptr<TObjPV>& bObj);
 

@@ -17,20 +17,27 @@ void BuildDemoArray(TVCalcul& aVariant) {
   sa->Comment = "Roof";
   // One string picked in the inverter's window: 15 x 41.2 V = 618 V at the maximum power point (window
   // 160 .. 800 V), 15 x 49.6 V = 744 V open circuit at 25 C, about 820 V at -10 C (limit 1000 V).
-  sa->NomFPann = kDemoModuleFile;
   sa->NomFInverter = kDemoInverterFile;
   sa->NModSerie = kDemoModulesInSeries;
   sa->NStringCh = 1;
   sa->NInverter = 1;
   sa->NInvMPPT = 1;
   sa->NoOrientation = 1;
+  SetDemoArrayModule(aVariant, kDemoModuleFile);
+}
+
+void SetDemoArrayModule(TVCalcul& aVariant, const char* aFile) {
+  TMainArray* array = aVariant.GetMainArray();
+  if (array == nullptr || array->NSubArrays() < 1) return;
+  TSubArray* sa = array->SubArray(1);
+  sa->NomFPann = aFile;
+  sa->PVModule.reset();
   // The module itself, from the demo tree of the read-only data, so that the wiring is stored as this program
   // computes it with the module: a file of this version is read with the values it holds.
   auto module = std::make_unique<TPVModule>();
-  const std::filesystem::path path =
-      std::filesystem::path(RuntimeEnv().DataROPath) / "Demo" / "PVModules" / kDemoModuleFile;
+  const std::filesystem::path path = std::filesystem::path(RuntimeEnv().DataROPath) / "Demo" / "PVModules" / aFile;
   if (!RuntimeEnv().DataROPath.empty() && module->ReadObjet(path.string()) == 0 && module->IsValidModel()) {
-    module->NomF = kDemoModuleFile;
+    module->NomF = aFile;
     sa->PVModule = std::move(module);
     sa->PVModule->SetParentObj(sa);
   }

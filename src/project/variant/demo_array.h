@@ -17,6 +17,10 @@ inline constexpr int kDemoModulesInSeries = 15;
 // gives, as a file of this program holds it.
 void BuildDemoArray(TVCalcul& aVariant);
 
+// The variant's first sub-array takes the demo module aFile (a file of DataRO/Demo/PVModules), read from the
+// read-only data folder when it is known, so that its wiring is computed with it.
+void SetDemoArrayModule(TVCalcul& aVariant, const char* aFile);
+
 // The demo sub-array's wiring resistance computed again, after a writer changed its strings or modules in series
 // (the default loss is a share of the array's resistance at its maximum power point). Without the module: nothing.
 void UpdateDemoArrayWiring(TVCalcul& aVariant);

@@ -14,6 +14,7 @@
 
 #include "plot/qt/picture_backend.h"
 #include "report/pdf/pdf_assembly.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 
@@ -92,8 +93,10 @@ TReportPdfResult WriteReportPdf(TPrint& aPrint, const std::string& aFileName) {
   const std::filesystem::path target = std::filesystem::absolute(aFileName);
   std::error_code ec;
   TTempFolder tmp;
-  tmp.Path = target.parent_path() / (".tarvik-report-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(reinterpret_cast<uintptr_t>(&aPrint)));
+  // Reports killed on the way left their work folders here: those go now that the folder is written again.
+  RemoveStaleSaveTemporaries(target.parent_path().string());
+  tmp.Path = target.parent_path() /
+             SaveWorkFolderName("report", std::to_string(reinterpret_cast<uintptr_t>(&aPrint)));
   if (!std::filesystem::create_directory(tmp.Path, ec)) {
     tmp.Path.clear();
     r.Why = "the folder " + target.parent_path().string() + " cannot be written";

@@ -63,7 +63,18 @@ tUnitIdent ReportEnergyUnit(tUnitIdent aSetting, double aEkWh) {
   return uiGWh;
 }
 
+std::string ReportNameProblem(std::string_view aName) {
+  if (aName.empty()) return "it is empty";
+  if (aName == "." || aName == "..") return "it names a folder";
+  for (const char c : aName) {
+    if (c == '/' || c == '\\') return "it holds a folder separator";
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "it holds a control character";
+  }
+  return {};
+}
+
 std::string PdfReportName(std::string_view aNomF, std::string_view aName) {
+  if (!ReportNameProblem(aName).empty()) return {};
   std::string name(aNomF);
   if (const size_t dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
   return name + "_" + std::string(aName);

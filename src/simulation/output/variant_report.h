@@ -51,8 +51,12 @@ std::string VariantHeaderSimText(std::string_view aNomF, const TDate& aDateCalcu
 tUnitIdent ReportEnergyUnit(tUnitIdent aSetting, double aEkWh);
 
 // The name of the unattended PDF report: the variant file's name with its first "." replaced by "_", then "_"
-// and aName ("Farm.VC3" and "Test" give "Farm_VC3_Test").
+// and aName ("Farm.VC3" and "Test" give "Farm_VC3_Test"). Empty when aName cannot name a file (see
+// ReportNameProblem): a batch line's ident, read from a parameter file, never leads a report out of its folder.
 std::string PdfReportName(std::string_view aNomF, std::string_view aName);
+// Why aName (a batch line's ident) cannot be the end of a report's file name, "" when it can: it must be one
+// plain file-name component, not empty, not "." or "..", without "/" or "\", NUL or another control character.
+std::string ReportNameProblem(std::string_view aName);
 
 // A plot is printed among the predefined graphs when it is flagged for the report and is not the loss diagram,
 // the normalised productions or the performance ratio (which have their own pages).

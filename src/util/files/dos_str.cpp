@@ -1,6 +1,7 @@
 #include "util/files/dos_str.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,7 +220,53 @@ bool IsSaveTemporaryName(std::string_view n) {
   return true;
 }
 
+constexpr std::string_view kWorkFolderPrefix = ".tarvik-";
+
+// The process id of a work folder's name (".tarvik-<kind>-<pid>-<tag>"), 0 when the name is no such name.
+pid_t WorkFolderProcess(std::string_view n) {
+  if (!n.starts_with(kWorkFolderPrefix)) return 0;
+  n.remove_prefix(kWorkFolderPrefix.size());
+  const size_t dash1 = n.find('-');
+  if (dash1 == 0 || dash1 == std::string_view::npos) return 0;
+  for (char c : n.substr(0, dash1))
+    if (!std::isalpha(static_cast<unsigned char>(c))) return 0;
+  n.remove_prefix(dash1 + 1);
+  const size_t dash2 = n.find('-');
+  if (dash2 == 0 || dash2 == std::string_view::npos || dash2 + 1 == n.size()) return 0;
+  long pid = 0;
+  for (char c : n.substr(0, dash2)) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) || pid > 100000000) return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  for (char c : n.substr(dash2 + 1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+// The latest write to a work folder or to a file in it (its writer adds its parts there).
+fs::file_time_type LatestWrite(const fs::path& aFolder) {
+  std::error_code ec;
+  fs::file_time_type latest = fs::last_write_time(aFolder, ec);
+  for (fs::directory_iterator it(aFolder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::file_time_type t = it->last_write_time(ec);
+    if (!ec && t > latest) latest = t;
+  }
+  return latest;
+}
+
+// A work folder left by a writer that was killed: its process is gone (another user's process answers EPERM, so
+// it counts as alive), or nothing in it was written for minAge (its process id taken since by another process).
+bool IsStaleWorkFolder(const fs::path& aFolder, pid_t aPid, std::chrono::seconds minAge) {
+  if (::kill(aPid, 0) != 0 && errno == ESRCH) return true;
+  return fs::file_time_type::clock::now() - LatestWrite(aFolder) >= minAge;
+}
+
 }  // namespace
+
+std::string SaveWorkFolderName(std::string_view aKind, std::string_view aTag) {
+  return std::string(kWorkFolderPrefix) + std::string(aKind) + "-" + std::to_string(::getpid()) + "-" +
+         std::string(aTag);
+}
 
 int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds minAge) {
   std::error_code ec;
@@ -232,6 +279,19 @@ int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds m
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     const fs::directory_entry& e = *it;
+    if (const pid_t pid = WorkFolderProcess(e.path().filename().string()); pid > 0) {
+      // A link is never followed, nor a folder of another user removed.
+      struct stat st;
+      if (::lstat(e.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me) continue;
+      if (!IsStaleWorkFolder(e.path(), pid, minAge)) continue;
+      if (const std::uintmax_t n = fs::remove_all(e.path(), ec); !ec && n > 0) {
+        ++removed;
+        WriteLogMsg("Stale work folder of an interrupted save removed: " + e.path().string(), "TDOSStr",
+                    "RemoveStaleSaveTemporaries", ltNorm);
+      }
+      ec.clear();
+      continue;
+    }
     if (!IsSaveTemporaryName(e.path().filename().string())) continue;
     // Only plain files of this user, untouched for a while: a save running now in another process keeps its
     // temporary file fresh, and a link is never followed.

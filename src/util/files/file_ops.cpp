@@ -435,6 +435,39 @@ std::string OutputOverwritesInput(std::string_view aOutput, const std::vector<st
   return {};
 }
 
+TOutputPathCheck CheckOutputPath(std::string_view aOutput, const std::vector<std::string>& aInputs,
+                                 std::string_view aExtension) {
+  TOutputPathCheck r;
+  const auto fail = [&r](tOutputPathError aError, std::string aMessage) {
+    r.Error = aError;
+    r.Message = std::move(aMessage);
+    return r;
+  };
+  std::error_code ec;
+  const std::string name(aOutput);
+  const fs::path path = name.empty() ? fs::path() : fs::absolute(FsPath(name), ec).lexically_normal();
+  if (ec || name.empty() || !path.has_filename() || name.back() == '/' || fs::is_directory(path, ec))
+    return fail(tOutputPathError::opNoName, "'" + name + "' is no file name to write");
+  r.Path = path.string();
+  if (!aExtension.empty()) {
+    const std::string ext = path.extension().string();
+    if (!SameTextAscii(ext, aExtension))
+      return fail(tOutputPathError::opBadExtension,
+                  "the file " + r.Path + " must end with " + std::string(aExtension));
+  }
+  const fs::path folder = path.parent_path();
+  if (!fs::is_directory(folder, ec))
+    return fail(tOutputPathError::opNoFolder, "the folder " + folder.string() + " does not exist");
+  if (const std::string input = OutputOverwritesInput(r.Path, aInputs); !input.empty()) {
+    r.Input = input;
+    return fail(tOutputPathError::opIsInput,
+                "the file " + r.Path + " is one the command reads (" + input + "): it is not replaced");
+  }
+  if (TestWriteAccess(folder.string() + "/") != 1)
+    return fail(tOutputPathError::opNotWritable, "the folder " + folder.string() + " cannot be written");
+  return r;
+}
+
 int16_t CreateFileExclusive(const std::string& aPath) {
   const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno == EEXIST ? kIOErrFileExists : IOErrorFromErrno(errno, true);

@@ -49,6 +49,29 @@ int16_t CreateFileExclusive(const std::string& aPath);
 // The input among aInputs that the output path would overwrite ("" when none): an output of a run never replaces
 // a file the run reads.
 std::string OutputOverwritesInput(std::string_view aOutput, const std::vector<std::string>& aInputs);
+
+// Why an output file may not be written (CheckOutputPath); opNone: it may.
+enum class tOutputPathError : uint8_t {
+  opNone,
+  opNoName,        // empty, or a folder's name (ends with a separator, or is a folder)
+  opNoFolder,      // the folder it goes in does not exist
+  opNotWritable,   // the folder cannot be written
+  opIsInput,       // the same file as one the command reads (the same path, a link or a hard link to it)
+  opBadExtension,  // not the extension its kind of file must have
+};
+struct TOutputPathCheck {
+  tOutputPathError Error = tOutputPathError::opNone;
+  std::string Path;     // the output, absolute and normalised
+  std::string Input;    // opIsInput: the input it would replace
+  std::string Message;  // one line naming the file and the reason; empty when it may be written
+  bool Ok() const { return Error == tOutputPathError::opNone; }
+};
+// The one rule of every writer of a command or a Save as: the output goes into an existing, writable folder,
+// never replaces a file the command reads (aInputs; compared as files, so that another spelling, a link or a hard
+// link to an input is refused too) and, when aExtension is given (".pdf"), ends with it (case ignored). The
+// folder's write access is tried with a file of a fresh name (TestWriteAccess). Nothing is written or created.
+TOutputPathCheck CheckOutputPath(std::string_view aOutput, const std::vector<std::string>& aInputs,
+                                 std::string_view aExtension = {});
 // The MD5 digest (RFC 1321) of the file's bytes as 32 lower-case hexadecimal digits; empty when unreadable.
 std::string FileMD5(std::string_view path);
 // True when the file exists, is not locked, the expected digest is not empty and equals the file's (case ignored).

@@ -2,6 +2,8 @@
 // titles, the validation of unknown titles, and the columns a batch adds.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,11 @@
 
 namespace tarvik {
 namespace {
+
+std::string SlurpFile(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A parameter file as the user completes it: header, three title lines, runs, comment lines around them.
 const std::string kThreeRuns =
@@ -97,14 +104,20 @@ TEST(BatchTable, WrittenFileReadsBack) {
   EXPECT_EQ(l2, l1 + 1);
   t.SetUserPar(piFixedTilt, l1, "25.0");
   t.SetUserPar(piComment, l2, "a;b");
+  t.SetUserPar(piComment, l1, "tilt 25\xC2\xB0 \xC3\xA9t\xC3\xA9");
   const std::string path = dir.File("p.CSV");
   ASSERT_TRUE(t.Write(path, ',').IsEmpty());
+  // UTF-8 with its mark, as every other file the program writes.
+  const std::string bytes = SlurpFile(path);
+  EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u);
+  EXPECT_NE(bytes.find("tilt 25\xC2\xB0 \xC3\xA9t\xC3\xA9"), std::string::npos);
   TBatchParametersTable r;
   const std::vector<tParIdent> used = {piFixedTilt, piComment};
   ASSERT_TRUE(r.LoadFromFile(path, &used, true).IsEmpty());
   EXPECT_EQ(r.SIMLines().size(), 2u);
   EXPECT_EQ(r.GetUserPar(piFixedTilt, r.SIMLines()[0]), "25.0");
   EXPECT_EQ(r.GetUserPar(piComment, r.SIMLines()[1]), "a;b");  // written with ","
+  EXPECT_EQ(r.GetUserPar(piComment, r.SIMLines()[0]), "tilt 25\xC2\xB0 \xC3\xA9t\xC3\xA9");
   TBatchParametersTable missing;
   EXPECT_TRUE(missing.LoadFromFile(dir.File("none.CSV"), &used, true).HasFatalError());
 }

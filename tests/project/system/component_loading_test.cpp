@@ -17,6 +17,7 @@
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
 #include "project/project_fakes.h"
+#include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "util/core/error_list.h"
@@ -82,6 +83,20 @@ TEST(ComponentLoading, RenamedInverterIsLoadedAndKept) {
   // An inverter without master-slave operation has no slaves.
   EXPECT_EQ(sa.NInvSlave, 0);
   EXPECT_GT(sa.PNomAC_InMPPT, 0.0);
+}
+
+// A file found nowhere is told with the folders looked in, so that the user knows where to put it; a component
+// in the project's own folder is not found (components go in their kind's folder).
+TEST(ComponentLoading, MissingFileNamesTheFoldersLookedIn) {
+  Tree t;
+  fs::copy_file(kDemo / "PVModules" / "Tarvik_TarvikDemo400M.pan", t.tmp.path() / "Projects" / "Own.pan");
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec missing = ReadComponentFile(pvModule, "Own.pan", t.Projects(), obj);
+  EXPECT_EQ(missing.ErrCode, ebIOF_FileNotFound);
+  EXPECT_NE(missing.EMessage.find("looked for in "), std::string::npos) << missing.EMessage;
+  EXPECT_NE(missing.EMessage.find(t.Folder("PVModules")), std::string::npos) << missing.EMessage;
+  EXPECT_EQ(missing.EMessage.find(t.Projects()), std::string::npos) << missing.EMessage;
+  EXPECT_TRUE(ReadComponentFile(pvModule, "Module.pan", t.Projects(), obj).HasNoErrorOrWarning());
 }
 
 TEST(ComponentLoading, MissingAndUnreadableFilesAreCollectedOnce) {

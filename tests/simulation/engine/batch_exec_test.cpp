@@ -62,10 +62,10 @@ TEST_F(BatchExec, TiltsGiveTheResultsFile) {
     const std::vector<std::string> lines = Lines(r.ResultsFile);
     // The header stays, the instruction lines are gone, the columns follow the parameters.
     ASSERT_GE(lines.size(), 13u);
-    EXPECT_EQ(lines[0], T("BatchParFileTitle1") + ";;;;;");
+    EXPECT_EQ(lines[0], "\xEF\xBB\xBF" + T("BatchParFileTitle1") + ";;;;;");  // UTF-8, with its mark
     EXPECT_EQ(lines[3], T("Project_") + ";;Greensboro_Demo.PRJ;;;");
     EXPECT_EQ(lines[6], "Ident;Plane;Simul;Error;E_Grid;GlobInc");
-    EXPECT_EQ(lines[7], ";tilt;Comment;;kWh;kWh/m\xB2");  // code page 1252
+    EXPECT_EQ(lines[7], ";tilt;Comment;;kWh;kWh/m\xC2\xB2");
     EXPECT_EQ(lines[8], ";[deg];;;;");
     EXPECT_EQ(lines[14], ";;;;;");
     EXPECT_EQ(lines.back(), ";;;;;");  // the closing instruction removed, the empty lines kept

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "components/converters/grid_inverter.h"
 #include "project/array_checks/grid_checks.h"
 #include "common/shipped_texts.h"
+#include "project/system/component_files.h"
+#include "common/temp_folder.h"
 #include "simulation/engine/demo_variant_fixture.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
@@ -29,6 +32,26 @@ namespace {
 using test::ImportDemoMeteo;
 using test::LoadDemoVariant;
 using test::ReadMeteo;
+
+// The meteo file a project names is found in the project's own folder, where a copied project keeps it, by every
+// reader of it (the project, the run, the tools); one found nowhere is told with the folders looked in.
+TEST(RunInputs, TheMeteoFileIsFoundBesideTheProject) {
+  namespace fs = std::filesystem;
+  test::TTempFolder dir;
+  const fs::path projects = fs::path(dir.Dir()) / "Projects";
+  fs::create_directories(projects);
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Meteo/Greensboro_USA_TMY3.MET", projects / "Own.MET");
+  std::unique_ptr<TObjPV> obj;
+  const std::string folder = projects.string() + "/";
+  const tErrorRec found = ReadComponentFile(pvMeteo, "Own.MET", folder, obj);
+  EXPECT_TRUE(found.HasNoFatalError()) << found.EMessage;
+  const tErrorRec missing = ReadComponentFile(pvMeteo, "None.MET", folder, obj);
+  EXPECT_EQ(missing.ErrCode, ebIOF_FileNotFound);
+  EXPECT_NE(missing.EMessage.find("looked for in "), std::string::npos) << missing.EMessage;
+  EXPECT_NE(missing.EMessage.find(folder), std::string::npos) << missing.EMessage;
+  EXPECT_NE(missing.EMessage.find((fs::path(dir.Dir()) / "Meteo").string() + "/"), std::string::npos)
+      << missing.EMessage;
+}
 
 TEST(RunInputs, AReversedPeriodIsAnErrorNotARunOfNoHours) {
   test::TTempFolder dir;

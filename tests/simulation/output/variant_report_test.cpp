@@ -79,6 +79,20 @@ TEST(VariantReport, NamesAndTitles) {
   EXPECT_EQ(PdfReportName("Farm.VC3", "Test"), "Farm_VC3_Test");
   EXPECT_EQ(PdfReportName("Farm", "7_Yr_2"), "Farm_7_Yr_2");
   EXPECT_EQ(PdfReportName("a.b.VC0", "x"), "a_b.VC0_x");
+  // A batch line's ident comes from a parameter file: what would leave the report's folder names no report.
+  struct Ident {
+    std::string Text;
+    bool Names;
+  };
+  const Ident idents[] = {{"SIM_1", true},           {"tilt 30..35", true},      {"été", true},
+                          {"SIM_1/../../../../../x", false}, {"..", false},      {".", false},
+                          {"", false},                {"a\\b", false},          {"/etc/passwd", false},
+                          {std::string("a\0b", 3), false},  {"line\nbreak", false}, {"tab\there", false},
+                          {"del\x7f", false}};
+  for (const Ident& c : idents) {
+    EXPECT_EQ(ReportNameProblem(c.Text).empty(), c.Names) << c.Text;
+    EXPECT_EQ(PdfReportName("Farm.VC0", c.Text).empty(), !c.Names) << c.Text;
+  }
   const TDate d{24, 3, 5, 14, 7, 0};
   // Without texts the keys stand as they are: the version part only when a version is known.
   const std::string withVersion = VariantPrintTitle("Farm.vc3", "Roof south", d, TVersion{7, 4, 2});

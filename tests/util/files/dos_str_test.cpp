@@ -423,6 +423,50 @@ TEST_F(DOSStrFile, StaleTemporariesOfKilledSavesGoWhenTheFolderIsWritten) {
   EXPECT_EQ(Slurp(Path("g.txt")), "whole");
 }
 
+// A report killed while it assembles its pages leaves its work folder beside the target: the folders of writers
+// whose process is gone, or left untouched for a while, go with the stale temporaries; a fresh one of a process
+// alive (this one) stays, and so does anything not of that name or not a folder.
+TEST_F(DOSStrFile, WorkFoldersOfKilledWritersGo) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);  // its process id now belongs to nobody
+  const std::string dead = std::to_string(child), alive = std::to_string(::getpid());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Case {
+    std::string name;
+    bool folder, stale, removed;
+  };
+  const Case cases[] = {
+      {".tarvik-report-" + dead + "-1", true, false, true},    // its process is gone, however fresh
+      {".tarvik-report-" + alive + "-2", true, false, false},  // a report running now
+      {".tarvik-report-" + alive + "-3", true, true, true},    // left for an hour: its process id reused
+      {".tarvik-report-" + dead + "-4", false, true, false},   // a file of that name
+      {".tarvik-report-x-5", true, true, false},
+      {".tarvik-report-" + dead, true, true, false},
+      {"tarvik-report-" + dead + "-6", true, true, false},
+  };
+  for (const Case& c : cases) {
+    if (c.folder) {
+      fs::create_directory(Path(c.name));
+      Spit(Path(c.name) + "/page1.pdf", "x");
+      if (c.stale) fs::last_write_time(Path(c.name) + "/page1.pdf", old);
+    } else {
+      Spit(Path(c.name), "x");
+    }
+    if (c.stale) fs::last_write_time(Path(c.name), old);
+  }
+  // A fresh page in an old folder: the report still runs.
+  fs::create_directory(Path(".tarvik-report-" + alive + "-7"));
+  Spit(Path(".tarvik-report-" + alive + "-7/page2.pdf"), "x");
+  fs::last_write_time(Path(".tarvik-report-" + alive + "-7"), old);
+  EXPECT_EQ(RemoveStaleSaveTemporaries(fDir.string()), 2);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(Path(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(fs::exists(Path(".tarvik-report-" + alive + "-7/page2.pdf")));
+  EXPECT_EQ(SaveWorkFolderName("report", "12"), ".tarvik-report-" + alive + "-12");
+}
+
 TEST_F(DOSStrFile, FailedWriteLeavesTheOldFile) {
   Spit(Path("f.txt"), "old content");
   // A file size limit makes the writes fail the way a full disk does.

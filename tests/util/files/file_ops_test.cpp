@@ -194,5 +194,44 @@ TEST_F(FileOpsTest, OverwriteAllowedAsksOnlyForExistingFiles) {
   EXPECT_EQ(ConfirmArchiveFile(fDir.string(), "none.zip"), 6);
 }
 
+// An output never replaces what the command reads, however it is spelled, and a report is a PDF.
+TEST_F(FileOpsTest, CheckOutputPathRefusesInputsFoldersAndWrongExtensions) {
+  const std::string project = Write("P.PRJ", "project");
+  const std::string variant = Write("P.VC0", "variant");
+  fs::create_hard_link(variant, P("hard.pdf"));
+  fs::create_symlink(project, P("link.pdf"));
+  fs::create_directory(P("sub"));
+  const std::vector<std::string> inputs = {project, variant};
+  struct Case {
+    std::string Name, Output, Extension;
+    tOutputPathError Want;
+  };
+  const Case cases[] = {
+      {"a new report", P("r.pdf"), ".pdf", tOutputPathError::opNone},
+      {"an extension of any case", P("R.PDF"), ".pdf", tOutputPathError::opNone},
+      {"a file of any name without a rule", P("results.csv"), "", tOutputPathError::opNone},
+      {"the project itself", project, "", tOutputPathError::opIsInput},
+      {"the project by another spelling", (fDir / "sub" / ".." / "P.PRJ").string(), "", tOutputPathError::opIsInput},
+      {"a hard link to the variant", P("hard.pdf"), ".pdf", tOutputPathError::opIsInput},
+      {"a symbolic link to the project", P("link.pdf"), ".pdf", tOutputPathError::opIsInput},
+      {"a report over the project", project, ".pdf", tOutputPathError::opBadExtension},
+      {"a report of another format", P("r.docx"), ".pdf", tOutputPathError::opBadExtension},
+      {"a report without extension", P("pdf"), ".pdf", tOutputPathError::opBadExtension},
+      {"a missing folder", P("none/r.pdf"), ".pdf", tOutputPathError::opNoFolder},
+      {"a folder", P("sub"), "", tOutputPathError::opNoName},
+      {"a folder's name", P("sub") + "/", "", tOutputPathError::opNoName},
+      {"nothing", "", "", tOutputPathError::opNoName},
+  };
+  for (const Case& c : cases) {
+    const TOutputPathCheck r = CheckOutputPath(c.Output, inputs, c.Extension);
+    EXPECT_EQ(r.Error, c.Want) << c.Name << ": " << r.Message;
+    EXPECT_EQ(r.Ok(), r.Message.empty()) << c.Name;
+    EXPECT_EQ(r.Message.find('\n'), std::string::npos) << c.Name;
+  }
+  EXPECT_EQ(CheckOutputPath(P("hard.pdf"), inputs, ".pdf").Input, variant);
+  EXPECT_EQ(Read(project), "project");
+  EXPECT_EQ(Read(variant), "variant");
+}
+
 }  // namespace
 }  // namespace tarvik
