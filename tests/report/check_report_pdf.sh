@@ -1,7 +1,7 @@
 #!/bin/sh
 # The demo variant's report as a PDF file, checked with the PDF tools: a sound file, A4 pages, RC4 protection
 # that allows printing and copying but not changes or notes, every font embedded, the section titles, the
-# project, the variant, the array losses, the predefined graphs, the single-line diagram and the yearly energy in its text (the cover page first, without its number), one outline
+# project, the variant, the array losses, the predefined graphs, the single-line diagram (on its page with the report's header and page number) and the yearly energy in its text (the cover page first, without its number), one outline
 # entry per section title.
 # Usage: check_report_pdf.sh TARVIK_CLI PROJECT.PRJ WORK_DIR
 set -u
@@ -23,9 +23,23 @@ fonts=$(pdffonts "$out" | tail -n +3)
 [ -n "$fonts" ] || fail "no fonts"
 echo "$fonts" | awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit bad }' || fail "a font is not embedded"
 text=$(pdftotext "$out" -) || fail "pdftotext"
-for t in "Project: Greensboro_Demo" "Variant:" "Results Summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table Of Contents" "Single-line diagram" "Grid injection" "$egrid" "Page 2/$pages" "Sim Report"; do
+for t in "Project: Greensboro_Demo" "Variant:" "Results Summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table Of Contents" "Single-line diagram" "Injection point" "$egrid" "Page 2/$pages" "Sim Report"; do
   echo "$text" | grep -qF "$t" || fail "text '$t' missing"
 done
+# The single-line diagram's page: the report's header (project, variant) and its page number, the sheet's grid
+# references, the title block's identifiers, variant and date.
+n=1; diag=0
+while [ $n -le "$pages" ]; do
+  pdftotext -f $n -l $n "$out" - | grep -qF "Injection point" && diag=$n
+  n=$((n + 1))
+done
+[ $diag -gt 0 ] || fail "no single-line diagram page"
+dtext=$(pdftotext -f $diag -l $diag "$out" -)
+for t in "Project: Greensboro_Demo" "Variant: " "Page $diag/$pages" "Single-line diagram" "PV module" "Inverter" "VC0 : " "13"; do
+  echo "$dtext" | grep -qF "$t" || fail "diagram page $diag: text '$t' missing"
+done
+[ "$(echo "$dtext" | grep -cx "[A-I]")" -ge 18 ] || fail "diagram page $diag: grid letters missing"
+echo "$dtext" | grep -qE "^[0-9]{2}/[0-9]{2}/[0-9]{2}$" || fail "diagram page $diag: no date"
 # Each section's title has its outline entry; the contents lines link to the pages.
 qpdf --show-npages "$out" >/dev/null || fail "page tree"
 qpdf --json --json-key=outlines "$out" >"$work/outlines.json" 2>/dev/null || fail "outlines"

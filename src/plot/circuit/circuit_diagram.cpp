@@ -609,10 +609,10 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
     TDiagramText t = NewText(n.Frame.Right - 8, n.Frame.Top, n.FrameLabel, kDetailedLabelPt,
                              TDiagramLayout::dlCenter, TDiagramAlign::daRight);
     t.Y = n.Frame.Top;
-    TDiagramBox lb = t.Box();
-    lb.AddBorder(1);
-    p.Rect(SheetY(n.Y + lb.Top), SheetY(n.Y + lb.Bottom()), SheetX(n.X + lb.Left()), SheetX(n.X + lb.Right), true,
-           false);
+    // As wide as the device draws it, 1 mm more on each side.
+    const double w = p.TextWidthMm(t.Text, t.Size) * fScale, h = t.HeightMm() * fScale;
+    const double xr = SheetX(n.X + t.X), yc = SheetY(n.Y + t.Y);
+    p.Rect(yc + h / 2 + fScale, yc - h / 2 - fScale, xr - w - fScale, xr + fScale, true, false);
     p.Pen(kFrameLineMm);
     p.Text(t, SheetX(n.X + t.X), SheetY(n.Y + t.Y), fScale);
   }
