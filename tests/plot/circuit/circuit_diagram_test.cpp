@@ -285,6 +285,9 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   d.TitleBlock.Date = "05/03/26";
   const std::string author = "Photovoltaic Engineering Consultants of the Southern Piedmont Region Ltd";
   d.TitleBlock.Author = author;
+  auto logo = std::make_shared<TPlotImage>();
+  logo->Width = 200, logo->Height = 100, logo->Pixels.assign(200 * 100, kClBlack);
+  d.TitleBlock.Logo = logo;
   TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
   d.Draw(cv, kPx);
   // The labels, each line on its own; the legend's identifiers with their names and totals.
@@ -317,6 +320,16 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
     EXPECT_LE(cv.TextExtent(p->Text).Width, column * kPx);
   }
   EXPECT_GT(line2->Points[0].Y, line1->Points[0].Y);
+  // The logo in its cell (the block's left third, 30 mm high on the inner frame's bottom edge), 3 mm clear of the
+  // cell's edges and twice as wide as high, as the picture is.
+  const auto images = cv.OfKind(TRecordedKind::rkImage);
+  ASSERT_EQ(images.size(), 1u);
+  const auto& q = images[0]->Points;
+  const double C1 = ((d.SheetWidth() - 16) - 0.45 * (d.SheetWidth() - 16)) / 2;
+  EXPECT_NEAR((q[1].X - q[0].X) / kPx, std::min(C1 - 6, 2 * 24.0), 0.6);
+  EXPECT_NEAR(static_cast<double>(q[1].X - q[0].X) / (q[1].Y - q[0].Y), 2.0, 0.05);
+  EXPECT_NEAR((q[0].X + q[1].X) / 2.0 / kPx, 8 + C1 / 2, 0.5);
+  EXPECT_NEAR((q[0].Y + q[1].Y) / 2.0 / kPx, d.SheetHeight() - 8 - 15, 0.5);
   // Grid references: rows 1 (lowest) to 13 on both sides, columns A to I along the top and the bottom, each in
   // the middle of its zone: column A's letters at 5 + b / 2 with b = (210 - 10) / 9.
   const double b = (d.SheetWidth() - 10) / 9, a = (d.SheetHeight() - 10) / 13;
