@@ -173,7 +173,14 @@ TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
   // 4 mm below the one above, so at 0, -12 and -24; the entries spread min(1, 7 x 0.8 / 2) = 1 mm apart from 1 mm.
   auto root = std::make_unique<TInjectionPointNode>();
   auto* cb = Add<TCombinerBoxNode>(root.get());
-  for (int i = 0; i < 3; ++i) Add<TStringNode>(cb);
+  TStringNode* s[3];
+  for (auto*& si : s) si = Add<TStringNode>(cb);
+  // A cable of 12.5 m, one given by its resistance, none.
+  TCable c1, c2;
+  c1.SetLength(12.5);
+  c2.SetResistance(0.2);
+  s[0]->SetCable(c1);
+  s[1]->SetCable(c2);
   HandTree h(std::move(root));
   TCircuitDiagram d(*h.B);
   const auto& n = d.Nodes();
@@ -190,13 +197,25 @@ TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
     return TPixPoint{static_cast<int>(std::lround(d.SheetX(x) * kPx)),
                      static_cast<int>(std::lround((d.SheetHeight() - d.SheetY(y)) * kPx))};
   };
-  for (double ye : {1.0, 0.0, -1.0}) {
-    const TPixPoint end = pt(n[1].X - 7, n[1].Y + ye);
-    bool found = false;
+  // A defined cable is drawn 3 printed pixels wide, the others 2.
+  const int wide = static_cast<int>(std::lround(3 * 25.4 / 160 * kPx)), thin = static_cast<int>(std::lround(2 * 25.4 / 160 * kPx));
+  const int widths[] = {wide, wide, thin};
+  for (int i = 0; i < 3; ++i) {
+    const TPixPoint end = pt(n[1].X - 7, n[1].Y + 1.0 - i);
+    const TRecordedPrimitive* cable = nullptr;
     for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkPolyline))
-      found = found || (p->Points.size() == 4 && p->Points.back() == end);
-    EXPECT_TRUE(found) << ye;
+      if (p->Points.size() == 4 && p->Points.back() == end) cable = p;
+    ASSERT_NE(cable, nullptr) << i;
+    EXPECT_EQ(cable->Points.front(), pt(n[2 + i].X, n[2 + i].Y)) << i;
+    EXPECT_EQ(cable->Pen.Width, widths[i]) << i;
   }
+  // Only the cable given by its length is labelled with it, right of the string's output.
+  std::vector<std::string> lengths;
+  for (const std::string& t : cv.Texts())
+    if (t.ends_with(" m")) lengths.push_back(t);
+  EXPECT_EQ(lengths, std::vector<std::string>{"12.5 m"});
+  ASSERT_EQ(n[2].Labels.size(), 1u);
+  EXPECT_DOUBLE_EQ(n[2].Labels[0].X, 2);
 }
 
 TEST(CircuitDiagram, DashedFrameAroundGroupedMPPTInputs) {
