@@ -10,12 +10,12 @@
 namespace tarvik {
 
 namespace {
-constexpr double kChildGap = 4;                  // between the subtrees of two children
+constexpr double kChildGap = 4;  // between the subtrees of two children
 constexpr double kMainLabelPt = 10, kDetailedLabelPt = 8, kTitlePt = 24, kGridPt = 6, kInfoPt = 10;
 constexpr double kMainLabelGap = 1.0583333333333331;      // 3 points between a symbol and its main label
 constexpr double kDetailedLabelGap = 0.8466666666666666;  // 2.4 points between the main and the detailed label
-constexpr double kSymbolStep = 1.2;              // offset of each further symbol of a node of several components
-constexpr double kTitleRowHeight = 30;           // logo, project and variant, author and date
+constexpr double kSymbolStep = 1.2;     // offset of each further symbol of a node of several components
+constexpr double kTitleRowHeight = 30;  // logo, project and variant, author and date
 // Line widths: the printed image is 160 pixels per inch, symbols and cables drawn 2 pixels wide (3 for a cable
 // that is defined), the sheet's frames 1 pixel.
 constexpr double kPixelMm = 25.4 / 160;
@@ -54,9 +54,9 @@ size_t Utf8Length(std::string_view s) {
 // cables stand against it.
 struct TSymbolMetrics {
   double Top = 3.5, Width = 7, Height = 7;
-  double DXCableIn = 7;   // incoming cables end this far left of the output side
-  double Down = 3.5;      // the node's drop when it hangs from the Y it is given rather than centred on it
-  double ChildrenDX = 40; // from the input side to the children's output sides
+  double DXCableIn = 7;            // incoming cables end this far left of the output side
+  double Down = 3.5;               // the node's drop when it hangs from the Y it is given rather than centred on it
+  double ChildrenDX = 40;          // from the input side to the children's output sides
   double FanMin = 5, FanMax = 15;  // range of the vertical cable runs left of the input side
   double CableSpread = 7;          // height over which the cable entries spread
 };
@@ -69,11 +69,14 @@ bool HasMPPTChildren(const TCircuitNode& n) {
 int32_t SymbolCount(const TCircuitNode& n) {
   const int32_t e = n.NElements;
   switch (n.Kind()) {
-    case TCircuitNodeKind::ckTransformer: return e == 2 || e == 3 ? e : 1;
+    case TCircuitNodeKind::ckTransformer:
+      return e == 2 || e == 3 ? e : 1;
     case TCircuitNodeKind::ckInverter:
     case TCircuitNodeKind::ckMPPT:
-    case TCircuitNodeKind::ckString: return e == 1 || e == 2 ? e : 3;
-    default: return 1;
+    case TCircuitNodeKind::ckString:
+      return e == 1 || e == 2 ? e : 3;
+    default:
+      return 1;
   }
 }
 
@@ -84,15 +87,22 @@ TSymbolMetrics SymbolMetrics(const TCircuitNode& n, int32_t k) {
     case TCircuitNodeKind::ckInjectionPoint:  // the meter: 10 wide, 5 above and 10 below its output
       m = {5, 10, 15, 10, 2.5, 40, 5, 15, 15};
       break;
-    case TCircuitNodeKind::ckTransformer: m = {5, more + 15, more + 10, 15, 5, 40, 5, 15, 10}; break;
+    case TCircuitNodeKind::ckTransformer:
+      m = {5, more + 15, more + 10, 15, 5, 40, 5, 15, 10};
+      break;
     case TCircuitNodeKind::ckInverter:
       m = {5, more + 10, more + 10, 10, 5, 40, 5, 15, 10};
       // The MPPT inputs sit on the inverter's input side.
       if (HasMPPTChildren(n)) m.ChildrenDX = 0, m.FanMin = 0, m.FanMax = 0;
       break;
-    case TCircuitNodeKind::ckMPPT: m = {0.5, 2, more + 1, 2, 0.5, 40, 5, 15, 1}; break;
-    case TCircuitNodeKind::ckString: m = {4, more + 50, more + 8, 15, 4, 40, 5, 15, 8}; break;
-    default: break;
+    case TCircuitNodeKind::ckMPPT:
+      m = {0.5, 2, more + 1, 2, 0.5, 40, 5, 15, 1};
+      break;
+    case TCircuitNodeKind::ckString:
+      m = {4, more + 50, more + 8, 15, 4, 40, 5, 15, 8};
+      break;
+    default:
+      break;
   }
   return m;
 }
@@ -105,7 +115,8 @@ std::string FormatNumber(const char* aFormat, double v) {
 
 std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names) {
   switch (n.Kind()) {
-    case TCircuitNodeKind::ckInjectionPoint: return Capital("InjectionPoint");
+    case TCircuitNodeKind::ckInjectionPoint:
+      return Capital("InjectionPoint");
     case TCircuitNodeKind::ckTransformer:
       return Capital(static_cast<const TTransformerNode&>(n).IsHVTransformer ? "HVTransformer" : "MVTransformer");
     case TCircuitNodeKind::ckInverter: {
@@ -116,7 +127,8 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names)
       if (kva > 0) s += " (" + FormatNumber("%.0f", kva) + " kVA)";
       return s;
     }
-    case TCircuitNodeKind::ckMPPT: return {};
+    case TCircuitNodeKind::ckMPPT:
+      return {};
     case TCircuitNodeKind::ckString: {
       std::string s = names.GetPVStringName(names.GetPVStringShortId(n.SubArrayId));
       if (n.NElements > 1) s += "\n" + std::to_string(n.NElements) + " " + StringSingleOrPlural(n.NElements);
@@ -124,7 +136,8 @@ std::string MainLabel(const TCircuitNode& n, const TComponentNameManager& names)
     }
     case TCircuitNodeKind::ckCombinerBox:
       return Capital("Combiner") + (n.NElements > 1 ? " x " + std::to_string(n.NElements) : std::string());
-    case TCircuitNodeKind::ckEmpty: return Capital("Node");
+    case TCircuitNodeKind::ckEmpty:
+      return Capital("Node");
   }
   return {};
 }
@@ -135,9 +148,7 @@ std::string DetailedLabel(const TCircuitNode& n) {
   return k > 1 ? "(" + std::to_string(k) + " MPPT)" : std::string();
 }
 
-std::string VoltageText(double v) {
-  return v >= 1000 ? FormatNumber("%.1f kV", v / 1000) : FormatNumber("%.0f V", v);
-}
+std::string VoltageText(double v) { return v >= 1000 ? FormatNumber("%.1f kV", v / 1000) : FormatNumber("%.0f V", v); }
 
 // A text placed as the sheet's texts are: its position lifted by a quarter of a point per point of size, so that
 // its glyphs stand on the line it is given.
@@ -173,22 +184,34 @@ void TDiagramBox::AddBorder(double b) {
 
 double PaperShortSide(tPaperFormat f) {
   switch (f) {
-    case pfA3: return 297;
-    case pfA2: return 420;
-    case pfA1: return 594;
-    case pfUSLetter: return 216;
-    case pfUSLegal: return 216;
-    default: return 210;
+    case pfA3:
+      return 297;
+    case pfA2:
+      return 420;
+    case pfA1:
+      return 594;
+    case pfUSLetter:
+      return 216;
+    case pfUSLegal:
+      return 216;
+    default:
+      return 210;
   }
 }
 double PaperLongSide(tPaperFormat f) {
   switch (f) {
-    case pfA3: return 420;
-    case pfA2: return 594;
-    case pfA1: return 841;
-    case pfUSLetter: return 279;
-    case pfUSLegal: return 356;
-    default: return 297;
+    case pfA3:
+      return 420;
+    case pfA2:
+      return 594;
+    case pfA1:
+      return 841;
+    case pfUSLetter:
+      return 279;
+    case pfUSLegal:
+      return 356;
+    default:
+      return 297;
   }
 }
 double PaperWidth(tPaperFormat f, tPaperOrient o) { return o == poPortrait ? PaperShortSide(f) : PaperLongSide(f); }
@@ -229,9 +252,12 @@ void SetCircuitTitleTexts(TCircuitTitleBlock& b, std::string_view aProjectFile, 
                           std::string_view aVariantFile, std::string_view aVariantComment, const TDate& aDate) {
   namespace fs = std::filesystem;
   const std::string comment(aProjectComment);
-  if (comment.empty()) b.Project = fs::path(std::string(aProjectFile)).stem().string();
-  else if (comment.find_first_of("/\\") != std::string::npos) b.Project = fs::path(comment).stem().string();
-  else b.Project = comment;
+  if (comment.empty())
+    b.Project = fs::path(std::string(aProjectFile)).stem().string();
+  else if (comment.find_first_of("/\\") != std::string::npos)
+    b.Project = fs::path(comment).stem().string();
+  else
+    b.Project = comment;
   std::string ext = fs::path(std::string(aVariantFile)).extension().string();
   if (!ext.empty()) ext.erase(0, 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -250,7 +276,9 @@ class TDiagramPainter {
   TPixPoint Pt(double x, double y) const {
     return {fOX + static_cast<int>(std::lround(x * fK)), fOY + static_cast<int>(std::lround((fH - y) * fK))};
   }
-  void Pen(double mm) { fCv.Pen = TCanvasPen{kClBlack, std::max(1, static_cast<int>(std::lround(mm * fK))), TPenStyle::psSolid}; }
+  void Pen(double mm) {
+    fCv.Pen = TCanvasPen{kClBlack, std::max(1, static_cast<int>(std::lround(mm * fK))), TPenStyle::psSolid};
+  }
   void Polyline(std::initializer_list<std::pair<double, double>> pts) {
     fPts.clear();
     for (auto [x, y] : pts) fPts.push_back(Pt(x, y));
@@ -326,7 +354,9 @@ class TDiagramPainter {
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty()) continue;
       const int w = fCv.TextExtent(lines[i]).Width;
-      const int left = t.Align == TDiagramAlign::daLeft ? p.X : t.Align == TDiagramAlign::daRight ? p.X - w : p.X - w / 2;
+      const int left = t.Align == TDiagramAlign::daLeft    ? p.X
+                       : t.Align == TDiagramAlign::daRight ? p.X - w
+                                                           : p.X - w / 2;
       fCv.TextOut(left, static_cast<int>(std::lround(top + pitch * static_cast<double>(i))), lines[i], 0);
     }
   }
@@ -405,8 +435,8 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b) : fNames(&b.Component
     n.Labels.push_back(NewText(2, 0, FormatNumber("%.1f m", c.Length()), kDetailedLabelPt, TDiagramLayout::dlBottom,
                                TDiagramAlign::daLeft));
   }
-  fScale = DiagramFitScale(fBox, PaperDrawWidth(fSheetWidth), PaperDrawHeight(fSheetHeight), fTitleHeight,
-                           LegendHeight());
+  fScale =
+      DiagramFitScale(fBox, PaperDrawWidth(fSheetWidth), PaperDrawHeight(fSheetHeight), fTitleHeight, LegendHeight());
   // The diagram is centred across the sheet, and down the sheet on the span from 15 mm below it (and the title
   // block) to 15 mm, the title and 5 mm above it.
   fShiftX = fSheetWidth / 2 - fBox.CenterX() * fScale;
@@ -447,8 +477,8 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
       const double v = static_cast<const TTransformerNode*>(me.Node)->OutputVoltage;
       // Right of the output side, outside the node's box.
       if (v > 0)
-        me.Labels.push_back(NewText(2, -2, VoltageText(v), kDetailedLabelPt, TDiagramLayout::dlTop,
-                                    TDiagramAlign::daLeft));
+        me.Labels.push_back(
+            NewText(2, -2, VoltageText(v), kDetailedLabelPt, TDiagramLayout::dlTop, TDiagramAlign::daLeft));
     }
   }
   me.X = x;
@@ -606,8 +636,8 @@ void TCircuitDiagram::Draw(TPlotCanvas& cv, double k, int ox, int oy) const {
   for (const TPlacedNode& n : fNodes) {
     if (n.Frame.IsUndefined()) continue;
     // The label sits on the frame's top edge, the line blanked behind it.
-    TDiagramText t = NewText(n.Frame.Right - 8, n.Frame.Top, n.FrameLabel, kDetailedLabelPt,
-                             TDiagramLayout::dlCenter, TDiagramAlign::daRight);
+    TDiagramText t = NewText(n.Frame.Right - 8, n.Frame.Top, n.FrameLabel, kDetailedLabelPt, TDiagramLayout::dlCenter,
+                             TDiagramAlign::daRight);
     t.Y = n.Frame.Top;
     // As wide as the device draws it, 1 mm more on each side.
     const double w = p.TextWidthMm(t.Text, t.Size) * fScale, h = t.HeightMm() * fScale;
@@ -690,8 +720,11 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
   }
   if (!n.Frame.IsUndefined()) {
     const TDiagramBox& f = n.Frame;
-    p.Stippled({{X(f.Right), Y(f.Top)}, {X(f.Left()), Y(f.Top)}, {X(f.Left()), Y(f.Bottom())},
-                {X(f.Right), Y(f.Bottom())}, {X(f.Right), Y(f.Top)}},
+    p.Stippled({{X(f.Right), Y(f.Top)},
+                {X(f.Left()), Y(f.Top)},
+                {X(f.Left()), Y(f.Bottom())},
+                {X(f.Right), Y(f.Bottom())},
+                {X(f.Right), Y(f.Top)}},
                kMPPTFramePattern);
   }
 }

@@ -72,7 +72,7 @@ struct TDiagramText {
 // command line from the project).
 struct TCircuitTitleBlock {
   std::string Project, Variant, Author, Date;
-  std::string LogoPlaceholder;              // written in the logo cell when there is no logo (the dialog's view)
+  std::string LogoPlaceholder;             // written in the logo cell when there is no logo (the dialog's view)
   std::shared_ptr<const TPlotImage> Logo;  // drawn in the logo cell, its proportions kept
 };
 

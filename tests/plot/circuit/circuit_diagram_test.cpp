@@ -1,6 +1,8 @@
 // The single-line diagram in millimetres: boxes, text heights, the fitting scale and the printed size worked out by
 // hand; the layout of small circuits; and what the recording canvas receives: each node kind's symbol, the dashed
 // frame of grouped MPPT inputs, the labels, the grid references and the title block.
+#include "plot/circuit/circuit_diagram.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "../../project/array/array_fakes.h"
 #include "components/converters/grid_inverter.h"
-#include "plot/circuit/circuit_diagram.h"
 #include "plot/engine/recording_canvas.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -65,9 +66,9 @@ TEST(CircuitDiagram, TitleTextsOfProjectAndVariant) {
   struct Case {
     const char *Comment, *Project;
   } cases[] = {
-      {"", "Farm"},                          // no comment: the project file's name
-      {"Farm 2.5 MW", "Farm 2.5 MW"},        // a dot in a comment is no extension
-      {"/data/projects/Old.PRJ", "Old"},     // a comment naming a file: its bare name
+      {"", "Farm"},                       // no comment: the project file's name
+      {"Farm 2.5 MW", "Farm 2.5 MW"},     // a dot in a comment is no extension
+      {"/data/projects/Old.PRJ", "Old"},  // a comment naming a file: its bare name
   };
   for (const Case& c : cases) {
     TCircuitTitleBlock tb;
@@ -136,11 +137,11 @@ TEST(CircuitDiagram, SymbolOfEachNodeKind) {
     size_t Polygons, Polylines, Ellipses, MinDashes;
     std::vector<std::string> Texts;
   } cases[] = {
-      {0, 5, 10, 15, 0, 2, 0, 0, {"kWh"}},                   // the meter: its box and the line it reads
-      {1, 5, 16.2, 11.2, 0, 0, 8, 0, {}},                    // two transformers of two windings each
-      {2, 3.5, 7, 7, 0, 1, 0, 0, {}},                        // the combiner box
+      {0, 5, 10, 15, 0, 2, 0, 0, {"kWh"}},                       // the meter: its box and the line it reads
+      {1, 5, 16.2, 11.2, 0, 0, 8, 0, {}},                        // two transformers of two windings each
+      {2, 3.5, 7, 7, 0, 1, 0, 0, {}},                            // the combiner box
       {3, 5, 11.2, 11.2, 2, 2, 0, 0, {"DC", "AC", "DC", "AC"}},  // two inverters: square, diagonal, DC and AC
-      {4, 4, 50, 8, 2, 2, 0, 5, {}},                         // the string: two modules, the ones between dashed
+      {4, 4, 50, 8, 2, 2, 0, 5, {}},                             // the string: two modules, the ones between dashed
   };
   for (const Case& c : cases) {
     const auto& n = d.Nodes()[c.Node];
@@ -198,7 +199,8 @@ TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
                      static_cast<int>(std::lround((d.SheetHeight() - d.SheetY(y)) * kPx))};
   };
   // A defined cable is drawn 3 printed pixels wide, the others 2.
-  const int wide = static_cast<int>(std::lround(3 * 25.4 / 160 * kPx)), thin = static_cast<int>(std::lround(2 * 25.4 / 160 * kPx));
+  const int wide = static_cast<int>(std::lround(3 * 25.4 / 160 * kPx)),
+            thin = static_cast<int>(std::lround(2 * 25.4 / 160 * kPx));
   const int widths[] = {wide, wide, thin};
   for (int i = 0; i < 3; ++i) {
     const TPixPoint end = pt(n[1].X - 7, n[1].Y + 1.0 - i);
@@ -313,10 +315,10 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   for (const std::string& s : {std::string("20 x M400"), "7 " + T("Strings"), "6 " + T("Strings"), std::string("Farm"),
                                std::string("VC0 : East roof"), std::string("05/03/26")})
     EXPECT_NE(cv.FindText(s), nullptr) << s;
-  for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
-           {T("PVModule", toCapital), "M400 (400)"},
-           {T("Inverter", toCapital), "Inv50 (3)"},
-           {T("String", toCapital), "20 x M400 (20)"}}) {
+  for (const auto& [id, name] :
+       std::vector<std::pair<std::string, std::string>>{{T("PVModule", toCapital), "M400 (400)"},
+                                                        {T("Inverter", toCapital), "Inv50 (3)"},
+                                                        {T("String", toCapital), "20 x M400 (20)"}}) {
     EXPECT_NE(cv.FindText(id), nullptr) << id;
     EXPECT_NE(cv.FindText(name), nullptr) << name;
   }
@@ -327,8 +329,10 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
   const TRecordedPrimitive* line1 = nullptr;
   const TRecordedPrimitive* line2 = nullptr;
   for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkText)) {
-    if (line1 == nullptr && author.starts_with(p->Text) && p->Text.size() > 5) line1 = p;
-    else if (line1 != nullptr && author.substr(line1->Text.size()).starts_with(p->Text)) line2 = p;
+    if (line1 == nullptr && author.starts_with(p->Text) && p->Text.size() > 5)
+      line1 = p;
+    else if (line1 != nullptr && author.substr(line1->Text.size()).starts_with(p->Text))
+      line2 = p;
   }
   ASSERT_NE(line1, nullptr);
   ASSERT_NE(line2, nullptr);
@@ -371,8 +375,9 @@ TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
       ++count;
       cv.Font = p->Font;
       cv.FontDpi = p->FontDpi;
-      EXPECT_NEAR(p->Points[0].Y + cv.TextExtent(p->Text).Height / 2.0,
-                  (d.SheetHeight() - (5 + a * r - a / 2)) * kPx, 1.5) << r;
+      EXPECT_NEAR(p->Points[0].Y + cv.TextExtent(p->Text).Height / 2.0, (d.SheetHeight() - (5 + a * r - a / 2)) * kPx,
+                  1.5)
+          << r;
     }
     EXPECT_EQ(count, 2u) << r;
   }
